@@ -145,6 +145,7 @@ public:
     uint32_t m_dwRankAuthority = 0;  // authority mask of the main player's rank
     int32_t m_nGuildLevel = 0;
     int32_t m_nRank = 6;             // the main player's rank number (0 leader - 5; 6 none)
+    int32_t GetMainPlayerRank() const { return m_nRank; }
 
 private:
     CGuildManager() = default;

@@ -191,6 +191,45 @@ public:
     // 0-15, else 0 (also for a null player).
     static int32_t IsPlayerAttachTwoHandWeapon(KPlayerBase* player);
 
+    // ---- item predicates (ItemPredicates.cpp) ----
+    // Whether an item may take part in an action now, asked before a request
+    // is sent; none of them changes state or talks to the server.
+    //
+    // The dynamic-function matrix: 17 item states (rows) by 11 action types
+    // (columns; 1 drop, 2 trade, 3 stall sale, 4 shop sale, 5 storage deposit,
+    // 8 drop out of the storage, 10 mail; 9 is always refused; 6-8 look at
+    // the flags only). 1 allows, 0 refuses.
+    static constexpr int32_t kDynamicFunctionRows = 17;
+    static constexpr int32_t kDynamicFunctionTypes = 11;
+    static const uint8_t s_arrbyDynamicFunction[kDynamicFunctionRows][kDynamicFunctionTypes];
+    // Unit prices of identification by equipment rank 0-7.
+    static const int64_t s_arrn64IdentifyUnitPrice[8];
+    // 1 allowed, 0 refused (a debug line names the reason).
+    int32_t CheckItemDynamicFunction(int32_t type, const CCompItemData* item, const KPlayerBase* player) const;
+    // 1 while the summon item's skill cool-down runs on the main player's bar.
+    int32_t CheckSummonItemIsCoolDown(uint32_t itemId) const;
+    // The doll position (0-17) a career-4 player's one-hand weapon goes to;
+    // 17 for every other career.
+    int32_t AutoAssignDockDollPos(KPlayerBase* player, uint32_t itemId, int32_t position) const;
+    // 0, 1 or 2 by which hands hold weapons and the position asked; 3 when
+    // the doll or an item cannot be read.
+    int32_t IsPlayerAttachMainWeapon(KPlayerBase* player, int32_t position) const;
+    int32_t IsPaymentUnbindableItem(int32_t itemClass, const CCompItemData* scroll) const;
+    static int32_t IsPaymentUnbindExcludedID(uint32_t itemId);
+    int32_t IsCanUsePaymentUnbind(const KPlayerBase* player, const CCompItemData* item,
+                                  const CCompItemData* scroll) const;
+    int32_t IsCanUsePaymentUnbind4ScrollLev(const KPlayerBase* player, const CCompItemData* item,
+                                            const CCompItemData* scroll) const;
+    static int32_t IsInstancePaymentUnbind(const SITEMATTR* scroll);
+    int32_t IsCanUseEquipIdentify(const CCompItemData* item) const;
+    static int32_t IsEquipEverIdentify(const CCompItemData* item);
+    // byMinLev times the rank's unit price times IDENTIFYPAYGOLDCONSTANT,
+    // truncated toward zero; 0 for a missing record or a rank from 8.
+    int64_t CalcEquipIdentifyPayGold(uint32_t itemId) const;
+    // 1 a transformation item with an item group, 0 another item, -1 unknown.
+    int32_t IsTurnEquipItem(uint32_t itemId) const;
+    int32_t CanAttachKernalStone(uint32_t equipmentId, uint32_t stoneId) const;
+
     // ---- what the loaded tables answer elsewhere ----
     // A successful Init installs them, Destroy removes them: the character
     // tables' item-id check (CharacterTables::SetItemLookup) and the chat's
@@ -215,10 +254,11 @@ public:
     void GenItemInfo(uint32_t itemId, KBasicString& source, KBasicString& purpose) const;
 
     // ---- life-skill instance tickets ----
-    // Whether the player has learnt a life skill (highest level above 0).
+    // Whether the player has learnt a life skill: a manufacture type and a
+    // highest level above 0.
     static int32_t IsLearnLifeSkill(const KPlayerBase* player);
-    // Whether the player may use the ticket: a known item whose level
-    // (byMinLev) does not exceed the player's highest life-skill level.
+    // Whether the player may use the ticket: a class-519 item whose argument
+    // 2 does not exceed the player's highest life-skill level.
     int32_t IsCanUseLifeInstanceTicket(const KPlayerBase* player, uint32_t itemId) const;
 
     // ---- remembered state ----

@@ -34,6 +34,8 @@
 #include "pawn/Skill.h"
 #include "pawn/WarpMessages.h"
 #include "items/ItemAreaMain.h"
+#include "items/ItemUseMessages.h"
+#include "skills/PlayerShortcut.h"
 
 class KControllerBase;
 class KCarrierPointBase;
@@ -111,6 +113,17 @@ struct STimeLimitTicketData {
     bool operator==(const STimeLimitTicketData&) const = default;
 };
 static_assert(sizeof(STimeLimitTicketData) == 8);
+
+// One entry of the player's payment-unbind list (8 bytes, as the messages
+// carry it): the backpack slot of the unbound item and the hour the unbind
+// ends.
+struct SPaymentUnbindData {
+    uint16_t wBackpackIndex = 0;
+    uint16_t wSpare = 0;
+    uint32_t dwEndHour = 0;
+    bool operator==(const SPaymentUnbindData&) const = default;
+};
+static_assert(sizeof(SPaymentUnbindData) == 8);
 
 struct SItemCoolDownEntry {
     uint32_t dwItemID = 0;
@@ -378,8 +391,11 @@ public:
     int IsAttachGatherEquip(uint32_t itemId) const;
     void PlayAttachEquipSound(uint32_t itemId);
     void PlayDeteachEquipSound(int32_t itemClass);
-    // 0 when the player may use the item now (least form: always 0).
+    // 0 when the player may use the item now, else the result code of the
+    // first rule it fails (KPlayerBase_GamePlay_ItemUse.cpp). The id form
+    // looks the item up (an unknown item: 0, nothing to refuse).
     int CheckItemUsable(uint32_t itemId) const;
+    int CheckItemUsable(const SITEMATTR* attr, const CCompItemData* item) const;
     void RefreshHairType(int32_t refresh, uint16_t hiddenMask);
     void SetHairType(uint8_t type) { m_byHairType = type; }
     // Glow and enchantment.
@@ -1068,6 +1084,92 @@ public:
     int AddTimeLimitTicketData(const STimeLimitTicketData* entry);
     KVector<STimeLimitTicketData> m_vecTimeLimitTicket;
     int S2CUpdateAllTimeLimitTicket(CMessageReader& message);
+    // ---- the payment-unbind list and the list invariants (KPlayerBase_GamePlay_ItemUse.cpp) ----
+    // For every entry i whose slot holds an item, that item's index field is
+    // i; the item of a removed entry gets -1.
+    const SPaymentUnbindData* GetPaymentUnbindData(int32_t index) const {
+        return index >= 0 && index < m_vecPaymentUnbind.Count() ? &m_vecPaymentUnbind[index] : nullptr;
+    }
+    int AddPaymentUnbindData(const SPaymentUnbindData* entry);
+    int DelPaymentUnbindData(int32_t index);
+    int DelTimeLimitTicketData(int32_t index);
+    // Entries take their items' current slots.
+    void RefreshPaymentUnbindDataByBackpack();
+    void RefreshTimeLimitTicketDataByBackpack();
+    // Items take their entries' indexes.
+    void RefreshPaymentUnbindDataByUnfix();
+    void RefreshTimeLimitTicketData();
+    KVector<SPaymentUnbindData> m_vecPaymentUnbind;
+    // Sets one list's index field (0 payment unbind, 1 ticket) of every
+    // backpack item to -1: a replaced list leaves no stale index.
+    void ResetListIndexes(int32_t list);
+    // The service requests, built from their windows' records (no checks
+    // here: the windows check their items first).
+    int C2SPaymentUnbindCommit(const SPaymentUnbindRequest& request);
+    int C2SEquipIdentifyCommit(const SEquipIdentifyRequest& request);
+    int C2SGrowWeaponUpgradeCommit(const SGrowWeaponUpgradeRequest& request);
+    static constexpr uint16_t kPaymentUnbindDialogKind = 0x322;
+    static constexpr uint16_t kEquipIdentifyDialogKind = 0x324;
+    SPaymentUnbindResult m_oLastPaymentUnbindResult;  // the last answer the unbind window took
+    // The exploit rank and the 64-bit guild id (least forms until their
+    // messages come).
+    uint8_t m_byExploitRank = 0;
+    uint64_t m_qwGuildID = 0;
+    // ---- item use (KPlayerBase_GamePlay_ItemUse.cpp) ----
+    // The use record: the use part of the backpack window's pending record.
+    struct SUseItemInfo {
+        uint8_t bySlot = 0;
+        uint8_t byCount = 1;
+        uint8_t byThird = 0;
+        uint32_t dwItemID = 0;
+        bool operator==(const SUseItemInfo&) const = default;
+    };
+    int ProcUseItem_Check(const SUseItemInfo& use, int32_t confirmed);
+    int ProcUseItem_CheckFunction(uint32_t itemId);
+    int ProcUseItem_DoFunction(const SUseItemInfo& use);
+    int ProcUseItem_Do(const SUseItemInfo& use, int32_t confirmed);
+    int C2SUseItem(const SUseItemInfo& use, int32_t confirmed);
+    int SetUseItemPackage(int32_t slot);
+    // The text of a result code of an item operation of a kind.
+    void ShowItemResponseError(int32_t kind, int32_t code, uint32_t itemId, int32_t slot);
+    // Function codes of the use boxes (MessageDlgCallBack).
+    static constexpr uint16_t kUseAskBox = 28;
+    static constexpr uint16_t kUseServerAskBox3 = 33;
+    static constexpr uint16_t kUseServerAskBox2 = 34;
+    static constexpr uint16_t kUseReplaceStateBox = 47;
+    // A use box's OK (the box codes above): the pending use record, or
+    // the slot of the box's user data for code 47.
+    void UseBoxAnswer(int32_t answer, uint16_t functionCode, int32_t userSlot);
+    // Starts the skill an item carries (least form until the skill bar's
+    // use request comes: the calls are kept in order); 0.
+    int C2SUseSkill(uint16_t skillId, uint8_t level, int32_t slot);
+    struct SItemSkillUse {
+        uint16_t wSkillID = 0;
+        uint8_t byLevel = 0;
+        int32_t nSlot = 0;
+        bool operator==(const SItemSkillUse&) const = default;
+    };
+    KVector<SItemSkillUse> m_vecItemSkillUse;
+    // 0 when no open window forbids using the item, else a result code
+    // (least form: 0; the windows that forbid items come with them).
+    int32_t CheckUIUsable(uint32_t itemId) const;
+    // The guild-cape records (46/27, 46/28 fill them when they come): the
+    // guild each cape item belongs to, by the item's nSpecialListIdx.
+    struct SGuildCapeData {
+        uint64_t qwGuildID = 0;
+    };
+    KVector<SGuildCapeData> m_vecGuildCape;
+    const SGuildCapeData* GetGuildCapeData(int32_t index) const {
+        return index >= 0 && index < m_vecGuildCape.Count() ? &m_vecGuildCape[index] : nullptr;
+    }
+    // The career (least form until the career slots come: the pawn's own).
+    uint8_t GetCareer() const { return m_byCareer; }
+    void SetCareer(uint8_t career) { m_byCareer = career; }
+    uint8_t m_byCareer = 0;
+    // The shortcut set (its cool-down timers and item links).
+    CPlayerShortcut* GetPlayerShortcut() { return &m_oPlayerShortcut; }
+    const CPlayerShortcut* GetPlayerShortcut() const { return &m_oPlayerShortcut; }
+    CPlayerShortcut m_oPlayerShortcut{this};
     int S2CUpdateGuildCapeData(CMessageReader& message);
     int S2CUpdateAllGuildCapeData(CMessageReader& message);
     int S2CUpdateAssignTurnModelRes(CMessageReader& message);

@@ -59,11 +59,6 @@ bool KPlayerBase::LookupItem(uint32_t itemId, const SITEMATTR*& attr) {
     return CItemManager::Instance()->GetItemData(itemId, attr) == 0 && attr;
 }
 
-int KPlayerBase::CheckItemUsable(uint32_t itemId) const {
-    (void)itemId;
-    return 0;
-}
-
 void KPlayerBase::ReleaseAttachment(int32_t slot) {
     if (slot < 0 || slot >= kAttachSlots) return;
     KActor* actor = m_apAttachment[slot];

@@ -321,8 +321,7 @@ int BackpackRefused(const char16_t* format, A... args) {
 }
 
 void ShowBackpackResponseError(int32_t kind, int32_t code, uint32_t itemId, int32_t slot) {
-    (void)kind, (void)itemId, (void)slot;
-    GameClientBridge::PendingOperation(u"KPlayerBase::ShowItemResponseError", code);
+    if (KPlayerBase* main = KPlayerBase::s_pMainPlayer) main->ShowItemResponseError(kind, code, itemId, slot);
 }
 
 KOrvanBackpackMainDlg* BackpackWindow() {
@@ -667,7 +666,10 @@ int RunBackpackTransaction(KPlayerBase& player, SBackpackTransaction& t, bool ap
     RefreshBackpackUI(&player);
     if (t.byProcType != EIPT_InitPackPage) {
         GameClientBridge::PendingOperation(u"KPlayerBase::UpdateMissionItemState", commands);
-        GameClientBridge::PendingOperation(u"CPlayerShortcut::RelinkItemShortCut", commands);
+        player.GetPlayerShortcut()->RelinkItemShortCut(&player, t);
+        // Both lists follow their items to the slots the transaction gave them.
+        player.RefreshPaymentUnbindDataByBackpack();
+        player.RefreshTimeLimitTicketDataByBackpack();
     }
     const uint64_t id = player.GetObjectID();
     const int32_t low = int32_t(uint32_t(id)), high = int32_t(uint32_t(id >> 32));
@@ -747,10 +749,11 @@ int KPlayerBase::S2CSortPackItem(CMessageReader& message) {
             SPLAYERITEM now;
             if (backpack->GetItemByIdx_ITEM(k, now) == 0 &&
                 std::memcmp(now.m_abyHead + 8, g.head.m_abyHead + 8, 8) == 0)
-                GameClientBridge::PendingOperation(u"CPlayerShortcut::UpdateDragItem", k);
+                GetPlayerShortcut()->UpdateDragItem(now.GetItemID(), CPlayerShortcut::kPlaceBackpack,
+                                                    uint8_t(g.slot), CPlayerShortcut::kPlaceBackpack, uint8_t(k), 1);
         }
     }
-    GameClientBridge::PendingOperation(u"CPlayerShortcut::UpdateShortcut", -1);
+    GetPlayerShortcut()->UpdateShortcut(-1);
     RefreshBackpackUI(this);
     return 0;
     K_GUARD_END(u"KPlayerBase::S2CSortPackItem")

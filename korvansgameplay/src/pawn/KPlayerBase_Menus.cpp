@@ -68,6 +68,14 @@ void KPlayerBase::MessageDlgCallBack(void* owner, int32_t answer, uint16_t funct
         else if (KWindowManager::Exists()) KWindowManager::Instance()->ShowDialog(0x12, KOrvanNPCRecordDlg::kKind, 0);
         return;
     }
+    // The item-use boxes: each acts on OK only.
+    if (functionCode == kUseAskBox || functionCode == kUseServerAskBox2 || functionCode == kUseServerAskBox3 ||
+        functionCode == kUseReplaceStateBox) {
+        const uint8_t* bytes = static_cast<const uint8_t*>(data);
+        const int32_t slot = bytes && size >= 4 ? int32_t(bytes[0] | bytes[1] << 8 | bytes[2] << 16 | bytes[3] << 24) : -1;
+        if (player) player->UseBoxAnswer(answer, functionCode, slot);
+        return;
+    }
     if (answer != kPlayerMenuAnswerConfirmed) return;
     switch (functionCode) {
         case kPlayerMenuDelFriend: {

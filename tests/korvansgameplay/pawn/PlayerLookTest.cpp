@@ -62,6 +62,7 @@ std::unique_ptr<SITEMATTR> LookItem(uint32_t id, uint16_t cls) {
     auto attr = std::make_unique<SITEMATTR>();
     attr->unItemID = id;
     attr->wClassify = cls;
+    attr->pbCareer[0] = 1;  // usable by every career
     const std::u16string n = std::u16string(u"A") + char16_t(u'0' + id % 10);
     attr->vecstrStatMesh1PkName = {KBasicString((u"AEQ.M" + n).c_str())};
     attr->strStatMeshMaterial1PkName = {KBasicString((u"AEQ.T" + n).c_str())};

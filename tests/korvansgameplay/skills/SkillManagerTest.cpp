@@ -257,6 +257,7 @@ TEST_F(SkillManagerTest, CheckEquipClassAnswersForAListedWornClass) {
         auto attr = std::make_unique<SITEMATTR>();
         attr->unItemID = id;
         attr->wClassify = cls;
+        attr->pbCareer[0] = 1;  // usable by every career
         items->m_arrpItemAttr[id] = std::move(attr);
     };
     item(110, 3);  // a main-hand weapon class: slot 6

@@ -123,6 +123,11 @@ protected:
             attr->strIconName = u"ICONS.ORE";
             attr->wClassify = id == kTicketItem ? 519 : 300;
             attr->byMinLev = id == kTicketItem ? 3 : 0;
+            if (id == kTicketItem) {  // the ticket asks life-skill level 3 (its argument 2)
+                attr->byFunction = 8;
+                attr->pnArgument = {0, 0, 3};
+                attr->nArgumentCount = 3;
+            }
             items->m_arrpItemAttr[id] = std::move(attr);
         }
         CGuildManager* guild = Singletons().Fresh<CGuildManager>();
@@ -132,6 +137,9 @@ protected:
         m_pMain->GetItemAreaMain()->SetMaxArea(40);
         m_pMain->GetItemAreaMain()->PutItem(3, kDonateItem, 5, 77);
         m_pMain->GetItemAreaMain()->PutItem(4, kDonateItem, 1);
+        // A manufacture type learnt: the life-skill level decides.
+        EXPECT_EQ(m_pMain->CreateUnfixDBData(), 0);
+        EXPECT_EQ(m_pMain->SetGameFunctionFlag(4, 8, 1), 0);
         m_MainScope.Set(m_pMain.get());
     }
 

@@ -28,6 +28,7 @@ inline std::unique_ptr<SITEMATTR> SampleLookItem(uint32_t id, uint16_t cls, cons
     auto attr = std::make_unique<SITEMATTR>();
     attr->unItemID = id;
     attr->wClassify = cls;
+    attr->pbCareer[0] = 1;  // usable by every career
     attr->vecstrStatMesh1PkName = {KBasicString(mesh)};
     attr->strStatMeshMaterial1PkName = {KBasicString(material)};
     attr->vecstrStatMesh2PkName = {KBasicString(u"NONE")};

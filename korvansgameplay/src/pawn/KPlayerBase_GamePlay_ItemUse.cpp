@@ -1,0 +1,779 @@
+// The player's item use, the texts of item transactions, and the two lists
+// the server keeps about backpack items (payment unbind, time-limit
+// tickets) with the indexes their items carry.
+#include "pawn/KPlayerBase.h"
+
+#include "base/StringInfoManager.h"
+#include "base/SysFunctionManager.h"
+#include "bridge/GameClientBridge.h"
+#include "core/KException.h"
+#include "core/LogManager.h"
+#include "character/CareerManager.h"
+#include "guild/GuildManager.h"
+#include "items/BackpackTransaction.h"
+#include "items/CompItemData.h"
+#include "items/ItemAreaMain.h"
+#include "items/ItemManager.h"
+#include "items/ItemUseMessages.h"
+#include "items/KOrvanBackpackMainDlg.h"
+#include "items/RentManager.h"
+#include "pvp/PVPManager.h"
+#include "skills/SkillManager.h"
+#include "skills/StateManager.h"
+#include "world/MapManager.h"
+#include "ui/KOrvansWindowManager.h"
+#include "ui/KWindowManager.h"
+
+namespace {
+
+// The item in a backpack slot, or null (an empty slot, an index outside the
+// area or a slot from 140, which no entry may name).
+CCompItemData* ListItemAt(KPlayerBase* player, int32_t slot) {
+    if (slot < 0 || slot >= 140) return nullptr;
+    CItemAreaMain* pack = player->GetItemAreaMain();
+    CCompItemData* item = nullptr;
+    if (!pack || pack->GetItemByIdx(slot, item) != 0 || !item || item->GetItemID() == 0) return nullptr;
+    return item;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- the two lists
+
+int KPlayerBase::AddPaymentUnbindData(const SPaymentUnbindData* entry) {
+    if (!entry) return -1;
+    CCompItemData* item = ListItemAt(this, entry->wBackpackIndex);
+    if (!item) return -1;
+    m_vecPaymentUnbind.PushBack(*entry);
+    item->nPaymentUnbindIdx = m_vecPaymentUnbind.Count() - 1;
+    return 0;
+}
+
+int KPlayerBase::DelPaymentUnbindData(int32_t index) {
+    const SPaymentUnbindData* entry = GetPaymentUnbindData(index);
+    if (!entry) return -1;
+    if (CCompItemData* item = ListItemAt(this, entry->wBackpackIndex)) item->nPaymentUnbindIdx = -1;
+    m_vecPaymentUnbind.EraseAt(index);
+    RefreshPaymentUnbindDataByUnfix();
+    return 0;
+}
+
+int KPlayerBase::DelTimeLimitTicketData(int32_t index) {
+    const STimeLimitTicketData* entry = GetTimeLimitTicketData(index);
+    if (!entry) return -1;
+    if (CCompItemData* item = ListItemAt(this, entry->wBackpackIndex)) item->nTimeLimitTicketIdx = -1;
+    m_vecTimeLimitTicket.EraseAt(index);
+    RefreshTimeLimitTicketData();
+    return 0;
+}
+
+void KPlayerBase::RefreshPaymentUnbindDataByBackpack() {
+    CItemAreaMain* pack = GetItemAreaMain();
+    const int32_t last = pack ? pack->GetLastUnemptyIndex() : -1;
+    for (int32_t slot = 0; slot <= last && slot < 140; ++slot) {
+        CCompItemData* item = ListItemAt(this, slot);
+        if (!item || !GetPaymentUnbindData(item->nPaymentUnbindIdx)) continue;
+        m_vecPaymentUnbind[item->nPaymentUnbindIdx].wBackpackIndex = uint16_t(slot);
+    }
+}
+
+void KPlayerBase::RefreshTimeLimitTicketDataByBackpack() {
+    CItemAreaMain* pack = GetItemAreaMain();
+    const int32_t last = pack ? pack->GetLastUnemptyIndex() : -1;
+    for (int32_t slot = 0; slot <= last && slot < 140; ++slot) {
+        CCompItemData* item = ListItemAt(this, slot);
+        if (!item || !GetTimeLimitTicketData(item->nTimeLimitTicketIdx)) continue;
+        m_vecTimeLimitTicket[item->nTimeLimitTicketIdx].wBackpackIndex = uint16_t(slot);
+    }
+}
+
+void KPlayerBase::RefreshPaymentUnbindDataByUnfix() {
+    for (int32_t i = 0; i < m_vecPaymentUnbind.Count(); ++i)
+        if (CCompItemData* item = ListItemAt(this, m_vecPaymentUnbind[i].wBackpackIndex)) item->nPaymentUnbindIdx = i;
+}
+
+void KPlayerBase::RefreshTimeLimitTicketData() {
+    for (int32_t i = 0; i < m_vecTimeLimitTicket.Count(); ++i)
+        if (CCompItemData* item = ListItemAt(this, m_vecTimeLimitTicket[i].wBackpackIndex))
+            item->nTimeLimitTicketIdx = i;
+}
+
+// ---------------------------------------------------------------- list messages
+
+namespace {
+
+// Reads the head and the n entries of a whole list, every entry checked
+// against the payload before the list is touched: false for a short one.
+bool ReadItemList(CMessageReader& message, KVector<SItemListEntry>& out) {
+    SItemListHead head;
+    if (!ReadRecord(message, head)) return false;
+    out.Resize(0);
+    for (int32_t i = 0; i < head.byCount; ++i) {
+        SItemListEntry entry;
+        if (!ReadRecord(message, entry)) return false;
+        out.PushBack(entry);
+    }
+    return true;
+}
+
+void RefreshBackpackWindow(KPlayerBase* player) {
+    if (KOrvansWindowManager::Exists()) KOrvansWindowManager::Instance()->UpdateBackpackUI(player);
+}
+
+void ShowItemString(uint32_t id) {
+    if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(id);
+}
+
+bool HasDialog(uint16_t kind) {
+    return KWindowManager::Exists() && KWindowManager::Instance()->GetDialog(kind) != nullptr;
+}
+
+}  // namespace
+
+int KPlayerBase::S2CUpdateAllPaymentUnbind(CMessageReader& message) {
+    K_GUARD_BEGIN
+    KVector<SItemListEntry> entries;
+    if (!ReadItemList(message, entries)) return -1;
+    if (!GetItemAreaMain()) return -1;
+    // Items no longer listed keep no stale index.
+    ResetListIndexes(0);
+    m_vecPaymentUnbind.Resize(0);
+    for (const SItemListEntry& entry : entries) {
+        m_vecPaymentUnbind.PushBack(SPaymentUnbindData{entry.wBackpackIndex, entry.wSpare, entry.dwEnd});
+        if (CCompItemData* item = ListItemAt(this, entry.wBackpackIndex))
+            item->nPaymentUnbindIdx = m_vecPaymentUnbind.Count() - 1;
+    }
+    RefreshBackpackWindow(this);
+    return 0;
+    K_GUARD_END(u"KPlayerBase::S2CUpdateAllPaymentUnbind")
+}
+
+int KPlayerBase::S2CUpdateAllTimeLimitTicket(CMessageReader& message) {
+    K_GUARD_BEGIN
+    KVector<SItemListEntry> entries;
+    if (!ReadItemList(message, entries)) return -1;
+    if (!GetItemAreaMain()) return -1;
+    ResetListIndexes(1);
+    m_vecTimeLimitTicket.Resize(0);
+    for (const SItemListEntry& entry : entries) {
+        m_vecTimeLimitTicket.PushBack(STimeLimitTicketData{entry.wBackpackIndex, entry.wSpare, entry.dwEnd});
+        if (CCompItemData* item = ListItemAt(this, entry.wBackpackIndex))
+            item->nTimeLimitTicketIdx = m_vecTimeLimitTicket.Count() - 1;
+    }
+    RefreshBackpackWindow(this);
+    return 0;
+    K_GUARD_END(u"KPlayerBase::S2CUpdateAllTimeLimitTicket")
+}
+
+void KPlayerBase::ResetListIndexes(int32_t list) {
+    CItemAreaMain* pack = GetItemAreaMain();
+    if (!pack) return;
+    for (int32_t slot = 0; slot < 140; ++slot) {
+        CCompItemData* item = nullptr;
+        if (pack->GetItemByIdx(slot, item) != 0 || !item) continue;
+        (list == 0 ? item->nPaymentUnbindIdx : item->nTimeLimitTicketIdx) = -1;
+    }
+}
+
+int KPlayerBase::S2CUpdatePaymentUnbind(CMessageReader& message) {
+    K_GUARD_BEGIN
+    SItemListUpdate update;
+    if (!ReadRecord(message, update)) return -1;
+    if (update.byUpdateType == 0) {
+        SPaymentUnbindData entry{update.wValue, 0, update.dwEnd};
+        if (AddPaymentUnbindData(&entry) != 0) {
+            ItemDebugLine(u"Debug: S2CUpdatePaymentUnbind() AddPaymentUnbindData");
+            return -1;
+        }
+    } else if (update.byUpdateType == 1) {
+        RefreshPaymentUnbindDataByBackpack();
+        if (DelPaymentUnbindData(update.wValue) != 0) {
+            ItemDebugLine(u"Debug: S2CUpdatePaymentUnbind() DelPaymentUnbindData");
+            return -1;
+        }
+    } else {
+        ItemDebugLine(u"Debug: S2CUpdatePaymentUnbind() byUpdateType");
+    }
+    RefreshBackpackWindow(this);
+    return 0;
+    K_GUARD_END(u"KPlayerBase::S2CUpdatePaymentUnbind")
+}
+
+int KPlayerBase::S2CUpdateTimeLimitTicket(CMessageReader& message) {
+    K_GUARD_BEGIN
+    SItemListUpdate update;
+    if (!ReadRecord(message, update)) return -1;
+    if (update.byUpdateType == 0) {
+        STimeLimitTicketData entry{update.wValue, 0, update.dwEnd};
+        if (AddTimeLimitTicketData(&entry) != 0) {
+            ItemDebugLine(u"Debug: S2CUpdateTimeLimitTicket() AddTimeLimitTicketData");
+            return -1;
+        }
+    } else if (update.byUpdateType == 1) {
+        if (DelTimeLimitTicketData(update.wValue) != 0) {
+            ItemDebugLine(u"Debug: S2CUpdateTimeLimitTicket() DelTimeLimitTicketData");
+            return -1;
+        }
+    } else {
+        ItemDebugLine(u"Debug: S2CUpdateTimeLimitTicket() byUpdateType");
+    }
+    RefreshBackpackWindow(this);
+    return 0;
+    K_GUARD_END(u"KPlayerBase::S2CUpdateTimeLimitTicket")
+}
+
+// ---------------------------------------------------------------- unbind, identify, grow weapon
+
+int KPlayerBase::C2SPaymentUnbindCommit(const SPaymentUnbindRequest& request) {
+    SPaymentUnbindRequest sent = request;
+    sent.byItemUnset = sent.byScrollUnset = 0;
+    SendRecord(eDestServerType_Game, eMainFuncType_Backpack, 24, sent);
+    return 0;
+}
+
+int KPlayerBase::C2SEquipIdentifyCommit(const SEquipIdentifyRequest& request) {
+    SEquipIdentifyRequest sent = request;
+    if (!CSysFunctionManager::IsSwitchOn(FO_ENABLEMERGEIDENTIFYFROMEQUIPED)) sent.arrItem[0].byFlag = 0;
+    for (SServiceItemPair& pair : sent.arrItem) pair.byZero = pair.byUnset = 0;
+    sent.arrItem[1].byFlag = sent.arrItem[2].byFlag = 0;
+    SendRecord(eDestServerType_Game, eMainFuncType_Backpack, 32, sent);
+    return 0;
+}
+
+int KPlayerBase::C2SGrowWeaponUpgradeCommit(const SGrowWeaponUpgradeRequest& request) {
+    SGrowWeaponUpgradeRequest sent = request;
+    sent.byUnset7 = 0;
+    SendRecord(eDestServerType_Game, eMainFuncType_Backpack, 45, sent);
+    return 0;
+}
+
+int KPlayerBase::S2CPaymentUnbindResult(CMessageReader& message) {
+    K_GUARD_BEGIN
+    SPaymentUnbindResult result;
+    if (!ReadRecord(message, result)) return -1;
+    // The unbind window shows the answer; without it the answer is dropped.
+    if (!HasDialog(kPaymentUnbindDialogKind)) return -1;
+    if (result.byResult > 2) {
+        ItemDebugLine(u"Debug: S2CPaymentUnbindResult() byResult");
+        return -1;
+    }
+    m_oLastPaymentUnbindResult = result;
+    return 0;
+    K_GUARD_END(u"KPlayerBase::S2CPaymentUnbindResult")
+}
+
+int KPlayerBase::S2CEquipIdentifyResult(CMessageReader& message) {
+    K_GUARD_BEGIN
+    SEquipIdentifyResult result;
+    if (!ReadRecord(message, result)) return -1;
+    if (!HasDialog(kEquipIdentifyDialogKind)) return -1;
+    if (result.byResult != 0) {
+        ItemDebugLine(u"Debug: S2CEquipIdentifyResult() byResult");
+        return -1;
+    }
+    return 0;
+    K_GUARD_END(u"KPlayerBase::S2CEquipIdentifyResult")
+}
+
+int KPlayerBase::S2CGrowWeaponUpgradeResult(CMessageReader& message) {
+    K_GUARD_BEGIN
+    SGrowWeaponUpgradeResult result;
+    if (!ReadRecord(message, result)) return -1;
+    const auto changeItem = [this, &result](bool onlyShown) {
+        // The grow windows refresh their weapon when they exist (and, for a
+        // row that says so, only while shown); they come with their feature.
+        (void)onlyShown;
+        if (result.byItemChanged && result.nNewSlot >= 0 && result.nNewSlot < 140)
+            GetPlayerShortcut()->UpdateDragItem2(CPlayerShortcut::kPlaceBackpack, result.dwOldItemID,
+                                                 result.byOldSlot, CPlayerShortcut::kPlaceBackpack,
+                                                 result.dwNewItemID, uint8_t(result.nNewSlot), 1);
+    };
+    const auto badResult = [] {
+        ItemDebugLine(u"(DEBUG)KOrvanEquipIdentifyDlg::ShowResponseMessage eResult");
+        return -1;
+    };
+    CStringInfoManager* strings = CStringInfoManager::Exists() ? CStringInfoManager::Instance() : nullptr;
+    if (result.byOperation != 0) {
+        switch (result.byResult) {
+            case 0: return 0;
+            case 1: {
+                changeItem(false);
+                const SITEMATTR* attr = nullptr;
+                if (strings && CItemManager::Exists() &&
+                    CItemManager::Instance()->GetItemData(result.dwNewItemID, attr) == 0 && attr)
+                    strings->ShowGameMessage(13900, attr->strItemName);
+                return 0;
+            }
+            case 2:
+                changeItem(true);
+                ShowItemString(13901);
+                return 0;
+            case 3: ShowItemString(13905); return 0;
+            case 4: ShowItemString(13904); return 0;
+            case 5: ShowItemString(13913); return 0;
+            case 6:
+            case 7: ShowItemString(13902); return 0;
+            default: return badResult();
+        }
+    }
+    switch (result.byResult) {
+        case 0:
+            if (strings) strings->ShowGameMessage(u"GrowWeapon DowngradeResult OK");
+            return 0;
+        case 2:
+            changeItem(true);
+            ShowItemString(13901);
+            return 0;
+        case 6:
+            if (strings) strings->ShowGameMessage(u"GrowWeapon DowngradeResult FAIL");
+            return 0;
+        case 7: ShowItemString(13902); return 0;
+        default: return badResult();
+    }
+    K_GUARD_END(u"KPlayerBase::S2CGrowWeaponUpgradeResult")
+}
+
+// ---------------------------------------------------------------- usability
+
+namespace {
+
+const SITEMATTR* UseItemAttr(uint32_t itemId) {
+    const SITEMATTR* attr = nullptr;
+    if (itemId == 0 || !CItemManager::Exists() || CItemManager::Instance()->GetItemData(itemId, attr) != 0)
+        return nullptr;
+    return attr;
+}
+
+bool SwitchOn(int32_t number) { return CSysFunctionManager::IsSwitchOn(number); }
+
+}  // namespace
+
+int KPlayerBase::CheckItemUsable(uint32_t itemId) const {
+    const SITEMATTR* attr = UseItemAttr(itemId);
+    return attr ? CheckItemUsable(attr, nullptr) : 0;
+}
+
+int KPlayerBase::CheckItemUsable(const SITEMATTR* attr, const CCompItemData* item) const {
+    K_GUARD_BEGIN
+    if (!attr) return 0;
+    const uint32_t use = attr->dwItemUseFlag;
+    const uint32_t sys = attr->dwSystemFunctionFlag;
+    // 1. Guild items: a guild, and a rank the item lists.
+    if (use & 0x400u) {
+        if (m_qwGuildID == 0) return 61;
+        const int32_t rank = CGuildManager::Exists() ? CGuildManager::Instance()->GetMainPlayerRank() : 6;
+        bool listed = false;
+        for (uint8_t r : attr->vecbyValueList1) listed = listed || int32_t(r) == rank;
+        if (!listed) return 61;
+    }
+    // 2-3. Player-versus-player mode.
+    const bool pvp = CPVPManager::Exists() && CPVPManager::Instance()->m_bPVPFlag != 0;
+    if ((use & 0x01u) && pvp) return 31;
+    if ((use & 0x02u) && !pvp) return 32;
+    // 4-6. Race, gender, exploit rank.
+    if ((use & 0x20u) && uint8_t(m_byCharType >> 1) != attr->byRace) return 25;
+    if ((use & 0x10u) && uint8_t(m_byCharType & 1) != attr->byGender) return 26;
+    if ((use & 0x04u) && attr->byMinRank > m_byExploitRank) return 29;
+    // 7. The level, for the main player only: lowered, grown or as listed.
+    if ((use & 0x08u) && this == s_pMainPlayer) {
+        int32_t required = attr->byMinLev;
+        const int32_t lowered = item ? item->nLowerLevIdx : -1;
+        if (SwitchOn(FO_ENABLEEQUIPLOWERLEV) && lowered >= 0 && lowered < m_vecEquipLowerLevData.Count()) {
+            const int32_t levels = m_vecEquipLowerLevData[lowered].m_byLowerLevel;
+            required = attr->byMinLev > levels ? attr->byMinLev - levels : 0;
+        } else if (SwitchOn(FO_ENABLEGROWWEAPON) && (sys & 0x2000000u) && item && item->pGrowWeapon) {
+            required = std::min<int32_t>(item->pGrowWeapon->byLev, 100);
+        }
+        if (GetLev() < required) return 27;
+    }
+    // 8. The equipment's maximum level.
+    if (attr->IsWeaponClass() || attr->IsArmourClass() || attr->IsEquipClass109To113()) {
+        const SEQUIPMENTATTR* equipment = nullptr;
+        if (CItemManager::Exists() && CItemManager::Instance()->GetEquipmentData(attr->unItemID, equipment) == 0 &&
+            equipment && equipment->byRequirement != 0 && equipment->byRequirement < GetLev())
+            return 28;
+    }
+    // 9. The career.
+    const uint8_t career = GetCareer();
+    if (attr->pbCareer[0] == 0 && (career >= attr->pbCareer.size() || attr->pbCareer[career] == 0)) return 30;
+    // 10. Rent items that count their rent.
+    if ((sys & 0x80u) && (sys & 0x4000u)) {
+        const int32_t state = CRentManager::Exists() ? CRentManager::Instance()->CheckRentState_PITEM(this, item) : 4;
+        if (state == 0) return 35;
+        if (state == 2) return 36;
+        if (state == 4) return 4;
+    }
+    // 11-14. The map's instance type.
+    if (m_pNowMapData) {
+        const int32_t type = m_pNowMapData->m_eInstanceType;
+        if ((use & 0x40u) && SMapData::IsRestrictedInstanceType(type)) return 37;
+        if ((use & 0x80u) && (type == 1 || type == 12)) return 38;
+        if ((use & 0x200u) && (type == 7 || type == 8)) return 56;
+        if ((use & 0x100u) && type != 1 && type != 12) return 39;
+    }
+    // 15. A guild cape of this player's guild.
+    if (attr->wClassify == 114 && (sys & 0x400000u)) {
+        const SGuildCapeData* cape = item ? GetGuildCapeData(item->nSpecialListIdx) : nullptr;
+        if (!cape || cape->qwGuildID != m_qwGuildID) return 54;
+    }
+    // 16. Disarmed: no weapon and no class 113.
+    if (m_bDisarm && (attr->wClassify <= 15 || attr->wClassify == 113)) return 55;
+    return 0;
+    K_GUARD_END(u"KPlayerBase::CheckItemUsable")
+}
+
+// ---------------------------------------------------------------- result texts
+
+namespace {
+
+// The id link of an item: "\I" the id "\".
+KBasicString ItemIdLink(uint32_t itemId) {
+    KBasicString link;
+    link.sprintf(u"\\I%u\\", itemId);
+    return link;
+}
+
+struct SResponseText {
+    uint8_t byCode;
+    uint32_t dwString;
+    bool bLink;
+};
+
+// The codes whose text is one string (with the item's id link when bLink).
+constexpr SResponseText kResponseTexts[] = {
+    {7, 18917, false},  {8, 2100, false},   {9, 2127, false},   {10, 50044, false}, {13, 50060, false},
+    {14, 2202, true},   {15, 50003, false}, {16, 50035, true},  {17, 50037, true},  {18, 2809, true},
+    {20, 18902, false}, {21, 18903, false}, {22, 18904, false}, {23, 18905, false}, {24, 18906, false},
+    {25, 18920, false}, {26, 18910, false}, {27, 18901, false}, {28, 18907, false}, {29, 18908, false},
+    {30, 18909, false}, {31, 18927, false}, {32, 18928, false}, {33, 18915, true},  {34, 50045, false},
+    {35, 18994, false}, {36, 18995, false}, {37, 18943, false}, {38, 18957, false}, {39, 18977, false},
+    {40, 18914, false}, {41, 1112, false},  {43, 50061, false}, {44, 16733, false}, {45, 1500, false},
+    {47, 2104, false},  {48, 2129, false},  {49, 5026, false},  {50, 19001, false}, {51, 18948, false},
+    {52, 18949, false}, {53, 18950, false}, {54, 19011, false}, {55, 19012, false}, {57, 19033, false},
+    {58, 19910, false}, {59, 13747, false}, {60, 13746, false}, {61, 84070, false}, {62, 84071, false},
+    {63, 19158, false}, {64, 13922, false}, {65, 84707, false}, {66, 19058, false},
+};
+
+}  // namespace
+
+void KPlayerBase::ShowItemResponseError(int32_t kind, int32_t code, uint32_t itemId, int32_t slot) {
+    K_GUARD_BEGIN
+    (void)slot;
+    if (kind == 89 || code == 0) return;
+    if (itemId != 0 && !UseItemAttr(itemId)) {
+        if (IsDebugOutputOn() && CStringInfoManager::Exists())
+            CStringInfoManager::Instance()->ShowGameMessage(u"Debug：ShowItemResponseError() Invalid ItemID=%u", itemId);
+        return;
+    }
+    CStringInfoManager* strings = CStringInfoManager::Exists() ? CStringInfoManager::Instance() : nullptr;
+    if (!strings) return;
+    switch (code) {
+        case 6:
+            if (kind == 17 || kind == 40) strings->ShowGameMessage(2206);
+            else if (kind != 19 || !SwitchOn(FO_ENABLENEWIBSHOPUI)) strings->ShowGameMessage(19200);
+            return;
+        case 11:
+            if (IsDebugOutputOn())
+                strings->ShowGameMessage(u"Debug：ShowItemResponseError() ItemNotFound. ItemID=%u", itemId);
+            return;
+        case 12: {
+            KBasicString text;
+            strings->GetStringInfoData(18922, text);
+            CLogManager::Instance()->LogMessage(1, kLogCategory, u"%s\n", text.c_str());
+            strings->ShowGameMessage(18922);
+            return;
+        }
+        case 56: {
+            const int32_t type = m_pNowMapData ? m_pNowMapData->m_eInstanceType : -1;
+            if (type == 7) strings->ShowGameMessage(19013);
+            else if (type == 8) strings->ShowGameMessage(19014);
+            return;
+        }
+        default: break;
+    }
+    for (const SResponseText& text : kResponseTexts) {
+        if (text.byCode != code) continue;
+        if (text.bLink) strings->ShowGameMessage(text.dwString, ItemIdLink(itemId));
+        else strings->ShowGameMessage(text.dwString);
+        return;
+    }
+    if (IsDebugOutputOn())
+        strings->ShowGameMessage(u"DEBUG: ShowItemResponseError() EIR=%d, ItemID=%u", code, itemId);
+    K_GUARD_END(u"KPlayerBase::ShowItemResponseError")
+}
+
+// ---------------------------------------------------------------- item use
+
+namespace {
+
+KOrvanBackpackMainDlg* UseBackpackWindow() {
+    return KWindowManager::Exists()
+               ? KWindowManager::Instance()->FindDialog<KOrvanBackpackMainDlg>(KOrvanBackpackMainDlg::kKind)
+               : nullptr;
+}
+
+KOrvanBackpackMainDlg::SConfirmItemInfo AsConfirmInfo(const KPlayerBase::SUseItemInfo& use) {
+    KOrvanBackpackMainDlg::SConfirmItemInfo info;
+    info.byUseSlot = use.bySlot;
+    info.byUseCount = use.byCount;
+    info.byUseExtra = use.byThird;
+    info.dwUseItemID = use.dwItemID;
+    return info;
+}
+
+KPlayerBase::SUseItemInfo FromConfirmInfo(const KOrvanBackpackMainDlg::SConfirmItemInfo& info) {
+    return KPlayerBase::SUseItemInfo{info.byUseSlot, info.byUseCount, info.byUseExtra, info.dwUseItemID};
+}
+
+// A use box; box 47 carries the slot as its data (4 bytes, little-endian).
+void UseBox(KPlayerBase* owner, uint32_t stringId, const KBasicString& arg, uint16_t code, int32_t slot) {
+    const uint8_t data[4] = {uint8_t(slot), uint8_t(slot >> 8), uint8_t(slot >> 16), uint8_t(slot >> 24)};
+    const bool carries = code == KPlayerBase::kUseReplaceStateBox;
+    KOrvansWindowManager::MessageBox(stringId, arg, nullptr, 0, 24, owner, &KPlayerBase::MessageDlgCallBack, 4, 4, 1,
+                                     0, code, 0, carries ? data : nullptr, carries ? 4 : 0, 0.0f, 0, 0, 0);
+}
+
+// A plain box (type 2) of a ready text.
+void PlainBox(const KBasicString& text) {
+    if (KWindowManager::Exists())
+        KWindowManager::Instance()->MessageBox(&text, 2, nullptr, nullptr, 6, 6, 1, 0, 0xFFFF, 0, nullptr, 0, 0.0f, 0, 0,
+                                               0);
+}
+
+KBasicString FormatString(uint32_t id, const KBasicString& arg) {
+    KBasicString format, text;
+    if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->GetStringInfoData(id, format);
+    text.sprintf(format.c_str(), arg.c_str());
+    return text;
+}
+
+}  // namespace
+
+int KPlayerBase::ProcUseItem_Check(const SUseItemInfo& use, int32_t confirmed) {
+    K_GUARD_BEGIN
+    (void)confirmed;
+    if (CheckItemCoolDown(use.dwItemID, 1) != 0) return -1;
+    CCompItemData* item = nullptr;
+    if (GetItemAreaMain()->GetItemByIDIndex(use.dwItemID, use.bySlot, item) != 0 || !item) return -1;
+    const SITEMATTR* attr = UseItemAttr(use.dwItemID);
+    if (!attr) return -1;
+    const int32_t code = CheckItemUsable(attr, item);
+    if (code != 0 && code != 35) {
+        ShowItemResponseError(EIPT_UseItem, code, use.dwItemID, use.bySlot);
+        return -1;
+    }
+    const int32_t ui = CheckUIUsable(use.dwItemID);
+    if (ui != 0) {
+        ShowItemResponseError(EIPT_UseItem, ui, use.dwItemID, use.bySlot);
+        return -1;
+    }
+    const int32_t cls = attr->wClassify;
+    const bool stallUse = cls == 503 && (m_nPlayerStateId == 11 || m_nPlayerStateId == 16);
+    const bool anyState = cls == 212 || cls == 213 || cls == 214 || cls == 225 || cls == 226;
+    if (!stallUse && !anyState && !CheckIsLegalCommand(8)) {
+        if (m_nPlayerStateId == 10 && CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(18931);
+        return -1;
+    }
+    return ProcUseItem_CheckFunction(use.dwItemID) == -1 ? -1 : 0;
+    K_GUARD_END(u"KPlayerBase::ProcUseItem_Check")
+}
+
+int KPlayerBase::ProcUseItem_CheckFunction(uint32_t itemId) {
+    K_GUARD_BEGIN
+    const SITEMATTR* attr = UseItemAttr(itemId);
+    if (!attr) return -1;
+    const int32_t function = attr->byFunction;
+    switch (function) {
+        case 12: case 69: case 76: case 77: return -1;
+        case 50: case 55: case 58: case 66: case 67: case 68: case 70: return m_bMessageBoxPending ? -1 : 0;
+        case 56: return m_bMessageBoxPending || !SwitchOn(FO_EQUIPIDENTIFYNPC) ? -1 : 0;
+        case 80: return m_bMessageBoxPending ? -1 : 0;  // the ring bar's rules come with the ring bar
+        default: return function > 89 ? -1 : 0;
+    }
+    K_GUARD_END(u"KPlayerBase::ProcUseItem_CheckFunction")
+}
+
+int KPlayerBase::ProcUseItem_DoFunction(const SUseItemInfo& use) {
+    K_GUARD_BEGIN
+    const SITEMATTR* attr = UseItemAttr(use.dwItemID);
+    if (!attr) return -1;
+    switch (attr->byFunction) {
+        case 12: case 69: case 79: return -1;
+        case 67: case 68: case 71: case 72: case 73: case 84: case 86:
+            // The choice windows (pets, life skills) come with their features;
+            // the backpack window keeps the record they act on.
+            if (KOrvanBackpackMainDlg* window = UseBackpackWindow()) window->SetConfirmItemInfo(AsConfirmInfo(use));
+            return 0;
+        default: return 0;
+    }
+    K_GUARD_END(u"KPlayerBase::ProcUseItem_DoFunction")
+}
+
+int KPlayerBase::ProcUseItem_Do(const SUseItemInfo& use, int32_t confirmed) {
+    ProcUseItem_DoFunction(use);
+    SendRecord(eDestServerType_Game, eMainFuncType_Backpack, 8,
+               SUseItemRequest{1, use.bySlot, uint8_t(confirmed ? 1 : 0), 17, use.dwItemID});
+    return 0;
+}
+
+int KPlayerBase::C2SUseItem(const SUseItemInfo& use, int32_t confirmed) {
+    if (ProcUseItem_Check(use, confirmed) != 0) return -1;
+    ProcUseItem_Do(use, confirmed);
+    return 0;
+}
+
+int KPlayerBase::SetUseItemPackage(int32_t slot) {
+    K_GUARD_BEGIN
+    SPLAYERITEM head;
+    if (GetItemAreaMain()->GetItemByIdx_ITEM(slot, head) != 0 || head.GetItemID() == 0) return -1;
+    const SITEMATTR* attr = UseItemAttr(head.GetItemID());
+    if (!attr) return -1;
+    // Skill items: the skill's first state, tested on the player.
+    if (attr->byFunction == 1 && CSkillManager::Exists()) {
+        const SSkillAttr* skill = CSkillManager::Instance()->GetSkillData(uint16_t(attr->GetArgument(0)),
+                                                                        uint8_t(attr->GetArgument(1)));
+        if (skill && !skill->vecGiveState.IsEmpty()) {
+            const uint16_t state = skill->vecGiveState[0];
+            const int pile = CheckSkillStatePileResult(state);
+            if (pile == 2 || pile == 1 || pile == 3) {
+                PlainBox(FormatString(pile == 2 ? 19007 : pile == 1 ? 19008 : 19098, attr->strItemName));
+                return -1;
+            }
+            if (pile == 5) {
+                const SStateData* record =
+                    CStateManager::Exists() ? CStateManager::Instance()->GetStateData(state) : nullptr;
+                if (!record) return -1;
+                KBasicString format, text;
+                if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->GetStringInfoData(19039, format);
+                text.sprintf(format.c_str(), record->nContinueTime / 3600);
+                PlainBox(text);
+                return -1;
+            }
+            if (CheckSkillStateExculsiveResult(state) == 4 && !m_bMessageBoxPending) {
+                m_bMessageBoxPending = 1;
+                UseBox(this, 19009, attr->strItemName, kUseReplaceStateBox, slot);
+                return 0;
+            }
+        }
+    }
+    const SUseItemInfo use{uint8_t(slot), 1, 0, head.GetItemID()};
+    if (!(attr->dwSystemFunctionFlag & 0x8000u)) return C2SUseItem(use, 0);
+    // Ask before use.
+    KBasicString question;
+    if (attr->nUseConfirmStringID == 0) {
+        if (attr->wClassify == 504) {
+            question = FormatString(18955, attr->strItemName);
+        } else if (attr->wClassify == 511) {
+            const SITEMATTR* target = UseItemAttr(uint32_t(attr->GetArgument(0)));
+            if (!target) return -1;
+            KBasicString format;
+            if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->GetStringInfoData(18808, format);
+            question.sprintf(format.c_str(), target->GetArgument(0));
+        } else {
+            question = FormatString(18952, attr->strItemName);
+        }
+    } else {
+        KBasicString extra;
+        if (CStringInfoManager::Exists())
+            CStringInfoManager::Instance()->GetStringInfoData(uint32_t(attr->nUseConfirmStringID), extra);
+        question = FormatString(18952, attr->strItemName);
+        question += u"\n";
+        question += extra;
+    }
+    if (m_bMessageBoxPending) return -1;
+    KOrvanBackpackMainDlg* window = UseBackpackWindow();
+    if (!window) return -1;
+    m_bMessageBoxPending = 1;
+    window->SetConfirmItemInfo(AsConfirmInfo(use));
+    KWindowManager::Instance()->MessageBox(&question, 24, this, &KPlayerBase::MessageDlgCallBack, 4, 4, 1, 0,
+                                           kUseAskBox, 0, nullptr, 0, 0.0f, 0, 0, 0);
+    return 0;
+    K_GUARD_END(u"KPlayerBase::SetUseItemPackage")
+}
+
+int KPlayerBase::S2CUseItem(CMessageReader& message) {
+    K_GUARD_BEGIN
+    SUseItemAnswer answer;
+    if (!ReadRecord(message, answer)) return -1;
+    const SITEMATTR* attr = UseItemAttr(answer.dwItemID);
+    switch (answer.byType) {
+        case 0: {
+            if (!attr) return -1;
+            auto transaction = std::make_unique<SBackpackTransaction>();
+            transaction->byProcType = EIPT_UseItem;
+            transaction->byResult = 0;
+            transaction->byCmdCount = 1;
+            transaction->byShowMode = 2;
+            for (int i = 0; i < 8; ++i) transaction->unCheckSum[i] = answer.arrdwCheckSum[i];
+            SItemTransCmd& command = transaction->arrCmd[0];
+            command.byPage = 0xFF;
+            command.nIndex = answer.bySlot;
+            command.nCount = -1;
+            command.sItem.SetItemID(answer.dwItemID);
+            ProcTransaction_Backpack(*transaction);
+            if (attr->dwSystemFunctionFlag & 0x10000u) StartItemCoolDown(answer.dwItemID);
+            return 0;
+        }
+        case 1:
+            if (!attr) {
+                CLogManager::Instance()->LogMessage(1, kLogCategory, u"S2CUseItem() NON EXISTED itemid=%d \n",
+                                                    int32_t(answer.dwItemID));
+                return -1;
+            }
+            if (attr->byFunction == 1 || attr->byFunction == 25) {
+                if (attr->byFunction == 1)
+                    C2SUseSkill(uint16_t(attr->GetArgument(0)), uint8_t(attr->GetArgument(1)), answer.bySlot);
+                else if (CCareerManager::Exists() &&
+                         CCareerManager::Instance()->IsInheritCareer(GetCareer(), uint16_t(attr->GetArgument(0))))
+                    C2SUseSkill(uint16_t(attr->GetArgument(1)), uint8_t(attr->GetArgument(2)), answer.bySlot);
+                else
+                    C2SUseSkill(uint16_t(attr->GetArgument(3)), uint8_t(attr->GetArgument(4)), answer.bySlot);
+                return 0;
+            }
+            ItemDebugLine(u"Debug：S2CUseItem() byFunction");
+            return -1;
+        case 2:
+        case 3: {
+            if (m_bMessageBoxPending) return 0;
+            KOrvanBackpackMainDlg* window = UseBackpackWindow();
+            if (!window || !attr) return -1;
+            m_bMessageBoxPending = 1;
+            window->SetConfirmItemInfo(
+                AsConfirmInfo(SUseItemInfo{answer.bySlot, answer.byCount, answer.byThird, answer.dwItemID}));
+            UseBox(this, answer.byType == 2 ? 18930 : 18929, attr->strItemName,
+                   answer.byType == 2 ? kUseServerAskBox2 : kUseServerAskBox3, 0);
+            return 0;
+        }
+        default:
+            ShowItemResponseError(EIPT_UseItem, answer.byType, answer.dwItemID, answer.bySlot);
+            return -1;
+    }
+    K_GUARD_END(u"KPlayerBase::S2CUseItem")
+}
+
+void KPlayerBase::UseBoxAnswer(int32_t answer, uint16_t functionCode, int32_t userSlot) {
+    m_bMessageBoxPending = 0;
+    if (answer != 8) return;
+    if (functionCode == kUseReplaceStateBox) {
+        SPLAYERITEM head;
+        if (userSlot < 0 || userSlot >= 140 || GetItemAreaMain()->GetItemByIdx_ITEM(userSlot, head) != 0 ||
+            head.GetItemID() == 0)
+            return;
+        C2SUseItem(SUseItemInfo{uint8_t(userSlot), 1, 0, head.GetItemID()}, 0);
+        return;
+    }
+    KOrvanBackpackMainDlg* window = UseBackpackWindow();
+    if (!window) return;
+    const SUseItemInfo pending = FromConfirmInfo(window->GetConfirmItemInfo());
+    C2SUseItem(pending, functionCode == kUseAskBox ? 0 : 1);
+}
+
+int KPlayerBase::C2SUseSkill(uint16_t skillId, uint8_t level, int32_t slot) {
+    m_vecItemSkillUse.PushBack(SItemSkillUse{skillId, level, slot});
+    return 0;
+}
+
+int32_t KPlayerBase::CheckUIUsable(uint32_t itemId) const {
+    (void)itemId;
+    return 0;
+}

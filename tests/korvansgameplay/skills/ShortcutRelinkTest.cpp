@@ -1,0 +1,91 @@
+// The shortcut links after a backpack transaction: by the transaction's
+// kind they follow items between backpack slots and equipment positions.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "GameTestFixture.h"
+#include "WindowTestSupport.h"
+#include "items/BackpackTransaction.h"
+#include "items/ItemManager.h"
+#include "pawn/KPlayerBase.h"
+#include "skills/PlayerShortcut.h"
+
+namespace {
+
+using SLink = CPlayerShortcut::SItemLink;
+
+class ShortcutRelinkTest : public GameTestFixture {
+public:
+    ~ShortcutRelinkTest() noexcept override {}
+
+protected:
+    ShortcutRelinkTest() {
+        m_pItems = Singletons().Fresh<CItemManager>();
+        m_pItems->m_arrpItemAttr.resize(kItemIdSlots);
+        for (auto [id, cls] : {std::pair{70u, 3}, std::pair{71u, 3}, std::pair{72u, 200}}) {
+            auto attr = std::make_unique<SITEMATTR>();
+            attr->unItemID = id;
+            attr->wClassify = uint16_t(cls);
+            m_pItems->m_arrpItemAttr[id] = std::move(attr);
+        }
+        UI().Layouts({{8, 16, 24, 16, 16, 8, 8, 8, 8, 0}});
+        m_bFunctionBar = UI().Manager()->CreateKDialog(u"KOrvanFunctionDlg", 0, 0, 10, 10, 2, 1, 1) != nullptr;
+    }
+    static SBackpackTransaction Transaction(uint8_t kind, std::vector<std::pair<uint32_t, int32_t>> commands) {
+        SBackpackTransaction t;
+        t.byProcType = kind;
+        t.byCmdCount = uint8_t(commands.size());
+        for (size_t i = 0; i < commands.size(); ++i) {
+            t.arrCmd[i].sItem.SetItemID(commands[i].first);
+            t.arrCmd[i].nIndex = commands[i].second;
+        }
+        return t;
+    }
+
+    CItemManager* m_pItems = nullptr;
+    KPlayerBase m_Main;
+    MainPlayerScope m_MainScope{&m_Main};
+    bool m_bFunctionBar = false;
+};
+
+TEST_F(ShortcutRelinkTest, LinksFollowTheItemsByTheTransactionsKind) {
+    ASSERT_TRUE(m_bFunctionBar);
+    const uint8_t e = CItemManager::TransEquipClassify2Index(3);
+    struct Case {
+        const char* what;
+        uint8_t kind;
+        std::vector<std::pair<uint32_t, int32_t>> commands;
+        std::vector<SLink> before, after;
+    };
+    const Case cases[] = {
+        {"a swap of two slots", EIPT_PackMoveSwap, {{70, 4}, {71, 9}, {70, 9}, {71, 4}},
+         {{70, 1, 4}, {71, 1, 9}}, {{70, 1, 9}, {71, 1, 4}}},
+        {"a swap with three commands changes nothing", EIPT_PackMoveSwap, {{70, 4}, {71, 9}, {70, 9}},
+         {{70, 1, 4}, {71, 1, 9}}, {{70, 1, 4}, {71, 1, 9}}},
+        {"a move to an empty slot", EIPT_PackMoveEmpty, {{72, 2}, {72, 30}}, {{72, 1, 2}}, {{72, 1, 30}}},
+        {"equipping", EIPT_UseEquip, {{70, 5}}, {{70, 1, 5}}, {{70, 2, e}}},
+        {"equipping in place of a worn item", EIPT_UseEquip, {{70, 5}, {71, 5}}, {{70, 1, 5}, {71, 2, e}},
+         {{70, 2, e}, {71, 1, 5}}},
+        {"taking off", EIPT_UnuseEquip, {{70, 6}}, {{70, 2, e}}, {{70, 1, 6}}},
+        {"a clean-up removes the item's links", 37, {{72, 0}}, {{72, 1, 2}, {70, 1, 3}, {72, 1, 8}}, {{70, 1, 3}}},
+        {"a use only redraws", EIPT_UseItem, {{72, 2}}, {{72, 1, 2}}, {{72, 1, 2}}},
+    };
+    CPlayerShortcut* bar = m_Main.GetPlayerShortcut();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        bar->m_vecItemLink.Resize(0);
+        for (const SLink& link : c.before) bar->AddItemLink(link);
+        bar->RelinkItemShortCut(&m_Main, Transaction(c.kind, c.commands));
+        EXPECT_EQ(std::vector<SLink>(bar->m_vecItemLink.begin(), bar->m_vecItemLink.end()), c.after);
+    }
+    // Another player's transaction, or no function bar: nothing moves.
+    bar->m_vecItemLink.Resize(0);
+    bar->AddItemLink({72, 1, 2});
+    KPlayerBase other;
+    bar->RelinkItemShortCut(&other, Transaction(EIPT_PackMoveEmpty, {{72, 2}, {72, 30}}));
+    EXPECT_EQ(bar->m_vecItemLink[0], (SLink{72, 1, 2}));
+}
+
+}  // namespace
