@@ -1162,10 +1162,6 @@ public:
     const SGuildCapeData* GetGuildCapeData(int32_t index) const {
         return index >= 0 && index < m_vecGuildCape.Count() ? &m_vecGuildCape[index] : nullptr;
     }
-    // The career (least form until the career slots come: the pawn's own).
-    uint8_t GetCareer() const { return m_byCareer; }
-    void SetCareer(uint8_t career) { m_byCareer = career; }
-    uint8_t m_byCareer = 0;
     // The shortcut set (its cool-down timers and item links).
     CPlayerShortcut* GetPlayerShortcut() { return &m_oPlayerShortcut; }
     const CPlayerShortcut* GetPlayerShortcut() const { return &m_oPlayerShortcut; }

@@ -394,7 +394,7 @@ int KPlayerBase::CheckItemUsable(const SITEMATTR* attr, const CCompItemData* ite
             return 28;
     }
     // 9. The career.
-    const uint8_t career = GetCareer();
+    const uint16_t career = GetCareer();
     if (attr->pbCareer[0] == 0 && (career >= attr->pbCareer.size() || attr->pbCareer[career] == 0)) return 30;
     // 10. Rent items that count their rent.
     if ((sys & 0x80u) && (sys & 0x4000u)) {
