@@ -33,9 +33,17 @@
 
 KEngine* g_pKEngine = nullptr;
 
-SEngineSettings* EngineSettings() { return g_pKEngine; }
+namespace {
 
-SEngineServices* EngineServices() { return g_pKEngine; }
+// The core's EngineSettings() and EngineServices() answer g_pKEngine through
+// these, set when the program loads.
+SEngineSettings* RunningEngineSettings() { return g_pKEngine; }
+SEngineServices* RunningEngineServices() { return g_pKEngine; }
+[[maybe_unused]] const bool kRunningEngineAnswersSet =
+    (g_pfnRunningEngineSettings = RunningEngineSettings, g_pfnRunningEngineServices = RunningEngineServices, true);
+
+}  // namespace
+
 KInputInterface* g_pKInputInterface = nullptr;
 KSoundInterface* g_pKSoundInterface = nullptr;
 // g_bConnectToServer, g_bEditorMode, g_bShowHiddenMaterial: core/EngineSettings.cpp.

@@ -11,7 +11,11 @@
 //     if (SEngineServices* engine = EngineServices()) level = engine->GetActiveKLevel();
 //
 // EngineServices() answers the running engine (g_pKEngine), or null while no
-// engine exists; it is defined beside the engine object. Main thread only.
+// engine exists; like EngineSettings() it is defined in core and asks the
+// engine area through g_pfnRunningEngineServices, which engine/KEngine.cpp
+// sets when the program loads. KEngine overrides every request; the face's
+// own answers (core/EngineSettings.cpp) do nothing and answer 0 or null.
+// Main thread only.
 class KActor;
 class KBasicString;
 class KLevel;
@@ -19,17 +23,20 @@ class KLevel;
 struct SEngineServices {
     virtual ~SEngineServices() = default;
     // The active level, or null.
-    virtual KLevel* GetActiveKLevel() = 0;
+    virtual KLevel* GetActiveKLevel();
     // The main player's pawn, or null before it is spawned.
-    virtual KActor* GetMainPlayer() = 0;
+    virtual KActor* GetMainPlayer();
     // 1 while the specular light is on: the switch ("!SPECULAR") and the
     // active level's own; else 0.
-    virtual int IsSpecularLightEnabled() = 0;
+    virtual int IsSpecularLightEnabled();
     // Runs a script file for a pawn (null: none). The script manager's answer.
-    virtual int UseScript(const KBasicString& scriptName, KActor* pawn) = 0;
+    virtual int UseScript(const KBasicString& scriptName, KActor* pawn);
     // Draws the overlay of the current debug mode (SEngineSettings::m_nDebugMode). 0.
-    virtual int RenderDebugInfo() = 0;
+    virtual int RenderDebugInfo();
 };
 
 // The running engine's services, or null without an engine.
 SEngineServices* EngineServices();
+// What EngineServices() asks: the engine area's answer (g_pKEngine), set by
+// engine/KEngine.cpp when the program loads; null before.
+extern SEngineServices* (*g_pfnRunningEngineServices)();

@@ -12,8 +12,11 @@
 //     if (const SEngineSettings* settings = EngineSettings(); settings && settings->m_bBump) ...
 //
 // EngineSettings() answers the running engine's settings (g_pKEngine's), or
-// null while no engine exists; it is defined beside the engine object, so
-// the settings follow whichever engine a test installs. Main thread only.
+// null while no engine exists, so the settings follow whichever engine a test
+// installs. It is defined here and asks the engine area through
+// g_pfnRunningEngineSettings, which engine/KEngine.cpp sets when the program
+// loads: no area below the engine calls a function of the engine area.
+// Main thread only.
 #include <cstdint>
 
 #include "core/KBasicString.h"
@@ -50,6 +53,9 @@ struct SEngineSettings {
 
 // The running engine's settings, or null without an engine.
 SEngineSettings* EngineSettings();
+// What EngineSettings() asks: the engine area's answer (g_pKEngine), set by
+// engine/KEngine.cpp when the program loads; null before.
+extern SEngineSettings* (*g_pfnRunningEngineSettings)();
 
 // The engine's network mode: 1 while the client plays against the servers,
 // 0 offline. Start-up sets it from "CONNECTTOSERVER" (a test start with a

@@ -16,9 +16,9 @@
 //     if (game) game->RequestShutdown();
 //
 // GamePlaySettings() answers the running game engine's settings, or null
-// while no game engine runs; it is defined beside the game engine object
-// (engine/KGamePlayEngine.cpp), so the settings follow whichever engine a
-// test installs. Main thread only.
+// while no game engine runs: the running engine (core/EngineServices.h) seen
+// as its settings, so the settings follow whichever engine a test installs,
+// and this area calls nothing of the engine area above it. Main thread only.
 #include <cstdint>
 
 #include "core/KBasicString.h"
@@ -68,16 +68,19 @@ struct SGamePlaySettings {
     static inline int32_t s_bHideOtherPlayers = 0;
 
     // ---- requests the engine object answers ----
+    // The game engine answers them all (KGamePlayEngine overrides each); the
+    // face's own answers (GamePlaySettings.cpp) do nothing and answer 0 or
+    // null, so the areas below call this face, never the engine area.
     // The shutdown state becomes current (the game ends).
-    virtual void RequestShutdown() = 0;
+    virtual void RequestShutdown();
     // The logout state becomes current (back to the login).
-    virtual void RequestLogout() = 0;
+    virtual void RequestLogout();
     // A scripted scene's own level, and back from it (KGamePlayEngine's
     // GoToTempLevel and BackFromTempLevel say what they do).
-    virtual int GoToTempLevel(const KBasicString& sceneName) = 0;
-    virtual void BackFromTempLevel() = 0;
+    virtual int GoToTempLevel(const KBasicString& sceneName);
+    virtual void BackFromTempLevel();
     // The engine's game-client bridge, or null before start-up made it.
-    virtual GameClientBridge* GetGameBridge() = 0;
+    virtual GameClientBridge* GetGameBridge();
 
     // The system window's answer to the password key pad
     // (KOrvanSystemDlg::OnCallBackChangePassWord), which the player's key

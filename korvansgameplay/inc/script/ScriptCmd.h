@@ -23,6 +23,7 @@
 // keeps the object part out of it), so a new member needs no clone code.
 #include <cstdint>
 
+#include "base/ScriptTokens.h"
 #include "core/KBasicString.h"
 #include "core/KObject.h"
 #include "core/KVector.h"
@@ -88,12 +89,12 @@ public:
     virtual KBasicString GetFromScriptErrorName();
 
     // ---- the shared line conventions ----
-    // The engine's decimal reader (blanks, optional minus, digits).
-    static int32_t ReadInt(const KBasicString& token);
-    // atof of the token narrowed to 8 bits; 0 for no number.
-    static float ReadFloat(const KBasicString& token);
-    // True for "1", "TRUE", "true" and "True".
-    static int32_t ReadBool(const KBasicString& token);
+    // The token readers of base/ScriptTokens.h, which the world's ghost
+    // files share: the engine's decimal reader; atof of the token narrowed
+    // to 8 bits (0 for no number); 1 for "1", "TRUE", "true" and "True".
+    static int32_t ReadInt(const KBasicString& token) { return ScriptTokenInt(token); }
+    static float ReadFloat(const KBasicString& token) { return ScriptTokenFloat(token); }
+    static int32_t ReadBool(const KBasicString& token) { return ScriptTokenBool(token); }
     // " " and the value, as ToScript writes it.
     static void Write(KBasicString& line, int32_t value);
     static void Write(KBasicString& line, float value);

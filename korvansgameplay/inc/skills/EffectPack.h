@@ -30,7 +30,7 @@ struct SEffectPack {
 
     // Empties the pack, then reads the text: 1 on success, 0 on an entry
     // without a comma (the entries before it stay).
-    int Parse(const KBasicString& text);
+    int ParseColumn(const KBasicString& text);
     void Clear();
     int32_t Count() const { return m_vecEntry.Count(); }
     const SEffectPackEntry* GetEntry(int32_t i) const { return i >= 0 && i < m_vecEntry.Count() ? m_vecEntry[i] : nullptr; }

@@ -1,10 +1,26 @@
 #include "base/GamePlaySettings.h"
 
 #include "base/StringInfoManager.h"
+#include "core/EngineServices.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "files/KSystemConfig.h"
 #include "ui/KWindowManager.h"
+
+// The running engine is the game engine when it is also the settings (only
+// KGamePlayEngine is both), so the settings follow whichever engine runs
+// without this area knowing the engine object's class.
+SGamePlaySettings* GamePlaySettings() { return dynamic_cast<SGamePlaySettings*>(EngineServices()); }
+
+void SGamePlaySettings::RequestShutdown() {}
+
+void SGamePlaySettings::RequestLogout() {}
+
+int SGamePlaySettings::GoToTempLevel(const KBasicString&) { return 0; }
+
+void SGamePlaySettings::BackFromTempLevel() {}
+
+GameClientBridge* SGamePlaySettings::GetGameBridge() { return nullptr; }
 
 int SGamePlaySettings::CheckServerProgramVersion(uint32_t serverVersion) {
     K_GUARD_BEGIN

@@ -58,8 +58,6 @@ bool LookUpSystemConfig(const char16_t* section, const char16_t* key, std::u16st
 
 KGamePlayEngine* GetGamePlayEngine() { return dynamic_cast<KGamePlayEngine*>(g_pKEngine); }
 
-SGamePlaySettings* GamePlaySettings() { return GetGamePlayEngine(); }
-
 void KGamePlayEngine::RequestShutdown() { ChangeState(GameState_Shutdown::Instance()); }
 
 void KGamePlayEngine::RequestLogout() { ChangeState(GameState_Logout::Instance()); }

@@ -1,7 +1,5 @@
 #include "script/ScriptCmd.h"
 
-#include <cstdlib>
-
 #include "actors/KActor.h"
 #include "core/KMath.h"
 #include "pawn/KPawnBase.h"
@@ -17,16 +15,6 @@ int KScriptCmd::Run(double, KPawnBase*) { return eScriptRun_Skip; }
 KBasicString KScriptCmd::ToScript(int32_t) { return KBasicString(); }
 
 int KScriptCmd::FromScript(int32_t, const KBasicString*) { return 0; }
-
-int32_t KScriptCmd::ReadInt(const KBasicString& token) { return WideStringToInt(token.c_str()); }
-
-float KScriptCmd::ReadFloat(const KBasicString& token) {
-    char narrow[kWideConvertBufferSize];
-    WideToNarrowString(narrow, token.c_str(), sizeof narrow);
-    return static_cast<float>(std::atof(narrow));
-}
-
-int32_t KScriptCmd::ReadBool(const KBasicString& token) { return ParseBoolString(token) ? 1 : 0; }
 
 void KScriptCmd::Write(KBasicString& line, int32_t value) {
     KStringStream s;

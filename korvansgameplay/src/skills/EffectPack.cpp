@@ -63,7 +63,7 @@ void SEffectPack::Clear() {
     m_vecEntry.Resize(0);
 }
 
-int SEffectPack::Parse(const KBasicString& text) {
+int SEffectPack::ParseColumn(const KBasicString& text) {
     K_GUARD_BEGIN
     Clear();
     if (text.IsEmpty() || text == u"NONE") return 1;
@@ -81,7 +81,7 @@ int SEffectPack::Parse(const KBasicString& text) {
             CBoneNameListManager::Instance()->GetBoneName(entry->byLinkIndex, entry->strBoneName);
     }
     return 1;
-    K_GUARD_END(u"SEffectPack::Parse")
+    K_GUARD_END(u"SEffectPack::ParseColumn")
 }
 
 void SEffectPack::Spawn(KPawnBase* pawn, int32_t alwaysShow, float scaleFactor) {

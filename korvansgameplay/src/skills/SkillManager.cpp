@@ -187,7 +187,7 @@ int CSkillManager::GetParserToken(SSkillAttr* s, const KBasicString* cols, int o
     };
     for (int i = 0; i < 4; ++i) {
         packs[i].pack.bScaleWithOwner = 1;
-        if (!packs[i].pack.Parse(cols[58 + i])) {
+        if (!packs[i].pack.ParseColumn(cols[58 + i])) {
             Log(LOG_ERROR, packs[i].error, int32_t(s->wSkillID));
             return -1;
         }

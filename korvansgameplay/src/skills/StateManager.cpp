@@ -130,7 +130,7 @@ int CStateManager::GetParserToken(SStateData* s, const KBasicString* cols, int o
     s->wCol85 = uint16_t(Int(cols[85]));
     // A state pack that does not parse stays empty; the row goes on.
     for (int i = 0; i < 5; ++i)
-        if (!s->oEffect[i].Parse(cols[87 + i])) s->oEffect[i].Clear();
+        if (!s->oEffect[i].ParseColumn(cols[87 + i])) s->oEffect[i].Clear();
     s->wCol92 = uint16_t(Int(cols[92]));
     s->byParamType = uint8_t(Int(cols[93]));
     s->vecParamFloat.Resize(0);

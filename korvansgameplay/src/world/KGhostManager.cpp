@@ -15,8 +15,8 @@
 #include "scene/KWeatherController.h"
 #include "ui/CommonResource.h"
 #include "ui/KWindowManager.h"
+#include "base/ScriptTokens.h"
 #include "base/StringInfoManager.h"
-#include "script/ScriptCmd.h"
 #include "world/KGhostNPC.h"
 #include "world/NPCManager.h"
 
@@ -130,7 +130,7 @@ int KGhostManager::LoadGhostData(const KBasicString& path) {
         reader.Close();
         return -1;
     }
-    const int32_t count = KScriptCmd::ReadInt(reader.Token(0));
+    const int32_t count = ScriptTokenInt(reader.Token(0));
     int32_t made = 0;
     for (int32_t i = 0; i < count; ++i) {
         if (reader.Next() != 0) {
@@ -146,13 +146,13 @@ int KGhostManager::LoadGhostData(const KBasicString& path) {
                             reader.LineNumber(), reader.Token(0));
             break;
         }
-        const KVector3 position{KScriptCmd::ReadFloat(reader.Token(1)), KScriptCmd::ReadFloat(reader.Token(2)),
-                                KScriptCmd::ReadFloat(reader.Token(3))};
+        const KVector3 position{ScriptTokenFloat(reader.Token(1)), ScriptTokenFloat(reader.Token(2)),
+                                ScriptTokenFloat(reader.Token(3))};
         KRotation rotation;
-        rotation.pitch = KScriptCmd::ReadInt(reader.Token(4));
-        rotation.roll = KScriptCmd::ReadInt(reader.Token(5));
-        rotation.yaw = KScriptCmd::ReadInt(reader.Token(6));
-        const uint8_t octree = KScriptCmd::ReadBool(reader.Token(7)) ? 1 : 0;
+        rotation.pitch = ScriptTokenInt(reader.Token(4));
+        rotation.roll = ScriptTokenInt(reader.Token(5));
+        rotation.yaw = ScriptTokenInt(reader.Token(6));
+        const uint8_t octree = ScriptTokenBool(reader.Token(7)) ? 1 : 0;
         const KBasicString name = reader.Token(8);
         auto* ghost = static_cast<KGhostNPC*>(level->SpawnKActor(cls, position, rotation, 0, 0, 0));
         if (!ghost) {

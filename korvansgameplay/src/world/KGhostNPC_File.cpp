@@ -1,8 +1,8 @@
 // The ghost-file block of a ghost (the lines after its header line in a
 // ghost file) and the line reader of ghost files (docs/ghost-npcs.md).
+#include "base/ScriptTokens.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
-#include "script/ScriptCmd.h"
 #include "world/KGhostNPC.h"
 #include "world/NPCManager.h"
 
@@ -87,13 +87,13 @@ bool CGhostFileReader::IsNumber(const KBasicString& token) {
 
 int KGhostNPC::LoadGhostBlock(CGhostFileReader& reader) {
     if (reader.Next() != 0) return -1;
-    m_nNPCID = KScriptCmd::ReadInt(reader.Token(0));
+    m_nNPCID = ScriptTokenInt(reader.Token(0));
     m_strScriptName_A = reader.Token(1);
     m_strScriptName_B = reader.Token(2);
     m_strScriptName_C = reader.Token(3);
-    m_fCheckDangerRange = KScriptCmd::ReadFloat(reader.Token(4));
-    m_fCheckDangerCircleTime = KScriptCmd::ReadFloat(reader.Token(5));
-    m_bGravity = KScriptCmd::ReadBool(reader.Token(6));
+    m_fCheckDangerRange = ScriptTokenFloat(reader.Token(4));
+    m_fCheckDangerCircleTime = ScriptTokenFloat(reader.Token(5));
+    m_bGravity = ScriptTokenBool(reader.Token(6));
     CNPCManager::Instance()->InitNpcResource(m_nNPCID);
 
     if (reader.Next() != 0) return -1;
@@ -102,7 +102,7 @@ int KGhostNPC::LoadGhostBlock(CGhostFileReader& reader) {
         reader.PushBack();
         return -1;
     }
-    const int32_t timers = KScriptCmd::ReadInt(reader.Token(0));
+    const int32_t timers = ScriptTokenInt(reader.Token(0));
     for (int32_t i = 0; i < timers; ++i) {
         if (reader.Next() != 0) return -1;
         if (reader.Count() < 3 || !CGhostFileReader::IsInteger(reader.Token(0)) ||
@@ -115,8 +115,8 @@ int KGhostNPC::LoadGhostBlock(CGhostFileReader& reader) {
         }
         auto* timer = static_cast<KTimerScriptData*>(KObject::CreateObject(KRUNTIME_CLASS(KTimerScriptData)));
         if (!timer) continue;
-        timer->m_fTimerHour = KScriptCmd::ReadInt(reader.Token(0));
-        timer->m_fTimerMinute = KScriptCmd::ReadInt(reader.Token(1));
+        timer->m_fTimerHour = ScriptTokenInt(reader.Token(0));
+        timer->m_fTimerMinute = ScriptTokenInt(reader.Token(1));
         timer->m_strScriptName_D = reader.Token(2);
         m_vecTimerScript.PushBack(timer);
     }
@@ -167,7 +167,7 @@ int KGroupGhostNPC::LoadActorProperties2(CGhostFileReader& reader) {
             reader.PushBack();
             result = -1;
         } else {
-            const int32_t members = KScriptCmd::ReadInt(reader.Token(0));
+            const int32_t members = ScriptTokenInt(reader.Token(0));
             for (int32_t i = 0; i < members; ++i) {
                 if (reader.Next() != 0) {
                     result = -1;
@@ -185,12 +185,12 @@ int KGroupGhostNPC::LoadActorProperties2(CGhostFileReader& reader) {
                 auto* member =
                     static_cast<KGhostMemberData*>(KObject::CreateObject(KRUNTIME_CLASS(KGhostMemberData)));
                 if (!member) continue;
-                member->m_Pos = KVector3{KScriptCmd::ReadFloat(reader.Token(0)), KScriptCmd::ReadFloat(reader.Token(1)),
-                                         KScriptCmd::ReadFloat(reader.Token(2))};
-                member->m_Rot.pitch = KScriptCmd::ReadInt(reader.Token(3));
-                member->m_Rot.roll = KScriptCmd::ReadInt(reader.Token(4));
-                member->m_Rot.yaw = KScriptCmd::ReadInt(reader.Token(5));
-                member->m_nNPCID = KScriptCmd::ReadInt(reader.Token(6));
+                member->m_Pos = KVector3{ScriptTokenFloat(reader.Token(0)), ScriptTokenFloat(reader.Token(1)),
+                                         ScriptTokenFloat(reader.Token(2))};
+                member->m_Rot.pitch = ScriptTokenInt(reader.Token(3));
+                member->m_Rot.roll = ScriptTokenInt(reader.Token(4));
+                member->m_Rot.yaw = ScriptTokenInt(reader.Token(5));
+                member->m_nNPCID = ScriptTokenInt(reader.Token(6));
                 m_vecKMembers.PushBack(member);
             }
         }

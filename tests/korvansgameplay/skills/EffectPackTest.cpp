@@ -51,15 +51,15 @@ TEST_F(EffectPackTest, TextsParseIntoEntries) {
     };
     for (const auto& c : cases) {
         SEffectPack pack;
-        pack.Parse(KBasicString(u"OLD.X,128"));
-        EXPECT_EQ(pack.Parse(KBasicString(c.text)), c.result) << (&c - cases);
+        pack.ParseColumn(KBasicString(u"OLD.X,128"));
+        EXPECT_EQ(pack.ParseColumn(KBasicString(c.text)), c.result) << (&c - cases);
         EXPECT_EQ(pack.Count(), c.entries);
     }
 }
 
 TEST_F(EffectPackTest, LinkIndexesNameBonesExceptAtThePawn) {
     SEffectPack pack;
-    ASSERT_EQ(pack.Parse(KBasicString(u"FX.HEAD,3;FX.TOP,128;FX.HAND,261")), 1);
+    ASSERT_EQ(pack.ParseColumn(KBasicString(u"FX.HEAD,3;FX.TOP,128;FX.HAND,261")), 1);
     ASSERT_EQ(pack.Count(), 3);
     EXPECT_EQ(pack.GetEntry(0)->strResName.View(), u"FX.HEAD");
     EXPECT_EQ(pack.GetEntry(0)->strBoneName.View(), u"Bip01 Head");
@@ -69,7 +69,7 @@ TEST_F(EffectPackTest, LinkIndexesNameBonesExceptAtThePawn) {
     EXPECT_EQ(pack.GetEntry(2)->strBoneName.View(), u"Bip01 R Hand");
     // A link index the bone list lacks is a fatal error of the list.
     KLogCapture log;
-    EXPECT_ANY_THROW(pack.Parse(KBasicString(u"FX.X,7")));
+    EXPECT_ANY_THROW(pack.ParseColumn(KBasicString(u"FX.X,7")));
     EXPECT_TRUE(log.Contains(u"CBoneNameListManager::GetBoneName() NotFound. BoneID =7"));
 }
 
@@ -112,7 +112,7 @@ TEST_F(EffectPackTest, LinkBoneSpawnsMarkScaleAndKeepHandles) {
     pawn->m_fPawnHeight = 10.0f;
     pawn->m_fHeadOffset = 2.0f;
     SEffectPack pack;
-    ASSERT_EQ(pack.Parse(KBasicString(u"FX.TOP,128;FX.MISSING,128")), 1);
+    ASSERT_EQ(pack.ParseColumn(KBasicString(u"FX.TOP,128;FX.MISSING,128")), 1);
     pack.Spawn(pawn, 1, 0.0f);
     ASSERT_EQ(spawns.Spawns().size(), 1u);  // a package that yields no emitter is skipped
     const RecordingEmitterSpawn::Spawn first = spawns.Spawns()[0];
@@ -137,7 +137,7 @@ TEST_F(EffectPackTest, LinkBoneSpawnsMarkScaleAndKeepHandles) {
 
 TEST_F(EffectPackTest, SpawnsWithoutAPawnOrSkillEmitterDoNothing) {
     SEffectPack pack;
-    ASSERT_EQ(pack.Parse(KBasicString(u"FX.A,128")), 1);
+    ASSERT_EQ(pack.ParseColumn(KBasicString(u"FX.A,128")), 1);
     KVector<SEmitterInfo> handles;
     pack.Spawn(static_cast<KPawnBase*>(nullptr), 1, 2.0f);
     pack.Spawn(static_cast<KPawnBase*>(nullptr), KVector3{1, 2, 3});
