@@ -59,6 +59,17 @@ public:
         return -1;
     }
     void AddMergeData(const SItemMergeData& row) { m_vecMergeData.push_back(row); }
+
+    // Merge ids: type x 1000 + equipment type x 100 + level. 0 and the part,
+    // or -1 (a debug line while debug output is on) when it is out of range;
+    // id 0 gives type 26, equipment type 6 and level 0.
+    static int32_t GetMargeTypeByMergeID(uint16_t mergeId, int32_t& type);
+    static int32_t GetEquipTypeByMergeID(uint16_t mergeId, int32_t& type);
+    static int32_t GetMargeLevByMergeID(uint16_t mergeId, int32_t& level);
+    // The scroll of a merge type 0-25 (type / 2), else 13 (none).
+    static int32_t TransMergeType2Scroll(int32_t mergeType);
+    // The additive attribute a merge type 0-25 raises, else 93 (none).
+    static int32_t TransMergeType2Additive(int32_t mergeType);
     std::vector<SItemMergeData> m_vecMergeData;
 
 private:
