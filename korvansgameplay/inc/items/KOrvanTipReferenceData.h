@@ -26,6 +26,7 @@ class CCompItemData;
 struct SITEMATTR;
 struct SPLAYERITEM;
 struct SEQUIPMENTATTR;
+struct SConstSet;
 
 // The colour of a tip run given as the 32-bit little-endian word that holds
 // its bytes alpha, red, green, blue (so the word reads 0xBBGGRRAA).
@@ -173,6 +174,18 @@ public:
     int32_t Tip_AddEquipMerge(const SPLAYERITEM& head, const SItemTipArgument* arg);
     void Tip_AddEquipInfo(const SITEMATTR* attr);
     void Tip_AddEquipInfo(const CCompItemData* item);
+
+    // ---- add-ons and sets ----
+    void Tip_AddEquipAddon4OnlyID(const SITEMATTR* attr);
+    void Tip_AddEquipAddon4FullData(const SITEMATTR* attr, const CCompItemData* item);
+    // The non-zero attributes of a set in display order; an attribute
+    // without a unit ends the listing.
+    void Tip_AddEquipAddonAll4OnlyID(const SConstSet& set, const KColor& colour, int32_t newLine);
+    void Tip_AddEquipAddonAll4IdentifiedEquip(uint32_t itemId, const SConstSet& table, const SConstSet& own,
+                                              int32_t identify, const KColor& colour, int32_t newLine);
+    // The set argument is a player pawn (KPlayerBase) or null for the main player.
+    void Tip_AddEquipPackage(const SITEMATTR* attr, const void* setArg);
+    void Tip_AddEquipPackageAddon(int32_t pieces, const SConstSet& set, const KColor& colour);
 
     // The attack range of a base value b with a range value r in thousandths,
     // cut toward zero.

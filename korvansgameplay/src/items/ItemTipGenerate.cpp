@@ -15,6 +15,7 @@
 #include "items/KOrvanTipReferenceData.h"
 #include "items/RentManager.h"
 #include "pawn/KPlayerBase.h"
+#include "skills/ConstSet.h"
 #include "trade/NpcTradeManager.h"
 #include "ui/KLayoutReader.h"
 #include "ui/KWindowManager.h"
@@ -88,7 +89,6 @@ int32_t KOrvanTipReferenceData::GenerateItemTipData(uint32_t itemId) {
 int32_t KOrvanTipReferenceData::GenerateItemTipData(const SPLAYERITEM& head, const SItemTipArgument* arg,
                                                     const void* setArg) {
     K_GUARD_BEGIN
-    (void)setArg;
     InitTipArgument4Generate();
     const SITEMATTR* attr = GenItemAttr(head.GetItemID());
     if (!attr) return -1;
@@ -125,12 +125,19 @@ int32_t KOrvanTipReferenceData::GenerateItemTipData(const SPLAYERITEM& head, con
         }
         Tip_AddItemRareLevel(attr);
         Tip_AddItemInfoText(attr);
+        if (full) {
+            Tip_AddEquipAddon4FullData(attr, item);
+        } else {
+            if (debug) AddDebugLine(noEquipInfo);
+            Tip_AddEquipAddon4OnlyID(attr);
+        }
         if (item)
             Tip_AddEquipDamage(item);
         else
             Tip_AddEquipDamage(head);
         if (Tip_AddEquipMerge(head, arg) != 0) return -1;
         if (Tip_AddItemMountStone(head, arg) != 0) return -1;
+        Tip_AddEquipPackage(attr, setArg);
         if (GenDynamicFlag(head, 7))
             Tip_AddItemRent(head, attr, arg);
         else
@@ -635,6 +642,12 @@ int32_t KOrvanTipReferenceData::Tip_AddItemMountStone(const SPLAYERITEM& head, c
         if (!stoneAttr) return 1;
         AddNewLineImage(stoneAttr->strIconName, 32, 32, 0, 15, 15);
         AddTipString(19306u, white, 0, 0);
+        SConstSet addOns;
+        for (const SADDONDATA& entry : data->vecAddOn) {
+            const std::pair<int32_t, int32_t> pair{int32_t(entry.unType), entry.nValue};
+            SConstSet::AddAdditiveList(addOns, &pair, 1);
+        }
+        Tip_AddEquipAddonAll4OnlyID(addOns, GenC(TipColors::kMagenta), 0);
         if (debug)
             AddDebugLine(KBasicString(u"(Debug)[") + GenNumber(k) + KBasicString(u"]MountID=") + GenNumber(stone) +
                          KBasicString(u" ") + stoneAttr->strItemName);

@@ -23,6 +23,8 @@
 #include "items/ItemManager.h"
 #include "items/KOrvanTipReferenceData.h"
 #include "items/WeaponManager.h"
+#include "pawn/KPlayerBase.h"
+#include "skills/TalentManager.h"
 #include "trade/NpcTradeManager.h"
 #include "ui/KWindowManager.h"
 
@@ -168,11 +170,12 @@ protected:
             {14248, "only"},          {14249, "Level"},          {14281, "Max level"},     {14350, "Speed"},
             {14356, "Attack"},        {14357, "Magic attack"},   {14358, "Defence"},       {14359, "Magic defence"},
             {15608, "Item"},          {15851, "Flint"},          {15862, "Wind"},         {16811, "Attack"},        {16814, "Evasion"},
-            {16839, "Run"},           {18500, "Common"},         {18503, "Rare"},          {18933, "Sell price"},
+            {18500, "Common"},         {18503, "Rare"},          {18933, "Sell price"},
             {18965, "d"},             {18966, "h"},              {18971, "Bound on use"},  {18972, "Binds on equip"},
             {18975, "Rentable"},      {18976, "Rent time"},      {18999, "Worn"},          {19054, "Bound on take"},  {6600, "gold"},
             {19311, "Empty socket"},  {19306, "Socket"},         {19500, "Sword"},         {19550, "Helm"},
-            {19561, "Ring"},          {19600, "Draught"},        {19601, "Lamp"},          {50203, "Never wears"},
+            {19561, "Ring"},          {16806, "Strength"},       {16839, "Run"},           {18918, "(set)"},
+            {19017, "Set of "},       {19018, ": "},             {19019, "Wear "},         {19020, " for "},          {19600, "Draught"},        {19601, "Lamp"},          {50203, "Never wears"},
             {50204, "Durability"},    {50205, "Broken"},
         };
     }
@@ -235,7 +238,7 @@ protected:
         sword.byEquipRank = 3;
         sword.nAttack1 = 200;
         sword.nAttack2 = 100;
-        sword.vecAddOn = {{47, 100}};
+        sword.vecAddOn = {{47, 100}, {16, 25}, {11, 5}};
         sword.nMaxHole = 3;
         Weapon(kSword, 125);
 
@@ -256,7 +259,7 @@ protected:
         SEQUIPMENTATTR& ring = Equip(kRing);
         ring.nDefence1 = 8;
         ring.nDefence2 = 6;
-        ring.vecAddOn = {{3, 2}};
+        ring.vecAddOn = {{3, 2}, {16, -25}, {44, 3}};
 
         SITEMATTR& draught = Item(kDraught, 200, u"Red Draught");
         draught.nPrice = 6172835;
@@ -276,6 +279,28 @@ protected:
         stones[kStone]->vecAddOn = {{16, 20}};
 
         Item(kOdd, 150, u"Odd Thing");
+
+        // The set of the helm: five pieces, stages for 3 to 6 worn pieces.
+        const std::pair<uint32_t, uint16_t> pieces[] = {{1102, 101}, {1103, 102}, {1104, 107}, {1105, 109}};
+        for (const auto& [id, itemClass] : pieces) {
+            Item(id, itemClass, itemClass == 101 ? u"Iron Coat" : itemClass == 102 ? u"Iron Legs"
+                                : itemClass == 107 ? u"Iron Gloves" : u"Iron Boots");
+            Equip(id).arrnSetIDByRace = {0, 7, 0, 0, 0};
+        }
+        Equip(kHelm).arrnSetIDByRace = {0, 7, 0, 0, 0};
+        auto& sets = m_pItems->m_arrpEquipmentSetAttr;
+        if (sets.size() <= 7) sets.resize(8);
+        sets[7] = std::make_unique<SEQUIPMENTSETATTR>();
+        SEQUIPMENTSETATTR& set = *sets[7];
+        set.nEquipmentSetID = 7;
+        set.strSetName = u"Iron Guard";
+        set.arrnItemID = {int32_t(kHelm), 1102, 1103, 1104, 1105, 0};
+        set.arrvecStageAddOn[0] = {{11, 5}};
+        set.arrvecStageAddOn[1] = {{16, 25}, {44, 3}};
+        set.arrvecStageAddOn[2] = {{11, -2}, {12, 4}};
+        set.arrvecStageAddOn[3] = {{47, 10}};
+        set.wTalentID1 = 41;
+        set.wTalentID2 = 42;
     }
 
     static SPLAYERITEM Head(uint32_t id, uint16_t endurance = 0, uint8_t count = 1) {
@@ -297,6 +322,50 @@ protected:
     CItemManager* m_pItems = nullptr;
     KOrvanTipReferenceData m_Tip;
 };
+
+TEST_F(ItemTipTest, ASetShowsItsWornPiecesStagesAndTalents) {
+    CTalentManager* talents = Singletons().Fresh<CTalentManager>();
+    for (uint32_t id : {41u, 42u}) {
+        auto* talent = new STalentData();
+        talent->strName = id == 41 ? u"Iron Will" : u"Iron Skin";
+        talents->m_mapTalent[id].value = talent;
+    }
+    KPlayerBase player;
+    ASSERT_EQ(player.CreateUnfixDBData_NonLogin(), 0);
+    player.m_byCharType = 2;  // race 1
+    const uint32_t worn[] = {kHelm, 1102, 1103, 1104};
+    const int32_t positions[] = {0, 1, 2, 3};
+    for (int32_t count : {2, 4}) {
+        for (int32_t k = 0; k < 4; ++k) {
+            CCompItemData record;
+            if (k < count) record.SetItemID(worn[k]);
+            ASSERT_EQ(player.SetDollEquip(positions[k], &record, 0), 0);
+        }
+        EXPECT_EQ(player.GetPackageEquipMatchCount(kHelm), count);
+        m_Tip.ClearTipData();
+        ASSERT_EQ(m_Tip.GenerateItemTipData(Head(kHelm, 50), nullptr, &player), 0);
+        ExpectTip(count == 2 ? "set-worn-2" : "set-worn-4");
+    }
+    // A race beyond the five of the table (the type comes from the server) has no set.
+    player.m_byCharType = 11;
+    m_Tip.ClearTipData();
+    ASSERT_EQ(m_Tip.GenerateItemTipData(Head(kHelm, 50), nullptr, &player), 0);
+    EXPECT_EQ(TipDump::Dump(m_Tip).find("Iron Guard"), std::string::npos);
+    EXPECT_EQ(player.GetPackageEquipMatchCount(kHelm), 0);
+}
+
+TEST_F(ItemTipTest, AddOnsShowTheirUnitsInDisplayOrder) {
+    ASSERT_EQ(m_Tip.GenerateItemTipData(Head(kRing, 10), nullptr, nullptr), 0);
+    const std::string dump = TipDump::Dump(m_Tip);
+    EXPECT_NE(dump.find("T \"Attack-2.50%\""), std::string::npos) << dump;
+    EXPECT_NE(dump.find("T \"Run+3%\""), std::string::npos) << dump;
+    // STR (row 6) comes before the base values (row 2), then the rest.
+    m_Tip.ClearTipData();
+    ASSERT_EQ(m_Tip.GenerateItemTipData(kSword), 0);
+    const std::string sword = TipDump::Dump(m_Tip);
+    ASSERT_NE(sword.find("Strength+5"), std::string::npos) << sword;
+    EXPECT_LT(sword.find("Strength+5"), sword.find("Attack+2.5%")) << sword;
+}
 
 TEST_F(ItemTipTest, AnIdWithoutTextAddsNeitherRunNorLineBreak) {
     const KColor white = TipColor(TipColors::kWhite);
@@ -355,6 +424,8 @@ TEST_F(ItemTipTest, WeaponWithItsOwnValues) {
         item.SetEquipInfo_AdditiveValue(0, uint16_t(200 + own));
         item.SetEquipInfo_AdditiveValue(1, 100);
         item.AddEquipInfo_AdditiveData({47, 100});
+        item.AddEquipInfo_AdditiveData({16, 30});
+        item.AddEquipInfo_AdditiveData({11, 5});
         SItemTipArgument arg;
         arg.nOwnerType = 0;
         arg.nAreaType = 0;
