@@ -14,6 +14,10 @@
 #include "GameTestFixture.h"
 #include "GameTextTablesTestSupport.h"
 #include "TestPaths.h"
+#include "WindowTestSupport.h"
+#include "ui/KTip.h"
+#include "ui/KTextImageViewer.h"
+#include "ui/KTipContentViewer.h"
 #include "TipDumpTestSupport.h"
 #include "base/StringInfoManager.h"
 #include "base/SysFunctionManager.h"
@@ -365,6 +369,33 @@ TEST_F(ItemTipTest, AddOnsShowTheirUnitsInDisplayOrder) {
     const std::string sword = TipDump::Dump(m_Tip);
     ASSERT_NE(sword.find("Strength+5"), std::string::npos) << sword;
     EXPECT_LT(sword.find("Strength+5"), sword.find("Attack+2.5%")) << sword;
+}
+
+TEST_F(ItemTipTest, TheTipManagerShowsTheWeaponNameInItsRankColour) {
+    UI().Layouts({{2, 0, 8}});
+    KTestDialog* dialog = UI().Dialog(0x0200, 100, 100, 200, 100, 2, 0, {0}, "D");
+    ASSERT_NE(dialog, nullptr);
+    UI().Manager()->InitTip(WindowTestLayouts());
+    CTipManager::Instance()->InitTip2(WindowTestLayouts());
+    // The dialog answers its tip query with the item tip, as an item window does.
+    ASSERT_EQ(KOrvanTipReferenceData::AsTipBuilder(dialog->m_Tip).GenerateItemTipData(kSword), 0);
+    dialog->m_bAnswerTip = 1;
+    EXPECT_EQ(CTipManager::Instance()->ShowTip(KPoint{150, 150}, dialog, 0, 0, 0), 0);
+    KTip* tip = UI().Manager()->GetTip();
+    ASSERT_NE(tip, nullptr);
+    ASSERT_FALSE(tip->IsHidden());
+    ASSERT_NE(tip->m_pViewer, nullptr);
+    ASSERT_GE(tip->m_pViewer->m_vecLines.Count(), 3);
+    KViewerLine* first = tip->m_pViewer->m_vecLines[0];
+    ASSERT_GE(first->m_vecSubWindows.Count(), 1);
+    KWindowBase* name = first->m_vecSubWindows[0];
+    ASSERT_EQ(name->GetStaticTextCount(), 1);
+    EXPECT_EQ(TipDump::Utf8(name->m_vecStaticText[0]->m_strText), "Long Sword");
+    EXPECT_EQ(TipColorWord(name->m_vecStaticText[0]->m_Color) | 0xFF, 0xFF6432FFu);  // rank 3
+    EXPECT_EQ(TipDump::Utf8(first->GetString()).find("Long Sword"), 0u);
+    std::string shown;
+    for (KViewerLine* line : tip->m_pViewer->m_vecLines) shown += TipDump::Utf8(line->GetString()) + "|";
+    EXPECT_NE(shown.find("|Attack 190 - 210"), std::string::npos) << shown;
 }
 
 TEST_F(ItemTipTest, AnIdWithoutTextAddsNeitherRunNorLineBreak) {
