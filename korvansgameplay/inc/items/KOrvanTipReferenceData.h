@@ -175,6 +175,21 @@ public:
     void Tip_AddEquipInfo(const SITEMATTR* attr);
     void Tip_AddEquipInfo(const CCompItemData* item);
 
+    // ---- grow weapons (nothing without the record's grow block) ----
+    // The stage marks and stage values, the experience line, the base
+    // attribute bonuses (in the order 11, 12, 13, 15, 14) and the talents.
+    void Tip_AddGrowWeapon_Stage(const CCompItemData* item);
+    void Tip_AddGrowWeapon_ExpLine(const CCompItemData* item);
+    void Tip_AddGrowWeapon_Attr(const CCompItemData* item);
+    void Tip_AddGrowWeapon_Talent(const CCompItemData* item);
+    void Tip_AddWeaponAttack_Grow(const SITEMATTR* attr, const CCompItemData* item);
+    void Tip_AddEquipDefence_Grow(const SITEMATTR* attr, const CCompItemData* item);
+    void Tip_AddEquipDamage_Grow(const CCompItemData* item);
+    void Tip_AddGrowWeaponInfo(const CCompItemData* item);
+    // The grown range: the full range value r in thousandths with the
+    // single-precision factor 0.001, cut toward zero.
+    static void CalcGrowDamageRange(int32_t base, int32_t range, int32_t& minimum, int32_t& maximum);
+
     // ---- add-ons and sets ----
     void Tip_AddEquipAddon4OnlyID(const SITEMATTR* attr);
     void Tip_AddEquipAddon4FullData(const SITEMATTR* attr, const CCompItemData* item);

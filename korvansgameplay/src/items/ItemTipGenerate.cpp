@@ -154,18 +154,34 @@ int32_t KOrvanTipReferenceData::GenerateItemTipData(const SPLAYERITEM& head, con
             Tip_AddEquipNameLine(attr, item);
         else
             Tip_AddEquipNameLine(attr, head);
+        if (item) Tip_AddGrowWeapon_Stage(item);
         Tip_AddItemHelpText(attr);
         if (Tip_AddItemBind(head, arg) != 0) return -1;
         Tip_AddItemLock(head);
         Tip_AddItemForbid(attr);
         Tip_AddItemRequirement_GW(attr, arg);
         const bool grow = item && !item->IsGrowWeaponEmpty();
-        if (!grow && debug) {
-            if (attr->IsWeaponClass()) AddDebugLine(KBasicString(u"(DEBUG)*******NO GROWINFO*******"));
-            AddDebugLine(KBasicString(u"(DEBUG)*******NO GROWINFO*******"));
+        const KBasicString noGrowInfo(u"(DEBUG)*******NO GROWINFO*******");
+        if (attr->IsWeaponClass()) {
+            if (grow)
+                Tip_AddWeaponAttack_Grow(attr, item);
+            else if (debug)
+                AddDebugLine(noGrowInfo);
+        }
+        if (grow)
+            Tip_AddEquipDefence_Grow(attr, item);
+        else if (debug)
+            AddDebugLine(noGrowInfo);
+        if (item) {
+            Tip_AddGrowWeapon_Attr(item);
+            Tip_AddGrowWeapon_Talent(item);
         }
         if (Tip_AddEquipMerge(head, arg) != 0) return -1;
         Tip_AddItemPaymentUnbind(arg);
+        if (item) {
+            Tip_AddGrowWeaponInfo(item);
+            Tip_AddEquipDamage_Grow(item);
+        }
         if (Tip_AddItemMountStone(head, arg) != 0) return -1;
     } else {
         Tip_AddItemNameLine(attr);
@@ -401,7 +417,41 @@ void KOrvanTipReferenceData::Tip_AddItemRequirement(const SITEMATTR* attr, const
 }
 
 void KOrvanTipReferenceData::Tip_AddItemRequirement_GW(const SITEMATTR* attr, const SItemTipArgument* arg) {
-    Tip_AddItemRequirement(attr, arg);
+    const KPlayerBase* main = GenMainPlayer();
+    const KColor white = GenC(TipColors::kWhite);
+    const KColor red = GenC(TipColors::kRed);
+    KBasicString text;
+    KBasicString label;
+    if (attr->dwItemUseFlag & 0x20) {
+        text = CPlayerAttrManager::Instance()->GetStrRace(attr->byRace);
+        text += u" ";
+        if (CStringInfoManager::Instance()->GetStringInfoData(14248, label) == 0) text += label;
+        AddNewLineTipString(text, main && main->GetRace() != attr->byRace ? red : white, 0, 0);
+    }
+    const CCompItemData* item = GenArgItem(arg);
+    if ((attr->dwItemUseFlag & 0x08) && item && (attr->dwSystemFunctionFlag & kTipSysGrowWeapon) &&
+        !item->IsGrowWeaponEmpty()) {
+        const int32_t value = item->pGrowWeapon->byLev;
+        text.Empty();
+        if (CStringInfoManager::Instance()->GetStringInfoData(13909, label) == 0) text += label;
+        text += u" ";
+        text += GenNumber(value);
+        const KColor colour =
+            value > 100 ? GenC(TipColors::kGreen) : (main && value > main->GetLev() ? red : white);
+        AddNewLineTipString(text, colour, 0, 0);
+    }
+    if (item) Tip_AddGrowWeapon_ExpLine(item);
+    const int32_t c = attr->wClassify;
+    const bool maxClass = c <= 15 || (c >= 100 && c <= 105) || (c >= 107 && c <= 114) || c == 116;
+    const SEQUIPMENTATTR* equip = maxClass ? GenEquipAttr(attr->unItemID) : nullptr;
+    if (equip && equip->byRequirement != 0 && main) {
+        text.Empty();
+        if (CStringInfoManager::Instance()->GetStringInfoData(14281, label) == 0) text += label;
+        text += u" ";
+        text += GenNumber(equip->byRequirement);
+        AddNewLineTipString(text, equip->byRequirement < main->GetLev() ? red : white, 0, 0);
+    }
+    Tip_AddItemCareerRequirement(attr);
 }
 
 void KOrvanTipReferenceData::Tip_AddItemCareerRequirement(const SITEMATTR* attr) {

@@ -89,6 +89,20 @@ TEST(TipDamageRangeTest, RangesAreCutTowardZero) {
     }
 }
 
+TEST(TipDamageRangeTest, GrownRangesUseTheFullRangeValue) {
+    struct Case {
+        int32_t base, range, low, high;
+    } const cases[] = {
+        {200, 100, 180, 220}, {200, 0, 200, 200}, {1000, 0, 1000, 1000}, {0, 300, 0, 0}, {65535, 1000, 0, 131070},
+    };
+    for (const Case& c : cases) {
+        int32_t low = -99, high = -99;
+        KOrvanTipReferenceData::CalcGrowDamageRange(c.base, c.range, low, high);
+        EXPECT_EQ(low, c.low) << c.base << "/" << c.range;
+        EXPECT_EQ(high, c.high) << c.base << "/" << c.range;
+    }
+}
+
 TEST(TipColourTest, LevelDifferencesTakeTheirColour) {
     struct Case {
         int32_t difference;
@@ -178,7 +192,8 @@ protected:
             {18965, "d"},             {18966, "h"},              {18971, "Bound on use"},  {18972, "Binds on equip"},
             {18975, "Rentable"},      {18976, "Rent time"},      {18999, "Worn"},          {19054, "Bound on take"},  {6600, "gold"},
             {19311, "Empty socket"},  {19306, "Socket"},         {19500, "Sword"},         {19550, "Helm"},
-            {19561, "Ring"},          {16806, "Strength"},       {16839, "Run"},           {18918, "(set)"},
+            {19561, "Ring"},          {13909, "Grow level"},     {13910, "Exp "},          {13915, "Stages"},
+            {13916, " marks"},        {13917, "Grown"},          {16809, "Intellect"},     {16810, "Spirit"},          {16806, "Strength"},       {16839, "Run"},           {18918, "(set)"},
             {19017, "Set of "},       {19018, ": "},             {19019, "Wear "},         {19020, " for "},          {19600, "Draught"},        {19601, "Lamp"},          {50203, "Never wears"},
             {50204, "Durability"},    {50205, "Broken"},
         };
@@ -396,6 +411,74 @@ TEST_F(ItemTipTest, TheTipManagerShowsTheWeaponNameInItsRankColour) {
     std::string shown;
     for (KViewerLine* line : tip->m_pViewer->m_vecLines) shown += TipDump::Utf8(line->GetString()) + "|";
     EXPECT_NE(shown.find("|Attack 190 - 210"), std::string::npos) << shown;
+}
+
+TEST_F(ItemTipTest, StageMarksAndStageSums) {
+    struct Case {
+        uint8_t level, lit;
+        std::vector<uint8_t> stages;
+        const char* expected;
+    } const cases[] = {
+        {30, 2, {}, "N|P NSTATE.CREA18|P NSTATE.CREA18|P NSTATE.CREA19|P NSTATE.CREA19|P NSTATE.CREA19|"},
+        {101, 9, {4}, "N|P NSTATE.CREA18|P NSTATE.CREA18|P NSTATE.CREA18|P NSTATE.CREA18|P NSTATE.CREA18|"
+                      "P NSTATE.CREA18|P NSTATE.CREA18|P NSTATE.CREA18|P NSTATE.CREA18|T Stages 5 marks|N|T Grown 4|"},
+        {5, 0, {2, 3, 4}, "N|P NSTATE.CREA19|P NSTATE.CREA19|P NSTATE.CREA19|P NSTATE.CREA19|P NSTATE.CREA19|"
+                          "T Stages 15 marks|N|T Grown2+3+4=9|"},
+        {5, 0, {1, 1, 1, 1, 1, 1, 1}, "N|P NSTATE.CREA19|P NSTATE.CREA19|P NSTATE.CREA19|P NSTATE.CREA19|"
+                                      "P NSTATE.CREA19|T Stages 39 marks|N|T Grown1+1+1+1+1+1+1=7|"},
+    };
+    for (const Case& c : cases) {
+        CCompItemData item;
+        item.SetItemID(kGrowSword);
+        SGROWWEAPONDATA* grow = item.EnsureGrowWeapon();
+        grow->byLev = c.level;
+        grow->arrbyGrowAttr[0] = c.lit;
+        for (uint8_t v : c.stages) grow->vecbyGrowValue.PushBack(v);
+        m_Tip.ClearTipData();
+        m_Tip.Tip_AddGrowWeapon_Stage(&item);
+        std::string shown;
+        for (const SFormattedTextItem* run : m_Tip.m_vecItems)
+            shown += run->m_nType == SFormattedTextItem::eNewLine ? std::string("N|")
+                     : run->m_nType == SFormattedTextItem::ePicture ? "P " + TipDump::Utf8(run->m_strPicName) + "|"
+                                                                     : "T " + TipDump::Utf8(run->m_strText) + "|";
+        EXPECT_EQ(shown, c.expected) << int(c.level);
+    }
+}
+
+TEST_F(ItemTipTest, GrowWeaponWithItsRecord) {
+    CTalentManager* talents = Singletons().Fresh<CTalentManager>();
+    auto* talent = new STalentData();
+    talent->strName = u"Keen Edge";
+    talents->m_mapTalent[51].value = talent;
+    auto* skill = new STalentData();
+    skill->strName = u"Skill Talent";
+    skill->byCol8 = 7;
+    talents->m_mapTalent[52].value = skill;
+    SITEMATTR& attr = *m_pItems->m_arrpItemAttr[kGrowSword];
+    attr.dwItemUseFlag = 0x08;
+    CCompItemData item;
+    item.SetItemID(kGrowSword);
+    item.SetEndurance(70);
+    item.AddEquipInfo_AdditiveData({47, 100});
+    SGROWWEAPONDATA* grow = item.EnsureGrowWeapon();
+    grow->byLev = 101;
+    grow->arrbyGrowAttr[0] = 3;
+    grow->unExp = 1234;
+    grow->wPhyAtk1 = 150;
+    grow->wPhyAtk2 = 50;
+    grow->wMagAtk1 = 40;
+    grow->vecbyGrowValue.PushBack(2);
+    grow->vecbyGrowValue.PushBack(3);
+    for (const SGROWPAIR& pair : {SGROWPAIR{11, 5}, SGROWPAIR{14, 3}, SGROWPAIR{15, 2}, SGROWPAIR{11, 6}, SGROWPAIR{16, 9}})
+        grow->vecoGrowPair1.PushBack(pair);
+    grow->vecwTalentID.PushBack(51);
+    grow->vecoTalent_Rank.PushBack(51);
+    grow->vecoTalent_Rank.PushBack(52);
+    grow->vecoTalent_Rank.PushBack(51);
+    SItemTipArgument arg;
+    arg.pItem = &item;
+    ASSERT_EQ(m_Tip.GenerateItemTipData(item.Head(), &arg, nullptr), 0);
+    ExpectTip("grow-weapon-record");
 }
 
 TEST_F(ItemTipTest, AnIdWithoutTextAddsNeitherRunNorLineBreak) {
