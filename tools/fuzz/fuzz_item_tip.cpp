@@ -96,7 +96,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     int32_t result = 0;
     if (mode & 16) {
         uint32_t id = 0;
-        std::memcpy(&id, bytes.data(), bytes.size() < 4 ? bytes.size() : 4);
+        if (!bytes.empty()) std::memcpy(&id, bytes.data(), bytes.size() < 4 ? bytes.size() : 4);
         result = tip.GenerateItemTipData((mode & 0x80) ? kKnown[(mode >> 5) & 3] : id);
     } else {
         CCompItemData record;
