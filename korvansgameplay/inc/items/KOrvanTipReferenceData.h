@@ -217,4 +217,6 @@ private:
     static void AppendDuration(KBasicString& out, uint32_t minutes);
     // The date text of a calendar time; 0, or -1 when it cannot be made.
     static int32_t AppendDate(KBasicString& out, uint32_t value, int32_t byHours);
+    // The lines of a time-limit ticket (both kinds).
+    void Tip_AddTicketLines(const SItemTipArgument* arg, const SITEMATTR* target);
 };

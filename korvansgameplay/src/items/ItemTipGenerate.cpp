@@ -636,31 +636,89 @@ void KOrvanTipReferenceData::Tip_AddItemTimeLimitTicket(const SItemTipArgument* 
     if (!arg || !arg->pItem) return;
     const SITEMATTR* target = GenItemAttr(arg->unTargetItemID);
     if (!target || target->wClassify != 519) return;
-    const KColor white = GenC(TipColors::kWhite);
-    AddBlankLine();
-    if (IsDebugOutputOn()) AddDebugLine(KBasicString(u"(Debug)TimeLimitTicket InsID=") + GenNumber(target->GetArgument(0)));
-    AddNewLineTipString(18975u, white, 0, 0);
-    KBasicString text;
-    const SStringInfo* info = nullptr;
-    if (CStringInfoManager::Instance()->GetStringInfo(19003, info) == 0 && info) text += *info->m_pstrText;
-    text += u" ";
-    const int32_t hours = target->GetArgument(1);
-    auto add = [&](uint32_t n) {
-        const SStringInfo* found = nullptr;
-        if (CStringInfoManager::Instance()->GetStringInfo(n, found) == 0 && found) text += *found->m_pstrText;
-    };
-    if (hours / 24) {
-        text += GenNumber(hours / 24);
-        add(18965);
-    }
-    if (hours % 24) {
-        text += GenNumber(hours % 24);
-        add(18966);
-    }
-    AddNewLineTipString(text, white, 0, 0);
+    Tip_AddTicketLines(arg, target);
 }
 
-void KOrvanTipReferenceData::Tip_AddItemTimeLimitBattleTicket(const SItemTipArgument* arg) { (void)arg; }
+void KOrvanTipReferenceData::Tip_AddItemTimeLimitBattleTicket(const SItemTipArgument* arg) {
+    if (!arg || !arg->pItem) return;
+    const SITEMATTR* target = GenItemAttr(arg->unTargetItemID);
+    if (!target || target->wClassify != 524 || target->GetArgument(2) != 0) return;
+    Tip_AddTicketLines(arg, target);
+}
+
+void KOrvanTipReferenceData::Tip_AddTicketLines(const SItemTipArgument* arg, const SITEMATTR* target) {
+    const KColor white = GenC(TipColors::kWhite);
+    const KColor blue = GenC(TipColors::kLightBlue);
+    KPlayerBase* main = GenMainPlayer();
+    const int32_t index = arg->pItem->nTimeLimitTicketIdx;
+    const STimeLimitTicketData* ticket =
+        arg->nAreaType == 0 && main ? main->GetTimeLimitTicketData(index) : nullptr;
+    if (IsItemInfoMode())
+        AddDebugLine(KBasicString(u"(Debug)TimeLimitTicket TimeLimitTicketDataIndex=") + GenNumber(index));
+    AddBlankLine();
+    if (IsDebugOutputOn())
+        AddDebugLine(KBasicString(u"(Debug)TimeLimitTicket InsID=") + GenNumber(target->GetArgument(0)));
+    CStringInfoManager* strings = CStringInfoManager::Instance();
+    KBasicString text;
+    auto add = [&](uint32_t n) {
+        const SStringInfo* found = nullptr;
+        if (strings->GetStringInfo(n, found) == 0 && found && found->m_pstrText) text += *found->m_pstrText;
+    };
+    if (!ticket) {
+        AddNewLineTipString(18975u, white, 0, 0);
+        add(19003);
+        text += u" ";
+        const int32_t hours = target->GetArgument(1);
+        if (hours / 24) {
+            text += GenNumber(hours / 24);
+            add(18965);
+        }
+        if (hours % 24) {
+            text += GenNumber(hours % 24);
+            add(18966);
+        }
+        AddNewLineTipString(text, white, 0, 0);
+        return;
+    }
+    const CRentManager* rent = CRentManager::Instance();
+    const int32_t state = rent->CheckTimeLimitTicketState(main, arg->unTargetItemID, arg->byAreaIndex);
+    int32_t left = rent->GetRemainMinute_TimeLimitTicket(main, index);
+    if (left == -1) left = 0;
+    if (left > 1) left -= 1;
+    if (state != 1) {
+        AddNewLineTipString(18985u, GenC(TipColors::kRed), 0, 0);
+        return;
+    }
+    AddNewLineTipString(8157u, blue, 0, 0);
+    KBasicString date;
+    if (AppendDate(date, ticket->dwEndMinute, 0) == 0) AddNewLineTipString(date, blue, 0, 0);
+    if (left > 1440) {
+        add(8158);
+        text += u" ";
+        if (left / 1440) {
+            text += GenNumber(left / 1440);
+            add(18965);
+        }
+        if ((left / 60) % 24) {
+            text += GenNumber((left / 60) % 24);
+            add(18966);
+        }
+    } else if (left >= 1) {
+        add(8158);
+        text += u" ";
+        if ((left / 60) % 24) {
+            text += GenNumber((left / 60) % 24);
+            add(18966);
+        }
+        if (left % 60) {
+            text += GenNumber(left % 60);
+            add(18963);
+        }
+    } else {
+        add(19000);
+    }
+    AddNewLineTipString(text, blue, 0, 0);
+}
 
 int32_t KOrvanTipReferenceData::Tip_AddItemMountStone(const SPLAYERITEM& head, const SItemTipArgument* arg) {
     if (!arg) return 0;

@@ -26,6 +26,7 @@
 #include "items/CompItemData.h"
 #include "items/ItemManager.h"
 #include "items/KOrvanTipReferenceData.h"
+#include "items/RentManager.h"
 #include "items/WeaponManager.h"
 #include "pawn/KPlayerBase.h"
 #include "skills/TalentManager.h"
@@ -189,8 +190,11 @@ protected:
             {14356, "Attack"},        {14357, "Magic attack"},   {14358, "Defence"},       {14359, "Magic defence"},
             {15608, "Item"},          {15851, "Flint"},          {15862, "Wind"},         {16811, "Attack"},        {16814, "Evasion"},
             {18500, "Common"},         {18503, "Rare"},          {18933, "Sell price"},
-            {18965, "d"},             {18966, "h"},              {18971, "Bound on use"},  {18972, "Binds on equip"},
-            {18975, "Rentable"},      {18976, "Rent time"},      {18999, "Worn"},          {19054, "Bound on take"},  {6600, "gold"},
+            {18965, "days"},          {18966, "h"},              {18971, "Bound on use"},  {18972, "Binds on equip"},
+            {18975, "Rentable"},      {18976, "Rent time"},      {18999, "Worn"},          {19054, "Bound on take"},  {18974, "Bound to another"}, {18978, "Rented by another"},
+            {18979, "Rented by you"}, {18980, "Due"},          {18959, "y"},             {18960, "m"},
+            {18961, "d"},             {18962, ":"},              {18963, "min"},           {18964, "(game)"},
+            {18981, "Left"},          {18984, "Under an hour"},  {18985, "Expired"},       {19000, "Under a minute"},  {6600, "gold"},
             {19311, "Empty socket"},  {19306, "Socket"},         {19500, "Sword"},         {19550, "Helm"},
             {19561, "Ring"},          {13909, "Grow level"},     {13910, "Exp "},          {13915, "Stages"},
             {13916, " marks"},        {13917, "Grown"},          {16809, "Intellect"},     {16810, "Spirit"},          {16806, "Strength"},       {16839, "Run"},           {18918, "(set)"},
@@ -479,6 +483,63 @@ TEST_F(ItemTipTest, GrowWeaponWithItsRecord) {
     arg.pItem = &item;
     ASSERT_EQ(m_Tip.GenerateItemTipData(item.Head(), &arg, nullptr), 0);
     ExpectTip("grow-weapon-record");
+}
+
+TEST_F(ItemTipTest, ARentWhoseDeadlineIsNowStillRuns) {
+    Singletons().Fresh<CRentManager>()->SetNowPassedMinute(600000);
+    SITEMATTR& lamp = *m_pItems->m_arrpItemAttr[kLamp];
+    struct Case {
+        uint16_t rentHours;  // above 48: counted in hours
+        uint32_t deadline;
+        uint64_t renter;
+        const char* golden;
+    } const cases[] = {
+        {30, 600000, 0, "rented-by-minute-now"},
+        {72, 10000, 0, "rented-by-hour-now"},
+        {30, 599999, 0, "rented-over"},
+    };
+    for (const Case& c : cases) {
+        lamp.wRentHours = c.rentHours;
+        CCompItemData item;
+        item.SetItemID(kLamp);
+        item.SetEndurance(10);
+        item.Head().SetDynamicFlag(7, 1);
+        item.SetRentData(SITEMRENTDATA{c.renter, c.deadline});
+        SItemTipArgument arg;
+        arg.pItem = &item;
+        m_Tip.ClearTipData();
+        ASSERT_EQ(m_Tip.GenerateItemTipData(item.Head(), &arg, nullptr), 0);
+        ExpectTip(c.golden);
+    }
+}
+
+TEST_F(ItemTipTest, BoundItemsNameTheirBinder) {
+    KPlayerBase player;
+    player.m_strName = u"Aria";
+    player.m_qwObjectId = 0x1122334455ull;
+    ValueScope<KPlayerBase*> main(KPlayerBase::s_pMainPlayer, &player);
+    struct Case {
+        uint64_t binder;
+        int32_t region;
+        const char* golden;
+    } const cases[] = {
+        {0x1122334455ull, 0, "bound-to-player"},
+        {0x1122334455ull, 3, "bound-to-player-english"},
+        {0x99ull, 0, "bound-to-another"},
+    };
+    for (const Case& c : cases) {
+        Region().Set(c.region);
+        CCompItemData item;
+        item.SetItemID(kHelm);
+        item.SetEndurance(50);
+        item.Head().SetDynamicFlag(4, 1);
+        item.n64BindUID = c.binder;
+        SItemTipArgument arg;
+        arg.pItem = &item;
+        m_Tip.ClearTipData();
+        ASSERT_EQ(m_Tip.GenerateItemTipData(item.Head(), &arg, nullptr), 0);
+        ExpectTip(c.golden);
+    }
 }
 
 TEST_F(ItemTipTest, AnIdWithoutTextAddsNeitherRunNorLineBreak) {
