@@ -71,10 +71,9 @@ struct StatsWorld {
         stone->vecAddOn = {{13, 4}, {61, 2}};
         items->m_arrpMountStoneData[2301] = std::move(stone);
         CItemMergeManager* merges = CItemMergeManager::Instance();
-        merges->m_vecMergeTypeAdditive = {93, 20};
         SItemMergeData row;
         row.wMergeID = 10;
-        row.wMergeType = 1;
+        row.wMergeType = 4;
         row.byValueKind = 0;
         merges->AddMergeData(row);
 

@@ -483,6 +483,13 @@ public:
     int32_t m_bTipContextC = 0;
     int32_t m_bTipContextD = 0;
     int32_t m_bFollowCursor = 0;
+    // Read by the game's item tips: set by the loot windows, the NPC shop
+    // (while shown), the backpack's tip query and the windows that show an
+    // item link (chat, shortcut bar).
+    int32_t m_nMobDropBindProb = 0;
+    int32_t m_bNpcShopOpen = 0;
+    int32_t m_bBackpackItem = 0;
+    int32_t m_bItemLink = 0;
     KWindowBase* m_pTipOwner = nullptr;  // root dialog of the window whose tip is shown
     uint32_t m_nTipDialogKind = 0xFFFF;
     void* m_pTipContext = nullptr;

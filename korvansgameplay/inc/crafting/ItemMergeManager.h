@@ -65,13 +65,17 @@ public:
         return -1;
     }
     void AddMergeData(const SItemMergeData& row) { m_vecMergeData.push_back(row); }
-    // The additive number a merge type adds to; 93 (adds nothing) for a
-    // type without one.
-    static constexpr int32_t kNoMergeAdditive = 93;
-    int32_t TransMergeType2Additive(uint16_t mergeType) const {
-        return mergeType < m_vecMergeTypeAdditive.size() ? m_vecMergeTypeAdditive[mergeType] : kNoMergeAdditive;
-    }
-    std::vector<int32_t> m_vecMergeTypeAdditive;
+
+    // Merge ids: type x 1000 + equipment type x 100 + level. 0 and the part,
+    // or -1 (a debug line while debug output is on) when it is out of range;
+    // id 0 gives type 26, equipment type 6 and level 0.
+    static int32_t GetMargeTypeByMergeID(uint16_t mergeId, int32_t& type);
+    static int32_t GetEquipTypeByMergeID(uint16_t mergeId, int32_t& type);
+    static int32_t GetMargeLevByMergeID(uint16_t mergeId, int32_t& level);
+    // The scroll of a merge type 0-25 (type / 2), else 13 (none).
+    static int32_t TransMergeType2Scroll(int32_t mergeType);
+    // The additive attribute a merge type 0-25 raises, else 93 (none).
+    static int32_t TransMergeType2Additive(int32_t mergeType);
     std::vector<SItemMergeData> m_vecMergeData;
 
 private:

@@ -168,6 +168,9 @@ public:
     int32_t CheckItemUseFlag(uint32_t itemId, uint32_t mask) const;
     int32_t CheckUserFunctionFlag(uint32_t itemId, uint32_t mask) const;
     int32_t CheckSystemFunctionFlag(uint32_t itemId, uint32_t mask) const;
+    // The string ids of the forbidden actions of a user-function flag word:
+    // bits 0x01-0x20 of its low byte in rising order, 14096-14101.
+    static void GetUserFunctionFlagStringID(uint32_t flags, std::vector<int32_t>& out);
     // Fatal for item id 0 or an unknown item.
     uint8_t GetMaxStack(uint32_t itemId) const;
     // Fatal for item id 0, an unknown item or equipment without its record.

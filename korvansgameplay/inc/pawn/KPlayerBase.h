@@ -376,6 +376,9 @@ public:
     // 100 with the record when the position holds an item, 101 when empty,
     // -1 for a position above 16 or past the doll.
     int GetDollEquip(int32_t position, CCompItemData*& out);
+    // The worn pieces of the set an item belongs to (by the player's race):
+    // doll positions whose item is one of the set's pieces; 0 without a set.
+    int32_t GetPackageEquipMatchCount(uint32_t itemId);
     int GetDollEquip_Login(int32_t position, const uint8_t*& out) const;
     int SetDollEquip(int32_t position, const CCompItemData* record, int32_t check);
     int SetDollEquip(int32_t position, const uint8_t compact[16], int32_t check);

@@ -10,6 +10,9 @@
 #include "core/KSingleton.h"
 #include "core/ManagerBase.h"
 
+class CCompItemData;
+struct SPLAYERITEM;
+
 class CNpcTradeManager : public CManagerBase, public KSingleton<CNpcTradeManager> {
     friend class KSingleton<CNpcTradeManager>;
 
@@ -32,6 +35,12 @@ public:
         return it == m_mapPageList.end() ? nullptr : &it->second;
     }
     std::unordered_map<uint16_t, PageList> m_mapPageList;
+
+    // The price an NPC shop pays for an item: 0 and the price, or -1 (a
+    // debug text) without its table or equipment record. Equipment pays by
+    // its durability left (at least 1), other items by their stack count.
+    static int32_t CalcNpcTradeSellPrice(const SPLAYERITEM& head, int64_t& price);
+    static int32_t CalcNpcTradeSellPrice(const CCompItemData& item, int64_t& price);
 
 private:
     CNpcTradeManager() = default;

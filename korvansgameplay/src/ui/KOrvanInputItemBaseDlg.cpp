@@ -1,5 +1,7 @@
 #include "ui/KOrvanInputItemBaseDlg.h"
 
+#include "items/KOrvanTipReferenceData.h"
+
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "files/KSystemConfig.h"
@@ -432,13 +434,16 @@ void KOrvanInputItemBaseDlg::UpdateItemIcons() {
 int32_t KOrvanInputItemBaseDlg::TipGenerate(int32_t slot, KFormattedTextData& tip) {
     if (slot < 0 || slot >= GetSlotCount()) return 0;
     const SInputItemSlot& record = m_vecSlots[size_t(slot)];
-    if (!BackpackItem(record.unItemID, record.byBackpackIndex)) return 0;
-    const SITEMATTR* attr = InputItemAttr(record.unItemID);
-    if (!attr) return 0;
-    // The item tooltip builder fills the full tip once it exists; until then
-    // the tip names the item.
-    tip.AddNewLineString(attr->strItemName, 290, 290, KColor{255, 255, 255, 255}, 0, 0);
-    return 1;
+    const CCompItemData* item = BackpackItem(record.unItemID, record.byBackpackIndex);
+    if (!item) return 0;
+    SItemTipArgument arg;
+    arg.nOwnerType = 0;
+    arg.nAreaType = 0;
+    arg.byAreaIndex = record.byBackpackIndex;
+    arg.unTargetItemID = record.unItemID;
+    arg.pItem = item;
+    if (KPlayerBase::s_pMainPlayer) arg.unOwnerID = uint32_t(KPlayerBase::s_pMainPlayer->m_qwObjectId);
+    return KOrvanTipReferenceData::AsTipBuilder(tip).GenerateItemTipData(item->Head(), &arg, nullptr) == 0 ? 1 : 0;
 }
 
 int KOrvanInputItemBaseDlg::QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode,

@@ -73,7 +73,6 @@ public:
         m_pItems->m_arrpMountStoneData[kStone] = std::move(stone);
 
         m_pMerges = Singletons().Fresh<CItemMergeManager>();
-        m_pMerges->m_vecMergeTypeAdditive = {93, 20, 93, 46};  // type 1 CRITRATE, 3 BLOCKRATE
         auto merge = [&](uint16_t id, uint16_t type, uint8_t kind) {
             SItemMergeData row;
             row.wMergeID = id;
@@ -81,13 +80,13 @@ public:
             row.byValueKind = kind;
             m_pMerges->AddMergeData(row);
         };
-        merge(10, 1, 0);  // physical attack in thousandths
-        merge(11, 1, 1);  // magic attack
-        merge(12, 1, 2);  // physical defence
-        merge(13, 1, 3);  // magic defence
-        merge(14, 1, 4);  // the value as CRITRATE
-        merge(15, 2, 4);  // a type that adds nothing (93)
-        merge(16, 2, 0);  // the same for an attack kind
+        merge(10, 4, 0);  // physical attack in thousandths
+        merge(11, 4, 1);  // magic attack
+        merge(12, 4, 2);  // physical defence
+        merge(13, 4, 3);  // magic defence
+        merge(14, 4, 4);  // type 4: the value as CRITRATE
+        merge(15, 30, 4);  // a type past 25 adds nothing (93)
+        merge(16, 30, 0);  // the same for an attack kind
 
         m_pTalents = Singletons().Fresh<CTalentManager>();
         m_pSkills = Singletons().Fresh<CSkillManager>();

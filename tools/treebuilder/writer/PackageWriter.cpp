@@ -790,6 +790,37 @@ void AddSystemTextures(std::vector<SamplePackage>& out) {
     Add(out, eResKind_Material, u"TITLE", 5000, std::move(titles));
 }
 
+// The item tip's pictures: the grow weapon's stage marks ("NSTATE.CREA18"
+// lit, a gold disc; "NSTATE.CREA19" not yet, a grey ring) and the empty
+// socket ("INLAY.INLAY005", a dark hole in a bronze rim), 24 pixels each.
+TextureRecord TipMarkPicture(const std::u16string& package, const char16_t* object, uint8_t r, uint8_t g, uint8_t b,
+                             float inner, float outer, uint8_t fr, uint8_t fg, uint8_t fb) {
+    TextureRecord t = Picture(package, object, 24, 0, 1);
+    for (int32_t y = 0; y < 24; ++y)
+        for (int32_t x = 0; x < 24; ++x) {
+            const float dx = float(x) - 11.5f, dy = float(y) - 11.5f;
+            const float d = std::sqrt(dx * dx + dy * dy);
+            uint8_t* px = &t.texels[size_t(y * 24 + x) * 4];
+            const bool rim = d >= inner && d <= outer;
+            const bool fill = d < inner;
+            px[0] = rim ? b : fb;  // B, G, R, A texels
+            px[1] = rim ? g : fg;
+            px[2] = rim ? r : fr;
+            px[3] = (rim || fill) ? 255 : 0;
+        }
+    return t;
+}
+
+void AddTipPictures(std::vector<SamplePackage>& out) {
+    std::vector<ArchiveObject> marks;
+    marks.push_back({u"CREA18", TextureBlock(TipMarkPicture(u"NSTATE", u"CREA18", 255, 200, 40, 0.0f, 10.0f, 255, 230, 90))});
+    marks.push_back({u"CREA19", TextureBlock(TipMarkPicture(u"NSTATE", u"CREA19", 150, 150, 150, 7.0f, 10.0f, 0, 0, 0))});
+    Add(out, eResKind_Material, u"NSTATE", 5000, std::move(marks));
+    std::vector<ArchiveObject> sockets;
+    sockets.push_back({u"INLAY005", TextureBlock(TipMarkPicture(u"INLAY", u"INLAY005", 180, 120, 60, 7.0f, 11.0f, 30, 24, 20))});
+    Add(out, eResKind_Material, u"INLAY", 5000, std::move(sockets));
+}
+
 // The UI pictures: the skin (SkinWriter) paints every frame, button, mark,
 // bar, slot and key the windows and layouts name.
 void AddUiPictures(std::vector<SamplePackage>& out) { SkinWriter::AddSkinPictures(out); }
@@ -1409,6 +1440,7 @@ bool SamplePackages(const fs::path& dataFolder, std::vector<SamplePackage>& out,
     AddTerrainAtlases(out);
     AddSkyPackages(out);
     AddUiPictures(out);
+    AddTipPictures(out);
     for (int32_t version : {4999, 5000}) {
         AddMaterialPackages(out, version);
         const MeshRecord box = SampleBox(version);

@@ -1,0 +1,28 @@
+// KPlayerBase: how many pieces of an equipment set the player wears.
+#include "items/CompItemData.h"
+#include "items/ItemManager.h"
+#include "pawn/KPlayerBase.h"
+
+int32_t KPlayerBase::GetPackageEquipMatchCount(uint32_t itemId) {
+    if (!CItemManager::Exists()) return 0;
+    const CItemManager* items = CItemManager::Instance();
+    const SEQUIPMENTATTR* equip = nullptr;
+    if (items->GetEquipmentData(itemId, equip) != 0 || !equip) return 0;
+    const uint32_t race = GetRace();
+    int32_t setId = race < equip->arrnSetIDByRace.size() ? equip->arrnSetIDByRace[race] : 0;
+    if (race < equip->arrnSetIDByRace.size() && setId == 0) setId = equip->nSetID;
+    if (setId <= 0 || setId > 0xFFFF) return 0;
+    const SEQUIPMENTSETATTR* set = nullptr;
+    if (items->GetEquipmentSetData(uint16_t(setId), set) != 0 || !set) return 0;
+    int32_t count = 0;
+    for (int32_t position = 0; position < kDollPositions; ++position) {
+        CCompItemData* worn = nullptr;
+        if (GetDollEquip(position, worn) != 100 || !worn) continue;
+        for (int32_t piece : set->arrnItemID)
+            if (piece != 0 && uint32_t(piece) == worn->GetItemID()) {
+                ++count;
+                break;
+            }
+    }
+    return count;
+}

@@ -1,0 +1,752 @@
+// The tip builder: its runs, number formats and colours, and the item tips
+// against golden dumps (tests/korvansgameplay/items/tips/*.txt).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "EngineTestRenderer.h"
+#include "GameFolderTestSupport.h"
+#include "GameTestFixture.h"
+#include "GameTextTablesTestSupport.h"
+#include "TestPaths.h"
+#include "WindowTestSupport.h"
+#include "ui/KTip.h"
+#include "ui/KTextImageViewer.h"
+#include "ui/KTipContentViewer.h"
+#include "TipDumpTestSupport.h"
+#include "base/StringInfoManager.h"
+#include "base/SysFunctionManager.h"
+#include "crafting/ItemMergeManager.h"
+#include "files/KSystemConfig.h"
+#include "items/CompItemData.h"
+#include "items/ItemManager.h"
+#include "items/KOrvanTipReferenceData.h"
+#include "items/RentManager.h"
+#include "items/WeaponManager.h"
+#include "pawn/KPlayerBase.h"
+#include "skills/TalentManager.h"
+#include "trade/NpcTradeManager.h"
+#include "ui/KWindowManager.h"
+
+namespace {
+
+std::string Format(void (*append)(KBasicString&, float, int32_t), float value, int32_t bracketed) {
+    KBasicString out(u"<");
+    append(out, value, bracketed);
+    return TipDump::Utf8(out);
+}
+
+std::string FormatInt(void (*append)(KBasicString&, int32_t, int32_t), int32_t value, int32_t bracketed) {
+    KBasicString out(u"<");
+    append(out, value, bracketed);
+    return TipDump::Utf8(out);
+}
+
+TEST(TipNumberFormatTest, EachFormatWritesSignBracketsAndDigits) {
+    using T = KOrvanTipReferenceData;
+    struct Case {
+        std::string (*run)(float, int32_t);
+        float value;
+        int32_t bracketed;
+        const char* expected;
+    };
+    auto sign = [](float v, int32_t b) { return FormatInt(&T::AppendSignNumber, int32_t(v), b); };
+    auto signHide = [](float v, int32_t b) { return FormatInt(&T::AppendSignNumber_HideZero, int32_t(v), b); };
+    auto percent = [](float v, int32_t b) { return Format(&T::AppendPercentNumber_HideZero, v, b); };
+    auto thousandths = [](float v, int32_t b) { return Format(&T::AppendThousandthsNumber_HideZero, v, b); };
+    auto avoid = [](float v, int32_t b) { return Format(&T::AppendThousandthsNumber_AvoidZero, v, b); };
+    const Case cases[] = {
+        {sign, 0, 0, "<0"},          {sign, 0, 1, "<(0)"},        {sign, 12, 1, "<(+12)"},
+        {sign, -12, 1, "<(-12)"},    {sign, 7, 0, "<+7"},         {signHide, 0, 1, "<"},
+        {signHide, -3, 0, "<-3"},    {signHide, 3, 1, "<(+3)"},   {percent, 0, 1, "<"},
+        {percent, 12.5f, 0, "<+12.500000%"}, {percent, -12.5f, 1, "<(-12.500000%)"},
+        {thousandths, 0, 1, "<"},    {thousandths, 25, 0, "<2.5%"}, {thousandths, 25, 1, "<(+2.5%)"},
+        {thousandths, -25, 1, "<(-2.5%)"}, {thousandths, -25, 0, "<-2.5%"},
+        {avoid, 0, 0, "<"},          {avoid, 0.4f, 0, "<0.1%"},   {avoid, 0.4f, 1, "<(+0.1%)"},
+        {avoid, -0.4f, 0, "<0.0%"},  {avoid, -0.4f, 1, "<(+0.0%)"}, {avoid, 0.3f, 0, "<0.1%"},
+        {avoid, -0.3f, 0, "<0.0%"},  {avoid, -25, 1, "<(-2.5%)"},  {avoid, 24.2f, 0, "<2.5%"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.run(c.value, c.bracketed), c.expected) << c.value << " bracketed " << c.bracketed;
+}
+
+TEST(TipDamageRangeTest, RangesAreCutTowardZero) {
+    struct Case {
+        int32_t base, range, low, high;
+    } const cases[] = {
+        {200, 100, 190, 210}, {200, 0, 200, 200}, {200, 200, 180, 220}, {15, 100, 14, 15},
+        {0, 100, 0, 0},       {-20, 100, -19, -21}, {1000, 2000, 0, 2000}, {7, 3, 6, 7},
+    };
+    for (const Case& c : cases) {
+        int32_t low = -99, high = -99;
+        KOrvanTipReferenceData::CalcDamageRange(c.base, c.range, low, high);
+        EXPECT_EQ(low, c.low) << c.base << "/" << c.range;
+        EXPECT_EQ(high, c.high) << c.base << "/" << c.range;
+    }
+}
+
+TEST(TipDamageRangeTest, GrownRangesUseTheFullRangeValue) {
+    struct Case {
+        int32_t base, range, low, high;
+    } const cases[] = {
+        {200, 100, 180, 220}, {200, 0, 200, 200}, {1000, 0, 1000, 1000}, {0, 300, 0, 0}, {65535, 1000, 0, 131070},
+    };
+    for (const Case& c : cases) {
+        int32_t low = -99, high = -99;
+        KOrvanTipReferenceData::CalcGrowDamageRange(c.base, c.range, low, high);
+        EXPECT_EQ(low, c.low) << c.base << "/" << c.range;
+        EXPECT_EQ(high, c.high) << c.base << "/" << c.range;
+    }
+}
+
+TEST(TipColourTest, LevelDifferencesTakeTheirColour) {
+    struct Case {
+        int32_t difference;
+        uint32_t colour;
+    } const cases[] = {
+        {127, TipColors::kLevelRed},          {5, TipColors::kLevelRed},         {4, TipColors::kLevelOrangeRed},
+        {1, TipColors::kLevelOrangeRed},      {0, TipColors::kLevelOrange},      {-1, TipColors::kLevelLightOrange},
+        {-4, TipColors::kLevelLightOrange},   {-5, TipColors::kWhite},           {-9, TipColors::kWhite},
+        {-10, TipColors::kLevelGrey},         {-128, TipColors::kLevelGrey},
+    };
+    for (const Case& c : cases) EXPECT_EQ(KOrvanTipReferenceData::GetLevelColor(c.difference), c.colour) << c.difference;
+}
+
+TEST(TipColourTest, ColourWordsHoldAlphaRedGreenBlueInMemoryOrder) {
+    struct Case {
+        uint32_t word;
+        KColor colour;
+    } const cases[] = {
+        {0xFFFFFFFF, {255, 255, 255, 255}}, {0x00DC00FF, {255, 0, 220, 0}}, {0x0000FFFF, {255, 255, 0, 0}},
+        {0x8C8282FF, {255, 130, 130, 140}}, {0xFF00FFFF, {255, 255, 0, 255}}, {0x0096DCFF, {255, 220, 150, 0}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(KOrvanTipReferenceData::AsTipBuilder(*std::make_unique<KFormattedTextData>()).IsEmpty(), 1);
+        EXPECT_TRUE(TipColor(c.word) == c.colour) << std::hex << c.word;
+        EXPECT_EQ(TipColorWord(c.colour), c.word);
+    }
+}
+
+TEST(UserFunctionFlagTest, EachForbiddenBitNamesItsText) {
+    struct Case {
+        uint32_t flags;
+        std::vector<int32_t> ids;
+    } const cases[] = {
+        {0, {}},
+        {0x01, {14096}},
+        {0x20, {14101}},
+        {0x3F, {14096, 14097, 14098, 14099, 14100, 14101}},
+        {0x12, {14097, 14100}},
+        {0xC0, {}},
+        {0xFFFFFF00, {}},
+    };
+    for (const Case& c : cases) {
+        std::vector<int32_t> ids{7};
+        CItemManager::GetUserFunctionFlagStringID(c.flags, ids);
+        std::vector<int32_t> expected{7};
+        expected.insert(expected.end(), c.ids.begin(), c.ids.end());
+        EXPECT_EQ(ids, expected) << std::hex << c.flags;
+    }
+}
+
+// Items of the tip tables.
+constexpr uint32_t kSword = 1001;       // class 0, rank 3, attack 200/100, range 100
+constexpr uint32_t kHelm = 1101;        // class 100, defence 30/12
+constexpr uint32_t kRing = 1111;        // class 111, defence 8/6
+constexpr uint32_t kEverSword = 1002;   // class 0, does not wear
+constexpr uint32_t kGrowSword = 1003;   // class 0, grow weapon
+constexpr uint32_t kDraught = 2101;     // class 200, sells for 1,234,567
+constexpr uint32_t kLamp = 2201;        // class 201, durability 50, rentable 30 hours
+constexpr uint32_t kStone = 2301;       // class 509, mount stone (PHYATK 20)
+constexpr uint32_t kOdd = 1501;         // class 150: no tip
+
+class ItemTipTest : public GameTestFixture {
+protected:
+    ItemTipTest()
+        : m_Language(KSystemConfig::Instance()->m_nNowLanguage, 0),
+          m_OpenVersion(KSystemConfig::Instance()->m_nOpenVersion, 1) {
+        Region().Set(0);
+        m_Renderer.m_fCharWidth = 10.0f;
+        m_pTree = std::make_unique<ScratchGameTree>("tips");
+        WriteStrings();
+        EXPECT_EQ(Singletons().Fresh<CStringInfoManager>()->Init(), 0);
+        m_pItems = Singletons().Fresh<CItemManager>();
+        Singletons().Fresh<CWeaponManager>();
+        Singletons().Fresh<CItemMergeManager>();
+        Singletons().Fresh<CTipManager>();
+        SetUIStrings({{6561, u" Lv."}});
+        FillTables();
+    }
+
+    static std::vector<std::pair<int, std::string>> Strings() {
+        return {
+            {14095, "Cannot"},        {14096, "trade"},          {14097, "sell"},          {14098, "drop"},
+            {14248, "only"},          {14249, "Level"},          {14281, "Max level"},     {14350, "Speed"},
+            {14356, "Attack"},        {14357, "Magic attack"},   {14358, "Defence"},       {14359, "Magic defence"},
+            {15608, "Item"},          {15851, "Flint"},          {15862, "Wind"},         {16811, "Attack"},        {16814, "Evasion"},
+            {18500, "Common"},         {18503, "Rare"},          {18933, "Sell price"},
+            {18965, "days"},          {18966, "h"},              {18971, "Bound on use"},  {18972, "Binds on equip"},
+            {18975, "Rentable"},      {18976, "Rent time"},      {18999, "Worn"},          {19054, "Bound on take"},  {18974, "Bound to another"}, {18978, "Rented by another"},
+            {18979, "Rented by you"}, {18980, "Due"},          {18959, "y"},             {18960, "m"},
+            {18961, "d"},             {18962, ":"},              {18963, "min"},           {18964, "(game)"},
+            {18981, "Left"},          {18984, "Under an hour"},  {18985, "Expired"},       {19000, "Under a minute"},  {6600, "gold"},
+            {19311, "Empty socket"},  {19306, "Socket"},         {19500, "Sword"},         {19550, "Helm"},
+            {19561, "Ring"},          {13909, "Grow level"},     {13910, "Exp "},          {13915, "Stages"},
+            {13916, " marks"},        {13917, "Grown"},          {16809, "Intellect"},     {16810, "Spirit"},          {16806, "Strength"},       {16839, "Run"},           {18918, "(set)"},
+            {19017, "Set of "},       {19018, ": "},             {19019, "Wear "},         {19020, " for "},          {19600, "Draught"},        {19601, "Lamp"},          {50203, "Never wears"},
+            {50204, "Durability"},    {50205, "Broken"},
+        };
+    }
+
+    void WriteStrings() {
+        GameTextTables strings;
+        auto list = Strings();
+        std::sort(list.begin(), list.end());
+        for (const auto& [id, text] : list) {
+            strings.m_Files[GameTextTables::kBase] += std::to_string(id) + "\tx\t0\t0\n";
+            strings.m_Files[GameTextTables::kHome] += std::to_string(id) + "\t" + text + "\n";
+        }
+        strings.Write(*m_pTree);
+    }
+
+    SITEMATTR& Item(uint32_t id, uint16_t itemClass, const char16_t* name) {
+        auto& table = m_pItems->m_arrpItemAttr;
+        if (table.size() <= id) table.resize(id + 1);
+        table[id] = std::make_unique<SITEMATTR>();
+        SITEMATTR& attr = *table[id];
+        attr.unItemID = id;
+        attr.wClassify = itemClass;
+        attr.strItemName = name;
+        attr.strItemHelp = u"Help text";
+        attr.strIconName = u"ICON.R0";
+        attr.byFunction = 8;
+        attr.pbCareer[0] = 1;
+        return attr;
+    }
+    SEQUIPMENTATTR& Equip(uint32_t id) {
+        auto& table = m_pItems->m_arrpEquipmentAttr;
+        if (table.size() <= id) table.resize(id + 1);
+        table[id] = std::make_unique<SEQUIPMENTATTR>();
+        table[id]->unItemID = id;
+        table[id]->byEquipRank = 1;
+        table[id]->nMaxDamage = 100;
+        return *table[id];
+    }
+    void Weapon(uint32_t id, uint8_t speed) {
+        auto& table = CWeaponManager::Instance()->m_arrpWeaponAttr;
+        if (table.size() <= id) table.resize(id + 1);
+        table[id] = std::make_unique<SWEAPONATTR>();
+        table[id]->unItemID = id;
+        table[id]->byAtkSpeed = speed;
+    }
+
+    void FillTables() {
+        auto& names = m_pItems->m_arrstrItemClassName;
+        for (auto& name : names) name = u"Item";
+        names[0] = u"Sword";
+        names[100] = u"Helm";
+        names[111] = u"Ring";
+        names[200] = u"Draught";
+        names[201] = u"Lamp";
+
+        SITEMATTR& swordAttr = Item(kSword, 0, u"Long Sword");
+        swordAttr.dwItemUseFlag = 0x08;
+        swordAttr.byMinLev = 10;
+        SEQUIPMENTATTR& sword = Equip(kSword);
+        sword.byEquipRank = 3;
+        sword.nAttack1 = 200;
+        sword.nAttack2 = 100;
+        sword.vecAddOn = {{47, 100}, {16, 25}, {11, 5}};
+        sword.nMaxHole = 3;
+        Weapon(kSword, 125);
+
+        Item(kEverSword, 0, u"Ever Sword");
+        Equip(kEverSword).bNoConsume1 = 1;
+        Weapon(kEverSword, 100);
+
+        Item(kGrowSword, 0, u"Young Sword").dwSystemFunctionFlag = 0x2000000;
+        Equip(kGrowSword);
+        Weapon(kGrowSword, 100);
+
+        Item(kHelm, 100, u"Iron Helm").dwSystemFunctionFlag = 0x01;
+        SEQUIPMENTATTR& helm = Equip(kHelm);
+        helm.nDefence1 = 30;
+        helm.nDefence2 = 12;
+
+        Item(kRing, 111, u"Ring of Stone");
+        SEQUIPMENTATTR& ring = Equip(kRing);
+        ring.nDefence1 = 8;
+        ring.nDefence2 = 6;
+        ring.vecAddOn = {{3, 2}, {16, -25}, {44, 3}};
+
+        SITEMATTR& draught = Item(kDraught, 200, u"Red Draught");
+        draught.nPrice = 6172835;
+        draught.byRareLevel = 3;
+        draught.dwUserFunctionFlag = 0x03;
+
+        SITEMATTR& lamp = Item(kLamp, 201, u"Oil Lamp");
+        lamp.dwSystemFunctionFlag = 0x1000000 | 0x80;
+        lamp.wMaxOtherDurability = 50;
+        lamp.wRentHours = 30;
+
+        Item(kStone, 509, u"Red Stone").strIconName = u"ICON.STONE";
+        auto& stones = m_pItems->m_arrpMountStoneData;
+        if (stones.size() <= kStone) stones.resize(kStone + 1);
+        stones[kStone] = std::make_unique<SMOUNTSTONEDATA>();
+        stones[kStone]->unItemID = kStone;
+        stones[kStone]->vecAddOn = {{16, 20}};
+
+        Item(kOdd, 150, u"Odd Thing");
+
+        // The set of the helm: five pieces, stages for 3 to 6 worn pieces.
+        const std::pair<uint32_t, uint16_t> pieces[] = {{1102, 101}, {1103, 102}, {1104, 107}, {1105, 109}};
+        for (const auto& [id, itemClass] : pieces) {
+            Item(id, itemClass, itemClass == 101 ? u"Iron Coat" : itemClass == 102 ? u"Iron Legs"
+                                : itemClass == 107 ? u"Iron Gloves" : u"Iron Boots");
+            Equip(id).arrnSetIDByRace = {0, 7, 0, 0, 0};
+        }
+        Equip(kHelm).arrnSetIDByRace = {0, 7, 0, 0, 0};
+        auto& sets = m_pItems->m_arrpEquipmentSetAttr;
+        if (sets.size() <= 7) sets.resize(8);
+        sets[7] = std::make_unique<SEQUIPMENTSETATTR>();
+        SEQUIPMENTSETATTR& set = *sets[7];
+        set.nEquipmentSetID = 7;
+        set.strSetName = u"Iron Guard";
+        set.arrnItemID = {int32_t(kHelm), 1102, 1103, 1104, 1105, 0};
+        set.arrvecStageAddOn[0] = {{11, 5}};
+        set.arrvecStageAddOn[1] = {{16, 25}, {44, 3}};
+        set.arrvecStageAddOn[2] = {{11, -2}, {12, 4}};
+        set.arrvecStageAddOn[3] = {{47, 10}};
+        set.wTalentID1 = 41;
+        set.wTalentID2 = 42;
+    }
+
+    static SPLAYERITEM Head(uint32_t id, uint16_t endurance = 0, uint8_t count = 1) {
+        SPLAYERITEM head{};
+        head.SetItemID(id);
+        head.SetCount(count);
+        head.SetEndurance(endurance);
+        return head;
+    }
+    static std::filesystem::path Golden(const std::string& name) {
+        return KorvansSourceDir() / "tests" / "korvansgameplay" / "items" / "tips" / (name + ".txt");
+    }
+    void ExpectTip(const std::string& name) { TipDump::ExpectMatchesGolden(TipDump::Dump(m_Tip), Golden(name)); }
+
+    EngineTestRenderer m_Renderer;
+    ValueScope<int32_t> m_Language;
+    ValueScope<int32_t> m_OpenVersion;
+    std::unique_ptr<ScratchGameTree> m_pTree;
+    CItemManager* m_pItems = nullptr;
+    KOrvanTipReferenceData m_Tip;
+};
+
+TEST_F(ItemTipTest, ASetShowsItsWornPiecesStagesAndTalents) {
+    CTalentManager* talents = Singletons().Fresh<CTalentManager>();
+    for (uint32_t id : {41u, 42u}) {
+        auto* talent = new STalentData();
+        talent->strName = id == 41 ? u"Iron Will" : u"Iron Skin";
+        talents->m_mapTalent[id].value = talent;
+    }
+    KPlayerBase player;
+    ASSERT_EQ(player.CreateUnfixDBData_NonLogin(), 0);
+    player.m_byCharType = 2;  // race 1
+    const uint32_t worn[] = {kHelm, 1102, 1103, 1104};
+    const int32_t positions[] = {0, 1, 2, 3};
+    for (int32_t count : {2, 4}) {
+        for (int32_t k = 0; k < 4; ++k) {
+            CCompItemData record;
+            if (k < count) record.SetItemID(worn[k]);
+            ASSERT_EQ(player.SetDollEquip(positions[k], &record, 0), 0);
+        }
+        EXPECT_EQ(player.GetPackageEquipMatchCount(kHelm), count);
+        m_Tip.ClearTipData();
+        ASSERT_EQ(m_Tip.GenerateItemTipData(Head(kHelm, 50), nullptr, &player), 0);
+        ExpectTip(count == 2 ? "set-worn-2" : "set-worn-4");
+    }
+    // A race beyond the five of the table (the type comes from the server) has no set.
+    player.m_byCharType = 11;
+    m_Tip.ClearTipData();
+    ASSERT_EQ(m_Tip.GenerateItemTipData(Head(kHelm, 50), nullptr, &player), 0);
+    EXPECT_EQ(TipDump::Dump(m_Tip).find("Iron Guard"), std::string::npos);
+    EXPECT_EQ(player.GetPackageEquipMatchCount(kHelm), 0);
+}
+
+TEST_F(ItemTipTest, AddOnsShowTheirUnitsInDisplayOrder) {
+    ASSERT_EQ(m_Tip.GenerateItemTipData(Head(kRing, 10), nullptr, nullptr), 0);
+    const std::string dump = TipDump::Dump(m_Tip);
+    EXPECT_NE(dump.find("T \"Attack-2.50%\""), std::string::npos) << dump;
+    EXPECT_NE(dump.find("T \"Run+3%\""), std::string::npos) << dump;
+    // STR (row 6) comes before the base values (row 2), then the rest.
+    m_Tip.ClearTipData();
+    ASSERT_EQ(m_Tip.GenerateItemTipData(kSword), 0);
+    const std::string sword = TipDump::Dump(m_Tip);
+    ASSERT_NE(sword.find("Strength+5"), std::string::npos) << sword;
+    EXPECT_LT(sword.find("Strength+5"), sword.find("Attack+2.5%")) << sword;
+}
+
+TEST_F(ItemTipTest, TheTipManagerShowsTheWeaponNameInItsRankColour) {
+    UI().Layouts({{2, 0, 8}});
+    KTestDialog* dialog = UI().Dialog(0x0200, 100, 100, 200, 100, 2, 0, {0}, "D");
+    ASSERT_NE(dialog, nullptr);
+    UI().Manager()->InitTip(WindowTestLayouts());
+    CTipManager::Instance()->InitTip2(WindowTestLayouts());
+    // The dialog answers its tip query with the item tip, as an item window does.
+    ASSERT_EQ(KOrvanTipReferenceData::AsTipBuilder(dialog->m_Tip).GenerateItemTipData(kSword), 0);
+    dialog->m_bAnswerTip = 1;
+    EXPECT_EQ(CTipManager::Instance()->ShowTip(KPoint{150, 150}, dialog, 0, 0, 0), 0);
+    KTip* tip = UI().Manager()->GetTip();
+    ASSERT_NE(tip, nullptr);
+    ASSERT_FALSE(tip->IsHidden());
+    ASSERT_NE(tip->m_pViewer, nullptr);
+    ASSERT_GE(tip->m_pViewer->m_vecLines.Count(), 3);
+    KViewerLine* first = tip->m_pViewer->m_vecLines[0];
+    ASSERT_GE(first->m_vecSubWindows.Count(), 1);
+    KWindowBase* name = first->m_vecSubWindows[0];
+    ASSERT_EQ(name->GetStaticTextCount(), 1);
+    EXPECT_EQ(TipDump::Utf8(name->m_vecStaticText[0]->m_strText), "Long Sword");
+    EXPECT_EQ(TipColorWord(name->m_vecStaticText[0]->m_Color) | 0xFF, 0xFF6432FFu);  // rank 3
+    EXPECT_EQ(TipDump::Utf8(first->GetString()).find("Long Sword"), 0u);
+    std::string shown;
+    for (KViewerLine* line : tip->m_pViewer->m_vecLines) shown += TipDump::Utf8(line->GetString()) + "|";
+    EXPECT_NE(shown.find("|Attack 190 - 210"), std::string::npos) << shown;
+}
+
+TEST_F(ItemTipTest, StageMarksAndStageSums) {
+    struct Case {
+        uint8_t level, lit;
+        std::vector<uint8_t> stages;
+        const char* expected;
+    } const cases[] = {
+        {30, 2, {}, "N|P NSTATE.CREA18|P NSTATE.CREA18|P NSTATE.CREA19|P NSTATE.CREA19|P NSTATE.CREA19|"},
+        {101, 9, {4}, "N|P NSTATE.CREA18|P NSTATE.CREA18|P NSTATE.CREA18|P NSTATE.CREA18|P NSTATE.CREA18|"
+                      "P NSTATE.CREA18|P NSTATE.CREA18|P NSTATE.CREA18|P NSTATE.CREA18|T Stages 5 marks|N|T Grown 4|"},
+        {5, 0, {2, 3, 4}, "N|P NSTATE.CREA19|P NSTATE.CREA19|P NSTATE.CREA19|P NSTATE.CREA19|P NSTATE.CREA19|"
+                          "T Stages 15 marks|N|T Grown2+3+4=9|"},
+        {5, 0, {1, 1, 1, 1, 1, 1, 1}, "N|P NSTATE.CREA19|P NSTATE.CREA19|P NSTATE.CREA19|P NSTATE.CREA19|"
+                                      "P NSTATE.CREA19|T Stages 39 marks|N|T Grown1+1+1+1+1+1+1=7|"},
+    };
+    for (const Case& c : cases) {
+        CCompItemData item;
+        item.SetItemID(kGrowSword);
+        SGROWWEAPONDATA* grow = item.EnsureGrowWeapon();
+        grow->byLev = c.level;
+        grow->arrbyGrowAttr[0] = c.lit;
+        for (uint8_t v : c.stages) grow->vecbyGrowValue.PushBack(v);
+        m_Tip.ClearTipData();
+        m_Tip.Tip_AddGrowWeapon_Stage(&item);
+        std::string shown;
+        for (const SFormattedTextItem* run : m_Tip.m_vecItems)
+            shown += run->m_nType == SFormattedTextItem::eNewLine ? std::string("N|")
+                     : run->m_nType == SFormattedTextItem::ePicture ? "P " + TipDump::Utf8(run->m_strPicName) + "|"
+                                                                     : "T " + TipDump::Utf8(run->m_strText) + "|";
+        EXPECT_EQ(shown, c.expected) << int(c.level);
+    }
+}
+
+TEST_F(ItemTipTest, GrowWeaponWithItsRecord) {
+    CTalentManager* talents = Singletons().Fresh<CTalentManager>();
+    auto* talent = new STalentData();
+    talent->strName = u"Keen Edge";
+    talents->m_mapTalent[51].value = talent;
+    auto* skill = new STalentData();
+    skill->strName = u"Skill Talent";
+    skill->byCol8 = 7;
+    talents->m_mapTalent[52].value = skill;
+    SITEMATTR& attr = *m_pItems->m_arrpItemAttr[kGrowSword];
+    attr.dwItemUseFlag = 0x08;
+    CCompItemData item;
+    item.SetItemID(kGrowSword);
+    item.SetEndurance(70);
+    item.AddEquipInfo_AdditiveData({47, 100});
+    SGROWWEAPONDATA* grow = item.EnsureGrowWeapon();
+    grow->byLev = 101;
+    grow->arrbyGrowAttr[0] = 3;
+    grow->unExp = 1234;
+    grow->wPhyAtk1 = 150;
+    grow->wPhyAtk2 = 50;
+    grow->wMagAtk1 = 40;
+    grow->vecbyGrowValue.PushBack(2);
+    grow->vecbyGrowValue.PushBack(3);
+    for (const SGROWPAIR& pair : {SGROWPAIR{11, 5}, SGROWPAIR{14, 3}, SGROWPAIR{15, 2}, SGROWPAIR{11, 6}, SGROWPAIR{16, 9}})
+        grow->vecoGrowPair1.PushBack(pair);
+    grow->vecwTalentID.PushBack(51);
+    grow->vecoTalent_Rank.PushBack(51);
+    grow->vecoTalent_Rank.PushBack(52);
+    grow->vecoTalent_Rank.PushBack(51);
+    SItemTipArgument arg;
+    arg.pItem = &item;
+    ASSERT_EQ(m_Tip.GenerateItemTipData(item.Head(), &arg, nullptr), 0);
+    ExpectTip("grow-weapon-record");
+}
+
+TEST_F(ItemTipTest, ARentWhoseDeadlineIsNowStillRuns) {
+    Singletons().Fresh<CRentManager>()->SetNowPassedMinute(600000);
+    SITEMATTR& lamp = *m_pItems->m_arrpItemAttr[kLamp];
+    struct Case {
+        uint16_t rentHours;  // above 48: counted in hours
+        uint32_t deadline;
+        uint64_t renter;
+        const char* golden;
+    } const cases[] = {
+        {30, 600000, 0, "rented-by-minute-now"},
+        {72, 10000, 0, "rented-by-hour-now"},
+        {30, 599999, 0, "rented-over"},
+    };
+    for (const Case& c : cases) {
+        lamp.wRentHours = c.rentHours;
+        CCompItemData item;
+        item.SetItemID(kLamp);
+        item.SetEndurance(10);
+        item.Head().SetDynamicFlag(7, 1);
+        item.SetRentData(SITEMRENTDATA{c.renter, c.deadline});
+        SItemTipArgument arg;
+        arg.pItem = &item;
+        m_Tip.ClearTipData();
+        ASSERT_EQ(m_Tip.GenerateItemTipData(item.Head(), &arg, nullptr), 0);
+        ExpectTip(c.golden);
+    }
+}
+
+TEST_F(ItemTipTest, BoundItemsNameTheirBinder) {
+    KPlayerBase player;
+    player.m_strName = u"Aria";
+    player.m_qwObjectId = 0x1122334455ull;
+    ValueScope<KPlayerBase*> main(KPlayerBase::s_pMainPlayer, &player);
+    struct Case {
+        uint64_t binder;
+        int32_t region;
+        const char* golden;
+    } const cases[] = {
+        {0x1122334455ull, 0, "bound-to-player"},
+        {0x1122334455ull, 3, "bound-to-player-english"},
+        {0x99ull, 0, "bound-to-another"},
+    };
+    for (const Case& c : cases) {
+        Region().Set(c.region);
+        CCompItemData item;
+        item.SetItemID(kHelm);
+        item.SetEndurance(50);
+        item.Head().SetDynamicFlag(4, 1);
+        item.n64BindUID = c.binder;
+        SItemTipArgument arg;
+        arg.pItem = &item;
+        m_Tip.ClearTipData();
+        ASSERT_EQ(m_Tip.GenerateItemTipData(item.Head(), &arg, nullptr), 0);
+        ExpectTip(c.golden);
+    }
+}
+
+TEST_F(ItemTipTest, AnIdWithoutTextAddsNeitherRunNorLineBreak) {
+    const KColor white = TipColor(TipColors::kWhite);
+    EXPECT_EQ(m_Tip.AddNewLineTipString(31999u, white, 0, 0), 0);
+    EXPECT_EQ(m_Tip.AddTipString(31999u, 290, 290, white, 1, 0), 0);
+    EXPECT_EQ(m_Tip.IsEmpty(), 1);
+    EXPECT_EQ(m_Tip.AddNewLineTipString(14356u, 290, 290, white, 1, 0), 1);
+    m_Tip.AddNewLineTipString(KBasicString(), white, 0, 0);
+    EXPECT_EQ(TipDump::Dump(m_Tip),
+              "N\nT \"Attack\" w=290/290 c=0xFFFFFFFF wrap=1 align=0 font=14/15\n"
+              "N\nT \"\" w=0/0 c=0xFFFFFFFF wrap=0 align=0 font=14/15\n");
+}
+
+TEST_F(ItemTipTest, BuildingClearsTheFollowCursorFlag) {
+    CTipManager::Instance()->m_bFollowCursor = 1;
+    EXPECT_EQ(m_Tip.GenerateItemTipData(kDraught), 0);
+    EXPECT_EQ(CTipManager::Instance()->m_bFollowCursor, 0);
+}
+
+TEST_F(ItemTipTest, ItemsWithoutATipLeaveTheBuilderAsItWas) {
+    m_Tip.AddTipString(KBasicString(u"kept"), TipColor(TipColors::kWhite), 0, 0);
+    const std::string before = TipDump::Dump(m_Tip);
+    for (uint32_t id : {kOdd, 77777u, 0u, 0x3FFFFu, 0xFFFFFFFFu}) {
+        EXPECT_EQ(m_Tip.GenerateItemTipData(id), -1) << id;
+        EXPECT_EQ(TipDump::Dump(m_Tip), before) << id;
+    }
+}
+
+TEST_F(ItemTipTest, WeaponById) {
+    ASSERT_EQ(m_Tip.GenerateItemTipData(kSword), 0);
+    ExpectTip("weapon-by-id");
+}
+
+TEST_F(ItemTipTest, TheIdFormShowsFullDurabilityOfWearingEquipmentOnly) {
+    Equip(kHelm).nMaxDamage = 5000;  // clamped to the 10-bit field
+    struct Case {
+        uint32_t id;
+        const char* durability;
+    } const cases[] = {
+        {kSword, "T \"Durability 100 / 100\""},
+        {kHelm, "T \"Durability 1023 / 5000\""},
+        {kEverSword, "T \"Never wears\""},
+    };
+    for (const Case& c : cases) {
+        m_Tip.ClearTipData();
+        ASSERT_EQ(m_Tip.GenerateItemTipData(c.id), 0);
+        EXPECT_NE(TipDump::Dump(m_Tip).find(c.durability), std::string::npos) << c.id << "\n" << TipDump::Dump(m_Tip);
+    }
+}
+
+TEST_F(ItemTipTest, WeaponWithItsOwnValues) {
+    for (int32_t own : {12, -12}) {
+        CCompItemData item;
+        item.SetItemID(kSword);
+        item.SetEndurance(60);
+        item.SetEquipInfo_AdditiveValue(0, uint16_t(200 + own));
+        item.SetEquipInfo_AdditiveValue(1, 100);
+        item.AddEquipInfo_AdditiveData({47, 100});
+        item.AddEquipInfo_AdditiveData({16, 30});
+        item.AddEquipInfo_AdditiveData({11, 5});
+        SItemTipArgument arg;
+        arg.nOwnerType = 0;
+        arg.nAreaType = 0;
+        arg.unTargetItemID = kSword;
+        arg.pItem = &item;
+        m_Tip.ClearTipData();
+        ASSERT_EQ(m_Tip.GenerateItemTipData(item.Head(), &arg, nullptr), 0);
+        ExpectTip(own > 0 ? "weapon-own-plus12" : "weapon-own-minus12");
+        EXPECT_EQ(item.pvecpExtMergeInfo, nullptr) << "a tip never adds merge entries";
+    }
+}
+
+TEST_F(ItemTipTest, ArmourOfClass100And111) {
+    CCompItemData ring;
+    ring.SetItemID(kRing);
+    ring.SetEndurance(0);
+    ring.SetEquipInfo_AdditiveValue(2, 12);
+    ring.SetEquipInfo_AdditiveValue(3, 6);
+    SItemTipArgument arg;
+    arg.pItem = &ring;
+    ASSERT_EQ(m_Tip.GenerateItemTipData(Head(kHelm, 40), nullptr, nullptr), 0);
+    ASSERT_EQ(m_Tip.GenerateItemTipData(ring.Head(), &arg, nullptr), 0);
+    ExpectTip("armour-100-and-111");
+}
+
+TEST_F(ItemTipTest, OtherItemWithSellPriceAndForbiddenActions) {
+    CTipManager::Instance()->m_bNpcShopOpen = 1;
+    CTipManager::Instance()->m_bBackpackItem = 1;
+    ASSERT_EQ(m_Tip.GenerateItemTipData(Head(kDraught, 0, 1), nullptr, nullptr), 0);
+    ExpectTip("draught-sell-price");
+    CTipManager::Instance()->m_bBackpackItem = 0;
+    m_Tip.ClearTipData();
+    ASSERT_EQ(m_Tip.GenerateItemTipData(Head(kDraught, 0, 1), nullptr, nullptr), 0);
+    EXPECT_EQ(TipDump::Dump(m_Tip).find("Sell price"), std::string::npos);
+}
+
+TEST_F(ItemTipTest, OtherDurabilityAndRentable) {
+    ASSERT_EQ(m_Tip.GenerateItemTipData(Head(kLamp, 20), nullptr, nullptr), 0);
+    ASSERT_EQ(m_Tip.GenerateItemTipData(Head(kLamp, 0), nullptr, nullptr), 0);
+    ExpectTip("lamp-durability-rentable");
+}
+
+TEST_F(ItemTipTest, SocketsEmptyAndStone) {
+    CCompItemData item;
+    item.SetItemID(kSword);
+    item.SetEndurance(100);
+    item.AddMountStone_StoneID(CCompItemData::kEmptyHole);
+    item.AddMountStone_StoneID(uint16_t(kStone));
+    SItemTipArgument arg;
+    arg.pItem = &item;
+    ASSERT_EQ(m_Tip.GenerateItemTipData(item.Head(), &arg, nullptr), 0);
+    ExpectTip("weapon-sockets");
+}
+
+TEST_F(ItemTipTest, AnUnknownStoneEndsTheTipWithItsEarlierLines) {
+    CCompItemData item;
+    item.SetItemID(kSword);
+    item.AddMountStone_StoneID(4321);
+    SItemTipArgument arg;
+    arg.pItem = &item;
+    EXPECT_EQ(m_Tip.GenerateItemTipData(item.Head(), &arg, nullptr), -1);
+    EXPECT_NE(TipDump::Dump(m_Tip).find("Long Sword"), std::string::npos);
+}
+
+TEST_F(ItemTipTest, MergesShowOneNameLineEachAndTheirBonuses) {
+    Switches().Set(FO_MAXITEMMERGEKIND, 3);
+    CItemMergeManager::Instance()->AddMergeData({3005, 0, KBasicString(u"NONE")});
+    CCompItemData item;
+    item.SetItemID(kSword);
+    item.SetEndurance(100);
+    item.SetMergeID(3005);   // type 3 (scroll 1), level 5
+    item.wMergeValue = 15;
+    SEXTMERGEINFO* entry = nullptr;
+    ASSERT_EQ(item.GetExtMergeInfo(2, &entry), 0);
+    ASSERT_NE(entry, nullptr);
+    entry->wMergeID = 24012;  // type 24 (scroll 12), level 12
+    entry->wMergeValue = 15;
+    SItemTipArgument arg;
+    arg.pItem = &item;
+    ASSERT_EQ(m_Tip.GenerateItemTipData(item.Head(), &arg, nullptr), 0);
+    ExpectTip("weapon-merges");
+}
+
+TEST_F(ItemTipTest, AMergeWhoseLabelHasNoTextEndsTheTip) {
+    CItemMergeManager::Instance()->AddMergeData({5001, 0, KBasicString(u"NONE")});
+    CCompItemData item;
+    item.SetItemID(kSword);
+    item.SetMergeID(5001);  // type 5 raises 21, whose label has no text here
+    item.wMergeValue = 10;
+    SItemTipArgument arg;
+    arg.pItem = &item;
+    EXPECT_EQ(m_Tip.GenerateItemTipData(item.Head(), &arg, nullptr), -1);
+    const std::string dump = TipDump::Dump(m_Tip);
+    EXPECT_NE(dump.find("Attack 190 - 210"), std::string::npos) << dump;
+    EXPECT_EQ(dump.find("Socket"), std::string::npos) << dump;
+}
+
+TEST_F(ItemTipTest, DebugOutputAddsGreyLines) {
+    DebugLevel().Show(true);
+    ASSERT_EQ(m_Tip.GenerateItemTipData(Head(kDraught, 0, 1), nullptr, nullptr), 0);
+    ExpectTip("draught-debug");
+}
+
+TEST_F(ItemTipTest, GrowWeaponWithoutArgumentShowsNoGrowSections) {
+    DebugLevel().Show(true);
+    ASSERT_EQ(m_Tip.GenerateItemTipData(Head(kGrowSword, 100), nullptr, nullptr), 0);
+    ExpectTip("grow-weapon-no-argument");
+}
+
+TEST_F(ItemTipTest, BoundOnTakeShowsItsText) {
+    SPLAYERITEM head = Head(kHelm, 50);
+    head.SetDynamicFlag(3, 1);
+    ASSERT_EQ(m_Tip.GenerateItemTipData(head, nullptr, nullptr), 0);
+    const std::string dump = TipDump::Dump(m_Tip);
+    EXPECT_NE(dump.find("Bound on take"), std::string::npos) << dump;
+    EXPECT_EQ(dump.find("Binds on equip"), std::string::npos) << dump;
+}
+
+TEST_F(ItemTipTest, FuzzedRecordsGiveATipOrMinusOne) {
+    uint32_t seed = 12345;
+    auto next = [&]() {
+        seed = seed * 1103515245u + 12345u;
+        return uint8_t(seed >> 16);
+    };
+    DebugLevel().Show(true);
+    for (int round = 0; round < 300; ++round) {
+        std::vector<uint8_t> bytes(size_t(next()) + 1);
+        for (uint8_t& b : bytes) b = next();
+        // Point most rounds at a known item so the sections run.
+        if (bytes.size() >= 4 && round % 3) {
+            const uint32_t ids[] = {kSword, kHelm, kRing, kDraught, kLamp, kGrowSword, kStone};
+            const uint32_t id = ids[round % 7];
+            bytes[0] = uint8_t(id);
+            bytes[1] = uint8_t(id >> 8);
+            bytes[2] = uint8_t((bytes[2] & 0xFC) | ((id >> 16) & 3));
+        }
+        CCompItemData item;
+        if (item.Unpack_New3(1, bytes.data(), int32_t(bytes.size())) < 0) continue;
+        SItemTipArgument arg;
+        arg.pItem = &item;
+        arg.nAreaType = round % 2 ? 0 : 6;
+        arg.unTargetItemID = item.GetItemID();
+        m_Tip.ClearTipData();
+        const int32_t result = m_Tip.GenerateItemTipData(item.Head(), &arg, nullptr);
+        EXPECT_TRUE(result == 0 || result == -1) << round;
+    }
+}
+
+}  // namespace
