@@ -19,6 +19,7 @@
 #include "ui/KKeyPad.h"
 #include "ui/KListCtrl.h"
 #include "ui/KRichEditor.h"
+#include "ui/KTextButton.h"
 #include "ui/KMessageBox.h"
 #include "ui/KPopupMenu.h"
 #include "ui/KTip.h"
@@ -760,10 +761,21 @@ void WindowManagerDumpWindow(std::string& out, KWindowBase* window, int depth, K
         SStaticText* text = window->m_vecStaticText[i];
         if (text) out += " \"" + WindowManagerQuoted(text->m_strText.View()) + "\"";
     }
+    // A text button's caption (a check box's "Glow").
+    if (window->IsKindOf(KRUNTIME_CLASS(KTextButton)))
+        if (const KBasicString& caption = static_cast<KTextButton*>(window)->m_Caption.m_strText; !caption.IsEmpty())
+            out += " \"" + WindowManagerQuoted(caption.View()) + "\"";
     // A rich editor's texts as they were added (a message box's message).
-    if (window->IsKindOf(KRUNTIME_CLASS(KRichEditorBase)))
-        for (KBasicString* text : static_cast<KRichEditorBase*>(window)->m_vecTexts)
+    // Then its lines as laid out and drawn (codes and links replaced by what
+    // they show), after the word "lines".
+    if (window->IsKindOf(KRUNTIME_CLASS(KRichEditorBase))) {
+        auto* editor = static_cast<KRichEditorBase*>(window);
+        for (KBasicString* text : editor->m_vecTexts)
             if (text) out += " \"" + WindowManagerQuoted(text->View()) + "\"";
+        if (editor->m_vecLines.Count() > 0) out += " lines";
+        for (KRichEditorBase::SLine* row : editor->m_vecLines)
+            if (row) out += " \"" + WindowManagerQuoted(row->m_strText.View()) + "\"";
+    }
     out += '\n';
     // A list's rows are no windows: each gets a line of its own under the
     // list, with its screen place (scrolled) and its label and text cells,

@@ -3,8 +3,11 @@
 // chat lines arrive through ShowChannelMessage with their channel (0 a
 // system line) and colour (-1 the channel's own).
 //
-// So far it keeps the last 200 lines it was given, by channel, and shows the
-// newest 8 as its static texts, oldest first; its input bar sends typed
+// So far it keeps the last 200 lines it was given, by channel, and shows
+// them in its viewer (its first KOrvanRichEditor child, which turns codes
+// and item links into the names they stand for, in their colours, and keeps
+// the newest line in view); without a viewer it shows the newest 8 as its
+// static texts, oldest first; its input bar sends typed
 // lines (OnEditNotify); the channel tabs and the formatting of received
 // chat come with the chat subsystem.
 // Lines are kept in a ring whose slots keep their buffers, so a line costs
@@ -17,6 +20,7 @@
 #include "ui/KDialogBase.h"
 
 class KOrvanChannelEdit;
+class KOrvanRichEditor;
 
 class KOrvanChannelSetDlg : public KDialogBase {
     DECLARE_KRUNTIME_CLASS(KOrvanChannelSetDlg)
@@ -67,6 +71,10 @@ public:
     void SetInputFocusMode(int32_t mode) { m_nInputFocusMode = mode; }
     // The input bar: the first KOrvanChannelEdit child, found in InitWindow.
     KOrvanChannelEdit* GetInputEdit() const { return m_pInputEdit; }
+    // The line viewer: the first KOrvanRichEditor child, found in InitWindow.
+    KOrvanRichEditor* GetViewer() const { return m_pViewer; }
+    // A line's colour word (0xRRGGBB in its low bytes; -1: white) as drawn.
+    static KColor LineColor(int32_t color);
     void InitWindow() override;
     // Enter in the input bar: an empty line gives up the key focus; a line
     // that begins with "!" or "/" goes to the engine (KEngine::Command)
@@ -89,6 +97,7 @@ public:
     std::vector<KBasicString> m_vecWhisperPartners;
     int32_t m_nInputFocusMode = 0;
     KOrvanChannelEdit* m_pInputEdit = nullptr;  // a child
+    KOrvanRichEditor* m_pViewer = nullptr;      // a child
 
 private:
     const SChatLine& LineAt(int32_t index) const { return m_aLines[(m_nFirst + index) % kMaxLines]; }

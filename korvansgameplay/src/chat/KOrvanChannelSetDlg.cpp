@@ -9,6 +9,7 @@
 #include "engine/KEngine.h"
 #include "guild/GuildManager.h"
 #include "ui/KOrvanChannelEdit.h"
+#include "ui/KOrvanRichEditor.h"
 #include "ui/KWindowManager.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KOrvanChannelSetDlg, KDialogBase, 0)
@@ -28,6 +29,13 @@ void KOrvanChannelSetDlg::ShowChannelMessage(const KBasicString& text, uint8_t c
     slot->m_byChannel = channel;
     slot->m_nColor = color;
 
+    // With a viewer the line is laid out there: its codes and item links
+    // become the names they stand for, drawn in their own colours.
+    if (m_pViewer) {
+        m_pViewer->AddParagraph(text, LineColor(color), 0, 0);
+        OnDirtyNotify();
+        return;
+    }
     // The newest line takes the static text of the oldest shown one, which
     // moves to the end; the rows move up by one.
     const int32_t shown = GetStaticTextCount();
@@ -65,9 +73,21 @@ std::vector<KBasicString> KOrvanChannelSetDlg::LinesOfChannel(uint8_t channel) c
 void KOrvanChannelSetDlg::InitWindow() {
     KDialogBase::InitWindow();
     m_pInputEdit = nullptr;
-    for (int32_t i = 0; i < m_vecChild.Count() && !m_pInputEdit; ++i)
-        if (m_vecChild[i] && m_vecChild[i]->IsKindOf(KRUNTIME_CLASS(KOrvanChannelEdit)))
-            m_pInputEdit = static_cast<KOrvanChannelEdit*>(m_vecChild[i]);
+    m_pViewer = nullptr;
+    for (int32_t i = 0; i < m_vecChild.Count(); ++i) {
+        KWindowBase* child = m_vecChild[i];
+        if (!child) continue;
+        if (!m_pInputEdit && child->IsKindOf(KRUNTIME_CLASS(KOrvanChannelEdit)))
+            m_pInputEdit = static_cast<KOrvanChannelEdit*>(child);
+        else if (!m_pViewer && child->IsKindOf(KRUNTIME_CLASS(KOrvanRichEditor)))
+            m_pViewer = static_cast<KOrvanRichEditor*>(child);
+    }
+}
+
+KColor KOrvanChannelSetDlg::LineColor(int32_t color) {
+    if (color == -1) return KColor{255, 255, 255, 255};
+    const uint32_t word = uint32_t(color);
+    return KColor{255, uint8_t(word >> 16), uint8_t(word >> 8), uint8_t(word)};
 }
 
 bool KOrvanChannelSetDlg::IsChatType(int32_t chatType) {
@@ -106,6 +126,7 @@ void KOrvanChannelSetDlg::ClearHoverBoardMessage() {
     m_nFirst = 0;
     m_nCount = 0;
     for (SChatLine& line : m_aLines) line.m_strText.Empty();
+    if (m_pViewer) m_pViewer->ClearData(1);
     for (int32_t i = 0; i < GetStaticTextCount(); ++i)
         if (m_vecStaticText[i]) {
             m_vecStaticText[i]->m_strText.Empty();

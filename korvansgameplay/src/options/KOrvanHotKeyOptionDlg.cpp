@@ -459,9 +459,11 @@ void KOrvanHotKeyOptionDlg::RenderWindow(const KPoint& origin, int32_t mode) {
     K_GUARD_BEGIN
     if (IsHidden()) return;
     KColor white(255, 255, 255, 255);
-    DrawCacheBackPic(float(origin.x), float(origin.y), 1.0f, 1.0f, 0, &white, 0, -1, 1);
     const int32_t left = origin.x + m_nX;
     const int32_t top = origin.y + m_nY;
+    // A dialog has no parent, so the back picture is not moved by its own
+    // offset: it is drawn where the dialog stands, under its rows and fields.
+    DrawCacheBackPic(float(left), float(top), 1.0f, 1.0f, 0, &white, 0, -1, 1);
     const int32_t rowHeight = RowHeight();
     const int32_t keyColumn =
         m_apField[0] ? left + m_apField[0]->m_nX + m_apField[0]->m_nWidth / 2 : left + kHotKeyTitleX;

@@ -3,6 +3,7 @@
 // another command, OK saving "NONE" for it, Cancel, Default, strange input.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -302,6 +303,44 @@ TEST_F(HotKeyOptionDlgTest, KeyFieldsAlignTheirTextAndRefuseABadAlignment) {
     EXPECT_EQ(loose.OnLButtonUp(KPoint{0, 0}, KPoint{0, 0}), 1);
     EXPECT_EQ(loose.m_bWaiting, 0);
     EXPECT_EQ(dialog->OnCommand(KOrvanHotKeyOptionDlg::kAwaitCommand, intptr_t(0x10000)), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The window's own picture is drawn where the window stands, under its rows
+// and key fields (a dialog has no parent to move its picture for it).
+TEST_F(HotKeyOptionDlgTest, ItsPictureIsDrawnWhereTheWindowStands) {
+    std::string layout = HotKeyLayout();
+    const std::string head = R"(InitHotKeyData="1">)";
+    layout.replace(layout.find(head), head.size(),
+                   R"(InitHotKeyData="1" CutPicSet="TEST.BACK" CutPicWidth="64" CutPicHeight="64">)");
+    const std::vector<KDialogBase*> dialogs = LoadLayoutText(UI().Manager(), layout);
+    ASSERT_EQ(dialogs.size(), 1u);
+    auto* dialog = static_cast<KOrvanHotKeyOptionDlg*>(dialogs[0]);
+    dialog->ShowWindow(eShow_Show, 0);
+    struct Case {
+        int32_t x, y;
+    } const places[] = {{0, 0}, {344, 74}, {10, 500}};
+    for (const Case& c : places) {
+        SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
+        dialog->MoveTo(c.x, c.y, 0);
+        m_Renderer.ClearCalls();
+        dialog->RenderWindow(KPoint{0, 0}, 0);
+        bool drawn = false;
+        float left = 1e9f, top = 1e9f;
+        for (const auto& call : m_Renderer.Calls("DrawTileName"))
+            if (call.text.find(u"TEST.BACK") != std::u16string::npos) {
+                drawn = true;
+                left = std::min(left, float(call.args[2]));
+                top = std::min(top, float(call.args[3]));
+            }
+        ASSERT_TRUE(drawn);
+        EXPECT_EQ(left, float(dialog->m_nX));
+        EXPECT_EQ(top, float(dialog->m_nY));
+    }
+    UI().Manager()->CloseAllDialog();
 }
 
 }  // namespace

@@ -25,6 +25,9 @@
 #include "options/KOrvanUIOptionDlg.h"
 #include "skills/KOrvanShortcutDlg.h"
 #include "ui/KButtonBase.h"
+#include "ui/KCheckBox.h"
+#include "ui/KEdit.h"
+#include "ui/KTextButton.h"
 #include "ui/KComboBox.h"
 #include "ui/KMessageBox.h"
 #include "ui/KOrvanCalculateDlg.h"
@@ -176,12 +179,39 @@ TEST_F(OrvansWindowManagerTest, TheSharedPopUpDialogsComeWithTheirChildren) {
 }
 
 // Every caption of the sample's layouts fits its control in English: a
-// caption cut to "..." ("Change passw...") hides what the button does.
+// caption cut to "..." ("Change passw...") hides what the button does, and
+// one placed by the layout ("TitleX", "TextX") must end inside its window,
+// where the next control starts. A button's title grows with the button
+// (its font size is its height less twice the title's y); other windows
+// draw theirs at 14, as check boxes and radio buttons draw their captions.
 void CollectCutTexts(KWindowBase* window, std::vector<std::string>& cut) {
-    for (int32_t i = 0; i < window->GetStaticTextCount(); ++i)
-        if (const SStaticText* text = window->m_vecStaticText[i]; text && text->m_bShortened)
+    const std::string where = KBasicStringToUtf8(KBasicString(window->GetRuntimeClass()->m_pszClassName));
+    const auto overruns = [&](const KBasicString& text, int32_t x, int32_t size) {
+        if (text.IsEmpty() || !g_KRenderInterface) return;
+        const float end = float(x) + g_KRenderInterface->CalcTextWidth(text.c_str(), size, 0);
+        if (end > float(window->m_nWidth) + 0.5f)
+            cut.push_back("\"" + KBasicStringToUtf8(text) + "\" runs out of its " + where + " (" +
+                          std::to_string(int(end)) + " of " + std::to_string(window->m_nWidth) + " pixels)");
+    };
+    const bool button = window->IsKindOf(KRUNTIME_CLASS(KButtonBase));
+    const bool choice = window->IsKindOf(KRUNTIME_CLASS(KCheckBox)) || window->IsKindOf(KRUNTIME_CLASS(KRadioButton));
+    for (int32_t i = 0; i < window->GetStaticTextCount(); ++i) {
+        const SStaticText* text = window->m_vecStaticText[i];
+        if (!text) continue;
+        if (text->m_bShortened)
             cut.push_back("\"" + KBasicStringToUtf8(text->m_strOriginal) + "\" shown as \"" +
                           KBasicStringToUtf8(text->m_strText) + "\"");
+        else if (!choice)
+            overruns(text->m_strText, text->m_nX, button ? window->m_nHeight - 2 * text->m_nY : 14);
+    }
+    if (window->IsKindOf(KRUNTIME_CLASS(KTextButton))) {
+        const SStaticText& caption = static_cast<KTextButton*>(window)->m_Caption;
+        if (caption.m_bShortened)
+            cut.push_back("\"" + KBasicStringToUtf8(caption.m_strOriginal) + "\" shown as \"" +
+                          KBasicStringToUtf8(caption.m_strText) + "\"");
+        else
+            overruns(caption.m_strText, caption.m_nX, KTextButton::kCaptionSize);
+    }
     for (int32_t i = 0; i < window->m_vecChild.Count(); ++i)
         if (window->m_vecChild[i]) CollectCutTexts(window->m_vecChild[i], cut);
 }
@@ -198,6 +228,89 @@ TEST_F(OrvansWindowManagerTest, NoCaptionOfTheSampleLayoutsIsCut) {
         for (int32_t i = 0; i < KWindowManager::s_vecDialog.Count(); ++i)
             if (KDialogBase* dialog = KWindowManager::s_vecDialog[i]) CollectCutTexts(dialog, cut);
         for (const std::string& text : cut) ADD_FAILURE() << "layout " << int(layout) << ": " << text;
+        m_pWindows->CloseAllDialog();
+    }
+}
+
+// The option windows say what each control does: their title bars, their
+// buttons and every check box, slider and list carry an English caption.
+TEST_F(OrvansWindowManagerTest, TheOptionWindowsCaptionTheirControls) {
+    ASSERT_EQ(m_pWindows->Init(eWindowState_Main), 0);
+    const auto titleOf = [](KWindowBase* window) {
+        return window && window->GetStaticTextCount() > 0 && window->m_vecStaticText[0]
+                   ? KBasicStringToUtf8(window->m_vecStaticText[0]->m_strText)
+                   : std::string();
+    };
+    const auto captionOf = [](KCheckBox* box) { return box ? KBasicStringToUtf8(box->m_Caption.m_strText) : std::string(); };
+    struct Case {
+        uint16_t kind;
+        const char* title;
+    } const windows[] = {{521, "Graphics"}, {523, "Sound"}, {525, "Interface"}, {526, "Hot keys"}};
+    for (const Case& c : windows) {
+        SCOPED_TRACE(c.title);
+        KDialogBase* window = Toolkit()->GetDialog(c.kind);
+        ASSERT_NE(window, nullptr);
+        ASSERT_GE(window->m_vecChild.Count(), 4);
+        EXPECT_EQ(titleOf(window->m_vecChild[0]), c.title);
+        EXPECT_EQ(titleOf(window->m_vecChild[1]), "Default");
+        EXPECT_EQ(titleOf(window->m_vecChild[2]), "OK");
+        EXPECT_EQ(titleOf(window->m_vecChild[3]), "Cancel");
+    }
+    auto* graphic = dynamic_cast<KOrvanGraphicOptionDlg*>(Toolkit()->GetDialog(521));
+    ASSERT_NE(graphic, nullptr);
+    for (KCheckBox* box : graphic->m_apPreset) EXPECT_NE(captionOf(box), "");
+    for (KCheckBox* box : graphic->m_apCheck) EXPECT_NE(captionOf(box), "");
+    EXPECT_EQ(captionOf(graphic->m_apPreset[3]), "Custom");
+    EXPECT_EQ(captionOf(graphic->m_apCheck[0]), "Glow");
+    // Each list and slider has its label right before it.
+    for (const int32_t position : {14, 16, 18, 20, 22, 24, 37, 39, 41})
+        EXPECT_NE(titleOf(graphic->m_vecChild[position - 1]), "") << position;
+    EXPECT_EQ(titleOf(graphic->m_vecChild[13]), "Resolution");
+    EXPECT_EQ(titleOf(graphic->m_vecChild[36]), "Brightness");
+    auto* options = dynamic_cast<KOrvanUIOptionDlg*>(Toolkit()->GetDialog(525));
+    ASSERT_NE(options, nullptr);
+    for (int32_t option = 0; option < KOrvanUIOptionDlg::eOptionCount; ++option)
+        EXPECT_NE(captionOf(options->m_apCheck[option]), "") << option;
+    KDialogBase* sound = Toolkit()->GetDialog(523);
+    for (const int32_t position : {5, 9, 13, 17}) EXPECT_NE(titleOf(sound->m_vecChild[position - 1]), "") << position;
+    // Two shown switches never share a row: a caption would run over the next.
+    for (KDialogBase* window : {static_cast<KDialogBase*>(graphic), static_cast<KDialogBase*>(options), sound})
+        for (int32_t i = 0; i < window->m_vecChild.Count(); ++i)
+            for (int32_t j = i + 1; j < window->m_vecChild.Count(); ++j) {
+                KWindowBase* a = window->m_vecChild[i];
+                KWindowBase* b = window->m_vecChild[j];
+                if (!a || !b || a->m_bHidden || b->m_bHidden || !a->IsKindOf(KRUNTIME_CLASS(KCheckBox)) ||
+                    !b->IsKindOf(KRUNTIME_CLASS(KCheckBox)))
+                    continue;
+                const bool apart = a->m_nX + a->m_nWidth <= b->m_nX || b->m_nX + b->m_nWidth <= a->m_nX ||
+                                   a->m_nY + a->m_nHeight <= b->m_nY || b->m_nY + b->m_nHeight <= a->m_nY;
+                EXPECT_TRUE(apart) << "children " << i << " and " << j << " of dialog " << window->GetDialogKind();
+            }
+}
+
+// An edit's cursor is drawn in its text's colour: white text on a dark field
+// with the default black cursor leaves the player without a cursor.
+void CollectCursorColours(KWindowBase* window, std::vector<std::string>& wrong) {
+    if (window->IsKindOf(KRUNTIME_CLASS(KEdit))) {
+        auto* edit = static_cast<KEdit*>(window);
+        const KColor text = edit->m_FontColor, cursor = edit->m_CursorColor;
+        if (text.r != cursor.r || text.g != cursor.g || text.b != cursor.b)
+            wrong.push_back(KBasicStringToUtf8(KBasicString(window->GetRuntimeClass()->m_pszClassName)) + " of " +
+                            KBasicStringToUtf8(KBasicString(window->GetParentDialog()
+                                                                ? window->GetParentDialog()->GetRuntimeClass()->m_pszClassName
+                                                                : u"?")));
+    }
+    for (int32_t i = 0; i < window->m_vecChild.Count(); ++i)
+        if (window->m_vecChild[i]) CollectCursorColours(window->m_vecChild[i], wrong);
+}
+
+TEST_F(OrvansWindowManagerTest, EveryEditOfTheSampleLayoutsDrawsItsCursorInItsTextColour) {
+    for (const EOrvansWindowState layout : {eWindowState_Login, eWindowState_Main}) {
+        ASSERT_EQ(m_pWindows->Init(layout), 0);
+        std::vector<std::string> wrong;
+        for (int32_t i = 0; i < KWindowManager::s_vecDialog.Count(); ++i)
+            if (KDialogBase* dialog = KWindowManager::s_vecDialog[i]) CollectCursorColours(dialog, wrong);
+        for (const std::string& edit : wrong) ADD_FAILURE() << "layout " << int(layout) << ": " << edit;
         m_pWindows->CloseAllDialog();
     }
 }
