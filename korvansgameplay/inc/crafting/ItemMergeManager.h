@@ -74,7 +74,8 @@ public:
     static int32_t GetMargeLevByMergeID(uint16_t mergeId, int32_t& level);
     // The scroll of a merge type 0-25 (type / 2), else 13 (none).
     static int32_t TransMergeType2Scroll(int32_t mergeType);
-    // The additive attribute a merge type 0-25 raises, else 93 (none).
+    // The additive attribute a merge type 0-25 raises, else kNoMergeAdditive (none).
+    static constexpr int32_t kNoMergeAdditive = 93;
     static int32_t TransMergeType2Additive(int32_t mergeType);
     std::vector<SItemMergeData> m_vecMergeData;
 

@@ -1535,8 +1535,6 @@ public:
     // Enters every talent into the learned skills of its range and sums
     // their effects.
     void PostSetTalent();
-    // Worn pieces of the item's equipment set (by the player's race).
-    int32_t GetPackageEquipMatchCount(uint32_t itemId);
     // A learned talent changed level (38/0 with ENABLEUPDATESKILLICON): the
     // shortcut bar re-points its entries of the old skill and level to the
     // new ones. Kept in m_vecSkillIconChange until the bar takes them.

@@ -39,7 +39,7 @@ const CFunctionOption* Options() {
 
 // The pair a merge adds by its value kind, or (0, 0) for none.
 Pair MergePair(const SItemMergeData& row, uint32_t value, const CCompItemData& item) {
-    const int32_t additive = CItemMergeManager::Instance()->TransMergeType2Additive(row.wMergeType);
+    const int32_t additive = CItemMergeManager::TransMergeType2Additive(row.wMergeType);
     if (additive == CItemMergeManager::kNoMergeAdditive) return Pair(0, 0);
     const SEQUIPINFODATA* info = item.pEquipInfo;
     const SGROWWEAPONDATA* ext = item.pGrowWeapon;
@@ -193,27 +193,6 @@ void KPlayerBase::CalcEquipConst() {
     SConstSet::AddAdditiveList(m_EquipConst, merged.aPair, merged.nCount);
     SConstSet::AddAdditiveList(m_EquipConst, extension.aPair, extension.nCount);
     K_GUARD_END(u"KPlayerBase::CalcEquipConst")
-}
-
-int32_t KPlayerBase::GetPackageEquipMatchCount(uint32_t itemId) {
-    K_GUARD_BEGIN
-    if (!CItemManager::Exists()) return 0;
-    CItemManager* items = CItemManager::Instance();
-    const SEQUIPMENTATTR* equip = nullptr;
-    const int32_t race = GetRace();
-    if (race >= 5 || items->GetEquipmentData(itemId, equip) != 0 || !equip) return 0;
-    const int32_t setId = equip->arrnSetIDByRace[size_t(race)];
-    if (setId == 0) return 0;
-    int32_t worn = 0;
-    for (int32_t p = 0; p < kDollPositions; ++p) {
-        CCompItemData* item = nullptr;
-        const SEQUIPMENTATTR* other = nullptr;
-        if (GetDollEquip(p, item) != 100 || !item) continue;
-        if (items->GetEquipmentData(item->GetItemID(), other) != 0 || !other) continue;
-        if (other->arrnSetIDByRace[size_t(race)] == setId) ++worn;
-    }
-    return worn;
-    K_GUARD_END(u"KPlayerBase::GetPackageEquipMatchCount")
 }
 
 void KPlayerBase::CalcStateConst() {
