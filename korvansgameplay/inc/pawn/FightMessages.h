@@ -279,3 +279,26 @@ struct SSkillCoolDownRecord {
     bool operator==(const SSkillCoolDownRecord&) const = default;
 };
 GAME_MESSAGE_RECORD(SSkillCoolDownRecord);
+
+// 42/1 to an NPC's AI (36 bytes): the release motion, the skill's level,
+// its phase (0 cast, 16 launch, 17 end, 18 interrupted), the skill, its
+// cool-down and the point it aims at (map units).
+struct SNpcSkillUseRecord {
+    uint64_t qwObjectID = 0;
+    uint8_t bySecondMotion = 0;
+    uint8_t byLevel = 0;
+    uint8_t byPhase = 0;
+    uint16_t wSkillID = 0;
+    uint16_t wCoolDown = 0;
+    float fX = 0.0f;
+    float fY = 0.0f;
+
+    template <class F>
+    void Fields(F& f) {
+        f(qwObjectID, KPad{2}, bySecondMotion, byLevel, byPhase, KPad{1}, wSkillID, wCoolDown, KPad{10}, fX, fY);
+    }
+    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
+    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
+    bool operator==(const SNpcSkillUseRecord&) const = default;
+};
+GAME_MESSAGE_RECORD(SNpcSkillUseRecord);

@@ -13,6 +13,7 @@
 #include "WalkFixture.h"
 #include "bridge/ObjectMessages.h"
 #include "pawn/FightMessages.h"
+#include "pawn/KAIController.h"
 #include "pawn/KNPCBase.h"
 #include "pawn/NpcMessages.h"
 #include "pawn/SystemMessages.h"
@@ -48,6 +49,9 @@ TEST(PawnRecordLayoutTest, RecordsKeepTheirWireLayout) {
         RecordLayout("50/16: ten digits after the id",
                      SKeyPadDigitsRecord{kRecordId, {9, 8, 7, 6, 5, 4, 3, 2, 1, 0}},
                      IdThen({9, 8, 7, 6, 5, 4, 3, 2, 1, 0})),
+        RecordLayout("42/1 to an NPC: motion 10, level 11, phase 12, skill 14, cool-down 16, point 28",
+                     SNpcSkillUseRecord{kRecordId, 7, 2, 16, 0x0201, 5, 1.0f, -2.0f},
+                     IdThen({0, 0, 7, 2, 16, 0, 1, 2, 5, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x80, 0x3F, 0, 0, 0, 0xC0})),
         RecordLayout("53/1 to an NPC: the motion at 11", SNpcPlayMotionRecord{kRecordId, 6}, IdThen({0, 0, 0, 6})),
         RecordLayout("29/4: kind 9, hidden 11, count 12, 32 bytes", SBattleGrabResourceRecord{kRecordId, 5, 1, 300},
                      IdThen({0, 5, 0, 1, 0x2C, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0})),
@@ -56,6 +60,7 @@ TEST(PawnRecordLayoutTest, RecordsKeepTheirWireLayout) {
         EXPECT_EQ(c.written, c.wire) << c.name;
         EXPECT_TRUE(c.readsBack) << c.name;
     }
+    EXPECT_EQ(LeastRecordBytes<SNpcSkillUseRecord>(), KAIController::kSkillRecordSize);
 }
 
 class PawnRecordInputTest : public WalkFixture {
