@@ -197,3 +197,24 @@ struct SNPCStateEntry {
     bool operator==(const SNPCStateEntry&) const = default;
 };
 GAME_MESSAGE_RECORD(SNPCStateEntry);
+
+// 36/4 of kind 7 to a player (24 bytes): gathering starts (byStart 1) or
+// ends, with the gathering motion's kind, the tool item and the gathered
+// actor.
+struct SGatherInfoUpdateRecord {
+    uint64_t qwObjectID = 0;
+    uint8_t byType = 0;
+    uint8_t byStart = 0;
+    uint8_t byKind = 0;
+    uint32_t dwToolItemID = 0;
+    uint64_t qwTargetID = 0;
+
+    template <class F>
+    void Fields(F& f) {
+        f(qwObjectID, byType, byStart, byKind, KPad{1}, dwToolItemID, qwTargetID);
+    }
+    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
+    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
+    bool operator==(const SGatherInfoUpdateRecord&) const = default;
+};
+GAME_MESSAGE_RECORD(SGatherInfoUpdateRecord);
