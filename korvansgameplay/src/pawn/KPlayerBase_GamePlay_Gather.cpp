@@ -36,9 +36,10 @@ int KPlayerBase::S2CUpdateGatherInfo(CMessageReader& payload) {
     // first).
     CMessageReader at(payload.Data(), payload.Size());
     SGatherInfoUpdateRecord update;
-    if (!update.Read(at))
-        return GameMessageReceivers::DropShortPayload(u"KPlayerBase::S2CUpdateGatherInfo", 4, int32_t(payload.Size()),
-                                                      LeastRecordBytes<SGatherInfoUpdateRecord>());
+    if (!update.Read(at)) {
+        CLogManager::Instance()->LogMessage(LOG_WARNING, 13, u"KPlayerBase::S2CUpdateGatherInfo: short update dropped\n");
+        return -1;
+    }
     const uint8_t start = update.byStart, kind = update.byKind;
     const uint32_t tool = update.dwToolItemID;
     const uint64_t targetId = update.qwTargetID;

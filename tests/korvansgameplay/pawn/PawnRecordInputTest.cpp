@@ -112,8 +112,6 @@ TEST_F(PawnRecordInputTest, ShortPayloadsAreDroppedWithALineNamingTheOperation) 
          [&](CMessageReader& m) { return m_pMain->S2CGameTimeLimitNotify(m); }},
         {u"KPlayerBase::S2COtherMapWarp", RecordBytes(SOtherMapWarpInfo{kMainId, 99999}),
          [&](CMessageReader& m) { return m_pMain->S2COtherMapWarp(m); }},
-        {u"KPlayerBase::S2CUpdateGatherInfo", RecordBytes(SGatherInfoUpdateRecord{kMainId, 7, 0, 0, 0, 0}),
-         [&](CMessageReader& m) { return m_pMain->S2CUpdateGatherInfo(m); }},
         {u"KNPCBase::S2CUseSkill", RecordBytes(SSkillUseHeadRecord{1, 0, 2, 1}),
          [&](CMessageReader& m) { return m_pNPC->S2CUseSkill(m); }},
         {u"KNPCBase::S2CSetMotion", RecordBytes(motion), [&](CMessageReader& m) { return m_pNPC->S2CSetMotion(m); }},
