@@ -218,3 +218,23 @@ struct SGatherInfoUpdateRecord {
     bool operator==(const SGatherInfoUpdateRecord&) const = default;
 };
 GAME_MESSAGE_RECORD(SGatherInfoUpdateRecord);
+
+// 36/4 of the state-change kind to a player (16 bytes): the server's state
+// byte, the parameter of the player state entered and the state word (low
+// byte: the state; the rest: the action).
+struct SChangeStateRecord {
+    uint64_t qwObjectID = 0;
+    uint8_t byType = 0;
+    uint8_t byServerState = 0;
+    uint8_t byParam = 0;
+    uint32_t dwStateWord = 0;
+
+    template <class F>
+    void Fields(F& f) {
+        f(qwObjectID, byType, byServerState, byParam, KPad{1}, dwStateWord);
+    }
+    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
+    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
+    bool operator==(const SChangeStateRecord&) const = default;
+};
+GAME_MESSAGE_RECORD(SChangeStateRecord);

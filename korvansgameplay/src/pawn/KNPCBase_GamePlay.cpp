@@ -26,6 +26,7 @@
 #include "scene/KViewport.h"
 #include "skills/KSkillEmitter_TrackBall.h"
 #include "skills/SkillManager.h"
+#include "team/BattleGroundMessages.h"
 #include "ui/KWindowManager.h"
 #include "base/StringInfoManager.h"
 #include "world/KNPCDescribe.h"

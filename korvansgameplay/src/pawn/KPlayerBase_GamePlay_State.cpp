@@ -19,6 +19,7 @@
 #include "skills/StateManager.h"
 #include "skills/TurnManager.h"
 #include "base/StringInfoManager.h"
+#include "world/UpdateInfoMessages.h"
 
 namespace {
 
@@ -41,10 +42,15 @@ bool UsableForLook(int usable) { return usable == 0 || usable == 35; }
 
 int KPlayerBase::S2CChangeState(CMessageReader& payload) {
     K_GUARD_BEGIN
-    uint8_t serverState = 0, param = 0;
-    uint32_t word = 0;
-    if (!payload.ReadAt(9, serverState) || !payload.ReadAt(10, param) || !payload.ReadAt(12, word))
-        return GameMessageReceivers::DropShortPayload(u"KPlayerBase::S2CChangeState", 4, int32_t(payload.Size()), 16);
+    // The whole record from the message's start (the update's kind came
+    // first).
+    CMessageReader at(payload.Data(), payload.Size());
+    SChangeStateRecord change;
+    if (!change.Read(at))
+        return GameMessageReceivers::DropShortPayload(u"KPlayerBase::S2CChangeState", 4, int32_t(payload.Size()),
+                                                      LeastRecordBytes<SChangeStateRecord>());
+    const uint8_t serverState = change.byServerState, param = change.byParam;
+    const uint32_t word = change.dwStateWord;
     if (!m_pController) return 0;
     m_pController->SetServerState(serverState);
     if (PlayerStateBase* state = m_pController->FindPlayerState(int32_t(word & 0xFF))) state->SetParam(param);

@@ -18,6 +18,7 @@
 #include "pawn/NpcMessages.h"
 #include "pawn/SystemMessages.h"
 #include "pawn/WarpMessages.h"
+#include "team/BattleGroundMessages.h"
 #include "world/UpdateInfoMessages.h"
 
 namespace {
@@ -52,6 +53,8 @@ TEST(PawnRecordLayoutTest, RecordsKeepTheirWireLayout) {
         RecordLayout("42/1 to an NPC: motion 10, level 11, phase 12, skill 14, cool-down 16, point 28",
                      SNpcSkillUseRecord{kRecordId, 7, 2, 16, 0x0201, 5, 1.0f, -2.0f},
                      IdThen({0, 0, 7, 2, 16, 0, 1, 2, 5, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x80, 0x3F, 0, 0, 0, 0xC0})),
+        RecordLayout("29/70: hidden at 9", SBattleVisionRecord{kRecordId, 1}, IdThen({0, 1})),
+        RecordLayout("29/74: the state at 8", SBattleGroundStateRecord{kRecordId, 3}, IdThen({3})),
         RecordLayout("53/1 to an NPC: the motion at 11", SNpcPlayMotionRecord{kRecordId, 6}, IdThen({0, 0, 0, 6})),
         RecordLayout("29/4: kind 9, hidden 11, count 12, 32 bytes", SBattleGrabResourceRecord{kRecordId, 5, 1, 300},
                      IdThen({0, 5, 0, 1, 0x2C, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0})),
@@ -112,6 +115,12 @@ TEST_F(PawnRecordInputTest, ShortPayloadsAreDroppedWithALineNamingTheOperation) 
          [&](CMessageReader& m) { return m_pMain->S2CGameTimeLimitNotify(m); }},
         {u"KPlayerBase::S2COtherMapWarp", RecordBytes(SOtherMapWarpInfo{kMainId, 99999}),
          [&](CMessageReader& m) { return m_pMain->S2COtherMapWarp(m); }},
+        {u"KPlayerBase::S2CChangeState", RecordBytes(SChangeStateRecord{kMainId, 1, 0, 0, 0x0102}),
+         [&](CMessageReader& m) { return m_pMain->S2CChangeState(m); }},
+        {u"KPlayerBase::S2CBattleSetVision", RecordBytes(SBattleVisionRecord{kMainId, 0}),
+         [&](CMessageReader& m) { return m_pMain->S2CBattleSetVision(m); }},
+        {u"KPlayerBase::S2CSetBattleGroundState", RecordBytes(SBattleGroundStateRecord{kMainId, 2}),
+         [&](CMessageReader& m) { return m_pMain->S2CSetBattleGroundState(m); }},
         {u"KNPCBase::S2CUseSkill", RecordBytes(SSkillUseHeadRecord{1, 0, 2, 1}),
          [&](CMessageReader& m) { return m_pNPC->S2CUseSkill(m); }},
         {u"KNPCBase::S2CSetMotion", RecordBytes(motion), [&](CMessageReader& m) { return m_pNPC->S2CSetMotion(m); }},
