@@ -4,6 +4,7 @@
 // starts with the object's 64-bit id. Header-only: the local test server
 // writes them too.
 #include <cstdint>
+#include <string>
 
 #include "bridge/GameMessage.h"
 
@@ -238,3 +239,26 @@ struct SChangeStateRecord {
     bool operator==(const SChangeStateRecord&) const = default;
 };
 GAME_MESSAGE_RECORD(SChangeStateRecord);
+
+// 36/4 of kind 8 to a player (120 bytes): its stall: the owner, the
+// stall's name (17 units) and message (33 units), each field's last unit
+// its terminator.
+struct SStallInfoRecord {
+    static constexpr size_t kNameUnits = 17;
+    static constexpr size_t kMessageUnits = 33;
+    uint64_t qwObjectID = 0;
+    uint8_t byType = 0;
+    uint64_t qwOwnerID = 0;
+    std::u16string strName;
+    std::u16string strMessage;
+
+    template <class F>
+    void Fields(F& f) {
+        f(qwObjectID, byType, KAt{12}, qwOwnerID, KWideField{kNameUnits, strName},
+          KWideField{kMessageUnits, strMessage});
+    }
+    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
+    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
+    bool operator==(const SStallInfoRecord&) const = default;
+};
+GAME_MESSAGE_RECORD(SStallInfoRecord);
