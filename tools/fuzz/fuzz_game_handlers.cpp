@@ -4,12 +4,14 @@
 // reads past what it was given and never ends the program.
 //
 // Input: one byte choosing the main type (modulo the list below), one sub
-// command byte, one byte whose bit 0 names the main player in the payload's
-// object id (bit 1: another player), then the payload.
+// command byte, one byte whose low two bits name the payload's object (1
+// the main player, 2 another player, 3 an NPC; 0 leaves the id as it is),
+// then the payload.
 #include <cstdint>
 #include <vector>
 
 #include "bridge/GameClientBridge.h"
+#include "pawn/KNPCBase.h"
 #include "pawn/KPlayerBase.h"
 
 namespace {
@@ -33,6 +35,12 @@ public:
     }
 };
 
+// An NPC pawn outside the object system that counts as live.
+class FuzzNPC : public KNPCBase {
+public:
+    FuzzNPC() { m_bDestroyed = 0; }
+};
+
 struct SHandlerWorld {
     SHandlerWorld() {
         bridge.Open();
@@ -40,11 +48,13 @@ struct SHandlerWorld {
         KPlayerBase::s_pMainPlayer = &main;
         bridge.BindKActor(1, 0, &main);
         bridge.BindKActor(2, 0, &other);
+        bridge.BindKActor(3, 0, &npc);
     }
     NullSender sender;
     GameClientBridge bridge;
     FuzzPlayer main{true};
     FuzzPlayer other{false};
+    FuzzNPC npc;
 };
 
 }  // namespace
@@ -56,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const uint8_t sub = data[1];
     std::vector<uint8_t> payload(data + 3, data + size);
     if ((data[2] & 3) && payload.size() >= 8) {
-        payload[0] = (data[2] & 1) ? 1 : 2;
+        payload[0] = uint8_t(data[2] & 3);
         for (int i = 1; i < 8; ++i) payload[size_t(i)] = 0;
     }
     CMessageReader reader(payload.data(), payload.size());

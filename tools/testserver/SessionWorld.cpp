@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "ItemNoticeWorld.h"
 #include "WorldMessages.h"
 #include "bridge/ConnectionMessages.h"
 
@@ -66,25 +67,19 @@ std::vector<std::vector<uint8_t>> SessionWorld::FightAnswer(uint64_t mainId, uin
     return out;
 }
 
-std::vector<uint8_t> SessionWorld::GameClock(uint32_t minute) {
-    // Payload offset 4: the passed minute (0-3 unset).
-    std::vector<uint8_t> payload(8, 0);
-    for (int i = 0; i < 4; ++i) payload[size_t(4 + i)] = uint8_t(minute >> (8 * i));
-    return WorldMessage(73, 4, payload);
-}
+std::vector<uint8_t> SessionWorld::GameClock(uint32_t minute) { return testserver::GameClock(minute); }
 
 std::vector<uint8_t> SessionWorld::ItemNotice(uint8_t kind, int32_t count, uint32_t itemId) {
-    // Payload offsets: 4 the kind, 12 the count, 16 the item's head (id,
-    // count 1), 32 its field count 0.
-    std::vector<uint8_t> payload(33, 0);
-    payload[4] = kind;
-    for (int i = 0; i < 4; ++i) payload[size_t(12 + i)] = uint8_t(uint32_t(count) >> (8 * i));
-    payload[16] = uint8_t(itemId);
-    payload[17] = uint8_t(itemId >> 8);
-    payload[18] = uint8_t((itemId >> 16) & 1);
-    payload[19] = 1;
-    if (itemId & 0x20000) payload[21] = 0x40;
-    return WorldMessage(46, 47, payload);
+    return testserver::ItemNotice(kind, count, itemId);
+}
+
+std::vector<std::vector<uint8_t>> SessionWorld::LootDiceRound() {
+    SDiceRound round;
+    round.offer.dwValue12 = kLootItemId;
+    round.itemId = kLootItemId;
+    round.roller = u"Ann";
+    round.value = 40;
+    return NobodyWinsDiceRound(round);
 }
 
 std::vector<uint8_t> SessionWorld::WarpAnswer(uint64_t mainId) {
@@ -165,6 +160,8 @@ Reaction SessionWorld::React(const Message& m, bool handshake) {
             const uint16_t x = uint16_t(m.bytes[4] | (m.bytes[5] << 8));
             const uint16_t y = uint16_t(m.bytes[6] | (m.bytes[7] << 8));
             for (auto& reply : FightAnswer(m_qwMainId, x, y)) reaction.replies.push_back(std::move(reply));
+            if (m_options.lootDiceRound)
+                for (auto& reply : LootDiceRound()) reaction.replies.push_back(std::move(reply));
         }
         // 34/0 mode 0 on the sample warp point: the map change.
         if (m.mainType() == 34 && m.subCommand() == 0 && m.bytes.size() >= 12 && m.bytes[4] == 0) {

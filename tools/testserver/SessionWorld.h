@@ -44,6 +44,9 @@ public:
         // hair colour the spawn carries; unset, or false for the id: the
         // spawn names no look (type 0, no face or hair).
         std::function<bool(uint64_t id, SLoginPlayerInfo& out)> character;
+        // After the wolf's loot notice, a dice round for the loot that
+        // nobody wins (LootDiceRound).
+        bool lootDiceRound = false;
     };
 
     explicit SessionWorld(const Options& options) : m_options(options) {}
@@ -95,6 +98,9 @@ public:
     // The item notice of the wolf's loot (46/47, kind 0): the Traveller's Sword.
     static constexpr uint32_t kLootItemId = 1001;
     static std::vector<uint8_t> ItemNotice(uint8_t kind, int32_t count, uint32_t itemId);
+    // A dice round for the loot (93/0, then 93/1): "Ann" rolls 40, "Bram"
+    // gives up, nobody wins.
+    static std::vector<std::vector<uint8_t>> LootDiceRound();
     // The answers to a logout request (3/0, the reason in byte 5): at once a
     // count-down's start (or a cancel's confirmation, or the refusal), and
     // in 'countDownEnd' the count-down's end, sent when it has run.

@@ -142,3 +142,35 @@ struct SConsciousnessRecord {
     bool operator==(const SConsciousnessRecord&) const = default;
 };
 GAME_MESSAGE_RECORD(SConsciousnessRecord);
+
+// 31/10 (client): change the held orb (byChange 1: to byNewOrb, 1-7; 0:
+// give it up), naming the orb held now.
+struct SDNAOrbChangeRequestRecord {
+    uint8_t byChange = 0;
+    uint8_t byNewOrb = 0;
+    uint8_t byHeldOrb = 0;
+
+    template <class F>
+    void Fields(F& f) {
+        f(byChange, byNewOrb, byHeldOrb, KPad{1});
+    }
+    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
+    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
+    bool operator==(const SDNAOrbChangeRequestRecord&) const = default;
+};
+GAME_MESSAGE_RECORD(SDNAOrbChangeRequestRecord);
+
+// 31/18 (client, the orb 0: activate the board) and 31/19 (feed the orb of
+// that index).
+struct SDNAOrbIndexRequestRecord {
+    uint8_t byOrb = 0;
+
+    template <class F>
+    void Fields(F& f) {
+        f(byOrb, KPad{3});
+    }
+    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
+    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
+    bool operator==(const SDNAOrbIndexRequestRecord&) const = default;
+};
+GAME_MESSAGE_RECORD(SDNAOrbIndexRequestRecord);

@@ -223,3 +223,82 @@ struct SFightStateRecord {
     bool operator==(const SFightStateRecord&) const = default;
 };
 GAME_MESSAGE_RECORD(SFightStateRecord);
+
+// 42/1: a pawn uses a skill. The result code (1: the skill's phase runs;
+// 12, 19, 21: it stops) and the slot of the skill (0-4) follow the id; an
+// NPC's skill end reads no more than these.
+struct SSkillUseHeadRecord {
+    uint64_t qwObjectID = 0;
+    uint8_t byReserved = 0;
+    uint8_t byResult = 0;
+    uint8_t bySlot = 0;
+
+    template <class F>
+    void Fields(F& f) {
+        f(qwObjectID, byReserved, byResult, bySlot);
+    }
+    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
+    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
+    bool operator==(const SSkillUseHeadRecord&) const = default;
+};
+GAME_MESSAGE_RECORD(SSkillUseHeadRecord);
+
+// 42/1 to a player's controller: the whole record (18 bytes): the head,
+// then the skill's level, its phase (0 cast, 16 launch, 17 end, 18
+// interrupted), the skill and its time in tenths of a second.
+struct SPlayerSkillUseRecord {
+    SSkillUseHeadRecord head;
+    uint8_t byLevel = 0;
+    uint8_t byPhase = 0;
+    uint16_t wSkillID = 0;
+    uint16_t wTime = 0;
+
+    template <class F>
+    void Fields(F& f) {
+        f(head, byLevel, byPhase, KPad{1}, wSkillID, wTime);
+    }
+    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
+    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
+    bool operator==(const SPlayerSkillUseRecord&) const = default;
+};
+GAME_MESSAGE_RECORD(SPlayerSkillUseRecord);
+
+// 42/14: the cool-down of a player's skill group: its seconds (a double)
+// and the group's key.
+struct SSkillCoolDownRecord {
+    uint64_t qwObjectID = 0;
+    double dSeconds = 0.0;
+    uint16_t wGroupKey = 0;
+
+    template <class F>
+    void Fields(F& f) {
+        f(qwObjectID, dSeconds, KPad{6}, wGroupKey);
+    }
+    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
+    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
+    bool operator==(const SSkillCoolDownRecord&) const = default;
+};
+GAME_MESSAGE_RECORD(SSkillCoolDownRecord);
+
+// 42/1 to an NPC's AI (36 bytes): the release motion, the skill's level,
+// its phase (0 cast, 16 launch, 17 end, 18 interrupted), the skill, its
+// cool-down and the point it aims at (map units).
+struct SNpcSkillUseRecord {
+    uint64_t qwObjectID = 0;
+    uint8_t bySecondMotion = 0;
+    uint8_t byLevel = 0;
+    uint8_t byPhase = 0;
+    uint16_t wSkillID = 0;
+    uint16_t wCoolDown = 0;
+    float fX = 0.0f;
+    float fY = 0.0f;
+
+    template <class F>
+    void Fields(F& f) {
+        f(qwObjectID, KPad{2}, bySecondMotion, byLevel, byPhase, KPad{1}, wSkillID, wCoolDown, KPad{10}, fX, fY);
+    }
+    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
+    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
+    bool operator==(const SNpcSkillUseRecord&) const = default;
+};
+GAME_MESSAGE_RECORD(SNpcSkillUseRecord);

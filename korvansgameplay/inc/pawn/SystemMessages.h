@@ -75,3 +75,45 @@ struct SGMReplyRecord {
     bool operator==(const SGMReplyRecord&) const = default;
 };
 GAME_MESSAGE_RECORD(SGMReplyRecord);
+
+// 50/16: the key pad's ten digits in their shown order, after the id.
+struct SKeyPadDigitsRecord {
+    uint64_t qwObjectID = 0;
+    uint8_t abyDigits[10] = {};
+
+    template <class F>
+    void Fields(F& f) {
+        f(qwObjectID, abyDigits);
+    }
+    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
+    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
+    bool operator==(const SKeyPadDigitsRecord&) const = default;
+};
+GAME_MESSAGE_RECORD(SKeyPadDigitsRecord);
+
+// The requests the game-master commands send to other main types: 33/8 and
+// 33/10 (the monster collection, the zone) carry four bytes nobody reads;
+// 26/46 applies to a guild.
+struct SBlankRequestRecord {
+    template <class F>
+    void Fields(F& f) {
+        f(KPad{4});
+    }
+    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
+    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
+    bool operator==(const SBlankRequestRecord&) const = default;
+};
+GAME_MESSAGE_RECORD(SBlankRequestRecord);
+
+struct SGuildApplyRecord {
+    int32_t nGuildID = 0;
+
+    template <class F>
+    void Fields(F& f) {
+        f(nGuildID, KPad{4});
+    }
+    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
+    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
+    bool operator==(const SGuildApplyRecord&) const = default;
+};
+GAME_MESSAGE_RECORD(SGuildApplyRecord);

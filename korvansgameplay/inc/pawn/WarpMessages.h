@@ -246,3 +246,76 @@ struct SCommonInsWarpRecord {
     bool operator==(const SCommonInsWarpRecord&) const = default;
 };
 GAME_MESSAGE_RECORD(SCommonInsWarpRecord);
+
+// 34/5 (server): the passport window's contents: how many entries follow
+// from byte 12, whether the server has them (0: it failed), and the
+// passport item's backpack slot.
+struct SPassportInfoRecord {
+    uint64_t qwObjectID = 0;
+    uint8_t byCount = 0;
+    uint8_t byHasData = 0;
+    uint8_t bySlot = 0;
+
+    template <class F>
+    void Fields(F& f) {
+        f(qwObjectID, byCount, byHasData, bySlot, KPad{1});
+    }
+    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
+    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
+    bool operator==(const SPassportInfoRecord&) const = default;
+};
+GAME_MESSAGE_RECORD(SPassportInfoRecord);
+
+// One entry of 34/5 (8 bytes): its kind (0 the last use, 1 the last death,
+// 2 a saved place), the saved place's index and the map.
+struct SPassportEntryRecord {
+    uint8_t byKind = 0;
+    uint8_t byIndex = 0;
+    uint32_t dwMapID = 0;
+
+    template <class F>
+    void Fields(F& f) {
+        f(byKind, byIndex, KPad{2}, dwMapID);
+    }
+    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
+    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
+    bool operator==(const SPassportEntryRecord&) const = default;
+};
+GAME_MESSAGE_RECORD(SPassportEntryRecord);
+
+// 34/8 (server): the offer of a passport warp (12 bytes, kept whole by the
+// Yes/No box): the warp's kind and the passport item's slot.
+struct SPassportOfferRecord {
+    uint64_t qwObjectID = 0;
+    uint8_t byKind = 0;
+    uint8_t bySlot = 0;
+    uint16_t wReserved = 0;
+
+    template <class F>
+    void Fields(F& f) {
+        f(qwObjectID, byKind, bySlot, wReserved);
+    }
+    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
+    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
+    bool operator==(const SPassportOfferRecord&) const = default;
+};
+GAME_MESSAGE_RECORD(SPassportOfferRecord);
+
+// 34/7 and 34/10 (client): a passport warp: the kind (34/10: the saved
+// place chosen), whether the player confirmed the offer, the request (0
+// ask, 1 accept the offer, 2 refuse it) and the passport's slot.
+struct SPassportWarpRequestRecord {
+    uint8_t byFirst = 0;
+    uint8_t byConfirmed = 0;
+    uint8_t byRequest = 0;
+    uint8_t bySlot = 0;
+
+    template <class F>
+    void Fields(F& f) {
+        f(byFirst, byConfirmed, byRequest, bySlot);
+    }
+    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
+    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
+    bool operator==(const SPassportWarpRequestRecord&) const = default;
+};
+GAME_MESSAGE_RECORD(SPassportWarpRequestRecord);

@@ -52,3 +52,24 @@ struct SNpcLimitGoodsRecord {
     bool operator==(const SNpcLimitGoodsRecord&) const = default;
 };
 GAME_MESSAGE_RECORD(SNpcLimitGoodsRecord);
+
+// 55/0: the NPC shop's answer (24 bytes): the trade's kind (0 open the
+// shop, 1 bought, 2 sold), the result (0 done, else the refusal's code),
+// the value the shop keeps when the NPC has the shop's menu item, the
+// seller's parameter and the NPC.
+struct SNpcTradeAnswerRecord {
+    uint8_t byTradeKind = 0;
+    uint8_t byResult = 0;
+    uint8_t byMenuValue = 0;
+    uint8_t bySellerParam = 0;
+    uint64_t qwNpcID = 0;
+
+    template <class F>
+    void Fields(F& f) {
+        f(KPad{5}, byTradeKind, byResult, KAt{10}, byMenuValue, bySellerParam, KAt{16}, qwNpcID);
+    }
+    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
+    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
+    bool operator==(const SNpcTradeAnswerRecord&) const = default;
+};
+GAME_MESSAGE_RECORD(SNpcTradeAnswerRecord);

@@ -4,6 +4,7 @@
 // starts with the object's 64-bit id. Header-only: the local test server
 // writes them too.
 #include <cstdint>
+#include <string>
 
 #include "bridge/GameMessage.h"
 
@@ -197,3 +198,67 @@ struct SNPCStateEntry {
     bool operator==(const SNPCStateEntry&) const = default;
 };
 GAME_MESSAGE_RECORD(SNPCStateEntry);
+
+// 36/4 of kind 7 to a player (24 bytes): gathering starts (byStart 1) or
+// ends, with the gathering motion's kind, the tool item and the gathered
+// actor.
+struct SGatherInfoUpdateRecord {
+    uint64_t qwObjectID = 0;
+    uint8_t byType = 0;
+    uint8_t byStart = 0;
+    uint8_t byKind = 0;
+    uint32_t dwToolItemID = 0;
+    uint64_t qwTargetID = 0;
+
+    template <class F>
+    void Fields(F& f) {
+        f(qwObjectID, byType, byStart, byKind, KPad{1}, dwToolItemID, qwTargetID);
+    }
+    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
+    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
+    bool operator==(const SGatherInfoUpdateRecord&) const = default;
+};
+GAME_MESSAGE_RECORD(SGatherInfoUpdateRecord);
+
+// 36/4 of the state-change kind to a player (16 bytes): the server's state
+// byte, the parameter of the player state entered and the state word (low
+// byte: the state; the rest: the action).
+struct SChangeStateRecord {
+    uint64_t qwObjectID = 0;
+    uint8_t byType = 0;
+    uint8_t byServerState = 0;
+    uint8_t byParam = 0;
+    uint32_t dwStateWord = 0;
+
+    template <class F>
+    void Fields(F& f) {
+        f(qwObjectID, byType, byServerState, byParam, KPad{1}, dwStateWord);
+    }
+    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
+    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
+    bool operator==(const SChangeStateRecord&) const = default;
+};
+GAME_MESSAGE_RECORD(SChangeStateRecord);
+
+// 36/4 of kind 8 to a player (120 bytes): its stall: the owner, the
+// stall's name (17 units) and message (33 units), each field's last unit
+// its terminator.
+struct SStallInfoRecord {
+    static constexpr size_t kNameUnits = 17;
+    static constexpr size_t kMessageUnits = 33;
+    uint64_t qwObjectID = 0;
+    uint8_t byType = 0;
+    uint64_t qwOwnerID = 0;
+    std::u16string strName;
+    std::u16string strMessage;
+
+    template <class F>
+    void Fields(F& f) {
+        f(qwObjectID, byType, KAt{12}, qwOwnerID, KWideField{kNameUnits, strName},
+          KWideField{kMessageUnits, strMessage});
+    }
+    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
+    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
+    bool operator==(const SStallInfoRecord&) const = default;
+};
+GAME_MESSAGE_RECORD(SStallInfoRecord);

@@ -17,6 +17,7 @@
 #include "core/KObject.h"
 #include "core/KWideChar.h"
 #include "core/LogManager.h"
+#include "deity/DNAMessages.h"
 #include "engine/GameStates.h"
 #include "engine/KGamePlayEngine.h"
 #include "engine/KOrvanSystemDlg.h"
@@ -29,6 +30,7 @@
 #include "options/KOrvanUIOptionDlg.h"
 #include "options/KOrvansInputMapper.h"
 #include "particles/EmitterManager.h"
+#include "pawn/SystemMessages.h"
 #include "pawn/KPlayerBase.h"
 #include "render/KBoardTransition.h"
 #include "render/KRenderInterface.h"
@@ -118,13 +120,6 @@ bool IsExistingSceneName(const KBasicString& name, const char16_t* command) {
         Log()->LogMessage(LOG_WARNING, kLogCategory, u"%s refused the map name \"%s\": no such scene\n", command,
                           name.c_str());
     return ok;
-}
-
-int SendSmall(uint8_t route, uint8_t mainType, uint8_t byCmdType, const uint8_t payload[4]) {
-    CMessageWriter message;
-    WriteProtoHeader(message, route, mainType, byCmdType);
-    message.WriteBytes(payload, 4);
-    return SendGameMessage(message, false);
 }
 
 KOrvanSystemDlg* SystemMenu() {
@@ -400,15 +395,13 @@ int SetMapShow(KGamePlayEngine&, const KBasicString& args) {
 }
 
 int ActivateDNAOrb(KGamePlayEngine&, const KBasicString&) {
-    const uint8_t payload[4] = {};
-    SendSmall(eDestServerType_Game, kDNAMainType, 18, payload);
+    SendRecord(eDestServerType_Game, kDNAMainType, 18, SDNAOrbIndexRequestRecord{});
     return 1;
 }
 
 int FeedDNAOrb(KGamePlayEngine&, const KBasicString&) {
     for (int32_t n = 1; n <= kFeedDNAOrbCount; ++n) {
-        const uint8_t payload[4] = {uint8_t(n), 0, 0, 0};
-        SendSmall(eDestServerType_Game, kDNAMainType, 19, payload);
+        SendRecord(eDestServerType_Game, kDNAMainType, 19, SDNAOrbIndexRequestRecord{uint8_t(n)});
     }
     return 1;
 }
@@ -420,33 +413,25 @@ int ChangeDNAOrb(KGamePlayEngine&, const KBasicString& args) {
     const int32_t second = Integer(b);
     const uint8_t orb = KPlayerBase::s_pMainPlayer ? KPlayerBase::s_pMainPlayer->m_abyDNAData[0] : 0;
     if (first == 0) {
-        const uint8_t payload[4] = {0, 0, orb, 0};
-        SendSmall(eDestServerType_Game, kDNAMainType, 10, payload);
+        SendRecord(eDestServerType_Game, kDNAMainType, 10, SDNAOrbChangeRequestRecord{0, 0, orb});
     } else if (second >= 1 && second <= 7) {
-        const uint8_t payload[4] = {1, uint8_t(second), orb, 0};
-        SendSmall(eDestServerType_Game, kDNAMainType, 10, payload);
+        SendRecord(eDestServerType_Game, kDNAMainType, 10, SDNAOrbChangeRequestRecord{1, uint8_t(second), orb});
     }
     return 1;
 }
 
 int ActivateMobCollection(KGamePlayEngine&, const KBasicString&) {
-    const uint8_t payload[4] = {};
-    SendSmall(eDestServerType_Game, kMonsterBookMainType, 8, payload);
+    SendRecord(eDestServerType_Game, kMonsterBookMainType, 8, SBlankRequestRecord{});
     return 1;
 }
 
 int OpenZone(KGamePlayEngine&, const KBasicString&) {
-    const uint8_t payload[4] = {};
-    SendSmall(eDestServerType_Game, kMonsterBookMainType, 10, payload);
+    SendRecord(eDestServerType_Game, kMonsterBookMainType, 10, SBlankRequestRecord{});
     return 1;
 }
 
 int ApplyGuild(KGamePlayEngine&, const KBasicString& args) {
-    CMessageWriter message;
-    WriteProtoHeader(message, eDestServerType_Center, kGuildMainType, 46);
-    message.WriteI32(Integer(args));
-    message.WriteU32(0);
-    SendGameMessage(message, false);
+    SendRecord(eDestServerType_Center, kGuildMainType, 46, SGuildApplyRecord{Integer(args)});
     return 1;
 }
 

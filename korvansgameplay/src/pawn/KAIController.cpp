@@ -9,6 +9,7 @@
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "MessageReader.h"
+#include "pawn/FightMessages.h"
 #include "pawn/KNPCBase.h"
 #include "skills/SkillManager.h"
 
@@ -68,23 +69,11 @@ int KAIController::UseSkill(CMessageReader& record) {
     K_GUARD_BEGIN
     static constexpr const char16_t* kReceiver = u"KAIController::UseSkill";
     const int32_t length = static_cast<int32_t>(record.Remaining());
-    uint8_t skip8 = 0, secondMotion = 0, level = 0, phase = 0;
-    uint16_t skillId = 0, coolDown = 0;
-    float x = 0.0f, y = 0.0f;
-    for (int i = 0; i < 10; ++i) record.ReadU8(skip8);
-    record.ReadU8(secondMotion);
-    record.ReadU8(level);
-    record.ReadU8(phase);
-    record.ReadU8(skip8);
-    record.ReadU16(skillId);
-    record.ReadU16(coolDown);
-    for (int i = 0; i < 10; ++i) record.ReadU8(skip8);
-    uint32_t bits = 0;
-    record.ReadU32(bits);
-    std::memcpy(&x, &bits, sizeof x);
-    record.ReadU32(bits);
-    std::memcpy(&y, &bits, sizeof y);
-    if (!record.Ok()) return GameMessageReceivers::DropShortPayload(kReceiver, 1, length, kSkillRecordSize);
+    SNpcSkillUseRecord use;
+    if (!use.Read(record)) return GameMessageReceivers::DropShortPayload(kReceiver, 1, length, kSkillRecordSize);
+    const uint8_t secondMotion = use.bySecondMotion, level = use.byLevel, phase = use.byPhase;
+    const uint16_t skillId = use.wSkillID, coolDown = use.wCoolDown;
+    const float x = use.fX, y = use.fY;
     KPawnBase* pawn = GetPawn();
     if (!pawn) return -1;
     SSkillAttr* skill = CSkillManager::Exists() ? CSkillManager::Instance()->GetSkillData(skillId, level) : nullptr;

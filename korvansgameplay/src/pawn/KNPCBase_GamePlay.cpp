@@ -14,9 +14,11 @@
 #include "hud/KOrvanStateDlg.h"
 #include "items/WeaponManager.h"
 #include "pawn/ControllerCmd.h"
+#include "pawn/FightMessages.h"
 #include "pawn/KAIController.h"
 #include "pawn/KPlayerBase.h"
 #include "pawn/KPlayerController.h"
+#include "pawn/NpcMessages.h"
 #include "particles/EmitterManager.h"
 #include "MessageReader.h"
 #include "scene/KLevel.h"
@@ -24,6 +26,7 @@
 #include "scene/KViewport.h"
 #include "skills/KSkillEmitter_TrackBall.h"
 #include "skills/SkillManager.h"
+#include "team/BattleGroundMessages.h"
 #include "ui/KWindowManager.h"
 #include "base/StringInfoManager.h"
 #include "world/KNPCDescribe.h"
@@ -34,15 +37,6 @@
 namespace {
 
 constexpr int32_t kNPCGameLogCategory = 13;
-
-template <class T>
-T ReadLeNPC(const uint8_t* p) {
-    T v;
-    std::memcpy(&v, p, sizeof(T));
-    return v;
-}
-
-int32_t NPCInt32At(const uint8_t* p) { return ReadLeNPC<int32_t>(p); }
 
 }  // namespace
 
@@ -151,10 +145,14 @@ int KNPCBase::UpdatePawnInfo(CMessageReader& message) {
 }
 
 int KNPCBase::S2CSetMotion(CMessageReader& message) {
-    const uint8_t* p = message.Data();
-    const int32_t n = int32_t(message.Size());
-    if (!p || n < 10 || !m_pMotionAttr) return 0;
-    const int32_t m = p[9];
+    // 36/4 of kind 36: the motion is the record's byte.
+    CMessageReader at(message);
+    SUpdatePawnInfoRecord info;
+    if (!info.Read(at))
+        return GameMessageReceivers::DropShortPayload(u"KNPCBase::S2CSetMotion", 4, int32_t(message.Size()),
+                                                      LeastRecordBytes<SUpdatePawnInfoRecord>());
+    if (!m_pMotionAttr) return 0;
+    const int32_t m = info.byValue;
     SCHARACTER_MOTION* entry = FindMotionEntry(m < 40 ? m : m + 60);
     if (!entry) return 0;
     SetPlayMotion(m, entry->strAnimName, 0.0, 1, 0.1f);
@@ -162,17 +160,19 @@ int KNPCBase::S2CSetMotion(CMessageReader& message) {
 }
 
 int KNPCBase::S2CUseSkill(CMessageReader& message) {
-    const uint8_t* p = message.Data();
-    const int32_t n = int32_t(message.Size());
     K_GUARD_BEGIN
-    if (!p || n < 11) return GameMessageReceivers::DropShortPayload(u"KNPCBase::S2CUseSkill", 1, n, 11);
-    if (p[9] == 1) {
+    // The AI controller reads its whole record from the message's start.
+    CMessageReader peek(message);
+    SSkillUseHeadRecord head;
+    if (!head.Read(peek))
+        return GameMessageReceivers::DropShortPayload(u"KNPCBase::S2CUseSkill", 1, int32_t(message.Size()),
+                                                      LeastRecordBytes<SSkillUseHeadRecord>());
+    if (head.byResult == 1) {
         if (!m_pAIController) return -1;
-        CMessageReader reader(p, size_t(n));
-        m_pAIController->UseSkill(reader);
+        m_pAIController->UseSkill(message);
         return 0;
     }
-    const uint8_t slot = p[10];
+    const uint8_t slot = head.bySlot;
     if (slot >= 5) {
         CLogManager::Instance()->LogMessage(LOG_NOTICE, kNPCGameLogCategory,
                                             u"KNPCBase::S2CUseSkill() skill slot %d ignored\n", int32_t(slot));
@@ -185,13 +185,14 @@ int KNPCBase::S2CUseSkill(CMessageReader& message) {
 }
 
 int KNPCBase::S2CPlayMotion(CMessageReader& message) {
-    const uint8_t* p = message.Data();
-    const int32_t n = int32_t(message.Size());
     K_GUARD_BEGIN
-    if (!p || n < 12) return GameMessageReceivers::DropShortPayload(u"KNPCBase::S2CPlayMotion", 1, n, 12);
+    SNpcPlayMotionRecord record;
+    if (!record.Read(message))
+        return GameMessageReceivers::DropShortPayload(u"KNPCBase::S2CPlayMotion", 1, int32_t(message.Size()),
+                                                      LeastRecordBytes<SNpcPlayMotionRecord>());
     if (!m_pAIController) return 0;
     auto* cmd = new MotionCmd(m_pAIController, MotionCmd::kHeldSkillMotion);
-    cmd->m_byMotion = p[11];
+    cmd->m_byMotion = record.byMotion;
     cmd->m_byAtkKind = 0x12;
     cmd->m_bySecondMotion = 0x30;
     cmd->m_dwAtkValue = 0;
@@ -213,10 +214,11 @@ const char16_t* KNPCBase::BGEffectName(int32_t id) {
 }
 
 int KNPCBase::S2CSpawnBGEffect(CMessageReader& message) {
-    const uint8_t* p = message.Data();
-    const int32_t n = int32_t(message.Size());
     K_GUARD_BEGIN
-    if (!p || n < 8) return GameMessageReceivers::DropShortPayload(u"KNPCBase::S2CSpawnBGEffect", 73, n, 8);
+    SObjectIdRecord record;
+    if (!record.Read(message))
+        return GameMessageReceivers::DropShortPayload(u"KNPCBase::S2CSpawnBGEffect", 73, int32_t(message.Size()),
+                                                      LeastRecordBytes<SObjectIdRecord>());
     const KBasicString name(BGEffectName(m_nNPCID));
     if (!name.IsEmpty()) SpawnEffectAttachment(name, KBasicString(u"NONE"), KVector3{}, 1);
     return 0;
@@ -224,16 +226,17 @@ int KNPCBase::S2CSpawnBGEffect(CMessageReader& message) {
 }
 
 int KNPCBase::S2CBattleGrabResource(CMessageReader& message) {
-    const uint8_t* p = message.Data();
-    const int32_t n = int32_t(message.Size());
     K_GUARD_BEGIN
-    if (!p || n < 32) return GameMessageReceivers::DropShortPayload(u"KNPCBase::S2CBattleGrabResource", 4, n, 32);
-    if (p[9] != 5) return 0;
-    if (p[11]) {
+    SBattleGrabResourceRecord record;
+    if (!record.Read(message))
+        return GameMessageReceivers::DropShortPayload(u"KNPCBase::S2CBattleGrabResource", 4, int32_t(message.Size()),
+                                                      LeastRecordBytes<SBattleGrabResourceRecord>());
+    if (record.byKind != 5) return 0;
+    if (record.byHidden) {
         m_bShowHeadNumber = 0;
         return 0;
     }
-    const int32_t count = NPCInt32At(p + 12);
+    const int32_t count = record.nCount;
     m_bShowHeadNumber = 1;
     m_strHeadNumber.sprintf(u"%d", count);
     return 0;

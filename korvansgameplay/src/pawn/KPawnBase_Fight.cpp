@@ -34,13 +34,6 @@ namespace {
 constexpr int32_t kFightLogCategory = 13;
 constexpr int32_t kMountItemClass = 501;
 
-template <class T>
-T ReadLeFight(const uint8_t* p) {
-    T v;
-    std::memcpy(&v, p, sizeof(T));
-    return v;
-}
-
 GameClientBridge* FightBridge() {
     if (GameClientBridge* b = GameClientBridge::Dispatching()) return b;
     return KOrvansController::s_pBridge;

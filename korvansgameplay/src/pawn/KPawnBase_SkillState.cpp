@@ -23,13 +23,6 @@ namespace {
 
 constexpr int32_t kStateLogCategory = 13;
 
-template <class T>
-T ReadLeState(const uint8_t* p) {
-    T v;
-    std::memcpy(&v, p, sizeof(T));
-    return v;
-}
-
 SStateData* StateRecord(uint32_t id) {
     return CStateManager::Exists() ? CStateManager::Instance()->GetStateData(id) : nullptr;
 }
@@ -329,19 +322,18 @@ int KPawnBase::S2CUpdateSkillState(CMessageReader& message) {
     K_GUARD_END(u"KPawnBase::S2CUpdateSkillState")
 }
 
-// 42/14: a cool-down of a player's skill group: the 64-bit time at offset 8
-// (narrowed to 32 bits), the group key at offset 22.
+// 42/14: a cool-down of a player's skill group (its seconds narrowed to a
+// float).
 int KPawnBase::SetSkillCoolDown(CMessageReader& message) {
-    const uint8_t* p = message.Data();
-    const int32_t n = int32_t(message.Size());
     K_GUARD_BEGIN
-    if (!p || n < 24) return GameMessageReceivers::DropShortPayload(u"KPawnBase::SetSkillCoolDown", 14, n, 24);
+    SSkillCoolDownRecord record;
+    if (!record.Read(message))
+        return GameMessageReceivers::DropShortPayload(u"KPawnBase::SetSkillCoolDown", 14, int32_t(message.Size()),
+                                                      LeastRecordBytes<SSkillCoolDownRecord>());
     if (GetActorKind() != kPlayerActorKind) return 0;
     auto* player = dynamic_cast<KPlayerBase*>(this);
     if (!player) return 0;
-    double seconds = 0.0;
-    std::memcpy(&seconds, p + 8, 8);
-    player->StartCoolDown(ReadLeState<uint16_t>(p + 22), float(seconds));
+    player->StartCoolDown(record.wGroupKey, float(record.dSeconds));
     return 0;
     K_GUARD_END(u"KPawnBase::SetSkillCoolDown")
 }

@@ -1,10 +1,7 @@
-// KPlayerBase: the server's gathering updates (36/4 type 7).
-//
-// The payload (from the object id): 9 start flag (1 starts, other ends),
-// 10 gathering motion kind, 12 u32 tool item id, 16 u64 gathered actor.
-// The tool's model and the weapon attribute of gathering mode come with
-// the equipment of life skills; here the facing, the motion and the gather
-// state's finish.
+// KPlayerBase: the server's gathering updates (36/4 type 7, its record
+// SGatherInfoUpdateRecord in world/UpdateInfoMessages.h). The tool's model
+// and the weapon attribute of gathering mode come with the equipment of
+// life skills; here the facing, the motion and the gather state's finish.
 #include "bridge/GameClientBridge.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
@@ -12,6 +9,7 @@
 #include "pawn/KPlayerBase.h"
 #include "pawn/KPlayerController.h"
 #include "world/KCrystal.h"
+#include "world/UpdateInfoMessages.h"
 
 namespace {
 
@@ -34,14 +32,17 @@ void KPlayerBase::SetGatherMotion(int32_t kind) {
 
 int KPlayerBase::S2CUpdateGatherInfo(CMessageReader& payload) {
     K_GUARD_BEGIN
-    uint8_t start = 0, kind = 0;
-    uint32_t tool = 0;
-    uint64_t targetId = 0;
-    if (!payload.ReadAt(9, start) || !payload.ReadAt(10, kind) || !payload.ReadAt(12, tool) ||
-        !payload.ReadAt(16, targetId)) {
+    // The whole record from the message's start (the update's kind came
+    // first).
+    CMessageReader at(payload.Data(), payload.Size());
+    SGatherInfoUpdateRecord update;
+    if (!update.Read(at)) {
         CLogManager::Instance()->LogMessage(LOG_WARNING, 13, u"KPlayerBase::S2CUpdateGatherInfo: short update dropped\n");
         return -1;
     }
+    const uint8_t start = update.byStart, kind = update.byKind;
+    const uint32_t tool = update.dwToolItemID;
+    const uint64_t targetId = update.qwTargetID;
     KActor* target = nullptr;
     if (GameClientBridge* bridge = KOrvansController::s_pBridge)
         if (bridge->FindKActor(uint32_t(targetId), uint32_t(targetId >> 32), &target) != 1) target = nullptr;

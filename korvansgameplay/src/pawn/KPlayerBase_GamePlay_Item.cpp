@@ -15,12 +15,15 @@
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "items/CompItemData.h"
+#include "items/ItemNoticeMessages.h"
 #include "items/ItemManager.h"
 #include "pawn/KNPCBase.h"
 #include "pawn/KOrvansController.h"
 #include "pawn/KPlayerBase.h"
+#include "team/DiceMessages.h"
 #include "team/KOrvanDiceAllocateDlg.h"
 #include "trade/KOrvanNPCTradeDlg.h"
+#include "trade/NpcTradeMessages.h"
 #include "ui/KWindowManager.h"
 #include "world/KNPCDescribe.h"
 
@@ -41,6 +44,8 @@ void ItemServiceDebugLine(const char16_t* text) {
     if (IsDebugOutputOn() && CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(text);
 }
 
+// A record that does not fit the message (short, or a count naming more
+// entries than came): -1 and a line.
 int ShortMessage(const char16_t* name, int32_t size, int32_t needed) {
     CLogManager::Instance()->LogMessage(LOG_ERROR, kItemServiceLogCategory, u"%s: %d bytes, %d needed\n", name, size,
                                         needed);
@@ -51,17 +56,6 @@ const SITEMATTR* ItemOf(uint32_t itemId) {
     const SITEMATTR* attr = nullptr;
     if (itemId == 0 || !CItemManager::Exists() || CItemManager::Instance()->GetItemData(itemId, attr) != 0) return nullptr;
     return attr;
-}
-
-// A UTF-16 name of at most `units` units (with its terminator) at p.
-KBasicString NameAt(const uint8_t* p, int32_t units) {
-    KBasicString name;
-    for (int32_t i = 0; i < units; ++i) {
-        const char16_t c = char16_t(LoadLe<uint16_t>(p + 2 * i));
-        if (c == 0) break;
-        name += c;
-    }
-    return name;
 }
 
 }  // namespace
@@ -116,19 +110,19 @@ int32_t KPlayerBase::GetItemMotion(uint32_t key) {
 
 int KPlayerBase::DicePickItem(CMessageReader& message) {
     K_GUARD_BEGIN
-    const uint8_t* p = message.Data();
-    const int32_t size = int32_t(message.Size());
-    if (size < 16) return ShortMessage(u"KPlayerBase::DicePickItem", size, 16);
+    SDiceOfferRecord offer;
+    if (!offer.Read(message))
+        return ShortMessage(u"KPlayerBase::DicePickItem", int32_t(message.Size()), LeastRecordBytes<SDiceOfferRecord>());
     if (!KWindowManager::Exists()) return 0;
     auto* dice = KWindowManager::Instance()->FindDialog<KOrvanDiceAllocateDlg>(KOrvanDiceAllocateDlg::kKind);
     if (!dice) return 0;
     SDiceNotify notify;
     notify.byNoticeKind = 0;
-    notify.byValue8 = p[8];
-    notify.byValue10 = p[10];
-    notify.byValue9 = p[9];
-    notify.wValue4 = LoadLe<uint16_t>(p + 4);
-    notify.dwValue12 = LoadLe<uint32_t>(p + 12);
+    notify.byValue8 = offer.byValue8;
+    notify.byValue10 = offer.byValue10;
+    notify.byValue9 = offer.byValue9;
+    notify.wValue4 = offer.wValue4;
+    notify.dwValue12 = offer.dwValue12;
     dice->UpdateItem(notify);
     return 0;
     K_GUARD_END(u"KPlayerBase::DicePickItem")
@@ -136,41 +130,42 @@ int KPlayerBase::DicePickItem(CMessageReader& message) {
 
 int KPlayerBase::S2CDicePickItemRes(CMessageReader& message) {
     K_GUARD_BEGIN
-    const uint8_t* p = message.Data();
     const int32_t size = int32_t(message.Size());
-    if (size < 20) return ShortMessage(u"KPlayerBase::S2CDicePickItemRes", size, 20);
-    const int32_t rolls = p[12];
-    const int32_t winner = p[13];
-    const int32_t count = p[14];
-    const uint32_t itemId = LoadLe<uint32_t>(p + 16);
+    SDiceResultRecord result;
+    if (!result.Read(message))
+        return ShortMessage(u"KPlayerBase::S2CDicePickItemRes", size, LeastRecordBytes<SDiceResultRecord>());
     // Every roll the count names must be in the message.
-    if (20 + 36 * rolls > size) return ShortMessage(u"KPlayerBase::S2CDicePickItemRes rolls", size, 20 + 36 * rolls);
+    const int32_t rollBytes = LeastRecordBytes<SDiceRollRecord>();
+    std::vector<SDiceRollRecord> rolls(result.byRollCount);
+    for (SDiceRollRecord& roll : rolls) roll.Read(message);
+    if (!message.Ok())
+        return ShortMessage(u"KPlayerBase::S2CDicePickItemRes rolls", size,
+                            LeastRecordBytes<SDiceResultRecord>() + rollBytes * int32_t(rolls.size()));
     CStringInfoManager* strings = CStringInfoManager::Exists() ? CStringInfoManager::Instance() : nullptr;
     if (!strings) return 0;
-    const SITEMATTR* attr = ItemOf(itemId);
+    const SITEMATTR* attr = ItemOf(result.dwItemID);
+    const int32_t count = result.byCount;
     KBasicString rolled;
     strings->GetStringInfoData(1201, rolled);
-    for (int32_t i = 0; i < rolls; ++i) {
-        const uint8_t* roll = p + 20 + 36 * i;
-        const KBasicString name = NameAt(roll, 17);
-        const int32_t value = roll[34];
-        const int32_t choice = roll[35];
-        if (choice == 0)
-            strings->ShowGameMessage(1200, name, rolled, value);
-        else if (choice == 2 && attr && CSysFunctionManager::IsSwitchOn(FO_ENABLEGIVEUPROLLDICE))
+    for (const SDiceRollRecord& roll : rolls) {
+        const KBasicString name(roll.strName.c_str());
+        if (roll.byChoice == SDiceRollRecord::kRolled)
+            strings->ShowGameMessage(1200, name, rolled, int32_t(roll.byValue));
+        else if (roll.byChoice == SDiceRollRecord::kGaveUp && attr && CSysFunctionManager::IsSwitchOn(FO_ENABLEGIVEUPROLLDICE))
             strings->ShowGameMessage(1400, name, attr->strItemName, count);
     }
-    if (!attr || winner == 255) return 0;
-    if (winner >= rolls) {
+    if (!attr || result.byWinner == SDiceResultRecord::kNoWinner) return 0;
+    if (result.byWinner >= rolls.size()) {
         CLogManager::Instance()->LogMessage(LOG_ERROR, kItemServiceLogCategory,
-                                            u"KPlayerBase::S2CDicePickItemRes winner %d of %d rolls\n", winner, rolls);
+                                            u"KPlayerBase::S2CDicePickItemRes winner %d of %d rolls\n",
+                                            int32_t(result.byWinner), int32_t(rolls.size()));
         return -1;
     }
-    const KBasicString winnerName = NameAt(p + 20 + 36 * winner, 17);
+    const KBasicString winnerName(rolls[result.byWinner].strName.c_str());
     if (winnerName == m_ActorName)
         strings->ShowGameMessage(50005, attr->strItemName, count);
     else
-        strings->ShowGameMessage(1203, winnerName, int32_t(itemId), count);
+        strings->ShowGameMessage(1203, winnerName, int32_t(result.dwItemID), count);
     return 0;
     K_GUARD_END(u"KPlayerBase::S2CDicePickItemRes")
 }
@@ -179,14 +174,17 @@ int KPlayerBase::S2CDicePickItemRes(CMessageReader& message) {
 
 int KPlayerBase::S2CItemMessageRes(CMessageReader& message) {
     K_GUARD_BEGIN
-    const uint8_t* p = message.Data();
     const int32_t size = int32_t(message.Size());
-    if (size < 17) return ShortMessage(u"KPlayerBase::S2CItemMessageRes", size, 17);
-    const uint8_t kind = p[4];
-    const int32_t count = LoadLe<int32_t>(p + 12);
+    SItemNoticeRecord notice;
+    // The head and at least one byte of the item.
+    if (!notice.Read(message) || message.Remaining() == 0)
+        return ShortMessage(u"KPlayerBase::S2CItemMessageRes", size, LeastRecordBytes<SItemNoticeRecord>() + 1);
+    const uint8_t kind = notice.byKind;
+    const int32_t count = notice.nCount;
     CCompItemData item;
-    const int32_t body = size - 16 < 240 ? size - 16 : 240;
-    if (item.Unpack_New3(1, p + 16, body) < 0) {
+    const int32_t rest = int32_t(message.Remaining());
+    const int32_t body = rest < SItemNoticeRecord::kItemBytes ? rest : SItemNoticeRecord::kItemBytes;
+    if (item.Unpack_New3(1, message.Current(), body) < 0) {
         ItemServiceDebugLine(u"Debug: KPlayerBase::S2CItemMessageRes() Unpack_New");
         return -1;
     }
@@ -198,16 +196,27 @@ int KPlayerBase::S2CItemMessageRes(CMessageReader& message) {
     SChatItemPack pack;
     for (int32_t i = 0; i < SItemLinkSplitRecord::kPackedUnits; ++i)
         pack.m_awPackData[i] = char16_t(LoadLe<uint16_t>(block + 2 * i));
-    if (CSysFunctionManager::IsSwitchOn(FO_ENABLEFORGENAME) && p[7] != 0) {
-        const int32_t length = p[8];
+    if (CSysFunctionManager::IsSwitchOn(FO_ENABLEFORGENAME) && notice.byHasForgeName != 0) {
+        const int32_t length = notice.byForgeNameLength;
         pack.m_nForgeNameLength = length;
-        // The name is copied only when the message holds it whole.
-        if (length >= 1 && length <= SItemLinkSplitRecord::kMaxForgeNameUnits && 256 + 2 * length <= size)
-            for (int32_t i = 0; i < length; ++i) pack.m_awForgeName[i] = char16_t(LoadLe<uint16_t>(p + 256 + 2 * i));
-        else if (length >= 1 && length <= SItemLinkSplitRecord::kMaxForgeNameUnits)
-            pack.m_nForgeNameLength = 0;
+        if (length >= 1 && length <= SItemLinkSplitRecord::kMaxForgeNameUnits) {
+            // The name is copied only when the message holds it whole.
+            CMessageReader name(message.Data(), message.Size());
+            name.Skip(size_t(SItemNoticeRecord::kForgeNameAt));
+            char16_t units[SItemLinkSplitRecord::kMaxForgeNameUnits] = {};
+            for (int32_t i = 0; i < length; ++i) {
+                uint16_t unit = 0;
+                name.ReadU16(unit);
+                units[i] = char16_t(unit);
+            }
+            if (name.Ok())
+                for (int32_t i = 0; i < length; ++i) pack.m_awForgeName[i] = units[i];
+            else
+                pack.m_nForgeNameLength = 0;
+        }
     }
-    if (CSysFunctionManager::IsSwitchOn(FO_ENABLEEQUIPLOWERLEV) && p[5] != 0) pack.m_nLowerLevel = p[6];
+    if (CSysFunctionManager::IsSwitchOn(FO_ENABLEEQUIPLOWERLEV) && notice.byHasLowerLevel != 0)
+        pack.m_nLowerLevel = notice.byLowerLevel;
     if (kind > 2) {
         ItemServiceDebugLine(u"DEBUG: KPlayerBase::S2CItemMessageRes() undefine");
         return -1;
@@ -231,14 +240,15 @@ int KPlayerBase::S2CItemMessageRes(CMessageReader& message) {
 
 int KPlayerBase::S2CTradeResponse(CMessageReader& message) {
     K_GUARD_BEGIN
-    const uint8_t* p = message.Data();
-    const int32_t size = int32_t(message.Size());
-    if (size < 24) return ShortMessage(u"KPlayerBase::S2CTradeResponse", size, 24);
+    SNpcTradeAnswerRecord answer;
+    if (!answer.Read(message))
+        return ShortMessage(u"KPlayerBase::S2CTradeResponse", int32_t(message.Size()),
+                            LeastRecordBytes<SNpcTradeAnswerRecord>());
     if (!KWindowManager::Exists()) return -1;
     auto* shop = KWindowManager::Instance()->FindDialog<KOrvanNPCTradeDlg>(KOrvanNPCTradeDlg::kKind);
     if (!shop) return -1;
-    const uint8_t kind = p[5];
-    const uint8_t result = p[6];
+    const uint8_t kind = answer.byTradeKind;
+    const uint8_t result = answer.byResult;
     if (result != 0) {
         struct SCode {
             uint8_t result;
@@ -264,16 +274,16 @@ int KPlayerBase::S2CTradeResponse(CMessageReader& message) {
         ItemServiceDebugLine(u"Debug：S2CTradeResponse() byTradeType");
         return -1;
     }
-    const uint64_t npcId = LoadLe<uint64_t>(p + 16);
+    const uint64_t npcId = answer.qwNpcID;
     GameClientBridge* bridge = GameClientBridge::Dispatching() ? GameClientBridge::Dispatching() : KOrvansController::s_pBridge;
     KActor* actor = nullptr;
     if (bridge) bridge->FindKActor(uint32_t(npcId), uint32_t(npcId >> 32), &actor);
     KNPCBase* npc = actor && actor->GetActorKind() == KNPCBase::kNPCActorKind ? dynamic_cast<KNPCBase*>(actor) : nullptr;
-    if (!npc || !npc->IsFunctionNPC() || !shop->SetSeller1(npc, p[11])) {
+    if (!npc || !npc->IsFunctionNPC() || !shop->SetSeller1(npc, answer.bySellerParam)) {
         ToggleNpcFuncView(2, 1, 0);
         return -1;
     }
-    if (npc->m_pNPCDescribe && npc->m_pNPCDescribe->CheckNpcMenuItemExist(1, -1)) shop->m_byMenuValue = p[10];
+    if (npc->m_pNPCDescribe && npc->m_pNPCDescribe->CheckNpcMenuItemExist(1, -1)) shop->m_byMenuValue = answer.byMenuValue;
     shop->RefreshShop();
     shop->RefreshTexts();
     KWindowManager::Instance()->HideAllExclusiveDialog(0);

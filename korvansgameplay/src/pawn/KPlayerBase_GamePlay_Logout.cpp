@@ -4,11 +4,13 @@
 #include "pawn/KPlayerBase.h"
 
 #include "bridge/GameClientBridge.h"
+#include "bridge/ObjectMessages.h"
 #include "chat/KOrvanCenterInfoDlg.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "base/GamePlaySettings.h"
 #include "pawn/KPlayerController.h"
+#include "pawn/WarpMessages.h"
 #include "scene/KLevel.h"
 #include "ui/KWindowManager.h"
 #include "base/StringInfoManager.h"
@@ -27,13 +29,11 @@ constexpr double kServerCloseSeconds = 60.0;
 }  // namespace
 
 int KPlayerBase::S2CLogoutRes(CMessageReader& message) {
-    const uint8_t* payload = message.Data();
-    const int32_t length = int32_t(message.Size());
     K_GUARD_BEGIN
-    CMessageReader reader(payload, length > 0 ? size_t(length) : 0);
     SLogoutAnswerRecord answer;
-    if (!payload || !answer.Read(reader))
-        return GameMessageReceivers::DropShortPayload(u"KPlayerBase::S2CLogoutRes", 0, length, 3);
+    if (!answer.Read(message))
+        return GameMessageReceivers::DropShortPayload(u"KPlayerBase::S2CLogoutRes", 0, int32_t(message.Size()),
+                                                      LeastRecordBytes<SLogoutAnswerRecord>());
     if (answer.byAccepted != 1) {
         ShowPlayerText(kLogoutRefusedText);
         return 0;
@@ -106,22 +106,22 @@ void KPlayerBase::TickServerCloseTime(double dt) {
 }
 
 int KPlayerBase::S2CGameTimeLimitNotify(CMessageReader& message) {
-    const uint8_t* payload = message.Data();
-    const int32_t length = int32_t(message.Size());
-    if (!payload || length < 9) return GameMessageReceivers::DropShortPayload(u"KPlayerBase::S2CGameTimeLimitNotify", 0, length, 9);
+    SObjectByteRecord notice;
+    if (!notice.Read(message))
+        return GameMessageReceivers::DropShortPayload(u"KPlayerBase::S2CGameTimeLimitNotify", 0, int32_t(message.Size()),
+                                                      LeastRecordBytes<SObjectByteRecord>());
     static const uint16_t kTexts[] = {0, 4002, 4004, 4003, 4008, 4005, 4006, 4007};
-    const uint8_t kind = payload[8];
+    const uint8_t kind = notice.byValue;
     if (kind >= 1 && kind < sizeof(kTexts) / sizeof(kTexts[0])) ShowPlayerText(kTexts[kind]);
     return 0;
 }
 
 int KPlayerBase::S2CSetPos(CMessageReader& message) {
-    const uint8_t* payload = message.Data();
-    const int32_t length = int32_t(message.Size());
     K_GUARD_BEGIN
-    CMessageReader reader(payload, length > 0 ? size_t(length) : 0);
     SSetPosRecord record;
-    if (!payload || !record.Read(reader)) return GameMessageReceivers::DropShortPayload(u"KPlayerBase::S2CSetPos", 44, length, 20);
+    if (!record.Read(message))
+        return GameMessageReceivers::DropShortPayload(u"KPlayerBase::S2CSetPos", 44, int32_t(message.Size()),
+                                                      LeastRecordBytes<SSetPosRecord>());
     CLogManager* log = CLogManager::Instance();
     if (!IsFiniteWarpPoint(record.fX, record.fY)) {
         log->LogMessage(LOG_ERROR, kLogoutLogCategory, u"KPlayerBase::S2CSetPos() the position is not a number: dropped\n");

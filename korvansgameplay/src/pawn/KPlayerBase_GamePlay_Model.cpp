@@ -14,6 +14,7 @@
 #include "pawn/KPlayerBase.h"
 #include "pawn/KPlayerController.h"
 #include "pawn/PlayerState.h"
+#include "team/BattleGroundMessages.h"
 
 int KPlayerBase::BuildDefaultSkelMesh() {
     K_GUARD_BEGIN
@@ -142,19 +143,23 @@ void KPlayerBase::SetRateValues(const uint8_t* record, int32_t length) {
 }
 
 int KPlayerBase::S2CSetBattleGroundState(CMessageReader& payload) {
-    uint8_t state = 0;
-    if (!payload.ReadAt(8, state))
-        return GameMessageReceivers::DropShortPayload(u"KPlayerBase::S2CSetBattleGroundState", 74, int32_t(payload.Size()), 9);
-    m_wBattleGroundState = state;
+    CMessageReader at(payload.Data(), payload.Size());
+    SBattleGroundStateRecord record;
+    if (!record.Read(at))
+        return GameMessageReceivers::DropShortPayload(u"KPlayerBase::S2CSetBattleGroundState", 74, int32_t(payload.Size()),
+                                                      LeastRecordBytes<SBattleGroundStateRecord>());
+    m_wBattleGroundState = record.byState;
     return 0;
 }
 
 int KPlayerBase::S2CBattleSetVision(CMessageReader& payload) {
     K_GUARD_BEGIN
-    uint8_t hide = 0;
-    if (!payload.ReadAt(9, hide))
-        return GameMessageReceivers::DropShortPayload(u"KPlayerBase::S2CBattleSetVision", 70, int32_t(payload.Size()), 10);
-    SetHide(hide);
+    CMessageReader at(payload.Data(), payload.Size());
+    SBattleVisionRecord vision;
+    if (!vision.Read(at))
+        return GameMessageReceivers::DropShortPayload(u"KPlayerBase::S2CBattleSetVision", 70, int32_t(payload.Size()),
+                                                      LeastRecordBytes<SBattleVisionRecord>());
+    SetHide(vision.byHidden);
     KPlayerBase* main = s_pMainPlayer;
     if (main && main->m_pTargetPawn == this) {
         main->m_pTargetPawn = nullptr;

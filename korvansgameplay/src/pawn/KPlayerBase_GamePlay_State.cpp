@@ -19,6 +19,7 @@
 #include "skills/StateManager.h"
 #include "skills/TurnManager.h"
 #include "base/StringInfoManager.h"
+#include "world/UpdateInfoMessages.h"
 
 namespace {
 
@@ -41,10 +42,15 @@ bool UsableForLook(int usable) { return usable == 0 || usable == 35; }
 
 int KPlayerBase::S2CChangeState(CMessageReader& payload) {
     K_GUARD_BEGIN
-    uint8_t serverState = 0, param = 0;
-    uint32_t word = 0;
-    if (!payload.ReadAt(9, serverState) || !payload.ReadAt(10, param) || !payload.ReadAt(12, word))
-        return GameMessageReceivers::DropShortPayload(u"KPlayerBase::S2CChangeState", 4, int32_t(payload.Size()), 16);
+    // The whole record from the message's start (the update's kind came
+    // first).
+    CMessageReader at(payload.Data(), payload.Size());
+    SChangeStateRecord change;
+    if (!change.Read(at))
+        return GameMessageReceivers::DropShortPayload(u"KPlayerBase::S2CChangeState", 4, int32_t(payload.Size()),
+                                                      LeastRecordBytes<SChangeStateRecord>());
+    const uint8_t serverState = change.byServerState, param = change.byParam;
+    const uint32_t word = change.dwStateWord;
     if (!m_pController) return 0;
     m_pController->SetServerState(serverState);
     if (PlayerStateBase* state = m_pController->FindPlayerState(int32_t(word & 0xFF))) state->SetParam(param);
@@ -597,26 +603,22 @@ void KPlayerBase::ClearTurnState() {
 
 int KPlayerBase::S2CUpdateStallInfo(CMessageReader& payload) {
     K_GUARD_BEGIN
-    // The stall block counts from the payload: owner id at message offset
-    // 16, name (17 units) at 24, message (33 units) at 58, end to end.
-    constexpr size_t kOwner = 12, kName = 20, kNameUnits = 17, kText = 54, kTextUnits = 33;
-    constexpr size_t kNeeded = kText + 2 * kTextUnits;
-    if (payload.Size() < kNeeded)
+    // The whole record from the message's start (the update's kind came
+    // first).
+    CMessageReader at(payload.Data(), payload.Size());
+    SStallInfoRecord stall;
+    if (!stall.Read(at))
         return GameMessageReceivers::DropShortPayload(u"KPlayerBase::S2CUpdateStallInfo", 4, int32_t(payload.Size()),
-                                                      int32_t(kNeeded));
-    auto field = [&payload](size_t at, size_t units) {
-        std::u16string text;
-        for (size_t i = 0; i + 1 < units; ++i) {
-            uint16_t unit = 0;
-            payload.ReadAt(at + 2 * i, unit);
-            if (unit == 0) break;
-            text += char16_t(unit);
-        }
-        return KBasicString(text.c_str());
+                                                      LeastRecordBytes<SStallInfoRecord>());
+    // A field's last unit is its terminator: a text that fills it keeps one
+    // unit less.
+    auto text = [](std::u16string value, size_t units) {
+        if (value.size() >= units) value.resize(units - 1);
+        return KBasicString(value.c_str());
     };
-    payload.ReadAt(kOwner, m_qwStallOwnerID);
-    m_strStallName = field(kName, kNameUnits);
-    m_strStallMessage = field(kText, kTextUnits);
+    m_qwStallOwnerID = stall.qwOwnerID;
+    m_strStallName = text(stall.strName, SStallInfoRecord::kNameUnits);
+    m_strStallMessage = text(stall.strMessage, SStallInfoRecord::kMessageUnits);
     return 0;
     K_GUARD_END(u"KPlayerBase::S2CUpdateStallInfo")
 }

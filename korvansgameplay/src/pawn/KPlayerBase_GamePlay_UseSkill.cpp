@@ -1,22 +1,24 @@
 // The skill-use message of a player (42/1): result code 1 runs the skill's
 // phase in the player's controller, 12, 19 and 21 stop it; other codes
-// change nothing. The record is length-checked before any field is read.
+// change nothing. The whole record is read before anything is done.
 #include "bridge/GameClientBridge.h"
 #include "bridge/GameMessage.h"
 #include "core/KException.h"
+#include "pawn/FightMessages.h"
 #include "pawn/KPlayerBase.h"
 #include "skills/SkillManager.h"
 #include "pawn/KPlayerController.h"
 
 int KPlayerBase::S2CUseSkill(CMessageReader& message) {
-    const uint8_t* payload = message.Data();
-    const int32_t length = int32_t(message.Size());
     K_GUARD_BEGIN
-    static constexpr int32_t kRecordSize = 18;  // with the object id
-    if (!payload || length < kRecordSize)
-        return GameMessageReceivers::DropShortPayload(u"KPlayerBase::S2CUseSkill", 1, length, kRecordSize);
+    // The controller reads the same record from the message's start.
+    CMessageReader peek(message);
+    SPlayerSkillUseRecord use;
+    if (!use.Read(peek))
+        return GameMessageReceivers::DropShortPayload(u"KPlayerBase::S2CUseSkill", 1, int32_t(message.Size()),
+                                                      LeastRecordBytes<SPlayerSkillUseRecord>());
     if (!m_pController) return -1;
-    switch (payload[9]) {
+    switch (use.head.byResult) {
         case 1: return m_pController->UseSkill(message);
         case 12:
         case 19:

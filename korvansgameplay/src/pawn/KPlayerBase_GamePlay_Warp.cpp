@@ -223,13 +223,11 @@ void KPlayerBase::OnSameMapWarp() {
 // ---- a warp into another map (34/33) -------------------------------------------------------
 
 int KPlayerBase::S2COtherMapWarp(CMessageReader& message) {
-    const uint8_t* payload = message.Data();
-    const int32_t length = int32_t(message.Size());
     K_GUARD_BEGIN
-    CMessageReader reader(payload, length > 0 ? size_t(length) : 0);
     SOtherMapWarpInfo info;
-    if (!payload || !info.Read(reader))
-        return GameMessageReceivers::DropShortPayload(u"KPlayerBase::S2COtherMapWarp", 33, length, 32);
+    if (!info.Read(message))
+        return GameMessageReceivers::DropShortPayload(u"KPlayerBase::S2COtherMapWarp", 33, int32_t(message.Size()),
+                                                      LeastRecordBytes<SOtherMapWarpInfo>());
     return StartOtherMapWarp(info);
     K_GUARD_END(u"KPlayerBase::S2COtherMapWarp")
 }

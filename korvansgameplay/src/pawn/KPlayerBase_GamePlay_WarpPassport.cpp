@@ -11,6 +11,7 @@
 #include "items/ItemAreaMain.h"
 #include "npc/KOrvanPassportDlg.h"
 #include "pawn/KPlayerController.h"
+#include "pawn/WarpMessages.h"
 #include "ui/KWindowManager.h"
 #include "base/StringInfoManager.h"
 #include "world/MapManager.h"
@@ -28,7 +29,6 @@ constexpr uint8_t kCodeRefusedState = 49;
 constexpr int32_t kPassportLegalEvent = 10;
 constexpr uint32_t kPassportInfoFailedText = 8077;
 constexpr uint32_t kPassportOfferText = 8074;
-constexpr int32_t kPassportOfferBytes = 12;
 constexpr int32_t kPassportAnswerYes = 8;
 constexpr uint32_t kPassportYesNoBox = 24;
 
@@ -78,13 +78,8 @@ int KPlayerBase::C2SPassportWarp(uint8_t kind, uint8_t request, int32_t slot, ui
         first = uint8_t(window ? window->GetSelectedSelfPosition() : 0);
     }
     LockInputForWarp();
-    CMessageWriter message;
-    WriteProtoHeader(message, eDestServerType_Game, kPassportMainType, kind == 2 ? 10 : 7);
-    message.WriteU8(first);
-    message.WriteU8(confirmed);
-    message.WriteU8(request);
-    message.WriteU8(uint8_t(slot));
-    if (SendGameMessage(message, false) < 0) {
+    const SPassportWarpRequestRecord record{first, confirmed, request, uint8_t(slot)};
+    if (SendRecord(eDestServerType_Game, kPassportMainType, kind == 2 ? 10 : 7, record) < 0) {
         UnlockInputForWarp();
         return -1;
     }
@@ -93,16 +88,15 @@ int KPlayerBase::C2SPassportWarp(uint8_t kind, uint8_t request, int32_t slot, ui
 }
 
 int KPlayerBase::S2CWarpPassportInfo(CMessageReader& message) {
-    const uint8_t* payload = message.Data();
-    const int32_t length = int32_t(message.Size());
     K_GUARD_BEGIN
-    // From the object id: [8] count, [9] data flag, [10] item slot, the
-    // entries of 8 bytes from [12].
-    if (!payload || length < 12)
-        return GameMessageReceivers::DropShortPayload(u"KPlayerBase::S2CWarpPassportInfo", 5, length, 12);
+    // The head, then its count of 8-byte entries from byte 12.
+    SPassportInfoRecord info;
+    if (!info.Read(message))
+        return GameMessageReceivers::DropShortPayload(u"KPlayerBase::S2CWarpPassportInfo", 5, int32_t(message.Size()),
+                                                      LeastRecordBytes<SPassportInfoRecord>());
     if (!m_bMainPlayer) return -1;
-    const int32_t count = payload[8];
-    const int32_t held = (length - 12) / 8;
+    const int32_t count = info.byCount;
+    const int32_t held = int32_t(message.Remaining() / size_t(LeastRecordBytes<SPassportEntryRecord>()));
     if (count > held) {
         CLogManager::Instance()->LogMessage(LOG_ERROR, kPassportLogCategory,
                                             u"KPlayerBase::S2CWarpPassportInfo() %d entries named, %d received: dropped\n",
@@ -111,22 +105,23 @@ int KPlayerBase::S2CWarpPassportInfo(CMessageReader& message) {
     }
     KOrvanPassportDlg* window = KOrvanPassportDlg::Find();
     if (!window) return -1;
-    if (payload[9] == 0) {
+    if (info.byHasData == 0) {
         ShowPlayerText(kPassportInfoFailedText);
         return 0;
     }
     for (int32_t i = 0; i < count; ++i) {
-        const uint8_t* entry = payload + 12 + 8 * i;
-        const uint32_t mapId = uint32_t(entry[4] | entry[5] << 8 | entry[6] << 16 | uint32_t(entry[7]) << 24);
+        SPassportEntryRecord entry;
+        entry.Read(message);  // the count is checked above
+        const uint32_t mapId = entry.dwMapID;
         SMapData* map = nullptr;
         if (!CMapManager::Exists() || CMapManager::Instance()->GetMapDataByIDNum(mapId, map) != 0 || !map) {
             ShowPlayerText(kPassportInfoFailedText);
             continue;
         }
-        switch (entry[0]) {
+        switch (entry.byKind) {
         case 0: window->SetLastUsePositionText(map->m_strMapName); break;
         case 1: window->SetLastDeathPositionText(map->m_strMapName); break;
-        case 2: window->SetSelfPosition(entry[1], int32_t(mapId)); break;
+        case 2: window->SetSelfPosition(entry.byIndex, int32_t(mapId)); break;
         default: break;
         }
     }
@@ -134,21 +129,21 @@ int KPlayerBase::S2CWarpPassportInfo(CMessageReader& message) {
     // The slot is kept after the exclusive windows are hidden: hiding an
     // open passport window forgets its slot.
     KWindowManager::Instance()->HideAllExclusiveDialog(0);
-    KOrvanPassportDlg::s_nItemSlot = payload[10];
+    KOrvanPassportDlg::s_nItemSlot = info.bySlot;
     KWindowManager::Instance()->LockDialog(KOrvanPassportDlg::kKind, 0, 1, 0);
     return 0;
     K_GUARD_END(u"KPlayerBase::S2CWarpPassportInfo")
 }
 
 int KPlayerBase::S2CWarpPassportConfirm(CMessageReader& message) {
-    const uint8_t* payload = message.Data();
-    const int32_t length = int32_t(message.Size());
     K_GUARD_BEGIN
-    // The 12 bytes from [4]; [13] (here 9) the passport item's slot.
-    if (!payload || length < kPassportOfferBytes)
-        return GameMessageReceivers::DropShortPayload(u"KPlayerBase::S2CWarpPassportConfirm", 8, length,
-                                                      kPassportOfferBytes);
-    if (CheckPassportUsable(payload[9]) != 0) {
+    // The whole offer goes with the Yes/No box, which answers it.
+    const uint8_t* offerBytes = message.Current();
+    SPassportOfferRecord offer;
+    if (!offer.Read(message))
+        return GameMessageReceivers::DropShortPayload(u"KPlayerBase::S2CWarpPassportConfirm", 8, int32_t(message.Size()),
+                                                      LeastRecordBytes<SPassportOfferRecord>());
+    if (CheckPassportUsable(offer.bySlot) != 0) {
         // The offer answers this player's request: a passport that cannot be
         // used ends it, and its lock goes (the refusal texts unlock too).
         UnlockInputForWarp();
@@ -162,20 +157,23 @@ int KPlayerBase::S2CWarpPassportConfirm(CMessageReader& message) {
     if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->GetStringInfoData(kPassportOfferText, text);
     if (KWindowManager::Exists())
         KWindowManager::Instance()->MessageBox(&text, kPassportYesNoBox, this, &KPlayerBase::MessageDlgCallBack, 4, 4, 1, 0,
-                                               kPassportOfferBox, 1, payload, kPassportOfferBytes, 0.0f, 0, 0, 0);
+                                               kPassportOfferBox, 1, offerBytes,
+                                               LeastRecordBytes<SPassportOfferRecord>(), 0.0f, 0, 0, 0);
     return 0;
     K_GUARD_END(u"KPlayerBase::S2CWarpPassportConfirm")
 }
 
 void KPlayerBase::PassportOfferAnswer(int32_t answer, const uint8_t* data, int32_t size) {
     K_GUARD_BEGIN
-    if (!data || size < kPassportOfferBytes) {
+    CMessageReader kept(data, data && size > 0 ? size_t(size) : 0);
+    SPassportOfferRecord offer;
+    if (!data || !offer.Read(kept)) {
         CLogManager::Instance()->LogMessage(LOG_ERROR, kPassportLogCategory,
                                             u"KPlayerBase::MessageDlgCallBack() passport offer with %d bytes\n", size);
         return;
     }
     // Any answer but Yes refuses the offer, and that is told too.
-    if (answer == kPassportAnswerYes) C2SPassportWarp(data[8], 1, data[9], 1);
-    else C2SPassportWarp(data[8], 2, data[9], 0);
+    if (answer == kPassportAnswerYes) C2SPassportWarp(offer.byKind, 1, offer.bySlot, 1);
+    else C2SPassportWarp(offer.byKind, 2, offer.bySlot, 0);
     K_GUARD_END(u"KPlayerBase::PassportOfferAnswer")
 }

@@ -10,6 +10,7 @@
 #include "items/KOrvanBackpackMainDlg.h"
 #include "ui/KKeyPad.h"
 #include "ui/KOrvanPopupInputDlg.h"
+#include "pawn/SystemMessages.h"
 #include "ui/KWindowManager.h"
 #include "base/StringInfoManager.h"
 
@@ -98,16 +99,15 @@ int KPlayerBase::S2CGetChangePassWordKeyPadNum(CMessageReader& message) {
 }
 
 int KPlayerBase::S2CGetKeyPadNum(CMessageReader& message) {
-    const uint8_t* payload = message.Data();
-    const int32_t length = int32_t(message.Size());
     K_GUARD_BEGIN
-    // From the object id: the ten digits at [8..17].
-    constexpr int32_t kNeeded = 8 + KKeyPadBase::kDigitKeys;
-    if (!payload || length < kNeeded)
-        return GameMessageReceivers::DropShortPayload(u"KPlayerBase::S2CGetKeyPadNum", 16, length, kNeeded);
+    SKeyPadDigitsRecord pad;
+    static_assert(sizeof(pad.abyDigits) == KKeyPadBase::kDigitKeys);
+    if (!pad.Read(message))
+        return GameMessageReceivers::DropShortPayload(u"KPlayerBase::S2CGetKeyPadNum", 16, int32_t(message.Size()),
+                                                      LeastRecordBytes<SKeyPadDigitsRecord>());
     if (!m_bMainPlayer) return -1;
     const SKeyPadInput setup{&KOrvanBackpackMainDlg::OnItemKeyPadCallBack, 2, 0, 1241, {1242, 1243, 0}};
-    return OpenKeyPadInput(payload + 8, setup) ? 0 : -1;
+    return OpenKeyPadInput(pad.abyDigits, setup) ? 0 : -1;
     K_GUARD_END(u"KPlayerBase::S2CGetKeyPadNum")
 }
 

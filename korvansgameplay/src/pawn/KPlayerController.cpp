@@ -233,31 +233,16 @@ int KPlayerController::NotifyMessage(int32_t kind, int32_t value) {
 
 namespace {
 
-// The skill-use record behind the object id.
-struct SPlayerSkillUse {
-    uint8_t byResult = 0;
-    uint8_t bySlot = 0;
-    uint8_t byLevel = 0;
-    uint8_t byPhase = 0;
-    uint16_t wSkillID = 0;
-    uint16_t wTime = 0;  // tenths of a second
-};
-constexpr int32_t kSkillUseRecordSize = 18;  // with the object id
-
-bool ReadPlayerSkillUse(const uint8_t* payload, int32_t length, SPlayerSkillUse& out, const char16_t* receiver) {
-    if (!payload || length < kSkillUseRecordSize) {
-        GameMessageReceivers::DropShortPayload(receiver, 1, length, kSkillUseRecordSize);
+// 42/1's record, whole; a slot out of range is ignored with a notice.
+bool ReadPlayerSkillUse(CMessageReader& message, SPlayerSkillUseRecord& out, const char16_t* receiver) {
+    if (!out.Read(message)) {
+        GameMessageReceivers::DropShortPayload(receiver, 1, int32_t(message.Size()),
+                                               LeastRecordBytes<SPlayerSkillUseRecord>());
         return false;
     }
-    out.byResult = payload[9];
-    out.bySlot = payload[10];
-    out.byLevel = payload[11];
-    out.byPhase = payload[12];
-    out.wSkillID = LoadLe<uint16_t>(payload + 14);
-    out.wTime = LoadLe<uint16_t>(payload + 16);
-    if (out.bySlot >= 5) {
+    if (out.head.bySlot >= 5) {
         CLogManager::Instance()->LogMessage(LOG_NOTICE, kPlayerControllerLog,
-                                            u"%s skill slot %d out of range, ignored\n", receiver, int32_t(out.bySlot));
+                                            u"%s skill slot %d out of range, ignored\n", receiver, int32_t(out.head.bySlot));
         return false;
     }
     return true;
@@ -266,12 +251,10 @@ bool ReadPlayerSkillUse(const uint8_t* payload, int32_t length, SPlayerSkillUse&
 }  // namespace
 
 int KPlayerController::UseSkill(CMessageReader& message) {
-    const uint8_t* payload = message.Data();
-    const int32_t length = int32_t(message.Size());
     K_GUARD_BEGIN
     static constexpr const char16_t* kReceiver = u"KPlayerController::UseSkill";
-    SPlayerSkillUse use;
-    if (!ReadPlayerSkillUse(payload, length, use, kReceiver)) return -1;
+    SPlayerSkillUseRecord use;
+    if (!ReadPlayerSkillUse(message, use, kReceiver)) return -1;
     SSkillAttr* skill = CSkillManager::Exists() ? CSkillManager::Instance()->GetSkillData(use.wSkillID, use.byLevel)
                                                 : nullptr;
     if (!skill) {
@@ -283,12 +266,12 @@ int KPlayerController::UseSkill(CMessageReader& message) {
     const float seconds = float(use.wTime) / 10.0f;
     // The slot performs the skill (the least part of SetSkillData).
     if (m_pPawn && (use.byPhase == 0 || use.byPhase == 16))
-        if (SSkillEffect* slot = m_pPawn->GetSkillEffect(use.bySlot)) slot->pSkillData = skill;
+        if (SSkillEffect* slot = m_pPawn->GetSkillEffect(use.head.bySlot)) slot->pSkillData = skill;
     KOrvanTimeBarDlg* bar = m_pPawn && m_pPawn->m_bMainPlayer ? KOrvanTimeBarDlg::Find() : nullptr;
     switch (use.byPhase) {
         case 0:
             // The slot and the time first: the state's BeginState keeps them.
-            m_CastState.m_bySkillSlot = use.bySlot;
+            m_CastState.m_bySkillSlot = use.head.bySlot;
             m_CastState.m_fTime = seconds;
             SetCurrentState(36, 1, 0.0f);
             if (bar) {
@@ -305,7 +288,7 @@ int KPlayerController::UseSkill(CMessageReader& message) {
             } else if (bar && !bar->IsHidden()) {
                 bar->CloseBar(0);
             }
-            m_LaunchState.m_bySkillSlot = use.bySlot;
+            m_LaunchState.m_bySkillSlot = use.head.bySlot;
             m_LaunchState.m_fTime = seconds;
             SetCurrentState(37, 1, 0.0f);
             break;
@@ -329,12 +312,10 @@ int KPlayerController::UseSkill(CMessageReader& message) {
 }
 
 int KPlayerController::StopSkill(CMessageReader& message) {
-    const uint8_t* payload = message.Data();
-    const int32_t length = int32_t(message.Size());
     K_GUARD_BEGIN
     static constexpr const char16_t* kReceiver = u"KPlayerController::StopSkill";
-    SPlayerSkillUse use;
-    if (!ReadPlayerSkillUse(payload, length, use, kReceiver)) return -1;
+    SPlayerSkillUseRecord use;
+    if (!ReadPlayerSkillUse(message, use, kReceiver)) return -1;
     if (m_pPawn && m_pPawn->m_bMainPlayer) {
         if (auto* main = dynamic_cast<KMainPlayerController*>(this)) main->ClearTempCmd();
         if (KOrvanTimeBarDlg* bar = KOrvanTimeBarDlg::Find()) bar->CloseBar(1);

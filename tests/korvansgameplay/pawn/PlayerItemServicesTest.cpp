@@ -296,4 +296,49 @@ TEST_F(PlayerItemServicesTest, TheShopAnswerShowsItsResult) {
     EXPECT_EQ(Call(&KPlayerBase::S2CTradeResponse, answer(0, 0, 20)), -1) << "a short answer";
 }
 
+// Short and lying messages to every item service: -1, nothing shown, and
+// a line with the bytes received and needed.
+TEST_F(PlayerItemServicesTest, ShortAndLyingMessagesAreDroppedWithTheirSizes) {
+    auto* dice = static_cast<KOrvanDiceAllocateDlg*>(
+        UI().Manager()->CreateKDialog(u"KOrvanDiceAllocateDlg", 0, 0, 10, 10, 3, 1, 1));
+    ASSERT_NE(dice, nullptr);
+    auto* shop = static_cast<KOrvanNPCTradeDlg*>(UI().Manager()->CreateKDialog(u"KOrvanNPCTradeDlg", 0, 0, 10, 10, 5, 1, 1));
+    ASSERT_NE(shop, nullptr);
+    struct Case {
+        const char* name;
+        int (KPlayerBase::*handler)(CMessageReader&);
+        std::vector<uint8_t> bytes;
+        const char16_t* line;
+    };
+    std::vector<uint8_t> cutRoll = DiceResult({{u"Ann", 40, 0}}, 0, 2001, 1);
+    cutRoll.pop_back();
+    const Case cases[] = {
+        {"46/47 without its item", &KPlayerBase::S2CItemMessageRes, Notice(0, 5, 16),
+         u"KPlayerBase::S2CItemMessageRes: 16 bytes, 17 needed"},
+        {"46/47 empty", &KPlayerBase::S2CItemMessageRes, {}, u"KPlayerBase::S2CItemMessageRes: 0 bytes, 17 needed"},
+        {"93/0 one byte short", &KPlayerBase::DicePickItem, std::vector<uint8_t>(15, 0),
+         u"KPlayerBase::DicePickItem: 15 bytes, 16 needed"},
+        {"93/1 one byte short", &KPlayerBase::S2CDicePickItemRes, std::vector<uint8_t>(19, 0),
+         u"KPlayerBase::S2CDicePickItemRes: 19 bytes, 20 needed"},
+        {"93/1 naming three rolls, one sent", &KPlayerBase::S2CDicePickItemRes,
+         DiceResult({{u"Ann", 40, 0}}, 0, 2001, 1, 3), u"KPlayerBase::S2CDicePickItemRes rolls: 56 bytes, 128 needed"},
+        {"93/1 naming 255 rolls, none sent", &KPlayerBase::S2CDicePickItemRes, DiceResult({}, 255, 2001, 1, 255),
+         u"KPlayerBase::S2CDicePickItemRes rolls: 20 bytes, 9200 needed"},
+        {"93/1 with a roll cut short", &KPlayerBase::S2CDicePickItemRes, cutRoll,
+         u"KPlayerBase::S2CDicePickItemRes rolls: 55 bytes, 56 needed"},
+        {"55/0 one byte short", &KPlayerBase::S2CTradeResponse, std::vector<uint8_t>(23, 0),
+         u"KPlayerBase::S2CTradeResponse: 23 bytes, 24 needed"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const size_t lines = Lines().size();
+        const size_t offers = dice->m_vecNotify.size();
+        KLogCapture log;
+        EXPECT_EQ(Call(c.handler, c.bytes), -1);
+        EXPECT_TRUE(log.Contains(c.line)) << log.Dump();
+        EXPECT_EQ(Lines().size(), lines);
+        EXPECT_EQ(dice->m_vecNotify.size(), offers);
+    }
+}
+
 }  // namespace

@@ -36,6 +36,20 @@ TEST(UpdateInfoMessagesTest, RecordsKeepTheirWireLayout) {
         RecordLayout("36/4 kind 12: the attack interval at 12, the move speed at 16",
                      SSpeedInfoRecord{0x0102030405060708ull, 12, 1.5f, 64.0f},
                      after({12, 0, 0, 0, 0, 0, 0xC0, 0x3F, 0, 0, 0x80, 0x42})),
+        RecordLayout("36/4 kind 7: start 9, motion kind 10, the tool at 12, the actor at 16",
+                     SGatherInfoUpdateRecord{0x0102030405060708ull, 7, 1, 2, 5001, 0x0A0B},
+                     after({7, 1, 2, 0, 0x89, 0x13, 0, 0, 0x0B, 0x0A, 0, 0, 0, 0, 0, 0})),
+        RecordLayout("36/4 state change: state 9, parameter 10, the state word at 12",
+                     SChangeStateRecord{0x0102030405060708ull, 1, 0x81, 2, 0x0310},
+                     after({1, 0x81, 2, 0, 0x10, 0x03, 0, 0})),
+        RecordLayout("36/4 kind 8: the owner at 12, the name at 20, the message at 54, 120 bytes",
+                     SStallInfoRecord{0x0102030405060708ull, 8, 0x0A0B, u"Ab", u"C"}, [&] {
+                         std::vector<uint8_t> bytes = after({8, 0, 0, 0, 0x0B, 0x0A, 0, 0, 0, 0, 0, 0, 'A', 0, 'b', 0});
+                         bytes.resize(54, 0);
+                         bytes.push_back('C');
+                         bytes.resize(120, 0);
+                         return bytes;
+                     }()),
         RecordLayout("9/1: hour and minute, no id", SGameClockRecord{13, 45}, {13, 45}),
         RecordLayout("36/1: states 9, head number 10, kept 11, motion 12, times at 16, 20, 24",
                      SNPCUpdateInfoRecord{0x0102030405060708ull, 2, 7, 0, 33, 1.0f, 1.5f, 64.0f},
