@@ -27,7 +27,8 @@ int32_t SConstPoint::GetUsedPoint(int32_t value) {
         ++blocks;
         value -= 10;
     }
-    if (value <= 10) cost += (blocks + 1) * value;
+    // After twenty blocks (200 points) the rest is free.
+    if (blocks < 20) cost += (blocks + 1) * value;
     return cost;
 }
 
@@ -184,6 +185,14 @@ void KPlayerBase::ReSpawnPotentialLevEffect() {
     const char16_t* aura = PotentialAuraName(GetHighestPotentialLev());
     if (!aura[0]) return;
     KBasicString name(aura);
+    // The first letter names the character type (0-9); a server's other
+    // type gets no aura instead of the renamer's fatal error.
+    if (m_byCharType > 9) {
+        CLogManager::Instance()->LogMessage(LOG_WARNING, PlayerProgress::kLogCategory,
+                                            u"KPlayerBase::ReSpawnPotentialLevEffect: character type %d has no aura\n",
+                                            int32_t(m_byCharType));
+        return;
+    }
     CItemManager::AutoRenameItemResource(name, m_byCharType);
     m_strPotentialAura = name;
     if (m_pSkeletalMeshActor)
