@@ -27,6 +27,12 @@ struct SItemMergeData {
     uint16_t wMergeID = 0;
     uint8_t byKind = 0;
     KBasicString strEmitterPrefix{u"NONE"};
+    // What the merge adds to the equipment sums: the merge type (its
+    // additive number through TransMergeType2Additive) and the value kind
+    // 0-4 (0 physical attack, 1 magic attack, 2 physical defence, 3 magic
+    // defence, all from the merge value in thousandths; 4 the value itself).
+    uint16_t wMergeType = 0;
+    uint8_t byValueKind = 0;
 };
 
 class CItemMergeManager : public CManagerBase, public KSingleton<CItemMergeManager> {
@@ -59,6 +65,13 @@ public:
         return -1;
     }
     void AddMergeData(const SItemMergeData& row) { m_vecMergeData.push_back(row); }
+    // The additive number a merge type adds to; 93 (adds nothing) for a
+    // type without one.
+    static constexpr int32_t kNoMergeAdditive = 93;
+    int32_t TransMergeType2Additive(uint16_t mergeType) const {
+        return mergeType < m_vecMergeTypeAdditive.size() ? m_vecMergeTypeAdditive[mergeType] : kNoMergeAdditive;
+    }
+    std::vector<int32_t> m_vecMergeTypeAdditive;
     std::vector<SItemMergeData> m_vecMergeData;
 
 private:

@@ -12,6 +12,7 @@
 #include "actors/KSkeletalMeshActor.h"
 #include "core/KBasicString.h"
 #include "core/KVector.h"
+#include "skills/ConstSet.h"
 
 struct SEffectPackEntry;
 struct SCHARACTERTYPE_MOTION_ATTR;
@@ -330,6 +331,21 @@ public:
     int32_t m_nHP = 0;
     int32_t m_nMaxHP = 0;
     int32_t m_nMaxMP = 0;
+    // Attribute sets: the base set (without equipment, states and talents)
+    // and the total set in effect; the player's statistics fill them.
+    SConstSet m_BaseConst;
+    SConstSet m_TotalConst;
+    // Attribute-scaled attack bonuses that active states bring, in order:
+    // kind 1-5 names STR, CON, AGI, INT, SPR of the total set; target 1 the
+    // physical, 2 the magic attack value; the bonus is factor x attribute / 100.
+    struct SAttrScale {
+        int32_t nKind = 0;
+        int32_t nTarget = 0;
+        int32_t nFactor = 0;
+    };
+    KVector<SAttrScale> m_vecAttrScale;
+    // The talents' pawn factor (0.2 after the player's talents were reset).
+    float m_fTalentPawnFactor = 0.0f;
     uint32_t m_dwCloakColor = 0x000000FF;
     float m_fCastTimeRate = 1.0f;
     uint8_t m_byCurSkillEffect = 255;

@@ -32,6 +32,7 @@
 #include "items/CompItemData.h"
 #include "pawn/KPawnBase.h"
 #include "pawn/PlayerProgress.h"
+#include "pawn/Skill.h"
 #include "pawn/WarpMessages.h"
 #include "items/ItemAreaMain.h"
 
@@ -1355,8 +1356,8 @@ public:
     void SetInvestConstPoint(const SConstPoint& points);
     uint16_t GetRemainConstPoint() const;
     void SetRemainConstPoint(uint16_t points);
-    uint8_t GetCareer() const;
-    void SetCareer(uint8_t career);
+    uint16_t GetCareer() const;
+    void SetCareer(uint16_t career);
     int32_t GetJobLev() const;
     void SetPlayerJobLev(int32_t level);
     uint32_t GetJobExp() const;
@@ -1397,9 +1398,7 @@ public:
     static bool IsKnownCareer(uint8_t career);
     std::vector<std::unique_ptr<SMultiJobInfo>> m_vecpMultiJob;
     int32_t m_nMultiJobIndex = 0;
-    uint8_t m_byCareer = 1;
     uint32_t m_dwJobExp = 0;
-    SConstPoint m_InvestConstPoint;
     uint16_t m_wRemainConstPoint = 0;
     int32_t m_nMaxJobExp = -1;
     // -- life skills --
@@ -1446,6 +1445,94 @@ public:
     // asked for (tests and the debug overlay read them).
     uint32_t m_dwLastProgressText = 0;
     KBasicString m_strLastProgressSound;
+
+    // ================= KPlayerBase_Const.cpp: attribute sets and statistics =================
+    // The class talent sets: one per item class 0-116.
+    static constexpr int32_t kClassTalentSets = 117;
+    // The base attribute record: career base values plus invested points.
+    void CalcBaseConst();
+    // The derived statistics in their seven steps (total attributes,
+    // accuracy, dodge, critical hits, attack and defence, maximum HP and MP).
+    void CalcPlayerConst();
+    void CalcTotalConst();
+    void CalcAcu();
+    void CalcDodge();
+    void CalcCritHitData();
+    void CalcDD();
+    void CalcMaxHp();
+    void CalcMaxMp();
+    // The potential bonuses (the truncated product modulo 65536).
+    uint16_t GetHPPotential();
+    uint16_t GetMPPotential();
+    // The statistics a trial point distribution would give; the pawn is left
+    // as it was (its maximum HP and MP recomputed from the restored values).
+    void CalcPreviewConst(const SConstPoint& trial, SConstSet& outTotal, int32_t& outMaxHp, int32_t& outMaxMp);
+    // The sums of the worn equipment (E and X), the active states (S) and the
+    // learned talents (A, P, C).
+    void CalcEquipConst();
+    void CalcStateConst();
+    void ResetTalentData();
+    void CalcTalentConst();
+    // The skill upgrade request 42/7: -1 (nothing sent) for more than 32
+    // entries, else what the bridge's send gives.
+    int C2SUpgradeSkill(const KVector<uint32_t>& entries, uint16_t value);
+    // The skill list (ascending ids): a known skill takes the new level, a
+    // new one is inserted in order.
+    CSkill* AddSkill(uint16_t skillId, uint8_t level, uint8_t grantFlag);
+    CSkill* FindSkill(uint16_t skillId) const;
+    void ClearSkill();
+    // Applies one learned talent to A, P, C (and grants its skill).
+    void SetPlayerTalent(uint16_t talentId);
+    // Enters every talent into the learned skills of its range and sums
+    // their effects.
+    void PostSetTalent();
+    // Worn pieces of the item's equipment set (by the player's race).
+    int32_t GetPackageEquipMatchCount(uint32_t itemId);
+    // A learned talent changed level (38/0 with ENABLEUPDATESKILLICON): the
+    // shortcut bar re-points its entries of the old skill and level to the
+    // new ones. Kept in m_vecSkillIconChange until the bar takes them.
+    struct SSkillIconChange {
+        uint16_t wOldSkill = 0;
+        uint8_t byOldLevel = 0;
+        uint16_t wNewSkill = 0;
+        uint8_t byNewLevel = 0;
+        bool operator==(const SSkillIconChange&) const = default;
+    };
+    void OnSkillIconChanged(uint16_t oldSkill, uint8_t oldLevel, uint16_t newSkill, uint8_t newLevel) {
+        m_vecSkillIconChange.PushBack(SSkillIconChange{oldSkill, oldLevel, newSkill, newLevel});
+    }
+    KVector<SSkillIconChange> m_vecSkillIconChange;
+    // The learned-skill record in use (the career and invested points in
+    // use come from the multi-career accessors above).
+    SLearnSkillInfo& GetLearnSkillInfo() { return m_LearnSkillInfo; }
+    // The derived-statistics inputs and results.
+    SConstPoint m_BaseAttr;               // STR, INT, CON, AGI, SPR
+    SConstSet m_EquipConst;               // E
+    SConstSet m_EquipBaseConst;           // X
+    SConstSet m_StateConst;               // S
+    float m_fStateMultiplier = 1.0f;
+    SConstSet m_TalentConst;              // A
+    SConstSet m_PairedTalentConst;        // P: counts while positions 4 and 7 both hold an item
+    SConstSet m_ClassTalentConst[kClassTalentSets];  // C
+    uint16_t m_wCareer = 0;          // the pawn's own career
+    SConstPoint m_InvestConstPoint;  // the pawn's own invested points
+    SLearnSkillInfo m_LearnSkillInfo;
+    // A set bit (by equipment message index) leaves that equipment out of the sums.
+    uint16_t m_wEquipDisabledMask = 0;
+    float m_fTwoHandFactor = 0.0f;
+    struct STalentNote {
+        KBasicString strText;
+        uint32_t dwValue = 0;
+    };
+    KVector<STalentNote*> m_vecpTalentNote;  // owned
+    struct SSkillChange {
+        uint16_t wOld = 0;
+        uint16_t wNew = 0;
+    };
+    KVector<SSkillChange> m_vecSkillChange;
+    KVector<uint16_t> m_vecTalentList2[2];
+    uint8_t m_abyTalentValue[32] = {};
+    KVector<CSkill*> m_vecpSkill;  // owned, ascending skill ids
 
 private:
     // The per-login flag buffer of a group, or null.

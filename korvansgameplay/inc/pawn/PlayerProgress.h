@@ -1,21 +1,16 @@
 #pragma once
-// The records of a player's progression: invested attribute points with
-// their cost rule, and one career slot of the multi-career model.
+// The records of a player's progression: the points left of a level, and
+// one career slot of the multi-career model.
 #include <cstdint>
 
-// Five attribute values in the order STR, INT, CON, AGI, SPR: the points a
-// player invested, or a career's base attributes.
-struct SConstPoint {
-    int16_t anValue[5] = {};
+#include "skills/ConstSet.h"
 
-    // The points one value costs: the k-th block of ten (k from 0) costs
-    // k + 1 a point; after twenty blocks (200 points, 2100) the rest is
-    // free. A negative value costs nothing.
-    static int32_t GetUsedPoint(int32_t value);
-    // The cost of all five values.
-    int32_t GetUsedPoint() const;
-    bool operator==(const SConstPoint&) const = default;
-};
+// The value of an attribute by its place 0-4 (STR, INT, CON, AGI, SPR), as
+// the messages carry them.
+inline int16_t& ConstPointValue(SConstPoint& p, int32_t i) {
+    return i == 0 ? p.STR : i == 1 ? p.INT : i == 2 ? p.CON : i == 3 ? p.AGI : p.SPR;
+}
+inline int16_t ConstPointValue(const SConstPoint& p, int32_t i) { return ConstPointValue(const_cast<SConstPoint&>(p), i); }
 
 // The remaining attribute points of a level: 5 x level - the points spent;
 // a result outside 1-32767 is shown as 0.

@@ -34,6 +34,50 @@ struct SConstSet {
     }
 };
 
+// Invested attribute points (and the five base attributes of a career
+// plus them), in the order STR, INT, CON, AGI, SPR.
+struct SConstPoint {
+    int16_t STR = 0;
+    int16_t INT = 0;
+    int16_t CON = 0;
+    int16_t AGI = 0;
+    int16_t SPR = 0;
+
+    // The points one value costs: the k-th block of ten (k from 0) costs
+    // k + 1 a point; after twenty blocks (200 points, 2100) the rest is
+    // free. A negative value costs nothing.
+    static int32_t GetUsedPoint(int32_t value);
+    // The cost of all five values (KPlayerBase_GamePlay_Points.cpp).
+    int32_t GetUsedPoint() const;
+    bool operator==(const SConstPoint&) const = default;
+};
+
+// The additive numbers the statistics name.
+enum EAdditiveType : int32_t {
+    EAT_HP = 0, EAT_MP = 1, EAT_PHYATKVAL = 2, EAT_PHYDEFVAL = 3, EAT_MAGATKVAL = 4, EAT_MAGDEFVAL = 5,
+    EAT_STR = 11, EAT_CON = 12, EAT_AGI = 13, EAT_INT = 14, EAT_SPR = 15,
+    EAT_PHYATK = 16, EAT_PHYDEF = 17, EAT_PHYACC = 18, EAT_PHYAVO = 19, EAT_CRITRATE = 20,
+    EAT_CRITINCRMULTI = 21, EAT_MAGATK = 22, EAT_MAGDEF = 23, EAT_MAGACC = 24, EAT_MAGAVO = 25,
+    EAT_MAGCRITRATE = 26, EAT_MAGCRITIMULTI = 27, EAT_MATATKEARTH = 28, EAT_MATATKPHY = 35,
+    EAT_MATDEFEARTH = 36, EAT_MATDEFPHY = 43, EAT_RUNRATE = 44, EAT_ATKRATE = 45, EAT_BLOCKRATE = 46,
+    EAT_PHYDAMRANGE = 47, EAT_MAGDAMRANGE = 48, EAT_DECPHYCRITRATE = 57, EAT_DECMAGCRITRATE = 58,
+    EAT_ACCMAXHPRATE = 59, EAT_ACCMAXMPRATE = 60, EAT_FIRSTSTATUSRES = 61, EAT_LASTSTATUSRES = 82,
+    EAT_PHYACCRATEFINCALVAL = 89, EAT_PHYAVORATEFINCALVAL = 90, EAT_MAGACCRATEFINCALVAL = 91,
+    EAT_MAGAVORATEFINCALVAL = 92,
+};
+
+// Writable access to one value of a set (for the sums that store rather
+// than add). Types 6-10 and those above 92 are ignored.
+inline void SetConstValue(SConstSet& set, int32_t type, int32_t value) {
+    if (type >= 0 && type < SConstSet::kWideTypes)
+        set.m_nValue[type] = value;
+    else if (type >= SConstSet::kFirstNarrowType && type <= SConstSet::kLastNarrowType)
+        set.m_sValue[type - SConstSet::kFirstNarrowType] = int16_t(value);
+}
+inline void AddConstValue(SConstSet& set, int32_t type, int32_t value) {
+    SetConstValue(set, type, set.GetValue(type) + value);
+}
+
 // The display kind of a merge attribute: 2 (tenths of a percent, "%1.1f%%")
 // for the numbers 0-23, 1 (whole percents) for 24 and 25; 0. Any other
 // number gives the kind 4 and -1.

@@ -81,6 +81,9 @@ KPlayerBase::~KPlayerBase() noexcept(false) {
     delete m_pPlayerHeadInfo;
     m_pPlayerHeadInfo = nullptr;
     DestroyUnfixDBData();
+    ClearSkill();
+    for (STalentNote* note : m_vecpTalentNote) delete note;
+    m_vecpTalentNote.Resize(0);
     for (CCompItemData* record : m_vecDollEquip) delete record;
     m_vecDollEquip.Resize(0);
     DestroyItem();

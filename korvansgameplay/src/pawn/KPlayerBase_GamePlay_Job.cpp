@@ -300,7 +300,7 @@ int KPlayerBase::S2CSetupMultiCareerInfo(CMessageReader& payload) {
         payload.ReadAt(at + 2, remain);
         payload.ReadAt(at + 4, slotState);
         payload.ReadAt(at + 8, exp);
-        for (int k = 0; k < 5; ++k) payload.ReadAt(at + 12 + size_t(2 * k), points.anValue[k]);
+        for (int k = 0; k < 5; ++k) payload.ReadAt(at + 12 + size_t(2 * k), ConstPointValue(points, k));
         while (GetMultiJobCount() <= i) AddMultiJob(GetMultiJobCount());
         SMultiJobInfo& slot = *m_vecpMultiJob[size_t(i)];
         if (!RefuseUnknownCareer(u"KPlayerBase::S2CSetupMultiCareerInfo", career)) slot.byCareer = career;

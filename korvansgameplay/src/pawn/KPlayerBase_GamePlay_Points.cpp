@@ -34,7 +34,7 @@ int32_t SConstPoint::GetUsedPoint(int32_t value) {
 
 int32_t SConstPoint::GetUsedPoint() const {
     int32_t cost = 0;
-    for (int16_t v : anValue) cost += GetUsedPoint(v);
+    for (int32_t i = 0; i < 5; ++i) cost += GetUsedPoint(ConstPointValue(*this, i));
     return cost;
 }
 
@@ -71,13 +71,13 @@ void KPlayerBase::SetRemainConstPoint(uint16_t points) {
     if (SMultiJobInfo* slot = CurrentSlot(*this)) slot->wRemainConstPoint = points;
     else m_wRemainConstPoint = points;
 }
-uint8_t KPlayerBase::GetCareer() const {
+uint16_t KPlayerBase::GetCareer() const {
     const SMultiJobInfo* slot = CurrentSlot(*this);
-    return slot ? slot->byCareer : m_byCareer;
+    return slot ? slot->byCareer : m_wCareer;
 }
-void KPlayerBase::SetCareer(uint8_t career) {
-    if (SMultiJobInfo* slot = CurrentSlot(*this)) slot->byCareer = career;
-    else m_byCareer = career;
+void KPlayerBase::SetCareer(uint16_t career) {
+    if (SMultiJobInfo* slot = CurrentSlot(*this)) slot->byCareer = uint8_t(career);
+    else m_wCareer = career;
 }
 int32_t KPlayerBase::GetJobLev() const {
     const SMultiJobInfo* slot = CurrentSlot(*this);
@@ -104,7 +104,7 @@ int KPlayerBase::S2CSetConst(CMessageReader& payload) {
     SConstPoint points;
     uint16_t remain = 0;
     bool ok = payload.ReadAt(20, remain);
-    for (int i = 0; i < 5 && ok; ++i) ok = payload.ReadAt(size_t(10 + 2 * i), points.anValue[i]);
+    for (int i = 0; i < 5 && ok; ++i) ok = payload.ReadAt(size_t(10 + 2 * i), ConstPointValue(points, i));
     if (!ok) {
         CLogManager::Instance()->LogMessage(LOG_WARNING, PlayerProgress::kLogCategory,
                                             u"KPlayerBase::S2CSetConst: short update (%d bytes) dropped\n",
@@ -144,7 +144,7 @@ int KPlayerBase::C2SReductionConst(const SConstPoint& points, uint16_t value) {
     WriteProtoHeader(message, eDestServerType_Game, 36, 4);
     message.WriteU8(27);
     message.WriteU8(0);
-    for (int16_t v : points.anValue) message.WriteI16(v);
+    for (int32_t i = 0; i < 5; ++i) message.WriteI16(ConstPointValue(points, i));
     message.WriteU16(value);
     return SendGameMessage(message, false) < 0 ? -1 : 0;
     K_GUARD_END(u"KPlayerBase::C2SReductionConst")
@@ -210,8 +210,11 @@ void RenewAura(KPlayerBase& player) {
     player.ReSpawnPotentialLevEffect();
 }
 
-void MainPlayerRefresh(KPlayerBase& player) {
-    PlayerProgress::RecalcStats(player);
+// kind 0 the general and element potentials, 1 HP, 2 MP.
+void MainPlayerRefresh(KPlayerBase& player, int32_t kind = 0) {
+    if (kind == 1) player.CalcMaxHp();
+    else if (kind == 2) player.CalcMaxMp();
+    else player.CalcPlayerConst();
     if (KOrvansWindowManager::Exists()) KOrvansWindowManager::Instance()->UpdateCharStateUI(&player, 1);
 }
 
@@ -231,7 +234,7 @@ void KPlayerBase::SetHPPotentialLev(uint8_t level, int32_t silent) {
     m_byHPPotentialLev = level;
     RenewAura(*this);
     if (!m_bMainPlayer) return;
-    MainPlayerRefresh(*this);
+    MainPlayerRefresh(*this, 1);
     PotentialResult(*this, level > old, 50067, 50068, silent == 0);
 }
 
@@ -240,7 +243,7 @@ void KPlayerBase::SetMPPotentialLev(uint8_t level, int32_t silent) {
     m_byMPPotentialLev = level;
     RenewAura(*this);
     if (!m_bMainPlayer) return;
-    MainPlayerRefresh(*this);
+    MainPlayerRefresh(*this, 2);
     PotentialResult(*this, level > old, 50067, 50068, silent == 0);
 }
 

@@ -163,13 +163,7 @@ protected:
 };
 
 SConstPoint Points(int16_t str, int16_t intel = 0, int16_t con = 0, int16_t agi = 0, int16_t spr = 0) {
-    SConstPoint p;
-    p.anValue[0] = str;
-    p.anValue[1] = intel;
-    p.anValue[2] = con;
-    p.anValue[3] = agi;
-    p.anValue[4] = spr;
-    return p;
+    return SConstPoint{str, intel, con, agi, spr};
 }
 
 // ---------------------------------------------------------------- points

@@ -1,0 +1,415 @@
+// The input sets of the player's statistics: the worn equipment's sums (E
+// and X), the active states' sums (S), the learned talents (A, P, C and the
+// skills they change), the learned-skill message 38/0 and the skill upgrade
+// request 42/7.
+#include <utility>
+
+#include "base/StringInfoManager.h"
+#include "base/SysFunctionManager.h"
+#include "bridge/GameClientBridge.h"
+#include "bridge/GameMessage.h"
+#include "character/CareerManager.h"
+#include "core/KException.h"
+#include "core/LogManager.h"
+#include "crafting/ItemMergeManager.h"
+#include "items/ItemManager.h"
+#include "pawn/KPlayerBase.h"
+#include "skills/StateManager.h"
+#include "skills/TalentManager.h"
+#include "world/KStateBase.h"
+
+namespace {
+
+using Pair = std::pair<int32_t, int32_t>;
+
+// A small fixed list of pairs: the sums collect into it without touching
+// the heap for the common case (a few dozen pairs).
+struct SPairList {
+    static constexpr int32_t kCapacity = 512;
+    Pair aPair[kCapacity];
+    int32_t nCount = 0;
+    void Add(int32_t type, int32_t value) {
+        if (nCount < kCapacity) aPair[nCount++] = Pair(type, value);
+    }
+};
+
+const CFunctionOption* Options() {
+    return CSysFunctionManager::Exists() ? CSysFunctionManager::Instance()->m_pFunctionOption : nullptr;
+}
+
+// The pair a merge adds by its value kind, or (0, 0) for none.
+Pair MergePair(const SItemMergeData& row, uint32_t value, const CCompItemData& item) {
+    const int32_t additive = CItemMergeManager::Instance()->TransMergeType2Additive(row.wMergeType);
+    if (additive == CItemMergeManager::kNoMergeAdditive) return Pair(0, 0);
+    const SEQUIPINFODATA* info = item.pEquipInfo;
+    const SGROWWEAPONDATA* ext = item.pGrowWeapon;
+    const double rate = double(value) / 1000.0;
+    int32_t type = 0;
+    double base = 0.0;
+    switch (row.byValueKind) {
+    case 0:
+        type = EAT_PHYATKVAL;
+        base = ext ? ext->GetPhyAtk() : (info ? info->arrwBaseValue[0] : 0);
+        break;
+    case 1:
+        type = EAT_MAGATKVAL;
+        base = ext ? ext->GetMagAtk() : (info ? info->arrwBaseValue[1] : 0);
+        break;
+    case 2:
+        type = EAT_PHYDEFVAL;
+        base = info ? info->arrwBaseValue[2] : 0;
+        break;
+    case 3:
+        type = EAT_MAGDEFVAL;
+        base = info ? info->arrwBaseValue[3] : 0;
+        break;
+    case 4: return Pair(additive, int32_t(value));
+    default: return Pair(0, 0);
+    }
+    return Pair(type, int32_t(rate * base));
+}
+
+}  // namespace
+
+void KPlayerBase::CalcEquipConst() {
+    K_GUARD_BEGIN
+    SConstSet::Clear(m_EquipConst);
+    SConstSet::Clear(m_EquipBaseConst);
+    if (!CItemManager::Exists()) return;
+    CItemManager* items = CItemManager::Instance();
+    CItemMergeManager* merges = CItemMergeManager::Instance();
+    CTalentManager* talents = CTalentManager::Exists() ? CTalentManager::Instance() : nullptr;
+    static thread_local SPairList merged, extension;
+    merged.nCount = 0;
+    extension.nCount = 0;
+    int32_t countedSets[kDollPositions] = {};
+    int32_t countedSetCount = 0;
+    const bool twoWeapons = CItemManager::IsPlayerAttachTwoHandWeapon(this) != 0;
+    const CFunctionOption* options = Options();
+    const int32_t mergeKinds = options ? options->m_nMAXITEMMERGEKIND : 0;
+    const int32_t race = GetRace();
+
+    for (int32_t p = 0; p < kDollPositions; ++p) {
+        CCompItemData* item = nullptr;
+        if (GetDollEquip(p, item) != 100 || !item) continue;
+        const SEQUIPINFODATA* info = item->IsEquipInfoEmpty() ? nullptr : item->pEquipInfo;
+        const SGROWWEAPONDATA* ext = item->pGrowWeapon;
+        if (!info && !ext) continue;
+        const uint32_t itemId = item->GetItemID();
+        const SITEMATTR* attr = nullptr;
+        const SEQUIPMENTATTR* equip = nullptr;
+        if (items->GetItemData(itemId, attr) != 0 || !attr) continue;
+        if (items->GetEquipmentData(itemId, equip) != 0 || !equip) continue;
+        if (item->GetCount() == 0) continue;
+        if (CheckItemUsable(itemId) != 0) continue;
+        const uint8_t index = CItemManager::TransEquipIndex2EquipBDLIndex(p);
+        if (index < 16 && (m_wEquipDisabledMask >> index) & 1) continue;
+
+        const bool offHand = p == 8 && twoWeapons;
+        const double w = offHand ? double(m_fTwoHandFactor) + 0.5 : 1.0;
+        if (info) {
+            AddConstValue(m_EquipBaseConst, EAT_PHYATKVAL, int32_t(w * info->arrwBaseValue[0]));
+            AddConstValue(m_EquipBaseConst, EAT_MAGATKVAL, int32_t(w * info->arrwBaseValue[1]));
+            AddConstValue(m_EquipBaseConst, EAT_PHYDEFVAL, info->arrwBaseValue[2]);
+            AddConstValue(m_EquipBaseConst, EAT_MAGDEFVAL, info->arrwBaseValue[3]);
+            for (const SEQUIPADDITIVE& a : info->vecAdditive)
+                AddConstValue(m_EquipConst, int32_t(a.dwAttr), int32_t(a.dwValue));
+        }
+        if (ext) {
+            AddConstValue(m_EquipConst, EAT_PHYATKVAL, int32_t(w * ext->GetPhyAtk()));
+            AddConstValue(m_EquipConst, EAT_MAGATKVAL, int32_t(w * ext->GetMagAtk()));
+            for (const SGROWPAIR& pair : ext->vecoGrowPair1) extension.Add(int32_t(pair.dwType), int32_t(pair.dwValue));
+            for (const KVector<uint16_t>* list : {&ext->vecwTalentID, &ext->vecoTalent_Rank})
+                for (uint16_t id : *list) {
+                    const STalentData* t = talents ? talents->GetTalentData(id) : nullptr;
+                    if (!t) continue;
+                    for (const SAttrChange& c : t->vecAttr) extension.Add(c.nKind, c.nValue);
+                }
+        }
+
+        // The equipment set: its add-on list once, however many pieces are worn.
+        const int32_t setId = race < 5 ? equip->arrnSetIDByRace[size_t(race)] : 0;
+        bool counted = false;
+        for (int32_t i = 0; i < countedSetCount; ++i) counted = counted || countedSets[i] == setId;
+        if (setId != 0 && !counted) {
+            const int32_t worn = GetPackageEquipMatchCount(itemId);
+            if (worn >= 3) {
+                const int32_t k = worn - 3;
+                const SEQUIPMENTSETATTR* set = nullptr;
+                if (items->GetEquipmentSetData(uint16_t(setId), set) != 0 || !set) {
+                    CLogManager::Instance()->LogMessage(
+                        LOG_ERROR, 1,
+                        u"KPlayerBase::CalcEquipConst() Getting SUIT Equipment Data NotFound. wItemID=%d, "
+                        u"wEquipmentSetID=%d\n",
+                        int32_t(itemId), setId);
+                } else if (k > 4) {
+                    CLogManager::Instance()->LogMessage(
+                        LOG_ERROR, 1,
+                        u"KPlayerBase::CalcEquipConst() Getting the SUIT Equipment AddOn. wItemID=%d, "
+                        u"wEquipmentSetID=%d, nEquipSetAddonIdx=%d > MAX=%d\n",
+                        int32_t(itemId), setId, k, 4);
+                } else {
+                    if (size_t(k) < set->arrvecTotalAddOn.size())
+                        for (const SADDONDATA& a : set->arrvecTotalAddOn[size_t(k)])
+                            AddConstValue(m_EquipConst, int32_t(a.unType), a.nValue);
+                    countedSets[countedSetCount++] = setId;
+                }
+            }
+        }
+
+        // The main merge (not for the second of two held weapons).
+        const SItemMergeData* row = nullptr;
+        const uint16_t mergeValue = CCompItemData::GetWord20(item);
+        if (!offHand && item->GetMergeID() != 0 && mergeValue != 0 && info &&
+            merges->GetMergeData(item->GetMergeID(), row) == 0 && row) {
+            const Pair pair = MergePair(*row, mergeValue, *item);
+            if (pair.second != 0) merged.Add(pair.first, pair.second);
+        }
+        // The extended merges.
+        if (item->pvecpExtMergeInfo)
+            for (int32_t k = 1; k < mergeKinds && k < item->pvecpExtMergeInfo->Count(); ++k) {
+                const SEXTMERGEINFO* entry = (*item->pvecpExtMergeInfo)[k];
+                if (!entry || entry->wMergeID == 0) continue;
+                if (merges->GetMergeData(entry->wMergeID, row) != 0 || !row) continue;
+                if (row->byValueKind >= 1 && row->byValueKind <= 3 && !info) continue;
+                if (row->byValueKind == 0 && ext) continue;
+                const Pair pair = MergePair(*row, entry->wMergeValue, *item);
+                if (pair.second != 0) merged.Add(pair.first, pair.second);
+            }
+        // Mounted stones.
+        for (int32_t s = 0; s < item->GetMountStoneCount(); ++s) {
+            const uint16_t stone = item->GetMountStone_StoneID(s);
+            const SMOUNTSTONEDATA* data = nullptr;
+            if (stone == CCompItemData::kEmptyHole || items->GetMountStoneData(stone, data) != 0 || !data) continue;
+            for (const SADDONDATA& a : data->vecAddOn) AddConstValue(m_EquipConst, int32_t(a.unType), a.nValue);
+        }
+    }
+
+    for (int32_t t = 0; t <= SConstSet::kLastNarrowType; ++t)
+        if (t < SConstSet::kWideTypes || t >= SConstSet::kFirstNarrowType)
+            AddConstValue(m_EquipConst, t, m_EquipBaseConst.GetValue(t));
+    SConstSet::AddAdditiveList(m_EquipConst, merged.aPair, merged.nCount);
+    SConstSet::AddAdditiveList(m_EquipConst, extension.aPair, extension.nCount);
+    K_GUARD_END(u"KPlayerBase::CalcEquipConst")
+}
+
+int32_t KPlayerBase::GetPackageEquipMatchCount(uint32_t itemId) {
+    K_GUARD_BEGIN
+    if (!CItemManager::Exists()) return 0;
+    CItemManager* items = CItemManager::Instance();
+    const SEQUIPMENTATTR* equip = nullptr;
+    const int32_t race = GetRace();
+    if (race >= 5 || items->GetEquipmentData(itemId, equip) != 0 || !equip) return 0;
+    const int32_t setId = equip->arrnSetIDByRace[size_t(race)];
+    if (setId == 0) return 0;
+    int32_t worn = 0;
+    for (int32_t p = 0; p < kDollPositions; ++p) {
+        CCompItemData* item = nullptr;
+        const SEQUIPMENTATTR* other = nullptr;
+        if (GetDollEquip(p, item) != 100 || !item) continue;
+        if (items->GetEquipmentData(item->GetItemID(), other) != 0 || !other) continue;
+        if (other->arrnSetIDByRace[size_t(race)] == setId) ++worn;
+    }
+    return worn;
+    K_GUARD_END(u"KPlayerBase::GetPackageEquipMatchCount")
+}
+
+void KPlayerBase::CalcStateConst() {
+    K_GUARD_BEGIN
+    SConstSet::Clear(m_StateConst);
+    m_fStateMultiplier = 1.0f;
+    for (KStateBase* state : m_vecpSkillState) {
+        const SStateData* record = state ? state->m_pStateData : nullptr;
+        if (!record) continue;
+        const int32_t times = record->wStateKind == 2 && state->m_byStackCount != 0 ? state->m_byStackCount : 1;
+        for (int32_t n = 0; n < times; ++n)
+            for (const SAttrChange& c : record->vecAttr) AddConstValue(m_StateConst, c.nKind, c.nValue);
+        for (const auto& pair : state->m_wValuePair)
+            if (pair[0] != 0 || pair[1] != 0) AddConstValue(m_StateConst, pair[0], int32_t(pair[1]));
+    }
+    const int32_t atk = m_StateConst.GetValue(EAT_ATKRATE);
+    SetConstValue(m_StateConst, EAT_ATKRATE, atk < 0 ? 0 : atk > 200 ? 200 : atk);
+    const int32_t run = m_StateConst.GetValue(EAT_RUNRATE);
+    SetConstValue(m_StateConst, EAT_RUNRATE, run < -100 ? -100 : run > 100 ? 100 : run);
+    K_GUARD_END(u"KPlayerBase::CalcStateConst")
+}
+
+// ---- talents and the skill list ----
+
+void KPlayerBase::ResetTalentData() {
+    K_GUARD_BEGIN
+    m_fTwoHandFactor = 0.0f;
+    SConstSet::Clear(m_TalentConst);
+    SConstSet::Clear(m_PairedTalentConst);
+    for (SConstSet& set : m_ClassTalentConst) SConstSet::Clear(set);
+    m_vecTalentList2[0].Resize(0);
+    m_vecTalentList2[1].Resize(0);
+    for (STalentNote* note : m_vecpTalentNote) delete note;
+    m_vecpTalentNote.Resize(0);
+    if (CCareerManager::Exists() && CCareerManager::Instance()->IsInheritCareer(GetCareer(), 15)) {
+        auto* note = new STalentNote;
+        if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->GetStringInfoData(15962, note->strText);
+        note->dwValue = 0x0036000Bu;
+        m_vecpTalentNote.PushBack(note);
+    }
+    for (uint8_t& b : m_abyTalentValue) b = 0;
+    m_fTalentPawnFactor = 0.2f;
+    ClearSkill();
+    K_GUARD_END(u"KPlayerBase::ResetTalentData")
+}
+
+void KPlayerBase::CalcTalentConst() {
+    K_GUARD_BEGIN
+    ResetTalentData();
+    CTalentManager* talents = CTalentManager::Exists() ? CTalentManager::Instance() : nullptr;
+    const SLearnSkillInfo& learned = GetLearnSkillInfo();
+    for (int32_t i = 0; talents && i < learned.vecTalent.Count(); ++i)
+        if (talents->GetTalentData(learned.vecTalent[i])) SetPlayerTalent(learned.vecTalent[i]);
+    PostSetTalent();
+    K_GUARD_END(u"KPlayerBase::CalcTalentConst")
+}
+
+void KPlayerBase::SetPlayerTalent(uint16_t talentId) {
+    K_GUARD_BEGIN
+    if (!CTalentManager::Exists()) return;
+    const STalentData* t = CTalentManager::Instance()->GetTalentData(talentId);
+    if (!t) return;
+    auto addTo = [&](SConstSet& set) {
+        for (const SAttrChange& c : t->vecAttr) AddConstValue(set, c.nKind, c.nValue);
+    };
+    switch (t->byCol8) {
+    case 8: m_vecTalentList2[0].PushBack(talentId); break;
+    case 9: m_vecTalentList2[1].PushBack(talentId); break;
+    case 10: {
+        const int16_t selector = int16_t(t->wCol12);
+        if (selector == -3) {
+            m_fTwoHandFactor = float(t->wSkillEffectValue) / 1000.0f;
+            CalcEquipConst();
+            CalcPlayerConst();
+        } else if (selector == -2) {
+            addTo(m_TalentConst);
+        } else if (selector == -1) {
+            addTo(m_PairedTalentConst);
+        } else if (selector == 113 || (selector >= 0 && selector <= 15)) {
+            addTo(m_ClassTalentConst[selector]);
+        }
+        break;
+    }
+    case 16: m_abyTalentValue[0] = uint8_t(t->wCol9); break;
+    case 17: m_abyTalentValue[1] = uint8_t(t->wCol9); break;
+    case 22:
+        if (t->wCol9 < 5) m_abyTalentValue[2 + t->wCol9] = 1;
+        break;
+    default: break;
+    }
+    if (t->wCol11 != 0) AddSkill(t->wCol11, uint8_t((talentId & 0xF) + 1), 1);
+    K_GUARD_END(u"KPlayerBase::SetPlayerTalent")
+}
+
+void KPlayerBase::PostSetTalent() {
+    K_GUARD_BEGIN
+    CTalentManager* talents = CTalentManager::Exists() ? CTalentManager::Instance() : nullptr;
+    for (int32_t i = 0; talents && i < m_vecTalentList2[0].Count(); ++i) {
+        const uint16_t id = m_vecTalentList2[0][i];
+        const STalentData* t = talents->GetTalentData(id);
+        if (!t) continue;
+        const uint32_t first = t->wCol10, end = uint32_t(t->wCol10) + t->wCol9;
+        for (CSkill* skill : m_vecpSkill)
+            if (skill && skill->m_wSkillID >= first && skill->m_wSkillID < end) skill->AddTalentEffect(id);
+    }
+    for (CSkill* skill : m_vecpSkill)
+        if (skill) skill->ApplyTalentEffect();
+    K_GUARD_END(u"KPlayerBase::PostSetTalent")
+}
+
+CSkill* KPlayerBase::AddSkill(uint16_t skillId, uint8_t level, uint8_t grantFlag) {
+    K_GUARD_BEGIN
+    int32_t at = 0;
+    while (at < m_vecpSkill.Count() && m_vecpSkill[at]->m_wSkillID < skillId) ++at;
+    if (at < m_vecpSkill.Count() && m_vecpSkill[at]->m_wSkillID == skillId) {
+        m_vecpSkill[at]->SetLevel(level);
+        return m_vecpSkill[at];
+    }
+    auto* skill = new CSkill;
+    skill->Init(skillId, level, this);
+    skill->SetGrantFlag(grantFlag);
+    *m_vecpSkill.InsertAt(at) = skill;
+    return skill;
+    K_GUARD_END(u"KPlayerBase::AddSkill")
+}
+
+CSkill* KPlayerBase::FindSkill(uint16_t skillId) const {
+    for (CSkill* skill : m_vecpSkill)
+        if (skill && skill->m_wSkillID == skillId) return skill;
+    return nullptr;
+}
+
+void KPlayerBase::ClearSkill() {
+    for (CSkill* skill : m_vecpSkill) delete skill;
+    m_vecpSkill.Resize(0);
+}
+
+// ---- 38/0 and 42/7 ----
+
+int KPlayerBase::S2CUpdateLearnSkill(CMessageReader& message) {
+    K_GUARD_BEGIN
+    const uint8_t* payload = message.Data();
+    const int32_t length = int32_t(message.Size());
+    // From the message's offset 4: value at 1, count at 2, entries from 4.
+    if (!payload || length < 4)
+        return GameMessageReceivers::DropShortPayload(u"KPlayerBase::S2CUpdateLearnSkill", 0, length, 4);
+    const int32_t count = payload[2];
+    if (length < 4 + 2 * count)
+        return GameMessageReceivers::DropShortPayload(u"KPlayerBase::S2CUpdateLearnSkill", 0, length, 4 + 2 * count);
+    auto entry = [&](int32_t i) { return uint16_t(payload[4 + 2 * i] | (uint16_t(payload[5 + 2 * i]) << 8)); };
+    SLearnSkillInfo& record = GetLearnSkillInfo();
+    record.wValue = payload[1];
+    const CFunctionOption* options = CSysFunctionManager::Exists() ? CSysFunctionManager::Instance()->m_pFunctionOption
+                                                                   : nullptr;
+    if (options && options->m_bENABLEUPDATESKILLICON) {
+        m_vecSkillChange.Resize(0);
+        if (record.vecTalent.Count() > 0)
+            for (int32_t i = 0; i < count; ++i) {
+                const uint16_t e = entry(i);
+                for (int32_t j = 0; j < record.vecTalent.Count(); ++j) {
+                    const uint16_t old = record.vecTalent[j];
+                    if ((old >> 4) != (e >> 4)) continue;
+                    if (old != e) m_vecSkillChange.PushBack(SSkillChange{old, e});
+                    break;
+                }
+            }
+        // The shortcut bar re-points its entries of each changed skill.
+        CTalentManager* talents = CTalentManager::Exists() ? CTalentManager::Instance() : nullptr;
+        for (const SSkillChange& change : m_vecSkillChange) {
+            const STalentData* from = talents ? talents->GetTalentData(change.wOld) : nullptr;
+            const STalentData* to = talents ? talents->GetTalentData(change.wNew) : nullptr;
+            if (from && to)
+                OnSkillIconChanged(from->wCol11, uint8_t((change.wOld & 15) + 1), to->wCol11,
+                                   uint8_t((change.wNew & 15) + 1));
+        }
+    }
+    record.vecTalent.Resize(count);
+    for (int32_t i = 0; i < count; ++i) record.vecTalent[i] = entry(i);
+    CalcTalentConst();
+    CalcPlayerConst();
+    return 0;
+    K_GUARD_END(u"KPlayerBase::S2CUpdateLearnSkill")
+}
+
+int KPlayerBase::C2SUpgradeSkill(const KVector<uint32_t>& entries, uint16_t value) {
+    K_GUARD_BEGIN
+    if (entries.Count() > 32) {
+        CLogManager::Instance()->LogMessage(LOG_ERROR, 1, u"KPlayerBase::C2SUpgradeSkill() %d entries > 32\n",
+                                            int32_t(entries.Count()));
+        return -1;
+    }
+    CMessageWriter message;
+    WriteProtoHeader(message, 3, eMainFuncType_Skill, 7);
+    message.WriteZeros(2);
+    message.WriteU16(value);
+    message.WriteU8(uint8_t(entries.Count()));
+    message.WriteZeros(1);
+    for (uint32_t e : entries) message.WriteU32(e);
+    return SendGameMessage(message, false);
+    K_GUARD_END(u"KPlayerBase::C2SUpgradeSkill")
+}
