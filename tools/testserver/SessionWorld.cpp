@@ -1,5 +1,7 @@
 #include "SessionWorld.h"
 
+#include "ProgressWorld.h"
+
 #include <algorithm>
 #include <iterator>
 
@@ -64,6 +66,9 @@ std::vector<std::vector<uint8_t>> SessionWorld::FightAnswer(uint64_t mainId, uin
     out.push_back(UpdatePawnInfo(kWolfId, 14, 0));
     // The wolf's loot: a notice of the gained item with its link (46/47).
     out.push_back(ItemNotice(0, 1, kLootItemId));
+    // What the wolf was worth: the experience of a level (the sample player
+    // enters at level 0) and its gold.
+    for (auto& reward : ProgressWorld::WolfReward(mainId, kSampleLevelAfterWolf)) out.push_back(std::move(reward));
     return out;
 }
 

@@ -83,7 +83,10 @@ public:
     // reach (43/1 with its place in map units and the wolf's id): three
     // blows from that place (43/1), the wolf's HP after each (36/4 type 3:
     // 20, 10, 0), then its death (36/4 type 14).
+    // Then the wolf's worth: level kSampleLevelAfterWolf with its experience
+    // and gold (36/4 types 0 and 1, ProgressWorld::WolfReward).
     static std::vector<std::vector<uint8_t>> FightAnswer(uint64_t mainId, uint16_t x, uint16_t y);
+    static constexpr uint8_t kSampleLevelAfterWolf = 1;
     // The sample warp: touching carrier point kWarpPointId (34/0 mode 0)
     // is answered by the map change into map kWarpMapId at world
     // (kWarpX, kWarpY), the place of carrier point 201 (34/33).

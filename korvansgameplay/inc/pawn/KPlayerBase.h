@@ -31,6 +31,7 @@
 #include "core/KVector.h"
 #include "items/CompItemData.h"
 #include "pawn/KPawnBase.h"
+#include "pawn/PlayerProgress.h"
 #include "pawn/Skill.h"
 #include "pawn/WarpMessages.h"
 #include "items/ItemAreaMain.h"
@@ -92,10 +93,10 @@ struct SDeityKeyData {
 };
 
 // One entry of the life-skill list: the product type (5 for an empty
-// slot), the new flag (learned since login) and the experience.
+// slot), the level (1 when newly learned) and the experience.
 struct SLifeSkillEntry {
     uint8_t byType = 5;
-    uint8_t byNew = 0;
+    uint8_t byLev = 0;
     uint16_t wReserved = 0;
     uint32_t dwExp = 0;
     bool operator==(const SLifeSkillEntry&) const = default;
@@ -492,7 +493,6 @@ public:
     // The server-close count-down (KPlayerBase_GamePlay_Logout.cpp).
     void TickServerCloseTime(double dt);
     void TickDeityKey(double dt) { (void)dt; }
-    void TickChatBanTime(double dt) { (void)dt; }
 
     // ================= shared state =================
     // Shared by every player: filled by the equipment handling when
@@ -698,8 +698,8 @@ public:
     const SDeityKeyData* GetDeityKeyByID(int32_t keyId) const;
 
     // ---- what the guide and event tips ask ----
+    // The pawn's own job level (the current career slot's with ENABLEMULTIPLEJOB).
     int32_t m_nJobLevel = 0;
-    int32_t GetJobLev() const { return m_nJobLevel; }
     // The levels of the player's pets (one per pet attribute record).
     KVector<int32_t> m_vecPetLevel;
     // Mission and monster flags the server has set, in the per-login flag
@@ -1282,12 +1282,6 @@ public:
 
     // The warp to another map that 34/33 and a login spawn on another map start.
     int S2COtherMapWarp(uint32_t mapId, float x, float y, int32_t yaw, uint8_t warpByte);
-    // The potentials a spawn names (with their success effects).
-    void SetPotentialLev(uint8_t level);
-    void SetEleAtkPotentialLev(uint8_t element, uint8_t level);
-    void SetEleDefPotentialLev(uint8_t element, uint8_t level);
-    void SetHPPotentialLev(uint8_t level);
-    void SetMPPotentialLev(uint8_t level);
     // The target by its object id (the server's 43/0 and 43/3): -1 for the
     // current target's id, else SetTargetPawn with the pawn the bridge
     // knows by it (null when none).
@@ -1306,12 +1300,11 @@ public:
     void SetShowSlogan(int32_t show) { m_bShowSlogan = show; }
     // Keeps the slogan and puts it on the name plate in white.
     void SetSloganText(const KBasicString& text);
-    void SetPVPInfo(uint16_t info) { m_wPVPInfo = info; }
     void SetConsciousness(int32_t value) { m_nConsciousness = value; }
     uint32_t m_adwGuildStorageValue[3] = {};  // 44/29: payload offsets 16, 4, 8
     int32_t m_bShowSlogan = 0;
     KBasicString m_strSloganText;
-    uint16_t m_wPVPInfo = 0;
+    uint16_t m_wPVPInfo = 0;  // the PVP value's 16 bits (-10000..10000)
     int32_t m_nConsciousness = 0;
     uint8_t m_byWalkFlag = 0;               // extra walkability bits (35/2)
     uint64_t m_qwControlledMobID = 0;       // the mob the main player controls (65/2), 0 none
@@ -1373,9 +1366,6 @@ public:
     // Trade invitation (route 3, main type 41, sub 0: the 8-byte id); 0 when
     // sent, -1 when the event state forbids trading (command 17).
     int execC2SInvitePCTOPCTrade(uint64_t targetId);
-    // The highest life-skill level (0: none learnt).
-    uint8_t m_byLifeSkillLevHighest = 0;
-    uint8_t GetLifeSkillLev_Highest() const { return m_byLifeSkillLevHighest; }
     // The NPC function views opened or closed (ToggleNpcFuncView); recorded
     // until the NPC windows exist.
     struct SNpcFuncViewRequest {
@@ -1489,6 +1479,106 @@ public:
     // 29/4 (16 bytes): grab a battleground crystal.
     int C2SGrabResourceReq(uint64_t crystalId);
 
+    // ================= progression: points, levels, careers, life skills, money =================
+    // (KPlayerBase_GamePlay_Points.cpp, _Level.cpp, _Job.cpp, _LifeSkill.cpp, _Money.cpp; docs/progression.md)
+    // -- attribute points and potentials --
+    // The multi-career accessors: the current career slot's field while
+    // ENABLEMULTIPLEJOB is on and the slot index is below the slot count,
+    // else the pawn's own.
+    const SConstPoint& GetInvestConstPoint() const;
+    void SetInvestConstPoint(const SConstPoint& points);
+    uint16_t GetRemainConstPoint() const;
+    void SetRemainConstPoint(uint16_t points);
+    uint16_t GetCareer() const;
+    void SetCareer(uint16_t career);
+    int32_t GetJobLev() const;
+    void SetPlayerJobLev(int32_t level);
+    uint32_t GetJobExp() const;
+    void SetPlayerJobExp(uint32_t exp);
+    // The take-back request (36/4 sub-code 27, 18 bytes) when the backpack
+    // holds a reduction item (item function 71): 0, or -1 after message 8081.
+    int C2SReductionConst(const SConstPoint& points, uint16_t value);
+    // Potentials: the setters store the level, renew the aura and, for the
+    // main player, recompute and report (silent 1: no sound). The element
+    // setters ignore an index of 7 or more (0) and answer 1 for the main player.
+    void SetPotentialLev(uint8_t level, int32_t silent = 0);
+    void SetHPPotentialLev(uint8_t level, int32_t silent = 0);
+    void SetMPPotentialLev(uint8_t level, int32_t silent = 0);
+    int SetEleAtkPotentialLev(uint8_t element, uint8_t level);
+    int SetEleDefPotentialLev(uint8_t element, uint8_t level);
+    uint8_t GetHighestPotentialLev() const;
+    void ReSpawnPotentialLevEffect();
+    // The aura's effect name for a highest potential level ("" below 4).
+    static const char16_t* PotentialAuraName(int32_t highest);
+    KEmitterActor* m_pPotentialAura = nullptr;
+    KBasicString m_strPotentialAura;  // the aura's (adapted) effect name, empty when none
+    // -- levels and experience --
+    void SetLev();
+    void SetDownLev();
+    void CalcMaxExp();
+    void SetLev_GuildTip();
+    int32_t m_nMaxExp = -1;
+    // -- careers and job levels --
+    void AddMultiJob(int32_t index);
+    SMultiJobInfo* GetMultiJobInfo(int32_t index) const;
+    int32_t GetMultiJobCount() const { return int32_t(m_vecpMultiJob.size()); }
+    void SetMultiJob(int32_t index);
+    void CalcJobMaxExp();
+    void SetJobLev();
+    void SetDownJobLev();
+    void SetJobLev_GuildTip();
+    // True when the career table knows the career (types 42-44 refuse others).
+    static bool IsKnownCareer(uint8_t career);
+    std::vector<std::unique_ptr<SMultiJobInfo>> m_vecpMultiJob;
+    int32_t m_nMultiJobIndex = 0;
+    uint32_t m_dwJobExp = 0;
+    uint16_t m_wRemainConstPoint = 0;
+    int32_t m_nMaxJobExp = -1;
+    // -- life skills --
+    int32_t GetLifeSkillCount() const;  // learned entries
+    int32_t TransProductType2LearnedIndex(int32_t type) const;
+    int32_t TransLearnedIndex2ProductType(int32_t index) const;
+    int32_t GetLifeSkillLev(int32_t type) const;
+    uint32_t GetLifeSkillExp(int32_t type) const;
+    uint8_t GetLifeSkillLev_Highest() const;
+    int32_t GetLearnedProductType(int32_t kind) const;
+    void CalcLifeSkillMaxExp(int32_t type);
+    void SetLifeSkillLev(int32_t type);
+    void SetDownLifeSkillLev(int32_t type);
+    // -- money, scores and small states --
+    int CheckSufficientGold(int64_t amount, int64_t* outRemainder = nullptr, int64_t* outSilver = nullptr) const;
+    int CheckSufficientSilver(int64_t amount) const;
+    int CheckSufficientGoldByGoldType(int64_t amount, int64_t* outRemainder, int32_t strict, int32_t goldType) const;
+    int CanAddGold(int64_t amount) const;
+    int CanAddSilver(int64_t amount) const;
+    int GetGoldByGoldType(int64_t& out, int32_t goldType) const;
+    static constexpr int64_t kMoneyCap = 2140000000;
+    int S2CSetBattleScore(CMessageReader& message);
+    int S2CSetBonus(CMessageReader& message);
+    int S2CBattleGroundMessageNotify(CMessageReader& message);
+    // The PVP value held to +-10,000 (the evil-title tint follows it).
+    void SetPVPInfo(int32_t value);
+    int16_t GetPVPInfo() const { return int16_t(m_wPVPInfo); }
+    void TickChatBanTime(double dt);
+    // Sign-in flags of the main player's block (ENABLESIGN).
+    static constexpr int32_t kSignFlagCount = 1024;
+    void SetSignFlagUnfixDataByFlagID(int32_t flagId, bool on);
+    bool GetSignFlagUnfixDataByFlagID(int32_t flagId) const;
+    // The look record's boxes: 0, or -1 with zeros and a log line when the
+    // character type has no look record.
+    int GetDefaultBoundingBoxData(uint32_t out[2], int32_t riding, int32_t mountIndex);
+    int GetRidingCameraPosData(float out[3], int32_t riding, int32_t mountIndex);
+    uint8_t m_byKeyChip = 0;
+    uint16_t m_wActorMask = 0xFFFF;  // 36/4 type 34: 0x8080 while masked
+    int32_t m_nBonus = 0;
+    uint8_t m_byChatBanState = 0;  // 0 none, 1 timed, 2 permanent
+    double m_dChatBanTime = 0.0;
+    uint8_t m_abySignFlag[kSignFlagCount / 8] = {};
+    // The string id of the last progression text shown and the last sound
+    // asked for (tests and the debug overlay read them).
+    uint32_t m_dwLastProgressText = 0;
+    KBasicString m_strLastProgressSound;
+
     // ================= KPlayerBase_Const.cpp: attribute sets and statistics =================
     // The class talent sets: one per item class 0-116.
     static constexpr int32_t kClassTalentSets = 117;
@@ -1549,11 +1639,8 @@ public:
         m_vecSkillIconChange.PushBack(SSkillIconChange{oldSkill, oldLevel, newSkill, newLevel});
     }
     KVector<SSkillIconChange> m_vecSkillIconChange;
-    // The career, invested points and learned-skill record in use.
-    uint16_t GetCareer() const { return m_wCareer; }
-    void SetCareer(uint16_t career) { m_wCareer = career; }
-    const SConstPoint& GetInvestConstPoint() const { return m_InvestConstPoint; }
-    void SetInvestConstPoint(const SConstPoint& points) { m_InvestConstPoint = points; }
+    // The learned-skill record in use (the career and invested points in
+    // use come from the multi-career accessors above).
     SLearnSkillInfo& GetLearnSkillInfo() { return m_LearnSkillInfo; }
     // The derived-statistics inputs and results.
     SConstPoint m_BaseAttr;               // STR, INT, CON, AGI, SPR
@@ -1564,8 +1651,8 @@ public:
     SConstSet m_TalentConst;              // A
     SConstSet m_PairedTalentConst;        // P: counts while positions 4 and 7 both hold an item
     SConstSet m_ClassTalentConst[kClassTalentSets];  // C
-    uint16_t m_wCareer = 0;
-    SConstPoint m_InvestConstPoint;
+    uint16_t m_wCareer = 0;          // the pawn's own career
+    SConstPoint m_InvestConstPoint;  // the pawn's own invested points
     SLearnSkillInfo m_LearnSkillInfo;
     // A set bit (by equipment message index) leaves that equipment out of the sums.
     uint16_t m_wEquipDisabledMask = 0;

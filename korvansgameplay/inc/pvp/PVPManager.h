@@ -48,6 +48,14 @@ public:
         return 0;
     }
 
+    // The evil title of a negative PVP value: 1 with the tint's colour, 0
+    // when none (least: no title table yet).
+    int32_t GetEvilTitle(int32_t value, uint32_t& colour) const {
+        (void)value;
+        colour = 255;
+        return 0;
+    }
+
 private:
     CPVPManager() = default;
 };

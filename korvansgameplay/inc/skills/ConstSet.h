@@ -42,6 +42,14 @@ struct SConstPoint {
     int16_t CON = 0;
     int16_t AGI = 0;
     int16_t SPR = 0;
+
+    // The points one value costs: the k-th block of ten (k from 0) costs
+    // k + 1 a point; after twenty blocks (200 points, 2100) the rest is
+    // free. A negative value costs nothing.
+    static int32_t GetUsedPoint(int32_t value);
+    // The cost of all five values (KPlayerBase_GamePlay_Points.cpp).
+    int32_t GetUsedPoint() const;
+    bool operator==(const SConstPoint&) const = default;
 };
 
 // The additive numbers the statistics name.

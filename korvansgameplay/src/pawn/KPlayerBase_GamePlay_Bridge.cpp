@@ -30,10 +30,6 @@ KPLAYER_PENDING_OPERATION(S2CMobControlAtkTarget)
 KPLAYER_PENDING_OPERATION(S2CMobControlUseSkill)
 KPLAYER_PENDING_OPERATION(S2CMobControlSummonMob)
 KPLAYER_PENDING_OPERATION(S2CMobControlPetSetUIInfo)
-KPLAYER_PENDING_OPERATION(S2CLearnLifeSkill)
-KPLAYER_PENDING_OPERATION(S2CSetLifeSkillExp)
-KPLAYER_PENDING_OPERATION(S2CLearnMiscSkill)
-KPLAYER_PENDING_OPERATION(S2CInitLifeSkillExp)
 KPLAYER_PENDING_OPERATION(execS2CInvitePCTOPCTrade)
 KPLAYER_PENDING_OPERATION(execS2CPCTOPCTradeResult)
 KPLAYER_PENDING_OPERATION(execS2CPCTOPCTradeSelectItem)
@@ -142,7 +138,6 @@ KPLAYER_PENDING_OPERATION(S2CUpdateDeityKey)
 KPLAYER_PENDING_OPERATION(S2CSetupDeityKey)
 KPLAYER_PENDING_OPERATION(S2CUseDeityKey)
 KPLAYER_PENDING_OPERATION(S2CRepairDeityKey)
-KPLAYER_PENDING_OPERATION(S2CSetKeyChip)
 KPLAYER_PENDING_OPERATION(S2CSetupExpKeySlot)
 KPLAYER_PENDING_OPERATION(S2CSetKeySlotExp)
 KPLAYER_PENDING_OPERATION(S2CKeyElfTrade)
@@ -159,31 +154,6 @@ KPLAYER_PENDING_OPERATION(S2CUpdateMobCollectionBookLev)
 
 
 
-
-// The potentials keep their levels; the aura, the attributes and the windows
-// that show them follow with their own operations.
-void KPlayerBase::SetPotentialLev(uint8_t level) {
-    m_byGeneralPotentialLev = level;
-    GameClientBridge::PendingOperation(u"KPlayerBase::ReSpawnPotentialLevEffect", level);
-}
-void KPlayerBase::SetEleAtkPotentialLev(uint8_t element, uint8_t level) {
-    if (element >= 7) return;  // an index of 7 or more does nothing
-    m_abyElemAtkPotentialLev[element] = level;
-    GameClientBridge::PendingOperation(u"KPlayerBase::ReSpawnPotentialLevEffect", level);
-}
-void KPlayerBase::SetEleDefPotentialLev(uint8_t element, uint8_t level) {
-    if (element >= 7) return;
-    m_abyElemDefPotentialLev[element] = level;
-    GameClientBridge::PendingOperation(u"KPlayerBase::ReSpawnPotentialLevEffect", level);
-}
-void KPlayerBase::SetHPPotentialLev(uint8_t level) {
-    m_byHPPotentialLev = level;
-    GameClientBridge::PendingOperation(u"KPlayerBase::ReSpawnPotentialLevEffect", level);
-}
-void KPlayerBase::SetMPPotentialLev(uint8_t level) {
-    m_byMPPotentialLev = level;
-    GameClientBridge::PendingOperation(u"KPlayerBase::ReSpawnPotentialLevEffect", level);
-}
 
 namespace {
 constexpr int32_t kItemCoolDownLogCategory = 13;

@@ -21,7 +21,7 @@ int GameClientBridge::ProcessPVPCommand(uint8_t byCmdType, CMessageReader& messa
         if (player->m_bMainPlayer) return PendingOperation(u"CPVPManager::ProcRecvPVPCommand_PVPInfo", n - 8);
         SObjectWordRecord stage;
         if (!ReadRecord(message, stage)) return -1;
-        player->SetPVPInfo(stage.wValue);
+        player->SetPVPInfo(int16_t(stage.wValue));
         // The name plate shows the new stage at once.
         if (CPlayerHeadInfo* plate = player->GetPlayerHeadInfo()) plate->UpdateHeadInfoData();
         return 0;

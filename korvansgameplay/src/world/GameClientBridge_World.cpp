@@ -266,11 +266,11 @@ int GameClientBridge::HandleSpawnKActor(uint8_t kind, CMessageReader& message, K
         }
         if (record.byPotentialLevel) {
             switch (record.byPotentialKind) {
-            case 25: player->SetPotentialLev(record.byPotentialLevel); break;
+            case 25: player->SetPotentialLev(record.byPotentialLevel, 1); break;
             case 26: player->SetEleAtkPotentialLev(record.byElement, record.byPotentialLevel); break;
             case 27: player->SetEleDefPotentialLev(record.byElement, record.byPotentialLevel); break;
-            case 30: player->SetHPPotentialLev(record.byPotentialLevel); break;
-            case 31: player->SetMPPotentialLev(record.byPotentialLevel); break;
+            case 30: player->SetHPPotentialLev(record.byPotentialLevel, 1); break;
+            case 31: player->SetMPPotentialLev(record.byPotentialLevel, 1); break;
             default: break;
             }
         }

@@ -89,7 +89,9 @@ TEST_F(BridgeHandlersTest, PlayerMessagesReachTheirOperationsByMainType) {
          {46, Payload(kMainId), -1, u"KPlayerBase::S2CommonInsWarpRes() instance 0 found 0, option window 0: no offer"},
          {13, Payload(kOtherId), -1, u"KPlayerBase::ProcessWarpCommand()  byCmdType = 13"},
          {0, Payload(kUnknownId), -1, nullptr}});
-    Run(eMainFuncType_LifeSkill, {{2, Payload(kMainId), 0, u"KPlayerBase::S2CSetLifeSkillExp not built yet"},
+    // 38 has no object id: a three-byte experience report reaches its
+    // handler, which drops it as short.
+    Run(eMainFuncType_LifeSkill, {{2, {0, 0, 0}, -1, u"KPlayerBase::S2CSetLifeSkillExp: short message dropped"},
                                   {9, Payload(kMainId), -1, u"(src\\GameClientBridge:0) Fatal error!! byCmdType=9"}});
     Run(eMainFuncType_P2PTrade, {{201, Payload(kMainId), 0, u"KPlayerBase::execS2CPVPTrade not built yet"},
                                  {201, Payload(kOtherId), -1, nullptr},  // main player only

@@ -347,7 +347,7 @@ TEST_F(PlayerLookTest, LifeSkillRefreshKeepsLearnedFirst) {
     m_pPlayer->SetGameFunctionFlag(4, 17, 1);
     m_pPlayer->RefreshLifeSkillData();
     EXPECT_EQ(types(), (std::vector<int>{3, 0, 5}));
-    EXPECT_EQ(m_pPlayer->m_pUnfixDBData->vecLifeSkill[1].byNew, 1);
+    EXPECT_EQ(m_pPlayer->m_pUnfixDBData->vecLifeSkill[1].byLev, 1);
 }
 
 TEST_F(PlayerLookTest, AGroupNineTipSendsTheGiftMail) {

@@ -29,6 +29,7 @@
 #include "LoginService.h"
 #include "SanitizerReports.h"
 #include "ScriptedWindow.h"
+#include "ProgressWorld.h"
 #include "SessionWorld.h"
 #include "SessionDriver.h"
 #include "SessionImage.h"
@@ -810,7 +811,7 @@ TEST(PlayedSessionWorld, TheWolfIsHuntedThenFoughtToDeathOnceFromThePlayersPlace
     // The first blow in reach: three blows from the player's place, each
     // with the wolf's HP after it, then its death.
     const testserver::Reaction fight = world.React(blow(wolf), false);
-    ASSERT_EQ(fight.replies.size(), 8u);
+    ASSERT_EQ(fight.replies.size(), 10u);
     for (int i = 0; i < 3; ++i) {
         const std::vector<uint8_t>& attack = fight.replies[size_t(2 * i)];
         ASSERT_EQ(attack.size(), 4u + 8u + 16u);
@@ -829,13 +830,28 @@ TEST(PlayedSessionWorld, TheWolfIsHuntedThenFoughtToDeathOnceFromThePlayersPlace
     EXPECT_EQ(death[4 + 8], 14);
     // Then the loot's notice: 46/47 kind 0, count 1, the head of item 1001
     // (count 1) and no fields.
-    const std::vector<uint8_t>& loot = fight.replies.back();
+    const std::vector<uint8_t>& loot = fight.replies[7];
     ASSERT_EQ(loot.size(), 4u + 33u);
     EXPECT_EQ((std::vector<uint8_t>(loot.begin(), loot.begin() + 4)), (std::vector<uint8_t>{9, 0, 46, 47}));
     EXPECT_EQ(loot[4 + 4], 0);
     EXPECT_EQ(loot[4 + 12], 1);
     EXPECT_EQ((std::vector<uint8_t>(loot.begin() + 4 + 16, loot.begin() + 4 + 20)), (std::vector<uint8_t>{0xE9, 0x03, 0, 1}));
     EXPECT_EQ(loot[4 + 32], 0);
+    // Last, the wolf's worth for the main player (id 0x1234 in words 2
+    // and 3): a level's experience (36/4 type 0: level at 13, change at 16,
+    // experience at 20) and its gold (type 1: gold type at 13, amount at 16).
+    const std::vector<uint8_t>& exp = fight.replies[8];
+    const std::vector<uint8_t>& gold = fight.replies[9];
+    ASSERT_GE(exp.size(), 24u);
+    ASSERT_GE(gold.size(), 20u);
+    EXPECT_EQ((std::vector<uint8_t>(exp.begin(), exp.begin() + 6)), (std::vector<uint8_t>{9, 0, 36, 4, 0x34, 0x12}));
+    EXPECT_EQ(exp[12], 0);
+    EXPECT_EQ(exp[13], testserver::SessionWorld::kSampleLevelAfterWolf);
+    EXPECT_EQ(exp[16], testserver::ProgressWorld::kWolfExp);
+    EXPECT_EQ(exp[20], testserver::ProgressWorld::kWolfExp);
+    EXPECT_EQ(gold[12], 1);
+    EXPECT_EQ(gold[13], 0);
+    EXPECT_EQ(gold[16], testserver::ProgressWorld::kWolfGold);
     // A dead wolf is hunted and fought no more.
     EXPECT_TRUE(world.React(lock(3, wolf), false).replies.empty());
     EXPECT_TRUE(world.React(blow(wolf), false).replies.empty());

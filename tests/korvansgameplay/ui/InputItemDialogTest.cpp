@@ -395,7 +395,10 @@ TEST_F(InputItemDialogTest, LifeSkillTicketChecksTextsAndStart) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        m_pMain->m_byLifeSkillLevHighest = c.level;
+        // The highest life-skill level is that of the learned list.
+        if (!m_pMain->m_pUnfixDBData) m_pMain->CreateUnfixDBData();
+        m_pMain->m_pUnfixDBData->vecLifeSkill.Resize(0);
+        if (c.level) m_pMain->m_pUnfixDBData->vecLifeSkill.PushBack(SLifeSkillEntry{0, uint8_t(c.level), 0, 0});
         setTicket(c.ticketEnd);
         dialog->ClearData();
         drop(6, kTicketItem);

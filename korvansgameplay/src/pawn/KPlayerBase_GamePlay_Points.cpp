@@ -1,0 +1,291 @@
+// KPlayerBase: attribute points (their cost, the multi-career accessors,
+// 36/4 type 2 and the take-back request) and potentials (36/4 type 29,
+// their setters, the aura and the stir request).
+#include <algorithm>
+
+#include "MessageReader.h"
+#include "PlayerProgressText.h"
+#include "particles/KEmitterActor.h"
+#include "bridge/GameMessage.h"
+#include "character/ItemFunctionManager.h"
+#include "character/ModifyManager.h"
+#include "core/KException.h"
+#include "core/LogManager.h"
+#include "items/ItemAreaMain.h"
+#include "items/ItemManager.h"
+#include "ui/KOrvansWindowManager.h"
+
+// ---------------------------------------------------------------- the cost rule
+
+int32_t SConstPoint::GetUsedPoint(int32_t value) {
+    int32_t cost = 0, blocks = 0;
+    // A negative value (a server's or a caller's slip) costs nothing, so it
+    // never inflates the points left.
+    if (value <= 0) return 0;
+    while (value > 10 && blocks < 20) {
+        cost += 10 * (blocks + 1);
+        ++blocks;
+        value -= 10;
+    }
+    // After twenty blocks (200 points) the rest is free.
+    if (blocks < 20) cost += (blocks + 1) * value;
+    return cost;
+}
+
+int32_t SConstPoint::GetUsedPoint() const {
+    int32_t cost = 0;
+    for (int32_t i = 0; i < 5; ++i) cost += GetUsedPoint(ConstPointValue(*this, i));
+    return cost;
+}
+
+int32_t RemainConstPointOfLevel(int32_t level, const SConstPoint& invested) {
+    const int32_t remain = 5 * level - invested.GetUsedPoint();
+    return remain >= 1 && remain <= 32767 ? remain : 0;
+}
+
+// ---------------------------------------------------------------- multi-career accessors
+
+namespace {
+
+SMultiJobInfo* CurrentSlot(const KPlayerBase& player) {
+    if (!PlayerProgress::MultiJobOn()) return nullptr;
+    if (player.m_nMultiJobIndex < 0 || player.m_nMultiJobIndex >= player.GetMultiJobCount()) return nullptr;
+    return player.m_vecpMultiJob[size_t(player.m_nMultiJobIndex)].get();
+}
+
+}  // namespace
+
+const SConstPoint& KPlayerBase::GetInvestConstPoint() const {
+    const SMultiJobInfo* slot = CurrentSlot(*this);
+    return slot ? slot->InvestConstPoint : m_InvestConstPoint;
+}
+void KPlayerBase::SetInvestConstPoint(const SConstPoint& points) {
+    if (SMultiJobInfo* slot = CurrentSlot(*this)) slot->InvestConstPoint = points;
+    else m_InvestConstPoint = points;
+}
+uint16_t KPlayerBase::GetRemainConstPoint() const {
+    const SMultiJobInfo* slot = CurrentSlot(*this);
+    return slot ? slot->wRemainConstPoint : m_wRemainConstPoint;
+}
+void KPlayerBase::SetRemainConstPoint(uint16_t points) {
+    if (SMultiJobInfo* slot = CurrentSlot(*this)) slot->wRemainConstPoint = points;
+    else m_wRemainConstPoint = points;
+}
+uint16_t KPlayerBase::GetCareer() const {
+    const SMultiJobInfo* slot = CurrentSlot(*this);
+    return slot ? slot->byCareer : m_wCareer;
+}
+void KPlayerBase::SetCareer(uint16_t career) {
+    if (SMultiJobInfo* slot = CurrentSlot(*this)) slot->byCareer = uint8_t(career);
+    else m_wCareer = career;
+}
+int32_t KPlayerBase::GetJobLev() const {
+    const SMultiJobInfo* slot = CurrentSlot(*this);
+    return slot ? slot->byJobLev : m_nJobLevel;
+}
+void KPlayerBase::SetPlayerJobLev(int32_t level) {
+    if (SMultiJobInfo* slot = CurrentSlot(*this)) slot->byJobLev = uint8_t(level);
+    else m_nJobLevel = level;
+}
+uint32_t KPlayerBase::GetJobExp() const {
+    const SMultiJobInfo* slot = CurrentSlot(*this);
+    return slot ? slot->dwJobExp : m_dwJobExp;
+}
+void KPlayerBase::SetPlayerJobExp(uint32_t exp) {
+    if (SMultiJobInfo* slot = CurrentSlot(*this)) slot->dwJobExp = exp;
+    else m_dwJobExp = exp;
+}
+
+// ---------------------------------------------------------------- points messages
+
+// 36/4 type 2: payload 10 the five invested values, 20 the remaining points.
+int KPlayerBase::S2CSetConst(CMessageReader& payload) {
+    K_GUARD_BEGIN
+    SConstPoint points;
+    uint16_t remain = 0;
+    bool ok = payload.ReadAt(20, remain);
+    for (int i = 0; i < 5 && ok; ++i) ok = payload.ReadAt(size_t(10 + 2 * i), ConstPointValue(points, i));
+    if (!ok) {
+        CLogManager::Instance()->LogMessage(LOG_WARNING, PlayerProgress::kLogCategory,
+                                            u"KPlayerBase::S2CSetConst: short update (%d bytes) dropped\n",
+                                            int32_t(payload.Size()));
+        return -1;
+    }
+    SetInvestConstPoint(points);
+    SetRemainConstPoint(remain);
+    PlayerProgress::RecalcStats(*this);
+    return 0;
+    K_GUARD_END(u"KPlayerBase::S2CSetConst")
+}
+
+int KPlayerBase::C2SReductionConst(const SConstPoint& points, uint16_t value) {
+    K_GUARD_BEGIN
+    constexpr int32_t kReductionFuncType = 71;
+    uint32_t itemId = 0;
+    CItemAreaMain* backpack = GetItemAreaMain();
+    if (CItemFunctionManager::Exists()) {
+        CItemFunctionManager* functions = CItemFunctionManager::Instance();
+        itemId = functions->GetItemIDByFunType(kReductionFuncType);
+        SITEMFUNATTR* record = nullptr;
+        // Several reduction items: the first the backpack holds.
+        if (functions->GetItemFunAttrByFunType(kReductionFuncType, record) == 100 && record && backpack) {
+            for (uint32_t id : record->vecItemID)
+                if (backpack->GetTotalPushedByItemID(id) > 0) {
+                    itemId = id;
+                    break;
+                }
+        }
+    }
+    if (itemId == 0 || !backpack || backpack->GetTotalPushedByItemID(itemId) <= 0) {
+        PlayerProgress::Show(*this, 8081);
+        return -1;
+    }
+    CMessageWriter message;
+    WriteProtoHeader(message, eDestServerType_Game, 36, 4);
+    message.WriteU8(27);
+    message.WriteU8(0);
+    for (int32_t i = 0; i < 5; ++i) message.WriteI16(ConstPointValue(points, i));
+    message.WriteU16(value);
+    return SendGameMessage(message, false) < 0 ? -1 : 0;
+    K_GUARD_END(u"KPlayerBase::C2SReductionConst")
+}
+
+// ---------------------------------------------------------------- potentials
+
+namespace {
+
+void PotentialResult(KPlayerBase& player, bool raised, uint32_t raisedText, uint32_t sameText, bool sound) {
+    if (raised && player.m_pSkeletalMeshActor)
+        player.m_pSkeletalMeshActor->SpawnEffectAttachment(KBasicString(u"APOST01.000"), KBasicString(u"NONE"),
+                                                           KVector3{0.0f, 0.0f, 0.0f}, 1);
+    if (sound) PlayerProgress::Sound(player, u"MAGHIT", raised ? u"014" : u"FAILURE");
+    PlayerProgress::Show(player, raised ? raisedText : sameText);
+}
+
+}  // namespace
+
+const char16_t* KPlayerBase::PotentialAuraName(int32_t highest) {
+    if (highest >= 10) return u"APOST01.004";
+    if (highest >= 8) return u"APOST01.003";
+    if (highest >= 6) return u"APOST01.002";
+    if (highest >= 4) return u"APOST01.001";
+    return u"";
+}
+
+uint8_t KPlayerBase::GetHighestPotentialLev() const {
+    uint8_t h = std::max({m_byGeneralPotentialLev, m_byHPPotentialLev, m_byMPPotentialLev});
+    for (int i = 1; i < 7; ++i) h = std::max({h, m_abyElemAtkPotentialLev[i], m_abyElemDefPotentialLev[i]});
+    return h;
+}
+
+void KPlayerBase::ReSpawnPotentialLevEffect() {
+    K_GUARD_BEGIN
+    m_pPotentialAura = nullptr;
+    m_strPotentialAura = KBasicString();
+    const char16_t* aura = PotentialAuraName(GetHighestPotentialLev());
+    if (!aura[0]) return;
+    KBasicString name(aura);
+    // The first letter names the character type (0-9); a server's other
+    // type gets no aura instead of the renamer's fatal error.
+    if (m_byCharType > 9) {
+        CLogManager::Instance()->LogMessage(LOG_WARNING, PlayerProgress::kLogCategory,
+                                            u"KPlayerBase::ReSpawnPotentialLevEffect: character type %d has no aura\n",
+                                            int32_t(m_byCharType));
+        return;
+    }
+    CItemManager::AutoRenameItemResource(name, m_byCharType);
+    m_strPotentialAura = name;
+    if (m_pSkeletalMeshActor)
+        m_pPotentialAura = m_pSkeletalMeshActor->SpawnEffectAttachment(name, KBasicString(u"Bip01"),
+                                                                       KVector3{0.0f, 0.0f, 0.0f}, 1);
+    K_GUARD_END(u"KPlayerBase::ReSpawnPotentialLevEffect")
+}
+
+namespace {
+
+// Steps shared by every setter: the old aura goes and the new one comes.
+void RenewAura(KPlayerBase& player) {
+    if (player.m_pPotentialAura && !player.m_pPotentialAura->m_bDestroyed) player.m_pPotentialAura->Destroy();
+    player.m_pPotentialAura = nullptr;
+    player.ReSpawnPotentialLevEffect();
+}
+
+// kind 0 the general and element potentials, 1 HP, 2 MP.
+void MainPlayerRefresh(KPlayerBase& player, int32_t kind = 0) {
+    if (kind == 1) player.CalcMaxHp();
+    else if (kind == 2) player.CalcMaxMp();
+    else player.CalcPlayerConst();
+    if (KOrvansWindowManager::Exists()) KOrvansWindowManager::Instance()->UpdateCharStateUI(&player, 1);
+}
+
+}  // namespace
+
+void KPlayerBase::SetPotentialLev(uint8_t level, int32_t silent) {
+    const uint8_t old = m_byGeneralPotentialLev;
+    m_byGeneralPotentialLev = level;
+    RenewAura(*this);
+    if (!m_bMainPlayer) return;
+    MainPlayerRefresh(*this);
+    PotentialResult(*this, level > old, 50067, 50068, silent == 0);
+}
+
+void KPlayerBase::SetHPPotentialLev(uint8_t level, int32_t silent) {
+    const uint8_t old = m_byHPPotentialLev;
+    m_byHPPotentialLev = level;
+    RenewAura(*this);
+    if (!m_bMainPlayer) return;
+    MainPlayerRefresh(*this, 1);
+    PotentialResult(*this, level > old, 50067, 50068, silent == 0);
+}
+
+void KPlayerBase::SetMPPotentialLev(uint8_t level, int32_t silent) {
+    const uint8_t old = m_byMPPotentialLev;
+    m_byMPPotentialLev = level;
+    RenewAura(*this);
+    if (!m_bMainPlayer) return;
+    MainPlayerRefresh(*this, 2);
+    PotentialResult(*this, level > old, 50067, 50068, silent == 0);
+}
+
+int KPlayerBase::SetEleAtkPotentialLev(uint8_t element, uint8_t level) {
+    if (element >= 7) return 0;
+    const uint8_t old = m_abyElemAtkPotentialLev[element];
+    m_abyElemAtkPotentialLev[element] = level;
+    RenewAura(*this);
+    if (!m_bMainPlayer) return 0;
+    MainPlayerRefresh(*this);
+    PotentialResult(*this, level > old, 50069, 50070, true);
+    return 1;
+}
+
+int KPlayerBase::SetEleDefPotentialLev(uint8_t element, uint8_t level) {
+    if (element >= 7) return 0;
+    const uint8_t old = m_abyElemDefPotentialLev[element];
+    m_abyElemDefPotentialLev[element] = level;
+    RenewAura(*this);
+    if (!m_bMainPlayer) return 0;
+    MainPlayerRefresh(*this);
+    PotentialResult(*this, level > old, 50071, 50072, true);
+    return 1;
+}
+
+// 36/4 type 29: payload 9 the level, 10 the kind, 11 the element index.
+int KPlayerBase::S2CUpdatePotentialInfo(CMessageReader& payload) {
+    K_GUARD_BEGIN
+    uint8_t level = 0, kind = 0, element = 0;
+    if (!payload.ReadAt(9, level) || !payload.ReadAt(10, kind) || !payload.ReadAt(11, element)) {
+        CLogManager::Instance()->LogMessage(LOG_WARNING, PlayerProgress::kLogCategory,
+                                            u"KPlayerBase::S2CUpdatePotentialInfo: short update dropped\n");
+        return -1;
+    }
+    switch (kind) {
+        case 25: SetPotentialLev(level, 0); break;
+        case 26: SetEleAtkPotentialLev(element, level); break;
+        case 27: SetEleDefPotentialLev(element, level); break;
+        case 30: SetHPPotentialLev(level, 0); break;
+        case 31: SetMPPotentialLev(level, 0); break;
+        default: break;
+    }
+    return 0;
+    K_GUARD_END(u"KPlayerBase::S2CUpdatePotentialInfo")
+}
