@@ -64,6 +64,7 @@ struct StatsWorld {
         items->m_arrpMountStoneData.resize(3000);
         auto set = std::make_unique<SEQUIPMENTSETATTR>();
         set->nEquipmentSetID = 1101;
+        set->arrnItemID = {2000, 2001, 2002, 2003, 2004, 0};  // positions 0-4 wear the set
         for (auto& list : set->arrvecTotalAddOn) list = {{11, 5}, {12, 5}, {0, 100}};
         items->m_arrpEquipmentSetAttr[1101] = std::move(set);
         auto stone = std::make_unique<SMOUNTSTONEDATA>();
@@ -86,6 +87,7 @@ struct StatsWorld {
             const uint32_t id = uint32_t(2000 + p);
             auto attr = std::make_unique<SITEMATTR>();
             attr->unItemID = id;
+            attr->pbCareer[0] = 1;  // usable by every career
             attr->wClassify = uint16_t(p == 6 ? 0 : p == 8 ? 3 : 100 + (p % 8));
             items->m_arrpItemAttr[id] = std::move(attr);
             auto equip = std::make_unique<SEQUIPMENTATTR>();

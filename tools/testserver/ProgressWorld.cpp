@@ -8,10 +8,10 @@ namespace {
 
 constexpr uint8_t kUpdateMain = 36, kUpdateSub = 4;
 
-struct Bytes {
+struct PayloadBytes {
     std::vector<uint8_t> v;
-    explicit Bytes(size_t size) : v(size, 0) {}
-    Bytes& At(size_t at, uint64_t value, int width) {
+    explicit PayloadBytes(size_t size) : v(size, 0) {}
+    PayloadBytes& At(size_t at, uint64_t value, int width) {
         if (v.size() < at + size_t(width)) v.resize(at + size_t(width), 0);
         for (int i = 0; i < width; ++i) v[at + size_t(i)] = uint8_t(value >> (8 * i));
         return *this;
@@ -20,13 +20,13 @@ struct Bytes {
 
 // A 36/4 update: the payload from the object id (message offset 4), the
 // type at payload 8 (message 12), at least 24 bytes.
-Bytes Update(uint64_t id, uint8_t type, size_t size = 24) {
-    Bytes b(size);
+PayloadBytes Update(uint64_t id, uint8_t type, size_t size = 24) {
+    PayloadBytes b(size);
     b.At(0, id, 8).At(8, type, 1);
     return b;
 }
 
-std::vector<uint8_t> Message36(const Bytes& b) { return WorldMessage(kUpdateMain, kUpdateSub, b.v); }
+std::vector<uint8_t> Message36(const PayloadBytes& b) { return WorldMessage(kUpdateMain, kUpdateSub, b.v); }
 
 }  // namespace
 
@@ -37,7 +37,7 @@ std::vector<uint8_t> ProgressWorld::Gold(uint64_t id, uint8_t goldType, int32_t 
     return Message36(Update(id, 1).At(9, goldType, 1).At(12, uint32_t(amount), 4));
 }
 std::vector<uint8_t> ProgressWorld::Points(uint64_t id, const int16_t invested[5], uint16_t remain) {
-    Bytes b = Update(id, 2);
+    PayloadBytes b = Update(id, 2);
     for (int i = 0; i < 5; ++i) b.At(size_t(10 + 2 * i), uint16_t(invested[i]), 2);
     return Message36(b.At(20, remain, 2));
 }
@@ -61,7 +61,7 @@ std::vector<uint8_t> ProgressWorld::SetCareerSlot(uint64_t id, uint8_t index, ui
 }
 std::vector<uint8_t> ProgressWorld::SetupCareerSlots(uint64_t id, uint8_t count, uint8_t timerState, uint8_t timerCount,
                                                      double timerSeconds, const std::vector<SlotEntry>& entries) {
-    Bytes b = Update(id, 44, 20);
+    PayloadBytes b = Update(id, 44, 20);
     uint64_t time = 0;
     static_assert(sizeof(time) == sizeof(timerSeconds));
     __builtin_memcpy(&time, &timerSeconds, sizeof(time));
@@ -81,16 +81,16 @@ std::vector<uint8_t> ProgressWorld::CareerNotice(uint64_t id, uint8_t kind, uint
 }
 
 std::vector<uint8_t> ProgressWorld::LearnLifeSkill(uint8_t detail, uint8_t result) {
-    return WorldMessage(38, 1, Bytes(4).At(1, detail, 1).At(2, result, 1).v);
+    return WorldMessage(38, 1, PayloadBytes(4).At(1, detail, 1).At(2, result, 1).v);
 }
 std::vector<uint8_t> ProgressWorld::LifeSkillExp(uint8_t productType, uint8_t level, int32_t change, uint32_t exp) {
-    return WorldMessage(38, 2, Bytes(12).At(0, productType, 1).At(1, level, 1).At(4, uint32_t(change), 4).At(8, exp, 4).v);
+    return WorldMessage(38, 2, PayloadBytes(12).At(0, productType, 1).At(1, level, 1).At(4, uint32_t(change), 4).At(8, exp, 4).v);
 }
 std::vector<uint8_t> ProgressWorld::LearnMiscSkill(uint8_t type, uint8_t flag) {
-    return WorldMessage(38, 3, Bytes(4).At(1, type, 1).At(2, flag, 1).v);
+    return WorldMessage(38, 3, PayloadBytes(4).At(1, type, 1).At(2, flag, 1).v);
 }
 std::vector<uint8_t> ProgressWorld::AllLifeSkillExp(uint8_t count, const std::vector<LifeSkillEntry>& entries) {
-    Bytes b(4);
+    PayloadBytes b(4);
     b.At(0, count, 1);
     for (size_t i = 0; i < entries.size(); ++i)
         b.At(4 + 8 * i, entries[i].productType, 1).At(5 + 8 * i, entries[i].level, 1).At(6 + 8 * i, 0, 2).At(
@@ -99,16 +99,16 @@ std::vector<uint8_t> ProgressWorld::AllLifeSkillExp(uint8_t count, const std::ve
 }
 
 std::vector<uint8_t> ProgressWorld::KeyChips(uint64_t id, uint8_t count) {
-    return WorldMessage(32, 9, Bytes(12).At(0, id, 8).At(8, count, 1).v);
+    return WorldMessage(32, 9, PayloadBytes(12).At(0, id, 8).At(8, count, 1).v);
 }
 std::vector<uint8_t> ProgressWorld::Bonus(uint64_t id, int32_t bonus) {
-    return WorldMessage(29, 71, Bytes(12).At(0, id, 8).At(8, uint32_t(bonus), 4).v);
+    return WorldMessage(29, 71, PayloadBytes(12).At(0, id, 8).At(8, uint32_t(bonus), 4).v);
 }
 std::vector<uint8_t> ProgressWorld::BattleScore(uint64_t id, uint32_t score) {
-    return WorldMessage(29, 72, Bytes(12).At(0, id, 8).At(8, score, 4).v);
+    return WorldMessage(29, 72, PayloadBytes(12).At(0, id, 8).At(8, score, 4).v);
 }
 std::vector<uint8_t> ProgressWorld::BattleNotice(uint64_t id, uint16_t kind, uint64_t actorId) {
-    return WorldMessage(29, 68, Bytes(20).At(0, id, 8).At(10, kind, 2).At(12, actorId, 8).v);
+    return WorldMessage(29, 68, PayloadBytes(20).At(0, id, 8).At(10, kind, 2).At(12, actorId, 8).v);
 }
 
 std::vector<std::vector<uint8_t>> ProgressWorld::WolfReward(uint64_t mainId, uint8_t levelAfter) {

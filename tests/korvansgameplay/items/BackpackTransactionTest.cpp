@@ -15,6 +15,7 @@
 #include "items/ItemManager.h"
 #include "items/ItemMessages.h"
 #include "pawn/KPlayerBase.h"
+#include "skills/PlayerShortcut.h"
 
 namespace {
 
@@ -415,14 +416,16 @@ TEST_F(BackpackTransactionTest, RequestsGoOutAsTheWindowsCallThem) {
 }
 
 TEST_F(BackpackTransactionTest, SortSizeDropAndModifyAnswers) {
-    Backpack().PutItem(5, 11, 1);
-    Backpack().PutItem(2, 12, 1);
+    Backpack().PutItem(5, 12, 1);  // the grow weapon
+    Backpack().PutItem(2, 11, 1);
     {
         CCompItemData* grow = nullptr;
-        ASSERT_EQ(Backpack().GetItemByIdx(2, grow), 0);
+        ASSERT_EQ(Backpack().GetItemByIdx(5, grow), 0);
         grow->Head().m_abyHead[8] = 1;
     }
     Backpack().PutItem(9, 10, 1);
+    CPlayerShortcut* shortcut = m_Player.GetPlayerShortcut();
+    shortcut->AddItemLink({12, CPlayerShortcut::kPlaceBackpack, 5});
     // The sums after the page is sorted: 10, 11, 12 from slot 0.
     CItemAreaMain sorted(140, 20);
     sorted.PutItem(0, 10, 1);
@@ -433,8 +436,11 @@ TEST_F(BackpackTransactionTest, SortSizeDropAndModifyAnswers) {
     KLogCapture log;
     EXPECT_EQ(Dispatch(46, 1, answer), 0);
     EXPECT_EQ(Slots(), (std::vector<std::tuple<int, uint32_t, int>>{{0, 10, 1}, {1, 11, 1}, {2, 12, 1}}));
-    // The grow weapon's shortcut follows it (to slot 2).
-    EXPECT_TRUE(log.Contains(u"CPlayerShortcut::UpdateDragItem not built yet: 2 bytes")) << log.Dump();
+    // The grow weapon's shortcut follows it (from slot 5 to slot 2), and the
+    // server is told.
+    ASSERT_EQ(shortcut->m_vecItemLink.Count(), 1);
+    EXPECT_EQ(shortcut->m_vecItemLink[0], (CPlayerShortcut::SItemLink{12, CPlayerShortcut::kPlaceBackpack, 2}));
+    EXPECT_EQ(shortcut->m_nSentUpdates, 1);
     answer.unCheckSum[1] += 1;
     EXPECT_EQ(Dispatch(46, 1, answer), -1);
     EXPECT_EQ(PagesAsked(), (std::vector<uint8_t>{1}));

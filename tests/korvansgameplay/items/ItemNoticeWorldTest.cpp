@@ -100,7 +100,11 @@ TEST(ItemNoticeWorldTest, TheLootsDiceRoundFollowsTheLootNoticeWhenAskedForAndNo
         size_t notice = 0;
         while (notice < fight.replies.size() && Split(fight.replies[notice]).mainType != 46) ++notice;
         ASSERT_LT(notice, fight.replies.size());
-        const std::vector<std::vector<uint8_t>> after(fight.replies.begin() + long(notice) + 1, fight.replies.end());
+        // The dice messages after the notice (the fight's other rewards may
+        // come between).
+        std::vector<std::vector<uint8_t>> after;
+        for (size_t i = notice + 1; i < fight.replies.size(); ++i)
+            if (Split(fight.replies[i]).mainType == 93) after.push_back(fight.replies[i]);
         if (!asked) {
             EXPECT_TRUE(after.empty());
             continue;

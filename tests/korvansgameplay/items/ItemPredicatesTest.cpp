@@ -564,7 +564,9 @@ TEST_F(ItemPredicatesTest, LifeSkillTicketsAskAManufactureTypeAndTheirLevel) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ASSERT_EQ(m_Player.SetGameFunctionFlag(4, 9, c.manufacture ? 1 : 0), 0);
-        m_Player.m_byLifeSkillLevHighest = c.level;
+        // The highest life-skill level is that of the learned list.
+        m_Player.m_pUnfixDBData->vecLifeSkill.Resize(0);
+        if (c.level) m_Player.m_pUnfixDBData->vecLifeSkill.PushBack(SLifeSkillEntry{0, c.level, 0, 0});
         EXPECT_EQ(CItemManager::IsLearnLifeSkill(&m_Player), c.learnt);
         EXPECT_EQ(m_pItems->IsCanUseLifeInstanceTicket(&m_Player, 800), c.ticket800);
         EXPECT_EQ(m_pItems->IsCanUseLifeInstanceTicket(&m_Player, 801), c.ticket801);

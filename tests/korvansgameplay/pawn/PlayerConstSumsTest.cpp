@@ -55,6 +55,7 @@ public:
                  {kRing, 109, kSet}}) {
             auto attr = std::make_unique<SITEMATTR>();
             attr->unItemID = id;
+            attr->pbCareer[0] = 1;  // usable by every career
             attr->wClassify = cls;
             m_pItems->m_arrpItemAttr[id] = std::move(attr);
             auto equip = std::make_unique<SEQUIPMENTATTR>();
@@ -64,6 +65,7 @@ public:
         }
         auto set = std::make_unique<SEQUIPMENTSETATTR>();
         set->nEquipmentSetID = kSet;
+        set->arrnItemID = {kHelm, kMail, kBoots, kRing, 0, 0};
         set->arrvecTotalAddOn[0] = {{11, 5}};
         set->arrvecTotalAddOn[1] = {{11, 9}, {0, 100}};
         m_pItems->m_arrpEquipmentSetAttr[kSet] = std::move(set);
@@ -319,12 +321,13 @@ TEST_F(PlayerConstSumsTest, EquipmentSumsByWeightsMergesStonesAndSkipRules) {
     }
 }
 
-TEST_F(PlayerConstSumsTest, EquipmentSetsWithoutARecordAreLogged) {
+TEST_F(PlayerConstSumsTest, EquipmentSetsWithoutARecordAddNothing) {
+    // Without its record a set has no pieces to count, so no add-on list is
+    // added; the pieces' own values still are.
     m_pItems->m_arrpEquipmentSetAttr[kSet].reset();
     for (int p : {0, 4, 10}) Info(Wear(p, p == 0 ? kHelm : p == 4 ? kMail : kBoots), 0, 0, 1, 0);
-    KLogCapture log;
     m_Player.CalcEquipConst();
-    EXPECT_TRUE(log.Contains(u"Getting SUIT Equipment Data NotFound. wItemID=1201, wEquipmentSetID=1101")) << log.Dump();
+    EXPECT_EQ(m_Player.m_EquipConst.GetValue(11), 0);
     EXPECT_EQ(m_Player.m_EquipConst.GetValue(3), 3);
 }
 

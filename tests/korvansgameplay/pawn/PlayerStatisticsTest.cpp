@@ -179,6 +179,7 @@ protected:
              std::vector<std::pair<uint32_t, uint16_t>>{{1000, 0}, {1003, 3}, {1013, 13}, {1100, 100}, {1113, 113}}) {
             auto attr = std::make_unique<SITEMATTR>();
             attr->unItemID = id;
+            attr->pbCareer[0] = 1;  // usable by every career
             attr->wClassify = cls;
             m_pItems->m_arrpItemAttr[id] = std::move(attr);
         }
