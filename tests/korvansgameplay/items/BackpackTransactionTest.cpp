@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "BackpackTestSupport.h"
 #include "GameTestFixture.h"
 #include "KLogCapture.h"
 #include "base/StringInfoManager.h"
@@ -21,39 +22,16 @@ namespace {
 
 constexpr uint64_t kBackpackOwnerId = 0x0000000A00000042ull;
 
-class BackpackTestPlayer : public KPlayerBase {
-public:
-    BackpackTestPlayer() { m_bDestroyed = 0; }
-    ~BackpackTestPlayer() noexcept(false) override { m_bDestroyed = 1; }
-};
-
 // Item ids: 7 stacks to 20; 10, 11 do not stack; 12 is a grow weapon.
-class BackpackTransactionTest : public GameTestFixture {
-public:
-    ~BackpackTransactionTest() noexcept override {}
-
+class BackpackTransactionTest : public BackpackTestBase {
 protected:
-    BackpackTransactionTest() : m_MainScope(&m_Player) {
-        m_pItems = Singletons().Fresh<CItemManager>();
-        Singletons().Fresh<CStringInfoManager>();
-        m_pItems->m_arrpItemAttr.resize(2000);
+    BackpackTransactionTest() : BackpackTestBase(kBackpackOwnerId, 2000) {
         Add(7, ESFF_Pushable, 20);
         Add(10, 0, 1);
         Add(11, 0, 1);
         Add(12, ESFF_GrowWeapon, 1);
-        m_Player.m_bMainPlayer = 1;
-        m_Player.m_nObjectID = int64_t(kBackpackOwnerId);
-        m_Player.InitItem();
+        StartMainPlayer();
     }
-    void Add(uint32_t id, uint32_t flags, uint8_t stack) {
-        auto attr = std::make_unique<SITEMATTR>();
-        attr->unItemID = id;
-        attr->wClassify = 200;
-        attr->dwSystemFunctionFlag = flags;
-        attr->byMaxStack = stack;
-        m_pItems->m_arrpItemAttr[id] = std::move(attr);
-    }
-    CItemAreaMain& Backpack() { return *m_Player.GetItemAreaMain(); }
     std::array<uint32_t, 8> Sums() {
         std::array<uint32_t, 8> s{};
         for (int i = 0; i < 8; ++i) s[size_t(i)] = Backpack().GenerateCheckSum(i);
@@ -97,11 +75,6 @@ protected:
     static std::vector<uint8_t> Bytes(const CMessageWriter& w) {
         return std::vector<uint8_t>(w.Data(), w.Data() + w.Length());
     }
-    int Send(uint8_t main, uint8_t sub, const std::vector<uint8_t>& bytes) {
-        CMessageWriter payload;
-        payload.WriteBytes(bytes.data(), bytes.size());
-        return Dispatch(main, sub, payload);
-    }
     // The sums the backpack would have after the commands (tried on a copy).
     std::array<uint32_t, 8> SumsAfter(const std::vector<std::tuple<int, uint32_t, int>>& commands) {
         CItemAreaMain copy(140, 20);
@@ -121,9 +94,6 @@ protected:
         return pages;
     }
 
-    CItemManager* m_pItems = nullptr;
-    BackpackTestPlayer m_Player;
-    MainPlayerScope m_MainScope;
 };
 
 TEST_F(BackpackTransactionTest, RecordsKeepTheirWireLayout) {

@@ -8,6 +8,7 @@
 #include <tuple>
 #include <vector>
 
+#include "BackpackTestSupport.h"
 #include "GameTestFixture.h"
 #include "ItemWorld.h"
 #include "KLogCapture.h"
@@ -20,42 +21,19 @@ namespace {
 
 constexpr uint64_t kWorldPlayerId = 0x0000000300000077ull;
 
-class WorldBackpackPlayer : public KPlayerBase {
-public:
-    WorldBackpackPlayer() { m_bDestroyed = 0; }
-    ~WorldBackpackPlayer() noexcept(false) override { m_bDestroyed = 1; }
-};
-
-class BackpackWorldTest : public GameTestFixture {
-public:
-    ~BackpackWorldTest() noexcept override {}
-
+class BackpackWorldTest : public BackpackTestBase {
 protected:
-    BackpackWorldTest() : m_MainScope(&m_Player) {
-        m_pItems = Singletons().Fresh<CItemManager>();
-        Singletons().Fresh<CStringInfoManager>();
-        m_pItems->m_arrpItemAttr.resize(3000);
+    BackpackWorldTest() : BackpackTestBase(kWorldPlayerId, 3000) {
         // The sample items the model holds.
         Add(2001, ESFF_Pushable, 99);
         Add(2002, ESFF_Pushable, 50);
         Add(2301, ESFF_Pushable, 20);
         for (uint32_t id : {1001u, 2101u, 2201u}) Add(id, 0, 1);
         Add(1004, ESFF_GrowWeapon, 1);
-        m_Player.m_bMainPlayer = 1;
-        m_Player.m_nObjectID = int64_t(kWorldPlayerId);
-        m_Player.InitItem();
+        StartMainPlayer();
         m_World.SetMainId(kWorldPlayerId);
         Bridge();
     }
-    void Add(uint32_t id, uint32_t flags, uint8_t stack) {
-        auto attr = std::make_unique<SITEMATTR>();
-        attr->unItemID = id;
-        attr->wClassify = 200;
-        attr->dwSystemFunctionFlag = flags;
-        attr->byMaxStack = stack;
-        m_pItems->m_arrpItemAttr[id] = std::move(attr);
-    }
-    CItemAreaMain& Backpack() { return *m_Player.GetItemAreaMain(); }
 
     // Hands the world's messages to the client and the client's requests to
     // the world until both are quiet; every answer must be taken (0).
@@ -97,19 +75,12 @@ protected:
         }
         for (int b = 0; b < 8; ++b) EXPECT_EQ(Backpack().GenerateCheckSum(b), m_World.CheckSum(b)) << "block " << b;
     }
-    CCompItemData* Item(int slot) {
-        CCompItemData* r = nullptr;
-        return Backpack().GetItemByIdx(slot, r) == 0 ? r : nullptr;
-    }
     int Asked(uint8_t main, uint8_t sub) const {
         int n = 0;
         for (const auto& [m, s] : m_vecRequests) n += m == main && s == sub;
         return n;
     }
 
-    CItemManager* m_pItems = nullptr;
-    WorldBackpackPlayer m_Player;
-    MainPlayerScope m_MainScope;
     testserver::ItemWorld m_World;
     std::vector<std::pair<uint8_t, uint8_t>> m_vecRequests;
 };

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "BackpackTestSupport.h"
 #include "GameTestFixture.h"
 #include "KLogCapture.h"
 #include "base/StringInfoManager.h"
@@ -18,38 +19,12 @@ namespace {
 
 constexpr uint64_t kExtensionOwnerId = 0x0000000500000021ull;
 
-class ExtensionTestPlayer : public KPlayerBase {
-public:
-    ExtensionTestPlayer() { m_bDestroyed = 0; }
-    ~ExtensionTestPlayer() noexcept(false) override { m_bDestroyed = 1; }
-};
-
-class ItemManagerMessagesTest : public GameTestFixture {
-public:
-    ~ItemManagerMessagesTest() noexcept override {}
-
+class ItemManagerMessagesTest : public BackpackTestBase {
 protected:
-    ItemManagerMessagesTest() : m_MainScope(&m_Player) {
-        m_pItems = Singletons().Fresh<CItemManager>();
-        Singletons().Fresh<CStringInfoManager>();
-        m_pItems->m_arrpItemAttr.resize(100);
-        for (uint32_t id : {10u, 11u}) {
-            auto attr = std::make_unique<SITEMATTR>();
-            attr->unItemID = id;
-            attr->wClassify = 200;
-            attr->byMaxStack = 1;
-            m_pItems->m_arrpItemAttr[id] = std::move(attr);
-        }
-        m_Player.m_bMainPlayer = 1;
-        m_Player.m_nObjectID = int64_t(kExtensionOwnerId);
-        m_Player.InitItem();
+    ItemManagerMessagesTest() : BackpackTestBase(kExtensionOwnerId, 100) {
+        for (uint32_t id : {10u, 11u}) Add(id, 0, 1);
+        StartMainPlayer();
         Bridge();
-    }
-    CItemAreaMain& Backpack() { return *m_Player.GetItemAreaMain(); }
-    int Send(uint8_t main, uint8_t sub, const std::vector<uint8_t>& bytes) {
-        CMessageWriter payload;
-        payload.WriteBytes(bytes.data(), bytes.size());
-        return Dispatch(main, sub, payload);
     }
     // A 50/14 answer: the head, then the data (whose length the head
     // claims, unless 'claimed' says otherwise).
@@ -66,14 +41,7 @@ protected:
         w.WriteBytes(data.data(), data.size());
         return std::vector<uint8_t>(w.Data(), w.Data() + w.Length());
     }
-    CCompItemData* Item(int slot) {
-        CCompItemData* r = nullptr;
-        return Backpack().GetItemByIdx(slot, r) == 0 ? r : nullptr;
-    }
 
-    CItemManager* m_pItems = nullptr;
-    ExtensionTestPlayer m_Player;
-    MainPlayerScope m_MainScope;
 };
 
 TEST_F(ItemManagerMessagesTest, TheExtensionOfAPageIsCheckedAgainstTheMessageBeforeAnyItemChanges) {
