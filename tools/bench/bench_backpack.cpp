@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "BenchItems.h"
 #include "BenchRatio.h"
 #include "core/LogManager.h"
 #include "items/BackpackTransaction.h"
@@ -19,28 +20,13 @@ namespace {
 
 constexpr int kPageItems = 20;
 
-void SetUpBackpackItems() {
-    CItemManager* items = CItemManager::Instance();
-    if (!items->m_arrpItemAttr.empty()) return;
-    CLogManager::Instance()->SetLogLevel(LOG_OFF);
-    items->m_arrpItemAttr.resize(100);
-    for (uint32_t id = 1; id <= kPageItems; ++id) {
-        auto attr = std::make_unique<SITEMATTR>();
-        attr->unItemID = id;
-        attr->wClassify = 200;
-        attr->dwSystemFunctionFlag = ESFF_Pushable;
-        attr->byMaxStack = 99;
-        items->m_arrpItemAttr[id] = std::move(attr);
-    }
-}
-
 // A player whose page 0 is loaded again and again with 20 stacks.
 struct SPageLoad {
     KPlayerBase player;
     std::unique_ptr<SBackpackTransaction> transaction = std::make_unique<SBackpackTransaction>();
     std::vector<SItemTransCmd> list;
     SPageLoad() {
-        SetUpBackpackItems();
+        SetUpStackableBenchItems(kPageItems);
         player.m_bDestroyed = 0;
         player.InitItem();
         CItemAreaMain& area = *player.GetItemAreaMain();

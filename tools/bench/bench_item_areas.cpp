@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+#include "BenchItems.h"
 #include "BenchRatio.h"
 #include "core/LogManager.h"
 #include "items/ItemAreaMain.h"
@@ -23,28 +24,13 @@ namespace {
 
 constexpr int kStackableIds = 10;
 
-void SetUpItems() {
-    CItemManager* items = CItemManager::Instance();
-    if (!items->m_arrpItemAttr.empty()) return;
-    CLogManager::Instance()->SetLogLevel(LOG_OFF);
-    items->m_arrpItemAttr.resize(100);
-    for (uint32_t id = 1; id <= kStackableIds; ++id) {
-        auto attr = std::make_unique<SITEMATTR>();
-        attr->unItemID = id;
-        attr->wClassify = 200;
-        attr->dwSystemFunctionFlag = ESFF_Pushable;
-        attr->byMaxStack = 99;
-        items->m_arrpItemAttr[id] = std::move(attr);
-    }
-}
-
 // A full backpack: 140 stacks of 50, ids 1-10 in turn.
 struct SFullPack {
     KPlayerBase player;
     CItemAreaMain area{140, 20};
     std::vector<SItemTransCmd> forward, backward;
     SFullPack() {
-        SetUpItems();
+        SetUpStackableBenchItems(kStackableIds);
         area.SetOwner(0, &player);
         for (int i = 0; i < 140; ++i) area.PutItem(i, uint32_t(1 + i % kStackableIds), 50);
         for (int k = 0; k < 20; ++k) {
