@@ -14,6 +14,7 @@
 #include "chat/ChatManager.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
+#include "crafting/KOrvanItemMergeDlg.h"
 #include "items/CompItemData.h"
 #include "items/ItemNoticeMessages.h"
 #include "items/ItemManager.h"
@@ -812,6 +813,9 @@ int KPlayerBase::S2CModifyAllItem(CMessageReader& message) {
         BackpackDebugLine(u"Debug：S2CModifyAllItem() eEir=%d", code);
         return -1;
     }
+    // A new merge value shows in the open merge window (once per item).
+    if (head.byType == 1)
+        for (size_t i = 0; i < list.size(); ++i) KOrvanItemMergeDlg::RefreshOpen();
     RefreshBackpackUI(this);
     return 0;
 }
