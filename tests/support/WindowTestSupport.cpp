@@ -42,6 +42,10 @@ namespace {
 void WindowTestLog(const std::string& name, const char* event) { WindowTestEvents().push_back(name + "." + event); }
 }  // namespace
 
+void KTestWindow::GetDrawnTexts(KVector<KBasicString>& out) {
+    for (const std::u16string& text : m_vecDrawn) out.PushBack(KBasicString(text.c_str()));
+}
+
 void KTestWindow::class_PropertiesSetup() {}
 int KTestWindow::OnLButtonDown(const KPoint& o, const KPoint& c) {
     WindowTestLog(m_strName, "LDown");

@@ -66,8 +66,11 @@ public:
     int OnLoseCapture() override;
     int OnCommand(uint32_t command, intptr_t param) override;
     int32_t GetWindowKind() override { return m_nWindowKind; }
+    // Answers m_vecDrawn.
+    void GetDrawnTexts(KVector<KBasicString>& out) override;
 
     std::string m_strName = "W";
+    std::vector<std::u16string> m_vecDrawn;  // the texts it says it draws
     int m_nAnswer = 1;  // what the button, wheel and key handlers answer
     int32_t m_nWindowKind = 0;
     uint32_t m_uLastCommand = 0;

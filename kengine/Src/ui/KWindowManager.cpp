@@ -776,6 +776,11 @@ void WindowManagerDumpWindow(std::string& out, KWindowBase* window, int depth, K
         for (KRichEditorBase::SLine* row : editor->m_vecLines)
             if (row) out += " \"" + WindowManagerQuoted(row->m_strText.View()) + "\"";
     }
+    // What the window draws itself (a level on its picture), after "drawn".
+    KVector<KBasicString> drawn;
+    window->GetDrawnTexts(drawn);
+    if (drawn.Count() > 0) out += " drawn";
+    for (const KBasicString& text : drawn) out += " \"" + WindowManagerQuoted(text.View()) + "\"";
     out += '\n';
     // A list's rows are no windows: each gets a line of its own under the
     // list, with its screen place (scrolled) and its label and text cells,

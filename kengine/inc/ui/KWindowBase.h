@@ -183,6 +183,10 @@ public:
     virtual void SetStaticText(const KBasicString& text, int32_t index) { SetStaticText(text, 0, index); }
     virtual void RenderStaticText(const KPoint& origin, int32_t mode, int32_t outline, int32_t fitHeight);
     virtual void RenderChilds(const KPoint& origin, int32_t mode);
+    // The texts the window draws itself with the renderer, beyond its static
+    // texts and its children's (a level painted onto its picture), in the
+    // order it draws them: the window-tree dump lists them after "drawn".
+    virtual void GetDrawnTexts(KVector<KBasicString>& out) {}
 
     // ---- placement ----
     KWindowBase* GetRootParentDialog();

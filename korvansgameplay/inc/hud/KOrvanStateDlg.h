@@ -80,6 +80,11 @@ public:
     void Destroy() override;
     void InitWindow() override;
     void RenderWindow(const KPoint& origin, int32_t mode) override;
+    // What RenderWindow paints itself: the name and the level (the level in
+    // the badge while FO_ENABLEMAINPLAYERLEVUI is on and the badge shows),
+    // and with the numbers on, HP and MP with their maxima. Nothing while
+    // hidden or without a main player.
+    void GetDrawnTexts(KVector<KBasicString>& out) override;
     void TickWindow(KViewport* viewport, double elapsed) override;
     int OnLButtonDown(const KPoint& origin, const KPoint& cursor) override;
     int OnLButtonUp(const KPoint& origin, const KPoint& cursor) override;

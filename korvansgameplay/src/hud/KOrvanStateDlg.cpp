@@ -627,6 +627,30 @@ void KOrvanStateDlg::RenderWindow(const KPoint& origin, int32_t mode) {
     K_GUARD_END(u"KOrvanStateDlg::RenderWindow")
 }
 
+void KOrvanStateDlg::GetDrawnTexts(KVector<KBasicString>& out) {
+    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    if (m_bHidden || !player) return;
+    if (CSysFunctionManager::IsSwitchOn(FO_ENABLEMAINPLAYERLEVUI)) {
+        out.PushBack(player->m_strName);
+    } else {
+        out.PushBack(m_strLevelText);
+        out.PushBack(player->m_strName);
+    }
+    if (m_pBarPic && m_bShowNumbers) {
+        KBasicString value;
+        value.sprintf(u"%d", player->GetHP());
+        out.PushBack(value);
+        value.sprintf(u"%d", player->GetMP());
+        out.PushBack(value);
+        value.sprintf(u"  /  %d", player->GetMaxHP());
+        out.PushBack(value);
+        value.sprintf(u"  /  %d", player->m_nMaxMP);
+        out.PushBack(value);
+    }
+    if (CSysFunctionManager::IsSwitchOn(FO_ENABLEMAINPLAYERLEVUI) && m_pLevelBadge && !m_pLevelBadge->IsHidden())
+        out.PushBack(m_strLevelText);
+}
+
 void KOrvanStateDlg::TickWindow(KViewport* viewport, double elapsed) {
     K_GUARD_BEGIN
     KDialogBase::TickWindow(viewport, elapsed);

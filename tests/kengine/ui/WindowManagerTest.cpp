@@ -499,6 +499,32 @@ TEST_F(WindowManagerTest, TheTreeDumpMarksTheFocusEscapesTextsAndListsRows) {
     EXPECT_GT(second->m_nY, list->m_vecItems[0]->m_nY);
 }
 
+// What a window paints itself comes after its static texts, after the
+// word "drawn", escaped like every text; a window that paints none has no
+// such word.
+TEST_F(WindowManagerTest, TheTreeDumpListsTheTextsAWindowDrawsItselfAfterDrawn) {
+    struct SCase {
+        std::vector<std::u16string> drawn;
+        const char* tail;
+    };
+    const SCase cases[] = {
+        {{}, " \"OK\"\n"},
+        {{u"Lv 1"}, " \"OK\" drawn \"Lv 1\"\n"},
+        {{u"Hero", u"say \"hi\"\\"}, " \"OK\" drawn \"Hero\" \"say \\\"hi\\\"\\\\\"\n"},
+        {{u""}, " \"OK\" drawn \"\"\n"},
+    };
+    m_ui.Layouts(kMainLayouts);
+    KTestDialog* a = m_ui.Dialog(0x0102, 40, 50, 100, 60, 2);
+    KTestWindow* child = a->AddChild("C", 5, 6, 7, 8);
+    child->AddStaticText(KBasicString(u"OK"), 0, 0, KColor{}, KColor{});
+    for (const SCase& c : cases) {
+        child->m_vecDrawn = c.drawn;
+        EXPECT_EQ(Manager()->DumpWindowTree(), std::string("KTestDialog kind=0x0102 layer=2 shown pos=40,50 size=100x60\n"
+                                                           "  KTestWindow shown pos=45,56 size=7x8") +
+                                                   c.tail);
+    }
+}
+
 TEST(WindowManagerLifetime, DestroyWithoutAnInstanceDoesNothing) {
     KWindowManager::Destroy();
     EXPECT_FALSE(KWindowManager::Exists());

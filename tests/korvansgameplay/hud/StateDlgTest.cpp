@@ -338,6 +338,70 @@ TEST_F(StateDlgTest, PickUpOutsideTeamAndRaidIsLoggedAndIgnored) {
     EXPECT_TRUE(log.Contains(u"ChangeAllocateType error!!"));
 }
 
+// The texts the window paints itself are the ones the window-tree dump
+// lists after "drawn" (a played session reads the level there): the same
+// texts, in the same order, as a full draw hands the renderer, for each
+// way of showing the level.
+TEST_F(StateDlgTest, TheDrawnTextsAreWhatADrawPaintsAndTheDumpListsThem) {
+    struct SCase {
+        int32_t badgeSwitch, badgeHidden, numbers;
+        uint8_t level;
+        std::vector<std::u16string> texts;
+    };
+    const SCase cases[] = {
+        {0, 0, 0, 30, {u"Lv.30", u"Hero"}},
+        {0, 0, 0, 31, {u"Lv.31", u"Hero"}},
+        {1, 0, 0, 7, {u"Hero", u"7"}},
+        {1, 1, 0, 7, {u"Hero"}},
+        {0, 0, 1, 2, {u"Lv.2", u"Hero", u"50", u"40", u"  /  200", u"  /  100"}},
+        {1, 0, 1, 2, {u"Hero", u"50", u"40", u"  /  200", u"  /  100", u"2"}},
+    };
+    m_pPlayer->m_nMaxHP = 200;
+    m_pPlayer->SetHP(50);
+    m_pPlayer->m_nMaxMP = 100;
+    m_pPlayer->SetMP(40);
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << "switch " << c.badgeSwitch << " badge hidden " << c.badgeHidden
+                                        << " numbers " << c.numbers << " level " << int(c.level));
+        Switches().Set(FO_ENABLEMAINPLAYERLEVUI, c.badgeSwitch);
+        m_pDlg->m_pLevelBadge->m_bHidden = c.badgeHidden;
+        m_pDlg->m_bShowNumbers = c.numbers;
+        m_pPlayer->SetPlayerLev(c.level);
+        m_pDlg->UpdateRenderString();
+        KVector<KBasicString> drawn;
+        m_pDlg->GetDrawnTexts(drawn);
+        std::vector<std::u16string> got;
+        for (const KBasicString& t : drawn) got.emplace_back(t.View());
+        EXPECT_EQ(got, c.texts);
+
+        m_pDlg->m_bCacheValid = 0;
+        m_Renderer.ClearCalls();
+        m_pDlg->RenderWindow(KPoint{0, 0}, 0);
+        std::vector<std::u16string> painted;
+        for (const auto& call : m_Renderer.m_vecCalls)
+            if (call.name == "DrawText") painted.push_back(call.text);
+        EXPECT_EQ(painted, c.texts);
+
+        std::string line = UI().Manager()->DumpWindowTree();
+        line = line.substr(line.find("KOrvanStateDlg "));
+        line = line.substr(0, line.find('\n'));
+        std::string expected = " drawn";
+        for (const std::u16string& t : c.texts) expected += " \"" + std::string(t.begin(), t.end()) + "\"";
+        EXPECT_EQ(line.substr(line.find(" drawn")), expected) << line;
+    }
+    // Hidden, or without a main player, it paints nothing and the dump
+    // lists nothing drawn.
+    KVector<KBasicString> none;
+    m_pDlg->m_bHidden = 1;
+    m_pDlg->GetDrawnTexts(none);
+    m_pDlg->m_bHidden = 0;
+    m_Main.Set(nullptr);
+    m_pDlg->GetDrawnTexts(none);
+    EXPECT_EQ(none.Count(), 0);
+    EXPECT_EQ(UI().Manager()->DumpWindowTree().find(" drawn"), std::string::npos);
+    m_Main.Set(m_pPlayer);
+}
+
 TEST_F(StateDlgTest, DrawingNeedsAMainPlayerAndShowsBarsAndPortrait) {
     m_Main.Set(nullptr);
     m_Renderer.ClearCalls();

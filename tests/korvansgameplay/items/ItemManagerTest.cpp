@@ -34,6 +34,9 @@
 #include "skills/StateManager.h"
 #include "skills/TalentManager.h"
 #include "base/StringInfoManager.h"
+#include "GameScopes.h"
+#include "items/ItemAreaMain.h"
+#include "pawn/KPlayerBase.h"
 
 namespace {
 
@@ -193,6 +196,48 @@ TEST_F(ItemManagerTest, TheSampleTablesLoadAndAnswerLookUps) {
     EXPECT_NE(DumpItemRecords(2301).find("[mount stone]\nequipment kind: 1 add-ons: 16=20\n"), std::string::npos);
     EXPECT_NE(DumpItemRecords(2002).find("[exchange 1]\n"), std::string::npos);
     EXPECT_EQ(DumpItemRecords(5), "item 5: no such item\n");
+}
+
+// The point reduction (36/4 sub-code 27) goes out only while the backpack
+// holds the item of item function 71: the sample tables name the reduction
+// scroll for it, which the item table knows.
+TEST_F(ItemManagerTest, TheSampleReductionScrollIsWhatThePointReductionLooksFor) {
+    SLookupReset reset;
+    KLogCapture log;
+    LoadSampleTree(log);
+    if (HasFatalFailure()) return;
+    ASSERT_EQ(Singletons().Fresh<CItemFunctionManager>()->Init(), 0) << log.Dump();
+    const uint32_t scroll = CItemFunctionManager::Instance()->GetItemIDByFunType(71);
+    EXPECT_EQ(scroll, 3103u);
+    ASSERT_NE(Item(scroll), nullptr);
+    EXPECT_EQ(Item(scroll)->strItemName, u"Reduction Scroll");
+
+    struct SCase {
+        const char* what;
+        uint32_t held;  // the item in the backpack's first slot (0: none)
+        int result;
+        bool sent;
+    };
+    const SCase cases[] = {
+        {"the reduction scroll", 3103, 0, true},
+        {"another item", 3102, -1, false},
+        {"an empty backpack", 0, -1, false},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        KPlayerBase player;
+        player.m_bMainPlayer = 1;
+        player.InitItem();
+        MainPlayerScope main(&player);
+        ASSERT_NE(player.GetItemAreaMain(), nullptr);
+        if (c.held) player.GetItemAreaMain()->PutItem(0, c.held, 1);
+        Sent().Clear();
+        EXPECT_EQ(player.C2SReductionConst(SConstPoint{3, -2, 0, 1, 0}, 0x0102), c.result);
+        const std::vector<SSentGameMessage> expected =
+            c.sent ? std::vector<SSentGameMessage>{{3, 36, 4, {27, 0, 3, 0, 0xFE, 0xFF, 0, 0, 1, 0, 0, 0, 0x02, 0x01}}}
+                   : std::vector<SSentGameMessage>{};
+        EXPECT_EQ(Sent().Sent(), expected);
+    }
 }
 
 TEST_F(ItemManagerTest, TheSampleItemsLinkInChatThroughTheLoadedTables) {

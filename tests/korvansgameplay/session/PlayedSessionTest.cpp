@@ -328,6 +328,31 @@ TEST(PlayedSessionTree, PathsGoByReadingOrderShownChildrenTextsAndRows) {
     EXPECT_NE(why.find("no dialog KNoSuchDlg"), std::string::npos) << why;
 }
 
+// The texts a window paints itself follow the word "drawn": a window with
+// them alone keeps its place and shown state, and its texts are found.
+TEST(PlayedSessionTree, TextsAfterDrawnAreTheWindowsTexts) {
+    struct SCase {
+        const char* line;
+        std::vector<std::string> texts;
+    };
+    const SCase cases[] = {
+        {"KOrvanStateDlg kind=0x0102 layer=2 shown pos=4,5 size=300x120 drawn \"Hero\" \"1\"\n", {"Hero", "1"}},
+        {"KOrvanStateDlg kind=0x0102 layer=2 shown pos=4,5 size=300x120 \"x\" drawn \"Lv \\\"1\\\"\"\n", {"x", "Lv \"1\""}},
+        {"KOrvanStateDlg kind=0x0102 layer=2 shown pos=4,5 size=300x120\n", {}},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.line);
+        CSessionWindowTree tree;
+        tree.Read(c.line);
+        const SSessionWindow* state = tree.Find("KOrvanStateDlg");
+        ASSERT_NE(state, nullptr);
+        EXPECT_TRUE(state->bShown);
+        EXPECT_EQ(state->x, 4);
+        EXPECT_EQ(state->h, 120);
+        EXPECT_EQ(state->vecTexts, c.texts);
+    }
+}
+
 // ---- the record and the keys ---------------------------------------------------------------
 
 TEST(PlayedSessionRecord, LinesPatternsAndKeyNames) {
