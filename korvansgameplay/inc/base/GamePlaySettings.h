@@ -93,6 +93,11 @@ struct SGamePlaySettings {
     // it when the program loads.
     static inline void (*s_pfnSetCloseGuideTip)(int32_t close) = nullptr;
 
+    // The character's settings folder (CLoginManager::m_strCharFolder of the
+    // login manager, made when asked), which the account settings files read:
+    // the login manager's source sets it when the program loads.
+    static inline KBasicString (*s_pfnCharacterFolder)() = nullptr;
+
     // ---- the program version ----
     // The version this client reports and expects of the game server.
     static constexpr int32_t kClientVersion = 1048;

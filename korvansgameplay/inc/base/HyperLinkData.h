@@ -37,6 +37,25 @@ private:
 };
 inline SItemLinkHooks SItemLinkHooks::s_Installed{};
 
+// The hook through which a head bubble's text is prepared by the chat
+// parser: the item pack is cut out of the text and the in-text codes are
+// replaced by their display text. The chat manager installs it when the
+// program loads (chat/ChatManager.cpp); while it is empty, or while no chat
+// manager runs, the bubble keeps its text as it is. PrepareText answers what
+// CChatManager::SeparateItemPackdata4String answers for the text (0 or 101
+// keep the bubble; any other answer refuses it, and the text is then left
+// without its codes replaced).
+struct SBubbleTextHook {
+    int32_t (*PrepareText)(KBasicString& text) = nullptr;
+
+    static void Install(const SBubbleTextHook& hook) { s_Installed = hook; }
+    static const SBubbleTextHook& Installed() { return s_Installed; }
+
+private:
+    static SBubbleTextHook s_Installed;
+};
+inline SBubbleTextHook SBubbleTextHook::s_Installed{};
+
 // The cut-out item link (copied whole between the chat manager and its
 // callers): the packed item, its terminator, the forger's name and the
 // lowered level. The same record as the toolkit's split record.

@@ -8,7 +8,7 @@
 
 #include "base/OrvansDialogKinds_Maps.h"
 #include "maps/KOrvanMapMarkDlg.h"
-#include "world/MapMarkIcons.h"
+#include "maps/MapMarkIcons.h"
 
 class KOrvanMapDlg : public KOrvanMapMarkDlg {
     DECLARE_KRUNTIME_CLASS(KOrvanMapDlg)

@@ -14,6 +14,7 @@
 // Main thread only.
 #include <cstdint>
 
+#include "base/CoolDownData.h"
 #include "core/KBasicString.h"
 #include "core/KColor.h"
 #include "ui/IconPictureDrawing.h"
@@ -22,14 +23,6 @@
 class KTextureAnim;
 class KMaterialProperity;
 class KActor;
-
-// One running cool-down timer as a timer source reports it.
-struct SCoolDownData {
-    int32_t m_nKey = -1;
-    float m_fFullTime = 0.0f;
-    float m_fElapsed = 0.0f;
-    int32_t m_bActive = 0;
-};
 
 class KAcceleratePicture : public KSimplePicture {
     DECLARE_KRUNTIME_CLASS(KAcceleratePicture)

@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "chat/ChatManager.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "base/GamePlaySettings.h"
+#include "base/HyperLinkData.h"
 #include "base/SysFunctionManager.h"
 #include "pawn/KPawnBase.h"
 #include "render/KRenderInterface.h"
@@ -189,11 +189,9 @@ int CHeadInfo::SetBubbleMsg(const KBasicString& text, int32_t kind, const KColor
     if (CSysFunctionManager::IsSwitchOn(FO_ENABLEENGLISHBREAKLINE))
         KWindowManager::BreakLine(source, kBubbleWrapWidth, 3, kFontSize);
     KBasicString plain = source;
-    if (CChatManager::Exists()) {
-        CChatManager* chat = CChatManager::Instance();
-        const int32_t split = chat->SeparateItemPackdata4String(plain);
+    if (const auto prepare = SBubbleTextHook::Installed().PrepareText) {
+        const int32_t split = prepare(plain);
         if (split != 0 && split != 101) return -1;
-        chat->ReplaceHyperLinkString(plain);
     }
     uint8_t lines = 0;
     m_strBubble = plain;

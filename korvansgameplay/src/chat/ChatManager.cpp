@@ -19,6 +19,19 @@
 REGISTER_KSINGLETON(CChatManager);
 
 namespace {
+// The head bubbles' text goes through the running chat manager's parser.
+int32_t PrepareBubbleText(KBasicString& text) {
+    if (!CChatManager::Exists()) return 0;
+    CChatManager* chat = CChatManager::Instance();
+    const int32_t split = chat->SeparateItemPackdata4String(text);
+    if (split != 0 && split != 101) return split;
+    chat->ReplaceHyperLinkString(text);
+    return split;
+}
+[[maybe_unused]] const bool s_bBubbleTextHookInstalled = (SBubbleTextHook::Install({&PrepareBubbleText}), true);
+}  // namespace
+
+namespace {
 
 // Colours of the links that have their own (alpha, red, green, blue).
 constexpr KColor kChatLinkStringColor{255, 0, 0, 255};

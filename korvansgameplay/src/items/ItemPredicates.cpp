@@ -4,6 +4,7 @@
 // tables, the item record and the player and answers at once.
 #include <cmath>
 
+#include "base/CoolDownData.h"
 #include "base/StringInfoManager.h"
 #include "base/SysFunctionManager.h"
 #include "core/KException.h"
@@ -15,7 +16,6 @@
 #include "skills/SkillManager.h"
 #include "skills/StateManager.h"
 #include "skills/TurnManager.h"
-#include "ui/KAcceleratePicture.h"
 
 // Rows: item states; columns: action types 0-10.
 const uint8_t CItemManager::s_arrbyDynamicFunction[kDynamicFunctionRows][kDynamicFunctionTypes] = {

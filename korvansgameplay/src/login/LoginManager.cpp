@@ -12,6 +12,7 @@
 #include "engine/GameStates.h"
 #include "engine/KEngine.h"
 #include "engine/KGamePlayEngine.h"
+#include "base/GamePlaySettings.h"
 #include "base/SysFunctionManager.h"
 #include "files/KOptionConfig.h"
 #include "files/KSystemConfig.h"
@@ -33,6 +34,11 @@
 #include "base/StringInfoManager.h"
 
 REGISTER_KSINGLETON(CLoginManager);
+
+// The account settings files read the character's folder through the game's
+// settings face.
+[[maybe_unused]] static const bool s_bCharacterFolderSet =
+    (SGamePlaySettings::s_pfnCharacterFolder = []() { return CLoginManager::Instance()->m_strCharFolder; }, true);
 
 namespace {
 

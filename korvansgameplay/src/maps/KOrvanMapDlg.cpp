@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "world/MapManager.h"
+#include "maps/MapMarkIcons.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KOrvanMapDlg, KDialogBase, 0)
 
@@ -20,10 +20,10 @@ SFLASHICON2& KOrvanMapDlg::PutFlashIcon(int32_t id, int32_t flashType, const KBa
     }
     SFLASHICON2& icon = *found;
     int32_t width = 0, height = 0;
-    CMapManager::GetFlashMarkSize(flashType, width, height);
+    MapMarkFlashSize(flashType, width, height);
     icon = SFLASHICON2(0, 0, flashType, width, height, name, KBasicString(), KBasicString(), x, y);
     icon.nKey = id;
-    CMapManager::RefreshFlashIcon2(m_vecFlashIcon, uint16_t(found - m_vecFlashIcon.begin()));
+    MapMarkRefreshFlash(m_vecFlashIcon, uint16_t(found - m_vecFlashIcon.begin()));
     return icon;
 }
 
@@ -53,13 +53,13 @@ const SFLASHICON2* KOrvanMapDlg::FindFlashIcon(int32_t id) const {
 
 void KOrvanMapDlg::AddCircleIcon(int32_t circleType, float x, float y, float seconds) {
     int32_t width = 0, height = 0;
-    CMapManager::GetCircleMarkSize(circleType, width, height);
+    MapMarkCircleSize(circleType, width, height);
     SCIRCLEICON2 circle(circleType, width, height, KBasicString());
     circle.fMapX = x;
     circle.fMapY = y;
     circle.fDuration = std::isfinite(seconds) ? seconds : 0.0f;
     m_vecCircleIcon.push_back(circle);
-    CMapManager::RefreshCircleIcon2(m_vecCircleIcon, uint16_t(m_vecCircleIcon.size() - 1));
+    MapMarkRefreshCircle(m_vecCircleIcon, uint16_t(m_vecCircleIcon.size() - 1));
     m_vecCircleIcon.back().Reset();
 }
 

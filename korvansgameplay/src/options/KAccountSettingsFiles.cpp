@@ -1,7 +1,7 @@
 #include "character/HeadInfo.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
-#include "login/LoginManager.h"
+#include "base/GamePlaySettings.h"
 #include "options/KInterfaceConfig.h"
 #include "options/KKbSetConfig.h"
 #include "PlatformPath.h"
@@ -62,7 +62,8 @@ int KAccountSettingsFileBase::SetVarValue(const KBasicString& section, const KBa
 int KAccountSettingsFileBase::LoadSettingsFile() {
     K_GUARD_BEGIN
     CLogManager* log = CLogManager::Instance();
-    KBasicString folder = CLoginManager::Instance()->m_strCharFolder;
+    const auto characterFolder = SGamePlaySettings::s_pfnCharacterFolder;
+    KBasicString folder = characterFolder ? characterFolder() : KBasicString();
     if (!IsAccountFolder(folder)) {
         // Only the login's checked account folder is used: anything else
         // (empty, outside "..\Game\Account", or with a part that climbs or

@@ -33,10 +33,10 @@
 
 namespace {
 
-constexpr uint32_t kGhostActorKind = KGhostNPC::kGhostActorKind;
+constexpr uint32_t kTargetGhostKind = KGhostNPC::kGhostActorKind;
 constexpr uint32_t kCarrierPointKind1 = 0x12000003u;
 constexpr uint32_t kCarrierPointKind2 = 0x12000004u;
-constexpr uint32_t kFurnitureActorKind = KFurnitureActor::kFurnitureActorKind;
+constexpr uint32_t kTargetFurnitureKind = KFurnitureActor::kFurnitureActorKind;
 constexpr int32_t kFurnitureEditCameraMode = 4;
 constexpr uint16_t kPvPZoneState = 61291;
 constexpr int32_t kDefaultDebugLevel = 14;
@@ -136,7 +136,7 @@ int32_t KMainPlayerController::ActorCursor(KActor* hit, KActor*& actor, KActor*&
             const bool byZoneState = InPvPZone() && other->GetSkillState(kPvPZoneState);
             return byCamp || byShift || forced || byZoneState ? kCursorAttack : kCursorNormal;
         }
-        case kGhostActorKind:
+        case kTargetGhostKind:
             actor = hit;
             return kCursorTalk;
         case KStaticMeshActor::kStaticMeshKind: {
@@ -171,7 +171,7 @@ int32_t KMainPlayerController::ActorCursor(KActor* hit, KActor*& actor, KActor*&
         case KCrystal::kCrystalActorKind:
             actor = hit;
             return kCursorCrystal;
-        case kFurnitureActorKind:
+        case kTargetFurnitureKind:
             actor = hit;
             return FurnitureCursor(hit);
         default:
@@ -354,7 +354,7 @@ int KMainPlayerController::TargetAction() {
     const uint32_t kind = target->GetActorKind();
     if (kind == KPawnBase::kNPCActorKind || kind == KPawnBase::kPetActorKind)
         return IsMobLike(target) ? ClientEvent_ClickMob(target) : ClientEvent_ClickNPC(target);
-    if (kind == kGhostActorKind) return ClientEvent_ClickNPC(target);
+    if (kind == kTargetGhostKind) return ClientEvent_ClickNPC(target);
     if (kind == KPawnBase::kPlayerActorKind) {
         if (InPvPZone() && (self->GetSkillState(kPvPZoneState) || ShiftHeld())) return ClientEvent_ClickMob(target);
         return ClientEvent_ClickPlayer(target, 1);

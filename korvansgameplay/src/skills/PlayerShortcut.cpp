@@ -1,11 +1,11 @@
 #include "skills/PlayerShortcut.h"
 
+#include "base/CoolDownData.h"
+#include "base/OrvansDialogKinds_Hud.h"
 #include "base/StringInfoManager.h"
-#include "hud/KOrvanFunctionDlg.h"
 #include "items/BackpackTransaction.h"
 #include "items/ItemManager.h"
 #include "pawn/KPlayerBase.h"
-#include "ui/KAcceleratePicture.h"
 #include "ui/KWindowManager.h"
 
 int32_t CPlayerShortcut::GetCoolDownData(int32_t key, SCoolDownData& out) const {
@@ -98,7 +98,7 @@ void CPlayerShortcut::UpdateShortcut(int32_t) { ++m_nRefreshCount; }
 
 void CPlayerShortcut::RelinkItemShortCut(KPlayerBase* player, const SBackpackTransaction& t) {
     if (!player || player != KPlayerBase::s_pMainPlayer || !KWindowManager::Exists() ||
-        !KWindowManager::Instance()->GetDialog(KOrvanFunctionDlg::kKind))
+        !KWindowManager::Instance()->GetDialog(eDialog_FunctionDlg))
         return;
     const int32_t count = t.byCmdCount;
     const auto item = [&t](int32_t i) { return t.arrCmd[size_t(i)].sItem.GetItemID(); };

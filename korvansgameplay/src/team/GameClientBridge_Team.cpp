@@ -1,21 +1,9 @@
-// The bridge's handlers of battlegrounds and team search.
+// The bridge's handler of team search (the battleground values of the
+// player are handled beside the player: pawn/GameClientBridge_BattleGround.cpp).
 //
-// Their features are not built yet: each drops its messages with a NOTICE
-// line ("... not built yet ...") until its body is written here.
+// Its feature is not built yet: it drops its messages with a NOTICE line
+// ("... not built yet ...") until its body is written here.
 #include "bridge/GameClientBridge.h"
-#include "pawn/KPlayerBase.h"
-
-int GameClientBridge::ProcessBattleGroundCommand(uint8_t byCmdType, CMessageReader& message) {
-    // The player's battleground values: notice (68), bonus (71), score (72).
-    if (byCmdType == 68 || byCmdType == 71 || byCmdType == 72) {
-        KPlayerBase* player = AsPlayer(FindPayloadActor(message));
-        if (!player) return -1;
-        if (byCmdType == 68) return player->S2CBattleGroundMessageNotify(message);
-        return byCmdType == 71 ? player->S2CSetBonus(message) : player->S2CSetBattleScore(message);
-    }
-    return DropUnbuiltReceiver(byCmdType, message);
-}
-GAME_MESSAGE_HANDLER(eMainFuncType_BattleGround, GameClientBridge, ProcessBattleGroundCommand);
 
 int GameClientBridge::ProcessSearchTeamCommand(uint8_t byCmdType, CMessageReader& message) {
     return DropUnbuiltReceiver(byCmdType, message);

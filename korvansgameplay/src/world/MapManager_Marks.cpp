@@ -13,6 +13,7 @@
 #include "maps/KOrvanMapDlg.h"
 #include "maps/KOrvanRaidMapDlg.h"
 #include "maps/KOrvanWorldMapDlg.h"
+#include "maps/MapMarkIcons.h"
 #include "pawn/KNPCBase.h"
 #include "pawn/KPawnBase.h"
 #include "pawn/KPlayerBase.h"
@@ -100,79 +101,23 @@ const char16_t* CMapManager::GetSymbolPicture(int32_t iconType, int32_t region, 
     }
 }
 
+// The circle's and the flashing spot's sizes and pictures are the mark
+// records' own (maps/MapMarkIcons.h); the manager answers them for its
+// callers.
 int CMapManager::GetCircleMarkSize(int32_t iconType, int32_t& width, int32_t& height) {
-    if (iconType == 1 || iconType == 2 || iconType == 4) {
-        width = height = 32;
-        return 0;
-    }
-    CLogManager::Instance()->LogMessage(LOG_ERROR, kMarkLogCategory,
-                                        u"CMapManager::GetCircleMarkSize() TYPE ERROR!! eIconType = %d\n", iconType);
-    K_FATAL_CHECK(false, u"src\\MapManager", 1594, u"ERROR");
-    return -1;
+    return MapMarkCircleSize(iconType, width, height);
 }
 
 int CMapManager::GetFlashMarkSize(int32_t iconType, int32_t& width, int32_t& height) {
-    const int32_t group = (iconType >> 4) & 0xF;
-    if (group == 0 || group == 1) {
-        width = group == 0 ? 11 : 14;
-        height = group == 0 ? 12 : 32;
-        return 0;
-    }
-    CLogManager::Instance()->LogMessage(LOG_ERROR, kMarkLogCategory,
-                                        u"CMapManager::GetFlashMarkSize() TYPE ERROR!! eIconType = %d\n", iconType);
-    K_FATAL_CHECK(false, u"src\\MapManager", 1617, u"ERROR");
-    return -1;
+    return MapMarkFlashSize(iconType, width, height);
 }
 
 void CMapManager::RefreshCircleIcon2(std::vector<SCIRCLEICON2>& circles, uint16_t index) {
-    if (index >= circles.size()) {
-        CLogManager::Instance()->LogMessage(LOG_ERROR, kMarkLogCategory,
-                                            u"CMapManager::RefreshCircleIcon2 index %d of %d\n", int32_t(index),
-                                            int32_t(circles.size()));
-        return;
-    }
-    SCIRCLEICON2& circle = circles[index];
-    switch (circle.nIconType) {
-    case 1: circle.strPicture = u"MINIMAP.TEST01"; return;
-    case 2:
-    case 4: circle.strPicture = u"MINIMAP.TEST08"; return;
-    default:
-        CLogManager::Instance()->LogMessage(LOG_ERROR, kMarkLogCategory, u"CMapManager::RefreshCircleIcon2 eIconType = %d\n",
-                                            circle.nIconType);
-        K_FATAL_CHECK(false, u"src\\MapManager", 1802, u"ERROR");
-    }
+    MapMarkRefreshCircle(circles, index);
 }
 
 void CMapManager::RefreshFlashIcon2(std::vector<SFLASHICON2>& flashes, uint16_t index) {
-    if (index >= flashes.size()) {
-        CLogManager::Instance()->LogMessage(LOG_ERROR, kMarkLogCategory,
-                                            u"CMapManager::RefreshFlashIcon2() index %d of %d\n", int32_t(index),
-                                            int32_t(flashes.size()));
-        return;
-    }
-    static constexpr struct {
-        int32_t type;
-        const char16_t* first;
-        const char16_t* second;  // null: static
-    } kFlashPictures[] = {{0, u"NMINIMAP.TEST04", nullptr},           {1, u"NMINIMAP.TEST02", nullptr},
-                          {2, u"NMINIMAP.TEST03", nullptr},           {3, u"NMINIMAP.TEST04", u"NMINIMAP.TEST03"},
-                          {4, u"NMINIMAP.TEST04", u"NMINIMAP.TEST02"}, {5, u"NMINIMAP.TEST02", u"NMINIMAP.TEST03"},
-                          {16, u"NMINIMAP.TEST06", u"NMINIMAP.TEST05"}};
-    SFLASHICON2& flash = flashes[index];
-    for (const auto& row : kFlashPictures) {
-        if (row.type != flash.nIconType) continue;
-        flash.strPicture = row.first;
-        if (row.second) {
-            flash.SetSecondPicture(row.second);
-            flash.SetFlashing();
-        } else {
-            flash.SetStatic();
-        }
-        return;
-    }
-    CLogManager::Instance()->LogMessage(LOG_ERROR, kMarkLogCategory,
-                                        u"CMapManager::RefreshFlashIcon2() ERROR!! eIconType = %d\n", flash.nIconType);
-    K_FATAL_CHECK(false, u"src\\MapManager", 1857, u"ERROR");
+    MapMarkRefreshFlash(flashes, index);
 }
 
 void CMapManager::UpdateMap_AddPawn(KActor* actor) {

@@ -8,6 +8,7 @@
 #include "KLogCapture.h"
 #include "WindowTestSupport.h"
 #include "character/HeadInfo.h"
+#include "chat/ChatManager.h"
 #include "character/PlayerHeadInfo.h"
 #include "scene/KViewport.h"
 #include "team/TeamSignManager.h"
@@ -75,6 +76,30 @@ TEST_F(HeadInfoTest, BubblesLastAndFadeByKindAndOtherKindsAreRefused) {
     // An empty text is a bubble of one line.
     EXPECT_EQ(m_pPlate->SetBubbleMsg(KBasicString(), CHeadInfo::kBubbleSpeech, KColor{}), 0);
     EXPECT_EQ(m_pPlate->m_wBubbleWidth, 40);
+}
+
+TEST_F(HeadInfoTest, BubbleTextGoesThroughTheRunningChatParser) {
+    // The chat manager prepares a bubble's text while it runs: the in-text
+    // codes become their display text. Without one the text stays as typed.
+    struct SCase {
+        bool chat;
+        std::u16string text;
+        std::u16string shown;
+    };
+    const SCase cases[] = {
+        {true, u"hi \\NBob\\", u"hi Bob"},
+        {true, u"plain words", u"plain words"},
+        {false, u"hi \\NBob\\", u"hi \\NBob\\"},
+    };
+    for (const SCase& c : cases) {
+        if (c.chat) {
+            Singletons().Fresh<CChatManager>();
+        } else {
+            CChatManager::DestroyInstance();
+        }
+        ASSERT_EQ(m_pPlate->SetBubbleMsg(KBasicString(c.text.c_str()), CHeadInfo::kBubbleSpeech, KColor{}), 0);
+        EXPECT_EQ(std::u16string(m_pPlate->m_strBubble.c_str()), c.shown) << c.chat;
+    }
 }
 
 TEST_F(HeadInfoTest, RaiseFactorsFollowTheLinesOverTheHead) {

@@ -17,7 +17,7 @@
 #include "ui/KOrvansWindowManager.h"
 #include "ui/KWindowManager.h"
 #include "world/MapManager.h"
-#include "world/MapMarkIcons.h"
+#include "maps/MapMarkIcons.h"
 
 namespace {
 

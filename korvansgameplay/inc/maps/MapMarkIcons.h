@@ -2,11 +2,13 @@
 // The two small mark records the map windows own and draw: a circle (a
 // ping that grows from nothing to full size every second and fades, until
 // its duration is over) and a flashing spot (one picture, or two that
-// alternate every 0.3 s, with an optional label beside it). CMapManager
-// fills their sizes and pictures (GetCircleMarkSize, RefreshCircleIcon2,
-// GetFlashMarkSize, RefreshFlashIcon2); the windows place, tick and draw
-// them. Ticks take the seconds of the injected frame clock.
+// alternate every 0.3 s, with an optional label beside it). Their sizes
+// and pictures by type are answered below (the map manager answers the same
+// for its callers); the windows place, tick and draw them. Ticks take the
+// seconds of the injected frame clock. The map windows' area owns them, so
+// the windows need nothing of the world's map manager.
 #include <cstdint>
+#include <vector>
 
 #include "core/KBasicString.h"
 #include "ui/KWindowBase.h"
@@ -78,3 +80,12 @@ struct SFLASHICON2 {
     int32_t bStatic = 0;
     KBasicString strSecondPicture;
 };
+
+// Sizes and pictures of the mark types (CMapManager's GetCircleMarkSize,
+// GetFlashMarkSize, RefreshCircleIcon2 and RefreshFlashIcon2 answer these):
+// 0 and the size for a known type, -1 (logged) for another; an index outside
+// the list logs and changes nothing.
+int MapMarkCircleSize(int32_t iconType, int32_t& width, int32_t& height);
+int MapMarkFlashSize(int32_t iconType, int32_t& width, int32_t& height);
+void MapMarkRefreshCircle(std::vector<SCIRCLEICON2>& circles, uint16_t index);
+void MapMarkRefreshFlash(std::vector<SFLASHICON2>& flashes, uint16_t index);

@@ -1,11 +1,12 @@
 // The circle and flash mark records of the map windows (docs/warps.md,
 // "Map marks").
-#include "world/MapMarkIcons.h"
+#include "maps/MapMarkIcons.h"
 
 #include <cmath>
 
 #include "core/KColor.h"
 #include "core/KException.h"
+#include "core/LogManager.h"
 #include "maps/KOrvanMapDlg.h"
 #include "render/KRenderInterface.h"
 #include "ui/KWindowManager.h"
@@ -105,4 +106,85 @@ void SFLASHICON2::Render(const KPoint& origin, uint8_t alpha, int32_t zoomFlag) 
     const KColor yellow(alpha, 255, 255, 0);
     const int32_t labelX = zoom == 0 ? origin.x + nWidth : origin.x + (nWidth + 10) / zoom;
     g_KRenderInterface->DrawText(labelX, origin.y, strLabel.c_str(), &yellow, 2, 0, 14);
+}
+
+// ---- sizes and pictures by type ------------------------------------------------
+
+namespace {
+constexpr int kMarkSizeLogCategory = 13;  // the map manager's marks
+}  // namespace
+
+int MapMarkCircleSize(int32_t iconType, int32_t& width, int32_t& height) {
+    if (iconType == 1 || iconType == 2 || iconType == 4) {
+        width = height = 32;
+        return 0;
+    }
+    CLogManager::Instance()->LogMessage(LOG_ERROR, kMarkSizeLogCategory,
+                                        u"CMapManager::GetCircleMarkSize() TYPE ERROR!! eIconType = %d\n", iconType);
+    K_FATAL_CHECK(false, u"src\\MapManager", 1594, u"ERROR");
+    return -1;
+}
+
+int MapMarkFlashSize(int32_t iconType, int32_t& width, int32_t& height) {
+    const int32_t group = (iconType >> 4) & 0xF;
+    if (group == 0 || group == 1) {
+        width = group == 0 ? 11 : 14;
+        height = group == 0 ? 12 : 32;
+        return 0;
+    }
+    CLogManager::Instance()->LogMessage(LOG_ERROR, kMarkSizeLogCategory,
+                                        u"CMapManager::GetFlashMarkSize() TYPE ERROR!! eIconType = %d\n", iconType);
+    K_FATAL_CHECK(false, u"src\\MapManager", 1617, u"ERROR");
+    return -1;
+}
+
+void MapMarkRefreshCircle(std::vector<SCIRCLEICON2>& circles, uint16_t index) {
+    if (index >= circles.size()) {
+        CLogManager::Instance()->LogMessage(LOG_ERROR, kMarkSizeLogCategory,
+                                            u"CMapManager::RefreshCircleIcon2 index %d of %d\n", int32_t(index),
+                                            int32_t(circles.size()));
+        return;
+    }
+    SCIRCLEICON2& circle = circles[index];
+    switch (circle.nIconType) {
+    case 1: circle.strPicture = u"MINIMAP.TEST01"; return;
+    case 2:
+    case 4: circle.strPicture = u"MINIMAP.TEST08"; return;
+    default:
+        CLogManager::Instance()->LogMessage(LOG_ERROR, kMarkSizeLogCategory, u"CMapManager::RefreshCircleIcon2 eIconType = %d\n",
+                                            circle.nIconType);
+        K_FATAL_CHECK(false, u"src\\MapManager", 1802, u"ERROR");
+    }
+}
+
+void MapMarkRefreshFlash(std::vector<SFLASHICON2>& flashes, uint16_t index) {
+    if (index >= flashes.size()) {
+        CLogManager::Instance()->LogMessage(LOG_ERROR, kMarkSizeLogCategory,
+                                            u"CMapManager::RefreshFlashIcon2() index %d of %d\n", int32_t(index),
+                                            int32_t(flashes.size()));
+        return;
+    }
+    static constexpr struct {
+        int32_t type;
+        const char16_t* first;
+        const char16_t* second;  // null: static
+    } kFlashPictures[] = {{0, u"NMINIMAP.TEST04", nullptr},           {1, u"NMINIMAP.TEST02", nullptr},
+                          {2, u"NMINIMAP.TEST03", nullptr},           {3, u"NMINIMAP.TEST04", u"NMINIMAP.TEST03"},
+                          {4, u"NMINIMAP.TEST04", u"NMINIMAP.TEST02"}, {5, u"NMINIMAP.TEST02", u"NMINIMAP.TEST03"},
+                          {16, u"NMINIMAP.TEST06", u"NMINIMAP.TEST05"}};
+    SFLASHICON2& flash = flashes[index];
+    for (const auto& row : kFlashPictures) {
+        if (row.type != flash.nIconType) continue;
+        flash.strPicture = row.first;
+        if (row.second) {
+            flash.SetSecondPicture(row.second);
+            flash.SetFlashing();
+        } else {
+            flash.SetStatic();
+        }
+        return;
+    }
+    CLogManager::Instance()->LogMessage(LOG_ERROR, kMarkSizeLogCategory,
+                                        u"CMapManager::RefreshFlashIcon2() ERROR!! eIconType = %d\n", flash.nIconType);
+    K_FATAL_CHECK(false, u"src\\MapManager", 1857, u"ERROR");
 }
