@@ -30,7 +30,9 @@
 #include "core/FrameTimer.h"
 #include "items/ItemManager.h"
 #include "pawn/KPlayerBase.h"
+#include "render/KRenderInterface.h"
 #include "resources/KResource.h"
+#include "resources/ResourceManager.h"
 
 namespace {
 
@@ -78,6 +80,27 @@ std::map<uint32_t, SampleItem> SampleItems() {
         items[item.id] = item;
     }
     return items;
+}
+
+// The item manager holds the sample's worn items (ids below 2000), the
+// columns the look reads.
+void FillSampleItems(CItemManager* items, const std::map<uint32_t, SampleItem>& sample) {
+    items->m_arrpItemAttr.resize(2000);
+    for (const auto& [id, item] : sample) {
+        if (id >= 2000) continue;
+        auto attr = std::make_unique<SITEMATTR>();
+        attr->unItemID = id;
+        attr->wClassify = item.cls;
+        attr->vecstrStatMesh1PkName = {KBasicString(Wide(item.mesh))};
+        attr->strStatMeshMaterial1PkName = {KBasicString(Wide(item.material))};
+        attr->vecstrStatMesh2PkName = {KBasicString(u"NONE")};
+        attr->vecstrStatMeshMaterial2PkName = {KBasicString(u"NONE")};
+        attr->strResourceName1 = KBasicString(Wide(item.body));
+        attr->strResourceName2 = KBasicString(Wide(item.bodyMaterial));
+        attr->strResourceName3 = KBasicString(Wide(item.animation));
+        if (item.keepMaterial) attr->dwSystemFunctionFlag = ESFF_KeepMaterialName;
+        items->m_arrpItemAttr[id] = std::move(attr);
+    }
 }
 
 // The sample's look records: per character type its hair, face, upper and
@@ -229,23 +252,7 @@ TEST(CharacterLookSampleTreeTest, APlayerOfEachTypeDrawsHeadTorsoAndLegs) {
 
     const auto sample = SampleItems();
     const auto looks = SampleLooks();
-    CItemManager* items = singletons.Fresh<CItemManager>();
-    items->m_arrpItemAttr.resize(2000);
-    for (const auto& [id, item] : sample) {
-        if (id >= 2000) continue;
-        auto attr = std::make_unique<SITEMATTR>();
-        attr->unItemID = id;
-        attr->wClassify = item.cls;
-        attr->vecstrStatMesh1PkName = {KBasicString(Wide(item.mesh))};
-        attr->strStatMeshMaterial1PkName = {KBasicString(Wide(item.material))};
-        attr->vecstrStatMesh2PkName = {KBasicString(u"NONE")};
-        attr->vecstrStatMeshMaterial2PkName = {KBasicString(u"NONE")};
-        attr->strResourceName1 = KBasicString(Wide(item.body));
-        attr->strResourceName2 = KBasicString(Wide(item.bodyMaterial));
-        attr->strResourceName3 = KBasicString(Wide(item.animation));
-        if (item.keepMaterial) attr->dwSystemFunctionFlag = ESFF_KeepMaterialName;
-        items->m_arrpItemAttr[id] = std::move(attr);
-    }
+    FillSampleItems(singletons.Fresh<CItemManager>(), sample);
     CPlayerAttrManager* attrs = singletons.Fresh<CPlayerAttrManager>();
 
     // Seen from -x: world y to the right of the screen, z up, 24 units
@@ -322,6 +329,103 @@ TEST(CharacterLookSampleTreeTest, APlayerOfEachTypeDrawsHeadTorsoAndLegs) {
         player->Destroy();
     }
     for (int race = 0; race < 5; ++race) EXPECT_NE(shirts[size_t(2 * race)], shirts[size_t(2 * race + 1)]) << race;
+}
+
+
+// A map change lets go of every device texture, skeletal buffer and unused
+// resource while the main player stays (the release a level load runs before
+// it reads the new map): the frames after it, each asking for what it lost,
+// draw the same head, face and hair, pixel for pixel, as before.
+TEST(CharacterLookSampleTreeTest, APlayerKeepsItsHeadTexturesThroughAMapLoadsRelease) {
+    RecordTestEnvironment env;
+    TestClockScope clock;
+    KSingletonScope singletons;
+    CFrameTimer* timer = singletons.Fresh<CFrameTimer>();
+    timer->Init();
+    GLRendererFixture gl(96, 96);
+    if (!gl.Ready()) GTEST_SKIP() << gl.Why();
+    env.WriteSamplePackages();
+
+    const auto sample = SampleItems();
+    const auto looks = SampleLooks();
+    FillSampleItems(singletons.Fresh<CItemManager>(), sample);
+    CPlayerAttrManager* attrs = singletons.Fresh<CPlayerAttrManager>();
+    KMatrix projection;
+    projection.m[0][0] = 0.0f;
+    projection.m[1][0] = 1.0f / 24.0f;
+    projection.m[1][1] = 0.0f;
+    projection.m[2][1] = 1.0f / 24.0f;
+    projection.m[2][2] = 0.0f;
+    projection.m[0][2] = 0.01f;
+    projection.m[3][1] = -20.0f / 24.0f;
+    projection.m[3][2] = 0.5f;
+    const KMatrix identity;
+    const KColor black(255, 0, 0, 0);
+
+    const Look& l = looks[0];
+    SPCAttrData look;
+    look.m_strDefaultSkelAnim = KBasicString(Wide(l.motions));
+    look.m_unHairItemID = l.hair;
+    look.m_unFaceItemID = l.face;
+    look.m_unUpperBodyItemID = l.upper;
+    look.m_unLowBodyItemID = l.lower;
+    look.m_oBoxData = SBoundingBoxData{180, 60, 30, 30};
+    attrs->SetSkelMeshData(0, look);
+    auto* player = static_cast<KPlayerBase*>(KObject::CreateObject(KRUNTIME_CLASS(KPlayerBase)));
+    ASSERT_NE(player, nullptr);
+    player->SetupProperties();
+    player->InitProperties();
+    player->SetCharacterType(0);
+    ASSERT_EQ(player->InitMeshData(), 0);
+    player->m_bLighting = 0;
+    for (KActor* a : player->m_apAttachment)
+        if (auto* mesh = dynamic_cast<KMeshActor*>(a)) mesh->m_bLighting = 0;
+    player->DirectQueryResource();
+    auto draw = [&] {
+        gl->Lock(gl.Record());
+        gl->Clear(gl.Record(), 0, 1, 1, &black, 1.0f);
+        gl->SetTransform(2, &identity);
+        gl->SetTransform(3, &projection);
+        player->Render(nullptr, nullptr, 0);
+        gl->UnLock();
+        return gl.ReadBack();
+    };
+    auto settle = [&] {
+        // The frames of a running game: each draws, and the loads its drawing
+        // asked for come in before the next.
+        for (int k = 0; k < 10; ++k) {
+            clock.AdvanceMs(100);
+            timer->Update();
+            player->Tick(0.1);
+            for (KActor* a : player->m_apAttachment)
+                if (a) a->Tick(0.1);
+            draw();
+            ASSERT_EQ(CResourceManager::Instance()->FlushPendingLoads(), 0);
+        }
+    };
+    // The head, z 30-36 and |y| < 3: screen rows 16-28, columns 43-53.
+    auto head = [](const std::vector<uint32_t>& px) {
+        std::vector<uint32_t> out;
+        for (int y = 16; y < 28; ++y)
+            for (int x = 43; x < 53; ++x) out.push_back(px[size_t(y) * 96 + size_t(x)] & 0x00FFFFFFu);
+        return out;
+    };
+    settle();
+    const std::vector<uint32_t> before = head(draw());
+    ASSERT_EQ(before.size(), 120u);
+
+    // What a level load does before it reads the new map.
+    g_KRenderInterface->ReleaseAllTextureResource();
+    g_KRenderInterface->ReleaseAllSkelBufferResource();
+    for (uint32_t kind : {0u, 3u, 4u, 6u, 1u, 2u}) CResourceManager::Instance()->DigestResource(kind);
+    KObject::RoutineWork(60.0);
+    settle();
+    const std::vector<uint32_t> after = head(draw());
+    size_t differing = 0;
+    for (size_t i = 0; i < before.size(); ++i) differing += before[i] != after[i] ? 1 : 0;
+    EXPECT_EQ(differing, 0u) << "head pixels changed by the release; first after " << std::hex
+                             << (after.empty() ? 0u : after[0]) << " before " << before[0];
+    player->Destroy();
 }
 
 }  // namespace
