@@ -290,9 +290,10 @@ int32_t KOrvanTipReferenceData::Tip_AddItemBind(const SPLAYERITEM& head, const S
         default: contextBound = (sys & kTipSysBindByTake) != 0; break;
         }
     }
-    // The payment-unbind records come with the player's unbind list; until
-    // then an item unbound once has no running period.
-    const bool reverted = (takenBound || contextBound) && GenDynamicFlag(head, 1) && item;
+    // Unbound once and no unbind period running any more: the bind is back.
+    const KPlayerBase* main = GenMainPlayer();
+    const bool reverted = (takenBound || contextBound) && GenDynamicFlag(head, 1) && item &&
+                          !(main && main->GetPaymentUnbindData(item->nPaymentUnbindIdx));
     bool binder = false;
     const bool useBound = GenDynamicFlag(head, 4) != 0;
     if ((!(takenBound || contextBound) || reverted) && !(sys & kTipSysBindBySpecial)) {
@@ -335,7 +336,6 @@ int32_t KOrvanTipReferenceData::Tip_AddItemBind(const SPLAYERITEM& head, const S
         return 0;
     }
     if (item->IsUIDEmpty()) return 0;
-    const KPlayerBase* main = GenMainPlayer();
     const bool mine = main && item->GetUID() == main->m_qwObjectId;
     KBasicString name;
     if (mine) {
@@ -627,9 +627,36 @@ int32_t KOrvanTipReferenceData::Tip_AddItemPetColor(const SPLAYERITEM& head, con
 }
 
 void KOrvanTipReferenceData::Tip_AddItemPaymentUnbind(const SItemTipArgument* arg) {
-    // Needs the player's payment-unbind records, which come with the unbind
-    // list; without a record the section adds nothing.
-    (void)arg;
+    const CCompItemData* item = GenArgItem(arg);
+    const KPlayerBase* main = GenMainPlayer();
+    if (!item || !main) return;
+    const int32_t index = item->nPaymentUnbindIdx;
+    const SPaymentUnbindData* unbind = main->GetPaymentUnbindData(index);
+    if (!unbind) return;
+    if (IsItemInfoMode())
+        AddDebugLine(KBasicString(u"(Debug)PaymentUnbind PaymentUnbindDataIndex=") + GenNumber(index));
+    AddBlankLine();
+    if (IsItemInfoMode())
+        AddDebugLine(KBasicString(u"(Debug)PaymentUnbind EHour=") + GenNumber(int64_t(unbind->dwEndHour)));
+    const KColor blue = GenC(TipColors::kLightBlue);
+    AddNewLineTipString(19066u, blue, 0, 0);
+    const uint32_t now = CRentManager::Instance()->GetNowPassedHours();
+    if (unbind->dwEndHour >= now) {
+        // Whole hours left, shown in minutes; the last hour has its own text.
+        const uint32_t minutes = (unbind->dwEndHour - now) * 60u;
+        if (minutes == 0) {
+            AddNewLineTipString(18984u, blue, 0, 0);
+        } else {
+            KBasicString text;
+            KBasicString label;
+            if (CStringInfoManager::Instance()->GetStringInfoData(19067, label) == 0) text += label;
+            text += u" ";
+            AppendDuration(text, minutes);
+            AddNewLineTipString(text, blue, 0, 0);
+        }
+    } else {
+        AddNewLineTipString(18985u, GenC(TipColors::kRed), 0, 0);
+    }
 }
 
 void KOrvanTipReferenceData::Tip_AddItemTimeLimitTicket(const SItemTipArgument* arg) {

@@ -24,10 +24,12 @@
 #include "crafting/ItemMergeManager.h"
 #include "files/KSystemConfig.h"
 #include "items/CompItemData.h"
+#include "items/ItemAreaMain.h"
 #include "items/ItemManager.h"
 #include "items/KOrvanTipReferenceData.h"
 #include "items/RentManager.h"
 #include "items/WeaponManager.h"
+#include "engine/KEngine.h"
 #include "pawn/KPlayerBase.h"
 #include "skills/TalentManager.h"
 #include "trade/NpcTradeManager.h"
@@ -164,6 +166,7 @@ constexpr uint32_t kDraught = 2101;     // class 200, sells for 1,234,567
 constexpr uint32_t kLamp = 2201;        // class 201, durability 50, rentable 30 hours
 constexpr uint32_t kStone = 2301;       // class 509, mount stone (PHYATK 20)
 constexpr uint32_t kOdd = 1501;         // class 150: no tip
+constexpr uint32_t kTicket = 2401;      // class 519, a ticket of 50 hours
 
 class ItemTipTest : public GameTestFixture {
 protected:
@@ -200,6 +203,8 @@ protected:
             {13916, " marks"},        {13917, "Grown"},          {16809, "Intellect"},     {16810, "Spirit"},          {16806, "Strength"},       {16839, "Run"},           {18918, "(set)"},
             {19017, "Set of "},       {19018, ": "},             {19019, "Wear "},         {19020, " for "},          {19600, "Draught"},        {19601, "Lamp"},          {50203, "Never wears"},
             {50204, "Durability"},    {50205, "Broken"},
+            {19066, "Unbound"},       {19067, "Unbind left"},    {8157, "Ticket running"}, {8158, "Ticket left"},
+            {19003, "Ticket time"},   {19132, "Identifiable"},   {19133, "Identified"},
         };
     }
 
@@ -302,6 +307,10 @@ protected:
         stones[kStone]->vecAddOn = {{16, 20}};
 
         Item(kOdd, 150, u"Odd Thing");
+
+        SITEMATTR& ticket = Item(kTicket, 519, u"Arena Pass");
+        ticket.pnArgument = {5, 50, 0};
+        ticket.nArgumentCount = 3;
 
         // The set of the helm: five pieces, stages for 3 to 6 worn pieces.
         const std::pair<uint32_t, uint16_t> pieces[] = {{1102, 101}, {1103, 102}, {1104, 107}, {1105, 109}};
@@ -539,6 +548,142 @@ TEST_F(ItemTipTest, BoundItemsNameTheirBinder) {
         m_Tip.ClearTipData();
         ASSERT_EQ(m_Tip.GenerateItemTipData(item.Head(), &arg, nullptr), 0);
         ExpectTip(c.golden);
+    }
+}
+
+// A helm bound on take and unbound once: its bind comes back when no unbind
+// period of the player's list names it any more.
+TEST_F(ItemTipTest, PaymentUnbindPeriodsAndTheRevertedBind) {
+    Singletons().Fresh<CRentManager>()->SetNowPassedMinute(600000);  // hour 10000
+    KPlayerBase player;
+    ValueScope<KPlayerBase*> main(KPlayerBase::s_pMainPlayer, &player);
+    struct Case {
+        int64_t endHour;  // -1: the list holds no entry for the helm
+        const char* golden;
+    } const cases[] = {
+        {-1, "unbind-reverted"},
+        {10025, "unbind-running"},
+        {10000, "unbind-last-hour"},
+        {9999, "unbind-over"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.golden);
+        player.m_vecPaymentUnbind.Resize(0);
+        CCompItemData item;
+        item.SetItemID(kHelm);
+        item.SetEndurance(50);
+        item.Head().SetDynamicFlag(3, 1);
+        item.Head().SetDynamicFlag(1, 1);
+        item.nPaymentUnbindIdx = 0;
+        if (c.endHour >= 0) player.m_vecPaymentUnbind.PushBack(SPaymentUnbindData{4, 0, uint32_t(c.endHour)});
+        SItemTipArgument arg;
+        arg.pItem = &item;
+        m_Tip.ClearTipData();
+        ASSERT_EQ(m_Tip.GenerateItemTipData(item.Head(), &arg, nullptr), 0);
+        ExpectTip(c.golden);
+    }
+}
+
+// The remaining minutes of a running ticket drop their last minute; above a
+// day they are shown in days and hours, up to a day in hours and minutes.
+TEST_F(ItemTipTest, TicketsShowTheirRemainingTime) {
+    CRentManager* rent = Singletons().Fresh<CRentManager>();
+    rent->SetNowPassedMinute(600000);
+    KPlayerBase player;
+    ValueScope<KPlayerBase*> main(KPlayerBase::s_pMainPlayer, &player);
+    CItemAreaMain* pack = player.GetItemAreaMain();
+    ASSERT_NE(pack, nullptr);
+    ASSERT_EQ(pack->PutItem(3, kTicket, 1), 0);
+    CCompItemData* item = nullptr;
+    ASSERT_EQ(pack->GetItemByIdx(3, item), 0);
+    struct Case {
+        int32_t areaType;
+        uint32_t endMinute;
+        const char* golden;
+    } const cases[] = {
+        {0, 600000 + 1441, "ticket-1440-minutes-left"},
+        {0, 600000 + 1442, "ticket-1441-minutes-left"},
+        {0, 599999, "ticket-over"},
+        {6, 600000 + 1441, "ticket-outside-the-backpack"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.golden);
+        player.m_vecTimeLimitTicket.Resize(0);
+        player.m_vecTimeLimitTicket.PushBack(STimeLimitTicketData{3, 0, c.endMinute});
+        item->nTimeLimitTicketIdx = 0;
+        SItemTipArgument arg;
+        arg.pItem = item;
+        arg.nAreaType = c.areaType;
+        arg.byAreaIndex = 3;
+        arg.unTargetItemID = kTicket;
+        m_Tip.ClearTipData();
+        ASSERT_EQ(m_Tip.GenerateItemTipData(item->Head(), &arg, nullptr), 0);
+        ExpectTip(c.golden);
+    }
+}
+
+TEST_F(ItemTipTest, ItemInfoModeAddsTheListIndexesAndBindFlags) {
+    Singletons().Fresh<CRentManager>()->SetNowPassedMinute(600000);
+    KEngine engine;
+    ValueScope<KEngine*> current{g_pKEngine, &engine};
+    engine.m_nDebugMode = 7;
+    KPlayerBase player;
+    ValueScope<KPlayerBase*> main(KPlayerBase::s_pMainPlayer, &player);
+    player.m_vecPaymentUnbind.PushBack(SPaymentUnbindData{4, 0, 10025});
+    CCompItemData helm;
+    helm.SetItemID(kHelm);
+    helm.SetEndurance(50);
+    helm.Head().SetDynamicFlag(3, 1);
+    helm.Head().SetDynamicFlag(1, 1);
+    helm.nPaymentUnbindIdx = 0;
+    helm.n64BindUID = 0x77;
+    SItemTipArgument arg;
+    arg.pItem = &helm;
+    ASSERT_EQ(m_Tip.GenerateItemTipData(helm.Head(), &arg, nullptr), 0);
+    CItemAreaMain* pack = player.GetItemAreaMain();
+    ASSERT_NE(pack, nullptr);
+    ASSERT_EQ(pack->PutItem(3, kTicket, 1), 0);
+    CCompItemData* ticket = nullptr;
+    ASSERT_EQ(pack->GetItemByIdx(3, ticket), 0);
+    player.m_vecTimeLimitTicket.PushBack(STimeLimitTicketData{3, 0, 600000 + 90});
+    ticket->nTimeLimitTicketIdx = 0;
+    SItemTipArgument ticketArg;
+    ticketArg.pItem = ticket;
+    ticketArg.nAreaType = 0;
+    ticketArg.byAreaIndex = 3;
+    ticketArg.unTargetItemID = kTicket;
+    ASSERT_EQ(m_Tip.GenerateItemTipData(ticket->Head(), &ticketArg, nullptr), 0);
+    ExpectTip("item-info-mode");
+}
+
+// With identification on, a weapon not yet identified says it may be; an
+// identified one says so; armour is never identified.
+TEST_F(ItemTipTest, TheIdentificationLineFollowsTheIdentifyFlag) {
+    Switches().Set(FO_EQUIPIDENTIFYNPC, 1);
+    struct Case {
+        uint32_t id;
+        int32_t identified;
+        bool identifiable;
+        bool done;
+    } const cases[] = {
+        {kSword, 0, true, false},
+        {kSword, 1, false, true},
+        {kHelm, 0, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id * 10 + uint32_t(c.identified));
+        CCompItemData item;
+        item.SetItemID(c.id);
+        item.SetEndurance(50);
+        item.SetEquipInfo_AdditiveValue(0, 200);
+        item.SetSPlayerItemIdentifyFlag(c.identified);
+        SItemTipArgument arg;
+        arg.pItem = &item;
+        m_Tip.ClearTipData();
+        ASSERT_EQ(m_Tip.GenerateItemTipData(item.Head(), &arg, nullptr), 0);
+        const std::string dump = TipDump::Dump(m_Tip);
+        EXPECT_EQ(dump.find("\"Identifiable\" w=0/0 c=0xFFFFFFFF") != std::string::npos, c.identifiable) << dump;
+        EXPECT_EQ(dump.find("\"Identified\"") != std::string::npos, c.done) << dump;
     }
 }
 
