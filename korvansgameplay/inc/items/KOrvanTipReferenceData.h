@@ -23,6 +23,9 @@
 #include "ui/KFormattedTextData.h"
 
 class CCompItemData;
+class KPawnBase;
+class KPlayerBase;
+class KNPCBase;
 struct SITEMATTR;
 struct SPLAYERITEM;
 struct SEQUIPMENTATTR;
@@ -131,6 +134,28 @@ public:
     // The colour of a pawn level difference (pawn minus main player).
     static uint32_t GetLevelColor(int32_t difference);
     static int32_t IsItemInfoMode();
+    // ---- pawn tips (PawnTipGenerate.cpp) ----
+    // The lines of a pawn in the world by its actor kind: players, function
+    // NPCs and monsters so far; other kinds add nothing.
+    void GeneratePawnTipData(KPawnBase* pawn);
+    void Tip_AddPlayerInfo(KPlayerBase* pawn);
+    void Tip_AddNPCInfo(KNPCBase* pawn);
+    void Tip_AddMonsterInfo(KNPCBase* pawn);
+    // The facts a player's tip colour is chosen by.
+    struct SPlayerTipFacts {
+        int32_t bMainPlayer = 0;     // a main player exists
+        int32_t bDead = 0;           // the pawn's player state is EPS_Die
+        int32_t bMainFightMode = 0;  // the main player's fight-id flag
+        uint32_t nCampMask = 0;      // the pawn's camp mask
+        int32_t bHostile = 0;        // the main player fights the pawn
+        int32_t bTeam = 0;           // the pawn is in the main player's team or raid
+        uint8_t byLevel = 0;
+        uint8_t byMainLevel = 0;
+    };
+    static uint32_t GetPlayerTipColor(const SPlayerTipFacts& facts);
+    // The string id of a monster kind's line: 15599 + kind for kinds 1-8,
+    // else 0 (no line).
+    static uint32_t GetMonsterKindStringID(int32_t kind);
 
     // ---- item tips ----
     // 0 built, -1 no attribute record, a class without a tip, or a failed

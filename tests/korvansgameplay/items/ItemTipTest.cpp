@@ -30,7 +30,9 @@
 #include "items/RentManager.h"
 #include "items/WeaponManager.h"
 #include "engine/KEngine.h"
+#include "pawn/KNPCBase.h"
 #include "pawn/KPlayerBase.h"
+#include "world/NPCManager.h"
 #include "skills/TalentManager.h"
 #include "trade/NpcTradeManager.h"
 #include "ui/KWindowManager.h"
@@ -156,6 +158,34 @@ TEST(UserFunctionFlagTest, EachForbiddenBitNamesItsText) {
     }
 }
 
+TEST(PawnTipColourTest, PlayersTakeTheColourOfTheirStateCampHostilityAndTeam) {
+    using Facts = KOrvanTipReferenceData::SPlayerTipFacts;
+    struct Case {
+        const char* name;
+        Facts facts;
+        uint32_t colour;
+    } const cases[] = {
+        {"no main player", {0, 1, 1, 1, 1, 1, 50, 10}, TipColors::kPlayerYellow},
+        {"dead before all else", {1, 1, 1, 1, 1, 1, 50, 10}, TipColors::kDeadGrey},
+        {"peace: own camp", {1, 0, 0, 1, 1, 1, 50, 10}, TipColors::kCampPink},
+        {"peace: friendly camp", {1, 0, 0, 2, 1, 0, 50, 10}, TipColors::kFriendBlue},
+        {"peace: other camp", {1, 0, 0, 3, 1, 1, 50, 10}, TipColors::kPlayerYellow},
+        {"fight: hostile five above", {1, 0, 1, 1, 1, 1, 15, 10}, TipColors::kLevelRed},
+        {"fight: hostile same level", {1, 0, 1, 0, 1, 0, 10, 10}, TipColors::kLevelOrange},
+        {"fight: hostile ten below", {1, 0, 1, 0, 1, 0, 10, 20}, TipColors::kLevelGrey},
+        {"fight: levels as bytes", {1, 0, 1, 0, 1, 0, 250, 5}, TipColors::kLevelRed},
+        {"fight: team", {1, 0, 1, 1, 0, 1, 50, 10}, TipColors::kFriendBlue},
+        {"fight: neither", {1, 0, 1, 1, 0, 0, 50, 10}, TipColors::kPlayerYellow},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(KOrvanTipReferenceData::GetPlayerTipColor(c.facts), c.colour) << c.name;
+}
+
+TEST(PawnTipColourTest, MonsterKindsOneToEightNameTheirText) {
+    const std::pair<int32_t, uint32_t> cases[] = {{-1, 0}, {0, 0}, {1, 15600}, {3, 15602}, {8, 15607}, {9, 0}, {1000, 0}};
+    for (const auto& [kind, id] : cases) EXPECT_EQ(KOrvanTipReferenceData::GetMonsterKindStringID(kind), id) << kind;
+}
+
 // Items of the tip tables.
 constexpr uint32_t kSword = 1001;       // class 0, rank 3, attack 200/100, range 100
 constexpr uint32_t kHelm = 1101;        // class 100, defence 30/12
@@ -182,7 +212,7 @@ protected:
         Singletons().Fresh<CWeaponManager>();
         Singletons().Fresh<CItemMergeManager>();
         Singletons().Fresh<CTipManager>();
-        SetUIStrings({{6561, u" Lv."}});
+        SetUIStrings({{6561, u" Lv."}, {6402, u"Lv."}});
         FillTables();
     }
 
@@ -204,7 +234,7 @@ protected:
             {19017, "Set of "},       {19018, ": "},             {19019, "Wear "},         {19020, " for "},          {19600, "Draught"},        {19601, "Lamp"},          {50203, "Never wears"},
             {50204, "Durability"},    {50205, "Broken"},
             {19066, "Unbound"},       {19067, "Unbind left"},    {8157, "Ticket running"}, {8158, "Ticket left"},
-            {19003, "Ticket time"},   {19132, "Identifiable"},   {19133, "Identified"},
+            {15602, "Beast"},         {19003, "Ticket time"},   {19132, "Identifiable"},   {19133, "Identified"},
         };
     }
 
@@ -685,6 +715,44 @@ TEST_F(ItemTipTest, TheIdentificationLineFollowsTheIdentifyFlag) {
         EXPECT_EQ(dump.find("\"Identifiable\" w=0/0 c=0xFFFFFFFF") != std::string::npos, c.identifiable) << dump;
         EXPECT_EQ(dump.find("\"Identified\"") != std::string::npos, c.done) << dump;
     }
+}
+
+// A monster's lines take the colour of its level against the main player's;
+// a kind outside 1-8 adds no third line.
+TEST_F(ItemTipTest, MonsterTipsShowTheirKindOnlyWhenItIsKnown) {
+    KPlayerBase player;
+    player.SetPlayerLev(20);
+    ValueScope<KPlayerBase*> main(KPlayerBase::s_pMainPlayer, &player);
+    SNPCData data;
+    data.m_wLevel = 22;
+    auto* npc = new KNPCBase;
+    npc->m_pNPCData = &data;
+    npc->m_strNickName = u"Wolf";
+    struct Case {
+        int32_t kind;
+        const char* dump;
+    } const cases[] = {
+        {3,
+         "N\nT \"Wolf\" w=0/0 c=0x225BFFFF wrap=0 align=0 font=14/15\n"
+         "N\nT \"Lv. 22\" w=0/0 c=0x225BFFFF wrap=0 align=0 font=14/15\n"
+         "N\nT \"Beast\" w=0/0 c=0x225BFFFF wrap=0 align=0 font=14/15\n"},
+        {9,
+         "N\nT \"Wolf\" w=0/0 c=0x225BFFFF wrap=0 align=0 font=14/15\n"
+         "N\nT \"Lv. 22\" w=0/0 c=0x225BFFFF wrap=0 align=0 font=14/15\n"},
+    };
+    for (const Case& c : cases) {
+        data.m_nMonsterKind = c.kind;
+        m_Tip.ClearTipData();
+        m_Tip.GeneratePawnTipData(npc);
+        EXPECT_EQ(TipDump::Dump(m_Tip), c.dump) << c.kind;
+    }
+    // Without a main player a monster has no tip.
+    KPlayerBase::s_pMainPlayer = nullptr;
+    m_Tip.ClearTipData();
+    m_Tip.GeneratePawnTipData(npc);
+    EXPECT_EQ(m_Tip.IsEmpty(), 1);
+    npc->m_pNPCData = nullptr;
+    delete npc;
 }
 
 TEST_F(ItemTipTest, AnIdWithoutTextAddsNeitherRunNorLineBreak) {
