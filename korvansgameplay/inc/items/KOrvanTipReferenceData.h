@@ -26,6 +26,7 @@ class CCompItemData;
 class KPawnBase;
 class KPlayerBase;
 class KNPCBase;
+class KGhostNPC;
 struct SITEMATTR;
 struct SPLAYERITEM;
 struct SEQUIPMENTATTR;
@@ -136,11 +137,13 @@ public:
     static int32_t IsItemInfoMode();
     // ---- pawn tips (PawnTipGenerate.cpp) ----
     // The lines of a pawn in the world by its actor kind: players, function
-    // NPCs and monsters so far; other kinds add nothing.
+    // NPCs, monsters, pets and ghost NPCs; other kinds add nothing.
     void GeneratePawnTipData(KPawnBase* pawn);
     void Tip_AddPlayerInfo(KPlayerBase* pawn);
     void Tip_AddNPCInfo(KNPCBase* pawn);
-    void Tip_AddMonsterInfo(KNPCBase* pawn);
+    void Tip_AddGhostNPCInfo(KGhostNPC* pawn);
+    // The monster form (petForm 0) and the pet form (1).
+    void Tip_AddMonsterInfo(KNPCBase* pawn, int32_t petForm = 0);
     // The facts a player's tip colour is chosen by.
     struct SPlayerTipFacts {
         int32_t bMainPlayer = 0;     // a main player exists

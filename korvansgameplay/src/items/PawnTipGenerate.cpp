@@ -8,6 +8,7 @@
 #include "pawn/KNPCBase.h"
 #include "pawn/KPlayerBase.h"
 #include "ui/KWindowManager.h"
+#include "world/KGhostNPC.h"
 #include "world/NPCManager.h"
 
 namespace {
@@ -54,7 +55,20 @@ void KOrvanTipReferenceData::GeneratePawnTipData(KPawnBase* pawn) {
             Tip_AddNPCInfo(npc);
         else if (npc->IsMonster())
             Tip_AddMonsterInfo(npc);
+    } else if (kind == KPawnBase::kPetActorKind && pawn->IsKindOf(KRUNTIME_CLASS(KNPCBase))) {
+        Tip_AddMonsterInfo(static_cast<KNPCBase*>(pawn), 1);
+    } else if (kind == KGhostNPC::kGhostActorKind && pawn->IsKindOf(KRUNTIME_CLASS(KGhostNPC))) {
+        Tip_AddGhostNPCInfo(static_cast<KGhostNPC*>(pawn));
     }
+}
+
+void KOrvanTipReferenceData::Tip_AddGhostNPCInfo(KGhostNPC* pawn) {
+    if (!pawn) return;
+    const KColor colour = TipColor(TipColors::kNpcGreen);
+    // The ghost's level is the record's full 16 bits.
+    const uint16_t level = pawn->m_pNPCData ? pawn->m_pNPCData->m_wLevel : 0;
+    AddNewLineTipString(pawn->m_strNickName, colour, 0, 0);
+    AddNewLineTipString(PawnUIText(6402) + u" " + PawnNumber(level), colour, 0, 0);
 }
 
 void KOrvanTipReferenceData::Tip_AddPlayerInfo(KPlayerBase* pawn) {
@@ -98,7 +112,10 @@ void KOrvanTipReferenceData::Tip_AddNPCInfo(KNPCBase* pawn) {
     }
 }
 
-void KOrvanTipReferenceData::Tip_AddMonsterInfo(KNPCBase* pawn) {
+void KOrvanTipReferenceData::Tip_AddMonsterInfo(KNPCBase* pawn, int32_t petForm) {
+    // Pets keep no record of their own yet, so the pet form names the pawn
+    // by its own name as well.
+    (void)petForm;
     KPlayerBase* main = KPlayerBase::s_pMainPlayer;
     if (!pawn || !main) return;
     const int32_t level = HeadInfoRules::PawnLevel(pawn);

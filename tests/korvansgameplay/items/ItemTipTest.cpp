@@ -32,6 +32,8 @@
 #include "engine/KEngine.h"
 #include "pawn/KNPCBase.h"
 #include "pawn/KPlayerBase.h"
+#include "pets/KPet.h"
+#include "world/KGhostNPC.h"
 #include "world/NPCManager.h"
 #include "skills/TalentManager.h"
 #include "trade/NpcTradeManager.h"
@@ -753,6 +755,70 @@ TEST_F(ItemTipTest, MonsterTipsShowTheirKindOnlyWhenItIsKnown) {
     EXPECT_EQ(m_Tip.IsEmpty(), 1);
     npc->m_pNPCData = nullptr;
     delete npc;
+}
+
+// NPCs show their level as a byte, ghost NPCs their record's full level;
+// pets take the monster's lines.
+TEST_F(ItemTipTest, EachPawnKindBuildsItsOwnLines) {
+    KPlayerBase player;
+    player.SetPlayerLev(40);
+    ValueScope<KPlayerBase*> main(KPlayerBase::s_pMainPlayer, &player);
+    SNPCData data;
+    data.m_wLevel = 300;
+    data.m_nMonsterKind = 3;
+    auto* npc = new KNPCBase;
+    npc->m_byNPCKind = 30;  // a function NPC
+    auto* pet = new KPet;
+    auto* ghost = new KGhostNPC;
+    npc->m_pNPCData = &data;
+    pet->m_pNPCData = &data;
+    ghost->m_pNPCData = &data;
+    npc->m_strNickName = u"Smith";
+    pet->m_strNickName = u"Pup";
+    ghost->m_strNickName = u"Shade";
+    auto lines = [](const char* name, const char* level, const char* colour, const char* third) {
+        std::string out = std::string("N\nT \"") + name + "\" w=0/0 c=" + colour + " wrap=0 align=0 font=14/15\n" +
+                          "N\nT \"Lv. " + level + "\" w=0/0 c=" + colour + " wrap=0 align=0 font=14/15\n";
+        if (third) out += std::string("N\nT \"") + third + "\" w=0/0 c=" + colour + " wrap=0 align=0 font=14/15\n";
+        return out;
+    };
+    struct Case {
+        KPawnBase* pawn;
+        std::string dump;
+    } const cases[] = {
+        {npc, lines("Smith", "44", "0x66FF00FF", nullptr)},
+        {ghost, lines("Shade", "300", "0x66FF00FF", nullptr)},
+        // 300 - 40 wraps as a byte to 4: four levels above.
+        {pet, lines("Pup", "300", "0x225BFFFF", "Beast")},
+    };
+    for (const Case& c : cases) {
+        m_Tip.ClearTipData();
+        m_Tip.GeneratePawnTipData(c.pawn);
+        EXPECT_EQ(TipDump::Dump(m_Tip), c.dump);
+    }
+    for (KNPCBase* pawn : {npc, static_cast<KNPCBase*>(pet)}) pawn->m_pNPCData = nullptr;
+    ghost->m_pNPCData = nullptr;
+    delete npc;
+    delete pet;
+    delete ghost;
+}
+
+TEST_F(ItemTipTest, APlayerInPeaceModeTakesItsCampColour) {
+    KPlayerBase self;
+    self.m_bFightMode = 0;
+    ValueScope<KPlayerBase*> main(KPlayerBase::s_pMainPlayer, &self);
+    KPlayerBase other;
+    other.m_strName = u"Brand";
+    other.SetPlayerLev(12);
+    other.m_nCampMask = 1;
+    m_Tip.GeneratePawnTipData(&other);
+    // The third line (race and career names) comes from the character tables.
+    const std::string dump = TipDump::Dump(m_Tip);
+    const std::string head = "N\nT \"Brand\" w=0/0 c=0xFF99FFFF wrap=0 align=0 font=14/15\n"
+                             "N\nT \"Lv. 12\" w=0/0 c=0xFF99FFFF wrap=0 align=0 font=14/15\n"
+                             "N\nT \"";
+    EXPECT_EQ(dump.substr(0, head.size()), head) << dump;
+    EXPECT_NE(dump.find("c=0xFF99FFFF", head.size()), std::string::npos) << dump;
 }
 
 TEST_F(ItemTipTest, AnIdWithoutTextAddsNeitherRunNorLineBreak) {
