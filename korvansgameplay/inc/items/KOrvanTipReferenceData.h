@@ -174,6 +174,11 @@ public:
     void Tip_AddItemRequirement(const SITEMATTR* attr, const SItemTipArgument* arg);
     void Tip_AddItemRequirement_GW(const SITEMATTR* attr, const SItemTipArgument* arg);
     void Tip_AddItemCareerRequirement(const SITEMATTR* attr);
+    // The exploit-rank line (use flag 0x04); 0 when the rank has no record,
+    // which ends the requirement section.
+    int32_t Tip_AddItemExploitRankRequirement(const SITEMATTR* attr);
+    // The guild-rank line (use flag 0x400).
+    void Tip_AddItemGuildRankRequirement(const SITEMATTR* attr);
     void Tip_AddItemRareLevel(const SITEMATTR* attr);
     void Tip_AddItemInfoText(const SITEMATTR* attr);
     void Tip_AddItemRent(const SITEMATTR* attr);

@@ -32,6 +32,7 @@
 #include "engine/KEngine.h"
 #include "pawn/KNPCBase.h"
 #include "pawn/KPlayerBase.h"
+#include "guild/GuildManager.h"
 #include "pets/KPet.h"
 #include "world/KGhostNPC.h"
 #include "world/NPCManager.h"
@@ -236,7 +237,7 @@ protected:
             {19017, "Set of "},       {19018, ": "},             {19019, "Wear "},         {19020, " for "},          {19600, "Draught"},        {19601, "Lamp"},          {50203, "Never wears"},
             {50204, "Durability"},    {50205, "Broken"},
             {19066, "Unbound"},       {19067, "Unbind left"},    {8157, "Ticket running"}, {8158, "Ticket left"},
-            {15602, "Beast"},         {19003, "Ticket time"},   {19132, "Identifiable"},   {19133, "Identified"},
+            {14270, "Careers"},       {3183, "Guild rank fits"}, {3184, "Guild rank too low"}, {15602, "Beast"},         {19003, "Ticket time"},   {19132, "Identifiable"},   {19133, "Identified"},
         };
     }
 
@@ -819,6 +820,47 @@ TEST_F(ItemTipTest, APlayerInPeaceModeTakesItsCampColour) {
                              "N\nT \"";
     EXPECT_EQ(dump.substr(0, head.size()), head) << dump;
     EXPECT_NE(dump.find("c=0xFF99FFFF", head.size()), std::string::npos) << dump;
+}
+
+// The requirement lines after the levels: the guild ranks that may use the
+// item, the careers; an exploit rank without its record ends the section.
+TEST_F(ItemTipTest, GuildRankAndCareerRequirements) {
+    SITEMATTR& draught = *m_pItems->m_arrpItemAttr[kDraught];
+    draught.pbCareer[0] = 0;
+    draught.pbCareer[2] = 1;
+    draught.pbCareer[5] = 1;
+    draught.vecbyValueList1 = {0, 1};
+    CGuildManager* guild = Singletons().Fresh<CGuildManager>();
+    KPlayerBase player;
+    struct Case {
+        const char* name;
+        uint32_t useFlags;
+        bool mainPlayer;
+        uint16_t career;
+        int32_t guildRank;
+        const char* guildLine;   // null: none
+        const char* careerLine;  // null: none
+    } const cases[] = {
+        {"both fit", 0x400, true, 5, 1, "T \"Guild rank fits\" w=0/0 c=0xFFFFFFFF",
+         "T \"Careers No Such Career No Such Career\" w=0/0 c=0xFFFFFFFF"},
+        {"neither fits", 0x400, true, 3, 4, "T \"Guild rank too low\" w=0/0 c=0x0000FFFF",
+         "T \"Careers No Such Career No Such Career\" w=0/0 c=0x0000FFFF"},
+        {"no main player", 0, false, 3, 4, nullptr, "T \"Careers No Such Career No Such Career\" w=0/0 c=0xFFFFFFFF"},
+        {"an exploit rank without record ends them", 0x404, true, 5, 1, nullptr, nullptr},
+    };
+    for (const Case& c : cases) {
+        draught.dwItemUseFlag = c.useFlags;
+        player.m_wCareer = c.career;
+        guild->m_nRank = c.guildRank;
+        ValueScope<KPlayerBase*> main(KPlayerBase::s_pMainPlayer, c.mainPlayer ? &player : nullptr);
+        m_Tip.ClearTipData();
+        ASSERT_EQ(m_Tip.GenerateItemTipData(Head(kDraught, 0, 1), nullptr, nullptr), 0) << c.name;
+        const std::string dump = TipDump::Dump(m_Tip);
+        EXPECT_EQ(dump.find("Guild rank") != std::string::npos, c.guildLine != nullptr) << c.name << dump;
+        if (c.guildLine) EXPECT_NE(dump.find(c.guildLine), std::string::npos) << c.name << dump;
+        EXPECT_EQ(dump.find("Careers") != std::string::npos, c.careerLine != nullptr) << c.name << dump;
+        if (c.careerLine) EXPECT_NE(dump.find(c.careerLine), std::string::npos) << c.name << dump;
+    }
 }
 
 TEST_F(ItemTipTest, AnIdWithoutTextAddsNeitherRunNorLineBreak) {
