@@ -23,6 +23,10 @@
 #include "ui/KFormattedTextData.h"
 
 class CCompItemData;
+class KPawnBase;
+class KPlayerBase;
+class KNPCBase;
+class KGhostNPC;
 struct SITEMATTR;
 struct SPLAYERITEM;
 struct SEQUIPMENTATTR;
@@ -131,6 +135,30 @@ public:
     // The colour of a pawn level difference (pawn minus main player).
     static uint32_t GetLevelColor(int32_t difference);
     static int32_t IsItemInfoMode();
+    // ---- pawn tips (PawnTipGenerate.cpp) ----
+    // The lines of a pawn in the world by its actor kind: players, function
+    // NPCs, monsters, pets and ghost NPCs; other kinds add nothing.
+    void GeneratePawnTipData(KPawnBase* pawn);
+    void Tip_AddPlayerInfo(KPlayerBase* pawn);
+    void Tip_AddNPCInfo(KNPCBase* pawn);
+    void Tip_AddGhostNPCInfo(KGhostNPC* pawn);
+    // The monster form (petForm 0) and the pet form (1).
+    void Tip_AddMonsterInfo(KNPCBase* pawn, int32_t petForm = 0);
+    // The facts a player's tip colour is chosen by.
+    struct SPlayerTipFacts {
+        int32_t bMainPlayer = 0;     // a main player exists
+        int32_t bDead = 0;           // the pawn's player state is EPS_Die
+        int32_t bMainFightMode = 0;  // the main player's fight-id flag
+        uint32_t nCampMask = 0;      // the pawn's camp mask
+        int32_t bHostile = 0;        // the main player fights the pawn
+        int32_t bTeam = 0;           // the pawn is in the main player's team or raid
+        uint8_t byLevel = 0;
+        uint8_t byMainLevel = 0;
+    };
+    static uint32_t GetPlayerTipColor(const SPlayerTipFacts& facts);
+    // The string id of a monster kind's line: 15599 + kind for kinds 1-8,
+    // else 0 (no line).
+    static uint32_t GetMonsterKindStringID(int32_t kind);
 
     // ---- item tips ----
     // 0 built, -1 no attribute record, a class without a tip, or a failed
@@ -146,6 +174,11 @@ public:
     void Tip_AddItemRequirement(const SITEMATTR* attr, const SItemTipArgument* arg);
     void Tip_AddItemRequirement_GW(const SITEMATTR* attr, const SItemTipArgument* arg);
     void Tip_AddItemCareerRequirement(const SITEMATTR* attr);
+    // The exploit-rank line (use flag 0x04); 0 when the rank has no record,
+    // which ends the requirement section.
+    int32_t Tip_AddItemExploitRankRequirement(const SITEMATTR* attr);
+    // The guild-rank line (use flag 0x400).
+    void Tip_AddItemGuildRankRequirement(const SITEMATTR* attr);
     void Tip_AddItemRareLevel(const SITEMATTR* attr);
     void Tip_AddItemInfoText(const SITEMATTR* attr);
     void Tip_AddItemRent(const SITEMATTR* attr);

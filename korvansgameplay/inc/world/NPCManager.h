@@ -64,6 +64,7 @@ struct SNPCData {
     uint16_t m_wCollision[4] = {};   // cols 75-78
     float m_fScale = 1.0f;           // col 79
     uint8_t m_byKind = 13;           // col 81
+    int32_t m_nMonsterKind = 0;      // 1-8 name the monster kinds of the pawn tips (column not read yet)
     int32_t m_bSelectable = 1;       // clicks and targeting take the NPC (column not read yet)
     uint16_t m_wOnHitSkillID = 0;    // skill launched at the target of each hit; 0 none (column not read yet)
     uint16_t m_wSpeed1 = 0;          // col 82 / 10

@@ -6,7 +6,9 @@
 
 #include "base/StringInfoManager.h"
 #include "base/SysFunctionManager.h"
+#include "character/CareerManager.h"
 #include "character/PlayerAttrManager.h"
+#include "guild/GuildManager.h"
 #include "core/KException.h"
 #include "crafting/ItemMergeManager.h"
 #include "files/KSystemConfig.h"
@@ -16,6 +18,7 @@
 #include "items/RentManager.h"
 #include "pawn/KPlayerBase.h"
 #include "skills/ConstSet.h"
+#include "team/BattleGroundManager.h"
 #include "trade/NpcTradeManager.h"
 #include "ui/KLayoutReader.h"
 #include "ui/KWindowManager.h"
@@ -290,9 +293,10 @@ int32_t KOrvanTipReferenceData::Tip_AddItemBind(const SPLAYERITEM& head, const S
         default: contextBound = (sys & kTipSysBindByTake) != 0; break;
         }
     }
-    // The payment-unbind records come with the player's unbind list; until
-    // then an item unbound once has no running period.
-    const bool reverted = (takenBound || contextBound) && GenDynamicFlag(head, 1) && item;
+    // Unbound once and no unbind period running any more: the bind is back.
+    const KPlayerBase* main = GenMainPlayer();
+    const bool reverted = (takenBound || contextBound) && GenDynamicFlag(head, 1) && item &&
+                          !(main && main->GetPaymentUnbindData(item->nPaymentUnbindIdx));
     bool binder = false;
     const bool useBound = GenDynamicFlag(head, 4) != 0;
     if ((!(takenBound || contextBound) || reverted) && !(sys & kTipSysBindBySpecial)) {
@@ -335,7 +339,6 @@ int32_t KOrvanTipReferenceData::Tip_AddItemBind(const SPLAYERITEM& head, const S
         return 0;
     }
     if (item->IsUIDEmpty()) return 0;
-    const KPlayerBase* main = GenMainPlayer();
     const bool mine = main && item->GetUID() == main->m_qwObjectId;
     KBasicString name;
     if (mine) {
@@ -413,6 +416,8 @@ void KOrvanTipReferenceData::Tip_AddItemRequirement(const SITEMATTR* attr, const
         text += GenNumber(equip->byRequirement);
         AddNewLineTipString(text, equip->byRequirement < main->GetLev() ? red : white, 0, 0);
     }
+    if (!Tip_AddItemExploitRankRequirement(attr)) return;
+    Tip_AddItemGuildRankRequirement(attr);
     Tip_AddItemCareerRequirement(attr);
 }
 
@@ -451,12 +456,58 @@ void KOrvanTipReferenceData::Tip_AddItemRequirement_GW(const SITEMATTR* attr, co
         text += GenNumber(equip->byRequirement);
         AddNewLineTipString(text, equip->byRequirement < main->GetLev() ? red : white, 0, 0);
     }
+    if (!Tip_AddItemExploitRankRequirement(attr)) return;
     Tip_AddItemCareerRequirement(attr);
+}
+
+int32_t KOrvanTipReferenceData::Tip_AddItemExploitRankRequirement(const SITEMATTR* attr) {
+    if (!(attr->dwItemUseFlag & 0x04)) return 1;
+    const CBattleGroundManager::SExploitRank* rank =
+        CBattleGroundManager::Exists() ? CBattleGroundManager::Instance()->GetExploitRank(attr->byMinRank) : nullptr;
+    if (!rank) {
+        DebugChat(u"Debug: Tip_AddItemRequirement GetExploitRank()");
+        return 0;
+    }
+    const KPlayerBase* main = GenMainPlayer();
+    KBasicString text;
+    KBasicString label;
+    if (CStringInfoManager::Instance()->GetStringInfoData(14250, label) == 0) text += label;
+    text += u" ";
+    text += rank->strName;
+    const bool short_ = main && attr->byMinRank > main->m_byExploitRank;
+    AddNewLineTipString(text, GenC(short_ ? TipColors::kRed : TipColors::kWhite), 0, 0);
+    return 1;
+}
+
+void KOrvanTipReferenceData::Tip_AddItemGuildRankRequirement(const SITEMATTR* attr) {
+    if (!(attr->dwItemUseFlag & 0x400)) return;
+    // Without a guild manager the player holds no rank (6).
+    const int32_t rank = CGuildManager::Exists() ? CGuildManager::Instance()->GetMainPlayerRank() : 6;
+    bool allowed = false;
+    for (uint8_t value : attr->vecbyValueList1)
+        if (int32_t(value) == rank) allowed = true;
+    if (allowed)
+        AddNewLineTipString(3183u, GenC(TipColors::kWhite), 0, 0);
+    else
+        AddNewLineTipString(3184u, GenC(TipColors::kRed), 0, 0);
 }
 
 void KOrvanTipReferenceData::Tip_AddItemCareerRequirement(const SITEMATTR* attr) {
     if (attr->pbCareer[0]) return;
-    (void)attr;
+    KBasicString text;
+    if (CStringInfoManager::Instance()->GetStringInfoData(14270, text) != 0) text.Empty();
+    for (uint32_t career = 1; career <= 33 && career < attr->pbCareer.size(); ++career) {
+        if (!attr->pbCareer[career]) continue;
+        text += u" ";
+        if (CCareerManager::Exists())
+            text += CCareerManager::Instance()->GetCareerName(career);
+        else
+            text += u"No Such Career";
+    }
+    const KPlayerBase* main = GenMainPlayer();
+    const uint32_t own = main ? main->GetCareer() : 0u;
+    const bool fits = !main || (own < attr->pbCareer.size() && attr->pbCareer[own]);
+    AddNewLineTipString(text, GenC(fits ? TipColors::kWhite : TipColors::kRed), 0, 0);
 }
 
 void KOrvanTipReferenceData::Tip_AddItemRareLevel(const SITEMATTR* attr) {
@@ -627,9 +678,36 @@ int32_t KOrvanTipReferenceData::Tip_AddItemPetColor(const SPLAYERITEM& head, con
 }
 
 void KOrvanTipReferenceData::Tip_AddItemPaymentUnbind(const SItemTipArgument* arg) {
-    // Needs the player's payment-unbind records, which come with the unbind
-    // list; without a record the section adds nothing.
-    (void)arg;
+    const CCompItemData* item = GenArgItem(arg);
+    const KPlayerBase* main = GenMainPlayer();
+    if (!item || !main) return;
+    const int32_t index = item->nPaymentUnbindIdx;
+    const SPaymentUnbindData* unbind = main->GetPaymentUnbindData(index);
+    if (!unbind) return;
+    if (IsItemInfoMode())
+        AddDebugLine(KBasicString(u"(Debug)PaymentUnbind PaymentUnbindDataIndex=") + GenNumber(index));
+    AddBlankLine();
+    if (IsItemInfoMode())
+        AddDebugLine(KBasicString(u"(Debug)PaymentUnbind EHour=") + GenNumber(int64_t(unbind->dwEndHour)));
+    const KColor blue = GenC(TipColors::kLightBlue);
+    AddNewLineTipString(19066u, blue, 0, 0);
+    const uint32_t now = CRentManager::Instance()->GetNowPassedHours();
+    if (unbind->dwEndHour >= now) {
+        // Whole hours left, shown in minutes; the last hour has its own text.
+        const uint32_t minutes = (unbind->dwEndHour - now) * 60u;
+        if (minutes == 0) {
+            AddNewLineTipString(18984u, blue, 0, 0);
+        } else {
+            KBasicString text;
+            KBasicString label;
+            if (CStringInfoManager::Instance()->GetStringInfoData(19067, label) == 0) text += label;
+            text += u" ";
+            AppendDuration(text, minutes);
+            AddNewLineTipString(text, blue, 0, 0);
+        }
+    } else {
+        AddNewLineTipString(18985u, GenC(TipColors::kRed), 0, 0);
+    }
 }
 
 void KOrvanTipReferenceData::Tip_AddItemTimeLimitTicket(const SItemTipArgument* arg) {

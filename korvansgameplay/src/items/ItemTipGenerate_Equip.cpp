@@ -469,9 +469,9 @@ void KOrvanTipReferenceData::Tip_AddEquipInfo(const CCompItemData* item) {
     if (item->GetSPlayerItemIdentifyFlag()) {
         AddNewLineTipString(19133u, EqC(TipColors::kLightBlue), 0, 0);
         if (item->IsItemEverIdentified() == 1) DebugChat(u"Debug: Tip_AddEquipInfo() SameValue");
+    } else if (CItemManager::Instance()->IsCanUseEquipIdentify(item)) {
+        AddNewLineTipString(19132u, EqC(TipColors::kWhite), 0, 0);
     } else if (debug) {
-        // Whether the item may still be identified is a predicate of the
-        // identification feature; until then it is shown as not identifiable.
         AddDebugLine(KBasicString(u"(DEBUG)Non-Identify Item"));
     }
 }

@@ -24,11 +24,18 @@
 #include "crafting/ItemMergeManager.h"
 #include "files/KSystemConfig.h"
 #include "items/CompItemData.h"
+#include "items/ItemAreaMain.h"
 #include "items/ItemManager.h"
 #include "items/KOrvanTipReferenceData.h"
 #include "items/RentManager.h"
 #include "items/WeaponManager.h"
+#include "engine/KEngine.h"
+#include "pawn/KNPCBase.h"
 #include "pawn/KPlayerBase.h"
+#include "guild/GuildManager.h"
+#include "pets/KPet.h"
+#include "world/KGhostNPC.h"
+#include "world/NPCManager.h"
 #include "skills/TalentManager.h"
 #include "trade/NpcTradeManager.h"
 #include "ui/KWindowManager.h"
@@ -154,6 +161,34 @@ TEST(UserFunctionFlagTest, EachForbiddenBitNamesItsText) {
     }
 }
 
+TEST(PawnTipColourTest, PlayersTakeTheColourOfTheirStateCampHostilityAndTeam) {
+    using Facts = KOrvanTipReferenceData::SPlayerTipFacts;
+    struct Case {
+        const char* name;
+        Facts facts;
+        uint32_t colour;
+    } const cases[] = {
+        {"no main player", {0, 1, 1, 1, 1, 1, 50, 10}, TipColors::kPlayerYellow},
+        {"dead before all else", {1, 1, 1, 1, 1, 1, 50, 10}, TipColors::kDeadGrey},
+        {"peace: own camp", {1, 0, 0, 1, 1, 1, 50, 10}, TipColors::kCampPink},
+        {"peace: friendly camp", {1, 0, 0, 2, 1, 0, 50, 10}, TipColors::kFriendBlue},
+        {"peace: other camp", {1, 0, 0, 3, 1, 1, 50, 10}, TipColors::kPlayerYellow},
+        {"fight: hostile five above", {1, 0, 1, 1, 1, 1, 15, 10}, TipColors::kLevelRed},
+        {"fight: hostile same level", {1, 0, 1, 0, 1, 0, 10, 10}, TipColors::kLevelOrange},
+        {"fight: hostile ten below", {1, 0, 1, 0, 1, 0, 10, 20}, TipColors::kLevelGrey},
+        {"fight: levels as bytes", {1, 0, 1, 0, 1, 0, 250, 5}, TipColors::kLevelRed},
+        {"fight: team", {1, 0, 1, 1, 0, 1, 50, 10}, TipColors::kFriendBlue},
+        {"fight: neither", {1, 0, 1, 1, 0, 0, 50, 10}, TipColors::kPlayerYellow},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(KOrvanTipReferenceData::GetPlayerTipColor(c.facts), c.colour) << c.name;
+}
+
+TEST(PawnTipColourTest, MonsterKindsOneToEightNameTheirText) {
+    const std::pair<int32_t, uint32_t> cases[] = {{-1, 0}, {0, 0}, {1, 15600}, {3, 15602}, {8, 15607}, {9, 0}, {1000, 0}};
+    for (const auto& [kind, id] : cases) EXPECT_EQ(KOrvanTipReferenceData::GetMonsterKindStringID(kind), id) << kind;
+}
+
 // Items of the tip tables.
 constexpr uint32_t kSword = 1001;       // class 0, rank 3, attack 200/100, range 100
 constexpr uint32_t kHelm = 1101;        // class 100, defence 30/12
@@ -164,6 +199,7 @@ constexpr uint32_t kDraught = 2101;     // class 200, sells for 1,234,567
 constexpr uint32_t kLamp = 2201;        // class 201, durability 50, rentable 30 hours
 constexpr uint32_t kStone = 2301;       // class 509, mount stone (PHYATK 20)
 constexpr uint32_t kOdd = 1501;         // class 150: no tip
+constexpr uint32_t kTicket = 2401;      // class 519, a ticket of 50 hours
 
 class ItemTipTest : public GameTestFixture {
 protected:
@@ -179,7 +215,7 @@ protected:
         Singletons().Fresh<CWeaponManager>();
         Singletons().Fresh<CItemMergeManager>();
         Singletons().Fresh<CTipManager>();
-        SetUIStrings({{6561, u" Lv."}});
+        SetUIStrings({{6561, u" Lv."}, {6402, u"Lv."}});
         FillTables();
     }
 
@@ -200,6 +236,8 @@ protected:
             {13916, " marks"},        {13917, "Grown"},          {16809, "Intellect"},     {16810, "Spirit"},          {16806, "Strength"},       {16839, "Run"},           {18918, "(set)"},
             {19017, "Set of "},       {19018, ": "},             {19019, "Wear "},         {19020, " for "},          {19600, "Draught"},        {19601, "Lamp"},          {50203, "Never wears"},
             {50204, "Durability"},    {50205, "Broken"},
+            {19066, "Unbound"},       {19067, "Unbind left"},    {8157, "Ticket running"}, {8158, "Ticket left"},
+            {14270, "Careers"},       {3183, "Guild rank fits"}, {3184, "Guild rank too low"}, {15602, "Beast"},         {19003, "Ticket time"},   {19132, "Identifiable"},   {19133, "Identified"},
         };
     }
 
@@ -302,6 +340,10 @@ protected:
         stones[kStone]->vecAddOn = {{16, 20}};
 
         Item(kOdd, 150, u"Odd Thing");
+
+        SITEMATTR& ticket = Item(kTicket, 519, u"Arena Pass");
+        ticket.pnArgument = {5, 50, 0};
+        ticket.nArgumentCount = 3;
 
         // The set of the helm: five pieces, stages for 3 to 6 worn pieces.
         const std::pair<uint32_t, uint16_t> pieces[] = {{1102, 101}, {1103, 102}, {1104, 107}, {1105, 109}};
@@ -539,6 +581,285 @@ TEST_F(ItemTipTest, BoundItemsNameTheirBinder) {
         m_Tip.ClearTipData();
         ASSERT_EQ(m_Tip.GenerateItemTipData(item.Head(), &arg, nullptr), 0);
         ExpectTip(c.golden);
+    }
+}
+
+// A helm bound on take and unbound once: its bind comes back when no unbind
+// period of the player's list names it any more.
+TEST_F(ItemTipTest, PaymentUnbindPeriodsAndTheRevertedBind) {
+    Singletons().Fresh<CRentManager>()->SetNowPassedMinute(600000);  // hour 10000
+    KPlayerBase player;
+    ValueScope<KPlayerBase*> main(KPlayerBase::s_pMainPlayer, &player);
+    struct Case {
+        int64_t endHour;  // -1: the list holds no entry for the helm
+        const char* golden;
+    } const cases[] = {
+        {-1, "unbind-reverted"},
+        {10025, "unbind-running"},
+        {10000, "unbind-last-hour"},
+        {9999, "unbind-over"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.golden);
+        player.m_vecPaymentUnbind.Resize(0);
+        CCompItemData item;
+        item.SetItemID(kHelm);
+        item.SetEndurance(50);
+        item.Head().SetDynamicFlag(3, 1);
+        item.Head().SetDynamicFlag(1, 1);
+        item.nPaymentUnbindIdx = 0;
+        if (c.endHour >= 0) player.m_vecPaymentUnbind.PushBack(SPaymentUnbindData{4, 0, uint32_t(c.endHour)});
+        SItemTipArgument arg;
+        arg.pItem = &item;
+        m_Tip.ClearTipData();
+        ASSERT_EQ(m_Tip.GenerateItemTipData(item.Head(), &arg, nullptr), 0);
+        ExpectTip(c.golden);
+    }
+}
+
+// The remaining minutes of a running ticket drop their last minute; above a
+// day they are shown in days and hours, up to a day in hours and minutes.
+TEST_F(ItemTipTest, TicketsShowTheirRemainingTime) {
+    CRentManager* rent = Singletons().Fresh<CRentManager>();
+    rent->SetNowPassedMinute(600000);
+    KPlayerBase player;
+    ValueScope<KPlayerBase*> main(KPlayerBase::s_pMainPlayer, &player);
+    CItemAreaMain* pack = player.GetItemAreaMain();
+    ASSERT_NE(pack, nullptr);
+    ASSERT_EQ(pack->PutItem(3, kTicket, 1), 0);
+    CCompItemData* item = nullptr;
+    ASSERT_EQ(pack->GetItemByIdx(3, item), 0);
+    struct Case {
+        int32_t areaType;
+        uint32_t endMinute;
+        const char* golden;
+    } const cases[] = {
+        {0, 600000 + 1441, "ticket-1440-minutes-left"},
+        {0, 600000 + 1442, "ticket-1441-minutes-left"},
+        {0, 599999, "ticket-over"},
+        {6, 600000 + 1441, "ticket-outside-the-backpack"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.golden);
+        player.m_vecTimeLimitTicket.Resize(0);
+        player.m_vecTimeLimitTicket.PushBack(STimeLimitTicketData{3, 0, c.endMinute});
+        item->nTimeLimitTicketIdx = 0;
+        SItemTipArgument arg;
+        arg.pItem = item;
+        arg.nAreaType = c.areaType;
+        arg.byAreaIndex = 3;
+        arg.unTargetItemID = kTicket;
+        m_Tip.ClearTipData();
+        ASSERT_EQ(m_Tip.GenerateItemTipData(item->Head(), &arg, nullptr), 0);
+        ExpectTip(c.golden);
+    }
+}
+
+TEST_F(ItemTipTest, ItemInfoModeAddsTheListIndexesAndBindFlags) {
+    Singletons().Fresh<CRentManager>()->SetNowPassedMinute(600000);
+    KEngine engine;
+    ValueScope<KEngine*> current{g_pKEngine, &engine};
+    engine.m_nDebugMode = 7;
+    KPlayerBase player;
+    ValueScope<KPlayerBase*> main(KPlayerBase::s_pMainPlayer, &player);
+    player.m_vecPaymentUnbind.PushBack(SPaymentUnbindData{4, 0, 10025});
+    CCompItemData helm;
+    helm.SetItemID(kHelm);
+    helm.SetEndurance(50);
+    helm.Head().SetDynamicFlag(3, 1);
+    helm.Head().SetDynamicFlag(1, 1);
+    helm.nPaymentUnbindIdx = 0;
+    helm.n64BindUID = 0x77;
+    SItemTipArgument arg;
+    arg.pItem = &helm;
+    ASSERT_EQ(m_Tip.GenerateItemTipData(helm.Head(), &arg, nullptr), 0);
+    CItemAreaMain* pack = player.GetItemAreaMain();
+    ASSERT_NE(pack, nullptr);
+    ASSERT_EQ(pack->PutItem(3, kTicket, 1), 0);
+    CCompItemData* ticket = nullptr;
+    ASSERT_EQ(pack->GetItemByIdx(3, ticket), 0);
+    player.m_vecTimeLimitTicket.PushBack(STimeLimitTicketData{3, 0, 600000 + 90});
+    ticket->nTimeLimitTicketIdx = 0;
+    SItemTipArgument ticketArg;
+    ticketArg.pItem = ticket;
+    ticketArg.nAreaType = 0;
+    ticketArg.byAreaIndex = 3;
+    ticketArg.unTargetItemID = kTicket;
+    ASSERT_EQ(m_Tip.GenerateItemTipData(ticket->Head(), &ticketArg, nullptr), 0);
+    ExpectTip("item-info-mode");
+}
+
+// With identification on, a weapon not yet identified says it may be; an
+// identified one says so; armour is never identified.
+TEST_F(ItemTipTest, TheIdentificationLineFollowsTheIdentifyFlag) {
+    Switches().Set(FO_EQUIPIDENTIFYNPC, 1);
+    struct Case {
+        uint32_t id;
+        int32_t identified;
+        bool identifiable;
+        bool done;
+    } const cases[] = {
+        {kSword, 0, true, false},
+        {kSword, 1, false, true},
+        {kHelm, 0, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id * 10 + uint32_t(c.identified));
+        CCompItemData item;
+        item.SetItemID(c.id);
+        item.SetEndurance(50);
+        item.SetEquipInfo_AdditiveValue(0, 200);
+        item.SetSPlayerItemIdentifyFlag(c.identified);
+        SItemTipArgument arg;
+        arg.pItem = &item;
+        m_Tip.ClearTipData();
+        ASSERT_EQ(m_Tip.GenerateItemTipData(item.Head(), &arg, nullptr), 0);
+        const std::string dump = TipDump::Dump(m_Tip);
+        EXPECT_EQ(dump.find("\"Identifiable\" w=0/0 c=0xFFFFFFFF") != std::string::npos, c.identifiable) << dump;
+        EXPECT_EQ(dump.find("\"Identified\"") != std::string::npos, c.done) << dump;
+    }
+}
+
+// A monster's lines take the colour of its level against the main player's;
+// a kind outside 1-8 adds no third line.
+TEST_F(ItemTipTest, MonsterTipsShowTheirKindOnlyWhenItIsKnown) {
+    KPlayerBase player;
+    player.SetPlayerLev(20);
+    ValueScope<KPlayerBase*> main(KPlayerBase::s_pMainPlayer, &player);
+    SNPCData data;
+    data.m_wLevel = 22;
+    auto* npc = new KNPCBase;
+    npc->m_pNPCData = &data;
+    npc->m_strNickName = u"Wolf";
+    struct Case {
+        int32_t kind;
+        const char* dump;
+    } const cases[] = {
+        {3,
+         "N\nT \"Wolf\" w=0/0 c=0x225BFFFF wrap=0 align=0 font=14/15\n"
+         "N\nT \"Lv. 22\" w=0/0 c=0x225BFFFF wrap=0 align=0 font=14/15\n"
+         "N\nT \"Beast\" w=0/0 c=0x225BFFFF wrap=0 align=0 font=14/15\n"},
+        {9,
+         "N\nT \"Wolf\" w=0/0 c=0x225BFFFF wrap=0 align=0 font=14/15\n"
+         "N\nT \"Lv. 22\" w=0/0 c=0x225BFFFF wrap=0 align=0 font=14/15\n"},
+    };
+    for (const Case& c : cases) {
+        data.m_nMonsterKind = c.kind;
+        m_Tip.ClearTipData();
+        m_Tip.GeneratePawnTipData(npc);
+        EXPECT_EQ(TipDump::Dump(m_Tip), c.dump) << c.kind;
+    }
+    // Without a main player a monster has no tip.
+    KPlayerBase::s_pMainPlayer = nullptr;
+    m_Tip.ClearTipData();
+    m_Tip.GeneratePawnTipData(npc);
+    EXPECT_EQ(m_Tip.IsEmpty(), 1);
+    npc->m_pNPCData = nullptr;
+    delete npc;
+}
+
+// NPCs show their level as a byte, ghost NPCs their record's full level;
+// pets take the monster's lines.
+TEST_F(ItemTipTest, EachPawnKindBuildsItsOwnLines) {
+    KPlayerBase player;
+    player.SetPlayerLev(40);
+    ValueScope<KPlayerBase*> main(KPlayerBase::s_pMainPlayer, &player);
+    SNPCData data;
+    data.m_wLevel = 300;
+    data.m_nMonsterKind = 3;
+    auto* npc = new KNPCBase;
+    npc->m_byNPCKind = 30;  // a function NPC
+    auto* pet = new KPet;
+    auto* ghost = new KGhostNPC;
+    npc->m_pNPCData = &data;
+    pet->m_pNPCData = &data;
+    ghost->m_pNPCData = &data;
+    npc->m_strNickName = u"Smith";
+    pet->m_strNickName = u"Pup";
+    ghost->m_strNickName = u"Shade";
+    auto lines = [](const char* name, const char* level, const char* colour, const char* third) {
+        std::string out = std::string("N\nT \"") + name + "\" w=0/0 c=" + colour + " wrap=0 align=0 font=14/15\n" +
+                          "N\nT \"Lv. " + level + "\" w=0/0 c=" + colour + " wrap=0 align=0 font=14/15\n";
+        if (third) out += std::string("N\nT \"") + third + "\" w=0/0 c=" + colour + " wrap=0 align=0 font=14/15\n";
+        return out;
+    };
+    struct Case {
+        KPawnBase* pawn;
+        std::string dump;
+    } const cases[] = {
+        {npc, lines("Smith", "44", "0x66FF00FF", nullptr)},
+        {ghost, lines("Shade", "300", "0x66FF00FF", nullptr)},
+        // 300 - 40 wraps as a byte to 4: four levels above.
+        {pet, lines("Pup", "300", "0x225BFFFF", "Beast")},
+    };
+    for (const Case& c : cases) {
+        m_Tip.ClearTipData();
+        m_Tip.GeneratePawnTipData(c.pawn);
+        EXPECT_EQ(TipDump::Dump(m_Tip), c.dump);
+    }
+    for (KNPCBase* pawn : {npc, static_cast<KNPCBase*>(pet)}) pawn->m_pNPCData = nullptr;
+    ghost->m_pNPCData = nullptr;
+    delete npc;
+    delete pet;
+    delete ghost;
+}
+
+TEST_F(ItemTipTest, APlayerInPeaceModeTakesItsCampColour) {
+    KPlayerBase self;
+    self.m_bFightMode = 0;
+    ValueScope<KPlayerBase*> main(KPlayerBase::s_pMainPlayer, &self);
+    KPlayerBase other;
+    other.m_strName = u"Brand";
+    other.SetPlayerLev(12);
+    other.m_nCampMask = 1;
+    m_Tip.GeneratePawnTipData(&other);
+    // The third line (race and career names) comes from the character tables.
+    const std::string dump = TipDump::Dump(m_Tip);
+    const std::string head = "N\nT \"Brand\" w=0/0 c=0xFF99FFFF wrap=0 align=0 font=14/15\n"
+                             "N\nT \"Lv. 12\" w=0/0 c=0xFF99FFFF wrap=0 align=0 font=14/15\n"
+                             "N\nT \"";
+    EXPECT_EQ(dump.substr(0, head.size()), head) << dump;
+    EXPECT_NE(dump.find("c=0xFF99FFFF", head.size()), std::string::npos) << dump;
+}
+
+// The requirement lines after the levels: the guild ranks that may use the
+// item, the careers; an exploit rank without its record ends the section.
+TEST_F(ItemTipTest, GuildRankAndCareerRequirements) {
+    SITEMATTR& draught = *m_pItems->m_arrpItemAttr[kDraught];
+    draught.pbCareer[0] = 0;
+    draught.pbCareer[2] = 1;
+    draught.pbCareer[5] = 1;
+    draught.vecbyValueList1 = {0, 1};
+    CGuildManager* guild = Singletons().Fresh<CGuildManager>();
+    KPlayerBase player;
+    struct Case {
+        const char* name;
+        uint32_t useFlags;
+        bool mainPlayer;
+        uint16_t career;
+        int32_t guildRank;
+        const char* guildLine;   // null: none
+        const char* careerLine;  // null: none
+    } const cases[] = {
+        {"both fit", 0x400, true, 5, 1, "T \"Guild rank fits\" w=0/0 c=0xFFFFFFFF",
+         "T \"Careers No Such Career No Such Career\" w=0/0 c=0xFFFFFFFF"},
+        {"neither fits", 0x400, true, 3, 4, "T \"Guild rank too low\" w=0/0 c=0x0000FFFF",
+         "T \"Careers No Such Career No Such Career\" w=0/0 c=0x0000FFFF"},
+        {"no main player", 0, false, 3, 4, nullptr, "T \"Careers No Such Career No Such Career\" w=0/0 c=0xFFFFFFFF"},
+        {"an exploit rank without record ends them", 0x404, true, 5, 1, nullptr, nullptr},
+    };
+    for (const Case& c : cases) {
+        draught.dwItemUseFlag = c.useFlags;
+        player.m_wCareer = c.career;
+        guild->m_nRank = c.guildRank;
+        ValueScope<KPlayerBase*> main(KPlayerBase::s_pMainPlayer, c.mainPlayer ? &player : nullptr);
+        m_Tip.ClearTipData();
+        ASSERT_EQ(m_Tip.GenerateItemTipData(Head(kDraught, 0, 1), nullptr, nullptr), 0) << c.name;
+        const std::string dump = TipDump::Dump(m_Tip);
+        EXPECT_EQ(dump.find("Guild rank") != std::string::npos, c.guildLine != nullptr) << c.name << dump;
+        if (c.guildLine) EXPECT_NE(dump.find(c.guildLine), std::string::npos) << c.name << dump;
+        EXPECT_EQ(dump.find("Careers") != std::string::npos, c.careerLine != nullptr) << c.name << dump;
+        if (c.careerLine) EXPECT_NE(dump.find(c.careerLine), std::string::npos) << c.name << dump;
     }
 }
 
