@@ -869,6 +869,53 @@ TEST_F(PlayerUpdateInfoTest, KeyCountAndTransformationIndex) {
     EXPECT_EQ(Apply(m_pPlayer, std::vector<uint8_t>(111, 0)), -1) << "a short 36/2 is dropped";
 }
 
+TEST_F(PlayerUpdateInfoTest, ShortOrCutUpdatesChangeNothing) {
+    const uint32_t ids[9] = {};
+    Apply(m_pPlayer, UpdateInfo(ids, 0));
+    const struct {
+        const char* name;
+        size_t bytes;
+    } cases[] = {{"empty", 0}, {"the id only", 8}, {"cut inside the item ids", 60}, {"one byte short", 111}};
+    for (const auto& c : cases) {
+        std::vector<uint8_t> p = UpdateInfo(ids, 0);
+        Put32(p, 100 - 4, 5);
+        Put16(p, 50 - 4, 7);
+        p.resize(c.bytes);
+        KLogCapture log;
+        EXPECT_EQ(Apply(m_pPlayer, p), -1) << c.name;
+        EXPECT_EQ(m_pPlayer->GetHP(), 900) << c.name;
+        EXPECT_EQ(m_pPlayer->m_wStallState, 0) << c.name;
+        const std::string digits = std::to_string(c.bytes);
+        const std::u16string line = u"KPlayerBase::S2CUpdateInfo byCmdType=2 payload of " +
+                                    std::u16string(digits.begin(), digits.end()) + u" bytes, 112 needed";
+        EXPECT_TRUE(log.Contains(line))
+            << c.name << "\n" << log.Dump();
+    }
+}
+
+TEST_F(PlayerUpdateInfoTest, FightRulesPickCampMaskOrFightIdFromTheSameField) {
+    const uint32_t ids[9] = {};
+    const struct {
+        uint8_t rules;
+        uint32_t value;
+        uint32_t campMask;
+        int32_t fightId;
+    } cases[] = {{0, 0x0B0C, 0x0B0C, 0}, {1, 77, 0, 77}, {3, 5, 0, 5}};
+    for (const auto& c : cases) {
+        KPlayerBase* player = NewPlayer();
+        std::vector<uint8_t> p = UpdateInfo(ids, 0);
+        p[15 - 4] = c.rules;
+        Put32(p, 92 - 4, c.value);
+        Put16(p, 50 - 4, 0x0302);
+        p[54 - 4] = 2;
+        ASSERT_EQ(Apply(player, p), 0) << int(c.rules);
+        EXPECT_EQ(player->m_nCampMask, c.campMask) << int(c.rules);
+        EXPECT_EQ(player->m_nFightID, c.fightId) << int(c.rules);
+        EXPECT_EQ(player->m_wStallState, 0x0302) << int(c.rules);
+        EXPECT_EQ(player->m_bPawnFlag, 1) << int(c.rules);
+    }
+}
+
 TEST_F(PlayerUpdateInfoTest, AnotherPlayerFollowsItsSpawnRecord) {
     KPlayerBase* other = NewPlayer();
     std::vector<uint8_t> record(76 + 260, 0);
