@@ -1684,8 +1684,9 @@ private:
     int WriteBodyPart(const SITEMATTR* attr, int32_t part);
     KMeshActor* CreateAttachmentFor(int32_t slot, const KBasicString& mesh, const KBasicString& material,
                                     int32_t kind, int32_t cloakArg);
-    // The login tail's four lists, each bounded by the bytes received.
-    void ApplyLoginTail(const uint8_t* tail, int32_t length);
+    // The login tail's four lists (pawn/LoginTailMessages.h), each bounded
+    // by the bytes received.
+    void ApplyLoginTail(CMessageReader& tail);
     // The weapon refresh of a transformation (weapon record, state, after-image).
     void TurnWeaponRefresh(uint32_t itemId);
 };

@@ -293,6 +293,62 @@ TEST_F(PlayerLookTest, MalformedLoginRecordsAreClampedOrDropped) {
     EXPECT_TRUE(log.Contains(u"list 1 holds 5 entries, 2 received"));
 }
 
+TEST_F(PlayerLookTest, LoginTailListsAreBoundedByTheBytesReceived) {
+    // Counts of entries kept per list (cool-downs, states, defeats, item
+    // cool-downs) and the log line the tail leaves.
+    struct SCase {
+        const char* name;
+        std::vector<uint8_t> tail;
+        int32_t coolDowns, states, defeats, items;
+        const char16_t* line;
+    };
+    std::vector<uint8_t> cutFirst = Tail(3, 0, 0, 0);
+    cutFirst.resize(2 + 4 + 3);  // one whole cool-down, three bytes of the next
+    std::vector<uint8_t> oddByte = Tail(1, 1, 0, 0);
+    oddByte.resize(2 + 4 + 2 + 16 + 1);  // a byte where list 2's head should be
+    std::vector<uint8_t> cutLast = Tail(1, 1, 1, 4);
+    cutLast.resize(cutLast.size() - 8 - 3);  // two whole item cool-downs arrive
+    std::vector<uint8_t> lyingState = Tail(0, 1, 0, 0);
+    lyingState[2] = 255;  // claims 255 states, one arrives; the lists after it are dropped
+    const SCase cases[] = {
+        {"no tail", {}, 0, 0, 0, 0, u"login tail ends before list 0"},
+        {"one byte", {1}, 0, 0, 0, 0, u"login tail ends before list 0"},
+        {"cool-downs cut", cutFirst, 1, 0, 0, 0, u"list 0 holds 3 entries, 1 received"},
+        {"a byte after list 1", oddByte, 1, 1, 0, 0, u"login tail ends before list 2"},
+        {"item cool-downs cut", cutLast, 1, 1, 1, 2, u"list 3 holds 4 entries, 2 received"},
+        {"a lying state count", lyingState, 0, 1, 0, 0, u"list 1 holds 255 entries, 1 received"},
+    };
+    for (const SCase& c : cases) {
+        KPlayerBase* player = NewPlayer();
+        player->m_bMainPlayer = 1;
+        KLogCapture log;
+        ASSERT_EQ(Login(player, LoginRecord(), c.tail), 0) << c.name;
+        EXPECT_EQ(player->m_vecSkillCoolDown.Count(), c.coolDowns) << c.name;
+        EXPECT_EQ(player->m_vecSkillState.Count(), c.states) << c.name;
+        EXPECT_EQ(int32_t(player->m_vecDefeatData.Count()), c.defeats) << c.name;
+        EXPECT_EQ(player->m_vecItemCoolDown.Count(), c.items) << c.name;
+        EXPECT_TRUE(log.Contains(c.line)) << c.name << "\n" << log.Dump();
+    }
+    // The entries' values arrive in their fields.
+    std::vector<uint8_t> tail;
+    auto put = [&tail](std::initializer_list<uint8_t> bytes) { tail.insert(tail.end(), bytes); };
+    put({1, 0, 0x21, 0, 15, 0});                                                  // group 0x21, 1.5 s
+    put({1, 0, 0x0C, 0, 0, 0, 0x10, 0, 0, 0, 0xFE, 0xFF, 3, 0, 0, 0, 0, 0});      // state 12
+    put({1, 0, 0x07, 0x01, 4, 0});                                                // NPC 0x107 four times
+    put({1, 0, 0x89, 0x13, 0, 0, 0, 0, 0x20, 0x41});                              // item 5001, 10 s
+    KPlayerBase* player = NewPlayer();
+    player->m_bMainPlayer = 1;
+    ASSERT_EQ(Login(player, LoginRecord(), tail), 0);
+    ASSERT_EQ(player->m_vecSkillCoolDown.Count(), 1);
+    EXPECT_EQ(player->m_vecSkillCoolDown[0].wGroup, 0x21);
+    EXPECT_FLOAT_EQ(player->m_vecSkillCoolDown[0].fSeconds, 1.5f);
+    ASSERT_EQ(player->m_vecSkillState.Count(), 1);
+    EXPECT_EQ(player->m_vecSkillState[0], (SPlayerSkillState{12, 16, -2, 3}));
+    EXPECT_EQ(player->GetDefeatCount(0x107), 4);
+    ASSERT_EQ(player->m_vecItemCoolDown.Count(), 1);
+    EXPECT_EQ(player->m_vecItemCoolDown[0], (SItemCoolDownEntry{5001, 10.0f}));
+}
+
 TEST_F(PlayerLookTest, LoginPVPWordGivesSignedValues) {
     struct SCase {
         uint16_t word;
