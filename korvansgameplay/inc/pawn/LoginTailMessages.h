@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "bridge/GameMessage.h"
+#include "pawn/FightMessages.h"
 
 // A list's head: the count of entries (one byte) and a byte of nothing.
 struct SLoginTailListHead {
@@ -36,22 +37,8 @@ struct SLoginCoolDownEntry {
 };
 GAME_MESSAGE_RECORD(SLoginCoolDownEntry);
 
-// List 1: a skill state (16 bytes; state 0 is an empty slot).
-struct SLoginSkillStateEntry {
-    uint16_t wStateID = 0;
-    uint32_t dwValue = 0;
-    int16_t nParam1 = 0;
-    int16_t nParam2 = 0;
-
-    template <class F>
-    void Fields(F& f) {
-        f(wStateID, KPad{2}, dwValue, nParam1, nParam2, KPad{4});
-    }
-    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
-    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
-    bool operator==(const SLoginSkillStateEntry&) const = default;
-};
-GAME_MESSAGE_RECORD(SLoginSkillStateEntry);
+// List 1: skill states, SSkillStateEntry (pawn/FightMessages.h; state 0 is
+// an empty slot).
 
 // List 2: how often an NPC was defeated.
 struct SLoginDefeatEntry {

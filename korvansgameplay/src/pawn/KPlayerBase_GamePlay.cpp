@@ -352,9 +352,10 @@ void KPlayerBase::ApplyLoginTail(CMessageReader& tail) {
                 });
                 break;
             case 1:
-                whole = readList(list, SLoginSkillStateEntry{}, [this](const SLoginSkillStateEntry& e) {
+                whole = readList(list, SSkillStateEntry{}, [this](const SSkillStateEntry& e) {
                     if (e.wStateID != 0)
-                        m_vecSkillState.PushBack(SPlayerSkillState{e.wStateID, e.dwValue, e.nParam1, e.nParam2});
+                        m_vecSkillState.PushBack(
+                            SPlayerSkillState{e.wStateID, e.dwRemainTime, e.sHPPerEffect, e.sMPPerEffect});
                 });
                 break;
             case 2:

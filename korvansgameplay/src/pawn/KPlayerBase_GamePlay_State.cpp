@@ -14,6 +14,7 @@
 #include "core/LogManager.h"
 #include "base/SysFunctionManager.h"
 #include "items/ItemManager.h"
+#include "pawn/FightMessages.h"
 #include "pawn/KPlayerBase.h"
 #include "pawn/KPlayerController.h"
 #include "skills/StateManager.h"
@@ -307,26 +308,20 @@ int KPlayerBase::UpdateOtherPlayerData(const uint8_t* record, int32_t length, co
     // 5. Skill states: matched ones take the new values, the rest go or come.
     if (skillStates && skillStatesLength >= 2) {
         CMessageReader list(skillStates, size_t(skillStatesLength));
-        uint16_t count = 0;
-        list.ReadU16(count);
-        const int32_t fit = int32_t((skillStatesLength - 2) / 16);
+        uint16_t claimed = 0;
+        list.ReadU16(claimed);  // two bytes are there: tested above
+        int32_t count = claimed;
+        const int32_t fit = int32_t(list.Remaining() / size_t(LeastRecordBytes<SSkillStateEntry>()));
         if (count > fit) {
             log->LogMessage(LOG_ERROR, kStateLogCategory,
-                            u"KPlayerBase::UpdateOtherPlayerData %d skill states, %d received\n", int32_t(count), fit);
-            count = uint16_t(fit);
+                            u"KPlayerBase::UpdateOtherPlayerData %d skill states, %d received\n", count, fit);
+            count = fit;
         }
         KVector<SPlayerSkillState> incoming;
         for (int32_t i = 0; i < count; ++i) {
-            SPlayerSkillState s;
-            uint16_t skip = 0;
-            uint32_t pad = 0;
-            list.ReadU16(s.wStateID);
-            list.ReadU16(skip);
-            list.ReadU32(s.dwValue);
-            list.ReadI16(s.nParam1);
-            list.ReadI16(s.nParam2);
-            list.ReadU32(pad);
-            incoming.PushBack(s);
+            SSkillStateEntry e;
+            e.Read(list);
+            incoming.PushBack(SPlayerSkillState{e.wStateID, e.dwRemainTime, e.sHPPerEffect, e.sMPPerEffect});
         }
         KVector<SPlayerSkillState> kept;
         KVector<int32_t> used;

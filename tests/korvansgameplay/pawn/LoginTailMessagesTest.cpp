@@ -15,7 +15,7 @@ TEST(LoginTailMessagesTest, RecordsKeepTheirWireLayout) {
         RecordLayout("list head: the count, then a byte of nothing", SLoginTailListHead{7}, {7, 0}),
         RecordLayout("cool-down: the group at 0, tenths at 2", SLoginCoolDownEntry{0x0102, 0x0304}, {2, 1, 4, 3}),
         RecordLayout("skill state: id 0, value 4, parameters 8 and 10, 16 bytes",
-                     SLoginSkillStateEntry{0x0C, 0x11223344, -2, 3},
+                     SSkillStateEntry{0x0C, 0x11223344, -2, 3},
                      {0x0C, 0, 0, 0, 0x44, 0x33, 0x22, 0x11, 0xFE, 0xFF, 3, 0, 0, 0, 0, 0}),
         RecordLayout("defeat: the NPC at 0, the count at 2", SLoginDefeatEntry{0x0303, 9}, {3, 3, 9, 0}),
         RecordLayout("item cool-down: the item at 0, seconds at 4", SLoginItemCoolDownEntry{5001, 1.5f},
