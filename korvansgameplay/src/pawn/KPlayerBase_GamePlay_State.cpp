@@ -14,6 +14,7 @@
 #include "core/LogManager.h"
 #include "base/SysFunctionManager.h"
 #include "items/ItemManager.h"
+#include "bridge/SpawnMessages.h"
 #include "pawn/FightMessages.h"
 #include "pawn/KPlayerBase.h"
 #include "pawn/KPlayerController.h"
@@ -225,36 +226,36 @@ int KPlayerBase::S2CUpdateInfo(CMessageReader& payload) {
     K_GUARD_END(u"KPlayerBase::S2CUpdateInfo")
 }
 
-int KPlayerBase::UpdateOtherPlayerData(const uint8_t* record, int32_t length, const uint8_t* skillStates,
-                                       int32_t skillStatesLength, int32_t isNewPawn) {
+int KPlayerBase::UpdateOtherPlayerData(CMessageReader& message, CMessageReader* skillStates, int32_t isNewPawn) {
     K_GUARD_BEGIN
     CLogManager* log = CLogManager::Instance();
-    constexpr int32_t kSpawnRecordBytes = 76 + kBaseRecordBytes;
-    if (!record || length < kSpawnRecordBytes) {
+    constexpr int32_t kSpawnRecordBytes = int32_t(SSPAWNOTHERPAWNINFO::kBytes);
+    static_assert(SSPAWNOTHERPAWNINFO::kBaseRecordBytes == size_t(kBaseRecordBytes));
+    SSPAWNOTHERPAWNINFO record;
+    const int32_t length = int32_t(message.Remaining());
+    if (!record.Read(message)) {
         log->LogMessage(LOG_ERROR, kStateLogCategory, u"KPlayerBase::UpdateOtherPlayerData record of %d bytes, %d needed\n",
                         length, kSpawnRecordBytes);
         return -1;
     }
-    CMessageReader r(record, size_t(length));
-    auto u32 = [&r](size_t at) {
-        uint32_t v = 0;
-        r.ReadAt(at, v);
-        return v;
+    auto u32 = [&record](size_t at) {
+        return uint32_t(record.abyBaseRecord[at]) | uint32_t(record.abyBaseRecord[at + 1]) << 8 |
+               uint32_t(record.abyBaseRecord[at + 2]) << 16 | uint32_t(record.abyBaseRecord[at + 3]) << 24;
     };
-    const uint8_t* look = record + 76;
+    const uint8_t* look = record.abyBaseRecord;
     const uint8_t type = look[1];
     SPCAttrData data;
     auto fetchLook = [&]() {
         return CPlayerAttrManager::Exists() && CPlayerAttrManager::Instance()->GetSkelMeshData(type, data) == 0;
     };
-    const uint32_t faceId = u32(88), hairId = u32(92);
+    const uint32_t faceId = u32(12), hairId = u32(16);
     auto dress = [&]() {
         if (m_pAnimResName) m_pAnimResName->SetFullPkgName(data.m_strDefaultSkelAnim);
         for (KSkeletalMeshSection* section : m_vecpMeshSection)
             if (section && !section->m_bDestroyed) section->Destroy();
         m_vecpMeshSection.Resize(0);
-        SetupBody(u32(20) ? u32(20) : data.m_unUpperBodyItemID);
-        SetupBody(u32(16) ? u32(16) : data.m_unLowBodyItemID);
+        SetupBody(record.dwUpperBodyID ? record.dwUpperBodyID : data.m_unUpperBodyItemID);
+        SetupBody(record.dwLowBodyID ? record.dwLowBodyID : data.m_unLowBodyItemID);
         SetupFace(faceId);
         SetupHair(hairId);
         SetHairColor(0xFFu | uint32_t(look[3]) << 8 | uint32_t(look[4]) << 16 | uint32_t(look[5]) << 24);
@@ -275,23 +276,15 @@ int KPlayerBase::UpdateOtherPlayerData(const uint8_t* record, int32_t length, co
         }
         std::memcpy(m_abyBaseRecord, look, kBaseRecordBytes);
         if (isNewPawn) {
-            // The name field holds 18 units (offsets 40-75); an unterminated name keeps 17.
-            constexpr int32_t kUnits = 18;
-            char16_t name[kUnits] = {};
-            int32_t units = 0;
-            while (units < kUnits) {
-                uint16_t unit = 0;
-                r.ReadAt(40 + 2 * size_t(units), unit);
-                if (unit == 0) break;
-                name[units++] = char16_t(unit);
-            }
-            if (units == kUnits) {
+            // The name field holds 18 units; an unterminated name keeps 17.
+            std::u16string name = record.strName;
+            if (name.size() >= SSPAWNOTHERPAWNINFO::kNameUnits) {
                 log->LogMessage(LOG_WARNING, kStateLogCategory,
-                                u"KPlayerBase::UpdateOtherPlayerData name is not terminated, cut to %d units\n", kUnits - 1);
-                units = kUnits - 1;
+                                u"KPlayerBase::UpdateOtherPlayerData name is not terminated, cut to %d units\n",
+                                int32_t(SSPAWNOTHERPAWNINFO::kNameUnits) - 1);
+                name.resize(SSPAWNOTHERPAWNINFO::kNameUnits - 1);
             }
-            name[units] = 0;
-            m_strNickName = KBasicString(name);
+            m_strNickName = KBasicString(name.c_str());
             m_strName = m_strNickName;
         }
         dress();
@@ -306,8 +299,8 @@ int KPlayerBase::UpdateOtherPlayerData(const uint8_t* record, int32_t length, co
         }
     }
     // 5. Skill states: matched ones take the new values, the rest go or come.
-    if (skillStates && skillStatesLength >= 2) {
-        CMessageReader list(skillStates, size_t(skillStatesLength));
+    if (skillStates && skillStates->Remaining() >= 2) {
+        CMessageReader& list = *skillStates;
         uint16_t claimed = 0;
         list.ReadU16(claimed);  // two bytes are there: tested above
         int32_t count = claimed;
@@ -339,20 +332,18 @@ int KPlayerBase::UpdateOtherPlayerData(const uint8_t* record, int32_t length, co
             if (std::find(used.begin(), used.end(), j) == used.end()) kept.PushBack(incoming[j]);
         m_vecSkillState = kept;
     }
-    m_bPawnFlag = record[36] ? 1 : 0;
+    m_bPawnFlag = record.byPawnFlag ? 1 : 0;
     // 6. Rates, level, rank, PVP.
-    r.Seek(28);
-    r.ReadF32(m_fRateValueA);
-    r.ReadF32(m_fMoveSpeed);
-    m_abyBaseRecord[6] = record[3];
-    m_byArmyRank = record[4];
-    int16_t pvp = 0;
-    r.ReadAt(6, pvp);
+    m_fRateValueA = record.fRateValueA;
+    m_fMoveSpeed = record.fMoveSpeed;
+    m_abyBaseRecord[6] = record.byLevel;
+    m_byArmyRank = record.byArmyRank;
+    const int16_t pvp = record.sPVPValue;
     m_CharRecord.nPVPValue = pvp;
     m_bEvilTint = pvp < 0 && CSysFunctionManager::IsSwitchOn(FO_ENABLEPVPBLENDCOLOR) ? 1 : 0;
     // 7. Transformation.
-    if (record[9]) {
-        const uint8_t turn = record[8];
+    if (record.byTurnChanged) {
+        const uint8_t turn = record.byTurnItem;
         if (turn > 3) {
             if (IsDebugOutputOn() && CStringInfoManager::Exists())
                 CStringInfoManager::Instance()->ShowGameMessage(

@@ -984,9 +984,14 @@ TEST_F(PlayerUpdateInfoTest, AnotherPlayerFollowsItsSpawnRecord) {
     Put16(states, 0, 2);
     Put16(states, 2, 12);
     Put16(states, 18, 12);
-    ASSERT_EQ(other->UpdateOtherPlayerData(record.data(), int32_t(record.size()), states.data(),
-                                           int32_t(states.size()), 1),
-              0);
+    // The record's first bytes (all when length is its size) and the state list, if any.
+    auto update = [](KPlayerBase* player, const std::vector<uint8_t>& bytes, size_t length,
+                     const std::vector<uint8_t>* list) {
+        CMessageReader in(bytes.data(), length);
+        CMessageReader listIn(list ? list->data() : nullptr, list ? list->size() : 0);
+        return player->UpdateOtherPlayerData(in, list ? &listIn : nullptr, 1);
+    };
+    ASSERT_EQ(update(other, record, record.size(), &states), 0);
     EXPECT_EQ(other->m_strName, u"Other");
     EXPECT_EQ(other->GetCharacterType(), 3);
     EXPECT_EQ(other->GetLev(), 21);
@@ -994,15 +999,20 @@ TEST_F(PlayerUpdateInfoTest, AnotherPlayerFollowsItsSpawnRecord) {
     EXPECT_EQ(other->m_vecSkillState.Count(), 2) << "state 12 listed twice: two states";
     ASSERT_EQ(other->m_vecpMeshSection.Count(), 2);
     EXPECT_EQ(other->m_vecpMeshSection[0]->m_strSkelMeshResname, u"DMAN.BA1");
-    EXPECT_EQ(other->UpdateOtherPlayerData(record.data(), 100, nullptr, 0, 1), -1);
+    {
+        KLogCapture shortLog;
+        EXPECT_EQ(update(other, record, 100, nullptr), -1);
+        EXPECT_EQ(update(other, record, record.size() - 1, nullptr), -1);
+        EXPECT_TRUE(shortLog.Contains(u"UpdateOtherPlayerData record of 335 bytes, 336 needed")) << shortLog.Dump();
+        EXPECT_EQ(other->m_strName, u"Other") << "a short record changes nothing";
+    }
     // A name that fills its 18 units keeps 17; a skill-state count past the
     // bytes received is held to what arrived.
     KLogCapture log;
     KPlayerBase* third = NewPlayer();
     PutName(record, 40, u"ABCDEFGHIJKLMNOPQR");
     Put16(states, 0, 40);
-    ASSERT_EQ(third->UpdateOtherPlayerData(record.data(), int32_t(record.size()), states.data(), int32_t(states.size()), 1),
-              0);
+    ASSERT_EQ(update(third, record, record.size(), &states), 0);
     EXPECT_EQ(third->m_strName, u"ABCDEFGHIJKLMNOPQ");
     EXPECT_EQ(third->m_vecSkillState.Count(), 2);
     EXPECT_TRUE(log.Contains(u"40 skill states, 2 received"));
