@@ -17,6 +17,7 @@
 // the local test server writes these records too.
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "bridge/GameMessage.h"
 
@@ -64,21 +65,39 @@ GAME_MESSAGE_RECORD(SSPAWNLOGINPLAYERINFO);
 // bytes with the id.
 struct SSPAWNOTHERPAWNINFO {
     static constexpr size_t kBytes = 336;
+    static constexpr size_t kNameUnits = 18;
+    static constexpr size_t kBaseRecordBytes = 260;
     uint8_t byScriptState = 0;     // 0
     uint8_t byHostilityRule = 0;   // 1
     uint8_t byFacing = 0;          // 2: yaw = byte x 256
+    uint8_t byLevel = 0;           // 3
+    uint8_t byArmyRank = 0;        // 4
     uint8_t byPotentialLevel = 0;  // 5: zero, no potential change
+    int16_t sPVPValue = 0;         // 6
+    uint8_t byTurnItem = 0;        // 8: 0 ends a transformation, 1-3 the item group + 1
+    uint8_t byTurnChanged = 0;     // 9: byTurnItem applies
     uint8_t byPotentialKind = 0;   // 10: 25 general, 26 element attack, 27 element defence, 30 HP, 31 MP
     uint8_t byElement = 0;         // 11
     int32_t nFightValue = 0;       // 12
+    uint32_t dwLowBodyID = 0;      // 16: 0, the look's own
+    uint32_t dwUpperBodyID = 0;    // 20: 0, the look's own
     uint16_t wX = 0;               // 24, server map coordinates
     uint16_t wY = 0;               // 26
-    uint8_t byFactoryByte = 0;     // 77
+    float fRateValueA = 0.0f;      // 28
+    float fMoveSpeed = 0.0f;       // 32
+    uint8_t byPawnFlag = 0;        // 36
+    std::u16string strName;        // 40: 18 units; all 18 used means no terminator
+    // 76: the base record; byte 1 the character type (the factory byte),
+    // 3-5 the hair colour, 12 the face id, 16 the hair id.
+    uint8_t abyBaseRecord[kBaseRecordBytes] = {};
+
+    uint8_t FactoryByte() const { return abyBaseRecord[1]; }
 
     template <class F>
     void Fields(F& f) {
-        f(KNeeds{kBytes}, byScriptState, byHostilityRule, byFacing, KAt{5}, byPotentialLevel, KAt{10},
-          byPotentialKind, byElement, nFightValue, KAt{24}, wX, wY, KAt{77}, byFactoryByte, KAt{kBytes});
+        f(KNeeds{kBytes}, byScriptState, byHostilityRule, byFacing, byLevel, byArmyRank, byPotentialLevel, sPVPValue,
+          byTurnItem, byTurnChanged, byPotentialKind, byElement, nFightValue, dwLowBodyID, dwUpperBodyID, wX, wY,
+          fRateValueA, fMoveSpeed, byPawnFlag, KAt{40}, KWideField{kNameUnits, strName}, abyBaseRecord, KAt{kBytes});
     }
     bool Read(CMessageReader& message) { return ReadFields(message, *this); }
     void Write(CMessageWriter& message) const { WriteFields(message, *this); }

@@ -416,10 +416,10 @@ public:
 
     // ================= KPlayerBase_GamePlay_State.cpp =================
     int S2CUpdateInfo(CMessageReader& payload) override;
-    // A player spawn record (record bytes, skill-state list bytes after it
-    // as {u16 count, entries}); isNewPawn 0 for a pawn that existed.
-    int UpdateOtherPlayerData(const uint8_t* record, int32_t length, const uint8_t* skillStates,
-                              int32_t skillStatesLength, int32_t isNewPawn);
+    // Another player's spawn record (SSPAWNOTHERPAWNINFO, read from the
+    // reader's position) and the skill-state list after it as {u16 count,
+    // entries} (null: none); isNewPawn 0 for a pawn that existed.
+    int UpdateOtherPlayerData(CMessageReader& record, CMessageReader* skillStates, int32_t isNewPawn);
     int S2CChangeState(CMessageReader& payload);
     void UpdateTargetBloodUI();
     void UpdateShortcutUI();
@@ -1684,8 +1684,9 @@ private:
     int WriteBodyPart(const SITEMATTR* attr, int32_t part);
     KMeshActor* CreateAttachmentFor(int32_t slot, const KBasicString& mesh, const KBasicString& material,
                                     int32_t kind, int32_t cloakArg);
-    // The login tail's four lists, each bounded by the bytes received.
-    void ApplyLoginTail(const uint8_t* tail, int32_t length);
+    // The login tail's four lists (pawn/LoginTailMessages.h), each bounded
+    // by the bytes received.
+    void ApplyLoginTail(CMessageReader& tail);
     // The weapon refresh of a transformation (weapon record, state, after-image).
     void TurnWeaponRefresh(uint32_t itemId);
 };

@@ -262,3 +262,52 @@ struct SStallInfoRecord {
     bool operator==(const SStallInfoRecord&) const = default;
 };
 GAME_MESSAGE_RECORD(SStallInfoRecord);
+
+// 36/2: a player's look and state (112 bytes). The composed deity keys
+// come as byComposedKeys pairs (at most four are kept), each pair's second
+// byte first; a composed list exists only while bySetupDeityKeyID is not 0.
+// dwFightValue is the camp mask in the free fight rules (byFightRules 0),
+// the fight's id otherwise. The merge ids are those of the equipment at
+// positions 8, 9, 10, 4 and 6; adwItemID holds the items of the message's
+// nine look places, wHiddenMask one bit per place. The growth bytes of a
+// growing weapon come in pairs: the first serves every place but position
+// 8, the second position 8.
+struct SPlayerUpdateInfoRecord {
+    uint64_t qwObjectID = 0;
+    uint8_t byServerState = 0;
+    uint8_t byDisplayKeyNum = 0;
+    uint8_t byFightRules = 0;
+    uint8_t byHide = 0;
+    uint8_t byStateParam = 0;
+    uint16_t wHiddenMask = 0;
+    uint8_t bySetupKeyPart = 0;
+    uint8_t byComposedKeys = 0;
+    uint8_t bySetupDeityKeyID = 0;
+    uint8_t abyComposedKeys[8] = {};
+    uint32_t adwGlowItemID[2] = {};  // positions 9 and 10
+    uint16_t awMergeID[5] = {};
+    uint16_t wStallState = 0;
+    uint8_t byTurnItem = 0;
+    uint8_t byTurnChanged = 0;
+    uint8_t byPawnFlag = 0;
+    uint32_t adwItemID[9] = {};
+    uint32_t dwFightValue = 0;
+    uint32_t dwStateWord = 0;
+    int32_t nHP = 0;
+    int32_t nMP = 0;
+    uint8_t abyGrowAttr[2] = {};
+    uint8_t abyGrowLev[2] = {};
+    uint8_t abyGrowKind[2] = {};
+
+    template <class F>
+    void Fields(F& f) {
+        f(qwObjectID, KPad{1}, byServerState, byDisplayKeyNum, byFightRules, byHide, byStateParam, wHiddenMask,
+          bySetupKeyPart, byComposedKeys, bySetupDeityKeyID, KPad{1}, abyComposedKeys, adwGlowItemID, awMergeID,
+          wStallState, byTurnItem, byTurnChanged, byPawnFlag, KPad{1}, adwItemID, dwFightValue, dwStateWord, nHP,
+          nMP, abyGrowAttr[0], KPad{1}, abyGrowAttr[1], KPad{1}, abyGrowLev, abyGrowKind);
+    }
+    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
+    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
+    bool operator==(const SPlayerUpdateInfoRecord&) const = default;
+};
+GAME_MESSAGE_RECORD(SPlayerUpdateInfoRecord);

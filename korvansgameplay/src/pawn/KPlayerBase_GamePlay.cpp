@@ -19,6 +19,7 @@
 #include "particles/EmitterManager.h"
 #include "particles/KEmitterActor.h"
 #include "pawn/KPlayerBase.h"
+#include "pawn/LoginTailMessages.h"
 #include "ui/EventTipManager.h"
 #include "base/StringInfoManager.h"
 
@@ -296,7 +297,8 @@ int KPlayerBase::InitMainPlayerData(const uint8_t* data, int32_t length) {
     SetupCollectionDataBox(box);
     m_vCameraOffset = KVector3{0.0f, 0.0f, float(look.m_oBoxData.wHeight) / 10.0f * 0.3f};
     // 14. The tail.
-    ApplyLoginTail(data + kLoginRecordBytes, length - kLoginRecordBytes);
+    CMessageReader tail(data + kLoginRecordBytes, size_t(length - kLoginRecordBytes));
+    ApplyLoginTail(tail);
     // 15. Derived values (the statistics), rates, HP and MP.
     CalcAllConst();
     m_fRateValueA = LeF32(data + 240);
@@ -310,20 +312,17 @@ int KPlayerBase::InitMainPlayerData(const uint8_t* data, int32_t length) {
     K_GUARD_END(u"KPlayerBase::InitMainPlayerData")
 }
 
-void KPlayerBase::ApplyLoginTail(const uint8_t* tail, int32_t length) {
+void KPlayerBase::ApplyLoginTail(CMessageReader& tail) {
     CLogManager* log = CLogManager::Instance();
-    static constexpr int32_t kEntryBytes[4] = {4, 16, 4, 8};
-    int32_t at = 0;
-    for (int32_t list = 0; list < 4; ++list) {
-        if (length - at < 2) {
-            if (at < length || list == 0)
-                log->LogMessage(LOG_NOTICE, kGamePlayLogCategory,
-                                u"KPlayerBase::InitMainPlayerData login tail ends before list %d\n", list);
-            return;
-        }
-        int32_t count = tail[at];
-        at += 2;
-        const int32_t fit = (length - at) / kEntryBytes[list];
+    // Reads one list's entries, as many as the count claims and the bytes
+    // received hold; false when the list was cut (the lists after it are
+    // not read).
+    auto readList = [&](int32_t list, auto entry, auto apply) {
+        using Entry = decltype(entry);
+        SLoginTailListHead head;
+        head.Read(tail);  // two bytes are there: tested below
+        int32_t count = head.byCount;
+        const int32_t fit = int32_t(tail.Remaining() / size_t(LeastRecordBytes<Entry>()));
         const bool cut = count > fit;
         if (cut) {
             log->LogMessage(LOG_ERROR, kGamePlayLogCategory,
@@ -331,20 +330,46 @@ void KPlayerBase::ApplyLoginTail(const uint8_t* tail, int32_t length) {
                             list, count, fit);
             count = fit;
         }
-        for (int32_t i = 0; i < count; ++i, at += kEntryBytes[list]) {
-            const uint8_t* e = tail + at;
-            switch (list) {
-                case 0: StartCoolDown(Le16(e), float(Le16(e + 2)) * 0.1f); break;
-                case 1:
-                    if (Le16(e) != 0)
-                        m_vecSkillState.PushBack(
-                            SPlayerSkillState{Le16(e), Le32(e + 4), int16_t(Le16(e + 8)), int16_t(Le16(e + 10))});
-                    break;
-                case 2: S2cUpdateDefeatData(Le16(e), Le16(e + 2)); break;
-                default: m_vecItemCoolDown.PushBack(SItemCoolDownEntry{Le32(e), LeF32(e + 4)}); break;
-            }
+        for (int32_t i = 0; i < count; ++i) {
+            entry = Entry{};
+            entry.Read(tail);
+            apply(entry);
         }
-        if (cut) return;
+        return !cut;
+    };
+    for (int32_t list = 0; list < 4; ++list) {
+        if (tail.Remaining() < size_t(LeastRecordBytes<SLoginTailListHead>())) {
+            if (tail.Remaining() > 0 || list == 0)
+                log->LogMessage(LOG_NOTICE, kGamePlayLogCategory,
+                                u"KPlayerBase::InitMainPlayerData login tail ends before list %d\n", list);
+            return;
+        }
+        bool whole = true;
+        switch (list) {
+            case 0:
+                whole = readList(list, SLoginCoolDownEntry{}, [this](const SLoginCoolDownEntry& e) {
+                    StartCoolDown(e.wGroupID, float(e.wTenths) * 0.1f);
+                });
+                break;
+            case 1:
+                whole = readList(list, SSkillStateEntry{}, [this](const SSkillStateEntry& e) {
+                    if (e.wStateID != 0)
+                        m_vecSkillState.PushBack(
+                            SPlayerSkillState{e.wStateID, e.dwRemainTime, e.sHPPerEffect, e.sMPPerEffect});
+                });
+                break;
+            case 2:
+                whole = readList(list, SLoginDefeatEntry{}, [this](const SLoginDefeatEntry& e) {
+                    S2cUpdateDefeatData(e.wNpcID, e.wCount);
+                });
+                break;
+            default:
+                whole = readList(list, SLoginItemCoolDownEntry{}, [this](const SLoginItemCoolDownEntry& e) {
+                    m_vecItemCoolDown.PushBack(SItemCoolDownEntry{e.dwItemID, e.fRemainTime});
+                });
+                break;
+        }
+        if (!whole) return;
     }
 }
 

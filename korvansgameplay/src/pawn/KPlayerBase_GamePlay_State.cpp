@@ -14,6 +14,8 @@
 #include "core/LogManager.h"
 #include "base/SysFunctionManager.h"
 #include "items/ItemManager.h"
+#include "bridge/SpawnMessages.h"
+#include "pawn/FightMessages.h"
 #include "pawn/KPlayerBase.h"
 #include "pawn/KPlayerController.h"
 #include "skills/StateManager.h"
@@ -24,8 +26,6 @@
 namespace {
 
 constexpr int32_t kStateLogCategory = 13;
-// 36/2 carries at least 116 bytes (112 after the header).
-constexpr int32_t kUpdateInfoPayloadBytes = 112;
 
 // Message index 0-8 of 36/2: equipment position and the class that takes
 // its model off (-1: none).
@@ -63,25 +63,18 @@ void KPlayerBase::UpdateShortcutUI() {}
 
 int KPlayerBase::S2CUpdateInfo(CMessageReader& payload) {
     K_GUARD_BEGIN
-    if (payload.Size() < size_t(kUpdateInfoPayloadBytes))
+    SPlayerUpdateInfoRecord info;
+    if (!info.Read(payload))
         return GameMessageReceivers::DropShortPayload(u"KPlayerBase::S2CUpdateInfo", 2, int32_t(payload.Size()),
-                                                      kUpdateInfoPayloadBytes);
-    // Payload offset = message offset - 4.
-    const uint8_t* p = payload.Data();
-    auto u8 = [p](int32_t messageOffset) { return p[messageOffset - 4]; };
-    auto u16 = [p](int32_t messageOffset) { return uint16_t(p[messageOffset - 4] | p[messageOffset - 3] << 8); };
-    auto u32 = [p](int32_t messageOffset) {
-        const uint8_t* q = p + messageOffset - 4;
-        return uint32_t(q[0]) | uint32_t(q[1]) << 8 | uint32_t(q[2]) << 16 | uint32_t(q[3]) << 24;
-    };
+                                                      LeastRecordBytes<SPlayerUpdateInfoRecord>());
     // 1. State byte and hidden flag.
-    m_byServerState = uint8_t(u8(13) & 0x7F);
-    if (m_pController) m_pController->SetServerState(u8(13));
-    SetHide(u8(16));
+    m_byServerState = uint8_t(info.byServerState & 0x7F);
+    if (m_pController) m_pController->SetServerState(info.byServerState);
+    SetHide(info.byHide);
     // 2. Deity keys: the composed-key list, at most four pairs.
-    m_bySetupDeityKeyID = u8(22);
+    m_bySetupDeityKeyID = info.bySetupDeityKeyID;
     m_vecComposeKey.Resize(0);
-    int32_t pairs = u8(21);
+    int32_t pairs = info.byComposedKeys;
     if (pairs > 4) {
         CLogManager::Instance()->LogMessage(LOG_WARNING, kStateLogCategory,
                                             u"KPlayerBase::S2CUpdateInfo %d composed keys held to 4\n", pairs);
@@ -90,47 +83,47 @@ int KPlayerBase::S2CUpdateInfo(CMessageReader& payload) {
     if (m_bySetupDeityKeyID != 0) {
         SComposeKeyEntry first;
         first.aby[0] = m_bySetupDeityKeyID;
-        first.aby[1] = u8(20);
+        first.aby[1] = info.bySetupKeyPart;
         m_vecComposeKey.PushBack(first);
         for (int32_t i = 0; i < pairs; ++i) {
             SComposeKeyEntry entry;  // bytes 3-7 stay zero
-            entry.aby[0] = u8(24 + 2 * i + 1);
-            entry.aby[1] = u8(24 + 2 * i);
+            entry.aby[0] = info.abyComposedKeys[2 * i + 1];
+            entry.aby[1] = info.abyComposedKeys[2 * i];
             entry.aby[2] = m_bySetupDeityKeyID;
             m_vecComposeKey.PushBack(entry);
         }
     }
     // 3. Fight rules.
-    if (u8(15) == 0) {
-        SetCampMask(u32(92));
+    if (info.byFightRules == 0) {
+        SetCampMask(info.dwFightValue);
         CPlayerHeadInfo* plate = GetPlayerHeadInfo();
-        if (u8(14) == 255) {
+        if (info.byDisplayKeyNum == 255) {
             plate->SetKeyDisplay(false);
             m_byDisplayKeyNum = 255;
         } else {
             plate->SetKeyDisplay(true);
-            m_byDisplayKeyNum = u8(14);
+            m_byDisplayKeyNum = info.byDisplayKeyNum;
         }
     } else {
-        SetFightID(int32_t(u32(92)));
+        SetFightID(int32_t(info.dwFightValue));
     }
     // 4. Merge ids; glow of gloves, boots and armour.
     const struct {
-        int32_t position, mergeOffset, idOffset;
-    } merges[5] = {{6, 48, 0}, {8, 40, 0}, {9, 42, 32}, {10, 44, 36}, {4, 46, 0}};
+        int32_t position, merge, glow;  // glow: index into adwGlowItemID, -1 none
+    } merges[5] = {{6, 4, -1}, {8, 0, -1}, {9, 1, 0}, {10, 2, 1}, {4, 3, -1}};
     for (const auto& m : merges) {
         CCompItemData* record = nullptr;
         if (GetDollEquip(m.position, record) < 0) continue;
-        record->SetMergeID(u16(m.mergeOffset));
-        if (m.idOffset) record->SetItemID(u32(m.idOffset));
+        record->SetMergeID(info.awMergeID[m.merge]);
+        if (m.glow >= 0) record->SetItemID(info.adwGlowItemID[m.glow]);
         if ((m.position == 9 || m.position == 10 || m.position == 4) && !IsTurnModel())
             CreateDefenseItemEmitter(m.position, 0);
     }
     // 5. First pass over the message's items.
-    const uint16_t hiddenMask = u16(18);
+    const uint16_t hiddenMask = info.wHiddenMask;
     for (int32_t index = 0; index < 9; ++index) {
         const int32_t position = kUpdateIndex[index].position;
-        const uint32_t m = u32(56 + 4 * index);
+        const uint32_t m = info.adwItemID[index];
         CCompItemData* r = nullptr;
         if (GetDollEquip(position, r) < 0) return 0;
         const bool hidden = (hiddenMask >> index) & 1;
@@ -146,8 +139,9 @@ int KPlayerBase::S2CUpdateInfo(CMessageReader& payload) {
             if (r->GetItemID() != 0) DeteachEquip(r->GetItemID(), kind);
             if (m != 0 && CItemManager::Exists() && CItemManager::Instance()->CheckSystemFunctionFlag(m, 0x2000000)) {
                 SGROWWEAPONDATA* grow = r->EnsureGrowWeapon();
-                grow->byLev = u8(position == 8 ? 113 : 112);
-                if (u8(position == 8 ? 115 : 114) == 5) grow->arrbyGrowAttr[0] = u8(position == 8 ? 110 : 108);
+                const int32_t pair = position == 8 ? 1 : 0;
+                grow->byLev = info.abyGrowLev[pair];
+                if (info.abyGrowKind[pair] == 5) grow->arrbyGrowAttr[0] = info.abyGrowAttr[pair];
             }
             const SITEMATTR* attr = nullptr;
             if (!hidden && m != 0 && LookupItem(m, attr) && UsableForLook(CheckItemUsable(m))) AttachEquip(m, kind);
@@ -165,7 +159,7 @@ int KPlayerBase::S2CUpdateInfo(CMessageReader& payload) {
     // 6. Second pass: what is worn, known and shown goes on.
     for (int32_t index = 0; index < 9; ++index) {
         const int32_t position = kUpdateIndex[index].position;
-        const uint32_t m = u32(56 + 4 * index);
+        const uint32_t m = info.adwItemID[index];
         CCompItemData* r = nullptr;
         if (GetDollEquip(position, r) < 0) continue;
         if (r->GetItemID() == m && m != 0 && !((hiddenMask >> index) & 1)) AttachEquip(m, position == 8 ? 8 : 17);
@@ -199,12 +193,12 @@ int KPlayerBase::S2CUpdateInfo(CMessageReader& payload) {
     }
     if (before != m_pWeaponAttr) ++m_nWeaponReplayCount;
     // 9. Stall state and after-image.
-    m_wStallState = u16(50);
+    m_wStallState = info.wStallState;
     SetWeaponToRemainImage();
     // 10. Player state.
     if (m_pController) {
-        const uint32_t word = u32(96);
-        m_pController->SetCurrentType(int32_t(word >> 8), int32_t(word & 0xFF), float(u8(17)));
+        const uint32_t word = info.dwStateWord;
+        m_pController->SetCurrentType(int32_t(word >> 8), int32_t(word & 0xFF), float(info.byStateParam));
     }
     // 11. Hidden other players.
     const int32_t hideAll = KPawnBase::s_bHideAllPawns;
@@ -214,54 +208,54 @@ int KPlayerBase::S2CUpdateInfo(CMessageReader& payload) {
         HideAttachEmitter(hideAll);
     }
     // 13. Transformation.
-    if (u8(53)) {
-        const uint8_t turn = u8(52);
+    if (info.byTurnChanged) {
+        const uint8_t turn = info.byTurnItem;
         if (turn > 3) return 0;
         if (turn == 0) ClearTurnState();
         else m_byTurnItemGroup = uint8_t(turn - 1);
     }
     // 14. HP, MP and the pawn flag.
-    m_nHP = int32_t(u32(100));
-    m_nMP = int32_t(u32(104));
+    m_nHP = info.nHP;
+    m_nMP = info.nMP;
     if (m_pUnfixDBData) {
         m_pUnfixDBData->nHP = m_nHP;
         m_pUnfixDBData->nMP = m_nMP;
     }
-    m_bPawnFlag = u8(54) ? 1 : 0;
+    m_bPawnFlag = info.byPawnFlag ? 1 : 0;
     return 0;
     K_GUARD_END(u"KPlayerBase::S2CUpdateInfo")
 }
 
-int KPlayerBase::UpdateOtherPlayerData(const uint8_t* record, int32_t length, const uint8_t* skillStates,
-                                       int32_t skillStatesLength, int32_t isNewPawn) {
+int KPlayerBase::UpdateOtherPlayerData(CMessageReader& message, CMessageReader* skillStates, int32_t isNewPawn) {
     K_GUARD_BEGIN
     CLogManager* log = CLogManager::Instance();
-    constexpr int32_t kSpawnRecordBytes = 76 + kBaseRecordBytes;
-    if (!record || length < kSpawnRecordBytes) {
+    constexpr int32_t kSpawnRecordBytes = int32_t(SSPAWNOTHERPAWNINFO::kBytes);
+    static_assert(SSPAWNOTHERPAWNINFO::kBaseRecordBytes == size_t(kBaseRecordBytes));
+    SSPAWNOTHERPAWNINFO record;
+    const int32_t length = int32_t(message.Remaining());
+    if (!record.Read(message)) {
         log->LogMessage(LOG_ERROR, kStateLogCategory, u"KPlayerBase::UpdateOtherPlayerData record of %d bytes, %d needed\n",
                         length, kSpawnRecordBytes);
         return -1;
     }
-    CMessageReader r(record, size_t(length));
-    auto u32 = [&r](size_t at) {
-        uint32_t v = 0;
-        r.ReadAt(at, v);
-        return v;
+    auto u32 = [&record](size_t at) {
+        return uint32_t(record.abyBaseRecord[at]) | uint32_t(record.abyBaseRecord[at + 1]) << 8 |
+               uint32_t(record.abyBaseRecord[at + 2]) << 16 | uint32_t(record.abyBaseRecord[at + 3]) << 24;
     };
-    const uint8_t* look = record + 76;
+    const uint8_t* look = record.abyBaseRecord;
     const uint8_t type = look[1];
     SPCAttrData data;
     auto fetchLook = [&]() {
         return CPlayerAttrManager::Exists() && CPlayerAttrManager::Instance()->GetSkelMeshData(type, data) == 0;
     };
-    const uint32_t faceId = u32(88), hairId = u32(92);
+    const uint32_t faceId = u32(12), hairId = u32(16);
     auto dress = [&]() {
         if (m_pAnimResName) m_pAnimResName->SetFullPkgName(data.m_strDefaultSkelAnim);
         for (KSkeletalMeshSection* section : m_vecpMeshSection)
             if (section && !section->m_bDestroyed) section->Destroy();
         m_vecpMeshSection.Resize(0);
-        SetupBody(u32(20) ? u32(20) : data.m_unUpperBodyItemID);
-        SetupBody(u32(16) ? u32(16) : data.m_unLowBodyItemID);
+        SetupBody(record.dwUpperBodyID ? record.dwUpperBodyID : data.m_unUpperBodyItemID);
+        SetupBody(record.dwLowBodyID ? record.dwLowBodyID : data.m_unLowBodyItemID);
         SetupFace(faceId);
         SetupHair(hairId);
         SetHairColor(0xFFu | uint32_t(look[3]) << 8 | uint32_t(look[4]) << 16 | uint32_t(look[5]) << 24);
@@ -282,23 +276,15 @@ int KPlayerBase::UpdateOtherPlayerData(const uint8_t* record, int32_t length, co
         }
         std::memcpy(m_abyBaseRecord, look, kBaseRecordBytes);
         if (isNewPawn) {
-            // The name field holds 18 units (offsets 40-75); an unterminated name keeps 17.
-            constexpr int32_t kUnits = 18;
-            char16_t name[kUnits] = {};
-            int32_t units = 0;
-            while (units < kUnits) {
-                uint16_t unit = 0;
-                r.ReadAt(40 + 2 * size_t(units), unit);
-                if (unit == 0) break;
-                name[units++] = char16_t(unit);
-            }
-            if (units == kUnits) {
+            // The name field holds 18 units; an unterminated name keeps 17.
+            std::u16string name = record.strName;
+            if (name.size() >= SSPAWNOTHERPAWNINFO::kNameUnits) {
                 log->LogMessage(LOG_WARNING, kStateLogCategory,
-                                u"KPlayerBase::UpdateOtherPlayerData name is not terminated, cut to %d units\n", kUnits - 1);
-                units = kUnits - 1;
+                                u"KPlayerBase::UpdateOtherPlayerData name is not terminated, cut to %d units\n",
+                                int32_t(SSPAWNOTHERPAWNINFO::kNameUnits) - 1);
+                name.resize(SSPAWNOTHERPAWNINFO::kNameUnits - 1);
             }
-            name[units] = 0;
-            m_strNickName = KBasicString(name);
+            m_strNickName = KBasicString(name.c_str());
             m_strName = m_strNickName;
         }
         dress();
@@ -313,28 +299,22 @@ int KPlayerBase::UpdateOtherPlayerData(const uint8_t* record, int32_t length, co
         }
     }
     // 5. Skill states: matched ones take the new values, the rest go or come.
-    if (skillStates && skillStatesLength >= 2) {
-        CMessageReader list(skillStates, size_t(skillStatesLength));
-        uint16_t count = 0;
-        list.ReadU16(count);
-        const int32_t fit = int32_t((skillStatesLength - 2) / 16);
+    if (skillStates && skillStates->Remaining() >= 2) {
+        CMessageReader& list = *skillStates;
+        uint16_t claimed = 0;
+        list.ReadU16(claimed);  // two bytes are there: tested above
+        int32_t count = claimed;
+        const int32_t fit = int32_t(list.Remaining() / size_t(LeastRecordBytes<SSkillStateEntry>()));
         if (count > fit) {
             log->LogMessage(LOG_ERROR, kStateLogCategory,
-                            u"KPlayerBase::UpdateOtherPlayerData %d skill states, %d received\n", int32_t(count), fit);
-            count = uint16_t(fit);
+                            u"KPlayerBase::UpdateOtherPlayerData %d skill states, %d received\n", count, fit);
+            count = fit;
         }
         KVector<SPlayerSkillState> incoming;
         for (int32_t i = 0; i < count; ++i) {
-            SPlayerSkillState s;
-            uint16_t skip = 0;
-            uint32_t pad = 0;
-            list.ReadU16(s.wStateID);
-            list.ReadU16(skip);
-            list.ReadU32(s.dwValue);
-            list.ReadI16(s.nParam1);
-            list.ReadI16(s.nParam2);
-            list.ReadU32(pad);
-            incoming.PushBack(s);
+            SSkillStateEntry e;
+            e.Read(list);
+            incoming.PushBack(SPlayerSkillState{e.wStateID, e.dwRemainTime, e.sHPPerEffect, e.sMPPerEffect});
         }
         KVector<SPlayerSkillState> kept;
         KVector<int32_t> used;
@@ -352,20 +332,18 @@ int KPlayerBase::UpdateOtherPlayerData(const uint8_t* record, int32_t length, co
             if (std::find(used.begin(), used.end(), j) == used.end()) kept.PushBack(incoming[j]);
         m_vecSkillState = kept;
     }
-    m_bPawnFlag = record[36] ? 1 : 0;
+    m_bPawnFlag = record.byPawnFlag ? 1 : 0;
     // 6. Rates, level, rank, PVP.
-    r.Seek(28);
-    r.ReadF32(m_fRateValueA);
-    r.ReadF32(m_fMoveSpeed);
-    m_abyBaseRecord[6] = record[3];
-    m_byArmyRank = record[4];
-    int16_t pvp = 0;
-    r.ReadAt(6, pvp);
+    m_fRateValueA = record.fRateValueA;
+    m_fMoveSpeed = record.fMoveSpeed;
+    m_abyBaseRecord[6] = record.byLevel;
+    m_byArmyRank = record.byArmyRank;
+    const int16_t pvp = record.sPVPValue;
     m_CharRecord.nPVPValue = pvp;
     m_bEvilTint = pvp < 0 && CSysFunctionManager::IsSwitchOn(FO_ENABLEPVPBLENDCOLOR) ? 1 : 0;
     // 7. Transformation.
-    if (record[9]) {
-        const uint8_t turn = record[8];
+    if (record.byTurnChanged) {
+        const uint8_t turn = record.byTurnItem;
         if (turn > 3) {
             if (IsDebugOutputOn() && CStringInfoManager::Exists())
                 CStringInfoManager::Instance()->ShowGameMessage(

@@ -48,8 +48,9 @@ constexpr int32_t kSpawnOtherPawnLeast = 8 + int32_t(SSPAWNOTHERPAWNINFO::kBytes
 void UpdateOtherPlayer(KPlayerBase* player, const uint8_t* raw, int32_t rawLength, int32_t created) {
     constexpr int32_t kRecord = int32_t(SSPAWNOTHERPAWNINFO::kBytes);
     const int32_t rest = rawLength > kRecord ? rawLength - kRecord : 0;
-    player->UpdateOtherPlayerData(raw, rawLength < kRecord ? rawLength : kRecord, rest ? raw + kRecord : nullptr, rest,
-                                  created);
+    CMessageReader record(raw, size_t(rawLength < kRecord ? rawLength : kRecord));
+    CMessageReader states(rest ? raw + kRecord : nullptr, size_t(rest));
+    player->UpdateOtherPlayerData(record, rest ? &states : nullptr, created);
 }
 constexpr int32_t kSpawnNPCBytes = 8 + int32_t(SSPAWNKNPCMONSTERINFO::kBytes);              // 40
 constexpr int32_t kSpawnInteractiveBytes = 8 + int32_t(SSPAWNINTERACTIVEACTORINFO::kBytes);  // 28
@@ -252,7 +253,7 @@ int GameClientBridge::HandleSpawnKActor(uint8_t kind, CMessageReader& message, K
             UpdateOtherPlayer(player, raw, rawLength, 0);
         } else {
             KActor* spawned = CreateKActor(65535, 1, KVector3{float(record.wX), float(record.wY), 0.0f},
-                                           YawOnly(int32_t(record.byFacing) * 256), record.byFactoryByte);
+                                           YawOnly(int32_t(record.byFacing) * 256), record.FactoryByte());
             player = AsPlayer(spawned);
             if (!player) {
                 // Nothing may stay in the level that the registry does not know.

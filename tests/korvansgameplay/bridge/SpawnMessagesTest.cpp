@@ -4,8 +4,10 @@
 // name, and a second spawn of an id only updates.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
+#include "GameMessageTestSupport.h"
 #include "GameTestFixture.h"
 #include "KLogCapture.h"
 #include "KObjectSystemScope.h"
@@ -139,6 +141,46 @@ public:
     }
     std::vector<KPlayerBase*> created;
 };
+
+TEST(SpawnRecordLayoutTest, AnotherPlayersRecordKeepsEveryFieldAtItsOffset) {
+    SSPAWNOTHERPAWNINFO r;
+    r.byScriptState = 1;
+    r.byHostilityRule = 2;
+    r.byFacing = 3;
+    r.byLevel = 21;
+    r.byArmyRank = 5;
+    r.byPotentialLevel = 6;
+    r.sPVPValue = -3;
+    r.byTurnItem = 2;
+    r.byTurnChanged = 1;
+    r.byPotentialKind = 26;
+    r.byElement = 4;
+    r.nFightValue = 0x0A0B0C0D;
+    r.dwLowBodyID = 0x1617;
+    r.dwUpperBodyID = 0x2021;
+    r.wX = 280;
+    r.wY = 230;
+    r.fRateValueA = 1.5f;
+    r.fMoveSpeed = 64.0f;
+    r.byPawnFlag = 1;
+    r.strName = u"Ab";
+    r.abyBaseRecord[1] = 3;
+    r.abyBaseRecord[259] = 0x7E;
+    std::vector<uint8_t> wire(336, 0);
+    auto at = [&wire](size_t offset, std::vector<uint8_t> bytes) {
+        std::copy(bytes.begin(), bytes.end(), wire.begin() + std::ptrdiff_t(offset));
+    };
+    at(0, {1, 2, 3, 21, 5, 6, 0xFD, 0xFF, 2, 1, 26, 4, 0x0D, 0x0C, 0x0B, 0x0A});
+    at(16, {0x17, 0x16, 0, 0, 0x21, 0x20, 0, 0, 0x18, 0x01, 0xE6, 0});
+    at(28, {0, 0, 0xC0, 0x3F, 0, 0, 0x80, 0x42, 1});
+    at(40, {'A', 0, 'b', 0});
+    at(77, {3});
+    at(335, {0x7E});
+    const SRecordLayoutCase c = RecordLayout("7/1: another player's 336 bytes", r, wire);
+    EXPECT_EQ(c.written, c.wire);
+    EXPECT_TRUE(c.readsBack);
+    EXPECT_EQ(r.FactoryByte(), 3) << "the factory byte is the base record's character type";
+}
 
 TEST_F(SpawnMessagesTest, AnotherPlayerInTheMainPlayersTeamIsAPartyMember) {
     KObjectSystemScope objects;

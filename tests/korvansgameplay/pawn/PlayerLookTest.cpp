@@ -293,6 +293,62 @@ TEST_F(PlayerLookTest, MalformedLoginRecordsAreClampedOrDropped) {
     EXPECT_TRUE(log.Contains(u"list 1 holds 5 entries, 2 received"));
 }
 
+TEST_F(PlayerLookTest, LoginTailListsAreBoundedByTheBytesReceived) {
+    // Counts of entries kept per list (cool-downs, states, defeats, item
+    // cool-downs) and the log line the tail leaves.
+    struct SCase {
+        const char* name;
+        std::vector<uint8_t> tail;
+        int32_t coolDowns, states, defeats, items;
+        const char16_t* line;
+    };
+    std::vector<uint8_t> cutFirst = Tail(3, 0, 0, 0);
+    cutFirst.resize(2 + 4 + 3);  // one whole cool-down, three bytes of the next
+    std::vector<uint8_t> oddByte = Tail(1, 1, 0, 0);
+    oddByte.resize(2 + 4 + 2 + 16 + 1);  // a byte where list 2's head should be
+    std::vector<uint8_t> cutLast = Tail(1, 1, 1, 4);
+    cutLast.resize(cutLast.size() - 8 - 3);  // two whole item cool-downs arrive
+    std::vector<uint8_t> lyingState = Tail(0, 1, 0, 0);
+    lyingState[2] = 255;  // claims 255 states, one arrives; the lists after it are dropped
+    const SCase cases[] = {
+        {"no tail", {}, 0, 0, 0, 0, u"login tail ends before list 0"},
+        {"one byte", {1}, 0, 0, 0, 0, u"login tail ends before list 0"},
+        {"cool-downs cut", cutFirst, 1, 0, 0, 0, u"list 0 holds 3 entries, 1 received"},
+        {"a byte after list 1", oddByte, 1, 1, 0, 0, u"login tail ends before list 2"},
+        {"item cool-downs cut", cutLast, 1, 1, 1, 2, u"list 3 holds 4 entries, 2 received"},
+        {"a lying state count", lyingState, 0, 1, 0, 0, u"list 1 holds 255 entries, 1 received"},
+    };
+    for (const SCase& c : cases) {
+        KPlayerBase* player = NewPlayer();
+        player->m_bMainPlayer = 1;
+        KLogCapture log;
+        ASSERT_EQ(Login(player, LoginRecord(), c.tail), 0) << c.name;
+        EXPECT_EQ(player->m_vecSkillCoolDown.Count(), c.coolDowns) << c.name;
+        EXPECT_EQ(player->m_vecSkillState.Count(), c.states) << c.name;
+        EXPECT_EQ(int32_t(player->m_vecDefeatData.Count()), c.defeats) << c.name;
+        EXPECT_EQ(player->m_vecItemCoolDown.Count(), c.items) << c.name;
+        EXPECT_TRUE(log.Contains(c.line)) << c.name << "\n" << log.Dump();
+    }
+    // The entries' values arrive in their fields.
+    std::vector<uint8_t> tail;
+    auto put = [&tail](std::initializer_list<uint8_t> bytes) { tail.insert(tail.end(), bytes); };
+    put({1, 0, 0x21, 0, 15, 0});                                                  // group 0x21, 1.5 s
+    put({1, 0, 0x0C, 0, 0, 0, 0x10, 0, 0, 0, 0xFE, 0xFF, 3, 0, 0, 0, 0, 0});      // state 12
+    put({1, 0, 0x07, 0x01, 4, 0});                                                // NPC 0x107 four times
+    put({1, 0, 0x89, 0x13, 0, 0, 0, 0, 0x20, 0x41});                              // item 5001, 10 s
+    KPlayerBase* player = NewPlayer();
+    player->m_bMainPlayer = 1;
+    ASSERT_EQ(Login(player, LoginRecord(), tail), 0);
+    ASSERT_EQ(player->m_vecSkillCoolDown.Count(), 1);
+    EXPECT_EQ(player->m_vecSkillCoolDown[0].wGroup, 0x21);
+    EXPECT_FLOAT_EQ(player->m_vecSkillCoolDown[0].fSeconds, 1.5f);
+    ASSERT_EQ(player->m_vecSkillState.Count(), 1);
+    EXPECT_EQ(player->m_vecSkillState[0], (SPlayerSkillState{12, 16, -2, 3}));
+    EXPECT_EQ(player->GetDefeatCount(0x107), 4);
+    ASSERT_EQ(player->m_vecItemCoolDown.Count(), 1);
+    EXPECT_EQ(player->m_vecItemCoolDown[0], (SItemCoolDownEntry{5001, 10.0f}));
+}
+
 TEST_F(PlayerLookTest, LoginPVPWordGivesSignedValues) {
     struct SCase {
         uint16_t word;
@@ -869,6 +925,53 @@ TEST_F(PlayerUpdateInfoTest, KeyCountAndTransformationIndex) {
     EXPECT_EQ(Apply(m_pPlayer, std::vector<uint8_t>(111, 0)), -1) << "a short 36/2 is dropped";
 }
 
+TEST_F(PlayerUpdateInfoTest, ShortOrCutUpdatesChangeNothing) {
+    const uint32_t ids[9] = {};
+    Apply(m_pPlayer, UpdateInfo(ids, 0));
+    const struct {
+        const char* name;
+        size_t bytes;
+    } cases[] = {{"empty", 0}, {"the id only", 8}, {"cut inside the item ids", 60}, {"one byte short", 111}};
+    for (const auto& c : cases) {
+        std::vector<uint8_t> p = UpdateInfo(ids, 0);
+        Put32(p, 100 - 4, 5);
+        Put16(p, 50 - 4, 7);
+        p.resize(c.bytes);
+        KLogCapture log;
+        EXPECT_EQ(Apply(m_pPlayer, p), -1) << c.name;
+        EXPECT_EQ(m_pPlayer->GetHP(), 900) << c.name;
+        EXPECT_EQ(m_pPlayer->m_wStallState, 0) << c.name;
+        const std::string digits = std::to_string(c.bytes);
+        const std::u16string line = u"KPlayerBase::S2CUpdateInfo byCmdType=2 payload of " +
+                                    std::u16string(digits.begin(), digits.end()) + u" bytes, 112 needed";
+        EXPECT_TRUE(log.Contains(line))
+            << c.name << "\n" << log.Dump();
+    }
+}
+
+TEST_F(PlayerUpdateInfoTest, FightRulesPickCampMaskOrFightIdFromTheSameField) {
+    const uint32_t ids[9] = {};
+    const struct {
+        uint8_t rules;
+        uint32_t value;
+        uint32_t campMask;
+        int32_t fightId;
+    } cases[] = {{0, 0x0B0C, 0x0B0C, 0}, {1, 77, 0, 77}, {3, 5, 0, 5}};
+    for (const auto& c : cases) {
+        KPlayerBase* player = NewPlayer();
+        std::vector<uint8_t> p = UpdateInfo(ids, 0);
+        p[15 - 4] = c.rules;
+        Put32(p, 92 - 4, c.value);
+        Put16(p, 50 - 4, 0x0302);
+        p[54 - 4] = 2;
+        ASSERT_EQ(Apply(player, p), 0) << int(c.rules);
+        EXPECT_EQ(player->m_nCampMask, c.campMask) << int(c.rules);
+        EXPECT_EQ(player->m_nFightID, c.fightId) << int(c.rules);
+        EXPECT_EQ(player->m_wStallState, 0x0302) << int(c.rules);
+        EXPECT_EQ(player->m_bPawnFlag, 1) << int(c.rules);
+    }
+}
+
 TEST_F(PlayerUpdateInfoTest, AnotherPlayerFollowsItsSpawnRecord) {
     KPlayerBase* other = NewPlayer();
     std::vector<uint8_t> record(76 + 260, 0);
@@ -881,9 +984,14 @@ TEST_F(PlayerUpdateInfoTest, AnotherPlayerFollowsItsSpawnRecord) {
     Put16(states, 0, 2);
     Put16(states, 2, 12);
     Put16(states, 18, 12);
-    ASSERT_EQ(other->UpdateOtherPlayerData(record.data(), int32_t(record.size()), states.data(),
-                                           int32_t(states.size()), 1),
-              0);
+    // The record's first bytes (all when length is its size) and the state list, if any.
+    auto update = [](KPlayerBase* player, const std::vector<uint8_t>& bytes, size_t length,
+                     const std::vector<uint8_t>* list) {
+        CMessageReader in(bytes.data(), length);
+        CMessageReader listIn(list ? list->data() : nullptr, list ? list->size() : 0);
+        return player->UpdateOtherPlayerData(in, list ? &listIn : nullptr, 1);
+    };
+    ASSERT_EQ(update(other, record, record.size(), &states), 0);
     EXPECT_EQ(other->m_strName, u"Other");
     EXPECT_EQ(other->GetCharacterType(), 3);
     EXPECT_EQ(other->GetLev(), 21);
@@ -891,15 +999,20 @@ TEST_F(PlayerUpdateInfoTest, AnotherPlayerFollowsItsSpawnRecord) {
     EXPECT_EQ(other->m_vecSkillState.Count(), 2) << "state 12 listed twice: two states";
     ASSERT_EQ(other->m_vecpMeshSection.Count(), 2);
     EXPECT_EQ(other->m_vecpMeshSection[0]->m_strSkelMeshResname, u"DMAN.BA1");
-    EXPECT_EQ(other->UpdateOtherPlayerData(record.data(), 100, nullptr, 0, 1), -1);
+    {
+        KLogCapture shortLog;
+        EXPECT_EQ(update(other, record, 100, nullptr), -1);
+        EXPECT_EQ(update(other, record, record.size() - 1, nullptr), -1);
+        EXPECT_TRUE(shortLog.Contains(u"UpdateOtherPlayerData record of 335 bytes, 336 needed")) << shortLog.Dump();
+        EXPECT_EQ(other->m_strName, u"Other") << "a short record changes nothing";
+    }
     // A name that fills its 18 units keeps 17; a skill-state count past the
     // bytes received is held to what arrived.
     KLogCapture log;
     KPlayerBase* third = NewPlayer();
     PutName(record, 40, u"ABCDEFGHIJKLMNOPQR");
     Put16(states, 0, 40);
-    ASSERT_EQ(third->UpdateOtherPlayerData(record.data(), int32_t(record.size()), states.data(), int32_t(states.size()), 1),
-              0);
+    ASSERT_EQ(update(third, record, record.size(), &states), 0);
     EXPECT_EQ(third->m_strName, u"ABCDEFGHIJKLMNOPQ");
     EXPECT_EQ(third->m_vecSkillState.Count(), 2);
     EXPECT_TRUE(log.Contains(u"40 skill states, 2 received"));

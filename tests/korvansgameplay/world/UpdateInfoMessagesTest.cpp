@@ -56,6 +56,76 @@ TEST(UpdateInfoMessagesTest, RecordsKeepTheirWireLayout) {
                      after({0, 2, 7, 0, 33, 0, 0, 0, 0, 0, 0x80, 0x3F, 0, 0, 0xC0, 0x3F, 0, 0, 0x80, 0x42})),
         RecordLayout("36/1 entry: state 0, remain 4, HP 8, MP 10", SNPCStateEntry{5, 30, -2, 3},
                      {5, 0, 0, 0, 30, 0, 0, 0, 0xFE, 0xFF, 3, 0}),
+        RecordLayout("36/2: every field at its payload offset, 112 bytes", [] {
+            SPlayerUpdateInfoRecord r;
+            r.qwObjectID = 0x0102030405060708ull;
+            r.byServerState = 0x81;
+            r.byDisplayKeyNum = 3;
+            r.byFightRules = 1;
+            r.byHide = 1;
+            r.byStateParam = 9;
+            r.wHiddenMask = 0x0140;
+            r.bySetupKeyPart = 0x33;
+            r.byComposedKeys = 2;
+            r.bySetupDeityKeyID = 6;
+            for (int i = 0; i < 8; ++i) r.abyComposedKeys[i] = uint8_t(0x10 + i);
+            r.adwGlowItemID[0] = 0x0901;
+            r.adwGlowItemID[1] = 0x0A01;
+            for (int i = 0; i < 5; ++i) r.awMergeID[i] = uint16_t(0x0200 + i);
+            r.wStallState = 0x0302;
+            r.byTurnItem = 2;
+            r.byTurnChanged = 1;
+            r.byPawnFlag = 1;
+            for (int i = 0; i < 9; ++i) r.adwItemID[i] = uint32_t(0x4000 + i);
+            r.dwFightValue = 0x0B0C;
+            r.dwStateWord = 0x0310;
+            r.nHP = 900;
+            r.nMP = -2;
+            r.abyGrowAttr[0] = 0x61;
+            r.abyGrowAttr[1] = 0x62;
+            r.abyGrowLev[0] = 0x63;
+            r.abyGrowLev[1] = 0x64;
+            r.abyGrowKind[0] = 5;
+            r.abyGrowKind[1] = 4;
+            return r;
+        }(),
+                     [] {
+                         // Offsets as the message counts them, 4 before the payload's.
+                         std::vector<uint8_t> b(112, 0);
+                         auto at = [&b](size_t messageOffset, uint64_t v, int bytes) {
+                             for (int i = 0; i < bytes; ++i) b[messageOffset - 4 + size_t(i)] = uint8_t(v >> (8 * i));
+                         };
+                         at(4, 0x0102030405060708ull, 8);
+                         at(13, 0x81, 1);
+                         at(14, 3, 1);
+                         at(15, 1, 1);
+                         at(16, 1, 1);
+                         at(17, 9, 1);
+                         at(18, 0x0140, 2);
+                         at(20, 0x33, 1);
+                         at(21, 2, 1);
+                         at(22, 6, 1);
+                         for (int i = 0; i < 8; ++i) at(size_t(24 + i), uint8_t(0x10 + i), 1);
+                         at(32, 0x0901, 4);
+                         at(36, 0x0A01, 4);
+                         for (int i = 0; i < 5; ++i) at(size_t(40 + 2 * i), uint16_t(0x0200 + i), 2);
+                         at(50, 0x0302, 2);
+                         at(52, 2, 1);
+                         at(53, 1, 1);
+                         at(54, 1, 1);
+                         for (int i = 0; i < 9; ++i) at(size_t(56 + 4 * i), uint32_t(0x4000 + i), 4);
+                         at(92, 0x0B0C, 4);
+                         at(96, 0x0310, 4);
+                         at(100, 900, 4);
+                         at(104, 0xFFFFFFFEu, 4);
+                         at(108, 0x61, 1);
+                         at(110, 0x62, 1);
+                         at(112, 0x63, 1);
+                         at(113, 0x64, 1);
+                         at(114, 5, 1);
+                         at(115, 4, 1);
+                         return b;
+                     }()),
     };
     for (const SRecordLayoutCase& c : cases) {
         EXPECT_EQ(c.written, c.wire) << c.name;
