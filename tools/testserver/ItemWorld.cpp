@@ -4,6 +4,7 @@
 
 #include "WorldMessages.h"
 #include "items/ItemMessages.h"
+#include "items/ItemUseMessages.h"
 
 namespace testserver {
 
@@ -289,6 +290,25 @@ std::vector<uint8_t> ItemWorld::Sort(int page) {
     return WorldMessage(46, 1, Bytes(w));
 }
 
+std::vector<uint8_t> ItemWorld::Use(int slot, uint32_t itemId) {
+    SUseItemAnswer answer;
+    answer.bySlot = uint8_t(slot);
+    answer.dwItemID = itemId;
+    if (!Holds(slot, itemId)) {
+        answer.byType = kRefused;
+    } else {
+        SSlot& a = m_arrSlot[size_t(slot)];
+        a.head[3] = uint8_t(a.Count() - 1);
+        if (a.Count() == 0) a.head = {};
+        answer.byType = 0;
+    }
+    const auto sums = CheckSums();
+    std::copy(sums.begin(), sums.end(), answer.arrdwCheckSum);
+    CMessageWriter w;
+    Write(w, answer);
+    return WorldMessage(46, 11, Bytes(w));
+}
+
 bool ItemWorld::React(const Message& m, std::vector<std::vector<uint8_t>>& replies) {
     const uint8_t main = m.mainType();
     const uint8_t sub = m.subCommand();
@@ -319,6 +339,13 @@ bool ItemWorld::React(const Message& m, std::vector<std::vector<uint8_t>>& repli
                 SBackpackSlotRequest r;
                 if (!ReadRequest(m, r)) return false;
                 replies.push_back(Split(r.wSlot, r.byCount, r.dwItemID));
+                break;
+            }
+            case 8: {
+                SUseItemRequest r;
+                // Bytes 0 and 3 are fixed: another value is no use request.
+                if (!ReadRequest(m, r) || r.byOne != 1 || r.bySeventeen != 17) return false;
+                replies.push_back(Use(r.bySlot, r.dwItemID));
                 break;
             }
             case 14: {

@@ -10,6 +10,11 @@
 //   46/1  sort a page     -> 46/1 with the sums after the sort
 //   46/2  drop            -> 46/12 kind 11, then 46/3 result 0
 //   46/4  split           -> 46/12 kind 39 (to the first empty slot)
+//   46/8  use             -> 46/11 type 0 with the sums after one of the
+//                            slot's stack is used up (the client applies
+//                            that as its own one-command transaction), or
+//                            46/11 with result 11 when the slot does not
+//                            hold the item
 //   46/14 a page's items  -> 46/12 kind 63 with the page
 //   50/14 area 0, a page  -> 50/14 with every item of the page (no fields)
 // A request that does not fit the model (a slot outside it, another item
@@ -91,6 +96,7 @@ private:
     std::vector<uint8_t> Split(int slot, int count, uint32_t itemId);
     std::vector<uint8_t> Drop(int slot, int count, uint32_t itemId);
     std::vector<uint8_t> Sort(int page);
+    std::vector<uint8_t> Use(int slot, uint32_t itemId);
     bool Holds(int slot, uint32_t itemId) const {
         return slot >= 0 && slot < kSlots && !m_arrSlot[size_t(slot)].empty() &&
                m_arrSlot[size_t(slot)].ItemId() == itemId;

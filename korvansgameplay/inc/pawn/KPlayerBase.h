@@ -1135,6 +1135,18 @@ public:
     int SetUseItemPackage(int32_t slot);
     // The text of a result code of an item operation of a kind.
     void ShowItemResponseError(int32_t kind, int32_t code, uint32_t itemId, int32_t slot);
+    // The texts of one command of a backpack transaction, before and after
+    // it is applied: a refusal's text (before), the item's link in the
+    // kind's string. before carries the picked-up item's landing slot from
+    // the before-text to the after-text; growWeapon is set when any command
+    // moves a grow weapon. After-texts of gains wait in the item manager
+    // until the item's extension data has arrived.
+    void ShowItemResponseBefore(int32_t kind, int32_t code, uint32_t itemId, uint32_t word2, uint32_t word3,
+                                int32_t count, uint32_t partnerLow, uint32_t partnerHigh, int32_t slot,
+                                int32_t& before, int32_t growWeapon);
+    void ShowItemResponseAfter(int32_t kind, int32_t code, uint32_t itemId, uint32_t word2, uint32_t word3,
+                               int32_t count, uint32_t partnerLow, uint32_t partnerHigh, int32_t slot, int32_t before,
+                               int32_t growWeapon);
     // Function codes of the use boxes (MessageDlgCallBack).
     static constexpr uint16_t kUseAskBox = 28;
     static constexpr uint16_t kUseServerAskBox3 = 33;

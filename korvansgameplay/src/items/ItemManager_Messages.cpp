@@ -328,7 +328,9 @@ void CItemManager::ShowItemMsgTempData(uint32_t itemId, int32_t slot) {
         if (uint32_t(entry.nItemID) != itemId || entry.nSlot != slot) continue;
         m_bShowItemMsgTemp = 1;
         // The item response's after-text, shown at once while the flag is set.
-        GameClientBridge::PendingOperation(u"KPlayerBase::ShowItemResponseAfter", entry.nType);
+        if (KPlayerBase* main = KPlayerBase::s_pMainPlayer)
+            main->ShowItemResponseAfter(entry.nType, 0, uint32_t(entry.nItemID), 0, 0, entry.nValue1,
+                                        uint32_t(entry.nValue2), uint32_t(entry.nValue3), entry.nSlot, -1, 0);
         m_bShowItemMsgTemp = 0;
         m_vecpItemMsgTemp.erase(m_vecpItemMsgTemp.begin() + ptrdiff_t(i));
         return;

@@ -613,10 +613,20 @@ int RunBackpackTransaction(KPlayerBase& player, SBackpackTransaction& t, bool ap
             if (IsGrowWeapon(t.arrCmd[size_t(i)].sItem.GetItemID())) return 1;
         return 0;
     };
+    // The picked-up item's landing slot, carried from the before-texts to
+    // the after-texts.
+    int32_t before = -1;
+    auto headWord = [&](int32_t i, int32_t at) {
+        return LoadLe<uint32_t>(t.arrCmd[size_t(i)].sItem.m_abyHead + at);
+    };
     if (t.ShowsBefore()) {
-        (void)growWeapon();
-        for (int32_t i = 0; i < commands; ++i)
-            GameClientBridge::PendingOperation(u"KPlayerBase::ShowItemResponseBefore", t.byProcType);
+        const int32_t grow = growWeapon();
+        for (int32_t i = 0; i < commands; ++i) {
+            const SItemTransCmd& cmd = t.arrCmd[size_t(i)];
+            player.ShowItemResponseBefore(t.byProcType, t.byResult, cmd.sItem.GetItemID(), headWord(i, 8),
+                                          headWord(i, 12), cmd.nCount, t.dwPartnerLow, t.dwPartnerHigh, cmd.nIndex,
+                                          before, grow);
+        }
     }
     std::vector<SItemTransCmd> list;
     if (t.Applies()) {
@@ -669,9 +679,13 @@ int RunBackpackTransaction(KPlayerBase& player, SBackpackTransaction& t, bool ap
     }
     BackpackDebugLine(u"Debug: Back All CheckSum OK");
     if (t.ShowsAfter()) {
-        (void)growWeapon();
-        for (int32_t i = 0; i < commands; ++i)
-            GameClientBridge::PendingOperation(u"KPlayerBase::ShowItemResponseAfter", t.byProcType);
+        const int32_t grow = growWeapon();
+        for (int32_t i = 0; i < commands; ++i) {
+            const SItemTransCmd& cmd = t.arrCmd[size_t(i)];
+            player.ShowItemResponseAfter(t.byProcType, t.byResult, cmd.sItem.GetItemID(), headWord(i, 8),
+                                         headWord(i, 12), cmd.nCount, t.dwPartnerLow, t.dwPartnerHigh, cmd.nIndex,
+                                         before, grow);
+        }
     }
     if (!t.Applies()) return 0;
     RefreshBackpackUI(&player);

@@ -6,6 +6,10 @@
 #include "base/StringInfoManager.h"
 #include "base/SysFunctionManager.h"
 #include "bridge/GameClientBridge.h"
+#include "KByteOrder.h"
+#include "bridge/GameKActorHashMap.h"
+#include "chat/ChatManager.h"
+#include "files/KSystemConfig.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "character/CareerManager.h"
@@ -500,6 +504,270 @@ void KPlayerBase::ShowItemResponseError(int32_t kind, int32_t code, uint32_t ite
     if (IsDebugOutputOn())
         strings->ShowGameMessage(u"DEBUG: ShowItemResponseError() EIR=%d, ItemID=%u", code, itemId);
     K_GUARD_END(u"KPlayerBase::ShowItemResponseError")
+}
+
+// ---------------------------------------------------------------- transaction texts
+
+namespace {
+
+constexpr int32_t kShownColour = 0x00FFFFFF;
+
+// The item a text names: the pending chat link ("\T\") of the item in its
+// slot, or its id link when the slot no longer holds it. The pack goes to
+// the chat manager only when a text is shown, so an unshown link never
+// joins a later line.
+struct SItemTextLink {
+    KBasicString strText;
+    bool bPending = false;
+    SChatItemPack Pack;
+};
+
+bool KindIn(int32_t kind, std::initializer_list<int32_t> kinds) {
+    for (int32_t k : kinds)
+        if (k == kind) return true;
+    return false;
+}
+
+// Fills the link from the area's slot; false when packing the item fails.
+bool LinkFromArea(const KPlayerBase& player, CItemAreaMain* area, int32_t slot, uint32_t itemId,
+                  const char16_t* notFound, const char16_t* packFailed, SItemTextLink& link) {
+    CCompItemData* item = nullptr;
+    if (!area || slot < 0 || area->GetItemByIdx(slot, item) != 0 || !item ||
+        item->GetItemID() == 0) {
+        if (IsDebugOutputOn() && CStringInfoManager::Exists())
+            CStringInfoManager::Instance()->ShowGameMessage(notFound);
+        link.strText = ItemIdLink(itemId);
+        link.bPending = false;
+        return true;
+    }
+    uint8_t block[CCompItemData::kChatLinkSize + 2] = {};
+    if (item->PackInChat_New(block, CCompItemData::kChatLinkSize) < 0) {
+        if (IsDebugOutputOn() && CStringInfoManager::Exists())
+            CStringInfoManager::Instance()->ShowGameMessage(packFailed);
+        return false;
+    }
+    link.Pack = SChatItemPack{};
+    for (int32_t i = 0; i < SItemLinkSplitRecord::kPackedUnits; ++i)
+        link.Pack.m_awPackData[i] = char16_t(LoadLe<uint16_t>(block + 2 * i));
+    if (SwitchOn(FO_ENABLEFORGENAME) && item->nForgeNameIdx >= 0)
+        if (const SForgeNameData* forge = player.GetForgeNameData(0, uint32_t(item->nForgeNameIdx))) {
+            int32_t length = 0;
+            while (length < SItemLinkSplitRecord::kMaxForgeNameUnits && forge->m_szName[length] != 0) {
+                link.Pack.m_awForgeName[length] = forge->m_szName[length];
+                ++length;
+            }
+            link.Pack.m_nForgeNameLength = length;
+        }
+    if (SwitchOn(FO_ENABLEEQUIPLOWERLEV) && item->nLowerLevIdx >= 0)
+        if (const SEquipLowerLevData* lower = player.GetEquipLowerLevData(0, uint32_t(item->nLowerLevIdx)))
+            link.Pack.m_nLowerLevel = lower->m_byLowerLevel;
+    link.strText = KBasicString(u"\\T\\");
+    link.bPending = true;
+    return true;
+}
+
+// The first text of the link: empty, or string 50042 for class 300.
+void StartLink(const SITEMATTR* attr, SItemTextLink& link) {
+    link.strText = KBasicString();
+    link.bPending = false;
+    if (attr->wClassify == 300 && CStringInfoManager::Exists())
+        CStringInfoManager::Instance()->GetStringInfoData(50042, link.strText);
+}
+
+// Puts the pending pack where the next shown line takes it.
+void ArmLink(const SItemTextLink& link) {
+    if (link.bPending && CChatManager::Exists()) CChatManager::Instance()->SetPendingItemLink(link.Pack);
+}
+
+// A coloured line takes no pending link (it would wait for the next plain
+// line): it names the item by its id link.
+KBasicString ColouredLink(const SItemTextLink& link, uint32_t itemId) {
+    return link.bPending ? ItemIdLink(itemId) : link.strText;
+}
+
+// The actor the partner id names, its kind and name; false when none.
+bool PartnerOf(uint32_t low, uint32_t high, uint32_t& kind, KBasicString& name) {
+    GameClientBridge* bridge = GameClientBridge::Dispatching();
+    if (!bridge) return false;
+    KActor* actor = nullptr;
+    const uint64_t id = (uint64_t(high) << 32) | low;
+    if (!bridge->GetKActorHashMap().Find(id, &actor) || !actor) return false;
+    kind = actor->GetActorKind();
+    if ((kind & KPawnBase::kNPCActorKind) == KPawnBase::kNPCActorKind ||
+        (kind & KPawnBase::kPlayerActorKind) == KPawnBase::kPlayerActorKind)
+        if (auto* pawn = dynamic_cast<KPawnBase*>(actor)) name = pawn->m_strNickName;
+    return true;
+}
+
+bool IsKind(uint32_t kind, uint32_t bits) { return (kind & bits) == bits; }
+
+int32_t RegionNumber() { return KSystemConfig::Exists() ? KSystemConfig::Instance()->m_nRegionNo : 0; }
+
+}  // namespace
+
+void KPlayerBase::ShowItemResponseBefore(int32_t kind, int32_t code, uint32_t itemId, uint32_t word2, uint32_t word3,
+                                         int32_t count, uint32_t partnerLow, uint32_t partnerHigh, int32_t slot,
+                                         int32_t& before, int32_t growWeapon) {
+    K_GUARD_BEGIN
+    (void)word2;
+    (void)word3;
+    if (code != 0) {
+        ShowItemResponseError(kind, code, itemId, slot);
+        return;
+    }
+    if (kind == EIPT_PickTreasure) {
+        CItemAreaMain* backpack = GetItemAreaMain();
+        before = backpack ? backpack->GetFirstEmptyIndex() : -1;
+    }
+    const SITEMATTR* attr = UseItemAttr(itemId);
+    if (!attr || !CStringInfoManager::Exists()) return;
+    CStringInfoManager* strings = CStringInfoManager::Instance();
+    SItemTextLink link;
+    StartLink(attr, link);
+    if (KindIn(kind, {1, 2, 5, 11, 16, 23, 26, 28, 66, 67, 68, 86, 88, 90, 92})) {
+        if (!LinkFromArea(*this, GetItemAreaMain(), slot, itemId, u"Debug: ShowItemResponseBefore() ItemNotFound",
+                          u"Debug: ShowItemResponseBefore() PackInChat", link))
+            return;
+    } else if (kind == 18) {
+        if (!LinkFromArea(*this, GetStorageArea(), slot, itemId, u"Debug: ShowItemResponseBefore()1 ItemNotFound",
+                          u"Debug: ShowItemResponseBefore()1 PackInChat", link))
+            return;
+    }
+    const KBasicString& l = link.strText;
+    auto show = [&](uint32_t id, const auto&... args) {
+        ArmLink(link);
+        strings->ShowGameMessage(id, args...);
+    };
+
+    // Kinds 66-68: a loss shows the count, a zero change the backpack's total.
+    auto lossOrTotal = [&](bool coloured) {
+        int32_t shown = 0;
+        if (count < 0) shown = -count;
+        else if (count == 0) {
+            CItemAreaMain* backpack = GetItemAreaMain();
+            shown = backpack ? backpack->GetTotalPushedByItemID(itemId) : 0;
+        }
+        if (shown <= 0) return;
+        if (coloured) strings->ShowColorGameMessage(kShownColour, 1002u, ColouredLink(link, itemId), shown);
+        else show(1002u, l, shown);
+    };
+    switch (kind) {
+        case 1: show(50038u, l); return;
+        case 2: if (count < 0) show(50201u, l); return;
+        case 5: show(1100u, l); return;
+        case 11: show(50004u, l); return;
+        case 16: show(2200u, l); return;
+        case 18: show(50051u, l); return;
+        case 23:
+        case 26: {
+            if (partnerLow == 0 && partnerHigh == 0) return;
+            uint32_t partnerKind = 0;
+            KBasicString name;
+            if (!PartnerOf(partnerLow, partnerHigh, partnerKind, name)) {
+                strings->ShowGameMessage(19111u, partnerLow, partnerHigh);
+                return;
+            }
+            if (kind == 23 && IsKind(partnerKind, KPawnBase::kPlayerActorKind)) show(50033u, name, l, -count);
+            else if (kind == 26 && IsKind(partnerKind, KPawnBase::kNPCActorKind)) show(50036u, l, -count, name);
+            return;
+        }
+        case 88: show(50036u, l, -count, u"NPC"); return;
+        case 28:
+        case 92:
+            if (count < 0) show(50056u, l, -count);
+            else show(50057u, l, count);
+            return;
+        case 66: if (count <= 0) lossOrTotal(true); return;
+        case 67:
+        case 68: if (count <= 0) lossOrTotal(false); return;
+        case 86:
+            if (SwitchOn(FO_ENABLEGROWWEAPON) && growWeapon) return;
+            if (count < 0) show(50038u, l);
+            return;
+        case 90: if (count < 0) show(50038u, l); return;
+        default: return;
+    }
+    K_GUARD_END(u"KPlayerBase::ShowItemResponseBefore")
+}
+
+void KPlayerBase::ShowItemResponseAfter(int32_t kind, int32_t code, uint32_t itemId, uint32_t word2, uint32_t word3,
+                                        int32_t count, uint32_t partnerLow, uint32_t partnerHigh, int32_t slot,
+                                        int32_t before, int32_t growWeapon) {
+    K_GUARD_BEGIN
+    (void)word2;
+    (void)word3;
+    if (code != 0) return;
+    const SITEMATTR* attr = UseItemAttr(itemId);
+    CItemManager* items = CItemManager::Exists() ? CItemManager::Instance() : nullptr;
+    if (items && items->m_bShowItemMsgTemp == 0) {
+        if (KindIn(kind, {3, 14, 22}) || (KindIn(kind, {2, 28, 92}) && count > 0)) {
+            items->AddItemMsgTempData(kind, int32_t(itemId), count, int32_t(partnerLow), int32_t(partnerHigh), slot);
+            return;
+        }
+        if (kind == EIPT_PickTreasure && attr && attr->wClassify <= 116) {
+            if (before == -1) {
+                if (IsDebugOutputOn() && CStringInfoManager::Exists())
+                    CStringInfoManager::Instance()->ShowGameMessage(u"Debug: ShowItemResponseAfter() EIPT_PickTreasure -1");
+                return;
+            }
+            items->AddItemMsgTempData(kind, int32_t(itemId), count, int32_t(partnerLow), int32_t(partnerHigh), before);
+            return;
+        }
+    }
+    if (!attr || !CStringInfoManager::Exists()) return;
+    CStringInfoManager* strings = CStringInfoManager::Instance();
+    SItemTextLink link;
+    StartLink(attr, link);
+    if (KindIn(kind, {2, 3, 13, 14, 22, 25, 28, 66, 67, 68, 70, 86, 90, 92}))
+        if (!LinkFromArea(*this, GetItemAreaMain(), slot, itemId, u"Debug: ShowItemResponseAfter() ItemNotFound",
+                          u"Debug: ShowItemResponseAfter() PackInChat", link))
+            return;
+    const KBasicString& l = link.strText;
+    auto show = [&](uint32_t id, const auto&... args) {
+        ArmLink(link);
+        strings->ShowGameMessage(id, args...);
+    };
+    const bool gain = count > 0;
+    switch (kind) {
+        case 2: if (gain) show(50202u, l); return;
+        case 3: show(50202u, l); return;
+        case 13: show(50005u, l, count); return;
+        case 14: show(2201u, l); return;
+        case 22:
+        case 25: {
+            if (partnerLow == 0 && partnerHigh == 0) return;
+            uint32_t partnerKind = 0;
+            KBasicString name;
+            if (!PartnerOf(partnerLow, partnerHigh, partnerKind, name)) {
+                strings->ShowGameMessage(19111u, partnerLow, partnerHigh);
+                return;
+            }
+            const int32_t region = RegionNumber();
+            const bool nameAfter = region == 3 || region == 7;
+            if (kind == 22 && IsKind(partnerKind, KPawnBase::kPlayerActorKind)) {
+                if (nameAfter) show(50034u, l, count, name);
+                else show(50034u, name, l, count);
+            } else if (kind == 25 && IsKind(partnerKind, KPawnBase::kNPCActorKind)) {
+                if (nameAfter) show(50034u, name, count, l);
+                else show(50034u, name, l, count);
+            }
+            return;
+        }
+        case 28:
+        case 92: if (gain) show(50057u, l, count); return;
+        case 66:
+            if (gain) strings->ShowColorGameMessage(kShownColour, 3u, ColouredLink(link, itemId), count);
+            return;
+        case 86:
+            if (SwitchOn(FO_ENABLEGROWWEAPON) && growWeapon) return;
+            [[fallthrough]];
+        case 67:
+        case 68:
+        case 70:
+        case 90: if (gain) show(3u, l, count); return;
+        default: return;
+    }
+    K_GUARD_END(u"KPlayerBase::ShowItemResponseAfter")
 }
 
 // ---------------------------------------------------------------- item use

@@ -15,6 +15,7 @@
 #include "base/StringInfoManager.h"
 #include "items/ItemAreaMain.h"
 #include "items/ItemManager.h"
+#include "items/ItemUseMessages.h"
 #include "pawn/KPlayerBase.h"
 
 namespace {
@@ -30,6 +31,8 @@ protected:
         Add(2301, ESFF_Pushable, 20);
         for (uint32_t id : {1001u, 2101u, 2201u}) Add(id, 0, 1);
         Add(1004, ESFF_GrowWeapon, 1);
+        // Each is used up with no local action.
+        for (uint32_t id : {2001u, 2002u, 2301u, 1001u, 2101u, 2201u, 1004u}) m_pItems->m_arrpItemAttr[id]->byFunction = 8;
         StartMainPlayer();
         m_World.SetMainId(kWorldPlayerId);
         Bridge();
@@ -154,6 +157,77 @@ TEST_F(BackpackWorldTest, TheWorldFillsTheBackpackAndEveryAnswerKeepsItEqualToTh
     ExpectTheModel();
     EXPECT_TRUE(log.Contains(u"DebugMessage：S2CSortPackItem() Back Sort CheckSum OK") || !IsDebugOutputOn());
     EXPECT_EQ(m_World.Handled().back(), (std::pair<uint8_t, uint8_t>{46, 1}));
+}
+
+// A use from the backpack: the request goes out as the backpack window
+// sends it, the world uses up one of the slot's stack and answers with its
+// sums, and the client's own one-command transaction leaves the copy equal
+// to the model. A use the model cannot apply is refused with code 11.
+TEST_F(BackpackWorldTest, AUseTakesOneOfTheStackOnBothSides) {
+    Feed(m_World.AfterSpawn());
+    struct Case {
+        const char* what;
+        int32_t slot;
+        uint32_t item;
+        int leftInModel;  // 0: the slot is empty afterwards
+    } const cases[] = {
+        {"one of a stack of 20", 0, 2001, 19},
+        {"one of a stack of 5 on page 1", 25, 2301, 4},
+        {"a single item", 3, 2201, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Sent().Clear();
+        ASSERT_EQ(m_Player.SetUseItemPackage(c.slot), 0);
+        const std::vector<SSentGameMessage> sent = Sent().Sent();
+        ASSERT_EQ(sent.size(), 1u);
+        EXPECT_EQ(sent[0], (SSentGameMessage{3, 46, 8,
+                                             {1, uint8_t(c.slot), 0, 17, uint8_t(c.item), uint8_t(c.item >> 8),
+                                              uint8_t(c.item >> 16), uint8_t(c.item >> 24)}}));
+        Feed({});
+        EXPECT_EQ(m_World.Handled().back(), (std::pair<uint8_t, uint8_t>{46, 8}));
+        EXPECT_EQ(m_World.At(c.slot).empty() ? 0 : m_World.At(c.slot).Count(), c.leftInModel);
+        ExpectTheModel();
+    }
+    // The slot no longer holds the item, or the fixed bytes are wrong.
+    struct Refused {
+        const char* what;
+        std::vector<uint8_t> request;
+        bool handled;
+    } const refused[] = {
+        {"another item in the slot", {1, 0, 0, 17, 0xE9, 0x03, 0, 0}, true},
+        {"an empty slot", {1, 3, 0, 17, 0x99, 0x08, 0, 0}, true},
+        {"a slot outside the backpack", {1, 200, 0, 17, 0xD1, 0x07, 0, 0}, true},
+        {"byte 0 not 1", {0, 0, 0, 17, 0xD1, 0x07, 0, 0}, false},
+        {"byte 3 not 17", {1, 0, 0, 16, 0xD1, 0x07, 0, 0}, false},
+        {"short", {1, 0, 0, 17, 0xD1, 0x07}, false},
+    };
+    for (const Refused& r : refused) {
+        SCOPED_TRACE(r.what);
+        testserver::Message request;
+        request.bytes = {3, 0, 46, 8};
+        request.bytes.insert(request.bytes.end(), r.request.begin(), r.request.end());
+        std::vector<std::vector<uint8_t>> replies;
+        EXPECT_EQ(m_World.React(request, replies), r.handled);
+        if (!r.handled) {
+            EXPECT_TRUE(replies.empty());
+            continue;
+        }
+        ASSERT_EQ(replies.size(), 1u);
+        ASSERT_GE(replies[0].size(), 4u);
+        EXPECT_EQ(replies[0][2], 46);
+        EXPECT_EQ(replies[0][3], 11);
+        CMessageReader reader(replies[0].data() + 4, replies[0].size() - 4);
+        SUseItemAnswer answer;
+        ASSERT_TRUE(answer.Read(reader));
+        EXPECT_EQ(answer.byType, 11);
+        for (int b = 0; b < 8; ++b) EXPECT_EQ(answer.arrdwCheckSum[b], m_World.CheckSum(b));
+        // The client shows the refusal and keeps its copy.
+        CMessageWriter payload;
+        payload.WriteBytes(replies[0].data() + 4, replies[0].size() - 4);
+        EXPECT_EQ(Dispatch(46, 11, payload), -1);
+        ExpectTheModel();
+    }
 }
 
 }  // namespace

@@ -16,9 +16,12 @@
 #include "ValueScope.h"
 #include "WindowTestSupport.h"
 #include "base/StringInfoManager.h"
+#include "chat/ChatManager.h"
 #include "chat/KOrvanChannelSetDlg.h"
 #include "files/KSystemConfig.h"
 #include "guild/GuildManager.h"
+#include "items/BackpackTransaction.h"
+#include "items/ItemAreaMain.h"
 #include "items/ItemManager.h"
 #include "items/ItemUseMessages.h"
 #include "items/KOrvanBackpackMainDlg.h"
@@ -48,6 +51,17 @@ const int kTextIds[] = {2100,  2104,  2127,  2129,  2202,  2206,  2809,  1112,  
                         18977, 18994, 18995, 19001, 19011, 19012, 19013, 19014, 19033, 19058, 19158, 19200, 19910,
                         50003, 50035, 50037, 50044, 50045, 50060, 50061, 84070, 84071, 84707};
 const int kLinkedIds[] = {2202, 50035, 50037, 2809, 18915};
+// The strings of the transaction texts, with their arguments in order.
+struct SFormattedText {
+    int id;
+    const char* format;
+};
+const SFormattedText kTransactionTexts[] = {
+    {3, "s3 %s x%d"},        {1002, "s1002 %s x%d"},    {1100, "s1100 %s"},         {2200, "s2200 %s"},
+    {2201, "s2201 %s"},      {19111, "s19111 %d %d"},   {50004, "s50004 %s"},       {50005, "s50005 %s x%d"},
+    {50038, "s50038 %s"},    {50051, "s50051 %s"},      {50036, "s50036 %s x%d %s"}, {50056, "s50056 %s x%d"},
+    {50057, "s50057 %s x%d"}, {50201, "s50201 %s"},     {50202, "s50202 %s"},
+};
 
 class ItemUseTest : public GameTestFixture {
 public:
@@ -60,8 +74,16 @@ protected:
         Region().Set(0);
         std::string base = "1\tx\t0\t0\n", home = "1\tone\n";
         std::vector<int> ids(std::begin(kTextIds), std::end(kTextIds));
+        for (const SFormattedText& text : kTransactionTexts) ids.push_back(text.id);
         std::sort(ids.begin(), ids.end());  // the tables list rising ids
         for (int id : ids) {
+            const auto formatted = std::find_if(std::begin(kTransactionTexts), std::end(kTransactionTexts),
+                                                [id](const SFormattedText& text) { return text.id == id; });
+            if (formatted != std::end(kTransactionTexts)) {
+                base += std::to_string(id) + "\tx\t0\t0\n";
+                home += std::to_string(id) + "\t" + formatted->format + "\n";
+                continue;
+            }
             const bool linked = std::find(std::begin(kLinkedIds), std::end(kLinkedIds), id) != std::end(kLinkedIds);
             const bool named = id == 18929 || id == 18930 || id == 18952;
             base += std::to_string(id) + "\tx\t0\t0\n";
@@ -108,6 +130,21 @@ protected:
     std::vector<std::u16string> NewLines(size_t before) const {
         const std::vector<std::u16string> lines = ChatLines();
         return std::vector<std::u16string>(lines.begin() + std::ptrdiff_t(std::min(before, lines.size())), lines.end());
+    }
+    // The chat line of a text whose "\T\" stands for the item in a slot:
+    // the item's chat form put in by the chat manager.
+    std::u16string WithSlotLink(const std::u16string& text, int32_t slot) {
+        CCompItemData* item = nullptr;
+        EXPECT_EQ(m_Main.GetItemAreaMain()->GetItemByIdx(slot, item), 0);
+        if (!item) return text;
+        uint8_t block[CCompItemData::kChatLinkSize + 2] = {};
+        EXPECT_GE(item->PackInChat_New(block, CCompItemData::kChatLinkSize), 0);
+        SChatItemPack pack;
+        for (int32_t i = 0; i < SItemLinkSplitRecord::kPackedUnits; ++i)
+            pack.m_awPackData[i] = char16_t(uint16_t(block[2 * i] | block[2 * i + 1] << 8));
+        KBasicString joined;
+        EXPECT_EQ(CChatManager::Instance()->ComposeItemPackdata2String(KBasicString(text.c_str()), joined, pack), 0);
+        return std::u16string(joined.View());
     }
     KOrvanBackpackMainDlg* Backpack() {
         auto* backpack = static_cast<KOrvanBackpackMainDlg*>(
@@ -488,6 +525,151 @@ TEST_F(ItemUseTest, UseAnswersByType) {
     CMessageWriter cut;
     cut.WriteZeros(43);
     EXPECT_EQ(Dispatch(eMainFuncType_Backpack, 11, cut), -1);
+}
+
+// The texts around a backpack transaction: each kind's before- and
+// after-string with the item's link (the chat form of the item in its
+// slot, or its id link when the slot no longer holds it) and its count.
+TEST_F(ItemUseTest, EachKindShowsItsBeforeAndAfterText) {
+    Add(55, 200);
+    CItemAreaMain* pack = m_Main.GetItemAreaMain();
+    pack->PutItem(3, 55, 3);
+    constexpr int32_t kHeld = 3, kEmpty = 9;  // a slot holding item 55, an empty one
+    struct Case {
+        const char* what;
+        bool after;
+        int32_t kind, code, count, slot;
+        uint32_t partner;
+        int32_t grow;
+        const char16_t* line;  // "L" stands for the item's link; null: nothing shown
+    } const cases[] = {
+        {"use", false, 1, 0, -1, kHeld, 0, 0, u"s50038 L"},
+        {"a refusal shows its code's text", false, 1, 7, -1, kHeld, 0, 0, u"s18917"},
+        {"equip loses", false, 2, 0, -1, kHeld, 0, 0, u"s50201 L"},
+        {"equip gains nothing before", false, 2, 0, 1, kHeld, 0, 0, nullptr},
+        {"kind 5", false, 5, 0, -1, kHeld, 0, 0, u"s1100 L"},
+        {"drop", false, 11, 0, -1, kHeld, 0, 0, u"s50004 L"},
+        {"kind 16", false, 16, 0, -1, kHeld, 0, 0, u"s2200 L"},
+        {"an item gone from its slot", false, 11, 0, -1, kEmpty, 0, 0, u"s50004 \\I55\\"},
+        {"storage without a storage item", false, 18, 0, -1, kHeld, 0, 0, u"s50051 \\I55\\"},
+        {"no partner", false, 23, 0, -2, kHeld, 0, 0, nullptr},
+        {"an unknown partner", false, 26, 0, -2, kHeld, 7, 0, u"s19111 7 0"},
+        {"sold to a shop", false, 88, 0, -2, kHeld, 0, 0, u"s50036 L x2 NPC"},
+        {"kind 28 loses", false, 28, 0, -2, kHeld, 0, 0, u"s50056 L x2"},
+        {"kind 92 gains", false, 92, 0, 4, kHeld, 0, 0, u"s50057 L x4"},
+        {"kind 66 gains nothing before", false, 66, 0, 4, kHeld, 0, 0, nullptr},
+        {"kind 66 loses, coloured: by the id link", false, 66, 0, -4, kHeld, 0, 0, u"s1002 \\I55\\ x4"},
+        {"kind 67 without a change names the total", false, 67, 0, 0, kHeld, 0, 0, u"s1002 L x3"},
+        {"kind 68 loses", false, 68, 0, -1, kHeld, 0, 0, u"s1002 L x1"},
+        {"kind 86 with a grow weapon", false, 86, 0, -1, kHeld, 0, 1, nullptr},
+        {"kind 86 without", false, 86, 0, -1, kHeld, 0, 0, u"s50038 L"},
+        {"kind 90 gains nothing before", false, 90, 0, 1, kHeld, 0, 0, nullptr},
+        {"a move", false, 31, 0, 0, kHeld, 0, 0, nullptr},
+        {"after: equip gains", true, 2, 0, 1, kHeld, 0, 0, u"s50202 L"},
+        {"after: equip loses", true, 2, 0, -1, kHeld, 0, 0, nullptr},
+        {"after: a refusal shows nothing", true, 3, 7, 1, kHeld, 0, 0, nullptr},
+        {"after: unequip", true, 3, 0, 1, kHeld, 0, 0, u"s50202 L"},
+        {"after: pick-up", true, 13, 0, 2, kHeld, 0, 0, u"s50005 L x2"},
+        {"after: kind 14", true, 14, 0, 1, kHeld, 0, 0, u"s2201 L"},
+        {"after: an unknown partner", true, 22, 0, 1, kHeld, 7, 0, u"s19111 7 0"},
+        {"after: no partner", true, 25, 0, 1, kHeld, 0, 0, nullptr},
+        {"after: kind 28 gains", true, 28, 0, 2, kHeld, 0, 0, u"s50057 L x2"},
+        {"after: kind 66 gains, coloured", true, 66, 0, 2, kHeld, 0, 0, u"s3 \\I55\\ x2"},
+        {"after: kind 70 gains", true, 70, 0, 1, kHeld, 0, 0, u"s3 L x1"},
+        {"after: kind 90 loses", true, 90, 0, -1, kHeld, 0, 0, nullptr},
+        {"after: kind 86 with a grow weapon", true, 86, 0, 1, kHeld, 0, 1, nullptr},
+        {"after: kind 86 without", true, 86, 0, 1, kHeld, 0, 0, u"s3 L x1"},
+        {"after: an item gone from its slot", true, 67, 0, 1, kEmpty, 0, 0, u"s3 \\I55\\ x1"},
+        {"after: use", true, 1, 0, -1, kHeld, 0, 0, nullptr},
+    };
+    Switches().Set(FO_ENABLEGROWWEAPON, 1);
+    // Held-back after-texts are shown at once here; their queue is below.
+    m_pItems->m_bShowItemMsgTemp = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CChatManager::Instance()->m_PendingItemPack.Clear();
+        const size_t before = ChatLines().size();
+        int32_t landing = -1;
+        if (c.after) m_Main.ShowItemResponseAfter(c.kind, c.code, 55, 0, 0, c.count, c.partner, 0, c.slot, -1, c.grow);
+        else m_Main.ShowItemResponseBefore(c.kind, c.code, 55, 0, 0, c.count, c.partner, 0, c.slot, landing, c.grow);
+        const std::vector<std::u16string> lines = NewLines(before);
+        if (!c.line) {
+            EXPECT_TRUE(lines.empty());
+            continue;
+        }
+        ASSERT_EQ(lines.size(), 1u);
+        std::u16string expected = c.line;
+        const size_t at = expected.find(u'L');
+        const bool pending = at != std::u16string::npos;
+        if (pending) {
+            expected.replace(at, 1, u"\\T\\");
+            expected = WithSlotLink(expected, c.slot);
+        }
+        EXPECT_EQ(lines[0], expected);
+        // A slot's link went through the chat as the item's chat form.
+        EXPECT_EQ(!CChatManager::Instance()->m_PendingItemPack.IsEmpty(), pending);
+    }
+    EXPECT_FALSE(CChatManager::Instance()->HasPendingItemLink()) << "no link waits for a later line";
+    // A pick-up's before-text finds the slot the item will land in.
+    int32_t landing = -1;
+    m_Main.ShowItemResponseBefore(EIPT_PickTreasure, 0, 55, 0, 0, 1, 0, 0, -1, landing, 0);
+    EXPECT_EQ(landing, pack->GetFirstEmptyIndex());
+    EXPECT_NE(landing, -1);
+    // An unknown item shows nothing either way.
+    const size_t before = ChatLines().size();
+    m_Main.ShowItemResponseBefore(1, 0, 56, 0, 0, -1, 0, 0, kHeld, landing, 0);
+    m_Main.ShowItemResponseAfter(3, 0, 56, 0, 0, 1, 0, 0, kHeld, -1, 0);
+    EXPECT_TRUE(NewLines(before).empty());
+}
+
+// Gains wait for the item's extension data: the after-text is queued and
+// shown once when the item manager replays it for that item and slot.
+TEST_F(ItemUseTest, AGainsAfterTextWaitsForItsItem) {
+    Add(55, 200);
+    Add(57, 300);
+    Add(58, 100);
+    CItemAreaMain* pack = m_Main.GetItemAreaMain();
+    pack->PutItem(3, 55, 2);
+    pack->PutItem(4, 57, 1);
+    struct Case {
+        const char* what;
+        int32_t kind, count, slot, landing;
+        uint32_t item;
+        bool queued;
+        int32_t queuedSlot;
+    } const cases[] = {
+        {"equip gains", 2, 1, 3, -1, 55, true, 3},
+        {"equip loses: shown at once, nothing queued", 2, -1, 3, -1, 55, false, 0},
+        {"unequip", 3, 1, 3, -1, 55, true, 3},
+        {"a trade's gain", 22, 1, 3, -1, 55, true, 3},
+        {"kind 92 gains", 92, 2, 3, -1, 55, true, 3},
+        {"a pick-up waits at its landing slot", 13, 1, 9, 5, 58, true, 5},
+        {"a pick-up without a landing slot", 13, 1, 9, -1, 58, false, 0},
+        {"a pick-up of a class above 116 is shown at once", 13, 1, 4, -1, 57, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_pItems->m_vecpItemMsgTemp.clear();
+        m_Main.ShowItemResponseAfter(c.kind, 0, c.item, 0, 0, c.count, 0, 0, c.slot, c.landing, 0);
+        ASSERT_EQ(m_pItems->GetItemMsgTempCount(), c.queued ? 1 : 0);
+        if (!c.queued) continue;
+        const CItemManager::SITEMMSGTEMP* entry = m_pItems->GetItemMsgTemp(0);
+        EXPECT_EQ(entry->nType, c.kind);
+        EXPECT_EQ(entry->nValue1, c.count);
+        EXPECT_EQ(entry->nSlot, c.queuedSlot);
+    }
+    // The replay shows the held text once, for the matching item and slot.
+    m_pItems->m_vecpItemMsgTemp.clear();
+    m_Main.ShowItemResponseAfter(2, 0, 55, 0, 0, 1, 0, 0, 3, -1, 0);
+    size_t before = ChatLines().size();
+    m_pItems->ShowItemMsgTempData(55, 4);
+    m_pItems->ShowItemMsgTempData(56, 3);
+    EXPECT_TRUE(NewLines(before).empty());
+    EXPECT_EQ(m_pItems->GetItemMsgTempCount(), 1);
+    m_pItems->ShowItemMsgTempData(55, 3);
+    EXPECT_EQ(NewLines(before), std::vector<std::u16string>{WithSlotLink(u"s50202 \\T\\", 3)});
+    EXPECT_EQ(m_pItems->GetItemMsgTempCount(), 0);
+    EXPECT_EQ(m_pItems->m_bShowItemMsgTemp, 0);
 }
 
 }  // namespace
