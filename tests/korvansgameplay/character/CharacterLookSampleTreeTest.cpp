@@ -84,6 +84,22 @@ std::map<uint32_t, SampleItem> SampleItems() {
 
 // The item manager holds the sample's worn items (ids below 2000), the
 // columns the look reads.
+// Seen from -x: world y to the right of the screen, z up, 24 units each
+// way around (0, 0, 20) on a 96-pixel target: screen x = 48 + 2 wy,
+// screen y = 48 - 2 (wz - 20); nearer the front, nearer the eye.
+KMatrix FrontViewProjection() {
+    KMatrix projection;
+    projection.m[0][0] = 0.0f;
+    projection.m[1][0] = 1.0f / 24.0f;
+    projection.m[1][1] = 0.0f;
+    projection.m[2][1] = 1.0f / 24.0f;
+    projection.m[2][2] = 0.0f;
+    projection.m[0][2] = 0.01f;
+    projection.m[3][1] = -20.0f / 24.0f;
+    projection.m[3][2] = 0.5f;
+    return projection;
+}
+
 void FillSampleItems(CItemManager* items, const std::map<uint32_t, SampleItem>& sample) {
     items->m_arrpItemAttr.resize(2000);
     for (const auto& [id, item] : sample) {
@@ -255,17 +271,7 @@ TEST(CharacterLookSampleTreeTest, APlayerOfEachTypeDrawsHeadTorsoAndLegs) {
     FillSampleItems(singletons.Fresh<CItemManager>(), sample);
     CPlayerAttrManager* attrs = singletons.Fresh<CPlayerAttrManager>();
 
-    // Seen from -x: world y to the right of the screen, z up, 24 units
-    // each way around (0, 0, 20): screen x = 48 + 2 wy, screen y = 48 - 2 (wz - 20).
-    KMatrix projection;
-    projection.m[0][0] = 0.0f;
-    projection.m[1][0] = 1.0f / 24.0f;
-    projection.m[1][1] = 0.0f;
-    projection.m[2][1] = 1.0f / 24.0f;
-    projection.m[2][2] = 0.0f;
-    projection.m[0][2] = 0.01f;  // nearer the front, nearer the eye
-    projection.m[3][1] = -20.0f / 24.0f;
-    projection.m[3][2] = 0.5f;
+    const KMatrix projection = FrontViewProjection();
     const KMatrix identity;
     const KColor black(255, 0, 0, 0);
     std::vector<uint32_t> shirts;
@@ -350,15 +356,7 @@ TEST(CharacterLookSampleTreeTest, APlayerKeepsItsHeadTexturesThroughAMapLoadsRel
     const auto looks = SampleLooks();
     FillSampleItems(singletons.Fresh<CItemManager>(), sample);
     CPlayerAttrManager* attrs = singletons.Fresh<CPlayerAttrManager>();
-    KMatrix projection;
-    projection.m[0][0] = 0.0f;
-    projection.m[1][0] = 1.0f / 24.0f;
-    projection.m[1][1] = 0.0f;
-    projection.m[2][1] = 1.0f / 24.0f;
-    projection.m[2][2] = 0.0f;
-    projection.m[0][2] = 0.01f;
-    projection.m[3][1] = -20.0f / 24.0f;
-    projection.m[3][2] = 0.5f;
+    const KMatrix projection = FrontViewProjection();
     const KMatrix identity;
     const KColor black(255, 0, 0, 0);
 
