@@ -176,6 +176,9 @@ public:
     void Tip_AddItemCareerRequirement(const SITEMATTR* attr);
     // The exploit-rank line (use flag 0x04); 0 when the rank has no record,
     // which ends the requirement section.
+    // The maximum level (the equipment's requirement byte), red above the
+    // main player's level.
+    void Tip_AddItemMaxLevelRequirement(const SITEMATTR* attr);
     int32_t Tip_AddItemExploitRankRequirement(const SITEMATTR* attr);
     // The guild-rank line (use flag 0x400).
     void Tip_AddItemGuildRankRequirement(const SITEMATTR* attr);

@@ -1103,9 +1103,6 @@ public:
     void RefreshPaymentUnbindDataByUnfix();
     void RefreshTimeLimitTicketData();
     KVector<SPaymentUnbindData> m_vecPaymentUnbind;
-    // Sets one list's index field (0 payment unbind, 1 ticket) of every
-    // backpack item to -1: a replaced list leaves no stale index.
-    void ResetListIndexes(int32_t list);
     // The service requests, built from their windows' records (no checks
     // here: the windows check their items first).
     int C2SPaymentUnbindCommit(const SPaymentUnbindRequest& request);

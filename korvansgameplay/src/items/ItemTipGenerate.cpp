@@ -406,16 +406,7 @@ void KOrvanTipReferenceData::Tip_AddItemRequirement(const SITEMATTR* attr, const
         text += GenNumber(value);
         AddNewLineTipString(text, main && value > main->GetLev() ? red : white, 0, 0);
     }
-    const int32_t c = attr->wClassify;
-    const bool maxClass = c <= 15 || (c >= 100 && c <= 105) || (c >= 107 && c <= 114) || c == 116;
-    const SEQUIPMENTATTR* equip = maxClass ? GenEquipAttr(attr->unItemID) : nullptr;
-    if (equip && equip->byRequirement != 0 && main) {
-        text.Empty();
-        if (CStringInfoManager::Instance()->GetStringInfoData(14281, label) == 0) text += label;
-        text += u" ";
-        text += GenNumber(equip->byRequirement);
-        AddNewLineTipString(text, equip->byRequirement < main->GetLev() ? red : white, 0, 0);
-    }
+    Tip_AddItemMaxLevelRequirement(attr);
     if (!Tip_AddItemExploitRankRequirement(attr)) return;
     Tip_AddItemGuildRankRequirement(attr);
     Tip_AddItemCareerRequirement(attr);
@@ -446,18 +437,23 @@ void KOrvanTipReferenceData::Tip_AddItemRequirement_GW(const SITEMATTR* attr, co
         AddNewLineTipString(text, colour, 0, 0);
     }
     if (item) Tip_AddGrowWeapon_ExpLine(item);
+    Tip_AddItemMaxLevelRequirement(attr);
+    if (!Tip_AddItemExploitRankRequirement(attr)) return;
+    Tip_AddItemCareerRequirement(attr);
+}
+
+void KOrvanTipReferenceData::Tip_AddItemMaxLevelRequirement(const SITEMATTR* attr) {
+    const KPlayerBase* main = GenMainPlayer();
     const int32_t c = attr->wClassify;
     const bool maxClass = c <= 15 || (c >= 100 && c <= 105) || (c >= 107 && c <= 114) || c == 116;
     const SEQUIPMENTATTR* equip = maxClass ? GenEquipAttr(attr->unItemID) : nullptr;
-    if (equip && equip->byRequirement != 0 && main) {
-        text.Empty();
-        if (CStringInfoManager::Instance()->GetStringInfoData(14281, label) == 0) text += label;
-        text += u" ";
-        text += GenNumber(equip->byRequirement);
-        AddNewLineTipString(text, equip->byRequirement < main->GetLev() ? red : white, 0, 0);
-    }
-    if (!Tip_AddItemExploitRankRequirement(attr)) return;
-    Tip_AddItemCareerRequirement(attr);
+    if (!equip || equip->byRequirement == 0 || !main) return;
+    KBasicString text;
+    KBasicString label;
+    if (CStringInfoManager::Instance()->GetStringInfoData(14281, label) == 0) text += label;
+    text += u" ";
+    text += GenNumber(equip->byRequirement);
+    AddNewLineTipString(text, GenC(equip->byRequirement < main->GetLev() ? TipColors::kRed : TipColors::kWhite), 0, 0);
 }
 
 int32_t KOrvanTipReferenceData::Tip_AddItemExploitRankRequirement(const SITEMATTR* attr) {

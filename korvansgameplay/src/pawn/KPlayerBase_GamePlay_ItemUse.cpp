@@ -40,6 +40,39 @@ CCompItemData* ListItemAt(KPlayerBase* player, int32_t slot) {
     return item;
 }
 
+// The payment-unbind and the ticket list keep the same invariant: entry i
+// names the backpack slot of the item whose index field (`index`) is i.
+using ListIndex = int32_t CCompItemData::*;
+
+// Every list entry's item takes its entry's number.
+template <class Entry>
+void NumberItemsByList(KPlayerBase* player, const KVector<Entry>& list, ListIndex index) {
+    for (int32_t i = 0; i < list.Count(); ++i)
+        if (CCompItemData* item = ListItemAt(player, list[i].wBackpackIndex)) item->*index = i;
+}
+
+// Every entry takes the slot where its item lies now.
+template <class Entry>
+void MoveListToItems(KPlayerBase* player, KVector<Entry>& list, ListIndex index) {
+    CItemAreaMain* pack = player->GetItemAreaMain();
+    const int32_t last = pack ? pack->GetLastUnemptyIndex() : -1;
+    for (int32_t slot = 0; slot <= last && slot < 140; ++slot) {
+        CCompItemData* item = ListItemAt(player, slot);
+        if (!item || item->*index < 0 || item->*index >= list.Count()) continue;
+        list[item->*index].wBackpackIndex = uint16_t(slot);
+    }
+}
+
+// Entry `at` leaves the list; its item and those after it are numbered again.
+template <class Entry>
+int32_t EraseListEntry(KPlayerBase* player, KVector<Entry>& list, ListIndex index, int32_t at) {
+    if (at < 0 || at >= list.Count()) return -1;
+    if (CCompItemData* item = ListItemAt(player, list[at].wBackpackIndex)) item->*index = -1;
+    list.EraseAt(at);
+    NumberItemsByList(player, list, index);
+    return 0;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- the two lists
@@ -54,52 +87,27 @@ int KPlayerBase::AddPaymentUnbindData(const SPaymentUnbindData* entry) {
 }
 
 int KPlayerBase::DelPaymentUnbindData(int32_t index) {
-    const SPaymentUnbindData* entry = GetPaymentUnbindData(index);
-    if (!entry) return -1;
-    if (CCompItemData* item = ListItemAt(this, entry->wBackpackIndex)) item->nPaymentUnbindIdx = -1;
-    m_vecPaymentUnbind.EraseAt(index);
-    RefreshPaymentUnbindDataByUnfix();
-    return 0;
+    return EraseListEntry(this, m_vecPaymentUnbind, &CCompItemData::nPaymentUnbindIdx, index);
 }
 
 int KPlayerBase::DelTimeLimitTicketData(int32_t index) {
-    const STimeLimitTicketData* entry = GetTimeLimitTicketData(index);
-    if (!entry) return -1;
-    if (CCompItemData* item = ListItemAt(this, entry->wBackpackIndex)) item->nTimeLimitTicketIdx = -1;
-    m_vecTimeLimitTicket.EraseAt(index);
-    RefreshTimeLimitTicketData();
-    return 0;
+    return EraseListEntry(this, m_vecTimeLimitTicket, &CCompItemData::nTimeLimitTicketIdx, index);
 }
 
 void KPlayerBase::RefreshPaymentUnbindDataByBackpack() {
-    CItemAreaMain* pack = GetItemAreaMain();
-    const int32_t last = pack ? pack->GetLastUnemptyIndex() : -1;
-    for (int32_t slot = 0; slot <= last && slot < 140; ++slot) {
-        CCompItemData* item = ListItemAt(this, slot);
-        if (!item || !GetPaymentUnbindData(item->nPaymentUnbindIdx)) continue;
-        m_vecPaymentUnbind[item->nPaymentUnbindIdx].wBackpackIndex = uint16_t(slot);
-    }
+    MoveListToItems(this, m_vecPaymentUnbind, &CCompItemData::nPaymentUnbindIdx);
 }
 
 void KPlayerBase::RefreshTimeLimitTicketDataByBackpack() {
-    CItemAreaMain* pack = GetItemAreaMain();
-    const int32_t last = pack ? pack->GetLastUnemptyIndex() : -1;
-    for (int32_t slot = 0; slot <= last && slot < 140; ++slot) {
-        CCompItemData* item = ListItemAt(this, slot);
-        if (!item || !GetTimeLimitTicketData(item->nTimeLimitTicketIdx)) continue;
-        m_vecTimeLimitTicket[item->nTimeLimitTicketIdx].wBackpackIndex = uint16_t(slot);
-    }
+    MoveListToItems(this, m_vecTimeLimitTicket, &CCompItemData::nTimeLimitTicketIdx);
 }
 
 void KPlayerBase::RefreshPaymentUnbindDataByUnfix() {
-    for (int32_t i = 0; i < m_vecPaymentUnbind.Count(); ++i)
-        if (CCompItemData* item = ListItemAt(this, m_vecPaymentUnbind[i].wBackpackIndex)) item->nPaymentUnbindIdx = i;
+    NumberItemsByList(this, m_vecPaymentUnbind, &CCompItemData::nPaymentUnbindIdx);
 }
 
 void KPlayerBase::RefreshTimeLimitTicketData() {
-    for (int32_t i = 0; i < m_vecTimeLimitTicket.Count(); ++i)
-        if (CCompItemData* item = ListItemAt(this, m_vecTimeLimitTicket[i].wBackpackIndex))
-            item->nTimeLimitTicketIdx = i;
+    NumberItemsByList(this, m_vecTimeLimitTicket, &CCompItemData::nTimeLimitTicketIdx);
 }
 
 // ---------------------------------------------------------------- list messages
@@ -134,19 +142,30 @@ bool HasDialog(uint16_t kind) {
 
 }  // namespace
 
+namespace {
+
+// The whole list replaced: items no longer listed keep no stale index.
+template <class Entry>
+void ReplaceItemList(KPlayerBase* player, KVector<Entry>& list, ListIndex index,
+                     const KVector<SItemListEntry>& entries) {
+    CItemAreaMain* pack = player->GetItemAreaMain();
+    for (int32_t slot = 0; slot < 140; ++slot) {
+        CCompItemData* item = nullptr;
+        if (pack->GetItemByIdx(slot, item) == 0 && item) item->*index = -1;
+    }
+    list.Resize(0);
+    for (const SItemListEntry& entry : entries) list.PushBack(Entry{entry.wBackpackIndex, entry.wSpare, entry.dwEnd});
+    NumberItemsByList(player, list, index);
+}
+
+}  // namespace
+
 int KPlayerBase::S2CUpdateAllPaymentUnbind(CMessageReader& message) {
     K_GUARD_BEGIN
     KVector<SItemListEntry> entries;
     if (!ReadItemList(message, entries)) return -1;
     if (!GetItemAreaMain()) return -1;
-    // Items no longer listed keep no stale index.
-    ResetListIndexes(0);
-    m_vecPaymentUnbind.Resize(0);
-    for (const SItemListEntry& entry : entries) {
-        m_vecPaymentUnbind.PushBack(SPaymentUnbindData{entry.wBackpackIndex, entry.wSpare, entry.dwEnd});
-        if (CCompItemData* item = ListItemAt(this, entry.wBackpackIndex))
-            item->nPaymentUnbindIdx = m_vecPaymentUnbind.Count() - 1;
-    }
+    ReplaceItemList(this, m_vecPaymentUnbind, &CCompItemData::nPaymentUnbindIdx, entries);
     RefreshBackpackWindow(this);
     return 0;
     K_GUARD_END(u"KPlayerBase::S2CUpdateAllPaymentUnbind")
@@ -157,26 +176,10 @@ int KPlayerBase::S2CUpdateAllTimeLimitTicket(CMessageReader& message) {
     KVector<SItemListEntry> entries;
     if (!ReadItemList(message, entries)) return -1;
     if (!GetItemAreaMain()) return -1;
-    ResetListIndexes(1);
-    m_vecTimeLimitTicket.Resize(0);
-    for (const SItemListEntry& entry : entries) {
-        m_vecTimeLimitTicket.PushBack(STimeLimitTicketData{entry.wBackpackIndex, entry.wSpare, entry.dwEnd});
-        if (CCompItemData* item = ListItemAt(this, entry.wBackpackIndex))
-            item->nTimeLimitTicketIdx = m_vecTimeLimitTicket.Count() - 1;
-    }
+    ReplaceItemList(this, m_vecTimeLimitTicket, &CCompItemData::nTimeLimitTicketIdx, entries);
     RefreshBackpackWindow(this);
     return 0;
     K_GUARD_END(u"KPlayerBase::S2CUpdateAllTimeLimitTicket")
-}
-
-void KPlayerBase::ResetListIndexes(int32_t list) {
-    CItemAreaMain* pack = GetItemAreaMain();
-    if (!pack) return;
-    for (int32_t slot = 0; slot < 140; ++slot) {
-        CCompItemData* item = nullptr;
-        if (pack->GetItemByIdx(slot, item) != 0 || !item) continue;
-        (list == 0 ? item->nPaymentUnbindIdx : item->nTimeLimitTicketIdx) = -1;
-    }
 }
 
 int KPlayerBase::S2CUpdatePaymentUnbind(CMessageReader& message) {
