@@ -729,7 +729,7 @@ public:
     SPlayerMissionData* GetUnfixMissionData(int32_t kind);
     SPlayerMissionData* AddUnfixMissionData(int32_t kind);
     // How many of an item the main player's backpack holds for a mission
-    // (forbidden pages left out), or -1 when it cannot be counted.
+    // (forbidden pages left out).
     int32_t GetMissionItemCount(uint32_t itemId);
     // For each accepted mission whose quest data exists, the first item
     // requirement of the item: one record with entry 0 filled.

@@ -20,8 +20,6 @@
 
 namespace {
 
-// The item function whose count joins the monster book's collection.
-constexpr uint8_t kMissionMonsterCollectFunction = 509u % 256u;
 constexpr int32_t kMissionNoticeColour = 0x00FFFFFF;
 // The objective label of an item and the completion text.
 constexpr uint32_t kMissionItemLabel = 7038;
@@ -55,14 +53,7 @@ SPlayerMissionData* KPlayerBase::AddUnfixMissionData(int32_t kind) {
 int32_t KPlayerBase::GetMissionItemCount(uint32_t itemId) {
     CItemAreaMain* pack = GetItemAreaMain();
     if (!pack) return 0;
-    if (CSysFunctionManager::IsSwitchOn(FO_ENABLECHINAMOBCOLLECT) && CItemManager::Exists()) {
-        const SITEMATTR* attr = nullptr;
-        // The monster book's share of such an item comes with the book
-        // window; without it the count cannot be made.
-        if (CItemManager::Instance()->GetItemData(itemId, attr) == 0 && attr &&
-            attr->byFunction == kMissionMonsterCollectFunction && attr->pnArgument.size() >= 2)
-            return -1;
-    }
+    // (The monster book's share of a collection item joins with the book.)
     int32_t count = 0;
     for (int32_t page = 0; page < pack->GetMaxPage(); ++page) {
         if (CItemManager::Exists() && CItemManager::Instance()->IsPackForbid(page)) continue;

@@ -17,6 +17,7 @@
 #include "WindowTestSupport.h"
 #include "base/StringInfoManager.h"
 #include "chat/ChatManager.h"
+#include "chat/KOrvanCenterInfoDlg.h"
 #include "chat/KOrvanChannelSetDlg.h"
 #include "files/KSystemConfig.h"
 #include "guild/GuildManager.h"
@@ -731,6 +732,38 @@ TEST_F(ItemUseTest, ATransactionsItemsTellTheirMissionsOnce) {
     EXPECT_EQ(m_Main.ComposeMissionCompleteByQuest(line, 300, money, 0, -1), -1);
     EXPECT_EQ(m_Main.ComposeMissionCompleteByQuest(line, 999, states[0].arrEntry[0], 0, -1), -1);
     EXPECT_EQ(line, u"kept") << "a line that cannot be built leaves the text";
+
+    // With ENABLEMISSIONCURRENTSTATETIP the line goes to the middle of the
+    // screen too: a met requirement once, an unmet one each time, except
+    // for the rebuild of the whole backpack (kind 62).
+    ValueScope<KOrvanCenterInfoDlg*> centreScope(KOrvansWindowManager::s_pCenterInfoDlg, nullptr);
+    auto* centre = static_cast<KOrvanCenterInfoDlg*>(
+        UI().Manager()->CreateKDialog(u"KOrvanCenterInfoDlg", 0, 0, 300, 60, 2, 1, 1));
+    ASSERT_NE(centre, nullptr);
+    KOrvansWindowManager::s_pCenterInfoDlg = centre;
+    Switches().Set(FO_ENABLEMISSIONCURRENTSTATETIP, 1);
+    pack->RemoveItem(31);
+    pack->RemoveItem(30);
+    struct Centre {
+        const char* what;
+        uint8_t kind;
+        int count;  // of item 61 in slot 3
+        const char16_t* text;
+    } const centres[] = {
+        {"unmet: the progress", EIPT_PickTreasure, 1, u"Herbs : Get:Herb - 1/3"},
+        {"unmet in a rebuild: nothing", EIPT_InitPackAll, 2, u""},
+        {"met: the line", EIPT_PickTreasure, 3, u"Herbs : Get:Herb - 3/3!done"},
+        {"met again: shown before", EIPT_PickTreasure, 3, u""},
+    };
+    for (const Centre& c : centres) {
+        SCOPED_TRACE(c.what);
+        centre->ShowCenterInfo(KBasicString(u""), 0);
+        pack->RemoveItem(3);
+        pack->PutItem(3, 61, c.count);
+        run(c.kind);
+        EXPECT_EQ(centre->CenterText(), c.text);
+        if (c.text[0] != 0) EXPECT_EQ(centre->m_nCenterColor, 0x00FFFFFF);
+    }
 }
 
 // A drop asks first; a locked item (its dynamic rule forbids the drop) is
