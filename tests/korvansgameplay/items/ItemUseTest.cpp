@@ -24,6 +24,8 @@
 #include "items/BackpackTransaction.h"
 #include "items/ItemAreaMain.h"
 #include "items/ItemManager.h"
+#include "engine/KEngine.h"
+#include "items/ItemMessages.h"
 #include "items/ItemUseMessages.h"
 #include "items/KOrvanBackpackMainDlg.h"
 #include "items/RentManager.h"
@@ -789,6 +791,36 @@ TEST_F(ItemUseTest, ADropAsksFirstAndALockedItemIsRefused) {
     KPlayerBase::MessageDlgCallBack(&m_Main, 8, 2, nullptr, 0);
     EXPECT_EQ(m_Main.m_bMessageBoxPending, 0);
     EXPECT_EQ(Sent().Sent(), (std::vector<SSentGameMessage>{{3, eMainFuncType_Backpack, 2, {5, 0, 3, 0, 71, 0, 0, 0}}}));
+}
+
+// In the item-information mode ("!ItemInfo", debug mode 7) each extension
+// answer is named in the chat; in any other mode it is not.
+TEST_F(ItemUseTest, TheItemInformationModeNamesEachExtensionAnswer) {
+    Add(72, 200);
+    CItemAreaMain* pack = m_Main.GetItemAreaMain();
+    pack->PutItem(5, 72, 1);
+    pack->SetLoadedPageData(0);
+    KEngine engine;
+    ValueScope<KEngine*> current{g_pKEngine, &engine};
+    for (int32_t mode : {7, 3}) {
+        SCOPED_TRACE(mode);
+        engine.m_nDebugMode = mode;
+        SItemExtensionAnswerHead head;
+        head.byPageID = 0;
+        head.byItemCount = 1;
+        head.wDataLen = 3;
+        head.qwTargetID = uint64_t(m_Main.GetObjectID());
+        CMessageWriter w;
+        head.Write(w);
+        const uint8_t data[] = {5, 0, 0};
+        w.WriteBytes(data, sizeof data);
+        const size_t before = ChatLines().size();
+        EXPECT_EQ(Dispatch(50, 14, w), 0);
+        const std::vector<std::u16string> expected =
+            mode == 7 ? std::vector<std::u16string>{u"DEBUG:Receive Resp ItemExtTIP Update, Type=0, Page=0, Item count=1"}
+                      : std::vector<std::u16string>{};
+        EXPECT_EQ(NewLines(before), expected);
+    }
 }
 
 }  // namespace
