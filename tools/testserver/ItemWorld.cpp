@@ -173,6 +173,61 @@ std::vector<uint8_t> ItemWorld::CountList() const {
     return WorldMessage(46, 13, Bytes(w));
 }
 
+std::vector<uint8_t> ItemWorld::ItemList(uint8_t sub, const std::vector<SListEntry>& entries) {
+    CMessageWriter w;
+    Write(w, SItemListHead{uint8_t(entries.size())});
+    for (const SListEntry& e : entries) Write(w, SItemListEntry{uint16_t(e.slot), 0, e.end});
+    return WorldMessage(46, sub, Bytes(w));
+}
+
+std::vector<uint8_t> ItemWorld::ListUpdate(uint8_t sub, uint8_t type, uint16_t value, uint32_t end) {
+    CMessageWriter w;
+    Write(w, SItemListUpdate{type, value, end});
+    return WorldMessage(46, sub, Bytes(w));
+}
+
+std::vector<uint8_t> ItemWorld::Modify(uint8_t type, uint8_t result,
+                                       const std::vector<std::pair<int, uint16_t>>& entries) {
+    CMessageWriter w;
+    Write(w, SBackpackModifyHead{type, result, uint8_t(entries.size())});
+    for (const auto& [slot, argument] : entries) Write(w, SBackpackModifyEntry{uint8_t(slot), argument});
+    return WorldMessage(46, 6, Bytes(w));
+}
+
+std::vector<uint8_t> ItemWorld::ForbidPages(uint8_t forbid, uint8_t page, uint8_t result) {
+    CMessageWriter w;
+    Write(w, SForbidPackAnswer{forbid, page, result});
+    return WorldMessage(46, 16, Bytes(w));
+}
+
+std::vector<uint8_t> ItemWorld::IdentifyResult(uint8_t result) {
+    CMessageWriter w;
+    Write(w, SEquipIdentifyResult{result});
+    return WorldMessage(46, 33, Bytes(w));
+}
+
+std::vector<uint8_t> ItemWorld::GrowWeaponResult(uint8_t operation, uint8_t result) {
+    CMessageWriter w;
+    SGrowWeaponUpgradeResult answer;
+    answer.byOperation = operation;
+    answer.byResult = result;
+    Write(w, answer);
+    return WorldMessage(46, 44, Bytes(w));
+}
+
+std::vector<uint8_t> ItemWorld::BlockNonStateItems(uint8_t block, uint8_t kind, uint8_t result) const {
+    CMessageWriter w;
+    Write(w, SBlockNonStateItemAnswer{m_qwMainId, block, kind, result});
+    return WorldMessage(48, 3, Bytes(w));
+}
+
+std::vector<uint8_t> ItemWorld::AccountNames(const std::vector<std::pair<uint64_t, std::u16string>>& players) {
+    CMessageWriter w;
+    Write(w, SAccountPlayerNameHead{uint8_t(players.size())});
+    for (const auto& [id, name] : players) Write(w, SAccountPlayerNameRecord{id, name});
+    return WorldMessage(50, 18, Bytes(w));
+}
+
 std::vector<std::vector<uint8_t>> ItemWorld::AfterSpawn() const {
     std::vector<std::vector<uint8_t>> out = {WorldMessage(46, 5, {uint8_t(kSlots)}), CountList()};
     // The pages that hold items, whole (kind 63): the client then asks for
@@ -183,6 +238,8 @@ std::vector<std::vector<uint8_t>> ItemWorld::AfterSpawn() const {
                 out.push_back(PageTransaction(p));
                 break;
             }
+    out.push_back(UnbindList());
+    out.push_back(TicketList());
     return out;
 }
 
@@ -290,12 +347,18 @@ std::vector<uint8_t> ItemWorld::Sort(int page) {
     return WorldMessage(46, 1, Bytes(w));
 }
 
-std::vector<uint8_t> ItemWorld::Use(int slot, uint32_t itemId) {
+std::vector<uint8_t> ItemWorld::Use(int slot, uint32_t itemId, bool confirmed) {
     SUseItemAnswer answer;
     answer.bySlot = uint8_t(slot);
     answer.dwItemID = itemId;
+    const bool asks =
+        std::find(m_vecAskBeforeUse.begin(), m_vecAskBeforeUse.end(), itemId) != m_vecAskBeforeUse.end();
     if (!Holds(slot, itemId)) {
         answer.byType = kRefused;
+    } else if (asks && !confirmed) {
+        // The question: the player's OK sends the request again, confirmed.
+        answer.byType = 2;
+        answer.byCount = 1;
     } else {
         SSlot& a = m_arrSlot[size_t(slot)];
         a.head[3] = uint8_t(a.Count() - 1);
@@ -345,7 +408,44 @@ bool ItemWorld::React(const Message& m, std::vector<std::vector<uint8_t>>& repli
                 SUseItemRequest r;
                 // Bytes 0 and 3 are fixed: another value is no use request.
                 if (!ReadRequest(m, r) || r.byOne != 1 || r.bySeventeen != 17) return false;
-                replies.push_back(Use(r.bySlot, r.dwItemID));
+                replies.push_back(Use(r.bySlot, r.dwItemID, r.byConfirmed != 0));
+                break;
+            }
+            case 15: {
+                SForbidPackRequest r;
+                if (!ReadRequest(m, r)) return false;
+                replies.push_back(ForbidPages(r.byForbid, r.byPage));
+                break;
+            }
+            case 24: {
+                SPaymentUnbindRequest r;
+                if (!ReadRequest(m, r) || !Holds(r.byItemSlot, r.dwItemID)) return false;
+                SPaymentUnbindResult answer;
+                answer.byResult = m_byUnbindResult;
+                answer.wScrollSlot = r.byScrollSlot;
+                answer.dwScrollID = r.dwScrollID;
+                CMessageWriter w;
+                Write(w, answer);
+                replies.push_back(WorldMessage(46, 23, Bytes(w)));
+                if (m_byUnbindResult == 0)
+                    for (size_t i = 0; i < m_vecUnbind.size(); ++i)
+                        if (m_vecUnbind[i].slot == r.byItemSlot) {
+                            m_vecUnbind.erase(m_vecUnbind.begin() + std::ptrdiff_t(i));
+                            replies.push_back(ListUpdate(21, 1, uint16_t(i), 0));
+                            break;
+                        }
+                break;
+            }
+            case 32: {
+                SEquipIdentifyRequest r;
+                if (!ReadRequest(m, r)) return false;
+                replies.push_back(IdentifyResult(m_byIdentifyResult));
+                break;
+            }
+            case 45: {
+                SGrowWeaponUpgradeRequest r;
+                if (!ReadRequest(m, r)) return false;
+                replies.push_back(GrowWeaponResult(r.byUpgrade, m_byGrowResult));
                 break;
             }
             case 14: {
@@ -359,6 +459,13 @@ bool ItemWorld::React(const Message& m, std::vector<std::vector<uint8_t>>& repli
             }
             default: return false;
         }
+        m_vecHandled.emplace_back(main, sub);
+        return true;
+    }
+    if (main == 48 && sub == 3) {
+        SBlockNonStateItemRequest r;
+        if (!ReadRequest(m, r)) return false;
+        replies.push_back(BlockNonStateItems(r.byBlock, r.byKind));
         m_vecHandled.emplace_back(main, sub);
         return true;
     }

@@ -17,10 +17,22 @@
 //                            hold the item
 //   46/14 a page's items  -> 46/12 kind 63 with the page
 //   50/14 area 0, a page  -> 50/14 with every item of the page (no fields)
+//   46/8 of an item that asks first (AskBeforeUse) -> 46/11 type 2, the
+//                            question; the same request with byte 2 set
+//                            (the player's OK) is used as above
+//   46/15 forbid pages    -> 46/16 with the pages
+//   46/24 unbind          -> 46/23 with the scripted result (UnbindAnswer),
+//                            the unbind list's entry deleted on 0
+//   46/32 identify        -> 46/33 with the scripted result
+//   46/45 grow weapon     -> 46/44 with the scripted result
+//   48/3  block items     -> 48/3 with the block and result 0
 // A request that does not fit the model (a slot outside it, another item
 // there, a count it does not hold) is answered with 46/12's short form and
 // result 11. After the spawn it sends the size (46/5), the count list
-// (46/13) and every page that holds items (46/12 kind 63).
+// (46/13), every page that holds items (46/12 kind 63) and its two lists
+// (46/22 payment unbind, 46/26 tickets). Tests and scripts build the other
+// server messages with the builders below (46/6, 46/16, 46/21, 46/25,
+// 46/33, 46/44, 48/3, 50/18) and hand them to the client.
 //
 // A block sum is the sum over the block's 20 slots of
 // (item id + count x 100000) x (slot within its page + 1).
@@ -29,6 +41,8 @@
 // it includes no game library code.
 #include <array>
 #include <cstdint>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "TestServer.h"
@@ -91,12 +105,44 @@ public:
     std::vector<uint8_t> CountList() const;
     static int MaxStack(uint32_t itemId);
 
+    // ---- scripted messages and answers
+    // The payment-unbind list (46/22) and the ticket list (46/26): entries
+    // of a backpack slot and its end (hour or minute).
+    struct SListEntry {
+        int slot = 0;
+        uint32_t end = 0;
+    };
+    std::vector<SListEntry> m_vecUnbind;
+    std::vector<SListEntry> m_vecTicket;
+    std::vector<uint8_t> UnbindList() const { return ItemList(22, m_vecUnbind); }
+    std::vector<uint8_t> TicketList() const { return ItemList(26, m_vecTicket); }
+    static std::vector<uint8_t> ItemList(uint8_t sub, const std::vector<SListEntry>& entries);
+    // 46/21 (unbind) or 46/25 (ticket): type 0 adds the slot's entry with
+    // its end, type 1 deletes the entry of list index value.
+    static std::vector<uint8_t> ListUpdate(uint8_t sub, uint8_t type, uint16_t value, uint32_t end);
+    // 46/6: a modify answer of a type and result with (slot, argument) entries.
+    static std::vector<uint8_t> Modify(uint8_t type, uint8_t result, const std::vector<std::pair<int, uint16_t>>& entries);
+    // 46/16: pages from page on forbidden (1) or none (0).
+    static std::vector<uint8_t> ForbidPages(uint8_t forbid, uint8_t page, uint8_t result = 0);
+    static std::vector<uint8_t> IdentifyResult(uint8_t result);
+    static std::vector<uint8_t> GrowWeaponResult(uint8_t operation, uint8_t result);
+    std::vector<uint8_t> BlockNonStateItems(uint8_t block, uint8_t kind, uint8_t result = 0) const;
+    // 50/18: the account's characters, names of at most 17 units.
+    static std::vector<uint8_t> AccountNames(const std::vector<std::pair<uint64_t, std::u16string>>& players);
+
+    // Items whose use the model questions first (46/11 type 2).
+    void AskBeforeUse(uint32_t itemId) { m_vecAskBeforeUse.push_back(itemId); }
+    // The results the model answers 46/24, 46/32 and 46/45 with.
+    uint8_t m_byUnbindResult = 0;
+    uint8_t m_byIdentifyResult = 0;
+    uint8_t m_byGrowResult = 0;
+
 private:
     std::vector<uint8_t> Move(int from, int to, int count, uint32_t itemId);
     std::vector<uint8_t> Split(int slot, int count, uint32_t itemId);
     std::vector<uint8_t> Drop(int slot, int count, uint32_t itemId);
     std::vector<uint8_t> Sort(int page);
-    std::vector<uint8_t> Use(int slot, uint32_t itemId);
+    std::vector<uint8_t> Use(int slot, uint32_t itemId, bool confirmed);
     bool Holds(int slot, uint32_t itemId) const {
         return slot >= 0 && slot < kSlots && !m_arrSlot[size_t(slot)].empty() &&
                m_arrSlot[size_t(slot)].ItemId() == itemId;
@@ -105,6 +151,7 @@ private:
     std::array<SSlot, kSlots> m_arrSlot{};
     uint64_t m_qwMainId = 0;
     std::vector<std::pair<uint8_t, uint8_t>> m_vecHandled;
+    std::vector<uint32_t> m_vecAskBeforeUse;
 };
 
 }  // namespace testserver

@@ -300,6 +300,7 @@ int CTipManager::ShowTip(const KPoint& point, KWindowBase* window, int32_t tipIn
     m_pTipOwner = window->GetRootParentDialog();
     KWindowManager* manager = KWindowManager::Instance();
     if (manager->ShowTip(point, data, startMode, direction, anchorWidth, anchorHeight) != 0) return -1;
+    m_LastShown = SReshowTip{1, point, window, tipIndex, anchorWidth, anchorHeight};
     if (m_bTip2InUse && m_pTipOwner && m_pTipOwner->GetWindowKind() == eWindowKind_Dialog &&
         FindTip2Dialog(static_cast<KDialogBase*>(m_pTipOwner)->GetDialogKind()) != -1)
         ShowTip2_AfterQuery(point, window, startMode, direction, anchorWidth, anchorHeight, tipIndex);
@@ -314,6 +315,7 @@ int CTipManager::ShowTip(const KPoint& point, KActor* actor, int32_t anchorWidth
     KFormattedTextData* data = nullptr;
     int32_t startMode = eTipStart_ScreenCentre, direction = eTipDir_RightDown;
     if (actor->QueryTipData(actor, &data, &startMode, &direction) != 0 || !data) return 0;
+    m_LastShown = SReshowTip{};
     return KWindowManager::Instance()->ShowTip(point, data, startMode, direction, anchorWidth, anchorHeight) != 0
                ? -1
                : 0;
@@ -382,6 +384,7 @@ int CTipManager::HideTip(KWindowBase* window) {
     m_pTipContext = nullptr;
     KWindowManager::Instance()->HideTip();
     m_pTipOwner = nullptr;
+    m_LastShown = SReshowTip{};
     if (m_pTip2 && !m_pTip2->m_bHidden) HideTip2();
     return 0;
     K_GUARD_END(u"CTipManager::HideTip")
@@ -433,6 +436,15 @@ void CTipManager::SetReshowTip(int32_t x, int32_t y, KWindowBase* window, int32_
     m_Reshow.m_nAnchorHeight = anchorHeight;
 }
 
+int CTipManager::ReshowOpenTip() {
+    K_GUARD_BEGIN
+    if (!KWindowManager::IsTipShown() || !m_LastShown.m_bReshow || !m_LastShown.m_pWindow) return 1;
+    const SReshowTip last = m_LastShown;
+    ShowTip(last.m_Point, last.m_pWindow, last.m_nParam, last.m_nAnchorWidth, last.m_nAnchorHeight);
+    return 0;
+    K_GUARD_END(u"CTipManager::ReshowOpenTip")
+}
+
 void CTipManager::ForgetWindow(KWindowBase* window) {
     if (!window) return;
     if (m_pTipOwner == window) m_pTipOwner = nullptr;
@@ -440,6 +452,7 @@ void CTipManager::ForgetWindow(KWindowBase* window) {
         m_Reshow.m_pWindow = nullptr;
         m_bReshowTip = 0;
     }
+    if (m_LastShown.m_pWindow == window) m_LastShown = SReshowTip{};
     if (static_cast<KWindowBase*>(m_pTip2) == window) m_pTip2 = nullptr;
 }
 

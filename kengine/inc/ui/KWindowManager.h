@@ -468,6 +468,12 @@ public:
                       int32_t anchorHeight);
     const SReshowTip* GetReshowTip() const { return m_bReshowTip ? &m_Reshow : nullptr; }
     void ClearReshowTip() { m_bReshowTip = 0; }
+    // The arguments of the last window-form ShowTip that showed a tip; its
+    // window is forgotten with the window. ReshowOpenTip asks that window
+    // again while the tip is on screen, so the tip takes new data (0; 1
+    // when no tip is open or its window is gone).
+    const SReshowTip& GetLastShownTip() const { return m_LastShown; }
+    int ReshowOpenTip();
     // The game's name for dropping the remembered request: the playing
     // state's end and windows that hide drop the second tip they wait for.
     void ClearPendingTip2() { ClearReshowTip(); }
@@ -496,6 +502,7 @@ public:
     KVector<int32_t> m_vecTip2DialogKinds;
     int32_t m_bReshowTip = 0;
     SReshowTip m_Reshow;  // point, window (m_pWindow), index and anchor size
+    SReshowTip m_LastShown;
 
 private:
     CTipManager() = default;

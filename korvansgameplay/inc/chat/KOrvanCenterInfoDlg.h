@@ -22,6 +22,13 @@ public:
     uint16_t GetDialogKind() override { return kKind; }
     void ShowCenterInfo(const KBasicString& text, uint8_t centerType);
     void ShowCenterKeepInfo(const KBasicString& text);
+    // A passing text in a colour word (0x00BBGGRR); the colour is kept for
+    // the text's drawing.
+    void ShowColorCenterInfo(const KBasicString& text, int32_t color) {
+        ShowCenterInfo(text, 0);
+        m_nCenterColor = color;
+    }
+    int32_t m_nCenterColor = -1;
     // An event tip's subject, shown as a passing text (its own style comes
     // with the chat subsystem).
     void ShowEventTip(const KBasicString& subject) { ShowCenterInfo(subject, 0); }

@@ -45,6 +45,17 @@ public:
     void SetNpcQuestState(int32_t index, uint8_t state) { m_mapNpcQuestState[index] = state; }
     void SetNpcQuestStateTmp(int32_t index, uint8_t state) { m_mapNpcQuestStateTmp[index] = state; }
     std::unordered_map<int32_t, uint8_t> m_mapNpcQuestState;
+    // Notice marks: whether the chat line of a met requirement (index: the
+    // requirement's index in the quest's list, 10 the money) was shown.
+    int32_t IsMissionItemCompleteShown(uint16_t missionId, int32_t index) const {
+        auto it = m_mapItemCompleteShown.find(ShownKey(missionId, index));
+        return it != m_mapItemCompleteShown.end() && it->second ? 1 : 0;
+    }
+    void SetMissionItemCompleteIsShown(uint16_t missionId, int32_t index, int32_t shown) {
+        m_mapItemCompleteShown[ShownKey(missionId, index)] = shown ? 1 : 0;
+    }
+    static int64_t ShownKey(uint16_t missionId, int32_t index) { return (int64_t(missionId) << 32) | uint32_t(index); }
+    std::unordered_map<int64_t, uint8_t> m_mapItemCompleteShown;
     std::unordered_map<int32_t, uint8_t> m_mapNpcQuestStateTmp;
 
 private:

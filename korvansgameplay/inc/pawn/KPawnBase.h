@@ -12,6 +12,7 @@
 #include "actors/KSkeletalMeshActor.h"
 #include "core/KBasicString.h"
 #include "core/KVector.h"
+#include "items/KOrvanTipReferenceData.h"
 #include "skills/ConstSet.h"
 
 struct SEffectPackEntry;
@@ -111,6 +112,11 @@ public:
     void OnEvent(int32_t event) override;
     // Shows weapons and cloak hidden by the play motion, then raises event 1.
     void PlayMotionEndingFun(int32_t event, const KBasicString& motion) override;
+    // The pawn's tip for the tip manager: m_TipData rebuilt for the actor
+    // (player, NPC, pet or ghost lines by its kind); start mode 1 and
+    // direction 7, or 0 and 0 with the interface option SHOWTIPONCURSOR.
+    int QueryTipData(KActor* actor, KFormattedTextData** data, int32_t* startMode, int32_t* direction) override;
+    KOrvanTipReferenceData m_TipData;
 
     // ---- the pawn's own operations ----
     virtual KOrvansController* GetController() { return nullptr; }

@@ -25,6 +25,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <vector>
 #include <memory>
 
 #include "bridge/GameMessage.h"
@@ -36,6 +37,7 @@
 #include "pawn/WarpMessages.h"
 #include "items/ItemAreaMain.h"
 #include "items/ItemUseMessages.h"
+#include "missions/MissionRequire.h"
 #include "skills/PlayerShortcut.h"
 
 class KControllerBase;
@@ -702,6 +704,14 @@ public:
     int32_t m_nJobLevel = 0;
     // The levels of the player's pets (one per pet attribute record).
     KVector<int32_t> m_vecPetLevel;
+    // The soul-pact records of the player's pets, in the pet list's order
+    // (least form until the pet features fill it; none for a pet without):
+    // active when the leading byte is 1, with its group-talent ids.
+    struct SPetSoulPact {
+        uint8_t byActive = 0;
+        std::vector<uint32_t> vecGroupTalentID;
+    };
+    std::vector<std::optional<SPetSoulPact>> m_vecPetSoulPact;
     // Mission and monster flags the server has set, in the per-login flag
     // buffers (288 and 128 bytes); false for a flag out of range or before
     // the login data exists.
@@ -711,6 +721,28 @@ public:
     bool IsMonsterFlagSet(int32_t flag) const;
     void SetMissionFlag(int32_t flag, bool on);
     void SetMonsterFlag(int32_t flag, bool on);
+
+    // ---- the mission lists and item notices ----
+    // The two fixed lists (0 normal, 1 monster collection) and the unfixed
+    // list of kind 0 (type 2, present once added); null for another type.
+    SPlayerMissionData* GetMissionData(int32_t type);
+    SPlayerMissionData* GetUnfixMissionData(int32_t kind);
+    SPlayerMissionData* AddUnfixMissionData(int32_t kind);
+    // How many of an item the main player's backpack holds for a mission
+    // (forbidden pages left out).
+    int32_t GetMissionItemCount(uint32_t itemId);
+    // For each accepted mission whose quest data exists, the first item
+    // requirement of the item: one record with entry 0 filled.
+    void QueryMissionCompleteByItem(uint32_t itemId, std::vector<SMissionRequireState>& out);
+    // The objective line of an evaluated requirement (0; text untouched
+    // and -1 when no line can be built). Item lines so far; the other
+    // kinds come with the mission texts.
+    int32_t ComposeMissionCompleteByQuest(KBasicString& text, uint16_t questId, const SMissionRequireEntry& entry,
+                                          int32_t withQuestName, int32_t width);
+    // The mission notices of a backpack transaction's items.
+    void UpdateMissionItemState(const SBackpackTransaction& t, int32_t commands);
+    std::array<SPlayerMissionData, 2> m_arrMissionData{};
+    std::vector<SPlayerMissionData> m_vecUnfixMissionData;
     // Tells the server a guide tip was read or asks for an event tip's
     // message: main type 40 with the sub command, the kind and the value
     // (SGuideTipRecord, zero-filled). The result of SendRecord.
@@ -1460,7 +1492,16 @@ public:
     void ClearStallItemList() { m_vecStallItem.Resize(0); }
     // The gathering tool is worn (SetGatherMotion) until UndressGatherItem.
     int32_t m_bGatherItemDressed = 0;
-    void UndressGatherItem() { m_bGatherItemDressed = 0; }
+    // Gathering ends: the tool of doll position 5, when its model is on the
+    // hand, comes off, the weapon motion comes back and the weapon (6) and
+    // off-hand (8) models are hung again.
+    void UndressGatherItem();
+    // Gathering starts with a tool: the weapon motion is put aside and,
+    // unless the tool's model is on already, the weapon and off-hand
+    // models come off.
+    void DressOffWeaponsForGather(uint32_t toolId);
+    void ReattachWeaponsAfterGather();
+    uint32_t GatherToolAtDoll();
     // Plays motion 9; the local player's time bar opens (6 s).
     void SetGatherMotion();
     // The gathering motion of a kind: 0 plays 7, 1 plays 6, 2 plays 8, 3 is

@@ -47,7 +47,7 @@ struct SNPCData {
     float m_fG[5] = {};              // cols 13-17
     uint32_t m_dwHP = 0;             // col 18 x col 39
     uint32_t m_dwMP = 0;             // col 19 x col 39
-    int32_t m_nH = 0;                // col 20
+    int32_t m_nMonsterKind = 0;      // col 20: 1-8 name the monster kinds of the pawn tips and the monster book
     uint32_t m_dwWeaponEffectID = 0; // col 21 (16 bits; 0 means 63000)
     uint16_t m_wJ = 0;               // col 22
     uint16_t m_wK = 0;               // col 23 / 10
@@ -64,7 +64,6 @@ struct SNPCData {
     uint16_t m_wCollision[4] = {};   // cols 75-78
     float m_fScale = 1.0f;           // col 79
     uint8_t m_byKind = 13;           // col 81
-    int32_t m_nMonsterKind = 0;      // 1-8 name the monster kinds of the pawn tips (column not read yet)
     int32_t m_bSelectable = 1;       // clicks and targeting take the NPC (column not read yet)
     uint16_t m_wOnHitSkillID = 0;    // skill launched at the target of each hit; 0 none (column not read yet)
     uint16_t m_wSpeed1 = 0;          // col 82 / 10

@@ -14,6 +14,7 @@ void KOrvanCenterInfoDlg::InitWindow() {
 void KOrvanCenterInfoDlg::ShowCenterInfo(const KBasicString& text, uint8_t centerType) {
     if (GetStaticTextCount() < 2) InitWindow();
     m_byCenterType = centerType;
+    m_nCenterColor = -1;
     SetStaticText(text, 0, 0);
 }
 

@@ -12,8 +12,10 @@
 #include "bridge/GameClientBridge.h"
 #include "bridge/GameMessage.h"
 #include "character/ModifyManager.h"
+#include "core/EngineSettings.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
+#include "files/KSystemConfig.h"
 #include "items/BackpackTransaction.h"
 #include "items/CompItemData.h"
 #include "items/ItemAreaMain.h"
@@ -23,6 +25,7 @@
 #include "pawn/KPlayerBase.h"
 #include "skills/KOrvanShortcutDlg.h"
 #include "ui/KOrvansWindowManager.h"
+#include "ui/KTip.h"
 #include "ui/KWindowManager.h"
 
 namespace {
@@ -79,6 +82,22 @@ const char16_t* AreaName(uint8_t area) {
     }
 }
 
+constexpr int32_t kItemInfoDebugMode = 7;
+// The punch-hole window (its dialog kind by region).
+constexpr uint16_t kPunchHoleDlgEnglish = 0x331;
+constexpr uint16_t kPunchHoleDlg = 0x321;
+
+// A shown punch-hole window redraws its texts; the window comes with the
+// socket feature, so until then there is none to find.
+void RefreshPunchHoleWindow() {
+    if (!KWindowManager::Exists()) return;
+    const uint16_t kind =
+        KSystemConfig::Instance()->IsEnglishRegion() ? kPunchHoleDlgEnglish : kPunchHoleDlg;
+    KDialogBase* dialog = KWindowManager::Instance()->GetDialog(kind);
+    if (!dialog || dialog->m_bHidden) return;
+    GameClientBridge::PendingOperation(u"KOrvanPunchHoleDlg::UpdateRenderString", int32_t(kind));
+}
+
 // Unpacks one item's extension into a copy first, so an item whose data
 // does not unpack keeps what it had. The bytes read, or -1.
 int32_t UnpackExtension(CCompItemData& item, int32_t withHead, const uint8_t* data, int32_t length) {
@@ -109,6 +128,14 @@ int CItemManager::S2CGetItemExtension(CMessageReader& message) {
     SItemExtensionAnswerHead head;
     if (!ReadRecord(message, head)) return -1;
     const char16_t* area = AreaName(head.byAreaType);
+    // The item-information mode ("!ItemInfo") names every answer.
+    if (const SEngineSettings* settings = EngineSettings();
+        settings && settings->m_nDebugMode == kItemInfoDebugMode && CStringInfoManager::Exists()) {
+        KBasicString line;
+        line.sprintf(u"DEBUG:Receive Resp ItemExtTIP Update, Type=%d, Page=%d, Item count=%d", int32_t(head.byAreaType),
+                     int32_t(head.byPageID), int32_t(head.byItemCount));
+        CStringInfoManager::Instance()->ShowGameMessage(line.c_str());
+    }
     if (head.byAreaType > EIRA_GuildStorage)
         return ItemMessageError(u"ERROR: S2CGetItemExtension pGetExtRes->byAreaType=%d", int32_t(head.byAreaType));
     // The data block must lie within the message before anything is looked up.
@@ -178,6 +205,7 @@ int CItemManager::S2CGetItemExtension(CMessageReader& message) {
             if (eachItem(areaItem(backpack), 0) != 0) return -1;
             if (main && CModifyManager::Exists()) CModifyManager::Instance()->RecvAllUpdateMessage(main, 2, 0);
             UpdateBackpackWindows(main);
+            RefreshPunchHoleWindow();
             break;
         }
         case EIRA_Equip: {
@@ -212,6 +240,8 @@ int CItemManager::S2CGetItemExtension(CMessageReader& message) {
             // with their windows and their manager: nothing to apply to yet.
             return ItemMessageError(u"ERROR: S2CGetItemExtension %s NULL", area);
     }
+    // The open tip takes the new data.
+    if (head.byReShow && CTipManager::Exists()) CTipManager::Instance()->ReshowOpenTip();
     return 0;
     K_GUARD_END(u"CItemManager::S2CGetItemExtension")
 }

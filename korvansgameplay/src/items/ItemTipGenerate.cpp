@@ -393,11 +393,41 @@ void KOrvanTipReferenceData::Tip_AddItemRequirement(const SITEMATTR* attr, const
         if (CStringInfoManager::Instance()->GetStringInfoData(14248, label) == 0) text += label;
         AddNewLineTipString(text, main && main->GetRace() != attr->byRace ? red : white, 0, 0);
     }
+    const CCompItemData* item = GenArgItem(arg);
+    // The maker and lowered-level records apply to ranked equipment only,
+    // looked up in the list the argument names (none outside 0-2).
+    const SEQUIPMENTATTR* ranked = nullptr;
+    if (attr->wClassify <= 116 && item)
+        if (const SEQUIPMENTATTR* equip = GenEquipAttr(attr->unItemID); equip && equip->byEquipRank >= 2)
+            ranked = equip;
+    const bool listed = arg && arg->nDataSource >= 0 && arg->nDataSource <= 2 && main;
+    if (ranked && CSysFunctionManager::IsSwitchOn(FO_ENABLEFORGENAME)) {
+        const SForgeNameData* forge = listed && item->nForgeNameIdx >= 0
+                                          ? main->GetForgeNameData(arg->nDataSource, uint32_t(item->nForgeNameIdx))
+                                          : nullptr;
+        text.Empty();
+        if (forge) {
+            int32_t length = 0;
+            while (length < 16 && forge->m_szName[length] != 0) ++length;
+            text.Assign(forge->m_szName, length);
+        } else if (arg && arg->nForgeNameFlag > 0) {
+            text = arg->strForgeName;
+        }
+        if (forge || (arg && arg->nForgeNameFlag > 0)) {
+            text += u" ";
+            if (CStringInfoManager::Instance()->GetStringInfoData(2397, label) == 0) text += label;
+            AddNewLineTipString(text, GenC(TipColors::kYellow), 0, 0);
+        }
+    }
+    const SEquipLowerLevData* lowered = nullptr;
+    if (ranked && CSysFunctionManager::IsSwitchOn(FO_ENABLEEQUIPLOWERLEV) && listed && item->nLowerLevIdx >= 0)
+        lowered = main->GetEquipLowerLevData(arg->nDataSource, uint32_t(item->nLowerLevIdx));
     if (attr->dwItemUseFlag & 0x08) {
         int32_t value = attr->byMinLev;
-        const CCompItemData* item = GenArgItem(arg);
-        if (arg && item && arg->nLowerLev > 0 && attr->wClassify <= 116)
-            value = attr->byMinLev > arg->nLowerLev ? attr->byMinLev - arg->nLowerLev : 1;
+        if (ranked && CSysFunctionManager::IsSwitchOn(FO_ENABLEEQUIPLOWERLEV)) {
+            const int32_t levels = lowered ? lowered->m_byLowerLevel : (arg ? arg->nLowerLev : 0);
+            if (lowered || levels > 0) value = attr->byMinLev > levels ? attr->byMinLev - levels : 1;
+        }
         if (arg && item && (attr->dwSystemFunctionFlag & kTipSysGrowWeapon) && !item->IsGrowWeaponEmpty())
             value = item->pGrowWeapon->byLev;
         text.Empty();
@@ -406,6 +436,9 @@ void KOrvanTipReferenceData::Tip_AddItemRequirement(const SITEMATTR* attr, const
         text += GenNumber(value);
         AddNewLineTipString(text, main && value > main->GetLev() ? red : white, 0, 0);
     }
+    if (lowered && IsDebugOutputOn())
+        AddNewLineTipString(KBasicString(u"(DEBUG)LowerLev=") + GenNumber(lowered->m_byLowerLevel),
+                            GenC(TipColors::kDebugGrey), 0, 0);
     Tip_AddItemMaxLevelRequirement(attr);
     if (!Tip_AddItemExploitRankRequirement(attr)) return;
     Tip_AddItemGuildRankRequirement(attr);

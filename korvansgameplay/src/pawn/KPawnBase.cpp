@@ -1,6 +1,7 @@
 #include "pawn/KPawnBase.h"
 
 #include "actors/KSkeletalMeshSection.h"
+#include "base/GamePlaySettings.h"
 
 #include "core/ClassPropertiesRiri.h"
 #include "character/HeadInfo.h"
@@ -319,6 +320,17 @@ void KPawnBase::Destroy() {
     m_vecpDamage.DeleteAll();
     KSkeletalMeshActor::Destroy();
     K_GUARD_END(u"KPawnBase::Destroy")
+}
+
+int KPawnBase::QueryTipData(KActor* actor, KFormattedTextData** data, int32_t* startMode, int32_t* direction) {
+    m_TipData.ClearTipData();
+    if (KPawnBase* pawn = dynamic_cast<KPawnBase*>(actor)) m_TipData.GeneratePawnTipData(pawn);
+    if (data) *data = &m_TipData;
+    SGamePlaySettings* settings = GamePlaySettings();
+    const bool onCursor = settings && settings->GetInterfaceOption(SGamePlaySettings::eIO_ShowTipOnCursor);
+    if (startMode) *startMode = onCursor ? 0 : 1;
+    if (direction) *direction = onCursor ? 0 : 7;
+    return 0;
 }
 
 void KPawnBase::PlayMotionEndingFun(int32_t event, const KBasicString& motion) {

@@ -14,6 +14,7 @@
 #include "crafting/ItemMergeManager.h"
 #include "items/ItemManager.h"
 #include "pawn/KPlayerBase.h"
+#include "pets/PetManager.h"
 #include "skills/StateManager.h"
 #include "skills/TalentManager.h"
 #include "world/KStateBase.h"
@@ -212,6 +213,21 @@ void KPlayerBase::CalcStateConst() {
     SetConstValue(m_StateConst, EAT_ATKRATE, atk < 0 ? 0 : atk > 200 ? 200 : atk);
     const int32_t run = m_StateConst.GetValue(EAT_RUNRATE);
     SetConstValue(m_StateConst, EAT_RUNRATE, run < -100 ? -100 : run > 100 ? 100 : run);
+    // The group talents of the first pet whose soul pact is active (after
+    // the clamps): the column-1 bonus lists of kinds 1 and 3.
+    if (m_bMainPlayer && CPetManager::Exists())
+        for (const std::optional<SPetSoulPact>& pact : m_vecPetSoulPact) {
+            if (!pact || pact->byActive != 1) continue;
+            for (uint32_t id : pact->vecGroupTalentID) {
+                const SPetGroupTalentData* group = nullptr;
+                if (CPetManager::Instance()->GetPetGroupTalentInfo(id, group) != 0 || !group) continue;
+                if (group->nGroupKind != 1 && group->nGroupKind != 3) continue;
+                for (const SPetTalentData* talent : group->vecTalent)
+                    if (talent)
+                        for (const auto& [type, value] : talent->vecBonus1) AddConstValue(m_StateConst, type, value);
+            }
+            break;
+        }
     K_GUARD_END(u"KPlayerBase::CalcStateConst")
 }
 

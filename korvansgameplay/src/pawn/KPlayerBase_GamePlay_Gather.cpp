@@ -1,10 +1,16 @@
 // KPlayerBase: the server's gathering updates (36/4 type 7, its record
 // SGatherInfoUpdateRecord in world/UpdateInfoMessages.h). The tool's model
-// and the weapon attribute of gathering mode come with the equipment of
-// life skills; here the facing, the motion and the gather state's finish.
+// and the weapon swap: the tool hangs on the right hand while the weapon
+// and off-hand models are off, and all goes back when gathering ends.
 #include "bridge/GameClientBridge.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
+#include "items/CompItemData.h"
+#include "items/ItemManager.h"
+#include "items/WeaponManager.h"
+#include "ui/KOrvansWindowManager.h"
+#include "world/KInteractiveActor.h"
+#include "world/NPCManager.h"
 #include "pawn/KNPCBase.h"
 #include "pawn/KPlayerBase.h"
 #include "pawn/KPlayerController.h"
@@ -30,6 +36,55 @@ void KPlayerBase::SetGatherMotion(int32_t kind) {
     K_GUARD_END(u"KPlayerBase::SetGatherMotion")
 }
 
+// The tool of doll position 5, or 0.
+uint32_t KPlayerBase::GatherToolAtDoll() {
+    CCompItemData* tool = nullptr;
+    return GetDollEquip(5, tool) == 100 && tool ? tool->GetItemID() : 0u;
+}
+
+void KPlayerBase::DressOffWeaponsForGather(uint32_t toolId) {
+    K_GUARD_BEGIN
+    if (toolId == 0 || IsAttachGatherEquip(toolId)) return;
+    CCompItemData* item = nullptr;
+    if (GetDollEquip(6, item) == 100 && item) DeteachEquip(item->GetItemID(), 17);
+    item = nullptr;
+    if (GetDollEquip(8, item) == 100 && item) DeteachEquip(item->GetItemID(), 8);
+    K_GUARD_END(u"KPlayerBase::DressOffWeaponsForGather")
+}
+
+void KPlayerBase::ReattachWeaponsAfterGather() {
+    K_GUARD_BEGIN
+    KOrvansWindowManager* windows = KOrvansWindowManager::Exists() ? KOrvansWindowManager::Instance() : nullptr;
+    CCompItemData* item = nullptr;
+    if (GetDollEquip(6, item) == 100 && item) {
+        const SITEMATTR* attr = nullptr;
+        AttachEquip(item->GetItemID(), 17);
+        if (CItemManager::Exists() && CItemManager::Instance()->GetItemData(item->GetItemID(), attr) == 0 && attr &&
+            GetWeaponAttr())
+            m_fRateValueA = float(GetWeaponAttr()->byAtkSpeed) / 100.0f;
+        if (windows) windows->UpdatePlayerDollUI(this);
+    }
+    item = nullptr;
+    if (GetDollEquip(8, item) == 100 && item) {
+        AttachEquip(item->GetItemID(), 8);
+        if (windows) windows->UpdatePlayerDollUI(this);
+    }
+    K_GUARD_END(u"KPlayerBase::ReattachWeaponsAfterGather")
+}
+
+void KPlayerBase::UndressGatherItem() {
+    K_GUARD_BEGIN
+    m_bGatherItemDressed = 0;
+    const uint32_t tool = GatherToolAtDoll();
+    // Gathering mode ends even when no tool went on (a crystal), so the
+    // weapon motion never stays put aside.
+    if (m_bGathering) SetGatherMotionType(0);
+    if (tool == 0 || !IsAttachGatherEquip(tool)) return;
+    DeteachGatherEquip(tool);
+    ReattachWeaponsAfterGather();
+    K_GUARD_END(u"KPlayerBase::UndressGatherItem")
+}
+
 int KPlayerBase::S2CUpdateGatherInfo(CMessageReader& payload) {
     K_GUARD_BEGIN
     // The whole record from the message's start (the update's kind came
@@ -43,37 +98,86 @@ int KPlayerBase::S2CUpdateGatherInfo(CMessageReader& payload) {
     const uint8_t start = update.byStart, kind = update.byKind;
     const uint32_t tool = update.dwToolItemID;
     const uint64_t targetId = update.qwTargetID;
-    KActor* target = nullptr;
-    if (GameClientBridge* bridge = KOrvansController::s_pBridge)
-        if (bridge->FindKActor(uint32_t(targetId), uint32_t(targetId >> 32), &target) != 1) target = nullptr;
+    KOrvansWindowManager* windows = KOrvansWindowManager::Exists() ? KOrvansWindowManager::Instance() : nullptr;
+    const SITEMATTR* toolAttr = nullptr;
+    const bool knownTool =
+        tool != 0 && CItemManager::Exists() && CItemManager::Instance()->GetItemData(tool, toolAttr) == 0 && toolAttr;
     KPlayerController* controller = GetPlayerController();
     const bool gathering = controller && controller->GetCurrentStateID() == kGatherUpdateStateId;
     if (start != 1) {
-        // The end: another player's gathering motion stops.
-        if (!m_bMainPlayer && gathering) SetMotion(kGatherIdleMotion, 0.0, 0, 0.1f);
-        UndressGatherItem();
+        // The end: another player puts the tool away and its weapons back.
+        if (!m_bMainPlayer) {
+            const bool worn = knownTool && IsAttachGatherEquip(tool);
+            if (worn) DeteachGatherEquip(tool);
+            if (gathering && worn) ReattachWeaponsAfterGather();
+            // The motion stops with the gathering, with or without a tool
+            // model (a tool the item table lacks played the motion alone).
+            if (gathering) SetMotion(kGatherIdleMotion, 0.0, 0, 0.1f);
+        }
+        if (windows) windows->UpdatePlayerDollUI(this);
         return 0;
     }
-    if (target) {
-        if (KPawnBase::IsNPCKind(target->GetActorKind())) {
-            auto* npc = dynamic_cast<KNPCBase*>(target);
-            if (npc && npc->IsFunctionNPC()) return 0;
-        }
+    KActor* target = nullptr;
+    GameClientBridge* bridge =
+        GameClientBridge::Dispatching() ? GameClientBridge::Dispatching() : KOrvansController::s_pBridge;
+    if (bridge)
+        if (bridge->FindKActor(uint32_t(targetId), uint32_t(targetId >> 32), &target) != 1) target = nullptr;
+    if (target && KPawnBase::IsNPCKind(target->GetActorKind())) {
+        auto* npc = dynamic_cast<KNPCBase*>(target);
+        if (npc && npc->IsFunctionNPC()) return 0;
     }
     const bool crystal = target && target->GetActorKind() == KCrystal::kCrystalActorKind;
+    bool special = false;
+    if (target && target->GetActorKind() == KInteractiveActor::kInteractiveActorKind)
+        if (auto* point = dynamic_cast<KInteractiveActor*>(target))
+            special = point->GetInterActiveNPCData() && point->GetInterActiveNPCData()->m_byKind == 6;
     if (m_bMainPlayer) {
-        if (target) {
+        if (!special) {
+            SetGatherMotionType(1);
+            const uint32_t own = GatherToolAtDoll();
+            if (target) {
+                TurnPawn(target->m_Pos, 0.0);
+                C2SSetPlayerYaw();
+                if (!crystal) {
+                    // The weapons come off only for the tool that replaces
+                    // them: at a crystal (no tool) they stay on the hands.
+                    if (own) {
+                        DressOffWeaponsForGather(own);
+                        AttachGatherEquip(own);
+                    }
+                    SetGatherMotion(int32_t(kind));
+                }
+            }
+        } else if (target) {
             TurnPawn(target->m_Pos, 0.0);
             C2SSetPlayerYaw();
             if (!crystal) SetGatherMotion(int32_t(kind));
         }
         if (gathering) controller->m_GatherState.SetGatherFinished(1);
+        if (windows) windows->UpdatePlayerDollUI(this);
         return 0;
     }
-    if (!gathering) return 0;
-    if (target && !crystal) SetGatherMotion(tool == 0 ? kGatherIdleMotion : int32_t(kind));
-    else if (!target && tool == 0) SetGatherMotion(kGatherIdleMotion);
-    if (target) TurnPawn(target->m_Pos, 0.0);
+    if (gathering) {
+        if (special && target) {
+            if (!crystal) SetGatherMotion(int32_t(kind));
+            TurnPawn(target->m_Pos, 0.0);
+        } else {
+            if (tool != 0 && target) {
+                if (!crystal) {
+                    // A tool the item table lacks gets the motion without a model.
+                    if (knownTool) {
+                        DressOffWeaponsForGather(tool);
+                        AttachGatherEquip(tool);
+                    }
+                    SetGatherMotion(int32_t(kind));
+                }
+                TurnPawn(target->m_Pos, 0.0);
+            } else if (tool == 0) {
+                SetGatherMotion(kGatherIdleMotion);
+            }
+        }
+    }
+    if (windows) windows->UpdatePlayerDollUI(this);
     return 0;
     K_GUARD_END(u"KPlayerBase::S2CUpdateGatherInfo")
 }

@@ -421,7 +421,11 @@ int KPlayerBase::ProcDropItem(uint32_t itemId, uint16_t slot, uint16_t count) {
         ShowBackpackResponseError(EIPT_DropItem, 15, itemId, slot);
         return -1;
     }
-    // (The item's dynamic rule for a drop comes with the item predicates.)
+    // The item's dynamic rule for a drop (a rented or bound item may say no).
+    if (CItemManager::Exists() && CItemManager::Instance()->CheckItemDynamicFunction(1, item, this) == 0) {
+        ShowBackpackResponseError(EIPT_DropItem, 34, itemId, slot);
+        return -1;
+    }
     if (m_bMessageBoxPending) return 0;
     KOrvanBackpackMainDlg* window = BackpackWindow();
     if (!window) return -1;
@@ -690,7 +694,7 @@ int RunBackpackTransaction(KPlayerBase& player, SBackpackTransaction& t, bool ap
     if (!t.Applies()) return 0;
     RefreshBackpackUI(&player);
     if (t.byProcType != EIPT_InitPackPage) {
-        GameClientBridge::PendingOperation(u"KPlayerBase::UpdateMissionItemState", commands);
+        player.UpdateMissionItemState(t, commands);
         player.GetPlayerShortcut()->RelinkItemShortCut(&player, t);
         // Both lists follow their items to the slots the transaction gave them.
         player.RefreshPaymentUnbindDataByBackpack();

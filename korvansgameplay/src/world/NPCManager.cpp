@@ -250,7 +250,7 @@ int CNPCManager::GetParserToken(SNPCData* npc, const KBasicString* cols, const K
     npc->m_wE = u16(10);
     npc->m_wF = u16(12);
     for (int k = 0; k < 5; ++k) npc->m_fG[k] = cols[13 + k].ToFloat();
-    npc->m_nH = cols[20].ToInt();
+    npc->m_nMonsterKind = cols[20].ToInt();
     npc->m_dwWeaponEffectID = u16(21);
     npc->m_wJ = u16(22);
     npc->m_wK = uint16_t(cols[23].ToInt() / 10);

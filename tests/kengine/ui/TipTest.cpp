@@ -255,6 +255,31 @@ TEST_F(TipTest, HideTipKeepsAnotherDialogsTipAndTheTipsAreSafeBeforeTheSecondExi
     EXPECT_EQ(tips->GetReshowTip(), nullptr);
 }
 
+// The open tip asked again takes the window's new text; a hidden tip or a
+// forgotten window asks nothing.
+TEST_F(TipTest, TheOpenTipIsShownAgainWithItsWindowsNewData) {
+    CTipManager* tips = CTipManager::Instance();
+    KTip* tip = InitTips();
+    ASSERT_NE(tip, nullptr);
+    KTestWindow* window = m_pDialog->AddChild("W", 10, 10, 20, 20);
+    m_pDialog->m_bAnswerTip = 1;
+    m_pDialog->m_Tip = Text(u"old");
+    EXPECT_EQ(tips->ReshowOpenTip(), 1) << "no tip open";
+    ASSERT_EQ(tips->ShowTip(KPoint{300, 300}, window, 4, 20, 20), 0);
+    EXPECT_EQ(tips->GetLastShownTip().m_nParam, 4);
+    m_pDialog->m_Tip = Text(u"new");
+    const int32_t asked = m_pDialog->m_nTipQueries;
+    EXPECT_EQ(tips->ReshowOpenTip(), 0);
+    EXPECT_GT(m_pDialog->m_nTipQueries, asked);
+    ASSERT_EQ(tip->m_TipData.m_vecItems.Count(), 1);
+    EXPECT_EQ(tip->m_TipData.m_vecItems[0]->m_strText, KBasicString(u"new"));
+    tips->HideTip(nullptr);
+    EXPECT_EQ(tips->ReshowOpenTip(), 1) << "hidden";
+    ASSERT_EQ(tips->ShowTip(KPoint{300, 300}, window, 4, 20, 20), 0);
+    m_pDialog->DelClientWindow(window);
+    EXPECT_EQ(tips->GetLastShownTip().m_pWindow, nullptr) << "a destroyed window is forgotten";
+}
+
 TEST_F(TipTest, ARefusedTipIsNotShownAndAPlainTextTipIsCutAt290) {
     KTip* tip = InitTips();
     ASSERT_NE(tip, nullptr);

@@ -16,7 +16,10 @@
 #include "items/ItemAreaMain.h"
 #include "items/ItemManager.h"
 #include "items/ItemUseMessages.h"
+#include "items/KOrvanBackpackMainDlg.h"
 #include "pawn/KPlayerBase.h"
+#include "ui/KMessageBox.h"
+#include "WindowTestSupport.h"
 
 namespace {
 
@@ -228,6 +231,146 @@ TEST_F(BackpackWorldTest, AUseTakesOneOfTheStackOnBothSides) {
         EXPECT_EQ(Dispatch(46, 11, payload), -1);
         ExpectTheModel();
     }
+}
+
+// The server's question before a use: the model asks (46/11 type 2), the
+// box opens once, its OK sends the request again with byte 2 set, and the
+// model then uses the item.
+TEST_F(BackpackWorldTest, TheServersQuestionAndTheConfirmedResend) {
+    UI().Layouts({{8, 16, 24, 16, 16, 8, 8, 8, 8, 0}});
+    UI().Manager()->InitMessageBox(WindowTestLayouts());
+    ASSERT_NE(UI().Manager()->CreateKDialog(u"KOrvanBackpackMainDlg", 0, 0, 10, 10, 3, 1, 1), nullptr);
+    Feed(m_World.AfterSpawn());
+    m_World.AskBeforeUse(2001);
+    Sent().Clear();
+    ASSERT_EQ(m_Player.SetUseItemPackage(0), 0);
+    Feed({});
+    EXPECT_EQ(m_Player.m_bMessageBoxPending, 1);
+    ASSERT_NE(UI().Manager()->GetMessageBox(), nullptr);
+    EXPECT_EQ(UI().Manager()->GetMessageBox()->m_wCallBackTag, KPlayerBase::kUseServerAskBox2);
+    EXPECT_EQ(m_World.At(0).Count(), 20) << "nothing used before the OK";
+    KPlayerBase::MessageDlgCallBack(&m_Player, 8, KPlayerBase::kUseServerAskBox2, nullptr, 0);
+    const std::vector<SSentGameMessage> resent = Sent().Sent();
+    ASSERT_EQ(resent.size(), 1u);
+    EXPECT_EQ(resent[0], (SSentGameMessage{3, 46, 8, {1, 0, 1, 17, 0xD1, 0x07, 0, 0}}));
+    Feed({});
+    EXPECT_EQ(m_World.At(0).Count(), 19);
+    EXPECT_EQ(Asked(46, 8), 2);
+    ExpectTheModel();
+}
+
+// A sort moves the grow weapon; the shortcut that shows it follows it.
+TEST_F(BackpackWorldTest, ASortKeepsTheGrowWeaponsShortcut) {
+    Feed(m_World.AfterSpawn());
+    m_Player.GetPlayerShortcut()->AddItemLink({1004, CPlayerShortcut::kPlaceBackpack, 4});
+    m_Player.GetPlayerShortcut()->AddItemLink({1001, CPlayerShortcut::kPlaceBackpack, 1});
+    ASSERT_EQ(m_Player.C2SSortPackItem(0), 0);
+    Feed({});
+    ExpectTheModel();
+    int grown = -1;
+    for (int i = 0; i < 20; ++i)
+        if (m_World.At(i).ItemId() == 1004) grown = i;
+    ASSERT_GE(grown, 0);
+    ASSERT_NE(grown, 4) << "the sort moved the weapon";
+    const auto& links = m_Player.GetPlayerShortcut()->m_vecItemLink;
+    ASSERT_EQ(links.Count(), 2);
+    EXPECT_EQ(links[0], (CPlayerShortcut::SItemLink{1004, CPlayerShortcut::kPlaceBackpack, uint8_t(grown)}));
+}
+
+// The messages a script sends: each reaches its handler and changes what it
+// names, and the requests with an answer get it from the model.
+TEST_F(BackpackWorldTest, ScriptedMessagesReachTheirHandlers) {
+    m_World.m_vecUnbind = {{3, 5000}};
+    m_World.m_vecTicket = {{2, 70}, {20, 90}};
+    Feed(m_World.AfterSpawn());
+    ASSERT_EQ(m_Player.m_vecPaymentUnbind.Count(), 1);
+    EXPECT_EQ(m_Player.GetPaymentUnbindData(0)->dwEndHour, 5000u);
+    EXPECT_EQ(Item(3)->nPaymentUnbindIdx, 0);
+    ASSERT_EQ(m_Player.m_vecTimeLimitTicket.Count(), 2);
+    EXPECT_EQ(Item(20)->nTimeLimitTicketIdx, 1);
+
+    // One entry added, then the first deleted: the rest renumber.
+    Feed({testserver::ItemWorld::ListUpdate(21, 0, 4, 6000)});
+    ASSERT_EQ(m_Player.m_vecPaymentUnbind.Count(), 2);
+    EXPECT_EQ(Item(4)->nPaymentUnbindIdx, 1);
+    Feed({testserver::ItemWorld::ListUpdate(25, 1, 0, 0)});
+    ASSERT_EQ(m_Player.m_vecTimeLimitTicket.Count(), 1);
+    EXPECT_EQ(Item(20)->nTimeLimitTicketIdx, 0);
+    EXPECT_EQ(Item(2)->nTimeLimitTicketIdx, -1);
+
+    // Forbidden pages both ways: the script's and the answer to the request.
+    Feed({testserver::ItemWorld::ForbidPages(1, 5)});
+    EXPECT_EQ(m_pItems->IsPackForbid(4), 0);
+    EXPECT_EQ(m_pItems->IsPackForbid(5), 1);
+    EXPECT_EQ(m_pItems->IsPackForbid(6), 1);
+    EXPECT_EQ(m_pItems->C2SForbidPack(&m_Player, 0, 0), 0);
+    Feed({});
+    EXPECT_EQ(m_pItems->IsAnyPackForbid(), 0);
+    EXPECT_EQ(m_World.Handled().back(), (std::pair<uint8_t, uint8_t>{46, 15}));
+
+    // The non-state items blocked, then free again (the answers name the
+    // player).
+    Bridge().BindKActor(uint32_t(kWorldPlayerId), uint32_t(kWorldPlayerId >> 32), &m_Player);
+    Feed({m_World.BlockNonStateItems(1, 0)});
+    EXPECT_EQ(m_pItems->IsBlockNonStateItem(), 1);
+    EXPECT_EQ(m_pItems->C2SBlockNonStateItem(&m_Player, 0, 0), 0);
+    Feed({});
+    EXPECT_EQ(m_pItems->IsBlockNonStateItem(), 0);
+    Bridge().UnBindAllKActor();
+
+    // The account's characters, a name longer than the field kept short.
+    Feed({testserver::ItemWorld::AccountNames({{0x11, u"Aria"}, {0x22, u"Bartholomew-Longname"}})});
+    const CItemManager::SACCOUNTPLAYERNAME* name = nullptr;
+    ASSERT_EQ(m_pItems->GetAccountPlayerNameByUID(0x22, 0, name), 0);
+    EXPECT_EQ(std::u16string(name->szName), u"Bartholomew-Longn");
+
+    // A modify answer: the identify flag of slot 1's item.
+    Feed({testserver::ItemWorld::Modify(2, 0, {{1, 1}})});
+    EXPECT_EQ(Item(1)->GetSPlayerItemIdentifyFlag(), 1);
+    ExpectTheModel();
+
+    // The grow-weapon answer without its windows, a restore done.
+    Feed({testserver::ItemWorld::GrowWeaponResult(0, 0)});
+}
+
+// The service requests get the model's scripted results; an unbind done
+// also deletes the item's unbind entry.
+TEST_F(BackpackWorldTest, ServiceRequestsGetTheirScriptedAnswers) {
+    m_World.m_vecUnbind = {{3, 5000}};
+    m_World.m_byIdentifyResult = 4;
+    m_World.m_byGrowResult = 2;
+    auto request = [](uint8_t sub, const std::vector<uint8_t>& payload) {
+        testserver::Message m;
+        m.bytes = {3, 0, 46, sub};
+        m.bytes.insert(m.bytes.end(), payload.begin(), payload.end());
+        return m;
+    };
+    struct Case {
+        const char* what;
+        testserver::Message message;
+        std::vector<std::pair<uint8_t, uint8_t>> answers;  // (sub command, result byte)
+        size_t resultAt;                                    // payload offset of the result
+    } const cases[] = {
+        {"unbind of the item in slot 3", request(24, {3, 0, 0, 0, 0x99, 0x08, 0, 0, 9, 0, 0, 0, 5, 0, 0, 0}),
+         {{23, 0}, {21, 1}}, 8},
+        {"identify", request(32, std::vector<uint8_t>(24, 0)), {{33, 4}}, 0},
+        {"grow weapon", request(45, std::vector<uint8_t>(20, 0)), {{44, 2}}, 9},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::vector<uint8_t>> replies;
+        ASSERT_TRUE(m_World.React(c.message, replies));
+        ASSERT_EQ(replies.size(), c.answers.size());
+        for (size_t i = 0; i < replies.size(); ++i) {
+            ASSERT_GT(replies[i].size(), 4 + c.resultAt);
+            EXPECT_EQ(replies[i][3], c.answers[i].first);
+            if (i == 0) EXPECT_EQ(replies[i][4 + c.resultAt], c.answers[i].second);
+        }
+    }
+    EXPECT_TRUE(m_World.m_vecUnbind.empty());
+    // An unbind of a slot that does not hold the item is no request.
+    std::vector<std::vector<uint8_t>> replies;
+    EXPECT_FALSE(m_World.React(request(24, {4, 0, 0, 0, 0x99, 0x08, 0, 0, 9, 0, 0, 0, 5, 0, 0, 0}), replies));
 }
 
 }  // namespace

@@ -14,6 +14,8 @@
 #include "items/ItemManager.h"
 #include "items/ItemMessages.h"
 #include "pawn/KPlayerBase.h"
+#include "ui/KTip.h"
+#include "WindowTestSupport.h"
 
 namespace {
 
@@ -29,7 +31,7 @@ protected:
     // A 50/14 answer: the head, then the data (whose length the head
     // claims, unless 'claimed' says otherwise).
     static std::vector<uint8_t> Extension(uint8_t area, uint8_t page, uint8_t count, const std::vector<uint8_t>& data,
-                                          int claimed = -1, uint64_t target = kExtensionOwnerId) {
+                                          int claimed = -1, uint64_t target = kExtensionOwnerId, uint8_t reShow = 0) {
         CMessageWriter w;
         SItemExtensionAnswerHead head;
         head.byAreaType = area;
@@ -37,6 +39,7 @@ protected:
         head.wDataLen = uint16_t(claimed < 0 ? data.size() : size_t(claimed));
         head.byItemCount = count;
         head.qwTargetID = target;
+        head.byReShow = reShow;
         head.Write(w);
         w.WriteBytes(data.data(), data.size());
         return std::vector<uint8_t>(w.Data(), w.Data() + w.Length());
@@ -86,6 +89,37 @@ TEST_F(ItemManagerMessagesTest, TheExtensionOfAPageIsCheckedAgainstTheMessageBef
     KLogCapture log;
     EXPECT_EQ(Send(50, 14, Extension(1, 0, 18, std::vector<uint8_t>(54, 0))), -1);
     EXPECT_TRUE(log.Contains(u"EIRA_Equip pGetExtRes->byItemCount=18")) << log.Dump();
+}
+
+// An answer with the re-show flag asks the open tip again, so it shows the
+// new data; without the flag, or with no tip open, the tip is left alone.
+TEST_F(ItemManagerMessagesTest, AnAnswerWithTheReShowFlagRefreshesTheOpenTip) {
+    UI().Layouts({{2, 0, 8}});
+    UI().Manager()->InitTip(WindowTestLayouts());
+    KTestDialog* dialog = UI().Dialog(0x0200, 100, 100, 200, 100, 2);
+    ASSERT_NE(dialog, nullptr);
+    KTestWindow* icon = dialog->AddChild("I", 10, 10, 20, 20);
+    dialog->m_bAnswerTip = 1;
+    dialog->m_Tip.AddString(KBasicString(u"tip"), 0, 0, KColor(255, 255, 255, 255), 0, 0);
+    ASSERT_EQ(CTipManager::Instance()->ShowTip(KPoint{300, 300}, icon, 0, 20, 20), 0);
+    Backpack().PutItem(21, 10, 1);
+    Backpack().SetLoadedPageData(1);
+    struct SCase {
+        const char* name;
+        uint8_t reShow;
+        bool open;
+        int asked;  // the tip queries the answer adds
+    } const cases[] = {
+        {"no flag", 0, true, 0},
+        {"the flag with the tip open", 1, true, 1},
+        {"the flag with no tip", 1, false, 0},
+    };
+    for (const SCase& c : cases) {
+        if (!c.open) CTipManager::Instance()->HideTip(nullptr);
+        const int32_t before = dialog->m_nTipQueries;
+        EXPECT_EQ(Send(50, 14, Extension(0, 1, 1, {21, 0, 0}, -1, kExtensionOwnerId, c.reShow)), 0) << c.name;
+        EXPECT_EQ(dialog->m_nTipQueries - before, c.asked) << c.name;
+    }
 }
 
 TEST_F(ItemManagerMessagesTest, HeldBackResponsesWaitForTheirItemsExtension) {

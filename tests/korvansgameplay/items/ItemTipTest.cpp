@@ -25,6 +25,7 @@
 #include "files/KSystemConfig.h"
 #include "items/CompItemData.h"
 #include "items/ItemAreaMain.h"
+#include "engine/KGamePlayEngine.h"
 #include "items/ItemManager.h"
 #include "items/KOrvanTipReferenceData.h"
 #include "items/RentManager.h"
@@ -238,6 +239,7 @@ protected:
             {50204, "Durability"},    {50205, "Broken"},
             {19066, "Unbound"},       {19067, "Unbind left"},    {8157, "Ticket running"}, {8158, "Ticket left"},
             {14270, "Careers"},       {3183, "Guild rank fits"}, {3184, "Guild rank too low"}, {15602, "Beast"},         {19003, "Ticket time"},   {19132, "Identifiable"},   {19133, "Identified"},
+            {2397, "made this"},
         };
     }
 
@@ -758,6 +760,40 @@ TEST_F(ItemTipTest, MonsterTipsShowTheirKindOnlyWhenItIsKnown) {
     delete npc;
 }
 
+// A pawn answers the tip manager with its own tip: the lines of its kind,
+// placed by the interface option SHOWTIPONCURSOR.
+TEST_F(ItemTipTest, APawnsTipQueryBuildsItsLinesPlacedByTheOption) {
+    KGamePlayEngine engine;
+    ValueScope<KEngine*> current{g_pKEngine, &engine};
+    KPlayerBase player;
+    player.SetPlayerLev(20);
+    ValueScope<KPlayerBase*> main(KPlayerBase::s_pMainPlayer, &player);
+    SNPCData data;
+    data.m_wLevel = 22;
+    data.m_nMonsterKind = 3;
+    auto* npc = new KNPCBase;
+    npc->m_pNPCData = &data;
+    npc->m_strNickName = u"Wolf";
+    const std::string lines = "N\nT \"Wolf\" w=0/0 c=0x225BFFFF wrap=0 align=0 font=14/15\n"
+                              "N\nT \"Lv. 22\" w=0/0 c=0x225BFFFF wrap=0 align=0 font=14/15\n"
+                              "N\nT \"Beast\" w=0/0 c=0x225BFFFF wrap=0 align=0 font=14/15\n";
+    struct Case {
+        int32_t onCursor, startMode, direction;
+    } const cases[] = {{0, 1, 7}, {1, 0, 0}};
+    for (const Case& c : cases) {
+        engine.m_aInterfaceOptions[KGamePlayEngine::eIO_ShowTipOnCursor] = c.onCursor;
+        KFormattedTextData* tip = nullptr;
+        int32_t startMode = -1, direction = -1;
+        ASSERT_EQ(npc->QueryTipData(npc, &tip, &startMode, &direction), 0);
+        EXPECT_EQ(tip, &npc->m_TipData);
+        EXPECT_EQ(TipDump::Dump(npc->m_TipData), lines) << "rebuilt, not appended";
+        EXPECT_EQ(startMode, c.startMode);
+        EXPECT_EQ(direction, c.direction);
+    }
+    npc->m_pNPCData = nullptr;
+    delete npc;
+}
+
 // NPCs show their level as a byte, ghost NPCs their record's full level;
 // pets take the monster's lines.
 TEST_F(ItemTipTest, EachPawnKindBuildsItsOwnLines) {
@@ -861,6 +897,75 @@ TEST_F(ItemTipTest, GuildRankAndCareerRequirements) {
         EXPECT_EQ(dump.find("Careers") != std::string::npos, c.careerLine != nullptr) << c.name << dump;
         if (c.careerLine) EXPECT_NE(dump.find(c.careerLine), std::string::npos) << c.name << dump;
     }
+}
+
+// The maker line and the lowered level requirement of ranked equipment:
+// the player's records in the list the argument names, else the names and
+// levels the argument carries; never for an unranked item.
+TEST_F(ItemTipTest, MakerAndLoweredLevelLines) {
+    KPlayerBase player;
+    player.SetPlayerLev(50);
+    SForgeNameData forge;
+    forge.m_dwItemKey = 4;
+    std::u16string(u"Smith").copy(forge.m_szName, 5);
+    player.m_vecForgeNameData.PushBack(forge);
+    SEquipLowerLevData lower;
+    lower.m_dwItemKey = 6;
+    lower.m_byLowerLevel = 4;
+    player.m_vecEquipLowerLevData.PushBack(lower);
+    SEquipLowerLevData deep = lower;
+    deep.m_dwItemKey = 7;
+    deep.m_byLowerLevel = 12;
+    player.m_vecEquipLowerLevData.PushBack(deep);
+    ValueScope<KPlayerBase*> main(KPlayerBase::s_pMainPlayer, &player);
+    const std::string yellow = " w=0/0 c=" + TipDump::ColourWord(TipColor(TipColors::kYellow));
+    struct Case {
+        const char* what;
+        bool forgeSwitch, lowerSwitch, debug;
+        uint8_t rank;
+        int32_t source, forgeIdx, lowerIdx, argFlag, argLevels;
+        const char* maker;  // null: no maker line
+        int32_t level;
+        bool debugLine;
+    } const cases[] = {
+        {"both records", true, true, false, 3, 0, 4, 6, 0, 0, "Smith made this", 6, false},
+        {"switches off", false, false, false, 3, 0, 4, 6, 0, 0, nullptr, 10, false},
+        {"an unranked item", true, true, false, 1, 0, 4, 6, 0, 0, nullptr, 10, false},
+        {"no list to search: the argument's name and levels", true, true, false, 3, 19, 4, 6, 1, 3,
+         "Mail Smith made this", 7, false},
+        {"no record, no argument name", true, true, false, 3, 0, 9, 9, 0, 0, nullptr, 10, false},
+        {"lowered below one stays one", true, true, false, 3, 1, -1, 7, 0, 0, nullptr, 1, false},
+        {"the second list, debug output on", true, true, true, 2, 1, 4, 6, 0, 0, "Smith made this", 6, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Switches().Set(FO_ENABLEFORGENAME, c.forgeSwitch);
+        Switches().Set(FO_ENABLEEQUIPLOWERLEV, c.lowerSwitch);
+        ValueScope<int32_t> debug(DebugMessageLevel, c.debug ? kDebugMessageLevelOn : kDebugMessageLevelOff);
+        m_pItems->m_arrpEquipmentAttr[kSword]->byEquipRank = c.rank;
+        CCompItemData item;
+        item.SetItemID(kSword);
+        item.SetEndurance(60);
+        item.nForgeNameIdx = c.forgeIdx;
+        item.nLowerLevIdx = c.lowerIdx;
+        SItemTipArgument arg;
+        arg.nOwnerType = 0;
+        arg.nAreaType = 0;
+        arg.unTargetItemID = kSword;
+        arg.pItem = &item;
+        arg.nDataSource = c.source;
+        arg.nForgeNameFlag = c.argFlag;
+        arg.strForgeName = u"Mail Smith";
+        arg.nLowerLev = c.argLevels;
+        m_Tip.ClearTipData();
+        ASSERT_EQ(m_Tip.GenerateItemTipData(item.Head(), &arg, nullptr), 0);
+        const std::string dump = TipDump::Dump(m_Tip);
+        EXPECT_EQ(dump.find("made this") != std::string::npos, c.maker != nullptr) << dump;
+        if (c.maker) EXPECT_NE(dump.find(std::string("T \"") + c.maker + "\"" + yellow), std::string::npos) << dump;
+        EXPECT_NE(dump.find("T \"Level " + std::to_string(c.level) + "\""), std::string::npos) << dump;
+        EXPECT_EQ(dump.find("(DEBUG)LowerLev=4") != std::string::npos, c.debugLine) << dump;
+    }
+    m_pItems->m_arrpEquipmentAttr[kSword]->byEquipRank = 3;
 }
 
 TEST_F(ItemTipTest, AnIdWithoutTextAddsNeitherRunNorLineBreak) {

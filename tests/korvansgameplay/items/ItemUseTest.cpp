@@ -17,15 +17,20 @@
 #include "WindowTestSupport.h"
 #include "base/StringInfoManager.h"
 #include "chat/ChatManager.h"
+#include "chat/KOrvanCenterInfoDlg.h"
 #include "chat/KOrvanChannelSetDlg.h"
 #include "files/KSystemConfig.h"
 #include "guild/GuildManager.h"
 #include "items/BackpackTransaction.h"
 #include "items/ItemAreaMain.h"
 #include "items/ItemManager.h"
+#include "engine/KEngine.h"
+#include "items/ItemMessages.h"
 #include "items/ItemUseMessages.h"
 #include "items/KOrvanBackpackMainDlg.h"
 #include "items/RentManager.h"
+#include "missions/MissionManager.h"
+#include "missions/MissionMsgManager.h"
 #include "pawn/KPlayerBase.h"
 #include "pvp/PVPManager.h"
 #include "ui/KMessageBox.h"
@@ -61,6 +66,7 @@ const SFormattedText kTransactionTexts[] = {
     {2201, "s2201 %s"},      {19111, "s19111 %d %d"},   {50004, "s50004 %s"},       {50005, "s50005 %s x%d"},
     {50038, "s50038 %s"},    {50051, "s50051 %s"},      {50036, "s50036 %s x%d %s"}, {50056, "s50056 %s x%d"},
     {50057, "s50057 %s x%d"}, {50201, "s50201 %s"},     {50202, "s50202 %s"},
+    {7038, "Get:"},          {7039, "!done"},
 };
 
 class ItemUseTest : public GameTestFixture {
@@ -670,6 +676,151 @@ TEST_F(ItemUseTest, AGainsAfterTextWaitsForItsItem) {
     EXPECT_EQ(NewLines(before), std::vector<std::u16string>{WithSlotLink(u"s50202 \\T\\", 3)});
     EXPECT_EQ(m_pItems->GetItemMsgTempCount(), 0);
     EXPECT_EQ(m_pItems->m_bShowItemMsgTemp, 0);
+}
+
+// The mission notices of a transaction: each accepted mission that wants
+// the item gets its objective line once when the requirement becomes met,
+// the line again after it was lost and met anew, nothing for moves.
+TEST_F(ItemUseTest, ATransactionsItemsTellTheirMissionsOnce) {
+    CMissionMsgManager* quests = Singletons().Fresh<CMissionMsgManager>();
+    CMissionManager* missions = Singletons().Fresh<CMissionManager>();
+    Add(61, 200)->strItemName = u"Herb";
+    Add(62, 200)->strItemName = u"Stone";
+    SQuestData herbs;
+    herbs.wQuestID = 300;
+    herbs.strName = u"Herbs";
+    herbs.vecRequire = {{5, 1, 0}, {62, 1, EQCT_ITEM}, {61, 3, EQCT_ITEM}, {61, 9, EQCT_ITEM}};
+    quests->m_mapQuestData[300] = herbs;
+    SQuestData unheld = herbs;
+    unheld.wQuestID = 301;
+    quests->m_mapQuestData[301] = unheld;  // not accepted: no notice
+    m_Main.GetMissionData(1)->wMissionID[7] = 300;
+    CItemAreaMain* pack = m_Main.GetItemAreaMain();
+    auto transaction = std::make_unique<SBackpackTransaction>();
+    transaction->byProcType = EIPT_PickTreasure;
+    transaction->arrCmd[0].sItem.SetItemID(61);
+    auto run = [&](uint8_t kind) {
+        transaction->byProcType = kind;
+        const size_t before = ChatLines().size();
+        m_Main.UpdateMissionItemState(*transaction, 1);
+        return NewLines(before);
+    };
+    const std::vector<std::u16string> none;
+    pack->PutItem(3, 61, 2);
+    EXPECT_EQ(run(EIPT_PickTreasure), none);
+    EXPECT_EQ(missions->IsMissionItemCompleteShown(300, 2), 0);
+    pack->PutItem(30, 61, 1);  // a second page
+    EXPECT_EQ(run(EIPT_PackMoveSwap), none) << "moves tell nothing";
+    EXPECT_EQ(run(EIPT_PickTreasure), std::vector<std::u16string>{u"Herbs : Get:Herb - 3/3!done"});
+    EXPECT_EQ(missions->IsMissionItemCompleteShown(300, 2), 1) << "the first item requirement's index";
+    EXPECT_EQ(run(EIPT_PickTreasure), none) << "shown once";
+    m_pItems->m_arrbPackForbid[1] = 1;  // the second page's item no longer counts
+    EXPECT_EQ(run(EIPT_DropItem), none);
+    EXPECT_EQ(missions->IsMissionItemCompleteShown(300, 2), 0);
+    m_pItems->m_arrbPackForbid[1] = 0;
+    EXPECT_EQ(run(EIPT_PickTreasure), std::vector<std::u16string>{u"Herbs : Get:Herb - 3/3!done"});
+
+    std::vector<SMissionRequireState> states;
+    pack->PutItem(31, 61, 20);
+    m_Main.QueryMissionCompleteByItem(61, states);
+    ASSERT_EQ(states.size(), 1u);
+    EXPECT_EQ(states[0].wMissionID, 300);
+    EXPECT_EQ(states[0].arrEntry[0].nCurrent, 3) << "held beyond the need counts as the need";
+    EXPECT_EQ(states[0].arrEntry[0].nRequired, 3);
+    EXPECT_EQ(states[0].arrEntry[1], SMissionRequireEntry{}) << "only entry 0 is filled";
+    KBasicString line(u"kept");
+    SMissionRequireEntry money;
+    money.nKind = EQCT_MONEY;
+    EXPECT_EQ(m_Main.ComposeMissionCompleteByQuest(line, 300, money, 0, -1), -1);
+    EXPECT_EQ(m_Main.ComposeMissionCompleteByQuest(line, 999, states[0].arrEntry[0], 0, -1), -1);
+    EXPECT_EQ(line, u"kept") << "a line that cannot be built leaves the text";
+
+    // With ENABLEMISSIONCURRENTSTATETIP the line goes to the middle of the
+    // screen too: a met requirement once, an unmet one each time, except
+    // for the rebuild of the whole backpack (kind 62).
+    ValueScope<KOrvanCenterInfoDlg*> centreScope(KOrvansWindowManager::s_pCenterInfoDlg, nullptr);
+    auto* centre = static_cast<KOrvanCenterInfoDlg*>(
+        UI().Manager()->CreateKDialog(u"KOrvanCenterInfoDlg", 0, 0, 300, 60, 2, 1, 1));
+    ASSERT_NE(centre, nullptr);
+    KOrvansWindowManager::s_pCenterInfoDlg = centre;
+    Switches().Set(FO_ENABLEMISSIONCURRENTSTATETIP, 1);
+    pack->RemoveItem(31);
+    pack->RemoveItem(30);
+    struct Centre {
+        const char* what;
+        uint8_t kind;
+        int count;  // of item 61 in slot 3
+        const char16_t* text;
+    } const centres[] = {
+        {"unmet: the progress", EIPT_PickTreasure, 1, u"Herbs : Get:Herb - 1/3"},
+        {"unmet in a rebuild: nothing", EIPT_InitPackAll, 2, u""},
+        {"met: the line", EIPT_PickTreasure, 3, u"Herbs : Get:Herb - 3/3!done"},
+        {"met again: shown before", EIPT_PickTreasure, 3, u""},
+    };
+    for (const Centre& c : centres) {
+        SCOPED_TRACE(c.what);
+        centre->ShowCenterInfo(KBasicString(u""), 0);
+        pack->RemoveItem(3);
+        pack->PutItem(3, 61, c.count);
+        run(c.kind);
+        EXPECT_EQ(centre->CenterText(), c.text);
+        if (c.text[0] != 0) EXPECT_EQ(centre->m_nCenterColor, 0x00FFFFFF);
+    }
+}
+
+// A drop asks first; a locked item (its dynamic rule forbids the drop) is
+// refused with its text and opens no box; OK sends the drop request.
+TEST_F(ItemUseTest, ADropAsksFirstAndALockedItemIsRefused) {
+    Add(71, 200);
+    CItemAreaMain* pack = m_Main.GetItemAreaMain();
+    pack->PutItem(5, 71, 3);
+    ASSERT_NE(Backpack(), nullptr);
+    CCompItemData* item = nullptr;
+    ASSERT_EQ(pack->GetItemByIdx(5, item), 0);
+    CItemManager::SetPlayerItem_DynamicFlag(item, 6, 1);
+    size_t before = ChatLines().size();
+    Sent().Clear();
+    EXPECT_EQ(m_Main.ProcDropItem(71, 5, 3), -1);
+    EXPECT_EQ(NewLines(before), std::vector<std::u16string>{u"s50045"});
+    EXPECT_EQ(m_Main.m_bMessageBoxPending, 0);
+    CItemManager::SetPlayerItem_DynamicFlag(item, 6, 0);
+    EXPECT_EQ(m_Main.ProcDropItem(71, 5, 3), 0);
+    EXPECT_EQ(m_Main.m_bMessageBoxPending, 1);
+    EXPECT_EQ(m_Main.ProcDropItem(71, 5, 3), 0) << "a second drop while the box is open";
+    EXPECT_TRUE(Sent().Sent().empty());
+    KPlayerBase::MessageDlgCallBack(&m_Main, 8, 2, nullptr, 0);
+    EXPECT_EQ(m_Main.m_bMessageBoxPending, 0);
+    EXPECT_EQ(Sent().Sent(), (std::vector<SSentGameMessage>{{3, eMainFuncType_Backpack, 2, {5, 0, 3, 0, 71, 0, 0, 0}}}));
+}
+
+// In the item-information mode ("!ItemInfo", debug mode 7) each extension
+// answer is named in the chat; in any other mode it is not.
+TEST_F(ItemUseTest, TheItemInformationModeNamesEachExtensionAnswer) {
+    Add(72, 200);
+    CItemAreaMain* pack = m_Main.GetItemAreaMain();
+    pack->PutItem(5, 72, 1);
+    pack->SetLoadedPageData(0);
+    KEngine engine;
+    ValueScope<KEngine*> current{g_pKEngine, &engine};
+    for (int32_t mode : {7, 3}) {
+        SCOPED_TRACE(mode);
+        engine.m_nDebugMode = mode;
+        SItemExtensionAnswerHead head;
+        head.byPageID = 0;
+        head.byItemCount = 1;
+        head.wDataLen = 3;
+        head.qwTargetID = uint64_t(m_Main.GetObjectID());
+        CMessageWriter w;
+        head.Write(w);
+        const uint8_t data[] = {5, 0, 0};
+        w.WriteBytes(data, sizeof data);
+        const size_t before = ChatLines().size();
+        EXPECT_EQ(Dispatch(50, 14, w), 0);
+        const std::vector<std::u16string> expected =
+            mode == 7 ? std::vector<std::u16string>{u"DEBUG:Receive Resp ItemExtTIP Update, Type=0, Page=0, Item count=1"}
+                      : std::vector<std::u16string>{};
+        EXPECT_EQ(NewLines(before), expected);
+    }
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "items/ItemManager.h"
 #include "pawn/KPlayerBase.h"
 #include "pawn/Skill.h"
+#include "pets/PetManager.h"
 #include "skills/SkillManager.h"
 #include "skills/StateManager.h"
 #include "skills/TalentManager.h"
@@ -372,6 +373,56 @@ TEST_F(PlayerConstSumsTest, StatesStackOverrideAndClamp) {
         for (const auto& [type, value] : c.want) EXPECT_EQ(m_Player.m_StateConst.GetValue(type), value) << "S." << type;
         EXPECT_EQ(m_Player.m_fStateMultiplier, 1.0f);
     }
+}
+
+// The group talents of the first pet whose soul pact is active join the
+// state sums after the clamps: the column-1 lists of kinds 1 and 3 only,
+// for the main player only; later pets are not looked at.
+TEST_F(PlayerConstSumsTest, TheFirstActiveSoulPactAddsItsGroupTalents) {
+    CPetManager* pets = Singletons().Fresh<CPetManager>();
+    auto talent = [pets](uint32_t id, std::vector<std::pair<int32_t, int32_t>> first,
+                         std::vector<std::pair<int32_t, int32_t>> second) {
+        auto t = std::make_unique<SPetTalentData>();
+        t->byTalentID = uint8_t(id);
+        t->vecBonus1 = std::move(first);
+        t->vecBonus2 = std::move(second);
+        const SPetTalentData* raw = t.get();
+        pets->m_mapPetTalent[id] = std::move(t);
+        return raw;
+    };
+    auto group = [pets](uint32_t id, int32_t kind, std::vector<const SPetTalentData*> talents) {
+        auto g = std::make_unique<SPetGroupTalentData>();
+        g->nGroupID = int32_t(id);
+        g->nGroupKind = kind;
+        g->vecTalent = std::move(talents);
+        pets->m_mapPetGroupTalent[id] = std::move(g);
+    };
+    const SPetTalentData* strong = talent(1, {{45, 250}, {12, 4}}, {{11, 99}});
+    const SPetTalentData* swift = talent(2, {{44, 7}}, {});
+    group(10, 1, {strong});
+    group(11, 2, {swift});  // the column-2 lists only: not for the sums
+    group(12, 3, {swift});
+    using Pact = KPlayerBase::SPetSoulPact;
+    struct Case {
+        const char* name;
+        bool main;
+        std::vector<std::optional<Pact>> pacts;
+        std::vector<std::pair<int, int>> want;
+    } const cases[] = {
+        {"kinds 1 and 3, past the ATKRATE cap", true, {Pact{1, {10, 11, 12, 99}}}, {{45, 250}, {12, 4}, {44, 7}, {11, 0}}},
+        {"the first active pact only", true, {std::nullopt, Pact{0, {10}}, Pact{1, {12}}, Pact{1, {10}}},
+         {{45, 0}, {44, 7}}},
+        {"another pawn than the main player", false, {Pact{1, {10}}}, {{45, 0}, {12, 0}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_Player.m_vecpSkillState.Resize(0);
+        m_Player.m_bMainPlayer = c.main ? 1 : 0;
+        m_Player.m_vecPetSoulPact = c.pacts;
+        m_Player.CalcStateConst();
+        for (const auto& [type, value] : c.want) EXPECT_EQ(m_Player.m_StateConst.GetValue(type), value) << "S." << type;
+    }
+    m_Player.m_vecPetSoulPact.clear();
 }
 
 // ---------------------------------------------------------------- CSkill

@@ -33,13 +33,18 @@
 #include "options/KOrvansInputMapper.h"
 #include "particles/KEmitterActor.h"
 #include "pawn/KPlayerBase.h"
+#include "pawn/KOrvansController.h"
 #include "pawn/KPlayerController.h"
 #include "skills/TurnManager.h"
 #include "ui/EventTipManager.h"
 #include "base/StringInfoManager.h"
 #include "scene/KCarrierPoint.h"
 #include "scene/KLevel.h"
+#include "world/KCrystal.h"
+#include "world/KInteractiveActor.h"
 #include "world/MapManager.h"
+#include "world/NPCManager.h"
+#include "world/UpdateInfoMessages.h"
 
 namespace {
 
@@ -261,6 +266,79 @@ TEST_F(PlayerLookTest, TheLoginRecordsWornItemsGoOnTheModel) {
     EXPECT_EQ(player->GetWeaponAttr()->unItemID, 110u);
     const uint8_t* hair = player->GetHairColor();
     EXPECT_EQ(std::vector<int>(hair, hair + 4), (std::vector<int>{255, 10, 20, 30}));
+    for (KPlayerBase* p : m_vecPlayers) {
+        p->Destroy();
+        delete p;
+    }
+    m_vecPlayers.clear();
+}
+
+// Gathering: the tool of doll position 5 goes on the right hand in place of
+// the sword and the shield, and all comes back when gathering ends; at a
+// crystal no tool goes on and the weapons stay.
+TEST_F(PlayerLookTest, GatheringSwapsTheToolForTheWeaponsAndBack) {
+    ResourceTestEnvironment env;
+    std::vector<GameTreeWriter::ArchiveObject> meshes;
+    for (const char16_t* name : {u"MA0", u"LA1", u"MA3", u"MA4A", u"MA6"})
+        meshes.push_back({name, ResourceTestRecord(u"AEQ", name, 64, u"mesh")});
+    env.WritePackage(eResKind_StaticMesh, "AEQ", 5000, meshes);
+    m_pItems->m_arrpItemAttr[120] = LookItem(120, 106);
+    m_pWeapons->m_arrpWeaponAttr[110]->byAtkSpeed = 150;
+    KPlayerBase* player = NewPlayer();
+    player->m_bMainPlayer = 1;
+    player->m_nObjectID = int64_t(kLookPlayerId);
+    std::vector<uint8_t> record = LoginRecord();
+    Put16(record, 340 + 16 * 6, 110);  // sword
+    record[340 + 16 * 6 + 3] = 1;
+    Put16(record, 340 + 16 * 8, 111);  // shield
+    record[340 + 16 * 8 + 3] = 1;
+    Put16(record, 340 + 16 * 5, 120);  // gathering tool
+    record[340 + 16 * 5 + 3] = 1;
+    record[612 + 1] = 0;
+    KLogCapture log;
+    ASSERT_EQ(Login(player, record), 0) << log.Dump();
+    ASSERT_EQ(player->m_nAttachedWeaponItemID, 110u);
+    ASSERT_NE(player->m_apAttachment[6], nullptr);
+
+    SInterActiveNPCData point;
+    auto* herb = static_cast<KInteractiveActor*>(KObject::CreateObject(KRUNTIME_CLASS(KInteractiveActor)));
+    auto* crystal = static_cast<KCrystal*>(KObject::CreateObject(KRUNTIME_CLASS(KCrystal)));
+    herb->SetInterActiveNPCData(&point);
+    crystal->SetInterActiveNPCData(&point);
+    ValueScope<GameClientBridge*> bridge(KOrvansController::s_pBridge, &Bridge());
+    Bridge().BindKActor(0x7001, 0, herb);
+    Bridge().BindKActor(0x7002, 0, crystal);
+    auto gather = [&](uint8_t start, uint64_t target) {
+        CMessageWriter w;
+        SGatherInfoUpdateRecord{kLookPlayerId, 7, start, 1, 120, target}.Write(w);
+        CMessageReader r(w.Data(), size_t(w.Length()));
+        return player->S2CUpdateGatherInfo(r);
+    };
+    player->m_fRateValueA = 0.0f;
+    ASSERT_EQ(gather(1, 0x7001), 0);
+    EXPECT_EQ(player->m_nAttachedWeaponItemID, 120u) << "the tool on the right hand";
+    EXPECT_NE(player->m_apAttachment[7], nullptr);
+    EXPECT_EQ(player->m_apAttachment[6], nullptr) << "the shield is off";
+    EXPECT_EQ(player->m_bGathering, 1);
+    player->UndressGatherItem();
+    EXPECT_EQ(player->m_nAttachedWeaponItemID, 110u) << "the sword is back";
+    EXPECT_NE(player->m_apAttachment[6], nullptr) << "the shield is back";
+    EXPECT_EQ(player->m_bGathering, 0);
+    EXPECT_FLOAT_EQ(player->m_fRateValueA, 1.5f) << "the sword's speed byte over 100";
+
+    ASSERT_EQ(gather(1, 0x7002), 0);
+    EXPECT_EQ(player->m_nAttachedWeaponItemID, 110u) << "no tool at a crystal";
+    EXPECT_NE(player->m_apAttachment[6], nullptr);
+    player->UndressGatherItem();
+    EXPECT_EQ(player->m_bGathering, 0) << "gathering mode ends without a tool too";
+    EXPECT_EQ(player->m_nAttachedWeaponItemID, 110u);
+
+    Bridge().UnBind(0x7001, 0);
+    Bridge().UnBind(0x7002, 0);
+    herb->SetInterActiveNPCData(nullptr);
+    crystal->SetInterActiveNPCData(nullptr);
+    herb->Destroy();
+    crystal->Destroy();
     for (KPlayerBase* p : m_vecPlayers) {
         p->Destroy();
         delete p;

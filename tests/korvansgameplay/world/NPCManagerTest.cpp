@@ -15,7 +15,7 @@ namespace {
 
 WorldRow NPCRow(int id, int kind = 12) {
     WorldRow r(114, "0");
-    r.Set(0, std::to_string(id)).Set(1, "n").Set(4, "3").Set(5, "42").Set(18, "100").Set(19, "50").Set(23, "125");
+    r.Set(0, std::to_string(id)).Set(1, "n").Set(4, "3").Set(5, "42").Set(18, "100").Set(19, "50").Set(20, "6").Set(23, "125");
     r.Set(39, "1.5").Set(70, "NPC.MESH").Set(71, "NPC.ANIM").Set(72, "NPC.MAT").Set(73, "NONE");
     r.Set(79, "1.25").Set(81, std::to_string(kind)).Set(82, "35").Set(83, "47").Set(96, "1").Set(98, "NONE");
     r.Set(110, "NONE");
@@ -71,6 +71,7 @@ TEST_F(NPCManagerTest, TheTablesLoadAndAnswer) {
     EXPECT_EQ(monster->m_dwHP, 150u);
     EXPECT_EQ(monster->m_dwMP, 75u);
     EXPECT_EQ(monster->m_wK, 12);
+    EXPECT_EQ(monster->m_nMonsterKind, 6) << "the monster kind of column 20";
     EXPECT_EQ(monster->m_wSpeed1, 3);
     EXPECT_EQ(monster->m_wSpeed2, 4);
     EXPECT_FLOAT_EQ(monster->m_fScale, 1.25f);

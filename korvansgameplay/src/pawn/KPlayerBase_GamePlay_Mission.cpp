@@ -1,0 +1,157 @@
+// The player's mission lists as the item code reads them, and the mission
+// notices of backpack transactions: which accepted missions want an item,
+// the objective line, and the chat and centre texts of a met or lost item
+// requirement. The quest log refresh joins once its window exists.
+#include "pawn/KPlayerBase.h"
+
+#include "base/StringInfoManager.h"
+#include "base/SysFunctionManager.h"
+#include "chat/KOrvanCenterInfoDlg.h"
+#include "core/KException.h"
+
+#include <algorithm>
+#include "items/BackpackTransaction.h"
+#include "items/ItemAreaMain.h"
+#include "items/ItemManager.h"
+#include "missions/MissionManager.h"
+#include "missions/MissionMsgManager.h"
+#include "character/ModifyManager.h"
+#include "ui/KOrvansWindowManager.h"
+
+namespace {
+
+constexpr int32_t kMissionNoticeColour = 0x00FFFFFF;
+// The objective label of an item and the completion text.
+constexpr uint32_t kMissionItemLabel = 7038;
+constexpr uint32_t kMissionCompleteText = 7039;
+
+bool MissionTransactionKindQuiet(uint8_t kind) {
+    return kind == EIPT_PackMoveEmpty || kind == EIPT_PackMoveOther || kind == EIPT_PackMoveSwap || kind == 37 ||
+           kind == EIPT_PackCutItem;
+}
+
+}  // namespace
+
+SPlayerMissionData* KPlayerBase::GetMissionData(int32_t type) {
+    if (type == 0 || type == 1) return &m_arrMissionData[size_t(type)];
+    if (type == 2) return GetUnfixMissionData(0);
+    return nullptr;
+}
+
+SPlayerMissionData* KPlayerBase::GetUnfixMissionData(int32_t kind) {
+    if (kind != 0 || m_vecUnfixMissionData.empty()) return nullptr;
+    return &m_vecUnfixMissionData.back();
+}
+
+SPlayerMissionData* KPlayerBase::AddUnfixMissionData(int32_t kind) {
+    if (kind != 0) return nullptr;
+    if (SPlayerMissionData* data = GetUnfixMissionData(kind)) return data;
+    m_vecUnfixMissionData.emplace_back();
+    return &m_vecUnfixMissionData.back();
+}
+
+int32_t KPlayerBase::GetMissionItemCount(uint32_t itemId) {
+    CItemAreaMain* pack = GetItemAreaMain();
+    if (!pack) return 0;
+    // (The monster book's share of a collection item joins with the book.)
+    int32_t count = 0;
+    for (int32_t page = 0; page < pack->GetMaxPage(); ++page) {
+        if (CItemManager::Exists() && CItemManager::Instance()->IsPackForbid(page)) continue;
+        count += pack->GetTotalPushedByItemID(page, itemId);
+    }
+    return count;
+}
+
+void KPlayerBase::QueryMissionCompleteByItem(uint32_t itemId, std::vector<SMissionRequireState>& out) {
+    if (!CMissionMsgManager::Exists()) return;
+    const CMissionMsgManager* quests = CMissionMsgManager::Instance();
+    std::vector<SPlayerMissionData*> lists{GetMissionData(0), GetMissionData(1), GetMissionData(2)};
+    for (SPlayerMissionData* list : lists) {
+        if (!list) continue;
+        for (uint16_t missionId : list->wMissionID) {
+            const SQuestData* quest = nullptr;
+            if (quests->GetQuestData(missionId, quest) != 0 || !quest) continue;
+            for (size_t i = 0; i < quest->vecRequire.size(); ++i) {
+                const SQuestRequireData& need = quest->vecRequire[i];
+                if (need.byKind != EQCT_ITEM || need.qwKey != itemId) continue;
+                SMissionRequireState state;
+                state.wMissionID = missionId;
+                SMissionRequireEntry& e = state.arrEntry[0];
+                const int32_t required = int32_t(std::min<uint32_t>(need.dwCount, 0x7FFFFFFFu));
+                const int32_t held = GetMissionItemCount(itemId);
+                e.nKind = EQCT_ITEM;
+                e.nKey = int32_t(uint32_t(need.qwKey));
+                e.nCurrent = std::min(std::max(held, 0), required);
+                e.nRequired = required;
+                e.nDisplay = 2;
+                e.bComplete = e.nCurrent >= e.nRequired ? 1 : 0;
+                e.nIndex = int32_t(i);
+                out.push_back(state);
+                break;
+            }
+        }
+    }
+}
+
+int32_t KPlayerBase::ComposeMissionCompleteByQuest(KBasicString& text, uint16_t questId,
+                                                   const SMissionRequireEntry& entry, int32_t withQuestName,
+                                                   int32_t width) {
+    (void)width;  // the fitting to a width comes with the windows that draw the line
+    if (questId == 0 || !CMissionMsgManager::Exists() || !CStringInfoManager::Exists()) return -1;
+    const SQuestData* quest = nullptr;
+    if (CMissionMsgManager::Instance()->GetQuestData(questId, quest) != 0 || !quest) return -1;
+    CStringInfoManager* strings = CStringInfoManager::Instance();
+    if (entry.nKind != EQCT_ITEM) {
+        if (IsDebugOutputOn()) strings->ShowGameMessage(u"DEBUG: ComposeMissionCompleteByQuest() eQuestCheckType");
+        return -1;
+    }
+    const SITEMATTR* attr = nullptr;
+    if (!CItemManager::Exists() || CItemManager::Instance()->GetItemData(uint32_t(entry.nKey), attr) != 0 || !attr)
+        return -1;
+    KBasicString line, part;
+    if (withQuestName) line = quest->strName + KBasicString(u" : ");
+    if (strings->GetStringInfoData(kMissionItemLabel, part) == 0) line += part;
+    line += attr->strItemName;
+    part.sprintf(u" - %d/%d", entry.nCurrent, entry.nRequired);
+    line += part;
+    if (entry.bComplete && strings->GetStringInfoData(kMissionCompleteText, part) == 0) line += part;
+    text = line;
+    return 0;
+}
+
+void KPlayerBase::UpdateMissionItemState(const SBackpackTransaction& t, int32_t commands) {
+    K_GUARD_BEGIN
+    if (MissionTransactionKindQuiet(t.byProcType)) return;
+    if (CMissionManager::Exists() && CStringInfoManager::Exists()) {
+        CMissionManager* missions = CMissionManager::Instance();
+        CStringInfoManager* strings = CStringInfoManager::Instance();
+        const bool centre = CSysFunctionManager::IsSwitchOn(FO_ENABLEMISSIONCURRENTSTATETIP);
+        KOrvanCenterInfoDlg* centreDlg = KOrvansWindowManager::s_pCenterInfoDlg;
+        const int32_t count = std::min<int32_t>(commands, SBackpackTransaction::kMaxCommands);
+        for (int32_t i = 0; i < count; ++i) {
+            std::vector<SMissionRequireState> states;
+            QueryMissionCompleteByItem(t.arrCmd[size_t(i)].sItem.GetItemID(), states);
+            for (const SMissionRequireState& state : states) {
+                const SMissionRequireEntry& e = state.arrEntry[0];
+                KBasicString line;
+                const bool built = ComposeMissionCompleteByQuest(line, state.wMissionID, e, 1, -1) == 0;
+                if (e.bComplete) {
+                    if (!missions->IsMissionItemCompleteShown(state.wMissionID, e.nIndex)) {
+                        if (built) {
+                            strings->ShowColorGameMessage(kMissionNoticeColour, line.c_str());
+                            if (centre && centreDlg) centreDlg->ShowColorCenterInfo(line, kMissionNoticeColour);
+                        }
+                        missions->SetMissionItemCompleteIsShown(state.wMissionID, e.nIndex, 1);
+                    }
+                } else {
+                    if (missions->IsMissionItemCompleteShown(state.wMissionID, e.nIndex))
+                        missions->SetMissionItemCompleteIsShown(state.wMissionID, e.nIndex, 0);
+                    if (built && centre && centreDlg && t.byProcType != EIPT_InitPackAll)
+                        centreDlg->ShowColorCenterInfo(line, kMissionNoticeColour);
+                }
+            }
+        }
+    }
+    if (CModifyManager::Exists()) CModifyManager::Instance()->RecvAllUpdateMessage(this, 22, 0);
+    K_GUARD_END(u"KPlayerBase::UpdateMissionItemState")
+}
