@@ -13,6 +13,7 @@
 #include "KSingletonScope.h"
 #include "files/KSystemConfig.h"
 #include "actors/ActorManager.h"
+#include "character/CharacterMotionManager.h"
 #include "core/KObject.h"
 #include "pawn/KPawnBase.h"
 #include "pawn/KPlayerBase.h"
@@ -303,6 +304,32 @@ TEST_F(StateBaseTest, APullMovesTowardItsPointAndKeepsTheHeight) {
         EXPECT_FLOAT_EQ(m_pOther->m_Pos.z, c.after.z);
         End(m_pOther, s, 1);
     }
+}
+
+// Overlapping states that change the motion attribute: whichever ends
+// first, the one still running keeps its attribute, and the pawn's own comes
+// back when the last one ends.
+TEST_F(StateBaseTest, OverlappingMotionAttributesRestoreThePawnsOwnLast) {
+    // An empty motion table: every state's attribute reads as none, so the
+    // pawn's own record is the only one that can come back.
+    m_Singletons.Fresh<CCharacterMotionManager>();
+    SCHARACTERTYPE_MOTION_ATTR own;
+    SStateData& first = Record(90);
+    first.nCol108 = 3;
+    SStateData& second = Record(91);
+    second.nCol108 = 5;
+    for (bool firstEndsFirst : {true, false}) {
+        SCOPED_TRACE(firstEndsFirst);
+        m_pOther->m_pMotionAttr = &own;
+        KStateBase* a = Start(m_pOther, first);
+        KStateBase* b = Start(m_pOther, second);
+        EXPECT_EQ(m_pOther->m_pMotionAttr, nullptr);
+        End(m_pOther, firstEndsFirst ? a : b, 1);
+        EXPECT_EQ(m_pOther->m_pMotionAttr, nullptr) << "the remaining state's";
+        End(m_pOther, firstEndsFirst ? b : a, 1);
+        EXPECT_EQ(m_pOther->m_pMotionAttr, &own) << "the pawn's own";
+    }
+    m_pOther->m_pMotionAttr = nullptr;
 }
 
 TEST_F(StateBaseTest, TooFewRhythmColourParametersAreLogged) {
