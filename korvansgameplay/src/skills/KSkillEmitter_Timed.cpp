@@ -308,6 +308,7 @@ void KSkillEmitter_LightingBolt::Tick(double dt) {
                 m_pCaster->ApplySkillResult(m_bySlot, 0, 1, m_fShare, 2);
                 if (IsTransferSkill()) m_pCaster->ApplySkillResultTransfer(m_bySlot, 0, 1, m_fShare, 2);
             }
+            if (IsDestroyed()) return;  // the hand-over ended the use
             --m_nHitsLeft;
             m_fHitTimer = m_fInterval;
             if (m_nHitsLeft == 0) {

@@ -262,6 +262,7 @@ void KSkillEmitter_TrackBall::TickFlight(double dt) {
     if (heading.LengthSquared() == 0.0f) heading = KVector3{1.0f, 0.0f, 0.0f};
     const bool results = HandsOverResults();
     for (int32_t i = m_vecEmitter.Count() - 1; i >= 0; --i) {
+        if (IsDestroyed()) return;
         if (i >= m_vecEmitter.Count()) continue;
         KEmitterActor* ball = m_vecEmitter[i].GetEmitterActor();
         if (!ball || ball->IsDestroyed()) {
@@ -312,7 +313,8 @@ void KSkillEmitter_TrackBall::TickFlight(double dt) {
         ball->SetRotation(direction.ToRotation());
         MoveActor(ball, ball->m_Pos + direction * step);
     }
-    if (m_vecEmitter.Count() == 0) FinishFlight();
+    // A share's hand-over may have ended the use (and destroyed this).
+    if (!IsDestroyed() && !m_bFinished && m_vecEmitter.Count() == 0) FinishFlight();
     K_GUARD_END(u"KSkillEmitter_TrackBall::TickFlight")
 }
 

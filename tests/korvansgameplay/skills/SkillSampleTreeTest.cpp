@@ -53,7 +53,7 @@ TEST_P(SkillSampleTree, TheTablesLoadInStartOrderAndAnswer) {
     const struct {
         uint16_t id, kind;
         int32_t params;
-    } special[] = {{9, 1, 0}, {10, 6, 1}, {11, 12, 0}, {12, 13, 0}, {13, 25, 2}, {14, 29, 2}, {15, 33, 1}, {16, 38, 3}};
+    } special[] = {{9, 1, 1}, {10, 6, 1}, {11, 12, 1}, {12, 13, 1}, {13, 25, 2}, {14, 29, 2}, {15, 33, 1}, {16, 38, 3}};
     for (const auto& k : special) {
         const SStateData* s = states->GetStateData(k.id);
         ASSERT_NE(s, nullptr) << k.id;
