@@ -27,9 +27,11 @@ SStateData* StateRecord(uint32_t id) {
     return CStateManager::Exists() ? CStateManager::Instance()->GetStateData(id) : nullptr;
 }
 
-void EndAndDestroy(KStateBase* state, int32_t finalEffect) {
+// Silent: the pawn goes or the server lists the states anew (no lines, no
+// end effects); otherwise the state ended, run out when expired.
+void EndAndDestroy(KStateBase* state, int32_t silent, int32_t expired) {
     if (!state) return;
-    state->EndState(0, finalEffect);
+    state->EndState(silent, expired);
     if (!state->IsDestroyed()) state->Destroy();
 }
 
@@ -66,7 +68,7 @@ KStateBase* KPawnBase::SetSkillState(uint16_t stateId, int16_t hp, int16_t mp, u
 
 void KPawnBase::ClearSkillStates() {
     for (int32_t i = m_vecpSkillState.Count() - 1; i >= 0; --i) {
-        EndAndDestroy(m_vecpSkillState[i], 0);
+        EndAndDestroy(m_vecpSkillState[i], 1, 0);
         m_vecpSkillState.EraseAt(i);
     }
 }
@@ -285,7 +287,7 @@ int KPawnBase::S2CState(CMessageReader& message) {
     } else {
         KStateBase* state = m_vecpSkillState[index];
         if (state && state->GetStateID() != 0) {
-            EndAndDestroy(state, change.byFinalEffect);
+            EndAndDestroy(state, 0, change.byFinalEffect);
             m_vecpSkillState.EraseAt(index);
         }
     }

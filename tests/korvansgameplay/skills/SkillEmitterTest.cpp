@@ -135,6 +135,33 @@ TEST_F(SkillEmitterTest, LayoutsGiveEachBallItsDeviationAndDelay) {
     }
 }
 
+// The last ball leaves first: each waits hidden for its launch delay; all
+// carry a moving sound along the launch direction.
+TEST_F(SkillEmitterTest, BallsWaitHiddenForTheirDelayAndCarryAMovingSound) {
+    SSkillAttr& skill = world.Skill({0, 10, 0, 0, 0}, u"FX.BALL,128;FX.BALL,128;FX.BALL,128");
+    auto* ball = Ball(skill);
+    ball->StartMainEffectStep2();
+    ASSERT_EQ(ball->m_vecEmitter.Count(), 3);
+    std::vector<KEmitterActor*> balls;
+    for (const SEmitterInfo& handle : ball->m_vecEmitter) balls.push_back(handle.GetEmitterActor());
+    for (KEmitterActor* b : balls) {
+        EXPECT_EQ(b->m_bMovingSound, 1);
+        EXPECT_NEAR(b->m_vSoundVelocity.x, 100.0f, 1e-3) << "speed x 10 toward the target";
+        EXPECT_FLOAT_EQ(b->m_fMovingSoundMaxRange, 500.0f);
+    }
+    const struct {
+        int32_t ticks;  // of 0.06 s, from the launch
+        std::vector<uint8_t> hidden;
+    } steps[] = {{1, {1, 1, 0}}, {2, {1, 0, 0}}, {4, {0, 0, 0}}};
+    int32_t done = 0;
+    for (const auto& step : steps) {
+        for (; done < step.ticks; ++done) ball->Tick(0.06);
+        for (size_t j = 0; j < balls.size(); ++j) EXPECT_EQ(balls[j]->m_bHidden, step.hidden[j]) << step.ticks << " " << j;
+    }
+    EXPECT_GT(balls[2]->m_Pos.x, balls[0]->m_Pos.x) << "the first to leave is ahead";
+    caster->SkillDirectFinish(0);
+}
+
 TEST_F(SkillEmitterTest, RecordsTheBallsCannotUseAreRefused) {
     const struct {
         std::initializer_list<int32_t> params;

@@ -11,6 +11,7 @@
 #include "KLogCapture.h"
 #include "KObjectSystemScope.h"
 #include "KSingletonScope.h"
+#include "MeshActorTestSupport.h"
 #include "files/KSystemConfig.h"
 #include "actors/ActorManager.h"
 #include "character/CharacterMotionManager.h"
@@ -330,6 +331,37 @@ TEST_F(StateBaseTest, OverlappingMotionAttributesRestoreThePawnsOwnLast) {
         EXPECT_EQ(m_pOther->m_pMotionAttr, &own) << "the pawn's own";
     }
     m_pOther->m_pMotionAttr = nullptr;
+}
+
+// The packs: start (not for a silent start), lasting (kept while the state
+// lasts), periodic on each action, end (not for a silent end).
+TEST_F(StateBaseTest, PacksPlayAtStartOnEachActionAndAtTheEnd) {
+    const struct {
+        int32_t silentStart, silentEnd;
+        std::vector<std::u16string> spawned;
+    } cases[] = {
+        {0, 0, {u"FX.START", u"FX.LAST", u"FX.TICK", u"FX.END"}},
+        {1, 1, {u"FX.LAST", u"FX.TICK"}},
+    };
+    for (const auto& c : cases) {
+        RecordingEmitterSpawn spawns;
+        SStateData& r = Record(95);
+        r.wTickPeriod = 1;
+        r.oEffect[0].ParseColumn(KBasicString(u"FX.START,128"));
+        r.oEffect[1].ParseColumn(KBasicString(u"FX.LAST,128"));
+        r.oEffect[2].ParseColumn(KBasicString(u"FX.END,128"));
+        r.oEffect[3].ParseColumn(KBasicString(u"FX.TICK,128"));
+        KStateBase* s = Start(m_pOther, r, 0, 0, 0, c.silentStart);
+        EXPECT_EQ(s->m_vecEffect.Count(), 1) << "the lasting effect is kept";
+        s->Tick(1.0);
+        s->EndState(c.silentEnd, 0);
+        EXPECT_EQ(s->m_vecEffect.Count(), 0);
+        m_pOther->m_vecpSkillState.Resize(0);
+        s->Destroy();
+        std::vector<std::u16string> names;
+        for (const auto& spawn : spawns.Spawns()) names.push_back(spawn.name);
+        EXPECT_EQ(names, c.spawned) << c.silentStart;
+    }
 }
 
 TEST_F(StateBaseTest, TooFewRhythmColourParametersAreLogged) {
