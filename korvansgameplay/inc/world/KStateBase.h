@@ -69,6 +69,10 @@ public:
     // state then acts once).
     virtual void EndState(int32_t silent, int32_t expired);
 
+    // States 25600-25712 (monster turns): the monster book's turn and call
+    // buttons are refreshed once the transformation is given back.
+    void TurnReturnUpdateProcess();
+
     uint16_t GetStateID() const;
     uint16_t GetSpecialKind() const;
     // Harmful by the record's flags (bit value 2).

@@ -393,7 +393,10 @@ void KStateBase::EndState(int32_t silent, int32_t expired) {
     m_vecEffect.Resize(0);
     const bool ownerIsMain = StateOwnerIsMainPlayer(m_pOwner);
     if (m_pOwner) {
-        if (record.wTurnID != 0) m_pOwner->TurnRequest(m_pStateData, 1);
+        if (record.wTurnID != 0) {
+            m_pOwner->TurnRequest(m_pStateData, 1);
+            TurnReturnUpdateProcess();
+        }
         if (record.byParamType == 1 && record.vecParamFloat.Count() >= 4) m_pOwner->SetRhythmColor(0, 0, 0.0f);
         if (!silent) record.oEffect[2].Spawn(m_pOwner, 0, 0.0f);
     }
@@ -412,6 +415,15 @@ void KStateBase::EndState(int32_t silent, int32_t expired) {
     if (ownerIsMain && record.nCol107 != -1 && KPlayerBase::s_pMainPlayer)
         KPlayerBase::s_pMainPlayer->SetSkillStateEventState(record.nCol107, 0);
     K_GUARD_END(u"KStateBase::EndState")
+}
+
+void KStateBase::TurnReturnUpdateProcess() {
+    K_GUARD_BEGIN
+    const uint16_t id = GetStateID();
+    if (id < 25600 || id > 25712 || !m_pStateData) return;
+    GameClientBridge::PendingOperation(u"KOrvanMCollectBookMonsterInfo::RefreshTurnMobBtnState",
+                                       int32_t(m_pStateData->wTurnID));
+    K_GUARD_END(u"KStateBase::TurnReturnUpdateProcess")
 }
 
 void KStateBase::Destroy() {
