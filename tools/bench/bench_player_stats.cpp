@@ -118,7 +118,7 @@ struct StatsWorld {
             stateTable->m_mapState.InsertUniqueResize(uint32_t(data->wStateID), data);
             states.push_back(std::make_unique<KStateBase>());
             states.back()->m_pStateData = data;
-            states.back()->m_byStackCount = uint8_t(i % 4);
+            states.back()->m_byPileCount = uint8_t(i % 4);
             states.back()->m_wValuePair[0][0] = 44;
             states.back()->m_wValuePair[0][1] = 3;
             player.m_vecpSkillState.PushBack(states.back().get());

@@ -60,6 +60,9 @@ struct SStateData {
     bool bShowOnTeam = true;
     bool bCol113 = true;
     int32_t nMaxPileTime = 0;    // seconds (the column counts hours)
+    // The player freeze a state holds (65535: none). No column of the table
+    // carries it; states that freeze set it where they are made.
+    uint16_t wFreezeValue = 65535;
 
     void ClearParamText();
 };

@@ -337,7 +337,7 @@ const KVector<SPlayerSkillState>* KOrvanStateDlg::SkillStatesOf(KPawnBase* pawn)
             if (!state) continue;
             SPlayerSkillState entry;
             entry.wStateID = state->GetStateID();
-            entry.dwValue = state->m_dwRemainTime;
+            entry.dwValue = state->m_nRemainSec;
             s_vecLive.PushBack(entry);
         }
         return &s_vecLive;

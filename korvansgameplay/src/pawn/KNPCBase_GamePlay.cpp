@@ -83,9 +83,9 @@ int KNPCBase::S2CUpdateInfo(CMessageReader& message) {
             KStateBase* s = m_vecpSkillState[i];
             if (matched[i] || !s || s->GetStateID() != id) continue;
             matched[i] = 1;
-            s->m_dwRemainTime = e.dwRemainTime;
-            s->m_nHPPerEffect = e.sHPPerEffect;
-            s->m_nMPPerEffect = e.sMPPerEffect;
+            s->m_nRemainSec = e.dwRemainTime;
+            s->m_nValue1 = e.sHPPerEffect;
+            s->m_nValue2 = e.sMPPerEffect;
             found = true;
             break;
         }
@@ -103,7 +103,7 @@ int KNPCBase::S2CUpdateInfo(CMessageReader& message) {
     for (int32_t k : fresh) {
         const SNPCStateEntry& e = entries[size_t(k)];
         KStateBase* s = SetSkillState(e.wStateID, e.sHPPerEffect, e.sMPPerEffect, 0, 0, 1);
-        if (s) s->m_dwRemainTime = e.dwRemainTime;
+        if (s) s->m_nRemainSec = e.dwRemainTime;
     }
     CalcAttr_StateChange();
     return 0;

@@ -27,9 +27,11 @@ SStateData* StateRecord(uint32_t id) {
     return CStateManager::Exists() ? CStateManager::Instance()->GetStateData(id) : nullptr;
 }
 
-void EndAndDestroy(KStateBase* state, int32_t finalEffect) {
+// Silent: the pawn goes or the server lists the states anew (no lines, no
+// end effects); otherwise the state ended, run out when expired.
+void EndAndDestroy(KStateBase* state, int32_t silent, int32_t expired) {
     if (!state) return;
-    state->EndState(0, finalEffect);
+    state->EndState(silent, expired);
     if (!state->IsDestroyed()) state->Destroy();
 }
 
@@ -56,8 +58,8 @@ KStateBase* KPawnBase::SetSkillState(uint16_t stateId, int16_t hp, int16_t mp, u
     auto* state = static_cast<KStateBase*>(KObject::CreateObject(KRUNTIME_CLASS(KStateBase)));
     if (!state) return nullptr;
     state->Setup(this, record, casterLow, casterHigh);
-    state->m_nHPPerEffect = hp;
-    state->m_nMPPerEffect = mp;
+    state->m_nValue1 = hp;
+    state->m_nValue2 = mp;
     state->InitState(start);
     m_vecpSkillState.PushBack(state);
     return state;
@@ -66,14 +68,14 @@ KStateBase* KPawnBase::SetSkillState(uint16_t stateId, int16_t hp, int16_t mp, u
 
 void KPawnBase::ClearSkillStates() {
     for (int32_t i = m_vecpSkillState.Count() - 1; i >= 0; --i) {
-        EndAndDestroy(m_vecpSkillState[i], 0);
+        EndAndDestroy(m_vecpSkillState[i], 1, 0);
         m_vecpSkillState.EraseAt(i);
     }
 }
 
 void KPawnBase::Tick_SkillState(double dt) {
     for (int32_t i = 0; i < m_vecpSkillState.Count(); ++i)
-        if (KStateBase* state = m_vecpSkillState[i]) state->TickState(dt);
+        if (KStateBase* state = m_vecpSkillState[i]) state->Tick(dt);
 }
 
 KStateBase* KPawnBase::GetSkillState(uint16_t stateId) {
@@ -95,9 +97,9 @@ int KPawnBase::CheckSkillStatePileResult(uint16_t stateId) {
         const SStateData* e = listed ? listed->m_pStateData : nullptr;
         if (!e) continue;
         if (e->wStateID == n->wStateID && n->wPileType == 6)
-            return int64_t(listed->m_dwRemainTime) + n->nContinueTime >= 172801 ? 2 : 0;
+            return int64_t(listed->m_nRemainSec) + n->nContinueTime >= 172801 ? 2 : 0;
         if (e->wStateID == n->wStateID && n->wPileType == 8)
-            return int64_t(listed->m_dwRemainTime) + n->nContinueTime > n->nMaxPileTime ? 5 : 0;
+            return int64_t(listed->m_nRemainSec) + n->nContinueTime > n->nMaxPileTime ? 5 : 0;
         if (e->wGroupID == n->wGroupID && e->bExclusive && e->wPileType == 3) {
             if (n->wPileType == 6) return 1;
             continue;
@@ -223,7 +225,7 @@ void KPawnBase::CalcAttr_StateChange() {
 void KPawnBase::ReSpawnEffect() {
     for (KStateBase* state : m_vecpSkillState)
         if (state && state->m_pStateData && state->m_pStateData->oEffect[0].Count() > 0)
-            state->m_pStateData->oEffect[0].Spawn(this, state->m_vecEmitter, 0);
+            state->m_pStateData->oEffect[0].Spawn(this, state->m_vecEffect, 0);
 }
 
 int KPawnBase::S2CState(CMessageReader& message) {
@@ -270,22 +272,22 @@ int KPawnBase::S2CState(CMessageReader& message) {
         KStateBase* state = SetSkillState(change.wStateID, change.sHPPerEffect, change.sMPPerEffect,
                                           change.dwCasterLow, change.dwCasterHigh, 0);
         if (!state) return -1;
-        state->m_vEffectPos = pos;
-        state->m_dwRemainTime = remain;
+        state->m_vPullPos = pos;
+        state->m_nRemainSec = remain;
         state->m_fEffectScale = change.byEffectScale ? float(change.byEffectScale) / 50.0f : KStateBase::kDefaultEffectScale;
         fillPairs(state);
     } else if (action == 1) {
         KStateBase* state = m_vecpSkillState[index];
         if (state) {
-            state->m_byStackCount = uint8_t(change.wStateID & 0xFF);
-            state->m_dwRemainTime = remain;
-            state->m_vEffectPos = pos;
+            state->m_byPileCount = uint8_t(change.wStateID & 0xFF);
+            state->m_nRemainSec = remain;
+            state->m_vPullPos = pos;
             fillPairs(state);
         }
     } else {
         KStateBase* state = m_vecpSkillState[index];
         if (state && state->GetStateID() != 0) {
-            EndAndDestroy(state, change.byFinalEffect);
+            EndAndDestroy(state, 0, change.byFinalEffect);
             m_vecpSkillState.EraseAt(index);
         }
     }
@@ -314,7 +316,7 @@ int KPawnBase::S2CUpdateSkillState(CMessageReader& message) {
         SSkillStateEntry entry;
         entry.Read(message);  // the length is checked above
         KStateBase* state = SetSkillState(entry.wStateID, entry.sHPPerEffect, entry.sMPPerEffect, 0, 0, 1);
-        if (state) state->m_dwRemainTime = entry.dwRemainTime;
+        if (state) state->m_nRemainSec = entry.dwRemainTime;
     }
     CalcAttr_StateChange();
     if (KOrvansWindowManager::Exists()) KOrvansWindowManager::Instance()->UpdateSkillStateUI(this);

@@ -203,7 +203,7 @@ void KPlayerBase::CalcStateConst() {
     for (KStateBase* state : m_vecpSkillState) {
         const SStateData* record = state ? state->m_pStateData : nullptr;
         if (!record) continue;
-        const int32_t times = record->wStateKind == 2 && state->m_byStackCount != 0 ? state->m_byStackCount : 1;
+        const int32_t times = record->wStateKind == 2 && state->m_byPileCount != 0 ? state->m_byPileCount : 1;
         for (int32_t n = 0; n < times; ++n)
             for (const SAttrChange& c : record->vecAttr) AddConstValue(m_StateConst, c.nKind, c.nValue);
         for (const auto& pair : state->m_wValuePair)

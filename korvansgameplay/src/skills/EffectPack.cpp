@@ -6,6 +6,7 @@
 #include "character/BoneNameListManager.h"
 #include "core/KException.h"
 #include "core/KWideChar.h"
+#include "actors/KMeshActor.h"
 #include "particles/EmitterManager.h"
 #include "particles/KEmitterBase.h"
 #include "pawn/KPawnBase.h"
@@ -47,8 +48,10 @@ KEmitterBase* RuntimeEmitter(KEmitterActor* actor, int index) {
     return index < actor->m_vecpEmitterProcs.Count() ? actor->m_vecpEmitterProcs[index] : nullptr;
 }
 
+// Through the mesh actors' spawn hook (the emitter manager, or a test's
+// recording spawn), into the owner's or the current level.
 KEmitterActor* SpawnAt(const KVector3& position, const KBasicString& package, KActor* owner) {
-    return CEmitterManager::Instance()->SpawnEmitterActorbyPackageName(position, package, owner, true, false, 0, 0, 0);
+    return KMeshActor::s_pfnSpawnEmitter(position, package, owner, true);
 }
 
 void DestroyHandles(KVector<SEmitterInfo>& handles) {

@@ -533,8 +533,8 @@ void KAcceleratePicture::RenderWindow(const KPoint& origin, int32_t) {
             auto* pawn = owner && owner->IsKindOf(KRUNTIME_CLASS(KPawnBase)) ? static_cast<KPawnBase*>(owner) : nullptr;
             KStateBase* entry = pawn ? pawn->GetSkillStateCountDown(uint16_t(m_dwRealId), m_byIndex) : nullptr;
             if (!entry || m_dwRealId > 0xFFFF) break;
-            if (entry->m_byStackCount > 1) {
-                const KBasicString count = AccelNumber(entry->m_byStackCount);
+            if (entry->m_byPileCount > 1) {
+                const KBasicString count = AccelNumber(entry->m_byPileCount);
                 AccelDrawText(int32_t(x + float(m_nFrameWidth) * m_fStackScale) - AccelTextWidth(count, 12),
                               int32_t(y + float(m_nFrameHeight) * m_fStackScale) - 12, count,
                               KColor(GetAlphaLevel(0), 220, 220, 0), 12);
@@ -548,10 +548,10 @@ void KAcceleratePicture::RenderWindow(const KPoint& origin, int32_t) {
                     AccelDrawText(int32_t(x), int32_t(y) + GetTextDownDbg2_OffsetY(),
                                   KBasicString(u"Max") + AccelNumber(uint32_t(full)), debugColour, 14);
                     AccelDrawText(int32_t(x), int32_t(y) + GetTextDownDbg3_OffsetY(),
-                                  KBasicString(u"Remain") + AccelNumber(entry->m_dwRemainTime), debugColour, 14);
+                                  KBasicString(u"Remain") + AccelNumber(entry->m_nRemainSec), debugColour, 14);
                 }
             }
-            DrawRemainTime(x, y, int32_t(entry->m_dwRemainTime > 0x7FFFFFFFu ? 0x7FFFFFFF : entry->m_dwRemainTime));
+            DrawRemainTime(x, y, int32_t(entry->m_nRemainSec > 0x7FFFFFFFu ? 0x7FFFFFFF : entry->m_nRemainSec));
             break;
         }
         case 5: case 6: case 8: case 22:

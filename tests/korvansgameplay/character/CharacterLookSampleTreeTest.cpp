@@ -224,6 +224,26 @@ TEST(CharacterLookSampleTreeTest, EveryWornItemAndNpcBodyHasItsMeshesAndMaterial
     EXPECT_NE(blocks[u"NPCMESH.GUIDE"], blocks[u"ABODY.U01"]);
 }
 
+// Skill effects aim at "Link Hit": every NPC body and its motions carry it.
+TEST(CharacterLookSampleTreeTest, NpcBodiesAndTheirMotionsCarryTheHitBone) {
+    std::string name;
+    for (char16_t c : std::u16string(CharacterWriter::kHitBone)) {
+        name.push_back(char(c & 0xFF));
+        name.push_back(char(c >> 8));
+    }
+    std::map<std::u16string, GameTreeWriter::Bytes> blocks;
+    for (const PackageWriter::SamplePackage& p : PackageWriter::SamplePackages())
+        if (p.kind == eResKind_SkeletalMesh || p.kind == eResKind_SkeletalAnim)
+            for (const auto& o : p.objects) blocks[p.name + u"." + o.name] = o.block;
+    for (const char16_t* object : {u"NPCMESH.WOLF", u"NPCMESH.WOLFANIM", u"NPCMESH.GUIDE", u"NPCMESH.GUIDEANIM",
+                                   u"NPCMESH.ELDER", u"NPCMESH.ELDERANIM"}) {
+        ASSERT_EQ(blocks.count(object), 1u);
+        const GameTreeWriter::Bytes& block = blocks[object];
+        const std::string bytes(block.begin(), block.end());
+        EXPECT_NE(bytes.find(name), std::string::npos);
+    }
+}
+
 // Each NPC row's collision size (columns 75-78: height, y and x in
 // twentieths, the lift in tenths; the box stands from the lift to the lift
 // plus a tenth of the height) holds the figure its body draws and is no more

@@ -458,8 +458,8 @@ TEST_F(StateDlgTest, AStateIconShowsItsStackCountAndRemainingTime) {
     m_pStates->GetStateData(130)->nContinueTime = 3661;
     KStateBase* live = m_pPlayer->SetSkillState(130, 0, 0, 0, 0, 1);
     ASSERT_NE(live, nullptr);
-    EXPECT_EQ(live->m_dwRemainTime, 3661u);
-    live->m_byStackCount = 3;
+    EXPECT_EQ(live->m_nRemainSec, 3661u);
+    live->m_byPileCount = 3;
     m_pDlg->UpdateSpecState(m_pPlayer);
     KAcceleratePicture* icon = m_pDlg->m_apFixedIcon[0];
     ASSERT_NE(icon, nullptr);
@@ -476,8 +476,8 @@ TEST_F(StateDlgTest, AStateIconShowsItsStackCountAndRemainingTime) {
     EXPECT_NE(std::find(drawn.begin(), drawn.end(), u"1h"), drawn.end());
     EXPECT_NE(std::find(drawn.begin(), drawn.end(), u"3"), drawn.end());
     // A minute later: minutes; a single state shows no count.
-    live->m_dwRemainTime = 59;
-    live->m_byStackCount = 1;
+    live->m_nRemainSec = 59;
+    live->m_byPileCount = 1;
     m_Renderer.ClearCalls();
     icon->RenderWindow(KPoint{0, 0}, 0);
     drawn = texts();

@@ -236,12 +236,12 @@ TEST_F(NpcPawnTest, AStateAddedUpdatedAndRemovedBy42_4) {
     ASSERT_EQ(State42(0, 0, 0, 1, 30, {1, 2, 3, 4, 5, 6}, 25), 0);
     ASSERT_EQ(Ids(m_pNPC), (std::vector<uint16_t>{1}));
     KStateBase* s = m_pNPC->m_vecpSkillState[0];
-    EXPECT_EQ(s->m_dwRemainTime, 30u);
+    EXPECT_EQ(s->m_nRemainSec, 30u);
     EXPECT_FLOAT_EQ(s->m_fEffectScale, 0.5f);
-    EXPECT_EQ(s->m_nHPPerEffect, -5);
-    EXPECT_EQ(s->m_dwCasterID[0], 0x77u);
-    EXPECT_FLOAT_EQ(s->m_vEffectPos.x, 5.0f);  // 133.0 - 128
-    EXPECT_FLOAT_EQ(s->m_vEffectPos.y, 2.0f);
+    EXPECT_EQ(s->m_nValue1, -5);
+    EXPECT_EQ(s->m_CasterUid[0], 0x77u);
+    EXPECT_FLOAT_EQ(s->m_vPullPos.x, 5.0f);  // 133.0 - 128
+    EXPECT_FLOAT_EQ(s->m_vPullPos.y, 2.0f);
     // Three pairs sent: the first two kept, the rest applied.
     EXPECT_EQ(s->m_wValuePair[0][0], 1);
     EXPECT_EQ(s->m_wValuePair[1][1], 4);
@@ -249,8 +249,8 @@ TEST_F(NpcPawnTest, AStateAddedUpdatedAndRemovedBy42_4) {
     EXPECT_FLOAT_EQ(m_pNPC->m_vScaleSize.x, 1.5f);
 
     ASSERT_EQ(State42(1, 1, 0, 9, 99), 0);
-    EXPECT_EQ(s->m_dwRemainTime, 99u);
-    EXPECT_EQ(s->m_byStackCount, 9);
+    EXPECT_EQ(s->m_nRemainSec, 99u);
+    EXPECT_EQ(s->m_byPileCount, 9);
     EXPECT_FLOAT_EQ(s->m_fEffectScale, 0.5f) << "an update keeps the scale";
 
     // Stale count: dropped silently.
@@ -303,8 +303,8 @@ TEST_F(NpcPawnTest, TheFullListResyncsAndDerivedFlagsFollow) {
     ASSERT_EQ(State42(0, 0, 0, 1, 30), 0);
     ASSERT_EQ(FullList({{2, 40}, {4, 50}}), 0);
     EXPECT_EQ(Ids(m_pNPC), (std::vector<uint16_t>{2, 4}));
-    EXPECT_EQ(m_pNPC->m_vecpSkillState[1]->m_dwRemainTime, 50u);
-    EXPECT_EQ(m_pNPC->m_vecpSkillState[1]->m_nMPPerEffect, 8);
+    EXPECT_EQ(m_pNPC->m_vecpSkillState[1]->m_nRemainSec, 50u);
+    EXPECT_EQ(m_pNPC->m_vecpSkillState[1]->m_nValue2, 8);
     EXPECT_EQ(m_pNPC->m_bTransparent, 1);
     EXPECT_EQ(m_pNPC->m_nFadePhase, KPawnBase::kFadeOut);
     EXPECT_FLOAT_EQ(m_pNPC->m_fSizeRate, 1.0f);
@@ -347,9 +347,9 @@ TEST_F(NpcPawnTest, The36_1StatesMatchInOrder) {
     ASSERT_EQ(Dispatch(36, 1, w), 0);
     EXPECT_EQ(Ids(m_pNPC), (std::vector<uint16_t>{1, 6})) << "4 and the second 1 end; 6 is new";
     EXPECT_EQ(m_pNPC->m_vecpSkillState[0], firstOne);
-    EXPECT_EQ(firstOne->m_dwRemainTime, 77u);
-    EXPECT_EQ(firstOne->m_nHPPerEffect, -2);
-    EXPECT_EQ(m_pNPC->m_vecpSkillState[1]->m_dwRemainTime, 77u);
+    EXPECT_EQ(firstOne->m_nRemainSec, 77u);
+    EXPECT_EQ(firstOne->m_nValue1, -2);
+    EXPECT_EQ(m_pNPC->m_vecpSkillState[1]->m_nRemainSec, 77u);
     EXPECT_FLOAT_EQ(m_pNPC->m_fMoveSpeed, 66.0f);
     EXPECT_FLOAT_EQ(m_pNPC->m_fRemainTime, 12.0f);
     EXPECT_EQ(m_pNPC->m_strHeadNumber, KBasicString(u"7"));
@@ -383,7 +383,7 @@ TEST_F(NpcPawnTest, StatesTickDownAndFireTheirPeriod) {
     ASSERT_EQ(FullList({{1, 10}}), 0);
     KStateBase* s = m_pNPC->m_vecpSkillState[0];
     for (int i = 0; i < 10; ++i) m_pNPC->Tick_SkillState(0.5);
-    EXPECT_EQ(s->m_dwRemainTime, 5u);
+    EXPECT_EQ(s->m_nRemainSec, 5u);
     EXPECT_EQ(s->m_nPeriodicCount, 3) << "without a delay the first effect comes at once, then every 2 s";
 }
 
@@ -1136,7 +1136,7 @@ TEST_F(NpcPawnTest, AHitFrameOfASkillGoesToTheCurrentSkillSlot) {
         target->m_bHitFlash = 0;
         target->m_bInjureRecoil = 0;
         m_pNPC->PHitEventFun(KBasicString(u"W0AT01"), 0, 0);
-        EXPECT_EQ(emitter->m_bFired, 1) << "the emitter took the hit step";
+        EXPECT_EQ(emitter->m_bLaunched, 1) << "the emitter took the hit step";
         EXPECT_EQ(m_pNPC->m_nSkillResultsApplied, c.shown);
         EXPECT_EQ(m_pNPC->m_nSkillResultsTransferred, c.transferred);
         EXPECT_EQ(target->m_bHitFlash, 0) << "no weapon hit on the target";
@@ -1204,7 +1204,7 @@ TEST_F(NpcPawnTest, AHitLaunchesTheOnHitSkillAtTheTarget) {
     EXPECT_EQ(emitter->m_qwTargetID, 0x804u);
     EXPECT_EQ(emitter->m_vTargetPos, (KVector3{10.0f, 5.0f, 18.0f})) << "raised by the target's height";
     EXPECT_EQ(emitter->m_wSpeed, 120);
-    EXPECT_EQ(emitter->m_bFired, 1);
+    EXPECT_EQ(emitter->m_bLaunched, 1);
     EXPECT_EQ(slot.pSkillData, ball);
     EXPECT_EQ(slot.bActive, 1);
     EXPECT_EQ(slot.bResultPending, 1);

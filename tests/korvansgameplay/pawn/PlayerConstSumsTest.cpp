@@ -159,7 +159,7 @@ public:
         m_vecStates.push_back(std::make_unique<KStateBase>());
         KStateBase* state = m_vecStates.back().get();
         state->m_pStateData = data;
-        state->m_byStackCount = stack;
+        state->m_byPileCount = stack;
         for (size_t i = 0; i < overrides.size() && i < 2; ++i) {
             state->m_wValuePair[i][0] = overrides[i].first;
             state->m_wValuePair[i][1] = overrides[i].second;

@@ -48,6 +48,27 @@ TEST_P(SkillSampleTree, TheTablesLoadInStartOrderAndAnswer) {
     KBasicString* tip = nullptr;
     states->ParseTipString(states->GetStateData(1), tip);
     EXPECT_EQ(tip[0].View(), u"Stone skin");
+    // A state of every special kind the state objects act on, each in a
+    // group of its own, and a category-25 state with a rhythm colour.
+    const struct {
+        uint16_t id, kind;
+        int32_t params;
+    } special[] = {{9, 1, 1}, {10, 6, 1}, {11, 12, 1}, {12, 13, 1}, {13, 25, 2}, {14, 29, 2}, {15, 33, 1}, {16, 38, 3}};
+    for (const auto& k : special) {
+        const SStateData* s = states->GetStateData(k.id);
+        ASSERT_NE(s, nullptr) << k.id;
+        EXPECT_EQ(s->wStateFuncType, k.kind) << k.id;
+        EXPECT_EQ(s->vecFuncParam.Count(), k.params) << k.id;
+        EXPECT_EQ(s->wGroupID, 100 + k.id) << k.id;
+        EXPECT_TRUE(s->vecAttr.IsEmpty()) << k.id;
+    }
+    EXPECT_EQ(states->GetStateData(12)->byBuffSign & 2, 2) << "the drain harms";
+    EXPECT_EQ(states->GetStateData(13)->vecFuncParam2.Count(), 2) << "raised by state 9";
+    EXPECT_EQ(states->GetStateData(17)->wStateKind, 25);
+    EXPECT_EQ(states->GetStateData(17)->byParamType, 1);
+    EXPECT_EQ(states->GetStateData(17)->vecParamFloat.Count(), 4);
+    states->ParseTipString(states->GetStateData(10), tip);
+    EXPECT_EQ(tip[0].View(), u"Pull");
 
     // Talents: eight, three needing another, one giving skill 100, one
     // shortening skills 100-101 (kind 8), one a general bonus (kind 10).

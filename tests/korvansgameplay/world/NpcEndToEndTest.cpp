@@ -87,7 +87,7 @@ TEST_F(NpcEndToEndTest, MonstersBuffsTransformationsAndFights) {
     Deliver(engine, server, {testserver::SkillStateList(kNpcE2EWolfA, {{5, 30}, {4, 20}})});
     ASSERT_EQ(a->m_vecpSkillState.Count(), 2);
     EXPECT_EQ(a->m_vecpSkillState[0]->GetStateID(), 5);
-    EXPECT_EQ(a->m_vecpSkillState[1]->m_dwRemainTime, 20u);
+    EXPECT_EQ(a->m_vecpSkillState[1]->m_nRemainSec, 20u);
     EXPECT_EQ(a->CanMove(), 0) << "state 5 roots the wolf";
 
     // State 2 tints the wolf (its state materials) and turns it

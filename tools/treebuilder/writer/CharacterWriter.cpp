@@ -143,12 +143,34 @@ std::vector<std::array<Corner, 4>> Sides(const std::vector<Box>& boxes) {
 // way the device culls.
 constexpr uint16_t kQuadTriangles[4][3] = {{0, 1, 2}, {0, 2, 3}, {0, 2, 1}, {0, 3, 2}};
 
+}  // namespace
+
+void AddHitBone(SkeletalMeshRecord& r) {
+    // The point skill effects aim at: above the spine, no corner on it.
+    r.bones.push_back({std::u16string(kHitBone), {}, 1});
+    KCoords frame = r.bindFrames.empty() ? KCoords{} : r.bindFrames[0];
+    frame.origin = {0.0f, 0.0f, -12.0f};
+    r.bindFrames.push_back(frame);
+}
+
+void AddHitBone(SkeletalAnimRecord& motions) {
+    motions.bones.push_back({std::u16string(kHitBone), 55});
+    PackageWriter::TrackEntry still;
+    still.rotations = {{0, 0, 0, 1}};
+    still.positions = {{0, 0, 2}};
+    still.keyTimes = {0.0f};
+    for (PackageWriter::MotionEntry& m : motions.motions) m.tracks.push_back(still);
+}
+
+namespace {
+
 // A skeletal mesh of boxes, every corner on the root bone "Bip01" (the
 // bones are those of the character motions; only the root carries the
 // figure), drawn as one batch of material slot 0.
 SkeletalMeshRecord BoxSkeleton(const std::u16string& package, const std::u16string& object,
                                const std::vector<Box>& boxes) {
     SkeletalMeshRecord r = PackageWriter::SampleSkeleton(package, object);
+    AddHitBone(r);
     SkeletalLODEntry l;
     for (const auto& quad : Sides(boxes)) {
         const uint16_t base = uint16_t(l.points.size());

@@ -37,6 +37,13 @@ constexpr int32_t kAtlasCells = 8;
 constexpr int32_t kAtlasCellPixels = 8;
 KColor AtlasColor(int32_t cell);
 
+// The bone skill effects aim at ("Link Hit", above the spine): onto a
+// character skeleton, and as a still track onto every motion of the
+// character motions.
+constexpr const char16_t* kHitBone = u"Link Hit";
+void AddHitBone(PackageWriter::SkeletalMeshRecord& r);
+void AddHitBone(PackageWriter::SkeletalAnimRecord& motions);
+
 // The character packages above, appended to out; the NPC motions are the
 // given character motions (stance, strike, idle and run) under the NPCs'
 // names, their root kept still.

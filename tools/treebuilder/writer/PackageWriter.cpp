@@ -1504,6 +1504,7 @@ bool SamplePackages(const fs::path& dataFolder, std::vector<SamplePackage>& out,
     {
         SkeletalAnimRecord motions = SampleWalk(5000);
         AddPawnMotions(motions);
+        CharacterWriter::AddHitBone(motions);
         CharacterWriter::AddCharacterPackages(out, motions);
     }
     // The default faces and hair of the player models (static meshes on
