@@ -46,7 +46,7 @@ void KSkillEmitter_TrackBall::Tick(double dt) {
         return;
     }
     if (!m_bFired || m_bFinished) return;
-    SSkillEffect* use = m_pCaster->GetSkillEffect(m_bySlot);
+    SSkillSlot* use = m_pCaster->GetSkillEffect(m_bySlot);
     // The result is handed over at the target's end of the flight (the
     // caster's end for a reverse flight: only a transfer skill's share).
     if (use && use->bResultPending == 1) {
