@@ -5,6 +5,7 @@
 // of one pawn (42/2, 42/3, 42/6, 42/8, 42/10).
 #include <cmath>
 #include <cstring>
+#include <string_view>
 
 #include "MessageReader.h"
 #include "base/StringInfoManager.h"
@@ -228,7 +229,7 @@ int KPawnBase::SetSkillData(SSkillAttr* skill, const uint8_t* message, size_t le
     case 0:
         m_bSkillInProgress = 1;
         m_fCastTime = phaseTime;
-        start();
+        if (!start()) return -1;
         turn();
         SkillPlayShowPhaseMessage(this, skill->nCol42);
         return 0;
@@ -383,7 +384,13 @@ int KPawnBase::SetSkillEffect(SSkillAttr* skill, const uint8_t* message, size_t 
                                             u"KPawnBase::SetSkillEffect Invalid byEffectType = %d!\n", int32_t(launch));
         return -1;
     }
-    KObject* object = KObject::CreateObject(kEmitterClass[launch]);
+    // By name: the emitter kinds register themselves (a kind not linked in
+    // is refused below). The registration list answers when the name map
+    // is not filled yet.
+    KRuntimeClass* emitterClass = KRuntimeClass::FindKRuntimeClass(kEmitterClass[launch]);
+    for (KRuntimeClass* c = KRuntimeClass::GetFirstClass(); !emitterClass && c; c = c->m_pNextClass)
+        if (c->m_pszClassName && std::u16string_view(c->m_pszClassName) == kEmitterClass[launch]) emitterClass = c;
+    KObject* object = emitterClass ? KObject::CreateObject(emitterClass) : nullptr;
     auto* emitter = dynamic_cast<KSkillEmitterBase*>(object);
     if (!emitter) {
         CLogManager::Instance()->LogMessage(LOG_ERROR, kSkillPlayLog,
