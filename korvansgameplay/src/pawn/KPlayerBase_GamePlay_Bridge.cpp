@@ -18,7 +18,6 @@
         return GameClientBridge::PendingOperation(u"KPlayerBase::" #Name, length); \
     }
 
-KPLAYER_PENDING_OPERATION(S2CReviveSkillConfirm)
 KPLAYER_PENDING_OPERATION(S2CPoisonManufacture)
 KPLAYER_PENDING_OPERATION(UpdateGWSkillShortCut)
 KPLAYER_PENDING_OPERATION(S2CPlayMotion)
