@@ -27,6 +27,8 @@
 #include "scene/KTerrain.h"
 #include "skills/PlayerShortcut.h"
 #include "skills/SkillManager.h"
+#include "skills/StateManager.h"
+#include "skills/TalentManager.h"
 #include "team/RAIDManager.h"
 #include "team/TeamManager.h"
 #include "ui/KWindowManager.h"
@@ -496,4 +498,50 @@ int KPlayerBase::S2CReviveSkillConfirm(CMessageReader& message) {
                                                kReviveOfferBox, 0, nullptr, 0, 0.0f, 0, 0, 0);
     return 0;
     K_GUARD_END(u"KPlayerBase::S2CReviveSkillConfirm")
+}
+
+// ---- a grow weapon's element skills (42/15) ----------------------------------------------
+
+int KPlayerBase::UpdateGWSkillShortCut(CMessageReader& message) {
+    K_GUARD_BEGIN
+    constexpr size_t kOldAt = 8, kNewAt = 68, kCountAt = 128, kMaxPairs = 15;
+    const uint8_t* p = message.Current();
+    const size_t n = message.Remaining();
+    if (n <= kCountAt)
+        return GameMessageReceivers::DropShortPayload(u"KPlayerBase::UpdateGWSkillShortCut", 15, int32_t(n),
+                                                      int32_t(kCountAt + 1));
+    const uint8_t count = p[kCountAt];
+    if (count > kMaxPairs) {
+        CLogManager::Instance()->LogMessage(LOG_ERROR, kPlayerSkillLog,
+                                            u"KPlayerBase::UpdateGWSkillShortCut %d pairs (at most 15), dropped\n",
+                                            int32_t(count));
+        return -1;
+    }
+    if (!CTalentManager::Exists() || !CStateManager::Exists() || !CSkillManager::Exists()) return 0;
+    // The skill pairs of a talent's element state, or null.
+    auto pairsOf = [](uint16_t talentId) -> const KVector<int32_t>* {
+        const STalentData* talent = CTalentManager::Instance()->GetTalentData(talentId);
+        if (!talent || talent->byCol8 != 21) return nullptr;
+        const SStateData* state = CStateManager::Instance()->GetStateData(talent->wCol9);
+        if (!state || state->wStateFuncType != 25) return nullptr;
+        return &state->vecFuncParam;
+    };
+    for (size_t i = 0; i < count; ++i) {
+        const uint16_t oldTalent = uint16_t(p[kOldAt + 4 * i] | (p[kOldAt + 4 * i + 1] << 8));
+        const uint16_t newTalent = uint16_t(p[kNewAt + 4 * i] | (p[kNewAt + 4 * i + 1] << 8));
+        const KVector<int32_t>* oldPairs = pairsOf(oldTalent);
+        const KVector<int32_t>* newPairs = pairsOf(newTalent);
+        if (!oldPairs || !newPairs) continue;
+        const int32_t pairs = std::min(oldPairs->Count(), newPairs->Count()) / 2;
+        for (int32_t j = 0; j < pairs; ++j) {
+            const uint16_t oldId = uint16_t((*oldPairs)[2 * j]), newId = uint16_t((*newPairs)[2 * j]);
+            const uint8_t oldLevel = uint8_t((*oldPairs)[2 * j + 1]), newLevel = uint8_t((*newPairs)[2 * j + 1]);
+            if (!CSkillManager::Instance()->GetSkillData(oldId, oldLevel) ||
+                !CSkillManager::Instance()->GetSkillData(newId, newLevel))
+                break;
+            OnSkillIconChanged(oldId, oldLevel, newId, newLevel);
+        }
+    }
+    return 0;
+    K_GUARD_END(u"KPlayerBase::UpdateGWSkillShortCut")
 }

@@ -211,4 +211,22 @@ TEST_F(SkillCheckTest, ASecondReviveOfferWhileTheFirstIsOpenIsIgnored) {
     EXPECT_TRUE(log.Contains(u"name without its end"));
 }
 
+// 42/15: the pair count is checked against the message and its fifteen
+// places before anything is read.
+TEST_F(SkillCheckTest, AGrowWeaponChangeReadsOnlyItsPairs) {
+    std::vector<uint8_t> m(129, 0);
+    const uint64_t id = kMainId;
+    std::memcpy(m.data(), &id, 8);
+    m[128] = 15;
+    EXPECT_EQ(m_pMain->UpdateGWSkillShortCut(MessageOver(m.data(), int32_t(m.size()))), 0);
+    m[128] = 16;
+    {
+        KLogCapture log;
+        EXPECT_EQ(m_pMain->UpdateGWSkillShortCut(MessageOver(m.data(), int32_t(m.size()))), -1);
+        EXPECT_TRUE(log.Contains(u"16 pairs (at most 15)"));
+    }
+    EXPECT_EQ(m_pMain->UpdateGWSkillShortCut(MessageOver(m.data(), 128)), -1) << "no count byte";
+    EXPECT_EQ(m_pMain->m_vecSkillIconChange.Count(), 0);
+}
+
 }  // namespace
