@@ -9,6 +9,7 @@
 
 #include "GameMessageTestSupport.h"
 #include "KLogCapture.h"
+#include "SkillWorld.h"
 #include "WalkFixture.h"
 #include "actors/ActorManager.h"
 #include "skills/KSkillEmitterBase.h"
@@ -412,6 +413,56 @@ TEST_F(SkillPlayTest, ShareSpawnAndRunSpeedMessagesReadWithinTheirLength) {
     EXPECT_EQ(m_pMain->S2CSetSkillRunSpeed(MessageOver(run.data(), int32_t(run.size()))), 0);
     EXPECT_FLOAT_EQ(m_pMain->m_fRunSpeedBonus, -7.0f);
     EXPECT_EQ(m_pMain->S2CSetSkillRunSpeed(MessageOver(run.data(), 9)), -1);
+}
+
+// The test server's round of a use (cast, launch, result, end) through the
+// bridge: the main player's use on the wolf shows its number and line when
+// the effect ends and frees the slot at the end; a refusal shows its
+// message; the small messages reach the pawn.
+TEST_F(SkillPlayTest, TheTestServersSkillMessagesPlayThroughTheBridge) {
+    SSkillAttr* skill = Skill();
+    auto deliver = [&](const std::vector<uint8_t>& whole) {
+        CMessageWriter payload;
+        payload.WriteBytes(whole.data() + 4, whole.size() - 4);
+        return Dispatch(whole[2], whole[3], payload);
+    };
+    testserver::SSkillUse use;
+    use.qwCasterID = kMainId;
+    use.bySlot = 2;
+    use.wSkillID = kPlaySkillId;
+    use.wCastTenths = 10;
+    use.wProcessTenths = 5;
+    use.qwTargetID = kSkillPlayOtherId;
+    use.hits = {testserver::SSkillHit{kSkillPlayOtherId, -42, 0, 2}};
+    const std::vector<std::vector<uint8_t>> round = testserver::SkillUseRound(use);
+    ASSERT_EQ(round.size(), 4u);
+    EXPECT_EQ(round[0][4 + 12], 0);
+    EXPECT_EQ(round[3][4 + 12], 17);
+    SSkillSlot& slot = *m_pMain->GetSkillEffect(2);
+    ASSERT_EQ(deliver(round[0]), 0);
+    EXPECT_EQ(slot.pSkill, skill);
+    EXPECT_EQ(slot.bActive, 1);
+    ASSERT_EQ(deliver(round[1]), 0);
+    ASSERT_EQ(deliver(round[2]), 0);
+    EXPECT_EQ(slot.bResultPending, 1);
+    m_pMain->SkillEffectFinish(2);  // the emitter's end
+    EXPECT_EQ(m_pOther->m_nLastDamageShown, 42);
+    EXPECT_EQ(m_pMain->m_dwLastSkillLine, 56601u);
+    ASSERT_EQ(deliver(round[3]), 0);
+    EXPECT_EQ(slot.bActive, 0);
+    EXPECT_EQ(m_pMain->m_bSkillInProgress, 0);
+
+    ASSERT_EQ(deliver(testserver::SkillRefusal(kMainId, kPlaySkillId, 1, 10)), 0);
+    EXPECT_EQ(m_pMain->m_dwLastSkillError, 1066u);
+
+    skill->vecParam.Resize(0);
+    for (int32_t p : {100, 40}) skill->vecParam.PushBack(p);
+    ASSERT_EQ(deliver(testserver::SkillKnockBack(kSkillPlayOtherId, 56.0f + 50.0f, 106.0f, kPlaySkillId, 1)), 0);
+    EXPECT_EQ(m_pOther->m_bKnockBack, 1);
+    ASSERT_EQ(deliver(testserver::SkillRunSpeed(kSkillPlayOtherId, 12)), 0);
+    EXPECT_FLOAT_EQ(m_pOther->m_fRunSpeedBonus, 12.0f);
+    ASSERT_EQ(deliver(testserver::SkillShareDamage(kMainId, 9, {kSkillPlayOtherId})), 0);
+    EXPECT_EQ(m_pOther->m_nLastDamageShown, 9);
 }
 
 }  // namespace
