@@ -1446,6 +1446,20 @@ public:
     uint16_t CalculateSkillDistance(const SSkillAttr* skill) override;
     // Starts the cool-down of a skill's group on the shortcut timers.
     void StartCoolDown(uint16_t skillId, uint8_t level, float seconds);
+    float GetChargeStopDistance() override;
+    // Extra skills granted and withdrawn by skill states (one entry per id
+    // and level: id, level, level - 1 floored at 0). Each change asks the
+    // skill tree for a redraw (counted until the tree takes it).
+    struct SExtraSkill {
+        int32_t nSkillID = 0;
+        int32_t nLevel = 0;
+        int32_t nLowest = 0;
+        bool operator==(const SExtraSkill&) const = default;
+    };
+    void RegisterExtraSkill(uint16_t skillId, uint8_t level);
+    void UnregisterExtraSkill(uint16_t skillId, uint8_t level);
+    KVector<SExtraSkill> m_vecExtraSkill;
+    int32_t m_nSkillTreeRefreshes = 0;
 
     // Pets on duty (least form until the pet features fill it): the local
     // player's summoned pet and the on-duty records with their cool-down

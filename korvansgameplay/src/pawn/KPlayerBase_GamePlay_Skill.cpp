@@ -392,19 +392,42 @@ void KPlayerBase::ResponseSkillError(KPawnBase* caster, uint16_t skillId, uint8_
 
 // ---- cast time, cool-down, range --------------------------------------------------------
 
+namespace {
+
+// The talents that change skills (talent kind 8) covering the skill: the
+// sum of their values and the value of the last one (0 without any).
+void PlayerSkillTalents(const KVector<uint16_t>& talents, uint16_t skillId, int32_t& sum, int32_t& last) {
+    sum = 0;
+    last = 0;
+    if (!CTalentManager::Exists()) return;
+    for (uint16_t id : talents) {
+        const STalentData* talent = CTalentManager::Instance()->GetTalentData(id);
+        if (!talent) continue;
+        if (skillId < talent->wCol10 || uint32_t(skillId) >= uint32_t(talent->wCol10) + talent->wCol9) continue;
+        sum += talent->wSkillEffectValue;
+        last = talent->wSkillEffectValue;
+    }
+}
+
+}  // namespace
+
 float KPlayerBase::CalculateCastTime(const SSkillAttr* skill) {
     if (!skill) return 0.0f;
     if (skill->byActiveType != 1 && (skill->wSkillID & kLearnedSkillBit))
         if (const CSkill* learned = FindSkill(skill->wSkillID))
             return learned->GetSkillTime(skill->byLev, 0) * m_fCastTimeRate;
-    return std::max(0.0f, skill->fCastTime) * m_fCastTimeRate;
+    int32_t sum = 0, last = 0;
+    PlayerSkillTalents(m_vecTalentList2[0], skill->wSkillID, sum, last);
+    return std::max(0.0f, skill->fCastTime - float(sum) * 0.1f) * m_fCastTimeRate;
 }
 
 float KPlayerBase::CalculateCoolDownTime(const SSkillAttr* skill) {
     if (!skill) return 0.0f;
     if (skill->byActiveType != 1 && (skill->wSkillID & kLearnedSkillBit))
         if (const CSkill* learned = FindSkill(skill->wSkillID)) return learned->GetSkillTime(skill->byLev, 1);
-    return std::max(0.0f, skill->fCoolDown);
+    int32_t sum = 0, last = 0;
+    PlayerSkillTalents(m_vecTalentList2[0], skill->wSkillID, sum, last);
+    return std::max(0.0f, skill->fCoolDown - float(sum) * 0.1f);
 }
 
 uint16_t KPlayerBase::CalculateSkillDistance(const SSkillAttr* skill) {
@@ -412,7 +435,37 @@ uint16_t KPlayerBase::CalculateSkillDistance(const SSkillAttr* skill) {
     if (skill->byActiveType != 1 && (skill->wSkillID & kLearnedSkillBit))
         if (const CSkill* learned = FindSkill(skill->wSkillID))
             return uint16_t(std::clamp(learned->GetSkillDistance(skill->byLev), 0, 0xFFFF));
-    return skill->wMaxDistance;
+    int32_t sum = 0, last = 0;
+    PlayerSkillTalents(m_vecTalentList2[0], skill->wSkillID, sum, last);
+    return uint16_t(std::min<int32_t>(0xFFFF, int32_t(skill->wMaxDistance) + last));
+}
+
+float KPlayerBase::GetChargeStopDistance() {
+    // A main-hand item of class 10 stops the charge at 15.9.
+    CCompItemData* item = nullptr;
+    const SITEMATTR* attr = nullptr;
+    if (GetDollEquip(6, item) == 100 && item && CItemManager::Exists() &&
+        CItemManager::Instance()->GetItemData(item->GetItemID(), attr) == 0 && attr && attr->wClassify == 10)
+        return 15.9f;
+    return float(GetAtkRange());
+}
+
+// ---- extra skills (granted by skill states) -----------------------------------------------
+
+void KPlayerBase::RegisterExtraSkill(uint16_t skillId, uint8_t level) {
+    for (const SExtraSkill& e : m_vecExtraSkill)
+        if (e.nSkillID == skillId && e.nLevel == level) return;
+    m_vecExtraSkill.PushBack(SExtraSkill{skillId, level, std::max(int32_t(level) - 1, 0)});
+    ++m_nSkillTreeRefreshes;
+}
+
+void KPlayerBase::UnregisterExtraSkill(uint16_t skillId, uint8_t level) {
+    for (int32_t i = 0; i < m_vecExtraSkill.Count(); ++i) {
+        if (m_vecExtraSkill[i].nSkillID != skillId || m_vecExtraSkill[i].nLevel != level) continue;
+        m_vecExtraSkill.EraseAt(i);
+        ++m_nSkillTreeRefreshes;
+        return;
+    }
 }
 
 // ---- cool-downs -------------------------------------------------------------------------

@@ -11,6 +11,7 @@
 #include "KLogCapture.h"
 #include "WalkFixture.h"
 #include "skills/SkillManager.h"
+#include "skills/TalentManager.h"
 
 namespace {
 
@@ -227,6 +228,71 @@ TEST_F(SkillCheckTest, AGrowWeaponChangeReadsOnlyItsPairs) {
     }
     EXPECT_EQ(m_pMain->UpdateGWSkillShortCut(MessageOver(m.data(), 128)), -1) << "no count byte";
     EXPECT_EQ(m_pMain->m_vecSkillIconChange.Count(), 0);
+}
+
+// The table form's talents: every covering talent of kind 8 shortens the
+// cast time and the cool-down by a tenth of its value; the range takes the
+// last one's value. Talents whose span misses the skill count nothing.
+TEST_F(SkillCheckTest, TalentsShortenTheCastAndCoolDownAndTheLastOneWidensTheRange) {
+    auto* talents = Singletons().Fresh<CTalentManager>();
+    auto talent = [&](uint16_t id, uint16_t first, uint16_t span, uint16_t value) {
+        STalentData* t = talents->GetTalentData(id);
+        if (!t) {
+            t = new STalentData;
+            talents->m_mapTalent.InsertUniqueResize(uint32_t(id), t);
+        }
+        t->wTalentID = id;
+        t->byCol8 = 8;
+        t->wCol10 = first;
+        t->wCol9 = span;
+        t->wSkillEffectValue = value;
+        m_pMain->m_vecTalentList2[0].PushBack(id);
+    };
+    SSkillAttr& skill = Fresh();
+    skill.fCastTime = 3.0f;
+    skill.fCoolDown = 4.0f;
+    struct Case {
+        const char* name;
+        std::vector<std::vector<uint16_t>> talents;  // id, first skill, span, value
+        float ratio;
+        float cast, coolDown;
+        uint16_t range;
+    } const cases[] = {
+        {"no talents", {}, 1.0f, 3.0f, 4.0f, 30},
+        {"two covering talents, 5 then 10", {{16, 400, 30, 5}, {32, 420, 1, 10}}, 1.0f, 1.5f, 2.5f, 40},
+        {"the later one's range: 10 then 5", {{16, 420, 1, 10}, {32, 410, 11, 5}}, 1.0f, 1.5f, 2.5f, 35},
+        {"a talent past the skill", {{16, 421, 5, 10}}, 1.0f, 3.0f, 4.0f, 30},
+        {"a talent ending before the skill", {{16, 410, 10, 10}}, 1.0f, 3.0f, 4.0f, 30},
+        {"never below 0; the ratio after", {{16, 420, 1, 50}}, 0.5f, 0.0f, 0.0f, 80},
+        {"the cast-time ratio scales only the cast", {{16, 420, 1, 10}}, 2.0f, 4.0f, 3.0f, 40},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_pMain->m_vecTalentList2[0].Resize(0);
+        for (const auto& t : c.talents) talent(t[0], t[1], t[2], t[3]);
+        m_pMain->m_fCastTimeRate = c.ratio;
+        EXPECT_FLOAT_EQ(m_pMain->CalculateCastTime(&skill), c.cast);
+        EXPECT_FLOAT_EQ(m_pMain->CalculateCoolDownTime(&skill), c.coolDown);
+        EXPECT_EQ(m_pMain->CalculateSkillDistance(&skill), c.range);
+    }
+    m_pMain->m_fCastTimeRate = 1.0f;
+    m_pMain->m_vecTalentList2[0].Resize(0);
+}
+
+// Extra skills: one entry per id and level; withdrawing removes the first.
+TEST_F(SkillCheckTest, ExtraSkillsAreKeptOncePerIdAndLevel) {
+    m_pMain->RegisterExtraSkill(500, 3);
+    m_pMain->RegisterExtraSkill(500, 3);
+    m_pMain->RegisterExtraSkill(500, 0);
+    ASSERT_EQ(m_pMain->m_vecExtraSkill.Count(), 2);
+    EXPECT_EQ(m_pMain->m_vecExtraSkill[0], (KPlayerBase::SExtraSkill{500, 3, 2}));
+    EXPECT_EQ(m_pMain->m_vecExtraSkill[1], (KPlayerBase::SExtraSkill{500, 0, 0}));
+    EXPECT_EQ(m_pMain->m_nSkillTreeRefreshes, 2);
+    m_pMain->UnregisterExtraSkill(500, 3);
+    m_pMain->UnregisterExtraSkill(501, 1);
+    ASSERT_EQ(m_pMain->m_vecExtraSkill.Count(), 1);
+    EXPECT_EQ(m_pMain->m_vecExtraSkill[0].nLevel, 0);
+    EXPECT_EQ(m_pMain->m_nSkillTreeRefreshes, 3);
 }
 
 }  // namespace
