@@ -101,7 +101,7 @@ struct EmitterBenchWorld {
         lastBalls[i].clear();
         KNPCBase* caster = casters[i];
         KNPCBase* target = targets[i];
-        SSkillEffect* slot = caster->GetSkillEffect(0);
+        SSkillSlot* slot = caster->GetSkillEffect(0);
         auto* ball = static_cast<KSkillEmitter_TrackBall*>(KSkillEmitter_TrackBall::CreateObject());
         SSkillEmitterSpawn spawn;
         spawn.pCaster = caster;
@@ -113,7 +113,7 @@ struct EmitterBenchWorld {
         slot->bActive = 1;
         slot->bProcessDone = 1;
         slot->bResultPending = 1;
-        slot->pSkillData = &skill;
+        slot->pSkill = &skill;
         slot->pEmitter = ball;
         if (slot->vecTarget.Num() == 0) slot->vecTarget.PushBackEmpty();
         ball->StartMainEffectStep2();

@@ -31,24 +31,26 @@ struct SSkillAttr;
 
 class KSkillEmitterBase;
 
-// One result of a skill use for one hit pawn, as the server sends it.
+// One result of a skill use for one hit pawn, as the server sends it (the
+// 28-byte target record of 42/1: the last 11 bytes are carried, not read).
 struct SSkillTarget {
+    static constexpr int32_t kWireBytes = 28;
     uint64_t qwTargetID = 0;
     int32_t nHPChange = 0;   // negative: damage, positive: heal
     int32_t nMPChange = 0;
     uint8_t byHitKind = 0;   // the damage-number kind
 };
 
-// One of the pawn's five skill-effect slots: one use of a skill, from its
-// start (active) until its effect and process phases have both ended and
-// its results were shown (KPawnBase_Skill.cpp).
-struct SSkillEffect {
+// One of the pawn's five skill slots: one use of a skill, from its start
+// (active) until its effect and process phases have both ended and its
+// results were shown (KPawnBase_Skill.cpp, docs/skill-play.md).
+struct SSkillSlot {
     uint8_t bActive = 0;              // the slot holds a skill use
     uint8_t bEffectDone = 0;          // the emitter's effect phase has ended
     uint8_t bProcessDone = 0;         // the process phase has ended
     int32_t bResultApplied = 0;
     int32_t bResultPending = 0;       // results are stored and not shown yet
-    SSkillAttr* pSkillData = nullptr; // the table's record the slot performs
+    SSkillAttr* pSkill = nullptr;     // the table's record the slot performs
     uint64_t qwTargetID = 0;          // the skill's target
     float fTargetX = 0.0f;
     float fTargetY = 0.0f;
@@ -126,7 +128,7 @@ public:
         (void)payload;
         return 0;
     }
-    // Ticks the skill-effect slots' emitters, then the skill states.
+    // The skill movements (charge, jump, pull, knock-back), the slots' emitters, then the skill states.
     virtual void SkillTick(double dt);
     // The struck pawn's reaction to a hit (32: hurt): nothing here; NPCs
     // and players bend and flash.
@@ -305,16 +307,11 @@ public:
     int S2CFightState(CMessageReader& message);
     int SetSkillCoolDown(CMessageReader& message);
     void SetEnemyPawnByRid(uint64_t id);
-    // The area value of the pawn's current skill when its index is at most
-    // 4 and it has one (the skills fill it): false here.
-    virtual bool GetCurSkillArea(float& area) { return false; }
+    // 42/3: the pull toward a point of the current skill (its pull speed).
+    int S2CSkillPull(CMessageReader& message);
+    // 42/10: the run-speed bonus of the run states.
+    int S2CSetSkillRunSpeed(CMessageReader& message);
 
-    // 42/3: the ground target of the current skill, kept until it is cast.
-    int32_t m_bPendingGroundTarget = 0;
-    float m_fPendingGroundArea = 0.0f;
-    KVector3 m_vPendingGroundTarget;
-    // 42/10: the term movement adds to the pawn's rate.
-    float m_fAddMoveRate = 0.0f;
     // 42/13: the pending skill value, its flag and its companion field.
     int32_t m_bPendingSkillValue = 0;
     int32_t m_nPendingSkillValue = 0;
@@ -357,9 +354,9 @@ public:
     uint8_t m_byCurSkillEffect = 255;
     // The five skill-effect slots, made by InitProperties.
     static constexpr int32_t kSkillEffectSlots = 5;
-    std::unique_ptr<SSkillEffect> m_pSkillEffect[kSkillEffectSlots];
+    std::unique_ptr<SSkillSlot> m_pSkillEffect[kSkillEffectSlots];
     // The slot of an index (null outside 0..4 or before InitProperties).
-    SSkillEffect* GetSkillEffect(int32_t slot) const {
+    SSkillSlot* GetSkillEffect(int32_t slot) const {
         return slot >= 0 && slot < kSkillEffectSlots ? m_pSkillEffect[slot].get() : nullptr;
     }
     // Slot completion (KPawnBase_Skill.cpp). ClearSkillInfo destroys the
@@ -377,16 +374,89 @@ public:
     void ShowSkillResults(int32_t slot);
     // Stores the current slot index when the stored one is 0..4 or 255.
     void SetCurSkillSlot(int32_t slot);
-    // Shows the slot's stored results (least form: marks them shown, the
-    // numbers come with the skill play); nothing while none are pending.
+
+    // ---- skill play (KPawnBase_Skill.cpp, docs/skill-play.md) ----
+    // One phase of a skill use (the controllers call it once per phase):
+    // the 42/1 payload from the object id on. 0, or -1 (logged) for a
+    // payload too short for its phase or its target records.
+    int SetSkillData(SSkillAttr* skill, const uint8_t* message, size_t length);
+    // Process start of a charge or jump (kinds 3, 10, 26): true when a
+    // charge runs (its emitter gets the time on arrival).
+    bool StartSkillMovement(const SSkillAttr& skill, const uint8_t* message);
+    // Skill movements placed through the octree (off: the collision map's
+    // heights averaged).
+    static int32_t s_bSkillCollisionPlacement;
+    // Makes the slot's emitter by the skill's launch kind: the slot index,
+    // or -1 (logged) for an unknown kind or an emitter that refuses.
+    virtual int SetSkillEffect(SSkillAttr* skill, const uint8_t* message, size_t length);
+    // Shows the slot's stored results: hit effects, shake, numbers and the
+    // combat lines; nothing while none are pending. Type 2 and 8 are final
+    // applications, 16 shows the first found record's numbers only.
     virtual void ApplySkillResult(int32_t slot, int32_t applied, int32_t pending, float ratio, uint8_t type);
+    // A transfer skill's share for the caster (the first record, negated).
     virtual void ApplySkillResultTransfer(int32_t slot, int32_t applied, int32_t pending, float ratio, uint8_t type);
-    // How often results were shown (the numbers and lines come with the
-    // skill play; tests read these).
+    // The numbers of one record on the hit pawn: the result of the last
+    // SpawnDamageEffect, 0 when none ran.
+    int SpawnSkillDamageEffect(const SSkillTarget& record, KPawnBase* hit, int32_t nonFinal, uint8_t type, float ratio);
+    // The pawn's own cast time, cool-down and range of a skill (players
+    // add their talents and learned skills).
+    virtual float CalculateCastTime(const SSkillAttr* skill);
+    virtual float CalculateCoolDownTime(const SSkillAttr* skill);
+    // Starts a knock-back toward the point (nominal distance and time).
+    void KnockBack(float targetX, float targetY, float distance, float time);
+    // Moves the pawn to a point of a skill movement (collision placement
+    // or the collision map's height), the main player's camera follows.
+    void PlaceSkillPosition(const KVector3& position);
+    // The stop distance of a charge: the attack range (15.9 for a player
+    // holding a main-hand item of class 10).
+    virtual float GetChargeStopDistance() { return float(GetAtkRange()); }
+    // Set by the skill states that absorb damage: numbers of skill damage
+    // are not shown while it holds.
+    virtual int HoldsDamageShield() { return m_bDamageShield; }
+    // The transformation states by equipment (turn kind 15).
+    KVector<SStateData*>& FilterTurnEquipState(KVector<SStateData*>& out);
+    int FindNowTurnStateAttrByItemGroup(uint8_t group, SStateData*& out);
+    int GetNowTurnStateAttr(int32_t index, SStateData*& out);
+    int32_t GetNowTurnStateAttrSize();
+
+    // How often results were shown (tests read these), and the last combat
+    // line shown by this pawn's results (0: none yet).
     int32_t m_nSkillResultsApplied = 0;
     int32_t m_nSkillResultsTransferred = 0;
-    // Set while a skill use runs; cleared with the current slot.
+    uint32_t m_dwLastSkillLine = 0;
+    // Set at cast start and process start; cleared at the end, at an
+    // interruption and with the current slot.
     int32_t m_bSkillInProgress = 0;
+    float m_fCastTime = 0.0f;      // seconds of the current cast
+    float m_fProcessTime = 0.0f;   // seconds of the current process phase
+    // Ticked with the skill tick when present (not owned).
+    KActor* m_pSkillExtraEffect = nullptr;
+    // Charge and jump.
+    int32_t m_bCharging = 0;
+    KPawnBase* m_pChargeTarget = nullptr;
+    KVector3 m_vChargeTarget;
+    float m_fChargeSpeed = 0.0f;
+    float m_fChargeProcessTime = 0.0f;
+    int32_t m_bJump = 0;
+    float m_fJumpWait = 0.0f;
+    float m_fJumpTime = 0.0f;
+    // Pull toward a point (42/3).
+    int32_t m_bPulled = 0;
+    KVector3 m_vPullTarget;
+    float m_fPullSpeed = 0.0f;
+    // Knock-back (42/8); m_bKnockBack below.
+    KVector3 m_vKnockStart;
+    KVector3 m_vKnockTarget;
+    float m_fKnockTotal = 0.0f;
+    float m_fKnockLeft = 0.0f;
+    // Guarding skills (kinds 5, 14) with a shield or temporary equipment.
+    int32_t m_bSkillGuard = 0;
+    // 42/10: added to the base run speed by the run states.
+    float m_fRunSpeedBonus = 0.0f;
+    // Damage immunity (negative skill changes shown as 0) and the damage
+    // shield, both set from the pawn's states.
+    int32_t m_bDamageImmune = 0;
+    int32_t m_bDamageShield = 0;
     // The damage list: owned records, freed by Destroy.
     KOwnedPtrVector<SPawnDamage> m_vecpDamage;
     // The two skill-movement words of the moving skill kinds (3, 10, 26).

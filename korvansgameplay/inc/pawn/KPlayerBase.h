@@ -476,10 +476,8 @@ public:
     int S2CUpdateRidingInfo(CMessageReader& payload);
     void ShowLayerCarrierPoint();
     void StartCoolDown(uint16_t groupId, float seconds);
-    // Does the pawn carry the states the skill needs: 1, else 14 (rule 0
-    // any of the first list, 1 all of it, 2 all of it and one of the
-    // second; an empty first list needs nothing, another rule fails).
-    int CheckSkillState(const SSkillAttr* skill);
+    // The state check without a target (14 without a skill).
+    int CheckSkillState(const SSkillAttr* skill) { return skill ? CheckSkillState(*skill, nullptr) : 14; }
     // The 36/4 types and the names of their handlers (docs and tests).
     static const char16_t* UpdatePawnInfoHandlerName(uint8_t type);
 
@@ -1184,8 +1182,9 @@ public:
     // A use box's OK (the box codes above): the pending use record, or
     // the slot of the box's user data for code 47.
     void UseBoxAnswer(int32_t answer, uint16_t functionCode, int32_t userSlot);
-    // Starts the skill an item carries (least form until the skill bar's
-    // use request comes: the calls are kept in order); 0.
+    // A skill use asked by a shortcut, the skill tree or an item: the main
+    // player's controller queues it (its answer). The asks are kept in
+    // order (m_vecItemSkillUse). On another player: logged, -1.
     int C2SUseSkill(uint16_t skillId, uint8_t level, int32_t slot);
     struct SItemSkillUse {
         uint16_t wSkillID = 0;
@@ -1448,15 +1447,51 @@ public:
     // terrain position. Refused (-1) without an enemy, and in a safe area
     // unless the current map is an instance of a kind outside 104-106.
     int C2SStartAtk();
-    // Skill use checks (least forms until the skill features decide them):
-    // 1 when the skill can be used now; 0 without caster or skill; for a
-    // skill aimed at a pawn, 2 without a pawn to aim at (a friendly skill of
-    // target type 0 or 1 passes), 7 beyond the cast range, 8 inside the
-    // minimum distance (squared horizontal distances).
+    // ---- skill use (KPlayerBase_GamePlay_Skill.cpp, docs/skill-play.md) ----
+    // The skill checks: each answers a result code, 1 when the skill may be
+    // used now (the codes and their messages: ResponseSkillError).
+    int CheckSkill(const SSkillAttr& skill, KPawnBase* target);
+    int CheckSkillLearn(const SSkillAttr& skill, KPawnBase* target);
+    int CheckSkillStatus(const SSkillAttr& skill, KPawnBase* target);
+    int CheckSkillState(const SSkillAttr& skill, KPawnBase* target);
+    int CheckSkillLimit(const SSkillAttr& skill, KPawnBase* target);
+    int CheckCoolDown(const SSkillAttr& skill, KPawnBase* target);
+    int CheckSkillRequest(const SSkillAttr& skill, KPawnBase* target);
+    int CheckSkillTarget(const SSkillAttr& skill, KPawnBase* target);
+    // The controller's form: the caster's checks (0 without a player caster
+    // or skill).
     static int CheckSkill(KPawnBase* caster, const SSkillAttr* skill, KPawnBase* target);
-    // Reports a skill-check code other than 1 to the player (a log line
-    // until the skill features show its message).
-    static void ResponseSkillError(KPawnBase* caster, uint16_t skillId, uint8_t level, int code, int32_t show);
+    // Shows the message of a result code; a local check (the player's own
+    // test before sending) keeps quiet about a skill in progress.
+    void ResponseSkillError(uint16_t skillId, uint8_t level, int code, int32_t localCheck);
+    static void ResponseSkillError(KPawnBase* caster, uint16_t skillId, uint8_t level, int code, int32_t localCheck);
+    // The string id ResponseSkillError shows for a code (0: none).
+    uint32_t SkillErrorMessage(uint16_t skillId, uint8_t level, int code, int32_t localCheck);
+    // The last message id ResponseSkillError showed (0: none yet).
+    uint32_t m_dwLastSkillError = 0;
+    // The text of the last revive offer (42/9) put in the box.
+    KBasicString m_strReviveOfferText;
+    // The player's cast time (the states' ratio applied), cool-down and
+    // range of a skill: a learned skill's own values, else the table's.
+    float CalculateCastTime(const SSkillAttr* skill) override;
+    float CalculateCoolDownTime(const SSkillAttr* skill) override;
+    uint16_t CalculateSkillDistance(const SSkillAttr* skill) override;
+    // Starts the cool-down of a skill's group on the shortcut timers.
+    void StartCoolDown(uint16_t skillId, uint8_t level, float seconds);
+    float GetChargeStopDistance() override;
+    // Extra skills granted and withdrawn by skill states (one entry per id
+    // and level: id, level, level - 1 floored at 0). Each change asks the
+    // skill tree for a redraw (counted until the tree takes it).
+    struct SExtraSkill {
+        int32_t nSkillID = 0;
+        int32_t nLevel = 0;
+        int32_t nLowest = 0;
+        bool operator==(const SExtraSkill&) const = default;
+    };
+    void RegisterExtraSkill(uint16_t skillId, uint8_t level);
+    void UnregisterExtraSkill(uint16_t skillId, uint8_t level);
+    KVector<SExtraSkill> m_vecExtraSkill;
+    int32_t m_nSkillTreeRefreshes = 0;
 
     // Pets on duty (least form until the pet features fill it): the local
     // player's summoned pet and the on-duty records with their cool-down

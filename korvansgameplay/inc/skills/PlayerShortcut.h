@@ -38,6 +38,15 @@ public:
     int32_t GetCoolDownData(int32_t key, SCoolDownData& out) const;
     // Starts (or restarts) the key's timer; a full bar drops the start. 0 or -1.
     int32_t StartCoolDown(int32_t key, float totalSeconds);
+    // The cool-down a skill use starts (accelerated starts count the same).
+    int32_t SetAccelCountDown(int32_t key, float totalSeconds, int32_t accel) {
+        (void)accel;
+        return StartCoolDown(key, totalSeconds);
+    }
+    // Ends every running timer (a skill that refreshes all cool-downs).
+    void FinishAllCountDown() {
+        for (STimer& timer : m_arrTimer) timer = STimer{};
+    }
     // Counts the timers on; an ended timer stops.
     void TickCoolDown(float elapsedSeconds);
 

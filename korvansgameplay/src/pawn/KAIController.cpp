@@ -69,6 +69,7 @@ int KAIController::UseSkill(CMessageReader& record) {
     K_GUARD_BEGIN
     static constexpr const char16_t* kReceiver = u"KAIController::UseSkill";
     const int32_t length = static_cast<int32_t>(record.Remaining());
+    const uint8_t* payload = record.Current();
     SNpcSkillUseRecord use;
     if (!use.Read(record)) return GameMessageReceivers::DropShortPayload(kReceiver, 1, length, kSkillRecordSize);
     const uint8_t secondMotion = use.bySecondMotion, level = use.byLevel, phase = use.byPhase;
@@ -85,6 +86,7 @@ int KAIController::UseSkill(CMessageReader& record) {
         return -1;
     }
     const KVector3 point{x, y, pawn->m_Pos.z};
+    pawn->SetSkillData(skill, payload, size_t(length));
     if (phase == 0 || phase == 16) {
         ClearCmd();
         auto* command = new MotionCmd(this, MotionCmd::kHeldSkillMotion);

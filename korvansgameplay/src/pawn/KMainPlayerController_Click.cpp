@@ -184,8 +184,8 @@ int KMainPlayerController::ClickFloor(const KVector3& point, KActor* actor) {
     if (!terrain->GetNearestWalkablePos(goal, pawn->GetWalkableLevel(), pawn->GetWalkableMask())) return 0;
     if (m_eCurPlayerState == 37) {
         // A launch skill that moves takes the point and nothing else.
-        SSkillEffect* slot = pawn->GetSkillEffect(m_LaunchState.m_bySkillSlot);
-        if (slot && slot->pSkillData && slot->pSkillData->wLaunchMove) {
+        SSkillSlot* slot = pawn->GetSkillEffect(m_LaunchState.m_bySkillSlot);
+        if (slot && slot->pSkill && slot->pSkill->wLaunchMove) {
             SendLaunchMove(goal);
             return 0;
         }

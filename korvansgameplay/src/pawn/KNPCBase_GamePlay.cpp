@@ -283,11 +283,11 @@ void KNPCBase::DHitEventFun(const KBasicString& motion, uint8_t type, int32_t in
 void KNPCBase::NPCHitEvent(uint8_t kind) {
     K_GUARD_BEGIN
     // A hit frame of a skill motion: the skill's emitter takes the hit.
-    if (SSkillEffect* effect = GetSkillEffect(m_byCurSkillEffect)) {
+    if (SSkillSlot* effect = GetSkillEffect(m_byCurSkillEffect)) {
         const int32_t slot = m_byCurSkillEffect;
         if (effect->pEmitter) effect->pEmitter->StartMainEffectStep2();
         // The emitter may have ended the use (and emptied the slot).
-        const SSkillAttr* skill = effect->pSkillData;
+        const SSkillAttr* skill = effect->pSkill;
         const uint8_t launch = skill ? skill->byLaunchKind : 0;
         // Balls, bolts and plasma hand their results over themselves.
         if (launch == 1 || launch == 4 || launch == 5) return;
@@ -343,7 +343,7 @@ void KNPCBase::LaunchOnHitSkill(KPawnBase* focus) {
                                             int32_t(skillId), m_nNPCID);
         return;
     }
-    SSkillEffect* slot = GetSkillEffect(0);
+    SSkillSlot* slot = GetSkillEffect(0);
     if (!slot) return;
     if (slot->bActive || slot->pEmitter) SkillDirectFinish(0);
     auto* emitter = static_cast<KSkillEmitter_TrackBall*>(KObject::CreateObject(KRUNTIME_CLASS(KSkillEmitter_TrackBall)));
@@ -362,7 +362,7 @@ void KNPCBase::LaunchOnHitSkill(KPawnBase* focus) {
     }
     emitter->InitProperties();
     slot->pEmitter = emitter;
-    slot->pSkillData = skill;
+    slot->pSkill = skill;
     slot->fTargetX = 0.0f;
     slot->fTargetY = 0.0f;
     // In use with its process done: the ball's arrival (SkillEffectFinish)

@@ -42,7 +42,7 @@ void KPawnBase::InitProperties() {
     if (CCharacterMotionManager::Exists())
         m_pMotionAttr = CCharacterMotionManager::Instance()->GetCharacterTypeMotion(0);
     m_byCurSkillEffect = 255;
-    for (std::unique_ptr<SSkillEffect>& slot : m_pSkillEffect) slot = std::make_unique<SSkillEffect>();
+    for (std::unique_ptr<SSkillSlot>& slot : m_pSkillEffect) slot = std::make_unique<SSkillSlot>();
     K_GUARD_END(u"KPawnBase::InitProperties")
 }
 

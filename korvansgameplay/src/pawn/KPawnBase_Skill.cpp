@@ -1,5 +1,5 @@
-// The pawn's five skill-effect slots: how a slot ends (docs/pawns.md,
-// "Skill-effect slots").
+// The pawn's five skill slots: how a slot ends (docs/pawns.md, "Skill-effect
+// slots"); the play of a use is in KPawnBase_SkillPlay.cpp.
 #include "core/KException.h"
 #include "pawn/KPawnBase.h"
 #include "skills/KSkillEmitterBase.h"
@@ -7,7 +7,7 @@
 
 void KPawnBase::ClearSkillInfo(int32_t slot) {
     K_GUARD_BEGIN
-    SSkillEffect* effect = GetSkillEffect(slot);
+    SSkillSlot* effect = GetSkillEffect(slot);
     if (!effect) return;
     if (effect->pEmitter && !effect->pEmitter->IsDestroyed()) effect->pEmitter->Destroy();
     effect->pEmitter = nullptr;
@@ -16,7 +16,7 @@ void KPawnBase::ClearSkillInfo(int32_t slot) {
     effect->bProcessDone = 0;
     effect->bResultApplied = 0;
     effect->bResultPending = 0;
-    effect->pSkillData = nullptr;
+    effect->pSkill = nullptr;
     effect->qwTargetID = 0;
     effect->fTargetX = 0.0f;
     effect->fTargetY = 0.0f;
@@ -30,7 +30,7 @@ void KPawnBase::ClearSkillInfo(int32_t slot) {
 
 void KPawnBase::SkillDirectFinish(int32_t slot) {
     K_GUARD_BEGIN
-    SSkillEffect* effect = GetSkillEffect(slot);
+    SSkillSlot* effect = GetSkillEffect(slot);
     // A slot that holds no use has nothing to end; an emitter left on it
     // (a use that was never marked active) still goes.
     if (!effect || (!effect->bActive && !effect->pEmitter)) return;
@@ -43,7 +43,7 @@ void KPawnBase::SkillDirectFinish(int32_t slot) {
 
 void KPawnBase::SkillProcessFinish(int32_t slot) {
     K_GUARD_BEGIN
-    SSkillEffect* effect = GetSkillEffect(slot);
+    SSkillSlot* effect = GetSkillEffect(slot);
     if (!effect) return;
     effect->bProcessDone = 1;
     if (effect->bEffectDone && effect->bResultApplied) ClearSkillInfo(slot);
@@ -52,7 +52,7 @@ void KPawnBase::SkillProcessFinish(int32_t slot) {
 
 void KPawnBase::SkillEffectFinish(int32_t slot) {
     K_GUARD_BEGIN
-    SSkillEffect* effect = GetSkillEffect(slot);
+    SSkillSlot* effect = GetSkillEffect(slot);
     if (!effect) return;
     if (effect->bResultPending) ShowSkillResults(slot);
     effect->bEffectDone = 1;
@@ -60,21 +60,13 @@ void KPawnBase::SkillEffectFinish(int32_t slot) {
     K_GUARD_END(u"KPawnBase::SkillEffectFinish")
 }
 
-void KPawnBase::SkillTick(double dt) {
-    K_GUARD_BEGIN
-    for (std::unique_ptr<SSkillEffect>& effect : m_pSkillEffect)
-        if (effect && effect->pEmitter && !effect->pEmitter->IsDestroyed()) effect->pEmitter->Tick(dt);
-    Tick_SkillState(dt);
-    K_GUARD_END(u"KPawnBase::SkillTick")
-}
-
 void KPawnBase::ShowSkillResults(int32_t slot) {
     K_GUARD_BEGIN
-    SSkillEffect* effect = GetSkillEffect(slot);
+    SSkillSlot* effect = GetSkillEffect(slot);
     if (!effect) return;
     // A transfer skill's results stay pending through the first showing, so
     // that the caster's share (which needs them pending) is shown too.
-    const bool transfer = effect->pSkillData && effect->pSkillData->bySkillKind == 11;
+    const bool transfer = effect->pSkill && effect->pSkill->bySkillKind == 11;
     ApplySkillResult(slot, 1, transfer ? 1 : 0, 1.0f, 2);
     if (transfer) ApplySkillResultTransfer(slot, 1, 0, 1.0f, 2);
     K_GUARD_END(u"KPawnBase::ShowSkillResults")
@@ -84,26 +76,3 @@ void KPawnBase::SetCurSkillSlot(int32_t slot) {
     if (m_byCurSkillEffect < kSkillEffectSlots || m_byCurSkillEffect == 255) m_byCurSkillEffect = uint8_t(slot);
 }
 
-void KPawnBase::ApplySkillResult(int32_t slot, int32_t applied, int32_t pending, float ratio, uint8_t type) {
-    K_GUARD_BEGIN
-    (void)ratio;
-    (void)type;
-    SSkillEffect* effect = GetSkillEffect(slot);
-    if (!effect || !effect->bResultPending) return;
-    ++m_nSkillResultsApplied;
-    effect->bResultPending = pending;
-    effect->bResultApplied = applied;
-    K_GUARD_END(u"KPawnBase::ApplySkillResult")
-}
-
-void KPawnBase::ApplySkillResultTransfer(int32_t slot, int32_t applied, int32_t pending, float ratio, uint8_t type) {
-    K_GUARD_BEGIN
-    (void)ratio;
-    (void)type;
-    SSkillEffect* effect = GetSkillEffect(slot);
-    if (!effect || !effect->bResultPending || effect->vecTarget.Num() == 0) return;
-    ++m_nSkillResultsTransferred;
-    effect->bResultPending = pending;
-    effect->bResultApplied = applied;
-    K_GUARD_END(u"KPawnBase::ApplySkillResultTransfer")
-}

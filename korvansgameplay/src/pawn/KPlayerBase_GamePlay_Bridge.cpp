@@ -18,9 +18,7 @@
         return GameClientBridge::PendingOperation(u"KPlayerBase::" #Name, length); \
     }
 
-KPLAYER_PENDING_OPERATION(S2CReviveSkillConfirm)
 KPLAYER_PENDING_OPERATION(S2CPoisonManufacture)
-KPLAYER_PENDING_OPERATION(UpdateGWSkillShortCut)
 KPLAYER_PENDING_OPERATION(S2CPlayMotion)
 KPLAYER_PENDING_OPERATION(S2CPlayEmotionSymbol)
 KPLAYER_PENDING_OPERATION(S2CMobControlSetMoveType)

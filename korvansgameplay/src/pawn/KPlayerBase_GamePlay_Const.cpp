@@ -24,7 +24,6 @@ KPLAYERBASE_UNBUILT_UPDATE(S2CGhostNPCTalk)
 KPLAYERBASE_UNBUILT_UPDATE(S2CUpdateFollowMissionTarget)
 KPLAYERBASE_UNBUILT_UPDATE(S2CSetGuideExp)
 
-void KPlayerBase::StartCoolDown(uint16_t groupId, float seconds) { m_vecSkillCoolDown.PushBack(SSkillCoolDown{groupId, seconds}); }
 
 // 36/4 type 6: the pawn's riding update over the payload from the object id.
 int KPlayerBase::S2CUpdateRidingInfo(CMessageReader& payload) {

@@ -1039,11 +1039,6 @@ void KPlayerBase::UseBoxAnswer(int32_t answer, uint16_t functionCode, int32_t us
     C2SUseItem(pending, functionCode == kUseAskBox ? 0 : 1);
 }
 
-int KPlayerBase::C2SUseSkill(uint16_t skillId, uint8_t level, int32_t slot) {
-    m_vecItemSkillUse.PushBack(SItemSkillUse{skillId, level, slot});
-    return 0;
-}
-
 int32_t KPlayerBase::CheckUIUsable(uint32_t itemId) const {
     (void)itemId;
     return 0;

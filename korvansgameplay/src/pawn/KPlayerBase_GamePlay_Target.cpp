@@ -119,33 +119,6 @@ int KPlayerBase::C2SStartAtk() {
     K_GUARD_END(u"KPlayerBase::C2SStartAtk")
 }
 
-int KPlayerBase::CheckSkill(KPawnBase* caster, const SSkillAttr* skill, KPawnBase* target) {
-    K_GUARD_BEGIN
-    if (!caster || !skill) return 0;
-    const uint8_t type = skill->wTargetType;
-    const bool aimsAtPawn = type == 0 || type == 1 || (type >= 6 && type <= 11) || type == 13;
-    if (!aimsAtPawn) return 1;
-    const uint32_t kind = target ? target->GetActorKind() : 0;
-    if (kind != kPlayerActorKind && kind != kNPCActorKind && kind != kPetActorKind) target = nullptr;
-    if (!target) return (type == 0 || type == 1) && (skill->wTargetFlag & 0x3) ? 1 : 2;
-    // The distance test (squared, horizontal, truncated).
-    const float dx = target->m_Pos.x - caster->m_Pos.x, dy = target->m_Pos.y - caster->m_Pos.y;
-    const int64_t d = std::max<int64_t>(0, int64_t(dx * dx + dy * dy));
-    const int64_t range = caster->CalculateSkillDistance(skill);
-    if (d > range * range) return 7;
-    if (d < int64_t(skill->wMinDistance) * skill->wMinDistance) return 8;
-    return 1;
-    K_GUARD_END(u"KPlayerBase::CheckSkill")
-}
-
-void KPlayerBase::ResponseSkillError(KPawnBase* caster, uint16_t skillId, uint8_t level, int code, int32_t show) {
-    (void)caster;
-    (void)show;
-    if (code == 1) return;
-    CLogManager::Instance()->LogMessage(LOG_NOTICE, 13, u"KPlayerBase::ResponseSkillError skill %d level %d code %d\n",
-                                        int32_t(skillId), int32_t(level), code);
-}
-
 KPlayerBase::SOnDutyPet* KPlayerBase::GetOnDutyPetActor(uint64_t petId) {
     for (const std::unique_ptr<SOnDutyPet>& pet : m_vecpOnDutyPet)
         if (pet && pet->qwPetID == petId) return pet.get();

@@ -253,6 +253,8 @@ bool ReadPlayerSkillUse(CMessageReader& message, SPlayerSkillUseRecord& out, con
 int KPlayerController::UseSkill(CMessageReader& message) {
     K_GUARD_BEGIN
     static constexpr const char16_t* kReceiver = u"KPlayerController::UseSkill";
+    const uint8_t* payload = message.Current();
+    const size_t payloadBytes = message.Remaining();
     SPlayerSkillUseRecord use;
     if (!ReadPlayerSkillUse(message, use, kReceiver)) return -1;
     SSkillAttr* skill = CSkillManager::Exists() ? CSkillManager::Instance()->GetSkillData(use.wSkillID, use.byLevel)
@@ -264,9 +266,8 @@ int KPlayerController::UseSkill(CMessageReader& message) {
         return -1;
     }
     const float seconds = float(use.wTime) / 10.0f;
-    // The slot performs the skill (the least part of SetSkillData).
-    if (m_pPawn && (use.byPhase == 0 || use.byPhase == 16))
-        if (SSkillEffect* slot = m_pPawn->GetSkillEffect(use.head.bySlot)) slot->pSkillData = skill;
+    // The pawn plays the phase on its slot (emitter, turn, movement, results).
+    if (m_pPawn) m_pPawn->SetSkillData(skill, payload, payloadBytes);
     KOrvanTimeBarDlg* bar = m_pPawn && m_pPawn->m_bMainPlayer ? KOrvanTimeBarDlg::Find() : nullptr;
     switch (use.byPhase) {
         case 0:

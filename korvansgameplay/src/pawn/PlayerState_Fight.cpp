@@ -59,8 +59,8 @@ void FightRefreshStateWindows(KPlayerBase* pawn) {
 
 // The skill record of a state's slot; null (logged) when the slot holds none.
 SSkillAttr* FightSlotSkill(KPlayerBase* pawn, uint8_t slot, const char16_t* state) {
-    SSkillEffect* effect = pawn ? pawn->GetSkillEffect(slot) : nullptr;
-    if (effect && effect->pSkillData) return effect->pSkillData;
+    SSkillSlot* effect = pawn ? pawn->GetSkillEffect(slot) : nullptr;
+    if (effect && effect->pSkill) return effect->pSkill;
     CLogManager::Instance()->LogMessage(LOG_ERROR, kFightStateLog, u"%s skill slot %d holds no skill record\n", state,
                                         int32_t(slot));
     return nullptr;
@@ -187,8 +187,8 @@ void PlayerState_Cast::BeginState(float param) {
 void PlayerState_Cast::Process(double* dt) {
     K_GUARD_BEGIN
     if (!dt || m_bySkillSlot == kNoSlot || !(m_fPassTime < m_fTime) || !m_pPawn) return;
-    SSkillEffect* effect = m_pPawn->GetSkillEffect(m_bySkillSlot);
-    SSkillAttr* skill = effect ? effect->pSkillData : nullptr;
+    SSkillSlot* effect = m_pPawn->GetSkillEffect(m_bySkillSlot);
+    SSkillAttr* skill = effect ? effect->pSkill : nullptr;
     if (!skill) return;
     KMainPlayerController* main = FightMainOf(m_pController, m_pPawn);
     if (main && (skill->wTargetType == 0 || skill->wTargetType == 1) && skill->bySkillKind != 4) {
@@ -278,8 +278,8 @@ void PlayerState_Launch::Process(double* dt) {
     if (m_bLaunchBar && FightMainOf(m_pController, m_pPawn))
         if (KOrvanTimeBarDlg* bar = KOrvanTimeBarDlg::Find()) bar->SetPassTime(m_fTime < 0.0f ? 0.0f : m_fTime);
     if (!m_bLaunchBar) return;
-    SSkillEffect* effect = m_pPawn->GetSkillEffect(m_bySkillSlot);
-    SSkillAttr* skill = effect ? effect->pSkillData : nullptr;
+    SSkillSlot* effect = m_pPawn->GetSkillEffect(m_bySkillSlot);
+    SSkillAttr* skill = effect ? effect->pSkill : nullptr;
     if (!skill || IsDeityKeySkill(skill->wSkillID)) return;
     if (skill->wTargetType == 2 || skill->wTargetType == 3 || skill->wTargetType == 5) return;
     // A channel on a target ends when the target is gone or has died.

@@ -44,30 +44,12 @@ int GameClientBridge::ProcessSkillCommand(uint8_t byCmdType, CMessageReader& mes
         if (player) return player->S2CUseSkill(message);
         return pawn ? pawn->S2CUseSkill(message) : -1;
     case 2: return pawn ? pawn->S2CShareDamage(message) : -1;
-    case 3: {
-        if (!pawn) return -1;
-        SGroundTargetRecord ground;
-        if (!ReadRecord(message, ground)) return -1;
-        float area = 0.0f;
-        if (!pawn->GetCurSkillArea(area)) return 0;
-        int32_t halfW = 0, halfH = 0;
-        pawn->GetMapHalfSize(halfW, halfH);
-        pawn->m_bPendingGroundTarget = 1;
-        pawn->m_fPendingGroundArea = area;
-        pawn->m_vPendingGroundTarget = KVector3{ground.fX - float(halfW), ground.fY - float(halfH), 0.0f};
-        return 0;
-    }
+    case 3: return pawn ? pawn->S2CSkillPull(message) : -1;
     case 4: return pawn ? pawn->S2CState(message) : -1;
     case 5: return pawn ? pawn->S2CUpdateSkillState(message) : -1;
     case 6: return pawn ? pawn->S2CSpawnEffect(message) : -1;
     case 8: return pawn ? pawn->S2CSnockBack(message) : -1;
-    case 10: {
-        if (!pawn) return -1;
-        SAddMoveRateRecord rate;
-        if (!ReadRecord(message, rate)) return -1;
-        pawn->m_fAddMoveRate = float(rate.sAddMoveRate);
-        return 0;
-    }
+    case 10: return pawn ? pawn->S2CSetSkillRunSpeed(message) : -1;
     case 12: return main ? main->S2CPoisonManufacture(message) : -1;
     case 13: {
         if (!main) return -1;

@@ -122,12 +122,12 @@ void KSkillEmitterBase::SpawnLaunchOnCaster() {
 }
 
 int KSkillEmitterBase::UseResultsPending() const {
-    SSkillEffect* use = m_pCaster ? m_pCaster->GetSkillEffect(m_bySlot) : nullptr;
+    SSkillSlot* use = m_pCaster ? m_pCaster->GetSkillEffect(m_bySlot) : nullptr;
     return use ? use->bResultPending : 0;
 }
 
 void KSkillEmitterBase::EndUseResults() {
-    if (SSkillEffect* use = m_pCaster ? m_pCaster->GetSkillEffect(m_bySlot) : nullptr) {
+    if (SSkillSlot* use = m_pCaster ? m_pCaster->GetSkillEffect(m_bySlot) : nullptr) {
         use->bResultPending = 0;
         use->bResultApplied = 1;
     }

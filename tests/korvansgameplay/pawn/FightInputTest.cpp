@@ -530,7 +530,7 @@ TEST_F(FightInputTest, AGroundClickWhileCastingInterruptsFirstAndInALaunchMoveOn
     SSkillAttr* skill = CSkillManager::Instance()->GetSkillData(700, 1);
     ASSERT_NE(skill, nullptr);
     Switches().Set(FO_ENABLECANCELUSESKILL, 1);
-    m_pMain->GetSkillEffect(0)->pSkillData = skill;
+    m_pMain->GetSkillEffect(0)->pSkill = skill;
     Main()->m_CastState.m_bySkillSlot = 0;
     Main()->m_CastState.m_fTime = 3.0f;
     Main()->SetCurrentState(36, 1, 0.0f);

@@ -248,7 +248,7 @@ TEST_F(FightStatesTest, CastOrLaunchWithoutARecordOrWithSlotFiveIsLoggedAndThePl
     // A state entered for a slot that holds no skill record.
     for (int32_t id : {36, 37}) {
         KLogCapture log;
-        m_pMain->GetSkillEffect(3)->pSkillData = nullptr;
+        m_pMain->GetSkillEffect(3)->pSkill = nullptr;
         if (id == 36) Main()->m_CastState.m_bySkillSlot = 3;
         else Main()->m_LaunchState.m_bySkillSlot = 3;
         Main()->SetCurrentState(id, 1, 0.0f);

@@ -1122,9 +1122,9 @@ TEST_F(NpcPawnTest, AHitFrameOfASkillGoesToTheCurrentSkillSlot) {
         skill.byLaunchKind = c.launch;
         skill.bySkillKind = c.skillKind;
         KSkillEmitter_TrackBall* emitter = NewNpcTrackBall();
-        SSkillEffect& slot = *m_pNPC->GetSkillEffect(2);
+        SSkillSlot& slot = *m_pNPC->GetSkillEffect(2);
         slot.bActive = 1;
-        slot.pSkillData = &skill;
+        slot.pSkill = &skill;
         slot.pEmitter = emitter;
         slot.bResultPending = c.pending;
         slot.vecTarget.PushBackEmpty();
@@ -1197,7 +1197,7 @@ TEST_F(NpcPawnTest, AHitLaunchesTheOnHitSkillAtTheTarget) {
     m_pNPC->m_nHitValue = 10;
     m_pNPC->PHitEventFun(KBasicString(u"W0AT01"), 0, 0);
     EXPECT_TRUE(running->IsDestroyed()) << "the running use of slot 0 ended first";
-    SSkillEffect& slot = *m_pNPC->GetSkillEffect(0);
+    SSkillSlot& slot = *m_pNPC->GetSkillEffect(0);
     auto* emitter = dynamic_cast<KSkillEmitter_TrackBall*>(slot.pEmitter);
     ASSERT_NE(emitter, nullptr);
     EXPECT_EQ(emitter->m_pCaster, m_pNPC);
@@ -1205,7 +1205,7 @@ TEST_F(NpcPawnTest, AHitLaunchesTheOnHitSkillAtTheTarget) {
     EXPECT_EQ(emitter->m_vTargetPos, (KVector3{10.0f, 5.0f, 18.0f})) << "raised by the target's height";
     EXPECT_EQ(emitter->m_wSpeed, 120);
     EXPECT_EQ(emitter->m_bLaunched, 1);
-    EXPECT_EQ(slot.pSkillData, ball);
+    EXPECT_EQ(slot.pSkill, ball);
     EXPECT_EQ(slot.bActive, 1);
     EXPECT_EQ(slot.bResultPending, 1);
     ASSERT_EQ(slot.vecTarget.Num(), 1);

@@ -874,14 +874,14 @@ TEST_F(PawnCoreTest, ASkillSlotEndsWhenBothPhasesEndedAndItsResultsWereShown) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         skill.bySkillKind = c.skillKind;
-        SSkillEffect& slot = *m_pNPC->GetSkillEffect(1);
+        SSkillSlot& slot = *m_pNPC->GetSkillEffect(1);
         KSkillEmitter_TrackBall* emitter = NewCoreTrackBall();
         slot.bActive = c.active;
         slot.bEffectDone = c.effectDone;
         slot.bProcessDone = c.processDone;
         slot.bResultApplied = c.applied;
         slot.bResultPending = c.pending;
-        slot.pSkillData = &skill;
+        slot.pSkill = &skill;
         slot.pEmitter = c.active ? emitter : nullptr;
         slot.vecTarget.PushBackEmpty();
         m_pNPC->m_byCurSkillEffect = 1;
@@ -893,7 +893,7 @@ TEST_F(PawnCoreTest, ASkillSlotEndsWhenBothPhasesEndedAndItsResultsWereShown) {
         case kProcess: m_pNPC->SkillProcessFinish(1); break;
         case kEffect: m_pNPC->SkillEffectFinish(1); break;
         }
-        EXPECT_EQ(slot.pSkillData == nullptr, c.cleared);
+        EXPECT_EQ(slot.pSkill == nullptr, c.cleared);
         EXPECT_EQ(emitter->IsDestroyed(), c.cleared && c.active);
         EXPECT_EQ(m_pNPC->m_byCurSkillEffect, c.cleared ? 255 : 1);
         EXPECT_EQ(m_pNPC->m_bSkillInProgress, c.cleared ? 0 : 1);

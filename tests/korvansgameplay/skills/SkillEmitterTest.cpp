@@ -420,7 +420,7 @@ TEST_F(SkillEmitterTest, AGushSizesItsParticlesToTheLength) {
     auto* gush = NewEmitter<KSkillEmitter_Gush>();
     SSkillEmitterSpawn spawn = SkillEmitterWorld::SpawnRecord(caster, 0, KVector3{}, skill);
     ASSERT_EQ(gush->SetDefaultValue(&spawn), 0);
-    SSkillEffect& use = SkillEmitterWorld::Use(caster, 0, skill, gush);
+    SSkillSlot& use = SkillEmitterWorld::Use(caster, 0, skill, gush);
     use.bProcessDone = 0;
     gush->InitProperties();
     ASSERT_EQ(gush->m_vecEmitter.Count(), 2);
@@ -437,7 +437,7 @@ TEST_F(SkillEmitterTest, AGushSizesItsParticlesToTheLength) {
     auto* empty = NewEmitter<KSkillEmitter_Gush>();
     spawn = SkillEmitterWorld::SpawnRecord(caster, 0, KVector3{}, bare, 1);
     ASSERT_EQ(empty->SetDefaultValue(&spawn), 0);
-    SSkillEffect& second = SkillEmitterWorld::Use(caster, 1, bare, empty);
+    SSkillSlot& second = SkillEmitterWorld::Use(caster, 1, bare, empty);
     second.bProcessDone = 0;
     empty->InitProperties();
     EXPECT_EQ(second.bEffectDone, 1) << "a gush with nothing to show still ends its effect";

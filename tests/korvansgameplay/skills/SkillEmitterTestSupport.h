@@ -82,12 +82,12 @@ public:
 
     // A use of the caster's slot with results pending (and a target, so
     // that a transfer share counts).
-    static SSkillEffect& Use(KPawnBase* caster, int32_t slot, SSkillAttr& skill, KSkillEmitterBase* emitter) {
-        SSkillEffect& use = *caster->GetSkillEffect(slot);
+    static SSkillSlot& Use(KPawnBase* caster, int32_t slot, SSkillAttr& skill, KSkillEmitterBase* emitter) {
+        SSkillSlot& use = *caster->GetSkillEffect(slot);
         use.bActive = 1;
         use.bProcessDone = 1;
         use.bResultPending = 1;
-        use.pSkillData = &skill;
+        use.pSkill = &skill;
         use.pEmitter = emitter;
         if (use.vecTarget.Num() == 0) use.vecTarget.PushBackEmpty();
         return use;

@@ -1,0 +1,298 @@
+// The main player's skill checks per result code (edges of cost, range and
+// cool-down), the message each code shows, the server's answer per result
+// and the revive offer.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <vector>
+
+#include "GameMessageTestSupport.h"
+#include "KLogCapture.h"
+#include "WalkFixture.h"
+#include "skills/SkillManager.h"
+#include "skills/TalentManager.h"
+
+namespace {
+
+constexpr uint64_t kCheckTargetId = 0x3000000000000009ull;
+constexpr uint16_t kCheckSkillId = 420;
+
+class SkillCheckTest : public WalkFixture {
+protected:
+    void SetUp() override {
+        WalkFixture::SetUp();
+        m_pSkills = Singletons().Fresh<CSkillManager>();
+        // 30 units to the right of the main player.
+        m_pTarget = MakePlayer(kCheckTargetId, KVector3{-120.0f, -150.0f, 0.0f}, false);
+    }
+    // A skill aimed at a pawn, range 30, no costs.
+    SSkillAttr& Fresh() {
+        m_Skill.~SSkillAttr();
+        new (&m_Skill) SSkillAttr;
+        m_Skill.wSkillID = kCheckSkillId;
+        m_Skill.byLev = 1;
+        m_Skill.wTargetType = 6;
+        m_Skill.wMaxDistance = 30;
+        m_Skill.wCostFlag = 0;
+        m_Skill.byUseFlag = 0x01;
+        m_Skill.wCoolDownID = 77;
+        return m_Skill;
+    }
+
+    CSkillManager* m_pSkills = nullptr;
+    KPlayerBase* m_pTarget = nullptr;
+    SSkillAttr m_Skill;
+};
+
+// One case per code: the edge that passes and the one that fails.
+TEST_F(SkillCheckTest, CheckSkillAnswersTheCodeOfTheFirstFailingCheck) {
+    struct Case {
+        const char* name;
+        std::function<void(SSkillAttr&, KPlayerBase&, KPlayerBase&)> arrange;
+        bool noTarget;
+        int expected;
+    } const cases[] = {
+        {"nothing in the way", [](SSkillAttr&, KPlayerBase&, KPlayerBase&) {}, false, 1},
+        {"MP equal to the cost",
+         [](SSkillAttr& s, KPlayerBase& m, KPlayerBase&) { s.wCostFlag = 0x01, s.wCostMP = 50, m.m_nMP = 50; }, false, 1},
+        {"MP one below the cost",
+         [](SSkillAttr& s, KPlayerBase& m, KPlayerBase&) { s.wCostFlag = 0x01, s.wCostMP = 50, m.m_nMP = 49; }, false, 3},
+        {"MP tested before HP",
+         [](SSkillAttr& s, KPlayerBase& m, KPlayerBase&) {
+             s.wCostFlag = 0x03, s.wCostMP = 50, s.wCostHP = 80, m.m_nMP = 49, m.m_nHP = 0;
+         },
+         false, 3},
+        {"HP one below the cost",
+         [](SSkillAttr& s, KPlayerBase& m, KPlayerBase&) { s.wCostFlag = 0x02, s.wCostHP = 80, m.m_nHP = 79; }, false, 4},
+        {"target at the range", [](SSkillAttr&, KPlayerBase&, KPlayerBase&) {}, false, 1},
+        {"target one unit past the range",
+         [](SSkillAttr&, KPlayerBase&, KPlayerBase& t) { t.m_Pos.x += 1.0f; }, false, 7},
+        {"height is ignored", [](SSkillAttr&, KPlayerBase&, KPlayerBase& t) { t.m_Pos.z += 500.0f; }, false, 1},
+        {"inside the minimum distance", [](SSkillAttr& s, KPlayerBase&, KPlayerBase&) { s.wMinDistance = 31; }, false,
+         8},
+        {"cool-down group running",
+         [](SSkillAttr&, KPlayerBase& m, KPlayerBase&) { m.GetPlayerShortcut()->StartCoolDown(77, 5.0f); }, false, 10},
+        {"cool-down ended",
+         [](SSkillAttr&, KPlayerBase& m, KPlayerBase&) {
+             m.GetPlayerShortcut()->StartCoolDown(77, 5.0f);
+             m.GetPlayerShortcut()->TickCoolDown(5.0f);
+         },
+         false, 1},
+        {"a skill in progress", [](SSkillAttr&, KPlayerBase& m, KPlayerBase&) { m.m_bSkillInProgress = 1; }, false, 16},
+        {"banned by the ban state", [](SSkillAttr&, KPlayerBase& m, KPlayerBase&) { m.m_byBanState = 0x01; }, false, 6},
+        {"the event state forbids skills",
+         [](SSkillAttr&, KPlayerBase& m, KPlayerBase&) { m.m_qwForbiddenCommands = 1u << 4; }, false, 14},
+        {"the event state, waived by the skill",
+         [](SSkillAttr& s, KPlayerBase& m, KPlayerBase&) { m.m_qwForbiddenCommands = 1u << 4, s.wCostFlag = 0x80; },
+         false, 1},
+        {"a learned skill not learned", [](SSkillAttr& s, KPlayerBase&, KPlayerBase&) { s.wSkillID |= 0x800; }, false,
+         5},
+        {"a fight-only skill out of a fight",
+         [](SSkillAttr& s, KPlayerBase&, KPlayerBase&) { s.wCostFlag = 0x20, s.byRestrictKind = 1; }, false, 14},
+        {"type 0 without target, friendly flag",
+         [](SSkillAttr& s, KPlayerBase&, KPlayerBase&) { s.wTargetType = 0, s.wTargetFlag = 0x01; }, true, 1},
+        {"type 0 without target, no flag", [](SSkillAttr& s, KPlayerBase&, KPlayerBase&) { s.wTargetType = 0; }, true,
+         2},
+        {"a revive on a living player", [](SSkillAttr& s, KPlayerBase&, KPlayerBase&) { s.bySkillKind = 4; }, false, 2},
+        {"hostile-only skill on a friend",
+         [](SSkillAttr& s, KPlayerBase& m, KPlayerBase& t) { s.wTargetFlag = 0x04, m.SetCampMask(1), t.SetCampMask(1); },
+         false, 2},
+        {"hostile-only skill on an enemy",
+         [](SSkillAttr& s, KPlayerBase& m, KPlayerBase& t) { s.wTargetFlag = 0x04, m.SetCampMask(1), t.SetCampMask(2); },
+         false, 1},
+        {"ground skill needs no target", [](SSkillAttr& s, KPlayerBase&, KPlayerBase&) { s.wTargetType = 4; }, true, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SSkillAttr& skill = Fresh();
+        m_pMain->m_nMP = 100;
+        m_pMain->m_nHP = 100;
+        m_pMain->m_bSkillInProgress = 0;
+        m_pMain->m_byBanState = 0;
+        m_pMain->m_qwForbiddenCommands = 0;
+        m_pMain->GetPlayerShortcut()->FinishAllCountDown();
+        m_pTarget->m_Pos = KVector3{-120.0f, -150.0f, 0.0f};
+        c.arrange(skill, *m_pMain, *m_pTarget);
+        EXPECT_EQ(m_pMain->CheckSkill(skill, c.noTarget ? nullptr : m_pTarget), c.expected);
+    }
+    m_pMain->GetPlayerShortcut()->FinishAllCountDown();
+}
+
+// The message of each code; server-only codes without text show nothing.
+TEST_F(SkillCheckTest, EachResultCodeShowsItsMessage) {
+    struct Case {
+        int code;
+        int32_t localCheck;
+        uint8_t restrictKind;
+        uint32_t shown;  // 0: nothing
+    } const cases[] = {
+        {0, 0, 0, 1057},  {2, 0, 0, 1052},  {3, 0, 0, 1061},  {4, 0, 0, 1062},  {5, 0, 0, 1063},
+        {6, 0, 0, 1064},  {7, 0, 0, 0},     {8, 0, 0, 1111},  {9, 0, 0, 0},     {10, 0, 0, 1066},
+        {11, 0, 0, 0},    {12, 0, 0, 1051}, {13, 0, 0, 1071}, {14, 0, 1, 1118}, {14, 0, 2, 1117},
+        {14, 0, 0, 1112}, {15, 0, 0, 1113}, {16, 1, 0, 0},    {16, 0, 0, 1114}, {17, 0, 0, 1115},
+        {18, 0, 0, 1116}, {19, 0, 0, 0},    {20, 0, 0, 1050}, {21, 0, 0, 1051}, {22, 0, 0, 0},
+        {24, 0, 0, 1074}, {25, 0, 0, 1073}, {26, 0, 0, 3178}, {30, 0, 0, 3182}, {31, 0, 0, 1073},
+        {32, 0, 0, 3177}, {33, 0, 0, 1075},
+    };
+    auto* row = new SSkillAttr;
+    row->wSkillID = kCheckSkillId;
+    row->byLev = 1;
+    m_pSkills->m_mapSkill.InsertUnique((uint32_t(kCheckSkillId) << 4) | 1, row);
+    for (const Case& c : cases) {
+        row->byRestrictKind = c.restrictKind;
+        m_pMain->m_dwLastSkillError = 0;
+        m_pMain->ResponseSkillError(kCheckSkillId, 1, c.code, c.localCheck);
+        EXPECT_EQ(m_pMain->m_dwLastSkillError, c.shown) << "code " << c.code << " local " << c.localCheck;
+    }
+    // Codes without a message at all are logged as errors.
+    m_pMain->m_dwLastSkillError = 0;
+    for (int code : {1, 23, 34}) {
+        KLogCapture log;
+        m_pMain->ResponseSkillError(kCheckSkillId, 1, code, 0);
+        EXPECT_TRUE(log.Contains(u"not exist!")) << code;
+        EXPECT_EQ(m_pMain->m_dwLastSkillError, 0u);
+    }
+    // A learned skill's state refusal and a skill without a record say nothing.
+    m_pMain->ResponseSkillError(kCheckSkillId | 0x800, 1, 14, 0);
+    m_pMain->ResponseSkillError(kCheckSkillId, 9, 14, 0);
+    EXPECT_EQ(m_pMain->m_dwLastSkillError, 0u);
+}
+
+// The server's answer: 1 plays the phase, a refusal is shown to the main
+// player only.
+TEST_F(SkillCheckTest, TheServersAnswerPlaysOrShowsItsResult) {
+    auto answer = [](uint64_t id, uint8_t result) {
+        std::vector<uint8_t> m(36, 0);
+        std::memcpy(m.data(), &id, 8);
+        m[9] = result;
+        m[10] = 0;
+        m[11] = 1;
+        std::memcpy(m.data() + 14, &kCheckSkillId, 2);
+        return m;
+    };
+    std::vector<uint8_t> refused = answer(kMainId, 10);
+    EXPECT_EQ(m_pMain->S2CUseSkill(MessageOver(refused.data(), int32_t(refused.size()))), 0);
+    EXPECT_EQ(m_pMain->m_dwLastSkillError, 1066u);
+    std::vector<uint8_t> stopped = answer(kMainId, 21);
+    EXPECT_EQ(m_pMain->S2CUseSkill(MessageOver(stopped.data(), int32_t(stopped.size()))), 0);
+    EXPECT_EQ(m_pMain->m_dwLastSkillError, 1051u);
+    std::vector<uint8_t> other = answer(kCheckTargetId, 3);
+    EXPECT_EQ(m_pTarget->S2CUseSkill(MessageOver(other.data(), int32_t(other.size()))), 0);
+    EXPECT_EQ(m_pTarget->m_dwLastSkillError, 0u) << "another player's refusal is not shown";
+    EXPECT_EQ(m_pMain->S2CUseSkill(MessageOver(refused.data(), 12)), -1) << "a short answer is dropped";
+}
+
+// The revive offer: shown once while it is open; a name without its end
+// is cut at the message's end.
+TEST_F(SkillCheckTest, ASecondReviveOfferWhileTheFirstIsOpenIsIgnored) {
+    auto offer = [](const std::u16string& name, bool terminated) {
+        std::vector<uint8_t> m;
+        for (char16_t c : name) {
+            m.push_back(uint8_t(c));
+            m.push_back(uint8_t(c >> 8));
+        }
+        if (terminated) m.insert(m.end(), {0, 0});
+        return m;
+    };
+    std::vector<uint8_t> first = offer(u"Mira", true);
+    EXPECT_EQ(m_pMain->S2CReviveSkillConfirm(MessageOver(first.data(), int32_t(first.size()))), 0);
+    EXPECT_EQ(m_pMain->m_strReviveOfferText, KBasicString(u"Mira"));
+    EXPECT_EQ(m_pMain->m_bReviveOfferPending, 1);
+    std::vector<uint8_t> second = offer(u"Odo", true);
+    m_pMain->S2CReviveSkillConfirm(MessageOver(second.data(), int32_t(second.size())));
+    EXPECT_EQ(m_pMain->m_strReviveOfferText, KBasicString(u"Mira"));
+    // Answered: the next offer shows; its name runs to the message's end.
+    m_pMain->m_bReviveOfferPending = 0;
+    m_pMain->m_bMessageBoxPending = 0;
+    std::vector<uint8_t> open = offer(u"Odo", false);
+    KLogCapture log;
+    m_pMain->S2CReviveSkillConfirm(MessageOver(open.data(), int32_t(open.size()) - 1));
+    EXPECT_EQ(m_pMain->m_strReviveOfferText, KBasicString(u"Od"));
+    EXPECT_TRUE(log.Contains(u"name without its end"));
+}
+
+// 42/15: the pair count is checked against the message and its fifteen
+// places before anything is read.
+TEST_F(SkillCheckTest, AGrowWeaponChangeReadsOnlyItsPairs) {
+    std::vector<uint8_t> m(129, 0);
+    const uint64_t id = kMainId;
+    std::memcpy(m.data(), &id, 8);
+    m[128] = 15;
+    EXPECT_EQ(m_pMain->UpdateGWSkillShortCut(MessageOver(m.data(), int32_t(m.size()))), 0);
+    m[128] = 16;
+    {
+        KLogCapture log;
+        EXPECT_EQ(m_pMain->UpdateGWSkillShortCut(MessageOver(m.data(), int32_t(m.size()))), -1);
+        EXPECT_TRUE(log.Contains(u"16 pairs (at most 15)"));
+    }
+    EXPECT_EQ(m_pMain->UpdateGWSkillShortCut(MessageOver(m.data(), 128)), -1) << "no count byte";
+    EXPECT_EQ(m_pMain->m_vecSkillIconChange.Count(), 0);
+}
+
+// The table form's talents: every covering talent of kind 8 shortens the
+// cast time and the cool-down by a tenth of its value; the range takes the
+// last one's value. Talents whose span misses the skill count nothing.
+TEST_F(SkillCheckTest, TalentsShortenTheCastAndCoolDownAndTheLastOneWidensTheRange) {
+    auto* talents = Singletons().Fresh<CTalentManager>();
+    auto talent = [&](uint16_t id, uint16_t first, uint16_t span, uint16_t value) {
+        STalentData* t = talents->GetTalentData(id);
+        if (!t) {
+            t = new STalentData;
+            talents->m_mapTalent.InsertUniqueResize(uint32_t(id), t);
+        }
+        t->wTalentID = id;
+        t->byCol8 = 8;
+        t->wCol10 = first;
+        t->wCol9 = span;
+        t->wSkillEffectValue = value;
+        m_pMain->m_vecTalentList2[0].PushBack(id);
+    };
+    SSkillAttr& skill = Fresh();
+    skill.fCastTime = 3.0f;
+    skill.fCoolDown = 4.0f;
+    struct Case {
+        const char* name;
+        std::vector<std::vector<uint16_t>> talents;  // id, first skill, span, value
+        float ratio;
+        float cast, coolDown;
+        uint16_t range;
+    } const cases[] = {
+        {"no talents", {}, 1.0f, 3.0f, 4.0f, 30},
+        {"two covering talents, 5 then 10", {{16, 400, 30, 5}, {32, 420, 1, 10}}, 1.0f, 1.5f, 2.5f, 40},
+        {"the later one's range: 10 then 5", {{16, 420, 1, 10}, {32, 410, 11, 5}}, 1.0f, 1.5f, 2.5f, 35},
+        {"a talent past the skill", {{16, 421, 5, 10}}, 1.0f, 3.0f, 4.0f, 30},
+        {"a talent ending before the skill", {{16, 410, 10, 10}}, 1.0f, 3.0f, 4.0f, 30},
+        {"never below 0; the ratio after", {{16, 420, 1, 50}}, 0.5f, 0.0f, 0.0f, 80},
+        {"the cast-time ratio scales only the cast", {{16, 420, 1, 10}}, 2.0f, 4.0f, 3.0f, 40},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_pMain->m_vecTalentList2[0].Resize(0);
+        for (const auto& t : c.talents) talent(t[0], t[1], t[2], t[3]);
+        m_pMain->m_fCastTimeRate = c.ratio;
+        EXPECT_FLOAT_EQ(m_pMain->CalculateCastTime(&skill), c.cast);
+        EXPECT_FLOAT_EQ(m_pMain->CalculateCoolDownTime(&skill), c.coolDown);
+        EXPECT_EQ(m_pMain->CalculateSkillDistance(&skill), c.range);
+    }
+    m_pMain->m_fCastTimeRate = 1.0f;
+    m_pMain->m_vecTalentList2[0].Resize(0);
+}
+
+// Extra skills: one entry per id and level; withdrawing removes the first.
+TEST_F(SkillCheckTest, ExtraSkillsAreKeptOncePerIdAndLevel) {
+    m_pMain->RegisterExtraSkill(500, 3);
+    m_pMain->RegisterExtraSkill(500, 3);
+    m_pMain->RegisterExtraSkill(500, 0);
+    ASSERT_EQ(m_pMain->m_vecExtraSkill.Count(), 2);
+    EXPECT_EQ(m_pMain->m_vecExtraSkill[0], (KPlayerBase::SExtraSkill{500, 3, 2}));
+    EXPECT_EQ(m_pMain->m_vecExtraSkill[1], (KPlayerBase::SExtraSkill{500, 0, 0}));
+    EXPECT_EQ(m_pMain->m_nSkillTreeRefreshes, 2);
+    m_pMain->UnregisterExtraSkill(500, 3);
+    m_pMain->UnregisterExtraSkill(501, 1);
+    ASSERT_EQ(m_pMain->m_vecExtraSkill.Count(), 1);
+    EXPECT_EQ(m_pMain->m_vecExtraSkill[0].nLevel, 0);
+    EXPECT_EQ(m_pMain->m_nSkillTreeRefreshes, 3);
+}
+
+}  // namespace
