@@ -224,18 +224,20 @@ void KStateBase::GrantExtraSkills() {
                 }
             }
         }
-        (void)level;
-        GameClientBridge::PendingOperation(u"KPlayerBase::RegisterExtraSkill", skills[2 * k]);
+        if (KPlayerBase* main = KPlayerBase::s_pMainPlayer)
+            main->RegisterExtraSkill(uint16_t(skills[2 * k]), uint8_t(level));
     }
 }
 
 void KStateBase::TakeBackExtraSkills() {
     const KVector<int32_t>& skills = m_pStateData->vecFuncParam;
-    const bool matched = StatePairCount(skills) == StatePairCount(m_pStateData->vecFuncParam2);
-    for (int32_t k = 0; k < StatePairCount(skills); ++k) {
-        GameClientBridge::PendingOperation(u"KPlayerBase::UnregisterExtraSkill", skills[2 * k]);
+    const KVector<int32_t>& companions = m_pStateData->vecFuncParam2;
+    const bool matched = StatePairCount(skills) == StatePairCount(companions);
+    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
+    for (int32_t k = 0; main && k < StatePairCount(skills); ++k) {
+        main->UnregisterExtraSkill(uint16_t(skills[2 * k]), uint8_t(skills[2 * k + 1]));
         if (matched && m_bGrantedSkills)
-            GameClientBridge::PendingOperation(u"KPlayerBase::UnregisterExtraSkill", skills[2 * k]);
+            main->UnregisterExtraSkill(uint16_t(skills[2 * k]), uint8_t(companions[2 * k + 1]));
     }
     m_bGrantedSkills = 0;
 }
@@ -251,8 +253,14 @@ void KStateBase::RaiseCompanionSkills(bool raise) {
         if (StatePairCount(skills) != StatePairCount(companions)) continue;
         for (int32_t k = 0; k < StatePairCount(companions); ++k) {
             if (uint16_t(companions[2 * k]) != GetStateID()) continue;
-            GameClientBridge::PendingOperation(u"KPlayerBase::UnregisterExtraSkill", skills[2 * k]);
-            GameClientBridge::PendingOperation(u"KPlayerBase::RegisterExtraSkill", skills[2 * k]);
+            // Raising swaps the skill from its own level to the companion's
+            // level; the companion's end swaps it back.
+            const uint8_t own = uint8_t(skills[2 * k + 1]);
+            const uint8_t raised = uint8_t(companions[2 * k + 1]);
+            if (KPlayerBase* main = KPlayerBase::s_pMainPlayer) {
+                main->UnregisterExtraSkill(uint16_t(skills[2 * k]), raise ? own : raised);
+                main->RegisterExtraSkill(uint16_t(skills[2 * k]), raise ? raised : own);
+            }
             if (raise) m_bRaisedSkill = 1;
             other->m_bGrantedSkills = raise ? 1 : other->m_bGrantedSkills;
         }

@@ -375,3 +375,47 @@ TEST_F(StateBaseTest, TooFewRhythmColourParametersAreLogged) {
 }
 
 }  // namespace
+
+TEST_F(StateBaseTest, ExtraSkillStatesGrantAndCompanionStatesRaiseTheirLevel) {
+    auto skills = [&] {
+        std::vector<std::pair<int32_t, int32_t>> out;
+        for (const KPlayerBase::SExtraSkill& e : m_pMain->m_vecExtraSkill) out.emplace_back(e.nSkillID, e.nLevel);
+        return out;
+    };
+    using Skills = std::vector<std::pair<int32_t, int32_t>>;
+    SStateData& granting = Record(30, 25);
+    for (int32_t v : {500, 2, 501, 1}) granting.vecFuncParam.PushBack(v);
+    for (int32_t v : {20, 5, 21, 4}) granting.vecFuncParam2.PushBack(v);
+    SStateData& companion = Record(20);
+
+    KStateBase* s = Start(m_pMain, granting);
+    EXPECT_EQ(skills(), (Skills{{500, 2}, {501, 1}})) << "no companion: each skill at its own level";
+    KStateBase* c = Start(m_pMain, companion);
+    EXPECT_EQ(skills(), (Skills{{501, 1}, {500, 5}})) << "the companion raises its pair";
+    End(m_pMain, c);
+    EXPECT_EQ(skills(), (Skills{{501, 1}, {500, 2}})) << "its end lowers it again";
+    End(m_pMain, s);
+    EXPECT_TRUE(skills().empty());
+
+    // A companion already there when the state starts: granted raised at once
+    // and both levels taken back at its end.
+    c = Start(m_pMain, companion);
+    s = Start(m_pMain, granting);
+    EXPECT_EQ(skills(), (Skills{{500, 5}, {501, 1}}));
+    End(m_pMain, s);
+    EXPECT_TRUE(skills().empty());
+    End(m_pMain, c);
+
+    // Lists of different lengths: every skill at its own level; other pawns get none.
+    SStateData& uneven = Record(31, 29);
+    for (int32_t v : {600, 3}) uneven.vecFuncParam.PushBack(v);
+    for (int32_t v : {20, 5, 21, 4}) uneven.vecFuncParam2.PushBack(v);
+    c = Start(m_pMain, companion);
+    s = Start(m_pMain, uneven);
+    EXPECT_EQ(skills(), (Skills{{600, 3}}));
+    End(m_pMain, s);
+    End(m_pMain, c);
+    KStateBase* onOther = Start(m_pOther, uneven);
+    EXPECT_TRUE(skills().empty());
+    End(m_pOther, onOther);
+}
