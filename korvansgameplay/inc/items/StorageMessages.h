@@ -1,13 +1,10 @@
 #pragma once
-// The personal storage's messages (main type 44) and the decoded form of its
-// transaction. Offsets in the comments count from the start of the message
-// (the 4-byte game header comes first); the records hold the payload from
-// byte 4. Header-only: the local test server writes and reads them too.
-#include <array>
+// The personal storage's messages (main type 44). Offsets in the comments
+// count from the start of the message (the 4-byte game header comes first);
+// the records hold the payload from byte 4. Header-only: the local test server writes and reads them too.
 #include <cstdint>
 
 #include "bridge/GameMessage.h"
-#include "items/ItemAreaMain.h"
 
 // The progress and rent states of 44/0 and 44/3, and the answer of 44/2.
 enum EOpenStorageState : uint8_t {
@@ -159,21 +156,3 @@ struct SStorageEntryCount {
     bool operator==(const SStorageEntryCount&) const = default;
 };
 GAME_MESSAGE_RECORD(SStorageEntryCount);
-
-// 44/11 decoded: what the storage transaction simulates and applies. It
-// lives only while its message is handled (about 11 KB: keep it off small
-// stacks).
-struct SStorageTransaction {
-    static constexpr int32_t kMaxCommands = 400;
-    static constexpr int32_t kPages = 10;
-    // The kinds the storage tests: a whole-storage load, and a change whose
-    // first gain asks for its page's extension data.
-    static constexpr uint8_t kLoadAll = 64;
-    static constexpr uint8_t kGainWithExtension = 17;
-
-    uint8_t byProcType = 0;
-    uint8_t byResult = 0;
-    uint16_t wCmdCount = 0;
-    uint32_t unCheckSum[kPages] = {};
-    std::array<SItemTransCmd, kMaxCommands> arrCmd{};
-};

@@ -26,6 +26,7 @@
 #include "items/KOrvanBackpackMainDlg.h"
 #include "items/KOrvanStorageMainDlg.h"
 #include "items/StorageMessages.h"
+#include "items/StorageTransaction.h"
 #include "pawn/KPlayerBase.h"
 #include "ui/KOrvansWindowManager.h"
 #include "ui/KWindowManager.h"

@@ -20,6 +20,7 @@
 #include "items/ItemManager.h"
 #include "items/ItemMessages.h"
 #include "items/StorageMessages.h"
+#include "items/StorageTransaction.h"
 #include "pawn/KPlayerBase.h"
 #include "ui/KMessageBox.h"
 
