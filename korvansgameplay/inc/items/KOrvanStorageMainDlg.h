@@ -15,7 +15,9 @@
 #include "core/KBasicString.h"
 #include "ui/KDialogBase.h"
 
+class KItemPicture;
 class KPlayerBase;
+class KWindowBase;
 
 class KOrvanStorageMainDlg : public KDialogBase {
     DECLARE_KRUNTIME_CLASS(KOrvanStorageMainDlg)
@@ -24,6 +26,12 @@ public:
 
     void class_PropertiesSetup() override;
     uint16_t GetDialogKind() override { return kKind; }
+    // Binds the layout's children in their order: 1 close, 2-11 the tabs,
+    // 12 drop, 13 sort, 14-53 the icons (row x 10 + column, placed at
+    // 34 + 39 x column, 98 + 39 x row), 54 the closed-page board, 55-56 its
+    // two children, 57 the mission board, 58 the item-mall link (hidden).
+    // A missing child leaves its member null.
+    void InitWindow() override;
 
     enum EAction : int32_t { eAction_Drop = 1, eAction_Cut = 2 };
     struct SAction {
@@ -106,6 +114,11 @@ public:
     int32_t OnSortItem();
     void ReleasedOutside(uint32_t itemId, int32_t sourceSlot);
 
+    // Fills the shown page's icons from the storage (all hidden first). An
+    // item the item table does not know is skipped with a log line; the
+    // others are filled. The sort button comes back unless a sort waits.
+    void UpdateStorageBtn_InsidePage();
+
     // The player whose storage this is (the main player unless set).
     KPlayerBase* Owner() const;
     KPlayerBase* m_pOwner = nullptr;
@@ -114,4 +127,13 @@ public:
     int32_t m_bSortWait = 0;
     int32_t m_bInsidePage[kPages] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
     int32_t m_aePageRentState[kPages] = {};
+    KWindowBase* m_pCloseBtn = nullptr;
+    KWindowBase* m_pSwitchBtn[kPages] = {};
+    KWindowBase* m_pDropBtn = nullptr;
+    KWindowBase* m_pSortBtn = nullptr;
+    KItemPicture* m_pItemIcon[kPageSlots] = {};
+    KWindowBase* m_pForbidBoard = nullptr;
+    KWindowBase* m_pForbidBoardChild[2] = {};
+    KWindowBase* m_pMissionBoard = nullptr;
+    KWindowBase* m_pLinkIBShopBtn = nullptr;
 };

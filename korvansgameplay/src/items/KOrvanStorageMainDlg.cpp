@@ -5,6 +5,8 @@
 // refresh it when the server's answer has been applied.
 #include "items/KOrvanStorageMainDlg.h"
 
+#include <algorithm>
+
 #include "base/StringInfoManager.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
@@ -12,6 +14,7 @@
 #include "items/ItemManager.h"
 #include "items/KOrvanBackpackMainDlg.h"
 #include "pawn/KPlayerBase.h"
+#include "ui/KItemPicture.h"
 #include "ui/KWindowManager.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KOrvanStorageMainDlg, KDialogBase, 0)
@@ -31,6 +34,60 @@ KBasicString StorageDlgText(uint32_t id) {
 }
 
 }  // namespace
+
+void KOrvanStorageMainDlg::InitWindow() {
+    K_GUARD_BEGIN
+    KDialogBase::InitWindow();
+    auto child = [this](int32_t n) { return n >= 1 && n <= m_vecChild.Count() ? m_vecChild[n - 1] : nullptr; };
+    m_pCloseBtn = child(1);
+    for (int32_t p = 0; p < kPages; ++p) m_pSwitchBtn[p] = child(2 + p);
+    m_pDropBtn = child(12);
+    m_pSortBtn = child(13);
+    for (int32_t i = 0; i < kPageSlots; ++i) {
+        m_pItemIcon[i] = dynamic_cast<KItemPicture*>(child(14 + i));
+        if (m_pItemIcon[i]) m_pItemIcon[i]->MoveTo(34 + 39 * (i % 10), 98 + 39 * (i / 10), 0);
+    }
+    m_pForbidBoard = child(54);
+    m_pForbidBoardChild[0] = child(55);
+    m_pForbidBoardChild[1] = child(56);
+    m_pMissionBoard = child(57);
+    m_pLinkIBShopBtn = child(58);
+    if (m_pLinkIBShopBtn) m_pLinkIBShopBtn->ShowWindow(1, 0);
+    UpdateStorageBtn_InsidePage();
+    K_GUARD_END(u"KOrvanStorageMainDlg::InitWindow")
+}
+
+void KOrvanStorageMainDlg::UpdateStorageBtn_InsidePage() {
+    K_GUARD_BEGIN
+    for (KItemPicture* icon : m_pItemIcon)
+        if (icon) icon->ShowWindow(1, 0);
+    KPlayerBase* owner = Owner();
+    CItemAreaMain* area = owner ? owner->GetStorageArea() : nullptr;
+    CItemManager* items = CItemManager::Exists() ? CItemManager::Instance() : nullptr;
+    if (!area || !items) return;
+    const int32_t first = m_bySwitchPage * kPageSlots;
+    const int32_t last = std::min(first + kPageSlots, area->GetLastUnemptyIndex() + 1);
+    for (int32_t slot = first; slot < last; ++slot) {
+        CCompItemData* item = nullptr;
+        KItemPicture* icon = m_pItemIcon[slot - first];
+        if (!icon || area->GetItemByIdx(slot, item) != 0 || !item) continue;
+        const SITEMATTR* attr = nullptr;
+        if (items->GetItemData(item->GetItemID(), attr) != 0 || !attr) {
+            CLogManager::Instance()->LogMessage(LOG_ERROR, 13,
+                                                u"KOrvanStorageMainDlg::UpdateStorageBtn_InsidePage slot %d: item %u "
+                                                u"has no attribute record\n",
+                                                slot, item->GetItemID());
+            continue;
+        }
+        icon->SetItemPic(attr->strIconName, item->GetCount());
+        icon->SetItemIndex(slot - first);
+        icon->SetItemID(item->GetItemID());
+        if (IsVisible()) icon->ShowWindow(0x12, 0);
+        icon->SetShowIconState(items->GetEquipPicShowType(item));
+    }
+    if (m_bSortWait) m_bSortWait = 0;
+    K_GUARD_END(u"KOrvanStorageMainDlg::UpdateStorageBtn_InsidePage")
+}
 
 KPlayerBase* KOrvanStorageMainDlg::Owner() const { return m_pOwner ? m_pOwner : KPlayerBase::s_pMainPlayer; }
 
