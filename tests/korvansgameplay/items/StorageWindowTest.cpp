@@ -24,7 +24,7 @@
 namespace {
 
 constexpr uint64_t kStorageWindowOwnerId = 0x0000000C00000044ull;
-using W = KOrvanStorageMainDlg;
+using StorageDlg = KOrvanStorageMainDlg;
 
 class StorageWindowTest : public BackpackTestBase {
 protected:
@@ -48,7 +48,7 @@ protected:
         Backpack().SetMaxArea(140);
         Storage().SetMaxArea(400);
         UI().Layouts({{8, 16, 24, 16, 16, 8, 8, 8, 8, 0}});
-        m_pWindow = static_cast<W*>(UI().Manager()->CreateKDialog(u"KOrvanStorageMainDlg", 0, 0, 10, 10, 4, 1, 1));
+        m_pWindow = static_cast<StorageDlg*>(UI().Manager()->CreateKDialog(u"KOrvanStorageMainDlg", 0, 0, 10, 10, 4, 1, 1));
     }
     CItemAreaMain& Storage() { return *m_Player.GetStorageArea(); }
     static std::u16string Text(const KBasicString& s) { return std::u16string(s.View()); }
@@ -60,7 +60,7 @@ protected:
     ScratchGameTree m_Tree;
     GameTextTables m_Tables;
     ValueScope<int32_t> m_Language;
-    W* m_pWindow = nullptr;
+    StorageDlg* m_pWindow = nullptr;
 };
 
 TEST_F(StorageWindowTest, APageIsUsableByItsStateRentAndMissionFlag) {
@@ -76,7 +76,7 @@ TEST_F(StorageWindowTest, APageIsUsableByItsStateRentAndMissionFlag) {
         {2, 0, true, true},   {3, 1, true, false},
     };
     for (const SCase& c : cases)
-        EXPECT_EQ(W::IsUsablePage(c.pageState, c.rentState, c.flag), c.usable)
+        EXPECT_EQ(StorageDlg::IsUsablePage(c.pageState, c.rentState, c.flag), c.usable)
             << c.pageState << "/" << c.rentState << "/" << c.flag;
 }
 
@@ -105,32 +105,32 @@ TEST_F(StorageWindowTest, TheRentLabelByPageStateRentStateAndFlag) {
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);
-        const W::SRentView view = W::RentView(c.page, c.pageState, c.rentState, c.flag, c.hours);
+        const StorageDlg::SRentView view = StorageDlg::RentView(c.page, c.pageState, c.rentState, c.flag, c.hours);
         EXPECT_EQ(Text(view.strText), c.text);
         EXPECT_EQ(view.bRed, c.red);
         EXPECT_EQ(view.nRentState, c.kept);
     }
     // The page numbers: [1, 2, 3, 4, 0, 5, 6, 7, 8, 9].
     const int32_t numbers[] = {1, 2, 3, 4, 0, 5, 6, 7, 8, 9};
-    for (int32_t p = 0; p < 10; ++p) EXPECT_EQ(W::RentPageNumber(p), numbers[p]) << p;
+    for (int32_t p = 0; p < 10; ++p) EXPECT_EQ(StorageDlg::RentPageNumber(p), numbers[p]) << p;
     // Hours left never wrap below zero.
-    EXPECT_EQ(W::HoursLeft(100, 51), 49u);
-    EXPECT_EQ(W::HoursLeft(100, 100), 0u);
-    EXPECT_EQ(W::HoursLeft(100, 101), 0u);
+    EXPECT_EQ(StorageDlg::HoursLeft(100, 51), 49u);
+    EXPECT_EQ(StorageDlg::HoursLeft(100, 100), 0u);
+    EXPECT_EQ(StorageDlg::HoursLeft(100, 101), 0u);
 }
 
 TEST_F(StorageWindowTest, TabsStandMissionPagesFirstSixARowUpward) {
     const uint32_t states[10] = {1, 1, 2, 0, 1, 2, 1, 1, 1, 1};
     const int32_t inside[10] = {1, 1, 1, 1, 0, 1, 1, 1, 1, 1};
-    const auto places = W::TabPlaces(states, inside);
+    const auto places = StorageDlg::TabPlaces(states, inside);
     // Order: 2, 5 (missions), then 0, 1, 3, 4, 6, 7, 8, 9.
-    EXPECT_EQ(places[2], (W::STabPlace{28, 67, true}));
-    EXPECT_EQ(places[5], (W::STabPlace{94, 67, true}));
-    EXPECT_EQ(places[0], (W::STabPlace{160, 67, true}));
-    EXPECT_EQ(places[3], (W::STabPlace{292, 67, true}));
-    EXPECT_EQ(places[4], W::STabPlace{});  // detached: its place stays empty
-    EXPECT_EQ(places[6], (W::STabPlace{28, 45, true}));
-    EXPECT_EQ(places[9], (W::STabPlace{226, 45, true}));
+    EXPECT_EQ(places[2], (StorageDlg::STabPlace{28, 67, true}));
+    EXPECT_EQ(places[5], (StorageDlg::STabPlace{94, 67, true}));
+    EXPECT_EQ(places[0], (StorageDlg::STabPlace{160, 67, true}));
+    EXPECT_EQ(places[3], (StorageDlg::STabPlace{292, 67, true}));
+    EXPECT_EQ(places[4], StorageDlg::STabPlace{});  // detached: its place stays empty
+    EXPECT_EQ(places[6], (StorageDlg::STabPlace{28, 45, true}));
+    EXPECT_EQ(places[9], (StorageDlg::STabPlace{226, 45, true}));
 }
 
 TEST_F(StorageWindowTest, TheOpeningPageAndTheInsideCount) {
@@ -139,7 +139,7 @@ TEST_F(StorageWindowTest, TheOpeningPageAndTheInsideCount) {
     EXPECT_EQ(m_pWindow->AutoGenerateSwitchPage(), -1);  // nothing rented, nothing held
     Storage().PutItem(45, 10, 1);
     EXPECT_EQ(m_pWindow->AutoGenerateSwitchPage(), 1);
-    m_pWindow->SetPageRentState(0, W::kRentRunning);
+    m_pWindow->SetPageRentState(0, StorageDlg::kRentRunning);
     EXPECT_EQ(m_pWindow->AutoGenerateSwitchPage(), 0);
     EXPECT_EQ(m_pWindow->GetInsideBoardCount(), 2);
     m_Player.SetStoragePageState(6, 2);
@@ -171,8 +171,8 @@ TEST_F(StorageWindowTest, WhereADroppedItemLands) {
         {"a single item: the first empty slot", 2, 10, 0, 81},
         {"an empty page: its first slot", 1, 7, 0, 40},
         {"a full page, automatic: slot 0", 3, 7, 1, 120},
-        {"a full page: none", 3, 7, 0, W::kNoSlot},
-        {"a page past the area: none", 10, 7, 1, W::kNoSlot},
+        {"a full page: none", 3, 7, 0, StorageDlg::kNoSlot},
+        {"a page past the area: none", 10, 7, 1, StorageDlg::kNoSlot},
     };
     for (const SCase& c : cases) EXPECT_EQ(m_pWindow->DecideAutoTargetSlot(c.page, c.item, c.automatic), c.slot) << c.name;
 }
@@ -180,8 +180,8 @@ TEST_F(StorageWindowTest, WhereADroppedItemLands) {
 TEST_F(StorageWindowTest, DepositTakeOutAndSortRefuseWhatCannotBe) {
     ASSERT_NE(m_pWindow, nullptr);
     States({1, 2, 0, 1, 0, 0, 0, 0, 0, 0});
-    m_pWindow->SetPageRentState(0, W::kRentRunning);
-    m_pWindow->SetPageRentState(3, W::kRentOverdue);
+    m_pWindow->SetPageRentState(0, StorageDlg::kRentRunning);
+    m_pWindow->SetPageRentState(3, StorageDlg::kRentOverdue);
     Backpack().PutItem(2, 7, 5);
     Storage().PutItem(130, 10, 1);
     struct SCase {
@@ -193,7 +193,7 @@ TEST_F(StorageWindowTest, DepositTakeOutAndSortRefuseWhatCannotBe) {
     const SCase cases[] = {
         {"deposit onto an open page", [&] { return m_pWindow->SavePackItem2Storage(7, 2, 5); }, 0,
          {{3, 44, 4, {5, 0, 0, 0, 2, 0, 5, 0, 7, 0, 0, 0}}}},
-        {"deposit, the shown page's first empty slot", [&] { return m_pWindow->SavePackItem2Storage(7, 2, W::kNoSlot); }, 0,
+        {"deposit, the shown page's first empty slot", [&] { return m_pWindow->SavePackItem2Storage(7, 2, StorageDlg::kNoSlot); }, 0,
          {{3, 44, 4, {0, 0, 0, 0, 2, 0, 5, 0, 7, 0, 0, 0}}}},
         {"deposit onto a locked mission page", [&] { return m_pWindow->SavePackItem2Storage(7, 2, 45); }, -1, {}},
         {"deposit onto a closed page", [&] { return m_pWindow->SavePackItem2Storage(7, 2, 85); }, -1, {}},
@@ -210,7 +210,7 @@ TEST_F(StorageWindowTest, DepositTakeOutAndSortRefuseWhatCannotBe) {
         EXPECT_EQ(Sent().Sent(), c.sent);
     }
     // The rent runs again: the take-out goes.
-    m_pWindow->SetPageRentState(3, W::kRentRunning);
+    m_pWindow->SetPageRentState(3, StorageDlg::kRentRunning);
     Sent().Clear();
     EXPECT_EQ(m_pWindow->LoadStorageItem2Pack(10, 30, 130), 0);
     EXPECT_EQ(Sent().Sent(), (std::vector<SSentGameMessage>{{3, 44, 5, {30, 0, 0, 0, 130, 0, 1, 0, 10, 0, 0, 0}}}));

@@ -32,7 +32,7 @@ using SlotList = std::vector<std::tuple<int, uint32_t, int>>;
 
 std::u16string StorageU16(const std::string& text) { return std::u16string(text.begin(), text.end()); }
 
-bool LoggedAt(const KLogCapture& log, int level, std::u16string_view text) {
+bool StorageLoggedAt(const KLogCapture& log, int level, std::u16string_view text) {
     for (const KLogCaptureEntry& e : log.Entries())
         if (e.level == level && e.message.find(text) != std::u16string::npos) return true;
     return false;
@@ -273,7 +273,7 @@ TEST_F(PlayerStorageTest, ASumThatDiffersIsReportedAndTheChangeStays) {
     const std::u16string line = u"KPlayerBase::ProcTransaction_Storage page 0 sum: server " +
                                 StorageU16(std::to_string(sums[0])) + u", client " +
                                 StorageU16(std::to_string(sums[0] - 5));
-    EXPECT_TRUE(LoggedAt(log, LOG_WARNING, line)) << log.Dump();
+    EXPECT_TRUE(StorageLoggedAt(log, LOG_WARNING, line)) << log.Dump();
     EXPECT_TRUE(SentOf(44).empty());  // no re-request
 }
 
@@ -360,7 +360,7 @@ TEST_F(PlayerStorageTest, TheSortAnswerSortsThePageItself) {
     answer.byPage = 1;
     answer.unCheckSum[2] += 1;
     EXPECT_EQ(Dispatch(44, 7, answer), -1);
-    EXPECT_TRUE(LoggedAt(log, LOG_WARNING, u"S2CSortStorageItem page 2 sum")) << log.Dump();
+    EXPECT_TRUE(StorageLoggedAt(log, LOG_WARNING, u"S2CSortStorageItem page 2 sum")) << log.Dump();
     // Result 1 shows its text with debug texts off.
     answer.byResult = 1;
     EXPECT_EQ(Dispatch(44, 7, answer), 0);
