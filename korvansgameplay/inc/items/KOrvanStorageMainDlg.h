@@ -32,6 +32,17 @@ public:
     // two children, 57 the mission board, 58 the item-mall link (hidden).
     // A missing child leaves its member null.
     void InitWindow() override;
+    // The icons' commands (sub-command 7, the icon index in param): a left
+    // click selects (with Alt, a stack above 1 is split); a double click
+    // takes the item out to the backpack's shown page. A tab's click
+    // (sub-command 19, the page) shows an inside page below the area's
+    // page count. Answers the sub-command.
+    int OnCommand(uint32_t command, intptr_t param) override;
+    // Escape: hides the window and ends what opened it (the NPC's storage
+    // function in NPC talk, the item-mall service).
+    void OnCancel() override;
+    static constexpr int32_t kIconCommand = 7;
+    static constexpr int32_t kTabCommand = 19;
 
     enum EAction : int32_t { eAction_Drop = 1, eAction_Cut = 2 };
     struct SAction {

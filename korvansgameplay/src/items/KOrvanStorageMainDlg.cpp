@@ -9,7 +9,9 @@
 
 #include "base/StringInfoManager.h"
 #include "core/KException.h"
+#include "bridge/GameClientBridge.h"
 #include "core/LogManager.h"
+#include "input/InputManager.h"
 #include "items/ItemAreaMain.h"
 #include "items/ItemManager.h"
 #include "items/KOrvanBackpackMainDlg.h"
@@ -372,4 +374,55 @@ void KOrvanStorageMainDlg::ReleasedOutside(uint32_t itemId, int32_t sourceSlot) 
     CCompItemData* item = nullptr;
     if (owner->GetStorageArea()->GetItemByIDIndex(itemId, sourceSlot, item) != 0 || !item) return;
     owner->C2SDropStorageItem(itemId, uint16_t(sourceSlot), item->GetCount());
+}
+
+// ---------------------------------------------------------------- commands
+
+int KOrvanStorageMainDlg::OnCommand(uint32_t command, intptr_t param) {
+    K_GUARD_BEGIN
+    const int32_t sub = int32_t(command >> 16), event = int32_t(command & 0xFFFF);
+    KPlayerBase* owner = Owner();
+    if (!owner) return sub;
+    CItemAreaMain* storage = owner->GetStorageArea();
+    if (sub == kIconCommand) {
+        if (param < 0 || param >= kPageSlots) return sub;
+        const int32_t global = int32_t(param) + m_bySwitchPage * kPageSlots;
+        CCompItemData* item = nullptr;
+        if (storage->GetItemByIdx(global, item) != 0) item = nullptr;
+        if (event == eCmd_LClick) {
+            m_nSelectRealIndex = global;
+            const bool alt = CInputManager::Exists() && CInputManager::Instance()->m_bAltDown;
+            if (item && alt && item->GetCount() > 1) OnCutItem4Real(global);
+        } else if (event == eCmd_LDBClick && item) {
+            LoadStorageItem2Pack(item->GetItemID(), kAutomaticBackpackSlot, uint16_t(global));
+        }
+        return sub;
+    }
+    if (sub == kTabCommand && event == eCmd_LClick) {
+        const int32_t page = int32_t(param);
+        if (page < 0 || page >= std::min<int32_t>(storage->GetMaxPage(), kPages) || !m_bInsidePage[page]) return sub;
+        m_bySwitchPage = uint8_t(page);
+        m_nSelectRealIndex = -1;
+        UpdateStorageBtn_InsidePage();
+        if (storage->IsNeedReceiveDirty(page)) {
+            const uint64_t id = owner->GetObjectID();
+            CItemManager::C2SGetItemExtension(CItemManager::EIRA_Storage, uint8_t(page), int32_t(uint32_t(id)),
+                                              int32_t(uint32_t(id >> 32)), 0);
+        }
+    }
+    return sub;
+    K_GUARD_END(u"KOrvanStorageMainDlg::OnCommand")
+}
+
+void KOrvanStorageMainDlg::OnCancel() {
+    K_GUARD_BEGIN
+    if (KWindowManager::Exists()) KWindowManager::Instance()->ShowDialog(1, kKind, 0);
+    KPlayerBase* owner = Owner();
+    if (!owner) return;
+    constexpr int32_t kStateItemMallService = 4, kStateNpcTalk = 7;
+    if (owner->m_nPlayerStateId == kStateItemMallService)
+        GameClientBridge::PendingOperation(u"KPlayerBase::C2SIBUseResult", 0);
+    else if (owner->m_nPlayerStateId == kStateNpcTalk)
+        owner->ToggleNpcFuncView(2, 5, 0);
+    K_GUARD_END(u"KOrvanStorageMainDlg::OnCancel")
 }

@@ -15,6 +15,7 @@
 #include "WindowTestSupport.h"
 #include "base/StringInfoManager.h"
 #include "files/KSystemConfig.h"
+#include "input/InputManager.h"
 #include "items/ItemAreaMain.h"
 #include "items/KOrvanBackpackMainDlg.h"
 #include "items/KOrvanStorageMainDlg.h"
@@ -248,6 +249,58 @@ TEST_F(StorageWindowTest, TheIconsSkipAnItemWithoutItsRecordAndFillTheOthers) {
     EXPECT_TRUE(icons[2]->IsVisible());
     EXPECT_EQ(icons[2]->m_dwItemId, 10u);
     EXPECT_FALSE(icons[3]->IsVisible());
+}
+
+TEST_F(StorageWindowTest, IconCommandsSelectSplitTakeOutAndTabsSwitch) {
+    ASSERT_NE(m_pWindow, nullptr);
+    States({1, 1, 1, 0, 0, 0, 0, 0, 0, 0});
+    for (int p = 0; p < 3; ++p) m_pWindow->SetPageRentState(p, StorageDlg::kRentRunning);
+    auto* backpack = static_cast<KOrvanBackpackMainDlg*>(
+        UI().Manager()->CreateKDialog(u"KOrvanBackpackMainDlg", 0, 0, 10, 10, 3, 1, 1));
+    ASSERT_NE(backpack, nullptr);
+    Backpack().PutItem(0, 10, 1);
+    Storage().PutItem(41, 7, 6);
+    auto command = [](int32_t sub, int32_t event) { return uint32_t(sub) << 16 | uint32_t(event); };
+    // A tab's click shows its page; a page past the area does nothing.
+    EXPECT_EQ(m_pWindow->OnCommand(command(StorageDlg::kTabCommand, eCmd_LClick), 1), StorageDlg::kTabCommand);
+    EXPECT_EQ(m_pWindow->m_bySwitchPage, 1);
+    m_pWindow->OnCommand(command(StorageDlg::kTabCommand, eCmd_LClick), 12);
+    EXPECT_EQ(m_pWindow->m_bySwitchPage, 1);
+    // A click selects; Alt with a stack above 1 opens the split.
+    m_pWindow->OnCommand(command(StorageDlg::kIconCommand, eCmd_LClick), 1);
+    EXPECT_EQ(m_pWindow->m_nSelectRealIndex, 41);
+    EXPECT_TRUE(m_pWindow->m_vecActions.empty());
+    CInputManager* input = Singletons().Fresh<CInputManager>();
+    input->m_bAltDown = 1;
+    m_pWindow->OnCommand(command(StorageDlg::kIconCommand, eCmd_LClick), 1);
+    input->m_bAltDown = 0;
+    EXPECT_EQ(m_pWindow->m_vecActions, (std::vector<StorageDlg::SAction>{{StorageDlg::eAction_Cut, 41}}));
+    // A double click takes it to the backpack's shown page, first empty slot.
+    Sent().Clear();
+    m_pWindow->OnCommand(command(StorageDlg::kIconCommand, eCmd_LDBClick), 1);
+    EXPECT_EQ(Sent().Sent(), (std::vector<SSentGameMessage>{{3, 44, 5, {1, 0, 0, 0, 41, 0, 6, 0, 7, 0, 0, 0}}}));
+    // On an empty icon nothing is sent.
+    Sent().Clear();
+    m_pWindow->OnCommand(command(StorageDlg::kIconCommand, eCmd_LDBClick), 2);
+    EXPECT_TRUE(Sent().Sent().empty());
+}
+
+TEST_F(StorageWindowTest, EscapeEndsWhatOpenedTheWindow) {
+    ASSERT_NE(m_pWindow, nullptr);
+    struct SCase {
+        int32_t state;
+        size_t requests;
+    };
+    for (const SCase& c : {SCase{7, 1}, SCase{2, 0}}) {
+        m_Player.m_vecNpcFuncViewRequest.Resize(0);
+        m_Player.m_nPlayerStateId = c.state;
+        m_pWindow->ShowWindow(0x12, 0);
+        m_pWindow->OnCancel();
+        EXPECT_FALSE(m_pWindow->IsVisible()) << c.state;
+        ASSERT_EQ(size_t(m_Player.m_vecNpcFuncViewRequest.Count()), c.requests) << c.state;
+        if (c.requests)
+            EXPECT_EQ(m_Player.m_vecNpcFuncViewRequest[0], (KPlayerBase::SNpcFuncViewRequest{2, 5, 0}));
+    }
 }
 
 }  // namespace

@@ -13,9 +13,13 @@
 
 #include "BackpackTestSupport.h"
 #include "GameTestFixture.h"
+#include "GameTextTablesTestSupport.h"
+#include "ValueScope.h"
 #include "KLogCapture.h"
 #include "WindowTestSupport.h"
 #include "base/StringInfoManager.h"
+#include "chat/KOrvanChannelSetDlg.h"
+#include "files/KSystemConfig.h"
 #include "items/ItemAreaMain.h"
 #include "items/ItemManager.h"
 #include "items/ItemMessages.h"
@@ -23,6 +27,7 @@
 #include "items/StorageTransaction.h"
 #include "pawn/KPlayerBase.h"
 #include "ui/KMessageBox.h"
+#include "ui/KOrvansWindowManager.h"
 
 namespace {
 
@@ -306,7 +311,39 @@ TEST_F(PlayerStorageTest, AGainOfOneAsksForItsPagesExtension) {
     }
 }
 
-TEST_F(PlayerStorageTest, TheResultTextsByCode) {
+// The result texts in a scratch string table: each shows as "<id>".
+class PlayerStorageTextTest : public PlayerStorageTest {
+protected:
+    PlayerStorageTextTest()
+        : m_Tree("storagetexts"), m_Language(KSystemConfig::Instance()->m_nNowLanguage, 0),
+          m_Chat(KOrvansWindowManager::s_pChannelSetDlg) {
+        Region().Set(0);
+        std::string base = "1\tx\t0\t0\n", home = "1\tone\n";
+        for (int id : {2213, 2214, 2215, 2216, 2217, 2218, 2219, 2220, 2221, 50041, 50045}) {
+            base += std::to_string(id) + "\tx\t0\t0\n";
+            home += std::to_string(id) + "\t<" + std::to_string(id) + ">\n";
+        }
+        m_Tables.Set(GameTextTables::kBase, base);
+        m_Tables.Set(GameTextTables::kHome, home);
+        m_Tables.Write(m_Tree);
+        EXPECT_EQ(Singletons().Fresh<CStringInfoManager>()->Init(), 0);
+        UI().Layouts({{8, 16, 24, 16, 16, 8, 8, 8, 8, 0}});
+        KOrvansWindowManager::s_pChannelSetDlg = static_cast<KOrvanChannelSetDlg*>(
+            UI().Manager()->CreateKDialog(u"KOrvanChannelSetDlg", 0, 0, 300, 200, 2, 1, 1));
+    }
+    bool Shown(int32_t id) const { return InChat(u"<" + StorageU16(std::to_string(id)) + u">"); }
+    bool InChat(const std::u16string& text) const {
+        for (const auto& line : KOrvansWindowManager::s_pChannelSetDlg->Lines())
+            if (std::u16string(line.m_strText.View()).find(text) != std::u16string::npos) return true;
+        return false;
+    }
+    ScratchGameTree m_Tree;
+    GameTextTables m_Tables;
+    ValueScope<int32_t> m_Language;
+    ValueScope<KOrvanChannelSetDlg*> m_Chat;
+};
+
+TEST_F(PlayerStorageTextTest, TheResultTextsByCode) {
     struct SCase {
         uint8_t sub;
         uint8_t code;
@@ -326,11 +363,12 @@ TEST_F(PlayerStorageTest, TheResultTextsByCode) {
     DebugLevel().Set(kDebugMessageLevelOn);
     for (const SCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "44/" << int(c.sub) << " code " << int(c.code));
+        const size_t before = KOrvansWindowManager::s_pChannelSetDlg->Lines().size();
         KLogCapture log;
         EXPECT_EQ(Send(44, c.sub, {c.code}), c.result);
-        if (c.string != 0) EXPECT_TRUE(log.Contains(u"text id " + StorageU16(std::to_string(c.string)) + u" (asked")) << log.Dump();
-        if (c.debug) EXPECT_TRUE(log.Contains(c.debug)) << log.Dump();
-        if (c.code == 0) EXPECT_EQ(log.Count(u"ShowGameMessage"), 0) << log.Dump();
+        if (c.string != 0) EXPECT_TRUE(Shown(c.string)) << log.Dump();
+        if (c.debug) EXPECT_TRUE(InChat(c.debug)) << log.Dump();
+        if (c.code == 0) EXPECT_EQ(KOrvansWindowManager::s_pChannelSetDlg->Lines().size(), before);
     }
     // A short answer is dropped.
     EXPECT_EQ(Send(44, 4, {}), -1);
