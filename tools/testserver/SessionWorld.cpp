@@ -141,6 +141,10 @@ Reaction SessionWorld::React(const Message& m, bool handshake) {
             // items and their extension follow when the client asks.
             m_items.SetMainId(id);
             for (auto& message : m_items.AfterSpawn()) reaction.replies.push_back(std::move(message));
+            // The storage: its page states and its whole content (44/34,
+            // 44/11 kind 64).
+            m_storage.SetMainId(id);
+            for (auto& message : m_storage.AfterSpawn()) reaction.replies.push_back(std::move(message));
         }
         return reaction;
     }
@@ -174,8 +178,9 @@ Reaction SessionWorld::React(const Message& m, bool handshake) {
                                    (uint32_t(m.bytes[10]) << 16) | (uint32_t(m.bytes[11]) << 24);
             if (point == kWarpPointId) reaction.replies.push_back(WarpAnswer(m_qwMainId));
         }
-        // The backpack's requests (46/x) and the item extension (50/14).
-        m_items.React(m, reaction.replies);
+        // The storage's requests (44/x), the backpack's (46/x) and the item
+        // extension (50/14) of either.
+        if (!m_storage.React(m, reaction.replies)) m_items.React(m, reaction.replies);
         // 3/0: the logout request with its reason.
         if (m.mainType() == 3 && m.subCommand() == 0 && m.bytes.size() >= 8) {
             for (auto& reply : LogoutAnswer(m.bytes[5], &reaction.later)) reaction.replies.push_back(std::move(reply));

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "ItemWorld.h"
+#include "StorageWorld.h"
 #include "TestServer.h"
 #include "login/LoginMessages.h"
 
@@ -113,10 +114,14 @@ public:
     // The main player's backpack (ItemWorld.h): filled after the spawn, and
     // answering the backpack's requests.
     const ItemWorld& Items() const { return m_items; }
+    // The main player's storage (StorageWorld.h): its page states and items
+    // after the spawn, and answering the storage's requests.
+    const StorageWorld& Storage() const { return m_storage; }
 
 private:
     Options m_options;
     ItemWorld m_items;
+    StorageWorld m_storage{m_items};
     uint64_t m_qwMainId = 0;
     bool m_bWolfHunted = false;
     bool m_bWolfDead = false;

@@ -54,6 +54,7 @@ struct SWEAPONATTR;
 struct SPCAttrData;
 struct STurnData;
 struct SBackpackTransaction;
+struct SStorageTransaction;
 
 // A forge-name record: the forger of an item, by one of the ids at the end
 // of its item record.
@@ -1058,6 +1059,32 @@ public:
     int S2CCutStorageItem(CMessageReader& message);
     int S2CBuyStorageRent(CMessageReader& message);
     int S2CRecvItemCmd_Storage(CMessageReader& message);
+    // The storage's requests (44/2, 44/4-9): 0 sent, -1 refused here. The
+    // client's storage changes only with the server's transaction (44/11).
+    int C2SAnswerOpenStorage(int32_t yes);
+    int C2SDepositItem(uint16_t sourceSlot, uint8_t count, uint32_t itemId, uint16_t targetSlot);
+    int C2STakeItem(uint16_t sourceSlot, uint8_t count, uint32_t itemId, uint16_t targetSlot);
+    int C2SMoveStorageItem(uint32_t itemId, uint16_t from, uint16_t to, uint8_t count);
+    int C2SSortStorageItem(uint8_t page);
+    // Asks with the destroy box (2205); the box's Yes sends 44/8 from the
+    // pending record.
+    int C2SDropStorageItem(uint32_t itemId, uint16_t slot, uint8_t count);
+    int C2SCutStorageItem(uint32_t itemId, uint16_t slot, uint8_t count);
+    // 44/11 decoded (0) or dropped whole (-1, a debug text and a log line).
+    static int ReadStorageTransaction(CMessageReader& message, SStorageTransaction& out);
+    int ProcTransaction_Storage(SStorageTransaction& transaction);
+    // The storage item the destroy box asks about (its own record: a storage
+    // slot needs 16 bits).
+    struct SStorageDropPending {
+        uint16_t wSlot = 0;
+        uint8_t byCount = 0;
+        uint32_t dwItemID = 0;
+        bool operator==(const SStorageDropPending&) const = default;
+    };
+    SStorageDropPending m_sStorageDropPending;
+    // Function codes of the storage boxes (MessageDlgCallBack).
+    static constexpr uint16_t kStorageDropBox = 14;
+    static constexpr uint16_t kStorageOpenBox = 24;
     // items outside the pack and the backpack (45, 46)
     int S2CNonPackMessage(CMessageReader& message);
     int S2CNotifyNonPack(CMessageReader& message);

@@ -12,6 +12,7 @@
 #include "npc/KOrvanNPCRecordDlg.h"
 #include "pawn/KPlayerBase.h"
 #include "items/KOrvanBackpackMainDlg.h"
+#include "items/StorageMessages.h"
 #include "ui/KWindowManager.h"
 #include "base/StringInfoManager.h"
 
@@ -76,8 +77,20 @@ void KPlayerBase::MessageDlgCallBack(void* owner, int32_t answer, uint16_t funct
         if (player) player->UseBoxAnswer(answer, functionCode, slot);
         return;
     }
+    // The storage's open question answers either way.
+    if (functionCode == kStorageOpenBox) {
+        if (player) player->C2SAnswerOpenStorage(answer == kPlayerMenuAnswerConfirmed);
+        return;
+    }
     if (answer != kPlayerMenuAnswerConfirmed) return;
     switch (functionCode) {
+        case kStorageDropBox: {
+            // The storage item the destroy box asked about.
+            if (!player) break;
+            const SStorageDropPending& pending = player->m_sStorageDropPending;
+            SendRecord(3, 44, 8, SStorageSlotRequest{pending.wSlot, pending.byCount, pending.dwItemID});
+            break;
+        }
         case kPlayerMenuDelFriend: {
             if (size < 12) break;
             const uint64_t id = uint64_t(PlayerMenuWord(data, size, 1)) | uint64_t(PlayerMenuWord(data, size, 2)) << 32;

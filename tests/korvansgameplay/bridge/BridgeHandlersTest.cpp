@@ -96,7 +96,7 @@ TEST_F(BridgeHandlersTest, PlayerMessagesReachTheirOperationsByMainType) {
     Run(eMainFuncType_P2PTrade, {{201, Payload(kMainId), 0, u"KPlayerBase::execS2CPVPTrade not built yet"},
                                  {201, Payload(kOtherId), -1, nullptr},  // main player only
                                  {2, Payload(kMainId), -1, nullptr}});   // debug line, off
-    Run(eMainFuncType_Storage, {{3, Payload(kMainId), 0, u"KPlayerBase::S2COpenStorage not built yet"},
+    Run(eMainFuncType_Storage, {{10, Payload(kMainId), 0, u"KPlayerBase::S2CBuyStorageRent not built yet"},
                                 {12, Payload(kMainId), 0, u"CGuildManager::S2COpenStorage not built yet"},
                                 {2, Payload(kMainId), -1, nullptr}});
     Run(eMainFuncType_NonPack, {{0, {0x22}, 0, u"KPlayerBase::S2CNonPackMessage not built yet"},

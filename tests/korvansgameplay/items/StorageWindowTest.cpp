@@ -1,0 +1,306 @@
+// The storage window's page rules: which pages may be used, the rent label
+// of a page (text, colour, hours left), the tabs' places, the page shown on
+// opening, the slot a dropped item lands in, and the refusals of deposit,
+// take-out and sort.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "BackpackTestSupport.h"
+#include "GameTestFixture.h"
+#include "GameTextTablesTestSupport.h"
+#include "KLogCapture.h"
+#include "ValueScope.h"
+#include "WindowTestSupport.h"
+#include "base/StringInfoManager.h"
+#include "files/KSystemConfig.h"
+#include "input/InputManager.h"
+#include "items/ItemAreaMain.h"
+#include "items/KOrvanBackpackMainDlg.h"
+#include "items/KOrvanStorageMainDlg.h"
+#include "pawn/KPlayerBase.h"
+#include "ui/KItemPicture.h"
+
+namespace {
+
+constexpr uint64_t kStorageWindowOwnerId = 0x0000000C00000044ull;
+using StorageDlg = KOrvanStorageMainDlg;
+
+class StorageWindowTest : public BackpackTestBase {
+protected:
+    StorageWindowTest()
+        : BackpackTestBase(kStorageWindowOwnerId, 200), m_Tree("storagewindow"),
+          m_Language(KSystemConfig::Instance()->m_nNowLanguage, 0) {
+        Region().Set(0);
+        std::string base = "1\tx\t0\t0\n", home = "1\tone\n";
+        for (int id = 2222; id <= 2230; ++id) {
+            base += std::to_string(id) + "\tx\t0\t0\n";
+            home += std::to_string(id) + "\t<" + std::to_string(id) + ">\n";
+        }
+        m_Tables.Set(GameTextTables::kBase, base);
+        m_Tables.Set(GameTextTables::kHome, home);
+        m_Tables.Write(m_Tree);
+        EXPECT_EQ(Singletons().Fresh<CStringInfoManager>()->Init(), 0);
+        Add(7, ESFF_Pushable, 20);
+        Add(10, 0, 1);
+        StartMainPlayer();
+        m_Player.CreateUnfixDBData();
+        Backpack().SetMaxArea(140);
+        Storage().SetMaxArea(400);
+        UI().Layouts({{8, 16, 24, 16, 16, 8, 8, 8, 8, 0}});
+        m_pWindow = static_cast<StorageDlg*>(UI().Manager()->CreateKDialog(u"KOrvanStorageMainDlg", 0, 0, 10, 10, 4, 1, 1));
+    }
+    CItemAreaMain& Storage() { return *m_Player.GetStorageArea(); }
+    static std::u16string Text(const KBasicString& s) { return std::u16string(s.View()); }
+    void States(std::initializer_list<uint8_t> states) {
+        int page = 0;
+        for (uint8_t s : states) m_Player.SetStoragePageState(page++, s);
+    }
+
+    ScratchGameTree m_Tree;
+    GameTextTables m_Tables;
+    ValueScope<int32_t> m_Language;
+    StorageDlg* m_pWindow = nullptr;
+};
+
+TEST_F(StorageWindowTest, APageIsUsableByItsStateRentAndMissionFlag) {
+    struct SCase {
+        uint32_t pageState;
+        int32_t rentState;
+        bool flag;
+        bool usable;
+    };
+    const SCase cases[] = {
+        {0, 1, true, false},  {0, 0, false, false}, {1, 0, false, true},  {1, 1, false, true},
+        {1, 2, true, false},  {1, 4, false, true},  {2, 2, false, false}, {2, 2, true, true},
+        {2, 0, true, true},   {3, 1, true, false},
+    };
+    for (const SCase& c : cases)
+        EXPECT_EQ(StorageDlg::IsUsablePage(c.pageState, c.rentState, c.flag), c.usable)
+            << c.pageState << "/" << c.rentState << "/" << c.flag;
+}
+
+TEST_F(StorageWindowTest, TheRentLabelByPageStateRentStateAndFlag) {
+    struct SCase {
+        const char* name;
+        int32_t page;
+        uint32_t pageState;
+        int32_t rentState;
+        bool flag;
+        uint32_t hours;
+        std::u16string text;
+        bool red;
+        int32_t kept;  // the rent state the window keeps (-1 its own)
+    };
+    const SCase cases[] = {
+        {"closed page 4 shows 0", 4, 0, 0, false, 0, u"<2222>0<2223>", false, -1},
+        {"never rented page 0 shows 1", 0, 1, 0, false, 0, u"<2222>1<2223>", false, 0},
+        {"overdue page 7", 7, 1, 2, false, 0, u"<2224>7<2223>", true, 2},
+        {"49 hours left", 2, 1, 1, false, 49, u"<2225>2<2226>1<2227>", false, 1},
+        {"48 hours left", 2, 1, 1, false, 48, u"<2225>2<2226>", false, 1},
+        {"5 hours left", 2, 1, 1, false, 5, u"<2225>5<2227>", false, 1},
+        {"none left", 2, 1, 1, false, 0, u"<2225><2228>", false, 1},
+        {"mission page, locked", 5, 2, 0, false, 0, u"<2230>", true, 3},
+        {"mission page, open", 5, 2, 0, true, 0, u"<2229>", false, 3},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const StorageDlg::SRentView view = StorageDlg::RentView(c.page, c.pageState, c.rentState, c.flag, c.hours);
+        EXPECT_EQ(Text(view.strText), c.text);
+        EXPECT_EQ(view.bRed, c.red);
+        EXPECT_EQ(view.nRentState, c.kept);
+    }
+    // The page numbers: [1, 2, 3, 4, 0, 5, 6, 7, 8, 9].
+    const int32_t numbers[] = {1, 2, 3, 4, 0, 5, 6, 7, 8, 9};
+    for (int32_t p = 0; p < 10; ++p) EXPECT_EQ(StorageDlg::RentPageNumber(p), numbers[p]) << p;
+    // Hours left never wrap below zero.
+    EXPECT_EQ(StorageDlg::HoursLeft(100, 51), 49u);
+    EXPECT_EQ(StorageDlg::HoursLeft(100, 100), 0u);
+    EXPECT_EQ(StorageDlg::HoursLeft(100, 101), 0u);
+}
+
+TEST_F(StorageWindowTest, TabsStandMissionPagesFirstSixARowUpward) {
+    const uint32_t states[10] = {1, 1, 2, 0, 1, 2, 1, 1, 1, 1};
+    const int32_t inside[10] = {1, 1, 1, 1, 0, 1, 1, 1, 1, 1};
+    const auto places = StorageDlg::TabPlaces(states, inside);
+    // Order: 2, 5 (missions), then 0, 1, 3, 4, 6, 7, 8, 9.
+    EXPECT_EQ(places[2], (StorageDlg::STabPlace{28, 67, true}));
+    EXPECT_EQ(places[5], (StorageDlg::STabPlace{94, 67, true}));
+    EXPECT_EQ(places[0], (StorageDlg::STabPlace{160, 67, true}));
+    EXPECT_EQ(places[3], (StorageDlg::STabPlace{292, 67, true}));
+    EXPECT_EQ(places[4], StorageDlg::STabPlace{});  // detached: its place stays empty
+    EXPECT_EQ(places[6], (StorageDlg::STabPlace{28, 45, true}));
+    EXPECT_EQ(places[9], (StorageDlg::STabPlace{226, 45, true}));
+}
+
+TEST_F(StorageWindowTest, TheOpeningPageAndTheInsideCount) {
+    ASSERT_NE(m_pWindow, nullptr);
+    States({1, 1, 0, 0, 0, 0, 0, 0, 0, 0});
+    EXPECT_EQ(m_pWindow->AutoGenerateSwitchPage(), -1);  // nothing rented, nothing held
+    Storage().PutItem(45, 10, 1);
+    EXPECT_EQ(m_pWindow->AutoGenerateSwitchPage(), 1);
+    m_pWindow->SetPageRentState(0, StorageDlg::kRentRunning);
+    EXPECT_EQ(m_pWindow->AutoGenerateSwitchPage(), 0);
+    EXPECT_EQ(m_pWindow->GetInsideBoardCount(), 2);
+    m_Player.SetStoragePageState(6, 2);
+    EXPECT_EQ(m_pWindow->AutoGenerateSwitchPage(), 6);  // a mission page, locked or not
+    m_pWindow->SetInsidePage(6, 0);
+    EXPECT_EQ(m_pWindow->AutoGenerateSwitchPage(), 0);
+    EXPECT_EQ(m_pWindow->GetInsideBoardCount(), 2);
+    m_pWindow->ReceiveAllAlonePage();
+    EXPECT_EQ(m_pWindow->IsInsidePage(6), 1);
+    EXPECT_EQ(m_pWindow->m_bySwitchPage, 6);
+    EXPECT_EQ(m_pWindow->IsInsidePage(10), 0);
+}
+
+TEST_F(StorageWindowTest, WhereADroppedItemLands) {
+    ASSERT_NE(m_pWindow, nullptr);
+    Storage().PutItem(80, 10, 1);
+    Storage().PutItem(82, 7, 20);  // full
+    Storage().PutItem(85, 7, 4);
+    for (int i = 120; i < 160; ++i) Storage().PutItem(i, 10, 1);
+    struct SCase {
+        const char* name;
+        int32_t page;
+        uint32_t item;
+        int32_t automatic;
+        int32_t slot;
+    };
+    const SCase cases[] = {
+        {"stacks onto the stack with room", 2, 7, 0, 85},
+        {"a single item: the first empty slot", 2, 10, 0, 81},
+        {"an empty page: its first slot", 1, 7, 0, 40},
+        {"a full page, automatic: slot 0", 3, 7, 1, 120},
+        {"a full page: none", 3, 7, 0, StorageDlg::kNoSlot},
+        {"a page past the area: none", 10, 7, 1, StorageDlg::kNoSlot},
+    };
+    for (const SCase& c : cases) EXPECT_EQ(m_pWindow->DecideAutoTargetSlot(c.page, c.item, c.automatic), c.slot) << c.name;
+}
+
+TEST_F(StorageWindowTest, DepositTakeOutAndSortRefuseWhatCannotBe) {
+    ASSERT_NE(m_pWindow, nullptr);
+    States({1, 2, 0, 1, 0, 0, 0, 0, 0, 0});
+    m_pWindow->SetPageRentState(0, StorageDlg::kRentRunning);
+    m_pWindow->SetPageRentState(3, StorageDlg::kRentOverdue);
+    Backpack().PutItem(2, 7, 5);
+    Storage().PutItem(130, 10, 1);
+    struct SCase {
+        const char* name;
+        std::function<int32_t()> call;
+        int32_t result;
+        std::vector<SSentGameMessage> sent;
+    };
+    const SCase cases[] = {
+        {"deposit onto an open page", [&] { return m_pWindow->SavePackItem2Storage(7, 2, 5); }, 0,
+         {{3, 44, 4, {5, 0, 0, 0, 2, 0, 5, 0, 7, 0, 0, 0}}}},
+        {"deposit, the shown page's first empty slot", [&] { return m_pWindow->SavePackItem2Storage(7, 2, StorageDlg::kNoSlot); }, 0,
+         {{3, 44, 4, {0, 0, 0, 0, 2, 0, 5, 0, 7, 0, 0, 0}}}},
+        {"deposit onto a locked mission page", [&] { return m_pWindow->SavePackItem2Storage(7, 2, 45); }, -1, {}},
+        {"deposit onto a closed page", [&] { return m_pWindow->SavePackItem2Storage(7, 2, 85); }, -1, {}},
+        {"deposit past the storage", [&] { return m_pWindow->SavePackItem2Storage(7, 2, 400); }, -1, {}},
+        {"deposit of an item the slot does not hold", [&] { return m_pWindow->SavePackItem2Storage(10, 2, 5); }, -1, {}},
+        {"take-out from an overdue page", [&] { return m_pWindow->LoadStorageItem2Pack(10, 30, 130); }, -1, {}},
+        {"take-out, automatic, no backpack window", [&] { return m_pWindow->LoadStorageItem2Pack(10, 255, 130); }, -1, {}},
+        {"sort with items", [&] { return m_pWindow->OnSortItem(); }, 1, {{3, 44, 7, {0, 0, 0, 0}}}},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Sent().Clear();
+        EXPECT_EQ(c.call(), c.result);
+        EXPECT_EQ(Sent().Sent(), c.sent);
+    }
+    // The rent runs again: the take-out goes.
+    m_pWindow->SetPageRentState(3, StorageDlg::kRentRunning);
+    Sent().Clear();
+    EXPECT_EQ(m_pWindow->LoadStorageItem2Pack(10, 30, 130), 0);
+    EXPECT_EQ(Sent().Sent(), (std::vector<SSentGameMessage>{{3, 44, 5, {30, 0, 0, 0, 130, 0, 1, 0, 10, 0, 0, 0}}}));
+    // An empty storage sends no sort.
+    Storage().EraseAll();
+    Sent().Clear();
+    EXPECT_EQ(m_pWindow->OnSortItem(), 0);
+    EXPECT_TRUE(Sent().Sent().empty());
+}
+
+TEST_F(StorageWindowTest, TheIconsSkipAnItemWithoutItsRecordAndFillTheOthers) {
+    ASSERT_NE(m_pWindow, nullptr);
+    std::vector<KItemPicture*> children;
+    for (int i = 0; i < 58; ++i)
+        children.push_back(static_cast<KItemPicture*>(m_pWindow->AddClientWindow(u"KItemPicture", 0, 0, 32, 32, 0, 1)));
+    ASSERT_NE(children.back(), nullptr);
+    m_pWindow->InitWindow();
+    ASSERT_EQ(m_pWindow->m_pItemIcon[0], children[13]);
+    EXPECT_EQ(m_pWindow->m_pItemIcon[12]->m_nX, 34 + 39 * 2);
+    EXPECT_EQ(m_pWindow->m_pItemIcon[12]->m_nY, 98 + 39);
+    EXPECT_EQ(m_pWindow->m_pLinkIBShopBtn, children[57]);
+    m_pWindow->ShowWindow(0x12, 0);
+    m_pWindow->m_bySwitchPage = 1;
+    Storage().PutItem(40, 7, 3);
+    Storage().PutItem(41, 150, 1);  // no attribute record
+    Storage().PutItem(42, 10, 1);
+    KLogCapture log;
+    m_pWindow->UpdateStorageBtn_InsidePage();
+    EXPECT_TRUE(log.Contains(u"slot 41: item 150 has no attribute record")) << log.Dump();
+    KItemPicture* const* icons = m_pWindow->m_pItemIcon;
+    EXPECT_TRUE(icons[0]->IsVisible());
+    EXPECT_EQ(icons[0]->m_dwItemId, 7u);
+    EXPECT_EQ(icons[0]->m_wCount, 3);
+    EXPECT_FALSE(icons[1]->IsVisible());
+    EXPECT_TRUE(icons[2]->IsVisible());
+    EXPECT_EQ(icons[2]->m_dwItemId, 10u);
+    EXPECT_FALSE(icons[3]->IsVisible());
+}
+
+TEST_F(StorageWindowTest, IconCommandsSelectSplitTakeOutAndTabsSwitch) {
+    ASSERT_NE(m_pWindow, nullptr);
+    States({1, 1, 1, 0, 0, 0, 0, 0, 0, 0});
+    for (int p = 0; p < 3; ++p) m_pWindow->SetPageRentState(p, StorageDlg::kRentRunning);
+    auto* backpack = static_cast<KOrvanBackpackMainDlg*>(
+        UI().Manager()->CreateKDialog(u"KOrvanBackpackMainDlg", 0, 0, 10, 10, 3, 1, 1));
+    ASSERT_NE(backpack, nullptr);
+    Backpack().PutItem(0, 10, 1);
+    Storage().PutItem(41, 7, 6);
+    auto command = [](int32_t sub, int32_t event) { return uint32_t(sub) << 16 | uint32_t(event); };
+    // A tab's click shows its page; a page past the area does nothing.
+    EXPECT_EQ(m_pWindow->OnCommand(command(StorageDlg::kTabCommand, eCmd_LClick), 1), StorageDlg::kTabCommand);
+    EXPECT_EQ(m_pWindow->m_bySwitchPage, 1);
+    m_pWindow->OnCommand(command(StorageDlg::kTabCommand, eCmd_LClick), 12);
+    EXPECT_EQ(m_pWindow->m_bySwitchPage, 1);
+    // A click selects; Alt with a stack above 1 opens the split.
+    m_pWindow->OnCommand(command(StorageDlg::kIconCommand, eCmd_LClick), 1);
+    EXPECT_EQ(m_pWindow->m_nSelectRealIndex, 41);
+    EXPECT_TRUE(m_pWindow->m_vecActions.empty());
+    CInputManager* input = Singletons().Fresh<CInputManager>();
+    input->m_bAltDown = 1;
+    m_pWindow->OnCommand(command(StorageDlg::kIconCommand, eCmd_LClick), 1);
+    input->m_bAltDown = 0;
+    EXPECT_EQ(m_pWindow->m_vecActions, (std::vector<StorageDlg::SAction>{{StorageDlg::eAction_Cut, 41}}));
+    // A double click takes it to the backpack's shown page, first empty slot.
+    Sent().Clear();
+    m_pWindow->OnCommand(command(StorageDlg::kIconCommand, eCmd_LDBClick), 1);
+    EXPECT_EQ(Sent().Sent(), (std::vector<SSentGameMessage>{{3, 44, 5, {1, 0, 0, 0, 41, 0, 6, 0, 7, 0, 0, 0}}}));
+    // On an empty icon nothing is sent.
+    Sent().Clear();
+    m_pWindow->OnCommand(command(StorageDlg::kIconCommand, eCmd_LDBClick), 2);
+    EXPECT_TRUE(Sent().Sent().empty());
+}
+
+TEST_F(StorageWindowTest, EscapeEndsWhatOpenedTheWindow) {
+    ASSERT_NE(m_pWindow, nullptr);
+    struct SCase {
+        int32_t state;
+        size_t requests;
+    };
+    for (const SCase& c : {SCase{7, 1}, SCase{2, 0}}) {
+        m_Player.m_vecNpcFuncViewRequest.Resize(0);
+        m_Player.m_nPlayerStateId = c.state;
+        m_pWindow->ShowWindow(0x12, 0);
+        m_pWindow->OnCancel();
+        EXPECT_FALSE(m_pWindow->IsVisible()) << c.state;
+        ASSERT_EQ(size_t(m_Player.m_vecNpcFuncViewRequest.Count()), c.requests) << c.state;
+        if (c.requests)
+            EXPECT_EQ(m_Player.m_vecNpcFuncViewRequest[0], (KPlayerBase::SNpcFuncViewRequest{2, 5, 0}));
+    }
+}
+
+}  // namespace
