@@ -18,6 +18,7 @@
 #include "base/SysFunctionManager.h"
 #include "login/LoginManager.h"
 #include "options/KInterfaceConfig.h"
+#include "chat/KOrvanCenterInfoDlg.h"
 #include "hud/KOrvanStateDlg.h"
 #include "hud/KOrvanTargetBloodDlg.h"
 #include "options/KOrvanUIOptionDlg.h"
@@ -216,6 +217,27 @@ TEST_F(UIOptionDlgTest, OKAndApplySettingsSwitchTheStateAndTargetWindows) {
     target->m_bShowPercent = 5;
     dialog->ApplySettings();
     EXPECT_EQ(target->m_bShowPercent, 5);
+    UI().Manager()->CloseAllDialog();
+}
+
+TEST_F(UIOptionDlgTest, ABoxUnderTheCentreLinesTakesItsClick) {
+    KOrvanUIOptionDlg* dialog = Load();
+    ASSERT_NE(dialog, nullptr);
+    UI().Manager()->ShowDialog(eShow_Show, KOrvanUIOptionDlg::kKind, 0);
+    KCheckBox* box = dialog->m_apCheck[KOrvanUIOptionDlg::eShowHpMp];
+    const KPoint at{dialog->m_nX + box->m_nX + box->m_nWidth / 2, dialog->m_nY + box->m_nY + box->m_nHeight / 2};
+    // The centre lines' band, in front of every window, lies over the box.
+    auto* centre = static_cast<KOrvanCenterInfoDlg*>(
+        UI().Manager()->CreateKDialog(u"KOrvanCenterInfoDlg", at.x - 100, at.y - 30, 500, 60, 3, 0, 1));
+    ASSERT_NE(centre, nullptr);
+    centre->ShowCenterInfo(KBasicString(u"A line"), 0);
+    ASSERT_EQ(box->GetCheck(), 0);
+    for (int click = 1; click <= 2; ++click) {
+        UI().Manager()->OnMouseMove(at, 0, 0);
+        UI().Manager()->OnLButtonDown(at);
+        UI().Manager()->OnLButtonUp(at);
+        EXPECT_EQ(box->GetCheck(), click % 2) << "click " << click;
+    }
     UI().Manager()->CloseAllDialog();
 }
 
