@@ -11,12 +11,13 @@
 //     7/5  pet               id, SSPAWNKPETINFO (32), nothing more
 //
 // Each record keeps the fields the spawn reads, at their offsets (KAt); the
-// other bytes of a fixed-size record belong to the object's own set-up and
-// are written as zeros here (the server's bytes reach the object unchanged,
+// other bytes of a fixed-size record (but the login player's, listed whole)
+// belong to the object's own set-up and are written as zeros here (the server's bytes reach the object unchanged,
 // GameClientBridge::HandleSpawnKActor hands it the payload). Header-only:
 // the local test server writes these records too.
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "bridge/GameMessage.h"
@@ -30,34 +31,110 @@ enum ESPAWNACTORTYPE : uint8_t {
     eSpawnActor_Pet = 5,
 };
 
-// 7/0: the login player's record (872 bytes); the fields the spawn reads.
+// 7/0: the login player's record (872 bytes), every byte of it: the spawn
+// reads the place and the look, the main player's set-up
+// (KPlayerBase::InitMainPlayerData) the rest.
 struct SSPAWNLOGINPLAYERINFO {
     static constexpr size_t kBytes = 872;
-    uint8_t byHostilityRule = 0;  // 5: nonzero, the value at 8 is a fight id; zero, a camp mask
-    uint8_t byMusicRule = 0;      // 6: zero plays the level's music now
-    int32_t nFightValue = 0;      // 8
-    uint8_t byWarpByte = 0;       // 46: handed to the warp of an existing main player
-    uint32_t dwMapID = 0;         // 48
-    float fX = 0.0f;              // 228, server map coordinates
-    float fY = 0.0f;              // 232
-    int32_t nYaw = 0;             // 236, 65536 per turn
-    uint32_t adwValue[2] = {};    // 240, 244: copied into an existing main player
-    uint16_t wFlags = 0;          // 294: bit 15 the PvP flag
-    // The character's look, inside the base record that starts at 612:
-    uint8_t byFactoryByte = 0;    // 613: the character type (race x 2 + gender), also handed to the factory
+    static constexpr size_t kNameUnits = 17;
+    static constexpr size_t kFlagGroups = 10;
+    static constexpr size_t kDollPositions = 17;
+    static constexpr size_t kDollItemBytes = 16;
+    static constexpr size_t kPlayerBlockOffset = 284;
+    static constexpr size_t kPlayerBlockBytes = 56;
+    static constexpr size_t kBaseRecordOffset = 612;
+    static constexpr size_t kBaseRecordBytes = 260;
+    uint32_t dwServerVersion = 0;  // 0: the server program's version
+    uint8_t byHostilityRule = 0;   // 5: nonzero, the value at 8 is a fight id; zero, a camp mask
+    uint8_t byMusicRule = 0;       // 6: zero plays the level's music now
+    uint8_t byLoginValue = 0;      // 7: kept with the character
+    int32_t nFightValue = 0;       // 8: also the first word of the player block
+    uint16_t awName[kNameUnits] = {};  // 12: zero-ended unless all 17 units are used
+    uint8_t byWarpByte = 0;        // 46: the branch; handed to the warp of an existing main player
+    uint8_t byBattleGroundState = 0;  // 47
+    uint32_t dwMapID = 0;          // 48
+    // 52: the game-function flags of groups 0 to 9 (group 4 at 156, 5 at
+    // 160, 6 at 164; the byte after groups 4 and 5 is spare).
+    uint8_t abyFlags0[8] = {}, abyFlags1[32] = {}, abyFlags2[32] = {}, abyFlags3[32] = {}, abyFlags4[3] = {},
+            abyFlags5[3] = {}, abyFlags6[4] = {}, abyFlags7[32] = {}, abyFlags8[8] = {}, abyFlags9[2] = {};
+    uint8_t byGeneralPotentialLev = 0;  // 210
+    uint8_t byTutorialState = 0;        // 211
+    uint8_t byHPPotentialLev = 0;       // 212
+    uint8_t byMPPotentialLev = 0;       // 213
+    uint8_t abyElemAtkPotentialLev[7] = {};  // 214
+    uint8_t abyElemDefPotentialLev[7] = {};  // 221
+    float fX = 0.0f;               // 228, server map coordinates
+    float fY = 0.0f;               // 232
+    int32_t nYaw = 0;              // 236, 65536 per turn
+    uint32_t adwValue[2] = {};     // 240, 244: the rate value and the running speed (float bits);
+                                   // copied into an existing main player
+    uint32_t dwBattleScore = 0;    // 248
+    uint32_t dwBonusPoint = 0;     // 252
+    uint64_t qwGold = 0;           // 256
+    uint64_t qwSilver = 0;         // 264
+    uint32_t dwHP = 0;             // 272
+    uint32_t dwMP = 0;             // 276
+    // 284: the player block (56 bytes: the pack size at 4), around the word at 294.
+    uint8_t abyPlayerBlockHead[10] = {};
+    uint16_t wFlags = 0;           // 294: bit 15 the PvP flag, bits 0-13 the PVP value and bit 14 its sign
+    uint8_t abyPlayerBlockTail[44] = {};
+    uint8_t aabyDollEquip[kDollPositions][kDollItemBytes] = {};  // 340: the worn items, compact
+    // 612: the base record (260 bytes), kept whole by the player.
+    uint8_t byBaseRecord0 = 0;
+    uint8_t byFactoryByte = 0;     // 613: the character type (race x 2 + gender), also handed to the factory
+    uint8_t byBaseRecord2 = 0;
     uint8_t abyHairColor[3] = {};  // 615: red, green, blue
+    uint8_t byLevel = 0;           // 618
+    uint8_t abyBaseRecord7[5] = {};
     uint32_t dwFaceID = 0;         // 624: the face item (0: none, the figure has no head)
     uint32_t dwHairID = 0;         // 628: the hair item
+    uint8_t abyBaseRecordTail[240] = {};
 
     template <class F>
     void Fields(F& f) {
-        f(KNeeds{kBytes}, KAt{5}, byHostilityRule, byMusicRule, KAt{8}, nFightValue, KAt{46}, byWarpByte, KAt{48},
-          dwMapID, KAt{228}, fX, fY, nYaw, adwValue, KAt{294}, wFlags, KAt{613}, byFactoryByte, KAt{615},
-          abyHairColor, KAt{624}, dwFaceID, dwHairID, KAt{kBytes});
+        f(KNeeds{kBytes}, dwServerVersion, KAt{5}, byHostilityRule, byMusicRule, byLoginValue, nFightValue, awName,
+          byWarpByte, byBattleGroundState, dwMapID, abyFlags0, abyFlags1, abyFlags2, abyFlags3, abyFlags4, KAt{160},
+          abyFlags5, KAt{164}, abyFlags6, abyFlags7, abyFlags8, abyFlags9, byGeneralPotentialLev, byTutorialState,
+          byHPPotentialLev, byMPPotentialLev, abyElemAtkPotentialLev, abyElemDefPotentialLev, fX, fY, nYaw, adwValue,
+          dwBattleScore, dwBonusPoint, qwGold, qwSilver, dwHP, dwMP, KAt{kPlayerBlockOffset}, abyPlayerBlockHead,
+          wFlags, abyPlayerBlockTail, aabyDollEquip, byBaseRecord0, byFactoryByte, byBaseRecord2, abyHairColor,
+          byLevel, abyBaseRecord7, dwFaceID, dwHairID, abyBaseRecordTail, KAt{kBytes});
     }
     bool Read(CMessageReader& message) { return ReadFields(message, *this); }
     void Write(CMessageWriter& message) const { WriteFields(message, *this); }
     bool operator==(const SSPAWNLOGINPLAYERINFO&) const = default;
+
+    // Game-function flag group 0-9 and its size; null and 0 for another group.
+    const uint8_t* FlagGroup(size_t group, size_t* bytes) const {
+        const uint8_t* const groups[kFlagGroups] = {abyFlags0, abyFlags1, abyFlags2, abyFlags3, abyFlags4,
+                                                    abyFlags5, abyFlags6, abyFlags7, abyFlags8, abyFlags9};
+        const size_t sizes[kFlagGroups] = {sizeof abyFlags0, sizeof abyFlags1, sizeof abyFlags2, sizeof abyFlags3,
+                                           sizeof abyFlags4, sizeof abyFlags5, sizeof abyFlags6, sizeof abyFlags7,
+                                           sizeof abyFlags8, sizeof abyFlags9};
+        *bytes = group < kFlagGroups ? sizes[group] : 0;
+        return group < kFlagGroups ? groups[group] : nullptr;
+    }
+    // The player block's 56 bytes as they stood in the record.
+    void PlayerBlock(uint8_t out[kPlayerBlockBytes]) const {
+        std::memcpy(out, abyPlayerBlockHead, sizeof abyPlayerBlockHead);
+        out[10] = uint8_t(wFlags);
+        out[11] = uint8_t(wFlags >> 8);
+        std::memcpy(out + 12, abyPlayerBlockTail, sizeof abyPlayerBlockTail);
+    }
+    // The base record's 260 bytes as they stood in the record.
+    void BaseRecord(uint8_t out[kBaseRecordBytes]) const {
+        out[0] = byBaseRecord0;
+        out[1] = byFactoryByte;
+        out[2] = byBaseRecord2;
+        std::memcpy(out + 3, abyHairColor, 3);
+        out[6] = byLevel;
+        std::memcpy(out + 7, abyBaseRecord7, 5);
+        for (int i = 0; i < 4; ++i) {
+            out[12 + i] = uint8_t(dwFaceID >> (8 * i));
+            out[16 + i] = uint8_t(dwHairID >> (8 * i));
+        }
+        std::memcpy(out + 20, abyBaseRecordTail, sizeof abyBaseRecordTail);
+    }
 };
 GAME_MESSAGE_RECORD(SSPAWNLOGINPLAYERINFO);
 

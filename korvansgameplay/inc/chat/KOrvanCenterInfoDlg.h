@@ -20,6 +20,11 @@ public:
     void class_PropertiesSetup() override;
     void InitWindow() override;
     uint16_t GetDialogKind() override { return kKind; }
+    // The lines lie over the screen's middle band, over windows and the
+    // map: the mouse reaches whatever is under them (a click on a window
+    // below, or on the ground, is not lost on the lines).
+    using KDialogBase::MouseCursorInWindow;
+    int MouseCursorInWindow(int32_t, int32_t, int32_t, int32_t) override { return 0; }
     void ShowCenterInfo(const KBasicString& text, uint8_t centerType);
     void ShowCenterKeepInfo(const KBasicString& text);
     // A passing text in a colour word (0x00BBGGRR); the colour is kept for

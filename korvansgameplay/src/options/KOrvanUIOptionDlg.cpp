@@ -7,6 +7,8 @@
 #include "base/SysFunctionManager.h"
 #include "files/KConfigTokenBase.h"
 #include "files/KSystemConfig.h"
+#include "hud/KOrvanStateDlg.h"
+#include "hud/KOrvanTargetBloodDlg.h"
 #include "options/KInterfaceConfig.h"
 #include "pawn/KPlayerBase.h"
 #include "pawn/KPlayerController.h"
@@ -92,6 +94,12 @@ KOrvanGuideTipDlg* UIGuideTip() {
     if (KOrvansWindowManager::s_pGuideTipDlg) return KOrvansWindowManager::s_pGuideTipDlg;
     if (!KWindowManager::Exists()) return nullptr;
     return KWindowManager::Instance()->FindDialog<KOrvanGuideTipDlg>(KOrvanGuideTipDlg::kKind);
+}
+
+// A window the switches address, or null while the layout lacks it.
+template <class T>
+T* UIFindWindow() {
+    return KWindowManager::Exists() ? KWindowManager::Instance()->FindDialog<T>(T::kKind) : nullptr;
 }
 
 void UIShowGuideTips(int32_t show) {
@@ -198,9 +206,18 @@ void KOrvanUIOptionDlg::ApplyOption(int32_t option, int32_t value, bool changedB
             if (auto* controller = dynamic_cast<KMainPlayerController*>(player->GetController()))
                 controller->m_bDirFollowsCamera = value;
         break;
+    case eShowHpMp:
+        if (KOrvanStateDlg* state = UIFindWindow<KOrvanStateDlg>()) state->m_bShowNumbers = value;
+        break;
+    case eShowTargetTarget:
+        if (KOrvanTargetBloodDlg* target = UIFindWindow<KOrvanTargetBloodDlg>()) target->m_bShowTargetTarget = value;
+        break;
+    case eShowMobHpMpPercent:
+        if (KOrvanTargetBloodDlg* target = UIFindWindow<KOrvanTargetBloodDlg>()) target->m_bShowPercent = value;
+        break;
     default:
-        // The target (259), state (258), team (1541) and quest-record (1030)
-        // windows' switches: those windows take them when they are built.
+        // The team (1541) and quest-record (1030) windows' switches: those
+        // windows take them when they are built.
         break;
     }
 }

@@ -2,6 +2,7 @@
 // game-function flags, the life-skill list, the script and activity marks
 // (docs/pawns.md, "Login record").
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "MessageReader.h"
@@ -15,6 +16,7 @@
 #include "core/LogManager.h"
 #include "base/GamePlaySettings.h"
 #include "base/SysFunctionManager.h"
+#include "bridge/SpawnMessages.h"
 #include "items/ItemManager.h"
 #include "particles/EmitterManager.h"
 #include "particles/KEmitterActor.h"
@@ -26,7 +28,6 @@
 namespace {
 
 constexpr int32_t kGamePlayLogCategory = 13;
-constexpr int32_t kFlagGroupOffsets[10] = {52, 60, 92, 124, 156, 160, 164, 168, 200, 208};
 
 void PlayerDebugText(const KBasicString& text) {
     if (IsDebugOutputOn() && CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(text.c_str());
@@ -37,15 +38,6 @@ int32_t FunctionValue(int number) {
     return CSysFunctionManager::Instance()->m_pFunctionOption->GetValue(number);
 }
 
-uint16_t Le16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
-uint32_t Le32(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
-uint64_t Le64(const uint8_t* p) { return uint64_t(Le32(p)) | uint64_t(Le32(p + 4)) << 32; }
-float LeF32(const uint8_t* p) {
-    const uint32_t bits = Le32(p);
-    float value = 0.0f;
-    std::memcpy(&value, &bits, 4);
-    return value;
-}
 
 }  // namespace
 
@@ -191,26 +183,30 @@ int KPlayerBase::InitMainPlayerData(const uint8_t* data, int32_t length) {
                         kLoginRecordBytes);
         return -1;
     }
+    SSPAWNLOGINPLAYERINFO record;
+    CMessageReader in(data, size_t(length));
+    record.Read(in);  // the length was checked: every field is there
     // 2. Version and per-login data.
-    if (SGamePlaySettings::CheckServerProgramVersion(Le32(data)) != 0) return -1;
+    if (SGamePlaySettings::CheckServerProgramVersion(int32_t(record.dwServerVersion)) != 0) return -1;
     if (CreateUnfixDBData() != 0) return -1;
     // 3. Character look.
-    const uint8_t* base = data + kBaseRecordOffset;
-    SetCharacterType(base[1]);
+    SetCharacterType(record.byFactoryByte);
     SPCAttrData look;
     if (!CPlayerAttrManager::Exists() || CPlayerAttrManager::Instance()->GetSkelMeshData(m_byCharType, look) != 0) {
         log->LogMessage(LOG_ERROR, kGamePlayLogCategory,
-                        u"KPlayerBase::InitMainPlayerData no look record for character type %d\n", int32_t(base[1]));
+                        u"KPlayerBase::InitMainPlayerData no look record for character type %d\n",
+                        int32_t(record.byFactoryByte));
         return -1;
     }
     if (!m_pAnimResName)
         m_pAnimResName = static_cast<KSkelAnimProperity*>(KObject::CreateObject(KRUNTIME_CLASS(KSkelAnimProperity)));
     if (m_pAnimResName) m_pAnimResName->SetFullPkgName(look.m_strDefaultSkelAnim);
     // The name field holds 17 units; an unterminated name keeps 16.
+    static_assert(SSPAWNLOGINPLAYERINFO::kNameUnits == size_t(kLoginNameUnits));
     char16_t name[kLoginNameUnits] = {};
     int32_t units = 0;
-    while (units < kLoginNameUnits && Le16(data + 12 + 2 * units) != 0) {
-        name[units] = char16_t(Le16(data + 12 + 2 * units));
+    while (units < kLoginNameUnits && record.awName[units] != 0) {
+        name[units] = char16_t(record.awName[units]);
         ++units;
     }
     if (units == kLoginNameUnits) {
@@ -223,10 +219,12 @@ int KPlayerBase::InitMainPlayerData(const uint8_t* data, int32_t length) {
     m_strNickName = KBasicString(name);
     m_strName = m_strNickName;
     // 4. Base record and player block.
-    std::memcpy(m_abyBaseRecord, base, kBaseRecordBytes);
-    std::memcpy(m_CharRecord.abyPlayerBlock, data + 284, SPlayerCharRecord::kPlayerBlockBytes);
+    static_assert(SSPAWNLOGINPLAYERINFO::kBaseRecordBytes == size_t(kBaseRecordBytes));
+    static_assert(SSPAWNLOGINPLAYERINFO::kPlayerBlockBytes == size_t(SPlayerCharRecord::kPlayerBlockBytes));
+    record.BaseRecord(m_abyBaseRecord);
+    record.PlayerBlock(m_CharRecord.abyPlayerBlock);
     // 6. PVP value: 14-bit magnitude, bit 14 the sign, held to +-10000.
-    const uint16_t pvpWord = Le16(data + 294);
+    const uint16_t pvpWord = record.wFlags;
     int32_t pvp = int32_t(pvpWord & 0x3FFF);
     if (pvpWord & 0x4000) pvp = -pvp;
     pvp = std::clamp(pvp, -kPVPLimit, kPVPLimit);
@@ -235,31 +233,36 @@ int KPlayerBase::InitMainPlayerData(const uint8_t* data, int32_t length) {
     m_CharRecord.abyPlayerBlock[11] = uint8_t(uint16_t(int16_t(pvp)) >> 8);
     if (pvp < 0 && CSysFunctionManager::IsSwitchOn(FO_ENABLEPVPBLENDCOLOR)) m_bEvilTint = 1;
     // 7. Stored byte and potential levels.
-    m_CharRecord.byLoginValue = data[7];
-    m_byGeneralPotentialLev = data[210];
-    m_byHPPotentialLev = data[212];
-    m_byMPPotentialLev = data[213];
-    std::memcpy(m_abyElemAtkPotentialLev, data + 214, 7);
-    std::memcpy(m_abyElemDefPotentialLev, data + 221, 7);
-    // 8. Doll equipment from the look items at 340.
+    m_CharRecord.byLoginValue = record.byLoginValue;
+    m_byGeneralPotentialLev = record.byGeneralPotentialLev;
+    m_byHPPotentialLev = record.byHPPotentialLev;
+    m_byMPPotentialLev = record.byMPPotentialLev;
+    std::memcpy(m_abyElemAtkPotentialLev, record.abyElemAtkPotentialLev, 7);
+    std::memcpy(m_abyElemDefPotentialLev, record.abyElemDefPotentialLev, 7);
+    // 8. Doll equipment from the look items.
+    static_assert(SSPAWNLOGINPLAYERINFO::kDollPositions == size_t(kDollPositions));
     for (int32_t p = 0; p < kDollPositions; ++p) {
-        const uint8_t* compact = data + 340 + 16 * p;
+        const uint8_t* compact = record.aabyDollEquip[p];
         if (p < kLoginDollPositions) std::memcpy(m_abyLoginDollEquip[p], compact, 16);
         const uint8_t* login = nullptr;
         SetDollEquip(p, GetDollEquip_Login(p, login) >= 0 ? login : compact, 1);
     }
     // 9. Player block word, flags, tutorial, life skills, money.
-    std::memcpy(m_CharRecord.abyPlayerBlock, data + 8, 4);
-    for (int32_t g = 0; g < 10; ++g)
-        if (uint8_t* buffer = FlagGroup(g)) std::memcpy(buffer, data + kFlagGroupOffsets[g], kGameFunctionFlagBytes[g]);
-    m_nTutorialState = data[211];
+    const uint32_t fightWord = uint32_t(record.nFightValue);
+    for (int32_t i = 0; i < 4; ++i) m_CharRecord.abyPlayerBlock[i] = uint8_t(fightWord >> (8 * i));
+    for (int32_t g = 0; g < int32_t(SSPAWNLOGINPLAYERINFO::kFlagGroups); ++g) {
+        size_t bytes = 0;
+        const uint8_t* flags = record.FlagGroup(size_t(g), &bytes);
+        if (uint8_t* buffer = FlagGroup(g)) std::memcpy(buffer, flags, std::min<size_t>(bytes, kGameFunctionFlagBytes[g]));
+    }
+    m_nTutorialState = record.byTutorialState;
     InitUnfixDB_LifeSkill();
-    m_dwBattleScore = Le32(data + 248);
-    m_CharRecord.dwBonusPoint = Le32(data + 252);
-    m_wBattleGroundState = data[47];
-    m_nGold = int64_t(Le64(data + 256));
-    m_nSilver = int64_t(Le64(data + 264));
-    m_nBranchNumber = data[46];
+    m_dwBattleScore = record.dwBattleScore;
+    m_CharRecord.dwBonusPoint = record.dwBonusPoint;
+    m_wBattleGroundState = record.byBattleGroundState;
+    m_nGold = int64_t(record.qwGold);
+    m_nSilver = int64_t(record.qwSilver);
+    m_nBranchNumber = record.byWarpByte;
     // 10. Item areas: the pack size is held to the backpack's slots.
     int32_t pack = m_CharRecord.GetPackSize();
     if (pack > kBackpackSlots) {
@@ -272,15 +275,16 @@ int KPlayerBase::InitMainPlayerData(const uint8_t* data, int32_t length) {
     // 11. Body, face, hair and hair colour.
     SetupBody(look.m_unUpperBodyItemID);
     SetupBody(look.m_unLowBodyItemID);
-    SetupFace(Le32(data + 624));
-    SetupHair(Le32(data + 628));
-    SetHairColor(0xFFu | uint32_t(base[3]) << 8 | uint32_t(base[4]) << 16 | uint32_t(base[5]) << 24);
+    SetupFace(record.dwFaceID);
+    SetupHair(record.dwHairID);
+    SetHairColor(0xFFu | uint32_t(record.abyHairColor[0]) << 8 | uint32_t(record.abyHairColor[1]) << 16 |
+                 uint32_t(record.abyHairColor[2]) << 24);
     // 12. Worn items on the model.
     for (int32_t p = 0; p < kDollPositions; ++p) {
         if (!CItemManager::IsModelEquipPos(p)) continue;
-        CCompItemData* record = nullptr;
-        if (GetDollEquip(p, record) != 100 || CheckItemUsable(record->GetItemID()) != 0) continue;
-        const uint32_t id = SPLAYERITEM::ReadItemID(data + 340 + 16 * p);
+        CCompItemData* item = nullptr;
+        if (GetDollEquip(p, item) != 100 || CheckItemUsable(item->GetItemID()) != 0) continue;
+        const uint32_t id = SPLAYERITEM::ReadItemID(record.aabyDollEquip[p]);
         if (id == 0) continue;
         if (p == 8) {
             DeteachEquip(id, 8);
@@ -297,14 +301,13 @@ int KPlayerBase::InitMainPlayerData(const uint8_t* data, int32_t length) {
     SetupCollectionDataBox(box);
     m_vCameraOffset = KVector3{0.0f, 0.0f, float(look.m_oBoxData.wHeight) / 10.0f * 0.3f};
     // 14. The tail.
-    CMessageReader tail(data + kLoginRecordBytes, size_t(length - kLoginRecordBytes));
-    ApplyLoginTail(tail);
+    ApplyLoginTail(in);
     // 15. Derived values (the statistics), rates, HP and MP.
     CalcAllConst();
-    m_fRateValueA = LeF32(data + 240);
-    m_fMoveSpeed = LeF32(data + 244);
-    SetHP(int32_t(Le32(data + 272)));
-    SetMP(int32_t(Le32(data + 276)));
+    m_fRateValueA = std::bit_cast<float>(record.adwValue[0]);
+    m_fMoveSpeed = std::bit_cast<float>(record.adwValue[1]);
+    SetHP(int32_t(record.dwHP));
+    SetMP(int32_t(record.dwMP));
     // 16. Name plate.
     GetPlayerHeadInfo()->UpdateHeadInfoData();
     m_bMainPlayerDataReady = 1;

@@ -18,6 +18,9 @@
 #include "base/SysFunctionManager.h"
 #include "login/LoginManager.h"
 #include "options/KInterfaceConfig.h"
+#include "chat/KOrvanCenterInfoDlg.h"
+#include "hud/KOrvanStateDlg.h"
+#include "hud/KOrvanTargetBloodDlg.h"
 #include "options/KOrvanUIOptionDlg.h"
 #include "ui/KCheckBox.h"
 
@@ -174,6 +177,68 @@ TEST_F(UIOptionDlgTest, GuideTipSwitchMapMarksAndAShortLayout) {
         << log.Dump();
     shortOne->OnOK();  // the bound rows only
     EXPECT_TRUE(Has(File(), "SHOWNPCNAME=1"));
+}
+
+TEST_F(UIOptionDlgTest, OKAndApplySettingsSwitchTheStateAndTargetWindows) {
+    Switches().Set(FO_ENABLESHOWMOBHPMPPERCENT, 1);
+    auto* state = static_cast<KOrvanStateDlg*>(UI().Manager()->CreateKDialog(u"KOrvanStateDlg", 0, 0, 300, 120, 2, 0, 1));
+    auto* target = static_cast<KOrvanTargetBloodDlg*>(
+        UI().Manager()->CreateKDialog(u"KOrvanTargetBloodDlg", 300, 0, 200, 100, 2, 0, 1));
+    ASSERT_NE(state, nullptr);
+    ASSERT_NE(target, nullptr);
+    KOrvanUIOptionDlg* dialog = Load();
+    ASSERT_NE(dialog, nullptr);
+    // The copy as read (HP/MP numbers and percentages off, target's target
+    // on) goes to the windows only when applied.
+    state->m_bShowNumbers = 7;
+    target->m_bShowTargetTarget = 7;
+    target->m_bShowPercent = 7;
+    dialog->ApplySettings();
+    EXPECT_EQ(state->m_bShowNumbers, 0);
+    EXPECT_EQ(target->m_bShowTargetTarget, 1);
+    EXPECT_EQ(target->m_bShowPercent, 0);
+
+    struct Case {
+        int hpMp, targetTarget, percent;
+    } const cases[] = {{1, 0, 1}, {0, 1, 0}, {1, 1, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.hpMp << c.targetTarget << c.percent);
+        dialog->m_apCheck[KOrvanUIOptionDlg::eShowHpMp]->SetCheck(c.hpMp);
+        dialog->m_apCheck[KOrvanUIOptionDlg::eShowTargetTarget]->SetCheck(c.targetTarget);
+        dialog->m_apCheck[KOrvanUIOptionDlg::eShowMobHpMpPercent]->SetCheck(c.percent);
+        dialog->OnOK();
+        EXPECT_EQ(state->m_bShowNumbers, c.hpMp);
+        EXPECT_EQ(target->m_bShowTargetTarget, c.targetTarget);
+        EXPECT_EQ(target->m_bShowPercent, c.percent);
+        EXPECT_TRUE(Has(File(), "SHOWHPMP=" + std::to_string(c.hpMp))) << File();
+    }
+    // Without the percentages' feature the target window keeps its switch.
+    Switches().Set(FO_ENABLESHOWMOBHPMPPERCENT, 0);
+    target->m_bShowPercent = 5;
+    dialog->ApplySettings();
+    EXPECT_EQ(target->m_bShowPercent, 5);
+    UI().Manager()->CloseAllDialog();
+}
+
+TEST_F(UIOptionDlgTest, ABoxUnderTheCentreLinesTakesItsClick) {
+    KOrvanUIOptionDlg* dialog = Load();
+    ASSERT_NE(dialog, nullptr);
+    UI().Manager()->ShowDialog(eShow_Show, KOrvanUIOptionDlg::kKind, 0);
+    KCheckBox* box = dialog->m_apCheck[KOrvanUIOptionDlg::eShowHpMp];
+    const KPoint at{dialog->m_nX + box->m_nX + box->m_nWidth / 2, dialog->m_nY + box->m_nY + box->m_nHeight / 2};
+    // The centre lines' band, in front of every window, lies over the box.
+    auto* centre = static_cast<KOrvanCenterInfoDlg*>(
+        UI().Manager()->CreateKDialog(u"KOrvanCenterInfoDlg", at.x - 100, at.y - 30, 500, 60, 3, 0, 1));
+    ASSERT_NE(centre, nullptr);
+    centre->ShowCenterInfo(KBasicString(u"A line"), 0);
+    ASSERT_EQ(box->GetCheck(), 0);
+    for (int click = 1; click <= 2; ++click) {
+        UI().Manager()->OnMouseMove(at, 0, 0);
+        UI().Manager()->OnLButtonDown(at);
+        UI().Manager()->OnLButtonUp(at);
+        EXPECT_EQ(box->GetCheck(), click % 2) << "click " << click;
+    }
+    UI().Manager()->CloseAllDialog();
 }
 
 }  // namespace

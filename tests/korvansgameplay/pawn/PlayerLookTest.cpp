@@ -38,6 +38,7 @@
 #include "skills/TurnManager.h"
 #include "ui/EventTipManager.h"
 #include "base/StringInfoManager.h"
+#include "bridge/SpawnMessages.h"
 #include "scene/KCarrierPoint.h"
 #include "scene/KLevel.h"
 #include "world/KCrystal.h"
@@ -234,6 +235,137 @@ TEST_F(PlayerLookTest, ALoginRecordFillsTheMainPlayer) {
     EXPECT_EQ(m_pPlayer->m_vecSkillState.Count(), 1);
     EXPECT_EQ(m_pPlayer->GetDefeatCount(0x0303), 0x0303);
     EXPECT_EQ(m_pPlayer->m_vecItemCoolDown.Count(), 1);
+}
+
+// A login record as the server sends it: every byte numbered (i * 7 + 3),
+// then the fields the set-up checks made sound (the version, a terminated
+// name, the character type, a pack within the backpack, life and mana, the
+// two rates as floats, the worn items: none but the sword).
+std::vector<uint8_t> RecordedLoginRecord() {
+    std::vector<uint8_t> b(KPlayerBase::kLoginRecordBytes);
+    for (size_t i = 0; i < b.size(); ++i) b[i] = uint8_t(i * 7 + 3);
+    for (size_t spare : {4, 159, 163, 280, 281, 282, 283}) b[spare] = 0;  // bytes that carry nothing
+    Put32(b, 0, uint32_t(GameState_Login::kClientVersion));
+    PutName(b, 12, u"Hero");
+    Put16(b, 12 + 8, 0);
+    Put32(b, 240, std::bit_cast<uint32_t>(1.25f));
+    Put32(b, 244, std::bit_cast<uint32_t>(40.0f));
+    Put32(b, 272, 345);
+    Put32(b, 276, 67);
+    Put16(b, 284 + 4, 40);
+    std::fill(b.begin() + 340, b.begin() + 612, uint8_t(0));
+    Put16(b, 340 + 16 * 6, 110);
+    b[340 + 16 * 6 + 3] = 1;
+    b[613] = 1;
+    Put32(b, 624, 0);
+    Put32(b, 628, 0);
+    return b;
+}
+
+uint32_t LookLe32At(const std::vector<uint8_t>& b, size_t at) {
+    return uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 | uint32_t(b[at + 3]) << 24;
+}
+uint64_t LookLe64At(const std::vector<uint8_t>& b, size_t at) { return LookLe32At(b, at) | uint64_t(LookLe32At(b, at + 4)) << 32; }
+
+TEST_F(PlayerLookTest, TheLoginRecordHoldsEveryByteAtItsPlace) {
+    const std::vector<uint8_t> bytes = RecordedLoginRecord();
+    SSPAWNLOGINPLAYERINFO record;
+    CMessageReader in(bytes.data(), bytes.size());
+    ASSERT_TRUE(record.Read(in));
+    EXPECT_EQ(in.Remaining(), 0u);
+    // Written again, the record gives back every byte it was read from.
+    CMessageWriter out;
+    record.Write(out);
+    EXPECT_EQ(std::vector<uint8_t>(out.Data(), out.Data() + out.Length()), bytes);
+    // Each field at its offset.
+    const std::pair<size_t, uint64_t> numbers[] = {
+        {0, record.dwServerVersion}, {8, uint32_t(record.nFightValue)}, {48, record.dwMapID},
+        {236, uint32_t(record.nYaw)}, {240, record.adwValue[0]},       {244, record.adwValue[1]},
+        {248, record.dwBattleScore}, {252, record.dwBonusPoint},        {272, record.dwHP},
+        {276, record.dwMP},          {624, record.dwFaceID},            {628, record.dwHairID}};
+    for (const auto& [at, value] : numbers) EXPECT_EQ(LookLe32At(bytes, at), value) << "offset " << at;
+    EXPECT_EQ(LookLe64At(bytes, 256), record.qwGold);
+    EXPECT_EQ(LookLe64At(bytes, 264), record.qwSilver);
+    const std::pair<size_t, uint8_t> small[] = {
+        {5, record.byHostilityRule},        {6, record.byMusicRule},      {7, record.byLoginValue},
+        {46, record.byWarpByte},            {47, record.byBattleGroundState}, {210, record.byGeneralPotentialLev},
+        {211, record.byTutorialState},      {212, record.byHPPotentialLev}, {213, record.byMPPotentialLev},
+        {613, record.byFactoryByte},        {615, record.abyHairColor[0]}, {618, record.byLevel}};
+    for (const auto& [at, value] : small) EXPECT_EQ(bytes[at], value) << "offset " << at;
+    EXPECT_EQ(uint32_t(bytes[294] | bytes[295] << 8), record.wFlags);
+    const size_t groupAt[SSPAWNLOGINPLAYERINFO::kFlagGroups] = {52, 60, 92, 124, 156, 160, 164, 168, 200, 208};
+    for (size_t g = 0; g < SSPAWNLOGINPLAYERINFO::kFlagGroups; ++g) {
+        size_t size = 0;
+        const uint8_t* group = record.FlagGroup(g, &size);
+        ASSERT_NE(group, nullptr);
+        EXPECT_EQ(size, size_t(KPlayerBase::kGameFunctionFlagBytes[g])) << "group " << g;
+        EXPECT_EQ(std::vector<uint8_t>(group, group + size),
+                  std::vector<uint8_t>(bytes.begin() + groupAt[g], bytes.begin() + groupAt[g] + size))
+            << "group " << g;
+    }
+    size_t none = 1;
+    EXPECT_EQ(record.FlagGroup(10, &none), nullptr);
+    EXPECT_EQ(none, 0u);
+    uint8_t block[SSPAWNLOGINPLAYERINFO::kPlayerBlockBytes], base[SSPAWNLOGINPLAYERINFO::kBaseRecordBytes];
+    record.PlayerBlock(block);
+    record.BaseRecord(base);
+    EXPECT_EQ(std::vector<uint8_t>(block, block + sizeof block),
+              std::vector<uint8_t>(bytes.begin() + 284, bytes.begin() + 340));
+    EXPECT_EQ(std::vector<uint8_t>(base, base + sizeof base), std::vector<uint8_t>(bytes.begin() + 612, bytes.end()));
+}
+
+TEST_F(PlayerLookTest, TheMainPlayerTakesTheRecordedLoginRecordsValues) {
+    m_pPlayer->m_bMainPlayer = 1;
+    Switches().Set(FO_MAXPLAYERMANUFACTPRODUCTTYPE, 5);
+    const std::vector<uint8_t> b = RecordedLoginRecord();
+    KLogCapture log;
+    ASSERT_EQ(Login(m_pPlayer, b, Tail(0, 0, 0, 0)), 0) << log.Dump();
+    EXPECT_EQ(m_pPlayer->m_strName, u"Hero");
+    EXPECT_EQ(m_pPlayer->GetCharacterType(), 1);
+    EXPECT_EQ(m_pPlayer->m_CharRecord.byLoginValue, b[7]);
+    EXPECT_EQ(m_pPlayer->m_nBranchNumber, b[46]);
+    EXPECT_EQ(m_pPlayer->m_wBattleGroundState, b[47]);
+    EXPECT_EQ(m_pPlayer->m_byGeneralPotentialLev, b[210]);
+    EXPECT_EQ(m_pPlayer->m_nTutorialState, b[211]);
+    EXPECT_EQ(m_pPlayer->m_byHPPotentialLev, b[212]);
+    EXPECT_EQ(m_pPlayer->m_byMPPotentialLev, b[213]);
+    for (int32_t i = 0; i < 7; ++i) {
+        EXPECT_EQ(m_pPlayer->GetElemAtkPotentialLev(i), b[size_t(214 + i)]) << i;
+        EXPECT_EQ(m_pPlayer->GetElemDefPotentialLev(i), b[size_t(221 + i)]) << i;
+    }
+    const size_t groupAt[SSPAWNLOGINPLAYERINFO::kFlagGroups] = {52, 60, 92, 124, 156, 160, 164, 168, 200, 208};
+    for (int32_t g = 0; g < int32_t(SSPAWNLOGINPLAYERINFO::kFlagGroups); ++g)
+        for (int32_t bit = 0; bit < 8 * KPlayerBase::kGameFunctionFlagBytes[g]; ++bit)
+            ASSERT_EQ(m_pPlayer->GetGameFunctionFlag(g, bit), (b[groupAt[g] + size_t(bit / 8)] >> (bit % 8)) & 1)
+                << "group " << g << " bit " << bit;
+    EXPECT_EQ(m_pPlayer->m_dwBattleScore, LookLe32At(b, 248));
+    EXPECT_EQ(m_pPlayer->m_CharRecord.dwBonusPoint, LookLe32At(b, 252));
+    EXPECT_EQ(uint64_t(m_pPlayer->m_nGold), LookLe64At(b, 256));
+    EXPECT_EQ(uint64_t(m_pPlayer->m_nSilver), LookLe64At(b, 264));
+    EXPECT_FLOAT_EQ(m_pPlayer->m_fRateValueA, 1.25f);
+    EXPECT_FLOAT_EQ(m_pPlayer->m_fMoveSpeed, 40.0f);
+    EXPECT_EQ(m_pPlayer->GetHP(), 345);
+    EXPECT_EQ(m_pPlayer->GetMP(), 67);
+    EXPECT_EQ(m_pPlayer->m_nBackpackSize, 40);
+    // The base record whole; the player block with the fight word in front
+    // and the PVP value (bits 0-13, bit 14 the sign, held to 10000) at 10.
+    EXPECT_EQ(std::vector<uint8_t>(m_pPlayer->m_abyBaseRecord, m_pPlayer->m_abyBaseRecord + KPlayerBase::kBaseRecordBytes),
+              std::vector<uint8_t>(b.begin() + 612, b.end()));
+    const uint16_t pvpWord = uint16_t(b[294] | b[295] << 8);
+    int32_t pvp = std::min<int32_t>(pvpWord & 0x3FFF, 10000);
+    if (pvpWord & 0x4000) pvp = -pvp;
+    EXPECT_EQ(m_pPlayer->m_CharRecord.nPVPValue, pvp);
+    std::vector<uint8_t> block(b.begin() + 284, b.begin() + 340);
+    std::copy(b.begin() + 8, b.begin() + 12, block.begin());
+    block[10] = uint8_t(int16_t(pvp));
+    block[11] = uint8_t(uint16_t(int16_t(pvp)) >> 8);
+    EXPECT_EQ(std::vector<uint8_t>(m_pPlayer->m_CharRecord.abyPlayerBlock,
+                                   m_pPlayer->m_CharRecord.abyPlayerBlock + SPlayerCharRecord::kPlayerBlockBytes),
+              block);
+    for (int32_t p = 0; p < KPlayerBase::kLoginDollPositions; ++p)
+        EXPECT_EQ(std::vector<uint8_t>(m_pPlayer->m_abyLoginDollEquip[p], m_pPlayer->m_abyLoginDollEquip[p] + 16),
+                  std::vector<uint8_t>(b.begin() + 340 + 16 * p, b.begin() + 356 + 16 * p))
+            << "position " << p;
 }
 
 TEST_F(PlayerLookTest, TheLoginRecordsWornItemsGoOnTheModel) {

@@ -333,13 +333,24 @@ TEST_F(WarpEndToEndTest, OnScreenTheLoadingBoardThenS002R000UnderItsTitlePicture
             }
         return all ? double(hit) / double(all) : 0.0;
     };
-    // The title picture: 128 x 64 at the top centre, a fifth of the height down.
+    // The title picture: 128 x 64 at the top centre, a fifth of the height
+    // down, a frame of the map's colour open in the middle.
     const uint32_t tx = (kShotWidth - PackageWriter::kMapTitlePictureWidth) / 2, ty = kShotHeight / 5;
+    const uint32_t rim = PackageWriter::kMapTitlePictureRim;
     // (On this small screen the state window, 300 wide at the top left,
     // covers the picture's left edge: only the part right of it counts.)
-    auto titleShare = [&](const std::vector<uint32_t>& px) {
-        return Share(px, std::max<uint32_t>(tx + 4, 304), ty + 4, tx + PackageWriter::kMapTitlePictureWidth - 4,
-                     ty + PackageWriter::kMapTitlePictureHeight - 4, 4, titlePixel);
+    const uint32_t titleLeft = std::max<uint32_t>(tx + 4, 304), titleRight = tx + PackageWriter::kMapTitlePictureWidth - 4;
+    auto titleShare = [&](const std::vector<uint32_t>& px) {  // its top and bottom rims
+        return (Share(px, titleLeft, ty + 1, titleRight, ty + rim - 1, 1, titlePixel) +
+                Share(px, titleLeft, ty + PackageWriter::kMapTitlePictureHeight - rim + 1, titleRight,
+                      ty + PackageWriter::kMapTitlePictureHeight - 1, 1, titlePixel)) /
+               2.0;
+    };
+    // Inside the frame the map shows through: the player standing under the
+    // board is seen, not a block of the title's colour.
+    auto openShare = [&](const std::vector<uint32_t>& px) {
+        return Share(px, titleLeft, ty + 12, titleRight - 8, ty + PackageWriter::kMapTitlePictureHeight - 12, 4,
+                     [&](uint32_t argb) { return !titlePixel(argb); });
     };
     before = Shot();
     ASSERT_FALSE(before.empty());
@@ -376,6 +387,7 @@ TEST_F(WarpEndToEndTest, OnScreenTheLoadingBoardThenS002R000UnderItsTitlePicture
     KeepShot(arrived, "warp-2-title");
     ASSERT_FALSE(arrived.empty());
     EXPECT_GT(titleShare(arrived), 0.9);
+    EXPECT_GT(openShare(arrived), 0.95);
     EXPECT_LT(loadingShare(arrived), 0.2);
     // The map's name under the picture, centred on the screen: the span of
     // its light pixels (the text colour A0 F2 F3, outlined) on its line.

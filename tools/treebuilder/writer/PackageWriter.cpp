@@ -577,6 +577,17 @@ KColor MapTitlePictureColor(int32_t index) {
     return index >= 0 && index < kMapTitlePictureCount ? kColors[index] : KColor{};
 }
 
+KColor MapTitlePicturePixel(int32_t index, int32_t x, int32_t y) {
+    const int32_t w = kMapTitlePictureWidth, h = kMapTitlePictureHeight;
+    if (x < 0 || y < 0 || x >= w || y >= h) return KColor(0, 0, 0, 0);
+    const KColor c = MapTitlePictureColor(index);
+    const int32_t edge = std::min({x, y, w - 1 - x, h - 1 - y});
+    if (edge < kMapTitlePictureRim) return c;
+    // A thin inner line, half as strong, two pixels inside the rim.
+    if (edge == kMapTitlePictureRim + 2) return KColor(128, c.r, c.g, c.b);
+    return KColor(0, c.r, c.g, c.b);
+}
+
 Bytes UiButtonTexels() { return SkinWriter::ButtonSheetTexels(); }
 
 const std::vector<std::u16string>& SystemTextureNames() {
@@ -857,9 +868,12 @@ void AddMapPictures(std::vector<SamplePackage>& out) {
         board.head = Head(u"MAPPIC", title.c_str());
         board.states.width = kMapTitlePictureWidth;
         board.states.height = kMapTitlePictureHeight;
-        const KColor c = MapTitlePictureColor(i);
-        for (int32_t n = 0; n < kMapTitlePictureWidth * kMapTitlePictureHeight; ++n)
-            board.texels.insert(board.texels.end(), {c.b, c.g, c.r, c.a});
+        board.states.blendingType = KTexture::STATE_OP_ALPHABLENDING;
+        for (int32_t y = 0; y < kMapTitlePictureHeight; ++y)
+            for (int32_t x = 0; x < kMapTitlePictureWidth; ++x) {
+                const KColor c = MapTitlePicturePixel(i, x, y);
+                board.texels.insert(board.texels.end(), {c.b, c.g, c.r, c.a});
+            }
         maps.push_back({title, TextureBlock(board)});
     }
     Add(out, eResKind_Material, u"MAPPIC", 5000, std::move(maps));

@@ -347,12 +347,18 @@ SkinWriter::ESkinRole UiButtonCutRole(int32_t index);
 KColor UiButtonHighlightColor(int32_t index);
 
 // MAPPIC.TITLE0 to TITLE3, the title boards of the sample maps (MAPPIC.TITLEn
-// of the map table): opaque pictures of one colour each, so that a board
-// drawn over the map shows as a block of that colour.
+// of the map table): a frame of each map's colour, open in the middle. The
+// board stands a fifth of the screen down, in the middle, where the camera
+// behind the player sees the player's head: an opaque picture there would
+// hide it (a block of colour that reads as the player's hair).
 constexpr int32_t kMapTitlePictureWidth = 128;
 constexpr int32_t kMapTitlePictureHeight = 64;
 constexpr int32_t kMapTitlePictureCount = 4;
+constexpr int32_t kMapTitlePictureRim = 4;  // the opaque rim, in pixels
 KColor MapTitlePictureColor(int32_t index);
+// One pixel of title picture INDEX: the rim opaque in the map's colour, a thin
+// half-strong line inside it, the rest fully transparent.
+KColor MapTitlePicturePixel(int32_t index, int32_t x, int32_t y);
 
 // NCHAT.CHB06, the grid control's hover bar (a generated picture).
 constexpr int32_t kGridHoverBarWidth = 58;

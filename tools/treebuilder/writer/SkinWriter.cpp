@@ -574,21 +574,22 @@ void AddSkinPictures(std::vector<SamplePackage>& out) {
             key(Number(u"CRE", n, 3, u"TK"), 24, KeyCaption(n), false);
             key(Number(u"CRE", n, 3, u"PTK"), 24, KeyCaption(n), true);
         }
-        objects.push_back(Object(p, u"CRE013", WindowPicture(248, 330)));
-        objects.push_back(Object(p, u"CRE058", WindowPicture(248, 380)));
+        objects.push_back(Object(p, u"CRE013", WindowPicture(248, 330, "NEW SECOND PASSWORD")));
+        objects.push_back(Object(p, u"CRE058", WindowPicture(248, 380, "NEW SECOND PASSWORD")));
         add(p, std::move(objects));
     }
 
     // NCHOICE: the second-password boxes' backs ROL002 (250 by 316) and
-    // ROL003 (250 by 420); the creation screen's zoom button in its two
+    // ROL003 (250 by 420), their purpose in the title band (the prompt
+    // under it says what to type); the creation screen's zoom button in its two
     // forms (ROL008 zoomed out, ROL011 zoomed in) with the pressed (P),
     // disabled (D) and hover (L) states, 50 by 50; ROL022, the band over a
     // character waiting to be deleted (152 by 30).
     {
         const std::u16string p = u"NCHOICE";
         std::vector<ArchiveObject> objects;
-        objects.push_back(Object(p, u"ROL002", WindowPicture(250, 316)));
-        objects.push_back(Object(p, u"ROL003", WindowPicture(250, 420)));
+        objects.push_back(Object(p, u"ROL002", WindowPicture(250, 316, "SECOND PASSWORD")));
+        objects.push_back(Object(p, u"ROL003", WindowPicture(250, 420, "CHANGE SECOND PASSWORD")));
         const struct {
             const char16_t* suffix;
             ESkinRole role;
