@@ -95,6 +95,8 @@ public:
                      int32_t index) override;
     uint16_t GetDialogKind() override { return kKind; }
     void OnCancel() override;
+    // The window-tree dump's texts: gold, silver and the page count.
+    void GetDrawnTexts(KVector<KBasicString>& out) override;
 
     // ---- the ten operations added by this window (the tutorial form overrides some) ----
     virtual void UpdateRenderString();

@@ -315,10 +315,9 @@ void KOrvanBackpackMainDlg::SetInsidePage(int32_t page, int32_t inside) {
 
 void KOrvanBackpackMainDlg::RefreshDockPage() {
     K_GUARD_BEGIN
-    if (CSysFunctionManager::IsSwitchOn(FO_ENABLEIBITEMGUIDEINFO)) {
-        RefreshDockPage_CN();
-        return;
-    }
+    // The guide form comes with the item-mall guide; until then the plain
+    // docking serves both modes.
+    if (CSysFunctionManager::IsSwitchOn(FO_ENABLEIBITEMGUIDEINFO)) RefreshDockPage_CN();
     for (int32_t p = 0; p < kTabCount; ++p) {
         KDialogBase* window = GetItemSubDlg(p);
         if (!window) {
@@ -646,10 +645,8 @@ void KOrvanBackpackMainDlg::RenderVisibleChildren(const KPoint& origin, int32_t 
 }
 
 void KOrvanBackpackMainDlg::RenderForbidBoard() {
-    if (CSysFunctionManager::IsSwitchOn(FO_ENABLEIBITEMGUIDEINFO)) {
-        GameClientBridge::PendingOperation(u"KOrvanBackpackMainDlg::RenderForbidBoard_IBGuide", 0);
-        return;
-    }
+    // The guide mode's board (over unopened pages too) comes with the
+    // item-mall guide; the locked-page board serves both modes until then.
     if (!IsPackForbid(m_nSwitchPage) || !g_KRenderInterface) return;
     const KPoint at = GetWindowPos();
     KColor white{255, 255, 255, 255};
@@ -733,6 +730,12 @@ void KOrvanBackpackMainDlg::RenderWindow(const KPoint& origin, int32_t mode) {
         }
     }
     K_GUARD_END(u"KOrvanBackpackMainDlg::RenderWindow")
+}
+
+void KOrvanBackpackMainDlg::GetDrawnTexts(KVector<KBasicString>& out) {
+    out.PushBack(m_strGold);
+    out.PushBack(m_strSilver);
+    out.PushBack(m_strItemCount);
 }
 
 void KOrvanBackpackMainDlg::TickWindow(KViewport* viewport, double elapsed) {
@@ -859,9 +862,11 @@ int KOrvanBackpackMainDlg::OnCommand(uint32_t command, intptr_t param) {
                 OnUseLinkItem4Real(int32_t(param));
             } else if (sub == kSubPackPageBtn) {
                 const int32_t page = int32_t(param);
-                if (CSysFunctionManager::IsSwitchOn(FO_ENABLEIBITEMGUIDEINFO)) {
+                // The guide form comes with the item-mall guide; the plain
+                // page change serves both modes until then.
+                if (CSysFunctionManager::IsSwitchOn(FO_ENABLEIBITEMGUIDEINFO))
                     GameClientBridge::PendingOperation(u"KOrvanBackpackMainDlg::ClickPackPageBtn_CN", 0);
-                } else if (area && page >= 0 && page < area->GetMaxPage()) {
+                if (area && page >= 0 && page < area->GetMaxPage()) {
                     FullPageRefresh(page);
                     if (!area->IsLoadedPageData(page)) KPlayerBase::s_pMainPlayer->C2SUpdateBackpackPage(uint32_t(page));
                     if (area->IsNeedReceiveDirty(page)) ExtensionRequest(uint8_t(page));
