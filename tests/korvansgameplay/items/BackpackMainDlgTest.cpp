@@ -404,6 +404,7 @@ TEST_F(BackpackMainDlgTest, DropsByDragType) {
     const Case cases[] = {{1, 0, 1}, {1, 1, 1},  {7, 0, 1},  {14, 0, 1}, {23, 0, 1}, {2, 0, 0},  {10, 0, 0},
                           {11, 0, 0}, {13, 0, 0}, {17, 0, 0}, {19, 0, 0}, {29, 0, 0}, {3, 0, 1},  {0, 0, 1},
                           {20, 0, 1}, {25, 0, 1}, {30, 0, 1}, {999, 0, 1}};
+    KLogCapture log;
     for (const Case& c : cases) {
         SDragData data = PackDrag(0, kOre);
         data.m_wSourceKind = c.type;
@@ -411,6 +412,8 @@ TEST_F(BackpackMainDlgTest, DropsByDragType) {
         if (c.type == 14) data.m_wSlotIndex = 0x102;
         EXPECT_EQ(m_pBackpack->OnDrop(&data), c.result) << c.type;
     }
+    // Unknown drag types (0, 20, 24-28, above 29) leave a log line each.
+    EXPECT_EQ(log.Count(u"OnDrop() m_wType"), 5u);
     // Only the unmarked backpack drag moved: icon 0 to slot 5, exactly.
     EXPECT_EQ(Sent().Sent(), (std::vector<SSentGameMessage>{{3, 46, 0, {0, 0, 5, 0, 4, 0, 0, 0, 0xF4, 1, 0, 0}}}));
     EXPECT_EQ(storage->m_vecTakeOuts, (std::vector<KOrvanStorageMainDlg::STakeOut>{{kOre, 5, 0}}));
