@@ -518,3 +518,44 @@ TEST_F(BackpackMainDlgTest, EscapeHidesTheWindowUnlessTheCloseButtonIsDisabled) 
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(BackpackMainDlgTest, ADetachedPageShowsItsWindowHidesItsTabAndDocksWhenTheBackpackIsMovedOverIt) {
+    // Plain dialogs under the page kinds 776-783 stand in for the page windows.
+    std::vector<KDialogBase*> pages;
+    for (int32_t p = 0; p < 8; ++p)
+        pages.push_back(UI().Dialog(uint16_t(KOrvanBackpackMainDlg::kFirstPageKind + p), 100 + 10 * p, 100, 120, 200, 2,
+                                    1));
+    for (KDialogBase* page : pages) ASSERT_NE(page, nullptr);
+    Show();
+    m_pBackpack->SetInsidePage(3, 0);
+    m_pBackpack->RefreshSwitchPage(0);
+    m_pBackpack->RefreshDockPage();
+    for (int32_t p = 0; p < 8; ++p) EXPECT_EQ(pages[size_t(p)]->IsHidden(), p != 3) << p;
+    EXPECT_TRUE(Tab(3)->IsHidden());
+    EXPECT_EQ(m_pBackpack->GetInsideBoardCount(), 6);  // 7 pages, one detached
+    EXPECT_EQ(m_pBackpack->AutoGenerateSwitchPage(), 0);
+    KPoint out{0, 0};
+    EXPECT_FALSE(m_pBackpack->GetGridPosByIndex(65, out));  // page 3's window has no grid face
+    // The backpack away from the page window: nothing docks; over it: page 3 docks.
+    m_pBackpack->HideItemPage_MoveOverlap();
+    EXPECT_EQ(m_pBackpack->IsInsidePage(3), 0);
+    m_pBackpack->MoveTo(150, 150, 0);
+    m_pBackpack->HideItemPage_MoveOverlap();
+    EXPECT_EQ(m_pBackpack->IsInsidePage(3), 1);
+    EXPECT_TRUE(pages[3]->IsHidden());
+    EXPECT_FALSE(Tab(3)->IsHidden());
+    // Every detached page comes back; a bad page is refused with a log line.
+    m_pBackpack->SetInsidePage(1, 0);
+    m_pBackpack->SetInsidePage(5, 0);
+    m_pBackpack->ReceiveAllAlonePage();
+    for (int32_t p = 0; p < 8; ++p) EXPECT_EQ(m_pBackpack->IsInsidePage(p), 1) << p;
+    KLogCapture log;
+    m_pBackpack->SetInsidePage(8, 0);
+    m_pBackpack->HideItemPage(9);
+    EXPECT_TRUE(log.Contains(u"SetInsidePage() nPageID"));
+    EXPECT_TRUE(log.Contains(u"HideItemPage() byPage"));
+}
+
+}  // namespace
