@@ -226,6 +226,62 @@ bool CSessionDriver::Click(const SSessionStep& step, SSessionStepReport& report)
     return false;
 }
 
+bool CSessionDriver::Drag(const SSessionStep& step, SSessionStepReport& report) {
+    constexpr int32_t kDragMoves = 8;
+    if (m_nPhase == 0) {
+        CSessionWindowTree tree;
+        tree.Read(m_pClient->WindowTree());
+        int32_t centre[2][2] = {};
+        for (int32_t i = 0; i < 2; ++i) {
+            std::string why;
+            // The target may be hidden (an empty slot); its dialog is shown.
+            const SSessionWindow* w = tree.Find(step.vecArgs[size_t(i)], &why, i == 1);
+            std::vector<std::string> segments;
+            const SSessionWindow* dialog =
+                SplitSessionPath(step.vecArgs[size_t(i)], &segments) ? tree.Find(segments[0]) : nullptr;
+            const bool shown = w && (i == 1 ? dialog && dialog->bVisible : w->bVisible);
+            if (!shown || w->w <= 0 || w->h <= 0) {
+                report.strDetail = w ? step.vecArgs[size_t(i)] + " is not shown" : why;
+                return false;
+            }
+            centre[i][0] = w->x + w->w / 2;
+            centre[i][1] = w->y + w->h / 2;
+        }
+        m_nDragFromX = centre[0][0];
+        m_nDragFromY = centre[0][1];
+        m_nTargetX = centre[1][0];
+        m_nTargetY = centre[1][1];
+        report.strDetail = "from " + std::to_string(m_nDragFromX) + "," + std::to_string(m_nDragFromY) + " to " +
+                           std::to_string(m_nTargetX) + "," + std::to_string(m_nTargetY);
+    }
+    Platform::Window* window = m_pClient->Window();
+    const int32_t phase = m_nPhase++;
+    if (phase == 0) {
+        Platform::ScriptedInput::MouseMove(window, m_nDragFromX, m_nDragFromY);
+        return false;
+    }
+    if (phase == 1) {
+        Platform::ScriptedInput::Button(window, 1, true, m_nDragFromX, m_nDragFromY);
+        return false;
+    }
+    // The moves, the last one onto the target (a pass each, so each frame
+    // sees the mouse where a player's hand would be), then one more pass
+    // over the target before the button is let go.
+    const int32_t move = phase - 1;
+    if (move <= kDragMoves) {
+        const int32_t x = m_nDragFromX + (m_nTargetX - m_nDragFromX) * move / kDragMoves;
+        const int32_t y = m_nDragFromY + (m_nTargetY - m_nDragFromY) * move / kDragMoves;
+        Platform::ScriptedInput::MouseMove(window, x, y);
+        return false;
+    }
+    if (move == kDragMoves + 1) {
+        Platform::ScriptedInput::MouseMove(window, m_nTargetX, m_nTargetY);
+        return false;
+    }
+    Platform::ScriptedInput::Button(window, 1, false, m_nTargetX, m_nTargetY);
+    return true;
+}
+
 bool CSessionDriver::Run(const SSessionStep& step, SSessionStepReport& report) {
     const std::string& verb = step.strVerb;
     Platform::Window* window = m_pClient->Window();
@@ -268,6 +324,7 @@ bool CSessionDriver::Run(const SSessionStep& step, SSessionStepReport& report) {
         return true;
     }
     if (verb == "click" || verb == "double-click") return Click(step, report);
+    if (verb == "drag") return Drag(step, report);
     if (verb == "wheel") {
         if (m_nPhase == 0) {
             CSessionWindowTree tree;

@@ -156,6 +156,9 @@ private:
     bool Run(const SSessionStep& step, SSessionStepReport& report);
     bool Click(const SSessionStep& step, SSessionStepReport& report);
     bool ClickAt(int32_t x, int32_t y, uint32_t button, bool twice);
+    // drag FROM TO: pressed on FROM's centre, moved in steps to TO's
+    // centre (one mouse message a pass), let go there.
+    bool Drag(const SSessionStep& step, SSessionStepReport& report);
     void ReadRecord();
     // The screen checks, after the frame was drawn.
     void CheckVisible(const SSessionStep& step);
@@ -182,6 +185,7 @@ private:
     uint32_t m_nStepStartMs = 0;
     int32_t m_nPhase = 0;
     int32_t m_nTargetX = 0, m_nTargetY = 0;
+    int32_t m_nDragFromX = 0, m_nDragFromY = 0;
     int64_t m_nFramesLeft = 0;
     bool m_bShotDue = false;     // the frame drawn after this pass is the step's
     bool m_bShotDone = false;

@@ -162,7 +162,7 @@ const SSessionWindow* FirstBelowWithText(const SSessionWindow& w, const std::str
 
 }  // namespace
 
-const SSessionWindow* CSessionWindowTree::Find(const std::string& path, std::string* why) const {
+const SSessionWindow* CSessionWindowTree::Find(const std::string& path, std::string* why, bool hiddenToo) const {
     std::vector<std::string> segments;
     auto fail = [&](const std::string& reason) -> const SSessionWindow* {
         if (why) *why = reason;
@@ -198,7 +198,7 @@ const SSessionWindow* CSessionWindowTree::Find(const std::string& path, std::str
             std::vector<const SSessionWindow*> same;
             // Only the shown ones count: the player sees no other.
             for (const auto& child : at->vecChildren)
-                if (child->strClass == cls && child->bShown) same.push_back(child.get());
+                if (child->strClass == cls && (child->bShown || hiddenToo)) same.push_back(child.get());
             std::stable_sort(same.begin(), same.end(), [cls](const SSessionWindow* a, const SSessionWindow* b) {
                 if (cls == "row") return a->nRow < b->nRow;
                 return a->y != b->y ? a->y < b->y : a->x < b->x;

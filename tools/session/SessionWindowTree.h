@@ -50,7 +50,10 @@ public:
     const std::vector<std::unique_ptr<SSessionWindow>>& TopLevel() const { return m_vecTop; }
     // The window a path names, or null (with the first segment that matched
     // nothing in *why).
-    const SSessionWindow* Find(const std::string& path, std::string* why = nullptr) const;
+    // hiddenToo: a class-and-index segment counts the hidden children too
+    // (a drag's target: an empty item slot is hidden, the window's
+    // background shows there).
+    const SSessionWindow* Find(const std::string& path, std::string* why = nullptr, bool hiddenToo = false) const;
 
 private:
     std::vector<std::unique_ptr<SSessionWindow>> m_vecTop;

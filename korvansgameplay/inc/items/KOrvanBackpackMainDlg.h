@@ -1,42 +1,174 @@
 #pragma once
 // KOrvanBackpackMainDlg: the backpack window (dialog kind 0x307).
 //
-// The least form: what the put-an-item-in dialogs and the context menus ask
-// of it. It keeps the amounts of its items that another dialog has taken
-// (shown as taken; the items stay in the backpack), whether a dialog is
-// attached beside it, and the item actions the context menu asks for. The
-// actions' own confirmations and messages come with the backpack's
-// feature: until then each asked action is recorded in m_vecActions.
+// It shows one page of the player's backpack (pages of 20 slots) on a grid
+// of 20 icons, chosen with eight page tabs, and the player's gold, silver
+// and the page's used/usable count. Pages 0-7 can also stand alone in page
+// windows of their own (dialog kinds 776-783; the page windows forward
+// their clicks here). The window never changes an item: every change is a
+// request through the player pawn or through the window that takes the
+// item; the backpack handlers refresh it once the server answered.
+//
+// Drag and drop: a shown icon's item can be dragged out (source kind 1);
+// the window takes backpack items (moved), storage and guild storage items
+// (taken out) and shop goods (bought). Windows that hold an amount of a
+// backpack stack record it here (the drag counts) and the grid shows the
+// stack less that amount.
+//
+// The item actions (double click, menu entries, the click hooks) are
+// recorded in m_vecActions until the backpack's item actions are built.
 //
 // Main thread only.
 #include <cstdint>
-#include <map>
-#include <utility>
 #include <vector>
 
 #include "base/OrvansDialogKinds_Items.h"
+#include "core/KBasicString.h"
+#include "items/KOrvanTipReferenceData.h"
 #include "ui/KDialogBase.h"
+
+class KAcceleratePicture;
+class KButtonBase;
+class KMenuItemData;
+class CItemAreaMain;
+class KPlayerBase;
+struct SDragData;
+
+// What the backpack window asks of a page window (kinds 776-787). The page
+// windows implement it beside their dialog base; the backpack finds them by
+// dialog kind (KWindowManager::GetDialog) and reaches this face with a
+// dynamic_cast.
+class IBackpackPageWindow {
+public:
+    virtual ~IBackpackPageWindow() = default;
+    // The page the window shows (0-11).
+    virtual int32_t GetPageID() const = 0;
+    // Grid icon 0-19 of the window, null outside that range.
+    virtual KAcceleratePicture* GetPageIcon(int32_t icon) = 0;
+    virtual KButtonBase* GetPageSortBtn() = 0;
+    virtual KButtonBase* GetPageDropBtn() = 0;
+    virtual void RefreshSelectIcon() = 0;
+    virtual void RefreshSortBtn() = 0;
+    virtual void UpdateBackPackBtn() = 0;
+    virtual void UpdateRenderString() = 0;
+};
 
 class KOrvanBackpackMainDlg : public KDialogBase {
     DECLARE_KRUNTIME_CLASS(KOrvanBackpackMainDlg)
 public:
     static constexpr uint16_t kKind = eDialog_BackpackMainDlg;
+    static constexpr int32_t kSlotsPerPage = 20;
+    static constexpr int32_t kTabCount = 8;
+    static constexpr int32_t kPageWindowCount = 12;
+    static constexpr uint16_t kFirstPageKind = 776;
+    static constexpr uint8_t kNoTarget = 255;
+    static constexpr uint16_t kStorageKind = 1033, kGuildStorageKind = 2059, kShopKind = 1283;
+    static constexpr uint16_t kCalculatorKind = 518, kPopupMenuKind = 3;
+    static constexpr uint16_t kHelpKind = 2055, kHelpExtendKind = 2085;
+    static constexpr int32_t kHelpTopic = 1002;
+    static constexpr uint32_t kForbiddenPageMessage = 50061, kNoDestroyMessage = 50043;
+    static constexpr uint32_t kForbidText1 = 14297, kForbidText2 = 14298;
+    static constexpr uint32_t kSortTip = 14069, kDropTip = 14070, kTabTip = 19252, kTabDisabledTip = 19253;
+    // Drag source kinds (SDragData::m_wSourceKind) the window acts on.
+    static constexpr uint16_t kDragPackItem = 1, kDragStorage = 7, kDragShopGoods = 14, kDragGuildStorage = 23;
+    // Button states of KButtonBase::SetButtonDefaultState.
+    static constexpr int32_t kBtnNormal = 0, kBtnPressed = 1, kBtnDisabled = 2;
+    static constexpr int32_t kShowFocus = 18, kHide = 1;
+    static constexpr uint32_t kWindowTextColorRGB = 0xFFFFFF;
 
+    KOrvanBackpackMainDlg();
     void class_PropertiesSetup() override;
+    void Destroy() override;
+    void Init() override;
+    void InitWindow() override;
+    void RenderWindow(const KPoint& origin, int32_t mode) override;
+    void TickWindow(KViewport* viewport, double elapsed) override;
+    int OnLButtonUp(const KPoint& origin, const KPoint& cursor) override;
+    int OnRButtonUp(const KPoint& origin, const KPoint& cursor) override;
+    int OnShowWindow(int32_t shown) override;
+    int OnCommand(uint32_t command, intptr_t param) override;
+    int AskDragData(int32_t element, SDragData* data) override;
+    int AskDragDock(SDragData* data, KPoint* dock) override;
+    int OnDrop(SDragData* data) override;
+    void OnDropped(SDragData* data, const KPoint& point, int32_t result, int32_t cancelled) override;
+    int QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode, int32_t* direction,
+                     int32_t index) override;
     uint16_t GetDialogKind() override { return kKind; }
+    void OnCancel() override;
+    // The window-tree dump's texts: gold, silver and the page count.
+    void GetDrawnTexts(KVector<KBasicString>& out) override;
 
-    // 1 attaches a dialog beside the backpack, 0 detaches it.
-    void SetAttachDialog(int32_t attach) { m_bAttachDialog = attach; }
-    int32_t IsAttachDialog() const { return m_bAttachDialog; }
-    // Adds a signed delta to the amount of an item (id at a backpack index)
-    // shown as taken; an amount that falls to 0 or below is forgotten.
-    void SetDragCount(uint32_t itemId, int32_t backpackIndex, int32_t delta);
-    int32_t GetDragCount(uint32_t itemId, int32_t backpackIndex) const;
-    void ClearDragCount() { m_mapDragCount.clear(); }
+    // ---- the ten operations added by this window (the tutorial form overrides some) ----
+    virtual void UpdateRenderString();
+    virtual void RefreshSwitchPage(int32_t page);
+    virtual void RefreshDockPage();
+    virtual void OnSortItem();
+    virtual void OnDropItem();
+    virtual int32_t GetInsideBoardCount();
+    virtual void UpdateBackPackBtn_InsidePage();
+    virtual void RefreshSelectIcon_InsidePage();
+    virtual void RefreshSwitchPage_CN(int32_t page);
+    virtual void RefreshDockPage_CN();
+
+    // ---- refreshes other windows call ----
+    void UpdateBackPackBtn();
+    void RefreshSortBtn();
+    void RefreshSortBtn_InsidePage();
+    void SetSelectRealIndex();
+    void SetSortBtnState(int32_t state);
+    void SetDropBtnState(int32_t state);
+    void UpdateMenuData(int32_t slot);
+    void OnOpenHelpDlg();
+    void OnLinkIBShop();
+
+    // ---- attachment, pages, docking ----
+    // 1 while a window that works on backpack items is shown beside it.
+    void SetAttachDialog(int32_t attach);
+    int32_t IsAttachDialog() const { return m_bNoAttachDialog == 0 ? 1 : 0; }
+    void ReceiveAllAlonePage();
+    int32_t GetCurrentPage() const { return m_nSwitchPage; }
+    int32_t GetSelectRealIndex() const { return m_nSelectRealIndex; }
+    int32_t IsInsidePage(int32_t page) const;
+    void SetInsidePage(int32_t page, int32_t inside);
+    void HideItemPage(int32_t page);
+    void HideItemPage_MoveOverlap();
+    int32_t AutoGenerateSwitchPage();
+    // The page window of page 0-11 (kind 776 + page), or null.
+    KDialogBase* GetItemSubDlg(int32_t page);
+    // Its page-window face, or null.
+    IBackpackPageWindow* GetItemSubPage(int32_t page);
+    // Position of slot g's icon relative to this window.
+    bool GetGridPosByIndex(int32_t realIndex, KPoint& out);
+    void OnSpawnEffect(uint32_t itemId, int32_t realIndex);
+
+    // ---- drag and drop ----
+    // A global index, or 255 for none. In query mode no tip, message or
+    // forbidden-page test, and a full page answers its slot 0.
+    int32_t DecideDragItemTargetGrid(const KPoint& cursor, uint32_t itemId, int32_t page,
+                                     KAcceleratePicture* const* icons, int32_t query);
+    void SetDragTargetPage(int32_t flag, int32_t page);
+    void UpdateDragTargetPage(const SDragData* data);
+    void RenderDragTargetPage(const KPoint& origin);
+    int32_t InsertHyperLink(int32_t realIndex);
+
+    // ---- drag counts: amounts of backpack stacks another window holds ----
+    struct SDragCountInfo {
+        uint8_t byIndex = 0;
+        uint8_t byLentCount = 0;
+        uint8_t byReserved = 0;
+        uint32_t unItemID = 0;
+        bool operator==(const SDragCountInfo&) const = default;
+    };
+    static constexpr int32_t kMaxLentCount = 99;
+    int32_t FindIndex4DragCount(uint32_t itemId, int32_t index) const;
+    void SetDragCount(uint32_t itemId, int32_t index, int32_t delta);
+    int32_t GetDragCount(uint32_t itemId, int32_t index) const;
+    void ClearDragCount();
+
     // With ENABLEIBITEMGUIDEINFO on, restarts the item-mall guide timer.
     void EnableSeparateIBGuideTime();
 
-    // ---- item actions of the context menu (global backpack index) ----
+    // ---- item actions, recorded until they are built (global backpack index) ----
     enum EAction : int32_t {
         eAction_Use = 1,
         eAction_Drop = 2,
@@ -45,6 +177,14 @@ public:
         eAction_Crystalize = 5,
         eAction_UseEmptyExpKey = 6,
         eAction_Sell2Npc = 7,
+        eAction_DoubleClick = 8,
+        eAction_UseLink = 9,
+        eAction_GuildTip = 10,
+        eAction_ManualRepair = 11,
+        eAction_ManualRepairHorse = 12,
+        eAction_IdentifyUndo = 13,
+        eAction_PetHatchTool = 14,
+        eAction_SpawnEffect = 15,
     };
     struct SAction {
         int32_t nAction = 0;
@@ -54,10 +194,17 @@ public:
     void OnUsingItem4Real(int32_t index) { Record(eAction_Use, index); }
     void OnDropItem4Real(int32_t index) { Record(eAction_Drop, index); }
     // form 0 asks the amount, form 1 sends the item-function request.
-    void OnCutItem4Real(int32_t index, int32_t form) { Record(form ? eAction_CutRequest : eAction_CutAsk, index); }
+    void OnCutItem4Real(int32_t index, int32_t form = 0) { Record(form ? eAction_CutRequest : eAction_CutAsk, index); }
     void OnCrystalize4Real(int32_t index) { Record(eAction_Crystalize, index); }
     void OnUseEmptyExpKey4Real(int32_t index) { Record(eAction_UseEmptyExpKey, index); }
     void OnSell2Npc4Real(int32_t index) { Record(eAction_Sell2Npc, index); }
+    void OnDBClickItem4Real(int32_t index) { Record(eAction_DoubleClick, index); }
+    void OnUseLinkItem4Real(int32_t index) { Record(eAction_UseLink, index); }
+    void OnGuildTip44Real(int32_t index) { Record(eAction_GuildTip, index); }
+    void OnSelectManualRepairItem(int32_t index) { Record(eAction_ManualRepair, index); }
+    void OnSelectManualRepairHorseItem(int32_t index) { Record(eAction_ManualRepairHorse, index); }
+    void OnSelectIdentifyUndoItem(int32_t index) { Record(eAction_IdentifyUndo, index); }
+    void OnSelectPetHatchToolItem(int32_t index) { Record(eAction_PetHatchTool, index); }
 
     // ---- the input window's answers (KOrvanBackpackMainDlg_InputCallBacks.cpp) ----
     // Class functions: the pop-up input window calls them with its
@@ -72,7 +219,8 @@ public:
     static constexpr int32_t kKeyPadCodeBytes = 17;
 
     // ---- the item waiting for its confirmation box (a drop: the use part
-    // holds slot, count, 0 and the item id) and the page shown ----
+    // holds slot, count, 0 and the item id); written and read by the
+    // player's item operations, never by the window itself ----
     struct SConfirmItemInfo {
         uint8_t byUseSlot = 0;
         uint8_t byUseCount = 0;
@@ -80,16 +228,68 @@ public:
         uint32_t dwUseItemID = 0;
         bool operator==(const SConfirmItemInfo&) const = default;
     };
-    void SetConfirmItemInfo(const SConfirmItemInfo& info) { m_sConfirmItemInfo = info; }
-    const SConfirmItemInfo& GetConfirmItemInfo() const { return m_sConfirmItemInfo; }
-    int32_t GetCurrentPage() const { return m_nCurrentPage; }
-    SConfirmItemInfo m_sConfirmItemInfo;
-    int32_t m_nCurrentPage = 0;
+    void SetConfirmItemInfo(const SConfirmItemInfo& info) { m_ConfirmItemInfo = info; }
+    const SConfirmItemInfo& GetConfirmItemInfo() const { return m_ConfirmItemInfo; }
+    SConfirmItemInfo* GetUseItemInfo() { return &m_ConfirmItemInfo; }
 
-    int32_t m_bAttachDialog = 0;
-    int32_t m_nIBGuideTimeRestarts = 0;
-    std::map<std::pair<uint32_t, int32_t>, int32_t> m_mapDragCount;
+    // The gold, silver and count texts as last built.
+    const KBasicString& GetGoldString() const { return m_strGold; }
+    const KBasicString& GetSilverString() const { return m_strSilver; }
+    const KBasicString& GetItemCountString() const { return m_strItemCount; }
+    int32_t GetDragTargetPage() const { return m_nDragTargetPage; }
+    KAcceleratePicture* GetItemIcon(int32_t icon) const {
+        return icon >= 0 && icon < kSlotsPerPage ? m_pItemIcon[icon] : nullptr;
+    }
+    KButtonBase* GetSwitchBtn(int32_t tab) const { return tab >= 0 && tab < kTabCount ? m_pSwitchBtn[tab] : nullptr; }
+
+    // ---- members ----
+    KWindowBase* m_pLinkIBShopBtn = nullptr;
+    int32_t m_bSeparateIBGuide = 0;
+    double m_dIBGuideTime = 0.0;
+    KButtonBase* m_pCloseBtn = nullptr;
+    int32_t m_nSelectRealIndex = -1;
+    KMenuItemData* m_pMenuItemData = nullptr;  // owned
+    KBasicString m_strItemCount;
+    KButtonBase* m_pSwitchBtn[kTabCount] = {};
+    int32_t m_nSwitchPage = 0;
+    int32_t m_bInsidePage[kTabCount] = {1, 1, 1, 1, 1, 1, 1, 1};
+    KAcceleratePicture* m_pItemIcon[kSlotsPerPage] = {};
+    KButtonBase* m_pSortBtn = nullptr;
+    KButtonBase* m_pDropBtn = nullptr;
+    int32_t m_bCanCut = 1;
+    int32_t m_nDragTargetPage = -1;
+    KButtonBase* m_pHelpBtn = nullptr;
+    KBasicString m_strGold;
+    KBasicString m_strSilver;
+    int32_t m_bNoAttachDialog = 1;
+    int32_t m_bCanSort = 1;
+    int32_t m_bSortWait = 0;
+    std::vector<SDragCountInfo> m_vecDragCount;
+    SConfirmItemInfo m_ConfirmItemInfo;
+    KWindowBase* m_pForbidBoard = nullptr;
+    KOrvanTipReferenceData m_TipData;
+    KOrvanTipReferenceData m_CompareTipData;
+    KBasicString m_strCalculatorPrompt;
+
     std::vector<SAction> m_vecActions;
+
+protected:
+    // A debug chat line, shown only while debug output is on.
+    static void DebugLine(const char16_t* text);
+    // Bad input (a layout, a caller's index, a drag record): a log line and
+    // the debug chat line.
+    static void BadInput(const char16_t* text);
+    static void PlayerMessage(uint32_t id);
+    static CItemAreaMain* Backpack();
+    static int32_t IsPackForbid(int32_t page);
+    // Kind of the item menu: 2 shop shown, 1 storage shown, else 0.
+    static int32_t MenuKind();
+    void MarkDirty() { OnDirtyNotify(); }
+    // The icon of this window under the screen cursor, or -1.
+    int32_t IconUnderCursor(const KPoint& cursor, KAcceleratePicture* const* icons) const;
+    void RenderForbidBoard();
+    void RenderVisibleChildren(const KPoint& origin, int32_t mode);
+    void FullPageRefresh(int32_t page);
 
 private:
     void Record(int32_t action, int32_t index) { m_vecActions.push_back(SAction{action, index}); }

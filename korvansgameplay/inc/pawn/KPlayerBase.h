@@ -568,6 +568,23 @@ public:
     // Money and scores of the login record.
     int64_t m_nGold = 0;
     int64_t m_nSilver = 0;
+    // The item-mall backpack figures: whether the mall, bonus and paid
+    // pages are enabled, the mall's pages, slots, used and free slots, the
+    // free slots kept for assigned items, the slots without the mall pages.
+    // The backpack window reads them for its tabs and diagnostic lines;
+    // they stay 0 until the mall backpack messages fill them.
+    int32_t m_bIBBackpack = 0, m_bBonusIBBackpack = 0, m_bPaymentIBBackpack = 0;
+    int32_t m_nIBBackpackPageNum = 0, m_nIBBackpackUsedGridNum = 0, m_nIBBackpackEmptyItemNumAssign = 0;
+    int32_t m_nBackpackGridNumNoBattleIB = 0;
+    int32_t IsEnalbeIBBackpack() const { return m_bIBBackpack; }
+    int32_t IsEnalbeBonusIBBackpack() const { return m_bBonusIBBackpack; }
+    int32_t IsEnalbePaymentIBBackpack() const { return m_bPaymentIBBackpack; }
+    int32_t GetIBBackpackPageNum() const { return m_nIBBackpackPageNum; }
+    int32_t GetIBBackpackGridNum() const { return m_nIBBackpackPageNum * 20; }
+    int32_t GetIBBackpackUsedGridNum() const { return m_nIBBackpackUsedGridNum; }
+    int32_t GetIBBackpackEmptyGridNum() const { return GetIBBackpackGridNum() - m_nIBBackpackUsedGridNum; }
+    int32_t GetIBBackpackEmptyItemNum_AssignItemID() const { return m_nIBBackpackEmptyItemNumAssign; }
+    int32_t GetBackpackGridNum_NoBattleIB() const { return m_nBackpackGridNumNoBattleIB; }
     uint32_t m_dwBattleScore = 0;
     uint16_t m_wBattleGroundState = 0;
     int32_t m_nBranchNumber = 0;

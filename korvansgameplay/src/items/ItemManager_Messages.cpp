@@ -21,6 +21,7 @@
 #include "items/ItemAreaMain.h"
 #include "items/ItemManager.h"
 #include "items/ItemMessages.h"
+#include "items/KOrvanBackpackMainDlg.h"
 #include "pawn/KOrvansController.h"
 #include "pawn/KPlayerBase.h"
 #include "skills/KOrvanShortcutDlg.h"
@@ -390,17 +391,21 @@ int CItemManager::S2CBlockNonStateItem(CMessageReader& message) {
     SetBlockNonStateItem(1);
     // The windows of the functions; a window that is not there is skipped.
     KWindowManager* windows = KWindowManager::Exists() ? KWindowManager::Instance() : nullptr;
+    auto dockPages = [windows] {
+        if (auto* backpack = windows ? windows->FindDialog<KOrvanBackpackMainDlg>(KOrvanBackpackMainDlg::kKind) : nullptr)
+            backpack->ReceiveAllAlonePage();
+    };
     auto show = [windows](uint16_t kind) {
         if (windows && windows->GetDialog(kind)) windows->ShowDialog(0x12, kind, 0);
     };
     switch (answer.byKind) {
         case ENSIF_Manufact:
-            GameClientBridge::PendingOperation(u"KOrvanBackpackMainDlg::ReceiveAllAlonePage", 0);
+            dockPages();
             show(kManufactDlg);
             GameClientBridge::PendingOperation(u"KOrvanItemManufactDlg::SetManufactInfo", 3);
             break;
         case ENSIF_Crystalize:
-            GameClientBridge::PendingOperation(u"KOrvanBackpackMainDlg::ReceiveAllAlonePage", 0);
+            dockPages();
             show(kCrystalizeDlg);
             break;
         default:

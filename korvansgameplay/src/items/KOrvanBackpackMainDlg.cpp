@@ -1,25 +1,1032 @@
 #include "items/KOrvanBackpackMainDlg.h"
 
+#include <algorithm>
+
+#include "base/StringInfoManager.h"
 #include "base/SysFunctionManager.h"
+#include "bridge/GameClientBridge.h"
+#include "core/KException.h"
+#include "core/LogManager.h"
+#include "files/KSystemConfig.h"
+#include "input/InputManager.h"
+#include "items/ItemAreaMain.h"
+#include "items/ItemManager.h"
+#include "items/KOrvanStorageMainDlg.h"
+#include "pawn/KPlayerBase.h"
+#include "render/KRenderInterface.h"
+#include "resources/KTexture.h"
+#include "trade/KOrvanNPCTradeDlg.h"
+#include "ui/KAcceleratePicture.h"
+#include "ui/KButtonBase.h"
+#include "ui/KDragDrop.h"
+#include "ui/KLayoutReader.h"
+#include "ui/KOrvanHelpDlg.h"
+#include "ui/KOrvansWindowManager.h"
+#include "ui/KPopupMenu.h"
+#include "ui/KSpellTileFun.h"
+#include "ui/KWindowManager.h"
+#include "base/PopupMenuData.h"
+#include "character/ItemFunctionManager.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KOrvanBackpackMainDlg, KDialogBase, 0)
 
-void KOrvanBackpackMainDlg::class_PropertiesSetup() {}
+namespace BackpackMainDlgDetail {
 
-void KOrvanBackpackMainDlg::SetDragCount(uint32_t itemId, int32_t backpackIndex, int32_t delta) {
-    const auto key = std::make_pair(itemId, backpackIndex);
-    const int32_t now = GetDragCount(itemId, backpackIndex) + delta;
-    if (now > 0)
-        m_mapDragCount[key] = now;
-    else
-        m_mapDragCount.erase(key);
+constexpr int32_t kIconX = 36, kIconY = 117, kIconStep = 39, kIconColumns = 5;
+constexpr int32_t kTabX = 27, kTabStep = 52, kTabFrontY = 86, kTabRowStep = 24, kTabBackY = 62;
+constexpr int32_t kTabPicWidth = 49, kTabPicHeight = 21;
+constexpr int32_t kMoneyRight = 178, kGoldY = 312, kSilverY = 285, kCountCentre = 209, kCountY = 285;
+constexpr int32_t kUpgradeChildren = 4;
+constexpr double kGuidePauseSeconds = 5.0;
+constexpr uint8_t kAltKey = 0x10;
+constexpr int32_t kEventLClick = 1, kEventRClick = 2, kEventDBClick = 3, kEventMenu = 6, kEventLink = 51;
+constexpr int32_t kSubUseSelf = 7, kSubUseLink = 8, kSubPackPageBtn = 18;
+constexpr int32_t kDebugLines = 12, kDebugLineStep = 14;
+constexpr int kBackpackLogCategory = 13;
+
+const char16_t* const kNormalTabPics[4] = {u"NPACK.PACK020", u"NPACK.PACK020P", u"NPACK.PACK020D", u"NPACK.PACK020L"};
+const char16_t* const kMallTabPics[4] = {u"NPACK.PACK021", u"NPACK.PACK021P", u"NPACK.PACK021D", u"NPACK.PACK021L"};
+
+KWindowManager* Windows() { return KWindowManager::Exists() ? KWindowManager::Instance() : nullptr; }
+
+KOrvansWindowManager* GameWindows() {
+    return KOrvansWindowManager::Exists() ? KOrvansWindowManager::Instance() : nullptr;
 }
 
-int32_t KOrvanBackpackMainDlg::GetDragCount(uint32_t itemId, int32_t backpackIndex) const {
-    const auto found = m_mapDragCount.find(std::make_pair(itemId, backpackIndex));
-    return found == m_mapDragCount.end() ? 0 : found->second;
+bool DialogShown(uint16_t kind) {
+    KWindowManager* windows = Windows();
+    KDialogBase* dialog = windows ? windows->GetDialog(kind) : nullptr;
+    return dialog && !dialog->IsHidden();
+}
+
+const SITEMATTR* AttrOf(uint32_t itemId) {
+    const SITEMATTR* attr = nullptr;
+    if (itemId == 0 || !CItemManager::Exists() || CItemManager::Instance()->GetItemData(itemId, attr) != 0) return nullptr;
+    return attr;
+}
+
+bool IsNonStateBlocked() { return CItemManager::Exists() && CItemManager::Instance()->IsBlockNonStateItem(); }
+
+bool CursorOver(KWindowBase* window, const KPoint& cursor) {
+    return window && !window->IsHidden() && window->MouseCursorInWindow(cursor.x, cursor.y);
+}
+
+KPoint Cursor() {
+    if (!CInputManager::Exists()) return KPoint{-1, -1};
+    const auto& c = CInputManager::Instance()->m_ptCursor;
+    return KPoint{int32_t(c.x), int32_t(c.y)};
+}
+
+void ExtensionRequest(uint8_t page) {
+    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    if (!player) return;
+    const uint64_t id = player->GetObjectID();
+    CItemManager::C2SGetItemExtension(CItemManager::EIRA_Backpack, page, int32_t(uint32_t(id)),
+                                      int32_t(uint32_t(id >> 32)), 0);
+}
+
+KBasicString Decimal(int64_t value) {
+    KBasicString text;
+    text.sprintf(u"%lld", static_cast<long long>(value));
+    return text;
+}
+
+}  // namespace BackpackMainDlgDetail
+
+using namespace BackpackMainDlgDetail;
+
+// ---- helpers ----
+
+void KOrvanBackpackMainDlg::DebugLine(const char16_t* text) {
+    if (IsDebugOutputOn() && CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(text);
+}
+
+void KOrvanBackpackMainDlg::BadInput(const char16_t* text) {
+    CLogManager::Instance()->LogMessage(LOG_WARNING, kBackpackLogCategory, u"%s\n", text);
+    DebugLine(text);
+}
+
+void KOrvanBackpackMainDlg::PlayerMessage(uint32_t id) {
+    if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(id);
+}
+
+CItemAreaMain* KOrvanBackpackMainDlg::Backpack() {
+    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    return player ? player->GetItemAreaMain() : nullptr;
+}
+
+int32_t KOrvanBackpackMainDlg::IsPackForbid(int32_t page) {
+    return CItemManager::Exists() && CItemManager::Instance()->IsPackForbid(page) ? 1 : 0;
+}
+
+int32_t KOrvanBackpackMainDlg::MenuKind() {
+    if (DialogShown(kShopKind)) return 2;
+    if (DialogShown(kStorageKind)) return 1;
+    return 0;
+}
+
+int32_t KOrvanBackpackMainDlg::IconUnderCursor(const KPoint& cursor, KAcceleratePicture* const* icons) const {
+    for (int32_t i = 0; i < kSlotsPerPage; ++i)
+        if (icons[i] && !icons[i]->IsHidden() && icons[i]->MouseCursorInWindow(cursor.x, cursor.y)) return i;
+    return -1;
+}
+
+void KOrvanBackpackMainDlg::FullPageRefresh(int32_t page) {
+    RefreshSwitchPage(page);
+    RefreshDockPage();
+    UpdateBackPackBtn();
+    UpdateRenderString();
+}
+
+// ---- life ----
+
+KOrvanBackpackMainDlg::KOrvanBackpackMainDlg() = default;
+
+void KOrvanBackpackMainDlg::class_PropertiesSetup() {}
+
+void KOrvanBackpackMainDlg::Init() {
+    KDialogBase::Init();
+    std::fill(std::begin(m_pSwitchBtn), std::end(m_pSwitchBtn), nullptr);
+    std::fill(std::begin(m_pItemIcon), std::end(m_pItemIcon), nullptr);
+}
+
+void KOrvanBackpackMainDlg::Destroy() {
+    K_GUARD_BEGIN
+    if (m_pMenuItemData && !m_pMenuItemData->IsDestroyed()) m_pMenuItemData->Destroy();
+    m_pMenuItemData = nullptr;
+    KDialogBase::Destroy();
+    K_GUARD_END(u"KOrvanBackpackMainDlg::Destroy")
+}
+
+void KOrvanBackpackMainDlg::InitWindow() {
+    K_GUARD_BEGIN
+    KDialogBase::InitWindow();
+    const int32_t n = m_vecChild.Count();
+    int32_t at = 0;
+    auto next = [&]() -> KWindowBase* { return at < n ? m_vecChild[at++] : nullptr; };
+    auto nextButton = [&]() -> KButtonBase* { return dynamic_cast<KButtonBase*>(next()); };
+    auto finish = [&]() {
+        if (at >= n || !m_pCloseBtn) BadInput(u"Debug: KOrvanBackpackMainDlg::InitWindow() child missing");
+        RefreshSwitchPage(0);
+        RefreshDockPage();
+        if (!m_pMenuItemData) m_pMenuItemData = static_cast<KMenuItemData*>(KObject::CreateObject(u"KMenuItemData"));
+    };
+    if (!(m_pCloseBtn = nextButton())) return finish();
+    for (int32_t i = 0; i < kTabCount; ++i)
+        if (!(m_pSwitchBtn[i] = nextButton())) return finish();
+    if (!CSysFunctionManager::IsSwitchOn(FO_ENABLEIBBACKPACKUPGRADE))
+        for (int32_t i = 0; i < kUpgradeChildren; ++i) {
+            KWindowBase* spare = next();
+            if (!spare) return finish();
+            spare->ShowWindow(kHide, 0);
+        }
+    std::fill(std::begin(m_bInsidePage), std::end(m_bInsidePage), 1);
+    if (!(m_pDropBtn = nextButton())) return finish();
+    m_pDropBtn->m_pfnClickHandler = [this](const KPoint&, const KPoint&, int32_t) { OnDropItem(); };
+    if (!(m_pSortBtn = nextButton())) return finish();
+    m_pSortBtn->m_pfnClickHandler = [this](const KPoint&, const KPoint&, int32_t) { OnSortItem(); };
+    for (int32_t i = 0; i < kSlotsPerPage; ++i) {
+        auto* icon = dynamic_cast<KAcceleratePicture*>(next());
+        if (!icon) return finish();
+        m_pItemIcon[i] = icon;
+        icon->MoveTo(kIconX + kIconStep * (i % kIconColumns), kIconY + kIconStep * (i / kIconColumns), 0);
+        icon->SetSubID(uint8_t(i));
+    }
+    if (!(m_pForbidBoard = next())) return finish();
+    if ((m_pHelpBtn = nextButton())) {
+        m_pHelpBtn->m_pfnClickHandler = [this](const KPoint&, const KPoint&, int32_t) { OnOpenHelpDlg(); };
+        const int32_t version = KSystemConfig::Exists() ? KSystemConfig::Instance()->m_nOpenVersion : 0;
+        m_pHelpBtn->ShowWindow(version == 1 || version == 2 ? kShowFocus : kHide, 0);
+    } else {
+        return finish();
+    }
+    if ((m_pLinkIBShopBtn = next())) {
+        m_pLinkIBShopBtn->m_pfnClickHandler = [this](const KPoint&, const KPoint&, int32_t) { OnLinkIBShop(); };
+        m_pLinkIBShopBtn->ShowWindow(kHide, 0);
+    }
+    finish();
+    K_GUARD_END(u"KOrvanBackpackMainDlg::InitWindow")
+}
+
+// ---- tabs ----
+
+void KOrvanBackpackMainDlg::RefreshSwitchPage(int32_t page) {
+    K_GUARD_BEGIN
+    if (CSysFunctionManager::IsSwitchOn(FO_ENABLEIBITEMGUIDEINFO) && KSystemConfig::Exists() &&
+        KSystemConfig::Instance()->m_nRegionNo > 2) {
+        RefreshSwitchPage_CN(page);
+        return;
+    }
+    CItemAreaMain* area = Backpack();
+    if (!area) return;
+    const int32_t maxPage = area->GetMaxPage();
+    if (page < 0 || page >= maxPage) {
+        BadInput(u"Debug: KOrvanBackpackMainDlg::RefreshSwitchPage() byPageNow");
+        return;
+    }
+    if (page >= kTabCount || !m_bInsidePage[page]) {
+        DebugLine(u"Debug: KOrvanBackpackMainDlg::RefreshSwitchPage() pBtn IsStandAlone");
+        return;
+    }
+    for (int32_t i = 0; i < kTabCount; ++i) {
+        KButtonBase* tab = m_pSwitchBtn[i];
+        if (!tab) {
+            DebugLine(u"KOrvanBackpackMainDlg::RefreshSwitchPage() pBtn 2");
+            return;
+        }
+        if (m_bInsidePage[i])
+            tab->MoveTo(kTabX + kTabStep * (i % 4), kTabFrontY - kTabRowStep * (i / 4) + (i == page ? 1 : 0), 0);
+    }
+    if (page >= 4) {
+        for (int32_t i = 4; i < kTabCount; ++i)
+            m_pSwitchBtn[i]->MoveTo(m_pSwitchBtn[i]->m_nX, kTabFrontY + (i == page ? 1 : 0), 0);
+        for (int32_t i = 0; i < 4; ++i) m_pSwitchBtn[i]->MoveTo(m_pSwitchBtn[i]->m_nX, kTabBackY, 0);
+    }
+    for (int32_t i = 0; i < kTabCount; ++i) {
+        KButtonBase* tab = m_pSwitchBtn[i];
+        if (i < maxPage && m_bInsidePage[i]) {
+            tab->ShowWindow(kShowFocus, 0);
+            tab->SetButtonDefaultState(kBtnNormal);
+        } else {
+            tab->ShowWindow(kHide, 0);
+            tab->SetButtonDefaultState(kBtnDisabled);
+        }
+    }
+    m_pSwitchBtn[page]->SetButtonDefaultState(kBtnPressed);
+    m_nSwitchPage = page;
+
+    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    const bool upgrade = CSysFunctionManager::IsSwitchOn(FO_ENABLEIBBACKPACKUPGRADE);
+    const int32_t n = upgrade ? maxPage - (player ? player->GetIBBackpackPageNum() : 0) : maxPage - 1;
+    for (int32_t i = 0; i < kTabCount; ++i) {
+        KButtonBase* tab = m_pSwitchBtn[i];
+        const bool mall = upgrade ? (i >= n && player && player->IsEnalbeIBBackpack())
+                                  : (i == n && player && player->GetGameFunctionFlag(5, 18));
+        KBasicString caption;
+        if (!mall) caption.sprintf(i + 1 < 10 ? u"    %d" : u"   %d", i + 1);
+        tab->GetStaticText(0);  // made when the layout gave none
+        tab->SetStaticText(caption, 0);
+        tab->SetStaticTextPos(6, mall ? 5 : 4, 0);
+        const char16_t* const* pics = mall ? kMallTabPics : kNormalTabPics;
+        for (int32_t s = 0; s < 4; ++s) {
+            tab->SetPic(s, KBasicString(pics[s]));
+            if (tab->m_pSpellTile) {
+                tab->m_pSpellTile->CutPicX(s, 0.0f);
+                tab->m_pSpellTile->CutPicY(s, 0.0f);
+                tab->m_pSpellTile->CutPicWidth(s, float(kTabPicWidth));
+                tab->m_pSpellTile->CutPicHeight(s, float(kTabPicHeight));
+            }
+        }
+    }
+    MarkDirty();
+    K_GUARD_END(u"KOrvanBackpackMainDlg::RefreshSwitchPage")
+}
+
+// ---- docking ----
+
+KDialogBase* KOrvanBackpackMainDlg::GetItemSubDlg(int32_t page) {
+    if (page < 0 || page >= kPageWindowCount) {
+        BadInput(u"KOrvanBackpackMainDlg::GetItemSubDlg() nPageID");
+        return nullptr;
+    }
+    KWindowManager* windows = Windows();
+    return windows ? windows->GetDialog(uint16_t(kFirstPageKind + page)) : nullptr;
+}
+
+IBackpackPageWindow* KOrvanBackpackMainDlg::GetItemSubPage(int32_t page) {
+    return dynamic_cast<IBackpackPageWindow*>(GetItemSubDlg(page));
+}
+
+int32_t KOrvanBackpackMainDlg::IsInsidePage(int32_t page) const {
+    if (page < 0 || page >= kTabCount) {
+        BadInput(u"KOrvanBackpackMainDlg::IsInsidePage() nPageID");
+        return 0;
+    }
+    return m_bInsidePage[page];
+}
+
+void KOrvanBackpackMainDlg::SetInsidePage(int32_t page, int32_t inside) {
+    if (page < 0 || page >= kTabCount) {
+        BadInput(u"KOrvanBackpackMainDlg::SetInsidePage() nPageID");
+        return;
+    }
+    m_bInsidePage[page] = inside;
+}
+
+void KOrvanBackpackMainDlg::RefreshDockPage() {
+    K_GUARD_BEGIN
+    // The guide form comes with the item-mall guide; until then the plain
+    // docking serves both modes.
+    if (CSysFunctionManager::IsSwitchOn(FO_ENABLEIBITEMGUIDEINFO)) RefreshDockPage_CN();
+    for (int32_t p = 0; p < kTabCount; ++p) {
+        KDialogBase* window = GetItemSubDlg(p);
+        if (!window) {
+            DebugLine(u"KOrvanBackpackMainDlg::RefreshDockPage() pPage");
+            MarkDirty();
+            return;
+        }
+        window->ShowWindow(kHide, 0);
+    }
+    CItemAreaMain* area = Backpack();
+    const int32_t maxPage = area ? area->GetMaxPage() : 0;
+    for (int32_t p = 0; p < kTabCount; ++p) {
+        KDialogBase* window = GetItemSubDlg(p);
+        if (!window) break;
+        window->ShowWindow(!m_bInsidePage[p] && p < maxPage ? kShowFocus : kHide, 0);
+    }
+    MarkDirty();
+    K_GUARD_END(u"KOrvanBackpackMainDlg::RefreshDockPage")
+}
+
+void KOrvanBackpackMainDlg::RefreshSwitchPage_CN(int32_t) {
+    GameClientBridge::PendingOperation(u"KOrvanBackpackMainDlg::RefreshSwitchPage_CN", 0);
+}
+
+void KOrvanBackpackMainDlg::RefreshDockPage_CN() {
+    GameClientBridge::PendingOperation(u"KOrvanBackpackMainDlg::RefreshDockPage_CN", 0);
+}
+
+void KOrvanBackpackMainDlg::HideItemPage(int32_t page) {
+    const uint8_t p = uint8_t(page);
+    if (p >= kTabCount) {
+        BadInput(u"KOrvanBackpackMainDlg::HideItemPage() byPage");
+        return;
+    }
+    SetInsidePage(p, 1);
+    FullPageRefresh(m_nSwitchPage);
+    MarkDirty();
+}
+
+void KOrvanBackpackMainDlg::HideItemPage_MoveOverlap() {
+    if (IsHidden()) return;
+    for (int32_t p = 0; p < kTabCount; ++p) {
+        KDialogBase* window = GetItemSubDlg(p);
+        if (!window || window->IsHidden()) continue;
+        const KPoint at = window->GetWindowPos();
+        const KPoint corners[4] = {{at.x, at.y},
+                                   {at.x + window->m_nWidth, at.y},
+                                   {at.x, at.y + window->m_nHeight},
+                                   {at.x + window->m_nWidth, at.y + window->m_nHeight}};
+        for (const KPoint& c : corners)
+            if (MouseCursorInWindow(c.x, c.y)) {
+                HideItemPage(p);
+                break;
+            }
+    }
+}
+
+int32_t KOrvanBackpackMainDlg::AutoGenerateSwitchPage() {
+    for (int32_t p = 0; p < kTabCount; ++p)
+        if (m_bInsidePage[p]) return p;
+    DebugLine(u"KOrvanBackpackMainDlg::AutoGenerateSwitchPage() NotFound");
+    return -1;
+}
+
+int32_t KOrvanBackpackMainDlg::GetInsideBoardCount() {
+    if (CSysFunctionManager::IsSwitchOn(FO_ENABLEIBITEMGUIDEINFO)) {
+        GameClientBridge::PendingOperation(u"KOrvanBackpackMainDlg::GetInsideBoardCount_CN", 0);
+    }
+    CItemAreaMain* area = Backpack();
+    const int32_t maxPage = area ? area->GetMaxPage() : 0;
+    int32_t count = 0;
+    for (int32_t p = 0; p < kTabCount && p < maxPage; ++p) count += m_bInsidePage[p] ? 1 : 0;
+    return count;
+}
+
+void KOrvanBackpackMainDlg::ReceiveAllAlonePage() {
+    for (int32_t p = 0; p < kTabCount; ++p)
+        if (!m_bInsidePage[p]) HideItemPage(p);
+    FullPageRefresh(0);
+    MarkDirty();
+}
+
+int KOrvanBackpackMainDlg::OnLButtonUp(const KPoint& origin, const KPoint& cursor) {
+    K_GUARD_BEGIN
+    const int32_t moved = m_bMoving;
+    const int result = KDialogBase::OnLButtonUp(origin, cursor);
+    if (moved) {
+        HideItemPage_MoveOverlap();
+        RefreshSwitchPage(m_nSwitchPage);
+    }
+    return result;
+    K_GUARD_END(u"KOrvanBackpackMainDlg::OnLButtonUp")
+}
+
+int KOrvanBackpackMainDlg::OnRButtonUp(const KPoint& origin, const KPoint& cursor) {
+    const int result = KDialogBase::OnRButtonUp(origin, cursor);
+    if (KOrvansWindowManager* game = GameWindows()) game->CancelMouseSelectItemMode(0);
+    return result;
+}
+
+// ---- icons, selection, sort ----
+
+void KOrvanBackpackMainDlg::UpdateBackPackBtn() {
+    K_GUARD_BEGIN
+    m_nSelectRealIndex = -1;
+    SetSelectRealIndex();
+    SetDropBtnState(kBtnDisabled);
+    UpdateBackPackBtn_InsidePage();
+    for (int32_t p = 0; p < kTabCount; ++p)
+        if (IBackpackPageWindow* page = GetItemSubPage(p)) page->UpdateBackPackBtn();
+    SetDragTargetPage(0, 0);
+    MarkDirty();
+    K_GUARD_END(u"KOrvanBackpackMainDlg::UpdateBackPackBtn")
+}
+
+void KOrvanBackpackMainDlg::UpdateBackPackBtn_InsidePage() {
+    K_GUARD_BEGIN
+    for (KAcceleratePicture* icon : m_pItemIcon)
+        if (icon) {
+            icon->ClearData();
+            icon->ShowWindow(kHide, 0);
+        }
+    CItemAreaMain* area = Backpack();
+    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    if (area) {
+        const int32_t first = m_nSwitchPage * kSlotsPerPage;
+        int32_t end = first + kSlotsPerPage;
+        const int32_t last = area->GetLastUnemptyIndex();
+        if (last < first) end = first;
+        else end = std::min(end, last + 1);
+        for (int32_t g = first; g < end; ++g) {
+            CCompItemData* item = nullptr;
+            if (area->GetItemByIdx(g, item) != CItemAreaMain::kFound || !item) continue;
+            KAcceleratePicture* icon = m_pItemIcon[g - first];
+            // One bad slot (no attribute record, more lent than held) must
+            // not hide the rest of the page nor keep the sort button stale.
+            const SITEMATTR* attr = AttrOf(item->GetItemID());
+            if (!attr) {
+                BadInput(u"Debug: KOrvanBackpackMainDlg::UpdateBackPackBtn() GetItemData");
+                continue;
+            }
+            const int32_t lent = GetDragCount(item->GetItemID(), g);
+            const int32_t count = item->GetCount();
+            if (lent > count) {
+                BadInput(u"Debug: KOrvanBackpackMainDlg::UpdateBackPackBtn() Pre-Decrease Counting Error");
+                continue;
+            }
+            if (lent == count || !icon) continue;
+            icon->SetInitData(kDragPackItem, item->GetItemID(), item->GetMergeID(), uint8_t(g), attr->strIconName);
+            icon->SetShowCount(uint16_t(count - lent));
+            icon->ShowWindow(kShowFocus, 0);
+            icon->SetEquipPicShowType(CItemManager::Instance()->GetEquipPicShowType(item));
+            icon->m_bPaymentUnbind =
+                item->nPaymentUnbindIdx >= 0 && player && player->GetPaymentUnbindData(item->nPaymentUnbindIdx) ? 1 : 0;
+        }
+    }
+    RefreshSortBtn_InsidePage();
+    K_GUARD_END(u"KOrvanBackpackMainDlg::UpdateBackPackBtn_InsidePage")
+}
+
+void KOrvanBackpackMainDlg::RefreshSortBtn_InsidePage() {
+    if (m_bSortWait) {
+        m_bSortWait = 0;
+    } else {
+        m_bCanSort = 1;
+        KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+        int32_t state = kBtnNormal;
+        if (!player || IsNonStateBlocked() || !m_bNoAttachDialog) state = kBtnDisabled;
+        else if (player->m_nPlayerStateId == EPS_Gather) state = kBtnDisabled;
+        if (m_pSortBtn) m_pSortBtn->SetButtonDefaultState(state);
+    }
+    MarkDirty();
+}
+
+void KOrvanBackpackMainDlg::RefreshSortBtn() {
+    RefreshSortBtn_InsidePage();
+    for (int32_t p = 0; p < kTabCount; ++p)
+        if (IBackpackPageWindow* page = GetItemSubPage(p)) page->RefreshSortBtn();
+    MarkDirty();
+}
+
+void KOrvanBackpackMainDlg::SetSelectRealIndex() {
+    RefreshSelectIcon_InsidePage();
+    for (int32_t p = 0; p < kTabCount; ++p) {
+        KDialogBase* window = GetItemSubDlg(p);
+        if (window && !window->IsHidden())
+            if (auto* page = dynamic_cast<IBackpackPageWindow*>(window)) page->RefreshSelectIcon();
+    }
+    MarkDirty();
+}
+
+void KOrvanBackpackMainDlg::RefreshSelectIcon_InsidePage() {
+    CItemAreaMain* area = Backpack();
+    const int32_t total = area ? area->GetTotalSize() : 0;
+    if (m_nSelectRealIndex < -1 || m_nSelectRealIndex >= total) {
+        BadInput(u"KOrvanBackpackMainDlg::RefreshSelectIcon() GetSelectRealIndex");
+        return;
+    }
+    if (m_pDropBtn) m_pDropBtn->SetButtonDefaultState(kBtnDisabled);
+    if (IsNonStateBlocked()) return;
+    for (int32_t i = 0; i < kSlotsPerPage; ++i) {
+        KAcceleratePicture* icon = m_pItemIcon[i];
+        if (!icon) {
+            DebugLine(u"KOrvanBackpackMainDlg::RefreshSelectIcon() pIcon");
+            return;
+        }
+        if (icon->IsHidden()) continue;
+        const bool selected = i + m_nSwitchPage * kSlotsPerPage == m_nSelectRealIndex;
+        icon->SetSelected(selected ? 1 : 0);
+        if (selected && m_pDropBtn) m_pDropBtn->SetButtonDefaultState(kBtnNormal);
+    }
+    MarkDirty();
+}
+
+void KOrvanBackpackMainDlg::SetSortBtnState(int32_t state) {
+    for (int32_t p = 0; p < kTabCount; ++p) {
+        IBackpackPageWindow* page = GetItemSubPage(p);
+        if (!page) {
+            DebugLine(u"KOrvanBackpackMainDlg::SetSortBtnState() pPage");
+            break;
+        }
+        if (KButtonBase* sort = page->GetPageSortBtn()) sort->SetButtonDefaultState(state);
+    }
+    if (m_pSortBtn) m_pSortBtn->SetButtonDefaultState(state);
+}
+
+void KOrvanBackpackMainDlg::SetDropBtnState(int32_t state) {
+    for (int32_t p = 0; p < kTabCount; ++p) {
+        IBackpackPageWindow* page = GetItemSubPage(p);
+        if (!page) {
+            DebugLine(u"KOrvanBackpackMainDlg::SetDropBtnState() pPage");
+            return;
+        }
+        if (KButtonBase* drop = page->GetPageDropBtn()) drop->SetButtonDefaultState(state);
+    }
+}
+
+void KOrvanBackpackMainDlg::SetAttachDialog(int32_t attach) {
+    m_bNoAttachDialog = attach ? 0 : 1;
+    SetSortBtnState(attach ? kBtnDisabled : kBtnNormal);
+}
+
+void KOrvanBackpackMainDlg::OnSortItem() {
+    K_GUARD_BEGIN
+    if (m_pSortBtn && m_pSortBtn->m_nButtonState == kBtnDisabled) {
+        DebugLine(u"Debug: OnSortItem() SKIP Sorting. Button Disabled");
+        return;
+    }
+    if (!m_bNoAttachDialog) {
+        DebugLine(u"Debug: OnSortItem() SKIP Sorting. System Forbidden");
+        return;
+    }
+    if (!m_bCanSort) {
+        DebugLine(u"Debug: OnSortItem() SKIP Sorting. Needn't Sort");
+        return;
+    }
+    if (IsNonStateBlocked()) {
+        DebugLine(u"Debug: OnSortItem() NonStateBlock");
+        return;
+    }
+    if (IsPackForbid(m_nSwitchPage)) {
+        PlayerMessage(kForbiddenPageMessage);
+        return;
+    }
+    m_bCanSort = 0;
+    SetSortBtnState(kBtnDisabled);
+    m_bSortWait = 1;
+    CItemAreaMain* area = Backpack();
+    if (area && area->GetItemSaved() > 0) {
+        KPlayerBase::s_pMainPlayer->C2SSortPackItem(uint8_t(m_nSwitchPage));
+        m_nSelectRealIndex = -1;
+        SetSelectRealIndex();
+        SetDropBtnState(kBtnDisabled);
+    }
+    K_GUARD_END(u"KOrvanBackpackMainDlg::OnSortItem")
+}
+
+void KOrvanBackpackMainDlg::OnDropItem() {
+    K_GUARD_BEGIN
+    if (m_pDropBtn && m_pDropBtn->m_nButtonState == kBtnDisabled) return;
+    if (IsNonStateBlocked()) {
+        DebugLine(u"Debug: OnDropItem() NonStateBlock");
+        return;
+    }
+    if (IsPackForbid(m_nSwitchPage)) {
+        PlayerMessage(kForbiddenPageMessage);
+        return;
+    }
+    OnDropItem4Real(m_nSelectRealIndex);
+    K_GUARD_END(u"KOrvanBackpackMainDlg::OnDropItem")
+}
+
+// ---- texts and drawing ----
+
+void KOrvanBackpackMainDlg::UpdateRenderString() {
+    K_GUARD_BEGIN
+    CItemAreaMain* area = Backpack();
+    if (!area) return;
+    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    m_strGold = Decimal(player->m_nGold);
+    m_strSilver = Decimal(player->m_nSilver);
+    m_strItemCount.sprintf(u"%d/%d", area->GetItemSavedByPage(m_nSwitchPage), area->GetMaxAreaByPage(m_nSwitchPage));
+    for (int32_t p = 0; p < kTabCount; ++p) {
+        KDialogBase* window = GetItemSubDlg(p);
+        if (window && !window->IsHidden())
+            if (auto* page = dynamic_cast<IBackpackPageWindow*>(window)) page->UpdateRenderString();
+    }
+    MarkDirty();
+    K_GUARD_END(u"KOrvanBackpackMainDlg::UpdateRenderString")
+}
+
+void KOrvanBackpackMainDlg::RenderVisibleChildren(const KPoint& origin, int32_t mode) {
+    CItemAreaMain* area = Backpack();
+    if (area && area->IsLoadedPageData(m_nSwitchPage)) {
+        RenderChilds(origin, mode);
+        return;
+    }
+    auto draw = [&](KWindowBase* child) {
+        if (child && !child->IsHidden()) child->RenderWindow(origin, mode);
+    };
+    draw(m_pCloseBtn);
+    for (KButtonBase* tab : m_pSwitchBtn) draw(tab);
+    draw(m_pSortBtn);
+    draw(m_pDropBtn);
+}
+
+void KOrvanBackpackMainDlg::RenderForbidBoard() {
+    // The guide mode's board (over unopened pages too) comes with the
+    // item-mall guide; the locked-page board serves both modes until then.
+    if (!IsPackForbid(m_nSwitchPage) || !g_KRenderInterface) return;
+    const KPoint at = GetWindowPos();
+    KColor white{255, 255, 255, 255};
+    if (m_pForbidBoard)
+        m_pForbidBoard->DrawCacheBackPic(0, float(at.x), float(at.y), 1.0f, 1.0f, 0, &white, 0, -1, 1);
+    const KColor black{255, 0, 0, 0};
+    const KColor red{255, 255, 0, 0};
+    g_KRenderInterface->SetTextColorOutline(&black);
+    KBasicString text;
+    if (CStringInfoManager::Exists()) {
+        CStringInfoManager::Instance()->GetStringInfoData(kForbidText1, text);
+        g_KRenderInterface->DrawText(at.x + 80, at.y + 120, text.c_str(), &red, 1, 0, 26);
+        text = KBasicString();
+        CStringInfoManager::Instance()->GetStringInfoData(kForbidText2, text);
+        g_KRenderInterface->DrawText(at.x + 70, at.y + 150, text.c_str(), &red, 1, 0, 26);
+    }
+    g_KRenderInterface->SetTextColorOutline(&black);
+}
+
+void KOrvanBackpackMainDlg::RenderWindow(const KPoint& origin, int32_t mode) {
+    K_GUARD_BEGIN
+    if (m_bHidden) return;
+    KRenderInterface* renderer = g_KRenderInterface;
+    const KPoint abs{origin.x + m_nX, origin.y + m_nY};
+    const uint8_t alpha = GetAlphaLevel(0);
+    const KColor windowColor{alpha, 255, 255, 255};
+    if (!m_bCacheValid) {
+        StartCache();
+        DrawBackPicInCache(windowColor);
+        RenderStaticText(KPoint{0, 0}, 1, 0, 0);
+        if (renderer) {
+            KColor gold = GetMoneyAmountDifferColor(m_strGold);
+            KColor silver = GetMoneyAmountDifferColor(m_strSilver);
+            gold.a = silver.a = alpha;
+            const int32_t goldWidth = int32_t(renderer->CalcTextWidth(m_strGold.c_str(), 14, 0));
+            const int32_t silverWidth = int32_t(renderer->CalcTextWidth(m_strSilver.c_str(), 14, 0));
+            const int32_t countWidth = int32_t(renderer->CalcTextWidth(m_strItemCount.c_str(), 14, 0));
+            renderer->DrawText(kMoneyRight - goldWidth, kGoldY, m_strGold.c_str(), &gold, 0, 0, 14);
+            renderer->DrawText(kMoneyRight - silverWidth, kSilverY, m_strSilver.c_str(), &silver, 0, 0, 14);
+            renderer->DrawText(kCountCentre - countWidth / 2, kCountY, m_strItemCount.c_str(), &windowColor, 0, 0, 14);
+        }
+        EndCache();
+    }
+    if (m_bCacheValid && m_pCacheTexture && renderer) {
+        const KColor white{255, 255, 255, 255};
+        renderer->DrawTile(static_cast<KTexture*>(m_pCacheTexture), 0.0f, 0.0f, float(abs.x), float(abs.y),
+                           float(m_nWidth), float(m_nHeight), 1.0f, 1.0f, 0, &white, 0, 0, kTileBlendPremultiplied);
+    }
+    RenderVisibleChildren(abs, mode);
+    RenderDragTargetPage(abs);
+    RenderForbidBoard();
+    if (m_nDragTargetPage == m_nSwitchPage) {
+        const KPoint cursor = Cursor();
+        if (!MouseCursorInWindow(cursor.x, cursor.y)) SetDragTargetPage(0, 0);
+    }
+    if (IsDebugOutputOn() && renderer) {
+        CItemAreaMain* area = Backpack();
+        KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+        const KColor grey{alpha, 130, 130, 140};
+        const int64_t values[kDebugLines] = {
+            m_nSwitchPage,
+            area ? area->IsLoadedPageData(m_nSwitchPage) : 0,
+            IsPackForbid(m_nSwitchPage),
+            player ? player->IsEnalbeIBBackpack() : 0,
+            player ? player->IsEnalbeBonusIBBackpack() : 0,
+            player ? player->IsEnalbePaymentIBBackpack() : 0,
+            player ? player->GetIBBackpackGridNum() : 0,
+            player ? player->GetIBBackpackPageNum() : 0,
+            player ? player->GetIBBackpackUsedGridNum() : 0,
+            player ? player->GetIBBackpackEmptyGridNum() : 0,
+            player ? player->GetIBBackpackEmptyItemNum_AssignItemID() : 0,
+            player ? player->GetBackpackGridNum_NoBattleIB() : 0};
+        static const char16_t* const labels[kDebugLines] = {
+            u"[DEBUG]Page=", u"[DEBUG]Loaded=", u"[DEBUG]Forbid=", u"[DEBUG]IBBackpack=", u"[DEBUG]BonusIB=",
+            u"[DEBUG]PaymentIB=", u"[DEBUG]IBGrids=", u"[DEBUG]IBPages=", u"[DEBUG]IBUsed=", u"[DEBUG]IBEmpty=",
+            u"[DEBUG]IBEmptyAssign=", u"[DEBUG]GridsNoBattleIB="};
+        for (int32_t i = 0; i < kDebugLines; ++i) {
+            KBasicString line;
+            line.sprintf(u"%s%lld", labels[i], static_cast<long long>(values[i]));
+            renderer->DrawText(abs.x + m_nWidth, abs.y + kDebugLineStep * i, line.c_str(), &grey, 0, 0, 14);
+        }
+    }
+    K_GUARD_END(u"KOrvanBackpackMainDlg::RenderWindow")
+}
+
+void KOrvanBackpackMainDlg::GetDrawnTexts(KVector<KBasicString>& out) {
+    out.PushBack(m_strGold);
+    out.PushBack(m_strSilver);
+    out.PushBack(m_strItemCount);
+}
+
+void KOrvanBackpackMainDlg::TickWindow(KViewport* viewport, double elapsed) {
+    if (m_bHidden) return;
+    if (CSysFunctionManager::IsSwitchOn(FO_ENABLEIBITEMGUIDEINFO) && m_bSeparateIBGuide) {
+        m_dIBGuideTime += elapsed;
+        if (m_dIBGuideTime >= kGuidePauseSeconds) {
+            m_dIBGuideTime = 0.0;
+            m_bSeparateIBGuide = 0;
+        }
+    }
+    KWindowBase::TickWindow(viewport, elapsed);
 }
 
 void KOrvanBackpackMainDlg::EnableSeparateIBGuideTime() {
-    if (CSysFunctionManager::IsSwitchOn(FO_ENABLEIBITEMGUIDEINFO)) ++m_nIBGuideTimeRestarts;
+    if (!CSysFunctionManager::IsSwitchOn(FO_ENABLEIBITEMGUIDEINFO)) return;
+    m_bSeparateIBGuide = 1;
+    m_dIBGuideTime = 0.0;
+}
+
+// ---- show and hide ----
+
+int KOrvanBackpackMainDlg::OnShowWindow(int32_t shown) {
+    K_GUARD_BEGIN
+    const int result = KDialogBase::OnShowWindow(shown);
+    KOrvansWindowManager* game = GameWindows();
+    if (shown) {
+        if (game) game->PlayShowDlgSound(this);
+        UpdateBackPackBtn();
+        m_nSelectRealIndex = -1;
+        SetSelectRealIndex();
+        SetDropBtnState(kBtnDisabled);
+        RefreshSortBtn();
+        UpdateRenderString();
+        RefreshDockPage();
+        if (CTipManager::Exists()) CTipManager::Instance()->SetTip2Enable(1, kKind);
+        MarkDirty();
+        if (CItemAreaMain* area = Backpack()) {
+            if (!area->IsLoadedPageData(0)) KPlayerBase::s_pMainPlayer->C2SUpdateBackpackPage(0);
+            if (area->IsNeedReceiveDirty(0)) ExtensionRequest(0);
+        }
+    } else {
+        if (CTipManager::Exists()) CTipManager::Instance()->SetTip2Enable(0, kKind);
+        for (int32_t p = 0; p < kTabCount; ++p)
+            if (KDialogBase* window = GetItemSubDlg(p)) window->ShowWindow(kHide, 0);
+        if (KWindowManager* windows = Windows()) windows->ShowDialog(kHide, kCalculatorKind, 0);
+        if (game) game->CancelMouseSelectItemMode(0);
+    }
+    return result;
+    K_GUARD_END(u"KOrvanBackpackMainDlg::OnShowWindow")
+}
+
+void KOrvanBackpackMainDlg::OnCancel() {
+    if (m_pCloseBtn && m_pCloseBtn->m_nButtonState == kBtnDisabled) return;
+    if (m_pCloseBtn) m_pCloseBtn->OnLeaveWindow();
+    if (KWindowManager* windows = Windows()) windows->ShowDialog(kHide, kKind, 0);
+    else ShowWindow(kHide, 0);
+}
+
+void KOrvanBackpackMainDlg::OnOpenHelpDlg() {
+    const bool english = KSystemConfig::Exists() && KSystemConfig::Instance()->IsEnglishRegion();
+    KWindowManager* windows = Windows();
+    KDialogBase* dialog = windows ? windows->GetDialog(english ? kHelpExtendKind : kHelpKind) : nullptr;
+    auto* help = dynamic_cast<KOrvanHelpVirClass*>(dialog);
+    if (!help) return;
+    help->ShowWindow(kShowFocus, 0);
+    help->ShowExposition(kHelpTopic);
+}
+
+void KOrvanBackpackMainDlg::OnLinkIBShop() {
+    GameClientBridge::PendingOperation(u"KOrvanBackpackMainDlg::OnLinkIBShop", 0);
+}
+
+void KOrvanBackpackMainDlg::OnSpawnEffect(uint32_t, int32_t realIndex) { Record(eAction_SpawnEffect, realIndex); }
+
+// ---- commands ----
+
+void KOrvanBackpackMainDlg::UpdateMenuData(int32_t slot) {
+    KOrvansWindowManager* game = GameWindows();
+    if (!game || !m_pMenuItemData) return;
+    SPopupMenuData request;
+    request.m_nMenuClass = 1;
+    request.m_dwItemMenuType = uint32_t(MenuKind());
+    request.m_pMenuData = m_pMenuItemData;
+    request.m_pOwner = this;
+    request.m_nItemSlot = uint8_t(slot);
+    game->CommonUpdatePopupMenu(request);
+}
+
+int32_t KOrvanBackpackMainDlg::InsertHyperLink(int32_t realIndex) {
+    CItemAreaMain* area = Backpack();
+    CCompItemData* item = nullptr;
+    if (!area || area->GetItemByIdx(realIndex, item) != CItemAreaMain::kFound || !item) return 0;
+    return KAcceleratePicture::SendItemLink(KAcceleratePicture::MakeItemLinkText(item->GetItemID(), item->GetMergeID()));
+}
+
+int KOrvanBackpackMainDlg::OnCommand(uint32_t command, intptr_t param) {
+    K_GUARD_BEGIN
+    const int32_t event = int32_t(command & 0xFFFF);
+    const int32_t sub = int32_t(command >> 16);
+    CItemAreaMain* area = Backpack();
+    const int32_t g = int32_t(param) + kSlotsPerPage * m_nSwitchPage;
+    const bool onIcon = sub == kSubUseSelf;
+    if (onIcon && (event == kEventLClick || event == kEventRClick || event == kEventDBClick) && IsPackForbid(g / kSlotsPerPage)) {
+        PlayerMessage(kForbiddenPageMessage);
+        return 1;
+    }
+    switch (event) {
+        case kEventLClick:
+            if (onIcon) {
+                m_nSelectRealIndex = g;
+                SetSelectRealIndex();
+                CCompItemData* item = nullptr;
+                if (area && area->GetItemByIdx(g, item) == CItemAreaMain::kFound && item) {
+                    const uint8_t keys = CInputManager::Exists() ? CInputManager::Instance()->m_byInputState : 0;
+                    if ((keys & kAltKey) && item->GetCount() > 1) OnCutItem4Real(g);
+                    OnGuildTip44Real(g);
+                    OnSelectManualRepairItem(g);
+                    OnSelectManualRepairHorseItem(g);
+                    OnSelectIdentifyUndoItem(g);
+                    if (CSysFunctionManager::IsSwitchOn(FO_ENABLEPETSYS)) OnSelectPetHatchToolItem(g);
+                }
+            } else if (sub == kSubUseLink) {
+                OnUseLinkItem4Real(int32_t(param));
+            } else if (sub == kSubPackPageBtn) {
+                const int32_t page = int32_t(param);
+                // The guide form comes with the item-mall guide; the plain
+                // page change serves both modes until then.
+                if (CSysFunctionManager::IsSwitchOn(FO_ENABLEIBITEMGUIDEINFO))
+                    GameClientBridge::PendingOperation(u"KOrvanBackpackMainDlg::ClickPackPageBtn_CN", 0);
+                if (area && page >= 0 && page < area->GetMaxPage()) {
+                    FullPageRefresh(page);
+                    if (!area->IsLoadedPageData(page)) KPlayerBase::s_pMainPlayer->C2SUpdateBackpackPage(uint32_t(page));
+                    if (area->IsNeedReceiveDirty(page)) ExtensionRequest(uint8_t(page));
+                } else {
+                    BadInput(u"Debug: KOrvanBackpackMainDlg::OnCommand() eSubCmd_PackPageBtn nNewPage ERROR");
+                }
+            }
+            break;
+        case kEventRClick: {
+            KOrvansWindowManager* game = GameWindows();
+            if (KOrvansWindowManager::IsMouseSelectItemMode()) {
+                if (game) game->CancelMouseSelectItemMode(0);
+                break;
+            }
+            if (!onIcon) break;
+            m_nSelectRealIndex = g;
+            SetSelectRealIndex();
+            UpdateMenuData(g);
+            KWindowManager* windows = Windows();
+            if (!windows) break;
+            if (auto* menu = dynamic_cast<KPopupMenu*>(windows->GetDialog(kPopupMenuKind))) {
+                menu->SetDockingAlign(1, 1);
+                menu->SetHideAfterClick(1);
+                menu->SetHideOnLeave(1);
+            }
+            const KPoint cursor = Cursor();
+            windows->ShowPopupMenu(0, this, &cursor, m_pMenuItemData, 0.66f);
+            break;
+        }
+        case kEventDBClick:
+            if (onIcon) OnDBClickItem4Real(g);
+            break;
+        case kEventMenu: {
+            // The chosen entry travels as a pointer in the second word.
+            auto* entry = reinterpret_cast<SMenuItem*>(param);
+            if (m_nSelectRealIndex == -1 || !entry) break;
+            entry->m_nItemParam = m_nSelectRealIndex;
+            SPopupMenuChoice choice;
+            choice.m_nMenuClass = 1;
+            choice.m_dwSource = uint32_t(MenuKind());
+            choice.m_pMenuItem = entry;
+            choice.m_pMenuData = m_pMenuItemData;
+            if (KOrvansWindowManager* game = GameWindows()) game->CommonPopupMenuCallback(choice);
+            break;
+        }
+        case kEventLink:
+            if (onIcon && InsertHyperLink(g)) DebugLine(u"Debug: KOrvanBackpackMainDlg::OnCommand() InsertHyperLink OK");
+            break;
+        default: break;
+    }
+    return 1;
+    K_GUARD_END(u"KOrvanBackpackMainDlg::OnCommand")
+}
+
+// ---- tips ----
+
+int KOrvanBackpackMainDlg::QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode,
+                                        int32_t* direction, int32_t index) {
+    K_GUARD_BEGIN
+    if (startMode) *startMode = 3;
+    if (direction) *direction = 0;
+    m_TipData.Clear();
+    CTipManager* tips = CTipManager::Exists() ? CTipManager::Instance() : nullptr;
+    if (tips) tips->m_nTipDialogKind = kKind;
+    const bool second = tips && tips->IsQueryingTip2();
+    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    if (index != -1) {
+        CItemAreaMain* area = Backpack();
+        const int32_t g = index + kSlotsPerPage * m_nSwitchPage;
+        CCompItemData* item = nullptr;
+        if (!area || area->GetItemByIdx(g, item) != CItemAreaMain::kFound || !item) return 1;
+        if (second) {
+            m_CompareTipData.Clear();
+            const SITEMATTR* attr = AttrOf(item->GetItemID());
+            if (!attr || attr->wClassify > 116 || !player) return 1;
+            if (attr->byRace != player->GetRace()) return 1;
+            const uint8_t position = CItemManager::TransEquipClassify2Index(attr->wClassify);
+            CCompItemData* worn = nullptr;
+            if (player->GetDollEquip(position, worn) != 0 || !worn || worn->GetItemID() == 0) return 1;
+            SItemTipArgument arg;
+            arg.nOwnerType = 0;
+            arg.nAreaType = 1;
+            arg.byAreaIndex = position;
+            arg.unTargetItemID = worn->GetItemID();
+            arg.pItem = worn;
+            if (m_CompareTipData.GenerateItemTipData(worn->Head(), &arg, nullptr) != 0) return 1;
+            if (IsDebugOutputOn()) {
+                KBasicString line;
+                line.sprintf(u"(Equipment Idx=%d)", int32_t(position));
+                m_CompareTipData.AddNewLineTipString(line, KColor{255, 130, 130, 140}, 1, 0);
+            }
+            if (data) *data = &m_CompareTipData;
+            return 0;
+        }
+        if (tips) tips->m_bBackpackItem = 1;
+        SItemTipArgument arg;
+        arg.nOwnerType = 0;
+        arg.nAreaType = 0;
+        arg.byAreaIndex = uint8_t(g);
+        arg.unTargetItemID = item->GetItemID();
+        arg.pItem = item;
+        if (player) arg.unOwnerID = uint32_t(player->m_qwObjectId);
+        if (m_TipData.GenerateItemTipData(item->Head(), &arg, nullptr) != 0) return 1;
+        if (IsDebugOutputOn()) {
+            KBasicString line;
+            line.sprintf(u"(ID=%u, Backpack Idx=%d)", unsigned(item->GetItemID()), g);
+            m_TipData.AddNewLineTipString(line, KColor{255, 130, 130, 140}, 1, 0);
+        }
+        if (data) *data = &m_TipData;
+        return 0;
+    }
+    if (second) return 1;
+    const KColor white{255, 255, 255, 255};
+    uint32_t text = 0;
+    if (hovered && hovered == m_pSortBtn) text = kSortTip;
+    else if (hovered && hovered == m_pDropBtn) text = kDropTip;
+    else if (hovered && hovered == m_pLinkIBShopBtn) {
+        SIBITEMGUIDEINFO* guide = nullptr;
+        if (CItemFunctionManager::Exists() && CItemFunctionManager::Instance()->GetIBItemGuideInfo(15, guide) == 0 &&
+            guide)
+            text = uint32_t(guide->nTextID);
+        if (text == 0) return 1;
+    } else {
+        for (KButtonBase* tab : m_pSwitchBtn)
+            if (tab && hovered == tab) text = tab->m_nButtonState == kBtnDisabled ? kTabDisabledTip : kTabTip;
+    }
+    if (text == 0) return 1;
+    m_TipData.AddNewLineTipString(text, KOrvanTipReferenceData::kTipWidth, KOrvanTipReferenceData::kTipWidth, white, 1,
+                                  0);
+    if (data) *data = &m_TipData;
+    return 0;
+    K_GUARD_END(u"KOrvanBackpackMainDlg::QueryTipData")
+}
+
+// ---- grid positions ----
+
+bool KOrvanBackpackMainDlg::GetGridPosByIndex(int32_t realIndex, KPoint& out) {
+    CItemAreaMain* area = Backpack();
+    const int32_t total = area ? area->GetTotalSize() : 0;
+    if (realIndex < 0 || realIndex >= total) {
+        BadInput(u"KOrvanBackpackMainDlg::GetGridPosByIndex() nRealIndex");
+        return false;
+    }
+    const int32_t page = realIndex / kSlotsPerPage;
+    if (page >= kTabCount) {
+        DebugLine(u"KOrvanBackpackMainDlg::GetGridPosByIndex() nPage");
+        return false;
+    }
+    IBackpackPageWindow* pageWindow = GetItemSubPage(page);
+    if (!pageWindow) return false;
+    KWindowBase* icon = nullptr;
+    if (m_bInsidePage[page]) {
+        if (page != m_nSwitchPage) return false;
+        icon = m_pItemIcon[realIndex % kSlotsPerPage];
+    } else {
+        icon = pageWindow->GetPageIcon(realIndex % kSlotsPerPage);
+    }
+    if (!icon) return false;
+    const KPoint at = icon->GetWindowPos();
+    const KPoint me = GetWindowPos();
+    out = KPoint{at.x - me.x, at.y - me.y};
+    return true;
 }

@@ -14,6 +14,7 @@
 #include "ui/KDialogBase.h"
 #include "ui/KMessageBox.h"
 #include "ui/KOrvansWindowManager.h"
+#include "items/KOrvanBackpackMainDlg.h"
 #include "ui/KRichEditor.h"
 #include "ui/KTextButton.h"
 #include "base/StringInfoManager.h"
@@ -140,6 +141,16 @@ void KOrvansWindowManager::UpdateEquipmentUI(KPlayerBase*) {}
 
 void KOrvansWindowManager::UpdateBackpackUI(KPlayerBase* player) {
     if (!player || player != KPlayerBase::s_pMainPlayer) return;
+    auto* backpack = KWindowManager::Exists()
+                         ? KWindowManager::Instance()->FindDialog<KOrvanBackpackMainDlg>(KOrvanBackpackMainDlg::kKind)
+                         : nullptr;
+    if (backpack && !backpack->IsHidden()) {
+        backpack->UpdateBackPackBtn();
+        backpack->RefreshSortBtn();
+        backpack->UpdateRenderString();
+        backpack->RefreshSwitchPage(backpack->GetCurrentPage());
+        backpack->RefreshDockPage();
+    }
     if (s_pFunctionDlg) s_pFunctionDlg->UpdateRenderString();
 }
 

@@ -246,7 +246,7 @@ TEST_F(InputItemDialogTest, TheGuildDonationTakesCountsGivesThemBackAndDeliversI
     EXPECT_EQ(m_Answers.slots[0],
               (std::vector<SInputItemSlot>{{}, {}, SInputItemSlot{4, 1, 0, kDonateItem}}));
     EXPECT_TRUE(m_pGuild->IsHidden());
-    EXPECT_TRUE(m_pBackpack->m_mapDragCount.empty());
+    EXPECT_TRUE(m_pBackpack->m_vecDragCount.empty());
     EXPECT_EQ(m_pBackpack->IsAttachDialog(), 0);
 }
 
@@ -264,7 +264,7 @@ TEST_F(InputItemDialogTest, RefusedDropsAndAnItemGoneBeforeItsCount) {
     KLogCapture log;
     Answer(2);
     EXPECT_EQ(m_pGuild->GetSlots()[0].unItemID, 0u);
-    EXPECT_TRUE(m_pBackpack->m_mapDragCount.empty());
+    EXPECT_TRUE(m_pBackpack->m_vecDragCount.empty());
     EXPECT_TRUE(log.Contains(u"no longer holds the item"));
 
     // Cancel clears the slots and answers 0.

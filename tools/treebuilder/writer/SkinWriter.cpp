@@ -653,6 +653,54 @@ void AddSkinPictures(std::vector<SamplePackage>& out) {
         add(p, std::move(objects));
     }
 
+    // NPACK: the backpack's page tabs, 49 by 21, in the states normal,
+    // pressed (P, the shown page), disabled (D) and hover (L): PACK020 a
+    // plain tab (the code writes its number over it), PACK021 the
+    // item-mall tab with its mark; PACK022 the board over a locked page
+    // (260 by 340, translucent).
+    {
+        const std::u16string p = u"NPACK";
+        std::vector<ArchiveObject> objects;
+        const struct {
+            const char16_t* suffix;
+            ESkinRole role;
+        } states[] = {{u"", ESkinRole::Tab},
+                      {u"P", ESkinRole::TabActive},
+                      {u"D", ESkinRole::ButtonDisabled},
+                      {u"L", ESkinRole::ButtonHover}};
+        for (const auto& s : states) {
+            objects.push_back(Object(p, std::u16string(u"PACK020") + s.suffix, BoxPicture(49, 21, s.role), true));
+            objects.push_back(
+                Object(p, std::u16string(u"PACK021") + s.suffix, CaptionButton(49, 21, s.role, "MALL", 1), true));
+        }
+        SkinCanvas board(260, 340);
+        board.Fill(0, 0, 260, 340, KColor{170, 20, 20, 30});
+        objects.push_back(Object(p, u"PACK022", board));
+        add(p, std::move(objects));
+    }
+
+    // ITEM: the sample items' icons (32 by 32) that the item table names:
+    // A armour, B book, L life-skill material, M mount stone, P potion, R
+    // ring, S scroll, T ticket, W weapons; a letter and a number on a
+    // coloured slot.
+    {
+        const std::u16string p = u"ITEM";
+        std::vector<ArchiveObject> objects;
+        const struct {
+            const char16_t* name;
+            const char* symbol;
+            KColor fill;
+        } icons[] = {{u"A001", "A1", {255, 120, 120, 150}}, {u"A002", "A2", {255, 130, 110, 160}},
+                     {u"A003", "A3", {255, 140, 100, 170}}, {u"B001", "B", {255, 150, 110, 70}},
+                     {u"L001", "L", {255, 90, 150, 80}},    {u"M001", "M", {255, 90, 140, 170}},
+                     {u"P001", "P", {255, 190, 60, 70}},    {u"R001", "R", {255, 200, 170, 60}},
+                     {u"S001", "S", {255, 170, 160, 120}},  {u"T001", "T", {255, 80, 120, 190}},
+                     {u"W001", "W1", {255, 150, 150, 160}}, {u"W002", "W2", {255, 160, 150, 150}},
+                     {u"W003", "W3", {255, 170, 150, 140}}, {u"W004", "W4", {255, 180, 150, 130}}};
+        for (const auto& icon : icons) objects.push_back(Object(p, icon.name, Icon(32, icon.fill, icon.symbol)));
+        add(p, std::move(objects));
+    }
+
     // The state window's pictures named by its code: the portraits
     // HEADSHOT.001 and 002 (64 by 64), the level badge USERINFO.000, the
     // DNA key frame UIEM01.002, the deity key marks UIEM02.B001 to B006,
@@ -663,7 +711,11 @@ void AddSkinPictures(std::vector<SamplePackage>& out) {
         heads.push_back(Object(u"HEADSHOT", u"002", Icon(64, KColor{255, 150, 90, 110}, "P2")));
         add(u"HEADSHOT", std::move(heads));
         add(u"USERINFO", {Object(u"USERINFO", u"000", Dot(32, SkinStyle(ESkinRole::BarExperience).fill))});
-        add(u"UIEM01", {Object(u"UIEM01", u"002", BoxPicture(42, 34, ESkinRole::Slot))});
+        // UIEM01.025: the backpack's drop-target highlight over a page tab
+        // (49 by 21).
+        SkinCanvas target(49, 21);
+        target.Box(0, 0, 49, 21, ESkinRole::ListHover);
+        add(u"UIEM01", {Object(u"UIEM01", u"002", BoxPicture(42, 34, ESkinRole::Slot)), Object(u"UIEM01", u"025", target)});
         std::vector<ArchiveObject> deity;
         for (int32_t i = 1; i <= 6; ++i)
             deity.push_back(Object(u"UIEM02", Number(u"B", i, 3),

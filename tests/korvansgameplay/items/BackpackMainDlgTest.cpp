@@ -1,0 +1,561 @@
+// The backpack window: binding its layout by child order, tabs, icons less
+// lent amounts, selection, the sort cycle, texts, commands, tips, drag and
+// drop and the drag counts.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "GameTestFixture.h"
+#include "KLogCapture.h"
+#include "WindowTestSupport.h"
+#include "input/InputManager.h"
+#include "items/ItemAreaMain.h"
+#include "items/ItemManager.h"
+#include "items/KOrvanBackpackMainDlg.h"
+#include "items/KOrvanStorageMainDlg.h"
+#include "pawn/KPlayerBase.h"
+#include "trade/KOrvanNPCTradeDlg.h"
+#include "ui/KAcceleratePicture.h"
+#include "ui/KButtonBase.h"
+#include "ui/KDragDrop.h"
+#include "ui/KLayoutReader.h"
+#include "ui/KOrvansWindowManager.h"
+#include "ui/KPopupMenu.h"
+#include "ui/KSpellTileFun.h"
+#include "base/SysFunctionManager.h"
+
+namespace {
+
+// The window's children in order: close, 8 tabs, 4 upgrade buttons, drop,
+// sort, 20 icons, the forbidden board, help, the mall link.
+std::string BackpackLayout(int32_t children = 38) {
+    std::string out = R"(<Layout><Dialog Class="KOrvanBackpackMainDlg" X="600" Y="100" Width="260" Height="340">)";
+    for (int32_t i = 0; i < children; ++i) {
+        if (i == 0 || (i >= 13 && i <= 14) || i >= 36)
+            out += R"(<Child Kind="KButton" X="230" Y="4" Width="20" Height="20"/>)";
+        else if (i <= 8)
+            out += R"(<Child Kind="KTabButton" X="0" Y="0" Width="49" Height="21"/>)";
+        else if (i <= 12)
+            out += R"(<Child Kind="KButton" X="0" Y="40" Width="30" Height="20"/>)";
+        else if (i <= 34)
+            out += R"(<Child Kind="KAcceleratePicture" X="0" Y="0" Width="32" Height="32"/>)";
+        else
+            out += R"(<Child Kind="KWindowBase" X="0" Y="0" Width="260" Height="340"/>)";
+    }
+    return out + "</Dialog></Layout>";
+}
+
+constexpr uint32_t kOre = 500, kHerb = 501, kNoRecord = 777, kSword = 502;
+
+class BackpackMainDlgTest : public GameTestFixture {
+protected:
+    BackpackMainDlgTest() {
+        // Groups by dialog kind >> 8: 3 the backpack and its pages, 4 the
+        // storage, 5 the shop, 8 the guild storage.
+        UI().Layouts({{8, 24, 24, 24, 16, 8, 40, 8, 16, 0}});
+        Singletons().Fresh<CTipManager>();
+        m_pGame = Singletons().Fresh<KOrvansWindowManager>();
+        auto* items = Singletons().Fresh<CItemManager>();
+        items->m_arrpItemAttr.resize(kItemIdSlots);
+        for (uint32_t id : {kOre, kHerb, kSword}) {
+            auto attr = std::make_unique<SITEMATTR>();
+            attr->unItemID = id;
+            attr->strItemName = u"Thing";
+            attr->strIconName = u"ICONS.ORE";
+            attr->wClassify = id == kSword ? 1 : 300;
+            attr->byMaxStack = 20;
+            attr->dwSystemFunctionFlag = id == kSword ? 0 : ESFF_Pushable;
+            items->m_arrpItemAttr[id] = std::move(attr);
+        }
+        m_pItems = items;
+        Area().SetMaxArea(140);
+        for (int32_t p = 0; p < 7; ++p) Area().SetLoadedPageData(p);
+        m_pMain->m_qwObjectId = 77;
+        m_MainScope.Set(m_pMain.get());
+        m_pBackpack = Load(BackpackLayout());
+    }
+
+    KOrvanBackpackMainDlg* Load(const std::string& layout) {
+        const std::vector<KDialogBase*> dialogs = LoadLayoutText(UI().Manager(), layout);
+        return dialogs.size() == 1 ? dynamic_cast<KOrvanBackpackMainDlg*>(dialogs[0]) : nullptr;
+    }
+    CItemAreaMain& Area() { return *m_pMain->GetItemAreaMain(); }
+    void Show() {
+        UI().Manager()->ShowDialog(18, KOrvanBackpackMainDlg::kKind, 0);
+        Sent().Clear();
+    }
+    // The cursor over the centre of a window.
+    void CursorOn(KWindowBase* window) {
+        const KPoint at = window->GetWindowPos();
+        UI().Cursor(at.x + window->m_nWidth / 2, at.y + window->m_nHeight / 2);
+    }
+    SDragData PackDrag(int32_t slot, uint32_t itemId) {
+        SDragData data;
+        data.m_wSourceKind = 1;
+        data.m_dwItemId = itemId;
+        data.m_wSlotIndex = uint16_t(slot);
+        data.m_pSourceWindow = m_pBackpack;
+        return data;
+    }
+    KAcceleratePicture* Icon(int32_t i) { return m_pBackpack->GetItemIcon(i); }
+    KButtonBase* Tab(int32_t i) { return m_pBackpack->GetSwitchBtn(i); }
+
+    KOrvansWindowManager* m_pGame = nullptr;
+    CItemManager* m_pItems = nullptr;
+    KOrvanBackpackMainDlg* m_pBackpack = nullptr;
+    std::unique_ptr<KPlayerBase> m_pMain = std::make_unique<KPlayerBase>();
+    MainPlayerScope m_MainScope;
+};
+
+TEST_F(BackpackMainDlgTest, TheLayoutIsBoundByChildOrderWithTheUpgradeButtonsSkippedWhenTheSwitchIsOff) {
+    for (int32_t upgrade : {0, 1}) {
+        Switches().Set(FO_ENABLEIBBACKPACKUPGRADE, upgrade);
+        UI().Manager()->DestroyKDialog(m_pBackpack);
+        KOrvanBackpackMainDlg* w = m_pBackpack = Load(BackpackLayout());
+        ASSERT_NE(w, nullptr);
+        // Off: children 9-12 are hidden spares and 13 the drop button; on,
+        // child 9 is the drop button.
+        const int32_t drop = upgrade ? 9 : 13;
+        EXPECT_EQ(w->m_pCloseBtn, w->m_vecChild[0]) << upgrade;
+        EXPECT_EQ(w->m_pSwitchBtn[7], w->m_vecChild[8]) << upgrade;
+        EXPECT_EQ(w->m_pDropBtn, w->m_vecChild[drop]) << upgrade;
+        EXPECT_EQ(w->m_pSortBtn, w->m_vecChild[drop + 1]) << upgrade;
+        if (!upgrade) {
+            for (int32_t i = 9; i <= 12; ++i) EXPECT_TRUE(w->m_vecChild[i]->IsHidden()) << i;
+            ASSERT_NE(w->m_pItemIcon[19], nullptr);
+            EXPECT_EQ(w->m_pItemIcon[0], w->m_vecChild[15]);
+            EXPECT_EQ(w->m_pForbidBoard, w->m_vecChild[35]);
+            EXPECT_EQ(w->m_pHelpBtn, w->m_vecChild[36]);
+            EXPECT_EQ(w->m_pLinkIBShopBtn, w->m_vecChild[37]);
+            EXPECT_TRUE(w->m_pLinkIBShopBtn->IsHidden());
+            EXPECT_NE(w->m_pMenuItemData, nullptr);
+            // Icons sit on a 5 x 4 grid 39 pixels apart from (36, 117).
+            const struct { int32_t icon, x, y; } grid[] = {{0, 36, 117}, {4, 192, 117}, {5, 36, 156}, {19, 192, 234}};
+            for (const auto& g : grid) {
+                EXPECT_EQ(w->m_pItemIcon[g.icon]->m_nX, g.x) << g.icon;
+                EXPECT_EQ(w->m_pItemIcon[g.icon]->m_nY, g.y) << g.icon;
+            }
+        }
+    }
+}
+
+TEST_F(BackpackMainDlgTest, MissingChildrenEndTheBindingWithALogLineAndTheWindowStillWorks) {
+    for (int32_t children : {0, 5, 20}) {
+        KLogCapture log;
+        UI().Manager()->DestroyKDialog(m_pBackpack);
+        KOrvanBackpackMainDlg* w = m_pBackpack = Load(BackpackLayout(children));
+        ASSERT_NE(w, nullptr) << children;
+        EXPECT_TRUE(log.Contains(u"InitWindow() child missing")) << children;
+        EXPECT_EQ(w->m_pForbidBoard, nullptr);
+        Area().PutItem(0, kOre, 3);
+        w->UpdateBackPackBtn();
+        w->UpdateRenderString();
+        w->OnSortItem();
+        w->RenderWindow(KPoint{0, 0}, 0);
+    }
+}
+
+TEST_F(BackpackMainDlgTest, TabsAreLaidOutInTwoRowsWithTheShownRowInFront) {
+    struct Case {
+        int32_t page, tab, x, y;
+    };
+    const Case cases[] = {
+        {0, 0, 27, 87}, {0, 1, 79, 86}, {0, 3, 183, 86}, {0, 4, 27, 62}, {0, 6, 131, 62},
+        {5, 4, 27, 86}, {5, 5, 79, 87}, {5, 0, 27, 62},  {5, 3, 183, 62}, {5, 6, 131, 86},
+    };
+    for (const Case& c : cases) {
+        m_pBackpack->RefreshSwitchPage(c.page);
+        EXPECT_EQ(Tab(c.tab)->m_nX, c.x) << c.page << " " << c.tab;
+        EXPECT_EQ(Tab(c.tab)->m_nY, c.y) << c.page << " " << c.tab;
+    }
+    EXPECT_EQ(m_pBackpack->GetCurrentPage(), 5);
+    EXPECT_EQ(Tab(5)->m_nButtonState, 1);
+    // Seven pages: tab 7 hidden and disabled.
+    EXPECT_TRUE(Tab(7)->IsHidden());
+    EXPECT_EQ(Tab(7)->m_nButtonState, 2);
+    EXPECT_FALSE(Tab(6)->IsHidden());
+    EXPECT_EQ(Tab(0)->GetStaticText(0).View(), u"    1");
+    EXPECT_EQ(Tab(0)->m_pSpellTile->AccessCutPic(0)->m_strPicName.View(), u"NPACK.PACK020");
+    EXPECT_EQ(Tab(0)->m_pSpellTile->AccessCutPic(0)->m_fSrcWidth, 49.0f);
+    EXPECT_EQ(Tab(0)->m_pSpellTile->AccessCutPic(0)->m_fSrcHeight, 21.0f);
+    // A page past the backpack or a detached page is refused.
+    KLogCapture log;
+    m_pBackpack->RefreshSwitchPage(7);
+    EXPECT_TRUE(log.Contains(u"RefreshSwitchPage() byPageNow"));
+    EXPECT_EQ(m_pBackpack->GetCurrentPage(), 5);
+}
+
+TEST_F(BackpackMainDlgTest, TheLastTabIsTheMallTabWhenThePlayerHasItsFunction) {
+    ASSERT_EQ(m_pMain->CreateUnfixDBData(), 0);
+    ASSERT_EQ(m_pMain->SetGameFunctionFlag(5, 18, 1), 0);
+    m_pBackpack->RefreshSwitchPage(0);
+    EXPECT_EQ(Tab(6)->GetStaticText(0).View(), u"");
+    EXPECT_EQ(Tab(6)->m_pSpellTile->AccessCutPic(0)->m_strPicName.View(), u"NPACK.PACK021");
+    EXPECT_EQ(Tab(5)->GetStaticText(0).View(), u"    6");
+}
+
+TEST_F(BackpackMainDlgTest, IconsShowStacksLessLentAmountsAndSkipBadSlots) {
+    Area().PutItem(0, kOre, 5, 9);
+    Area().PutItem(1, kNoRecord, 1);  // no attribute record
+    Area().PutItem(2, kHerb, 1);
+    Area().PutItem(3, kOre, 2);       // more lent than held below
+    Area().PutItem(4, kHerb, 4);
+    Show();
+    m_pBackpack->SetDragCount(kOre, 0, 2);
+    m_pBackpack->SetDragCount(kOre, 3, 1);
+    m_pBackpack->m_vecDragCount[1].byLentCount = 3;  // an inconsistent amount
+    m_pBackpack->UpdateBackPackBtn();
+    EXPECT_FALSE(Icon(0)->IsHidden());
+    EXPECT_EQ(Icon(0)->m_wShowCount, 3);
+    EXPECT_EQ(Icon(0)->m_dwRealId, kOre);
+    EXPECT_EQ(Icon(0)->m_wSourceIndex, 9);  // the merge word
+    EXPECT_EQ(Icon(0)->m_wDragType, 1);
+    EXPECT_TRUE(Icon(1)->IsHidden());
+    EXPECT_TRUE(Icon(3)->IsHidden());
+    // The slots after a bad one are still filled, and the sort button follows.
+    EXPECT_FALSE(Icon(2)->IsHidden());
+    EXPECT_EQ(Icon(4)->m_wShowCount, 4);
+    EXPECT_EQ(m_pBackpack->m_pSortBtn->m_nButtonState, 0);
+    // The whole stack lent: hidden; cleared: the full stack again.
+    m_pBackpack->SetDragCount(kOre, 0, 3);
+    EXPECT_TRUE(Icon(0)->IsHidden());
+    m_pBackpack->ClearDragCount();
+    EXPECT_EQ(Icon(0)->m_wShowCount, 5);
+    EXPECT_FALSE(Icon(0)->IsHidden());
+}
+
+TEST_F(BackpackMainDlgTest, DragCountsAddChangeAndRemoveWithinOneToNinetyNine) {
+    using Info = KOrvanBackpackMainDlg::SDragCountInfo;
+    struct Step {
+        uint32_t item;
+        int32_t index, delta;
+        std::vector<Info> after;
+    };
+    const Step steps[] = {
+        {kOre, 3, -1, {}},                                   // no entry: a cancel changes nothing
+        {kOre, 3, 0, {}},
+        {0, 3, 2, {}},                                       // item 0 refused
+        {kOre, 3, 2, {{3, 2, 0, kOre}}},
+        {kHerb, 3, 1, {{3, 2, 0, kOre}, {3, 1, 0, kHerb}}},  // keyed by item and slot
+        {kOre, 259, 1, {{3, 3, 0, kOre}, {3, 1, 0, kHerb}}}, // the slot's low 8 bits
+        {kOre, 3, 97, {{3, 3, 0, kOre}, {3, 1, 0, kHerb}}},  // 100 refused
+        {kOre, 3, 96, {{3, 99, 0, kOre}, {3, 1, 0, kHerb}}},
+        {kOre, 3, -100, {{3, 99, 0, kOre}, {3, 1, 0, kHerb}}},
+        {kOre, 3, -99, {{3, 1, 0, kHerb}}},                  // 0 removes, later entries move up
+    };
+    for (const Step& s : steps) {
+        m_pBackpack->SetDragCount(s.item, s.index, s.delta);
+        EXPECT_EQ(m_pBackpack->m_vecDragCount, s.after) << s.item << " " << s.index << " " << s.delta;
+    }
+    EXPECT_EQ(m_pBackpack->GetDragCount(kHerb, 3), 1);
+    EXPECT_EQ(m_pBackpack->GetDragCount(kHerb, 4), 0);
+    EXPECT_EQ(m_pBackpack->FindIndex4DragCount(0, 3), -1);
+}
+
+TEST_F(BackpackMainDlgTest, TextsShowSixtyFourBitMoneyAndThePageCount) {
+    m_pMain->m_nGold = 3000000000LL;
+    m_pMain->m_nSilver = 12;
+    for (int32_t i = 0; i < 12; ++i) Area().PutItem(20 + i, kOre, 1);
+    m_pBackpack->RefreshSwitchPage(1);
+    m_pBackpack->UpdateRenderString();
+    EXPECT_EQ(m_pBackpack->GetGoldString().View(), u"3000000000");
+    EXPECT_EQ(m_pBackpack->GetSilverString().View(), u"12");
+    EXPECT_EQ(m_pBackpack->GetItemCountString().View(), u"12/20");
+    m_pBackpack->RefreshSwitchPage(2);
+    m_pBackpack->UpdateRenderString();
+    EXPECT_EQ(m_pBackpack->GetItemCountString().View(), u"0/20");
+}
+
+TEST_F(BackpackMainDlgTest, SortSendsOncePerCycleAndTheButtonWaitsForTheSecondRefresh) {
+    Bridge();
+    Area().PutItem(0, kOre, 1);
+    Show();
+    EXPECT_EQ(m_pBackpack->m_pSortBtn->m_nButtonState, 0);
+    m_pBackpack->OnSortItem();
+    m_pBackpack->OnSortItem();  // button disabled: nothing
+    EXPECT_EQ(Sent().Sent(), (std::vector<SSentGameMessage>{{3, 46, 1, {0, 0, 0, 0}}}));
+    EXPECT_EQ(m_pBackpack->m_pSortBtn->m_nButtonState, 2);
+    m_pBackpack->UpdateBackPackBtn();  // the answer's refresh only ends the wait
+    EXPECT_EQ(m_pBackpack->m_pSortBtn->m_nButtonState, 2);
+    EXPECT_EQ(m_pBackpack->m_bCanSort, 0);
+    m_pBackpack->UpdateBackPackBtn();
+    EXPECT_EQ(m_pBackpack->m_pSortBtn->m_nButtonState, 0);
+    m_pBackpack->OnSortItem();
+    EXPECT_EQ(Sent().Sent().size(), 2u);
+    // Attached windows and a forbidden page refuse.
+    m_pBackpack->UpdateBackPackBtn();
+    m_pBackpack->UpdateBackPackBtn();
+    m_pBackpack->SetAttachDialog(1);
+    m_pBackpack->OnSortItem();
+    m_pBackpack->SetAttachDialog(0);
+    m_pItems->m_arrbPackForbid[0] = 1;
+    m_pBackpack->OnSortItem();
+    EXPECT_EQ(Sent().Sent().size(), 2u);
+}
+
+TEST_F(BackpackMainDlgTest, ShowingAsksPageZeroOnceAndATabAsksItsPage) {
+    Bridge();
+    Area().EraseAll();  // nothing loaded
+    Area().PutItem(25, kOre, 1);
+    UI().Manager()->ShowDialog(18, KOrvanBackpackMainDlg::kKind, 0);
+    UI().Manager()->ShowDialog(1, KOrvanBackpackMainDlg::kKind, 0);
+    UI().Manager()->ShowDialog(18, KOrvanBackpackMainDlg::kKind, 0);
+    m_pBackpack->OnCommand((18u << 16) | 1u, 1);
+    m_pBackpack->OnCommand((18u << 16) | 1u, 9);  // no such page
+    const std::vector<SSentGameMessage> sent = Sent().Sent();
+    ASSERT_GE(sent.size(), 2u);
+    EXPECT_EQ(sent[0], (SSentGameMessage{3, 46, 14, {0, 0, 0, 0}}));
+    int32_t page1 = 0;
+    for (const auto& m : sent) page1 += m == SSentGameMessage{3, 46, 14, {1, 0, 0, 0}};
+    EXPECT_EQ(page1, 1);
+    EXPECT_EQ(m_pBackpack->GetCurrentPage(), 1);
+}
+
+TEST_F(BackpackMainDlgTest, ClicksSelectRecordActionsAndRefuseOnAForbiddenPage) {
+    Area().PutItem(2, kOre, 5);
+    Area().PutItem(21, kHerb, 1);
+    Show();
+    using B = KOrvanBackpackMainDlg;
+    m_pBackpack->OnCommand((7u << 16) | 1u, 2);
+    EXPECT_EQ(m_pBackpack->GetSelectRealIndex(), 2);
+    EXPECT_EQ(Icon(2)->m_bSelected, 1);
+    EXPECT_EQ(m_pBackpack->m_pDropBtn->m_nButtonState, 0);
+    CInputManager::Instance()->m_byInputState = 0x10;  // Alt on a stack of 5
+    m_pBackpack->OnCommand((7u << 16) | 1u, 2);
+    CInputManager::Instance()->m_byInputState = 0;
+    m_pBackpack->OnCommand((7u << 16) | 3u, 2);
+    m_pBackpack->OnDropItem();
+    m_pBackpack->OnCommand((8u << 16) | 1u, 21);
+    ASSERT_GE(m_pBackpack->m_vecActions.size(), 2u);
+    std::vector<B::SAction> key;
+    for (const auto& a : m_pBackpack->m_vecActions)
+        if (a.nAction == B::eAction_CutAsk || a.nAction == B::eAction_DoubleClick || a.nAction == B::eAction_Drop ||
+            a.nAction == B::eAction_UseLink)
+            key.push_back(a);
+    EXPECT_EQ(key, (std::vector<B::SAction>{
+                       {B::eAction_CutAsk, 2}, {B::eAction_DoubleClick, 2}, {B::eAction_Drop, 2}, {B::eAction_UseLink, 21}}));
+    // A menu choice carries the selected slot and the menu kind.
+    SMenuItem entry;
+    entry.m_nCmdID = 4;
+    m_pBackpack->m_vecActions.clear();
+    m_pBackpack->OnCommand(6u, reinterpret_cast<intptr_t>(&entry));
+    EXPECT_EQ(entry.m_nItemParam, 2);
+    EXPECT_EQ(m_pBackpack->m_vecActions, (std::vector<B::SAction>{{B::eAction_Drop, 2}}));
+    // A forbidden page: clicks do nothing at all.
+    m_pItems->m_arrbPackForbid[0] = 1;
+    m_pBackpack->m_vecActions.clear();
+    for (uint32_t event : {1u, 2u, 3u}) m_pBackpack->OnCommand((7u << 16) | event, 3);
+    EXPECT_TRUE(m_pBackpack->m_vecActions.empty());
+    EXPECT_EQ(m_pBackpack->GetSelectRealIndex(), 2);
+}
+
+TEST_F(BackpackMainDlgTest, BadSelectedIndexesAreRefusedWithALogLine) {
+    Show();
+    for (int32_t bad : {-2, 140}) {
+        KLogCapture log;
+        m_pBackpack->m_nSelectRealIndex = bad;
+        m_pBackpack->SetSelectRealIndex();
+        EXPECT_TRUE(log.Contains(u"RefreshSelectIcon() GetSelectRealIndex")) << bad;
+    }
+    KPoint out{0, 0};
+    for (int32_t bad : {-1, 140, 160}) EXPECT_FALSE(m_pBackpack->GetGridPosByIndex(bad, out)) << bad;
+    // Without page windows no slot has a position.
+    EXPECT_FALSE(m_pBackpack->GetGridPosByIndex(3, out));
+}
+
+TEST_F(BackpackMainDlgTest, DraggingStartsOnlyFromAShownIconOfAnAllowedPage) {
+    Area().PutItem(4, kOre, 2);
+    Show();
+    SDragData data;
+    EXPECT_EQ(m_pBackpack->AskDragData(4, &data), 1);
+    EXPECT_EQ(data.m_wSourceKind, 1);
+    EXPECT_EQ(data.m_dwItemId, kOre);
+    EXPECT_EQ(data.m_wSlotIndex, 4);
+    EXPECT_EQ(data.m_byShortcut, 0);
+    EXPECT_EQ(data.m_pSourceWindow, m_pBackpack);
+    EXPECT_EQ(data.m_strPicName.View(), u"ICONS.ORE");
+    KLogCapture log;
+    for (int32_t icon : {5, 20, 276, -1}) {
+        SDragData refused;
+        EXPECT_EQ(m_pBackpack->AskDragData(icon, &refused), 0) << icon;
+    }
+    EXPECT_TRUE(log.Contains(u"AskDragData() icon index"));
+    m_pItems->m_arrbPackForbid[0] = 1;
+    EXPECT_EQ(m_pBackpack->AskDragData(4, &data), 0);
+}
+
+TEST_F(BackpackMainDlgTest, DropsByDragType) {
+    Bridge();
+    Area().PutItem(0, kOre, 4);
+    Area().PutItem(1, kOre, 20);  // full stack
+    Show();
+    auto* storage = static_cast<KOrvanStorageMainDlg*>(
+        UI().Manager()->CreateKDialog(u"KOrvanStorageMainDlg", 0, 0, 10, 10, 4, 1, 1));
+    auto* shop = static_cast<KOrvanNPCTradeDlg*>(UI().Manager()->CreateKDialog(u"KOrvanNPCTradeDlg", 0, 0, 10, 10, 5, 1, 1));
+    ASSERT_TRUE(storage && shop);
+    CursorOn(Icon(5));
+    struct Case {
+        uint16_t type;
+        uint8_t mark;
+        int32_t result;
+    };
+    const Case cases[] = {{1, 0, 1}, {1, 1, 1},  {7, 0, 1},  {14, 0, 1}, {23, 0, 1}, {2, 0, 0},  {10, 0, 0},
+                          {11, 0, 0}, {13, 0, 0}, {17, 0, 0}, {19, 0, 0}, {29, 0, 0}, {3, 0, 1},  {0, 0, 1},
+                          {20, 0, 1}, {25, 0, 1}, {30, 0, 1}, {999, 0, 1}};
+    KLogCapture log;
+    for (const Case& c : cases) {
+        SDragData data = PackDrag(0, kOre);
+        data.m_wSourceKind = c.type;
+        data.m_byShortcut = c.mark;
+        if (c.type == 14) data.m_wSlotIndex = 0x102;
+        EXPECT_EQ(m_pBackpack->OnDrop(&data), c.result) << c.type;
+    }
+    // Unknown drag types (0, 20, 24-28, above 29) leave a log line each.
+    EXPECT_EQ(log.Count(u"OnDrop() m_wType"), 5u);
+    // Only the unmarked backpack drag moved: icon 0 to slot 5, exactly.
+    EXPECT_EQ(Sent().Sent(), (std::vector<SSentGameMessage>{{3, 46, 0, {0, 0, 5, 0, 4, 0, 0, 0, 0xF4, 1, 0, 0}}}));
+    EXPECT_EQ(storage->m_vecTakeOuts, (std::vector<KOrvanStorageMainDlg::STakeOut>{{kOre, 5, 0}}));
+    EXPECT_EQ(shop->m_vecBuys, (std::vector<KOrvanNPCTradeDlg::SBuy>{{kOre, 2, 1}}));
+}
+
+TEST_F(BackpackMainDlgTest, ABackpackDropFindsItsTargetSlot) {
+    Bridge();
+    Area().PutItem(0, kOre, 4);
+    Area().PutItem(21, kOre, 20);  // full
+    Area().PutItem(22, kOre, 3);   // room left
+    Show();
+    struct Case {
+        const char* name;
+        KWindowBase* over;
+        int32_t fill;  // 1 fill page 1 before the drop, 2 drag a sword (it never stacks)
+        std::vector<SSentGameMessage> sent;
+    };
+    const Case cases[] = {
+        {"own slot", Icon(0), 0, {}},
+        {"tab 1: the stack with room", Tab(1), 0, {{3, 46, 0, {0, 0, 22, 0, 4, 0, 0, 0, 0xF4, 1, 0, 0}}}},
+        {"tab 1 full", Tab(1), 1, {}},
+        {"no icon: first empty slot of the shown page", m_pBackpack->m_pCloseBtn, 2,
+         {{3, 46, 0, {0, 0, 1, 0, 1, 0, 0, 0, 0xF6, 1, 0, 0}}}},
+    };
+    for (const Case& c : cases) {
+        if (c.fill == 1)
+            for (int32_t s = 20; s < 40; ++s) Area().PutItem(s, kHerb, 1);
+        if (c.fill == 2) Area().PutItem(0, kSword, 1);
+        Sent().Clear();
+        CursorOn(c.over);
+        SDragData data = PackDrag(0, c.fill == 2 ? kSword : kOre);
+        EXPECT_EQ(m_pBackpack->OnDrop(&data), 1) << c.name;
+        EXPECT_EQ(Sent().Sent(), c.sent) << c.name;
+    }
+    // Query mode: a full page answers its slot 0.
+    CursorOn(Tab(1));
+    EXPECT_EQ(m_pBackpack->DecideDragItemTargetGrid(KPoint{Tab(1)->GetWindowPos().x + 3, Tab(1)->GetWindowPos().y + 3},
+                                                    kOre, 0, m_pBackpack->m_pItemIcon, 1),
+              20);
+    // Attached: the item stays, the drop is taken.
+    m_pBackpack->SetAttachDialog(1);
+    Sent().Clear();
+    CursorOn(Icon(7));
+    SDragData data = PackDrag(0, kOre);
+    EXPECT_EQ(m_pBackpack->OnDrop(&data), 1);
+    EXPECT_TRUE(Sent().Sent().empty());
+    EXPECT_EQ(m_pBackpack->AskDragDock(&data, nullptr), 0);
+}
+
+TEST_F(BackpackMainDlgTest, AReleaseOverNoWindowOffersDestructionOnlyWhileTheSlotHoldsTheDraggedItem) {
+    Area().PutItem(3, kOre, 4);
+    Show();
+    const KPoint outside{10, 10};
+    const KPoint inside{m_pBackpack->GetWindowPos().x + 5, m_pBackpack->GetWindowPos().y + 5};
+    using Info = KOrvanBackpackMainDlg::SConfirmItemInfo;
+    struct Case {
+        const char* name;
+        KPoint point;
+        int32_t taken, cancelled;
+        uint32_t slotItem;
+        Info confirm;
+    };
+    const Case cases[] = {
+        {"inside the window", inside, 0, 0, kOre, {}},
+        {"taken", outside, 1, 0, kOre, {}},
+        {"cancelled", outside, 0, 1, kOre, {}},
+        {"another item landed", outside, 0, 0, kHerb, {}},
+        {"released outside", outside, 0, 0, kOre, {3, 4, 0, kOre}},
+    };
+    for (const Case& c : cases) {
+        m_pMain->m_bMessageBoxPending = 0;
+        m_pBackpack->SetConfirmItemInfo(Info{});
+        Area().PutItem(3, c.slotItem, 4);
+        SDragData data = PackDrag(3, kOre);
+        m_pBackpack->OnDropped(&data, c.point, c.taken, c.cancelled);
+        EXPECT_EQ(m_pBackpack->GetConfirmItemInfo(), c.confirm) << c.name;
+    }
+}
+
+TEST_F(BackpackMainDlgTest, TipsNameTheButtonsAndTheItem) {
+    Area().PutItem(0, kOre, 1);
+    Show();
+    KFormattedTextData* tip = nullptr;
+    int32_t start = 0, direction = 0;
+    EXPECT_EQ(m_pBackpack->QueryTipData(m_pBackpack->m_pSortBtn, &tip, &start, &direction, -1), 0);
+    EXPECT_EQ(tip, &m_pBackpack->m_TipData);
+    EXPECT_EQ(start, 3);
+    EXPECT_EQ(m_pBackpack->QueryTipData(m_pBackpack->m_pCloseBtn, &tip, &start, &direction, -1), 1);
+    EXPECT_EQ(m_pBackpack->QueryTipData(Icon(1), &tip, &start, &direction, 1), 1);  // empty slot
+    EXPECT_EQ(CTipManager::Instance()->m_nTipDialogKind, 775u);
+}
+
+TEST_F(BackpackMainDlgTest, EscapeHidesTheWindowUnlessTheCloseButtonIsDisabled) {
+    Show();
+    m_pBackpack->m_pCloseBtn->SetButtonDefaultState(2);
+    m_pBackpack->OnCancel();
+    EXPECT_FALSE(m_pBackpack->IsHidden());
+    m_pBackpack->m_pCloseBtn->SetButtonDefaultState(0);
+    m_pBackpack->OnCancel();
+    EXPECT_TRUE(m_pBackpack->IsHidden());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BackpackMainDlgTest, ADetachedPageShowsItsWindowHidesItsTabAndDocksWhenTheBackpackIsMovedOverIt) {
+    // Plain dialogs under the page kinds 776-783 stand in for the page windows.
+    std::vector<KDialogBase*> pages;
+    for (int32_t p = 0; p < 8; ++p)
+        pages.push_back(UI().Dialog(uint16_t(KOrvanBackpackMainDlg::kFirstPageKind + p), 100 + 10 * p, 100, 120, 200, 2,
+                                    1));
+    for (KDialogBase* page : pages) ASSERT_NE(page, nullptr);
+    Show();
+    m_pBackpack->SetInsidePage(3, 0);
+    m_pBackpack->RefreshSwitchPage(0);
+    m_pBackpack->RefreshDockPage();
+    for (int32_t p = 0; p < 8; ++p) EXPECT_EQ(pages[size_t(p)]->IsHidden(), p != 3) << p;
+    EXPECT_TRUE(Tab(3)->IsHidden());
+    EXPECT_EQ(m_pBackpack->GetInsideBoardCount(), 6);  // 7 pages, one detached
+    EXPECT_EQ(m_pBackpack->AutoGenerateSwitchPage(), 0);
+    KPoint out{0, 0};
+    EXPECT_FALSE(m_pBackpack->GetGridPosByIndex(65, out));  // page 3's window has no grid face
+    // The backpack away from the page window: nothing docks; over it: page 3 docks.
+    m_pBackpack->HideItemPage_MoveOverlap();
+    EXPECT_EQ(m_pBackpack->IsInsidePage(3), 0);
+    m_pBackpack->MoveTo(150, 150, 0);
+    m_pBackpack->HideItemPage_MoveOverlap();
+    EXPECT_EQ(m_pBackpack->IsInsidePage(3), 1);
+    EXPECT_TRUE(pages[3]->IsHidden());
+    EXPECT_FALSE(Tab(3)->IsHidden());
+    // Every detached page comes back; a bad page is refused with a log line.
+    m_pBackpack->SetInsidePage(1, 0);
+    m_pBackpack->SetInsidePage(5, 0);
+    m_pBackpack->ReceiveAllAlonePage();
+    for (int32_t p = 0; p < 8; ++p) EXPECT_EQ(m_pBackpack->IsInsidePage(p), 1) << p;
+    KLogCapture log;
+    m_pBackpack->SetInsidePage(8, 0);
+    m_pBackpack->HideItemPage(9);
+    EXPECT_TRUE(log.Contains(u"SetInsidePage() nPageID"));
+    EXPECT_TRUE(log.Contains(u"HideItemPage() byPage"));
+}
+
+}  // namespace
