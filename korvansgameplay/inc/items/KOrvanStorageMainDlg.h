@@ -55,19 +55,6 @@ public:
 
     std::vector<SAction> m_vecActions;
 
-    // Takes a storage item out into a backpack slot (a backpack drop); the
-    // least form records the request until the storage's feature sends it.
-    struct STakeOut {
-        uint32_t unItemID = 0;
-        int32_t nBackpackIndex = 0;
-        int32_t nStorageIndex = 0;
-        bool operator==(const STakeOut&) const = default;
-    };
-    void LoadStorageItem2Pack(uint32_t itemId, int32_t backpackIndex, int32_t storageIndex) {
-        m_vecTakeOuts.push_back(STakeOut{itemId, backpackIndex, storageIndex});
-    }
-    std::vector<STakeOut> m_vecTakeOuts;
-
     // Refreshes the rent times of the pages (the rent manager runs it once a
     // minute while the window is shown); the least form counts the calls.
     void UpdateStorage() { ++m_nStorageUpdates; }

@@ -395,6 +395,10 @@ TEST_F(BackpackMainDlgTest, DropsByDragType) {
         UI().Manager()->CreateKDialog(u"KOrvanStorageMainDlg", 0, 0, 10, 10, 4, 1, 1));
     auto* shop = static_cast<KOrvanNPCTradeDlg*>(UI().Manager()->CreateKDialog(u"KOrvanNPCTradeDlg", 0, 0, 10, 10, 5, 1, 1));
     ASSERT_TRUE(storage && shop);
+    // A rented storage page holding the dragged stack: the take-out goes.
+    m_pMain->SetStoragePageState(0, KOrvanStorageMainDlg::kPageRent);
+    storage->SetPageRentState(0, KOrvanStorageMainDlg::kRentRunning);
+    m_pMain->GetStorageArea()->PutItem(0, kOre, 2);
     CursorOn(Icon(5));
     struct Case {
         uint16_t type;
@@ -414,9 +418,10 @@ TEST_F(BackpackMainDlgTest, DropsByDragType) {
     }
     // Unknown drag types (0, 20, 24-28, above 29) leave a log line each.
     EXPECT_EQ(log.Count(u"OnDrop() m_wType"), 5u);
-    // Only the unmarked backpack drag moved: icon 0 to slot 5, exactly.
-    EXPECT_EQ(Sent().Sent(), (std::vector<SSentGameMessage>{{3, 46, 0, {0, 0, 5, 0, 4, 0, 0, 0, 0xF4, 1, 0, 0}}}));
-    EXPECT_EQ(storage->m_vecTakeOuts, (std::vector<KOrvanStorageMainDlg::STakeOut>{{kOre, 5, 0}}));
+    // Only the unmarked backpack drag moved (icon 0 to slot 5, exactly); the
+    // storage drag took its stack out into slot 5 (44/5).
+    EXPECT_EQ(Sent().Sent(), (std::vector<SSentGameMessage>{{3, 46, 0, {0, 0, 5, 0, 4, 0, 0, 0, 0xF4, 1, 0, 0}},
+                                                            {3, 44, 5, {5, 0, 0, 0, 0, 0, 2, 0, 0xF4, 1, 0, 0}}}));
     EXPECT_EQ(shop->m_vecBuys, (std::vector<KOrvanNPCTradeDlg::SBuy>{{kOre, 2, 1}}));
 }
 
