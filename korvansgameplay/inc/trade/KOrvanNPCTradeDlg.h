@@ -190,6 +190,7 @@ public:
     int32_t m_nMoneyType = 0;  // 0 gold, 1 silver
     int32_t m_nPriceRate = 100;
     int32_t m_bBoughtByButton = 0;
+    int32_t m_bHoldSaleList = 0;  // set while the scroll bar is reset for a page asked of the server
     SNPCTRADEREQ m_PendingReq;
     uint32_t m_unSaleItemID = 0;
     uint8_t m_bySaleSlot = 0;

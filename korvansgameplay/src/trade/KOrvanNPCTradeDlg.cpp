@@ -614,7 +614,10 @@ void KOrvanNPCTradeDlg::RefreshSwitchPage(uint8_t page) {
     }
     m_byCurrentPage = page;
     m_byTopRow = 0;
+    // The bar's notification must not fill the list before the answer.
+    m_bHoldSaleList = 1;
     if (m_pScrollBar) m_pScrollBar->SetPosition(0);
+    m_bHoldSaleList = 0;
     if (!asked) UpdateSaleList();
 }
 
@@ -717,14 +720,13 @@ int KOrvanNPCTradeDlg::OnMouseWheel(int32_t delta) {
     if (!m_pScrollBar || delta == 0) return 1;
     int32_t position = m_pScrollBar->GetPosition() + (delta < 0 ? 1 : -1);
     position = std::max(0, position);
-    m_pScrollBar->SetPosition(position);
-    OnScrollBarNotify(m_pScrollBar->GetPosition());
+    m_pScrollBar->SetPosition(std::min(position, m_pScrollBar->m_nRange));
     return 1;
 }
 
 void KOrvanNPCTradeDlg::OnScrollBarNotify(int32_t position) {
     m_byTopRow = uint8_t(std::clamp(position, 0, 255));
-    UpdateSaleList();
+    if (!m_bHoldSaleList) UpdateSaleList();
 }
 
 int KOrvanNPCTradeDlg::OnShowWindow(int32_t shown) {
