@@ -140,6 +140,7 @@ Reaction SessionWorld::React(const Message& m, bool handshake) {
             // The backpack: its size and its stacks (46/5, 46/13); the pages'
             // items and their extension follow when the client asks.
             m_items.SetMainId(id);
+            m_shop.SetMainId(id);
             for (auto& message : m_items.AfterSpawn()) reaction.replies.push_back(std::move(message));
         }
         return reaction;
@@ -176,6 +177,8 @@ Reaction SessionWorld::React(const Message& m, bool handshake) {
         }
         // The backpack's requests (46/x) and the item extension (50/14).
         m_items.React(m, reaction.replies);
+        // The road guide and its shop (34/43, 35/1, 55/0, 55/3).
+        m_shop.React(m, reaction.replies);
         // 3/0: the logout request with its reason.
         if (m.mainType() == 3 && m.subCommand() == 0 && m.bytes.size() >= 8) {
             for (auto& reply : LogoutAnswer(m.bytes[5], &reaction.later)) reaction.replies.push_back(std::move(reply));

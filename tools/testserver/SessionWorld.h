@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "ItemWorld.h"
+#include "ShopWorld.h"
 #include "TestServer.h"
 #include "login/LoginMessages.h"
 
@@ -49,7 +50,7 @@ public:
         bool lootDiceRound = false;
     };
 
-    explicit SessionWorld(const Options& options) : m_options(options) {}
+    explicit SessionWorld(const Options& options) : m_options(options), m_shop(m_items) {}
 
     Reaction React(const Message& m, bool handshake);
 
@@ -113,10 +114,13 @@ public:
     // The main player's backpack (ItemWorld.h): filled after the spawn, and
     // answering the backpack's requests.
     const ItemWorld& Items() const { return m_items; }
+    // The road guide's shop on the warp's map (ShopWorld.h).
+    const ShopWorld& Shop() const { return m_shop; }
 
 private:
     Options m_options;
     ItemWorld m_items;
+    ShopWorld m_shop;
     uint64_t m_qwMainId = 0;
     bool m_bWolfHunted = false;
     bool m_bWolfDead = false;
