@@ -141,6 +141,7 @@ Reaction SessionWorld::React(const Message& m, bool handshake) {
             // items and their extension follow when the client asks.
             m_items.SetMainId(id);
             m_shop.SetMainId(id);
+            m_shop.OnEnter();
             for (auto& message : m_items.AfterSpawn()) reaction.replies.push_back(std::move(message));
         }
         return reaction;

@@ -44,15 +44,17 @@ std::vector<uint8_t> ShopAnswer(uint8_t kind, uint8_t result) {
 
 bool ShopWorld::React(const Message& m, std::vector<std::vector<uint8_t>>& replies) {
     const std::vector<uint8_t>& b = m.bytes;
-    if (m.mainType() == 34 && m.subCommand() == 43 && b.size() >= 12) {
-        const uint32_t map = uint32_t(b[8]) | uint32_t(b[9]) << 8 | uint32_t(b[10]) << 16 | uint32_t(b[11]) << 24;
-        if (map != kGuideMapId || m_bGuide) return false;
-        m_bGuide = true;
-        replies.push_back(GuideSpawn());
-        return true;
-    }
-    if (m.mainType() == 35 && m.subCommand() == 1 && b.size() >= 5 && b[4] == 3) {
-        if (!m_bGuide || m_bOpen) return false;
+    if (m.mainType() == 35 && m.subCommand() == 1 && b.size() >= 5) {
+        // The first walk after the player came back brings the guide; the
+        // end of a walk begun after that arrives at it.
+        if (m_nEntries < 2 || m_bOpen) return false;
+        if (!m_bGuide) {
+            m_bGuide = true;
+            replies.push_back(GuideSpawn());
+            return true;
+        }
+        if (b[4] == 1) m_bWalkToGuide = true;
+        if (b[4] != 3 || !m_bWalkToGuide) return false;
         m_bOpen = true;
         replies.push_back(OpenShop());
         return true;

@@ -2,11 +2,12 @@
 // The test server's NPC shop: the road guide (NPC 20) on the sample warp's
 // map, and what its shop answers, over the backpack model of ItemWorld.
 //
-//   34/43 on the warp's map    -> the road guide's spawn (7/2) beside the
-//                                 player, once
+//   35/1, the first walk after  -> the road guide's spawn (7/2) north-east
+//       the player came back      of the sample map's spawn point, once
+//       into the world
 //   35/1 kind 3 (a walk's end)  -> the shop opens (55/0 kind 0: function
-//       once the guide stands     type 1, the trade, and the price rate);
-//       there                     the player arrived at the guide
+//       of a walk begun after     type 1, the trade, and the price rate);
+//       the guide came            the player arrived at the guide
 //   55/0 kind 1 (a purchase)    -> the item into the backpack (46/12 kind
 //                                 21), then 55/0 kind 1 result 0; goods
 //                                 that are not on the named page and line
@@ -30,11 +31,10 @@ class ShopWorld {
 public:
     static constexpr uint64_t kGuideId = 0x3000000000000014ull;
     static constexpr uint16_t kGuideNpcId = 20;
-    static constexpr uint32_t kGuideMapId = 20000;
-    // Beside the player's arrival on the warp's map, world (-200, 100):
-    // server coordinates are world ones plus 256.
-    static constexpr float kGuideServerX = 56.0f;
-    static constexpr float kGuideServerY = 396.0f;
+    // World (-120, -120) on the sample map, north-east of the spawn point
+    // (-150, -150): server coordinates are world ones plus 256.
+    static constexpr float kGuideServerX = 136.0f;
+    static constexpr float kGuideServerY = 136.0f;
     static constexpr uint8_t kPriceRate = 100;
     static constexpr uint8_t kBuyKind = 21;
     static constexpr uint8_t kSellKind = 22;
@@ -51,6 +51,9 @@ public:
 
     explicit ShopWorld(ItemWorld& items) : m_items(items) {}
     void SetMainId(uint64_t id) { m_qwMainId = id; }
+    // The player entered the world (each handshake): the guide comes once
+    // the player is back a second time, away from the first visit's views.
+    void OnEnter() { ++m_nEntries; }
     // Answers a message of the shop; false for one it does not handle.
     bool React(const Message& m, std::vector<std::vector<uint8_t>>& replies);
 
@@ -62,7 +65,9 @@ public:
 private:
     ItemWorld& m_items;
     uint64_t m_qwMainId = 0;
+    int m_nEntries = 0;
     bool m_bGuide = false;
+    bool m_bWalkToGuide = false;
     bool m_bOpen = false;
 };
 

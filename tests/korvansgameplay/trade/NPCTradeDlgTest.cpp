@@ -24,6 +24,8 @@
 #include "trade/NpcTradeManager.h"
 #include "ui/KButtonBase.h"
 #include "ui/KDragDrop.h"
+#include "base/PopupCallbackData.h"
+#include "ui/KOrvanCalculateDlg.h"
 #include "ui/KOrvansWindowManager.h"
 #include "ui/KScrollBar.h"
 
@@ -353,6 +355,41 @@ TEST_F(NPCTradeDlgTest, DroppedBackpackItemsAreSoldRareOnesAfterAsking) {
     drag.m_wSlotIndex = 6;
     EXPECT_EQ(m_pShop->OnDrop(&drag), 1);
     EXPECT_TRUE(Sent().Sent().empty());
+}
+
+TEST_F(NPCTradeDlgTest, TheCalculatorStopsAtTheStockLeftAndBuysItsCount) {
+    auto* calculator = static_cast<KOrvanCalculatorBase*>(
+        UI().Manager()->CreateKDialog(u"KOrvanCalculateDlg", 0, 0, 200, 200, 2, 1, 1));
+    ASSERT_NE(calculator, nullptr);
+    Item(100, 1);
+    SNPCTRADEITEM limited(100, 1, 0, 0, 1);
+    limited.bLimit = 1;
+    Page(1, {limited});
+    struct Case {
+        uint16_t left;
+        bool limitSwitch;
+        int32_t maximum;
+    } const cases[] = {{150, true, 99}, {7, true, 7}, {7, false, 99}, {0, true, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.left);
+        Switches().Set(FO_ENABLENPCLIMITTRADE, c.limitSwitch ? 1 : 0);
+        m_pTrade->GetNpcTradePageList(kShop)->Page(0)->vecItems[0].wRemainCount = c.left;
+        m_pShop->UpdateSaleList();
+        m_pShop->OnCommand(KSubNPCTradeLine::kCmdLButtonDown, 0);
+        m_pShop->OnCommand(KSubNPCTradeLine::kCmdLButtonUp, 0);
+        m_pShop->UsingCalc_Count2Buy();
+        EXPECT_EQ(calculator->m_nMaxValue, c.maximum);
+    }
+    // OK with 3: three bought; 0 buys nothing.
+    Sent().Clear();
+    SPopupCallbackData answer;
+    answer.nResult = 1;
+    answer.nNumber = 0;
+    KOrvanNPCTradeDlg::OnCalcOK_Count(m_pShop, &answer, int32_t(sizeof(answer)));
+    EXPECT_TRUE(Sent().Sent().empty());
+    answer.nNumber = 3;
+    KOrvanNPCTradeDlg::OnCalcOK_Count(m_pShop, &answer, int32_t(sizeof(answer)));
+    EXPECT_EQ(Sent().Sent(), (std::vector<SSentGameMessage>{Buy(0, 0, 3, 100)}));
 }
 
 }  // namespace

@@ -117,16 +117,18 @@ TEST_F(ShopWorldTest, TheWorldRefusesGoodsThatAreNotWhereTheRequestSays) {
     ASSERT_EQ(replies.size(), 1u);
     EXPECT_EQ(replies[0][2], 55);
     EXPECT_EQ(replies[0][4 + 6], testserver::ShopWorld::kRefusedGoods);
-    // The guide comes on the warp's map only, once; the shop opens at the
-    // walk's end after it.
+    // The guide comes with the first walk after the player came back, once;
+    // the shop opens at the end of a walk begun after it.
     replies.clear();
-    request.bytes = {3, 0, 35, 1, 3};
-    EXPECT_FALSE(m_Shop.React(request, replies));
-    request.bytes = {3, 0, 34, 43, 0, 1, 0, 0, 0x20, 0x4e, 0, 0};
-    EXPECT_TRUE(m_Shop.React(request, replies));
-    EXPECT_FALSE(m_Shop.React(request, replies));
-    request.bytes = {3, 0, 35, 1, 3};
-    EXPECT_TRUE(m_Shop.React(request, replies));
+    const std::vector<uint8_t> leave = {3, 0, 35, 1, 1}, stop = {3, 0, 35, 1, 3};
+    m_Shop.OnEnter();
+    request.bytes = leave;
+    EXPECT_FALSE(m_Shop.React(request, replies));  // the first visit
+    m_Shop.OnEnter();
+    for (const auto& bytes : {leave, stop, leave, stop, leave, stop}) {
+        request.bytes = bytes;
+        m_Shop.React(request, replies);
+    }
     EXPECT_EQ(replies, (std::vector<std::vector<uint8_t>>{testserver::ShopWorld::GuideSpawn(),
                                                            testserver::ShopWorld::OpenShop()}));
 }
