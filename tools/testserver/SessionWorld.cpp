@@ -141,7 +141,6 @@ Reaction SessionWorld::React(const Message& m, bool handshake) {
             // items and their extension follow when the client asks.
             m_items.SetMainId(id);
             m_shop.SetMainId(id);
-            m_shop.OnEnter();
             for (auto& message : m_items.AfterSpawn()) reaction.replies.push_back(std::move(message));
         }
         return reaction;
@@ -164,6 +163,7 @@ Reaction SessionWorld::React(const Message& m, bool handshake) {
         if (m.mainType() == 43 && m.subCommand() == 1 && m.bytes.size() >= 16 && m_bWolfHunted && !m_bWolfDead &&
             wolfAt8()) {
             m_bWolfDead = true;
+            m_shop.AfterTheFight();
             const uint16_t x = uint16_t(m.bytes[4] | (m.bytes[5] << 8));
             const uint16_t y = uint16_t(m.bytes[6] | (m.bytes[7] << 8));
             for (auto& reply : FightAnswer(m_qwMainId, x, y)) reaction.replies.push_back(std::move(reply));

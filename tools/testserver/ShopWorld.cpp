@@ -1,5 +1,6 @@
 #include "ShopWorld.h"
 
+#include "ProgressWorld.h"
 #include "WorldMessages.h"
 #include "trade/NpcTradeMessages.h"
 
@@ -45,12 +46,14 @@ std::vector<uint8_t> ShopAnswer(uint8_t kind, uint8_t result) {
 bool ShopWorld::React(const Message& m, std::vector<std::vector<uint8_t>>& replies) {
     const std::vector<uint8_t>& b = m.bytes;
     if (m.mainType() == 35 && m.subCommand() == 1 && b.size() >= 5) {
-        // The first walk after the player came back brings the guide; the
-        // end of a walk begun after that arrives at it.
-        if (m_nEntries < 2 || m_bOpen) return false;
+        // The first walk after the fight brings the guide; the end of a
+        // walk begun after that arrives at it.
+        if (!m_bAfterFight || m_bOpen) return false;
         if (!m_bGuide) {
             m_bGuide = true;
             replies.push_back(GuideSpawn());
+            // The gold to shop with (a character entered anew has none).
+            replies.push_back(ProgressWorld::Gold(m_qwMainId, 0, kShoppingGold));
             return true;
         }
         if (b[4] == 1) m_bWalkToGuide = true;

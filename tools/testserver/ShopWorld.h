@@ -2,9 +2,9 @@
 // The test server's NPC shop: the road guide (NPC 20) on the sample warp's
 // map, and what its shop answers, over the backpack model of ItemWorld.
 //
-//   35/1, the first walk after  -> the road guide's spawn (7/2) north-east
-//       the player came back      of the sample map's spawn point, once
-//       into the world
+//   35/1, the first walk after  -> the road guide's spawn (7/2) north of
+//       the wolf's fight          the fallen wolf and the gold to shop
+//                                 with (36/4 type 1), once
 //   35/1 kind 3 (a walk's end)  -> the shop opens (55/0 kind 0: function
 //       of a walk begun after     type 1, the trade, and the price rate);
 //       the guide came            the player arrived at the guide
@@ -31,11 +31,12 @@ class ShopWorld {
 public:
     static constexpr uint64_t kGuideId = 0x3000000000000014ull;
     static constexpr uint16_t kGuideNpcId = 20;
-    // World (-120, -120) on the sample map, north-east of the spawn point
-    // (-150, -150): server coordinates are world ones plus 256.
-    static constexpr float kGuideServerX = 136.0f;
-    static constexpr float kGuideServerY = 136.0f;
+    // World (-70, -100) on the sample map, north-east of the wolf's place
+    // (-100, -150): server coordinates are world ones plus 256.
+    static constexpr float kGuideServerX = 186.0f;
+    static constexpr float kGuideServerY = 156.0f;
     static constexpr uint8_t kPriceRate = 100;
+    static constexpr int32_t kShoppingGold = 50;
     static constexpr uint8_t kBuyKind = 21;
     static constexpr uint8_t kSellKind = 22;
     static constexpr uint8_t kRefusedGoods = 13;
@@ -51,9 +52,9 @@ public:
 
     explicit ShopWorld(ItemWorld& items) : m_items(items) {}
     void SetMainId(uint64_t id) { m_qwMainId = id; }
-    // The player entered the world (each handshake): the guide comes once
-    // the player is back a second time, away from the first visit's views.
-    void OnEnter() { ++m_nEntries; }
+    // The wolf fell: the guide comes with the player's next walk, away
+    // from the views before the fight.
+    void AfterTheFight() { m_bAfterFight = true; }
     // Answers a message of the shop; false for one it does not handle.
     bool React(const Message& m, std::vector<std::vector<uint8_t>>& replies);
 
@@ -65,7 +66,7 @@ public:
 private:
     ItemWorld& m_items;
     uint64_t m_qwMainId = 0;
-    int m_nEntries = 0;
+    bool m_bAfterFight = false;
     bool m_bGuide = false;
     bool m_bWalkToGuide = false;
     bool m_bOpen = false;

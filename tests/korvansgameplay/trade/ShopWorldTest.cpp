@@ -117,20 +117,21 @@ TEST_F(ShopWorldTest, TheWorldRefusesGoodsThatAreNotWhereTheRequestSays) {
     ASSERT_EQ(replies.size(), 1u);
     EXPECT_EQ(replies[0][2], 55);
     EXPECT_EQ(replies[0][4 + 6], testserver::ShopWorld::kRefusedGoods);
-    // The guide comes with the first walk after the player came back, once;
-    // the shop opens at the end of a walk begun after it.
+    // The guide comes with the first walk after the fight, once; the shop
+    // opens at the end of a walk begun after it.
     replies.clear();
     const std::vector<uint8_t> leave = {3, 0, 35, 1, 1}, stop = {3, 0, 35, 1, 3};
-    m_Shop.OnEnter();
     request.bytes = leave;
-    EXPECT_FALSE(m_Shop.React(request, replies));  // the first visit
-    m_Shop.OnEnter();
+    EXPECT_FALSE(m_Shop.React(request, replies));  // before the fight
+    m_Shop.AfterTheFight();
     for (const auto& bytes : {leave, stop, leave, stop, leave, stop}) {
         request.bytes = bytes;
         m_Shop.React(request, replies);
     }
-    EXPECT_EQ(replies, (std::vector<std::vector<uint8_t>>{testserver::ShopWorld::GuideSpawn(),
-                                                           testserver::ShopWorld::OpenShop()}));
+    ASSERT_EQ(replies.size(), 3u);
+    EXPECT_EQ(replies[0], testserver::ShopWorld::GuideSpawn());
+    EXPECT_EQ(replies[1][2], 36);  // the gold to shop with
+    EXPECT_EQ(replies[2], testserver::ShopWorld::OpenShop());
 }
 
 }  // namespace
