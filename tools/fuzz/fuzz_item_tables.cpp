@@ -1,6 +1,6 @@
 // The item tables (items and their names, equipment, sets, mount stones,
 // identification, level lowering, exchange lists, classification, item
-// information, weapon and defence effects) are outside input: any bytes in
+// information, weapon and defence effects, the NPC shops) are outside input: any bytes in
 // any one of them must load or be refused with a line, never read or write
 // out of bounds, and the look-ups after a load must stay inside their tables.
 //
@@ -15,10 +15,13 @@
 #include "core/KObject.h"
 #include "core/LogManager.h"
 #include "files/KSystemConfig.h"
+#include "items/CompItemData.h"
 #include "items/DefenseManager.h"
 #include "items/ItemDump.h"
 #include "items/ItemManager.h"
 #include "items/WeaponManager.h"
+#include "trade/NpcTradeManager.h"
+#include "world/NPCManager.h"
 #include "base/StringInfoManager.h"
 
 namespace {
@@ -101,6 +104,26 @@ void CheckItems(const CItemManager* items, bool loaded) {
     for (int32_t n : {-1, 0, 92, 93}) items->GetIdentifyTheAttribute(n);
 }
 
+// The shops after a load: every page list in its place, every entry on its
+// own page, the sell price of each goods item answered.
+void CheckShops(CNpcTradeManager* trade) {
+    for (uint32_t npc : {0u, 20u, 0x10014u, 65535u}) {
+        SNPCTRADEPAGELIST* list = trade->GetNpcTradePageList(npc);
+        if (!list) continue;
+        for (int32_t p = 0; p < list->Count(); ++p) {
+            const SNPCTRADEPAGE* page = list->Page(p);
+            if (!page) continue;
+            for (const SNPCTRADEITEM& item : page->vecItems) {
+                if (item.byPage != p + 1) __builtin_trap();
+                SPLAYERITEM head;
+                head.SetItemID(item.unTradeItemID);
+                int64_t price = 0;
+                CNpcTradeManager::CalcNpcTradeSellPrice(head, price);
+            }
+        }
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
@@ -117,6 +140,10 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     KSystemConfig::Instance()->m_nNowLanguage = 0;
     KSystemConfig::Instance()->m_nOpenVersion = 1;
     CStringInfoManager::Instance()->Init();
+    // The shops' NPC.
+    CNPCManager* npcs = CNPCManager::Instance();
+    npcs->m_vecNPCData.Resize(CNPCManager::kIdSlots);
+    npcs->m_vecNPCData[20] = new SNPCData;
     return 0;
 }
 
@@ -131,6 +158,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         CheckItems(items, loaded);
         CWeaponManager::Instance()->Init();
         CDefenseManager::Instance()->Init();
+        CNpcTradeManager* trade = CNpcTradeManager::Instance();
+        trade->Clear();
+        trade->Init();
+        CheckShops(trade);
         const SWEAPONATTR* w = nullptr;
         for (uint32_t id : {0u, 10u, 62000u, 0x3FFFFu, 0x40000u}) {
             CWeaponManager::Instance()->GetWeaponEffectData(id, w);

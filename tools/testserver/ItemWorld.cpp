@@ -287,14 +287,33 @@ std::vector<uint8_t> ItemWorld::Split(int slot, int count, uint32_t itemId) {
     return Transaction(kKindSplit, commands, CheckSums());
 }
 
-std::vector<uint8_t> ItemWorld::Drop(int slot, int count, uint32_t itemId) {
+std::vector<uint8_t> ItemWorld::Drop(int slot, int count, uint32_t itemId) { return Take(slot, count, itemId, kKindDrop); }
+
+std::vector<uint8_t> ItemWorld::Take(int slot, int count, uint32_t itemId, uint8_t kind) {
     if (!Holds(slot, itemId) || count <= 0 || count > At(slot).Count())
-        return RefusedTransaction(kKindDrop, kRefused, itemId, CheckSums());
+        return RefusedTransaction(kind, kRefused, itemId, CheckSums());
     SSlot& a = m_arrSlot[size_t(slot)];
     const std::vector<SCommand> commands = {{slot, -count, a.head}};
     a.head[3] = uint8_t(a.Count() - count);
     if (a.Count() == 0) a.head = {};
-    return Transaction(kKindDrop, commands, CheckSums());
+    return Transaction(kind, commands, CheckSums());
+}
+
+std::vector<uint8_t> ItemWorld::Acquire(uint32_t itemId, uint8_t count, uint8_t kind) {
+    int target = -1;
+    for (int i = 0; i < kSlots && target < 0; ++i) {
+        const SSlot& s = m_arrSlot[size_t(i)];
+        if (!s.empty() && s.ItemId() == itemId && s.Count() + count <= MaxStack(itemId)) target = i;
+    }
+    for (int i = 0; i < kSlots && target < 0; ++i)
+        if (m_arrSlot[size_t(i)].empty()) target = i;
+    if (itemId == 0 || count == 0 || count > MaxStack(itemId) || target < 0)
+        return RefusedTransaction(kind, kRefused, itemId, CheckSums());
+    SSlot& a = m_arrSlot[size_t(target)];
+    if (a.empty()) a.head = HeadOf(itemId, 0);
+    a.head[3] = uint8_t(a.Count() + count);
+    const std::vector<SCommand> commands = {{target, count, a.head}};
+    return Transaction(kind, commands, CheckSums());
 }
 
 std::vector<uint8_t> ItemWorld::Sort(int page) {

@@ -84,6 +84,13 @@ public:
     bool React(const Message& m, std::vector<std::vector<uint8_t>>& replies);
 
     const SSlot& At(int slot) const { return m_arrSlot[size_t(slot)]; }
+    // A transaction of the given kind that adds count of an item (onto the
+    // first stack of it with room, else into the first empty slot), or the
+    // refused short form when it fits nowhere.
+    std::vector<uint8_t> Acquire(uint32_t itemId, uint8_t count, uint8_t kind);
+    // A transaction of the given kind that takes count of the item out of a
+    // slot, or the refused short form when the slot does not hold that many.
+    std::vector<uint8_t> Take(int slot, int count, uint32_t itemId, uint8_t kind);
     void Put(int slot, uint32_t itemId, uint8_t count, uint64_t key = 0);
     uint32_t CheckSum(int block) const;
     std::array<uint32_t, kBlocks> CheckSums() const;

@@ -140,6 +140,7 @@ Reaction SessionWorld::React(const Message& m, bool handshake) {
             // The backpack: its size and its stacks (46/5, 46/13); the pages'
             // items and their extension follow when the client asks.
             m_items.SetMainId(id);
+            m_shop.SetMainId(id);
             for (auto& message : m_items.AfterSpawn()) reaction.replies.push_back(std::move(message));
             // The storage: its page states and its whole content (44/34,
             // 44/11 kind 64).
@@ -166,6 +167,7 @@ Reaction SessionWorld::React(const Message& m, bool handshake) {
         if (m.mainType() == 43 && m.subCommand() == 1 && m.bytes.size() >= 16 && m_bWolfHunted && !m_bWolfDead &&
             wolfAt8()) {
             m_bWolfDead = true;
+            m_shop.AfterTheFight();
             const uint16_t x = uint16_t(m.bytes[4] | (m.bytes[5] << 8));
             const uint16_t y = uint16_t(m.bytes[6] | (m.bytes[7] << 8));
             for (auto& reply : FightAnswer(m_qwMainId, x, y)) reaction.replies.push_back(std::move(reply));
@@ -181,6 +183,8 @@ Reaction SessionWorld::React(const Message& m, bool handshake) {
         // The storage's requests (44/x), the backpack's (46/x) and the item
         // extension (50/14) of either.
         if (!m_storage.React(m, reaction.replies)) m_items.React(m, reaction.replies);
+        // The road guide and its shop (34/43, 35/1, 55/0, 55/3).
+        m_shop.React(m, reaction.replies);
         // 3/0: the logout request with its reason.
         if (m.mainType() == 3 && m.subCommand() == 0 && m.bytes.size() >= 8) {
             for (auto& reply : LogoutAnswer(m.bytes[5], &reaction.later)) reaction.replies.push_back(std::move(reply));

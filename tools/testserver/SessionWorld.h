@@ -15,6 +15,7 @@
 
 #include "ItemWorld.h"
 #include "StorageWorld.h"
+#include "ShopWorld.h"
 #include "TestServer.h"
 #include "login/LoginMessages.h"
 
@@ -50,7 +51,7 @@ public:
         bool lootDiceRound = false;
     };
 
-    explicit SessionWorld(const Options& options) : m_options(options) {}
+    explicit SessionWorld(const Options& options) : m_options(options), m_shop(m_items) {}
 
     Reaction React(const Message& m, bool handshake);
 
@@ -117,11 +118,14 @@ public:
     // The main player's storage (StorageWorld.h): its page states and items
     // after the spawn, and answering the storage's requests.
     const StorageWorld& Storage() const { return m_storage; }
+    // The road guide's shop on the warp's map (ShopWorld.h).
+    const ShopWorld& Shop() const { return m_shop; }
 
 private:
     Options m_options;
     ItemWorld m_items;
     StorageWorld m_storage{m_items};
+    ShopWorld m_shop;
     uint64_t m_qwMainId = 0;
     bool m_bWolfHunted = false;
     bool m_bWolfDead = false;

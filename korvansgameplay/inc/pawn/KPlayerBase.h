@@ -1310,6 +1310,11 @@ public:
     int DicePickItem(CMessageReader& message);
     int S2CDicePickItemRes(CMessageReader& message);
     int S2CTradeResponse(CMessageReader& message);
+    // A purchase or sale at an NPC shop as 55/0: -1 without sending when
+    // the event state forbids command 16, or for a sale whose backpack slot
+    // does not hold the item (26, 11) or whose item NPCs may not take (26,
+    // 17); 0 when sent.
+    int C2SNPCTradeReq(const struct SNPCTRADEREQ& request);
     // NPC talk, missions, guides (54, 56, 75)
     int S2CNpcTalk_BeginMain(CMessageReader& message);
     int S2CNpcTalk_BeginFunc(CMessageReader& message);

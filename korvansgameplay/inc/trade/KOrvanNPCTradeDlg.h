@@ -1,59 +1,215 @@
 #pragma once
-// KOrvanNPCTradeDlg: the NPC shop window (dialog kind 0x503).
+// KOrvanNPCTradeDlg: the NPC shop window (dialog kind 0x503), and
+// KSubNPCTradeLine, one of its ten goods lines.
 //
-// The least form: its sale list (item ids by index), its trade mode (2 is
-// the bonus mode SwitchBonusMode sets) and the purchases the context menu
-// asks for, recorded in m_vecBuys until the shop's feature sends them.
+// The shop lists the current page of the NPC's goods (CNpcTradeManager) in
+// two columns; six trade modes (ENPCTradeMode) decide the lines per page
+// and what a line shows. Buying (double click, the buy button, the count
+// calculator, a line dragged into the backpack, the line's menu) and
+// selling (an item dropped on the shop, the backpack's sell action) go
+// through DoTrading to 55/0 (KPlayerBase::C2SNPCTradeReq), or to 32/0 and
+// 32/14 in the key shops. Every buy path checks count x the shown price
+// (the price rate in) in 64 bits against the shop's money; silver purchases
+// ask first (string 6501), gold purchases that pass go at once; a sale of
+// an item of rare level 2 or more asks first (string 16219).
+//
+// Children in layout order: 0 kept, 1 the buy button (OnAgree), 2 kept,
+// 3-12 the lines, 13 the scroll bar, 14-18 the page tabs of pages 0-4, 19
+// the title label, 20 the child shown in mode 1, 21 the portrait, 22 and
+// 23 the gold and silver icons.
 //
 // Main thread only.
+#include <array>
 #include <cstdint>
-#include <vector>
 
 #include "base/OrvansDialogKinds_Trade.h"
+#include "core/KBasicString.h"
+#include "trade/NpcTradeMessages.h"
 #include "ui/KDialogBase.h"
+
+class KButtonBase;
+class KNPCBase;
+class KScrollBarBase;
+struct SNPCTRADEITEM;
+struct SNPCTRADEPAGE;
+
+enum ENPCTradeMode : int32_t {
+    eNPCTradeMode_Gold = 0,
+    eNPCTradeMode_Bonus = 1,
+    eNPCTradeMode_DeityKey = 2,
+    eNPCTradeMode_Silver = 3,
+    eNPCTradeMode_DeityKeyMisc = 4,
+    eNPCTradeMode_KeyElf = 5,
+};
+
+// What a line shows of one goods entry.
+struct SNPCTradeLineData {
+    uint32_t unItemID = 0;
+    int64_t nPrice = 0;  // the listed price, the rate in
+    int64_t nExtra = 0;  // the second price (mode 1)
+};
+
+class KSubNPCTradeLine : public KWindowBase {
+    DECLARE_KRUNTIME_CLASS(KSubNPCTradeLine)
+public:
+    // The commands a line sends its dialog (OnCommand with the line index).
+    static constexpr uint32_t kCmdLButtonDown = 26;
+    static constexpr uint32_t kCmdLButtonUp = 27;
+    static constexpr uint32_t kCmdDoubleClick = 28;
+    static constexpr uint32_t kCmdRButtonClick = 2;
+
+    void class_PropertiesSetup() override;
+    void InitWindow() override;
+    int XMLSetProperties(TiXmlElement* element) override;
+    void RenderWindow(const KPoint& origin, int32_t mode) override;
+    int OnLButtonDown(const KPoint& origin, const KPoint& cursor) override;
+    int OnLButtonUp(const KPoint& origin, const KPoint& cursor) override;
+    int OnLButtonDBClick(const KPoint& origin, const KPoint& cursor) override;
+    int OnRButtonClick(const KPoint& origin, const KPoint& cursor) override;
+    int AskDragData(int32_t element, SDragData* data) override;
+    void OnLeaveWindow() override;
+    void OnIntoWindow() override;
+
+    void SetSubID(uint8_t id) { m_bySubID = id; }
+    uint8_t GetSubID() const { return m_bySubID; }
+    // The trade mode, the goods kind (0 shows the money icon) and the
+    // shop's money icon (shared by every line).
+    void SwitchTradeMode(int32_t mode, uint32_t kind, KWindowBase* moneyIcon);
+    // Fills the line from its record by trade mode; a failed look-up leaves
+    // the line as it was (0 filled, -1 not).
+    int32_t UpdateData(const SNPCTradeLineData& data, uint32_t kind);
+    // UpdateData, then the remaining count on the icon (also 0).
+    int32_t UpdateDataForLimitTrade(const SNPCTradeLineData& data, uint32_t kind, uint16_t remain);
+    void SetSelected(int32_t selected);
+    void SetDisable(int32_t disabled);
+    // The name cut to what fits into 125 pixels by width units.
+    static KBasicString CutName(const KBasicString& name, int32_t pixelWidth);
+
+    uint8_t m_bySubID = 0;
+    KWindowBase* m_pIcon = nullptr;
+    KWindowBase* m_pHoverFrame = nullptr;
+    KWindowBase* m_pSelectFrame = nullptr;
+    KWindowBase* m_pDisableMask = nullptr;
+    KWindowBase* m_pMoneyIcon = nullptr;
+    uint32_t m_unItemID = 0;
+    KBasicString m_strName;
+    KBasicString m_strUnit;
+    KBasicString m_strPrice;
+    KBasicString m_strSecond;
+    KBasicString m_strIconName;
+    int32_t m_bSelected = 0;
+    int32_t m_bDisabled = 0;
+    int32_t m_bHovered = 0;
+    int32_t m_nTradeMode = 0;
+    int32_t m_nOverlayHeight = 50;
+    int32_t m_nCountStyle = 0;  // 1: the remaining count is shown
+    int32_t m_nCount = 0;
+};
 
 class KOrvanNPCTradeDlg : public KDialogBase {
     DECLARE_KRUNTIME_CLASS(KOrvanNPCTradeDlg)
 public:
     static constexpr uint16_t kKind = eDialog_NPCTradeDlg;
+    static constexpr int32_t kLineCount = 10;
+    static constexpr int32_t kTabCount = 5;
+    // The function types of the NPC menu that open a shop.
+    static constexpr int32_t kFuncTrade = 1, kFuncKeyTrade = 2, kFuncBonusTrade = 3, kFuncSilverTrade = 4,
+                             kFuncDeityKeyMisc = 57, kFuncFootholdCheckTrade = 70;
+    // Trading states.
+    static constexpr int32_t kStateSelling = 1, kStateBuying = 2, kStateNone = 3;
 
     void class_PropertiesSetup() override;
     uint16_t GetDialogKind() override { return kKind; }
+    void Init() override;
+    void Destroy() override;
+    void InitWindow() override;
+    void RenderWindow(const KPoint& origin, int32_t mode) override;
+    int OnMouseWheel(int32_t delta) override;
+    int OnShowWindow(int32_t shown) override;
+    void OnScrollBarNotify(int32_t position) override;
+    int OnCommand(uint32_t command, intptr_t param) override;
+    int AskDragData(int32_t element, SDragData* data) override;
+    int OnDrop(SDragData* data) override;
+    void OnCancel() override;
+    virtual void OnAgree();
 
-    // The sale item's id at an index, or 0.
-    uint32_t GetItemByIdx(int32_t index) const {
-        return index >= 0 && index < int32_t(m_vecSaleItems.size()) ? m_vecSaleItems[size_t(index)] : 0;
-    }
-    struct SBuy {
-        uint32_t unItemID = 0;
-        int32_t nIndex = 0;
-        int32_t nCount = 0;
-        bool operator==(const SBuy&) const = default;
-    };
-    void BuyItem4NpcOnReal(uint32_t itemId, int32_t index, int32_t count) {
-        if (itemId) m_vecBuys.push_back(SBuy{itemId, index, count});
-    }
-    void SwitchBonusMode(int32_t mode) { m_nTradeMode = mode; }
+    // ---- opening ----
+    // By the NPC's configuration alone / for the function type the player
+    // chose: 1 opened, 0 refused (see the sections of their source).
+    int32_t SetSeller(KNPCBase* npc);
+    int32_t SetSeller1(KNPCBase* npc, int32_t functionType);
+    void SwitchBonusMode(int32_t mode);
+    void SetGoldType(int32_t type);
 
-    // The seller of an opened shop (an NPC with its seller parameter): 1
-    // when taken, 0 without an NPC.
-    int32_t SetSeller1(class KNPCBase* npc, uint8_t parameter) {
-        if (!npc) return 0;
-        m_pSeller = npc;
-        m_bySellerParameter = parameter;
-        return 1;
-    }
-    // The page buttons, the sale list and the texts follow the shop; the
-    // least form counts the refreshes.
-    void RefreshShop() { ++m_nShopRefreshes; }
-    void RefreshTexts() { ++m_nTextRefreshes; }
+    // ---- the list ----
+    void UpdateSaleList();
+    void UpdateRenderString();
+    void ResetUIDisplay();
+    void RefreshButton();
+    void SetItemSelect(int32_t index);
+    void RefreshPageBtn();
+    // Selects page 0-4 (a page above 4 is logged and refused); with
+    // ENABLENPCLIMITTRADE a new page is asked of the server (55/3) and
+    // filled by its answer.
+    void RefreshSwitchPage(uint8_t page);
+    void OnSwitchPage(int32_t page);
+    // The first page (0-4, not null, with goods) whose first entry suits
+    // the player, or -1.
+    int32_t AutoGenerateSwitchPage();
+    // The item id of goods entry g of the current page, or 0 (logged).
+    uint32_t GetItemByIdx(int32_t index);
+    void UpdateMenuData(int32_t index);
 
-    class KNPCBase* m_pSeller = nullptr;
-    uint8_t m_bySellerParameter = 0;
+    // ---- trading ----
+    void BuyItemOnReal(int32_t index);
+    void BuyItem4NpcOnReal(uint32_t itemId, int32_t index, int32_t count);
+    void SellItem2NpcOnReal(uint32_t itemId, uint8_t slot);
+    void UsingCalc_Count2Buy();
+    static void OnCalcOK_Count(void* owner, const void* data, int32_t size);
+    void DoTrading(uint32_t itemId, int32_t index, int32_t count);
+    static void OnConfirm(void* owner, int32_t answer, uint16_t functionCode, void* data, int32_t size);
+
+    // The goods entry g of the current page, or null.
+    const SNPCTRADEITEM* GetPageItem(int32_t index) const;
+    const SNPCTRADEPAGE* GetCurrentPage() const;
+    // The price a line shows: rate / 100.0 x price, truncated.
+    int64_t ShownPrice(uint32_t price) const { return int64_t(double(m_nPriceRate) / 100.0 * double(price)); }
+    int32_t RowsShown() const { return m_nLinesPerPage / 2; }
+
+    uint16_t m_wNpcTradeID = 0;
+    uint64_t m_qwNpcObjectID = 0;
+    uint8_t m_byCurrentPage = 0;
+    int32_t m_eTradingState = kStateNone;
+    std::array<KSubNPCTradeLine*, kLineCount> m_apLines{};
+    int32_t m_nSelectedIndex = -1;
+    uint8_t m_byBuyCount = 0;
+    int32_t m_nLinesPerPage = 0;
+    KScrollBarBase* m_pScrollBar = nullptr;
+    uint8_t m_byTopRow = 0;
+    int32_t m_nTradeMode = eNPCTradeMode_Gold;
+    int32_t m_nMoneyType = 0;  // 0 gold, 1 silver
+    int32_t m_nPriceRate = 100;
+    int32_t m_bBoughtByButton = 0;
+    int32_t m_bHoldSaleList = 0;  // set while the scroll bar is reset for a page asked of the server
+    SNPCTRADEREQ m_PendingReq;
+    uint32_t m_unSaleItemID = 0;
+    uint8_t m_bySaleSlot = 0;
+    uint8_t m_bySaleCount = 0;
+    KBasicString m_strTitle, m_strMoneyLabel, m_strMoney, m_strBonus, m_strKeyChipLabel, m_strKeyChip, m_strText20309;
+    KBasicString m_strSellerName;
+    KWindowBase* m_pChild0 = nullptr;
+    KButtonBase* m_pBuyButton = nullptr;
+    KWindowBase* m_pChild2 = nullptr;
+    std::array<KButtonBase*, kTabCount> m_apTabs{};
+    KWindowBase* m_pTitleLabel = nullptr;
+    KWindowBase* m_pBonusChild = nullptr;
+    KWindowBase* m_pPortrait = nullptr;
+    KWindowBase* m_pGoldIcon = nullptr;
+    KWindowBase* m_pSilverIcon = nullptr;
+    class KObject* m_pMenuData = nullptr;
     uint8_t m_byMenuValue = 0;  // byte 10 of 55/0 when the NPC has menu item 1
-    int32_t m_nShopRefreshes = 0;
-    int32_t m_nTextRefreshes = 0;
-    std::vector<uint32_t> m_vecSaleItems;
-    int32_t m_nTradeMode = 0;
-    std::vector<SBuy> m_vecBuys;
+
+private:
+    KWindowBase* MoneyIcon() const { return m_nMoneyType == 1 ? m_pSilverIcon : m_pGoldIcon; }
+    int32_t OpenModeBySection(int32_t section, bool single);
 };

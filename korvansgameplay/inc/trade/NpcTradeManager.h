@@ -1,40 +1,110 @@
 #pragma once
-// CNpcTradeManager: the NPC trade table.
+// CNpcTradeManager: what every NPC shop sells, loaded once at start from
+// "..\RiriData\Common1\NPCTradeList.KDat" (12 tab-separated columns):
 //
-// The least form: a manager of the game's start order whose Init loads
-// nothing yet (0); its tables and operations come with its feature.
+//     0 NPC number, 3 page title string id, 4 goods id, 6 page (from 1),
+//     7 kind (0 item, 2 key elf, 3 item without a money price, other: deity
+//     key), 8 limited ("1"/"TRUE"), 9 stock, 10 limit parameter ("NONE"
+//     -1), 11 restock interval (a nonzero multiple of 30 on limited rows)
+//
+// Rows of race-bound items of races not released, of items not sold in the
+// region, and of key elves while ENABLETRADEKEYELF is off are left out;
+// any other bad row (a wrong column count, an unknown NPC, title, item,
+// key or elf, an over-long line) fails the load with a log line. A missing
+// file is no error: the game starts without shops.
+//
+// The remaining stock of limited goods follows the server (55/3,
+// ApplyLimitTradeUpdate). Main thread only.
 #include <cstdint>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
+#include "core/KBasicString.h"
 #include "core/KSingleton.h"
 #include "core/ManagerBase.h"
 
 class CCompItemData;
+class CMessageReader;
 struct SPLAYERITEM;
+struct SITEMATTR;
+
+// One goods entry of a shop page (copied whole into buy requests).
+struct SNPCTRADEITEM {
+    SNPCTRADEITEM() = default;
+    // An entry with its prices, unlimited.
+    SNPCTRADEITEM(uint32_t itemId, uint32_t price, uint32_t price2, uint32_t kind, uint8_t page)
+        : unTradeItemID(itemId), unPrice(price), unPrice2(price2), nTradeKind(kind), byPage(page) {}
+
+    uint32_t unTradeItemID = 0;  // item, deity key or key elf id
+    uint32_t unPrice = 0;
+    uint32_t unPrice2 = 0;       // the item table's value after the silver price; 0 for keys and elves
+    uint32_t nTradeKind = 0;     // 0 item, 2 key elf, 3 item without a money price, other: deity key
+    uint8_t byPage = 0;          // from 1
+    uint32_t bLimit = 0;
+    uint16_t wLimitCount = 0;
+    int32_t nLimitParam = -1;    // -1: none (also every unlimited entry)
+    uint16_t wLimitRestoreCDTime = 0;
+    uint16_t wRemainCount = 0;
+
+    bool operator==(const SNPCTRADEITEM&) const = default;
+};
+
+// One page of a shop: its title and its goods in file order.
+struct SNPCTRADEPAGE {
+    KBasicString strTitle;
+    std::vector<SNPCTRADEITEM> vecItems;
+};
+
+// A shop's pages, page n at index n - 1; pages the table never names are
+// null and every reader passes over them.
+struct SNPCTRADEPAGELIST {
+    std::vector<std::unique_ptr<SNPCTRADEPAGE>> vecPages;
+
+    int32_t Count() const { return int32_t(vecPages.size()); }
+    // The page at an index (from 0), or null (missing or out of range).
+    SNPCTRADEPAGE* Page(int32_t index) const {
+        return index >= 0 && index < Count() ? vecPages[size_t(index)].get() : nullptr;
+    }
+};
 
 class CNpcTradeManager : public CManagerBase, public KSingleton<CNpcTradeManager> {
     friend class KSingleton<CNpcTradeManager>;
 
 public:
-    int Init() override { return 0; }
-    void Tick(double, int32_t) override {}
+    static constexpr int kColumns = 12;  // NPCTRADECOLSIZE
+    static constexpr int kLineUnits = 1024;
 
-    // One goods record of a shop page.
-    struct SNpcTradeGoods {
-        uint32_t dwItemID = 0;
-        uint8_t byPage = 0;      // from 1
-        uint32_t dwLimit = 0;    // nonzero: sold in limited numbers
-        uint16_t wRemain = 0;    // what is left of limited goods
-    };
-    // A shop's pages (page n at index n - 1), by NPC trade id.
-    using PageList = std::vector<std::vector<SNpcTradeGoods>>;
-    // The page list of a shop, or null.
-    PageList* GetNpcTradePageList(uint16_t tradeId) {
-        auto it = m_mapPageList.find(tradeId);
-        return it == m_mapPageList.end() ? nullptr : &it->second;
+    // InitNpcTradeData: 0, or its -1 after a log line.
+    int Init() override;
+    void Tick(double, int32_t) override {}
+    // Frees every shop and the singleton.
+    void Destroy() override;
+
+    // Loads the table (see above): 0, or -1 at the first bad row (the rows
+    // before it stay loaded).
+    int InitNpcTradeData();
+    // Frees every shop.
+    void Clear();
+
+    // The shop of an NPC number (its low 16 bits): 0 and the list, or -1
+    // and null.
+    int GetNpcTradePageList(uint32_t npcNo, SNPCTRADEPAGELIST*& out);
+    SNPCTRADEPAGELIST* GetNpcTradePageList(uint32_t npcNo) {
+        SNPCTRADEPAGELIST* list = nullptr;
+        GetNpcTradePageList(npcNo, list);
+        return list;
     }
-    std::unordered_map<uint16_t, PageList> m_mapPageList;
+    // The shop of an NPC number, created empty when missing (the loader,
+    // the tests).
+    SNPCTRADEPAGELIST& PageListFor(uint16_t npcNo);
+
+    // The limited-goods update (55/3 after its first four bytes are read:
+    // count, result, NPC): each record read from the message names its own
+    // page (1 to the page count, not null) and its entry there by item id;
+    // a record without such a limited entry changes nothing, a bad page is
+    // logged and skipped. The number of entries changed.
+    int32_t ApplyLimitTradeUpdate(uint16_t npcNo, int32_t count, CMessageReader& message);
 
     // The price an NPC shop pays for an item: 0 and the price, or -1 (a
     // debug text) without its table or equipment record. Equipment pays by
@@ -42,6 +112,14 @@ public:
     static int32_t CalcNpcTradeSellPrice(const SPLAYERITEM& head, int64_t& price);
     static int32_t CalcNpcTradeSellPrice(const CCompItemData& item, int64_t& price);
 
+    // Whether the released races (bits 0 to 3 of the race switches) and
+    // the region let the table offer an item.
+    static bool IsItemOffered(const SITEMATTR& attr);
+
 private:
-    CNpcTradeManager() = default;
+    CNpcTradeManager() { m_mapPageList.reserve(101); }
+    ~CNpcTradeManager() override = default;
+
+    std::unordered_map<uint16_t, std::unique_ptr<SNPCTRADEPAGELIST>> m_mapPageList;
+    SNPCTRADEPAGELIST* m_pLastHit = nullptr;  // the last GetNpcTradePageList answer
 };

@@ -73,3 +73,72 @@ struct SNpcTradeAnswerRecord {
     bool operator==(const SNpcTradeAnswerRecord&) const = default;
 };
 GAME_MESSAGE_RECORD(SNpcTradeAnswerRecord);
+
+// 55/0 sent: a purchase (kind 1: page, goods index, count) or a sale (kind
+// 2: page 0xFF, backpack slot, count) of an item id at an NPC (20 bytes).
+struct SNPCTRADEREQ {
+    uint8_t byTradeKind = 0;  // 1 buy, 2 sell
+    uint8_t byPage = 0;
+    uint8_t byIndex = 0;
+    uint8_t byCount = 0;
+    uint32_t unItemID = 0;
+    uint64_t qwNpcID = 0;
+
+    template <class F>
+    void Fields(F& f) {
+        f(KPad{1}, byTradeKind, KPad{1}, byPage, byIndex, byCount, KPad{2}, unItemID, qwNpcID);
+    }
+    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
+    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
+    bool operator==(const SNPCTRADEREQ&) const = default;
+};
+GAME_MESSAGE_RECORD(SNPCTRADEREQ);
+
+// 55/3 sent: the goods of a shop page (0 to 4), asked when the page changes.
+struct SNpcTradePageRequest {
+    uint16_t wNpcID = 0;
+    uint8_t byPage = 0;
+
+    template <class F>
+    void Fields(F& f) {
+        f(wNpcID, byPage, KPad{1});
+    }
+    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
+    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
+    bool operator==(const SNpcTradePageRequest&) const = default;
+};
+GAME_MESSAGE_RECORD(SNpcTradePageRequest);
+
+// 32/0 sent: a deity key bought at an NPC's key shop.
+struct SNpcKeyTradeRequest {
+    uint8_t byPage = 0;
+    uint8_t byIndex = 0;
+    uint32_t unKeyID = 0;
+    uint64_t qwNpcID = 0;
+
+    template <class F>
+    void Fields(F& f) {
+        f(KPad{1}, byPage, byIndex, KPad{1}, unKeyID, qwNpcID);
+    }
+    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
+    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
+    bool operator==(const SNpcKeyTradeRequest&) const = default;
+};
+GAME_MESSAGE_RECORD(SNpcKeyTradeRequest);
+
+// 32/14 sent: a key elf bought at an NPC's key shop (elf ids fit a byte).
+struct SNpcKeyElfTradeRequest {
+    uint8_t byPage = 0;
+    uint8_t byIndex = 0;
+    uint8_t byElfID = 0;
+    uint64_t qwNpcID = 0;
+
+    template <class F>
+    void Fields(F& f) {
+        f(byPage, byIndex, byElfID, KPad{1}, qwNpcID);
+    }
+    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
+    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
+    bool operator==(const SNpcKeyElfTradeRequest&) const = default;
+};
+GAME_MESSAGE_RECORD(SNpcKeyElfTradeRequest);

@@ -4,7 +4,9 @@
 
 #include "base/SysFunctionManager.h"
 #include "pawn/KPlayerBase.h"
+#include "trade/KOrvanNPCTradeDlg.h"
 #include "trade/NpcTradeManager.h"
+#include "ui/KWindowManager.h"
 #include "trade/NpcTradeMessages.h"
 #include "base/StringInfoManager.h"
 
@@ -95,29 +97,14 @@ int GameClientBridge::ProcessNPCTradeCommand(uint8_t byCmdType, CMessageReader& 
         }
         SNpcLimitTradeRecord update;
         if (!ReadRecord(message, update)) return -1;
-        CNpcTradeManager::PageList* pages = CNpcTradeManager::Instance()->GetNpcTradePageList(update.wShopID);
-        if (update.byResult != 0 || !pages || update.byCount == 0) return 0;
-        // The entries are bounded by what was received; there is one at least.
-        std::vector<SNpcLimitGoodsRecord> entries(1);
-        if (!ReadRecord(message, entries[0])) return -1;
-        while (entries.size() < update.byCount && message.Has(size_t(LeastRecordBytes<SNpcLimitGoodsRecord>())))
-            entries.emplace_back().Read(message);
-        const int32_t page = entries[0].byPage;
-        if (page < 1) {
-            TradeDiagnostic(u"Debug：eNPCTrade_Commoand_UpdateNPCLimitTradeData Fail, nPageID < 0");
-            return -1;
-        }
-        if (page > int32_t(pages->size())) return 0;
-        std::vector<CNpcTradeManager::SNpcTradeGoods>& goods = (*pages)[size_t(page - 1)];
-        for (const SNpcLimitGoodsRecord& entry : entries) {
-            for (CNpcTradeManager::SNpcTradeGoods& g : goods) {
-                if (g.dwItemID == entry.dwItemID && g.byPage == entry.byPage && g.dwLimit != 0) {
-                    g.wRemain = entry.wRemain;
-                    break;
-                }
-            }
-        }
-        return PendingOperation(u"KOrvanNPCTradeDlg::UpdateSaleList", n);
+        CNpcTradeManager* trade = CNpcTradeManager::Instance();
+        if (update.byResult != 0 || !trade->GetNpcTradePageList(update.wShopID) || update.byCount == 0) return 0;
+        // Each record names its own page; those past the message are not read.
+        trade->ApplyLimitTradeUpdate(update.wShopID, update.byCount, message);
+        if (KWindowManager::Exists())
+            if (auto* shop = KWindowManager::Instance()->FindDialog<KOrvanNPCTradeDlg>(KOrvanNPCTradeDlg::kKind))
+                if (shop->IsVisible()) shop->UpdateSaleList();
+        return 0;
     }
     default:
         TradeDiagnostic(u"Debug：ProcessNPCTradeCommand() Undefine Type");

@@ -268,7 +268,8 @@ int KPlayerBase::S2CTradeResponse(CMessageReader& message) {
     }
     if (kind == 1 || kind == 2) {
         if (CSystemSoundManager::Exists()) CSystemSoundManager::Instance()->PlaySystemSound(kind == 1 ? 111 : 112);
-        shop->RefreshTexts();
+        shop->UpdateSaleList();
+        shop->UpdateRenderString();
         return 0;
     }
     if (kind != 0) {
@@ -284,13 +285,39 @@ int KPlayerBase::S2CTradeResponse(CMessageReader& message) {
         ToggleNpcFuncView(2, 1, 0);
         return -1;
     }
-    if (npc->m_pNPCDescribe && npc->m_pNPCDescribe->CheckNpcMenuItemExist(1, -1)) shop->m_byMenuValue = answer.byMenuValue;
-    shop->RefreshShop();
-    shop->RefreshTexts();
+    // The price rate applies where the NPC offers the shop's menu item; a
+    // rate of 0 is no rate.
+    if (npc->m_pNPCDescribe && npc->m_pNPCDescribe->CheckNpcMenuItemExist(1, -1)) {
+        shop->m_byMenuValue = answer.byMenuValue;
+        if (answer.byMenuValue) shop->m_nPriceRate = answer.byMenuValue;
+    }
+    shop->RefreshPageBtn();
+    shop->UpdateSaleList();
+    shop->UpdateRenderString();
     KWindowManager::Instance()->HideAllExclusiveDialog(0);
     KWindowManager::Instance()->ShowDialog(0x12, KOrvanNPCTradeDlg::kKind, 0);
     return 0;
     K_GUARD_END(u"KPlayerBase::S2CTradeResponse")
+}
+
+int KPlayerBase::C2SNPCTradeReq(const SNPCTRADEREQ& request) {
+    K_GUARD_BEGIN
+    if (!CheckIsLegalCommand(16)) return -1;
+    if (request.byTradeKind == 2) {
+        SPLAYERITEM held;
+        CItemAreaMain* backpack = GetItemAreaMain();
+        if (!backpack || backpack->GetItemByIDIndex_ITEM(request.unItemID, request.byIndex, held) != 0) {
+            ShowItemResponseError(26, 11, request.unItemID, request.byIndex);
+            return -1;
+        }
+        if (CItemManager::Exists() && CItemManager::Instance()->CheckUserFunctionFlag(request.unItemID, 0x10)) {
+            ShowItemResponseError(26, 17, request.unItemID, request.byIndex);
+            return -1;
+        }
+    }
+    SendRecord(eDestServerType_Game, eMainFuncType_NPCTrade, 0, request);
+    return 0;
+    K_GUARD_END(u"KPlayerBase::C2SNPCTradeReq")
 }
 
 // ---------------------------------------------------------------- backpack requests

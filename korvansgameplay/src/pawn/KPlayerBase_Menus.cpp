@@ -13,6 +13,7 @@
 #include "pawn/KPlayerBase.h"
 #include "items/KOrvanBackpackMainDlg.h"
 #include "items/StorageMessages.h"
+#include "trade/KOrvanNPCTradeDlg.h"
 #include "ui/KWindowManager.h"
 #include "base/StringInfoManager.h"
 
@@ -26,6 +27,7 @@ constexpr uint16_t kPlayerMenuQuitCountDown = 19;
 constexpr uint16_t kPlayerMenuReturnCountDown = 22;
 constexpr uint16_t kPlayerMenuNpcWarpRecord = 13;
 constexpr uint16_t kPlayerMenuDropItem = 2;
+constexpr uint16_t kPlayerMenuNpcShopPurchase = 42;
 constexpr int kPlayerMenuLogCategory = 13;
 
 uint32_t PlayerMenuWord(const void* data, int32_t size, int32_t word) {
@@ -95,6 +97,13 @@ void KPlayerBase::MessageDlgCallBack(void* owner, int32_t answer, uint16_t funct
             if (size < 12) break;
             const uint64_t id = uint64_t(PlayerMenuWord(data, size, 1)) | uint64_t(PlayerMenuWord(data, size, 2)) << 32;
             CFriendsManager::Instance()->C2SDelFriend(uint8_t(PlayerMenuWord(data, size, 0)), id);
+            break;
+        }
+        case kPlayerMenuNpcShopPurchase: {
+            // The silver purchase the shop holds back for this box.
+            if (!player || !KWindowManager::Exists()) break;
+            auto* shop = KWindowManager::Instance()->FindDialog<KOrvanNPCTradeDlg>(KOrvanNPCTradeDlg::kKind);
+            if (shop) player->C2SNPCTradeReq(shop->m_PendingReq);
             break;
         }
         case kPlayerMenuDropItem: {

@@ -1,5 +1,1033 @@
 #include "trade/KOrvanNPCTradeDlg.h"
 
+#include <algorithm>
+#include <cstring>
+
+#include "base/PopupCallbackData.h"
+
+#include "base/StringInfoManager.h"
+#include "base/SysFunctionManager.h"
+#include "core/KException.h"
+#include "core/LogManager.h"
+#include "deity/DeityKeyManager.h"
+#include "files/KSystemConfig.h"
+#include "input/InputManager.h"
+#include "items/ItemAreaMain.h"
+#include "items/ItemManager.h"
+#include "items/KOrvanBackpackMainDlg.h"
+#include "pawn/KNPCBase.h"
+#include "pawn/KPlayerBase.h"
+#include "render/KRenderInterface.h"
+#include "trade/NpcTradeManager.h"
+#include "ui/KButtonBase.h"
+#include "ui/KDragDrop.h"
+#include "ui/KLayoutReader.h"
+#include "ui/KOrvanCalculateDlg.h"
+#include "ui/KOrvansWindowManager.h"
+#include "ui/KScrollBar.h"
+#include "ui/KWindowManager.h"
+#include "world/KNPCDescribe.h"
+#include "world/NPCManager.h"
+
+IMPLEMENT_KRUNTIME_CLASS(KSubNPCTradeLine, KWindowBase, 0)
 IMPLEMENT_KRUNTIME_CLASS(KOrvanNPCTradeDlg, KDialogBase, 0)
 
+namespace NpcShop {
+
+constexpr int kLogCategory = 31;
+constexpr uint16_t kPurchaseBoxCode = 42;
+constexpr uint16_t kSaleBoxCode = 43;
+constexpr uint32_t kNotEnoughMoney = 2100;
+constexpr uint32_t kSilverBoxString = 6501;
+constexpr uint32_t kSaleBoxString = 16219;
+constexpr uint32_t kCalcPrompt = 16220;
+constexpr int32_t kCalcMaximum = 99;
+constexpr uint16_t kGoodsDragType = 14;
+constexpr uint16_t kBackpackDragType = 1;
+
+template <class... A>
+void Log(int level, const char16_t* format, const A&... args) {
+    CLogManager::Instance()->LogMessage(level, kLogCategory, format, args...);
+}
+
+void ShowMessage(uint32_t id) {
+    if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(id);
+}
+
+void DebugChat(const char16_t* text) {
+    if (IsDebugOutputOn() && CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(text);
+}
+
+KBasicString Text(uint32_t id) {
+    KBasicString text;
+    if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->GetStringInfoData(id, text);
+    return text;
+}
+
+const SITEMATTR* Item(uint32_t id) {
+    const SITEMATTR* attr = nullptr;
+    if (!CItemManager::Exists() || CItemManager::Instance()->GetItemData(id, attr) != 0) return nullptr;
+    return attr;
+}
+
+KBasicString Number(int64_t value) {
+    KBasicString text;
+    text.sprintf(u"%lld", static_cast<long long>(value));
+    return text;
+}
+
+void Show(KWindowBase* window, bool shown) {
+    if (window) window->ShowWindow(shown ? eShow_Show : eShow_Hide, 0);
+}
+
+// The configuration sections of the shops, by function type.
+struct SShopSection {
+    int32_t functionType;
+    const char16_t* section;
+};
+constexpr SShopSection kSections[] = {
+    {KOrvanNPCTradeDlg::kFuncTrade, u"TRADE"},
+    {KOrvanNPCTradeDlg::kFuncKeyTrade, u"KEYTRADE"},
+    {KOrvanNPCTradeDlg::kFuncBonusTrade, u"BOUNSTRADE"},
+    {KOrvanNPCTradeDlg::kFuncSilverTrade, u"SILVERTRADE"},
+    {KOrvanNPCTradeDlg::kFuncDeityKeyMisc, u"DEITYKEYMISC"},
+    {KOrvanNPCTradeDlg::kFuncFootholdCheckTrade, u"FOOTHOLDCHECKTRADE"},
+};
+
+const char16_t* SectionOf(int32_t functionType) {
+    for (const SShopSection& s : kSections)
+        if (s.functionType == functionType) return s.section;
+    return nullptr;
+}
+
+int32_t ModeOf(int32_t functionType) {
+    switch (functionType) {
+        case KOrvanNPCTradeDlg::kFuncTrade: return eNPCTradeMode_Gold;
+        case KOrvanNPCTradeDlg::kFuncKeyTrade: return eNPCTradeMode_DeityKey;
+        case KOrvanNPCTradeDlg::kFuncBonusTrade:
+        case KOrvanNPCTradeDlg::kFuncFootholdCheckTrade: return eNPCTradeMode_Bonus;
+        case KOrvanNPCTradeDlg::kFuncSilverTrade:
+            return CSysFunctionManager::Exists() && CSysFunctionManager::Instance()->m_pFunctionOption &&
+                           CSysFunctionManager::Instance()->m_pFunctionOption->GetValue(FO_SETGENERALNPCGOLDTYPE) >= 1
+                       ? eNPCTradeMode_Silver
+                       : eNPCTradeMode_Gold;
+        case KOrvanNPCTradeDlg::kFuncDeityKeyMisc: return eNPCTradeMode_DeityKeyMisc;
+        default: return -1;
+    }
+}
+
+KPlayerBase* Main() { return KPlayerBase::s_pMainPlayer; }
+
+}  // namespace NpcShop
+
+// ============================================================ KSubNPCTradeLine
+
+void KSubNPCTradeLine::class_PropertiesSetup() {}
+
+int KSubNPCTradeLine::XMLSetProperties(TiXmlElement* element) {
+    if (!element) return 0;
+    KWindowBase::XMLSetProperties(element);
+    int32_t value = 0;
+    if (LayoutReadInt(element, "SubID", value)) SetSubID(uint8_t(value));
+    return 1;
+}
+
+void KSubNPCTradeLine::InitWindow() {
+    KWindowBase::InitWindow();
+    auto child = [this](int32_t n) { return n < m_vecChild.Count() ? m_vecChild[n] : nullptr; };
+    m_pIcon = child(0);
+    m_pHoverFrame = child(1);
+    m_pSelectFrame = child(2);
+    m_pDisableMask = child(3);
+    for (KWindowBase* w : {m_pHoverFrame, m_pSelectFrame, m_pDisableMask}) NpcShop::Show(w, false);
+    SwitchTradeMode(eNPCTradeMode_Gold, 0, nullptr);
+}
+
+void KSubNPCTradeLine::SwitchTradeMode(int32_t mode, uint32_t kind, KWindowBase* moneyIcon) {
+    m_nTradeMode = mode;
+    m_pMoneyIcon = moneyIcon;
+    if (moneyIcon) NpcShop::Show(moneyIcon, kind == 0);
+    m_nOverlayHeight = mode == eNPCTradeMode_Bonus || mode == eNPCTradeMode_DeityKey || mode == eNPCTradeMode_KeyElf ? 63 : 50;
+}
+
+int32_t KSubNPCTradeLine::UpdateData(const SNPCTradeLineData& data, uint32_t kind) {
+    KBasicString icon, name, unit, price = NpcShop::Number(data.nPrice), second;
+    switch (m_nTradeMode) {
+        case eNPCTradeMode_DeityKey: {
+            SDeityKeyAttr* key = nullptr;
+            if (!CDeityKeyManager::Exists() || CDeityKeyManager::Instance()->GetKeyAttr(int32_t(data.unItemID), key) != 0 || !key)
+                return -1;
+            icon = key->strText + u"S";
+            name = key->strName;
+            unit = NpcShop::Text(18800);
+            second.sprintf(NpcShop::Text(18809).c_str(), int32_t(key->byValueC));
+            break;
+        }
+        case eNPCTradeMode_KeyElf: {
+            SDeityKeyElfAttr* elf = nullptr;
+            if (!CDeityKeyManager::Exists() || CDeityKeyManager::Instance()->GetKeyElfAttr(int32_t(data.unItemID), elf) != 0 ||
+                !elf)
+                return -1;
+            icon = elf->strText;
+            name = elf->strName;
+            unit = elf->strTradeName;
+            second.sprintf(NpcShop::Text(18809).c_str(), int32_t(elf->byFlag));
+            break;
+        }
+        default: {
+            const SITEMATTR* attr = NpcShop::Item(data.unItemID);
+            if (!attr) return -1;
+            icon = attr->strIconName;
+            name = attr->strItemName;
+            if (kind != 3) unit = NpcShop::Text(16218);
+            if (m_nTradeMode == eNPCTradeMode_Bonus) second.sprintf(NpcShop::Text(20308).c_str(), int32_t(data.nExtra));
+            break;
+        }
+    }
+    m_unItemID = data.unItemID;
+    m_strIconName = icon;
+    m_strName = name;
+    m_strUnit = unit;
+    m_strPrice = price;
+    m_strSecond = second;
+    m_nCountStyle = 0;
+    m_nCount = 0;
+    OnDirtyNotify();
+    return 0;
+}
+
+int32_t KSubNPCTradeLine::UpdateDataForLimitTrade(const SNPCTradeLineData& data, uint32_t kind, uint16_t remain) {
+    if (UpdateData(data, kind) != 0) return -1;
+    m_nCountStyle = 1;
+    m_nCount = remain;
+    return 0;
+}
+
+void KSubNPCTradeLine::SetSelected(int32_t selected) {
+    m_bSelected = selected;
+    NpcShop::Show(m_pSelectFrame, selected != 0);
+    OnDirtyNotify();
+}
+
+void KSubNPCTradeLine::SetDisable(int32_t disabled) {
+    m_bDisabled = disabled;
+    NpcShop::Show(m_pDisableMask, disabled != 0);
+    OnDirtyNotify();
+}
+
+KBasicString KSubNPCTradeLine::CutName(const KBasicString& name, int32_t pixelWidth) {
+    const int32_t units = StringCellCount(std::u16string_view(name.c_str(), size_t(name.Length())));
+    if (pixelWidth <= 125 || units <= 0) return name;
+    int32_t shortened = 0;
+    return StringTooLongProcess(name, int32_t(int64_t(units) * 125 / pixelWidth), KBasicString(u"..."), shortened);
+}
+
+namespace {
+KOrvanNPCTradeDlg* NpcShopOf(KWindowBase* line) { return dynamic_cast<KOrvanNPCTradeDlg*>(line->m_pParent); }
+}  // namespace
+
+int KSubNPCTradeLine::OnLButtonDown(const KPoint&, const KPoint&) {
+    if (KOrvanNPCTradeDlg* shop = NpcShopOf(this)) shop->OnCommand(kCmdLButtonDown, m_bySubID);
+    return 1;
+}
+
+int KSubNPCTradeLine::OnLButtonUp(const KPoint&, const KPoint&) {
+    SetSelected(1);
+    if (KOrvanNPCTradeDlg* shop = NpcShopOf(this)) shop->OnCommand(kCmdLButtonUp, m_bySubID);
+    return 1;
+}
+
+int KSubNPCTradeLine::OnLButtonDBClick(const KPoint&, const KPoint&) {
+    SetSelected(1);
+    // A double click with a modifier held buys nothing.
+    if (CInputManager::Exists() && (CInputManager::Instance()->m_byInputState & 0x70)) return 1;
+    if (KOrvanNPCTradeDlg* shop = NpcShopOf(this)) shop->OnCommand(kCmdDoubleClick, m_bySubID);
+    return 1;
+}
+
+int KSubNPCTradeLine::OnRButtonClick(const KPoint&, const KPoint&) {
+    SetSelected(1);
+    if (KOrvanNPCTradeDlg* shop = NpcShopOf(this)) shop->OnCommand(kCmdRButtonClick, m_bySubID);
+    return 1;
+}
+
+int KSubNPCTradeLine::AskDragData(int32_t, SDragData* data) {
+    KOrvanNPCTradeDlg* shop = NpcShopOf(this);
+    return shop ? shop->AskDragData(m_bySubID, data) : 0;
+}
+
+void KSubNPCTradeLine::OnLeaveWindow() {
+    KWindowBase::OnLeaveWindow();
+    m_bHovered = 0;
+    NpcShop::Show(m_pHoverFrame, false);
+    OnDirtyNotify();
+}
+
+void KSubNPCTradeLine::OnIntoWindow() {
+    m_bHovered = 1;
+    NpcShop::Show(m_pHoverFrame, true);
+    OnDirtyNotify();
+}
+
+void KSubNPCTradeLine::RenderWindow(const KPoint& origin, int32_t mode) {
+    if (m_bHidden) return;
+    KWindowBase::RenderWindow(origin, mode);
+    KRenderInterface* renderer = g_KRenderInterface;
+    if (!renderer) return;
+    const KPoint abs{origin.x + m_nX, origin.y + m_nY};
+    const KColor white{GetAlphaLevel(0), 255, 255, 255};
+    const int32_t nameWidth = int32_t(renderer->CalcTextWidth(m_strName.c_str(), 14, 0));
+    const KBasicString name = CutName(m_strName, nameWidth);
+    renderer->DrawText(abs.x + 42, abs.y + 8, name.c_str(), &white, int32_t(0), 1, 14);
+    KBasicString unit = m_strUnit;
+    const bool english = KSystemConfig::Exists() && KSystemConfig::Instance()->IsEnglishRegion();
+    if (english) {
+        int32_t cut = 0;
+        KBasicString fitted;
+        unit = StringTooLongProcess1(fitted, 48, 14, cut, KBasicString(u"..."), m_strUnit);
+    }
+    renderer->DrawText(abs.x + 42, abs.y + 25, unit.c_str(), &white, int32_t(0), 1, 14);
+    int32_t x = abs.x + 42 + int32_t(renderer->CalcTextWidth(unit.c_str(), 14, 0));
+    const bool icon = m_pMoneyIcon && !m_pMoneyIcon->IsHidden();
+    if (icon) x += m_pMoneyIcon->m_nWidth;
+    const bool secondInPlace = m_nTradeMode == eNPCTradeMode_Bonus && !icon;
+    if (!secondInPlace) {
+        const KColor& priceColour = GetMoneyAmountDifferColor(m_strPrice);
+        renderer->DrawText(x, abs.y + 25, m_strPrice.c_str(), &priceColour, int32_t(0), 1, 14);
+    }
+    if (m_nTradeMode == eNPCTradeMode_Bonus || m_nTradeMode == eNPCTradeMode_DeityKey ||
+        m_nTradeMode == eNPCTradeMode_KeyElf) {
+        KBasicString second = m_strSecond;
+        if (english) {
+            int32_t cut = 0;
+            KBasicString fitted;
+            second = StringTooLongProcess1(fitted, 110, 14, cut, KBasicString(u"..."), m_strSecond);
+        }
+        renderer->DrawText(abs.x + 42, abs.y + (secondInPlace ? 25 : 42), second.c_str(), &white, int32_t(0), 1, 14);
+    }
+}
+
+// ============================================================ KOrvanNPCTradeDlg
+
 void KOrvanNPCTradeDlg::class_PropertiesSetup() {}
+
+void KOrvanNPCTradeDlg::Init() {
+    KDialogBase::Init();
+    m_apLines.fill(nullptr);
+}
+
+void KOrvanNPCTradeDlg::Destroy() {
+    if (m_pMenuData) {
+        m_pMenuData->Destroy();
+        m_pMenuData = nullptr;
+    }
+    KDialogBase::Destroy();
+}
+
+void KOrvanNPCTradeDlg::InitWindow() {
+    K_GUARD_BEGIN
+    KDialogBase::InitWindow();
+    auto child = [this](int32_t n) { return n < m_vecChild.Count() ? m_vecChild[n] : nullptr; };
+    m_pChild0 = child(0);
+    m_pBuyButton = dynamic_cast<KButtonBase*>(child(1));
+    if (m_pBuyButton) m_pBuyButton->m_pfnClickHandler = [this](const KPoint&, const KPoint&, int32_t) { OnAgree(); };
+    m_pChild2 = child(2);
+    for (int32_t i = 0; i < kLineCount; ++i) {
+        m_apLines[size_t(i)] = dynamic_cast<KSubNPCTradeLine*>(child(3 + i));
+        if (m_apLines[size_t(i)]) m_apLines[size_t(i)]->SetSubID(uint8_t(i));
+    }
+    m_pScrollBar = dynamic_cast<KScrollBarBase*>(child(13));
+    for (int32_t i = 0; i < kTabCount; ++i) {
+        m_apTabs[size_t(i)] = dynamic_cast<KButtonBase*>(child(14 + i));
+        if (m_apTabs[size_t(i)])
+            m_apTabs[size_t(i)]->m_pfnClickHandler = [this, i](const KPoint&, const KPoint&, int32_t) { OnSwitchPage(i); };
+    }
+    m_pTitleLabel = child(19);
+    m_pBonusChild = child(20);
+    m_pPortrait = child(21);
+    m_pGoldIcon = child(22);
+    m_pSilverIcon = child(23);
+    m_strMoneyLabel = NpcShop::Text(20315);
+    m_strText20309 = NpcShop::Text(20309);
+    m_strKeyChipLabel = NpcShop::Text(18803);
+    SwitchBonusMode(eNPCTradeMode_Gold);
+    K_GUARD_END(u"KOrvanNPCTradeDlg::InitWindow")
+}
+
+// ---------------------------------------------------------------- opening
+
+int32_t KOrvanNPCTradeDlg::OpenModeBySection(int32_t functionType, bool single) {
+    (void)single;
+    return NpcShop::ModeOf(functionType);
+}
+
+int32_t KOrvanNPCTradeDlg::SetSeller(KNPCBase* npc) {
+    if (!npc) return 0;
+    m_wNpcTradeID = uint16_t(npc->m_nNPCID);
+    m_qwNpcObjectID = uint64_t(npc->m_nObjectID);
+    if (npc->m_pNPCData) {
+        m_strSellerName = npc->m_pNPCData->m_strName;
+        if (GetStaticTextCount() > 0) SetStaticText(m_strSellerName, 0);
+    }
+    KConfigTokenBase* config = npc->m_pNPCDescribe;
+    if (!config) return 1;
+    KBasicString value;
+    static const int32_t kTitleOrder[] = {kFuncTrade, kFuncBonusTrade, kFuncKeyTrade, kFuncSilverTrade, kFuncDeityKeyMisc,
+                                          kFuncFootholdCheckTrade};
+    for (int32_t type : kTitleOrder)
+        if (config->GetVarValue(KBasicString(NpcShop::SectionOf(type)), KBasicString(u"TITLETEXTID"), value) == 100) {
+            m_strTitle = NpcShop::Text(uint32_t(value.ToInt()));
+            if (m_pTitleLabel && m_pTitleLabel->GetStaticTextCount() > 0) m_pTitleLabel->SetStaticText(m_strTitle, 0);
+            break;
+        }
+    static const int32_t kModeOrder[] = {kFuncTrade, kFuncBonusTrade, kFuncKeyTrade, kFuncSilverTrade,
+                                         kFuncFootholdCheckTrade};
+    for (int32_t type : kModeOrder) {
+        if (config->GetVarValue(KBasicString(NpcShop::SectionOf(type)), KBasicString(u"ENABLE"), value) != 100) continue;
+        if (value != u"TRUE") return 0;
+        SwitchBonusMode(OpenModeBySection(type, false));
+        OnDirtyNotify();
+        return 1;
+    }
+    OnDirtyNotify();
+    return 1;
+}
+
+int32_t KOrvanNPCTradeDlg::SetSeller1(KNPCBase* npc, int32_t functionType) {
+    if (!npc) return 0;
+    const char16_t* section = NpcShop::SectionOf(functionType);
+    if (!section) return 0;
+    m_wNpcTradeID = uint16_t(npc->m_nNPCID);
+    m_qwNpcObjectID = uint64_t(npc->m_nObjectID);
+    if (npc->m_pNPCData) {
+        m_strSellerName = npc->m_pNPCData->m_strName;
+        if (GetStaticTextCount() > 0) SetStaticText(m_strSellerName, 0);
+    }
+    KConfigTokenBase* config = npc->m_pNPCDescribe;
+    KBasicString value;
+    if (config && config->GetVarValue(KBasicString(section), KBasicString(u"TITLETEXTID"), value) == 100) {
+        m_strTitle = NpcShop::Text(uint32_t(value.ToInt()));
+        if (m_pTitleLabel && m_pTitleLabel->GetStaticTextCount() > 0) m_pTitleLabel->SetStaticText(m_strTitle, 0);
+    }
+    if (config && config->GetVarValue(KBasicString(section), KBasicString(u"ENABLE"), value) == 100) {
+        if (value != u"TRUE") return 0;
+        SwitchBonusMode(OpenModeBySection(functionType, true));
+    }
+    OnDirtyNotify();
+    return 1;
+}
+
+void KOrvanNPCTradeDlg::SwitchBonusMode(int32_t mode) {
+    m_nTradeMode = mode;
+    for (KSubNPCTradeLine* line : m_apLines) NpcShop::Show(line, false);
+    NpcShop::Show(MoneyIcon(), true);
+    if (mode == eNPCTradeMode_DeityKey || mode == eNPCTradeMode_KeyElf) {
+        NpcShop::Show(m_pGoldIcon, false);
+        NpcShop::Show(m_pSilverIcon, false);
+    } else {
+        SetGoldType(mode == eNPCTradeMode_Silver ? 1 : 0);
+    }
+    const bool tall = mode == eNPCTradeMode_Bonus || mode == eNPCTradeMode_DeityKey || mode == eNPCTradeMode_KeyElf;
+    m_nLinesPerPage = tall ? 8 : 10;
+    for (int32_t i = 0; i < kLineCount; ++i) {
+        KSubNPCTradeLine* line = m_apLines[size_t(i)];
+        if (!line) continue;
+        const int32_t column = i % 2, row = i / 2;
+        line->MoveTo(33 + 164 * column, tall ? 108 + 64 * row : 108 + 51 * row, 0);
+        line->m_nHeight = tall ? 63 : 50;
+    }
+}
+
+void KOrvanNPCTradeDlg::SetGoldType(int32_t type) {
+    m_nMoneyType = type;
+    NpcShop::Show(m_pGoldIcon, false);
+    NpcShop::Show(m_pSilverIcon, false);
+    if (type == 0) NpcShop::Show(m_pGoldIcon, true);
+    if (type == 1) NpcShop::Show(m_pSilverIcon, true);
+    if (type == 0 || type == 1) m_strMoneyLabel = NpcShop::Text(type == 0 ? 20315 : 20316);
+}
+
+// ---------------------------------------------------------------- the list
+
+const SNPCTRADEPAGE* KOrvanNPCTradeDlg::GetCurrentPage() const {
+    if (!CNpcTradeManager::Exists()) return nullptr;
+    SNPCTRADEPAGELIST* list = CNpcTradeManager::Instance()->GetNpcTradePageList(m_wNpcTradeID);
+    return list ? list->Page(m_byCurrentPage) : nullptr;
+}
+
+const SNPCTRADEITEM* KOrvanNPCTradeDlg::GetPageItem(int32_t index) const {
+    const SNPCTRADEPAGE* page = GetCurrentPage();
+    if (!page || index < 0 || index >= int32_t(page->vecItems.size())) return nullptr;
+    return &page->vecItems[size_t(index)];
+}
+
+void KOrvanNPCTradeDlg::UpdateSaleList() {
+    K_GUARD_BEGIN
+    SNPCTRADEPAGELIST* list = CNpcTradeManager::Instance()->GetNpcTradePageList(m_wNpcTradeID);
+    if (!list) {
+        NpcShop::Log(LOG_ERROR,
+                     u"KOrvanNPCTradeDlg::UpdateSaleList() Project Setting ERROR!!! The Selling list of this NPC not existing "
+                     u"in File NPCTradeList.dat, please supply it ASAP. (For Project Require, Not Interrupt System "
+                     u"Operation), NpcID=%5d\n",
+                     int32_t(m_wNpcTradeID));
+        return;
+    }
+    const SNPCTRADEPAGE* page = list->Page(m_byCurrentPage);
+    if (!page) return;
+    for (KSubNPCTradeLine* line : m_apLines)
+        if (line) line->SetDisable(0);
+    if ((m_nTradeMode == eNPCTradeMode_DeityKey || m_nTradeMode == eNPCTradeMode_KeyElf) && !page->vecItems.empty())
+        m_nTradeMode = page->vecItems[0].nTradeKind == 2 ? eNPCTradeMode_KeyElf : eNPCTradeMode_DeityKey;
+    const bool limitTrade = CSysFunctionManager::IsSwitchOn(FO_ENABLENPCLIMITTRADE);
+    KPlayerBase* player = NpcShop::Main();
+    const int32_t count = int32_t(page->vecItems.size());
+    for (int32_t i = 0; i < kLineCount; ++i) {
+        KSubNPCTradeLine* line = m_apLines[size_t(i)];
+        if (!line) continue;
+        const int32_t g = i + m_byTopRow * 2;
+        if (i >= m_nLinesPerPage || g >= count) {
+            NpcShop::Show(line, false);
+            continue;
+        }
+        const SNPCTRADEITEM& entry = page->vecItems[size_t(g)];
+        const SNPCTradeLineData data{entry.unTradeItemID, ShownPrice(entry.unPrice), int64_t(entry.unPrice2)};
+        line->SwitchTradeMode(m_nTradeMode, entry.nTradeKind, MoneyIcon());
+        if (m_nTradeMode == eNPCTradeMode_Silver) {
+            // The silver shop lists the items' silver price.
+            const SITEMATTR* attr = NpcShop::Item(entry.unTradeItemID);
+            SNPCTradeLineData silver = data;
+            if (attr) silver.nPrice = ShownPrice(uint32_t(std::max(attr->nSilverPrice, 0)));
+            if (limitTrade && entry.bLimit) line->UpdateDataForLimitTrade(silver, entry.nTradeKind, entry.wRemainCount);
+            else line->UpdateData(silver, entry.nTradeKind);
+        } else if (limitTrade && entry.bLimit) {
+            line->UpdateDataForLimitTrade(data, entry.nTradeKind, entry.wRemainCount);
+        } else {
+            line->UpdateData(data, entry.nTradeKind);
+        }
+        NpcShop::Show(line, true);
+        if (player && m_nTradeMode == eNPCTradeMode_DeityKey && player->GetDeityKeyByID(int32_t(entry.unTradeItemID)))
+            line->SetDisable(1);
+    }
+    SetItemSelect(-1);
+    if (m_pScrollBar) {
+        const int32_t range = (count + 1) / 2 - RowsShown();
+        m_pScrollBar->SetRange(range > 0 ? range : 0);
+    }
+    RefreshButton();
+    OnDirtyNotify();
+    K_GUARD_END(u"KOrvanNPCTradeDlg::UpdateSaleList")
+}
+
+void KOrvanNPCTradeDlg::UpdateRenderString() {
+    KPlayerBase* player = NpcShop::Main();
+    m_strMoney.Empty();
+    if (player) {
+        if (m_nTradeMode == eNPCTradeMode_Silver) m_strMoney = NpcShop::Number(player->m_nSilver);
+        else if (m_nTradeMode != eNPCTradeMode_KeyElf) m_strMoney = NpcShop::Number(player->m_nGold);
+        m_strBonus = NpcShop::Number(player->m_nBonus);
+        m_strKeyChip = NpcShop::Number(player->m_byKeyChip);
+    }
+    OnDirtyNotify();
+}
+
+void KOrvanNPCTradeDlg::ResetUIDisplay() {
+    for (KButtonBase* tab : m_apTabs) NpcShop::Show(tab, false);
+    for (KSubNPCTradeLine* line : m_apLines) NpcShop::Show(line, false);
+    if (m_pScrollBar) m_pScrollBar->SetRange(0);
+    SetItemSelect(-1);
+    RefreshButton();
+}
+
+void KOrvanNPCTradeDlg::SetItemSelect(int32_t index) {
+    m_nSelectedIndex = index;
+    for (int32_t i = 0; i < kLineCount && i < m_nLinesPerPage; ++i)
+        if (m_apLines[size_t(i)]) m_apLines[size_t(i)]->SetSelected(0);
+    const int32_t line = index - m_byTopRow * 2;
+    if (index >= 0 && line >= 0 && line < m_nLinesPerPage && line < kLineCount) {
+        if (m_apLines[size_t(line)]) m_apLines[size_t(line)]->SetSelected(1);
+    } else {
+        m_byBuyCount = 0;
+    }
+    OnDirtyNotify();
+}
+
+void KOrvanNPCTradeDlg::RefreshButton() {
+    if (!m_pBuyButton) return;
+    if (m_nSelectedIndex < 0) {
+        m_pBuyButton->SetButtonDefaultState(2);
+        return;
+    }
+    const int32_t line = m_nSelectedIndex - m_byTopRow * 2;
+    if (line >= 0 && line < m_nLinesPerPage && line < kLineCount && m_apLines[size_t(line)] &&
+        !m_apLines[size_t(line)]->IsHidden())
+        m_pBuyButton->SetButtonDefaultState(0);
+}
+
+void KOrvanNPCTradeDlg::RefreshPageBtn() {
+    K_GUARD_BEGIN
+    ResetUIDisplay();
+    SNPCTRADEPAGELIST* list = CNpcTradeManager::Instance()->GetNpcTradePageList(m_wNpcTradeID);
+    if (!list) {
+        for (int i = 0; i < 5; ++i)
+            NpcShop::Log(LOG_ERROR,
+                         u"KOrvanNPCTradeDlg::RefreshPageBtn() Project Setting ERROR!!! The Selling list of this NPC not "
+                         u"existing in File NPCTradeList.dat, please supply it ASAP. (For Project Require, Not Interrupt "
+                         u"System Operation), NpcID=%5d\n",
+                         int32_t(m_wNpcTradeID));
+        return;
+    }
+    if (list->Count() > 1) {
+        int32_t x = m_apTabs[0] ? m_apTabs[0]->m_nX : 0;
+        for (int32_t k = 0; k < kTabCount && k < list->Count(); ++k) {
+            KButtonBase* tab = m_apTabs[size_t(k)];
+            // A page the table never names gets no tab.
+            if (!tab || !list->Page(k)) continue;
+            tab->MoveToX(x, 0);
+            x += tab->m_nWidth;
+            NpcShop::Show(tab, true);
+        }
+    }
+    uint8_t first = m_nTradeMode == eNPCTradeMode_DeityKeyMisc ? 3 : 0;
+    if (m_nTradeMode == eNPCTradeMode_DeityKey) NpcShop::Show(m_apTabs[3], false);
+    // The shown page is the one the shop starts on, so no request goes out.
+    m_byCurrentPage = first;
+    RefreshSwitchPage(first);
+    OnDirtyNotify();
+    K_GUARD_END(u"KOrvanNPCTradeDlg::RefreshPageBtn")
+}
+
+void KOrvanNPCTradeDlg::RefreshSwitchPage(uint8_t page) {
+    for (KButtonBase* tab : m_apTabs)
+        if (tab) tab->SetButtonDefaultState(0);
+    if (page > 4) {
+        NpcShop::Log(LOG_ERROR, u"KOrvanNPCTradeDlg::RefreshSwitchPage() NPC ERROR!! byPageNow=%d OUT OF RANGE\n",
+                     int32_t(page));
+        return;
+    }
+    if (m_apTabs[page]) m_apTabs[page]->SetButtonDefaultState(1);
+    if (m_nTradeMode == eNPCTradeMode_DeityKeyMisc)
+        for (KButtonBase* tab : m_apTabs) NpcShop::Show(tab, false);
+    bool asked = false;
+    if (CSysFunctionManager::IsSwitchOn(FO_ENABLENPCLIMITTRADE) && page != m_byCurrentPage) {
+        SendRecord(eDestServerType_Game, eMainFuncType_NPCTrade, 3, SNpcTradePageRequest{m_wNpcTradeID, page});
+        asked = true;
+    }
+    m_byCurrentPage = page;
+    m_byTopRow = 0;
+    // The bar's notification must not fill the list before the answer.
+    m_bHoldSaleList = 1;
+    if (m_pScrollBar) m_pScrollBar->SetPosition(0);
+    m_bHoldSaleList = 0;
+    if (!asked) UpdateSaleList();
+}
+
+void KOrvanNPCTradeDlg::OnSwitchPage(int32_t page) {
+    if (page < 0 || page >= kTabCount) return;
+    KButtonBase* tab = m_apTabs[size_t(page)];
+    if (tab && tab->m_nButtonState == 2) return;
+    RefreshSwitchPage(uint8_t(page));
+}
+
+int32_t KOrvanNPCTradeDlg::AutoGenerateSwitchPage() {
+    SNPCTRADEPAGELIST* list = CNpcTradeManager::Instance()->GetNpcTradePageList(m_wNpcTradeID);
+    if (!list) {
+        NpcShop::DebugChat(u"DEBUG.KOrvanNPCTradeDlg::AutoGenerateRacePage() GetNpcTradePageList");
+        return -1;
+    }
+    KPlayerBase* player = NpcShop::Main();
+    const uint8_t race = player ? uint8_t(player->GetCharacterType() >> 1) : 0;
+    // Only the pages with a tab can be opened.
+    for (int32_t k = 0; k < list->Count() && k < kTabCount; ++k) {
+        const SNPCTRADEPAGE* page = list->Page(k);
+        if (!page || page->vecItems.empty()) continue;
+        if (m_nTradeMode == eNPCTradeMode_DeityKey) return k;
+        const SITEMATTR* attr = NpcShop::Item(page->vecItems[0].unTradeItemID);
+        if (!attr) return -1;
+        if (!SITEMATTR::HasItemUseFlag(attr, 0x20) || attr->byRace == race) return k;
+    }
+    NpcShop::DebugChat(u"DEBUG:KOrvanNPCTradeDlg::AutoGenerateRacePage() NotFound.");
+    return -1;
+}
+
+uint32_t KOrvanNPCTradeDlg::GetItemByIdx(int32_t index) {
+    const SNPCTRADEITEM* entry = GetPageItem(index);
+    if (!entry) {
+        NpcShop::Log(LOG_ERROR, u"KOrvanNPCTradeDlg::BuyItemOnReal() byRealIndex (=%d) OUT OF RANGE\n", index);
+        return 0;
+    }
+    return entry->unTradeItemID;
+}
+
+void KOrvanNPCTradeDlg::UpdateMenuData(int32_t) {}
+
+// ---------------------------------------------------------------- events
+
+int KOrvanNPCTradeDlg::OnCommand(uint32_t command, intptr_t param) {
+    const int32_t index = int32_t(param);
+    if (command == KSubNPCTradeLine::kCmdLButtonDown || command == KSubNPCTradeLine::kCmdLButtonUp ||
+        command == KSubNPCTradeLine::kCmdDoubleClick) {
+        if (index < 0 || index >= m_nLinesPerPage) {
+            NpcShop::Log(LOG_ERROR, u"KOrvanNPCTradeDlg::OnCommand() byIndex (=%d) OUT OF RANGE\n", index);
+            return 0;
+        }
+    }
+    const int32_t g = index + m_byTopRow * 2;
+    switch (command) {
+        case KSubNPCTradeLine::kCmdLButtonDown:
+            SetItemSelect(g);
+            RefreshButton();
+            return 1;
+        case KSubNPCTradeLine::kCmdLButtonUp:
+            if (g == m_nSelectedIndex) {
+                m_byBuyCount = 1;
+                if (CInputManager::Exists() && (CInputManager::Instance()->m_byInputState & 0x10)) UsingCalc_Count2Buy();
+            }
+            return 1;
+        case KSubNPCTradeLine::kCmdDoubleClick:
+            m_byBuyCount = 1;
+            SetItemSelect(g);
+            m_byBuyCount = 1;
+            BuyItemOnReal(g);
+            return 1;
+        case KSubNPCTradeLine::kCmdRButtonClick:
+            SetItemSelect(g);
+            UpdateMenuData(m_nSelectedIndex);
+            RefreshButton();
+            return 1;
+        default: return KDialogBase::OnCommand(command, param);
+    }
+}
+
+int KOrvanNPCTradeDlg::AskDragData(int32_t element, SDragData* data) {
+    if (!data || m_nTradeMode == eNPCTradeMode_DeityKey) return 0;
+    if (element < 0 || element >= m_nLinesPerPage || element >= kLineCount) return 0;
+    KSubNPCTradeLine* line = m_apLines[size_t(element)];
+    if (!line || line->IsHidden()) return 0;
+    const int32_t g = element + m_byTopRow * 2;
+    if (g != m_nSelectedIndex) return 0;
+    const SNPCTRADEITEM* entry = GetPageItem(g);
+    const SITEMATTR* attr = entry ? NpcShop::Item(entry->unTradeItemID) : nullptr;
+    if (!attr) return 0;
+    data->m_wDragType = NpcShop::kGoodsDragType;
+    data->m_pSourceWindow = this;
+    data->m_strPicName = attr->strIconName;
+    data->m_dwItemId = entry->unTradeItemID;
+    data->m_wSlotIndex = uint16_t(g);
+    return 1;
+}
+
+int KOrvanNPCTradeDlg::OnMouseWheel(int32_t delta) {
+    if (!m_pScrollBar || delta == 0) return 1;
+    int32_t position = m_pScrollBar->GetPosition() + (delta < 0 ? 1 : -1);
+    position = std::max(0, position);
+    m_pScrollBar->SetPosition(std::min(position, m_pScrollBar->m_nRange));
+    return 1;
+}
+
+void KOrvanNPCTradeDlg::OnScrollBarNotify(int32_t position) {
+    m_byTopRow = uint8_t(std::clamp(position, 0, 255));
+    if (!m_bHoldSaleList) UpdateSaleList();
+}
+
+int KOrvanNPCTradeDlg::OnShowWindow(int32_t shown) {
+    const int rc = KDialogBase::OnShowWindow(shown);
+    KWindowManager* windows = KWindowManager::Exists() ? KWindowManager::Instance() : nullptr;
+    auto* backpack = windows ? windows->FindDialog<KOrvanBackpackMainDlg>(KOrvanBackpackMainDlg::kKind) : nullptr;
+    if (shown) {
+        if (m_nTradeMode > eNPCTradeMode_DeityKeyMisc) return rc;
+        if (m_nTradeMode == eNPCTradeMode_DeityKey) {
+            KPlayerBase* player = NpcShop::Main();
+            if (!player || !player->GetGameFunctionFlag(6, 0)) {
+                OnCancel();
+                NpcShop::ShowMessage(18880);
+                return rc;
+            }
+            if (m_pBuyButton && m_pBuyButton->GetStaticTextCount() > 0) m_pBuyButton->SetStaticText(NpcShop::Text(18810), 0);
+            if (KOrvansWindowManager::Exists()) KOrvansWindowManager::Instance()->PlayShowDlgSound(this);
+            return rc;
+        }
+        if (m_pBuyButton && m_pBuyButton->GetStaticTextCount() > 0) m_pBuyButton->SetStaticText(NpcShop::Text(18811), 0);
+        if (backpack) {
+            windows->ShowDialog(eShow_Show, KOrvanBackpackMainDlg::kKind, 0);
+            backpack->SetAttachDialog(1);
+        }
+        if (CTipManager::Exists()) CTipManager::Instance()->SetTip2Enable(1, kKind);
+        const int32_t page = AutoGenerateSwitchPage();
+        if (page != -1) RefreshSwitchPage(uint8_t(page));
+        if (KOrvansWindowManager::Exists()) KOrvansWindowManager::Instance()->PlayShowDlgSound(this);
+    } else {
+        m_nPriceRate = 100;
+        if (backpack) {
+            windows->ShowDialog(eShow_Hide, KOrvanBackpackMainDlg::kKind, 0);
+            backpack->SetAttachDialog(0);
+        }
+        if (CTipManager::Exists()) CTipManager::Instance()->SetTip2Enable(0, kKind);
+    }
+    return rc;
+}
+
+void KOrvanNPCTradeDlg::OnCancel() {
+    ShowWindow(eShow_Hide, 0);
+    if (KPlayerBase* player = NpcShop::Main()) player->ToggleNpcFuncView(2, 1, 0);
+}
+
+void KOrvanNPCTradeDlg::OnAgree() {
+    if (m_pBuyButton && m_pBuyButton->m_nButtonState == 2) return;
+    m_bBoughtByButton = 1;
+    if (m_byBuyCount == 0) m_byBuyCount = 1;
+    BuyItemOnReal(m_nSelectedIndex);
+}
+
+int KOrvanNPCTradeDlg::OnDrop(SDragData* data) {
+    if (!data || data->m_wDragType != NpcShop::kBackpackDragType) return 0;
+    if (data->m_byShortcut) return 1;
+    SellItem2NpcOnReal(data->m_dwItemId, uint8_t(data->m_wSlotIndex));
+    return 1;
+}
+
+// ---------------------------------------------------------------- trading
+
+namespace NpcShop {
+
+// Checks count x the shown price against the shop's money: 1 to go on
+// (gold), 2 for silver (which asks first), 0 refused (string 2100).
+int32_t CheckMoney(const KOrvanNPCTradeDlg& shop, const SNPCTRADEITEM& entry, int32_t count, int64_t& total) {
+    KPlayerBase* player = Main();
+    const SITEMATTR* attr = Item(entry.unTradeItemID);
+    if (!attr) return -1;
+    if (shop.m_nTradeMode == eNPCTradeMode_Silver) {
+        total = int64_t(count) * shop.ShownPrice(uint32_t(std::max(attr->nSilverPrice, 0)));
+        if (!player || !player->CheckSufficientSilver(total)) return 0;
+        return 2;
+    }
+    total = int64_t(count) * shop.ShownPrice(entry.unPrice);
+    if (!player || !player->CheckSufficientGold(total)) return 0;
+    return 1;
+}
+
+}  // namespace NpcShop
+
+void KOrvanNPCTradeDlg::BuyItemOnReal(int32_t index) {
+    K_GUARD_BEGIN
+    if (m_byBuyCount == 0) {
+        NpcShop::Log(LOG_ERROR, u"KOrvanNPCTradeDlg::BuyItemOnReal() m_byBuyCount = 0\n");
+        return;
+    }
+    if (!GetCurrentPage()) {
+        NpcShop::Log(LOG_ERROR, u"KOrvanNPCTradeDlg::BuyItemOnReal() ERROR, NpcID=%d, PageID=%d\n", int32_t(m_wNpcTradeID),
+                     int32_t(m_byCurrentPage));
+        return;
+    }
+    const SNPCTRADEITEM* entry = GetPageItem(index);
+    if (!entry) {
+        NpcShop::Log(LOG_ERROR, u"KOrvanNPCTradeDlg::BuyItemOnReal() byRealIndex (=%d) OUT OF RANGE\n", index);
+        return;
+    }
+    const int32_t count = m_byBuyCount;
+    if (m_nTradeMode == eNPCTradeMode_DeityKey || m_nTradeMode == eNPCTradeMode_KeyElf) {
+        m_eTradingState = kStateBuying;
+        DoTrading(entry->unTradeItemID, index, count);
+        return;
+    }
+    int64_t total = 0;
+    const int32_t money = NpcShop::CheckMoney(*this, *entry, count, total);
+    if (money < 0) return;
+    if (money == 0) {
+        NpcShop::ShowMessage(NpcShop::kNotEnoughMoney);
+        return;
+    }
+    if (money == 1) {
+        m_eTradingState = kStateBuying;
+        DoTrading(entry->unTradeItemID, index, count);
+        return;
+    }
+    KPlayerBase* player = NpcShop::Main();
+    if (!player || player->m_bMessageBoxPending) return;
+    player->m_bMessageBoxPending = 1;
+    m_eTradingState = kStateBuying;
+    m_PendingReq = SNPCTRADEREQ{1, m_byCurrentPage, uint8_t(index), uint8_t(count), entry->unTradeItemID, m_qwNpcObjectID};
+    KOrvansWindowManager::MessageBox(NpcShop::kSilverBoxString, total, nullptr, 0, 3, player,
+                                     &KPlayerBase::MessageDlgCallBack, 0, 0, 1, 0, NpcShop::kPurchaseBoxCode, 0, nullptr,
+                                     0, 0.0f, 0, 0, 0);
+    K_GUARD_END(u"KOrvanNPCTradeDlg::BuyItemOnReal")
+}
+
+void KOrvanNPCTradeDlg::BuyItem4NpcOnReal(uint32_t itemId, int32_t index, int32_t count) {
+    K_GUARD_BEGIN
+    if (count <= 0 || count > 255) {
+        NpcShop::Log(LOG_ERROR, u"KOrvanNPCTradeDlg::BuyItem4NpcOnReal() byCount = 0\n");
+        return;
+    }
+    const SNPCTRADEITEM* entry = GetPageItem(index);
+    if (!entry) {
+        NpcShop::Log(LOG_ERROR, u"KOrvanNPCTradeDlg::BuyItem4NpcOnReal() byRealIndex (=%d) OUT OF RANGE\n", index);
+        return;
+    }
+    if (entry->unTradeItemID != itemId) {
+        NpcShop::Log(LOG_ERROR,
+                     u"KOrvanNPCTradeDlg::BuyItem4NpcOnReal() unItemID (=%d) Not the same, NpcID=%d, PageID=%d, "
+                     u"ItemIdx=%d, ItemID=%dd\n",
+                     int32_t(itemId), int32_t(m_wNpcTradeID), int32_t(m_byCurrentPage), index,
+                     int32_t(entry->unTradeItemID));
+        return;
+    }
+    m_byBuyCount = uint8_t(count);
+    BuyItemOnReal(index);
+    K_GUARD_END(u"KOrvanNPCTradeDlg::BuyItem4NpcOnReal")
+}
+
+void KOrvanNPCTradeDlg::SellItem2NpcOnReal(uint32_t itemId, uint8_t slot) {
+    K_GUARD_BEGIN
+    KPlayerBase* player = NpcShop::Main();
+    if (!player) return;
+    SPLAYERITEM held;
+    CItemAreaMain* backpack = player->GetItemAreaMain();
+    if (!backpack || backpack->GetItemByIDIndex_ITEM(itemId, slot, held) != 0) {
+        player->ShowItemResponseError(26, 11, itemId, slot);
+        return;
+    }
+    m_unSaleItemID = itemId;
+    m_bySaleSlot = slot;
+    m_bySaleCount = held.GetCount();
+    m_eTradingState = kStateSelling;
+    DoTrading(itemId, slot, m_bySaleCount);
+    K_GUARD_END(u"KOrvanNPCTradeDlg::SellItem2NpcOnReal")
+}
+
+void KOrvanNPCTradeDlg::UsingCalc_Count2Buy() {
+    K_GUARD_BEGIN
+    const SNPCTRADEITEM* entry = nullptr;
+    for (int32_t i = 0; i < kLineCount && i < m_nLinesPerPage; ++i) {
+        KSubNPCTradeLine* line = m_apLines[size_t(i)];
+        if (!line || !line->m_bSelected) continue;
+        if (const SNPCTRADEPAGE* page = GetCurrentPage())
+            for (const SNPCTRADEITEM& e : page->vecItems)
+                if (e.unTradeItemID == line->m_unItemID) {
+                    entry = &e;
+                    break;
+                }
+        break;
+    }
+    m_eTradingState = kStateBuying;
+    int32_t maximum = NpcShop::kCalcMaximum;
+    if (entry && entry->bLimit && CSysFunctionManager::IsSwitchOn(FO_ENABLENPCLIMITTRADE))
+        maximum = std::min<int32_t>(entry->wRemainCount, NpcShop::kCalcMaximum);
+    KWindowManager* windows = KWindowManager::Exists() ? KWindowManager::Instance() : nullptr;
+    auto* calculator = windows ? windows->FindDialog<KOrvanCalculatorBase>(KOrvanCalculateDlg::kKind) : nullptr;
+    if (!calculator) return;
+    calculator->m_pCallbackOwner = this;
+    calculator->m_pfnCallback = &KOrvanNPCTradeDlg::OnCalcOK_Count;
+    calculator->SetPromptString(NpcShop::Text(NpcShop::kCalcPrompt));
+    calculator->SetMaximumValue(maximum);
+    calculator->SetMoneyMode(0);
+    windows->LockDialog(KOrvanCalculateDlg::kKind, 0, 1, 0);
+    calculator->SetScreenNumber(1);
+    K_GUARD_END(u"KOrvanNPCTradeDlg::UsingCalc_Count2Buy")
+}
+
+void KOrvanNPCTradeDlg::OnCalcOK_Count(void* owner, const void* data, int32_t size) {
+    auto* shop = static_cast<KOrvanNPCTradeDlg*>(owner);
+    if (!shop || !data || size < int32_t(2 * sizeof(int32_t))) return;
+    const auto* answer = static_cast<const SPopupCallbackData*>(data);
+    const int32_t count = answer->nNumber;
+    if (count <= 0) return;
+    if (shop->m_eTradingState == kStateBuying) {
+        shop->m_byBuyCount = uint8_t(std::min(count, 255));
+        shop->BuyItemOnReal(shop->m_nSelectedIndex);
+        shop->RefreshButton();
+    } else if (shop->m_eTradingState == kStateSelling) {
+        shop->DoTrading(shop->m_unSaleItemID, shop->m_bySaleSlot, std::min(count, 255));
+    } else {
+        NpcShop::Log(LOG_ERROR, u"KOrvanNPCTradeDlg::OnCalcOK_Count() m_eTradingState (=%d) OUT OF RANGE\n",
+                     shop->m_eTradingState);
+    }
+}
+
+void KOrvanNPCTradeDlg::DoTrading(uint32_t itemId, int32_t index, int32_t count) {
+    K_GUARD_BEGIN
+    KPlayerBase* player = NpcShop::Main();
+    if (!player) return;
+    if (m_eTradingState == kStateSelling) {
+        if (m_nTradeMode == eNPCTradeMode_DeityKey) return;
+        const SITEMATTR* attr = NpcShop::Item(itemId);
+        if (!attr) return;
+        const SNPCTRADEREQ request{2, 0xFF, uint8_t(index), uint8_t(count), itemId, m_qwNpcObjectID};
+        if (attr->byRareLevel > 1 && attr->byRareLevel != 7) {
+            if (CItemManager::Instance()->CheckUserFunctionFlag(itemId, 0x10)) {
+                player->ShowItemResponseError(26, 17, itemId, index);
+                return;
+            }
+            if (player->m_bMessageBoxPending) return;
+            player->m_bMessageBoxPending = 1;
+            KOrvansWindowManager::MessageBox(NpcShop::kSaleBoxString, nullptr, nullptr, 0, 3, player,
+                                             &KOrvanNPCTradeDlg::OnConfirm, 0, 0, 1, 0, NpcShop::kSaleBoxCode, 0,
+                                             &request, int32_t(sizeof(request)), 0.0f, 0, 0, 0);
+            return;
+        }
+        player->C2SNPCTradeReq(request);
+        return;
+    }
+    if (m_eTradingState == kStateBuying) {
+        if (m_nTradeMode == eNPCTradeMode_DeityKey) {
+            SendRecord(eDestServerType_Game, eMainFuncType_DeityKey, 0,
+                       SNpcKeyTradeRequest{m_byCurrentPage, uint8_t(index), itemId, m_qwNpcObjectID});
+        } else if (m_nTradeMode == eNPCTradeMode_KeyElf) {
+            if (itemId > 255) {
+                NpcShop::Log(LOG_ERROR, u"KOrvanNPCTradeDlg::DoTrading() key elf id (=%d) above 255, nothing sent\n",
+                             int32_t(itemId));
+                return;
+            }
+            SendRecord(eDestServerType_Game, eMainFuncType_DeityKey, 14,
+                       SNpcKeyElfTradeRequest{m_byCurrentPage, uint8_t(index), uint8_t(itemId), m_qwNpcObjectID});
+        } else {
+            player->C2SNPCTradeReq(
+                SNPCTRADEREQ{1, m_byCurrentPage, uint8_t(index), uint8_t(count), itemId, m_qwNpcObjectID});
+        }
+        return;
+    }
+    NpcShop::Log(LOG_ERROR, u"KOrvanNPCTradeDlg::DoTrading() m_eTradingState (=%d) OUT OF RANGE\n", m_eTradingState);
+    K_GUARD_END(u"KOrvanNPCTradeDlg::DoTrading")
+}
+
+void KOrvanNPCTradeDlg::OnConfirm(void* owner, int32_t answer, uint16_t, void* data, int32_t size) {
+    KPlayerBase* player = static_cast<KPlayerBase*>(owner);
+    if (!player) player = NpcShop::Main();
+    if (!player) return;
+    player->m_bMessageBoxPending = 0;
+    if (answer != 8 || !data || size < int32_t(sizeof(SNPCTRADEREQ))) return;
+    SNPCTRADEREQ request;
+    std::memcpy(&request, data, sizeof(request));
+    player->C2SNPCTradeReq(request);
+}
+
+// ---------------------------------------------------------------- drawing
+
+void KOrvanNPCTradeDlg::RenderWindow(const KPoint& origin, int32_t mode) {
+    if (m_bHidden) return;
+    NpcShop::Show(m_pBonusChild, m_nTradeMode == eNPCTradeMode_Bonus);
+    KDialogBase::RenderWindow(origin, mode);
+    KRenderInterface* renderer = g_KRenderInterface;
+    if (!renderer) return;
+    const KPoint abs{origin.x + m_nX, origin.y + m_nY};
+    const KColor white{GetAlphaLevel(0), 255, 255, 255};
+    const int32_t y = abs.y + 371;
+    auto rightAligned = [&](const KBasicString& text, int32_t right, const KColor& colour) {
+        const int32_t w = int32_t(renderer->CalcTextWidth(text.c_str(), 14, 0));
+        renderer->DrawText(right - w, y, text.c_str(), &colour, int32_t(0), 1, 14);
+    };
+    switch (m_nTradeMode) {
+        case eNPCTradeMode_KeyElf: break;
+        case eNPCTradeMode_DeityKey:
+            renderer->DrawText(abs.x + 204, y, m_strKeyChipLabel.c_str(), &white, int32_t(0), 1, 14);
+            rightAligned(m_strKeyChip, abs.x + 372, white);
+            break;
+        default: {
+            KWindowBase* icon = MoneyIcon();
+            const int32_t iconLeft = icon ? abs.x + icon->m_nX : abs.x + 240;
+            rightAligned(m_strMoneyLabel, iconLeft, white);
+            rightAligned(m_strMoney, abs.x + 372, GetMoneyAmountDifferColor(m_strMoney));
+            if (m_nTradeMode == eNPCTradeMode_Bonus) rightAligned(m_strBonus, abs.x + 191, white);
+            break;
+        }
+    }
+}

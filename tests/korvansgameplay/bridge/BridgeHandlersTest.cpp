@@ -248,23 +248,55 @@ TEST_F(BridgeHandlersTest, TheDNARecordFollowsItsMessages) {
 
 TEST_F(BridgeHandlersTest, LimitedGoodsFollowTheShopUpdate) {
     Switches().Set(FO_ENABLENPCLIMITTRADE, 1);
-    CNpcTradeManager::PageList& pages = CNpcTradeManager::Instance()->m_mapPageList[77];
-    pages.resize(2);
-    pages[1] = {{500, 2, 0, 3}, {501, 2, 5, 4}};
-    auto update = [&](uint8_t result, uint8_t page, std::vector<uint8_t> entries) {
-        std::vector<uint8_t> p = {uint8_t(entries.size() / 8), result, 77, 0};
+    CNpcTradeManager* trade = Singletons().Fresh<CNpcTradeManager>();
+    SNPCTRADEPAGELIST& pages = trade->PageListFor(77);
+    pages.vecPages.resize(3);  // pages 1 and 3; page 2 never named
+    auto goods = [](uint32_t id, uint8_t page, uint32_t limit, uint16_t remain) {
+        SNPCTRADEITEM item(id, 10, 0, 0, page);
+        item.bLimit = limit;
+        item.wRemainCount = remain;
+        return item;
+    };
+    pages.vecPages[0] = std::make_unique<SNPCTRADEPAGE>();
+    pages.vecPages[0]->vecItems = {goods(600, 1, 1, 2)};
+    pages.vecPages[2] = std::make_unique<SNPCTRADEPAGE>();
+    pages.vecPages[2]->vecItems = {goods(500, 3, 0, 3), goods(501, 3, 5, 4)};
+    auto remain = [&](int page, int index) { return pages.vecPages[size_t(page - 1)]->vecItems[size_t(index)].wRemainCount; };
+    auto update = [&](uint8_t result, uint8_t count, std::vector<uint8_t> entries) {
+        std::vector<uint8_t> p = {count, result, 77, 0};
         p.insert(p.end(), entries.begin(), entries.end());
         return Send(eMainFuncType_NPCTrade, 3, p);
     };
-    std::vector<uint8_t> two = {0xF4, 1, 0, 0, 2, 0, 9, 0, 0xF5, 1, 0, 0, 2, 0, 8, 0};
+    auto record = [](uint32_t id, uint8_t page, uint16_t left) {
+        return std::vector<uint8_t>{uint8_t(id), uint8_t(id >> 8), 0, 0, page, 0, uint8_t(left), uint8_t(left >> 8)};
+    };
+    auto join = [](std::initializer_list<std::vector<uint8_t>> parts) {
+        std::vector<uint8_t> all;
+        for (const auto& p : parts) all.insert(all.end(), p.begin(), p.end());
+        return all;
+    };
+    const auto two = join({record(500, 3, 9), record(501, 3, 8)});
     EXPECT_EQ(update(1, 2, two), 0);  // a result byte of 1 changes nothing
-    EXPECT_EQ(pages[1][1].wRemain, 4);
+    EXPECT_EQ(remain(3, 1), 4);
     EXPECT_EQ(update(0, 2, two), 0);
-    EXPECT_EQ(pages[1][0].wRemain, 3);  // not limited
-    EXPECT_EQ(pages[1][1].wRemain, 8);
-    std::vector<uint8_t> zero = {0xF5, 1, 0, 0, 0, 0, 1, 0};
-    EXPECT_EQ(update(0, 0, zero), -1);  // page 0
-    EXPECT_EQ(pages[1][1].wRemain, 8);
+    EXPECT_EQ(remain(3, 0), 3);  // not limited
+    EXPECT_EQ(remain(3, 1), 8);
+    // Each record is matched on its own page: page 1's entry follows a
+    // record of page 3; page 0, the null page 2 and page 9 are skipped.
+    EXPECT_EQ(update(0, 5, join({record(501, 3, 7), record(600, 1, 6), record(600, 0, 1), record(600, 2, 1),
+                                 record(600, 9, 1)})),
+              0);
+    EXPECT_EQ(remain(3, 1), 7);
+    EXPECT_EQ(remain(1, 0), 6);
+    // A count past the message reads only the records received.
+    EXPECT_EQ(update(0, 200, record(600, 1, 5)), 0);
+    EXPECT_EQ(remain(1, 0), 5);
+    // Another shop has no pages: nothing changes.
+    std::vector<uint8_t> other = {1, 0, 78, 0};
+    const auto r = record(600, 1, 1);
+    other.insert(other.end(), r.begin(), r.end());
+    EXPECT_EQ(Send(eMainFuncType_NPCTrade, 3, other), 0);
+    EXPECT_EQ(remain(1, 0), 5);
     EXPECT_EQ(Send(eMainFuncType_NPCTrade, 2, Payload(kMainId)), -1);
 }
 

@@ -269,6 +269,8 @@ TEST_F(PlayerItemServicesTest, TheShopAnswerShowsItsResult) {
     EXPECT_EQ(Call(&KPlayerBase::S2CTradeResponse, answer(1, 0)), -1) << "no shop window";
     auto* shop = static_cast<KOrvanNPCTradeDlg*>(UI().Manager()->CreateKDialog(u"KOrvanNPCTradeDlg", 0, 0, 10, 10, 5, 1, 1));
     ASSERT_NE(shop, nullptr);
+    m_Player.m_nGold = 1234;
+    MainPlayerScope mainScope(&m_Player);
     struct Case {
         uint8_t kind, result;
         int32_t answer;
@@ -288,7 +290,8 @@ TEST_F(PlayerItemServicesTest, TheShopAnswerShowsItsResult) {
             EXPECT_EQ(Lines().size(), before);
         }
     }
-    EXPECT_EQ(shop->m_nTextRefreshes, 2);
+    // A purchase or sale done refreshes the money line.
+    EXPECT_EQ(shop->m_strMoney, KBasicString(u"1234"));
     // Opening the shop for an NPC that is not there ends the shop function.
     m_Player.m_vecNpcFuncViewRequest.Resize(0);
     EXPECT_EQ(Call(&KPlayerBase::S2CTradeResponse, answer(0, 0)), -1);

@@ -32,6 +32,7 @@
 #include "mail/KOrvanAddNewChatRoomDlg.h"
 #include "pawn/KPlayerController.h"
 #include "trade/KOrvanNPCTradeDlg.h"
+#include "trade/NpcTradeManager.h"
 #include "WindowTestSupport.h"
 #include "ui/KOrvansWindowManager.h"
 #include "ui/KPopupMenu.h"
@@ -574,7 +575,18 @@ TEST_F(PopupMenuBuildTest, ItemCommandsBySource) {
     auto* shop = static_cast<KOrvanNPCTradeDlg*>(UI().Manager()->CreateKDialog(u"KOrvanNPCTradeDlg", 0, 0, 10, 10, 5, 1, 1));
     auto* dressUp = static_cast<KOrvanDressUpDlg*>(UI().Manager()->CreateKDialog(u"KOrvanDressUpDlg", 0, 0, 10, 10, 1, 1, 1));
     ASSERT_TRUE(backpack && storage && shop && dressUp);
-    shop->m_vecSaleItems = {700, 701};
+    // The shop of NPC 7 sells 700 and 701 on its first page.
+    SNPCTRADEPAGELIST& pages = Singletons().Fresh<CNpcTradeManager>()->PageListFor(7);
+    pages.vecPages.push_back(std::make_unique<SNPCTRADEPAGE>());
+    pages.vecPages[0]->vecItems = {SNPCTRADEITEM(700, 0, 0, 0, 1), SNPCTRADEITEM(701, 0, 0, 0, 1)};
+    shop->m_wNpcTradeID = 7;
+    auto* items = Singletons().Fresh<CItemManager>();
+    items->m_arrpItemAttr.resize(702);
+    for (uint32_t id : {700u, 701u}) {
+        items->m_arrpItemAttr[id] = std::make_unique<SITEMATTR>();
+        items->m_arrpItemAttr[id]->unItemID = id;
+    }
+    shop->m_qwNpcObjectID = 0x55;
     m_pMain->GetItemAreaMain()->SetMaxArea(10);
     m_pMain->GetItemAreaMain()->PutItem(2, 900, 3, 44);
     m_pMain->GetStorageArea()->SetMaxArea(10);
@@ -603,7 +615,13 @@ TEST_F(PopupMenuBuildTest, ItemCommandsBySource) {
               (std::vector<B::SAction>{{B::eAction_Use, 2}, {B::eAction_Use, 2}, {B::eAction_Drop, 2},
                                        {B::eAction_CutAsk, 2}, {B::eAction_Crystalize, 2}, {B::eAction_CutRequest, 2},
                                        {B::eAction_UseEmptyExpKey, 2}, {B::eAction_Sell2Npc, 2}}));
-    EXPECT_EQ(shop->m_vecBuys, (std::vector<KOrvanNPCTradeDlg::SBuy>{{701, 1, 1}}));
+    // The shop's buy entry bought one of line 1.
+    CMessageWriter buy;
+    SNPCTRADEREQ{1, 0, 1, 1, 701, 0x55}.Write(buy);
+    std::vector<SSentGameMessage> shopRequests;
+    for (const SSentGameMessage& m : Sent().Sent())
+        if (m.mainType == eMainFuncType_NPCTrade) shopRequests.push_back(m);
+    EXPECT_EQ(shopRequests, (std::vector<SSentGameMessage>{{3, eMainFuncType_NPCTrade, 0, buy.Bytes()}}));
     EXPECT_EQ(storage->m_vecActions, (std::vector<KOrvanStorageMainDlg::SAction>{
                                          {KOrvanStorageMainDlg::eAction_Drop, 1}, {KOrvanStorageMainDlg::eAction_Cut, 1}}));
     // Try-on from the backpack (twice), the shop and the storage; an empty

@@ -10,7 +10,9 @@
 // 1), 30 (stackable draught, class 200), 40 (mount stone, class 509, limited to race 1); names
 // for the ids 10 to 90 (70 has a 60-character name); equipment rows for 10
 // and 20; the weapon row 10 and bare hands 62000; the defence row 20; one
-// classification row (class 0); the other tables hold comments only. The
+// classification row (class 0); the NPC trade table's shop of NPC 20
+// (item 10 on page 1, item 30 limited on page 3); the other tables hold
+// comments only. The
 // string ids the tables name (the set name 18900, the source and purpose
 // names 11501-11519 and 11520) are in Strings().
 #include <algorithm>
@@ -37,6 +39,7 @@ public:
     static constexpr const char* kItemInfo = "RiriData/ClientSide1/ItemInfo.KDat";
     static constexpr const char* kWeapon = "RiriData/Common1/WeaponEffects.KDat";
     static constexpr const char* kDefense = "RiriData/ClientSide1/DefenseEffects.KDat";
+    static constexpr const char* kNpcTrade = "RiriData/Common1/NPCTradeList.KDat";
 
     using Cells = std::map<int, std::string>;
 
@@ -132,6 +135,8 @@ public:
         m_Files[kItemInfo] = "# info\n";
         m_Files[kWeapon] = "# weapons\n" + WeaponRow(10) + WeaponRow(62000);
         m_Files[kDefense] = "# defence\n" + DefenseRow(20);
+        m_Files[kNpcTrade] = "# shops\n20\t-\t-\t18900\t10\t-\t1\t0\t0\t0\tNONE\t0\n"
+                             "20\t-\t-\t18900\t30\t-\t3\t3\t1\t5\t7\t60\n";
     }
 
     // The UI strings the set names, (id, text), ascending.

@@ -1,0 +1,395 @@
+// The NPC shop window: its list by trade mode and price rate, the page
+// tabs and page requests, every buy path with its money check and boxes,
+// selling by drop, and the bad input between a click and a buy.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "GameTestFixture.h"
+#include "GameTextTablesTestSupport.h"
+#include "KLogCapture.h"
+#include "ValueScope.h"
+#include "WindowTestSupport.h"
+#include "base/StringInfoManager.h"
+#include "base/SysFunctionManager.h"
+#include "chat/KOrvanChannelSetDlg.h"
+#include "files/KSystemConfig.h"
+#include "items/ItemAreaMain.h"
+#include "items/ItemManager.h"
+#include "pawn/KPlayerBase.h"
+#include "trade/KOrvanNPCTradeDlg.h"
+#include "trade/NpcTradeManager.h"
+#include "ui/KButtonBase.h"
+#include "ui/KDragDrop.h"
+#include "base/PopupCallbackData.h"
+#include "ui/KOrvanCalculateDlg.h"
+#include "ui/KOrvansWindowManager.h"
+#include "ui/KScrollBar.h"
+
+namespace {
+
+constexpr uint16_t kShop = 20;
+constexpr uint64_t kNpcObject = 0x1122334455667788ull;
+
+class NPCTradeDlgTest : public GameTestFixture {
+public:
+    ~NPCTradeDlgTest() noexcept override {}
+
+protected:
+    NPCTradeDlgTest()
+        : m_Tree("npcshop"), m_Language(KSystemConfig::Instance()->m_nNowLanguage, 0),
+          m_Chat(KOrvansWindowManager::s_pChannelSetDlg), m_Main(&m_Player) {
+        Region().Set(0);
+        const std::vector<std::pair<int, std::string>> texts = {
+            {2100, "not enough money"}, {6501, "pay %lld silver?"}, {16219, "sell it?"}, {20315, "Gold"}, {20316, "Silver"}};
+        std::string base, home;
+        for (const auto& [id, text] : texts) {
+            base += std::to_string(id) + "\tx\t0\t0\n";
+            home += std::to_string(id) + "\t" + text + "\n";
+        }
+        m_Tables.Set(GameTextTables::kBase, "1\tx\t0\t0\n" + base);
+        m_Tables.Set(GameTextTables::kHome, "1\tone\n" + home);
+        m_Tables.Write(m_Tree);
+        EXPECT_EQ(Singletons().Fresh<CStringInfoManager>()->Init(), 0);
+        UI().Layouts({{8, 24, 24, 48, 16, 16, 40, 8, 8, 0}});
+        KOrvansWindowManager::s_pChannelSetDlg = static_cast<KOrvanChannelSetDlg*>(
+            UI().Manager()->CreateKDialog(u"KOrvanChannelSetDlg", 0, 0, 300, 200, 2, 1, 1));
+        m_pItems = Singletons().Fresh<CItemManager>();
+        m_pItems->m_arrpItemAttr.resize(1000);
+        m_pTrade = Singletons().Fresh<CNpcTradeManager>();
+        m_Player.InitItem();
+        m_Player.GetItemAreaMain()->SetMaxArea(20);
+        m_Player.m_nGold = 1000;
+        m_Player.m_nSilver = 1000;
+        m_pShop = static_cast<KOrvanNPCTradeDlg*>(UI().Manager()->CreateKDialog(u"KOrvanNPCTradeDlg", 0, 0, 400, 400, 5, 1, 1));
+        // The layout's children: 0-2, ten lines, the scroll bar, five tabs, 19-23.
+        auto add = [&](const char16_t* cls) {
+            auto* w = static_cast<KWindowBase*>(KObject::CreateObject(cls));
+            m_pShop->AttachClientWindow(w);
+            return w;
+        };
+        add(u"KWindowBase");
+        add(u"KButtonBase");
+        add(u"KWindowBase");
+        for (int i = 0; i < 10; ++i) {
+            KWindowBase* line = add(u"KSubNPCTradeLine");
+            line->InitWindow();
+        }
+        add(u"KScrollBarBase");
+        for (int i = 0; i < 5; ++i) add(u"KButtonBase")->m_nWidth = 40;
+        for (int i = 0; i < 5; ++i) add(u"KWindowBase");
+        m_pShop->InitWindow();
+        m_pShop->m_wNpcTradeID = kShop;
+        m_pShop->m_qwNpcObjectID = kNpcObject;
+        Sent().Clear();
+    }
+    SITEMATTR& Item(uint32_t id, int32_t price, int32_t silver = 0) {
+        auto attr = std::make_unique<SITEMATTR>();
+        attr->unItemID = id;
+        attr->wClassify = 200;
+        attr->nPrice = price;
+        attr->nSilverPrice = silver;
+        attr->byMaxStack = 20;
+        SITEMATTR& ref = *attr;
+        m_pItems->m_arrpItemAttr[id] = std::move(attr);
+        return ref;
+    }
+    // Page n (from 1) of the shop with these goods.
+    SNPCTRADEPAGE& Page(int n, std::vector<SNPCTRADEITEM> goods) {
+        SNPCTRADEPAGELIST& list = m_pTrade->PageListFor(kShop);
+        if (list.Count() < n) list.vecPages.resize(size_t(n));
+        list.vecPages[size_t(n - 1)] = std::make_unique<SNPCTRADEPAGE>();
+        list.vecPages[size_t(n - 1)]->vecItems = std::move(goods);
+        return *list.vecPages[size_t(n - 1)];
+    }
+    std::vector<std::u16string> Lines() const {
+        std::vector<std::u16string> out;
+        for (const auto& line : KOrvansWindowManager::s_pChannelSetDlg->Lines()) out.emplace_back(line.m_strText.View());
+        return out;
+    }
+    static SSentGameMessage Message(uint8_t main, uint8_t sub, const auto& record) {
+        CMessageWriter w;
+        record.Write(w);
+        return {3, main, sub, w.Bytes()};
+    }
+    static SSentGameMessage Buy(uint8_t page, uint8_t index, uint8_t count, uint32_t id) {
+        return Message(eMainFuncType_NPCTrade, 0, SNPCTRADEREQ{1, page, index, count, id, kNpcObject});
+    }
+    KSubNPCTradeLine* Line(int i) { return m_pShop->m_apLines[size_t(i)]; }
+
+    ScratchGameTree m_Tree;
+    GameTextTables m_Tables;
+    ValueScope<int32_t> m_Language;
+    ValueScope<KOrvanChannelSetDlg*> m_Chat;
+    CItemManager* m_pItems = nullptr;
+    CNpcTradeManager* m_pTrade = nullptr;
+    KPlayerBase m_Player;
+    MainPlayerScope m_Main;
+    KOrvanNPCTradeDlg* m_pShop = nullptr;
+};
+
+TEST_F(NPCTradeDlgTest, TheListShowsPricesAtTheRateAndScrollsByRows) {
+    Item(100, 15);
+    std::vector<SNPCTRADEITEM> goods;
+    for (int i = 0; i < 11; ++i) goods.emplace_back(100, 15, 0, 0, 1);
+    Page(1, goods);
+    struct Case {
+        int32_t rate, goods;
+        const char16_t* price;
+        int32_t range;
+    } const cases[] = {{90, 11, u"13", 1}, {100, 10, u"15", 0}, {150, 1, u"22", 0}, {100, 12, u"15", 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rate);
+        m_pTrade->GetNpcTradePageList(kShop)->Page(0)->vecItems.resize(size_t(c.goods), SNPCTRADEITEM(100, 15, 0, 0, 1));
+        m_pShop->m_nPriceRate = c.rate;
+        m_pShop->UpdateSaleList();
+        EXPECT_EQ(Line(0)->m_strPrice, KBasicString(c.price));
+        EXPECT_EQ(m_pShop->m_pScrollBar->m_nRange, c.range);
+        EXPECT_FALSE(Line(std::min(c.goods, 10) - 1)->IsHidden());
+        if (c.goods < 10) EXPECT_TRUE(Line(c.goods)->IsHidden());
+    }
+}
+
+TEST_F(NPCTradeDlgTest, AKeyShopFollowsTheFirstGoodsOfItsPage) {
+    Page(1, {SNPCTRADEITEM(3, 5, 0, 2, 1)});  // a key elf first
+    Page(2, {SNPCTRADEITEM(4, 5, 0, 7, 2)});  // a deity key first
+    m_pShop->SwitchBonusMode(eNPCTradeMode_DeityKey);
+    EXPECT_EQ(m_pShop->m_nLinesPerPage, 8);
+    m_pShop->m_byCurrentPage = 0;
+    m_pShop->UpdateSaleList();
+    EXPECT_EQ(m_pShop->m_nTradeMode, eNPCTradeMode_KeyElf);
+    EXPECT_EQ(Line(0)->m_nTradeMode, eNPCTradeMode_KeyElf);
+    m_pShop->m_byCurrentPage = 1;
+    m_pShop->UpdateSaleList();
+    EXPECT_EQ(m_pShop->m_nTradeMode, eNPCTradeMode_DeityKey);
+    EXPECT_EQ(Line(0)->m_nOverlayHeight, 63);
+}
+
+TEST_F(NPCTradeDlgTest, ADoubleClickBuysTheLineOnceTheMoneySuffices) {
+    Item(100, 100);
+    Item(101, 300);
+    Page(1, {SNPCTRADEITEM(100, 100, 0, 0, 1), SNPCTRADEITEM(101, 300, 0, 0, 1)});
+    m_pShop->UpdateSaleList();
+    m_Player.m_nGold = 300;
+    // Line 0 bought by a double click: the exact 55/0, sent at once.
+    EXPECT_EQ(m_pShop->OnCommand(KSubNPCTradeLine::kCmdDoubleClick, 0), 1);
+    EXPECT_EQ(Sent().Sent(), (std::vector<SSentGameMessage>{Buy(0, 0, 1, 100)}));
+    Sent().Clear();
+    // Three of line 0 cost 300: enough. At rate 120, 3 x 120 = 360 are not.
+    struct Case {
+        int32_t rate, count;
+        bool sent;
+    } const cases[] = {{100, 3, true}, {120, 3, false}, {50, 6, true}, {100, 4, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rate * 100 + c.count);
+        Sent().Clear();
+        const size_t lines = Lines().size();
+        m_pShop->m_nPriceRate = c.rate;
+        m_pShop->BuyItem4NpcOnReal(100, 0, c.count);
+        EXPECT_EQ(Sent().Sent().size(), c.sent ? 1u : 0u);
+        if (!c.sent) {
+            ASSERT_EQ(Lines().size(), lines + 1);
+            EXPECT_EQ(Lines().back(), u"not enough money");
+        }
+    }
+    // A huge price in 64 bits: 255 x 4,000,000,000 is not enough for a
+    // player with 2^31 gold.
+    m_pTrade->GetNpcTradePageList(kShop)->Page(0)->vecItems[1].unPrice = 4000000000u;
+    m_Player.m_nGold = int64_t(1) << 31;
+    Sent().Clear();
+    m_pShop->m_nPriceRate = 100;
+    m_pShop->BuyItem4NpcOnReal(101, 1, 255);
+    EXPECT_TRUE(Sent().Sent().empty());
+}
+
+TEST_F(NPCTradeDlgTest, BadIndexesCountsAndIdsBuyNothing) {
+    Item(100, 1);
+    Page(1, {SNPCTRADEITEM(100, 1, 0, 0, 1)});
+    m_pShop->UpdateSaleList();
+    KLogCapture log(LOG_ERROR);
+    struct Case {
+        const char* name;
+        uint32_t id;
+        int32_t index, count;
+        const char16_t* line;
+    } const cases[] = {
+        {"count 0", 100, 0, 0, u"byCount = 0"},
+        {"index past the page", 100, 1, 1, u"byRealIndex (=1) OUT OF RANGE"},
+        {"negative index", 100, -1, 1, u"byRealIndex (=-1) OUT OF RANGE"},
+        {"another id at the index", 101, 0, 1, u"unItemID (=101) Not the same"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_pShop->BuyItem4NpcOnReal(c.id, c.index, c.count);
+        EXPECT_TRUE(log.Contains(c.line));
+    }
+    // The buy button without a selection, and a page that went away.
+    m_pShop->m_byBuyCount = 0;
+    m_pShop->BuyItemOnReal(0);
+    EXPECT_TRUE(log.Contains(u"m_byBuyCount = 0"));
+    m_pShop->m_byBuyCount = 1;
+    m_pShop->m_byCurrentPage = 2;
+    m_pShop->BuyItemOnReal(0);
+    EXPECT_EQ(m_pShop->GetItemByIdx(0), 0u);
+    m_pShop->m_byCurrentPage = 0;
+    EXPECT_EQ(m_pShop->GetItemByIdx(0), 100u);
+    EXPECT_EQ(m_pShop->GetItemByIdx(3), 0u);
+    EXPECT_TRUE(Sent().Sent().empty());
+}
+
+TEST_F(NPCTradeDlgTest, SilverPurchasesAskFirstAndOkSendsThem) {
+    Switches().Set(FO_SETGENERALNPCGOLDTYPE, 1);
+    Item(100, 0, 40);
+    Page(1, {SNPCTRADEITEM(100, 0, 0, 0, 1)});
+    m_pShop->SwitchBonusMode(eNPCTradeMode_Silver);
+    m_pShop->UpdateSaleList();
+    EXPECT_EQ(Line(0)->m_strPrice, KBasicString(u"40"));
+    // Dragged into the backpack, two of them: asked, not sent.
+    m_pShop->BuyItem4NpcOnReal(100, 0, 2);
+    EXPECT_TRUE(Sent().Sent().empty());
+    EXPECT_EQ(m_Player.m_bMessageBoxPending, 1);
+    EXPECT_EQ(m_pShop->m_PendingReq, (SNPCTRADEREQ{1, 0, 0, 2, 100, kNpcObject}));
+    // A second purchase while the box is open does nothing.
+    m_pShop->BuyItem4NpcOnReal(100, 0, 1);
+    EXPECT_EQ(m_pShop->m_PendingReq.byCount, 2);
+    KPlayerBase::MessageDlgCallBack(&m_Player, 8, 42, nullptr, 0);
+    EXPECT_EQ(m_Player.m_bMessageBoxPending, 0);
+    EXPECT_EQ(Sent().Sent(), (std::vector<SSentGameMessage>{Buy(0, 0, 2, 100)}));
+    // Not enough silver: refused before any box.
+    Sent().Clear();
+    m_Player.m_nSilver = 79;
+    m_pShop->BuyItem4NpcOnReal(100, 0, 2);
+    EXPECT_EQ(m_Player.m_bMessageBoxPending, 0);
+    EXPECT_EQ(Lines().back(), u"not enough money");
+}
+
+TEST_F(NPCTradeDlgTest, KeyShopsSendTheirOwnMessagesAndRefuseWideElfIds) {
+    Page(1, {SNPCTRADEITEM(4, 5, 0, 7, 1), SNPCTRADEITEM(300, 5, 0, 2, 1)});
+    m_pShop->SwitchBonusMode(eNPCTradeMode_DeityKey);
+    m_pShop->m_byBuyCount = 1;
+    m_pShop->BuyItemOnReal(0);
+    EXPECT_EQ(Sent().Sent(), (std::vector<SSentGameMessage>{Message(eMainFuncType_DeityKey, 0,
+                                                                    SNpcKeyTradeRequest{0, 0, 4, kNpcObject})}));
+    Sent().Clear();
+    KLogCapture log(LOG_ERROR);
+    m_pShop->m_nTradeMode = eNPCTradeMode_KeyElf;
+    m_pShop->m_byBuyCount = 1;
+    m_pShop->BuyItemOnReal(1);
+    EXPECT_TRUE(Sent().Sent().empty());
+    EXPECT_TRUE(log.Contains(u"key elf id (=300) above 255"));
+    m_pTrade->GetNpcTradePageList(kShop)->Page(0)->vecItems[1].unTradeItemID = 9;
+    m_pShop->BuyItemOnReal(1);
+    EXPECT_EQ(Sent().Sent(), (std::vector<SSentGameMessage>{Message(eMainFuncType_DeityKey, 14,
+                                                                    SNpcKeyElfTradeRequest{0, 1, 9, kNpcObject})}));
+}
+
+TEST_F(NPCTradeDlgTest, TabsPagesAndPageRequests) {
+    Item(100, 1);
+    Page(1, {SNPCTRADEITEM(100, 1, 0, 0, 1)});
+    Page(3, {SNPCTRADEITEM(100, 1, 0, 0, 3), SNPCTRADEITEM(100, 1, 0, 0, 3)});
+    Page(7, {SNPCTRADEITEM(100, 1, 0, 0, 7)});  // past the five tabs
+    m_pShop->RefreshPageBtn();
+    m_pShop->ShowWindow(eShow_Display, 0);
+    EXPECT_FALSE(m_pShop->m_apTabs[0]->IsHidden());
+    EXPECT_TRUE(m_pShop->m_apTabs[1]->IsHidden());  // a null page gets no tab
+    EXPECT_FALSE(m_pShop->m_apTabs[2]->IsHidden());
+    EXPECT_EQ(m_pShop->m_apTabs[2]->m_nX, m_pShop->m_apTabs[0]->m_nX + 40);
+    EXPECT_TRUE(Sent().Sent().empty());  // the first page is the shown one
+    Switches().Set(FO_ENABLENPCLIMITTRADE, 1);
+    // The shown page again: no request, the list rebuilt.
+    m_pShop->OnSwitchPage(0);
+    EXPECT_TRUE(Sent().Sent().empty());
+    // Page 3's tab: one request, the list waits for the answer.
+    m_pShop->OnSwitchPage(2);
+    EXPECT_EQ(Sent().Sent(), (std::vector<SSentGameMessage>{Message(eMainFuncType_NPCTrade, 3,
+                                                                    SNpcTradePageRequest{kShop, 2})}));
+    EXPECT_EQ(m_pShop->m_byCurrentPage, 2);
+    EXPECT_TRUE(Line(1)->IsHidden());
+    // The answer fills it.
+    std::vector<uint8_t> answer = {1, 0, uint8_t(kShop), 0, 100, 0, 0, 0, 3, 0, 5, 0};
+    CMessageWriter payload;
+    payload.WriteBytes(answer.data(), answer.size());
+    EXPECT_EQ(Dispatch(eMainFuncType_NPCTrade, 3, payload), 0);
+    EXPECT_FALSE(Line(1)->IsHidden());
+    // A page above 4 is refused with a line.
+    KLogCapture log(LOG_ERROR);
+    m_pShop->RefreshSwitchPage(5);
+    EXPECT_TRUE(log.Contains(u"byPageNow=5 OUT OF RANGE"));
+    EXPECT_EQ(m_pShop->m_byCurrentPage, 2);
+    // The first page with goods for the player among pages 0 to 4.
+    EXPECT_EQ(m_pShop->AutoGenerateSwitchPage(), 0);
+    m_pTrade->GetNpcTradePageList(kShop)->Page(0)->vecItems.clear();
+    m_pTrade->GetNpcTradePageList(kShop)->vecPages[2].reset();
+    EXPECT_EQ(m_pShop->AutoGenerateSwitchPage(), -1);
+}
+
+TEST_F(NPCTradeDlgTest, DroppedBackpackItemsAreSoldRareOnesAfterAsking) {
+    Item(500, 10).byRareLevel = 0;
+    Item(501, 10).byRareLevel = 2;
+    m_Player.GetItemAreaMain()->PutItem(4, 500, 3);
+    m_Player.GetItemAreaMain()->PutItem(5, 501, 1);
+    SDragData drag;
+    drag.m_wDragType = 7;  // from the storage
+    drag.m_dwItemId = 500;
+    drag.m_wSlotIndex = 4;
+    EXPECT_EQ(m_pShop->OnDrop(&drag), 0);
+    drag.m_wDragType = 1;
+    EXPECT_EQ(m_pShop->OnDrop(&drag), 1);
+    EXPECT_EQ(Sent().Sent(), (std::vector<SSentGameMessage>{Message(eMainFuncType_NPCTrade, 0,
+                                                                    SNPCTRADEREQ{2, 0xFF, 4, 3, 500, kNpcObject})}));
+    Sent().Clear();
+    // Rare level 2 asks; a second sale while the box is open does nothing.
+    drag.m_dwItemId = 501;
+    drag.m_wSlotIndex = 5;
+    EXPECT_EQ(m_pShop->OnDrop(&drag), 1);
+    EXPECT_TRUE(Sent().Sent().empty());
+    EXPECT_EQ(m_Player.m_bMessageBoxPending, 1);
+    const SNPCTRADEREQ asked{2, 0xFF, 5, 1, 501, kNpcObject};
+    KOrvanNPCTradeDlg::OnConfirm(&m_Player, 8, 43, const_cast<SNPCTRADEREQ*>(&asked), int32_t(sizeof(asked)));
+    EXPECT_EQ(Sent().Sent(), (std::vector<SSentGameMessage>{Message(eMainFuncType_NPCTrade, 0, asked)}));
+    // An item that is not in the named slot is not sold.
+    Sent().Clear();
+    drag.m_wSlotIndex = 6;
+    EXPECT_EQ(m_pShop->OnDrop(&drag), 1);
+    EXPECT_TRUE(Sent().Sent().empty());
+}
+
+TEST_F(NPCTradeDlgTest, TheCalculatorStopsAtTheStockLeftAndBuysItsCount) {
+    auto* calculator = static_cast<KOrvanCalculatorBase*>(
+        UI().Manager()->CreateKDialog(u"KOrvanCalculateDlg", 0, 0, 200, 200, 2, 1, 1));
+    ASSERT_NE(calculator, nullptr);
+    Item(100, 1);
+    SNPCTRADEITEM limited(100, 1, 0, 0, 1);
+    limited.bLimit = 1;
+    Page(1, {limited});
+    struct Case {
+        uint16_t left;
+        bool limitSwitch;
+        int32_t maximum;
+    } const cases[] = {{150, true, 99}, {7, true, 7}, {7, false, 99}, {0, true, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.left);
+        Switches().Set(FO_ENABLENPCLIMITTRADE, c.limitSwitch ? 1 : 0);
+        m_pTrade->GetNpcTradePageList(kShop)->Page(0)->vecItems[0].wRemainCount = c.left;
+        m_pShop->UpdateSaleList();
+        m_pShop->OnCommand(KSubNPCTradeLine::kCmdLButtonDown, 0);
+        m_pShop->OnCommand(KSubNPCTradeLine::kCmdLButtonUp, 0);
+        m_pShop->UsingCalc_Count2Buy();
+        EXPECT_EQ(calculator->m_nMaxValue, c.maximum);
+    }
+    // OK with 3: three bought; 0 buys nothing.
+    Sent().Clear();
+    SPopupCallbackData answer;
+    answer.nResult = 1;
+    answer.nNumber = 0;
+    KOrvanNPCTradeDlg::OnCalcOK_Count(m_pShop, &answer, int32_t(sizeof(answer)));
+    EXPECT_TRUE(Sent().Sent().empty());
+    answer.nNumber = 3;
+    KOrvanNPCTradeDlg::OnCalcOK_Count(m_pShop, &answer, int32_t(sizeof(answer)));
+    EXPECT_EQ(Sent().Sent(), (std::vector<SSentGameMessage>{Buy(0, 0, 3, 100)}));
+}
+
+}  // namespace

@@ -1,0 +1,75 @@
+#pragma once
+// The test server's NPC shop: the road guide (NPC 20) on the sample warp's
+// map, and what its shop answers, over the backpack model of ItemWorld.
+//
+//   35/1, the first walk after  -> the road guide's spawn (7/2) north of
+//       the wolf's fight          the fallen wolf and the gold to shop
+//                                 with (36/4 type 1), once
+//   35/1 kind 3 (a walk's end)  -> the shop opens (55/0 kind 0: function
+//       of a walk begun after     type 1, the trade, and the price rate);
+//       the guide came            the player arrived at the guide
+//   55/0 kind 1 (a purchase)    -> the item into the backpack (46/12 kind
+//                                 21), then 55/0 kind 1 result 0; goods
+//                                 that are not on the named page and line
+//                                 are refused (55/0 result 13)
+//   55/0 kind 2 (a sale)        -> the stack out of its slot (46/12 kind
+//                                 22), then 55/0 kind 2 result 0; a slot
+//                                 that does not hold it is refused
+//   55/3 (a page)               -> 55/3 with the page's limited goods left
+//
+// The goods mirror the sample tree's NPCTradeList.KDat for NPC 20. Written
+// from the protocol, sharing the client's records (header-only).
+#include <cstdint>
+#include <vector>
+
+#include "ItemWorld.h"
+#include "TestServer.h"
+
+namespace testserver {
+
+class ShopWorld {
+public:
+    static constexpr uint64_t kGuideId = 0x3000000000000014ull;
+    static constexpr uint16_t kGuideNpcId = 20;
+    // World (-70, -100) on the sample map, north-east of the wolf's place
+    // (-100, -150): server coordinates are world ones plus 256.
+    static constexpr float kGuideServerX = 186.0f;
+    static constexpr float kGuideServerY = 156.0f;
+    static constexpr uint8_t kPriceRate = 100;
+    static constexpr int32_t kShoppingGold = 50;
+    static constexpr uint8_t kBuyKind = 21;
+    static constexpr uint8_t kSellKind = 22;
+    static constexpr uint8_t kRefusedGoods = 13;
+
+    struct SGoods {
+        uint8_t page;   // from 0, as the client names it
+        uint8_t index;  // the line on the page
+        uint32_t itemId;
+        bool limited;
+        uint16_t left;
+    };
+    static const std::vector<SGoods>& Goods();
+
+    explicit ShopWorld(ItemWorld& items) : m_items(items) {}
+    void SetMainId(uint64_t id) { m_qwMainId = id; }
+    // The wolf fell: the guide comes with the player's next walk, away
+    // from the views before the fight.
+    void AfterTheFight() { m_bAfterFight = true; }
+    // Answers a message of the shop; false for one it does not handle.
+    bool React(const Message& m, std::vector<std::vector<uint8_t>>& replies);
+
+    static std::vector<uint8_t> GuideSpawn();
+    static std::vector<uint8_t> OpenShop();
+    bool GuideSpawned() const { return m_bGuide; }
+    bool ShopOpen() const { return m_bOpen; }
+
+private:
+    ItemWorld& m_items;
+    uint64_t m_qwMainId = 0;
+    bool m_bAfterFight = false;
+    bool m_bGuide = false;
+    bool m_bWalkToGuide = false;
+    bool m_bOpen = false;
+};
+
+}  // namespace testserver
