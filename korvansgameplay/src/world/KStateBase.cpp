@@ -84,6 +84,19 @@ bool KStateBase::OwnerAbsorbs() const {
     return false;
 }
 
+void KStateBase::UpdateOwnerDamageFlags() const {
+    if (!m_pOwner) return;
+    int32_t shield = 0, immune = 0;
+    for (KStateBase* state : m_pOwner->m_vecpSkillState) {
+        if (!state || !state->m_bStarted) continue;
+        const uint16_t kind = state->GetSpecialKind();
+        if (kind == kKindAbsorb) shield = 1;
+        if (kind == kKindHitBlock) immune = 1;
+    }
+    m_pOwner->m_bDamageShield = shield;
+    m_pOwner->m_bDamageImmune = immune;
+}
+
 KBasicString KStateBase::StateName() const {
     KBasicString* tips = nullptr;
     if (m_pStateData && CStateManager::Exists() && CStateManager::Instance()->ParseTipString(m_pStateData, tips) == 0 &&
@@ -183,6 +196,13 @@ void KStateBase::InitState(int32_t silent) {
     }
     m_bStarted = 1;
     const uint16_t kind = record.wStateFuncType;
+    if (kind == kKindAbsorb || kind == kKindHitBlock) {
+        UpdateOwnerDamageFlags();
+        // A state set up on its own (not yet in the owner's list) still
+        // holds its kind.
+        if (m_pOwner && kind == kKindAbsorb) m_pOwner->m_bDamageShield = 1;
+        if (m_pOwner && kind == kKindHitBlock) m_pOwner->m_bDamageImmune = 1;
+    }
     if (ownerIsMain) {
         if (kind == kKindExtraSkill || kind == kKindExtraSkill2) GrantExtraSkills();
         if (kind == kKindPlayerFields) GameClientBridge::PendingOperation(u"KPlayerBase::SetStateSkillFields", 1);
@@ -411,6 +431,7 @@ void KStateBase::EndState(int32_t silent, int32_t expired) {
             if (KPlayerController* controller = player->GetPlayerController()) controller->m_FreezeState.SetTimedEnd();
     }
     m_bStarted = 0;
+    if (kind == kKindAbsorb || kind == kKindHitBlock) UpdateOwnerDamageFlags();
     if (record.nCol108 != -1 && m_pOwner) RestoreMotionAttr();
     if (ownerIsMain && record.nCol107 != -1 && KPlayerBase::s_pMainPlayer)
         KPlayerBase::s_pMainPlayer->SetSkillStateEventState(record.nCol107, 0);

@@ -208,6 +208,45 @@ TEST_F(StateBaseTest, AnAbsorbingStateSwallowsHarmfulAmounts) {
     End(m_pMain, s, 1);
 }
 
+// A shield (kind 12) and a hit block (kind 31) set the owner's damage
+// flags while any of them holds; other kinds leave them alone.
+TEST_F(StateBaseTest, ShieldAndHitBlockStatesHoldTheOwnersDamageFlags) {
+    struct Case {
+        const char* name;
+        std::vector<uint16_t> kinds;  // started in order
+        std::vector<size_t> ended;    // indexes ended in order
+        int32_t shield, immune;
+    };
+    const std::vector<Case> cases = {
+        {"a shield", {KStateBase::kKindAbsorb}, {}, 1, 0},
+        {"a hit block", {KStateBase::kKindHitBlock}, {}, 0, 1},
+        {"a heal sets nothing", {KStateBase::kKindHeal}, {}, 0, 0},
+        {"both", {KStateBase::kKindAbsorb, KStateBase::kKindHitBlock}, {}, 1, 1},
+        {"the shield ended", {KStateBase::kKindAbsorb}, {0}, 0, 0},
+        {"one of two shields ended", {KStateBase::kKindAbsorb, KStateBase::kKindAbsorb}, {0}, 1, 0},
+        {"both shields ended", {KStateBase::kKindAbsorb, KStateBase::kKindAbsorb}, {1, 0}, 0, 0},
+        {"the block ended, the shield holds", {KStateBase::kKindAbsorb, KStateBase::kKindHitBlock}, {1}, 1, 0},
+        {"a heal ended beside a block", {KStateBase::kKindHitBlock, KStateBase::kKindHeal}, {1}, 0, 1},
+    };
+    for (const Case& c : cases) {
+        m_pOther->m_bDamageShield = 0;
+        m_pOther->m_bDamageImmune = 0;
+        std::vector<KStateBase*> states;
+        for (size_t i = 0; i < c.kinds.size(); ++i)
+            states.push_back(Start(m_pOther, Record(uint16_t(80 + i), c.kinds[i]), 0, 0, 0, 1));
+        for (size_t i : c.ended) {
+            End(m_pOther, states[i], 1);
+            states[i] = nullptr;
+        }
+        EXPECT_EQ(m_pOther->m_bDamageShield, c.shield) << c.name;
+        EXPECT_EQ(m_pOther->m_bDamageImmune, c.immune) << c.name;
+        for (KStateBase* state : states)
+            if (state) End(m_pOther, state, 1);
+        EXPECT_EQ(m_pOther->m_bDamageShield, 0) << c.name << ": all ended";
+        EXPECT_EQ(m_pOther->m_bDamageImmune, 0) << c.name << ": all ended";
+    }
+}
+
 // The first action comes after the first-action delay, then every
 // interval; an interval of 65535 acts once, at an expiry.
 TEST_F(StateBaseTest, PeriodicActionsFollowIntervalAndDelay) {
