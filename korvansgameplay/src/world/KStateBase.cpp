@@ -244,18 +244,20 @@ void KStateBase::GrantExtraSkills() {
                 }
             }
         }
-        (void)level;
-        GameClientBridge::PendingOperation(u"KPlayerBase::RegisterExtraSkill", skills[2 * k]);
+        if (KPlayerBase* player = StateOwnerPlayer(m_pOwner))
+            player->RegisterExtraSkill(uint16_t(skills[2 * k]), uint8_t(level));
     }
 }
 
 void KStateBase::TakeBackExtraSkills() {
     const KVector<int32_t>& skills = m_pStateData->vecFuncParam;
     const bool matched = StatePairCount(skills) == StatePairCount(m_pStateData->vecFuncParam2);
-    for (int32_t k = 0; k < StatePairCount(skills); ++k) {
-        GameClientBridge::PendingOperation(u"KPlayerBase::UnregisterExtraSkill", skills[2 * k]);
-        if (matched && m_bGrantedSkills)
-            GameClientBridge::PendingOperation(u"KPlayerBase::UnregisterExtraSkill", skills[2 * k]);
+    KPlayerBase* player = StateOwnerPlayer(m_pOwner);
+    for (int32_t k = 0; player && k < StatePairCount(skills); ++k) {
+        const uint16_t id = uint16_t(skills[2 * k]);
+        player->UnregisterExtraSkill(id, uint8_t(skills[2 * k + 1]));
+        // A raised skill was granted at its companion's level.
+        if (matched && m_bGrantedSkills) player->UnregisterExtraSkill(id, uint8_t(m_pStateData->vecFuncParam2[2 * k + 1]));
     }
     m_bGrantedSkills = 0;
 }
@@ -271,8 +273,14 @@ void KStateBase::RaiseCompanionSkills(bool raise) {
         if (StatePairCount(skills) != StatePairCount(companions)) continue;
         for (int32_t k = 0; k < StatePairCount(companions); ++k) {
             if (uint16_t(companions[2 * k]) != GetStateID()) continue;
-            GameClientBridge::PendingOperation(u"KPlayerBase::UnregisterExtraSkill", skills[2 * k]);
-            GameClientBridge::PendingOperation(u"KPlayerBase::RegisterExtraSkill", skills[2 * k]);
+            // Raised: from the skill's own level to the companion's; given
+            // back: the other way.
+            const uint16_t id = uint16_t(skills[2 * k]);
+            const uint8_t own = uint8_t(skills[2 * k + 1]), raised = uint8_t(companions[2 * k + 1]);
+            if (KPlayerBase* player = StateOwnerPlayer(m_pOwner)) {
+                player->UnregisterExtraSkill(id, raise ? own : raised);
+                player->RegisterExtraSkill(id, raise ? raised : own);
+            }
             if (raise) m_bRaisedSkill = 1;
             other->m_bGrantedSkills = raise ? 1 : other->m_bGrantedSkills;
         }

@@ -247,6 +247,46 @@ TEST_F(StateBaseTest, ShieldAndHitBlockStatesHoldTheOwnersDamageFlags) {
     }
 }
 
+// A skill-granting state (kind 25) gives the main player its skill at the
+// skill's own level, or at the companion state's level while that state
+// holds, whichever comes first; each end gives back what was granted.
+TEST_F(StateBaseTest, GrantingStatesRegisterTheirSkillsAtTheCompanionsLevel) {
+    using E = KPlayerBase::SExtraSkill;
+    SStateData& grant = Record(60, KStateBase::kKindExtraSkill);
+    grant.vecFuncParam.PushBack(500);
+    grant.vecFuncParam.PushBack(1);
+    grant.vecFuncParam2.PushBack(61);  // the companion state and its level
+    grant.vecFuncParam2.PushBack(3);
+    SStateData& companion = Record(61);
+    auto extras = [&] {
+        std::vector<E> out;
+        for (const E& e : m_pMain->m_vecExtraSkill) out.push_back(e);
+        return out;
+    };
+    // Alone: the own level, given back at the end.
+    KStateBase* g = Start(m_pMain, grant, 0, 0, 0, 1);
+    EXPECT_EQ(extras(), (std::vector<E>{{500, 1, 0}}));
+    End(m_pMain, g, 1);
+    EXPECT_TRUE(extras().empty());
+    // The companion first: the raised level, given back whole.
+    KStateBase* c = Start(m_pMain, companion, 0, 0, 0, 1);
+    g = Start(m_pMain, grant, 0, 0, 0, 1);
+    EXPECT_EQ(extras(), (std::vector<E>{{500, 3, 2}}));
+    End(m_pMain, g, 1);
+    EXPECT_TRUE(extras().empty());
+    End(m_pMain, c, 1);
+    EXPECT_TRUE(extras().empty());
+    // The companion later: the skill is raised, and lowered again when the
+    // companion ends.
+    g = Start(m_pMain, grant, 0, 0, 0, 1);
+    c = Start(m_pMain, companion, 0, 0, 0, 1);
+    EXPECT_EQ(extras(), (std::vector<E>{{500, 3, 2}}));
+    End(m_pMain, c, 1);
+    EXPECT_EQ(extras(), (std::vector<E>{{500, 1, 0}}));
+    End(m_pMain, g, 1);
+    EXPECT_TRUE(extras().empty());
+}
+
 // The first action comes after the first-action delay, then every
 // interval; an interval of 65535 acts once, at an expiry.
 TEST_F(StateBaseTest, PeriodicActionsFollowIntervalAndDelay) {
