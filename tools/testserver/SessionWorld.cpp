@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "ItemNoticeWorld.h"
+#include "SkillWorld.h"
 #include "WorldMessages.h"
 #include "bridge/ConnectionMessages.h"
 
@@ -69,6 +70,20 @@ std::vector<std::vector<uint8_t>> SessionWorld::FightAnswer(uint64_t mainId, uin
     // What the wolf was worth: the experience of a level (the sample player
     // enters at level 0) and its gold.
     for (auto& reward : ProgressWorld::WolfReward(mainId, kSampleLevelAfterWolf)) out.push_back(std::move(reward));
+    return out;
+}
+
+std::vector<std::vector<uint8_t>> SessionWorld::WolfSkillAnswer(uint64_t mainId) {
+    SSkillUse use;
+    use.qwCasterID = kWolfId;
+    use.wSkillID = kWolfSkillId;
+    use.byLevel = 1;
+    use.wCastTenths = 5;
+    use.wProcessTenths = 5;
+    use.qwTargetID = mainId;
+    use.hits.push_back(SSkillHit{mainId, -kWolfSkillDamage, 0, 2});
+    std::vector<std::vector<uint8_t>> out;
+    for (uint8_t phase : {uint8_t(0), uint8_t(16), uint8_t(32), uint8_t(17)}) out.push_back(SkillUsePhase(use, phase));
     return out;
 }
 
@@ -153,7 +168,7 @@ Reaction SessionWorld::React(const Message& m, bool handshake) {
         // 43/0 mode 3 on the wolf (the main player orders the attack): the
         // hunt. 43/1 on the hunted wolf (the player's first blow, once in
         // reach, from its place in map units): the blows from there and the
-        // wolf's death, once.
+        // wolf's death, once, after the wolf's own track ball on the player.
         auto wolfAt8 = [&] {
             uint64_t target = 0;
             for (int i = 0; i < 8; ++i) target |= uint64_t(m.bytes[size_t(8 + i)]) << (8 * i);
@@ -170,6 +185,7 @@ Reaction SessionWorld::React(const Message& m, bool handshake) {
             m_shop.AfterTheFight();
             const uint16_t x = uint16_t(m.bytes[4] | (m.bytes[5] << 8));
             const uint16_t y = uint16_t(m.bytes[6] | (m.bytes[7] << 8));
+            for (auto& reply : WolfSkillAnswer(m_qwMainId)) reaction.replies.push_back(std::move(reply));
             for (auto& reply : FightAnswer(m_qwMainId, x, y)) reaction.replies.push_back(std::move(reply));
             if (m_options.lootDiceRound)
                 for (auto& reply : LootDiceRound()) reaction.replies.push_back(std::move(reply));

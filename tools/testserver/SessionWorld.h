@@ -88,6 +88,13 @@ public:
     // Then the wolf's worth: level kSampleLevelAfterWolf with its experience
     // and gold (36/4 types 0 and 1, ProgressWorld::WolfReward).
     static std::vector<std::vector<uint8_t>> FightAnswer(uint64_t mainId, uint16_t x, uint16_t y);
+    // The wolf's answer to the first blow, sent before the blows: its track
+    // ball (skill kWolfSkillId, slot 0) on the main player through the
+    // phases cast 0, launch 16, result 32 (kWolfSkillDamage HP, a skill hit)
+    // and end 17 (42/1).
+    static std::vector<std::vector<uint8_t>> WolfSkillAnswer(uint64_t mainId);
+    static constexpr uint16_t kWolfSkillId = 108;
+    static constexpr int32_t kWolfSkillDamage = 5;
     static constexpr uint8_t kSampleLevelAfterWolf = 1;
     // The sample warp: touching carrier point kWarpPointId (34/0 mode 0)
     // is answered by the map change into map kWarpMapId at world

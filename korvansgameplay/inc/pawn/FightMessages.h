@@ -280,22 +280,27 @@ struct SSkillCoolDownRecord {
 };
 GAME_MESSAGE_RECORD(SSkillCoolDownRecord);
 
-// 42/1 to an NPC's AI (36 bytes): the release motion, the skill's level,
-// its phase (0 cast, 16 launch, 17 end, 18 interrupted), the skill, its
-// cool-down and the point it aims at (map units).
+// 42/1 to an NPC's AI (36 bytes), the form the pawn's skill slot reads
+// too: the head (result, slot), the skill's level, its phase (0 cast, 16
+// launch, 17 end, 18 interrupted, 32 result), the result's record count,
+// the skill, the phase's time in tenths of a second (the cast or launch
+// time; the cool-down left in the end phases), the target and the point
+// it aims at (map units). The slot byte is what the AI hands its held
+// motion as the second motion byte (kept, not played).
 struct SNpcSkillUseRecord {
-    uint64_t qwObjectID = 0;
-    uint8_t bySecondMotion = 0;
+    SSkillUseHeadRecord head;
     uint8_t byLevel = 0;
     uint8_t byPhase = 0;
+    uint8_t byCount = 0;
     uint16_t wSkillID = 0;
-    uint16_t wCoolDown = 0;
+    uint16_t wTime = 0;
+    uint64_t qwTargetID = 0;
     float fX = 0.0f;
     float fY = 0.0f;
 
     template <class F>
     void Fields(F& f) {
-        f(qwObjectID, KPad{2}, bySecondMotion, byLevel, byPhase, KPad{1}, wSkillID, wCoolDown, KPad{10}, fX, fY);
+        f(head, byLevel, byPhase, byCount, wSkillID, wTime, KPad{2}, qwTargetID, fX, fY);
     }
     bool Read(CMessageReader& message) { return ReadFields(message, *this); }
     void Write(CMessageWriter& message) const { WriteFields(message, *this); }

@@ -1542,6 +1542,30 @@ public:
     KVector<SExtraSkill> m_vecExtraSkill;
     int32_t m_nSkillTreeRefreshes = 0;
 
+    // Guild skills (nothing, or 0, while ENABLEGUILDSKILL is off): the
+    // guild's skills the player knows of (guild-skill kind 0) and the
+    // player's own (kind 1), each (id, level).
+    struct SGuildSkill {
+        int32_t nSkillID = 0;
+        int32_t nLevel = 0;
+        bool operator==(const SGuildSkill&) const = default;
+    };
+    // A new level of a guild skill: the entry of the id (the guild's list,
+    // then the player's own) gets it, else the row's kind files a new one.
+    // 0, or the row's kind - 1 for a kind that files nowhere.
+    int AddAndUpdateNewGuildSkill(uint16_t skillId, uint8_t level);
+    void DeleteGuildSkill(uint16_t skillId);
+    // The level the player may use a guild skill at: 16 for one every
+    // member has, 0 outside a guild; the guild's level, checked against the
+    // row's ranks with checkRank, overridden by the player's own entry.
+    int32_t GetPlayerGuildSkill(uint16_t skillId, int32_t checkRank);
+    // 1 when the player in a guild has the skill at the level.
+    int32_t IsAlreadyLearnedGuildSkill(uint16_t skillId, uint8_t level);
+    // The guild-skill rules of a skill check: 1, the rank's refusal or 22.
+    int CheckGuildSkill(const SSkillAttr& skill);
+    KVector<SGuildSkill> m_vecGuildSkill;
+    KVector<SGuildSkill> m_vecPersonalGuildSkill;
+
     // Pets on duty (least form until the pet features fill it): the local
     // player's summoned pet and the on-duty records with their cool-down
     // lists, which the pet controller refills.

@@ -39,6 +39,7 @@ public:
     static constexpr uint16_t kKindDrain = 13;
     static constexpr uint16_t kKindExtraSkill = 25;
     static constexpr uint16_t kKindExtraSkill2 = 29;
+    static constexpr uint16_t kKindHitBlock = 31;
     static constexpr uint16_t kKindPlayerFields = 33;
     static constexpr uint16_t kKindPlayerEntry = 38;
     // Audiences.
@@ -82,6 +83,11 @@ public:
     bool OwnerMayAct() const;
     // A started kind-12 state of the owner absorbs harmful amounts.
     bool OwnerAbsorbs() const;
+    // The owner's damage flags from its started states: m_bDamageShield
+    // while a kind-12 state holds (skill damage shows no number),
+    // m_bDamageImmune while a kind-31 state blocks hits (losses read 0).
+    // Run when a state starts or ends, so the flags follow the last one.
+    void UpdateOwnerDamageFlags() const;
     // The state's name in messages: its tip text up to the first comma.
     KBasicString StateName() const;
     // The chat line of an event for the audience (nothing for audience 0).

@@ -72,8 +72,10 @@ int KAIController::UseSkill(CMessageReader& record) {
     const uint8_t* payload = record.Current();
     SNpcSkillUseRecord use;
     if (!use.Read(record)) return GameMessageReceivers::DropShortPayload(kReceiver, 1, length, kSkillRecordSize);
-    const uint8_t secondMotion = use.bySecondMotion, level = use.byLevel, phase = use.byPhase;
-    const uint16_t skillId = use.wSkillID, coolDown = use.wCoolDown;
+    // Byte 10 is the skill's slot for the pawn; the held motion keeps it as
+    // its second motion byte.
+    const uint8_t secondMotion = use.head.bySlot, level = use.byLevel, phase = use.byPhase;
+    const uint16_t skillId = use.wSkillID, coolDown = use.wTime;
     const float x = use.fX, y = use.fY;
     KPawnBase* pawn = GetPawn();
     if (!pawn) return -1;

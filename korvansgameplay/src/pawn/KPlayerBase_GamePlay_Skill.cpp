@@ -15,6 +15,8 @@
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "files/KSystemConfig.h"
+#include "guild/GuildManager.h"
+#include "guild/GuildSkillManager.h"
 #include "items/CompItemData.h"
 #include "items/ItemAreaMain.h"
 #include "items/ItemManager.h"
@@ -124,6 +126,14 @@ int KPlayerBase::CheckSkillState(const SSkillAttr& skill, KPawnBase* target) {
     (void)target;
     if (skill.nCol70 == 1 && !FindSkill(skill.wSkillID)) return 5;
     if (skill.nSkillPage == 4) return 1;
+    if (CGuildSkillManager::Exists() && CGuildSkillManager::Instance()->IsGuildSkill(skill.wSkillID, skill.byLev)) {
+        const int rank = CGuildManager::Exists() ? CGuildManager::Instance()->GetMainPlayerRank() : 6;
+        const int r = CGuildSkillManager::Instance()->IsCanUseGuildSkillByRank(rank, skill.wSkillID, skill.byLev, this);
+        if (r != 1) return r;
+        const int32_t n = GetPlayerGuildSkill(skill.wSkillID, 1);
+        if (n <= 0 && !IsAlreadyLearnedGuildSkill(skill.wSkillID, skill.byLev)) return 22;
+        if (n >= skill.byLev) return 1;
+    }
     if (skill.vecNeedStateA.IsEmpty() && (skill.wSkillID & kLearnedSkillBit) && skill.byActiveType != 1) {
         const CSkill* learned = FindSkill(skill.wSkillID);
         if (!learned) return 5;
@@ -316,7 +326,8 @@ int KPlayerBase::CheckSkillTarget(const SSkillAttr& skill, KPawnBase* target) {
         if (!npcOfKind(false, false, true) || !friendly() || !hostile() || !gender() || PlayerSkillIsDead(target))
             return 2;
         return distanceAndPath();
-    default: return 1;  // 2, 4, 5, 12 (guild skills: the guild-skill rules) and 14 up: no target test
+    case 12: return CheckGuildSkill(skill);
+    default: return 1;  // 2, 4, 5 and 14 up: no target test
     }
     K_GUARD_END(u"KPlayerBase::CheckSkillTarget")
 }
@@ -597,4 +608,110 @@ int KPlayerBase::UpdateGWSkillShortCut(CMessageReader& message) {
     }
     return 0;
     K_GUARD_END(u"KPlayerBase::UpdateGWSkillShortCut")
+}
+
+// ---- guild skills ----------------------------------------------------------------------
+
+namespace {
+
+bool PlayerGuildSkillsOn() { return CSysFunctionManager::IsSwitchOn(FO_ENABLEGUILDSKILL); }
+bool PlayerInGuild() { return CGuildManager::Exists() && CGuildManager::Instance()->m_dwGuildWord != 0; }
+const SGuildSkillRow* PlayerGuildSkillRow(uint16_t skillId, int32_t level) {
+    if (!CGuildSkillManager::Exists() || level < 0 || level > 255) return nullptr;
+    const SGuildSkillRow* row = nullptr;
+    CGuildSkillManager::Instance()->GetGuildSkill(skillId, uint8_t(level), &row);
+    return row;
+}
+// The index of the last entry of the id, or -1.
+int32_t PlayerGuildSkillLast(const KVector<KPlayerBase::SGuildSkill>& list, uint16_t skillId) {
+    for (int32_t i = list.Count() - 1; i >= 0; --i)
+        if (list[i].nSkillID == int32_t(skillId)) return i;
+    return -1;
+}
+
+}  // namespace
+
+int KPlayerBase::AddAndUpdateNewGuildSkill(uint16_t skillId, uint8_t level) {
+    K_GUARD_BEGIN
+    if (!PlayerGuildSkillsOn() || !CGuildSkillManager::Exists() ||
+        !CGuildSkillManager::Instance()->IsGuildSkill(skillId, level))
+        return 0;
+    for (KVector<SGuildSkill>* list : {&m_vecGuildSkill, &m_vecPersonalGuildSkill}) {
+        const int32_t at = PlayerGuildSkillLast(*list, skillId);
+        if (at >= 0) {
+            (*list)[at].nLevel = level;
+            return 0;
+        }
+    }
+    const SGuildSkillRow* row = PlayerGuildSkillRow(skillId, level);
+    if (!row) return 0;
+    if (row->nKind == 0) m_vecGuildSkill.PushBack(SGuildSkill{int32_t(skillId), int32_t(level)});
+    else if (row->nKind == 1) m_vecPersonalGuildSkill.PushBack(SGuildSkill{int32_t(skillId), int32_t(level)});
+    else return row->nKind - 1;
+    return 0;
+    K_GUARD_END(u"KPlayerBase::AddAndUpdateNewGuildSkill")
+}
+
+void KPlayerBase::DeleteGuildSkill(uint16_t skillId) {
+    K_GUARD_BEGIN
+    if (!PlayerGuildSkillsOn()) return;
+    for (KVector<SGuildSkill>* list : {&m_vecGuildSkill, &m_vecPersonalGuildSkill}) {
+        const int32_t at = PlayerGuildSkillLast(*list, skillId);
+        if (at >= 0) {
+            list->EraseAt(at);
+            return;
+        }
+    }
+    K_GUARD_END(u"KPlayerBase::DeleteGuildSkill")
+}
+
+int32_t KPlayerBase::GetPlayerGuildSkill(uint16_t skillId, int32_t checkRank) {
+    K_GUARD_BEGIN
+    if (!PlayerGuildSkillsOn()) return 0;
+    if (const SGuildSkillRow* first = PlayerGuildSkillRow(skillId, 1); first && !(first->dwFlags & 1)) return 16;
+    if (!PlayerInGuild()) return 0;
+    // The guild's entry nearest the start of its list.
+    int32_t level = 0;
+    for (int32_t i = m_vecGuildSkill.Count() - 1; i >= 0; --i)
+        if (m_vecGuildSkill[i].nSkillID == int32_t(skillId)) level = m_vecGuildSkill[i].nLevel;
+    if (checkRank) {
+        const SGuildSkillRow* row = PlayerGuildSkillRow(skillId, level);
+        if (!row) return 0;
+        const int32_t rank = CGuildManager::Instance()->GetMainPlayerRank();
+        bool listed = row->vecRank.IsEmpty();
+        for (int32_t i = 0; i < row->vecRank.Count(); ++i) listed = listed || row->vecRank[i] == rank;
+        if (listed) return level;
+        level = 0;
+    }
+    const int32_t own = PlayerGuildSkillLast(m_vecPersonalGuildSkill, skillId);
+    return own >= 0 ? m_vecPersonalGuildSkill[own].nLevel : level;
+    K_GUARD_END(u"KPlayerBase::GetPlayerGuildSkill")
+}
+
+int32_t KPlayerBase::IsAlreadyLearnedGuildSkill(uint16_t skillId, uint8_t level) {
+    K_GUARD_BEGIN
+    if (!PlayerGuildSkillsOn() || !PlayerInGuild()) return 0;
+    const SGuildSkillRow* row = PlayerGuildSkillRow(skillId, level);
+    if (!row) return 0;
+    if (!(row->dwFlags & 1)) return 1;
+    const SGuildSkill entry{int32_t(skillId), int32_t(level)};
+    for (const KVector<SGuildSkill>* list : {&m_vecGuildSkill, &m_vecPersonalGuildSkill})
+        for (int32_t i = 0; i < list->Count(); ++i)
+            if ((*list)[i] == entry) return 1;
+    return 0;
+    K_GUARD_END(u"KPlayerBase::IsAlreadyLearnedGuildSkill")
+}
+
+int KPlayerBase::CheckGuildSkill(const SSkillAttr& skill) {
+    K_GUARD_BEGIN
+    if (!CGuildSkillManager::Exists() || !CGuildSkillManager::Instance()->IsGuildSkill(skill.wSkillID, skill.byLev))
+        return 1;
+    const int32_t rank = CGuildManager::Exists() ? CGuildManager::Instance()->GetMainPlayerRank() : 6;
+    const int r = CGuildSkillManager::Instance()->IsCanUseGuildSkillByRank(rank, skill.wSkillID, skill.byLev, this);
+    if (r != 1) return r;
+    const int32_t n = GetPlayerGuildSkill(skill.wSkillID, 1);
+    if (n < 1 && !IsAlreadyLearnedGuildSkill(skill.wSkillID, skill.byLev)) return 22;
+    if (n >= 1 && n < skill.byLev) return 22;
+    return 1;
+    K_GUARD_END(u"KPlayerBase::CheckGuildSkill")
 }

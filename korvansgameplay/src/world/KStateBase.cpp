@@ -84,6 +84,19 @@ bool KStateBase::OwnerAbsorbs() const {
     return false;
 }
 
+void KStateBase::UpdateOwnerDamageFlags() const {
+    if (!m_pOwner) return;
+    int32_t shield = 0, immune = 0;
+    for (KStateBase* state : m_pOwner->m_vecpSkillState) {
+        if (!state || !state->m_bStarted) continue;
+        const uint16_t kind = state->GetSpecialKind();
+        if (kind == kKindAbsorb) shield = 1;
+        if (kind == kKindHitBlock) immune = 1;
+    }
+    m_pOwner->m_bDamageShield = shield;
+    m_pOwner->m_bDamageImmune = immune;
+}
+
 KBasicString KStateBase::StateName() const {
     KBasicString* tips = nullptr;
     if (m_pStateData && CStateManager::Exists() && CStateManager::Instance()->ParseTipString(m_pStateData, tips) == 0 &&
@@ -183,6 +196,13 @@ void KStateBase::InitState(int32_t silent) {
     }
     m_bStarted = 1;
     const uint16_t kind = record.wStateFuncType;
+    if (kind == kKindAbsorb || kind == kKindHitBlock) {
+        UpdateOwnerDamageFlags();
+        // A state set up on its own (not yet in the owner's list) still
+        // holds its kind.
+        if (m_pOwner && kind == kKindAbsorb) m_pOwner->m_bDamageShield = 1;
+        if (m_pOwner && kind == kKindHitBlock) m_pOwner->m_bDamageImmune = 1;
+    }
     if (ownerIsMain) {
         if (kind == kKindExtraSkill || kind == kKindExtraSkill2) GrantExtraSkills();
         if (kind == kKindPlayerFields) GameClientBridge::PendingOperation(u"KPlayerBase::SetStateSkillFields", 1);
@@ -224,20 +244,20 @@ void KStateBase::GrantExtraSkills() {
                 }
             }
         }
-        if (KPlayerBase* main = KPlayerBase::s_pMainPlayer)
-            main->RegisterExtraSkill(uint16_t(skills[2 * k]), uint8_t(level));
+        if (KPlayerBase* player = StateOwnerPlayer(m_pOwner))
+            player->RegisterExtraSkill(uint16_t(skills[2 * k]), uint8_t(level));
     }
 }
 
 void KStateBase::TakeBackExtraSkills() {
     const KVector<int32_t>& skills = m_pStateData->vecFuncParam;
-    const KVector<int32_t>& companions = m_pStateData->vecFuncParam2;
-    const bool matched = StatePairCount(skills) == StatePairCount(companions);
-    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
-    for (int32_t k = 0; main && k < StatePairCount(skills); ++k) {
-        main->UnregisterExtraSkill(uint16_t(skills[2 * k]), uint8_t(skills[2 * k + 1]));
-        if (matched && m_bGrantedSkills)
-            main->UnregisterExtraSkill(uint16_t(skills[2 * k]), uint8_t(companions[2 * k + 1]));
+    const bool matched = StatePairCount(skills) == StatePairCount(m_pStateData->vecFuncParam2);
+    KPlayerBase* player = StateOwnerPlayer(m_pOwner);
+    for (int32_t k = 0; player && k < StatePairCount(skills); ++k) {
+        const uint16_t id = uint16_t(skills[2 * k]);
+        player->UnregisterExtraSkill(id, uint8_t(skills[2 * k + 1]));
+        // A raised skill was granted at its companion's level.
+        if (matched && m_bGrantedSkills) player->UnregisterExtraSkill(id, uint8_t(m_pStateData->vecFuncParam2[2 * k + 1]));
     }
     m_bGrantedSkills = 0;
 }
@@ -253,13 +273,13 @@ void KStateBase::RaiseCompanionSkills(bool raise) {
         if (StatePairCount(skills) != StatePairCount(companions)) continue;
         for (int32_t k = 0; k < StatePairCount(companions); ++k) {
             if (uint16_t(companions[2 * k]) != GetStateID()) continue;
-            // Raising swaps the skill from its own level to the companion's
-            // level; the companion's end swaps it back.
-            const uint8_t own = uint8_t(skills[2 * k + 1]);
-            const uint8_t raised = uint8_t(companions[2 * k + 1]);
-            if (KPlayerBase* main = KPlayerBase::s_pMainPlayer) {
-                main->UnregisterExtraSkill(uint16_t(skills[2 * k]), raise ? own : raised);
-                main->RegisterExtraSkill(uint16_t(skills[2 * k]), raise ? raised : own);
+            // Raised: from the skill's own level to the companion's; given
+            // back: the other way.
+            const uint16_t id = uint16_t(skills[2 * k]);
+            const uint8_t own = uint8_t(skills[2 * k + 1]), raised = uint8_t(companions[2 * k + 1]);
+            if (KPlayerBase* player = StateOwnerPlayer(m_pOwner)) {
+                player->UnregisterExtraSkill(id, raise ? own : raised);
+                player->RegisterExtraSkill(id, raise ? raised : own);
             }
             if (raise) m_bRaisedSkill = 1;
             other->m_bGrantedSkills = raise ? 1 : other->m_bGrantedSkills;
@@ -419,6 +439,7 @@ void KStateBase::EndState(int32_t silent, int32_t expired) {
             if (KPlayerController* controller = player->GetPlayerController()) controller->m_FreezeState.SetTimedEnd();
     }
     m_bStarted = 0;
+    if (kind == kKindAbsorb || kind == kKindHitBlock) UpdateOwnerDamageFlags();
     if (record.nCol108 != -1 && m_pOwner) RestoreMotionAttr();
     if (ownerIsMain && record.nCol107 != -1 && KPlayerBase::s_pMainPlayer)
         KPlayerBase::s_pMainPlayer->SetSkillStateEventState(record.nCol107, 0);

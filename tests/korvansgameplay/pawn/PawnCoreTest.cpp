@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "EngineScopes.h"
+#include "GameMessageTestSupport.h"
 #include "GameTestFixture.h"
 #include "KLogCapture.h"
 #include "LevelTestSupport.h"
@@ -20,6 +21,8 @@
 #include "engine/EngineManagers.h"
 #include "engine/KGamePlayEngine.h"
 #include "items/WeaponManager.h"
+#include "pawn/ControllerCmd.h"
+#include "pawn/FightMessages.h"
 #include "pawn/KAIController.h"
 #include "pawn/KNPCBase.h"
 #include "pawn/KOrvansController.h"
@@ -951,4 +954,36 @@ TEST_F(PawnCoreTest, TheCollisionRadiusIsTheXHalfExtentOfTheCollisionBox) {
         EXPECT_FLOAT_EQ(m_pNPC->GetCollisionRadius(), c.radius) << c.box[2] << " x " << c.scale;
     }
     m_pNPC->m_vScaleSize = KVector3{1.0f, 1.0f, 1.0f};
+}
+
+// The NPC's 42/1 is one record with the pawn's: byte 10 names the slot the
+// pawn plays the skill on (and nothing else), the u16 at 16 its cast time.
+TEST_F(PawnCoreTest, AnNpcSkillUsePlaysOnTheRecordsSlot) {
+    CSkillManager* skills = Singletons().Fresh<CSkillManager>();
+    auto* attr = new SSkillAttr;  // the manager owns its records
+    attr->wSkillID = 71;
+    attr->byLev = 1;
+    attr->wMotionID = 0x0203;
+    skills->m_mapSkill.InsertUnique((uint32_t(71) << 4) | 1, attr);
+    for (uint8_t slot : {uint8_t(0), uint8_t(3)}) {
+        SNpcSkillUseRecord use;
+        use.head.qwObjectID = 1001;
+        use.head.byResult = 1;
+        use.head.bySlot = slot;
+        use.byLevel = 1;
+        use.byPhase = 0;
+        use.wSkillID = 71;
+        use.wTime = 5;
+        const std::vector<uint8_t> bytes = RecordBytes(use);
+        ASSERT_EQ(bytes.size(), size_t(KAIController::kSkillRecordSize));
+        CMessageReader reader(bytes.data(), bytes.size());
+        ASSERT_EQ(AI().UseSkill(reader), 0) << int(slot);
+        EXPECT_EQ(m_pNPC->GetSkillEffect(slot)->pSkill, attr) << int(slot);
+        EXPECT_FLOAT_EQ(m_pNPC->m_fCastTime, 0.5f) << int(slot);
+        EXPECT_EQ(m_pNPC->LastMotion(), 103) << "the cast motion (byte 3 of the motion word)";
+        for (int32_t other = 0; other < KPawnBase::kSkillEffectSlots; ++other)
+            if (other != slot) EXPECT_EQ(m_pNPC->GetSkillEffect(other)->pSkill, nullptr) << other;
+        m_pNPC->ClearSkillInfo(slot);
+        AI().ClearCmd();
+    }
 }

@@ -5,11 +5,16 @@
 
 #include <cstring>
 #include <functional>
+#include <tuple>
 #include <vector>
 
 #include "GameMessageTestSupport.h"
+#include "GameScopes.h"
 #include "KLogCapture.h"
 #include "WalkFixture.h"
+#include "base/SysFunctionManager.h"
+#include "guild/GuildManager.h"
+#include "guild/GuildSkillManager.h"
 #include "skills/SkillManager.h"
 #include "skills/TalentManager.h"
 
@@ -296,3 +301,89 @@ TEST_F(SkillCheckTest, ExtraSkillsAreKeptOncePerIdAndLevel) {
 }
 
 }  // namespace
+
+// Guild skills, on the target type of their own (12) and in the state
+// check: the rank list, the guild's and the player's own levels, and the
+// skills every member has.
+TEST_F(SkillCheckTest, GuildSkillsFollowTheRankAndTheLearnedLevels) {
+    FeatureSwitchScope switches;
+    switches.Set(FO_ENABLEGUILDSKILL, 1);
+    CGuildSkillManager* rows = Singletons().Fresh<CGuildSkillManager>();
+    CGuildManager* guild = Singletons().Fresh<CGuildManager>();
+    auto row = [](uint8_t level, uint32_t flags, int32_t kind, std::vector<int32_t> ranks) {
+        SGuildSkillRow r;
+        r.wSkillID = kCheckSkillId;
+        r.byLevel = level;
+        r.dwFlags = flags;
+        r.nKind = kind;
+        for (int32_t rank : ranks) r.vecRank.PushBack(rank);
+        return r;
+    };
+    struct Case {
+        const char* name;
+        std::vector<SGuildSkillRow> rows;
+        uint32_t guildWord;
+        int32_t rank;
+        std::vector<KPlayerBase::SGuildSkill> guildList, ownList;
+        uint8_t level;  // the level used
+        int expected;
+    };
+    const std::vector<Case> cases = {
+        {"not a guild skill", {}, 0, 6, {}, {}, 1, 1},
+        {"every member has it", {row(1, 0, 0, {})}, 0, 6, {}, {}, 1, 1},
+        {"outside a guild", {row(1, 1, 0, {})}, 0, 6, {}, {}, 1, 22},
+        {"the guild has it", {row(1, 1, 0, {}), row(2, 1, 0, {})}, 1, 3, {{kCheckSkillId, 2}}, {}, 2, 1},
+        {"the guild's level below the one used", {row(1, 1, 0, {}), row(2, 1, 0, {})}, 1, 3, {{kCheckSkillId, 1}}, {}, 2,
+         22},
+        {"the guild lacks it", {row(1, 1, 0, {})}, 1, 3, {}, {}, 1, 22},
+        {"a rank the row does not list", {row(1, 1, 0, {0, 1})}, 1, 3, {{kCheckSkillId, 1}}, {}, 1, 22},
+        {"a rank the row lists", {row(1, 1, 0, {0, 3})}, 1, 3, {{kCheckSkillId, 1}}, {}, 1, 1},
+        {"the player's own skill", {row(1, 1, 1, {})}, 1, 3, {}, {{kCheckSkillId, 1}}, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        rows->m_mapGuildSkill.clear();
+        for (const SGuildSkillRow& r : c.rows) rows->SetGuildSkill(r);
+        guild->m_dwGuildWord = c.guildWord;
+        guild->m_nRank = c.rank;
+        m_pMain->m_vecGuildSkill.Resize(0);
+        m_pMain->m_vecPersonalGuildSkill.Resize(0);
+        for (const auto& e : c.guildList) m_pMain->m_vecGuildSkill.PushBack(e);
+        for (const auto& e : c.ownList) m_pMain->m_vecPersonalGuildSkill.PushBack(e);
+        SSkillAttr& skill = Fresh();
+        skill.wTargetType = 12;
+        skill.byLev = c.level;
+        EXPECT_EQ(m_pMain->CheckSkillTarget(skill, nullptr), c.expected) << "target type 12";
+        EXPECT_EQ(m_pMain->CheckSkill(skill, nullptr), c.expected) << "the whole check";
+    }
+}
+
+// New levels of guild skills go to the list their row names.
+TEST_F(SkillCheckTest, NewGuildSkillLevelsAreFiledByTheirRowsKind) {
+    FeatureSwitchScope switches;
+    switches.Set(FO_ENABLEGUILDSKILL, 1);
+    CGuildSkillManager* rows = Singletons().Fresh<CGuildSkillManager>();
+    for (auto [id, level, kind] : {std::tuple{500, 1, 0}, std::tuple{500, 2, 0}, std::tuple{501, 1, 1},
+                                   std::tuple{502, 1, 4}}) {
+        SGuildSkillRow r;
+        r.wSkillID = uint16_t(id);
+        r.byLevel = uint8_t(level);
+        r.nKind = kind;
+        rows->SetGuildSkill(r);
+    }
+    EXPECT_EQ(m_pMain->AddAndUpdateNewGuildSkill(500, 1), 0);
+    EXPECT_EQ(m_pMain->AddAndUpdateNewGuildSkill(501, 1), 0);
+    EXPECT_EQ(m_pMain->AddAndUpdateNewGuildSkill(502, 1), 3) << "a kind that files nowhere";
+    EXPECT_EQ(m_pMain->AddAndUpdateNewGuildSkill(503, 1), 0) << "not a guild skill";
+    EXPECT_EQ(m_pMain->AddAndUpdateNewGuildSkill(500, 2), 0) << "the entry gets the new level";
+    using E = KPlayerBase::SGuildSkill;
+    ASSERT_EQ(m_pMain->m_vecGuildSkill.Count(), 1);
+    EXPECT_EQ(m_pMain->m_vecGuildSkill[0], (E{500, 2}));
+    ASSERT_EQ(m_pMain->m_vecPersonalGuildSkill.Count(), 1);
+    EXPECT_EQ(m_pMain->m_vecPersonalGuildSkill[0], (E{501, 1}));
+    m_pMain->DeleteGuildSkill(501);
+    EXPECT_EQ(m_pMain->m_vecPersonalGuildSkill.Count(), 0);
+    switches.Set(FO_ENABLEGUILDSKILL, 0);
+    EXPECT_EQ(m_pMain->AddAndUpdateNewGuildSkill(501, 1), 0);
+    EXPECT_EQ(m_pMain->m_vecPersonalGuildSkill.Count(), 0) << "switched off: nothing";
+}

@@ -840,9 +840,41 @@ TEST(PlayedSessionWorld, TheWolfIsHuntedThenFoughtToDeathOnceFromThePlayersPlace
               (std::vector<uint8_t>{9, 0, 43, 0, 0x34}));
     EXPECT_EQ(hunt.replies[0][4 + 8], 3);
     EXPECT_TRUE(world.React(blow(wolf + 1), false).replies.empty());
-    // The first blow in reach: three blows from the player's place, each
-    // with the wolf's HP after it, then its death.
-    const testserver::Reaction fight = world.React(blow(wolf), false);
+    // The first blow in reach: first the wolf's track ball on the player
+    // (42/1 cast, launch, result, end on slot 0, the player's id as the
+    // target and in the result's one record, 5 HP of skill damage), then
+    // three blows from the player's place, each with the wolf's HP after
+    // it, then its death.
+    const testserver::Reaction answer = world.React(blow(wolf), false);
+    ASSERT_EQ(answer.replies.size(), 14u);
+    const uint64_t mainId = 0x0000000100001234ull;
+    auto u64At = [](const std::vector<uint8_t>& m, size_t at) {
+        uint64_t v = 0;
+        for (int i = 0; i < 8; ++i) v |= uint64_t(m[at + size_t(i)]) << (8 * i);
+        return v;
+    };
+    const uint8_t phases[] = {0, 16, 32, 17};
+    for (size_t i = 0; i < 4; ++i) {
+        const std::vector<uint8_t>& use = answer.replies[i];
+        SCOPED_TRACE(int(phases[i]));
+        ASSERT_EQ(use.size(), 4u + 36u + (phases[i] == 32 ? 28u : 0u));
+        EXPECT_EQ(use[2], 42);
+        EXPECT_EQ(use[3], 1);
+        EXPECT_EQ(u64At(use, 4), wolf);
+        EXPECT_EQ(use[4 + 9], 1) << "the use runs";
+        EXPECT_EQ(use[4 + 10], 0) << "slot";
+        EXPECT_EQ(use[4 + 11], 1) << "level";
+        EXPECT_EQ(use[4 + 12], phases[i]);
+        EXPECT_EQ(use[4 + 14] | (use[4 + 15] << 8), testserver::SessionWorld::kWolfSkillId);
+        EXPECT_EQ(u64At(use, 4 + 20), mainId) << "the target";
+        if (phases[i] != 32) continue;
+        EXPECT_EQ(use[4 + 13], 1) << "one record";
+        EXPECT_EQ(u64At(use, 4 + 36), mainId);
+        EXPECT_EQ(int32_t(uint32_t(u64At(use, 4 + 44))), -testserver::SessionWorld::kWolfSkillDamage);
+        EXPECT_EQ(use[4 + 52], 2) << "skill damage";
+    }
+    testserver::Reaction fight;
+    fight.replies.assign(answer.replies.begin() + 4, answer.replies.end());
     ASSERT_EQ(fight.replies.size(), 10u);
     for (int i = 0; i < 3; ++i) {
         const std::vector<uint8_t>& attack = fight.replies[size_t(2 * i)];

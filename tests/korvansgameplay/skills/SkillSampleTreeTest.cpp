@@ -16,6 +16,7 @@
 #include "files/KSystemConfig.h"
 #include "files/RiriDataPackManager.h"
 #include "skills/AIModuleManager.h"
+#include "skills/KSkillEmitterBase.h"
 #include "skills/DNABuffManager.h"
 #include "skills/SkillManager.h"
 #include "skills/StateManager.h"
@@ -82,13 +83,57 @@ TEST_P(SkillSampleTree, TheTablesLoadInStartOrderAndAnswer) {
     EXPECT_EQ(talents->CheckLearnSkillByCareer(16, 3), 1);
     EXPECT_EQ(talents->GetSkillTopLevByCareer(16, 1), 17);
 
-    // Skills: eight, ground and area targets, the husband-and-wife skill.
+    // Skills: ground and area targets, the husband-and-wife skill.
     CSkillManager* skills = CSkillManager::Instance();
     EXPECT_EQ(skills->GetSkillData(101, 1)->wTargetType, 4);
     EXPECT_EQ(skills->GetSkillData(102, 1)->byRange2, 70);
     EXPECT_EQ(skills->GetSkillData(100, 2)->strName.View(), u"Sword strike");
     ASSERT_EQ(skills->m_vecHusbandWifeSkill.Count(), 1);
     EXPECT_EQ(skills->m_vecHusbandWifeSkill[0].nTopLev, 2);
+    // A skill of every launch kind and movement; each launching kind's row
+    // is one its emitter takes (parameters, speed), and the plasma aims the
+    // sample's beam.
+    const struct {
+        uint16_t id;
+        uint8_t launch, kind;
+        int32_t params;
+        uint16_t pullSpeed;
+        const char16_t* name;
+    } uses[] = {
+        {101, 4, 0, 2, 0, u"Fire rain"},      {104, 0, 3, 2, 0, u"Charge"},
+        {105, 0, 0, 2, 40, u"Shield bash"},   {108, 1, 0, 5, 0, u"Frost howl"},
+        {109, 2, 0, 0, 0, u"Frost ring"},     {110, 3, 0, 0, 0, u"Flame jet"},
+        {111, 5, 0, 0, 0, u"Spirit beam"},    {112, 6, 0, 0, 0, u"Holy ground"},
+        {113, 0, 26, 4, 0, u"Leap"},          {114, 0, 10, 4, 0, u"Rushing blow"},
+        {115, 1, 0, 5, 20, u"Grappling hook"}, {116, 1, 11, 5, 0, u"Life drain"},
+    };
+    static constexpr const char16_t* kLaunchClass[] = {nullptr,
+                                                       u"KSkillEmitter_TrackBall",
+                                                       u"KSkillEmitter_UnfoldEffect",
+                                                       u"KSkillEmitter_Gush",
+                                                       u"KSkillEmitter_LightingBolt",
+                                                       u"KSkillEmitter_Plasma",
+                                                       u"KSkillEmitter_FixedTime"};
+    for (const auto& u : uses) {
+        SCOPED_TRACE(u.id);
+        SSkillAttr* skill = skills->GetSkillData(u.id, 1);
+        ASSERT_NE(skill, nullptr);
+        EXPECT_EQ(skill->strName.View(), u.name);
+        EXPECT_EQ(skill->byLaunchKind, u.launch);
+        EXPECT_EQ(skill->bySkillKind, u.kind);
+        EXPECT_EQ(skill->vecParam.Count(), u.params);
+        EXPECT_EQ(skill->wCol22, u.pullSpeed);
+        if (u.launch == 0) continue;
+        KRuntimeClass* type = KRuntimeClass::FindKRuntimeClass(kLaunchClass[u.launch]);
+        ASSERT_NE(type, nullptr);
+        auto* emitter = static_cast<KSkillEmitterBase*>(type->CreateObject());
+        SSkillEmitterSpawn spawn;
+        spawn.pSkillData = skill;
+        EXPECT_EQ(emitter->SetDefaultValue(&spawn), 0) << "the emitter takes the row";
+        emitter->Destroy();
+    }
+    ASSERT_GT(skills->GetSkillData(111, 1)->oSkLaunchEffect.Count(), 0);
+    EXPECT_EQ(skills->GetSkillData(111, 1)->oSkLaunchEffect.GetEntry(0)->strResName.View(), u"FFX001.020");
     SSkillTreeData* tree = skills->GetSkillTreeData(4);
     ASSERT_NE(tree, nullptr);
     EXPECT_EQ(tree->vecNode.Count(), 2);

@@ -208,6 +208,85 @@ TEST_F(StateBaseTest, AnAbsorbingStateSwallowsHarmfulAmounts) {
     End(m_pMain, s, 1);
 }
 
+// A shield (kind 12) and a hit block (kind 31) set the owner's damage
+// flags while any of them holds; other kinds leave them alone.
+TEST_F(StateBaseTest, ShieldAndHitBlockStatesHoldTheOwnersDamageFlags) {
+    struct Case {
+        const char* name;
+        std::vector<uint16_t> kinds;  // started in order
+        std::vector<size_t> ended;    // indexes ended in order
+        int32_t shield, immune;
+    };
+    const std::vector<Case> cases = {
+        {"a shield", {KStateBase::kKindAbsorb}, {}, 1, 0},
+        {"a hit block", {KStateBase::kKindHitBlock}, {}, 0, 1},
+        {"a heal sets nothing", {KStateBase::kKindHeal}, {}, 0, 0},
+        {"both", {KStateBase::kKindAbsorb, KStateBase::kKindHitBlock}, {}, 1, 1},
+        {"the shield ended", {KStateBase::kKindAbsorb}, {0}, 0, 0},
+        {"one of two shields ended", {KStateBase::kKindAbsorb, KStateBase::kKindAbsorb}, {0}, 1, 0},
+        {"both shields ended", {KStateBase::kKindAbsorb, KStateBase::kKindAbsorb}, {1, 0}, 0, 0},
+        {"the block ended, the shield holds", {KStateBase::kKindAbsorb, KStateBase::kKindHitBlock}, {1}, 1, 0},
+        {"a heal ended beside a block", {KStateBase::kKindHitBlock, KStateBase::kKindHeal}, {1}, 0, 1},
+    };
+    for (const Case& c : cases) {
+        m_pOther->m_bDamageShield = 0;
+        m_pOther->m_bDamageImmune = 0;
+        std::vector<KStateBase*> states;
+        for (size_t i = 0; i < c.kinds.size(); ++i)
+            states.push_back(Start(m_pOther, Record(uint16_t(80 + i), c.kinds[i]), 0, 0, 0, 1));
+        for (size_t i : c.ended) {
+            End(m_pOther, states[i], 1);
+            states[i] = nullptr;
+        }
+        EXPECT_EQ(m_pOther->m_bDamageShield, c.shield) << c.name;
+        EXPECT_EQ(m_pOther->m_bDamageImmune, c.immune) << c.name;
+        for (KStateBase* state : states)
+            if (state) End(m_pOther, state, 1);
+        EXPECT_EQ(m_pOther->m_bDamageShield, 0) << c.name << ": all ended";
+        EXPECT_EQ(m_pOther->m_bDamageImmune, 0) << c.name << ": all ended";
+    }
+}
+
+// A skill-granting state (kind 25) gives the main player its skill at the
+// skill's own level, or at the companion state's level while that state
+// holds, whichever comes first; each end gives back what was granted.
+TEST_F(StateBaseTest, GrantingStatesRegisterTheirSkillsAtTheCompanionsLevel) {
+    using E = KPlayerBase::SExtraSkill;
+    SStateData& grant = Record(60, KStateBase::kKindExtraSkill);
+    grant.vecFuncParam.PushBack(500);
+    grant.vecFuncParam.PushBack(1);
+    grant.vecFuncParam2.PushBack(61);  // the companion state and its level
+    grant.vecFuncParam2.PushBack(3);
+    SStateData& companion = Record(61);
+    auto extras = [&] {
+        std::vector<E> out;
+        for (const E& e : m_pMain->m_vecExtraSkill) out.push_back(e);
+        return out;
+    };
+    // Alone: the own level, given back at the end.
+    KStateBase* g = Start(m_pMain, grant, 0, 0, 0, 1);
+    EXPECT_EQ(extras(), (std::vector<E>{{500, 1, 0}}));
+    End(m_pMain, g, 1);
+    EXPECT_TRUE(extras().empty());
+    // The companion first: the raised level, given back whole.
+    KStateBase* c = Start(m_pMain, companion, 0, 0, 0, 1);
+    g = Start(m_pMain, grant, 0, 0, 0, 1);
+    EXPECT_EQ(extras(), (std::vector<E>{{500, 3, 2}}));
+    End(m_pMain, g, 1);
+    EXPECT_TRUE(extras().empty());
+    End(m_pMain, c, 1);
+    EXPECT_TRUE(extras().empty());
+    // The companion later: the skill is raised, and lowered again when the
+    // companion ends.
+    g = Start(m_pMain, grant, 0, 0, 0, 1);
+    c = Start(m_pMain, companion, 0, 0, 0, 1);
+    EXPECT_EQ(extras(), (std::vector<E>{{500, 3, 2}}));
+    End(m_pMain, c, 1);
+    EXPECT_EQ(extras(), (std::vector<E>{{500, 1, 0}}));
+    End(m_pMain, g, 1);
+    EXPECT_TRUE(extras().empty());
+}
+
 // The first action comes after the first-action delay, then every
 // interval; an interval of 65535 acts once, at an expiry.
 TEST_F(StateBaseTest, PeriodicActionsFollowIntervalAndDelay) {
