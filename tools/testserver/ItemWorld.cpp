@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ItemWireSupport.h"
 #include "WorldMessages.h"
 #include "items/ItemMessages.h"
 #include "items/ItemUseMessages.h"
@@ -20,29 +21,9 @@ constexpr uint8_t kKindPage = 63;
 // slot or a count it does not hold).
 constexpr uint8_t kRefused = 11;
 
-std::array<uint8_t, 16> HeadOf(uint32_t itemId, uint8_t count, uint64_t key = 0) {
-    std::array<uint8_t, 16> h{};
-    h[0] = uint8_t(itemId);
-    h[1] = uint8_t(itemId >> 8);
-    h[2] = uint8_t((itemId >> 16) & 1);
-    h[3] = count;
-    if (itemId & 0x20000) h[5] = 0x40;
-    for (int i = 0; i < 8; ++i) h[size_t(8 + i)] = uint8_t(key >> (8 * i));
-    return h;
-}
-
 template <class R>
 void Write(CMessageWriter& w, const R& record) {
     record.Write(w);
-}
-
-std::vector<uint8_t> Bytes(const CMessageWriter& w) { return std::vector<uint8_t>(w.Data(), w.Data() + w.Length()); }
-
-template <class R>
-bool ReadRequest(const Message& m, R& record) {
-    if (m.bytes.size() < 4) return false;
-    CMessageReader r(m.bytes.data() + 4, m.bytes.size() - 4);
-    return record.Read(r);
 }
 
 }  // namespace
@@ -66,7 +47,7 @@ int ItemWorld::MaxStack(uint32_t itemId) {
 
 void ItemWorld::Put(int slot, uint32_t itemId, uint8_t count, uint64_t key) {
     if (slot < 0 || slot >= kSlots) return;
-    m_arrSlot[size_t(slot)].head = itemId && count ? HeadOf(itemId, count, key) : std::array<uint8_t, 16>{};
+    m_arrSlot[size_t(slot)].head = itemId && count ? ItemHeadOf(itemId, count, key) : std::array<uint8_t, 16>{};
 }
 
 uint32_t ItemWorld::CheckSum(int block) const {
@@ -103,7 +84,7 @@ std::vector<uint8_t> ItemWorld::Transaction(uint8_t kind, const std::vector<SCom
         Write(w, SItemSlotField{c.slot < 0 ? SItemSlotField::kAnySlot : uint16_t(c.slot)});
         Write(w, SItemCountField{int16_t(c.count)});
     }
-    return WorldMessage(46, 12, Bytes(w));
+    return WorldMessage(46, 12, WrittenBytes(w));
 }
 
 std::vector<uint8_t> ItemWorld::RefusedTransaction(uint8_t kind, uint8_t result, uint32_t itemId,
@@ -117,7 +98,7 @@ std::vector<uint8_t> ItemWorld::RefusedTransaction(uint8_t kind, uint8_t result,
     Write(w, head);
     w.WriteU8(result);
     Write(w, SItemIDField{itemId});
-    return WorldMessage(46, 12, Bytes(w));
+    return WorldMessage(46, 12, WrittenBytes(w));
 }
 
 std::vector<uint8_t> ItemWorld::PageTransaction(int page) const {
@@ -148,7 +129,7 @@ std::vector<uint8_t> ItemWorld::PageExtension(int page) const {
     head.qwTargetID = m_qwMainId;
     Write(w, head);
     w.WriteBytes(data.Data(), size_t(data.Length()));
-    return WorldMessage(50, 14, Bytes(w));
+    return WorldMessage(50, 14, WrittenBytes(w));
 }
 
 std::vector<uint8_t> ItemWorld::CountList() const {
@@ -170,20 +151,20 @@ std::vector<uint8_t> ItemWorld::CountList() const {
         write(e[2], 8);
     }
     w.WriteBytes(bits.data(), bits.size());
-    return WorldMessage(46, 13, Bytes(w));
+    return WorldMessage(46, 13, WrittenBytes(w));
 }
 
 std::vector<uint8_t> ItemWorld::ItemList(uint8_t sub, const std::vector<SListEntry>& entries) {
     CMessageWriter w;
     Write(w, SItemListHead{uint8_t(entries.size())});
     for (const SListEntry& e : entries) Write(w, SItemListEntry{uint16_t(e.slot), 0, e.end});
-    return WorldMessage(46, sub, Bytes(w));
+    return WorldMessage(46, sub, WrittenBytes(w));
 }
 
 std::vector<uint8_t> ItemWorld::ListUpdate(uint8_t sub, uint8_t type, uint16_t value, uint32_t end) {
     CMessageWriter w;
     Write(w, SItemListUpdate{type, value, end});
-    return WorldMessage(46, sub, Bytes(w));
+    return WorldMessage(46, sub, WrittenBytes(w));
 }
 
 std::vector<uint8_t> ItemWorld::Modify(uint8_t type, uint8_t result,
@@ -191,19 +172,19 @@ std::vector<uint8_t> ItemWorld::Modify(uint8_t type, uint8_t result,
     CMessageWriter w;
     Write(w, SBackpackModifyHead{type, result, uint8_t(entries.size())});
     for (const auto& [slot, argument] : entries) Write(w, SBackpackModifyEntry{uint8_t(slot), argument});
-    return WorldMessage(46, 6, Bytes(w));
+    return WorldMessage(46, 6, WrittenBytes(w));
 }
 
 std::vector<uint8_t> ItemWorld::ForbidPages(uint8_t forbid, uint8_t page, uint8_t result) {
     CMessageWriter w;
     Write(w, SForbidPackAnswer{forbid, page, result});
-    return WorldMessage(46, 16, Bytes(w));
+    return WorldMessage(46, 16, WrittenBytes(w));
 }
 
 std::vector<uint8_t> ItemWorld::IdentifyResult(uint8_t result) {
     CMessageWriter w;
     Write(w, SEquipIdentifyResult{result});
-    return WorldMessage(46, 33, Bytes(w));
+    return WorldMessage(46, 33, WrittenBytes(w));
 }
 
 std::vector<uint8_t> ItemWorld::GrowWeaponResult(uint8_t operation, uint8_t result) {
@@ -212,20 +193,20 @@ std::vector<uint8_t> ItemWorld::GrowWeaponResult(uint8_t operation, uint8_t resu
     answer.byOperation = operation;
     answer.byResult = result;
     Write(w, answer);
-    return WorldMessage(46, 44, Bytes(w));
+    return WorldMessage(46, 44, WrittenBytes(w));
 }
 
 std::vector<uint8_t> ItemWorld::BlockNonStateItems(uint8_t block, uint8_t kind, uint8_t result) const {
     CMessageWriter w;
     Write(w, SBlockNonStateItemAnswer{m_qwMainId, block, kind, result});
-    return WorldMessage(48, 3, Bytes(w));
+    return WorldMessage(48, 3, WrittenBytes(w));
 }
 
 std::vector<uint8_t> ItemWorld::AccountNames(const std::vector<std::pair<uint64_t, std::u16string>>& players) {
     CMessageWriter w;
     Write(w, SAccountPlayerNameHead{uint8_t(players.size())});
     for (const auto& [id, name] : players) Write(w, SAccountPlayerNameRecord{id, name});
-    return WorldMessage(50, 18, Bytes(w));
+    return WorldMessage(50, 18, WrittenBytes(w));
 }
 
 std::vector<std::vector<uint8_t>> ItemWorld::AfterSpawn() const {
@@ -310,7 +291,7 @@ std::vector<uint8_t> ItemWorld::Acquire(uint32_t itemId, uint8_t count, uint8_t 
     if (itemId == 0 || count == 0 || count > MaxStack(itemId) || target < 0)
         return RefusedTransaction(kind, kRefused, itemId, CheckSums());
     SSlot& a = m_arrSlot[size_t(target)];
-    if (a.empty()) a.head = HeadOf(itemId, 0);
+    if (a.empty()) a.head = ItemHeadOf(itemId, 0);
     a.head[3] = uint8_t(a.Count() + count);
     const std::vector<SCommand> commands = {{target, count, a.head}};
     return Transaction(kind, commands, CheckSums());
@@ -363,7 +344,7 @@ std::vector<uint8_t> ItemWorld::Sort(int page) {
     const auto sums = CheckSums();
     std::copy(sums.begin(), sums.end(), answer.unCheckSum);
     Write(w, answer);
-    return WorldMessage(46, 1, Bytes(w));
+    return WorldMessage(46, 1, WrittenBytes(w));
 }
 
 std::vector<uint8_t> ItemWorld::Use(int slot, uint32_t itemId, bool confirmed) {
@@ -388,7 +369,7 @@ std::vector<uint8_t> ItemWorld::Use(int slot, uint32_t itemId, bool confirmed) {
     std::copy(sums.begin(), sums.end(), answer.arrdwCheckSum);
     CMessageWriter w;
     Write(w, answer);
-    return WorldMessage(46, 11, Bytes(w));
+    return WorldMessage(46, 11, WrittenBytes(w));
 }
 
 bool ItemWorld::React(const Message& m, std::vector<std::vector<uint8_t>>& replies) {
@@ -398,54 +379,54 @@ bool ItemWorld::React(const Message& m, std::vector<std::vector<uint8_t>>& repli
         switch (sub) {
             case 0: {
                 SBackpackMoveRequest r;
-                if (!ReadRequest(m, r)) return false;
+                if (!ReadItemRequest(m, r)) return false;
                 replies.push_back(Move(r.wFrom, r.wTo, r.byCount, r.dwItemID));
                 break;
             }
             case 1: {
                 SBackpackPageRequest r;
-                if (!ReadRequest(m, r) || r.byPage >= kPages) return false;
+                if (!ReadItemRequest(m, r) || r.byPage >= kPages) return false;
                 replies.push_back(Sort(r.byPage));
                 break;
             }
             case 2: {
                 SBackpackSlotRequest r;
-                if (!ReadRequest(m, r)) return false;
+                if (!ReadItemRequest(m, r)) return false;
                 replies.push_back(Drop(r.wSlot, r.byCount, r.dwItemID));
                 CMessageWriter w;
                 Write(w, SBackpackDropAnswer{0, r.wSlot, r.dwItemID});
-                replies.push_back(WorldMessage(46, 3, Bytes(w)));
+                replies.push_back(WorldMessage(46, 3, WrittenBytes(w)));
                 break;
             }
             case 4: {
                 SBackpackSlotRequest r;
-                if (!ReadRequest(m, r)) return false;
+                if (!ReadItemRequest(m, r)) return false;
                 replies.push_back(Split(r.wSlot, r.byCount, r.dwItemID));
                 break;
             }
             case 8: {
                 SUseItemRequest r;
                 // Bytes 0 and 3 are fixed: another value is no use request.
-                if (!ReadRequest(m, r) || r.byOne != 1 || r.bySeventeen != 17) return false;
+                if (!ReadItemRequest(m, r) || r.byOne != 1 || r.bySeventeen != 17) return false;
                 replies.push_back(Use(r.bySlot, r.dwItemID, r.byConfirmed != 0));
                 break;
             }
             case 15: {
                 SForbidPackRequest r;
-                if (!ReadRequest(m, r)) return false;
+                if (!ReadItemRequest(m, r)) return false;
                 replies.push_back(ForbidPages(r.byForbid, r.byPage));
                 break;
             }
             case 24: {
                 SPaymentUnbindRequest r;
-                if (!ReadRequest(m, r) || !Holds(r.byItemSlot, r.dwItemID)) return false;
+                if (!ReadItemRequest(m, r) || !Holds(r.byItemSlot, r.dwItemID)) return false;
                 SPaymentUnbindResult answer;
                 answer.byResult = m_byUnbindResult;
                 answer.wScrollSlot = r.byScrollSlot;
                 answer.dwScrollID = r.dwScrollID;
                 CMessageWriter w;
                 Write(w, answer);
-                replies.push_back(WorldMessage(46, 23, Bytes(w)));
+                replies.push_back(WorldMessage(46, 23, WrittenBytes(w)));
                 if (m_byUnbindResult == 0)
                     for (size_t i = 0; i < m_vecUnbind.size(); ++i)
                         if (m_vecUnbind[i].slot == r.byItemSlot) {
@@ -457,19 +438,19 @@ bool ItemWorld::React(const Message& m, std::vector<std::vector<uint8_t>>& repli
             }
             case 32: {
                 SEquipIdentifyRequest r;
-                if (!ReadRequest(m, r)) return false;
+                if (!ReadItemRequest(m, r)) return false;
                 replies.push_back(IdentifyResult(m_byIdentifyResult));
                 break;
             }
             case 45: {
                 SGrowWeaponUpgradeRequest r;
-                if (!ReadRequest(m, r)) return false;
+                if (!ReadItemRequest(m, r)) return false;
                 replies.push_back(GrowWeaponResult(r.byUpgrade, m_byGrowResult));
                 break;
             }
             case 14: {
                 SBackpackPageRequest r;
-                if (!ReadRequest(m, r) || r.byPage >= kPages) return false;
+                if (!ReadItemRequest(m, r) || r.byPage >= kPages) return false;
                 bool any = false;
                 for (int i = r.byPage * kPageSlots; i < (r.byPage + 1) * kPageSlots; ++i)
                     any = any || !m_arrSlot[size_t(i)].empty();
@@ -483,14 +464,14 @@ bool ItemWorld::React(const Message& m, std::vector<std::vector<uint8_t>>& repli
     }
     if (main == 48 && sub == 3) {
         SBlockNonStateItemRequest r;
-        if (!ReadRequest(m, r)) return false;
+        if (!ReadItemRequest(m, r)) return false;
         replies.push_back(BlockNonStateItems(r.byBlock, r.byKind));
         m_vecHandled.emplace_back(main, sub);
         return true;
     }
     if (main == 50 && sub == 14) {
         SItemExtensionRequest r;
-        if (!ReadRequest(m, r) || r.byAreaType != 0 || r.byPage >= kPages) return false;
+        if (!ReadItemRequest(m, r) || r.byAreaType != 0 || r.byPage >= kPages) return false;
         replies.push_back(PageExtension(r.byPage));
         m_vecHandled.emplace_back(main, sub);
         return true;

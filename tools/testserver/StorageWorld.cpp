@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ItemWireSupport.h"
 #include "WorldMessages.h"
 #include "items/ItemMessages.h"
 #include "items/StorageMessages.h"
@@ -21,30 +22,10 @@ constexpr uint8_t kStorKindLoad = 64;
 constexpr uint8_t kStorRefusedCode = 11;
 constexpr uint8_t kStorRefusedResult = 16;
 
-std::array<uint8_t, 16> StorHeadOf(uint32_t itemId, uint8_t count, uint64_t key = 0) {
-    std::array<uint8_t, 16> h{};
-    h[0] = uint8_t(itemId);
-    h[1] = uint8_t(itemId >> 8);
-    h[2] = uint8_t((itemId >> 16) & 1);
-    h[3] = count;
-    if (itemId & 0x20000) h[5] = 0x40;
-    for (int i = 0; i < 8; ++i) h[size_t(8 + i)] = uint8_t(key >> (8 * i));
-    return h;
-}
-
 uint64_t StorKeyOf(const std::array<uint8_t, 16>& head) {
     uint64_t key = 0;
     for (int i = 0; i < 8; ++i) key |= uint64_t(head[size_t(8 + i)]) << (8 * i);
     return key;
-}
-
-std::vector<uint8_t> StorBytes(const CMessageWriter& w) { return std::vector<uint8_t>(w.Data(), w.Data() + w.Length()); }
-
-template <class R>
-bool StorReadRequest(const Message& m, R& record) {
-    if (m.bytes.size() < 4) return false;
-    CMessageReader r(m.bytes.data() + 4, m.bytes.size() - 4);
-    return record.Read(r);
 }
 
 }  // namespace
@@ -58,7 +39,7 @@ StorageWorld::StorageWorld(ItemWorld& backpack) : m_backpack(backpack) {
 
 void StorageWorld::Put(int slot, uint32_t itemId, uint8_t count, uint64_t key) {
     if (slot < 0 || slot >= kSlots) return;
-    m_arrSlot[size_t(slot)].head = itemId && count ? StorHeadOf(itemId, count, key) : std::array<uint8_t, 16>{};
+    m_arrSlot[size_t(slot)].head = itemId && count ? ItemHeadOf(itemId, count, key) : std::array<uint8_t, 16>{};
 }
 
 uint32_t StorageWorld::CheckSum(int block) const {
@@ -93,7 +74,7 @@ std::vector<uint8_t> StorageWorld::Transaction(uint8_t kind, const std::vector<S
         SItemSlotField{c.slot < 0 ? SItemSlotField::kAnySlot : uint16_t(c.slot)}.Write(w);
         SItemCountField{int16_t(c.count)}.Write(w);
     }
-    return WorldMessage(44, 11, StorBytes(w));
+    return WorldMessage(44, 11, WrittenBytes(w));
 }
 
 std::vector<uint8_t> StorageWorld::RefusedTransaction(uint8_t kind, uint8_t code, uint32_t itemId, const Sums& sums) {
@@ -105,7 +86,7 @@ std::vector<uint8_t> StorageWorld::RefusedTransaction(uint8_t kind, uint8_t code
     head.Write(w);
     w.WriteU8(code);
     SItemIDField{itemId}.Write(w);
-    return WorldMessage(44, 11, StorBytes(w));
+    return WorldMessage(44, 11, WrittenBytes(w));
 }
 
 std::vector<uint8_t> StorageWorld::Result(uint8_t sub, uint8_t result) { return WorldMessage(44, sub, {result}); }
@@ -249,7 +230,7 @@ std::vector<uint8_t> StorageWorld::Sort(int page) {
     std::copy(sums.begin(), sums.end(), answer.unCheckSum);
     CMessageWriter w;
     answer.Write(w);
-    return WorldMessage(44, 7, StorBytes(w));
+    return WorldMessage(44, 7, WrittenBytes(w));
 }
 
 bool StorageWorld::React(const Message& m, std::vector<std::vector<uint8_t>>& replies) {
@@ -259,37 +240,37 @@ bool StorageWorld::React(const Message& m, std::vector<std::vector<uint8_t>>& re
         switch (sub) {
             case 2: {
                 SStorageByteRequest r;
-                if (!StorReadRequest(m, r)) return false;
+                if (!ReadItemRequest(m, r)) return false;
                 replies.push_back(WorldMessage(44, 3, {uint8_t(r.byValue == eOSS_AnswerOpenYes ? eOSS_LoadOk : eOSS_AnswerOpenNo)}));
                 break;
             }
             case 4: {
                 SStorageItemRequest r;
-                if (!StorReadRequest(m, r)) return false;
+                if (!ReadItemRequest(m, r)) return false;
                 Deposit(r.wTarget, r.wSource, r.dwItemID, replies);
                 break;
             }
             case 5: {
                 SStorageItemRequest r;
-                if (!StorReadRequest(m, r)) return false;
+                if (!ReadItemRequest(m, r)) return false;
                 Take(r.wTarget, r.wSource, r.dwItemID, replies);
                 break;
             }
             case 6: {
                 SStorageMoveRequest r;
-                if (!StorReadRequest(m, r)) return false;
+                if (!ReadItemRequest(m, r)) return false;
                 replies.push_back(Move(r.wFrom, r.wTo, r.byCount, r.dwItemID, replies));
                 break;
             }
             case 7: {
                 SStorageByteRequest r;
-                if (!StorReadRequest(m, r) || r.byValue >= kPages) return false;
+                if (!ReadItemRequest(m, r) || r.byValue >= kPages) return false;
                 replies.push_back(Sort(r.byValue));
                 break;
             }
             case 8: {
                 SStorageSlotRequest r;
-                if (!StorReadRequest(m, r)) return false;
+                if (!ReadItemRequest(m, r)) return false;
                 if (!Holds(r.wSlot, r.dwItemID) || r.byCount == 0 || r.byCount > At(r.wSlot).Count()) {
                     replies.push_back(RefusedTransaction(kStorKindDestroy, kStorRefusedCode, r.dwItemID, CheckSums()));
                     replies.push_back(Result(8, kStorRefusedResult));
@@ -305,7 +286,7 @@ bool StorageWorld::React(const Message& m, std::vector<std::vector<uint8_t>>& re
             }
             case 9: {
                 SStorageSlotRequest r;
-                if (!StorReadRequest(m, r)) return false;
+                if (!ReadItemRequest(m, r)) return false;
                 int target = -1;
                 const int page = r.wSlot / kPageSlots;
                 for (int i = page * kPageSlots; i < (page + 1) * kPageSlots && i < kSlots && target < 0; ++i)
@@ -332,7 +313,7 @@ bool StorageWorld::React(const Message& m, std::vector<std::vector<uint8_t>>& re
     }
     if (main == 50 && sub == 14) {
         SItemExtensionRequest r;
-        if (!StorReadRequest(m, r) || r.byAreaType != 2 || r.byPage >= kPages) return false;
+        if (!ReadItemRequest(m, r) || r.byAreaType != 2 || r.byPage >= kPages) return false;
         CMessageWriter data;
         int count = 0;
         for (int i = r.byPage * kPageSlots; i < (r.byPage + 1) * kPageSlots; ++i) {
@@ -350,7 +331,7 @@ bool StorageWorld::React(const Message& m, std::vector<std::vector<uint8_t>>& re
         head.qwTargetID = m_qwMainId;
         head.Write(w);
         w.WriteBytes(data.Data(), size_t(data.Length()));
-        replies.push_back(WorldMessage(50, 14, StorBytes(w)));
+        replies.push_back(WorldMessage(50, 14, WrittenBytes(w)));
         m_vecHandled.emplace_back(main, sub);
         return true;
     }
