@@ -8,11 +8,14 @@
 // buttons and their server records come with the shortcut bar itself.
 #include <cstdint>
 
+#include "base/CoolDownData.h"
 #include "core/KVector.h"
 
-struct SCoolDownData;
 struct SBackpackTransaction;
 class KPlayerBase;
+
+// A diagnostic of the shortcut set (shown while debug output is on).
+void ShortcutDebugLine(const char16_t* text);
 
 class CPlayerShortcut {
 public:
@@ -32,23 +35,23 @@ public:
     };
 
     explicit CPlayerShortcut(KPlayerBase* owner = nullptr) : m_pOwner(owner) {}
+    virtual ~CPlayerShortcut() = default;
+    CPlayerShortcut(const CPlayerShortcut&) = default;
+    CPlayerShortcut& operator=(const CPlayerShortcut&) = default;
 
-    // ---- cool-downs
-    // 100 and a copy of the running timer of the key, 101 when none runs.
-    int32_t GetCoolDownData(int32_t key, SCoolDownData& out) const;
-    // Starts (or restarts) the key's timer; a full bar drops the start. 0 or -1.
-    int32_t StartCoolDown(int32_t key, float totalSeconds);
-    // The cool-down a skill use starts (accelerated starts count the same).
-    int32_t SetAccelCountDown(int32_t key, float totalSeconds, int32_t accel) {
-        (void)accel;
-        return StartCoolDown(key, totalSeconds);
-    }
-    // Ends every running timer (a skill that refreshes all cool-downs).
-    void FinishAllCountDown() {
-        for (STimer& timer : m_arrTimer) timer = STimer{};
-    }
-    // Counts the timers on; an ended timer stops.
-    void TickCoolDown(float elapsedSeconds);
+    // ---- cool-downs (ten timers keyed by cool-down group)
+    // 100 and a copy of the first running timer of the group, 101 when none
+    // runs (out untouched).
+    int32_t GetCoolDownData(int32_t key, SAccelCountDown& out) const;
+    // Starts the group's timer: its running timer is restarted in place, else
+    // the first free one is taken. 0, or -1 when all ten run for other groups.
+    int32_t SetAccelCountDown(int32_t key, float length, int32_t active);
+    // Advances the running timers; one stops once its length is below the
+    // elapsed time (elapsed == length still runs).
+    void UpdateCountDown(double dt);
+    virtual void Tick(double dt) { UpdateCountDown(dt); }
+    // Ends every timer (elapsed = length, stopped).
+    void FinishAllCountDown();
 
     // ---- item links
     void AddItemLink(const SItemLink& link) { m_vecItemLink.PushBack(link); }
@@ -73,12 +76,7 @@ public:
     void RelinkItemShortCut(KPlayerBase* player, const SBackpackTransaction& transaction);
 
     KPlayerBase* m_pOwner = nullptr;
-    struct STimer {
-        int32_t nKey = -1;
-        float fFullTime = 0.0f;
-        float fElapsed = 0.0f;
-    };
-    STimer m_arrTimer[kTimerCount];
+    SAccelCountDown m_arrCountDown[kTimerCount];
     KVector<SItemLink> m_vecItemLink;
     int32_t m_nSentUpdates = 0;    // link changes to be told to the server
     int32_t m_nRefreshCount = 0;   // UpdateShortcut calls

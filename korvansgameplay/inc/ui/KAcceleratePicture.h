@@ -42,7 +42,7 @@ public:
     // pet-bot items and the mob-control commands), the pet-bot window and
     // the mob-control bar. Each fills the record and answers 100 while the
     // key's timer runs. The game installs them; null answers nothing.
-    using TimerLookup = int32_t (*)(int32_t key, SCoolDownData& out);
+    using TimerLookup = int32_t (*)(int32_t key, SAccelCountDown& out);
     static TimerLookup s_pfnShortcutTimer;
     static TimerLookup s_pfnPetBotTimer;
     static TimerLookup s_pfnMobControlTimer;
@@ -147,7 +147,7 @@ public:
 protected:
     // One debug line as a game message, while debug output is on.
     static void DebugLine(const char16_t* text);
-    int32_t QueryTimer(SCoolDownData& out, bool forTick) const;
+    int32_t QueryTimer(SAccelCountDown& out, bool forTick) const;
     void DrawNormalIcon(float x, float y);
     void DrawForbidden(float x, float y);
     void DrawCoolDownAlpha(float x, float y);

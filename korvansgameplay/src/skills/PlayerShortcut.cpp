@@ -1,6 +1,5 @@
 #include "skills/PlayerShortcut.h"
 
-#include "base/CoolDownData.h"
 #include "base/OrvansDialogKinds_Hud.h"
 #include "base/StringInfoManager.h"
 #include "items/BackpackTransaction.h"
@@ -8,38 +7,51 @@
 #include "pawn/KPlayerBase.h"
 #include "ui/KWindowManager.h"
 
-int32_t CPlayerShortcut::GetCoolDownData(int32_t key, SCoolDownData& out) const {
-    for (const STimer& timer : m_arrTimer) {
-        if (timer.nKey != key || timer.nKey < 0) continue;
-        out.m_nKey = timer.nKey;
-        out.m_fFullTime = timer.fFullTime;
-        out.m_fElapsed = timer.fElapsed;
-        out.m_bActive = 1;
+void ShortcutDebugLine(const char16_t* text) {
+    if (IsDebugOutputOn() && CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(text);
+}
+
+int32_t CPlayerShortcut::GetCoolDownData(int32_t key, SAccelCountDown& out) const {
+    for (const SAccelCountDown& timer : m_arrCountDown) {
+        if (timer.nKey != key || !timer.nActive) continue;
+        out = timer;
         return kTimerFound;
     }
     return kTimerNotFound;
 }
 
-int32_t CPlayerShortcut::StartCoolDown(int32_t key, float totalSeconds) {
-    if (key < 0 || !(totalSeconds > 0.0f)) return -1;
-    STimer* free = nullptr;
-    for (STimer& timer : m_arrTimer) {
-        if (timer.nKey == key) {
-            free = &timer;
+int32_t CPlayerShortcut::SetAccelCountDown(int32_t key, float length, int32_t active) {
+    // The group's running timer is restarted in place, so that a stale timer
+    // of the group further down can never answer for it; else the first free.
+    SAccelCountDown* chosen = nullptr;
+    for (SAccelCountDown& timer : m_arrCountDown) {
+        if (timer.nActive && timer.nKey == key) {
+            chosen = &timer;
             break;
         }
-        if (!free && timer.nKey < 0) free = &timer;
+        if (!chosen && !timer.nActive) chosen = &timer;
     }
-    if (!free) return -1;
-    *free = STimer{key, totalSeconds, 0.0f};
+    if (!chosen) {
+        ShortcutDebugLine(u"Debug：SetAccelCountDown() ArguErr");
+        return -1;
+    }
+    *chosen = SAccelCountDown{key, length, 0.0f, active};
     return 0;
 }
 
-void CPlayerShortcut::TickCoolDown(float elapsedSeconds) {
-    for (STimer& timer : m_arrTimer) {
-        if (timer.nKey < 0) continue;
-        timer.fElapsed += elapsedSeconds;
-        if (timer.fElapsed >= timer.fFullTime) timer = STimer{};
+void CPlayerShortcut::UpdateCountDown(double dt) {
+    const float step = float(dt);
+    for (SAccelCountDown& timer : m_arrCountDown) {
+        if (!timer.nActive) continue;
+        timer.fElapsed += step;
+        if (timer.fLength < timer.fElapsed) timer.nActive = 0;
+    }
+}
+
+void CPlayerShortcut::FinishAllCountDown() {
+    for (SAccelCountDown& timer : m_arrCountDown) {
+        timer.fElapsed = timer.fLength;
+        timer.nActive = 0;
     }
 }
 
