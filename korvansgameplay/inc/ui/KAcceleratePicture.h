@@ -88,6 +88,9 @@ public:
     void SetSelected(int32_t selected) { m_bSelected = selected; }
     void SetCountColor(const KColor& color) { m_CountColor = color; }
     void ResetAnimation();
+    // The icon's refresh mask: which kinds of change refresh its state.
+    void SetUpdateType(uint16_t type) { m_wUpdateType = type; }
+    uint16_t GetUpdateType() const { return m_wUpdateType; }
     int32_t IsPetBotCoolDown() const;
     const KBasicString& GetPictureName() const;
 
@@ -117,6 +120,7 @@ public:
     uint32_t m_dwRealId = 0;
     uint16_t m_wSourceIndex = 0;
     uint16_t m_wShowCount = 255;
+    uint16_t m_wUpdateType = 0;
     int32_t m_nCoolDownId = -1;
     int32_t m_nDialogKind = kDefaultDialogKind;
     KMaterialProperity* m_pShineProp = nullptr;  // owned: holds the shine animation
