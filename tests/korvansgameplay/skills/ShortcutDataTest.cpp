@@ -16,6 +16,7 @@
 #include "base/StringInfoManager.h"
 #include "bridge/GameClientBridge.h"
 #include "ui/KDragDrop.h"
+#include "items/ItemAreaMain.h"
 #include "items/ItemManager.h"
 #include "pawn/KPlayerBase.h"
 #include "pawn/MotionManager.h"
@@ -286,6 +287,46 @@ TEST_F(ShortcutDataTest, EntryAccessRefusesBadPlaces) {
     EXPECT_EQ(drag.m_wSlotIndex, 2);
     EXPECT_EQ(drag.m_wSourceKind, 7) << "the other fields stay";
     EXPECT_EQ(Set().GetShortcutData(6, 0, drag), -1);
+}
+
+// A stackable item used up in one slot: its links move to another slot
+// holding it, and the moved slots (not the backpack slot's number taken as
+// an icon position) are refreshed with the new count.
+TEST_F(ShortcutDataTest, LinksOfAUsedUpStackFollowTheItemAndTheirSlotsRefresh) {
+    m_pItems->m_arrpItemAttr[70]->dwSystemFunctionFlag |= 8;
+    CItemAreaMain& pack = *m_Main.GetItemAreaMain();
+    pack.PutItem(4, 70, 2);
+    pack.PutItem(30, 70, 3);
+    Set().AddLinkData(0, 0, 1, 70, 4);
+    Set().AddLinkData(1, 7, 1, 70, 4);
+    Set().AddLinkData(0, 5, 1, 70, 30);
+    EXPECT_EQ(Set().SlotState(17).nCount, 5);
+    pack.RemoveItem(4);
+    Set().OutOfDragItemInPack(70, 4);
+    EXPECT_EQ(Set().Entry(0), (SShortcutData{1, 30, {}, 70}));
+    EXPECT_EQ(Set().Entry(17), (SShortcutData{1, 30, {}, 70}));
+    EXPECT_EQ(Set().SlotState(17).nCount, 3);
+    EXPECT_EQ(Set().SlotState(0).nCount, 3);
+    EXPECT_TRUE(Sent().Sent().empty()) << "the move is not a request";
+    // A link whose item left the backpack altogether shows damage kind 3.
+    pack.RemoveItem(30);
+    Set().RefreshShortcutState(1, 7);
+    EXPECT_EQ(Set().SlotState(17).nEquipPicShowType, 3);
+}
+
+// A skill link follows a relearned skill at an exact level only.
+TEST_F(ShortcutDataTest, SkillLinksMoveByExactLevel) {
+    auto* next = new SSkillAttr;
+    next->wSkillID = 300;
+    next->byLev = 5;
+    m_pSkills->m_mapSkill.InsertUnique((uint32_t(300) << 4) | 5, next);
+    Set().AddLinkData(0, 1, 3, 300, 4);
+    Set().AddLinkData(3, 1, 3, 300, 5);
+    Set().UpdateDragSkill(300, 4, 300, 5, 0);
+    EXPECT_EQ(Set().Entry(1), (SShortcutData{3, 5, {}, 300}));
+    EXPECT_EQ(Set().Entry(31), (SShortcutData{3, 5, {}, 300}));
+    Set().UpdateDragSkill(300, 4, 301, 1, 0);
+    EXPECT_EQ(Set().Entry(1).unID, 300u) << "no link at level 4 is left";
 }
 
 }  // namespace
