@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "ItemWorld.h"
+#include "ShortcutWorld.h"
 #include "TestServer.h"
 #include "login/LoginMessages.h"
 
@@ -117,6 +118,9 @@ public:
 private:
     Options m_options;
     ItemWorld m_items;
+    // The main player's shortcut links: sent after the backpack, and the
+    // answers to the client's add, delete and swap requests.
+    ShortcutWorld m_shortcuts{0};
     uint64_t m_qwMainId = 0;
     bool m_bWolfHunted = false;
     bool m_bWolfDead = false;
