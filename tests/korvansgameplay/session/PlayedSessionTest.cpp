@@ -606,7 +606,7 @@ TEST(PlayedSessionWorld, TheAcceptedHandshakeEntersTheCharacterAndTheChosenMessa
         for (int i = 0; i < 4; ++i) login.bytes.push_back(uint8_t(word >> (8 * i)));
     EXPECT_EQ(testserver::SessionWorld::LoginCharacterId(login), 0x0000000100001234ull);
     const testserver::Reaction entered = world.React(login, true);
-    ASSERT_EQ(entered.replies.size(), 12u);
+    ASSERT_EQ(entered.replies.size(), 13u);
     const std::vector<uint8_t>& spawn = entered.replies[0];
     ASSERT_EQ(spawn.size(), 4u + 8u + SSPAWNLOGINPLAYERINFO::kBytes);
     EXPECT_EQ((std::vector<uint8_t>(spawn.begin(), spawn.begin() + 4)), (std::vector<uint8_t>{9, 0, 7, 0}));
@@ -635,6 +635,12 @@ TEST(PlayedSessionWorld, TheAcceptedHandshakeEntersTheCharacterAndTheChosenMessa
     // And its payment-unbind and ticket lists (46/22, 46/26).
     EXPECT_EQ(entered.replies[10], world.Items().UnbindList());
     EXPECT_EQ(entered.replies[11], world.Items().TicketList());
+    // Then the shortcut links: the 51/0 update of all sixty, for the player.
+    const std::vector<uint8_t>& links = entered.replies[12];
+    ASSERT_EQ(links.size(), 4u + 492u);
+    EXPECT_EQ((std::vector<uint8_t>(links.begin(), links.begin() + 4)), (std::vector<uint8_t>{9, 0, 51, 0}));
+    EXPECT_EQ(links[4], 0x34);
+    EXPECT_EQ(links[4 + 8], 0);  // the update action
     EXPECT_FALSE(entered.close);
     testserver::Message leg;
     leg.bytes = {3, 0, 35, 1, 1};
