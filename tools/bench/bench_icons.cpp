@@ -32,8 +32,8 @@ namespace {
 
 constexpr int32_t kIconBenchW = 640, kIconBenchH = 480, kIconBenchCount = 120;
 
-int32_t IconBenchTimer(int32_t key, SCoolDownData& out) {
-    out = SCoolDownData{key, 4.0f, 2.0f, 1};
+int32_t IconBenchTimer(int32_t key, SAccelCountDown& out) {
+    out = SAccelCountDown{key, 4.0f, 2.0f, 1};
     return KAcceleratePicture::kTimerRunning;
 }
 

@@ -161,6 +161,10 @@ Reaction SessionWorld::React(const Message& m, bool handshake) {
             // 44/11 kind 64).
             m_storage.SetMainId(id);
             for (auto& message : m_storage.AfterSpawn()) reaction.replies.push_back(std::move(message));
+            // The shortcut links (51/0 update), after which the client's
+            // link requests are sent and answered.
+            m_shortcuts = ShortcutWorld(id);
+            reaction.replies.push_back(m_shortcuts.Update());
         }
         return reaction;
     }
@@ -190,6 +194,10 @@ Reaction SessionWorld::React(const Message& m, bool handshake) {
             if (m_options.lootDiceRound)
                 for (auto& reply : LootDiceRound()) reaction.replies.push_back(std::move(reply));
         }
+        // 51/0: the shortcut link requests, answered (applied).
+        if (m.mainType() == 51 && m.subCommand() == 0)
+            if (std::vector<uint8_t> answer = m_shortcuts.Answer(m.bytes); !answer.empty())
+                reaction.replies.push_back(std::move(answer));
         // 34/0 mode 0 on the sample warp point: the map change.
         if (m.mainType() == 34 && m.subCommand() == 0 && m.bytes.size() >= 12 && m.bytes[4] == 0) {
             const uint32_t point = uint32_t(m.bytes[8]) | (uint32_t(m.bytes[9]) << 8) |

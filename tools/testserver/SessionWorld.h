@@ -16,6 +16,7 @@
 #include "ItemWorld.h"
 #include "StorageWorld.h"
 #include "ShopWorld.h"
+#include "ShortcutWorld.h"
 #include "TestServer.h"
 #include "login/LoginMessages.h"
 
@@ -133,6 +134,9 @@ private:
     ItemWorld m_items;
     StorageWorld m_storage{m_items};
     ShopWorld m_shop;
+    // The main player's shortcut links: sent after the backpack, and the
+    // answers to the client's add, delete and swap requests.
+    ShortcutWorld m_shortcuts{0};
     uint64_t m_qwMainId = 0;
     bool m_bWolfHunted = false;
     bool m_bWolfDead = false;

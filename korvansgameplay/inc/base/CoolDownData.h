@@ -1,13 +1,15 @@
 #pragma once
-// One running cool-down timer as a timer source reports it: the player's
-// shortcut set fills it (CPlayerShortcut::GetCoolDownData), the icon slots
-// draw it (ui/KAcceleratePicture.h) and the item checks read it. It has its
-// own header so that the timer sources need nothing of the icon windows.
+// SAccelCountDown: one cool-down timer of the player's shortcut set. The set
+// keeps ten of them (CPlayerShortcut), GetCoolDownData copies a running one
+// out, the icon slots draw it (ui/KAcceleratePicture.h) and the skill and
+// item checks read it. It has its own header so that the timer sources need
+// nothing of the icon windows.
 #include <cstdint>
 
-struct SCoolDownData {
-    int32_t m_nKey = -1;
-    float m_fFullTime = 0.0f;
-    float m_fElapsed = 0.0f;
-    int32_t m_bActive = 0;
+struct SAccelCountDown {
+    int32_t nKey = 0;        // cool-down group (16-bit values)
+    float fLength = 0.0f;    // seconds, the unit of the tick's frame time
+    float fElapsed = 0.0f;   // seconds since the start
+    int32_t nActive = 0;     // non-zero while it runs
+    bool operator==(const SAccelCountDown&) const = default;
 };

@@ -50,6 +50,16 @@ public:
     void ClearMotionData();
     // 0 and the row of an id, or -1.
     int GetMotionDatabyMotionID(uint32_t id, SMotionData*& out) const;
+    // Whether the id names a row (an emotion the player can use).
+    bool IsMotionAvailable(uint32_t id) const {
+        SMotionData* row = nullptr;
+        return GetMotionDatabyMotionID(id, row) == 0 && row;
+    }
+    // The icon picture of an emotion's row (empty without one).
+    KBasicString GetEmotionIconName(uint32_t id) const {
+        SMotionData* row = nullptr;
+        return GetMotionDatabyMotionID(id, row) == 0 && row ? row->m_strIconName : KBasicString();
+    }
     // Reads the table (rows appended): 0, or -1 when it does not open or a
     // line is not 11 columns, its id does not rise or its name has no text.
     int LoadMotionData();

@@ -16,4 +16,17 @@ public:
 
     void class_PropertiesSetup() override;
     uint16_t GetDialogKind() override { return kKind; }
+
+    // The icon of the bar widget showing page at position icon, or null (no
+    // bar widget shows the page). The bar widgets are not made yet: none
+    // shows a page, so the shortcut set keeps its states for itself.
+    class KAcceleratePicture* GetShortcutIcon(int32_t page, int32_t icon) const {
+        (void)page, (void)icon;
+        return nullptr;
+    }
+    // Whether a visible bar widget shows page.
+    int32_t IsShortcutPageShown(int32_t page) const {
+        (void)page;
+        return 0;
+    }
 };

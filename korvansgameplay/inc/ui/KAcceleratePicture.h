@@ -42,7 +42,7 @@ public:
     // pet-bot items and the mob-control commands), the pet-bot window and
     // the mob-control bar. Each fills the record and answers 100 while the
     // key's timer runs. The game installs them; null answers nothing.
-    using TimerLookup = int32_t (*)(int32_t key, SCoolDownData& out);
+    using TimerLookup = int32_t (*)(int32_t key, SAccelCountDown& out);
     static TimerLookup s_pfnShortcutTimer;
     static TimerLookup s_pfnPetBotTimer;
     static TimerLookup s_pfnMobControlTimer;
@@ -88,6 +88,9 @@ public:
     void SetSelected(int32_t selected) { m_bSelected = selected; }
     void SetCountColor(const KColor& color) { m_CountColor = color; }
     void ResetAnimation();
+    // The icon's refresh mask: which kinds of change refresh its state.
+    void SetUpdateType(uint16_t type) { m_wUpdateType = type; }
+    uint16_t GetUpdateType() const { return m_wUpdateType; }
     int32_t IsPetBotCoolDown() const;
     const KBasicString& GetPictureName() const;
 
@@ -117,6 +120,7 @@ public:
     uint32_t m_dwRealId = 0;
     uint16_t m_wSourceIndex = 0;
     uint16_t m_wShowCount = 255;
+    uint16_t m_wUpdateType = 0;
     int32_t m_nCoolDownId = -1;
     int32_t m_nDialogKind = kDefaultDialogKind;
     KMaterialProperity* m_pShineProp = nullptr;  // owned: holds the shine animation
@@ -147,7 +151,7 @@ public:
 protected:
     // One debug line as a game message, while debug output is on.
     static void DebugLine(const char16_t* text);
-    int32_t QueryTimer(SCoolDownData& out, bool forTick) const;
+    int32_t QueryTimer(SAccelCountDown& out, bool forTick) const;
     void DrawNormalIcon(float x, float y);
     void DrawForbidden(float x, float y);
     void DrawCoolDownAlpha(float x, float y);

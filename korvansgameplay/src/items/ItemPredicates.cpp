@@ -181,7 +181,7 @@ int32_t CItemManager::CheckSummonItemIsCoolDown(uint32_t itemId) const {
     if (!skill || skill->bySkillKind != 25) return 0;
     const KPlayerBase* main = KPlayerBase::s_pMainPlayer;
     if (!main) return 0;
-    SCoolDownData timer;
+    SAccelCountDown timer;
     return main->GetPlayerShortcut()->GetCoolDownData(skill->wCoolDownID, timer) == CPlayerShortcut::kTimerFound
                ? 1
                : 0;

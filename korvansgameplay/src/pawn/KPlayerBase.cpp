@@ -140,6 +140,10 @@ void KPlayerBase::Tick(double dt) {
     // 1. Cool-downs.
     Tick_ItemCoolDown(dt);
     TickPetCD(dt);
+    // The main player's shortcut timers run here, so that a hidden or
+    // unticked bar never freezes them; a paused pawn holds them with its
+    // skills.
+    if (this == s_pMainPlayer && !m_bPause) GetPlayerShortcut()->Tick(dt);
     // 2. Selection marks follow their pawns.
     if (m_pTargetPawn && m_pTargetMark && !m_pTargetMark->m_bHidden) {
         m_pTargetMark->SetPosition(m_pTargetPawn->m_Pos);

@@ -191,7 +191,7 @@ int KPlayerBase::CheckSkillLimit(const SSkillAttr& skill, KPawnBase* target) {
 int KPlayerBase::CheckCoolDown(const SSkillAttr& skill, KPawnBase* target) {
     (void)target;
     if (this != s_pMainPlayer) return 0;
-    SCoolDownData running;
+    SAccelCountDown running;
     return GetPlayerShortcut()->GetCoolDownData(skill.wCoolDownID, running) == CPlayerShortcut::kTimerFound ? 10 : 1;
 }
 

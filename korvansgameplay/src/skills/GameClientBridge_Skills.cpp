@@ -3,6 +3,7 @@
 #include "bridge/GameClientBridge.h"
 
 #include "base/OrvansDialogKinds_Hud.h"
+#include "skills/PlayerShortcut.h"
 #include "bridge/ObjectMessages.h"
 #include "pawn/FightMessages.h"
 #include "pawn/KOrvansController.h"
@@ -130,14 +131,17 @@ int GameClientBridge::ProcessUICommand(uint8_t byCmdType, CMessageReader& messag
     if (byCmdType != 0) return 0;
     KPlayerBase* player = AsMainPlayer(FindPayloadActor(message));
     if (!player) return -1;
+    // The action byte decides; each reply reads its record from the
+    // payload's start (a short one is dropped with a log line).
+    CMessageReader peek(message);
     SObjectByteRecord action;
-    if (!ReadRecord(message, action)) return -1;
-    const int32_t n = int32_t(message.Size());
+    if (!ReadRecord(peek, action)) return -1;
+    CPlayerShortcut* shortcut = player->GetPlayerShortcut();
     switch (action.byValue) {
-    case 0: return PendingOperation(u"CPlayerShortcut::S2CUpdateShortcut", n);
-    case 1: return PendingOperation(u"CPlayerShortcut::S2CAddShortcut", n);
-    case 2: return PendingOperation(u"CPlayerShortcut::S2CDelShortcut", n);
-    case 3: return PendingOperation(u"CPlayerShortcut::S2CSwapShortcut", n);
+    case eShortcutAction_Update: return shortcut->S2CUpdateShortcut(message);
+    case eShortcutAction_Add: return shortcut->S2CAddShortcut(message);
+    case eShortcutAction_Delete: return shortcut->S2CDelShortcut(message);
+    case eShortcutAction_Swap: return shortcut->S2CSwapShortcut(message);
     default: return -1;
     }
 }

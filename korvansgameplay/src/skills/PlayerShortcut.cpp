@@ -1,100 +1,712 @@
 #include "skills/PlayerShortcut.h"
 
-#include "base/CoolDownData.h"
 #include "base/OrvansDialogKinds_Hud.h"
 #include "base/StringInfoManager.h"
+#include "bridge/GameMessage.h"
+#include "core/LogManager.h"
+#include "items/ItemAreaMain.h"
+#include "pawn/MotionManager.h"
+#include "skills/KOrvanShortcutDlg.h"
+#include "skills/SkillManager.h"
+#include "ui/KAcceleratePicture.h"
+#include "ui/KDragDrop.h"
+
+#include <algorithm>
+#include <string>
+#include <utility>
 #include "items/BackpackTransaction.h"
 #include "items/ItemManager.h"
 #include "pawn/KPlayerBase.h"
 #include "ui/KWindowManager.h"
 
-int32_t CPlayerShortcut::GetCoolDownData(int32_t key, SCoolDownData& out) const {
-    for (const STimer& timer : m_arrTimer) {
-        if (timer.nKey != key || timer.nKey < 0) continue;
-        out.m_nKey = timer.nKey;
-        out.m_fFullTime = timer.fFullTime;
-        out.m_fElapsed = timer.fElapsed;
-        out.m_bActive = 1;
+void ShortcutDebugLine(const char16_t* text) {
+    if (IsDebugOutputOn() && CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(text);
+}
+
+int32_t CPlayerShortcut::GetCoolDownData(int32_t key, SAccelCountDown& out) const {
+    for (const SAccelCountDown& timer : m_arrCountDown) {
+        if (timer.nKey != key || !timer.nActive) continue;
+        out = timer;
         return kTimerFound;
     }
     return kTimerNotFound;
 }
 
-int32_t CPlayerShortcut::StartCoolDown(int32_t key, float totalSeconds) {
-    if (key < 0 || !(totalSeconds > 0.0f)) return -1;
-    STimer* free = nullptr;
-    for (STimer& timer : m_arrTimer) {
-        if (timer.nKey == key) {
-            free = &timer;
+int32_t CPlayerShortcut::SetAccelCountDown(int32_t key, float length, int32_t active) {
+    // The group's running timer is restarted in place, so that a stale timer
+    // of the group further down can never answer for it; else the first free.
+    SAccelCountDown* chosen = nullptr;
+    for (SAccelCountDown& timer : m_arrCountDown) {
+        if (timer.nActive && timer.nKey == key) {
+            chosen = &timer;
             break;
         }
-        if (!free && timer.nKey < 0) free = &timer;
+        if (!chosen && !timer.nActive) chosen = &timer;
     }
-    if (!free) return -1;
-    *free = STimer{key, totalSeconds, 0.0f};
+    if (!chosen) {
+        ShortcutDebugLine(u"Debug：SetAccelCountDown() ArguErr");
+        return -1;
+    }
+    *chosen = SAccelCountDown{key, length, 0.0f, active};
     return 0;
 }
 
-void CPlayerShortcut::TickCoolDown(float elapsedSeconds) {
-    for (STimer& timer : m_arrTimer) {
-        if (timer.nKey < 0) continue;
-        timer.fElapsed += elapsedSeconds;
-        if (timer.fElapsed >= timer.fFullTime) timer = STimer{};
+void CPlayerShortcut::UpdateCountDown(double dt) {
+    const float step = float(dt);
+    for (SAccelCountDown& timer : m_arrCountDown) {
+        if (!timer.nActive) continue;
+        timer.fElapsed += step;
+        if (timer.fLength < timer.fElapsed) timer.nActive = 0;
     }
 }
 
-void CPlayerShortcut::UpdateDragItem(uint32_t itemId, uint8_t oldKind, uint8_t oldPlace, uint8_t newKind,
-                                     uint8_t newPlace, int32_t send) {
-    UpdateDragItem2(oldKind, itemId, oldPlace, newKind, itemId, newPlace, send);
-}
-
-void CPlayerShortcut::UpdateDragItem2(uint8_t oldKind, uint32_t oldItemId, uint8_t oldPlace, uint8_t newKind,
-                                      uint32_t newItemId, uint8_t newPlace, int32_t send) {
-    bool changed = false;
-    for (SItemLink& link : m_vecItemLink) {
-        if (link.dwItemID != oldItemId || link.byPlaceKind != oldKind || link.byPlace != oldPlace) continue;
-        link = SItemLink{newItemId, newKind, newPlace};
-        changed = true;
-    }
-    if (changed) {
-        UpdateShortcut(-1);
-        if (send) ++m_nSentUpdates;
+void CPlayerShortcut::FinishAllCountDown() {
+    for (SAccelCountDown& timer : m_arrCountDown) {
+        timer.fElapsed = timer.fLength;
+        timer.nActive = 0;
     }
 }
 
-void CPlayerShortcut::BackupDragItem(uint32_t itemId, uint8_t kind, uint8_t place, KVector<int32_t>& out) const {
-    out.Resize(0);
-    for (int32_t i = 0; i < m_vecItemLink.Count(); ++i) {
-        const SItemLink& link = m_vecItemLink[i];
-        if (link.dwItemID == itemId && link.byPlaceKind == kind && link.byPlace == place) out.PushBack(i);
+// ---- entries -----------------------------------------------------------------------------
+
+namespace {
+
+KOrvanShortcutDlg* ShortcutBar() {
+    return KWindowManager::Exists() ? KWindowManager::Instance()->FindDialog<KOrvanShortcutDlg>(eDialog_ShortcutDlg)
+                                    : nullptr;
+}
+
+void ShortcutDebugText(const std::u16string& text) { ShortcutDebugLine(text.c_str()); }
+
+std::u16string ShortcutNumberText(const char16_t* head, int64_t value) {
+    std::u16string text(head);
+    for (char c : std::to_string(value)) text += char16_t(c);
+    return text;
+}
+
+constexpr const char16_t* kMacroPictures[10] = {u"EMOTE.ATK01",   u"EMOTE.LOCK01",  u"SKILL01.SK056", u"SKILL01.SK042",
+                                                u"SKILL07.SK060", u"SKILL07.SK061", u"SKILL07.SK062", u"SKILL07.SK063",
+                                                u"SKILL07.SK064", u"SKILL10.049"};
+
+const SITEMATTR* ShortcutItemAttr(uint32_t id) {
+    const SITEMATTR* attr = nullptr;
+    if (!CItemManager::Exists() || CItemManager::Instance()->GetItemData(id, attr) != 0) return nullptr;
+    return attr;
+}
+
+const SSkillAttr* ShortcutSkillAttr(uint32_t id, uint8_t level) {
+    if (!CSkillManager::Exists() || id > 0xFFFF) return nullptr;
+    return CSkillManager::Instance()->GetSkillData(uint16_t(id), level);
+}
+
+const SMotionData* ShortcutMotion(uint32_t id) {
+    SMotionData* row = nullptr;
+    if (!CMotionManager::Exists() || CMotionManager::Instance()->GetMotionDatabyMotionID(id, row) != 0) return nullptr;
+    return row;
+}
+
+// A reply naming a slot past the sixty: dropped, with a log line besides the
+// operation's own diagnostic.
+int32_t DropShortcutReplySlot(const char16_t* reply, int32_t slot, const char16_t* diagnostic) {
+    CLogManager::Instance()->LogMessage(LOG_ERROR, kLogCategory, u"%s slot %d out of range, reply dropped\n", reply,
+                                        slot);
+    ShortcutDebugLine(diagnostic);
+    return -1;
+}
+
+}  // namespace
+
+int32_t CPlayerShortcut::GetShortcutData(int32_t page, int32_t icon, SDragData& out) const {
+    if (!ValidPlace(page, icon)) {
+        ShortcutDebugLine(u"Debug：GetShortcutData() ArguErr");
+        return -1;
+    }
+    const SShortcutData& e = m_arrShortcut[page * kIconCount + icon];
+    out.m_wDragType = e.byType;
+    out.m_dwItemId = e.unID;
+    out.m_wSlotIndex = e.byIndex;
+    return 0;
+}
+
+void CPlayerShortcut::AddLinkData(int32_t page, int32_t icon, uint8_t byType, uint32_t unID, uint8_t byIndex) {
+    if (!ValidPlace(page, icon)) {
+        ShortcutDebugLine(u"Debug：AddLinkData() ArguErr");
+        return;
+    }
+    SShortcutData& e = m_arrShortcut[page * kIconCount + icon];
+    e.byType = byType;
+    e.unID = unID;
+    e.byIndex = byIndex;
+    UpdateShortcut(page);
+}
+
+void CPlayerShortcut::DelLinkData(int32_t page, int32_t icon) {
+    if (!ValidPlace(page, icon)) {
+        ShortcutDebugLine(u"Debug：DelLinkData() ArguErr");
+        return;
+    }
+    m_arrShortcut[page * kIconCount + icon].byType = 0;
+    UpdateShortcut(page);
+}
+
+void CPlayerShortcut::SwapLinkData(int32_t page1, int32_t icon1, int32_t page2, int32_t icon2) {
+    if (!ValidPlace(page1, icon1) || !ValidPlace(page2, icon2)) {
+        ShortcutDebugLine(u"Debug：SwapLinkData() ArguErr");
+        return;
+    }
+    std::swap(m_arrShortcut[page1 * kIconCount + icon1], m_arrShortcut[page2 * kIconCount + icon2]);
+    UpdateShortcut(page1);
+    // The other page is redrawn too, so that a swap across pages shows on both.
+    if (page2 != page1) UpdateShortcut(page2);
+}
+
+void CPlayerShortcut::ClearAllShortcutData() {
+    for (SShortcutData& e : m_arrShortcut) {
+        e.byType = 0;
+        e.byIndex = 0;
+        e.unID = 0;
+    }
+    ClearLoadedPageData();
+}
+
+void CPlayerShortcut::SetLoadedPageData(int32_t page) {
+    if (page < 0 || page >= kPageCount) {
+        ShortcutDebugLine(u"Debug: CPlayerShortcut::SetLoadedPageData() ERROR");
+        return;
+    }
+    m_bLoadedPage[page] = 1;
+}
+
+// ---- admission, pictures, states ---------------------------------------------------------
+
+int32_t CPlayerShortcut::CheckAddShortcutData(uint8_t byType, uint32_t unID, uint8_t byIndex) {
+    const char16_t* refusal = nullptr;
+    switch (byType) {
+    case kPlaceBackpack:
+        if (!ShortcutItemAttr(unID)) refusal = u"Debug：CheckAddShortcutData GetItemData";
+        break;
+    case kPlaceEquipment:
+        if (!ShortcutItemAttr(unID)) refusal = u"Debug：CheckAddShortcutData GetItemData 2";
+        break;
+    case kTypeSkill:
+        if (!ShortcutSkillAttr(unID, byIndex)) refusal = u"Debug：CheckAddShortcutData GetSkillData";
+        break;
+    case kTypeEmotSymbol:
+        if (!CMotionManager::Exists() || !CMotionManager::Instance()->IsMotionAvailable(unID))
+            refusal = u"Debug：CheckAddShortcutData EDT_EmotSymbol";
+        break;
+    case kTypeEmotAnimat:
+        if (!CMotionManager::Exists() || !CMotionManager::Instance()->IsMotionAvailable(unID))
+            refusal = u"Debug：CheckAddShortcutData EDT_EmotAnimat";
+        break;
+    case kTypeMacro: break;
+    case kTypeBattleMessage:
+        if (!ShortcutMotion(unID)) refusal = u"Debug：CheckAddShortcutData EDT_BattleMessage";
+        break;
+    case 7: case 9: case 10: case 11: case 13: case 14: case 16: case 18: case 21: case 29:
+        refusal = u"Debug：CheckAddShortcutData Can't Drag";
+        break;
+    default: refusal = u"Debug：CheckAddShortcutData m_wType"; break;
+    }
+    if (!refusal) return 0;
+    ShortcutDebugLine(refusal);
+    return -1;
+}
+
+int32_t CPlayerShortcut::GetShortcutPic(const SShortcutData& entry, KBasicString& picture) {
+    switch (entry.byType) {
+    case 0: case 11: case 14: return 1;
+    case kPlaceBackpack:
+    case kPlaceEquipment: {
+        const SITEMATTR* attr = ShortcutItemAttr(entry.unID);
+        if (!attr) return 0;
+        picture = attr->strIconName;
+        return 1;
+    }
+    case kTypeSkill: {
+        const SSkillAttr* skill = ShortcutSkillAttr(entry.unID, entry.byIndex);
+        if (!skill) return 0;
+        picture = skill->strIconName;
+        return 1;
+    }
+    case kTypeBattleMessage:
+        if (!ShortcutMotion(entry.unID)) return 0;
+        [[fallthrough]];
+    case kTypeEmotSymbol:
+    case kTypeEmotAnimat:
+        if (CMotionManager::Exists()) picture = CMotionManager::Instance()->GetEmotionIconName(entry.unID & 0xFFFF);
+        return 1;
+    case kTypeMacro:
+        if (entry.unID > 9) {
+            ShortcutDebugText(ShortcutNumberText(u"Debug：QueryDragItem() EDT_Macro EMACROCMD=", entry.unID));
+            return 0;
+        }
+        picture = KBasicString(kMacroPictures[entry.unID]);
+        return 1;
+    default:
+        ShortcutDebugText(ShortcutNumberText(u"Debug：QueryDragItem() rShortCut.byType=", entry.byType));
+        return 0;
     }
 }
 
-void CPlayerShortcut::UpdateDragItemByBackup(uint32_t itemId, const KVector<int32_t>& backup, uint8_t newKind,
-                                             uint8_t newPlace, int32_t send) {
-    bool changed = false;
-    for (int32_t index : backup) {
-        if (index < 0 || index >= m_vecItemLink.Count() || m_vecItemLink[index].dwItemID != itemId) continue;
-        m_vecItemLink[index].byPlaceKind = newKind;
-        m_vecItemLink[index].byPlace = newPlace;
-        changed = true;
+int32_t CPlayerShortcut::ShortcutUpdateType(const SShortcutData& entry) {
+    switch (entry.byType) {
+    case kPlaceBackpack: return 2;
+    case kPlaceEquipment: return 3;
+    case kTypeSkill: {
+        const SSkillAttr* skill = ShortcutSkillAttr(entry.unID, entry.byIndex);
+        return skill ? int32_t(uint16_t(skill->wCostFlag | 7)) : -1;
     }
-    if (changed) {
-        UpdateShortcut(-1);
-        if (send) ++m_nSentUpdates;
+    case 0: case 5: case 6: case 8: case 11: case 14: case 15: case 22: return -1;
+    default:
+        ShortcutDebugText(ShortcutNumberText(u"Debug：SetShortcutUpdateType() rShortCut.byType=", entry.byType));
+        return -1;
     }
 }
 
-void CPlayerShortcut::CleanDragItem(uint8_t kind, uint32_t itemId, uint8_t place) {
-    for (int32_t i = m_vecItemLink.Count() - 1; i >= 0; --i) {
-        const SItemLink& link = m_vecItemLink[i];
-        if (link.dwItemID == itemId && link.byPlaceKind == kind && (place == 0xFF || link.byPlace == place))
-            m_vecItemLink.EraseAt(i);
-    }
-    UpdateShortcut(-1);
+void CPlayerShortcut::SetShortcutUpdateType(const SShortcutData& entry, int32_t slot) {
+    if (slot < 0 || slot >= kSlotCount) return;
+    const int32_t mask = ShortcutUpdateType(entry);
+    if (mask < 0) return;
+    // The mask belongs to the slot (and so to the bar showing its page), not
+    // to the icon position on every bar.
+    m_awUpdateType[slot] = uint16_t(mask);
+    if (KOrvanShortcutDlg* bar = ShortcutBar())
+        if (KAcceleratePicture* icon = bar->GetShortcutIcon(slot / kIconCount, slot % kIconCount))
+            icon->SetUpdateType(uint16_t(mask));
 }
 
-void CPlayerShortcut::UpdateShortcut(int32_t) { ++m_nRefreshCount; }
+void CPlayerShortcut::UpdateShortcut(int32_t page) {
+    ++m_nRefreshCount;
+    if (page < 0) {
+        for (int32_t p = 0; p < kPageCount; ++p) UpdateShortcut(p);
+        return;
+    }
+    if (page >= kPageCount) {
+        ShortcutDebugLine(u"Debug：UpdateShortcut() ArguErr");
+        return;
+    }
+    KOrvanShortcutDlg* bar = ShortcutBar();
+    for (int32_t n = 0; n < kIconCount; ++n) {
+        const int32_t slot = page * kIconCount + n;
+        const SShortcutData e = m_arrShortcut[slot];
+        KAcceleratePicture* icon = bar ? bar->GetShortcutIcon(page, n) : nullptr;
+        if (e.byType == 0) {
+            m_arrState[slot] = SSlotState{};
+            if (icon) {
+                icon->ClearData();
+                icon->ShowWindow(eShow_Hide, 0);
+            }
+            continue;
+        }
+        SetShortcutUpdateType(e, slot);
+        RefreshShortcutState(page, n);
+        KBasicString picture;
+        if (GetShortcutPic(e, picture) == 0) {
+            // The link points to nothing: the server is asked to remove it
+            // (refused until the server's list is in).
+            C2SDelShortCut(page, n, e.byType, e.unID, e.byIndex, 0);
+            continue;
+        }
+        if (!icon) continue;
+        if (e.byType == kTypeSkill) {
+            icon->SetCountColor(KColor{255, 255, 255, 255});
+            icon->SetShowCount(e.byIndex);
+        }
+        icon->SetInitData(e.byType, e.unID, 0, e.byIndex, picture);
+        icon->ShowWindow(eShow_Show, 0);
+    }
+    if (bar) bar->OnDirtyNotify();
+}
+
+void CPlayerShortcut::RefreshShortcutStateAll(uint16_t mask) {
+    for (int32_t slot = 0; slot < kSlotCount; ++slot) {
+        if (m_arrShortcut[slot].byType == 0) continue;
+        if ((m_awUpdateType[slot] & mask) == mask) RefreshShortcutState(slot / kIconCount, slot % kIconCount);
+    }
+    if (KOrvanShortcutDlg* bar = ShortcutBar()) bar->OnDirtyNotify();
+}
+
+void CPlayerShortcut::RefreshShortcutState(int32_t page, int32_t iconIndex) {
+    if (page < 0 || page >= kPageCount || iconIndex < 0 || iconIndex >= kIconCount) {
+        ShortcutDebugLine(u"Debug：RefreshShortcutState() ArguErr");
+        return;
+    }
+    const int32_t slot = page * kIconCount + iconIndex;
+    const SShortcutData e = m_arrShortcut[slot];
+    SSlotState& state = m_arrState[slot];
+    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
+    switch (e.byType) {
+    case 0: case 5: case 6: case 11: case 14: case 22: return;
+    case kPlaceBackpack: {
+        CItemAreaMain* pack = main ? main->GetItemAreaMain() : nullptr;
+        if (!pack || !CItemManager::Exists()) return;
+        CItemManager* items = CItemManager::Instance();
+        const SITEMATTR* attr = ShortcutItemAttr(e.unID);
+        SPLAYERITEM held;
+        int32_t kind = 0;
+        if (items->IsPackForbid(pack->TransGlobalIndex2Page(e.byIndex))) {
+            kind = 3;
+        } else if (pack->GetItemByIDIndex_ITEM(e.unID, e.byIndex, held) == 0) {
+            CCompItemData* record = nullptr;
+            kind = pack->GetItemByIDIndex(e.unID, e.byIndex, record) == 0 ? items->GetEquipPicShowType(record) : 0;
+        } else if (attr && SITEMATTR::HasSystemFunctionFlag(attr, ESFF_GrowWeapon)) {
+            kind = 3;
+        } else {
+            const int32_t total = pack->GetTotalSize();
+            const int32_t found = total > 0 ? pack->GetPrevIndexByItemID(total - 1, e.unID) : -1;
+            if (found < 0 || found > 0xFF) {
+                kind = 3;
+            } else {
+                // The item moved: the link follows it, without a request.
+                UpdateDragItem(e.unID, kPlaceBackpack, e.byIndex, kPlaceBackpack, uint8_t(found), 0);
+                kind = 0;
+            }
+        }
+        state.nEquipPicShowType = kind;
+        if (attr && SITEMATTR::HasSystemFunctionFlag(attr, 8)) state.nCount = pack->GetTotalPushedByItemID(e.unID);
+        break;
+    }
+    case kPlaceEquipment: {
+        CCompItemData* worn = nullptr;
+        if (main && main->GetDollEquip(e.byIndex, worn) == 100 && CItemManager::Exists())
+            state.nEquipPicShowType = CItemManager::Instance()->GetEquipPicShowType(worn);
+        break;
+    }
+    case kTypeSkill: {
+        const SSkillAttr* skill = ShortcutSkillAttr(e.unID, e.byIndex);
+        if (!skill) {
+            ShortcutDebugText(ShortcutNumberText(u"Debug：RefreshShortcutState() EDT_Skill NotFound SkillID=", e.unID));
+            return;
+        }
+        if (!main) return;
+        KPawnBase* target = main->GetTargetPawn();
+        if ((skill->wTargetType == 0 || skill->wTargetType == 1) && (skill->wTargetFlag & 3) && !target)
+            target = main;
+        int32_t result = main->CheckSkillRequest(*skill, target);
+        if (result == 1) result = main->CheckSkillLimit(*skill, target);
+        if (result == 1) result = main->CheckSkillStatus(*skill, target);
+        if (result == 1) result = main->CheckSkillState(*skill, target);
+        if (result == 1) result = main->CheckSkillTarget(*skill, target);
+        state.nUsable = result;
+        break;
+    }
+    case kTypeMacro:
+        if (e.unID <= 1) return;
+        if (e.unID > 9) {
+            ShortcutDebugText(ShortcutNumberText(
+                u"Debug：RefreshShortcutState() oShortCut.byType=EDT_Macro, oShortCut.unID=", e.unID));
+            return;
+        }
+        state.nUsable = 1;
+        break;
+    default:
+        ShortcutDebugText(ShortcutNumberText(u"Debug：RefreshShortcutState() oShortCut.byType=", e.byType));
+        return;
+    }
+    KOrvanShortcutDlg* bar = ShortcutBar();
+    if (KAcceleratePicture* icon = bar ? bar->GetShortcutIcon(page, iconIndex) : nullptr) {
+        icon->SetUseState(state.nUsable);
+        icon->SetEquipPicShowType(state.nEquipPicShowType);
+        if (state.nCount >= 0) icon->SetShowCount(uint16_t(state.nCount));
+    }
+}
+
+// ---- re-pointing links -------------------------------------------------------------------
+
+void CPlayerShortcut::QueryDragItem(KVector<uint8_t>& slots, uint16_t wType, uint32_t unItemID,
+                                    uint8_t byIndex) const {
+    if (wType == 0 || (unItemID == 0 && byIndex == 0)) {
+        ShortcutDebugText(ShortcutNumberText(u"Debug：QueryDragItem() wType=", wType) +
+                          ShortcutNumberText(u", unItemID=", unItemID) + ShortcutNumberText(u", byIndex=", byIndex));
+        return;
+    }
+    slots.Resize(0);
+    for (int32_t slot = 0; slot < kSlotCount; ++slot) {
+        const SShortcutData& e = m_arrShortcut[slot];
+        if (e.byType == 0 || e.byType != wType) continue;
+        const bool match = wType == kTypeSkill
+                               ? e.unID == unItemID && e.byIndex == byIndex
+                               : (unItemID == 0 || e.unID == unItemID) && (byIndex == 255 || e.byIndex == byIndex);
+        if (match) slots.PushBack(uint8_t(slot));
+    }
+}
+
+void CPlayerShortcut::RepointSlot(uint8_t slot, const SShortcutData& entry, int32_t bSend) {
+    m_arrShortcut[slot] = entry;
+    const int32_t page = slot / kIconCount, n = slot % kIconCount;
+    KBasicString picture;
+    GetShortcutPic(entry, picture);
+    if (KOrvanShortcutDlg* bar = ShortcutBar())
+        if (KAcceleratePicture* icon = bar->GetShortcutIcon(page, n))
+            icon->SetInitData(entry.byType, entry.unID, 0, entry.byIndex, picture);
+    SetShortcutUpdateType(entry, slot);
+    if (bSend) C2SAddShortCut(page, n, entry.byType, entry.unID, entry.byIndex);
+}
+
+void CPlayerShortcut::UpdateDragItem(uint32_t unItemID, uint16_t wType, uint8_t oldIndex, uint16_t newType,
+                                     uint8_t newIndex, int32_t bSend) {
+    UpdateDragItem2(wType, unItemID, oldIndex, newType, unItemID, newIndex, bSend);
+}
+
+void CPlayerShortcut::UpdateDragItem2(uint16_t wType, uint32_t unItemID, uint8_t oldIndex, uint16_t newType,
+                                      uint32_t newID, uint8_t newIndex, int32_t bSend) {
+    if ((wType != 1 && wType != 2) || (newType != 1 && newType != 2)) {
+        ShortcutDebugLine(u"Debug：UpdateDragItem() other");
+        return;
+    }
+    if (oldIndex == 255 || newIndex == 255) {
+        ShortcutDebugLine(u"Debug：UpdateDragItem() item");
+        return;
+    }
+    KVector<uint8_t> slots;
+    QueryDragItem(slots, wType, unItemID, oldIndex);
+    for (uint8_t slot : slots) {
+        SShortcutData e = m_arrShortcut[slot];
+        e.byType = uint8_t(newType);
+        e.byIndex = newIndex;
+        e.unID = newID;
+        RepointSlot(slot, e, bSend);
+    }
+}
+
+void CPlayerShortcut::UpdateDragSkill(uint32_t skillID, uint8_t oldLevel, uint32_t newSkillID, uint8_t newLevel,
+                                      int32_t bSend) {
+    KVector<uint8_t> slots;
+    QueryDragItem(slots, kTypeSkill, skillID, oldLevel);
+    for (uint8_t slot : slots) {
+        SShortcutData e = m_arrShortcut[slot];
+        e.unID = newSkillID;
+        e.byIndex = newLevel;
+        RepointSlot(slot, e, bSend);
+    }
+}
+
+void CPlayerShortcut::BackupDragItem(uint32_t unItemID, uint16_t wType, uint8_t byIndex,
+                                     KVector<uint8_t>& slots) const {
+    if (wType != 1 && wType != 2) {
+        ShortcutDebugLine(u"Debug：BackupDragItem() other");
+        return;
+    }
+    if (byIndex == 255) {
+        ShortcutDebugLine(u"Debug：BackupDragItem() item");
+        return;
+    }
+    QueryDragItem(slots, wType, unItemID, byIndex);
+}
+
+void CPlayerShortcut::UpdateDragItemByBackup(uint32_t unItemID, const KVector<uint8_t>& slots, uint16_t newType,
+                                             uint8_t newIndex, int32_t bSend) {
+    (void)unItemID;
+    if (newType != 1 && newType != 2) {
+        ShortcutDebugLine(u"Debug：UpdateDragItemByBackup() other");
+        return;
+    }
+    if (newIndex == 255) {
+        ShortcutDebugLine(u"Debug：UpdateDragItemByBackup() item");
+        return;
+    }
+    for (uint8_t slot : slots) {
+        if (slot >= kSlotCount) continue;
+        SShortcutData e = m_arrShortcut[slot];
+        e.byType = uint8_t(newType);
+        e.byIndex = newIndex;
+        RepointSlot(slot, e, bSend);
+    }
+}
+
+void CPlayerShortcut::CleanDragItem(uint16_t wType, uint32_t unItemID, uint8_t byIndex) {
+    if (wType == 0) {
+        ShortcutDebugLine(u"Debug：CleanDragItem() wType");
+        return;
+    }
+    KOrvanShortcutDlg* bar = ShortcutBar();
+    if (!bar) return;
+    KVector<uint8_t> slots;
+    QueryDragItem(slots, wType, unItemID, byIndex);
+    for (uint8_t slot : slots) {
+        const int32_t page = slot / kIconCount, n = slot % kIconCount;
+        // Links on pages no visible bar shows are kept.
+        if (!bar->IsShortcutPageShown(page)) continue;
+        if (KAcceleratePicture* icon = bar->GetShortcutIcon(page, n)) {
+            icon->ClearData();
+            icon->ShowWindow(eShow_Hide, 0);
+        }
+        const SShortcutData e = m_arrShortcut[slot];
+        C2SDelShortCut(page, n, uint8_t(wType), unItemID, e.byIndex, 1);
+    }
+}
+
+void CPlayerShortcut::OutOfDragItemInPack(uint32_t unItemID, uint8_t oldIndex) {
+    const SITEMATTR* attr = ShortcutItemAttr(unItemID);
+    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
+    CItemAreaMain* pack = main ? main->GetItemAreaMain() : nullptr;
+    if (!attr || !SITEMATTR::HasSystemFunctionFlag(attr, 8) || !pack) return;
+    int32_t found = -1;
+    for (int32_t from = pack->GetTotalSize() - 1; from >= 0;) {
+        const int32_t hit = pack->GetPrevIndexByItemID(from, unItemID);
+        if (hit < 0) break;
+        if (hit != oldIndex) {
+            found = hit;
+            break;
+        }
+        from = hit - 1;
+    }
+    if (found < 0 || found > 0xFE) return;
+    KVector<uint8_t> moved;
+    QueryDragItem(moved, kPlaceBackpack, unItemID, oldIndex);
+    UpdateDragItem(unItemID, kPlaceBackpack, oldIndex, kPlaceBackpack, uint8_t(found), 0);
+    // The icons refreshed are the slots whose links moved (not the backpack
+    // slot taken as an icon position).
+    for (uint8_t slot : moved) RefreshShortcutState(slot / kIconCount, slot % kIconCount);
+}
+
+// ---- requests and replies ----------------------------------------------------------------
+
+int32_t CPlayerShortcut::C2SAddShortCut(int32_t page, int32_t icon, uint8_t byType, uint32_t unID, uint8_t byIndex) {
+    if (!m_bLoadedShortcut) {
+        ShortcutDebugLine(u"Debug：C2SAddShortCut() m_bLoadedShortcut");
+        return 0;
+    }
+    if (!ValidPlace(page, icon)) {
+        ShortcutDebugLine(u"Debug：C2SAddShortCut() nPage, nIcon");
+        return -1;
+    }
+    if (CheckAddShortcutData(byType, unID, byIndex) != 0) {
+        ShortcutDebugLine(u"Debug：C2SAddShortCut() CheckAddShortcutData");
+        return -1;
+    }
+    AddLinkData(page, icon, byType, unID, byIndex);
+    SShortcutLinkRecord request;
+    request.byAction = eShortcutAction_Add;
+    request.byType = byType;
+    request.byIndex = byIndex;
+    request.bySlot = uint8_t(page * kIconCount + icon);
+    request.unID = unID;
+    SendRecord(kRequestRoute, kMainType, 0, request);
+    return 0;
+}
+
+int32_t CPlayerShortcut::C2SDelShortCut(int32_t page, int32_t icon, uint8_t byType, uint32_t unID, uint8_t byIndex,
+                                        int32_t bCheck) {
+    if (!m_bLoadedShortcut) {
+        ShortcutDebugLine(u"Debug：C2SDelShortCut() m_bLoadedShortcut");
+        return 0;
+    }
+    if (!ValidPlace(page, icon)) {
+        ShortcutDebugLine(u"Debug：C2SDelShortCut() nPage, nIcon");
+        return -1;
+    }
+    if (bCheck && CheckAddShortcutData(byType, unID, byIndex) != 0) {
+        ShortcutDebugLine(u"Debug：C2SDelShortCut() CheckAddShortcutData");
+        return -1;
+    }
+    DelLinkData(page, icon);
+    SShortcutLinkRecord request;
+    request.byAction = eShortcutAction_Delete;
+    request.byType = byType;
+    request.byIndex = byIndex;
+    request.bySlot = uint8_t(page * kIconCount + icon);
+    request.unID = unID;
+    SendRecord(kRequestRoute, kMainType, 0, request);
+    return 0;
+}
+
+namespace {
+uint16_t ShortcutSwapPair(int32_t slotA, int32_t slotB) {
+    const int32_t low = std::min(slotA, slotB), high = std::max(slotA, slotB);
+    return uint16_t(low << 8 | high);
+}
+}  // namespace
+
+int32_t CPlayerShortcut::C2SSwapShortCut(int32_t page1, int32_t icon1, int32_t page2, int32_t icon2) {
+    if (!m_bLoadedShortcut) {
+        ShortcutDebugLine(u"Debug：C2SSwapShortCut() m_bLoadedShortcut");
+        return 0;
+    }
+    if (!ValidPlace(page1, icon1)) {
+        ShortcutDebugLine(u"Debug：C2SSwapShortCut() 1 nPage, nIcon");
+        return 0;
+    }
+    if (!ValidPlace(page2, icon2)) {
+        ShortcutDebugLine(u"Debug：C2SSwapShortCut() 2 nPage, nIcon");
+        return 0;
+    }
+    SDragData second, first;
+    if (GetShortcutData(page2, icon2, second) != 0) {
+        ShortcutDebugLine(u"Debug：C2SSwapShortCut() GetShortcutData 2");
+        return -1;
+    }
+    if (GetShortcutData(page1, icon1, first) != 0) {
+        ShortcutDebugLine(u"Debug：C2SSwapShortCut() GetShortcutData 1");
+        return -1;
+    }
+    SwapLinkData(page1, icon1, page2, icon2);
+    SShortcutSwapRecord request;
+    request.byType2 = uint8_t(second.m_wDragType);
+    request.byIndex2 = uint8_t(second.m_wSlotIndex);
+    request.bySlot2 = uint8_t(page2 * kIconCount + icon2);
+    request.byType1 = uint8_t(first.m_wDragType);
+    request.byIndex1 = uint8_t(first.m_wSlotIndex);
+    request.bySlot1 = uint8_t(page1 * kIconCount + icon1);
+    // The swap is applied here already: its reply must not apply it again.
+    m_vecPendingSwap.PushBack(ShortcutSwapPair(request.bySlot1, request.bySlot2));
+    SendRecord(kRequestRoute, kMainType, 0, request);
+    return 0;
+}
+
+int32_t CPlayerShortcut::S2CUpdateShortcut(CMessageReader& message) {
+    SShortcutUpdateRecord update;
+    if (!ReadRecord(message, update)) return -1;
+    for (int32_t page = 0; page < kPageCount; ++page) {
+        for (int32_t n = 0; n < kIconCount; ++n)
+            m_arrShortcut[page * kIconCount + n] = update.aEntry[size_t(page * kIconCount + n)];
+        UpdateShortcut(page);
+    }
+    m_bLoadedShortcut = 1;
+    m_vecPendingSwap.Resize(0);
+    return 0;
+}
+
+int32_t CPlayerShortcut::S2CAddShortcut(CMessageReader& message) {
+    SShortcutLinkRecord reply;
+    if (!ReadRecord(message, reply)) return -1;
+    if (!reply.byResult) return 0;
+    if (reply.bySlot >= kSlotCount)
+        return DropShortcutReplySlot(u"CPlayerShortcut::S2CAddShortcut", reply.bySlot, u"Debug：AddLinkData() ArguErr");
+    AddLinkData(reply.bySlot / kIconCount, reply.bySlot % kIconCount, reply.byType, reply.unID, reply.byIndex);
+    return 0;
+}
+
+int32_t CPlayerShortcut::S2CDelShortcut(CMessageReader& message) {
+    SShortcutLinkRecord reply;
+    if (!ReadRecord(message, reply)) return -1;
+    if (!reply.byResult) return 0;
+    if (reply.bySlot >= kSlotCount)
+        return DropShortcutReplySlot(u"CPlayerShortcut::S2CDelShortcut", reply.bySlot, u"Debug：DelLinkData() ArguErr");
+    DelLinkData(reply.bySlot / kIconCount, reply.bySlot % kIconCount);
+    return 0;
+}
+
+int32_t CPlayerShortcut::S2CSwapShortcut(CMessageReader& message) {
+    SShortcutSwapRecord reply;
+    if (!ReadRecord(message, reply)) return -1;
+    if (reply.bySlot1 >= kSlotCount || reply.bySlot2 >= kSlotCount)
+        return DropShortcutReplySlot(u"CPlayerShortcut::S2CSwapShortcut", std::max(reply.bySlot1, reply.bySlot2),
+                                     u"Debug：SwapLinkData() ArguErr");
+    // A reply to this client's own swap only clears it, whatever its result:
+    // the swap is applied already. Another pair is swapped when it says so.
+    const uint16_t pair = ShortcutSwapPair(reply.bySlot1, reply.bySlot2);
+    for (int32_t i = 0; i < m_vecPendingSwap.Count(); ++i) {
+        if (m_vecPendingSwap[i] != pair) continue;
+        m_vecPendingSwap.EraseAt(i);
+        return 0;
+    }
+    if (reply.byResult)
+        SwapLinkData(reply.bySlot2 / kIconCount, reply.bySlot2 % kIconCount, reply.bySlot1 / kIconCount,
+                     reply.bySlot1 % kIconCount);
+    return 0;
+}
 
 void CPlayerShortcut::RelinkItemShortCut(KPlayerBase* player, const SBackpackTransaction& t) {
     if (!player || player != KPlayerBase::s_pMainPlayer || !KWindowManager::Exists() ||
@@ -148,7 +760,7 @@ void CPlayerShortcut::RelinkItemShortCut(KPlayerBase* player, const SBackpackTra
                 ItemDebugLine(u"DEBUG: RelinkItemShortCut() EIPT_PackMoveSwap");
                 return;
             }
-            KVector<int32_t> backup;
+            KVector<uint8_t> backup;
             BackupDragItem(item(0), kPlaceBackpack, slot(0), backup);
             UpdateDragItem(item(1), kPlaceBackpack, slot(1), kPlaceBackpack, slot(0), 1);
             UpdateDragItemByBackup(item(0), backup, kPlaceBackpack, slot(1), 1);

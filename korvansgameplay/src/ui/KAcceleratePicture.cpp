@@ -209,7 +209,7 @@ int32_t KAcceleratePicture::IsPetBotCoolDown() const {
     return m_wDragType == 3 && m_nDialogKind == kAccelPetBotKind;
 }
 
-int32_t KAcceleratePicture::QueryTimer(SCoolDownData& out, bool forTick) const {
+int32_t KAcceleratePicture::QueryTimer(SAccelCountDown& out, bool forTick) const {
     if (forTick && (m_wDragType == 24 || m_wDragType == 25))
         return s_pfnMobControlTimer ? s_pfnMobControlTimer(m_nCoolDownId, out) : 0;
     if (IsPetBotCoolDown()) return s_pfnPetBotTimer ? s_pfnPetBotTimer(m_nCoolDownId, out) : 0;
@@ -248,12 +248,12 @@ void KAcceleratePicture::TickWindow(KViewport* viewport, double elapsed) {
         return;
     }
     if ((t == 24 || t == 25) && !s_pfnMobControlTimer) return;
-    SCoolDownData data;
+    SAccelCountDown data;
     switch (m_byCoolDownState) {
         case eCD_Idle:
             if (m_nCoolDownId >= 0) {
                 if (QueryTimer(data, true) == kTimerRunning) {
-                    m_fAlphaStep = data.m_fFullTime <= 1.0f ? 255.0f : 255.0f / data.m_fFullTime;
+                    m_fAlphaStep = data.fLength <= 1.0f ? 255.0f : 255.0f / data.fLength;
                     m_fCoolDownAlpha = 0.0f;
                     m_byCoolDownState = eCD_Cooling;
                 }
@@ -271,8 +271,8 @@ void KAcceleratePicture::TickWindow(KViewport* viewport, double elapsed) {
                 if (QueryTimer(data, true) != kTimerRunning) {
                     m_byCoolDownState = eCD_Ended;
                 } else {
-                    m_fCoolDownAlpha = data.m_fElapsed * m_fAlphaStep;
-                    if (data.m_fFullTime <= data.m_fElapsed) m_byCoolDownState = eCD_Ended;
+                    m_fCoolDownAlpha = data.fElapsed * m_fAlphaStep;
+                    if (data.fLength <= data.fElapsed) m_byCoolDownState = eCD_Ended;
                 }
             } else {
                 const float remaining = s_pfnItemCoolDown ? s_pfnItemCoolDown(m_dwRealId) : 0.0f;
@@ -446,9 +446,9 @@ void KAcceleratePicture::DrawTimerRemain(float x, float y) {
         DebugLine(u"Debug: KAcceleratePicture::RenderCoolDownDebugInfo() pOwner");
         return;
     }
-    SCoolDownData data;
+    SAccelCountDown data;
     if (AccelMainPlayer() && QueryTimer(data, false) == kTimerRunning)
-        DrawRemainTime(x, y, int32_t(std::ceil(data.m_fFullTime - data.m_fElapsed)));
+        DrawRemainTime(x, y, int32_t(std::ceil(data.fLength - data.fElapsed)));
 }
 
 void KAcceleratePicture::RenderWindow(const KPoint& origin, int32_t) {

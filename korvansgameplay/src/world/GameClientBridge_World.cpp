@@ -456,6 +456,8 @@ int GameClientBridge::ProcessSpawnKPlayer(KPlayerBase** mainPlayer) {
             throw;
         }
         EnterDispatch(previous);
+        // The login player's links come from the server after the spawn.
+        if (KPlayerBase* spawned = AsPlayer(actor)) spawned->GetPlayerShortcut()->ClearAllShortcutData();
         if (mainPlayer) *mainPlayer = AsPlayer(actor);
         ReleaseRecv();
         return result;

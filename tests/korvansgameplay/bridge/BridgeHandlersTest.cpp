@@ -133,7 +133,7 @@ TEST_F(BridgeHandlersTest, PlayerMessagesReachTheirOperationsByMainType) {
     Run(eMainFuncType_Instance, {{9, Payload(kMainId, {0, 0, 0, 0}), 0, nullptr},
                                  {21, Payload(kMainId), 0, nullptr},
                                  {9, Payload(kOtherId), -1, nullptr}});
-    Run(eMainFuncType_UI, {{0, Payload(kMainId, {3}), 0, u"CPlayerShortcut::S2CSwapShortcut not built yet"},
+    Run(eMainFuncType_UI, {{0, Payload(kMainId, {3}), 0, nullptr},
                            {0, Payload(kMainId, {4}), -1, nullptr}});
     Run(eMainFuncType_PVP, {{0, Payload(kMainId), 0, u"CPVPManager::ProcRecvPVPCommand_PVPInfo not built yet"},
                             {2, Payload(kUnknownId), 0, u"CPVPManager::ProcRecvPVPCommand_Billboard not built yet"}});

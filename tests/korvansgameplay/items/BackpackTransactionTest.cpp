@@ -395,7 +395,8 @@ TEST_F(BackpackTransactionTest, SortSizeDropAndModifyAnswers) {
     }
     Backpack().PutItem(9, 10, 1);
     CPlayerShortcut* shortcut = m_Player.GetPlayerShortcut();
-    shortcut->AddItemLink({12, CPlayerShortcut::kPlaceBackpack, 5});
+    shortcut->m_bLoadedShortcut = 1;
+    shortcut->AddLinkData(0, 0, CPlayerShortcut::kPlaceBackpack, 12, 5);
     // The sums after the page is sorted: 10, 11, 12 from slot 0.
     CItemAreaMain sorted(140, 20);
     sorted.PutItem(0, 10, 1);
@@ -408,9 +409,11 @@ TEST_F(BackpackTransactionTest, SortSizeDropAndModifyAnswers) {
     EXPECT_EQ(Slots(), (std::vector<std::tuple<int, uint32_t, int>>{{0, 10, 1}, {1, 11, 1}, {2, 12, 1}}));
     // The grow weapon's shortcut follows it (from slot 5 to slot 2), and the
     // server is told.
-    ASSERT_EQ(shortcut->m_vecItemLink.Count(), 1);
-    EXPECT_EQ(shortcut->m_vecItemLink[0], (CPlayerShortcut::SItemLink{12, CPlayerShortcut::kPlaceBackpack, 2}));
-    EXPECT_EQ(shortcut->m_nSentUpdates, 1);
+    EXPECT_EQ(shortcut->Entry(0), (SShortcutData{CPlayerShortcut::kPlaceBackpack, 2, {}, 12}));
+    int adds = 0;
+    for (const SSentGameMessage& m : Sent().Sent())
+        if (m.mainType == 51 && m.payload.size() == 20 && m.payload[8] == 1 && m.payload[10] == 2) ++adds;
+    EXPECT_EQ(adds, 1);
     answer.unCheckSum[1] += 1;
     EXPECT_EQ(Dispatch(46, 1, answer), -1);
     EXPECT_EQ(PagesAsked(), (std::vector<uint8_t>{1}));

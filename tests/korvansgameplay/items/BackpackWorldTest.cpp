@@ -262,8 +262,8 @@ TEST_F(BackpackWorldTest, TheServersQuestionAndTheConfirmedResend) {
 // A sort moves the grow weapon; the shortcut that shows it follows it.
 TEST_F(BackpackWorldTest, ASortKeepsTheGrowWeaponsShortcut) {
     Feed(m_World.AfterSpawn());
-    m_Player.GetPlayerShortcut()->AddItemLink({1004, CPlayerShortcut::kPlaceBackpack, 4});
-    m_Player.GetPlayerShortcut()->AddItemLink({1001, CPlayerShortcut::kPlaceBackpack, 1});
+    m_Player.GetPlayerShortcut()->AddLinkData(0, 0, CPlayerShortcut::kPlaceBackpack, 1004, 4);
+    m_Player.GetPlayerShortcut()->AddLinkData(0, 1, CPlayerShortcut::kPlaceBackpack, 1001, 1);
     ASSERT_EQ(m_Player.C2SSortPackItem(0), 0);
     Feed({});
     ExpectTheModel();
@@ -272,9 +272,8 @@ TEST_F(BackpackWorldTest, ASortKeepsTheGrowWeaponsShortcut) {
         if (m_World.At(i).ItemId() == 1004) grown = i;
     ASSERT_GE(grown, 0);
     ASSERT_NE(grown, 4) << "the sort moved the weapon";
-    const auto& links = m_Player.GetPlayerShortcut()->m_vecItemLink;
-    ASSERT_EQ(links.Count(), 2);
-    EXPECT_EQ(links[0], (CPlayerShortcut::SItemLink{1004, CPlayerShortcut::kPlaceBackpack, uint8_t(grown)}));
+    EXPECT_EQ(m_Player.GetPlayerShortcut()->Entry(0),
+              (SShortcutData{CPlayerShortcut::kPlaceBackpack, uint8_t(grown), {}, 1004}));
 }
 
 // The messages a script sends: each reaches its handler and changes what it

@@ -315,8 +315,8 @@ TEST_F(ItemListsTest, GrowWeaponAnswersShowTheirTextsAndMoveTheShortcuts) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "operation " << int(c.operation) << " result " << int(c.result));
         CPlayerShortcut* bar = m_Main.GetPlayerShortcut();
-        bar->m_vecItemLink.Resize(0);
-        bar->AddItemLink({51, CPlayerShortcut::kPlaceBackpack, 8});
+        bar->ClearAllShortcutData();
+        bar->AddLinkData(0, 0, CPlayerShortcut::kPlaceBackpack, 51, 8);
         const size_t before = ChatLines().size();
         SGrowWeaponUpgradeResult answer;
         answer.byOperation = c.operation;
@@ -329,15 +329,13 @@ TEST_F(ItemListsTest, GrowWeaponAnswersShowTheirTextsAndMoveTheShortcuts) {
         EXPECT_EQ(Dispatch(eMainFuncType_Backpack, 44, answer), c.ret);
         const std::vector<std::u16string> lines = ChatLines();
         EXPECT_EQ(std::vector<std::u16string>(lines.begin() + std::ptrdiff_t(before), lines.end()), c.lines);
-        const CPlayerShortcut::SItemLink expected =
-            c.relinked ? CPlayerShortcut::SItemLink{52, 1, 9} : CPlayerShortcut::SItemLink{51, 1, 8};
-        ASSERT_EQ(bar->m_vecItemLink.Count(), 1);
-        EXPECT_EQ(bar->m_vecItemLink[0], expected);
+        const SShortcutData expected = c.relinked ? SShortcutData{1, 9, {}, 52} : SShortcutData{1, 8, {}, 51};
+        EXPECT_EQ(bar->Entry(0), expected);
     }
     // A new slot below 0 is no item change.
     SGrowWeaponUpgradeResult answer{1, 2, 1, 52, -1, 51, 8, 0, 0};
     EXPECT_EQ(Dispatch(eMainFuncType_Backpack, 44, answer), 0);
-    EXPECT_EQ(m_Main.GetPlayerShortcut()->m_vecItemLink[0].dwItemID, 51u);
+    EXPECT_EQ(m_Main.GetPlayerShortcut()->Entry(0).unID, 51u);
 }
 
 TEST_F(ItemListsTest, ServiceAnswersWithoutTheirWindowsAreDropped) {

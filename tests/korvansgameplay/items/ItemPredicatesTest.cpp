@@ -512,12 +512,12 @@ TEST_F(ItemPredicatesTest, ASummonItemCoolsDownByItsSkillsKey) {
     Add(612, 200, 2, {80, 2});
     KPlayerBase::s_pMainPlayer = &m_Player;
     EXPECT_EQ(m_pItems->CheckSummonItemIsCoolDown(610), 0) << "no timer runs";
-    ASSERT_EQ(m_Player.GetPlayerShortcut()->StartCoolDown(33, 5.0f), 0);
+    ASSERT_EQ(m_Player.GetPlayerShortcut()->SetAccelCountDown(33, 5.0f, 1), 0);
     EXPECT_EQ(m_pItems->CheckSummonItemIsCoolDown(610), 1);
     EXPECT_EQ(m_pItems->CheckSummonItemIsCoolDown(611), 0);
     EXPECT_EQ(m_pItems->CheckSummonItemIsCoolDown(612), 0);
     EXPECT_EQ(m_pItems->CheckSummonItemIsCoolDown(613), 0);
-    m_Player.GetPlayerShortcut()->TickCoolDown(5.0f);
+    m_Player.GetPlayerShortcut()->UpdateCountDown(5.5);
     EXPECT_EQ(m_pItems->CheckSummonItemIsCoolDown(610), 0) << "the timer ended";
     KPlayerBase::s_pMainPlayer = nullptr;
     EXPECT_EQ(m_pItems->CheckSummonItemIsCoolDown(610), 0);

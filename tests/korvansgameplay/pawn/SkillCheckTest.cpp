@@ -77,11 +77,11 @@ TEST_F(SkillCheckTest, CheckSkillAnswersTheCodeOfTheFirstFailingCheck) {
         {"inside the minimum distance", [](SSkillAttr& s, KPlayerBase&, KPlayerBase&) { s.wMinDistance = 31; }, false,
          8},
         {"cool-down group running",
-         [](SSkillAttr&, KPlayerBase& m, KPlayerBase&) { m.GetPlayerShortcut()->StartCoolDown(77, 5.0f); }, false, 10},
+         [](SSkillAttr&, KPlayerBase& m, KPlayerBase&) { m.GetPlayerShortcut()->SetAccelCountDown(77, 5.0f, 1); }, false, 10},
         {"cool-down ended",
          [](SSkillAttr&, KPlayerBase& m, KPlayerBase&) {
-             m.GetPlayerShortcut()->StartCoolDown(77, 5.0f);
-             m.GetPlayerShortcut()->TickCoolDown(5.0f);
+             m.GetPlayerShortcut()->SetAccelCountDown(77, 5.0f, 1);
+             m.GetPlayerShortcut()->UpdateCountDown(5.5);
          },
          false, 1},
         {"a skill in progress", [](SSkillAttr&, KPlayerBase& m, KPlayerBase&) { m.m_bSkillInProgress = 1; }, false, 16},

@@ -606,7 +606,7 @@ TEST(PlayedSessionWorld, TheAcceptedHandshakeEntersTheCharacterAndTheChosenMessa
         for (int i = 0; i < 4; ++i) login.bytes.push_back(uint8_t(word >> (8 * i)));
     EXPECT_EQ(testserver::SessionWorld::LoginCharacterId(login), 0x0000000100001234ull);
     const testserver::Reaction entered = world.React(login, true);
-    ASSERT_EQ(entered.replies.size(), 14u);
+    ASSERT_EQ(entered.replies.size(), 15u);
     const std::vector<uint8_t>& spawn = entered.replies[0];
     ASSERT_EQ(spawn.size(), 4u + 8u + SSPAWNLOGINPLAYERINFO::kBytes);
     EXPECT_EQ((std::vector<uint8_t>(spawn.begin(), spawn.begin() + 4)), (std::vector<uint8_t>{9, 0, 7, 0}));
@@ -639,6 +639,12 @@ TEST(PlayedSessionWorld, TheAcceptedHandshakeEntersTheCharacterAndTheChosenMessa
     // kind 64).
     EXPECT_EQ(entered.replies[12], (std::vector<uint8_t>{9, 0, 44, 34, 10, 2, 2, 1, 1, 0, 0, 0, 0, 0, 0}));
     EXPECT_EQ(entered.replies[13], world.Storage().LoadTransaction());
+    // Then the shortcut links: the 51/0 update of all sixty, for the player.
+    const std::vector<uint8_t>& links = entered.replies[14];
+    ASSERT_EQ(links.size(), 4u + 492u);
+    EXPECT_EQ((std::vector<uint8_t>(links.begin(), links.begin() + 4)), (std::vector<uint8_t>{9, 0, 51, 0}));
+    EXPECT_EQ(links[4], 0x34);
+    EXPECT_EQ(links[4 + 8], 0);  // the update action
     EXPECT_FALSE(entered.close);
     testserver::Message leg;
     leg.bytes = {3, 0, 35, 1, 1};

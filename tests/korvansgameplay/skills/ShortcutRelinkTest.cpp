@@ -14,7 +14,26 @@
 
 namespace {
 
-using SLink = CPlayerShortcut::SItemLink;
+// A link as (item id, type, index), placed from slot 0 on.
+struct SLink {
+    uint32_t dwItemID = 0;
+    uint8_t byType = 0;
+    uint8_t byIndex = 0;
+    bool operator==(const SLink&) const = default;
+};
+
+void PlaceLinks(CPlayerShortcut& bar, const std::vector<SLink>& links) {
+    bar.ClearAllShortcutData();
+    for (size_t i = 0; i < links.size(); ++i)
+        bar.AddLinkData(int32_t(i) / 10, int32_t(i) % 10, links[i].byType, links[i].dwItemID, links[i].byIndex);
+}
+
+std::vector<SLink> Links(const CPlayerShortcut& bar) {
+    std::vector<SLink> out;
+    for (int32_t slot = 0; slot < CPlayerShortcut::kSlotCount; ++slot)
+        if (const SShortcutData& e = bar.Entry(slot); e.byType) out.push_back({e.unID, e.byType, e.byIndex});
+    return out;
+}
 
 class ShortcutRelinkTest : public GameTestFixture {
 public:
@@ -69,23 +88,23 @@ TEST_F(ShortcutRelinkTest, LinksFollowTheItemsByTheTransactionsKind) {
         {"equipping in place of a worn item", EIPT_UseEquip, {{70, 5}, {71, 5}}, {{70, 1, 5}, {71, 2, e}},
          {{70, 2, e}, {71, 1, 5}}},
         {"taking off", EIPT_UnuseEquip, {{70, 6}}, {{70, 2, e}}, {{70, 1, 6}}},
-        {"a clean-up removes the item's links", 37, {{72, 0}}, {{72, 1, 2}, {70, 1, 3}, {72, 1, 8}}, {{70, 1, 3}}},
+        // Links on pages no visible bar shows stay (no bar here shows one).
+        {"a clean-up keeps links on pages not shown", 37, {{72, 0}}, {{72, 1, 2}, {70, 1, 3}, {72, 1, 8}},
+         {{72, 1, 2}, {70, 1, 3}, {72, 1, 8}}},
         {"a use only redraws", EIPT_UseItem, {{72, 2}}, {{72, 1, 2}}, {{72, 1, 2}}},
     };
     CPlayerShortcut* bar = m_Main.GetPlayerShortcut();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        bar->m_vecItemLink.Resize(0);
-        for (const SLink& link : c.before) bar->AddItemLink(link);
+        PlaceLinks(*bar, c.before);
         bar->RelinkItemShortCut(&m_Main, Transaction(c.kind, c.commands));
-        EXPECT_EQ(std::vector<SLink>(bar->m_vecItemLink.begin(), bar->m_vecItemLink.end()), c.after);
+        EXPECT_EQ(Links(*bar), c.after);
     }
     // Another player's transaction, or no function bar: nothing moves.
-    bar->m_vecItemLink.Resize(0);
-    bar->AddItemLink({72, 1, 2});
+    PlaceLinks(*bar, {{72, 1, 2}});
     KPlayerBase other;
     bar->RelinkItemShortCut(&other, Transaction(EIPT_PackMoveEmpty, {{72, 2}, {72, 30}}));
-    EXPECT_EQ(bar->m_vecItemLink[0], (SLink{72, 1, 2}));
+    EXPECT_EQ(Links(*bar), (std::vector<SLink>{{72, 1, 2}}));
 }
 
 }  // namespace

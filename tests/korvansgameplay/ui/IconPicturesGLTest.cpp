@@ -18,8 +18,8 @@ namespace {
 constexpr int32_t kIconGLW = 240, kIconGLH = 160;
 constexpr int32_t kIconGLSlotX = 60, kIconGLSlotY = 60;
 
-int32_t IconGLTimer(int32_t key, SCoolDownData& out) {
-    out = SCoolDownData{key, 4.0f, 2.0f, 1};
+int32_t IconGLTimer(int32_t key, SAccelCountDown& out) {
+    out = SAccelCountDown{key, 4.0f, 2.0f, 1};
     return KAcceleratePicture::kTimerRunning;
 }
 

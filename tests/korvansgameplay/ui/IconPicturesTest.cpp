@@ -23,13 +23,13 @@
 
 namespace {
 
-SCoolDownData g_IconTestTimer;
+SAccelCountDown g_IconTestTimer;
 int32_t g_bIconTestTimerRuns = 0;
 
-int32_t IconTestTimer(int32_t key, SCoolDownData& out) {
+int32_t IconTestTimer(int32_t key, SAccelCountDown& out) {
     if (!g_bIconTestTimerRuns) return 0;
     out = g_IconTestTimer;
-    out.m_nKey = key;
+    out.nKey = key;
     return KAcceleratePicture::kTimerRunning;
 }
 
@@ -177,12 +177,12 @@ TEST_F(IconPicturesTest, HalfCoolDownDrawsTheAPictureAtTheAlphaReferenceThenShin
     slot->m_nDialogKind = 1039;
     slot->SetInitData(3, 40, 0, 1, KBasicString(u"ICON.SKILL"));
     slot->m_nCoolDownId = 12;  // as the skill table would give
-    g_IconTestTimer = SCoolDownData{12, 4.0f, 0.0f, 1};
+    g_IconTestTimer = SAccelCountDown{12, 4.0f, 0.0f, 1};
     g_bIconTestTimerRuns = 1;
     slot->TickWindow(nullptr, 0.0);
     ASSERT_EQ(slot->m_byCoolDownState, KAcceleratePicture::eCD_Cooling);
     EXPECT_FLOAT_EQ(slot->m_fAlphaStep, 255.0f / 4.0f);
-    g_IconTestTimer.m_fElapsed = 2.0f;
+    g_IconTestTimer.fElapsed = 2.0f;
     slot->TickWindow(nullptr, 0.0);
     m_Renderer.ClearCalls();
     slot->RenderWindow({0, 0}, 0);
@@ -197,7 +197,7 @@ TEST_F(IconPicturesTest, HalfCoolDownDrawsTheAPictureAtTheAlphaReferenceThenShin
 
     // A cool-down of 0.5 s steps 255 at once.
     slot->m_byCoolDownState = 0;
-    g_IconTestTimer = SCoolDownData{12, 0.5f, 0.0f, 1};
+    g_IconTestTimer = SAccelCountDown{12, 0.5f, 0.0f, 1};
     slot->TickWindow(nullptr, 0.0);
     EXPECT_FLOAT_EQ(slot->m_fAlphaStep, 255.0f);
 
