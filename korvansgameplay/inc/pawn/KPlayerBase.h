@@ -330,6 +330,15 @@ public:
     // beyond its group or before the per-login data exists).
     int32_t GetGameFunctionFlag(int32_t group, int32_t bit) const;
     int32_t SetGameFunctionFlag(int32_t group, int32_t bit, int32_t on);
+    // The item-mall backpack pages by flags 5/18 (the paid page, 1) and
+    // 5/21 (the bonus pages, 3): open, closed, and whether any is open.
+    int32_t GetIBBackpackPageNum() const {
+        return (GetGameFunctionFlag(5, 18) ? 1 : 0) + (GetGameFunctionFlag(5, 21) ? 3 : 0);
+    }
+    int32_t GetIBBackpackPageNum_Disabled() const {
+        return (GetGameFunctionFlag(5, 18) ? 0 : 1) + (GetGameFunctionFlag(5, 21) ? 0 : 3);
+    }
+    int32_t IsEnalbeIBBackpack() const { return GetGameFunctionFlag(5, 18) || GetGameFunctionFlag(5, 21) ? 1 : 0; }
     int32_t GetManufactType(int32_t& type) const;
     int S2CSetGameFuncFlag(CMessageReader& payload);
     void SetPlayerScriptState(uint8_t state, uint8_t apply);

@@ -19,7 +19,3 @@ int32_t KOrvanBackpackMainDlg::GetDragCount(uint32_t itemId, int32_t backpackInd
     const auto found = m_mapDragCount.find(std::make_pair(itemId, backpackIndex));
     return found == m_mapDragCount.end() ? 0 : found->second;
 }
-
-void KOrvanBackpackMainDlg::EnableSeparateIBGuideTime() {
-    if (CSysFunctionManager::IsSwitchOn(FO_ENABLEIBITEMGUIDEINFO)) ++m_nIBGuideTimeRestarts;
-}

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <tuple>
+#include <utility>
 
 #include "PackageWriter.h"
 #include "resources/KResourceKind.h"
@@ -662,7 +663,8 @@ void AddSkinPictures(std::vector<SamplePackage>& out) {
         heads.push_back(Object(u"HEADSHOT", u"002", Icon(64, KColor{255, 150, 90, 110}, "P2")));
         add(u"HEADSHOT", std::move(heads));
         add(u"USERINFO", {Object(u"USERINFO", u"000", Dot(32, SkinStyle(ESkinRole::BarExperience).fill))});
-        add(u"UIEM01", {Object(u"UIEM01", u"002", BoxPicture(42, 34, ESkinRole::Slot))});
+        add(u"UIEM01", {Object(u"UIEM01", u"002", BoxPicture(42, 34, ESkinRole::Slot)),
+                        Object(u"UIEM01", u"025", BoxPicture(49, 21, ESkinRole::ListHover))});
         std::vector<ArchiveObject> deity;
         for (int32_t i = 1; i <= 6; ++i)
             deity.push_back(Object(u"UIEM02", Number(u"B", i, 3),
@@ -673,6 +675,26 @@ void AddSkinPictures(std::vector<SamplePackage>& out) {
         add(u"UIEM02", std::move(deity));
         add(u"UIEM03", {Object(u"UIEM03", u"021", Dot(10, KColor{255, 250, 220, 90})),
                         Object(u"UIEM03", u"022", Dot(10, KColor{255, 90, 90, 90}))});
+    }
+
+    // The backpack's page tabs, 49 by 21 in their four states (normal, P
+    // pressed, D disabled, L hover): PACK020 a numbered page, PACK021 an
+    // item-mall page, each PACK021 state also in the guide-mode "CN" form;
+    // and BOARD, the board over a forbidden page or a page not yet open.
+    {
+        const std::u16string p = u"NPACK";
+        std::vector<ArchiveObject> objects;
+        const std::pair<const char16_t*, ESkinRole> states[] = {{u"", ESkinRole::Tab},
+                                                                 {u"P", ESkinRole::TabActive},
+                                                                 {u"D", ESkinRole::ButtonDisabled},
+                                                                 {u"L", ESkinRole::ButtonHover}};
+        for (const auto& [suffix, role] : states) {
+            objects.push_back(Object(p, std::u16string(u"PACK020") + suffix, BoxPicture(49, 21, role)));
+            objects.push_back(Object(p, std::u16string(u"PACK021") + suffix, BoxPicture(49, 21, role)));
+            objects.push_back(Object(p, std::u16string(u"PACK021") + suffix + u"CN", BoxPicture(49, 21, role)));
+        }
+        objects.push_back(Object(p, u"BOARD", BoxPicture(64, 64, ESkinRole::Panel)));
+        add(p, std::move(objects));
     }
 }
 
