@@ -171,7 +171,7 @@ void KOrvanBackpackMainDlg::ClickPackPageBtn_CN(int32_t page) {
     KPlayerBase* player = KPlayerBase::s_pMainPlayer;
     BackpackGuideShowButton(m_pIBGuideButton, page >= BackpackPages::MaxPage(player));
     CItemAreaMain* area = player ? player->GetItemAreaMain() : nullptr;
-    if (!area) return;
+    if (!area || page >= area->GetPageCount()) return;
     if (!area->IsLoadedPageData(page)) player->C2SUpdateBackpackPage(uint32_t(page));
     if (area->IsNeedReceiveDirty(page)) {
         const uint64_t id = player->GetObjectID();

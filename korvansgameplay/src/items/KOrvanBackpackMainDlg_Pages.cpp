@@ -66,7 +66,7 @@ void KOrvanBackpackMainDlg::HideItemPage_MoveOverlap() {
             sub->ShowWindow(eShow_Hide, 0);
         }
     }
-    RefreshDockPage();
+    OnDirtyNotify();
 }
 
 int32_t KOrvanBackpackMainDlg::AutoGenerateSwitchPage() {

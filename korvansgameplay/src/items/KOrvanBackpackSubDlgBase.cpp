@@ -9,6 +9,7 @@
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "files/KSystemConfig.h"
+#include "input/InputManager.h"
 #include "items/BackpackPageSupport.h"
 #include "items/CompItemData.h"
 #include "items/ItemAreaMain.h"
@@ -42,6 +43,12 @@ constexpr int32_t kBackpackSubDiscardCommand = 6;
 constexpr int32_t kBackpackSubUseSelf = 7;
 
 CItemAreaMain* BackpackSubArea(KPlayerBase* player) { return player ? player->GetItemAreaMain() : nullptr; }
+
+// Pages 7 to 11 have windows but the backpack area may have fewer pages:
+// such a page holds nothing, is not loaded and needs nothing.
+bool BackpackSubHasPage(const CItemAreaMain* area, int32_t page) {
+    return area && page >= 0 && page < area->GetPageCount();
+}
 
 bool BackpackSubPackForbid(int32_t page) {
     return CItemManager::Exists() && CItemManager::Instance()->IsPackForbid(page) != 0;
@@ -300,8 +307,9 @@ void KOrvanBackpackSubDlgBase::UpdateRenderString() {
     }
     KPlayerBase* player = KPlayerBase::s_pMainPlayer;
     CItemAreaMain* area = BackpackSubArea(player);
-    m_strCount.sprintf(u"%d/%d", area ? area->GetItemSavedByPage(m_wSubID) : 0,
-                       area ? area->GetMaxAreaByPage(m_wSubID) : 0);
+    const bool hasPage = BackpackSubHasPage(area, m_wSubID);
+    m_strCount.sprintf(u"%d/%d", hasPage ? area->GetItemSavedByPage(m_wSubID) : 0,
+                       hasPage ? area->GetMaxAreaByPage(m_wSubID) : 0);
     if (m_pPageTab) {
         m_pPageTab->MoveToY(15, 0);
         if (IsIBPage(player)) {
@@ -320,8 +328,9 @@ void KOrvanBackpackSubDlgBase::UpdateRenderString_CN() {
     K_GUARD_BEGIN
     KPlayerBase* player = KPlayerBase::s_pMainPlayer;
     CItemAreaMain* area = BackpackSubArea(player);
-    m_strCount.sprintf(u"%d/%d", area ? area->GetItemSavedByPage(m_wSubID) : 0,
-                       area ? area->GetMaxAreaByPage(m_wSubID) : 0);
+    const bool hasPage = BackpackSubHasPage(area, m_wSubID);
+    m_strCount.sprintf(u"%d/%d", hasPage ? area->GetItemSavedByPage(m_wSubID) : 0,
+                       hasPage ? area->GetMaxAreaByPage(m_wSubID) : 0);
     const int32_t maxPage = BackpackPages::MaxPage(player);
     const bool english = KSystemConfig::Exists() && KSystemConfig::Instance()->IsEnglishRegion();
     if (m_pPageTab) {
@@ -419,7 +428,7 @@ void KOrvanBackpackSubDlgBase::RenderWindow(const KPoint& origin, int32_t mode) 
     const uint8_t alpha = GetAlphaLevel(0);
     const KColor text{alpha, 255, 255, 255};
     CItemAreaMain* area = BackpackSubArea(KPlayerBase::s_pMainPlayer);
-    const bool loaded = area && area->IsLoadedPageData(m_wSubID);
+    const bool loaded = BackpackSubHasPage(area, m_wSubID) && area->IsLoadedPageData(m_wSubID);
     auto drawCount = [&](const KPoint& at) {
         if (!renderer) return;
         const int32_t w = int32_t(renderer->CalcTextWidth(m_strCount.c_str(), 14, 0));
@@ -443,8 +452,8 @@ void KOrvanBackpackSubDlgBase::RenderWindow(const KPoint& origin, int32_t mode) 
         RenderNormalBoard(abs);
     }
     KOrvanBackpackMainDlg* main = MainDlg();
-    if (main && main->m_nDragTargetPage == int32_t(m_wSubID) && KWindowManager::Exists()) {
-        const KPoint cursor = KWindowManager::Instance()->m_ptCursor;
+    if (main && main->m_nDragTargetPage == int32_t(m_wSubID) && CInputManager::Exists()) {
+        const KPoint cursor = CInputManager::Instance()->m_ptCursor;
         if (!BackpackSubPointInside(*this, cursor)) SetDragTargetPage(0, 0);
     }
     if (IsDebugOutputOn() && renderer) {
@@ -470,7 +479,7 @@ void KOrvanBackpackSubDlgBase::GetDrawnTexts(KVector<KBasicString>& out) {
 
 void KOrvanBackpackSubDlgBase::RequestPageData(KPlayerBase* player, int32_t page) {
     CItemAreaMain* area = BackpackSubArea(player);
-    if (!area || page < 0) return;
+    if (!BackpackSubHasPage(area, page)) return;
     if (!area->IsLoadedPageData(page)) player->C2SUpdateBackpackPage(uint32_t(page));
     if (area->IsNeedReceiveDirty(page)) {
         const uint64_t id = player->GetObjectID();
@@ -668,7 +677,7 @@ int KOrvanBackpackSubDlgBase::AskDragDock(SDragData* data, KPoint* dock) {
     if (type != kDragPackItem && type != kDragStorageItem && type != kDragGuildStorageItem) return 0;
     if (type == kDragPackItem && (data->m_byShortcut != 0 || main->IsAttachDialog())) return 0;
     UpdateDragTargetPage(data);
-    const KPoint cursor = KWindowManager::Exists() ? KWindowManager::Instance()->m_ptCursor : KPoint{0, 0};
+    const KPoint cursor = CInputManager::Exists() ? CInputManager::Instance()->m_ptCursor : KPoint{-1, -1};
     for (int32_t i = 0; i < kIconCount; ++i) {
         KAcceleratePicture* icon = m_pItemIcon[size_t(i)];
         if (!icon) {
@@ -690,7 +699,7 @@ int KOrvanBackpackSubDlgBase::OnDrop(SDragData* data) {
     if (!data) return 1;
     KOrvanBackpackMainDlg* main = MainDlg();
     if (!main) return 1;
-    const KPoint cursor = KWindowManager::Exists() ? KWindowManager::Instance()->m_ptCursor : KPoint{0, 0};
+    const KPoint cursor = CInputManager::Exists() ? CInputManager::Instance()->m_ptCursor : KPoint{-1, -1};
     auto target = [&]() {
         return main->DecideDragItemTargetGrid(cursor, data->m_dwItemId, m_wSubID, m_pItemIcon.data(), 0);
     };
