@@ -267,6 +267,54 @@ TEST_F(BackpackSubDlgTest, TheGuideButtonOpensTheGoodsOfThePage) {
             << c.page << " " << c.maxPage << " " << c.ib;
 }
 
+TEST_F(BackpackSubDlgTest, AClickOnThePagesGuideButtonOpensTheGuideAndStartsThePause) {
+    Switches().Set(FO_ENABLEIBITEMGUIDEINFO, 1);
+    Switches().Set(FO_ENABLEIBSHOP, 1);
+    Singletons().Fresh<CItemFunctionManager>();
+    DebugLevel().Show(true);
+    m_pMain->ShowWindow(eShow_Show, 0);
+    KOrvanBackpackSubDlgBase* dialog = Page(5);
+    ASSERT_NE(dialog->m_pIBGuideButton->m_pfnClickHandler, nullptr);
+    KLogCapture log;
+    dialog->m_pIBGuideButton->m_pfnClickHandler(KPoint{0, 0}, KPoint{0, 0}, 0);
+    // The guide was asked (no guide record here) and the pause runs.
+    EXPECT_TRUE(log.Contains(u"TriggerIBItemGuide GetIBItemGuideInfo notfound")) << log.Dump();
+    EXPECT_EQ(m_pMain->m_bIBGuidePause, 1);
+    log.Clear();
+    dialog->m_pIBGuideButton->m_pfnClickHandler(KPoint{0, 0}, KPoint{0, 0}, 0);
+    EXPECT_TRUE(log.Contains(u"TriggerIBItemGuide TIME Forbid"));
+}
+
+TEST_F(BackpackSubDlgTest, ButtonTipsAndTheItemTip) {
+    m_Tables.Set(GameTextTables::kBase, "1\tx\t0\t0\n14069\tx\t0\t0\n14070\tx\t0\t0\n19201\tx\t0\t0\n");
+    m_Tables.Set(GameTextTables::kHome, "1\tone\n14069\tSort\n14070\tDrop\n19201\tDock\n");
+    m_Tables.Write(m_Tree);
+    ASSERT_EQ(Singletons().Fresh<CStringInfoManager>()->Init(), 0);
+    Singletons().Fresh<CTipManager>();
+    Backpack().PutItem(60, kPagesOre, 2);
+    KOrvanBackpackSubDlgBase* dialog = OpenSeparate(3);
+    KFormattedTextData* tip = nullptr;
+    int32_t start = 0, direction = 9;
+    for (KWindowBase* button : {static_cast<KWindowBase*>(dialog->m_pCloseButton),
+                                static_cast<KWindowBase*>(dialog->m_pSortButton),
+                                static_cast<KWindowBase*>(dialog->m_pDropButton)}) {
+        tip = nullptr;
+        EXPECT_EQ(dialog->QueryTipData(button, &tip, &start, &direction, -1), 0);
+        EXPECT_EQ(tip, &dialog->m_TipData);
+        EXPECT_EQ(start, 3);
+        EXPECT_EQ(direction, 0);
+        EXPECT_FALSE(dialog->m_TipData.IsEmpty());
+    }
+    // The board and the guide button without a guide record give none.
+    EXPECT_EQ(dialog->QueryTipData(dialog->m_pForbidBoard, &tip, &start, &direction, -1), 1);
+    EXPECT_EQ(dialog->QueryTipData(dialog->m_pIBGuideButton, &tip, &start, &direction, -1), 1);
+    // An icon over a filled slot gives the item's tip, an empty one none.
+    tip = nullptr;
+    EXPECT_EQ(dialog->QueryTipData(dialog->m_pItemIcon[0], &tip, &start, &direction, 0), 0);
+    EXPECT_EQ(tip, &dialog->m_TipData);
+    EXPECT_EQ(dialog->QueryTipData(dialog->m_pItemIcon[1], &tip, &start, &direction, 1), 1);
+}
+
 TEST_F(BackpackSubDlgTest, TheDropTableByDragType) {
     using A = KOrvanBackpackSubDlgBase;
     std::vector<A::EDropAction> expected(32, A::eDrop_Unknown);
