@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "BackpackTestSupport.h"
+#include "EngineTestRenderer.h"
 #include "GameMessageTestSupport.h"
 #include "GameTextTablesTestSupport.h"
 #include "KLogCapture.h"
@@ -56,7 +57,8 @@ std::string PageLayout(int32_t page, int32_t children = KOrvanBackpackSubDlgBase
         else if (i < 24)
             text += "<Child Kind=\"KAcceleratePicture\" X=\"0\" Y=\"0\" Width=\"32\" Height=\"32\" Hidden=\"1\"/>";
         else if (i == 24)
-            text += "<Child Kind=\"KSimplePicture\" X=\"0\" Y=\"0\" Width=\"240\" Height=\"240\" Hidden=\"1\"/>";
+            text += "<Child Kind=\"KSimplePicture\" X=\"0\" Y=\"0\" Width=\"240\" Height=\"240\" Hidden=\"1\" "
+                    "CutPicSet=\"NPACK.BOARD\" CutPicWidth=\"64\" CutPicHeight=\"64\"/>";
         else
             text += "<Child Kind=\"KButton\" X=\"80\" Y=\"160\" Width=\"80\" Height=\"24\"/>";
     }
@@ -248,6 +250,34 @@ TEST_F(BackpackSubDlgTest, TheMainWindowsGuideTabsFollowThePageAndOfferThePurcha
     m_pMain->SetInsidePage(2, 0);
     m_pMain->RefreshSwitchPage(2);
     EXPECT_EQ(m_pMain->GetCurrentPage(), 5);
+}
+
+TEST_F(BackpackSubDlgTest, GuideModeDrawsTheBoardOverAPageNotOpenOnly) {
+    EngineTestRenderer renderer;
+    Switches().Set(FO_ENABLEIBITEMGUIDEINFO, 1);
+    auto boardDrawn = [&](int32_t page) {
+        KOrvanBackpackSubDlgBase* dialog = OpenSeparate(page);
+        dialog->UpdateRenderString();
+        renderer.ClearCalls();
+        dialog->OnDirtyNotify();
+        dialog->RenderWindow(KPoint{0, 0}, 0);
+        bool picture = false, text = false;
+        for (const auto& call : renderer.Calls("DrawTileName")) picture = picture || call.text == u"NPACK.BOARD";
+        for (const auto& call : renderer.Calls("DrawText"))
+            if (call.text == u"Buy this page") {
+                text = true;
+                EXPECT_EQ(call.args.back(), 22.0);  // font size
+            }
+        EXPECT_EQ(picture, text) << page;
+        return picture && text;
+    };
+    EXPECT_FALSE(boardDrawn(2));
+    EXPECT_FALSE(boardDrawn(4));
+    EXPECT_TRUE(boardDrawn(5));
+    EXPECT_TRUE(boardDrawn(6));
+    // Without guide mode a page that is not open shows no board.
+    Switches().Set(FO_ENABLEIBITEMGUIDEINFO, 0);
+    EXPECT_FALSE(boardDrawn(6));
 }
 
 TEST_F(BackpackSubDlgTest, TheGuideButtonOpensTheGoodsOfThePage) {
