@@ -72,7 +72,8 @@ class BackpackSubDlgTest : public BackpackTestBase {
 protected:
     BackpackSubDlgTest()
         : BackpackTestBase(kPagesOwner, 16), m_Tree("backpackpages"),
-          m_Language(KSystemConfig::Instance()->m_nNowLanguage, 0) {
+          m_Language(KSystemConfig::Instance()->m_nNowLanguage, 0),
+          m_Cursor(CInputManager::Instance()->m_ptCursor, KPoint{-1, -1}) {
         Region().Set(0);
         m_Tables.Set(GameTextTables::kBase, "1\tx\t0\t0\n2233\tx\t0\t0\n2236\tx\t0\t0\n50043\tx\t0\t0\n50061\tx\t0\t0\n");
         m_Tables.Set(GameTextTables::kHome, "1\tone\n2233\tBuy this page\n2236\tMall\n50043\tNo discard\n50061\tLocked\n");
@@ -117,6 +118,7 @@ protected:
     ScratchGameTree m_Tree;
     GameTextTables m_Tables;
     ValueScope<int32_t> m_Language;
+    ValueScope<KPoint> m_Cursor;
     KBackpackPagesTestMainDlg* m_pMain = nullptr;
     std::vector<KOrvanBackpackSubDlgBase*> m_pPages;
 };
