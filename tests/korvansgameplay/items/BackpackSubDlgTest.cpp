@@ -282,6 +282,23 @@ TEST_F(BackpackSubDlgTest, GuideModeDrawsTheBoardOverAPageNotOpenOnly) {
     EXPECT_FALSE(boardDrawn(6));
 }
 
+TEST_F(BackpackSubDlgTest, GuideModeDocksByTheInsideFlagsAndCountsAllEightPages) {
+    Switches().Set(FO_ENABLEIBITEMGUIDEINFO, 1);
+    m_pMain->ShowWindow(eShow_Show, 0);
+    Page(1)->ShowWindow(eShow_Show, 0);
+    m_pMain->SetInsidePage(2, 0);
+    m_pMain->SetInsidePage(6, 0);  // a page that is not open counts too
+    m_pMain->RefreshDockPage();
+    for (int32_t page = 0; page < 8; ++page)
+        EXPECT_EQ(Page(page)->IsHidden(), page != 2 && page != 6) << page;
+    EXPECT_EQ(m_pMain->GetInsideBoardCount(), 6);
+    // A missing page window ends the refresh with a note.
+    KLogCapture log;
+    UI().Manager()->DestroyKDialog(Page(4));
+    m_pMain->RefreshDockPage();
+    EXPECT_TRUE(log.Contains(u"KOrvanBackpackMainDlg::RefreshDockPage() pPage"));
+}
+
 TEST_F(BackpackSubDlgTest, TheGuideButtonOpensTheGoodsOfThePage) {
     struct SCase {
         int32_t page, maxPage, ib, type;
