@@ -201,8 +201,9 @@ int KPlayerBase::S2COpenStorage(CMessageReader& message) {
             window->UpdateStorage();
             KWindowManager::Instance()->ShowDialog(0x12, KOrvanStorageMainDlg::kKind, 0);
             window->ReceiveAllAlonePage();
-            if (KWindowManager::Instance()->FindDialog<KOrvanBackpackMainDlg>(KOrvanBackpackMainDlg::kKind))
-                GameClientBridge::PendingOperation(u"KOrvanBackpackMainDlg::ReceiveAllAlonePage", 0);
+            if (auto* backpack =
+                    KWindowManager::Instance()->FindDialog<KOrvanBackpackMainDlg>(KOrvanBackpackMainDlg::kKind))
+                backpack->ReceiveAllAlonePage();
             return 0;
         }
         default: return 0;

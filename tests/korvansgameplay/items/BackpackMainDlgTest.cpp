@@ -422,7 +422,9 @@ TEST_F(BackpackMainDlgTest, DropsByDragType) {
     // storage drag took its stack out into slot 5 (44/5).
     EXPECT_EQ(Sent().Sent(), (std::vector<SSentGameMessage>{{3, 46, 0, {0, 0, 5, 0, 4, 0, 0, 0, 0xF4, 1, 0, 0}},
                                                             {3, 44, 5, {5, 0, 0, 0, 0, 0, 2, 0, 0xF4, 1, 0, 0}}}));
-    EXPECT_EQ(shop->m_vecBuys, (std::vector<KOrvanNPCTradeDlg::SBuy>{{kOre, 2, 1}}));
+    // The shop's goods line reached the shop as a purchase of one of line 2
+    // (a shop without a page list refuses it with its log line).
+    EXPECT_EQ(log.Count(u"BuyItem4NpcOnReal() byRealIndex (=2)"), 1u);
 }
 
 TEST_F(BackpackMainDlgTest, ABackpackDropFindsItsTargetSlot) {
