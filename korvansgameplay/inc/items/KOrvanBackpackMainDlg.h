@@ -40,7 +40,8 @@ struct SDragData;
 // dynamic_cast.
 class IBackpackPageWindow {
 public:
-    virtual ~IBackpackPageWindow() = default;
+    // Not noexcept: the windows that implement it have throwing destructors.
+    virtual ~IBackpackPageWindow() noexcept(false) = default;
     // The page the window shows (0-11).
     virtual int32_t GetPageID() const = 0;
     // Grid icon 0-19 of the window, null outside that range.
@@ -110,6 +111,26 @@ public:
     virtual void RefreshSwitchPage_CN(int32_t page);
     virtual void RefreshDockPage_CN();
 
+    // ---- item-mall guide mode (ENABLEIBITEMGUIDEINFO,
+    // KOrvanBackpackMainDlg_IBGuide.cpp) ----
+    static constexpr double kIBGuidePauseSeconds = 5.0;
+    // The inside pages among all eight tabs (guide mode shows every tab).
+    int32_t GetInsideBoardCount_CN();
+    // A tab click in guide mode: the page, its docking, icons and texts,
+    // the guide button, and the page's data when not yet received.
+    void ClickPackPageBtn_CN(int32_t page);
+    // The board over a forbidden page, or over a page not yet open (with
+    // flag 1) together with the guide button.
+    void RenderForbidBoard_IBGuide(const KPoint& position, int32_t flag);
+    void RenderForbidBoard_CN(const KPoint& position, int32_t flag);
+    // The guide function type of the guide button for the current page
+    // (k = page, less IB when the page is not open; 2 <= k < 6 - IB gives
+    // k + 13, else 21).
+    static int32_t IBShopFuncType(int32_t currentPage, int32_t maxPage, int32_t ibPages);
+    // The guide lock CItemFunctionManager asks: -1 no backpack window,
+    // 1 paused, 0 free (and the pause starts).
+    static int BackpackGuideLock();
+
     // ---- refreshes other windows call ----
     void UpdateBackPackBtn();
     void RefreshSortBtn();
@@ -165,7 +186,8 @@ public:
     int32_t GetDragCount(uint32_t itemId, int32_t index) const;
     void ClearDragCount();
 
-    // With ENABLEIBITEMGUIDEINFO on, restarts the item-mall guide timer.
+    // With ENABLEIBITEMGUIDEINFO on, starts the guide pause: the item-mall
+    // guide stays shut for kIBGuidePauseSeconds of shown frame time.
     void EnableSeparateIBGuideTime();
 
     // ---- item actions, recorded until they are built (global backpack index) ----

@@ -580,6 +580,11 @@ public:
     int32_t IsEnalbeBonusIBBackpack() const { return m_bBonusIBBackpack; }
     int32_t IsEnalbePaymentIBBackpack() const { return m_bPaymentIBBackpack; }
     int32_t GetIBBackpackPageNum() const { return m_nIBBackpackPageNum; }
+    // The mall pages not yet open: the paid page (1) and the bonus pages
+    // (3) while they are not enabled.
+    int32_t GetIBBackpackPageNum_Disabled() const {
+        return (m_bPaymentIBBackpack ? 0 : 1) + (m_bBonusIBBackpack ? 0 : 3);
+    }
     int32_t GetIBBackpackGridNum() const { return m_nIBBackpackPageNum * 20; }
     int32_t GetIBBackpackUsedGridNum() const { return m_nIBBackpackUsedGridNum; }
     int32_t GetIBBackpackEmptyGridNum() const { return GetIBBackpackGridNum() - m_nIBBackpackUsedGridNum; }

@@ -37,7 +37,6 @@ constexpr int32_t kTabX = 27, kTabStep = 52, kTabFrontY = 86, kTabRowStep = 24, 
 constexpr int32_t kTabPicWidth = 49, kTabPicHeight = 21;
 constexpr int32_t kMoneyRight = 178, kGoldY = 312, kSilverY = 285, kCountCentre = 209, kCountY = 285;
 constexpr int32_t kUpgradeChildren = 4;
-constexpr double kGuidePauseSeconds = 5.0;
 constexpr uint8_t kAltKey = 0x10;
 constexpr int32_t kEventLClick = 1, kEventRClick = 2, kEventDBClick = 3, kEventMenu = 6, kEventLink = 51;
 constexpr int32_t kSubUseSelf = 7, kSubUseLink = 8, kSubPackPageBtn = 18;
@@ -315,9 +314,10 @@ void KOrvanBackpackMainDlg::SetInsidePage(int32_t page, int32_t inside) {
 
 void KOrvanBackpackMainDlg::RefreshDockPage() {
     K_GUARD_BEGIN
-    // The guide form comes with the item-mall guide; until then the plain
-    // docking serves both modes.
-    if (CSysFunctionManager::IsSwitchOn(FO_ENABLEIBITEMGUIDEINFO)) RefreshDockPage_CN();
+    if (CSysFunctionManager::IsSwitchOn(FO_ENABLEIBITEMGUIDEINFO)) {
+        RefreshDockPage_CN();
+        return;
+    }
     for (int32_t p = 0; p < kTabCount; ++p) {
         KDialogBase* window = GetItemSubDlg(p);
         if (!window) {
@@ -336,14 +336,6 @@ void KOrvanBackpackMainDlg::RefreshDockPage() {
     }
     MarkDirty();
     K_GUARD_END(u"KOrvanBackpackMainDlg::RefreshDockPage")
-}
-
-void KOrvanBackpackMainDlg::RefreshSwitchPage_CN(int32_t) {
-    GameClientBridge::PendingOperation(u"KOrvanBackpackMainDlg::RefreshSwitchPage_CN", 0);
-}
-
-void KOrvanBackpackMainDlg::RefreshDockPage_CN() {
-    GameClientBridge::PendingOperation(u"KOrvanBackpackMainDlg::RefreshDockPage_CN", 0);
 }
 
 void KOrvanBackpackMainDlg::HideItemPage(int32_t page) {
@@ -383,9 +375,7 @@ int32_t KOrvanBackpackMainDlg::AutoGenerateSwitchPage() {
 }
 
 int32_t KOrvanBackpackMainDlg::GetInsideBoardCount() {
-    if (CSysFunctionManager::IsSwitchOn(FO_ENABLEIBITEMGUIDEINFO)) {
-        GameClientBridge::PendingOperation(u"KOrvanBackpackMainDlg::GetInsideBoardCount_CN", 0);
-    }
+    if (CSysFunctionManager::IsSwitchOn(FO_ENABLEIBITEMGUIDEINFO)) return GetInsideBoardCount_CN();
     CItemAreaMain* area = Backpack();
     const int32_t maxPage = area ? area->GetMaxPage() : 0;
     int32_t count = 0;
@@ -645,8 +635,6 @@ void KOrvanBackpackMainDlg::RenderVisibleChildren(const KPoint& origin, int32_t 
 }
 
 void KOrvanBackpackMainDlg::RenderForbidBoard() {
-    // The guide mode's board (over unopened pages too) comes with the
-    // item-mall guide; the locked-page board serves both modes until then.
     if (!IsPackForbid(m_nSwitchPage) || !g_KRenderInterface) return;
     const KPoint at = GetWindowPos();
     KColor white{255, 255, 255, 255};
@@ -697,7 +685,10 @@ void KOrvanBackpackMainDlg::RenderWindow(const KPoint& origin, int32_t mode) {
     }
     RenderVisibleChildren(abs, mode);
     RenderDragTargetPage(abs);
-    RenderForbidBoard();
+    if (CSysFunctionManager::IsSwitchOn(FO_ENABLEIBITEMGUIDEINFO))
+        RenderForbidBoard_IBGuide(abs, 1);
+    else
+        RenderForbidBoard();
     if (m_nDragTargetPage == m_nSwitchPage) {
         const KPoint cursor = Cursor();
         if (!MouseCursorInWindow(cursor.x, cursor.y)) SetDragTargetPage(0, 0);
@@ -741,8 +732,10 @@ void KOrvanBackpackMainDlg::GetDrawnTexts(KVector<KBasicString>& out) {
 void KOrvanBackpackMainDlg::TickWindow(KViewport* viewport, double elapsed) {
     if (m_bHidden) return;
     if (CSysFunctionManager::IsSwitchOn(FO_ENABLEIBITEMGUIDEINFO) && m_bSeparateIBGuide) {
-        m_dIBGuideTime += elapsed;
-        if (m_dIBGuideTime >= kGuidePauseSeconds) {
+        // A frame time that is not a finite, non-negative number adds
+        // nothing.
+        if (elapsed > 0.0 && elapsed < 1.0e9) m_dIBGuideTime += elapsed;
+        if (m_dIBGuideTime >= kIBGuidePauseSeconds) {
             m_dIBGuideTime = 0.0;
             m_bSeparateIBGuide = 0;
         }
@@ -805,10 +798,6 @@ void KOrvanBackpackMainDlg::OnOpenHelpDlg() {
     help->ShowExposition(kHelpTopic);
 }
 
-void KOrvanBackpackMainDlg::OnLinkIBShop() {
-    GameClientBridge::PendingOperation(u"KOrvanBackpackMainDlg::OnLinkIBShop", 0);
-}
-
 void KOrvanBackpackMainDlg::OnSpawnEffect(uint32_t, int32_t realIndex) { Record(eAction_SpawnEffect, realIndex); }
 
 // ---- commands ----
@@ -862,11 +851,9 @@ int KOrvanBackpackMainDlg::OnCommand(uint32_t command, intptr_t param) {
                 OnUseLinkItem4Real(int32_t(param));
             } else if (sub == kSubPackPageBtn) {
                 const int32_t page = int32_t(param);
-                // The guide form comes with the item-mall guide; the plain
-                // page change serves both modes until then.
-                if (CSysFunctionManager::IsSwitchOn(FO_ENABLEIBITEMGUIDEINFO))
-                    GameClientBridge::PendingOperation(u"KOrvanBackpackMainDlg::ClickPackPageBtn_CN", 0);
-                if (area && page >= 0 && page < area->GetMaxPage()) {
+                if (CSysFunctionManager::IsSwitchOn(FO_ENABLEIBITEMGUIDEINFO)) {
+                    ClickPackPageBtn_CN(page);
+                } else if (area && page >= 0 && page < area->GetMaxPage()) {
                     FullPageRefresh(page);
                     if (!area->IsLoadedPageData(page)) KPlayerBase::s_pMainPlayer->C2SUpdateBackpackPage(uint32_t(page));
                     if (area->IsNeedReceiveDirty(page)) ExtensionRequest(uint8_t(page));

@@ -201,7 +201,8 @@ int KPlayerBase::S2COpenStorage(CMessageReader& message) {
             window->UpdateStorage();
             KWindowManager::Instance()->ShowDialog(0x12, KOrvanStorageMainDlg::kKind, 0);
             window->ReceiveAllAlonePage();
-            if (auto* backpack = KWindowManager::Instance()->FindDialog<KOrvanBackpackMainDlg>(KOrvanBackpackMainDlg::kKind))
+            if (auto* backpack =
+                    KWindowManager::Instance()->FindDialog<KOrvanBackpackMainDlg>(KOrvanBackpackMainDlg::kKind))
                 backpack->ReceiveAllAlonePage();
             return 0;
         }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <tuple>
+#include <utility>
 
 #include "PackageWriter.h"
 #include "resources/KResourceKind.h"
@@ -656,8 +657,10 @@ void AddSkinPictures(std::vector<SamplePackage>& out) {
     // NPACK: the backpack's page tabs, 49 by 21, in the states normal,
     // pressed (P, the shown page), disabled (D) and hover (L): PACK020 a
     // plain tab (the code writes its number over it), PACK021 the
-    // item-mall tab with its mark; PACK022 the board over a locked page
-    // (260 by 340, translucent).
+    // item-mall tab with its mark, each PACK021 state also in the
+    // guide-mode "CN" form; PACK022 the board over a locked page (260 by
+    // 340, translucent); BOARD the board over a page window's forbidden or
+    // not yet opened page.
     {
         const std::u16string p = u"NPACK";
         std::vector<ArchiveObject> objects;
@@ -672,10 +675,13 @@ void AddSkinPictures(std::vector<SamplePackage>& out) {
             objects.push_back(Object(p, std::u16string(u"PACK020") + s.suffix, BoxPicture(49, 21, s.role), true));
             objects.push_back(
                 Object(p, std::u16string(u"PACK021") + s.suffix, CaptionButton(49, 21, s.role, "MALL", 1), true));
+            objects.push_back(Object(p, std::u16string(u"PACK021") + s.suffix + u"CN",
+                                     CaptionButton(49, 21, s.role, "MALL", 1), true));
         }
         SkinCanvas board(260, 340);
         board.Fill(0, 0, 260, 340, KColor{170, 20, 20, 30});
         objects.push_back(Object(p, u"PACK022", board));
+        objects.push_back(Object(p, u"BOARD", BoxPicture(64, 64, ESkinRole::Panel)));
         add(p, std::move(objects));
     }
 

@@ -1,0 +1,44 @@
+#pragma once
+// Small pieces the backpack window and its page windows share: texts by
+// string id, the look of a page tab (caption, state pictures cut 49 x 21),
+// a window's picture drawn at a point and the item-mall page counts of the
+// main player. Main thread only.
+#include <cstdint>
+
+#include "core/KBasicString.h"
+#include "core/KColor.h"
+#include "ui/KWindowBase.h"
+
+class KButtonBase;
+class KPlayerBase;
+
+namespace BackpackPages {
+
+constexpr int32_t kTabPictureWidth = 49;
+constexpr int32_t kTabPictureHeight = 21;
+inline constexpr KColor kRed{255, 255, 0, 0};
+inline constexpr KColor kWhite{255, 255, 255, 255};
+inline constexpr KColor kBlack{255, 0, 0, 0};
+inline constexpr KColor kDebugGrey{255, 130, 130, 140};
+
+// The text of a string-table id (CStringInfoManager); empty without one.
+KBasicString StringText(int32_t id);
+// The tab's caption (static text 0, made when the tab has none) at (x, y).
+void SetTabCaption(KButtonBase* tab, const KBasicString& text, int32_t x, int32_t y);
+void SetTabCaptionColor(KButtonBase* tab, const KColor& color);
+// The four state pictures base, base + "P", "D", "L" (with the suffix
+// after them, "CN" for the guide-mode forms), each cut at (0, 0) 49 x 21.
+void SetTabPictures(KButtonBase* tab, const char16_t* base, const char16_t* suffix);
+// The window's own picture (its painter's current cut) drawn with its size
+// at a screen point.
+void DrawWindowPicture(KWindowBase* window, int32_t x, int32_t y, const KColor& color);
+// The player's item-mall backpack pages and its backpack's open pages
+// (0 without a player or backpack area).
+int32_t IBPages(const KPlayerBase* player);
+int32_t IBPagesDisabled(const KPlayerBase* player);
+int32_t MaxPage(KPlayerBase* player);
+// The ordinary caption of page number n + 1: `spaces` spaces (one fewer
+// when n + 1 has two digits) and the number.
+KBasicString NumberCaption(int32_t n, int32_t spaces);
+
+}  // namespace BackpackPages

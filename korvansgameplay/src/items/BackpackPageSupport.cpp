@@ -1,0 +1,69 @@
+#include "items/BackpackPageSupport.h"
+
+#include "base/StringInfoManager.h"
+#include "items/ItemAreaMain.h"
+#include "pawn/KPlayerBase.h"
+#include "render/KRenderInterface.h"
+#include "ui/KButtonBase.h"
+#include "ui/KSpellTileFun.h"
+
+namespace BackpackPages {
+
+KBasicString StringText(int32_t id) {
+    KBasicString text;
+    if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->GetStringInfoData(uint32_t(id), text);
+    return text;
+}
+
+void SetTabCaption(KButtonBase* tab, const KBasicString& text, int32_t x, int32_t y) {
+    if (!tab) return;
+    if (tab->GetStaticTextCount() == 0) tab->AddStaticText(text, x, y, kWhite, kWhite);
+    tab->SetStaticText(text, x, y, 0);
+}
+
+void SetTabCaptionColor(KButtonBase* tab, const KColor& color) {
+    if (tab && tab->GetStaticTextCount() > 0) tab->SetStaticText(color, 0);
+}
+
+void SetTabPictures(KButtonBase* tab, const char16_t* base, const char16_t* suffix) {
+    if (!tab) return;
+    static constexpr const char16_t* kStates[] = {u"", u"P", u"D", u"L"};
+    for (int32_t state = 0; state < 4; ++state) {
+        tab->SetPic(state, KBasicString(base) + kStates[state] + suffix);
+        if (!tab->m_pSpellTile) continue;
+        if (SCutPicData* cut = tab->m_pSpellTile->AccessCutPic(state)) {
+            cut->m_fSrcX = 0.0f;
+            cut->m_fSrcY = 0.0f;
+            cut->m_fSrcWidth = float(kTabPictureWidth);
+            cut->m_fSrcHeight = float(kTabPictureHeight);
+        }
+    }
+}
+
+void DrawWindowPicture(KWindowBase* window, int32_t x, int32_t y, const KColor& color) {
+    if (!window || !window->m_pSpellTile || !g_KRenderInterface) return;
+    const SCutPicData* cut = window->m_pSpellTile->AccessCutPic();
+    if (!cut || cut->m_strPicName.IsEmpty()) return;
+    g_KRenderInterface->DrawTile(cut->m_strPicName, cut->m_fSrcX, cut->m_fSrcY, float(x), float(y),
+                                 float(window->m_nWidth), float(window->m_nHeight), 1.0f, 1.0f, 0, &color, 0, 0, 1);
+}
+
+int32_t IBPages(const KPlayerBase* player) { return player ? player->GetIBBackpackPageNum() : 0; }
+
+int32_t IBPagesDisabled(const KPlayerBase* player) { return player ? player->GetIBBackpackPageNum_Disabled() : 0; }
+
+int32_t MaxPage(KPlayerBase* player) {
+    CItemAreaMain* area = player ? player->GetItemAreaMain() : nullptr;
+    return area ? int32_t(area->GetMaxPage()) : 0;
+}
+
+KBasicString NumberCaption(int32_t n, int32_t spaces) {
+    const int32_t shown = n + 1;
+    KBasicString text;
+    for (int32_t i = 0; i < spaces - (shown >= 10 ? 1 : 0); ++i) text += u" ";
+    KBasicString number;
+    number.sprintf(u"%d", shown);
+    return text + number;
+}
+
+}  // namespace BackpackPages

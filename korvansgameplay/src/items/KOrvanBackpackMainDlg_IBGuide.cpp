@@ -1,0 +1,233 @@
+// The backpack window in item-mall guide mode (ENABLEIBITEMGUIDEINFO): all
+// eight tabs shown, item-mall tabs with their own look, a board over a page
+// that is forbidden or not open, the guide button that opens the mall on
+// goods that open further pages, and the guide pause that keeps the guide
+// from opening again within 5 seconds.
+#include "items/KOrvanBackpackMainDlg.h"
+
+#include "base/StringInfoManager.h"
+#include "base/SysFunctionManager.h"
+#include "character/ItemFunctionManager.h"
+#include "core/LogManager.h"
+#include "engine/KGamePlayEngine.h"
+#include "files/KSystemConfig.h"
+#include "items/BackpackPageSupport.h"
+#include "items/ItemAreaMain.h"
+#include "items/ItemManager.h"
+#include "pawn/KPlayerBase.h"
+#include "render/KRenderInterface.h"
+#include "ui/KButtonBase.h"
+#include "ui/KWindowManager.h"
+
+namespace {
+
+void BackpackGuideNote(const char16_t* text) {
+    CLogManager::Instance()->LogMessage(LOG_WARNING, kLogCategory, u"%s\n", text);
+    if (IsDebugOutputOn() && CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(text);
+}
+
+bool BackpackGuideItemInfoShown() {
+    KGamePlayEngine* engine = GetGamePlayEngine();
+    return engine && engine->m_nDebugMode == KGamePlayEngine::kDebugItem;
+}
+
+bool BackpackGuideEnglish() { return KSystemConfig::Exists() && KSystemConfig::Instance()->IsEnglishRegion(); }
+
+void BackpackGuideShowButton(KWindowBase* button, bool shown) {
+    if (button) button->ShowWindow(shown ? eShow_Show : eShow_Hide, 0);
+}
+
+// The backpack window installs its guide lock as the game starts.
+const bool g_bBackpackGuideLockSet =
+    (CItemFunctionManager::s_pfnBackpackGuideLock = &KOrvanBackpackMainDlg::BackpackGuideLock, true);
+
+}  // namespace
+
+void KOrvanBackpackMainDlg::RefreshSwitchPage_CN(int32_t page) {
+    K_GUARD_BEGIN
+    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    if (!player || !player->GetItemAreaMain()) return;
+    if (page < 0 || page >= 7) {
+        BackpackGuideNote(u"Debug: KOrvanBackpackMainDlg::RefreshSwitchPage() byPageNow");
+        return;
+    }
+    if (!IsInsidePage(page)) {
+        BackpackGuideNote(u"Debug: KOrvanBackpackMainDlg::RefreshSwitchPage() pBtn IsStandAlone");
+        return;
+    }
+    // Positions: the row of the current page is the front row (y 86).
+    const bool backRowFirst = page >= 4;
+    for (int32_t k = 0; k < kTabCount; ++k) {
+        KButtonBase* tab = m_pSwitchBtn[k];
+        if (!tab) {
+            BackpackGuideNote(u"KOrvanBackpackMainDlg::RefreshSwitchPage() pBtn 2");
+            return;
+        }
+        if (!IsInsidePage(k)) continue;
+        const bool frontRow = backRowFirst ? k >= 4 : k < 4;
+        const int32_t y = (frontRow ? 86 : 62) + (k == page ? 1 : 0);
+        tab->SetRelativePos(27 + 52 * (k % 4), y);
+    }
+    for (int32_t k = 0; k < kTabCount; ++k) {
+        KButtonBase* tab = m_pSwitchBtn[k];
+        if (!tab) {
+            BackpackGuideNote(u"KOrvanBackpackMainDlg::RefreshSwitchPage() pBtn 3");
+            return;
+        }
+        if (k < 7 && IsInsidePage(k)) {
+            tab->ShowWindow(eShow_Show, 0);
+            tab->ForceButtonState(eButtonState_Normal);
+        } else {
+            tab->ShowWindow(eShow_Hide, 0);
+            tab->ForceButtonState(eButtonState_Disabled);
+        }
+    }
+    m_pSwitchBtn[page]->ForceButtonState(eButtonState_Pressed);
+    m_nSwitchPage = page;
+
+    const int32_t maxPage = BackpackPages::MaxPage(player);
+    const int32_t ib = player->GetIBBackpackPageNum();
+    const int32_t ibOff = player->GetIBBackpackPageNum_Disabled();
+    const bool upgrade = CSysFunctionManager::IsSwitchOn(FO_ENABLEIBBACKPACKUPGRADE);
+    const bool paidPage = player->GetGameFunctionFlag(5, 18) != 0;
+    const bool english = BackpackGuideEnglish();
+    auto mallLook = [english](KButtonBase* tab) {
+        BackpackPages::SetTabCaption(tab, BackpackPages::StringText(2236), english ? 6 : 5, english ? 4 : 5);
+        BackpackPages::SetTabPictures(tab, u"NPACK.PACK021", u"CN");
+    };
+    for (int32_t k = 0; k < kTabCount; ++k) {
+        KButtonBase* tab = m_pSwitchBtn[k];
+        bool mall = false;
+        if (upgrade)
+            mall = (maxPage - ib <= k && k < maxPage && player->IsEnalbeIBBackpack()) || (7 - ibOff <= k && k < 7);
+        else
+            mall = k == maxPage - 1 && paidPage;
+        if (mall) {
+            mallLook(tab);
+        } else {
+            int32_t n = k;
+            if (k >= maxPage) {
+                if (upgrade)
+                    n = k - ib;
+                else if (paidPage)
+                    n = k - 1;
+            }
+            BackpackPages::SetTabCaption(tab, BackpackPages::NumberCaption(n, english ? 6 : 4), 6, 4);
+            BackpackPages::SetTabPictures(tab, u"NPACK.PACK020", u"");
+        }
+        if (BackpackGuideItemInfoShown()) {
+            KBasicString number;
+            number.sprintf(u"%d", k + 1);
+            BackpackPages::SetTabCaption(tab, number, 6, 4);
+        }
+        BackpackPages::SetTabCaptionColor(tab, k >= maxPage ? BackpackPages::kRed : BackpackPages::kWhite);
+    }
+    // Without the upgrade and the paid page, the seventh page is offered
+    // for purchase.
+    if (!upgrade && !paidPage) {
+        mallLook(m_pSwitchBtn[6]);
+        if (BackpackGuideItemInfoShown()) BackpackPages::SetTabCaption(m_pSwitchBtn[6], u"7", 6, 4);
+        BackpackPages::SetTabCaptionColor(m_pSwitchBtn[6], BackpackPages::kRed);
+    }
+    BackpackGuideShowButton(m_pLinkIBShopBtn, page >= maxPage);
+    OnDirtyNotify();
+    K_GUARD_END(u"KOrvanBackpackMainDlg::RefreshSwitchPage_CN")
+}
+
+void KOrvanBackpackMainDlg::RefreshDockPage_CN() {
+    K_GUARD_BEGIN
+    for (int32_t page = 0; page < kTabCount; ++page) {
+        KDialogBase* sub = GetItemSubDlg(page);
+        if (!sub) {
+            BackpackGuideNote(u"KOrvanBackpackMainDlg::RefreshDockPage() pPage");
+            return;
+        }
+        sub->ShowWindow(eShow_Hide, 0);
+    }
+    for (int32_t page = 0; page < kTabCount; ++page)
+        if (!IsInsidePage(page)) GetItemSubDlg(page)->ShowWindow(eShow_Show, 0);
+    BackpackGuideShowButton(m_pLinkIBShopBtn, m_nSwitchPage >= BackpackPages::MaxPage(KPlayerBase::s_pMainPlayer));
+    OnDirtyNotify();
+    K_GUARD_END(u"KOrvanBackpackMainDlg::RefreshDockPage_CN")
+}
+
+int32_t KOrvanBackpackMainDlg::GetInsideBoardCount_CN() {
+    int32_t count = 0;
+    for (int32_t page = 0; page < kTabCount; ++page) count += m_bInsidePage[page] ? 1 : 0;
+    return count;
+}
+
+void KOrvanBackpackMainDlg::ClickPackPageBtn_CN(int32_t page) {
+    K_GUARD_BEGIN
+    if (page < 0 || page >= kTabCount) {
+        BackpackGuideNote(u"Debug: KOrvanBackpackMainDlg::ClickPackPageBtn_CN() byPage");
+        return;
+    }
+    RefreshSwitchPage(page);
+    RefreshDockPage();
+    UpdateBackPackBtn();
+    UpdateRenderString();
+    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    BackpackGuideShowButton(m_pLinkIBShopBtn, page >= BackpackPages::MaxPage(player));
+    CItemAreaMain* area = player ? player->GetItemAreaMain() : nullptr;
+    if (!area || page >= area->GetPageCount()) return;
+    if (!area->IsLoadedPageData(page)) player->C2SUpdateBackpackPage(uint32_t(page));
+    if (area->IsNeedReceiveDirty(page)) {
+        const uint64_t id = player->GetObjectID();
+        CItemManager::C2SGetItemExtension(CItemManager::EIRA_Backpack, uint8_t(page), int32_t(uint32_t(id)),
+                                          int32_t(uint32_t(id >> 32)), 0);
+    }
+    K_GUARD_END(u"KOrvanBackpackMainDlg::ClickPackPageBtn_CN")
+}
+
+void KOrvanBackpackMainDlg::RenderForbidBoard_IBGuide(const KPoint& position, int32_t flag) {
+    K_GUARD_BEGIN
+    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    if (CItemManager::Exists() && CItemManager::Instance()->IsPackForbid(m_nSwitchPage)) {
+        RenderForbidBoard();
+        return;
+    }
+    if (m_nSwitchPage + 1 > BackpackPages::MaxPage(player)) {
+        RenderForbidBoard_CN(position, flag);
+        if (m_pLinkIBShopBtn && !m_pLinkIBShopBtn->IsHidden()) m_pLinkIBShopBtn->RenderWindow(position, 0);
+    }
+    K_GUARD_END(u"KOrvanBackpackMainDlg::RenderForbidBoard_IBGuide")
+}
+
+void KOrvanBackpackMainDlg::RenderForbidBoard_CN(const KPoint& position, int32_t flag) {
+    K_GUARD_BEGIN
+    if (flag != 1) return;
+    BackpackPages::DrawWindowPicture(m_pForbidBoard, position.x, position.y, BackpackPages::kWhite);
+    KRenderInterface* renderer = g_KRenderInterface;
+    if (!renderer) return;
+    renderer->SetTextColorOutline(&BackpackPages::kBlack);
+    const KBasicString text = BackpackPages::StringText(2233);
+    const int32_t width = int32_t(renderer->CalcTextWidth(text.c_str(), 22, 0));
+    renderer->DrawText(position.x + (m_nWidth - width) / 2, position.y + (m_nHeight - 22) / 2, text.c_str(),
+                       &BackpackPages::kRed, int32_t(0), 1, 22);
+    renderer->SetTextColorOutline(&BackpackPages::kBlack);
+    K_GUARD_END(u"KOrvanBackpackMainDlg::RenderForbidBoard_CN")
+}
+
+int32_t KOrvanBackpackMainDlg::IBShopFuncType(int32_t currentPage, int32_t maxPage, int32_t ibPages) {
+    int32_t k = currentPage;
+    if (k >= maxPage) k -= ibPages;
+    return (k >= 2 && k < 6 - ibPages) ? k + 13 : 21;
+}
+
+void KOrvanBackpackMainDlg::OnLinkIBShop() {
+    K_GUARD_BEGIN
+    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    const int32_t type = IBShopFuncType(m_nSwitchPage, BackpackPages::MaxPage(player), BackpackPages::IBPages(player));
+    if (CItemFunctionManager::Exists()) CItemFunctionManager::Instance()->TriggerIBItemGuide(type);
+    K_GUARD_END(u"KOrvanBackpackMainDlg::OnLinkIBShop")
+}
+
+int KOrvanBackpackMainDlg::BackpackGuideLock() {
+    if (!KWindowManager::Exists()) return -1;
+    auto* backpack = KWindowManager::Instance()->FindDialog<KOrvanBackpackMainDlg>(kKind);
+    if (!backpack) return -1;
+    if (backpack->m_bSeparateIBGuide) return 1;
+    backpack->EnableSeparateIBGuideTime();
+    return 0;
+}

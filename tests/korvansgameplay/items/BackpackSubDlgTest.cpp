@@ -1,0 +1,659 @@
+// The backpack page windows and page tabs: layout binding, captions (plain
+// and guide mode), the refill with lent amounts, the sort cycle, the drop
+// table, drags out of a page, forwarding of icon commands, tear-off, the
+// guide button's function type and the guide pause on an injected clock.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "BackpackTestSupport.h"
+#include "EngineTestRenderer.h"
+#include "GameMessageTestSupport.h"
+#include "GameTextTablesTestSupport.h"
+#include "KLogCapture.h"
+#include "ValueScope.h"
+#include "WindowTestSupport.h"
+#include "base/SysFunctionManager.h"
+#include "character/ItemFunctionManager.h"
+#include "files/KSystemConfig.h"
+#include "input/InputManager.h"
+#include "items/KOrvanBackpackMainDlg.h"
+#include "items/KOrvanBackpackSubDlgs.h"
+#include "items/KOrvanStorageMainDlg.h"
+#include "items/KPackSwitchButton2.h"
+#include "ui/KAcceleratePicture.h"
+#include "ui/KButtonBase.h"
+#include "ui/KDragDrop.h"
+#include "ui/KSpellTileFun.h"
+
+// A backpack window that records the commands its pages forward.
+class KBackpackPagesTestMainDlg : public KOrvanBackpackMainDlg {
+    DECLARE_KRUNTIME_CLASS(KBackpackPagesTestMainDlg)
+public:
+    void class_PropertiesSetup() override {}
+    int OnCommand(uint32_t command, intptr_t param) override {
+        m_vecCommands.push_back({command, param});
+        return 1;
+    }
+    std::vector<std::pair<uint32_t, intptr_t>> m_vecCommands;
+};
+IMPLEMENT_KRUNTIME_CLASS(KBackpackPagesTestMainDlg, KOrvanBackpackMainDlg, 0)
+
+namespace {
+
+constexpr uint64_t kPagesOwner = 0x1122334455667788ull;
+constexpr uint32_t kPagesOre = 7, kPagesHerb = 8, kPagesUnknown = 9;
+
+// A page window's layout: `children` of the 26 (close, tab, drop, sort, 20
+// icons, board, guide button), in that order.
+std::string PageLayout(int32_t page, int32_t children = KOrvanBackpackSubDlgBase::kChildCount) {
+    std::string text = "<Layout><Dialog Class=\"KOrvanBackpackSubDlg" + std::to_string(page + 1) + "\" SubID=\"" +
+                       std::to_string(page) + "\" X=\"300\" Y=\"100\" Width=\"240\" Height=\"240\">";
+    static const char* kKinds[] = {"KCancelButton", "KTabButton", "KButton", "KButton"};
+    for (int32_t i = 0; i < children; ++i) {
+        if (i < 4)
+            text += std::string("<Child Kind=\"") + kKinds[i] + "\" X=\"10\" Y=\"200\" Width=\"40\" Height=\"20\"/>";
+        else if (i < 24)
+            text += "<Child Kind=\"KAcceleratePicture\" X=\"0\" Y=\"0\" Width=\"32\" Height=\"32\" Hidden=\"1\"/>";
+        else if (i == 24)
+            text += "<Child Kind=\"KSimplePicture\" X=\"0\" Y=\"0\" Width=\"240\" Height=\"240\" Hidden=\"1\" "
+                    "CutPicSet=\"NPACK.BOARD\" CutPicWidth=\"64\" CutPicHeight=\"64\"/>";
+        else
+            text += "<Child Kind=\"KButton\" X=\"80\" Y=\"160\" Width=\"80\" Height=\"24\"/>";
+    }
+    return text + "</Dialog></Layout>";
+}
+
+const std::string kPagesMainLayout =
+    R"(<Layout><Dialog Class="KBackpackPagesTestMainDlg" X="600" Y="100" Width="240" Height="300"></Dialog></Layout>)";
+
+class BackpackSubDlgTest : public BackpackTestBase {
+protected:
+    BackpackSubDlgTest()
+        : BackpackTestBase(kPagesOwner, 16), m_Tree("backpackpages"),
+          m_Language(KSystemConfig::Instance()->m_nNowLanguage, 0),
+          m_Cursor(CInputManager::Instance()->m_ptCursor, KPoint{-1, -1}) {
+        Region().Set(0);
+        m_Tables.Set(GameTextTables::kBase, "1\tx\t0\t0\n2233\tx\t0\t0\n2236\tx\t0\t0\n50043\tx\t0\t0\n50061\tx\t0\t0\n");
+        m_Tables.Set(GameTextTables::kHome, "1\tone\n2233\tBuy this page\n2236\tMall\n50043\tNo discard\n50061\tLocked\n");
+        m_Tables.Write(m_Tree);
+        EXPECT_EQ(Singletons().Fresh<CStringInfoManager>()->Init(), 0);
+        Add(kPagesOre, ESFF_Pushable, 20);
+        Add(kPagesHerb, ESFF_Pushable, 20);
+        m_pItems->m_arrpItemAttr[kPagesOre]->strIconName = u"ICONS.ORE";
+        StartMainPlayer();
+        Backpack().SetMaxArea(100);  // five open pages
+        UI().Layouts({{8, 32, 24, 24, 16, 12, 40, 8, 16, 0}});
+        const std::vector<KDialogBase*> main = LoadLayoutText(UI().Manager(), kPagesMainLayout);
+        m_pMain = main.size() == 1 ? dynamic_cast<KBackpackPagesTestMainDlg*>(main[0]) : nullptr;
+        for (int32_t page = 0; page < KOrvanBackpackSubDlgBase::kPageCount; ++page) {
+            const std::vector<KDialogBase*> made = LoadLayoutText(UI().Manager(), PageLayout(page));
+            m_pPages.push_back(made.size() == 1 ? dynamic_cast<KOrvanBackpackSubDlgBase*>(made[0]) : nullptr);
+        }
+    }
+
+    KOrvanBackpackSubDlgBase* Page(int32_t page) { return m_pPages[size_t(page)]; }
+    // A page as the player sees it: the backpack shown, the page separate.
+    KOrvanBackpackSubDlgBase* OpenSeparate(int32_t page) {
+        m_pMain->ShowWindow(eShow_Show, 0);
+        m_pMain->SetInsidePage(page, 0);
+        Backpack().SetLoadedPageData(page);
+        KOrvanBackpackSubDlgBase* dialog = Page(page);
+        dialog->ShowWindow(eShow_Show, 0);
+        return dialog;
+    }
+    void PointAt(const KWindowBase* window) {
+        const KPoint at = window->GetWindowPos();
+        CInputManager::Instance()->m_ptCursor = {at.x + 4, at.y + 4};
+    }
+    SDragData PackDrag(int32_t from, uint32_t id) {
+        SDragData data;
+        data.m_wDragType = KOrvanBackpackSubDlgBase::kDragPackItem;
+        data.m_dwItemId = id;
+        data.m_wSlotIndex = uint16_t(from);
+        return data;
+    }
+
+    ScratchGameTree m_Tree;
+    GameTextTables m_Tables;
+    ValueScope<int32_t> m_Language;
+    ValueScope<KPoint> m_Cursor;
+    KBackpackPagesTestMainDlg* m_pMain = nullptr;
+    std::vector<KOrvanBackpackSubDlgBase*> m_pPages;
+};
+
+TEST_F(BackpackSubDlgTest, TheTwelvePagesBindTheirChildrenAndAnswerTheirKinds) {
+    ASSERT_NE(m_pMain, nullptr);
+    for (int32_t page = 0; page < KOrvanBackpackSubDlgBase::kPageCount; ++page) {
+        KOrvanBackpackSubDlgBase* dialog = Page(page);
+        ASSERT_NE(dialog, nullptr) << page;
+        EXPECT_EQ(dialog->GetDialogKind(), 0x308 + page);
+        EXPECT_EQ(dialog->GetSubID(), page);
+        EXPECT_EQ(m_pMain->GetItemSubDlg(page), dialog);
+        EXPECT_EQ(dialog->m_pCloseButton, dialog->m_vecChild[0]);
+        EXPECT_EQ(dialog->m_pPageTab, dialog->m_vecChild[1]);
+        EXPECT_EQ(dialog->m_pDropButton, dialog->m_vecChild[2]);
+        EXPECT_EQ(dialog->m_pSortButton, dialog->m_vecChild[3]);
+        EXPECT_EQ(dialog->m_pForbidBoard, dialog->m_vecChild[24]);
+        ASSERT_NE(dialog->m_pIBGuideButton, nullptr);
+        EXPECT_TRUE(dialog->m_pIBGuideButton->IsHidden());
+    }
+    // Icon r*5 + c of the grid at (26 + 39c, 46 + 39r), slot index as sub id.
+    KOrvanBackpackSubDlgBase* dialog = Page(2);
+    for (int32_t i : {0, 4, 7, 19}) {
+        KAcceleratePicture* icon = dialog->m_pItemIcon[size_t(i)];
+        ASSERT_NE(icon, nullptr);
+        EXPECT_EQ(icon, dialog->m_vecChild[4 + i]);
+        EXPECT_EQ(icon->m_nX, 26 + 39 * (i % 5)) << i;
+        EXPECT_EQ(icon->m_nY, 46 + 39 * (i / 5)) << i;
+        EXPECT_EQ(icon->m_bySubId, i);
+    }
+    EXPECT_EQ(m_pMain->GetItemSubDlg(12), nullptr);
+    EXPECT_EQ(m_pMain->GetItemSubDlg(-1), nullptr);
+}
+
+TEST_F(BackpackSubDlgTest, PageCaptionsHaveFourSpacesAndThreeFromPageTen) {
+    const char16_t* expected[] = {u"    1", u"    2", u"    3", u"    4", u"    5",  u"    6",
+                                  u"    7", u"    8", u"    9", u"   10", u"   11", u"   12"};
+    for (int32_t page = 0; page < KOrvanBackpackSubDlgBase::kPageCount; ++page) {
+        EXPECT_EQ(KOrvanBackpackSubDlgBase::PageCaption(page), KBasicString(expected[page])) << page;
+        KOrvanBackpackSubDlgBase* dialog = Page(page);
+        dialog->UpdateRenderString();
+        EXPECT_EQ(dialog->m_pPageTab->GetStaticText(0), KBasicString(expected[page])) << page;
+        EXPECT_EQ(dialog->m_pPageTab->m_nY, 15);
+        ASSERT_NE(dialog->m_pPageTab->m_pSpellTile, nullptr);
+        const SCutPicData* pressed = dialog->m_pPageTab->m_pSpellTile->AccessCutPic(1);
+        ASSERT_NE(pressed, nullptr);
+        EXPECT_EQ(pressed->m_strPicName, KBasicString(u"NPACK.PACK020P"));
+        EXPECT_EQ(pressed->m_fSrcWidth, 49.0f);
+        EXPECT_EQ(pressed->m_fSrcHeight, 21.0f);
+    }
+    // The count under the grid: used slots of the page / usable slots.
+    Backpack().PutItem(41, kPagesOre, 3);
+    Page(2)->UpdateRenderString();
+    EXPECT_EQ(Page(2)->m_strCount, KBasicString(u"1/20"));
+}
+
+TEST_F(BackpackSubDlgTest, TheLastPaidPageShowsTheMallTabWithoutCaption) {
+    EXPECT_EQ(m_Player.CreateUnfixDBData(), 0);
+    EXPECT_EQ(m_Player.SetGameFunctionFlag(5, 18, 1), 0);
+    Page(4)->UpdateRenderString();  // page 5 of 5
+    EXPECT_EQ(Page(4)->m_pPageTab->GetStaticText(0), KBasicString());
+    EXPECT_EQ(Page(4)->m_pPageTab->m_pSpellTile->AccessCutPic(0)->m_strPicName, KBasicString(u"NPACK.PACK021"));
+    Page(3)->UpdateRenderString();
+    EXPECT_EQ(Page(3)->m_pPageTab->GetStaticText(0), KBasicString(u"    4"));
+}
+
+struct SGuideCaptionCase {
+    int32_t page;
+    int32_t region;
+    bool paid;
+    const char16_t* caption;
+    const char16_t* picture;
+    bool red;
+};
+
+TEST_F(BackpackSubDlgTest, GuideModeCaptionsAndColours) {
+    Switches().Set(FO_ENABLEIBITEMGUIDEINFO, 1);
+    EXPECT_EQ(m_Player.CreateUnfixDBData(), 0);
+    const SGuideCaptionCase cases[] = {
+        {0, 0, false, u"    1", u"NPACK.PACK020", false},    // open page, four spaces
+        {4, 0, false, u"    5", u"NPACK.PACK020", false},    // the last open page
+        {5, 0, false, u"    6", u"NPACK.PACK020", true},     // not open: red
+        {9, 0, false, u"   10", u"NPACK.PACK020", true},     // two digits: one space fewer
+        {4, 0, true, u"Mall", u"NPACK.PACK021CN", false},    // the paid page
+        {2, 6, false, u"      3", u"NPACK.PACK020", false},  // English regions: six spaces
+    };
+    for (const SGuideCaptionCase& c : cases) {
+        Region().Set(c.region);
+        EXPECT_EQ(m_Player.SetGameFunctionFlag(5, 18, c.paid ? 1 : 0), 0);
+        KOrvanBackpackSubDlgBase* dialog = Page(c.page);
+        dialog->UpdateRenderString();
+        EXPECT_EQ(dialog->m_pPageTab->GetStaticText(0), KBasicString(c.caption)) << c.page;
+        EXPECT_EQ(dialog->m_pPageTab->m_pSpellTile->AccessCutPic(0)->m_strPicName, KBasicString(c.picture)) << c.page;
+        const KColor colour = dialog->m_pPageTab->m_vecStaticText[0]->m_Color;
+        EXPECT_EQ(colour == KColor(255, 255, 0, 0), c.red) << c.page;
+        EXPECT_EQ(colour == KColor(255, 255, 255, 255), !c.red) << c.page;
+        // The guide button stands on a page that is not open.
+        EXPECT_EQ(dialog->m_pIBGuideButton->IsHidden(), c.page < 5) << c.page;
+    }
+}
+
+TEST_F(BackpackSubDlgTest, TheMainWindowsGuideTabsFollowThePageAndOfferThePurchase) {
+    Switches().Set(FO_ENABLEIBITEMGUIDEINFO, 1);
+    Region().Set(4);  // the guide tabs serve regions above 2
+    EXPECT_EQ(m_Player.CreateUnfixDBData(), 0);
+    std::vector<KButtonBase*> tabs;
+    for (int32_t k = 0; k < KOrvanBackpackMainDlg::kTabCount; ++k) {
+        tabs.push_back(static_cast<KButtonBase*>(m_pMain->AddClientWindow(u"KPackSwitchButton2", 0, 0, 49, 21, 0, 1)));
+        ASSERT_NE(tabs.back(), nullptr);
+        m_pMain->m_pSwitchBtn[k] = tabs.back();
+    }
+    m_pMain->RefreshSwitchPage(5);
+    // Page 5's row (tabs 4-7) is the front row at y 86, its tab one lower.
+    const int32_t x[] = {27, 79, 131, 183, 27, 79, 131, 183};
+    const int32_t y[] = {62, 62, 62, 62, 86, 87, 86, 86};
+    for (int32_t k = 0; k < 8; ++k) {
+        EXPECT_EQ(tabs[size_t(k)]->m_nX, x[k]) << k;
+        EXPECT_EQ(tabs[size_t(k)]->m_nY, y[k]) << k;
+    }
+    EXPECT_EQ(m_pMain->GetCurrentPage(), 5);
+    EXPECT_EQ(tabs[5]->m_nButtonState, eButtonState_Pressed);
+    EXPECT_TRUE(tabs[7]->IsHidden());  // tab 7 never shows in guide mode
+    EXPECT_EQ(tabs[7]->m_nButtonState, eButtonState_Disabled);
+    // Without the upgrade and the paid page, tab 6 offers the seventh page.
+    EXPECT_EQ(tabs[6]->GetStaticText(0), KBasicString(u"Mall"));
+    EXPECT_EQ(tabs[6]->m_vecStaticText[0]->m_Color, KColor(255, 255, 0, 0));
+    EXPECT_EQ(tabs[2]->GetStaticText(0), KBasicString(u"    3"));
+    EXPECT_EQ(tabs[2]->m_vecStaticText[0]->m_Color, KColor(255, 255, 255, 255));
+    EXPECT_EQ(tabs[5]->m_vecStaticText[0]->m_Color, KColor(255, 255, 0, 0));
+    // Page 7 and separate pages change nothing.
+    m_pMain->RefreshSwitchPage(7);
+    m_pMain->SetInsidePage(2, 0);
+    m_pMain->RefreshSwitchPage(2);
+    EXPECT_EQ(m_pMain->GetCurrentPage(), 5);
+}
+
+TEST_F(BackpackSubDlgTest, GuideModeDrawsTheBoardOverAPageNotOpenOnly) {
+    EngineTestRenderer renderer;
+    Switches().Set(FO_ENABLEIBITEMGUIDEINFO, 1);
+    auto boardDrawn = [&](int32_t page) {
+        KOrvanBackpackSubDlgBase* dialog = OpenSeparate(page);
+        dialog->UpdateRenderString();
+        renderer.ClearCalls();
+        dialog->OnDirtyNotify();
+        dialog->RenderWindow(KPoint{0, 0}, 0);
+        bool picture = false, text = false;
+        for (const auto& call : renderer.Calls("DrawTileName")) picture = picture || call.text == u"NPACK.BOARD";
+        for (const auto& call : renderer.Calls("DrawText"))
+            if (call.text == u"Buy this page") {
+                text = true;
+                EXPECT_EQ(call.args.back(), 22.0);  // font size
+            }
+        EXPECT_EQ(picture, text) << page;
+        return picture && text;
+    };
+    EXPECT_FALSE(boardDrawn(2));
+    EXPECT_FALSE(boardDrawn(4));
+    EXPECT_TRUE(boardDrawn(5));
+    EXPECT_TRUE(boardDrawn(6));
+    // Without guide mode a page that is not open shows no board.
+    Switches().Set(FO_ENABLEIBITEMGUIDEINFO, 0);
+    EXPECT_FALSE(boardDrawn(6));
+}
+
+TEST_F(BackpackSubDlgTest, GuideModeDocksByTheInsideFlagsAndCountsAllEightPages) {
+    Switches().Set(FO_ENABLEIBITEMGUIDEINFO, 1);
+    m_pMain->ShowWindow(eShow_Show, 0);
+    Page(1)->ShowWindow(eShow_Show, 0);
+    m_pMain->SetInsidePage(2, 0);
+    m_pMain->SetInsidePage(6, 0);  // a page that is not open counts too
+    m_pMain->RefreshDockPage();
+    for (int32_t page = 0; page < 8; ++page)
+        EXPECT_EQ(Page(page)->IsHidden(), page != 2 && page != 6) << page;
+    EXPECT_EQ(m_pMain->GetInsideBoardCount(), 6);
+    // A missing page window ends the refresh with a note.
+    KLogCapture log;
+    UI().Manager()->DestroyKDialog(Page(4));
+    m_pMain->RefreshDockPage();
+    EXPECT_TRUE(log.Contains(u"KOrvanBackpackMainDlg::RefreshDockPage() pPage"));
+}
+
+TEST_F(BackpackSubDlgTest, TheGuideButtonOpensTheGoodsOfThePage) {
+    struct SCase {
+        int32_t page, maxPage, ib, type;
+    } cases[] = {
+        {5, 5, 1, 17},  // IB 1 with five pages: k = 4, 2 <= 4 < 5
+        {6, 6, 0, 21},  // 6 is not below 6 - IB
+        {2, 5, 0, 15},
+        {5, 7, 0, 18},
+        {1, 5, 0, 21},
+        {4, 4, 3, 21},  // k = 1
+        {6, 4, 3, 21},  // k = 3, not below 3
+    };
+    for (const SCase& c : cases)
+        EXPECT_EQ(KOrvanBackpackMainDlg::IBShopFuncType(c.page, c.maxPage, c.ib), c.type)
+            << c.page << " " << c.maxPage << " " << c.ib;
+}
+
+TEST_F(BackpackSubDlgTest, AClickOnThePagesGuideButtonOpensTheGuideAndStartsThePause) {
+    Switches().Set(FO_ENABLEIBITEMGUIDEINFO, 1);
+    Switches().Set(FO_ENABLEIBSHOP, 1);
+    Singletons().Fresh<CItemFunctionManager>();
+    DebugLevel().Show(true);
+    m_pMain->ShowWindow(eShow_Show, 0);
+    KOrvanBackpackSubDlgBase* dialog = Page(5);
+    ASSERT_NE(dialog->m_pIBGuideButton->m_pfnClickHandler, nullptr);
+    KLogCapture log;
+    dialog->m_pIBGuideButton->m_pfnClickHandler(KPoint{0, 0}, KPoint{0, 0}, 0);
+    // The guide was asked (no guide record here) and the pause runs.
+    EXPECT_TRUE(log.Contains(u"TriggerIBItemGuide GetIBItemGuideInfo notfound")) << log.Dump();
+    EXPECT_EQ(m_pMain->m_bSeparateIBGuide, 1);
+    log.Clear();
+    dialog->m_pIBGuideButton->m_pfnClickHandler(KPoint{0, 0}, KPoint{0, 0}, 0);
+    EXPECT_TRUE(log.Contains(u"TriggerIBItemGuide TIME Forbid"));
+}
+
+TEST_F(BackpackSubDlgTest, ButtonTipsAndTheItemTip) {
+    m_Tables.Set(GameTextTables::kBase, "1\tx\t0\t0\n14069\tx\t0\t0\n14070\tx\t0\t0\n19201\tx\t0\t0\n");
+    m_Tables.Set(GameTextTables::kHome, "1\tone\n14069\tSort\n14070\tDrop\n19201\tDock\n");
+    m_Tables.Write(m_Tree);
+    ASSERT_EQ(Singletons().Fresh<CStringInfoManager>()->Init(), 0);
+    Singletons().Fresh<CTipManager>();
+    Backpack().PutItem(60, kPagesOre, 2);
+    KOrvanBackpackSubDlgBase* dialog = OpenSeparate(3);
+    KFormattedTextData* tip = nullptr;
+    int32_t start = 0, direction = 9;
+    for (KWindowBase* button : {static_cast<KWindowBase*>(dialog->m_pCloseButton),
+                                static_cast<KWindowBase*>(dialog->m_pSortButton),
+                                static_cast<KWindowBase*>(dialog->m_pDropButton)}) {
+        tip = nullptr;
+        EXPECT_EQ(dialog->QueryTipData(button, &tip, &start, &direction, -1), 0);
+        EXPECT_EQ(tip, &dialog->m_TipData);
+        EXPECT_EQ(start, 3);
+        EXPECT_EQ(direction, 0);
+        EXPECT_FALSE(dialog->m_TipData.IsEmpty());
+    }
+    // The board and the guide button without a guide record give none.
+    EXPECT_EQ(dialog->QueryTipData(dialog->m_pForbidBoard, &tip, &start, &direction, -1), 1);
+    EXPECT_EQ(dialog->QueryTipData(dialog->m_pIBGuideButton, &tip, &start, &direction, -1), 1);
+    // An icon over a filled slot gives the item's tip, an empty one none.
+    tip = nullptr;
+    EXPECT_EQ(dialog->QueryTipData(dialog->m_pItemIcon[0], &tip, &start, &direction, 0), 0);
+    EXPECT_EQ(tip, &dialog->m_TipData);
+    EXPECT_EQ(dialog->QueryTipData(dialog->m_pItemIcon[1], &tip, &start, &direction, 1), 1);
+}
+
+TEST_F(BackpackSubDlgTest, TheDropTableByDragType) {
+    using A = KOrvanBackpackSubDlgBase;
+    std::vector<A::EDropAction> expected(32, A::eDrop_Unknown);
+    expected[1] = A::eDrop_MovePackItem;
+    expected[7] = A::eDrop_StorageToPack;
+    expected[14] = A::eDrop_BuyFromNpc;
+    expected[23] = A::eDrop_GuildStorageToPack;
+    for (int t : {2, 10, 11, 13, 17, 19, 29}) expected[size_t(t)] = A::eDrop_Refused;
+    for (int t : {3, 4, 5, 6, 8, 9, 12, 15, 16, 18, 21, 22}) expected[size_t(t)] = A::eDrop_Ignored;
+    KOrvanBackpackSubDlgBase* dialog = OpenSeparate(1);
+    for (uint16_t type = 0; type < 32; ++type) {
+        EXPECT_EQ(A::DropActionOf(type), expected[type]) << type;
+        if (expected[type] == A::eDrop_MovePackItem || expected[type] == A::eDrop_BuyFromNpc) continue;
+        KLogCapture log;
+        SDragData data;
+        data.m_wDragType = type;
+        EXPECT_EQ(dialog->OnDrop(&data), expected[type] == A::eDrop_Refused ? 0 : 1) << type;
+        EXPECT_EQ(log.Contains(u"KOrvanBackpackSubDlgBase::OnDrop() m_wType"), expected[type] == A::eDrop_Unknown)
+            << type;
+    }
+    EXPECT_EQ(A::DropActionOf(0xFFFF), A::eDrop_Unknown);
+}
+
+TEST_F(BackpackSubDlgTest, AnIconDroppedOnASlotAsksTheMoveAndOnItsOwnSlotNothing) {
+    Backpack().PutItem(20, kPagesOre, 4);
+    KOrvanBackpackSubDlgBase* dialog = OpenSeparate(1);
+    SDragData data = PackDrag(20, kPagesOre);
+    PointAt(dialog->m_pItemIcon[5]);
+    Sent().Clear();
+    EXPECT_EQ(dialog->OnDrop(&data), 1);
+    ASSERT_EQ(Sent().Sent().size(), 1u);
+    EXPECT_EQ(Sent().Sent()[0].mainType, 46);
+    EXPECT_EQ(Sent().Sent()[0].byCmdType, 0);
+    EXPECT_EQ(Sent().Sent()[0].payload, (std::vector<uint8_t>{20, 0, 25, 0, 4, 0, 0, 0, 7, 0, 0, 0}));
+    // Onto its own slot, with a dialog attached, or from the shortcut bar:
+    // nothing is asked.
+    Sent().Clear();
+    PointAt(dialog->m_pItemIcon[0]);
+    EXPECT_EQ(dialog->OnDrop(&data), 1);
+    PointAt(dialog->m_pItemIcon[5]);
+    data.m_byShortcut = 1;
+    EXPECT_EQ(dialog->OnDrop(&data), 1);
+    data.m_byShortcut = 0;
+    m_pMain->SetAttachDialog(1);
+    EXPECT_EQ(dialog->OnDrop(&data), 1);
+    EXPECT_TRUE(Sent().Sent().empty());
+}
+
+TEST_F(BackpackSubDlgTest, AStorageStackDroppedOnAPageIsTakenOutIntoTheSlotUnderTheCursor) {
+    auto* storage = static_cast<KOrvanStorageMainDlg*>(
+        UI().Manager()->CreateKDialog(u"KOrvanStorageMainDlg", 0, 0, 10, 10, 4, 1, 1));
+    ASSERT_NE(storage, nullptr);
+    // A rented storage page holding the dragged stack.
+    m_Player.SetStoragePageState(0, KOrvanStorageMainDlg::kPageRent);
+    storage->SetPageRentState(0, KOrvanStorageMainDlg::kRentRunning);
+    m_Player.GetStorageArea()->PutItem(0, kPagesOre, 2);
+    KOrvanBackpackSubDlgBase* dialog = OpenSeparate(1);
+    SDragData data;
+    data.m_wDragType = KOrvanBackpackSubDlgBase::kDragStorageItem;
+    data.m_dwItemId = kPagesOre;
+    data.m_wSlotIndex = 0;
+    // Over icon 5 of page 1: the take-out into backpack slot 25.
+    PointAt(dialog->m_pItemIcon[5]);
+    Sent().Clear();
+    EXPECT_EQ(dialog->OnDrop(&data), 1);
+    // Off the icons: the page's first slot with room, here its first (20).
+    CInputManager::Instance()->m_ptCursor = {-50, -50};
+    EXPECT_EQ(dialog->OnDrop(&data), 1);
+    ASSERT_EQ(Sent().Sent().size(), 2u);
+    for (const auto& sent : Sent().Sent()) {
+        EXPECT_EQ(sent.mainType, 44);
+        EXPECT_EQ(sent.byCmdType, 5);
+    }
+    EXPECT_EQ(Sent().Sent()[0].payload, (std::vector<uint8_t>{25, 0, 0, 0, 0, 0, 2, 0, 7, 0, 0, 0}));
+    EXPECT_EQ(Sent().Sent()[1].payload, (std::vector<uint8_t>{20, 0, 0, 0, 0, 0, 2, 0, 7, 0, 0, 0}));
+}
+
+TEST_F(BackpackSubDlgTest, TheRefillShowsWhatIsNotLentAndSkipsBadSlots) {
+    Backpack().PutItem(40, kPagesOre, 5);
+    Backpack().PutItem(41, kPagesUnknown, 1);  // no table record
+    Backpack().PutItem(42, kPagesHerb, 2);     // lent beyond its stack
+    Backpack().PutItem(43, kPagesOre, 3);      // wholly lent
+    Backpack().PutItem(44, kPagesHerb, 6);     // partly lent
+    m_pMain->SetDragCount(kPagesHerb, 42, 3);
+    m_pMain->SetDragCount(kPagesOre, 43, 3);
+    m_pMain->SetDragCount(kPagesHerb, 44, 2);
+    KLogCapture log;
+    KOrvanBackpackSubDlgBase* dialog = OpenSeparate(2);
+    dialog->UpdateBackPackBtn();
+    auto& icons = dialog->m_pItemIcon;
+    EXPECT_FALSE(icons[0]->IsHidden());
+    EXPECT_EQ(icons[0]->m_dwRealId, kPagesOre);
+    EXPECT_EQ(icons[0]->m_wShowCount, 5);
+    EXPECT_EQ(icons[0]->m_byIndex, 40);
+    EXPECT_TRUE(icons[1]->IsHidden());
+    EXPECT_TRUE(icons[2]->IsHidden());
+    EXPECT_TRUE(icons[3]->IsHidden());
+    // The refill goes on past the bad slots.
+    EXPECT_FALSE(icons[4]->IsHidden());
+    EXPECT_EQ(icons[4]->m_wShowCount, 4);
+    EXPECT_TRUE(log.Contains(u"UpdateBackPackBtn() Pre-Decrease Counting Error"));
+    // ... and the sort button is recomputed.
+    EXPECT_EQ(dialog->m_pSortButton->m_nButtonState, eButtonState_Normal);
+}
+
+TEST_F(BackpackSubDlgTest, OneSortIsAskedPerRefreshCycle) {
+    Backpack().PutItem(3, kPagesOre, 1);
+    KOrvanBackpackSubDlgBase* dialog = OpenSeparate(0);
+    dialog->RefreshSortBtn();
+    Sent().Clear();
+    dialog->OnSortItem();
+    dialog->OnSortItem();
+    ASSERT_EQ(Sent().Sent().size(), 1u);
+    EXPECT_EQ(Sent().Sent()[0].mainType, 46);
+    EXPECT_EQ(Sent().Sent()[0].byCmdType, 1);
+    EXPECT_EQ(dialog->m_pSortButton->m_nButtonState, eButtonState_Disabled);
+    dialog->UpdateBackPackBtn();  // only ends the pending sort
+    EXPECT_EQ(dialog->m_pSortButton->m_nButtonState, eButtonState_Disabled);
+    dialog->UpdateBackPackBtn();
+    EXPECT_EQ(dialog->m_pSortButton->m_nButtonState, eButtonState_Normal);
+    dialog->OnSortItem();
+    EXPECT_EQ(Sent().Sent().size(), 2u);
+}
+
+TEST_F(BackpackSubDlgTest, IconCommandsReachTheMainWindowWithTheGlobalSlot) {
+    KOrvanBackpackSubDlgBase* dialog = OpenSeparate(3);
+    m_pMain->m_nSwitchPage = 1;
+    for (uint32_t event : {1u, 2u, 3u}) dialog->OnCommand((7u << 16) | event, 4);
+    dialog->OnCommand((7u << 16) | 4u, 4);   // right double click: not forwarded
+    dialog->OnCommand((8u << 16) | 1u, 4);   // another sub-command
+    ASSERT_EQ(m_pMain->m_vecCommands.size(), 3u);
+    // 4 + 20*3 - 20*1: the main window adds its page back.
+    for (const auto& [command, param] : m_pMain->m_vecCommands) EXPECT_EQ(param, 44);
+}
+
+TEST_F(BackpackSubDlgTest, ADragOutOfAPageFillsTheRecordOrRefuses) {
+    Backpack().PutItem(22, kPagesOre, 2);
+    KOrvanBackpackSubDlgBase* dialog = OpenSeparate(1);
+    SDragData data;
+    EXPECT_EQ(dialog->AskDragData(2, &data), 1);
+    EXPECT_EQ(data.m_wDragType, 1);
+    EXPECT_EQ(data.m_dwItemId, kPagesOre);
+    EXPECT_EQ(data.m_wSlotIndex, 22);
+    EXPECT_EQ(data.m_pSourceWindow, dialog);
+    EXPECT_EQ(data.m_strPicName, KBasicString(u"ICONS.ORE"));
+    KLogCapture log;
+    for (int32_t element : {20, 25, -1, 3}) EXPECT_EQ(dialog->AskDragData(element, &data), 0) << element;
+    EXPECT_EQ(dialog->AskDragData(2, nullptr), 0);
+}
+
+TEST_F(BackpackSubDlgTest, ReleasedOverNoWindowOffersDestructionOnlyForTheSameItem) {
+    Backpack().PutItem(21, kPagesOre, 2);
+    KOrvanBackpackSubDlgBase* dialog = OpenSeparate(1);
+    SDragData data = PackDrag(21, kPagesOre);
+    Sent().Clear();
+    // A transaction moved another item into the slot during the drag.
+    Backpack().PutItem(21, kPagesHerb, 1);
+    KLogCapture log;
+    dialog->OnDropped(&data, KPoint{5, 5}, 0, 0);
+    EXPECT_EQ(m_pMain->GetConfirmItemInfo().dwUseItemID, 0u);
+    EXPECT_TRUE(log.Contains(u"OnDropped() GetItemByIdx"));
+    // Inside the page, cancelled or taken: nothing either.
+    Backpack().PutItem(21, kPagesOre, 2);
+    const KPoint inside = dialog->GetWindowPos();
+    dialog->OnDropped(&data, KPoint{inside.x + 3, inside.y + 3}, 0, 0);
+    dialog->OnDropped(&data, KPoint{5, 5}, 0, 1);
+    dialog->OnDropped(&data, KPoint{5, 5}, 1, 0);
+    EXPECT_EQ(m_pMain->GetConfirmItemInfo().dwUseItemID, 0u);
+    // Still the dragged item: the discard is offered for its stack.
+    dialog->OnDropped(&data, KPoint{5, 5}, 0, 0);
+    EXPECT_EQ(m_pMain->GetConfirmItemInfo().dwUseItemID, kPagesOre);
+    EXPECT_EQ(m_pMain->GetConfirmItemInfo().byUseSlot, 21);
+    EXPECT_EQ(m_pMain->GetConfirmItemInfo().byUseCount, 2);
+}
+
+TEST_F(BackpackSubDlgTest, BadInputLeavesANoteAndNoCrash) {
+    KOrvanBackpackSubDlgBase* dialog = OpenSeparate(0);
+    dialog->RefreshSelectIcon();
+    EXPECT_EQ(dialog->m_pDropButton->m_nButtonState, eButtonState_Disabled);
+    dialog->m_pDropButton->ForceButtonState(eButtonState_Normal);
+    for (int32_t selected : {-2, 100, 140}) {
+        KLogCapture log;
+        m_pMain->m_nSelectRealIndex = selected;
+        dialog->RefreshSelectIcon();
+        EXPECT_TRUE(log.Contains(u"RefreshSelectIcon() GetSelectRealIndex")) << selected;
+        EXPECT_EQ(dialog->m_pDropButton->m_nButtonState, eButtonState_Normal) << selected;
+    }
+    // A page window with only three of its children.
+    {
+        KLogCapture log;
+        UI().Manager()->DestroyKDialog(Page(8));
+        const std::vector<KDialogBase*> made = LoadLayoutText(UI().Manager(), PageLayout(8, 3));
+        ASSERT_EQ(made.size(), 1u);
+        auto* thin = dynamic_cast<KOrvanBackpackSubDlgBase*>(made[0]);
+        ASSERT_NE(thin, nullptr);
+        EXPECT_TRUE(log.Contains(u"has 3 of its 26 layout children"));
+        EXPECT_EQ(thin->m_pSortButton, nullptr);
+        EXPECT_EQ(thin->m_pItemIcon[0], nullptr);
+        thin->ShowWindow(eShow_Show, 0);
+        thin->UpdateBackPackBtn();
+        thin->RefreshSelectIcon();
+        thin->RefreshSortBtn();
+        thin->UpdateRenderString();
+        thin->OnSortItem();
+        thin->OnDropItem();
+        SDragData data = PackDrag(0, kPagesOre);
+        EXPECT_EQ(thin->AskDragData(0, &data), 0);
+        KPoint dock{0, 0};
+        EXPECT_EQ(thin->AskDragDock(&data, &dock), 0);
+        EXPECT_TRUE(log.Contains(u"AskDragDock() m_pItemIcon"));
+        thin->RenderWindow(KPoint{0, 0}, 0);
+    }
+    // A SubID that is no page is logged and leaves page 0.
+    KLogCapture log;
+    UI().Manager()->DestroyKDialog(Page(9));
+    std::string bad = PageLayout(9);
+    bad.replace(bad.find("SubID=\"9\""), 9, "SubID=\"40\"");
+    const std::vector<KDialogBase*> made = LoadLayoutText(UI().Manager(), bad);
+    EXPECT_TRUE(log.Contains(u"SubID 40 is not a page"));
+}
+
+TEST_F(BackpackSubDlgTest, ATabTearsItsPageOutButNeverTheLastInsidePage) {
+    auto* tab = static_cast<KPackSwitchButton2*>(m_pMain->AddClientWindow(u"KPackSwitchButton2", 0, 0, 49, 21, 0, 1));
+    ASSERT_NE(tab, nullptr);
+    EXPECT_EQ(tab->GetWindowKind(), 9);
+    tab->m_nParam = 3;
+    m_pMain->ShowWindow(eShow_Show, 0);
+    ValueScope<uint8_t> held(CInputManager::Instance()->m_byPressButton, 1);
+    KOrvanBackpackSubDlgBase* page = Page(3);
+    const KPoint at = tab->GetWindowPos();
+    // Within the tab nothing tears out.
+    tab->OnMouseMove(KPoint{0, 0}, KPoint{at.x + 5, at.y + 5}, 1, 0);
+    EXPECT_TRUE(page->IsHidden());
+    // Out of it the page window appears under the cursor and moves.
+    const KPoint away{at.x - 400, at.y + 100};
+    tab->OnMouseMove(KPoint{0, 0}, away, 1, 0);
+    EXPECT_FALSE(page->IsHidden());
+    EXPECT_EQ(page->m_bMoving, 1);
+    EXPECT_EQ(page->GetWindowPos().x, away.x - 28);
+    EXPECT_EQ(page->GetWindowPos().y, away.y - 24);
+    // Released away from the backpack: the page is separate.
+    page->OnLButtonUp(KPoint{0, 0}, away);
+    EXPECT_EQ(m_pMain->IsInsidePage(3), 0);
+    EXPECT_FALSE(page->IsHidden());
+    // Moved over the backpack and released, it docks.
+    page->m_bMoving = 1;
+    page->MoveTo(at.x + 20, at.y + 20, 0);
+    page->OnLButtonUp(KPoint{0, 0}, KPoint{at.x + 30, at.y + 30});
+    EXPECT_EQ(m_pMain->IsInsidePage(3), 1);
+    EXPECT_TRUE(page->IsHidden());
+    m_pMain->SetInsidePage(3, 0);
+    page->ShowWindow(eShow_Show, 0);
+    // Escape docks it again.
+    page->OnCancel();
+    EXPECT_EQ(m_pMain->IsInsidePage(3), 1);
+    // The only page left inside stays.
+    for (int32_t p = 0; p < 8; ++p) m_pMain->SetInsidePage(p, p == 3 ? 1 : 0);
+    page->ShowWindow(eShow_Hide, 0);
+    tab->OnMouseMove(KPoint{0, 0}, away, 1, 0);
+    EXPECT_TRUE(page->IsHidden());
+}
+
+TEST_F(BackpackSubDlgTest, TheGuidePauseLastsFiveSecondsOfFrameTime) {
+    Switches().Set(FO_ENABLEIBITEMGUIDEINFO, 1);
+    m_pMain->ShowWindow(eShow_Show, 0);
+    EXPECT_EQ(CItemFunctionManager::s_pfnBackpackGuideLock, &KOrvanBackpackMainDlg::BackpackGuideLock);
+    EXPECT_EQ(KOrvanBackpackMainDlg::BackpackGuideLock(), 0);  // free, and the pause starts
+    EXPECT_EQ(m_pMain->m_bSeparateIBGuide, 1);
+    struct SStep {
+        double elapsed;
+        int32_t paused;
+    } steps[] = {{2.0, 1}, {2.5, 1}, {-3.0, 1}, {0.49, 1}, {0.01, 0}};
+    for (const SStep& step : steps) {
+        EXPECT_EQ(KOrvanBackpackMainDlg::BackpackGuideLock(), 1);
+        m_pMain->TickWindow(nullptr, step.elapsed);
+        EXPECT_EQ(m_pMain->m_bSeparateIBGuide, step.paused) << step.elapsed;
+    }
+    EXPECT_EQ(m_pMain->m_dIBGuideTime, 0.0);
+    EXPECT_EQ(KOrvanBackpackMainDlg::BackpackGuideLock(), 0);
+    // A hidden window's pause does not run.
+    m_pMain->ShowWindow(eShow_Hide, 0);
+    m_pMain->TickWindow(nullptr, 9.0);
+    EXPECT_EQ(m_pMain->m_bSeparateIBGuide, 1);
+    // Without guide mode nothing starts.
+    Switches().Set(FO_ENABLEIBITEMGUIDEINFO, 0);
+    m_pMain->m_bSeparateIBGuide = 0;
+    m_pMain->EnableSeparateIBGuideTime();
+    EXPECT_EQ(m_pMain->m_bSeparateIBGuide, 0);
+}
+
+}  // namespace
