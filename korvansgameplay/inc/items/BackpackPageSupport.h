@@ -1,14 +1,16 @@
 #pragma once
 // Small pieces the backpack window and its page windows share: texts by
 // string id, the look of a page tab (caption, state pictures cut 49 x 21),
-// a window's picture drawn at a point and the item-mall page counts of the
-// main player. Main thread only.
+// a window's picture drawn at a point, the item-mall page counts of the
+// main player, and the notes, messages and item-manager tests both make.
+// Main thread only.
 #include <cstdint>
 
 #include "core/KBasicString.h"
 #include "core/KColor.h"
 #include "ui/KWindowBase.h"
 
+class CItemAreaMain;
 class KButtonBase;
 class KPlayerBase;
 
@@ -40,5 +42,17 @@ int32_t MaxPage(KPlayerBase* player);
 // The ordinary caption of page number n + 1: `spaces` spaces (one fewer
 // when n + 1 has two digits) and the number.
 KBasicString NumberCaption(int32_t n, int32_t spaces);
+
+// A debug line in the chat while debug texts are on.
+void DebugText(const char16_t* text);
+// Bad input or a refused call: a WARNING log line, and the debug line.
+void BadInput(const char16_t* text);
+// A game message by string id.
+void ShowMessage(uint32_t id);
+// The main player's backpack area, or null.
+CItemAreaMain* MainBackpack();
+// The item manager forbids the page, or blocks items without a state.
+bool PackForbidden(int32_t page);
+bool NonStateBlocked();
 
 }  // namespace BackpackPages

@@ -296,14 +296,6 @@ public:
     std::vector<SAction> m_vecActions;
 
 protected:
-    // A debug chat line, shown only while debug output is on.
-    static void DebugLine(const char16_t* text);
-    // Bad input (a layout, a caller's index, a drag record): a log line and
-    // the debug chat line.
-    static void BadInput(const char16_t* text);
-    static void PlayerMessage(uint32_t id);
-    static CItemAreaMain* Backpack();
-    static int32_t IsPackForbid(int32_t page);
     // Kind of the item menu: 2 shop shown, 1 storage shown, else 0.
     static int32_t MenuKind();
     void MarkDirty() { OnDirtyNotify(); }

@@ -139,9 +139,6 @@ public:
     KOrvanTipReferenceData m_EquipTipData;
 
 protected:
-    // A developer note: logged, and shown as a chat system line while
-    // debug output is on.
-    static void DebugNote(const char16_t* text);
     // The sort button's state from the player's and the backpack's state
     // (UpdateBackPackBtn step 4 without the pending test).
     void ComputeSortButton(KPlayerBase* player, KOrvanBackpackMainDlg* main);

@@ -1,7 +1,9 @@
 #include "items/BackpackPageSupport.h"
 
 #include "base/StringInfoManager.h"
+#include "core/LogManager.h"
 #include "items/ItemAreaMain.h"
+#include "items/ItemManager.h"
 #include "pawn/KPlayerBase.h"
 #include "render/KRenderInterface.h"
 #include "ui/KButtonBase.h"
@@ -65,5 +67,29 @@ KBasicString NumberCaption(int32_t n, int32_t spaces) {
     number.sprintf(u"%d", shown);
     return text + number;
 }
+
+void DebugText(const char16_t* text) {
+    if (IsDebugOutputOn() && CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(text);
+}
+
+void BadInput(const char16_t* text) {
+    CLogManager::Instance()->LogMessage(LOG_WARNING, kLogCategory, u"%s\n", text);
+    DebugText(text);
+}
+
+void ShowMessage(uint32_t id) {
+    if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(id);
+}
+
+CItemAreaMain* MainBackpack() {
+    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    return player ? player->GetItemAreaMain() : nullptr;
+}
+
+bool PackForbidden(int32_t page) {
+    return CItemManager::Exists() && CItemManager::Instance()->IsPackForbid(page) != 0;
+}
+
+bool NonStateBlocked() { return CItemManager::Exists() && CItemManager::Instance()->IsBlockNonStateItem() != 0; }
 
 }  // namespace BackpackPages

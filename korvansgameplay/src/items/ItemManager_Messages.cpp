@@ -12,7 +12,6 @@
 #include "bridge/GameClientBridge.h"
 #include "bridge/GameMessage.h"
 #include "character/ModifyManager.h"
-#include "core/EngineSettings.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "files/KSystemConfig.h"
@@ -20,6 +19,7 @@
 #include "items/CompItemData.h"
 #include "items/ItemAreaMain.h"
 #include "items/ItemManager.h"
+#include "items/KOrvanTipReferenceData.h"
 #include "items/ItemMessages.h"
 #include "items/KOrvanBackpackMainDlg.h"
 #include "pawn/KOrvansController.h"
@@ -83,7 +83,6 @@ const char16_t* AreaName(uint8_t area) {
     }
 }
 
-constexpr int32_t kItemInfoDebugMode = 7;
 // The punch-hole window (its dialog kind by region).
 constexpr uint16_t kPunchHoleDlgEnglish = 0x331;
 constexpr uint16_t kPunchHoleDlg = 0x321;
@@ -130,8 +129,7 @@ int CItemManager::S2CGetItemExtension(CMessageReader& message) {
     if (!ReadRecord(message, head)) return -1;
     const char16_t* area = AreaName(head.byAreaType);
     // The item-information mode ("!ItemInfo") names every answer.
-    if (const SEngineSettings* settings = EngineSettings();
-        settings && settings->m_nDebugMode == kItemInfoDebugMode && CStringInfoManager::Exists()) {
+    if (KOrvanTipReferenceData::IsItemInfoMode() && CStringInfoManager::Exists()) {
         KBasicString line;
         line.sprintf(u"DEBUG:Receive Resp ItemExtTIP Update, Type=%d, Page=%d, Item count=%d", int32_t(head.byAreaType),
                      int32_t(head.byPageID), int32_t(head.byItemCount));

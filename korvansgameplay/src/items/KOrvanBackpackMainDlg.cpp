@@ -1,4 +1,5 @@
 #include "items/KOrvanBackpackMainDlg.h"
+#include "items/BackpackPageSupport.h"
 
 #include <algorithm>
 
@@ -41,7 +42,6 @@ constexpr uint8_t kAltKey = 0x10;
 constexpr int32_t kEventLClick = 1, kEventRClick = 2, kEventDBClick = 3, kEventMenu = 6, kEventLink = 51;
 constexpr int32_t kSubUseSelf = 7, kSubUseLink = 8, kSubPackPageBtn = 18;
 constexpr int32_t kDebugLines = 12, kDebugLineStep = 14;
-constexpr int kBackpackLogCategory = 13;
 
 const char16_t* const kNormalTabPics[4] = {u"NPACK.PACK020", u"NPACK.PACK020P", u"NPACK.PACK020D", u"NPACK.PACK020L"};
 const char16_t* const kMallTabPics[4] = {u"NPACK.PACK021", u"NPACK.PACK021P", u"NPACK.PACK021D", u"NPACK.PACK021L"};
@@ -63,8 +63,6 @@ const SITEMATTR* AttrOf(uint32_t itemId) {
     if (itemId == 0 || !CItemManager::Exists() || CItemManager::Instance()->GetItemData(itemId, attr) != 0) return nullptr;
     return attr;
 }
-
-bool IsNonStateBlocked() { return CItemManager::Exists() && CItemManager::Instance()->IsBlockNonStateItem(); }
 
 bool CursorOver(KWindowBase* window, const KPoint& cursor) {
     return window && !window->IsHidden() && window->MouseCursorInWindow(cursor.x, cursor.y);
@@ -95,28 +93,6 @@ KBasicString Decimal(int64_t value) {
 using namespace BackpackMainDlgDetail;
 
 // ---- helpers ----
-
-void KOrvanBackpackMainDlg::DebugLine(const char16_t* text) {
-    if (IsDebugOutputOn() && CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(text);
-}
-
-void KOrvanBackpackMainDlg::BadInput(const char16_t* text) {
-    CLogManager::Instance()->LogMessage(LOG_WARNING, kBackpackLogCategory, u"%s\n", text);
-    DebugLine(text);
-}
-
-void KOrvanBackpackMainDlg::PlayerMessage(uint32_t id) {
-    if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(id);
-}
-
-CItemAreaMain* KOrvanBackpackMainDlg::Backpack() {
-    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
-    return player ? player->GetItemAreaMain() : nullptr;
-}
-
-int32_t KOrvanBackpackMainDlg::IsPackForbid(int32_t page) {
-    return CItemManager::Exists() && CItemManager::Instance()->IsPackForbid(page) ? 1 : 0;
-}
 
 int32_t KOrvanBackpackMainDlg::MenuKind() {
     if (DialogShown(kShopKind)) return 2;
@@ -165,7 +141,7 @@ void KOrvanBackpackMainDlg::InitWindow() {
     auto next = [&]() -> KWindowBase* { return at < n ? m_vecChild[at++] : nullptr; };
     auto nextButton = [&]() -> KButtonBase* { return dynamic_cast<KButtonBase*>(next()); };
     auto finish = [&]() {
-        if (at >= n || !m_pCloseBtn) BadInput(u"Debug: KOrvanBackpackMainDlg::InitWindow() child missing");
+        if (at >= n || !m_pCloseBtn) BackpackPages::BadInput(u"Debug: KOrvanBackpackMainDlg::InitWindow() child missing");
         RefreshSwitchPage(0);
         RefreshDockPage();
         if (!m_pMenuItemData) m_pMenuItemData = static_cast<KMenuItemData*>(KObject::CreateObject(u"KMenuItemData"));
@@ -216,21 +192,21 @@ void KOrvanBackpackMainDlg::RefreshSwitchPage(int32_t page) {
         RefreshSwitchPage_CN(page);
         return;
     }
-    CItemAreaMain* area = Backpack();
+    CItemAreaMain* area = BackpackPages::MainBackpack();
     if (!area) return;
     const int32_t maxPage = area->GetMaxPage();
     if (page < 0 || page >= maxPage) {
-        BadInput(u"Debug: KOrvanBackpackMainDlg::RefreshSwitchPage() byPageNow");
+        BackpackPages::BadInput(u"Debug: KOrvanBackpackMainDlg::RefreshSwitchPage() byPageNow");
         return;
     }
     if (page >= kTabCount || !m_bInsidePage[page]) {
-        DebugLine(u"Debug: KOrvanBackpackMainDlg::RefreshSwitchPage() pBtn IsStandAlone");
+        BackpackPages::DebugText(u"Debug: KOrvanBackpackMainDlg::RefreshSwitchPage() pBtn IsStandAlone");
         return;
     }
     for (int32_t i = 0; i < kTabCount; ++i) {
         KButtonBase* tab = m_pSwitchBtn[i];
         if (!tab) {
-            DebugLine(u"KOrvanBackpackMainDlg::RefreshSwitchPage() pBtn 2");
+            BackpackPages::DebugText(u"KOrvanBackpackMainDlg::RefreshSwitchPage() pBtn 2");
             return;
         }
         if (m_bInsidePage[i])
@@ -285,7 +261,7 @@ void KOrvanBackpackMainDlg::RefreshSwitchPage(int32_t page) {
 
 KDialogBase* KOrvanBackpackMainDlg::GetItemSubDlg(int32_t page) {
     if (page < 0 || page >= kPageWindowCount) {
-        BadInput(u"KOrvanBackpackMainDlg::GetItemSubDlg() nPageID");
+        BackpackPages::BadInput(u"KOrvanBackpackMainDlg::GetItemSubDlg() nPageID");
         return nullptr;
     }
     KWindowManager* windows = Windows();
@@ -298,7 +274,7 @@ IBackpackPageWindow* KOrvanBackpackMainDlg::GetItemSubPage(int32_t page) {
 
 int32_t KOrvanBackpackMainDlg::IsInsidePage(int32_t page) const {
     if (page < 0 || page >= kTabCount) {
-        BadInput(u"KOrvanBackpackMainDlg::IsInsidePage() nPageID");
+        BackpackPages::BadInput(u"KOrvanBackpackMainDlg::IsInsidePage() nPageID");
         return 0;
     }
     return m_bInsidePage[page];
@@ -306,7 +282,7 @@ int32_t KOrvanBackpackMainDlg::IsInsidePage(int32_t page) const {
 
 void KOrvanBackpackMainDlg::SetInsidePage(int32_t page, int32_t inside) {
     if (page < 0 || page >= kTabCount) {
-        BadInput(u"KOrvanBackpackMainDlg::SetInsidePage() nPageID");
+        BackpackPages::BadInput(u"KOrvanBackpackMainDlg::SetInsidePage() nPageID");
         return;
     }
     m_bInsidePage[page] = inside;
@@ -321,13 +297,13 @@ void KOrvanBackpackMainDlg::RefreshDockPage() {
     for (int32_t p = 0; p < kTabCount; ++p) {
         KDialogBase* window = GetItemSubDlg(p);
         if (!window) {
-            DebugLine(u"KOrvanBackpackMainDlg::RefreshDockPage() pPage");
+            BackpackPages::DebugText(u"KOrvanBackpackMainDlg::RefreshDockPage() pPage");
             MarkDirty();
             return;
         }
         window->ShowWindow(kHide, 0);
     }
-    CItemAreaMain* area = Backpack();
+    CItemAreaMain* area = BackpackPages::MainBackpack();
     const int32_t maxPage = area ? area->GetMaxPage() : 0;
     for (int32_t p = 0; p < kTabCount; ++p) {
         KDialogBase* window = GetItemSubDlg(p);
@@ -341,7 +317,7 @@ void KOrvanBackpackMainDlg::RefreshDockPage() {
 void KOrvanBackpackMainDlg::HideItemPage(int32_t page) {
     const uint8_t p = uint8_t(page);
     if (p >= kTabCount) {
-        BadInput(u"KOrvanBackpackMainDlg::HideItemPage() byPage");
+        BackpackPages::BadInput(u"KOrvanBackpackMainDlg::HideItemPage() byPage");
         return;
     }
     SetInsidePage(p, 1);
@@ -370,13 +346,13 @@ void KOrvanBackpackMainDlg::HideItemPage_MoveOverlap() {
 int32_t KOrvanBackpackMainDlg::AutoGenerateSwitchPage() {
     for (int32_t p = 0; p < kTabCount; ++p)
         if (m_bInsidePage[p]) return p;
-    DebugLine(u"KOrvanBackpackMainDlg::AutoGenerateSwitchPage() NotFound");
+    BackpackPages::DebugText(u"KOrvanBackpackMainDlg::AutoGenerateSwitchPage() NotFound");
     return -1;
 }
 
 int32_t KOrvanBackpackMainDlg::GetInsideBoardCount() {
     if (CSysFunctionManager::IsSwitchOn(FO_ENABLEIBITEMGUIDEINFO)) return GetInsideBoardCount_CN();
-    CItemAreaMain* area = Backpack();
+    CItemAreaMain* area = BackpackPages::MainBackpack();
     const int32_t maxPage = area ? area->GetMaxPage() : 0;
     int32_t count = 0;
     for (int32_t p = 0; p < kTabCount && p < maxPage; ++p) count += m_bInsidePage[p] ? 1 : 0;
@@ -430,7 +406,7 @@ void KOrvanBackpackMainDlg::UpdateBackPackBtn_InsidePage() {
             icon->ClearData();
             icon->ShowWindow(kHide, 0);
         }
-    CItemAreaMain* area = Backpack();
+    CItemAreaMain* area = BackpackPages::MainBackpack();
     KPlayerBase* player = KPlayerBase::s_pMainPlayer;
     if (area) {
         const int32_t first = m_nSwitchPage * kSlotsPerPage;
@@ -446,13 +422,13 @@ void KOrvanBackpackMainDlg::UpdateBackPackBtn_InsidePage() {
             // not hide the rest of the page nor keep the sort button stale.
             const SITEMATTR* attr = AttrOf(item->GetItemID());
             if (!attr) {
-                BadInput(u"Debug: KOrvanBackpackMainDlg::UpdateBackPackBtn() GetItemData");
+                BackpackPages::BadInput(u"Debug: KOrvanBackpackMainDlg::UpdateBackPackBtn() GetItemData");
                 continue;
             }
             const int32_t lent = GetDragCount(item->GetItemID(), g);
             const int32_t count = item->GetCount();
             if (lent > count) {
-                BadInput(u"Debug: KOrvanBackpackMainDlg::UpdateBackPackBtn() Pre-Decrease Counting Error");
+                BackpackPages::BadInput(u"Debug: KOrvanBackpackMainDlg::UpdateBackPackBtn() Pre-Decrease Counting Error");
                 continue;
             }
             if (lent == count || !icon) continue;
@@ -475,7 +451,7 @@ void KOrvanBackpackMainDlg::RefreshSortBtn_InsidePage() {
         m_bCanSort = 1;
         KPlayerBase* player = KPlayerBase::s_pMainPlayer;
         int32_t state = kBtnNormal;
-        if (!player || IsNonStateBlocked() || !m_bNoAttachDialog) state = kBtnDisabled;
+        if (!player || BackpackPages::NonStateBlocked() || !m_bNoAttachDialog) state = kBtnDisabled;
         else if (player->m_nPlayerStateId == EPS_Gather) state = kBtnDisabled;
         if (m_pSortBtn) m_pSortBtn->SetButtonDefaultState(state);
     }
@@ -500,18 +476,18 @@ void KOrvanBackpackMainDlg::SetSelectRealIndex() {
 }
 
 void KOrvanBackpackMainDlg::RefreshSelectIcon_InsidePage() {
-    CItemAreaMain* area = Backpack();
+    CItemAreaMain* area = BackpackPages::MainBackpack();
     const int32_t total = area ? area->GetTotalSize() : 0;
     if (m_nSelectRealIndex < -1 || m_nSelectRealIndex >= total) {
-        BadInput(u"KOrvanBackpackMainDlg::RefreshSelectIcon() GetSelectRealIndex");
+        BackpackPages::BadInput(u"KOrvanBackpackMainDlg::RefreshSelectIcon() GetSelectRealIndex");
         return;
     }
     if (m_pDropBtn) m_pDropBtn->SetButtonDefaultState(kBtnDisabled);
-    if (IsNonStateBlocked()) return;
+    if (BackpackPages::NonStateBlocked()) return;
     for (int32_t i = 0; i < kSlotsPerPage; ++i) {
         KAcceleratePicture* icon = m_pItemIcon[i];
         if (!icon) {
-            DebugLine(u"KOrvanBackpackMainDlg::RefreshSelectIcon() pIcon");
+            BackpackPages::DebugText(u"KOrvanBackpackMainDlg::RefreshSelectIcon() pIcon");
             return;
         }
         if (icon->IsHidden()) continue;
@@ -526,7 +502,7 @@ void KOrvanBackpackMainDlg::SetSortBtnState(int32_t state) {
     for (int32_t p = 0; p < kTabCount; ++p) {
         IBackpackPageWindow* page = GetItemSubPage(p);
         if (!page) {
-            DebugLine(u"KOrvanBackpackMainDlg::SetSortBtnState() pPage");
+            BackpackPages::DebugText(u"KOrvanBackpackMainDlg::SetSortBtnState() pPage");
             break;
         }
         if (KButtonBase* sort = page->GetPageSortBtn()) sort->SetButtonDefaultState(state);
@@ -538,7 +514,7 @@ void KOrvanBackpackMainDlg::SetDropBtnState(int32_t state) {
     for (int32_t p = 0; p < kTabCount; ++p) {
         IBackpackPageWindow* page = GetItemSubPage(p);
         if (!page) {
-            DebugLine(u"KOrvanBackpackMainDlg::SetDropBtnState() pPage");
+            BackpackPages::DebugText(u"KOrvanBackpackMainDlg::SetDropBtnState() pPage");
             return;
         }
         if (KButtonBase* drop = page->GetPageDropBtn()) drop->SetButtonDefaultState(state);
@@ -553,29 +529,29 @@ void KOrvanBackpackMainDlg::SetAttachDialog(int32_t attach) {
 void KOrvanBackpackMainDlg::OnSortItem() {
     K_GUARD_BEGIN
     if (m_pSortBtn && m_pSortBtn->m_nButtonState == kBtnDisabled) {
-        DebugLine(u"Debug: OnSortItem() SKIP Sorting. Button Disabled");
+        BackpackPages::DebugText(u"Debug: OnSortItem() SKIP Sorting. Button Disabled");
         return;
     }
     if (!m_bNoAttachDialog) {
-        DebugLine(u"Debug: OnSortItem() SKIP Sorting. System Forbidden");
+        BackpackPages::DebugText(u"Debug: OnSortItem() SKIP Sorting. System Forbidden");
         return;
     }
     if (!m_bCanSort) {
-        DebugLine(u"Debug: OnSortItem() SKIP Sorting. Needn't Sort");
+        BackpackPages::DebugText(u"Debug: OnSortItem() SKIP Sorting. Needn't Sort");
         return;
     }
-    if (IsNonStateBlocked()) {
-        DebugLine(u"Debug: OnSortItem() NonStateBlock");
+    if (BackpackPages::NonStateBlocked()) {
+        BackpackPages::DebugText(u"Debug: OnSortItem() NonStateBlock");
         return;
     }
-    if (IsPackForbid(m_nSwitchPage)) {
-        PlayerMessage(kForbiddenPageMessage);
+    if (BackpackPages::PackForbidden(m_nSwitchPage)) {
+        BackpackPages::ShowMessage(kForbiddenPageMessage);
         return;
     }
     m_bCanSort = 0;
     SetSortBtnState(kBtnDisabled);
     m_bSortWait = 1;
-    CItemAreaMain* area = Backpack();
+    CItemAreaMain* area = BackpackPages::MainBackpack();
     if (area && area->GetItemSaved() > 0) {
         KPlayerBase::s_pMainPlayer->C2SSortPackItem(uint8_t(m_nSwitchPage));
         m_nSelectRealIndex = -1;
@@ -588,12 +564,12 @@ void KOrvanBackpackMainDlg::OnSortItem() {
 void KOrvanBackpackMainDlg::OnDropItem() {
     K_GUARD_BEGIN
     if (m_pDropBtn && m_pDropBtn->m_nButtonState == kBtnDisabled) return;
-    if (IsNonStateBlocked()) {
-        DebugLine(u"Debug: OnDropItem() NonStateBlock");
+    if (BackpackPages::NonStateBlocked()) {
+        BackpackPages::DebugText(u"Debug: OnDropItem() NonStateBlock");
         return;
     }
-    if (IsPackForbid(m_nSwitchPage)) {
-        PlayerMessage(kForbiddenPageMessage);
+    if (BackpackPages::PackForbidden(m_nSwitchPage)) {
+        BackpackPages::ShowMessage(kForbiddenPageMessage);
         return;
     }
     OnDropItem4Real(m_nSelectRealIndex);
@@ -604,7 +580,7 @@ void KOrvanBackpackMainDlg::OnDropItem() {
 
 void KOrvanBackpackMainDlg::UpdateRenderString() {
     K_GUARD_BEGIN
-    CItemAreaMain* area = Backpack();
+    CItemAreaMain* area = BackpackPages::MainBackpack();
     if (!area) return;
     KPlayerBase* player = KPlayerBase::s_pMainPlayer;
     m_strGold = Decimal(player->m_nGold);
@@ -620,7 +596,7 @@ void KOrvanBackpackMainDlg::UpdateRenderString() {
 }
 
 void KOrvanBackpackMainDlg::RenderVisibleChildren(const KPoint& origin, int32_t mode) {
-    CItemAreaMain* area = Backpack();
+    CItemAreaMain* area = BackpackPages::MainBackpack();
     if (area && area->IsLoadedPageData(m_nSwitchPage)) {
         RenderChilds(origin, mode);
         return;
@@ -635,7 +611,7 @@ void KOrvanBackpackMainDlg::RenderVisibleChildren(const KPoint& origin, int32_t 
 }
 
 void KOrvanBackpackMainDlg::RenderForbidBoard() {
-    if (!IsPackForbid(m_nSwitchPage) || !g_KRenderInterface) return;
+    if (!BackpackPages::PackForbidden(m_nSwitchPage) || !g_KRenderInterface) return;
     const KPoint at = GetWindowPos();
     KColor white{255, 255, 255, 255};
     if (m_pForbidBoard)
@@ -694,13 +670,13 @@ void KOrvanBackpackMainDlg::RenderWindow(const KPoint& origin, int32_t mode) {
         if (!MouseCursorInWindow(cursor.x, cursor.y)) SetDragTargetPage(0, 0);
     }
     if (IsDebugOutputOn() && renderer) {
-        CItemAreaMain* area = Backpack();
+        CItemAreaMain* area = BackpackPages::MainBackpack();
         KPlayerBase* player = KPlayerBase::s_pMainPlayer;
         const KColor grey{alpha, 130, 130, 140};
         const int64_t values[kDebugLines] = {
             m_nSwitchPage,
             area ? area->IsLoadedPageData(m_nSwitchPage) : 0,
-            IsPackForbid(m_nSwitchPage),
+            BackpackPages::PackForbidden(m_nSwitchPage),
             player ? player->IsEnalbeIBBackpack() : 0,
             player ? player->IsEnalbeBonusIBBackpack() : 0,
             player ? player->IsEnalbePaymentIBBackpack() : 0,
@@ -766,7 +742,7 @@ int KOrvanBackpackMainDlg::OnShowWindow(int32_t shown) {
         RefreshDockPage();
         if (CTipManager::Exists()) CTipManager::Instance()->SetTip2Enable(1, kKind);
         MarkDirty();
-        if (CItemAreaMain* area = Backpack()) {
+        if (CItemAreaMain* area = BackpackPages::MainBackpack()) {
             if (!area->IsLoadedPageData(0)) KPlayerBase::s_pMainPlayer->C2SUpdateBackpackPage(0);
             if (area->IsNeedReceiveDirty(0)) ExtensionRequest(0);
         }
@@ -815,7 +791,7 @@ void KOrvanBackpackMainDlg::UpdateMenuData(int32_t slot) {
 }
 
 int32_t KOrvanBackpackMainDlg::InsertHyperLink(int32_t realIndex) {
-    CItemAreaMain* area = Backpack();
+    CItemAreaMain* area = BackpackPages::MainBackpack();
     CCompItemData* item = nullptr;
     if (!area || area->GetItemByIdx(realIndex, item) != CItemAreaMain::kFound || !item) return 0;
     return KAcceleratePicture::SendItemLink(KAcceleratePicture::MakeItemLinkText(item->GetItemID(), item->GetMergeID()));
@@ -825,11 +801,11 @@ int KOrvanBackpackMainDlg::OnCommand(uint32_t command, intptr_t param) {
     K_GUARD_BEGIN
     const int32_t event = int32_t(command & 0xFFFF);
     const int32_t sub = int32_t(command >> 16);
-    CItemAreaMain* area = Backpack();
+    CItemAreaMain* area = BackpackPages::MainBackpack();
     const int32_t g = int32_t(param) + kSlotsPerPage * m_nSwitchPage;
     const bool onIcon = sub == kSubUseSelf;
-    if (onIcon && (event == kEventLClick || event == kEventRClick || event == kEventDBClick) && IsPackForbid(g / kSlotsPerPage)) {
-        PlayerMessage(kForbiddenPageMessage);
+    if (onIcon && (event == kEventLClick || event == kEventRClick || event == kEventDBClick) && BackpackPages::PackForbidden(g / kSlotsPerPage)) {
+        BackpackPages::ShowMessage(kForbiddenPageMessage);
         return 1;
     }
     switch (event) {
@@ -858,7 +834,7 @@ int KOrvanBackpackMainDlg::OnCommand(uint32_t command, intptr_t param) {
                     if (!area->IsLoadedPageData(page)) KPlayerBase::s_pMainPlayer->C2SUpdateBackpackPage(uint32_t(page));
                     if (area->IsNeedReceiveDirty(page)) ExtensionRequest(uint8_t(page));
                 } else {
-                    BadInput(u"Debug: KOrvanBackpackMainDlg::OnCommand() eSubCmd_PackPageBtn nNewPage ERROR");
+                    BackpackPages::BadInput(u"Debug: KOrvanBackpackMainDlg::OnCommand() eSubCmd_PackPageBtn nNewPage ERROR");
                 }
             }
             break;
@@ -900,7 +876,7 @@ int KOrvanBackpackMainDlg::OnCommand(uint32_t command, intptr_t param) {
             break;
         }
         case kEventLink:
-            if (onIcon && InsertHyperLink(g)) DebugLine(u"Debug: KOrvanBackpackMainDlg::OnCommand() InsertHyperLink OK");
+            if (onIcon && InsertHyperLink(g)) BackpackPages::DebugText(u"Debug: KOrvanBackpackMainDlg::OnCommand() InsertHyperLink OK");
             break;
         default: break;
     }
@@ -921,7 +897,7 @@ int KOrvanBackpackMainDlg::QueryTipData(KWindowBase* hovered, KFormattedTextData
     const bool second = tips && tips->IsQueryingTip2();
     KPlayerBase* player = KPlayerBase::s_pMainPlayer;
     if (index != -1) {
-        CItemAreaMain* area = Backpack();
+        CItemAreaMain* area = BackpackPages::MainBackpack();
         const int32_t g = index + kSlotsPerPage * m_nSwitchPage;
         CCompItemData* item = nullptr;
         if (!area || area->GetItemByIdx(g, item) != CItemAreaMain::kFound || !item) return 1;
@@ -991,15 +967,15 @@ int KOrvanBackpackMainDlg::QueryTipData(KWindowBase* hovered, KFormattedTextData
 // ---- grid positions ----
 
 bool KOrvanBackpackMainDlg::GetGridPosByIndex(int32_t realIndex, KPoint& out) {
-    CItemAreaMain* area = Backpack();
+    CItemAreaMain* area = BackpackPages::MainBackpack();
     const int32_t total = area ? area->GetTotalSize() : 0;
     if (realIndex < 0 || realIndex >= total) {
-        BadInput(u"KOrvanBackpackMainDlg::GetGridPosByIndex() nRealIndex");
+        BackpackPages::BadInput(u"KOrvanBackpackMainDlg::GetGridPosByIndex() nRealIndex");
         return false;
     }
     const int32_t page = realIndex / kSlotsPerPage;
     if (page >= kTabCount) {
-        DebugLine(u"KOrvanBackpackMainDlg::GetGridPosByIndex() nPage");
+        BackpackPages::DebugText(u"KOrvanBackpackMainDlg::GetGridPosByIndex() nPage");
         return false;
     }
     IBackpackPageWindow* pageWindow = GetItemSubPage(page);

@@ -7,6 +7,7 @@
 // guild storage item. m_byShortcut is the mark of a window that holds only
 // a reference to a backpack item.
 #include "items/KOrvanBackpackMainDlg.h"
+#include "items/BackpackPageSupport.h"
 
 #include "base/StringInfoManager.h"
 #include "bridge/GameClientBridge.h"
@@ -54,26 +55,26 @@ using namespace BackpackDragDetail;
 int KOrvanBackpackMainDlg::AskDragData(int32_t element, SDragData* data) {
     K_GUARD_BEGIN
     if (!data) return 0;
-    if (IsPackForbid(m_nSwitchPage)) {
-        PlayerMessage(kForbiddenPageMessage);
+    if (BackpackPages::PackForbidden(m_nSwitchPage)) {
+        BackpackPages::ShowMessage(kForbiddenPageMessage);
         return 0;
     }
     const uint8_t icon = uint8_t(element);
     if (element < 0 || icon >= kSlotsPerPage) {
-        BadInput(u"KOrvanBackpackMainDlg::AskDragData() icon index");
+        BackpackPages::BadInput(u"KOrvanBackpackMainDlg::AskDragData() icon index");
         return 0;
     }
     if (!m_pItemIcon[icon]) {
-        DebugLine(u"KOrvanBackpackMainDlg::AskDragData() m_pItemIcon");
+        BackpackPages::DebugText(u"KOrvanBackpackMainDlg::AskDragData() m_pItemIcon");
         return 0;
     }
     if (m_pItemIcon[icon]->IsHidden()) return 0;
-    CItemAreaMain* area = Backpack();
+    CItemAreaMain* area = BackpackPages::MainBackpack();
     if (!area) return 0;
     const uint8_t g = uint8_t(icon + kSlotsPerPage * m_nSwitchPage);
     const uint32_t itemId = area->GetItemIDByIndex(g);
     if (itemId == 0) {
-        DebugLine(u"KOrvanBackpackMainDlg::AskDragData() ItemID=0");
+        BackpackPages::DebugText(u"KOrvanBackpackMainDlg::AskDragData() ItemID=0");
         return 0;
     }
     const SITEMATTR* attr = DragAttr(itemId);
@@ -96,11 +97,11 @@ int KOrvanBackpackMainDlg::AskDragDock(SDragData* data, KPoint* dock) {
     if (!DragTypeIn(type, {kDragPackItem, kDragStorage, kDragGuildStorage})) return 0;
     UpdateDragTargetPage(data);
     const KPoint cursor = DragCursor();
-    CItemAreaMain* area = Backpack();
+    CItemAreaMain* area = BackpackPages::MainBackpack();
     for (int32_t i = 0; i < kSlotsPerPage; ++i) {
         KAcceleratePicture* icon = m_pItemIcon[i];
         if (!icon) {
-            DebugLine(u"KOrvanBackpackMainDlg::AskDragDock() m_pItemIcon");
+            BackpackPages::DebugText(u"KOrvanBackpackMainDlg::AskDragDock() m_pItemIcon");
             return 0;
         }
         if (!icon->MouseCursorInWindow(cursor.x, cursor.y)) continue;
@@ -115,7 +116,7 @@ int KOrvanBackpackMainDlg::AskDragDock(SDragData* data, KPoint* dock) {
 int32_t KOrvanBackpackMainDlg::DecideDragItemTargetGrid(const KPoint& cursor, uint32_t itemId, int32_t page,
                                                         KAcceleratePicture* const* icons, int32_t query) {
     K_GUARD_BEGIN
-    CItemAreaMain* area = Backpack();
+    CItemAreaMain* area = BackpackPages::MainBackpack();
     if (!area) return kNoTarget;
     int32_t targetPage = page;
     bool automatic = false;
@@ -133,7 +134,7 @@ int32_t KOrvanBackpackMainDlg::DecideDragItemTargetGrid(const KPoint& cursor, ui
         for (int32_t i = 0; i < kSlotsPerPage; ++i) {
             KAcceleratePicture* icon = icons ? icons[i] : nullptr;
             if (!icon) {
-                DebugLine(u"Debug: KOrvanBackpackMainDlg::DecideDragItemTargetGrid() PIC NULL");
+                BackpackPages::DebugText(u"Debug: KOrvanBackpackMainDlg::DecideDragItemTargetGrid() PIC NULL");
                 return kNoTarget;
             }
             if (icon->MouseCursorInWindow(cursor.x, cursor.y)) {
@@ -158,7 +159,7 @@ int32_t KOrvanBackpackMainDlg::DecideDragItemTargetGrid(const KPoint& cursor, ui
     }
     if (automatic) {
         if (itemId == 0 || targetPage < 0 || targetPage >= area->GetMaxPage()) {
-            BadInput(u"KOrvanBackpackMainDlg::DecideDragItemTargetGrid() page or item");
+            BackpackPages::BadInput(u"KOrvanBackpackMainDlg::DecideDragItemTargetGrid() page or item");
             return kNoTarget;
         }
         int32_t slot = -1;
@@ -180,8 +181,8 @@ int32_t KOrvanBackpackMainDlg::DecideDragItemTargetGrid(const KPoint& cursor, ui
         if (query) return result;
     }
     if (result == kNoTarget) return kNoTarget;
-    if (IsPackForbid(result / kSlotsPerPage)) {
-        PlayerMessage(kForbiddenPageMessage);
+    if (BackpackPages::PackForbidden(result / kSlotsPerPage)) {
+        BackpackPages::ShowMessage(kForbiddenPageMessage);
         return kNoTarget;
     }
     return result;
@@ -204,10 +205,10 @@ int KOrvanBackpackMainDlg::OnDrop(SDragData* data) {
             if (data->m_byShortcut || IsAttachDialog()) return 1;
             const int32_t to = target();
             if (to == kNoTarget || to == data->m_wSlotIndex) return 1;
-            CItemAreaMain* area = Backpack();
+            CItemAreaMain* area = BackpackPages::MainBackpack();
             CCompItemData* item = nullptr;
             if (!area || area->GetItemByIdx(data->m_wSlotIndex, item) != CItemAreaMain::kFound || !item) {
-                DebugLine(u"KOrvanBackpackMainDlg::OnDrop() GetItemByIdx");
+                BackpackPages::DebugText(u"KOrvanBackpackMainDlg::OnDrop() GetItemByIdx");
                 return 1;
             }
             KPlayerBase::s_pMainPlayer->C2SMovePackItem(data->m_dwItemId, uint8_t(data->m_wSlotIndex), uint8_t(to),
@@ -239,7 +240,7 @@ int KOrvanBackpackMainDlg::OnDrop(SDragData* data) {
     }
     if (DragTypeIn(type, {2, 10, 11, 13, 17, 19, 29})) return 0;
     if (type == 0 || type == 20 || (type >= 24 && type <= 28) || type > 29)
-        BadInput(u"KOrvanBackpackMainDlg::OnDrop() m_wType");
+        BackpackPages::BadInput(u"KOrvanBackpackMainDlg::OnDrop() m_wType");
     return 1;
     K_GUARD_END(u"KOrvanBackpackMainDlg::OnDrop")
 }
@@ -251,20 +252,20 @@ void KOrvanBackpackMainDlg::OnDropped(SDragData* data, const KPoint& point, int3
     KPlayerBase* player = KPlayerBase::s_pMainPlayer;
     if (!player) return;
     if (!player->CheckIsLegalCommand(kDestroyCommand)) {
-        PlayerMessage(kNoDestroyMessage);
+        BackpackPages::ShowMessage(kNoDestroyMessage);
         return;
     }
     if (IsAttachDialog()) {
-        DebugLine(u"Debug: KOrvanBackpackMainDlg::OnDropped() AttachDialog");
+        BackpackPages::DebugText(u"Debug: KOrvanBackpackMainDlg::OnDropped() AttachDialog");
         return;
     }
-    CItemAreaMain* area = Backpack();
+    CItemAreaMain* area = BackpackPages::MainBackpack();
     CCompItemData* item = nullptr;
     if (!area || area->GetItemByIdx(data->m_wSlotIndex, item) != CItemAreaMain::kFound || !item) return;
     // A transaction may have landed during the drag: only the item that was
     // dragged may be offered for destruction.
     if (item->GetItemID() != data->m_dwItemId) {
-        DebugLine(u"Debug: KOrvanBackpackMainDlg::OnDropped() slot changed during the drag");
+        BackpackPages::DebugText(u"Debug: KOrvanBackpackMainDlg::OnDropped() slot changed during the drag");
         return;
     }
     player->ProcDropItem(item->GetItemID(), data->m_wSlotIndex, item->GetCount());
@@ -303,7 +304,7 @@ int32_t KOrvanBackpackMainDlg::FindIndex4DragCount(uint32_t itemId, int32_t inde
         if (IsDebugOutputOn()) {
             KBasicString text;
             text.sprintf(u"FindIndex4DragCount() unItemID=0, byIndex=%d", index);
-            DebugLine(text.c_str());
+            BackpackPages::DebugText(text.c_str());
         }
         return -1;
     }
@@ -316,20 +317,20 @@ int32_t KOrvanBackpackMainDlg::FindIndex4DragCount(uint32_t itemId, int32_t inde
 void KOrvanBackpackMainDlg::SetDragCount(uint32_t itemId, int32_t index, int32_t delta) {
     K_GUARD_BEGIN
     if (itemId == 0) {
-        DebugLine(u"Debug: KOrvanBackpackMainDlg::SetDragCount() ItemID");
+        BackpackPages::DebugText(u"Debug: KOrvanBackpackMainDlg::SetDragCount() ItemID");
         return;
     }
     const int32_t at = FindIndex4DragCount(itemId, index);
     if (at < 0) {
         if (delta <= 0 || delta > kMaxLentCount) {
-            DebugLine(u"Debug: KOrvanBackpackMainDlg::SetDragCount() Cancel Item Error");
+            BackpackPages::DebugText(u"Debug: KOrvanBackpackMainDlg::SetDragCount() Cancel Item Error");
             return;
         }
         m_vecDragCount.push_back(SDragCountInfo{uint8_t(index), uint8_t(delta), 0, itemId});
     } else {
         const int32_t now = int32_t(m_vecDragCount[size_t(at)].byLentCount) + delta;
         if (now < 0 || now > kMaxLentCount) {
-            DebugLine(u"Debug: KOrvanBackpackMainDlg::SetDragCount() nCountNew");
+            BackpackPages::DebugText(u"Debug: KOrvanBackpackMainDlg::SetDragCount() nCountNew");
             return;
         }
         if (now == 0) m_vecDragCount.erase(m_vecDragCount.begin() + at);

@@ -9,7 +9,7 @@
 #include "base/SysFunctionManager.h"
 #include "character/ItemFunctionManager.h"
 #include "core/LogManager.h"
-#include "engine/KGamePlayEngine.h"
+#include "items/KOrvanTipReferenceData.h"
 #include "files/KSystemConfig.h"
 #include "items/BackpackPageSupport.h"
 #include "items/ItemAreaMain.h"
@@ -21,14 +21,8 @@
 
 namespace {
 
-void BackpackGuideNote(const char16_t* text) {
-    CLogManager::Instance()->LogMessage(LOG_WARNING, kLogCategory, u"%s\n", text);
-    if (IsDebugOutputOn() && CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(text);
-}
-
 bool BackpackGuideItemInfoShown() {
-    KGamePlayEngine* engine = GetGamePlayEngine();
-    return engine && engine->m_nDebugMode == KGamePlayEngine::kDebugItem;
+    return KOrvanTipReferenceData::IsItemInfoMode() != 0;  // "!ItemInfo"
 }
 
 bool BackpackGuideEnglish() { return KSystemConfig::Exists() && KSystemConfig::Instance()->IsEnglishRegion(); }
@@ -48,11 +42,11 @@ void KOrvanBackpackMainDlg::RefreshSwitchPage_CN(int32_t page) {
     KPlayerBase* player = KPlayerBase::s_pMainPlayer;
     if (!player || !player->GetItemAreaMain()) return;
     if (page < 0 || page >= 7) {
-        BackpackGuideNote(u"Debug: KOrvanBackpackMainDlg::RefreshSwitchPage() byPageNow");
+        BackpackPages::BadInput(u"Debug: KOrvanBackpackMainDlg::RefreshSwitchPage() byPageNow");
         return;
     }
     if (!IsInsidePage(page)) {
-        BackpackGuideNote(u"Debug: KOrvanBackpackMainDlg::RefreshSwitchPage() pBtn IsStandAlone");
+        BackpackPages::BadInput(u"Debug: KOrvanBackpackMainDlg::RefreshSwitchPage() pBtn IsStandAlone");
         return;
     }
     // Positions: the row of the current page is the front row (y 86).
@@ -60,7 +54,7 @@ void KOrvanBackpackMainDlg::RefreshSwitchPage_CN(int32_t page) {
     for (int32_t k = 0; k < kTabCount; ++k) {
         KButtonBase* tab = m_pSwitchBtn[k];
         if (!tab) {
-            BackpackGuideNote(u"KOrvanBackpackMainDlg::RefreshSwitchPage() pBtn 2");
+            BackpackPages::BadInput(u"KOrvanBackpackMainDlg::RefreshSwitchPage() pBtn 2");
             return;
         }
         if (!IsInsidePage(k)) continue;
@@ -71,7 +65,7 @@ void KOrvanBackpackMainDlg::RefreshSwitchPage_CN(int32_t page) {
     for (int32_t k = 0; k < kTabCount; ++k) {
         KButtonBase* tab = m_pSwitchBtn[k];
         if (!tab) {
-            BackpackGuideNote(u"KOrvanBackpackMainDlg::RefreshSwitchPage() pBtn 3");
+            BackpackPages::BadInput(u"KOrvanBackpackMainDlg::RefreshSwitchPage() pBtn 3");
             return;
         }
         if (k < 7 && IsInsidePage(k)) {
@@ -139,7 +133,7 @@ void KOrvanBackpackMainDlg::RefreshDockPage_CN() {
     for (int32_t page = 0; page < kTabCount; ++page) {
         KDialogBase* sub = GetItemSubDlg(page);
         if (!sub) {
-            BackpackGuideNote(u"KOrvanBackpackMainDlg::RefreshDockPage() pPage");
+            BackpackPages::BadInput(u"KOrvanBackpackMainDlg::RefreshDockPage() pPage");
             return;
         }
         sub->ShowWindow(eShow_Hide, 0);
@@ -160,7 +154,7 @@ int32_t KOrvanBackpackMainDlg::GetInsideBoardCount_CN() {
 void KOrvanBackpackMainDlg::ClickPackPageBtn_CN(int32_t page) {
     K_GUARD_BEGIN
     if (page < 0 || page >= kTabCount) {
-        BackpackGuideNote(u"Debug: KOrvanBackpackMainDlg::ClickPackPageBtn_CN() byPage");
+        BackpackPages::BadInput(u"Debug: KOrvanBackpackMainDlg::ClickPackPageBtn_CN() byPage");
         return;
     }
     RefreshSwitchPage(page);

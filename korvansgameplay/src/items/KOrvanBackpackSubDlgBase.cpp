@@ -51,18 +51,6 @@ bool BackpackSubHasPage(const CItemAreaMain* area, int32_t page) {
     return area && page >= 0 && page < area->GetPageCount();
 }
 
-bool BackpackSubPackForbid(int32_t page) {
-    return CItemManager::Exists() && CItemManager::Instance()->IsPackForbid(page) != 0;
-}
-
-bool BackpackSubNonStateBlocked() {
-    return CItemManager::Exists() && CItemManager::Instance()->IsBlockNonStateItem() != 0;
-}
-
-void BackpackSubMessage(int32_t id) {
-    if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(id);
-}
-
 bool BackpackSubButtonDisabled(const KButtonBase* button) {
     return button && button->m_nButtonState == eButtonState_Disabled;
 }
@@ -105,11 +93,6 @@ KBasicString KOrvanBackpackSubDlgBase::PageCaption(int32_t page) { return Backpa
 KOrvanBackpackSubDlgBase::KOrvanBackpackSubDlgBase() { m_bCanSort = 1; }
 
 void KOrvanBackpackSubDlgBase::class_PropertiesSetup() {}
-
-void KOrvanBackpackSubDlgBase::DebugNote(const char16_t* text) {
-    CLogManager::Instance()->LogMessage(LOG_WARNING, kLogCategory, u"%s\n", text);
-    if (IsDebugOutputOn() && CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(text);
-}
 
 KOrvanBackpackMainDlg* KOrvanBackpackSubDlgBase::MainDlg() {
     if (!KWindowManager::Exists()) return nullptr;
@@ -184,7 +167,7 @@ void KOrvanBackpackSubDlgBase::ComputeSortButton(KPlayerBase* player, KOrvanBack
     m_bCanSort = 1;
     if (!m_pSortButton) return;
     int32_t state = eButtonState_Disabled;
-    if (!BackpackSubNonStateBlocked() && player) {
+    if (!BackpackPages::NonStateBlocked() && player) {
         KPlayerController* controller = player->GetPlayerController();
         const bool gathering = controller && controller->GetCurrentStateID() == EPS_Gather;
         if (main && !main->IsAttachDialog() && !gathering) state = eButtonState_Normal;
@@ -216,13 +199,13 @@ void KOrvanBackpackSubDlgBase::UpdateBackPackBtn() {
             // leaves its icon empty; the rest of the page is still shown.
             if (!CItemManager::Exists() || CItemManager::Instance()->GetItemData(item->GetItemID(), attr) != 0 ||
                 !attr) {
-                DebugNote(u"KOrvanBackpackSubDlgBase::UpdateBackPackBtn() GetItemData");
+                BackpackPages::BadInput(u"KOrvanBackpackSubDlgBase::UpdateBackPackBtn() GetItemData");
                 continue;
             }
             const int32_t lent = main->GetDragCount(item->GetItemID(), g);
             const int32_t count = item->GetCount();
             if (lent < 0 || lent > count) {
-                DebugNote(u"KOrvanBackpackSubDlgBase::UpdateBackPackBtn() Pre-Decrease Counting Error");
+                BackpackPages::BadInput(u"KOrvanBackpackSubDlgBase::UpdateBackPackBtn() Pre-Decrease Counting Error");
                 continue;
             }
             if (lent == count) continue;
@@ -271,15 +254,15 @@ void KOrvanBackpackSubDlgBase::RefreshSelectIcon() {
     CItemAreaMain* area = BackpackSubArea(KPlayerBase::s_pMainPlayer);
     const int32_t bound = KPlayerBase::s_pMainPlayer ? (area ? area->GetTotalSize() : 0) : 8;
     if (selected < -1 || selected >= bound) {
-        DebugNote(u"KOrvanBackpackSubDlgBase::RefreshSelectIcon() GetSelectRealIndex");
+        BackpackPages::BadInput(u"KOrvanBackpackSubDlgBase::RefreshSelectIcon() GetSelectRealIndex");
         return;
     }
     if (m_pDropButton) m_pDropButton->ForceButtonState(eButtonState_Disabled);
-    if (BackpackSubNonStateBlocked()) return;
+    if (BackpackPages::NonStateBlocked()) return;
     for (int32_t i = 0; i < kIconCount; ++i) {
         KAcceleratePicture* icon = m_pItemIcon[size_t(i)];
         if (!icon) {
-            DebugNote(u"KOrvanBackpackSubDlgBase::RefreshSelectIcon() pIcon");
+            BackpackPages::BadInput(u"KOrvanBackpackSubDlgBase::RefreshSelectIcon() pIcon");
             return;
         }
         if (icon->IsHidden()) continue;
@@ -359,7 +342,7 @@ void KOrvanBackpackSubDlgBase::RenderNormalBoard(const KPoint& abs) {
         RenderForbidBoard_IBGuide(abs);
         return;
     }
-    if (!BackpackSubPackForbid(m_wSubID)) return;
+    if (!BackpackPages::PackForbidden(m_wSubID)) return;
     BackpackPages::DrawWindowPicture(m_pForbidBoard, abs.x, abs.y, BackpackPages::kWhite);
     KRenderInterface* renderer = g_KRenderInterface;
     if (!renderer) return;
@@ -374,7 +357,7 @@ void KOrvanBackpackSubDlgBase::RenderNormalBoard(const KPoint& abs) {
 void KOrvanBackpackSubDlgBase::RenderForbidBoard_IBGuide(const KPoint& position) {
     K_GUARD_BEGIN
     KRenderInterface* renderer = g_KRenderInterface;
-    if (BackpackSubPackForbid(m_wSubID)) {
+    if (BackpackPages::PackForbidden(m_wSubID)) {
         BackpackPages::DrawWindowPicture(m_pForbidBoard, position.x, position.y, BackpackPages::kWhite);
         if (!renderer) return;
         renderer->SetTextColorOutline(&BackpackPages::kBlack);
@@ -464,7 +447,7 @@ void KOrvanBackpackSubDlgBase::RenderWindow(const KPoint& origin, int32_t mode) 
         renderer->DrawText(x, abs.y, line.c_str(), &BackpackPages::kDebugGrey, int32_t(0), 1, 14);
         line.sprintf(u"[DEBUG]IsLoadedPageData=%d", loaded ? 1 : 0);
         renderer->DrawText(x, abs.y + 14, line.c_str(), &BackpackPages::kDebugGrey, int32_t(0), 1, 14);
-        line.sprintf(u"[DEBUG]IsPackForbid=%d", BackpackSubPackForbid(m_wSubID) ? 1 : 0);
+        line.sprintf(u"[DEBUG]IsPackForbid=%d", BackpackPages::PackForbidden(m_wSubID) ? 1 : 0);
         renderer->DrawText(x, abs.y + 28, line.c_str(), &BackpackPages::kDebugGrey, int32_t(0), 1, 14);
         line.sprintf(u"[DEBUG]IBGUIDE ButtonState=%d", m_pIBGuideButton ? m_pIBGuideButton->m_nButtonState : -1);
         renderer->DrawText(x, abs.y + 42, line.c_str(), &BackpackPages::kDebugGrey, int32_t(0), 1, 14);
@@ -573,23 +556,23 @@ void KOrvanBackpackSubDlgBase::OnSortItem() {
     KOrvanBackpackMainDlg* main = MainDlg();
     if (!main) return;
     if (BackpackSubButtonDisabled(m_pSortButton)) {
-        DebugNote(u"Debug: OnSortItem() SKIP Sorting. Button Disabled");
+        BackpackPages::BadInput(u"Debug: OnSortItem() SKIP Sorting. Button Disabled");
         return;
     }
     if (main->IsAttachDialog()) {
-        DebugNote(u"Debug: OnSortItem() SKIP Sorting. System Forbidden");
+        BackpackPages::BadInput(u"Debug: OnSortItem() SKIP Sorting. System Forbidden");
         return;
     }
     if (!m_bCanSort) {
-        DebugNote(u"Debug: OnSortItem() SKIP Sorting. Needn't Sort");
+        BackpackPages::BadInput(u"Debug: OnSortItem() SKIP Sorting. Needn't Sort");
         return;
     }
-    if (BackpackSubNonStateBlocked()) {
-        DebugNote(u"Debug: OnSortItem() SKIP Sorting. NonStateBlock");
+    if (BackpackPages::NonStateBlocked()) {
+        BackpackPages::BadInput(u"Debug: OnSortItem() SKIP Sorting. NonStateBlock");
         return;
     }
-    if (BackpackSubPackForbid(m_wSubID)) {
-        BackpackSubMessage(kBackpackSubForbidMessage);
+    if (BackpackPages::PackForbidden(m_wSubID)) {
+        BackpackPages::ShowMessage(kBackpackSubForbidMessage);
         return;
     }
     m_bCanSort = 0;
@@ -611,12 +594,12 @@ void KOrvanBackpackSubDlgBase::OnDropItem() {
     K_GUARD_BEGIN
     KOrvanBackpackMainDlg* main = MainDlg();
     if (!main || BackpackSubButtonDisabled(m_pDropButton)) return;
-    if (BackpackSubNonStateBlocked()) {
-        DebugNote(u"Debug: OnDropItem() NonStateBlock");
+    if (BackpackPages::NonStateBlocked()) {
+        BackpackPages::BadInput(u"Debug: OnDropItem() NonStateBlock");
         return;
     }
-    if (BackpackSubPackForbid(m_wSubID)) {
-        BackpackSubMessage(kBackpackSubForbidMessage);
+    if (BackpackPages::PackForbidden(m_wSubID)) {
+        BackpackPages::ShowMessage(kBackpackSubForbidMessage);
         return;
     }
     main->OnDropItem4Real(main->GetSelectRealIndex());
@@ -628,17 +611,17 @@ void KOrvanBackpackSubDlgBase::OnDropItem() {
 int KOrvanBackpackSubDlgBase::AskDragData(int32_t element, SDragData* data) {
     K_GUARD_BEGIN
     if (!data) return 0;
-    if (BackpackSubPackForbid(m_wSubID)) {
-        BackpackSubMessage(kBackpackSubForbidMessage);
+    if (BackpackPages::PackForbidden(m_wSubID)) {
+        BackpackPages::ShowMessage(kBackpackSubForbidMessage);
         return 0;
     }
     if (element < 0 || element >= kIconCount) {
-        DebugNote(u"KOrvanBackpackSubDlgBase::AskDragData() element");
+        BackpackPages::BadInput(u"KOrvanBackpackSubDlgBase::AskDragData() element");
         return 0;
     }
     KAcceleratePicture* icon = m_pItemIcon[size_t(element)];
     if (!icon) {
-        DebugNote(u"KOrvanBackpackSubDlgBase::AskDragData() m_pItemIcon");
+        BackpackPages::BadInput(u"KOrvanBackpackSubDlgBase::AskDragData() m_pItemIcon");
         return 0;
     }
     if (icon->IsHidden()) return 0;
@@ -647,7 +630,7 @@ int KOrvanBackpackSubDlgBase::AskDragData(int32_t element, SDragData* data) {
     const uint8_t g = uint8_t(int32_t(m_wSubID) * kSlotsPerPage + element);
     const uint32_t id = area->GetItemIDByIndex(g);
     if (id == 0) {
-        DebugNote(u"KOrvanBackpackSubDlgBase::AskDragData() ItemID=0");
+        BackpackPages::BadInput(u"KOrvanBackpackSubDlgBase::AskDragData() ItemID=0");
         return 0;
     }
     const SITEMATTR* attr = nullptr;
@@ -683,7 +666,7 @@ int KOrvanBackpackSubDlgBase::AskDragDock(SDragData* data, KPoint* dock) {
     for (int32_t i = 0; i < kIconCount; ++i) {
         KAcceleratePicture* icon = m_pItemIcon[size_t(i)];
         if (!icon) {
-            DebugNote(u"KOrvanBackpackSubDlgBase::AskDragDock() m_pItemIcon");
+            BackpackPages::BadInput(u"KOrvanBackpackSubDlgBase::AskDragDock() m_pItemIcon");
             return 0;
         }
         if (!BackpackSubPointInside(*icon, cursor)) continue;
@@ -714,7 +697,7 @@ int KOrvanBackpackSubDlgBase::OnDrop(SDragData* data) {
         CItemAreaMain* area = BackpackSubArea(player);
         CCompItemData* item = nullptr;
         if (!area || area->GetItemByIdx(data->m_wSlotIndex, item) != 0 || !item) {
-            DebugNote(u"KOrvanBackpackSubDlgBase::OnDrop() GetItemByIdx");
+            BackpackPages::BadInput(u"KOrvanBackpackSubDlgBase::OnDrop() GetItemByIdx");
             return 1;
         }
         player->C2SMovePackItem(data->m_dwItemId, uint8_t(data->m_wSlotIndex), uint8_t(to), item->GetCount());
@@ -746,7 +729,7 @@ int KOrvanBackpackSubDlgBase::OnDrop(SDragData* data) {
     case eDrop_Refused: return 0;
     case eDrop_Ignored: return 1;
     case eDrop_Unknown:
-    default: DebugNote(u"KOrvanBackpackSubDlgBase::OnDrop() m_wType"); return 1;
+    default: BackpackPages::BadInput(u"KOrvanBackpackSubDlgBase::OnDrop() m_wType"); return 1;
     }
     K_GUARD_END(u"KOrvanBackpackSubDlgBase::OnDrop")
 }
@@ -760,7 +743,7 @@ void KOrvanBackpackSubDlgBase::OnDropped(SDragData* data, const KPoint& point, i
     KPlayerBase* player = KPlayerBase::s_pMainPlayer;
     if (!player) return;
     if (!player->CheckIsLegalCommand(kBackpackSubDiscardCommand)) {
-        BackpackSubMessage(kBackpackSubNoDiscardMessage);
+        BackpackPages::ShowMessage(kBackpackSubNoDiscardMessage);
         return;
     }
     if (main->IsAttachDialog()) return;
@@ -770,7 +753,7 @@ void KOrvanBackpackSubDlgBase::OnDropped(SDragData* data, const KPoint& point, i
     CCompItemData* item = nullptr;
     if (!area || area->GetItemByIdx(data->m_wSlotIndex, item) != 0 || !item ||
         item->GetItemID() != data->m_dwItemId) {
-        DebugNote(u"KOrvanBackpackSubDlgBase::OnDropped() GetItemByIdx");
+        BackpackPages::BadInput(u"KOrvanBackpackSubDlgBase::OnDropped() GetItemByIdx");
         return;
     }
     player->ProcDropItem(data->m_dwItemId, data->m_wSlotIndex, item->GetCount());
