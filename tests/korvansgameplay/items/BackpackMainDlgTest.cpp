@@ -66,7 +66,7 @@ protected:
             attr->strIconName = u"ICONS.ORE";
             attr->wClassify = id == kSword ? 1 : 300;
             attr->byMaxStack = 20;
-            attr->dwSystemFunctionFlag = id == kSword ? 0 : ESFF_Pushable;
+            attr->dwSystemFunctionFlag = id == kSword ? 0u : uint32_t(ESFF_Pushable);
             items->m_arrpItemAttr[id] = std::move(attr);
         }
         m_pItems = items;
