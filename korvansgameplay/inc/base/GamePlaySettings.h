@@ -81,6 +81,9 @@ struct SGamePlaySettings {
     virtual void BackFromTempLevel();
     // The engine's game-client bridge, or null before start-up made it.
     virtual GameClientBridge* GetGameBridge();
+    // Whether the offline tutorial's state is the current game state (the
+    // backpack's page tabs are not torn off in the tutorial).
+    virtual bool IsTutorialStateCurrent() const;
 
     // The system window's answer to the password key pad
     // (KOrvanSystemDlg::OnCallBackChangePassWord), which the player's key

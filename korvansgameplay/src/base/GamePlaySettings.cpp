@@ -22,6 +22,8 @@ void SGamePlaySettings::BackFromTempLevel() {}
 
 GameClientBridge* SGamePlaySettings::GetGameBridge() { return nullptr; }
 
+bool SGamePlaySettings::IsTutorialStateCurrent() const { return false; }
+
 int SGamePlaySettings::CheckServerProgramVersion(uint32_t serverVersion) {
     K_GUARD_BEGIN
     if (!KSystemConfig::Instance()->m_bCheckVersion || serverVersion == uint32_t(kClientVersion)) return 0;

@@ -64,6 +64,10 @@ void KGamePlayEngine::RequestLogout() { ChangeState(GameState_Logout::Instance()
 
 GameClientBridge* KGamePlayEngine::GetGameBridge() { return m_pBridge; }
 
+bool KGamePlayEngine::IsTutorialStateCurrent() const {
+    return GetState() && GameState_Tutorial::Exists() && GetState() == GameState_Tutorial::Instance();
+}
+
 KGamePlayEngine::~KGamePlayEngine() {
     if (KOrvansController::s_pBridge == m_pBridge) KOrvansController::s_pBridge = nullptr;
     delete m_pBridge;

@@ -2,9 +2,8 @@
 
 #include <tinyxml.h>
 
+#include "base/GamePlaySettings.h"
 #include "core/KException.h"
-#include "engine/GameStates.h"
-#include "engine/KGamePlayEngine.h"
 #include "input/InputManager.h"
 #include "items/KOrvanBackpackMainDlg.h"
 #include "items/KOrvanBackpackSubDlgBase.h"
@@ -16,9 +15,8 @@ IMPLEMENT_KRUNTIME_CLASS(KPackSwitchButton2, KTabButton, 0)
 namespace {
 
 bool PackSwitchInTutorial() {
-    KGamePlayEngine* engine = GetGamePlayEngine();
-    return engine && engine->GetState() && GameState_Tutorial::Exists() &&
-           engine->GetState() == GameState_Tutorial::Instance();
+    const SGamePlaySettings* game = GamePlaySettings();
+    return game && game->IsTutorialStateCurrent();
 }
 
 bool PackSwitchLeftHeld() { return CInputManager::Exists() && (CInputManager::Instance()->m_byPressButton & 1); }

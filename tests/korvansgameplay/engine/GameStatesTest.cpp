@@ -767,6 +767,9 @@ TEST_F(GameStatesTest, TheTutorialRunsOfflineAndEnteringTheGameEndsItsManager) {
     EXPECT_EQ(KOrvansWindowManager::Instance()->GetLayoutType(), eWindowState_Tutorial) << m_Log.Dump();
     Frame(engine, 20);
     EXPECT_EQ(engine.GetState(), GameState_Tutorial::Instance());
+    // The areas below the engine see the tutorial through the settings face.
+    EXPECT_TRUE(static_cast<const SGamePlaySettings&>(engine).IsTutorialStateCurrent());
+    EXPECT_FALSE(SGamePlaySettings().IsTutorialStateCurrent());
 
     // Every way out goes back to spawning the main player.
     CManagerManagerer* registry = CManagerManagerer::Instance();
@@ -776,6 +779,7 @@ TEST_F(GameStatesTest, TheTutorialRunsOfflineAndEnteringTheGameEndsItsManager) {
     tutorial->m_arrbLessonFinished[3] = 1;
     ASSERT_EQ(engine.ChangeState(GameState_SpawnMainPlayer::Instance()), 0);
     EXPECT_EQ(g_bConnectToServer, 1);
+    EXPECT_FALSE(engine.IsTutorialStateCurrent());
     // Leaving the spawn state clears the may-start flag: a second pass
     // through spawning never enters the tutorial again.
     ASSERT_EQ(engine.ChangeState(GameState_Playing::Instance()), 0);
