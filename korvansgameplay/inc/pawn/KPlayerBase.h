@@ -1314,6 +1314,8 @@ public:
     int S2CUpdateAllAccRentService(CMessageReader& message);
     int DicePickItem(CMessageReader& message);
     int S2CDicePickItemRes(CMessageReader& message);
+    // The NPC shop's answer (55/0): defined beside the shop window it fills
+    // (trade/GameClientBridge_NpcTrade.cpp).
     int S2CTradeResponse(CMessageReader& message);
     // A purchase or sale at an NPC shop as 55/0: -1 without sending when
     // the event state forbids command 16, or for a sale whose backpack slot

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "base/StringInfoManager.h"
+#include "base/NpcShopHooks.h"
 #include "base/SysFunctionManager.h"
 #include "character/CareerManager.h"
 #include "character/PlayerAttrManager.h"
@@ -19,7 +20,6 @@
 #include "pawn/KPlayerBase.h"
 #include "skills/ConstSet.h"
 #include "team/BattleGroundManager.h"
-#include "trade/NpcTradeManager.h"
 #include "ui/KLayoutReader.h"
 #include "ui/KWindowManager.h"
 
@@ -887,7 +887,7 @@ void KOrvanTipReferenceData::Tip_AddItemSellPrice(const SITEMATTR* attr, const S
     AddBlankLine();
     AddNewLineTipString(18933u, gold, 0, 0);
     int64_t price = 0;
-    if (CNpcTradeManager::Instance()->CalcNpcTradeSellPrice(head, price) != 0) return;
+    if (SNpcShopHooks::SellPrice(head, price) != 0) return;
     const KBasicString text = GenNumber(price);
     AddTipString(text, TextWidth(text, 14), 0, GetMoneyAmountDifferColor(text), 0, 1);
     KBasicString unit(u"(");

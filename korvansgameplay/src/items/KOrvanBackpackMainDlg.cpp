@@ -16,7 +16,6 @@
 #include "pawn/KPlayerBase.h"
 #include "render/KRenderInterface.h"
 #include "resources/KTexture.h"
-#include "trade/KOrvanNPCTradeDlg.h"
 #include "ui/KAcceleratePicture.h"
 #include "ui/KButtonBase.h"
 #include "ui/KDragDrop.h"

@@ -7,6 +7,7 @@
 // guild storage item. m_byShortcut is the mark of a window that holds only
 // a reference to a backpack item.
 #include "items/KOrvanBackpackMainDlg.h"
+#include "base/NpcShopHooks.h"
 #include "items/BackpackPageSupport.h"
 
 #include "base/StringInfoManager.h"
@@ -18,7 +19,6 @@
 #include "items/KOrvanStorageMainDlg.h"
 #include "pawn/KPlayerBase.h"
 #include "render/KRenderInterface.h"
-#include "trade/KOrvanNPCTradeDlg.h"
 #include "ui/KAcceleratePicture.h"
 #include "ui/KButtonBase.h"
 #include "ui/KDragDrop.h"
@@ -233,8 +233,7 @@ int KOrvanBackpackMainDlg::OnDrop(SDragData* data) {
             return 1;
         }
         case kDragShopGoods:
-            if (auto* shop = windows ? windows->FindDialog<KOrvanNPCTradeDlg>(kShopKind) : nullptr)
-                shop->BuyItem4NpcOnReal(data->m_dwItemId, uint8_t(data->m_wSlotIndex), 1);
+            SNpcShopHooks::BuyGoods(data->m_dwItemId, uint8_t(data->m_wSlotIndex), 1);
             return 1;
         default: break;
     }

@@ -2,6 +2,7 @@
 
 #include <tinyxml.h>
 
+#include "base/NpcShopHooks.h"
 #include "base/StringInfoManager.h"
 #include "base/SysFunctionManager.h"
 #include "bridge/GameClientBridge.h"
@@ -21,7 +22,6 @@
 #include "pawn/KPlayerController.h"
 #include "render/KRenderInterface.h"
 #include "resources/KTexture.h"
-#include "trade/KOrvanNPCTradeDlg.h"
 #include "ui/KAcceleratePicture.h"
 #include "ui/KButtonBase.h"
 #include "ui/KDragDrop.h"
@@ -715,9 +715,7 @@ int KOrvanBackpackSubDlgBase::OnDrop(SDragData* data) {
         return 1;
     }
     case eDrop_BuyFromNpc:
-        if (KWindowManager::Exists())
-            if (auto* shop = KWindowManager::Instance()->FindDialog<KOrvanNPCTradeDlg>(KOrvanNPCTradeDlg::kKind))
-                shop->BuyItem4NpcOnReal(data->m_dwItemId, int32_t(uint8_t(data->m_wSlotIndex)), 1);
+        SNpcShopHooks::BuyGoods(data->m_dwItemId, int32_t(uint8_t(data->m_wSlotIndex)), 1);
         return 1;
     case eDrop_GuildStorageToPack: {
         const int32_t to = target();

@@ -1,23 +1,8 @@
-// The bridge's handlers of trade: trade between players (41), stalls (47)
-// and NPC trade (55).
+// The bridge's handlers of trade: trade between players (41) and stalls
+// (47). NPC trade (55) is the shop's (trade/GameClientBridge_NpcTrade.cpp).
 #include "bridge/GameClientBridge.h"
 
-#include "base/SysFunctionManager.h"
 #include "pawn/KPlayerBase.h"
-#include "trade/KOrvanNPCTradeDlg.h"
-#include "trade/NpcTradeManager.h"
-#include "ui/KWindowManager.h"
-#include "trade/NpcTradeMessages.h"
-#include "base/StringInfoManager.h"
-
-namespace {
-
-// 55/x diagnostics: chat lines only while debug texts are on.
-void TradeDiagnostic(const char16_t* text) {
-    if (IsDebugOutputOn()) CStringInfoManager::Instance()->ShowGameMessage(text);
-}
-
-}  // namespace
 
 int GameClientBridge::ProcessP2PTradeCommand(uint8_t byCmdType, CMessageReader& message) {
     KPlayerBase* player = AsMainPlayer(FindPayloadActor(message));
@@ -71,44 +56,3 @@ int GameClientBridge::ProcessStallItemCommand(uint8_t byCmdType, CMessageReader&
     }
 }
 GAME_MESSAGE_HANDLER(eMainFuncType_StallItem, GameClientBridge, ProcessStallItemCommand);
-
-int GameClientBridge::ProcessNPCTradeCommand(uint8_t byCmdType, CMessageReader& message) {
-    KPlayerBase* player = MainPlayer();
-    if (!player) return -1;
-    const int32_t n = int32_t(message.Size());
-    switch (byCmdType) {
-    case 0: return player->S2CTradeResponse(message);
-    case 1: {
-        SNpcExchangeResultRecord exchange;
-        if (!ReadRecord(message, exchange)) return -1;
-        PendingOperation(u"KOrvanExchangeDlg::DoAfterExchange", n);
-        if (exchange.byResult == 1) {
-            CStringInfoManager::Instance()->ShowGameMessage(16294);
-            TradeDiagnostic(u"Debug：ExchangeItem Success");
-        } else {
-            TradeDiagnostic(u"Debug：ExchangeItem Fail");
-        }
-        return 0;
-    }
-    case 3: {
-        if (!CSysFunctionManager::IsSwitchOn(FO_ENABLENPCLIMITTRADE)) {
-            TradeDiagnostic(u"Debug：UpdateNPCLimitTradeData Fail");
-            return 0;
-        }
-        SNpcLimitTradeRecord update;
-        if (!ReadRecord(message, update)) return -1;
-        CNpcTradeManager* trade = CNpcTradeManager::Instance();
-        if (update.byResult != 0 || !trade->GetNpcTradePageList(update.wShopID) || update.byCount == 0) return 0;
-        // Each record names its own page; those past the message are not read.
-        trade->ApplyLimitTradeUpdate(update.wShopID, update.byCount, message);
-        if (KWindowManager::Exists())
-            if (auto* shop = KWindowManager::Instance()->FindDialog<KOrvanNPCTradeDlg>(KOrvanNPCTradeDlg::kKind))
-                if (shop->IsVisible()) shop->UpdateSaleList();
-        return 0;
-    }
-    default:
-        TradeDiagnostic(u"Debug：ProcessNPCTradeCommand() Undefine Type");
-        return -1;
-    }
-}
-GAME_MESSAGE_HANDLER(eMainFuncType_NPCTrade, GameClientBridge, ProcessNPCTradeCommand);

@@ -1,13 +1,13 @@
 // The player's item services: its item areas, the weapon motion kind of an
 // item, the dice offers and results (93), the item notice with its chat
-// link (46/47) and the NPC shop's answer (55/0).
+// link (46/47). The NPC shop's answer (55/0) is the shop's
+// (trade/GameClientBridge_NpcTrade.cpp).
 #include <algorithm>
 #include <cstring>
 #include <memory>
 #include <vector>
 
 #include "KByteOrder.h"
-#include "audio/SystemSoundManager.h"
 #include "base/StringInfoManager.h"
 #include "base/SysFunctionManager.h"
 #include "bridge/GameClientBridge.h"
@@ -18,15 +18,11 @@
 #include "items/CompItemData.h"
 #include "items/ItemNoticeMessages.h"
 #include "items/ItemManager.h"
-#include "pawn/KNPCBase.h"
-#include "pawn/KOrvansController.h"
 #include "pawn/KPlayerBase.h"
 #include "team/DiceMessages.h"
 #include "team/KOrvanDiceAllocateDlg.h"
-#include "trade/KOrvanNPCTradeDlg.h"
 #include "trade/NpcTradeMessages.h"
 #include "ui/KWindowManager.h"
-#include "world/KNPCDescribe.h"
 
 #include "audio/KAudioManager.h"
 #include "character/ModifyManager.h"
@@ -235,69 +231,6 @@ int KPlayerBase::S2CItemMessageRes(CMessageReader& message) {
         CStringInfoManager::Instance()->ShowGameMessage(id, u"\\T\\", shown);
     return 0;
     K_GUARD_END(u"KPlayerBase::S2CItemMessageRes")
-}
-
-// ---------------------------------------------------------------- NPC shop answer
-
-int KPlayerBase::S2CTradeResponse(CMessageReader& message) {
-    K_GUARD_BEGIN
-    SNpcTradeAnswerRecord answer;
-    if (!answer.Read(message))
-        return ShortMessage(u"KPlayerBase::S2CTradeResponse", int32_t(message.Size()),
-                            LeastRecordBytes<SNpcTradeAnswerRecord>());
-    if (!KWindowManager::Exists()) return -1;
-    auto* shop = KWindowManager::Instance()->FindDialog<KOrvanNPCTradeDlg>(KOrvanNPCTradeDlg::kKind);
-    if (!shop) return -1;
-    const uint8_t kind = answer.byTradeKind;
-    const uint8_t result = answer.byResult;
-    if (result != 0) {
-        struct SCode {
-            uint8_t result;
-            uint32_t string;
-        };
-        static const SCode kCodes[] = {{1, 50030},  {2, 2100},   {3, 2127},   {4, 50031},  {5, 50032},  {6, 50046},
-                                       {7, 50047},  {8, 50053},  {9, 50048},  {10, 50049}, {11, 50050}, {12, 50045},
-                                       {13, 20310}, {14, 20311}, {15, 20312}, {22, 84700}, {23, 84703}, {24, 84701}};
-        for (const SCode& code : kCodes)
-            if (code.result == result) {
-                if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(code.string);
-                return 0;
-            }
-        ItemServiceDebugLine(u"Debug：S2CTradeResponse() Result");
-        return -1;
-    }
-    if (kind == 1 || kind == 2) {
-        if (CSystemSoundManager::Exists()) CSystemSoundManager::Instance()->PlaySystemSound(kind == 1 ? 111 : 112);
-        shop->UpdateSaleList();
-        shop->UpdateRenderString();
-        return 0;
-    }
-    if (kind != 0) {
-        ItemServiceDebugLine(u"Debug：S2CTradeResponse() byTradeType");
-        return -1;
-    }
-    const uint64_t npcId = answer.qwNpcID;
-    GameClientBridge* bridge = GameClientBridge::Dispatching() ? GameClientBridge::Dispatching() : KOrvansController::s_pBridge;
-    KActor* actor = nullptr;
-    if (bridge) bridge->FindKActor(uint32_t(npcId), uint32_t(npcId >> 32), &actor);
-    KNPCBase* npc = actor && actor->GetActorKind() == KNPCBase::kNPCActorKind ? dynamic_cast<KNPCBase*>(actor) : nullptr;
-    if (!npc || !npc->IsFunctionNPC() || !shop->SetSeller1(npc, answer.bySellerParam)) {
-        ToggleNpcFuncView(2, 1, 0);
-        return -1;
-    }
-    // The price rate applies where the NPC offers the shop's menu item; a
-    // rate of 0 is no rate.
-    if (npc->m_pNPCDescribe && npc->m_pNPCDescribe->CheckNpcMenuItemExist(1, -1)) {
-        shop->m_byMenuValue = answer.byMenuValue;
-        if (answer.byMenuValue) shop->m_nPriceRate = answer.byMenuValue;
-    }
-    shop->RefreshPageBtn();
-    shop->UpdateSaleList();
-    shop->UpdateRenderString();
-    KWindowManager::Instance()->HideAllExclusiveDialog(0);
-    KWindowManager::Instance()->ShowDialog(0x12, KOrvanNPCTradeDlg::kKind, 0);
-    return 0;
-    K_GUARD_END(u"KPlayerBase::S2CTradeResponse")
 }
 
 int KPlayerBase::C2SNPCTradeReq(const SNPCTRADEREQ& request) {

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "bridge/GameClientBridge.h"
+#include "base/NpcShopHooks.h"
 #include "bridge/GameMessage.h"
 #include "chat/BlacksManager.h"
 #include "chat/FriendsManager.h"
@@ -13,7 +14,6 @@
 #include "pawn/KPlayerBase.h"
 #include "items/KOrvanBackpackMainDlg.h"
 #include "items/StorageMessages.h"
-#include "trade/KOrvanNPCTradeDlg.h"
 #include "ui/KWindowManager.h"
 #include "base/StringInfoManager.h"
 
@@ -102,8 +102,7 @@ void KPlayerBase::MessageDlgCallBack(void* owner, int32_t answer, uint16_t funct
         case kPlayerMenuNpcShopPurchase: {
             // The silver purchase the shop holds back for this box.
             if (!player || !KWindowManager::Exists()) break;
-            auto* shop = KWindowManager::Instance()->FindDialog<KOrvanNPCTradeDlg>(KOrvanNPCTradeDlg::kKind);
-            if (shop) player->C2SNPCTradeReq(shop->m_PendingReq);
+            if (const SNPCTRADEREQ* pending = SNpcShopHooks::PendingPurchase()) player->C2SNPCTradeReq(*pending);
             break;
         }
         case kPlayerMenuDropItem: {

@@ -1,5 +1,6 @@
 // KOrvansWindowManager: carrying out a clicked player or item menu entry.
 #include "bridge/GameClientBridge.h"
+#include "base/NpcShopHooks.h"
 #include "bridge/GameMessage.h"
 #include "character/KOrvanCharStateDlg.h"
 #include "character/CharacterTables.h"
@@ -26,7 +27,6 @@
 #include "team/RAIDManager.h"
 #include "team/TeamManager.h"
 #include "team/TeamSignManager.h"
-#include "trade/KOrvanNPCTradeDlg.h"
 #include "ui/KOrvansWindowManager.h"
 #include "ui/KPopupMenu.h"
 #include "ui/KWindowManager.h"
@@ -150,7 +150,7 @@ void PopupItemCommand(const SPopupMenuChoice& choice, const SMenuItem& item) {
     const int32_t slot = item.m_nItemParam;
     auto* backpack = PopupDialog<KOrvanBackpackMainDlg>(KOrvanBackpackMainDlg::kKind);
     auto* storage = PopupDialog<KOrvanStorageMainDlg>(KOrvanStorageMainDlg::kKind);
-    auto* shop = PopupDialog<KOrvanNPCTradeDlg>(KOrvanNPCTradeDlg::kKind);
+    KDialogBase* shop = SNpcShopHooks::OpenWindow();
     switch (choice.m_dwSource) {
         case 0:
         case 1:
@@ -184,10 +184,10 @@ void PopupItemCommand(const SPopupMenuChoice& choice, const SMenuItem& item) {
             if (!shop) return;
             const int32_t index = slot & 0xFF;
             if (item.m_nCmdID == 9) {
-                shop->BuyItem4NpcOnReal(shop->GetItemByIdx(index), index, 1);
+                SNpcShopHooks::BuyGoods(SNpcShopHooks::GoodsItem(index), index, 1);
             } else if (item.m_nCmdID == 10) {
                 if (auto* dressUp = PopupDialog<KOrvanDressUpDlg>(KOrvanDressUpDlg::kKind))
-                    dressUp->DressUp(shop->GetItemByIdx(index), shop, 0, nullptr);
+                    dressUp->DressUp(SNpcShopHooks::GoodsItem(index), shop, 0, nullptr);
             }
             return;
         }

@@ -1,6 +1,7 @@
 // KOrvansWindowManager: the pop-up menu tables and which entries a menu
 // opening shows (hidden 0, usable 1, greyed 2; -1 untouched = usable).
 #include "chat/BlacksManager.h"
+#include "base/NpcShopHooks.h"
 #include "core/KException.h"
 #include "core/KWideChar.h"
 #include "core/LogManager.h"
@@ -16,7 +17,6 @@
 #include "bridge/GameClientBridge.h"
 #include "character/CharacterTables.h"
 #include "items/ItemManager.h"
-#include "trade/KOrvanNPCTradeDlg.h"
 #include "ui/KPopupMenu.h"
 #include "ui/KWindowManager.h"
 #include "base/StringInfoManager.h"
@@ -204,10 +204,7 @@ bool PopupMenuItem(const SPopupMenuData& request, uint32_t& itemId, int32_t& cou
             return true;
         }
         case 3: {
-            auto* shop = KWindowManager::Exists()
-                             ? KWindowManager::Instance()->FindDialog<KOrvanNPCTradeDlg>(KOrvanNPCTradeDlg::kKind)
-                             : nullptr;
-            itemId = shop ? shop->GetItemByIdx(request.m_nItemSlot & 0xFF) : 0;
+            itemId = SNpcShopHooks::GoodsItem(request.m_nItemSlot & 0xFF);
             return true;
         }
         default:
@@ -314,16 +311,13 @@ void KOrvansWindowManager::CommonUpdatePopupMenu(SPopupMenuData& request) {
         for (int32_t& s : states) s = -1;
         CheckItemPopMenuShow(request, states);
         menu->Clear();
-        auto* shop = KWindowManager::Exists()
-                         ? KWindowManager::Instance()->FindDialog<KOrvanNPCTradeDlg>(KOrvanNPCTradeDlg::kKind)
-                         : nullptr;
         static const uint32_t captions[kItemPopMenuSize] = {19207, 19205, 16212, 19208, 19209, 19212,
                                                              19213, 19204, 19214, 19215, 19155, 19211};
         for (int32_t i = 0; i < kItemPopMenuSize; ++i) {
             if (states[i] == 0) continue;
             uint32_t caption = captions[i];
             bool grey = states[i] == 2;
-            if (i == 8 && shop && shop->m_nTradeMode == 2) caption = 19216;
+            if (i == 8 && SNpcShopHooks::TradeMode() == 2) caption = 19216;
             if (i == 10) {
                 if (!CharacterTables::Switch(FO_ENABLEDEITYKEYELF) || PopupBackpackItemClass(request.m_nItemSlot) != 511)
                     continue;

@@ -1,0 +1,48 @@
+#pragma once
+// What the windows below the NPC shop ask of it without including it: the
+// backpack and the pop-up menus buy the shop's goods, read the item of a
+// goods line, the shop's trade mode and the purchase it holds back, and the item tips show what the shop
+// pays for an item. The shop's source (trade/KOrvanNPCTradeDlg_Hooks.cpp)
+// sets the hooks when the program loads; without them, or while no shop
+// window is open, a purchase does nothing, a goods line holds item 0, the
+// trade mode is -1, there is no pending purchase and the sell price is refused (-1).
+//
+//     if (SNpcShopHooks::IsOpen()) SNpcShopHooks::BuyGoods(itemId, line, 1);
+//
+// Main thread only.
+#include <cstdint>
+
+class KDialogBase;
+struct SNPCTRADEREQ;
+struct SPLAYERITEM;
+
+struct SNpcShopHooks {
+    // The open shop window (KOrvanNPCTradeDlg of its dialog kind), or null.
+    static KDialogBase* OpenWindow() { return s_pfnOpenWindow ? s_pfnOpenWindow() : nullptr; }
+    static bool IsOpen() { return OpenWindow() != nullptr; }
+    // The open shop's purchase of goods line `line`
+    // (KOrvanNPCTradeDlg::BuyItem4NpcOnReal); nothing without an open shop.
+    static void BuyGoods(uint32_t itemId, int32_t line, int32_t count) {
+        if (s_pfnBuyGoods) s_pfnBuyGoods(itemId, line, count);
+    }
+    // The item id of goods line `line` of the open shop's page
+    // (KOrvanNPCTradeDlg::GetItemByIdx), or 0.
+    static uint32_t GoodsItem(int32_t line) { return s_pfnGoodsItem ? s_pfnGoodsItem(line) : 0; }
+    // The open shop's trade mode (KOrvanNPCTradeDlg::m_nTradeMode), or -1.
+    static int32_t TradeMode() { return s_pfnTradeMode ? s_pfnTradeMode() : -1; }
+    // The silver purchase the open shop holds back for its confirmation box
+    // (KOrvanNPCTradeDlg::m_PendingReq), or null.
+    static const SNPCTRADEREQ* PendingPurchase() { return s_pfnPendingPurchase ? s_pfnPendingPurchase() : nullptr; }
+    // What an NPC shop pays for the item (CNpcTradeManager::CalcNpcTradeSellPrice):
+    // 0 and the price, or -1.
+    static int32_t SellPrice(const SPLAYERITEM& head, int64_t& price) {
+        return s_pfnSellPrice ? s_pfnSellPrice(head, price) : -1;
+    }
+
+    static inline KDialogBase* (*s_pfnOpenWindow)() = nullptr;
+    static inline void (*s_pfnBuyGoods)(uint32_t itemId, int32_t line, int32_t count) = nullptr;
+    static inline uint32_t (*s_pfnGoodsItem)(int32_t line) = nullptr;
+    static inline int32_t (*s_pfnTradeMode)() = nullptr;
+    static inline const SNPCTRADEREQ* (*s_pfnPendingPurchase)() = nullptr;
+    static inline int32_t (*s_pfnSellPrice)(const SPLAYERITEM& head, int64_t& price) = nullptr;
+};

@@ -1,0 +1,42 @@
+// The NPC shop's answers to the windows below it (base/NpcShopHooks.h),
+// set when the program loads.
+#include "base/NpcShopHooks.h"
+#include "trade/KOrvanNPCTradeDlg.h"
+#include "trade/NpcTradeManager.h"
+#include "ui/KWindowManager.h"
+
+namespace {
+
+KOrvanNPCTradeDlg* OpenNpcShopWindow() {
+    return KWindowManager::Exists() ? KWindowManager::Instance()->FindDialog<KOrvanNPCTradeDlg>(KOrvanNPCTradeDlg::kKind)
+                                    : nullptr;
+}
+
+const bool g_bNpcShopHooksSet = (SNpcShopHooks::s_pfnOpenWindow = []() -> KDialogBase* { return OpenNpcShopWindow(); },
+                                 SNpcShopHooks::s_pfnBuyGoods =
+                                     [](uint32_t itemId, int32_t line, int32_t count) {
+                                         if (KOrvanNPCTradeDlg* shop = OpenNpcShopWindow())
+                                             shop->BuyItem4NpcOnReal(itemId, line, count);
+                                     },
+                                 SNpcShopHooks::s_pfnGoodsItem =
+                                     [](int32_t line) -> uint32_t {
+                                         KOrvanNPCTradeDlg* shop = OpenNpcShopWindow();
+                                         return shop ? shop->GetItemByIdx(line) : 0;
+                                     },
+                                 SNpcShopHooks::s_pfnTradeMode =
+                                     []() -> int32_t {
+                                         KOrvanNPCTradeDlg* shop = OpenNpcShopWindow();
+                                         return shop ? shop->m_nTradeMode : -1;
+                                     },
+                                 SNpcShopHooks::s_pfnPendingPurchase =
+                                     []() -> const SNPCTRADEREQ* {
+                                         KOrvanNPCTradeDlg* shop = OpenNpcShopWindow();
+                                         return shop ? &shop->m_PendingReq : nullptr;
+                                     },
+                                 SNpcShopHooks::s_pfnSellPrice =
+                                     [](const SPLAYERITEM& head, int64_t& price) {
+                                         return CNpcTradeManager::CalcNpcTradeSellPrice(head, price);
+                                     },
+                                 true);
+
+}  // namespace
