@@ -8,7 +8,7 @@
 #include "pawn/KNPCBase.h"
 #include "pawn/KPlayerBase.h"
 #include "pawn/KTutorialPlayer.h"
-#include "pets/KPet.h"
+#include "pawn/KPet.h"
 #include "pets/PetManager.h"
 #include "render/KRenderInterface.h"
 #include "script/ScriptManager.h"

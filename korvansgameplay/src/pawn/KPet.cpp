@@ -1,4 +1,4 @@
-#include "pets/KPet.h"
+#include "pawn/KPet.h"
 
 #include "pawn/KAIController.h"
 

@@ -20,7 +20,7 @@
 #include "pawn/KNPCBase.h"
 #include "pawn/KPawnBase.h"
 #include "pawn/KPlayerBase.h"
-#include "pets/KPet.h"
+#include "pawn/KPet.h"
 #include "pvp/PVPManager.h"
 #include "scene/KLevel.h"
 #include "scene/KTerrain.h"

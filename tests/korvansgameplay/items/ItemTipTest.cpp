@@ -34,7 +34,7 @@
 #include "pawn/KNPCBase.h"
 #include "pawn/KPlayerBase.h"
 #include "guild/GuildManager.h"
-#include "pets/KPet.h"
+#include "pawn/KPet.h"
 #include "world/KGhostNPC.h"
 #include "world/NPCManager.h"
 #include "skills/TalentManager.h"

@@ -28,7 +28,7 @@
 #include "pawn/KOrvansController.h"
 #include "pawn/KPlayerBase.h"
 #include "pawn/PawnDataChangeManager.h"
-#include "pets/KPet.h"
+#include "pawn/KPet.h"
 #include "skills/KSkillEmitter_TrackBall.h"
 #include "skills/SkillManager.h"
 #include "team/TeamSignManager.h"

@@ -26,7 +26,7 @@
 #include "pawn/KNPCBase.h"
 #include "pawn/KOrvansController.h"
 #include "pawn/KPlayerBase.h"
-#include "pets/KPet.h"
+#include "pawn/KPet.h"
 #include "render/TransitionManager.h"
 #include "scene/KLevel.h"
 #include "scene/KViewport.h"

@@ -1,0 +1,36 @@
+// CPetManager::SpawnPet: a pet pawn of the running level, from the NPC
+// record of its type id.
+#include "pets/PetManager.h"
+
+#include "core/KException.h"
+#include "core/LogManager.h"
+#include "engine/KEngine.h"
+#include "pawn/KPet.h"
+#include "scene/KLevel.h"
+#include "world/NPCManager.h"
+
+KPet* CPetManager::SpawnPet(KRuntimeClass* petClass, uint16_t npcId, const KVector3& position,
+                            const KRotation& rotation, int32_t reg) {
+    K_GUARD_BEGIN
+    // The pet's body and speeds come from the NPC record of its type id.
+    SNPCData* data = nullptr;
+    if (!CNPCManager::Exists() || CNPCManager::Instance()->GetNPCData(npcId, data) != 0 || !data) {
+        CLogManager::Instance()->LogMessage(LOG_ERROR, 13, u"CPetManager::SpawnPet no record for NPCID[%d]\n",
+                                            int32_t(npcId));
+        return nullptr;
+    }
+    KLevel* level = g_pKEngine ? g_pKEngine->GetActiveKLevel() : nullptr;
+    if (!level || !petClass) return nullptr;
+    KActor* actor = level->SpawnKActor(petClass, position, rotation, uint8_t(reg ? 1 : 0), 0, 1);
+    KPet* pet = dynamic_cast<KPet*>(actor);
+    if (!pet) {
+        if (actor) level->DestroyKActor(actor);
+        return nullptr;
+    }
+    pet->m_nNPCID = npcId;
+    pet->SetNPCData(data);
+    if (!data->m_strName.IsEmpty()) pet->m_strNickName = data->m_strName;
+    pet->InitProperties();
+    return pet;
+    K_GUARD_END(u"CPetManager::SpawnPet")
+}
