@@ -81,9 +81,12 @@ struct SGamePlaySettings {
     virtual void BackFromTempLevel();
     // The engine's game-client bridge, or null before start-up made it.
     virtual GameClientBridge* GetGameBridge();
-    // Whether the offline tutorial's state is the current game state (the
-    // backpack's page tabs are not torn off in the tutorial).
-    virtual bool IsTutorialStateCurrent() const;
+    // The kind of the current game state, for what acts by it below the
+    // engine (the key mapper plays only in the playing state and ignores
+    // key-ups at the login; the backpack's page tabs are not torn off in the
+    // tutorial): the face itself answers eGameState_Other.
+    enum EGameStateKind { eGameState_Other = 0, eGameState_Login, eGameState_Playing, eGameState_Tutorial };
+    virtual EGameStateKind CurrentGameStateKind() const;
 
     // The system window's answer to the password key pad
     // (KOrvanSystemDlg::OnCallBackChangePassWord), which the player's key

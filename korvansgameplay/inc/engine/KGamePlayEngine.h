@@ -150,7 +150,7 @@ public:
     void RequestShutdown() override;
     void RequestLogout() override;
     GameClientBridge* GetGameBridge() override;
-    bool IsTutorialStateCurrent() const override;
+    EGameStateKind CurrentGameStateKind() const override;
     // Spawns a player pawn of the class 100 units above the position in the
     // active level with its controller: kind 0 the main player (the input
     // manager's controller, and the engine's main player), kind 4 the

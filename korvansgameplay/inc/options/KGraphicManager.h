@@ -71,6 +71,13 @@ public:
     // (100 - brightness) x 2.55, kept within 0..255 (a brightness above 100
     // gives no overlay rather than a wrapped alpha).
     static uint8_t OverlayAlpha(int32_t brightness);
+    // The game window's brightness overlay, spawned when there is none yet
+    // (ObtainBrightnessOverlay of engine/GameWindow.h, which the window's
+    // source sets when the program loads), or null.
+    static KBoardTransition* ObtainBrightnessOverlay() {
+        return s_pfnObtainBrightnessOverlay ? s_pfnObtainBrightnessOverlay() : nullptr;
+    }
+    static inline KBoardTransition* (*s_pfnObtainBrightnessOverlay)() = nullptr;
 
     // ---- members, in order ----
     uint8_t m_byGraphicQuality = 3;

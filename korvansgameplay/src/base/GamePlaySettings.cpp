@@ -22,7 +22,7 @@ void SGamePlaySettings::BackFromTempLevel() {}
 
 GameClientBridge* SGamePlaySettings::GetGameBridge() { return nullptr; }
 
-bool SGamePlaySettings::IsTutorialStateCurrent() const { return false; }
+SGamePlaySettings::EGameStateKind SGamePlaySettings::CurrentGameStateKind() const { return eGameState_Other; }
 
 int SGamePlaySettings::CheckServerProgramVersion(uint32_t serverVersion) {
     K_GUARD_BEGIN

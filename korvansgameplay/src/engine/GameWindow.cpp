@@ -78,6 +78,11 @@ KBoardTransition* ObtainBrightnessOverlay() {
     return g_pBrightnessOverlay;
 }
 
+namespace {
+// The graphic options window reaches the overlay through its manager.
+const bool g_bBrightnessOverlayHookSet = (KGraphicManager::s_pfnObtainBrightnessOverlay = &ObtainBrightnessOverlay, true);
+}  // namespace
+
 SGameWindowSettings& GetGameWindowSettings() {
     static SGameWindowSettings settings;
     return settings;

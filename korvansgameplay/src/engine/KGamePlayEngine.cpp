@@ -64,8 +64,13 @@ void KGamePlayEngine::RequestLogout() { ChangeState(GameState_Logout::Instance()
 
 GameClientBridge* KGamePlayEngine::GetGameBridge() { return m_pBridge; }
 
-bool KGamePlayEngine::IsTutorialStateCurrent() const {
-    return GetState() && GameState_Tutorial::Exists() && GetState() == GameState_Tutorial::Instance();
+SGamePlaySettings::EGameStateKind KGamePlayEngine::CurrentGameStateKind() const {
+    const GameStateBase* state = GetState();
+    if (!state) return eGameState_Other;
+    if (GameState_Login::Exists() && state == GameState_Login::Instance()) return eGameState_Login;
+    if (GameState_Playing::Exists() && state == GameState_Playing::Instance()) return eGameState_Playing;
+    if (GameState_Tutorial::Exists() && state == GameState_Tutorial::Instance()) return eGameState_Tutorial;
+    return eGameState_Other;
 }
 
 KGamePlayEngine::~KGamePlayEngine() {

@@ -16,7 +16,7 @@ namespace {
 
 bool PackSwitchInTutorial() {
     const SGamePlaySettings* game = GamePlaySettings();
-    return game && game->IsTutorialStateCurrent();
+    return game && game->CurrentGameStateKind() == SGamePlaySettings::eGameState_Tutorial;
 }
 
 bool PackSwitchLeftHeld() { return CInputManager::Exists() && (CInputManager::Instance()->m_byPressButton & 1); }

@@ -6,7 +6,6 @@
 #include "chat/KOrvanCenterInfoDlg.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
-#include "engine/GameWindow.h"
 #include "engine/KEngine.h"
 #include "files/KOptionConfig.h"
 #include "files/KSystemConfig.h"
@@ -274,7 +273,7 @@ void KOrvanGraphicOptionDlg::UpdateGamma(int32_t value) {
     K_GUARD_BEGIN
     KGraphicManager* graphics = KGraphicManager::Instance();
     if (value < kMinimumGamma && !graphics->m_bLiftGammaLimit) value = kMinimumGamma;
-    if (KBoardTransition* overlay = ObtainBrightnessOverlay()) {
+    if (KBoardTransition* overlay = KGraphicManager::ObtainBrightnessOverlay()) {
         overlay->SetMaterial(0, 0, KBasicString(u"SYS.BLK"));
         overlay->SetFixedAlpha(KGraphicManager::OverlayAlpha(value));
     }

@@ -1,9 +1,9 @@
 #include "options/KOrvanUIOptionDlg.h"
 
+#include "base/GamePlaySettings.h"
 #include "character/ModifyManager.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
-#include "engine/KGamePlayEngine.h"
 #include "base/SysFunctionManager.h"
 #include "files/KConfigTokenBase.h"
 #include "files/KSystemConfig.h"
@@ -23,7 +23,7 @@ IMPLEMENT_KRUNTIME_CLASS(KOrvanUIOptionDlg, KDialogBase, 0)
 void KOrvanUIOptionDlg::class_PropertiesSetup() {}
 
 namespace {
-using Engine = KGamePlayEngine;
+using Engine = SGamePlaySettings;
 
 // One row of the key table: key, check-box position, value when absent and
 // Default-button value (-1: the region rule), engine slot (-1: not the
@@ -192,7 +192,7 @@ void KOrvanUIOptionDlg::InitWindow() {
 
 void KOrvanUIOptionDlg::ApplyOption(int32_t option, int32_t value, bool changedByOK) {
     if (const int32_t slot = kUIOptionRows[option].engineSlot; slot >= 0) {
-        if (KGamePlayEngine* engine = GetGamePlayEngine()) engine->m_aInterfaceOptions[slot] = value;
+        if (SGamePlaySettings* engine = GamePlaySettings()) engine->m_aInterfaceOptions[slot] = value;
         if (option == eAutoRemoveRide && changedByOK && KPlayerBase::s_pMainPlayer)
             CModifyManager::Instance()->RecvAllUpdateMessage(KPlayerBase::s_pMainPlayer, 6);
         return;

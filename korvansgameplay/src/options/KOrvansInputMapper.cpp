@@ -5,10 +5,9 @@
 #include "actors/KActor.h"
 #include "audio/KAudioManager.h"
 #include "audio/SystemSoundManager.h"
+#include "base/GamePlaySettings.h"
 #include "bridge/GameMessage.h"
 #include "core/KException.h"
-#include "engine/GameStates.h"
-#include "engine/KGamePlayEngine.h"
 #include "base/SysFunctionManager.h"
 #include "files/KSystemConfig.h"
 #include "options/InputCommandTargets.h"
@@ -147,9 +146,9 @@ int MapperToggle(uint16_t kind) {
     return 1;
 }
 
-GameStateBase* MapperState() {
-    KGamePlayEngine* engine = GetGamePlayEngine();
-    return engine ? engine->GetState() : nullptr;
+SGamePlaySettings::EGameStateKind MapperState() {
+    const SGamePlaySettings* game = GamePlaySettings();
+    return game ? game->CurrentGameStateKind() : SGamePlaySettings::eGameState_Other;
 }
 
 void MapperRefreshAudioOptions() {
@@ -393,8 +392,7 @@ int KOrvansInputMapper::ProcessCommand(uint16_t command) {
         }
         MapperRefreshAudioOptions();
     }
-    GameStateBase* state = MapperState();
-    if (state && GameState_Playing::Exists() && state == GameState_Playing::Instance()) return ProcessPlayingCommand(command);
+    if (MapperState() == SGamePlaySettings::eGameState_Playing) return ProcessPlayingCommand(command);
     return 0;
     K_GUARD_END(u"KOrvansInputMapper::ProcessCommand")
 }
@@ -726,8 +724,7 @@ int KOrvansInputMapper::ToggleChatRoom() {
 
 int KOrvansInputMapper::ProcessKeyUpCommand(uint16_t command) {
     K_GUARD_BEGIN
-    GameStateBase* state = MapperState();
-    if (state && GameState_Login::Exists() && state == GameState_Login::Instance()) return 0;
+    if (MapperState() == SGamePlaySettings::eGameState_Login) return 0;
     if (!KPlayerBase::s_pMainPlayer || !KPlayerBase::s_pMainPlayer->GetController()) return 0;
     KInputCommandTargets* targets = KInputCommandTargets::Get();
     if (command >= eICmd_MoveForward && command <= eICmd_MoveRight) return 1;

@@ -768,8 +768,9 @@ TEST_F(GameStatesTest, TheTutorialRunsOfflineAndEnteringTheGameEndsItsManager) {
     Frame(engine, 20);
     EXPECT_EQ(engine.GetState(), GameState_Tutorial::Instance());
     // The areas below the engine see the tutorial through the settings face.
-    EXPECT_TRUE(static_cast<const SGamePlaySettings&>(engine).IsTutorialStateCurrent());
-    EXPECT_FALSE(SGamePlaySettings().IsTutorialStateCurrent());
+    EXPECT_EQ(static_cast<const SGamePlaySettings&>(engine).CurrentGameStateKind(),
+              SGamePlaySettings::eGameState_Tutorial);
+    EXPECT_EQ(SGamePlaySettings().CurrentGameStateKind(), SGamePlaySettings::eGameState_Other);
 
     // Every way out goes back to spawning the main player.
     CManagerManagerer* registry = CManagerManagerer::Instance();
@@ -779,7 +780,7 @@ TEST_F(GameStatesTest, TheTutorialRunsOfflineAndEnteringTheGameEndsItsManager) {
     tutorial->m_arrbLessonFinished[3] = 1;
     ASSERT_EQ(engine.ChangeState(GameState_SpawnMainPlayer::Instance()), 0);
     EXPECT_EQ(g_bConnectToServer, 1);
-    EXPECT_FALSE(engine.IsTutorialStateCurrent());
+    EXPECT_EQ(engine.CurrentGameStateKind(), SGamePlaySettings::eGameState_Other);
     // Leaving the spawn state clears the may-start flag: a second pass
     // through spawning never enters the tutorial again.
     ASSERT_EQ(engine.ChangeState(GameState_Playing::Instance()), 0);
