@@ -7,11 +7,11 @@
 #include <cstring>
 #include <vector>
 
+#include "base/StateWindowHooks.h"
 #include "bridge/GameMessage.h"
 #include "character/CharacterMotionManager.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
-#include "hud/KOrvanStateDlg.h"
 #include "items/WeaponManager.h"
 #include "pawn/ControllerCmd.h"
 #include "pawn/FightMessages.h"
@@ -412,11 +412,10 @@ void KNPCBase::ShowHitDamage(KPawnBase* focus, const KVector3& point) {
         else
             CStringInfoManager::Instance()->ShowGameMessage(id, name);
     }
-    if (withNumber && KWindowManager::Exists())
-        if (auto* dlg = KWindowManager::Instance()->FindDialog<KOrvanStateDlg>(KOrvanStateDlg::kKind)) {
-            dlg->SetFlashParam(3, 0.8f, 0x000080FFu);
-            dlg->SetRhythmTexturePlay(1);
-        }
+    if (withNumber) {
+        SStateWindowHooks::FlashPortrait(0.8f, 0x000080FFu);
+        SStateWindowHooks::PlayPortraitRhythm();
+    }
     K_GUARD_END(u"KNPCBase::ShowHitDamage")
 }
 

@@ -8,12 +8,12 @@
 #include <string_view>
 
 #include "MessageReader.h"
+#include "base/StateWindowHooks.h"
 #include "base/StringInfoManager.h"
 #include "bridge/GameClientBridge.h"
 #include "bridge/GameMessage.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
-#include "hud/KOrvanStateDlg.h"
 #include "pawn/KNPCBase.h"
 #include "pawn/KOrvansController.h"
 #include "pawn/KPawnBase.h"
@@ -88,12 +88,9 @@ KViewport* SkillPlayViewport(KPawnBase* pawn) {
 // The portrait of the state window flashes for a hit on the main player:
 // red for a loss, green for a gain.
 void SkillPlayFlashPortrait(int32_t hp, int32_t mp) {
-    if (!KWindowManager::Exists()) return;
-    auto* state = KWindowManager::Instance()->FindDialog<KOrvanStateDlg>(KOrvanStateDlg::kKind);
-    if (!state) return;
-    if (hp < 0 || mp < 0) state->SetFlashParam(3, 0.8f, 0x80FFu);
-    else if (hp > 0 || mp > 0) state->SetFlashParam(3, 2.0f, 0x1B5100FFu);
-    state->SetRhythmTexturePlay(1);
+    if (hp < 0 || mp < 0) SStateWindowHooks::FlashPortrait(0.8f, 0x80FFu);
+    else if (hp > 0 || mp > 0) SStateWindowHooks::FlashPortrait(2.0f, 0x1B5100FFu);
+    SStateWindowHooks::PlayPortraitRhythm();
 }
 
 // The combat lines of one record, by perspective (rows of the line table).

@@ -1,8 +1,8 @@
 // KPlayerBase: the server's game count-down (56/16), shown in the state
 // window's count-down boxes (docs/head-info.md).
 #include "bridge/GameMessage.h"
+#include "base/StateWindowHooks.h"
 #include "core/KException.h"
-#include "hud/KOrvanStateDlg.h"
 #include "missions/MissionMessages.h"
 #include "pawn/KPlayerBase.h"
 #include "ui/KWindowManager.h"
@@ -14,10 +14,9 @@ int KPlayerBase::S2CSSetupGameCountDown(CMessageReader& message) {
     if (!countDown.Read(message))
         return GameMessageReceivers::DropShortPayload(u"KPlayerBase::S2CSSetupGameCountDown", 16,
                                                       int32_t(message.Size()), LeastRecordBytes<SGameCountDownRecord>());
-    auto* state = KWindowManager::Exists() ? KWindowManager::Instance()->FindDialog<KOrvanStateDlg>(KOrvanStateDlg::kKind) : nullptr;
-    if (!state) return 0;
+    if (!SStateWindowHooks::StateWindow()) return 0;
     if (countDown.byShow == 0) {
-        state->DelCountDown(-1);
+        SStateWindowHooks::ClearCountDowns();
         return 0;
     }
     const uint16_t seconds = countDown.wSeconds;
@@ -27,7 +26,7 @@ int KPlayerBase::S2CSSetupGameCountDown(CMessageReader& message) {
     KBasicString title;
     if (!CStringInfoManager::Exists() || CStringInfoManager::Instance()->GetStringInfoData(stringId, title, 1) != 0)
         title = KBasicString();
-    state->AddCountDown(float(seconds), float(seconds), &title);
+    SStateWindowHooks::AddCountDown(float(seconds), float(seconds), &title);
     return 0;
     K_GUARD_END(u"KPlayerBase::S2CSSetupGameCountDown")
 }

@@ -5,6 +5,7 @@
 
 #include "MessageWriter.h"
 #include "audio/SystemSoundManager.h"
+#include "base/OrvansDialogKinds_Hud.h"
 #include "bridge/GameClientBridge.h"
 #include "bridge/GameMessage.h"
 #include "character/ModifyManager.h"
@@ -14,7 +15,6 @@
 #include "scene/KTerrain.h"
 #include "skills/SkillManager.h"
 #include "world/MapManager.h"
-#include "hud/KOrvanTargetBloodDlg.h"
 #include "pawn/KOrvansController.h"
 #include "pawn/KPlayerBase.h"
 #include "pawn/PawnDataChangeManager.h"
@@ -37,7 +37,7 @@ void KPlayerBase::UpdateTargetBloodUI() {
     // The target window draws its bars, name and level again from the
     // target's values at its next frame.
     if (!KWindowManager::Exists()) return;
-    if (KDialogBase* target = KWindowManager::Instance()->GetDialog(KOrvanTargetBloodDlg::kKind)) target->OnDirtyNotify();
+    if (KDialogBase* target = KWindowManager::Instance()->GetDialog(eDialog_TargetBloodDlg)) target->OnDirtyNotify();
 }
 
 void KPlayerBase::ForgetPawn(KPawnBase* gone) {
@@ -53,7 +53,7 @@ int KPlayerBase::SetTargetPawn(KActor* actor) {
         m_pTargetPawn = nullptr;
         m_qwTargetID = 0;
         if (main) {
-            if (KWindowManager::Exists()) KWindowManager::Instance()->ShowDialog(1, KOrvanTargetBloodDlg::kKind, 0);
+            if (KWindowManager::Exists()) KWindowManager::Instance()->ShowDialog(1, eDialog_TargetBloodDlg, 0);
             PlayTargetSound(kTargetLostSound);
         }
         return -1;
@@ -67,7 +67,7 @@ int KPlayerBase::SetTargetPawn(KActor* actor) {
     UpdateTargetBloodUI();
     UpdateShortcutUI();
     if (KOrvansWindowManager::Exists()) KOrvansWindowManager::Instance()->UpdateSkillStateUI(pawn);
-    if (KWindowManager::Exists()) KWindowManager::Instance()->ShowDialog(0x12, KOrvanTargetBloodDlg::kKind, 0);
+    if (KWindowManager::Exists()) KWindowManager::Instance()->ShowDialog(0x12, eDialog_TargetBloodDlg, 0);
     PlayTargetSound(kTargetSetSound);
     if (CModifyManager::Exists()) CModifyManager::Instance()->RecvAllUpdateMessage(this, kShortcutRefreshUpdate);
     return 0;

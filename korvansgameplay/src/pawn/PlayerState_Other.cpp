@@ -4,12 +4,12 @@
 // camera, and the local player's windows and flags (docs/fight-input.md).
 // Every window is found by its kind and skipped when it does not exist.
 #include "character/KOrvanTimeBarDlg.h"
+#include "base/StateWindowHooks.h"
 #include "chat/KOrvanCenterInfoDlg.h"
 #include "core/KException.h"
 #include "base/OrvansDialogKinds_Character.h"
 #include "base/OrvansDialogKinds_Chat.h"
 #include "base/OrvansDialogKinds_Hud.h"
-#include "hud/KOrvanStateDlg.h"
 #include "input/InputManager.h"
 #include "items/ItemManager.h"
 #include "pawn/KPlayerBase.h"
@@ -56,7 +56,7 @@ bool StateStillPlaysBlow(const KPlayerBase* pawn) {
 }
 
 void StateSetDeadFlag(int32_t dead) {
-    if (auto* state = dynamic_cast<KOrvanStateDlg*>(StateDialog(eDialog_StateDlg))) state->m_bPlayerDead = dead;
+    SStateWindowHooks::SetPlayerDead(dead);
 }
 
 void StateEndCenterKeepInfo() {

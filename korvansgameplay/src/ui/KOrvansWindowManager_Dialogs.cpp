@@ -2,9 +2,8 @@
 // message box, the game-master window dump and the mouse item-select modes.
 #include <cstring>
 
-#include "hud/KOrvanStateDlg.h"
-#include "hud/KOrvanTargetBloodDlg.h"
 #include "audio/KAudioManager.h"
+#include "base/StateWindowHooks.h"
 #include "core/LogManager.h"
 #include "base/SysFunctionManager.h"
 #include "hud/KOrvanFunctionDlg.h"
@@ -129,8 +128,7 @@ void KOrvansWindowManager::UpdatePlayerDollUI(KPlayerBase*) {}
 
 void KOrvansWindowManager::UpdateCharStateUI(KPlayerBase* player, int32_t) {
     if (!player || player != KPlayerBase::s_pMainPlayer) return;
-    if (KWindowManager::Exists())
-        if (auto* state = KWindowManager::Instance()->FindDialog<KOrvanStateDlg>(KOrvanStateDlg::kKind)) state->UpdateRenderString();
+    SStateWindowHooks::RefreshTexts();
     if (s_pFunctionDlg) {
         s_pFunctionDlg->UpdateRenderString();
         s_pFunctionDlg->RefreshMissionTipPos();
@@ -157,11 +155,8 @@ void KOrvansWindowManager::UpdateBackpackUI(KPlayerBase* player) {
 void KOrvansWindowManager::UpdateSkillStateUI(KPawnBase* pawn) {
     KPlayerBase* main = KPlayerBase::s_pMainPlayer;
     if (!pawn || !main || !KWindowManager::Exists()) return;
-    KWindowManager* manager = KWindowManager::Instance();
-    if (pawn == main)
-        if (auto* state = manager->FindDialog<KOrvanStateDlg>(KOrvanStateDlg::kKind)) state->UpdateSpecState(pawn);
-    if (pawn == main->GetTargetPawn())
-        if (auto* target = manager->FindDialog<KOrvanTargetBloodDlg>(KOrvanTargetBloodDlg::kKind)) target->UpdateSpecState(pawn);
+    if (pawn == main) SStateWindowHooks::UpdateSpecState(pawn);
+    if (pawn == main->GetTargetPawn()) SStateWindowHooks::UpdateTargetSpecState(pawn);
 }
 
 // ---- message box -------------------------------------------------------------

@@ -1,6 +1,7 @@
 // KOrvansWindowManager: carrying out a clicked player or item menu entry.
 #include "bridge/GameClientBridge.h"
 #include "base/NpcShopHooks.h"
+#include "base/StateWindowHooks.h"
 #include "bridge/GameMessage.h"
 #include "character/KOrvanCharStateDlg.h"
 #include "character/CharacterTables.h"
@@ -14,7 +15,6 @@
 #include "guild/KOrvanGuildMemberStateDlg.h"
 #include "guild/KOrvanSocialDlg.h"
 #include "guild/GuildManager.h"
-#include "hud/KOrvanStateDlg.h"
 #include "items/CompItemData.h"
 #include "items/ItemManager.h"
 #include "items/KOrvanBackpackMainDlg.h"
@@ -294,8 +294,7 @@ void KOrvansWindowManager::CommonPopupMenuCallback(const SPopupMenuChoice& choic
         case 12:
         case 13:
         case 14:
-            if (auto* state = PopupDialog<KOrvanStateDlg>(KOrvanStateDlg::kKind))
-                state->ChangePickupType(uint8_t(command - 12));
+            SStateWindowHooks::ChangePickupType(uint8_t(command - 12));
             break;
         case 15:
         case 16:
@@ -303,14 +302,13 @@ void KOrvansWindowManager::CommonPopupMenuCallback(const SPopupMenuChoice& choic
         case 18:
         case 19:
             if (command == 19 && !CharacterTables::Switch(FO_ENABLEDICEALLOCATE)) break;
-            if (auto* state = PopupDialog<KOrvanStateDlg>(KOrvanStateDlg::kKind))
-                state->ChangeAllocateType(uint8_t(command - 15));
+            SStateWindowHooks::ChangeAllocateType(uint8_t(command - 15));
             break;
         case 22: {
-            auto* state = PopupDialog<KOrvanStateDlg>(KOrvanStateDlg::kKind);
+            KDialogBase* state = SStateWindowHooks::StateWindow();
             if (!state || !main || main->m_bMessageBoxPending) break;
             main->m_bMessageBoxPending = 1;
-            MessageBox(10003, nullptr, nullptr, 0, kPopupConfirmType, state, &KOrvanStateDlg::OnTransformRAIDCallBack, 1,
+            MessageBox(10003, nullptr, nullptr, 0, kPopupConfirmType, state, SStateWindowHooks::s_pfnTransformRaidAnswer, 1,
                        1, 1, 0, 0, 0, nullptr, 0, 0.0f, 0, 0, 0);
             break;
         }

@@ -4,11 +4,11 @@
 #include <string_view>
 #include <vector>
 
+#include "base/StateWindowHooks.h"
 #include "base/StringInfoManager.h"
 #include "bridge/GameClientBridge.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
-#include "hud/KOrvanStateDlg.h"
 #include "pawn/KPawnBase.h"
 #include "pawn/KPlayerBase.h"
 #include "pawn/KPlayerController.h"
@@ -37,10 +37,6 @@ KPlayerBase* StateOwnerPlayer(KPawnBase* owner) {
     return owner && owner->IsKindOf(KRUNTIME_CLASS(KPlayerBase)) ? static_cast<KPlayerBase*>(owner) : nullptr;
 }
 
-KOrvanStateDlg* StateWindow() {
-    return KWindowManager::Exists() ? KWindowManager::Instance()->FindDialog<KOrvanStateDlg>(KOrvanStateDlg::kKind)
-                                    : nullptr;
-}
 
 // Whether a special kind's amounts apply (drain and the two heal kinds).
 bool StateKindHasAmounts(uint16_t kind) { return kind == 1 || kind == 13 || kind == 29; }
@@ -371,13 +367,11 @@ void KStateBase::Effect() {
     if (a1 != 0 && !absorbed) ShowMessage(eMsgFirstAmount, a1 < 0, k * std::abs(a1));
     if (a2 != 0) ShowMessage(eMsgSecondAmount, a2 < 0, k * std::abs(a2));
     if (m_byAudience == eAudienceSelf && !absorbed) {
-        if (KOrvanStateDlg* window = StateWindow()) {
-            if (a1 > 0 || a2 > 0)
-                window->SetFlashParam(3, 2.0f, 0x1B5100FFu);
-            else
-                window->SetFlashParam(3, 0.8f, 0x000080FFu);
-            window->SetRhythmTexturePlay(1);
-        }
+        if (a1 > 0 || a2 > 0)
+            SStateWindowHooks::FlashPortrait(2.0f, 0x1B5100FFu);
+        else
+            SStateWindowHooks::FlashPortrait(0.8f, 0x000080FFu);
+        SStateWindowHooks::PlayPortraitRhythm();
     }
     K_GUARD_END(u"KStateBase::Effect")
 }

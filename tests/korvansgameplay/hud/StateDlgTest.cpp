@@ -17,6 +17,7 @@
 #include "WindowTestSupport.h"
 #include "core/FrameTimer.h"
 #include "base/SysFunctionManager.h"
+#include "base/StateWindowHooks.h"
 #include "hud/KCountDownBox.h"
 #include "hud/KOrvanStateDlg.h"
 #include "skills/StateManager.h"
@@ -499,6 +500,52 @@ TEST_F(StateDlgTest, DollCameraByCharacterType) {
     EXPECT_FLOAT_EQ(offsets[2], 18.9625f);
     EXPECT_FALSE(KOrvanStateDlg::DollCameraOffsets(10, offsets));
     EXPECT_FLOAT_EQ(offsets[2], 18.9625f);
+}
+
+// The face the pawns, the skill states and the window manager use reaches
+// the open state window: each request does what the window's own method
+// does, and the raid box answers through the window's callback.
+TEST_F(StateDlgTest, TheFaceBelowTheWindowsReachesTheOpenStateWindow) {
+    EXPECT_EQ(SStateWindowHooks::StateWindow(), m_pDlg);
+    struct SFlashCase {
+        float seconds;
+        uint32_t colour;
+    };
+    for (const SFlashCase& c : {SFlashCase{0.8f, 0x000080FFu}, SFlashCase{2.0f, 0x1B5100FFu}}) {
+        SStateWindowHooks::FlashPortrait(c.seconds, c.colour);
+        EXPECT_EQ(m_pDlg->m_dwFlashRepeat, 3u);
+        EXPECT_FLOAT_EQ(m_pDlg->m_fFlashDuration, c.seconds);
+        EXPECT_EQ(m_pDlg->m_dwFlashColour, c.colour);
+    }
+    for (int32_t dead : {1, 0}) {
+        SStateWindowHooks::SetPlayerDead(dead);
+        EXPECT_EQ(m_pDlg->m_bPlayerDead, dead);
+    }
+    const KBasicString title(u"Arena");
+    SStateWindowHooks::AddCountDown(10, 10, &title);
+    SStateWindowHooks::AddCountDown(20, 5, nullptr);
+    EXPECT_EQ(m_pDlg->m_vecCountDown.Count(), 2);
+    SStateWindowHooks::ClearCountDowns();
+    EXPECT_EQ(m_pDlg->m_vecCountDown.Count(), 0);
+    EXPECT_EQ(SStateWindowHooks::s_pfnTransformRaidAnswer, &KOrvanStateDlg::OnTransformRAIDCallBack);
+}
+
+TEST_F(StateDlgTest, WithoutAStateWindowTheFaceDoesNothing) {
+    UI().Manager()->DestroyKDialog(m_pDlg);
+    m_pDlg = nullptr;
+    EXPECT_EQ(SStateWindowHooks::StateWindow(), nullptr);
+    // None of these may reach the destroyed window.
+    SStateWindowHooks::FlashPortrait(0.8f, 0x80FFu);
+    SStateWindowHooks::PlayPortraitRhythm();
+    SStateWindowHooks::SetPlayerDead(1);
+    SStateWindowHooks::AddCountDown(10, 10, nullptr);
+    SStateWindowHooks::ClearCountDowns();
+    SStateWindowHooks::RefreshTexts();
+    SStateWindowHooks::UpdateSpecState(m_pPlayer);
+    SStateWindowHooks::UpdateTargetSpecState(m_pPlayer);
+    SStateWindowHooks::ChangePickupType(1);
+    SStateWindowHooks::ChangeAllocateType(2);
+    EXPECT_EQ(SStateWindowHooks::StateWindow(), nullptr);
 }
 
 }  // namespace
