@@ -484,7 +484,10 @@ public:
     int32_t m_bTip2InUse = 0;
     int32_t m_bQueryingTip2 = 0;
     int32_t m_bTipContextA = 0;
-    int32_t m_bTipContextB = 1;
+    // Read by the state tips: their remaining time shows while set (the
+    // target window clears it while it builds the tip of a non-pet
+    // target's state).
+    int32_t m_bShowStateTime = 1;
     int32_t m_bHideAllowed = 1;
     int32_t m_bTipContextC = 0;
     int32_t m_bTipContextD = 0;

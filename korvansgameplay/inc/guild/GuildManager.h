@@ -2,11 +2,13 @@
 // The manager of guilds. So far only its receiver of server messages
 // exists; the messages themselves are applied once the feature is built.
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "core/KBasicString.h"
 #include "core/KMath.h"
 #include "core/KSingleton.h"
+#include "guild/FurnitureData.h"
 #include "core/ManagerBase.h"
 #include "MessageReader.h"
 
@@ -25,6 +27,14 @@ public:
     void Destroy() override { DeleteSelf(); }
     // Applies a guild message (main type 26): 0 when applied, -1 when dropped.
     int ProcRecvGuildCommand(uint8_t byCmdType, CMessageReader& message);
+
+    // ---- furniture rows ----
+    // 0 and the row of a furniture id; -1 (null) for an unknown id and for
+    // the ids 0 and 0xFFFF. The rows known so far are those added with
+    // SetFurnitureData (the furniture table's reading comes with the guild
+    // house).
+    int32_t GetFurnitureDataByID(uint32_t furnitureId, const SFurnitureData*& out) const;
+    void SetFurnitureData(const SFurnitureData& row) { m_mapFurnitureData[row.wFurnitureID] = row; }
 
     // The main player's guild, as far as the pop-up menus ask: in a guild
     // and the authority mask of his rank holds the bit.
@@ -149,4 +159,5 @@ public:
 
 private:
     CGuildManager() = default;
+    std::unordered_map<uint16_t, SFurnitureData> m_mapFurnitureData;
 };

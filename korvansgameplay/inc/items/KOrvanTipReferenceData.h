@@ -31,6 +31,11 @@ struct SITEMATTR;
 struct SPLAYERITEM;
 struct SEQUIPMENTATTR;
 struct SConstSet;
+struct SSkillAttr;
+struct SStateData;
+struct STalentData;
+struct SFurnitureData;
+struct SGuildFurnitureEntry;
 
 // The colour of a tip run given as the 32-bit little-endian word that holds
 // its bytes alpha, red, green, blue (so the word reads 0xBBGGRRAA).
@@ -79,6 +84,24 @@ struct SItemTipArgument {
     KBasicString strForgeName;     // maker name when no maker record is found
     int32_t nForgeNameFlag = 0;    // > 0: strForgeName holds a name
     int32_t nLowerLev = 0;         // levels taken off the requirement when no lowered-level record is found
+};
+
+// What a skill-tree cell tells the talent tip: the level shown, the highest
+// level the career may learn, at most three requirements (a count above 3
+// ends the tip after its level line), whether the talent gives a skill, and
+// the id of the skill or state it gives (0 none).
+struct STalentTipRequirement {
+    KBasicString strName;
+    uint8_t byLevel = 0;
+    int32_t bMet = 0;
+};
+struct STalentTipArgument {
+    uint8_t byNowLev = 0;
+    uint8_t byMaxLev = 0;
+    uint8_t byRequireCount = 0;
+    STalentTipRequirement arrRequire[3];
+    int32_t bGiveSkill = 0;
+    uint16_t wGiveID = 0;
 };
 
 class KOrvanTipReferenceData : public KFormattedTextData {
@@ -159,6 +182,32 @@ public:
     // The string id of a monster kind's line: 15599 + kind for kinds 1-8,
     // else 0 (no line).
     static uint32_t GetMonsterKindStringID(int32_t kind);
+
+    // ---- skill, state, talent and other tips (SkillTipGenerate.cpp) ----
+    // The skill tip reads the main player throughout (costs, weapons,
+    // backpack, cool-down, cast time, range); without a main player it adds
+    // nothing. Embedded: part of a talent tip (no name line, nothing red);
+    // preview: drawn in debug grey.
+    void GenerateSkillTipData(const SSkillAttr* skill, int32_t embedded, int32_t preview);
+    // 0, or -1 for a null record, a tip text that cannot be parsed, or a
+    // pet group-talent state without a pet whose pact is in force.
+    int32_t GenerateSkillStateTipData(const SStateData* state, uint32_t seconds, int32_t unused, int32_t grey);
+    void GenerateDNATeamBuffTipData(const SStateData* state, uint32_t seconds, int32_t unused, int32_t grey);
+    void GenerateTalentTipData(const STalentData* talent, const STalentTipArgument& arg, int32_t showNextLevel);
+    // An id without an emotion row adds nothing and logs.
+    void GenerateEmotionTipData(uint32_t motionId);
+    void GenerateDeityKeyTipData(int32_t keyId);
+    void GenerateDeityKeyElfTipData(int32_t elfId);
+    void GenerateDeityKeyComposeTipData(int32_t keyId);
+    void GenerateDeityKeyFuncKeyTipData(int32_t keyId);
+    void GenerateFurnitureTipData(const SGuildFurnitureEntry* entry);
+    void GenerateFurnitureTipData(const SFurnitureData* row);
+    void GenerateGuildStockTipData(uint32_t itemId, int32_t count);
+    // The time texts: the skill form (label, hours, minutes, always seconds;
+    // the time cut to a whole 16-bit number of seconds) and the state form
+    // (label 14242, days, hours, minutes, always seconds).
+    static void AppendSkillTimeText(KBasicString& out, uint32_t labelId, float seconds);
+    static void AppendStateTimeText(KBasicString& out, uint32_t seconds);
 
     // ---- item tips ----
     // 0 built, -1 no attribute record, a class without a tip, or a failed
@@ -253,6 +302,12 @@ private:
     static void AppendDuration(KBasicString& out, uint32_t minutes);
     // The date text of a calendar time; 0, or -1 when it cannot be made.
     static int32_t AppendDate(KBasicString& out, uint32_t value, int32_t byHours);
+    // The pet group-talent list of a kind-41 state: 0, or -1 without a pet
+    // whose pact is in force.
+    int32_t Tip_AddPetGroupTalentList(const KColor& base);
+    // The furniture lines after the row is found; value is the number shown
+    // after label 18413.
+    void Tip_AddFurnitureLines(const SFurnitureData& row, uint32_t value);
     // The lines of a time-limit ticket (both kinds).
     void Tip_AddTicketLines(const SItemTipArgument* arg, const SITEMATTR* target);
 };

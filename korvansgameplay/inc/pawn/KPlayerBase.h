@@ -364,6 +364,21 @@ public:
     int S2CBattleSetVision(CMessageReader& payload);
     int32_t GetSkillStateEventFlag(int32_t kind) const;
     int32_t SetSkillStateEventState(int32_t kind, int32_t on);
+    // What two special state kinds leave on the main player while they last:
+    // kind 33 three fields (1, its first parameter twice; 0 when it ends),
+    // kind 38 one five-word entry (1, the state id, its three parameters)
+    // per state, removed by the state's id when it ends.
+    struct SStateSkillEntry {
+        int32_t nFlag = 0;
+        int32_t nStateID = 0;
+        int32_t anValue[3] = {};
+        bool operator==(const SStateSkillEntry&) const = default;
+    };
+    void SetStateSkillFields(int32_t on, int32_t parameter);
+    void AddStateSkillEntry(int32_t stateId, const int32_t (&values)[3]);
+    void RemoveStateSkillEntry(int32_t stateId);
+    int32_t m_anStateSkillField[3] = {};
+    std::vector<SStateSkillEntry> m_vecStateSkillEntry;
 
     // ================= KPlayerBase_GamePlay_Equip.cpp =================
     int AttachEquip(uint32_t itemId, int32_t position);

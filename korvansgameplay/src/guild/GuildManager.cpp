@@ -8,3 +8,12 @@ int CGuildManager::ProcRecvGuildCommand(uint8_t byCmdType, CMessageReader& messa
     return GameMessageReceivers::DropUnbuiltReceiver(byCmdType, message);
 }
 GAME_MESSAGE_HANDLER(eMainFuncType_Guild, CGuildManager, ProcRecvGuildCommand);
+
+int32_t CGuildManager::GetFurnitureDataByID(uint32_t furnitureId, const SFurnitureData*& out) const {
+    out = nullptr;
+    if (furnitureId == 0 || furnitureId >= 0xFFFF) return -1;
+    const auto it = m_mapFurnitureData.find(uint16_t(furnitureId));
+    if (it == m_mapFurnitureData.end()) return -1;
+    out = &it->second;
+    return 0;
+}

@@ -188,3 +188,25 @@ int32_t KPlayerBase::SetSkillStateEventState(int32_t kind, int32_t on) {
     if (count == 0 || count == 1) m_anSkillStateEventFlag[kind] = count;
     return m_anSkillStateEventFlag[kind];
 }
+
+void KPlayerBase::SetStateSkillFields(int32_t on, int32_t parameter) {
+    m_anStateSkillField[0] = on ? 1 : 0;
+    m_anStateSkillField[1] = on ? parameter : 0;
+    m_anStateSkillField[2] = on ? parameter : 0;
+}
+
+void KPlayerBase::AddStateSkillEntry(int32_t stateId, const int32_t (&values)[3]) {
+    SStateSkillEntry entry;
+    entry.nFlag = 1;
+    entry.nStateID = stateId;
+    for (int k = 0; k < 3; ++k) entry.anValue[k] = values[k];
+    m_vecStateSkillEntry.push_back(entry);
+}
+
+void KPlayerBase::RemoveStateSkillEntry(int32_t stateId) {
+    for (auto it = m_vecStateSkillEntry.begin(); it != m_vecStateSkillEntry.end(); ++it)
+        if (it->nStateID == stateId) {
+            m_vecStateSkillEntry.erase(it);
+            return;
+        }
+}

@@ -201,10 +201,13 @@ void KStateBase::InitState(int32_t silent) {
     }
     if (ownerIsMain) {
         if (kind == kKindExtraSkill || kind == kKindExtraSkill2) GrantExtraSkills();
-        if (kind == kKindPlayerFields) GameClientBridge::PendingOperation(u"KPlayerBase::SetStateSkillFields", 1);
-        if (kind == kKindPlayerEntry && record.vecFuncParam.Count() == 3 &&
-            (record.vecFuncParam[1] == 1 || record.vecFuncParam[1] == 2))
-            GameClientBridge::PendingOperation(u"KPlayerBase::AddStateSkillEntry", int32_t(id));
+        KPlayerBase* player = StateOwnerPlayer(m_pOwner);
+        const KVector<int32_t>& p = record.vecFuncParam;
+        if (player && kind == kKindPlayerFields) player->SetStateSkillFields(1, p.Count() > 0 ? p[0] : 0);
+        if (player && kind == kKindPlayerEntry && p.Count() == 3 && (p[1] == 1 || p[1] == 2)) {
+            const int32_t values[3] = {p[0], p[1], p[2]};
+            player->AddStateSkillEntry(int32_t(id), values);
+        }
     }
     if (record.wFreezeValue != kStateNoFreeze) {
         if (KPlayerBase* player = StateOwnerPlayer(m_pOwner)) {
@@ -424,8 +427,10 @@ void KStateBase::EndState(int32_t silent, int32_t expired) {
     }
     const uint16_t kind = record.wStateFuncType;
     if (ownerIsMain && (kind == kKindExtraSkill || kind == kKindExtraSkill2)) TakeBackExtraSkills();
-    if (ownerIsMain && kind == kKindPlayerFields) GameClientBridge::PendingOperation(u"KPlayerBase::SetStateSkillFields", 0);
-    if (ownerIsMain && kind == kKindPlayerEntry) GameClientBridge::PendingOperation(u"KPlayerBase::RemoveStateSkillEntry", int32_t(record.wStateID));
+    if (KPlayerBase* player = ownerIsMain ? StateOwnerPlayer(m_pOwner) : nullptr) {
+        if (kind == kKindPlayerFields) player->SetStateSkillFields(0, 0);
+        if (kind == kKindPlayerEntry) player->RemoveStateSkillEntry(int32_t(record.wStateID));
+    }
     if (ownerIsMain && m_bRaisedSkill) RaiseCompanionSkills(false);
     m_bRaisedSkill = 0;
     if (record.wFreezeValue != kStateNoFreeze) {

@@ -498,3 +498,48 @@ TEST_F(StateBaseTest, ExtraSkillStatesGrantAndCompanionStatesRaiseTheirLevel) {
     EXPECT_TRUE(skills().empty());
     End(m_pOther, onOther);
 }
+
+namespace {
+
+// Kind 33 sets the main player's three fields while it lasts; kind 38 keeps
+// one entry per state (only with exactly three parameters whose second is 1
+// or 2), and each ending takes away its own. Other pawns keep nothing.
+TEST_F(StateBaseTest, PlayerFieldAndEntryStatesLastAsLongAsTheState) {
+    SStateData& fields = Record(90, KStateBase::kKindPlayerFields);
+    fields.vecFuncParam.PushBack(7);
+    KStateBase* held = Start(m_pMain, fields, 0, 0, 0, 1);
+    EXPECT_EQ(std::vector<int32_t>(m_pMain->m_anStateSkillField, m_pMain->m_anStateSkillField + 3),
+              (std::vector<int32_t>{1, 7, 7}));
+    End(m_pMain, held, 1);
+    EXPECT_EQ(std::vector<int32_t>(m_pMain->m_anStateSkillField, m_pMain->m_anStateSkillField + 3),
+              (std::vector<int32_t>{0, 0, 0}));
+
+    struct Case {
+        uint16_t id;
+        std::vector<int32_t> params;
+        bool kept;
+    } const cases[] = {
+        {91, {5, 1, 9}, true},  {92, {6, 2, 8}, true},   {93, {6, 3, 8}, false},
+        {94, {6, 1}, false},    {95, {6, 1, 8, 4}, false},
+    };
+    std::vector<KStateBase*> states;
+    for (const Case& c : cases) {
+        SStateData& r = Record(c.id, KStateBase::kKindPlayerEntry);
+        for (int32_t v : c.params) r.vecFuncParam.PushBack(v);
+        states.push_back(Start(m_pMain, r, 0, 0, 0, 1));
+    }
+    using Entry = KPlayerBase::SStateSkillEntry;
+    EXPECT_EQ(m_pMain->m_vecStateSkillEntry, (std::vector<Entry>{{1, 91, {5, 1, 9}}, {1, 92, {6, 2, 8}}}));
+    End(m_pMain, states[0], 1);
+    EXPECT_EQ(m_pMain->m_vecStateSkillEntry, (std::vector<Entry>{{1, 92, {6, 2, 8}}}));
+    for (size_t i = 1; i < states.size(); ++i) End(m_pMain, states[i], 1);
+    EXPECT_TRUE(m_pMain->m_vecStateSkillEntry.empty());
+
+    // Another pawn's states leave the main player alone.
+    SStateData& other = Record(96, KStateBase::kKindPlayerFields);
+    other.vecFuncParam.PushBack(3);
+    End(m_pOther, Start(m_pOther, other, 0, 0, 0, 1), 1);
+    EXPECT_EQ(m_pMain->m_anStateSkillField[1], 0);
+}
+
+}  // namespace

@@ -1,0 +1,491 @@
+// The tips of everything but items and pawns: skills, skill states, DNA team
+// buffs, talents, emotions, deity keys, guild furniture and guild stock.
+//
+// A text made of parts (a string id's text, a literal, a number) is put
+// together first and added as one run; a part whose id has no text is left
+// empty. A run of one string id without text is left out (the id forms).
+#include <array>
+
+#include "base/StringInfoManager.h"
+#include "base/SysFunctionManager.h"
+#include "bridge/GameClientBridge.h"
+#include "core/KException.h"
+#include "core/LogManager.h"
+#include "crafting/ItemMergeManager.h"
+#include "deity/DeityKeyManager.h"
+#include "guild/FurnitureData.h"
+#include "guild/GuildManager.h"
+#include "items/CompItemData.h"
+#include "items/ItemAreaMain.h"
+#include "items/ItemManager.h"
+#include "items/KOrvanTipReferenceData.h"
+#include "mail/MarriageManager.h"
+#include "pawn/KPlayerBase.h"
+#include "pawn/MotionManager.h"
+#include "pets/PetManager.h"
+#include "skills/PlayerShortcut.h"
+#include "skills/SkillManager.h"
+#include "skills/StateManager.h"
+#include "skills/TalentManager.h"
+#include "ui/KWindowManager.h"
+#include "world/WorldTables.h"
+
+namespace {
+
+constexpr uint16_t kSkillCostMP = 0x01;
+constexpr uint16_t kSkillCostHP = 0x02;
+constexpr uint16_t kSkillCostItem = 0x04;
+constexpr uint16_t kSkillNeedWeapon = 0x08;
+constexpr uint16_t kSkillNeedMarriage = 0x100;
+constexpr uint16_t kSkPetGroupTalentState = 41;
+constexpr uint8_t kSkTalentGivesSkill = 7;
+constexpr uint8_t kSkEmotionSymbolKind = 2;
+constexpr int32_t kSkAdditiveTypes = 93;
+constexpr int32_t kSkRightAlign = 1;
+
+constexpr KColor SkC(uint32_t word) { return TipColor(word); }
+constexpr uint32_t kSkLightGrey = 0xC8C8C8FF;
+constexpr uint32_t kSkPurple = 0xC000C0FF;
+
+// The text of a string id, empty when it has none.
+KBasicString SkText(uint32_t id) {
+    if (!CStringInfoManager::Exists()) return KBasicString();
+    const SStringInfo* info = nullptr;
+    if (CStringInfoManager::Instance()->GetStringInfo(id, info) != 0 || !info || !info->m_pstrText)
+        return KBasicString();
+    return *info->m_pstrText;
+}
+
+KBasicString SkNumber(int64_t value) {
+    KStringStream text;
+    text << static_cast<long long>(value);
+    return text;
+}
+
+KBasicString SkFormat(const char16_t* format, double value) {
+    KBasicString text;
+    text.sprintf(format, value);
+    return text;
+}
+
+}  // namespace
+
+// ---- time texts ----------------------------------------------------------------------------------------------------
+
+void KOrvanTipReferenceData::AppendSkillTimeText(KBasicString& out, uint32_t labelId, float seconds) {
+    // Cut to a whole number and taken as 16 bits, as the cool-down keys hold it.
+    const uint16_t s = seconds > 0.0f && seconds < 4294967296.0f ? uint16_t(uint32_t(seconds)) : 0;
+    const uint32_t h = s / 3600u, m = (s % 3600u) / 60u, r = s % 60u;
+    out += SkText(labelId);
+    if (h != 0) out += SkNumber(h) + SkText(1128);
+    if (m != 0) out += SkNumber(m) + SkText(1129);
+    out += SkNumber(r) + SkText(1130);
+}
+
+void KOrvanTipReferenceData::AppendStateTimeText(KBasicString& out, uint32_t s) {
+    const uint32_t d = s / 86400u, h = (s % 86400u) / 3600u, m = (s % 3600u) / 60u, r = s % 60u;
+    out += SkText(14242);
+    if (d != 0) out += SkNumber(d) + SkText(14243);
+    if (h != 0) out += SkNumber(h) + SkText(14244);
+    if (m != 0) out += SkNumber(m) + SkText(14245);
+    out += SkNumber(r) + SkText(14246);
+}
+
+// ---- skills --------------------------------------------------------------------------------------------------------
+
+void KOrvanTipReferenceData::GenerateSkillTipData(const SSkillAttr* skill, int32_t embedded, int32_t preview) {
+    K_GUARD_BEGIN
+    if (!skill) return;
+    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
+    // Costs, weapons and times are the main player's: without one there is
+    // nothing the tip could say truthfully.
+    if (!main) return;
+    SSkillAttr& record = const_cast<SSkillAttr&>(*skill);
+    const KColor base = SkC(preview ? TipColors::kDebugGrey : TipColors::kWhite);
+    const KColor red = SkC(TipColors::kRed);
+    const KColor grey = SkC(TipColors::kDebugGrey);
+    auto warn = [&](bool short_) { return !embedded && short_ ? red : base; };
+
+    if (!embedded) {
+        AddNewLineTipString(skill->strName, SkC(TipColors::kLightBlue), 0, 0);
+        AddTipString(SkText(1121) + u" " + SkNumber(skill->byLev), base, 0, kSkRightAlign);
+    }
+    if (IsDebugOutputOn()) {
+        AddNewLineTipString(u"(Skill ID=" + SkNumber(skill->wSkillID) + u")", grey, 0, 0);
+        AddNewLineTipString(u"Texture=[" + skill->strIconName + u"]", grey, 0, 0);
+    }
+    const uint16_t flags = skill->wCostFlag;
+    if (flags & kSkillCostHP)
+        AddNewLineTipString(SkNumber(skill->wCostHP) + SkText(1125), warn(main->GetHP() < int32_t(skill->wCostHP)), 0,
+                            0);
+    if (flags & kSkillCostMP)
+        AddNewLineTipString(SkNumber(skill->wCostMP) + SkText(1126), warn(main->GetMP() < int32_t(skill->wCostMP)), 0,
+                            0);
+    if (flags & kSkillNeedMarriage) {
+        const int64_t value = CMarriageManager::Exists() ? CMarriageManager::Instance()->m_nMarriageExp : 0;
+        AddNewLineTipString(SkNumber(skill->wCostFamiliarity) + SkText(1076),
+                            warn(value < int64_t(skill->wCostFamiliarity)), 0, 0);
+    }
+    if (!(flags & (kSkillCostMP | kSkillCostHP | kSkillNeedMarriage))) AddNewLine();
+
+    // Cool-down, right on the current line; cast time and range on the next.
+    const float coolDown = main->CalculateCoolDownTime(&record);
+    KBasicString text;
+    if (coolDown == 0.0f)
+        text = SkText(1131);
+    else
+        AppendSkillTimeText(text, 1127, coolDown);
+    AddTipString(text, base, 0, kSkRightAlign);
+    const float cast = main->CalculateCastTime(&record);
+    text.Empty();
+    if (cast == 0.0f)
+        text = SkText(1133);
+    else
+        AppendSkillTimeText(text, 1132, cast);
+    AddNewLineTipString(text, base, 0, 0);
+    const uint16_t maxRange = main->CalculateSkillDistance(&record);
+    if (maxRange != 0)
+        AddTipString(SkText(1134) + SkFormat(u"%1.1f", double(skill->wMinDistance) / 10.0) + u" - " +
+                         SkFormat(u"%1.1f", double(maxRange) / 10.0) + SkText(1139),
+                     base, 0, kSkRightAlign);
+
+    if (flags & kSkillNeedWeapon) {
+        bool counts = false;
+        for (const int32_t hand : {6, 8}) {
+            CCompItemData* worn = nullptr;
+            if (main->GetDollEquip(hand, worn) != 100 || !worn) continue;
+            const SITEMATTR* attr = nullptr;
+            if (!CItemManager::Exists() || CItemManager::Instance()->GetItemData(worn->GetItemID(), attr) != 0 || !attr)
+                return;  // a worn item the tables do not know ends the tip
+            if (skill->CheckEquipClass(attr->wClassify, main, hand) == 1) {
+                counts = true;
+                break;
+            }
+        }
+        text = SkText(1135);
+        for (int32_t i = 0; i < skill->vecEquipClass.Count(); ++i) {
+            if (i > 0) text += SkText(1136);
+            if (CItemManager::Exists()) text += CItemManager::Instance()->GetItemClassName(skill->vecEquipClass[i]);
+        }
+        AddNewLineTipString(text, kTipWidth, 0, warn(!counts), 1, 0);
+    }
+
+    if (flags & kSkillCostItem) {
+        const SITEMATTR* attr = nullptr;
+        if (skill->nCostItemID == 0 || !CItemManager::Exists() ||
+            CItemManager::Instance()->GetItemData(uint32_t(skill->nCostItemID), attr) != 0 || !attr)
+            return;
+        std::vector<SItemTransCmd> change(1);
+        change[0].byPage = 0xFF;
+        change[0].nIndex = -1;
+        change[0].nCount = -int32_t(skill->byCostItemCount);
+        change[0].sItem.SetItemID(uint32_t(skill->nCostItemID));
+        CItemAreaMain* backpack = main->GetItemAreaMain();
+        const bool lacks = !backpack || backpack->SimSetAllItem_FULL(change, ESST_SIM) != 0;
+        AddNewLineTipString(SkText(1137) + u" " + attr->strItemName + u"(" + SkNumber(skill->byCostItemCount) + u")",
+                            warn(lacks), 0, 0);
+    }
+
+    AddNewLineTipString(skill->strMemo, kTipWidth, 0, base, 1, 0);
+
+    SAccelCountDown timer;
+    if (coolDown != 0.0f && main->GetPlayerShortcut()->GetCoolDownData(skill->wCoolDownID, timer) ==
+                                CPlayerShortcut::kTimerFound && timer.fElapsed != 0.0f) {
+        text.Empty();
+        AppendSkillTimeText(text, 1138, timer.fLength - timer.fElapsed);
+        AddNewLineTipString(text, SkC(kSkLightGrey), 0, 0);
+    }
+    if (IsDebugOutputOn())
+        AddNewLineTipString(u"The combined with Skill Key = " + SkNumber(skill->GetKey()), kTipWidth, kTipWidth, grey,
+                            1, 0);
+    K_GUARD_END(u"KOrvanTipReferenceData::GenerateSkillTipData")
+}
+
+// ---- states --------------------------------------------------------------------------------------------------------
+
+int32_t KOrvanTipReferenceData::GenerateSkillStateTipData(const SStateData* state, uint32_t seconds, int32_t,
+                                                          int32_t grey) {
+    K_GUARD_BEGIN
+    if (!state || !CStateManager::Exists()) return -1;
+    KBasicString* tip = nullptr;
+    if (CStateManager::Instance()->ParseTipString(state, tip) != 0 || !tip) return -1;
+    const KColor base = SkC(grey ? TipColors::kDebugGrey : TipColors::kWhite);
+    AddNewLineTipString(tip[0], SkC(TipColors::kLightBlue), 0, 0);
+    if (state->wStateKind == kSkPetGroupTalentState) return Tip_AddPetGroupTalentList(base);
+    if (IsDebugOutputOn()) {
+        AddNewLineTipString(SkText(14241) + SkNumber(state->wStateID), SkC(TipColors::kDebugGrey), 0, 0);
+        AddNewLineTipString(u"Texture=[" + state->strIconName + u"]", SkC(TipColors::kDebugGrey), 0, 0);
+    }
+    AddNewLineTipString(tip[1], kTipWidth, 0, base, 1, 0);
+    if (CTipManager::Exists() && CTipManager::Instance()->m_bShowStateTime && seconds != 0) {
+        KBasicString text;
+        AppendStateTimeText(text, seconds);
+        AddNewLineTipString(text, SkC(kSkLightGrey), 0, 0);
+    }
+    return 0;
+    K_GUARD_END(u"KOrvanTipReferenceData::GenerateSkillStateTipData")
+}
+
+void KOrvanTipReferenceData::GenerateDNATeamBuffTipData(const SStateData* state, uint32_t seconds, int32_t,
+                                                        int32_t grey) {
+    K_GUARD_BEGIN
+    if (!state || !CStateManager::Exists()) return;
+    KBasicString* tip = nullptr;
+    if (CStateManager::Instance()->ParseTipString(state, tip) != 0 || !tip) return;
+    const KColor base = SkC(grey ? TipColors::kDebugGrey : TipColors::kWhite);
+    if (IsDebugOutputOn()) {
+        AddNewLineTipString(SkText(14241) + SkNumber(state->wStateID), SkC(TipColors::kDebugGrey), 0, 0);
+        AddNewLineTipString(u"Texture=[" + state->strIconName + u"]", SkC(TipColors::kDebugGrey), 0, 0);
+    }
+    AddNewLineTipString(tip[1], kTipWidth, 0, base, 1, 0);
+    if (CTipManager::Exists() && CTipManager::Instance()->m_bShowStateTime && seconds != 0) {
+        KBasicString text;
+        AppendStateTimeText(text, seconds);
+        AddNewLineTipString(text, SkC(kSkLightGrey), 0, 0);
+    }
+    K_GUARD_END(u"KOrvanTipReferenceData::GenerateDNATeamBuffTipData")
+}
+
+int32_t KOrvanTipReferenceData::Tip_AddPetGroupTalentList(const KColor& base) {
+    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
+    if (!main || !CPetManager::Exists()) return -1;
+    const KPlayerBase::SPetSoulPact* pact = nullptr;
+    for (const auto& candidate : main->m_vecPetSoulPact)
+        if (candidate && candidate->byActive == 1) {
+            pact = &*candidate;
+            break;
+        }
+    if (!pact) return -1;
+    std::array<int64_t, kSkAdditiveTypes> first{}, second{};
+    bool secondInUse = false;
+    // A list's value is the second field of its first element.
+    auto listValue = [](const std::vector<std::pair<int32_t, int32_t>>& list) {
+        return list.empty() ? int64_t(0) : int64_t(list.front().second);
+    };
+    for (uint32_t id : pact->vecGroupTalentID) {
+        const SPetGroupTalentData* group = nullptr;
+        if (CPetManager::Instance()->GetPetGroupTalentInfo(id, group) != 0 || !group) continue;
+        for (const SPetTalentData* effect : group->vecTalent) {
+            if (!effect) continue;
+            const int32_t type = effect->byTalentID;
+            if (type >= kSkAdditiveTypes) continue;
+            if (group->nGroupKind == 1 || group->nGroupKind == 3) first[size_t(type)] += listValue(effect->vecBonus1);
+            if (group->nGroupKind == 2 || group->nGroupKind == 3) {
+                second[size_t(type)] += listValue(effect->vecBonus2);
+                secondInUse = true;
+            }
+        }
+    }
+    auto addList = [&](const std::array<int64_t, kSkAdditiveTypes>& sums, const KColor& colour) {
+        for (int32_t type = 0; type < kSkAdditiveTypes; ++type) {
+            if (sums[size_t(type)] == 0) continue;
+            SAdditiveToken token;
+            if (!CItemMergeManager::Exists() || CItemMergeManager::Instance()->GetAddiTokenDataByType(type, token) != 0)
+                continue;
+            const KBasicString label = SkText(uint32_t(token.nStringID));
+            if (label.IsEmpty()) continue;
+            KBasicString line;
+            if (type == 0 || type == 1)
+                line.sprintf(u"%s: + %d", label.c_str(), int32_t(sums[size_t(type)]));
+            else if (type == 44)
+                line.sprintf(u"%s: + %d%", label.c_str(), int32_t(sums[size_t(type)]));
+            else
+                line.sprintf(u"%s: + %2.1f%", label.c_str(), double(sums[size_t(type)]) / 10.0);
+            AddNewLineTipString(line, kTipWidth, 0, colour, 1, 0);
+        }
+    };
+    addList(first, base);
+    if (secondInUse) {
+        AddNewLineTipString(SkText(22001), kTipWidth, 0, SkC(kSkPurple), 1, 0);
+        addList(second, SkC(TipColors::kPink));
+    }
+    return 0;
+}
+
+// ---- talents -------------------------------------------------------------------------------------------------------
+
+void KOrvanTipReferenceData::GenerateTalentTipData(const STalentData* talent, const STalentTipArgument& arg,
+                                                   int32_t showNextLevel) {
+    K_GUARD_BEGIN
+    if (!talent) return;
+    const KColor white = SkC(TipColors::kWhite);
+    const bool givesSkill = talent->byCol8 == kSkTalentGivesSkill;
+    AddNewLineTipString(talent->strName, SkC(TipColors::kLightBlue), 0, 0);
+    AddTipString(SkText(givesSkill ? 1119 : 1120), TextWidth(talent->strName, 14), 0,
+                 SkC(givesSkill ? TipColors::kYellow : TipColors::kGreen), 0, 0);
+    AddTipString(SkText(1121) + u" " + SkNumber(arg.byNowLev) + u" / " + SkNumber(arg.byMaxLev), white, 0,
+                 kSkRightAlign);
+    if (IsDebugOutputOn()) {
+        AddNewLineTipString(u"(TalentID=" + SkNumber(talent->wTalentID) + u")", SkC(TipColors::kDebugGrey), 0, 0);
+        AddNewLineTipString(u"Texture=[" + talent->strIconName + u"]", SkC(TipColors::kDebugGrey), 0, 0);
+    }
+    if (arg.byRequireCount > 3) return;
+    for (int32_t i = 0; i < arg.byRequireCount; ++i) {
+        const STalentTipRequirement& need = arg.arrRequire[i];
+        AddNewLineTipString(SkText(1122) + u" " + need.strName + u" " + SkText(1121) + u" " + SkNumber(need.byLevel),
+                            300, 0, SkC(need.bMet ? TipColors::kWhite : TipColors::kRed), 0, 0);
+    }
+    AddNewLineTipString(talent->strMemo, kTipWidth, 0, white, 1, 0);
+
+    if (arg.wGiveID != 0) {
+        if (arg.bGiveSkill) {
+            if (arg.byNowLev != 0) {
+                SSkillAttr* skill =
+                    CSkillManager::Exists() ? CSkillManager::Instance()->GetSkillData(arg.wGiveID, arg.byNowLev) : nullptr;
+                if (!skill) {
+                    DebugChat(u"Debug: GenerateTalentTipData() pSkillAttr NULL");
+                    return;
+                }
+                AddNewLineTipString(KBasicString(), 300, 0, white, 0, 0);
+                GenerateSkillTipData(skill, 1, 0);
+            }
+        } else {
+            SStateData* state = CStateManager::Exists() ? CStateManager::Instance()->GetStateData(arg.wGiveID) : nullptr;
+            if (!state) {
+                DebugChat(u"Debug: GenerateTalentTipData() pStateAttr NULL");
+                return;
+            }
+            AddNewLineTipString(KBasicString(), 300, 0, white, 0, 0);
+            GenerateSkillStateTipData(state, 0, 1, 0);
+        }
+    }
+
+    if (!showNextLevel || arg.byNowLev >= arg.byMaxLev) return;
+    AddNewLineTipString(KBasicString(), 300, 0, white, 0, 0);
+    AddNewLineTipString(SkText(1123), SkC(TipColors::kAmber), 0, 0);
+    AddTipString(SkText(1121) + SkNumber(arg.byNowLev + 1) + u" / " + SkNumber(arg.byMaxLev), SkC(kSkLightGrey), 0,
+                 kSkRightAlign);
+    const STalentData* next =
+        CTalentManager::Exists() ? CTalentManager::Instance()->GetTalentData(uint32_t(talent->wTalentID) + 1) : nullptr;
+    if (!next) return;
+    if (next->wCol11 == 0) {
+        AddNewLineTipString(next->strMemo, kTipWidth, 0, SkC(TipColors::kDebugGrey), 1, 0);
+    } else if (next->byCol8 == kSkTalentGivesSkill) {
+        SSkillAttr* skill = CSkillManager::Exists()
+                                ? CSkillManager::Instance()->GetSkillData(next->wCol11, uint8_t(arg.byNowLev + 1))
+                                : nullptr;
+        if (skill) GenerateSkillTipData(skill, 1, 1);
+    }
+    // A next level that gives a state adds nothing more.
+    K_GUARD_END(u"KOrvanTipReferenceData::GenerateTalentTipData")
+}
+
+// ---- emotions ------------------------------------------------------------------------------------------------------
+
+void KOrvanTipReferenceData::GenerateEmotionTipData(uint32_t motionId) {
+    K_GUARD_BEGIN
+    SMotionData* row = nullptr;
+    if (!CMotionManager::Exists() || CMotionManager::Instance()->GetMotionDatabyMotionID(motionId, row) != 0 || !row) {
+        // A tip is no reason to stop the game: an unknown emotion shows none.
+        WorldTables::Log(LOG_WARNING, u"KOrvanTipReferenceData::GenerateEmotionTipData byEmotionID error !! (%d)\n", int32_t(motionId));
+        return;
+    }
+    const KColor white = SkC(TipColors::kWhite);
+    AddTipString(row->m_strName, white, 0, 0);
+    AddNewLine();
+    AddTipString(SkText(1124), white, 0, 0);
+    KBasicString commands;
+    if (row->m_byKind == kSkEmotionSymbolKind)
+        commands = u"\\S" + row->m_strName + u"\\;   \\S" + row->m_strCode + u"\\";
+    else
+        commands = u"/" + row->m_strName + u";   /" + row->m_strCode;
+    AddTipString(commands, SkC(TipColors::kLightBlue), 0, 0);
+    K_GUARD_END(u"KOrvanTipReferenceData::GenerateEmotionTipData")
+}
+
+// ---- deity keys ----------------------------------------------------------------------------------------------------
+
+void KOrvanTipReferenceData::GenerateDeityKeyTipData(int32_t keyId) {
+    K_GUARD_BEGIN
+    SDeityKeyAttr* key = nullptr;
+    if (!CDeityKeyManager::Exists() || CDeityKeyManager::Instance()->GetKeyAttr(keyId, key) != 0 || !key) return;
+    AddTipString(key->strText, 300, 0, SkC(TipColors::kWhite), 1, 0);
+    K_GUARD_END(u"KOrvanTipReferenceData::GenerateDeityKeyTipData")
+}
+
+void KOrvanTipReferenceData::GenerateDeityKeyElfTipData(int32_t elfId) {
+    K_GUARD_BEGIN
+    SDeityKeyElfAttr* elf = nullptr;
+    if (!CDeityKeyManager::Exists() || CDeityKeyManager::Instance()->GetKeyElfAttr(elfId, elf) != 0 || !elf) return;
+    AddTipString(elf->strText, 300, 0, SkC(TipColors::kWhite), 1, 0);
+    K_GUARD_END(u"KOrvanTipReferenceData::GenerateDeityKeyElfTipData")
+}
+
+void KOrvanTipReferenceData::GenerateDeityKeyComposeTipData(int32_t keyId) {
+    K_GUARD_BEGIN
+    if (!CSysFunctionManager::IsSwitchOn(FO_ENABLENEWDEITYKEYTIP)) return;
+    // The player's composition records arrive with the deity-key messages.
+    GameClientBridge::PendingOperation(u"KPlayerBase::GetComposeKeyInfoByID", keyId);
+    K_GUARD_END(u"KOrvanTipReferenceData::GenerateDeityKeyComposeTipData")
+}
+
+void KOrvanTipReferenceData::GenerateDeityKeyFuncKeyTipData(int32_t keyId) {
+    K_GUARD_BEGIN
+    if (!CSysFunctionManager::IsSwitchOn(FO_ENABLENEWDEITYKEYTIP)) return;
+    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
+    if (!main || !CDeityKeyManager::Exists()) return;
+    CDeityKeyManager* keys = CDeityKeyManager::Instance();
+    const SDeityKeyData* held = main->GetDeityKeyByID(keyId);
+    SDeityKeyAttr* attr = nullptr;
+    if (!held || keys->GetKeyAttr(keyId, attr) != 0 || !attr || attr->nFuncFlag != 1) return;
+    for (int32_t id = 1; id <= 8; ++id) {
+        SDeityKeyAttr* element = nullptr;
+        if (keys->GetKeyAttr(id, element) != 0 || !element) continue;
+        KBasicString text;
+        keys->ComposeDeityKeyDes(id, held->byKeyLev, text);
+        if (text.IsEmpty()) continue;
+        AddNewLineTipString(element->strName + u"-" + text, kTipWidth, kTipWidth, SkC(TipColors::kWhite), 1, 0);
+    }
+    K_GUARD_END(u"KOrvanTipReferenceData::GenerateDeityKeyFuncKeyTipData")
+}
+
+// ---- guild furniture and stock -------------------------------------------------------------------------------------
+
+void KOrvanTipReferenceData::GenerateFurnitureTipData(const SGuildFurnitureEntry* entry) {
+    K_GUARD_BEGIN
+    if (!entry || !CGuildManager::Exists()) return;
+    const SFurnitureData* row = nullptr;
+    if (CGuildManager::Instance()->GetFurnitureDataByID(entry->wFurnitureID, row) != 0 || !row) return;
+    Tip_AddFurnitureLines(*row, entry->wValue);
+    K_GUARD_END(u"KOrvanTipReferenceData::GenerateFurnitureTipData")
+}
+
+void KOrvanTipReferenceData::GenerateFurnitureTipData(const SFurnitureData* row) {
+    K_GUARD_BEGIN
+    if (!row) return;
+    Tip_AddFurnitureLines(*row, row->wValue16);
+    K_GUARD_END(u"KOrvanTipReferenceData::GenerateFurnitureTipData")
+}
+
+void KOrvanTipReferenceData::Tip_AddFurnitureLines(const SFurnitureData& row, uint32_t value) {
+    const KColor white = SkC(TipColors::kWhite);
+    AddNewLineImage(row.strIconName, 32, 32, 0, 32, 32);
+    AddTipString(KBasicString(u" X 1"), white, 0, 0);
+    AddNewLineTipString(KBasicString(), white, 0, 0);
+    AddTipString(row.strName, white, 0, 0);
+    const KBasicString kind = row.byKind >= 1 && row.byKind <= 9 ? SkText(18403u + row.byKind) : KBasicString();
+    AddTipString(u"  [" + kind + u"]", white, 0, 0);
+    AddNewLineTipString(row.strDescription, kTipWidth, kTipWidth, white, 1, 0);
+    if (row.wValue16 == 0)
+        AddNewLineTipString(SkText(18429), kTipWidth, kTipWidth, white, 1, 0);
+    else
+        AddNewLineTipString(SkText(18413) + SkNumber(value), kTipWidth, kTipWidth, white, 1, 0);
+    if (row.dwValue32 > 0)
+        AddNewLineTipString(SkText(18444) + SkNumber(row.dwValue32), kTipWidth, kTipWidth, white, 1, 0);
+    if (IsDebugOutputOn())
+        AddNewLineTipString(u"FurnitureID = " + SkNumber(row.wFurnitureID), SkC(TipColors::kDebugGrey), 0, 0);
+}
+
+void KOrvanTipReferenceData::GenerateGuildStockTipData(uint32_t itemId, int32_t count) {
+    K_GUARD_BEGIN
+    const SITEMATTR* attr = nullptr;
+    if (!CItemManager::Exists() || CItemManager::Instance()->GetItemData(itemId, attr) != 0 || !attr) return;
+    const KColor white = SkC(TipColors::kWhite);
+    AddNewLineImage(attr->strIconName, 32, 32, 0, 32, 32);
+    AddTipString(u" X " + SkNumber(count), white, 0, 0);
+    AddNewLineTipString(KBasicString(), white, 0, 0);
+    Tip_AddItemNameLine(attr);
+    Tip_AddItemHelpText(attr);
+    Tip_AddItemInfoText(attr);
+    K_GUARD_END(u"KOrvanTipReferenceData::GenerateGuildStockTipData")
+}
