@@ -183,7 +183,9 @@ public:
     // else 0 (no line).
     static uint32_t GetMonsterKindStringID(int32_t kind);
 
-    // ---- skill, state, talent and other tips (SkillTipGenerate.cpp) ----
+    // ---- skill, state, talent and other tips (SkillTipGenerate.cpp; the
+    // deity-key tips in deity/DeityKeyTipGenerate.cpp, the pet group-talent
+    // list in pets/PetTipGenerate.cpp) ----
     // The skill tip reads the main player throughout (costs, weapons,
     // backpack, cool-down, cast time, range); without a main player it adds
     // nothing. Embedded: part of a talent tip (no name line, nothing red);

@@ -1,18 +1,16 @@
 // The tips of everything but items and pawns: skills, skill states, DNA team
-// buffs, talents, emotions, deity keys, guild furniture and guild stock.
+// buffs, talents, emotions, guild furniture and guild stock. The deity-key
+// tips live with the deity keys (deity/DeityKeyTipGenerate.cpp) and the pet
+// group-talent list with the pets (pets/PetTipGenerate.cpp), which stand
+// above the items.
 //
 // A text made of parts (a string id's text, a literal, a number) is put
 // together first and added as one run; a part whose id has no text is left
 // empty. A run of one string id without text is left out (the id forms).
-#include <array>
 
 #include "base/StringInfoManager.h"
-#include "base/SysFunctionManager.h"
-#include "bridge/GameClientBridge.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
-#include "crafting/ItemMergeManager.h"
-#include "deity/DeityKeyManager.h"
 #include "guild/FurnitureData.h"
 #include "guild/GuildManager.h"
 #include "items/CompItemData.h"
@@ -22,7 +20,6 @@
 #include "mail/MarriageManager.h"
 #include "pawn/KPlayerBase.h"
 #include "pawn/MotionManager.h"
-#include "pets/PetManager.h"
 #include "skills/PlayerShortcut.h"
 #include "skills/SkillManager.h"
 #include "skills/StateManager.h"
@@ -40,12 +37,10 @@ constexpr uint16_t kSkillNeedMarriage = 0x100;
 constexpr uint16_t kSkPetGroupTalentState = 41;
 constexpr uint8_t kSkTalentGivesSkill = 7;
 constexpr uint8_t kSkEmotionSymbolKind = 2;
-constexpr int32_t kSkAdditiveTypes = 93;
 constexpr int32_t kSkRightAlign = 1;
 
 constexpr KColor SkC(uint32_t word) { return TipColor(word); }
 constexpr uint32_t kSkLightGrey = 0xC8C8C8FF;
-constexpr uint32_t kSkPurple = 0xC000C0FF;
 
 // The text of a string id, empty when it has none.
 KBasicString SkText(uint32_t id) {
@@ -246,62 +241,6 @@ void KOrvanTipReferenceData::GenerateDNATeamBuffTipData(const SStateData* state,
     K_GUARD_END(u"KOrvanTipReferenceData::GenerateDNATeamBuffTipData")
 }
 
-int32_t KOrvanTipReferenceData::Tip_AddPetGroupTalentList(const KColor& base) {
-    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
-    if (!main || !CPetManager::Exists()) return -1;
-    const KPlayerBase::SPetSoulPact* pact = nullptr;
-    for (const auto& candidate : main->m_vecPetSoulPact)
-        if (candidate && candidate->byActive == 1) {
-            pact = &*candidate;
-            break;
-        }
-    if (!pact) return -1;
-    std::array<int64_t, kSkAdditiveTypes> first{}, second{};
-    bool secondInUse = false;
-    // A list's value is the second field of its first element.
-    auto listValue = [](const std::vector<std::pair<int32_t, int32_t>>& list) {
-        return list.empty() ? int64_t(0) : int64_t(list.front().second);
-    };
-    for (uint32_t id : pact->vecGroupTalentID) {
-        const SPetGroupTalentData* group = nullptr;
-        if (CPetManager::Instance()->GetPetGroupTalentInfo(id, group) != 0 || !group) continue;
-        for (const SPetTalentData* effect : group->vecTalent) {
-            if (!effect) continue;
-            const int32_t type = effect->byTalentID;
-            if (type >= kSkAdditiveTypes) continue;
-            if (group->nGroupKind == 1 || group->nGroupKind == 3) first[size_t(type)] += listValue(effect->vecBonus1);
-            if (group->nGroupKind == 2 || group->nGroupKind == 3) {
-                second[size_t(type)] += listValue(effect->vecBonus2);
-                secondInUse = true;
-            }
-        }
-    }
-    auto addList = [&](const std::array<int64_t, kSkAdditiveTypes>& sums, const KColor& colour) {
-        for (int32_t type = 0; type < kSkAdditiveTypes; ++type) {
-            if (sums[size_t(type)] == 0) continue;
-            SAdditiveToken token;
-            if (!CItemMergeManager::Exists() || CItemMergeManager::Instance()->GetAddiTokenDataByType(type, token) != 0)
-                continue;
-            const KBasicString label = SkText(uint32_t(token.nStringID));
-            if (label.IsEmpty()) continue;
-            KBasicString line;
-            if (type == 0 || type == 1)
-                line.sprintf(u"%s: + %d", label.c_str(), int32_t(sums[size_t(type)]));
-            else if (type == 44)
-                line.sprintf(u"%s: + %d%", label.c_str(), int32_t(sums[size_t(type)]));
-            else
-                line.sprintf(u"%s: + %2.1f%", label.c_str(), double(sums[size_t(type)]) / 10.0);
-            AddNewLineTipString(line, kTipWidth, 0, colour, 1, 0);
-        }
-    };
-    addList(first, base);
-    if (secondInUse) {
-        AddNewLineTipString(SkText(22001), kTipWidth, 0, SkC(kSkPurple), 1, 0);
-        addList(second, SkC(TipColors::kPink));
-    }
-    return 0;
-}
-
 // ---- talents -------------------------------------------------------------------------------------------------------
 
 void KOrvanTipReferenceData::GenerateTalentTipData(const STalentData* talent, const STalentTipArgument& arg,
@@ -391,52 +330,6 @@ void KOrvanTipReferenceData::GenerateEmotionTipData(uint32_t motionId) {
         commands = u"/" + row->m_strName + u";   /" + row->m_strCode;
     AddTipString(commands, SkC(TipColors::kLightBlue), 0, 0);
     K_GUARD_END(u"KOrvanTipReferenceData::GenerateEmotionTipData")
-}
-
-// ---- deity keys ----------------------------------------------------------------------------------------------------
-
-void KOrvanTipReferenceData::GenerateDeityKeyTipData(int32_t keyId) {
-    K_GUARD_BEGIN
-    SDeityKeyAttr* key = nullptr;
-    if (!CDeityKeyManager::Exists() || CDeityKeyManager::Instance()->GetKeyAttr(keyId, key) != 0 || !key) return;
-    AddTipString(key->strText, 300, 0, SkC(TipColors::kWhite), 1, 0);
-    K_GUARD_END(u"KOrvanTipReferenceData::GenerateDeityKeyTipData")
-}
-
-void KOrvanTipReferenceData::GenerateDeityKeyElfTipData(int32_t elfId) {
-    K_GUARD_BEGIN
-    SDeityKeyElfAttr* elf = nullptr;
-    if (!CDeityKeyManager::Exists() || CDeityKeyManager::Instance()->GetKeyElfAttr(elfId, elf) != 0 || !elf) return;
-    AddTipString(elf->strText, 300, 0, SkC(TipColors::kWhite), 1, 0);
-    K_GUARD_END(u"KOrvanTipReferenceData::GenerateDeityKeyElfTipData")
-}
-
-void KOrvanTipReferenceData::GenerateDeityKeyComposeTipData(int32_t keyId) {
-    K_GUARD_BEGIN
-    if (!CSysFunctionManager::IsSwitchOn(FO_ENABLENEWDEITYKEYTIP)) return;
-    // The player's composition records arrive with the deity-key messages.
-    GameClientBridge::PendingOperation(u"KPlayerBase::GetComposeKeyInfoByID", keyId);
-    K_GUARD_END(u"KOrvanTipReferenceData::GenerateDeityKeyComposeTipData")
-}
-
-void KOrvanTipReferenceData::GenerateDeityKeyFuncKeyTipData(int32_t keyId) {
-    K_GUARD_BEGIN
-    if (!CSysFunctionManager::IsSwitchOn(FO_ENABLENEWDEITYKEYTIP)) return;
-    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
-    if (!main || !CDeityKeyManager::Exists()) return;
-    CDeityKeyManager* keys = CDeityKeyManager::Instance();
-    const SDeityKeyData* held = main->GetDeityKeyByID(keyId);
-    SDeityKeyAttr* attr = nullptr;
-    if (!held || keys->GetKeyAttr(keyId, attr) != 0 || !attr || attr->nFuncFlag != 1) return;
-    for (int32_t id = 1; id <= 8; ++id) {
-        SDeityKeyAttr* element = nullptr;
-        if (keys->GetKeyAttr(id, element) != 0 || !element) continue;
-        KBasicString text;
-        keys->ComposeDeityKeyDes(id, held->byKeyLev, text);
-        if (text.IsEmpty()) continue;
-        AddNewLineTipString(element->strName + u"-" + text, kTipWidth, kTipWidth, SkC(TipColors::kWhite), 1, 0);
-    }
-    K_GUARD_END(u"KOrvanTipReferenceData::GenerateDeityKeyFuncKeyTipData")
 }
 
 // ---- guild furniture and stock -------------------------------------------------------------------------------------

@@ -1,0 +1,61 @@
+// The deity-key tips of the tip builder: a key's and a key elf's
+// description, and the lines a composition or a function key composes.
+#include "base/StringInfoManager.h"
+#include "base/SysFunctionManager.h"
+#include "bridge/GameClientBridge.h"
+#include "core/KException.h"
+#include "deity/DeityKeyManager.h"
+#include "items/KOrvanTipReferenceData.h"
+#include "pawn/KPlayerBase.h"
+
+namespace {
+
+constexpr KColor DkC(uint32_t word) { return TipColor(word); }
+
+}  // namespace
+
+// ---- deity keys ----------------------------------------------------------------------------------------------------
+
+void KOrvanTipReferenceData::GenerateDeityKeyTipData(int32_t keyId) {
+    K_GUARD_BEGIN
+    SDeityKeyAttr* key = nullptr;
+    if (!CDeityKeyManager::Exists() || CDeityKeyManager::Instance()->GetKeyAttr(keyId, key) != 0 || !key) return;
+    AddTipString(key->strText, 300, 0, DkC(TipColors::kWhite), 1, 0);
+    K_GUARD_END(u"KOrvanTipReferenceData::GenerateDeityKeyTipData")
+}
+
+void KOrvanTipReferenceData::GenerateDeityKeyElfTipData(int32_t elfId) {
+    K_GUARD_BEGIN
+    SDeityKeyElfAttr* elf = nullptr;
+    if (!CDeityKeyManager::Exists() || CDeityKeyManager::Instance()->GetKeyElfAttr(elfId, elf) != 0 || !elf) return;
+    AddTipString(elf->strText, 300, 0, DkC(TipColors::kWhite), 1, 0);
+    K_GUARD_END(u"KOrvanTipReferenceData::GenerateDeityKeyElfTipData")
+}
+
+void KOrvanTipReferenceData::GenerateDeityKeyComposeTipData(int32_t keyId) {
+    K_GUARD_BEGIN
+    if (!CSysFunctionManager::IsSwitchOn(FO_ENABLENEWDEITYKEYTIP)) return;
+    // The player's composition records arrive with the deity-key messages.
+    GameClientBridge::PendingOperation(u"KPlayerBase::GetComposeKeyInfoByID", keyId);
+    K_GUARD_END(u"KOrvanTipReferenceData::GenerateDeityKeyComposeTipData")
+}
+
+void KOrvanTipReferenceData::GenerateDeityKeyFuncKeyTipData(int32_t keyId) {
+    K_GUARD_BEGIN
+    if (!CSysFunctionManager::IsSwitchOn(FO_ENABLENEWDEITYKEYTIP)) return;
+    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
+    if (!main || !CDeityKeyManager::Exists()) return;
+    CDeityKeyManager* keys = CDeityKeyManager::Instance();
+    const SDeityKeyData* held = main->GetDeityKeyByID(keyId);
+    SDeityKeyAttr* attr = nullptr;
+    if (!held || keys->GetKeyAttr(keyId, attr) != 0 || !attr || attr->nFuncFlag != 1) return;
+    for (int32_t id = 1; id <= 8; ++id) {
+        SDeityKeyAttr* element = nullptr;
+        if (keys->GetKeyAttr(id, element) != 0 || !element) continue;
+        KBasicString text;
+        keys->ComposeDeityKeyDes(id, held->byKeyLev, text);
+        if (text.IsEmpty()) continue;
+        AddNewLineTipString(element->strName + u"-" + text, kTipWidth, kTipWidth, DkC(TipColors::kWhite), 1, 0);
+    }
+    K_GUARD_END(u"KOrvanTipReferenceData::GenerateDeityKeyFuncKeyTipData")
+}

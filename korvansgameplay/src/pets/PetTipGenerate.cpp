@@ -1,0 +1,80 @@
+// The pet group-talent list of the tip builder: what the pact in force of
+// the main player's first pet adds, for the tip of a kind-41 state.
+#include <array>
+
+#include "base/StringInfoManager.h"
+#include "crafting/ItemMergeManager.h"
+#include "items/KOrvanTipReferenceData.h"
+#include "pawn/KPlayerBase.h"
+#include "pets/PetManager.h"
+
+namespace {
+
+constexpr int32_t kPtAdditiveTypes = 93;
+constexpr uint32_t kPtPurple = 0xC000C0FF;
+
+KBasicString PtText(uint32_t id) {
+    if (!CStringInfoManager::Exists()) return KBasicString();
+    const SStringInfo* info = nullptr;
+    if (CStringInfoManager::Instance()->GetStringInfo(id, info) != 0 || !info || !info->m_pstrText)
+        return KBasicString();
+    return *info->m_pstrText;
+}
+
+}  // namespace
+
+int32_t KOrvanTipReferenceData::Tip_AddPetGroupTalentList(const KColor& base) {
+    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
+    if (!main || !CPetManager::Exists()) return -1;
+    const KPlayerBase::SPetSoulPact* pact = nullptr;
+    for (const auto& candidate : main->m_vecPetSoulPact)
+        if (candidate && candidate->byActive == 1) {
+            pact = &*candidate;
+            break;
+        }
+    if (!pact) return -1;
+    std::array<int64_t, kPtAdditiveTypes> first{}, second{};
+    bool secondInUse = false;
+    // A list's value is the second field of its first element.
+    auto listValue = [](const std::vector<std::pair<int32_t, int32_t>>& list) {
+        return list.empty() ? int64_t(0) : int64_t(list.front().second);
+    };
+    for (uint32_t id : pact->vecGroupTalentID) {
+        const SPetGroupTalentData* group = nullptr;
+        if (CPetManager::Instance()->GetPetGroupTalentInfo(id, group) != 0 || !group) continue;
+        for (const SPetTalentData* effect : group->vecTalent) {
+            if (!effect) continue;
+            const int32_t type = effect->byTalentID;
+            if (type >= kPtAdditiveTypes) continue;
+            if (group->nGroupKind == 1 || group->nGroupKind == 3) first[size_t(type)] += listValue(effect->vecBonus1);
+            if (group->nGroupKind == 2 || group->nGroupKind == 3) {
+                second[size_t(type)] += listValue(effect->vecBonus2);
+                secondInUse = true;
+            }
+        }
+    }
+    auto addList = [&](const std::array<int64_t, kPtAdditiveTypes>& sums, const KColor& colour) {
+        for (int32_t type = 0; type < kPtAdditiveTypes; ++type) {
+            if (sums[size_t(type)] == 0) continue;
+            SAdditiveToken token;
+            if (!CItemMergeManager::Exists() || CItemMergeManager::Instance()->GetAddiTokenDataByType(type, token) != 0)
+                continue;
+            const KBasicString label = PtText(uint32_t(token.nStringID));
+            if (label.IsEmpty()) continue;
+            KBasicString line;
+            if (type == 0 || type == 1)
+                line.sprintf(u"%s: + %d", label.c_str(), int32_t(sums[size_t(type)]));
+            else if (type == 44)
+                line.sprintf(u"%s: + %d%", label.c_str(), int32_t(sums[size_t(type)]));
+            else
+                line.sprintf(u"%s: + %2.1f%", label.c_str(), double(sums[size_t(type)]) / 10.0);
+            AddNewLineTipString(line, kTipWidth, 0, colour, 1, 0);
+        }
+    };
+    addList(first, base);
+    if (secondInUse) {
+        AddNewLineTipString(PtText(22001), kTipWidth, 0, TipColor(kPtPurple), 1, 0);
+        addList(second, TipColor(TipColors::kPink));
+    }
+    return 0;
+}
