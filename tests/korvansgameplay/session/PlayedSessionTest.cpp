@@ -481,6 +481,59 @@ TEST(PlayedSessionDriver, AHeldKeyStaysDownForItsPassesThenGoesUp) {
     EXPECT_EQ(driver.Reports()[0].eResult, ESessionStepResult::Passed);
 }
 
+// hover PATH: the mouse just outside the control's corner, then onto its
+// centre (a pass each: the control sees the mouse come in), and the step
+// waits until a tip window is shown.
+TEST(PlayedSessionDriver, AHoverComesIntoTheControlAndWaitsForAShownTip) {
+    ScriptedWindow window;
+    if (!window.Get()) GTEST_SKIP() << "no video";
+    std::vector<SSessionStep> steps;
+    std::string error;
+    ASSERT_TRUE(ParseSessionScript("hover KOrvanVerIDDlg/KEdit#0\nassert-text KTip \"Traveller's Sword\"\nend\n",
+                                   &steps, &error))
+        << error;
+    FakeSessionClient client(window.Get());
+    client.m_strTree = kDump;
+    CSessionDriver driver(steps, SSessionOptions{}, &client);
+    std::vector<std::pair<int32_t, int32_t>> moves;
+    auto passes = [&](int n) {
+        for (int pass = 0; pass < n; ++pass) {
+            driver.BeforePass();
+            driver.AfterRender();
+            for (const Platform::WindowMessage& m : window.Pump())
+                if (m.message == Platform::WindowMsg::MouseMove) moves.emplace_back(m.x, m.y);
+        }
+    };
+    passes(5);
+    // KEdit#0 stands at (452, 470), 180 x 20.
+    EXPECT_EQ(moves, (std::vector<std::pair<int32_t, int32_t>>{{450, 468}, {452 + 90, 470 + 10}}));
+    EXPECT_EQ(driver.Reports()[0].eResult, ESessionStepResult::Pending);
+    EXPECT_NE(driver.Reports()[0].strDetail.find("no tip shown over KOrvanVerIDDlg/KEdit#0"), std::string::npos)
+        << driver.Reports()[0].strDetail;
+    // A hidden tip window is no tip; a shown one ends the wait, and its
+    // lines are texts below it.
+    struct Case {
+        const char* tip;
+        ESessionStepResult hover;
+    };
+    const Case cases[] = {
+        {"KTip kind=0x0000 layer=15 hidden pos=0,0 size=1x1\n", ESessionStepResult::Pending},
+        {"KTip kind=0x0000 layer=15 shown pos=600,300 size=230x129\n"
+         "  KTipContentViewer shown pos=605,305 size=224x123\n"
+         "    KViewerLine shown pos=605,305 size=224x18\n"
+         "      KSimpleLabel shown pos=605,305 size=153x18 \"Traveller's Sword\"\n",
+         ESessionStepResult::Passed},
+    };
+    for (const Case& c : cases) {
+        client.m_strTree = std::string(kDump) + c.tip;
+        passes(3);
+        EXPECT_EQ(driver.Reports()[0].eResult, c.hover) << c.tip;
+    }
+    EXPECT_EQ(driver.Reports()[0].strDetail, "KTip at 600,300");
+    EXPECT_EQ(driver.Reports()[1].eResult, ESessionStepResult::Passed);
+    EXPECT_EQ(moves.size(), 2u) << "no move while it waits";
+}
+
 TEST(PlayedSessionDriver, AStepPastItsTimeOutFailsTheSessionAndTheRestIsNotRun) {
     ScriptedWindow window;
     if (!window.Get()) GTEST_SKIP() << "no video";
