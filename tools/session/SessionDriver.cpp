@@ -282,6 +282,44 @@ bool CSessionDriver::Drag(const SSessionStep& step, SSessionStepReport& report) 
     return true;
 }
 
+bool CSessionDriver::Hover(const SSessionStep& step, SSessionStepReport& report) {
+    Platform::Window* window = m_pClient->Window();
+    if (m_nPhase == 0) {
+        CSessionWindowTree tree;
+        tree.Read(m_pClient->WindowTree());
+        std::string why;
+        const SSessionWindow* w = tree.Find(step.vecArgs[0], &why);
+        if (!w || !w->bVisible || w->w <= 0 || w->h <= 0) {
+            report.strDetail = w ? step.vecArgs[0] + " is not shown" : why;
+            return false;
+        }
+        m_nTargetX = w->x + w->w / 2;
+        m_nTargetY = w->y + w->h / 2;
+        // First just outside the control's corner, so that the mouse comes
+        // into it on the next pass (a mouse already over it would show no
+        // new tip).
+        Platform::ScriptedInput::MouseMove(window, std::max(0, w->x - 2), std::max(0, w->y - 2));
+        m_nPhase = 1;
+        return false;
+    }
+    if (m_nPhase == 1) {
+        Platform::ScriptedInput::MouseMove(window, m_nTargetX, m_nTargetY);
+        m_nPhase = 2;
+        return false;
+    }
+    // The tip: a shown tip window (KTip, or the second tip KTip2).
+    CSessionWindowTree tree;
+    tree.Read(m_pClient->WindowTree());
+    for (const char* tip : {"KTip", "KTip2"})
+        if (const SSessionWindow* w = tree.Find(tip); w && w->bVisible) {
+            report.strDetail = std::string(tip) + " at " + std::to_string(w->x) + "," + std::to_string(w->y);
+            return true;
+        }
+    report.strDetail = "no tip shown over " + step.vecArgs[0] + " at " + std::to_string(m_nTargetX) + "," +
+                       std::to_string(m_nTargetY);
+    return false;
+}
+
 bool CSessionDriver::Run(const SSessionStep& step, SSessionStepReport& report) {
     const std::string& verb = step.strVerb;
     Platform::Window* window = m_pClient->Window();
@@ -325,6 +363,7 @@ bool CSessionDriver::Run(const SSessionStep& step, SSessionStepReport& report) {
     }
     if (verb == "click" || verb == "double-click") return Click(step, report);
     if (verb == "drag") return Drag(step, report);
+    if (verb == "hover") return Hover(step, report);
     if (verb == "wheel") {
         if (m_nPhase == 0) {
             CSessionWindowTree tree;

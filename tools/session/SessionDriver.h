@@ -159,6 +159,9 @@ private:
     // drag FROM TO: pressed on FROM's centre, moved in steps to TO's
     // centre (one mouse message a pass), let go there.
     bool Drag(const SSessionStep& step, SSessionStepReport& report);
+    // hover PATH: the mouse just outside the control, then onto its centre;
+    // passes once a tip window is shown.
+    bool Hover(const SSessionStep& step, SSessionStepReport& report);
     void ReadRecord();
     // The screen checks, after the frame was drawn.
     void CheckVisible(const SSessionStep& step);

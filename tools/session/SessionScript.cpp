@@ -17,6 +17,7 @@ const std::vector<SSessionVerb>& SessionVerbs() {
         {"click", 1, 2, "until", "click PATH [right] [until=TEXT]: the centre of a shown control, as the mouse clicks it"},
         {"double-click", 1, 1, "", "double-click PATH: two clicks, the second a double click"},
         {"drag", 2, 2, "", "drag PATH PATH: the left button pressed on the first control, the mouse moved to the second, let go there"},
+        {"hover", 1, 1, "", "hover PATH: the mouse moved onto the control's centre (from just outside it), until a tip shows"},
         {"wheel", 2, 2, "", "wheel PATH N: the mouse over a control, N wheel notches (negative: toward you)"},
         {"type", 1, 1, "", "type TEXT: typed text, to the window with the focus"},
         {"key", 1, 8, "hold", "key NAME... [hold=N]: each key pressed and let go (Enter, Escape, Tab, Up, A, F1, ...); held N passes"},

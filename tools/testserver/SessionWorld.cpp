@@ -33,7 +33,15 @@ std::vector<uint8_t> SessionWorld::SampleSpawn(uint64_t id, const SLoginPlayerIn
     record.fX = 106.0f;
     record.fY = 106.0f;
     record.nYaw = kSampleSpawnYaw;
+    // A level-1 character in its first career slot (slot 0, learned-skill
+    // value 1): the client takes its career's base values and factors for
+    // its statistics, kSampleHP and kSampleMP at the most.
+    record.byLevel = kSampleLevel;
+    record.byCareerSlot = 0;
+    record.wCareerSlotValue = 1;
     if (character) {
+        for (size_t i = 0; i + 1 < SSPAWNLOGINPLAYERINFO::kNameUnits && character->szName[i]; ++i)
+            record.awName[i] = uint16_t(character->szName[i]);
         record.byFactoryByte = character->byCharType;
         std::copy(std::begin(character->abyHairColor), std::end(character->abyHairColor), record.abyHairColor);
         record.dwFaceID = character->dwFaceID;
@@ -68,7 +76,7 @@ std::vector<std::vector<uint8_t>> SessionWorld::FightAnswer(uint64_t mainId, uin
     // The wolf's loot: a notice of the gained item with its link (46/47).
     out.push_back(ItemNotice(0, 1, kLootItemId));
     // What the wolf was worth: the experience of a level (the sample player
-    // enters at level 0) and its gold.
+    // enters at level kSampleLevel) and its gold.
     for (auto& reward : ProgressWorld::WolfReward(mainId, kSampleLevelAfterWolf)) out.push_back(std::move(reward));
     return out;
 }

@@ -59,15 +59,19 @@ public:
     // The spawn of the sample main player: 7/0 with the id, on map 0 at
     // server (106, 106), the entering movie marked as seen (game-function
     // flag 63 of group 0), so the world shows at once. With a character's
-    // record its look goes along: character type (613), hair colour (615),
-    // face (624) and hair (628).
+    // record its name (12) and look go along: character type (613), hair
+    // colour (615), face (624) and hair (628).
     static std::vector<uint8_t> SampleSpawn(uint64_t id, const SLoginPlayerInfo* character = nullptr);
     // The spawned player faces east (+x, toward the wolf and the wall), so
     // the camera behind it looks there.
     static constexpr int32_t kSampleSpawnYaw = 0x8000;
-    // The entered player's life and mana (the state window's bars).
-    static constexpr int32_t kSampleHP = 100;
-    static constexpr int32_t kSampleMP = 80;
+    // The entered player's level, and its life and mana (the state
+    // window's bars): full, the most a level-1 Novice (career 1 of the
+    // sample's career table: base values 10, CON factor 1.2, SPR factor 0.9)
+    // has: R((1 - 2 + 10) x 85 x 1.2 x 1.2) and R((15 x 1 + 35 x 10) x 0.9).
+    static constexpr uint8_t kSampleLevel = 1;
+    static constexpr int32_t kSampleHP = 1102;
+    static constexpr int32_t kSampleMP = 329;
     // The character's id the dispatch login carries (words 2 and 3), or 0
     // for a message that is no whole login.
     static uint64_t LoginCharacterId(const Message& login);
@@ -96,7 +100,7 @@ public:
     static std::vector<std::vector<uint8_t>> WolfSkillAnswer(uint64_t mainId);
     static constexpr uint16_t kWolfSkillId = 108;
     static constexpr int32_t kWolfSkillDamage = 5;
-    static constexpr uint8_t kSampleLevelAfterWolf = 1;
+    static constexpr uint8_t kSampleLevelAfterWolf = kSampleLevel + 1;
     // The sample warp: touching carrier point kWarpPointId (34/0 mode 0)
     // is answered by the map change into map kWarpMapId at world
     // (kWarpX, kWarpY), the place of carrier point 201 (34/33).

@@ -74,6 +74,8 @@ struct SSPAWNLOGINPLAYERINFO {
     uint64_t qwSilver = 0;         // 264
     uint32_t dwHP = 0;             // 272
     uint32_t dwMP = 0;             // 276
+    uint8_t byCareerSlot = 0;      // 280: the current career slot (multi-career)
+    uint16_t wCareerSlotValue = 0; // 282: the current slot's learned-skill value
     // 284: the player block (56 bytes: the pack size at 4), around the word at 294.
     uint8_t abyPlayerBlockHead[10] = {};
     uint16_t wFlags = 0;           // 294: bit 15 the PvP flag, bits 0-13 the PVP value and bit 14 its sign
@@ -96,7 +98,8 @@ struct SSPAWNLOGINPLAYERINFO {
           byWarpByte, byBattleGroundState, dwMapID, abyFlags0, abyFlags1, abyFlags2, abyFlags3, abyFlags4, KAt{160},
           abyFlags5, KAt{164}, abyFlags6, abyFlags7, abyFlags8, abyFlags9, byGeneralPotentialLev, byTutorialState,
           byHPPotentialLev, byMPPotentialLev, abyElemAtkPotentialLev, abyElemDefPotentialLev, fX, fY, nYaw, adwValue,
-          dwBattleScore, dwBonusPoint, qwGold, qwSilver, dwHP, dwMP, KAt{kPlayerBlockOffset}, abyPlayerBlockHead,
+          dwBattleScore, dwBonusPoint, qwGold, qwSilver, dwHP, dwMP, byCareerSlot, KAt{282}, wCareerSlotValue,
+          KAt{kPlayerBlockOffset}, abyPlayerBlockHead,
           wFlags, abyPlayerBlockTail, aabyDollEquip, byBaseRecord0, byFactoryByte, byBaseRecord2, abyHairColor,
           byLevel, abyBaseRecord7, dwFaceID, dwHairID, abyBaseRecordTail, KAt{kBytes});
     }

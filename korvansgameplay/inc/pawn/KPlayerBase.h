@@ -1700,6 +1700,13 @@ public:
     int32_t m_nMaxExp = -1;
     // -- careers and job levels --
     void AddMultiJob(int32_t index);
+    // The login record's career slot (multi-career on): slots 0 to index
+    // exist, the slot takes the pawn's own job level, job experience,
+    // invested and remaining points and the learned-skill value, and becomes
+    // current. A career the table lacks (a new pawn's 0) and a job level of
+    // 0 leave the slot's own (career 1, job level 1 in slot 0), so a fresh
+    // character's statistics follow a real career.
+    void InitLoginCareerSlot(uint8_t index, uint16_t learnSkillValue);
     SMultiJobInfo* GetMultiJobInfo(int32_t index) const;
     int32_t GetMultiJobCount() const { return int32_t(m_vecpMultiJob.size()); }
     void SetMultiJob(int32_t index);

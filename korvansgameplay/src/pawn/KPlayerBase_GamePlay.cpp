@@ -223,6 +223,10 @@ int KPlayerBase::InitMainPlayerData(const uint8_t* data, int32_t length) {
     static_assert(SSPAWNLOGINPLAYERINFO::kPlayerBlockBytes == size_t(SPlayerCharRecord::kPlayerBlockBytes));
     record.BaseRecord(m_abyBaseRecord);
     record.PlayerBlock(m_CharRecord.abyPlayerBlock);
+    // 5. With multi-career, the career slots up to the current one; the
+    // current slot takes the pawn's own career values and the learned-skill
+    // value at 282, and becomes the one the accessors read.
+    if (CSysFunctionManager::IsSwitchOn(FO_ENABLEMULTIPLEJOB)) InitLoginCareerSlot(record.byCareerSlot, record.wCareerSlotValue);
     // 6. PVP value: 14-bit magnitude, bit 14 the sign, held to +-10000.
     const uint16_t pvpWord = record.wFlags;
     int32_t pvp = int32_t(pvpWord & 0x3FFF);

@@ -51,6 +51,20 @@ void KPlayerBase::AddMultiJob(int32_t index) {
     m_vecpMultiJob.push_back(std::move(slot));
 }
 
+void KPlayerBase::InitLoginCareerSlot(uint8_t index, uint16_t learnSkillValue) {
+    for (int32_t i = 0; i <= int32_t(index); ++i) AddMultiJob(i);
+    SMultiJobInfo* slot = GetMultiJobInfo(index);
+    if (!slot) return;
+    if (m_wCareer <= 0xFF && IsKnownCareer(uint8_t(m_wCareer))) slot->byCareer = uint8_t(m_wCareer);
+    if (m_nJobLevel > 0 && m_nJobLevel <= 0xFF) slot->byJobLev = uint8_t(m_nJobLevel);
+    slot->dwJobExp = m_dwJobExp;
+    slot->InvestConstPoint = m_InvestConstPoint;
+    slot->wRemainConstPoint = m_wRemainConstPoint;
+    slot->wLearnSkillValue = learnSkillValue;
+    SetMultiJob(index);
+    CalcJobMaxExp();
+}
+
 SMultiJobInfo* KPlayerBase::GetMultiJobInfo(int32_t index) const {
     return index >= 0 && index < GetMultiJobCount() ? m_vecpMultiJob[size_t(index)].get() : nullptr;
 }

@@ -88,6 +88,11 @@ TEST_F(SystemMenuEndToEndTest, GameInfoTypedInTheChatShowsAndLeavingAsksFirst) {
     auto* menu = static_cast<KOrvanSystemDlg*>(KWindowManager::Instance()->GetDialog(KOrvanSystemDlg::kKind));
     ASSERT_NE(menu, nullptr);
     ASSERT_NE(menu->m_apChild[8], nullptr);
+    // Its title band (the first child) reads the menu's name from the UI
+    // string table.
+    ASSERT_NE(menu->m_apChild[0], nullptr);
+    ASSERT_GT(menu->m_apChild[0]->GetStaticTextCount(), 0);
+    EXPECT_EQ(menu->m_apChild[0]->m_vecStaticText[0]->m_strText, u"System menu");
     menu->ShowWindow(eShow_Show, 0);
     menu->m_apChild[8]->m_pfnClickHandler(KPoint{0, 0}, KPoint{0, 0}, 0);
     EXPECT_NE(menu->m_bHidden, 0);

@@ -21,6 +21,7 @@
 #include "actors/KSkeletalMeshSection.h"
 #include "actors/KCloakMeshActor.h"
 #include "actors/KMeshActor.h"
+#include "character/CareerManager.h"
 #include "character/ModifyManager.h"
 #include "character/PlayerAttrManager.h"
 #include "character/PlayerHeadInfo.h"
@@ -35,6 +36,7 @@
 #include "pawn/KPlayerBase.h"
 #include "pawn/KOrvansController.h"
 #include "pawn/KPlayerController.h"
+#include "pawn/PlayerProgress.h"
 #include "skills/TurnManager.h"
 #include "ui/EventTipManager.h"
 #include "base/StringInfoManager.h"
@@ -244,7 +246,7 @@ TEST_F(PlayerLookTest, ALoginRecordFillsTheMainPlayer) {
 std::vector<uint8_t> RecordedLoginRecord() {
     std::vector<uint8_t> b(KPlayerBase::kLoginRecordBytes);
     for (size_t i = 0; i < b.size(); ++i) b[i] = uint8_t(i * 7 + 3);
-    for (size_t spare : {4, 159, 163, 280, 281, 282, 283}) b[spare] = 0;  // bytes that carry nothing
+    for (size_t spare : {4, 159, 163, 281}) b[spare] = 0;  // bytes that carry nothing
     Put32(b, 0, uint32_t(GameState_Login::kClientVersion));
     PutName(b, 12, u"Hero");
     Put16(b, 12 + 8, 0);
@@ -290,9 +292,11 @@ TEST_F(PlayerLookTest, TheLoginRecordHoldsEveryByteAtItsPlace) {
         {5, record.byHostilityRule},        {6, record.byMusicRule},      {7, record.byLoginValue},
         {46, record.byWarpByte},            {47, record.byBattleGroundState}, {210, record.byGeneralPotentialLev},
         {211, record.byTutorialState},      {212, record.byHPPotentialLev}, {213, record.byMPPotentialLev},
-        {613, record.byFactoryByte},        {615, record.abyHairColor[0]}, {618, record.byLevel}};
+        {613, record.byFactoryByte},        {615, record.abyHairColor[0]}, {618, record.byLevel},
+        {280, record.byCareerSlot}};
     for (const auto& [at, value] : small) EXPECT_EQ(bytes[at], value) << "offset " << at;
     EXPECT_EQ(uint32_t(bytes[294] | bytes[295] << 8), record.wFlags);
+    EXPECT_EQ(uint32_t(bytes[282] | bytes[283] << 8), record.wCareerSlotValue);
     const size_t groupAt[SSPAWNLOGINPLAYERINFO::kFlagGroups] = {52, 60, 92, 124, 156, 160, 164, 168, 200, 208};
     for (size_t g = 0; g < SSPAWNLOGINPLAYERINFO::kFlagGroups; ++g) {
         size_t size = 0;
@@ -366,6 +370,60 @@ TEST_F(PlayerLookTest, TheMainPlayerTakesTheRecordedLoginRecordsValues) {
         EXPECT_EQ(std::vector<uint8_t>(m_pPlayer->m_abyLoginDollEquip[p], m_pPlayer->m_abyLoginDollEquip[p] + 16),
                   std::vector<uint8_t>(b.begin() + 340 + 16 * p, b.begin() + 356 + 16 * p))
             << "position " << p;
+}
+
+// With multi-career the login record names the current career slot (280)
+// and its learned-skill value (282); a new character's slot keeps its own
+// career (1) and job level, so the statistics follow a real career: the
+// maximum HP and MP of a level-12 Novice, not the pawn's 1 and 0.
+TEST_F(PlayerLookTest, TheLoginRecordsCareerSlotGivesTheStatisticsTheirCareer) {
+    CCareerManager* careers = Singletons().Fresh<CCareerManager>();
+    careers->m_vecCareer.PushBack(nullptr);
+    auto* novice = new SCAREERATTR;
+    novice->wCareerID = 1;
+    novice->bFromTable = 1;
+    for (int i = 0; i < 5; ++i) novice->awBaseConst[i] = 10;
+    novice->fStrFactor = novice->fConFactor = novice->fAgiFactor = novice->fIntFactor = novice->fSprFactor = 1.0f;
+    careers->m_vecCareer.PushBack(novice);
+    careers->LinkCareerTree();
+    struct Case {
+        const char* name;
+        bool multiJob;
+        uint8_t slot;
+        uint16_t value;
+        int32_t slots;
+        uint16_t career;
+        int32_t maxHP, maxMP;
+    };
+    // (12 - 2 + CON 10) x 85 and 15 x 12 + 35 x SPR 10, factors 1.
+    const Case cases[] = {
+        {"slot 0", true, 0, 1, 1, 1, 1700, 530},
+        {"slot 2: the slots before it come too", true, 2, 7, 3, 1, 1700, 530},
+        {"no multi-career: the pawn's own career, outside the table", false, 1, 1, 0, 0, 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        KPlayerBase* player = NewPlayer();
+        player->m_bMainPlayer = 1;
+        Switches().Set(FO_ENABLEMULTIPLEJOB, c.multiJob ? 1 : 0);
+        std::vector<uint8_t> record = LoginRecord();
+        record[210] = 0;  // no general potential: the career's base values alone
+        record[280] = c.slot;
+        Put16(record, 282, c.value);
+        KLogCapture log;
+        ASSERT_EQ(Login(player, record), 0) << log.Dump();
+        EXPECT_EQ(player->GetMultiJobCount(), c.slots);
+        EXPECT_EQ(player->GetCareer(), c.career);
+        EXPECT_EQ(player->GetMaxHP(), c.maxHP);
+        EXPECT_EQ(player->m_nMaxMP, c.maxMP);
+        if (c.slots == 0) continue;
+        EXPECT_EQ(player->m_nMultiJobIndex, c.slot);
+        const SMultiJobInfo* current = player->GetMultiJobInfo(c.slot);
+        ASSERT_NE(current, nullptr);
+        EXPECT_EQ(current->wLearnSkillValue, c.value);
+        EXPECT_EQ(player->GetJobLev(), c.slot == 0 ? 1 : 60) << "a new slot's job level";
+        EXPECT_EQ(player->GetRemainConstPoint(), 5 * 12) << "a level's points, none invested";
+    }
 }
 
 TEST_F(PlayerLookTest, TheLoginRecordsWornItemsGoOnTheModel) {

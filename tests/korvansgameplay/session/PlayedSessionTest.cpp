@@ -481,6 +481,59 @@ TEST(PlayedSessionDriver, AHeldKeyStaysDownForItsPassesThenGoesUp) {
     EXPECT_EQ(driver.Reports()[0].eResult, ESessionStepResult::Passed);
 }
 
+// hover PATH: the mouse just outside the control's corner, then onto its
+// centre (a pass each: the control sees the mouse come in), and the step
+// waits until a tip window is shown.
+TEST(PlayedSessionDriver, AHoverComesIntoTheControlAndWaitsForAShownTip) {
+    ScriptedWindow window;
+    if (!window.Get()) GTEST_SKIP() << "no video";
+    std::vector<SSessionStep> steps;
+    std::string error;
+    ASSERT_TRUE(ParseSessionScript("hover KOrvanVerIDDlg/KEdit#0\nassert-text KTip \"Traveller's Sword\"\nend\n",
+                                   &steps, &error))
+        << error;
+    FakeSessionClient client(window.Get());
+    client.m_strTree = kDump;
+    CSessionDriver driver(steps, SSessionOptions{}, &client);
+    std::vector<std::pair<int32_t, int32_t>> moves;
+    auto passes = [&](int n) {
+        for (int pass = 0; pass < n; ++pass) {
+            driver.BeforePass();
+            driver.AfterRender();
+            for (const Platform::WindowMessage& m : window.Pump())
+                if (m.message == Platform::WindowMsg::MouseMove) moves.emplace_back(m.x, m.y);
+        }
+    };
+    passes(5);
+    // KEdit#0 stands at (452, 470), 180 x 20.
+    EXPECT_EQ(moves, (std::vector<std::pair<int32_t, int32_t>>{{450, 468}, {452 + 90, 470 + 10}}));
+    EXPECT_EQ(driver.Reports()[0].eResult, ESessionStepResult::Pending);
+    EXPECT_NE(driver.Reports()[0].strDetail.find("no tip shown over KOrvanVerIDDlg/KEdit#0"), std::string::npos)
+        << driver.Reports()[0].strDetail;
+    // A hidden tip window is no tip; a shown one ends the wait, and its
+    // lines are texts below it.
+    struct Case {
+        const char* tip;
+        ESessionStepResult hover;
+    };
+    const Case cases[] = {
+        {"KTip kind=0x0000 layer=15 hidden pos=0,0 size=1x1\n", ESessionStepResult::Pending},
+        {"KTip kind=0x0000 layer=15 shown pos=600,300 size=230x129\n"
+         "  KTipContentViewer shown pos=605,305 size=224x123\n"
+         "    KViewerLine shown pos=605,305 size=224x18\n"
+         "      KSimpleLabel shown pos=605,305 size=153x18 \"Traveller's Sword\"\n",
+         ESessionStepResult::Passed},
+    };
+    for (const Case& c : cases) {
+        client.m_strTree = std::string(kDump) + c.tip;
+        passes(3);
+        EXPECT_EQ(driver.Reports()[0].eResult, c.hover) << c.tip;
+    }
+    EXPECT_EQ(driver.Reports()[0].strDetail, "KTip at 600,300");
+    EXPECT_EQ(driver.Reports()[1].eResult, ESessionStepResult::Passed);
+    EXPECT_EQ(moves.size(), 2u) << "no move while it waits";
+}
+
 TEST(PlayedSessionDriver, AStepPastItsTimeOutFailsTheSessionAndTheRestIsNotRun) {
     ScriptedWindow window;
     if (!window.Get()) GTEST_SKIP() << "no video";
@@ -613,6 +666,11 @@ TEST(PlayedSessionWorld, TheAcceptedHandshakeEntersTheCharacterAndTheChosenMessa
     EXPECT_EQ(spawn[4], 0x34);
     EXPECT_EQ(spawn[8], 0x01);
     EXPECT_EQ(spawn[4 + 8 + 52 + 7] & 0x80, 0x80);  // flag 63 of group 0: the entering movie was seen
+    // A level-1 character (618) in career slot 0 (280) with its learned-skill
+    // value 1 (282): the client's statistics follow the slot's career.
+    EXPECT_EQ(spawn[4 + 8 + 618], testserver::SessionWorld::kSampleLevel);
+    EXPECT_EQ(spawn[4 + 8 + 280], 0);
+    EXPECT_EQ(spawn[4 + 8 + 282] | spawn[4 + 8 + 283] << 8, 1);
     EXPECT_EQ(entered.replies[1][2], 36);           // the running speed
     EXPECT_EQ(entered.replies[1][3], 5);
     // Its life and mana: 36/4 types 3 and 4.
@@ -621,6 +679,9 @@ TEST(PlayedSessionWorld, TheAcceptedHandshakeEntersTheCharacterAndTheChosenMessa
                   (std::vector<uint8_t>{9, 0, 36, 4}));
         EXPECT_EQ(entered.replies[i][12], i == 2 ? 3 : 4);
     }
+    // Full life and mana.
+    EXPECT_EQ(entered.replies[2][16] | entered.replies[2][17] << 8, testserver::SessionWorld::kSampleHP);
+    EXPECT_EQ(entered.replies[3][16] | entered.replies[3][17] << 8, testserver::SessionWorld::kSampleMP);
     EXPECT_EQ((std::vector<uint8_t>(entered.replies[4].begin(), entered.replies[4].begin() + 4)),
               (std::vector<uint8_t>{9, 0, 7, eSpawnActor_NPCMonster}));  // the wolf
     // The game clock: 73/4 with the minute at payload offset 4.
@@ -744,14 +805,15 @@ TEST(PlayedSessionWorld, TheEnteredCharactersLookFromItsCreationGoesIntoTheSpawn
         uint8_t type;
         std::vector<uint8_t> colour;
         uint32_t face, hair;
+        std::u16string spawnName;
     };
     const Case cases[] = {
-        {"the created character", newbie, true, 3, {0xC1, 0x52, 0x23}, 0x00061A81u, 0x00072B92u},
+        {"the created character", newbie, true, 3, {0xC1, 0x52, 0x23}, 0x00061A81u, 0x00072B92u, name},
         // Hero, a type 2 (race 1, a man) the server made: the sample's
         // default hair and face of the type (440 and 445).
-        {"a character without a chosen look", 1001, true, 2, {0, 0, 0}, 445, 440},
-        {"an id no account holds", 0x0000000100001234ull, true, 0, {0, 0, 0}, 0, 0},
-        {"no login service", newbie, false, 0, {0, 0, 0}, 0, 0},
+        {"a character without a chosen look", 1001, true, 2, {0, 0, 0}, 445, 440, u"Hero"},
+        {"an id no account holds", 0x0000000100001234ull, true, 0, {0, 0, 0}, 0, 0, u""},
+        {"no login service", newbie, false, 0, {0, 0, 0}, 0, 0, u""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -779,6 +841,12 @@ TEST(PlayedSessionWorld, TheEnteredCharactersLookFromItsCreationGoesIntoTheSpawn
         EXPECT_EQ(le32(628), c.hair);
         EXPECT_EQ(record[612], 0);
         EXPECT_EQ(record[614], 0);
+        // The character's name (12: 17 units, zero-ended), which the state
+        // window shows on every entry.
+        std::u16string spawned;
+        for (size_t i = 0; i < SSPAWNLOGINPLAYERINFO::kNameUnits && (record[12 + 2 * i] | record[13 + 2 * i]); ++i)
+            spawned.push_back(char16_t(record[12 + 2 * i] | record[13 + 2 * i] << 8));
+        EXPECT_EQ(spawned, c.spawnName);
     }
 }
 
