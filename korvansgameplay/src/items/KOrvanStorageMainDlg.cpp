@@ -115,7 +115,8 @@ void KOrvanStorageMainDlg::InitWindow() {
         CLogManager::Instance()->LogMessage(LOG_ERROR, 13, u"KOrvanStorageMainDlg: the layout gives %d of its 58 children\n",
                                             int32_t(layout.size()));
     if (!m_pRentLabel) {
-        m_pRentLabel = dynamic_cast<KLabel*>(AddClientWindow(u"KLabel", 42, 265, 70, 6, 0, 1));
+        // As wide as the rent texts run (a label of 70 would cut them).
+        m_pRentLabel = dynamic_cast<KLabel*>(AddClientWindow(u"KLabel", 42, 265, 250, 16, 0, 1));
         if (m_pRentLabel && KSystemConfig::Exists() && KSystemConfig::Instance()->IsEnglishRegion())
             m_pRentLabel->SetLabelWidth(250);
     }
