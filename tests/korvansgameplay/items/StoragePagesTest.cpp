@@ -65,7 +65,7 @@ std::string StoragePageLayout(int page) {
 
 class StoragePagesTest : public BackpackTestBase {
 protected:
-    StoragePagesTest()
+    explicit StoragePagesTest(bool pages = true)
         : BackpackTestBase(kStoragePagesOwner, 200), m_Tree("storagepages"),
           m_Language(KSystemConfig::Instance()->m_nNowLanguage, 0),
           m_Cursor(CInputManager::Instance()->m_ptCursor, KPoint{-1, -1}),
@@ -91,7 +91,7 @@ protected:
         UI().Layouts({{8, 16, 24, 16, 48, 8, 8, 8, 8, 0}});
         const std::vector<KDialogBase*> main = LoadLayoutText(UI().Manager(), StorageMainLayout());
         m_pMain = main.size() == 1 ? dynamic_cast<StorageMain*>(main[0]) : nullptr;
-        for (int page = 0; page < 10; ++page) {
+        for (int page = 0; page < (pages ? 10 : 0); ++page) {
             const std::vector<KDialogBase*> made = LoadLayoutText(UI().Manager(), StoragePageLayout(page));
             m_pPages.push_back(made.size() == 1 ? dynamic_cast<StoragePage*>(made[0]) : nullptr);
         }
@@ -557,6 +557,38 @@ TEST_F(StoragePagesTest, TheAccountRentStateByRecordAndClock) {
     }
     EXPECT_EQ(m_pRent->CheckAccRentState(nullptr, 0), 4);
     EXPECT_EQ(m_pRent->CheckAccRentState(&m_Player, -1), 4);
+}
+
+// The storage window without its page windows, for layouts of its own.
+class StorageBadLayoutTest : public StoragePagesTest {
+protected:
+    StorageBadLayoutTest() : StoragePagesTest(false) {}
+};
+
+TEST_F(StorageBadLayoutTest, BadLayoutsAreLoggedAndLeaveTheirMembersEmpty) {
+    KLogCapture log;
+    // A page number no page has, and a page window of two children.
+    std::string text = StoragePageLayout(2);
+    text.replace(text.find("SubID=\"2\""), 9, "SubID=\"12\"");
+    const std::vector<KDialogBase*> wrong = LoadLayoutText(UI().Manager(), text);
+    EXPECT_TRUE(log.Contains(u"SubID 12 is not a page (0 to 9)")) << log.Dump();
+    const std::string shortLayout =
+        R"(<Layout><Dialog Class="KOrvanStorageSubDlg8" SubID="7" X="0" Y="0" Width="450" Height="240">)"
+        R"(<Child Kind="KCancelButton" X="0" Y="0" Width="20" Height="20"/><Child Kind="KTabButton" X="0" Y="0" )"
+        R"(Width="20" Height="20"/></Dialog></Layout>)";
+    const std::vector<KDialogBase*> made = LoadLayoutText(UI().Manager(), shortLayout);
+    ASSERT_EQ(made.size(), 1u);
+    auto* page = dynamic_cast<StoragePage*>(made[0]);
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(log.Contains(u"page 7 has 2 of its 49 layout children")) << log.Dump();
+    EXPECT_EQ(page->m_pDropButton, nullptr);
+    EXPECT_EQ(page->m_pItemIcon[0], nullptr);
+    // Its refreshes, drags and drops do nothing and do not crash.
+    page->UpdateStorageBtn();
+    page->RefreshSelectIcon();
+    SDragData data = Drag(1, kPagesDraught, 0);
+    EXPECT_EQ(page->AskDragData(0, &data), 0);
+    EXPECT_EQ(page->AskDragDock(&data, nullptr), 0);
 }
 
 TEST(StoragePageTables, TheDropTableOfAPageWindow) {
