@@ -1,5 +1,8 @@
 #include "ShopWorld.h"
 
+#include "StorageWorld.h"
+#include "world/UpdateInfoMessages.h"
+
 #include "ProgressWorld.h"
 #include "WorldMessages.h"
 #include "trade/NpcTradeMessages.h"
@@ -48,6 +51,14 @@ bool ShopWorld::React(const Message& m, std::vector<std::vector<uint8_t>>& repli
     if (m.mainType() == 35 && m.subCommand() == 1 && b.size() >= 5) {
         // The first walk after the fight brings the guide; the end of a
         // walk begun after that arrives at it.
+        if (m_bOpen && !m_bStorageAsked) {
+            if (b[4] == 1) ++m_nWalksAfterShop;
+            if (b[4] != 3 || m_nWalksAfterShop < 2) return false;
+            m_bStorageAsked = true;
+            replies.push_back(RecordMessage(36, 4, SUpdatePawnInfoRecord{m_qwMainId, 9, 5, int16_t(4 | 1 << 8), 0}));
+            for (auto& message : StorageWorld::OpenQuery()) replies.push_back(std::move(message));
+            return true;
+        }
         if (!m_bAfterFight || m_bOpen) return false;
         if (!m_bGuide) {
             m_bGuide = true;

@@ -16,6 +16,11 @@
 //                                 22), then 55/0 kind 2 result 0; a slot
 //                                 that does not hold it is refused
 //   55/3 (a page)               -> 55/3 with the page's limited goods left
+//   35/1 kind 3, the end of the -> the guide's storage function: the
+//       second walk after the     storage mission's flag (36/4 type 9,
+//       shop opened (a step away  group 5 bit 4) and the storage's rent
+//       and back to the guide)    check and open question (44/0, 44/1),
+//                                 once
 //
 // The goods mirror the sample tree's NPCTradeList.KDat for NPC 20. Written
 // from the protocol, sharing the client's records (header-only).
@@ -70,6 +75,8 @@ private:
     bool m_bGuide = false;
     bool m_bWalkToGuide = false;
     bool m_bOpen = false;
+    int m_nWalksAfterShop = 0;
+    bool m_bStorageAsked = false;
 };
 
 }  // namespace testserver

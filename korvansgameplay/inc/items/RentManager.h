@@ -63,6 +63,11 @@ public:
     // Minutes left of the ticket at that index of the player's list, or -1.
     int32_t GetRemainMinute_TimeLimitTicket(const KPlayerBase* player, int32_t ticketIndex) const;
 
+    // The rent state of an account rent service (a storage page: its
+    // number): 4 without a player or for a type above 9, 0 without a
+    // record, 2 when its end hour has passed, else 1.
+    int32_t CheckAccRentState(const KPlayerBase* player, int32_t serviceType) const;
+
     static void TransStartRentString(const SGameTm& tm, KBasicString& out);
     // The current game date as a system chat line ("!ShowGameTime").
     void ShowGameTime() const;

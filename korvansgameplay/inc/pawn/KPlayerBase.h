@@ -356,6 +356,17 @@ public:
     uint32_t GetLifeSkillData(int32_t index) const;
     uint32_t GetStoragePageState(int32_t page) const;
     int32_t SetStoragePageState(int32_t page, uint32_t state);
+    // The account's rent services (a storage page's rent is the service of
+    // the page's number): the 16-bit service type, then the end of the rent
+    // in passed hours. The rent messages (52/2, 52/3) will fill the list.
+    struct SAccRentService {
+        uint16_t wServiceType = 0;
+        uint16_t wReserved = 0;
+        uint32_t dwEndHour = 0;
+    };
+    std::vector<SAccRentService> m_vecAccRentService;
+    // 0 and the record of that service type, -1 when the account has none.
+    int GetUnfixRaw_AccRentService(int32_t serviceType, const SAccRentService*& out) const;
     // Rate value A and run rate from a spawn record (offsets 240 and 244 of
     // the login record's layout); the record must hold 248 bytes.
     void SetRateValues(const uint8_t* record, int32_t length);

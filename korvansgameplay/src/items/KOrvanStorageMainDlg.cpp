@@ -7,6 +7,18 @@
 
 #include <algorithm>
 
+#include "base/PopupCallbackData.h"
+#include "base/PopupMenuData.h"
+#include "items/KOrvanStorageSubDlgBase.h"
+#include "items/RentManager.h"
+#include "files/KSystemConfig.h"
+#include "ui/EffectUIManager.h"
+#include "ui/KButtonBase.h"
+#include "ui/KLabel.h"
+#include "ui/KSpellTileFun.h"
+#include "ui/KOrvanCalculateDlg.h"
+#include "ui/KOrvansWindowManager.h"
+
 #include "base/StringInfoManager.h"
 #include "core/KException.h"
 #include "bridge/GameClientBridge.h"
@@ -16,7 +28,10 @@
 #include "items/ItemManager.h"
 #include "items/KOrvanBackpackMainDlg.h"
 #include "pawn/KPlayerBase.h"
+#include "ui/KAcceleratePicture.h"
 #include "ui/KItemPicture.h"
+#include "ui/KPopupMenu.h"
+#include <cstring>
 #include "ui/KWindowManager.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KOrvanStorageMainDlg, KDialogBase, 0)
@@ -25,8 +40,17 @@ void KOrvanStorageMainDlg::class_PropertiesSetup() {}
 
 namespace {
 
+KButtonBase* StorageDlgButton(KWindowBase* child) { return dynamic_cast<KButtonBase*>(child); }
+
 void StorageDlgDebug(const char16_t* text) {
     if (IsDebugOutputOn() && CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(text);
+}
+
+void StorageDlgRefusal(const char16_t* head, const char16_t* reason) {
+    if (!IsDebugOutputOn()) return;
+    KBasicString line(head);
+    line += reason;
+    StorageDlgDebug(line.c_str());
 }
 
 KBasicString StorageDlgText(uint32_t id) {
@@ -37,25 +61,72 @@ KBasicString StorageDlgText(uint32_t id) {
 
 }  // namespace
 
+void KOrvanStorageMainDlg::Init() {
+    KDialogBase::Init();
+    std::fill(std::begin(m_pSwitchBtn), std::end(m_pSwitchBtn), nullptr);
+    std::fill(std::begin(m_pItemIcon), std::end(m_pItemIcon), nullptr);
+    m_pForbidBoard = m_pMissionBoard = nullptr;
+    m_pForbidBoardChild[0] = m_pForbidBoardChild[1] = nullptr;
+}
+
+void KOrvanStorageMainDlg::Destroy() {
+    K_GUARD_BEGIN
+    if (m_pMenuItemData && !m_pMenuItemData->IsDestroyed()) m_pMenuItemData->Destroy();
+    m_pMenuItemData = nullptr;
+    KDialogBase::Destroy();
+    K_GUARD_END(u"KOrvanStorageMainDlg::Destroy")
+}
+
 void KOrvanStorageMainDlg::InitWindow() {
     K_GUARD_BEGIN
     KDialogBase::InitWindow();
-    auto child = [this](int32_t n) { return n >= 1 && n <= m_vecChild.Count() ? m_vecChild[n - 1] : nullptr; };
-    m_pCloseBtn = child(1);
-    for (int32_t p = 0; p < kPages; ++p) m_pSwitchBtn[p] = child(2 + p);
-    m_pDropBtn = child(12);
-    m_pSortBtn = child(13);
+    // The layout's children, without the rent label this window adds.
+    std::vector<KWindowBase*> layout;
+    for (int32_t i = 0; i < m_vecChild.Count(); ++i)
+        if (m_vecChild[i] != m_pRentLabel) layout.push_back(m_vecChild[i]);
+    auto child = [&layout](int32_t n) { return n >= 1 && n <= int32_t(layout.size()) ? layout[size_t(n - 1)] : nullptr; };
+    m_pCloseBtn = StorageDlgButton(child(1));
+    for (int32_t p = 0; p < kPages; ++p) m_pSwitchBtn[p] = StorageDlgButton(child(2 + p));
+    m_pDropBtn = StorageDlgButton(child(12));
+    if (m_pDropBtn) m_pDropBtn->m_pfnClickHandler = [this](const KPoint&, const KPoint&, int32_t) { OnDropItem(); };
+    m_pSortBtn = StorageDlgButton(child(13));
+    if (m_pSortBtn) m_pSortBtn->m_pfnClickHandler = [this](const KPoint&, const KPoint&, int32_t) { OnSortItem(); };
     for (int32_t i = 0; i < kPageSlots; ++i) {
         m_pItemIcon[i] = dynamic_cast<KItemPicture*>(child(14 + i));
         if (m_pItemIcon[i]) m_pItemIcon[i]->MoveTo(34 + 39 * (i % 10), 98 + 39 * (i / 10), 0);
     }
     m_pForbidBoard = child(54);
+    if (m_pForbidBoard) {
+        KBasicString picture;
+        if (CEffectUIManager::Exists() && CEffectUIManager::Instance()->GetEffectUIData(kKind, 1, picture) == 0 &&
+            !picture.IsEmpty())
+            if (m_pForbidBoard->m_pSpellTile) m_pForbidBoard->m_pSpellTile->CutPicSetName(0, picture);
+        const int32_t region = KSystemConfig::Exists() ? KSystemConfig::Instance()->m_nRegionNo : 0;
+        if (region == 5) m_pForbidBoard->MoveTo(120, 90, 0);
+        else if (region == 6)
+            m_pForbidBoard->MoveTo(m_nWidth / 2 - m_pForbidBoard->m_nWidth / 2, 255 - m_pForbidBoard->m_nHeight, 0);
+    }
     m_pForbidBoardChild[0] = child(55);
     m_pForbidBoardChild[1] = child(56);
     m_pMissionBoard = child(57);
     m_pLinkIBShopBtn = child(58);
     if (m_pLinkIBShopBtn) m_pLinkIBShopBtn->ShowWindow(1, 0);
-    UpdateStorageBtn_InsidePage();
+    if (!layout.empty() && layout.size() < 58)
+        CLogManager::Instance()->LogMessage(LOG_ERROR, 13, u"KOrvanStorageMainDlg: the layout gives %d of its 58 children\n",
+                                            int32_t(layout.size()));
+    if (!m_pRentLabel) {
+        // As wide as the rent texts run (a label of 70 would cut them).
+        m_pRentLabel = dynamic_cast<KLabel*>(AddClientWindow(u"KLabel", 42, 265, 250, 16, 0, 1));
+        if (m_pRentLabel && KSystemConfig::Exists() && KSystemConfig::Instance()->IsEnglishRegion())
+            m_pRentLabel->SetLabelWidth(250);
+    }
+    UpdateRentState();
+    RefreshSwitchPage(0);
+    RefreshDockPage();
+    UpdateStorageBtn();
+    UpdateRentState();
+    UpdateRenderString();
+    if (!m_pMenuItemData) m_pMenuItemData = static_cast<KMenuItemData*>(KObject::CreateObject(u"KMenuItemData"));
     K_GUARD_END(u"KOrvanStorageMainDlg::InitWindow")
 }
 
@@ -84,10 +155,15 @@ void KOrvanStorageMainDlg::UpdateStorageBtn_InsidePage() {
         icon->SetItemPic(attr->strIconName, item->GetCount());
         icon->SetItemIndex(slot - first);
         icon->SetItemID(item->GetItemID());
-        if (IsVisible()) icon->ShowWindow(0x12, 0);
+        icon->m_wSourceIndex = item->GetMergeID();
+        if (!IsHidden()) icon->ShowWindow(0x12, 0);
         icon->SetShowIconState(items->GetEquipPicShowType(item));
     }
-    if (m_bSortWait) m_bSortWait = 0;
+    if (m_bSortWait)
+        m_bSortWait = 0;
+    else if (m_pSortBtn)
+        m_pSortBtn->SetButtonDefaultState(eButtonState_Normal);
+    MarkDirty();
     K_GUARD_END(u"KOrvanStorageMainDlg::UpdateStorageBtn_InsidePage")
 }
 
@@ -95,6 +171,47 @@ KPlayerBase* KOrvanStorageMainDlg::Owner() const { return m_pOwner ? m_pOwner : 
 
 bool KOrvanStorageMainDlg::IsUsablePage(uint32_t pageState, int32_t rentState, bool missionFlag) {
     return (pageState == kPageRent && rentState != kRentOverdue) || (pageState == kPageMission && missionFlag);
+}
+
+const char16_t* KOrvanStorageMainDlg::RefusalReason(uint32_t pageState, int32_t rentState, bool missionFlag) {
+    if (IsUsablePage(pageState, rentState, missionFlag)) return nullptr;
+    if (pageState == kPageMission) return u"Mission Need";
+    if (pageState == kPageRent) return u"Rent Overdue";
+    return u"InitForbid";
+}
+
+int32_t KOrvanStorageMainDlg::TabShown(uint32_t pageState, int32_t rentState, int32_t itemsHeld) {
+    if (pageState == kPageMission) return 1;
+    if (pageState != kPageRent) return 0;
+    switch (rentState) {
+        case kRentNone: return 0;
+        case kRentRunning: return 1;
+        case kRentOverdue: return itemsHeld > 0 ? 1 : 0;
+        default: return -1;
+    }
+}
+
+KOrvanStorageMainDlg::ECaption KOrvanStorageMainDlg::TabCaptionColor(uint32_t pageState, int32_t rentState,
+                                                                      bool missionFlag) {
+    if (pageState == kPageMission) return missionFlag ? eCaption_White : eCaption_Red;
+    if (pageState != kPageRent) return eCaption_Keep;
+    switch (rentState) {
+        case kRentRunning: return eCaption_White;
+        case kRentOverdue: return eCaption_Red;
+        case kRentNone: return eCaption_Keep;
+        default: return eCaption_Error;
+    }
+}
+
+int32_t KOrvanStorageMainDlg::AccountRentState(KPlayerBase* player, int32_t page, uint32_t& hoursLeft) {
+    hoursLeft = 0;
+    if (!player || page < 0 || page >= kPages) return kRentError;
+    const uint32_t now = CRentManager::Exists() ? CRentManager::Instance()->GetNowPassedHours() : 0;
+    const KPlayerBase::SAccRentService* service = nullptr;
+    if (player->GetUnfixRaw_AccRentService(page, service) != 0 || !service) return kRentNone;
+    hoursLeft = HoursLeft(service->dwEndHour, now);
+    if (CRentManager::Exists()) return CRentManager::Instance()->CheckAccRentState(player, page);
+    return service->dwEndHour < now ? kRentOverdue : kRentRunning;
 }
 
 int32_t KOrvanStorageMainDlg::RentPageNumber(int32_t page) {
@@ -166,11 +283,35 @@ bool KOrvanStorageMainDlg::MissionFlag() const {
 }
 
 int32_t KOrvanStorageMainDlg::GetPageRentState(int32_t page) const {
-    return page >= 0 && page < kPages ? m_aePageRentState[page] : kRentNone;
+    if (page < 0 || page >= kPages) return kRentNone;
+    if (const KOrvanStorageSubDlgBase* window = GetItemSubDlg(page)) return window->m_eRentState;
+    return m_aePageRentState[page];
 }
 
 void KOrvanStorageMainDlg::SetPageRentState(int32_t page, int32_t state) {
-    if (page >= 0 && page < kPages) m_aePageRentState[page] = state;
+    if (page < 0 || page >= kPages) return;
+    m_aePageRentState[page] = state;
+    if (KOrvanStorageSubDlgBase* window = GetItemSubDlg(page)) window->m_eRentState = state;
+}
+
+bool KOrvanStorageMainDlg::IsShownPageUsable() const {
+    return IsUsablePage(PageState(m_bySwitchPage), m_eRentState, MissionFlag());
+}
+
+uint16_t KOrvanStorageMainDlg::PageWindowKind(int32_t page) {
+    if (page >= 0 && page < 5) return uint16_t(1034 + page);
+    if (page >= 5 && page < kPages) return uint16_t(1060 + page - 5);
+    return 0;
+}
+
+KOrvanStorageSubDlgBase* KOrvanStorageMainDlg::GetItemSubDlg(int32_t page) const {
+    const uint16_t kind = PageWindowKind(page);
+    if (kind == 0) {
+        StorageDlgDebug(u"Debug: KOrvanStorageMainDlg::GetItemSubDlg() nPageID");
+        return nullptr;
+    }
+    if (!KWindowManager::Exists()) return nullptr;
+    return dynamic_cast<KOrvanStorageSubDlgBase*>(KWindowManager::Instance()->GetDialog(kind));
 }
 
 bool KOrvanStorageMainDlg::IsUsable(int32_t page) const {
@@ -239,11 +380,13 @@ std::array<KOrvanStorageMainDlg::STabPlace, KOrvanStorageMainDlg::kPages> KOrvan
 }
 
 void KOrvanStorageMainDlg::ReceiveAllAlonePage() {
+    K_GUARD_BEGIN
     for (int32_t& inside : m_bInsidePage) inside = 1;
     const int32_t page = AutoGenerateSwitchPage();
     if (page < 0) return;
     m_bySwitchPage = uint8_t(page);
-    ++m_nStorageUpdates;
+    FullRefresh();
+    K_GUARD_END(u"KOrvanStorageMainDlg::ReceiveAllAlonePage")
 }
 
 // ---------------------------------------------------------------- where an item lands
@@ -275,6 +418,7 @@ int32_t KOrvanStorageMainDlg::SavePackItem2Storage(uint32_t itemId, uint16_t bac
         return -1;
     }
     CItemAreaMain* storage = owner->GetStorageArea();
+    if (!storage) return -1;
     int32_t target = storageIndex;
     if (storageIndex == kNoSlot) {
         const int32_t slot =
@@ -289,8 +433,9 @@ int32_t KOrvanStorageMainDlg::SavePackItem2Storage(uint32_t itemId, uint16_t bac
         StorageDlgDebug(u"Debug: KOrvanStorageMainDlg::SavePackItem2Storage() nGlobalStoragegIdx");
         return -1;
     }
-    if (!IsUsable(target / kPageSlots)) {
-        StorageDlgDebug(u"Debug: KOrvanStorageMainDlg::SavePackItem2Storage() SKIP. page closed");
+    if (const char16_t* reason = RefusalReason(PageState(target / kPageSlots), GetPageRentState(target / kPageSlots),
+                                               MissionFlag())) {
+        StorageDlgRefusal(u"Debug: KOrvanStorageMainDlg::SavePackItem2Storage() SKIP. ", reason);
         return -1;
     }
     CCompItemData* item = nullptr;
@@ -317,8 +462,9 @@ int32_t KOrvanStorageMainDlg::LoadStorageItem2Pack(uint32_t itemId, uint16_t bac
         StorageDlgDebug(u"Debug: KOrvanStorageMainDlg::LoadStorageItem2Pack() byStorIndex");
         return -1;
     }
-    if (!IsUsable(storageIndex / kPageSlots)) {
-        StorageDlgDebug(u"Debug: KOrvanStorageMainDlg::LoadStorageItem2Pack() SKIP. page closed");
+    if (const char16_t* reason = RefusalReason(PageState(storageIndex / kPageSlots),
+                                               GetPageRentState(storageIndex / kPageSlots), MissionFlag())) {
+        StorageDlgRefusal(u"Debug: KOrvanStorageMainDlg::LoadStorageItem2Pack() SKIP. ", reason);
         return -1;
     }
     CItemAreaMain* backpack = owner->GetItemAreaMain();
@@ -338,7 +484,8 @@ int32_t KOrvanStorageMainDlg::LoadStorageItem2Pack(uint32_t itemId, uint16_t bac
         }
     }
     CCompItemData* item = nullptr;
-    if (owner->GetStorageArea()->GetItemByIDIndex(itemId, storageIndex, item) != 0 || !item || item->GetItemID() == 0) {
+    CItemAreaMain* storage = owner->GetStorageArea();
+    if (!storage || storage->GetItemByIDIndex(itemId, storageIndex, item) != 0 || !item || item->GetItemID() == 0) {
         StorageDlgDebug(u"Debug: KOrvanStorageMainDlg::LoadStorageItem2Pack() GetItemByIDIndex");
         return -1;
     }
@@ -347,54 +494,488 @@ int32_t KOrvanStorageMainDlg::LoadStorageItem2Pack(uint32_t itemId, uint16_t bac
 }
 
 void KOrvanStorageMainDlg::OnDropItem4Real(int32_t index) {
+    K_GUARD_BEGIN
     m_vecActions.push_back(SAction{eAction_Drop, index});
     KPlayerBase* owner = Owner();
+    CItemAreaMain* storage = owner ? owner->GetStorageArea() : nullptr;
     CCompItemData* item = nullptr;
-    if (!owner || owner->GetStorageArea()->GetItemByIdx(index, item) != 0 || !item) {
+    if (!storage || index < 0 || index >= storage->GetTotalSize() || storage->GetItemByIdx(index, item) != 0 || !item ||
+        item->GetItemID() == 0) {
         StorageDlgDebug(u"Debug: KOrvanStorageMainDlg::OnDropItem4Real() GetItemByIdx");
         return;
     }
     owner->C2SDropStorageItem(item->GetItemID(), uint16_t(index), item->GetCount());
+    K_GUARD_END(u"KOrvanStorageMainDlg::OnDropItem4Real")
+}
+
+void KOrvanStorageMainDlg::OnDropItem() {
+    if (m_pDropBtn && m_pDropBtn->m_nButtonState == eButtonState_Disabled) return;
+    OnDropItem4Real(m_nSelectRealIndex);
+}
+
+void KOrvanStorageMainDlg::OnCutItem4Real(int32_t index) {
+    K_GUARD_BEGIN
+    KPlayerBase* owner = Owner();
+    CItemAreaMain* storage = owner ? owner->GetStorageArea() : nullptr;
+    CCompItemData* item = nullptr;
+    if (!storage || index < 0 || index >= storage->GetTotalSize() || storage->GetItemByIdx(index, item) != 0 || !item) {
+        StorageDlgDebug(u"Debug: KOrvanStorageMainDlg::OnCutItem4Real() GetItemByIdx");
+        return;
+    }
+    m_vecActions.push_back(SAction{eAction_Cut, index});
+    KWindowManager* windows = KWindowManager::Exists() ? KWindowManager::Instance() : nullptr;
+    auto* calculator = windows ? windows->FindDialog<KOrvanCalculatorBase>(kCalculatorKind) : nullptr;
+    if (!calculator) return;
+    calculator->m_pCallbackOwner = this;
+    calculator->m_pfnCallback = &KOrvanStorageMainDlg::UpdateCutItemCount;
+    m_strCalculatorPrompt = StorageDlgText(19202);
+    calculator->SetPromptString(m_strCalculatorPrompt);
+    calculator->SetMaximumValue(int32_t(item->GetCount()) - 1);
+    calculator->SetMoneyMode(0);
+    windows->LockDialog(kCalculatorKind, 0, 1, 0);
+    calculator->SetScreenNumber(1);
+    K_GUARD_END(u"KOrvanStorageMainDlg::OnCutItem4Real")
+}
+
+void KOrvanStorageMainDlg::UpdateCutItemCount(void* owner, const void* data, int32_t size) {
+    K_GUARD_BEGIN
+    auto* self = static_cast<KOrvanStorageMainDlg*>(owner);
+    if (!self || !data || size < int32_t(2 * sizeof(int32_t))) {
+        CLogManager::Instance()->LogMessage(LOG_ERROR, 13,
+                                            u"KOrvanStorageMainDlg::UpdateCutItemCount: no answer (%d bytes)\n", size);
+        return;
+    }
+    int32_t answer[2] = {};
+    std::memcpy(answer, data, sizeof(answer));
+    if (!answer[0]) return;
+    if (answer[1] == 0) {
+        KOrvansWindowManager::MessageBox(2802, nullptr, nullptr, 0, 2, nullptr, nullptr, 1, 1, 1, 0, 0, 0, nullptr, 0,
+                                         0.0f, 0, 0, 0);
+        return;
+    }
+    KPlayerBase* player = self->Owner();
+    CItemAreaMain* storage = player ? player->GetStorageArea() : nullptr;
+    const int32_t index = self->m_nSelectRealIndex;
+    CCompItemData* item = nullptr;
+    if (!storage || index < 0 || index >= storage->GetTotalSize() || storage->GetItemByIdx(index, item) != 0 || !item ||
+        item->GetItemID() == 0)
+        return;
+    // The stack may have changed while the calculator was open: a number
+    // that leaves nothing behind is no split.
+    if (answer[1] < 0 || answer[1] >= int32_t(item->GetCount())) {
+        StorageDlgDebug(u"Debug: KOrvanStorageMainDlg::UpdateCutItemCount() count");
+        return;
+    }
+    player->C2SCutStorageItem(item->GetItemID(), uint16_t(index), uint8_t(answer[1]));
+    K_GUARD_END(u"KOrvanStorageMainDlg::UpdateCutItemCount")
 }
 
 int32_t KOrvanStorageMainDlg::OnSortItem() {
+    K_GUARD_BEGIN
+    if (m_pSortBtn && m_pSortBtn->m_nButtonState == eButtonState_Disabled) {
+        StorageDlgDebug(u"Debug: OnSortItem() SKIP Sorting. Button Disabled");
+        return 0;
+    }
     KPlayerBase* owner = Owner();
     m_bSortWait = 1;
-    if (!owner || owner->GetStorageArea()->GetItemSaved() <= 0) return 0;
+    CItemAreaMain* storage = owner ? owner->GetStorageArea() : nullptr;
+    if (!storage || storage->GetItemSaved() <= 0) return 0;
     owner->C2SSortStorageItem(m_bySwitchPage);
     m_nSelectRealIndex = -1;
+    SetSelectRealIndex();
+    SetDropBtnState(eButtonState_Disabled);
     return 1;
+    K_GUARD_END(u"KOrvanStorageMainDlg::OnSortItem")
 }
 
 // A drag the storage shows released: outside every window and not taken,
 // the item is to be destroyed (asked with the destroy box).
 void KOrvanStorageMainDlg::ReleasedOutside(uint32_t itemId, int32_t sourceSlot) {
     KPlayerBase* owner = Owner();
-    if (!owner || !IsUsable(m_bySwitchPage)) return;
+    if (!owner || !IsShownPageUsable()) return;
+    CItemAreaMain* storage = owner->GetStorageArea();
     CCompItemData* item = nullptr;
-    if (owner->GetStorageArea()->GetItemByIDIndex(itemId, sourceSlot, item) != 0 || !item) return;
+    if (!storage || itemId == 0 || sourceSlot < 0 || sourceSlot >= storage->GetTotalSize() ||
+        storage->GetItemByIDIndex(itemId, sourceSlot, item) != 0 || !item)
+        return;
     owner->C2SDropStorageItem(itemId, uint16_t(sourceSlot), item->GetCount());
 }
 
+// ---------------------------------------------------------------- refreshes
+
+void KOrvanStorageMainDlg::UpdateStorage() {
+    K_GUARD_BEGIN
+    ++m_nStorageUpdates;
+    UpdateRentState();
+    UpdateRenderString();
+    FullRefresh();
+    m_nDragTargetPage = -1;
+    MarkDirty();
+    K_GUARD_END(u"KOrvanStorageMainDlg::UpdateStorage")
+}
+
+void KOrvanStorageMainDlg::FullRefresh() {
+    RefreshSwitchPage(m_bySwitchPage);
+    RefreshDockPage();
+    UpdateStorageBtn();
+    UpdateRentState();
+    UpdateRenderString();
+}
+
+void KOrvanStorageMainDlg::RefreshSwitchPage(int32_t page) {
+    K_GUARD_BEGIN
+    KPlayerBase* owner = Owner();
+    CItemAreaMain* storage = owner ? owner->GetStorageArea() : nullptr;
+    const int32_t maxPage = storage ? std::min<int32_t>(storage->GetMaxPage(), kPages) : 0;
+    if (page < 0 || page >= maxPage) {
+        StorageDlgDebug(u"Debug: KOrvanStorageMainDlg::RefreshSwitchPage() byPageNow");
+        return;
+    }
+    if (!m_bInsidePage[page]) {
+        StorageDlgDebug(u"Debug: KOrvanStorageMainDlg::RefreshSwitchPage() pBtn IsStandAlone");
+        return;
+    }
+    uint32_t states[kPages] = {};
+    for (int32_t p = 0; p < kPages; ++p) states[p] = PageState(p);
+    const auto places = TabPlaces(states, m_bInsidePage);
+    for (int32_t p = 0; p < kPages; ++p)
+        if (m_pSwitchBtn[p] && places[size_t(p)].bPlaced)
+            m_pSwitchBtn[p]->MoveTo(places[size_t(p)].x, places[size_t(p)].y, 0);
+    for (int32_t p = 0; p < kPages; ++p) {
+        KButtonBase* tab = m_pSwitchBtn[p];
+        if (!tab) {
+            StorageDlgDebug(u"Debug: KOrvanStorageMainDlg::RefreshSwitchPage() pBtn NULL 3");
+            break;
+        }
+        const int32_t shown = TabShown(states[p], GetPageRentState(p), storage->GetItemSavedByPage(p));
+        if (shown < 0) {
+            StorageDlgDebug(u"Debug: KOrvanStorageMainDlg::RefreshSwitchPage() m_eRentState ERROR");
+            break;
+        }
+        if (shown && m_bInsidePage[p]) {
+            tab->ShowWindow(0x12, 0);
+            tab->SetButtonDefaultState(eButtonState_Normal);
+        } else {
+            tab->ShowWindow(1, 0);
+        }
+    }
+    if (m_pSwitchBtn[page]) m_pSwitchBtn[page]->SetButtonDefaultState(eButtonState_Pressed);
+    m_bySwitchPage = uint8_t(page);
+    MarkDirty();
+    K_GUARD_END(u"KOrvanStorageMainDlg::RefreshSwitchPage")
+}
+
+void KOrvanStorageMainDlg::RefreshDockPage() {
+    K_GUARD_BEGIN
+    for (int32_t p = 0; p < kPages; ++p)
+        if (KOrvanStorageSubDlgBase* window = GetItemSubDlg(p)) window->ShowWindow(m_bInsidePage[p] ? 1 : 0x12, 0);
+    MarkDirty();
+    K_GUARD_END(u"KOrvanStorageMainDlg::RefreshDockPage")
+}
+
+void KOrvanStorageMainDlg::RefreshRentButtonPicture(int32_t page, int32_t rentState, KButtonBase* tab) {
+    if (!tab) {
+        StorageDlgDebug(u"Debug: KOrvanStorageMainDlg::RefreshRentButtonPicture() pBtn NULL");
+        return;
+    }
+    switch (TabCaptionColor(PageState(page), rentState, MissionFlag())) {
+        case eCaption_White:
+            if (tab->GetStaticTextCount() > 0) tab->SetStaticText(KColor{255, 255, 255, 255}, 0);
+            break;
+        case eCaption_Red:
+            if (tab->GetStaticTextCount() > 0) tab->SetStaticText(KColor{255, 255, 0, 0}, 0);
+            break;
+        case eCaption_Error: StorageDlgDebug(u"Debug: KOrvanStorageMainDlg::RefreshRentButtonPicture() m_eRentState"); break;
+        case eCaption_Keep: break;
+    }
+    MarkDirty();
+}
+
+void KOrvanStorageMainDlg::UpdateRentState() {
+    K_GUARD_BEGIN
+    UpdateRentState_InsidePage();
+    KPlayerBase* owner = Owner();
+    for (int32_t p = 0; p < kPages; ++p) {
+        if (KOrvanStorageSubDlgBase* window = GetItemSubDlg(p)) {
+            window->UpdateRentState();
+        } else if (PageState(p) == kPageRent) {
+            uint32_t hours = 0;
+            m_aePageRentState[p] = AccountRentState(owner, p, hours);
+        } else if (PageState(p) == kPageMission) {
+            m_aePageRentState[p] = kRentMission;
+        }
+        RefreshRentButtonPicture(p, GetPageRentState(p), m_pSwitchBtn[p]);
+    }
+    MarkDirty();
+    K_GUARD_END(u"KOrvanStorageMainDlg::UpdateRentState")
+}
+
+void KOrvanStorageMainDlg::UpdateRentState_InsidePage() {
+    K_GUARD_BEGIN
+    KPlayerBase* owner = Owner();
+    const int32_t page = m_bySwitchPage;
+    const uint32_t state = PageState(page);
+    uint32_t hours = 0;
+    const int32_t rent = state == kPageRent ? AccountRentState(owner, page, hours) : m_eRentState;
+    if (state == kPageRent && rent == kRentRunning) {
+        const KPlayerBase::SAccRentService* service = nullptr;
+        if (!owner || owner->GetUnfixRaw_AccRentService(page, service) != 0 || !service) {
+            m_eRentState = rent;
+            StorageDlgDebug(u"Debug: KOrvanStorageMainDlg::UpdateRentState_InsidePage() GetUnfixRaw_AccRentService");
+            return;
+        }
+    }
+    const SRentView view = RentView(page, state, rent, MissionFlag(), hours);
+    if (view.nRentState >= 0) m_eRentState = view.nRentState;
+    if (view.bKeepText)
+        StorageDlgDebug(state == kPageRent ? u"Debug: KOrvanStorageMainDlg::UpdateRentState_InsidePage() m_eRentState"
+                                           : u"Debug: KOrvanStorageMainDlg::UpdateRentState_InsidePage() m_bySwitchPage");
+    else
+        m_strRentText = view.strText;
+    if (m_pRentLabel) {
+        m_pRentLabel->SetText(m_strRentText);
+        const uint8_t alpha = GetAlphaLevel(0);
+        const bool red = state == kPageMission ? !MissionFlag() : m_eRentState == kRentOverdue;
+        m_pRentLabel->SetFontColor(red ? KColor{alpha, 255, 0, 0} : KColor{alpha, 255, 255, 255});
+    }
+    MarkDirty();
+    K_GUARD_END(u"KOrvanStorageMainDlg::UpdateRentState_InsidePage")
+}
+
+void KOrvanStorageMainDlg::UpdateStorageBtn() {
+    K_GUARD_BEGIN
+    m_nSelectRealIndex = -1;
+    SetSelectRealIndex();
+    SetDropBtnState(eButtonState_Disabled);
+    UpdateStorageBtn_InsidePage();
+    for (int32_t p = 0; p < kPages; ++p)
+        if (KOrvanStorageSubDlgBase* window = GetItemSubDlg(p)) window->UpdateStorageBtn();
+    MarkDirty();
+    K_GUARD_END(u"KOrvanStorageMainDlg::UpdateStorageBtn")
+}
+
+void KOrvanStorageMainDlg::SetSelectRealIndex() {
+    RefreshSelectIcon_InsidePage();
+    for (int32_t p = 0; p < kPages; ++p)
+        if (KOrvanStorageSubDlgBase* window = GetItemSubDlg(p))
+            if (!window->IsHidden()) window->RefreshSelectIcon();
+    MarkDirty();
+}
+
+void KOrvanStorageMainDlg::RefreshSelectIcon_InsidePage() {
+    KPlayerBase* owner = Owner();
+    CItemAreaMain* storage = owner ? owner->GetStorageArea() : nullptr;
+    const int32_t size = storage ? storage->GetTotalSize() : 0;
+    if (m_nSelectRealIndex < -1 || m_nSelectRealIndex >= size) {
+        StorageDlgDebug(u"Debug: KOrvanStorageMainDlg::RefreshSelectIcon_InsidePage() GetSelectRealIndex");
+        return;
+    }
+    if (m_pDropBtn) m_pDropBtn->SetButtonDefaultState(eButtonState_Disabled);
+    for (int32_t i = 0; i < kPageSlots; ++i) {
+        KItemPicture* icon = m_pItemIcon[i];
+        if (!icon) {
+            StorageDlgDebug(u"Debug: KOrvanStorageMainDlg::RefreshSelectIcon_InsidePage() pIcon");
+            return;
+        }
+        if (icon->IsHidden()) continue;
+        const bool chosen = m_bySwitchPage * kPageSlots + i == m_nSelectRealIndex;
+        icon->SetMouseDownState(chosen ? 1 : 0);
+        if (chosen && m_pDropBtn) m_pDropBtn->SetButtonDefaultState(eButtonState_Normal);
+    }
+    MarkDirty();
+}
+
+void KOrvanStorageMainDlg::SetDropBtnState(int32_t state) {
+    for (int32_t p = 0; p < kPages; ++p) {
+        KOrvanStorageSubDlgBase* window = GetItemSubDlg(p);
+        if (!window || !window->m_pDropButton) {
+            StorageDlgDebug(u"Debug: KOrvanStorageMainDlg::SetDropBtnState() pPage");
+            return;
+        }
+        window->m_pDropButton->SetButtonDefaultState(state);
+    }
+}
+
+void KOrvanStorageMainDlg::UpdateRenderString() {
+    K_GUARD_BEGIN
+    KPlayerBase* owner = Owner();
+    CItemAreaMain* storage = owner ? owner->GetStorageArea() : nullptr;
+    if (!storage) return;
+    const bool has = m_bySwitchPage < storage->GetPageCount();
+    m_strItemCount.sprintf(u"%d/%d", has ? storage->GetItemSavedByPage(m_bySwitchPage) : 0,
+                           has ? storage->GetMaxAreaByPage(m_bySwitchPage) : 0);
+    for (int32_t p = 0; p < kPages; ++p)
+        if (KOrvanStorageSubDlgBase* window = GetItemSubDlg(p))
+            if (!window->IsHidden()) window->UpdateRenderString();
+    MarkDirty();
+    K_GUARD_END(u"KOrvanStorageMainDlg::UpdateRenderString")
+}
+
+void KOrvanStorageMainDlg::ExtensionRequest(int32_t page) {
+    KPlayerBase* owner = Owner();
+    CItemAreaMain* storage = owner ? owner->GetStorageArea() : nullptr;
+    if (!storage || page < 0 || page >= storage->GetPageCount() || !storage->IsNeedReceiveDirty(page)) return;
+    const uint64_t id = owner->GetObjectID();
+    CItemManager::C2SGetItemExtension(CItemManager::EIRA_Storage, uint8_t(page), int32_t(uint32_t(id)),
+                                      int32_t(uint32_t(id >> 32)), 0);
+}
+
+// ---------------------------------------------------------------- detached pages
+
+void KOrvanStorageMainDlg::HideItemPage(int32_t page) {
+    if (page < 0 || page >= kPages) {
+        StorageDlgDebug(u"Debug: KOrvanStorageMainDlg::HideItemPage() byPage");
+        return;
+    }
+    SetInsidePage(page, 1);
+    FullRefresh();
+    MarkDirty();
+}
+
+void KOrvanStorageMainDlg::HideItemPage_MoveOverlap() {
+    if (IsHidden()) return;
+    for (int32_t p = 0; p < kPages; ++p) {
+        KOrvanStorageSubDlgBase* window = GetItemSubDlg(p);
+        if (!window || window->IsHidden()) continue;
+        const KPoint at = window->GetWindowPos();
+        const KPoint corners[4] = {{at.x, at.y},
+                                   {at.x + window->m_nWidth, at.y},
+                                   {at.x, at.y + window->m_nHeight},
+                                   {at.x + window->m_nWidth, at.y + window->m_nHeight}};
+        for (const KPoint& c : corners)
+            if (MouseCursorInWindow(c.x, c.y)) {
+                HideItemPage(p);
+                break;
+            }
+    }
+}
+
+int KOrvanStorageMainDlg::OnLButtonUp(const KPoint& origin, const KPoint& cursor) {
+    K_GUARD_BEGIN
+    const int32_t moved = m_bMoving;
+    const int result = KDialogBase::OnLButtonUp(origin, cursor);
+    if (moved) {
+        HideItemPage_MoveOverlap();
+        FullRefresh();
+    }
+    return result;
+    K_GUARD_END(u"KOrvanStorageMainDlg::OnLButtonUp")
+}
+
+int KOrvanStorageMainDlg::OnShowWindow(int32_t shown) {
+    K_GUARD_BEGIN
+    const int result = KDialogBase::OnShowWindow(shown);
+    KWindowManager* windows = KWindowManager::Exists() ? KWindowManager::Instance() : nullptr;
+    if (shown) {
+        if (KOrvansWindowManager::Exists()) KOrvansWindowManager::Instance()->PlayShowDlgSound(this);
+        if (windows && windows->GetDialog(kBackpackKind)) windows->ShowDialog(0x12, kBackpackKind, 0);
+        UpdateRentState();
+        UpdateStorageBtn();
+        m_nSelectRealIndex = -1;
+        SetSelectRealIndex();
+        SetDropBtnState(eButtonState_Disabled);
+        const int32_t page = AutoGenerateSwitchPage();
+        if (page < 0) return result;
+        RefreshSwitchPage(page);
+        RefreshDockPage();
+        UpdateStorageBtn();
+        UpdateRentState();
+        UpdateRenderString();
+        MarkDirty();
+        ExtensionRequest(page);
+    } else {
+        if (windows && windows->GetDialog(kBackpackKind)) windows->ShowDialog(1, kBackpackKind, 0);
+        for (int32_t p = 0; p < kPages; ++p)
+            if (KOrvanStorageSubDlgBase* window = GetItemSubDlg(p)) window->ShowWindow(1, 0);
+    }
+    return result;
+    K_GUARD_END(u"KOrvanStorageMainDlg::OnShowWindow")
+}
+
 // ---------------------------------------------------------------- commands
+
+void KOrvanStorageMainDlg::UpdateMenuData(int32_t slot) {
+    if (!KOrvansWindowManager::Exists() || !m_pMenuItemData) return;
+    SPopupMenuData request;
+    request.m_nMenuClass = 1;
+    request.m_dwItemMenuType = 4;
+    request.m_pMenuData = m_pMenuItemData;
+    request.m_pOwner = this;
+    request.m_nItemSlot = uint8_t(slot);
+    KOrvansWindowManager::Instance()->CommonUpdatePopupMenu(request);
+}
+
+int32_t KOrvanStorageMainDlg::InsertHyperLink(int32_t global) {
+    KPlayerBase* owner = Owner();
+    CItemAreaMain* storage = owner ? owner->GetStorageArea() : nullptr;
+    CCompItemData* item = nullptr;
+    if (!storage || global < 0 || global >= storage->GetTotalSize() || storage->GetItemByIdx(global, item) != 0 ||
+        !item || item->GetItemID() == 0) {
+        StorageDlgDebug(u"Debug: KOrvanStorageMainDlg::InsertHyperLink() GetItemByIdx");
+        return 0;
+    }
+    return KAcceleratePicture::SendItemLink(KAcceleratePicture::MakeItemLinkText(item->GetItemID(), item->GetMergeID()));
+}
 
 int KOrvanStorageMainDlg::OnCommand(uint32_t command, intptr_t param) {
     K_GUARD_BEGIN
     const int32_t sub = int32_t(command >> 16), event = int32_t(command & 0xFFFF);
     KPlayerBase* owner = Owner();
-    if (!owner) return sub;
-    CItemAreaMain* storage = owner->GetStorageArea();
+    CItemAreaMain* storage = owner ? owner->GetStorageArea() : nullptr;
+    if (!storage) return sub;
+    if (event == eCmd_MenuItem) {
+        // The chosen entry travels as a pointer in the second word.
+        auto* entry = reinterpret_cast<SMenuItem*>(param);
+        if (m_nSelectRealIndex < 0 || !entry || !KOrvansWindowManager::Exists()) return sub;
+        entry->m_nItemParam = m_nSelectRealIndex;
+        SPopupMenuChoice choice;
+        choice.m_nMenuClass = 1;
+        choice.m_dwSource = 4;
+        choice.m_pMenuItem = entry;
+        choice.m_pMenuData = m_pMenuItemData;
+        KOrvansWindowManager::Instance()->CommonPopupMenuCallback(choice);
+        return sub;
+    }
     if (sub == kIconCommand) {
-        if (param < 0 || param >= kPageSlots) return sub;
+        // A page window forwards its slot less this window's page: the
+        // global index is what counts.
+        if (param < -kSlots || param >= kSlots) return sub;
         const int32_t global = int32_t(param) + m_bySwitchPage * kPageSlots;
+        if (global < 0 || global >= storage->GetTotalSize()) return sub;
         CCompItemData* item = nullptr;
-        if (storage->GetItemByIdx(global, item) != 0) item = nullptr;
-        if (event == eCmd_LClick) {
-            m_nSelectRealIndex = global;
-            const bool alt = CInputManager::Exists() && CInputManager::Instance()->m_bAltDown;
-            if (item && alt && item->GetCount() > 1) OnCutItem4Real(global);
-        } else if (event == eCmd_LDBClick && item) {
-            LoadStorageItem2Pack(item->GetItemID(), kAutomaticBackpackSlot, uint16_t(global));
+        if (storage->GetItemByIdx(global, item) != 0 || (item && item->GetItemID() == 0)) item = nullptr;
+        switch (event) {
+            case eCmd_LClick: {
+                m_nSelectRealIndex = global;
+                SetSelectRealIndex();
+                const CInputManager* input = CInputManager::Exists() ? CInputManager::Instance() : nullptr;
+                const bool alt = input && (input->m_bAltDown || (input->m_byInputState & 0x10));
+                if (item && alt && item->GetCount() > 1) OnCutItem4Real(global);
+                break;
+            }
+            case eCmd_RClick: {
+                m_nSelectRealIndex = global;
+                SetSelectRealIndex();
+                UpdateMenuData(global);
+                KWindowManager* windows = KWindowManager::Exists() ? KWindowManager::Instance() : nullptr;
+                if (!windows) break;
+                if (auto* menu = dynamic_cast<KPopupMenu*>(windows->GetDialog(kPopupMenuKind))) {
+                    menu->SetDockingAlign(1, 1);
+                    menu->SetHideAfterClick(1);
+                    menu->SetHideOnLeave(1);
+                }
+                const KPoint cursor = CInputManager::Exists()
+                                          ? KPoint{int32_t(CInputManager::Instance()->m_ptCursor.x),
+                                                   int32_t(CInputManager::Instance()->m_ptCursor.y)}
+                                          : KPoint{0, 0};
+                windows->ShowPopupMenu(0, this, &cursor, m_pMenuItemData, 0.66f);
+                break;
+            }
+            case eCmd_LDBClick:
+                if (item) LoadStorageItem2Pack(item->GetItemID(), kAutomaticBackpackSlot, uint16_t(global));
+                break;
+            case kLinkEvent: InsertHyperLink(global); break;
+            default: break;
         }
         return sub;
     }
@@ -402,13 +983,8 @@ int KOrvanStorageMainDlg::OnCommand(uint32_t command, intptr_t param) {
         const int32_t page = int32_t(param);
         if (page < 0 || page >= std::min<int32_t>(storage->GetMaxPage(), kPages) || !m_bInsidePage[page]) return sub;
         m_bySwitchPage = uint8_t(page);
-        m_nSelectRealIndex = -1;
-        UpdateStorageBtn_InsidePage();
-        if (storage->IsNeedReceiveDirty(page)) {
-            const uint64_t id = owner->GetObjectID();
-            CItemManager::C2SGetItemExtension(CItemManager::EIRA_Storage, uint8_t(page), int32_t(uint32_t(id)),
-                                              int32_t(uint32_t(id >> 32)), 0);
-        }
+        FullRefresh();
+        ExtensionRequest(page);
     }
     return sub;
     K_GUARD_END(u"KOrvanStorageMainDlg::OnCommand")
@@ -416,7 +992,10 @@ int KOrvanStorageMainDlg::OnCommand(uint32_t command, intptr_t param) {
 
 void KOrvanStorageMainDlg::OnCancel() {
     K_GUARD_BEGIN
+    if (m_pCloseBtn && m_pCloseBtn->m_nButtonState == eButtonState_Disabled) return;
+    if (m_pCloseBtn) m_pCloseBtn->OnLeaveWindow();
     if (KWindowManager::Exists()) KWindowManager::Instance()->ShowDialog(1, kKind, 0);
+    else ShowWindow(1, 0);
     KPlayerBase* owner = Owner();
     if (!owner) return;
     constexpr int32_t kStateItemMallService = 4, kStateNpcTalk = 7;

@@ -33,6 +33,24 @@ void CRentManager::Tick(double elapsedSeconds, int32_t) {
     m_dPassedSeconds += elapsedSeconds;
 }
 
+int32_t CRentManager::CheckAccRentState(const KPlayerBase* player, int32_t serviceType) const {
+    if (!player) {
+        RentDebugLine(u"Debug\uFF1ACRentManager::CheckAccRentState() pPlayer NULL");
+        return 4;
+    }
+    if (uint32_t(serviceType) > 9) {
+        if (IsDebugOutputOn()) {
+            KBasicString line;
+            line.sprintf(u"Debug\uFF1ACRentManager::CheckAccRentState() RANGE, neServiceType=%d", serviceType);
+            RentDebugLine(line.c_str());
+        }
+        return 4;
+    }
+    const KPlayerBase::SAccRentService* service = nullptr;
+    if (player->GetUnfixRaw_AccRentService(serviceType, service) != 0 || !service) return 0;
+    return service->dwEndHour < GetNowPassedHours() ? 2 : 1;
+}
+
 void CRentManager::SetNowPassedMinute(uint32_t minute) {
     if (minute == 0) {
         RentDebugLine(u"Debug: CRentManager::SetNowPassedMinute() unPassedMinute=0 refused");

@@ -134,6 +134,16 @@ int32_t KPlayerBase::SetStoragePageState(int32_t page, uint32_t state) {
     return 1;
 }
 
+int KPlayerBase::GetUnfixRaw_AccRentService(int32_t serviceType, const SAccRentService*& out) const {
+    out = nullptr;
+    for (const SAccRentService& service : m_vecAccRentService)
+        if (int32_t(service.wServiceType) == serviceType) {
+            out = &service;
+            return 0;
+        }
+    return -1;
+}
+
 void KPlayerBase::SetRateValues(const uint8_t* record, int32_t length) {
     if (!record || length < 248) return;
     CMessageReader reader(record, size_t(length));

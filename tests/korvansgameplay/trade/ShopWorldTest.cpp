@@ -11,6 +11,7 @@
 #include "ItemWorld.h"
 #include "KLogCapture.h"
 #include "ShopWorld.h"
+#include "StorageWorld.h"
 #include "items/ItemAreaMain.h"
 #include "items/ItemManager.h"
 #include "pawn/KPlayerBase.h"
@@ -132,6 +133,22 @@ TEST_F(ShopWorldTest, TheWorldRefusesGoodsThatAreNotWhereTheRequestSays) {
     EXPECT_EQ(replies[0], testserver::ShopWorld::GuideSpawn());
     EXPECT_EQ(replies[1][2], 36);  // the gold to shop with
     EXPECT_EQ(replies[2], testserver::ShopWorld::OpenShop());
+    // The second walk's end after the shop is the guide's storage function:
+    // the mission flag (36/4 type 9, group 5, bit 4, on) and the open
+    // question, once.
+    for (int round = 0; round < 3; ++round)
+        for (const auto& bytes : {leave, stop}) {
+            request.bytes = bytes;
+            m_Shop.React(request, replies);
+        }
+    ASSERT_EQ(replies.size(), 6u);
+    const std::vector<uint8_t> flag = {36, 4, 9, 5, 4, 1};
+    EXPECT_EQ((std::vector<uint8_t>{replies[3][2], replies[3][3], replies[3][4 + 8], replies[3][4 + 9],
+                                    replies[3][4 + 10], replies[3][4 + 11]}),
+              flag);
+    const auto query = testserver::StorageWorld::OpenQuery();
+    EXPECT_EQ(replies[4], query[0]);
+    EXPECT_EQ(replies[5], query[1]);
 }
 
 }  // namespace

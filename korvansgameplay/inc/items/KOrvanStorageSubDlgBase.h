@@ -1,0 +1,116 @@
+#pragma once
+// KOrvanStorageSubDlgBase: a storage page window. The storage window
+// (KOrvanStorageMainDlg, 0x409) shows one page inside itself; every page
+// 0-9 also has a page window of its own, which the player pulls out by the
+// page's tab (KStorageSwitchButton2) and leaves floating beside it.
+//
+// A page window keeps no item data: it reads the main player's storage
+// area (400 slots, pages of 40) and hands every change to the server
+// through the player's storage requests or the storage window, which it
+// looks up on every call (none: the call does nothing). Its children come
+// from the layout by position:
+//   0 close, 1 page caption, 2 drop, 3 sort, 4-43 the icons (slot n at
+//   28 + 39 (n mod 10), 49 + 39 (n div 10)), 44 the closed-page board,
+//   45-46 its two extra windows, 47 the mission board, 48 the rent button
+//   (hidden).
+// A layout with fewer children leaves the missing members null.
+//
+// The ten page classes KOrvanStorageSubDlg1 ... 10
+// (items/KOrvanStorageSubDlgs.h) differ only in their dialog kind; the
+// layout gives each its page by "SubID".
+//
+// Main thread only.
+#include <array>
+#include <cstdint>
+
+#include "core/KBasicString.h"
+#include "items/KOrvanTipReferenceData.h"
+#include "ui/KDialogBase.h"
+
+class KButtonBase;
+class KItemPicture;
+class KOrvanStorageMainDlg;
+class KPlayerBase;
+struct SDragData;
+
+class KOrvanStorageSubDlgBase : public KDialogBase {
+    DECLARE_KRUNTIME_CLASS(KOrvanStorageSubDlgBase)
+public:
+    static constexpr int32_t kIconCount = 40;
+    static constexpr int32_t kChildClose = 0, kChildPageTab = 1, kChildDrop = 2, kChildSort = 3, kChildFirstIcon = 4,
+                             kChildBoard = 44, kChildMissionBoard = 47, kChildRent = 48, kChildCount = 49;
+    // What an OnDrop does with a drag type.
+    enum EDropAction : int32_t {
+        eDrop_Deposit = 0,  // a backpack item
+        eDrop_Move = 1,     // a storage item
+        eDrop_Refused = 2,  // result 0
+        eDrop_Ignored = 3,  // taken, nothing done
+        eDrop_Unknown = 4,  // taken, with a debug line
+    };
+    static EDropAction DropActionOf(uint16_t dragType);
+
+    void class_PropertiesSetup() override;
+    void Init() override;
+    void InitWindow() override;
+    void RenderWindow(const KPoint& origin, int32_t mode) override;
+    // Clears the icons, reads "SubID" (0 to 9; anything else is logged and
+    // leaves the page), then the dialog's keys.
+    int XMLSetProperties(TiXmlElement* element) override;
+    int OnLButtonUp(const KPoint& origin, const KPoint& cursor) override;
+    int OnShowWindow(int32_t shown) override;
+    int OnCommand(uint32_t command, intptr_t param) override;
+    int AskDragData(int32_t element, SDragData* data) override;
+    int AskDragDock(SDragData* data, KPoint* dock) override;
+    int OnDrop(SDragData* data) override;
+    void OnDropped(SDragData* data, const KPoint& point, int32_t result, int32_t cancelled) override;
+    int QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode, int32_t* direction,
+                     int32_t index) override;
+    void OnCancel() override;
+    void GetDrawnTexts(KVector<KBasicString>& out) override;
+
+    // ---- what the storage window asks ----
+    void UpdateStorageBtn();
+    void UpdateRenderString();
+    void UpdateRentState();
+    void RefreshSelectIcon();
+    void RefreshRentButtonPicture() {}
+
+    void SetSubID(uint16_t page) { m_wSubID = page; }
+    uint16_t GetSubID() const { return m_wSubID; }
+    void OnSortItem();
+    void OnDropItem();
+    void SetDragTargetPage(int32_t on, int32_t page);
+    void UpdateDragTargetPage(SDragData* data);
+    void RenderDragTargetPage(const KPoint& origin);
+    // 1 while the page's items are on screen: detached, or the storage
+    // window's shown page; 0 with the storage window hidden.
+    int32_t IsPageOnScreen();
+    // Why the page refuses an item operation (null: usable).
+    const char16_t* Refusal() const;
+    // A mission page without its flag, or a rent page overdue.
+    bool IsLocked() const;
+
+    static KOrvanStorageMainDlg* MainDlg();
+
+    // ---- members ----
+    KWindowBase* m_pRentButton = nullptr;
+    KButtonBase* m_pCloseButton = nullptr;
+    std::array<KItemPicture*, kIconCount> m_pItemIcon{};
+    uint16_t m_wSubID = 0;
+    KButtonBase* m_pPageTab = nullptr;
+    KButtonBase* m_pSortButton = nullptr;
+    KButtonBase* m_pDropButton = nullptr;
+    int32_t m_bCanSort = 1;
+    int32_t m_bSortPending = 0;
+    KBasicString m_strCount;
+    KOrvanTipReferenceData m_TipData;
+    KBasicString m_strRentState;
+    int32_t m_eRentState = 5;
+    KWindowBase* m_pForbidBoard = nullptr;
+    KWindowBase* m_pForbidInfo[2] = {};
+    KWindowBase* m_pMissionBoard = nullptr;
+
+private:
+    void RefusalLine(const char16_t* head) const;
+    void DrawLayers(const KPoint& abs, bool live);
+};

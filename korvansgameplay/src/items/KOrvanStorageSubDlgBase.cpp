@@ -1,0 +1,699 @@
+#include "items/KOrvanStorageSubDlgBase.h"
+
+#include <tinyxml.h>
+
+#include <algorithm>
+
+#include "base/StringInfoManager.h"
+#include "base/SysFunctionManager.h"
+#include "character/ItemFunctionManager.h"
+#include "core/KException.h"
+#include "core/LogManager.h"
+#include "files/KSystemConfig.h"
+#include "input/InputManager.h"
+#include "items/ItemAreaMain.h"
+#include "items/ItemManager.h"
+#include "items/KOrvanStorageMainDlg.h"
+#include "pawn/KPlayerBase.h"
+#include "render/KRenderInterface.h"
+#include "resources/KTexture.h"
+#include "ui/EffectUIManager.h"
+#include "ui/KButtonBase.h"
+#include "ui/KDragDrop.h"
+#include "ui/KItemPicture.h"
+#include "ui/KLayoutReader.h"
+#include "ui/KSpellTileFun.h"
+#include "ui/KWindowManager.h"
+
+IMPLEMENT_KRUNTIME_CLASS(KOrvanStorageSubDlgBase, KDialogBase, 0)
+
+namespace StorageSubDetail {
+
+using Main = KOrvanStorageMainDlg;
+constexpr int32_t kSlots = Main::kPageSlots;
+
+void SubDebug(const char16_t* text) {
+    if (IsDebugOutputOn() && CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(text);
+}
+
+KBasicString SubText(uint32_t id) {
+    KBasicString text;
+    if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->GetStringInfoData(id, text);
+    return text;
+}
+
+KPoint SubCursor() {
+    if (!CInputManager::Exists()) return KPoint{-1, -1};
+    const auto& c = CInputManager::Instance()->m_ptCursor;
+    return KPoint{int32_t(c.x), int32_t(c.y)};
+}
+
+CItemAreaMain* SubStorage() {
+    return KPlayerBase::s_pMainPlayer ? KPlayerBase::s_pMainPlayer->GetStorageArea() : nullptr;
+}
+
+bool SubDisabled(const KButtonBase* button) { return button && button->m_nButtonState == eButtonState_Disabled; }
+
+bool SubMissionFlag() {
+    return KPlayerBase::s_pMainPlayer && KPlayerBase::s_pMainPlayer->GetGameFunctionFlag(5, 4) != 0;
+}
+
+uint32_t SubPageState(int32_t page) {
+    return KPlayerBase::s_pMainPlayer && page >= 0 && page < Main::kPages
+               ? KPlayerBase::s_pMainPlayer->GetStoragePageState(page)
+               : 0;
+}
+
+}  // namespace StorageSubDetail
+
+using namespace StorageSubDetail;
+
+// ---- tables ------------------------------------------------------------------------------------
+
+KOrvanStorageSubDlgBase::EDropAction KOrvanStorageSubDlgBase::DropActionOf(uint16_t dragType) {
+    switch (dragType) {
+        case Main::kDragPackItem: return eDrop_Deposit;
+        case Main::kDragStorage: return eDrop_Move;
+        case 2: case 10: case 11: case 13: case 14: case 17: case 29: return eDrop_Refused;
+        case 3: case 4: case 5: case 6: case 8: case 9: case 12: case 15: case 16: case 18: case 21: case 22:
+            return eDrop_Ignored;
+        default: return eDrop_Unknown;
+    }
+}
+
+// ---- construction and layout -------------------------------------------------------------------
+
+void KOrvanStorageSubDlgBase::class_PropertiesSetup() {}
+
+KOrvanStorageMainDlg* KOrvanStorageSubDlgBase::MainDlg() {
+    if (!KWindowManager::Exists()) return nullptr;
+    return KWindowManager::Instance()->FindDialog<KOrvanStorageMainDlg>(KOrvanStorageMainDlg::kKind);
+}
+
+void KOrvanStorageSubDlgBase::Init() {
+    KDialogBase::Init();
+    m_pItemIcon.fill(nullptr);
+    m_pForbidInfo[0] = m_pForbidInfo[1] = nullptr;
+}
+
+int KOrvanStorageSubDlgBase::XMLSetProperties(TiXmlElement* element) {
+    K_GUARD_BEGIN
+    if (!element) return 0;
+    m_pItemIcon.fill(nullptr);
+    int32_t page = 0;
+    if (LayoutReadInt(element, "SubID", page)) {
+        if (page >= 0 && page < Main::kPages)
+            SetSubID(uint16_t(page));
+        else
+            CLogManager::Instance()->LogMessage(LOG_ERROR, 13,
+                                                u"KOrvanStorageSubDlgBase: SubID %d is not a page (0 to 9)\n", page);
+    }
+    return KDialogBase::XMLSetProperties(element);
+    K_GUARD_END(u"KOrvanStorageSubDlgBase::XMLSetProperties")
+}
+
+void KOrvanStorageSubDlgBase::InitWindow() {
+    K_GUARD_BEGIN
+    KDialogBase::InitWindow();
+    const int32_t n = m_vecChild.Count();
+    if (n < kChildCount)
+        CLogManager::Instance()->LogMessage(LOG_ERROR, 13,
+                                            u"KOrvanStorageSubDlgBase: page %d has %d of its %d layout children\n",
+                                            int32_t(m_wSubID), n, kChildCount);
+    auto child = [&](int32_t i) -> KWindowBase* { return i < n ? m_vecChild[i] : nullptr; };
+    m_pCloseButton = dynamic_cast<KButtonBase*>(child(kChildClose));
+    m_pPageTab = dynamic_cast<KButtonBase*>(child(kChildPageTab));
+    m_pDropButton = dynamic_cast<KButtonBase*>(child(kChildDrop));
+    if (m_pDropButton) m_pDropButton->m_pfnClickHandler = [this](const KPoint&, const KPoint&, int32_t) { OnDropItem(); };
+    m_pSortButton = dynamic_cast<KButtonBase*>(child(kChildSort));
+    if (m_pSortButton) m_pSortButton->m_pfnClickHandler = [this](const KPoint&, const KPoint&, int32_t) { OnSortItem(); };
+    for (int32_t i = 0; i < kIconCount; ++i) {
+        KItemPicture* icon = dynamic_cast<KItemPicture*>(child(kChildFirstIcon + i));
+        m_pItemIcon[size_t(i)] = icon;
+        if (icon) icon->MoveTo(28 + 39 * (i % 10), 49 + 39 * (i / 10), 0);
+    }
+    m_pForbidBoard = child(kChildBoard);
+    if (m_pForbidBoard) {
+        KBasicString picture;
+        if (CEffectUIManager::Exists() && CEffectUIManager::Instance()->GetEffectUIData(GetDialogKind(), 1, picture) == 0 &&
+            !picture.IsEmpty() && m_pForbidBoard->m_pSpellTile)
+            m_pForbidBoard->m_pSpellTile->CutPicSetName(0, picture);
+        if (KSystemConfig::Exists() && KSystemConfig::Instance()->m_nRegionNo == 5) m_pForbidBoard->MoveTo(120, 70, 0);
+    }
+    m_pForbidInfo[0] = child(kChildBoard + 1);
+    m_pForbidInfo[1] = child(kChildBoard + 2);
+    m_pMissionBoard = child(kChildMissionBoard);
+    m_pRentButton = child(kChildRent);
+    if (m_pRentButton) m_pRentButton->ShowWindow(1, 0);
+    K_GUARD_END(u"KOrvanStorageSubDlgBase::InitWindow")
+}
+
+// ---- page state --------------------------------------------------------------------------------
+
+const char16_t* KOrvanStorageSubDlgBase::Refusal() const {
+    return Main::RefusalReason(SubPageState(m_wSubID), m_eRentState, SubMissionFlag());
+}
+
+bool KOrvanStorageSubDlgBase::IsLocked() const {
+    const uint32_t state = SubPageState(m_wSubID);
+    return (state == Main::kPageMission && !SubMissionFlag()) ||
+           (state == Main::kPageRent && m_eRentState == Main::kRentOverdue);
+}
+
+void KOrvanStorageSubDlgBase::RefusalLine(const char16_t* head) const {
+    const char16_t* reason = Refusal();
+    if (!reason || !IsDebugOutputOn()) return;
+    KBasicString line(head);
+    line += reason;
+    SubDebug(line.c_str());
+}
+
+int32_t KOrvanStorageSubDlgBase::IsPageOnScreen() {
+    KOrvanStorageMainDlg* main = MainDlg();
+    if (!main || main->IsHidden()) return 0;
+    return !main->IsInsidePage(m_wSubID) || main->m_bySwitchPage == m_wSubID ? 1 : 0;
+}
+
+// ---- refreshes ---------------------------------------------------------------------------------
+
+void KOrvanStorageSubDlgBase::UpdateStorageBtn() {
+    K_GUARD_BEGIN
+    for (KItemPicture* icon : m_pItemIcon)
+        if (icon) icon->ShowWindow(1, 0);
+    CItemAreaMain* storage = SubStorage();
+    CItemManager* items = CItemManager::Exists() ? CItemManager::Instance() : nullptr;
+    if (storage && items) {
+        const int32_t first = int32_t(m_wSubID) * kSlots;
+        const int32_t last = storage->GetLastUnemptyIndex();
+        const int32_t end = std::min(first + kSlots, last + 1);
+        for (int32_t g = first; g < end; ++g) {
+            CCompItemData* item = nullptr;
+            if (storage->GetItemByIdx(g, item) != 0 || !item) continue;
+            const SITEMATTR* attr = nullptr;
+            if (items->GetItemData(item->GetItemID(), attr) != 0 || !attr) {
+                // One unknown item leaves only its own slot empty.
+                CLogManager::Instance()->LogMessage(LOG_ERROR, 13,
+                                                    u"KOrvanStorageSubDlgBase::UpdateStorageBtn page %d slot %d: item "
+                                                    u"%u has no attribute record\n",
+                                                    int32_t(m_wSubID), g, item->GetItemID());
+                continue;
+            }
+            KItemPicture* icon = m_pItemIcon[size_t(g - first)];
+            if (!icon) continue;
+            icon->SetItemPic(attr->strIconName, item->GetCount());
+            icon->SetItemIndex(g - first);
+            icon->SetItemID(item->GetItemID());
+            icon->m_wSourceIndex = item->GetMergeID();
+            if (!IsHidden()) icon->ShowWindow(0x12, 0);
+            icon->SetShowIconState(items->GetEquipPicShowType(item));
+        }
+    }
+    if (m_bSortPending) {
+        m_bSortPending = 0;
+    } else {
+        m_bCanSort = 1;
+        if (m_pSortButton) m_pSortButton->SetButtonDefaultState(eButtonState_Normal);
+    }
+    OnDirtyNotify();
+    K_GUARD_END(u"KOrvanStorageSubDlgBase::UpdateStorageBtn")
+}
+
+void KOrvanStorageSubDlgBase::UpdateRenderString() {
+    CItemAreaMain* storage = SubStorage();
+    const bool has = storage && m_wSubID < storage->GetPageCount();
+    m_strCount.sprintf(u"%d/%d", has ? storage->GetItemSavedByPage(m_wSubID) : 0,
+                       has ? storage->GetMaxAreaByPage(m_wSubID) : 0);
+    OnDirtyNotify();
+}
+
+void KOrvanStorageSubDlgBase::UpdateRentState() {
+    K_GUARD_BEGIN
+    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    const int32_t page = m_wSubID;
+    const uint32_t state = SubPageState(page);
+    uint32_t hours = 0;
+    const int32_t rent = state == Main::kPageRent ? Main::AccountRentState(player, page, hours) : m_eRentState;
+    if (state == Main::kPageRent && rent == Main::kRentRunning) {
+        const KPlayerBase::SAccRentService* service = nullptr;
+        if (!player || player->GetUnfixRaw_AccRentService(page, service) != 0 || !service) {
+            m_eRentState = rent;
+            SubDebug(u"Debug: KOrvanStorageSubDlgBase::UpdateRentState() GetUnfixRaw_AccRentService");
+            return;
+        }
+    }
+    const Main::SRentView view = Main::RentView(page, state, rent, SubMissionFlag(), hours);
+    if (view.nRentState >= 0) m_eRentState = view.nRentState;
+    if (view.bKeepText)
+        SubDebug(state == Main::kPageRent ? u"Debug: KOrvanStorageSubDlgBase::UpdateRentState() m_eRentState"
+                                          : u"Debug: KOrvanStorageSubDlgBase::UpdateRentState() m_wSubID");
+    else
+        m_strRentState = view.strText;
+    OnDirtyNotify();
+    K_GUARD_END(u"KOrvanStorageSubDlgBase::UpdateRentState")
+}
+
+void KOrvanStorageSubDlgBase::RefreshSelectIcon() {
+    K_GUARD_BEGIN
+    KOrvanStorageMainDlg* main = MainDlg();
+    if (!main) return;
+    const int32_t selected = main->GetSelectRealIndex();
+    CItemAreaMain* storage = SubStorage();
+    const int32_t size = storage ? storage->GetTotalSize() : 0;
+    if (selected < -1 || selected >= size) {
+        SubDebug(u"Debug: KOrvanStorageSubDlgBase::RefreshSelectIcon() Range. GetSelectRealIndex");
+        return;
+    }
+    if (m_pDropButton) m_pDropButton->SetButtonDefaultState(eButtonState_Disabled);
+    for (int32_t i = 0; i < kIconCount; ++i) {
+        KItemPicture* icon = m_pItemIcon[size_t(i)];
+        if (!icon) {
+            SubDebug(u"Debug: KOrvanStorageSubDlgBase::RefreshSelectIcon() pIcon=NULL");
+            return;
+        }
+        if (icon->IsHidden()) continue;
+        const bool chosen = int32_t(m_wSubID) * kSlots + i == selected;
+        icon->SetMouseDownState(chosen ? 1 : 0);
+        if (chosen && m_pDropButton) m_pDropButton->SetButtonDefaultState(eButtonState_Normal);
+    }
+    OnDirtyNotify();
+    K_GUARD_END(u"KOrvanStorageSubDlgBase::RefreshSelectIcon")
+}
+
+// ---- drawing -----------------------------------------------------------------------------------
+
+void KOrvanStorageSubDlgBase::GetDrawnTexts(KVector<KBasicString>& out) {
+    out.PushBack(m_strCount);
+    out.PushBack(m_strRentState);
+}
+
+void KOrvanStorageSubDlgBase::DrawLayers(const KPoint& abs, bool live) {
+    KRenderInterface* renderer = g_KRenderInterface;
+    KColor white{255, 255, 255, 255};
+    const uint32_t state = SubPageState(m_wSubID);
+    const bool flag = SubMissionFlag();
+    if (!live) {
+        const uint8_t alpha = GetAlphaLevel(0);
+        const KColor text = IsLocked() ? KColor{alpha, 255, 0, 0} : KColor{alpha, 255, 255, 255};
+        if (renderer) {
+            renderer->DrawText(abs.x + 30, abs.y + 218, m_strRentState.c_str(), &text, 0, 0, 14);
+            const KColor count{alpha, 255, 255, 255};
+            const int32_t width = int32_t(renderer->CalcTextWidth(m_strCount.c_str(), 14, 0));
+            renderer->DrawText(abs.x + 336 - width / 2, abs.y + 218, m_strCount.c_str(), &count, 0, 0, 14);
+        }
+        return;
+    }
+    if (state == Main::kPageMission && !flag) {
+        if (m_pMissionBoard)
+            m_pMissionBoard->DrawCacheBackPic(0, float(abs.x), float(abs.y), 1.0f, 1.0f, 0, &white, 0, -1, 1);
+        if (renderer) {
+            renderer->DrawText(abs.x + 93, abs.y + 93, SubText(2231).c_str(), &white, 0, 0, 20);
+            renderer->DrawText(abs.x + 93, abs.y + 123, SubText(2232).c_str(), &white, 0, 0, 20);
+        }
+    } else if ((state != Main::kPageMission && state != Main::kPageRent) ||
+               (state == Main::kPageRent && m_eRentState == Main::kRentOverdue)) {
+        if (m_pForbidBoard)
+            m_pForbidBoard->DrawCacheBackPic(0, float(abs.x), float(abs.y), 1.0f, 1.0f, 0, &white, 0, -1, 1);
+        for (KWindowBase* info : m_pForbidInfo)
+            if (info)
+                info->DrawCacheBackPic(0, float(abs.x + info->m_nX), float(abs.y + info->m_nY), 1.0f, 1.0f, 0, &white,
+                                       0, -1, 1);
+    }
+}
+
+void KOrvanStorageSubDlgBase::RenderWindow(const KPoint& origin, int32_t mode) {
+    K_GUARD_BEGIN
+    if (m_bHidden) return;
+    KRenderInterface* renderer = g_KRenderInterface;
+    const KPoint abs{origin.x + m_nX, origin.y + m_nY};
+    if (!m_bCacheValid) {
+        StartCache();
+        DrawBackPicInCache(KColor{GetAlphaLevel(0), 255, 255, 255});
+        DrawLayers(KPoint{0, 0}, false);
+        EndCache();
+    }
+    if (m_bCacheValid && m_pCacheTexture && renderer) {
+        const KColor white{255, 255, 255, 255};
+        renderer->DrawTile(static_cast<KTexture*>(m_pCacheTexture), 0.0f, 0.0f, float(abs.x), float(abs.y),
+                           float(m_nWidth), float(m_nHeight), 1.0f, 1.0f, 0, &white, 0, 0, kTileBlendPremultiplied);
+    }
+    const bool guide = CSysFunctionManager::IsSwitchOn(FO_ENABLEIBITEMGUIDEINFO);
+    if (!guide && m_pPageTab && m_pPageTab->GetStaticTextCount() > 0) {
+        const uint32_t state = SubPageState(m_wSubID);
+        if (IsLocked() || state == Main::kPageClosed)
+            m_pPageTab->SetStaticText(m_pPageTab->m_nButtonState == eButtonState_Normal ? KColor{255, 255, 0, 0}
+                                                                                       : KColor{255, 255, 150, 150},
+                                      0);
+    }
+    RenderChilds(abs, mode);
+    RenderDragTargetPage(abs);
+    if (!guide) DrawLayers(abs, true);
+    KOrvanStorageMainDlg* main = MainDlg();
+    if (main && main->GetDragTargetPage() == m_wSubID) {
+        const KPoint cursor = SubCursor();
+        if (!MouseCursorInWindow(cursor.x, cursor.y)) SetDragTargetPage(0, 0);
+    }
+    K_GUARD_END(u"KOrvanStorageSubDlgBase::RenderWindow")
+}
+
+void KOrvanStorageSubDlgBase::RenderDragTargetPage(const KPoint& origin) {
+    KOrvanStorageMainDlg* main = MainDlg();
+    if (!main || main->GetDragTargetPage() < 0 || main->GetDragTargetPage() != m_wSubID || !m_pPageTab ||
+        !g_KRenderInterface)
+        return;
+    const KColor white{255, 255, 255, 255};
+    g_KRenderInterface->DrawTile(KBasicString(u"UIEM01.025"), 0.0f, 0.0f, float(origin.x + m_pPageTab->m_nX),
+                                 float(origin.y + m_pPageTab->m_nY), 49.0f, 21.0f, float(m_pPageTab->m_nWidth) / 49.0f,
+                                 1.0f, 0, &white, 0, 0, 0);
+}
+
+// ---- commands ----------------------------------------------------------------------------------
+
+int KOrvanStorageSubDlgBase::OnCommand(uint32_t command, intptr_t param) {
+    K_GUARD_BEGIN
+    if (Refusal()) {
+        RefusalLine(u"Debug: OnCommand() SKIP. ");
+        return 0;
+    }
+    KOrvanStorageMainDlg* main = MainDlg();
+    if (!main) return 0;
+    const uint32_t event = command & 0xFFFF, sub = command >> 16;
+    if (sub == uint32_t(Main::kIconCommand) && (event == eCmd_LClick || event == eCmd_RClick || event == eCmd_LDBClick ||
+                                                event == uint32_t(Main::kLinkEvent))) {
+        const intptr_t forwarded =
+            intptr_t(param & 0xFF) + intptr_t(kSlots) * m_wSubID - intptr_t(kSlots) * main->m_bySwitchPage;
+        return main->OnCommand(command, forwarded);
+    }
+    if (sub == uint32_t(Main::kTabCommand) && event == eCmd_LClick) return main->OnCommand(command, param);
+    return 0;
+    K_GUARD_END(u"KOrvanStorageSubDlgBase::OnCommand")
+}
+
+void KOrvanStorageSubDlgBase::OnSortItem() {
+    K_GUARD_BEGIN
+    KOrvanStorageMainDlg* main = MainDlg();
+    if (!main) return;
+    if (SubDisabled(m_pSortButton)) {
+        SubDebug(u"Debug: OnSortStor() SKIP Sorting. Button Disabled");
+        return;
+    }
+    if (Refusal()) {
+        RefusalLine(u"Debug: OnSortItem() SKIP. ");
+        return;
+    }
+    m_bCanSort = 0;
+    m_bSortPending = 1;
+    CItemAreaMain* storage = SubStorage();
+    if (!storage || storage->GetItemSaved() <= 0) return;
+    KPlayerBase::s_pMainPlayer->C2SSortStorageItem(uint8_t(m_wSubID));
+    main->m_nSelectRealIndex = -1;
+    RefreshSelectIcon();
+    main->SetDropBtnState(eButtonState_Disabled);
+    K_GUARD_END(u"KOrvanStorageSubDlgBase::OnSortItem")
+}
+
+void KOrvanStorageSubDlgBase::OnDropItem() {
+    K_GUARD_BEGIN
+    KOrvanStorageMainDlg* main = MainDlg();
+    if (!main || SubDisabled(m_pDropButton)) return;
+    if (Refusal()) {
+        RefusalLine(u"Debug: OnDropItem() SKIP. ");
+        return;
+    }
+    const int32_t selected = main->GetSelectRealIndex();
+    if (selected < 0 || selected >= Main::kSlots) {
+        SubDebug(u"Debug: KOrvanStorageSubDlgBase::OnDropItem() GetSelectRealIndex");
+        return;
+    }
+    CItemAreaMain* storage = SubStorage();
+    CCompItemData* item = nullptr;
+    if (!storage || selected >= storage->GetTotalSize() || storage->GetItemByIdx(selected, item) != 0 || !item ||
+        item->GetItemID() == 0) {
+        KPlayerBase::s_pMainPlayer->ShowItemResponseError(18, 11, 0, selected);
+        return;
+    }
+    KPlayerBase::s_pMainPlayer->C2SDropStorageItem(item->GetItemID(), uint16_t(selected), item->GetCount());
+    K_GUARD_END(u"KOrvanStorageSubDlgBase::OnDropItem")
+}
+
+void KOrvanStorageSubDlgBase::OnCancel() {
+    if (SubDisabled(m_pCloseButton)) return;
+    if (m_pCloseButton) m_pCloseButton->OnLeaveWindow();
+    if (KOrvanStorageMainDlg* main = MainDlg()) main->HideItemPage(m_wSubID);
+    else ShowWindow(1, 0);
+}
+
+int KOrvanStorageSubDlgBase::OnShowWindow(int32_t shown) {
+    K_GUARD_BEGIN
+    const int result = KWindowBase::OnShowWindow(shown);
+    KOrvanStorageMainDlg* main = MainDlg();
+    if (!shown || !main) return result;
+    UpdateStorageBtn();
+    UpdateRenderString();
+    OnDirtyNotify();
+    CItemAreaMain* storage = SubStorage();
+    if (!IsHidden() && IsPageOnScreen() && storage && m_wSubID < storage->GetPageCount() &&
+        storage->IsNeedReceiveDirty(m_wSubID)) {
+        const uint64_t id = KPlayerBase::s_pMainPlayer->GetObjectID();
+        CItemManager::C2SGetItemExtension(CItemManager::EIRA_Storage, uint8_t(m_wSubID), int32_t(uint32_t(id)),
+                                          int32_t(uint32_t(id >> 32)), 0);
+    }
+    return result;
+    K_GUARD_END(u"KOrvanStorageSubDlgBase::OnShowWindow")
+}
+
+int KOrvanStorageSubDlgBase::OnLButtonUp(const KPoint& origin, const KPoint& cursor) {
+    K_GUARD_BEGIN
+    const int32_t wasMoving = m_bMoving;
+    const int result = KDialogBase::OnLButtonUp(origin, cursor);
+    KOrvanStorageMainDlg* main = MainDlg();
+    if (!main) return 0;
+    if (!wasMoving) return result;
+    main->HideItemPage_MoveOverlap();
+    int32_t page = m_wSubID;
+    if (!IsHidden()) {
+        main->SetInsidePage(m_wSubID, 0);
+        page = main->AutoGenerateSwitchPage();
+    }
+    if (page >= 0) main->RefreshSwitchPage(page);
+    main->UpdateStorageBtn();
+    main->UpdateRentState();
+    main->UpdateRenderString();
+    CItemAreaMain* storage = SubStorage();
+    const int32_t shown = main->m_bySwitchPage;
+    if (storage && shown < storage->GetPageCount() && storage->IsNeedReceiveDirty(shown)) {
+        const uint64_t id = KPlayerBase::s_pMainPlayer->GetObjectID();
+        CItemManager::C2SGetItemExtension(CItemManager::EIRA_Storage, uint8_t(shown), int32_t(uint32_t(id)),
+                                          int32_t(uint32_t(id >> 32)), 0);
+    }
+    return result;
+    K_GUARD_END(u"KOrvanStorageSubDlgBase::OnLButtonUp")
+}
+
+// ---- drag and drop -----------------------------------------------------------------------------
+
+void KOrvanStorageSubDlgBase::SetDragTargetPage(int32_t on, int32_t page) {
+    if (KOrvanStorageMainDlg* main = MainDlg()) main->SetDragTargetPage(on, page);
+}
+
+void KOrvanStorageSubDlgBase::UpdateDragTargetPage(SDragData* data) {
+    KOrvanStorageMainDlg* main = MainDlg();
+    if (!data || !main) return;
+    const int32_t target = main->DecideDragItemTargetGrid(SubCursor(), data->m_dwItemId, m_wSubID, m_pItemIcon.data(), 1);
+    if (target == Main::kNoSlot) return;
+    const int32_t page = target / kSlots;
+    SetDragTargetPage(page >= 0 ? 1 : 0, page);
+}
+
+int KOrvanStorageSubDlgBase::AskDragData(int32_t element, SDragData* data) {
+    K_GUARD_BEGIN
+    if (!data) return 0;
+    if (Refusal()) {
+        RefusalLine(u"Debug: KOrvanStorageSubDlgBase::AskDragData() SKIP. ");
+        return 0;
+    }
+    if (element < 0 || element >= kIconCount || !m_pItemIcon[size_t(element)]) {
+        SubDebug(u"Debug: KOrvanStorageSubDlgBase::AskDragData() m_pItemIcon NULL");
+        return 0;
+    }
+    if (m_pItemIcon[size_t(element)]->IsHidden()) return 0;
+    CItemAreaMain* storage = SubStorage();
+    const int32_t global = int32_t(m_wSubID) * kSlots + element;
+    const uint32_t itemId = storage && global < storage->GetTotalSize() ? storage->GetItemIDByIndex(global) : 0;
+    if (itemId == 0) {
+        SubDebug(u"Debug: KOrvanStorageSubDlgBase::AskDragData() unItemID=0");
+        return 0;
+    }
+    const SITEMATTR* attr = nullptr;
+    if (!CItemManager::Exists() || CItemManager::Instance()->GetItemData(itemId, attr) != 0 || !attr) return 0;
+    data->m_wDragType = Main::kDragStorage;
+    data->m_wSourceKind = Main::kDragStorage;
+    data->m_pSourceWindow = this;
+    data->m_strPicName = attr->strIconName;
+    data->m_dwItemId = itemId;
+    data->m_wSlotIndex = uint16_t(global);
+    return 1;
+    K_GUARD_END(u"KOrvanStorageSubDlgBase::AskDragData")
+}
+
+int KOrvanStorageSubDlgBase::AskDragDock(SDragData* data, KPoint* dock) {
+    K_GUARD_BEGIN
+    if (!data) return 0;
+    // A locked mission page takes the drop (and refuses it in OnDrop), so
+    // the item is not let go into the world; a closed page does not.
+    const uint32_t state = SubPageState(m_wSubID);
+    if (state == Main::kPageMission && !SubMissionFlag()) return 1;
+    if (Refusal()) return 0;
+    const uint16_t kind = StorageDragKindOf(*data);
+    if (kind != Main::kDragStorage && !(kind == Main::kDragPackItem && data->m_byShortcut == 0)) return 0;
+    UpdateDragTargetPage(data);
+    const KPoint cursor = SubCursor();
+    CItemAreaMain* storage = SubStorage();
+    for (int32_t i = 0; i < kIconCount; ++i) {
+        KItemPicture* icon = m_pItemIcon[size_t(i)];
+        if (!icon) {
+            SubDebug(u"Debug: KOrvanStorageSubDlgBase::AskDragDock() m_pItemIcon");
+            return 0;
+        }
+        if (!icon->MouseCursorInWindow(cursor.x, cursor.y)) continue;
+        if (!storage || int32_t(m_wSubID) * kSlots + i >= storage->GetTotalSize()) return 0;
+        if (dock) *dock = icon->GetWindowPos();
+        return 1;
+    }
+    return 0;
+    K_GUARD_END(u"KOrvanStorageSubDlgBase::AskDragDock")
+}
+
+int KOrvanStorageSubDlgBase::OnDrop(SDragData* data) {
+    K_GUARD_BEGIN
+    if (!data) return 1;
+    if (Refusal()) {
+        RefusalLine(u"Debug: KOrvanStorageSubDlgBase::OnDrop() SKIP. ");
+        return 1;
+    }
+    KOrvanStorageMainDlg* main = MainDlg();
+    KWindowManager* windows = KWindowManager::Exists() ? KWindowManager::Instance() : nullptr;
+    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    switch (DropActionOf(StorageDragKindOf(*data))) {
+        case eDrop_Deposit: {
+            if (!main || data->m_byShortcut) return 1;
+            const int32_t target =
+                main->DecideDragItemTargetGrid(SubCursor(), data->m_dwItemId, m_wSubID, m_pItemIcon.data(), 0);
+            if (target == Main::kNoSlot) return 1;
+            CItemAreaMain* backpack = player ? player->GetItemAreaMain() : nullptr;
+            CCompItemData* item = nullptr;
+            if (!backpack || backpack->GetItemByIdx(data->m_wSlotIndex, item) != 0 || !item) {
+                SubDebug(u"Debug: KOrvanStorageSubDlgBase::OnDrop()2 GetItemByIdx");
+                return 1;
+            }
+            main->SavePackItem2Storage(data->m_dwItemId, data->m_wSlotIndex, uint16_t(target));
+            if (windows) windows->MoveToTop(main);
+            return 1;
+        }
+        case eDrop_Move: {
+            if (!main || data->m_byShortcut) return 1;
+            const int32_t target =
+                main->DecideDragItemTargetGrid(SubCursor(), data->m_dwItemId, m_wSubID, m_pItemIcon.data(), 0);
+            if (target == Main::kNoSlot || target == data->m_wSlotIndex) return 1;
+            CItemAreaMain* storage = SubStorage();
+            CCompItemData* item = nullptr;
+            if (!storage || data->m_dwItemId == 0 || data->m_wSlotIndex >= storage->GetTotalSize() ||
+                storage->GetItemByIDIndex(data->m_dwItemId, data->m_wSlotIndex, item) != 0 || !item) {
+                SubDebug(u"Debug: KOrvanStorageSubDlgBase::OnDrop() GetItemByIdx");
+                return 1;
+            }
+            player->C2SMoveStorageItem(data->m_dwItemId, data->m_wSlotIndex, uint16_t(target), item->GetCount());
+            if (windows) windows->MoveToTop(main);
+            return 1;
+        }
+        case eDrop_Refused: return 0;
+        case eDrop_Ignored: return 1;
+        case eDrop_Unknown:
+        default: SubDebug(u"Debug: KOrvanStorageSubDlgBase::OnDrop()TYPE"); return 1;
+    }
+    K_GUARD_END(u"KOrvanStorageSubDlgBase::OnDrop")
+}
+
+void KOrvanStorageSubDlgBase::OnDropped(SDragData* data, const KPoint& point, int32_t result, int32_t cancelled) {
+    K_GUARD_BEGIN
+    SetDragTargetPage(0, 0);
+    if (!data || cancelled) return;
+    if (const char16_t* reason = Refusal()) {
+        const uint32_t state = SubPageState(m_wSubID);
+        if (state == Main::kPageMission)
+            SubDebug(u"Debug: KOrvanStorageSubDlgBase::KOrvanStorageMainDlg() SKIP. Mission Need");
+        else if (IsDebugOutputOn()) {
+            KBasicString line(u"Debug: KOrvanStorageSubDlgBase::KOrvanStorageMainDlg::OnDropped() SKIP. ");
+            line += reason;
+            SubDebug(line.c_str());
+        }
+        return;
+    }
+    if (result || MouseCursorInWindow(point.x, point.y)) return;
+    CItemAreaMain* storage = SubStorage();
+    CCompItemData* item = nullptr;
+    // A transaction may have landed during the drag: only the item dragged
+    // is offered for destruction.
+    if (!storage || data->m_dwItemId == 0 || data->m_wSlotIndex >= storage->GetTotalSize() ||
+        storage->GetItemByIDIndex(data->m_dwItemId, data->m_wSlotIndex, item) != 0 || !item)
+        return;
+    KPlayerBase::s_pMainPlayer->C2SDropStorageItem(data->m_dwItemId, data->m_wSlotIndex, item->GetCount());
+    K_GUARD_END(u"KOrvanStorageSubDlgBase::OnDropped")
+}
+
+// ---- tips --------------------------------------------------------------------------------------
+
+int KOrvanStorageSubDlgBase::QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode,
+                                          int32_t* direction, int32_t index) {
+    K_GUARD_BEGIN
+    if (startMode) *startMode = 3;
+    if (direction) *direction = 0;
+    m_TipData.ClearTipData();
+    if (CTipManager::Exists()) CTipManager::Instance()->m_nTipDialogKind = GetDialogKind();
+    int32_t icon = -1;
+    for (int32_t i = 0; i < kIconCount; ++i)
+        if (hovered && hovered == m_pItemIcon[size_t(i)]) icon = i;
+    const KColor white{255, 255, 255, 255};
+    if (icon < 0) {
+        uint32_t text = 0;
+        if (!hovered) return 1;
+        if (hovered == m_pCloseButton) text = 19201;
+        else if (hovered == m_pSortButton) text = 14069;
+        else if (hovered == m_pDropButton) text = 14070;
+        else if (hovered == m_pRentButton) {
+            SIBITEMGUIDEINFO* guide = nullptr;
+            if (!CItemFunctionManager::Exists() || CItemFunctionManager::Instance()->GetIBItemGuideInfo(22, guide) != 0 ||
+                !guide)
+                return 1;
+            text = uint32_t(guide->nTextID);
+        }
+        if (text == 0) return 1;
+        m_TipData.AddNewLineTipString(text, KOrvanTipReferenceData::kTipWidth, KOrvanTipReferenceData::kTipWidth, white,
+                                      1, 0);
+        if (data) *data = &m_TipData;
+        return 0;
+    }
+    (void)index;
+    CItemAreaMain* storage = SubStorage();
+    const int32_t global = int32_t(m_wSubID) * kSlots + icon;
+    CCompItemData* item = nullptr;
+    if (!storage || global >= storage->GetTotalSize() || storage->GetItemByIdx(global, item) != 0 || !item ||
+        item->GetItemID() == 0)
+        return 1;
+    SItemTipArgument arg;
+    arg.nOwnerType = 0;
+    arg.nAreaType = 2;
+    arg.byAreaIndex = uint8_t(global);
+    arg.unTargetItemID = item->GetItemID();
+    arg.unOwnerID = uint32_t(KPlayerBase::s_pMainPlayer->GetObjectID());
+    arg.pItem = item;
+    arg.nDataSource = 1;
+    if (m_TipData.GenerateItemTipData(item->Head(), &arg, nullptr) != 0) return 1;
+    if (IsDebugOutputOn()) {
+        KBasicString line;
+        line.sprintf(u"(ID=%u, Storage Idx=%d)", unsigned(item->GetItemID()), global);
+        m_TipData.AddNewLineTipString(line, KColor{255, 130, 130, 140}, 1, 0);
+    }
+    if (data) *data = &m_TipData;
+    return 0;
+    K_GUARD_END(u"KOrvanStorageSubDlgBase::QueryTipData")
+}

@@ -1,0 +1,620 @@
+// The storage window's drag and drop and its page windows: the target slot
+// of a drop (tabs, icons, automatic placement), the drop table, deposits
+// and moves by drag (exact messages), a storage item let go outside, the
+// split through the calculator, the page windows' binding, lock checks,
+// forwarding, count and rent texts, the page tabs' pull-out and the return
+// of a page left over the moved window.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "BackpackTestSupport.h"
+#include "GameTextTablesTestSupport.h"
+#include "KLogCapture.h"
+#include "ValueScope.h"
+#include "WindowTestSupport.h"
+#include "base/PopupCallbackData.h"
+#include "files/KSystemConfig.h"
+#include "input/InputManager.h"
+#include "items/ItemAreaMain.h"
+#include "items/KOrvanBackpackMainDlg.h"
+#include "items/KOrvanStorageMainDlg.h"
+#include "items/KOrvanStorageSubDlgs.h"
+#include "items/KStorageSwitchButton2.h"
+#include "items/RentManager.h"
+#include "ui/KButtonBase.h"
+#include "ui/KDragDrop.h"
+#include "ui/KItemPicture.h"
+#include "ui/KOrvanCalculateDlg.h"
+
+namespace {
+
+constexpr uint64_t kStoragePagesOwner = 0x0000000D00000051ull;
+constexpr uint32_t kPagesDraught = 7, kPagesSword = 10, kPagesUnknownItem = 150;
+using StorageMain = KOrvanStorageMainDlg;
+using StoragePage = KOrvanStorageSubDlgBase;
+
+std::string StorageMainLayout() {
+    std::string text = R"(<Layout><Dialog Class="KOrvanStorageMainDlg" X="100" Y="100" Width="460" Height="300">)";
+    text += R"(<Child Kind="KCancelButton" X="432" Y="6" Width="20" Height="20"/>)";
+    for (int p = 0; p < 10; ++p)
+        text += R"(<Child Kind="KStorageSwitchButton2" X="0" Y="0" Width="64" Height="21" SubCmd="StoragePageBtn" Param=")" +
+                std::to_string(p) + R"(" Title="P"/>)";
+    text += R"(<Child Kind="KButton" X="290" Y="30" Width="58" Height="24"/>)";
+    text += R"(<Child Kind="KButton" X="360" Y="30" Width="58" Height="24"/>)";
+    for (int i = 0; i < 40; ++i) text += R"(<Child Kind="KItemPicture" X="0" Y="0" Width="32" Height="32" Hidden="1"/>)";
+    for (int i = 0; i < 4; ++i) text += R"(<Child Kind="KWindowBase" X="0" Y="0" Width="64" Height="64" Hidden="1"/>)";
+    text += R"(<Child Kind="KButton" X="10" Y="30" Width="58" Height="24"/>)";
+    return text + "</Dialog></Layout>";
+}
+
+std::string StoragePageLayout(int page) {
+    std::string text = "<Layout><Dialog Class=\"KOrvanStorageSubDlg" + std::to_string(page + 1) + "\" SubID=\"" +
+                       std::to_string(page) + "\" X=\"" + std::to_string(600 + page) +
+                       "\" Y=\"500\" Width=\"450\" Height=\"240\" Hidden=\"1\">";
+    text += R"(<Child Kind="KCancelButton" X="424" Y="6" Width="20" Height="20"/>)";
+    text += R"(<Child Kind="KTabButton" X="28" Y="15" Width="64" Height="21" Title="P"/>)";
+    text += R"(<Child Kind="KButton" X="300" Y="12" Width="58" Height="24"/>)";
+    text += R"(<Child Kind="KButton" X="370" Y="12" Width="58" Height="24"/>)";
+    for (int i = 0; i < 40; ++i) text += R"(<Child Kind="KItemPicture" X="0" Y="0" Width="32" Height="32" Hidden="1"/>)";
+    for (int i = 0; i < 4; ++i) text += R"(<Child Kind="KWindowBase" X="0" Y="0" Width="64" Height="64" Hidden="1"/>)";
+    text += R"(<Child Kind="KButton" X="180" Y="180" Width="80" Height="24"/>)";
+    return text + "</Dialog></Layout>";
+}
+
+class StoragePagesTest : public BackpackTestBase {
+protected:
+    explicit StoragePagesTest(bool pages = true)
+        : BackpackTestBase(kStoragePagesOwner, 200), m_Tree("storagepages"),
+          m_Language(KSystemConfig::Instance()->m_nNowLanguage, 0),
+          m_Cursor(CInputManager::Instance()->m_ptCursor, KPoint{-1, -1}),
+          m_Buttons(CInputManager::Instance()->m_byPressButton, 0) {
+        Region().Set(0);
+        std::string base = "1\tx\t0\t0\n", home = "1\tone\n";
+        for (int id : {2222, 2223, 2224, 2225, 2226, 2227, 2228, 2229, 2230, 2802, 19202}) {
+            base += std::to_string(id) + "\tx\t0\t0\n";
+            home += std::to_string(id) + "\t<" + std::to_string(id) + ">\n";
+        }
+        m_Tables.Set(GameTextTables::kBase, base);
+        m_Tables.Set(GameTextTables::kHome, home);
+        m_Tables.Write(m_Tree);
+        EXPECT_EQ(Singletons().Fresh<CStringInfoManager>()->Init(), 0);
+        m_pRent = Singletons().Fresh<CRentManager>();
+        m_pRent->SetNowPassedMinute(100 * 60);
+        Add(kPagesDraught, ESFF_Pushable, 20);
+        Add(kPagesSword, 0, 1);
+        StartMainPlayer();
+        m_Player.CreateUnfixDBData();
+        Backpack().SetMaxArea(140);
+        Storage().SetMaxArea(400);
+        UI().Layouts({{8, 16, 24, 16, 48, 8, 8, 8, 8, 0}});
+        const std::vector<KDialogBase*> main = LoadLayoutText(UI().Manager(), StorageMainLayout());
+        m_pMain = main.size() == 1 ? dynamic_cast<StorageMain*>(main[0]) : nullptr;
+        for (int page = 0; page < (pages ? 10 : 0); ++page) {
+            const std::vector<KDialogBase*> made = LoadLayoutText(UI().Manager(), StoragePageLayout(page));
+            m_pPages.push_back(made.size() == 1 ? dynamic_cast<StoragePage*>(made[0]) : nullptr);
+        }
+    }
+    CItemAreaMain& Storage() { return *m_Player.GetStorageArea(); }
+    StoragePage* Page(int page) { return m_pPages[size_t(page)]; }
+    // Pages 0 and 1 rented until hour 149, page 2 overdue, 3 never rented,
+    // 4 a mission page, the rest closed; the window shown on page 0.
+    void OpenStorage(bool missionFlag = false) {
+        const uint8_t states[10] = {1, 1, 1, 1, 2, 0, 0, 0, 0, 0};
+        for (int p = 0; p < 10; ++p) m_Player.SetStoragePageState(p, states[p]);
+        m_Player.m_vecAccRentService = {{0, 0, 149}, {1, 0, 149}, {2, 0, 50}};
+        EXPECT_EQ(m_Player.SetGameFunctionFlag(5, 4, missionFlag ? 1 : 0), 0);
+        m_pMain->ShowWindow(0x12, 0);
+        // The mission page opens first; page 0 is chosen.
+        EXPECT_EQ(m_pMain->GetSwitchPage(), 4);
+        m_pMain->OnCommand(uint32_t(StorageMain::kTabCommand) << 16 | 1, 0);
+        m_pMain->UpdateStorage();
+        EXPECT_EQ(m_pMain->GetSwitchPage(), 0);
+    }
+    void PointAt(const KWindowBase* window) {
+        const KPoint at = window->GetWindowPos();
+        CInputManager::Instance()->m_ptCursor = {at.x + 4, at.y + 4};
+    }
+    static SDragData Drag(uint16_t kind, uint32_t id, int slot) {
+        SDragData data;
+        data.m_wSourceKind = kind;
+        data.m_dwItemId = id;
+        data.m_wSlotIndex = uint16_t(slot);
+        return data;
+    }
+
+    ScratchGameTree m_Tree;
+    GameTextTables m_Tables;
+    ValueScope<int32_t> m_Language;
+    ValueScope<SClientPoint> m_Cursor;
+    ValueScope<uint8_t> m_Buttons;
+    CRentManager* m_pRent = nullptr;
+    StorageMain* m_pMain = nullptr;
+    std::vector<StoragePage*> m_pPages;
+};
+
+TEST_F(StoragePagesTest, TheLayoutsBindEveryChildInItsPlace) {
+    ASSERT_NE(m_pMain, nullptr);
+    EXPECT_NE(m_pMain->m_pCloseBtn, nullptr);
+    for (int p = 0; p < 10; ++p) {
+        ASSERT_NE(m_pMain->m_pSwitchBtn[p], nullptr) << p;
+        EXPECT_EQ(m_pMain->m_pSwitchBtn[p]->GetWindowKind(), eWindowKind_PageSwitchButton);
+        EXPECT_EQ(m_pMain->m_pSwitchBtn[p]->m_wSubCommand, StorageMain::kTabCommand);
+        EXPECT_EQ(m_pMain->m_pSwitchBtn[p]->m_nParam, p);
+    }
+    ASSERT_NE(m_pMain->m_pItemIcon[39], nullptr);
+    EXPECT_EQ(m_pMain->m_pItemIcon[39]->m_nX, 34 + 39 * 9);
+    EXPECT_EQ(m_pMain->m_pItemIcon[39]->m_nY, 98 + 39 * 3);
+    EXPECT_NE(m_pMain->m_pRentLabel, nullptr);
+    EXPECT_TRUE(m_pMain->m_pLinkIBShopBtn->IsHidden());
+    const uint16_t kinds[10] = {0x40A, 0x40B, 0x40C, 0x40D, 0x40E, 0x424, 0x425, 0x426, 0x427, 0x428};
+    for (int p = 0; p < 10; ++p) {
+        StoragePage* page = Page(p);
+        ASSERT_NE(page, nullptr) << p;
+        EXPECT_EQ(page->GetDialogKind(), kinds[p]);
+        EXPECT_EQ(page->GetSubID(), p);
+        EXPECT_EQ(m_pMain->GetItemSubDlg(p), page);
+        EXPECT_NE(page->m_pPageTab, nullptr);
+        ASSERT_NE(page->m_pItemIcon[11], nullptr);
+        EXPECT_EQ(page->m_pItemIcon[11]->m_nX, 28 + 39);
+        EXPECT_EQ(page->m_pItemIcon[11]->m_nY, 49 + 39);
+        EXPECT_NE(page->m_pMissionBoard, nullptr);
+        EXPECT_TRUE(page->m_pRentButton->IsHidden());
+    }
+    EXPECT_EQ(m_pMain->GetItemSubDlg(10), nullptr);
+}
+
+TEST_F(StoragePagesTest, TabsShowByRentStateAndCaptionsColourClosedPages) {
+    struct SCase {
+        uint32_t pageState;
+        int32_t rentState;
+        int32_t items;
+        int32_t shown;
+        bool flag;
+        StorageMain::ECaption caption;
+    };
+    const SCase cases[] = {
+        {1, 0, 0, 0, false, StorageMain::eCaption_Keep},   {1, 1, 0, 1, false, StorageMain::eCaption_White},
+        {1, 2, 0, 0, false, StorageMain::eCaption_Red},    {1, 2, 3, 1, false, StorageMain::eCaption_Red},
+        {1, 4, 0, -1, false, StorageMain::eCaption_Error}, {2, 3, 0, 1, false, StorageMain::eCaption_Red},
+        {2, 3, 0, 1, true, StorageMain::eCaption_White},   {0, 0, 5, 0, true, StorageMain::eCaption_Keep},
+    };
+    for (const SCase& c : cases) {
+        EXPECT_EQ(StorageMain::TabShown(c.pageState, c.rentState, c.items), c.shown) << c.pageState << "/" << c.rentState;
+        EXPECT_EQ(StorageMain::TabCaptionColor(c.pageState, c.rentState, c.flag), c.caption)
+            << c.pageState << "/" << c.rentState << "/" << c.flag;
+    }
+    // The window: rented pages 0 and 1 and the mission page show; the
+    // overdue page 2 only once it holds items.
+    ASSERT_NE(m_pMain, nullptr);
+    OpenStorage();
+    const bool shown[10] = {true, true, false, false, true, false, false, false, false, false};
+    for (int p = 0; p < 10; ++p) EXPECT_EQ(!m_pMain->m_pSwitchBtn[p]->IsHidden(), shown[p]) << p;
+    Storage().PutItem(85, kPagesSword, 1);
+    m_pMain->UpdateStorage();
+    EXPECT_FALSE(m_pMain->m_pSwitchBtn[2]->IsHidden());
+    EXPECT_EQ(Page(2)->m_eRentState, StorageMain::kRentOverdue);
+    EXPECT_EQ(m_pMain->m_pSwitchBtn[2]->m_vecStaticText[0]->m_Color, KColor(255, 255, 0, 0));
+    EXPECT_EQ(m_pMain->m_pSwitchBtn[0]->m_vecStaticText[0]->m_Color, KColor(255, 255, 255, 255));
+    // The mission page is first; page 0 is shown (a mission page inside
+    // would be chosen on opening).
+    EXPECT_EQ(m_pMain->m_pSwitchBtn[4]->m_nX, 28);
+    EXPECT_EQ(m_pMain->m_pSwitchBtn[0]->m_nX, 94);
+}
+
+TEST_F(StoragePagesTest, RentTextsOfThePageWindows) {
+    ASSERT_NE(m_pMain, nullptr);
+    OpenStorage();
+    struct SCase {
+        int page;
+        std::vector<KPlayerBase::SAccRentService> rents;
+        std::u16string text;
+        int32_t rentState;
+    };
+    const SCase cases[] = {
+        {0, {{0, 0, 149}}, u"<2225>2<2226>1<2227>", 1},  // 49 hours
+        {0, {{0, 0, 148}}, u"<2225>2<2226>", 1},         // 48 hours
+        {0, {{0, 0, 124}}, u"<2225>1<2226>", 1},         // one day exactly
+        {0, {{0, 0, 100}}, u"<2225><2228>", 1},          // no hour left
+        {2, {{2, 0, 50}}, u"<2224>3<2223>", 2},          // overdue
+        {3, {}, u"<2222>4<2223>", 0},                    // never rented
+        {4, {}, u"<2230>", 3},                           // mission page, locked
+        {5, {}, u"<2222>5<2223>", 5},                    // closed: the state stays
+    };
+    for (const SCase& c : cases) {
+        m_Player.m_vecAccRentService = c.rents;
+        StoragePage* page = Page(c.page);
+        page->m_eRentState = StorageMain::kRentStart;
+        page->UpdateRentState();
+        EXPECT_EQ(std::u16string(page->m_strRentState.View()), c.text) << c.page;
+        EXPECT_EQ(page->m_eRentState, c.rentState) << c.page;
+    }
+    // Page 4 shows the number 0.
+    m_Player.SetStoragePageState(4, 0);
+    Page(4)->UpdateRentState();
+    EXPECT_EQ(std::u16string(Page(4)->m_strRentState.View()), u"<2222>0<2223>");
+}
+
+TEST_F(StoragePagesTest, TheTargetOfADropAtTheCursor) {
+    ASSERT_NE(m_pMain, nullptr);
+    OpenStorage();
+    Storage().PutItem(42, kPagesDraught, 5);  // page 1: a stack with room
+    for (int i = 0; i < 40; ++i) Storage().PutItem(i, kPagesSword, 1);  // page 0 full
+    m_pMain->UpdateStorage();
+    KItemPicture* const* icons = m_pMain->m_pItemIcon;
+    struct SCase {
+        const char* name;
+        const KWindowBase* at;
+        uint32_t item;
+        int32_t automatic;
+        int32_t target;
+    };
+    const SCase cases[] = {
+        {"the tab of an open page: its stack", m_pMain->m_pSwitchBtn[1], kPagesDraught, 0, 42},
+        {"the tab of an open page: its first empty slot", m_pMain->m_pSwitchBtn[1], kPagesSword, 0, 40},
+        {"an icon: its slot", icons[7], kPagesDraught, 0, 7},
+        {"the mission page's tab, locked: the shown page, full", m_pMain->m_pSwitchBtn[4], kPagesDraught, 0,
+         StorageMain::kNoSlot},
+        {"the same, automatic: slot 0", m_pMain->m_pSwitchBtn[4], kPagesDraught, 1, 0},
+        {"outside every icon, full page: none", m_pMain->m_pSortBtn, kPagesDraught, 0, StorageMain::kNoSlot},
+    };
+    for (const SCase& c : cases) {
+        PointAt(c.at);
+        EXPECT_EQ(m_pMain->DecideDragItemTargetGrid(CInputManager::Instance()->m_ptCursor, c.item, 0, icons, c.automatic),
+                  c.target)
+            << c.name;
+    }
+    // A page window's icons with its page.
+    m_pMain->SetInsidePage(1, 0);
+    m_pMain->RefreshDockPage();
+    ASSERT_FALSE(Page(1)->IsHidden());
+    PointAt(Page(1)->m_pItemIcon[3]);
+    EXPECT_EQ(m_pMain->DecideDragItemTargetGrid(CInputManager::Instance()->m_ptCursor, kPagesDraught, 1,
+                                                Page(1)->m_pItemIcon.data(), 0),
+              43);
+}
+
+TEST_F(StoragePagesTest, DropsDepositMoveOrRefuseByDragType) {
+    ASSERT_NE(m_pMain, nullptr);
+    OpenStorage();
+    Backpack().PutItem(3, kPagesDraught, 6);
+    Storage().PutItem(42, kPagesDraught, 5);
+    Storage().PutItem(2, kPagesSword, 1);
+    m_pMain->UpdateStorage();
+    struct SCase {
+        const char* name;
+        SDragData data;
+        const KWindowBase* at;
+        int result;
+        std::vector<SSentGameMessage> sent;
+    };
+    SDragData marked = Drag(StorageMain::kDragPackItem, kPagesDraught, 3);
+    marked.m_byShortcut = 1;
+    SDragData asDragType;
+    asDragType.m_wDragType = StorageMain::kDragStorage;  // a page window's record
+    asDragType.m_dwItemId = kPagesSword;
+    asDragType.m_wSlotIndex = 2;
+    const SCase cases[] = {
+        {"a backpack item on page 1's tab stacks there", Drag(1, kPagesDraught, 3), m_pMain->m_pSwitchBtn[1], 1,
+         {{3, 44, 4, {42, 0, 0, 0, 3, 0, 6, 0, 7, 0, 0, 0}}}},
+        {"a backpack item on an icon", Drag(1, kPagesDraught, 3), m_pMain->m_pItemIcon[9], 1,
+         {{3, 44, 4, {9, 0, 0, 0, 3, 0, 6, 0, 7, 0, 0, 0}}}},
+        {"a marked record is not taken over", marked, m_pMain->m_pItemIcon[9], 1, {}},
+        {"a storage item moved", Drag(7, kPagesSword, 2), m_pMain->m_pItemIcon[5], 1,
+         {{3, 44, 6, {2, 0, 5, 0, 1, 0, 0, 0, 10, 0, 0, 0}}}},
+        {"a storage item onto its own slot", Drag(7, kPagesSword, 2), m_pMain->m_pItemIcon[2], 1, {}},
+        {"the drag type read where the source kind is empty", asDragType, m_pMain->m_pItemIcon[6], 1,
+         {{3, 44, 6, {2, 0, 6, 0, 1, 0, 0, 0, 10, 0, 0, 0}}}},
+        {"equipment is refused", Drag(2, kPagesSword, 0), m_pMain->m_pItemIcon[6], 0, {}},
+        {"a quest item is taken and ignored", Drag(5, kPagesSword, 0), m_pMain->m_pItemIcon[6], 1, {}},
+        {"an unknown type is taken", Drag(40, kPagesSword, 0), m_pMain->m_pItemIcon[6], 1, {}},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        SDragData data = c.data;
+        PointAt(c.at);
+        Sent().Clear();
+        EXPECT_EQ(m_pMain->OnDrop(&data), c.result);
+        EXPECT_EQ(Sent().Sent(), c.sent);
+    }
+    // Hovering: the mark refuses, the target page is marked on its tab.
+    PointAt(m_pMain->m_pItemIcon[9]);
+    EXPECT_EQ(m_pMain->AskDragDock(&marked, nullptr), 0);
+    SDragData pack = Drag(1, kPagesDraught, 3);
+    KPoint dock{0, 0};
+    EXPECT_EQ(m_pMain->AskDragDock(&pack, &dock), 1);
+    EXPECT_EQ(dock.x, m_pMain->m_pItemIcon[9]->GetWindowPos().x);
+    EXPECT_EQ(dock.y, m_pMain->m_pItemIcon[9]->GetWindowPos().y);
+    PointAt(m_pMain->m_pSwitchBtn[1]);
+    m_pMain->AskDragDock(&pack, &dock);
+    EXPECT_EQ(m_pMain->GetDragTargetPage(), 1);
+    // The mission page shown and locked: drops are consumed, nothing sent.
+    m_pMain->OnCommand(uint32_t(StorageMain::kTabCommand) << 16 | 1, 4);
+    ASSERT_EQ(m_pMain->GetSwitchPage(), 4);
+    Sent().Clear();
+    PointAt(m_pMain->m_pItemIcon[1]);
+    EXPECT_EQ(m_pMain->OnDrop(&pack), 1);
+    EXPECT_EQ(m_pMain->AskDragData(0, &pack), 0);
+    EXPECT_TRUE(Sent().Sent().empty());
+}
+
+TEST_F(StoragePagesTest, AStorageItemLetGoOutsideAsksToDestroyIt) {
+    ASSERT_NE(m_pMain, nullptr);
+    OpenStorage();
+    Storage().PutItem(4, kPagesSword, 1);
+    m_pMain->UpdateStorage();
+    SDragData data;
+    ASSERT_EQ(m_pMain->AskDragData(4, &data), 1);
+    EXPECT_EQ(data.m_wSourceKind, StorageMain::kDragStorage);
+    EXPECT_EQ(data.m_wSlotIndex, 4);
+    struct SCase {
+        const char* name;
+        KPoint point;
+        int32_t taken;
+        int32_t cancelled;
+        bool asked;
+    };
+    const KPoint inside = m_pMain->GetWindowPos();
+    const SCase cases[] = {
+        {"over this window", {inside.x + 5, inside.y + 5}, 0, 0, false},
+        {"taken by a target", {2, 2}, 1, 0, false},
+        {"cancelled", {2, 2}, 0, 1, false},
+        {"on empty screen", {2, 2}, 0, 0, true},
+    };
+    for (const SCase& c : cases) {
+        m_Player.m_bMessageBoxPending = 0;
+        m_pMain->SetDragTargetPage(1, 3);
+        m_pMain->OnDropped(&data, c.point, c.taken, c.cancelled);
+        EXPECT_EQ(m_Player.m_bMessageBoxPending != 0, c.asked) << c.name;
+        EXPECT_EQ(m_pMain->GetDragTargetPage(), -1) << c.name;
+    }
+}
+
+TEST_F(StoragePagesTest, TheSplitAsksTheCalculatorAndSendsItsNumber) {
+    ASSERT_NE(m_pMain, nullptr);
+    auto* calculator =
+        static_cast<KOrvanCalculatorBase*>(UI().Manager()->CreateKDialog(u"KOrvanCalculateDlg", 0, 0, 10, 10, 4, 1, 1));
+    ASSERT_NE(calculator, nullptr);
+    OpenStorage();
+    Storage().PutItem(6, kPagesDraught, 9);
+    Storage().PutItem(7, kPagesDraught, 1);
+    m_pMain->UpdateStorage();
+    m_pMain->OnCommand(uint32_t(StorageMain::kIconCommand) << 16 | 1, 6);
+    m_pMain->OnCutItem4Real(6);
+    EXPECT_EQ(calculator->m_nMaxValue, 8);
+    EXPECT_EQ(calculator->m_pCallbackOwner, m_pMain);
+    struct SCase {
+        const char* name;
+        int32_t confirmed;
+        int32_t number;
+        std::vector<SSentGameMessage> sent;
+    };
+    const SCase cases[] = {
+        {"not confirmed", 0, 3, {}},
+        {"none", 1, 0, {}},
+        {"three", 1, 3, {{3, 44, 9, {6, 0, 3, 0, 7, 0, 0, 0}}}},
+        {"the whole stack is no split", 1, 9, {}},
+    };
+    for (const SCase& c : cases) {
+        Sent().Clear();
+        SPopupCallbackData answer;
+        answer.nResult = c.confirmed;
+        answer.nNumber = c.number;
+        StorageMain::UpdateCutItemCount(m_pMain, &answer, int32_t(sizeof(answer)));
+        EXPECT_EQ(Sent().Sent(), c.sent) << c.name;
+    }
+    KLogCapture log;
+    StorageMain::UpdateCutItemCount(m_pMain, nullptr, 0);
+    EXPECT_TRUE(log.Contains(u"UpdateCutItemCount: no answer")) << log.Dump();
+    // A stack of one is not split with Alt.
+    m_pMain->m_vecActions.clear();
+    ValueScope<int32_t> alt(CInputManager::Instance()->m_bAltDown, 1);
+    m_pMain->OnCommand(uint32_t(StorageMain::kIconCommand) << 16 | 1, 7);
+    EXPECT_TRUE(m_pMain->m_vecActions.empty());
+    m_pMain->OnCommand(uint32_t(StorageMain::kIconCommand) << 16 | 1, 6);
+    EXPECT_EQ(m_pMain->m_vecActions, (std::vector<StorageMain::SAction>{{StorageMain::eAction_Cut, 6}}));
+}
+
+TEST_F(StoragePagesTest, PageWindowsRefuseByTheirLockAndForwardCommands) {
+    ASSERT_NE(m_pMain, nullptr);
+    OpenStorage();
+    Storage().PutItem(81, kPagesSword, 1);    // page 2, overdue
+    Storage().PutItem(161, kPagesSword, 1);   // page 4, mission
+    Storage().PutItem(41, kPagesDraught, 4);  // page 1
+    m_pMain->UpdateStorage();
+    struct SCase {
+        int page;
+        const char16_t* refusal;
+        int dock;  // AskDragDock on an icon
+    };
+    const SCase cases[] = {
+        {1, nullptr, 1}, {2, u"Rent Overdue", 0}, {3, nullptr, 1}, {4, u"Mission Need", 1}, {5, u"InitForbid", 0},
+    };
+    SDragData pack = Drag(1, kPagesDraught, 0);
+    for (const SCase& c : cases) {
+        StoragePage* page = Page(c.page);
+        const char16_t* refusal = page->Refusal();
+        EXPECT_EQ(refusal ? std::u16string(refusal) : std::u16string(), c.refusal ? std::u16string(c.refusal) : u"")
+            << c.page;
+        page->ShowWindow(0x12, 0);
+        PointAt(page->m_pItemIcon[1]);
+        EXPECT_EQ(page->AskDragDock(&pack, nullptr), c.dock) << c.page;
+    }
+    // A locked mission page takes a drop and refuses it: nothing is sent.
+    Backpack().PutItem(0, kPagesDraught, 4);
+    Sent().Clear();
+    PointAt(Page(4)->m_pItemIcon[2]);
+    EXPECT_EQ(Page(4)->OnDrop(&pack), 1);
+    EXPECT_TRUE(Sent().Sent().empty());
+    // A page window's drop deposits onto its own page.
+    PointAt(Page(1)->m_pItemIcon[2]);
+    EXPECT_EQ(Page(1)->OnDrop(&pack), 1);
+    EXPECT_EQ(Sent().Sent(), (std::vector<SSentGameMessage>{{3, 44, 4, {42, 0, 0, 0, 0, 0, 4, 0, 7, 0, 0, 0}}}));
+    // Its icon commands reach the main window with the global slot: a
+    // double click takes page 1's slot 41 out.
+    auto* backpack = static_cast<KOrvanBackpackMainDlg*>(
+        UI().Manager()->CreateKDialog(u"KOrvanBackpackMainDlg", 0, 0, 10, 10, 3, 1, 1));
+    ASSERT_NE(backpack, nullptr);
+    Sent().Clear();
+    Page(1)->OnCommand(uint32_t(StorageMain::kIconCommand) << 16 | 3, 1);
+    EXPECT_EQ(Sent().Sent(), (std::vector<SSentGameMessage>{{3, 44, 5, {1, 0, 0, 0, 41, 0, 4, 0, 7, 0, 0, 0}}}));
+    Sent().Clear();
+    Page(2)->OnCommand(uint32_t(StorageMain::kIconCommand) << 16 | 3, 1);
+    EXPECT_TRUE(Sent().Sent().empty());
+    // The count text and the icons of the page.
+    Page(1)->UpdateStorageBtn();
+    Page(1)->UpdateRenderString();
+    EXPECT_EQ(Page(1)->m_strCount, KBasicString(u"1/40"));
+    EXPECT_FALSE(Page(1)->m_pItemIcon[1]->IsHidden());
+    EXPECT_EQ(Page(1)->m_pItemIcon[1]->m_dwItemId, kPagesDraught);
+}
+
+TEST_F(StoragePagesTest, PageIconsSkipAnUnknownItemAndSortWaitsTwoRefreshes) {
+    ASSERT_NE(m_pMain, nullptr);
+    OpenStorage();
+    StoragePage* page = Page(1);
+    page->ShowWindow(0x12, 0);
+    Storage().PutItem(40, kPagesDraught, 2);
+    Storage().PutItem(41, kPagesUnknownItem, 1);
+    Storage().PutItem(42, kPagesSword, 1);
+    KLogCapture log;
+    page->UpdateStorageBtn();
+    EXPECT_TRUE(log.Contains(u"slot 41: item 150 has no attribute record")) << log.Dump();
+    EXPECT_FALSE(page->m_pItemIcon[0]->IsHidden());
+    EXPECT_TRUE(page->m_pItemIcon[1]->IsHidden());
+    EXPECT_FALSE(page->m_pItemIcon[2]->IsHidden());
+    // The sort: sent, then the first refresh consumes the wait, the second
+    // allows sorting again.
+    Sent().Clear();
+    page->OnSortItem();
+    EXPECT_EQ(Sent().Sent(), (std::vector<SSentGameMessage>{{3, 44, 7, {1, 0, 0, 0}}}));
+    EXPECT_EQ(page->m_bCanSort, 0);
+    page->UpdateStorageBtn();
+    EXPECT_EQ(page->m_bCanSort, 0);
+    page->UpdateStorageBtn();
+    EXPECT_EQ(page->m_bCanSort, 1);
+    // An empty storage sends nothing and still clears the flag.
+    Storage().EraseAll();
+    Sent().Clear();
+    page->OnSortItem();
+    EXPECT_TRUE(Sent().Sent().empty());
+    EXPECT_EQ(page->m_bCanSort, 0);
+}
+
+TEST_F(StoragePagesTest, APageIsPulledOutByItsTabAndComesBackOverTheMovedWindow) {
+    ASSERT_NE(m_pMain, nullptr);
+    OpenStorage();
+    auto* tab = dynamic_cast<KStorageSwitchButton2*>(m_pMain->m_pSwitchBtn[1]);
+    ASSERT_NE(tab, nullptr);
+    CInputManager::Instance()->m_byPressButton = 1;
+    // Pages 0, 1 (rented) and 4 (mission) are inside: page 1 comes out.
+    EXPECT_EQ(m_pMain->GetInsideBoardCount(), 3);
+    tab->OnMouseMove(KPoint{0, 0}, KPoint{400, 520}, 0, 0);
+    StoragePage* page = Page(1);
+    EXPECT_FALSE(page->IsHidden());
+    EXPECT_EQ(page->GetWindowPos().x, 400 - 28);
+    EXPECT_EQ(page->GetWindowPos().y, 520 - 27);
+    EXPECT_EQ(page->m_bMoving, 1);
+    page->OnLButtonUp(KPoint{0, 0}, KPoint{400, 520});
+    EXPECT_EQ(m_pMain->IsInsidePage(1), 0);
+    EXPECT_TRUE(m_pMain->m_pSwitchBtn[1]->IsHidden());
+    // With page 0 out too, the mission page is the last: it stays inside.
+    m_pMain->SetInsidePage(0, 0);
+    EXPECT_EQ(m_pMain->GetInsideBoardCount(), 1);
+    Page(4)->MoveTo(700, 700, 0);
+    dynamic_cast<KStorageSwitchButton2*>(m_pMain->m_pSwitchBtn[4])->OnMouseMove(KPoint{0, 0}, KPoint{50, 50}, 0, 0);
+    EXPECT_TRUE(Page(4)->IsHidden());
+    // The window moved over page 1's window: page 1 comes back inside.
+    page->MoveTo(m_pMain->GetWindowPos().x + 20, m_pMain->GetWindowPos().y + 20, 0);
+    m_pMain->m_bMoving = 1;
+    m_pMain->OnLButtonUp(KPoint{0, 0}, KPoint{0, 0});
+    EXPECT_EQ(m_pMain->IsInsidePage(1), 1);
+    EXPECT_TRUE(page->IsHidden());
+    // The page window's close brings its page back as well.
+    m_pMain->SetInsidePage(3, 0);
+    Page(3)->OnCancel();
+    EXPECT_EQ(m_pMain->IsInsidePage(3), 1);
+}
+
+TEST_F(StoragePagesTest, TheAccountRentStateByRecordAndClock) {
+    struct SCase {
+        std::vector<KPlayerBase::SAccRentService> rents;
+        int32_t page;
+        int32_t state;
+        uint32_t hours;
+    };
+    const SCase cases[] = {
+        {{}, 0, 0, 0},           {{{0, 0, 149}}, 0, 1, 49}, {{{0, 0, 100}}, 0, 1, 0},
+        {{{0, 0, 99}}, 0, 2, 0}, {{{3, 0, 120}}, 3, 1, 20}, {{{3, 0, 120}}, 10, 4, 0},
+    };
+    for (const SCase& c : cases) {
+        m_Player.m_vecAccRentService = c.rents;
+        uint32_t hours = 99;
+        EXPECT_EQ(StorageMain::AccountRentState(&m_Player, c.page, hours), c.state) << c.page;
+        EXPECT_EQ(hours, c.hours) << c.page;
+        if (c.page < 10) EXPECT_EQ(m_pRent->CheckAccRentState(&m_Player, c.page), c.state) << c.page;
+    }
+    EXPECT_EQ(m_pRent->CheckAccRentState(nullptr, 0), 4);
+    EXPECT_EQ(m_pRent->CheckAccRentState(&m_Player, -1), 4);
+}
+
+// The storage window without its page windows, for layouts of its own.
+class StorageBadLayoutTest : public StoragePagesTest {
+protected:
+    StorageBadLayoutTest() : StoragePagesTest(false) {}
+};
+
+TEST_F(StorageBadLayoutTest, BadLayoutsAreLoggedAndLeaveTheirMembersEmpty) {
+    KLogCapture log;
+    // A page number no page has, and a page window of two children.
+    std::string text = StoragePageLayout(2);
+    text.replace(text.find("SubID=\"2\""), 9, "SubID=\"12\"");
+    const std::vector<KDialogBase*> wrong = LoadLayoutText(UI().Manager(), text);
+    EXPECT_TRUE(log.Contains(u"SubID 12 is not a page (0 to 9)")) << log.Dump();
+    const std::string shortLayout =
+        R"(<Layout><Dialog Class="KOrvanStorageSubDlg8" SubID="7" X="0" Y="0" Width="450" Height="240">)"
+        R"(<Child Kind="KCancelButton" X="0" Y="0" Width="20" Height="20"/><Child Kind="KTabButton" X="0" Y="0" )"
+        R"(Width="20" Height="20"/></Dialog></Layout>)";
+    const std::vector<KDialogBase*> made = LoadLayoutText(UI().Manager(), shortLayout);
+    ASSERT_EQ(made.size(), 1u);
+    auto* page = dynamic_cast<StoragePage*>(made[0]);
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(log.Contains(u"page 7 has 2 of its 49 layout children")) << log.Dump();
+    EXPECT_EQ(page->m_pDropButton, nullptr);
+    EXPECT_EQ(page->m_pItemIcon[0], nullptr);
+    // Its refreshes, drags and drops do nothing and do not crash.
+    page->UpdateStorageBtn();
+    page->RefreshSelectIcon();
+    SDragData data = Drag(1, kPagesDraught, 0);
+    EXPECT_EQ(page->AskDragData(0, &data), 0);
+    EXPECT_EQ(page->AskDragDock(&data, nullptr), 0);
+}
+
+TEST(StoragePageTables, TheDropTableOfAPageWindow) {
+    struct SCase {
+        uint16_t type;
+        StoragePage::EDropAction action;
+    };
+    const SCase cases[] = {
+        {1, StoragePage::eDrop_Deposit},  {7, StoragePage::eDrop_Move},     {2, StoragePage::eDrop_Refused},
+        {14, StoragePage::eDrop_Refused}, {29, StoragePage::eDrop_Refused}, {3, StoragePage::eDrop_Ignored},
+        {22, StoragePage::eDrop_Ignored}, {0, StoragePage::eDrop_Unknown},  {19, StoragePage::eDrop_Unknown},
+        {23, StoragePage::eDrop_Unknown}, {30, StoragePage::eDrop_Unknown},
+    };
+    for (const SCase& c : cases) EXPECT_EQ(StoragePage::DropActionOf(c.type), c.action) << c.type;
+    struct SReason {
+        uint32_t state;
+        int32_t rent;
+        bool flag;
+        const char16_t* reason;
+    };
+    const SReason reasons[] = {{2, 3, false, u"Mission Need"}, {1, 2, true, u"Rent Overdue"}, {0, 1, true, u"InitForbid"},
+                               {7, 1, true, u"InitForbid"},    {1, 0, false, nullptr},       {2, 3, true, nullptr}};
+    for (const SReason& r : reasons) {
+        const char16_t* got = StorageMain::RefusalReason(r.state, r.rent, r.flag);
+        EXPECT_EQ(got ? std::u16string(got) : u"-", r.reason ? std::u16string(r.reason) : u"-") << r.state;
+    }
+}
+
+}  // namespace
