@@ -154,40 +154,39 @@ struct SHandOver {
 
 }  // namespace BackpackActions
 
-using namespace BackpackActions;
 
 // ---- double click and the shortcut bar ----
 
 void KOrvanBackpackMainDlg::OnDBClickItem4Real(int32_t g) {
     K_GUARD_BEGIN
-    if (ActShown(kStorageKind)) return OnSaveItem2Storage4Real(g);
-    if (ActShown(kGuildStorageKind)) return OnSaveItem2GuildStorage4Real(g);
-    if (ActShown(kShopKind)) return OnSell2Npc4Real(g);
-    if (ActShown(ActRepairKind())) return OnRepairEquip4Real(g);
-    if (ActShown(ActMergeKind())) return OnItemMerge4Real(g);
-    if (ActShown(ActPunchKind())) return OnItemPunch4Real(g);
-    if (ActShown(kItemMount)) return OnItemMount4Real(g);
-    if (ActShown(kItemDismount)) return OnItemDismount4Real(g);
-    if (ActShown(kItemManufact)) return OnItemManufact4Real(g);
-    if (ActShown(kEquipIdentify)) return OnEquipIdentify4Real(g);
-    if (ActShown(kSiegeManufact)) return OnSiegeItemManufact4Real(g);
-    if (ActShown(kStallSetup)) {
+    if (BackpackActions::ActShown(kStorageKind)) return OnSaveItem2Storage4Real(g);
+    if (BackpackActions::ActShown(kGuildStorageKind)) return OnSaveItem2GuildStorage4Real(g);
+    if (BackpackActions::ActShown(kShopKind)) return OnSell2Npc4Real(g);
+    if (BackpackActions::ActShown(BackpackActions::ActRepairKind())) return OnRepairEquip4Real(g);
+    if (BackpackActions::ActShown(BackpackActions::ActMergeKind())) return OnItemMerge4Real(g);
+    if (BackpackActions::ActShown(BackpackActions::ActPunchKind())) return OnItemPunch4Real(g);
+    if (BackpackActions::ActShown(BackpackActions::kItemMount)) return OnItemMount4Real(g);
+    if (BackpackActions::ActShown(BackpackActions::kItemDismount)) return OnItemDismount4Real(g);
+    if (BackpackActions::ActShown(BackpackActions::kItemManufact)) return OnItemManufact4Real(g);
+    if (BackpackActions::ActShown(BackpackActions::kEquipIdentify)) return OnEquipIdentify4Real(g);
+    if (BackpackActions::ActShown(BackpackActions::kSiegeManufact)) return OnSiegeItemManufact4Real(g);
+    if (BackpackActions::ActShown(BackpackActions::kStallSetup)) {
         KPlayerBase* player = KPlayerBase::s_pMainPlayer;
-        if (player && player->m_nPlayerStateId == kStateStall) {
-            CCompItemData* item = ActItem(g);
+        if (player && player->m_nPlayerStateId == BackpackActions::kStateStall) {
+            CCompItemData* item = BackpackActions::ActItem(g);
             if (!item) return;
-            if (ActInStallGoods(player, item->GetItemID())) ActMessage(kStallGoodsMessage);
+            if (BackpackActions::ActInStallGoods(player, item->GetItemID())) BackpackActions::ActMessage(kStallGoodsMessage);
             else OnUsingItemInStall4Real(g);
         } else {
             OnStallDBClick4Real(g);
         }
         return;
     }
-    if (ActShown(kPortableTrade)) return OnPortableTradeDBClick4Real(g);
-    if (ActShown(kCrystalize)) return OnCrystalizeItemDlg4Real(g);
-    if (ActShown(kPlayerTrade)) return;
-    if (ActShown(kDeityKeyFeed)) {
-        CCompItemData* item = ActItem(g);
+    if (BackpackActions::ActShown(BackpackActions::kPortableTrade)) return OnPortableTradeDBClick4Real(g);
+    if (BackpackActions::ActShown(BackpackActions::kCrystalize)) return OnCrystalizeItemDlg4Real(g);
+    if (BackpackActions::ActShown(BackpackActions::kPlayerTrade)) return;
+    if (BackpackActions::ActShown(BackpackActions::kDeityKeyFeed)) {
+        CCompItemData* item = BackpackActions::ActItem(g);
         if (!item) {
             BackpackPages::DebugText(u"Debug: KOrvanBackpackMainDlg::OnCommand() eDialog_DeityKeyMainDlg");
             return;
@@ -195,32 +194,32 @@ void KOrvanBackpackMainDlg::OnDBClickItem4Real(int32_t g) {
         // The feeding window's answer decides whether it took the item.
         if (GameClientBridge::PendingOperation(u"KOrvanDeityKeyFeedDlg::OnDropped", 0) != 0) return;
     }
-    if (ActShown(kLifeSkillInput)) {
+    if (BackpackActions::ActShown(BackpackActions::kLifeSkillInput)) {
         // Only an item of the page shown inside this window qualifies: the
         // drag record is asked of this window's own grid.
         SDragData record;
         if (AskDragData(g - kSlotsPerPage * m_nSwitchPage, &record)) {
-            if (auto* input = dynamic_cast<KOrvanInputItemBaseDlg*>(ActDialog(kLifeSkillInput))) {
+            if (auto* input = dynamic_cast<KOrvanInputItemBaseDlg*>(BackpackActions::ActDialog(BackpackActions::kLifeSkillInput))) {
                 input->OnItemDockByDBCLick(&record);
                 return;
             }
         }
     }
-    if (ActShown(ActLowerLevKind())) return OnEquipLowerLev4Real(g);
-    if (ActShown(kGrowWeapon)) return OnSelectGWUpgradeItem(g);
-    if (ActShown(kGrowWeaponRestore)) return OnSelectGWDogradeItem(g);
+    if (BackpackActions::ActShown(BackpackActions::ActLowerLevKind())) return OnEquipLowerLev4Real(g);
+    if (BackpackActions::ActShown(BackpackActions::kGrowWeapon)) return OnSelectGWUpgradeItem(g);
+    if (BackpackActions::ActShown(BackpackActions::kGrowWeaponRestore)) return OnSelectGWDogradeItem(g);
     OnUsingItem4Real(g);
     K_GUARD_END(u"KOrvanBackpackMainDlg::OnDBClickItem4Real")
 }
 
 void KOrvanBackpackMainDlg::OnUseLinkItem4Real(int32_t g) {
     K_GUARD_BEGIN
-    if (!ActShown(kStallSetup)) return OnUsingItem4Real(g);
+    if (!BackpackActions::ActShown(BackpackActions::kStallSetup)) return OnUsingItem4Real(g);
     KPlayerBase* player = KPlayerBase::s_pMainPlayer;
-    if (!player || player->m_nPlayerStateId != kStateStall) return;
-    CCompItemData* item = ActItem(g);
+    if (!player || player->m_nPlayerStateId != BackpackActions::kStateStall) return;
+    CCompItemData* item = BackpackActions::ActItem(g);
     if (!item) return;
-    if (ActInStallGoods(player, item->GetItemID())) ActMessage(kStallGoodsMessage);
+    if (BackpackActions::ActInStallGoods(player, item->GetItemID())) BackpackActions::ActMessage(kStallGoodsMessage);
     else OnUsingItemInStall4Real(g);
     K_GUARD_END(u"KOrvanBackpackMainDlg::OnUseLinkItem4Real")
 }
@@ -243,8 +242,8 @@ void ActUseItem(KOrvanBackpackMainDlg* window, int32_t g, bool stalling) {
         }
         if (KOrvansWindowManager::IsMouseSelectItemMode()) return true;
         if (BackpackPages::PackForbidden(g / KOrvanBackpackMainDlg::kSlotsPerPage)) {
-            ActMessage(KOrvanBackpackMainDlg::kForbiddenPageMessage);
-            if (CCompItemData* item = ActItem(g)) ActMoveShortcutLinks(item->GetItemID(), g);
+            BackpackActions::ActMessage(KOrvanBackpackMainDlg::kForbiddenPageMessage);
+            if (CCompItemData* item = BackpackActions::ActItem(g)) BackpackActions::ActMoveShortcutLinks(item->GetItemID(), g);
             return true;
         }
         return false;
@@ -259,21 +258,21 @@ void ActUseItem(KOrvanBackpackMainDlg* window, int32_t g, bool stalling) {
         BackpackPages::DebugText(u"Debug: OnUsingItem4Real() NotFound ERROR");
         return;
     }
-    const SITEMATTR* attr = ActAttr(head.GetItemID());
+    const SITEMATTR* attr = BackpackActions::ActAttr(head.GetItemID());
     if (!attr) return;
-    if (!ActSkipsStateCheck(attr->wClassify, stalling) &&
+    if (!BackpackActions::ActSkipsStateCheck(attr->wClassify, stalling) &&
         !player->CheckIsLegalCommand(KOrvanBackpackMainDlg::kCommandUseItem)) {
         if (CSysFunctionManager::IsSwitchOn(FO_ENABLESHOWMOREGAMEMESSAGE))
             player->ShowCommonLegalCommandMsg(KOrvanBackpackMainDlg::kNoUseLegalText);
         else
-            ActMessage(KOrvanBackpackMainDlg::kNoUseMessage);
+            BackpackActions::ActMessage(KOrvanBackpackMainDlg::kNoUseMessage);
         return;
     }
     if (!stalling && blockedOrPaged()) return;
     window->m_nSelectRealIndex = -1;
     window->SetSelectRealIndex();
     window->SetDropBtnState(KOrvanBackpackMainDlg::kBtnDisabled);
-    if (attr->wClassify > kEquipClassLast) {
+    if (attr->wClassify > BackpackActions::kEquipClassLast) {
         player->SetUseItemPackage(g);
     } else {
         // The equip request; the position follows from the item.
@@ -285,13 +284,13 @@ void ActUseItem(KOrvanBackpackMainDlg* window, int32_t g, bool stalling) {
 
 void KOrvanBackpackMainDlg::OnUsingItem4Real(int32_t g) {
     K_GUARD_BEGIN
-    ActUseItem(this, g, false);
+    BackpackActions::ActUseItem(this, g, false);
     K_GUARD_END(u"KOrvanBackpackMainDlg::OnUsingItem4Real")
 }
 
 void KOrvanBackpackMainDlg::OnUsingItemInStall4Real(int32_t g) {
     K_GUARD_BEGIN
-    ActUseItem(this, g, true);
+    BackpackActions::ActUseItem(this, g, true);
     K_GUARD_END(u"KOrvanBackpackMainDlg::OnUsingItemInStall4Real")
 }
 
@@ -302,17 +301,17 @@ int32_t KOrvanBackpackMainDlg::CheckUsingItem4Real(int32_t g) {
     if (!player || !area || g < 0 || g >= area->GetTotalSize()) return -1;
     SPLAYERITEM head;
     if (area->GetItemByIdx_ITEM(g, head) != CItemAreaMain::kFound) return -1;
-    const SITEMATTR* attr = ActAttr(head.GetItemID());
+    const SITEMATTR* attr = BackpackActions::ActAttr(head.GetItemID());
     if (!attr) return -1;
-    if (!ActSkipsStateCheck(attr->wClassify, false) && !player->CheckIsLegalCommand(kCommandUseItem)) return -1;
+    if (!BackpackActions::ActSkipsStateCheck(attr->wClassify, false) && !player->CheckIsLegalCommand(kCommandUseItem)) return -1;
     if (BackpackPages::NonStateBlocked() || KOrvansWindowManager::IsMouseSelectItemMode()) return -1;
     if (BackpackPages::PackForbidden(g / kSlotsPerPage)) {
-        ActMessage(kForbiddenPageMessage);
-        ActMoveShortcutLinks(head.GetItemID(), g);
+        BackpackActions::ActMessage(kForbiddenPageMessage);
+        BackpackActions::ActMoveShortcutLinks(head.GetItemID(), g);
         return -1;
     }
     if (attr->byFunction == 60 || attr->byFunction == 61 || attr->byFunction == 82) {
-        if (ActDialog(kPetBot)) {
+        if (BackpackActions::ActDialog(BackpackActions::kPetBot)) {
             // A skill item whose skill has no record cannot show a cool-down:
             // it is not usable either.
             const SSkillAttr* skill =
@@ -331,25 +330,25 @@ int32_t KOrvanBackpackMainDlg::CheckUsingItem4Real(int32_t g) {
 
 void KOrvanBackpackMainDlg::OnSaveItem2Storage4Real(int32_t g) {
     K_GUARD_BEGIN
-    CCompItemData* item = ActItem(g);
+    CCompItemData* item = BackpackActions::ActItem(g);
     if (!item) return;
-    auto* storage = dynamic_cast<KOrvanStorageMainDlg*>(ActDialog(kStorageKind));
+    auto* storage = dynamic_cast<KOrvanStorageMainDlg*>(BackpackActions::ActDialog(kStorageKind));
     if (storage) storage->SavePackItem2Storage(item->GetItemID(), uint16_t(g), 0xFFFF);
     K_GUARD_END(u"KOrvanBackpackMainDlg::OnSaveItem2Storage4Real")
 }
 
 void KOrvanBackpackMainDlg::OnSaveItem2GuildStorage4Real(int32_t g) {
     K_GUARD_BEGIN
-    if (!ActItem(g) || !ActDialog(kGuildStorageKind)) return;
+    if (!BackpackActions::ActItem(g) || !BackpackActions::ActDialog(kGuildStorageKind)) return;
     GameClientBridge::PendingOperation(u"KOrvanGuildStorageMainDlg::SavePackItem2Storage", 0);
     K_GUARD_END(u"KOrvanBackpackMainDlg::OnSaveItem2GuildStorage4Real")
 }
 
 void KOrvanBackpackMainDlg::OnSell2Npc4Real(int32_t g) {
     K_GUARD_BEGIN
-    CCompItemData* item = ActItem(g);
+    CCompItemData* item = BackpackActions::ActItem(g);
     if (!item) return;
-    if (auto* shop = dynamic_cast<KOrvanNPCTradeDlg*>(ActDialog(kShopKind)))
+    if (auto* shop = dynamic_cast<KOrvanNPCTradeDlg*>(BackpackActions::ActDialog(kShopKind)))
         shop->SellItem2NpcOnReal(item->GetItemID(), uint8_t(g));
     K_GUARD_END(u"KOrvanBackpackMainDlg::OnSell2Npc4Real")
 }
@@ -361,21 +360,21 @@ namespace BackpackActions {
 // The common steps: the slot's head (a missing slot logs), then the window
 // of that kind, whose operation takes the head and the index.
 template <class Operation>
-void ActHandOver(int32_t g, const SHandOver& form, uint16_t kind, Operation operation) {
+void ActHandOver(int32_t g, const BackpackActions::SHandOver& form, uint16_t kind, Operation operation) {
     CItemAreaMain* area = BackpackPages::MainBackpack();
     SPLAYERITEM head;
     if (!area || area->GetItemByIdx_ITEM(g, head) != CItemAreaMain::kFound) {
-        ActLog(form.nLevel, form.pszMissing, g);
+        BackpackActions::ActLog(form.nLevel, form.pszMissing, g);
         return;
     }
-    if (KDialogBase* window = ActDialog(kind)) operation(window, head);
+    if (KDialogBase* window = BackpackActions::ActDialog(kind)) operation(window, head);
 }
 
 }  // namespace BackpackActions
 
 void KOrvanBackpackMainDlg::OnItemMerge4Real(int32_t g) {
     K_GUARD_BEGIN
-    ActHandOver(g, {LOG_NOTICE, u"OnItemMerge4Real()   CANNOT Use Non-Existing Item/Equip!!! nRealIndex=%d\n"}, ActMergeKind(),
+    BackpackActions::ActHandOver(g, {LOG_NOTICE, u"OnItemMerge4Real()   CANNOT Use Non-Existing Item/Equip!!! nRealIndex=%d\n"}, BackpackActions::ActMergeKind(),
              [](KDialogBase*, const SPLAYERITEM&) {
                  if (CSysFunctionManager::IsSwitchOn(FO_ENABLENEWMERGESYSTEM))
                      GameClientBridge::PendingOperation(u"KOrvanItemMergeVirClass::OnItemMergeByItemDlg", 0);
@@ -387,7 +386,7 @@ void KOrvanBackpackMainDlg::OnItemMerge4Real(int32_t g) {
 
 void KOrvanBackpackMainDlg::OnItemPunch4Real(int32_t g) {
     K_GUARD_BEGIN
-    ActHandOver(g, {LOG_NOTICE, u"OnItemPunch4Real()   CANNOT Use Non-Existing Item/Equip!!! nRealIndex=%d\n"}, ActPunchKind(),
+    BackpackActions::ActHandOver(g, {LOG_NOTICE, u"OnItemPunch4Real()   CANNOT Use Non-Existing Item/Equip!!! nRealIndex=%d\n"}, BackpackActions::ActPunchKind(),
              [](KDialogBase*, const SPLAYERITEM&) {
                  GameClientBridge::PendingOperation(u"KOrvanItemPunchHoleDlg::OnItemMergeByItemDlg", 0);
              });
@@ -396,7 +395,7 @@ void KOrvanBackpackMainDlg::OnItemPunch4Real(int32_t g) {
 
 void KOrvanBackpackMainDlg::OnItemMount4Real(int32_t g) {
     K_GUARD_BEGIN
-    ActHandOver(g, {LOG_NOTICE, u"OnItemMount4Real()   CANNOT Use Non-Existing Item/Equip!!! nRealIndex=%d\n"}, kItemMount,
+    BackpackActions::ActHandOver(g, {LOG_NOTICE, u"OnItemMount4Real()   CANNOT Use Non-Existing Item/Equip!!! nRealIndex=%d\n"}, BackpackActions::kItemMount,
              [](KDialogBase*, const SPLAYERITEM&) {
                  GameClientBridge::PendingOperation(u"KOrvanItemMountDlg::OnItemMergeByItemDlg", 0);
              });
@@ -405,8 +404,8 @@ void KOrvanBackpackMainDlg::OnItemMount4Real(int32_t g) {
 
 void KOrvanBackpackMainDlg::OnItemDismount4Real(int32_t g) {
     K_GUARD_BEGIN
-    ActHandOver(g, {LOG_NOTICE, u"OnItemDismount4Real()   CANNOT Use Non-Existing Item/Equip!!! nRealIndex=%d\n"},
-             kItemDismount, [](KDialogBase*, const SPLAYERITEM&) {
+    BackpackActions::ActHandOver(g, {LOG_NOTICE, u"OnItemDismount4Real()   CANNOT Use Non-Existing Item/Equip!!! nRealIndex=%d\n"},
+             BackpackActions::kItemDismount, [](KDialogBase*, const SPLAYERITEM&) {
                  GameClientBridge::PendingOperation(u"KOrvanItemDismountDlg::OnItemDismountByItemDlg", 0);
              });
     K_GUARD_END(u"KOrvanBackpackMainDlg::OnItemDismount4Real")
@@ -414,8 +413,8 @@ void KOrvanBackpackMainDlg::OnItemDismount4Real(int32_t g) {
 
 void KOrvanBackpackMainDlg::OnItemManufact4Real(int32_t g) {
     K_GUARD_BEGIN
-    ActHandOver(g, {LOG_ERROR, u"OnItemManufact4Real()   CANNOT Use Non-Existing Item/Equip!!! nRealIndex=%d\n"},
-             kItemManufact, [](KDialogBase*, const SPLAYERITEM&) {
+    BackpackActions::ActHandOver(g, {LOG_ERROR, u"OnItemManufact4Real()   CANNOT Use Non-Existing Item/Equip!!! nRealIndex=%d\n"},
+             BackpackActions::kItemManufact, [](KDialogBase*, const SPLAYERITEM&) {
                  GameClientBridge::PendingOperation(u"KOrvanItemManufactDlg::ItemManufactByItemDlg", 0);
              });
     K_GUARD_END(u"KOrvanBackpackMainDlg::OnItemManufact4Real")
@@ -424,8 +423,8 @@ void KOrvanBackpackMainDlg::OnItemManufact4Real(int32_t g) {
 void KOrvanBackpackMainDlg::OnEquipIdentify4Real(int32_t g) {
     K_GUARD_BEGIN
     if (!CSysFunctionManager::IsSwitchOn(FO_ENABLEAUTOPUTIBITEM)) return;
-    ActHandOver(g, {LOG_ERROR, u"OnEquipIdentify4Real()   CANNOT Use Non-Existing Item/Equip!!! nRealIndex=%d\n"},
-             kEquipIdentify, [](KDialogBase*, const SPLAYERITEM&) {
+    BackpackActions::ActHandOver(g, {LOG_ERROR, u"OnEquipIdentify4Real()   CANNOT Use Non-Existing Item/Equip!!! nRealIndex=%d\n"},
+             BackpackActions::kEquipIdentify, [](KDialogBase*, const SPLAYERITEM&) {
                  GameClientBridge::PendingOperation(u"KOrvanEquipIdentifyDlg::OnEquipIdentifyByItemDlg", 0);
              });
     K_GUARD_END(u"KOrvanBackpackMainDlg::OnEquipIdentify4Real")
@@ -433,8 +432,8 @@ void KOrvanBackpackMainDlg::OnEquipIdentify4Real(int32_t g) {
 
 void KOrvanBackpackMainDlg::OnSiegeItemManufact4Real(int32_t g) {
     K_GUARD_BEGIN
-    ActHandOver(g, {LOG_ERROR, u"OnSiegeItemManufact4Real()   CANNOT Use Non-Existing Item/Equip!!! nRealIndex=%d\n"},
-             kSiegeManufact, [](KDialogBase*, const SPLAYERITEM&) {
+    BackpackActions::ActHandOver(g, {LOG_ERROR, u"OnSiegeItemManufact4Real()   CANNOT Use Non-Existing Item/Equip!!! nRealIndex=%d\n"},
+             BackpackActions::kSiegeManufact, [](KDialogBase*, const SPLAYERITEM&) {
                  GameClientBridge::PendingOperation(u"KOrvanSiegeManufactDlg::ItemManufactByItemDlg", 0);
              });
     K_GUARD_END(u"KOrvanBackpackMainDlg::OnSiegeItemManufact4Real")
@@ -442,8 +441,8 @@ void KOrvanBackpackMainDlg::OnSiegeItemManufact4Real(int32_t g) {
 
 void KOrvanBackpackMainDlg::OnEquipLowerLev4Real(int32_t g) {
     K_GUARD_BEGIN
-    ActHandOver(g, {LOG_NOTICE, u"OnEquipLowerLev4Real()   CANNOT Use Non-Existing Item/Equip!!! nRealIndex=%d\n"},
-             ActLowerLevKind(), [](KDialogBase*, const SPLAYERITEM&) {
+    BackpackActions::ActHandOver(g, {LOG_NOTICE, u"OnEquipLowerLev4Real()   CANNOT Use Non-Existing Item/Equip!!! nRealIndex=%d\n"},
+             BackpackActions::ActLowerLevKind(), [](KDialogBase*, const SPLAYERITEM&) {
                  GameClientBridge::PendingOperation(u"KOrvanEquipLowerLevDlg::OnEquipLowerLevByItemDlg", 0);
              });
     K_GUARD_END(u"KOrvanBackpackMainDlg::OnEquipLowerLev4Real")
@@ -451,8 +450,8 @@ void KOrvanBackpackMainDlg::OnEquipLowerLev4Real(int32_t g) {
 
 void KOrvanBackpackMainDlg::OnSelectGWUpgradeItem(int32_t g) {
     K_GUARD_BEGIN
-    ActHandOver(g, {LOG_ERROR, u"OnSelectGWUpgradeItem()   CANNOT Use Non-Existing Item/Equip!!! nRealIndex=%d\n"},
-             kGrowWeapon, [](KDialogBase*, const SPLAYERITEM&) {
+    BackpackActions::ActHandOver(g, {LOG_ERROR, u"OnSelectGWUpgradeItem()   CANNOT Use Non-Existing Item/Equip!!! nRealIndex=%d\n"},
+             BackpackActions::kGrowWeapon, [](KDialogBase*, const SPLAYERITEM&) {
                  GameClientBridge::PendingOperation(u"KOrvanGrowWeaponDlg::GWUpgradeByItemDlg", 0);
              });
     K_GUARD_END(u"KOrvanBackpackMainDlg::OnSelectGWUpgradeItem")
@@ -460,8 +459,8 @@ void KOrvanBackpackMainDlg::OnSelectGWUpgradeItem(int32_t g) {
 
 void KOrvanBackpackMainDlg::OnSelectGWDogradeItem(int32_t g) {
     K_GUARD_BEGIN
-    ActHandOver(g, {LOG_ERROR, u"OnSelectGWDogradeItem()   CANNOT Use Non-Existing Item/Equip!!! nRealIndex=%d\n"},
-             kGrowWeaponRestore, [](KDialogBase*, const SPLAYERITEM&) {
+    BackpackActions::ActHandOver(g, {LOG_ERROR, u"OnSelectGWDogradeItem()   CANNOT Use Non-Existing Item/Equip!!! nRealIndex=%d\n"},
+             BackpackActions::kGrowWeaponRestore, [](KDialogBase*, const SPLAYERITEM&) {
                  GameClientBridge::PendingOperation(u"KOrvanGrowWeaponRestoreDlg::GWDowngradeByItemDlg", 0);
              });
     K_GUARD_END(u"KOrvanBackpackMainDlg::OnSelectGWDogradeItem")
@@ -469,7 +468,7 @@ void KOrvanBackpackMainDlg::OnSelectGWDogradeItem(int32_t g) {
 
 void KOrvanBackpackMainDlg::OnCrystalizeItemDlg4Real(int32_t g) {
     K_GUARD_BEGIN
-    if (!ActItem(g) || !ActDialog(kCrystalize)) return;
+    if (!BackpackActions::ActItem(g) || !BackpackActions::ActDialog(BackpackActions::kCrystalize)) return;
     GameClientBridge::PendingOperation(u"KOrvanCrystalizeDlg::OnCrystalizeByItemDlg", 0);
     K_GUARD_END(u"KOrvanBackpackMainDlg::OnCrystalizeItemDlg4Real")
 }
@@ -481,19 +480,19 @@ void KOrvanBackpackMainDlg::OnRepairEquip4Real(int32_t g) {
     CItemAreaMain* area = BackpackPages::MainBackpack();
     SPLAYERITEM head;
     if (!area || area->GetItemByIdx_ITEM(g, head) != CItemAreaMain::kFound) {
-        ActLog(LOG_NOTICE, u"OnRepairEquip4Real()   CANNOT Use Non-Existing Item/Equip!!! nRealIndex=%d\n", g);
+        BackpackActions::ActLog(LOG_NOTICE, u"OnRepairEquip4Real()   CANNOT Use Non-Existing Item/Equip!!! nRealIndex=%d\n", g);
         return;
     }
-    const SITEMATTR* attr = ActAttr(head.GetItemID());
+    const SITEMATTR* attr = BackpackActions::ActAttr(head.GetItemID());
     if (!attr) {
-        ActLog(LOG_ERROR, u"OnRepairEquip4Real() GetItemData Fail!! ID=%d\n", int32_t(head.GetItemID()));
+        BackpackActions::ActLog(LOG_ERROR, u"OnRepairEquip4Real() GetItemData Fail!! ID=%d\n", int32_t(head.GetItemID()));
         return;
     }
     if (CItemManager::Instance()->IsNoConsumeEquip(attr) == 200) {
         if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(kNoRepairNeededText, attr->strItemName);
         return;
     }
-    if (ActDialog(ActRepairKind())) GameClientBridge::PendingOperation(u"KOrvanRepairDlg::RepairEquipByItemDlg", 0);
+    if (BackpackActions::ActDialog(BackpackActions::ActRepairKind())) GameClientBridge::PendingOperation(u"KOrvanRepairDlg::RepairEquipByItemDlg", 0);
     K_GUARD_END(u"KOrvanBackpackMainDlg::OnRepairEquip4Real")
 }
 
@@ -503,7 +502,7 @@ namespace BackpackActions {
 
 void ActDropOnto(KOrvanBackpackMainDlg* window, int32_t g, uint16_t targetKind, const char16_t* ownText,
               const char16_t* pageText) {
-    KDialogBase* target = ActDialog(targetKind);
+    KDialogBase* target = BackpackActions::ActDialog(targetKind);
     if (!target || g < 0) return;
     const int32_t page = g / KOrvanBackpackMainDlg::kSlotsPerPage;
     const int32_t slot = g % KOrvanBackpackMainDlg::kSlotsPerPage;
@@ -524,14 +523,14 @@ void ActDropOnto(KOrvanBackpackMainDlg* window, int32_t g, uint16_t targetKind, 
 
 void KOrvanBackpackMainDlg::OnStallDBClick4Real(int32_t g) {
     K_GUARD_BEGIN
-    ActDropOnto(this, g, kStallSetup, u"KOrvanBackpackMainDlg::OnStallDBClick4Real()1 AskDragData",
+    BackpackActions::ActDropOnto(this, g, BackpackActions::kStallSetup, u"KOrvanBackpackMainDlg::OnStallDBClick4Real()1 AskDragData",
              u"KOrvanBackpackMainDlg::OnStallDBClick4Real() AskDragData");
     K_GUARD_END(u"KOrvanBackpackMainDlg::OnStallDBClick4Real")
 }
 
 void KOrvanBackpackMainDlg::OnPortableTradeDBClick4Real(int32_t g) {
     K_GUARD_BEGIN
-    ActDropOnto(this, g, kPortableTrade, u"KOrvanBackpackMainDlg::OnPortableTradeDBClick4Real()1 AskDragData",
+    BackpackActions::ActDropOnto(this, g, BackpackActions::kPortableTrade, u"KOrvanBackpackMainDlg::OnPortableTradeDBClick4Real()1 AskDragData",
              u"KOrvanBackpackMainDlg::OnPortableTradeDBClick4Real() AskDragData");
     K_GUARD_END(u"KOrvanBackpackMainDlg::OnPortableTradeDBClick4Real")
 }
@@ -543,16 +542,16 @@ void KOrvanBackpackMainDlg::OnDropItem4Real(int32_t g) {
     KPlayerBase* player = KPlayerBase::s_pMainPlayer;
     if (!player) return;
     if (!player->CheckIsLegalCommand(kCommandDestroyItem)) {
-        ActMessage(kNoDestroyMessage);
+        BackpackActions::ActMessage(kNoDestroyMessage);
         return;
     }
     if (IsAttachDialog()) {
         BackpackPages::DebugText(u"Debug: OnDropItem4Real() IsAttachDialog");
         return;
     }
-    CCompItemData* item = ActItem(g);
+    CCompItemData* item = BackpackActions::ActItem(g);
     if (!item) {
-        ActLog(LOG_NOTICE, u"OnDropItem4Real()  CANNOT Use Non-Existing Item/Equip!!! nRealIndex=%d\n", g);
+        BackpackActions::ActLog(LOG_NOTICE, u"OnDropItem4Real()  CANNOT Use Non-Existing Item/Equip!!! nRealIndex=%d\n", g);
         return;
     }
     player->ProcDropItem(item->GetItemID(), uint16_t(g), item->GetCount());
@@ -562,15 +561,15 @@ void KOrvanBackpackMainDlg::OnDropItem4Real(int32_t g) {
 void KOrvanBackpackMainDlg::OnCutItem4Real(int32_t g) {
     K_GUARD_BEGIN
     if (!m_bCanCut) {
-        ActMessage(kCutOffMessage);
+        BackpackActions::ActMessage(kCutOffMessage);
         return;
     }
-    CCompItemData* item = ActItem(g);
+    CCompItemData* item = BackpackActions::ActItem(g);
     if (!item) {
-        ActLog(LOG_NOTICE, u"OnCutItem4Real()  CANNOT Use Non-Existing Item/Equip!!! nRealIndex=%d\n", g);
+        BackpackActions::ActLog(LOG_NOTICE, u"OnCutItem4Real()  CANNOT Use Non-Existing Item/Equip!!! nRealIndex=%d\n", g);
         return;
     }
-    KWindowManager* windows = ActWindows();
+    KWindowManager* windows = BackpackActions::ActWindows();
     auto* calculator = windows ? windows->FindDialog<KOrvanCalculatorBase>(kCalculatorKind) : nullptr;
     if (!calculator) return;
     calculator->m_pCallbackOwner = this;
@@ -595,13 +594,13 @@ void KOrvanBackpackMainDlg::UpdateCutItemCount(const void* data, int32_t size) {
     std::memcpy(answer, data, sizeof(answer));
     if (answer[0] == 0) return;
     if (answer[1] == 0) {
-        ActPlainBox(kCutZeroText);
+        BackpackActions::ActPlainBox(kCutZeroText);
         return;
     }
     if (m_nSelectRealIndex == -1) return;
     KPlayerBase* player = KPlayerBase::s_pMainPlayer;
     if (!player) return;
-    CCompItemData* item = ActItem(m_nSelectRealIndex);
+    CCompItemData* item = BackpackActions::ActItem(m_nSelectRealIndex);
     if (!item) {
         player->ShowItemResponseError(39, 11, 0, m_nSelectRealIndex);
         return;
@@ -621,13 +620,13 @@ void KOrvanBackpackMainDlg::UpdateCutItemCount(const void* data, int32_t size) {
 void KOrvanBackpackMainDlg::OnCrystalize4Real(int32_t g) {
     K_GUARD_BEGIN
     KPlayerBase* player = KPlayerBase::s_pMainPlayer;
-    CCompItemData* item = ActItem(g);
+    CCompItemData* item = BackpackActions::ActItem(g);
     if (!player || !item) return;
     if (player->GetPaymentUnbindData(item->nPaymentUnbindIdx)) {
-        ActMessage(kPaymentUnbindMessage);
+        BackpackActions::ActMessage(kPaymentUnbindMessage);
         return;
     }
-    const SITEMATTR* attr = ActAttr(item->GetItemID());
+    const SITEMATTR* attr = BackpackActions::ActAttr(item->GetItemID());
     if (!attr || player->m_bMessageBoxPending) return;
     player->m_bMessageBoxPending = 1;
     const int32_t data = g;
@@ -645,12 +644,12 @@ void KOrvanBackpackMainDlg::OnUseEmptyExpKey4Real(int32_t g) {
     // experience keys are built; until then it counts as empty.
     const bool keySet = GameClientBridge::PendingOperation(u"KPlayerBase::IsExpKeySlotSetup", 0) != 0;
     if (player->m_bMessageBoxPending || keySet) {
-        ActMessage(kExpKeyBusyMessage);
+        BackpackActions::ActMessage(kExpKeyBusyMessage);
         return;
     }
-    CCompItemData* item = ActItem(g);
+    CCompItemData* item = BackpackActions::ActItem(g);
     if (!item) {
-        ActLog(LOG_NOTICE, u"OnUseEmptyExpKey4Real()  CANNOT Use Non-Existing Item/Equip!!! nRealIndex=%d\n", g);
+        BackpackActions::ActLog(LOG_NOTICE, u"OnUseEmptyExpKey4Real()  CANNOT Use Non-Existing Item/Equip!!! nRealIndex=%d\n", g);
         return;
     }
     if (CItemManager::Exists()) CItemManager::Instance()->SetItemFunctionUseItem(int32_t(item->GetItemID()), uint8_t(g));
@@ -666,9 +665,9 @@ void KOrvanBackpackMainDlg::OnUseEmptyExpKey4Real(int32_t g) {
 
 void KOrvanBackpackMainDlg::OnItemKeyPadFunc4Real(int32_t g) {
     K_GUARD_BEGIN
-    CCompItemData* item = ActItem(g);
+    CCompItemData* item = BackpackActions::ActItem(g);
     if (!item) {
-        ActLog(LOG_NOTICE, u"OnItemKeyPadFunc4Real() no item in slot nRealIndex=%d\n", g);
+        BackpackActions::ActLog(LOG_NOTICE, u"OnItemKeyPadFunc4Real() no item in slot nRealIndex=%d\n", g);
         return;
     }
     if (CItemManager::Exists()) CItemManager::Instance()->SetItemFunctionUseItem(int32_t(item->GetItemID()), uint8_t(g));
@@ -683,15 +682,15 @@ void KOrvanBackpackMainDlg::OnItemKeyPadFunc4Real(int32_t g) {
 
 void KOrvanBackpackMainDlg::OnGuildTip44Real(int32_t g) {
     K_GUARD_BEGIN
-    CCompItemData* item = ActItem(g);
+    CCompItemData* item = BackpackActions::ActItem(g);
     if (!item) {
-        ActLog(LOG_NOTICE, u"OnGuildTip44Real()  CANNOT Use Non-Existing Item/Equip!!! nRealIndex=%d\n", g);
+        BackpackActions::ActLog(LOG_NOTICE, u"OnGuildTip44Real()  CANNOT Use Non-Existing Item/Equip!!! nRealIndex=%d\n", g);
         return;
     }
-    const SITEMATTR* attr = ActAttr(item->GetItemID());
+    const SITEMATTR* attr = BackpackActions::ActAttr(item->GetItemID());
     if (!attr) return;
     const uint16_t c = attr->wClassify;
-    if (c <= kEquipClassLast || (c >= 200 && c <= 528)) return;
+    if (c <= BackpackActions::kEquipClassLast || (c >= 200 && c <= 528)) return;
     KBasicString text;
     text.sprintf(u"OnGuildTip44Real() wClassify=%d", int32_t(c));
     BackpackPages::DebugText(text.c_str());
@@ -700,7 +699,7 @@ void KOrvanBackpackMainDlg::OnGuildTip44Real(int32_t g) {
 
 void KOrvanBackpackMainDlg::OnSpawnEffect(uint32_t itemId, int32_t g) {
     K_GUARD_BEGIN
-    const SITEMATTR* attr = ActAttr(itemId);
+    const SITEMATTR* attr = BackpackActions::ActAttr(itemId);
     if (!attr) return;
     KPlayerBase* player = KPlayerBase::s_pMainPlayer;
     const bool safe = player && player->IsInSafeArea();
