@@ -3,6 +3,8 @@
 // selling by drop, and the bad input between a click and a buy.
 #include <gtest/gtest.h>
 
+#include "guild/GuildManager.h"
+
 #include <algorithm>
 #include <memory>
 #include <string>
@@ -44,7 +46,7 @@ protected:
           m_Chat(KOrvansWindowManager::s_pChannelSetDlg), m_Main(&m_Player) {
         Region().Set(0);
         const std::vector<std::pair<int, std::string>> texts = {
-            {2100, "not enough money"}, {6501, "pay %lld silver?"}, {16219, "sell it?"}, {20315, "Gold"}, {20316, "Silver"}};
+            {2100, "not enough money"}, {3031, "Leader"}, {3033, "Elder"}, {6501, "pay %lld silver?"}, {16219, "sell it?"}, {20315, "Gold"}, {20316, "Silver"}, {84702, "only for %s"}};
         std::string base, home;
         for (const auto& [id, text] : texts) {
             base += std::to_string(id) + "\tx\t0\t0\n";
@@ -203,6 +205,49 @@ TEST_F(NPCTradeDlgTest, ADoubleClickBuysTheLineOnceTheMoneySuffices) {
     m_pShop->m_nPriceRate = 100;
     m_pShop->BuyItem4NpcOnReal(101, 1, 255);
     EXPECT_TRUE(Sent().Sent().empty());
+}
+
+TEST_F(NPCTradeDlgTest, GoodsLimitedToAGuildRankAreBoughtOnlyFromThatRankUp) {
+    Switches().Set(FO_ENABLENPCLIMITTRADE, 1);
+    auto* guild = Singletons().Fresh<CGuildManager>();
+    Item(100, 10);
+    Item(101, 10);
+    SNPCTRADEITEM limited(100, 10, 0, 0, 1);
+    limited.bLimit = 1;
+    limited.nLimitParam = 2;  // rank 2 or better
+    limited.wRemainCount = 5;
+    SNPCTRADEITEM free(101, 10, 0, 0, 1);
+    free.bLimit = 1;  // limited by count only
+    free.wRemainCount = 5;
+    Page(1, {limited, free});
+    m_pShop->UpdateSaleList();
+    struct Case {
+        const char* name;
+        uint32_t guildWord;
+        int32_t rank;
+        uint32_t item;
+        bool sent;
+    } const cases[] = {
+        {"no guild", 0, 6, 100, false},   {"rank 3", 1, 3, 100, false}, {"rank 2", 1, 2, 100, true},
+        {"the leader", 1, 0, 100, true},  {"no rank asked", 0, 6, 101, true},
+    };
+    for (const Case& c : cases) {
+        guild->m_dwGuildWord = c.guildWord;
+        guild->m_nRank = c.rank;
+        Sent().Clear();
+        const size_t lines = Lines().size();
+        EXPECT_EQ(m_Player.C2SNPCTradeReq(SNPCTRADEREQ{1, 0, 0, 1, c.item, kNpcObject}), c.sent ? 0 : -1) << c.name;
+        EXPECT_EQ(Sent().Sent().size(), c.sent ? 1u : 0u) << c.name;
+        if (!c.sent) {
+            ASSERT_EQ(Lines().size(), lines + 1) << c.name;
+            EXPECT_EQ(Lines().back(), u"only for Elder") << c.name;
+        }
+    }
+    // With the switch off the rank is not asked.
+    Switches().Set(FO_ENABLENPCLIMITTRADE, 0);
+    guild->m_dwGuildWord = 0;
+    Sent().Clear();
+    EXPECT_EQ(m_Player.C2SNPCTradeReq(SNPCTRADEREQ{1, 0, 0, 1, 100, kNpcObject}), 0);
 }
 
 TEST_F(NPCTradeDlgTest, BadIndexesCountsAndIdsBuyNothing) {
