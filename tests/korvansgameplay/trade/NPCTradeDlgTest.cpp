@@ -29,6 +29,7 @@
 #include "base/PopupCallbackData.h"
 #include "ui/KOrvanCalculateDlg.h"
 #include "ui/KOrvansWindowManager.h"
+#include "ui/KPopupMenu.h"
 #include "ui/KScrollBar.h"
 
 namespace {
@@ -248,6 +249,39 @@ TEST_F(NPCTradeDlgTest, GoodsLimitedToAGuildRankAreBoughtOnlyFromThatRankUp) {
     guild->m_dwGuildWord = 0;
     Sent().Clear();
     EXPECT_EQ(m_Player.C2SNPCTradeReq(SNPCTRADEREQ{1, 0, 0, 1, 100, kNpcObject}), 0);
+}
+
+TEST_F(NPCTradeDlgTest, TheLineMenuBuysTheSelectedGoodsAndLinesGiveTheirItemsTip) {
+    Singletons().Fresh<KOrvansWindowManager>();
+    Item(100, 10);
+    Item(101, 10);
+    Page(1, {SNPCTRADEITEM(100, 10, 0, 0, 1), SNPCTRADEITEM(101, 10, 0, 0, 1)});
+    m_pShop->UpdateSaleList();
+    ASSERT_NE(m_pShop->m_pMenuData, nullptr);
+    SMenuItem buy;
+    buy.m_nCmdID = 9;  // the goods menu's buy entry
+    // Nothing selected: the pick does nothing.
+    m_pShop->m_nSelectedIndex = -1;
+    m_pShop->OnCommand(KOrvanNPCTradeDlg::kCmdMenuPicked, reinterpret_cast<intptr_t>(&buy));
+    EXPECT_TRUE(Sent().Sent().empty());
+    // A right click on line 1 selects it; the picked entry buys one of it.
+    EXPECT_EQ(m_pShop->OnCommand(KSubNPCTradeLine::kCmdRButtonClick, 1), 1);
+    EXPECT_EQ(m_pShop->m_nSelectedIndex, 1);
+    m_pShop->OnCommand(KOrvanNPCTradeDlg::kCmdMenuPicked, reinterpret_cast<intptr_t>(&buy));
+    EXPECT_EQ(buy.m_nItemParam, 1);
+    EXPECT_EQ(Sent().Sent(), (std::vector<SSentGameMessage>{Buy(0, 1, 1, 101)}));
+    // A right click past the lines is refused with a log line.
+    KLogCapture log;
+    EXPECT_EQ(m_pShop->OnCommand(KSubNPCTradeLine::kCmdRButtonClick, 12), 0);
+    EXPECT_TRUE(log.Contains(u"byIndex (=12) OUT OF RANGE"));
+
+    // Tips: a line with goods gives its item's tip, an empty one none.
+    KFormattedTextData* tip = nullptr;
+    EXPECT_EQ(Line(0)->QueryTipData(Line(0), &tip, nullptr, nullptr, 0), 0);
+    EXPECT_NE(tip, nullptr);
+    tip = nullptr;
+    EXPECT_EQ(Line(5)->QueryTipData(Line(5), &tip, nullptr, nullptr, 0), 1);
+    EXPECT_EQ(tip, nullptr);
 }
 
 TEST_F(NPCTradeDlgTest, BadIndexesCountsAndIdsBuyNothing) {

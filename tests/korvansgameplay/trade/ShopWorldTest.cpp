@@ -99,8 +99,7 @@ TEST_F(ShopWorldTest, ABuyAndASaleGoThroughTheBackpackModel) {
     Feed({});
     ExpectTheModel();
     EXPECT_EQ(Backpack().GetItemCountByIndex(0), before + 1);
-    // One 2001 cost its price of 10 (the played session shows the client's
-    // gold following the world's 36/4).
+    // One 2001 cost its price of 10 in the world's account.
     EXPECT_EQ(m_Shop.Gold(), 90);
     // The sale of the stack of 2002 (slot 20, ten of price 3) empties its
     // slot and pays a fifth of the price for each: 6.
