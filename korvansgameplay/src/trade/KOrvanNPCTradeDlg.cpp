@@ -782,7 +782,10 @@ int KOrvanNPCTradeDlg::AskDragData(int32_t element, SDragData* data) {
     const SNPCTRADEITEM* entry = GetPageItem(g);
     const SITEMATTR* attr = entry ? NpcShop::Item(entry->unTradeItemID) : nullptr;
     if (!attr) return 0;
-    data->m_wDragType = NpcShop::kGoodsDragType;
+    // Where the drag comes from is its source kind (the backpack takes
+    // shop goods by it); the thing dragged is an item.
+    data->m_wDragType = 0;
+    data->m_wSourceKind = NpcShop::kGoodsDragType;
     data->m_pSourceWindow = this;
     data->m_strPicName = attr->strIconName;
     data->m_dwItemId = entry->unTradeItemID;
@@ -853,7 +856,12 @@ void KOrvanNPCTradeDlg::OnAgree() {
 }
 
 int KOrvanNPCTradeDlg::OnDrop(SDragData* data) {
-    if (!data || data->m_wDragType != NpcShop::kBackpackDragType) return 0;
+    // Only backpack items are sold. The backpack window names where its
+    // drag comes from in the source kind; its page windows in the drag type
+    // (their source kind left 0).
+    const bool fromBackpack = data && (data->m_wSourceKind == NpcShop::kBackpackDragType ||
+                                       (data->m_wSourceKind == 0 && data->m_wDragType == NpcShop::kBackpackDragType));
+    if (!fromBackpack) return 0;
     if (data->m_byShortcut) return 1;
     SellItem2NpcOnReal(data->m_dwItemId, uint8_t(data->m_wSlotIndex));
     return 1;

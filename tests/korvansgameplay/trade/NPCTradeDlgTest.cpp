@@ -275,6 +275,14 @@ TEST_F(NPCTradeDlgTest, TheLineMenuBuysTheSelectedGoodsAndLinesGiveTheirItemsTip
     EXPECT_EQ(m_pShop->OnCommand(KSubNPCTradeLine::kCmdRButtonClick, 12), 0);
     EXPECT_TRUE(log.Contains(u"byIndex (=12) OUT OF RANGE"));
 
+    // The selected line drags its goods out as shop goods (source kind 14,
+    // what the backpack takes as a purchase).
+    SDragData drag;
+    EXPECT_EQ(m_pShop->AskDragData(1, &drag), 1);
+    EXPECT_EQ(drag.m_wSourceKind, 14);
+    EXPECT_EQ(drag.m_dwItemId, 101u);
+    EXPECT_EQ(drag.m_wSlotIndex, 1);
+
     // Tips: a line with goods gives its item's tip, an empty one none.
     KFormattedTextData* tip = nullptr;
     EXPECT_EQ(Line(0)->QueryTipData(Line(0), &tip, nullptr, nullptr, 0), 0);
@@ -411,14 +419,21 @@ TEST_F(NPCTradeDlgTest, DroppedBackpackItemsAreSoldRareOnesAfterAsking) {
     m_Player.GetItemAreaMain()->PutItem(4, 500, 3);
     m_Player.GetItemAreaMain()->PutItem(5, 501, 1);
     SDragData drag;
-    drag.m_wDragType = 7;  // from the storage
+    drag.m_wSourceKind = 7;  // from the storage
     drag.m_dwItemId = 500;
     drag.m_wSlotIndex = 4;
     EXPECT_EQ(m_pShop->OnDrop(&drag), 0);
-    drag.m_wDragType = 1;
+    drag.m_wSourceKind = 1;  // from the backpack, as its drag record says
     EXPECT_EQ(m_pShop->OnDrop(&drag), 1);
-    EXPECT_EQ(Sent().Sent(), (std::vector<SSentGameMessage>{Message(eMainFuncType_NPCTrade, 0,
-                                                                    SNPCTRADEREQ{2, 0xFF, 4, 3, 500, kNpcObject})}));
+    // A detached backpack page names it in the drag type.
+    SDragData page;
+    page.m_wDragType = 1;
+    page.m_dwItemId = 500;
+    page.m_wSlotIndex = 4;
+    EXPECT_EQ(m_pShop->OnDrop(&page), 1);
+    EXPECT_EQ(Sent().Sent(), (std::vector<SSentGameMessage>{
+                                 Message(eMainFuncType_NPCTrade, 0, SNPCTRADEREQ{2, 0xFF, 4, 3, 500, kNpcObject}),
+                                 Message(eMainFuncType_NPCTrade, 0, SNPCTRADEREQ{2, 0xFF, 4, 3, 500, kNpcObject})}));
     Sent().Clear();
     // Rare level 2 asks; a second sale while the box is open does nothing.
     drag.m_dwItemId = 501;
