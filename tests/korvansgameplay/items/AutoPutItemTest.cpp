@@ -337,4 +337,51 @@ TEST_F(AutoPutItemTest, TheListOpensBesideTheAnchorOrOnItsLeftNearTheScreensEdge
     }
 }
 
+TEST_F(AutoPutItemTest, TipsComeFromTheGuideRecordOrThePictureAndTheEnabledUncheckedBox) {
+    ASSERT_NE(m_pWidget, nullptr);
+    KFormattedTextData* tip = nullptr;
+    int32_t start = -1, direction = -1;
+    // No record for the type: no tip over the guide area.
+    EXPECT_EQ(m_pWidget->QueryTipData(m_pWidget->m_pGuideArea, &tip, &start, &direction, 0), 1);
+    EXPECT_EQ(start, 3);
+    // A record with search items: its text.
+    Guide({101}, {});
+    EXPECT_EQ(m_pWidget->QueryTipData(m_pWidget->m_pGuideArea, &tip, &start, &direction, 0), 0);
+    EXPECT_EQ(tip, &m_pWidget->m_TipData);
+    // A record without search items gives none.
+    Guide({}, {101});
+    tip = nullptr;
+    EXPECT_EQ(m_pWidget->QueryTipData(m_pWidget->m_pGuideArea, &tip, &start, &direction, 0), 1);
+    // The check box: only enabled and unchecked.
+    m_pWidget->EnableCheckBox(0);
+    EXPECT_EQ(m_pWidget->QueryTipData(m_pWidget->m_pCheckBox, &tip, &start, &direction, 0), 1);
+    m_pWidget->EnableCheckBox(1);
+    EXPECT_EQ(m_pWidget->QueryTipData(m_pWidget->m_pCheckBox, &tip, &start, &direction, 0), 0);
+    m_pWidget->m_pCheckBox->SetCheck(1);
+    EXPECT_EQ(m_pWidget->QueryTipData(m_pWidget->m_pCheckBox, &tip, &start, &direction, 0), 1);
+    // Elsewhere: none.
+    EXPECT_EQ(m_pWidget->QueryTipData(m_pWidget->m_pLabel, &tip, &start, &direction, 0), 1);
+}
+
+TEST_F(AutoPutItemTest, BadGuideTypesInTheLayoutAreLoggedAndTakenAsNone) {
+    struct Case {
+        const char* value;
+        int32_t type;
+        bool logged;
+    } const cases[] = {{"35", 35, false}, {"-1", -1, false}, {"36", -1, true}, {"-7", -1, true}, {"x", -1, false}};
+    for (const Case& c : cases) {
+        std::string layout = AutoPutOwnerLayout(100);
+        const size_t at = layout.find("GuideType=\"12\"");
+        ASSERT_NE(at, std::string::npos);
+        layout.replace(at, 14, std::string("GuideType=\"") + c.value + "\"");
+        KLogCapture log;
+        const std::vector<KDialogBase*> owner = LoadLayoutText(UI().Manager(), layout);
+        ASSERT_EQ(owner.size(), 1u) << c.value;
+        auto* widget = dynamic_cast<KOrvanAutoPutItem*>(owner[0]->m_vecChild[0]);
+        ASSERT_NE(widget, nullptr);
+        EXPECT_EQ(widget->GuideType(), c.type) << c.value;
+        EXPECT_EQ(log.Contains(u"GuideType="), c.logged) << c.value;
+    }
+}
+
 }  // namespace
