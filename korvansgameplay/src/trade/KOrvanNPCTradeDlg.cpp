@@ -271,14 +271,38 @@ int KSubNPCTradeLine::QueryTipData(KWindowBase*, KFormattedTextData** data, int3
             GameClientBridge::PendingOperation(u"KOrvanTipReferenceData::GenerateDeityKeyElfTipData", 0);
         return 1;
     }
-    if (m_TipData.GenerateItemTipData(m_unItemID) != 0) return 1;
-    if (IsDebugOutputOn()) {
-        KBasicString line;
-        if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->GetStringInfoData(14180, line);
+    auto debugLine = [this](uint32_t id, int32_t value) {
+        if (!IsDebugOutputOn()) return;
+        KBasicString format;
+        if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->GetStringInfoData(id, format);
         KBasicString text;
-        text.sprintf(line.IsEmpty() ? u"%d" : line.c_str(), int32_t(m_bySubID));
+        text.sprintf(format.IsEmpty() ? u"%d" : format.c_str(), value);
         m_TipData.AddTipString(text, KColor{255, 130, 130, 140}, 1, 0);
+    };
+    if (CTipManager::Exists() && CTipManager::Instance()->IsQueryingTip2()) {
+        // The second tip: what the player wears where these goods would go,
+        // for equipment of the player's race.
+        const SITEMATTR* attr = NpcShop::Item(m_unItemID);
+        KPlayerBase* player = NpcShop::Main();
+        if (!attr || !player || attr->wClassify > 116 || attr->byRace != player->GetRace()) return 1;
+        const uint8_t position = CItemManager::TransEquipClassify2Index(attr->wClassify);
+        CCompItemData* worn = nullptr;
+        if (player->GetDollEquip(position, worn) != 100 || !worn) return 1;
+        SItemTipArgument arg;
+        arg.nOwnerType = 1;
+        arg.nAreaType = 1;
+        arg.byAreaIndex = position;
+        arg.unTargetItemID = worn->GetItemID();
+        arg.unOwnerID = uint32_t(player->GetObjectID());
+        arg.pItem = worn;
+        arg.nDataSource = 0;
+        if (m_TipData.GenerateItemTipData(worn->Head(), &arg, nullptr) != 0) return 1;
+        debugLine(14179, position);
+        *data = &m_TipData;
+        return 0;
     }
+    if (m_TipData.GenerateItemTipData(m_unItemID) != 0) return 1;
+    debugLine(14180, int32_t(m_bySubID));
     *data = &m_TipData;
     return 0;
     K_GUARD_END(u"KSubNPCTradeLine::QueryTipData")

@@ -290,6 +290,16 @@ TEST_F(NPCTradeDlgTest, TheLineMenuBuysTheSelectedGoodsAndLinesGiveTheirItemsTip
     tip = nullptr;
     EXPECT_EQ(Line(5)->QueryTipData(Line(5), &tip, nullptr, nullptr, 0), 1);
     EXPECT_EQ(tip, nullptr);
+    // The second tip is the worn equipment's: none for goods that are no
+    // equipment, nor for equipment where nothing is worn.
+    auto* tips = Singletons().Fresh<CTipManager>();
+    tips->m_bQueryingTip2 = 1;
+    EXPECT_EQ(Line(0)->QueryTipData(Line(0), &tip, nullptr, nullptr, 0), 1);
+    EXPECT_EQ(tip, nullptr);
+    Item(100, 10).wClassify = 1;
+    EXPECT_EQ(Line(0)->QueryTipData(Line(0), &tip, nullptr, nullptr, 0), 1);
+    EXPECT_EQ(tip, nullptr);
+    tips->m_bQueryingTip2 = 0;
 }
 
 TEST_F(NPCTradeDlgTest, BadIndexesCountsAndIdsBuyNothing) {
