@@ -17,6 +17,28 @@ const std::vector<ShopWorld::SGoods>& ShopWorld::Goods() {
     return goods;
 }
 
+int32_t ShopWorld::ItemPrice(uint32_t itemId) {
+    // Itemset.KDat of the sample tree.
+    switch (itemId) {
+        case 2001: return 10;
+        case 2002: return 3;
+        case 2003: return 10;
+        case 2301: return 40;
+        default: return 0;
+    }
+}
+
+int64_t ShopWorld::BuyCost(uint32_t itemId, uint8_t count) {
+    // The client's shown price: rate / 100 of the price, truncated.
+    const int64_t each = int64_t(double(kPriceRate) / 100.0 * double(ItemPrice(itemId)));
+    return each * count;
+}
+
+int64_t ShopWorld::SellPay(uint32_t itemId, uint8_t count) {
+    // price x 0.2 x count, rounded half up, in whole numbers.
+    return (int64_t(ItemPrice(itemId)) * count * 2 + 5) / 10;
+}
+
 std::vector<uint8_t> ShopWorld::GuideSpawn() {
     SSPAWNKNPCMONSTERINFO guide;
     guide.fX = kGuideServerX;
@@ -35,6 +57,13 @@ std::vector<uint8_t> ShopWorld::OpenShop() {
 }
 
 namespace {
+
+int HeldCount(const ItemWorld& items, uint32_t itemId) {
+    int n = 0;
+    for (int i = 0; i < ItemWorld::kSlots; ++i)
+        if (!items.At(i).empty() && items.At(i).ItemId() == itemId) n += items.At(i).Count();
+    return n;
+}
 
 std::vector<uint8_t> ShopAnswer(uint8_t kind, uint8_t result) {
     SNpcTradeAnswerRecord answer;
@@ -64,6 +93,7 @@ bool ShopWorld::React(const Message& m, std::vector<std::vector<uint8_t>>& repli
             m_bGuide = true;
             replies.push_back(GuideSpawn());
             // The gold to shop with (a character entered anew has none).
+            m_nGold = kShoppingGold;
             replies.push_back(ProgressWorld::Gold(m_qwMainId, 0, kShoppingGold));
             return true;
         }
@@ -80,7 +110,19 @@ bool ShopWorld::React(const Message& m, std::vector<std::vector<uint8_t>>& repli
         if (request.byTradeKind == 1) {
             for (const SGoods& g : Goods())
                 if (g.page == request.byPage && g.index == request.byIndex && g.itemId == request.unItemID) {
+                    const int64_t cost = BuyCost(g.itemId, request.byCount);
+                    if (cost > m_nGold) {
+                        replies.push_back(ShopAnswer(1, kRefusedMoney));
+                        return true;
+                    }
+                    // The gold goes only when the item went in (a full
+                    // backpack refuses the transaction).
+                    const int before = HeldCount(m_items, g.itemId);
                     replies.push_back(m_items.Acquire(g.itemId, request.byCount, kBuyKind));
+                    if (HeldCount(m_items, g.itemId) > before) {
+                        m_nGold -= cost;
+                        replies.push_back(ProgressWorld::Gold(m_qwMainId, 0, int32_t(m_nGold)));
+                    }
                     replies.push_back(ShopAnswer(1, 0));
                     return true;
                 }
@@ -88,7 +130,14 @@ bool ShopWorld::React(const Message& m, std::vector<std::vector<uint8_t>>& repli
             return true;
         }
         if (request.byTradeKind == 2) {
+            const bool held = request.byIndex < ItemWorld::kSlots && !m_items.At(request.byIndex).empty() &&
+                              m_items.At(request.byIndex).ItemId() == request.unItemID &&
+                              m_items.At(request.byIndex).Count() >= request.byCount;
             replies.push_back(m_items.Take(request.byIndex, request.byCount, request.unItemID, kSellKind));
+            if (held) {
+                m_nGold += SellPay(request.unItemID, request.byCount);
+                replies.push_back(ProgressWorld::Gold(m_qwMainId, 0, int32_t(m_nGold)));
+            }
             replies.push_back(ShopAnswer(2, 0));
             return true;
         }

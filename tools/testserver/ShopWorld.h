@@ -8,13 +8,18 @@
 //   35/1 kind 3 (a walk's end)  -> the shop opens (55/0 kind 0: function
 //       of a walk begun after     type 1, the trade, and the price rate);
 //       the guide came            the player arrived at the guide
-//   55/0 kind 1 (a purchase)    -> the item into the backpack (46/12 kind
-//                                 21), then 55/0 kind 1 result 0; goods
-//                                 that are not on the named page and line
-//                                 are refused (55/0 result 13)
+//   55/0 kind 1 (a purchase)    -> the gold less the goods' price at the
+//                                 shop's rate (36/4 type 1), the item into
+//                                 the backpack (46/12 kind 21), then 55/0
+//                                 kind 1 result 0; goods that are not on
+//                                 the named page and line are refused
+//                                 (55/0 result 13), too little gold too
+//                                 (result 8)
 //   55/0 kind 2 (a sale)        -> the stack out of its slot (46/12 kind
-//                                 22), then 55/0 kind 2 result 0; a slot
-//                                 that does not hold it is refused
+//                                 22), the gold with a fifth of the item's
+//                                 price for each one sold, then 55/0 kind
+//                                 2 result 0; a slot that does not hold it
+//                                 is refused
 //   55/3 (a page)               -> 55/3 with the page's limited goods left
 //   35/1 kind 3, the end of the -> the guide's storage function: the
 //       second walk after the     storage mission's flag (36/4 type 9,
@@ -45,6 +50,7 @@ public:
     static constexpr uint8_t kBuyKind = 21;
     static constexpr uint8_t kSellKind = 22;
     static constexpr uint8_t kRefusedGoods = 13;
+    static constexpr uint8_t kRefusedMoney = 8;
 
     struct SGoods {
         uint8_t page;   // from 0, as the client names it
@@ -54,6 +60,16 @@ public:
         uint16_t left;
     };
     static const std::vector<SGoods>& Goods();
+    // The sample item table's price of an item (0 for one it does not
+    // name), what a purchase of count costs at the shop's rate, and what a
+    // sale of count pays (a fifth of the price each, rounded).
+    static int32_t ItemPrice(uint32_t itemId);
+    static int64_t BuyCost(uint32_t itemId, uint8_t count);
+    static int64_t SellPay(uint32_t itemId, uint8_t count);
+    // The player's gold as the shop keeps it: set with the gold to shop
+    // with, then by every purchase and sale.
+    void SetGold(int64_t gold) { m_nGold = gold; }
+    int64_t Gold() const { return m_nGold; }
 
     explicit ShopWorld(ItemWorld& items) : m_items(items) {}
     void SetMainId(uint64_t id) { m_qwMainId = id; }
@@ -77,6 +93,7 @@ private:
     bool m_bOpen = false;
     int m_nWalksAfterShop = 0;
     bool m_bStorageAsked = false;
+    int64_t m_nGold = 0;
 };
 
 }  // namespace testserver

@@ -39,7 +39,18 @@ struct SNpcShopHooks {
         return s_pfnSellPrice ? s_pfnSellPrice(head, price) : -1;
     }
 
+    // The open shop's sale of the backpack item at a slot
+    // (KOrvanNPCTradeDlg::SellItem2NpcOnReal); nothing without an open shop.
+    static void SellItem(uint32_t itemId, uint8_t slot) {
+        if (s_pfnSellItem) s_pfnSellItem(itemId, slot);
+    }
+    // The guild rank (0 leader .. 5) that the open shop's current page asks
+    // for the item's limited goods line, or -1: no such line, no shop.
+    static int32_t GoodsGuildRank(uint32_t itemId) { return s_pfnGoodsGuildRank ? s_pfnGoodsGuildRank(itemId) : -1; }
+
     static inline KDialogBase* (*s_pfnOpenWindow)() = nullptr;
+    static inline int32_t (*s_pfnGoodsGuildRank)(uint32_t itemId) = nullptr;
+    static inline void (*s_pfnSellItem)(uint32_t itemId, uint8_t slot) = nullptr;
     static inline void (*s_pfnBuyGoods)(uint32_t itemId, int32_t line, int32_t count) = nullptr;
     static inline uint32_t (*s_pfnGoodsItem)(int32_t line) = nullptr;
     static inline int32_t (*s_pfnTradeMode)() = nullptr;

@@ -18,6 +18,7 @@ inline constexpr EOrvansDialogKinds eDialog_BackpackSubDlg9 = EOrvansDialogKinds
 inline constexpr EOrvansDialogKinds eDialog_BackpackSubDlg10 = EOrvansDialogKinds(0x0311);
 inline constexpr EOrvansDialogKinds eDialog_BackpackSubDlg11 = EOrvansDialogKinds(0x0312);
 inline constexpr EOrvansDialogKinds eDialog_BackpackSubDlg12 = EOrvansDialogKinds(0x0313);
+inline constexpr EOrvansDialogKinds eDialog_AutoFindItemListDlg = EOrvansDialogKinds(0x032D);
 inline constexpr EOrvansDialogKinds eDialog_ItemListDlg = EOrvansDialogKinds(0x0509);
 
 // The kind of backpack page `page` (1 to 12): page N at 775 + N.

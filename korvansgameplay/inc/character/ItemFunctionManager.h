@@ -59,6 +59,9 @@ public:
     int GetItemFunAttrByFunType(int32_t funcType, SITEMFUNATTR*& out);
     // 0 and the guide record of the type, or -1 and null.
     int GetIBItemGuideInfo(int32_t funcType, SIBITEMGUIDEINFO*& out);
+    // Puts a guide record in place of the type's (owned from here on; the
+    // one before is freed). A type outside 0-35 frees the record, -1.
+    int SetIBItemGuideInfo(int32_t funcType, SIBITEMGUIDEINFO* record);
     // Fills the showcase and shelf of every goods entry from the item mall.
     void UpdateIBItemGuideInfo();
     // Opens the item-mall guide for a function type.

@@ -15,8 +15,9 @@
 // backpack stack record it here (the drag counts) and the grid shows the
 // stack less that amount.
 //
-// The item actions (double click, menu entries, the click hooks) are
-// recorded in m_vecActions until the backpack's item actions are built.
+// The item actions (double click, menu entries, split, confirmations) are
+// in KOrvanBackpackMainDlg_Actions.cpp; the click hooks of features not yet
+// built are recorded in m_vecActions.
 //
 // Main thread only.
 #include <cstdint>
@@ -190,39 +191,80 @@ public:
     // guide stays shut for kIBGuidePauseSeconds of shown frame time.
     void EnableSeparateIBGuideTime();
 
-    // ---- item actions, recorded until they are built (global backpack index) ----
+    // ---- item actions on one backpack item (global index g;
+    // KOrvanBackpackMainDlg_Actions.cpp). None changes the backpack: each
+    // sends a request, asks a confirmation or hands the item to the window
+    // that works on it. ----
+    // The double click: the first shown item window takes the item (storage,
+    // guild storage, shop, repair, merge, punch, mount, dismount,
+    // manufacture, identify, siege manufacture, stall setup, portable trade,
+    // crystallize; a player trade takes nothing; the deity-key feeding and
+    // life-skill input windows may decline), else the item is used.
+    void OnDBClickItem4Real(int32_t g);
+    // The shortcut bar's use of slot g (a stall being set up decides).
+    void OnUseLinkItem4Real(int32_t g);
+    void OnUsingItem4Real(int32_t g);
+    void OnUsingItemInStall4Real(int32_t g);
+    // Whether slot g can be used now, without a window and without messages
+    // but 50061: 0 usable, -1 not.
+    static int32_t CheckUsingItem4Real(int32_t g);
+    void OnSaveItem2Storage4Real(int32_t g);
+    void OnSaveItem2GuildStorage4Real(int32_t g);
+    void OnSell2Npc4Real(int32_t g);
+    void OnRepairEquip4Real(int32_t g);
+    void OnItemMerge4Real(int32_t g);
+    void OnItemPunch4Real(int32_t g);
+    void OnItemMount4Real(int32_t g);
+    void OnItemDismount4Real(int32_t g);
+    void OnItemManufact4Real(int32_t g);
+    void OnEquipIdentify4Real(int32_t g);
+    void OnSiegeItemManufact4Real(int32_t g);
+    void OnEquipLowerLev4Real(int32_t g);
+    void OnSelectGWUpgradeItem(int32_t g);
+    void OnSelectGWDogradeItem(int32_t g);
+    void OnCrystalizeItemDlg4Real(int32_t g);
+    // A double click turned into a drop onto the stall setup (1280) or the
+    // portable trade (1290) window, exactly as a drag from the backpack.
+    void OnStallDBClick4Real(int32_t g);
+    void OnPortableTradeDBClick4Real(int32_t g);
+    // Destroy: the player's confirmation and request (ProcDropItem).
+    void OnDropItem4Real(int32_t g);
+    // Split: the calculator (518) asks 1 to count - 1; its answer comes to
+    // UpdateCutItemCount, applied to the slot then selected.
+    void OnCutItem4Real(int32_t g);
+    void UpdateCutItemCount(const void* data, int32_t size);
+    static void OnCutCalculatorCallBack(void* owner, const void* data, int32_t size);
+    // Crystallize (box 27) and the empty experience key (box 55): the
+    // player's confirmation boxes; one at a time.
+    void OnCrystalize4Real(int32_t g);
+    void OnUseEmptyExpKey4Real(int32_t g);
+    // The keypad item function: remembers the item and asks 50/15; the
+    // server's 50/16 opens the keypad, whose code goes to OnItemKeyPadCallBack.
+    void OnItemKeyPadFunc4Real(int32_t g);
+    // Every left click on an item: a class outside the known ones is told
+    // in a debug line.
+    void OnGuildTip44Real(int32_t g);
+    static constexpr uint16_t kBoxCrystalize = 27, kBoxUseEmptyExpKey = 55;
+    static constexpr uint32_t kStallGoodsMessage = 2824, kCutOffMessage = 50082, kCutZeroText = 2802;
+    static constexpr uint32_t kPaymentUnbindMessage = 50045, kExpKeyBusyMessage = 18886;
+    static constexpr uint32_t kNoUseMessage = 18267, kNoUseLegalText = 1265, kNoRepairNeededText = 19264;
+    static constexpr uint32_t kCutPromptText = 19202, kCrystalizeText = 18934, kEmptyExpKeyText = 18892;
+    static constexpr int32_t kCommandUseItem = 8, kCommandDestroyItem = 6;
+    static constexpr int32_t kEquipPositionByItem = 17;
+
+    // ---- the click hooks of other item features, recorded until those
+    // features are built (global backpack index) ----
     enum EAction : int32_t {
-        eAction_Use = 1,
-        eAction_Drop = 2,
-        eAction_CutAsk = 3,      // asks the amount in the calculate window
-        eAction_CutRequest = 4,  // the item-function request at once
-        eAction_Crystalize = 5,
-        eAction_UseEmptyExpKey = 6,
-        eAction_Sell2Npc = 7,
-        eAction_DoubleClick = 8,
-        eAction_UseLink = 9,
-        eAction_GuildTip = 10,
         eAction_ManualRepair = 11,
         eAction_ManualRepairHorse = 12,
         eAction_IdentifyUndo = 13,
         eAction_PetHatchTool = 14,
-        eAction_SpawnEffect = 15,
     };
     struct SAction {
         int32_t nAction = 0;
         int32_t nIndex = 0;
         bool operator==(const SAction&) const = default;
     };
-    void OnUsingItem4Real(int32_t index) { Record(eAction_Use, index); }
-    void OnDropItem4Real(int32_t index) { Record(eAction_Drop, index); }
-    // form 0 asks the amount, form 1 sends the item-function request.
-    void OnCutItem4Real(int32_t index, int32_t form = 0) { Record(form ? eAction_CutRequest : eAction_CutAsk, index); }
-    void OnCrystalize4Real(int32_t index) { Record(eAction_Crystalize, index); }
-    void OnUseEmptyExpKey4Real(int32_t index) { Record(eAction_UseEmptyExpKey, index); }
-    void OnSell2Npc4Real(int32_t index) { Record(eAction_Sell2Npc, index); }
-    void OnDBClickItem4Real(int32_t index) { Record(eAction_DoubleClick, index); }
-    void OnUseLinkItem4Real(int32_t index) { Record(eAction_UseLink, index); }
-    void OnGuildTip44Real(int32_t index) { Record(eAction_GuildTip, index); }
     void OnSelectManualRepairItem(int32_t index) { Record(eAction_ManualRepair, index); }
     void OnSelectManualRepairHorseItem(int32_t index) { Record(eAction_ManualRepairHorse, index); }
     void OnSelectIdentifyUndoItem(int32_t index) { Record(eAction_IdentifyUndo, index); }
@@ -235,8 +277,9 @@ public:
     // the player's own name the text of warp result 25; nothing is sent then.
     static void WarpToActorCallBack(void* owner, const void* data, int32_t size);
     // 50/16's key-pad code for the remembered item-function item: 50/6 with
-    // its backpack slot, item id and the code (17 bytes). An empty code
-    // shows string 18938; an empty slot sends nothing.
+    // its backpack slot, item id and the code (17 bytes). An empty code or
+    // one with a character outside printable ASCII shows string 18938; a
+    // slot that no longer holds the remembered item sends nothing.
     static void OnItemKeyPadCallBack(void* owner, const void* data, int32_t size);
     static constexpr int32_t kKeyPadCodeBytes = 17;
 

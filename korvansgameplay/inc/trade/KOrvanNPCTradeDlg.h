@@ -25,6 +25,7 @@
 #include "base/OrvansDialogKinds_Trade.h"
 #include "core/KBasicString.h"
 #include "trade/NpcTradeMessages.h"
+#include "items/KOrvanTipReferenceData.h"
 #include "ui/KDialogBase.h"
 
 class KButtonBase;
@@ -69,6 +70,10 @@ public:
     int AskDragData(int32_t element, SDragData* data) override;
     void OnLeaveWindow() override;
     void OnIntoWindow() override;
+    // The goods' tip: the item's (deity keys and key elves by their own
+    // builders); with debug output on, string 14180 with the line index.
+    int QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode, int32_t* direction,
+                     int32_t index) override;
 
     void SetSubID(uint8_t id) { m_bySubID = id; }
     uint8_t GetSubID() const { return m_bySubID; }
@@ -104,6 +109,7 @@ public:
     int32_t m_nOverlayHeight = 50;
     int32_t m_nCountStyle = 0;  // 1: the remaining count is shown
     int32_t m_nCount = 0;
+    KOrvanTipReferenceData m_TipData;
 };
 
 class KOrvanNPCTradeDlg : public KDialogBase {
@@ -158,7 +164,13 @@ public:
     int32_t AutoGenerateSwitchPage();
     // The item id of goods entry g of the current page, or 0 (logged).
     uint32_t GetItemByIdx(int32_t index);
+    // The line menu: the common pop-up menu's entries for goods index
+    // `index` (menu kind 1, entry set 3), shown at the cursor; a picked entry
+    // (command 6, the entry as the parameter) goes to the common callback
+    // with the selected goods index.
     void UpdateMenuData(int32_t index);
+    void ShowLineMenu();
+    static constexpr uint32_t kCmdMenuPicked = 6;
 
     // ---- trading ----
     void BuyItemOnReal(int32_t index);

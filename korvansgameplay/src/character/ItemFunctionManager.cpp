@@ -259,6 +259,17 @@ int CItemFunctionManager::GetItemFunAttrByFunType(int32_t funcType, SITEMFUNATTR
     return out ? 100 : 101;
 }
 
+int CItemFunctionManager::SetIBItemGuideInfo(int32_t funcType, SIBITEMGUIDEINFO* record) {
+    if (funcType < 0 || funcType >= kGuideTypes) {
+        delete record;
+        return -1;
+    }
+    while (m_vecGuideByType.Count() < kGuideTypes) m_vecGuideByType.PushBack(nullptr);
+    delete m_vecGuideByType[funcType];
+    m_vecGuideByType[funcType] = record;
+    return 0;
+}
+
 int CItemFunctionManager::GetIBItemGuideInfo(int32_t funcType, SIBITEMGUIDEINFO*& out) {
     out = funcType >= 0 && funcType < m_vecGuideByType.Count() ? m_vecGuideByType[funcType] : nullptr;
     return out ? 0 : -1;

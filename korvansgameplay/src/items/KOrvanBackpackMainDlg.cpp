@@ -773,8 +773,6 @@ void KOrvanBackpackMainDlg::OnOpenHelpDlg() {
     help->ShowExposition(kHelpTopic);
 }
 
-void KOrvanBackpackMainDlg::OnSpawnEffect(uint32_t, int32_t realIndex) { Record(eAction_SpawnEffect, realIndex); }
-
 // ---- commands ----
 
 void KOrvanBackpackMainDlg::UpdateMenuData(int32_t slot) {

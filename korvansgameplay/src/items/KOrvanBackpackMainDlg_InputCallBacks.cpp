@@ -84,16 +84,24 @@ void KOrvanBackpackMainDlg::OnItemKeyPadCallBack(void*, const void* data, int32_
     }
     KPlayerBase* player = KPlayerBase::s_pMainPlayer;
     if (!player || !CItemManager::Exists()) return;
+    // The code goes with the item chosen before the server asked for it:
+    // when that slot no longer holds that item (moved, used up, swapped
+    // meanwhile) nothing is sent.
     const uint8_t index = CItemManager::Instance()->GetItemFunctionUseItemIndex();
+    const uint32_t remembered = uint32_t(CItemManager::Instance()->GetItemFunctionUseItemID());
     const uint32_t itemId = player->GetItemAreaMain()->GetItemIDByIndex(index);
-    if (itemId == 0) return;
+    if (itemId == 0 || itemId != remembered) {
+        CLogManager::Instance()->LogMessage(LOG_NOTICE, kBackpackInputLogCategory,
+                                            u"KOrvanBackpackMainDlg::OnItemKeyPadCallBack() slot %d holds item %d, not %d: not sent\n",
+                                            int32_t(index), int32_t(itemId), int32_t(remembered));
+        return;
+    }
     uint8_t code[kKeyPadCodeBytes] = {};
     for (int32_t i = 0; i < units && i < kKeyPadCodeBytes; ++i) {
-        // One byte a character: a character above U+00FF would turn into
-        // another code than the one entered.
-        if (answer->szText[i] > 0xFF) {
-            if (CStringInfoManager::Exists())
-                CStringInfoManager::Instance()->ShowGameMessage(u"The code may hold only characters up to U+00FF.");
+        // One byte a character, printable ASCII only: any other character
+        // would reach the server as another code than the one entered.
+        if (answer->szText[i] < 0x20 || answer->szText[i] > 0x7E) {
+            BackpackInputBox(kEmptyKeyPadText);
             return;
         }
         code[i] = uint8_t(answer->szText[i]);

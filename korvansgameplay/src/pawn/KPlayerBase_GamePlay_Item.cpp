@@ -27,6 +27,8 @@
 #include "audio/KAudioManager.h"
 #include "character/ModifyManager.h"
 #include "files/KSystemConfig.h"
+#include "base/NpcShopHooks.h"
+#include "guild/GuildManager.h"
 #include "items/BackpackTransaction.h"
 #include "items/ItemAreaMain.h"
 #include "items/ItemMessages.h"
@@ -233,9 +235,33 @@ int KPlayerBase::S2CItemMessageRes(CMessageReader& message) {
     K_GUARD_END(u"KPlayerBase::S2CItemMessageRes")
 }
 
+namespace {
+
+// The shop page's limited entry of an item and the guild rank it asks
+// (0 leader .. 5), or -1: none, or no shop window, page or list.
+int32_t NpcTradeRankNeeded(uint32_t itemId) { return SNpcShopHooks::GoodsGuildRank(itemId); }
+
+}  // namespace
+
 int KPlayerBase::C2SNPCTradeReq(const SNPCTRADEREQ& request) {
     K_GUARD_BEGIN
     if (!CheckIsLegalCommand(16)) return -1;
+    if (CSysFunctionManager::IsSwitchOn(FO_ENABLENPCLIMITTRADE)) {
+        const int32_t rank = NpcTradeRankNeeded(request.unItemID);
+        if (rank >= 0) {
+            const CGuildManager* guild = CGuildManager::Exists() ? CGuildManager::Instance() : nullptr;
+            const bool inGuild = guild && guild->m_dwGuildWord != 0;
+            if (!inGuild || guild->GetMainPlayerRank() > rank) {
+                // The rank's name: the guild's default rank texts 3031-3036.
+                KBasicString name;
+                if (rank <= 5 && CStringInfoManager::Exists())
+                    CStringInfoManager::Instance()->GetStringInfoData(uint32_t(3031 + rank), name);
+                if (name.IsEmpty()) name.sprintf(u"%d", rank);
+                if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(84702, name);
+                return -1;
+            }
+        }
+    }
     if (request.byTradeKind == 2) {
         SPLAYERITEM held;
         CItemAreaMain* backpack = GetItemAreaMain();
@@ -245,6 +271,15 @@ int KPlayerBase::C2SNPCTradeReq(const SNPCTRADEREQ& request) {
         }
         if (CItemManager::Exists() && CItemManager::Instance()->CheckUserFunctionFlag(request.unItemID, 0x10)) {
             ShowItemResponseError(26, 17, request.unItemID, request.byIndex);
+            return -1;
+        }
+        // The item's locks (rent, binding state) may forbid selling it.
+        CCompItemData* item = nullptr;
+        if (CItemManager::Exists() && backpack->GetItemByIDIndex(request.unItemID, request.byIndex, item) == 0 && item &&
+            CItemManager::Instance()->CheckItemDynamicFunction(4, item, this) == 0) {
+            CLogManager::Instance()->LogMessage(LOG_DEBUG, 1, u"KPlayerBase::C2SNPCTradeReq() ID(%d), Idx(%d) EIFF_NpcTrade Lock \n",
+                                                int32_t(request.unItemID), int32_t(request.byIndex));
+            ShowItemResponseError(26, 34, request.unItemID, request.byIndex);
             return -1;
         }
     }

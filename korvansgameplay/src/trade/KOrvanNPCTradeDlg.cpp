@@ -6,6 +6,9 @@
 #include "base/PopupCallbackData.h"
 
 #include "base/StringInfoManager.h"
+#include "base/PopupMenuData.h"
+#include "ui/KPopupMenu.h"
+#include "bridge/GameClientBridge.h"
 #include "base/SysFunctionManager.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
@@ -256,6 +259,55 @@ int KSubNPCTradeLine::AskDragData(int32_t, SDragData* data) {
     return shop ? shop->AskDragData(m_bySubID, data) : 0;
 }
 
+int KSubNPCTradeLine::QueryTipData(KWindowBase*, KFormattedTextData** data, int32_t*, int32_t*, int32_t) {
+    K_GUARD_BEGIN
+    if (m_unItemID == 0 || !data) return 1;
+    m_TipData.ClearTipData();
+    if (m_nTradeMode == eNPCTradeMode_DeityKey || m_nTradeMode == eNPCTradeMode_KeyElf) {
+        // Keys and key elves have tips of their own, built with the keys.
+        if (m_nTradeMode == eNPCTradeMode_DeityKey)
+            GameClientBridge::PendingOperation(u"KOrvanTipReferenceData::GenerateDeityKeyTipData", 0);
+        else
+            GameClientBridge::PendingOperation(u"KOrvanTipReferenceData::GenerateDeityKeyElfTipData", 0);
+        return 1;
+    }
+    auto debugLine = [this](uint32_t id, int32_t value) {
+        if (!IsDebugOutputOn()) return;
+        KBasicString format;
+        if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->GetStringInfoData(id, format);
+        KBasicString text;
+        text.sprintf(format.IsEmpty() ? u"%d" : format.c_str(), value);
+        m_TipData.AddTipString(text, KColor{255, 130, 130, 140}, 1, 0);
+    };
+    if (CTipManager::Exists() && CTipManager::Instance()->IsQueryingTip2()) {
+        // The second tip: what the player wears where these goods would go,
+        // for equipment of the player's race.
+        const SITEMATTR* attr = NpcShop::Item(m_unItemID);
+        KPlayerBase* player = NpcShop::Main();
+        if (!attr || !player || attr->wClassify > 116 || attr->byRace != player->GetRace()) return 1;
+        const uint8_t position = CItemManager::TransEquipClassify2Index(attr->wClassify);
+        CCompItemData* worn = nullptr;
+        if (player->GetDollEquip(position, worn) != 100 || !worn) return 1;
+        SItemTipArgument arg;
+        arg.nOwnerType = 1;
+        arg.nAreaType = 1;
+        arg.byAreaIndex = position;
+        arg.unTargetItemID = worn->GetItemID();
+        arg.unOwnerID = uint32_t(player->GetObjectID());
+        arg.pItem = worn;
+        arg.nDataSource = 0;
+        if (m_TipData.GenerateItemTipData(worn->Head(), &arg, nullptr) != 0) return 1;
+        debugLine(14179, position);
+        *data = &m_TipData;
+        return 0;
+    }
+    if (m_TipData.GenerateItemTipData(m_unItemID) != 0) return 1;
+    debugLine(14180, int32_t(m_bySubID));
+    *data = &m_TipData;
+    return 0;
+    K_GUARD_END(u"KSubNPCTradeLine::QueryTipData")
+}
+
 void KSubNPCTradeLine::OnLeaveWindow() {
     KWindowBase::OnLeaveWindow();
     m_bHovered = 0;
@@ -336,6 +388,7 @@ void KOrvanNPCTradeDlg::InitWindow() {
         m_apLines[size_t(i)] = dynamic_cast<KSubNPCTradeLine*>(child(3 + i));
         if (m_apLines[size_t(i)]) m_apLines[size_t(i)]->SetSubID(uint8_t(i));
     }
+    if (!m_pMenuData) m_pMenuData = KObject::CreateObject(u"KMenuItemData");
     m_pScrollBar = dynamic_cast<KScrollBarBase*>(child(13));
     for (int32_t i = 0; i < kTabCount; ++i) {
         m_apTabs[size_t(i)] = dynamic_cast<KButtonBase*>(child(14 + i));
@@ -658,7 +711,30 @@ uint32_t KOrvanNPCTradeDlg::GetItemByIdx(int32_t index) {
     return entry->unTradeItemID;
 }
 
-void KOrvanNPCTradeDlg::UpdateMenuData(int32_t) {}
+void KOrvanNPCTradeDlg::UpdateMenuData(int32_t index) {
+    K_GUARD_BEGIN
+    if (!KOrvansWindowManager::Exists() || !m_pMenuData) return;
+    SPopupMenuData request;
+    request.m_nMenuClass = 1;
+    request.m_dwItemMenuType = 3;
+    request.m_pMenuData = static_cast<KMenuItemData*>(m_pMenuData);
+    request.m_pOwner = this;
+    request.m_nItemSlot = uint8_t(index);
+    KOrvansWindowManager::Instance()->CommonUpdatePopupMenu(request);
+    K_GUARD_END(u"KOrvanNPCTradeDlg::UpdateMenuData")
+}
+
+void KOrvanNPCTradeDlg::ShowLineMenu() {
+    KWindowManager* windows = KWindowManager::Exists() ? KWindowManager::Instance() : nullptr;
+    if (!windows || !m_pMenuData) return;
+    if (auto* menu = dynamic_cast<KPopupMenu*>(windows->GetDialog(3))) {
+        menu->SetDockingAlign(1, 1);
+        menu->SetHideAfterClick(1);
+        menu->SetHideOnLeave(1);
+    }
+    const KPoint cursor = CInputManager::Exists() ? CInputManager::Instance()->m_ptCursor : KPoint{};
+    windows->ShowPopupMenu(0, this, &cursor, static_cast<KMenuItemData*>(m_pMenuData), 0.66f);
+}
 
 // ---------------------------------------------------------------- events
 
@@ -689,11 +765,33 @@ int KOrvanNPCTradeDlg::OnCommand(uint32_t command, intptr_t param) {
             m_byBuyCount = 1;
             BuyItemOnReal(g);
             return 1;
-        case KSubNPCTradeLine::kCmdRButtonClick:
+        case KSubNPCTradeLine::kCmdRButtonClick: {
+            if (index < 0 || index >= m_nLinesPerPage || index >= kLineCount) {
+                NpcShop::Log(LOG_ERROR, u"KOrvanNPCTradeDlg::OnCommand() byIndex (=%d) OUT OF RANGE\n", index);
+                return 0;
+            }
             SetItemSelect(g);
-            UpdateMenuData(m_nSelectedIndex);
+            KSubNPCTradeLine* line = m_apLines[size_t(index)];
+            if (line && line->m_bSelected) {
+                UpdateMenuData(m_nSelectedIndex);
+                ShowLineMenu();
+            }
             RefreshButton();
             return 1;
+        }
+        case kCmdMenuPicked: {
+            // The chosen entry travels as a pointer in the second word.
+            auto* entry = reinterpret_cast<SMenuItem*>(param);
+            if (!entry || m_nSelectedIndex < 0 || !KOrvansWindowManager::Exists()) return 1;
+            entry->m_nItemParam = m_nSelectedIndex;
+            SPopupMenuChoice choice;
+            choice.m_nMenuClass = 1;
+            choice.m_dwSource = 3;
+            choice.m_pMenuItem = entry;
+            choice.m_pMenuData = static_cast<KMenuItemData*>(m_pMenuData);
+            KOrvansWindowManager::Instance()->CommonPopupMenuCallback(choice);
+            return 1;
+        }
         default: return KDialogBase::OnCommand(command, param);
     }
 }
@@ -708,7 +806,10 @@ int KOrvanNPCTradeDlg::AskDragData(int32_t element, SDragData* data) {
     const SNPCTRADEITEM* entry = GetPageItem(g);
     const SITEMATTR* attr = entry ? NpcShop::Item(entry->unTradeItemID) : nullptr;
     if (!attr) return 0;
-    data->m_wDragType = NpcShop::kGoodsDragType;
+    // Where the drag comes from is its source kind (the backpack takes
+    // shop goods by it); the thing dragged is an item.
+    data->m_wDragType = 0;
+    data->m_wSourceKind = NpcShop::kGoodsDragType;
     data->m_pSourceWindow = this;
     data->m_strPicName = attr->strIconName;
     data->m_dwItemId = entry->unTradeItemID;
@@ -779,7 +880,12 @@ void KOrvanNPCTradeDlg::OnAgree() {
 }
 
 int KOrvanNPCTradeDlg::OnDrop(SDragData* data) {
-    if (!data || data->m_wDragType != NpcShop::kBackpackDragType) return 0;
+    // Only backpack items are sold. The backpack window names where its
+    // drag comes from in the source kind; its page windows in the drag type
+    // (their source kind left 0).
+    const bool fromBackpack = data && (data->m_wSourceKind == NpcShop::kBackpackDragType ||
+                                       (data->m_wSourceKind == 0 && data->m_wDragType == NpcShop::kBackpackDragType));
+    if (!fromBackpack) return 0;
     if (data->m_byShortcut) return 1;
     SellItem2NpcOnReal(data->m_dwItemId, uint8_t(data->m_wSlotIndex));
     return 1;

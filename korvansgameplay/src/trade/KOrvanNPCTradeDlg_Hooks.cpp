@@ -33,6 +33,21 @@ const bool g_bNpcShopHooksSet = (SNpcShopHooks::s_pfnOpenWindow = []() -> KDialo
                                          KOrvanNPCTradeDlg* shop = OpenNpcShopWindow();
                                          return shop ? &shop->m_PendingReq : nullptr;
                                      },
+                                 SNpcShopHooks::s_pfnSellItem =
+                                     [](uint32_t itemId, uint8_t slot) {
+                                         if (KOrvanNPCTradeDlg* shop = OpenNpcShopWindow())
+                                             shop->SellItem2NpcOnReal(itemId, slot);
+                                     },
+                                 SNpcShopHooks::s_pfnGoodsGuildRank =
+                                     [](uint32_t itemId) -> int32_t {
+                                         KOrvanNPCTradeDlg* shop = OpenNpcShopWindow();
+                                         const SNPCTRADEPAGE* page = shop ? shop->GetCurrentPage() : nullptr;
+                                         if (!page) return -1;
+                                         for (const SNPCTRADEITEM& entry : page->vecItems)
+                                             if (entry.unTradeItemID == itemId)
+                                                 return entry.bLimit && entry.nLimitParam >= 0 ? entry.nLimitParam : -1;
+                                         return -1;
+                                     },
                                  SNpcShopHooks::s_pfnSellPrice =
                                      [](const SPLAYERITEM& head, int64_t& price) {
                                          return CNpcTradeManager::CalcNpcTradeSellPrice(head, price);

@@ -172,9 +172,9 @@ void PopupItemCommand(const SPopupMenuChoice& choice, const SMenuItem& item) {
                     break;
                 case 2: backpack->OnUsingItem4Real(slot); break;
                 case 4: backpack->OnDropItem4Real(slot); break;
-                case 5: backpack->OnCutItem4Real(slot, 0); break;
+                case 5: backpack->OnCutItem4Real(slot); break;
                 case 6: backpack->OnCrystalize4Real(slot); break;
-                case 7: backpack->OnCutItem4Real(slot, 1); break;
+                case 7: backpack->OnItemKeyPadFunc4Real(slot); break;
                 case 11: backpack->OnUseEmptyExpKey4Real(slot); break;
                 default: break;
             }

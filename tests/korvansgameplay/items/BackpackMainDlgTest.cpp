@@ -313,41 +313,47 @@ TEST_F(BackpackMainDlgTest, ShowingAsksPageZeroOnceAndATabAsksItsPage) {
     EXPECT_EQ(m_pBackpack->GetCurrentPage(), 1);
 }
 
-TEST_F(BackpackMainDlgTest, ClicksSelectRecordActionsAndRefuseOnAForbiddenPage) {
+TEST_F(BackpackMainDlgTest, ClicksSelectActAndRefuseOnAForbiddenPage) {
+    for (uint32_t id : {kOre, kHerb}) {
+        m_pItems->m_arrpItemAttr[id]->pbCareer[0] = 1;
+        m_pItems->m_arrpItemAttr[id]->byFunction = 8;
+    }
     Area().PutItem(2, kOre, 5);
     Area().PutItem(21, kHerb, 1);
     Show();
-    using B = KOrvanBackpackMainDlg;
+    auto useRequest = [](uint8_t slot, uint32_t id) {
+        return SSentGameMessage{3, 46, 8, {1, slot, 0, 17, uint8_t(id), uint8_t(id >> 8), 0, 0}};
+    };
     m_pBackpack->OnCommand((7u << 16) | 1u, 2);
     EXPECT_EQ(m_pBackpack->GetSelectRealIndex(), 2);
     EXPECT_EQ(Icon(2)->m_bSelected, 1);
     EXPECT_EQ(m_pBackpack->m_pDropBtn->m_nButtonState, 0);
-    CInputManager::Instance()->m_byInputState = 0x10;  // Alt on a stack of 5
-    m_pBackpack->OnCommand((7u << 16) | 1u, 2);
-    CInputManager::Instance()->m_byInputState = 0;
-    m_pBackpack->OnCommand((7u << 16) | 3u, 2);
+    // The drop button asks to destroy the selected stack.
     m_pBackpack->OnDropItem();
+    EXPECT_EQ(m_pMain->m_bMessageBoxPending, 1);
+    EXPECT_EQ(m_pBackpack->GetConfirmItemInfo(), (KOrvanBackpackMainDlg::SConfirmItemInfo{2, 5, 0, kOre}));
+    m_pMain->m_bMessageBoxPending = 0;
+    // A double click uses the item (no item window shown), and so does the
+    // shortcut bar's link to slot 21.
+    Sent().Clear();
+    m_pBackpack->OnCommand((7u << 16) | 3u, 2);
     m_pBackpack->OnCommand((8u << 16) | 1u, 21);
-    ASSERT_GE(m_pBackpack->m_vecActions.size(), 2u);
-    std::vector<B::SAction> key;
-    for (const auto& a : m_pBackpack->m_vecActions)
-        if (a.nAction == B::eAction_CutAsk || a.nAction == B::eAction_DoubleClick || a.nAction == B::eAction_Drop ||
-            a.nAction == B::eAction_UseLink)
-            key.push_back(a);
-    EXPECT_EQ(key, (std::vector<B::SAction>{
-                       {B::eAction_CutAsk, 2}, {B::eAction_DoubleClick, 2}, {B::eAction_Drop, 2}, {B::eAction_UseLink, 21}}));
-    // A menu choice carries the selected slot and the menu kind.
+    EXPECT_EQ(Sent().Sent(), (std::vector<SSentGameMessage>{useRequest(2, kOre), useRequest(21, kHerb)}));
+    // A menu choice carries the selected slot and the menu kind: 7 asks
+    // the keypad for the item.
     SMenuItem entry;
-    entry.m_nCmdID = 4;
-    m_pBackpack->m_vecActions.clear();
+    entry.m_nCmdID = 7;
+    m_pBackpack->m_nSelectRealIndex = 2;
+    Sent().Clear();
     m_pBackpack->OnCommand(6u, reinterpret_cast<intptr_t>(&entry));
     EXPECT_EQ(entry.m_nItemParam, 2);
-    EXPECT_EQ(m_pBackpack->m_vecActions, (std::vector<B::SAction>{{B::eAction_Drop, 2}}));
+    EXPECT_EQ(Sent().Sent(), (std::vector<SSentGameMessage>{{3, 50, 15, {0, 0, 0, 0}}}));
     // A forbidden page: clicks do nothing at all.
     m_pItems->m_arrbPackForbid[0] = 1;
-    m_pBackpack->m_vecActions.clear();
+    Sent().Clear();
     for (uint32_t event : {1u, 2u, 3u}) m_pBackpack->OnCommand((7u << 16) | event, 3);
-    EXPECT_TRUE(m_pBackpack->m_vecActions.empty());
+    EXPECT_TRUE(Sent().Sent().empty());
+    EXPECT_EQ(m_pMain->m_bMessageBoxPending, 0);
     EXPECT_EQ(m_pBackpack->GetSelectRealIndex(), 2);
 }
 

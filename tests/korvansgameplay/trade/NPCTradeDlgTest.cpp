@@ -3,6 +3,8 @@
 // selling by drop, and the bad input between a click and a buy.
 #include <gtest/gtest.h>
 
+#include "guild/GuildManager.h"
+
 #include <algorithm>
 #include <memory>
 #include <string>
@@ -27,6 +29,7 @@
 #include "base/PopupCallbackData.h"
 #include "ui/KOrvanCalculateDlg.h"
 #include "ui/KOrvansWindowManager.h"
+#include "ui/KPopupMenu.h"
 #include "ui/KScrollBar.h"
 
 namespace {
@@ -44,7 +47,7 @@ protected:
           m_Chat(KOrvansWindowManager::s_pChannelSetDlg), m_Main(&m_Player) {
         Region().Set(0);
         const std::vector<std::pair<int, std::string>> texts = {
-            {2100, "not enough money"}, {6501, "pay %lld silver?"}, {16219, "sell it?"}, {20315, "Gold"}, {20316, "Silver"}};
+            {2100, "not enough money"}, {3031, "Leader"}, {3033, "Elder"}, {6501, "pay %lld silver?"}, {16219, "sell it?"}, {20315, "Gold"}, {20316, "Silver"}, {84702, "only for %s"}};
         std::string base, home;
         for (const auto& [id, text] : texts) {
             base += std::to_string(id) + "\tx\t0\t0\n";
@@ -205,6 +208,100 @@ TEST_F(NPCTradeDlgTest, ADoubleClickBuysTheLineOnceTheMoneySuffices) {
     EXPECT_TRUE(Sent().Sent().empty());
 }
 
+TEST_F(NPCTradeDlgTest, GoodsLimitedToAGuildRankAreBoughtOnlyFromThatRankUp) {
+    Switches().Set(FO_ENABLENPCLIMITTRADE, 1);
+    auto* guild = Singletons().Fresh<CGuildManager>();
+    Item(100, 10);
+    Item(101, 10);
+    SNPCTRADEITEM limited(100, 10, 0, 0, 1);
+    limited.bLimit = 1;
+    limited.nLimitParam = 2;  // rank 2 or better
+    limited.wRemainCount = 5;
+    SNPCTRADEITEM free(101, 10, 0, 0, 1);
+    free.bLimit = 1;  // limited by count only
+    free.wRemainCount = 5;
+    Page(1, {limited, free});
+    m_pShop->UpdateSaleList();
+    struct Case {
+        const char* name;
+        uint32_t guildWord;
+        int32_t rank;
+        uint32_t item;
+        bool sent;
+    } const cases[] = {
+        {"no guild", 0, 6, 100, false},   {"rank 3", 1, 3, 100, false}, {"rank 2", 1, 2, 100, true},
+        {"the leader", 1, 0, 100, true},  {"no rank asked", 0, 6, 101, true},
+    };
+    for (const Case& c : cases) {
+        guild->m_dwGuildWord = c.guildWord;
+        guild->m_nRank = c.rank;
+        Sent().Clear();
+        const size_t lines = Lines().size();
+        EXPECT_EQ(m_Player.C2SNPCTradeReq(SNPCTRADEREQ{1, 0, 0, 1, c.item, kNpcObject}), c.sent ? 0 : -1) << c.name;
+        EXPECT_EQ(Sent().Sent().size(), c.sent ? 1u : 0u) << c.name;
+        if (!c.sent) {
+            ASSERT_EQ(Lines().size(), lines + 1) << c.name;
+            EXPECT_EQ(Lines().back(), u"only for Elder") << c.name;
+        }
+    }
+    // With the switch off the rank is not asked.
+    Switches().Set(FO_ENABLENPCLIMITTRADE, 0);
+    guild->m_dwGuildWord = 0;
+    Sent().Clear();
+    EXPECT_EQ(m_Player.C2SNPCTradeReq(SNPCTRADEREQ{1, 0, 0, 1, 100, kNpcObject}), 0);
+}
+
+TEST_F(NPCTradeDlgTest, TheLineMenuBuysTheSelectedGoodsAndLinesGiveTheirItemsTip) {
+    Singletons().Fresh<KOrvansWindowManager>();
+    Item(100, 10);
+    Item(101, 10);
+    Page(1, {SNPCTRADEITEM(100, 10, 0, 0, 1), SNPCTRADEITEM(101, 10, 0, 0, 1)});
+    m_pShop->UpdateSaleList();
+    ASSERT_NE(m_pShop->m_pMenuData, nullptr);
+    SMenuItem buy;
+    buy.m_nCmdID = 9;  // the goods menu's buy entry
+    // Nothing selected: the pick does nothing.
+    m_pShop->m_nSelectedIndex = -1;
+    m_pShop->OnCommand(KOrvanNPCTradeDlg::kCmdMenuPicked, reinterpret_cast<intptr_t>(&buy));
+    EXPECT_TRUE(Sent().Sent().empty());
+    // A right click on line 1 selects it; the picked entry buys one of it.
+    EXPECT_EQ(m_pShop->OnCommand(KSubNPCTradeLine::kCmdRButtonClick, 1), 1);
+    EXPECT_EQ(m_pShop->m_nSelectedIndex, 1);
+    m_pShop->OnCommand(KOrvanNPCTradeDlg::kCmdMenuPicked, reinterpret_cast<intptr_t>(&buy));
+    EXPECT_EQ(buy.m_nItemParam, 1);
+    EXPECT_EQ(Sent().Sent(), (std::vector<SSentGameMessage>{Buy(0, 1, 1, 101)}));
+    // A right click past the lines is refused with a log line.
+    KLogCapture log;
+    EXPECT_EQ(m_pShop->OnCommand(KSubNPCTradeLine::kCmdRButtonClick, 12), 0);
+    EXPECT_TRUE(log.Contains(u"byIndex (=12) OUT OF RANGE"));
+
+    // The selected line drags its goods out as shop goods (source kind 14,
+    // what the backpack takes as a purchase).
+    SDragData drag;
+    EXPECT_EQ(m_pShop->AskDragData(1, &drag), 1);
+    EXPECT_EQ(drag.m_wSourceKind, 14);
+    EXPECT_EQ(drag.m_dwItemId, 101u);
+    EXPECT_EQ(drag.m_wSlotIndex, 1);
+
+    // Tips: a line with goods gives its item's tip, an empty one none.
+    KFormattedTextData* tip = nullptr;
+    EXPECT_EQ(Line(0)->QueryTipData(Line(0), &tip, nullptr, nullptr, 0), 0);
+    EXPECT_NE(tip, nullptr);
+    tip = nullptr;
+    EXPECT_EQ(Line(5)->QueryTipData(Line(5), &tip, nullptr, nullptr, 0), 1);
+    EXPECT_EQ(tip, nullptr);
+    // The second tip is the worn equipment's: none for goods that are no
+    // equipment, nor for equipment where nothing is worn.
+    auto* tips = Singletons().Fresh<CTipManager>();
+    tips->m_bQueryingTip2 = 1;
+    EXPECT_EQ(Line(0)->QueryTipData(Line(0), &tip, nullptr, nullptr, 0), 1);
+    EXPECT_EQ(tip, nullptr);
+    Item(100, 10).wClassify = 1;
+    EXPECT_EQ(Line(0)->QueryTipData(Line(0), &tip, nullptr, nullptr, 0), 1);
+    EXPECT_EQ(tip, nullptr);
+    tips->m_bQueryingTip2 = 0;
+}
+
 TEST_F(NPCTradeDlgTest, BadIndexesCountsAndIdsBuyNothing) {
     Item(100, 1);
     Page(1, {SNPCTRADEITEM(100, 1, 0, 0, 1)});
@@ -332,14 +429,21 @@ TEST_F(NPCTradeDlgTest, DroppedBackpackItemsAreSoldRareOnesAfterAsking) {
     m_Player.GetItemAreaMain()->PutItem(4, 500, 3);
     m_Player.GetItemAreaMain()->PutItem(5, 501, 1);
     SDragData drag;
-    drag.m_wDragType = 7;  // from the storage
+    drag.m_wSourceKind = 7;  // from the storage
     drag.m_dwItemId = 500;
     drag.m_wSlotIndex = 4;
     EXPECT_EQ(m_pShop->OnDrop(&drag), 0);
-    drag.m_wDragType = 1;
+    drag.m_wSourceKind = 1;  // from the backpack, as its drag record says
     EXPECT_EQ(m_pShop->OnDrop(&drag), 1);
-    EXPECT_EQ(Sent().Sent(), (std::vector<SSentGameMessage>{Message(eMainFuncType_NPCTrade, 0,
-                                                                    SNPCTRADEREQ{2, 0xFF, 4, 3, 500, kNpcObject})}));
+    // A detached backpack page names it in the drag type.
+    SDragData page;
+    page.m_wDragType = 1;
+    page.m_dwItemId = 500;
+    page.m_wSlotIndex = 4;
+    EXPECT_EQ(m_pShop->OnDrop(&page), 1);
+    EXPECT_EQ(Sent().Sent(), (std::vector<SSentGameMessage>{
+                                 Message(eMainFuncType_NPCTrade, 0, SNPCTRADEREQ{2, 0xFF, 4, 3, 500, kNpcObject}),
+                                 Message(eMainFuncType_NPCTrade, 0, SNPCTRADEREQ{2, 0xFF, 4, 3, 500, kNpcObject})}));
     Sent().Clear();
     // Rare level 2 asks; a second sale while the box is open does nothing.
     drag.m_dwItemId = 501;

@@ -33,6 +33,7 @@ protected:
         m_pItems->m_arrpItemAttr[2001]->nPrice = 10;
         StartMainPlayer();
         m_Player.m_nGold = 100;
+        m_Shop.SetGold(100);
         m_World.SetMainId(kShopPlayerId);
         m_Shop.SetMainId(kShopPlayerId);
         Bridge();
@@ -99,12 +100,52 @@ TEST_F(ShopWorldTest, ABuyAndASaleGoThroughTheBackpackModel) {
     Feed({});
     ExpectTheModel();
     EXPECT_EQ(Backpack().GetItemCountByIndex(0), before + 1);
-    // The sale of the stack of 2002 (slot 20) empties its slot.
+    // One 2001 cost its price of 10 in the world's account.
+    EXPECT_EQ(m_Shop.Gold(), 90);
+    // The sale of the stack of 2002 (slot 20, ten of price 3) empties its
+    // slot and pays a fifth of the price for each: 6.
     ASSERT_EQ(Backpack().GetItemIDByIndex(20), 2002u);
     m_pDlg->SellItem2NpcOnReal(2002, 20);
     Feed({});
     ExpectTheModel();
     EXPECT_EQ(Backpack().IsEmpty(20), 1);
+    EXPECT_EQ(m_Shop.Gold(), 96);
+}
+
+TEST_F(ShopWorldTest, PricesAndPaymentsFollowTheSampleTable) {
+    struct Case {
+        uint32_t item;
+        uint8_t count;
+        int64_t cost, pay;
+    } const cases[] = {{2001, 1, 10, 2}, {2001, 3, 30, 6}, {2002, 10, 30, 6}, {2002, 1, 3, 1},
+                       {2301, 2, 80, 16}, {2101, 1, 0, 0}, {9999, 5, 0, 0}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(testserver::ShopWorld::BuyCost(c.item, c.count), c.cost) << c.item << " x" << int(c.count);
+        EXPECT_EQ(testserver::ShopWorld::SellPay(c.item, c.count), c.pay) << c.item << " x" << int(c.count);
+    }
+}
+
+TEST_F(ShopWorldTest, TooLittleGoldIsRefusedAndTakesNothing) {
+    m_Shop.SetGold(25);
+    std::vector<std::vector<uint8_t>> replies;
+    testserver::Message request;
+    CMessageWriter w;
+    SNPCTRADEREQ{1, 0, 0, 3, 2001, testserver::ShopWorld::kGuideId}.Write(w);  // 30 gold
+    request.bytes = {3, 0, 55, 0};
+    request.bytes.insert(request.bytes.end(), w.Bytes().begin(), w.Bytes().end());
+    EXPECT_TRUE(m_Shop.React(request, replies));
+    ASSERT_EQ(replies.size(), 1u);
+    EXPECT_EQ(replies[0][4 + 6], testserver::ShopWorld::kRefusedMoney);
+    EXPECT_EQ(m_Shop.Gold(), 25);
+    // A sale of a slot that does not hold the item pays nothing.
+    replies.clear();
+    CMessageWriter sale;
+    SNPCTRADEREQ{2, 0xFF, 7, 1, 2002, testserver::ShopWorld::kGuideId}.Write(sale);
+    request.bytes = {3, 0, 55, 0};
+    request.bytes.insert(request.bytes.end(), sale.Bytes().begin(), sale.Bytes().end());
+    EXPECT_TRUE(m_Shop.React(request, replies));
+    EXPECT_EQ(m_Shop.Gold(), 25);
+    for (const auto& r : replies) EXPECT_NE(r[2], 36) << "no gold update";
 }
 
 TEST_F(ShopWorldTest, TheWorldRefusesGoodsThatAreNotWhereTheRequestSays) {

@@ -581,11 +581,15 @@ TEST_F(PopupMenuBuildTest, ItemCommandsBySource) {
     pages.vecPages[0]->vecItems = {SNPCTRADEITEM(700, 0, 0, 0, 1), SNPCTRADEITEM(701, 0, 0, 0, 1)};
     shop->m_wNpcTradeID = 7;
     auto* items = Singletons().Fresh<CItemManager>();
-    items->m_arrpItemAttr.resize(702);
-    for (uint32_t id : {700u, 701u}) {
+    items->m_arrpItemAttr.resize(902);
+    for (uint32_t id : {700u, 701u, 900u}) {
         items->m_arrpItemAttr[id] = std::make_unique<SITEMATTR>();
         items->m_arrpItemAttr[id]->unItemID = id;
     }
+    // 900 is a usable item (class 300, every career).
+    items->m_arrpItemAttr[900]->wClassify = 300;
+    items->m_arrpItemAttr[900]->byFunction = 8;
+    items->m_arrpItemAttr[900]->pbCareer[0] = 1;
     shop->m_qwNpcObjectID = 0x55;
     m_pMain->GetItemAreaMain()->SetMaxArea(10);
     m_pMain->GetItemAreaMain()->PutItem(2, 900, 3, 44);
@@ -611,17 +615,27 @@ TEST_F(PopupMenuBuildTest, ItemCommandsBySource) {
         item.m_nItemParam = c.slot;
         m_pWindows->CommonPopupMenuCallback(choice);
     }
-    EXPECT_EQ(backpack->m_vecActions,
-              (std::vector<B::SAction>{{B::eAction_Use, 2}, {B::eAction_Use, 2}, {B::eAction_Drop, 2},
-                                       {B::eAction_CutAsk, 2}, {B::eAction_Crystalize, 2}, {B::eAction_CutRequest, 2},
-                                       {B::eAction_UseEmptyExpKey, 2}, {B::eAction_Sell2Npc, 2}}));
-    // The shop's buy entry bought one of line 1.
-    CMessageWriter buy;
+    // The backpack's entries acted on slot 2: the two uses, the destroy
+    // box, the keypad request; the empty experience key found the box open.
+    std::vector<SSentGameMessage> backpackRequests;
+    for (const SSentGameMessage& m : Sent().Sent())
+        if (m.mainType == eMainFuncType_Backpack || m.mainType == 50) backpackRequests.push_back(m);
+    const SSentGameMessage use{3, eMainFuncType_Backpack, 8, {1, 2, 0, 17, 0x84, 3, 0, 0}};
+    EXPECT_EQ(backpackRequests, (std::vector<SSentGameMessage>{use, use, {3, 50, 15, {0, 0, 0, 0}}}));
+    EXPECT_EQ(m_pMain->m_bMessageBoxPending, 1);
+    EXPECT_EQ(backpack->GetConfirmItemInfo(), (B::SConfirmItemInfo{2, 3, 0, 900}));
+    // The shop's sell entry put slot 2 up for sale.
+    EXPECT_EQ(shop->m_unSaleItemID, 900u);
+    EXPECT_EQ(shop->m_bySaleSlot, 2);
+    // The shop's sell entry sold the stack of slot 2, its buy entry one of line 1.
+    CMessageWriter buy, sell;
     SNPCTRADEREQ{1, 0, 1, 1, 701, 0x55}.Write(buy);
+    SNPCTRADEREQ{2, 0xFF, 2, 3, 900, 0x55}.Write(sell);
     std::vector<SSentGameMessage> shopRequests;
     for (const SSentGameMessage& m : Sent().Sent())
         if (m.mainType == eMainFuncType_NPCTrade) shopRequests.push_back(m);
-    EXPECT_EQ(shopRequests, (std::vector<SSentGameMessage>{{3, eMainFuncType_NPCTrade, 0, buy.Bytes()}}));
+    EXPECT_EQ(shopRequests, (std::vector<SSentGameMessage>{{3, eMainFuncType_NPCTrade, 0, sell.Bytes()},
+                                                           {3, eMainFuncType_NPCTrade, 0, buy.Bytes()}}));
     EXPECT_EQ(storage->m_vecActions, (std::vector<KOrvanStorageMainDlg::SAction>{
                                          {KOrvanStorageMainDlg::eAction_Drop, 1}, {KOrvanStorageMainDlg::eAction_Cut, 1}}));
     // Try-on from the backpack (twice), the shop and the storage; an empty
@@ -630,15 +644,17 @@ TEST_F(PopupMenuBuildTest, ItemCommandsBySource) {
                                        {900, backpack, 44}, {900, backpack, 44}, {700, shop, 0}, {901, storage, 45}}));
 
     // Preparing a stall (state 16): use (1) does nothing, 2 uses anyway.
-    backpack->m_vecActions.clear();
+    m_pMain->m_bMessageBoxPending = 0;
     m_pMain->m_nPlayerStateId = 16;
     choice.m_dwSource = 0;
     item.m_nItemParam = 2;
     for (int32_t command : {1, 2}) {
+        Sent().Clear();
         item.m_nCmdID = command;
         m_pWindows->CommonPopupMenuCallback(choice);
+        EXPECT_EQ(Sent().Sent(), command == 1 ? std::vector<SSentGameMessage>{} : std::vector<SSentGameMessage>{use})
+            << command;
     }
-    EXPECT_EQ(backpack->m_vecActions, (std::vector<B::SAction>{{B::eAction_Use, 2}}));
 }
 
 }  // namespace
