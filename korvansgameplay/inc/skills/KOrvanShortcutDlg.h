@@ -49,6 +49,8 @@ public:
     void class_PropertiesSetup() override;
     uint16_t GetDialogKind() override { return kKind; }
     void Init() override;
+    // Gives back the icons' timer sources it installed.
+    void Destroy() override;
     void InitWindow() override;
     void TickWindow(KViewport* viewport, double elapsed) override;
     void RenderWindow(const KPoint& origin, int32_t mode) override;

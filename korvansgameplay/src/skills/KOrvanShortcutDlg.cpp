@@ -79,6 +79,13 @@ void KOrvanShortcutDlg::Init() {
     KDialogBase::Init();
 }
 
+void KOrvanShortcutDlg::Destroy() {
+    if (KAcceleratePicture::s_pfnShortcutTimer == ShortcutDlgTimer) KAcceleratePicture::s_pfnShortcutTimer = nullptr;
+    if (KAcceleratePicture::s_pfnItemCoolDown == ShortcutDlgItemCoolDown) KAcceleratePicture::s_pfnItemCoolDown = nullptr;
+    if (KWindowManager::Exists()) KWindowManager::Instance()->UnRegisterTickDialog(this);
+    KDialogBase::Destroy();
+}
+
 void KOrvanShortcutDlg::InitWindow() {
     K_GUARD_BEGIN
     KDialogBase::InitWindow();
