@@ -174,6 +174,11 @@ TEST_F(ShortcutBarTest, ButtonsFollowTheShownBarsAndEveryChangeIsSaved) {
     EXPECT_EQ(Pages(), (std::vector<int32_t>{2, 1, 0, 3, 4, 5}));
     EXPECT_EQ(Saved(u"PAGE0INDEX"), u"2");
     EXPECT_EQ(Saved(u"PAGE2INDEX"), u"0");
+    // Kept across a restart of the window.
+    UI().Manager()->DestroyKDialog(m_pDialog);
+    ASSERT_NE(Load(), nullptr);
+    EXPECT_EQ(Pages(), (std::vector<int32_t>{2, 1, 0, 3, 4, 5}));
+    EXPECT_EQ(Shown(), 1);
     // The widget 0 is the main bar: it does not move.
     EXPECT_FALSE(m_pDialog->GetPageWidget(0)->IsMovable());
     EXPECT_TRUE(m_pDialog->GetPageWidget(1)->IsMovable());
@@ -293,6 +298,7 @@ TEST_F(ShortcutBarTest, DropsAddSwapOrAreRefusedAndDraggingOffDeletes) {
         {"a backpack link of another bar", 1, 1, 0, 0, 3},
         {"an unknown kind", 40, 0, 0, 1, 3},
     };
+    Sent().Clear();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SDragData drag;
@@ -307,6 +313,13 @@ TEST_F(ShortcutBarTest, DropsAddSwapOrAreRefusedAndDraggingOffDeletes) {
         if (c.type == 3 || c.shortcutFlag) EXPECT_EQ(bar->OnDrop(&drag), c.drop);
         EXPECT_EQ(Set().Entry(3).byType, c.linkType);
     }
+    // The one drop taken sent the add: action 1, type 3, level 4, slot 3,
+    // skill 300 (20 bytes after the header).
+    ASSERT_EQ(Sent().Sent().size(), 1u);
+    EXPECT_EQ(Sent().Sent()[0].mainType, 51);
+    EXPECT_EQ(Sent().Sent()[0].payload.size(), 20u);
+    EXPECT_EQ((std::vector<uint8_t>(Sent().Sent()[0].payload.begin() + 8, Sent().Sent()[0].payload.end())),
+              (std::vector<uint8_t>{1, 3, 4, 3, 0, 0, 0, 0, 0x2C, 1, 0, 0}));
     // The link dragged from slot 3 and dropped on slot 5 of the same bar
     // swaps the two; dropped back on its own slot it stays.
     SDragData drag;
@@ -328,8 +341,11 @@ TEST_F(ShortcutBarTest, DropsAddSwapOrAreRefusedAndDraggingOffDeletes) {
     m_pConfig->SetVarValue(KBasicString(u"UIOPTIONSAVE"), KBasicString(u"LOCKSHORTCUT"), KBasicString(u"0"));
     bar->OnDropped(&drag, KPoint{5, 5}, 1, 0);  // another window took it
     EXPECT_EQ(Set().Entry(5).byType, 3);
+    Sent().Clear();
     bar->OnDropped(&drag, KPoint{5, 5}, 0, 0);
     EXPECT_EQ(Set().Entry(5).byType, 0);
+    ASSERT_EQ(Sent().Sent().size(), 1u);
+    EXPECT_EQ(Sent().Sent()[0].payload[8], 2);  // the delete
 }
 
 TEST_F(ShortcutBarTest, LayoutsShortOfChildrenAreLoggedAndSkipped) {
