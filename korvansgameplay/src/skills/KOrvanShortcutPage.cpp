@@ -57,9 +57,10 @@ CPlayerShortcut* ShortcutPageSet() {
     return main ? main->GetPlayerShortcut() : nullptr;
 }
 
-KBasicString ShortcutPageUIString(uint32_t id) {
+// A text of the string table (the tips' table), empty when it has none.
+KBasicString ShortcutPageString(uint32_t id) {
     KBasicString text;
-    if (KWindowManager::Exists()) KWindowManager::Instance()->GetUIStringbyID(int32_t(id), &text);
+    if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->GetStringInfoData(id, text);
     return text;
 }
 
@@ -503,7 +504,7 @@ int32_t KOrvanShortcutPage::RefreshShortcutTipData(int32_t page, int32_t slot) {
             line = KBasicString(text.c_str());
         } else {
             // The string is data: the checked formatter takes the number by type.
-            line.sprintf(ShortcutPageUIString(formatId).c_str(), int32_t(shown));
+            line.sprintf(ShortcutPageString(formatId).c_str(), int32_t(shown));
         }
         m_TipData.AddNewLineTipString(line, grey, 1, 0);
     }
