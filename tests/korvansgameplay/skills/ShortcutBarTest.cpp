@@ -256,6 +256,20 @@ TEST_F(ShortcutBarTest, UsesArePacedHalfASecondApartAndEscapeDropsThePendingOne)
     EXPECT_EQ(m_Main.m_vecItemSkillUse[0].byLevel, 4);
 }
 
+TEST_F(ShortcutBarTest, TheBarsTickLeavesTheCoolDownsToThePlayer) {
+    // The player's own tick runs the timers; the bar's tick, shown or
+    // hidden, must neither advance them a second time nor freeze them.
+    ASSERT_NE(Load(), nullptr);
+    ASSERT_EQ(Set().SetAccelCountDown(900, 1.0f, 1), 0);
+    m_pDialog->TickWindow(nullptr, 2.0);
+    SAccelCountDown timer;
+    ASSERT_EQ(Set().GetCoolDownData(900, timer), CPlayerShortcut::kTimerFound);
+    EXPECT_EQ(timer.fElapsed, 0.0f);
+    Set().Tick(0.4);
+    ASSERT_EQ(Set().GetCoolDownData(900, timer), CPlayerShortcut::kTimerFound);
+    EXPECT_FLOAT_EQ(timer.fElapsed, 0.4f);
+}
+
 TEST_F(ShortcutBarTest, KeysOnEmptySlotsAndWithoutAPlayerDoNothing) {
     ASSERT_NE(Load(), nullptr);
     EXPECT_TRUE(KInputCommandTargets::Get()->ShortcutUseIcon(0, 2));
