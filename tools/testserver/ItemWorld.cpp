@@ -17,6 +17,7 @@ constexpr uint8_t kKindMove = 31;
 constexpr uint8_t kKindSwap = 33;
 constexpr uint8_t kKindSplit = 39;
 constexpr uint8_t kKindPage = 63;
+constexpr uint8_t kKindReload = 62;
 // The result of a request the model cannot apply (another item, an empty
 // slot or a count it does not hold).
 constexpr uint8_t kRefused = 11;
@@ -455,6 +456,16 @@ bool ItemWorld::React(const Message& m, std::vector<std::vector<uint8_t>>& repli
                 for (int i = r.byPage * kPageSlots; i < (r.byPage + 1) * kPageSlots; ++i)
                     any = any || !m_arrSlot[size_t(i)].empty();
                 if (any) replies.push_back(PageTransaction(r.byPage));
+                break;
+            }
+            case 34: {
+                // The reload after a warp: the whole backpack in one
+                // transaction (kind 62), so every page's sum agrees at once.
+                std::vector<SCommand> commands;
+                for (int i = 0; i < kSlots; ++i)
+                    if (!m_arrSlot[size_t(i)].empty())
+                        commands.push_back(SCommand{i, m_arrSlot[size_t(i)].Count(), m_arrSlot[size_t(i)].head});
+                replies.push_back(Transaction(kKindReload, commands, CheckSums()));
                 break;
             }
             default: return false;

@@ -16,6 +16,7 @@
 //                            46/11 with result 11 when the slot does not
 //                            hold the item
 //   46/14 a page's items  -> 46/12 kind 63 with the page
+//   46/34 reload          -> 46/12 kind 62 with every item of the backpack
 //   50/14 area 0, a page  -> 50/14 with every item of the page (no fields)
 //   46/8 of an item that asks first (AskBeforeUse) -> 46/11 type 2, the
 //                            question; the same request with byte 2 set

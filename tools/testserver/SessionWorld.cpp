@@ -172,6 +172,8 @@ Reaction SessionWorld::React(const Message& m, bool handshake) {
             // The shortcut links (51/0 update), after which the client's
             // link requests are sent and answered.
             m_shortcuts = ShortcutWorld(id);
+            // The player's own skill on the main bar's first slot (F1).
+            m_shortcuts.Links()[0] = SShortcutData{3, kBarSkillLevel, {}, kBarSkillId};
             reaction.replies.push_back(m_shortcuts.Update());
         }
         return reaction;

@@ -99,6 +99,10 @@ public:
     // and end 17 (42/1).
     static std::vector<std::vector<uint8_t>> WolfSkillAnswer(uint64_t mainId);
     static constexpr uint16_t kWolfSkillId = 108;
+    // The skill the world links on the main bar's first slot: a skill on
+    // the player itself (target type 2), usable at once.
+    static constexpr uint16_t kBarSkillId = 103;
+    static constexpr uint8_t kBarSkillLevel = 1;
     static constexpr int32_t kWolfSkillDamage = 5;
     static constexpr uint8_t kSampleLevelAfterWolf = kSampleLevel + 1;
     // The sample warp: touching carrier point kWarpPointId (34/0 mode 0)

@@ -46,6 +46,7 @@ public:
     void SetMaxArea(int32_t size);
     int32_t GetGlobalIndex(int32_t local) const { return m_nPageNumber * GetCapacity() + local; }
     void SetLoadedPageData() { m_bLoaded = 1; }
+    void ClearLoadedPageData() { m_bLoaded = 0; }
     int32_t IsLoadedPageData() const { return m_bLoaded; }
     void SetOwner(CItemAreaMain* owner, int32_t page) {
         m_pOwner = owner;

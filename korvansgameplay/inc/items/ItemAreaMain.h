@@ -83,6 +83,8 @@ public:
     int32_t IsSentPageReq(int32_t page) const;
     void SetLoadedPageData(int32_t page);
     int32_t IsLoadedPageData(int32_t page) const;
+    // Every page counts as not received and not asked for (a reload).
+    void ClearLoadedPageData();
     int32_t IsNeedReceiveDirty(int32_t page) const;
     int32_t IsPackForbid(int32_t page) const;
 

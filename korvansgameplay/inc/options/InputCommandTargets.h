@@ -31,10 +31,12 @@ public:
 
     // ---- shortcut bar (KOrvanShortcutDlg) ----
     // Icon 1..10 of the shown page (bar 0) or of the second bar (bar 1).
-    virtual bool ShortcutUseIcon(int32_t bar, int32_t icon) { return false; }
+    // The shortcut bar of the layout in use carries these out; false
+    // without one.
+    virtual bool ShortcutUseIcon(int32_t bar, int32_t icon);
     // -1 page up, +1 page down.
-    virtual bool ShortcutTurnPage(int32_t direction) { return false; }
-    virtual bool ShortcutGotoPage(int32_t page) { return false; }
+    virtual bool ShortcutTurnPage(int32_t direction);
+    virtual bool ShortcutGotoPage(int32_t page);
 
     // ---- the main player's controller ----
     // The main player's controller (KMainPlayerController) carries these

@@ -429,8 +429,18 @@ public:
     // looks the item up (an unknown item: 0, nothing to refuse).
     int CheckItemUsable(uint32_t itemId) const;
     int CheckItemUsable(const SITEMATTR* attr, const CCompItemData* item) const;
-    void RefreshHairType(int32_t refresh, uint16_t hiddenMask);
-    void SetHairType(uint8_t type) { m_byHairType = type; }
+    // The hair under head equipment: starts at 2 (the "A" model); positions
+    // 0, 1 and 2 are read in order (the transformation's item while turned,
+    // else the worn one); an item flagged 0x800 hides the hair and ends the
+    // scan, one flagged 0x1000 gives the "B" model. usableOnly: only items
+    // the player may use count; else items whose bit in hiddenMask (by
+    // message index) is clear.
+    void RefreshHairType(int32_t usableOnly, uint16_t hiddenMask);
+    // The type the scan gives, without applying it.
+    uint8_t ComputeHairType(int32_t usableOnly, uint16_t hiddenMask);
+    // 0 hides the hair attachment; 1 and 2 show it and make its mesh name
+    // end in "B" or "A".
+    void SetHairType(uint8_t type);
     // Glow and enchantment.
     int CreateDefenseItemEmitter(int32_t position, int32_t force);
     int CreateDefenseItemEmitter(int32_t position, uint32_t itemId, uint16_t mergeId, int32_t force);
@@ -516,7 +526,12 @@ public:
     void SetAroundPlayerTransparent() {}
     void TickMissionTimer(double dt) { (void)dt; }
     void TickAssignTurnEquip(double dt) { (void)dt; }
-    void TickReloadBackpack(double dt) { (void)dt; }
+    // The backpack is asked for again 5 s after a warp ends (main player).
+    static constexpr double kReloadBackpackDelay = 5.0;
+    void StartReloadBackpack();
+    void TickReloadBackpack(double dt);
+    int32_t m_bReloadBackpack = 0;
+    double m_dReloadBackpackTime = 0.0;
     // The server-close count-down (KPlayerBase_GamePlay_Logout.cpp).
     void TickServerCloseTime(double dt);
     void TickDeityKey(double dt) { (void)dt; }
@@ -594,28 +609,32 @@ public:
     // Money and scores of the login record.
     int64_t m_nGold = 0;
     int64_t m_nSilver = 0;
-    // The item-mall backpack figures: whether the mall, bonus and paid
-    // pages are enabled, the mall's pages, slots, used and free slots, the
-    // free slots kept for assigned items, the slots without the mall pages.
-    // The backpack window reads them for its tabs and diagnostic lines;
-    // they stay 0 until the mall backpack messages fill them.
-    int32_t m_bIBBackpack = 0, m_bBonusIBBackpack = 0, m_bPaymentIBBackpack = 0;
-    int32_t m_nIBBackpackPageNum = 0, m_nIBBackpackUsedGridNum = 0, m_nIBBackpackEmptyItemNumAssign = 0;
-    int32_t m_nBackpackGridNumNoBattleIB = 0;
-    int32_t IsEnalbeIBBackpack() const { return m_bIBBackpack; }
-    int32_t IsEnalbeBonusIBBackpack() const { return m_bBonusIBBackpack; }
-    int32_t IsEnalbePaymentIBBackpack() const { return m_bPaymentIBBackpack; }
-    int32_t GetIBBackpackPageNum() const { return m_nIBBackpackPageNum; }
-    // The mall pages not yet open: the paid page (1) and the bonus pages
-    // (3) while they are not enabled.
-    int32_t GetIBBackpackPageNum_Disabled() const {
-        return (m_bPaymentIBBackpack ? 0 : 1) + (m_bBonusIBBackpack ? 0 : 3);
+    // The item-mall pages at the end of the backpack (pages of 20 slots):
+    // game-function flag 5/18 opens the paid page, 5/21 the three bonus
+    // pages (KPlayerBase_GamePlay_ItemPages.cpp).
+    static constexpr int32_t kIBPageSlots = 20;
+    static constexpr int32_t kIBBackpackSlots = 140;
+    int32_t IsEnalbeIBBackpack() const { return IsEnalbePaymentIBBackpack() || IsEnalbeBonusIBBackpack() ? 1 : 0; }
+    int32_t IsEnalbeBonusIBBackpack() const { return GetGameFunctionFlag(5, 21) ? 1 : 0; }
+    int32_t IsEnalbePaymentIBBackpack() const { return GetGameFunctionFlag(5, 18) ? 1 : 0; }
+    // Open mall pages: 1 for the paid page plus 3 for the bonus pages.
+    int32_t GetIBBackpackPageNum() const {
+        return (IsEnalbePaymentIBBackpack() ? 1 : 0) + (IsEnalbeBonusIBBackpack() ? 3 : 0);
     }
-    int32_t GetIBBackpackGridNum() const { return m_nIBBackpackPageNum * 20; }
-    int32_t GetIBBackpackUsedGridNum() const { return m_nIBBackpackUsedGridNum; }
-    int32_t GetIBBackpackEmptyGridNum() const { return GetIBBackpackGridNum() - m_nIBBackpackUsedGridNum; }
-    int32_t GetIBBackpackEmptyItemNum_AssignItemID() const { return m_nIBBackpackEmptyItemNumAssign; }
-    int32_t GetBackpackGridNum_NoBattleIB() const { return m_nBackpackGridNumNoBattleIB; }
+    // The mall pages not yet open.
+    int32_t GetIBBackpackPageNum_Disabled() const {
+        return (IsEnalbePaymentIBBackpack() ? 0 : 1) + (IsEnalbeBonusIBBackpack() ? 0 : 3);
+    }
+    int32_t GetIBBackpackGridNum() const { return GetIBBackpackPageNum() * kIBPageSlots; }
+    // Used slots on the last N pages of the backpack (N the open mall pages).
+    int32_t GetIBBackpackUsedGridNum() const;
+    int32_t GetIBBackpackEmptyGridNum() const { return GetIBBackpackGridNum() - GetIBBackpackUsedGridNum(); }
+    // The room left for the item on the last N pages.
+    int32_t GetIBBackpackEmptyItemNum_AssignItemID(uint32_t itemId = 0) const;
+    // Free slots of the enabled pages, less the mall pages' free slots
+    // unless some backpack page is forbidden.
+    int32_t GetBackpackEmptyGridNum_NoIB() const;
+    int32_t GetBackpackGridNum_NoBattleIB() const;
     uint32_t m_dwBattleScore = 0;
     uint16_t m_wBattleGroundState = 0;
     int32_t m_nBranchNumber = 0;

@@ -1,32 +1,126 @@
 #pragma once
-// KOrvanShortcutDlg: the shortcut bar (dialog kind 0x020F).
+// KOrvanShortcutDlg: the shortcut bar (dialog kind 0x020F). It holds six bar
+// widgets (KOrvanShortcutPage) that together show the six pages of the main
+// player's shortcut set, in some order (always a permutation of 0-5):
+// widget 0 is the main bar, widget 1 the second, 2-5 further bars the
+// player may add. It takes the bar's key commands, paces uses (one use per
+// half second, one more kept pending), keeps the arrangement in section
+// "SHORTCUTSAVE" of Interface.ini and asks the server for the backpack
+// pages backpack links point into.
 //
-// So far the least the game window manager needs: it is created from the
-// layouts by name, answers its kind and is cached by the window manager;
-// its contents come with its subsystem.
+// Children from the layout by position: 0 show all bars, 1 show one bar,
+// 2 add a bar, 3 remove a bar, 4 return all bars, 5-10 the six bar
+// widgets. A layout short of children is logged at InitWindow; missing
+// ones are skipped.
+//
+// The cool-down timers run on the main player's tick (KPlayerBase::Tick),
+// not on this window's, so a hidden bar never freezes them.
+//
+// Main thread only.
+#include <array>
 #include <cstdint>
 
 #include "base/OrvansDialogKinds_Skills.h"
+#include "items/KOrvanTipReferenceData.h"
 #include "ui/KDialogBase.h"
+
+class KAcceleratePicture;
+class KButtonBase;
+class KOrvanShortcutPage;
 
 class KOrvanShortcutDlg : public KDialogBase {
     DECLARE_KRUNTIME_CLASS(KOrvanShortcutDlg)
 public:
     static constexpr uint16_t kKind = eDialog_ShortcutDlg;
+    static constexpr int32_t kPageCount = 6;
+    static constexpr int32_t kButtonCount = 5;
+    static constexpr int32_t kButtonShowAll = 0, kButtonShowOne = 1, kButtonAdd = 2, kButtonDel = 3,
+                             kButtonReturn = 4;
+    static constexpr double kUseInterval = 0.5;
+    static constexpr const char16_t* kSection = u"SHORTCUTSAVE";
+
+    struct SPendingUse {
+        int32_t nPage = 0;
+        uint32_t dwWord1 = 0;
+        uint32_t dwWord2 = 0;
+        int32_t bPending = 0;
+    };
 
     void class_PropertiesSetup() override;
     uint16_t GetDialogKind() override { return kKind; }
+    void Init() override;
+    // Gives back the icons' timer sources it installed.
+    void Destroy() override;
+    void InitWindow() override;
+    void TickWindow(KViewport* viewport, double elapsed) override;
+    void RenderWindow(const KPoint& origin, int32_t mode) override;
+    int MouseCursorInWindow(int32_t ox, int32_t oy, int32_t px, int32_t py) override;
+    using KDialogBase::MouseCursorInWindow;
+    int QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode, int32_t* direction,
+                     int32_t index) override;
 
-    // The icon of the bar widget showing page at position icon, or null (no
-    // bar widget shows the page). The bar widgets are not made yet: none
-    // shows a page, so the shortcut set keeps its states for itself.
-    class KAcceleratePicture* GetShortcutIcon(int32_t page, int32_t icon) const {
-        (void)page, (void)icon;
-        return nullptr;
+    // The button callbacks and the page keys.
+    virtual void OnAllPageReturnCallBack();
+    virtual void OnShowAllPageCallBack();
+    virtual void OnShowOnePageCallBack();
+    virtual void OnShowAddPageCallBack();
+    virtual void OnShowDelPageCallBack();
+    virtual void OnPageUpCallBack();
+    virtual void OnPageDnCallBack();
+
+    // The widget showing page, or null (with its diagnostic).
+    KOrvanShortcutPage* GetUIShortcutPage(int32_t page) const;
+    KOrvanShortcutPage* GetPageWidget(int32_t widget) const {
+        return widget >= 0 && widget < kPageCount ? m_apPage[size_t(widget)] : nullptr;
     }
-    // Whether a visible bar widget shows page.
-    int32_t IsShortcutPageShown(int32_t page) const {
-        (void)page;
-        return 0;
+    KButtonBase* GetButton(int32_t button) const {
+        return button >= 0 && button < kButtonCount ? m_apButton[size_t(button)] : nullptr;
     }
+    // 1 plus the shown widgets among 1-5.
+    int32_t GetShowPageCount() const;
+    void RefreshShortcutPic();
+    void RefreshShortcutStr();
+    void SortPage();
+    void GotoPage(int32_t page);
+    void RequestShortcutItemData(int32_t all);
+    void GetBackpackItemData4Shortcut();
+    void OnSpawnEffect(uint32_t itemId, int32_t unused = 0);
+    void CancelPendingUse() { m_PendingUse.bPending = 0; }
+    void SaveSetting();
+    // Widget 0 (F1-F10) or widget 1 (Ctrl F1-F10): slot 0-9 as a key press.
+    int OnFnCallBack(int32_t widget, int32_t slot);
+
+    // The pacing of uses (the bar widgets call these).
+    bool UseAllowedNow() const { return m_dUseTimer >= kUseInterval; }
+    void RestartUseTimer() { m_dUseTimer = 0.0; }
+    void SetPendingUse(int32_t page, uint32_t word1, uint32_t word2) { m_PendingUse = {page, word1, word2, 1}; }
+    const SPendingUse& GetPendingUse() const { return m_PendingUse; }
+    double GetUseTimer() const { return m_dUseTimer; }
+
+    // The icon of the bar widget showing page at position icon, or null
+    // (no widget shows the page, or it is hidden).
+    KAcceleratePicture* GetShortcutIcon(int32_t page, int32_t icon) const;
+    // Whether a shown bar widget shows page.
+    int32_t IsShortcutPageShown(int32_t page) const;
+
+    // The dialog in the current layout, or null.
+    static KOrvanShortcutDlg* Find();
+    // The count "NUMBEROFSHOWPAGE" gives, kept within 0-6: below 0 counts
+    // as 1 (the main bar alone), above 6 as 6. A missing or unreadable
+    // value gives 1.
+    static int32_t ShowCountOf(const KBasicString* value, bool& bad);
+
+private:
+    void ReadSetting();
+    void SetButtonStates(int32_t shown);
+    void SetButtonState(int32_t button, int32_t state);
+    void DockPetBot() {}
+
+    std::array<KButtonBase*, kButtonCount> m_apButton{};
+    std::array<KOrvanShortcutPage*, kPageCount> m_apPage{};
+    KOrvanTipReferenceData m_TipData;
+    // Time since the last use; starts past the interval so the first use
+    // goes at once.
+    double m_dUseTimer = kUseInterval;
+    SPendingUse m_PendingUse;
 };

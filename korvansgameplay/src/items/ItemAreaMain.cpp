@@ -351,6 +351,13 @@ int32_t CItemAreaMain::GetMaxArea_Enable() const {
 
 // ---------------------------------------------------------------- changes
 
+void CItemAreaMain::ClearLoadedPageData() {
+    for (int32_t p = 0; p < GetPageCount(); ++p) {
+        if (m_vecpPage[p]) m_vecpPage[p]->ClearLoadedPageData();
+        if (p < kRequestFlagPages) m_arrbSentPageReq[p] = 0;
+    }
+}
+
 void CItemAreaMain::EraseAll() {
     for (int32_t p = 0; p < GetMaxPage(); ++p) {
         m_vecpPage[p]->EraseAll();

@@ -433,8 +433,8 @@ int CItemManager::S2CForbidPack(CMessageReader& message) {
     }
     for (int32_t p = 0; p < kPackPageCount; ++p) m_arrbPackForbid[size_t(p)] = answer.byForbid == 1 && p >= answer.byPageID;
     if (KWindowManager::Exists())
-        if (KWindowManager::Instance()->FindDialog<KOrvanShortcutDlg>(KOrvanShortcutDlg::kKind))
-            GameClientBridge::PendingOperation(u"KOrvanShortcutDlg::RefreshShortcutPic", 0);
+        if (KOrvanShortcutDlg* bar = KWindowManager::Instance()->FindDialog<KOrvanShortcutDlg>(KOrvanShortcutDlg::kKind))
+            bar->RefreshShortcutPic();
     if (KPlayerBase::s_pMainPlayer && CModifyManager::Exists())
         CModifyManager::Instance()->RecvAllUpdateMessage(KPlayerBase::s_pMainPlayer, 43, 0);
     return 0;

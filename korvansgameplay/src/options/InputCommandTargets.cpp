@@ -3,6 +3,7 @@
 #include "chat/KOrvanChannelSetDlg.h"
 #include "options/KOrvanAudioOptionDlg.h"
 #include "pawn/KPlayerController.h"
+#include "skills/KOrvanShortcutDlg.h"
 #include "ui/KOrvanChannelEdit.h"
 #include "ui/KWindowManager.h"
 
@@ -19,6 +20,30 @@ KInputCommandTargets* KInputCommandTargets::Install(KInputCommandTargets* target
     KInputCommandTargets* previous = g_pInputCommandTargets;
     g_pInputCommandTargets = targets ? targets : &g_DefaultInputCommandTargets;
     return previous;
+}
+
+// ---- the shortcut bar ----------------------------------------------------------------
+
+bool KInputCommandTargets::ShortcutUseIcon(int32_t bar, int32_t icon) {
+    KOrvanShortcutDlg* dialog = KOrvanShortcutDlg::Find();
+    if (!dialog) return false;
+    dialog->OnFnCallBack(bar, icon - 1);
+    return true;
+}
+
+bool KInputCommandTargets::ShortcutTurnPage(int32_t direction) {
+    KOrvanShortcutDlg* dialog = KOrvanShortcutDlg::Find();
+    if (!dialog) return false;
+    if (direction < 0) dialog->OnPageUpCallBack();
+    else dialog->OnPageDnCallBack();
+    return true;
+}
+
+bool KInputCommandTargets::ShortcutGotoPage(int32_t page) {
+    KOrvanShortcutDlg* dialog = KOrvanShortcutDlg::Find();
+    if (!dialog) return false;
+    dialog->GotoPage(page);
+    return true;
 }
 
 // ---- the main player's controller ---------------------------------------------------

@@ -21,6 +21,7 @@
 #include "scene/KViewport.h"
 #include "ui/KDialogBase.h"
 #include "ui/KWindowManager.h"
+#include "skills/KOrvanShortcutDlg.h"
 
 double KMainPlayerController::s_dKeyMoveClock = 0.0;
 KVector3 KMainPlayerController::s_vLastKeyDir;
@@ -373,8 +374,9 @@ int KMainPlayerController::OnKeyDown(int32_t key) {
     K_GUARD_BEGIN
     if (key != kEscapeKey) return 0;
     KWindowManager* windows = KWindowManager::Exists() ? KWindowManager::Instance() : nullptr;
-    // The shortcut bar's pending choice comes with the shortcut bar (dialog 527).
-    (void)kShortcutDialog;
+    // Escape drops the shortcut bar's pending use.
+    if (windows)
+        if (auto* bar = windows->FindDialog<KOrvanShortcutDlg>(kShortcutDialog)) bar->CancelPendingUse();
     const bool casting = m_eCurPlayerState == 36 || (m_eCurPlayerState == 37 && m_LaunchState.m_bLaunchBar);
     if (ClearSkillCmd() && m_eCurPlayerState != 36) return 1;
     KPlayerBase* self = m_pPawn;

@@ -3,6 +3,7 @@
 // equipment sounds, and the armour glow and enchantment emitters
 // (docs/pawns.md, "Equipment look").
 #include <cstring>
+#include <string>
 
 #include "actors/ActorManager.h"
 #include "actors/KCloakMeshActor.h"
@@ -139,10 +140,58 @@ int KPlayerBase::SetHairColor(uint32_t colour) {
     K_GUARD_END(u"KPlayerBase::SetHairColor")
 }
 
-void KPlayerBase::RefreshHairType(int32_t refresh, uint16_t hiddenMask) {
-    (void)refresh;
-    (void)hiddenMask;
+uint8_t KPlayerBase::ComputeHairType(int32_t usableOnly, uint16_t hiddenMask) {
+    uint8_t type = 2;
+    for (int32_t position = 0; position < 3; ++position) {
+        const SITEMATTR* attr = nullptr;
+        CCompItemData* worn = nullptr;
+        if (IsTurnModel()) {
+            attr = m_apTurnAttach[position];
+        } else if (GetDollEquip(position, worn) == 100 && worn) {
+            if (!LookupItem(worn->GetItemID(), attr)) attr = nullptr;
+            if (attr) {
+                const bool counts = usableOnly
+                                        ? CheckItemUsable(attr, worn) == 0
+                                        : !(hiddenMask & (1u << CItemManager::TransEquipIndex2EquipBDLIndex(position)));
+                if (!counts) attr = nullptr;
+            }
+        }
+        if (!attr) continue;
+        if (SITEMATTR::HasSystemFunctionFlag(attr, 0x800)) return 0;
+        if (SITEMATTR::HasSystemFunctionFlag(attr, 0x1000)) type = 1;
+    }
+    return type;
+}
+
+void KPlayerBase::RefreshHairType(int32_t usableOnly, uint16_t hiddenMask) {
+    K_GUARD_BEGIN
     ++m_nHairRefreshCount;
+    SetHairType(ComputeHairType(usableOnly, hiddenMask));
+    K_GUARD_END(u"KPlayerBase::RefreshHairType")
+}
+
+void KPlayerBase::SetHairType(uint8_t type) {
+    K_GUARD_BEGIN
+    m_byHairType = type;
+    KActor* hair = m_apAttachment[kAttachHair];
+    if (!hair) return;
+    if (type == 0) {
+        hair->SetHide(1);
+        return;
+    }
+    hair->SetHide(0);
+    auto* mesh = dynamic_cast<KMeshActor*>(hair);
+    if (!mesh || !mesh->m_pMeshProp) return;
+    const char16_t letter = type == 1 ? u'B' : u'A';
+    const std::u16string object(mesh->m_pMeshProp->GetObjName().c_str());
+    if (object.empty() || object.back() == letter) return;
+    const std::u16string name = std::u16string(mesh->m_pMeshProp->GetPkgName().c_str()) + u"." +
+                                object.substr(0, object.size() - 1) + letter;
+    mesh->m_pMeshProp->SetFullPkgName(KBasicString(name.c_str()));
+    mesh->m_pMeshProp->DirectGetResource();
+    mesh->RefMeshResourceMaterial();
+    mesh->DirectQueryResource();
+    K_GUARD_END(u"KPlayerBase::SetHairType")
 }
 
 // ---------------------------------------------------------------- attaching

@@ -27,6 +27,7 @@
 #include "world/MapManager.h"
 #include "ui/KOrvansWindowManager.h"
 #include "ui/KWindowManager.h"
+#include "skills/KOrvanShortcutDlg.h"
 
 namespace {
 
@@ -983,6 +984,9 @@ int KPlayerBase::S2CUseItem(CMessageReader& message) {
             command.sItem.SetItemID(answer.dwItemID);
             ProcTransaction_Backpack(*transaction);
             if (attr->dwSystemFunctionFlag & 0x10000u) StartItemCoolDown(answer.dwItemID);
+            // The bar plays the use's effect over the icons linking the item.
+            if (m_bMainPlayer)
+                if (KOrvanShortcutDlg* bar = KOrvanShortcutDlg::Find()) bar->OnSpawnEffect(answer.dwItemID);
             return 0;
         }
         case 1:

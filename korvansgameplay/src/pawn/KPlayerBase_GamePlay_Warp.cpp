@@ -575,6 +575,8 @@ void KPlayerBase::OnWarpEnd() {
             CGuildManager::Instance()->m_dwHostIdHigh = 0;
         }
     if (KWindowManager::Exists()) KWindowManager::Instance()->NotifyGameUIEvent(3);
+    // The backpack is asked for again a little after the warp.
+    StartReloadBackpack();
     if (!m_bMainPlayer || !m_bAutoTravel) return;
     KVector3 goal = m_vTravelDest;
     if (m_vecTravelRoute.Count() > 0) {

@@ -26,6 +26,7 @@
 #include "ui/KPopupMenu.h"
 #include "ui/KWindowManager.h"
 #include "pawn/KNPCBase.h"
+#include "skills/KOrvanShortcutDlg.h"
 #include "skills/SkillManager.h"
 #include "actors/KMeshActor.h"
 #include "scene/KCarrierPoint.h"
@@ -293,6 +294,19 @@ TEST_F(FightInputTest, TheEnemyTargetKeyCyclesNearestFirstAndRestartsAfterTwoSec
     EXPECT_EQ(LockModes().size(), 4u);
     // Friendly pawns are the other key's.
     EXPECT_EQ(Main()->TargetNearPawn(0), nullptr);
+}
+
+TEST_F(FightInputTest, EscapeDropsTheShortcutBarsPendingUse) {
+    UI().Layouts({{7, 32, 18, 52, 42, 12, 37, 17, 40, 0}});
+    const std::vector<KDialogBase*> made = LoadLayoutText(
+        UI().Manager(), R"(<Layout><Dialog Class="KOrvanShortcutDlg" X="0" Y="500" Width="440" Height="216"></Dialog></Layout>)");
+    ASSERT_EQ(made.size(), 1u);
+    auto* bar = dynamic_cast<KOrvanShortcutDlg*>(made[0]);
+    ASSERT_NE(bar, nullptr);
+    bar->SetPendingUse(0, 0x70001, 2);
+    Main()->OnKeyDown(KMainPlayerController::kEscapeKey);
+    EXPECT_EQ(bar->GetPendingUse().bPending, 0);
+    UI().Manager()->DestroyKDialog(bar);
 }
 
 TEST_F(FightInputTest, EscapeCancelsTheHuntThenTheTargetThenOpensTheSystemMenu) {

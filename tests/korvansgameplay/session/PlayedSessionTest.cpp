@@ -706,6 +706,9 @@ TEST(PlayedSessionWorld, TheAcceptedHandshakeEntersTheCharacterAndTheChosenMessa
     EXPECT_EQ((std::vector<uint8_t>(links.begin(), links.begin() + 4)), (std::vector<uint8_t>{9, 0, 51, 0}));
     EXPECT_EQ(links[4], 0x34);
     EXPECT_EQ(links[4 + 8], 0);  // the update action
+    // Slot 0 (the main bar's F1) links the player's own skill 103 at level 1.
+    EXPECT_EQ((std::vector<uint8_t>(links.begin() + 16, links.begin() + 24)),
+              (std::vector<uint8_t>{3, 1, 0, 0, 103, 0, 0, 0}));
     EXPECT_FALSE(entered.close);
     testserver::Message leg;
     leg.bytes = {3, 0, 35, 1, 1};

@@ -1523,13 +1523,16 @@ bool SamplePackages(const fs::path& dataFolder, std::vector<SamplePackage>& out,
     }
     // The default faces and hair of the player models (static meshes on
     // the face and hair attachments; a hair item names its mesh without the
-    // trailing "A").
+    // trailing "A", and "B" is its form under a helmet flagged 0x1000).
     const std::u16string checker = Full(Ver(u"TEXTURE", 5000), u"CHECKER");
     Add(out, eResKind_StaticMesh, u"HEAD5000", 5000,
         {{u"FACEM", StaticMeshBlock(SampleFacePiece(u"FACEM", checker, 6.0f, 6.0f, 22.0f))},
          {u"FACEF", StaticMeshBlock(SampleFacePiece(u"FACEF", checker, 5.0f, 6.0f, 22.0f))},
          {u"HAIRMA", StaticMeshBlock(SampleFacePiece(u"HAIRMA", checker, 8.0f, 3.0f, 28.0f))},
-         {u"HAIRFA", StaticMeshBlock(SampleFacePiece(u"HAIRFA", checker, 9.0f, 6.0f, 25.0f))}});
+         {u"HAIRFA", StaticMeshBlock(SampleFacePiece(u"HAIRFA", checker, 9.0f, 6.0f, 25.0f))},
+         // The short forms under a helmet that keeps some hair.
+         {u"HAIRMB", StaticMeshBlock(SampleFacePiece(u"HAIRMB", checker, 7.0f, 2.0f, 27.0f))},
+         {u"HAIRFB", StaticMeshBlock(SampleFacePiece(u"HAIRFB", checker, 8.0f, 3.0f, 24.0f))}});
     // The particle packages, from their readable sources.
     if (!ParticleSourcePackages(dataFolder, out, error)) return false;
     // The door of the warp points, the name board, the mesh drawn in place

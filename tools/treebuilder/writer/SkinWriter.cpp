@@ -494,6 +494,23 @@ void AddSkinPictures(std::vector<SamplePackage>& out) {
         }
         add(u"ICONS", std::move(icons));
     }
+    // UI.SKILL100 ...: the sample skills' icons that the skill table names
+    // (the shortcut bar and the skill windows show them), each with its "A"
+    // form for the cool-down sweep.
+    {
+        std::vector<ArchiveObject> skills;
+        for (int32_t id = 100; id <= 116; ++id) {
+            const std::u16string name = Number(u"SKILL", id, 3);
+            SkinCanvas icon = Icon(32, KColor{255, uint8_t(50 + (id % 5) * 25), 90, uint8_t(200 - (id % 4) * 20)},
+                                   std::to_string(id % 100));
+            TextureRecord plain = Record(u"UI", name, icon, true);
+            TextureRecord alpha = Record(u"UI", name + u"A", icon);
+            for (size_t i = 3; i < alpha.texels.size(); i += 4) alpha.texels[i] = uint8_t((i / 4) % 32 * 8);
+            skills.push_back({name, PackageWriter::TextureBlock(plain)});
+            skills.push_back({name + u"A", PackageWriter::TextureBlock(alpha)});
+        }
+        add(u"UI", std::move(skills));
+    }
     // UNLOCK.UNLOCK002, the mark of an item whose payment binding is undone,
     // and ACCELPIC.ERROR, the picture of an empty icon slot.
     add(u"UNLOCK", {Object(u"UNLOCK", u"UNLOCK002", Dot(16, KColor{255, 120, 220, 120}))});

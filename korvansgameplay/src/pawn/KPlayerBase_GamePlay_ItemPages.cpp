@@ -1,0 +1,98 @@
+// The player's item-mall backpack pages and the backpack reload after a
+// warp.
+#include "pawn/KPlayerBase.h"
+
+#include "base/StringInfoManager.h"
+#include "base/SysFunctionManager.h"
+#include "bridge/GameMessage.h"
+#include "core/KException.h"
+#include "items/ItemAreaMain.h"
+#include "items/ItemManager.h"
+#include "items/ItemMessages.h"
+#include "skills/KOrvanShortcutDlg.h"
+#include "skills/PlayerShortcut.h"
+
+namespace {
+
+// The 46/34 request: no payload beyond its four zero bytes.
+struct SReloadBackpackRequest {
+    template <class F>
+    void Fields(F& f) {
+        f(KPad{4});
+    }
+    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
+    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
+    bool operator==(const SReloadBackpackRequest&) const = default;
+};
+
+constexpr uint8_t kReloadRoute = 3, kReloadMainType = 46, kReloadSub = 34;
+
+CItemAreaMain* ItemPagesArea(const KPlayerBase* player) {
+    return const_cast<KPlayerBase*>(player)->GetItemAreaMain();
+}
+
+}  // namespace
+
+int32_t KPlayerBase::GetIBBackpackUsedGridNum() const {
+    const CItemAreaMain* pack = ItemPagesArea(this);
+    if (!pack) return 0;
+    const int32_t first = kIBBackpackSlots - GetIBBackpackPageNum() * kIBPageSlots;
+    int32_t used = 0;
+    for (int32_t i = first; i < kIBBackpackSlots; ++i)
+        if (!pack->IsEmpty(i)) ++used;
+    return used;
+}
+
+int32_t KPlayerBase::GetIBBackpackEmptyItemNum_AssignItemID(uint32_t itemId) const {
+    const CItemAreaMain* pack = ItemPagesArea(this);
+    if (!pack) return 0;
+    const int32_t pages = kIBBackpackSlots / kIBPageSlots;
+    int32_t room = 0;
+    for (int32_t p = pages - GetIBBackpackPageNum(); p < pages; ++p) room += pack->GetTotalEmptyByItemIDByPage(p, itemId);
+    return room;
+}
+
+int32_t KPlayerBase::GetBackpackEmptyGridNum_NoIB() const {
+    const CItemAreaMain* pack = ItemPagesArea(this);
+    if (!pack) return 0;
+    int32_t empty = pack->GetMaxArea_Enable() - pack->GetItemSaved_Enable();
+    bool forbidden = false;
+    if (CItemManager::Exists())
+        for (int32_t p = 0; p < 8; ++p)
+            if (CItemManager::Instance()->IsPackForbid(p)) forbidden = true;
+    if (!forbidden) empty -= GetIBBackpackEmptyGridNum();
+    return empty;
+}
+
+int32_t KPlayerBase::GetBackpackGridNum_NoBattleIB() const {
+    const CItemAreaMain* pack = ItemPagesArea(this);
+    return pack ? pack->GetMaxArea_Enable() - GetIBBackpackGridNum() : 0;
+}
+
+void KPlayerBase::StartReloadBackpack() {
+    if (!m_bMainPlayer) return;
+    m_bReloadBackpack = 1;
+    m_dReloadBackpackTime = 0.0;
+}
+
+void KPlayerBase::TickReloadBackpack(double dt) {
+    K_GUARD_BEGIN
+    if (!m_bReloadBackpack) return;
+    m_dReloadBackpackTime += dt;
+    if (m_dReloadBackpackTime < kReloadBackpackDelay) return;
+    m_bReloadBackpack = 0;
+    m_dReloadBackpackTime = 0.0;
+    CItemAreaMain* pack = GetItemAreaMain();
+    if (CSysFunctionManager::IsSwitchOn(FO_ENABLEIBBACKPACKUPGRADE)) {
+        SendRecord(kReloadRoute, kReloadMainType, kReloadSub, SReloadBackpackRequest{});
+        GetPlayerShortcut()->ClearLoadedPageData();
+        if (pack) pack->ClearLoadedPageData();
+        if (KOrvanShortcutDlg* bar = KOrvanShortcutDlg::Find()) bar->GetBackpackItemData4Shortcut();
+    } else {
+        if (pack) pack->EraseAll();
+        SendRecord(kReloadRoute, kReloadMainType, kReloadSub, SReloadBackpackRequest{});
+    }
+    if (IsDebugOutputOn() && CStringInfoManager::Exists())
+        CStringInfoManager::Instance()->ShowGameMessage(u"Debug: KPlayerBase::TickReloadBackpack() Run TickReloadBackpack");
+    K_GUARD_END(u"KPlayerBase::TickReloadBackpack")
+}

@@ -1,0 +1,413 @@
+// The shortcut bar window and its bars: the arrangement read from and
+// written to Interface.ini (with its fallbacks), paging walks, the half
+// second between uses (pending use, Escape), the key commands, drag and
+// drop onto and off the bars, and layouts short of children.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "GameScopes.h"
+#include "GameTestFixture.h"
+#include "KLogCapture.h"
+#include "ValueScope.h"
+#include "WindowTestSupport.h"
+#include "files/KConfigTokenBase.h"
+#include "input/InputManager.h"
+#include "options/InputCommandTargets.h"
+#include "options/KInterfaceConfig.h"
+#include "pawn/KPlayerBase.h"
+#include "skills/KOrvanShortcutDlg.h"
+#include "skills/KOrvanShortcutPage.h"
+#include "skills/PlayerShortcut.h"
+#include "skills/SkillManager.h"
+#include "ui/KAcceleratePicture.h"
+#include "ui/KButtonBase.h"
+#include "ui/KDragDrop.h"
+
+namespace {
+
+// The bar window's layout: the five buttons and `bars` bars of `barChildren`
+// children each (bar b at y 36 * (5 - b), its icons 32 apart from x 14).
+std::string ShortcutBarLayout(int32_t bars = 6, int32_t barChildren = KOrvanShortcutPage::kChildCount) {
+    std::string text = R"(<Layout><Dialog Class="KOrvanShortcutDlg" X="292" Y="508" Width="440" Height="216">)";
+    for (int32_t b = 0; b < 5; ++b)
+        text += "<Child Kind=\"KButton\" X=\"" + std::to_string(392 + 9 * b) + "\" Y=\"190\" Width=\"8\" Height=\"16\"/>";
+    for (int32_t bar = 0; bar < bars; ++bar) {
+        text += "<Child Kind=\"KOrvanShortcutPage\" X=\"" + std::string(bar < 2 ? "12" : "0") + "\" Y=\"" +
+                std::to_string(36 * (5 - bar)) + "\" Width=\"376\" Height=\"36\">";
+        for (int32_t c = 0; c < barChildren; ++c) {
+            if (c < 2)
+                text += "<Child Kind=\"KButton\" X=\"0\" Y=\"" + std::to_string(2 + 16 * c) +
+                        "\" Width=\"12\" Height=\"16\"/>";
+            else if (c < 12)
+                text += "<Child Kind=\"KAcceleratePicture\" X=\"" + std::to_string(14 + 32 * (c - 2)) +
+                        "\" Y=\"2\" Width=\"32\" Height=\"32\" Hidden=\"1\"/>";
+            else if (c == 12)
+                text += "<Child Kind=\"KLabel\" X=\"338\" Y=\"10\" Width=\"16\" Height=\"16\"/>";
+            else
+                text += "<Child Kind=\"KSimplePicture\" X=\"358\" Y=\"0\" Width=\"18\" Height=\"36\"/>";
+        }
+        text += "</Child>";
+    }
+    return text + "</Dialog></Layout>";
+}
+
+class ShortcutBarPlayer : public KPlayerBase {
+public:
+    ShortcutBarPlayer() { m_bDestroyed = 0; }
+    ~ShortcutBarPlayer() noexcept(false) override { m_bDestroyed = 1; }
+};
+
+class ShortcutBarTest : public GameTestFixture {
+protected:
+    ShortcutBarTest() : m_Cursor(CInputManager::Instance()->m_ptCursor, KPoint{-1, -1}) {
+        m_pConfig = Singletons().Fresh<KInterfaceConfig>();
+        auto* skills = Singletons().Fresh<CSkillManager>();
+        auto* skill = new SSkillAttr;
+        skill->wSkillID = 300;
+        skill->byLev = 4;
+        skill->strIconName = KBasicString(u"SKILL.300");
+        skills->m_mapSkill.InsertUnique((uint32_t(300) << 4) | 4, skill);
+        m_Main.m_bMainPlayer = 1;
+        UI().Layouts({{8, 32, 24, 24, 16, 12, 40, 8, 16, 0}});
+    }
+    ~ShortcutBarTest() noexcept override {
+        if (m_pDialog && UI().Manager()) UI().Manager()->DestroyKDialog(m_pDialog);
+    }
+    void Setting(const char16_t* key, const char16_t* value) {
+        m_pConfig->SetVarValue(KBasicString(u"SHORTCUTSAVE"), KBasicString(key), KBasicString(value));
+    }
+    std::u16string Saved(const char16_t* key) {
+        KBasicString value;
+        if (m_pConfig->GetVarValue(KBasicString(u"SHORTCUTSAVE"), KBasicString(key), value) != KCONFIG_FOUND)
+            return u"(none)";
+        return std::u16string(value.c_str());
+    }
+    KOrvanShortcutDlg* Load(const std::string& layout = ShortcutBarLayout()) {
+        const std::vector<KDialogBase*> made = LoadLayoutText(UI().Manager(), layout);
+        m_pDialog = made.size() == 1 ? dynamic_cast<KOrvanShortcutDlg*>(made[0]) : nullptr;
+        if (m_pDialog) m_pDialog->ShowWindow(eShow_Display, 0);
+        return m_pDialog;
+    }
+    // Widget w's page for every widget, and how many widgets are shown.
+    std::vector<int32_t> Pages() {
+        std::vector<int32_t> pages;
+        for (int32_t w = 0; w < KOrvanShortcutDlg::kPageCount; ++w)
+            pages.push_back(m_pDialog->GetPageWidget(w) ? m_pDialog->GetPageWidget(w)->GetPageIndex() : -9);
+        return pages;
+    }
+    int32_t Shown() {
+        int32_t n = 0;
+        for (int32_t w = 0; w < KOrvanShortcutDlg::kPageCount; ++w)
+            if (m_pDialog->GetPageWidget(w) && !m_pDialog->GetPageWidget(w)->IsHidden()) ++n;
+        return n;
+    }
+    CPlayerShortcut& Set() { return *m_Main.GetPlayerShortcut(); }
+    size_t SkillUses() const { return size_t(m_Main.m_vecItemSkillUse.Count()); }
+
+    ValueScope<KPoint> m_Cursor;
+    KInterfaceConfig* m_pConfig = nullptr;
+    ShortcutBarPlayer m_Main;
+    MainPlayerScope m_MainScope{&m_Main};
+    KOrvanShortcutDlg* m_pDialog = nullptr;
+};
+
+TEST_F(ShortcutBarTest, ArrangementFromTheSettingsWithItsFallbacks) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<const char16_t*, const char16_t*>> settings;
+        std::vector<int32_t> pages;
+        int32_t shown;
+        bool logged;  // the show count was out of range
+    };
+    const Case cases[] = {
+        {"no section", {}, {0, 1, 2, 3, 4, 5}, 1, false},
+        {"saved order",
+         {{u"PAGE0INDEX", u"3"}, {u"PAGE1INDEX", u"0"}, {u"PAGE2INDEX", u"5"}, {u"PAGE3INDEX", u"1"},
+          {u"PAGE4INDEX", u"2"}, {u"PAGE5INDEX", u"4"}, {u"NUMBEROFSHOWPAGE", u"2"}},
+         {3, 0, 5, 1, 2, 4}, 2, false},
+        {"duplicate page", {{u"PAGE0INDEX", u"2"}, {u"PAGE1INDEX", u"2"}}, {0, 1, 2, 3, 4, 5}, 1, false},
+        {"page out of range", {{u"PAGE0INDEX", u"6"}}, {0, 1, 2, 3, 4, 5}, 1, false},
+        {"page not a number", {{u"PAGE0INDEX", u"x1"}}, {0, 1, 2, 3, 4, 5}, 1, false},
+        {"all six shown", {{u"NUMBEROFSHOWPAGE", u"6"}}, {0, 1, 2, 3, 4, 5}, 6, false},
+        {"show count below 0", {{u"NUMBEROFSHOWPAGE", u"-3"}}, {0, 1, 2, 3, 4, 5}, 1, true},
+        {"show count above 6", {{u"NUMBEROFSHOWPAGE", u"9"}}, {0, 1, 2, 3, 4, 5}, 6, true},
+        {"show count 0", {{u"NUMBEROFSHOWPAGE", u"0"}}, {0, 1, 2, 3, 4, 5}, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_pConfig = Singletons().Fresh<KInterfaceConfig>();
+        for (const auto& [key, value] : c.settings) Setting(key, value);
+        KLogCapture log;
+        ASSERT_NE(Load(), nullptr);
+        EXPECT_EQ(Pages(), c.pages);
+        EXPECT_EQ(Shown(), c.shown);
+        EXPECT_EQ(log.Contains(u"NUMBEROFSHOWPAGE"), c.logged);
+        UI().Manager()->DestroyKDialog(m_pDialog);
+        m_pDialog = nullptr;
+    }
+}
+
+TEST_F(ShortcutBarTest, ButtonsFollowTheShownBarsAndEveryChangeIsSaved) {
+    ASSERT_NE(Load(), nullptr);
+    auto state = [&](int32_t b) { return m_pDialog->GetButton(b)->m_nButtonState; };
+    EXPECT_EQ(state(KOrvanShortcutDlg::kButtonShowOne), eButtonState_Disabled);
+    EXPECT_EQ(state(KOrvanShortcutDlg::kButtonDel), eButtonState_Disabled);
+    EXPECT_EQ(state(KOrvanShortcutDlg::kButtonAdd), eButtonState_Normal);
+    for (int32_t n = 2; n <= 6; ++n) {
+        m_pDialog->OnShowAddPageCallBack();
+        EXPECT_EQ(Shown(), n);
+        EXPECT_EQ(Saved(u"NUMBEROFSHOWPAGE"), std::u16string(1, char16_t(u'0' + n)));
+    }
+    EXPECT_EQ(state(KOrvanShortcutDlg::kButtonAdd), eButtonState_Disabled);
+    EXPECT_EQ(state(KOrvanShortcutDlg::kButtonShowAll), eButtonState_Disabled);
+    EXPECT_EQ(state(KOrvanShortcutDlg::kButtonDel), eButtonState_Normal);
+    m_pDialog->OnShowDelPageCallBack();
+    EXPECT_EQ(Shown(), 5);
+    EXPECT_TRUE(m_pDialog->GetPageWidget(5)->IsHidden());
+    m_pDialog->OnShowOnePageCallBack();
+    EXPECT_EQ(Shown(), 1);
+    EXPECT_EQ(Saved(u"NUMBEROFSHOWPAGE"), u"1");
+    // A page change is kept too: "FUNCTION_PAGE3" while widget 2 shows page 2.
+    m_pDialog->GotoPage(2);
+    EXPECT_EQ(Pages(), (std::vector<int32_t>{2, 1, 0, 3, 4, 5}));
+    EXPECT_EQ(Saved(u"PAGE0INDEX"), u"2");
+    EXPECT_EQ(Saved(u"PAGE2INDEX"), u"0");
+    // Kept across a restart of the window.
+    UI().Manager()->DestroyKDialog(m_pDialog);
+    ASSERT_NE(Load(), nullptr);
+    EXPECT_EQ(Pages(), (std::vector<int32_t>{2, 1, 0, 3, 4, 5}));
+    EXPECT_EQ(Shown(), 1);
+    // The widget 0 is the main bar: it does not move.
+    EXPECT_FALSE(m_pDialog->GetPageWidget(0)->IsMovable());
+    EXPECT_TRUE(m_pDialog->GetPageWidget(1)->IsMovable());
+}
+
+TEST_F(ShortcutBarTest, PagingWalksToTheNextHiddenBarsPage) {
+    struct Case {
+        const char* name;
+        int32_t shown;  // widgets 0 .. shown-1 are shown
+        int32_t direction;  // +1 page up, -1 page down
+        std::vector<int32_t> pages;
+    };
+    const Case cases[] = {
+        {"up, pages 1 and 2 shown", 3, 1, {3, 1, 2, 0, 4, 5}},
+        {"down wraps to 5", 1, -1, {5, 1, 2, 3, 4, 0}},
+        {"up, only the main bar", 1, 1, {1, 0, 2, 3, 4, 5}},
+        {"up, every page shown: trades with the next", 6, 1, {1, 0, 2, 3, 4, 5}},
+        {"down, every page shown: trades with the previous", 6, -1, {5, 1, 2, 3, 4, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_pConfig = Singletons().Fresh<KInterfaceConfig>();
+        Setting(u"NUMBEROFSHOWPAGE", std::u16string(1, char16_t(u'0' + c.shown)).c_str());
+        ASSERT_NE(Load(), nullptr);
+        if (c.direction > 0) m_pDialog->OnPageUpCallBack();
+        else m_pDialog->OnPageDnCallBack();
+        EXPECT_EQ(Pages(), c.pages);
+        EXPECT_EQ(Saved(u"PAGE0INDEX"), std::u16string(1, char16_t(u'0' + c.pages[0])));
+        UI().Manager()->DestroyKDialog(m_pDialog);
+        m_pDialog = nullptr;
+    }
+}
+
+TEST_F(ShortcutBarTest, UsesArePacedHalfASecondApartAndEscapeDropsThePendingOne) {
+    ASSERT_NE(Load(), nullptr);
+    Set().AddLinkData(0, 0, CPlayerShortcut::kTypeSkill, 300, 4);
+    struct Step {
+        double tick;     // ticked first
+        bool press;      // then F1
+        bool escape;     // then Escape
+        size_t uses;     // skill uses so far
+        bool pending;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+    };
+    const Case cases[] = {
+        {"two presses within half a second",
+         {{0.0, true, false, 1, false}, {0.2, true, false, 1, true}, {0.2, false, false, 1, true},
+          {0.1, false, false, 2, false}, {0.6, false, false, 2, false}}},
+        {"Escape before the half second",
+         {{0.0, true, false, 1, false}, {0.1, true, true, 1, false}, {0.5, false, false, 1, false}}},
+        {"a press past the half second goes at once",
+         {{0.0, true, false, 1, false}, {0.5, true, false, 2, false}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_Main.m_vecItemSkillUse.Resize(0);
+        m_pDialog->CancelPendingUse();
+        m_pDialog->TickWindow(nullptr, 1.0);
+        int32_t n = 0;
+        for (const Step& s : c.steps) {
+            SCOPED_TRACE(n++);
+            m_pDialog->TickWindow(nullptr, s.tick);
+            if (s.press) EXPECT_TRUE(KInputCommandTargets::Get()->ShortcutUseIcon(0, 1));
+            if (s.escape) m_pDialog->CancelPendingUse();
+            EXPECT_EQ(SkillUses(), s.uses);
+            EXPECT_EQ(m_pDialog->GetPendingUse().bPending != 0, s.pending);
+        }
+    }
+    // The use is the link's skill at its level.
+    ASSERT_GE(m_Main.m_vecItemSkillUse.Count(), 1);
+    EXPECT_EQ(m_Main.m_vecItemSkillUse[0].wSkillID, 300);
+    EXPECT_EQ(m_Main.m_vecItemSkillUse[0].byLevel, 4);
+}
+
+TEST_F(ShortcutBarTest, TheBarsTickLeavesTheCoolDownsToThePlayer) {
+    // The player's own tick runs the timers; the bar's tick, shown or
+    // hidden, must neither advance them a second time nor freeze them.
+    ASSERT_NE(Load(), nullptr);
+    ASSERT_EQ(Set().SetAccelCountDown(900, 1.0f, 1), 0);
+    m_pDialog->TickWindow(nullptr, 2.0);
+    SAccelCountDown timer;
+    ASSERT_EQ(Set().GetCoolDownData(900, timer), CPlayerShortcut::kTimerFound);
+    EXPECT_EQ(timer.fElapsed, 0.0f);
+    Set().Tick(0.4);
+    ASSERT_EQ(Set().GetCoolDownData(900, timer), CPlayerShortcut::kTimerFound);
+    EXPECT_FLOAT_EQ(timer.fElapsed, 0.4f);
+}
+
+TEST_F(ShortcutBarTest, KeysOnEmptySlotsAndWithoutAPlayerDoNothing) {
+    ASSERT_NE(Load(), nullptr);
+    EXPECT_TRUE(KInputCommandTargets::Get()->ShortcutUseIcon(0, 2));
+    EXPECT_EQ(SkillUses(), 0u);
+    Set().AddLinkData(0, 1, CPlayerShortcut::kTypeSkill, 300, 4);
+    {
+        MainPlayerScope nobody(nullptr);
+        KInputCommandTargets::Get()->ShortcutUseIcon(0, 2);
+        m_pDialog->OnShowAllPageCallBack();
+    }
+    EXPECT_EQ(SkillUses(), 0u);
+    EXPECT_EQ(Shown(), 1);
+    // The second row of keys uses widget 1's page (page 1 here).
+    Set().AddLinkData(1, 9, CPlayerShortcut::kTypeSkill, 300, 4);
+    EXPECT_TRUE(KInputCommandTargets::Get()->ShortcutUseIcon(1, 10));
+    EXPECT_EQ(SkillUses(), 1u);
+}
+
+TEST_F(ShortcutBarTest, DropsAddSwapOrAreRefusedAndDraggingOffDeletes) {
+    ASSERT_NE(Load(), nullptr);
+    Set().m_bLoadedShortcut = 1;
+    KOrvanShortcutPage* bar = m_pDialog->GetPageWidget(0);
+    KAcceleratePicture* slot3 = bar->GetShortcutPic(3);
+    ASSERT_NE(slot3, nullptr);
+    const KPoint over3{slot3->GetWindowPos().x + 4, slot3->GetWindowPos().y + 4};
+    CInputManager::Instance()->m_ptCursor = over3;
+    KTestDialog* other = UI().Dialog(0x0230, 0, 0, 50, 50, 2);
+    ASSERT_NE(other, nullptr);
+    struct Case {
+        const char* name;
+        uint16_t type;
+        uint8_t shortcutFlag;
+        int32_t dock;
+        int32_t drop;
+        uint8_t linkType;  // slot 3's type after the drop
+    };
+    const Case cases[] = {
+        {"a skill from another window", 3, 0, 1, 1, 3},
+        {"a storage item", 7, 0, 0, 1, 3},
+        {"a backpack link of another bar", 1, 1, 0, 0, 3},
+        {"an unknown kind", 40, 0, 0, 1, 3},
+    };
+    Sent().Clear();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SDragData drag;
+        drag.m_wDragType = c.type;
+        drag.m_dwItemId = 300;
+        drag.m_wSlotIndex = 4;
+        drag.m_byShortcut = c.shortcutFlag;
+        drag.m_pSourceWindow = other;
+        KPoint dock{};
+        EXPECT_EQ(bar->AskDragDock(&drag, &dock), c.dock);
+        if (c.dock) EXPECT_EQ(dock.x, slot3->GetWindowPos().x);
+        if (c.type == 3 || c.shortcutFlag) EXPECT_EQ(bar->OnDrop(&drag), c.drop);
+        EXPECT_EQ(Set().Entry(3).byType, c.linkType);
+    }
+    // The one drop taken sent the add: action 1, type 3, level 4, slot 3,
+    // skill 300 (20 bytes after the header).
+    ASSERT_EQ(Sent().Sent().size(), 1u);
+    EXPECT_EQ(Sent().Sent()[0].mainType, 51);
+    EXPECT_EQ(Sent().Sent()[0].payload.size(), 20u);
+    EXPECT_EQ((std::vector<uint8_t>(Sent().Sent()[0].payload.begin() + 8, Sent().Sent()[0].payload.end())),
+              (std::vector<uint8_t>{1, 3, 4, 3, 0, 0, 0, 0, 0x2C, 1, 0, 0}));
+    // The link dragged from slot 3 and dropped on slot 5 of the same bar
+    // swaps the two; dropped back on its own slot it stays.
+    SDragData drag;
+    ASSERT_EQ(bar->AskDragData(3, &drag), 1);
+    EXPECT_EQ(drag.m_byShortcut, 1);
+    EXPECT_EQ(bar->OnDrop(&drag), 1);
+    EXPECT_EQ(Set().Entry(3).byType, 3);
+    KAcceleratePicture* slot5 = bar->GetShortcutPic(5);
+    CInputManager::Instance()->m_ptCursor = KPoint{slot5->GetWindowPos().x + 4, slot5->GetWindowPos().y + 4};
+    EXPECT_EQ(bar->OnDrop(&drag), 1);
+    EXPECT_EQ(Set().Entry(3).byType, 0);
+    EXPECT_EQ(Set().Entry(5).byType, 3);
+    // Off the bar into empty space: removed, unless LOCKSHORTCUT is on.
+    ASSERT_EQ(bar->AskDragData(5, &drag), 1);
+    CInputManager::Instance()->m_ptCursor = KPoint{5, 5};
+    m_pConfig->SetVarValue(KBasicString(u"UIOPTIONSAVE"), KBasicString(u"LOCKSHORTCUT"), KBasicString(u"1"));
+    bar->OnDropped(&drag, KPoint{5, 5}, 0, 0);
+    EXPECT_EQ(Set().Entry(5).byType, 3);
+    m_pConfig->SetVarValue(KBasicString(u"UIOPTIONSAVE"), KBasicString(u"LOCKSHORTCUT"), KBasicString(u"0"));
+    bar->OnDropped(&drag, KPoint{5, 5}, 1, 0);  // another window took it
+    EXPECT_EQ(Set().Entry(5).byType, 3);
+    Sent().Clear();
+    bar->OnDropped(&drag, KPoint{5, 5}, 0, 0);
+    EXPECT_EQ(Set().Entry(5).byType, 0);
+    ASSERT_EQ(Sent().Sent().size(), 1u);
+    EXPECT_EQ(Sent().Sent()[0].payload[8], 2);  // the delete
+}
+
+TEST_F(ShortcutBarTest, LayoutsShortOfChildrenAreLoggedAndSkipped) {
+    struct Case {
+        const char* name;
+        int32_t bars;
+        int32_t barChildren;
+        const char16_t* line;
+    };
+    const Case cases[] = {
+        {"two bars", 2, KOrvanShortcutPage::kChildCount, u"gives 7 of its 11 children"},
+        {"bars of five children", 6, 5, u"has 5 of its 15 layout children"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        KLogCapture log;
+        ASSERT_NE(Load(ShortcutBarLayout(c.bars, c.barChildren)), nullptr);
+        EXPECT_TRUE(log.Contains(c.line));
+        Set().AddLinkData(0, 4, CPlayerShortcut::kTypeSkill, 300, 4);
+        m_pDialog->OnShowAllPageCallBack();
+        m_pDialog->OnAllPageReturnCallBack();
+        m_pDialog->GotoPage(1);
+        m_pDialog->OnPageUpCallBack();
+        KInputCommandTargets::Get()->ShortcutUseIcon(0, 5);
+        m_pDialog->TickWindow(nullptr, 1.0);
+        UI().Manager()->DestroyKDialog(m_pDialog);
+        m_pDialog = nullptr;
+    }
+}
+
+TEST_F(ShortcutBarTest, UseEffectsByItemClass) {
+    struct Case {
+        int32_t itemClass;
+        bool safe;
+        const char16_t* effect;
+    };
+    const Case cases[] = {
+        {200, false, u"UIEM01.009"}, {200, true, u""}, {201, false, u"UIEM01.008"}, {201, true, u""},
+        {210, true, u"UIEM01.009"},  {509, true, u"OWN.EMITTER"}, {100, false, u""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.itemClass);
+        EXPECT_EQ(std::u16string(KOrvanShortcutPage::SpawnEffectOfClass(c.itemClass, c.safe, KBasicString(u"OWN.EMITTER")).c_str()),
+                  std::u16string(c.effect));
+    }
+    EXPECT_EQ(KOrvanShortcutPage::MacroTipStringId(0), 14164u);
+    EXPECT_EQ(KOrvanShortcutPage::MacroTipStringId(9), 14370u);
+    EXPECT_EQ(KOrvanShortcutPage::MacroTipStringId(10), 0u);
+}
+
+}  // namespace
