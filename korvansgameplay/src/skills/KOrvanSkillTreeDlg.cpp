@@ -157,8 +157,10 @@ void KOrvanSkillTreeDlg::ConstructTree() {
     if (m_pSkillTreePage) {
         const uint16_t career = player ? uint16_t(player->GetCareer() & 0xFF) : 0;
         m_pSkillTreePage->Construct(career);
-        if (!m_pSkillTreePage->m_pTreeData)
-            CLogManager::Instance()->LogMessage(LOG_ERROR, 13, u"KOrvanSkillTreeDlg::ConstructTree() career %d has no skill tree\n",
+        // A player whose career has no tree sees an empty page (so does the
+        // window built before any player exists, which says nothing).
+        if (!m_pSkillTreePage->m_pTreeData && player)
+            CLogManager::Instance()->LogMessage(LOG_NOTICE, 13, u"KOrvanSkillTreeDlg::ConstructTree() career %d has no skill tree\n",
                                                 int32_t(career));
         m_pSkillTreePage->ConstructRequest();
     }

@@ -7,6 +7,7 @@
 
 #include "KLogCapture.h"
 #include "SkillTreeTestSupport.h"
+#include "SkillWorld.h"
 #include "base/StringInfoManager.h"
 #include "base/SysFunctionManager.h"
 #include "character/ItemFunctionManager.h"
@@ -128,6 +129,45 @@ TEST_F(SkillTreeDlgTest, TheLearnedTalentUpdateRebuildsTheTree) {
     EXPECT_EQ(Cell(1)->m_byAddLv, 0);
     EXPECT_EQ(m_pDlg->m_wRemainPoint, 3);
     EXPECT_EQ(m_pDlg->m_wNowRemainPoint, 3);
+}
+
+// The test server keeps the learned talents: the submitted request comes
+// back as the update, which the window shows.
+TEST_F(SkillTreeDlgTest, TheServersAnswerToTheRequestRaisesTheTalents) {
+    ASSERT_NE(TwoTalents(4), nullptr);
+    testserver::SLearnedTalents server;
+    server.byPoints = 4;
+    const struct {
+        std::vector<std::pair<uint16_t, int>> clicks;  // talent, plus clicks
+        std::vector<uint16_t> keys;                    // learned after the answer
+        uint8_t points;
+    } rounds[] = {{{{1, 1}}, {0x10}, 3}, {{{1, 1}, {2, 2}}, {0x11, 0x21}, 0}};
+    for (const auto& round : rounds) {
+        for (const auto& [base, n] : round.clicks)
+            for (int i = 0; i < n; ++i) Click(Cell(base), 1);
+        Sent().Clear();
+        m_pDlg->SubmitAddPoint();
+        ASSERT_EQ(Sent().Sent().size(), 1u);
+        const SSentGameMessage& m = Sent().Sent()[0];
+        std::vector<uint8_t> request{m.route, 0, m.mainType, m.byCmdType};
+        request.insert(request.end(), m.payload.begin(), m.payload.end());
+        const std::vector<uint8_t> answer = testserver::SkillUpgradeAnswer(request, server);
+        ASSERT_GE(answer.size(), 4u);
+        EXPECT_EQ(answer[2], 38);
+        EXPECT_EQ(answer[3], 0);
+        EXPECT_EQ(server.keys, round.keys);
+        EXPECT_EQ(server.byPoints, round.points);
+        CMessageWriter payload;
+        for (size_t i = 4; i < answer.size(); ++i) payload.WriteU8(answer[i]);
+        EXPECT_EQ(Dispatch(38, 0, payload), 0);
+        EXPECT_EQ(m_pDlg->m_wRemainPoint, round.points);
+    }
+    EXPECT_EQ(Cell(1)->GetLv(), 2);
+    EXPECT_EQ(Cell(2)->GetLv(), 2);
+    // A request cut short gets no answer.
+    testserver::SLearnedTalents before = server;
+    EXPECT_TRUE(testserver::SkillUpgradeAnswer({3, 0, 42, 7, 0, 0, 1, 0, 2, 0, 0x10}, server).empty());
+    EXPECT_EQ(server.keys, before.keys);
 }
 
 TEST_F(SkillTreeDlgTest, ALayoutShortOfChildrenLogsAndSkipsTheAbsentOnes) {
