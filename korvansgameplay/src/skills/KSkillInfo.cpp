@@ -345,7 +345,7 @@ int KSkillInfo::OnCommand(uint32_t command, intptr_t param) {
         if (param == 0 && IsLearned()) {
             SetCount(GetLv() - 1, kCountRed);
             tree->SetNowRemainPoint(uint16_t(tree->m_wNowRemainPoint + 1));
-            if (IsLocked() || GetLv() + m_byAddLv == 1) SetGreyed();
+            if (IsLocked() || GetLv() + m_byAddLv == 0) SetGreyed();
             tree->PointReductionUIDoReduction(uint16_t(GetTalentKey() + GetLv() - 1));
         }
         return 1;
@@ -434,12 +434,16 @@ KOrvanTipReferenceData* KSkillInfo::GenerateTipData(uint8_t level, bool top) {
     }
     if (!builder) return nullptr;
     builder->ClearTipData();
-    builder->AddTipString(21062u, ColourOfValue(0x00B4FFFFu), 0, 0);
+    KBasicString title;
+    if (KWindowManager::Exists()) KWindowManager::Instance()->GetUIStringbyID(21062, &title);
+    builder->AddTipString(title, ColourOfValue(0x00B4FFFFu), 0, 0);
     builder->AddNewLineTipString(skill->strName, KColor(255, 255, 255, 255), 0, 0);
     GameClientBridge::PendingOperation(u"KOrvanTipReferenceData::GenerateSkillTipData", 0);
-    if (IsDebugOutputOn() && CStringInfoManager::Exists()) {
+    if (IsDebugOutputOn() && KWindowManager::Exists()) {
+        // The level line's format is a UI text: the checked formatter reads
+        // only the level from it, whatever it asks for.
         KBasicString format, line;
-        if (CStringInfoManager::Instance()->GetStringInfoData(14160, format) == 0 || !format.IsEmpty()) {
+        if (KWindowManager::Instance()->GetUIStringbyID(14160, &format) >= 0 && !format.IsEmpty()) {
             line.sprintf(format.c_str(), int32_t(level));
             builder->AddNewLineTipString(line, ColourOfValue(0x8C8282FFu), 0, 0);
         }

@@ -9,6 +9,7 @@
 #include "ui/KAcceleratePicture.h"
 #include "ui/KDragDrop.h"
 #include "ui/KGameButtons.h"
+#include "items/KOrvanTipReferenceData.h"
 
 namespace {
 
@@ -191,6 +192,54 @@ TEST_F(SkillPagesTest, DragsFromTheSelectorAndTheCellLandWhereTheyShould) {
     selector->OnDropped(&drag, KPoint{0, 0}, 1, 0);
     EXPECT_EQ(selector->m_bDragging, 0);
     EXPECT_TRUE(selector->IsHidden());
+}
+
+// The texts of a tip run by run; a new line as "|".
+std::vector<std::u16string> TipRuns(const KFormattedTextData& tip) {
+    std::vector<std::u16string> out;
+    for (const SFormattedTextItem* item : tip.m_vecItems)
+        out.push_back(item->m_nType == SFormattedTextItem::eNewLine ? std::u16string(u"|")
+                                                                    : std::u16string(item->m_strText.View()));
+    return out;
+}
+
+TEST_F(SkillPagesTest, TipsOfPlainAndTalentCells) {
+    Skill(160, 2, 0);
+    m_pSkills->GetSkillData(160, 2)->strName = KBasicString(u"Ember");
+    m_Player.RegisterExtraSkill(160, 2);
+    Square(0, 0, 0, Talent(1, 2));
+    ASSERT_NE(Open(), nullptr);
+    SetUIStrings({{21062, u"Extra skill"}, {14160, u"Level %d %s"}});
+    m_pDlg->m_pExtraSkillPage->Construct(nullptr);
+    KSkillInfo* plain = m_pDlg->m_pExtraSkillPage->m_vecSkillInfo[0];
+    struct Case {
+        const char* name;
+        KSkillInfo* cell;
+        uint8_t level;
+        bool debug;
+        std::vector<std::u16string> runs;  // empty: no tip
+    };
+    const Case cases[] = {
+        {"plain cell", plain, 2, false, {u"Extra skill", u"|", u"Ember"}},
+        {"plain cell, debug: the level line, the stray %s read as text", plain, 2, true,
+         {u"Extra skill", u"|", u"Ember", u"|", u"Level 2 %s"}},
+        {"plain cell, a level without a record", plain, 1, false, {}},
+        {"talent at level 0: the level-1 row", Cell(1), 0, false, {u"Talent1"}},
+        {"talent past its rows", Cell(1), 3, false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DebugLevel().Show(c.debug);
+        KOrvanTipReferenceData* tip = c.cell->GenerateTipData(c.level, true);
+        if (c.runs.empty()) {
+            EXPECT_EQ(tip, nullptr);
+            continue;
+        }
+        ASSERT_EQ(tip, &m_pDlg->m_TipData);
+        std::vector<std::u16string> runs = TipRuns(*tip);
+        EXPECT_EQ(runs, c.runs);
+        if (c.cell == plain) EXPECT_EQ(tip->m_vecItems[0]->m_Color, KColor(255, 255, 180, 0));
+    }
 }
 
 TEST_F(SkillPagesTest, MacroRangesOfTalentKeys) {
