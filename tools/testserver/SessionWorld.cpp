@@ -204,6 +204,11 @@ Reaction SessionWorld::React(const Message& m, bool handshake) {
             if (m_options.lootDiceRound)
                 for (auto& reply : LootDiceRound()) reaction.replies.push_back(std::move(reply));
         }
+        // 42/7: the skill upgrade request, answered by the learned-talent
+        // update (38/0).
+        if (m.mainType() == 42 && m.subCommand() == 7)
+            if (std::vector<uint8_t> answer = SkillUpgradeAnswer(m.bytes, m_talents); !answer.empty())
+                reaction.replies.push_back(std::move(answer));
         // 51/0: the shortcut link requests, answered (applied).
         if (m.mainType() == 51 && m.subCommand() == 0)
             if (std::vector<uint8_t> answer = m_shortcuts.Answer(m.bytes); !answer.empty())

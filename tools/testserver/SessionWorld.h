@@ -17,6 +17,7 @@
 #include "StorageWorld.h"
 #include "ShopWorld.h"
 #include "ShortcutWorld.h"
+#include "SkillWorld.h"
 #include "TestServer.h"
 #include "login/LoginMessages.h"
 
@@ -145,6 +146,8 @@ private:
     // The main player's shortcut links: sent after the backpack, and the
     // answers to the client's add, delete and swap requests.
     ShortcutWorld m_shortcuts{0};
+    // The main player's learned talents, which the upgrade requests raise.
+    SLearnedTalents m_talents;
     uint64_t m_qwMainId = 0;
     bool m_bWolfHunted = false;
     bool m_bWolfDead = false;

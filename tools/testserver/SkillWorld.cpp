@@ -89,4 +89,32 @@ std::vector<uint8_t> SkillRunSpeed(uint64_t id, int16_t bonus) {
     return WorldMessage(kSkillMainType, 10, p);
 }
 
+std::vector<uint8_t> LearnedTalentUpdate(const SLearnedTalents& learned) {
+    std::vector<uint8_t> p(4, 0);
+    p[1] = learned.byPoints;
+    p[2] = uint8_t(learned.keys.size() > 255 ? 255 : learned.keys.size());
+    for (size_t i = 0; i < p[2]; ++i) SkillWorldPut(p, 4 + 2 * i, learned.keys[i]);
+    return WorldMessage(38, 0, p);
+}
+
+std::vector<uint8_t> SkillUpgradeAnswer(const std::vector<uint8_t>& request, SLearnedTalents& learned) {
+    constexpr size_t kHeader = 4;
+    if (request.size() < kHeader + 6) return {};
+    const uint8_t* p = request.data() + kHeader;
+    const size_t count = p[4];
+    if (request.size() < kHeader + 6 + 4 * count) return {};
+    for (size_t i = 0; i < count; ++i) {
+        const uint16_t key = uint16_t(p[6 + 4 * i] | (p[7 + 4 * i] << 8));
+        bool replaced = false;
+        for (uint16_t& k : learned.keys)
+            if ((k >> 4) == (key >> 4)) {
+                k = key;
+                replaced = true;
+            }
+        if (!replaced) learned.keys.push_back(key);
+    }
+    learned.byPoints = p[2];
+    return LearnedTalentUpdate(learned);
+}
+
 }  // namespace testserver

@@ -47,4 +47,21 @@ std::vector<uint8_t> SkillKnockBack(uint64_t id, float serverX, float serverY, u
 // 42/10: the run-speed bonus.
 std::vector<uint8_t> SkillRunSpeed(uint64_t id, int16_t bonus);
 
+// The main player's learned talents as the server keeps them: the unspent
+// points and one talent key (base << 4 | level - 1) per learned talent.
+struct SLearnedTalents {
+    uint8_t byPoints = 0;
+    std::vector<uint16_t> keys;
+};
+// 38/0, the learned-talent update: payload 1 the points, 2 the count, the
+// keys from 4.
+std::vector<uint8_t> LearnedTalentUpdate(const SLearnedTalents& learned);
+// The answer to a skill upgrade request (42/7, a whole message: payload 2
+// the points left, 4 the count, entries {u16 key of the new top level, u16
+// levels} from 6): each entry's key replaces the learned key of its talent
+// (or joins the list), the points become the request's, and the update
+// (38/0) goes back. A request shorter than its count says gets no answer
+// (empty) and changes nothing.
+std::vector<uint8_t> SkillUpgradeAnswer(const std::vector<uint8_t>& request, SLearnedTalents& learned);
+
 }  // namespace testserver

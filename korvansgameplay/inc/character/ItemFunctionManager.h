@@ -66,6 +66,10 @@ public:
     void UpdateIBItemGuideInfo();
     // Opens the item-mall guide for a function type.
     void TriggerIBItemGuide(int32_t funcType);
+    // Takes a record made elsewhere (a test, a tool) into the slot of its
+    // function id, replacing the slot's record; false (and the record
+    // deleted) for an id past the slots.
+    bool TakeFunctionRecord(SITEMFUNATTR* record);
 
     // The backpack window's guide lock (the backpack window is not built
     // yet; it installs its own): -1 no backpack window, 1 locked (nothing

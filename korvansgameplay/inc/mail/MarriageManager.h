@@ -28,6 +28,8 @@ public:
     uint64_t m_qwPartnerId = 0;
     // The marriage experience (36/4 type 46), 64-bit.
     int64_t m_nMarriageExp = 0;
+    // The couple's familiarity, 0 to 1000 (the skill window's label).
+    uint16_t m_wFamiliarity = 0;
 
 private:
     CMarriageManager() = default;

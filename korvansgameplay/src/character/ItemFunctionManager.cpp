@@ -254,6 +254,22 @@ uint32_t CItemFunctionManager::GetItemIDByFunType(int32_t funcType) {
     return record->vecItemID.IsEmpty() ? 0 : record->vecItemID[0];
 }
 
+bool CItemFunctionManager::TakeFunctionRecord(SITEMFUNATTR* record) {
+    if (!record) return false;
+    if (record->wItemFuncID >= kFunctionSlots) {
+        delete record;
+        return false;
+    }
+    if (m_vecFunc.Count() < kFunctionSlots) {
+        const int32_t old = m_vecFunc.Count();
+        m_vecFunc.Resize(kFunctionSlots);
+        for (int32_t i = old; i < kFunctionSlots; ++i) m_vecFunc[i] = nullptr;
+    }
+    delete m_vecFunc[record->wItemFuncID];
+    m_vecFunc[record->wItemFuncID] = record;
+    return true;
+}
+
 int CItemFunctionManager::GetItemFunAttrByFunType(int32_t funcType, SITEMFUNATTR*& out) {
     out = funcType >= 0 && funcType < m_vecFunc.Count() ? m_vecFunc[funcType] : nullptr;
     return out ? 100 : 101;

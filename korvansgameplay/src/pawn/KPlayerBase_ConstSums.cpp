@@ -15,6 +15,7 @@
 #include "items/ItemManager.h"
 #include "pawn/KPlayerBase.h"
 #include "pets/PetManager.h"
+#include "skills/KOrvanSkillTreeDlg.h"
 #include "skills/StateManager.h"
 #include "skills/TalentManager.h"
 #include "world/KStateBase.h"
@@ -408,6 +409,12 @@ int KPlayerBase::S2CUpdateLearnSkill(CMessageReader& message) {
     for (int32_t i = 0; i < count; ++i) record.vecTalent[i] = entry(i);
     CalcTalentConst();
     CalcPlayerConst();
+    // The skill tree window rebuilds for the learned list.
+    if (this == s_pMainPlayer)
+        if (KOrvanSkillTreeDlg* tree = KOrvanSkillTreeDlg::Find()) {
+            tree->ConstructTree();
+            tree->RefreshInfo();
+        }
     return 0;
     K_GUARD_END(u"KPlayerBase::S2CUpdateLearnSkill")
 }

@@ -27,6 +27,7 @@
 #include "pawn/Skill.h"
 #include "scene/KLevel.h"
 #include "scene/KTerrain.h"
+#include "skills/KOrvanSkillTreeDlg.h"
 #include "skills/PlayerShortcut.h"
 #include "skills/SkillManager.h"
 #include "skills/StateManager.h"
@@ -468,6 +469,8 @@ void KPlayerBase::RegisterExtraSkill(uint16_t skillId, uint8_t level) {
         if (e.nSkillID == skillId && e.nLevel == level) return;
     m_vecExtraSkill.PushBack(SExtraSkill{skillId, level, std::max(int32_t(level) - 1, 0)});
     ++m_nSkillTreeRefreshes;
+    if (this == s_pMainPlayer)
+        if (KOrvanSkillTreeDlg* tree = KOrvanSkillTreeDlg::Find()) tree->UpdateExtraSkill();
 }
 
 void KPlayerBase::UnregisterExtraSkill(uint16_t skillId, uint8_t level) {
@@ -475,6 +478,8 @@ void KPlayerBase::UnregisterExtraSkill(uint16_t skillId, uint8_t level) {
         if (m_vecExtraSkill[i].nSkillID != skillId || m_vecExtraSkill[i].nLevel != level) continue;
         m_vecExtraSkill.EraseAt(i);
         ++m_nSkillTreeRefreshes;
+        if (this == s_pMainPlayer)
+            if (KOrvanSkillTreeDlg* tree = KOrvanSkillTreeDlg::Find()) tree->UpdateExtraSkill();
         return;
     }
 }

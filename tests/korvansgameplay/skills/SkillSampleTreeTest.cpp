@@ -71,10 +71,15 @@ TEST_P(SkillSampleTree, TheTablesLoadInStartOrderAndAnswer) {
     states->ParseTipString(states->GetStateData(10), tip);
     EXPECT_EQ(tip[0].View(), u"Pull");
 
-    // Talents: eight, three needing another, one giving skill 100, one
-    // shortening skills 100-101 (kind 8), one a general bonus (kind 10).
+    // Talents: nine, three needing another, one giving skill 100, one
+    // shortening skills 100-101 (kind 8), one a general bonus (kind 10),
+    // and the macro talent 0x3090 (12432) the skill window drags as a macro.
     CTalentManager* talents = CTalentManager::Instance();
-    EXPECT_EQ(talents->m_mapTalent.Count(), 8u);
+    EXPECT_EQ(talents->m_mapTalent.Count(), 9u);
+    EXPECT_EQ(talents->GetTalentData(32)->nCol5, 16);
+    EXPECT_EQ(talents->GetTalentData(16)->nCol5, -1) << "no prerequisite";
+    EXPECT_EQ(talents->GetTalentData(16)->byCol3, 2) << "two levels";
+    ASSERT_NE(talents->GetTalentData(0x3090), nullptr);
     EXPECT_EQ(talents->GetTalentData(96)->byCol8, 8);
     EXPECT_EQ(talents->GetTalentData(112)->byCol8, 10);
     EXPECT_EQ(talents->GetTalentData(112)->vecAttr.Count(), 2);
@@ -137,7 +142,18 @@ TEST_P(SkillSampleTree, TheTablesLoadInStartOrderAndAnswer) {
     SSkillTreeData* tree = skills->GetSkillTreeData(4);
     ASSERT_NE(tree, nullptr);
     EXPECT_EQ(tree->vecNode.Count(), 2);
-    EXPECT_NE(skills->GetSkillTreeData(1), nullptr);
+    // Career 1's tree: 4 x 3 squares, talent 32 behind talent 16 by one
+    // link square, the macro talent among its talents.
+    SSkillTreeData* first = skills->GetSkillTreeData(1);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->byHeader1, 4);
+    EXPECT_EQ(first->byHeader2, 3);
+    ASSERT_EQ(first->vecNode.Count(), 1);
+    ASSERT_EQ(first->vecNode[0]->vecLinkCell.Count(), 1);
+    EXPECT_EQ(first->vecCell[first->vecNode[0]->vecLinkCell[0]].byThird, 1);
+    bool macro = false;
+    for (const SSkillTreeCell& cell : first->vecCell) macro = macro || (cell.pTalent && cell.pTalent->wTalentID == 0x3090);
+    EXPECT_TRUE(macro);
 
     // The turn borrows the wolf's model; AI and DNA rows.
     STurnData* turn = nullptr;

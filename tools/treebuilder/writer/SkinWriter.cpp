@@ -470,6 +470,49 @@ void AddSkinPictures(std::vector<SamplePackage>& out) {
         anim.rate = 10;
         for (int32_t f = 0; f < 4; ++f) anim.frames.push_back({p + u"." + Number(u"PICRTN", f, 1), 0.1f});
         objects.push_back({u"PICRTN", PackageWriter::TextureAnimBlock(anim)});
+        // The skill cells' plus (ALS020) and minus (ALS021), 12 by 12, each
+        // with its pressed (P), disabled (D) and hover (L) form.
+        const struct {
+            const char16_t* suffix;
+            ESkinRole role;
+        } states[] = {{u"", ESkinRole::ButtonNormal},
+                      {u"P", ESkinRole::ButtonPressed},
+                      {u"D", ESkinRole::ButtonDisabled},
+                      {u"L", ESkinRole::ButtonHover}};
+        for (const auto& st : states)
+            for (int32_t sign = 0; sign < 2; ++sign) {
+                SkinCanvas c = BoxPicture(12, 12, st.role);
+                c.Fill(3, 5, 6, 2, KColor{255, 240, 240, 240});
+                if (sign == 0) c.Fill(5, 3, 2, 6, KColor{255, 240, 240, 240});
+                objects.push_back(Object(p, std::u16string(sign == 0 ? u"ALS020" : u"ALS021") + st.suffix, c));
+            }
+        add(p, std::move(objects));
+    }
+
+    // NSKILL: the skill tree's link squares (SKI003-SKI013, SKI023-SKI026,
+    // 32 by 32, lit and with "A" unlit), the cell frames SKI018 and SKI019
+    // (62 by 48, with the buttons' room) and SKI020 and SKI021 (48 by 48),
+    // and the lock SKI028 (48 by 48).
+    {
+        const std::u16string p = u"NSKILL";
+        std::vector<ArchiveObject> objects;
+        for (int32_t i = 1; i < 16; ++i) {
+            const int32_t number = i <= 11 ? i + 2 : i + 11;
+            SkinCanvas lit(32, 32), unlit(32, 32);
+            const bool vertical = (i % 2) == 0;
+            lit.Fill(vertical ? 13 : 0, vertical ? 0 : 13, vertical ? 6 : 32, vertical ? 32 : 6, KColor{255, 240, 200, 80});
+            unlit.Fill(vertical ? 13 : 0, vertical ? 0 : 13, vertical ? 6 : 32, vertical ? 32 : 6, KColor{255, 90, 90, 100});
+            objects.push_back(Object(p, Number(u"SKI", number, 3), lit));
+            objects.push_back(Object(p, Number(u"SKI", number, 3) + u"A", unlit));
+        }
+        objects.push_back(Object(p, u"SKI018", BoxPicture(62, 48, ESkinRole::Slot)));
+        objects.push_back(Object(p, u"SKI019", BoxPicture(62, 48, ESkinRole::Panel)));
+        objects.push_back(Object(p, u"SKI020", BoxPicture(48, 48, ESkinRole::Slot)));
+        objects.push_back(Object(p, u"SKI021", BoxPicture(48, 48, ESkinRole::Panel)));
+        SkinCanvas lock(48, 48);
+        lock.Fill(0, 0, 48, 48, KColor{120, 20, 20, 30});
+        lock.Fill(16, 22, 16, 14, KColor{230, 200, 200, 210});
+        objects.push_back(Object(p, u"SKI028", lock));
         add(p, std::move(objects));
     }
 

@@ -1,0 +1,254 @@
+// The extra and husband-and-wife skill pages (grid places, the two group
+// titles) and the level selector (its row, mirrored at the right edge, the
+// drags it gives, a level dropped on the shortcut bar) and the cell's macro
+// drags.
+#include <gtest/gtest.h>
+
+#include "SkillTreeTestSupport.h"
+#include "skills/PlayerShortcut.h"
+#include "ui/KAcceleratePicture.h"
+#include "ui/KDragDrop.h"
+#include "ui/KGameButtons.h"
+#include "items/KOrvanTipReferenceData.h"
+
+namespace {
+
+class SkillPagesTest : public SkillTreeWindowTest {
+protected:
+    void Skill(uint16_t id, uint8_t level, int32_t page) {
+        auto* s = new SSkillAttr;
+        s->wSkillID = id;
+        s->byLev = level;
+        s->nSkillPage = page;
+        s->strIconName = KBasicString(u"ICON.S");
+        m_pSkills->m_mapSkill.InsertUniqueResize(s->GetKey(), s);
+    }
+    // Opens a window whose tree page is 'columns' squares wide.
+    KOrvanSkillTreeDlg* OpenWide(uint8_t columns) {
+        Tree(columns, 3);
+        Square(0, 0, 0, Talent(1, 1));
+        return Open();
+    }
+};
+
+TEST_F(SkillPagesTest, TheGridPlacesCellsByTheUsableWidth) {
+    const struct {
+        int32_t width, columns, margin, firstX;
+    } cases[] = {{79, 0, 0, 0}, {80, 1, -3, 12}, {110, 1, 12, 27}, {230, 4, -3, 12}, {320, 5, 17, 32}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.width);
+        const SSkillPageGrid grid = SSkillPageGrid::For(c.width);
+        EXPECT_EQ(grid.nColumns, c.columns);
+        if (c.columns == 0) continue;
+        EXPECT_EQ(grid.nMargin, c.margin);
+        EXPECT_EQ(grid.X(0), c.firstX);
+        EXPECT_EQ(grid.X(c.columns), c.firstX) << "the next row starts again";
+        EXPECT_EQ(grid.Y(c.columns, 0), 78);
+    }
+}
+
+TEST_F(SkillPagesTest, TheExtraPageGroupsByTheSkillPageAndPlacesTheSecondTitle) {
+    struct Case {
+        const char* name;
+        int firstGroup, otherGroup;
+        bool firstTitle;
+        int32_t titleY, groupBY;
+    };
+    // Tree 8 squares wide: page 256, a = 226, four columns, margin 10.
+    const Case cases[] = {
+        {"three of page 1", 3, 2, true, 136, 28 + 66},
+        {"five of page 1", 5, 1, true, 50 + 78 + 28 + 2 * 80, 28 + 2 * 66},
+        {"none of page 1", 0, 2, false, 70, 28},
+    };
+    uint16_t nextId = 100;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_Player.m_vecExtraSkill.Resize(0);
+        uint16_t id = nextId;
+        for (int i = 0; i < c.firstGroup; ++i, ++id) {
+            Skill(id, 1, 1);
+            m_Player.RegisterExtraSkill(id, 1);
+        }
+        for (int i = 0; i < c.otherGroup; ++i, ++id) {
+            Skill(id, 1, 0);
+            m_Player.RegisterExtraSkill(id, 1);
+        }
+        Skill(id, 1, 4);  // a husband-and-wife skill: on neither group
+        m_Player.RegisterExtraSkill(id, 1);
+        ASSERT_NE(OpenWide(8), nullptr);
+        KExtraSkillPage* page = m_pDlg->m_pExtraSkillPage;
+        page->Construct(nullptr);
+        ASSERT_EQ(page->m_vecSkillInfo.Count(), c.firstGroup + c.otherGroup);
+        EXPECT_EQ(!m_pDlg->m_pExtraSkillTitle->IsHidden(), c.firstTitle);
+        EXPECT_FALSE(m_pDlg->m_pExNormalSkillTitle->IsHidden());
+        EXPECT_EQ(m_pDlg->m_pExNormalSkillTitle->m_nX, 47);
+        EXPECT_EQ(m_pDlg->m_pExNormalSkillTitle->m_nY, c.titleY);
+        EXPECT_EQ(page->m_vecSkillInfo[c.firstGroup]->m_nY, c.groupBY);
+        EXPECT_EQ(page->m_vecSkillInfo[0]->m_nX, 25);
+        EXPECT_EQ(page->m_vecSkillInfo[1]->m_nX, 75);
+        UI().Manager()->DestroyKDialog(m_pDlg);
+        m_pDlg = nullptr;
+        nextId = uint16_t(nextId + 20);
+    }
+}
+
+TEST_F(SkillPagesTest, AnExtraSkillRegisteredAtLevelThreeOffersOnlyLevelThree) {
+    Skill(120, 3, 0);
+    m_Player.RegisterExtraSkill(120, 3);
+    ASSERT_NE(OpenWide(8), nullptr);
+    KExtraSkillPage* page = m_pDlg->m_pExtraSkillPage;
+    page->Construct(nullptr);
+    ASSERT_EQ(page->m_vecSkillInfo.Count(), 1);
+    KSkillInfo* cell = page->m_vecSkillInfo[0];
+    EXPECT_EQ(cell->m_byMaxLv, 3);
+    EXPECT_EQ(cell->m_byMinLv, 2);
+    EXPECT_TRUE(cell->m_pAddBtn->IsHidden()) << "a plain cell is never addable";
+    EXPECT_EQ(cell->QueryTipData(cell, nullptr, nullptr, nullptr, 0), 1) << "no tip: the selector opens";
+    KSkillLvSelector* selector = m_pDlg->m_pSkillLvSelector;
+    ASSERT_EQ(selector->m_vecLvIcon.Count(), 1);
+    EXPECT_EQ(selector->m_vecLvIcon[0]->m_byIndex, 3);
+    EXPECT_EQ(m_pDlg->m_byShadeFade, 1) << "the shade fades in";
+    selector->OnLeaveWindow();
+    EXPECT_TRUE(selector->IsHidden());
+    EXPECT_EQ(m_pDlg->m_byShadeFade, 2);
+}
+
+TEST_F(SkillPagesTest, TheHusbandWifePageListsTheTableSkillsOfPageFour) {
+    Skill(130, 2, 4);
+    Skill(131, 1, 0);  // listed, but not of page 4
+    m_pSkills->m_vecHusbandWifeSkill.PushBack(SHusbandWifeSkill{130, 2, 0});
+    m_pSkills->m_vecHusbandWifeSkill.PushBack(SHusbandWifeSkill{131, 1, 0});
+    m_pSkills->m_vecHusbandWifeSkill.PushBack(SHusbandWifeSkill{132, 1, 0});  // no record
+    ASSERT_NE(OpenWide(8), nullptr);
+    KHusbandWifeSkillPage* page = m_pDlg->m_pHusbandWifeSkillPage;
+    ASSERT_EQ(page->m_vecSkillInfo.Count(), 1);
+    EXPECT_EQ(page->m_vecSkillInfo[0]->m_wSkillID, 130);
+    EXPECT_EQ(page->m_vecSkillInfo[0]->m_nY, 28);
+}
+
+TEST_F(SkillPagesTest, TheSelectorRowRunsRightOrMirroredAtTheScreenEdge) {
+    Tree(32, 4);
+    Square(1, 1, 0, Talent(1, 5, {}, 140));
+    Square(31, 1, 0, Talent(2, 5, {}, 141));
+    Learned(0, {0x14, 0x24});
+    ASSERT_NE(Open(), nullptr);
+    m_pDlg->SetRelativePos(0, 0);
+    KSkillLvSelector* selector = m_pDlg->m_pSkillLvSelector;
+    struct Case {
+        uint16_t base;
+        bool flipped;
+        int32_t firstIconX;
+    };
+    const Case cases[] = {{1, false, 0}, {2, true, 5 * 35 + 4 - 39}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.base);
+        KSkillInfo* cell = Cell(c.base);
+        EXPECT_EQ(cell->QueryTipData(cell, nullptr, nullptr, nullptr, 0), 1);
+        ASSERT_EQ(selector->m_vecLvIcon.Count(), 5);
+        EXPECT_EQ(selector->IsFlipped(), c.flipped);
+        EXPECT_EQ(selector->m_nWidth, 5 * 35 + 4);
+        for (int32_t i = 0; i < 5; ++i) {
+            EXPECT_EQ(selector->m_vecLvIcon[i]->m_byIndex, 5 - i) << "highest level first";
+            EXPECT_EQ(selector->m_vecLvIcon[i]->m_nX, c.flipped ? c.firstIconX - 35 * i : 35 * i);
+        }
+        const KPoint at = cell->GetWindowPos();
+        EXPECT_EQ(selector->GetWindowPos().x, at.x + 9 + (c.flipped ? 35 - 4 * 35 - 35 : 0));
+    }
+}
+
+TEST_F(SkillPagesTest, DragsFromTheSelectorAndTheCellLandWhereTheyShould) {
+    Square(0, 0, 0, Talent(0x309, 4, {}, 150));  // keys 0x3090-0x3093: a macro talent
+    Square(2, 0, 0, Talent(4, 3, {}, 151));
+    Learned(0, {0x3091, 0x42});
+    ASSERT_NE(Open(), nullptr);
+    KSkillLvSelector* selector = m_pDlg->m_pSkillLvSelector;
+    SDragData drag;
+    // The macro talent: refused from the selector, macro 2 from the cell.
+    selector->SetSkill(Cell(0x309), m_pDlg);
+    EXPECT_EQ(selector->AskDragData(2, &drag), 0);
+    EXPECT_EQ(Cell(0x309)->AskDragData(0, &drag), 1);
+    EXPECT_EQ(drag.m_wDragType, KSkillInfo::kDragMacro);
+    EXPECT_EQ(drag.m_dwItemId, 2u);
+    // A skill talent: from the selector as the skill at the level.
+    EXPECT_EQ(Cell(4)->AskDragData(0, &drag), 0) << "not a macro";
+    selector->SetSkill(Cell(4), m_pDlg);
+    drag.Clear();
+    ASSERT_EQ(selector->AskDragData(2, &drag), 1);
+    EXPECT_EQ(drag.m_wDragType, KSkillInfo::kDragSkill);
+    EXPECT_EQ(drag.m_dwItemId, 151u);
+    EXPECT_EQ(drag.m_wSlotIndex, 2);
+    EXPECT_EQ(drag.m_pSourceWindow, selector);
+    EXPECT_EQ(selector->m_bDragging, 1);
+    selector->OnLeaveWindow();
+    EXPECT_FALSE(selector->IsHidden()) << "kept while dragging";
+    // Dropped on the bar: the shortcut set keeps the skill at that level.
+    CPlayerShortcut bar(&m_Player);
+    bar.AddLinkData(0, 3, uint8_t(drag.m_wDragType), drag.m_dwItemId, uint8_t(drag.m_wSlotIndex));
+    SDragData back;
+    ASSERT_EQ(bar.GetShortcutData(0, 3, back), 0);
+    EXPECT_EQ(back.m_wDragType, KSkillInfo::kDragSkill);
+    EXPECT_EQ(back.m_dwItemId, 151u);
+    EXPECT_EQ(back.m_wSlotIndex, 2);
+    selector->OnDropped(&drag, KPoint{0, 0}, 1, 0);
+    EXPECT_EQ(selector->m_bDragging, 0);
+    EXPECT_TRUE(selector->IsHidden());
+}
+
+// The texts of a tip run by run; a new line as "|".
+std::vector<std::u16string> TipRuns(const KFormattedTextData& tip) {
+    std::vector<std::u16string> out;
+    for (const SFormattedTextItem* item : tip.m_vecItems)
+        out.push_back(item->m_nType == SFormattedTextItem::eNewLine ? std::u16string(u"|")
+                                                                    : std::u16string(item->m_strText.View()));
+    return out;
+}
+
+TEST_F(SkillPagesTest, TipsOfPlainAndTalentCells) {
+    Skill(160, 2, 0);
+    m_pSkills->GetSkillData(160, 2)->strName = KBasicString(u"Ember");
+    m_Player.RegisterExtraSkill(160, 2);
+    Square(0, 0, 0, Talent(1, 2));
+    ASSERT_NE(Open(), nullptr);
+    SetUIStrings({{21062, u"Extra skill"}, {14160, u"Level %d %s"}});
+    m_pDlg->m_pExtraSkillPage->Construct(nullptr);
+    KSkillInfo* plain = m_pDlg->m_pExtraSkillPage->m_vecSkillInfo[0];
+    struct Case {
+        const char* name;
+        KSkillInfo* cell;
+        uint8_t level;
+        bool debug;
+        std::vector<std::u16string> runs;  // empty: no tip
+    };
+    const Case cases[] = {
+        {"plain cell", plain, 2, false, {u"Extra skill", u"|", u"Ember"}},
+        {"plain cell, debug: the level line, the stray %s read as text", plain, 2, true,
+         {u"Extra skill", u"|", u"Ember", u"|", u"Level 2 %s"}},
+        {"plain cell, a level without a record", plain, 1, false, {}},
+        {"talent at level 0: the level-1 row", Cell(1), 0, false, {u"Talent1"}},
+        {"talent past its rows", Cell(1), 3, false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DebugLevel().Show(c.debug);
+        KOrvanTipReferenceData* tip = c.cell->GenerateTipData(c.level, true);
+        if (c.runs.empty()) {
+            EXPECT_EQ(tip, nullptr);
+            continue;
+        }
+        ASSERT_EQ(tip, &m_pDlg->m_TipData);
+        std::vector<std::u16string> runs = TipRuns(*tip);
+        EXPECT_EQ(runs, c.runs);
+        if (c.cell == plain) EXPECT_EQ(tip->m_vecItems[0]->m_Color, KColor(255, 255, 180, 0));
+    }
+}
+
+TEST_F(SkillPagesTest, MacroRangesOfTalentKeys) {
+    const struct {
+        uint16_t key;
+        int32_t macro;
+    } cases[] = {{0x308F, 0}, {0x3090, 2}, {0x3093, 2}, {0x3094, 0}, {0x30A1, 3}, {0x30A2, 0},
+                 {0x4380, 4}, {0x439F, 5}, {0x43A0, 6}, {0x43B5, 7}, {0x43CF, 8}, {0x43D0, 0}};
+    for (const auto& c : cases) EXPECT_EQ(KSkillInfo::MacroOfTalentKey(c.key), c.macro) << std::hex << c.key;
+}
+
+}  // namespace

@@ -1,0 +1,353 @@
+// The skill tree window: submit (42/7, parents first), the refused request
+// that keeps its points, reset, Escape, point reduction (42/11, the item of
+// function type 70, message 8081, the choices), the familiarity label, the
+// shade's fade, a layout short of children and the server's update (38/0)
+// that rebuilds the tree.
+#include <gtest/gtest.h>
+
+#include "KLogCapture.h"
+#include "SkillTreeTestSupport.h"
+#include "SkillWorld.h"
+#include "base/StringInfoManager.h"
+#include "base/SysFunctionManager.h"
+#include "character/ItemFunctionManager.h"
+#include "items/ItemAreaMain.h"
+#include "mail/MarriageManager.h"
+#include "ui/KAcceleratePicture.h"
+#include "ui/KGameButtons.h"
+
+namespace {
+
+class SkillTreeDlgTest : public SkillTreeWindowTest {
+protected:
+    // Talent 1 (root, 3 levels), 2 needs 1 at level 1 (2 levels).
+    KOrvanSkillTreeDlg* TwoTalents(uint16_t points, std::vector<uint16_t> learned = {}) {
+        Square(0, 0, 0, Talent(1, 3));
+        Square(2, 0, 0, Talent(2, 2, {0x10}));
+        Learned(points, learned);
+        return Open();
+    }
+    static std::vector<uint8_t> Bytes(std::initializer_list<int> values) {
+        std::vector<uint8_t> out;
+        for (int v : values) out.push_back(uint8_t(v));
+        return out;
+    }
+};
+
+TEST_F(SkillTreeDlgTest, SubmitSendsTheAddedLevelsParentFirstAndResets) {
+    ASSERT_NE(TwoTalents(5), nullptr);
+    EXPECT_EQ(m_pDlg->m_pSubmitBtn->m_nButtonState, eButtonState_Disabled) << "nothing added yet";
+    EXPECT_EQ(m_pDlg->m_pResetBtn->m_nButtonState, eButtonState_Disabled);
+    Click(Cell(1), 1);
+    EXPECT_EQ(m_pDlg->m_pSubmitBtn->m_nButtonState, eButtonState_Normal);
+    EXPECT_EQ(m_pDlg->m_pResetBtn->m_nButtonState, eButtonState_Normal);
+    EXPECT_EQ(m_pDlg->m_strNowRemainPoint.View(), u"4");
+    Click(Cell(1), 1);
+    Click(Cell(2), 1);
+    Bridge();
+    m_pDlg->OnCommand(eCmd_LClick, 1);
+    ASSERT_EQ(Sent().Sent().size(), 1u);
+    const SSentGameMessage& m = Sent().Sent()[0];
+    EXPECT_EQ(m.route, 3);
+    EXPECT_EQ(m.mainType, 42);
+    EXPECT_EQ(m.byCmdType, 7);
+    // Two unset bytes, the points left (2), the count (2), one unset byte,
+    // then {key, count} per entry: talent 1 to level 2 (0x11, 2), talent 2
+    // to level 1 (0x20, 1).
+    EXPECT_EQ(m.payload, Bytes({0, 0, 2, 0, 2, 0, 0x11, 0, 2, 0, 0x20, 0, 1, 0}));
+    EXPECT_EQ(Cell(1)->m_byAddLv, 0) << "the old levels show until the server answers";
+    EXPECT_EQ(m_pDlg->m_wNowRemainPoint, 5);
+    EXPECT_TRUE(Cell(2)->IsLocked());
+}
+
+TEST_F(SkillTreeDlgTest, SubmitWithNothingAddedSendsNothing) {
+    ASSERT_NE(TwoTalents(5), nullptr);
+    Bridge();
+    m_pDlg->SubmitAddPoint();
+    EXPECT_TRUE(Sent().Sent().empty());
+}
+
+TEST_F(SkillTreeDlgTest, ARefusedRequestKeepsTheAddedPointsAndSpawnsNoEffect) {
+    for (uint16_t base = 1; base <= 33; ++base) Square(uint8_t(base % 10), uint8_t(base / 10), 0, Talent(base, 1));
+    Learned(40, {});
+    ASSERT_NE(Open(), nullptr);
+    for (uint16_t base = 1; base <= 33; ++base) Click(Cell(base), 1);
+    Bridge();
+    KLogCapture log;
+    m_pDlg->SubmitAddPoint();
+    EXPECT_TRUE(Sent().Sent().empty());
+    EXPECT_TRUE(log.Contains(u"33 entries refused"));
+    EXPECT_EQ(m_pDlg->m_wNowRemainPoint, 7) << "the points stay added";
+    EXPECT_EQ(Cell(33)->m_byAddLv, 1);
+    EXPECT_TRUE(m_pDlg->m_vecAddPointEffect.IsEmpty());
+}
+
+TEST_F(SkillTreeDlgTest, ResetAndEscapeGiveTheLevelsBackAndEscapeNeedsAnEnabledClose) {
+    ASSERT_NE(TwoTalents(3), nullptr);
+    struct Case {
+        const char* name;
+        int32_t closeState;
+        bool viaEscape;
+        bool hidden;
+    };
+    const Case cases[] = {
+        {"reset button", eButtonState_Normal, false, false},
+        {"Escape", eButtonState_Normal, true, true},
+        {"Escape, close disabled", eButtonState_Disabled, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_pDlg->ShowWindow(eShow_Show, 0);
+        Click(Cell(1), 1);
+        ASSERT_EQ(m_pDlg->m_wNowRemainPoint, 2);
+        m_pDlg->m_pCloseBtn->ForceButtonState(c.closeState);
+        if (c.viaEscape) m_pDlg->OnCancel();
+        else m_pDlg->OnCommand(eCmd_LClick, 2);
+        EXPECT_EQ(m_pDlg->IsHidden(), c.hidden);
+        const bool reset = c.hidden || !c.viaEscape;
+        EXPECT_EQ(m_pDlg->m_wNowRemainPoint, reset ? 3 : 2);
+        EXPECT_EQ(Cell(1)->m_byAddLv, reset ? 0 : 1);
+        m_pDlg->ResetAddPoint(false);
+    }
+}
+
+TEST_F(SkillTreeDlgTest, TheLearnedTalentUpdateRebuildsTheTree) {
+    ASSERT_NE(TwoTalents(4), nullptr);
+    Click(Cell(1), 1);
+    // 38/0: a value byte, the points (payload 1), the count (2), then keys.
+    CMessageWriter update;
+    update.WriteU8(0);
+    update.WriteU8(3);
+    update.WriteU8(2);
+    update.WriteU8(0);
+    update.WriteU16(0x11);
+    update.WriteU16(0x20);
+    EXPECT_EQ(Dispatch(38, 0, update), 0);
+    EXPECT_EQ(Cell(1)->GetLv(), 2);
+    EXPECT_EQ(Cell(2)->GetLv(), 1);
+    EXPECT_FALSE(Cell(2)->IsLocked());
+    EXPECT_EQ(Cell(1)->m_byAddLv, 0);
+    EXPECT_EQ(m_pDlg->m_wRemainPoint, 3);
+    EXPECT_EQ(m_pDlg->m_wNowRemainPoint, 3);
+}
+
+// The test server keeps the learned talents: the submitted request comes
+// back as the update, which the window shows.
+TEST_F(SkillTreeDlgTest, TheServersAnswerToTheRequestRaisesTheTalents) {
+    ASSERT_NE(TwoTalents(4), nullptr);
+    testserver::SLearnedTalents server;
+    server.byPoints = 4;
+    const struct {
+        std::vector<std::pair<uint16_t, int>> clicks;  // talent, plus clicks
+        std::vector<uint16_t> keys;                    // learned after the answer
+        uint8_t points;
+    } rounds[] = {{{{1, 1}}, {0x10}, 3}, {{{1, 1}, {2, 2}}, {0x11, 0x21}, 0}};
+    for (const auto& round : rounds) {
+        for (const auto& [base, n] : round.clicks)
+            for (int i = 0; i < n; ++i) Click(Cell(base), 1);
+        Sent().Clear();
+        m_pDlg->SubmitAddPoint();
+        ASSERT_EQ(Sent().Sent().size(), 1u);
+        const SSentGameMessage& m = Sent().Sent()[0];
+        std::vector<uint8_t> request{m.route, 0, m.mainType, m.byCmdType};
+        request.insert(request.end(), m.payload.begin(), m.payload.end());
+        const std::vector<uint8_t> answer = testserver::SkillUpgradeAnswer(request, server);
+        ASSERT_GE(answer.size(), 4u);
+        EXPECT_EQ(answer[2], 38);
+        EXPECT_EQ(answer[3], 0);
+        EXPECT_EQ(server.keys, round.keys);
+        EXPECT_EQ(server.byPoints, round.points);
+        CMessageWriter payload;
+        for (size_t i = 4; i < answer.size(); ++i) payload.WriteU8(answer[i]);
+        EXPECT_EQ(Dispatch(38, 0, payload), 0);
+        EXPECT_EQ(m_pDlg->m_wRemainPoint, round.points);
+    }
+    EXPECT_EQ(Cell(1)->GetLv(), 2);
+    EXPECT_EQ(Cell(2)->GetLv(), 2);
+    // A request cut short gets no answer.
+    testserver::SLearnedTalents before = server;
+    EXPECT_TRUE(testserver::SkillUpgradeAnswer({3, 0, 42, 7, 0, 0, 1, 0, 2, 0, 0x10}, server).empty());
+    EXPECT_EQ(server.keys, before.keys);
+}
+
+TEST_F(SkillTreeDlgTest, ALayoutShortOfChildrenLogsAndSkipsTheAbsentOnes) {
+    Square(0, 0, 0, Talent(1, 3));
+    Learned(2, {});
+    KLogCapture log;
+    KOrvanSkillTreeDlg* dlg = Open(20);
+    ASSERT_NE(dlg, nullptr);
+    EXPECT_TRUE(log.Contains(u"the layout gives 20 of 23 children"));
+    EXPECT_EQ(dlg->m_pMarryFamiliarLabel, nullptr);
+    EXPECT_EQ(dlg->m_pHelpBtn, nullptr);
+    EXPECT_NO_THROW(dlg->SetNowMarryFamiliar(10));
+    EXPECT_NO_THROW(dlg->OnSwitchHusbandWifeSkill());
+    EXPECT_NO_THROW(dlg->RenderWindow(KPoint{0, 0}, 0));
+    Click(Cell(1), 1);
+    EXPECT_EQ(dlg->m_wNowRemainPoint, 1);
+}
+
+TEST_F(SkillTreeDlgTest, AChildOfAnotherClassIsLoggedAndLeftUnbound) {
+    std::string layout = SkillTreeLayout();
+    const std::string page = "Kind=\"KSkillTreePage\"";
+    layout.replace(layout.find(page), page.size(), "Kind=\"KWindowBase\"");
+    KLogCapture log;
+    const std::vector<KDialogBase*> dialogs = LoadLayoutText(UI().Manager(), layout);
+    ASSERT_EQ(dialogs.size(), 1u);
+    auto* dlg = static_cast<KOrvanSkillTreeDlg*>(dialogs[0]);
+    EXPECT_EQ(dlg->m_pSkillTreePage, nullptr);
+    EXPECT_TRUE(log.Contains(u"child 10 is of another class"));
+    EXPECT_NO_THROW(dlg->RefreshInfo());
+}
+
+TEST_F(SkillTreeDlgTest, TheFamiliarityLabelTakesValuesUpToAThousand) {
+    ASSERT_NE(TwoTalents(0), nullptr);
+    SetUIStrings({{13092, u"Familiarity"}});
+    auto* label = static_cast<KWindowBase*>(m_pDlg->m_pMarryFamiliarLabel);
+    const struct {
+        uint16_t value;
+        const char16_t* text;
+    } cases[] = {{1000, u"Familiarity : 1000/1000"}, {1001, u"Familiarity : 1000/1000"}, {0, u"Familiarity : 0/1000"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        m_pDlg->SetNowMarryFamiliar(c.value);
+        EXPECT_EQ(label->GetStaticText(0).View(), c.text);
+    }
+    EXPECT_EQ(m_pDlg->m_wMarryFamiliar, 0);
+}
+
+TEST_F(SkillTreeDlgTest, TheShadeFadesByTheTickTimeAndOvershootsForOneFrame) {
+    ASSERT_NE(TwoTalents(0), nullptr);
+    m_pDlg->m_byShadeFade = 1;
+    const struct {
+        double dt;
+        int32_t alpha;
+        uint8_t fade;
+    } in[] = {{0.1, 76, 1}, {0.2, 229, 1}, {0.1, 305, 1}, {0.1, 255, 0}};
+    for (const auto& s : in) {
+        m_pDlg->TickWindow(nullptr, s.dt);
+        EXPECT_EQ(m_pDlg->m_nShadeAlpha, s.alpha);
+        EXPECT_EQ(m_pDlg->m_byShadeFade, s.fade);
+    }
+    m_pDlg->m_byShadeFade = 2;
+    m_pDlg->TickWindow(nullptr, 0.5);
+    EXPECT_EQ(m_pDlg->m_nShadeAlpha, -127);
+    m_pDlg->TickWindow(nullptr, 0.5);
+    EXPECT_EQ(m_pDlg->m_nShadeAlpha, 0);
+    EXPECT_EQ(m_pDlg->m_byShadeFade, 0);
+}
+
+TEST_F(SkillTreeDlgTest, TabsSwitchPagesAndTheirDecorations) {
+    ASSERT_NE(TwoTalents(0), nullptr);
+    EXPECT_EQ(m_pDlg->m_pSkillTreeTab->m_nButtonState, eButtonState_Pressed);
+    m_pDlg->OnSwitchExtraSkillPage();
+    EXPECT_EQ(m_pDlg->m_PageManager.GetCurrentPage(), m_pDlg->m_pExtraSkillPage);
+    EXPECT_EQ(m_pDlg->m_pExtraSkillTab->m_nButtonState, eButtonState_Pressed);
+    EXPECT_EQ(m_pDlg->m_pSkillTreeTab->m_nButtonState, eButtonState_Normal);
+    EXPECT_TRUE(m_pDlg->m_pSubmitBtn->IsHidden());
+    m_pDlg->OnSwitchHusbandWifeSkill();
+    EXPECT_FALSE(m_pDlg->m_pMarryFamiliarLabel->IsHidden());
+    m_pDlg->OnSwitchSkillTreePage();
+    EXPECT_FALSE(m_pDlg->m_pSubmitBtn->IsHidden());
+    EXPECT_TRUE(m_pDlg->m_pMarryFamiliarLabel->IsHidden());
+}
+
+TEST_F(SkillTreeDlgTest, AnUnmarriedPlayerDoesNotSeeTheHusbandWifeTab) {
+    Switches().Set(FO_ENABLESWEETHEART, 1);
+    CMarriageManager* marriage = Singletons().Fresh<CMarriageManager>();
+    ASSERT_NE(TwoTalents(0), nullptr);
+    m_pDlg->OnSwitchHusbandWifeSkill();
+    m_pDlg->ShowWindow(eShow_Hide, 0);
+    m_pDlg->ShowWindow(eShow_Show, 0);
+    EXPECT_TRUE(m_pDlg->m_pHusbandWifeTab->IsHidden());
+    EXPECT_EQ(m_pDlg->m_PageManager.GetCurrentPage(), m_pDlg->m_pSkillTreePage);
+    marriage->m_nMarriageState = 3;
+    m_pDlg->ShowWindow(eShow_Hide, 0);
+    m_pDlg->ShowWindow(eShow_Show, 0);
+    EXPECT_FALSE(m_pDlg->m_pHusbandWifeTab->IsHidden());
+}
+
+// ---- point reduction ----
+
+class PointReductionTest : public SkillTreeDlgTest {
+protected:
+    static constexpr uint32_t kItem = 5001;
+    PointReductionTest() {
+        CItemFunctionManager* functions = Singletons().Fresh<CItemFunctionManager>();
+        auto* record = new SITEMFUNATTR;
+        record->wItemFuncID = KOrvanSkillTreeDlg::kReductionFuncType;
+        record->vecItemID.PushBack(5000);
+        record->vecItemID.PushBack(kItem);
+        EXPECT_TRUE(functions->TakeFunctionRecord(record));
+    }
+};
+
+TEST_F(PointReductionTest, OneLearnedLevelIsChosenAndSentWhenTheItemIsHeld) {
+    // Talent 1 at level 2, talent 2 (needs 1 at 1) at level 1.
+    ASSERT_NE(TwoTalents(0, {0x11, 0x20}), nullptr);
+    SetUIStrings({{2333, u"Give back"}});
+    m_pDlg->m_pResetBtn->AddStaticText(KBasicString(u"Reset"), 0, 0, KColor(255, 255, 255, 255), KColor(255, 255, 255, 255));
+    m_Player.GetItemAreaMain()->PutItem(3, kItem, 1);
+    m_pDlg->ShowPointReductionUI();
+    EXPECT_EQ(m_pDlg->m_bPointReduction, 1);
+    EXPECT_EQ(m_pDlg->m_pResetBtn->GetStaticText(0).View(), u"Give back");
+    // Talent 1 may give a level back (its child needs only level 1 of 2);
+    // talent 2 has no child.
+    EXPECT_EQ(Cell(1)->m_pSubBtn->m_nButtonState, eButtonState_Normal);
+    EXPECT_EQ(Cell(2)->m_pSubBtn->m_nButtonState, eButtonState_Normal);
+    EXPECT_EQ(Cell(1)->m_pAddBtn->m_nButtonState, eButtonState_Disabled);
+    Click(Cell(1), 0);
+    EXPECT_EQ(m_pDlg->m_wReductionKey, 0x11);
+    EXPECT_EQ(m_pDlg->m_wNowRemainPoint, 1);
+    EXPECT_EQ(Cell(2)->m_pSubBtn->m_nButtonState, eButtonState_Disabled) << "one level only";
+    Bridge();
+    m_pDlg->OnCommand(eCmd_LClick, 1);
+    ASSERT_EQ(Sent().Sent().size(), 1u);
+    const SSentGameMessage& m = Sent().Sent()[0];
+    EXPECT_EQ(m.route, 3);
+    EXPECT_EQ(m.mainType, 42);
+    EXPECT_EQ(m.byCmdType, 11);
+    EXPECT_EQ(m.payload, Bytes({0x11, 0, 0, 0}));
+    // Hiding ends the mode and restores the caption.
+    m_pDlg->ClosePointReductionUI();
+    EXPECT_EQ(m_pDlg->m_bPointReduction, 0);
+    EXPECT_EQ(m_pDlg->m_pResetBtn->GetStaticText(0).View(), u"Reset");
+}
+
+TEST_F(PointReductionTest, WithoutTheItemTheGameMessageShowsAndNothingIsSent) {
+    ASSERT_NE(TwoTalents(0, {0x11}), nullptr);
+    m_pDlg->ShowPointReductionUI();
+    Click(Cell(1), 0);
+    Bridge();
+    m_pDlg->SubmitAddPoint();
+    EXPECT_TRUE(Sent().Sent().empty());
+    EXPECT_EQ(m_pDlg->m_pSubmitBtn->m_nButtonState, eButtonState_Disabled);
+}
+
+TEST_F(PointReductionTest, AMinusIsOfferedOnlyWhereNoLearnedChildNeedsTheLevel) {
+    struct Case {
+        const char* name;
+        std::vector<uint16_t> learned;
+        bool rootMay;
+    };
+    // Talent 2 needs talent 1 at level 1.
+    const Case cases[] = {
+        {"child needs less", {0x11, 0x20}, true},
+        {"child needs the level", {0x10, 0x20}, false},
+        {"child not learned", {0x10}, true},
+        {"root not learned", {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (m_pTree) m_pTree->vecCell.Resize(0);
+        Singletons().Fresh<CTalentManager>();
+        m_pTalents = CTalentManager::Instance();
+        ASSERT_NE(TwoTalents(0, c.learned), nullptr);
+        m_pDlg->ShowPointReductionUI();
+        EXPECT_EQ(Cell(1)->m_pSubBtn->m_nButtonState == eButtonState_Normal, c.rootMay);
+        m_pDlg->ClosePointReductionUI();
+        UI().Manager()->DestroyKDialog(m_pDlg);
+        m_pDlg = nullptr;
+    }
+}
+
+}  // namespace
