@@ -35,21 +35,6 @@ struct SAddPointEntry {
     uint32_t Packed() const { return uint32_t(wTalentKey) | (uint32_t(wCount) << 16); }
 };
 
-// What a talent tip shows besides the talent's own record.
-struct STalentTipDesc {
-    struct SRequirement {
-        KBasicString strName;
-        uint8_t byLevel = 0;
-        bool bMet = false;
-    };
-    uint8_t byLevel = 0;        // the level asked for
-    int32_t nCareerTopLev = 0;  // the highest level the career line may learn
-    KVector<SRequirement> vecRequirement;
-    bool bGivesSkill = false;   // the talent's kind is 7
-    uint16_t wSkillID = 0;      // the skill the talent grants
-    bool bTop = false;          // the first (highest) icon of the selector
-};
-
 class KSkillInfo : public KWindowBase {
     DECLARE_KRUNTIME_CLASS(KSkillInfo)
 public:

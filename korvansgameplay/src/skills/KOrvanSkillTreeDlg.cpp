@@ -20,6 +20,7 @@
 #include "particles/KEmitterActor.h"
 #include "pawn/KPlayerBase.h"
 #include "render/KRenderInterface.h"
+#include "skills/KOrvanShortcutDlg.h"
 #include "skills/KSkillInfo.h"
 #include "skills/KSkillTreePage.h"
 #include "skills/SkillManager.h"
@@ -208,7 +209,9 @@ void KOrvanSkillTreeDlg::RefreshInfo() {
     ResetAddPoint(false);
     if (CSysFunctionManager::IsSwitchOn(FO_ENABLESWEETHEART) && CMarriageManager::Exists())
         SetNowMarryFamiliar(CMarriageManager::Instance()->m_wFamiliarity);
-    GameClientBridge::PendingOperation(u"KOrvanShortcutDlg::RefreshShortcutPic", 0);
+    if (KWindowManager::Exists())
+        if (auto* bar = KWindowManager::Instance()->FindDialog<KOrvanShortcutDlg>(KOrvanShortcutDlg::kKind))
+            bar->RefreshShortcutPic();
     K_GUARD_END(u"KOrvanSkillTreeDlg::RefreshInfo")
 }
 

@@ -3,6 +3,7 @@
 #include "bridge/GameClientBridge.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
+#include "particles/EmitterManager.h"
 #include "pawn/KPawnBase.h"
 #include "scene/KLevel.h"
 #include "skills/EffectPack.h"

@@ -1,5 +1,7 @@
 #include "skills/KSkillInfo.h"
 
+#include <algorithm>
+
 #include <tinyxml.h>
 
 #include "base/StringInfoManager.h"
@@ -411,19 +413,24 @@ KOrvanTipReferenceData* KSkillInfo::GenerateTipData(uint8_t level, bool top) {
         const STalentData* record = CTalentManager::Exists() ? CTalentManager::Instance()->GetTalentData(key) : nullptr;
         if (!record || !builder) return nullptr;
         builder->ClearTipData();
-        STalentTipDesc desc;
-        desc.byLevel = level;
+        STalentTipArgument arg;
+        arg.byNowLev = level;
         KVector<SCAREERATTR*> line;
-        desc.nCareerTopLev = skillcell::CareerLine(line) ? skillcell::TopLevelOnLine(line, GetTalentKey()) : 0;
-        for (const SSkillParentInfo& p : m_vecParentSkill)
-            desc.vecRequirement.PushBack(STalentTipDesc::SRequirement{
-                p.pCell->m_pTalent ? p.pCell->m_pTalent->strName : KBasicString(), p.byLevel,
-                p.pCell->GetNowLv() >= p.byLevel});
-        desc.bGivesSkill = m_pTalent->byCol8 == 7;
-        desc.wSkillID = m_pTalent->wCol11;
-        desc.bTop = top;
-        builder->AddTipString(record->strName, KColor(255, 255, 255, 255), 0, 0);
-        GameClientBridge::PendingOperation(u"KOrvanTipReferenceData::GenerateTalentTipData", 0);
+        const int32_t careerTop = skillcell::CareerLine(line) ? skillcell::TopLevelOnLine(line, GetTalentKey()) : 0;
+        arg.byMaxLev = uint8_t(std::clamp(careerTop, 0, 255));
+        // More than three prerequisites: the count says so and the tip ends
+        // after its level line.
+        const int32_t parents = m_vecParentSkill.Count();
+        arg.byRequireCount = uint8_t(std::min(parents, 255));
+        for (int32_t i = 0; i < parents && i < 3; ++i) {
+            const SSkillParentInfo& p = m_vecParentSkill[i];
+            arg.arrRequire[i].strName = p.pCell->m_pTalent ? p.pCell->m_pTalent->strName : KBasicString();
+            arg.arrRequire[i].byLevel = p.byLevel;
+            arg.arrRequire[i].bMet = p.pCell->GetNowLv() >= p.byLevel ? 1 : 0;
+        }
+        arg.bGiveSkill = m_pTalent->byCol8 == 7 ? 1 : 0;
+        arg.wGiveID = m_pTalent->wCol11;
+        builder->GenerateTalentTipData(record, arg, top ? 1 : 0);
         return builder;
     }
     SSkillAttr* skill =
@@ -437,8 +444,7 @@ KOrvanTipReferenceData* KSkillInfo::GenerateTipData(uint8_t level, bool top) {
     KBasicString title;
     if (KWindowManager::Exists()) KWindowManager::Instance()->GetUIStringbyID(21062, &title);
     builder->AddTipString(title, ColourOfValue(0x00B4FFFFu), 0, 0);
-    builder->AddNewLineTipString(skill->strName, KColor(255, 255, 255, 255), 0, 0);
-    GameClientBridge::PendingOperation(u"KOrvanTipReferenceData::GenerateSkillTipData", 0);
+    builder->GenerateSkillTipData(skill, 0, 0);
     if (IsDebugOutputOn() && KWindowManager::Exists()) {
         // The level line's format is a UI text: the checked formatter reads
         // only the level from it, whatever it asks for.

@@ -264,12 +264,14 @@ int KSubNPCTradeLine::QueryTipData(KWindowBase*, KFormattedTextData** data, int3
     if (m_unItemID == 0 || !data) return 1;
     m_TipData.ClearTipData();
     if (m_nTradeMode == eNPCTradeMode_DeityKey || m_nTradeMode == eNPCTradeMode_KeyElf) {
-        // Keys and key elves have tips of their own, built with the keys.
+        // Keys and key elves have tips of their own: the line's id names them.
         if (m_nTradeMode == eNPCTradeMode_DeityKey)
-            GameClientBridge::PendingOperation(u"KOrvanTipReferenceData::GenerateDeityKeyTipData", 0);
+            m_TipData.GenerateDeityKeyTipData(int32_t(m_unItemID));
         else
-            GameClientBridge::PendingOperation(u"KOrvanTipReferenceData::GenerateDeityKeyElfTipData", 0);
-        return 1;
+            m_TipData.GenerateDeityKeyElfTipData(int32_t(m_unItemID));
+        if (m_TipData.IsEmpty()) return 1;
+        *data = &m_TipData;
+        return 0;
     }
     auto debugLine = [this](uint32_t id, int32_t value) {
         if (!IsDebugOutputOn()) return;
