@@ -5,7 +5,7 @@
 
 #include "MessageWriter.h"
 #include "audio/SystemSoundManager.h"
-#include "base/OrvansDialogKinds_Hud.h"
+#include "base/OrvansDialogKinds_Hud_TargetBlood.h"
 #include "bridge/GameClientBridge.h"
 #include "bridge/GameMessage.h"
 #include "character/ModifyManager.h"
