@@ -18,6 +18,7 @@
 #include "pawn/KOrvansController.h"
 #include "pawn/KPlayerBase.h"
 #include "pawn/PawnDataChangeManager.h"
+#include "ui/KDialogBase.h"
 #include "ui/KOrvansWindowManager.h"
 #include "ui/KWindowManager.h"
 
