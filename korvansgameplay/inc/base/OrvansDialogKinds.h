@@ -7,16 +7,20 @@
 // rest of the game finds whichever of the two the current layout holds.
 //
 // EOrvansDialogKinds is one type; its values are named "eDialog_" + the
-// class name without "KOrvan". Each value has one home: the family file of
-// the area whose window it is, base/OrvansDialogKinds_<Area>.h (the toolkit's
-// kinds in OrvansDialogKinds_Toolkit.h), as a constant of this type:
+// class name without "KOrvan". Each value has one home, a row file of this
+// folder, as a constant of this type:
 //
 //     inline constexpr EOrvansDialogKinds eDialog_StateDlg = EOrvansDialogKinds(0x0102);
 //
-// A window's header includes its family file only, so an edited row
-// recompiles the users of that family and nothing else. The kind of a window
-// not built yet is added to the family file of its area as that window is
-// built.
+// The kinds of a window whose users are many have a file of their own,
+// base/OrvansDialogKinds_<Area>_<Window>.h (OrvansDialogKinds_Hud_State.h);
+// the others are in the file of their area, base/OrvansDialogKinds_<Area>.h
+// (the toolkit's kinds in OrvansDialogKinds_Toolkit.h). A window's header
+// includes the file of its own kinds only, and so does a source that names a
+// kind, so an edited row recompiles the users of that window and nothing
+// else; `scripts/include-cost --dialog-kinds --limit 20` checks that each
+// row file stays within 20 sources. The kind of a window not built yet is
+// added to the file of its area as that window is built.
 #include <cstdint>
 
 enum EOrvansDialogKinds : uint16_t {

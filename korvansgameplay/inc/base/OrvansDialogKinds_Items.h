@@ -1,27 +1,9 @@
 #pragma once
-// The dialog kinds of the backpack and item windows (items/): one row per
-// window, each a value of the one type EOrvansDialogKinds
-// (base/OrvansDialogKinds.h). Only the windows of this family and their
-// users include this file, so a row edited here recompiles those alone.
+// The dialog kinds of the item windows (items/) that have no row file of
+// their own: one row per window, each a value of the one type
+// EOrvansDialogKinds (base/OrvansDialogKinds.h). The backpack and its page
+// windows are in OrvansDialogKinds_Items_Backpack.h.
 #include "base/OrvansDialogKinds.h"
 
-inline constexpr EOrvansDialogKinds eDialog_BackpackMainDlg = EOrvansDialogKinds(0x0307);
-inline constexpr EOrvansDialogKinds eDialog_BackpackSubDlg1 = EOrvansDialogKinds(0x0308);
-inline constexpr EOrvansDialogKinds eDialog_BackpackSubDlg2 = EOrvansDialogKinds(0x0309);
-inline constexpr EOrvansDialogKinds eDialog_BackpackSubDlg3 = EOrvansDialogKinds(0x030A);
-inline constexpr EOrvansDialogKinds eDialog_BackpackSubDlg4 = EOrvansDialogKinds(0x030B);
-inline constexpr EOrvansDialogKinds eDialog_BackpackSubDlg5 = EOrvansDialogKinds(0x030C);
-inline constexpr EOrvansDialogKinds eDialog_BackpackSubDlg6 = EOrvansDialogKinds(0x030D);
-inline constexpr EOrvansDialogKinds eDialog_BackpackSubDlg7 = EOrvansDialogKinds(0x030E);
-inline constexpr EOrvansDialogKinds eDialog_BackpackSubDlg8 = EOrvansDialogKinds(0x030F);
-inline constexpr EOrvansDialogKinds eDialog_BackpackSubDlg9 = EOrvansDialogKinds(0x0310);
-inline constexpr EOrvansDialogKinds eDialog_BackpackSubDlg10 = EOrvansDialogKinds(0x0311);
-inline constexpr EOrvansDialogKinds eDialog_BackpackSubDlg11 = EOrvansDialogKinds(0x0312);
-inline constexpr EOrvansDialogKinds eDialog_BackpackSubDlg12 = EOrvansDialogKinds(0x0313);
 inline constexpr EOrvansDialogKinds eDialog_AutoFindItemListDlg = EOrvansDialogKinds(0x032D);
 inline constexpr EOrvansDialogKinds eDialog_ItemListDlg = EOrvansDialogKinds(0x0509);
-
-// The kind of backpack page `page` (1 to 12): page N at 775 + N.
-constexpr uint16_t BackpackSubDlgKind(int page) {
-    return static_cast<uint16_t>(eDialog_BackpackMainDlg + page);
-}

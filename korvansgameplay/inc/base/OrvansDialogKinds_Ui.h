@@ -1,14 +1,11 @@
 #pragma once
-// The dialog kinds of the common game dialogs (ui/): one row per window,
-// each a value of the one type EOrvansDialogKinds
-// (base/OrvansDialogKinds.h). Only the windows of this family and their
-// users include this file, so a row edited here recompiles those alone.
+// The dialog kinds of the common game dialogs (ui/) that have no row file
+// of their own: one row per window, each a value of the one type
+// EOrvansDialogKinds (base/OrvansDialogKinds.h). The calculator, the guide
+// tips, the help windows and the input box have files of their own
+// (OrvansDialogKinds_Ui_<Window>.h), so that an edited row recompiles the
+// users of that window alone.
 #include "base/OrvansDialogKinds.h"
 
 inline constexpr EOrvansDialogKinds eDialog_LifeSkillInstanceInputDlg = EOrvansDialogKinds(0x0110);
-inline constexpr EOrvansDialogKinds eDialog_PopupInputDlg = EOrvansDialogKinds(0x0205);
-inline constexpr EOrvansDialogKinds eDialog_CalculateDlg = EOrvansDialogKinds(0x0206);
-inline constexpr EOrvansDialogKinds eDialog_GuideTipDlg = EOrvansDialogKinds(0x0207);
 inline constexpr EOrvansDialogKinds eDialog_PopupRichInputDlg = EOrvansDialogKinds(0x0800);
-inline constexpr EOrvansDialogKinds eDialog_HelpDlg = EOrvansDialogKinds(0x0807);
-inline constexpr EOrvansDialogKinds eDialog_HelpExtendDlg = EOrvansDialogKinds(0x0825);

@@ -9,7 +9,7 @@
 #include <cstdint>
 
 #include "core/KBasicString.h"
-#include "base/OrvansDialogKinds_Chat.h"
+#include "base/OrvansDialogKinds_Chat_CenterInfo.h"
 #include "ui/KDialogBase.h"
 
 class KOrvanCenterInfoDlg : public KDialogBase {

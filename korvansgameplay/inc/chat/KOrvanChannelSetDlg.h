@@ -16,7 +16,6 @@
 #include <vector>
 
 #include "core/KBasicString.h"
-#include "base/OrvansDialogKinds_Chat.h"
 #include "ui/KDialogBase.h"
 
 class KOrvanChannelEdit;
@@ -28,7 +27,10 @@ public:
     static constexpr int32_t kMaxLines = 200;  // kept lines; the oldest goes first
     static constexpr int32_t kShownLines = 8;  // newest lines shown as static texts
     static constexpr int32_t kLineHeight = 16;
-    static constexpr uint16_t kKind = eDialog_ChannelSetDlg;
+    // eDialog_ChannelSetDlg (base/OrvansDialogKinds_Chat.h), defined in the
+    // source: most of the game includes this header, and an edited row then
+    // recompiles the row's own users only.
+    static const uint16_t kKind;
 
     struct SChatLine {
         KBasicString m_strText;

@@ -21,7 +21,7 @@
 #include "core/KBasicString.h"
 #include "core/KMath.h"
 #include "core/KVector.h"
-#include "base/OrvansDialogKinds_Hud.h"
+#include "base/OrvansDialogKinds_Hud_State.h"
 #include "ui/KDialogBase.h"
 
 class KAcceleratePicture;

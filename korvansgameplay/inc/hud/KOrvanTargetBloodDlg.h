@@ -16,7 +16,7 @@
 
 #include "core/KBasicString.h"
 #include "core/KColor.h"
-#include "base/OrvansDialogKinds_Hud.h"
+#include "base/OrvansDialogKinds_Hud_TargetBlood.h"
 #include "ui/KDialogBase.h"
 
 class KAcceleratePicture;

@@ -23,7 +23,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "base/OrvansDialogKinds_Items.h"
 #include "core/KBasicString.h"
 #include "items/KOrvanTipReferenceData.h"
 #include "ui/KDialogBase.h"
@@ -58,7 +57,10 @@ public:
 class KOrvanBackpackMainDlg : public KDialogBase {
     DECLARE_KRUNTIME_CLASS(KOrvanBackpackMainDlg)
 public:
-    static constexpr uint16_t kKind = eDialog_BackpackMainDlg;
+    // eDialog_BackpackMainDlg (base/OrvansDialogKinds_Items_Backpack.h),
+    // defined in the source: most of the game includes this header, and an
+    // edited row then recompiles the row's own users only.
+    static const uint16_t kKind;
     static constexpr int32_t kSlotsPerPage = 20;
     static constexpr int32_t kTabCount = 8;
     static constexpr int32_t kPageWindowCount = 12;

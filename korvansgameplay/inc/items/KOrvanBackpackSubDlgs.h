@@ -3,7 +3,7 @@
 // dialog kind 0x308 + page (items/KOrvanBackpackSubDlgBase.h does the work).
 #include <cstdint>
 
-#include "base/OrvansDialogKinds_Items.h"
+#include "base/OrvansDialogKinds_Items_Backpack.h"
 #include "items/KOrvanBackpackSubDlgBase.h"
 
 class KOrvanBackpackSubDlg1 : public KOrvanBackpackSubDlgBase {

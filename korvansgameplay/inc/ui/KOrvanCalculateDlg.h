@@ -17,7 +17,7 @@
 #include <cstdint>
 
 #include "core/KBasicString.h"
-#include "base/OrvansDialogKinds_Ui.h"
+#include "base/OrvansDialogKinds_Ui_Calculate.h"
 #include "core/KColor.h"
 #include "core/KVector.h"
 #include <vector>

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "core/KBasicString.h"
-#include "base/OrvansDialogKinds_Ui.h"
+#include "base/OrvansDialogKinds_Ui_GuideTip.h"
 #include "ui/KDialogBase.h"
 #include "ui/KFormattedTextData.h"
 

@@ -9,7 +9,7 @@
 // Main thread only.
 #include <cstdint>
 
-#include "base/OrvansDialogKinds_Ui.h"
+#include "base/OrvansDialogKinds_Ui_Help.h"
 #include "ui/KDialogBase.h"
 #include "ui/KTreeCtrl.h"
 

@@ -22,7 +22,7 @@
 #include <cstdint>
 
 #include "core/KBasicString.h"
-#include "base/OrvansDialogKinds_Ui.h"
+#include "base/OrvansDialogKinds_Ui_PopupInput.h"
 #include "core/KVector.h"
 #include "ui/KDialogBase.h"
 

@@ -35,7 +35,6 @@ class KPlayerBase;
 class KActor;
 class KMenuItemData;
 class TiXmlElement;
-class KOrvanFunctionDlg;
 class KOrvanShortcutDlg;
 class KOrvanChannelSetDlg;
 class KOrvanCenterInfoDlg;
@@ -171,8 +170,10 @@ public:
     static void SetRichTextParse(int32_t on) { Instance()->m_bRichTextParse = on; }
     static int32_t GetRichTextParse() { return Exists() ? Instance()->m_bRichTextParse : 1; }
 
-    // The cached dialogs: filled by Init, cleared by CloseAllDialog.
-    static KOrvanFunctionDlg* s_pFunctionDlg;
+    // The cached dialogs: filled by Init, cleared by CloseAllDialog. The
+    // function bar (hud/KOrvanFunctionDlg.h, above this area) is held as its
+    // dialog and reached through base/FunctionBarHooks.h.
+    static KDialogBase* s_pFunctionDlg;
     static KOrvanShortcutDlg* s_pShortcutDlg;
     static KOrvanChannelSetDlg* s_pChannelSetDlg;
     static KOrvanCenterInfoDlg* s_pCenterInfoDlg;

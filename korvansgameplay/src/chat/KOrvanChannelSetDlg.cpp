@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/OrvansDialogKinds_Chat.h"
 #include "base/StringInfoManager.h"
 #include "chat/ChatManager.h"
 #include "core/KException.h"
@@ -13,6 +14,8 @@
 #include "ui/KWindowManager.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KOrvanChannelSetDlg, KDialogBase, 0)
+
+const uint16_t KOrvanChannelSetDlg::kKind = eDialog_ChannelSetDlg;
 
 void KOrvanChannelSetDlg::class_PropertiesSetup() {}
 

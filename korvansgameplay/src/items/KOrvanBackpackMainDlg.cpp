@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "base/OrvansDialogKinds_Items_Backpack.h"
 #include "base/StringInfoManager.h"
 #include "base/SysFunctionManager.h"
 #include "bridge/GameClientBridge.h"
@@ -29,6 +30,8 @@
 #include "character/ItemFunctionManager.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KOrvanBackpackMainDlg, KDialogBase, 0)
+
+const uint16_t KOrvanBackpackMainDlg::kKind = eDialog_BackpackMainDlg;
 
 namespace BackpackMainDlgDetail {
 

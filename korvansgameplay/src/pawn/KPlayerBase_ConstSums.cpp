@@ -4,6 +4,7 @@
 // request 42/7.
 #include <utility>
 
+#include "base/PetTalentHooks.h"
 #include "base/StringInfoManager.h"
 #include "base/SysFunctionManager.h"
 #include "bridge/GameClientBridge.h"
@@ -14,7 +15,6 @@
 #include "crafting/ItemMergeManager.h"
 #include "items/ItemManager.h"
 #include "pawn/KPlayerBase.h"
-#include "pets/PetManager.h"
 #include "skills/KOrvanSkillTreeDlg.h"
 #include "skills/StateManager.h"
 #include "skills/TalentManager.h"
@@ -216,19 +216,19 @@ void KPlayerBase::CalcStateConst() {
     SetConstValue(m_StateConst, EAT_RUNRATE, run < -100 ? -100 : run > 100 ? 100 : run);
     // The group talents of the first pet whose soul pact is active (after
     // the clamps): the column-1 bonus lists of kinds 1 and 3.
-    if (m_bMainPlayer && CPetManager::Exists())
+    if (m_bMainPlayer) {
+        std::vector<std::pair<int32_t, int32_t>> bonuses;
         for (const std::optional<SPetSoulPact>& pact : m_vecPetSoulPact) {
             if (!pact || pact->byActive != 1) continue;
             for (uint32_t id : pact->vecGroupTalentID) {
-                const SPetGroupTalentData* group = nullptr;
-                if (CPetManager::Instance()->GetPetGroupTalentInfo(id, group) != 0 || !group) continue;
-                if (group->nGroupKind != 1 && group->nGroupKind != 3) continue;
-                for (const SPetTalentData* talent : group->vecTalent)
-                    if (talent)
-                        for (const auto& [type, value] : talent->vecBonus1) AddConstValue(m_StateConst, type, value);
+                int32_t kind = 0;
+                if (!SPetTalentHooks::GroupTalentBonuses1(id, kind, bonuses)) continue;
+                if (kind != 1 && kind != 3) continue;
+                for (const auto& [type, value] : bonuses) AddConstValue(m_StateConst, type, value);
             }
             break;
         }
+    }
     K_GUARD_END(u"KPlayerBase::CalcStateConst")
 }
 

@@ -5,7 +5,7 @@
 
 #include "MessageWriter.h"
 #include "audio/SystemSoundManager.h"
-#include "base/OrvansDialogKinds_Hud.h"
+#include "base/OrvansDialogKinds_Hud_TargetBlood.h"
 #include "bridge/GameClientBridge.h"
 #include "bridge/GameMessage.h"
 #include "character/ModifyManager.h"
@@ -18,6 +18,7 @@
 #include "pawn/KOrvansController.h"
 #include "pawn/KPlayerBase.h"
 #include "pawn/PawnDataChangeManager.h"
+#include "ui/KDialogBase.h"
 #include "ui/KOrvansWindowManager.h"
 #include "ui/KWindowManager.h"
 

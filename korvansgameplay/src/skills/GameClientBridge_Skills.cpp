@@ -2,7 +2,7 @@
 // (51).
 #include "bridge/GameClientBridge.h"
 
-#include "base/OrvansDialogKinds_Hud.h"
+#include "base/OrvansDialogKinds_Hud_State.h"
 #include "skills/PlayerShortcut.h"
 #include "bridge/ObjectMessages.h"
 #include "pawn/FightMessages.h"

@@ -13,10 +13,10 @@
 #include "core/KMissingNames.h"
 #include "core/KWideChar.h"
 #include "core/LogManager.h"
+#include "base/FunctionBarHooks.h"
 #include "base/SysFunctionManager.h"
 #include "files/FileIO.h"
 #include "files/KSystemConfig.h"
-#include "hud/KOrvanFunctionDlg.h"
 #include "npc/KOrvanBulletinDlg.h"
 #include "npc/KOrvanSimpleBulletinDlg.h"
 #include "PlatformText.h"
@@ -34,7 +34,7 @@
 
 REGISTER_KSINGLETON(KOrvansWindowManager);
 
-KOrvanFunctionDlg* KOrvansWindowManager::s_pFunctionDlg = nullptr;
+KDialogBase* KOrvansWindowManager::s_pFunctionDlg = nullptr;
 KOrvanShortcutDlg* KOrvansWindowManager::s_pShortcutDlg = nullptr;
 KOrvanChannelSetDlg* KOrvansWindowManager::s_pChannelSetDlg = nullptr;
 KOrvanCenterInfoDlg* KOrvansWindowManager::s_pCenterInfoDlg = nullptr;
@@ -149,7 +149,7 @@ int32_t KOrvansWindowManager::Init(int32_t layout) {
 void KOrvansWindowManager::CacheDialogs(bool mainLayout) {
     KWindowManager* toolkit = KWindowManager::Instance();
     auto find = [toolkit]<class T>(T*& slot) { slot = toolkit->FindDialog<T>(T::kKind); };
-    find(s_pFunctionDlg);
+    s_pFunctionDlg = SFunctionBarHooks::FunctionBar();
     find(s_pShortcutDlg);
     find(s_pChannelSetDlg);
     find(s_pCenterInfoDlg);

@@ -3,10 +3,10 @@
 #include <cstring>
 
 #include "audio/KAudioManager.h"
+#include "base/FunctionBarHooks.h"
 #include "base/StateWindowHooks.h"
 #include "core/LogManager.h"
 #include "base/SysFunctionManager.h"
-#include "hud/KOrvanFunctionDlg.h"
 #include "input/InputManager.h"
 #include "pawn/KPlayerBase.h"
 #include "scene/KViewport.h"
@@ -129,10 +129,8 @@ void KOrvansWindowManager::UpdatePlayerDollUI(KPlayerBase*) {}
 void KOrvansWindowManager::UpdateCharStateUI(KPlayerBase* player, int32_t) {
     if (!player || player != KPlayerBase::s_pMainPlayer) return;
     SStateWindowHooks::RefreshTexts();
-    if (s_pFunctionDlg) {
-        s_pFunctionDlg->UpdateRenderString();
-        s_pFunctionDlg->RefreshMissionTipPos();
-    }
+    SFunctionBarHooks::RefreshTexts(s_pFunctionDlg);
+    SFunctionBarHooks::RefreshMissionTipPos(s_pFunctionDlg);
 }
 
 void KOrvansWindowManager::UpdateEquipmentUI(KPlayerBase*) {}
@@ -149,7 +147,7 @@ void KOrvansWindowManager::UpdateBackpackUI(KPlayerBase* player) {
         backpack->RefreshSwitchPage(backpack->GetCurrentPage());
         backpack->RefreshDockPage();
     }
-    if (s_pFunctionDlg) s_pFunctionDlg->UpdateRenderString();
+    SFunctionBarHooks::RefreshTexts(s_pFunctionDlg);
 }
 
 void KOrvansWindowManager::UpdateSkillStateUI(KPawnBase* pawn) {

@@ -18,7 +18,7 @@
 #include "ValueScope.h"
 #include "WorldMessages.h"
 #include "base/OrvansDialogKinds_Engine.h"
-#include "base/OrvansDialogKinds_Hud.h"
+#include "base/OrvansDialogKinds_Hud_TargetBlood.h"
 #include "input/InputManager.h"
 #include "options/KOrvansInputMapper.h"
 #include "pawn/KNPCBase.h"
