@@ -42,8 +42,10 @@ int64_t ConditionPackCount(KPlayerBase& player, uint32_t itemId) {
 int64_t ConditionCardCount(const SITEMATTR& card) {
     KOrvanMonsterCollectBookDlg* book = KOrvanMonsterCollectBookDlg::s_pBook;
     if (!book) return -1;
-    const int32_t page = card.GetArgument(0) - 1;
-    const int32_t monster = card.GetArgument(1) - 1;
+    // The arguments as the row holds them (a card's kind fixes no count).
+    if (card.pnArgument.size() < 2) return -1;
+    const int32_t page = card.pnArgument[0] - 1;
+    const int32_t monster = card.pnArgument[1] - 1;
     KOrvanMCollectBookZonePage* zone = book->GetZonePage(page);
     if (!zone || !zone->FindTreeNode(monster) || !zone->GetCurrentNode()) return -1;
     return zone->GetCurrentNode()->nRegistered;

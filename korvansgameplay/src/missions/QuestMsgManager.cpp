@@ -38,7 +38,8 @@ int CQuestMsgManager::Init() {
 int CQuestMsgManager::ParseQuestMsg(const char* text) {
     TiXmlDocument document;
     const KBasicString source = MissionFiles::PlainPath(MissionFiles::kClientSide2, kFileName);
-    LayoutParseText(document, text ? text : "", source.c_str());  // a broken document has no version below
+    // A broken document is logged by the parser and holds no version below.
+    if (!LayoutParseText(document, text ? text : "", source.c_str())) document.Clear();
     if (ParseQuestMsg_Version(m_nVersion, document) != 0) {
         MissionFiles::Log(LOG_ERROR, u"CQuestMsgManager::Init() Project Setting ERROR!! Mission File Version No Match!!\n");
         K_FATAL_ASSERT(kQuestMsgSource, 96, u"ERROR");
