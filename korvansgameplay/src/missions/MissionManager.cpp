@@ -167,7 +167,11 @@ int32_t CMissionManager::ReadMissionAttrRow(const KBasicString* cols, int32_t co
     } else {
         attr->nOpen = 0;
     }
-    if (attr->nMissionID < 0 || attr->nMissionID >= kAttrSlots) ThrowKVectorIndexError(kAttrSlots, attr->nMissionID);
+    if (attr->nMissionID < 0 || attr->nMissionID >= kAttrSlots) {
+        MissionFiles::Log(LOG_ERROR, u"CMissionManager::LoadMissionAttrData() MissionID=%d outside the table\n",
+                          attr->nMissionID);
+        ThrowKVectorIndexError(kAttrSlots, attr->nMissionID);
+    }
     SetMissionAttr(std::move(attr));
     return 0;
 }

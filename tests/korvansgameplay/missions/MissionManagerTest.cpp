@@ -58,6 +58,56 @@ TEST_F(MissionAttrTest, ARegionWithoutOpenColumnsFailsTheLoadWhenTheVersionReads
     }
 }
 
+// Every bad attribute file: its line and whether the load fails or ends
+// start-up (throws).
+TEST_F(MissionAttrTest, BadFilesFailWithTheirLine) {
+    const struct {
+        const char* name;
+        std::string text;  // "" no file
+        int region;        // BASETABLEREGION
+        const char16_t* line;
+        bool fatal;
+    } cases[] = {
+        {"missing", "", 0, u"CMissionManager::LoadMissionAttrData() Open MissionAttr.KDat error\n", false},
+        {"missing in both folders", "", 3, u"CMissionManager::LoadMissionAttrData() Open MissionAttr.KDat Region=3 error\n",
+         false},
+        {"line too long", MissionAttrRow(1).Line() + MissionAttrRow(2).Set(5, std::string(1100, '7')).Line() +
+                              MissionAttrRow(3).Line(),
+         0, u"MissionAttr.KDat: line 2 is longer than 1023 characters\n", false},
+        {"38 columns", MissionAttrRow(1).Line() + MissionAttrRow(2).Cut(38).Line(), 0,
+         u"CMissionManager::LoadMissionAttrData() KParseWideStringToToken error![38][39]\n", true},
+        {"id beyond the table", MissionAttrRow(65536).Line(), 0,
+         u"CMissionManager::LoadMissionAttrData() MissionID=65536 outside the table\n", true},
+        {"negative id", MissionAttrRow(-1).Line(), 0, u"CMissionManager::LoadMissionAttrData() MissionID=-1 outside the table\n",
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(m_Tree.Path(kAttrPath));
+        if (!c.text.empty()) WriteUtf16(kAttrPath, c.text);
+        Switches().Set(FO_BASETABLEREGION, c.region);
+        CMissionManager* missions = Singletons().Fresh<CMissionManager>();
+        KLogCapture log;
+        if (c.fatal) {
+            EXPECT_ANY_THROW(missions->LoadMissionAttrData());
+        } else {
+            EXPECT_EQ(missions->Init(), -1);
+            EXPECT_TRUE(log.Contains(u"CMissionManager::Init() LoadMissionAttrData!\n"));
+        }
+        EXPECT_TRUE(log.Contains(c.line));
+    }
+}
+
+TEST_F(MissionAttrTest, TheRegionFolderIsReadFirst) {
+    WriteAttr({MissionAttrRow(1)});
+    WriteAttr({MissionAttrRow(2)}, "RiriData/Common2/Mission_R4/MissionAttr.KDat");
+    Switches().Set(FO_BASETABLEREGION, 4);
+    CMissionManager* missions = Load({MissionAttrRow(1)});
+    ASSERT_EQ(m_nLoad, 0);
+    EXPECT_EQ(missions->IsMissionEnable(2), 1);
+    EXPECT_EQ(missions->IsMissionEnable(1), 0);
+}
+
 TEST_F(MissionAttrTest, TheColumnsFillTheRecord) {
     MissionAttrRow row(77, 0x85, 12, 3);
     row.Set(4, "44").Set(9, "99").Set(10, "2").Set(11, "True");
