@@ -57,3 +57,19 @@ enum EQuestCheckType : uint8_t {
     EQCT_ITEM = 1,
     EQCT_MONEY = 2,
 };
+
+// A mission record of the player's bonus cycles (the fixed bonus record or
+// an unfixed slot): the mission (0 none) and its two end markers.
+struct SMissionBonusState {
+    uint16_t wMissionID = 0;
+    uint8_t byEnd1 = 0;
+    uint8_t byEnd2 = 0;
+};
+
+// A battleground condition the server reported met (mission, kind 1-3,
+// value).
+struct SMissionBattleGroundMet {
+    uint16_t wMissionID = 0;
+    int32_t nKind = 0;
+    int64_t i64Value = 0;
+};

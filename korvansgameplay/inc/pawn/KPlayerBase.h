@@ -809,6 +809,46 @@ public:
     void UpdateMissionItemState(const SBackpackTransaction& t, int32_t commands);
     std::array<SPlayerMissionData, 2> m_arrMissionData{};
     std::vector<SPlayerMissionData> m_vecUnfixMissionData;
+    // ---- what the mission conditions ask (KPlayerBase_GamePlay_Mission.cpp) ----
+    // The mission under test, written before each condition is evaluated.
+    uint16_t m_wCheckMissionID = 0;
+    // 1 when the race (below 5) is the player's; 5 or more is logged, 0.
+    int32_t CheckRace(int32_t race) const;
+    int32_t CheckClass(int32_t career) const;       // the career's 8 bits equal
+    int32_t CheckLevel(int32_t level) const;        // at least the level
+    int32_t CheckJobLevel(int32_t level) const;     // at least the job level
+    // 1 when the mission is in one of the three lists of accepted missions.
+    int32_t CheckMissionID(uint16_t missionId);
+    // The countdown mission (0 none) and whether its time ran out.
+    uint16_t m_wTimerMissionID = 0;
+    uint8_t m_byTimerMissionOverdue = 0;
+    int32_t CheckEmptyTime() const;  // 1 while no countdown mission runs
+    int32_t CheckTimer() const;      // 1 when the mission under test ran out of time
+    // The follow state byte of a mission, 0 when absent.
+    uint8_t GetFollowMissionState(uint16_t missionId) const;
+    void SetFollowMissionState(uint16_t missionId, uint8_t state);
+    std::vector<std::pair<uint16_t, uint8_t>> m_vecFollowMissionState;
+    // The amount raised by the bonus (percent) of the mission under test
+    // when it is a bonus mission; unchanged otherwise.
+    int32_t m_nMissionBonusPercent = 0;
+    int64_t GetMissionBonus(int64_t amount) const;
+    // The kill count of an accepted mission's slot 0-9 (its progress byte).
+    uint8_t GetQuestKillCountBySlot(uint16_t missionId, int32_t slot);
+    // Event flags 0-1023 of the per-login block.
+    static constexpr int32_t kEventFlagCount = 128 * 8;
+    bool IsEventFlagSet(int32_t flag) const;
+    void SetEventFlag(int32_t flag, bool on);
+    std::vector<SMissionBattleGroundMet> m_vecBattleGroundMet;
+    int32_t CheckBattleGroundCondition(uint16_t missionId, int32_t kind, int64_t value) const;
+    uint8_t m_byLifeMasterMask = 0;  // bit n: master n (0-4) reached
+    int32_t CheckLifeMaster(int32_t master) const;
+    // The bonus-cycle records: the fixed one and the unfixed slots.
+    SMissionBonusState m_FixMissionBonus;
+    std::vector<SMissionBonusState> m_vecUnfixMissionBonus;
+    const SMissionBonusState* GetUnfixMissionDataExt(int32_t slot) const;
+    // The monster book's open zones (a zone n - 1 is open while this is at
+    // least n).
+    uint8_t m_byMonsterBookOpenZones = 0;
     // Tells the server a guide tip was read or asks for an event tip's
     // message: main type 40 with the sub command, the kind and the value
     // (SGuideTipRecord, zero-filled). The result of SendRecord.

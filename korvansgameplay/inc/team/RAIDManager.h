@@ -15,6 +15,7 @@ struct SRAIDMember {
     uint64_t m_qwId = 0;
     uint8_t m_bTeamLeader = 0;  // leads a team of the raid
     uint8_t m_byTeamIndex = 0;  // the raid team (0-9) the member is in
+    uint8_t m_byState = 0;      // the member's state byte (0xFF an empty place)
 };
 
 class CRAIDManager : public CManagerBase, public KSingleton<CRAIDManager> {
@@ -63,6 +64,9 @@ public:
     int32_t m_bInviteAuthority = 0;
     int32_t m_bAuthority2 = 0;
     std::vector<SRAIDMember> m_vecMembers;
+    // Members of the 10 raid teams present for a mission count: state
+    // without bit 0x08 and not 0xFF.
+    int32_t CountPresentMembers() const;
 
 private:
     CRAIDManager() = default;

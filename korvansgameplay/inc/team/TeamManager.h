@@ -56,6 +56,11 @@ public:
     int32_t m_bLeader = 0;
     int32_t m_nTeamKind = 0;
     std::vector<uint64_t> m_vecMemberIds;
+    // The members' state bytes, in the order of m_vecMemberIds (missing ones
+    // count as 0).
+    std::vector<uint8_t> m_vecMemberStates;
+    // Members present for a mission count: state bit 0x80 set, 0x02 clear.
+    int32_t CountPresentMembers() const;
     uint8_t m_byPickupType = 0;      // item pick-up rule of the team, 0-2
     uint8_t m_byDistributeType = 0;  // loot distribution rule of the team, 0-4
 

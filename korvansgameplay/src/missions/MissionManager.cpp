@@ -1,3 +1,356 @@
 #include "missions/MissionManager.h"
 
+#include <cmath>
+
+#include "MissionFiles.h"
+#include "base/StringInfoManager.h"
+#include "base/SysFunctionManager.h"
+#include "bridge/GameClientBridge.h"
+#include "core/KException.h"
+#include "files/FileIO.h"
+#include "guild/GuildManager.h"
+#include "items/ItemManager.h"
+#include "missions/NPCClientQuestManager.h"
+#include "pawn/KPlayerBase.h"
+#include "world/KNPCDescribe.h"
+#include "world/NPCManager.h"
+#include "world/WorldTables.h"
+
 REGISTER_KSINGLETON(CMissionManager);
+
+namespace {
+
+constexpr const char16_t* kMissionManagerSource = u"src\\MissionManager";
+constexpr int32_t kMissionAttrLine = 1024;
+// The open columns: nine groups of three from column 12, one per region.
+constexpr int32_t kMissionOpenColumn = 12;
+constexpr int32_t kMissionOpenRegions = 9;
+
+int32_t MissionSwitch(int number) {
+    if (!CSysFunctionManager::Exists()) return 0;
+    const CFunctionOption* options = CSysFunctionManager::Instance()->m_pFunctionOption;
+    return options ? options->GetValue(number) : 0;
+}
+
+// The column offset within a region's group for an open version reading the
+// file (versions 3 to 6), or -1.
+int32_t MissionOpenOffset(int32_t version) {
+    switch (version) {
+        case 3: return 0;
+        case 4: return 1;
+        case 5:
+        case 6: return 2;
+        default: return -1;
+    }
+}
+
+constexpr uint32_t kMissionClassColour[5] = {0x1A1AFFFFu, 0x4080FFFFu, 0x00FFFFFFu, 0x40BF40FFu, 0xB2B2B2FFu};
+
+}  // namespace
+
+// ---- SMISSIONATTR ----------------------------------------------------------
+
+int32_t SMISSIONATTR::GetCategory() const {
+    if (nFlags & kFlagMonsterKey) return 3;
+    if (nFlags & kFlagCategory2) return 2;
+    return bCategory1 ? 1 : 0;
+}
+
+int32_t SMISSIONATTR::IsGetBonusRemunration(int32_t groupType, int32_t kind, int32_t value) const {
+    for (const SMissionBonusGroup& group : vecBonusGroup) {
+        if (group.nGroupType != groupType) continue;
+        for (const SMissionBonusEntry& entry : group.vecEntry) {
+            if (entry.nKind != kind) continue;
+            if (kind >= 1 && kind <= 3) return 0;
+            if (kind == 0)
+                for (int32_t v : entry.vecValue)
+                    if (v == value) return 0;
+        }
+    }
+    return 1;
+}
+
+// ---- life -----------------------------------------------------------------
+
+CMissionManager::CMissionManager() : m_vecItemComplete(size_t(kAttrSlots)) {}
+
+int CMissionManager::Init() {
+    m_astrKeyword = {KBasicString(u"KEYWORD_IF"), KBasicString(u"KEYWORD_CHECK"), KBasicString(u"KEYWORD_DO"),
+                     KBasicString(u"KEYWORD_ARGU")};
+    m_mapNpcQuestState.clear();
+    m_mapNpcQuestStateTmp.clear();
+    for (auto& flags : m_vecItemComplete) flags.fill(0);
+    if (LoadMissionAttrData() != 0) {
+        MissionFiles::Log(LOG_ERROR, u"CMissionManager::Init() LoadMissionAttrData!\n");
+        return -1;
+    }
+    if (GameClientBridge::PendingOperation(u"CMissionManager::LoadMissionCmd", 0) != 0) {
+        MissionFiles::Log(LOG_ERROR, u"CMissionManager::Init() LoadMissionCmd!\n");
+        return -1;
+    }
+    if (GameClientBridge::PendingOperation(u"CMissionManager::LoadMissionScript", 0) != 0) {
+        MissionFiles::Log(LOG_ERROR, u"CMissionManager::Init() LoadMissionScript\n");
+        return -1;
+    }
+    if (MissionSwitch(FO_ENABLENEWRANDOMMISSION) != 0 &&
+        GameClientBridge::PendingOperation(u"CMissionManager::LoadMissionRandom", 0) != 0) {
+        MissionFiles::Log(LOG_ERROR, u"CMissionManager::Init() LoadMissionRandom\n");
+        return -1;
+    }
+    if (InitTalkMissionNpcList() != 0) {
+        MissionFiles::Log(LOG_ERROR, u"CMissionManager::Init() InitTalkMissionNpcList\n");
+        return -1;
+    }
+    return 0;
+}
+
+void CMissionManager::Destroy() {
+    m_vecMissionAttr.clear();
+    m_vecTalkMissionNpc.clear();
+    m_setFollowMissionNpc.clear();
+    DeleteSelf();
+}
+
+// ---- MissionAttr.KDat ------------------------------------------------------
+
+int32_t CMissionManager::LoadMissionAttrData() {
+    m_vecMissionAttr.clear();
+    m_vecMissionAttr.resize(size_t(kAttrSlots));
+    const int32_t version = WorldTables::OpenVersion();
+    const int32_t regionNo = WorldTables::Region();
+    if (MissionOpenOffset(version) >= 0 && (regionNo < 0 || regionNo >= kMissionOpenRegions)) {
+        // Only regions 0 to 8 have open columns; a larger number would read
+        // past the row.
+        MissionFiles::Log(LOG_ERROR,
+                          u"CMissionManager::LoadMissionAttrData() REGIONNO=%d has no open column (0 to %d)\n", regionNo,
+                          kMissionOpenRegions - 1);
+        return -1;
+    }
+    CU16TableReader table(kMissionAttrLine);
+    if (MissionFiles::OpenTable(table, MissionFiles::kCommon2, kAttrFileName) != 0) {
+        const int32_t region = WorldTables::BaseTableRegion();
+        if (region != 0)
+            MissionFiles::Log(LOG_ERROR, u"CMissionManager::LoadMissionAttrData() Open MissionAttr.KDat Region=%d error\n",
+                              region);
+        else
+            MissionFiles::Log(LOG_ERROR, u"CMissionManager::LoadMissionAttrData() Open MissionAttr.KDat error\n");
+        return -1;
+    }
+    KBasicString cols[SMISSIONATTR::kColumns];
+    return WorldTables::ReadLines(table, [&] {
+        const int32_t count = table.Split(cols, SMISSIONATTR::kColumns);
+        return ReadMissionAttrRow(cols, count, table.LineNumber()) == 0;
+    });
+}
+
+int32_t CMissionManager::ReadMissionAttrRow(const KBasicString* cols, int32_t count, int32_t lineNumber) {
+    (void)lineNumber;
+    if (count < SMISSIONATTR::kColumns) {
+        MissionFiles::Log(LOG_ERROR, u"CMissionManager::LoadMissionAttrData() KParseWideStringToToken error![%d][%d]\n",
+                          count, SMISSIONATTR::kColumns);
+        K_FATAL_ASSERT(kMissionManagerSource, 4417, u"Fatal error!!");
+    }
+    auto attr = std::make_unique<SMISSIONATTR>();
+    attr->nMissionID = cols[0].ToInt();
+    attr->nAcceptType = cols[2].ToInt();
+    attr->nFlags = cols[3].ToInt();
+    attr->nValue4 = cols[4].ToInt();
+    attr->nMissionLevel = cols[8].ToInt();
+    attr->nValue9 = cols[9].ToInt();
+    attr->nBonusKind = cols[10].ToInt();
+    attr->bCategory1 = MissionFiles::IsTrueWord(cols[11]);
+    const int32_t version = WorldTables::OpenVersion();
+    if (version == 1 || version == 2) {
+        attr->nOpen = 1;
+    } else if (const int32_t offset = MissionOpenOffset(version); offset >= 0) {
+        attr->nOpen = cols[kMissionOpenColumn + 3 * WorldTables::Region() + offset].ToInt();
+    } else {
+        attr->nOpen = 0;
+    }
+    if (attr->nMissionID < 0 || attr->nMissionID >= kAttrSlots) {
+        MissionFiles::Log(LOG_ERROR, u"CMissionManager::LoadMissionAttrData() MissionID=%d outside the table\n",
+                          attr->nMissionID);
+        ThrowKVectorIndexError(kAttrSlots, attr->nMissionID);
+    }
+    SetMissionAttr(std::move(attr));
+    return 0;
+}
+
+// ---- the attribute table ---------------------------------------------------
+
+int32_t CMissionManager::GetMissionAttrByID(int32_t missionId, const SMISSIONATTR*& out) {
+    return Instance()->FindMissionAttr(missionId, out);
+}
+
+int32_t CMissionManager::FindMissionAttr(int32_t missionId, const SMISSIONATTR*& out) const {
+    out = nullptr;
+    if (missionId < 0 || missionId >= int32_t(m_vecMissionAttr.size())) return -1;
+    out = m_vecMissionAttr[size_t(missionId)].get();
+    return out ? 0 : -1;
+}
+
+SMISSIONATTR* CMissionManager::GetMissionAttrForWrite(int32_t missionId) {
+    if (missionId < 0 || missionId >= int32_t(m_vecMissionAttr.size())) return nullptr;
+    return m_vecMissionAttr[size_t(missionId)].get();
+}
+
+bool CMissionManager::SetMissionAttr(std::unique_ptr<SMISSIONATTR> attr) {
+    if (!attr || attr->nMissionID < 0 || attr->nMissionID >= kAttrSlots) return false;
+    if (m_vecMissionAttr.size() < size_t(kAttrSlots)) m_vecMissionAttr.resize(size_t(kAttrSlots));
+    const size_t id = size_t(attr->nMissionID);
+    m_vecMissionAttr[id] = std::move(attr);
+    return true;
+}
+
+int32_t CMissionManager::IsMissionEnable(int32_t missionId) const {
+    const SMISSIONATTR* attr = nullptr;
+    if (FindMissionAttr(missionId, attr) != 0 || attr->nOpen == 0) return 0;
+    if (!KPlayerBase::s_pMainPlayer || attr->nAcceptType != 2) return 1;
+    return CGuildManager::Exists() && CGuildManager::Instance()->m_dwGuildWord != 0 ? 1 : 0;
+}
+
+int32_t CMissionManager::CheckMissionType(int32_t missionId, int32_t mask) const {
+    const SMISSIONATTR* attr = nullptr;
+    if (FindMissionAttr(missionId, attr) != 0) return 0;
+    return (attr->nFlags & mask) == mask ? 1 : 0;
+}
+
+int32_t CMissionManager::GetMissionCategory(int32_t missionId) const {
+    const SMISSIONATTR* attr = nullptr;
+    return FindMissionAttr(missionId, attr) == 0 ? attr->GetCategory() : 0;
+}
+
+int32_t CMissionManager::QueryMissionCompleteByAttr(int32_t missionId) const {
+    const SMISSIONATTR* attr = nullptr;
+    if (FindMissionAttr(missionId, attr) != 0 || !(attr->nFlags & SMISSIONATTR::kFlagFollow)) return 1;
+    const KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    return player && player->GetFollowMissionState(uint16_t(missionId)) == 1 ? 1 : 0;
+}
+
+int32_t CMissionManager::CheckBonusMissionEnding(int32_t missionId) const {
+    const SMISSIONATTR* attr = nullptr;
+    const KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    if (FindMissionAttr(missionId, attr) != 0 || !player) return 0;
+    const SMissionBonusState* record = attr->nAcceptType <= 1 ? &player->m_FixMissionBonus
+                                                              : player->GetUnfixMissionDataExt(attr->nAcceptType - 2);
+    if (!record || record->wMissionID == 0) return 0;
+    const uint8_t marker = attr->nBonusKind > 1 ? record->byEnd2 : record->byEnd1;
+    return marker == 0 ? 1 : 0;
+}
+
+int32_t CMissionManager::IsMonsterCollectMission(int32_t missionId) const {
+    (void)missionId;
+    return GameClientBridge::PendingOperation(u"CMissionMsgManager::IsMonsterCollectMission", 0);
+}
+
+int32_t CMissionManager::MinusMissionExp4Difficulty(int32_t experience, int32_t missionId) const {
+    const SMISSIONATTR* attr = nullptr;
+    if (FindMissionAttr(missionId, attr) != 0) return experience;
+    const KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    const int32_t level = player ? int32_t(player->GetLev()) : 1;
+    if (CalcMissionColorClass(level, attr->nMissionLevel) != 4) return experience;
+    if (IsMonsterCollectMission(missionId)) return experience;
+    return int32_t(std::floor(float(experience) * 0.1f + 0.5f));
+}
+
+int32_t CMissionManager::CalcMissionColorClass(int32_t playerLevel, int32_t missionLevel) {
+    const int64_t d = int64_t(missionLevel) - int64_t(playerLevel);
+    if (d >= 6) return 0;
+    if (d >= 2) return 1;
+    if (d >= -1) return 2;
+    if (d >= -7) return 3;
+    return 4;
+}
+
+int32_t CMissionManager::CalcMissionColor4PlayerLevDiffer(int32_t playerLevel, int32_t missionLevel, uint32_t& colour) {
+    const int32_t colourClass = CalcMissionColorClass(playerLevel, missionLevel);
+    colour = kMissionClassColour[colourClass];
+    return colourClass;
+}
+
+int32_t CMissionManager::GetMissionGoldTypeString(int32_t moneyKind, KBasicString& out) {
+    Instance();
+    CStringInfoManager* strings = CStringInfoManager::Exists() ? CStringInfoManager::Instance() : nullptr;
+    if (moneyKind == 0 || moneyKind == 1) {
+        if (strings) strings->GetStringInfoData(moneyKind == 0 ? 6600u : 6601u, out);
+        return 0;
+    }
+    if (IsDebugOutputOn() && strings) strings->ShowGameMessage(u"DEBUG: CMissionManager::GetMissionGoldTypeString()");
+    out = u"[ERRORSTRING]";
+    return -1;
+}
+
+uint64_t CMissionManager::GetPlyerGoldTotal() {
+    Instance();
+    const KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    if (!player) return 0;
+    return uint64_t(player->m_nGold) + uint64_t(player->m_nSilver);
+}
+
+int32_t CMissionManager::CheckEnableMissionRewardItem(uint32_t itemId) {
+    const SITEMATTR* item = nullptr;
+    if (!CItemManager::Exists() || CItemManager::Instance()->GetItemData(itemId, item) != 0 || !item) return 0;
+    if (item->bOpenInVersion == 0) return 0;
+    if (!(item->dwItemUseFlag & 0x20u)) return 1;
+    const uint32_t released = uint32_t(MissionSwitch(FO_RACEMASK));
+    return (released >> (item->byRace & 0x1Fu)) & 1u ? 1 : 0;
+}
+
+// ---- item-complete flags ---------------------------------------------------
+
+void CMissionManager::SetMissionItemCompleteIsShown(int32_t missionId, int32_t slot, int32_t value) {
+    CMissionManager* self = Instance();
+    if (missionId < 1 || missionId > 65534 || slot < 0 || slot > kItemCompleteSlots) return;
+    auto& flags = self->m_vecItemComplete[size_t(missionId)];
+    if (slot == kItemCompleteSlots) {
+        if (value != 0)
+            flags[0] = 1;
+        else
+            flags.fill(0);
+        return;
+    }
+    flags[size_t(slot)] = value;
+}
+
+int32_t CMissionManager::IsMissionItemCompleteShown(int32_t missionId, int32_t slot) {
+    const CMissionManager* self = Instance();
+    if (missionId < 1 || missionId > 65534 || slot < 0 || slot > kItemCompleteSlots) return 0;
+    return self->m_vecItemComplete[size_t(missionId)][size_t(slot == kItemCompleteSlots ? 0 : slot)];
+}
+
+// ---- NPC lists -------------------------------------------------------------
+
+int32_t CMissionManager::InitTalkMissionNpcList() {
+    m_vecTalkMissionNpc.clear();
+    if (!CNPCManager::Exists()) return 0;
+    CNPCManager* npcs = CNPCManager::Instance();
+    for (int32_t id = 0; id <= 65534; ++id) {
+        SNPCData* npc = nullptr;
+        if (npcs->GetNPCData(id, npc) != 0 || !npc || npc->m_byKind != 51) continue;
+        KNPCDescribe* describe = nullptr;
+        if (npcs->GetNPCDescribe(id, describe) != 0) {
+            MissionFiles::Log(LOG_ERROR, u"CMissionMsgManager::InitTalkMissionNpcList() GetNPCDescribe\n");
+            return -1;
+        }
+        if (!describe) {
+            MissionFiles::Log(LOG_ERROR, u"CMissionMsgManager::InitTalkMissionNpcList() pNPCDescribe NULL\n");
+            return -1;
+        }
+        if (describe->CheckNpcMenuItemExist(0, -1)) m_vecTalkMissionNpc.push_back(uint16_t(id));
+    }
+    return 0;
+}
+
+int32_t CMissionManager::InitFollowMissionNPCTable() {
+    m_setFollowMissionNpc.clear();
+    if (!CNPCClientQuestManager::Exists()) return 0;
+    const CNPCClientQuestManager* quests = CNPCClientQuestManager::Instance();
+    for (size_t id = 0; id < m_vecMissionAttr.size(); ++id) {
+        const SMISSIONATTR* attr = m_vecMissionAttr[id].get();
+        if (!attr || !(attr->nFlags & SMISSIONATTR::kFlagFollow)) continue;
+        std::vector<SNPCClientQuest> conditions;
+        if (quests->GetNPCClientQuestByQuestID(uint16_t(id), conditions) != 0) continue;
+        for (const SNPCClientQuest& c : conditions) m_setFollowMissionNpc.insert(c.wNpcID);
+    }
+    return 0;
+}

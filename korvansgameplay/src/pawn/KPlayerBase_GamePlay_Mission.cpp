@@ -8,6 +8,7 @@
 #include "base/SysFunctionManager.h"
 #include "chat/KOrvanCenterInfoDlg.h"
 #include "core/KException.h"
+#include "core/LogManager.h"
 
 #include <algorithm>
 #include "items/BackpackTransaction.h"
@@ -154,4 +155,96 @@ void KPlayerBase::UpdateMissionItemState(const SBackpackTransaction& t, int32_t 
     }
     if (CModifyManager::Exists()) CModifyManager::Instance()->RecvAllUpdateMessage(this, 22, 0);
     K_GUARD_END(u"KPlayerBase::UpdateMissionItemState")
+}
+
+// ---- what the mission conditions ask ---------------------------------------
+
+int32_t KPlayerBase::CheckRace(int32_t race) const {
+    if (race >= 5 || race < 0) {
+        CLogManager::Instance()->LogMessage(LOG_ERROR, 13, u"CheckRace() Mission check nRace=%d ERROR\n", race);
+        return 0;
+    }
+    return GetRace() == race ? 1 : 0;
+}
+
+int32_t KPlayerBase::CheckClass(int32_t career) const { return uint8_t(GetCareer()) == career ? 1 : 0; }
+
+int32_t KPlayerBase::CheckLevel(int32_t level) const { return int32_t(GetLev()) >= level ? 1 : 0; }
+
+int32_t KPlayerBase::CheckJobLevel(int32_t level) const { return GetJobLev() >= level ? 1 : 0; }
+
+int32_t KPlayerBase::CheckMissionID(uint16_t missionId) {
+    if (missionId == 0) return 0;
+    for (int32_t list = 0; list < 3; ++list) {
+        const SPlayerMissionData* data = GetMissionData(list);
+        if (!data) continue;
+        for (uint16_t id : data->wMissionID)
+            if (id == missionId) return 1;
+    }
+    return 0;
+}
+
+int32_t KPlayerBase::CheckEmptyTime() const { return m_wTimerMissionID == 0 ? 1 : 0; }
+
+int32_t KPlayerBase::CheckTimer() const {
+    return m_wTimerMissionID != 0 && m_wTimerMissionID == m_wCheckMissionID && m_byTimerMissionOverdue ? 1 : 0;
+}
+
+uint8_t KPlayerBase::GetFollowMissionState(uint16_t missionId) const {
+    for (const auto& [id, state] : m_vecFollowMissionState)
+        if (id == missionId) return state;
+    return 0;
+}
+
+void KPlayerBase::SetFollowMissionState(uint16_t missionId, uint8_t state) {
+    for (auto& entry : m_vecFollowMissionState)
+        if (entry.first == missionId) {
+            entry.second = state;
+            return;
+        }
+    m_vecFollowMissionState.emplace_back(missionId, state);
+}
+
+int64_t KPlayerBase::GetMissionBonus(int64_t amount) const {
+    if (m_nMissionBonusPercent == 0 || !CMissionManager::Exists()) return amount;
+    if (!CMissionManager::Instance()->CheckMissionType(m_wCheckMissionID, SMISSIONATTR::kFlagBonus)) return amount;
+    return amount + amount * m_nMissionBonusPercent / 100;
+}
+
+uint8_t KPlayerBase::GetQuestKillCountBySlot(uint16_t missionId, int32_t slot) {
+    if (missionId == 0 || slot < 0 || slot >= SPlayerMissionData::kProgress) return 0;
+    for (int32_t list = 0; list < 3; ++list) {
+        const SPlayerMissionData* data = GetMissionData(list);
+        if (!data) continue;
+        for (int32_t i = 0; i < SPlayerMissionData::kSlots; ++i)
+            if (data->wMissionID[size_t(i)] == missionId) return data->byProgress[size_t(i)][size_t(slot)];
+    }
+    return 0;
+}
+
+bool KPlayerBase::IsEventFlagSet(int32_t flag) const {
+    const uint8_t* bits = m_pUnfixDBData ? m_pUnfixDBData->pEventMissionFlag : nullptr;
+    return bits && flag >= 0 && flag < kEventFlagCount && ((bits[flag >> 3] >> (flag & 7)) & 1u);
+}
+
+void KPlayerBase::SetEventFlag(int32_t flag, bool on) {
+    uint8_t* bits = m_pUnfixDBData ? m_pUnfixDBData->pEventMissionFlag : nullptr;
+    if (!bits || flag < 0 || flag >= kEventFlagCount) return;
+    const uint8_t bit = uint8_t(1u << (flag & 7));
+    bits[flag >> 3] = on ? uint8_t(bits[flag >> 3] | bit) : uint8_t(bits[flag >> 3] & ~bit);
+}
+
+int32_t KPlayerBase::CheckBattleGroundCondition(uint16_t missionId, int32_t kind, int64_t value) const {
+    for (const SMissionBattleGroundMet& met : m_vecBattleGroundMet)
+        if (met.wMissionID == missionId && met.nKind == kind && met.i64Value == value) return 1;
+    return 0;
+}
+
+int32_t KPlayerBase::CheckLifeMaster(int32_t master) const {
+    return master >= 0 && master <= 4 && ((m_byLifeMasterMask >> master) & 1u) ? 1 : 0;
+}
+
+const SMissionBonusState* KPlayerBase::GetUnfixMissionDataExt(int32_t slot) const {
+    if (slot < 0 || slot >= int32_t(m_vecUnfixMissionBonus.size())) return nullptr;
+    return &m_vecUnfixMissionBonus[size_t(slot)];
 }

@@ -15,3 +15,10 @@ bool CRAIDManager::CanInvitation(uint64_t id, const KBasicString&) const {
         if (member.m_qwId == id) return false;
     return true;
 }
+
+int32_t CRAIDManager::CountPresentMembers() const {
+    int32_t count = 0;
+    for (const SRAIDMember& member : m_vecMembers)
+        if (member.m_byTeamIndex < 10 && !(member.m_byState & 0x08u) && member.m_byState != 0xFFu) ++count;
+    return count;
+}

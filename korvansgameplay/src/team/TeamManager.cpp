@@ -18,3 +18,12 @@ bool CTeamManager::IsTeamMember(uint64_t id) const {
 bool CTeamManager::CanInvitation(uint64_t id, const KBasicString&) const {
     return IsTeamLeader() && m_vecMemberIds.size() < 6 && !IsTeamMember(id);
 }
+
+int32_t CTeamManager::CountPresentMembers() const {
+    int32_t count = 0;
+    for (size_t i = 0; i < m_vecMemberIds.size(); ++i) {
+        const uint8_t state = i < m_vecMemberStates.size() ? m_vecMemberStates[i] : 0;
+        if ((state & 0x80u) && !(state & 0x02u)) ++count;
+    }
+    return count;
+}

@@ -135,7 +135,8 @@ int32_t CEventTipManager::LoadEventTipData() {
                 return stop(u"CEventTipManager::LoadEventTipData() EventTipData MissionID Trigger=%d\n", trigger);
             tip->m_byMissionTrigger = uint8_t(trigger);
             tip->m_wMissionID = uint16_t(KWtol(parts[1].c_str()));
-            if (!CMissionManager::Instance()->GetMissionAttrByID(tip->m_wMissionID)) continue;
+            const SMISSIONATTR* attr = nullptr;
+            if (CMissionManager::GetMissionAttrByID(tip->m_wMissionID, attr) != 0) continue;
             tip->m_byLev = tip->m_byJobLev = tip->m_byPetLev = 0;
             tip->m_nMissionFlag = tip->m_nMonsterFlag = 0;
         }

@@ -183,7 +183,9 @@ TEST_F(EventTipManagerTest, TriggersShowEachTypeInItsWindow) {
     MakeWindows();
     Switches().Set(FO_ENABLEFACEBOOKCONNECT, 1);
     Switches().Set(FO_ENABLEFACEBOOKBROADCAST, 1);
-    CMissionManager::Instance()->m_vecMissionAttr.push_back({7});
+    auto attr = std::make_unique<SMISSIONATTR>();
+    attr->nMissionID = 7;
+    CMissionManager::Instance()->SetMissionAttr(std::move(attr));
     EventTipRow level{.id = 1001, .flag = 3, .level = 10};
     EventTipRow guide{.id = 3001, .flag = 2, .type = 3, .level = 10, .job = 3};
     EventTipRow exact{.id = 5001, .type = 5, .level = 10};
