@@ -552,6 +552,20 @@ void AddSkinPictures(std::vector<SamplePackage>& out) {
             skills.push_back({name, PackageWriter::TextureBlock(plain)});
             skills.push_back({name + u"A", PackageWriter::TextureBlock(alpha)});
         }
+        // UI.TALENT016 ...: the sample talents' icons (the skill tree's cells
+        // and the bar show them), with their "A" forms.
+        for (const char16_t* talent : {u"TALENT016", u"TALENT017", u"TALENT032", u"TALENT048", u"TALENT064",
+                                       u"TALENT080", u"TALENT096", u"TALENT112", u"TALENT124"}) {
+            const std::u16string name(talent);
+            const int32_t seed = int32_t(name.size() + name[name.size() - 1] + name[name.size() - 2]);
+            SkinCanvas icon = Icon(32, KColor{255, 90, uint8_t(110 + (seed % 5) * 25), uint8_t(80 + (seed % 4) * 30)},
+                                   std::string(1, char(name[name.size() - 2])) + char(name[name.size() - 1]));
+            TextureRecord plain = Record(u"UI", name, icon, true);
+            TextureRecord alpha = Record(u"UI", name + u"A", icon);
+            for (size_t i = 3; i < alpha.texels.size(); i += 4) alpha.texels[i] = uint8_t((i / 4) % 32 * 8);
+            skills.push_back({name, PackageWriter::TextureBlock(plain)});
+            skills.push_back({name + u"A", PackageWriter::TextureBlock(alpha)});
+        }
         add(u"UI", std::move(skills));
     }
     // UNLOCK.UNLOCK002, the mark of an item whose payment binding is undone,
