@@ -25,6 +25,8 @@
 
 class GameClientBridge;
 
+class KConfigTokenBase;
+
 struct SGamePlaySettings {
     virtual ~SGamePlaySettings() = default;
 
@@ -92,6 +94,15 @@ struct SGamePlaySettings {
     // (KOrvanSystemDlg::OnCallBackChangePassWord), which the player's key
     // pad reply opens: the window's source sets it when the program loads.
     static inline void (*s_pfnChangePassWordAnswer)(void* owner, const void* data, int32_t size) = nullptr;
+    // The account's interface settings file ("Interface.ini", the options'
+    // KInterfaceConfig) for the windows below the options that keep their
+    // settings in it (the shortcut bar), and its save: null and -1 while no
+    // account is loaded. The options' source sets them when the program
+    // loads.
+    static KConfigTokenBase* InterfaceSettings() { return s_pfnInterfaceSettings ? s_pfnInterfaceSettings() : nullptr; }
+    static int32_t SaveInterfaceSettings() { return s_pfnSaveInterfaceSettings ? s_pfnSaveInterfaceSettings() : -1; }
+    static inline KConfigTokenBase* (*s_pfnInterfaceSettings)() = nullptr;
+    static inline int32_t (*s_pfnSaveInterfaceSettings)() = nullptr;
 
     // The interface options window's close-guide-tips switch
     // (KOrvanUIOptionDlg::SetCloseGuideTip on the open window, nothing

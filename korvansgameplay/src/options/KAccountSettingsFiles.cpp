@@ -167,3 +167,18 @@ bool CHeadInfo::IsUIOptionOn(const char16_t* key) {
         return true;
     return value != KBasicString(u"0");
 }
+
+namespace {
+
+// The interface settings for the windows below the options
+// (base/GamePlaySettings.h), set when the program loads.
+const bool g_bInterfaceSettingsHooksSet =
+    (SGamePlaySettings::s_pfnInterfaceSettings = []() -> KConfigTokenBase* {
+         return KInterfaceConfig::Exists() ? KInterfaceConfig::Instance() : nullptr;
+     },
+     SGamePlaySettings::s_pfnSaveInterfaceSettings = []() -> int32_t {
+         return KInterfaceConfig::Exists() ? KInterfaceConfig::Instance()->SaveInterfaceFile() : -1;
+     },
+     true);
+
+}  // namespace

@@ -2,10 +2,11 @@
 
 #include <string>
 
+#include "base/GamePlaySettings.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
+#include "files/KConfigTokenBase.h"
 #include "items/ItemAreaMain.h"
-#include "options/KInterfaceConfig.h"
 #include "pawn/KPlayerBase.h"
 #include "skills/KOrvanShortcutPage.h"
 #include "skills/PlayerShortcut.h"
@@ -149,7 +150,7 @@ int32_t KOrvanShortcutDlg::ShowCountOf(const KBasicString* value, bool& bad) {
 }
 
 void KOrvanShortcutDlg::ReadSetting() {
-    KInterfaceConfig* config = KInterfaceConfig::Exists() ? KInterfaceConfig::Instance() : nullptr;
+    KConfigTokenBase* config = SGamePlaySettings::InterfaceSettings();
     const KBasicString section(kSection);
     bool sorted = false;
     for (int32_t i = 0; i < kPageCount && !sorted; ++i) {
@@ -199,8 +200,8 @@ void KOrvanShortcutDlg::SetButtonStates(int32_t shown) {
 }
 
 void KOrvanShortcutDlg::SaveSetting() {
-    if (!KInterfaceConfig::Exists()) return;
-    KInterfaceConfig* config = KInterfaceConfig::Instance();
+    KConfigTokenBase* config = SGamePlaySettings::InterfaceSettings();
+    if (!config) return;
     const KBasicString section(kSection);
     int32_t shown = 0;
     for (int32_t i = 0; i < kPageCount; ++i) {
@@ -210,7 +211,7 @@ void KOrvanShortcutDlg::SaveSetting() {
         if (widget && !widget->IsHidden()) ++shown;
     }
     config->SetVarValue(section, KBasicString(u"NUMBEROFSHOWPAGE"), ShortcutDlgNumber(shown));
-    config->SaveInterfaceFile();
+    SGamePlaySettings::SaveInterfaceSettings();
 }
 
 // ---- pages ----------------------------------------------------------------------------------

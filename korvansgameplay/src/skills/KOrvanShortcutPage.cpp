@@ -2,18 +2,19 @@
 
 #include <string>
 
+#include "base/GamePlaySettings.h"
 #include "base/OrvansDialogKinds_Character.h"
 #include "base/OrvansDialogKinds_Chat.h"
 #include "base/StringInfoManager.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
+#include "files/KConfigTokenBase.h"
 #include "input/InputManager.h"
 #include "input/InputMapper.h"
 #include "items/ItemAreaMain.h"
 #include "items/ItemManager.h"
 #include "items/ItemRecords.h"
 #include "items/KOrvanBackpackMainDlg.h"
-#include "options/KInterfaceConfig.h"
 #include "particles/EmitterManager.h"
 #include "pawn/KPlayerBase.h"
 #include "pawn/KPlayerController.h"
@@ -79,10 +80,10 @@ bool ShortcutLinkRefused(uint16_t type) {
 }
 
 bool ShortcutLockedByOption() {
-    if (!KInterfaceConfig::Exists()) return false;
+    KConfigTokenBase* config = SGamePlaySettings::InterfaceSettings();
+    if (!config) return false;
     KBasicString value;
-    if (KInterfaceConfig::Instance()->GetVarValue(KBasicString(u"UIOPTIONSAVE"), KBasicString(u"LOCKSHORTCUT"),
-                                                  value) != KCONFIG_FOUND)
+    if (config->GetVarValue(KBasicString(u"UIOPTIONSAVE"), KBasicString(u"LOCKSHORTCUT"), value) != KCONFIG_FOUND)
         return false;
     return !value.IsEmpty() && value != KBasicString(u"0");
 }
