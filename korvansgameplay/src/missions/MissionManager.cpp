@@ -1,3 +1,20 @@
 #include "missions/MissionManager.h"
 
+#include "core/KException.h"
+#include "core/LogManager.h"
+
 REGISTER_KSINGLETON(CMissionManager);
+
+int CMissionManager::Init() {
+    K_GUARD_BEGIN
+    if (LoadMissionCmd() != 0) {
+        CLogManager::Instance()->LogMessage(LOG_ERROR, kLogCategory, u"CMissionManager::Init() LoadMissionCmd!\n");
+        return -1;
+    }
+    if (LoadMissionScript() != 0) {
+        CLogManager::Instance()->LogMessage(LOG_ERROR, kLogCategory, u"CMissionManager::Init() LoadMissionScript\n");
+        return -1;
+    }
+    return 0;
+    K_GUARD_END(u"CMissionManager::Init")
+}
