@@ -23,4 +23,7 @@ public:
     // error 4" when the file does not open; -1 for either and for an
     // over-long line (the table then keeps what came before it).
     int LoadFileData_Describe(const char16_t* path);
+    // The stored value of a key (no copy), or null; for the look-ups of
+    // every script line.
+    const KBasicString* FindVarValue(const KBasicString& section, const KBasicString& key);
 };

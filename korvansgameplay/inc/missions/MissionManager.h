@@ -152,8 +152,10 @@ public:
 
 private:
     CMissionManager() = default;
-    int GetMissionCmdValue(const char16_t* section, const KBasicString& word, KBasicString parts[2],
-                           const char16_t* caller);
+    // The two numbers of a word's value: 0; 1 for a value without a comma
+    // (its part count in parts); -1 for an absent word.
+    int GetMissionCmdValue(const char16_t* section, const KBasicString& word, int32_t& first, int32_t& second,
+                           int& parts);
     bool ScriptMissionEnabled(uint16_t missionId) const;
 
     struct SDescribeInfoDeleter {

@@ -37,3 +37,8 @@ int CDescribeInfo::LoadFileData_Describe(const char16_t* path) {
     return rc < 0 ? -1 : 0;
     K_GUARD_END(u"CDescribeInfo::LoadFileData_Describe")
 }
+
+const KBasicString* CDescribeInfo::FindVarValue(const KBasicString& section, const KBasicString& key) {
+    SectionMap* map = FindSection(section);
+    return map ? map->FindValue(key) : nullptr;
+}

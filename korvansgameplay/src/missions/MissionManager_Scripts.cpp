@@ -117,44 +117,64 @@ int CMissionManager::LoadMissionCmd() {
 
 void CMissionManager::ClearMissionCmd() { m_pMissionCmd.reset(); }
 
-int CMissionManager::GetMissionCmdValue(const char16_t* section, const KBasicString& word, KBasicString parts[2],
-                                        const char16_t* caller) {
+int CMissionManager::GetMissionCmdValue(const char16_t* section, const KBasicString& word, int32_t& first,
+                                        int32_t& second, int& parts) {
     if (!m_pMissionCmd || word.IsEmpty()) return -1;
-    KBasicString value;
-    if (m_pMissionCmd->GetVarValue(KBasicString(section), word, value) != KCONFIG_FOUND) {
-        if (caller) MissionScriptLog(LOG_ERROR, caller, section, word);
-        return -1;
+    // The four section names, made once.
+    static const KBasicString kSections[4] = {KBasicString(kKeywordIf), KBasicString(kKeywordCheck),
+                                              KBasicString(kKeywordDo), KBasicString(kKeywordArgu)};
+    const KBasicString* name = section == kKeywordIf      ? &kSections[0]
+                               : section == kKeywordCheck ? &kSections[1]
+                               : section == kKeywordDo    ? &kSections[2]
+                               : section == kKeywordArgu  ? &kSections[3]
+                                                          : nullptr;
+    const KBasicString* value = m_pMissionCmd->FindVarValue(name ? *name : KBasicString(section), word);
+    if (!value) return -1;
+    // "type,count[,ignored]": the numbers are read in place.
+    const char16_t* text = value->c_str();
+    const char16_t* comma = text;
+    while (*comma && *comma != u',') ++comma;
+    if (!*comma) {
+        parts = value->IsEmpty() ? 0 : 1;
+        return 1;
     }
-    const int found = KParseWideStringToToken(value.c_str(), parts, u',', 2);
-    if (found < 2) return found;
-    return 2;
+    first = WideStringToInt(text);
+    second = WideStringToInt(comma + 1);
+    parts = 2;
+    return 0;
 }
 
 int CMissionManager::GetMissionCmdType(const char16_t* section, const KBasicString& word, int32_t& type) {
-    KBasicString parts[2];
-    const int found = GetMissionCmdValue(section, word, parts, nullptr);
-    if (found == -1) return -1;
-    if (found != 2) {
+    int32_t first = 0, second = 0;
+    int parts = 0;
+    const int rc = GetMissionCmdValue(section, word, first, second, parts);
+    if (rc < 0) return -1;
+    if (rc > 0) {
         MissionScriptLog(LOG_ERROR, u"CMissionManager::GetMissionCmdType() KParseWideStringToToken error! [%d][%d]\n",
-                         found, 2);
+                         parts, 2);
         return -1;
     }
-    type = parts[0].ToInt();
+    type = first;
     return 0;
 }
 
 int CMissionManager::GetMissionCmdArguSize(const char16_t* section, const KBasicString& word, uint8_t& count) {
-    KBasicString parts[2];
-    const int found = GetMissionCmdValue(
-        section, word, parts, u"CMissionManager::GetMissionCmdArguSize() GetVarValue error! Section[%s] Var[%s]\n");
-    if (found == -1) return -1;
-    if (found != 2) {
+    int32_t first = 0, second = 0;
+    int parts = 0;
+    const int rc = GetMissionCmdValue(section, word, first, second, parts);
+    if (rc < 0) {
         MissionScriptLog(LOG_ERROR,
-                         u"CMissionManager::GetMissionCmdArguSize() KParseWideStringToToken error! [%d] [%d]\n", found,
+                         u"CMissionManager::GetMissionCmdArguSize() GetVarValue error! Section[%s] Var[%s]\n", section,
+                         word);
+        return -1;
+    }
+    if (rc > 0) {
+        MissionScriptLog(LOG_ERROR,
+                         u"CMissionManager::GetMissionCmdArguSize() KParseWideStringToToken error! [%d] [%d]\n", parts,
                          2);
         return -1;
     }
-    count = uint8_t(parts[1].ToInt());
+    count = uint8_t(second);
     return 0;
 }
 
@@ -163,18 +183,25 @@ int32_t CMissionManager::ParseMissionField_If(const KBasicString& word) {
     return GetMissionCmdType(kKeywordIf, word, type) == 0 ? type : 0;
 }
 
-int32_t CMissionManager::ParseMissionField_Do(const KBasicString& word, uint8_t& count) {
+namespace {
+
+// The type and argument count of a word in one look-up (the type's and the
+// count's readers give the same answers and lines).
+int32_t MissionCmdTypeAndCount(CMissionManager& missions, const char16_t* section, const KBasicString& word,
+                               uint8_t& count) {
     int32_t type = 0;
-    if (GetMissionCmdType(kKeywordDo, word, type) != 0) return 0;
-    if (GetMissionCmdArguSize(kKeywordDo, word, count) != 0) return 0;
-    return type;
+    if (missions.GetMissionCmdType(section, word, type) != 0) return 0;
+    return missions.GetMissionCmdArguSize(section, word, count) == 0 ? type : 0;
+}
+
+}  // namespace
+
+int32_t CMissionManager::ParseMissionField_Do(const KBasicString& word, uint8_t& count) {
+    return MissionCmdTypeAndCount(*this, kKeywordDo, word, count);
 }
 
 int32_t CMissionManager::ParseMissionField_Check(const KBasicString& word, uint8_t& count) {
-    int32_t type = 0;
-    if (GetMissionCmdType(kKeywordCheck, word, type) != 0) return 0;
-    if (GetMissionCmdArguSize(kKeywordCheck, word, count) != 0) return 0;
-    return type;
+    return MissionCmdTypeAndCount(*this, kKeywordCheck, word, count);
 }
 
 int32_t CMissionManager::ParseMissionField_Argument(const KBasicString& token, int32_t& value) {
@@ -389,6 +416,8 @@ int CMissionManager::ParseMissionSection(int32_t kind, int32_t key, MissionScrip
                                          const SScriptInstruction* instructions, int32_t count) {
     K_GUARD_BEGIN
     KBasicString tokens[kMaxScriptTokens];
+    // A disabled mission's quest section is stored unchecked.
+    const bool unchecked = kind == 1 && count > 0 && !ScriptMissionEnabled(uint16_t(key / 100));
     for (int32_t i = 0; i < count; ++i) {
         const SScriptInstruction& in = instructions[i];
         for (KBasicString& t : tokens) t.Empty();
@@ -447,7 +476,6 @@ int CMissionManager::ParseMissionSection(int32_t kind, int32_t key, MissionScrip
                              cmd.nArguCount, expected, cmd.nFuncType1, cmd.nFuncType2);
             return -1;
         }
-        const bool unchecked = kind == 1 && !ScriptMissionEnabled(uint16_t(key / 100));
         if (!unchecked && CheckMissionArgument_Valid(cmd) != 0) {
             MissionScriptLog(LOG_ERROR,
                              u"CMissionManager::ParseMissionSection() CheckMissionArgument_Valid FuncType1[%d] "
