@@ -54,8 +54,8 @@ class CMissionManager : public CManagerBase, public KSingleton<CMissionManager> 
     friend class KSingleton<CMissionManager>;
 
 public:
-    // The command file, then the scripts; the first failure is logged and
-    // answers -1.
+    // The command file, then the scripts (both tables emptied first); the
+    // first failure is logged and answers -1.
     int Init() override;
     void Tick(double, int32_t) override {}
     // The record of a mission id, or null.

@@ -7,6 +7,9 @@ REGISTER_KSINGLETON(CMissionManager);
 
 int CMissionManager::Init() {
     K_GUARD_BEGIN
+    // A second start (the engine started again in one process) reads the
+    // files anew instead of finding its own keys as repeats.
+    ClearMissionScript();
     if (LoadMissionCmd() != 0) {
         CLogManager::Instance()->LogMessage(LOG_ERROR, kLogCategory, u"CMissionManager::Init() LoadMissionCmd!\n");
         return -1;

@@ -628,6 +628,7 @@ int CMissionManager::CheckMissionArgument_Valid(const SMissionScriptCmd& cmd) {
 int CMissionManager::AutoGenerateMissionScriptCommand() {
     K_GUARD_BEGIN
     std::vector<SMissionAttr*> monsterKey;
+    for (SMissionAttr& attr : m_vecMissionAttr) attr.m_nGeneratedIndex = -1;
     for (SMissionAttr& attr : m_vecMissionAttr)
         if ((attr.m_nFlag & 0x80) && attr.m_wMissionID != 0 && ScriptMissionEnabled(attr.m_wMissionID))
             monsterKey.push_back(&attr);

@@ -101,6 +101,7 @@ bool MissionConditionLess(const SQuestCondition& a, const SQuestCondition& b) {
 
 int CMissionMsgManager::Init() {
     K_GUARD_BEGIN
+    ClearMsgTable();  // a second start reads the file anew
     if (LoadQuestMsg() != 0) return -1;
     if (CMissionManager::Instance()->AutoGenerateMissionScriptCommand() != 0) {
         MissionMsgLog(u"CMissionMsgManager::Init() AutoGenerateMissionScriptCommand\n");

@@ -332,6 +332,17 @@ TEST_F(MissionMsgManagerTest, InitReadsTheFileAndGeneratesTheScriptCommands) {
     WriteRaw("RiriData/ClientSide2/Mission/MissionMsg.xml", xml);
     ASSERT_EQ(Messages()->Init(), 0);
     EXPECT_EQ(Missions()->m_vecMissionAttr[0].m_nGeneratedIndex, 0);
+    // A second start in one process reads everything anew: no repeated
+    // keys or ids, one generated command per script.
+    for (int start = 0; start < 2; ++start) {
+        KLogCapture again;
+        ASSERT_EQ(Missions()->Init(), 0) << again.Dump();
+        ASSERT_EQ(Messages()->Init(), 0) << again.Dump();
+        const MissionScriptList* list = nullptr;
+        ASSERT_EQ(Missions()->GetScript4Quest(5010, list), 0);
+        EXPECT_EQ(list->Count(), 2);
+        EXPECT_EQ(Missions()->m_vecMissionAttr[0].m_nGeneratedIndex, 0);
+    }
     // The region folder is tried first, and named when neither opens.
     m_Singletons.Fresh<CMissionMsgManager>();
     m_Switches.Set(FO_BASETABLEREGION, 4);
