@@ -311,10 +311,10 @@ int32_t CMissionMsgManager::LoadQuest(const TiXmlElement* quest) {
         uint8_t type;
         bool repeats;
         EMissionMsgRead read;
-        const char16_t* missing;        // the text, or the count's text
-        const char16_t* missingSecond;  // GoldType / itemid
-        const char16_t* missingThird;   // counttype
-        const char16_t* missingFourth;  // countvalue
+        const char16_t* missing = nullptr;        // the text, or the count's text
+        const char16_t* missingSecond = nullptr;  // GoldType / itemid
+        const char16_t* missingThird = nullptr;   // counttype
+        const char16_t* missingFourth = nullptr;  // countvalue
     };
     static const char16_t* const kGoldCount = u"MissionXML lost reward_gold/count inside data!";
     static const SMissionMsgElement kRequests[] = {

@@ -112,7 +112,9 @@ protected:
         cols[13] = "ELF";
         for (size_t i = 0; i < cols.size(); ++i) elf += (i ? "\t" : "") + cols[i];
         Write("RiriData/Common1/DeityKeyElfAttr.KDat", elf + "\n");
-        ASSERT_EQ(m_Singletons.Fresh<CDeityKeyManager>()->Init(), 0);
+        AddItem(900);  // the elf's item
+        KLogCapture log;
+        ASSERT_EQ(m_Singletons.Fresh<CDeityKeyManager>()->Init(), 0) << log.Dump();
     }
     // A mission with an attribute record counts as enabled.
     SMissionAttr& AddMission(uint16_t id, int32_t flag = 0, int32_t acceptType = 0) {
