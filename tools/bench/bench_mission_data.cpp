@@ -24,6 +24,7 @@
 #include "files/KSystemConfig.h"
 #include "missions/MissionManager.h"
 #include "missions/MissionMsgManager.h"
+#include "missions/QuestMsgManager.h"
 
 namespace {
 
@@ -90,6 +91,8 @@ struct MissionBenchTree {
         KSystemConfig::Instance()->m_nOpenVersion = 1;
         CStringInfoManager::Instance()->Init();
         CMissionManager::Instance()->LoadMissionCmd();
+        // The generated files carry export version 1.
+        CQuestMsgManager::Instance()->ParseQuestMsg("<Quest><ExportVersion>1</ExportVersion></Quest>");
     }
     ~MissionBenchTree() {
         std::error_code ec;
