@@ -60,7 +60,11 @@ void ClientQuestWorld() {
         npcs->m_vecNPCData[id] = npc;
     }
     CMissionMsgManager* messages = CMissionMsgManager::Instance();
-    for (uint16_t id : {1, 2, 3, 4}) messages->m_mapQuestData[id].wQuestID = id;
+    for (uint32_t id : {1u, 2u, 3u, 4u}) {
+        const SQuestMsgData* known = nullptr;
+        if (messages->GetQuestData(id, known) != 0)
+            messages->SetQuestMsg(id, 1, KBasicString(), 0, 0, SQuestBonus(), SQuestMonsterKey(), KBasicString());
+    }
     CItemManager* items = CItemManager::Instance();
     if (items->m_arrpItemAttr.size() <= 500) items->m_arrpItemAttr.resize(501);
     if (!items->m_arrpItemAttr[500]) {

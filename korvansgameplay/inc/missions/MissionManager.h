@@ -4,7 +4,8 @@
 // It owns the mission attribute table read from MissionAttr.KDat (65,536
 // slots indexed by mission id, null where no record exists), the per
 // mission item-complete flags, the talk-mission NPC list and the follow
-// mission NPC set, and evaluates the client-side quest conditions of
+// mission NPC set, the command file and the mission scripts
+// (MissionManager_Scripts.cpp), and evaluates the client-side quest conditions of
 // NPCClientQuest.dat against the main player (CheckMissionCondition,
 // MissionManager_Condition.cpp). docs/missions.md describes the files.
 #include <array>
@@ -15,7 +16,9 @@
 #include <vector>
 
 #include "core/KBasicString.h"
+#include "core/KHashMap.h"
 #include "core/KSingleton.h"
+#include "core/KVector.h"
 #include "core/ManagerBase.h"
 
 struct SNPCClientQuest;
@@ -60,6 +63,29 @@ struct SMISSIONATTR {
     // (kinds 1-3 by themselves, kind 0 when its values hold the value); 1
     // otherwise.
     int32_t IsGetBonusRemunration(int32_t groupType, int32_t kind, int32_t value) const;
+};
+
+class CDescribeInfo;
+
+// One compiled script instruction. The command a test or an action concerns
+// is the CHECK word (nFuncType2) when nFuncType1 is 1 or 2 (a test), else
+// the left-hand word (nFuncType1).
+struct SMissionScriptCmd {
+    int32_t nFuncType1 = 0;
+    int32_t nFuncType2 = 0;
+    int32_t nArguCount = 0;
+    int64_t i64Argu[4] = {0, 0, 0, 0};
+};
+// A section's commands in the order of its lines; the server addresses a
+// command by its position.
+using MissionScriptList = KVector<SMissionScriptCmd>;
+
+// The classes of a script argument (ParseMissionField_Argument).
+enum EMissionScriptArgu : int32_t {
+    KSCR_ArguNumeric = 300,
+    KSCR_ArguNonNumeric = 301,
+    KSCR_ArguError = 302,
+    KSCR_ArguSkip = 303,
 };
 
 class CMissionManager : public CManagerBase, public KSingleton<CMissionManager> {
@@ -141,6 +167,62 @@ public:
     std::unordered_map<int32_t, uint8_t> m_mapNpcQuestState;
     std::unordered_map<int32_t, uint8_t> m_mapNpcQuestStateTmp;
 
+    // --- the command file and the scripts (MissionManager_Scripts.cpp) ---
+    // The sections of MissionCmd.dat the script words are looked up in.
+    static constexpr const char16_t* kKeywordIf = u"KEYWORD_IF";
+    static constexpr const char16_t* kKeywordCheck = u"KEYWORD_CHECK";
+    static constexpr const char16_t* kKeywordDo = u"KEYWORD_DO";
+    static constexpr const char16_t* kKeywordArgu = u"KEYWORD_ARGU";
+    static constexpr int32_t kMaxSectionInstructions = 768;
+    static constexpr int32_t kMaxScriptTokens = 5;
+    static constexpr uint32_t kNpcScriptKeyBase = 1000000000u;
+    // One instruction line: the word left of "=" and its value.
+    struct SScriptInstruction {
+        KBasicString strWord;
+        KBasicString strValue;
+    };
+
+    // Creates the command table and loads "..\RiriData\Common1\MissionCmd.dat". 0 or -1.
+    int LoadMissionCmd();
+    void ClearMissionCmd();
+    CDescribeInfo* GetMissionCmd() const { return m_pMissionCmd.get(); }
+    // The first (type) or second (argument count) number of a word's value
+    // in a section. 0, or -1 for an absent word or a value without a comma.
+    int GetMissionCmdType(const char16_t* section, const KBasicString& word, int32_t& type);
+    int GetMissionCmdArguSize(const char16_t* section, const KBasicString& word, uint8_t& count);
+    // The type of a word in its section, 0 when absent.
+    int32_t ParseMissionField_If(const KBasicString& word);
+    int32_t ParseMissionField_Do(const KBasicString& word, uint8_t& count);
+    int32_t ParseMissionField_Check(const KBasicString& word, uint8_t& count);
+    // KSCR_Argu... for one argument token (and its value), 0 for an empty one.
+    int32_t ParseMissionField_Argument(const KBasicString& token, int32_t& value);
+
+    // Reads MissionScripts.txt (the region folder first). 0 only when the
+    // whole file went through; sections compiled before a failure stay.
+    int LoadMissionScript();
+    int SetupMissionScript(const KBasicString& sectionName, const SScriptInstruction* instructions, int32_t count);
+    int ParseMissionFile_System(const SScriptInstruction* instructions, int32_t count);
+    // kind 0: an NPC section, 1: a quest section.
+    int ParseMissionSection(int32_t kind, int32_t key, MissionScriptList& list,
+                            const SScriptInstruction* instructions, int32_t count);
+    int CheckQuestKey(int32_t key);
+    int CheckNpcKey(int32_t key);
+    // quest id x 100 + action (0..12), or -1 (logged).
+    static int32_t ComposeQuestKey(uint16_t questId, int32_t action);
+    // 0 when the command's arguments fit its type, -1 (logged) otherwise.
+    int CheckMissionArgument_Valid(const SMissionScriptCmd& cmd);
+    // Appends the monster-key missions' generated commands to their quest
+    // scripts of actions 8 to 11 and numbers those missions in id order.
+    int AutoGenerateMissionScriptCommand();
+    // 0 and the key's command list, or -1 when the key has no script.
+    int GetScript4Npc(int32_t key, const MissionScriptList*& out);
+    int GetScript4Quest(int32_t key, const MissionScriptList*& out);
+    void ClearMissionScript();
+    int32_t GetExportVersion() const { return m_nExportVersion; }
+    bool IsCheckMissionFlow() const { return m_bCheckMissionFlow; }
+    uint32_t GetNpcScriptCount() const { return m_mapNpcScript.Count(); }
+    uint32_t GetQuestScriptCount() const { return m_mapQuestScript.Count(); }
+
 private:
     CMissionManager();
     int32_t ReadMissionAttrRow(const KBasicString* cols, int32_t count, int32_t lineNumber);
@@ -149,4 +231,18 @@ private:
     std::vector<std::unique_ptr<SMISSIONATTR>> m_vecMissionAttr;
     std::vector<std::array<int32_t, kItemCompleteSlots>> m_vecItemComplete;
     std::array<KBasicString, 4> m_astrKeyword;
+    // The two numbers of a word's value: 0; 1 for a value without a comma
+    // (its part count in parts); -1 for an absent word.
+    int GetMissionCmdValue(const char16_t* section, const KBasicString& word, int32_t& first, int32_t& second,
+                           int& parts);
+
+    struct SDescribeInfoDeleter {
+        void operator()(CDescribeInfo* p) const;
+    };
+    using ScriptTable = KHashMap<uint32_t, std::unique_ptr<MissionScriptList>>;
+    std::unique_ptr<CDescribeInfo, SDescribeInfoDeleter> m_pMissionCmd;
+    ScriptTable m_mapNpcScript;
+    ScriptTable m_mapQuestScript;
+    int32_t m_nExportVersion = 0;
+    bool m_bCheckMissionFlow = false;
 };

@@ -43,14 +43,6 @@ struct SMissionRequireState {
     int32_t nOverallState = 0;
 };
 
-// A requirement or reward entry of a quest's data: a 64-bit key, a count
-// and its kind (1 an item of id key, count of them).
-struct SQuestRequireData {
-    uint64_t qwKey = 0;
-    uint32_t dwCount = 0;
-    uint8_t byKind = 0;
-};
-
 // Requirement kinds the client evaluates.
 enum EQuestCheckType : uint8_t {
     EQCT_KILL = 0,

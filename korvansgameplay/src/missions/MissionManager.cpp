@@ -7,9 +7,12 @@
 #include "base/SysFunctionManager.h"
 #include "bridge/GameClientBridge.h"
 #include "core/KException.h"
+#include "core/LogManager.h"
 #include "files/FileIO.h"
 #include "guild/GuildManager.h"
 #include "items/ItemManager.h"
+#include "missions/DescribeInfo.h"
+#include "missions/MissionMsgManager.h"
 #include "missions/NPCClientQuestManager.h"
 #include "pawn/KPlayerBase.h"
 #include "world/KNPCDescribe.h"
@@ -75,8 +78,9 @@ int32_t SMISSIONATTR::IsGetBonusRemunration(int32_t groupType, int32_t kind, int
 CMissionManager::CMissionManager() : m_vecItemComplete(size_t(kAttrSlots)) {}
 
 int CMissionManager::Init() {
-    m_astrKeyword = {KBasicString(u"KEYWORD_IF"), KBasicString(u"KEYWORD_CHECK"), KBasicString(u"KEYWORD_DO"),
-                     KBasicString(u"KEYWORD_ARGU")};
+    K_GUARD_BEGIN
+    m_astrKeyword = {KBasicString(kKeywordIf), KBasicString(kKeywordCheck), KBasicString(kKeywordDo),
+                     KBasicString(kKeywordArgu)};
     m_mapNpcQuestState.clear();
     m_mapNpcQuestStateTmp.clear();
     for (auto& flags : m_vecItemComplete) flags.fill(0);
@@ -84,11 +88,14 @@ int CMissionManager::Init() {
         MissionFiles::Log(LOG_ERROR, u"CMissionManager::Init() LoadMissionAttrData!\n");
         return -1;
     }
-    if (GameClientBridge::PendingOperation(u"CMissionManager::LoadMissionCmd", 0) != 0) {
+    // A second start (the engine started again in one process) reads the
+    // files anew instead of finding its own keys as repeats.
+    ClearMissionScript();
+    if (LoadMissionCmd() != 0) {
         MissionFiles::Log(LOG_ERROR, u"CMissionManager::Init() LoadMissionCmd!\n");
         return -1;
     }
-    if (GameClientBridge::PendingOperation(u"CMissionManager::LoadMissionScript", 0) != 0) {
+    if (LoadMissionScript() != 0) {
         MissionFiles::Log(LOG_ERROR, u"CMissionManager::Init() LoadMissionScript\n");
         return -1;
     }
@@ -102,12 +109,17 @@ int CMissionManager::Init() {
         return -1;
     }
     return 0;
+    K_GUARD_END(u"CMissionManager::Init")
 }
 
 void CMissionManager::Destroy() {
+    ClearMissionCmd();
+    ClearMissionScript();
     m_vecMissionAttr.clear();
     m_vecTalkMissionNpc.clear();
     m_setFollowMissionNpc.clear();
+    m_mapNpcQuestState.clear();
+    m_mapNpcQuestStateTmp.clear();
     DeleteSelf();
 }
 
@@ -239,8 +251,7 @@ int32_t CMissionManager::CheckBonusMissionEnding(int32_t missionId) const {
 }
 
 int32_t CMissionManager::IsMonsterCollectMission(int32_t missionId) const {
-    (void)missionId;
-    return GameClientBridge::PendingOperation(u"CMissionMsgManager::IsMonsterCollectMission", 0);
+    return CMissionMsgManager::Exists() ? CMissionMsgManager::Instance()->IsMonsterCollectMission(uint16_t(missionId)) : 0;
 }
 
 int32_t CMissionManager::MinusMissionExp4Difficulty(int32_t experience, int32_t missionId) const {

@@ -153,18 +153,9 @@ int32_t CNPCClientQuestManager::CheckQuestData(const SNPCClientQuest& c) {
         MissionFiles::Log(LOG_ERROR, u"CNPCClientQuestManager::CheckQuestData() wQuestID=0\n");
         return -1;
     }
-    const SQuestData* quest = nullptr;
-    const CMissionMsgManager* messages = CMissionMsgManager::Instance();
-    if (messages->GetQuestData(c.wQuestID, quest) != 0) {
-        // While the mission messages hold no quest at all (their table not
-        // loaded in this build) the test cannot be made: a warning, once.
-        if (!messages->m_mapQuestData.empty())
-            return ClientQuestRefuse(u"Can't find Mission, QuestID=%d)\n", int32_t(c.wQuestID));
-        static bool s_bWarned = false;
-        if (!s_bWarned)
-            MissionFiles::Log(LOG_WARNING, u"CNPCClientQuestManager::CheckQuestData() no quest data to check missions against\n");
-        s_bWarned = true;
-    }
+    const SQuestMsgData* quest = nullptr;
+    if (CMissionMsgManager::Instance()->GetQuestData(c.wQuestID, quest) != 0)
+        return ClientQuestRefuse(u"Can't find Mission, QuestID=%d)\n", int32_t(c.wQuestID));
     const int64_t a0 = c.i64Argu[0], a1 = c.i64Argu[1];
     switch (c.byType) {
         case ECQCT_RACE:

@@ -70,18 +70,18 @@ void KPlayerBase::QueryMissionCompleteByItem(uint32_t itemId, std::vector<SMissi
     for (SPlayerMissionData* list : lists) {
         if (!list) continue;
         for (uint16_t missionId : list->wMissionID) {
-            const SQuestData* quest = nullptr;
+            const SQuestMsgData* quest = nullptr;
             if (quests->GetQuestData(missionId, quest) != 0 || !quest) continue;
-            for (size_t i = 0; i < quest->vecRequire.size(); ++i) {
-                const SQuestRequireData& need = quest->vecRequire[i];
-                if (need.byKind != EQCT_ITEM || need.qwKey != itemId) continue;
+            for (int32_t i = 0; i < quest->vecRequest.Count(); ++i) {
+                const SQuestCondition& need = quest->vecRequest[i];
+                if (need.byType != eXQCT_RequestItem || need.nValue != int64_t(itemId)) continue;
                 SMissionRequireState state;
                 state.wMissionID = missionId;
                 SMissionRequireEntry& e = state.arrEntry[0];
-                const int32_t required = int32_t(std::min<uint32_t>(need.dwCount, 0x7FFFFFFFu));
+                const int32_t required = int32_t(std::clamp<int64_t>(need.nCount, 0, 0x7FFFFFFF));
                 const int32_t held = GetMissionItemCount(itemId);
                 e.nKind = EQCT_ITEM;
-                e.nKey = int32_t(uint32_t(need.qwKey));
+                e.nKey = int32_t(uint32_t(uint64_t(need.nValue)));
                 e.nCurrent = std::min(std::max(held, 0), required);
                 e.nRequired = required;
                 e.nDisplay = 2;
@@ -99,7 +99,7 @@ int32_t KPlayerBase::ComposeMissionCompleteByQuest(KBasicString& text, uint16_t 
                                                    int32_t width) {
     (void)width;  // the fitting to a width comes with the windows that draw the line
     if (questId == 0 || !CMissionMsgManager::Exists() || !CStringInfoManager::Exists()) return -1;
-    const SQuestData* quest = nullptr;
+    const SQuestMsgData* quest = nullptr;
     if (CMissionMsgManager::Instance()->GetQuestData(questId, quest) != 0 || !quest) return -1;
     CStringInfoManager* strings = CStringInfoManager::Instance();
     if (entry.nKind != EQCT_ITEM) {

@@ -59,6 +59,7 @@
 #include "ui/KWindowManager.h"
 #include "base/StringInfoManager.h"
 #include "chat/KOrvanChannelSetDlg.h"
+#include "team/TeamSignManager.h"
 #include "tutorial/TutorialManager.h"
 #include "world/KGhostManager.h"
 #include "world/MapManager.h"
@@ -122,10 +123,10 @@ TEST_F(GameStatesTest, AManagerThatFailsDoesNotStopTheOthersAndTheSummaryCountsA
     KGamePlayEngine engine;
     // Registering a manager twice is refused: two of the table's managers
     // are registered already when the start-up reaches them.
-    ASSERT_EQ(CManagerManagerer::Instance()->AddAndInitManager(CMissionManager::Instance(), 0, MANAGER_TICK_NONE, 0), 0);
+    ASSERT_EQ(CManagerManagerer::Instance()->AddAndInitManager(CTeamSignManager::Instance(), 0, MANAGER_TICK_NONE, 0), 0);
     ASSERT_EQ(CManagerManagerer::Instance()->AddAndInitManager(CPetManager::Instance(), 0, MANAGER_TICK_NONE, 0), 0);
     EXPECT_EQ(engine.InitEngine(nullptr), -1);
-    EXPECT_TRUE(m_Log.Contains(u"CMissionManager::Instance()->Init() error!!!\n")) << m_Log.Dump();
+    EXPECT_TRUE(m_Log.Contains(u"CTeamSignManager::Instance()->Init() ERROR!!!ERROR!!!ERROR!!! \n")) << m_Log.Dump();
     EXPECT_TRUE(m_Log.Contains(u"CPetManager::Instance()->Init() ERROR!!!ERROR!!!ERROR!!!\n")) << m_Log.Dump();
     EXPECT_TRUE(m_Log.Contains(u"遊戲資料載入異常, 異常數量[2], 請檢查Log!!!\n")) << m_Log.Dump();
     EXPECT_EQ(engine.m_nStartUpFailures, 2);

@@ -686,14 +686,14 @@ TEST_F(ItemUseTest, ATransactionsItemsTellTheirMissionsOnce) {
     CMissionManager* missions = Singletons().Fresh<CMissionManager>();
     Add(61, 200)->strItemName = u"Herb";
     Add(62, 200)->strItemName = u"Stone";
-    SQuestData herbs;
-    herbs.wQuestID = 300;
-    herbs.strName = u"Herbs";
-    herbs.vecRequire = {{5, 1, 0}, {62, 1, EQCT_ITEM}, {61, 3, EQCT_ITEM}, {61, 9, EQCT_ITEM}};
-    quests->m_mapQuestData[300] = herbs;
-    SQuestData unheld = herbs;
-    unheld.wQuestID = 301;
-    quests->m_mapQuestData[301] = unheld;  // not accepted: no notice
+    for (uint32_t quest : {300u, 301u}) {  // 301 is not accepted: no notice
+        ASSERT_EQ(quests->SetQuestMsg(quest, 1, u"Herbs", 0, 0, {}, {}, u"Q_HERBS"), 0);
+        for (SQuestCondition need : {SQuestCondition{5, 1, 0, 0, eXQCT_RequestKill},
+                                     SQuestCondition{62, 1, 0, 0, eXQCT_RequestItem},
+                                     SQuestCondition{61, 3, 0, 0, eXQCT_RequestItem},
+                                     SQuestCondition{61, 9, 0, 0, eXQCT_RequestItem}})
+            ASSERT_EQ(quests->SetRequest(quest, need), 0);
+    }
     m_Main.GetMissionData(1)->wMissionID[7] = 300;
     CItemAreaMain* pack = m_Main.GetItemAreaMain();
     auto transaction = std::make_unique<SBackpackTransaction>();

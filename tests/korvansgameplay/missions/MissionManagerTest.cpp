@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "MissionTestSupport.h"
 #include "guild/GuildManager.h"
 
@@ -299,6 +301,7 @@ TEST_F(MissionAttrTest, FollowMissionsCompleteByTheFollowState) {
 
 TEST_F(MissionAttrTest, InitListsTheKind51NpcsWhoseDescriptionOffersMissions) {
     WriteAttr({MissionAttrRow(1)});
+    WriteMissionScriptFiles();
     WriteUtf16("RiriData/Common1/NPCDescribe/30.Des", "[MISSION]\nENABLE=TRUE\n");
     WriteUtf16("RiriData/Common1/NPCDescribe/31.Des", "[WARP]\nENABLE=TRUE\n");
     WriteUtf16("RiriData/Common1/NPCDescribe/33.Des", "[MISSION]\nENABLE=TRUE\n");
@@ -314,12 +317,47 @@ TEST_F(MissionAttrTest, InitListsTheKind51NpcsWhoseDescriptionOffersMissions) {
 
 TEST_F(MissionAttrTest, AKind51NpcWithoutDescriptionFailsInit) {
     WriteAttr({MissionAttrRow(1)});
+    WriteMissionScriptFiles();
     AddNpcs({32});
     CMissionManager* missions = Singletons().Fresh<CMissionManager>();
     KLogCapture log;
     EXPECT_EQ(missions->Init(), -1);
     EXPECT_TRUE(log.Contains(u"CMissionMsgManager::InitTalkMissionNpcList() GetNPCDescribe\n"));
     EXPECT_TRUE(log.Contains(u"CMissionManager::Init() InitTalkMissionNpcList\n"));
+}
+
+TEST_F(MissionAttrTest, InitStopsAtTheFirstFailedStepInItsOrder) {
+    struct SCase {
+        const char* name;
+        const char* missing;  // the file taken away, or null
+        int expected;
+        const char16_t* line;      // logged
+        const char16_t* notTried;  // a later step's line that must not be logged
+    };
+    const SCase cases[] = {
+        {"every file", nullptr, 0, nullptr, u"CMissionManager::Init()"},
+        {"no attribute table", kAttrPath, -1, u"CMissionManager::Init() LoadMissionAttrData!\n",
+         u"CMissionManager::Init() LoadMissionCmd!\n"},
+        {"no command file", kCmdPath, -1, u"CMissionManager::Init() LoadMissionCmd!\n",
+         u"CMissionManager::Init() LoadMissionScript\n"},
+        {"no script file", kMissionScriptPath, -1, u"CMissionManager::Init() LoadMissionScript\n",
+         u"CMissionManager::Init() InitTalkMissionNpcList\n"},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteAttr({MissionAttrRow(1, 0x80)});
+        WriteMissionScriptFiles();
+        if (c.missing) std::filesystem::remove(m_Tree.Path(c.missing));
+        CMissionManager* missions = Singletons().Fresh<CMissionManager>();
+        KLogCapture log;
+        EXPECT_EQ(missions->Init(), c.expected) << log.Dump();
+        if (c.line) EXPECT_TRUE(log.Contains(c.line)) << log.Dump();
+        EXPECT_FALSE(log.Contains(c.notTried)) << log.Dump();
+        const SMISSIONATTR* attr = nullptr;
+        EXPECT_EQ(CMissionManager::GetMissionAttrByID(1, attr), c.missing == kAttrPath ? -1 : 0);
+        if (c.missing == kAttrPath) EXPECT_EQ(missions->GetMissionCmd(), nullptr) << "the commands were not read";
+        if (!c.missing || c.missing == kMissionScriptPath) EXPECT_NE(missions->GetMissionCmd(), nullptr);
+    }
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 // The mission managers start from the sample tree in start order (quest
-// messages, missions, mission messages, client quests) and answer from it;
-// a mission file at another version stops the start with its line.
+// messages, missions, mission messages, client quests) without an error
+// line, in the plain, regional and packed forms, and answer from it: the
+// command file, the scripts of NPCs 30 and 31 and of the four missions, and
+// their messages. A mission file at another version stops the start with
+// its line.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,20 +12,34 @@
 #include "KLogCapture.h"
 #include "SampleTreeTestSupport.h"
 #include "base/StringInfoManager.h"
+#include "character/CareerManager.h"
+#include "deity/DeityKeyManager.h"
+#include "items/ItemManager.h"
 #include "missions/MissionManager.h"
 #include "missions/MissionMsgManager.h"
 #include "missions/NPCClientQuestManager.h"
 #include "missions/QuestMsgManager.h"
+#include "skills/SkillManager.h"
+#include "skills/StateManager.h"
+#include "skills/TalentManager.h"
 #include "world/NPCManager.h"
 
 namespace {
 
 class MissionSampleTree : public SampleTreeTest {
 protected:
+    // The tables the mission files are checked against, in start order.
     ::testing::AssertionResult StartToMissions(KLogCapture& log) {
         if (auto loaded = LoadSampleBase(log); !loaded) return loaded;
-        if (CStringInfoManager::Instance()->Init() != 0) return ::testing::AssertionFailure() << log.Dump();
-        if (CNPCManager::Instance()->Init() != 0) return ::testing::AssertionFailure() << log.Dump();
+        const auto fail = [&] { return ::testing::AssertionFailure() << log.Dump(); };
+        if (m_Singletons.Fresh<CStringInfoManager>()->Init() != 0) return fail();
+        if (m_Singletons.Fresh<CCareerManager>()->Init() != 0) return fail();
+        if (m_Singletons.Fresh<CStateManager>()->Init() != 0) return fail();
+        if (m_Singletons.Fresh<CTalentManager>()->Init() != 0) return fail();
+        if (m_Singletons.Fresh<CSkillManager>()->Init() != 0) return fail();
+        if (m_Singletons.Fresh<CItemManager>()->Init() != 0) return fail();
+        if (m_Singletons.Fresh<CNPCManager>()->Init() != 0) return fail();
+        if (m_Singletons.Fresh<CDeityKeyManager>()->Init() != 0) return fail();
         return ::testing::AssertionSuccess();
     }
 };
@@ -30,17 +47,20 @@ protected:
 TEST_P(MissionSampleTree, TheManagersStartInOrderAndAnswer) {
     KLogCapture log;
     ASSERT_TRUE(StartToMissions(log));
-    ASSERT_EQ(CQuestMsgManager::Instance()->Init(), 0) << log.Dump();
-    ASSERT_EQ(CMissionManager::Instance()->Init(), 0) << log.Dump();
-    ASSERT_EQ(CMissionMsgManager::Instance()->Init(), 0) << log.Dump();
-    ASSERT_EQ(CNPCClientQuestManager::Instance()->Init(), 0) << log.Dump();
+    log.Clear();
+    ASSERT_EQ(m_Singletons.Fresh<CQuestMsgManager>()->Init(), 0) << log.Dump();
+    ASSERT_EQ(m_Singletons.Fresh<CMissionManager>()->Init(), 0) << log.Dump();
+    ASSERT_EQ(m_Singletons.Fresh<CMissionMsgManager>()->Init(), 0) << log.Dump();
+    ASSERT_EQ(m_Singletons.Fresh<CNPCClientQuestManager>()->Init(), 0) << log.Dump();
+    EXPECT_EQ(log.CountAtLevel(LOG_ERROR), 0u) << log.Dump();
+    EXPECT_EQ(log.CountAtLevel(LOG_WARNING), 0u) << log.Dump();
 
-    const CQuestMsgManager* messages = CQuestMsgManager::Instance();
-    EXPECT_EQ(messages->GetVersion(), 1207);
+    const CQuestMsgManager* questMessages = CQuestMsgManager::Instance();
+    EXPECT_EQ(questMessages->GetVersion(), 1207);
     KBasicString text;
-    for (uint32_t id = 1; id <= 6; ++id) EXPECT_EQ(messages->GetMsg(id, text), 0) << id;
+    for (uint32_t id = 1; id <= 6; ++id) EXPECT_EQ(questMessages->GetMsg(id, text), 0) << id;
 
-    const CMissionManager* missions = CMissionManager::Instance();
+    CMissionManager* missions = CMissionManager::Instance();
     EXPECT_EQ(missions->m_vecTalkMissionNpc, (std::vector<uint16_t>{30, 31}));
     const struct {
         int id, flags, category;
@@ -50,6 +70,28 @@ TEST_P(MissionSampleTree, TheManagersStartInOrderAndAnswer) {
         EXPECT_EQ(missions->CheckMissionType(k.id, k.flags), 1) << k.id;
         EXPECT_EQ(missions->GetMissionCategory(k.id), k.category) << k.id;
     }
+
+    EXPECT_EQ(missions->GetExportVersion(), 1207);
+    const MissionScriptList* list = nullptr;
+    for (int key : {300000, 310000, 310100}) EXPECT_EQ(missions->GetScript4Npc(key, list), 0) << key;
+    const CMissionMsgManager* messages = CMissionMsgManager::Instance();
+    for (int id : {101, 102, 103, 104}) {
+        SCOPED_TRACE(id);
+        EXPECT_EQ(missions->GetScript4Quest(CMissionManager::ComposeQuestKey(uint16_t(id), 2), list), 0);
+        EXPECT_EQ(missions->GetScript4Quest(CMissionManager::ComposeQuestKey(uint16_t(id), 3), list), 0);
+        KBasicString name;
+        EXPECT_EQ(messages->GetQuestMsg(uint32_t(id), name), 0);
+        EXPECT_FALSE(name.IsEmpty());
+    }
+    for (int action = 8; action <= 11; ++action)
+        EXPECT_EQ(missions->GetScript4Quest(10400 + action, list), 0) << action;
+    const SQuestMsgData* timed = nullptr;
+    ASSERT_EQ(messages->GetQuestData(102, timed), 0);
+    EXPECT_EQ(timed->nTimerEnable, 1);
+    EXPECT_EQ(messages->IsMonsterCollectMission(104), 1);
+    const SMISSIONATTR* monsterKey = nullptr;
+    ASSERT_EQ(CMissionManager::GetMissionAttrByID(104, monsterKey), 0);
+    EXPECT_EQ(monsterKey->nGeneratedIndex, 0);
 
     const CNPCClientQuestManager* quests = CNPCClientQuestManager::Instance();
     EXPECT_EQ(quests->IsTimerMission(102), 1);
@@ -69,10 +111,10 @@ TEST_P(MissionSampleTree, AClientFileAtAnotherVersionStopsTheStartWithItsLine) {
     ASSERT_TRUE(StartToMissions(log));
     const std::filesystem::path quests = m_Tree.Path("RiriData/ClientSide2/Mission/NPCClientQuest.dat");
     ASSERT_TRUE(GameTreeWriter::WriteFileBytes(quests, GameTreeWriter::Utf16TextFromUtf8("v1206\n30\t101\t0\t1\t10\t101\t0\t0\n")));
-    ASSERT_EQ(CQuestMsgManager::Instance()->Init(), 0) << log.Dump();
-    ASSERT_EQ(CMissionManager::Instance()->Init(), 0) << log.Dump();
-    ASSERT_EQ(CMissionMsgManager::Instance()->Init(), 0) << log.Dump();
-    EXPECT_EQ(CNPCClientQuestManager::Instance()->Init(), -1);
+    ASSERT_EQ(m_Singletons.Fresh<CQuestMsgManager>()->Init(), 0) << log.Dump();
+    ASSERT_EQ(m_Singletons.Fresh<CMissionManager>()->Init(), 0) << log.Dump();
+    ASSERT_EQ(m_Singletons.Fresh<CMissionMsgManager>()->Init(), 0) << log.Dump();
+    EXPECT_EQ(m_Singletons.Fresh<CNPCClientQuestManager>()->Init(), -1);
     EXPECT_TRUE(log.Contains(
         u"CNPCClientQuestManager::InitQuestData() Project setting Error!! Mission File Version NO MATCH\n"));
 }

@@ -63,6 +63,8 @@ protected:
     static constexpr const char* kQuestPath = "RiriData/ClientSide2/Mission/NPCClientQuest.dat";
     static constexpr const char* kScriptPath = "RiriData/ClientSide2/Mission/NPCQuestScript.dat";
     static constexpr const char* kQuestMsgPath = "RiriData/ClientSide2/Mission/QuestMsg.xml";
+    static constexpr const char* kCmdPath = "RiriData/Common1/MissionCmd.dat";
+    static constexpr const char* kMissionScriptPath = "RiriData/Common2/Mission/MissionScripts.txt";
 
     MissionFilesTest()
         : m_Tree("missions"),
@@ -75,6 +77,14 @@ protected:
 
     void WriteUtf16(const std::string& relative, const std::string& utf8) {
         ASSERT_TRUE(GameTreeWriter::WriteFileBytes(m_Tree.Path(relative), GameTreeWriter::Utf16TextFromUtf8(utf8)));
+    }
+    // The files CMissionManager::Init reads after the attribute table: a
+    // command file of one word per section, a script file of only its
+    // [SYSTEM] section.
+    void WriteMissionScriptFiles() {
+        WriteUtf16(kCmdPath, "[KEYWORD_IF]\nIF=1,0\n[KEYWORD_CHECK]\nLEVEL=105,1\n[KEYWORD_DO]\nTALK=200,1\n"
+                             "[KEYWORD_ARGU]\nANY=303,0\n");
+        WriteUtf16(kMissionScriptPath, "[SYSTEM]\nEXPORTVERSION=1207\nCHECKMISSIONFLOW=TRUE\n");
     }
     void WriteBytes(const std::string& relative, const std::string& bytes) {
         ASSERT_TRUE(GameTreeWriter::WriteFileBytes(m_Tree.Path(relative), std::vector<uint8_t>(bytes.begin(), bytes.end())));
@@ -126,7 +136,11 @@ protected:
     void AddQuestData(std::initializer_list<int> ids) {
         CMissionMsgManager* messages =
             CMissionMsgManager::Exists() ? CMissionMsgManager::Instance() : Singletons().Fresh<CMissionMsgManager>();
-        for (int id : ids) messages->m_mapQuestData[uint16_t(id)].wQuestID = uint16_t(id);
+        for (int id : ids) {
+            const SQuestMsgData* known = nullptr;
+            if (messages->GetQuestData(uint32_t(id), known) == 0) continue;
+            messages->SetQuestMsg(uint32_t(id), 1, KBasicString(), 0, 0, SQuestBonus(), SQuestMonsterKey(), KBasicString());
+        }
     }
     SITEMATTR& AddItem(uint32_t id) {
         CItemManager* items = CItemManager::Exists() ? CItemManager::Instance() : Singletons().Fresh<CItemManager>();

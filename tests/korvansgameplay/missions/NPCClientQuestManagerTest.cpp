@@ -196,6 +196,27 @@ TEST_F(ClientQuestTest, ConditionsOfMissionsNotEnabledAreStoredUnchecked) {
     EXPECT_EQ(ByQuest(quests, 0).size(), 1u);
 }
 
+TEST_F(ClientQuestTest, AnEnabledMissionWithoutMissionMessagesFailsTheLoad) {
+    // Whether the message table is empty or holds other missions, a
+    // condition of a mission it does not hold is refused.
+    struct SCase {
+        const char* name;
+        bool emptyMessages;
+    };
+    for (const SCase& c : {SCase{"no mission messages at all", true}, SCase{"other missions only", false}}) {
+        SCOPED_TRACE(c.name);
+        Singletons().Fresh<CMissionMsgManager>();
+        if (!c.emptyMessages) AddQuestData({100});
+        Missions({MissionAttrRow(100), MissionAttrRow(103)});
+        KLogCapture log;
+        int rc = 0;
+        Init("5\t103\t0\t0\t6\t1\t0\t0\n", &rc);
+        EXPECT_EQ(rc, -1);
+        EXPECT_TRUE(log.Contains(u"Can't find Mission, QuestID=103)\n")) << log.Dump();
+        EXPECT_EQ(log.CountAtLevel(LOG_WARNING), 0u) << log.Dump();
+    }
+}
+
 // The load check: each rule at its bounds.
 TEST_F(ClientQuestTest, TheLoadCheckOfEachTypeAtItsBounds) {
     AddItem(500);
