@@ -51,6 +51,12 @@ void BadInput(const char16_t* text);
 void ShowMessage(uint32_t id);
 // The main player's backpack area, or null.
 CItemAreaMain* MainBackpack();
+// A shown page window that a corner of lies over the host window (the host
+// asks when it moved: such a page goes back inside).
+bool PageOverlapsHost(KWindowBase* host, KWindowBase* page);
+// The text id of the item-mall guide record of a type (its link button's
+// tip), or 0 without one.
+uint32_t IBGuideTextID(int32_t type);
 // The item manager forbids the page, or blocks items without a state.
 bool PackForbidden(int32_t page);
 bool NonStateBlocked();

@@ -1,5 +1,7 @@
 #include "items/BackpackPageSupport.h"
 
+#include "character/ItemFunctionManager.h"
+
 #include "base/StringInfoManager.h"
 #include "core/LogManager.h"
 #include "items/ItemAreaMain.h"
@@ -93,3 +95,23 @@ bool PackForbidden(int32_t page) {
 bool NonStateBlocked() { return CItemManager::Exists() && CItemManager::Instance()->IsBlockNonStateItem() != 0; }
 
 }  // namespace BackpackPages
+
+bool BackpackPages::PageOverlapsHost(KWindowBase* host, KWindowBase* page) {
+    if (!host || !page || page->IsHidden()) return false;
+    const KPoint at = page->GetWindowPos();
+    const KPoint corners[4] = {{at.x, at.y},
+                               {at.x + page->m_nWidth, at.y},
+                               {at.x, at.y + page->m_nHeight},
+                               {at.x + page->m_nWidth, at.y + page->m_nHeight}};
+    for (const KPoint& c : corners)
+        if (host->MouseCursorInWindow(c.x, c.y)) return true;
+    return false;
+}
+
+uint32_t BackpackPages::IBGuideTextID(int32_t type) {
+    SIBITEMGUIDEINFO* guide = nullptr;
+    if (!CItemFunctionManager::Exists() || CItemFunctionManager::Instance()->GetIBItemGuideInfo(type, guide) != 0 ||
+        !guide)
+        return 0;
+    return uint32_t(guide->nTextID);
+}

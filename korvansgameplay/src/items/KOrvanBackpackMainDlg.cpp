@@ -332,16 +332,7 @@ void KOrvanBackpackMainDlg::HideItemPage_MoveOverlap() {
     for (int32_t p = 0; p < kTabCount; ++p) {
         KDialogBase* window = GetItemSubDlg(p);
         if (!window || window->IsHidden()) continue;
-        const KPoint at = window->GetWindowPos();
-        const KPoint corners[4] = {{at.x, at.y},
-                                   {at.x + window->m_nWidth, at.y},
-                                   {at.x, at.y + window->m_nHeight},
-                                   {at.x + window->m_nWidth, at.y + window->m_nHeight}};
-        for (const KPoint& c : corners)
-            if (MouseCursorInWindow(c.x, c.y)) {
-                HideItemPage(p);
-                break;
-            }
+        if (BackpackPages::PageOverlapsHost(this, window)) HideItemPage(p);
     }
 }
 

@@ -3,6 +3,7 @@
 // deposit, take-out, destroy and sort requests it sends through the main
 // player. The window never changes items itself: the storage handlers
 // refresh it when the server's answer has been applied.
+#include "items/BackpackPageSupport.h"
 #include "items/KOrvanStorageMainDlg.h"
 
 #include <algorithm>
@@ -837,16 +838,7 @@ void KOrvanStorageMainDlg::HideItemPage_MoveOverlap() {
     for (int32_t p = 0; p < kPages; ++p) {
         KOrvanStorageSubDlgBase* window = GetItemSubDlg(p);
         if (!window || window->IsHidden()) continue;
-        const KPoint at = window->GetWindowPos();
-        const KPoint corners[4] = {{at.x, at.y},
-                                   {at.x + window->m_nWidth, at.y},
-                                   {at.x, at.y + window->m_nHeight},
-                                   {at.x + window->m_nWidth, at.y + window->m_nHeight}};
-        for (const KPoint& c : corners)
-            if (MouseCursorInWindow(c.x, c.y)) {
-                HideItemPage(p);
-                break;
-            }
+        if (BackpackPages::PageOverlapsHost(this, window)) HideItemPage(p);
     }
 }
 

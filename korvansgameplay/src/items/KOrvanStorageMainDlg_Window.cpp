@@ -4,6 +4,7 @@
 // The drag record's type: a window of this game writes the type code of
 // GetDragType (1 "PackItem", 7 "Stroage") as the source kind; some page
 // windows write it as the drag type instead. StorageDragKindOf reads either.
+#include "items/BackpackPageSupport.h"
 #include "items/KOrvanStorageMainDlg.h"
 
 #include <algorithm>
@@ -342,13 +343,7 @@ int KOrvanStorageMainDlg::QueryTipData(KWindowBase* hovered, KFormattedTextData*
         if (!hovered || hovered == m_pCloseBtn) return 1;
         if (hovered == m_pSortBtn) text = 14069;
         else if (hovered == m_pDropBtn) text = 14070;
-        else if (hovered == m_pLinkIBShopBtn) {
-            SIBITEMGUIDEINFO* guide = nullptr;
-            if (!CItemFunctionManager::Exists() || CItemFunctionManager::Instance()->GetIBItemGuideInfo(22, guide) != 0 ||
-                !guide)
-                return 1;
-            text = uint32_t(guide->nTextID);
-        }
+        else if (hovered == m_pLinkIBShopBtn) text = BackpackPages::IBGuideTextID(22);
         if (text == 0) return 1;
         m_TipData.AddNewLineTipString(text, KOrvanTipReferenceData::kTipWidth, KOrvanTipReferenceData::kTipWidth, white,
                                       1, 0);

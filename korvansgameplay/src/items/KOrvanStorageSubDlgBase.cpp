@@ -11,6 +11,7 @@
 #include "core/LogManager.h"
 #include "files/KSystemConfig.h"
 #include "input/InputManager.h"
+#include "items/BackpackPageSupport.h"
 #include "items/ItemAreaMain.h"
 #include "items/ItemManager.h"
 #include "items/KOrvanStorageMainDlg.h"
@@ -659,13 +660,7 @@ int KOrvanStorageSubDlgBase::QueryTipData(KWindowBase* hovered, KFormattedTextDa
         if (hovered == m_pCloseButton) text = 19201;
         else if (hovered == m_pSortButton) text = 14069;
         else if (hovered == m_pDropButton) text = 14070;
-        else if (hovered == m_pRentButton) {
-            SIBITEMGUIDEINFO* guide = nullptr;
-            if (!CItemFunctionManager::Exists() || CItemFunctionManager::Instance()->GetIBItemGuideInfo(22, guide) != 0 ||
-                !guide)
-                return 1;
-            text = uint32_t(guide->nTextID);
-        }
+        else if (hovered == m_pRentButton) text = BackpackPages::IBGuideTextID(22);
         if (text == 0) return 1;
         m_TipData.AddNewLineTipString(text, KOrvanTipReferenceData::kTipWidth, KOrvanTipReferenceData::kTipWidth, white,
                                       1, 0);
