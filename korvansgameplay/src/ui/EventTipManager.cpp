@@ -8,10 +8,10 @@
 #include "chat/KOrvanCenterInfoDlg.h"
 #include "core/KWideChar.h"
 #include "core/LogManager.h"
+#include "base/MissionHooks.h"
 #include "base/SysFunctionManager.h"
 #include "files/FileIO.h"
 #include "files/KSystemConfig.h"
-#include "missions/MissionManager.h"
 #include "pawn/KPlayerBase.h"
 #include "ui/KOrvanGuideTipDlg.h"
 #include "ui/KWindowManager.h"
@@ -135,8 +135,7 @@ int32_t CEventTipManager::LoadEventTipData() {
                 return stop(u"CEventTipManager::LoadEventTipData() EventTipData MissionID Trigger=%d\n", trigger);
             tip->m_byMissionTrigger = uint8_t(trigger);
             tip->m_wMissionID = uint16_t(KWtol(parts[1].c_str()));
-            const SMISSIONATTR* attr = nullptr;
-            if (CMissionManager::GetMissionAttrByID(tip->m_wMissionID, attr) != 0) continue;
+            if (!SMissionHooks::HasMission(tip->m_wMissionID)) continue;
             tip->m_byLev = tip->m_byJobLev = tip->m_byPetLev = 0;
             tip->m_nMissionFlag = tip->m_nMonsterFlag = 0;
         }

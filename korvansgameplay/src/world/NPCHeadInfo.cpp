@@ -3,7 +3,7 @@
 #include "core/EngineSettings.h"
 #include "core/KException.h"
 #include "base/SysFunctionManager.h"
-#include "missions/MissionManager.h"
+#include "base/MissionHooks.h"
 #include "particles/KEmitterActor.h"
 #include "character/HeadInfoRules.h"
 #include "pawn/KNPCBase.h"
@@ -86,11 +86,10 @@ void CNPCHeadInfo::SpawnMark(int32_t state) {
 }
 
 void CNPCHeadInfo::UpdateQuestStatus_Emitter() {
-    if (IsGhost() || !CMissionManager::Exists()) return;
-    CMissionManager* missions = CMissionManager::Instance();
-    const int32_t shown = missions->GetNpcQuestState(m_nQuestNpcIndex);
-    const int32_t now = missions->GetNpcQuestStateTmp(m_nQuestNpcIndex);
-    if (shown == CMissionManager::kNoQuestState || now >= CMissionManager::kNoQuestState) return;
+    if (IsGhost()) return;
+    const int32_t shown = SMissionHooks::NpcQuestState(m_nQuestNpcIndex);
+    const int32_t now = SMissionHooks::NpcQuestStateTmp(m_nQuestNpcIndex);
+    if (shown == SMissionHooks::kNoQuestState || now >= SMissionHooks::kNoQuestState) return;
     if (now == 0) {
         if (shown != 0) {
             EraseQuestEmitter(m_pExclEmitter);
@@ -104,7 +103,7 @@ void CNPCHeadInfo::UpdateQuestStatus_Emitter() {
             if (other != mark) EraseQuestEmitter(*MarkSlot(other));
         SpawnMark(now);
     }
-    missions->SetNpcQuestState(m_nQuestNpcIndex, uint8_t(now));
+    SMissionHooks::SetNpcQuestState(m_nQuestNpcIndex, uint8_t(now));
 }
 
 void CNPCHeadInfo::ResetQuestEmitter() {

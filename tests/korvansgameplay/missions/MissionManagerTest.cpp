@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "MissionTestSupport.h"
+#include "base/MissionHooks.h"
 #include "guild/GuildManager.h"
 
 namespace {
@@ -358,6 +359,33 @@ TEST_F(MissionAttrTest, InitStopsAtTheFirstFailedStepInItsOrder) {
         if (c.missing == kAttrPath) EXPECT_EQ(missions->GetMissionCmd(), nullptr) << "the commands were not read";
         if (!c.missing || c.missing == kMissionScriptPath) EXPECT_NE(missions->GetMissionCmd(), nullptr);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The face the pawns' level asks through answers what the manager holds:
+// the missions of its table and the NPCs' quest states; without a manager
+// no mission is known and no NPC has a quest state.
+TEST_F(MissionAttrTest, TheMissionFaceAnswersFromTheManager) {
+    CMissionManager* missions = Load({MissionAttrRow(101)});
+    ASSERT_EQ(m_nLoad, 0);
+    missions->SetNpcQuestState(4, 2);
+    missions->SetNpcQuestStateTmp(4, 3);
+    const struct {
+        int32_t id;
+        bool known;
+    } cases[] = {{101, true}, {102, false}, {0, false}, {-1, false}, {65536, false}};
+    for (const auto& c : cases) EXPECT_EQ(SMissionHooks::HasMission(c.id), c.known) << c.id;
+    EXPECT_EQ(SMissionHooks::NpcQuestState(4), 2);
+    EXPECT_EQ(SMissionHooks::NpcQuestStateTmp(4), 3);
+    EXPECT_EQ(SMissionHooks::NpcQuestState(5), 0);  // an NPC the manager does not list
+    SMissionHooks::SetNpcQuestState(5, 1);
+    EXPECT_EQ(missions->GetNpcQuestState(5), 1);
+    CMissionManager::DestroyInstance();
+    EXPECT_FALSE(SMissionHooks::HasMission(101));
+    EXPECT_EQ(SMissionHooks::NpcQuestState(4), SMissionHooks::kNoQuestState);
 }
 
 }  // namespace
