@@ -841,7 +841,7 @@ int KOrvanBackpackMainDlg::OnCommand(uint32_t command, intptr_t param) {
             UpdateMenuData(g);
             KWindowManager* windows = Windows();
             if (!windows) break;
-            if (auto* menu = dynamic_cast<KPopupMenu*>(windows->GetDialog(kPopupMenuKind))) {
+            if (auto* menu = windows->FindDialog<KPopupMenu>(kPopupMenuKind)) {
                 menu->SetDockingAlign(1, 1);
                 menu->SetHideAfterClick(1);
                 menu->SetHideOnLeave(1);

@@ -78,6 +78,13 @@ KDialogBase* ActDialog(uint16_t kind) {
     return windows ? windows->GetDialog(kind) : nullptr;
 }
 
+// The window of a kind as its class (a window of another class logs once).
+template <class T>
+T* ActFind(uint16_t kind) {
+    KWindowManager* windows = ActWindows();
+    return windows ? windows->FindDialog<T>(kind) : nullptr;
+}
+
 bool ActShown(uint16_t kind) {
     KDialogBase* dialog = ActDialog(kind);
     return dialog && !dialog->IsHidden();
@@ -199,7 +206,7 @@ void KOrvanBackpackMainDlg::OnDBClickItem4Real(int32_t g) {
         // drag record is asked of this window's own grid.
         SDragData record;
         if (AskDragData(g - kSlotsPerPage * m_nSwitchPage, &record)) {
-            if (auto* input = dynamic_cast<KOrvanInputItemBaseDlg*>(BackpackActions::ActDialog(BackpackActions::kLifeSkillInput))) {
+            if (auto* input = BackpackActions::ActFind<KOrvanInputItemBaseDlg>(BackpackActions::kLifeSkillInput)) {
                 input->OnItemDockByDBCLick(&record);
                 return;
             }
@@ -332,7 +339,7 @@ void KOrvanBackpackMainDlg::OnSaveItem2Storage4Real(int32_t g) {
     K_GUARD_BEGIN
     CCompItemData* item = BackpackActions::ActItem(g);
     if (!item) return;
-    auto* storage = dynamic_cast<KOrvanStorageMainDlg*>(BackpackActions::ActDialog(kStorageKind));
+    auto* storage = BackpackActions::ActFind<KOrvanStorageMainDlg>(kStorageKind);
     if (storage) storage->SavePackItem2Storage(item->GetItemID(), uint16_t(g), 0xFFFF);
     K_GUARD_END(u"KOrvanBackpackMainDlg::OnSaveItem2Storage4Real")
 }

@@ -951,7 +951,7 @@ int KOrvanStorageMainDlg::OnCommand(uint32_t command, intptr_t param) {
                 UpdateMenuData(global);
                 KWindowManager* windows = KWindowManager::Exists() ? KWindowManager::Instance() : nullptr;
                 if (!windows) break;
-                if (auto* menu = dynamic_cast<KPopupMenu*>(windows->GetDialog(kPopupMenuKind))) {
+                if (auto* menu = windows->FindDialog<KPopupMenu>(kPopupMenuKind)) {
                     menu->SetDockingAlign(1, 1);
                     menu->SetHideAfterClick(1);
                     menu->SetHideOnLeave(1);

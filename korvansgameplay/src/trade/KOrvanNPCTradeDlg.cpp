@@ -729,7 +729,7 @@ void KOrvanNPCTradeDlg::UpdateMenuData(int32_t index) {
 void KOrvanNPCTradeDlg::ShowLineMenu() {
     KWindowManager* windows = KWindowManager::Exists() ? KWindowManager::Instance() : nullptr;
     if (!windows || !m_pMenuData) return;
-    if (auto* menu = dynamic_cast<KPopupMenu*>(windows->GetDialog(3))) {
+    if (auto* menu = windows->FindDialog<KPopupMenu>(3)) {
         menu->SetDockingAlign(1, 1);
         menu->SetHideAfterClick(1);
         menu->SetHideOnLeave(1);
