@@ -1896,9 +1896,10 @@ public:
         m_vecSkillIconChange.PushBack(SSkillIconChange{oldSkill, oldLevel, newSkill, newLevel});
     }
     KVector<SSkillIconChange> m_vecSkillIconChange;
-    // The learned-skill record in use (the career and invested points in
-    // use come from the multi-career accessors above).
-    SLearnSkillInfo& GetLearnSkillInfo() { return m_LearnSkillInfo; }
+    // The learned-skill record in use: with multi-career on, the current
+    // career slot's (the one the login record's learned-skill value went
+    // to), else the pawn's own, like the other multi-career accessors.
+    SLearnSkillInfo& GetLearnSkillInfo();
     // The derived-statistics inputs and results.
     SConstPoint m_BaseAttr;               // STR, INT, CON, AGI, SPR
     SConstSet m_EquipConst;               // E

@@ -3,6 +3,7 @@
 // one career slot of the multi-career model.
 #include <cstdint>
 
+#include "pawn/Skill.h"
 #include "skills/ConstSet.h"
 
 // The value of an attribute by its place 0-4 (STR, INT, CON, AGI, SPR), as
@@ -24,7 +25,7 @@ struct SMultiJobInfo {
     uint16_t wRemainConstPoint = 0;
     uint32_t dwJobExp = 0;
     SConstPoint InvestConstPoint;
-    uint16_t wLearnSkillValue = 1;  // 60 for every slot after the first
+    SLearnSkillInfo LearnSkillInfo{1, {}};  // value 60 for every slot after the first
     int32_t nState = 2;             // 1 once the server reports the slot opened
 };
 

@@ -46,7 +46,7 @@ void KPlayerBase::AddMultiJob(int32_t index) {
     auto slot = std::make_unique<SMultiJobInfo>();
     if (!m_vecpMultiJob.empty()) {
         slot->byJobLev = 60;
-        slot->wLearnSkillValue = 60;
+        slot->LearnSkillInfo.wValue = 60;
     }
     m_vecpMultiJob.push_back(std::move(slot));
 }
@@ -60,7 +60,7 @@ void KPlayerBase::InitLoginCareerSlot(uint8_t index, uint16_t learnSkillValue) {
     slot->dwJobExp = m_dwJobExp;
     slot->InvestConstPoint = m_InvestConstPoint;
     slot->wRemainConstPoint = m_wRemainConstPoint;
-    slot->wLearnSkillValue = learnSkillValue;
+    slot->LearnSkillInfo.wValue = learnSkillValue;
     SetMultiJob(index);
     CalcJobMaxExp();
 }

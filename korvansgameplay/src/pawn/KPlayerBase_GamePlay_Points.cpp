@@ -63,6 +63,10 @@ void KPlayerBase::SetInvestConstPoint(const SConstPoint& points) {
     if (SMultiJobInfo* slot = CurrentSlot(*this)) slot->InvestConstPoint = points;
     else m_InvestConstPoint = points;
 }
+SLearnSkillInfo& KPlayerBase::GetLearnSkillInfo() {
+    SMultiJobInfo* slot = CurrentSlot(*this);
+    return slot ? slot->LearnSkillInfo : m_LearnSkillInfo;
+}
 uint16_t KPlayerBase::GetRemainConstPoint() const {
     const SMultiJobInfo* slot = CurrentSlot(*this);
     return slot ? slot->wRemainConstPoint : m_wRemainConstPoint;

@@ -420,7 +420,8 @@ TEST_F(PlayerLookTest, TheLoginRecordsCareerSlotGivesTheStatisticsTheirCareer) {
         EXPECT_EQ(player->m_nMultiJobIndex, c.slot);
         const SMultiJobInfo* current = player->GetMultiJobInfo(c.slot);
         ASSERT_NE(current, nullptr);
-        EXPECT_EQ(current->wLearnSkillValue, c.value);
+        EXPECT_EQ(current->LearnSkillInfo.wValue, c.value);
+        EXPECT_EQ(player->GetLearnSkillInfo().wValue, c.value) << "the skill tree's unspent points";
         EXPECT_EQ(player->GetJobLev(), c.slot == 0 ? 1 : 60) << "a new slot's job level";
         EXPECT_EQ(player->GetRemainConstPoint(), 5 * 12) << "a level's points, none invested";
     }
