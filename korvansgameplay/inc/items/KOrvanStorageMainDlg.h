@@ -238,6 +238,9 @@ public:
     // The drop button: destroy the selected item.
     void OnDropItem();
     void ReleasedOutside(uint32_t itemId, int32_t sourceSlot);
+    // Asks to destroy the dragged storage item (44/9 with its whole count)
+    // while its slot still holds it; the page windows use it too.
+    static void DropHeldStorageItem(KPlayerBase* owner, uint32_t itemId, int32_t sourceSlot);
 
     const KBasicString& GetItemCountString() const { return m_strItemCount; }
     const KBasicString& GetRentText() const { return m_strRentText; }

@@ -294,6 +294,11 @@ public:
     static void CalcDamageRange(int32_t base, int32_t range, int32_t& minimum, int32_t& maximum);
 
 private:
+    // The text of a string id, empty when it has none (the parts of a
+    // composed run).
+    static KBasicString TipText(uint32_t stringId);
+    // A whole number in decimal.
+    static KBasicString TipNumber(int64_t value);
     // The tip text shared by all generators (builds never nest).
     static KBasicString& Scratch();
     void AddDebugLine(const KBasicString& text);

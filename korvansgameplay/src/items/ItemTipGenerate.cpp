@@ -64,12 +64,6 @@ const CCompItemData* GenArgItem(const SItemTipArgument* arg) { return arg ? arg-
 
 int32_t GenHasEquipInfo(const CCompItemData* item) { return item && !item->IsEquipInfoEmpty() ? 1 : 0; }
 
-KBasicString GenNumber(int64_t value) {
-    KStringStream text;
-    text << static_cast<long long>(value);
-    return text;
-}
-
 }  // namespace
 
 // ---- entry ---------------------------------------------------------------------------------------------------------
@@ -216,27 +210,27 @@ int32_t KOrvanTipReferenceData::GenerateItemTipData(const SPLAYERITEM& head, con
 int32_t KOrvanTipReferenceData::Tip_AddDebugTail(const SPLAYERITEM& head, const SITEMATTR* attr,
                                                  const SItemTipArgument* arg) {
     if (!IsDebugOutputOn()) return 0;
-    AddDebugLine(KBasicString(u"(DEBUG)ItemID = ") + GenNumber(head.GetItemID()));
+    AddDebugLine(KBasicString(u"(DEBUG)ItemID = ") + TipNumber(head.GetItemID()));
     AddDebugLine(KBasicString(u"(DEBUG)llUID = [Unknown]"));
     if (head.GetMergeID() != 0) {
         const SItemMergeData* merge = nullptr;
         if (CItemMergeManager::Instance()->GetMergeData(head.GetMergeID(), merge) != 0 || !merge) return -1;
-        AddDebugLine(KBasicString(u"(DEBUG)MergeID = ") + GenNumber(merge->wMergeID));
+        AddDebugLine(KBasicString(u"(DEBUG)MergeID = ") + TipNumber(merge->wMergeID));
     }
     AddDebugLine(KBasicString(u"(DEBUG)Texture=[") + attr->strIconName + KBasicString(u"]"));
     const CCompItemData* item = GenArgItem(arg);
     if (attr->byFunction == 1) {
-        AddDebugLine(KBasicString(u"(DEBUG)SkillID=") + GenNumber(attr->GetArgument(0)) + KBasicString(u" Lev=") +
-                     GenNumber(attr->GetArgument(1)));
+        AddDebugLine(KBasicString(u"(DEBUG)SkillID=") + TipNumber(attr->GetArgument(0)) + KBasicString(u" Lev=") +
+                     TipNumber(attr->GetArgument(1)));
     } else if (attr->byFunction == 25) {
-        AddDebugLine(KBasicString(u"(DEBUG)CareerID=") + GenNumber(attr->GetArgument(0)));
-        AddDebugLine(KBasicString(u"(DEBUG)SameCareer SkillID=") + GenNumber(attr->GetArgument(1)) +
-                     KBasicString(u" Lev=") + GenNumber(attr->GetArgument(2)));
-        AddDebugLine(KBasicString(u"(DEBUG)OtherCareer SkillID=") + GenNumber(attr->GetArgument(3)) +
-                     KBasicString(u" Lev=") + GenNumber(attr->GetArgument(4)));
+        AddDebugLine(KBasicString(u"(DEBUG)CareerID=") + TipNumber(attr->GetArgument(0)));
+        AddDebugLine(KBasicString(u"(DEBUG)SameCareer SkillID=") + TipNumber(attr->GetArgument(1)) +
+                     KBasicString(u" Lev=") + TipNumber(attr->GetArgument(2)));
+        AddDebugLine(KBasicString(u"(DEBUG)OtherCareer SkillID=") + TipNumber(attr->GetArgument(3)) +
+                     KBasicString(u" Lev=") + TipNumber(attr->GetArgument(4)));
     }
     if ((attr->byFunction == 1 || attr->byFunction == 25) && item)
-        AddDebugLine(KBasicString(u"(DEBUG)ItemStateUID=") + GenNumber(item->GetItemStateUID()));
+        AddDebugLine(KBasicString(u"(DEBUG)ItemStateUID=") + TipNumber(item->GetItemStateUID()));
     return 0;
 }
 
@@ -248,7 +242,7 @@ void KOrvanTipReferenceData::Tip_AddItemNameLine(const SITEMATTR* attr) {
     AddTipString(KBasicString(u" "), white, 0, 0);
     AddTipString(GenClassName(attr->wClassify), white, 0, 1);
     if (IsDebugOutputOn())
-        AddNewLineTipString(KBasicString(u"(DEBUG)ClassifyID=") + GenNumber(attr->wClassify), kTipWidth, kTipWidth,
+        AddNewLineTipString(KBasicString(u"(DEBUG)ClassifyID=") + TipNumber(attr->wClassify), kTipWidth, kTipWidth,
                             GenC(TipColors::kDebugGrey), 1, 0);
 }
 
@@ -272,7 +266,7 @@ int32_t KOrvanTipReferenceData::Tip_AddItemBind(const SPLAYERITEM& head, const S
         if (GenDynamicFlag(head, 4)) AddDebugLine(KBasicString(u"(Debug)Item Dynamic Bind4UseEquip"));
         if (GenDynamicFlag(head, 1)) AddDebugLine(KBasicString(u"(Debug)Item Dynamic EverUnbind"));
         if (item && !item->IsUIDEmpty())
-            AddDebugLine(KBasicString(u"(Debug)BinderUID=") + GenNumber(int64_t(item->GetUID())));
+            AddDebugLine(KBasicString(u"(Debug)BinderUID=") + TipNumber(int64_t(item->GetUID())));
     }
     const size_t start = size_t(m_vecItems.Count());
     auto separator = [&]() {
@@ -433,11 +427,11 @@ void KOrvanTipReferenceData::Tip_AddItemRequirement(const SITEMATTR* attr, const
         text.Empty();
         if (CStringInfoManager::Instance()->GetStringInfoData(14249, label) == 0) text += label;
         text += u" ";
-        text += GenNumber(value);
+        text += TipNumber(value);
         AddNewLineTipString(text, main && value > main->GetLev() ? red : white, 0, 0);
     }
     if (lowered && IsDebugOutputOn())
-        AddNewLineTipString(KBasicString(u"(DEBUG)LowerLev=") + GenNumber(lowered->m_byLowerLevel),
+        AddNewLineTipString(KBasicString(u"(DEBUG)LowerLev=") + TipNumber(lowered->m_byLowerLevel),
                             GenC(TipColors::kDebugGrey), 0, 0);
     Tip_AddItemMaxLevelRequirement(attr);
     if (!Tip_AddItemExploitRankRequirement(attr)) return;
@@ -464,7 +458,7 @@ void KOrvanTipReferenceData::Tip_AddItemRequirement_GW(const SITEMATTR* attr, co
         text.Empty();
         if (CStringInfoManager::Instance()->GetStringInfoData(13909, label) == 0) text += label;
         text += u" ";
-        text += GenNumber(value);
+        text += TipNumber(value);
         const KColor colour =
             value > 100 ? GenC(TipColors::kGreen) : (main && value > main->GetLev() ? red : white);
         AddNewLineTipString(text, colour, 0, 0);
@@ -485,7 +479,7 @@ void KOrvanTipReferenceData::Tip_AddItemMaxLevelRequirement(const SITEMATTR* att
     KBasicString label;
     if (CStringInfoManager::Instance()->GetStringInfoData(14281, label) == 0) text += label;
     text += u" ";
-    text += GenNumber(equip->byRequirement);
+    text += TipNumber(equip->byRequirement);
     AddNewLineTipString(text, GenC(equip->byRequirement < main->GetLev() ? TipColors::kRed : TipColors::kWhite), 0, 0);
 }
 
@@ -575,11 +569,11 @@ void KOrvanTipReferenceData::Tip_AddItemRent(const SITEMATTR* attr) {
     if (CStringInfoManager::Instance()->GetStringInfoData(18976, part) == 0) text += part;
     text += u" ";
     if (attr->wRentHours / 24) {
-        text += GenNumber(attr->wRentHours / 24);
+        text += TipNumber(attr->wRentHours / 24);
         if (CStringInfoManager::Instance()->GetStringInfoData(18965, part) == 0) text += part;
     }
     if (attr->wRentHours % 24) {
-        text += GenNumber(attr->wRentHours % 24);
+        text += TipNumber(attr->wRentHours % 24);
         if (CStringInfoManager::Instance()->GetStringInfoData(18966, part) == 0) text += part;
     }
     AddNewLineTipString(text, white, 0, 0);
@@ -597,7 +591,7 @@ int32_t KOrvanTipReferenceData::Tip_AddItemRent(const SPLAYERITEM& head, const S
     }
     if (item->IsRentDataEmpty()) return 0;
     const uint32_t deadline = item->GetRentEnd();
-    if (IsDebugOutputOn()) AddDebugLine(KBasicString(u"(Debug)Totle hours before the deadline=") + GenNumber(deadline));
+    if (IsDebugOutputOn()) AddDebugLine(KBasicString(u"(Debug)Totle hours before the deadline=") + TipNumber(deadline));
     const bool byHours = CRentManager::IsRentItem4Hours(attr->unItemID) != 0;
     const CRentManager* rent = CRentManager::Instance();
     const uint32_t now = byHours ? rent->GetNowPassedHours() : rent->GetNowPassedMinute();
@@ -616,7 +610,7 @@ int32_t KOrvanTipReferenceData::Tip_AddItemRent(const SPLAYERITEM& head, const S
     const KColor blue = GenC(TipColors::kLightBlue);
     const KPlayerBase* main = GenMainPlayer();
     if (IsDebugOutputOn())
-        AddDebugLine(KBasicString(u"(Debug)Hirer =") + GenNumber(uint32_t(item->GetRentUID() & 0xFFFFFFFFu)));
+        AddDebugLine(KBasicString(u"(Debug)Hirer =") + TipNumber(uint32_t(item->GetRentUID() & 0xFFFFFFFFu)));
     if (main && item->GetRentUID() == main->m_qwObjectId)
         AddNewLineTipString(18979u, blue, 0, 0);
     else
@@ -651,15 +645,15 @@ int32_t KOrvanTipReferenceData::AppendDate(KBasicString& out, uint32_t value, in
     };
     add(18980);
     out += u" ";
-    out += GenNumber(tm.tm_year + 1900);
+    out += TipNumber(tm.tm_year + 1900);
     add(18959);
-    out += GenNumber(tm.tm_mon + 1);
+    out += TipNumber(tm.tm_mon + 1);
     add(18960);
-    out += GenNumber(tm.tm_mday);
+    out += TipNumber(tm.tm_mday);
     add(18961);
-    out += GenNumber(tm.tm_hour);
+    out += TipNumber(tm.tm_hour);
     add(18962);
-    out += GenNumber(tm.tm_min);
+    out += TipNumber(tm.tm_min);
     add(18963);
     out += u" ";
     add(18964);
@@ -673,15 +667,15 @@ void KOrvanTipReferenceData::AppendDuration(KBasicString& out, uint32_t minutes)
         if (strings->GetStringInfo(n, info) == 0 && info && info->m_pstrText) out += *info->m_pstrText;
     };
     if (minutes / 1440u) {
-        out += GenNumber(minutes / 1440u);
+        out += TipNumber(minutes / 1440u);
         add(18965);
     }
     if ((minutes / 60u) % 24u) {
-        out += GenNumber((minutes / 60u) % 24u);
+        out += TipNumber((minutes / 60u) % 24u);
         add(18966);
     }
     if (minutes % 60u) {
-        out += GenNumber(minutes % 60u);
+        out += TipNumber(minutes % 60u);
         add(18963);
     }
 }
@@ -697,11 +691,11 @@ int32_t KOrvanTipReferenceData::Tip_AddItemPetColor(const SPLAYERITEM& head, con
     }
     if (item->IsDyeColorEmpty() || !IsDebugOutputOn()) return 0;
     KBasicString text(u"(Debug)To dye riding Pet Color R");
-    text += GenNumber(item->GetDyeColor1());
+    text += TipNumber(item->GetDyeColor1());
     text += u" G";
-    text += GenNumber(item->GetDyeColor2());
+    text += TipNumber(item->GetDyeColor2());
     text += u" B";
-    text += GenNumber(item->GetDyeColor3());
+    text += TipNumber(item->GetDyeColor3());
     AddNewLineTipString(text, KColor(255, item->GetDyeColor1(), item->GetDyeColor2(), item->GetDyeColor3()), 0, 0);
     return 0;
 }
@@ -714,10 +708,10 @@ void KOrvanTipReferenceData::Tip_AddItemPaymentUnbind(const SItemTipArgument* ar
     const SPaymentUnbindData* unbind = main->GetPaymentUnbindData(index);
     if (!unbind) return;
     if (IsItemInfoMode())
-        AddDebugLine(KBasicString(u"(Debug)PaymentUnbind PaymentUnbindDataIndex=") + GenNumber(index));
+        AddDebugLine(KBasicString(u"(Debug)PaymentUnbind PaymentUnbindDataIndex=") + TipNumber(index));
     AddBlankLine();
     if (IsItemInfoMode())
-        AddDebugLine(KBasicString(u"(Debug)PaymentUnbind EHour=") + GenNumber(int64_t(unbind->dwEndHour)));
+        AddDebugLine(KBasicString(u"(Debug)PaymentUnbind EHour=") + TipNumber(int64_t(unbind->dwEndHour)));
     const KColor blue = GenC(TipColors::kLightBlue);
     AddNewLineTipString(19066u, blue, 0, 0);
     const uint32_t now = CRentManager::Instance()->GetNowPassedHours();
@@ -761,10 +755,10 @@ void KOrvanTipReferenceData::Tip_AddTicketLines(const SItemTipArgument* arg, con
     const STimeLimitTicketData* ticket =
         arg->nAreaType == 0 && main ? main->GetTimeLimitTicketData(index) : nullptr;
     if (IsItemInfoMode())
-        AddDebugLine(KBasicString(u"(Debug)TimeLimitTicket TimeLimitTicketDataIndex=") + GenNumber(index));
+        AddDebugLine(KBasicString(u"(Debug)TimeLimitTicket TimeLimitTicketDataIndex=") + TipNumber(index));
     AddBlankLine();
     if (IsDebugOutputOn())
-        AddDebugLine(KBasicString(u"(Debug)TimeLimitTicket InsID=") + GenNumber(target->GetArgument(0)));
+        AddDebugLine(KBasicString(u"(Debug)TimeLimitTicket InsID=") + TipNumber(target->GetArgument(0)));
     CStringInfoManager* strings = CStringInfoManager::Instance();
     KBasicString text;
     auto add = [&](uint32_t n) {
@@ -777,11 +771,11 @@ void KOrvanTipReferenceData::Tip_AddTicketLines(const SItemTipArgument* arg, con
         text += u" ";
         const int32_t hours = target->GetArgument(1);
         if (hours / 24) {
-            text += GenNumber(hours / 24);
+            text += TipNumber(hours / 24);
             add(18965);
         }
         if (hours % 24) {
-            text += GenNumber(hours % 24);
+            text += TipNumber(hours % 24);
             add(18966);
         }
         AddNewLineTipString(text, white, 0, 0);
@@ -803,22 +797,22 @@ void KOrvanTipReferenceData::Tip_AddTicketLines(const SItemTipArgument* arg, con
         add(8158);
         text += u" ";
         if (left / 1440) {
-            text += GenNumber(left / 1440);
+            text += TipNumber(left / 1440);
             add(18965);
         }
         if ((left / 60) % 24) {
-            text += GenNumber((left / 60) % 24);
+            text += TipNumber((left / 60) % 24);
             add(18966);
         }
     } else if (left >= 1) {
         add(8158);
         text += u" ";
         if ((left / 60) % 24) {
-            text += GenNumber((left / 60) % 24);
+            text += TipNumber((left / 60) % 24);
             add(18966);
         }
         if (left % 60) {
-            text += GenNumber(left % 60);
+            text += TipNumber(left % 60);
             add(18963);
         }
     } else {
@@ -844,7 +838,7 @@ int32_t KOrvanTipReferenceData::Tip_AddItemMountStone(const SPLAYERITEM& head, c
             AddNewLineImage(KBasicString(u"INLAY.INLAY005"), 24, 24, 0, 15, 15);
             AddTipString(19311u, white, 0, 0);
             if (debug)
-                AddDebugLine(KBasicString(u"(Debug)[") + GenNumber(k) + KBasicString(u"]MountID=") + GenNumber(65534) +
+                AddDebugLine(KBasicString(u"(Debug)[") + TipNumber(k) + KBasicString(u"]MountID=") + TipNumber(65534) +
                              KBasicString(u" HadPunch"));
             continue;
         }
@@ -864,7 +858,7 @@ int32_t KOrvanTipReferenceData::Tip_AddItemMountStone(const SPLAYERITEM& head, c
         }
         Tip_AddEquipAddonAll4OnlyID(addOns, GenC(TipColors::kMagenta), 0);
         if (debug)
-            AddDebugLine(KBasicString(u"(Debug)[") + GenNumber(k) + KBasicString(u"]MountID=") + GenNumber(stone) +
+            AddDebugLine(KBasicString(u"(Debug)[") + TipNumber(k) + KBasicString(u"]MountID=") + TipNumber(stone) +
                          KBasicString(u" ") + stoneAttr->strItemName);
     }
     if (debug) {
@@ -874,7 +868,7 @@ int32_t KOrvanTipReferenceData::Tip_AddItemMountStone(const SPLAYERITEM& head, c
                                     ? int32_t(item->GetEquipInfo_AdditiveValue(4))
                                     : equip->nMaxHole;
         for (int32_t i = count; i < maximum && i < 64; ++i)
-            AddDebugLine(KBasicString(u"(Debug)[") + GenNumber(i) + KBasicString(u"]Mount NoPunch"));
+            AddDebugLine(KBasicString(u"(Debug)[") + TipNumber(i) + KBasicString(u"]Mount NoPunch"));
     }
     return 0;
 }
@@ -888,7 +882,7 @@ void KOrvanTipReferenceData::Tip_AddItemSellPrice(const SITEMATTR* attr, const S
     AddNewLineTipString(18933u, gold, 0, 0);
     int64_t price = 0;
     if (SNpcShopHooks::SellPrice(head, price) != 0) return;
-    const KBasicString text = GenNumber(price);
+    const KBasicString text = TipNumber(price);
     AddTipString(text, TextWidth(text, 14), 0, GetMoneyAmountDifferColor(text), 0, 1);
     KBasicString unit(u"(");
     const SStringInfo* info = nullptr;

@@ -592,10 +592,14 @@ int32_t KOrvanStorageMainDlg::OnSortItem() {
 // A drag the storage shows released: outside every window and not taken,
 // the item is to be destroyed (asked with the destroy box).
 void KOrvanStorageMainDlg::ReleasedOutside(uint32_t itemId, int32_t sourceSlot) {
-    KPlayerBase* owner = Owner();
-    if (!owner || !IsShownPageUsable()) return;
-    CItemAreaMain* storage = owner->GetStorageArea();
+    if (IsShownPageUsable()) DropHeldStorageItem(Owner(), itemId, sourceSlot);
+}
+
+void KOrvanStorageMainDlg::DropHeldStorageItem(KPlayerBase* owner, uint32_t itemId, int32_t sourceSlot) {
+    CItemAreaMain* storage = owner ? owner->GetStorageArea() : nullptr;
     CCompItemData* item = nullptr;
+    // A transaction may have landed during the drag: only the item dragged
+    // is offered for destruction.
     if (!storage || itemId == 0 || sourceSlot < 0 || sourceSlot >= storage->GetTotalSize() ||
         storage->GetItemByIDIndex(itemId, sourceSlot, item) != 0 || !item)
         return;

@@ -630,14 +630,7 @@ void KOrvanStorageSubDlgBase::OnDropped(SDragData* data, const KPoint& point, in
         return;
     }
     if (result || MouseCursorInWindow(point.x, point.y)) return;
-    CItemAreaMain* storage = SubStorage();
-    CCompItemData* item = nullptr;
-    // A transaction may have landed during the drag: only the item dragged
-    // is offered for destruction.
-    if (!storage || data->m_dwItemId == 0 || data->m_wSlotIndex >= storage->GetTotalSize() ||
-        storage->GetItemByIDIndex(data->m_dwItemId, data->m_wSlotIndex, item) != 0 || !item)
-        return;
-    KPlayerBase::s_pMainPlayer->C2SDropStorageItem(data->m_dwItemId, data->m_wSlotIndex, item->GetCount());
+    KOrvanStorageMainDlg::DropHeldStorageItem(KPlayerBase::s_pMainPlayer, data->m_dwItemId, data->m_wSlotIndex);
     K_GUARD_END(u"KOrvanStorageSubDlgBase::OnDropped")
 }
 

@@ -27,6 +27,17 @@ void CoreAppendFormat(KBasicString& out, const char16_t* format, double value) {
 
 }  // namespace
 
+KBasicString KOrvanTipReferenceData::TipText(uint32_t stringId) {
+    const KBasicString* text = CoreTipText(stringId);
+    return text ? *text : KBasicString();
+}
+
+KBasicString KOrvanTipReferenceData::TipNumber(int64_t value) {
+    KStringStream text;
+    text << static_cast<long long>(value);
+    return text;
+}
+
 KBasicString& KOrvanTipReferenceData::Scratch() {
     static KBasicString s_strScratch;
     return s_strScratch;

@@ -19,12 +19,6 @@ KBasicString PawnUIText(int32_t id) {
     return text;
 }
 
-KBasicString PawnNumber(int64_t value) {
-    KStringStream text;
-    text << static_cast<long long>(value);
-    return text;
-}
-
 }  // namespace
 
 uint32_t KOrvanTipReferenceData::GetPlayerTipColor(const SPlayerTipFacts& facts) {
@@ -68,7 +62,7 @@ void KOrvanTipReferenceData::Tip_AddGhostNPCInfo(KGhostNPC* pawn) {
     // The ghost's level is the record's full 16 bits.
     const uint16_t level = pawn->m_pNPCData ? pawn->m_pNPCData->m_wLevel : 0;
     AddNewLineTipString(pawn->m_strNickName, colour, 0, 0);
-    AddNewLineTipString(PawnUIText(6402) + u" " + PawnNumber(level), colour, 0, 0);
+    AddNewLineTipString(PawnUIText(6402) + u" " + TipNumber(level), colour, 0, 0);
 }
 
 void KOrvanTipReferenceData::Tip_AddPlayerInfo(KPlayerBase* pawn) {
@@ -87,14 +81,14 @@ void KOrvanTipReferenceData::Tip_AddPlayerInfo(KPlayerBase* pawn) {
     }
     const KColor colour = TipColor(GetPlayerTipColor(facts));
     AddNewLineTipString(pawn->m_strName, colour, 0, 0);
-    AddNewLineTipString(PawnUIText(6402) + u" " + PawnNumber(pawn->GetLev()), colour, 0, 0);
+    AddNewLineTipString(PawnUIText(6402) + u" " + TipNumber(pawn->GetLev()), colour, 0, 0);
     KBasicString line;
     if (CPlayerAttrManager::Exists()) line += CPlayerAttrManager::Instance()->GetStrRace(pawn->GetRace());
     line += PawnUIText(6560);
     if (CCareerManager::Exists()) line += CCareerManager::Instance()->GetCareerName(pawn->GetCareer());
     AddNewLineTipString(line, colour, 0, 0);
     if (IsDebugOutputOn())
-        AddNewLineTipString(KBasicString(u"UID = ") + PawnNumber(int64_t(pawn->m_qwObjectId)), 10 * CharWidth(), 0,
+        AddNewLineTipString(KBasicString(u"UID = ") + TipNumber(int64_t(pawn->m_qwObjectId)), 10 * CharWidth(), 0,
                             TipColor(TipColors::kDebugGrey), 1, 0);
 }
 
@@ -103,11 +97,11 @@ void KOrvanTipReferenceData::Tip_AddNPCInfo(KNPCBase* pawn) {
     const KColor colour = TipColor(TipColors::kNpcGreen);
     const uint8_t level = uint8_t(HeadInfoRules::PawnLevel(pawn));
     AddNewLineTipString(pawn->m_strNickName, colour, 0, 0);
-    AddNewLineTipString(PawnUIText(6402) + u" " + PawnNumber(level), colour, 0, 0);
+    AddNewLineTipString(PawnUIText(6402) + u" " + TipNumber(level), colour, 0, 0);
     if (IsDebugOutputOn()) {
         const KColor grey = TipColor(TipColors::kDebugGrey);
-        AddNewLineTipString(KBasicString(u"NpcID = ") + PawnNumber(pawn->m_nNPCID), 10 * CharWidth(), 0, grey, 1, 0);
-        AddNewLineTipString(KBasicString(u"UID = ") + PawnNumber(int64_t(pawn->GetObjectID())), 10 * CharWidth(), 0,
+        AddNewLineTipString(KBasicString(u"NpcID = ") + TipNumber(pawn->m_nNPCID), 10 * CharWidth(), 0, grey, 1, 0);
+        AddNewLineTipString(KBasicString(u"UID = ") + TipNumber(int64_t(pawn->GetObjectID())), 10 * CharWidth(), 0,
                             grey, 1, 0);
     }
 }
@@ -123,7 +117,7 @@ void KOrvanTipReferenceData::Tip_AddMonsterInfo(KNPCBase* pawn, int32_t petForm)
     const int32_t difference = int8_t(uint8_t(level - int32_t(main->GetLev())));
     const KColor colour = TipColor(GetLevelColor(difference));
     AddNewLineTipString(pawn->m_strNickName, colour, 0, 0);
-    AddNewLineTipString(PawnUIText(6402) + u" " + PawnNumber(level), colour, 0, 0);
+    AddNewLineTipString(PawnUIText(6402) + u" " + TipNumber(level), colour, 0, 0);
     // A monster kind outside 1-8 names no text: no third line.
     const SNPCData* data = pawn->m_pNPCData;
     const uint32_t kindText = data ? GetMonsterKindStringID(data->m_nMonsterKind) : 0u;
@@ -131,8 +125,8 @@ void KOrvanTipReferenceData::Tip_AddMonsterInfo(KNPCBase* pawn, int32_t petForm)
     if (IsDebugOutputOn()) {
         const KColor grey = TipColor(TipColors::kDebugGrey);
         const int32_t width = 10 * CharWidth();
-        AddNewLineTipString(KBasicString(u"MobID = ") + PawnNumber(pawn->m_nNPCID), width, 0, grey, 1, 0);
-        AddNewLineTipString(KBasicString(u"Lv = ") + PawnNumber(level), width, 0, grey, 1, 0);
-        AddNewLineTipString(KBasicString(u"UID = ") + PawnNumber(int64_t(pawn->GetObjectID())), width, 0, grey, 1, 0);
+        AddNewLineTipString(KBasicString(u"MobID = ") + TipNumber(pawn->m_nNPCID), width, 0, grey, 1, 0);
+        AddNewLineTipString(KBasicString(u"Lv = ") + TipNumber(level), width, 0, grey, 1, 0);
+        AddNewLineTipString(KBasicString(u"UID = ") + TipNumber(int64_t(pawn->GetObjectID())), width, 0, grey, 1, 0);
     }
 }

@@ -42,21 +42,6 @@ constexpr int32_t kSkRightAlign = 1;
 constexpr KColor SkC(uint32_t word) { return TipColor(word); }
 constexpr uint32_t kSkLightGrey = 0xC8C8C8FF;
 
-// The text of a string id, empty when it has none.
-KBasicString SkText(uint32_t id) {
-    if (!CStringInfoManager::Exists()) return KBasicString();
-    const SStringInfo* info = nullptr;
-    if (CStringInfoManager::Instance()->GetStringInfo(id, info) != 0 || !info || !info->m_pstrText)
-        return KBasicString();
-    return *info->m_pstrText;
-}
-
-KBasicString SkNumber(int64_t value) {
-    KStringStream text;
-    text << static_cast<long long>(value);
-    return text;
-}
-
 KBasicString SkFormat(const char16_t* format, double value) {
     KBasicString text;
     text.sprintf(format, value);
@@ -71,19 +56,19 @@ void KOrvanTipReferenceData::AppendSkillTimeText(KBasicString& out, uint32_t lab
     // Cut to a whole number and taken as 16 bits, as the cool-down keys hold it.
     const uint16_t s = seconds > 0.0f && seconds < 4294967296.0f ? uint16_t(uint32_t(seconds)) : 0;
     const uint32_t h = s / 3600u, m = (s % 3600u) / 60u, r = s % 60u;
-    out += SkText(labelId);
-    if (h != 0) out += SkNumber(h) + SkText(1128);
-    if (m != 0) out += SkNumber(m) + SkText(1129);
-    out += SkNumber(r) + SkText(1130);
+    out += TipText(labelId);
+    if (h != 0) out += TipNumber(h) + TipText(1128);
+    if (m != 0) out += TipNumber(m) + TipText(1129);
+    out += TipNumber(r) + TipText(1130);
 }
 
 void KOrvanTipReferenceData::AppendStateTimeText(KBasicString& out, uint32_t s) {
     const uint32_t d = s / 86400u, h = (s % 86400u) / 3600u, m = (s % 3600u) / 60u, r = s % 60u;
-    out += SkText(14242);
-    if (d != 0) out += SkNumber(d) + SkText(14243);
-    if (h != 0) out += SkNumber(h) + SkText(14244);
-    if (m != 0) out += SkNumber(m) + SkText(14245);
-    out += SkNumber(r) + SkText(14246);
+    out += TipText(14242);
+    if (d != 0) out += TipNumber(d) + TipText(14243);
+    if (h != 0) out += TipNumber(h) + TipText(14244);
+    if (m != 0) out += TipNumber(m) + TipText(14245);
+    out += TipNumber(r) + TipText(14246);
 }
 
 // ---- skills --------------------------------------------------------------------------------------------------------
@@ -103,22 +88,22 @@ void KOrvanTipReferenceData::GenerateSkillTipData(const SSkillAttr* skill, int32
 
     if (!embedded) {
         AddNewLineTipString(skill->strName, SkC(TipColors::kLightBlue), 0, 0);
-        AddTipString(SkText(1121) + u" " + SkNumber(skill->byLev), base, 0, kSkRightAlign);
+        AddTipString(TipText(1121) + u" " + TipNumber(skill->byLev), base, 0, kSkRightAlign);
     }
     if (IsDebugOutputOn()) {
-        AddNewLineTipString(u"(Skill ID=" + SkNumber(skill->wSkillID) + u")", grey, 0, 0);
+        AddNewLineTipString(u"(Skill ID=" + TipNumber(skill->wSkillID) + u")", grey, 0, 0);
         AddNewLineTipString(u"Texture=[" + skill->strIconName + u"]", grey, 0, 0);
     }
     const uint16_t flags = skill->wCostFlag;
     if (flags & kSkillCostHP)
-        AddNewLineTipString(SkNumber(skill->wCostHP) + SkText(1125), warn(main->GetHP() < int32_t(skill->wCostHP)), 0,
+        AddNewLineTipString(TipNumber(skill->wCostHP) + TipText(1125), warn(main->GetHP() < int32_t(skill->wCostHP)), 0,
                             0);
     if (flags & kSkillCostMP)
-        AddNewLineTipString(SkNumber(skill->wCostMP) + SkText(1126), warn(main->GetMP() < int32_t(skill->wCostMP)), 0,
+        AddNewLineTipString(TipNumber(skill->wCostMP) + TipText(1126), warn(main->GetMP() < int32_t(skill->wCostMP)), 0,
                             0);
     if (flags & kSkillNeedMarriage) {
         const int64_t value = CMarriageManager::Exists() ? CMarriageManager::Instance()->m_nMarriageExp : 0;
-        AddNewLineTipString(SkNumber(skill->wCostFamiliarity) + SkText(1076),
+        AddNewLineTipString(TipNumber(skill->wCostFamiliarity) + TipText(1076),
                             warn(value < int64_t(skill->wCostFamiliarity)), 0, 0);
     }
     if (!(flags & (kSkillCostMP | kSkillCostHP | kSkillNeedMarriage))) AddNewLine();
@@ -127,21 +112,21 @@ void KOrvanTipReferenceData::GenerateSkillTipData(const SSkillAttr* skill, int32
     const float coolDown = main->CalculateCoolDownTime(&record);
     KBasicString text;
     if (coolDown == 0.0f)
-        text = SkText(1131);
+        text = TipText(1131);
     else
         AppendSkillTimeText(text, 1127, coolDown);
     AddTipString(text, base, 0, kSkRightAlign);
     const float cast = main->CalculateCastTime(&record);
     text.Empty();
     if (cast == 0.0f)
-        text = SkText(1133);
+        text = TipText(1133);
     else
         AppendSkillTimeText(text, 1132, cast);
     AddNewLineTipString(text, base, 0, 0);
     const uint16_t maxRange = main->CalculateSkillDistance(&record);
     if (maxRange != 0)
-        AddTipString(SkText(1134) + SkFormat(u"%1.1f", double(skill->wMinDistance) / 10.0) + u" - " +
-                         SkFormat(u"%1.1f", double(maxRange) / 10.0) + SkText(1139),
+        AddTipString(TipText(1134) + SkFormat(u"%1.1f", double(skill->wMinDistance) / 10.0) + u" - " +
+                         SkFormat(u"%1.1f", double(maxRange) / 10.0) + TipText(1139),
                      base, 0, kSkRightAlign);
 
     if (flags & kSkillNeedWeapon) {
@@ -157,9 +142,9 @@ void KOrvanTipReferenceData::GenerateSkillTipData(const SSkillAttr* skill, int32
                 break;
             }
         }
-        text = SkText(1135);
+        text = TipText(1135);
         for (int32_t i = 0; i < skill->vecEquipClass.Count(); ++i) {
-            if (i > 0) text += SkText(1136);
+            if (i > 0) text += TipText(1136);
             if (CItemManager::Exists()) text += CItemManager::Instance()->GetItemClassName(skill->vecEquipClass[i]);
         }
         AddNewLineTipString(text, kTipWidth, 0, warn(!counts), 1, 0);
@@ -177,7 +162,7 @@ void KOrvanTipReferenceData::GenerateSkillTipData(const SSkillAttr* skill, int32
         change[0].sItem.SetItemID(uint32_t(skill->nCostItemID));
         CItemAreaMain* backpack = main->GetItemAreaMain();
         const bool lacks = !backpack || backpack->SimSetAllItem_FULL(change, ESST_SIM) != 0;
-        AddNewLineTipString(SkText(1137) + u" " + attr->strItemName + u"(" + SkNumber(skill->byCostItemCount) + u")",
+        AddNewLineTipString(TipText(1137) + u" " + attr->strItemName + u"(" + TipNumber(skill->byCostItemCount) + u")",
                             warn(lacks), 0, 0);
     }
 
@@ -191,7 +176,7 @@ void KOrvanTipReferenceData::GenerateSkillTipData(const SSkillAttr* skill, int32
         AddNewLineTipString(text, SkC(kSkLightGrey), 0, 0);
     }
     if (IsDebugOutputOn())
-        AddNewLineTipString(u"The combined with Skill Key = " + SkNumber(skill->GetKey()), kTipWidth, kTipWidth, grey,
+        AddNewLineTipString(u"The combined with Skill Key = " + TipNumber(skill->GetKey()), kTipWidth, kTipWidth, grey,
                             1, 0);
     K_GUARD_END(u"KOrvanTipReferenceData::GenerateSkillTipData")
 }
@@ -208,7 +193,7 @@ int32_t KOrvanTipReferenceData::GenerateSkillStateTipData(const SStateData* stat
     AddNewLineTipString(tip[0], SkC(TipColors::kLightBlue), 0, 0);
     if (state->wStateKind == kSkPetGroupTalentState) return Tip_AddPetGroupTalentList(base);
     if (IsDebugOutputOn()) {
-        AddNewLineTipString(SkText(14241) + SkNumber(state->wStateID), SkC(TipColors::kDebugGrey), 0, 0);
+        AddNewLineTipString(TipText(14241) + TipNumber(state->wStateID), SkC(TipColors::kDebugGrey), 0, 0);
         AddNewLineTipString(u"Texture=[" + state->strIconName + u"]", SkC(TipColors::kDebugGrey), 0, 0);
     }
     AddNewLineTipString(tip[1], kTipWidth, 0, base, 1, 0);
@@ -229,7 +214,7 @@ void KOrvanTipReferenceData::GenerateDNATeamBuffTipData(const SStateData* state,
     if (CStateManager::Instance()->ParseTipString(state, tip) != 0 || !tip) return;
     const KColor base = SkC(grey ? TipColors::kDebugGrey : TipColors::kWhite);
     if (IsDebugOutputOn()) {
-        AddNewLineTipString(SkText(14241) + SkNumber(state->wStateID), SkC(TipColors::kDebugGrey), 0, 0);
+        AddNewLineTipString(TipText(14241) + TipNumber(state->wStateID), SkC(TipColors::kDebugGrey), 0, 0);
         AddNewLineTipString(u"Texture=[" + state->strIconName + u"]", SkC(TipColors::kDebugGrey), 0, 0);
     }
     AddNewLineTipString(tip[1], kTipWidth, 0, base, 1, 0);
@@ -250,18 +235,18 @@ void KOrvanTipReferenceData::GenerateTalentTipData(const STalentData* talent, co
     const KColor white = SkC(TipColors::kWhite);
     const bool givesSkill = talent->byCol8 == kSkTalentGivesSkill;
     AddNewLineTipString(talent->strName, SkC(TipColors::kLightBlue), 0, 0);
-    AddTipString(SkText(givesSkill ? 1119 : 1120), TextWidth(talent->strName, 14), 0,
+    AddTipString(TipText(givesSkill ? 1119 : 1120), TextWidth(talent->strName, 14), 0,
                  SkC(givesSkill ? TipColors::kYellow : TipColors::kGreen), 0, 0);
-    AddTipString(SkText(1121) + u" " + SkNumber(arg.byNowLev) + u" / " + SkNumber(arg.byMaxLev), white, 0,
+    AddTipString(TipText(1121) + u" " + TipNumber(arg.byNowLev) + u" / " + TipNumber(arg.byMaxLev), white, 0,
                  kSkRightAlign);
     if (IsDebugOutputOn()) {
-        AddNewLineTipString(u"(TalentID=" + SkNumber(talent->wTalentID) + u")", SkC(TipColors::kDebugGrey), 0, 0);
+        AddNewLineTipString(u"(TalentID=" + TipNumber(talent->wTalentID) + u")", SkC(TipColors::kDebugGrey), 0, 0);
         AddNewLineTipString(u"Texture=[" + talent->strIconName + u"]", SkC(TipColors::kDebugGrey), 0, 0);
     }
     if (arg.byRequireCount > 3) return;
     for (int32_t i = 0; i < arg.byRequireCount; ++i) {
         const STalentTipRequirement& need = arg.arrRequire[i];
-        AddNewLineTipString(SkText(1122) + u" " + need.strName + u" " + SkText(1121) + u" " + SkNumber(need.byLevel),
+        AddNewLineTipString(TipText(1122) + u" " + need.strName + u" " + TipText(1121) + u" " + TipNumber(need.byLevel),
                             300, 0, SkC(need.bMet ? TipColors::kWhite : TipColors::kRed), 0, 0);
     }
     AddNewLineTipString(talent->strMemo, kTipWidth, 0, white, 1, 0);
@@ -291,8 +276,8 @@ void KOrvanTipReferenceData::GenerateTalentTipData(const STalentData* talent, co
 
     if (!showNextLevel || arg.byNowLev >= arg.byMaxLev) return;
     AddNewLineTipString(KBasicString(), 300, 0, white, 0, 0);
-    AddNewLineTipString(SkText(1123), SkC(TipColors::kAmber), 0, 0);
-    AddTipString(SkText(1121) + SkNumber(arg.byNowLev + 1) + u" / " + SkNumber(arg.byMaxLev), SkC(kSkLightGrey), 0,
+    AddNewLineTipString(TipText(1123), SkC(TipColors::kAmber), 0, 0);
+    AddTipString(TipText(1121) + TipNumber(arg.byNowLev + 1) + u" / " + TipNumber(arg.byMaxLev), SkC(kSkLightGrey), 0,
                  kSkRightAlign);
     const STalentData* next =
         CTalentManager::Exists() ? CTalentManager::Instance()->GetTalentData(uint32_t(talent->wTalentID) + 1) : nullptr;
@@ -322,7 +307,7 @@ void KOrvanTipReferenceData::GenerateEmotionTipData(uint32_t motionId) {
     const KColor white = SkC(TipColors::kWhite);
     AddTipString(row->m_strName, white, 0, 0);
     AddNewLine();
-    AddTipString(SkText(1124), white, 0, 0);
+    AddTipString(TipText(1124), white, 0, 0);
     KBasicString commands;
     if (row->m_byKind == kSkEmotionSymbolKind)
         commands = u"\\S" + row->m_strName + u"\\;   \\S" + row->m_strCode + u"\\";
@@ -356,17 +341,17 @@ void KOrvanTipReferenceData::Tip_AddFurnitureLines(const SFurnitureData& row, ui
     AddTipString(KBasicString(u" X 1"), white, 0, 0);
     AddNewLineTipString(KBasicString(), white, 0, 0);
     AddTipString(row.strName, white, 0, 0);
-    const KBasicString kind = row.byKind >= 1 && row.byKind <= 9 ? SkText(18403u + row.byKind) : KBasicString();
+    const KBasicString kind = row.byKind >= 1 && row.byKind <= 9 ? TipText(18403u + row.byKind) : KBasicString();
     AddTipString(u"  [" + kind + u"]", white, 0, 0);
     AddNewLineTipString(row.strDescription, kTipWidth, kTipWidth, white, 1, 0);
     if (row.wValue16 == 0)
-        AddNewLineTipString(SkText(18429), kTipWidth, kTipWidth, white, 1, 0);
+        AddNewLineTipString(TipText(18429), kTipWidth, kTipWidth, white, 1, 0);
     else
-        AddNewLineTipString(SkText(18413) + SkNumber(value), kTipWidth, kTipWidth, white, 1, 0);
+        AddNewLineTipString(TipText(18413) + TipNumber(value), kTipWidth, kTipWidth, white, 1, 0);
     if (row.dwValue32 > 0)
-        AddNewLineTipString(SkText(18444) + SkNumber(row.dwValue32), kTipWidth, kTipWidth, white, 1, 0);
+        AddNewLineTipString(TipText(18444) + TipNumber(row.dwValue32), kTipWidth, kTipWidth, white, 1, 0);
     if (IsDebugOutputOn())
-        AddNewLineTipString(u"FurnitureID = " + SkNumber(row.wFurnitureID), SkC(TipColors::kDebugGrey), 0, 0);
+        AddNewLineTipString(u"FurnitureID = " + TipNumber(row.wFurnitureID), SkC(TipColors::kDebugGrey), 0, 0);
 }
 
 void KOrvanTipReferenceData::GenerateGuildStockTipData(uint32_t itemId, int32_t count) {
@@ -375,7 +360,7 @@ void KOrvanTipReferenceData::GenerateGuildStockTipData(uint32_t itemId, int32_t 
     if (!CItemManager::Exists() || CItemManager::Instance()->GetItemData(itemId, attr) != 0 || !attr) return;
     const KColor white = SkC(TipColors::kWhite);
     AddNewLineImage(attr->strIconName, 32, 32, 0, 32, 32);
-    AddTipString(u" X " + SkNumber(count), white, 0, 0);
+    AddTipString(u" X " + TipNumber(count), white, 0, 0);
     AddNewLineTipString(KBasicString(), white, 0, 0);
     Tip_AddItemNameLine(attr);
     Tip_AddItemHelpText(attr);

@@ -13,14 +13,6 @@ namespace {
 constexpr int32_t kPtAdditiveTypes = 93;
 constexpr uint32_t kPtPurple = 0xC000C0FF;
 
-KBasicString PtText(uint32_t id) {
-    if (!CStringInfoManager::Exists()) return KBasicString();
-    const SStringInfo* info = nullptr;
-    if (CStringInfoManager::Instance()->GetStringInfo(id, info) != 0 || !info || !info->m_pstrText)
-        return KBasicString();
-    return *info->m_pstrText;
-}
-
 }  // namespace
 
 int32_t KOrvanTipReferenceData::Tip_AddPetGroupTalentList(const KColor& base) {
@@ -59,7 +51,7 @@ int32_t KOrvanTipReferenceData::Tip_AddPetGroupTalentList(const KColor& base) {
             SAdditiveToken token;
             if (!CItemMergeManager::Exists() || CItemMergeManager::Instance()->GetAddiTokenDataByType(type, token) != 0)
                 continue;
-            const KBasicString label = PtText(uint32_t(token.nStringID));
+            const KBasicString label = TipText(uint32_t(token.nStringID));
             if (label.IsEmpty()) continue;
             KBasicString line;
             if (type == 0 || type == 1)
@@ -73,7 +65,7 @@ int32_t KOrvanTipReferenceData::Tip_AddPetGroupTalentList(const KColor& base) {
     };
     addList(first, base);
     if (secondInUse) {
-        AddNewLineTipString(PtText(22001), kTipWidth, 0, TipColor(kPtPurple), 1, 0);
+        AddNewLineTipString(TipText(22001), kTipWidth, 0, TipColor(kPtPurple), 1, 0);
         addList(second, TipColor(TipColors::kPink));
     }
     return 0;
