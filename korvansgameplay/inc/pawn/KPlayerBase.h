@@ -1386,6 +1386,9 @@ public:
     int S2CCartTemp(CMessageReader& message);
     int S2CWarpToActor(CMessageReader& message);
     int S2CIBUseResult(CMessageReader& message);
+    // 50/8 to the server: the item-mall service kind and its argument, sent
+    // when a service window closes or its mode ends.
+    int C2SIBUseResult(uint8_t first, uint8_t second);
     int S2CSetMotionRes(CMessageReader& message);
     int S2CUpdateRentItem(CMessageReader& message);
     int S2CGetKeyPadNum(CMessageReader& message);

@@ -996,7 +996,7 @@ void KOrvanStorageMainDlg::OnCancel() {
     if (!owner) return;
     constexpr int32_t kStateItemMallService = 4, kStateNpcTalk = 7;
     if (owner->m_nPlayerStateId == kStateItemMallService)
-        GameClientBridge::PendingOperation(u"KPlayerBase::C2SIBUseResult", 0);
+        owner->C2SIBUseResult(10, 10);
     else if (owner->m_nPlayerStateId == kStateNpcTalk)
         owner->ToggleNpcFuncView(2, 5, 0);
     K_GUARD_END(u"KOrvanStorageMainDlg::OnCancel")

@@ -466,7 +466,7 @@ int KOrvanSkillTreeDlg::OnShowWindow(int32_t shown) {
         if (m_bPointReduction) {
             m_bPointReduction = 0;
             if (m_pResetBtn) m_pResetBtn->SetStaticText(m_strResetCaption, 0);
-            if (player && !player->IsDead()) GameClientBridge::PendingOperation(u"KPlayerBase::C2SIBUseResult", 0);
+            if (player && !player->IsDead()) player->C2SIBUseResult(21, 39);
         }
     }
     return rc;

@@ -290,13 +290,18 @@ TEST_F(StorageWindowTest, EscapeEndsWhatOpenedTheWindow) {
     struct SCase {
         int32_t state;
         size_t requests;
+        std::vector<SSentGameMessage> sent;
     };
-    for (const SCase& c : {SCase{7, 1}, SCase{2, 0}}) {
+    // 7 (NPC talk) asks to close the NPC view; 4 (item-mall service) ends
+    // the service with 50/8 (10, 10); any other state does neither.
+    for (const SCase& c : {SCase{7, 1, {}}, SCase{4, 0, {{3, 50, 8, {0, 0, 10, 10}}}}, SCase{2, 0, {}}}) {
         m_Player.m_vecNpcFuncViewRequest.Resize(0);
         m_Player.m_nPlayerStateId = c.state;
         m_pWindow->ShowWindow(0x12, 0);
+        Sent().Clear();
         m_pWindow->OnCancel();
         EXPECT_FALSE(m_pWindow->IsVisible()) << c.state;
+        EXPECT_EQ(Sent().Sent(), c.sent) << c.state;
         ASSERT_EQ(size_t(m_Player.m_vecNpcFuncViewRequest.Count()), c.requests) << c.state;
         if (c.requests)
             EXPECT_EQ(m_Player.m_vecNpcFuncViewRequest[0], (KPlayerBase::SNpcFuncViewRequest{2, 5, 0}));

@@ -307,10 +307,17 @@ TEST_F(PointReductionTest, OneLearnedLevelIsChosenAndSentWhenTheItemIsHeld) {
     EXPECT_EQ(m.mainType, 42);
     EXPECT_EQ(m.byCmdType, 11);
     EXPECT_EQ(m.payload, Bytes({0x11, 0, 0, 0}));
-    // Hiding ends the mode and restores the caption.
+    // Hiding ends the mode, restores the caption and tells the server the
+    // service is over (50/8 with 21 and 39: the player is alive).
+    Sent().Clear();
     m_pDlg->ClosePointReductionUI();
     EXPECT_EQ(m_pDlg->m_bPointReduction, 0);
     EXPECT_EQ(m_pDlg->m_pResetBtn->GetStaticText(0).View(), u"Reset");
+    EXPECT_EQ(Sent().Sent(), (std::vector<SSentGameMessage>{{3, 50, 8, {0, 0, 21, 39}}}));
+    // A second close outside the mode sends nothing.
+    Sent().Clear();
+    m_pDlg->ClosePointReductionUI();
+    EXPECT_TRUE(Sent().Sent().empty());
 }
 
 TEST_F(PointReductionTest, WithoutTheItemTheGameMessageShowsAndNothingIsSent) {
