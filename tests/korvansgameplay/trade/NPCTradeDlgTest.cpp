@@ -251,6 +251,40 @@ TEST_F(NPCTradeDlgTest, GoodsLimitedToAGuildRankAreBoughtOnlyFromThatRankUp) {
     EXPECT_EQ(m_Player.C2SNPCTradeReq(SNPCTRADEREQ{1, 0, 0, 1, 100, kNpcObject}), 0);
 }
 
+// A sale names a backpack slot: nothing is sent unless the slot holds the
+// item and the item's locks allow an NPC sale.
+TEST_F(NPCTradeDlgTest, ASaleIsRefusedForAnItemNotHeldOrLocked) {
+    Item(100, 10);
+    Item(101, 10);
+    CItemAreaMain* backpack = m_Player.GetItemAreaMain();
+    ASSERT_EQ(backpack->PutItem(3, 100, 1), 0);
+    ASSERT_EQ(backpack->PutItem(4, 101, 1), 0);
+    CCompItemData* locked = nullptr;
+    ASSERT_EQ(backpack->GetItemByIDIndex(101, 4, locked), 0);
+    ASSERT_NE(locked, nullptr);
+    CItemManager::SetPlayerItem_DynamicFlag(locked, 6, 1);  // locked: only kept
+    struct Case {
+        const char* name;
+        uint8_t slot;
+        uint32_t item;
+        bool sent;
+    } const cases[] = {
+        {"a held, free item", 3, 100, true},
+        {"another item than the slot holds", 3, 101, false},
+        {"an empty slot", 5, 100, false},
+        {"a locked item", 4, 101, false},
+    };
+    for (const Case& c : cases) {
+        Sent().Clear();
+        const SNPCTRADEREQ sale{2, 0xFF, c.slot, 1, c.item, kNpcObject};
+        EXPECT_EQ(m_Player.C2SNPCTradeReq(sale), c.sent ? 0 : -1) << c.name;
+        if (c.sent)
+            EXPECT_EQ(Sent().Sent(), (std::vector<SSentGameMessage>{Message(eMainFuncType_NPCTrade, 0, sale)})) << c.name;
+        else
+            EXPECT_TRUE(Sent().Sent().empty()) << c.name;
+    }
+}
+
 TEST_F(NPCTradeDlgTest, TheLineMenuBuysTheSelectedGoodsAndLinesGiveTheirItemsTip) {
     Singletons().Fresh<KOrvansWindowManager>();
     Item(100, 10);
