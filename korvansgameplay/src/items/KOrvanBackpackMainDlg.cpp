@@ -12,6 +12,7 @@
 #include "files/KSystemConfig.h"
 #include "input/InputManager.h"
 #include "items/ItemAreaMain.h"
+#include "items/ItemChatLink.h"
 #include "items/ItemManager.h"
 #include "items/KOrvanStorageMainDlg.h"
 #include "pawn/KPlayerBase.h"
@@ -785,7 +786,7 @@ int32_t KOrvanBackpackMainDlg::InsertHyperLink(int32_t realIndex) {
     CItemAreaMain* area = BackpackPages::MainBackpack();
     CCompItemData* item = nullptr;
     if (!area || area->GetItemByIdx(realIndex, item) != CItemAreaMain::kFound || !item) return 0;
-    return KAcceleratePicture::SendItemLink(KAcceleratePicture::MakeItemLinkText(item->GetItemID(), item->GetMergeID()));
+    return ItemChatLink::InsertIntoFocusedInput(*item);
 }
 
 int KOrvanBackpackMainDlg::OnCommand(uint32_t command, intptr_t param) {

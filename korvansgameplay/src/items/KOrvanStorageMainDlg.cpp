@@ -26,6 +26,7 @@
 #include "core/LogManager.h"
 #include "input/InputManager.h"
 #include "items/ItemAreaMain.h"
+#include "items/ItemChatLink.h"
 #include "items/ItemManager.h"
 #include "items/KOrvanBackpackMainDlg.h"
 #include "pawn/KPlayerBase.h"
@@ -910,7 +911,7 @@ int32_t KOrvanStorageMainDlg::InsertHyperLink(int32_t global) {
         StorageDlgDebug(u"Debug: KOrvanStorageMainDlg::InsertHyperLink() GetItemByIdx");
         return 0;
     }
-    return KAcceleratePicture::SendItemLink(KAcceleratePicture::MakeItemLinkText(item->GetItemID(), item->GetMergeID()));
+    return ItemChatLink::InsertIntoFocusedInput(*item);
 }
 
 int KOrvanStorageMainDlg::OnCommand(uint32_t command, intptr_t param) {
