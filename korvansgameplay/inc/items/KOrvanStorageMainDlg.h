@@ -194,6 +194,31 @@ public:
     // Page windows with a corner over this window come back inside.
     void HideItemPage_MoveOverlap();
 
+    // ---- item-mall guide forms (ENABLEIBITEMGUIDEINFO) ----
+    // Every inside page's tab shows; the link button shows over a page that
+    // can be bought (a closed page or a rent page not running).
+    void RefreshSwitchPage_CN(int32_t page);
+    void RefreshDockPage_CN() { RefreshDockPage(); }
+    // The first inside mission page, else the first inside rent or closed
+    // page; -1 for none.
+    int32_t AutoGenerateSwitchPage_CN() const;
+    int32_t GetInsideBoardCount_CN() const;
+    // White for an open mission page or a running rent page; else light red
+    // on the shown page, red on the others.
+    void RefreshRentButtonPicture_CN(int32_t page, int32_t rentState, KButtonBase* tab);
+    void ClickPackPageBtn_CN(int32_t page);
+    // The board over a page the player cannot use yet: the mission board
+    // over a locked mission page, else (a page neither open nor rented) the
+    // item-mall board (string 2233) with the link button.
+    void RenderForbidBoard_IBGuide(const KPoint& origin, int32_t flag);
+    // The link button: the item-mall guide of the shown page (type page + 22)
+    // when its record offers any goods.
+    void OnLinkIBShop();
+    // Whether the guide forms run (the switch; the tab form also needs a
+    // region above 2).
+    static bool IBGuideOn();
+    static bool IBGuideTabsOn();
+
     // ---- refreshes ----
     void RefreshSwitchPage(int32_t page);
     void RefreshDockPage();

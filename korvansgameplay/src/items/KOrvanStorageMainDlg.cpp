@@ -112,7 +112,10 @@ void KOrvanStorageMainDlg::InitWindow() {
     m_pForbidBoardChild[1] = child(56);
     m_pMissionBoard = child(57);
     m_pLinkIBShopBtn = child(58);
-    if (m_pLinkIBShopBtn) m_pLinkIBShopBtn->ShowWindow(1, 0);
+    if (m_pLinkIBShopBtn) {
+        m_pLinkIBShopBtn->m_pfnClickHandler = [this](const KPoint&, const KPoint&, int32_t) { OnLinkIBShop(); };
+        m_pLinkIBShopBtn->ShowWindow(1, 0);
+    }
     if (!layout.empty() && layout.size() < 58)
         CLogManager::Instance()->LogMessage(LOG_ERROR, 13, u"KOrvanStorageMainDlg: the layout gives %d of its 58 children\n",
                                             int32_t(layout.size()));
@@ -337,6 +340,7 @@ void KOrvanStorageMainDlg::SetInsidePage(int32_t page, int32_t inside) {
 }
 
 int32_t KOrvanStorageMainDlg::AutoGenerateSwitchPage() const {
+    if (IBGuideOn()) return AutoGenerateSwitchPage_CN();
     for (int32_t p = 0; p < kPages; ++p)
         if (PageState(p) == kPageMission && m_bInsidePage[p]) return p;
     const KPlayerBase* owner = Owner();
@@ -350,6 +354,7 @@ int32_t KOrvanStorageMainDlg::AutoGenerateSwitchPage() const {
 }
 
 int32_t KOrvanStorageMainDlg::GetInsideBoardCount() const {
+    if (IBGuideOn()) return GetInsideBoardCount_CN();
     const KPlayerBase* owner = Owner();
     CItemAreaMain* area = owner ? const_cast<KPlayerBase*>(owner)->GetStorageArea() : nullptr;
     const int32_t pages = area ? std::min<int32_t>(area->GetMaxPage(), kPages) : 0;
@@ -630,6 +635,10 @@ void KOrvanStorageMainDlg::FullRefresh() {
 
 void KOrvanStorageMainDlg::RefreshSwitchPage(int32_t page) {
     K_GUARD_BEGIN
+    if (IBGuideTabsOn()) {
+        RefreshSwitchPage_CN(page);
+        return;
+    }
     KPlayerBase* owner = Owner();
     CItemAreaMain* storage = owner ? owner->GetStorageArea() : nullptr;
     const int32_t maxPage = storage ? std::min<int32_t>(storage->GetMaxPage(), kPages) : 0;
@@ -680,6 +689,10 @@ void KOrvanStorageMainDlg::RefreshDockPage() {
 }
 
 void KOrvanStorageMainDlg::RefreshRentButtonPicture(int32_t page, int32_t rentState, KButtonBase* tab) {
+    if (IBGuideOn()) {
+        RefreshRentButtonPicture_CN(page, rentState, tab);
+        return;
+    }
     if (!tab) {
         StorageDlgDebug(u"Debug: KOrvanStorageMainDlg::RefreshRentButtonPicture() pBtn NULL");
         return;
@@ -978,6 +991,10 @@ int KOrvanStorageMainDlg::OnCommand(uint32_t command, intptr_t param) {
     }
     if (sub == kTabCommand && event == eCmd_LClick) {
         const int32_t page = int32_t(param);
+        if (IBGuideOn()) {
+            ClickPackPageBtn_CN(page);
+            return sub;
+        }
         if (page < 0 || page >= std::min<int32_t>(storage->GetMaxPage(), kPages) || !m_bInsidePage[page]) return sub;
         m_bySwitchPage = uint8_t(page);
         FullRefresh();

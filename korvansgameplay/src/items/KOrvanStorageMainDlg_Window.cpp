@@ -143,6 +143,7 @@ void KOrvanStorageMainDlg::RenderWindow(const KPoint& origin, int32_t mode) {
     }
     RenderChilds(abs, mode);
     if (!guide) RenderBoards(abs);
+    else RenderForbidBoard_IBGuide(abs, 1);
     RenderDragTargetPage(abs);
     if (m_nDragTargetPage == m_bySwitchPage) {
         const KPoint cursor = WindowCursor();

@@ -17,6 +17,7 @@
 #include "files/KSystemConfig.h"
 #include "input/InputManager.h"
 #include "items/ItemAreaMain.h"
+#include "items/RentManager.h"
 #include "items/KOrvanBackpackMainDlg.h"
 #include "items/KOrvanStorageMainDlg.h"
 #include "pawn/KPlayerBase.h"
@@ -309,3 +310,71 @@ TEST_F(StorageWindowTest, EscapeEndsWhatOpenedTheWindow) {
 }
 
 }  // namespace
+
+// ---- the item-mall guide forms ----
+
+class StorageGuideTest : public StorageWindowTest {
+protected:
+    StorageGuideTest() {
+        Switches().Set(FO_ENABLEIBITEMGUIDEINFO, 1);
+        Region().Set(3);
+        // The layout's 58 children: close, ten tabs, drop, sort, 40 icons,
+        // the boards and the link button.
+        m_pWindow->AddClientWindow(u"KButtonBase", 0, 0, 20, 20, 0, 1);
+        for (int p = 0; p < 10; ++p) {
+            auto* tab = static_cast<KButtonBase*>(m_pWindow->AddClientWindow(u"KButtonBase", 0, 0, 60, 20, 0, 1));
+            tab->AddStaticText(KBasicString(u"p"), 0, 0, KColor{255, 255, 255, 255}, KColor{255, 255, 255, 255});
+        }
+        for (int i = 0; i < 2; ++i) m_pWindow->AddClientWindow(u"KButtonBase", 0, 0, 20, 20, 0, 1);
+        for (int i = 0; i < 40; ++i) m_pWindow->AddClientWindow(u"KItemPicture", 0, 0, 32, 32, 0, 1);
+        for (int i = 0; i < 4; ++i) m_pWindow->AddClientWindow(u"KWindowBase", 0, 0, 100, 100, 0, 1);
+        m_pLink = m_pWindow->AddClientWindow(u"KButtonBase", 0, 0, 80, 20, 0, 1);
+        // Pages: 0 rented, 1 never rented, 2 overdue, 3 mission, 4 closed.
+        States({1, 1, 1, 2, 0, 0, 0, 0, 0, 0});
+        Singletons().Fresh<CRentManager>()->SetNowPassedMinute(100 * 60);
+        m_Player.m_vecAccRentService = {{0, 0, 149}, {2, 0, 50}};
+        m_pWindow->InitWindow();
+    }
+    KButtonBase* Tab(int p) { return m_pWindow->m_pSwitchBtn[p]; }
+    KWindowBase* m_pLink = nullptr;
+};
+
+TEST_F(StorageGuideTest, EveryInsideTabShowsAndTheLinkButtonStandsOverAPageToBuy) {
+    ASSERT_EQ(m_pWindow->m_pLinkIBShopBtn, m_pLink);
+    EXPECT_EQ(m_pWindow->AutoGenerateSwitchPage(), 3) << "a mission page first";
+    m_pWindow->SetInsidePage(3, 0);
+    EXPECT_EQ(m_pWindow->AutoGenerateSwitchPage(), 0);
+    EXPECT_EQ(m_pWindow->GetInsideBoardCount(), 9) << "every inside page counts";
+    struct Case {
+        int page;
+        bool link;
+    } const cases[] = {{0, false}, {1, true}, {2, true}, {4, true}};
+    for (const Case& c : cases) {
+        m_pWindow->RefreshSwitchPage(c.page);
+        EXPECT_EQ(m_pWindow->m_bySwitchPage, c.page);
+        EXPECT_EQ(m_pLink->IsHidden(), !c.link) << c.page;
+        EXPECT_EQ(Tab(c.page)->m_nButtonState, eButtonState_Pressed) << c.page;
+        for (int p = 0; p < 10; ++p) EXPECT_EQ(Tab(p)->IsHidden(), p == 3) << "page " << p << " shown " << c.page;
+    }
+    // A click on a tab hides the link button and shows the page.
+    m_pWindow->OnCommand(uint32_t(StorageDlg::kTabCommand) << 16 | uint32_t(eCmd_LClick), 0);
+    EXPECT_EQ(m_pWindow->m_bySwitchPage, 0);
+    EXPECT_TRUE(m_pLink->IsHidden());
+}
+
+TEST_F(StorageGuideTest, TabCaptionsAreWhiteOnlyForPagesInUse) {
+    m_pWindow->RefreshSwitchPage(1);
+    const KColor white{255, 255, 255, 255}, red{255, 255, 0, 0}, lightRed{255, 255, 150, 150};
+    struct Case {
+        int page;
+        int32_t rent;
+        KColor colour;
+    } const cases[] = {
+        {0, StorageDlg::kRentRunning, white}, {1, StorageDlg::kRentNone, lightRed}, {2, StorageDlg::kRentOverdue, red},
+        {3, 0, red},                          {4, 0, red},
+    };
+    for (const Case& c : cases) {
+        m_pWindow->RefreshRentButtonPicture(c.page, c.rent, Tab(c.page));
+        EXPECT_EQ(Tab(c.page)->m_vecStaticText[0]->m_Color, c.colour) << c.page;
+    }
+}
