@@ -11,5 +11,7 @@ inline constexpr EOrvansDialogKinds eDialog_PetPotentialDlg = EOrvansDialogKinds
 inline constexpr EOrvansDialogKinds eDialog_HpMpPotentialDlg = EOrvansDialogKinds(0x0116);
 inline constexpr EOrvansDialogKinds eDialog_PaletteDlg = EOrvansDialogKinds(0x020C);
 inline constexpr EOrvansDialogKinds eDialog_ItemMergeDlg = EOrvansDialogKinds(0x0301);
+inline constexpr EOrvansDialogKinds eDialog_RepairDlg = EOrvansDialogKinds(0x0302);
+inline constexpr EOrvansDialogKinds eDialog_RepairExtendDlg = EOrvansDialogKinds(0x0332);
 inline constexpr EOrvansDialogKinds eDialog_ItemMergeDlgNew = EOrvansDialogKinds(0x032F);
 inline constexpr EOrvansDialogKinds eDialog_ItemMergeExtendDlgNew = EOrvansDialogKinds(0x0333);

@@ -3,6 +3,7 @@
 // tickets) with the indexes their items carry.
 #include "pawn/KPlayerBase.h"
 
+#include "base/OrvansDialogKinds_Crafting.h"
 #include "base/StringInfoManager.h"
 #include "base/SysFunctionManager.h"
 #include "bridge/GameClientBridge.h"
@@ -1056,6 +1057,13 @@ void KPlayerBase::UseBoxAnswer(int32_t answer, uint16_t functionCode, int32_t us
 }
 
 int32_t KPlayerBase::CheckUIUsable(uint32_t itemId) const {
-    (void)itemId;
-    return 0;
+    // Only the repair hammer opens a window of its own: it is refused while
+    // another exclusive window keeps the repair window from showing.
+    constexpr uint32_t kRepairItem = 100011;
+    constexpr int32_t kRefused = 42;
+    if (itemId != kRepairItem || !KWindowManager::Exists()) return 0;
+    KWindowManager* manager = KWindowManager::Instance();
+    const bool english = KSystemConfig::Exists() && KSystemConfig::Instance()->IsEnglishRegion();
+    KDialogBase* repair = manager->GetDialog(uint16_t(english ? eDialog_RepairExtendDlg : eDialog_RepairDlg));
+    return repair && manager->CheckWindowExclusive(repair, 0) ? kRefused : 0;
 }

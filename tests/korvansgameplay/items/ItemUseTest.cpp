@@ -433,6 +433,32 @@ TEST_F(ItemUseTest, UsingABackpackItemSendsTheUseRequest) {
     EXPECT_TRUE(Sent().Sent().empty());
 }
 
+// The repair hammer opens the repair window: while another exclusive window
+// would keep that window from showing, the use is refused (code 42).
+TEST_F(ItemUseTest, TheRepairHammerWaitsWhileAnExclusiveWindowIsOpen) {
+    constexpr uint32_t kHammer = 100011;
+    Add(kHammer, 200);
+    Add(60, 200);
+    CItemAreaMain* pack = m_Main.GetItemAreaMain();
+    pack->PutItem(4, kHammer, 1);
+    pack->PutItem(5, 60, 1);
+    KTestDialog* repair = UI().Dialog(0x0302, 0, 0, 10, 10, 2, 1, {0}, "Repair");
+    KTestDialog* other = UI().Dialog(0x0105, 0, 0, 10, 10, 2, 0, {0}, "Other");
+    ASSERT_NE(other, nullptr);
+    other->m_nShowAct = eShowAct_Exclusive;
+    repair->m_nShowAct = eShowAct_Exclusive;
+    EXPECT_EQ(m_Main.CheckUIUsable(kHammer), 42);
+    EXPECT_EQ(m_Main.CheckUIUsable(60), 0) << "only the hammer asks";
+    Sent().Clear();
+    EXPECT_EQ(m_Main.SetUseItemPackage(4), -1);
+    EXPECT_EQ(m_Main.SetUseItemPackage(5), 0);
+    EXPECT_EQ(Sent().Sent(), (std::vector<SSentGameMessage>{UseRequest(5, 0, 60)}));
+    // The exclusive window may let the repair window stand beside it.
+    other->PushExclusiveExceptDlg(0x0302);
+    repair->m_nShowAct = eShowAct_Top;
+    EXPECT_EQ(m_Main.CheckUIUsable(kHammer), 0);
+}
+
 TEST_F(ItemUseTest, AnItemThatAsksBeforeUseWaitsForOK) {
     Add(62, 200, 0, 0x8000);
     m_Main.GetItemAreaMain()->PutItem(8, 62, 1);
