@@ -1339,10 +1339,14 @@ public:
     const SGuildCapeData* GetGuildCapeData(int32_t index) const {
         return index >= 0 && index < m_vecGuildCape.Count() ? &m_vecGuildCape[index] : nullptr;
     }
-    // The shortcut set (its cool-down timers and item links).
-    CPlayerShortcut* GetPlayerShortcut() { return &m_oPlayerShortcut; }
-    const CPlayerShortcut* GetPlayerShortcut() const { return &m_oPlayerShortcut; }
+    // The shortcut set in use (its cool-down timers and item links): with
+    // ENABLEMULTIPLEJOB, the current career slot's own set (slot 0 is the
+    // player's first set); otherwise the player's one set.
+    CPlayerShortcut* GetPlayerShortcut();
+    const CPlayerShortcut* GetPlayerShortcut() const;
     CPlayerShortcut m_oPlayerShortcut{this};
+    // The sets of career slots 1 and up, made when first used.
+    std::vector<std::unique_ptr<CPlayerShortcut>> m_vecpCareerShortcut;
     int S2CUpdateGuildCapeData(CMessageReader& message);
     int S2CUpdateAllGuildCapeData(CMessageReader& message);
     int S2CUpdateAssignTurnModelRes(CMessageReader& message);

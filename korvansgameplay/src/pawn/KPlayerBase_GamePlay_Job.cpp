@@ -75,6 +75,23 @@ void KPlayerBase::SetMultiJob(int32_t index) {
     SetRemainConstPoint(uint16_t(RemainConstPointOfLevel(GetLev(), GetInvestConstPoint())));
 }
 
+CPlayerShortcut* KPlayerBase::GetPlayerShortcut() {
+    const int32_t slot = m_nMultiJobIndex;
+    if (!PlayerProgress::MultiJobOn() || slot <= 0 || slot >= GetMultiJobCount()) return &m_oPlayerShortcut;
+    if (m_vecpCareerShortcut.size() < size_t(slot)) m_vecpCareerShortcut.resize(size_t(slot));
+    std::unique_ptr<CPlayerShortcut>& set = m_vecpCareerShortcut[size_t(slot - 1)];
+    if (!set) set = std::make_unique<CPlayerShortcut>(this);
+    return set.get();
+}
+
+const CPlayerShortcut* KPlayerBase::GetPlayerShortcut() const {
+    const int32_t slot = m_nMultiJobIndex;
+    if (!PlayerProgress::MultiJobOn() || slot <= 0 || slot >= GetMultiJobCount() ||
+        m_vecpCareerShortcut.size() < size_t(slot) || !m_vecpCareerShortcut[size_t(slot - 1)])
+        return &m_oPlayerShortcut;
+    return m_vecpCareerShortcut[size_t(slot - 1)].get();
+}
+
 bool KPlayerBase::IsKnownCareer(uint8_t career) {
     if (!CCareerManager::Exists()) return false;
     const SCAREERATTR* record = CCareerManager::Instance()->GetCareer(career);

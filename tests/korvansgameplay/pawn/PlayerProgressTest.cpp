@@ -651,3 +651,25 @@ TEST_F(PlayerProgressTest, ShortUpdatesAreLoggedAndChangeNothing) {
 }
 
 }  // namespace
+
+// Each career slot keeps its own shortcut links: slot 0 (and every slot with
+// the switch off) is the player's one set.
+TEST_F(PlayerProgressTest, EachCareerSlotHasItsOwnShortcutSet) {
+    Switches().Set(FO_ENABLEMULTIPLEJOB, 1);
+    m_Player.AddMultiJob(0);
+    m_Player.AddMultiJob(1);
+    CPlayerShortcut* first = m_Player.GetPlayerShortcut();
+    EXPECT_EQ(first, &m_Player.m_oPlayerShortcut);
+    m_Player.SetMultiJob(1);
+    CPlayerShortcut* second = m_Player.GetPlayerShortcut();
+    EXPECT_NE(second, first);
+    EXPECT_EQ(m_Player.GetPlayerShortcut(), second) << "the same set each time";
+    EXPECT_EQ(static_cast<const KPlayerBase&>(m_Player).GetPlayerShortcut(), second);
+    Switches().Set(FO_ENABLEMULTIPLEJOB, 0);
+    EXPECT_EQ(m_Player.GetPlayerShortcut(), first);
+    Switches().Set(FO_ENABLEMULTIPLEJOB, 1);
+    m_Player.SetMultiJob(0);
+    EXPECT_EQ(m_Player.GetPlayerShortcut(), first);
+    m_Player.m_nMultiJobIndex = 5;  // outside the slots
+    EXPECT_EQ(m_Player.GetPlayerShortcut(), first);
+}
