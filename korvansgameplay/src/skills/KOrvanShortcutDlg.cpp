@@ -429,6 +429,9 @@ void KOrvanShortcutDlg::TickWindow(KViewport* viewport, double elapsed) {
 
 void KOrvanShortcutDlg::RenderWindow(const KPoint& origin, int32_t mode) {
     if (m_bHidden) return;
+    // A stale cache is rebuilt from fresh bar pictures: the bars' links and
+    // counts may have changed since the last picture.
+    if (!m_bCacheValid && !m_pParent) RefreshShortcutPic();
     KDialogBase::RenderWindow(origin, mode);
 }
 
