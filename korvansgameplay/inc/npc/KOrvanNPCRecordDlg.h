@@ -22,10 +22,14 @@ public:
     void ChooseWarpRecord(uint32_t recordId) { m_dwChosenRecord = recordId; }
     uint32_t GetChosenRecord() const { return m_dwChosenRecord; }
     void ClearChosenRecord() { m_dwChosenRecord = 0; }
+    // The NPC function the window serves (9, 10, 29 or 36), set by its opener.
+    void SetNpcFunction(int32_t function) { m_nNpcFunction = function; }
+    int32_t GetNpcFunction() const { return m_nNpcFunction; }
 
     // The record window of the current layout, or null.
     static KOrvanNPCRecordDlg* Find();
 
 private:
     uint32_t m_dwChosenRecord = 0;
+    int32_t m_nNpcFunction = 0;
 };

@@ -80,17 +80,6 @@ int32_t EraseListEntry(KPlayerBase* player, KVector<Entry>& list, ListIndex inde
 
 // ---------------------------------------------------------------- the two lists
 
-int KPlayerBase::C2SIBUseResult(uint8_t first, uint8_t second) {
-    K_GUARD_BEGIN
-    CMessageWriter message;
-    WriteProtoHeader(message, 3, eMainFuncType_ItemFunction, 8);
-    message.WriteZeros(2);
-    message.WriteU8(first);
-    message.WriteU8(second);
-    return SendGameMessage(message, false);
-    K_GUARD_END(u"KPlayerBase::C2SIBUseResult")
-}
-
 int KPlayerBase::AddPaymentUnbindData(const SPaymentUnbindData* entry) {
     if (!entry) return -1;
     CCompItemData* item = ListItemAt(this, entry->wBackpackIndex);

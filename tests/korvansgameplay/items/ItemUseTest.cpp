@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "GameTestFixture.h"
+#include "KLogCapture.h"
 #include "GameTextTablesTestSupport.h"
 #include "MessageWriter.h"
 #include "ValueScope.h"
@@ -54,7 +55,8 @@ const int kTextIds[] = {2100,  2104,  2127,  2129,  2202,  2206,  2809,  1112,  
                         16733, 18901, 18902, 18903, 18904, 18905, 18906, 18907, 18908, 18909, 18910, 18914, 18915,
                         18917, 18920, 18922, 18927, 18928, 18929, 18930, 18943, 18948, 18949, 18950, 18952, 18957,
                         18977, 18994, 18995, 19001, 19011, 19012, 19013, 19014, 19033, 19058, 19158, 19200, 19910,
-                        50003, 50035, 50037, 50044, 50045, 50060, 50061, 84070, 84071, 84707};
+                        50003, 50035, 50037, 50044, 50045, 50060, 50061, 84070, 84071, 84707,
+                        18937, 19088, 19178, 18210};
 const int kLinkedIds[] = {2202, 50035, 50037, 2809, 18915};
 // The strings of the transaction texts, with their arguments in order.
 struct SFormattedText {
@@ -457,6 +459,45 @@ TEST_F(ItemUseTest, TheRepairHammerWaitsWhileAnExclusiveWindowIsOpen) {
     other->PushExclusiveExceptDlg(0x0302);
     repair->m_nShowAct = eShowAct_Top;
     EXPECT_EQ(m_Main.CheckUIUsable(kHammer), 0);
+}
+
+// 50/8 from the server (from message offset 4): the player, the result
+// kind, its argument, two unset bytes, the service item.
+std::vector<uint8_t> IBUseResult(uint8_t kind, uint8_t argument = 0, uint32_t item = 0) {
+    std::vector<uint8_t> bytes(8, 0);
+    bytes.push_back(kind);
+    bytes.push_back(argument);
+    bytes.push_back(0);
+    bytes.push_back(0);
+    for (int i = 0; i < 4; ++i) bytes.push_back(uint8_t(item >> (8 * i)));
+    return bytes;
+}
+
+TEST_F(ItemUseTest, ServiceResultsShowTheirTextOrWindowAndUnknownKindsAreRefused) {
+    struct Case {
+        uint8_t kind;
+        int result;
+        std::vector<std::u16string> lines;
+    } const cases[] = {
+        {0, 0, {u"s18937"}},  {6, 0, {u"s18943"}},  {18, 0, {u"s19200"}}, {37, 0, {u"s18210"}},
+        {57, 0, {u"s19088"}}, {79, 0, {u"s19178"}}, {55, -1, {}},          {80, -1, {}},
+        {255, -1, {}},
+        // A service window that this layout lacks: refused, nothing changes.
+        {35, -1, {}},         {27, -1, {}},
+    };
+    for (const Case& c : cases) {
+        const size_t before = ChatLines().size();
+        const std::vector<uint8_t> bytes = IBUseResult(c.kind);
+        CMessageReader reader(bytes.data(), bytes.size());
+        EXPECT_EQ(m_Main.S2CIBUseResult(reader), c.result) << int(c.kind);
+        EXPECT_EQ(NewLines(before), c.lines) << int(c.kind);
+    }
+    // Shorter than its fields: dropped with a line.
+    KLogCapture log;
+    const std::vector<uint8_t> whole = IBUseResult(0);
+    CMessageReader shortReader(whole.data(), whole.size() - 1);
+    EXPECT_EQ(m_Main.S2CIBUseResult(shortReader), -1);
+    EXPECT_TRUE(log.Contains(u"KPlayerBase::S2CIBUseResult")) << log.Dump();
 }
 
 TEST_F(ItemUseTest, AnItemThatAsksBeforeUseWaitsForOK) {

@@ -320,6 +320,26 @@ TEST_F(PointReductionTest, OneLearnedLevelIsChosenAndSentWhenTheItemIsHeld) {
     EXPECT_TRUE(Sent().Sent().empty());
 }
 
+// The server opens point reduction with item-mall result 38 and ends it
+// with 39.
+TEST_F(PointReductionTest, TheServiceResultsOpenAndCloseIt) {
+    ASSERT_NE(TwoTalents(0, {0x11}), nullptr);
+    auto result = [&](uint8_t kind) {
+        std::vector<uint8_t> bytes(16, 0);
+        bytes[8] = kind;
+        CMessageReader reader(bytes.data(), bytes.size());
+        return m_Player.S2CIBUseResult(reader);
+    };
+    ASSERT_EQ(KOrvanSkillTreeDlg::Find(), m_pDlg);
+    EXPECT_EQ(result(38), 0);
+    EXPECT_EQ(m_pDlg->m_bPointReduction, 1);
+    Bridge();
+    Sent().Clear();
+    EXPECT_EQ(result(39), 0);
+    EXPECT_EQ(m_pDlg->m_bPointReduction, 0);
+    EXPECT_EQ(Sent().Sent(), (std::vector<SSentGameMessage>{{3, 50, 8, {0, 0, 21, 39}}}));
+}
+
 TEST_F(PointReductionTest, WithoutTheItemTheGameMessageShowsAndNothingIsSent) {
     ASSERT_NE(TwoTalents(0, {0x11}), nullptr);
     m_pDlg->ShowPointReductionUI();
