@@ -18,6 +18,7 @@
 #include "input/InputManager.h"
 #include "items/ItemAreaMain.h"
 #include "items/RentManager.h"
+#include "ui/KButtonBase.h"
 #include "items/KOrvanBackpackMainDlg.h"
 #include "items/KOrvanStorageMainDlg.h"
 #include "pawn/KPlayerBase.h"
