@@ -30,6 +30,8 @@ public:
     int64_t m_nMarriageExp = 0;
     // The couple's familiarity, 0 to 1000 (the skill window's label).
     uint16_t m_wFamiliarity = 0;
+    // Set while the couple's skills cost no familiarity.
+    int32_t m_bFamiliarityCostWaived = 0;
 
 private:
     CMarriageManager() = default;

@@ -23,6 +23,7 @@
 #include "pawn/FightMessages.h"
 #include "pawn/KNPCBase.h"
 #include "pawn/KPlayerBase.h"
+#include "mail/MarriageManager.h"
 #include "pawn/KPlayerController.h"
 #include "pawn/Skill.h"
 #include "scene/KLevel.h"
@@ -201,6 +202,15 @@ int KPlayerBase::CheckSkillRequest(const SSkillAttr& skill, KPawnBase* target) {
     (void)target;
     if ((skill.wCostFlag & 0x01) && GetMP() < int32_t(skill.wCostMP)) return 3;
     if ((skill.wCostFlag & 0x02) && GetHP() < int32_t(skill.wCostHP)) return 4;
+    if (skill.wCostFlag & 0x100) {
+        // A couple's skill costs familiarity unless the marriage waives it;
+        // without a marriage record there are no points.
+        const CMarriageManager* marriage = CMarriageManager::Exists() ? CMarriageManager::Instance() : nullptr;
+        if (!marriage || !marriage->m_bFamiliarityCostWaived) {
+            const uint16_t points = marriage ? marriage->m_wFamiliarity : 0;
+            if (points < skill.wCostFamiliarity) return 33;
+        }
+    }
     if (skill.wCostFlag & 0x04) {
         CItemAreaMain* backpack = GetItemAreaMain();
         if (!backpack) return 13;

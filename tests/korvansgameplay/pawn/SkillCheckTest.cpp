@@ -3,6 +3,8 @@
 // and the revive offer.
 #include <gtest/gtest.h>
 
+#include "mail/MarriageManager.h"
+
 #include <cstring>
 #include <functional>
 #include <tuple>
@@ -107,10 +109,29 @@ TEST_F(SkillCheckTest, CheckSkillAnswersTheCodeOfTheFirstFailingCheck) {
          [](SSkillAttr& s, KPlayerBase& m, KPlayerBase& t) { s.wTargetFlag = 0x04, m.SetCampMask(1), t.SetCampMask(2); },
          false, 1},
         {"ground skill needs no target", [](SSkillAttr& s, KPlayerBase&, KPlayerBase&) { s.wTargetType = 4; }, true, 1},
+        {"familiarity equal to the cost",
+         [](SSkillAttr& s, KPlayerBase&, KPlayerBase&) {
+             s.wCostFlag = 0x100, s.wCostFamiliarity = 200;
+             CMarriageManager::Instance()->m_wFamiliarity = 200;
+         },
+         false, 1},
+        {"familiarity one below the cost",
+         [](SSkillAttr& s, KPlayerBase&, KPlayerBase&) {
+             s.wCostFlag = 0x100, s.wCostFamiliarity = 200;
+             CMarriageManager::Instance()->m_wFamiliarity = 199;
+         },
+         false, 33},
+        {"familiarity cost waived",
+         [](SSkillAttr& s, KPlayerBase&, KPlayerBase&) {
+             s.wCostFlag = 0x100, s.wCostFamiliarity = 200;
+             CMarriageManager::Instance()->m_bFamiliarityCostWaived = 1;
+         },
+         false, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SSkillAttr& skill = Fresh();
+        Singletons().Fresh<CMarriageManager>();
         m_pMain->m_nMP = 100;
         m_pMain->m_nHP = 100;
         m_pMain->m_bSkillInProgress = 0;
