@@ -1654,6 +1654,9 @@ public:
     // 0, or the row's kind - 1 for a kind that files nowhere.
     int AddAndUpdateNewGuildSkill(uint16_t skillId, uint8_t level);
     void DeleteGuildSkill(uint16_t skillId);
+    // Empties the player's own guild skills; the guild setup window's skill
+    // page rebuilds its groups.
+    void ClearGuildSkill();
     // The level the player may use a guild skill at: 16 for one every
     // member has, 0 outside a guild; the guild's level, checked against the
     // row's ranks with checkRank, overridden by the player's own entry.

@@ -680,6 +680,17 @@ void KPlayerBase::DeleteGuildSkill(uint16_t skillId) {
     K_GUARD_END(u"KPlayerBase::DeleteGuildSkill")
 }
 
+void KPlayerBase::ClearGuildSkill() {
+    K_GUARD_BEGIN
+    if (!PlayerGuildSkillsOn()) return;
+    m_vecPersonalGuildSkill.Resize(0);
+    constexpr uint16_t kGuildSetupKind = 1538, kNewGuildSetupKind = 1563;
+    const uint16_t setup = CSysFunctionManager::IsSwitchOn(FO_ENABLENEWGUILDSETUPUI) ? kNewGuildSetupKind : kGuildSetupKind;
+    if (KWindowManager::Exists() && KWindowManager::Instance()->GetDialog(setup))
+        GameClientBridge::PendingOperation(u"KGuildSkillPage::ClearSkillInfo_Group", 0);
+    K_GUARD_END(u"KPlayerBase::ClearGuildSkill")
+}
+
 int32_t KPlayerBase::GetPlayerGuildSkill(uint16_t skillId, int32_t checkRank) {
     K_GUARD_BEGIN
     if (!PlayerGuildSkillsOn()) return 0;

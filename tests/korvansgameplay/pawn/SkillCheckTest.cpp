@@ -404,6 +404,11 @@ TEST_F(SkillCheckTest, NewGuildSkillLevelsAreFiledByTheirRowsKind) {
     EXPECT_EQ(m_pMain->m_vecPersonalGuildSkill[0], (E{501, 1}));
     m_pMain->DeleteGuildSkill(501);
     EXPECT_EQ(m_pMain->m_vecPersonalGuildSkill.Count(), 0);
+    // A clear takes the player's own guild skills, not the guild's.
+    EXPECT_EQ(m_pMain->AddAndUpdateNewGuildSkill(501, 1), 0);
+    m_pMain->ClearGuildSkill();
+    EXPECT_EQ(m_pMain->m_vecPersonalGuildSkill.Count(), 0);
+    EXPECT_EQ(m_pMain->m_vecGuildSkill.Count(), 1);
     switches.Set(FO_ENABLEGUILDSKILL, 0);
     EXPECT_EQ(m_pMain->AddAndUpdateNewGuildSkill(501, 1), 0);
     EXPECT_EQ(m_pMain->m_vecPersonalGuildSkill.Count(), 0) << "switched off: nothing";
