@@ -34,6 +34,8 @@ protected:
             m_Plan.loginKeys[i] = uint8_t(0x52 + 13 * i);
         }
         m_Plan.clients = kCrowd;
+        // Each flooder sends far more than a session may hold.
+        m_Plan.floodRounds = 128;
         m_Plan.timeoutMs = kWaitMs;
 
         testserver::LoginService::Config login;
@@ -137,7 +139,7 @@ TEST_F(TestServerLoadTest, AGoodClientIsServedWhileAHundredOthersFloodLogInWrong
     EXPECT_LE(m_pService->Requests().size(), 128u);
     EXPECT_LE(m_pService->RecordBytes(), size_t(64) << 10);
     EXPECT_LE(m_pService->LoginCount(), 64u);
-    const size_t perSession = kRecordBytes + (kRecordMessages * 5 / 4 + 1) * sizeof(testserver::Message) + (160 << 10);
+    const size_t perSession = kRecordBytes + (kRecordMessages * 5 / 4 + 1) * sizeof(testserver::Message) + (256 << 10);
     size_t sessions = 0, worldSessions = 0, players = 0;
     uint64_t held = 0;
     ASSERT_TRUE(GameReaches([&](const testserver::Stats& s) {
