@@ -470,21 +470,21 @@ bool ItemWorld::React(const Message& m, std::vector<std::vector<uint8_t>>& repli
             }
             default: return false;
         }
-        m_vecHandled.emplace_back(main, sub);
+        NoteHandled(m_vecHandled, main, sub);
         return true;
     }
     if (main == 48 && sub == 3) {
         SBlockNonStateItemRequest r;
         if (!ReadItemRequest(m, r)) return false;
         replies.push_back(BlockNonStateItems(r.byBlock, r.byKind));
-        m_vecHandled.emplace_back(main, sub);
+        NoteHandled(m_vecHandled, main, sub);
         return true;
     }
     if (main == 50 && sub == 14) {
         SItemExtensionRequest r;
         if (!ReadItemRequest(m, r) || r.byAreaType != 0 || r.byPage >= kPages) return false;
         replies.push_back(PageExtension(r.byPage));
-        m_vecHandled.emplace_back(main, sub);
+        NoteHandled(m_vecHandled, main, sub);
         return true;
     }
     return false;

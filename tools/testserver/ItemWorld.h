@@ -50,6 +50,15 @@
 
 namespace testserver {
 
+// A world's record of the requests it answered: the newest ones, at most
+// kHandledKept (the older half leaves when it is full), so a client that
+// repeats requests cannot make it grow.
+constexpr size_t kHandledKept = 256;
+inline void NoteHandled(std::vector<std::pair<uint8_t, uint8_t>>& handled, uint8_t main, uint8_t sub) {
+    if (handled.size() >= kHandledKept) handled.erase(handled.begin(), handled.begin() + ptrdiff_t(kHandledKept / 2));
+    handled.emplace_back(main, sub);
+}
+
 class ItemWorld {
 public:
     static constexpr int kSlots = 140;
@@ -95,7 +104,7 @@ public:
     void Put(int slot, uint32_t itemId, uint8_t count, uint64_t key = 0);
     uint32_t CheckSum(int block) const;
     std::array<uint32_t, kBlocks> CheckSums() const;
-    // The (main type, sub command) of every request answered, in order.
+    // The (main type, sub command) of the newest requests answered, in order.
     const std::vector<std::pair<uint8_t, uint8_t>>& Handled() const { return m_vecHandled; }
 
     // The messages themselves, for tests and scripts.

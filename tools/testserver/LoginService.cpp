@@ -89,11 +89,12 @@ std::vector<uint8_t> LoginService::Reply(int16_t result, const std::vector<uint8
 
 std::vector<std::vector<uint8_t>> LoginService::Handle(const uint8_t* data, size_t size) {
     std::lock_guard<std::mutex> lock(m_mutex);
+    ++m_nRequests;
     LoginRequest request;
     request.bytes.assign(data, data + size);
     CMessageReader reader(data, size);
     if (!request.header.Read(reader)) {
-        m_requests.push_back(std::move(request));
+        RecordLocked(std::move(request));
         return {};
     }
     request.type = request.header.dwType;
@@ -120,12 +121,56 @@ std::vector<std::vector<uint8_t>> LoginService::Handle(const uint8_t* data, size
         request.passwordLength =
             uint16_t(request.body[eLoginBody_PasswordLength] | request.body[eLoginBody_PasswordLength + 1] << 8);
     }
-    m_requests.push_back(std::move(request));
+    RecordLocked(std::move(request));
     return replies;
+}
+
+void LoginService::RecordLocked(LoginRequest request) {
+    auto bytesOf = [](const LoginRequest& r) {
+        return sizeof(LoginRequest) + r.bytes.size() + r.body.size() + r.account.size() + r.password.size();
+    };
+    m_nRecordBytes += bytesOf(request);
+    m_requests.push_back(std::move(request));
+    // The oldest leave first; the newest one always stays.
+    const size_t most = std::max<size_t>(m_config.recordRequests, 1);
+    while (m_requests.size() > 1 && (m_requests.size() > most || m_nRecordBytes > m_config.recordBytes)) {
+        m_nRecordBytes -= bytesOf(m_requests.front());
+        m_requests.pop_front();
+    }
+}
+
+LoginAccount* LoginService::LoggedIn(const SLoginRequestHeader& header) {
+    Ticket ticket;
+    std::copy(std::begin(header.abyTicket), std::end(header.abyTicket), ticket.begin());
+    if (ticket == Ticket{}) return m_pNewest;
+    const auto found = m_logins.find(ticket);
+    if (found == m_logins.end()) return nullptr;
+    found->second.lastUse = m_nRequests;
+    return found->second.account;
+}
+
+LoginService::Ticket LoginService::AddLogin(LoginAccount* account) {
+    // Eight bytes of the service's mark, then the login's number: never the
+    // zero ticket, never one handed out before.
+    Ticket ticket;
+    for (size_t i = 0; i < 8; ++i) ticket[i] = uint8_t(0x30 + i);
+    const uint64_t number = ++m_nLogins;
+    for (size_t i = 0; i < 8; ++i) ticket[8 + i] = uint8_t(number >> (8 * i));
+    if (m_logins.size() >= std::max<size_t>(m_config.maxLogins, 1)) {
+        auto oldest = m_logins.begin();
+        for (auto it = m_logins.begin(); it != m_logins.end(); ++it)
+            if (it->second.lastUse < oldest->second.lastUse) oldest = it;
+        m_logins.erase(oldest);
+    }
+    m_logins[ticket] = Login{account, m_nRequests};
+    m_pNewest = account;
+    return ticket;
 }
 
 std::vector<uint8_t> LoginService::Answer(LoginRequest& request) {
     CMessageReader body(request.body.data(), request.body.size());
+    LoginAccount* const loggedIn =
+        request.type == eLoginReq_GameLogin || request.type == eLoginReq_LauncherLogin ? nullptr : LoggedIn(request.header);
     switch (request.type) {
     case eLoginReq_GameLogin:
     case eLoginReq_LauncherLogin: {
@@ -134,17 +179,17 @@ std::vector<uint8_t> LoginService::Answer(LoginRequest& request) {
             Decipher(m_config.loginKeys, request.body.data() + eLoginBody_Account, kLoginCipherBytes);
         const std::vector<uint8_t> password =
             Decipher(m_config.loginKeys, request.body.data() + eLoginBody_Password, kLoginCipherBytes);
-        m_pLoggedIn = nullptr;
+        // A wrong account or password changes no one's login.
+        LoginAccount* found = nullptr;
         for (LoginAccount& a : m_config.accounts)
-            if (a.name == TextOf(account) && a.password == TextOf(password)) m_pLoggedIn = &a;
-        if (!m_pLoggedIn) return Reply(2);
+            if (a.name == TextOf(account) && a.password == TextOf(password)) found = &a;
+        if (!found) return Reply(2);
         CMessageWriter out;
-        uint8_t ticket[kLoginTicketBytes];
-        for (size_t i = 0; i < sizeof(ticket); ++i) ticket[i] = uint8_t(0x30 + i);
-        out.WriteBytes(ticket, sizeof(ticket));
+        const Ticket ticket = AddLogin(found);
+        out.WriteBytes(ticket.data(), ticket.size());
         SLoginAccountInfo info;
-        std::strncpy(info.szAccount, m_pLoggedIn->name.c_str(), 12);
-        info.wAccountLength = uint16_t(std::min<size_t>(m_pLoggedIn->name.size(), 12));
+        std::strncpy(info.szAccount, found->name.c_str(), 12);
+        info.wAccountLength = uint16_t(std::min<size_t>(found->name.size(), 12));
         info.Write(out);
         out.WriteU32(uint32_t(4 + kLoginWorldEntryBytes * m_config.worldStates.size()));
         for (const SLoginWorldEntry& entry : m_config.worldStates) entry.Write(out);
@@ -153,15 +198,15 @@ std::vector<uint8_t> LoginService::Answer(LoginRequest& request) {
         return Reply(1, out.Bytes());
     }
     case eLoginReq_GetGamePlayerList: {
-        if (!m_pLoggedIn) return Reply(3);
+        if (!loggedIn) return Reply(kRefusedNoLogin);
         CMessageWriter out;
-        out.WriteI32(int32_t(m_pLoggedIn->characters.size()));
-        for (const SLoginPlayerInfo& player : m_pLoggedIn->characters) player.Write(out);
+        out.WriteI32(int32_t(loggedIn->characters.size()));
+        for (const SLoginPlayerInfo& player : loggedIn->characters) player.Write(out);
         return Reply(1, out.Bytes());
     }
     case eLoginReq_SelectGamePlayer: {
         SLoginCharIDRecord id;
-        if (!m_pLoggedIn || !id.Read(body)) return Reply(3);
+        if (!loggedIn || !id.Read(body)) return Reply(kRefusedNoLogin);
         SLoginSelectPlayerReply reply;
         const std::array<uint32_t, 6> words = SelectWords();
         std::copy(words.begin(), words.end(), reply.adwValue);
@@ -171,7 +216,7 @@ std::vector<uint8_t> LoginService::Answer(LoginRequest& request) {
     }
     case eLoginReq_SelectGameWorld: {
         SLoginSelectWorldRecord world;
-        if (!m_pLoggedIn || !world.Read(body)) return Reply(3);
+        if (!loggedIn || !world.Read(body)) return Reply(kRefusedNoLogin);
         if (m_nWorldRefusals < m_config.refuseWorldSelections) {
             ++m_nWorldRefusals;
             return Reply(8);
@@ -181,7 +226,10 @@ std::vector<uint8_t> LoginService::Answer(LoginRequest& request) {
     }
     case eLoginReq_CreateGamePlayer: {
         SCreateGamePlayerInfo info;
-        if (!m_pLoggedIn || !info.Read(body)) return Reply(3);
+        if (!loggedIn || !info.Read(body)) return Reply(kRefusedNoLogin);
+        // The character list answers in one message: a creation it would
+        // not hold is refused, and the list stays as it was.
+        if (loggedIn->characters.size() >= kMaxCharacters) return Reply(kRefusedListFull);
         std::u16string name(info.szName, std::min<size_t>(info.byNameLength, kLoginNameMaxChars));
         SLoginPlayerInfo player = MakeCharacter(name, m_nNextId++, 0, info.byCharType);
         // The look chosen on the creation screen stays the character's: the
@@ -189,14 +237,14 @@ std::vector<uint8_t> LoginService::Answer(LoginRequest& request) {
         player.dwFaceID = info.dwFaceID;
         player.dwHairID = info.dwHairID;
         std::copy(std::begin(info.abyHairColor), std::end(info.abyHairColor), player.abyHairColor);
-        m_pLoggedIn->characters.push_back(player);
+        loggedIn->characters.push_back(player);
         CMessageWriter out;
         player.Write(out);
         return Reply(1, out.Bytes());
     }
     case eLoginReq_CheckCharName: {
         SLoginNameRecord name;
-        if (!m_pLoggedIn || !name.Read(body)) return Reply(3);
+        if (!loggedIn || !name.Read(body)) return Reply(kRefusedNoLogin);
         return Reply(NameTaken(std::u16string(name.szName, std::min<size_t>(name.byNameLength, kLoginNameMaxChars)))
                          ? 7
                          : 1);
@@ -204,12 +252,12 @@ std::vector<uint8_t> LoginService::Answer(LoginRequest& request) {
     case eLoginReq_DeleteGamePlayer:
     case eLoginReq_LoginGameByEnterPassWord: {
         SLoginPasswordRecord record;
-        if (!m_pLoggedIn || !record.Read(body)) return Reply(3);
-        SLoginPlayerInfo* player = FindCharacter(record.dwIDLow, record.dwIDHigh);
-        if (!player) return Reply(3);
+        if (!loggedIn || !record.Read(body)) return Reply(kRefusedNoLogin);
+        SLoginPlayerInfo* player = FindCharacter(loggedIn, record.dwIDLow, record.dwIDHigh);
+        if (!player) return Reply(kRefusedNoLogin);
         const std::string typed(record.szPassword,
                                 std::min<size_t>(record.byPasswordLength, sizeof(record.szPassword)));
-        if (!m_pLoggedIn->secondPassword.empty() && typed != m_pLoggedIn->secondPassword) return Reply(12);
+        if (!loggedIn->secondPassword.empty() && typed != loggedIn->secondPassword) return Reply(12);
         if (request.type == eLoginReq_DeleteGamePlayer) {
             if (player->byDeleteRestrict) return Reply(11);
             player->byWaitDelete = 1;
@@ -219,18 +267,18 @@ std::vector<uint8_t> LoginService::Answer(LoginRequest& request) {
     }
     case eLoginReq_UnDeleteGamePlayer: {
         SLoginCharIDRecord id;
-        if (!m_pLoggedIn || !id.Read(body)) return Reply(3);
-        SLoginPlayerInfo* player = FindCharacter(id.dwIDLow, id.dwIDHigh);
-        if (!player) return Reply(3);
+        if (!loggedIn || !id.Read(body)) return Reply(kRefusedNoLogin);
+        SLoginPlayerInfo* player = FindCharacter(loggedIn, id.dwIDLow, id.dwIDHigh);
+        if (!player) return Reply(kRefusedNoLogin);
         player->byWaitDelete = 0;
         player->byDeleteDays = player->byDeleteHours = 0;
         return Reply(1);
     }
     case eLoginReq_PlayerReName: {
         SLoginReNameRecord record;
-        if (!m_pLoggedIn || !record.Read(body)) return Reply(3);
-        SLoginPlayerInfo* player = FindCharacter(record.dwIDLow, record.dwIDHigh);
-        if (!player) return Reply(3);
+        if (!loggedIn || !record.Read(body)) return Reply(kRefusedNoLogin);
+        SLoginPlayerInfo* player = FindCharacter(loggedIn, record.dwIDLow, record.dwIDHigh);
+        if (!player) return Reply(kRefusedNoLogin);
         const std::u16string name(record.Name.szName, std::min<size_t>(record.Name.byNameLength, kLoginNameMaxChars));
         if (name.empty() || NameTaken(name)) return Reply(7);
         std::fill(std::begin(player->szName), std::end(player->szName), char16_t(0));
@@ -244,7 +292,7 @@ std::vector<uint8_t> LoginService::Answer(LoginRequest& request) {
         return out.Bytes();
     }
     default:
-        return Reply(m_pLoggedIn ? 1 : 3);
+        return Reply(loggedIn ? 1 : kRefusedNoLogin);
     }
 }
 
@@ -259,9 +307,9 @@ bool LoginService::CharacterById(uint64_t id, SLoginPlayerInfo& out) {
     return false;
 }
 
-SLoginPlayerInfo* LoginService::FindCharacter(uint32_t idLow, uint32_t idHigh) {
-    if (!m_pLoggedIn) return nullptr;
-    for (SLoginPlayerInfo& player : m_pLoggedIn->characters)
+SLoginPlayerInfo* LoginService::FindCharacter(LoginAccount* account, uint32_t idLow, uint32_t idHigh) {
+    if (!account) return nullptr;
+    for (SLoginPlayerInfo& player : account->characters)
         if (player.dwIDLow == idLow && player.dwIDHigh == idHigh) return &player;
     return nullptr;
 }
@@ -305,12 +353,28 @@ std::vector<SLoginPlayerInfo> LoginService::SampleCharacters() {
 
 std::vector<LoginRequest> LoginService::Requests() {
     std::lock_guard<std::mutex> lock(m_mutex);
-    return m_requests;
+    return std::vector<LoginRequest>(m_requests.begin(), m_requests.end());
+}
+
+uint64_t LoginService::RequestCount() {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_nRequests;
 }
 
 void LoginService::ClearRequests() {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_requests.clear();
+    m_nRecordBytes = 0;
+}
+
+size_t LoginService::RecordBytes() {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_nRecordBytes;
+}
+
+size_t LoginService::LoginCount() {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_logins.size();
 }
 
 }  // namespace testserver

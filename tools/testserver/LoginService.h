@@ -21,9 +21,24 @@
 // scripted answers: a refusal per request type, raw replies per type (cut,
 // doubled, anything), or no reply at all. It deciphers the account and
 // password of a login with the login key triple ([NETWORK] LOGINDESKEY),
-// and keeps a record of every request with the texts it deciphered.
+// and keeps a record of the newest requests with the texts it deciphered.
+//
+// Many clients use one service at once. A login that succeeds hands its
+// client a ticket of its own (the login reply's 16 bytes, which the client
+// sends back with every later request), and every later request acts for
+// the account its ticket names: one client's failed login, or its
+// characters, change nothing for another. A request with the zero ticket
+// (a caller that carries no ticket, such as a test's own request) acts for
+// the newest login; a ticket the service never handed out, or one it has
+// forgotten, is refused with result 3. What the service keeps is bounded:
+// the newest requests (Config::recordRequests, recordBytes), the newest
+// logins (Config::maxLogins), and at most kMaxCharacters characters an
+// account, the most one character-list reply carries (a creation beyond
+// them is refused with result kRefusedListFull: "The character list is
+// full.").
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <mutex>
 #include <string>
@@ -74,7 +89,25 @@ public:
         std::map<uint32_t, bool> silent;                                  // no reply at all
         // Refuse the first N world selections (result field 8), then accept.
         int refuseWorldSelections = 0;
+        // The record keeps the newest requests, at most this many and about
+        // this many bytes; RequestCount counts them all.
+        size_t recordRequests = 1024;
+        size_t recordBytes = size_t(1) << 20;
+        // The logins remembered at once; a new one past them makes the one
+        // used least recently forget its ticket.
+        size_t maxLogins = 4096;
     };
+
+    // The largest message of the transport, and so the most characters a
+    // character-list reply (the reply header, a count, 240 bytes each)
+    // holds: 34.
+    static constexpr size_t kMaxMessageBytes = 8192;
+    static constexpr size_t kMaxCharacters =
+        (kMaxMessageBytes - kLoginReplyHeaderBytes - 4) / kLoginPlayerInfoBytes;
+    // The result field of a creation the character list has no room for.
+    static constexpr int16_t kRefusedListFull = 10;
+    // The result field of a request that names no login.
+    static constexpr int16_t kRefusedNoLogin = 3;
 
     explicit LoginService(Config config);
 
@@ -86,8 +119,13 @@ public:
     // Safe from another thread (the game server's, for the spawn's look).
     bool CharacterById(uint64_t id, SLoginPlayerInfo& out);
 
+    // The newest requests (oldest first), and how many were received in all.
     std::vector<LoginRequest> Requests();
+    uint64_t RequestCount();
     void ClearRequests();
+    // Bytes the request record holds now, and the logins remembered.
+    size_t RecordBytes();
+    size_t LoginCount();
     // The six words the character-selection reply names (and the game
     // server's handshake expects with words 2 and 3 replaced by the
     // character's id).
@@ -110,15 +148,29 @@ public:
     static std::vector<uint8_t> Decipher(const std::array<uint8_t, 24>& keys, const uint8_t* data, size_t size);
 
 private:
+    using Ticket = std::array<uint8_t, kLoginTicketBytes>;
+    struct Login {
+        LoginAccount* account = nullptr;
+        uint64_t lastUse = 0;  // the request count when it was last used
+    };
+
     std::vector<uint8_t> Reply(int16_t result, const std::vector<uint8_t>& body = {}) const;
     std::vector<uint8_t> Answer(LoginRequest& request);
-    SLoginPlayerInfo* FindCharacter(uint32_t idLow, uint32_t idHigh);
+    // The account the request's ticket names (nullptr: none).
+    LoginAccount* LoggedIn(const SLoginRequestHeader& header);
+    Ticket AddLogin(LoginAccount* account);
+    void RecordLocked(LoginRequest request);
+    static SLoginPlayerInfo* FindCharacter(LoginAccount* account, uint32_t idLow, uint32_t idHigh);
     bool NameTaken(const std::u16string& name) const;
 
     Config m_config;
     std::mutex m_mutex;
-    std::vector<LoginRequest> m_requests;
-    LoginAccount* m_pLoggedIn = nullptr;
+    std::deque<LoginRequest> m_requests;  // the record, oldest first
+    size_t m_nRecordBytes = 0;
+    uint64_t m_nRequests = 0;
+    std::map<Ticket, Login> m_logins;
+    uint64_t m_nLogins = 0;  // logins handed a ticket so far
+    LoginAccount* m_pNewest = nullptr;  // the newest login's (the zero ticket's)
     uint8_t m_abyWorldTicket[kWorldTicketBytes] = {};
     int m_nWorldRefusals = 0;
     uint32_t m_nNextId = 100;

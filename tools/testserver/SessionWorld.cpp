@@ -138,12 +138,72 @@ std::vector<std::vector<uint8_t>> SessionWorld::LogoutAnswer(int32_t reason,
     }
 }
 
-Reaction SessionWorld::React(const Message& m, bool handshake) {
+SessionWorld::SessionWorld(const Options& options) : m_options(options), m_pNewest(std::make_shared<Player>(0)) {}
+
+SessionWorld::~SessionWorld() = default;
+
+void SessionWorld::Serve(Config& config) {
+    config.reactor = nullptr;
+    config.sessionReactor = [this](uint64_t session, const Message& m, bool handshake) {
+        return React(session, m, handshake);
+    };
+    config.sessionClosed = [this](uint64_t session) { SessionClosed(session); };
+}
+
+SessionWorld::SessionState& SessionWorld::SessionOf(uint64_t session) {
+    auto found = m_sessions.find(session);
+    if (found != m_sessions.end()) return found->second;
+    if (m_sessions.size() >= kMaxSessions) {
+        auto oldest = m_sessions.begin();
+        for (auto it = m_sessions.begin(); it != m_sessions.end(); ++it)
+            if (it->second.since < oldest->second.since) oldest = it;
+        m_sessions.erase(oldest);
+    }
+    SessionState& state = m_sessions[session];
+    state.since = m_nUses;
+    return state;
+}
+
+std::shared_ptr<SessionWorld::Player> SessionWorld::PlayerOf(uint64_t characterId) {
+    std::shared_ptr<Player>& player = m_players[characterId];
+    if (!player) player = std::make_shared<Player>(characterId);
+    player->lastUse = m_nUses;
+    return player;
+}
+
+void SessionWorld::ForgetIdlePlayers() {
+    // A player no session plays is held by the map alone (and by m_pNewest
+    // when it was entered last).
+    auto idle = [this](const std::shared_ptr<Player>& p) { return p.use_count() == (p == m_pNewest ? 2 : 1); };
+    for (;;) {
+        size_t count = 0;
+        auto oldest = m_players.end();
+        for (auto it = m_players.begin(); it != m_players.end(); ++it) {
+            if (!idle(it->second)) continue;
+            ++count;
+            if (oldest == m_players.end() || it->second->lastUse < oldest->second->lastUse) oldest = it;
+        }
+        if (count <= kRememberedPlayers) return;
+        m_players.erase(oldest);
+    }
+}
+
+void SessionWorld::SessionClosed(uint64_t session) {
+    m_sessions.erase(session);
+    ForgetIdlePlayers();
+}
+
+Reaction SessionWorld::React(uint64_t session, const Message& m, bool handshake) {
+    ++m_nUses;
+    SessionState& state = SessionOf(session);
     Reaction reaction;
     if (handshake) {
         if (m_options.spawnSample) {
             const uint64_t id = LoginCharacterId(m);
-            m_qwMainId = id;
+            state.player = PlayerOf(id);
+            m_pNewest = state.player;
+            ForgetIdlePlayers();
+            Player& p = *state.player;
             SLoginPlayerInfo character;
             const bool known = m_options.character && m_options.character(id, character);
             reaction.replies.push_back(SampleSpawn(id, known ? &character : nullptr));
@@ -162,23 +222,29 @@ Reaction SessionWorld::React(const Message& m, bool handshake) {
             reaction.replies.push_back(GameClock(kSampleGameMinute));
             // The backpack: its size and its stacks (46/5, 46/13); the pages'
             // items and their extension follow when the client asks.
-            m_items.SetMainId(id);
-            m_shop.SetMainId(id);
-            for (auto& message : m_items.AfterSpawn()) reaction.replies.push_back(std::move(message));
+            p.items.SetMainId(id);
+            p.shop.SetMainId(id);
+            for (auto& message : p.items.AfterSpawn()) reaction.replies.push_back(std::move(message));
             // The storage: its page states and its whole content (44/34,
             // 44/11 kind 64).
-            m_storage.SetMainId(id);
-            for (auto& message : m_storage.AfterSpawn()) reaction.replies.push_back(std::move(message));
+            p.storage.SetMainId(id);
+            for (auto& message : p.storage.AfterSpawn()) reaction.replies.push_back(std::move(message));
             // The shortcut links (51/0 update), after which the client's
             // link requests are sent and answered.
-            m_shortcuts = ShortcutWorld(id);
+            p.shortcuts = ShortcutWorld(id);
             // The player's own skill on the main bar's first slot (F1).
-            m_shortcuts.Links()[0] = SShortcutData{3, kBarSkillLevel, {}, kBarSkillId};
-            reaction.replies.push_back(m_shortcuts.Update());
+            p.shortcuts.Links()[0] = SShortcutData{3, kBarSkillLevel, {}, kBarSkillId};
+            reaction.replies.push_back(p.shortcuts.Update());
         }
         return reaction;
     }
     if (m_options.spawnSample) {
+        // A session that sent nothing before (a test's own) plays
+        // character 0.
+        if (!state.player) state.player = PlayerOf(0);
+        Player& p = *state.player;
+        p.lastUse = m_nUses;
+        const uint64_t mainId = p.id;
         // 43/0 mode 3 on the wolf (the main player orders the attack): the
         // hunt. 43/1 on the hunted wolf (the player's first blow, once in
         // reach, from its place in map units): the blows from there and the
@@ -188,42 +254,42 @@ Reaction SessionWorld::React(const Message& m, bool handshake) {
             for (int i = 0; i < 8; ++i) target |= uint64_t(m.bytes[size_t(8 + i)]) << (8 * i);
             return target == kWolfId;
         };
-        if (m.mainType() == 43 && m.subCommand() == 0 && m.bytes.size() >= 16 && m.bytes[4] == 3 && !m_bWolfDead &&
+        if (m.mainType() == 43 && m.subCommand() == 0 && m.bytes.size() >= 16 && m.bytes[4] == 3 && !p.wolfDead &&
             wolfAt8()) {
-            m_bWolfHunted = true;
-            reaction.replies.push_back(HuntAnswer(m_qwMainId));
+            p.wolfHunted = true;
+            reaction.replies.push_back(HuntAnswer(mainId));
         }
-        if (m.mainType() == 43 && m.subCommand() == 1 && m.bytes.size() >= 16 && m_bWolfHunted && !m_bWolfDead &&
+        if (m.mainType() == 43 && m.subCommand() == 1 && m.bytes.size() >= 16 && p.wolfHunted && !p.wolfDead &&
             wolfAt8()) {
-            m_bWolfDead = true;
-            m_shop.AfterTheFight();
+            p.wolfDead = true;
+            p.shop.AfterTheFight();
             const uint16_t x = uint16_t(m.bytes[4] | (m.bytes[5] << 8));
             const uint16_t y = uint16_t(m.bytes[6] | (m.bytes[7] << 8));
-            for (auto& reply : WolfSkillAnswer(m_qwMainId)) reaction.replies.push_back(std::move(reply));
-            for (auto& reply : FightAnswer(m_qwMainId, x, y)) reaction.replies.push_back(std::move(reply));
+            for (auto& reply : WolfSkillAnswer(mainId)) reaction.replies.push_back(std::move(reply));
+            for (auto& reply : FightAnswer(mainId, x, y)) reaction.replies.push_back(std::move(reply));
             if (m_options.lootDiceRound)
                 for (auto& reply : LootDiceRound()) reaction.replies.push_back(std::move(reply));
         }
         // 42/7: the skill upgrade request, answered by the learned-talent
         // update (38/0).
         if (m.mainType() == 42 && m.subCommand() == 7)
-            if (std::vector<uint8_t> answer = SkillUpgradeAnswer(m.bytes, m_talents); !answer.empty())
+            if (std::vector<uint8_t> answer = SkillUpgradeAnswer(m.bytes, p.talents); !answer.empty())
                 reaction.replies.push_back(std::move(answer));
         // 51/0: the shortcut link requests, answered (applied).
         if (m.mainType() == 51 && m.subCommand() == 0)
-            if (std::vector<uint8_t> answer = m_shortcuts.Answer(m.bytes); !answer.empty())
+            if (std::vector<uint8_t> answer = p.shortcuts.Answer(m.bytes); !answer.empty())
                 reaction.replies.push_back(std::move(answer));
         // 34/0 mode 0 on the sample warp point: the map change.
         if (m.mainType() == 34 && m.subCommand() == 0 && m.bytes.size() >= 12 && m.bytes[4] == 0) {
             const uint32_t point = uint32_t(m.bytes[8]) | (uint32_t(m.bytes[9]) << 8) |
                                    (uint32_t(m.bytes[10]) << 16) | (uint32_t(m.bytes[11]) << 24);
-            if (point == kWarpPointId) reaction.replies.push_back(WarpAnswer(m_qwMainId));
+            if (point == kWarpPointId) reaction.replies.push_back(WarpAnswer(mainId));
         }
         // The storage's requests (44/x), the backpack's (46/x) and the item
         // extension (50/14) of either.
-        if (!m_storage.React(m, reaction.replies)) m_items.React(m, reaction.replies);
+        if (!p.storage.React(m, reaction.replies)) p.items.React(m, reaction.replies);
         // The road guide and its shop (34/43, 35/1, 55/0, 55/3).
-        m_shop.React(m, reaction.replies);
+        p.shop.React(m, reaction.replies);
         // 3/0: the logout request with its reason.
         if (m.mainType() == 3 && m.subCommand() == 0 && m.bytes.size() >= 8) {
             for (auto& reply : LogoutAnswer(m.bytes[5], &reaction.later)) reaction.replies.push_back(std::move(reply));
@@ -231,7 +297,7 @@ Reaction SessionWorld::React(const Message& m, bool handshake) {
         }
     }
     if (m_options.closeMain >= 0 && m.mainType() == m_options.closeMain && m.subCommand() == m_options.closeSub &&
-        ++m_nCloseSeen == m_options.closeAfter)
+        ++state.closeSeen == m_options.closeAfter)
         reaction.close = true;
     return reaction;
 }

@@ -9,8 +9,19 @@
 //     config.reactor = [&](const testserver::Message& m, bool handshake) { return world.React(m, handshake); };
 //
 // Called on the server's thread only.
+//
+// Many clients share one world: each session plays the character its own
+// handshake entered (SessionWorld::Serve wires the server's session
+// reactor), so a second client's handshake never takes another's session
+// over. A character's state (its backpack, storage, shop, shortcut links,
+// talents and the wolf it fought) stays with the character from one of its
+// sessions to the next; the world forgets the characters no session plays
+// beyond the kRememberedPlayers used last. React without a session number
+// acts for session 0 (a test's one session).
 #include <cstdint>
 #include <functional>
+#include <map>
+#include <memory>
 #include <vector>
 
 #include "ItemWorld.h"
@@ -53,9 +64,26 @@ public:
         bool lootDiceRound = false;
     };
 
-    explicit SessionWorld(const Options& options) : m_options(options), m_shop(m_items) {}
+    explicit SessionWorld(const Options& options);
+    ~SessionWorld();
 
-    Reaction React(const Message& m, bool handshake);
+    Reaction React(const Message& m, bool handshake) { return React(0, m, handshake); }
+    // The answers for one session: the handshake enters its character, the
+    // later messages act for that character.
+    Reaction React(uint64_t session, const Message& m, bool handshake);
+    // The session has closed: its character is no longer played there.
+    void SessionClosed(uint64_t session);
+    // Makes this world the game of the server's sessions (Config's
+    // sessionReactor and sessionClosed). The world must outlive the server.
+    void Serve(Config& config);
+
+    // Characters no session plays that are kept for their next session.
+    static constexpr size_t kRememberedPlayers = 16;
+    // Sessions known at once: a caller that never reports closes cannot
+    // make the world grow past them (the oldest are forgotten).
+    static constexpr size_t kMaxSessions = 1024;
+    size_t SessionCount() const { return m_sessions.size(); }
+    size_t PlayerCount() const { return m_players.size(); }
 
     // The spawn of the sample main player: 7/0 with the id, on map 0 at
     // server (106, 106), the entering movie marked as seen (game-function
@@ -129,29 +157,49 @@ public:
     static std::vector<std::vector<uint8_t>> LogoutAnswer(int32_t reason,
                                                           std::vector<std::vector<uint8_t>>* countDownEnd = nullptr);
 
-    // The main player's backpack (ItemWorld.h): filled after the spawn, and
-    // answering the backpack's requests.
-    const ItemWorld& Items() const { return m_items; }
-    // The main player's storage (StorageWorld.h): its page states and items
-    // after the spawn, and answering the storage's requests.
-    const StorageWorld& Storage() const { return m_storage; }
+    // The backpack (ItemWorld.h) of the character entered last: filled
+    // after the spawn, and answering the backpack's requests.
+    const ItemWorld& Items() const { return m_pNewest->items; }
+    // Its storage (StorageWorld.h): its page states and items after the
+    // spawn, and answering the storage's requests.
+    const StorageWorld& Storage() const { return m_pNewest->storage; }
     // The road guide's shop on the warp's map (ShopWorld.h).
-    const ShopWorld& Shop() const { return m_shop; }
+    const ShopWorld& Shop() const { return m_pNewest->shop; }
 
 private:
+    // One character's state in the world.
+    struct Player {
+        explicit Player(uint64_t characterId) : id(characterId) {}
+        Player(const Player&) = delete;
+        Player& operator=(const Player&) = delete;
+        uint64_t id = 0;
+        ItemWorld items;
+        StorageWorld storage{items};
+        ShopWorld shop{items};
+        // The shortcut links: sent after the backpack, and the answers to
+        // the client's add, delete and swap requests.
+        ShortcutWorld shortcuts{0};
+        // The learned talents, which the upgrade requests raise.
+        SLearnedTalents talents;
+        bool wolfHunted = false;
+        bool wolfDead = false;
+        uint64_t lastUse = 0;
+    };
+    struct SessionState {
+        std::shared_ptr<Player> player;
+        int closeSeen = 0;
+        uint64_t since = 0;  // when the world first saw it (its age)
+    };
+
+    SessionState& SessionOf(uint64_t session);
+    std::shared_ptr<Player> PlayerOf(uint64_t characterId);
+    void ForgetIdlePlayers();
+
     Options m_options;
-    ItemWorld m_items;
-    StorageWorld m_storage{m_items};
-    ShopWorld m_shop;
-    // The main player's shortcut links: sent after the backpack, and the
-    // answers to the client's add, delete and swap requests.
-    ShortcutWorld m_shortcuts{0};
-    // The main player's learned talents, which the upgrade requests raise.
-    SLearnedTalents m_talents;
-    uint64_t m_qwMainId = 0;
-    bool m_bWolfHunted = false;
-    bool m_bWolfDead = false;
-    int m_nCloseSeen = 0;
+    std::map<uint64_t, std::shared_ptr<Player>> m_players;  // by character id
+    std::map<uint64_t, SessionState> m_sessions;             // by session number
+    std::shared_ptr<Player> m_pNewest;  // the character entered last
+    uint64_t m_nUses = 0;               // counts the world's calls (the players' and sessions' ages)
 };
 
 }  // namespace testserver

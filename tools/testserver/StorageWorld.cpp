@@ -308,7 +308,7 @@ bool StorageWorld::React(const Message& m, std::vector<std::vector<uint8_t>>& re
             }
             default: return false;
         }
-        m_vecHandled.emplace_back(main, sub);
+        NoteHandled(m_vecHandled, main, sub);
         return true;
     }
     if (main == 50 && sub == 14) {
@@ -332,7 +332,7 @@ bool StorageWorld::React(const Message& m, std::vector<std::vector<uint8_t>>& re
         head.Write(w);
         w.WriteBytes(data.Data(), size_t(data.Length()));
         replies.push_back(WorldMessage(50, 14, WrittenBytes(w)));
-        m_vecHandled.emplace_back(main, sub);
+        NoteHandled(m_vecHandled, main, sub);
         return true;
     }
     return false;

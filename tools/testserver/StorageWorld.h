@@ -73,7 +73,7 @@ public:
     }
     uint32_t CheckSum(int block) const;
     Sums CheckSums() const;
-    // The (main type, sub command) of every request answered, in order.
+    // The (main type, sub command) of the newest requests answered, in order.
     const std::vector<std::pair<uint8_t, uint8_t>>& Handled() const { return m_vecHandled; }
 
     // The messages themselves, for tests, scripts and benchmarks.

@@ -25,10 +25,12 @@ namespace {
 
 constexpr size_t kMaxBlock = 8200;
 constexpr size_t kMaxMessage = 8192;
-constexpr size_t kMaxSessions = 64;              // open at once
 constexpr size_t kReadBudget = 65536;            // bytes read per session and pass
 constexpr size_t kMaxQueuedOut = size_t(1) << 20;  // owed to one client before we stop reading it
 constexpr size_t kMaxDueEchoes = 64;
+// A reaction's later messages waiting per session: a client that repeats
+// the request that causes them gets no more than these.
+constexpr size_t kMaxDueReplies = 64;
 // Room for a burst of connects (more than every session at once), so a
 // client is accepted, or refused, at once instead of waiting for its
 // connect to be retried.
@@ -145,6 +147,10 @@ void Server::CloseSessionLocked(Session& s, int32_t reason) {
     s.mapping = false;
     if (s.stats.clientConnected) s.stats.clientClosed = true;
     s.stats.clientConnected = false;
+    if (s.reacted) {
+        s.reacted = false;
+        if (m_config.sessionClosed) m_config.sessionClosed(s.stats.session);
+    }
     m_changed.notify_all();
 }
 
@@ -184,8 +190,14 @@ Stats Server::StatsOfLocked(const Session& s) const {
     out.connections = m_accepted;
     out.refused = m_refused;
     out.openSessions = 0;
-    for (const auto& other : m_sessions)
+    out.heldBytes = 0;
+    for (const auto& other : m_sessions) {
         if (other->fd >= 0) ++out.openSessions;
+        out.heldBytes += other->receivedBytes + other->received.size() * sizeof(Message) + other->outBytes +
+                         other->in.capacity();
+        for (const auto& due : other->dueReplies)
+            for (const auto& m : due.second) out.heldBytes += m.size();
+    }
     return out;
 }
 
@@ -199,7 +211,7 @@ void Server::AcceptClients() {
         size_t open = 0;
         for (const auto& s : m_sessions)
             if (s->fd >= 0) ++open;
-        if (open >= kMaxSessions) {
+        if (open >= std::max<size_t>(m_config.maxSessions, 1)) {
             // Every session is taken: refused with an orderly close, which
             // the client's transport reports as the peer's close (its reason
             // 2) at once instead of waiting for a session setup.
@@ -460,10 +472,17 @@ void Server::HandleMessage(Session& s, const uint8_t* data, size_t n) {
 }
 
 void Server::ReactLocked(Session& s, const Message& m, bool handshake) {
-    if (!m_config.reactor) return;
-    const Reaction reaction = m_config.reactor(m, handshake);
+    Reaction reaction;
+    if (m_config.sessionReactor) {
+        s.reacted = true;
+        reaction = m_config.sessionReactor(s.stats.session, m, handshake);
+    } else if (m_config.reactor) {
+        reaction = m_config.reactor(m, handshake);
+    } else {
+        return;
+    }
     if (!reaction.replies.empty()) QueueMessagesLocked(s, reaction.replies, true);
-    if (!reaction.later.empty()) {
+    if (!reaction.later.empty() && s.dueReplies.size() < kMaxDueReplies) {
         // Due in order: a later reaction's messages never overtake an earlier one's.
         auto due = std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(reaction.laterMs, 0));
         if (!s.dueReplies.empty() && due < s.dueReplies.back().first) due = s.dueReplies.back().first;

@@ -103,6 +103,17 @@ struct Config {
     // handshake true and the login message) and for every later game
     // message. Not called on a request handler's server.
     std::function<Reaction(const Message& m, bool handshake)> reactor;
+    // The same for a server whose game keeps each session apart (one
+    // player a session): called with the session's number; takes the place
+    // of reactor when set. sessionClosed is called once for every session
+    // the reactor was called for, when it closes (by either side, at Stop
+    // too), so the game can let go of what it held for it. Both run on the
+    // server's thread with its lock held.
+    std::function<Reaction(uint64_t session, const Message& m, bool handshake)> sessionReactor;
+    std::function<void(uint64_t session)> sessionClosed;
+    // Sessions open at once; a client that comes while all are taken is
+    // closed at once (Stats::refused).
+    size_t maxSessions = 64;
 };
 
 // Why the server closed a session: the numbers of the transport's own close
@@ -154,6 +165,9 @@ struct Stats {
     std::array<uint32_t, 6> loginValues{};
     int32_t closeReason = kCloseNone;  // why the server closed this session
     uint64_t refused = 0;  // clients turned away because every session was taken (all sessions)
+    // What the server holds for all its sessions now: the records, the
+    // bytes owed to clients and those received and not yet handled.
+    uint64_t heldBytes = 0;
 };
 
 class Server {
@@ -245,6 +259,7 @@ private:
         std::deque<std::pair<std::chrono::steady_clock::time_point, std::vector<std::vector<uint8_t>>>> dueReplies;
         std::chrono::steady_clock::time_point lastHeard;  // on the idle clock
         bool closeWhenSent = false;  // a reaction's close, once 'out' is written
+        bool reacted = false;        // the session reactor has seen this session
     };
 
     void Run();

@@ -48,7 +48,7 @@ const char kUsage[] =
     "  --no-keepalive           switch keep-alives off in the session setup\n"
     "  --identity-permutation   hand over the identity main-type permutation\n"
     "  --idle-timeout S         close a session whose client sent nothing for S seconds\n"
-    "                           (default 60; 0: never). 64 sessions are open at most: a client\n"
+    "                           (default 60; 0: never). 256 sessions are open at most: a client\n"
     "                           that comes while all are taken is closed at once\n"
     "  --login-port N           also run the login service on 127.0.0.1:N (0: a free port);\n"
     "                           needs LOGINDESKEY in the key file; its character selection names\n"
@@ -77,6 +77,7 @@ const char kUsage[] =
     "                           N-th (default 1st) game message of main type M, sub command S\n";
 
 constexpr uint32_t kDefaultIdleTimeoutMs = 60000;
+constexpr size_t kDefaultMaxSessions = 256;
 
 // Lines printed per round at most (a round lasts at least half a second
 // once it is full); what is beyond is summed up in one line.
@@ -89,6 +90,12 @@ int main(int argc, char** argv) {
     testserver::Config config;
     config.permutation = testserver::ScrambledPermutation();
     config.idleTimeoutMs = kDefaultIdleTimeoutMs;
+    // Room for many clients at once (a hundred that hold their sessions
+    // leave room for a player), each session's record kept small: the
+    // record file holds every message, the server's memory only the newest.
+    config.maxSessions = kDefaultMaxSessions;
+    config.recordMessages = 256;
+    config.recordBytes = size_t(256) << 10;
     std::string keys, tableFolder;
     bool login = false;
     long loginPort = 0;
@@ -262,7 +269,8 @@ int main(int argc, char** argv) {
         return service && service->CharacterById(id, out);
     };
     testserver::SessionWorld sessionWorld(world);
-    config.reactor = [&](const testserver::Message& m, bool handshake) { return sessionWorld.React(m, handshake); };
+    // Each session plays the character its own handshake entered.
+    sessionWorld.Serve(config);
     testserver::Server server(config);
     if (!server.Start()) {
         std::fprintf(stderr, "testserver: cannot listen on 127.0.0.1:%u\n", unsigned(config.port));
@@ -293,6 +301,8 @@ int main(int argc, char** argv) {
             recordLine("login", session, m, false);
         };
         loginServerConfig.reactor = nullptr;
+        loginServerConfig.sessionReactor = nullptr;
+        loginServerConfig.sessionClosed = nullptr;
         loginServer = std::make_unique<testserver::Server>(loginServerConfig);
         if (!loginServer->Start()) {
             std::fprintf(stderr, "testserver: cannot listen on 127.0.0.1:%ld for the login service\n", loginPort);

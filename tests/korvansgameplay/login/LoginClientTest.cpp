@@ -384,3 +384,38 @@ TEST_F(LoginClientServerTest, ASilentServerTimesOutAndAClosedConnectionEndsTheWa
 }
 
 }  // namespace
+
+namespace {
+
+// An account whose character list is full: the client's creation comes
+// back refused with the full list's result (which the login manager shows
+// as text 11049), and the list it reads next is whole, every character in
+// one reply.
+TEST_F(LoginClientServerTest, ACreationPastTheFullListIsRefusedAndTheListStillArrivesWhole) {
+    testserver::LoginService::Config service;
+    testserver::LoginAccount account{"tester", "secret", {}, ""};
+    for (uint32_t i = 0; i + 1 < testserver::LoginService::kMaxCharacters; ++i)
+        account.characters.push_back(testserver::LoginService::MakeCharacter(u"Crowd", 2000 + i, 0, 1));
+    service.accounts.push_back(account);
+    service.worldStates = {{0, 0, 1, 0, 0}};
+    Start(service);
+    char name[32] = "tester", password[32] = "secret";
+    uint8_t text[2560] = {};
+    SLoginAccountInfo info;
+    SLoginReplyHeader header;
+    ASSERT_EQ(m_Client.GameLogin(name, password, 10000, &header, text, int32_t(sizeof(text)), nullptr, &info, 0, 0, 0),
+              int(eLoginClientRes_OK));
+    SCreateGamePlayerInfo create;
+    create.szName[0] = u'N';
+    create.byNameLength = 1;
+    SLoginPlayerInfo created;
+    // The last place, then none.
+    ASSERT_EQ(m_Client.CreateGamePlayer(create, &created, 10000, &header), int(eLoginClientRes_OK));
+    ASSERT_EQ(m_Client.CreateGamePlayer(create, &created, 10000, &header), int(eLoginClientRes_Refused));
+    EXPECT_EQ(header.sResult, testserver::LoginService::kRefusedListFull);
+    KVector<SLoginPlayerInfo> players;
+    ASSERT_EQ(m_Client.GetGamePlayerList(10000, &header, &players), int(eLoginClientRes_OK));
+    EXPECT_EQ(size_t(players.Count()), testserver::LoginService::kMaxCharacters);
+}
+
+}  // namespace
