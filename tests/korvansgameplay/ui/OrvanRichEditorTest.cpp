@@ -162,6 +162,27 @@ TEST_F(OrvanRichEditorTest, ReusedLinkRecordsReadAsNewOnes) {
     ASSERT_EQ(m_pEditor->GetLinkCount(), 0);
     for (const std::u16string& text : after) Add(text);
     EXPECT_EQ(links(m_pEditor), want);
+
+    // A link cut by a row end after a paragraph of more links (whose pending
+    // records are still there): two records, as in an editor's first paragraph.
+    m_pEditor->ClearData(1);
+    Add(before[1]);
+    const int32_t rows = m_pEditor->GetLineCount();
+    const int32_t placed = m_pEditor->GetLinkCount();
+    Add(u"abcdef\\NLongname\\ end");
+    ASSERT_EQ(m_pEditor->GetLinkCount(), placed + 2);
+    const SHyperLinkData* head = m_pEditor->GetLink(placed);
+    const SHyperLinkData* tail = m_pEditor->GetLink(placed + 1);
+    EXPECT_EQ(U(head->m_strText), u"[Longname]");
+    EXPECT_EQ(U(tail->m_strText), u"[Longname]");
+    EXPECT_EQ(head->nRow, rows);
+    EXPECT_EQ(head->m_nStart, 60);
+    EXPECT_EQ(head->m_nEnd, 90);
+    EXPECT_EQ(tail->nRow, rows + 1);
+    EXPECT_EQ(tail->m_nStart, 0);
+    EXPECT_EQ(tail->m_nEnd, 70);
+    EXPECT_EQ(PiecesOf(rows), (std::vector<std::u16string>{u"abcdef", u"[Lo"}));
+    EXPECT_EQ(PiecesOf(rows + 1), (std::vector<std::u16string>{u"ngname]", u" e"}));
 }
 
 TEST_F(OrvanRichEditorTest, HitTestEdges) {
