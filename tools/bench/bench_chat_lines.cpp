@@ -76,6 +76,10 @@ void RunChatLines(benchmark::State& state, const std::vector<KBasicString>& line
         for (const KBasicString& line : lines) editor->AddParagraph(line, white, 0, 0);
         benchmark::DoNotOptimize(editor->GetLineCount());
     }
+    int64_t shown = 0;
+    for (int32_t i = 0; i < editor->GetLineCount(); ++i) shown += editor->m_vecLines[i]->m_strText.Length();
+    state.counters["rows"] = double(editor->GetLineCount());
+    state.counters["shown_characters"] = double(shown);
     state.SetItemsProcessed(state.iterations() * int64_t(lines.size()));
     state.SetLabel("items = chat lines");
     editor->Destroy();

@@ -1,6 +1,8 @@
 // The sprite procedure: the quads of the live particles in the renderer's
 // shared sprite stream, and the ground projection of direction mode 9.
 #include <cmath>
+#include <string_view>
+#include <vector>
 
 #include "core/ClassPropertiesRiri.h"
 #include "core/KException.h"
@@ -238,6 +240,20 @@ int KSpriteEmitterProc::FillVertexBuffer(void* vertices, void* argument) {
     const float blockWidth = 1.0f / float(def->m_byUSubdivisions ? def->m_byUSubdivisions : 1);
     int32_t mode = def->m_nUseDirectionAs;
     if (m_bLocationFromOther && def->m_bDirectToOtherEmitter) mode = 8;
+    // The block row's left texture edges, read from the row's characters
+    // once for the whole fill: every particle shows the same row.
+    constexpr int32_t kShortRow = 16;
+    float shortRowU[kShortRow];
+    std::vector<float> longRowU;
+    float* rowU = shortRowU;
+    if (blocks) {
+        if (blockCount > kShortRow) {
+            longRowU.resize(size_t(blockCount));
+            rowU = longRowU.data();
+        }
+        const std::u16string_view row = m_strUBlock.View();
+        for (int32_t k = 0; k < blockCount; ++k) rowU[k] = blockWidth * float(UBlockColumn(row[size_t(k)]));
+    }
 
     auto* out = static_cast<SSpriteVertex*>(vertices);
     const int32_t firstElement = m_nStreamFirst, endElement = m_nStreamFirst + m_nStreamLimit;
@@ -319,8 +335,7 @@ int KSpriteEmitterProc::FillVertexBuffer(void* vertices, void* argument) {
             else
                 start = P + B * float(n - 1);
             for (int32_t k = 0; k < n; ++k) {
-                const int32_t d = m_strUBlock.Mid(n - 1 - k, 1).ToInt();
-                const float u0 = blockWidth * float(d);
+                const float u0 = rowU[n - 1 - k];
                 SpriteWriteQuad(out, start - B * float(2 * k), A, B, color, u0, 0.0f, u0 + blockWidth, 1.0f);
             }
             continue;

@@ -191,6 +191,10 @@ public:
     // Quads per particle: the characters of m_strUBlock while the definition
     // shows its block row (m_bShowAssignUVBlock), else 1.
     int32_t GetQuadsPerParticle() const;
+    // The sub-image column one character of m_strUBlock names: its digit's
+    // value, 0 for any other character (what reading the character alone as
+    // a decimal number gives).
+    static int32_t UBlockColumn(char16_t c) { return c >= u'0' && c <= u'9' ? int32_t(c - u'0') : 0; }
 
     KSpriteEmitter* m_pSpriteEmitter = nullptr;  // not owned
     KVector3 m_vNormal;                          // the projection normal, normalised at reset

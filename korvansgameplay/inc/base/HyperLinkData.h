@@ -4,6 +4,7 @@
 // link (SChatItemPack). The chat manager's parser fills them
 // (chat/ChatManager.h); the windows that keep or show them need only these
 // records, so they include this header, not the manager.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 
@@ -80,7 +81,9 @@ struct SHyperLinkData {
     int32_t m_nValue = 0;            // linked id, or the open flag of a "c" code
     // The item of a "T" code: its 232-byte chat packing and the item id the
     // item table unpacked from it.
-    uint8_t m_abyItemPack[kPackedBytes] = {};
+    // (An array object, so that copying and moving a record copies the
+    // pack as one block rather than a byte at a time.)
+    std::array<uint8_t, kPackedBytes> m_abyItemPack = {};
     uint32_t m_dwItemId = 0;
     KBasicString m_strForgeName;     // forger of a "T" item
     int32_t m_nLowerLevel = 0;       // lowered level of a "T" item

@@ -24,6 +24,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <memory>
 #include <vector>
 
 #include "base/HyperLinkData.h"
@@ -101,10 +102,35 @@ public:
 
 private:
     void FreePiecesAndLinks();
+    // ParseSpecialString into links[count] on (records there are reused as
+    // new); `count` ends past the last accepted record.
+    void ParseSpecialStringInto(KBasicString& text, std::vector<SHyperLinkData>& links, size_t& count,
+                                const KColor& color);
+    // SeparateRowString over the records of `pending` from `first` to `end`;
+    // advances `first` past the records it placed instead of erasing them,
+    // and `end` past a record it adds for a link that goes on in the next row.
+    void SeparateRowStringFrom(int32_t rowIndex, const KBasicString& row, std::vector<SHyperLinkData>& pending,
+                               size_t& first, size_t& end, int32_t rowLength);
+    // A link record for SeparateRowString: a spare one when there is one.
+    SHyperLinkData* TakeLinkRecord(SHyperLinkData&& from);
+    // A dropped link's record, kept for the next link placed.
+    void DropLinkRecord(SHyperLinkData* link);
     KPoint LocalPoint(const KPoint& origin, const KPoint& cursor) const;
 
     std::vector<SSEPARATEROWSTRING*> m_vecpRowPieces;  // owned, one per row
     std::vector<SHyperLinkData*> m_vecpLinks;          // owned, rows ascending
+    // The link records, owned in blocks and handed out in order: a chat
+    // board places and drops links all the time, and a record of its own
+    // per link (about 300 bytes, scattered over the heap) cost more than the
+    // link's layout. Clearing the editor hands the blocks out again from the
+    // start; a record dropped on its own waits in the spare list.
+    static constexpr size_t kLinkBlockRecords = 64;
+    std::vector<std::unique_ptr<SHyperLinkData[]>> m_vecLinkBlocks;
+    size_t m_nLinkRecordsUsed = 0;  // handed out from the blocks, in order
+    size_t m_nLinkRecordsHeld = 0;  // the most handed out at once: the records that held a link
+    std::vector<SHyperLinkData*> m_vecpSpareLinks;
+    std::vector<SHyperLinkData> m_vecPendingLinks;  // reused: the links of the paragraph being laid out
+    std::u16string m_strParseWork;                  // reused: the text being parsed
     // The colour marker of the paragraph being laid out.
     int32_t m_bMarkerOn = 0;
     KColor m_MarkerColor{255, 0, 0, 0};

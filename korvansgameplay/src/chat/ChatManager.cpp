@@ -279,7 +279,7 @@ int CChatManager::ParseSingleHyperLink(std::u16string_view body, SHyperLinkData*
         m_PendingItemPack.m_awPackData[0] = 0;  // each pack serves one "T" code
         uint32_t itemId = 0;
         const SItemLinkHooks& hooks = SItemLinkHooks::Installed();
-        if (!hooks.UnpackItem || !hooks.UnpackItem(link->m_abyItemPack, itemId)) return 0;
+        if (!hooks.UnpackItem || !hooks.UnpackItem(link->m_abyItemPack.data(), itemId)) return 0;
         SItemLinkInfo& item = m_ItemScratch;
         if (!hooks.LookUpItem || !hooks.LookUpItem(itemId, item)) return 0;
         link->m_dwItemId = itemId;

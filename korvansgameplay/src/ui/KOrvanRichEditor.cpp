@@ -43,10 +43,6 @@ KColor OrvanRichEditorParagraphColor(const TiXmlElement* element) {
     return color;
 }
 
-KBasicString OrvanRichEditorString(std::u16string_view text) {
-    return KBasicString(text.substr(0, std::min<size_t>(text.size(), 4095)));
-}
-
 }  // namespace
 
 void KOrvanRichEditor::class_PropertiesSetup() {}
@@ -56,8 +52,42 @@ KOrvanRichEditor::~KOrvanRichEditor() { FreePiecesAndLinks(); }
 void KOrvanRichEditor::FreePiecesAndLinks() {
     for (SSEPARATEROWSTRING* row : m_vecpRowPieces) delete row;
     m_vecpRowPieces.clear();
-    for (SHyperLinkData* link : m_vecpLinks) delete link;
+    // Every record goes back at once: the blocks are handed out again from
+    // the start, each record overwritten by the next link placed in it.
     m_vecpLinks.clear();
+    m_vecpSpareLinks.clear();
+    m_nLinkRecordsUsed = 0;
+}
+
+SHyperLinkData* KOrvanRichEditor::TakeLinkRecord(SHyperLinkData&& from) {
+    SHyperLinkData* link = nullptr;
+    bool held = true;  // the record held a link before
+    if (!m_vecpSpareLinks.empty()) {
+        link = m_vecpSpareLinks.back();
+        m_vecpSpareLinks.pop_back();
+    } else {
+        const size_t block = m_nLinkRecordsUsed / kLinkBlockRecords;
+        if (block == m_vecLinkBlocks.size())
+            m_vecLinkBlocks.push_back(std::make_unique<SHyperLinkData[]>(kLinkBlockRecords));
+        link = &m_vecLinkBlocks[block][m_nLinkRecordsUsed % kLinkBlockRecords];
+        ++m_nLinkRecordsUsed;
+        if (m_nLinkRecordsUsed > m_nLinkRecordsHeld) {
+            m_nLinkRecordsHeld = m_nLinkRecordsUsed;
+            held = false;
+        }
+    }
+    // A record that held a link before gets the texts copied into its own
+    // buffers, which mostly fit, rather than swapped with the new ones: its
+    // old buffers would be freed long after they were last touched.
+    if (held)
+        *link = from;
+    else
+        *link = std::move(from);
+    return link;
+}
+
+void KOrvanRichEditor::DropLinkRecord(SHyperLinkData* link) {
+    if (link) m_vecpSpareLinks.push_back(link);
 }
 
 void KOrvanRichEditor::Destroy() {
@@ -73,48 +103,56 @@ void KOrvanRichEditor::ClearData(int32_t all) {
 // ---- laying out ---------------------------------------------------------------
 
 void KOrvanRichEditor::ParseSpecialString(KBasicString& text, std::vector<SHyperLinkData>& links, const KColor& color) {
+    size_t count = links.size();
+    ParseSpecialStringInto(text, links, count, color);
+    links.resize(count);
+}
+
+void KOrvanRichEditor::ParseSpecialStringInto(KBasicString& text, std::vector<SHyperLinkData>& links, size_t& count,
+                                              const KColor& color) {
     K_GUARD_BEGIN
     CChatManager* chat = CChatManager::Instance();
     chat->BeginTextParse();
-    std::u16string work(text.View());
+    std::u16string& work = m_strParseWork;
+    work.assign(text.View());
     size_t a = work.find(u'\\');
-    // Each candidate is parsed straight into a new record at the end of the
-    // list; a refused one leaves it to the next candidate, as new.
-    bool spare = false;
+    // Each candidate is parsed straight into the record at `count`: a new
+    // one, or one left there before, cleared as new (its texts keep their
+    // buffers); a refused candidate leaves it to the next one.
     while (a != std::u16string::npos) {
         const size_t b = work.find(u'\\', a + 1);
         if (b == std::u16string::npos) break;
-        if (!spare) {
+        if (count == links.size()) {
             links.emplace_back();
-            spare = true;
         } else {
-            SHyperLinkData& reused = links.back();
+            SHyperLinkData& reused = links[count];
             reused.m_wKind = 0;
             reused.m_Color = KColor{255, 0, 0, 0};
             reused.m_wCount = 0;
             reused.m_nValue = 0;
-            reused.m_nX = reused.m_nY = 0;
-            reused.m_nLowerLevel = 0;
+            reused.m_abyItemPack.fill(0);
             reused.m_dwItemId = 0;
+            reused.m_nLowerLevel = 0;
+            reused.m_nX = reused.m_nY = 0;
+            reused.nRow = reused.m_nStart = reused.m_nEnd = 0;
             if (!reused.m_strText.IsEmpty()) reused.m_strText.Empty();
             if (!reused.m_strForgeName.IsEmpty()) reused.m_strForgeName.Empty();
         }
-        SHyperLinkData& link = links.back();
+        SHyperLinkData& link = links[count];
         const std::u16string_view body(work.data() + a + 1, b - a - 1);
         if (chat->ParseSingleHyperLink(body, &link, color) != 0) {
             const std::u16string_view shown = link.m_strText.View();
             work.replace(a, b - a + 1, shown);
             link.m_nStart = int32_t(a);
             link.m_nEnd = int32_t(a + shown.size()) - 1;
-            spare = false;
+            ++count;
             a = work.find(u'\\', a + shown.size());
         } else {
             a = b;
         }
     }
-    if (spare) links.pop_back();
     chat->EndTextParse();
-    text = OrvanRichEditorString(work);
+    text.Assign(work.data(), int32_t(std::min<size_t>(work.size(), 4095)));
     K_GUARD_END(u"KOrvanRichEditor::ParseSpecialString")
 }
 
@@ -125,11 +163,19 @@ void KOrvanRichEditor::ParseSpecialString(KBasicString& text) {
 
 void KOrvanRichEditor::SeparateRowString(int32_t rowIndex, const KBasicString& row,
                                          std::vector<SHyperLinkData>& pending, int32_t rowLength) {
+    size_t first = 0, end = pending.size();
+    SeparateRowStringFrom(rowIndex, row, pending, first, end, rowLength);
+    pending.erase(pending.begin(), pending.begin() + std::ptrdiff_t(first));
+}
+
+void KOrvanRichEditor::SeparateRowStringFrom(int32_t rowIndex, const KBasicString& row,
+                                             std::vector<SHyperLinkData>& pending, size_t& first, size_t& end,
+                                             int32_t rowLength) {
     K_GUARD_BEGIN
     const int32_t c = std::clamp(rowLength, 0, row.Length());
     auto* pieces = new SSEPARATEROWSTRING();
     pieces->m_pRowText = &row;
-    pieces->m_vecPieces.reserve(pending.empty() ? 1 : 2 * pending.size() + 1);
+    pieces->m_vecPieces.reserve(end == first ? 1 : 2 * (end - first) + 1);
     auto width = [&](int32_t count) {
         if (count <= 0 || !g_KRenderInterface) return 0;
         m_strMeasure.assign(row.c_str(), size_t(std::min(count, row.Length())));
@@ -137,30 +183,39 @@ void KOrvanRichEditor::SeparateRowString(int32_t rowIndex, const KBasicString& r
     };
     auto plainColor = [&](const KColor& paragraph) { return m_bMarkerOn ? m_MarkerColor : paragraph; };
     int32_t p = 0, px = 0;
-    size_t handled = 0;
-    for (size_t i = 0; i < pending.size(); ++i) {
+    size_t handled = first;
+    for (size_t i = first; i < end; ++i) {
         if (pending[i].m_nStart >= c) break;
         SHyperLinkData& link = pending[i];
         const int32_t start = std::max(link.m_nStart, 0);
         const int32_t x0 = width(start);
         if (link.m_nEnd >= c) {
-            SHyperLinkData rest = link;
-            rest.m_nStart = c;
-            link.m_nEnd = c - 1;
-            pending.insert(pending.begin() + std::ptrdiff_t(i) + 1, rest);
+            // The rest goes on in the next row: a record of its own after
+            // this one, the first one left past `end` where there is one.
+            const auto at = pending.begin() + std::ptrdiff_t(i) + 1;
+            if (end < pending.size()) {
+                std::rotate(at, pending.begin() + std::ptrdiff_t(end), pending.begin() + std::ptrdiff_t(end) + 1);
+                pending[i + 1] = pending[i];
+            } else {
+                SHyperLinkData rest = link;
+                pending.insert(at, std::move(rest));
+            }
+            pending[i + 1].m_nStart = c;
+            pending[i].m_nEnd = c - 1;
+            ++end;
         }
         SHyperLinkData& part = pending[i];
-        const int32_t end = part.m_nEnd;
-        const int32_t x1 = width(end + 1);
+        const int32_t last = part.m_nEnd;
+        const int32_t x1 = width(last + 1);
         if (p < start)
             pieces->m_vecPieces.push_back({px, p, start - p, plainColor(m_CurrentRowColor)});
-        pieces->m_vecPieces.push_back({x0, start, std::max(end - start + 1, 0), part.m_Color});
-        auto* placed = new SHyperLinkData(std::move(part));
+        pieces->m_vecPieces.push_back({x0, start, std::max(last - start + 1, 0), part.m_Color});
+        SHyperLinkData* placed = TakeLinkRecord(std::move(part));
         placed->nRow = rowIndex;
         placed->m_nStart = x0;
         placed->m_nEnd = x1;
         m_vecpLinks.push_back(placed);
-        p = std::max(p, end + 1);
+        p = std::max(p, last + 1);
         px = x1;
         if (placed->m_wKind == HyperLinkNormalColor) {
             m_bMarkerOn = placed->m_nValue;
@@ -173,15 +228,18 @@ void KOrvanRichEditor::SeparateRowString(int32_t rowIndex, const KBasicString& r
         m_vecpRowPieces.resize(size_t(rowIndex) + 1, nullptr);
     delete m_vecpRowPieces[size_t(rowIndex)];
     m_vecpRowPieces[size_t(rowIndex)] = pieces;
-    pending.erase(pending.begin(), pending.begin() + std::ptrdiff_t(handled));
+    first = handled;
     K_GUARD_END(u"KOrvanRichEditor::SeparateRowString")
 }
 
 int32_t KOrvanRichEditor::FixStringToParagraph_ByWidth(const KBasicString& text, const KColor& color) {
     K_GUARD_BEGIN
     KBasicString work(text);
-    std::vector<SHyperLinkData> pending;
-    pending.reserve(8);
+    // The paragraph's links: the records of pending from `first` to `count`
+    // (those before `first` are placed; those from `count` on are left from
+    // earlier paragraphs, kept for their texts' buffers).
+    std::vector<SHyperLinkData>& pending = m_vecPendingLinks;
+    size_t first = 0, count = 0;
     // The marker colour belongs to this paragraph alone.
     m_bMarkerOn = 0;
     m_MarkerColor = KColor{255, 0, 0, 0};
@@ -202,7 +260,7 @@ int32_t KOrvanRichEditor::FixStringToParagraph_ByWidth(const KBasicString& text,
     // Break first, then parse: the positions of the links are taken in the
     // text the rows are cut from.
     if (EngineFeatureSwitches().bEnglishBreakLine) KWindowManager::BreakLine(work, m_nWidth, 0, m_nFontSize);
-    if (parse && work.Find(u"\\") >= 0) ParseSpecialString(work, pending, color);
+    if (parse && work.Find(u"\\") >= 0) ParseSpecialStringInto(work, pending, count, color);
 
     int32_t made = 0;
     do {
@@ -212,15 +270,15 @@ int32_t KOrvanRichEditor::FixStringToParagraph_ByWidth(const KBasicString& text,
         int32_t next = 0;
         const int32_t c = FindLineEnd(work, m_nWidth, next);
         line->m_strText = work.Mid(0, c);
-        SeparateRowString(m_vecLines.Count(), line->m_strText, pending, c);
+        SeparateRowStringFrom(m_vecLines.Count(), line->m_strText, pending, first, count, c);
         m_vecLines.PushBack(line);
         ++made;
         // The links behind move with the characters this row took,
         // including a line break that ended it.
         const int32_t taken = std::clamp(next, 0, work.Length());
-        for (SHyperLinkData& link : pending) {
-            link.m_nStart -= taken;
-            link.m_nEnd -= taken;
+        for (size_t k = first; k < count; ++k) {
+            pending[k].m_nStart -= taken;
+            pending[k].m_nEnd -= taken;
         }
         work = taken < work.Length() ? work.Mid(taken, work.Length() - taken) : KBasicString();
         if (next <= 0 && !work.IsEmpty()) break;  // no progress: stop rather than loop
@@ -258,7 +316,7 @@ void KOrvanRichEditor::EraseParagraph(int32_t number) {
             continue;
         }
         if (m_vecLines[link->nRow]->m_nParagraph == number) {
-            delete link;
+            DropLinkRecord(link);
             m_vecpLinks.erase(m_vecpLinks.begin() + k);
         }
     }

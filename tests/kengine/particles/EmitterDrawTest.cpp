@@ -187,6 +187,49 @@ TEST_F(EmitterDrawTest, SubImagesRunDownVFirstAndDigitBlocksCountBackFromTheAnch
     EXPECT_EQ(v[12].x, -99.0f);
 }
 
+// A block row's columns are read once per fill; each must be the number its
+// character reads as on its own, for every character a row can hold.
+TEST(SpriteBlockRow, EveryCharacterNamesTheColumnItReadsAsAlone) {
+    for (uint32_t c = 0; c <= 0xFFFF; ++c) {
+        const char16_t one = char16_t(c);
+        const KBasicString alone(std::u16string_view(&one, 1));
+        ASSERT_EQ(KSpriteEmitterProc::UBlockColumn(one), alone.ToInt()) << "character " << c;
+    }
+}
+
+TEST_F(EmitterDrawTest, BlockRowsShowTheColumnsOfTheirCharactersOnEveryParticle) {
+    const char16_t withNul[] = {u'7', 0, u'5'};
+    const KBasicString rows[] = {KBasicString(u"4321"), KBasicString(u"0"), KBasicString(u"12a"),
+                                 KBasicString(u"9 -8+"), KBasicString(u"\uFF13\u0663x9"),
+                                 KBasicString(std::u16string_view(withNul, 3)),
+                                 KBasicString(u"98765432109876543210123")};  // longer than a short row
+    for (const KBasicString& row : rows) {
+        KSpriteEmitter def;
+        def.m_bShowAssignUVBlock = 1;
+        def.m_byUSubdivisions = 10;
+        def.m_strUBlockIndex = row;
+        KSpriteEmitterProc proc;
+        Sprite(proc, def, KVector3{10.0f, 0.0f, 0.0f}, KVector3{10.0f, 0.0f, 0.0f});
+        // A second particle: both show the same row.
+        proc.m_vecParticles[1] = proc.m_vecParticles[0];
+        proc.m_vecParticles[1].m_vPos = KVector3{12.0f, 1.0f, 0.0f};
+        proc.m_nUsedParticles = 2;
+        proc.m_nStreamLimit = 2;
+        const int32_t n = row.Length();
+        ASSERT_EQ(proc.GetQuadsPerParticle(), n);
+        const std::vector<SDrawVertex> v = Fill(proc, size_t(8 * n));
+        for (int32_t particle = 0; particle < 2; ++particle) {
+            for (int32_t k = 0; k < n; ++k) {
+                const float want = 0.1f * float(row.Mid(n - 1 - k, 1).ToInt());
+                const SDrawVertex* quad = &v[size_t(4 * (particle * n + k))];
+                EXPECT_EQ(quad[0].u, want) << "row " << k << " of " << n << ", particle " << particle;
+                EXPECT_EQ(quad[3].u, want + 0.1f) << "row " << k << " of " << n << ", particle " << particle;
+            }
+        }
+        EXPECT_EQ(v[size_t(8 * n)].x, -99.0f) << "nothing past the two rows";
+    }
+}
+
 TEST_F(EmitterDrawTest, SpinTurnsTheQuadAboutTheViewAxisAndRotationScalesAccumulate) {
     KSpriteEmitter def;
     def.m_bSpinParticles = 1;

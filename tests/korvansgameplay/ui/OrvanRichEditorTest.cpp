@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "../chat/ChatTestSupport.h"
@@ -120,6 +121,68 @@ TEST_F(OrvanRichEditorTest, ErasingAMiddleParagraphLowersLaterRowsAndHoverStillF
     EXPECT_TRUE(log.Contains(u"KOrvanRichEditor::EraseParagraph Invalid Paragraph! id=99"));
     EXPECT_EQ(m_pEditor->GetLinkCount(), 2);
     EXPECT_EQ(m_pEditor->GetLineCount(), 2);
+}
+
+// Link records are reused once their links are dropped (a cleared editor, an
+// erased paragraph): every reused record must read exactly as a new one.
+TEST_F(OrvanRichEditorTest, ReusedLinkRecordsReadAsNewOnes) {
+    const std::vector<std::u16string> before = {u"\\cR255G000B000\\red\\/c\\ and \\NLongername\\ here",
+                                                u"\\NAa\\ \\NBb\\ \\NCc\\ \\NDd\\ \\NEe\\"};
+    const std::vector<std::u16string> after = {u"x \\NZz\\", u"\\CR000G255B000\\\\NGuide\\\\/C\\ y",
+                                               u"one two three \\NQq\\ four"};
+    using Record = std::tuple<std::u16string, int32_t, int32_t, int32_t, int32_t, uint32_t, int32_t, uint32_t>;
+    auto links = [](KOrvanRichEditor* editor) {
+        std::vector<Record> out;
+        for (int32_t i = 0; i < editor->GetLinkCount(); ++i) {
+            const SHyperLinkData* l = editor->GetLink(i);
+            out.emplace_back(U(l->m_strText), int32_t(l->m_wKind), l->nRow, l->m_nStart, l->m_nEnd,
+                             l->m_Color.ToARGB(), l->m_nValue, l->m_dwItemId);
+        }
+        return out;
+    };
+    KOrvanRichEditor* fresh = NewEditor();
+    for (const std::u16string& text : after) fresh->AddParagraph(S(text), KColor{255, 200, 200, 200}, 0, 0);
+    const std::vector<Record> want = links(fresh);
+    ASSERT_GE(want.size(), 4u);
+
+    // Cleared: every record goes back at once.
+    for (int round = 0; round < 2; ++round) {
+        for (const std::u16string& text : before) Add(text);
+        m_pEditor->ClearData(1);
+        EXPECT_EQ(m_pEditor->GetLinkCount(), 0);
+        for (const std::u16string& text : after) Add(text);
+        EXPECT_EQ(links(m_pEditor), want) << "round " << round;
+        m_pEditor->ClearData(1);
+    }
+    // Erased paragraphs: their records wait and are taken by the next links.
+    const int32_t first = Add(before[0]);
+    const int32_t second = Add(before[1]);
+    m_pEditor->EraseParagraph(second);
+    m_pEditor->EraseParagraph(first);
+    ASSERT_EQ(m_pEditor->GetLinkCount(), 0);
+    for (const std::u16string& text : after) Add(text);
+    EXPECT_EQ(links(m_pEditor), want);
+
+    // A link cut by a row end after a paragraph of more links (whose pending
+    // records are still there): two records, as in an editor's first paragraph.
+    m_pEditor->ClearData(1);
+    Add(before[1]);
+    const int32_t rows = m_pEditor->GetLineCount();
+    const int32_t placed = m_pEditor->GetLinkCount();
+    Add(u"abcdef\\NLongname\\ end");
+    ASSERT_EQ(m_pEditor->GetLinkCount(), placed + 2);
+    const SHyperLinkData* head = m_pEditor->GetLink(placed);
+    const SHyperLinkData* tail = m_pEditor->GetLink(placed + 1);
+    EXPECT_EQ(U(head->m_strText), u"[Longname]");
+    EXPECT_EQ(U(tail->m_strText), u"[Longname]");
+    EXPECT_EQ(head->nRow, rows);
+    EXPECT_EQ(head->m_nStart, 60);
+    EXPECT_EQ(head->m_nEnd, 90);
+    EXPECT_EQ(tail->nRow, rows + 1);
+    EXPECT_EQ(tail->m_nStart, 0);
+    EXPECT_EQ(tail->m_nEnd, 70);
+    EXPECT_EQ(PiecesOf(rows), (std::vector<std::u16string>{u"abcdef", u"[Lo"}));
+    EXPECT_EQ(PiecesOf(rows + 1), (std::vector<std::u16string>{u"ngname]", u" e"}));
 }
 
 TEST_F(OrvanRichEditorTest, HitTestEdges) {
