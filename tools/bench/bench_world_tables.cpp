@@ -4,7 +4,8 @@
 //     translation (CNPCManager::InitNPC) against only reading and splitting
 //     the same lines with the table reader (target: at least 0.5x);
 //   - CMapManager::SearchWarpRoute across a 1,000-map graph against a plain
-//     breadth-first search over index vectors (reported);
+//     breadth-first search over index vectors that builds the same route
+//     (target: at least 0.5x);
 //   - CMapManager::GetMapDataByIDNum, a linear search in file order, against
 //     a hash index by map id (reported).
 #include <benchmark/benchmark.h>
@@ -154,6 +155,23 @@ RouteBenchWorld& RouteWorld() {
     return world;
 }
 
+// The plain search's number of warps from the first map to the last.
+size_t PlainWarpCount(const RouteBenchWorld& w) {
+    std::vector<int> hops(kBenchMaps, -1);
+    std::deque<int> queue{0};
+    hops[0] = 0;
+    while (!queue.empty()) {
+        const int m = queue.front();
+        queue.pop_front();
+        for (int n : w.next[size_t(m)])
+            if (hops[size_t(n)] < 0) {
+                hops[size_t(n)] = hops[size_t(m)] + 1;
+                queue.push_back(n);
+            }
+    }
+    return size_t(hops[kBenchMaps - 1]);
+}
+
 void BM_SearchWarpRoute(benchmark::State& state) {
     RouteBenchWorld& w = RouteWorld();
     KVector<uint32_t> route;
@@ -161,6 +179,7 @@ void BM_SearchWarpRoute(benchmark::State& state) {
         if (w.maps->SearchWarpRoute(0, uint32_t(kBenchMaps - 1) * 10000u, route) != 1) state.SkipWithError("no route");
         benchmark::DoNotOptimize(route.Count());
     }
+    if (size_t(route.Count()) != PlainWarpCount(w)) state.SkipWithError("the route is not a shortest one");
 }
 BENCHMARK(BM_SearchWarpRoute)->Unit(benchmark::kMicrosecond);
 
@@ -219,7 +238,7 @@ int main(int argc, char** argv) {
     const int rc = KBenchRatioMain(argc, argv,
                                    {
                                        {"BM_NPCAttrLoad", "BM_NPCAttrReadAndSplit", 0.5},
-                                       {"BM_SearchWarpRoute", "BM_PlainBreadthFirst", 0.0},
+                                       {"BM_SearchWarpRoute", "BM_PlainBreadthFirst", 0.5},
                                        {"BM_MapByIdLinear", "BM_MapByIdIndex", 0.0},
                                    });
     if (CNPCManager::Exists()) CNPCManager::Instance()->Destroy();

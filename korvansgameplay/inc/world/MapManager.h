@@ -20,6 +20,10 @@
 #include "scene/KCarrierPoint.h"
 
 class KActor;
+class KOrvanLargeMapDlg;
+class KOrvanMapDlg;
+class KOrvanRaidMapDlg;
+class KOrvanWorldMapDlg;
 class KScenePath;
 class KWindowBase;
 struct SCIRCLEICON2;
@@ -56,8 +60,6 @@ struct SMapData {
     KVector<SMapRestrict> m_vecRestrict;
     int32_t m_bFlag9 = 0;            // column 9
     KVector<SCarrierPointInfo*> m_vecCarrierPoint;  // points of this map, file order (not owned)
-    int32_t m_bRouteMark = 0;
-    KVector<uint32_t> m_vecRoute;    // carrier points that lead here (last route search)
     SMapInstanceInfo* m_pInstance = nullptr;  // not owned
     int32_t m_nPosX = 0;             // column 55
     int32_t m_nPosY = 0;
@@ -202,8 +204,15 @@ public:
     int IsWorldMapPathData(uint32_t carrierPointId);
     SWorldMapPathData* GetWorldMapPathDataByID(uint32_t a, uint32_t b, int32_t& reverse);
     // 1 and the carrier points to walk through, or 0 when the target map
-    // cannot be reached.
+    // cannot be reached. Breadth first from every record of the first map
+    // id: the route has the fewest warps, and of equal ones the first found
+    // by the records' file order and their points' order. The search runs
+    // on a graph of the tables built by the first search after they change
+    // (the loads and clears here, or records added to either list).
     int SearchWarpRoute(uint32_t fromMapId, uint32_t toMapId, KVector<uint32_t>& route);
+    // The next route search rebuilds its graph: for code that changes a
+    // record's carrier points or targets in place.
+    void InvalidateWarpRoutes();
     void ClearCarrierPointData();
     void ClearWarpAttrData();
     void ClearWorldMapPathData();
@@ -262,8 +271,15 @@ public:
     // The pawn's marks (on every map window that exists; a crystal's
     // flashing spot too) and its first queued entry leave.
     void DropMarks(uint64_t id, int32_t flashMark);
-    // Hands a loaded actor's mark to the map windows that exist.
-    void PlaceMark(const SPendingPawnMark& mark, KActor* actor);
+    // The map windows a tick hands its marks to (null: not in the layout).
+    struct SMarkWindows {
+        KOrvanMapDlg* pMiniMap = nullptr;
+        KOrvanRaidMapDlg* pRaidMap = nullptr;
+        KOrvanLargeMapDlg* pLargeMap = nullptr;
+        KOrvanWorldMapDlg* pWorldMap = nullptr;
+    };
+    // Hands a loaded actor's mark to the given map windows.
+    void PlaceMark(const SPendingPawnMark& mark, KActor* actor, const SMarkWindows& windows);
     // The circle's and the flashing spot's pictures (and blink mode) by
     // their type; an index outside the list logs and changes nothing.
     static void RefreshCircleIcon2(std::vector<SCIRCLEICON2>& circles, uint16_t index);
@@ -300,4 +316,37 @@ private:
     void ClearAll();
 
     const KBasicString* m_pCurCols = nullptr;  // the row GetParserToken reads
+
+    // The route search's graph over m_vecMapData's indices (records), with
+    // the search's reused work lists. Ids only: a stale graph never points
+    // at a freed record.
+    struct SWarpRouteIndex {
+        struct SGroupId {
+            uint32_t dwMapID;
+            int32_t nGroup;
+        };
+        struct SStep {
+            uint32_t dwPointId;  // the carrier point walked through
+            int32_t nGroup;      // the map id it leads to
+        };
+        // The group of a map id, or -1.
+        int32_t GroupOf(uint32_t mapId) const;
+        bool bBuilt = false;
+        const void* pMaps = nullptr;  // the lists the graph was built from
+        int32_t nMaps = 0;
+        const void* pPoints = nullptr;
+        int32_t nPoints = 0;
+        std::vector<SGroupId> vecGroupById;   // sorted by map id
+        std::vector<int32_t> vecRecordGroup;  // per record; -1 for a null one
+        std::vector<int32_t> vecGroupStart;   // group g: vecGroupRecord[start[g], start[g + 1])
+        std::vector<int32_t> vecGroupRecord;  // records by group, file order within one
+        std::vector<int32_t> vecStepStart;    // record r: vecStep[start[r], start[r + 1])
+        std::vector<SStep> vecStep;
+        std::vector<int32_t> vecTaken;        // per group: records entered so far
+        std::vector<int32_t> vecParent;       // per record: the record it was entered from
+        std::vector<uint32_t> vecVia;         // per record: the point it was entered by
+        std::vector<int32_t> vecQueue;
+    };
+    void BuildWarpRouteIndex();
+    SWarpRouteIndex m_WarpRoutes;
 };

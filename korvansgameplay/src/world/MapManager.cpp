@@ -1,7 +1,7 @@
 #include "world/MapManager.h"
 
+#include <algorithm>
 #include <cmath>
-#include <deque>
 #include <unordered_map>
 #include <vector>
 
@@ -138,6 +138,7 @@ void CMapManager::FillMarkOrder() {
 
 int CMapManager::LoadMapData() {
     K_GUARD_BEGIN
+    InvalidateWarpRoutes();
     CU16TableReader table(1024);
     if (table.Open(kMapInfoPath) != 0) {
         MapLog(LOG_ERROR, u"CMapManager::LoadMapData() OPEN\n");
@@ -256,7 +257,10 @@ int CMapManager::ParseStringData_BitField(SMapData* map, const KBasicString& tex
     K_GUARD_END(u"CMapManager::ParseStringData_BitField")
 }
 
-void CMapManager::ClearMapData() { DeleteAll(m_vecMapData); }
+void CMapManager::ClearMapData() {
+    DeleteAll(m_vecMapData);
+    InvalidateWarpRoutes();
+}
 
 int CMapManager::GetMapDataByIDNum(uint32_t mapId, SMapData*& out) {
     for (SMapData* map : m_vecMapData)
@@ -377,6 +381,7 @@ void CMapManager::ClearCarrierPointData() {
     for (SCarrierPointInfo* point : m_CarrierPoint.m_vecRecords) delete point;
     m_CarrierPoint.m_vecRecords.Resize(0);
     m_CarrierPoint.m_Table.Clear();
+    InvalidateWarpRoutes();
 }
 
 // --- warp attributes ---------------------------------------------------------------------
@@ -539,46 +544,131 @@ SWorldMapPathData* CMapManager::GetWorldMapPathDataByID(uint32_t a, uint32_t b, 
 
 void CMapManager::ClearWorldMapPathData() { DeleteAll(m_vecWorldMapPath); }
 
+void CMapManager::InvalidateWarpRoutes() { m_WarpRoutes.bBuilt = false; }
+
+// The graph is rebuilt when the tables were reloaded or cleared, or when
+// maps or carrier points were added to them since.
+void CMapManager::BuildWarpRouteIndex() {
+    SWarpRouteIndex& index = m_WarpRoutes;
+    const void* maps = m_vecMapData.GetData();
+    const void* points = m_CarrierPoint.m_vecRecords.GetData();
+    const int32_t mapCount = m_vecMapData.Count();
+    const int32_t pointCount = m_CarrierPoint.m_vecRecords.Count();
+    if (index.bBuilt && index.pMaps == maps && index.nMaps == mapCount && index.pPoints == points &&
+        index.nPoints == pointCount)
+        return;
+    index.bBuilt = true;
+    index.pMaps = maps;
+    index.nMaps = mapCount;
+    index.pPoints = points;
+    index.nPoints = pointCount;
+    // Groups: the records of one map id, numbered in the order the ids
+    // first appear; their records in file order.
+    std::unordered_map<uint32_t, int32_t> groupOf;
+    groupOf.reserve(size_t(mapCount));
+    index.vecRecordGroup.assign(size_t(mapCount), -1);
+    std::vector<int32_t> groupSize;
+    for (int32_t r = 0; r < mapCount; ++r) {
+        const SMapData* map = m_vecMapData[r];
+        if (!map) continue;
+        const auto [it, added] = groupOf.emplace(map->m_dwMapID, int32_t(groupSize.size()));
+        if (added) groupSize.push_back(0);
+        index.vecRecordGroup[size_t(r)] = it->second;
+        ++groupSize[size_t(it->second)];
+    }
+    const size_t groups = groupSize.size();
+    index.vecGroupStart.assign(groups + 1, 0);
+    for (size_t g = 0; g < groups; ++g) index.vecGroupStart[g + 1] = index.vecGroupStart[g] + groupSize[g];
+    index.vecGroupRecord.assign(size_t(index.vecGroupStart[groups]), -1);
+    std::vector<int32_t> filled(index.vecGroupStart.begin(), index.vecGroupStart.end() - 1);
+    for (int32_t r = 0; r < mapCount; ++r) {
+        const int32_t g = index.vecRecordGroup[size_t(r)];
+        if (g >= 0) index.vecGroupRecord[size_t(filled[size_t(g)]++)] = r;
+    }
+    index.vecGroupById.clear();
+    index.vecGroupById.reserve(groupOf.size());
+    for (const auto& [id, g] : groupOf) index.vecGroupById.push_back({id, g});
+    std::sort(index.vecGroupById.begin(), index.vecGroupById.end(),
+              [](const SWarpRouteIndex::SGroupId& x, const SWarpRouteIndex::SGroupId& y) { return x.dwMapID < y.dwMapID; });
+    // Steps: a record's carrier points in order, each with the group of the
+    // map its target point is on; points without a known target or whose
+    // target is on no listed map lead nowhere and are left out.
+    index.vecStepStart.assign(size_t(mapCount) + 1, 0);
+    index.vecStep.clear();
+    for (int32_t r = 0; r < mapCount; ++r) {
+        if (const SMapData* map = m_vecMapData[r]) {
+            for (const SCarrierPointInfo* point : map->m_vecCarrierPoint) {
+                if (!point) continue;
+                const SCarrierPointInfo* target = m_CarrierPoint.GetCarrierPointInfo(point->m_dwTargetId);
+                if (!target) continue;
+                const auto to = groupOf.find(target->m_dwMapNo);
+                if (to == groupOf.end()) continue;
+                index.vecStep.push_back({point->m_dwPointId, to->second});
+            }
+        }
+        index.vecStepStart[size_t(r) + 1] = int32_t(index.vecStep.size());
+    }
+}
+
+int32_t CMapManager::SWarpRouteIndex::GroupOf(uint32_t mapId) const {
+    const auto it = std::lower_bound(vecGroupById.begin(), vecGroupById.end(), mapId,
+                                     [](const SGroupId& entry, uint32_t id) { return entry.dwMapID < id; });
+    return it != vecGroupById.end() && it->dwMapID == mapId ? it->nGroup : -1;
+}
+
 int CMapManager::SearchWarpRoute(uint32_t fromMapId, uint32_t toMapId, KVector<uint32_t>& route) {
     K_GUARD_BEGIN
     route.Resize(0);
     if (fromMapId == toMapId) return 1;
-    std::deque<SMapData*> queue;
-    // The records of each map id in file order: a step goes to the first
-    // unmarked record of the target's map id.
-    std::unordered_map<uint32_t, std::vector<SMapData*>> byId;
-    byId.reserve(size_t(m_vecMapData.Count()));
-    for (SMapData* map : m_vecMapData) {
-        if (!map) continue;
-        map->m_bRouteMark = 0;
-        map->m_vecRoute.Resize(0);
-        byId[map->m_dwMapID].push_back(map);
+    BuildWarpRouteIndex();
+    SWarpRouteIndex& index = m_WarpRoutes;
+    const int32_t fromGroup = index.GroupOf(fromMapId);
+    const int32_t toGroup = index.GroupOf(toMapId);
+    if (fromGroup < 0 || toGroup < 0) return 0;
+    // Breadth first over the records: every record of the starting map id
+    // starts, in file order; a step enters the first record of its map id
+    // not yet entered, so the records of a group are taken in file order
+    // and a count per group is their mark.
+    // Each record is queued at most once: the queue is a list with a head
+    // and a tail.
+    index.vecTaken.assign(index.vecGroupStart.size() - 1, 0);
+    index.vecParent.resize(size_t(index.nMaps));
+    index.vecVia.resize(size_t(index.nMaps));
+    index.vecQueue.resize(size_t(index.nMaps));
+    int32_t* const taken = index.vecTaken.data();
+    int32_t* const parent = index.vecParent.data();
+    uint32_t* const via = index.vecVia.data();
+    int32_t* const queue = index.vecQueue.data();
+    const int32_t* const groupStart = index.vecGroupStart.data();
+    const int32_t* const groupRecord = index.vecGroupRecord.data();
+    const int32_t* const recordGroup = index.vecRecordGroup.data();
+    const int32_t* const stepStart = index.vecStepStart.data();
+    const SWarpRouteIndex::SStep* const steps = index.vecStep.data();
+    size_t tail = 0;
+    for (int32_t k = groupStart[fromGroup]; k < groupStart[fromGroup + 1]; ++k) {
+        const int32_t r = groupRecord[k];
+        parent[r] = -1;
+        queue[tail++] = r;
     }
-    for (SMapData* map : m_vecMapData)
-        if (map && map->m_dwMapID == fromMapId) {
-            map->m_bRouteMark = 1;
-            queue.push_back(map);
-        }
-    while (!queue.empty()) {
-        SMapData* map = queue.front();
-        queue.pop_front();
-        if (map->m_dwMapID == toMapId) {
-            route = map->m_vecRoute;
+    taken[fromGroup] = groupStart[fromGroup + 1] - groupStart[fromGroup];
+    for (size_t head = 0; head < tail; ++head) {
+        const int32_t r = queue[head];
+        if (recordGroup[r] == toGroup) {
+            int32_t count = 0;
+            for (int32_t k = r; parent[k] >= 0; k = parent[k]) ++count;
+            route.Resize(count);
+            for (int32_t k = r; parent[k] >= 0; k = parent[k]) route[--count] = via[k];
             return 1;
         }
-        for (SCarrierPointInfo* point : map->m_vecCarrierPoint) {
-            SCarrierPointInfo* target = nullptr;
-            if (!point || GetCarrierPointInfoByID(point->m_dwTargetId, target) != 100) continue;
-            const auto sameId = byId.find(target->m_dwMapNo);
-            if (sameId == byId.end()) continue;
-            for (SMapData* next : sameId->second) {
-                if (next->m_bRouteMark) continue;
-                next->m_vecRoute = map->m_vecRoute;
-                next->m_vecRoute.PushBack(point->m_dwPointId);
-                next->m_bRouteMark = 1;
-                queue.push_back(next);
-                break;
-            }
+        for (int32_t s = stepStart[r]; s < stepStart[r + 1]; ++s) {
+            const int32_t g = steps[s].nGroup;
+            const int32_t slot = groupStart[g] + taken[g];
+            if (slot >= groupStart[g + 1]) continue;
+            ++taken[g];
+            const int32_t next = groupRecord[slot];
+            parent[next] = r;
+            via[next] = steps[s].dwPointId;
+            queue[tail++] = next;
         }
     }
     return 0;

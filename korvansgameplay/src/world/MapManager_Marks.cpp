@@ -50,11 +50,6 @@ Window* MapWindow() {
     return KWindowManager::Instance()->FindDialog<Window>(Window::kKind);
 }
 
-KBasicString MarkName(KActor* actor) {
-    auto* pawn = dynamic_cast<KPawnBase*>(actor);
-    return pawn ? pawn->m_strNickName : KBasicString();
-}
-
 }  // namespace
 
 int CMapManager::GetPawnMarkSizeByType(int32_t iconType, int32_t& width, int32_t& height) {
@@ -242,15 +237,16 @@ void CMapManager::UpdateVisited(uint32_t mapId) {
     if (auto* world = MapWindow<KOrvanWorldMapDlg>()) world->UpdateVisited(mapId);
 }
 
-void CMapManager::PlaceMark(const SPendingPawnMark& mark, KActor* actor) {
+void CMapManager::PlaceMark(const SPendingPawnMark& mark, KActor* actor, const SMarkWindows& windows) {
     const uint64_t id = uint64_t(mark.dwIDLow) | (uint64_t(mark.dwIDHigh) << 32);
     const float x = actor->m_Pos.x, y = actor->m_Pos.y;
-    const KBasicString name = MarkName(actor);
     const uint32_t kind = actor->GetActorKind();
     const bool interactive = kind == KInteractiveActor::kInteractiveActorKind;
     const bool crystal = kind == KCrystal::kCrystalActorKind;
     auto* pawn = dynamic_cast<KPawnBase*>(actor);
-    if (auto* minimap = MapWindow<KOrvanMapDlg>()) {
+    static const KBasicString kNoMarkName;
+    const KBasicString& name = pawn ? pawn->m_strNickName : kNoMarkName;
+    if (KOrvanMapDlg* minimap = windows.pMiniMap) {
         if (interactive || crystal) {
             // The record has no pawn-style flag yet: every interactive actor
             // and crystal is a flashing spot, typed by its gather state.
@@ -276,9 +272,9 @@ void CMapManager::PlaceMark(const SPendingPawnMark& mark, KActor* actor) {
         window->AddPawnIcon(id, mark.nIndex, x, y, name, mark.nIconType);
         if (follow && actor == KPlayerBase::s_pMainPlayer) window->UpdatePawnIcon(id, x, y);
     };
-    toWindow(MapWindow<KOrvanRaidMapDlg>(), u"Debug：CMapManager::Tick() 2 eKPawnBase_Role", true);
-    toWindow(MapWindow<KOrvanLargeMapDlg>(), u"Debug：CMapManager::Tick() 3 eKPawnBase_Role", true);
-    toWindow(MapWindow<KOrvanWorldMapDlg>(), u"Debug：CMapManager::Tick() 4 eKPawnBase_Role", false);
+    toWindow(windows.pRaidMap, u"Debug：CMapManager::Tick() 2 eKPawnBase_Role", true);
+    toWindow(windows.pLargeMap, u"Debug：CMapManager::Tick() 3 eKPawnBase_Role", true);
+    toWindow(windows.pWorldMap, u"Debug：CMapManager::Tick() 4 eKPawnBase_Role", false);
 }
 
 int CMapManager::TickMarks(double dt) {
@@ -287,18 +283,34 @@ int CMapManager::TickMarks(double dt) {
     // From the last entry to the first: each is handed on, dropped (its
     // actor is gone) or kept (still loading); then the kept ones close up
     // in their order.
+    // The bridge and the four windows are looked up once for the whole
+    // queue: a mark with no window to go to costs only its actor's look-up.
     const size_t count = m_vecPendingMark.size();
     m_vecMarkKeep.assign(count, 0);
+    GameClientBridge* bridge = GameClientBridge::OpenBridge();
+    if (!bridge) {
+        m_vecPendingMark.clear();  // no actor can be found: every entry is gone
+        return 0;
+    }
+    const SMarkWindows windows{MapWindow<KOrvanMapDlg>(), MapWindow<KOrvanRaidMapDlg>(), MapWindow<KOrvanLargeMapDlg>(),
+                               MapWindow<KOrvanWorldMapDlg>()};
+    const bool anyWindow = windows.pMiniMap || windows.pRaidMap || windows.pLargeMap || windows.pWorldMap;
+    size_t loading = 0;
     for (size_t k = count; k-- > 0;) {
         const SPendingPawnMark& mark = m_vecPendingMark[k];
-        KActor* actor = FindMarkActor(mark.dwIDLow, mark.dwIDHigh);
-        if (!actor) continue;
+        KActor* actor = nullptr;
+        if (bridge->FindKActor(mark.dwIDLow, mark.dwIDHigh, &actor) != 1 || !actor) continue;
         if (!actor->PossessResource()) {
             m_vecMarkKeep[k] = 1;
+            ++loading;
             continue;
         }
         m_vecPlacedMark.push_back(mark);
-        PlaceMark(mark, actor);
+        if (anyWindow) PlaceMark(mark, actor, windows);
+    }
+    if (loading == 0) {
+        m_vecPendingMark.clear();
+        return 0;
     }
     size_t kept = 0;
     for (size_t k = 0; k < count; ++k)
