@@ -242,4 +242,36 @@ TEST_F(MissionListChangeTest, AGiveUpRequestIsByteExact) {
                                   {0, 2, 0, 0, 0, 0, 0x34, 0x12, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}}}));
 }
 
+TEST_F(MissionListChangeTest, TheOtherRequestsHaveTheirLayouts) {
+    Sent().Clear();
+    SNpcTalkRequest talk;
+    talk.byKind = 6;
+    talk.wQuestID = 0x0105;
+    talk.byRewardKey1 = 7;
+    talk.byRewardKey2 = 8;
+    talk.byRewardKeyChosen = 1;
+    talk.byMenuMode = 2;
+    talk.dwRewardItemID = 0x11223344;
+    talk.qwNpcObjectID = 0x3000000000000014ull;
+    talk.dwTalkCode = 0x0A0B0C0D;
+    EXPECT_EQ(KPlayerBase::SendNPCTalk(talk), 0);
+    EXPECT_EQ(KPlayerBase::C2SSetMissionTip(4, {0x0105, 0x0206}), 0);
+    EXPECT_EQ(KPlayerBase::C2SNPCFuncBegin(0, 112, 1, 2, 0x3000000000000014ull), 0);
+    EXPECT_EQ(Sent().Sent(),
+              (std::vector<SSentGameMessage>{
+                  {eDestServerType_Game, eMainFuncType_Mission, 1,
+                   {0xFF, 6, 0x05, 0x01, 0, 0, 7, 8, 1, 2, 0, 0, 0x44, 0x33, 0x22, 0x11, 0x14, 0, 0, 0, 0, 0, 0, 0x30,
+                    0x0D, 0x0C, 0x0B, 0x0A}},
+                  {eDestServerType_Game, eMainFuncType_Mission, 22, {4, 2, 0x05, 0x01, 0x06, 0x02}},
+                  {eDestServerType_Game, eMainFuncType_NPCTalk, 0, {112, 1, 2, 0, 0x14, 0, 0, 0, 0, 0, 0, 0x30}}}));
+    Sent().Clear();
+    KLogCapture log;
+    EXPECT_EQ(KPlayerBase::C2SSetMissionTip(3, {}), -1);
+    EXPECT_EQ(KPlayerBase::C2SSetMissionTip(4, std::vector<uint16_t>(128, 1)), -1);
+    EXPECT_EQ(KPlayerBase::C2SNPCFuncBegin(5, 112, 0, 0, 1), -1);
+    EXPECT_TRUE(Sent().Sent().empty());
+    EXPECT_EQ(log.Count(u"1-127 sent"), 2u);
+    EXPECT_TRUE(log.Contains(u"sub command 5, 0-4 sent"));
+}
+
 }  // namespace
