@@ -188,7 +188,7 @@ int32_t CMissionManager::CheckMissionCondition(const SNPCClientQuest& c, int32_t
             plain = true;
             break;
         case ECQCT_MONSTERMISSIONKEY: f = int64_t(m_nMonsterMissionKey) == a0 ? 1 : 0; break;
-        case ECQCT_EVENFLAG: f = player->IsEventFlagSet(int32_t(a0)) ? 1 : 0; break;
+        case ECQCT_EVENFLAG: f = player->IsEvenMissionFlagSet(int32_t(a0)) ? 1 : 0; break;
         case ECQCT_BATTLEGROUND1:
         case ECQCT_BATTLEGROUND2:
         case ECQCT_BATTLEGROUND3:

@@ -3,6 +3,7 @@
 
 #include "bridge/ObjectMessages.h"
 #include "character/ModifyManager.h"
+#include "missions/MissionMessages.h"
 #include "pawn/KPlayerBase.h"
 
 int GameClientBridge::ProcessNPCTalkCommand(uint8_t byCmdType, CMessageReader& message) {
@@ -50,8 +51,12 @@ int GameClientBridge::ProcessMissionCommand(uint8_t byCmdType, CMessageReader& m
     case 18: return player->S2CSetFollowMissionState(message);
     case 19: return PendingOperation(u"CMissionManager::S2CUpdateMonsterMissionRandomKey", n);
     case 22: return player->S2CSetMissionTip(message);
-    case 23:
-    case 24: return player->S2CUpdateEvenMissionFlag(message);
+    case 23: return player->S2CUpdateEvenMissionFlag(message);
+    case 24: {
+        SEvenMissionFlagRecord flag;
+        if (!ReadRecord(message, flag)) return -1;
+        return player->S2CUpdateEvenMissionFlag(flag);
+    }
     case 25: {
         SByteRecord menu;
         if (!ReadRecord(message, menu)) return -1;

@@ -18,6 +18,12 @@
         return GameClientBridge::PendingOperation(u"KPlayerBase::" #Name, length); \
     }
 
+// The requirement evaluation of an accepted quest: until it is built the
+// list changes see a record with no requirements.
+int32_t KPlayerBase::QueryMissionCompleteByQuest(uint16_t questId, const uint8_t*, SMissionRequireState&) {
+    return GameClientBridge::PendingOperation(u"KPlayerBase::QueryMissionCompleteByQuest", questId);
+}
+
 KPLAYER_PENDING_OPERATION(S2CPoisonManufacture)
 KPLAYER_PENDING_OPERATION(S2CPlayMotion)
 KPLAYER_PENDING_OPERATION(S2CPlayEmotionSymbol)
@@ -93,15 +99,8 @@ KPLAYER_PENDING_OPERATION(S2CNpcTalk_BeginMain)
 KPLAYER_PENDING_OPERATION(S2CNpcTalk_BeginFunc)
 KPLAYER_PENDING_OPERATION(S2CNpcTalk_EndFunc)
 KPLAYER_PENDING_OPERATION(S2CNpcTalk_EndMain)
-KPLAYER_PENDING_OPERATION(S2CSetMission)
-KPLAYER_PENDING_OPERATION(S2CInitFixMissionState)
-KPLAYER_PENDING_OPERATION(S2CInitUnfixMissionState)
 KPLAYER_PENDING_OPERATION(S2CTalkResponse)
 KPLAYER_PENDING_OPERATION(S2CSetDueDate)
-KPLAYER_PENDING_OPERATION(S2CSetFlag)
-KPLAYER_PENDING_OPERATION(S2CSetAllFlag)
-KPLAYER_PENDING_OPERATION(S2CSetMonsterFlag)
-KPLAYER_PENDING_OPERATION(S2CSetAllMonsterFlag)
 KPLAYER_PENDING_OPERATION(S2CSetBonusCount)
 KPLAYER_PENDING_OPERATION(S2CSetBonusQuestID)
 KPLAYER_PENDING_OPERATION(S2CSetFailTimerMission)
@@ -109,7 +108,6 @@ KPLAYER_PENDING_OPERATION(S2CShowMissionMessage)
 KPLAYER_PENDING_OPERATION(S2CSetFailFollowMission)
 KPLAYER_PENDING_OPERATION(S2CSetFollowMissionState)
 KPLAYER_PENDING_OPERATION(S2CSetMissionTip)
-KPLAYER_PENDING_OPERATION(S2CUpdateEvenMissionFlag)
 KPLAYER_PENDING_OPERATION(S2CUpdateMissionRankDataAll)
 KPLAYER_PENDING_OPERATION(S2CUpdateMissionRankDataGroup)
 KPLAYER_PENDING_OPERATION(S2CUpdateMissionBGData)

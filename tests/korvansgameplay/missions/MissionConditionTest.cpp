@@ -213,7 +213,7 @@ TEST_F(MissionConditionTest, EachTypeWithAndWithoutNegation) {
         {"too few raid members", Condition(35, 3), [&] { raid({{0, 0}, {9, 0x08}, {3, 0xFF}, {4, 0x07}}); }, 0, 0},
         {"monster mission key", Condition(36, 4), [&] { m_pMissions->m_nMonsterMissionKey = 4; }, 1, 0},
         {"no monster mission key", Condition(36, 4), [] {}, 0, 1},
-        {"event flag", Condition(37, 1023), [&] { p.SetEventFlag(1023, true); }, 1, 0},
+        {"event flag", Condition(37, 1023), [&] { p.SetEvenMissionFlag(1023, true); }, 1, 0},
         {"event flag 1024", Condition(37, 1024), [] {}, 0, 1},
         {"battleground", Condition(39, 9), [&] { p.m_vecBattleGroundMet = {{50, 2, 9}}; }, 1, 1},
         {"battleground of another kind", Condition(38, 9), [&] { p.m_vecBattleGroundMet = {{50, 2, 9}}; }, 0, 0},
@@ -244,7 +244,7 @@ TEST_F(MissionConditionTest, EachTypeWithAndWithoutNegation) {
         for (int slot = 0; slot < Pack().GetTotalSize(); ++slot) Pack().RemoveItem(slot);
         p.SetMissionFlag(2303, false);
         p.SetMonsterFlag(1000, false);
-        p.SetEventFlag(1023, false);
+        p.SetEvenMissionFlag(1023, false);
         p.SetGameFunctionFlag(2, 5, 0);
         m_OpenBook = KOrvanMonsterCollectBookDlg{};
         KOrvanMonsterCollectBookDlg::s_pBook = nullptr;
