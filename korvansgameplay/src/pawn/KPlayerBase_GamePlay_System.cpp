@@ -244,7 +244,10 @@ int KPlayerBase::S2CGMBroadcast(const SGMReplyRecord& reply, CMessageReader& mes
     }
     m_vecLastBroadcast = cells;
     if (wordType == kWordTypeCells) {
-        const int32_t type = int32_t(reply.fSecond);
+        // The server's float is truncated as a kind: one past the kinds'
+        // range (or NaN) is no kind, and is never converted.
+        const float kind = reply.fSecond;
+        const int32_t type = kind > -1.0f && kind < 3.0f ? int32_t(kind) : -1;
         if (type == 0 || type == 1) return GameClientBridge::PendingOperation(u"KOrvanGMBroadcastDlg::AddMessage", length);
         if (type == 2) {
             ShowSystemLine(SharedMessage());
