@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -128,6 +129,15 @@ TEST_F(PlayerSystemMessagesTest, GMRepliesAndBroadcasts) {
     const Case cases[] = {
         {"flag query", Reply(3008, 12, 0.0f, 0, 1), 0, u"ShowGameMessage GetMissionFlag FlagID=12, Settings 1"},
         {"key count", Reply(3012, 4, 9.7f), 0, u"ShowGameMessage GetMonKeyCount Monster Index=4, Count 9"},
+        // Floats no int holds end at the nearest end of an int; NaN counts 0.
+        {"key count past 32 bits", Reply(3012, 4, 2.3e20f), 0,
+         u"ShowGameMessage GetMonKeyCount Monster Index=4, Count 2147483647"},
+        {"key count under 32 bits", Reply(3012, 4, -3.0e9f), 0,
+         u"ShowGameMessage GetMonKeyCount Monster Index=4, Count -2147483648"},
+        {"key count NaN", Reply(3012, 4, std::numeric_limits<float>::quiet_NaN()), 0,
+         u"ShowGameMessage GetMonKeyCount Monster Index=4, Count 0"},
+        {"function flag past 32 bits", Reply(3056, 2, 1.0e10f, 0, 5), 0,
+         u"ShowGameMessage GetFunFlag Common Func MainID=2, SubID=2147483647, Settings 5"},
         {"function flag", Reply(3056, 2, 3.0f, 0, 5), 0, u"ShowGameMessage GetFunFlag Common Func MainID=2, SubID=3, Settings 5"},
         {"broadcast of three cells, as a chat line", three, 0, u"ShowGameMessage GMs"},
         {"one byte short", threeShort, -1, u"KPlayerBase::S2CGMCmd broadcast of 3 cells in 67 bytes, dropped"},
