@@ -4,6 +4,7 @@
 // game-master replies with the broadcasts.
 #include "pawn/KPlayerBase.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include "bridge/GameClientBridge.h"
@@ -31,6 +32,16 @@ constexpr int32_t kGMBroadcastFixedBytes = 32;
 constexpr int32_t kGMCellBytes = 12;
 constexpr uint8_t kWordTypeCells = 32;
 constexpr int32_t kBroadcastFontSize = 14;
+
+// A count or id the server sends as a float, truncated to an int: NaN is 0
+// and a value past an int's range is its nearest end (the conversion itself
+// would be undefined there).
+int32_t GMReplyWholeNumber(float value) {
+    if (!(value == value)) return 0;
+    if (value >= 2147483648.0f) return INT32_MAX;
+    if (value <= -2147483648.0f) return INT32_MIN;
+    return int32_t(value);
+}
 
 void ShowSystemLine(const KBasicString& text) { CStringInfoManager::Instance()->ShowGameMessage(text.c_str()); }
 
@@ -166,14 +177,16 @@ int KPlayerBase::S2CGMCmd(uint8_t byCmdType, CMessageReader& message) {
     case 3008: line.sprintf(u"GetMissionFlag FlagID=%d, Settings %d", value, int32_t(smallValue)); break;
     case 3010: line.sprintf(u"GetMonMissionFlag Monster FlagID=%d, Settings %d", value, int32_t(smallValue)); break;
     case 3011: line.sprintf(u"GetMonCollectFlag Monster Index=%d, Settings %d", value, int32_t(smallValue)); break;
-    case 3012: line.sprintf(u"GetMonKeyCount Monster Index=%d, Count %d", value, int32_t(second)); break;
+    case 3012:
+        line.sprintf(u"GetMonKeyCount Monster Index=%d, Count %d", value, GMReplyWholeNumber(second));
+        break;
     case 3013: line.sprintf(u"GetMonsterBookEnable Zone=%d = %d", value, int32_t(smallValue)); break;
     case 3043:
         // The top panel's bulletin recomputes its scroll speed and takes the
         // show time; the top panel is not built yet.
         return GameClientBridge::PendingOperation(u"KOrvanTopPanel::SetBulletinShowTime", length);
     case 3056:
-        line.sprintf(u"GetFunFlag Common Func MainID=%d, SubID=%d, Settings %d", value, int32_t(second),
+        line.sprintf(u"GetFunFlag Common Func MainID=%d, SubID=%d, Settings %d", value, GMReplyWholeNumber(second),
                      int32_t(smallValue));
         break;
     case 3091:
@@ -244,7 +257,10 @@ int KPlayerBase::S2CGMBroadcast(const SGMReplyRecord& reply, CMessageReader& mes
     }
     m_vecLastBroadcast = cells;
     if (wordType == kWordTypeCells) {
-        const int32_t type = int32_t(reply.fSecond);
+        // The server's float is truncated as a kind: one past the kinds'
+        // range (or NaN) is no kind, and is never converted.
+        const float kind = reply.fSecond;
+        const int32_t type = kind > -1.0f && kind < 3.0f ? int32_t(kind) : -1;
         if (type == 0 || type == 1) return GameClientBridge::PendingOperation(u"KOrvanGMBroadcastDlg::AddMessage", length);
         if (type == 2) {
             ShowSystemLine(SharedMessage());

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -118,14 +119,33 @@ TEST_F(PlayerSystemMessagesTest, GMRepliesAndBroadcasts) {
     threeLong.push_back(0);
     std::vector<uint8_t> badType = three;
     badType[12] = 0; badType[13] = 0; badType[14] = 0x40; badType[15] = 0x40;  // 3.0
+    // Kinds from the wire that no int holds are no kind (never converted).
+    std::vector<uint8_t> typePast32Bits = three;
+    typePast32Bits[12] = 0; typePast32Bits[13] = 0; typePast32Bits[14] = 0; typePast32Bits[15] = 0x50;  // 2^33
+    std::vector<uint8_t> typeNaN = three;
+    typeNaN[12] = 0; typeNaN[13] = 0; typeNaN[14] = 0xC0; typeNaN[15] = 0x7F;
+    std::vector<uint8_t> typeMinus2 = three;
+    typeMinus2[12] = 0; typeMinus2[13] = 0; typeMinus2[14] = 0; typeMinus2[15] = 0xC0;  // -2.0
     const Case cases[] = {
         {"flag query", Reply(3008, 12, 0.0f, 0, 1), 0, u"ShowGameMessage GetMissionFlag FlagID=12, Settings 1"},
         {"key count", Reply(3012, 4, 9.7f), 0, u"ShowGameMessage GetMonKeyCount Monster Index=4, Count 9"},
+        // Floats no int holds end at the nearest end of an int; NaN counts 0.
+        {"key count past 32 bits", Reply(3012, 4, 2.3e20f), 0,
+         u"ShowGameMessage GetMonKeyCount Monster Index=4, Count 2147483647"},
+        {"key count under 32 bits", Reply(3012, 4, -3.0e9f), 0,
+         u"ShowGameMessage GetMonKeyCount Monster Index=4, Count -2147483648"},
+        {"key count NaN", Reply(3012, 4, std::numeric_limits<float>::quiet_NaN()), 0,
+         u"ShowGameMessage GetMonKeyCount Monster Index=4, Count 0"},
+        {"function flag past 32 bits", Reply(3056, 2, 1.0e10f, 0, 5), 0,
+         u"ShowGameMessage GetFunFlag Common Func MainID=2, SubID=2147483647, Settings 5"},
         {"function flag", Reply(3056, 2, 3.0f, 0, 5), 0, u"ShowGameMessage GetFunFlag Common Func MainID=2, SubID=3, Settings 5"},
         {"broadcast of three cells, as a chat line", three, 0, u"ShowGameMessage GMs"},
         {"one byte short", threeShort, -1, u"KPlayerBase::S2CGMCmd broadcast of 3 cells in 67 bytes, dropped"},
         {"one byte long", threeLong, -1, u"KPlayerBase::S2CGMCmd broadcast of 3 cells in 69 bytes, dropped"},
         {"broadcast type 3", badType, -1, nullptr},
+        {"broadcast type 2^33", typePast32Bits, -1, nullptr},
+        {"broadcast type NaN", typeNaN, -1, nullptr},
+        {"broadcast type -2", typeMinus2, -1, nullptr},
         // Nothing is shown; the text id the (empty) table lacks is named once.
         {"word type 2 shows nothing", Reply(3, 0, 0.0f, 2), 0, u"Missing from the game tree: text id 0 (asked by code)\n"},
         {"an unknown command", Reply(9999, 0), -1, u"(src\\GameClientBridge:550) Fatal error!!"},

@@ -1,0 +1,115 @@
+#pragma once
+// The world of the game-handler fuzz target (fuzz_game_handlers.cpp), kept
+// in a header so the tests run inputs through the same steps and read the
+// same list of main types.
+//
+// An input is: the main type itself, the sub command, one byte whose low
+// two bits name the payload's object (1 the main player, 2 another player,
+// 3 an NPC; 0 leaves the id as it is), then the payload. A main type that
+// is not in kMainTypes is not dispatched. Each input gets pawns of its own:
+// a message that destroys or unbinds a fuzz pawn leaves the next input's
+// world whole.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "bridge/GameClientBridge.h"
+#include "pawn/KNPCBase.h"
+#include "pawn/KPlayerBase.h"
+
+namespace GameHandlerFuzz {
+
+// The main types the target dispatches, in main-type order.
+inline constexpr uint8_t kMainTypes[] = {3,  7,  8,  9,  31, 32, 33, 34, 35, 36, 37, 38, 39, 41,
+                                         42, 43, 44, 45, 46, 47, 48, 49, 50, 51, 52, 53, 54, 55,
+                                         56, 59, 60, 61, 63, 65, 68, 70, 73, 74, 75, 81, 93};
+
+inline bool Dispatched(uint8_t mainType) {
+    for (uint8_t m : kMainTypes)
+        if (m == mainType) return true;
+    return false;
+}
+
+// The bytes before the payload.
+inline constexpr size_t kHeadBytes = 3;
+
+class NullSender : public IGameMessageSender {
+public:
+    bool IsOpen() const override { return true; }
+    int Put(const uint8_t*, int32_t) override { return 0; }
+    void Flush() override {}
+};
+
+// A player pawn outside the object system that counts as live.
+class FuzzPlayer : public KPlayerBase {
+public:
+    explicit FuzzPlayer(bool main) {
+        m_bDestroyed = 0;
+        m_bMainPlayer = main ? 1 : 0;
+    }
+};
+
+// An NPC pawn outside the object system that counts as live.
+class FuzzNPC : public KNPCBase {
+public:
+    FuzzNPC() { m_bDestroyed = 0; }
+};
+
+// The opened bridge the inputs go through, its messages to the server
+// dropped. It keeps nothing of one input for the next: every input binds
+// pawns of its own (SPawns).
+struct SBridge {
+    SBridge() {
+        bridge.Open();
+        bridge.SetSender(&sender);
+    }
+    SBridge(const SBridge&) = delete;
+    SBridge& operator=(const SBridge&) = delete;
+
+    NullSender sender;
+    GameClientBridge bridge;
+};
+
+// One input's world: the main player bound as id 1, another player as 2 and
+// an NPC as 3, and nothing else bound. The main player pointer is the
+// world's for its lifetime only.
+struct SPawns {
+    explicit SPawns(GameClientBridge& b) : bridge(b) {
+        bridge.UnBindAllKActor();
+        KPlayerBase::s_pMainPlayer = &main;
+        bridge.BindKActor(1, 0, &main);
+        bridge.BindKActor(2, 0, &other);
+        bridge.BindKActor(3, 0, &npc);
+    }
+    ~SPawns() {
+        bridge.UnBindAllKActor();
+        if (KPlayerBase::s_pMainPlayer == &main) KPlayerBase::s_pMainPlayer = nullptr;
+    }
+    SPawns(const SPawns&) = delete;
+    SPawns& operator=(const SPawns&) = delete;
+
+    GameClientBridge& bridge;
+    FuzzPlayer main{true};
+    FuzzPlayer other{false};
+    FuzzNPC npc;
+};
+
+// One input through the bridge in a world of its own: the handler's result,
+// or kNoReceiver for an input too short to name a message or of a main type
+// not dispatched.
+inline int RunInput(GameClientBridge& bridge, const uint8_t* data, size_t size) {
+    if (size < kHeadBytes || !Dispatched(data[0])) return kNoReceiver;
+    const uint8_t mainType = data[0];
+    const uint8_t sub = data[1];
+    std::vector<uint8_t> payload(data + kHeadBytes, data + size);
+    if ((data[2] & 3) && payload.size() >= 8) {
+        payload[0] = uint8_t(data[2] & 3);
+        for (size_t i = 1; i < 8; ++i) payload[i] = 0;
+    }
+    auto pawns = std::make_unique<SPawns>(bridge);
+    CMessageReader reader(payload.data(), payload.size());
+    return bridge.DispatchMessage(mainType, sub, reader);
+}
+
+}  // namespace GameHandlerFuzz
