@@ -351,8 +351,10 @@ int main(int argc, char** argv) {
     // free their blocks after main.
     KMemory::SetShutdownOptions(false, false, "memoryLeak.log");
     // Linked shader programs are kept per user (GfxProgramCache.h): a start
-    // after the first gives the driver its binaries instead of compiling.
-    Platform::SetGfxProgramCacheFolder(Platform::DefaultGfxProgramCacheFolder());
+    // after the first gives the driver its binaries instead of compiling. A
+    // played session (a test run) leaves the user's cache alone.
+    if (PlayedSession().strScriptFile.empty())
+        Platform::SetGfxProgramCacheFolder(Platform::DefaultGfxProgramCacheFolder());
     // The program runs in the Game/ folder of its game tree, which is the
     // game folder the paths resolve against.
     g_strProgramFolder = KBasicString(Platform::ExecutableFolder().u16string());
