@@ -42,6 +42,7 @@
 #include "scene/KViewport.h"
 #include "core/LogManager.h"
 #include "GfxDevice.h"
+#include "GfxProgramCache.h"
 #include "PlatformAudio.h"
 #include "PlatformClock.h"
 #include "PlatformPath.h"
@@ -349,6 +350,11 @@ int main(int argc, char** argv) {
     // No leak report at exit, and the chunks stay: static destructors still
     // free their blocks after main.
     KMemory::SetShutdownOptions(false, false, "memoryLeak.log");
+    // Linked shader programs are kept per user (GfxProgramCache.h): a start
+    // after the first gives the driver its binaries instead of compiling. A
+    // played session (a test run) leaves the user's cache alone.
+    if (PlayedSession().strScriptFile.empty())
+        Platform::SetGfxProgramCacheFolder(Platform::DefaultGfxProgramCacheFolder());
     // The program runs in the Game/ folder of its game tree, which is the
     // game folder the paths resolve against.
     g_strProgramFolder = KBasicString(Platform::ExecutableFolder().u16string());

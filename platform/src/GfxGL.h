@@ -119,6 +119,13 @@ KORVANS_GL_FUNCTIONS(KORVANS_GL_DECLARE)
 #undef KORVANS_GL_DECLARE
 // Optional (ARB_clip_control, core in 4.5).
 extern PFNGLCLIPCONTROLPROC ClipControl;
+// Optional (ARB_get_program_binary, core in 4.1): all three, or none.
+extern PFNGLPROGRAMBINARYPROC ProgramBinary;
+extern PFNGLGETPROGRAMBINARYPROC GetProgramBinary;
+extern PFNGLPROGRAMPARAMETERIPROC ProgramParameteri;
+// The loaded driver's vendor, renderer and version, one line each (the
+// program cache's driver identity).
+const std::string& DriverIdentity();
 
 // Loads every entry point through the current context; false when one is missing.
 bool Load(std::string* missing);

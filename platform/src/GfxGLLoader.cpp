@@ -12,6 +12,18 @@ namespace gl {
 KORVANS_GL_FUNCTIONS(KORVANS_GL_DEFINE)
 #undef KORVANS_GL_DEFINE
 PFNGLCLIPCONTROLPROC ClipControl = nullptr;
+PFNGLPROGRAMBINARYPROC ProgramBinary = nullptr;
+PFNGLGETPROGRAMBINARYPROC GetProgramBinary = nullptr;
+PFNGLPROGRAMPARAMETERIPROC ProgramParameteri = nullptr;
+
+namespace {
+std::string& DriverIdentitySlot() {
+    static std::string identity;
+    return identity;
+}
+}  // namespace
+
+const std::string& DriverIdentity() { return DriverIdentitySlot(); }
 
 bool Load(std::string* missing) {
     bool ok = true;
@@ -26,6 +38,31 @@ bool Load(std::string* missing) {
     ClipControl = nullptr;
     if (ok && HasExtension("GL_ARB_clip_control"))
         ClipControl = reinterpret_cast<PFNGLCLIPCONTROLPROC>(SDL_GL_GetProcAddress("glClipControl"));
+    ProgramBinary = nullptr;
+    GetProgramBinary = nullptr;
+    ProgramParameteri = nullptr;
+    DriverIdentitySlot().clear();
+    if (ok) {
+        for (GLenum which : {GLenum(GL_VENDOR), GLenum(GL_RENDERER), GLenum(GL_VERSION)}) {
+            const char* text = reinterpret_cast<const char*>(GetString(which));
+            DriverIdentitySlot() += std::string(text ? text : "?") + "\n";
+        }
+        // Kept programs only where the driver offers a binary format.
+        GLint formats = 0;
+        GetIntegerv(GL_NUM_PROGRAM_BINARY_FORMATS, &formats);
+        while (GetError() != GL_NO_ERROR) {
+        }
+        if (formats > 0) {
+            ProgramBinary = reinterpret_cast<PFNGLPROGRAMBINARYPROC>(SDL_GL_GetProcAddress("glProgramBinary"));
+            GetProgramBinary = reinterpret_cast<PFNGLGETPROGRAMBINARYPROC>(SDL_GL_GetProcAddress("glGetProgramBinary"));
+            ProgramParameteri = reinterpret_cast<PFNGLPROGRAMPARAMETERIPROC>(SDL_GL_GetProcAddress("glProgramParameteri"));
+            if (!ProgramBinary || !GetProgramBinary || !ProgramParameteri) {
+                ProgramBinary = nullptr;
+                GetProgramBinary = nullptr;
+                ProgramParameteri = nullptr;
+            }
+        }
+    }
     return ok;
 }
 

@@ -10,9 +10,11 @@
 // conventions put them (docs/graphics-device.md).
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "GfxGL.h"
+#include "GfxProgramCache.h"
 
 namespace Platform {
 
@@ -451,9 +453,76 @@ GLuint Compile(GLenum type, const std::string& source, std::string* log) {
 }
 }  // namespace
 
+namespace {
+
+// Everything a linked program depends on besides the driver: the binding
+// scheme below (its version changes with it) and both sources.
+std::string ProgramCacheSources(const std::string& vertexSource, const std::string& fragmentSource) {
+    std::string sources = "bindings 1\n";
+    sources += vertexSource;
+    sources.push_back('\0');
+    sources += fragmentSource;
+    return sources;
+}
+
+bool ProgramCacheOn() {
+    return !GfxProgramCacheFolder().empty() && gl::ProgramBinary && gl::GetProgramBinary && gl::ProgramParameteri;
+}
+
+// The kept binary of these sources, linked; 0 when there is none or the
+// driver refused it (the file is then removed).
+GLuint LoadKeptProgram(const CGfxProgramBinaryStore& store, const std::string& sources) {
+    SGfxProgramBinary binary;
+    if (!store.Load(gl::DriverIdentity(), sources, &binary)) return 0;
+    GLuint prog = gl::CreateProgram();
+    gl::ProgramBinary(prog, GLenum(binary.format), binary.bytes.data(), GLsizei(binary.bytes.size()));
+    GLint ok = 0;
+    gl::GetProgramiv(prog, GL_LINK_STATUS, &ok);
+    if (ok) {
+        ++GfxProgramCacheCountsSlot().loaded;
+        return prog;
+    }
+    while (gl::GetError() != GL_NO_ERROR) {
+    }
+    gl::DeleteProgram(prog);
+    store.Forget(gl::DriverIdentity(), sources);
+    ++GfxProgramCacheCountsSlot().refused;
+    return 0;
+}
+
+void KeepProgram(const CGfxProgramBinaryStore& store, const std::string& sources, GLuint prog) {
+    GLint length = 0;
+    gl::GetProgramiv(prog, GL_PROGRAM_BINARY_LENGTH, &length);
+    if (length <= 0 || uint32_t(length) > CGfxProgramBinaryStore::kMaxBinaryBytes) return;
+    SGfxProgramBinary binary;
+    binary.bytes.resize(size_t(length));
+    GLsizei written = 0;
+    GLenum format = 0;
+    gl::GetProgramBinary(prog, length, &written, &format, binary.bytes.data());
+    if (written <= 0) {
+        while (gl::GetError() != GL_NO_ERROR) {
+        }
+        return;
+    }
+    binary.bytes.resize(size_t(written));
+    binary.format = format;
+    if (store.Save(gl::DriverIdentity(), sources, binary)) ++GfxProgramCacheCountsSlot().saved;
+}
+
+}  // namespace
+
 GLuint GLBuildProgram(const std::string& vertexSource, const std::string& fragmentSource, std::string* log,
                       bool* linkFailed) {
     *linkFailed = false;
+    // A program this driver linked before from the same sources comes back
+    // from the cache folder without compiling.
+    const bool cacheOn = ProgramCacheOn();
+    const CGfxProgramBinaryStore store(cacheOn ? GfxProgramCacheFolder() : std::filesystem::path());
+    std::string sources;
+    if (cacheOn) {
+        sources = ProgramCacheSources(vertexSource, fragmentSource);
+        if (const GLuint kept = LoadKeptProgram(store, sources)) return kept;
+    }
     GLuint vs = Compile(GL_VERTEX_SHADER, vertexSource, log);
     GLuint fs = vs ? Compile(GL_FRAGMENT_SHADER, fragmentSource, log) : 0;
     if (!vs || !fs) {
@@ -470,6 +539,7 @@ GLuint GLBuildProgram(const std::string& vertexSource, const std::string& fragme
     gl::BindAttribLocation(prog, kAttrPSize, "aPSize");
     for (int i = 0; i < 8; ++i) gl::BindAttribLocation(prog, kAttrTex0 + i, Fmt("aTex%d", i).c_str());
     gl::BindFragDataLocation(prog, 0, "fragColor");
+    if (cacheOn) gl::ProgramParameteri(prog, GL_PROGRAM_BINARY_RETRIEVABLE_HINT, GL_TRUE);
     gl::LinkProgram(prog);
     gl::DeleteShader(vs);
     gl::DeleteShader(fs);
@@ -483,6 +553,7 @@ GLuint GLBuildProgram(const std::string& vertexSource, const std::string& fragme
         gl::DeleteProgram(prog);
         return 0;
     }
+    if (cacheOn) KeepProgram(store, sources, prog);
     return prog;
 }
 

@@ -354,6 +354,14 @@ bool Window::ShowPicture(const uint8_t* pixels, uint32_t width, uint32_t height,
     if (!pixels || width == 0 || height == 0 || width > 16384 || height > 16384 ||
         (SDL_GetWindowFlags(sw) & SDL_WINDOW_OPENGL))
         return false;
+    // A picture window shows one still picture: the video driver's own
+    // software frame buffer serves it. Left to itself SDL would back the
+    // surface with a texture of its 2-D renderer, that is a second OpenGL
+    // context with its own driver load and shader compiles on the main
+    // thread, only to be thrown away with the window (SDL decides this once,
+    // at the first window surface; the environment's
+    // SDL_FRAMEBUFFER_ACCELERATION still overrides this default).
+    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
     SDL_Surface* surface = SDL_GetWindowSurface(sw);
     if (!surface) {
         ErrorText() = std::string("SDL_GetWindowSurface: ") + SDL_GetError();

@@ -39,7 +39,10 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
-            if (run.error_occurred) continue;
+            if (run.error_occurred) {
+                m_errors[run.run_name.str()] = run.error_message;
+                continue;
+            }
             const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
             const bool single = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
             if (!median && !single) continue;
@@ -55,9 +58,12 @@ public:
         }
     }
     const std::map<std::string, double>& Speeds() const { return m_speeds; }
+    // The benchmarks that ended with an error, with its message.
+    const std::map<std::string, std::string>& Errors() const { return m_errors; }
 
 private:
     std::map<std::string, double> m_speeds;
+    std::map<std::string, std::string> m_errors;
 };
 
 // What --help shows of the running program (set by its main).
@@ -113,7 +119,9 @@ inline int KBenchMain(int argc, char** argv) {
 }
 
 // Runs the benchmarks and prints one line per pair. Returns 0 (a ratio
-// below its target is reported, not failed: the figures are noisy).
+// below its target is reported, not failed: the figures are noisy), or 1
+// when a figure or reference of a pair ended with an error, so that no
+// ratio could be taken (the line says "NOT MEASURED" and why).
 inline int KBenchRatioMain(int argc, char** argv, const std::vector<KBenchPair>& pairs) {
     KBenchSetHelp(argc > 0 ? argv[0] : nullptr, &pairs);
     std::vector<char*> args(argv, argv + argc);
@@ -138,7 +146,18 @@ inline int KBenchRatioMain(int argc, char** argv, const std::vector<KBenchPair>&
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
     std::printf("\n%-56s %-48s %8s %8s\n", "figure", "reference", "ratio", "target");
+    int result = 0;
     for (const KBenchPair& pair : pairs) {
+        const std::string* error = nullptr;
+        for (const std::string* name : {&pair.figure, &pair.reference}) {
+            const auto failed = reporter.Errors().find(*name);
+            if (!error && failed != reporter.Errors().end()) error = &failed->second;
+        }
+        if (error) {
+            std::printf("%-56s %-48s NOT MEASURED: %s\n", pair.figure.c_str(), pair.reference.c_str(), error->c_str());
+            result = 1;
+            continue;
+        }
         const auto figure = reporter.Speeds().find(pair.figure);
         const auto reference = reporter.Speeds().find(pair.reference);
         if (figure == reporter.Speeds().end() || reference == reporter.Speeds().end() || reference->second <= 0)
@@ -152,5 +171,5 @@ inline int KBenchRatioMain(int argc, char** argv, const std::vector<KBenchPair>&
     }
     std::fflush(stdout);
     benchmark::Shutdown();
-    return 0;
+    return result;
 }

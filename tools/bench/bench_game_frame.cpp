@@ -11,6 +11,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "BenchGameStart.h"
 #include "BenchRatio.h"
@@ -35,23 +36,60 @@ struct GameFrameWorld {
         ready = true;
     }
 
-    // Registers the start order's managers (on) or takes them out (off).
+    // Puts the start order's managers back on the registry and their wheels
+    // (on) or takes them off (off). Off only unregisters them: the managers
+    // stay alive and keep their tables, because the level's pawns hold
+    // records of theirs (a pawn's motion list is a record of the character
+    // motion table); destroying a manager under a living level would leave
+    // every later frame reading freed records. So the two frames differ in
+    // the managers' ticks only, which is what this pair measures.
     void SetManagers(bool on) {
         CManagerManagerer* registry = CManagerManagerer::Instance();
         for (const SManagerStartRow& row : GameManagerStartOrder()) {
-            if (!ManagerRowGateOpen(row)) continue;
-            bool listed = false;
-            if (row.exists())
-                for (int32_t i = 0; i < registry->m_vecManagers.Count(); ++i)
-                    listed = listed || registry->m_vecManagers[i] == row.instance();
-            if (on && !listed) RegisterManagerRow(row);
-            if (!on && listed) registry->DelAndDestroyManager(row.instance());
+            if (!ManagerRowGateOpen(row) || !row.exists()) continue;
+            CManagerBase* manager = row.instance();
+            const int32_t at = registry->FindManager(manager);
+            if (!on && at >= 0) {
+                registry->m_vecManagers.EraseAt(at);
+                if (CManagerTimer* timer = registry->GetTimer(manager->m_nTickType)) timer->DeleteItem(manager);
+                m_vecDetached.push_back({&row, manager});
+            }
         }
+        if (!on) return;
+        // Back in their order, on the wheel and at the interval they were
+        // registered with (not initialised again: their tables stay).
+        for (const SDetached& d : m_vecDetached) {
+            registry->m_vecManagers.PushBack(d.manager);
+            if (CManagerTimer* timer = registry->GetTimer(d.manager->m_nTickType))
+                timer->InsertNewManager(d.manager, d.row->dwInterval);
+        }
+        m_vecDetached.clear();
     }
+
+    // The end of the program: the levels go first, while the managers whose
+    // records their pawns hold still live; then the engine shuts down the
+    // rest (the managers in reverse order of registration).
+    void TearDown() {
+        if (!engine) return;
+        SetManagers(true);
+        while (engine->GetKLevelCount() > 0) engine->DelKLevel(engine->GetKLevelByNo(engine->GetKLevelCount() - 1));
+    }
+
+    struct SDetached {
+        const SManagerStartRow* row;
+        CManagerBase* manager;
+    };
+    std::vector<SDetached> m_vecDetached;
 };
 
+GameFrameWorld*& WorldSlot() {
+    static GameFrameWorld* world = nullptr;
+    return world;
+}
+
 GameFrameWorld& World() {
-    static GameFrameWorld* world = new GameFrameWorld();
+    GameFrameWorld*& world = WorldSlot();
+    if (!world) world = new GameFrameWorld();
     return *world;
 }
 
@@ -108,8 +146,10 @@ BENCHMARK(Game_TenMinutesOfFramesMemory)->Iterations(1)->Unit(benchmark::kMillis
 }  // namespace
 
 int main(int argc, char** argv) {
-    return KBenchRatioMain(argc, argv,
-                           {
-                               {"Game_IdlePlayingFrameAllManagers", "Game_IdlePlayingFrameNoGameManagers", 0.8},
-                           });
+    const int result = KBenchRatioMain(argc, argv,
+                                       {
+                                           {"Game_IdlePlayingFrameAllManagers", "Game_IdlePlayingFrameNoGameManagers", 0.8},
+                                       });
+    if (GameFrameWorld* world = WorldSlot()) world->TearDown();
+    return result;
 }
