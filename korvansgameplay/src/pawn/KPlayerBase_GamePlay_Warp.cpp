@@ -434,8 +434,10 @@ int KPlayerBase::OnOtherMapWarp() {
         bridge->BindKActor(uint32_t(id), uint32_t(id >> 32), this);
         if (!m_strName.IsEmpty()) bridge->BindKActor(m_strName, this);
     }
+    // The order's facing in one turn (65536 units): the wire may say any
+    // 32-bit value, and the turning and camera arithmetic work within a turn.
     KRotation facing;
-    facing.yaw = info.nYaw;
+    facing.yaw = int32_t(uint32_t(info.nYaw) & 0xFFFFu);
     SetRotation(facing);
     if (g_pActiveViewport) level->AddKViewport(g_pActiveViewport);
     SetPosition(KVector3{info.fX, info.fY, 0.0f});
