@@ -88,6 +88,15 @@ bool WarpLevelFileExists(const SMapData& map) {
     return !path.IsEmpty() && Platform::GameFileExists(path.View());
 }
 
+// Whether the player, no warp running, stands in the order's map at its
+// place (within a world unit): the map change the order asks for is done.
+bool IsRepeatedOtherMapWarp(const KPlayerBase& player, const SOtherMapWarpInfo& info) {
+    constexpr float kSamePlace = 1.0f;
+    return !player.m_bWarping && player.m_pLevel && player.m_pNowMapData &&
+           player.m_pNowMapData->m_dwMapID == info.dwMapID && std::fabs(player.m_Pos.x - info.fX) <= kSamePlace &&
+           std::fabs(player.m_Pos.y - info.fY) <= kSamePlace;
+}
+
 }  // namespace
 
 // ---- shared steps -------------------------------------------------------------------
@@ -268,6 +277,20 @@ int KPlayerBase::StartOtherMapWarp(const SOtherMapWarpInfo& info) {
         ShowPlayerText(kWarpFailText);
         UnlockInputForWarp();
         return -1;
+    }
+    if (IsRepeatedOtherMapWarp(*this, info)) {
+        // The player stands where the order puts it, the map change done: a
+        // repeated order (a server that sent it again, many in one block)
+        // is answered at once. Each repeat would otherwise reload the map
+        // behind a loading board and hold the input the while.
+        log->LogMessage(LOG_NOTICE, kWarpLogCategory,
+                        u"KPlayerBase::S2COtherMapWarp() the player stands in map %d at the place already: answered\n",
+                        int32_t(info.dwMapID));
+        KRotation facing;
+        facing.yaw = int32_t(uint32_t(info.nYaw) & 0xFFFFu);
+        SetRotation(facing);
+        SendWarpArrival(1);
+        return 0;
     }
     LockInputForWarp();
     if (KMainPlayerController* controller = GetMainController()) controller->ClearTempCmd();

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "GameEngineTestBase.h"
+#include "SessionWorld.h"
 #include "TestServer.h"
 #include "ValueScope.h"
 #include "WorldMessages.h"
@@ -27,6 +28,7 @@
 #include "pawn/KPlayerBase.h"
 #include "pawn/KPlayerController.h"
 #include "pawn/WarpMessages.h"
+#include "render/KBoardTransition.h"
 #include "render/TransitionManager.h"
 #include "scene/KLevel.h"
 #include "scene/KViewport.h"
@@ -271,7 +273,7 @@ TEST_F(HostileServerEndToEndTest, TheLogoutClosesTheGameLinkSoAFloodAfterItIsNev
 TEST_F(HostileServerEndToEndTest, TenMapChangesInOneBlockThenEscapeOpensTheSystemMenu) {
     KGamePlayEngine engine;
     std::unique_ptr<testserver::Server> server;
-    ASSERT_NO_FATAL_FAILURE(Enter(engine, server, 10000));
+    ASSERT_NO_FATAL_FAILURE(Enter(engine, server, 0));
     ASSERT_NO_FATAL_FAILURE(UseCamera());
     EndEnteringBoard(engine);
     KDialogBase* menu = SystemMenu();
@@ -283,13 +285,30 @@ TEST_F(HostileServerEndToEndTest, TenMapChangesInOneBlockThenEscapeOpensTheSyste
     ASSERT_TRUE(menu->IsHidden());
 
     std::vector<std::vector<uint8_t>> block;
-    for (int i = 0; i < 10; ++i) block.push_back(MapChange(i % 2 == 0 ? 20000 : 10000, 0));
+    // The local test server's own answer to the sample warp point, ten
+    // times: into map 20000 onto its carrier point 201.
+    for (int i = 0; i < 10; ++i) block.push_back(testserver::SessionWorld::WarpAnswer(kHostileMainId));
+    server->ClearReceived();
     Deliver(engine, *server, block);
-    SettleWarps(engine);
+    // Three seconds of frames: the first order's loading board (1 s) and
+    // map change; the nine repeats find the player there already.
+    for (int i = 0; i < 60; ++i) {
+        Frame(engine, 50);
+        CTransitionManager::Instance()->TopLevelRender(m_pCamera);
+    }
+    engine.m_pBridge->FlushMessage();
+    // Every order is answered with its arrival.
+    EXPECT_TRUE(server->WaitUntil(
+        [](const testserver::Stats&, const std::vector<testserver::Message>& received) {
+            size_t arrivals = 0;
+            for (const testserver::Message& m : received) arrivals += m.mainType() == 34 && m.subCommand() == 43;
+            return arrivals == 10;
+        },
+        5000));
     KPlayerBase* main = KPlayerBase::s_pMainPlayer;
     ASSERT_NE(main, nullptr);
     ASSERT_NE(main->m_pNowMapData, nullptr);
-    EXPECT_EQ(main->m_pNowMapData->m_dwMapID, 10000u) << m_Log.Dump();
+    EXPECT_EQ(main->m_pNowMapData->m_dwMapID, 20000u) << m_Log.Dump();
     EXPECT_EQ(main->m_bWarping, 0);
     EXPECT_EQ(CInputManager::Instance()->IsLock(), 0);
     EXPECT_FALSE(engine.m_pBridge->IsRestrictedMode());
