@@ -37,6 +37,7 @@
 #include "ui/KWindowManager.h"
 #include "world/KGhostManager.h"
 #include "world/KGhostNPC.h"
+#include "world/MapManager.h"
 #include "world/NPCManager.h"
 
 namespace {
