@@ -95,7 +95,9 @@ public:
     int Open();
     // Stops the service (which deletes its connections): its result.
     int Close();
-    // Closes and forgets the game connection, if any.
+    // Closes and forgets the game connection, if any. Called by a handler
+    // (the logout's end), the handler's message stays readable until it
+    // returns; Process releases it then.
     void CloseConnection();
     // Connects to the dispatch server and runs the handshake.
     EConnDispResult ConnectDispatchServer(const char* ip, int port, int32_t value1, int32_t value2, int32_t value3,
@@ -121,6 +123,11 @@ public:
     // Dispatches every message received so far: 1 when all were handled or
     // restricted mode is on, 0 after an error that closed the connection.
     int Process();
+    // Ends the running Process after the message being handled: the rest
+    // wait for the next Process, under the rules of the game state that
+    // runs it (a state that dispatches nothing leaves them unread). The
+    // engine calls it at every change of game state.
+    void EndDispatch() { m_bDispatchEnded = true; }
 
     // Waits for the main player's own Spawn (main type 7, kind 0 or 4)
     // before the normal dispatch starts and spawns it (HandleSpawnKActor):
@@ -282,6 +289,7 @@ protected:
     uint8_t m_DispatchHeader[4] = {};
     CMessageBlock* m_pmbRecv = nullptr;
     bool m_bRestricted = false;
+    bool m_bDispatchEnded = false;
     uint8_t m_MainTypeMap[256];
     uint8_t m_MainTypeUnmap[256];
 

@@ -181,6 +181,8 @@ public:
     // The same for an interactive kind of resource kind 0.
     int InitInterActiveNPCResource(int32_t interactiveId);
     // Releases the templates (on leaving a map); the next spawn builds anew.
+    // A template that a live actor on one of the engine's levels still
+    // wears stays until a later release finds it unworn.
     void ReleaseAllNpcResource();
     void ReleaseAllInterActiveNPCResource();
     int GetNPCLinkData(int32_t npcId, SNPCLinkData*& out);

@@ -92,7 +92,7 @@ void GameClientBridge::ReleaseRecv() {
 
 void GameClientBridge::CloseConnection() {
     K_GUARD_BEGIN
-    ReleaseRecv();
+    if (Dispatching() != this) ReleaseRecv();
     if (m_pConnection) {
         m_pConnection->Close();
         m_pConnection = nullptr;
@@ -275,6 +275,7 @@ int GameClientBridge::Process() {
         LogFatal(u"GameClientBridge::Process - 2\n");
         return 0;
     }
+    m_bDispatchEnded = false;
     // Only what waited when the frame began: a flood cannot hold one frame.
     for (int i = 0; i < count; ++i) {
         const int popped = m_pConnection->PopRecv(&m_pmbRecv);
@@ -329,6 +330,13 @@ int GameClientBridge::Process() {
             return 0;
         }
         ReleaseRecv();
+        // A handler that changed the game state leaves the rest to the new
+        // state: the login screens dispatch nothing, so a spawn sent after
+        // the logout's answer never loads a map under them.
+        if (m_bDispatchEnded) {
+            m_bDispatchEnded = false;
+            return 1;
+        }
         // A handler that entered restricted mode leaves the rest queued.
         if (m_bRestricted) return 1;
         // A handler may have closed the connection (a logout, say).

@@ -485,6 +485,10 @@ void GameState_Tutorial::EndState(KGamePlayEngine*) {
 
 int GameState_Logout::BeginState(KGamePlayEngine* engine) {
     K_GUARD_BEGIN
+    // The game session ends with its connection: what the server sends
+    // after the logout is never queued on the login screens (the next
+    // character's login makes a new one).
+    if (engine && engine->m_pBridge) engine->m_pBridge->CloseConnection();
     CLogManager* log = StateLog();
     CManagerManagerer* registry = CManagerManagerer::Instance();
     // The account's settings files are saved and freed: the next login

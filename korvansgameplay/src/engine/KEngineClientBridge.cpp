@@ -101,6 +101,9 @@ KActor* KEngineClientBridge::CreateKActor(uint32_t mapId, int32_t kind, const KV
             if (!g_KRenderInterface->CheckAppendEffectByName(shader)) g_KRenderInterface->AppendEffect(shader);
         }
         if (kind == 0) {
+            // The ghosts of a map loaded before (a second login spawn) go
+            // first: the new map's ghosts replace them.
+            KGhostManager::Instance()->RemoveAllGhost();
             KGhostManager::Instance()->LoadGhost(map->m_strMapID);
             if (PreLoadNPCManager::Instance()->LoadNPC(map->m_strSceneName, 0) != 0)
                 log->LogMessage(LOG_ERROR, kBridgeLogCategory, u"Error!!! %s's PreLoadNPC File Error\n",

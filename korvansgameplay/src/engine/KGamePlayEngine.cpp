@@ -221,6 +221,9 @@ void KGamePlayEngine::Process() {
 int KGamePlayEngine::ChangeState(GameStateBase* state) {
     K_GUARD_BEGIN
     if (state == m_pCurrentState) return 0;
+    // The messages after the one that brought the change are the new
+    // state's to dispatch, or to leave.
+    if (m_pBridge) m_pBridge->EndDispatch();
     if (m_pCurrentState) m_pCurrentState->EndState(this);
     m_pCurrentState = state;
     return state ? state->BeginState(this) : 0;

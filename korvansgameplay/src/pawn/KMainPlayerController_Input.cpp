@@ -473,7 +473,7 @@ void KMainPlayerController::RecoverDirection() {
     KViewport* camera = g_pActiveViewport;
     if (m_bMovingCamera || !m_bPollKeyboard || !camera || !m_pPawn) return;
     KRotation rotation = m_pPawn->m_Rot;
-    rotation.yaw -= 0x8000;
+    rotation.yaw = int32_t(uint32_t(rotation.yaw) - 0x8000u);  // wraps, as angles do
     rotation.pitch = camera->m_Rot.pitch;
     const KVector3 dir = KRotationMatrix(rotation).TransformPoint(KVector3{1.0f, 0.0f, 0.0f});
     KVector3 eye = m_pPawn->m_Pos + dir * camera->m_fDist;

@@ -230,7 +230,7 @@ int KPawnBase::GameRoar(CMessageReader& message) {
 int KPawnBase::S2CSameMapWarp(const SSameMapWarpInfo& info) {
     K_GUARD_BEGIN
     KRotation r;
-    r.yaw = info.nYaw;
+    r.yaw = int32_t(uint32_t(info.nYaw) & 0xFFFFu);  // the wire's facing, in one turn
     SetRotation(r);
     auto* level = dynamic_cast<KLevel*>(m_pLevel);
     if (!level) {

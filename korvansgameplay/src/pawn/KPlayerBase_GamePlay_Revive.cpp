@@ -179,7 +179,9 @@ void KPlayerBase::CameraChasingMe() {
     if (!view) return;
     KRotation rotation;
     rotation.pitch = -3900;
-    rotation.yaw = m_Rot.yaw + 0x8000;
+    // Behind the player: half a turn on, wrapping (the facing may come
+    // from the wire as any 32-bit value).
+    rotation.yaw = int32_t(uint32_t(m_Rot.yaw) + 0x8000u);
     view->Chasing(this, rotation, 90.0f, m_vCameraOffset, -1);
     if (m_bMainPlayer) UpdatePlayerListener();
     K_GUARD_END(u"KPlayerBase::CameraChasingMe")

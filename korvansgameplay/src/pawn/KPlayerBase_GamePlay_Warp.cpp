@@ -88,6 +88,15 @@ bool WarpLevelFileExists(const SMapData& map) {
     return !path.IsEmpty() && Platform::GameFileExists(path.View());
 }
 
+// Whether the player, no warp running, stands in the order's map at its
+// place (within a world unit): the map change the order asks for is done.
+bool IsRepeatedOtherMapWarp(const KPlayerBase& player, const SOtherMapWarpInfo& info) {
+    constexpr float kSamePlace = 1.0f;
+    return !player.m_bWarping && player.m_pLevel && player.m_pNowMapData &&
+           player.m_pNowMapData->m_dwMapID == info.dwMapID && std::fabs(player.m_Pos.x - info.fX) <= kSamePlace &&
+           std::fabs(player.m_Pos.y - info.fY) <= kSamePlace;
+}
+
 }  // namespace
 
 // ---- shared steps -------------------------------------------------------------------
@@ -269,6 +278,20 @@ int KPlayerBase::StartOtherMapWarp(const SOtherMapWarpInfo& info) {
         UnlockInputForWarp();
         return -1;
     }
+    if (IsRepeatedOtherMapWarp(*this, info)) {
+        // The player stands where the order puts it, the map change done: a
+        // repeated order (a server that sent it again, many in one block)
+        // is answered at once. Each repeat would otherwise reload the map
+        // behind a loading board and hold the input the while.
+        log->LogMessage(LOG_NOTICE, kWarpLogCategory,
+                        u"KPlayerBase::S2COtherMapWarp() the player stands in map %d at the place already: answered\n",
+                        int32_t(info.dwMapID));
+        KRotation facing;
+        facing.yaw = int32_t(uint32_t(info.nYaw) & 0xFFFFu);
+        SetRotation(facing);
+        SendWarpArrival(1);
+        return 0;
+    }
     LockInputForWarp();
     if (KMainPlayerController* controller = GetMainController()) controller->ClearTempCmd();
     if (KAudioManager::Exists()) KAudioManager::Instance()->StopAllSoundMusic();
@@ -434,8 +457,10 @@ int KPlayerBase::OnOtherMapWarp() {
         bridge->BindKActor(uint32_t(id), uint32_t(id >> 32), this);
         if (!m_strName.IsEmpty()) bridge->BindKActor(m_strName, this);
     }
+    // The order's facing in one turn (65536 units): the wire may say any
+    // 32-bit value, and the turning and camera arithmetic work within a turn.
     KRotation facing;
-    facing.yaw = info.nYaw;
+    facing.yaw = int32_t(uint32_t(info.nYaw) & 0xFFFFu);
     SetRotation(facing);
     if (g_pActiveViewport) level->AddKViewport(g_pActiveViewport);
     SetPosition(KVector3{info.fX, info.fY, 0.0f});

@@ -19,7 +19,7 @@ void LogBadZoomTarget(const char16_t* name) {
 // The facing turned 1/16 turn (4096 units) and the eye and look-at point of
 // the close-up (the target's box: height 2 z-extents, width 2 x-extents).
 void ZoomCloseUp(const KActor& target, KRotation facing, KRotation& outRot, KVector3& outEye, KVector3& outLook) {
-    facing.yaw -= 4096;
+    facing.yaw = int32_t(uint32_t(facing.yaw) - 4096u);  // wraps, as angles do
     outRot = facing;
     const KVector3 d = facing.GetXAxis() * -1.0f;
     const float height = 2.0f * target.m_OBB.m_vExtent.z;
@@ -49,7 +49,7 @@ void KPlayerBase::StartZoomIn(KActor* target, int32_t useTargetFacing, float ble
         }
         camera->SetMode(0);
         KRotation facing = useTargetFacing ? target->m_Rot : m_Rot;
-        if (!useTargetFacing) facing.yaw += 0x8000;
+        if (!useTargetFacing) facing.yaw = int32_t(uint32_t(facing.yaw) + 0x8000u);
         KRotation rotation;
         KVector3 eye, look;
         ZoomCloseUp(*target, facing, rotation, eye, look);

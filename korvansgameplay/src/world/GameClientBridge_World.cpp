@@ -61,9 +61,11 @@ constexpr uint32_t kTutorialMapId = 120000;
 constexpr float kTutorialX = 828.0f;
 constexpr float kTutorialY = 1138.0f;
 
+// The spawn record's facing, in one turn (65536 units): the wire may say
+// any 32-bit value, and the turning and camera arithmetic work within a turn.
 KRotation YawOnly(int32_t yaw) {
     KRotation rotation;
-    rotation.yaw = yaw;
+    rotation.yaw = int32_t(uint32_t(yaw) & 0xFFFFu);
     return rotation;
 }
 

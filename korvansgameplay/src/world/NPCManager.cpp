@@ -4,10 +4,15 @@
 #include "actors/KSkeletalMeshActor.h"
 #include "actors/KSkeletalMeshSection.h"
 #include "core/KException.h"
+#include "engine/KEngine.h"
 #include "files/FileIO.h"
 #include "files/KSystemConfig.h"
+#include "scene/KLevel.h"
+#include "world/KInteractiveActor.h"
 #include "world/KNPCDescribe.h"
 #include "world/WorldTables.h"
+
+#include <unordered_set>
 
 REGISTER_KSINGLETON(CNPCManager);
 
@@ -359,8 +364,51 @@ KSkeletalMeshActor* BuildTemplate(const KBasicString& anim, const KBasicString& 
     }
     return t;
 }
-void ReleaseTemplate(KSkeletalMeshActor*& t) {
+// The animation properties and mesh sections that live actors on the
+// engine's levels borrow from templates (KPawnBase::TakeTemplateBody,
+// KInteractiveActor::CopySkeletalTemplate): NPCs, pets, ghosts and the
+// bodies of interactive actors.
+using NpcBorrowedParts = std::unordered_set<const KObject*>;
+
+void AddNpcBorrowedParts(KActor* actor, NpcBorrowedParts& parts) {
+    auto* body = dynamic_cast<KSkeletalMeshActor*>(actor);
+    if (!body || body->IsDestroyed() || !body->m_bKeepResource) return;
+    if (body->m_pAnimResName) parts.insert(body->m_pAnimResName);
+    for (KSkeletalMeshSection* section : body->m_vecpMeshSection)
+        if (section) parts.insert(section);
+}
+
+NpcBorrowedParts CollectNpcBorrowedParts() {
+    NpcBorrowedParts parts;
+    KEngine* engine = g_pKEngine;
+    if (!engine) return parts;
+    for (int32_t i = 0; i < engine->GetKLevelCount(); ++i) {
+        KLevel* level = engine->GetKLevelByNo(i);
+        if (!level || level->IsDestroyed()) continue;
+        for (KActor* actor : level->GetActorList()) {
+            if (!actor || actor->IsDestroyed()) continue;
+            AddNpcBorrowedParts(actor, parts);
+            if (auto* interactive = dynamic_cast<KInteractiveActor*>(actor))
+                AddNpcBorrowedParts(interactive->m_pInnerActor, parts);
+        }
+    }
+    return parts;
+}
+
+bool NpcTemplateBorrowed(const KSkeletalMeshActor* t, const NpcBorrowedParts& parts) {
+    if (parts.empty()) return false;
+    if (t->m_pAnimResName && parts.count(t->m_pAnimResName)) return true;
+    for (KSkeletalMeshSection* section : t->m_vecpMeshSection)
+        if (section && parts.count(section)) return true;
+    return false;
+}
+
+// A template that a live actor still wears stays: destroying it would take
+// the actor's body with it (the actor ticks and draws with it). It goes at
+// a later release, once no actor wears it.
+void ReleaseTemplate(KSkeletalMeshActor*& t, const NpcBorrowedParts& borrowed) {
     if (!t) return;
+    if (NpcTemplateBorrowed(t, borrowed)) return;
     if (!t->IsDestroyed()) {
         t->Destroy();
         t = nullptr;
@@ -391,13 +439,15 @@ int CNPCManager::InitInterActiveNPCResource(int32_t interactiveId) {
 }
 
 void CNPCManager::ReleaseAllNpcResource() {
+    const NpcBorrowedParts borrowed = CollectNpcBorrowedParts();
     for (SNPCData* npc : m_vecNPCData)
-        if (npc) ReleaseTemplate(npc->m_pResourceTemplate);
+        if (npc) ReleaseTemplate(npc->m_pResourceTemplate, borrowed);
 }
 
 void CNPCManager::ReleaseAllInterActiveNPCResource() {
+    const NpcBorrowedParts borrowed = CollectNpcBorrowedParts();
     for (auto it = m_InterActiveMap.Begin(); !it.IsEnd(); it.Next())
-        if (SInterActiveNPCData* data = it.Value()) ReleaseTemplate(data->m_pResourceTemplate);
+        if (SInterActiveNPCData* data = it.Value()) ReleaseTemplate(data->m_pResourceTemplate, borrowed);
 }
 
 void CNPCManager::ClearNPCData() {

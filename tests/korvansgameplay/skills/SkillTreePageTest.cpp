@@ -4,6 +4,7 @@
 // entries.
 #include <gtest/gtest.h>
 
+#include "KLogCapture.h"
 #include "SkillTreeTestSupport.h"
 #include "ui/KAcceleratePicture.h"
 #include "ui/KGameButtons.h"

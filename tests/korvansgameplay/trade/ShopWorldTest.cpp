@@ -12,6 +12,7 @@
 #include "KLogCapture.h"
 #include "ShopWorld.h"
 #include "StorageWorld.h"
+#include "WindowTestSupport.h"
 #include "items/ItemAreaMain.h"
 #include "items/ItemManager.h"
 #include "pawn/KPlayerBase.h"

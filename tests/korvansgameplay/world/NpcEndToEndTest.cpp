@@ -130,10 +130,20 @@ TEST_F(NpcEndToEndTest, MonstersBuffsTransformationsAndFights) {
     EXPECT_EQ(main->m_pMountActor, nullptr);
     EXPECT_TRUE(mount->IsDestroyed());
 
-    // Leaving the map (the level of a map loads) releases the kinds'
-    // templates; the next wolf builds a new one.
+    // A map's level loading releases the kinds' templates, but not one that
+    // the wolves standing on the level still wear (a load of the same map
+    // leaves them there).
     KSkeletalMeshActor* first = record->m_pResourceTemplate;
     KBasicString scene(u"S000R000");
+    ASSERT_EQ(engine.LoadLevel(scene, nullptr, 0, 1), 0) << m_Log.Dump();
+    EXPECT_EQ(record->m_pResourceTemplate, first);
+    EXPECT_FALSE(first->IsDestroyed());
+    ASSERT_FALSE(a->m_vecpMeshSection.IsEmpty());
+    EXPECT_FALSE(a->m_vecpMeshSection[0]->IsDestroyed());
+    // Once the wolves are gone, the next load releases it; the next wolf
+    // builds a new one.
+    Deliver(engine, server, {testserver::DestroyActor(kNpcE2EWolfA), testserver::DestroyActor(kNpcE2EWolfB)});
+    ASSERT_EQ(Find(engine, kNpcE2EWolfA), nullptr);
     ASSERT_EQ(engine.LoadLevel(scene, nullptr, 0, 1), 0) << m_Log.Dump();
     EXPECT_EQ(record->m_pResourceTemplate, nullptr);
     EXPECT_TRUE(first->IsDestroyed());

@@ -1,0 +1,321 @@
+// A server that sends what a good one never would, against the local test
+// server: a second login spawn (7/0) under another id while the player
+// stands on the map, warps (34/33) whose facing is any 32-bit value, the
+// logout's answer (3/0, kind 6) with more messages behind it in the same
+// block, a flood after the logout, and ten map changes in one block. The
+// client keeps every body it draws, wraps its angles, leaves what follows
+// a change of game state to the new state, closes the game link at the
+// logout and answers Escape after the warps.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "GameEngineTestBase.h"
+#include "SessionWorld.h"
+#include "TestServer.h"
+#include "ValueScope.h"
+#include "WorldMessages.h"
+#include "actors/KSkeletalMeshSection.h"
+#include "engine/GameStates.h"
+#include "engine/KOrvanSystemDlg.h"
+#include "input/InputManager.h"
+#include "pawn/KNPCBase.h"
+#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerController.h"
+#include "pawn/WarpMessages.h"
+#include "render/KBoardTransition.h"
+#include "render/TransitionManager.h"
+#include "scene/KLevel.h"
+#include "scene/KViewport.h"
+#include "script/KOrvanMovieDlg.h"
+#include "ui/KDialogBase.h"
+#include "ui/KWindowManager.h"
+#include "world/KGhostManager.h"
+#include "world/KGhostNPC.h"
+#include "world/MapManager.h"
+#include "world/NPCManager.h"
+
+namespace {
+
+constexpr uint64_t kHostileMainId = 0x1000000000000001ull;
+constexpr uint64_t kHostileSecondId = 0x1000000000000077ull;
+constexpr uint64_t kHostileNpcId = 0x3000000000000003ull;
+
+class HostileServerEndToEndTest : public GameEngineTestBase {
+protected:
+    // A chase camera as the active viewport, until End.
+    void UseCamera() {
+        m_pCamera = static_cast<KViewport*>(KObject::CreateObject(KRUNTIME_CLASS(KViewport)));
+        ASSERT_NE(m_pCamera, nullptr);
+        m_Active.emplace(g_pActiveViewport, m_pCamera);
+    }
+    void End(KGamePlayEngine& engine, testserver::Server& server) {
+        m_Active.reset();
+        EndConnected(engine, server, m_pCamera);
+    }
+    // Connected, the main player on `mapId` at world (-150, -150).
+    void Enter(KGamePlayEngine& engine, std::unique_ptr<testserver::Server>& server, uint32_t mapId) {
+        KMainPlayerController* controller = nullptr;
+        ASSERT_NO_FATAL_FAILURE(EnterConnected(engine, server, kHostileMainId, mapId, m_pMain, controller));
+    }
+    // The entering black board goes as a server's movie would end it: the
+    // movie window is no longer the lock dialog.
+    void EndEnteringBoard(KGamePlayEngine& engine) {
+        auto* movie = static_cast<KOrvanMovieDlg*>(KWindowManager::Instance()->GetDialog(KOrvanMovieDlg::kKind));
+        if (movie && KWindowManager::Instance()->GetCurrentLayout()) {
+            KWindowManager::Instance()->GetCurrentLayout()->UnLockDialog(movie, 1);
+            movie->SetBlack(0);
+        }
+        for (int i = 0; i < 5; ++i) Frame(engine);
+    }
+    // Frames until no warp runs and no board is left that a warp waits
+    // for (at most 200 frames of 100 ms).
+    void SettleWarps(KGamePlayEngine& engine) {
+        for (int i = 0; i < 200; ++i) {
+            KPlayerBase* main = KPlayerBase::s_pMainPlayer;
+            if (main && !main->m_bWarping && !engine.m_pBridge->IsRestrictedMode() && CInputManager::Instance()->IsLock() == 0)
+                break;
+            Frame(engine, 100);
+            if (m_pCamera) CTransitionManager::Instance()->TopLevelRender(m_pCamera);
+        }
+        for (int i = 0; i < 20; ++i) {
+            Frame(engine, 100);
+            if (m_pCamera) CTransitionManager::Instance()->TopLevelRender(m_pCamera);
+        }
+    }
+    // The 34/33 order: map `mapId` at world (-150, -120), facing `yaw`.
+    static std::vector<uint8_t> MapChange(uint32_t mapId, int32_t yaw, uint64_t playerId = kHostileMainId) {
+        SOtherMapWarpInfo order;
+        order.qwObjectID = playerId;
+        order.dwMapID = mapId;
+        order.fX = -150.0f;
+        order.fY = -120.0f;
+        order.nYaw = yaw;
+        return testserver::RecordMessage(34, 33, order);
+    }
+    // The keyboard's Escape, as the game window hands it over.
+    void Escape(KGamePlayEngine& engine) {
+        CInputManager::Instance()->Process(0.2);
+        CInputManager::Instance()->m_KeyboardReceiver.KeyDown(KMainPlayerController::kEscapeKey);
+        CInputManager::Instance()->Process(0.02);
+        CInputManager::Instance()->m_KeyboardReceiver.KeyUp(KMainPlayerController::kEscapeKey);
+        CInputManager::Instance()->Process(0.02);
+        Frame(engine);
+    }
+    static KDialogBase* SystemMenu() {
+        return KWindowManager::Exists() ? KWindowManager::Instance()->GetDialog(KOrvanSystemDlg::kKind) : nullptr;
+    }
+    // Whether the body the actor wears is still its template's, alive.
+    static ::testing::AssertionResult WearsLiveTemplate(KSkeletalMeshActor* actor, SNPCData* npc) {
+        if (!npc || !npc->m_pResourceTemplate) return ::testing::AssertionFailure() << "the template is gone";
+        KSkeletalMeshActor* t = npc->m_pResourceTemplate;
+        if (t->IsDestroyed()) return ::testing::AssertionFailure() << "the template was destroyed";
+        if (actor->m_pAnimResName != t->m_pAnimResName)
+            return ::testing::AssertionFailure() << "the animation is not the template's";
+        if (actor->m_vecpMeshSection.Count() != t->m_vecpMeshSection.Count())
+            return ::testing::AssertionFailure() << "the sections are not the template's";
+        for (int32_t i = 0; i < t->m_vecpMeshSection.Count(); ++i)
+            if (actor->m_vecpMeshSection[i] != t->m_vecpMeshSection[i] || t->m_vecpMeshSection[i]->IsDestroyed())
+                return ::testing::AssertionFailure() << "section " << i << " is gone";
+        return ::testing::AssertionSuccess();
+    }
+
+    KPlayerBase* m_pMain = nullptr;
+    KViewport* m_pCamera = nullptr;
+    std::optional<ValueScope<KViewport*>> m_Active;
+};
+
+TEST_F(HostileServerEndToEndTest, ASecondLoginSpawnUnderAnotherIdLeavesEveryBodyOnTheMapWhole) {
+    KGamePlayEngine engine;
+    std::unique_ptr<testserver::Server> server;
+    ASSERT_NO_FATAL_FAILURE(Enter(engine, server, 0));
+    SSPAWNKNPCMONSTERINFO record;
+    record.fX = 290.0f;
+    record.fY = 240.0f;
+    record.wNPCID = 10;
+    Deliver(engine, *server, {testserver::SpawnNPC(kHostileNpcId, record)});
+    auto* npc = dynamic_cast<KNPCBase*>(Find(engine, kHostileNpcId));
+    ASSERT_NE(npc, nullptr) << m_Log.Dump();
+    ASSERT_TRUE(WearsLiveTemplate(npc, npc->m_pNPCData));
+    KGhostManager* ghosts = KGhostManager::Instance();
+    ASSERT_FALSE(ghosts->m_vecGhost.IsEmpty()) << "the sample map places ghosts";
+    const int32_t ghostCount = ghosts->m_vecGhost.Count();
+
+    // The entry's 7/0 again under another id: the map loads again.
+    Deliver(engine, *server, {testserver::SpawnLoginPlayer(kHostileSecondId, LoginRecord(0, 106.0f, 106.0f))});
+    // The frames tick and draw every actor, and the object sweep frees what
+    // was destroyed.
+    for (int i = 0; i < 5; ++i) {
+        Frame(engine, 100);
+        KObject::RoutineWork(3600.0);
+    }
+    ASSERT_EQ(Find(engine, kHostileNpcId), npc);
+    EXPECT_FALSE(npc->IsDestroyed());
+    EXPECT_TRUE(WearsLiveTemplate(npc, npc->m_pNPCData));
+    // The map's ghosts were loaded once more, replacing the first ones.
+    EXPECT_EQ(ghosts->m_vecGhost.Count(), ghostCount);
+    for (KGhostNPC* ghost : ghosts->m_vecGhost) {
+        ASSERT_NE(ghost, nullptr);
+        EXPECT_FALSE(ghost->IsDestroyed());
+        if (ghost->m_pNPCData && !ghost->m_vecpMeshSection.IsEmpty())
+            EXPECT_TRUE(WearsLiveTemplate(ghost, ghost->m_pNPCData)) << ghost->m_strNickName.View().size();
+    }
+    // A warp away leaves no one wearing the templates: they go.
+    Deliver(engine, *server, {MapChange(10000, 0, kHostileSecondId)});
+    SettleWarps(engine);
+    ASSERT_NE(KPlayerBase::s_pMainPlayer, nullptr);
+    ASSERT_NE(KPlayerBase::s_pMainPlayer->m_pNowMapData, nullptr);
+    EXPECT_EQ(KPlayerBase::s_pMainPlayer->m_pNowMapData->m_dwMapID, 10000u) << m_Log.Dump();
+    SNPCData* data = nullptr;
+    ASSERT_EQ(CNPCManager::Instance()->GetNPCData(10, data), 0);
+    EXPECT_EQ(data->m_pResourceTemplate, nullptr);
+    End(engine, *server);
+}
+
+TEST_F(HostileServerEndToEndTest, AMapChangesFacingFromTheWireWrapsWithinOneTurn) {
+    KGamePlayEngine engine;
+    std::unique_ptr<testserver::Server> server;
+    ASSERT_NO_FATAL_FAILURE(Enter(engine, server, 10000));
+    ASSERT_NO_FATAL_FAILURE(UseCamera());
+    struct Case {
+        int32_t wire;
+        int32_t facing;  // the player's facing after the change
+        int32_t camera;  // the chase camera's: half a turn on
+    };
+    const Case cases[] = {
+        {0x7FFFFFFF, 0xFFFF, 0x17FFF},
+        {int32_t(0x80000000u), 0, 0x8000},
+        {-1, 0xFFFF, 0x17FFF},
+        {0x1234, 0x1234, 0x9234},
+        {0x12345, 0x2345, 0xA345},
+    };
+    uint32_t map = 20000;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.wire);
+        Deliver(engine, *server, {MapChange(map, c.wire)});
+        SettleWarps(engine);
+        KPlayerBase* main = KPlayerBase::s_pMainPlayer;
+        ASSERT_NE(main, nullptr);
+        ASSERT_NE(main->m_pNowMapData, nullptr);
+        ASSERT_EQ(main->m_pNowMapData->m_dwMapID, map) << m_Log.Dump();
+        EXPECT_EQ(main->m_Rot.yaw, c.facing);
+        EXPECT_EQ(m_pCamera->m_Rot.yaw, c.camera);
+        map = map == 20000 ? 10000 : 20000;
+    }
+    End(engine, *server);
+}
+
+TEST_F(HostileServerEndToEndTest, WhatFollowsTheLogoutsAnswerInItsBlockIsNeverDispatched) {
+    KGamePlayEngine engine;
+    std::unique_ptr<testserver::Server> server;
+    ASSERT_NO_FATAL_FAILURE(Enter(engine, server, 10000));
+    KLevel* mapLevel = dynamic_cast<KLevel*>(m_pMain->m_pLevel);
+    ASSERT_NE(mapLevel, nullptr);
+    const int32_t levels = engine.GetKLevelCount();
+    // One block: the answer "to the login screen", then a spawn of a main
+    // player on another map and an NPC.
+    SSPAWNKNPCMONSTERINFO npc;
+    npc.fX = 290.0f;
+    npc.fY = 240.0f;
+    npc.wNPCID = 10;
+    const std::vector<std::vector<uint8_t>> block{
+        testserver::RecordMessage(3, 0, SLogoutAnswerRecord{0, 1, 6}),
+        testserver::SpawnLoginPlayer(kHostileSecondId, LoginRecord(20000, 106.0f, 106.0f)),
+        testserver::SpawnNPC(kHostileNpcId, npc),
+    };
+    Deliver(engine, *server, block);
+    EXPECT_EQ(engine.GetState(), GameState_Login::Instance()) << m_Log.Dump();
+    for (int i = 0; i < 5; ++i) Frame(engine);
+    EXPECT_EQ(engine.GetState(), GameState_Login::Instance()) << m_Log.Dump();
+    // No map was loaded under the login screens, nobody was spawned.
+    EXPECT_EQ(KPlayerBase::s_pMainPlayer, nullptr);
+    EXPECT_EQ(Find(engine, kHostileSecondId), nullptr);
+    EXPECT_EQ(Find(engine, kHostileNpcId), nullptr);
+    EXPECT_EQ(engine.GetKLevelNoby(KBasicString(u"S002R000")), -1);
+    EXPECT_LE(engine.GetKLevelCount(), levels);
+    End(engine, *server);
+}
+
+TEST_F(HostileServerEndToEndTest, TheLogoutClosesTheGameLinkSoAFloodAfterItIsNeverQueued) {
+    KGamePlayEngine engine;
+    std::unique_ptr<testserver::Server> server;
+    ASSERT_NO_FATAL_FAILURE(Enter(engine, server, 10000));
+    CMessageService& service = engine.m_pBridge->GetMessageService();
+    ASSERT_EQ(service.GetActiveCount(), 1);
+    Deliver(engine, *server, {testserver::RecordMessage(3, 0, SLogoutAnswerRecord{0, 1, 6})});
+    ASSERT_EQ(engine.GetState(), GameState_Login::Instance()) << m_Log.Dump();
+    EXPECT_EQ(engine.m_pBridge->GetConnection(), nullptr);
+    // The network thread lets the connection go at its next round (on the
+    // injected clock, which the frames move on): the service holds none and
+    // the server sees the client go.
+    EXPECT_TRUE(nettest::WaitFor(
+        [&] {
+            Frame(engine, 100);
+            service.Wake();
+            return service.GetActiveCount() == 0;
+        },
+        10000));
+    EXPECT_TRUE(server->WaitUntil([](const testserver::Stats& s, const auto&) { return s.clientClosed; }, 10000));
+    // A flood of big messages finds nobody to queue it.
+    const std::vector<uint8_t> big(8000 - 4, 0x5A);
+    for (int i = 0; i < 50; ++i) server->SendMessage(73, 200, big);
+    for (int i = 0; i < 5; ++i) Frame(engine);
+    EXPECT_EQ(engine.m_pBridge->GetConnection(), nullptr);
+    EXPECT_EQ(service.GetActiveCount(), 0);
+    EXPECT_EQ(engine.m_pBridge->Process(), 0);  // nothing to dispatch from
+    End(engine, *server);
+}
+
+TEST_F(HostileServerEndToEndTest, TenMapChangesInOneBlockThenEscapeOpensTheSystemMenu) {
+    KGamePlayEngine engine;
+    std::unique_ptr<testserver::Server> server;
+    ASSERT_NO_FATAL_FAILURE(Enter(engine, server, 0));
+    ASSERT_NO_FATAL_FAILURE(UseCamera());
+    EndEnteringBoard(engine);
+    KDialogBase* menu = SystemMenu();
+    ASSERT_NE(menu, nullptr);
+    // Before: Escape opens the menu and closes it again.
+    Escape(engine);
+    ASSERT_FALSE(menu->IsHidden()) << m_Log.Dump();
+    Escape(engine);
+    ASSERT_TRUE(menu->IsHidden());
+
+    std::vector<std::vector<uint8_t>> block;
+    // The local test server's own answer to the sample warp point, ten
+    // times: into map 20000 onto its carrier point 201.
+    for (int i = 0; i < 10; ++i) block.push_back(testserver::SessionWorld::WarpAnswer(kHostileMainId));
+    server->ClearReceived();
+    Deliver(engine, *server, block);
+    // Three seconds of frames: the first order's loading board (1 s) and
+    // map change; the nine repeats find the player there already.
+    for (int i = 0; i < 60; ++i) {
+        Frame(engine, 50);
+        CTransitionManager::Instance()->TopLevelRender(m_pCamera);
+    }
+    engine.m_pBridge->FlushMessage();
+    // Every order is answered with its arrival.
+    EXPECT_TRUE(server->WaitUntil(
+        [](const testserver::Stats&, const std::vector<testserver::Message>& received) {
+            size_t arrivals = 0;
+            for (const testserver::Message& m : received) arrivals += m.mainType() == 34 && m.subCommand() == 43;
+            return arrivals == 10;
+        },
+        5000));
+    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
+    ASSERT_NE(main, nullptr);
+    ASSERT_NE(main->m_pNowMapData, nullptr);
+    EXPECT_EQ(main->m_pNowMapData->m_dwMapID, 20000u) << m_Log.Dump();
+    EXPECT_EQ(main->m_bWarping, 0);
+    EXPECT_EQ(CInputManager::Instance()->IsLock(), 0);
+    EXPECT_FALSE(engine.m_pBridge->IsRestrictedMode());
+    Escape(engine);
+    EXPECT_FALSE(menu->IsHidden()) << m_Log.Dump();
+    End(engine, *server);
+}
+
+}  // namespace
