@@ -9,6 +9,7 @@
 // from 60), the timer state and the overall state.
 #include <array>
 #include <cstdint>
+#include <vector>
 
 struct SPlayerMissionData {
     static constexpr int32_t kSlots = 20;
@@ -58,10 +59,20 @@ struct SMissionBonusState {
     uint8_t byEnd2 = 0;
 };
 
-// A battleground condition the server reported met (mission, kind 1-3,
-// value).
-struct SMissionBattleGroundMet {
-    uint16_t wMissionID = 0;
-    int32_t nKind = 0;
-    int64_t i64Value = 0;
+// One battleground count the server sent: quest, battleground kind, band,
+// result (1 joined, 2 won, 3 lost) and count.
+struct SMissionBGData {
+    int32_t nQuestID = 0;
+    int32_t nBGKind = 0;
+    int32_t nBand = 0;
+    int32_t nResult = 0;
+    int32_t nCount = 0;
+};
+
+// One random-mission group's data: value A (the reports of the cycle),
+// value B (the cycle value) and the values the server adds.
+struct SMissionRankData {
+    uint32_t dwValueA = 0;
+    uint32_t dwValueB = 0;
+    std::vector<uint32_t> vecValue;
 };

@@ -801,8 +801,8 @@ public:
     // requirement of the item: one record with entry 0 filled.
     void QueryMissionCompleteByItem(uint32_t itemId, std::vector<SMissionRequireState>& out);
     // The objective line of an evaluated requirement (0; text untouched
-    // and -1 when no line can be built). Item lines so far; the other
-    // kinds come with the mission texts.
+    // and -1 when no line can be built). A width of 0 or more fits the
+    // line into that many pixels, the progress kept whole.
     int32_t ComposeMissionCompleteByQuest(KBasicString& text, uint16_t questId, const SMissionRequireEntry& entry,
                                           int32_t withQuestName, int32_t width);
     // The mission notices of a backpack transaction's items.
@@ -838,8 +838,36 @@ public:
     static constexpr int32_t kEventFlagCount = 128 * 8;
     bool IsEventFlagSet(int32_t flag) const;
     void SetEventFlag(int32_t flag, bool on);
-    std::vector<SMissionBattleGroundMet> m_vecBattleGroundMet;
-    int32_t CheckBattleGroundCondition(uint16_t missionId, int32_t kind, int64_t value) const;
+    // ---- requirement evaluation (KPlayerBase_GamePlay_MissionRequire.cpp) ----
+    // A quest's requirements into the record (progress: a 14-byte progress
+    // entry of a mission message, or null for the stored progress). 0, or
+    // -1 (the record then incomplete).
+    int32_t QueryMissionCompleteByQuest(uint16_t questId, const uint8_t* progress, SMissionRequireState& state);
+    // The first money requirement of the accepted missions into entry 20.
+    int32_t QueryMissionCompleteByGold(SMissionRequireState& state);
+    // The first monster-key requirement of the key's zone and monster into
+    // entry 21 (count) or 22 (book); -1 for key 0.
+    int32_t QueryMissionCompleteByMonster(int32_t monsterKey, SMissionRequireState& state);
+    // The money of a kind (0 the total, 1 silver) as an unsigned amount.
+    uint64_t GetMissionMoney(int32_t kind) const;
+    // An item requirement's count: the backpack, and for a monster card
+    // the book's registered count too; -1 when the book cannot answer.
+    int64_t GetMissionItemCountForQuest(uint32_t itemId, const SITEMATTR& item);
+    // Whether the quest is the timed mission whose time ran out.
+    bool IsMissionTimeUp(uint16_t questId);
+    // A held mission belongs to the random group.
+    int32_t CheckMissionRandomByGroup(int32_t group);
+    // The player's cycle value of the group is the pick list's.
+    int32_t CheckMissionRandomGroupByCompGroup(int32_t group) const;
+    // The player's reports in the group's cycle and the cycle value.
+    void GetMissionRandomRecord(int32_t group, int32_t& reports, int32_t& cycle) const;
+    // A battleground key split into kind, band, required count, and the
+    // player's count (limited); 1 for another kind.
+    int32_t GetMissionBGData(int64_t value, uint16_t questId, int32_t kind, int32_t out[4]) const;
+    int32_t GetPlayerMissionBGData(uint16_t questId, int32_t bgKind, int32_t band, int32_t result) const;
+    int32_t CheckBattleGroundCondition(uint16_t questId, int32_t result, int64_t value) const;
+    std::vector<SMissionBGData> m_vecMissionBGData;
+    std::array<SMissionRankData, 100> m_arrMissionRankData{};
     uint8_t m_byLifeMasterMask = 0;  // bit n: master n (0-4) reached
     int32_t CheckLifeMaster(int32_t master) const;
     // The bonus-cycle records: the fixed one and the unfixed slots.

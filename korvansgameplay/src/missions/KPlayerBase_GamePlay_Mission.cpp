@@ -22,9 +22,6 @@
 namespace {
 
 constexpr int32_t kMissionNoticeColour = 0x00FFFFFF;
-// The objective label of an item and the completion text.
-constexpr uint32_t kMissionItemLabel = 7038;
-constexpr uint32_t kMissionCompleteText = 7039;
 
 bool MissionTransactionKindQuiet(uint8_t kind) {
     return kind == EIPT_PackMoveEmpty || kind == EIPT_PackMoveOther || kind == EIPT_PackMoveSwap || kind == 37 ||
@@ -92,32 +89,6 @@ void KPlayerBase::QueryMissionCompleteByItem(uint32_t itemId, std::vector<SMissi
             }
         }
     }
-}
-
-int32_t KPlayerBase::ComposeMissionCompleteByQuest(KBasicString& text, uint16_t questId,
-                                                   const SMissionRequireEntry& entry, int32_t withQuestName,
-                                                   int32_t width) {
-    (void)width;  // the fitting to a width comes with the windows that draw the line
-    if (questId == 0 || !CMissionMsgManager::Exists() || !CStringInfoManager::Exists()) return -1;
-    const SQuestMsgData* quest = nullptr;
-    if (CMissionMsgManager::Instance()->GetQuestData(questId, quest) != 0 || !quest) return -1;
-    CStringInfoManager* strings = CStringInfoManager::Instance();
-    if (entry.nKind != EQCT_ITEM) {
-        if (IsDebugOutputOn()) strings->ShowGameMessage(u"DEBUG: ComposeMissionCompleteByQuest() eQuestCheckType");
-        return -1;
-    }
-    const SITEMATTR* attr = nullptr;
-    if (!CItemManager::Exists() || CItemManager::Instance()->GetItemData(uint32_t(entry.nKey), attr) != 0 || !attr)
-        return -1;
-    KBasicString line, part;
-    if (withQuestName) line = quest->strName + KBasicString(u" : ");
-    if (strings->GetStringInfoData(kMissionItemLabel, part) == 0) line += part;
-    line += attr->strItemName;
-    part.sprintf(u" - %d/%d", entry.nCurrent, entry.nRequired);
-    line += part;
-    if (entry.bComplete && strings->GetStringInfoData(kMissionCompleteText, part) == 0) line += part;
-    text = line;
-    return 0;
 }
 
 void KPlayerBase::UpdateMissionItemState(const SBackpackTransaction& t, int32_t commands) {
@@ -232,12 +203,6 @@ void KPlayerBase::SetEventFlag(int32_t flag, bool on) {
     if (!bits || flag < 0 || flag >= kEventFlagCount) return;
     const uint8_t bit = uint8_t(1u << (flag & 7));
     bits[flag >> 3] = on ? uint8_t(bits[flag >> 3] | bit) : uint8_t(bits[flag >> 3] & ~bit);
-}
-
-int32_t KPlayerBase::CheckBattleGroundCondition(uint16_t missionId, int32_t kind, int64_t value) const {
-    for (const SMissionBattleGroundMet& met : m_vecBattleGroundMet)
-        if (met.wMissionID == missionId && met.nKind == kind && met.i64Value == value) return 1;
-    return 0;
 }
 
 int32_t KPlayerBase::CheckLifeMaster(int32_t master) const {

@@ -215,8 +215,8 @@ TEST_F(MissionConditionTest, EachTypeWithAndWithoutNegation) {
         {"no monster mission key", Condition(36, 4), [] {}, 0, 1},
         {"event flag", Condition(37, 1023), [&] { p.SetEventFlag(1023, true); }, 1, 0},
         {"event flag 1024", Condition(37, 1024), [] {}, 0, 1},
-        {"battleground", Condition(39, 9), [&] { p.m_vecBattleGroundMet = {{50, 2, 9}}; }, 1, 1},
-        {"battleground of another kind", Condition(38, 9), [&] { p.m_vecBattleGroundMet = {{50, 2, 9}}; }, 0, 0},
+        {"battleground", Condition(39, 9), [&] { p.m_vecMissionBGData = {{50, 0, 0, 2, 9}}; }, 1, 1},
+        {"battleground of another kind", Condition(38, 9), [&] { p.m_vecMissionBGData = {{50, 0, 0, 2, 9}}; }, 0, 0},
         {"life master", Condition(41, 4), [&] { p.m_byLifeMasterMask = 0x10; }, 1, 1},
         {"life master 5", Condition(41, 5), [&] { p.m_byLifeMasterMask = 0xFF; }, 0, 0},
         {"type 43", Condition(43), [] {}, 0, 0},
@@ -237,7 +237,7 @@ TEST_F(MissionConditionTest, EachTypeWithAndWithoutNegation) {
         p.m_vecDeityKey.Resize(0);
         p.m_byMonsterBookOpenZones = 0;
         p.m_vecFollowMissionState.clear();
-        p.m_vecBattleGroundMet.clear();
+        p.m_vecMissionBGData.clear();
         p.m_byLifeMasterMask = 0;
         for (int list = 0; list < 3; ++list)
             if (SPlayerMissionData* data = p.GetMissionData(list)) *data = SPlayerMissionData{};
