@@ -62,11 +62,11 @@ struct SMissionBonusState {
 // One battleground count the server sent: quest, battleground kind, band,
 // result (1 joined, 2 won, 3 lost) and count.
 struct SMissionBGData {
-    int32_t nQuestID = 0;
-    int32_t nBGKind = 0;
-    int32_t nBand = 0;
-    int32_t nResult = 0;
-    int32_t nCount = 0;
+    uint32_t dwQuestID = 0;
+    uint32_t dwBGKind = 0;
+    uint32_t dwBGBand = 0;
+    uint32_t dwResultKind = 0;
+    uint32_t dwCount = 0;
 };
 
 // One random-mission group's data: value A (the reports of the cycle),

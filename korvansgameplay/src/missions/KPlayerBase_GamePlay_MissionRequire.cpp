@@ -128,8 +128,9 @@ int32_t KPlayerBase::CheckMissionRandomGroupByCompGroup(int32_t group) const {
 
 int32_t KPlayerBase::GetPlayerMissionBGData(uint16_t questId, int32_t bgKind, int32_t band, int32_t result) const {
     for (const SMissionBGData& record : m_vecMissionBGData)
-        if (record.nQuestID == questId && record.nBGKind == bgKind && record.nBand == band && record.nResult == result)
-            return record.nCount;
+        if (record.dwQuestID == questId && int64_t(record.dwBGKind) == bgKind && int64_t(record.dwBGBand) == band &&
+            int64_t(record.dwResultKind) == result)
+            return RequireClamp(record.dwCount);
     return 0;
 }
 

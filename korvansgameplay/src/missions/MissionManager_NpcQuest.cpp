@@ -7,6 +7,7 @@
 #include "base/StringInfoManager.h"
 #include "base/SysFunctionManager.h"
 #include "core/LogManager.h"
+#include "missions/KOrvanNPCTalkDlg.h"
 #include "missions/MissionManager.h"
 #include "missions/NPCClientQuestManager.h"
 #include "pawn/KPlayerBase.h"
@@ -101,12 +102,14 @@ void CMissionManager::UpdateMatchQuest(uint16_t npcId, uint16_t missionId, int32
     }
     if (allMet) {
         TempQuestStatus(npcId, uint8_t(3 * category + 3));
-        // (The NPC talk dialog's list of reportable missions joins with
-        // the dialog.)
+        if (KOrvanNPCTalkDlg::s_pTalkDlg) KOrvanNPCTalkDlg::s_pTalkDlg->AddCompletedQuestID(missionId);
         return;
     }
     KPlayerBase* player = KPlayerBase::s_pMainPlayer;
-    if (player && player->CheckMissionID(missionId)) TempQuestStatus(npcId, uint8_t(3 * category + 2));
+    if (player && player->CheckMissionID(missionId)) {
+        TempQuestStatus(npcId, uint8_t(3 * category + 2));
+        if (KOrvanNPCTalkDlg::s_pTalkDlg) KOrvanNPCTalkDlg::s_pTalkDlg->DelCompletedQuestID(missionId);
+    }
 }
 
 void CMissionManager::UpdateNpcQuestState(uint16_t npcId) {
