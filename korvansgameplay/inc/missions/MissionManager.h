@@ -123,6 +123,10 @@ public:
     int32_t CheckBonusMissionEnding(int32_t missionId) const;
     int32_t MinusMissionExp4Difficulty(int32_t experience, int32_t missionId) const;
     int32_t IsMonsterCollectMission(int32_t missionId) const;
+    // The list a mission is kept in: the attribute's accept type when it is
+    // 2 or more, else 1 for a monster-collection mission and 0 for any
+    // other (also one without attribute).
+    int32_t GetMissionAccepType(int32_t missionId) const;
     // The colour class (0-4) of mission level - player level and its colour.
     static int32_t CalcMissionColorClass(int32_t playerLevel, int32_t missionLevel);
     static int32_t CalcMissionColor4PlayerLevDiffer(int32_t playerLevel, int32_t missionLevel, uint32_t& colour);

@@ -1,9 +1,163 @@
 #pragma once
 // The records of the mission messages (main type 56) that the player reads
 // itself. Header-only: the local test server writes them too.
+#include <array>
 #include <cstdint>
+#include <vector>
 
 #include "bridge/GameMessage.h"
+
+// The action of a mission change (56/2).
+enum EMissionActType : uint8_t {
+    eMISSION_Accept = 0,
+    eMISSION_Update = 1,
+    eMISSION_GiveUp = 2,
+    eMISSION_Complete = 3,
+    eMISSION_LoginInit = 4,
+    eMISSION_TimeOut = 5,
+};
+
+// 56/2 both ways: a mission accepted, progressed, given up or completed
+// (from the server), or given up or timed out (from the client: slot 0 and
+// the progress all 0). 18 bytes.
+struct SMissionChangeRecord {
+    uint8_t byActType = 0;
+    uint16_t wQuestIndex = 0;
+    uint16_t wMissionID = 0;
+    std::array<uint8_t, 10> byProgress{};
+
+    template <class F>
+    void Fields(F& f) {
+        f(KPad{1}, byActType, KPad{2}, wQuestIndex, wMissionID, byProgress);
+    }
+    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
+    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
+    bool operator==(const SMissionChangeRecord&) const = default;
+};
+GAME_MESSAGE_RECORD(SMissionChangeRecord);
+
+// One mission of a login initialisation (56/3, 56/4): slot, mission and its
+// ten progress bytes. 14 bytes.
+struct SMissionProgressEntry {
+    uint16_t wQuestIndex = 0;
+    uint16_t wMissionID = 0;
+    std::array<uint8_t, 10> byProgress{};
+
+    template <class F>
+    void Fields(F& f) {
+        f(wQuestIndex, wMissionID, byProgress);
+    }
+    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
+    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
+    bool operator==(const SMissionProgressEntry&) const = default;
+};
+GAME_MESSAGE_RECORD(SMissionProgressEntry);
+
+// 56/3: the head of the fixed lists' initialisation (action 4 and the counts
+// of lists 0 and 1); the entries of list 0, then of list 1, follow.
+struct SMissionFixInitHead {
+    uint8_t byActType = 0;
+    uint8_t byCount0 = 0;
+    uint8_t byCount1 = 0;
+
+    template <class F>
+    void Fields(F& f) {
+        f(KPad{1}, byActType, byCount0, byCount1);
+    }
+    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
+    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
+    bool operator==(const SMissionFixInitHead&) const = default;
+};
+GAME_MESSAGE_RECORD(SMissionFixInitHead);
+
+// 56/4: the head of the unfixed list's initialisation (the count of kind 0);
+// its entries follow.
+struct SMissionUnfixInitHead {
+    uint8_t byCount = 0;
+
+    template <class F>
+    void Fields(F& f) {
+        f(byCount, KPad{3});
+    }
+    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
+    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
+    bool operator==(const SMissionUnfixInitHead&) const = default;
+};
+GAME_MESSAGE_RECORD(SMissionUnfixInitHead);
+
+// 56/7 and 56/10: one byte of the mission or monster flags.
+struct SMissionFlagByteRecord {
+    uint8_t byMissionFlag = 0;
+    int32_t nIndex = 0;
+
+    template <class F>
+    void Fields(F& f) {
+        f(KPad{1}, byMissionFlag, KPad{2}, nIndex);
+    }
+    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
+    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
+    bool operator==(const SMissionFlagByteRecord&) const = default;
+};
+GAME_MESSAGE_RECORD(SMissionFlagByteRecord);
+
+// One (byte index, byte value) pair of an all-flags message.
+struct SMissionFlagPair {
+    uint8_t byIndex = 0;
+    uint8_t byValue = 0;
+
+    template <class F>
+    void Fields(F& f) {
+        f(byIndex, byValue);
+    }
+    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
+    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
+    bool operator==(const SMissionFlagPair&) const = default;
+};
+GAME_MESSAGE_RECORD(SMissionFlagPair);
+
+// 56/8 and 56/11: every byte of the mission or monster flags, as pairs
+// (bytes not named are 0).
+struct SMissionAllFlagsRecord {
+    std::vector<SMissionFlagPair> vecPair;
+
+    template <class F>
+    void Fields(F& f) {
+        f(KPad{1}, KCounted<uint8_t>(vecPair));
+    }
+    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
+    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
+    bool operator==(const SMissionAllFlagsRecord&) const = default;
+};
+GAME_MESSAGE_RECORD(SMissionAllFlagsRecord);
+
+// 56/23: all 128 bytes of the event-mission flags.
+struct SEvenMissionFlagsRecord {
+    std::array<uint8_t, 128> byFlag{};
+
+    template <class F>
+    void Fields(F& f) {
+        f(byFlag);
+    }
+    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
+    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
+    bool operator==(const SEvenMissionFlagsRecord&) const = default;
+};
+GAME_MESSAGE_RECORD(SEvenMissionFlagsRecord);
+
+// 56/24: one event-mission bit (0-1023), set or cleared.
+struct SEvenMissionFlagRecord {
+    uint16_t wBit = 0;
+    uint8_t bySet = 0;
+
+    template <class F>
+    void Fields(F& f) {
+        f(wBit, bySet);
+    }
+    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
+    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
+    bool operator==(const SEvenMissionFlagRecord&) const = default;
+};
+GAME_MESSAGE_RECORD(SEvenMissionFlagRecord);
 
 // 56/16: the game count-down: shown (0 removes the boxes), its seconds and
 // the text of its title.

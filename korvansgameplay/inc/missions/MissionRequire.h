@@ -51,28 +51,60 @@ enum EQuestCheckType : uint8_t {
     EQCT_MONEY = 2,
 };
 
-// A mission record of the player's bonus cycles (the fixed bonus record or
-// an unfixed slot): the mission (0 none) and its two end markers.
-struct SMissionBonusState {
-    uint16_t wMissionID = 0;
-    uint8_t byEnd1 = 0;
-    uint8_t byEnd2 = 0;
+// The extension of a mission list: one for the two fixed lists together,
+// one per unfixed record. The timer byte is set by the due date; the two
+// 32-bit values are only cleared (with the timer byte) when the timed
+// mission ends.
+struct SMissionDataExt {
+    uint8_t byTimerRunning = 0;
+    uint8_t byBonusCount = 0;
+    uint16_t wBonusQuestID = 0;
+    uint8_t byBonusRounds = 0;
+    uint32_t dwValue1 = 0;
+    uint32_t dwValue2 = 0;
+    bool operator==(const SMissionDataExt&) const = default;
 };
 
-// One battleground count the server sent: quest, battleground kind, band,
-// result (1 joined, 2 won, 3 lost) and count.
+// One record of the unfixed list: its kind (only 0 occurs), its twenty
+// slots and its extension.
+struct SUnfixMissionData {
+    uint8_t byKind = 0;
+    SPlayerMissionData sData;
+    SMissionDataExt sExt;
+};
+
+// An escort mission the server reported, with its state byte.
+struct SFollowMissionState {
+    uint16_t wMissionID = 0;
+    uint8_t byState = 0;
+    bool operator==(const SFollowMissionState&) const = default;
+};
+
+// The data of one random-mission group (0-99) as the server sent it.
+struct SMissionRankData {
+    uint32_t dwValueA = 0;
+    uint32_t dwValueB = 0;
+    std::vector<uint32_t> vecValue;
+    bool operator==(const SMissionRankData&) const = default;
+};
+
+// One battleground progress record: quest, battleground kind and band,
+// result kind (1 joined, 2 won, 3 lost) and count.
 struct SMissionBGData {
     uint32_t dwQuestID = 0;
     uint32_t dwBGKind = 0;
     uint32_t dwBGBand = 0;
     uint32_t dwResultKind = 0;
     uint32_t dwCount = 0;
+    bool operator==(const SMissionBGData&) const = default;
 };
 
-// One random-mission group's data: value A (the reports of the cycle),
-// value B (the cycle value) and the values the server adds.
-struct SMissionRankData {
-    uint32_t dwValueA = 0;
-    uint32_t dwValueB = 0;
-    std::vector<uint32_t> vecValue;
+// One repeat-mission group: two values and its entries, each an id in the
+// low 16 bits and a value in bits 16-23.
+struct SRepeatMissionData {
+    uint8_t byValue1 = 0;
+    uint8_t byValue2 = 0;
+    std::vector<uint32_t> vecEntry;
+    bool operator==(const SRepeatMissionData&) const = default;
 };
+

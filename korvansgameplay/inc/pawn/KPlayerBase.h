@@ -524,7 +524,8 @@ public:
     void Tick_ItemCoolDown(double dt);
     void TickPetCD(double dt) { (void)dt; }
     void SetAroundPlayerTransparent() {}
-    void TickMissionTimer(double dt) { (void)dt; }
+    // Counts the timed missions down (KPlayerBase_GamePlay_MissionTimer.cpp).
+    void TickMissionTimer(double dt);
     void TickAssignTurnEquip(double dt) { (void)dt; }
     // The backpack is asked for again 5 s after a warp ends (main player).
     static constexpr double kReloadBackpackDelay = 5.0;
@@ -778,28 +779,68 @@ public:
         std::vector<uint32_t> vecGroupTalentID;
     };
     std::vector<std::optional<SPetSoulPact>> m_vecPetSoulPact;
-    // Mission and monster flags the server has set, in the per-login flag
-    // buffers (288 and 128 bytes); false for a flag out of range or before
-    // the login data exists.
-    static constexpr int32_t kMissionFlagCount = 288 * 8;
-    static constexpr int32_t kMonsterFlagCount = 128 * 8;
-    bool IsMissionFlagSet(int32_t flag) const;
-    bool IsMonsterFlagSet(int32_t flag) const;
+    // ---- the player's mission state (KPlayerBase_GamePlay_Mission.cpp) ----
+    // Mission flags 1-2304 and monster flags 1-1024 (flag n is bit (n - 1)
+    // mod 8 of byte (n - 1) / 8) and event-mission bits 0-1023, in the
+    // per-login buffers of 288, 128 and 128 bytes; 0 for a number out of
+    // range or before the login data exists.
+    static constexpr int32_t kMissionFlagBytes = 288;
+    static constexpr int32_t kMonsterFlagBytes = 128;
+    static constexpr int32_t kEvenMissionFlagBytes = 128;
+    static constexpr int32_t kMissionFlagCount = kMissionFlagBytes * 8;
+    static constexpr int32_t kMonsterFlagCount = kMonsterFlagBytes * 8;
+    int32_t IsMissionFlagSet(int32_t flag) const;
+    int32_t IsMonsterFlagSet(int32_t flag) const;
+    int32_t IsEvenMissionFlagSet(int32_t bit) const;
+    // Direct writers for tests and tools (the server's messages use the
+    // handlers below); out-of-range numbers change nothing.
     void SetMissionFlag(int32_t flag, bool on);
     void SetMonsterFlag(int32_t flag, bool on);
+    void SetEvenMissionFlag(int32_t bit, bool on);
 
     // ---- the mission lists and item notices ----
-    // The two fixed lists (0 normal, 1 monster collection) and the unfixed
-    // list of kind 0 (type 2, present once added); null for another type.
+    // List types: 0 and 1 the fixed lists (1 for monster collection), 2 the
+    // unfixed list of kind 0. GetMissionData gives null for another type;
+    // the unfixed look-ups take the last record of the kind (null unless
+    // kind is 0 or while none exists); AddUnfixMissionData appends a zeroed
+    // record when none exists.
+    static constexpr int32_t kMissionListTypes = 3;
     SPlayerMissionData* GetMissionData(int32_t type);
     SPlayerMissionData* GetUnfixMissionData(int32_t kind);
+    SMissionDataExt* GetUnfixMissionDataExt(int32_t kind);
+    const SMissionDataExt* GetUnfixMissionDataExt(int32_t kind) const;
     SPlayerMissionData* AddUnfixMissionData(int32_t kind);
+    // The extension of a list type: the fixed lists' shared one below 2,
+    // else the unfixed record's (null when it does not exist).
+    SMissionDataExt* GetMissionDataExt(int32_t type);
+    // 0 and the first list type (0, 1, 2 in that order) and slot holding
+    // the mission; -1 when none does.
+    int32_t QueryMissionIndex(uint16_t missionId, int32_t& type, int32_t& slot);
+    // 0 and the first non-empty slot, in the same order, of a timed mission;
+    // -1 when there is none.
+    int32_t QueryTimerMissionIndex(int32_t& type, int32_t& slot);
+    // The non-empty slots of a list (0 when it is missing; a type of 3 or
+    // more shows a debug line).
+    int32_t GetMissionAcceptNum(int32_t type);
+    // 1 when the list of the mission's acceptance type has an empty slot
+    // (a missing unfixed list counts as empty; another missing list gives 0
+    // with a debug line).
+    int32_t CheckEmptyMission(uint16_t missionId);
+    // Deletes every escort-mission record.
+    void ClearFollowMissionList();
     // How many of an item the main player's backpack holds for a mission
     // (forbidden pages left out).
     int32_t GetMissionItemCount(uint32_t itemId);
     // For each accepted mission whose quest data exists, the first item
     // requirement of the item: one record with entry 0 filled.
     void QueryMissionCompleteByItem(uint32_t itemId, std::vector<SMissionRequireState>& out);
+    // The evaluated requirements of an accepted quest: progress is null (the
+    // stored progress) or a 14-byte progress entry whose ten progress bytes
+    // start at its byte 4. 0, or -1 on failure.
+    int32_t QueryMissionCompleteByQuest(uint16_t questId, const uint8_t* progress, SMissionRequireState& state);
+    // Asks the server to give a mission up (56/2, action 2, slot 0, no
+    // progress): SendRecord's result.
+    static int C2SSetMission(uint16_t missionId);
     // The objective line of an evaluated requirement (0; text untouched
     // and -1 when no line can be built). A width of 0 or more fits the
     // line into that many pixels, the progress kept whole.
@@ -808,7 +849,20 @@ public:
     // The mission notices of a backpack transaction's items.
     void UpdateMissionItemState(const SBackpackTransaction& t, int32_t commands);
     std::array<SPlayerMissionData, 2> m_arrMissionData{};
-    std::vector<SPlayerMissionData> m_vecUnfixMissionData;
+    SMissionDataExt m_FixMissionDataExt;
+    std::vector<SUnfixMissionData> m_vecUnfixMissionData;
+    // Remaining seconds and timer-failed marks of the timed mission of the
+    // fixed lists [0] and of the unfixed list [1].
+    std::array<float, 2> m_afMissionTimer{};
+    std::array<int32_t, 2> m_anTimerMissionFailed{};
+    // The quest the player is looking at (written by the dialogs).
+    uint16_t m_wCurrentQuestID = 0;
+    // Random-mission group data by group 0-99, battleground progress and
+    // repeat-mission data (list 0 groups 0-2, list 1 groups 3-5).
+    static constexpr int32_t kMissionRankGroups = 100;
+    std::array<SMissionRankData, kMissionRankGroups> m_arrMissionRankData{};
+    std::vector<SMissionBGData> m_vecMissionBGData;
+    std::array<std::array<SRepeatMissionData, 3>, 2> m_arrRepeatMissionData{};
     // ---- what the mission conditions ask (KPlayerBase_GamePlay_Mission.cpp) ----
     // The mission under test, written before each condition is evaluated.
     uint16_t m_wCheckMissionID = 0;
@@ -819,30 +873,42 @@ public:
     int32_t CheckJobLevel(int32_t level) const;     // at least the job level
     // 1 when the mission is in one of the three lists of accepted missions.
     int32_t CheckMissionID(uint16_t missionId);
-    // The countdown mission (0 none) and whether its time ran out.
-    uint16_t m_wTimerMissionID = 0;
-    uint8_t m_byTimerMissionOverdue = 0;
-    int32_t CheckEmptyTime() const;  // 1 while no countdown mission runs
-    int32_t CheckTimer() const;      // 1 when the mission under test ran out of time
-    // The follow state byte of a mission, 0 when absent.
+    // The state byte of the first escort-mission record of a mission, 0
+    // when absent; SetFollowMissionState changes or appends one record.
     uint8_t GetFollowMissionState(uint16_t missionId) const;
     void SetFollowMissionState(uint16_t missionId, uint8_t state);
-    std::vector<std::pair<uint16_t, uint8_t>> m_vecFollowMissionState;
-    // The amount raised by the bonus (percent) of the mission under test
-    // when it is a bonus mission; unchanged otherwise.
-    int32_t m_nMissionBonusPercent = 0;
-    int64_t GetMissionBonus(int64_t amount) const;
-    // The kill count of an accepted mission's slot 0-9 (its progress byte).
+    std::vector<SFollowMissionState> m_vecFollowMissionState;
+    // ---- timers and bonus rounds (KPlayerBase_GamePlay_MissionTimer.cpp) ----
+    // The queries work on the current quest's list: the fixed lists'
+    // extension for acceptance types 0 and 1, else the unfixed record's.
+    // timer gives the remaining-seconds index (0 fixed, 1 unfixed; -1 none).
+    const SMissionDataExt* GetCurrentQuestDataExt(int32_t& timer);
+    int32_t GetBonusCount();
+    int32_t GetBonusRounds();
+    int32_t GetBonusRemunration(int32_t kind, int32_t value);
+    // The bonus steps left in the bonus window of the current quest.
+    int64_t GetMissionBonusInterval();
+    // A reward raised by the timed bonus (rounded half up); unchanged for
+    // another quest than the list's bonus quest, 0 without attributes.
+    uint32_t GetMissionBonus(uint32_t reward);
+    // 1 while the current quest's list runs a timer with time left and a
+    // timed mission is held.
+    int32_t CheckTimer();
+    // 1 while the current quest's list runs no timer.
+    int32_t CheckEmptyTime();
+    // The refresh count-down of the talk dialog's timer text (one second,
+    // shared by every timer).
+    static double s_dRefreshMissionUICountdown;
+    void TickRefreshMissionUI(double dt);
+    // The time-out of the timed mission: its text, then the request (from
+    // the count-down) or the evaluation (from the due date) and the quest
+    // log. False when there is no timed mission with quest data.
+    bool EndTimedMission(bool request);
+    // The kill count of an accepted mission's slot 0-9 (its progress byte;
+    // 0 when not accepted, a debug line for a slot of 10 or more).
     uint8_t GetQuestKillCountBySlot(uint16_t missionId, int32_t slot);
-    // Event flags 0-1023 of the per-login block.
-    static constexpr int32_t kEventFlagCount = 128 * 8;
-    bool IsEventFlagSet(int32_t flag) const;
-    void SetEventFlag(int32_t flag, bool on);
+    static constexpr int32_t kEventFlagCount = kEvenMissionFlagBytes * 8;
     // ---- requirement evaluation (KPlayerBase_GamePlay_MissionRequire.cpp) ----
-    // A quest's requirements into the record (progress: a 14-byte progress
-    // entry of a mission message, or null for the stored progress). 0, or
-    // -1 (the record then incomplete).
-    int32_t QueryMissionCompleteByQuest(uint16_t questId, const uint8_t* progress, SMissionRequireState& state);
     // The first money requirement of the accepted missions into entry 20.
     int32_t QueryMissionCompleteByGold(SMissionRequireState& state);
     // The first monster-key requirement of the key's zone and monster into
@@ -866,14 +932,8 @@ public:
     int32_t GetMissionBGData(int64_t value, uint16_t questId, int32_t kind, int32_t out[4]) const;
     int32_t GetPlayerMissionBGData(uint16_t questId, int32_t bgKind, int32_t band, int32_t result) const;
     int32_t CheckBattleGroundCondition(uint16_t questId, int32_t result, int64_t value) const;
-    std::vector<SMissionBGData> m_vecMissionBGData;
-    std::array<SMissionRankData, 100> m_arrMissionRankData{};
     uint8_t m_byLifeMasterMask = 0;  // bit n: master n (0-4) reached
     int32_t CheckLifeMaster(int32_t master) const;
-    // The bonus-cycle records: the fixed one and the unfixed slots.
-    SMissionBonusState m_FixMissionBonus;
-    std::vector<SMissionBonusState> m_vecUnfixMissionBonus;
-    const SMissionBonusState* GetUnfixMissionDataExt(int32_t slot) const;
     // The monster book's open zones (a zone n - 1 is open while this is at
     // least n).
     uint8_t m_byMonsterBookOpenZones = 0;
@@ -1457,7 +1517,10 @@ public:
     int S2CSetFailFollowMission(CMessageReader& message);
     int S2CSetFollowMissionState(CMessageReader& message);
     int S2CSetMissionTip(CMessageReader& message);
+    // 56/23 (all 128 bytes) and 56/24 (one bit).
     int S2CUpdateEvenMissionFlag(CMessageReader& message);
+    int S2CUpdateEvenMissionFlag(const struct SEvenMissionFlagsRecord& record);
+    int S2CUpdateEvenMissionFlag(const struct SEvenMissionFlagRecord& record);
     int S2CUpdateMissionRankDataAll(CMessageReader& message);
     int S2CUpdateMissionRankDataGroup(CMessageReader& message);
     int S2CUpdateMissionBGData(CMessageReader& message);

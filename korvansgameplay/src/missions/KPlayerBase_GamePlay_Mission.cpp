@@ -1,7 +1,8 @@
-// The player's mission lists as the item code reads them, and the mission
-// notices of backpack transactions: which accepted missions want an item,
-// the objective line, and the chat and centre texts of a met or lost item
-// requirement. The quest log refresh joins once its window exists.
+// The player's mission state: the lists and their extensions, the three flag
+// sets and their handlers, the look-ups every mission check uses; and the
+// mission notices of backpack transactions: which accepted missions want an
+// item, the objective line, and the chat and centre texts of a met or lost
+// item requirement.
 #include "pawn/KPlayerBase.h"
 
 #include "base/StringInfoManager.h"
@@ -11,17 +12,26 @@
 #include "core/LogManager.h"
 
 #include <algorithm>
+#include <bit>
+
 #include "items/BackpackTransaction.h"
 #include "items/ItemAreaMain.h"
 #include "items/ItemManager.h"
 #include "missions/MissionManager.h"
+#include "missions/MissionMessages.h"
 #include "missions/MissionMsgManager.h"
+#include "missions/NPCClientQuestManager.h"
 #include "character/ModifyManager.h"
+#include "ui/EventTipManager.h"
 #include "ui/KOrvansWindowManager.h"
 
 namespace {
 
 constexpr int32_t kMissionNoticeColour = 0x00FFFFFF;
+
+void MissionStateDebug(const char16_t* text) {
+    if (IsDebugOutputOn() && CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(text);
+}
 
 bool MissionTransactionKindQuiet(uint8_t kind) {
     return kind == EIPT_PackMoveEmpty || kind == EIPT_PackMoveOther || kind == EIPT_PackMoveSwap || kind == 37 ||
@@ -30,6 +40,8 @@ bool MissionTransactionKindQuiet(uint8_t kind) {
 
 }  // namespace
 
+// ---- the lists and their look-ups --------------------------------------------
+
 SPlayerMissionData* KPlayerBase::GetMissionData(int32_t type) {
     if (type == 0 || type == 1) return &m_arrMissionData[size_t(type)];
     if (type == 2) return GetUnfixMissionData(0);
@@ -37,15 +49,143 @@ SPlayerMissionData* KPlayerBase::GetMissionData(int32_t type) {
 }
 
 SPlayerMissionData* KPlayerBase::GetUnfixMissionData(int32_t kind) {
-    if (kind != 0 || m_vecUnfixMissionData.empty()) return nullptr;
-    return &m_vecUnfixMissionData.back();
+    if (kind != 0) return nullptr;
+    for (size_t i = m_vecUnfixMissionData.size(); i-- > 0;)
+        if (m_vecUnfixMissionData[i].byKind == kind) return &m_vecUnfixMissionData[i].sData;
+    return nullptr;
+}
+
+SMissionDataExt* KPlayerBase::GetUnfixMissionDataExt(int32_t kind) {
+    if (kind != 0) return nullptr;
+    for (size_t i = m_vecUnfixMissionData.size(); i-- > 0;)
+        if (m_vecUnfixMissionData[i].byKind == kind) return &m_vecUnfixMissionData[i].sExt;
+    return nullptr;
+}
+
+const SMissionDataExt* KPlayerBase::GetUnfixMissionDataExt(int32_t kind) const {
+    return const_cast<KPlayerBase*>(this)->GetUnfixMissionDataExt(kind);
 }
 
 SPlayerMissionData* KPlayerBase::AddUnfixMissionData(int32_t kind) {
     if (kind != 0) return nullptr;
     if (SPlayerMissionData* data = GetUnfixMissionData(kind)) return data;
-    m_vecUnfixMissionData.emplace_back();
-    return &m_vecUnfixMissionData.back();
+    SUnfixMissionData& record = m_vecUnfixMissionData.emplace_back();
+    record.byKind = uint8_t(kind);
+    return &record.sData;
+}
+
+SMissionDataExt* KPlayerBase::GetMissionDataExt(int32_t type) {
+    if (type < 0) return nullptr;
+    if (type < 2) return &m_FixMissionDataExt;
+    return GetUnfixMissionDataExt(type - 2);
+}
+
+int32_t KPlayerBase::QueryMissionIndex(uint16_t missionId, int32_t& type, int32_t& slot) {
+    for (int32_t list = 0; list < kMissionListTypes; ++list) {
+        const SPlayerMissionData* data = GetMissionData(list);
+        if (!data) continue;
+        for (int32_t i = 0; i < SPlayerMissionData::kSlots; ++i)
+            if (data->wMissionID[size_t(i)] == missionId) {
+                type = list;
+                slot = i;
+                return 0;
+            }
+    }
+    return -1;
+}
+
+int32_t KPlayerBase::QueryTimerMissionIndex(int32_t& type, int32_t& slot) {
+    if (!CNPCClientQuestManager::Exists()) return -1;
+    const CNPCClientQuestManager* scripts = CNPCClientQuestManager::Instance();
+    for (int32_t list = 0; list < kMissionListTypes; ++list) {
+        const SPlayerMissionData* data = GetMissionData(list);
+        if (!data) continue;
+        for (int32_t i = 0; i < SPlayerMissionData::kSlots; ++i) {
+            const uint16_t id = data->wMissionID[size_t(i)];
+            if (id != 0 && scripts->IsTimerMission(id)) {
+                type = list;
+                slot = i;
+                return 0;
+            }
+        }
+    }
+    return -1;
+}
+
+int32_t KPlayerBase::GetMissionAcceptNum(int32_t type) {
+    if (type >= kMissionListTypes) {
+        MissionStateDebug(u"Debug：GetMissionAcceptNum() eType");
+        return 0;
+    }
+    const SPlayerMissionData* data = GetMissionData(type);
+    if (!data) return 0;
+    return int32_t(std::count_if(data->wMissionID.begin(), data->wMissionID.end(), [](uint16_t id) { return id != 0; }));
+}
+
+int32_t KPlayerBase::CheckEmptyMission(uint16_t missionId) {
+    const int32_t type = CMissionManager::Exists() ? CMissionManager::Instance()->GetMissionAccepType(missionId) : 0;
+    const SPlayerMissionData* data = GetMissionData(type);
+    if (!data) {
+        if (type == 2) return 1;
+        MissionStateDebug(u"DEBUG: pPlayerData is NULL");
+        return 0;
+    }
+    for (uint16_t id : data->wMissionID)
+        if (id == 0) return 1;
+    return 0;
+}
+
+void KPlayerBase::ClearFollowMissionList() { m_vecFollowMissionState.clear(); }
+
+// ---- the three flag sets ---------------------------------------------------------
+
+namespace mission_flags {
+
+// Flag n of a 1-based set, or bit b of a 0-based one: byte and mask.
+int32_t TestBit(const uint8_t* bits, int32_t bytes, int32_t bit) {
+    if (!bits || bit < 0 || bit >= bytes * 8) return 0;
+    return (bits[bit >> 3] >> (bit & 7)) & 1 ? 1 : 0;
+}
+
+void WriteBit(uint8_t* bits, int32_t bytes, int32_t bit, bool on) {
+    if (!bits || bit < 0 || bit >= bytes * 8) return;
+    const uint8_t mask = uint8_t(1u << (bit & 7));
+    bits[bit >> 3] = on ? uint8_t(bits[bit >> 3] | mask) : uint8_t(bits[bit >> 3] & ~mask);
+}
+
+// The number (0-7) of the one changed bit, or -1 when none or several
+// changed.
+int32_t SingleChangedBit(uint8_t changed) {
+    if (changed == 0 || (changed & (changed - 1)) != 0) return -1;
+    return std::countr_zero(unsigned(changed));
+}
+
+}  // namespace mission_flags
+
+int32_t KPlayerBase::IsMissionFlagSet(int32_t flag) const {
+    return mission_flags::TestBit(m_pUnfixDBData ? m_pUnfixDBData->pMissionFlag : nullptr, kMissionFlagBytes, flag - 1);
+}
+
+int32_t KPlayerBase::IsMonsterFlagSet(int32_t flag) const {
+    return mission_flags::TestBit(m_pUnfixDBData ? m_pUnfixDBData->pMonsterFlag : nullptr, kMonsterFlagBytes, flag - 1);
+}
+
+int32_t KPlayerBase::IsEvenMissionFlagSet(int32_t bit) const {
+    return mission_flags::TestBit(m_pUnfixDBData ? m_pUnfixDBData->pEventMissionFlag : nullptr, kEvenMissionFlagBytes,
+                                  bit);
+}
+
+void KPlayerBase::SetMissionFlag(int32_t flag, bool on) {
+    mission_flags::WriteBit(m_pUnfixDBData ? m_pUnfixDBData->pMissionFlag : nullptr, kMissionFlagBytes, flag - 1, on);
+}
+
+void KPlayerBase::SetMonsterFlag(int32_t flag, bool on) {
+    mission_flags::WriteBit(m_pUnfixDBData ? m_pUnfixDBData->pMonsterFlag : nullptr, kMonsterFlagBytes, flag - 1, on);
+}
+
+void KPlayerBase::SetEvenMissionFlag(int32_t bit, bool on) {
+    mission_flags::WriteBit(m_pUnfixDBData ? m_pUnfixDBData->pEventMissionFlag : nullptr, kEvenMissionFlagBytes, bit,
+                            on);
 }
 
 int32_t KPlayerBase::GetMissionItemCount(uint32_t itemId) {
@@ -155,35 +295,30 @@ int32_t KPlayerBase::CheckMissionID(uint16_t missionId) {
     return 0;
 }
 
-int32_t KPlayerBase::CheckEmptyTime() const { return m_wTimerMissionID == 0 ? 1 : 0; }
 
-int32_t KPlayerBase::CheckTimer() const {
-    return m_wTimerMissionID != 0 && m_wTimerMissionID == m_wCheckMissionID && m_byTimerMissionOverdue ? 1 : 0;
-}
 
 uint8_t KPlayerBase::GetFollowMissionState(uint16_t missionId) const {
-    for (const auto& [id, state] : m_vecFollowMissionState)
-        if (id == missionId) return state;
+    for (const SFollowMissionState& record : m_vecFollowMissionState)
+        if (record.wMissionID == missionId) return record.byState;
     return 0;
 }
 
 void KPlayerBase::SetFollowMissionState(uint16_t missionId, uint8_t state) {
-    for (auto& entry : m_vecFollowMissionState)
-        if (entry.first == missionId) {
-            entry.second = state;
+    for (SFollowMissionState& record : m_vecFollowMissionState)
+        if (record.wMissionID == missionId) {
+            record.byState = state;
             return;
         }
-    m_vecFollowMissionState.emplace_back(missionId, state);
+    m_vecFollowMissionState.push_back({missionId, state});
 }
 
-int64_t KPlayerBase::GetMissionBonus(int64_t amount) const {
-    if (m_nMissionBonusPercent == 0 || !CMissionManager::Exists()) return amount;
-    if (!CMissionManager::Instance()->CheckMissionType(m_wCheckMissionID, SMISSIONATTR::kFlagBonus)) return amount;
-    return amount + amount * m_nMissionBonusPercent / 100;
-}
 
 uint8_t KPlayerBase::GetQuestKillCountBySlot(uint16_t missionId, int32_t slot) {
-    if (missionId == 0 || slot < 0 || slot >= SPlayerMissionData::kProgress) return 0;
+    if (slot >= SPlayerMissionData::kProgress) {
+        MissionStateDebug(u"Debug：GetQuestKillCountBySlot() nSlot");
+        return 0;
+    }
+    if (missionId == 0 || slot < 0) return 0;
     for (int32_t list = 0; list < 3; ++list) {
         const SPlayerMissionData* data = GetMissionData(list);
         if (!data) continue;
@@ -193,23 +328,116 @@ uint8_t KPlayerBase::GetQuestKillCountBySlot(uint16_t missionId, int32_t slot) {
     return 0;
 }
 
-bool KPlayerBase::IsEventFlagSet(int32_t flag) const {
-    const uint8_t* bits = m_pUnfixDBData ? m_pUnfixDBData->pEventMissionFlag : nullptr;
-    return bits && flag >= 0 && flag < kEventFlagCount && ((bits[flag >> 3] >> (flag & 7)) & 1u);
-}
-
-void KPlayerBase::SetEventFlag(int32_t flag, bool on) {
-    uint8_t* bits = m_pUnfixDBData ? m_pUnfixDBData->pEventMissionFlag : nullptr;
-    if (!bits || flag < 0 || flag >= kEventFlagCount) return;
-    const uint8_t bit = uint8_t(1u << (flag & 7));
-    bits[flag >> 3] = on ? uint8_t(bits[flag >> 3] | bit) : uint8_t(bits[flag >> 3] & ~bit);
-}
-
 int32_t KPlayerBase::CheckLifeMaster(int32_t master) const {
     return master >= 0 && master <= 4 && ((m_byLifeMasterMask >> master) & 1u) ? 1 : 0;
 }
 
-const SMissionBonusState* KPlayerBase::GetUnfixMissionDataExt(int32_t slot) const {
-    if (slot < 0 || slot >= int32_t(m_vecUnfixMissionBonus.size())) return nullptr;
-    return &m_vecUnfixMissionBonus[size_t(slot)];
+// ---- the flag handlers (56/7, 56/8, 56/10, 56/11, 56/23, 56/24) ----------------
+
+namespace mission_flags {
+
+void Refresh(KPlayerBase* player, int32_t updateType) {
+    if (CModifyManager::Exists()) CModifyManager::Instance()->RecvAllUpdateMessage(player, updateType, 0);
+}
+
+// One byte of a 1-based flag set: replaced, refreshed, and with event tips
+// on, the tip of a single changed bit (set or cleared).
+int32_t SetFlagByte(KPlayerBase* player, uint8_t* bits, int32_t bytes, const SMissionFlagByteRecord& record,
+                    int32_t updateType, int32_t tipKind, const char16_t* handler) {
+    if (record.nIndex < 0 || record.nIndex >= bytes) {
+        CLogManager::Instance()->LogMessage(LOG_WARNING, 13, u"%ls: byte index %d outside 0-%d, ignored\n", handler,
+                                            record.nIndex, bytes - 1);
+        return -1;
+    }
+    if (!bits) {
+        CLogManager::Instance()->LogMessage(LOG_WARNING, 13, u"%ls: no login data, ignored\n", handler);
+        return -1;
+    }
+    const uint8_t changed = uint8_t(bits[record.nIndex] ^ record.byMissionFlag);
+    bits[record.nIndex] = record.byMissionFlag;
+    Refresh(player, updateType);
+    const int32_t bit = SingleChangedBit(changed);
+    if (bit >= 0 && CSysFunctionManager::IsSwitchOn(FO_ENABLEEVENTTIP) && CEventTipManager::Exists())
+        CEventTipManager::Instance()->ShowEventTip(tipKind, record.nIndex * 8 + bit + 1, 0);
+    return 0;
+}
+
+// All bytes of a flag set: cleared, then each pair below the size stored.
+int32_t SetAllFlagBytes(KPlayerBase* player, uint8_t* bits, int32_t bytes, const SMissionAllFlagsRecord& record,
+                        int32_t updateType, const char16_t* handler) {
+    if (!bits) {
+        CLogManager::Instance()->LogMessage(LOG_WARNING, 13, u"%ls: no login data, ignored\n", handler);
+        return -1;
+    }
+    std::fill(bits, bits + bytes, uint8_t(0));
+    for (const SMissionFlagPair& pair : record.vecPair)
+        if (pair.byIndex < bytes) bits[pair.byIndex] = pair.byValue;
+    Refresh(player, updateType);
+    return 0;
+}
+
+}  // namespace mission_flags
+
+int KPlayerBase::S2CSetFlag(CMessageReader& message) {
+    SMissionFlagByteRecord record;
+    if (!ReadRecord(message, record)) return -1;
+    return mission_flags::SetFlagByte(this, m_pUnfixDBData ? m_pUnfixDBData->pMissionFlag : nullptr,
+                                      kMissionFlagBytes, record, 11, 3, u"KPlayerBase::S2CSetFlag");
+}
+
+int KPlayerBase::S2CSetMonsterFlag(CMessageReader& message) {
+    SMissionFlagByteRecord record;
+    if (!ReadRecord(message, record)) return -1;
+    if (IsDebugOutputOn() && CStringInfoManager::Exists()) {
+        KBasicString line;
+        line.sprintf(u"Debug：S2CSetMonsterFlag() nIndex=%d, byMissionFlag=%d", record.nIndex,
+                     int32_t(record.byMissionFlag));
+        CStringInfoManager::Instance()->ShowGameMessage(line.c_str());
+    }
+    return mission_flags::SetFlagByte(this, m_pUnfixDBData ? m_pUnfixDBData->pMonsterFlag : nullptr,
+                                      kMonsterFlagBytes, record, 19, 4, u"KPlayerBase::S2CSetMonsterFlag");
+}
+
+int KPlayerBase::S2CSetAllFlag(CMessageReader& message) {
+    SMissionAllFlagsRecord record;
+    if (!ReadRecord(message, record)) return -1;
+    return mission_flags::SetAllFlagBytes(this, m_pUnfixDBData ? m_pUnfixDBData->pMissionFlag : nullptr,
+                                          kMissionFlagBytes, record, 11, u"KPlayerBase::S2CSetAllFlag");
+}
+
+int KPlayerBase::S2CSetAllMonsterFlag(CMessageReader& message) {
+    SMissionAllFlagsRecord record;
+    if (!ReadRecord(message, record)) return -1;
+    return mission_flags::SetAllFlagBytes(this, m_pUnfixDBData ? m_pUnfixDBData->pMonsterFlag : nullptr,
+                                          kMonsterFlagBytes, record, 19, u"KPlayerBase::S2CSetAllMonsterFlag");
+}
+
+int KPlayerBase::S2CUpdateEvenMissionFlag(CMessageReader& message) {
+    SEvenMissionFlagsRecord record;
+    if (!ReadRecord(message, record)) return -1;
+    return S2CUpdateEvenMissionFlag(record);
+}
+
+int KPlayerBase::S2CUpdateEvenMissionFlag(const SEvenMissionFlagsRecord& record) {
+    uint8_t* bits = m_pUnfixDBData ? m_pUnfixDBData->pEventMissionFlag : nullptr;
+    if (!bits) {
+        CLogManager::Instance()->LogMessage(LOG_WARNING, 13, u"KPlayerBase::S2CUpdateEvenMissionFlag: no login data\n");
+        return -1;
+    }
+    std::copy(record.byFlag.begin(), record.byFlag.end(), bits);
+    mission_flags::Refresh(this, 43);
+    return 0;
+}
+
+int KPlayerBase::S2CUpdateEvenMissionFlag(const SEvenMissionFlagRecord& record) {
+    if (record.wBit >= kEventFlagCount) {
+        CLogManager::Instance()->LogMessage(LOG_WARNING, 13,
+                                            u"KPlayerBase::S2CUpdateEvenMissionFlag: bit %d outside 0-1023, ignored\n",
+                                            int32_t(record.wBit));
+        return -1;
+    }
+    if (!m_pUnfixDBData || !m_pUnfixDBData->pEventMissionFlag) return -1;
+    SetEvenMissionFlag(record.wBit, record.bySet != 0);
+    mission_flags::Refresh(this, 43);
+    return 0;
 }

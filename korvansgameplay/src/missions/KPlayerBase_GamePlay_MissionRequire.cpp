@@ -161,10 +161,6 @@ void KPlayerBase::GetMissionRandomRecord(int32_t group, int32_t& reports, int32_
     cycle = int32_t(m_arrMissionRankData[size_t(group)].dwValueB);
 }
 
-bool KPlayerBase::IsMissionTimeUp(uint16_t questId) {
-    return questId != 0 && m_wTimerMissionID == questId && m_byTimerMissionOverdue != 0;
-}
-
 // ---- counts ---------------------------------------------------------------------
 
 int64_t KPlayerBase::GetMissionItemCountForQuest(uint32_t itemId, const SITEMATTR& item) {
@@ -320,7 +316,7 @@ int32_t KPlayerBase::QueryMissionCompleteByQuest(uint16_t questId, const uint8_t
             case eXQCT_RequestMissionEven: {
                 const int32_t flag = RequireClamp(need.nValue);
                 e.nRequired = flag;
-                e.nCurrent = IsEventFlagSet(flag) ? flag : 0;
+                e.nCurrent = IsEvenMissionFlagSet(flag) ? flag : 0;
                 break;
             }
             default: {  // battlegrounds

@@ -249,15 +249,23 @@ int32_t CMissionManager::CheckBonusMissionEnding(int32_t missionId) const {
     const SMISSIONATTR* attr = nullptr;
     const KPlayerBase* player = KPlayerBase::s_pMainPlayer;
     if (FindMissionAttr(missionId, attr) != 0 || !player) return 0;
-    const SMissionBonusState* record = attr->nAcceptType <= 1 ? &player->m_FixMissionBonus
-                                                              : player->GetUnfixMissionDataExt(attr->nAcceptType - 2);
-    if (!record || record->wMissionID == 0) return 0;
-    const uint8_t marker = attr->nBonusKind > 1 ? record->byEnd2 : record->byEnd1;
+    // The list's extension: its bonus quest, then the bonus count and the
+    // bonus rounds as the first and second end markers.
+    const SMissionDataExt* record = attr->nAcceptType <= 1 ? &player->m_FixMissionDataExt
+                                                           : player->GetUnfixMissionDataExt(attr->nAcceptType - 2);
+    if (!record || record->wBonusQuestID == 0) return 0;
+    const uint8_t marker = attr->nBonusKind > 1 ? record->byBonusRounds : record->byBonusCount;
     return marker == 0 ? 1 : 0;
 }
 
 int32_t CMissionManager::IsMonsterCollectMission(int32_t missionId) const {
     return CMissionMsgManager::Exists() ? CMissionMsgManager::Instance()->IsMonsterCollectMission(uint16_t(missionId)) : 0;
+}
+
+int32_t CMissionManager::GetMissionAccepType(int32_t missionId) const {
+    const SMISSIONATTR* attr = nullptr;
+    if (FindMissionAttr(missionId, attr) == 0 && attr->nAcceptType >= 2) return attr->nAcceptType;
+    return IsMonsterCollectMission(missionId) ? 1 : 0;
 }
 
 int32_t CMissionManager::MinusMissionExp4Difficulty(int32_t experience, int32_t missionId) const {

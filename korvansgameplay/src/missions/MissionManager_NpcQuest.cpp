@@ -28,10 +28,18 @@ bool NpcQuestIdInRange(int32_t npcId) { return npcId >= 1 && npcId < CMissionMan
 // 0 nothing, 1 accept, 2 running, 3 report.
 int32_t NpcQuestPhase(uint8_t state) { return state == 0 ? 0 : (state - 1) % 3 + 1; }
 
-// The player's timed mission and whether its countdown is closed.
-uint16_t NpcQuestCountdownMission(KPlayerBase& player, bool& closed) {
-    closed = player.m_byTimerMissionOverdue != 0;
-    return player.m_wTimerMissionID;
+// The player's timed mission, its list type and whether its countdown is
+// closed (the unfixed list's failed mark for lists 2 and above, the fixed
+// lists' otherwise).
+uint16_t NpcQuestCountdownMission(KPlayerBase& player, bool& closed, int32_t& list) {
+    closed = false;
+    int32_t slot = -1;
+    list = -1;
+    if (player.QueryTimerMissionIndex(list, slot) != 0) return 0;
+    const SPlayerMissionData* data = player.GetMissionData(list);
+    if (!data || slot < 0 || slot >= SPlayerMissionData::kSlots) return 0;
+    closed = player.m_anTimerMissionFailed[list >= 2 ? 1 : 0] != 0;
+    return data->wMissionID[size_t(slot)];
 }
 
 }  // namespace
@@ -118,7 +126,8 @@ void CMissionManager::UpdateNpcQuestState(uint16_t npcId) {
     KPlayerBase* player = KPlayerBase::s_pMainPlayer;
     if (!player || !CNPCClientQuestManager::Exists()) return;
     bool countdownClosed = false;
-    const uint16_t countdownMission = NpcQuestCountdownMission(*player, countdownClosed);
+    int32_t countdownList = -1;
+    const uint16_t countdownMission = NpcQuestCountdownMission(*player, countdownClosed, countdownList);
     std::vector<SNPCClientQuest> conditions;
     if (CNPCClientQuestManager::Instance()->GetNPCClientQuestByNPCID(npcId, conditions) != 0 || conditions.empty())
         return;
@@ -138,7 +147,9 @@ void CMissionManager::UpdateNpcQuestState(uint16_t npcId) {
             if (enabled && random) random = noNpcAccept ? 2 : (CheckIsNowCanAcceptRandomMission(mission) ? 0 : 2);
         }
         if (countdownClosed && countdownMission != 0 && c.wQuestID == countdownMission) continue;
-        player->m_wCheckMissionID = c.wQuestID;
+        // The mission under test is the player's current quest while its
+        // conditions are asked (the timer and bonus tests read it).
+        player->m_wCheckMissionID = player->m_wCurrentQuestID = c.wQuestID;
         ++counted;
         if (!enabled || random == 2) continue;
         CheckMissionCondition(c, met, killSlot, c.wQuestID);
@@ -227,8 +238,8 @@ void CMissionManager::DebugCheckMatchQuest(uint16_t npcId, std::vector<KBasicStr
     KPlayerBase* player = KPlayerBase::s_pMainPlayer;
     if (!player || !CNPCClientQuestManager::Exists()) return;
     bool countdownClosed = false;
-    const int32_t list = 0;
-    const uint16_t countdownMission = NpcQuestCountdownMission(*player, countdownClosed);
+    int32_t list = -1;
+    const uint16_t countdownMission = NpcQuestCountdownMission(*player, countdownClosed, list);
     std::vector<SNPCClientQuest> conditions;
     if (CNPCClientQuestManager::Instance()->GetNPCClientQuestByNPCID(npcId, conditions) != 0) return;
     std::u16string work;
@@ -248,7 +259,7 @@ void CMissionManager::DebugCheckMatchQuest(uint16_t npcId, std::vector<KBasicStr
             NpcQuestDebugFlush(tip, work, false);
             continue;
         }
-        player->m_wCheckMissionID = c.wQuestID;
+        player->m_wCheckMissionID = player->m_wCurrentQuestID = c.wQuestID;
         const int32_t slotBefore = killSlot;
         int32_t met = 0;
         CheckMissionCondition(c, met, killSlot, 0);
@@ -286,7 +297,10 @@ void CMissionManager::DebugCheckMatchQuest(uint16_t npcId, std::vector<KBasicStr
             case ECQCT_GOLD:
                 if (c.bComplete == 1) label(u"G", u"G need no", a0);
                 break;
-            case ECQCT_GOLDSPACE: label(u"G space", u"G space need no", player->GetMissionBonus(a0)); break;
+            case ECQCT_GOLDSPACE:
+                label(u"G space", u"G space need no",
+                      player->GetMissionBonus(uint32_t(std::clamp<int64_t>(a0, 0, UINT32_MAX))));
+                break;
             case ECQCT_GAMEFUNFLAG:
             case ECQCT_FOLLOWSTATE:
                 if (neg)

@@ -4,6 +4,7 @@
 #include "bridge/ObjectMessages.h"
 #include "character/ModifyManager.h"
 #include "missions/MissionManager.h"
+#include "missions/MissionMessages.h"
 #include "pawn/KPlayerBase.h"
 
 int GameClientBridge::ProcessNPCTalkCommand(uint8_t byCmdType, CMessageReader& message) {
@@ -52,8 +53,12 @@ int GameClientBridge::ProcessMissionCommand(uint8_t byCmdType, CMessageReader& m
     case 19:
         return CMissionManager::Exists() ? CMissionManager::Instance()->S2CUpdateMonsterMissionRandomKey(message) : -1;
     case 22: return player->S2CSetMissionTip(message);
-    case 23:
-    case 24: return player->S2CUpdateEvenMissionFlag(message);
+    case 23: return player->S2CUpdateEvenMissionFlag(message);
+    case 24: {
+        SEvenMissionFlagRecord flag;
+        if (!ReadRecord(message, flag)) return -1;
+        return player->S2CUpdateEvenMissionFlag(flag);
+    }
     case 25: {
         SByteRecord menu;
         if (!ReadRecord(message, menu)) return -1;

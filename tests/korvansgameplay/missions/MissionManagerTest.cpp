@@ -261,18 +261,26 @@ TEST_F(MissionAttrTest, RewardItemsByRecordPermissionAndReleasedRace) {
 }
 
 TEST_F(MissionAttrTest, BonusEndingReadsTheRecordOfTheAcceptType) {
-    MissionAttrRow fixedFirst(20, 0, 1, 1), fixedSecond(21, 0, 1, 0), unfixed(22, 0, 1, 3);
+    MissionAttrRow fixedFirst(20, 0, 1, 1), fixedSecond(21, 0, 1, 0), unfixed(22, 0, 1, 2), otherKind(24, 0, 1, 3);
     fixedSecond.Set(10, "2");
-    CMissionManager* missions = Load({fixedFirst, fixedSecond, unfixed});
+    CMissionManager* missions = Load({fixedFirst, fixedSecond, unfixed, otherKind});
     EXPECT_EQ(missions->CheckBonusMissionEnding(20), 0) << "no player";
     KPlayerBase& player = StartPlayer();
     EXPECT_EQ(missions->CheckBonusMissionEnding(20), 0) << "the record carries no mission";
-    player.m_FixMissionBonus = {20, 0, 1};
+    player.m_FixMissionDataExt.wBonusQuestID = 20;
+    player.m_FixMissionDataExt.byBonusCount = 0;
+    player.m_FixMissionDataExt.byBonusRounds = 1;
     EXPECT_EQ(missions->CheckBonusMissionEnding(20), 1);
     EXPECT_EQ(missions->CheckBonusMissionEnding(21), 0) << "bonus kind 2 reads the second marker";
-    EXPECT_EQ(missions->CheckBonusMissionEnding(22), 0) << "no unfixed slot 1";
-    player.m_vecUnfixMissionBonus = {{1, 1, 1}, {22, 0, 5}};
-    EXPECT_EQ(missions->CheckBonusMissionEnding(22), 1);
+    EXPECT_EQ(missions->CheckBonusMissionEnding(22), 0) << "no unfixed record";
+    SUnfixMissionData first, last;
+    first.sExt.wBonusQuestID = 1;
+    first.sExt.byBonusCount = 1;
+    last.sExt.wBonusQuestID = 22;
+    last.sExt.byBonusRounds = 5;
+    player.m_vecUnfixMissionData = {first, last};
+    EXPECT_EQ(missions->CheckBonusMissionEnding(22), 1) << "the last record of kind 0";
+    EXPECT_EQ(missions->CheckBonusMissionEnding(24), 0) << "no unfixed kind 1";
     EXPECT_EQ(missions->CheckBonusMissionEnding(23), 0) << "no attribute record";
 }
 

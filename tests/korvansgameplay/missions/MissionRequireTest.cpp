@@ -161,7 +161,7 @@ TEST_F(MissionRequireTest, TeamFlagsAndBattlegroundsFillTheirGroups) {
     Need(70, eXQCT_RequestMissionEven, 12);
     Need(70, eXQCT_RequestBGVictory, 3 * 100000 + 5 * 1000 + 2);
     m_pPlayer->m_vecMissionBGData = {{70, 3, 5, 2, 7}, {70, 3, 5, 1, 9}};
-    m_pPlayer->SetEventFlag(12, true);
+    m_pPlayer->SetEvenMissionFlag(12, true);
     const SMissionRequireState s = Evaluate(70);
     EXPECT_EQ(s.arrEntry[30].nSubKind, 4);
     EXPECT_EQ(s.arrEntry[30].nCurrent, 0) << "outside a team no member counts";
