@@ -318,3 +318,149 @@ int KPlayerBase::S2CShowMissionMessage(CMessageReader& message) {
         default: TimerDebug(u"KPlayerBase::S2CShowMissionMessage wResult"); return -1;
     }
 }
+
+// ---- follow missions and the server's group data ----------------------------------------
+
+namespace {
+
+constexpr int32_t kRankValueLimit = 20;
+constexpr int32_t kRankRecordSize = 88;
+constexpr int32_t kRepeatGroups = 6;
+constexpr int32_t kRepeatGroupSize = 204;
+constexpr int32_t kRepeatEntryLimit = 50;
+
+// One group record of 56/28 and 56/29 at the reader's position: group,
+// value count (up to 20), value A, value B and the values. False when the
+// record does not fit or its count is too large (logged).
+bool ReadRankRecord(CMessageReader& message, uint8_t& group, SMissionRankData& out, const char16_t* receiver) {
+    uint8_t count = 0;
+    uint16_t a = 0;
+    uint32_t b = 0;
+    message.ReadU8(group);
+    message.ReadU8(count);
+    message.ReadU16(a);
+    message.ReadU32(b);
+    if (!message.Ok()) return false;
+    if (count > kRankValueLimit) {
+        CLogManager::Instance()->LogMessage(LOG_WARNING, 13, u"%s group %d: %d values, at most %d: dropped\n", receiver,
+                                            int32_t(group), int32_t(count), kRankValueLimit);
+        return false;
+    }
+    out = SMissionRankData{};
+    out.dwValueA = a;
+    out.dwValueB = b;
+    for (int32_t i = 0; i < count; ++i) {
+        uint32_t v = 0;
+        if (!message.ReadU32(v)) return false;
+        out.vecValue.push_back(v);
+    }
+    return true;
+}
+
+}  // namespace
+
+int KPlayerBase::S2CSetFollowMissionState(CMessageReader& message) {
+    uint8_t count = 0;
+    message.ReadU8(count);
+    if (!message.Ok() || !message.Seek(4) || !message.Has(size_t(count) * 4))
+        return GameMessageReceivers::DropShortPayload(u"KPlayerBase::S2CSetFollowMissionState", 18,
+                                                      int32_t(message.Size()), 4 + 4 * int32_t(count));
+    ClearFollowMissionList();
+    for (int32_t i = 0; i < count; ++i) {
+        uint16_t missionId = 0;
+        uint8_t state = 0, unused = 0;
+        message.ReadU16(missionId);
+        message.ReadU8(state);
+        message.ReadU8(unused);
+        m_vecFollowMissionState.push_back(SFollowMissionState{missionId, state});
+    }
+    if (CModifyManager::Exists()) CModifyManager::Instance()->RecvAllUpdateMessage(this, 33, 0);
+    return 0;
+}
+
+int KPlayerBase::S2CUpdateMissionRankDataAll(CMessageReader& message) {
+    constexpr const char16_t* kReceiver = u"KPlayerBase::S2CUpdateMissionRankDataAll";
+    uint8_t count = 0;
+    message.ReadU8(count);
+    if (!message.Ok() || !message.Has(4 + size_t(count) * kRankRecordSize - 1))
+        return GameMessageReceivers::DropShortPayload(kReceiver, 28, int32_t(message.Size()),
+                                                      4 + kRankRecordSize * int32_t(count));
+    for (int32_t i = 0; i < count; ++i) {
+        message.Seek(4 + size_t(i) * kRankRecordSize);
+        uint8_t group = 0;
+        SMissionRankData record;
+        if (!ReadRankRecord(message, group, record, kReceiver)) continue;
+        if (group >= kMissionRankGroups) continue;  // groups end at 99; the next records still count
+        m_arrMissionRankData[group] = std::move(record);
+    }
+    return 0;
+}
+
+int KPlayerBase::S2CUpdateMissionRankDataGroup(CMessageReader& message) {
+    constexpr const char16_t* kReceiver = u"KPlayerBase::S2CUpdateMissionRankDataGroup";
+    uint8_t group = 0;
+    SMissionRankData record;
+    if (!ReadRankRecord(message, group, record, kReceiver)) {
+        if (!message.Ok()) return GameMessageReceivers::DropShortPayload(kReceiver, 29, int32_t(message.Size()), 8);
+        return -1;
+    }
+    if (group >= kMissionRankGroups) return -1;
+    m_arrMissionRankData[group] = std::move(record);
+    return 0;
+}
+
+int KPlayerBase::S2CUpdateMissionBGData(CMessageReader& message) {
+    uint8_t count = 0;
+    message.ReadU8(count);
+    if (!message.Ok() || !message.Seek(2) || !message.Has(size_t(count) * 8))
+        return GameMessageReceivers::DropShortPayload(u"KPlayerBase::S2CUpdateMissionBGData", 30,
+                                                      int32_t(message.Size()), 2 + 8 * int32_t(count));
+    m_vecMissionBGData.clear();
+    for (int32_t i = 0; i < count; ++i) {
+        uint16_t quest = 0, kind = 0, amount = 0;
+        uint8_t band = 0, result = 0;
+        message.ReadU16(quest);
+        message.ReadU16(kind);
+        message.ReadU8(band);
+        message.ReadU8(result);
+        message.ReadU16(amount);
+        m_vecMissionBGData.push_back(SMissionBGData{quest, kind, band, result, amount});
+    }
+    return 0;
+}
+
+int KPlayerBase::S2CUpdateRepeatMissionData(CMessageReader& message) {
+    if (!message.Has(size_t(kRepeatGroups) * kRepeatGroupSize))
+        return GameMessageReceivers::DropShortPayload(u"KPlayerBase::S2CUpdateRepeatMissionData", 31,
+                                                      int32_t(message.Size()), kRepeatGroups * kRepeatGroupSize);
+    for (auto& list : m_arrRepeatMissionData)
+        for (SRepeatMissionData& group : list) group = SRepeatMissionData{};
+    for (int32_t g = 0; g < kRepeatGroups; ++g) {
+        message.Seek(size_t(g) * kRepeatGroupSize);
+        uint8_t first = 0, second = 0, count = 0;
+        message.ReadU8(first);
+        message.ReadU8(second);
+        message.ReadU8(count);
+        if (count == 0) continue;
+        if (count > kRepeatEntryLimit) {
+            CLogManager::Instance()->LogMessage(LOG_WARNING, 13,
+                                                u"KPlayerBase::S2CUpdateRepeatMissionData group %d: %d entries, at most "
+                                                u"%d: dropped\n",
+                                                g, int32_t(count), kRepeatEntryLimit);
+            continue;
+        }
+        SRepeatMissionData& group = m_arrRepeatMissionData[size_t(g / 3)][size_t(g % 3)];
+        group.byValue1 = first;
+        group.byValue2 = second;
+        message.Seek(size_t(g) * kRepeatGroupSize + 4);
+        for (int32_t i = 0; i < count; ++i) {
+            uint16_t id = 0;
+            uint8_t value = 0, unused = 0;
+            message.ReadU16(id);
+            message.ReadU8(value);
+            message.ReadU8(unused);
+            group.vecEntry.push_back(uint32_t(id) | (uint32_t(value) << 16));
+        }
+    }
+    return 0;
+}

@@ -132,4 +132,91 @@ TEST_F(MissionTimerTest, BonusMessagesWriteTheListExtension) {
     EXPECT_EQ(m_pPlayer->m_FixMissionDataExt.byBonusCount, 4);
 }
 
+// ---- the server's group data ----------------------------------------------------
+
+void PutLe(std::vector<uint8_t>& m, uint64_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i) m.push_back(uint8_t(v >> (8 * i)));
+}
+
+std::vector<uint8_t> RankRecord(uint8_t group, std::vector<uint32_t> values, uint16_t a, uint32_t b, bool padded) {
+    std::vector<uint8_t> r{group, uint8_t(values.size())};
+    PutLe(r, a, 2);
+    PutLe(r, b, 4);
+    for (uint32_t v : values) PutLe(r, v, 4);
+    if (padded) r.resize(88, 0);
+    return r;
+}
+
+// 56/28: a record of group 100 or of 30 values is skipped, the others apply.
+TEST_F(MissionTimerTest, GroupRecordsOutsideTheLimitsAreSkipped) {
+    std::vector<uint8_t> all{4, 0, 0, 0};
+    for (const auto& r : {RankRecord(3, {7, 8}, 1, 5, true), RankRecord(100, {1}, 2, 2, true),
+                          RankRecord(9, std::vector<uint32_t>(20, 4), 3, 6, true)})
+        all.insert(all.end(), r.begin(), r.end());
+    std::vector<uint8_t> tooMany = RankRecord(11, std::vector<uint32_t>(30, 1), 9, 9, false);
+    tooMany.resize(88);
+    all.insert(all.end(), tooMany.begin(), tooMany.end());
+    CMessageReader message(all.data(), all.size());
+    KLogCapture log;
+    EXPECT_EQ(m_pPlayer->S2CUpdateMissionRankDataAll(message), 0);
+    EXPECT_EQ(m_pPlayer->m_arrMissionRankData[3], (SMissionRankData{1, 5, {7, 8}}));
+    EXPECT_EQ(m_pPlayer->m_arrMissionRankData[9].vecValue.size(), 20u) << "twenty values fill the record";
+    EXPECT_EQ(m_pPlayer->m_arrMissionRankData[11], SMissionRankData{}) << "thirty values: dropped";
+    EXPECT_TRUE(log.Contains(u"S2CUpdateMissionRankDataAll group 11"));
+
+    const std::vector<uint8_t> cut(all.begin(), all.end() - 1);
+    CMessageReader shortMessage(cut.data(), cut.size());
+    m_pPlayer->m_arrMissionRankData[3] = SMissionRankData{};
+    EXPECT_EQ(m_pPlayer->S2CUpdateMissionRankDataAll(shortMessage), -1);
+    EXPECT_EQ(m_pPlayer->m_arrMissionRankData[3], SMissionRankData{}) << "a short message writes nothing";
+
+    const struct {
+        std::vector<uint8_t> bytes;
+        int result;
+        int group;
+    } groups[] = {
+        {RankRecord(5, {1, 2, 3}, 4, 7, false), 0, 5},
+        {RankRecord(100, {1}, 4, 7, false), -1, -1},
+        {RankRecord(6, std::vector<uint32_t>(21, 1), 4, 7, false), -1, -1},
+        {RankRecord(6, {1, 2}, 4, 7, false), -1, -1},  // cut below
+    };
+    for (size_t i = 0; i < std::size(groups); ++i) {
+        std::vector<uint8_t> bytes = groups[i].bytes;
+        if (i == 3) bytes.pop_back();
+        CMessageReader one(bytes.data(), bytes.size());
+        EXPECT_EQ(m_pPlayer->S2CUpdateMissionRankDataGroup(one), groups[i].result) << i;
+        if (groups[i].group >= 0)
+            EXPECT_EQ(m_pPlayer->m_arrMissionRankData[size_t(groups[i].group)], (SMissionRankData{4, 7, {1, 2, 3}}));
+    }
+    EXPECT_EQ(m_pPlayer->m_arrMissionRankData[6], SMissionRankData{});
+}
+
+TEST_F(MissionTimerTest, FollowBattlegroundAndRepeatMessagesReplaceTheirRecords) {
+    m_pPlayer->SetFollowMissionState(99, 1);
+    const uint8_t follow[12] = {2, 0, 0, 0, 80, 0, 3, 0, 81, 0, 1, 0};
+    CMessageReader followMessage(follow, sizeof follow);
+    EXPECT_EQ(m_pPlayer->S2CSetFollowMissionState(followMessage), 0);
+    EXPECT_EQ(m_pPlayer->m_vecFollowMissionState, (std::vector<SFollowMissionState>{{80, 3}, {81, 1}}));
+    CMessageReader shortFollow(follow, 11);
+    EXPECT_EQ(m_pPlayer->S2CSetFollowMissionState(shortFollow), -1);
+    EXPECT_EQ(m_pPlayer->m_vecFollowMissionState.size(), 2u);
+
+    const uint8_t bg[10] = {1, 0, 80, 0, 3, 0, 5, 2, 7, 0};
+    CMessageReader bgMessage(bg, sizeof bg);
+    EXPECT_EQ(m_pPlayer->S2CUpdateMissionBGData(bgMessage), 0);
+    EXPECT_EQ(m_pPlayer->m_vecMissionBGData, (std::vector<SMissionBGData>{{80, 3, 5, 2, 7}}));
+    EXPECT_EQ(m_pPlayer->GetPlayerMissionBGData(80, 3, 5, 2), 7);
+
+    std::vector<uint8_t> repeat(6 * 204, 0);
+    repeat[0] = 1, repeat[1] = 2, repeat[2] = 1, repeat[4] = 80, repeat[6] = 9;
+    repeat[4 * 204 + 2] = 51;  // too many entries: dropped
+    CMessageReader repeatMessage(repeat.data(), repeat.size());
+    KLogCapture log;
+    EXPECT_EQ(m_pPlayer->S2CUpdateRepeatMissionData(repeatMessage), 0);
+    EXPECT_EQ(m_pPlayer->m_arrRepeatMissionData[0][0], (SRepeatMissionData{1, 2, {80u | (9u << 16)}}));
+    EXPECT_EQ(m_pPlayer->m_arrRepeatMissionData[1][1], SRepeatMissionData{});
+    EXPECT_TRUE(log.Contains(u"group 4: 51 entries"));
+}
+
 }  // namespace
+
