@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "ItemNoticeWorld.h"
+#include "MissionWorld.h"
 #include "SkillWorld.h"
 #include "WorldMessages.h"
 #include "bridge/ConnectionMessages.h"
@@ -175,6 +176,8 @@ Reaction SessionWorld::React(const Message& m, bool handshake) {
             // The player's own skill on the main bar's first slot (F1).
             m_shortcuts.Links()[0] = SShortcutData{3, kBarSkillLevel, {}, kBarSkillId};
             reaction.replies.push_back(m_shortcuts.Update());
+            // The mission lists (56/3, 56/4): the wolf hunt in slot 0.
+            for (auto& message : MissionWorld::AfterSpawn()) reaction.replies.push_back(std::move(message));
         }
         return reaction;
     }
@@ -201,6 +204,8 @@ Reaction SessionWorld::React(const Message& m, bool handshake) {
             const uint16_t y = uint16_t(m.bytes[6] | (m.bytes[7] << 8));
             for (auto& reply : WolfSkillAnswer(m_qwMainId)) reaction.replies.push_back(std::move(reply));
             for (auto& reply : FightAnswer(m_qwMainId, x, y)) reaction.replies.push_back(std::move(reply));
+            // The wolf hunt's kill counter (56/2 progress).
+            reaction.replies.push_back(MissionWorld::WolfKilled());
             if (m_options.lootDiceRound)
                 for (auto& reply : LootDiceRound()) reaction.replies.push_back(std::move(reply));
         }

@@ -176,3 +176,62 @@ struct SGameCountDownRecord {
     bool operator==(const SGameCountDownRecord&) const = default;
 };
 GAME_MESSAGE_RECORD(SGameCountDownRecord);
+
+// 56/1: the NPC talk request, filled by the NPC talk dialog. 28 bytes.
+struct SNpcTalkRequest {
+    uint8_t byMark = 0xFF;
+    uint8_t byKind = 0;  // 0 main talk, 1 option talk, 4 mission talk, 5 accept, 6 complete
+    uint16_t wQuestID = 0;
+    uint16_t wOptionID = 0;
+    uint8_t byRewardKey1 = 0;
+    uint8_t byRewardKey2 = 0;
+    uint8_t byRewardKeyChosen = 0;
+    uint8_t byMenuMode = 0;
+    uint32_t dwRewardItemID = 0;
+    uint64_t qwNpcObjectID = 0;
+    uint32_t dwTalkCode = 0;
+
+    template <class F>
+    void Fields(F& f) {
+        f(byMark, byKind, wQuestID, wOptionID, byRewardKey1, byRewardKey2, byRewardKeyChosen, byMenuMode, KPad{2},
+          dwRewardItemID, qwNpcObjectID, dwTalkCode);
+    }
+    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
+    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
+    bool operator==(const SNpcTalkRequest&) const = default;
+};
+GAME_MESSAGE_RECORD(SNpcTalkRequest);
+
+// 56/22: the function bar's mission tips: the operation (1 or 2 a tip
+// added, 3 one removed, 4 the whole list) and 1-127 mission ids.
+struct SMissionTipRequest {
+    uint8_t byOperation = 0;
+    std::vector<uint16_t> vecMissionID;
+
+    template <class F>
+    void Fields(F& f) {
+        f(byOperation, KCounted<uint8_t>(vecMissionID));
+    }
+    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
+    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
+    bool operator==(const SMissionTipRequest&) const = default;
+};
+GAME_MESSAGE_RECORD(SMissionTipRequest);
+
+// 54/0-4: an NPC function request: the function, two values and the NPC's
+// object id. 12 bytes.
+struct SNpcFuncRequest {
+    uint8_t byFunction = 0;
+    uint8_t byValue1 = 0;
+    uint8_t byValue2 = 0;
+    uint64_t qwNpcObjectID = 0;
+
+    template <class F>
+    void Fields(F& f) {
+        f(byFunction, byValue1, byValue2, KPad{1}, qwNpcObjectID);
+    }
+    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
+    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
+    bool operator==(const SNpcFuncRequest&) const = default;
+};
+GAME_MESSAGE_RECORD(SNpcFuncRequest);

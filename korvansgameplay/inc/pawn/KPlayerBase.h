@@ -841,6 +841,13 @@ public:
     // Asks the server to give a mission up (56/2, action 2, slot 0, no
     // progress): SendRecord's result.
     static int C2SSetMission(uint16_t missionId);
+    // The other mission requests: the NPC talk request (56/1), the mission
+    // tips (56/22: 1 to 127 ids, else -1 and a line) and an NPC function
+    // request (54/0-4, else -1 and a line). SendRecord's result.
+    static int SendNPCTalk(const struct SNpcTalkRequest& request);
+    static int C2SSetMissionTip(uint8_t operation, const std::vector<uint16_t>& missionIds);
+    static int C2SNPCFuncBegin(uint8_t byCmdType, uint8_t function, uint8_t value1, uint8_t value2,
+                               uint64_t npcObjectId);
     // The objective line of an evaluated requirement (0; text untouched
     // and -1 when no line can be built). A width of 0 or more fits the
     // line into that many pixels, the progress kept whole.

@@ -340,7 +340,7 @@ int KPlayerBase::S2CSetMission(CMessageReader& message) {
     }
     }
     if (CSysFunctionManager::IsSwitchOn(FO_ENABLENEWMISSIONTIP))
-        GameClientBridge::PendingOperation(u"KOrvanMissionListBox::RefreshAllCheckBox", missionId);
+        GameClientBridge::PendingOperation(u"KMissionListBox::RefreshAllCheckBox", missionId);
     return 0;
     K_GUARD_END(u"KPlayerBase::S2CSetMission")
 }
@@ -350,4 +350,28 @@ int KPlayerBase::C2SSetMission(uint16_t missionId) {
     request.byActType = eMISSION_GiveUp;
     request.wMissionID = missionId;
     return SendRecord(eDestServerType_Game, eMainFuncType_Mission, 2, request);
+}
+
+int KPlayerBase::SendNPCTalk(const SNpcTalkRequest& request) {
+    return SendRecord(eDestServerType_Game, eMainFuncType_Mission, 1, request);
+}
+
+int KPlayerBase::C2SSetMissionTip(uint8_t operation, const std::vector<uint16_t>& missionIds) {
+    if (missionIds.empty() || missionIds.size() > 127) {
+        CLogManager::Instance()->LogMessage(LOG_WARNING, 13, u"KPlayerBase::C2SSetMissionTip: %d ids, 1-127 sent\n",
+                                            int32_t(missionIds.size()));
+        return -1;
+    }
+    return SendRecord(eDestServerType_Game, eMainFuncType_Mission, 22, SMissionTipRequest{operation, missionIds});
+}
+
+int KPlayerBase::C2SNPCFuncBegin(uint8_t byCmdType, uint8_t function, uint8_t value1, uint8_t value2,
+                                 uint64_t npcObjectId) {
+    if (byCmdType > 4) {
+        CLogManager::Instance()->LogMessage(LOG_WARNING, 13, u"KPlayerBase::C2SNPCFuncBegin: sub command %d, 0-4 sent\n",
+                                            int32_t(byCmdType));
+        return -1;
+    }
+    return SendRecord(eDestServerType_Game, eMainFuncType_NPCTalk, byCmdType,
+                      SNpcFuncRequest{function, value1, value2, npcObjectId});
 }

@@ -659,7 +659,7 @@ TEST(PlayedSessionWorld, TheAcceptedHandshakeEntersTheCharacterAndTheChosenMessa
         for (int i = 0; i < 4; ++i) login.bytes.push_back(uint8_t(word >> (8 * i)));
     EXPECT_EQ(testserver::SessionWorld::LoginCharacterId(login), 0x0000000100001234ull);
     const testserver::Reaction entered = world.React(login, true);
-    ASSERT_EQ(entered.replies.size(), 15u);
+    ASSERT_EQ(entered.replies.size(), 17u);
     const std::vector<uint8_t>& spawn = entered.replies[0];
     ASSERT_EQ(spawn.size(), 4u + 8u + SSPAWNLOGINPLAYERINFO::kBytes);
     EXPECT_EQ((std::vector<uint8_t>(spawn.begin(), spawn.begin() + 4)), (std::vector<uint8_t>{9, 0, 7, 0}));
@@ -709,6 +709,12 @@ TEST(PlayedSessionWorld, TheAcceptedHandshakeEntersTheCharacterAndTheChosenMessa
     // Slot 0 (the main bar's F1) links the player's own skill 103 at level 1.
     EXPECT_EQ((std::vector<uint8_t>(links.begin() + 16, links.begin() + 24)),
               (std::vector<uint8_t>{3, 1, 0, 0, 103, 0, 0, 0}));
+    // The mission lists: the fixed lists (56/3, action 4, one entry in list
+    // 0: slot 0, the wolf hunt 105, nothing killed), the unfixed list (56/4)
+    // empty.
+    EXPECT_EQ(entered.replies[15], (std::vector<uint8_t>{9, 0, 56, 3, 0, 4, 1, 0, 0, 0, 105, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                                                          0, 0}));
+    EXPECT_EQ(entered.replies[16], (std::vector<uint8_t>{9, 0, 56, 4, 0, 0, 0, 0}));
     EXPECT_FALSE(entered.close);
     testserver::Message leg;
     leg.bytes = {3, 0, 35, 1, 1};
@@ -923,7 +929,7 @@ TEST(PlayedSessionWorld, TheWolfIsHuntedThenFoughtToDeathOnceFromThePlayersPlace
     // three blows from the player's place, each with the wolf's HP after
     // it, then its death.
     const testserver::Reaction answer = world.React(blow(wolf), false);
-    ASSERT_EQ(answer.replies.size(), 14u);
+    ASSERT_EQ(answer.replies.size(), 15u);
     const uint64_t mainId = 0x0000000100001234ull;
     auto u64At = [](const std::vector<uint8_t>& m, size_t at) {
         uint64_t v = 0;
@@ -952,7 +958,7 @@ TEST(PlayedSessionWorld, TheWolfIsHuntedThenFoughtToDeathOnceFromThePlayersPlace
     }
     testserver::Reaction fight;
     fight.replies.assign(answer.replies.begin() + 4, answer.replies.end());
-    ASSERT_EQ(fight.replies.size(), 10u);
+    ASSERT_EQ(fight.replies.size(), 11u);
     for (int i = 0; i < 3; ++i) {
         const std::vector<uint8_t>& attack = fight.replies[size_t(2 * i)];
         ASSERT_EQ(attack.size(), 4u + 8u + 16u);
@@ -993,6 +999,10 @@ TEST(PlayedSessionWorld, TheWolfIsHuntedThenFoughtToDeathOnceFromThePlayersPlace
     EXPECT_EQ(gold[12], 1);
     EXPECT_EQ(gold[13], 0);
     EXPECT_EQ(gold[16], testserver::ProgressWorld::kWolfGold);
+    // And the wolf hunt's progress: 56/2 action 1, slot 0, mission 105, one
+    // kill in kill slot 0.
+    EXPECT_EQ(fight.replies[10], (std::vector<uint8_t>{9, 0, 56, 2, 0, 1, 0, 0, 0, 0, 105, 0, 1, 0, 0, 0, 0, 0, 0, 0,
+                                                        0, 0}));
     // A dead wolf is hunted and fought no more.
     EXPECT_TRUE(world.React(lock(3, wolf), false).replies.empty());
     EXPECT_TRUE(world.React(blow(wolf), false).replies.empty());

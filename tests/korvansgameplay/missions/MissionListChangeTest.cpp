@@ -1,0 +1,277 @@
+// The mission list changes: the login initialisations (56/3, 56/4), the
+// single change (56/2) and the give-up request.
+#include <gtest/gtest.h>
+
+#include "MissionTestSupport.h"
+#include "WindowTestSupport.h"
+#include "chat/KOrvanChannelSetDlg.h"
+#include "missions/MissionMessages.h"
+#include "ui/KOrvansWindowManager.h"
+
+namespace {
+
+SMissionProgressEntry Entry(uint16_t slot, uint16_t id, uint8_t first = 0) {
+    SMissionProgressEntry e;
+    e.wQuestIndex = slot;
+    e.wMissionID = id;
+    e.byProgress[0] = first;
+    return e;
+}
+
+// A login initialisation: its head, then the entries as given.
+struct SFixInit {
+    SMissionFixInitHead head;
+    std::vector<SMissionProgressEntry> entries;
+    void Write(CMessageWriter& w) const {
+        head.Write(w);
+        for (const SMissionProgressEntry& e : entries) e.Write(w);
+    }
+};
+SFixInit FixInit(uint8_t act, uint8_t count0, uint8_t count1, std::vector<SMissionProgressEntry> entries) {
+    return {{act, count0, count1}, std::move(entries)};
+}
+struct SUnfixInit {
+    SMissionUnfixInitHead head;
+    std::vector<SMissionProgressEntry> entries;
+    void Write(CMessageWriter& w) const {
+        head.Write(w);
+        for (const SMissionProgressEntry& e : entries) e.Write(w);
+    }
+};
+SUnfixInit UnfixInit(uint8_t count, std::vector<SMissionProgressEntry> entries) { return {{count}, std::move(entries)}; }
+
+SMissionChangeRecord Change(uint8_t act, uint16_t slot, uint16_t id, uint8_t first = 0) {
+    SMissionChangeRecord r;
+    r.byActType = act;
+    r.wQuestIndex = slot;
+    r.wMissionID = id;
+    r.byProgress[0] = first;
+    return r;
+}
+
+class MissionListChangeTest : public MissionFilesTest {
+protected:
+    MissionListChangeTest()
+        : m_Language(KSystemConfig::Instance()->m_nNowLanguage, 0), m_Chat(KOrvansWindowManager::s_pChannelSetDlg) {
+        // 60 the normal list, 61 the unfixed list, 62 list type 3.
+        WriteAttr({MissionAttrRow(60), MissionAttrRow(61, 0, 1, 2), MissionAttrRow(62, 0, 1, 3)});
+        m_pMissions = Singletons().Fresh<CMissionManager>();
+        EXPECT_EQ(m_pMissions->LoadMissionAttrData(), 0);
+        KPlayerBase& player = StartPlayer(30);
+        player.m_bMainPlayer = 1;
+        m_Tables.Set(GameTextTables::kBase, "#id\tnote\ttype\tcentre\n1\tx\t0\t0\n7009\tx\t0\t0\n7010\tx\t0\t0\n");
+        m_Tables.Set(GameTextTables::kHome, "#id\ttext\n1\tHello %s\n7009\tDone:\n7010\tDropped:\n");
+        m_Tables.Write(m_Tree);
+        EXPECT_EQ(Singletons().Fresh<CStringInfoManager>()->Init(), 0);
+        UI().Layouts({{8, 16, 24, 16, 16, 8, 8, 8, 8, 0}});
+        KOrvansWindowManager::s_pChannelSetDlg = static_cast<KOrvanChannelSetDlg*>(
+            UI().Manager()->CreateKDialog(u"KOrvanChannelSetDlg", 0, 0, 300, 200, 2, 1, 1));
+        CMissionMsgManager* quests = Singletons().Fresh<CMissionMsgManager>();
+        EXPECT_EQ(quests->SetQuestMsg(60, 1, u"Wolves", 0, 0, {}, {}, u"Q_WOLVES"), 0);
+        EXPECT_EQ(quests->SetQuestMsg(61, 1, u"Guild", 0, 0, {}, {}, u"Q_GUILD"), 0);
+        Singletons().Fresh<CNPCClientQuestManager>();
+    }
+    KPlayerBase& P() { return *m_pPlayer; }
+    int SendUnfix(const SUnfixInit& init) {
+        CMessageWriter payload;
+        init.Write(payload);
+        return Dispatch(eMainFuncType_Mission, 4, payload);
+    }
+    std::vector<std::u16string> ChatLines() const {
+        std::vector<std::u16string> out;
+        for (const auto& line : KOrvansWindowManager::s_pChannelSetDlg->Lines()) out.emplace_back(line.m_strText.View());
+        return out;
+    }
+    void MakeTimed(uint16_t id) {
+        SNPCClientQuest timer;
+        timer.wNpcID = 5;
+        timer.wQuestID = id;
+        timer.byType = ECQCT_TIMER_USABLE;
+        CNPCClientQuestManager::Instance()->AddQuest(timer);
+    }
+
+    ValueScope<int32_t> m_Language;
+    ValueScope<KOrvanChannelSetDlg*> m_Chat;
+    GameTextTables m_Tables;
+    CMissionManager* m_pMissions = nullptr;
+};
+
+TEST_F(MissionListChangeTest, FixedInitialisationChecksItsCountsAndSlots) {
+    struct SCase {
+        const char* name;
+        SFixInit payload;
+        int result;
+        int count;                                // filled slots after it
+        std::vector<std::pair<int, int>> stored;  // (list, slot) holding mission 60
+        const char16_t* line;
+    };
+    std::vector<SMissionProgressEntry> forty;
+    for (uint16_t i = 0; i < 40; ++i) forty.push_back(Entry(uint16_t(i % 20), 60));
+    std::vector<SMissionProgressEntry> fortyOne = forty;
+    fortyOne.push_back(Entry(0, 60));
+    const SCase cases[] = {
+        {"counts 20 and 20", FixInit(4, 20, 20, forty), 0, 40, {{0, 0}, {0, 19}, {1, 0}, {1, 19}}, nullptr},
+        {"count 21", FixInit(4, 21, 0, fortyOne), -1, 0, {}, u"a list count above 20"},
+        {"counts 21 and 20", FixInit(4, 21, 20, fortyOne), -1, 0, {}, u"a list count above 20"},
+        {"not action 4", FixInit(1, 1, 0, {Entry(3, 60)}), -1, 0, {}, u"not a login initialisation"},
+        {"fewer entries than counted", FixInit(4, 2, 0, {Entry(3, 60)}), -1, 0, {},
+         u"2 entries announced, 14 bytes left"},
+        {"slot 20 keeps the entries before it", FixInit(4, 3, 0, {Entry(3, 60), Entry(20, 60), Entry(4, 60)}), -1, 1,
+         {{0, 3}}, u"a slot of 20 or more ends the list"},
+        {"list 1 follows list 0", FixInit(4, 1, 1, {Entry(3, 60), Entry(5, 60)}), 0, 2, {{0, 3}, {1, 5}}, nullptr},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        P().m_arrMissionData = {};
+        KLogCapture log;
+        CMessageWriter payload;
+        c.payload.Write(payload);
+        EXPECT_EQ(Dispatch(eMainFuncType_Mission, 3, payload), c.result);
+        int stored = 0;
+        for (int list = 0; list < 2; ++list)
+            for (uint16_t id : P().m_arrMissionData[size_t(list)].wMissionID) stored += id != 0;
+        EXPECT_EQ(stored, c.count);
+        for (auto [list, slot] : c.stored) EXPECT_EQ(P().m_arrMissionData[size_t(list)].wMissionID[size_t(slot)], 60);
+        if (c.line) EXPECT_TRUE(log.Contains(c.line));
+    }
+}
+
+TEST_F(MissionListChangeTest, UnfixedInitialisationRebuildsTheRecordsAndEndsWithTheWholeList) {
+    P().AddUnfixMissionData(0)->wMissionID[0] = 99;
+    EXPECT_EQ(SendUnfix(UnfixInit(2, {Entry(4, 61, 3), Entry(7, 61)})), 0);
+    ASSERT_EQ(P().m_vecUnfixMissionData.size(), 3u) << "a copy per entry, then the whole list";
+    EXPECT_EQ(P().m_vecUnfixMissionData[0].sData.wMissionID[7], 0) << "the first copy has the first entry only";
+    EXPECT_EQ(P().m_vecUnfixMissionData[0].sData.wMissionID[0], 0) << "the old records are gone";
+    const SPlayerMissionData* list = P().GetMissionData(2);
+    EXPECT_EQ(list->wMissionID[4], 61);
+    EXPECT_EQ(list->wMissionID[7], 61);
+    EXPECT_EQ(list->byProgress[4][0], 3);
+
+    KLogCapture log;
+    EXPECT_EQ(SendUnfix(UnfixInit(21, {})), -1);
+    EXPECT_TRUE(P().m_vecUnfixMissionData.empty()) << "a count of 21 leaves the list empty";
+    EXPECT_TRUE(log.Contains(u"a count above 20"));
+    EXPECT_EQ(SendUnfix(UnfixInit(2, {Entry(1, 61), Entry(20, 61)})), -1);
+    ASSERT_EQ(P().m_vecUnfixMissionData.size(), 1u) << "the copy of the entry before the bad slot stays";
+    EXPECT_EQ(P().GetMissionData(2)->wMissionID[1], 61);
+    EXPECT_EQ(SendUnfix(UnfixInit(3, {Entry(1, 61)})), -1);
+    EXPECT_EQ(P().GetMissionData(2)->wMissionID[1], 61) << "a short message changes nothing";
+}
+
+TEST_F(MissionListChangeTest, ChangesStoreClearAndTellThePlayer) {
+    struct SCase {
+        const char* name;
+        SMissionChangeRecord change;
+        int result;
+        int list;           // list type to look at
+        uint16_t expected;  // the mission id then in the change's slot
+        std::vector<std::u16string> lines;
+    };
+    const SCase cases[] = {
+        {"accept", Change(0, 2, 60, 1), 0, 0, 60, {}},
+        {"progress", Change(1, 2, 60, 2), 0, 0, 60, {}},
+        {"give up", Change(2, 2, 60), 0, 0, 0, {u"Dropped:Wolves"}},
+        {"accept again", Change(0, 2, 60), 0, 0, 60, {}},
+        {"complete", Change(3, 2, 60), 0, 0, 0, {u"Done:Wolves"}},
+        {"an unfixed accept makes its record", Change(0, 6, 61), 0, 2, 61, {}},
+        {"list type 3", Change(0, 1, 62), -1, 0, 0, {}},
+        {"slot 20", Change(0, 20, 60), -1, 0, 0, {}},
+        {"action 4", Change(4, 3, 60), -1, 0, 0, {}},
+        {"action 9", Change(9, 3, 60), -1, 0, 0, {}},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const size_t before = ChatLines().size();
+        KLogCapture log;
+        EXPECT_EQ(Dispatch(eMainFuncType_Mission, 2, c.change), c.result);
+        const std::vector<std::u16string> lines = ChatLines();
+        EXPECT_EQ(std::vector<std::u16string>(lines.begin() + std::ptrdiff_t(before), lines.end()), c.lines);
+        if (c.result != 0) {
+            EXPECT_TRUE(log.Contains(u"KPlayerBase::S2CSetMission: ")) << "a refusal is logged";
+            continue;
+        }
+        const SPlayerMissionData* list = P().GetMissionData(c.list);
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(list->wMissionID[c.change.wQuestIndex], c.expected);
+        EXPECT_EQ(list->byProgress[c.change.wQuestIndex][0], c.expected ? c.change.byProgress[0] : 0);
+    }
+    EXPECT_EQ(P().GetMissionData(0)->wMissionID, SPlayerMissionData{}.wMissionID) << "nothing else was written";
+}
+
+TEST_F(MissionListChangeTest, EndingTheTimedMissionStopsItsTimerAndOnlyThatOne) {
+    MakeTimed(60);
+    struct SCase {
+        const char* name;
+        uint16_t timedSlot;  // 0: the timed mission is not accepted
+        uint16_t endedSlot;
+        uint16_t endedId;
+        bool timerStops;
+        const char16_t* line;
+    };
+    const SCase cases[] = {
+        {"the timed mission completes", 4, 4, 60, true, nullptr},
+        {"another mission completes", 4, 9, 61, false, nullptr},
+        {"a timer but no timed mission", 0, 9, 61, false, u"a running timer without a timed mission"},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        P().m_arrMissionData = {};
+        if (c.timedSlot) P().m_arrMissionData[0].wMissionID[c.timedSlot] = 60;
+        P().m_arrMissionData[0].wMissionID[c.endedSlot] = c.endedId;
+        P().m_FixMissionDataExt = {1, 2, 60, 3, 7, 8};
+        // 61 is an unfixed mission; keep it in the fixed list for this case
+        // by giving it the fixed list's type.
+        m_pMissions->GetMissionAttrForWrite(61)->nAcceptType = 0;
+        KLogCapture log;
+        EXPECT_EQ(Dispatch(eMainFuncType_Mission, 2, Change(3, c.endedSlot, c.endedId)), 0);
+        EXPECT_EQ(P().m_arrMissionData[0].wMissionID[c.endedSlot], 0) << "the slot is cleared in every case";
+        if (c.timerStops) {
+            EXPECT_EQ(P().m_FixMissionDataExt, (SMissionDataExt{0, 2, 60, 3, 0, 0}));
+        } else {
+            EXPECT_EQ(P().m_FixMissionDataExt, (SMissionDataExt{1, 2, 60, 3, 7, 8}));
+        }
+        if (c.line) EXPECT_TRUE(log.Contains(c.line));
+    }
+}
+
+TEST_F(MissionListChangeTest, AGiveUpRequestIsByteExact) {
+    Sent().Clear();
+    EXPECT_EQ(KPlayerBase::C2SSetMission(0x1234), 0);
+    EXPECT_EQ(Sent().Sent(), (std::vector<SSentGameMessage>{
+                                 {eDestServerType_Game, eMainFuncType_Mission, 2,
+                                  {0, 2, 0, 0, 0, 0, 0x34, 0x12, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}}}));
+}
+
+TEST_F(MissionListChangeTest, TheOtherRequestsHaveTheirLayouts) {
+    Sent().Clear();
+    SNpcTalkRequest talk;
+    talk.byKind = 6;
+    talk.wQuestID = 0x0105;
+    talk.byRewardKey1 = 7;
+    talk.byRewardKey2 = 8;
+    talk.byRewardKeyChosen = 1;
+    talk.byMenuMode = 2;
+    talk.dwRewardItemID = 0x11223344;
+    talk.qwNpcObjectID = 0x3000000000000014ull;
+    talk.dwTalkCode = 0x0A0B0C0D;
+    EXPECT_EQ(KPlayerBase::SendNPCTalk(talk), 0);
+    EXPECT_EQ(KPlayerBase::C2SSetMissionTip(4, {0x0105, 0x0206}), 0);
+    EXPECT_EQ(KPlayerBase::C2SNPCFuncBegin(0, 112, 1, 2, 0x3000000000000014ull), 0);
+    EXPECT_EQ(Sent().Sent(),
+              (std::vector<SSentGameMessage>{
+                  {eDestServerType_Game, eMainFuncType_Mission, 1,
+                   {0xFF, 6, 0x05, 0x01, 0, 0, 7, 8, 1, 2, 0, 0, 0x44, 0x33, 0x22, 0x11, 0x14, 0, 0, 0, 0, 0, 0, 0x30,
+                    0x0D, 0x0C, 0x0B, 0x0A}},
+                  {eDestServerType_Game, eMainFuncType_Mission, 22, {4, 2, 0x05, 0x01, 0x06, 0x02}},
+                  {eDestServerType_Game, eMainFuncType_NPCTalk, 0, {112, 1, 2, 0, 0x14, 0, 0, 0, 0, 0, 0, 0x30}}}));
+    Sent().Clear();
+    KLogCapture log;
+    EXPECT_EQ(KPlayerBase::C2SSetMissionTip(3, {}), -1);
+    EXPECT_EQ(KPlayerBase::C2SSetMissionTip(4, std::vector<uint16_t>(128, 1)), -1);
+    EXPECT_EQ(KPlayerBase::C2SNPCFuncBegin(5, 112, 0, 0, 1), -1);
+    EXPECT_TRUE(Sent().Sent().empty());
+    EXPECT_EQ(log.Count(u"1-127 sent"), 2u);
+    EXPECT_TRUE(log.Contains(u"sub command 5, 0-4 sent"));
+}
+
+}  // namespace
