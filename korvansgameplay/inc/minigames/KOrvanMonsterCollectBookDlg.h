@@ -13,6 +13,7 @@ public:
     struct SNode {
         int32_t nMonster = 0;
         int32_t nRegistered = 0;
+        int32_t nNpcID = 0;  // the NPC the monster is
     };
     // Makes the monster's node the current one: true when it exists.
     bool FindTreeNode(int32_t monster);

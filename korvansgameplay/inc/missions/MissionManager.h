@@ -154,22 +154,96 @@ public:
     std::vector<uint16_t> m_vecTalkMissionNpc;
     std::unordered_set<uint16_t> m_setFollowMissionNpc;
 
-    // NPC quest marks (least form): per NPC quest index the state shown (a)
-    // and the state the mission checks computed (b), 0 none, 1-12 a mark,
-    // 13 no valid state. Unknown indexes read 0 (no mark).
+    // ---- NPC quest states (MissionManager_NpcQuest.cpp) ----
+    // Per NPC id 1-65534 two states: the one the NPC shows (written by the
+    // head info once it changed the mark) and the one the last
+    // recomputation found. A state is 3 x category + phase (1 accept, 2
+    // running, 3 report), 0 nothing; 13 answers an NPC id outside the range.
     static constexpr uint8_t kNoQuestState = 13;
-    uint8_t GetNpcQuestState(int32_t index) const {
-        auto it = m_mapNpcQuestState.find(index);
-        return it == m_mapNpcQuestState.end() ? 0 : it->second;
-    }
-    uint8_t GetNpcQuestStateTmp(int32_t index) const {
-        auto it = m_mapNpcQuestStateTmp.find(index);
-        return it == m_mapNpcQuestStateTmp.end() ? 0 : it->second;
-    }
-    void SetNpcQuestState(int32_t index, uint8_t state) { m_mapNpcQuestState[index] = state; }
-    void SetNpcQuestStateTmp(int32_t index, uint8_t state) { m_mapNpcQuestStateTmp[index] = state; }
-    std::unordered_map<int32_t, uint8_t> m_mapNpcQuestState;
-    std::unordered_map<int32_t, uint8_t> m_mapNpcQuestStateTmp;
+    static constexpr int32_t kQuestNpcLimit = 65535;  // NPC ids below it
+    uint8_t GetNpcQuestState(int32_t npcId) const;
+    uint8_t GetNpcQuestStateTmp(int32_t npcId) const;
+    // Out-of-range ids and states above 12 are ignored.
+    void SetNpcQuestState(int32_t npcId, uint8_t state);
+    void SetNpcQuestStateTmp(int32_t npcId, uint8_t state);
+    // The replacement rule: 0 resets; report beats accept beats running
+    // beats nothing; among states of one kind the first one found stays.
+    void TempQuestStatus(int32_t npcId, uint8_t state);
+    // Whether the computed state is the state (switch ENABLENEWNPCMENU
+    // off) or of the same phase (on); 0 for an id out of range.
+    int32_t IsQuestStatus(int32_t npcId, uint8_t state) const;
+    // Recomputes one NPC's state from its client conditions.
+    void UpdateNpcQuestState(uint16_t npcId);
+    // Recomputes every talk-mission NPC pre-loaded in the current level.
+    void UpdateAllNpcQuestState();
+    // Folds one condition group (mission, accept 0 / report 1) into the
+    // NPC's computed state.
+    void UpdateMatchQuest(uint16_t npcId, uint16_t missionId, int32_t complete, int32_t counted, int32_t met);
+    // 100 when the NPC takes part in a follow mission, else 101.
+    int32_t CheckExistFollowMissionByNPCID(uint16_t npcId) const;
+    // The NPC of the mission's first report condition, 0 when none.
+    uint16_t GetCompleteMissionNpcID(uint16_t missionId) const;
+    // The unmet conditions of the NPC's missions as tip lines (cleared
+    // first; 100 characters each, the rest last), each also a NOTICE line.
+    void DebugCheckMatchQuest(uint16_t npcId, std::vector<KBasicString>& tip);
+
+    // Monster keys: zone x 1,000,000 + type x 1,000 + index, each part
+    // taken modulo 1000; 999 in a part means any.
+    static int32_t ComposeMonsterKeyIndex(int32_t zone, int32_t type, int32_t index);
+    static int32_t GetMonsterKeyZone(int32_t key);
+    static int32_t GetMonsterKeyType(int32_t key);
+    static int32_t GetMonsterKeyIndex(int32_t key);
+    // The text of monster type 1-5 (strings 7070-7074); -1 for another.
+    static int32_t GetMonsterTypeText(int32_t type, KBasicString& out);
+    // 56/19: the new monster-mission key, then every NPC recomputed.
+    int S2CUpdateMonsterMissionRandomKey(class CMessageReader& payload);
+
+    // ---- random missions (MissionManager_Random.cpp) ----
+    static constexpr int32_t kRandomGroups = 100;
+    static constexpr int64_t kRandomRewardKeyBase = 100000;
+    struct SRandomMissionInfo {
+        int32_t nConsoleID = 0;
+        int32_t nGroup = 0;
+        std::vector<uint16_t> vecCandidate;
+        int32_t nValue11 = 0;
+        int32_t nCycleSeconds = 0;
+        int32_t nReportNumber = 0;
+        std::array<int32_t, 5> arrReward{};  // columns 14, 15, 16, 20, 21
+        std::vector<std::pair<uint32_t, int32_t>> vecRewardItem;  // item, stack count
+        std::vector<int32_t> vecAllDone, vecAnyDone, vecNotAll, vecNone;
+    };
+    struct SRandomMissionConsole {
+        int32_t nConsoleID = 0;
+        std::vector<int32_t> vecGroup;
+        std::vector<int32_t> vecAnyActive;
+        std::vector<int32_t> vecBlocking;
+        int32_t nExclusive = 0;
+    };
+    struct SRandomMissionPick {
+        int32_t nGroup = 0;
+        int32_t nMissionID = 0;
+        int32_t nCycle = 0;
+    };
+    // MissionRandomGroup.KDat then MissionRandom.KDat: 0 or -1 (logged).
+    int32_t LoadMissionRandom();
+    int32_t LoadMissionRandomGroup();
+    // One row of each file (the loaders' steps, open to tests).
+    int32_t ReadMissionRandomGroupRow(const KBasicString* cols, int32_t count);
+    int32_t ReadMissionRandomRow(const KBasicString* cols, int32_t count);
+    // Seconds of a cycle column ("m", "h,m" or "d,h,m"); -1 otherwise.
+    static int32_t ParseRandomCycleSeconds(const KBasicString& cell);
+    int32_t GetRandomMissionInfo(int64_t key, const SRandomMissionInfo*& out) const;
+    int32_t GetRandomMissionForGroup(int32_t group, std::vector<const SRandomMissionPick*>& out) const;
+    int32_t IsRandomGroupMission(int32_t missionId) const;
+    int32_t GetRandomMissionGroup(int32_t missionId) const;
+    int32_t GetRandomGroupMaxReport(int32_t group) const;
+    const std::vector<uint16_t>& GetRandomGroupCandidates(int32_t group) const;
+    const SRandomMissionConsole* FindRandomConsoleOfGroup(int32_t group) const;
+    // 56/27: replaces a group's pick list.
+    int S2CUpdateRandomMissionForGroup(class CMessageReader& payload);
+    int32_t CheckIsNowCanAcceptRandomMission(int32_t missionId);
+    int32_t CheckIsNowCanAcceptRandomMissionByGroup(int32_t group, int32_t missionId);
+    void ClearMissionRandom();
 
     // --- the command file and the scripts (MissionManager_Scripts.cpp) ---
     // The sections of MissionCmd.dat the script words are looked up in.
@@ -233,6 +307,17 @@ private:
     int32_t CheckMonsterBookCondition(const SNPCClientQuest& condition, KPlayerBase& player) const;
 
     std::vector<std::unique_ptr<SMISSIONATTR>> m_vecMissionAttr;
+    std::vector<uint8_t> m_vecNpcQuestState;
+    std::vector<uint8_t> m_vecNpcQuestStateTmp;
+    // Random missions: candidates, flags and groups per mission id, the
+    // reward records by group x 100,000 + report, consoles, pick lists.
+    std::array<std::vector<uint16_t>, kRandomGroups> m_arrRandomCandidate;
+    std::vector<uint8_t> m_vecRandomFlag;
+    std::vector<uint16_t> m_vecRandomGroup;
+    std::array<int32_t, kRandomGroups> m_arrRandomMaxReport{};
+    std::unordered_map<int64_t, std::unique_ptr<SRandomMissionInfo>> m_mapRandomInfo;
+    std::vector<std::unique_ptr<SRandomMissionConsole>> m_vecRandomConsole;
+    std::array<std::vector<std::unique_ptr<SRandomMissionPick>>, kRandomGroups> m_arrRandomPick;
     std::vector<std::array<int32_t, kItemCompleteSlots>> m_vecItemComplete;
     std::array<KBasicString, 4> m_astrKeyword;
     // The two numbers of a word's value: 0; 1 for a value without a comma

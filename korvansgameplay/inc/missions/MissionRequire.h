@@ -108,10 +108,3 @@ struct SRepeatMissionData {
     bool operator==(const SRepeatMissionData&) const = default;
 };
 
-// A battleground condition the server reported met (mission, kind 1-3,
-// value).
-struct SMissionBattleGroundMet {
-    uint16_t wMissionID = 0;
-    int32_t nKind = 0;
-    int64_t i64Value = 0;
-};

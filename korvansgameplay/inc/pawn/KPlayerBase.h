@@ -524,7 +524,8 @@ public:
     void Tick_ItemCoolDown(double dt);
     void TickPetCD(double dt) { (void)dt; }
     void SetAroundPlayerTransparent() {}
-    void TickMissionTimer(double dt) { (void)dt; }
+    // Counts the timed missions down (KPlayerBase_GamePlay_MissionTimer.cpp).
+    void TickMissionTimer(double dt);
     void TickAssignTurnEquip(double dt) { (void)dt; }
     // The backpack is asked for again 5 s after a warp ends (main player).
     static constexpr double kReloadBackpackDelay = 5.0;
@@ -848,8 +849,8 @@ public:
     static int C2SNPCFuncBegin(uint8_t byCmdType, uint8_t function, uint8_t value1, uint8_t value2,
                                uint64_t npcObjectId);
     // The objective line of an evaluated requirement (0; text untouched
-    // and -1 when no line can be built). Item lines so far; the other
-    // kinds come with the mission texts.
+    // and -1 when no line can be built). A width of 0 or more fits the
+    // line into that many pixels, the progress kept whole.
     int32_t ComposeMissionCompleteByQuest(KBasicString& text, uint16_t questId, const SMissionRequireEntry& entry,
                                           int32_t withQuestName, int32_t width);
     // The mission notices of a backpack transaction's items.
@@ -879,26 +880,65 @@ public:
     int32_t CheckJobLevel(int32_t level) const;     // at least the job level
     // 1 when the mission is in one of the three lists of accepted missions.
     int32_t CheckMissionID(uint16_t missionId);
-    // The countdown mission (0 none) and whether its time ran out.
-    uint16_t m_wTimerMissionID = 0;
-    uint8_t m_byTimerMissionOverdue = 0;
-    int32_t CheckEmptyTime() const;  // 1 while no countdown mission runs
-    int32_t CheckTimer() const;      // 1 when the mission under test ran out of time
     // The state byte of the first escort-mission record of a mission, 0
     // when absent; SetFollowMissionState changes or appends one record.
     uint8_t GetFollowMissionState(uint16_t missionId) const;
     void SetFollowMissionState(uint16_t missionId, uint8_t state);
     std::vector<SFollowMissionState> m_vecFollowMissionState;
-    // The amount raised by the bonus (percent) of the mission under test
-    // when it is a bonus mission; unchanged otherwise.
-    int32_t m_nMissionBonusPercent = 0;
-    int64_t GetMissionBonus(int64_t amount) const;
+    // ---- timers and bonus rounds (KPlayerBase_GamePlay_MissionTimer.cpp) ----
+    // The queries work on the current quest's list: the fixed lists'
+    // extension for acceptance types 0 and 1, else the unfixed record's.
+    // timer gives the remaining-seconds index (0 fixed, 1 unfixed; -1 none).
+    const SMissionDataExt* GetCurrentQuestDataExt(int32_t& timer);
+    int32_t GetBonusCount();
+    int32_t GetBonusRounds();
+    int32_t GetBonusRemunration(int32_t kind, int32_t value);
+    // The bonus steps left in the bonus window of the current quest.
+    int64_t GetMissionBonusInterval();
+    // A reward raised by the timed bonus (rounded half up); unchanged for
+    // another quest than the list's bonus quest, 0 without attributes.
+    uint32_t GetMissionBonus(uint32_t reward);
+    // 1 while the current quest's list runs a timer with time left and a
+    // timed mission is held.
+    int32_t CheckTimer();
+    // 1 while the current quest's list runs no timer.
+    int32_t CheckEmptyTime();
+    // The refresh count-down of the talk dialog's timer text (one second,
+    // shared by every timer).
+    static double s_dRefreshMissionUICountdown;
+    void TickRefreshMissionUI(double dt);
+    // The time-out of the timed mission: its text, then the request (from
+    // the count-down) or the evaluation (from the due date) and the quest
+    // log. False when there is no timed mission with quest data.
+    bool EndTimedMission(bool request);
     // The kill count of an accepted mission's slot 0-9 (its progress byte;
     // 0 when not accepted, a debug line for a slot of 10 or more).
     uint8_t GetQuestKillCountBySlot(uint16_t missionId, int32_t slot);
     static constexpr int32_t kEventFlagCount = kEvenMissionFlagBytes * 8;
-    std::vector<SMissionBattleGroundMet> m_vecBattleGroundMet;
-    int32_t CheckBattleGroundCondition(uint16_t missionId, int32_t kind, int64_t value) const;
+    // ---- requirement evaluation (KPlayerBase_GamePlay_MissionRequire.cpp) ----
+    // The first money requirement of the accepted missions into entry 20.
+    int32_t QueryMissionCompleteByGold(SMissionRequireState& state);
+    // The first monster-key requirement of the key's zone and monster into
+    // entry 21 (count) or 22 (book); -1 for key 0.
+    int32_t QueryMissionCompleteByMonster(int32_t monsterKey, SMissionRequireState& state);
+    // The money of a kind (0 the total, 1 silver) as an unsigned amount.
+    uint64_t GetMissionMoney(int32_t kind) const;
+    // An item requirement's count: the backpack, and for a monster card
+    // the book's registered count too; -1 when the book cannot answer.
+    int64_t GetMissionItemCountForQuest(uint32_t itemId, const SITEMATTR& item);
+    // Whether the quest is the timed mission whose time ran out.
+    bool IsMissionTimeUp(uint16_t questId);
+    // A held mission belongs to the random group.
+    int32_t CheckMissionRandomByGroup(int32_t group);
+    // The player's cycle value of the group is the pick list's.
+    int32_t CheckMissionRandomGroupByCompGroup(int32_t group) const;
+    // The player's reports in the group's cycle and the cycle value.
+    void GetMissionRandomRecord(int32_t group, int32_t& reports, int32_t& cycle) const;
+    // A battleground key split into kind, band, required count, and the
+    // player's count (limited); 1 for another kind.
+    int32_t GetMissionBGData(int64_t value, uint16_t questId, int32_t kind, int32_t out[4]) const;
+    int32_t GetPlayerMissionBGData(uint16_t questId, int32_t bgKind, int32_t band, int32_t result) const;
+    int32_t CheckBattleGroundCondition(uint16_t questId, int32_t result, int64_t value) const;
     uint8_t m_byLifeMasterMask = 0;  // bit n: master n (0-4) reached
     int32_t CheckLifeMaster(int32_t master) const;
     // The monster book's open zones (a zone n - 1 is open while this is at

@@ -28,9 +28,6 @@
 namespace {
 
 constexpr int32_t kMissionNoticeColour = 0x00FFFFFF;
-// The objective label of an item and the completion text.
-constexpr uint32_t kMissionItemLabel = 7038;
-constexpr uint32_t kMissionCompleteText = 7039;
 
 void MissionStateDebug(const char16_t* text) {
     if (IsDebugOutputOn() && CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(text);
@@ -234,32 +231,6 @@ void KPlayerBase::QueryMissionCompleteByItem(uint32_t itemId, std::vector<SMissi
     }
 }
 
-int32_t KPlayerBase::ComposeMissionCompleteByQuest(KBasicString& text, uint16_t questId,
-                                                   const SMissionRequireEntry& entry, int32_t withQuestName,
-                                                   int32_t width) {
-    (void)width;  // the fitting to a width comes with the windows that draw the line
-    if (questId == 0 || !CMissionMsgManager::Exists() || !CStringInfoManager::Exists()) return -1;
-    const SQuestMsgData* quest = nullptr;
-    if (CMissionMsgManager::Instance()->GetQuestData(questId, quest) != 0 || !quest) return -1;
-    CStringInfoManager* strings = CStringInfoManager::Instance();
-    if (entry.nKind != EQCT_ITEM) {
-        if (IsDebugOutputOn()) strings->ShowGameMessage(u"DEBUG: ComposeMissionCompleteByQuest() eQuestCheckType");
-        return -1;
-    }
-    const SITEMATTR* attr = nullptr;
-    if (!CItemManager::Exists() || CItemManager::Instance()->GetItemData(uint32_t(entry.nKey), attr) != 0 || !attr)
-        return -1;
-    KBasicString line, part;
-    if (withQuestName) line = quest->strName + KBasicString(u" : ");
-    if (strings->GetStringInfoData(kMissionItemLabel, part) == 0) line += part;
-    line += attr->strItemName;
-    part.sprintf(u" - %d/%d", entry.nCurrent, entry.nRequired);
-    line += part;
-    if (entry.bComplete && strings->GetStringInfoData(kMissionCompleteText, part) == 0) line += part;
-    text = line;
-    return 0;
-}
-
 void KPlayerBase::UpdateMissionItemState(const SBackpackTransaction& t, int32_t commands) {
     K_GUARD_BEGIN
     if (MissionTransactionKindQuiet(t.byProcType)) return;
@@ -324,11 +295,7 @@ int32_t KPlayerBase::CheckMissionID(uint16_t missionId) {
     return 0;
 }
 
-int32_t KPlayerBase::CheckEmptyTime() const { return m_wTimerMissionID == 0 ? 1 : 0; }
 
-int32_t KPlayerBase::CheckTimer() const {
-    return m_wTimerMissionID != 0 && m_wTimerMissionID == m_wCheckMissionID && m_byTimerMissionOverdue ? 1 : 0;
-}
 
 uint8_t KPlayerBase::GetFollowMissionState(uint16_t missionId) const {
     for (const SFollowMissionState& record : m_vecFollowMissionState)
@@ -345,11 +312,6 @@ void KPlayerBase::SetFollowMissionState(uint16_t missionId, uint8_t state) {
     m_vecFollowMissionState.push_back({missionId, state});
 }
 
-int64_t KPlayerBase::GetMissionBonus(int64_t amount) const {
-    if (m_nMissionBonusPercent == 0 || !CMissionManager::Exists()) return amount;
-    if (!CMissionManager::Instance()->CheckMissionType(m_wCheckMissionID, SMISSIONATTR::kFlagBonus)) return amount;
-    return amount + amount * m_nMissionBonusPercent / 100;
-}
 
 uint8_t KPlayerBase::GetQuestKillCountBySlot(uint16_t missionId, int32_t slot) {
     if (slot >= SPlayerMissionData::kProgress) {
@@ -363,12 +325,6 @@ uint8_t KPlayerBase::GetQuestKillCountBySlot(uint16_t missionId, int32_t slot) {
         for (int32_t i = 0; i < SPlayerMissionData::kSlots; ++i)
             if (data->wMissionID[size_t(i)] == missionId) return data->byProgress[size_t(i)][size_t(slot)];
     }
-    return 0;
-}
-
-int32_t KPlayerBase::CheckBattleGroundCondition(uint16_t missionId, int32_t kind, int64_t value) const {
-    for (const SMissionBattleGroundMet& met : m_vecBattleGroundMet)
-        if (met.wMissionID == missionId && met.nKind == kind && met.i64Value == value) return 1;
     return 0;
 }
 

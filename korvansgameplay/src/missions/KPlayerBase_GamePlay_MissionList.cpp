@@ -19,6 +19,7 @@
 #include "chat/KOrvanCenterInfoDlg.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
+#include "missions/KOrvanNPCTalkDlg.h"
 #include "missions/MissionManager.h"
 #include "missions/MissionMessages.h"
 #include "missions/MissionMsgManager.h"
@@ -77,7 +78,7 @@ void QuestLogUpdate(uint16_t missionId) {
 void QuestLogRemove(uint16_t missionId) { GameClientBridge::PendingOperation(u"KOrvanRecordDlg::RemoveMission", missionId); }
 void QuestLogTips() { GameClientBridge::PendingOperation(u"KOrvanRecordDlg::UpdateOpenedTipQuestID", 0); }
 void TalkDelCompleted(uint16_t missionId) {
-    GameClientBridge::PendingOperation(u"KOrvanNPCTalkDlg::DelCompletedQuestID", missionId);
+    if (KOrvanNPCTalkDlg::s_pTalkDlg) KOrvanNPCTalkDlg::s_pTalkDlg->DelCompletedQuestID(missionId);
 }
 
 // The marks of met item and money requirements, set without a line (login).

@@ -75,14 +75,20 @@ int32_t SMISSIONATTR::IsGetBonusRemunration(int32_t groupType, int32_t kind, int
 
 // ---- life -----------------------------------------------------------------
 
-CMissionManager::CMissionManager() : m_vecItemComplete(size_t(kAttrSlots)) {}
+CMissionManager::CMissionManager()
+    : m_vecItemComplete(size_t(kAttrSlots)),
+      m_vecNpcQuestState(size_t(kQuestNpcLimit), 0),
+      m_vecNpcQuestStateTmp(size_t(kQuestNpcLimit), 0),
+      m_vecRandomFlag(size_t(kAttrSlots), 0),
+      m_vecRandomGroup(size_t(kAttrSlots), 0) {}
 
 int CMissionManager::Init() {
     K_GUARD_BEGIN
     m_astrKeyword = {KBasicString(kKeywordIf), KBasicString(kKeywordCheck), KBasicString(kKeywordDo),
                      KBasicString(kKeywordArgu)};
-    m_mapNpcQuestState.clear();
-    m_mapNpcQuestStateTmp.clear();
+    m_vecNpcQuestState.assign(size_t(kQuestNpcLimit), 0);
+    m_vecNpcQuestStateTmp.assign(size_t(kQuestNpcLimit), 0);
+    m_nMonsterMissionKey = -1;
     for (auto& flags : m_vecItemComplete) flags.fill(0);
     if (LoadMissionAttrData() != 0) {
         MissionFiles::Log(LOG_ERROR, u"CMissionManager::Init() LoadMissionAttrData!\n");
@@ -99,8 +105,7 @@ int CMissionManager::Init() {
         MissionFiles::Log(LOG_ERROR, u"CMissionManager::Init() LoadMissionScript\n");
         return -1;
     }
-    if (MissionSwitch(FO_ENABLENEWRANDOMMISSION) != 0 &&
-        GameClientBridge::PendingOperation(u"CMissionManager::LoadMissionRandom", 0) != 0) {
+    if (MissionSwitch(FO_ENABLENEWRANDOMMISSION) != 0 && LoadMissionRandom() != 0) {
         MissionFiles::Log(LOG_ERROR, u"CMissionManager::Init() LoadMissionRandom\n");
         return -1;
     }
@@ -118,8 +123,9 @@ void CMissionManager::Destroy() {
     m_vecMissionAttr.clear();
     m_vecTalkMissionNpc.clear();
     m_setFollowMissionNpc.clear();
-    m_mapNpcQuestState.clear();
-    m_mapNpcQuestStateTmp.clear();
+    m_vecNpcQuestState.clear();
+    m_vecNpcQuestStateTmp.clear();
+    ClearMissionRandom();
     DeleteSelf();
 }
 

@@ -2,6 +2,7 @@
 // of NPCClientQuest.dat evaluated against the main player.
 #include "missions/MissionManager.h"
 
+#include <algorithm>
 #include <unordered_set>
 
 #include "base/StringInfoManager.h"
@@ -134,7 +135,7 @@ int32_t CMissionManager::CheckMissionCondition(const SNPCClientQuest& c, int32_t
             }
             break;
         case ECQCT_GOLDSPACE: {
-            const int64_t reward = player->GetMissionBonus(a0);
+            const int64_t reward = player->GetMissionBonus(uint32_t(std::clamp<int64_t>(a0, 0, UINT32_MAX)));
             if (a1 == 0)
                 f = player->m_nGold + reward <= kConditionMoneyCap ? 1 : 0;
             else if (a1 == 1)

@@ -3,6 +3,7 @@
 
 #include "bridge/ObjectMessages.h"
 #include "character/ModifyManager.h"
+#include "missions/MissionManager.h"
 #include "missions/MissionMessages.h"
 #include "pawn/KPlayerBase.h"
 
@@ -49,7 +50,8 @@ int GameClientBridge::ProcessMissionCommand(uint8_t byCmdType, CMessageReader& m
     case 16: return player->S2CSSetupGameCountDown(message);
     case 17: return player->S2CSetFailFollowMission(message);
     case 18: return player->S2CSetFollowMissionState(message);
-    case 19: return PendingOperation(u"CMissionManager::S2CUpdateMonsterMissionRandomKey", n);
+    case 19:
+        return CMissionManager::Exists() ? CMissionManager::Instance()->S2CUpdateMonsterMissionRandomKey(message) : -1;
     case 22: return player->S2CSetMissionTip(message);
     case 23: return player->S2CUpdateEvenMissionFlag(message);
     case 24: {
@@ -64,7 +66,9 @@ int GameClientBridge::ProcessMissionCommand(uint8_t byCmdType, CMessageReader& m
         return 0;
     }
     case 26: return refreshed(0);
-    case 27: return refreshed(PendingOperation(u"CMissionManager::S2CUpdateRandomMissionForGroup", n));
+    case 27:
+        return refreshed(CMissionManager::Exists() ? CMissionManager::Instance()->S2CUpdateRandomMissionForGroup(message)
+                                                   : -1);
     case 28: return refreshed(player->S2CUpdateMissionRankDataAll(message));
     case 29: return refreshed(player->S2CUpdateMissionRankDataGroup(message));
     case 30: return refreshed(player->S2CUpdateMissionBGData(message));

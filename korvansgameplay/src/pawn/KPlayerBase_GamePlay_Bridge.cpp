@@ -18,12 +18,6 @@
         return GameClientBridge::PendingOperation(u"KPlayerBase::" #Name, length); \
     }
 
-// The requirement evaluation of an accepted quest: until it is built the
-// list changes see a record with no requirements.
-int32_t KPlayerBase::QueryMissionCompleteByQuest(uint16_t questId, const uint8_t*, SMissionRequireState&) {
-    return GameClientBridge::PendingOperation(u"KPlayerBase::QueryMissionCompleteByQuest", questId);
-}
-
 KPLAYER_PENDING_OPERATION(S2CPoisonManufacture)
 KPLAYER_PENDING_OPERATION(S2CPlayMotion)
 KPLAYER_PENDING_OPERATION(S2CPlayEmotionSymbol)
@@ -100,18 +94,8 @@ KPLAYER_PENDING_OPERATION(S2CNpcTalk_BeginFunc)
 KPLAYER_PENDING_OPERATION(S2CNpcTalk_EndFunc)
 KPLAYER_PENDING_OPERATION(S2CNpcTalk_EndMain)
 KPLAYER_PENDING_OPERATION(S2CTalkResponse)
-KPLAYER_PENDING_OPERATION(S2CSetDueDate)
-KPLAYER_PENDING_OPERATION(S2CSetBonusCount)
-KPLAYER_PENDING_OPERATION(S2CSetBonusQuestID)
-KPLAYER_PENDING_OPERATION(S2CSetFailTimerMission)
-KPLAYER_PENDING_OPERATION(S2CShowMissionMessage)
 KPLAYER_PENDING_OPERATION(S2CSetFailFollowMission)
-KPLAYER_PENDING_OPERATION(S2CSetFollowMissionState)
 KPLAYER_PENDING_OPERATION(S2CSetMissionTip)
-KPLAYER_PENDING_OPERATION(S2CUpdateMissionRankDataAll)
-KPLAYER_PENDING_OPERATION(S2CUpdateMissionRankDataGroup)
-KPLAYER_PENDING_OPERATION(S2CUpdateMissionBGData)
-KPLAYER_PENDING_OPERATION(S2CUpdateRepeatMissionData)
 KPLAYER_PENDING_OPERATION(S2CGuideCommonRes)
 KPLAYER_PENDING_OPERATION(S2CGuideCommonRes2)
 KPLAYER_PENDING_OPERATION(S2CTeacherInfoBDL)

@@ -796,9 +796,9 @@ TEST_F(ItemUseTest, ATransactionsItemsTellTheirMissionsOnce) {
     EXPECT_EQ(states[0].arrEntry[0].nRequired, 3);
     EXPECT_EQ(states[0].arrEntry[1], SMissionRequireEntry{}) << "only entry 0 is filled";
     KBasicString line(u"kept");
-    SMissionRequireEntry money;
-    money.nKind = EQCT_MONEY;
-    EXPECT_EQ(m_Main.ComposeMissionCompleteByQuest(line, 300, money, 0, -1), -1);
+    SMissionRequireEntry magin;
+    magin.nKind = 3;  // a kind without an objective line
+    EXPECT_EQ(m_Main.ComposeMissionCompleteByQuest(line, 300, magin, 0, -1), -1);
     EXPECT_EQ(m_Main.ComposeMissionCompleteByQuest(line, 999, states[0].arrEntry[0], 0, -1), -1);
     EXPECT_EQ(line, u"kept") << "a line that cannot be built leaves the text";
 

@@ -14,7 +14,7 @@ namespace {
 class MissionConditionTest : public MissionFilesTest {
 protected:
     MissionConditionTest() : m_Book(KOrvanMonsterCollectBookDlg::s_pBook, nullptr) {
-        WriteAttr({MissionAttrRow(50, 0x02), MissionAttrRow(51)});
+        WriteAttr({MissionAttrRow(50, 0x03), MissionAttrRow(51)});
         m_pMissions = Singletons().Fresh<CMissionManager>();
         EXPECT_EQ(m_pMissions->LoadMissionAttrData(), 0);
         KPlayerBase& player = StartPlayer(30);
@@ -33,13 +33,37 @@ protected:
         for (int negate = 0; negate < 2; ++negate) {
             c.bNegate = negate;
             int32_t satisfied = 0, killSlot = 0;
-            m_pPlayer->m_wCheckMissionID = c.wQuestID;
+            m_pPlayer->m_wCheckMissionID = m_pPlayer->m_wCurrentQuestID = c.wQuestID;
             results[negate] = m_pMissions->CheckMissionCondition(c, satisfied, killSlot, c.wQuestID);
             EXPECT_EQ(satisfied, results[negate]);
         }
         return {results[0], results[1]};
     }
     CItemAreaMain& Pack() { return *m_pPlayer->GetItemAreaMain(); }
+    // Mission 50 held as the fixed lists' timed mission with seconds left.
+    void TimedMission(float seconds) {
+        SNPCClientQuest timed;
+        timed.wNpcID = 5;
+        timed.wQuestID = 50;
+        timed.byType = ECQCT_TIMER_USABLE;
+        Singletons().Fresh<CNPCClientQuestManager>()->AddQuest(timed);
+        m_pPlayer->GetMissionData(0)->wMissionID[6] = 50;
+        m_pPlayer->m_FixMissionDataExt.byTimerRunning = 1;
+        m_pPlayer->m_afMissionTimer[0] = seconds;
+    }
+    // Mission 50 the bonus quest with 25 of 30 minutes left: rewards x 1.3.
+    void TimedBonus() {
+        SQuestBonus bonus;
+        bonus.nTimerMaxMinute = 10;
+        bonus.nTimerParagraph = 5;
+        bonus.fTimerRewardPercent = 0.1f;
+        CMissionMsgManager* quests =
+            CMissionMsgManager::Exists() ? CMissionMsgManager::Instance() : Singletons().Fresh<CMissionMsgManager>();
+        quests->SetQuestMsg(50, 1, KBasicString(u"Race"), 1, 30, bonus, SQuestMonsterKey(), KBasicString());
+        m_pPlayer->m_FixMissionDataExt.byTimerRunning = 1;
+        m_pPlayer->m_FixMissionDataExt.wBonusQuestID = 50;
+        m_pPlayer->m_afMissionTimer[0] = 25 * 60.0f;
+    }
 
     ValueScope<KOrvanMonsterCollectBookDlg*> m_Book;
     KOrvanMonsterCollectBookDlg m_OpenBook;
@@ -98,9 +122,11 @@ TEST_F(MissionConditionTest, EachTypeWithAndWithoutNegation) {
         {"level reached", Condition(6, 30), [] {}, 1, 0},
         {"level not reached", Condition(6, 31), [] {}, 0, 1},
         {"timer usable", Condition(7), [] {}, 1, 0},
-        {"timer running", Condition(7), [&] { p.m_wTimerMissionID = 51; }, 0, 1},
-        {"timer overdue", Condition(8), [&] { p.m_wTimerMissionID = 50, p.m_byTimerMissionOverdue = 1; }, 1, 0},
-        {"timer of another mission", Condition(8), [&] { p.m_wTimerMissionID = 51, p.m_byTimerMissionOverdue = 1; }, 0, 1},
+        {"timer running", Condition(7), [&] { p.m_FixMissionDataExt.byTimerRunning = 1; }, 0, 1},
+        {"timer counting", Condition(8), [&] { TimedMission(30.0f); }, 1, 0},
+        {"timer at its end", Condition(8), [&] { TimedMission(0.0f); }, 0, 1},
+        {"timer without a timed mission", Condition(8),
+         [&] { p.m_FixMissionDataExt.byTimerRunning = 1, p.m_afMissionTimer[0] = 30.0f; }, 0, 1},
         {"mission flag", Condition(9, 2303), [&] { p.SetMissionFlag(2303, true); }, 1, 0},
         {"mission flag clear", Condition(9, 12), [] {}, 0, 1},
         {"accepted", Condition(10, 51), [&] { p.GetMissionData(0)->wMissionID[4] = 51; }, 1, 0},
@@ -158,7 +184,7 @@ TEST_F(MissionConditionTest, EachTypeWithAndWithoutNegation) {
         {"gold space", Condition(16, 1000), [&] { p.m_nGold = 2139999000; }, 1, 0},
         {"gold space full", Condition(16, 1001), [&] { p.m_nGold = 2139999000; }, 0, 1},
         {"gold space with the bonus", Condition(16, 1000),
-         [&] { p.m_nGold = 2139999000, p.m_nMissionBonusPercent = 10; }, 0, 1},
+         [&] { p.m_nGold = 2139999000, TimedBonus(); }, 0, 1},
         {"silver space", Condition(16, 1000, 1), [&] { p.m_nSilver = 2139999000; }, 1, 0},
         {"space of kind 2", Condition(16, 1, 2), [] {}, 0, 1},
         {"job level", Condition(17, 3), [&] { p.SetPlayerJobLev(3); }, 1, 0},
@@ -215,8 +241,8 @@ TEST_F(MissionConditionTest, EachTypeWithAndWithoutNegation) {
         {"no monster mission key", Condition(36, 4), [] {}, 0, 1},
         {"event flag", Condition(37, 1023), [&] { p.SetEvenMissionFlag(1023, true); }, 1, 0},
         {"event flag 1024", Condition(37, 1024), [] {}, 0, 1},
-        {"battleground", Condition(39, 9), [&] { p.m_vecBattleGroundMet = {{50, 2, 9}}; }, 1, 1},
-        {"battleground of another kind", Condition(38, 9), [&] { p.m_vecBattleGroundMet = {{50, 2, 9}}; }, 0, 0},
+        {"battleground", Condition(39, 9), [&] { p.m_vecMissionBGData = {{50, 0, 0, 2, 9}}; }, 1, 1},
+        {"battleground of another kind", Condition(38, 9), [&] { p.m_vecMissionBGData = {{50, 0, 0, 2, 9}}; }, 0, 0},
         {"life master", Condition(41, 4), [&] { p.m_byLifeMasterMask = 0x10; }, 1, 1},
         {"life master 5", Condition(41, 5), [&] { p.m_byLifeMasterMask = 0xFF; }, 0, 0},
         {"type 43", Condition(43), [] {}, 0, 0},
@@ -228,16 +254,16 @@ TEST_F(MissionConditionTest, EachTypeWithAndWithoutNegation) {
         // Back to the starting state.
         p.SetCharacterType(0);
         p.SetCareer(0);
-        p.m_wTimerMissionID = 0;
-        p.m_byTimerMissionOverdue = 0;
+        p.m_FixMissionDataExt = SMissionDataExt{};
+        p.m_afMissionTimer = {};
+        Singletons().Fresh<CNPCClientQuestManager>();
         p.m_nGold = p.m_nSilver = 0;
-        p.m_nMissionBonusPercent = 0;
         p.SetPlayerJobLev(0);
         p.m_byKeyChip = 0;
         p.m_vecDeityKey.Resize(0);
         p.m_byMonsterBookOpenZones = 0;
         p.m_vecFollowMissionState.clear();
-        p.m_vecBattleGroundMet.clear();
+        p.m_vecMissionBGData.clear();
         p.m_byLifeMasterMask = 0;
         for (int list = 0; list < 3; ++list)
             if (SPlayerMissionData* data = p.GetMissionData(list)) *data = SPlayerMissionData{};

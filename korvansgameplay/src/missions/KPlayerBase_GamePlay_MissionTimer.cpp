@@ -1,0 +1,466 @@
+// The player's mission timers and bonus rounds: the due date, the per-frame
+// count-down with its time-out request, the talk dialog's timer refresh,
+// the bonus queries on the current quest and the server's bonus, fail and
+// mission-result messages.
+#include <cmath>
+
+#include "MessageReader.h"
+#include "base/StringInfoManager.h"
+#include "bridge/GameClientBridge.h"
+#include "bridge/GameMessage.h"
+#include "character/ModifyManager.h"
+#include "core/KException.h"
+#include "core/LogManager.h"
+#include "items/ItemManager.h"
+#include "missions/KOrvanNPCTalkDlg.h"
+#include "skills/StateManager.h"
+#include "missions/MissionManager.h"
+#include "missions/MissionMessages.h"
+#include "missions/MissionMsgManager.h"
+#include "pawn/KPlayerBase.h"
+#include "world/NPCManager.h"
+
+namespace {
+
+constexpr uint32_t kMissionTimeOutText = 7013;
+
+void TimerDebug(const char16_t* text) {
+    if (IsDebugOutputOn() && CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(text);
+}
+
+}  // namespace
+
+double KPlayerBase::s_dRefreshMissionUICountdown = 1.0;
+
+// ---- the extension of the current quest's list ----------------------------------
+
+const SMissionDataExt* KPlayerBase::GetCurrentQuestDataExt(int32_t& timer) {
+    timer = -1;
+    const SMISSIONATTR* attr = nullptr;
+    if (!CMissionManager::Exists() || CMissionManager::GetMissionAttrByID(m_wCurrentQuestID, attr) != 0 || !attr)
+        return nullptr;
+    if (attr->nAcceptType < 2) {
+        timer = 0;
+        return &m_FixMissionDataExt;
+    }
+    timer = 1;
+    return GetUnfixMissionDataExt(attr->nAcceptType - 2);
+}
+
+int32_t KPlayerBase::GetBonusCount() {
+    int32_t timer = 0;
+    const SMissionDataExt* ext = GetCurrentQuestDataExt(timer);
+    return ext ? ext->byBonusCount : 0;
+}
+
+int32_t KPlayerBase::GetBonusRounds() {
+    int32_t timer = 0;
+    const SMissionDataExt* ext = GetCurrentQuestDataExt(timer);
+    return ext ? ext->byBonusRounds : 0;
+}
+
+int32_t KPlayerBase::GetBonusRemunration(int32_t kind, int32_t value) {
+    int32_t timer = 0;
+    const SMissionDataExt* ext = GetCurrentQuestDataExt(timer);
+    if (!ext || ext->wBonusQuestID == 0 || ext->wBonusQuestID != m_wCurrentQuestID) return 0;
+    const SMISSIONATTR* attr = nullptr;
+    if (CMissionManager::GetMissionAttrByID(m_wCurrentQuestID, attr) != 0 || !attr) return 0;
+    return attr->IsGetBonusRemunration(ext->byBonusCount, kind, value);
+}
+
+int64_t KPlayerBase::GetMissionBonusInterval() {
+    int32_t timer = 0;
+    const SMissionDataExt* ext = GetCurrentQuestDataExt(timer);
+    if (!ext || timer < 0 || ext->wBonusQuestID != m_wCurrentQuestID || m_wCurrentQuestID == 0) return 0;
+    const SQuestMsgData* quest = nullptr;
+    if (!CMissionMsgManager::Exists() || CMissionMsgManager::Instance()->GetQuestData(m_wCurrentQuestID, quest) != 0 ||
+        !quest) {
+        TimerDebug(u"DEBUG.KPlayerBase::GetMissionBonus()");
+        return 0;
+    }
+    const int64_t window = int64_t(quest->sBonus.nTimerMaxMinute) * 60;
+    const int64_t separate = quest->sBonus.nTimerParagraph;
+    const int64_t step = separate != 0 ? window / separate : window;
+    const int64_t elapsed =
+        int64_t(double(quest->nTimerMaxMinute) * 60.0 - double(m_afMissionTimer[size_t(timer)]));
+    if (elapsed < window && step != 0) return separate - elapsed / step;
+    return 0;
+}
+
+uint32_t KPlayerBase::GetMissionBonus(uint32_t reward) {
+    const SMISSIONATTR* attr = nullptr;
+    if (!CMissionManager::Exists() || CMissionManager::GetMissionAttrByID(m_wCurrentQuestID, attr) != 0 || !attr)
+        return 0;
+    int32_t timer = 0;
+    const SMissionDataExt* ext = GetCurrentQuestDataExt(timer);
+    if (!ext) return 0;
+    if (ext->wBonusQuestID != m_wCurrentQuestID) return reward;
+    const SQuestMsgData* quest = nullptr;
+    if (!CMissionMsgManager::Exists() || CMissionMsgManager::Instance()->GetQuestData(m_wCurrentQuestID, quest) != 0 ||
+        !quest) {
+        TimerDebug(u"DEBUG.KPlayerBase::GetMissionBonus()");
+        return 0;
+    }
+    if (!ext->byTimerRunning || !CMissionManager::Instance()->CheckMissionType(ext->wBonusQuestID, 1)) return reward;
+    const double factor = double(quest->sBonus.fTimerRewardPercent) * double(GetMissionBonusInterval()) + 1.0;
+    const double raised = std::floor(double(reward) * factor + 0.5);
+    if (raised <= 0) return 0;
+    return raised >= 4294967295.0 ? 0xFFFFFFFFu : uint32_t(raised);
+}
+
+int32_t KPlayerBase::CheckTimer() {
+    int32_t timer = 0;
+    const SMissionDataExt* ext = GetCurrentQuestDataExt(timer);
+    if (!ext || timer < 0 || !ext->byTimerRunning || !(m_afMissionTimer[size_t(timer)] > 0.0f)) return 0;
+    int32_t type = 0, slot = 0;
+    if (QueryTimerMissionIndex(type, slot) != 0) {
+        TimerDebug(u"Debug：KPlayerBase::CheckTimer() QueryTimerMissionIndex");
+        return 0;
+    }
+    return 1;
+}
+
+int32_t KPlayerBase::CheckEmptyTime() {
+    int32_t timer = 0;
+    const SMissionDataExt* ext = GetCurrentQuestDataExt(timer);
+    return ext && ext->byTimerRunning == 0 ? 1 : 0;
+}
+
+bool KPlayerBase::IsMissionTimeUp(uint16_t questId) {
+    const SMISSIONATTR* attr = nullptr;
+    if (questId == 0 || !CMissionManager::Exists() || CMissionManager::GetMissionAttrByID(questId, attr) != 0 || !attr)
+        return false;
+    const SMissionDataExt* ext = attr->nAcceptType < 2 ? &m_FixMissionDataExt : GetUnfixMissionDataExt(attr->nAcceptType - 2);
+    if (!ext || !ext->byTimerRunning) return false;
+    int32_t type = 0, slot = 0;
+    if (QueryTimerMissionIndex(type, slot) != 0) return false;
+    const SPlayerMissionData* data = GetMissionData(type);
+    if (!data || data->wMissionID[size_t(slot)] != questId) return false;
+    return m_afMissionTimer[attr->nAcceptType < 2 ? 0 : 1] == 0.0f;
+}
+
+// ---- the count-down ----------------------------------------------------------------
+
+// The timed mission's time ran out: the text, the time-out request and the
+// quest log. False when there is no timed mission to end.
+bool KPlayerBase::EndTimedMission(bool request) {
+    int32_t type = 0, slot = 0;
+    if (QueryTimerMissionIndex(type, slot) != 0) return false;
+    const SPlayerMissionData* data = GetMissionData(type);
+    const uint16_t missionId = data ? data->wMissionID[size_t(slot)] : 0;
+    const SQuestMsgData* quest = nullptr;
+    if (missionId == 0 || !CMissionMsgManager::Exists() ||
+        CMissionMsgManager::Instance()->GetQuestData(missionId, quest) != 0 || !quest)
+        return false;
+    if (CStringInfoManager::Exists()) {
+        const SStringInfo* text = nullptr;
+        if (CStringInfoManager::Instance()->GetStringInfo(kMissionTimeOutText, text) == 0)
+            CStringInfoManager::Instance()->ShowGameMessage(kMissionTimeOutText, quest->strName);
+    }
+    // The request goes whether or not the text exists: without it the
+    // server would never hear that the time ran out.
+    if (request) {
+        SMissionChangeRecord timeOut;
+        timeOut.byActType = eMISSION_TimeOut;
+        timeOut.wMissionID = missionId;
+        SendRecord(eDestServerType_Game, eMainFuncType_Mission, 2, timeOut);
+        GameClientBridge::PendingOperation(u"KOrvanRecordDlg::UpdateMissionComplete", missionId);
+    } else {
+        SMissionRequireState state;
+        QueryMissionCompleteByQuest(missionId, nullptr, state);
+        GameClientBridge::PendingOperation(u"KOrvanRecordDlg::UpdateMissionComplete", missionId);
+    }
+    return true;
+}
+
+void KPlayerBase::TickMissionTimer(double dt) {
+    K_GUARD_BEGIN
+    SMissionDataExt* exts[2] = {&m_FixMissionDataExt, GetUnfixMissionDataExt(0)};
+    for (size_t k = 0; k < 2; ++k) {
+        if (!exts[k] || !exts[k]->byTimerRunning || m_afMissionTimer[k] == 0.0f) continue;
+        const float left = float(double(m_afMissionTimer[k]) - dt);
+        if (left > 0.0f) {
+            m_afMissionTimer[k] = left;
+            TickRefreshMissionUI(dt);
+            continue;
+        }
+        m_afMissionTimer[k] = 0.0f;
+        if (!EndTimedMission(true)) return;
+    }
+    K_GUARD_END(u"KPlayerBase::TickMissionTimer")
+}
+
+void KPlayerBase::TickRefreshMissionUI(double dt) {
+    if (s_dRefreshMissionUICountdown == 0.0) return;
+    const double previous = s_dRefreshMissionUICountdown;
+    s_dRefreshMissionUICountdown -= dt;
+    if (s_dRefreshMissionUICountdown > 0.0) return;
+    s_dRefreshMissionUICountdown = previous + 1.0 - dt;
+    int32_t type = 0, slot = 0;
+    if (QueryTimerMissionIndex(type, slot) != 0) return;
+    const SPlayerMissionData* data = GetMissionData(type);
+    const uint16_t missionId = data ? data->wMissionID[size_t(slot)] : 0;
+    if (missionId != 0 && KOrvanNPCTalkDlg::s_pTalkDlg) KOrvanNPCTalkDlg::s_pTalkDlg->UpdateTimer(missionId);
+}
+
+// ---- the server's timer messages -------------------------------------------------------
+
+int KPlayerBase::S2CSetDueDate(CMessageReader& message) {
+    uint8_t type = 0, timer = 0;
+    uint16_t seconds = 0;
+    message.ReadU8(type);
+    message.ReadU8(timer);
+    message.ReadU16(seconds);
+    if (!message.Ok())
+        return GameMessageReceivers::DropShortPayload(u"KPlayerBase::S2CSetDueDate", 6, int32_t(message.Size()), 4);
+    if (type < 2) {
+        m_FixMissionDataExt.byTimerRunning = timer;
+        m_afMissionTimer[0] = float(seconds);
+    } else if (SMissionDataExt* ext = GetUnfixMissionDataExt(type - 2)) {
+        ext->byTimerRunning = timer;
+        m_afMissionTimer[1] = float(seconds);
+    }
+    if (timer != 0 && seconds == 0) {
+        int32_t list = 0, slot = 0;
+        if (QueryTimerMissionIndex(list, slot) != 0) {
+            TimerDebug(u"Debug：S2CSetDueDate() QueryTimerMissionIndex");
+            return 0;
+        }
+        const SPlayerMissionData* data = GetMissionData(list);
+        if (!data || data->wMissionID[size_t(slot)] == 0) {
+            TimerDebug(u"Debug：S2CSetDueDate() wMissionID=0");
+            return 0;
+        }
+        EndTimedMission(false);
+    }
+    if (CModifyManager::Exists()) CModifyManager::Instance()->RecvAllUpdateMessage(this, 10, 0);
+    return 0;
+}
+
+int KPlayerBase::S2CSetFailTimerMission(CMessageReader& message) {
+    uint8_t type = 0, failed = 0;
+    message.ReadU8(type);
+    message.ReadU8(failed);
+    if (!message.Ok())
+        return GameMessageReceivers::DropShortPayload(u"KPlayerBase::S2CSetFailTimerMission", 14,
+                                                      int32_t(message.Size()), 2);
+    m_anTimerMissionFailed[type < 2 ? 0 : 1] = failed;
+    if (CModifyManager::Exists()) CModifyManager::Instance()->RecvAllUpdateMessage(this, 10, 0);
+    return 0;
+}
+
+int KPlayerBase::S2CSetBonusCount(CMessageReader& message) {
+    uint8_t type = 0, count = 0, rounds = 0;
+    message.ReadU8(type);
+    message.Seek(4);
+    message.ReadU8(count);
+    message.Seek(6);
+    message.ReadU8(rounds);
+    if (!message.Ok())
+        return GameMessageReceivers::DropShortPayload(u"KPlayerBase::S2CSetBonusCount", 12, int32_t(message.Size()), 7);
+    SMissionDataExt* ext = type < 2 ? &m_FixMissionDataExt : GetUnfixMissionDataExt(type - 2);
+    if (ext) {
+        ext->byBonusCount = count;
+        ext->byBonusRounds = rounds;
+    }
+    return 0;
+}
+
+int KPlayerBase::S2CSetBonusQuestID(CMessageReader& message) {
+    uint8_t type = 0;
+    uint16_t quest = 0;
+    message.ReadU8(type);
+    message.Seek(2);
+    message.ReadU16(quest);
+    if (!message.Ok())
+        return GameMessageReceivers::DropShortPayload(u"KPlayerBase::S2CSetBonusQuestID", 13, int32_t(message.Size()), 4);
+    SMissionDataExt* ext = type < 2 ? &m_FixMissionDataExt : GetUnfixMissionDataExt(type - 2);
+    if (ext) ext->wBonusQuestID = quest;
+    return 0;
+}
+
+int KPlayerBase::S2CShowMissionMessage(CMessageReader& message) {
+    uint16_t result = 0, key = 0;
+    uint32_t itemId = 0, stringId = 0;
+    message.ReadU16(result);
+    message.Seek(4);
+    message.ReadU16(key);
+    message.Seek(8);
+    message.ReadU32(itemId);
+    message.ReadU32(stringId);
+    if (!message.Ok())
+        return GameMessageReceivers::DropShortPayload(u"KPlayerBase::S2CShowMissionMessage", 15,
+                                                      int32_t(message.Size()), 16);
+    if (!CStringInfoManager::Exists()) return 0;
+    CStringInfoManager* strings = CStringInfoManager::Instance();
+    switch (result) {
+        case 0: strings->ShowGameMessage(stringId); return 0;
+        case 8: {
+            const SITEMATTR* item = nullptr;
+            if (CItemManager::Exists() && CItemManager::Instance()->GetItemData(itemId, item) == 0 && item)
+                strings->ShowGameMessage(stringId, item->strItemName);
+            return 0;
+        }
+        case 10: {
+            SNPCData* npc = nullptr;
+            if (CNPCManager::Exists() && CNPCManager::Instance()->GetNPCData(key, npc) == 0 && npc)
+                strings->ShowGameMessage(stringId, npc->m_strName);
+            return 0;
+        }
+        case 9: {
+            if (!CStateManager::Exists()) return 0;
+            const SStateData* stateData = CStateManager::Instance()->GetStateData(key);
+            KBasicString* tip = nullptr;
+            if (stateData && CStateManager::Instance()->ParseTipString(stateData, tip) == 0 && tip)
+                strings->ShowGameMessage(stringId, *tip);
+            return 0;
+        }
+        default: TimerDebug(u"KPlayerBase::S2CShowMissionMessage wResult"); return -1;
+    }
+}
+
+// ---- follow missions and the server's group data ----------------------------------------
+
+namespace {
+
+constexpr int32_t kRankValueLimit = 20;
+constexpr int32_t kRankRecordSize = 88;
+constexpr int32_t kRepeatGroups = 6;
+constexpr int32_t kRepeatGroupSize = 204;
+constexpr int32_t kRepeatEntryLimit = 50;
+
+// One group record of 56/28 and 56/29 at the reader's position: group,
+// value count (up to 20), value A, value B and the values. False when the
+// record does not fit or its count is too large (logged).
+bool ReadRankRecord(CMessageReader& message, uint8_t& group, SMissionRankData& out, const char16_t* receiver) {
+    uint8_t count = 0;
+    uint16_t a = 0;
+    uint32_t b = 0;
+    message.ReadU8(group);
+    message.ReadU8(count);
+    message.ReadU16(a);
+    message.ReadU32(b);
+    if (!message.Ok()) return false;
+    if (count > kRankValueLimit) {
+        CLogManager::Instance()->LogMessage(LOG_WARNING, 13, u"%s group %d: %d values, at most %d: dropped\n", receiver,
+                                            int32_t(group), int32_t(count), kRankValueLimit);
+        return false;
+    }
+    out = SMissionRankData{};
+    out.dwValueA = a;
+    out.dwValueB = b;
+    for (int32_t i = 0; i < count; ++i) {
+        uint32_t v = 0;
+        if (!message.ReadU32(v)) return false;
+        out.vecValue.push_back(v);
+    }
+    return true;
+}
+
+}  // namespace
+
+int KPlayerBase::S2CSetFollowMissionState(CMessageReader& message) {
+    uint8_t count = 0;
+    message.ReadU8(count);
+    if (!message.Ok() || !message.Seek(4) || !message.Has(size_t(count) * 4))
+        return GameMessageReceivers::DropShortPayload(u"KPlayerBase::S2CSetFollowMissionState", 18,
+                                                      int32_t(message.Size()), 4 + 4 * int32_t(count));
+    ClearFollowMissionList();
+    for (int32_t i = 0; i < count; ++i) {
+        uint16_t missionId = 0;
+        uint8_t state = 0, unused = 0;
+        message.ReadU16(missionId);
+        message.ReadU8(state);
+        message.ReadU8(unused);
+        m_vecFollowMissionState.push_back(SFollowMissionState{missionId, state});
+    }
+    if (CModifyManager::Exists()) CModifyManager::Instance()->RecvAllUpdateMessage(this, 33, 0);
+    return 0;
+}
+
+int KPlayerBase::S2CUpdateMissionRankDataAll(CMessageReader& message) {
+    constexpr const char16_t* kReceiver = u"KPlayerBase::S2CUpdateMissionRankDataAll";
+    uint8_t count = 0;
+    message.ReadU8(count);
+    if (!message.Ok() || !message.Has(4 + size_t(count) * kRankRecordSize - 1))
+        return GameMessageReceivers::DropShortPayload(kReceiver, 28, int32_t(message.Size()),
+                                                      4 + kRankRecordSize * int32_t(count));
+    for (int32_t i = 0; i < count; ++i) {
+        message.Seek(4 + size_t(i) * kRankRecordSize);
+        uint8_t group = 0;
+        SMissionRankData record;
+        if (!ReadRankRecord(message, group, record, kReceiver)) continue;
+        if (group >= kMissionRankGroups) continue;  // groups end at 99; the next records still count
+        m_arrMissionRankData[group] = std::move(record);
+    }
+    return 0;
+}
+
+int KPlayerBase::S2CUpdateMissionRankDataGroup(CMessageReader& message) {
+    constexpr const char16_t* kReceiver = u"KPlayerBase::S2CUpdateMissionRankDataGroup";
+    uint8_t group = 0;
+    SMissionRankData record;
+    if (!ReadRankRecord(message, group, record, kReceiver)) {
+        if (!message.Ok()) return GameMessageReceivers::DropShortPayload(kReceiver, 29, int32_t(message.Size()), 8);
+        return -1;
+    }
+    if (group >= kMissionRankGroups) return -1;
+    m_arrMissionRankData[group] = std::move(record);
+    return 0;
+}
+
+int KPlayerBase::S2CUpdateMissionBGData(CMessageReader& message) {
+    uint8_t count = 0;
+    message.ReadU8(count);
+    if (!message.Ok() || !message.Seek(2) || !message.Has(size_t(count) * 8))
+        return GameMessageReceivers::DropShortPayload(u"KPlayerBase::S2CUpdateMissionBGData", 30,
+                                                      int32_t(message.Size()), 2 + 8 * int32_t(count));
+    m_vecMissionBGData.clear();
+    for (int32_t i = 0; i < count; ++i) {
+        uint16_t quest = 0, kind = 0, amount = 0;
+        uint8_t band = 0, result = 0;
+        message.ReadU16(quest);
+        message.ReadU16(kind);
+        message.ReadU8(band);
+        message.ReadU8(result);
+        message.ReadU16(amount);
+        m_vecMissionBGData.push_back(SMissionBGData{quest, kind, band, result, amount});
+    }
+    return 0;
+}
+
+int KPlayerBase::S2CUpdateRepeatMissionData(CMessageReader& message) {
+    if (!message.Has(size_t(kRepeatGroups) * kRepeatGroupSize))
+        return GameMessageReceivers::DropShortPayload(u"KPlayerBase::S2CUpdateRepeatMissionData", 31,
+                                                      int32_t(message.Size()), kRepeatGroups * kRepeatGroupSize);
+    for (auto& list : m_arrRepeatMissionData)
+        for (SRepeatMissionData& group : list) group = SRepeatMissionData{};
+    for (int32_t g = 0; g < kRepeatGroups; ++g) {
+        message.Seek(size_t(g) * kRepeatGroupSize);
+        uint8_t first = 0, second = 0, count = 0;
+        message.ReadU8(first);
+        message.ReadU8(second);
+        message.ReadU8(count);
+        if (count == 0) continue;
+        if (count > kRepeatEntryLimit) {
+            CLogManager::Instance()->LogMessage(LOG_WARNING, 13,
+                                                u"KPlayerBase::S2CUpdateRepeatMissionData group %d: %d entries, at most "
+                                                u"%d: dropped\n",
+                                                g, int32_t(count), kRepeatEntryLimit);
+            continue;
+        }
+        SRepeatMissionData& group = m_arrRepeatMissionData[size_t(g / 3)][size_t(g % 3)];
+        group.byValue1 = first;
+        group.byValue2 = second;
+        message.Seek(size_t(g) * kRepeatGroupSize + 4);
+        for (int32_t i = 0; i < count; ++i) {
+            uint16_t id = 0;
+            uint8_t value = 0, unused = 0;
+            message.ReadU16(id);
+            message.ReadU8(value);
+            message.ReadU8(unused);
+            group.vecEntry.push_back(uint32_t(id) | (uint32_t(value) << 16));
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,222 @@
+#include <gtest/gtest.h>
+
+#include "GameMessageTestSupport.h"
+#include "MessageReader.h"
+#include "MissionTestSupport.h"
+#include "missions/KOrvanNPCTalkDlg.h"
+#include "missions/MissionMessages.h"
+
+namespace {
+
+class MissionTimerTest : public MissionFilesTest {
+protected:
+    MissionTimerTest()
+        : m_Countdown(KPlayerBase::s_dRefreshMissionUICountdown, 1.0), m_Talk(KOrvanNPCTalkDlg::s_pTalkDlg, &m_TalkDlg) {
+        // 80 is timed (flag 0x01) with a bonus (0x02) in the fixed lists.
+        WriteAttr({MissionAttrRow(80, 0x03), MissionAttrRow(81)});
+        m_pMissions = Singletons().Fresh<CMissionManager>();
+        EXPECT_EQ(m_pMissions->LoadMissionAttrData(), 0);
+        SQuestBonus bonus;
+        bonus.nTimerMaxMinute = 10;
+        bonus.nTimerParagraph = 5;
+        bonus.fTimerRewardPercent = 0.1f;
+        CMissionMsgManager* quests = Singletons().Fresh<CMissionMsgManager>();
+        quests->SetQuestMsg(80, 1, KBasicString(u"Race"), 1, 30, bonus, SQuestMonsterKey(), KBasicString());
+        quests->SetQuestMsg(81, 1, KBasicString(u"Walk"), 0, 0, SQuestBonus(), SQuestMonsterKey(), KBasicString());
+        CNPCClientQuestManager* clientQuests = Singletons().Fresh<CNPCClientQuestManager>();
+        SNPCClientQuest timed;
+        timed.wNpcID = 3;
+        timed.wQuestID = 80;
+        timed.byType = ECQCT_TIMER_USABLE;
+        clientQuests->AddQuest(timed);
+        KPlayerBase& player = StartPlayer(30);
+        player.m_bMainPlayer = 1;
+        player.GetMissionData(0)->wMissionID[4] = 80;
+        Sent().Clear();  // the bridge records what the player sends
+    }
+    int DueDate(uint8_t type, uint8_t timer, uint16_t seconds) {
+        const uint8_t bytes[4] = {type, timer, uint8_t(seconds), uint8_t(seconds >> 8)};
+        CMessageReader message(bytes, sizeof bytes);
+        return m_pPlayer->S2CSetDueDate(message);
+    }
+    std::vector<SSentGameMessage> TimeOuts() const {
+        std::vector<SSentGameMessage> out;
+        for (const SSentGameMessage& m : const_cast<MissionTimerTest*>(this)->Sent().Sent())
+            if (m.mainType == eMainFuncType_Mission && m.byCmdType == 2) out.push_back(m);
+        return out;
+    }
+
+    ValueScope<double> m_Countdown;
+    KOrvanNPCTalkDlg m_TalkDlg;
+    ValueScope<KOrvanNPCTalkDlg*> m_Talk;
+    CMissionManager* m_pMissions = nullptr;
+};
+
+// A 3 s due date counted down in quarter seconds: the talk dialog's timer
+// is refreshed once a second, the time-out goes once, byte for byte.
+TEST_F(MissionTimerTest, ADueDateTimesOutOnceAndRefreshesTheTalkTimer) {
+    ASSERT_EQ(DueDate(0, 1, 3), 0);
+    EXPECT_EQ(m_pPlayer->m_afMissionTimer[0], 3.0f);
+    for (int i = 0; i < 20; ++i) m_pPlayer->TickMissionTimer(0.25);
+    EXPECT_EQ(m_TalkDlg.m_vecTimerUpdates, (std::vector<uint16_t>{80, 80}));
+    EXPECT_EQ(m_pPlayer->m_afMissionTimer[0], 0.0f);
+    const std::vector<uint8_t> expected{0, eMISSION_TimeOut, 0, 0, 0, 0, 80, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    ASSERT_EQ(TimeOuts().size(), 1u);
+    EXPECT_EQ(TimeOuts()[0].payload, expected);
+    EXPECT_EQ(TimeOuts()[0].route, 3);
+}
+
+// A tick longer than the time left stops at 0; without string 7013 the
+// time-out still goes.
+TEST_F(MissionTimerTest, ALongTickEndsAtZeroAndSendsWithoutTheText) {
+    ASSERT_EQ(DueDate(0, 1, 2), 0);
+    m_pPlayer->TickMissionTimer(10.0);
+    EXPECT_EQ(m_pPlayer->m_afMissionTimer[0], 0.0f);
+    EXPECT_EQ(TimeOuts().size(), 1u);
+}
+
+// A due date of 0 seconds ends the timed mission at once and sends nothing.
+TEST_F(MissionTimerTest, AZeroDueDateEndsAtOnceWithoutARequest) {
+    ASSERT_EQ(DueDate(0, 1, 0), 0);
+    for (int i = 0; i < 8; ++i) m_pPlayer->TickMissionTimer(0.5);
+    EXPECT_TRUE(TimeOuts().empty());
+    EXPECT_TRUE(m_TalkDlg.m_vecTimerUpdates.empty());
+    EXPECT_EQ(m_pPlayer->m_FixMissionDataExt.byTimerRunning, 1);
+    KLogCapture log;
+    const uint8_t cut[3] = {0, 1, 0};
+    CMessageReader shortMessage(cut, sizeof cut);
+    EXPECT_EQ(m_pPlayer->S2CSetDueDate(shortMessage), -1);
+    EXPECT_EQ(m_pPlayer->m_FixMissionDataExt.byTimerRunning, 1) << "a short message changes nothing";
+}
+
+// TimerMissionMaxMinute 30, TimerBonusMaxMinute 10 in 5 steps, 0.1 a step:
+// with 25 minutes left 3 steps remain and 1000 becomes 1300; with 15 left
+// the window has passed.
+TEST_F(MissionTimerTest, TheBonusRaisesARewardByTheStepsLeft) {
+    m_pPlayer->m_wCurrentQuestID = 80;
+    m_pPlayer->m_FixMissionDataExt.wBonusQuestID = 80;
+    m_pPlayer->m_FixMissionDataExt.byTimerRunning = 1;
+    const struct {
+        float left;
+        int64_t steps;
+        uint32_t reward;
+    } cases[] = {{25 * 60.0f, 3, 1300}, {15 * 60.0f, 0, 1000}, {30 * 60.0f, 5, 1500}, {28 * 60.0f + 30, 5, 1500}};
+    for (const auto& c : cases) {
+        m_pPlayer->m_afMissionTimer[0] = c.left;
+        EXPECT_EQ(m_pPlayer->GetMissionBonusInterval(), c.steps) << c.left;
+        EXPECT_EQ(m_pPlayer->GetMissionBonus(1000), c.reward) << c.left;
+    }
+    m_pPlayer->m_afMissionTimer[0] = 25 * 60.0f;
+    m_pPlayer->m_FixMissionDataExt.wBonusQuestID = 81;
+    EXPECT_EQ(m_pPlayer->GetMissionBonus(1000), 1000u) << "not the bonus quest: unchanged";
+    m_pPlayer->m_wCurrentQuestID = 999;
+    EXPECT_EQ(m_pPlayer->GetMissionBonus(1000), 0u) << "no attributes: nothing";
+}
+
+TEST_F(MissionTimerTest, BonusMessagesWriteTheListExtension) {
+    const uint8_t count[7] = {0, 0, 0, 0, 4, 0, 2};
+    CMessageReader countMessage(count, sizeof count);
+    EXPECT_EQ(m_pPlayer->S2CSetBonusCount(countMessage), 0);
+    const uint8_t quest[4] = {1, 0, 80, 0};
+    CMessageReader questMessage(quest, sizeof quest);
+    EXPECT_EQ(m_pPlayer->S2CSetBonusQuestID(questMessage), 0);
+    EXPECT_EQ(m_pPlayer->m_FixMissionDataExt.byBonusCount, 4);
+    EXPECT_EQ(m_pPlayer->m_FixMissionDataExt.byBonusRounds, 2);
+    EXPECT_EQ(m_pPlayer->m_FixMissionDataExt.wBonusQuestID, 80);
+    m_pPlayer->m_wCurrentQuestID = 80;
+    EXPECT_EQ(m_pPlayer->GetBonusCount(), 4);
+    EXPECT_EQ(m_pPlayer->GetBonusRounds(), 2);
+    const uint8_t unfixed[7] = {2, 0, 0, 0, 9, 0, 9};
+    CMessageReader unfixedMessage(unfixed, sizeof unfixed);
+    EXPECT_EQ(m_pPlayer->S2CSetBonusCount(unfixedMessage), 0) << "no unfixed list: nothing written";
+    EXPECT_EQ(m_pPlayer->m_FixMissionDataExt.byBonusCount, 4);
+}
+
+// ---- the server's group data ----------------------------------------------------
+
+void PutLe(std::vector<uint8_t>& m, uint64_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i) m.push_back(uint8_t(v >> (8 * i)));
+}
+
+std::vector<uint8_t> RankRecord(uint8_t group, std::vector<uint32_t> values, uint16_t a, uint32_t b, bool padded) {
+    std::vector<uint8_t> r{group, uint8_t(values.size())};
+    PutLe(r, a, 2);
+    PutLe(r, b, 4);
+    for (uint32_t v : values) PutLe(r, v, 4);
+    if (padded) r.resize(88, 0);
+    return r;
+}
+
+// 56/28: a record of group 100 or of 30 values is skipped, the others apply.
+TEST_F(MissionTimerTest, GroupRecordsOutsideTheLimitsAreSkipped) {
+    std::vector<uint8_t> all{4, 0, 0, 0};
+    for (const auto& r : {RankRecord(3, {7, 8}, 1, 5, true), RankRecord(100, {1}, 2, 2, true),
+                          RankRecord(9, std::vector<uint32_t>(20, 4), 3, 6, true)})
+        all.insert(all.end(), r.begin(), r.end());
+    std::vector<uint8_t> tooMany = RankRecord(11, std::vector<uint32_t>(30, 1), 9, 9, false);
+    tooMany.resize(88);
+    all.insert(all.end(), tooMany.begin(), tooMany.end());
+    CMessageReader message(all.data(), all.size());
+    KLogCapture log;
+    EXPECT_EQ(m_pPlayer->S2CUpdateMissionRankDataAll(message), 0);
+    EXPECT_EQ(m_pPlayer->m_arrMissionRankData[3], (SMissionRankData{1, 5, {7, 8}}));
+    EXPECT_EQ(m_pPlayer->m_arrMissionRankData[9].vecValue.size(), 20u) << "twenty values fill the record";
+    EXPECT_EQ(m_pPlayer->m_arrMissionRankData[11], SMissionRankData{}) << "thirty values: dropped";
+    EXPECT_TRUE(log.Contains(u"S2CUpdateMissionRankDataAll group 11"));
+
+    const std::vector<uint8_t> cut(all.begin(), all.end() - 1);
+    CMessageReader shortMessage(cut.data(), cut.size());
+    m_pPlayer->m_arrMissionRankData[3] = SMissionRankData{};
+    EXPECT_EQ(m_pPlayer->S2CUpdateMissionRankDataAll(shortMessage), -1);
+    EXPECT_EQ(m_pPlayer->m_arrMissionRankData[3], SMissionRankData{}) << "a short message writes nothing";
+
+    const struct {
+        std::vector<uint8_t> bytes;
+        int result;
+        int group;
+    } groups[] = {
+        {RankRecord(5, {1, 2, 3}, 4, 7, false), 0, 5},
+        {RankRecord(100, {1}, 4, 7, false), -1, -1},
+        {RankRecord(6, std::vector<uint32_t>(21, 1), 4, 7, false), -1, -1},
+        {RankRecord(6, {1, 2}, 4, 7, false), -1, -1},  // cut below
+    };
+    for (size_t i = 0; i < std::size(groups); ++i) {
+        std::vector<uint8_t> bytes = groups[i].bytes;
+        if (i == 3) bytes.pop_back();
+        CMessageReader one(bytes.data(), bytes.size());
+        EXPECT_EQ(m_pPlayer->S2CUpdateMissionRankDataGroup(one), groups[i].result) << i;
+        if (groups[i].group >= 0)
+            EXPECT_EQ(m_pPlayer->m_arrMissionRankData[size_t(groups[i].group)], (SMissionRankData{4, 7, {1, 2, 3}}));
+    }
+    EXPECT_EQ(m_pPlayer->m_arrMissionRankData[6], SMissionRankData{});
+}
+
+TEST_F(MissionTimerTest, FollowBattlegroundAndRepeatMessagesReplaceTheirRecords) {
+    m_pPlayer->SetFollowMissionState(99, 1);
+    const uint8_t follow[12] = {2, 0, 0, 0, 80, 0, 3, 0, 81, 0, 1, 0};
+    CMessageReader followMessage(follow, sizeof follow);
+    EXPECT_EQ(m_pPlayer->S2CSetFollowMissionState(followMessage), 0);
+    EXPECT_EQ(m_pPlayer->m_vecFollowMissionState, (std::vector<SFollowMissionState>{{80, 3}, {81, 1}}));
+    CMessageReader shortFollow(follow, 11);
+    EXPECT_EQ(m_pPlayer->S2CSetFollowMissionState(shortFollow), -1);
+    EXPECT_EQ(m_pPlayer->m_vecFollowMissionState.size(), 2u);
+
+    const uint8_t bg[10] = {1, 0, 80, 0, 3, 0, 5, 2, 7, 0};
+    CMessageReader bgMessage(bg, sizeof bg);
+    EXPECT_EQ(m_pPlayer->S2CUpdateMissionBGData(bgMessage), 0);
+    EXPECT_EQ(m_pPlayer->m_vecMissionBGData, (std::vector<SMissionBGData>{{80, 3, 5, 2, 7}}));
+    EXPECT_EQ(m_pPlayer->GetPlayerMissionBGData(80, 3, 5, 2), 7);
+
+    std::vector<uint8_t> repeat(6 * 204, 0);
+    repeat[0] = 1, repeat[1] = 2, repeat[2] = 1, repeat[4] = 80, repeat[6] = 9;
+    repeat[4 * 204 + 2] = 51;  // too many entries: dropped
+    CMessageReader repeatMessage(repeat.data(), repeat.size());
+    KLogCapture log;
+    EXPECT_EQ(m_pPlayer->S2CUpdateRepeatMissionData(repeatMessage), 0);
+    EXPECT_EQ(m_pPlayer->m_arrRepeatMissionData[0][0], (SRepeatMissionData{1, 2, {80u | (9u << 16)}}));
+    EXPECT_EQ(m_pPlayer->m_arrRepeatMissionData[1][1], SRepeatMissionData{});
+    EXPECT_TRUE(log.Contains(u"group 4: 51 entries"));
+}
+
+}  // namespace
+
