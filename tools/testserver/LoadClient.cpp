@@ -1,4 +1,5 @@
 #include "LoadClient.h"
+#include "TestServer.h"
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -27,25 +28,12 @@ int LoadMsLeft(LoadClock::time_point deadline) {
     return int(std::max<int64_t>(left, 0));
 }
 
+// The messages [from, to) as one unscrambled data block, as the server
+// writes them.
 std::vector<uint8_t> LoadDataBlock(const std::vector<std::vector<uint8_t>>& messages, size_t from, size_t to) {
-    std::vector<uint8_t> block = {2, 0, 0};
-    for (size_t i = from; i < to; ++i) {
-        const std::vector<uint8_t>& m = messages[i];
-        if (2 * m.size() <= 254) {
-            block.push_back(uint8_t(2 * m.size()));
-        } else {
-            const uint32_t v = uint32_t(2 * m.size() + 1);
-            block.push_back(uint8_t(v));
-            block.push_back(uint8_t(v >> 8));
-        }
-        block.insert(block.end(), m.begin(), m.end());
-        block.push_back(0xFF);
-    }
-    block.push_back(0xFF);
-    const size_t l = block.size() - 3;
-    block[1] = uint8_t(l);
-    block[2] = uint8_t(l >> 8);
-    return block;
+    const std::vector<std::vector<uint8_t>> range(messages.begin() + std::ptrdiff_t(from),
+                                                  messages.begin() + std::ptrdiff_t(to));
+    return Server::BuildDataBlock(range);
 }
 
 }  // namespace
