@@ -162,6 +162,9 @@ public:
         bool operator==(const STabPlace&) const = default;
     };
     static std::array<STabPlace, kPages> TabPlaces(const uint32_t (&states)[kPages], const int32_t (&inside)[kPages]);
+    // Reads every page's state into `states` and moves the inside pages'
+    // tabs to their places.
+    void PlaceTabs(uint32_t (&states)[kPages]);
     // Whether a page's tab shows: rent pages while rented (or overdue and
     // holding items), mission pages always, closed pages never; -1 for a
     // rent state out of range.

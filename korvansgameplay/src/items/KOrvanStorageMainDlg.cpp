@@ -386,6 +386,14 @@ std::array<KOrvanStorageMainDlg::STabPlace, KOrvanStorageMainDlg::kPages> KOrvan
     return places;
 }
 
+void KOrvanStorageMainDlg::PlaceTabs(uint32_t (&states)[kPages]) {
+    for (int32_t p = 0; p < kPages; ++p) states[p] = PageState(p);
+    const auto places = TabPlaces(states, m_bInsidePage);
+    for (int32_t p = 0; p < kPages; ++p)
+        if (m_pSwitchBtn[p] && places[size_t(p)].bPlaced)
+            m_pSwitchBtn[p]->MoveTo(places[size_t(p)].x, places[size_t(p)].y, 0);
+}
+
 void KOrvanStorageMainDlg::ReceiveAllAlonePage() {
     K_GUARD_BEGIN
     for (int32_t& inside : m_bInsidePage) inside = 1;
@@ -651,11 +659,7 @@ void KOrvanStorageMainDlg::RefreshSwitchPage(int32_t page) {
         return;
     }
     uint32_t states[kPages] = {};
-    for (int32_t p = 0; p < kPages; ++p) states[p] = PageState(p);
-    const auto places = TabPlaces(states, m_bInsidePage);
-    for (int32_t p = 0; p < kPages; ++p)
-        if (m_pSwitchBtn[p] && places[size_t(p)].bPlaced)
-            m_pSwitchBtn[p]->MoveTo(places[size_t(p)].x, places[size_t(p)].y, 0);
+    PlaceTabs(states);
     for (int32_t p = 0; p < kPages; ++p) {
         KButtonBase* tab = m_pSwitchBtn[p];
         if (!tab) {

@@ -54,11 +54,7 @@ void KOrvanStorageMainDlg::RefreshSwitchPage_CN(int32_t page) {
         return;
     }
     uint32_t states[kPages] = {};
-    for (int32_t p = 0; p < kPages; ++p) states[p] = PageState(p);
-    const auto places = TabPlaces(states, m_bInsidePage);
-    for (int32_t p = 0; p < kPages; ++p)
-        if (m_pSwitchBtn[p] && places[size_t(p)].bPlaced)
-            m_pSwitchBtn[p]->MoveTo(places[size_t(p)].x, places[size_t(p)].y, 0);
+    PlaceTabs(states);
     for (int32_t p = 0; p < kPages; ++p) {
         KButtonBase* tab = m_pSwitchBtn[p];
         if (!tab) {
