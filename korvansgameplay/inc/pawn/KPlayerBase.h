@@ -37,7 +37,7 @@
 #include "pawn/WarpMessages.h"
 #include "items/ItemAreaMain.h"
 #include "items/ItemUseMessages.h"
-#include "missions/MissionRequire.h"
+#include "pawn/MissionRequire.h"
 #include "skills/PlayerShortcut.h"
 
 class KControllerBase;
