@@ -4,6 +4,8 @@
 // guide button's function type and the guide pause on an injected clock.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -73,8 +75,7 @@ class BackpackSubDlgTest : public BackpackTestBase {
 protected:
     BackpackSubDlgTest()
         : BackpackTestBase(kPagesOwner, 16), m_Tree("backpackpages"),
-          m_Language(KSystemConfig::Instance()->m_nNowLanguage, 0),
-          m_Cursor(CInputManager::Instance()->m_ptCursor, KPoint{-1, -1}) {
+          m_Language(KSystemConfig::Instance()->m_nNowLanguage, 0) {
         Region().Set(0);
         m_Tables.Set(GameTextTables::kBase, "1\tx\t0\t0\n2233\tx\t0\t0\n2236\tx\t0\t0\n50043\tx\t0\t0\n50061\tx\t0\t0\n");
         m_Tables.Set(GameTextTables::kHome, "1\tone\n2233\tBuy this page\n2236\tMall\n50043\tNo discard\n50061\tLocked\n");
@@ -86,6 +87,7 @@ protected:
         StartMainPlayer();
         Backpack().SetMaxArea(100);  // five open pages
         UI().Layouts({{8, 32, 24, 24, 16, 12, 40, 8, 16, 0}});
+        m_Cursor.emplace(CInputManager::Instance()->m_ptCursor, KPoint{-1, -1});
         const std::vector<KDialogBase*> main = LoadLayoutText(UI().Manager(), kPagesMainLayout);
         m_pMain = main.size() == 1 ? dynamic_cast<KBackpackPagesTestMainDlg*>(main[0]) : nullptr;
         for (int32_t page = 0; page < KOrvanBackpackSubDlgBase::kPageCount; ++page) {
@@ -119,7 +121,8 @@ protected:
     ScratchGameTree m_Tree;
     GameTextTables m_Tables;
     ValueScope<int32_t> m_Language;
-    ValueScope<KPoint> m_Cursor;
+    // On the input manager the window scope makes (UI()).
+    std::optional<ValueScope<KPoint>> m_Cursor;
     KBackpackPagesTestMainDlg* m_pMain = nullptr;
     std::vector<KOrvanBackpackSubDlgBase*> m_pPages;
 };

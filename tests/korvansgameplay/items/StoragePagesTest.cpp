@@ -6,6 +6,8 @@
 // of a page left over the moved window.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <string>
 #include <vector>
 
@@ -67,9 +69,7 @@ class StoragePagesTest : public BackpackTestBase {
 protected:
     explicit StoragePagesTest(bool pages = true)
         : BackpackTestBase(kStoragePagesOwner, 200), m_Tree("storagepages"),
-          m_Language(KSystemConfig::Instance()->m_nNowLanguage, 0),
-          m_Cursor(CInputManager::Instance()->m_ptCursor, KPoint{-1, -1}),
-          m_Buttons(CInputManager::Instance()->m_byPressButton, 0) {
+          m_Language(KSystemConfig::Instance()->m_nNowLanguage, 0) {
         Region().Set(0);
         std::string base = "1\tx\t0\t0\n", home = "1\tone\n";
         for (int id : {2222, 2223, 2224, 2225, 2226, 2227, 2228, 2229, 2230, 2802, 19202}) {
@@ -89,6 +89,8 @@ protected:
         Backpack().SetMaxArea(140);
         Storage().SetMaxArea(400);
         UI().Layouts({{8, 16, 24, 16, 48, 8, 8, 8, 8, 0}});
+        m_Cursor.emplace(CInputManager::Instance()->m_ptCursor, SClientPoint{-1, -1});
+        m_Buttons.emplace(CInputManager::Instance()->m_byPressButton, 0);
         const std::vector<KDialogBase*> main = LoadLayoutText(UI().Manager(), StorageMainLayout());
         m_pMain = main.size() == 1 ? dynamic_cast<StorageMain*>(main[0]) : nullptr;
         for (int page = 0; page < (pages ? 10 : 0); ++page) {
@@ -127,8 +129,9 @@ protected:
     ScratchGameTree m_Tree;
     GameTextTables m_Tables;
     ValueScope<int32_t> m_Language;
-    ValueScope<SClientPoint> m_Cursor;
-    ValueScope<uint8_t> m_Buttons;
+    // On the input manager the window scope makes (UI()).
+    std::optional<ValueScope<SClientPoint>> m_Cursor;
+    std::optional<ValueScope<uint8_t>> m_Buttons;
     CRentManager* m_pRent = nullptr;
     StorageMain* m_pMain = nullptr;
     std::vector<StoragePage*> m_pPages;

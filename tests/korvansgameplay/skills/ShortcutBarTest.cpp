@@ -4,6 +4,8 @@
 // drop onto and off the bars, and layouts short of children.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <string>
 #include <vector>
 
@@ -61,7 +63,7 @@ public:
 
 class ShortcutBarTest : public GameTestFixture {
 protected:
-    ShortcutBarTest() : m_Cursor(CInputManager::Instance()->m_ptCursor, KPoint{-1, -1}) {
+    ShortcutBarTest() {
         m_pConfig = Singletons().Fresh<KInterfaceConfig>();
         auto* skills = Singletons().Fresh<CSkillManager>();
         auto* skill = new SSkillAttr;
@@ -71,6 +73,7 @@ protected:
         skills->m_mapSkill.InsertUnique((uint32_t(300) << 4) | 4, skill);
         m_Main.m_bMainPlayer = 1;
         UI().Layouts({{8, 32, 24, 24, 16, 12, 40, 8, 16, 0}});
+        m_Cursor.emplace(CInputManager::Instance()->m_ptCursor, KPoint{-1, -1});
     }
     ~ShortcutBarTest() noexcept override {
         if (m_pDialog && UI().Manager()) UI().Manager()->DestroyKDialog(m_pDialog);
@@ -106,7 +109,8 @@ protected:
     CPlayerShortcut& Set() { return *m_Main.GetPlayerShortcut(); }
     size_t SkillUses() const { return size_t(m_Main.m_vecItemSkillUse.Count()); }
 
-    ValueScope<KPoint> m_Cursor;
+    // On the input manager the window scope makes (UI()).
+    std::optional<ValueScope<KPoint>> m_Cursor;
     KInterfaceConfig* m_pConfig = nullptr;
     ShortcutBarPlayer m_Main;
     MainPlayerScope m_MainScope{&m_Main};
