@@ -16,10 +16,10 @@ void ItemChatLinkDebug(const char16_t* text) {
     if (IsDebugOutputOn() && CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(text);
 }
 
-bool IsLinkTargetDialog(const KWindowBase* root) {
-    const auto* dialog = dynamic_cast<const KDialogBase*>(root);
+bool IsLinkTargetDialog(KWindowBase* root) {
+    auto* dialog = dynamic_cast<KDialogBase*>(root);
     if (!dialog) return false;
-    const uint16_t kind = const_cast<KDialogBase*>(dialog)->GetDialogKind();
+    const uint16_t kind = dialog->GetDialogKind();
     return kind == eDialog_ChannelSetDlg || kind == eDialog_BulletinDlg || kind == eDialog_SimpleBulletinDlg;
 }
 

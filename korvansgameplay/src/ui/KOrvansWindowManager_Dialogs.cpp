@@ -5,6 +5,7 @@
 #include "audio/KAudioManager.h"
 #include "base/FunctionBarHooks.h"
 #include "base/StateWindowHooks.h"
+#include "character/ModifyManager.h"
 #include "core/LogManager.h"
 #include "base/SysFunctionManager.h"
 #include "input/InputManager.h"
@@ -21,8 +22,6 @@
 namespace {
 
 constexpr uint16_t kNpcMenuDialogKind = 0x402;
-constexpr uint16_t kCharStateDialogKind = 0x100;
-constexpr uint16_t kCharStateExtendDialogKind = 0x11E;
 constexpr uint16_t kBackpackDialogKind = 0x307;
 constexpr uint16_t kPetChoiceDialogKind = 0x412;
 constexpr uint8_t kCursorManualRepair = 17;
@@ -44,16 +43,8 @@ bool IsNpcServiceDialogKind(uint16_t kind) {
     }
 }
 
-int32_t DialogsSwitch(int number) {
-    if (!CSysFunctionManager::Exists()) return 0;
-    const CFunctionOption* options = CSysFunctionManager::Instance()->m_pFunctionOption;
-    return options ? options->GetValue(number) : 0;
-}
-
 // The character window of the current form.
-uint16_t CharStateDialogKind() {
-    return DialogsSwitch(FO_ENABLEEXTNEWGAMEUI) ? kCharStateExtendDialogKind : kCharStateDialogKind;
-}
+uint16_t CharStateDialogKind() { return CModifyManager::CharStateDialogKind(); }
 
 KDialogBase* DialogOfKind(uint16_t kind) {
     return KWindowManager::Exists() ? KWindowManager::Instance()->GetDialog(kind) : nullptr;
