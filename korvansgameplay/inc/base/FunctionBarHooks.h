@@ -16,15 +16,20 @@ struct SFunctionBarHooks {
     // (KWindowManager::FindDialog), or null.
     static KDialogBase* FunctionBar() { return s_pfnFunctionBar ? s_pfnFunctionBar() : nullptr; }
     // The bar's texts of the main player's values (UpdateRenderString) and
-    // its mission tip's place (RefreshMissionTipPos); null does nothing.
+    // its mission tip's place (RefreshMissionTipPos) and the tip panel's
+    // contents (ResetMissionTipPanel); null does nothing.
     static void RefreshTexts(KDialogBase* bar) {
         if (bar && s_pfnRefreshTexts) s_pfnRefreshTexts(bar);
     }
     static void RefreshMissionTipPos(KDialogBase* bar) {
         if (bar && s_pfnRefreshMissionTipPos) s_pfnRefreshMissionTipPos(bar);
     }
+    static void ResetMissionTipPanel(KDialogBase* bar) {
+        if (bar && s_pfnResetMissionTipPanel) s_pfnResetMissionTipPanel(bar);
+    }
 
     static inline KDialogBase* (*s_pfnFunctionBar)() = nullptr;
     static inline void (*s_pfnRefreshTexts)(KDialogBase* bar) = nullptr;
     static inline void (*s_pfnRefreshMissionTipPos)(KDialogBase* bar) = nullptr;
+    static inline void (*s_pfnResetMissionTipPanel)(KDialogBase* bar) = nullptr;
 };

@@ -1,7 +1,9 @@
 #pragma once
 // What the areas at the pawns' level ask of the mission data without
 // including its managers: whether the mission table holds an id (the event
-// tips) and the quest marks of an NPC (the head marks show and keep them). The mission area's
+// tips), the quest marks of an NPC (the head marks show and keep them) and
+// the quest-match lines of an NPC (its tip in the quest debug display
+// mode). The mission area's
 // source (missions/MissionManager_Hooks.cpp) sets the hooks when the
 // program loads; without them no mission is known and every NPC has no
 // quest state.
@@ -10,6 +12,9 @@
 //
 // Main thread only.
 #include <cstdint>
+#include <vector>
+
+#include "core/KBasicString.h"
 
 struct SMissionHooks {
     // The state that says an NPC takes part in no quest
@@ -31,7 +36,19 @@ struct SMissionHooks {
         if (s_pfnSetNpcQuestState) s_pfnSetNpcQuestState(index, state);
     }
 
+    // The engine's debug display mode in which an NPC's tip ends with the
+    // quest-match lines of its NPC id ("!QuestInfo" toggles it).
+    static constexpr int32_t kQuestMatchDebugMode = 8;
+    // The unmet conditions of the NPC's missions, one text per tip line
+    // (CMissionManager::DebugCheckMatchQuest): lines replaced, and left
+    // empty without the manager or for an id outside 0-65534.
+    static void QuestMatchLines(int32_t npcId, std::vector<KBasicString>& lines) {
+        lines.clear();
+        if (s_pfnQuestMatchLines && npcId >= 0 && npcId < 0xFFFF) s_pfnQuestMatchLines(uint16_t(npcId), lines);
+    }
+
     static inline bool (*s_pfnHasMission)(int32_t missionId) = nullptr;
+    static inline void (*s_pfnQuestMatchLines)(uint16_t npcId, std::vector<KBasicString>& lines) = nullptr;
     static inline void (*s_pfnSetNpcQuestState)(int32_t index, uint8_t state) = nullptr;
     static inline uint8_t (*s_pfnNpcQuestState)(int32_t index) = nullptr;
     static inline uint8_t (*s_pfnNpcQuestStateTmp)(int32_t index) = nullptr;

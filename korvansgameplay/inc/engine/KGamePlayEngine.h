@@ -131,11 +131,13 @@ public:
     // The words are kept in m_aGMTokens.
     int32_t CountGMWords(const KBasicString& args, int32_t limit);
 
-    // The game's overlay: mode 4 (game-play information), mode 7 (drawn by
-    // the item tooltips: nothing here), the engine's modes otherwise.
+    // The game's overlay: mode 4 (game-play information), modes 7 and 8
+    // (drawn by the item tooltips and the NPC tips: nothing here), the
+    // engine's modes otherwise.
     int RenderDebugInfo() override;
     static constexpr int32_t kDebugGamePlay = 4;
     static constexpr int32_t kDebugItem = 7;
+    static constexpr int32_t kDebugQuest = 8;  // "!QuestInfo": NPC tips list their unmet quest conditions
 
     // Ends the current state (EndState), makes the new one current and
     // begins it: its BeginState's result. Changing to the current state

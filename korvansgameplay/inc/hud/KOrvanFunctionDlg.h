@@ -20,7 +20,9 @@ public:
     // tests see the refreshes).
     void UpdateRenderString() { ++m_nRenderStringUpdates; }
     void RefreshMissionTipPos() { ++m_nMissionTipRefreshes; }
+    void ResetMissionTipPanel() { ++m_nMissionTipPanelResets; }
 
     int32_t m_nRenderStringUpdates = 0;
     int32_t m_nMissionTipRefreshes = 0;
+    int32_t m_nMissionTipPanelResets = 0;
 };

@@ -98,9 +98,15 @@ public:
     bool IsMonster() const { return (m_byNPCKind >= 12 && m_byNPCKind <= 19) || (m_byNPCKind >= 72 && m_byNPCKind <= 74); }
     bool IsFunctionNPC() const { return m_byNPCKind >= 22 && m_byNPCKind <= 51; }
     bool IsOwnedNPC() const { return m_byNPCKind >= 62 && m_byNPCKind <= 64; }
-    // The NPC the main player's follow mission names (none while the
-    // player's follow-mission-off flag is set).
+    // The escort NPC now following the main player: the player the
+    // follow-target update (36/4 type 26) gave it is the main player, and
+    // his follow flag (type 25) is 0. Never in the tutorial.
     bool IsFollowMissionNPC() const;
+    // The pawn's tip (KPawnBase::QueryTipData); in the quest debug display
+    // mode (SMissionHooks::kQuestMatchDebugMode) it ends with the
+    // quest-match lines of this NPC's id, each on a line of its own (cut
+    // width 900 for a full line of 100 characters, 800 for the rest).
+    int QueryTipData(KActor* actor, KFormattedTextData** data, int32_t* startMode, int32_t* direction) override;
 
     // ---- server messages (KNPCBase_GamePlay.cpp) ----
     int S2CUpdateInfo(CMessageReader& message) override;

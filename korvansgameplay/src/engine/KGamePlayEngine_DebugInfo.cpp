@@ -46,7 +46,7 @@ KBasicString StateName(KPlayerBase* player) {
 
 int KGamePlayEngine::RenderDebugInfo() {
     K_GUARD_BEGIN
-    if (m_nDebugMode == kDebugItem) return 0;
+    if (m_nDebugMode == kDebugItem || m_nDebugMode == kDebugQuest) return 0;
     if (m_nDebugMode != kDebugGamePlay) return KEngine::RenderDebugInfo();
     if (!g_KRenderInterface) return 0;
     const KBasicString client = UIText(kClientText);

@@ -12,6 +12,7 @@
 #include "PlatformPath.h"
 #include "actors/KSkeletalMeshActor.h"
 #include "audio/KAudioManager.h"
+#include "base/MissionHooks.h"
 #include "bridge/GameMessage.h"
 #include "core/KException.h"
 #include "core/KObject.h"
@@ -184,6 +185,15 @@ int GameInfo(KGamePlayEngine& engine, const KBasicString&) {
 int ItemInfo(KGamePlayEngine& engine, const KBasicString&) {
     engine.m_nDebugMode =
         engine.m_nDebugMode == KGamePlayEngine::kDebugItem ? KEngine::DEBUG_NONE : KGamePlayEngine::kDebugItem;
+    return 1;
+}
+
+// The quest debug display: NPC tips end with the unmet conditions of the
+// NPC's missions.
+int QuestInfo(KGamePlayEngine& engine, const KBasicString&) {
+    static_assert(KGamePlayEngine::kDebugQuest == SMissionHooks::kQuestMatchDebugMode, "one quest debug mode");
+    engine.m_nDebugMode =
+        engine.m_nDebugMode == KGamePlayEngine::kDebugQuest ? KEngine::DEBUG_NONE : KGamePlayEngine::kDebugQuest;
     return 1;
 }
 
@@ -569,6 +579,7 @@ constexpr SGMLocalCommand kGMLocalCommands[] = {
     {u"!ShowBounding", ShowBounding},
     {u"!GameInfo", GameInfo},
     {u"!ItemInfo", ItemInfo},
+    {u"!QuestInfo", QuestInfo},
     {u"!FindActor", FindActor},
     {u"!MsgTest", MsgTest},
     {u"!WarpTest", WarpTest},

@@ -18,6 +18,9 @@ void InstallFunctionBarHooks() {
     SFunctionBarHooks::s_pfnRefreshMissionTipPos = [](KDialogBase* bar) {
         if (auto* functionBar = dynamic_cast<KOrvanFunctionDlg*>(bar)) functionBar->RefreshMissionTipPos();
     };
+    SFunctionBarHooks::s_pfnResetMissionTipPanel = [](KDialogBase* bar) {
+        if (auto* functionBar = dynamic_cast<KOrvanFunctionDlg*>(bar)) functionBar->ResetMissionTipPanel();
+    };
 }
 
 const bool g_bFunctionBarHooksSet = (InstallFunctionBarHooks(), true);

@@ -357,6 +357,7 @@ int KPlayerBase::SendNPCTalk(const SNpcTalkRequest& request) {
 }
 
 int KPlayerBase::C2SSetMissionTip(uint8_t operation, const std::vector<uint16_t>& missionIds) {
+    if (!CSysFunctionManager::IsSwitchOn(FO_ENABLENEWMISSIONTIP)) return -1;  // the old tips stay on the client
     if (missionIds.empty() || missionIds.size() > 127) {
         CLogManager::Instance()->LogMessage(LOG_WARNING, 13, u"KPlayerBase::C2SSetMissionTip: %d ids, 1-127 sent\n",
                                             int32_t(missionIds.size()));

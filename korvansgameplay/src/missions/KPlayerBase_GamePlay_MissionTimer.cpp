@@ -6,6 +6,8 @@
 
 #include "MessageReader.h"
 #include "base/StringInfoManager.h"
+#include "base/FunctionBarHooks.h"
+#include "base/SysFunctionManager.h"
 #include "bridge/GameClientBridge.h"
 #include "bridge/GameMessage.h"
 #include "character/ModifyManager.h"
@@ -17,6 +19,8 @@
 #include "missions/MissionManager.h"
 #include "missions/MissionMessages.h"
 #include "missions/MissionMsgManager.h"
+#include "pawn/KNPCBase.h"
+#include "pawn/KOrvansController.h"
 #include "pawn/KPlayerBase.h"
 #include "world/NPCManager.h"
 
@@ -375,6 +379,66 @@ int KPlayerBase::S2CSetFollowMissionState(CMessageReader& message) {
         m_vecFollowMissionState.push_back(SFollowMissionState{missionId, state});
     }
     if (CModifyManager::Exists()) CModifyManager::Instance()->RecvAllUpdateMessage(this, 33, 0);
+    return 0;
+}
+
+int KPlayerBase::S2CSetFailFollowMission(CMessageReader& message) {
+    uint16_t missionId = 0;
+    message.Seek(10);
+    message.ReadU16(missionId);
+    if (!message.Ok())
+        return GameMessageReceivers::DropShortPayload(u"KPlayerBase::S2CSetFailFollowMission", 17,
+                                                      int32_t(message.Size()), 12);
+    // The quest log marks the escort failed.
+    GameClientBridge::PendingOperation(u"KOrvanRecordDlg::SetFailMissionInfo", missionId);
+    return 0;
+}
+
+// 36/4 type 26: with the flag set the object is this player's escort
+// target; without it the object is an NPC that now follows this player.
+int KPlayerBase::S2CUpdateFollowMissionTarget(CMessageReader& payload) {
+    uint8_t flag = 0;
+    uint64_t target = 0;
+    payload.Seek(9);
+    payload.ReadU8(flag);
+    payload.Seek(12);
+    payload.ReadU64(target);
+    if (!payload.Ok())
+        return GameMessageReceivers::DropShortPayload(u"KPlayerBase::S2CUpdateFollowMissionTarget", 4,
+                                                      int32_t(payload.Size()), 20);
+    if (flag != 0) {
+        m_qwFollowMissionTarget = target;
+        return 0;
+    }
+    GameClientBridge* bridge =
+        GameClientBridge::Dispatching() ? GameClientBridge::Dispatching() : KOrvansController::s_pBridge;
+    KActor* actor = nullptr;
+    if (!bridge || bridge->FindKActor(uint32_t(target), uint32_t(target >> 32), &actor) != 1 || !actor) return 0;
+    if (actor->GetActorKind() != KPawnBase::kNPCActorKind) return 0;
+    if (auto* npc = dynamic_cast<KNPCBase*>(actor)) npc->m_nFollowPlayerID = uint64_t(m_nObjectID);
+    return 0;
+}
+
+int KPlayerBase::S2CSetMissionTip(CMessageReader& message) {
+    uint8_t count = 0;
+    message.ReadU8(count);
+    if (!message.Ok() || !message.Seek(2) || !message.Has(size_t(count) * 2))
+        return GameMessageReceivers::DropShortPayload(u"KPlayerBase::S2CSetMissionTip", 22, int32_t(message.Size()),
+                                                      2 + 2 * int32_t(count));
+    std::vector<uint16_t> missionIds(count);
+    for (uint16_t& id : missionIds) message.ReadU16(id);
+    if (!CSysFunctionManager::IsSwitchOn(FO_ENABLENEWMISSIONTIP)) return 0;
+    KDialogBase* bar = SFunctionBarHooks::FunctionBar();
+    if (!bar) return 0;
+    for (uint16_t id : missionIds) {
+        const SQuestMsgData* quest = nullptr;
+        if (!CMissionMsgManager::Exists() || CMissionMsgManager::Instance()->GetQuestData(id, quest) != 0 || !quest)
+            continue;
+        // The quest log lists the tip (the quest's name, not moved to the top).
+        GameClientBridge::PendingOperation(u"KOrvanRecordDlg::UpdateMissionTip", id);
+    }
+    SFunctionBarHooks::RefreshMissionTipPos(bar);
+    SFunctionBarHooks::ResetMissionTipPanel(bar);
     return 0;
 }
 

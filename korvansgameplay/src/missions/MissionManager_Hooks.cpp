@@ -27,6 +27,10 @@ const bool g_bMissionHooksSet =
              return CMissionManager::Exists() ? CMissionManager::Instance()->GetNpcQuestStateTmp(index)
                                               : SMissionHooks::kNoQuestState;
          },
+     SMissionHooks::s_pfnQuestMatchLines =
+         [](uint16_t npcId, std::vector<KBasicString>& lines) {
+             if (CMissionManager::Exists()) CMissionManager::Instance()->DebugCheckMatchQuest(npcId, lines);
+         },
      true);
 
 }  // namespace

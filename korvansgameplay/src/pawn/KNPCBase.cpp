@@ -1,8 +1,11 @@
 #include "pawn/KNPCBase.h"
 
 #include "actors/KSkeletalMeshSection.h"
+#include "base/GamePlaySettings.h"
+#include "base/MissionHooks.h"
 #include "bridge/GameClientBridge.h"
 #include "core/ClassPropertiesRiri.h"
+#include "core/EngineSettings.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "files/Archive.h"
@@ -290,6 +293,22 @@ void KNPCBase::GetDefaultBoundingBoxData(uint16_t out[4], int32_t riding, int32_
 }
 
 bool KNPCBase::IsFollowMissionNPC() const {
+    const SGamePlaySettings* settings = GamePlaySettings();
+    if (settings && settings->CurrentGameStateKind() == SGamePlaySettings::eGameState_Tutorial) return false;
     const KPlayerBase* main = KPlayerBase::s_pMainPlayer;
-    return main && main->m_qwFollowMissionTarget != 0 && main->m_qwFollowMissionTarget == GetObjectID();
+    return main && m_nFollowPlayerID != 0 && m_nFollowPlayerID == uint64_t(main->m_nObjectID) &&
+           main->m_byFollowMission == 0;
+}
+
+int KNPCBase::QueryTipData(KActor* actor, KFormattedTextData** data, int32_t* startMode, int32_t* direction) {
+    const int result = KPawnBase::QueryTipData(actor, data, startMode, direction);
+    const SEngineSettings* settings = EngineSettings();
+    if (!settings || settings->m_nDebugMode != SMissionHooks::kQuestMatchDebugMode) return result;
+    std::vector<KBasicString> lines;
+    SMissionHooks::QuestMatchLines(m_nNPCID, lines);
+    constexpr int32_t kFullLine = 100;
+    for (const KBasicString& line : lines)
+        m_TipData.AddNewLineTipString(line, line.Length() >= kFullLine ? 900 : 800, 0, TipColor(TipColors::kWhite), 0,
+                                      0);
+    return result;
 }

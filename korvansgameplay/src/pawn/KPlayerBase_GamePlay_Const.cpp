@@ -21,7 +21,6 @@ int UnbuiltPlayerUpdate(const char16_t* handler, const CMessageReader& payload) 
     int KPlayerBase::Name(CMessageReader& payload) { return UnbuiltPlayerUpdate(u"KPlayerBase::" #Name, payload); }
 
 KPLAYERBASE_UNBUILT_UPDATE(S2CGhostNPCTalk)
-KPLAYERBASE_UNBUILT_UPDATE(S2CUpdateFollowMissionTarget)
 KPLAYERBASE_UNBUILT_UPDATE(S2CSetGuideExp)
 
 

@@ -254,6 +254,11 @@ TEST_F(GMLocalCommandTest, DisplaysSwitchesAndTheirMessages) {
     EXPECT_EQ(m_Engine.m_nDebugMode, KEngine::DEBUG_NONE);
     EXPECT_EQ(Line(u"!ItemInfo"), 1);
     EXPECT_EQ(m_Engine.m_nDebugMode, KGamePlayEngine::kDebugItem);
+    // "!QuestInfo" takes over from any mode and gives mode 3 back.
+    EXPECT_EQ(Line(u"!QuestInfo"), 1);
+    EXPECT_EQ(m_Engine.m_nDebugMode, KGamePlayEngine::kDebugQuest);
+    EXPECT_EQ(Line(u"!QuestInfo"), 1);
+    EXPECT_EQ(m_Engine.m_nDebugMode, KEngine::DEBUG_NONE);
 
     // An unknown actor: 14181 five times.
     EXPECT_EQ(Line(u"!FindActor 12345"), 1);

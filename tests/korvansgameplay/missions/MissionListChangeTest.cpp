@@ -2,10 +2,19 @@
 // single change (56/2) and the give-up request.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+#include <string>
+
 #include "MissionTestSupport.h"
 #include "WindowTestSupport.h"
+#include "activity/KOrvanTextImageDescriptionDlg.h"
+#include "audio/KAudioManager.h"
+#include "audio/SystemSoundManager.h"
 #include "chat/KOrvanChannelSetDlg.h"
 #include "missions/MissionMessages.h"
+#include "ui/EventTipManager.h"
+#include "ui/GuideTipMessages.h"
 #include "ui/KOrvansWindowManager.h"
 
 namespace {
@@ -63,7 +72,7 @@ protected:
         m_Tables.Set(GameTextTables::kHome, "#id\ttext\n1\tHello %s\n7009\tDone:\n7010\tDropped:\n");
         m_Tables.Write(m_Tree);
         EXPECT_EQ(Singletons().Fresh<CStringInfoManager>()->Init(), 0);
-        UI().Layouts({{8, 16, 24, 16, 16, 8, 8, 8, 8, 0}});
+        UI().Layouts({{8, 16, 24, 16, 16, 8, 8, 8, 40, 0}});  // kinds up to 0x0827
         KOrvansWindowManager::s_pChannelSetDlg = static_cast<KOrvanChannelSetDlg*>(
             UI().Manager()->CreateKDialog(u"KOrvanChannelSetDlg", 0, 0, 300, 200, 2, 1, 1));
         CMissionMsgManager* quests = Singletons().Fresh<CMissionMsgManager>();
@@ -243,6 +252,7 @@ TEST_F(MissionListChangeTest, AGiveUpRequestIsByteExact) {
 }
 
 TEST_F(MissionListChangeTest, TheOtherRequestsHaveTheirLayouts) {
+    Switches().Set(FO_ENABLENEWMISSIONTIP, 1);
     Sent().Clear();
     SNpcTalkRequest talk;
     talk.byKind = 6;
@@ -269,9 +279,89 @@ TEST_F(MissionListChangeTest, TheOtherRequestsHaveTheirLayouts) {
     EXPECT_EQ(KPlayerBase::C2SSetMissionTip(3, {}), -1);
     EXPECT_EQ(KPlayerBase::C2SSetMissionTip(4, std::vector<uint16_t>(128, 1)), -1);
     EXPECT_EQ(KPlayerBase::C2SNPCFuncBegin(5, 112, 0, 0, 1), -1);
+    Switches().Set(FO_ENABLENEWMISSIONTIP, 0);
+    EXPECT_EQ(KPlayerBase::C2SSetMissionTip(4, {0x0105}), -1) << "the old tips send nothing";
     EXPECT_TRUE(Sent().Sent().empty());
     EXPECT_EQ(log.Count(u"1-127 sent"), 2u);
     EXPECT_TRUE(log.Contains(u"sub command 5, 0-4 sent"));
+}
+
+// What the mission messages make the player hear and see besides the
+// chat: every system sound played and every event tip shown, recorded per
+// message. Accepting plays 101 and shows the mission's accept tip,
+// completing plays 104 and its complete tip, giving up plays 103 alone; a
+// flag byte whose one bit was set shows that flag's tip, a cleared bit or
+// two changed bits show none.
+TEST_F(MissionListChangeTest, MessagesRecordTheirSoundsAndEventTips) {
+    Switches().Set(FO_ENABLEEVENTTIP, 1);
+    GameTreeWriter::WriteFileBytes(m_Tree.Path("RiriData/missionsounds.KDat"),
+                                   GameTreeWriter::Utf16TextFromUtf8("101\taccept\tSND.ACCEPT\n103\tgive up\tSND.GIVEUP\n"
+                                                                     "104\tcomplete\tSND.COMPLETE\n"));
+    ASSERT_EQ(Singletons().Fresh<CSystemSoundManager>()->LoadTable(KBasicString(u"..\\RiriData\\missionsounds.KDat")), 0);
+    std::vector<std::string> tape;
+    KAudioManager::Instance()->Set2DPlayRequestObserver([&tape](const KBasicString&, const KBasicString& object, int32_t) {
+        tape.push_back("sound " + std::string(object.View().begin(), object.View().end()));
+    });
+    auto* description = static_cast<KOrvanTextImageDescriptionDlg*>(
+        UI().Manager()->CreateKDialog(u"KOrvanTextImageDescriptionDlg", 0, 0, 300, 300, 2, 1, 1));
+    ASSERT_NE(description, nullptr);
+    CEventTipManager* tips = Singletons().Fresh<CEventTipManager>();
+    auto tip = [&](uint16_t id, uint8_t type, uint8_t flag) -> SEventTipData& {
+        tips->m_vecEventTipData.push_back(std::make_unique<SEventTipData>());
+        SEventTipData& t = *tips->m_vecEventTipData.back();
+        t.m_wID = id;
+        t.m_byType = type;
+        t.m_byFlag = flag;
+        t.m_bEnabled = 1;
+        return t;
+    };
+    SEventTipData& accepted = tip(4001, 4, 1);
+    accepted.m_wMissionID = 60;
+    accepted.m_byMissionTrigger = 0;
+    SEventTipData& completed = tip(4002, 4, 2);
+    completed.m_wMissionID = 60;
+    completed.m_byMissionTrigger = 1;
+    tip(2001, 2, 5).m_nMissionFlag = 9;   // byte 1, bit 0
+    tip(2002, 2, 6).m_nMonsterFlag = 17;  // byte 2, bit 0
+    // The shown tips: the description window's record, and the server
+    // requests of the request tips (40/4, the tip's flag in byte 1).
+    auto record = [&] {
+        if (description->m_pEventTip) tape.push_back("tip " + std::to_string(description->m_pEventTip->m_wID));
+        description->m_pEventTip = nullptr;
+        for (const SSentGameMessage& m : Sent().Sent())
+            if (m.mainType == kGuideTipMainType && m.byCmdType == 4 && m.payload.size() > 1)
+                tape.push_back("tip request " + std::to_string(int(m.payload[1])));
+        Sent().Clear();
+    };
+    struct SCase {
+        const char* name;
+        std::function<int()> send;
+        std::vector<std::string> recorded;
+    };
+    auto change = [&](uint8_t act) { return [this, act] { return Dispatch(eMainFuncType_Mission, 2, Change(act, 2, 60)); }; };
+    auto flagByte = [&](uint8_t sub, int32_t index, uint8_t value) {
+        return [this, sub, index, value] { return Dispatch(eMainFuncType_Mission, sub, SMissionFlagByteRecord{value, index}); };
+    };
+    const std::vector<SCase> cases = {
+        {"accept", change(0), {"sound ACCEPT", "tip 4001"}},
+        {"progress", change(1), {}},
+        {"give up", change(2), {"sound GIVEUP"}},
+        {"accept again", change(0), {"sound ACCEPT", "tip 4001"}},
+        {"complete", change(3), {"sound COMPLETE", "tip 4002"}},
+        {"a mission flag set", flagByte(7, 1, 0x01), {"tip request 5"}},
+        {"the same flag cleared", flagByte(7, 1, 0x00), {}},
+        {"two flags set at once", flagByte(7, 1, 0x06), {}},
+        {"a monster flag set", flagByte(10, 2, 0x01), {"tip request 6"}},
+    };
+    Sent().Clear();
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        tape.clear();
+        EXPECT_EQ(c.send(), 0);
+        record();
+        EXPECT_EQ(tape, c.recorded);
+    }
+    KAudioManager::Instance()->Set2DPlayRequestObserver(nullptr);
 }
 
 }  // namespace

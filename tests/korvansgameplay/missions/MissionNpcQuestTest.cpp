@@ -2,6 +2,8 @@
 
 #include "MessageReader.h"
 #include "MissionTestSupport.h"
+#include "engine/KGamePlayEngine.h"
+#include "pawn/KNPCBase.h"
 #include "world/PreLoadNPCManager.h"
 
 namespace {
@@ -190,6 +192,56 @@ TEST_F(MissionNpcQuestTest, TheDebugListingNamesUnmetConditions) {
     EXPECT_EQ(tip[0].Length(), 100);
     EXPECT_EQ(tip[0].Mid(0, 10), u"#Q60:F1000");
     EXPECT_EQ(tip[0].Length() + tip[1].Length(), 5 + 30 * 6);
+}
+
+// In the quest debug display mode an NPC's tip ends with the quest-match
+// lines of its id: a full line of 100 characters cut at 900 pixels, the
+// rest at 800. Other modes and ids outside the table add nothing.
+TEST_F(MissionNpcQuestTest, AnNpcTipEndsWithItsQuestMatchLinesInTheQuestDebugMode) {
+    KGamePlayEngine engine;
+    ValueScope<KEngine*> running(g_pKEngine, &engine);
+    m_pQuests->AddQuest(NpcCondition(7, 60, 0, ECQCT_LEVEL, 40));
+    for (int i = 0; i < 20; ++i) m_pQuests->AddQuest(NpcCondition(7, 61, 0, ECQCT_FLAG, 1000 + i));
+    std::vector<KBasicString> expected;
+    m_pMissions->DebugCheckMatchQuest(7, expected);
+    ASSERT_EQ(expected.size(), 2u);
+    ASSERT_EQ(expected[0].Length(), 100);
+
+    SNPCData data;
+    data.m_wLevel = 22;
+    auto* npc = new KNPCBase;
+    npc->m_pNPCData = &data;
+    npc->m_strNickName = u"Wolf";
+    struct SRun {
+        KBasicString text;
+        int32_t cutWidth;
+    };
+    auto runs = [&](int32_t mode, int32_t npcId) {
+        engine.m_nDebugMode = mode;
+        npc->m_nNPCID = npcId;
+        KFormattedTextData* tip = nullptr;
+        int32_t startMode = 0, direction = 0;
+        EXPECT_EQ(npc->QueryTipData(npc, &tip, &startMode, &direction), 0);
+        EXPECT_EQ(tip, &npc->m_TipData);
+        std::vector<SRun> out;
+        for (const SFormattedTextItem* item : npc->m_TipData.m_vecItems)
+            if (item->m_nType == SFormattedTextItem::eText) out.push_back({item->m_strText, item->m_nCutWidth});
+        return out;
+    };
+    const std::vector<SRun> plain = runs(KEngine::DEBUG_NONE, 7);
+    EXPECT_EQ(runs(KGamePlayEngine::kDebugItem, 7).size(), plain.size()) << "the item mode adds nothing";
+    EXPECT_EQ(runs(KGamePlayEngine::kDebugQuest, 65535).size(), plain.size()) << "no quest NPC id";
+    const std::vector<SRun> quest = runs(KGamePlayEngine::kDebugQuest, 7);
+    ASSERT_EQ(quest.size(), plain.size() + 2);
+    for (size_t i = 0; i < plain.size(); ++i) EXPECT_EQ(quest[i].text, plain[i].text) << "the pawn's own lines first";
+    EXPECT_EQ(quest[plain.size()].text, expected[0]);
+    EXPECT_EQ(quest[plain.size()].cutWidth, 900);
+    EXPECT_EQ(quest[plain.size() + 1].text, expected[1]);
+    EXPECT_EQ(quest[plain.size() + 1].cutWidth, 800);
+    EXPECT_EQ(npc->m_TipData.m_vecItems[npc->m_TipData.m_vecItems.Count() - 2]->m_nType, SFormattedTextItem::eNewLine)
+        << "each on a line of its own";
+    npc->m_pNPCData = nullptr;
+    delete npc;
 }
 
 }  // namespace

@@ -3,8 +3,13 @@
 #include "GameMessageTestSupport.h"
 #include "MessageReader.h"
 #include "MissionTestSupport.h"
+#include "base/FunctionBarHooks.h"
+#include "engine/GameStates.h"
+#include "engine/KGamePlayEngine.h"
+#include "hud/KOrvanFunctionDlg.h"
 #include "missions/KOrvanNPCTalkDlg.h"
 #include "missions/MissionMessages.h"
+#include "pawn/KNPCBase.h"
 
 namespace {
 
@@ -216,6 +221,129 @@ TEST_F(MissionTimerTest, FollowBattlegroundAndRepeatMessagesReplaceTheirRecords)
     EXPECT_EQ(m_pPlayer->m_arrRepeatMissionData[0][0], (SRepeatMissionData{1, 2, {80u | (9u << 16)}}));
     EXPECT_EQ(m_pPlayer->m_arrRepeatMissionData[1][1], SRepeatMissionData{});
     EXPECT_TRUE(log.Contains(u"group 4: 51 entries"));
+}
+
+// 56/17 names the failed escort to the quest log; a message too short for
+// its mission id is dropped with a line.
+TEST_F(MissionTimerTest, AFailedEscortReachesTheQuestLog) {
+    std::vector<uint8_t> failed(12, 0);
+    failed[10] = 80;
+    KLogCapture log;
+    CMessageWriter payload;
+    payload.WriteBytes(failed.data(), failed.size());
+    EXPECT_EQ(Dispatch(eMainFuncType_Mission, 17, payload), 0);
+    EXPECT_EQ(log.Count(u"KOrvanRecordDlg::SetFailMissionInfo not built yet: 80 bytes"), 1u) << log.Dump();
+    CMessageWriter cut;
+    cut.WriteBytes(failed.data(), 11);
+    EXPECT_EQ(Dispatch(eMainFuncType_Mission, 17, cut), -1);
+    EXPECT_EQ(log.Count(u"SetFailMissionInfo"), 1u) << "nothing reaches the quest log";
+    EXPECT_TRUE(log.Contains(u"KPlayerBase::S2CSetFailFollowMission")) << log.Dump();
+}
+
+// 56/22: with the new mission tips and a function bar, every id with quest
+// data goes to the quest log, then the bar places and refills its panel.
+TEST_F(MissionTimerTest, ServerMissionTipsGoToTheQuestLogAndTheFunctionBar) {
+    static KOrvanFunctionDlg* s_pBar = nullptr;
+    KOrvanFunctionDlg bar;
+    ValueScope<KOrvanFunctionDlg*> barScope(s_pBar, nullptr);
+    ValueScope<KDialogBase* (*)()> hook(SFunctionBarHooks::s_pfnFunctionBar, [] { return static_cast<KDialogBase*>(s_pBar); });
+    auto tips = [](uint8_t count, std::vector<uint16_t> ids) {
+        std::vector<uint8_t> bytes = {count, 0};
+        for (uint16_t id : ids) bytes.insert(bytes.end(), {uint8_t(id), uint8_t(id >> 8)});
+        return bytes;
+    };
+    struct SCase {
+        const char* name;
+        bool tipsOn, withBar;
+        std::vector<uint8_t> payload;
+        int result;
+        std::vector<uint16_t> logged;  // the ids the quest log gets
+        int32_t refreshes;             // of the bar's tip place and panel
+    };
+    const SCase cases[] = {
+        {"ids with and without quest data", true, true, tips(3, {80, 99, 81}), 0, {80, 81}, 1},
+        {"no ids", true, true, tips(0, {}), 0, {}, 1},
+        {"new tips off", false, true, tips(1, {80}), 0, {}, 0},
+        {"no function bar", true, false, tips(1, {80}), 0, {}, 0},
+        {"fewer ids than counted", true, true, tips(3, {80, 81}), -1, {}, 0},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Switches().Set(FO_ENABLENEWMISSIONTIP, c.tipsOn ? 1 : 0);
+        s_pBar = c.withBar ? &bar : nullptr;
+        bar.m_nMissionTipRefreshes = bar.m_nMissionTipPanelResets = 0;
+        KLogCapture log;
+        CMessageWriter payload;
+        payload.WriteBytes(c.payload.data(), c.payload.size());
+        EXPECT_EQ(Dispatch(eMainFuncType_Mission, 22, payload), c.result);
+        EXPECT_EQ(log.Count(u"KOrvanRecordDlg::UpdateMissionTip not built yet"), c.logged.size()) << log.Dump();
+        for (uint16_t id : c.logged) {
+            const std::string number = std::to_string(id);
+            const std::u16string line = u"KOrvanRecordDlg::UpdateMissionTip not built yet: " +
+                                        std::u16string(number.begin(), number.end()) + u" bytes";
+            EXPECT_EQ(log.Count(line), 1u) << id;
+        }
+        EXPECT_EQ(bar.m_nMissionTipRefreshes, c.refreshes);
+        EXPECT_EQ(bar.m_nMissionTipPanelResets, c.refreshes);
+        if (c.result != 0) EXPECT_TRUE(log.Contains(u"KPlayerBase::S2CSetMissionTip")) << log.Dump();
+    }
+}
+
+// 36/4 type 26: a set flag makes the object the player's escort target; a
+// clear flag tells the NPC of that id which player it follows, and then it
+// is the main player's following escort while his follow flag is 0 and no
+// tutorial runs.
+TEST_F(MissionTimerTest, TheFollowTargetUpdateMarksTheEscortThatFollowsThePlayer) {
+    constexpr uint64_t kPlayerId = 0x0102030405060708ull;
+    constexpr uint64_t kNpcId = 0x3000000000000014ull;
+    constexpr uint64_t kOtherId = 0x1112131415161718ull;
+    KGamePlayEngine engine;
+    ValueScope<KEngine*> running(g_pKEngine, &engine);
+    m_pPlayer->m_nObjectID = int64_t(kPlayerId);
+    auto* npc = new KNPCBase;
+    KPlayerBase other;
+    // Live while the test holds them, as the bridge's look-ups want.
+    for (KObject* live : std::initializer_list<KObject*>{m_pPlayer.get(), npc, &other}) live->m_bDestroyed = 0;
+    Bridge().BindKActor(uint32_t(kPlayerId), uint32_t(kPlayerId >> 32), m_pPlayer.get());
+    Bridge().BindKActor(uint32_t(kNpcId), uint32_t(kNpcId >> 32), npc);
+    Bridge().BindKActor(uint32_t(kOtherId), uint32_t(kOtherId >> 32), &other);
+    auto update = [&](uint8_t flag, uint64_t target, size_t size = 20) {
+        std::vector<uint8_t> bytes(20, 0);
+        for (int i = 0; i < 8; ++i) bytes[size_t(i)] = uint8_t(kPlayerId >> (8 * i));
+        bytes[8] = 26;
+        bytes[9] = flag;
+        for (int i = 0; i < 8; ++i) bytes[size_t(12 + i)] = uint8_t(target >> (8 * i));
+        CMessageWriter w;
+        w.WriteBytes(bytes.data(), size);
+        return Dispatch(eMainFuncType_UpdateInfo, 4, w);
+    };
+    KLogCapture log;
+    update(1, kOtherId);
+    EXPECT_EQ(m_pPlayer->m_qwFollowMissionTarget, kOtherId);
+    EXPECT_EQ(npc->m_nFollowPlayerID, 0u);
+    EXPECT_FALSE(npc->IsFollowMissionNPC());
+    update(0, kOtherId);  // a player, not an NPC
+    update(0, 0x7777777777777777ull);  // nobody
+    EXPECT_EQ(npc->m_nFollowPlayerID, 0u);
+    update(0, kNpcId);
+    EXPECT_EQ(npc->m_nFollowPlayerID, kPlayerId);
+    EXPECT_EQ(m_pPlayer->m_qwFollowMissionTarget, kOtherId) << "the player's own target stays";
+    EXPECT_TRUE(npc->IsFollowMissionNPC());
+    update(0, kNpcId, 19);
+    EXPECT_TRUE(log.Contains(u"KPlayerBase::S2CUpdateFollowMissionTarget")) << log.Dump();
+    EXPECT_FALSE(log.Contains(u"not built yet")) << log.Dump();
+
+    m_pPlayer->m_byFollowMission = 1;
+    EXPECT_FALSE(npc->IsFollowMissionNPC()) << "the follow flag set";
+    m_pPlayer->m_byFollowMission = 0;
+    engine.SetCurrentState(GameState_Tutorial::Instance());
+    EXPECT_FALSE(npc->IsFollowMissionNPC()) << "never in the tutorial";
+    engine.SetCurrentState(nullptr);
+    npc->m_nFollowPlayerID = kOtherId;
+    EXPECT_FALSE(npc->IsFollowMissionNPC()) << "following another player";
+    Bridge().UnBindAllKActor();
+    for (KObject* gone : std::initializer_list<KObject*>{m_pPlayer.get(), npc, &other}) gone->m_bDestroyed = 1;
+    delete npc;
 }
 
 }  // namespace
