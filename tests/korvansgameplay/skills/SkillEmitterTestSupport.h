@@ -12,6 +12,11 @@
 // containing "GUSH<n>" a procedure whose definition starts at speed n;
 // "FX.MISSING" spawns nothing. Pawns are found by id through the emitter's
 // lookup, and everything is put back when the world ends.
+//
+//     SkillEmitterWorld world(SkillEmitterWorld::kPackageSpawns);
+//
+// leaves the spawns to the emitter manager instead, which plays the
+// packages of the resource tree the test has written.
 #include <gtest/gtest.h>
 
 #include <initializer_list>
@@ -41,10 +46,11 @@ public:
         KEmitterActor* emitter = nullptr;
     };
 
-    SkillEmitterWorld()
+    enum ESpawns { kBareSpawns, kPackageSpawns };
+    explicit SkillEmitterWorld(ESpawns spawns = kBareSpawns)
         : m_pPreviousSpawn(KMeshActor::s_pfnSpawnEmitter), m_pPreviousFind(KSkillEmitterBase::s_pfnFindActor) {
         s_pWorld = this;
-        KMeshActor::s_pfnSpawnEmitter = &SpawnHook;
+        KMeshActor::s_pfnSpawnEmitter = spawns == kBareSpawns ? &SpawnHook : &KMeshActor::SpawnEmitterThroughManager;
         KSkillEmitterBase::s_pfnFindActor = &FindHook;
         CEmitterManager::Instance();
     }
