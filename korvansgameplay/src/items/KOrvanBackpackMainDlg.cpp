@@ -761,8 +761,7 @@ void KOrvanBackpackMainDlg::OnCancel() {
 void KOrvanBackpackMainDlg::OnOpenHelpDlg() {
     const bool english = KSystemConfig::Exists() && KSystemConfig::Instance()->IsEnglishRegion();
     KWindowManager* windows = Windows();
-    KDialogBase* dialog = windows ? windows->GetDialog(english ? kHelpExtendKind : kHelpKind) : nullptr;
-    auto* help = dynamic_cast<KOrvanHelpVirClass*>(dialog);
+    auto* help = windows ? windows->FindDialog<KOrvanHelpVirClass>(english ? kHelpExtendKind : kHelpKind) : nullptr;
     if (!help) return;
     help->ShowWindow(kShowFocus, 0);
     help->ShowExposition(kHelpTopic);

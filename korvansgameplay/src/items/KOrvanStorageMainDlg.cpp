@@ -316,7 +316,7 @@ KOrvanStorageSubDlgBase* KOrvanStorageMainDlg::GetItemSubDlg(int32_t page) const
         return nullptr;
     }
     if (!KWindowManager::Exists()) return nullptr;
-    return dynamic_cast<KOrvanStorageSubDlgBase*>(KWindowManager::Instance()->GetDialog(kind));
+    return KWindowManager::Instance()->FindDialog<KOrvanStorageSubDlgBase>(kind);
 }
 
 bool KOrvanStorageMainDlg::IsUsable(int32_t page) const {

@@ -1,7 +1,7 @@
 #include "npc/KOrvanPassportDlg.h"
 
+#include "base/MapNameHooks.h"
 #include "ui/KWindowManager.h"
-#include "world/MapManager.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KOrvanPassportDlg, KDialogBase, 0)
 
@@ -39,11 +39,10 @@ void KOrvanPassportDlg::SelectSelfPosition(int32_t index) {
 
 void KOrvanPassportDlg::UpdateSelectSelfPositionMapNameAndButtonState() {
     const int32_t mapId = m_anSelfPosition[m_nSelected];
-    SMapData* map = nullptr;
-    if (mapId != 0 && CMapManager::Exists() && CMapManager::Instance()->GetMapDataByIDNum(uint32_t(mapId), map) == 0 &&
-        map) {
+    KBasicString name;
+    if (mapId != 0 && SMapNameHooks::MapName(uint32_t(mapId), name)) {
         m_nSelfPositionButtonState = kButtonEnabled;
-        SetPositionText(map->m_strMapName);
+        SetPositionText(name);
     } else {
         m_nSelfPositionButtonState = kButtonDisabled;
         SetPositionText(KBasicString());

@@ -2,16 +2,10 @@
 // jump target and the return count (docs/scripts.md).
 #include "core/KException.h"
 #include "core/KMath.h"
+#include "base/ScriptHooks.h"
 #include "pawn/KPawnBase.h"
-#include "script/ScriptController.h"
-#include "script/ScriptManager.h"
 
 namespace {
-
-void EndScriptController(KScriptController*& controller) {
-    if (controller && !controller->IsDestroyed()) controller->Destroy();
-    controller = nullptr;
-}
 
 // The short way from one yaw to another, in angle units.
 int32_t ShortYawDelta(int32_t from, int32_t to) {
@@ -37,8 +31,8 @@ void KPawnBase::SetScript() { SetScript(KBasicString(m_strScriptName)); }
 void KPawnBase::SetScript(const KBasicString& name) {
     K_GUARD_BEGIN
     m_strScriptName = name;
-    EndScriptController(m_pScriptController);
-    if (!name.IsEmpty()) m_pScriptController = CScriptManager::Instance()->CreateScriptController(name);
+    SScriptHooks::End(m_pScriptController);
+    if (!name.IsEmpty()) m_pScriptController = SScriptHooks::CreateController(name);
     K_GUARD_END(u"KPawnBase::SetScript")
 }
 
@@ -46,8 +40,8 @@ void KPawnBase::EnableScript(int32_t on, int32_t startIndex) {
     K_GUARD_BEGIN
     m_bEnableScript = m_pScriptController ? on : 0;
     if (m_bEnableScript && m_pScriptController) {
-        m_pScriptController->Reset();
-        m_pScriptController->SetCurrentIndex(startIndex);
+        SScriptHooks::Reset(m_pScriptController);
+        SScriptHooks::SetCurrentIndex(m_pScriptController, startIndex);
     }
     K_GUARD_END(u"KPawnBase::EnableScript")
 }
@@ -59,18 +53,18 @@ void KPawnBase::SetJumpScript(const KBasicString& name, int32_t startIndex, int3
 }
 
 int KPawnBase::IsScriptRunning() const {
-    return m_bEnableScript && m_pScriptController && m_pScriptController->IsPlaying() ? 1 : 0;
+    return m_bEnableScript && SScriptHooks::IsPlaying(m_pScriptController) ? 1 : 0;
 }
 
 void KPawnBase::ScriptTick(double dt) {
     K_GUARD_BEGIN
     if (m_pScriptController) {
-        const int result = m_pScriptController->Tick(dt, this);
+        const int result = SScriptHooks::Tick(m_pScriptController, dt, this);
         if (IsDestroyed()) return;  // a command ended the pawn; its Destroy ended the scripts
         if (result == 1) {
             const KBasicString target = m_strJumpScriptName;
             if (m_bJumpScriptByManager) {
-                CScriptManager::Instance()->UseScript(target, this);
+                SScriptHooks::UseScript(target, this);
             } else {
                 KScriptController* suspended = m_pScriptController;
                 m_pScriptController = nullptr;
@@ -86,10 +80,10 @@ void KPawnBase::ScriptTick(double dt) {
             }
             m_strJumpScriptName.Empty();
         } else if (result == 2) {
-            EndScriptController(m_pScriptController);
+            SScriptHooks::End(m_pScriptController);
             for (int32_t i = 1; i < m_byScriptReturnLevel && !m_vecpSuspendedController.IsEmpty(); ++i) {
                 KScriptController* top = m_vecpSuspendedController[m_vecpSuspendedController.Count() - 1];
-                EndScriptController(top);
+                SScriptHooks::End(top);
                 m_vecpSuspendedController.EraseAt(m_vecpSuspendedController.Count() - 1);
             }
             if (!m_vecpSuspendedController.IsEmpty()) {
@@ -98,8 +92,8 @@ void KPawnBase::ScriptTick(double dt) {
             }
         }
     }
-    if (!m_pScriptController || !m_pScriptController->IsPlaying()) {
-        EndScriptController(m_pScriptController);
+    if (!SScriptHooks::IsPlaying(m_pScriptController)) {
+        SScriptHooks::End(m_pScriptController);
         m_bEnableScript = 0;
     }
     K_GUARD_END(u"KPawnBase::ScriptTick")
@@ -107,9 +101,9 @@ void KPawnBase::ScriptTick(double dt) {
 
 void KPawnBase::OnEvent(int32_t event) {
     K_GUARD_BEGIN
-    if (!m_bEnableScript || !m_pScriptController || !m_pScriptController->IsPlaying()) return;
-    if (!m_pScriptController->m_bInProgress) return;
-    m_pScriptController->OnEvent(event);
+    if (!m_bEnableScript || !SScriptHooks::IsPlaying(m_pScriptController)) return;
+    if (!SScriptHooks::InProgress(m_pScriptController)) return;
+    SScriptHooks::OnEvent(m_pScriptController, event);
     K_GUARD_END(u"KPawnBase::OnEvent")
 }
 
@@ -137,9 +131,9 @@ int KPawnBase::TurnPawnSimple(int32_t yaw, float time, double dt) {
 // The pawn's part of Destroy: its scripts end and the script manager
 // forgets it as a waiting pawn, so it hears no event once it is gone.
 void KPawnBase::EndScripts() {
-    EndScriptController(m_pScriptController);
-    for (int32_t i = 0; i < m_vecpSuspendedController.Count(); ++i) EndScriptController(m_vecpSuspendedController[i]);
+    SScriptHooks::End(m_pScriptController);
+    for (int32_t i = 0; i < m_vecpSuspendedController.Count(); ++i) SScriptHooks::End(m_vecpSuspendedController[i]);
     m_vecpSuspendedController.Resize(0);
     m_bEnableScript = 0;
-    if (CScriptManager::Exists()) CScriptManager::Instance()->ForgetWaitPawn(this);
+    SScriptHooks::ForgetWaitPawn(this);
 }

@@ -15,11 +15,11 @@
 #include "guild/GuildManager.h"
 #include "maps/KOrvanWorldMapDlg.h"
 #include "resources/ResourceManager.h"
-#include "script/ScriptManager.h"
 #include "core/FrameTimer.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "base/GamePlaySettings.h"
+#include "base/ScriptHooks.h"
 #include "engine/KEngine.h"
 #include "base/SysFunctionManager.h"
 #include "files/Archive.h"
@@ -473,7 +473,7 @@ int KPlayerBase::OnOtherMapWarp() {
     FallingDown();
     CInputManager::Instance()->ResetReceiver();
     if (oldMap && oldMap->m_nShaderType != -1 && g_KRenderInterface)
-        g_KRenderInterface->RemoveEffect(CScriptManager::Instance()->GetShaderNameByType(oldMap->m_nShaderType));
+        g_KRenderInterface->RemoveEffect(SScriptHooks::ShaderNameByType(oldMap->m_nShaderType));
     if (CSysFunctionManager::IsSwitchOn(FO_ENABLEHIDEPLAYERBTN))
         GameClientBridge::PendingOperation(u"KOrvanFunctionDlg::UpdateSysShortcutBtn_HidePlayer", 0);
     level->m_nPlayerDistSq = target->m_nViewDistance * target->m_nViewDistance;
@@ -495,7 +495,7 @@ int KPlayerBase::OnOtherMapWarp() {
     SetBlendColorInTime(0xFFFFFFFFu, 0.08f, 0);
     const bool endBoard = ArmWarpEndBoard();
     if (target->m_nShaderType != -1 && g_KRenderInterface)
-        g_KRenderInterface->AppendEffect(CScriptManager::Instance()->GetShaderNameByType(target->m_nShaderType));
+        g_KRenderInterface->AppendEffect(SScriptHooks::ShaderNameByType(target->m_nShaderType));
     ShowMapTitleBoard(*target);
     SetWarpRestricted(false);
     m_bWarping = 0;

@@ -1,9 +1,9 @@
 // The script half of a map load: files 3 to 5 of the map's files.
 #include "PlatformPath.h"
+#include "base/ScriptHooks.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "files/KSystemConfig.h"
-#include "script/ScriptManager.h"
 #include "world/KGhostManager.h"
 
 int KGhostManager::LoadGhostScripts(const KBasicString& mapName) {
@@ -16,16 +16,15 @@ int KGhostManager::LoadGhostScripts(const KBasicString& mapName) {
                         mapName);
         return -1;
     }
-    CScriptManager* scripts = CScriptManager::Instance();
-    scripts->ClearScriptList(1);
-    scripts->LoadScript(KBasicString(u"..\\RiriData\\ClientSide1\\ScriptList.sav"));
+    SScriptHooks::ClearScriptList(1);
+    SScriptHooks::LoadScript(KBasicString(u"..\\RiriData\\ClientSide1\\ScriptList.sav"));
 
     KBasicString scene(u"..\\RiriData\\ClientSide1\\SceneScript\\");
     scene += mapName;
     KBasicString regional = scene;
     scene += u".Scp";
     int result = 0;
-    if (scripts->LoadScript(scene) < 0) {
+    if (SScriptHooks::LoadScript(scene) < 0) {
         // Every map needs its scene script, even an empty one; without it
         // the map simply has no scene scripts.
         log->LogMessage(LOG_ERROR, kLogCategory, u"KGhostManager::LoadGhost() ERROR, %s\n", scene);
@@ -34,7 +33,7 @@ int KGhostManager::LoadGhostScripts(const KBasicString& mapName) {
     KBasicString suffix;
     suffix.sprintf(u"Ext_R%d.Scp", KSystemConfig::Instance()->m_nRegionNo);
     regional += suffix;
-    scripts->LoadScript(regional);
+    SScriptHooks::LoadScript(regional);
     return result;
     K_GUARD_END(u"KGhostManager::LoadGhost")
 }

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "actors/KTriggerActor.h"
+#include "base/ScriptHooks.h"
 #include "core/ClassPropertiesRiri.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
@@ -14,8 +15,6 @@
 #include "files/Archive.h"
 #include "pawn/KPlayerBase.h"
 #include "scene/KLevel.h"
-#include "script/ScriptController.h"
-#include "script/ScriptManager.h"
 #include "world/KGhostManager.h"
 #include "world/MapManager.h"
 #include "world/NPCHeadInfo.h"
@@ -121,8 +120,8 @@ void KGhostNPC::AITick(double dt) {
         case eGhostScript_Main:
         case eGhostScript_Approach: {
             const bool approach = m_eScriptState == eGhostScript_Approach;
-            if (m_bEnableScript && m_pScriptController && m_pScriptController->IsPlaying())
-                m_pScriptController->Tick(dt, this);
+            if (m_bEnableScript && SScriptHooks::IsPlaying(m_pScriptController))
+                SScriptHooks::Tick(m_pScriptController, dt, this);
             else
                 m_eScriptState = eGhostScript_StartMain;
             if (!approach && m_bApproached) m_eScriptState = eGhostScript_StartApproach;
@@ -139,10 +138,10 @@ void KGhostNPC::AITick(double dt) {
             m_eScriptState = eGhostScript_Approach;
             return;
         case eGhostScript_StartClick:
-            if (m_pClickController && !m_pClickController->IsDestroyed()) {
-                m_pClickController->Reset();
+            if (SScriptHooks::IsLive(m_pClickController)) {
+                SScriptHooks::Reset(m_pClickController);
             } else {
-                m_pClickController = CScriptManager::Instance()->CreateScriptController(m_strScriptName_C);
+                m_pClickController = SScriptHooks::CreateController(m_strScriptName_C);
                 if (!m_pClickController) {
                     m_bClickRunning = 0;
                     m_eScriptState = eGhostScript_Main;
@@ -153,8 +152,8 @@ void KGhostNPC::AITick(double dt) {
             m_eScriptState = eGhostScript_Click;
             return;
         case eGhostScript_Click:
-            if (m_bClickRunning && m_pClickController && m_pClickController->IsPlaying()) {
-                m_pClickController->Tick(dt, this);
+            if (m_bClickRunning && SScriptHooks::IsPlaying(m_pClickController)) {
+                SScriptHooks::Tick(m_pClickController, dt, this);
                 return;
             }
             m_bClickRunning = 0;
@@ -359,8 +358,7 @@ void KGhostNPC::Destroy() {
     K_GUARD_BEGIN
     if (KGhostManager::Exists()) KGhostManager::Instance()->UnregKActor(this);
     DestroyOwned(m_vecTimerScript);
-    if (m_pClickController && !m_pClickController->IsDestroyed()) m_pClickController->Destroy();
-    m_pClickController = nullptr;
+    SScriptHooks::End(m_pClickController);
     m_vecPathNode.Resize(0);
     m_vecNewPath.Resize(0);
     m_vecRoughPath.Resize(0);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "MessageReader.h"
+#include "base/ScriptHooks.h"
 
 #include "core/KException.h"
 #include "core/LogManager.h"
@@ -10,7 +11,6 @@
 #include "scene/KLevel.h"
 #include "scene/KOctree.h"
 #include "scene/KTerrain.h"
-#include "script/ScriptController.h"
 #include "world/KGhostNPC.h"
 
 namespace {
@@ -35,7 +35,7 @@ KTerrain* GhostTerrain(const KGhostNPC& ghost) {
 int KGhostNPC::MoveTick(double dt) {
     K_GUARD_BEGIN
     // The route first: a walking ghost does not read its script controller.
-    if (m_vecPathNode.IsEmpty() && m_bEnableScript && m_pScriptController && m_pScriptController->IsPlaying())
+    if (m_vecPathNode.IsEmpty() && m_bEnableScript && SScriptHooks::IsPlaying(m_pScriptController))
         OnEvent(0);
     double t = dt > 1.0 ? 1.0 : dt;
     KVector3 p = m_Pos;

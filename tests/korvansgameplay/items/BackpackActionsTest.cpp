@@ -490,7 +490,12 @@ TEST_F(BackpackActionsTest, HandOversOfAMissingSlotLogTheirLineAtTheirLevel) {
     };
     for (const Case& c : cases) {
         KLogCapture log;
-        (m_pBackpack->*c.handler)(9);
+        // The window from a local: a call through a member function pointer
+        // whose object is read from a member in place is miscompiled by the
+        // undefined-behaviour sanitizer of g++ 12 (docs/build.md, "The
+        // sanitizer build").
+        KOrvanBackpackMainDlg* backpack = m_pBackpack;
+        (backpack->*c.handler)(9);
         bool found = false;
         for (const KLogCaptureEntry& e : log.Entries())
             if (std::u16string_view(e.message) == c.line) {
