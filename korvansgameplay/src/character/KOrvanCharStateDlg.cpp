@@ -154,8 +154,11 @@ void KOrvanCharStateDlg::InitWindow() {
         if (!page) break;
         m_apPage[p] = page;
         m_PageManager.AddPage(page);
+        // Only the current page shows.
+        page->ShowWindow(eShow_Hide, 0);
     }
     m_pCloseBtn = static_cast<KButtonBase*>(take(KRUNTIME_CLASS(KButtonBase)));
+    if (m_pCloseBtn) m_pCloseBtn->m_pfnClickHandler = [this](const KPoint&, const KPoint&, int32_t) { OnCancel(); };
     for (int32_t t = 0; t < pages; ++t) {
         m_apTab[t] = static_cast<KButtonBase*>(take(KRUNTIME_CLASS(KButtonBase)));
         if (!m_apTab[t]) break;

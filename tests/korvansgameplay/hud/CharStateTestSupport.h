@@ -46,6 +46,7 @@ struct SCharStateLayout {
     int stateChildren = KStatePage::kChildren;
     std::string statePageKeys = R"( ModifyColorR="255" ModifyColorG="0" ModifyColorB="0")";
     std::vector<std::string> pageClasses;  // replaces the default page classes
+    std::vector<std::string> pageInner;    // the children of page n (other than the state page)
 };
 
 inline std::string CharStateLayout(const SCharStateLayout& l = {}) {
@@ -62,6 +63,7 @@ inline std::string CharStateLayout(const SCharStateLayout& l = {}) {
     for (int p = 0; p < pages; ++p) {
         std::string page = "<Child Kind=\"" + classes[p] + "\" Width=\"380\" Height=\"400\"";
         if (classes[p] == "KStatePage") page += l.statePageKeys + ">" + StatePageChildren(l.stateChildren) + "</Child>";
+        else if (p < int(l.pageInner.size()) && !l.pageInner[p].empty()) page += ">" + l.pageInner[p] + "</Child>";
         else page += "/>";
         children.push_back(page);
     }
