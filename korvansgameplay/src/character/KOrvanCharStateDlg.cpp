@@ -332,22 +332,13 @@ int KOrvanCharStateDlg::MouseCursorInWindow(int32_t ox, int32_t oy, int32_t px, 
 void KOrvanCharStateDlg::RenderWindow(const KPoint& origin, int32_t mode) {
     K_GUARD_BEGIN
     if (IsHidden()) return;
-    KRenderInterface* renderer = g_KRenderInterface;
-    const KPoint abs{origin.x + m_nX, origin.y + m_nY};
     if (!m_bCacheValid) {
+        // The pages first, below the other children; the caption is the
+        // main player's name.
         m_PageManager.RenderButtomProcess(this);
-        StartCache();
         if (KPlayerBase* player = KPlayerBase::s_pMainPlayer)
-            if (GetStaticTextCount() > 0) SetStaticText(player->m_strName, 0);
-        RenderStaticText(KPoint{0, 0}, 1, 0, 0);
-        RenderChilds(KPoint{0, 0}, 1);
-        EndCache();
+            if (GetStaticTextCount() > 0 && GetStaticText(0) != player->m_strName) SetStaticText(player->m_strName, 0);
     }
-    if (m_bCacheValid && m_pCacheTexture && renderer) {
-        const KColor white{255, 255, 255, 255};
-        renderer->DrawTile(static_cast<KTexture*>(m_pCacheTexture), 0.0f, 0.0f, float(abs.x), float(abs.y),
-                           float(m_nWidth), float(m_nHeight), 1.0f, 1.0f, 0, &white, 0, 0, kTileBlendPremultiplied);
-    }
-    RenderChilds(abs, mode);
+    KDialogBase::RenderWindow(origin, mode);
     K_GUARD_END(u"KOrvanCharStateDlg::RenderWindow")
 }

@@ -47,7 +47,7 @@ KBasicString LifeText(int32_t id) {
     return text;
 }
 
-KBasicString IconName(const char16_t* const* names, int32_t count, int32_t kind) {
+KBasicString LifeIconName(const char16_t* const* names, int32_t count, int32_t kind) {
     return kind >= 0 && kind < count ? KBasicString(names[kind]) : KBasicString(u"NONE");
 }
 
@@ -184,7 +184,7 @@ int KLivingSkillDataBox::QueryTipData(KWindowBase* hovered, KFormattedTextData**
 // Gathering: kind = the flag bit.
 KBasicString KGatherSkillDataBox::GetLivingSkillIconName(int32_t kind) {
     static const char16_t* const kNames[] = {u"LSICON.002", u"LSICON.001", u"LSICON.003"};
-    return IconName(kNames, 3, kind);
+    return LifeIconName(kNames, 3, kind);
 }
 
 void KGatherSkillDataBox::UpdateListCtralData() {
@@ -201,7 +201,7 @@ void KGatherSkillDataBox::UpdateListCtralData() {
 
 KBasicString KManufactSkillDataBox::GetLivingSkillIconName(int32_t kind) {
     static const char16_t* const kNames[] = {u"LSICON.004", u"LSICON.005", u"LSICON.006"};
-    return IconName(kNames, 3, kind);
+    return LifeIconName(kNames, 3, kind);
 }
 
 void KManufactSkillDataBox::UpdateListCtralData() {
@@ -229,7 +229,7 @@ void KManufactSkillDataBox::UpdateListCtralData() {
 KBasicString KProduceSkillDataBox::GetLivingSkillIconName(int32_t kind) {
     static const char16_t* const kNames[] = {u"LSICON.007", u"LSICON.008", u"LSICON.009", u"LSICON.010",
                                              u"LSICON.011"};
-    return IconName(kNames, 5, kind);
+    return LifeIconName(kNames, 5, kind);
 }
 
 int32_t KProduceSkillDataBox::GetLivingSkillTitle(int32_t record, KBasicString& out) {

@@ -41,13 +41,13 @@ KBasicString CareerUIText(int32_t id) {
 }
 
 // The player's record of a key, or null (keys read only what the player holds).
-SMultiJobInfo* KeyRecord(int32_t key) {
+SMultiJobInfo* CareerKeyRecord(int32_t key) {
     KPlayerBase* player = KPlayerBase::s_pMainPlayer;
     if (!player || key < 0 || key >= player->GetMultiJobCount()) return nullptr;
     return player->GetMultiJobInfo(key);
 }
 
-void ShowMessage(uint32_t id) {
+void CareerShowMessage(uint32_t id) {
     if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(id);
 }
 
@@ -98,7 +98,7 @@ int32_t KKeyOfSoulWindow::UpdateNowState(int32_t shown) {
         m_strShownPic = m_astrPic[2];
         ShowWindow(eShow_Show, 0);
     }
-    SMultiJobInfo* record = KeyRecord(m_nKeyIndex);
+    SMultiJobInfo* record = CareerKeyRecord(m_nKeyIndex);
     if (!record) return -1;
     SetNowMultiJobBtype(record->nState);
     m_nShownState = shown;
@@ -118,15 +118,15 @@ void KKeyOfSoulWindow::OnBtnSwitchDlg() {
         return;
     KPlayerController* controller = player->GetPlayerController();
     if (!controller || controller->GetCurrentState() != EPS_Stand) {
-        ShowMessage(82621);
+        CareerShowMessage(82621);
         return;
     }
     const int32_t type = map->m_eInstanceType;
     if (type == 1 || type == 7 || type == 8 || type == 12) {
-        ShowMessage(82622);
+        CareerShowMessage(82622);
         return;
     }
-    SMultiJobInfo* record = KeyRecord(m_nKeyIndex);
+    SMultiJobInfo* record = CareerKeyRecord(m_nKeyIndex);
     const int32_t state = record ? record->nState : m_nRecordState;
     if (state == 1) {
         KWindowManager* windows = KWindowManager::Exists() ? KWindowManager::Instance() : nullptr;
@@ -153,7 +153,7 @@ int KKeyOfSoulWindow::QueryTipData(KWindowBase* hovered, KFormattedTextData** da
     m_TipData.ClearTipData();
     if (index == -1 || hovered != m_pStatePic || !hovered) return 1;
     const KColor white = TipColor(0xFFFFFFFF);
-    SMultiJobInfo* record = KeyRecord(m_nKeyIndex);
+    SMultiJobInfo* record = CareerKeyRecord(m_nKeyIndex);
     if (m_nRecordState == 0 && record) {
         KBasicString line;
         if (CCareerManager::Exists()) m_TipData.AddNewLineTipString(CCareerManager::Instance()->GetCareerName(record->byCareer), white, 0, 0);

@@ -85,10 +85,10 @@ int16_t& ConstValue(SConstPoint& p, int32_t k) {
 }
 int32_t ConstValue(const SConstPoint& p, int32_t k) { return ConstValue(const_cast<SConstPoint&>(p), k); }
 
-int32_t Raw(const SConstSet& set, int32_t type) { return set.GetValue(type); }
+int32_t StateRaw(const SConstSet& set, int32_t type) { return set.GetValue(type); }
 
 // The fixed sample set shown without a server.
-SConstSet OfflineSample() {
+SConstSet StateOfflineSample() {
     SConstSet s;
     s.m_nValue[2] = 11;
     s.m_nValue[3] = 12;
@@ -101,27 +101,27 @@ SConstSet OfflineSample() {
     return s;
 }
 
-uint32_t ByBonus(int32_t bonus) {
+uint32_t StateByBonus(int32_t bonus) {
     return bonus < 0 ? KStatePage::kRed : bonus == 0 ? KStatePage::kYellow : KStatePage::kGreen;
 }
 
-KBasicString Decimal(int32_t v) {
+KBasicString StateDecimal(int32_t v) {
     KBasicString t;
     t.sprintf(u"%d", v);
     return t;
 }
 
-KBasicString UIText(int32_t id) {
+KBasicString StateUIText(int32_t id) {
     KBasicString text;
     if (KWindowManager::Exists()) KWindowManager::Instance()->GetUIStringbyID(id, &text);
     return text;
 }
 
-void SetState(KButtonBase* button, int32_t state) {
+void StateSetButton(KButtonBase* button, int32_t state) {
     if (button) button->SetButtonDefaultState(state);
 }
 
-KColor WithAlpha(uint32_t word, uint8_t alpha) {
+KColor StateWithAlpha(uint32_t word, uint8_t alpha) {
     KColor c = TipColor(word);
     c.a = alpha;
     return c;
@@ -213,7 +213,7 @@ void KStatePage::InitWindow() {
 void KStatePage::UpdateCostPoint() {
     for (int32_t i = 0; i < kAttributes; ++i) {
         m_anCost[i] = CostOf(Invested(i) + m_anPending[i]);
-        m_astrCost[i] = Decimal(m_anCost[i]);
+        m_astrCost[i] = StateDecimal(m_anCost[i]);
     }
     OnDirtyNotify();
 }
@@ -235,7 +235,7 @@ void KStatePage::UpdateRenderString(int32_t flag) {
         m_wRemainPoint = 0;
         m_Invested = SConstPoint{};
     } else {
-        total = OfflineSample();
+        total = StateOfflineSample();
         m_wRemainPoint = 123;
         m_Invested = player ? player->GetInvestConstPoint() : SConstPoint{};
     }
@@ -249,7 +249,7 @@ void KStatePage::UpdateRenderString(int32_t flag) {
         std::fill(std::begin(m_anPending), std::end(m_anPending), 0);
         UpdateCostPoint();
     }
-    m_aShown[0].text = Decimal(m_wWorkingPoint);
+    m_aShown[0].text = StateDecimal(m_wWorkingPoint);
     m_aBase[0].text = m_aShown[0].text;
     m_aShown[0].colour = m_aBase[0].colour = m_wWorkingPoint == m_wRemainPoint ? kLightGreen : m_dwModifyColour;
     SCareerBaseConst career;
@@ -261,7 +261,7 @@ void KStatePage::UpdateRenderString(int32_t flag) {
     for (int32_t i = 0; i < kAttributes; ++i) {
         const int32_t k = kDisplayConst[i];
         UpdateSingleConstInfo(i + 1, m_anPending[i], Invested(i) + career.awValue[k],
-                              Raw(bonus, kDisplayBonusType[i]));
+                              StateRaw(bonus, kDisplayBonusType[i]));
     }
     SConstSet preview = total;
     int32_t maxHp = 0, maxMp = 0;
@@ -277,7 +277,7 @@ void KStatePage::UpdateRenderString(int32_t flag) {
     UpdateExp();
     for (int32_t l = 0; l < 27; ++l) {
         const SStatLine& s = kStatLineTable[l];
-        const int32_t p = Raw(preview, s.type), t = Raw(total, s.type), b = Raw(base, s.type), o = Raw(bonus, s.type);
+        const int32_t p = StateRaw(preview, s.type), t = StateRaw(total, s.type), b = StateRaw(base, s.type), o = StateRaw(bonus, s.type);
         switch (s.scale) {
             case eScale_One: UpdateSingleInfo(6 + l, p, t, b, o, s.percent); break;
             case eScale_Eight: UpdateSingleInfo(6 + l, p * 8, t * 8, b * 8, o * 8, s.percent); break;
@@ -305,11 +305,11 @@ void KStatePage::UpdateSingleConstInfo(int32_t line, int32_t pending, int32_t va
     if (line < 1 || line > kAttributes) return;
     if (pending != 0) {
         m_bPreview = 1;
-        m_aShown[line] = {Decimal(value + pending + bonus), m_dwModifyColour};
-        m_aBase[line] = {Decimal(value + pending), m_dwModifyColour};
+        m_aShown[line] = {StateDecimal(value + pending + bonus), m_dwModifyColour};
+        m_aBase[line] = {StateDecimal(value + pending), m_dwModifyColour};
     } else {
-        m_aShown[line] = {Decimal(value + bonus), ByBonus(bonus)};
-        m_aBase[line] = {Decimal(value), kYellow};
+        m_aShown[line] = {StateDecimal(value + bonus), StateByBonus(bonus)};
+        m_aBase[line] = {StateDecimal(value), kYellow};
     }
     m_aBonus[line].text = KBasicString();
     if (bonus > 0) m_aBonus[line].text.sprintf(u"+%d", bonus);
@@ -321,11 +321,11 @@ void KStatePage::UpdateSingleInfo(int32_t line, int32_t preview, int32_t total, 
                                   int32_t percent) {
     if (line < 0 || line >= kStatLines) return;
     if (preview == total) {
-        m_aShown[line] = {Decimal(total), ByBonus(bonus)};
-        m_aBase[line] = {Decimal(base), kYellow};
+        m_aShown[line] = {StateDecimal(total), StateByBonus(bonus)};
+        m_aBase[line] = {StateDecimal(base), kYellow};
     } else {
-        m_aShown[line] = {Decimal(preview), m_dwModifyColour};
-        m_aBase[line] = {Decimal(preview + base - total), m_dwModifyColour};
+        m_aShown[line] = {StateDecimal(preview), m_dwModifyColour};
+        m_aBase[line] = {StateDecimal(preview + base - total), m_dwModifyColour};
     }
     m_aBonus[line].text = KBasicString();
     if (bonus > 0) m_aBonus[line].text.sprintf(percent ? u"+%d%%" : u"+%d", bonus);
@@ -367,7 +367,7 @@ void KStatePage::UpdateHpMp(int32_t previewMaxHp, int32_t previewMaxMp) {
         m_anGauge[1] = 300;
         m_anGauge[5] = 400;
     }
-    for (int32_t g : {0, 1, 4, 5}) m_astrGauge[g] = Decimal(m_anGauge[g]);
+    for (int32_t g : {0, 1, 4, 5}) m_astrGauge[g] = StateDecimal(m_anGauge[g]);
     OnDirtyNotify();
 }
 
@@ -384,7 +384,7 @@ void KStatePage::UpdateExp() {
         m_anGauge[3] = 500;
         m_anGauge[7] = 1000;
     }
-    for (int32_t g : {2, 3, 6, 7}) m_astrGauge[g] = Decimal(m_anGauge[g]);
+    for (int32_t g : {2, 3, 6, 7}) m_astrGauge[g] = StateDecimal(m_anGauge[g]);
     for (int32_t e = 0; e < 2; ++e) {
         const int32_t current = m_anGauge[2 + e], maximum = m_anGauge[6 + e];
         if (maximum == 0) m_astrPercent[e] = KBasicString(u"0%");
@@ -396,11 +396,11 @@ void KStatePage::UpdateExp() {
 void KStatePage::RefreshConstBtn() {
     bool any = false;
     for (int32_t i = 0; i < kAttributes; ++i) {
-        SetState(m_apPlus[i], m_wWorkingPoint >= m_anCost[i] ? eButtonState_Normal : eButtonState_Disabled);
-        SetState(m_apMinus[i], m_anPending[i] > 0 ? eButtonState_Normal : eButtonState_Disabled);
+        StateSetButton(m_apPlus[i], m_wWorkingPoint >= m_anCost[i] ? eButtonState_Normal : eButtonState_Disabled);
+        StateSetButton(m_apMinus[i], m_anPending[i] > 0 ? eButtonState_Normal : eButtonState_Disabled);
         any = any || m_anPending[i] != 0;
     }
-    SetState(m_pConfirmBtn, any ? eButtonState_Normal : eButtonState_Disabled);
+    StateSetButton(m_pConfirmBtn, any ? eButtonState_Normal : eButtonState_Disabled);
     OnDirtyNotify();
 }
 
@@ -410,19 +410,19 @@ void KStatePage::ShowPointReductionUI() {
 }
 
 void KStatePage::PointReductionUIRefreshConstBtn() {
-    SetState(m_pConfirmBtn, eButtonState_Disabled);
+    StateSetButton(m_pConfirmBtn, eButtonState_Disabled);
     for (int32_t i = 0; i < kAttributes; ++i) {
-        SetState(m_apPlus[i], eButtonState_Disabled);
-        SetState(m_apMinus[i], eButtonState_Normal);
+        StateSetButton(m_apPlus[i], eButtonState_Disabled);
+        StateSetButton(m_apMinus[i], eButtonState_Normal);
     }
 }
 
 void KStatePage::PointReductionUIMinusFunction(int32_t index) {
     for (int32_t i = 0; i < kAttributes; ++i) {
-        SetState(m_apPlus[i], i == index ? eButtonState_Normal : eButtonState_Disabled);
-        SetState(m_apMinus[i], eButtonState_Disabled);
+        StateSetButton(m_apPlus[i], i == index ? eButtonState_Normal : eButtonState_Disabled);
+        StateSetButton(m_apMinus[i], eButtonState_Disabled);
     }
-    SetState(m_pConfirmBtn, eButtonState_Normal);
+    StateSetButton(m_pConfirmBtn, eButtonState_Normal);
 }
 
 void KStatePage::PointReductionUIAddFunction(int32_t) { PointReductionUIRefreshConstBtn(); }
@@ -546,18 +546,18 @@ int KStatePage::QueryTipData(KWindowBase* hovered, KFormattedTextData** data, in
         KPlayerBase* player = KPlayerBase::s_pMainPlayer;
         const int16_t prestige = player ? player->GetPVPInfo() : 0;
         m_TipData.AddNewLineTipString(uint32_t(14354), 100, 0, lightBlue, 0, 0);
-        m_TipData.AddTipString(Decimal(prestige), 40, 0, TipColor(prestige >= 0 ? kGreen : kRed), 0, 0);
+        m_TipData.AddTipString(StateDecimal(prestige), 40, 0, TipColor(prestige >= 0 ? kGreen : kRed), 0, 0);
         const CPVPManager* pvp = CPVPManager::Instance();
         const KBasicString title = pvp->GetPVPStagePrestigeTitle(pvp->GetPVPStagePrestige(prestige), prestige >= 0);
         if (!title.IsEmpty()) {
-            KBasicString line = UIText(14355);
+            KBasicString line = StateUIText(14355);
             line += title;
             m_TipData.AddNewLineTipString(line, white, 0, 0);
         }
         return hand();
     }
     if (index >= 100 && index <= 108) {
-        m_TipData.AddTipString(UIText(kPictureTips[index - 100]), white, 0, 0);
+        m_TipData.AddTipString(StateUIText(kPictureTips[index - 100]), white, 0, 0);
         return hand();
     }
     if (index >= 0 && hovered && hovered == m_pTip16331) {
@@ -591,11 +591,11 @@ void KStatePage::RenderWindow(const KPoint& origin, int32_t mode) {
         const int32_t levelX = x0 + (config->IsEnglishRegion() ? 180 : 158);
         if (player) {
             const KColor lightGreen = TipColor(kLightGreen);
-            right(Decimal(player->m_byHPPotentialLev), levelX, y0 + 116, lightGreen);
-            right(Decimal(player->m_byMPPotentialLev), levelX, y0 + 136, lightGreen);
-            right(Decimal(player->m_byGeneralPotentialLev), levelX, y0 + 156, lightGreen);
+            right(StateDecimal(player->m_byHPPotentialLev), levelX, y0 + 116, lightGreen);
+            right(StateDecimal(player->m_byMPPotentialLev), levelX, y0 + 136, lightGreen);
+            right(StateDecimal(player->m_byGeneralPotentialLev), levelX, y0 + 156, lightGreen);
         }
-        const KColor white = WithAlpha(kWhite, alpha);
+        const KColor white = StateWithAlpha(kWhite, alpha);
         const bool pvp = CPVPManager::Exists() && CPVPManager::Instance()->m_bPVPDataLoaded;
         for (int32_t g = 0; g < 4; ++g) {
             const int32_t y = y0 + 15 * g + 9;
@@ -619,7 +619,7 @@ void KStatePage::RenderWindow(const KPoint& origin, int32_t mode) {
         }
         if (pvp && player) {
             const int32_t prestige = player->GetPVPInfo();
-            right(Decimal(prestige), x0 + 363, y0 + 39, WithAlpha(prestige >= 0 ? kGreen : kRed, alpha));
+            right(StateDecimal(prestige), x0 + 363, y0 + 39, StateWithAlpha(prestige >= 0 ? kGreen : kRed, alpha));
             if (m_pPrestigeMarker) {
                 const int32_t x = (prestige + 10000) * 124 / 20000 + 214;
                 if (m_pPrestigeMarker->m_nX != x) m_pPrestigeMarker->MoveToX(x, 0);
