@@ -9,6 +9,7 @@
 #include "KLogCapture.h"
 #include "base/SysFunctionManager.h"
 #include "hud/KLivingSkillPage.h"
+#include "hud/KMiscellaneousPage.h"
 #include "hud/KMultiCareer.h"
 #include "npc/KOrvanLnitialGiftDlg.h"
 #include "pawn/KPlayerController.h"
@@ -277,6 +278,73 @@ TEST_F(LifeSkillPageTest, TheDetailLinesStayEmptyWithoutABattleScore) {
     page->UpdateSubDetailData();
     EXPECT_EQ(page->m_pExploitLabel->GetStaticText(0).View(), u"");
     EXPECT_EQ(page->m_pScoreLabel->GetStaticText(0).View(), u"345");
+}
+
+}  // namespace
+
+// ---- the miscellaneous page ----
+
+namespace {
+
+std::string MiscChildren() {
+    std::string line = R"(<Child Kind="KMiscSubLine" Width="250" Height="40"><Child Kind="KItemPicture" Width="32" Height="32"/></Child>)";
+    std::string help = R"(<Child Kind="KButton" Width="16" Height="16"/>)";
+    return line + help + line + help + line + help + line + R"(<Child Kind="KScrollBar" Width="12" Height="160"/>)" +
+           R"(<Child Kind="KMiscDetailText" Width="250" Height="120"><Child Kind="KRichEditor" Width="230" Height="120"/>)"
+           R"(<Child Kind="KScrollBar" Width="12" Height="120"/></Child><Child Kind="KWindowBase"/><Child Kind="KWindowBase"/>)";
+}
+
+class MiscPageTest : public CharStateWindowTest {
+protected:
+    KMiscellaneousPage* Page() {
+        SCharStateLayout layout;
+        layout.pageClasses = {"KRolePage", "KStatePage", "KPropertyPageBase", "KPropertyPageBase",
+                              "KPropertyPageBase", "KMiscellaneousPage"};
+        layout.pageInner = {"", "", "", "", "", MiscChildren()};
+        if (!Open(layout)) return nullptr;
+        KPropertyPageBase* page = m_pDlg->GetPage(5);
+        return page && page->IsKindOf(KRUNTIME_CLASS(KMiscellaneousPage)) ? static_cast<KMiscellaneousPage*>(page) : nullptr;
+    }
+};
+
+TEST_F(MiscPageTest, TheStallLineFollowsTheStallLook) {
+    // Without stall items every other look is unknown: the refresh stops there.
+    struct Case {
+        uint16_t look;
+        int32_t picture;
+        bool shown;
+    };
+    const Case cases[] = {{29076, 3, true}, {30002, 0, false}, {29076, 3, true}};
+    KMiscellaneousPage* page = Page();
+    ASSERT_NE(page, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.look);
+        Player().m_wStallState = c.look;
+        page->UpdateSubLineData();
+        EXPECT_FALSE(page->m_apLine[0]->IsHidden());
+        EXPECT_EQ(!page->m_apLine[1]->IsHidden(), c.shown);
+        EXPECT_EQ(!page->m_apLine[2]->IsHidden(), c.shown);
+        if (c.shown) EXPECT_EQ(page->m_apLine[1]->m_nPicture, c.picture);
+    }
+    EXPECT_EQ(page->TransStallState2IBFunc(30002), KMiscellaneousPage::kNoKind);
+}
+
+TEST_F(MiscPageTest, AnUnlearnedStallSkillIsGreyAndHasNoDetails) {
+    KMiscellaneousPage* page = Page();
+    ASSERT_NE(page, nullptr);
+    Player().m_wStallState = 29076;
+    page->UpdateSubLineData();
+    EXPECT_EQ(page->m_apLine[1]->m_bEnable, 0);
+    EXPECT_TRUE(page->m_apLine[1]->m_pIcon->IsHidden());
+    page->OnCommand(32, 1);
+    EXPECT_TRUE(page->m_pDetail->m_vecLines.empty());
+    Player().SetGameFunctionFlag(5, 0, 1);
+    page->UpdateSubLineData();
+    EXPECT_EQ(page->m_apLine[1]->m_bEnable, 1);
+    EXPECT_EQ(page->m_pDetail->m_vecLines.size(), 2u);
+    // The battle record: three labels without values at score 0.
+    page->OnCommand(32, 0);
+    EXPECT_EQ(page->m_pDetail->m_vecLines.size(), 4u);
 }
 
 }  // namespace
