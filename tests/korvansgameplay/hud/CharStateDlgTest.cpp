@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "CharStateTestSupport.h"
+#include "ProgressWorld.h"
+#include "SessionWorld.h"
 #include "KLogCapture.h"
 #include "MessageReader.h"
 #include "base/SysFunctionManager.h"
@@ -433,6 +435,69 @@ TEST_F(CharStateDlgTest, TheExtendedFormBindsSevenPagesAndIsTheOneFound) {
     EXPECT_NE(m_pDlg->m_pSideWindow, nullptr);
     // The side window counts as inside the dialog.
     EXPECT_EQ(m_pDlg->MouseCursorInWindow(0, 0, m_pDlg->m_nX + 450, m_pDlg->m_nY + 50), 1);
+}
+
+}  // namespace
+
+// ---- the session world's answer ----
+
+namespace {
+
+TEST(CharStateSessionWorld, ThePointsAnswerAppliesOnlyWhatAddsUp) {
+    struct Case {
+        const char* name;
+        std::vector<uint16_t> wanted;  // const order
+        uint16_t left;
+        std::vector<int16_t> applied;
+        uint16_t remain;
+    };
+    // Invested STR 9, CON 10, 10 points left: STR 9 -> 10 costs 1, CON 10 -> 11 costs 2.
+    const Case cases[] = {
+        {"both", {10, 0, 11, 0, 0}, 7, {10, 0, 11, 0, 0}, 7},
+        {"points that do not add up", {10, 0, 11, 0, 0}, 8, {9, 0, 10, 0, 0}, 10},
+        {"a lowered value", {8, 0, 10, 0, 0}, 10, {9, 0, 10, 0, 0}, 10},
+        {"more than is left", {19, 0, 10, 0, 0}, 0, {9, 0, 10, 0, 0}, 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int16_t invested[5] = {9, 0, 10, 0, 0};
+        uint16_t remain = 10;
+        std::vector<uint8_t> request{3, 0, 36, 4, 2, 0};
+        for (uint16_t v : c.wanted) {
+            request.push_back(uint8_t(v));
+            request.push_back(uint8_t(v >> 8));
+        }
+        request.push_back(uint8_t(c.left));
+        request.push_back(0);
+        const std::vector<uint8_t> answer = testserver::SessionWorld::PointsAnswer(7, request, invested, remain);
+        EXPECT_EQ(std::vector<int16_t>(invested, invested + 5), c.applied);
+        EXPECT_EQ(remain, c.remain);
+        EXPECT_EQ(answer, testserver::ProgressWorld::Points(7, invested, remain));
+    }
+    int16_t invested[5] = {};
+    uint16_t remain = 5;
+    EXPECT_TRUE(testserver::SessionWorld::PointsAnswer(7, {3, 0, 36, 4, 2, 0, 1}, invested, remain).empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(BattleEntries, SortByTheFirstWordKeepingTiesInArrivalOrder) {
+    // Key (u16 at 0), arrival number at byte 2.
+    const std::vector<std::pair<uint16_t, uint8_t>> in = {{300, 0}, {5, 1}, {300, 2}, {0x0102, 3}, {5, 4}, {300, 5}};
+    std::vector<std::array<uint8_t, 100>> entries;
+    for (const auto& [key, arrival] : in) {
+        std::array<uint8_t, 100> e{};
+        e[0] = uint8_t(key);
+        e[1] = uint8_t(key >> 8);
+        e[2] = arrival;
+        entries.push_back(e);
+    }
+    KPlayerBase::SortBattleEntries(entries);
+    std::vector<uint8_t> order;
+    for (const auto& e : entries) order.push_back(e[2]);
+    EXPECT_EQ(order, (std::vector<uint8_t>{1, 4, 3, 0, 2, 5}));
 }
 
 }  // namespace
