@@ -53,6 +53,26 @@ std::vector<uint8_t> SessionWorld::SampleSpawn(uint64_t id, const SLoginPlayerIn
     return message;
 }
 
+std::vector<uint8_t> SessionWorld::PointsAnswer(uint64_t id, const std::vector<uint8_t>& request, int16_t invested[5],
+                                               uint16_t& remain) {
+    if (request.size() < 18) return {};
+    auto u16 = [&](size_t at) { return uint16_t(request[at] | (request[at + 1] << 8)); };
+    int16_t wanted[5] = {};
+    int32_t cost = 0;
+    bool valid = true;
+    for (int k = 0; k < 5; ++k) {
+        wanted[k] = int16_t(u16(size_t(6 + 2 * k)));
+        if (wanted[k] < invested[k]) valid = false;
+        for (int32_t n = invested[k]; n < wanted[k]; ++n) cost += n / 10 + 1;
+    }
+    const uint16_t left = u16(16);
+    if (valid && cost <= remain && remain - cost == left) {
+        std::copy(std::begin(wanted), std::end(wanted), invested);
+        remain = left;
+    }
+    return ProgressWorld::Points(id, invested, remain);
+}
+
 std::vector<uint8_t> SessionWorld::SampleWolf() {
     SSPAWNKNPCMONSTERINFO wolf;
     wolf.fX = kWolfServerX;
@@ -238,6 +258,9 @@ Reaction SessionWorld::React(uint64_t session, const Message& m, bool handshake)
             reaction.replies.push_back(p.shortcuts.Update());
             // The mission lists (56/3, 56/4): the wolf hunt in slot 0.
             for (auto& message : MissionWorld::AfterSpawn()) reaction.replies.push_back(std::move(message));
+            // The attribute points (36/4 type 2): what the character invested
+            // and the points it has left.
+            reaction.replies.push_back(ProgressWorld::Points(id, p.invested, p.remainPoints));
         }
         return reaction;
     }
@@ -265,6 +288,8 @@ Reaction SessionWorld::React(uint64_t session, const Message& m, bool handshake)
         if (m.mainType() == 43 && m.subCommand() == 1 && m.bytes.size() >= 16 && p.wolfHunted && !p.wolfDead &&
             wolfAt8()) {
             p.wolfDead = true;
+            // The level the wolf gives brings five points more.
+            p.remainPoints = uint16_t(p.remainPoints + 5 * (kSampleLevelAfterWolf - kSampleLevel));
             p.shop.AfterTheFight();
             const uint16_t x = uint16_t(m.bytes[4] | (m.bytes[5] << 8));
             const uint16_t y = uint16_t(m.bytes[6] | (m.bytes[7] << 8));
@@ -279,6 +304,11 @@ Reaction SessionWorld::React(uint64_t session, const Message& m, bool handshake)
         // update (38/0).
         if (m.mainType() == 42 && m.subCommand() == 7)
             if (std::vector<uint8_t> answer = SkillUpgradeAnswer(m.bytes, p.talents); !answer.empty())
+                reaction.replies.push_back(std::move(answer));
+        // 36/4 sub-code 2: the attribute points, answered by 36/4 type 2.
+        if (m.mainType() == 36 && m.subCommand() == 4 && m.bytes.size() >= 5 && m.bytes[4] == 2)
+            if (std::vector<uint8_t> answer = PointsAnswer(mainId, m.bytes, p.invested, p.remainPoints);
+                !answer.empty())
                 reaction.replies.push_back(std::move(answer));
         // 51/0: the shortcut link requests, answered (applied).
         if (m.mainType() == 51 && m.subCommand() == 0)

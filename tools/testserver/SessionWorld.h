@@ -134,6 +134,13 @@ public:
     static constexpr uint8_t kBarSkillLevel = 1;
     static constexpr int32_t kWolfSkillDamage = 5;
     static constexpr uint8_t kSampleLevelAfterWolf = kSampleLevel + 1;
+    // The answer to a points request (36/4 sub-code 2: the five new invested
+    // values from offset 6, the points left at 16): the values applied
+    // (36/4 type 2) when each rose and the points they cost (a block of ten
+    // costs one more a point) are what the request says it spent, else the
+    // old values again. Empty for a request cut short.
+    static std::vector<uint8_t> PointsAnswer(uint64_t id, const std::vector<uint8_t>& request, int16_t invested[5],
+                                             uint16_t& remain);
     // The sample warp: touching carrier point kWarpPointId (34/0 mode 0)
     // is answered by the map change into map kWarpMapId at world
     // (kWarpX, kWarpY), the place of carrier point 201 (34/33).
@@ -181,6 +188,10 @@ private:
         ShortcutWorld shortcuts{0};
         // The learned talents, which the upgrade requests raise.
         SLearnedTalents talents;
+        // The invested attribute points (const order) and the points left,
+        // which the points requests (36/4 sub-code 2) change.
+        int16_t invested[5] = {};
+        uint16_t remainPoints = 5 * kSampleLevel;
         bool wolfHunted = false;
         bool wolfDead = false;
         uint64_t lastUse = 0;

@@ -7,6 +7,7 @@
 
 inline constexpr EOrvansDialogKinds eDialog_CommonOptionDlg = EOrvansDialogKinds(0x0106);
 inline constexpr EOrvansDialogKinds eDialog_PassportDlg = EOrvansDialogKinds(0x010E);
+inline constexpr EOrvansDialogKinds eDialog_LnitialGiftDlg = EOrvansDialogKinds(0x011D);
 inline constexpr EOrvansDialogKinds eDialog_GMBroadcastDlg = EOrvansDialogKinds(0x0208);
 inline constexpr EOrvansDialogKinds eDialog_NPCRecordDlg = EOrvansDialogKinds(0x0401);
 inline constexpr EOrvansDialogKinds eDialog_NpcMenuDlg = EOrvansDialogKinds(0x0402);

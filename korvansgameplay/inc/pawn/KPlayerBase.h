@@ -372,6 +372,10 @@ public:
     void SetRateValues(const uint8_t* record, int32_t length);
     int S2CSetBattleGroundState(CMessageReader& payload);
     uint16_t GetBattleGroundState() const { return m_wBattleGroundState; }
+    // The 100-byte battle entries of the battle record in the order they are
+    // listed: by their first 16-bit field (little-endian), rising; entries
+    // with equal keys keep the order they came in.
+    static void SortBattleEntries(std::vector<std::array<uint8_t, 100>>& entries);
     int S2CBattleSetVision(CMessageReader& payload);
     int32_t GetSkillStateEventFlag(int32_t kind) const;
     int32_t SetSkillStateEventState(int32_t kind, int32_t on);

@@ -1,4 +1,5 @@
 #include "character/EntitleManager.h"
+#include "character/KOrvanCharStateDlg.h"
 
 #include "actors/KSkeletalMeshActor.h"
 #include "bridge/GameKActorHashMap.h"
@@ -8,6 +9,7 @@
 #include "character/EntitleMessages.h"
 #include "character/PlayerHeadInfo.h"
 #include "core/KException.h"
+#include "core/LogManager.h"
 #include "base/SysFunctionManager.h"
 #include "guild/GuildManager.h"
 #include "pawn/KPlayerBase.h"
@@ -237,8 +239,17 @@ int CEntitleManager::ProcRecvEntitleCommand(uint8_t byCmdType, CMessageReader& m
         SEntitleFlagRecord record;
         if (!ReadRecord(message, record)) return -1;
         KPlayerBase* player = EntitlePlayerOf(actors, record.qwObjectId);
-        if (!player || record.byFileIndex > 8) return 0;
+        if (!player) return 0;
+        if (record.byFileIndex > 8) {
+            CLogManager::Instance()->LogMessage(LOG_WARNING, 13, u"CEntitleManager: 63/6 for title file %d dropped\n",
+                                                int32_t(record.byFileIndex));
+            return 0;
+        }
         for (int i = 0; i < 256; ++i) player->m_abyEntitleFlag[record.byFileIndex][i] = record.abyFlag[i];
+        // The title page shows what the player now owns.
+        if (player == KPlayerBase::s_pMainPlayer)
+            if (KOrvanCharStateDlg* character = KOrvanCharStateDlg::Find())
+                character->OnUpdataRoleTitlePage(record.byFileIndex);
         return 0;
     }
     default:

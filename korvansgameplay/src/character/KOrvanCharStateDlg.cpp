@@ -1,14 +1,34 @@
 #include "character/KOrvanCharStateDlg.h"
 
-IMPLEMENT_KRUNTIME_CLASS(KRolePage, KWindowBase, 0)
+#include <algorithm>
+
+#include "base/StringInfoManager.h"
+#include "base/SysFunctionManager.h"
+#include "character/ModifyManager.h"
+#include "core/KException.h"
+#include "core/LogManager.h"
+#include "files/KSystemConfig.h"
+#include "pawn/KPlayerBase.h"
+#include "render/KRenderInterface.h"
+#include "resources/KTexture.h"
+#include "ui/KButtonBase.h"
+#include "ui/KLayoutReader.h"
+#include "ui/KOrvanHelpDlg.h"
+#include "ui/KOrvansWindowManager.h"
+#include "ui/KWindowManager.h"
+
+IMPLEMENT_KRUNTIME_CLASS(KRolePage, KPropertyPageBase, 0)
+IMPLEMENT_KRUNTIME_CLASS(KSubAttribString, KWindowBase, 0)
 IMPLEMENT_KRUNTIME_CLASS(KOrvanCharStateDlg, KDialogBase, 0)
 IMPLEMENT_KRUNTIME_CLASS(KOrvanCharStateExtendDlg, KOrvanCharStateDlg, 0)
 
 void KRolePage::class_PropertiesSetup() {}
+void KSubAttribString::class_PropertiesSetup() {}
 void KOrvanCharStateDlg::class_PropertiesSetup() {}
 void KOrvanCharStateExtendDlg::class_PropertiesSetup() {}
 
 namespace {
+
 KRolePage* CharStateFindRolePage(KWindowBase* window) {
     for (KWindowBase* child : window->m_vecChild) {
         if (!child) continue;
@@ -17,6 +37,308 @@ KRolePage* CharStateFindRolePage(KWindowBase* window) {
     }
     return nullptr;
 }
+
+void CharStateDebug(const KBasicString& text) {
+    if (IsDebugOutputOn() && CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(text.c_str());
+}
+
+KWindowManager* CharStateWindows() { return KWindowManager::Exists() ? KWindowManager::Instance() : nullptr; }
+
+void CharStateShow(KWindowBase* window, bool shown) {
+    if (window) window->ShowWindow(shown ? eShow_Show : eShow_Hide, 0);
+}
+
+bool HelpButtonShown() {
+    const int32_t open = KSystemConfig::Instance()->m_nOpenVersion;
+    return open == 1 || open == 2;
+}
+
+// Tab t (0-based) shows this page id.
+constexpr int32_t kTabPage[KOrvanCharStateDlg::kMaxPages] = {0, 1, 3, 2, 4, 5, 6};
+
 }  // namespace
 
+// ---------------------------------------------------------------- KSubAttribString
+
+int KSubAttribString::XMLSetProperties(TiXmlElement* element) {
+    K_GUARD_BEGIN
+    int32_t index = 0;
+    if (element && LayoutReadInt(element, "ShowIndex", index)) m_byTipIndex = uint8_t(index & 0xFF);
+    const int rc = KWindowBase::XMLSetProperties(element);
+    MoveToX(AdjustHAlign(m_nX), 0);
+    return rc;
+    K_GUARD_END(u"KSubAttribString::XMLSetProperties")
+}
+
+int32_t KSubAttribString::AdjustHAlign(int32_t x) {
+    if (m_nHAlign == 6) return x;
+    int32_t widest = 0;
+    if (KRenderInterface* renderer = g_KRenderInterface)
+        for (int32_t i = 0; i < GetStaticTextCount(); ++i)
+            widest = std::max(widest, int32_t(renderer->CalcTextWidth(GetStaticText(i).c_str(), 14, 0)));
+    m_nWidth = widest;
+    if (m_nHAlign == 1) return x - widest;
+    if (m_nHAlign == 4) return x - (widest >> 1);
+    return x;
+}
+
+void KSubAttribString::OnIntoWindow() {
+    K_GUARD_BEGIN
+    if (!IsHidden() && CTipManager::Exists()) {
+        const KPoint at = GetWindowPos();
+        if (!CTipManager::Instance()->ShowTip(at, this, m_byTipIndex, m_nWidth, m_nHeight))
+            CharStateDebug(KBasicString(u"Debug: KSubAttribString ShowTip"));
+    }
+    OnDirtyNotify();
+    K_GUARD_END(u"KSubAttribString::OnIntoWindow")
+}
+
+void KSubAttribString::OnLeaveWindow() {
+    KWindowBase::OnLeaveWindow();
+    if (CTipManager::Exists()) CTipManager::Instance()->HideTip(this);
+    OnDirtyNotify();
+}
+
+// ---------------------------------------------------------------- the dialog
+
+KOrvanCharStateDlg* KOrvanCharStateDlg::Find() {
+    KWindowManager* windows = CharStateWindows();
+    if (!windows) return nullptr;
+    KDialogBase* dialog = windows->GetDialog(CModifyManager::CharStateDialogKind());
+    return dialog && dialog->IsKindOf(KRUNTIME_CLASS(KOrvanCharStateDlg)) ? static_cast<KOrvanCharStateDlg*>(dialog)
+                                                                          : nullptr;
+}
+
 KRolePage* KOrvanCharStateDlg::GetRolePage() { return CharStateFindRolePage(this); }
+
+int32_t KOrvanCharStateDlg::TabPageId(int32_t tab) { return tab >= 0 && tab < kMaxPages ? kTabPage[tab] : -1; }
+
+int32_t KOrvanCharStateDlg::PageIdTab(int32_t pageId) {
+    for (int32_t t = 0; t < kMaxPages; ++t)
+        if (kTabPage[t] == pageId) return t;
+    return -1;
+}
+
+int32_t KOrvanCharStateDlg::IsPointReduction() const {
+    KPropertyPageBase* state = m_apPage[ePage_State];
+    return state && s_pfnStatePageInReduction ? s_pfnStatePageInReduction(state) : 0;
+}
+
+void KOrvanCharStateDlg::InitWindow() {
+    K_GUARD_BEGIN
+    const int32_t pages = PageCount();
+    const int32_t expected = 2 * pages + 3;  // pages, close, tabs, help, side window
+    const int32_t count = m_vecChild.Count();
+    if (count < expected)
+        CLogManager::Instance()->LogMessage(LOG_ERROR, 13, u"%s::InitWindow() the layout gives %d of %d children\n",
+                                            DebugName(), count, expected);
+    // Binding stops at the first missing child or one of another class.
+    int32_t next = 0;
+    auto take = [&](const KRuntimeClass* cls) -> KWindowBase* {
+        if (next < 0 || next >= count) {
+            next = -1;
+            return nullptr;
+        }
+        KWindowBase* w = m_vecChild[next];
+        if (!w || !w->IsKindOf(cls)) {
+            CLogManager::Instance()->LogMessage(LOG_ERROR, 13, u"%s::InitWindow() child %d is not a %s\n",
+                                                DebugName(), next, cls->m_pszClassName);
+            next = -1;
+            return nullptr;
+        }
+        ++next;
+        return w;
+    };
+    for (int32_t p = 0; p < pages; ++p) {
+        auto* page = static_cast<KPropertyPageBase*>(take(KRUNTIME_CLASS(KPropertyPageBase)));
+        if (!page) break;
+        m_apPage[p] = page;
+        m_PageManager.AddPage(page);
+        // Only the current page shows.
+        page->ShowWindow(eShow_Hide, 0);
+    }
+    m_pCloseBtn = static_cast<KButtonBase*>(take(KRUNTIME_CLASS(KButtonBase)));
+    if (m_pCloseBtn) m_pCloseBtn->m_pfnClickHandler = [this](const KPoint&, const KPoint&, int32_t) { OnCancel(); };
+    for (int32_t t = 0; t < pages; ++t) {
+        m_apTab[t] = static_cast<KButtonBase*>(take(KRUNTIME_CLASS(KButtonBase)));
+        if (!m_apTab[t]) break;
+        m_apTab[t]->m_pfnClickHandler = [this, t](const KPoint&, const KPoint&, int32_t) { OnSwitchPage(t); };
+    }
+    m_pHelpBtn = static_cast<KButtonBase*>(take(KRUNTIME_CLASS(KButtonBase)));
+    m_pSideWindow = take(KRUNTIME_CLASS(KWindowBase));
+    if (CSysFunctionManager::IsSwitchOn(FO_ENABLEMULTIPLEJOB)) {
+        if (pages == 6)
+            for (int32_t t = 0; t < 6; ++t)
+                if (m_apTab[t]) m_apTab[t]->MoveToDelta(-10, 0);
+        CharStateShow(m_apTab[ePage_MultiCareer], true);
+    }
+    if (m_pHelpBtn) {
+        m_pHelpBtn->m_pfnClickHandler = [this](const KPoint&, const KPoint&, int32_t) { OnOpenHelpDlg(); };
+        CharStateShow(m_pHelpBtn, HelpButtonShown());
+    }
+    K_GUARD_END(u"KOrvanCharStateDlg::InitWindow")
+}
+
+int KOrvanCharStateDlg::OnSwitchPage(int32_t tab) {
+    K_GUARD_BEGIN
+    if (tab < 0 || tab >= PageCount()) return -1;
+    if (m_apTab[tab] && m_apTab[tab]->m_nButtonState == eButtonState_Disabled) return -1;
+    const int32_t pageId = kTabPage[tab];
+    if (!m_apPage[pageId]) return -1;
+    m_PageManager.ShowPage(uint16_t(pageId), 1);
+    CharStateShow(m_pHelpBtn, tab == 0 && HelpButtonShown());
+    RefreshSwitchBtnState();
+    return 0;
+    K_GUARD_END(u"KOrvanCharStateDlg::OnSwitchPage")
+}
+
+int KOrvanCharStateDlg::RefreshSwitchPage(int32_t pageId) {
+    if (pageId < 0 || pageId >= PageCount() || !m_apPage[pageId]) {
+        KBasicString line;
+        line.sprintf(u"Debug: %s::RefreshSwitchPage() ePageID", DebugName());
+        CharStateDebug(line);
+        return -1;
+    }
+    return OnSwitchPage(PageIdTab(pageId));
+}
+
+void KOrvanCharStateDlg::RefreshSwitchBtnState() {
+    K_GUARD_BEGIN
+    if (IsPointReduction()) return;
+    KPropertyPageBase* current = m_PageManager.GetCurrentPage();
+    int32_t pressed = -1;
+    for (int32_t p = 0; p < PageCount(); ++p)
+        if (current && m_apPage[p] == current) pressed = PageIdTab(p);
+    if (pressed < 0) {
+        // Only a broken layout gets here: the tabs keep their states.
+        CLogManager::Instance()->LogMessage(LOG_ERROR, 13,
+                                            u"%s::RefreshSwitchBtnState() the current page matches no tab\n",
+                                            DebugName());
+        return;
+    }
+    for (int32_t t = 0; t < PageCount(); ++t)
+        if (m_apTab[t]) m_apTab[t]->SetButtonDefaultState(t == pressed ? eButtonState_Pressed : eButtonState_Normal);
+    K_GUARD_END(u"KOrvanCharStateDlg::RefreshSwitchBtnState")
+}
+
+int KOrvanCharStateDlg::OnShowWindow(int32_t shown) {
+    K_GUARD_BEGIN
+    const int rc = KDialogBase::OnShowWindow(shown);
+    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    if (shown) {
+        CharStateShow(m_apTab[3], CSysFunctionManager::IsSwitchOn(FO_ENABLENEWENTITLE) && player &&
+                                      player->GetGameFunctionFlag(5, 5) == 1);
+        CharStateShow(m_apTab[4], CSysFunctionManager::IsSwitchOn(FO_ENABLEPETSYS));
+        CharStateShow(m_apTab[5], CSysFunctionManager::IsSwitchOn(FO_ENABLEMULTIPLEJOB) && player &&
+                                      player->GetLev() >= kMultiCareerLevel);
+        if (IsPointReduction()) return rc;
+        if (KOrvansWindowManager::Exists()) KOrvansWindowManager::Instance()->PlayShowDlgSound(this);
+        if (m_apPage[ePage_Role]) {
+            m_PageManager.ShowPage(uint16_t(ePage_Role), 1);
+            RefreshSwitchBtnState();
+        }
+        if (KOrvansWindowManager::Exists() && player) {
+            KOrvansWindowManager::Instance()->UpdatePlayerDollUI(player);
+            KOrvansWindowManager::Instance()->UpdateEquipmentUI(player);
+        }
+    } else {
+        m_PageManager.HideAllPage();
+        if (CTipManager::Exists()) CTipManager::Instance()->HideTip(this);
+        if (KOrvansWindowManager::Exists() && KOrvansWindowManager::Instance()->m_bManualRepairSelectMode)
+            KOrvansWindowManager::Instance()->SetManualRepairSelectMode(0);
+    }
+    return rc;
+    K_GUARD_END(u"KOrvanCharStateDlg::OnShowWindow")
+}
+
+void KOrvanCharStateDlg::ShowPointReductionUI() {
+    K_GUARD_BEGIN
+    KWindowManager* windows = CharStateWindows();
+    if (windows) windows->ShowDialog(eShow_Hide, GetDialogKind(), 0);
+    if (!m_apPage[ePage_State]) {
+        CLogManager::Instance()->LogMessage(LOG_ERROR, 13, u"%s::ShowPointReductionUI() the layout has no state page\n",
+                                            DebugName());
+        return;
+    }
+    m_PageManager.ShowPage(uint16_t(ePage_State), 1);
+    RefreshSwitchBtnState();
+    for (int32_t t : {0, 2, 3})
+        if (m_apTab[t]) m_apTab[t]->SetButtonDefaultState(eButtonState_Disabled);
+    if (s_pfnStatePageShowPointReduction) s_pfnStatePageShowPointReduction(m_apPage[ePage_State]);
+    if (windows) windows->LockDialog(GetDialogKind(), 0, 1, 0);
+    K_GUARD_END(u"KOrvanCharStateDlg::ShowPointReductionUI")
+}
+
+void KOrvanCharStateDlg::ClosePointReductionUI() {
+    if (IsPointReduction())
+        if (KWindowManager* windows = CharStateWindows()) windows->ShowDialog(eShow_Hide, GetDialogKind(), 0);
+}
+
+void KOrvanCharStateDlg::ShowConstResult() {
+    K_GUARD_BEGIN
+    KWindowManager* windows = CharStateWindows();
+    KPropertyPageBase* state = m_apPage[ePage_State];
+    if (IsPointReduction()) {
+        if (windows) {
+            windows->ShowDialog(eShow_Hide, GetDialogKind(), 0);
+            windows->ShowDialog(eShow_Show, GetDialogKind(), 0);
+        }
+        if (state) {
+            m_PageManager.ShowPage(uint16_t(ePage_State), 1);
+            RefreshSwitchBtnState();
+        }
+        return;
+    }
+    if (!IsHidden() && state && !state->IsHidden() && s_pfnStatePageUpdate) s_pfnStatePageUpdate(state, 1);
+    K_GUARD_END(u"KOrvanCharStateDlg::ShowConstResult")
+}
+
+void KOrvanCharStateDlg::RefreshShownPage(int32_t flag) {
+    if (IsHidden()) return;
+    KPropertyPageBase* state = m_apPage[ePage_State];
+    if (state && !state->IsHidden() && s_pfnStatePageUpdate) s_pfnStatePageUpdate(state, flag);
+    KPropertyPageBase* life = m_apPage[ePage_LifeSkill];
+    if (life && !life->IsHidden() && s_pfnLifeSkillPageUpdate) s_pfnLifeSkillPageUpdate(life);
+}
+
+void KOrvanCharStateDlg::OnUpdataRoleTitlePage(int32_t fileIndex) {
+    if (m_apPage[ePage_Title] && s_pfnTitlePageUpdate) s_pfnTitlePageUpdate(m_apPage[ePage_Title], fileIndex);
+}
+
+void KOrvanCharStateDlg::OnOpenHelpDlg() {
+    KWindowManager* windows = CharStateWindows();
+    if (!windows) return;
+    KOrvanHelpVirClass* help = nullptr;
+    if (PageCount() == 7) help = windows->FindDialog<KOrvanHelpExtendDlg>(KOrvanHelpExtendDlg::kKind);
+    else help = windows->FindDialog<KOrvanHelpDlg>(KOrvanHelpDlg::kKind);
+    if (!help) return;
+    help->ShowWindow(eShow_Show, 0);
+    help->ShowExposition(kHelpEntry);
+}
+
+void KOrvanCharStateDlg::OnCancel() {
+    if (m_pCloseBtn && m_pCloseBtn->m_nButtonState == eButtonState_Disabled) return;
+    if (m_pCloseBtn) m_pCloseBtn->OnLeaveWindow();
+    if (KWindowManager* windows = CharStateWindows()) windows->ShowDialog(eShow_Hide, GetDialogKind(), 0);
+}
+
+int KOrvanCharStateDlg::MouseCursorInWindow(int32_t ox, int32_t oy, int32_t px, int32_t py) {
+    if (KDialogBase::MouseCursorInWindow(ox, oy, px, py)) return 1;
+    if (m_pSideWindow && !m_pSideWindow->IsHidden())
+        return m_pSideWindow->MouseCursorInWindow(ox + m_nX, oy + m_nY, px, py) ? 1 : 0;
+    return 0;
+}
+
+void KOrvanCharStateDlg::RenderWindow(const KPoint& origin, int32_t mode) {
+    K_GUARD_BEGIN
+    if (IsHidden()) return;
+    if (!m_bCacheValid) {
+        // The pages first, below the other children; the caption is the
+        // main player's name.
+        m_PageManager.RenderButtomProcess(this);
+        if (KPlayerBase* player = KPlayerBase::s_pMainPlayer)
+            if (GetStaticTextCount() > 0 && GetStaticText(0) != player->m_strName) SetStaticText(player->m_strName, 0);
+    }
+    KDialogBase::RenderWindow(origin, mode);
+    K_GUARD_END(u"KOrvanCharStateDlg::RenderWindow")
+}

@@ -11,6 +11,7 @@
 #include "bridge/GameClientBridge.h"
 #include "bridge/GameMessage.h"
 #include "character/CareerManager.h"
+#include "character/KOrvanCharStateDlg.h"
 #include "character/ModifyManager.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
@@ -216,13 +217,19 @@ int KPlayerBase::S2CIBUseResult(CMessageReader& message) {
             IBUseHideShown(CModifyManager::CharStateDialogKind());
             enterService();
             if (!IBUseDialog(CModifyManager::CharStateDialogKind())) return -1;
-            GameClientBridge::PendingOperation(u"KOrvanCharStateDlg::ShowPointReductionUI", 0);
-            return 0;
+            if (KOrvanCharStateDlg* character = KOrvanCharStateDlg::Find()) {
+                character->ShowPointReductionUI();
+                return 0;
+            }
+            return -1;
         case 41:
             stand();
             if (!IBUseDialog(CModifyManager::CharStateDialogKind())) return -1;
-            GameClientBridge::PendingOperation(u"KOrvanCharStateDlg::ClosePointReductionUI", 0);
-            return 0;
+            if (KOrvanCharStateDlg* character = KOrvanCharStateDlg::Find()) {
+                character->ClosePointReductionUI();
+                return 0;
+            }
+            return -1;
         case 42:
             IBUseHideShown(kStirPotentialKind);
             enterService();

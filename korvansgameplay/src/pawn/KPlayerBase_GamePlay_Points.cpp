@@ -8,6 +8,7 @@
 #include "particles/KEmitterActor.h"
 #include "bridge/GameMessage.h"
 #include "character/ItemFunctionManager.h"
+#include "character/KOrvanCharStateDlg.h"
 #include "character/ModifyManager.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
@@ -118,6 +119,12 @@ int KPlayerBase::S2CSetConst(CMessageReader& payload) {
     SetInvestConstPoint(points);
     SetRemainConstPoint(remain);
     PlayerProgress::RecalcStats(*this);
+    // The character window shows the applied values (and drops its preview).
+    if (this == s_pMainPlayer)
+        if (KOrvanCharStateDlg* character = KOrvanCharStateDlg::Find()) {
+            if (character->GetDialogKind() == KOrvanCharStateDlg::kKind) character->ShowConstResult();
+            else character->RefreshShownPage(1);
+        }
     return 0;
     K_GUARD_END(u"KPlayerBase::S2CSetConst")
 }

@@ -5,6 +5,7 @@
 #include "audio/KAudioManager.h"
 #include "base/FunctionBarHooks.h"
 #include "base/StateWindowHooks.h"
+#include "character/KOrvanCharStateDlg.h"
 #include "character/ModifyManager.h"
 #include "core/LogManager.h"
 #include "base/SysFunctionManager.h"
@@ -117,8 +118,9 @@ void KOrvansWindowManager::PlayShowDlgSound_Do(KDialogBase* dialog) {
 
 void KOrvansWindowManager::UpdatePlayerDollUI(KPlayerBase*) {}
 
-void KOrvansWindowManager::UpdateCharStateUI(KPlayerBase* player, int32_t) {
+void KOrvansWindowManager::UpdateCharStateUI(KPlayerBase* player, int32_t mode) {
     if (!player || player != KPlayerBase::s_pMainPlayer) return;
+    if (KOrvanCharStateDlg* character = KOrvanCharStateDlg::Find()) character->RefreshShownPage(mode);
     SStateWindowHooks::RefreshTexts();
     SFunctionBarHooks::RefreshTexts(s_pFunctionDlg);
     SFunctionBarHooks::RefreshMissionTipPos(s_pFunctionDlg);

@@ -1,0 +1,346 @@
+#include "hud/KLivingSkillPage.h"
+
+#include <algorithm>
+
+#include "base/StringInfoManager.h"
+#include "base/SysFunctionManager.h"
+#include "bridge/GameClientBridge.h"
+#include "character/KOrvanCharStateDlg.h"
+#include "core/KException.h"
+#include "core/LogManager.h"
+#include "files/KSystemConfig.h"
+#include "pawn/KPlayerBase.h"
+#include "team/BattleGroundManager.h"
+#include "ui/KButtonBase.h"
+#include "ui/KItemPicture.h"
+#include "ui/KOrvanHelpDlg.h"
+#include "ui/KWindowManager.h"
+
+IMPLEMENT_KRUNTIME_CLASS(KLivingSkillDataBox, KWindowBase, 0)
+IMPLEMENT_KRUNTIME_CLASS(KGatherSkillDataBox, KLivingSkillDataBox, 0)
+IMPLEMENT_KRUNTIME_CLASS(KManufactSkillDataBox, KLivingSkillDataBox, 0)
+IMPLEMENT_KRUNTIME_CLASS(KProduceSkillDataBox, KLivingSkillDataBox, 0)
+IMPLEMENT_KRUNTIME_CLASS(KLivingSkillPage, KPropertyPageBase, 0)
+IMPLEMENT_KRUNTIME_CLASS(KLivingSkilleExtendPage, KLivingSkillPage, 0)
+
+void KLivingSkillDataBox::class_PropertiesSetup() {}
+void KGatherSkillDataBox::class_PropertiesSetup() {}
+void KManufactSkillDataBox::class_PropertiesSetup() {}
+void KProduceSkillDataBox::class_PropertiesSetup() {}
+void KLivingSkillPage::class_PropertiesSetup() {}
+void KLivingSkilleExtendPage::class_PropertiesSetup() {}
+
+namespace {
+
+const bool g_bLifeSkillPageHookSet = (KOrvanCharStateDlg::s_pfnLifeSkillPageUpdate =
+                                          [](KPropertyPageBase* page) {
+                                              if (page->IsKindOf(KRUNTIME_CLASS(KLivingSkillPage)))
+                                                  static_cast<KLivingSkillPage*>(page)->OnUpdate();
+                                          },
+                                      true);
+
+constexpr uint16_t kManufactHelpKind = 2064;
+
+KBasicString LifeText(int32_t id) {
+    KBasicString text;
+    if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->GetStringInfoData(uint32_t(id), text);
+    return text;
+}
+
+KBasicString LifeIconName(const char16_t* const* names, int32_t count, int32_t kind) {
+    return kind >= 0 && kind < count ? KBasicString(names[kind]) : KBasicString(u"NONE");
+}
+
+struct STipPair {
+    int32_t title, text;
+};
+constexpr STipPair kGatherTips[3] = {{14116, 14117}, {14114, 14115}, {14118, 14119}};
+constexpr STipPair kManufactTips[3] = {{14120, 14121}, {14122, 14123}, {14124, 14125}};
+constexpr STipPair kProduceTips[5] = {{14126, 14127}, {14128, 14129}, {14130, 14131}, {14132, 14133}, {14134, 14135}};
+
+}  // namespace
+
+// ---------------------------------------------------------------- data boxes
+
+void KLivingSkillDataBox::InitWindow() { m_pListCtrl = m_vecChild.Count() > 0 ? m_vecChild[0] : nullptr; }
+
+int32_t KLivingSkillDataBox::BarWidth(uint32_t exp, uint32_t maximum) {
+    // The maximum is -1 at the level cap: not above any experience, the bar is full.
+    const int64_t m = int32_t(maximum);
+    if (m <= int64_t(exp)) return kBarWidth;
+    return int32_t(double(exp) * kBarWidth / double(maximum));
+}
+
+std::vector<int32_t> KLivingSkillDataBox::GetLearnedLivingSkills() {
+    std::vector<int32_t> out;
+    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    if (!player) return out;
+    for (int32_t b = GetLifeSkillFlagBegin(); b < GetLifeSkillFlagEnd(); ++b)
+        if (player->GetGameFunctionFlag(4, b)) out.push_back(b);
+    return out;
+}
+
+void KLivingSkillDataBox::ClearData() {
+    for (SRow& row : m_vecRows)
+        if (row.pIcon) DelClientWindow(row.pIcon);
+    m_vecRows.clear();
+    m_nListHeight = 0;
+    if (m_pListCtrl) m_pListCtrl->m_nHeight = 0;
+    AdjustHeight();
+    OnDirtyNotify();
+}
+
+void KLivingSkillDataBox::AdjustHeight() {
+    const int32_t top = m_pListCtrl ? m_pListCtrl->m_nY : 0;
+    const int32_t height = top + m_nListHeight;
+    if (height != m_nHeight) {
+        m_nHeight = height;
+        OnDirtyNotify();
+    }
+}
+
+void KLivingSkillDataBox::OnUpdate() {
+    UpdateListCtralData();
+    AdjustHeight();
+    OnDirtyNotify();
+}
+
+KLivingSkillDataBox::SRow& KLivingSkillDataBox::AddRow(int32_t kind, const KBasicString& icon, bool hover) {
+    SRow row;
+    row.nKind = kind;
+    row.strIcon = icon;
+    const int32_t index = int32_t(m_vecRows.size());
+    const int32_t top = (m_pListCtrl ? m_pListCtrl->m_nY : 0) + index * kRowHeight;
+    KWindowBase* w = AddClientWindow(u"KItemPicture", m_pListCtrl ? m_pListCtrl->m_nX : 0, top, 32, 32, 0, 1);
+    if (w && w->IsKindOf(KRUNTIME_CLASS(KItemPicture))) {
+        row.pIcon = static_cast<KItemPicture*>(w);
+        row.pIcon->SetItemID(uint32_t(kind));
+        row.pIcon->SetItemIndex(index);
+        row.pIcon->SetItemPic(icon, 1);
+        if (hover) {
+            row.pIcon->SetShowMouseHover(1);
+            row.pIcon->InitSelectPic();
+        }
+    }
+    m_vecRows.push_back(row);
+    return m_vecRows.back();
+}
+
+void KLivingSkillDataBox::ClearMouseDown() {
+    for (auto it = m_vecRows.rbegin(); it != m_vecRows.rend(); ++it)
+        if (it->pIcon) it->pIcon->SetMouseDownState(0);
+}
+
+int32_t KLivingSkillDataBox::OpenLivingSkillHelpDlg(int32_t flagBit) {
+    KWindowManager* windows = KWindowManager::Exists() ? KWindowManager::Instance() : nullptr;
+    KDialogBase* help = windows ? windows->GetDialog(kManufactHelpKind) : nullptr;
+    if (!help) return 0;
+    GameClientBridge::PendingOperation(u"KOrvanManufactHelpDlg::UpdateLifeSkillFlag", flagBit);
+    return help->IsHidden() ? 0 : 1;
+}
+
+void KLivingSkillDataBox::ClickLivingSkillIcon(int32_t row, int32_t firstBit) {
+    if (row < 0 || row >= int32_t(m_vecRows.size()) || !m_vecRows[size_t(row)].pIcon) return;
+    ClearMouseDown();
+    if (KOrvanCharStateDlg* dialog = KOrvanCharStateDlg::Find())
+        if (KPropertyPageBase* page = dialog->GetPage(KOrvanCharStateDlg::ePage_LifeSkill))
+            if (page->IsKindOf(KRUNTIME_CLASS(KLivingSkillPage))) static_cast<KLivingSkillPage*>(page)->ClearMouseDown();
+    KItemPicture* icon = m_vecRows[size_t(row)].pIcon;
+    icon->SetMouseDownState(OpenLivingSkillHelpDlg(int32_t(icon->m_dwItemId) + firstBit));
+    OnDirtyNotify();
+}
+
+int KLivingSkillDataBox::OnCommand(uint32_t command, intptr_t param) {
+    if ((command & 0xFFFF) == eCmd_LClick) ClickLivingSkillIcon(int32_t(param), GetLifeSkillFlagBegin());
+    return KWindowBase::OnCommand(command, param);
+}
+
+int KLivingSkillDataBox::QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode,
+                                      int32_t* direction, int32_t index) {
+    K_GUARD_BEGIN
+    m_TipData.ClearTipData();
+    if (!hovered) return 1;
+    const KColor lightBlue = TipColor(0xFF9696FF), white = TipColor(0xFFFFFFFF), green = TipColor(0x00DC00FF);
+    const bool gather = IsKindOf(KRUNTIME_CLASS(KGatherSkillDataBox));
+    const STipPair* tips = gather ? kGatherTips : IsKindOf(KRUNTIME_CLASS(KProduceSkillDataBox)) ? kProduceTips
+                                                                                               : kManufactTips;
+    const int32_t tipCount = gather ? 3 : IsKindOf(KRUNTIME_CLASS(KProduceSkillDataBox)) ? 5 : 3;
+    for (auto it = m_vecRows.rbegin(); it != m_vecRows.rend(); ++it) {
+        if (it->pIcon != hovered) continue;
+        const int32_t key = IsKindOf(KRUNTIME_CLASS(KProduceSkillDataBox)) ? it->nProductType : it->nKind;
+        if (key < 0 || key >= tipCount) return 1;
+        m_TipData.AddNewLineTipString(uint32_t(tips[key].title), 290, 0, lightBlue, 1, 0);
+        m_TipData.AddNewLineTipString(uint32_t(tips[key].text), 290, 0, white, 1, 0);
+        if (!gather) m_TipData.AddNewLineTipString(uint32_t(14112), 290, 0, green, 1, 0);
+        if (data) *data = &m_TipData;
+        return 0;
+    }
+    if (!gather) m_TipData.AddNewLineTipString(uint32_t(14112), 290, 0, green, 1, 0);
+    if (data) *data = &m_TipData;
+    return 0;
+    K_GUARD_END(u"KLivingSkillDataBox::QueryTipData")
+}
+
+// Gathering: kind = the flag bit.
+KBasicString KGatherSkillDataBox::GetLivingSkillIconName(int32_t kind) {
+    static const char16_t* const kNames[] = {u"LSICON.002", u"LSICON.001", u"LSICON.003"};
+    return LifeIconName(kNames, 3, kind);
+}
+
+void KGatherSkillDataBox::UpdateListCtralData() {
+    ClearData();
+    const std::vector<int32_t> bits = GetLearnedLivingSkills();
+    const int32_t n = std::min<int32_t>(int32_t(bits.size()), GetMaxShowCount());
+    for (int32_t i = 0; i < n; ++i) {
+        AddRow(bits[size_t(i)], GetLivingSkillIconName(bits[size_t(i)]), false);
+        m_nListHeight += kRowHeight;
+    }
+    if (m_pListCtrl) m_pListCtrl->m_nHeight = m_nListHeight;
+    OnDirtyNotify();
+}
+
+KBasicString KManufactSkillDataBox::GetLivingSkillIconName(int32_t kind) {
+    static const char16_t* const kNames[] = {u"LSICON.004", u"LSICON.005", u"LSICON.006"};
+    return LifeIconName(kNames, 3, kind);
+}
+
+void KManufactSkillDataBox::UpdateListCtralData() {
+    ClearData();
+    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    if (!player) return;
+    const std::vector<int32_t> bits = GetLearnedLivingSkills();
+    const int32_t n = std::min<int32_t>(int32_t(bits.size()), GetMaxShowCount());
+    for (int32_t i = 0; i < n; ++i) {
+        const int32_t kind = bits[size_t(i)] - 8;
+        SRow& row = AddRow(kind, GetLivingSkillIconName(kind), true);
+        const int32_t type = player->GetLearnedProductType(kind);
+        // No record for the kind: the update stops at this row.
+        if (type == 5) return;
+        row.nProductType = type;
+        row.nLevel = player->GetLifeSkillLev(type);
+        player->CalcLifeSkillMaxExp(type);
+        row.nBarWidth = BarWidth(player->GetLifeSkillExp(type), player->GetLifeSkillData(type));
+        m_nListHeight += kRowHeight;
+    }
+    if (m_pListCtrl) m_pListCtrl->m_nHeight = m_nListHeight;
+    OnDirtyNotify();
+}
+
+KBasicString KProduceSkillDataBox::GetLivingSkillIconName(int32_t kind) {
+    static const char16_t* const kNames[] = {u"LSICON.007", u"LSICON.008", u"LSICON.009", u"LSICON.010",
+                                             u"LSICON.011"};
+    return LifeIconName(kNames, 5, kind);
+}
+
+int32_t KProduceSkillDataBox::GetLivingSkillTitle(int32_t record, KBasicString& out) {
+    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    if (!player || !player->GetGameFunctionFlag(4, 16)) return -1;
+    const int32_t type = player->TransLearnedIndex2ProductType(record);
+    if (type == 5) return -1;
+    // The job names of the crafting tables are not built yet.
+    GameClientBridge::PendingOperation(u"CItemManufactureManager::GetManufactLifeJobString", record);
+    return -1;
+}
+
+void KProduceSkillDataBox::UpdateListCtralData() {
+    ClearData();
+    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    if (!player || !player->GetGameFunctionFlag(4, 16)) return;
+    const std::vector<int32_t> bits = GetLearnedLivingSkills();
+    const int32_t n = std::min<int32_t>(int32_t(bits.size()), GetMaxShowCount());
+    for (int32_t i = 0; i < n; ++i) {
+        const int32_t type = player->TransLearnedIndex2ProductType(i);
+        if (type == 5) break;
+        SRow& row = AddRow(type, GetLivingSkillIconName(type), true);
+        row.nProductType = type;
+        KBasicString title;
+        if (GetLivingSkillTitle(i, title) == 0) row.strTitle = title;
+        row.nLevel = player->GetLifeSkillLev(type);
+        player->CalcLifeSkillMaxExp(type);
+        row.nBarWidth = BarWidth(player->GetLifeSkillExp(type), player->GetLifeSkillData(type));
+        m_nListHeight += kRowHeight;
+    }
+    if (m_pListCtrl) m_pListCtrl->m_nHeight = m_nListHeight;
+    OnDirtyNotify();
+}
+
+// ---------------------------------------------------------------- the pages
+
+void KLivingSkillPage::InitWindow() {
+    K_GUARD_BEGIN
+    const int32_t count = m_vecChild.Count();
+    for (int32_t i = 0; i < 3 && i < count; ++i) {
+        KWindowBase* w = m_vecChild[i];
+        if (w && w->IsKindOf(KRUNTIME_CLASS(KLivingSkillDataBox))) m_vecBoxes.push_back(static_cast<KLivingSkillDataBox*>(w));
+        else CLogManager::Instance()->LogMessage(LOG_ERROR, 13, u"KLivingSkillPage::InitWindow() child %d is not a data box\n", i);
+    }
+    if (count > 3 && m_vecChild[3] && m_vecChild[3]->IsKindOf(KRUNTIME_CLASS(KButtonBase))) {
+        m_pHelpBtn = static_cast<KButtonBase*>(m_vecChild[3]);
+        m_pHelpBtn->m_pfnClickHandler = [this](const KPoint&, const KPoint&, int32_t) { OnOpenHelpDlg(); };
+        const int32_t open = KSystemConfig::Instance()->m_nOpenVersion;
+        m_pHelpBtn->ShowWindow(open == 1 || open == 2 ? eShow_Show : eShow_Hide, 0);
+    }
+    if (HasDetailLines()) {
+        m_pExploitLabel = count > 8 ? m_vecChild[8] : nullptr;
+        m_pScoreLabel = count > 10 ? m_vecChild[10] : nullptr;
+        m_pBonusLabel = count > 12 ? m_vecChild[12] : nullptr;
+    }
+    K_GUARD_END(u"KLivingSkillPage::InitWindow")
+}
+
+int KLivingSkillPage::OnShowWindow(int32_t shown) {
+    const int rc = KPropertyPageBase::OnShowWindow(shown);
+    if (shown) OnUpdate();
+    return rc;
+}
+
+void KLivingSkillPage::OnUpdate() {
+    for (auto it = m_vecBoxes.rbegin(); it != m_vecBoxes.rend(); ++it) (*it)->OnUpdate();
+    if (HasDetailLines()) UpdateSubDetailData();
+}
+
+void KLivingSkillPage::UpdateSubDetailData() {
+    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    if (!player) return;
+    const uint32_t score = player->m_dwBattleScore;
+    const uint32_t bonus = player->m_CharRecord.dwBonusPoint;
+    KBasicString rank, scoreText, bonusText;
+    if (score != 0) {
+        // An exploit rank without a record leaves the label empty.
+        const CBattleGroundManager::SExploitRank* record =
+            CBattleGroundManager::Exists() ? CBattleGroundManager::Instance()->GetExploitRank(player->m_byExploitRank)
+                                           : nullptr;
+        if (record) rank = record->strName;
+        scoreText.sprintf(u"%u", score);
+    }
+    if (bonus != 0) bonusText.sprintf(u"%u", bonus);
+    if (m_pExploitLabel) m_pExploitLabel->SetStaticText(rank, 0);
+    if (m_pScoreLabel) m_pScoreLabel->SetStaticText(scoreText, 0);
+    if (m_pBonusLabel) m_pBonusLabel->SetStaticText(bonusText, 0);
+    OnDirtyNotify();
+}
+
+void KLivingSkillPage::ClearMouseDown() {
+    for (KLivingSkillDataBox* box : m_vecBoxes) box->ClearMouseDown();
+}
+
+void KLivingSkillPage::OnOpenHelpDlg() {
+    KWindowManager* windows = KWindowManager::Exists() ? KWindowManager::Instance() : nullptr;
+    if (!windows) return;
+    KOrvanHelpVirClass* help = nullptr;
+    if (KSystemConfig::Instance()->IsEnglishRegion())
+        help = windows->FindDialog<KOrvanHelpExtendDlg>(KOrvanHelpExtendDlg::kKind);
+    else
+        help = windows->FindDialog<KOrvanHelpDlg>(KOrvanHelpDlg::kKind);
+    if (!help) return;
+    windows->ShowDialog(eShow_Show, help->GetDialogKind(), 0);
+    help->ShowExposition(14001);
+}
+
+void KLivingSkilleExtendPage::OnOpenHelpDlg() {
+    KWindowManager* windows = KWindowManager::Exists() ? KWindowManager::Instance() : nullptr;
+    auto* help = windows ? windows->FindDialog<KOrvanHelpExtendDlg>(KOrvanHelpExtendDlg::kKind) : nullptr;
+    if (!help) return;
+    windows->ShowDialog(eShow_Show, KOrvanHelpExtendDlg::kKind, 0);
+    help->ShowExposition(14001);
+}

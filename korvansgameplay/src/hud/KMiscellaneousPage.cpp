@@ -1,0 +1,314 @@
+#include "hud/KMiscellaneousPage.h"
+
+#include <algorithm>
+
+#include "base/StringInfoManager.h"
+#include "character/ItemFunctionManager.h"
+#include "core/KException.h"
+#include "files/KSystemConfig.h"
+#include "items/ItemManager.h"
+#include "items/ItemRecords.h"
+#include "items/KOrvanTipReferenceData.h"
+#include "pawn/KPlayerBase.h"
+#include "team/BattleGroundManager.h"
+#include "ui/KButtonBase.h"
+#include "ui/KItemPicture.h"
+#include "ui/KOrvanHelpDlg.h"
+#include "ui/KRichEditor.h"
+#include "ui/KScrollBar.h"
+#include "ui/KWindowManager.h"
+
+IMPLEMENT_KRUNTIME_CLASS(KMiscSubLine, KWindowBase, 0)
+IMPLEMENT_KRUNTIME_CLASS(KMiscDetailText, KWindowBase, 0)
+IMPLEMENT_KRUNTIME_CLASS(KMiscellaneousPage, KPropertyPageBase, 0)
+
+void KMiscSubLine::class_PropertiesSetup() {}
+void KMiscDetailText::class_PropertiesSetup() {}
+void KMiscellaneousPage::class_PropertiesSetup() {}
+
+namespace {
+
+void MiscDebug(const KBasicString& text) {
+    if (IsDebugOutputOn() && CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(text.c_str());
+}
+
+// 0 with the text of a string id; a missing one gives the debug line.
+KBasicString MiscText(int32_t id) {
+    KBasicString text;
+    if (!CStringInfoManager::Exists() || CStringInfoManager::Instance()->GetStringInfoData(uint32_t(id), text) != 0)
+        MiscDebug(KBasicString(u"Debug：KMiscellaneousPage::CreateSubData() NotFoundString"));
+    return text;
+}
+
+bool Learned(int32_t type) {
+    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    if (type == 0) return true;
+    return player && (type == 1 || type == 2) && player->GetGameFunctionFlag(5, type - 1) != 0;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- a line
+
+void KMiscSubLine::InitWindow() {
+    KWindowBase* w = m_vecChild.Count() > 0 ? m_vecChild[0] : nullptr;
+    m_pIcon = w && w->IsKindOf(KRUNTIME_CLASS(KItemPicture)) ? static_cast<KItemPicture*>(w) : nullptr;
+}
+
+void KMiscSubLine::UpdateData(int32_t type, int32_t picture, const KBasicString& name) {
+    if (type < 0 || type > 2) {
+        KBasicString line;
+        line.sprintf(u"Debug：KMiscSubLine::UpdateData() eSkillType=%d", type);
+        MiscDebug(line);
+        return;
+    }
+    m_nPicture = picture;
+    if (m_pIcon) {
+        m_pIcon->m_nWidth = 32;
+        m_pIcon->m_nHeight = 32;
+        m_pIcon->SetItemIndex(type);
+    }
+    m_nType = type;
+    m_strName = name;
+    SetIconCanDrag(0, 0, 0);
+}
+
+void KMiscSubLine::ShowIcon(int32_t shown) {
+    if (m_pIcon) m_pIcon->ShowWindow(shown ? eShow_Show : eShow_Hide, 0);
+    OnDirtyNotify();
+}
+
+void KMiscSubLine::SetIconCanDrag(int32_t permitted, uint16_t kind, uint32_t value) {
+    m_bCanDrag = permitted;
+    if (permitted) {
+        m_wDragKind = kind;
+        m_dwDragValue = value;
+    }
+    if (m_pIcon) m_pIcon->SetShowMouseHover(permitted);
+}
+
+int KMiscSubLine::AskDragData(int32_t, SDragData*) { return 0; }
+
+int KMiscSubLine::OnLButtonDown(const KPoint& origin, const KPoint& cursor) {
+    m_bSelected = 1;
+    if (m_pParent) {
+        m_pParent->OnCommand(32, intptr_t(m_nType));
+        if (m_pParent->IsKindOf(KRUNTIME_CLASS(KMiscellaneousPage)))
+            static_cast<KMiscellaneousPage*>(m_pParent)->UpdateSubLineData();
+    }
+    return KWindowBase::OnLButtonDown(origin, cursor);
+}
+
+// ---------------------------------------------------------------- the detail text
+
+void KMiscDetailText::InitWindow() {
+    const int32_t count = m_vecChild.Count();
+    KWindowBase* text = count > 0 ? m_vecChild[0] : nullptr;
+    KWindowBase* bar = count > 1 ? m_vecChild[1] : nullptr;
+    m_pText = text && text->IsKindOf(KRUNTIME_CLASS(KRichEditorBase)) ? static_cast<KRichEditorBase*>(text) : nullptr;
+    m_pScrollBar = bar && bar->IsKindOf(KRUNTIME_CLASS(KScrollBarBase)) ? static_cast<KScrollBarBase*>(bar) : nullptr;
+}
+
+void KMiscDetailText::AddMessage(const KBasicString& text, uint32_t colour) {
+    m_vecLines.push_back(text);
+    if (m_pText) m_pText->AddParagraph(text, TipColor(colour), 0, 1);
+    if (m_pScrollBar) {
+        m_pScrollBar->SetRange(std::max(0, (m_pText ? m_pText->GetLineCount() : 0) - 7));
+        m_pScrollBar->SetPosition(0);
+    }
+}
+
+void KMiscDetailText::ClearMessage() {
+    m_vecLines.clear();
+    if (m_pText) m_pText->ClearData(1);
+    if (m_pScrollBar) {
+        m_pScrollBar->SetRange(0);
+        m_pScrollBar->SetPosition(0);
+    }
+}
+
+// ---------------------------------------------------------------- the page
+
+void KMiscellaneousPage::InitStringData() {
+    m_astrPicture[1] = KBasicString(u"NALLIANCE.ALS028");
+    m_astrPicture[2] = KBasicString(u"SKILL01.SK029");
+    m_astrPicture[3] = KBasicString(u"SKILL.SK086");
+    m_astrPicture[7] = KBasicString(u"SKILL01.SK028");
+    for (int32_t kind = 9; kind <= 11; ++kind) {
+        if (!CItemFunctionManager::Exists() || !CItemManager::Exists()) break;
+        const uint32_t id = CItemFunctionManager::Instance()->GetItemIDByFunType(kind);
+        const SITEMATTR* attr = nullptr;
+        if (id && CItemManager::Instance()->GetItemData(id, attr) == 0 && attr) m_astrPicture[kind - 5] = attr->strIconName;
+    }
+}
+
+void KMiscellaneousPage::CreateSubData() {
+    m_vecEntries.clear();
+    const int32_t pictures[3] = {2, 3, 7};
+    for (int32_t type = 0; type < 3; ++type) m_vecEntries.push_back({type, pictures[type], MiscText(16300 + type)});
+}
+
+void KMiscellaneousPage::InitWindow() {
+    K_GUARD_BEGIN
+    const int32_t count = m_vecChild.Count();
+    auto child = [&](int32_t i) { return i < count ? m_vecChild[i] : nullptr; };
+    auto line = [&](int32_t i) -> KMiscSubLine* {
+        KWindowBase* w = child(i);
+        return w && w->IsKindOf(KRUNTIME_CLASS(KMiscSubLine)) ? static_cast<KMiscSubLine*>(w) : nullptr;
+    };
+    const int32_t open = KSystemConfig::Instance()->m_nOpenVersion;
+    for (int32_t i = 0; i < 3; ++i) {
+        m_apLine[i] = line(2 * i);
+        KWindowBase* help = child(2 * i + 1);
+        m_apHelpBtn[i] = help && help->IsKindOf(KRUNTIME_CLASS(KButtonBase)) ? static_cast<KButtonBase*>(help) : nullptr;
+        if (m_apHelpBtn[i]) m_apHelpBtn[i]->ShowWindow(open == 1 || open == 2 ? eShow_Show : eShow_Hide, 0);
+    }
+    m_apLine[3] = line(6);
+    m_pScrollBar = child(7);
+    KWindowBase* detail = child(8);
+    m_pDetail = detail && detail->IsKindOf(KRUNTIME_CLASS(KMiscDetailText)) ? static_cast<KMiscDetailText*>(detail) : nullptr;
+    m_pHoverPic = child(9);
+    m_pSelectPic = child(10);
+    InitStringData();
+    CreateSubData();
+    UpdateSubLineData();
+    K_GUARD_END(u"KMiscellaneousPage::InitWindow")
+}
+
+int32_t KMiscellaneousPage::TransStallState2IBFunc(uint16_t stallLook) {
+    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    const int32_t race = player ? player->GetCharacterType() >> 1 : 0;
+    if (race > 4) {
+        MiscDebug(KBasicString(u"Debug：TransStallState2IBFunc() eRace"));
+        return kNoKind;
+    }
+    for (int32_t kind = 9; kind <= 11; ++kind) {
+        if (!CItemFunctionManager::Exists() || !CItemManager::Exists()) return kNoKind;
+        const uint32_t id = CItemFunctionManager::Instance()->GetItemIDByFunType(kind);
+        const SITEMATTR* attr = nullptr;
+        if (!id || CItemManager::Instance()->GetItemData(id, attr) != 0 || !attr) return kNoKind;
+        if (attr->GetArgument(race) == int32_t(stallLook)) return kind;
+    }
+    MiscDebug(KBasicString(u"Debug：TransStallState2IBFunc() NotFound wStallStateID"));
+    return kNoKind;
+}
+
+void KMiscellaneousPage::UpdateSubLineData() {
+    K_GUARD_BEGIN
+    for (KMiscSubLine* l : m_apLine)
+        if (l) l->ShowWindow(eShow_Hide, 0);
+    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    for (int32_t r = 0; r < 4; ++r) {
+        const int32_t e = m_nFirstVisible + r;
+        if (e >= int32_t(m_vecEntries.size())) break;
+        KMiscSubLine* l = m_apLine[r];
+        if (!l) continue;
+        const SEntry& entry = m_vecEntries[size_t(e)];
+        int32_t picture = entry.nPicture;
+        if (entry.nType == 1) {
+            const uint16_t look = player ? player->m_wStallState : kPlainStall;
+            if (look != kPlainStall) {
+                const int32_t kind = TransStallState2IBFunc(look);
+                if (kind == kNoKind) return;  // the remaining rows stay hidden
+                picture = kind - 5;
+            }
+        } else if (entry.nType < 0 || entry.nType > 2) {
+            KBasicString text;
+            text.sprintf(u"Debug：KMiscellaneousPage::UpdateSubLineData() nRealIdx=%d", e);
+            MiscDebug(text);
+            return;
+        }
+        l->UpdateData(entry.nType, picture, entry.strName);
+        const bool learned = Learned(entry.nType);
+        l->ShowIcon(learned ? 1 : 0);
+        l->SetEnable(learned ? 1 : 0);
+        l->ShowWindow(eShow_Show, 0);
+    }
+    if (m_pScrollBar && m_pScrollBar->IsKindOf(KRUNTIME_CLASS(KScrollBarBase)))
+        static_cast<KScrollBarBase*>(m_pScrollBar)->SetRange(std::max(0, int32_t(m_vecEntries.size()) - 4));
+    if (m_nSelected != -1) {
+        SetItemSelect(m_nSelected);
+        UpdateSubDetailData();
+    }
+    K_GUARD_END(u"KMiscellaneousPage::UpdateSubLineData")
+}
+
+void KMiscellaneousPage::SetItemSelect(int32_t index) {
+    m_nSelected = index;
+    for (KMiscSubLine* l : m_apLine)
+        if (l) l->m_bSelected = 0;
+    const int32_t row = int32_t(uint8_t(index - m_nFirstVisible));
+    if (index != -1 && row >= 0 && row <= 3 && m_apLine[row]) m_apLine[row]->m_bSelected = 1;
+}
+
+void KMiscellaneousPage::UpdateSubDetailData() {
+    K_GUARD_BEGIN
+    if (!m_pDetail) return;
+    m_pDetail->ClearMessage();
+    if (m_nSelected < 0 || m_nSelected >= int32_t(m_vecEntries.size())) return;
+    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    const uint32_t white = 0xFFFFFFFF;
+    switch (m_vecEntries[size_t(m_nSelected)].nType) {
+        case 0: {
+            const uint32_t score = player ? player->m_dwBattleScore : 0;
+            const uint32_t bonus = player ? player->m_CharRecord.dwBonusPoint : 0;
+            m_pDetail->AddMessage(MiscText(16300), white);
+            KBasicString rank = MiscText(16306);
+            if (score != 0 && player) {
+                // An exploit rank without a record adds nothing.
+                const CBattleGroundManager::SExploitRank* record =
+                    CBattleGroundManager::Exists() ? CBattleGroundManager::Instance()->GetExploitRank(player->m_byExploitRank)
+                                                   : nullptr;
+                if (record) {
+                    rank += u"      ";
+                    rank += record->strName;
+                }
+            }
+            m_pDetail->AddMessage(rank, white);
+            KBasicString line = MiscText(16307);
+            if (score != 0) {
+                KBasicString value;
+                value.sprintf(u"        %u", score);
+                line += value;
+            }
+            m_pDetail->AddMessage(line, white);
+            line = MiscText(16308);
+            if (bonus != 0) {
+                KBasicString value;
+                value.sprintf(u"      %u", bonus);
+                line += value;
+            }
+            m_pDetail->AddMessage(line, white);
+            break;
+        }
+        case 1:
+        case 2: {
+            const int32_t type = m_vecEntries[size_t(m_nSelected)].nType;
+            if (!Learned(type)) break;
+            m_pDetail->AddMessage(MiscText(16300 + type), white);
+            m_pDetail->AddMessage(MiscText(type == 1 ? 16309 : 16310), white);
+            break;
+        }
+        default: break;
+    }
+    K_GUARD_END(u"KMiscellaneousPage::UpdateSubDetailData")
+}
+
+int KMiscellaneousPage::OnCommand(uint32_t command, intptr_t param) {
+    if ((command & 0xFFFF) != 32) return 0;
+    if (param >= 0 && param <= 2) {
+        SetItemSelect(int32_t(param));
+        UpdateSubDetailData();
+    } else {
+        KBasicString line;
+        line.sprintf(u"Debug：KMiscellaneousPage::OnCommand() eType=%d", int32_t(param));
+        MiscDebug(line);
+    }
+    return 0;
+}
+
+int KMiscellaneousPage::OnShowWindow(int32_t shown) {
+    const int rc = KPropertyPageBase::OnShowWindow(shown);
+    if (shown) UpdateSubLineData();
+    return rc;
+}

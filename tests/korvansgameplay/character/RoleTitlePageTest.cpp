@@ -1,0 +1,187 @@
+// The title page of the character window over the title tables: the lists
+// with the selection rule on and off, owned and unowned titles, the use
+// button's refusal (17460) and its request (63/4), clearing, the boss
+// title's text (17448-17450), the server's flags (63/6) refreshing the list
+// and 63/6 for a file the tables do not have.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "EntitleTestSupport.h"
+#include "KLogCapture.h"
+#include "WindowTestSupport.h"
+#include "base/SysFunctionManager.h"
+#include "character/EntitleData.h"
+#include "character/EntitleManager.h"
+#include "character/EntitleMessages.h"
+#include "character/KOrvanCharStateDlg.h"
+#include "hud/KRoleTitlePage.h"
+#include "pawn/KPlayerBase.h"
+#include "ui/KButtonBase.h"
+
+namespace {
+
+std::string TitleList() {
+    std::string text = R"(<Child Kind="KRoleTitleSubWindow" Width="200" Height="150" ShowItemNum="3">)"
+                       R"(<Child Kind="KScrollBar" Width="12" Height="150"/>)";
+    for (int l = 0; l < 3; ++l)
+        text += R"(<Child Kind="KRoleTitleSubLine" Width="190" Height="30"><Child Kind="KLabel" Width="150" Height="14"/>)"
+                R"(<Child Kind="KSimplePicture" Width="30" Height="30"/><Child Kind="KWindowBase"/><Child Kind="KWindowBase"/></Child>)";
+    return text + "</Child>";
+}
+
+std::string TitlePageLayout() {
+    std::string page = R"(<Child Kind="KRoleTitlePage" Width="380" Height="400">)"
+                       R"(<Child Kind="KLabel" Width="100" Height="14"/><Child Kind="KLabel" Width="100" Height="14"/>)"
+                       R"(<Child Kind="KRichEditor" Width="150" Height="60"/><Child Kind="KRichEditor" Width="150" Height="60"/>)"
+                       R"(<Child Kind="KButton" Width="60" Height="20"/><Child Kind="KButton" Width="60" Height="20"/>)"
+                       R"(<Child Kind="KComboBox" Width="100" Height="20"/><Child Kind="KComboBox" Width="100" Height="20" SubID="1"/>)" +
+                       TitleList() + TitleList() + R"(<Child Kind="KWindowBase" Width="20" Height="20"/></Child>)";
+    std::string text = R"(<Layout><Dialog Class="KOrvanCharStateDlg" Width="400" Height="460">)";
+    text += R"(<Child Kind="KRolePage"/><Child Kind="KPropertyPageBase"/>)" + page + "</Dialog></Layout>";
+    return text;
+}
+
+class RoleTitlePageTest : public EntitleTableTest {
+protected:
+    RoleTitlePageTest() {
+        Switches().Set(FO_ENABLEENTITLE, 1);
+        Switches().Set(FO_ENABLENEWENTITLE, 1);
+        WriteTitleFiles();
+        // Type 3 (file 1): adjectives 1 and 2, nouns 3 and 4. Boss type 0: noun 1.
+        Write("RiriData/Common1/Entitle/Entitle_TheBase.KDat",
+              TitleRow(3, 1, 0, 0, "1").Adjective().Line() + TitleRow(3, 2, 0, 0, "1").Adjective().Line() +
+                  TitleRow(3, 3, 0, 0, "1").Line() + TitleRow(3, 4, 0, 0, "1").Line());
+        Write("RiriData/Common1/Entitle/Entitle_TheBoss.KDat", TitleRow(0, 1, 1, 1, "501", 7).Line());
+        EXPECT_EQ(CEntitleManager::Instance()->Init(), 0);
+        m_Player.CreateUnfixDBData();
+        m_Main.Set(&m_Player);
+        UI().Layouts({{7, 32, 18, 52, 42, 12, 37, 17, 40, 0}});
+    }
+    // The player owns the titles of type 3 with these flag ids.
+    void Own(std::initializer_list<int> flags) {
+        for (int f : flags) m_Player.m_abyEntitleFlag[1][f / 8] |= uint8_t(1u << (f % 8));
+    }
+    KRoleTitlePage* Open() {
+        const std::vector<KDialogBase*> dialogs = LoadLayoutText(UI().Manager(), TitlePageLayout());
+        if (dialogs.size() != 1) return nullptr;
+        m_pDlg = static_cast<KOrvanCharStateDlg*>(dialogs[0]);
+        KPropertyPageBase* page = m_pDlg->GetPage(KOrvanCharStateDlg::ePage_Title);
+        return page && page->IsKindOf(KRUNTIME_CLASS(KRoleTitlePage)) ? static_cast<KRoleTitlePage*>(page) : nullptr;
+    }
+    // The type-3 lists: choose the adjective combo's row of type 3.
+    static int32_t RowOf(const std::vector<int32_t>& types, int32_t type) {
+        for (size_t i = 0; i < types.size(); ++i)
+            if (types[i] == type) return int32_t(i);
+        return -1;
+    }
+    void Choose(KRoleTitlePage* page, int32_t combo, int32_t type) {
+        const int32_t row = RowOf(combo == 0 ? page->m_vecAdiTypes : page->m_vecNounTypes, type);
+        page->OnCommand(eCmd_SelChange, (intptr_t(combo) << 16) | row);
+        (combo == 0 ? page->m_pAdiList : page->m_pNounList)->AddRoleTitleData(combo, type);
+    }
+    std::vector<int32_t> Strings(const KRoleTitleSubWindow* list) {
+        std::vector<int32_t> out;
+        for (const auto& e : list->m_vecEntries) out.push_back(e.nStringId);
+        return out;
+    }
+
+    MainPlayerScope m_Main;
+    std::unique_ptr<KPlayerBase> m_pPlayer = std::make_unique<KPlayerBase>();
+    KPlayerBase& m_Player = *m_pPlayer;
+    KOrvanCharStateDlg* m_pDlg = nullptr;
+};
+
+TEST_F(RoleTitlePageTest, TheNoTitleEntryStandsLastWithoutTheRuleAndFirstWithIt) {
+    Own({1});
+    struct Case {
+        const char* name;
+        int32_t rule;
+        int32_t type;
+        std::vector<int32_t> strings;
+        std::vector<int32_t> usable;
+    };
+    // List texts: 1000 + flag + 100 x type.
+    const Case cases[] = {
+        {"rule off", 0, 3, {1301, 1302, 18240}, {1, 0, 1}},
+        {"rule on", 1, 3, {18240, 1301, 1302}, {1, 1, 0}},
+        {"rule on, all adjectives", 1, 18, {18240, 1301}, {1, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Switches().Set(FO_ENABLENEWENTITLESELRULE, c.rule);
+        KRoleTitlePage* page = Open();
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(page->m_vecAdiTypes.back() == KRoleTitlePage::kNoType, c.rule == 1) << "the all-adjectives row";
+        Choose(page, 0, c.type);
+        EXPECT_EQ(Strings(page->m_pAdiList), c.strings);
+        std::vector<int32_t> usable;
+        for (const auto& e : page->m_pAdiList->m_vecEntries) usable.push_back(e.bUsable);
+        EXPECT_EQ(usable, c.usable);
+        UI().Manager()->DestroyKDialog(m_pDlg);
+    }
+}
+
+TEST_F(RoleTitlePageTest, UseSendsThePairRefusesAForbiddenTitleAndClearSends255) {
+    Own({1, 3});
+    KRoleTitlePage* page = Open();
+    ASSERT_NE(page, nullptr);
+    Choose(page, 0, 3);
+    Choose(page, 1, 3);
+    page->m_pAdiList->SetCurSel(0, 0);   // adjective 1 (owned)
+    page->m_pNounList->SetCurSel(1, 0);  // noun 4 (not owned)
+    EXPECT_EQ(page->m_pUseBtn->m_nButtonState, eButtonState_Disabled);
+    page->m_pNounList->SetCurSel(0, 0);  // noun 3 (owned)
+    EXPECT_EQ(page->m_pUseBtn->m_nButtonState, eButtonState_Normal);
+    CEntitleManager::Instance()->GetEntitleInfoByFlagID(3, 3)->bUseAllowed = 0;
+    Bridge();
+    Sent().Clear();
+    page->OnUseTitle();
+    EXPECT_TRUE(Sent().Sent().empty()) << "17460: the noun may never be shown";
+    CEntitleManager::Instance()->GetEntitleInfoByFlagID(3, 3)->bUseAllowed = 1;
+    CEntitleManager::Instance()->GetEntitleInfoByFlagID(3, 1)->bUseAllowed = 1;
+    page->OnUseTitle();
+    ASSERT_EQ(Sent().Sent().size(), 1u);
+    const std::vector<uint8_t>& use = Sent().Sent()[0].payload;
+    EXPECT_EQ(Sent().Sent()[0].byCmdType, 4);
+    ASSERT_GE(use.size(), 20u);
+    EXPECT_EQ(use[8], 1);   // adjective flag id
+    EXPECT_EQ(use[12], 3);  // adjective type
+    EXPECT_EQ(use[14], 3);  // noun flag id
+    EXPECT_EQ(use[18], 3);  // noun type
+    Sent().Clear();
+    page->OnUnuseTitle();
+    ASSERT_EQ(Sent().Sent().size(), 1u);
+    EXPECT_EQ(Sent().Sent()[0].payload[12], 255);
+    EXPECT_EQ(Sent().Sent()[0].payload[18], 255);
+    EXPECT_EQ(Sent().Sent()[0].payload[8], 0);
+}
+
+TEST_F(RoleTitlePageTest, ABossNounShowsItsKillCountAndTheServersFlagsRefreshTheList) {
+    KRoleTitlePage* page = Open();
+    ASSERT_NE(page, nullptr);
+    Choose(page, 1, 0);
+    ASSERT_FALSE(page->m_pNounList->m_vecEntries.empty());
+    EXPECT_EQ(page->m_pNounList->m_vecEntries[0].bUsable, 0);
+    page->m_pNounList->SetCurSel(0, 0);
+    EXPECT_EQ(page->m_nNounEntry, 0);
+    // 63/6 for file 0 (the boss titles): the title is owned now and stays picked.
+    SEntitleFlagRecord record;
+    record.qwObjectId = m_Player.m_qwObjectId;
+    record.byFileIndex = 0;
+    record.abyFlag[0] = 0x02;
+    Bridge().GetKActorHashMap().Bind(m_Player.m_qwObjectId, &m_Player);
+    EXPECT_EQ(Dispatch(63, 6, record), 0);
+    EXPECT_EQ(page->m_pNounList->m_vecEntries[0].bUsable, 1);
+    EXPECT_EQ(page->m_nNounEntry, 0);
+    // An unknown file index: a line, nothing changed.
+    KLogCapture log;
+    record.byFileIndex = 12;
+    EXPECT_EQ(Dispatch(63, 6, record), 0);
+    EXPECT_TRUE(log.Contains(u"63/6 for title file 12 dropped")) << log.Dump();
+    Bridge().GetKActorHashMap().UnBindAll();
+}
+
+}  // namespace

@@ -1,0 +1,503 @@
+// The character window and its state page: the page ids against the tabs,
+// the tab gating, every opening on the role page, the attribute costs, the
+// preview, confirm (36/4 sub-code 2), the server's answer, point reduction
+// (50/8 result 40 and 41, sub-code 27, the reduction item, 50/8 22 41 when it
+// ends), the stat formats, and layouts short of children.
+#include <gtest/gtest.h>
+
+#include "CharStateTestSupport.h"
+#include "ProgressWorld.h"
+#include "SessionWorld.h"
+#include "KLogCapture.h"
+#include "MessageReader.h"
+#include "base/SysFunctionManager.h"
+#include "character/ItemFunctionManager.h"
+#include "items/ItemAreaMain.h"
+#include "pawn/KPlayerController.h"
+#include "ui/KWindowManager.h"
+
+namespace {
+
+std::vector<uint8_t> Bytes(std::initializer_list<int> values) {
+    std::vector<uint8_t> out;
+    for (int v : values) out.push_back(uint8_t(v));
+    return out;
+}
+
+class CharStateDlgTest : public CharStateWindowTest {};
+
+TEST_F(CharStateDlgTest, TabsShowTheirPagesAndEveryOpeningStartsOnTheRolePage) {
+    ASSERT_NE(Open(), nullptr);
+    EXPECT_EQ(m_pDlg->GetCurrentPage(), m_pDlg->GetPage(0));
+    EXPECT_EQ(m_pDlg->m_apTab[0]->m_nButtonState, eButtonState_Pressed);
+    // Tab t (0-based) shows this page id: tab 3 page 3, tab 4 page 2.
+    const int32_t expected[6] = {0, 1, 3, 2, 4, 5};
+    for (int32_t t = 0; t < 6; ++t) {
+        SCOPED_TRACE(t);
+        ASSERT_EQ(m_pDlg->OnSwitchPage(t), 0);
+        EXPECT_EQ(m_pDlg->GetCurrentPage(), m_pDlg->GetPage(expected[t]));
+        for (int32_t o = 0; o < 6; ++o)
+            EXPECT_EQ(m_pDlg->m_apTab[o]->m_nButtonState, o == t ? eButtonState_Pressed : eButtonState_Normal);
+    }
+    m_pDlg->ShowWindow(eShow_Hide, 0);
+    EXPECT_EQ(m_pDlg->GetCurrentPage(), nullptr);
+    m_pDlg->ShowWindow(eShow_Show, 0);
+    EXPECT_EQ(m_pDlg->GetCurrentPage(), m_pDlg->GetPage(0));
+    // A page id without a page changes nothing; a hidden tab does not block.
+    EXPECT_EQ(m_pDlg->RefreshSwitchPage(9), -1);
+    EXPECT_EQ(m_pDlg->GetCurrentPage(), m_pDlg->GetPage(0));
+    ASSERT_TRUE(m_pDlg->m_apTab[4]->IsHidden()) << "no pet system";
+    EXPECT_EQ(m_pDlg->RefreshSwitchPage(4), 0);
+    EXPECT_EQ(m_pDlg->GetCurrentPage(), m_pDlg->GetPage(4));
+    // A disabled tab does block.
+    m_pDlg->m_apTab[1]->SetButtonDefaultState(eButtonState_Disabled);
+    EXPECT_EQ(m_pDlg->RefreshSwitchPage(1), -1);
+    EXPECT_EQ(m_pDlg->GetCurrentPage(), m_pDlg->GetPage(4));
+}
+
+TEST_F(CharStateDlgTest, TheMultiCareerTitleAndPetTabsFollowSwitchesLevelAndFlags) {
+    struct Case {
+        const char* name;
+        int32_t multiJob, level, entitle, titleFlag, pet;
+        bool careerShown, titleShown, petShown;
+    };
+    const Case cases[] = {
+        {"all off", 0, 80, 0, 1, 0, false, false, false},
+        {"level 74", 1, 74, 0, 0, 0, false, false, false},
+        {"level 75", 1, 75, 0, 0, 0, true, false, false},
+        {"titles without the flag", 0, 1, 1, 0, 1, false, false, true},
+        {"titles with the flag", 0, 1, 1, 1, 0, false, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Switches().Set(FO_ENABLEMULTIPLEJOB, c.multiJob);
+        Switches().Set(FO_ENABLENEWENTITLE, c.entitle);
+        Switches().Set(FO_ENABLEPETSYS, c.pet);
+        Player().SetPlayerLev(uint8_t(c.level));
+        Player().SetGameFunctionFlag(5, 5, c.titleFlag);
+        KOrvanCharStateDlg* dlg = Open();
+        ASSERT_NE(dlg, nullptr);
+        EXPECT_EQ(!dlg->m_apTab[5]->IsHidden(), c.careerShown);
+        EXPECT_EQ(!dlg->m_apTab[3]->IsHidden(), c.titleShown);
+        EXPECT_EQ(!dlg->m_apTab[4]->IsHidden(), c.petShown);
+        UI().Manager()->DestroyKDialog(dlg);
+    }
+}
+
+TEST_F(CharStateDlgTest, CostsFollowTheBlocksOfTen) {
+    const struct {
+        int32_t invested, cost;
+    } table[] = {{0, 1}, {9, 1}, {10, 2}, {19, 2}, {20, 3}, {199, 20}, {200, 21}, {254, 26}, {-1, 1}};
+    for (const auto& c : table) EXPECT_EQ(KStatePage::CostOf(c.invested), c.cost) << c.invested;
+    // 9 -> 10 costs 1, 10 -> 11 costs 2; lowering 10 -> 9 refunds 1.
+    Invest(9, 0, 0, 0, 0, 10);
+    ASSERT_NE(Open(), nullptr);
+    KStatePage* page = State();
+    ASSERT_NE(page, nullptr);
+    m_pDlg->RefreshSwitchPage(1);
+    Plus(0);
+    EXPECT_EQ(page->m_wWorkingPoint, 9);
+    Plus(0);
+    EXPECT_EQ(page->m_wWorkingPoint, 7);
+    EXPECT_EQ(page->m_anCost[0], 2);
+    Minus(0);
+    EXPECT_EQ(page->m_wWorkingPoint, 9);
+    Minus(0);
+    EXPECT_EQ(page->m_wWorkingPoint, 10);
+    EXPECT_EQ(page->m_astrCost[0].View(), u"1");
+}
+
+TEST_F(CharStateDlgTest, APlusPreviewsInTheModifyColourAndConfirmSendsTheInvestedValues) {
+    // STR 20 invested: its plus costs 3; INT 1, CON 2, AGI 3, SPR 4.
+    Invest(20, 1, 2, 3, 4, 5);
+    ASSERT_NE(Open(), nullptr);
+    m_pDlg->RefreshSwitchPage(1);
+    KStatePage* page = State();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->m_dwModifyColour, 0x0000FFFFu) << "red from ModifyColorR";
+    EXPECT_EQ(page->m_pConfirmBtn->m_nButtonState, eButtonState_Disabled);
+    EXPECT_EQ(page->m_aShown[0].colour, KStatePage::kLightGreen);
+    Plus(0);
+    EXPECT_EQ(page->m_wWorkingPoint, 2);
+    EXPECT_EQ(page->m_aShown[0].text.View(), u"2");
+    EXPECT_EQ(page->m_aShown[0].colour, page->m_dwModifyColour);
+    EXPECT_EQ(page->m_aShown[1].colour, page->m_dwModifyColour);
+    EXPECT_EQ(page->m_aBase[1].text.View(), u"21");
+    EXPECT_EQ(page->m_apPlus[0]->m_nButtonState, eButtonState_Disabled) << "3 needed, 2 left";
+    EXPECT_EQ(page->m_apMinus[0]->m_nButtonState, eButtonState_Normal);
+    EXPECT_EQ(page->m_pConfirmBtn->m_nButtonState, eButtonState_Normal);
+    Plus(1);  // CON 2 costs 1
+    EXPECT_EQ(page->m_wWorkingPoint, 1);
+    Bridge();
+    Confirm();
+    ASSERT_EQ(Sent().Sent().size(), 1u);
+    const SSentGameMessage& m = Sent().Sent()[0];
+    EXPECT_EQ(m.route, 3);
+    EXPECT_EQ(m.mainType, 36);
+    EXPECT_EQ(m.byCmdType, 4);
+    // Sub-code 2, one unset byte, STR 21, INT 1, CON 3, AGI 3, SPR 4, 1 left.
+    EXPECT_EQ(m.payload, Bytes({2, 0, 21, 0, 1, 0, 3, 0, 3, 0, 4, 0, 1, 0}));
+    EXPECT_EQ(page->m_anPending[0], 1) << "kept until the server answers";
+    // The answer (36/4 type 2: values at 10, points at 20) clears the preview.
+    std::vector<uint8_t> answer(22, 0);
+    const uint16_t values[5] = {21, 1, 3, 3, 4};
+    for (int i = 0; i < 5; ++i) answer[10 + 2 * i] = uint8_t(values[i]);
+    answer[20] = 1;
+    CMessageReader reader(answer.data(), answer.size());
+    EXPECT_EQ(Player().S2CSetConst(reader), 0);
+    EXPECT_EQ(page->m_anPending[0], 0);
+    EXPECT_EQ(page->m_wWorkingPoint, 1);
+    EXPECT_EQ(page->m_wRemainPoint, 1);
+    EXPECT_EQ(page->m_aShown[0].colour, KStatePage::kLightGreen);
+    EXPECT_EQ(page->m_pConfirmBtn->m_nButtonState, eButtonState_Disabled);
+}
+
+TEST_F(CharStateDlgTest, OpeningThePageAgainDropsThePendingPoints) {
+    Invest(0, 0, 0, 0, 0, 4);
+    ASSERT_NE(Open(), nullptr);
+    m_pDlg->RefreshSwitchPage(1);
+    Plus(2);
+    ASSERT_EQ(State()->m_wWorkingPoint, 3);
+    m_pDlg->RefreshSwitchPage(0);
+    m_pDlg->RefreshSwitchPage(1);
+    EXPECT_EQ(State()->m_wWorkingPoint, 4);
+    EXPECT_EQ(State()->m_anPending[2], 0);
+}
+
+TEST_F(CharStateDlgTest, StatLinesFormatTheirValuesAndColours) {
+    ASSERT_NE(Open(), nullptr);
+    KStatePage* page = State();
+    ASSERT_NE(page, nullptr);
+    struct IntCase {
+        int32_t preview, total, base, bonus, percent;
+        const char16_t *shown, *baseText, *bonusText;
+        uint32_t shownColour, bonusColour;
+    };
+    const uint32_t modify = page->m_dwModifyColour;
+    const IntCase ints[] = {
+        {12, 12, 10, 2, 0, u"12", u"10", u"+2", KStatePage::kGreen, KStatePage::kGreen},
+        {8, 8, 10, -2, 1, u"8", u"10", u"-2%", KStatePage::kRed, KStatePage::kRed},
+        {5, 5, 5, 0, 1, u"5", u"5", u"", KStatePage::kYellow, KStatePage::kRed},
+        {15, 12, 10, 3, 1, u"15", u"13", u"+3%", modify, KStatePage::kGreen},
+    };
+    for (const IntCase& c : ints) {
+        SCOPED_TRACE(::testing::PrintToString(std::u16string(c.shown)));
+        page->UpdateSingleInfo(20, c.preview, c.total, c.base, c.bonus, c.percent);
+        EXPECT_EQ(page->m_aShown[20].text.View(), c.shown);
+        EXPECT_EQ(page->m_aShown[20].colour, c.shownColour);
+        EXPECT_EQ(page->m_aBase[20].text.View(), c.baseText);
+        EXPECT_EQ(page->m_aBonus[20].text.View(), c.bonusText);
+        if (c.bonus != 0) EXPECT_EQ(page->m_aBonus[20].colour, c.bonusColour);
+    }
+    struct FloatCase {
+        float total, bonus;
+        int32_t percent;
+        const char16_t *shown, *bonusText;
+        uint32_t shownColour;
+    };
+    const FloatCase floats[] = {
+        {1.3f, 0.5f, 0, u"1.3", u"+0.5", KStatePage::kGreen},
+        {0.5f, -0.25f, 1, u"0.5", u"-0.2%", KStatePage::kYellow},
+        {-0.4f, 0.0f, 1, u"-0.4", u"", KStatePage::kRed},
+    };
+    for (const FloatCase& c : floats) {
+        SCOPED_TRACE(::testing::PrintToString(std::u16string(c.shown)));
+        page->UpdateSingleInfo(9, c.total, c.total, c.total, c.bonus, c.percent);
+        EXPECT_EQ(page->m_aShown[9].text.View(), c.shown);
+        EXPECT_EQ(page->m_aShown[9].colour, c.shownColour);
+        EXPECT_EQ(page->m_aBonus[9].text.View(), c.bonusText);
+    }
+    // Division by ten cuts toward zero (line 17, type 20) and the scale
+    // applies to the base and the bonus too.
+    Player().m_TotalConst.m_sValue[20 - SConstSet::kFirstNarrowType] = -19;
+    Player().m_BaseConst.m_sValue[20 - SConstSet::kFirstNarrowType] = -5;
+    page->UpdateRenderString(1);
+    EXPECT_EQ(page->m_aShown[17].text.View(), u"-1");
+    EXPECT_EQ(page->m_aBase[17].text.View(), u"0");
+    EXPECT_EQ(page->m_aBonus[17].text.View(), u"-1%");
+}
+
+TEST_F(CharStateDlgTest, WithoutAServerThePageShowsTheSampleSet) {
+    SetNetworkMode(0);
+    ASSERT_NE(Open(), nullptr);
+    KStatePage* page = State();
+    EXPECT_EQ(page->m_wRemainPoint, 123);
+    EXPECT_EQ(page->m_aShown[6].text.View(), u"11");
+    EXPECT_EQ(page->m_aShown[7].text.View(), u"96") << "type 3 times 8";
+    EXPECT_EQ(page->m_aShown[8].text.View(), u"1.3");
+    EXPECT_EQ(page->m_aShown[17].text.View(), u"3");
+    EXPECT_EQ(page->m_astrGauge[0].View(), u"10");
+    EXPECT_EQ(page->m_astrGauge[5].View(), u"400");
+    EXPECT_EQ(page->m_astrPercent[1].View(), u"50.00%");
+}
+
+TEST_F(CharStateDlgTest, TipsNameTheirLinesAndTheCostFormatIsChecked) {
+    SetUIStrings({{14007, u"Strength"}, {14008, u"Raises attack."}, {16331, u"Prestige"}});
+    SCharStateLayout layout;
+    ASSERT_NE(Open(layout), nullptr);
+    KStatePage* page = State();
+    KFormattedTextData* data = nullptr;
+    int32_t start = 0, direction = 0;
+    EXPECT_EQ(page->QueryTipData(nullptr, &data, &start, &direction, -1), 1);
+    EXPECT_EQ(page->QueryTipData(nullptr, &data, &start, &direction, 5), 0);
+    EXPECT_EQ(start, 3);
+    EXPECT_EQ(page->QueryTipData(nullptr, &data, &start, &direction, 255), 1) << "no ShowIndex";
+    EXPECT_EQ(page->QueryTipData(page->m_pTip16331, &data, &start, &direction, 255), 0);
+    // A format from data with a text argument is formatted safely.
+    page->m_strCostFormat = KBasicString(u"Cost %s %d");
+    EXPECT_NO_THROW(page->QueryTipData(nullptr, &data, &start, &direction, 5));
+}
+
+// ---- point reduction ----
+
+class CharStateReductionTest : public CharStateWindowTest {
+protected:
+    static constexpr uint32_t kItem = 7101;
+    CharStateReductionTest() {
+        CItemFunctionManager* functions = Singletons().Fresh<CItemFunctionManager>();
+        auto* record = new SITEMFUNATTR;
+        record->wItemFuncID = 71;
+        record->vecItemID.PushBack(kItem);
+        EXPECT_TRUE(functions->TakeFunctionRecord(record));
+    }
+    int Result(uint8_t kind) {
+        std::vector<uint8_t> bytes(16, 0);
+        bytes[8] = kind;
+        CMessageReader reader(bytes.data(), bytes.size());
+        return Player().S2CIBUseResult(reader);
+    }
+};
+
+TEST_F(CharStateReductionTest, Result40LocksTheDialogOnTheStatePageWithThreeTabsDisabled) {
+    Invest(4, 0, 7, 0, 0, 0);
+    ASSERT_NE(Open(), nullptr);
+    ASSERT_EQ(KOrvanCharStateDlg::Find(), m_pDlg);
+    EXPECT_EQ(Result(40), 0);
+    EXPECT_FALSE(m_pDlg->IsHidden());
+    EXPECT_EQ(m_pDlg->IsPointReduction(), 1);
+    EXPECT_EQ(m_pDlg->GetCurrentPage(), State());
+    EXPECT_EQ(m_pDlg->m_apTab[1]->m_nButtonState, eButtonState_Pressed);
+    for (int32_t t : {0, 2, 3}) EXPECT_EQ(m_pDlg->m_apTab[t]->m_nButtonState, eButtonState_Disabled) << t;
+    for (int32_t t : {4, 5}) EXPECT_EQ(m_pDlg->m_apTab[t]->m_nButtonState, eButtonState_Normal) << t;
+    // A disabled tab does nothing; showing it again keeps the state page.
+    EXPECT_EQ(m_pDlg->OnSwitchPage(0), -1);
+    EXPECT_EQ(m_pDlg->GetCurrentPage(), State());
+    KStatePage* page = State();
+    EXPECT_EQ(page->m_pConfirmBtn->m_nButtonState, eButtonState_Disabled);
+    for (int32_t i = 0; i < 5; ++i) EXPECT_EQ(page->m_apMinus[i]->m_nButtonState, eButtonState_Normal);
+    // One point back (CON, display 1: 7 -> 6 refunds 1); only its plus undoes it.
+    Minus(1);
+    EXPECT_EQ(page->m_wWorkingPoint, 1);
+    for (int32_t i = 0; i < 5; ++i) {
+        EXPECT_EQ(page->m_apMinus[i]->m_nButtonState, eButtonState_Disabled);
+        EXPECT_EQ(page->m_apPlus[i]->m_nButtonState, i == 1 ? eButtonState_Normal : eButtonState_Disabled);
+    }
+    Minus(0);
+    EXPECT_EQ(page->m_anPending[0], 0) << "one refund per reduction";
+    // A refresh by the window manager keeps the one-point rule.
+    page->UpdateRenderString(0);
+    EXPECT_EQ(page->m_apMinus[0]->m_nButtonState, eButtonState_Disabled);
+    Plus(1);
+    EXPECT_EQ(page->m_wWorkingPoint, 0);
+    EXPECT_EQ(page->m_apMinus[1]->m_nButtonState, eButtonState_Normal);
+    Minus(1);
+    // Without the item: message 8081 and nothing sent.
+    Bridge();
+    Confirm();
+    EXPECT_TRUE(Sent().Sent().empty());
+    // With it: sub-code 27, the new values in const order, the points.
+    Player().GetItemAreaMain()->PutItem(3, kItem, 1);
+    Confirm();
+    ASSERT_EQ(Sent().Sent().size(), 1u);
+    EXPECT_EQ(Sent().Sent()[0].mainType, 36);
+    EXPECT_EQ(Sent().Sent()[0].payload, Bytes({27, 0, 4, 0, 0, 0, 6, 0, 0, 0, 0, 0, 1, 0}));
+    // Escape ends the reduction and tells the server.
+    Sent().Clear();
+    m_pDlg->OnCancel();
+    EXPECT_TRUE(m_pDlg->IsHidden());
+    EXPECT_EQ(m_pDlg->IsPointReduction(), 0);
+    EXPECT_EQ(Sent().Sent(), (std::vector<SSentGameMessage>{{3, 50, 8, {0, 0, 22, 41}}}));
+}
+
+TEST_F(CharStateReductionTest, Result41ClosesItAndADeadPlayerSendsNothing) {
+    struct Case {
+        const char* name;
+        bool byResult, dead;
+        size_t sent;
+    };
+    // Result 41 stands the player up first; Escape while dead says nothing.
+    const Case cases[] = {{"result 41", true, false, 1}, {"Escape, alive", false, false, 1},
+                          {"Escape, dead", false, true, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        KOrvanCharStateDlg* dlg = Open();
+        ASSERT_NE(dlg, nullptr);
+        ASSERT_EQ(Result(40), 0);
+        Player().GetPlayerController()->SetCurrentState(c.dead ? EPS_Die : EPS_Stand, 1, 0.0f);
+        Bridge();
+        Sent().Clear();
+        if (c.byResult) EXPECT_EQ(Result(41), 0);
+        else dlg->OnCancel();
+        EXPECT_TRUE(dlg->IsHidden());
+        EXPECT_EQ(dlg->IsPointReduction(), 0);
+        EXPECT_EQ(Sent().Sent().size(), c.sent);
+        // A second close outside the mode does nothing.
+        EXPECT_EQ(Result(41), 0);
+        EXPECT_EQ(Sent().Sent().size(), c.sent);
+        Player().GetPlayerController()->SetCurrentState(EPS_Stand, 1, 0.0f);
+        UI().Manager()->DestroyKDialog(dlg);
+    }
+}
+
+TEST_F(CharStateReductionTest, TheServersAnswerEndsTheReductionOnTheStatePage) {
+    Invest(3, 0, 0, 0, 0, 0);
+    ASSERT_NE(Open(), nullptr);
+    ASSERT_EQ(Result(40), 0);
+    Minus(0);
+    Bridge();
+    Sent().Clear();
+    m_pDlg->ShowConstResult();
+    EXPECT_EQ(m_pDlg->IsPointReduction(), 0);
+    EXPECT_FALSE(m_pDlg->IsHidden());
+    EXPECT_EQ(m_pDlg->GetCurrentPage(), State());
+    EXPECT_EQ(m_pDlg->m_apTab[0]->m_nButtonState, eButtonState_Normal);
+    EXPECT_EQ(State()->m_anPending[0], 0);
+    EXPECT_EQ(Sent().Sent(), (std::vector<SSentGameMessage>{{3, 50, 8, {0, 0, 22, 41}}}));
+}
+
+// ---- layouts ----
+
+TEST_F(CharStateDlgTest, ShortOrWrongLayoutsLogAndBindWhatTheyHave) {
+    struct Case {
+        const char* name;
+        SCharStateLayout layout;
+        const char16_t* logged;
+        int32_t pages;
+        bool closeBound;
+    };
+    SCharStateLayout shortLayout;
+    shortLayout.dialogChildren = 8;
+    SCharStateLayout wrongPage;
+    wrongPage.pageClasses = {"KRolePage", "KStatePage", "KWindowBase", "KPropertyPageBase", "KPropertyPageBase",
+                             "KPropertyPageBase"};
+    SCharStateLayout shortState;
+    shortState.stateChildren = 40;
+    const Case cases[] = {
+        {"eight children", shortLayout, u"the layout gives 8 of 15 children", 6, true},
+        {"a window for a page", wrongPage, u"child 2 is not a KPropertyPageBase", 2, false},
+        {"a short state page", shortState, u"KStatePage::InitWindow() the layout gives 40 of 66 children", 6, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        KLogCapture log;
+        KOrvanCharStateDlg* dlg = Open(c.layout);
+        ASSERT_NE(dlg, nullptr);
+        EXPECT_TRUE(log.Contains(c.logged)) << log.Dump();
+        int32_t pages = 0;
+        for (int32_t p = 0; p < 6; ++p) pages += dlg->GetPage(p) ? 1 : 0;
+        EXPECT_EQ(pages, c.pages);
+        EXPECT_EQ(dlg->m_pCloseBtn != nullptr, c.closeBound);
+        EXPECT_NO_THROW(dlg->ShowPointReductionUI());
+        EXPECT_NO_THROW(dlg->OnCancel());
+        EXPECT_NO_THROW(dlg->ShowWindow(eShow_Show, 0));
+        for (int32_t t = 0; t < 6; ++t) EXPECT_NO_THROW(dlg->OnSwitchPage(t));
+        if (State()) {
+            EXPECT_NO_THROW(Plus(0));
+            EXPECT_NO_THROW(Confirm());
+        }
+        UI().Manager()->DestroyKDialog(dlg);
+    }
+}
+
+TEST_F(CharStateDlgTest, ACurrentPageWithoutATabLogsAndLeavesTheTabs) {
+    ASSERT_NE(Open(), nullptr);
+    m_pDlg->m_apTab[0] = nullptr;
+    m_pDlg->m_apPage[0] = nullptr;
+    m_pDlg->m_apTab[1]->SetButtonDefaultState(eButtonState_Disabled);
+    KLogCapture log;
+    EXPECT_NO_THROW(m_pDlg->RefreshSwitchBtnState());
+    EXPECT_TRUE(log.Contains(u"the current page matches no tab"));
+    EXPECT_EQ(m_pDlg->m_apTab[1]->m_nButtonState, eButtonState_Disabled);
+}
+
+TEST_F(CharStateDlgTest, TheExtendedFormBindsSevenPagesAndIsTheOneFound) {
+    Switches().Set(FO_ENABLEEXTNEWGAMEUI, 1);
+    SCharStateLayout layout;
+    layout.extended = true;
+    KLogCapture log;
+    ASSERT_NE(Open(layout), nullptr);
+    EXPECT_FALSE(log.Contains(u"children")) << log.Dump();
+    EXPECT_EQ(m_pDlg->GetDialogKind(), 286);
+    EXPECT_EQ(KOrvanCharStateDlg::Find(), m_pDlg);
+    ASSERT_NE(m_pDlg->GetPage(6), nullptr);
+    EXPECT_EQ(m_pDlg->OnSwitchPage(6), 0);
+    EXPECT_EQ(m_pDlg->GetCurrentPage(), m_pDlg->GetPage(6));
+    EXPECT_NE(m_pDlg->m_pSideWindow, nullptr);
+    // The side window counts as inside the dialog.
+    EXPECT_EQ(m_pDlg->MouseCursorInWindow(0, 0, m_pDlg->m_nX + 450, m_pDlg->m_nY + 50), 1);
+}
+
+}  // namespace
+
+// ---- the session world's answer ----
+
+namespace {
+
+TEST(CharStateSessionWorld, ThePointsAnswerAppliesOnlyWhatAddsUp) {
+    struct Case {
+        const char* name;
+        std::vector<uint16_t> wanted;  // const order
+        uint16_t left;
+        std::vector<int16_t> applied;
+        uint16_t remain;
+    };
+    // Invested STR 9, CON 10, 10 points left: STR 9 -> 10 costs 1, CON 10 -> 11 costs 2.
+    const Case cases[] = {
+        {"both", {10, 0, 11, 0, 0}, 7, {10, 0, 11, 0, 0}, 7},
+        {"points that do not add up", {10, 0, 11, 0, 0}, 8, {9, 0, 10, 0, 0}, 10},
+        {"a lowered value", {8, 0, 10, 0, 0}, 10, {9, 0, 10, 0, 0}, 10},
+        {"more than is left", {19, 0, 10, 0, 0}, 0, {9, 0, 10, 0, 0}, 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int16_t invested[5] = {9, 0, 10, 0, 0};
+        uint16_t remain = 10;
+        std::vector<uint8_t> request{3, 0, 36, 4, 2, 0};
+        for (uint16_t v : c.wanted) {
+            request.push_back(uint8_t(v));
+            request.push_back(uint8_t(v >> 8));
+        }
+        request.push_back(uint8_t(c.left));
+        request.push_back(0);
+        const std::vector<uint8_t> answer = testserver::SessionWorld::PointsAnswer(7, request, invested, remain);
+        EXPECT_EQ(std::vector<int16_t>(invested, invested + 5), c.applied);
+        EXPECT_EQ(remain, c.remain);
+        EXPECT_EQ(answer, testserver::ProgressWorld::Points(7, invested, remain));
+    }
+    int16_t invested[5] = {};
+    uint16_t remain = 5;
+    EXPECT_TRUE(testserver::SessionWorld::PointsAnswer(7, {3, 0, 36, 4, 2, 0, 1}, invested, remain).empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(BattleEntries, SortByTheFirstWordKeepingTiesInArrivalOrder) {
+    // Key (u16 at 0), arrival number at byte 2.
+    const std::vector<std::pair<uint16_t, uint8_t>> in = {{300, 0}, {5, 1}, {300, 2}, {0x0102, 3}, {5, 4}, {300, 5}};
+    std::vector<std::array<uint8_t, 100>> entries;
+    for (const auto& [key, arrival] : in) {
+        std::array<uint8_t, 100> e{};
+        e[0] = uint8_t(key);
+        e[1] = uint8_t(key >> 8);
+        e[2] = arrival;
+        entries.push_back(e);
+    }
+    KPlayerBase::SortBattleEntries(entries);
+    std::vector<uint8_t> order;
+    for (const auto& e : entries) order.push_back(e[2]);
+    EXPECT_EQ(order, (std::vector<uint8_t>{1, 4, 3, 0, 2, 5}));
+}
+
+}  // namespace

@@ -1,0 +1,350 @@
+// The other pages of the character window: the multi-career page (the time
+// bar's states and text, ticking by the tick time, the keys, the switch
+// refusals, the initial-gift window of a new key, the 36/4 sub-code 43
+// request, fewer records than keys) and the life-skill page (the rows of
+// each family, the experience bars, the detail lines).
+#include <gtest/gtest.h>
+
+#include "CharStateTestSupport.h"
+#include "KLogCapture.h"
+#include "base/SysFunctionManager.h"
+#include "hud/KLivingSkillPage.h"
+#include "hud/KMiscellaneousPage.h"
+#include "hud/KMultiCareer.h"
+#include "npc/KOrvanLnitialGiftDlg.h"
+#include "pawn/KPlayerController.h"
+#include "pawn/PlayerProgress.h"
+#include "team/BattleGroundManager.h"
+#include "ui/KItemPicture.h"
+#include "world/MapManager.h"
+
+namespace {
+
+std::string KeyWindow() {
+    return R"(<Child Kind="KKeyOfSoulWindow" Width="60" Height="60"><Child Kind="KButton" Width="20" Height="20"/>)"
+           R"(<Child Kind="KSimplePicture" Width="40" Height="40"/><Child Kind="KWindowBase"/>)"
+           R"(<Child Kind="KLabel" Width="60" Height="14"/></Child>)";
+}
+
+std::string MultiCareerChildren(int keys = 3) {
+    std::string text = R"(<Child Kind="KButton" Width="20" Height="20"/><Child Kind="KWindowBase"/>)"
+                       R"(<Child Kind="KSimplePicture" Width="200" Height="10"/><Child Kind="KLabel" Width="200" Height="14"/>)"
+                       R"(<Child Kind="KWindowBase"/><Child Kind="KRichEditor" Width="200" Height="100"/>)"
+                       R"(<Child Kind="KScrollBar" Width="12" Height="100"/>)";
+    for (int k = 0; k < keys; ++k) text += KeyWindow();
+    return text;
+}
+
+class MultiCareerTest : public CharStateWindowTest {
+protected:
+    MultiCareerTest() {
+        Switches().Set(FO_ENABLEMULTIPLEJOB, 1);
+        SetUIStrings({});
+        m_pMaps = Singletons().Fresh<CMapManager>();
+        auto* map = new SMapData;
+        map->m_dwMapID = 7;
+        map->m_eInstanceType = eMapInstanceType_None;
+        m_pMaps->m_vecMapData.PushBack(map);
+        m_pMaps->SetCurrentMapID(7);
+        Player().SetPlayerLev(80);
+    }
+    // Career records with these states; the current one is 'current'.
+    void Records(std::vector<int32_t> states, int32_t current) {
+        for (size_t i = 0; i < states.size(); ++i) {
+            Player().AddMultiJob(int32_t(i));
+            Player().GetMultiJobInfo(int32_t(i))->nState = states[i];
+        }
+        Player().m_nMultiJobIndex = current;
+    }
+    KMultiCareer* Page(int keys = 3) {
+        SCharStateLayout layout;
+        layout.pageClasses = {"KRolePage", "KStatePage", "KPropertyPageBase", "KPropertyPageBase",
+                              "KPropertyPageBase", "KMultiCareer"};
+        layout.pageInner = {"", "", "", "", "", MultiCareerChildren(keys)};
+        if (!Open(layout)) return nullptr;
+        KPropertyPageBase* page = m_pDlg->GetPage(KOrvanCharStateDlg::ePage_MultiCareer);
+        return page && page->IsKindOf(KRUNTIME_CLASS(KMultiCareer)) ? static_cast<KMultiCareer*>(page) : nullptr;
+    }
+    CMapManager* m_pMaps = nullptr;
+};
+
+TEST_F(MultiCareerTest, TheStateTextCountsDownWithoutLeadingZeros) {
+    KMultiCareer* page = Page();
+    ASSERT_NE(page, nullptr);
+    page->m_astrText[0] = KBasicString(u"Ready");
+    page->m_astrText[1] = KBasicString(u"Stopped");
+    page->m_astrText[2] = KBasicString(u"Left ");
+    struct Case {
+        int32_t state;
+        float value;
+        const char16_t* text;
+    };
+    const Case cases[] = {
+        {0, 10800.0f - 3725.0f, u"Left 1:2:5"},
+        {2, 10800.0f - 59.9f, u"Left 0:1:0"},
+        {0, 0.0f, u"Left 3:0:0"},
+        {3, 0.0f, u"Ready"},
+        {1, 100.0f, u"Stopped"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.state);
+        page->SetStateAndTimeBarCount(c.state, 1.0f);
+        if (c.state != 3 && c.state != 1) page->m_fBarValue = c.value;
+        EXPECT_EQ(page->GetCalculateTime().View(), c.text);
+    }
+    // The colours of the states.
+    page->SetStateAndTimeBarCount(2, 3.0f);
+    EXPECT_EQ(page->m_dwBarColour, 0xFFEA39FFu);
+    EXPECT_EQ(page->m_fRate, 3.0f);
+    page->SetStateAndTimeBarCount(3, 1.0f);
+    EXPECT_EQ(page->m_dwBarColour, 0x00FF00FFu);
+    EXPECT_EQ(page->m_fBarValue, KMultiCareer::kBarMaximum);
+    page->SetStateAndTimeBarCount(9, 1.0f);
+    EXPECT_EQ(page->m_nBarState, 3) << "a state outside 0-3 is ignored";
+}
+
+TEST_F(MultiCareerTest, TheBarAdvancesByWholeSecondsAtItsRateOnlyWhileShown) {
+    Records({0, 0}, 0);
+    Player().m_dMultiJobTime = 10790.0;
+    Player().m_byMultiJobRate = 3;
+    KMultiCareer* page = Page();
+    ASSERT_NE(page, nullptr);
+    ASSERT_EQ(m_pDlg->RefreshSwitchPage(KOrvanCharStateDlg::ePage_MultiCareer), 0);
+    EXPECT_EQ(page->m_nBarState, 2);
+    page->TickWindow(nullptr, 0.6);
+    EXPECT_EQ(page->m_fBarValue, 10790.0f);
+    page->TickWindow(nullptr, 0.6);  // 1.2 s: one whole second at rate 3
+    EXPECT_EQ(page->m_fBarValue, 10793.0f);
+    EXPECT_FLOAT_EQ(page->m_fAccumulator, 0.2f);
+    // Hidden: no ticking.
+    m_pDlg->RefreshSwitchPage(0);
+    page->TickWindow(nullptr, 5.0);
+    EXPECT_EQ(page->m_fBarValue, 10793.0f);
+    // Full: state 3, and the other open key may be switched to.
+    m_pDlg->RefreshSwitchPage(KOrvanCharStateDlg::ePage_MultiCareer);
+    page->m_fBarValue = 10799.0f;
+    page->m_fRate = 3.0f;
+    page->TickWindow(nullptr, 1.0);
+    EXPECT_EQ(page->m_nBarState, 3);
+    EXPECT_EQ(page->m_apKey[0]->m_nShownState, 0);
+    EXPECT_EQ(page->m_apKey[1]->m_nShownState, 1);
+    EXPECT_EQ(page->m_apKey[1]->m_pSwitchBtn->m_nButtonState, eButtonState_Normal);
+    EXPECT_EQ(page->m_apKey[0]->m_pSwitchBtn->m_nButtonState, eButtonState_Disabled);
+}
+
+TEST_F(MultiCareerTest, TheSwitchButtonRefusesSendsOrOpensTheGiftWindow) {
+    SetUIStrings({});
+    const std::vector<KDialogBase*> gift =
+        LoadLayoutText(UI().Manager(), R"(<Layout><Dialog Class="KOrvanLnitialGiftDlg" Width="100" Height="100"/></Layout>)");
+    ASSERT_EQ(gift.size(), 1u);
+    auto* giftDlg = static_cast<KOrvanLnitialGiftDlg*>(gift[0]);
+    giftDlg->ShowWindow(eShow_Hide, 0);
+    Records({0, 0, 1}, 0);
+    KMultiCareer* page = Page();
+    ASSERT_NE(page, nullptr);
+    struct Case {
+        const char* name;
+        int32_t key, playerState, instanceType;
+        size_t sent;
+        bool giftShown;
+    };
+    const Case cases[] = {
+        {"running", 1, EPS_Run, eMapInstanceType_None, 0, false},
+        {"instance 7", 1, EPS_Stand, 7, 0, false},
+        {"instance 12", 1, EPS_Stand, 12, 0, false},
+        {"open key", 1, EPS_Stand, 3, 1, false},
+        {"new key", 2, EPS_Stand, eMapInstanceType_None, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Player().GetPlayerController()->SetCurrentState(uint8_t(c.playerState), 1, 0.0f);
+        m_pMaps->m_vecMapData[0]->m_eInstanceType = c.instanceType;
+        giftDlg->ShowWindow(eShow_Hide, 0);
+        Bridge();
+        Sent().Clear();
+        page->m_apKey[c.key]->OnBtnSwitchDlg();
+        EXPECT_EQ(Sent().Sent().size(), c.sent);
+        if (c.sent) EXPECT_EQ(Sent().Sent()[0], (SSentGameMessage{3, 36, 4, {43, 1, 0, 0}}));
+        EXPECT_EQ(!giftDlg->IsHidden(), c.giftShown);
+        if (c.giftShown) EXPECT_EQ(giftDlg->m_nKeyIndex, 2);
+    }
+    EXPECT_EQ(giftDlg->SetKeyIndex(3), 200);
+}
+
+TEST_F(MultiCareerTest, FewerRecordsThanKeysLeaveTheOtherKeysAlone) {
+    Records({0}, 0);
+    KMultiCareer* page = Page();
+    ASSERT_NE(page, nullptr);
+    page->m_nOpenKeys = 3;  // as a server that reports more open keys than records
+    EXPECT_NO_THROW(page->UpdateData());
+    EXPECT_EQ(page->m_apKey[0]->m_nShownState, 0);
+    EXPECT_EQ(page->m_apKey[2]->UpdateNowState(1), -1) << "no record for key 2";
+    Player().m_nMultiJobIndex = 2;
+    EXPECT_EQ(page->UpdateData(), -1);
+    // A layout with one key only.
+    KLogCapture log;
+    UI().Manager()->DestroyKDialog(m_pDlg);
+    KMultiCareer* short1 = Page(1);
+    ASSERT_NE(short1, nullptr);
+    EXPECT_TRUE(log.Contains(u"the layout gives 8 of 10 children"));
+    EXPECT_NO_THROW(short1->UpdateData());
+    EXPECT_EQ(short1->SetOpenKeyOfSoul(0), 201) << "hidden";
+}
+
+// ---- life skills ----
+
+std::string LifeSkillChildren() {
+    std::string text;
+    for (const char* box : {"KGatherSkillDataBox", "KManufactSkillDataBox", "KProduceSkillDataBox"})
+        text += std::string("<Child Kind=\"") + box + R"(" Width="300" Height="40"><Child Kind="KWindowBase" X="4" Y="20" Width="290" Height="0"/></Child>)";
+    text += R"(<Child Kind="KButton" Width="20" Height="20"/>)";
+    for (int i = 4; i < 13; ++i) text += R"(<Child Kind="KLabel" Width="100" Height="14"/>)";
+    return text;
+}
+
+class LifeSkillPageTest : public CharStateWindowTest {
+protected:
+    KLivingSkillPage* Page() {
+        SCharStateLayout layout;
+        layout.pageClasses = {"KRolePage", "KStatePage", "KPropertyPageBase", "KLivingSkillPage",
+                              "KPropertyPageBase", "KPropertyPageBase"};
+        layout.pageInner = {"", "", "", LifeSkillChildren()};
+        if (!Open(layout)) return nullptr;
+        KPropertyPageBase* page = m_pDlg->GetPage(KOrvanCharStateDlg::ePage_LifeSkill);
+        return page && page->IsKindOf(KRUNTIME_CLASS(KLivingSkillPage)) ? static_cast<KLivingSkillPage*>(page) : nullptr;
+    }
+    void Flags(std::initializer_list<int> bits) {
+        for (int b : bits) Player().SetGameFunctionFlag(4, b, 1);
+    }
+    void Record(uint8_t type, uint8_t level, uint32_t exp) {
+        Player().m_pUnfixDBData->vecLifeSkill.PushBack(SLifeSkillEntry{type, level, 0, exp});
+    }
+};
+
+TEST_F(LifeSkillPageTest, EachFamilyShowsItsLearnedRowsInBitOrder) {
+    Flags({0, 1, 2, 8, 17, 18});
+    Record(0, 3, 10);
+    Record(4, 2, 0);
+    KLivingSkillPage* page = Page();
+    ASSERT_NE(page, nullptr);
+    ASSERT_EQ(page->m_vecBoxes.size(), 3u);
+    m_pDlg->RefreshSwitchPage(KOrvanCharStateDlg::ePage_LifeSkill);
+    KLivingSkillDataBox* gather = page->m_vecBoxes[0];
+    KLivingSkillDataBox* manufact = page->m_vecBoxes[1];
+    KLivingSkillDataBox* produce = page->m_vecBoxes[2];
+    // Two of three gathering rows, in bit order, with their icons.
+    ASSERT_EQ(gather->m_vecRows.size(), 2u);
+    EXPECT_EQ(gather->m_vecRows[0].strIcon.View(), u"LSICON.002");
+    EXPECT_EQ(gather->m_vecRows[1].strIcon.View(), u"LSICON.001");
+    EXPECT_EQ(gather->m_nHeight, 20 + 2 * KLivingSkillDataBox::kRowHeight);
+    // Manufacturing kind 0 with its product type 0 record (level 3).
+    ASSERT_EQ(manufact->m_vecRows.size(), 1u);
+    EXPECT_EQ(manufact->m_vecRows[0].nLevel, 3);
+    EXPECT_EQ(manufact->m_vecRows[0].pIcon->m_bShowMouseHover, 1);
+    // Producing needs bit 16.
+    EXPECT_TRUE(produce->m_vecRows.empty());
+    EXPECT_EQ(produce->m_nHeight, 20) << "the list's top offset";
+    Flags({16});
+    page->OnUpdate();
+    ASSERT_EQ(produce->m_vecRows.size(), 2u);
+    EXPECT_EQ(produce->m_vecRows[0].strIcon.View(), u"LSICON.007");
+    EXPECT_EQ(produce->m_vecRows[1].strIcon.View(), u"LSICON.011");
+    // A gathering click changes nothing.
+    EXPECT_NO_THROW(gather->OnCommand(eCmd_LClick, 0));
+    EXPECT_EQ(gather->m_vecRows[0].pIcon->m_bSelected, 0);
+}
+
+TEST_F(LifeSkillPageTest, TheExperienceBarIsSixtyAtOrPastTheMaximum) {
+    const struct {
+        uint32_t exp, maximum;
+        int32_t width;
+    } table[] = {{0, 100, 0}, {50, 100, 30}, {99, 100, 59}, {100, 100, 60}, {150, 100, 60}, {7, 0xFFFFFFFFu, 60}};
+    for (const auto& c : table)
+        EXPECT_EQ(KLivingSkillDataBox::BarWidth(c.exp, c.maximum), c.width) << c.exp << " / " << c.maximum;
+}
+
+TEST_F(LifeSkillPageTest, TheDetailLinesStayEmptyWithoutABattleScore) {
+    KLivingSkillPage* page = Page();
+    ASSERT_NE(page, nullptr);
+    ASSERT_NE(page->m_pScoreLabel, nullptr);
+    Player().m_byExploitRank = 4;
+    Player().m_CharRecord.dwBonusPoint = 12;
+    page->UpdateSubDetailData();
+    EXPECT_EQ(page->m_pExploitLabel->GetStaticText(0).View(), u"");
+    EXPECT_EQ(page->m_pScoreLabel->GetStaticText(0).View(), u"");
+    EXPECT_EQ(page->m_pBonusLabel->GetStaticText(0).View(), u"12");
+    // A score with a rank id that has no record: the rank stays empty.
+    Player().m_dwBattleScore = 345;
+    page->UpdateSubDetailData();
+    EXPECT_EQ(page->m_pExploitLabel->GetStaticText(0).View(), u"");
+    EXPECT_EQ(page->m_pScoreLabel->GetStaticText(0).View(), u"345");
+}
+
+}  // namespace
+
+// ---- the miscellaneous page ----
+
+namespace {
+
+std::string MiscChildren() {
+    std::string line = R"(<Child Kind="KMiscSubLine" Width="250" Height="40"><Child Kind="KItemPicture" Width="32" Height="32"/></Child>)";
+    std::string help = R"(<Child Kind="KButton" Width="16" Height="16"/>)";
+    return line + help + line + help + line + help + line + R"(<Child Kind="KScrollBar" Width="12" Height="160"/>)" +
+           R"(<Child Kind="KMiscDetailText" Width="250" Height="120"><Child Kind="KRichEditor" Width="230" Height="120"/>)"
+           R"(<Child Kind="KScrollBar" Width="12" Height="120"/></Child><Child Kind="KWindowBase"/><Child Kind="KWindowBase"/>)";
+}
+
+class MiscPageTest : public CharStateWindowTest {
+protected:
+    KMiscellaneousPage* Page() {
+        SCharStateLayout layout;
+        layout.pageClasses = {"KRolePage", "KStatePage", "KPropertyPageBase", "KPropertyPageBase",
+                              "KPropertyPageBase", "KMiscellaneousPage"};
+        layout.pageInner = {"", "", "", "", "", MiscChildren()};
+        if (!Open(layout)) return nullptr;
+        KPropertyPageBase* page = m_pDlg->GetPage(5);
+        return page && page->IsKindOf(KRUNTIME_CLASS(KMiscellaneousPage)) ? static_cast<KMiscellaneousPage*>(page) : nullptr;
+    }
+};
+
+TEST_F(MiscPageTest, TheStallLineFollowsTheStallLook) {
+    // Without stall items every other look is unknown: the refresh stops there.
+    struct Case {
+        uint16_t look;
+        int32_t picture;
+        bool shown;
+    };
+    const Case cases[] = {{29076, 3, true}, {30002, 0, false}, {29076, 3, true}};
+    KMiscellaneousPage* page = Page();
+    ASSERT_NE(page, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.look);
+        Player().m_wStallState = c.look;
+        page->UpdateSubLineData();
+        EXPECT_FALSE(page->m_apLine[0]->IsHidden());
+        EXPECT_EQ(!page->m_apLine[1]->IsHidden(), c.shown);
+        EXPECT_EQ(!page->m_apLine[2]->IsHidden(), c.shown);
+        if (c.shown) EXPECT_EQ(page->m_apLine[1]->m_nPicture, c.picture);
+    }
+    EXPECT_EQ(page->TransStallState2IBFunc(30002), KMiscellaneousPage::kNoKind);
+}
+
+TEST_F(MiscPageTest, AnUnlearnedStallSkillIsGreyAndHasNoDetails) {
+    KMiscellaneousPage* page = Page();
+    ASSERT_NE(page, nullptr);
+    Player().m_wStallState = 29076;
+    page->UpdateSubLineData();
+    EXPECT_EQ(page->m_apLine[1]->m_bEnable, 0);
+    EXPECT_TRUE(page->m_apLine[1]->m_pIcon->IsHidden());
+    page->OnCommand(32, 1);
+    EXPECT_TRUE(page->m_pDetail->m_vecLines.empty());
+    Player().SetGameFunctionFlag(5, 0, 1);
+    page->UpdateSubLineData();
+    EXPECT_EQ(page->m_apLine[1]->m_bEnable, 1);
+    EXPECT_EQ(page->m_pDetail->m_vecLines.size(), 2u);
+    // The battle record: three labels without values at score 0.
+    page->OnCommand(32, 0);
+    EXPECT_EQ(page->m_pDetail->m_vecLines.size(), 4u);
+}
+
+}  // namespace
