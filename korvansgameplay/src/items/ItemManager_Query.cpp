@@ -13,9 +13,8 @@
 
 namespace {
 
-template <class T>
-int32_t LookUp(const std::vector<std::unique_ptr<T>>& table, uint32_t key, uint32_t low, uint32_t high,
-               const T*& out) {
+template <class Table, class T>
+int32_t LookUp(const Table& table, uint32_t key, uint32_t low, uint32_t high, const T*& out) {
     out = key >= low && key <= high && key < table.size() ? table[key].get() : nullptr;
     return out ? 0 : -1;
 }
