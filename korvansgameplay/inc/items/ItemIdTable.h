@@ -47,7 +47,11 @@ public:
         return page ? (*page)[id & (kPageSlots - 1)] : EmptySlot();
     }
     // The record of an id, null when it has none or is beyond size().
-    T* Get(size_t id) const { return id < m_nSize ? (*this)[id].get() : nullptr; }
+    T* Get(size_t id) const {
+        if (id >= m_nSize) return nullptr;
+        const Page* page = m_vecpPages[id >> kPageBits].get();
+        return page ? (*page)[id & (kPageSlots - 1)].get() : nullptr;
+    }
     // The first id at `from` or above that has a record, else size(): the
     // stored records by rising id, skipping the pages never made.
     //   for (size_t id = t.NextId(1); id < t.size(); id = t.NextId(id + 1)) ...

@@ -13,9 +13,16 @@
 
 namespace {
 
-template <class Table, class T>
-int32_t LookUp(const Table& table, uint32_t key, uint32_t low, uint32_t high, const T*& out) {
+template <class T>
+int32_t LookUp(const std::vector<std::unique_ptr<T>>& table, uint32_t key, uint32_t low, uint32_t high,
+               const T*& out) {
     out = key >= low && key <= high && key < table.size() ? table[key].get() : nullptr;
+    return out ? 0 : -1;
+}
+
+template <class T>
+int32_t LookUp(const KItemIdTable<T>& table, uint32_t key, uint32_t low, uint32_t high, const T*& out) {
+    out = key >= low && key <= high ? table.Get(key) : nullptr;
     return out ? 0 : -1;
 }
 
