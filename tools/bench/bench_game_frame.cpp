@@ -9,6 +9,8 @@
 // the manager wheels, and RenderAll).
 #include <benchmark/benchmark.h>
 
+#include "core/KMemory.h"
+
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -132,14 +134,24 @@ void Game_TenMinutesOfFramesMemory(benchmark::State& state) {
     }
     w.SetManagers(true);
     long start = 0, end = 0;
+    int64_t poolStart = 0, poolEnd = 0;
+    int32_t blocksStart = 0, blocksEnd = 0;
+    KMemoryPool& pool = KMemory::Process();
     for (auto _ : state) {
         for (int i = 0; i < 1000; ++i) w.engine->Process();
         start = ResidentKiB();
+        poolStart = pool.GetAllocSize();
+        blocksStart = pool.GetAllocCount();
         for (int i = 1000; i < 36000; ++i) w.engine->Process();
         end = ResidentKiB();
+        poolEnd = pool.GetAllocSize();
+        blocksEnd = pool.GetAllocCount();
     }
     state.counters["rss_start_MiB"] = double(start) / 1024.0;
     state.counters["rss_growth_KiB"] = double(end - start);
+    // What the engine's own allocations in use did over the same frames.
+    state.counters["pool_growth_KiB"] = double(poolEnd - poolStart) / 1024.0;
+    state.counters["pool_block_growth"] = double(blocksEnd - blocksStart);
 }
 BENCHMARK(Game_TenMinutesOfFramesMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 

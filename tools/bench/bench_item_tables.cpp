@@ -113,7 +113,7 @@ void BM_ItemManagerInit(benchmark::State& state) {
     CItemManager* items = CItemManager::Instance();
     for (auto _ : state) {
         if (items->Init() != 0) state.SkipWithError("the item tables did not load");
-        benchmark::DoNotOptimize(items->m_arrpItemAttr.data());
+        benchmark::DoNotOptimize(items->m_arrpItemAttr.Get(1));
     }
     state.SetItemsProcessed(state.iterations() * kBenchItems);
 }

@@ -550,12 +550,14 @@ namespace {
 // belong to the last column or row; anything else outside gives null.
 KTerrainSection* TerrainSectionUnder(KTerrain& terrain, const KVector3& position) {
     if (terrain.m_nSectionWidth <= 0 || terrain.m_nSectionHeight <= 0) return nullptr;
-    const double fx = std::trunc(KMathStep::DivideByWhole(double(position.x) + double(terrain.m_nTerrainWidth / 2),
-                                                           terrain.m_nSectionWidth));
-    const double fy = std::trunc(KMathStep::DivideByWhole(double(position.y) + double(terrain.m_nTerrainHeight / 2),
-                                                           terrain.m_nSectionHeight));
-    int32_t column = fx >= -1.0 && fx <= 9.0 ? int32_t(fx) : -1;
-    int32_t row = fy >= -1.0 && fy <= 9.0 ? int32_t(fy) : -1;
+    const double qx =
+        KMathStep::DivideByWhole(double(position.x) + double(terrain.m_nTerrainWidth / 2), terrain.m_nSectionWidth);
+    const double qy =
+        KMathStep::DivideByWhole(double(position.y) + double(terrain.m_nTerrainHeight / 2), terrain.m_nSectionHeight);
+    // trunc(q) in -1..9 is q in (-2, 10) (a NaN is neither), where the
+    // conversion truncates.
+    int32_t column = qx > -2.0 && qx < 10.0 ? int32_t(qx) : -1;
+    int32_t row = qy > -2.0 && qy < 10.0 ? int32_t(qy) : -1;
     if (position.x == float(terrain.m_nTerrainWidth / 2)) column = KTerrain::kSectionsPerSide - 1;
     if (position.y == float(terrain.m_nTerrainHeight / 2)) row = KTerrain::kSectionsPerSide - 1;
     // Left of or below the ground too: -0.5 truncates to section 0 but lies outside.

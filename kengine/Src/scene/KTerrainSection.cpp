@@ -373,10 +373,15 @@ int32_t KTerrainSection::CellAtPosition(const KVector3& position) const {
     const bool shift = (m_nStep & (m_nStep - 1)) == 0 && m_nWidth >= 0 && m_nHeight >= 0;
     const int32_t bits = std::countr_zero(uint32_t(m_nStep));
     const int32_t C = shift ? m_nWidth >> bits : CellsPerRow(), R = shift ? m_nHeight >> bits : CellRows();
-    const double fx = std::floor(KMathStep::DivideByWhole(double(position.x) - double(m_nOriginX), m_nStep));
-    const double fy = std::floor(KMathStep::DivideByWhole(double(position.y) - double(m_nOriginY), m_nStep));
-    if (!(fx > -2.0 && fx < double(C) + 1.0 && fy > -2.0 && fy < double(R) + 1.0)) return -1;
-    int32_t cx = int32_t(fx), cy = int32_t(fy);
+    // floor(q) > -2 and floor(q) < C + 1 is q >= -1 and q < C + 1 (a NaN
+    // fails both); inside that range the floor is the truncation, one less
+    // below a negative fraction (without a library floor's rounding steps).
+    const double qx = KMathStep::DivideByWhole(double(position.x) - double(m_nOriginX), m_nStep);
+    const double qy = KMathStep::DivideByWhole(double(position.y) - double(m_nOriginY), m_nStep);
+    if (!(qx >= -1.0 && qx < double(C) + 1.0 && qy >= -1.0 && qy < double(R) + 1.0)) return -1;
+    int32_t cx = int32_t(qx), cy = int32_t(qy);
+    cx -= double(cx) > qx ? 1 : 0;
+    cy -= double(cy) > qy ? 1 : 0;
     // The terrain's far edge belongs to its last cell.
     if (position.x == float(m_pTerrain->m_nTerrainWidth / 2)) --cx;
     if (position.y == float(m_pTerrain->m_nTerrainHeight / 2)) --cy;
@@ -386,6 +391,47 @@ int32_t KTerrainSection::CellAtPosition(const KVector3& position) const {
     const int32_t cell = cy * C + cx;
     return cell < m_vecCell.Count() ? cell : -1;
 }
+
+namespace {
+
+// HitFace for the height test's straight-down ray (0, 0, -1), with the
+// products by the ray's components worked out: a product by -1 is an exact
+// negation, and one by 0 is a zero that leaves the sum it joins unchanged but
+// for the sign of a zero sum, which none of the comparisons tells apart, so
+// for finite corners the answers are HitFace's to the bit
+// (SectionTest.TheHeightTestGivesTheListsAnswersEverywhere compares them).
+inline bool HitFaceDown(const STerrainHeightFace& face, const KVector3& o, float& best, float& limit,
+                        KVector3& outNormal) {
+    const KVector3& n = face.n;
+    const float nd = -n.z;  // n . ray
+    if (nd > 0.0f) return false;
+    const KVector3& a = face.p[0];
+    const KVector3 e1 = face.p[1] - a, e2 = face.p[2] - a;
+    // ray x e2 = (e2.y, -e2.x, 0)
+    const float px = e2.y, py = -e2.x;
+    float det = e1.x * px + e1.y * py;
+    float sx = o.x - a.x, sy = o.y - a.y;
+    if (det < 0.0f) {
+        det = -det;
+        sx = -sx;
+        sy = -sy;
+    }
+    if (det < 0.0001f) return false;
+    const float u = sx * px + sy * py;
+    if (u < 0.0f || u > det) return false;
+    const float v = -(sx * e1.y - sy * e1.x);  // ray . (s x e1)
+    if (v < 0.0f || u + v > det) return false;
+    // The distance last (the same value; its division only for a face the
+    // point lies over).
+    const float t = -(n.Dot(o) - n.Dot(a)) / nd;
+    if (!(t >= 0.0f && t <= limit)) return false;
+    best = MinFloat(best, t);
+    limit = best;
+    outNormal = n;
+    return true;
+}
+
+}  // namespace
 
 int KTerrainSection::CheckCollisionWithTriangleHeight(const KVector3& position, float& outDistance,
                                                       KVector3& outPoint, float limit, KVector3& outNormal) const {
@@ -399,7 +445,7 @@ int KTerrainSection::CheckCollisionWithTriangleHeight(const KVector3& position, 
         const STerrainHeightFace* faces = &m_vecHeightFace[2 * cell];
         for (int h = 0; h < 2; ++h) {
             const STerrainHeightFace& face = faces[h];
-            if (HitFace(face.n, face.p[0], face.p[1], face.p[2], position, down, best, limit, outNormal)) hit = true;
+            if (HitFaceDown(face, position, best, limit, outNormal)) hit = true;
         }
     } else {
         for (int32_t f : m_vecCell[cell].anFace) {

@@ -10,6 +10,7 @@
 // type 1: tiers of an instance (members: boss groups); type 2: tiers of an
 // area (members: instances). Rows come sorted by type, group and level.
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "character/EntitleData.h"
@@ -50,9 +51,9 @@ public:
     void DigestData();
 
     int32_t m_bBossTitlesOn = 0;
-    // Area and instance lists by 16-bit id (65,536 of each).
-    std::vector<std::vector<uint16_t>> m_vecArea;
-    std::vector<std::vector<uint16_t>> m_vecInstance;
+    // Area and instance lists by 16-bit id (an id without a list has none).
+    std::unordered_map<uint16_t, std::vector<uint16_t>> m_mapArea;
+    std::unordered_map<uint16_t, std::vector<uint16_t>> m_mapInstance;
     KVector<uint16_t> m_vecHiddenAreaGroup;
 
 private:
@@ -66,6 +67,9 @@ private:
     // The first-of-group test in list order, on all or on enabled records.
     static bool IsFirstOfGroup(const KVector<SEntitleData*>& list, int32_t i);
     static bool IsFirstEnabledOfGroup(const KVector<SEntitleData*>& list, int32_t i);
+    // The list of an id, or an empty one.
+    static const std::vector<uint16_t>& ListOf(const std::unordered_map<uint16_t, std::vector<uint16_t>>& lists,
+                                               uint16_t id);
     // Walks a group's tiers from position start: selects the tier whose kill
     // count equals count. True when it sent the choice.
     bool ChooseTier(int32_t type, int32_t start, uint16_t count, uint16_t id);

@@ -21,8 +21,9 @@
 // with a log line and never stored. Ids that do not rise are the fatal
 // report ("Fatal error!!").
 //
-// Item ids index flat tables of 0x40000 entries: a look-up by id is a bounds
-// test and one array read. Main thread only.
+// Item ids index tables of 0x40000 slots (KItemIdTable, whose pages are made
+// as records land on them): a look-up by id is a bounds test and two array
+// reads. Main thread only.
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -32,6 +33,7 @@
 #include "core/KSingleton.h"
 #include "core/ManagerBase.h"
 #include "items/CompItemData.h"
+#include "items/ItemIdTable.h"
 #include "items/ItemRecords.h"
 
 class CCompItemData;
@@ -277,18 +279,18 @@ public:
     int32_t IsAnyPackForbid() const;
 
     // ---- tables (read-only after Init) ----
-    std::vector<std::unique_ptr<SITEMATTR>> m_arrpItemAttr;
-    std::vector<std::unique_ptr<SITEMMULTILANGDATA>> m_arrpItemMultiLangData;
-    std::vector<std::unique_ptr<SEQUIPMENTATTR>> m_arrpEquipmentAttr;
+    KItemIdTable<SITEMATTR> m_arrpItemAttr;
+    KItemIdTable<SITEMMULTILANGDATA> m_arrpItemMultiLangData;
+    KItemIdTable<SEQUIPMENTATTR> m_arrpEquipmentAttr;
     std::vector<std::unique_ptr<SEQUIPMENTSETATTR>> m_arrpEquipmentSetAttr;
-    std::vector<std::unique_ptr<SMOUNTSTONEDATA>> m_arrpMountStoneData;
+    KItemIdTable<SMOUNTSTONEDATA> m_arrpMountStoneData;
     std::vector<std::unique_ptr<SEXCHANGEITEMATTR>> m_arrpExchangeItemAttr;
     std::unordered_map<uint16_t, std::vector<const SEXCHANGEITEMATTR*>> m_hashExchangeItemByNPC;
     std::vector<std::unique_ptr<SEQUIPLOWERLEVATTR>> m_vecpEquipLowerLev;
     std::vector<std::unique_ptr<SEQUIPLOWERLEVKEY>> m_vecpEquipLowerLevKey;
     std::unordered_map<int32_t, SITEMCLASSIFYINFO> m_hashItemClassify;
     std::array<int32_t, kAdditiveAttributeCount> m_arrnIdentifyTheAttribute{};
-    std::vector<std::unique_ptr<SITEMINFO>> m_arrpItemInfo;
+    KItemIdTable<SITEMINFO> m_arrpItemInfo;
     std::array<KBasicString, 8> m_arrstrItemSource;
     std::array<KBasicString, 10> m_arrstrItemPurpose;
 

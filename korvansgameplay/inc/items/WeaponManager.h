@@ -17,6 +17,7 @@
 #include "core/KMath.h"
 #include "core/KSingleton.h"
 #include "core/ManagerBase.h"
+#include "items/ItemIdTable.h"
 
 // One effect record (the defence table fills the id and the enchant vectors).
 struct SWEAPONATTR {
@@ -56,7 +57,7 @@ public:
     int32_t CheckWeaponEffectsData(const SWEAPONATTR* attr) const;
     void Tick(double, int32_t) override {}
 
-    std::vector<std::unique_ptr<SWEAPONATTR>> m_arrpWeaponAttr;
+    KItemIdTable<SWEAPONATTR> m_arrpWeaponAttr;
 
 protected:
     struct STableForm {

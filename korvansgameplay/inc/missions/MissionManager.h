@@ -318,7 +318,8 @@ private:
     std::unordered_map<int64_t, std::unique_ptr<SRandomMissionInfo>> m_mapRandomInfo;
     std::vector<std::unique_ptr<SRandomMissionConsole>> m_vecRandomConsole;
     std::array<std::vector<std::unique_ptr<SRandomMissionPick>>, kRandomGroups> m_arrRandomPick;
-    std::vector<std::array<int32_t, kItemCompleteSlots>> m_vecItemComplete;
+    // By mission id, made as a flag is first set (most missions have none).
+    std::unordered_map<int32_t, std::array<int32_t, kItemCompleteSlots>> m_mapItemComplete;
     std::array<KBasicString, 4> m_astrKeyword;
     // The two numbers of a word's value: 0; 1 for a value without a comma
     // (its part count in parts); -1 for an absent word.

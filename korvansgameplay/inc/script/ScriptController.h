@@ -36,7 +36,7 @@ public:
     // 1 and the index becomes current when it lies in the list; else 0.
     int SetCurrentIndex(int32_t index);
     // 1 while the list is not empty and the index is inside it.
-    int IsPlaying() const;
+    int IsPlaying() const { return m_vecpScriptCmd.Count() > 0 && m_nCurIndex < m_vecpScriptCmd.Count() ? 1 : 0; }
 
     int32_t m_nCurIndex = 0;
     KScriptCmdList m_vecpScriptCmd;  // owned clones

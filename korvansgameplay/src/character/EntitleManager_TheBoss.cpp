@@ -33,14 +33,21 @@ constexpr uint8_t kBossTitleColour[4] = {255, 255, 245, 0};
 
 }  // namespace
 
-CEntitleManger_TheBoss::CEntitleManger_TheBoss() : m_vecArea(65536), m_vecInstance(65536) {}
+CEntitleManger_TheBoss::CEntitleManger_TheBoss() = default;
+
+const std::vector<uint16_t>& CEntitleManger_TheBoss::ListOf(
+    const std::unordered_map<uint16_t, std::vector<uint16_t>>& lists, uint16_t id) {
+    static const std::vector<uint16_t> none;
+    const auto found = lists.find(id);
+    return found == lists.end() ? none : found->second;
+}
 
 CEntitleManger_TheBoss::~CEntitleManger_TheBoss() = default;
 
 void CEntitleManger_TheBoss::Destroy() {
     FreeRecords();
-    for (auto& list : m_vecArea) list.clear();
-    for (auto& list : m_vecInstance) list.clear();
+    m_mapArea.clear();
+    m_mapInstance.clear();
 }
 
 int CEntitleManger_TheBoss::Init() {
@@ -135,9 +142,9 @@ void CEntitleManger_TheBoss::DigestData() {
         for (uint16_t instanceId : areas[a]->vecMember)
             for (int32_t i = 0; i < instances.Count(); ++i) {
                 if (!IsFirstEnabledOfGroup(instances, i) || instances[i]->wGroup != instanceId) continue;
-                for (uint16_t bossGroup : instances[i]->vecMember) linkBosses(bossGroup, m_vecArea[areaId], true, areaId);
+                for (uint16_t bossGroup : instances[i]->vecMember) linkBosses(bossGroup, m_mapArea[areaId], true, areaId);
             }
-        if (m_vecArea[areaId].empty()) areas[a]->bEnabled = 0;
+        if (m_mapArea[areaId].empty()) areas[a]->bEnabled = 0;
     }
     // Which instance records are the first enabled of their group, judged
     // before any of them is switched off here.
@@ -146,8 +153,8 @@ void CEntitleManger_TheBoss::DigestData() {
     for (int32_t i = 0; i < instances.Count(); ++i) {
         if (!firstInstance[size_t(i)]) continue;
         const uint16_t instanceId = instances[i]->wGroup;
-        for (uint16_t bossGroup : instances[i]->vecMember) linkBosses(bossGroup, m_vecInstance[instanceId], false, instanceId);
-        if (m_vecInstance[instanceId].empty()) instances[i]->bEnabled = 0;
+        for (uint16_t bossGroup : instances[i]->vecMember) linkBosses(bossGroup, m_mapInstance[instanceId], false, instanceId);
+        if (m_mapInstance[instanceId].empty()) instances[i]->bEnabled = 0;
     }
     K_GUARD_END(u"CEntitleManger_TheBoss::DigestData")
 }
@@ -169,14 +176,14 @@ KVector<SEntitleData*>* CEntitleManger_TheBoss::GetEntitleTheBossData(int32_t ty
 int CEntitleManger_TheBoss::GetDefeatMobFromArea(uint16_t areaId, KVector<uint16_t>& out) {
     if (areaId == 65535) return 0;
     out.Resize(0);
-    for (uint16_t g : m_vecArea[areaId]) out.PushBack(g);
+    for (uint16_t g : ListOf(m_mapArea, areaId)) out.PushBack(g);
     return 1;
 }
 
 int CEntitleManger_TheBoss::GetDefeatMobFromInstance(uint16_t instanceId, KVector<uint16_t>& out) {
     if (instanceId == 65535) return 0;
     out.Resize(0);
-    for (uint16_t g : m_vecInstance[instanceId]) out.PushBack(g);
+    for (uint16_t g : ListOf(m_mapInstance, instanceId)) out.PushBack(g);
     return 1;
 }
 
@@ -226,9 +233,9 @@ uint16_t CEntitleManger_TheBoss::GetEntitleSuccessNum(int32_t type, uint16_t id)
         const int32_t npc = FirstBossNpc(id);
         if (npc >= 0) npcs.push_back(uint16_t(npc));
     } else if (type == 1) {
-        npcs = GroupNpcs(m_vecInstance[id]);
+        npcs = GroupNpcs(ListOf(m_mapInstance, id));
     } else if (type == 2) {
-        npcs = GroupNpcs(m_vecArea[id]);
+        npcs = GroupNpcs(ListOf(m_mapArea, id));
     } else {
         return 0;
     }
@@ -258,7 +265,7 @@ int32_t CEntitleManger_TheBoss::GetEntitleNum() {
             const bool lastOfGroup = i == list.Count() - 1 || list[i + 1]->wGroup != r->wGroup;
             if (lastOfGroup) {
                 npcs.clear();
-                if (r->bEnabled) npcs = GroupNpcs(type == 1 ? m_vecInstance[r->wGroup] : m_vecArea[r->wGroup]);
+                if (r->bEnabled) npcs = GroupNpcs(ListOf(type == 1 ? m_mapInstance : m_mapArea, r->wGroup));
             }
             if (type == 1 && !r->bEnabled) continue;
             if (reached(npcs, r->nKillCount)) ++earned;

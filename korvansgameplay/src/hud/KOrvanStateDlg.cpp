@@ -657,7 +657,13 @@ void KOrvanStateDlg::TickWindow(KViewport* viewport, double elapsed) {
     if (m_bAnimationPlaying && (!m_pAnimation || !m_pAnimation->IsPlaying())) m_bAnimationPlaying = 0;
     LoadingPlayerDoll();
     // The doll fades in and plays its idle motion like a pawn in the world.
-    if (m_pDoll && !m_bDollReloadPending) m_pDoll->Tick(elapsed);
+    if (m_pDoll && !m_bDollReloadPending) {
+        m_pDoll->Tick(elapsed);
+        // The doll lives in no level, so the emitters its motion's hit frames
+        // spawn are neither ticked nor drawn into the portrait and would never
+        // end: they are ended as soon as they are made.
+        m_pDoll->EraseAllEmitter(1);
+    }
     TickCountDown(elapsed);
     if (m_fChatRoomDelay > 0.0f) {
         m_fChatRoomDelay -= float(elapsed);

@@ -453,9 +453,8 @@ int32_t CItemManager::SaveItemNameTrans() {
     std::u16string text;
     text += u'\xFEFF';
     text += u"#\r\n";
-    for (uint32_t id = 0; id < m_arrpItemAttr.size(); ++id) {
-        const SITEMATTR* attr = m_arrpItemAttr[id].get();
-        if (!attr) continue;
+    for (size_t id = m_arrpItemAttr.NextId(0); id < m_arrpItemAttr.size(); id = m_arrpItemAttr.NextId(id + 1)) {
+        const SITEMATTR* attr = m_arrpItemAttr.Get(id);
         char16_t digits[66];
         IntToWideString(int32_t(id), digits, 10);
         text += digits;

@@ -344,9 +344,9 @@ int32_t CItemManager::CheckEquipmentSetData(const SEQUIPMENTSETATTR* attr) {
 
 int32_t CItemManager::CheckAllData() {
     const SITEMATTR* other = nullptr;
-    for (uint32_t id = 1; id < m_arrpItemAttr.size(); ++id) {
-        const SITEMATTR* attr = m_arrpItemAttr[id].get();
-        if (!attr) continue;
+    for (size_t next = m_arrpItemAttr.NextId(1); next < m_arrpItemAttr.size(); next = m_arrpItemAttr.NextId(next + 1)) {
+        const uint32_t id = uint32_t(next);
+        const SITEMATTR* attr = m_arrpItemAttr.Get(id);
         const SEQUIPMENTATTR* equipment = nullptr;
         if (attr->wClassify <= 116 && GetEquipmentData(id, equipment) != 0)
             return CheckFail(u"ItemSet.dat (Err.2) ItemID=%d\n", int32_t(id));

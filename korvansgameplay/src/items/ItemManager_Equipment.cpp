@@ -190,8 +190,9 @@ int32_t CItemManager::GetEquipmentSetParserToken(SEQUIPMENTSETATTR& attr, const 
         return -1;
     }
     for (const int32_t itemId : attr.arrnItemID) {
-        if (itemId <= 0 || uint32_t(itemId) >= kItemIdSlots || !m_arrpEquipmentAttr[size_t(itemId)]) continue;
-        int32_t& entry = m_arrpEquipmentAttr[size_t(itemId)]->arrnSetIDByRace[size_t(race)];
+        SEQUIPMENTATTR* equipment = itemId > 0 ? m_arrpEquipmentAttr.Get(size_t(itemId)) : nullptr;
+        if (!equipment) continue;
+        int32_t& entry = equipment->arrnSetIDByRace[size_t(race)];
         if (entry != 0) {
             log->LogMessage(LOG_ERROR, kLogCategory,
                             u"此套裝的物品對應的Equipment的套裝ID不能同一種族對應兩件以上套裝 EquipmentSetID[%d] "
@@ -237,8 +238,8 @@ int32_t CItemManager::LoadEquipmentSetData() {
         previous = id;
     }
     if (rc != 1) return -1;
-    for (auto& equipment : m_arrpEquipmentAttr) {
-        if (!equipment) continue;
+    for (size_t id = m_arrpEquipmentAttr.NextId(0); id < m_arrpEquipmentAttr.size(); id = m_arrpEquipmentAttr.NextId(id + 1)) {
+        SEQUIPMENTATTR* equipment = m_arrpEquipmentAttr.Get(id);
         int32_t named = 0, setId = 0;
         for (const int32_t entry : equipment->arrnSetIDByRace)
             if (entry != 0) {

@@ -20,6 +20,12 @@ int32_t LookUp(const std::vector<std::unique_ptr<T>>& table, uint32_t key, uint3
     return out ? 0 : -1;
 }
 
+template <class T>
+int32_t LookUp(const KItemIdTable<T>& table, uint32_t key, uint32_t low, uint32_t high, const T*& out) {
+    out = key >= low && key <= high ? table.Get(key) : nullptr;
+    return out ? 0 : -1;
+}
+
 // The text of a string id, or the empty text.
 KBasicString UIString(int32_t id) {
     KBasicString text;

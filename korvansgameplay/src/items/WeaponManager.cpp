@@ -20,7 +20,7 @@ constexpr uint32_t kBareHandLast = 63000;
 }  // namespace
 
 int32_t CEffectTableBase::GetWeaponEffectData(uint32_t itemId, const SWEAPONATTR*& out) const {
-    out = itemId < kSlots && itemId < m_arrpWeaponAttr.size() ? m_arrpWeaponAttr[itemId].get() : nullptr;
+    out = itemId < kSlots ? m_arrpWeaponAttr.Get(itemId) : nullptr;
     return out ? 0 : -1;
 }
 

@@ -76,8 +76,7 @@ int32_t SMISSIONATTR::IsGetBonusRemunration(int32_t groupType, int32_t kind, int
 // ---- life -----------------------------------------------------------------
 
 CMissionManager::CMissionManager()
-    : m_vecItemComplete(size_t(kAttrSlots)),
-      m_vecNpcQuestState(size_t(kQuestNpcLimit), 0),
+    : m_vecNpcQuestState(size_t(kQuestNpcLimit), 0),
       m_vecNpcQuestStateTmp(size_t(kQuestNpcLimit), 0),
       m_vecRandomFlag(size_t(kAttrSlots), 0),
       m_vecRandomGroup(size_t(kAttrSlots), 0) {}
@@ -89,7 +88,7 @@ int CMissionManager::Init() {
     m_vecNpcQuestState.assign(size_t(kQuestNpcLimit), 0);
     m_vecNpcQuestStateTmp.assign(size_t(kQuestNpcLimit), 0);
     m_nMonsterMissionKey = -1;
-    for (auto& flags : m_vecItemComplete) flags.fill(0);
+    m_mapItemComplete.clear();
     if (LoadMissionAttrData() != 0) {
         MissionFiles::Log(LOG_ERROR, u"CMissionManager::Init() LoadMissionAttrData!\n");
         return -1;
@@ -326,21 +325,22 @@ int32_t CMissionManager::CheckEnableMissionRewardItem(uint32_t itemId) {
 void CMissionManager::SetMissionItemCompleteIsShown(int32_t missionId, int32_t slot, int32_t value) {
     CMissionManager* self = Instance();
     if (missionId < 1 || missionId > 65534 || slot < 0 || slot > kItemCompleteSlots) return;
-    auto& flags = self->m_vecItemComplete[size_t(missionId)];
-    if (slot == kItemCompleteSlots) {
-        if (value != 0)
-            flags[0] = 1;
-        else
-            flags.fill(0);
+    if (slot == kItemCompleteSlots && value == 0) {
+        self->m_mapItemComplete.erase(missionId);
         return;
     }
-    flags[size_t(slot)] = value;
+    auto& flags = self->m_mapItemComplete.try_emplace(missionId).first->second;  // made zeroed
+    if (slot == kItemCompleteSlots)
+        flags[0] = 1;
+    else
+        flags[size_t(slot)] = value;
 }
 
 int32_t CMissionManager::IsMissionItemCompleteShown(int32_t missionId, int32_t slot) {
     const CMissionManager* self = Instance();
     if (missionId < 1 || missionId > 65534 || slot < 0 || slot > kItemCompleteSlots) return 0;
-    return self->m_vecItemComplete[size_t(missionId)][size_t(slot == kItemCompleteSlots ? 0 : slot)];
+    const auto found = self->m_mapItemComplete.find(missionId);
+    return found == self->m_mapItemComplete.end() ? 0 : found->second[size_t(slot == kItemCompleteSlots ? 0 : slot)];
 }
 
 // ---- NPC lists -------------------------------------------------------------

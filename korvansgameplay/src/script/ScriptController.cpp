@@ -86,7 +86,3 @@ int KScriptController::SetCurrentIndex(int32_t index) {
     m_nCurIndex = index;
     return 1;
 }
-
-int KScriptController::IsPlaying() const {
-    return m_vecpScriptCmd.Count() > 0 && m_nCurIndex < m_vecpScriptCmd.Count() ? 1 : 0;
-}

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "GameTreeWriter.h"
@@ -323,3 +324,51 @@ TEST_F(SectionTest, DamagedRecordsFailWithACodeAndALogLine) {
 }
 
 }  // namespace
+
+namespace {
+
+// The cell of a point by the plain floor of its offset over the step, with
+// the far edge given to the last cell: what CellAtPosition must answer.
+int32_t CellByFloor(const KTerrainSection& s, const KTerrain& terrain, const KVector3& p) {
+    const int32_t C = s.m_nWidth / s.m_nStep, R = s.m_nHeight / s.m_nStep;
+    const double fx = std::floor((double(p.x) - double(s.m_nOriginX)) / double(s.m_nStep));
+    const double fy = std::floor((double(p.y) - double(s.m_nOriginY)) / double(s.m_nStep));
+    if (!(fx > -2.0 && fx < double(C) + 1.0 && fy > -2.0 && fy < double(R) + 1.0)) return -1;
+    int32_t cx = int32_t(fx), cy = int32_t(fy);
+    if (p.x == float(terrain.m_nTerrainWidth / 2)) --cx;
+    if (p.y == float(terrain.m_nTerrainHeight / 2)) --cy;
+    if (cx < 0 || cx >= C || cy < 0 || cy >= R) return -1;
+    return cy * C + cx;
+}
+
+}  // namespace
+
+// Cell and section edges, a hair beside them on both sides, tiny and negative
+// zeros, the terrain's far edges, points far outside and not-a-numbers: the
+// cell found is the floor's, for a corner section and an inner one.
+TEST_F(SectionTest, TheCellUnderAPointIsTheFloorsEverywhereNearEdges) {
+    std::vector<float> xs = {-0.0f, 0.0f, 1e-30f, -1e-30f, 64.0f, -64.0f, 1e9f, -1e9f, std::nanf(""), INFINITY,
+                             -INFINITY};
+    for (int k = -20; k <= 20; ++k) {
+        const float edge = 4.0f * float(k);
+        xs.insert(xs.end(), {edge, std::nextafter(edge, -1e9f), std::nextafter(edge, 1e9f), edge + 0.5f,
+                             edge - 2.0f, edge + 1e-30f, edge - 1e-30f});
+    }
+    int found = 0;
+    int sections = 0;
+    for (const auto& [column, row] : {std::pair{0, 0}, std::pair{2, 3}, std::pair{2, 5}, std::pair{9, 9}}) {
+        const KTerrainSection* section = m_pTerrain->GetSection(column, row);
+        if (!section) continue;
+        ++sections;
+        const KTerrainSection& s = *section;
+        for (float x : xs)
+            for (float y : xs) {
+                const KVector3 p{x, y, 0.0f};
+                const int32_t want = CellByFloor(s, *m_pTerrain, p);
+                ASSERT_EQ(s.CellAtPosition(p), want) << "section " << column << "," << row << " x " << x << " y " << y;
+                found += want >= 0;
+            }
+    }
+    EXPECT_GE(sections, 2);
+    EXPECT_GT(found, 1000);
+}

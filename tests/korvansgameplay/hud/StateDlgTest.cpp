@@ -14,6 +14,8 @@
 #include "MessageWriter.h"
 #include "HudTestSupport.h"
 #include "KLogCapture.h"
+#include "MeshActorTestSupport.h"
+#include "particles/KEmitterActor.h"
 #include "WindowTestSupport.h"
 #include "core/FrameTimer.h"
 #include "base/SysFunctionManager.h"
@@ -549,3 +551,28 @@ TEST_F(StateDlgTest, WithoutAStateWindowTheFaceDoesNothing) {
 }
 
 }  // namespace
+
+// The doll lives in no level: what its motion spawns is ticked and drawn by
+// no one, so the window ends it. Ten minutes of frames at 60 a second (a
+// fixed frame time), the doll spawning a hit-frame effect every 500th frame
+// as its idle motion does, leave no emitter on the doll and none alive.
+TEST_F(StateDlgTest, TheDollsHitFrameEmittersEndAsTheWindowTicks) {
+    ASSERT_NE(m_pPlayer->AddSection(KBasicString(u"A01.U01"), KBasicString(u"TEX.U01")), nullptr);
+    m_pPlayer->m_pResourceState = CSkelMeshActorStateRoutineWork::Instance();
+    m_pDlg->TickWindow(nullptr, 1.0 / 60.0);
+    KSkeletalMeshActor* doll = m_pDlg->m_pDoll;
+    ASSERT_NE(doll, nullptr);
+    RecordingEmitterSpawn spawns;
+    size_t most = 0;
+    for (int32_t frame = 0; frame < 36000; ++frame) {
+        if (frame % 500 == 0) ASSERT_NE(doll->SpawnEffect(KBasicString(u"FX.STEP"), KVector3{}), nullptr);
+        most = std::max(most, size_t(doll->m_vecpAttachEmitter.Count()));
+        m_pDlg->TickWindow(nullptr, 1.0 / 60.0);
+        ASSERT_EQ(doll->m_vecpAttachEmitter.Count(), 0) << "frame " << frame;
+    }
+    EXPECT_EQ(most, 1u);
+    ASSERT_EQ(spawns.Spawns().size(), 72u);
+    for (const auto& spawn : spawns.Spawns())
+        EXPECT_TRUE(!KObject::IsObjectFiled(spawn.emitter) || spawn.emitter->IsDestroyed());
+}
+
