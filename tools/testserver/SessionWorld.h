@@ -183,6 +183,8 @@ private:
         SLearnedTalents talents;
         bool wolfHunted = false;
         bool wolfDead = false;
+        // The missions the player still holds (the wolf hunt at the start).
+        bool wolfHuntHeld = true;
         uint64_t lastUse = 0;
     };
     struct SessionState {

@@ -11,6 +11,8 @@
 // Main thread only.
 #include <cstdint>
 
+class CMessageReader;
+
 struct SMissionHooks {
     // The state that says an NPC takes part in no quest
     // (CMissionManager::kNoQuestState).
@@ -31,7 +33,15 @@ struct SMissionHooks {
         if (s_pfnSetNpcQuestState) s_pfnSetNpcQuestState(index, state);
     }
 
+    // The quest log's page of offered random missions takes the payload of
+    // 56/34 (KOrvanRecordDlg::UpdateRandomMissionPage): 0, or 1 while no
+    // quest log exists.
+    static int QuestLogRandomPage(CMessageReader& payload) {
+        return s_pfnQuestLogRandomPage ? s_pfnQuestLogRandomPage(payload) : 1;
+    }
+
     static inline bool (*s_pfnHasMission)(int32_t missionId) = nullptr;
+    static inline int (*s_pfnQuestLogRandomPage)(CMessageReader& payload) = nullptr;
     static inline void (*s_pfnSetNpcQuestState)(int32_t index, uint8_t state) = nullptr;
     static inline uint8_t (*s_pfnNpcQuestState)(int32_t index) = nullptr;
     static inline uint8_t (*s_pfnNpcQuestStateTmp)(int32_t index) = nullptr;
