@@ -51,6 +51,14 @@ void KMissionDetail::SetName(const KBasicString& name, const KBasicString& pictu
 
 void KMissionDetail::FillText(KRichEditorBase* editor, const KBasicString& source) {
     if (!editor) return;
+    // An empty text makes no block (the display codes alone would make one
+    // blank line under its heading).
+    if (source.IsEmpty()) {
+        editor->ClearData(1);
+        editor->m_nHeight = 0;
+        OnDirtyNotify();
+        return;
+    }
     KBasicString text = source;
     if (!MissionViews::IsEnglishRegion()) CChatManager::AddFormatTxt_AttachNoBrackets(text);
     editor->m_byShowRows = 16;
