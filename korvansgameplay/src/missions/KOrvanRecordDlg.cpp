@@ -103,6 +103,8 @@ void KOrvanRecordDlg::InitWindow() {
         if (m_pMissionTypePage[i]) {
             if (m_pMissionTypePage[i]->m_pMissionListBox) m_pMissionTypePage[i]->m_pMissionListBox->m_nListKind = kListKinds[i];
             m_PageManager.AddPage(m_pMissionTypePage[i]);
+            // Only the page shown takes clicks: the others wait hidden.
+            m_pMissionTypePage[i]->ShowWindow(eShow_Hide, 0);
         }
     }
     if (!RecordNoNpcAccept()) {
