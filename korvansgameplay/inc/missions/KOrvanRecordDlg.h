@@ -70,6 +70,10 @@ public:
     void RefreshSwitchBtnState();
     void RefreshBtnState();
     void SetPageButtonShow(int32_t page);
+    // The saved tip list of Interface.ini (QUESTTIPSAVE), read once; at
+    // most kMaxSavedTips keys are read.
+    void LoadOpenedTipQuestID();
+    static constexpr int32_t kMaxSavedTips = 127;
 
     KWindowBase* m_pLayoutChild0 = nullptr;
     KButtonBase* m_pDropBtn = nullptr;

@@ -4,9 +4,11 @@
 #include "MissionViewText.h"
 #include "bridge/GameMessage.h"
 #include "base/FunctionBarHooks.h"
+#include "base/GamePlaySettings.h"
 #include "base/MissionHooks.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
+#include "files/KConfigTokenBase.h"
 #include "files/KSystemConfig.h"
 #include "guild/GuildManager.h"
 #include "missions/KMissionDetail.h"
@@ -125,9 +127,35 @@ void KOrvanRecordDlg::InitWindow() {
         m_pGiveupBtn->ShowWindow(eShow_Hide, 0);
         m_pGiveupBtn->m_pfnClickHandler = [this](const KPoint&, const KPoint&, int32_t) { OnGiveupMission(); };
     }
+    if (!MissionViews::SwitchOn(FO_ENABLENEWMISSIONTIP)) LoadOpenedTipQuestID();
     if (m_pMissionTypePage[0]) m_PageManager.ShowPage(m_pMissionTypePage[0]->m_wPageIndex, 1);
     RefreshSwitchBtnState();
     K_GUARD_END(u"KOrvanRecordDlg::InitWindow")
+}
+
+void KOrvanRecordDlg::LoadOpenedTipQuestID() {
+    K_GUARD_BEGIN
+    m_vecOpenedTipQuestID.Resize(0);
+    KConfigTokenBase* config = SGamePlaySettings::InterfaceSettings();
+    if (!config) return;
+    KBasicString value;
+    if (config->GetVarValue(KBasicString(u"UIOPTIONSAVE"), KBasicString(u"SHOWMISSIONTIP"), value) == KCONFIG_FOUND &&
+        value.ToInt() == 0)
+        return;
+    // The keys are numbered from 0; the first missing one ends the list,
+    // and a list longer than the tips can hold is not read further.
+    for (int32_t n = 0; n < kMaxSavedTips; ++n) {
+        KBasicString key;
+        key.sprintf(u"QUESTTIPINDEX%dTIPOPENEDQUESTID", n);
+        if (config->GetVarValue(KBasicString(u"QUESTTIPSAVE"), key, value) != KCONFIG_FOUND) break;
+        const int32_t id = value.ToInt();
+        const SQuestMsgData* quest = nullptr;
+        if (id == -1 || !CMissionMsgManager::Exists() ||
+            CMissionMsgManager::Instance()->GetQuestData(uint32_t(id), quest) != 0 || !quest)
+            continue;
+        m_vecOpenedTipQuestID.PushBack(uint32_t(id));
+    }
+    K_GUARD_END(u"KOrvanRecordDlg::LoadOpenedTipQuestID")
 }
 
 bool KOrvanRecordDlg::IsShown(int32_t page) {

@@ -13,7 +13,9 @@
 #include "KLogCapture.h"
 #include "MissionTestSupport.h"
 #include "WindowTestSupport.h"
+#include "base/GamePlaySettings.h"
 #include "chat/KOrvanChannelSetDlg.h"
+#include "files/KConfigTokenBase.h"
 #include "input/InputManager.h"
 #include "missions/KMissionDetail.h"
 #include "missions/KMissionListBox.h"
@@ -418,6 +420,52 @@ TEST_F(QuestLogTest, HandInWithAChoiceUnchosenShowsAMessageAndSendsNothing) {
     EXPECT_EQ(Sent().Sent(), (std::vector<SSentGameMessage>{
                                  {eDestServerType_Game, eMainFuncType_Mission, 32, {32, 0, 60, 0, 0, 0, 0, 0}},
                                  {eDestServerType_Game, eMainFuncType_Mission, 34, {0, 0, 0, 0, 0, 0, 0, 0}}}));
+}
+
+KConfigTokenBase* g_pQuestLogInterface = nullptr;
+KConfigTokenBase* QuestLogInterface() { return g_pQuestLogInterface; }
+
+TEST_F(QuestLogTest, TheSavedTipListStopsAtItsFirstGapAndAtItsBound) {
+    ValueScope<KConfigTokenBase* (*)()> face(SGamePlaySettings::s_pfnInterfaceSettings, &QuestLogInterface);
+    const struct {
+        const char* name;
+        const char* show;  // SHOWMISSIONTIP, or null for none
+        std::vector<std::pair<int, int>> keys;
+        std::vector<uint32_t> loaded;
+    } cases[] = {
+        {"tips off", "0", {{0, 60}}, {}},
+        {"no switch", nullptr, {{0, 60}, {1, 61}}, {60, 61}},
+        {"a gap ends the list", "1", {{0, 60}, {2, 61}}, {60}},
+        {"-1 and unknown ids are skipped", "1", {{0, -1}, {1, 999}, {2, 62}}, {62}},
+    };
+    for (const auto& c : cases) {
+        KConfigTokenBase config;
+        config.SetSectionValue(u"UIOPTIONSAVE");
+        config.SetSectionValue(u"QUESTTIPSAVE");
+        if (c.show) config.SetVarValue(u"UIOPTIONSAVE", u"SHOWMISSIONTIP", KBasicString(std::u16string(c.show, c.show + 1).c_str()));
+        for (const auto& [n, id] : c.keys) {
+            KBasicString key, value;
+            key.sprintf(u"QUESTTIPINDEX%dTIPOPENEDQUESTID", n);
+            value.sprintf(u"%d", id);
+            config.SetVarValue(u"QUESTTIPSAVE", key, value);
+        }
+        g_pQuestLogInterface = &config;
+        m_pLog->LoadOpenedTipQuestID();
+        std::vector<uint32_t> loaded(m_pLog->m_vecOpenedTipQuestID.begin(), m_pLog->m_vecOpenedTipQuestID.end());
+        EXPECT_EQ(loaded, c.loaded) << c.name;
+    }
+    // 200 keys: the list stops at the 127 the tips can hold.
+    KConfigTokenBase config;
+    config.SetSectionValue(u"QUESTTIPSAVE");
+    for (int n = 0; n < 200; ++n) {
+        KBasicString key;
+        key.sprintf(u"QUESTTIPINDEX%dTIPOPENEDQUESTID", n);
+        config.SetVarValue(u"QUESTTIPSAVE", key, u"60");
+    }
+    g_pQuestLogInterface = &config;
+    m_pLog->LoadOpenedTipQuestID();
+    EXPECT_EQ(m_pLog->m_vecOpenedTipQuestID.Count(), KOrvanRecordDlg::kMaxSavedTips);
+    g_pQuestLogInterface = nullptr;
 }
 
 TEST_F(QuestLogTest, ALayoutWithFewerChildrenLeavesTheRestEmpty) {
