@@ -24,6 +24,7 @@
 #include "missions/KOrvanRecordDlg.h"
 #include "missions/MissionMessages.h"
 #include "ui/KGameButtons.h"
+#include "ui/KItemPicture.h"
 #include "ui/KOrvansWindowManager.h"
 
 namespace {
@@ -420,6 +421,44 @@ TEST_F(QuestLogTest, HandInWithAChoiceUnchosenShowsAMessageAndSendsNothing) {
     EXPECT_EQ(Sent().Sent(), (std::vector<SSentGameMessage>{
                                  {eDestServerType_Game, eMainFuncType_Mission, 32, {32, 0, 60, 0, 0, 0, 0, 0}},
                                  {eDestServerType_Game, eMainFuncType_Mission, 34, {0, 0, 0, 0, 0, 0, 0, 0}}}));
+}
+
+TEST_F(QuestLogTest, UnknownRewardKindsAndItemsAreSkippedAndTheRestShown) {
+    Reward(60, 5, 1, 1);                 // not a reward kind
+    Reward(60, 40, 1, 1);                // nor this
+    Reward(60, eXQCT_RewardItem, 999, 1);  // no such item
+    Reward(60, eXQCT_RewardJobExp, 30, 0);
+    ASSERT_EQ(Login({LogEntry(0, 60)}), 0);
+    Click(60);
+    KMissionReward* reward = Detail()->m_pReward;
+    EXPECT_EQ(reward->m_nMoney, 1234);
+    EXPECT_GT(reward->m_nJobExp, 0);
+    EXPECT_EQ(reward->m_vecAlwaysItem.Count(), 0);
+}
+
+TEST_F(QuestLogTest, OpeningTheRandomPageAsksForItsList) {
+    Switches().Set(FO_ENABLENONPCMISSIONACCEPT, 1);
+    Sent().Clear();
+    m_pLog->OnSwitchPage(3);
+    EXPECT_EQ(Sent().Sent(), (std::vector<SSentGameMessage>{
+                                 {eDestServerType_Game, eMainFuncType_Mission, 34, {0, 0, 0, 0, 0, 0, 0, 0}}}));
+    Sent().Clear();
+    Switches().Set(FO_ENABLENONPCMISSIONACCEPT, 0);
+    m_pLog->OnSwitchPage(3);  // no random page without the switch
+    EXPECT_TRUE(Sent().Sent().empty());
+}
+
+TEST_F(QuestLogTest, EachVisibleLineShowsItsOwnKindIconInEnglishRegions) {
+    Region().Set(3);
+    KMissionListBox* list = List();
+    list->AddMission(KBasicString(u"A"), 60, 1, u"Q1", 1, 0);
+    list->AddMission(KBasicString(u"B"), 61, 1, u"Q2", 3, 0);
+    list->AddMission(KBasicString(u"B"), 62, 1, u"Q3", 0, 0);  // no kind: no icon
+    Drawn(list);
+    int32_t shown = 0;
+    for (KItemPicture* icon : list->m_vecpKindIcon) shown += !icon->IsHidden();
+    EXPECT_EQ(shown, 2);
+    ASSERT_EQ(list->m_vecKindIconTip.Count(), 2);
 }
 
 KConfigTokenBase* g_pQuestLogInterface = nullptr;
