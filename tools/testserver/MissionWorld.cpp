@@ -41,4 +41,22 @@ std::vector<uint8_t> MissionWorld::WolfKilled() {
     return Change(eMISSION_Update, 0, kWolfHuntId, {1, 0, 0, 0, 0, 0, 0, 0, 0, 0});
 }
 
+std::vector<uint8_t> MissionWorld::GiveUpAnswer(const std::vector<uint8_t>& request, bool& held) {
+    // Header (4), unset byte, action, two unset bytes, slot, mission, progress.
+    constexpr size_t kRequestBytes = 22;
+    if (request.size() < kRequestBytes || request[5] != eMISSION_GiveUp) return {};
+    const uint16_t missionId = uint16_t(request[10] | (request[11] << 8));
+    if (missionId != kWolfHuntId || !held) return {};
+    held = false;
+    return Change(eMISSION_GiveUp, 0, missionId, {});
+}
+
+std::vector<uint8_t> MissionWorld::RandomList(const std::vector<uint16_t>& ids) {
+    CMessageWriter w;
+    w.WriteU16(uint16_t(ids.size()));
+    w.WriteU16(0);
+    for (uint16_t id : ids) w.WriteU16(id);
+    return MissionPayload(34, w);
+}
+
 }  // namespace testserver

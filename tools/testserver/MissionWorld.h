@@ -30,6 +30,12 @@ public:
     static std::vector<std::vector<uint8_t>> AfterSpawn();
     // On the wolf's death: the hunt's kill counter 0 becomes 1.
     static std::vector<uint8_t> WolfKilled();
+    // The answer to a client's 56/2 give-up (action 2) of a held mission in
+    // slot 0 of the normal list: the same change back; empty for anything
+    // else (a short message, another action, a mission not held).
+    static std::vector<uint8_t> GiveUpAnswer(const std::vector<uint8_t>& request, bool& held);
+    // 56/34: the offered random missions (count, two unused bytes, ids).
+    static std::vector<uint8_t> RandomList(const std::vector<uint16_t>& ids);
 };
 
 }  // namespace testserver

@@ -194,6 +194,8 @@ private:
         uint16_t remainPoints = 5 * kSampleLevel;
         bool wolfHunted = false;
         bool wolfDead = false;
+        // The missions the player still holds (the wolf hunt at the start).
+        bool wolfHuntHeld = true;
         uint64_t lastUse = 0;
     };
     struct SessionState {

@@ -16,6 +16,8 @@
 
 #include "core/KBasicString.h"
 
+class CMessageReader;
+
 struct SMissionHooks {
     // The state that says an NPC takes part in no quest
     // (CMissionManager::kNoQuestState).
@@ -47,8 +49,17 @@ struct SMissionHooks {
         if (s_pfnQuestMatchLines && npcId >= 0 && npcId < 0xFFFF) s_pfnQuestMatchLines(uint16_t(npcId), lines);
     }
 
-    static inline bool (*s_pfnHasMission)(int32_t missionId) = nullptr;
     static inline void (*s_pfnQuestMatchLines)(uint16_t npcId, std::vector<KBasicString>& lines) = nullptr;
+
+    // The quest log's page of offered random missions takes the payload of
+    // 56/34 (KOrvanRecordDlg::UpdateRandomMissionPage): 0, or 1 while no
+    // quest log exists.
+    static int QuestLogRandomPage(CMessageReader& payload) {
+        return s_pfnQuestLogRandomPage ? s_pfnQuestLogRandomPage(payload) : 1;
+    }
+
+    static inline bool (*s_pfnHasMission)(int32_t missionId) = nullptr;
+    static inline int (*s_pfnQuestLogRandomPage)(CMessageReader& payload) = nullptr;
     static inline void (*s_pfnSetNpcQuestState)(int32_t index, uint8_t state) = nullptr;
     static inline uint8_t (*s_pfnNpcQuestState)(int32_t index) = nullptr;
     static inline uint8_t (*s_pfnNpcQuestStateTmp)(int32_t index) = nullptr;

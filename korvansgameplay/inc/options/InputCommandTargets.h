@@ -74,7 +74,9 @@ public:
     // Whether hiding players is allowed on the map (the function bar).
     virtual bool FunctionBarAllowsHidePlayers(const SMapData* map) { return true; }
     virtual bool FunctionBarSetHidePlayerPicture(const KBasicString& picture) { return false; }
-    virtual bool QuestLogSetRandomMissionPage() { return false; }
+    // The quest log opens on its random-mission page next time; false
+    // without the log.
+    virtual bool QuestLogSetRandomMissionPage();
     virtual bool CharStateSwitchPage(int32_t page) { return false; }
     virtual bool MobControlHotKey(int32_t index) { return false; }
     // group 1..5: the pet bots' hot-key operations 1 to 5.

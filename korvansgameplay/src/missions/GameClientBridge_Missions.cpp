@@ -1,4 +1,5 @@
 // The bridge's handlers of NPC talk (54) and missions (56).
+#include "base/MissionHooks.h"
 #include "bridge/GameClientBridge.h"
 
 #include "bridge/ObjectMessages.h"
@@ -26,7 +27,6 @@ GAME_MESSAGE_HANDLER(eMainFuncType_NPCTalk, GameClientBridge, ProcessNPCTalkComm
 int GameClientBridge::ProcessMissionCommand(uint8_t byCmdType, CMessageReader& message) {
     KPlayerBase* player = MainPlayer();
     if (!player) return -1;
-    const int32_t n = int32_t(message.Size());
     // Sub commands 26 to 31 refresh every dialog of update type 43 after
     // their operation.
     auto refreshed = [&](int result) {
@@ -73,7 +73,7 @@ int GameClientBridge::ProcessMissionCommand(uint8_t byCmdType, CMessageReader& m
     case 29: return refreshed(player->S2CUpdateMissionRankDataGroup(message));
     case 30: return refreshed(player->S2CUpdateMissionBGData(message));
     case 31: return refreshed(player->S2CUpdateRepeatMissionData(message));
-    case 34: return PendingOperation(u"KOrvanRecordDlg::UpdateRandomMissionPage", n);
+    case 34: SMissionHooks::QuestLogRandomPage(message); return 0;
     default:
         return ReportUnknownSubCommand(eUnknownSub_DebugLine, u"Debug：ProcessMissionCommand() Undefine Type", byCmdType,
                                        false);

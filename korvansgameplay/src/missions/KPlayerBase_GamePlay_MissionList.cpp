@@ -20,6 +20,7 @@
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "missions/KOrvanNPCTalkDlg.h"
+#include "missions/KOrvanRecordDlg.h"
 #include "missions/MissionManager.h"
 #include "missions/MissionMessages.h"
 #include "missions/MissionMsgManager.h"
@@ -71,11 +72,17 @@ void RefreshFunctionBar() {
 }
 
 // The quest log's and the NPC talk dialog's calls.
-void QuestLogInsert(uint16_t missionId) { GameClientBridge::PendingOperation(u"KOrvanRecordDlg::InsertMission", missionId); }
-void QuestLogUpdate(uint16_t missionId) {
-    GameClientBridge::PendingOperation(u"KOrvanRecordDlg::UpdateMissionComplete", missionId);
+// At login both flags are 0; a newly accepted mission is announced and
+// tracked at the top of the tips.
+void QuestLogInsert(uint16_t missionId, int32_t state, int32_t newlyAccepted) {
+    if (KOrvanRecordDlg* log = KOrvanRecordDlg::Find()) log->InsertMission(missionId, state, newlyAccepted, newlyAccepted);
 }
-void QuestLogRemove(uint16_t missionId) { GameClientBridge::PendingOperation(u"KOrvanRecordDlg::RemoveMission", missionId); }
+void QuestLogUpdate(uint16_t missionId, int32_t state) {
+    if (KOrvanRecordDlg* log = KOrvanRecordDlg::Find()) log->UpdateMissionComplete(missionId, state, 0, 1);
+}
+void QuestLogRemove(uint16_t missionId) {
+    if (KOrvanRecordDlg* log = KOrvanRecordDlg::Find()) log->RemoveMission(missionId);
+}
 void QuestLogTips() { GameClientBridge::PendingOperation(u"KOrvanRecordDlg::UpdateOpenedTipQuestID", 0); }
 void TalkDelCompleted(uint16_t missionId) {
     if (KOrvanNPCTalkDlg::s_pTalkDlg) KOrvanNPCTalkDlg::s_pTalkDlg->DelCompletedQuestID(missionId);
@@ -160,7 +167,7 @@ int KPlayerBase::S2CInitFixMissionState(CMessageReader& message) {
         list.byProgress[entry.wQuestIndex] = entry.byProgress;
         const SMissionRequireState state = EvaluateListedMission(*this, entry.wMissionID, entry);
         mission_list::MarkMetRequirements(state, entry.wMissionID);
-        mission_list::QuestLogInsert(entry.wMissionID);
+        mission_list::QuestLogInsert(entry.wMissionID, state.nOverallState, 0);
     }
     mission_list::RefreshFunctionBar();
     mission_list::QuestLogTips();
@@ -196,7 +203,7 @@ int KPlayerBase::S2CInitUnfixMissionState(CMessageReader& message) {
         m_vecUnfixMissionData.push_back(record);
         const SMissionRequireState state = EvaluateListedMission(*this, entry.wMissionID, entry);
         mission_list::MarkMetRequirements(state, entry.wMissionID);
-        mission_list::QuestLogInsert(entry.wMissionID);
+        mission_list::QuestLogInsert(entry.wMissionID, state.nOverallState, 0);
     }
     m_vecUnfixMissionData.push_back(record);
     mission_list::QuestLogTips();
@@ -267,7 +274,7 @@ int KPlayerBase::S2CSetMission(CMessageReader& message) {
                 CMissionManager::SetMissionItemCompleteIsShown(missionId, mission_list::kMoneyMark, 0);
             }
         }
-        mission_list::QuestLogInsert(missionId);
+        mission_list::QuestLogInsert(missionId, state.nOverallState, 1);
         mission_list::Sound(mission_list::kAcceptSound);
         mission_list::RefreshFunctionBar();
         mission_list::Refresh(this, 12);
@@ -295,7 +302,7 @@ int KPlayerBase::S2CSetMission(CMessageReader& message) {
         }
         list->wMissionID[slot] = missionId;
         list->byProgress[slot] = change.byProgress;
-        mission_list::QuestLogUpdate(missionId);
+        mission_list::QuestLogUpdate(missionId, state.nOverallState);
         mission_list::Refresh(this, 13);
         break;
     }

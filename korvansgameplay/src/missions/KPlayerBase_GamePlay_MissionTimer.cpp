@@ -15,6 +15,7 @@
 #include "core/LogManager.h"
 #include "items/ItemManager.h"
 #include "missions/KOrvanNPCTalkDlg.h"
+#include "missions/KOrvanRecordDlg.h"
 #include "skills/StateManager.h"
 #include "missions/MissionManager.h"
 #include "missions/MissionMessages.h"
@@ -168,11 +169,11 @@ bool KPlayerBase::EndTimedMission(bool request) {
         timeOut.byActType = eMISSION_TimeOut;
         timeOut.wMissionID = missionId;
         SendRecord(eDestServerType_Game, eMainFuncType_Mission, 2, timeOut);
-        GameClientBridge::PendingOperation(u"KOrvanRecordDlg::UpdateMissionComplete", missionId);
+        if (KOrvanRecordDlg* log = KOrvanRecordDlg::Find()) log->UpdateMissionComplete(missionId, 0, 0, 1);
     } else {
         SMissionRequireState state;
         QueryMissionCompleteByQuest(missionId, nullptr, state);
-        GameClientBridge::PendingOperation(u"KOrvanRecordDlg::UpdateMissionComplete", missionId);
+        if (KOrvanRecordDlg* log = KOrvanRecordDlg::Find()) log->UpdateMissionComplete(missionId, 0, 0, 1);
     }
     return true;
 }

@@ -1,6 +1,7 @@
 #include "options/InputCommandTargets.h"
 
 #include "chat/KOrvanChannelSetDlg.h"
+#include "missions/KOrvanRecordDlg.h"
 #include "options/KOrvanAudioOptionDlg.h"
 #include "pawn/KPlayerController.h"
 #include "skills/KOrvanShortcutDlg.h"
@@ -170,5 +171,12 @@ bool KInputCommandTargets::AudioOptionsRefreshUI() {
                       : nullptr;
     if (!audio) return false;
     audio->RefreshUI();
+    return true;
+}
+
+bool KInputCommandTargets::QuestLogSetRandomMissionPage() {
+    KOrvanRecordDlg* log = KOrvanRecordDlg::Find();
+    if (!log) return false;
+    log->m_bOpenRandomPage = 1;
     return true;
 }

@@ -28,6 +28,7 @@ constexpr uint16_t kPlayerMenuReturnCountDown = 22;
 constexpr uint16_t kPlayerMenuNpcWarpRecord = 13;
 constexpr uint16_t kPlayerMenuDropItem = 2;
 constexpr uint16_t kPlayerMenuNpcShopPurchase = 42;
+constexpr uint16_t kPlayerMenuGiveUpMission = 16;  // the quest log's give-up box: data the 16-bit mission id
 constexpr int kPlayerMenuLogCategory = 13;
 
 uint32_t PlayerMenuWord(const void* data, int32_t size, int32_t word) {
@@ -112,6 +113,12 @@ void KPlayerBase::MessageDlgCallBack(void* owner, int32_t answer, uint16_t funct
             if (!backpack) break;
             const KOrvanBackpackMainDlg::SConfirmItemInfo& info = backpack->GetConfirmItemInfo();
             player->C2SDropItem(info.byUseSlot, info.byUseCount, info.byUseExtra, info.dwUseItemID);
+            break;
+        }
+        case kPlayerMenuGiveUpMission: {
+            if (!data || size < 2) break;
+            const uint8_t* bytes = static_cast<const uint8_t*>(data);
+            C2SSetMission(uint16_t(bytes[0] | bytes[1] << 8));
             break;
         }
         case kPlayerMenuDelGuildMember: {

@@ -889,7 +889,9 @@ void AddMapPictures(std::vector<SamplePackage>& out) {
                        u"TEST06", u"TEST09", u"MAPB05", u"MAPB06", u"MAPWARP", u"NPC016", u"NPC017", u"NPC018"}},
         {u"MINIMAP", {u"BOSS1CN", u"BOSS2CN", u"MIS01CN", u"MIS02CN", u"TEST01", u"TEST08", u"TEST11", u"WARPCN"}},
         {u"LARGEMAP", {u"LAM012", u"LAM012CN"}},
-        {u"MISSION", {u"MIS008"}},
+        {u"MISSION", {u"MIS008", u"MIS006", u"MIS007", u"MIS010CN"}},
+        // The quest log's failed-or-timed marker.
+        {u"NMISSION", {u"MIS006"}},
     };
     for (const auto& package : marks) {
         std::vector<ArchiveObject> objects;

@@ -1,0 +1,593 @@
+#include "missions/KMissionListBox.h"
+
+#include "core/KException.h"
+#include "input/InputManager.h"
+#include "MissionViewText.h"
+#include "missions/KOrvanRecordDlg.h"
+#include "missions/MissionManager.h"
+#include "missions/NPCClientQuestManager.h"
+#include "pawn/KPlayerBase.h"
+#include "ui/KButtonBase.h"
+#include "ui/KCheckBox.h"
+#include "ui/KGameButtons.h"
+#include "ui/KItemPicture.h"
+#include "ui/KScrollBar.h"
+#include "ui/KSpellTileFun.h"
+#include "ui/KTextButton.h"
+#include "ui/KWindowManager.h"
+
+IMPLEMENT_KRUNTIME_CLASS(KMissionListBox, KWindowBase, 0)
+
+namespace {
+
+constexpr uint32_t kHeaderString = 7004;
+constexpr uint32_t kLevelString = 7005;
+constexpr uint32_t kFailedString = 7014;
+constexpr uint32_t kAutoPathTipString = 7098;
+
+const char16_t* const kUnfoldedPics[4] = {u"NALLIANCE.ALS021", u"NALLIANCE.ALS021P", u"NALLIANCE.ALS021D",
+                                          u"NALLIANCE.ALS021L"};
+const char16_t* const kFoldedPics[4] = {u"NALLIANCE.ALS020", u"NALLIANCE.ALS020P", u"NALLIANCE.ALS020D",
+                                        u"NALLIANCE.ALS020L"};
+
+KColor ListColor(uint32_t argb, uint8_t alpha) {
+    return KColor{alpha, uint8_t(argb >> 16), uint8_t(argb >> 8), uint8_t(argb)};
+}
+
+uint32_t ListLineColour(int32_t level) {
+    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    uint32_t colour = 0xFF;
+    CMissionManager::CalcMissionColor4PlayerLevDiffer(player ? int32_t(player->GetLev()) : 1, level, colour);
+    return colour;
+}
+
+// The kind label and icon by quest class type: 0 none, 1, 3, 4 labelled;
+// -1 for a class type the list cannot show.
+int32_t ListKindString(int32_t classType) {
+    switch (classType) {
+        case 0: return 0;
+        case 1: return 7061;
+        case 3: return 7063;
+        case 4: return 7064;
+        default: return -1;
+    }
+}
+
+const char16_t* ListKindIcon(int32_t classType) {
+    switch (classType) {
+        case 1: return u"ENMIX.MISSION2";
+        case 3: return u"ENMIX.MISSION3";
+        case 4: return u"ENMIX.MISSION4";
+        default: return u"";
+    }
+}
+
+}  // namespace
+
+// ---- the line record ----
+
+KBasicString SMISSIONLISTBOXINFO::CompletionMark(int32_t state) {
+    const bool china = MissionViews::SwitchOn(FO_ENABLECHINAMISSIONMARK);
+    if (state == 1) return china ? KBasicString(u"MINIMAP.MIS01CN") : KBasicString(u"MISSION.MIS006");
+    return china ? KBasicString(u"MISSION.MIS010CN") : KBasicString(u"MISSION.MIS007");
+}
+
+void SMISSIONLISTBOXINFO::UpdateMissionComplete(int32_t state) {
+    nState = state;
+    if (pButton) pButton->SetPic(0, CompletionMark(state));
+}
+
+void SMISSIONLISTBOXINFO::RefreshMissionTimer() {
+    bTimeOut = 0;
+    const SMISSIONATTR* attr = nullptr;
+    if (!CMissionManager::Exists() || CMissionManager::GetMissionAttrByID(int32_t(dwMissionID), attr) != 0 || !attr)
+        return;
+    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    if (!player) return;
+    const bool timed = CNPCClientQuestManager::Exists() &&
+                       CNPCClientQuestManager::Instance()->IsTimerMission(uint16_t(dwMissionID));
+    if (!timed) return;
+    if (attr->nAcceptType < 2) {
+        if (player->m_FixMissionDataExt.byTimerRunning != 0 && player->m_afMissionTimer[0] == 0.0f) bTimeOut = 1;
+        return;
+    }
+    const SMissionDataExt* ext = player->GetUnfixMissionDataExt(attr->nAcceptType - 2);
+    if (ext && ext->byTimerRunning != 0 && player->m_afMissionTimer[1] == 0.0f) bTimeOut = 1;
+}
+
+// ---- the list ----
+
+KMissionListBox::~KMissionListBox() noexcept(false) {
+    // The records only: the window tree is gone or going.
+    for (auto it = m_mapCatalog.Begin(); !it.IsEnd(); it.Next()) {
+        for (SMISSIONLISTBOXINFO* line : it.Value()->vecLine) delete line;
+        delete it.Value();
+    }
+    m_mapCatalog.Clear();
+}
+
+void KMissionListBox::class_PropertiesSetup() {}
+
+void KMissionListBox::Destroy() {
+    K_GUARD_BEGIN
+    ClearMission();
+    KWindowBase::Destroy();
+    m_pFailMark = nullptr;
+    K_GUARD_END(u"KMissionListBox::Destroy")
+}
+
+void KMissionListBox::InitWindow() {
+    K_GUARD_BEGIN
+    int32_t next = 0;
+    auto child = [this](int32_t i) { return i < m_vecChild.Count() ? m_vecChild[i] : nullptr; };
+    if (MissionViews::SwitchOn(FO_ENABLENEWMISSIONTIP)) {
+        KWindowBase* box = child(next++);
+        if (box && box->IsKindOf(KRUNTIME_CLASS(KCheckBox))) m_pCheckAllBox = static_cast<KCheckBox*>(box);
+    }
+    KWindowBase* fold = child(next++);
+    if (fold && fold->IsKindOf(KRUNTIME_CLASS(KButtonBase))) {
+        m_pFoldAllBtn = static_cast<KButtonBase*>(fold);
+        m_pFoldAllBtn->m_pfnClickHandler = [this](const KPoint&, const KPoint&, int32_t) { OnFoldingAllCallBack(); };
+    }
+    KWindowBase* bar = child(next++);
+    if (bar && bar->IsKindOf(KRUNTIME_CLASS(KScrollBarBase))) m_pScrollBar = static_cast<KScrollBarBase*>(bar);
+    K_GUARD_END(u"KMissionListBox::InitWindow")
+}
+
+KVector<SMISSIONCATALOGINFO*> KMissionListBox::CatalogsInOrder() {
+    KVector<SMISSIONCATALOGINFO*> out;
+    for (auto it = m_mapCatalog.Begin(); !it.IsEnd(); it.Next()) out.PushBack(it.Value());
+    return out;
+}
+
+int32_t KMissionListBox::LineCount() {
+    int32_t n = 0;
+    for (SMISSIONCATALOGINFO* catalog : CatalogsInOrder()) n += catalog->vecLine.Count();
+    return n;
+}
+
+SMISSIONCATALOGINFO* KMissionListBox::FindCatalog(int32_t index) {
+    for (SMISSIONCATALOGINFO* catalog : CatalogsInOrder())
+        if (catalog->nIndex == index) return catalog;
+    return nullptr;
+}
+
+void KMissionListBox::SetFoldPictures(KButtonBase* button, int32_t open) {
+    if (!button) return;
+    for (int32_t i = 0; i < 4; ++i) button->SetPic(i, open ? kUnfoldedPics[i] : kFoldedPics[i]);
+}
+
+void KMissionListBox::RefreshFoldingAllBtn(int32_t open) {
+    SetFoldPictures(m_pFoldAllBtn, open);
+    OnDirtyNotify();
+}
+
+int32_t KMissionListBox::AddMission(const KBasicString& catalogName, uint32_t missionId, int32_t level,
+                                    const KBasicString& name, int32_t classType, int32_t state) {
+    K_GUARD_BEGIN
+    SMISSIONCATALOGINFO** found = m_mapCatalog.FindValue(catalogName);
+    SMISSIONCATALOGINFO* catalog = found ? *found : nullptr;
+    if (catalog) {
+        // A listed mission is not listed again, and not counted again.
+        for (SMISSIONLISTBOXINFO* line : catalog->vecLine)
+            if (line->dwMissionID == missionId) return 1;
+    }
+    if (!KWindowManager::Exists() || !KWindowManager::Instance()->GetDialog(KOrvanRecordDlg::kKind)) return 1;
+    KBasicString caption;
+    if (m_nListKind == 0) caption = MissionViews::Text(kLevelString) + MissionViews::Number(level) + name;
+    else caption = name;
+    if (IsDebugOutputOn()) {
+        const SMISSIONATTR* attr = nullptr;
+        if (CMissionManager::GetMissionAttrByID(int32_t(missionId), attr) != 0 || !attr) return 1;
+        caption += KBasicString(u"[QID=") + MissionViews::Number(missionId) + u"][KEY=" +
+                   MissionViews::Number(attr->nValue4) + u"]";
+    }
+    if (!catalog) {
+        catalog = new SMISSIONCATALOGINFO;
+        ++m_nOpenCatalogNum;
+        RefreshFoldingAllBtn(1);
+        m_bAllFolded = 0;
+        const int32_t width = int32_t(float(MissionViews::TextWidth(catalogName)) + 13.0f + 2.0f);
+        KWindowBase* window = AddClientWindow(u"KTextButton", 0, 0, width, 13, 0, 1);
+        if (window && window->IsKindOf(KRUNTIME_CLASS(KTextButton))) {
+            auto* title = static_cast<KTextButton*>(window);
+            SStaticText text;
+            text.m_strText = catalogName;
+            text.m_nX = 15;
+            title->SetTxt(text, 0, 0);
+            title->m_nPicWidth = 15;
+            title->m_nPicHeight = 13;
+            title->SetIconSize(15, 13);
+            title->SetTextOffsetSize(1, 1);
+            SetFoldPictures(title, 1);
+            title->ShowWindow(eShow_Hide, 0);
+            catalog->pTitle = title;
+        }
+        catalog->nIndex = m_nNextCatalogIndex++;
+        if (catalog->pTitle) {
+            catalog->pTitle->m_wCommand = kCmdCatalog;
+            catalog->pTitle->m_nParam = catalog->nIndex;
+        }
+        m_mapCatalog.InsertUnique(catalogName, catalog);
+    }
+    auto* line = new SMISSIONLISTBOXINFO;
+    line->dwMissionID = missionId;
+    line->nLevel = level;
+    line->nClassType = classType;
+    line->dwColor = ListLineColour(level);
+    line->strText = name;
+    int32_t width = MissionViews::TextWidth(caption);
+    if (MissionViews::IsEnglishRegion()) width = std::min(width, 325);
+    KWindowBase* window = AddClientWindow(u"KMissionButton", 18, 0, std::max(width, 1), kRow, 0, 1);
+    if (window && window->IsKindOf(KRUNTIME_CLASS(KMissionButton))) {
+        auto* button = static_cast<KMissionButton*>(window);
+        SStaticText text;
+        text.m_strText = caption;
+        text.m_Color = ListColor(line->dwColor, 255);
+        text.m_nX = 18;
+        button->SetTxt(text, 0, 0);
+        button->ShowWindow(eShow_Hide, 0);
+        button->m_wCommand = kCmdLine;
+        button->m_nParam = int32_t((uint32_t(catalog->nIndex) << 16) | (missionId & 0xFFFF));
+        button->m_nPicWidth = kRow;
+        button->m_nPicHeight = kRow;
+        button->SetIconSize(kRow, kRow);
+        button->SetTextOffsetSize(1, 1);
+        line->pButton = button;
+    }
+    line->nState = state;
+    if (line->pButton) {
+        // An offered line carries the complete mark in its disabled picture.
+        const KBasicString mark = SMISSIONLISTBOXINFO::CompletionMark(state == 0 ? 0 : 1);
+        line->pButton->SetPic(state == 2 ? 2 : 0, mark);
+        if (state == 2) line->pButton->SetPic(0, SMISSIONLISTBOXINFO::CompletionMark(0));
+    }
+    catalog->vecLine.PushBack(line);
+    if (state != 2) ++m_nListedNum;
+    OnDirtyNotify();
+    return 0;
+    K_GUARD_END(u"KMissionListBox::AddMission")
+}
+
+void KMissionListBox::DiscardMission(uint32_t missionId) {
+    K_GUARD_BEGIN
+    for (auto it = m_mapCatalog.Begin(); !it.IsEnd(); it.Next()) {
+        SMISSIONCATALOGINFO* catalog = it.Value();
+        for (int32_t i = 0; i < catalog->vecLine.Count(); ++i) {
+            SMISSIONLISTBOXINFO* line = catalog->vecLine[i];
+            if (line->dwMissionID != missionId) continue;
+            if (m_pSelectLine == line) m_pSelectLine = nullptr;
+            if (line->pButton) DelClientWindow(line->pButton);
+            if (line->pCheckBox) DelClientWindow(line->pCheckBox);
+            if (line->nState != 2) --m_nListedNum;
+            delete line;
+            catalog->vecLine.EraseAt(i);
+            if (catalog->vecLine.Count() == 0) {
+                if (!catalog->bFolded) --m_nOpenCatalogNum;
+                if (catalog->pTitle) DelClientWindow(catalog->pTitle);
+                if (catalog->pCheckBox) DelClientWindow(catalog->pCheckBox);
+                delete catalog;
+                m_mapCatalog.Erase(it);
+            }
+            OnDirtyNotify();
+            return;
+        }
+    }
+    K_GUARD_END(u"KMissionListBox::DiscardMission")
+}
+
+void KMissionListBox::ClearMission() {
+    for (auto it = m_mapCatalog.Begin(); !it.IsEnd(); it.Next()) {
+        for (SMISSIONLISTBOXINFO* line : it.Value()->vecLine) delete line;
+        delete it.Value();
+    }
+    m_mapCatalog.Clear();
+    m_pSelectLine = nullptr;
+    OnDirtyNotify();
+}
+
+int32_t KMissionListBox::QueryMissionCatalog(uint32_t missionId, SMISSIONLISTBOXINFO*& out) {
+    for (SMISSIONCATALOGINFO* catalog : CatalogsInOrder())
+        for (SMISSIONLISTBOXINFO* line : catalog->vecLine)
+            if (line->dwMissionID == missionId) {
+                out = line;
+                return catalog->nIndex;
+            }
+    return -1;
+}
+
+int32_t KMissionListBox::GetMissionRealNum() {
+    int32_t n = m_nListedNum;
+    if (m_nListKind != 0 && m_nListKind != 1) return n;
+    KOrvanRecordDlg* log = KOrvanRecordDlg::Find();
+    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    if (!log || !log->m_pMissionTypePage[3] || !player) return n;
+    for (uint32_t id : log->m_pMissionTypePage[3]->m_vecInsertedMissionID) {
+        if (!player->CheckMissionID(uint16_t(id))) continue;
+        const bool collect = CMissionManager::Exists() && CMissionManager::Instance()->IsMonsterCollectMission(int32_t(id)) != 0;
+        if ((m_nListKind == 0 && !collect) || (m_nListKind == 1 && collect)) ++n;
+    }
+    return n;
+}
+
+void KMissionListBox::SetFailMissionInfo(uint32_t missionId) {
+    for (SMISSIONCATALOGINFO* catalog : CatalogsInOrder())
+        for (SMISSIONLISTBOXINFO* line : catalog->vecLine)
+            if (line->dwMissionID == missionId) {
+                line->bFailed = 1;
+                break;
+            }
+    OnDirtyNotify();
+}
+
+void KMissionListBox::RefreshTextBtnColor() {
+    for (SMISSIONCATALOGINFO* catalog : CatalogsInOrder())
+        for (SMISSIONLISTBOXINFO* line : catalog->vecLine) {
+            line->dwColor = ListLineColour(line->nLevel);
+            if (line->pButton) line->pButton->m_Caption.m_Color = ListColor(line->dwColor, 255);
+        }
+    OnDirtyNotify();
+}
+
+void KMissionListBox::FoldingAllMission(int32_t unfold) {
+    for (SMISSIONCATALOGINFO* catalog : CatalogsInOrder()) {
+        if (unfold && catalog->bFolded) {
+            catalog->bFolded = 0;
+            SetFoldPictures(catalog->pTitle, 1);
+            ++m_nOpenCatalogNum;
+        } else if (!unfold && !catalog->bFolded) {
+            catalog->bFolded = 1;
+            SetFoldPictures(catalog->pTitle, 0);
+            --m_nOpenCatalogNum;
+        }
+    }
+    OnDirtyNotify();
+}
+
+void KMissionListBox::OnFoldingAllCallBack() {
+    RefreshFoldingAllBtn(m_bAllFolded);
+    FoldingAllMission(m_bAllFolded);
+    m_bAllFolded = !m_bAllFolded;
+    ResetScrollPos();
+    OnDirtyNotify();
+}
+
+void KMissionListBox::NotifyOwner(const SMISSIONLISTBOXINFO* line, uint16_t code) {
+    if (!m_pParent || !line) return;
+    m_pParent->OnCommand((uint32_t(line->nState) << 16) | kCmdToPage,
+                         intptr_t((uint32_t(line->dwMissionID & 0xFFFF) << 16) | code));
+}
+
+void KMissionListBox::ClickTree(int32_t code, int32_t catalogIndex, uint32_t missionId) {
+    K_GUARD_BEGIN
+    SMISSIONCATALOGINFO* catalog = FindCatalog(catalogIndex);
+    if (!catalog) return;
+    if (code == kCmdCatalog) {
+        catalog->bFolded = !catalog->bFolded;
+        if (!catalog->bFolded) {
+            SetFoldPictures(catalog->pTitle, 1);
+            ++m_nOpenCatalogNum;
+            RefreshFoldingAllBtn(1);
+            m_bAllFolded = 0;
+        } else {
+            SetFoldPictures(catalog->pTitle, 0);
+            if (--m_nOpenCatalogNum == 0) {
+                RefreshFoldingAllBtn(0);
+                m_bAllFolded = 1;
+            }
+        }
+        OnDirtyNotify();
+        return;
+    }
+    SMISSIONLISTBOXINFO* line = nullptr;
+    for (SMISSIONLISTBOXINFO* l : catalog->vecLine)
+        if (l->dwMissionID == missionId) line = l;
+    if (!line) return;
+    if (code == kCmdLine) {
+        if (catalog->bFolded) ClickTree(kCmdCatalog, catalogIndex, 0);
+        if (m_pSelectLine && m_pSelectLine->pButton) m_pSelectLine->pButton->SetButtonDefaultState(0);
+        if (line->pButton) line->pButton->SetButtonDefaultState(1);
+        m_pSelectLine = line;
+        NotifyOwner(line, kCmdLine);
+    } else if (code == kCmdTrack) {
+        if (KOrvanRecordDlg* log = KOrvanRecordDlg::Find()) log->UpdateMissionTip(line->dwMissionID, line->strText, 1);
+        NotifyOwner(line, kCmdTrack);
+    } else {
+        MissionViews::Debug(u"DEBUG.KMissionListBox::ClickTree() nLowCmd undefine");
+        return;
+    }
+    OnDirtyNotify();
+    K_GUARD_END(u"KMissionListBox::ClickTree")
+}
+
+int KMissionListBox::OnCommand(uint32_t command, intptr_t param) {
+    K_GUARD_BEGIN
+    const uint32_t code = command & 0xFFFF;
+    if (code == kCmdCatalog) {
+        ClickTree(kCmdCatalog, int32_t(param), 0);
+        return 1;
+    }
+    if (code == kCmdLine) {
+        const bool shift = CInputManager::Exists() && (CInputManager::Instance()->m_byInputState & 0x40) != 0;
+        ClickTree(shift ? kCmdTrack : kCmdLine, int32_t((uint32_t(param) >> 16) & 0xFFFF), uint32_t(param) & 0xFFFF);
+        return 1;
+    }
+    return 0;
+    K_GUARD_END(u"KMissionListBox::OnCommand")
+}
+
+void KMissionListBox::UpdateScrollbar() {
+    K_GUARD_BEGIN
+    if (!m_pSelectLine || !m_pSelectLine->pButton) return;
+    const int32_t selectedCatalog = int32_t((uint32_t(m_pSelectLine->pButton->m_nParam) >> 16) & 0xFFFF);
+    int32_t rows = 1;
+    int32_t selectedRow = 0;
+    for (SMISSIONCATALOGINFO* catalog : CatalogsInOrder()) {
+        ++rows;
+        if (catalog->nIndex == selectedCatalog) {
+            for (SMISSIONLISTBOXINFO* line : catalog->vecLine) {
+                ++rows;
+                if (line == m_pSelectLine) selectedRow = rows;
+            }
+        } else if (!catalog->bFolded) {
+            rows += catalog->vecLine.Count();
+        }
+    }
+    m_nScrollRange = std::max(rows - 7, 0);
+    const int32_t position = std::max(selectedRow - 6, 0);
+    if (m_pScrollBar) {
+        m_pScrollBar->SetRange(m_nScrollRange);
+        m_pScrollBar->SetPosition(position);
+    }
+    OnScrollBarNotify(std::min(position, std::max(m_nScrollRange, position)));
+    K_GUARD_END(u"KMissionListBox::UpdateScrollbar")
+}
+
+int32_t KMissionListBox::GetScrollRange() const { return m_nScrollRange; }
+int32_t KMissionListBox::GetScrollPosition() const { return m_nScrollOffset / kRow; }
+
+void KMissionListBox::ResetScrollPos() {
+    if (m_pScrollBar) m_pScrollBar->SetPosition(0);
+    m_nScrollOffset = 0;
+    OnDirtyNotify();
+}
+
+void KMissionListBox::OnScrollBarNotify(int32_t position) {
+    m_nScrollOffset = position * kRow;
+    OnDirtyNotify();
+}
+
+int KMissionListBox::OnMouseWheel(int32_t delta) {
+    int32_t position = m_nScrollOffset / kRow;
+    if (delta < 0) position = std::min(position + 1, m_nScrollRange);
+    else if (delta > 0) position = std::max(position - 1, 0);
+    else return 1;
+    if (m_pScrollBar) m_pScrollBar->SetPosition(position);
+    OnScrollBarNotify(position);
+    return 1;
+}
+
+void KMissionListBox::GetDrawnTexts(KVector<KBasicString>& out) {
+    for (const KBasicString& text : m_vecDrawnTexts) out.PushBack(text);
+}
+
+void KMissionListBox::RenderWindow(const KPoint& origin, int32_t mode) {
+    K_GUARD_BEGIN
+    if (m_bHidden) return;
+    if (mode == 1 || !m_bCached) {
+        m_vecDrawnTexts.Resize(0);
+        const int32_t x0 = origin.x + m_nX;
+        const int32_t y0 = origin.y + m_nY;
+        const uint8_t alpha = GetAlphaLevel(0);
+        const KColor white{alpha, 255, 255, 255};
+        const bool english = MissionViews::IsEnglishRegion();
+        auto drawRight = [&](int32_t right, int32_t y, const KBasicString& text, const KColor& colour) {
+            MissionViews::DrawText(right - MissionViews::TextWidth(text), y, text, colour);
+            m_vecDrawnTexts.PushBack(text);
+        };
+        KBasicString header = MissionViews::Text(kHeaderString);
+        if (english) header += u" : ";
+        header += MissionViews::Number(GetMissionRealNum()) + u"/" + MissionViews::Number(kMissionLimit);
+        drawRight(x0 + kHeaderRight, y0 + 5, header, white);
+        int32_t y = 21 - m_nScrollOffset;
+        auto visible = [](int32_t row) { return row >= kRowTop && row + kRow <= kRowBottom; };
+        for (KItemPicture* icon : m_vecpKindIcon) icon->ShowWindow(eShow_Hide, 0);
+        int32_t iconIndex = 0;
+        for (SMISSIONCATALOGINFO* catalog : CatalogsInOrder()) {
+            if (catalog->pTitle) {
+                if (visible(y)) {
+                    catalog->pTitle->MoveTo(16, y, 0);
+                    catalog->pTitle->ShowWindow(eShow_Display, 0);
+                } else {
+                    catalog->pTitle->ShowWindow(eShow_Hide, 0);
+                }
+            }
+            y += kRow;
+            for (SMISSIONLISTBOXINFO* line : catalog->vecLine) {
+                if (!catalog->bFolded && visible(y)) {
+                    const int32_t kindString = ListKindString(line->nClassType);
+                    if (kindString < 0) {
+                        MissionViews::Debug(u"Debug\xFF1AKMissionListBox::RenderWindow() byState");
+                        return;
+                    }
+                    if (line->pButton) {
+                        line->pButton->MoveTo(32, y, 0);
+                        line->pButton->ShowWindow(eShow_Display, 0);
+                    }
+                    if (line->bTimeOut || line->bFailed) {
+                        const KBasicString failed = MissionViews::Text(kFailedString);
+                        MissionViews::DrawText(x0, y0 + y, failed, white);
+                        m_vecDrawnTexts.PushBack(failed);
+                    }
+                    if (english) {
+                        // Each visible line shows its own icon.
+                        if (kindString != 0) {
+                            KItemPicture* icon = nullptr;
+                            if (iconIndex < m_vecpKindIcon.Count()) {
+                                icon = m_vecpKindIcon[iconIndex];
+                            } else {
+                                KWindowBase* w = AddClientWindow(u"KItemPicture", 377, y + 1, 16, 16, 0, 1);
+                                if (w && w->IsKindOf(KRUNTIME_CLASS(KItemPicture))) {
+                                    icon = static_cast<KItemPicture*>(w);
+                                    icon->SetShowIconState(0);
+                                    icon->SetItemIndex(kKindIconTipBase + iconIndex);
+                                    m_vecpKindIcon.PushBack(icon);
+                                    m_vecKindIconTip.PushBack(KBasicString());
+                                }
+                            }
+                            if (icon) {
+                                icon->SetItemPic(ListKindIcon(line->nClassType), 0);
+                                m_vecKindIconTip[iconIndex] = MissionViews::Text(uint32_t(kindString));
+                                icon->MoveTo(377, y + 1, 0);
+                                icon->ShowWindow(eShow_Display, 0);
+                                ++iconIndex;
+                            }
+                        }
+                    } else if (kindString != 0) {
+                        drawRight(x0 + kHeaderRight, y0 + y + 1, MissionViews::Text(uint32_t(kindString)),
+                                  ListColor(line->dwColor, alpha));
+                    }
+                } else if (line->pButton) {
+                    line->pButton->ShowWindow(eShow_Hide, 0);
+                }
+                if (!catalog->bFolded) y += kRow;
+            }
+        }
+        const int32_t over = m_nScrollOffset + y - kRowBottom;
+        m_nScrollRange = over > 0 ? (over + kRow - 1) / kRow : 0;
+        if (m_pScrollBar) m_pScrollBar->SetRange(m_nScrollRange);
+    }
+    KWindowBase::RenderWindow(origin, mode);
+    K_GUARD_END(u"KMissionListBox::RenderWindow")
+}
+
+int KMissionListBox::QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode,
+                                  int32_t* direction, int32_t index) {
+    K_GUARD_BEGIN
+    if (startMode) *startMode = 3;
+    if (direction) *direction = 0;
+    m_oTipData.ClearTipData();
+    const bool tip2 = CTipManager::Exists() && CTipManager::Instance()->IsQueryingTip2();
+    if (index == -1) {
+        if (MissionViews::SwitchOn(FO_ENABLEMISSIONAUTOFINDPATH) && !tip2 && hovered &&
+            hovered->GetWindowKind() == eWindowKind_MissionButton) {
+            m_oTipData.AddNewLineTipString(MissionViews::Text(kAutoPathTipString), 290, 290,
+                                           KColor{255, 255, 255, 255}, 1, 0);
+            if (data) *data = &m_oTipData;
+            return 0;
+        }
+        return 1;
+    }
+    if (index < kKindIconTipBase) {
+        if (data) *data = &m_oTipData;
+        return 0;
+    }
+    const int32_t icon = index - kKindIconTipBase;
+    if (MissionViews::IsEnglishRegion() && !tip2 && icon < m_vecKindIconTip.Count()) {
+        m_oTipData.AddNewLineTipString(m_vecKindIconTip[icon], 290, 290, KColor{255, 255, 255, 255}, 1, 0);
+        if (data) *data = &m_oTipData;
+        return 0;
+    }
+    return 1;
+    K_GUARD_END(u"KMissionListBox::QueryTipData")
+}

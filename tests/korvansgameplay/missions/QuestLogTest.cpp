@@ -1,0 +1,527 @@
+// The quest log as a player meets it: the login lists fill the pages by
+// catalog, a click fills the detail view, progress colours the line, the
+// give-up box sends 56/2 and the answer removes line and detail; the list
+// box's order, folding, rows and scrolling; page 4's random missions; bad
+// input.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "HudTestSupport.h"
+#include "KLogCapture.h"
+#include "MissionTestSupport.h"
+#include "WindowTestSupport.h"
+#include "base/GamePlaySettings.h"
+#include "chat/KOrvanChannelSetDlg.h"
+#include "files/KConfigTokenBase.h"
+#include "input/InputManager.h"
+#include "missions/KMissionDetail.h"
+#include "missions/KMissionListBox.h"
+#include "missions/KMissionRequire.h"
+#include "missions/KMissionReward.h"
+#include "missions/KOrvanRecordDlg.h"
+#include "missions/MissionMessages.h"
+#include "ui/KGameButtons.h"
+#include "ui/KItemPicture.h"
+#include "ui/KOrvansWindowManager.h"
+
+namespace {
+
+constexpr const char* kQuestLogTexts[][2] = {
+    {"2400", " down"},  {"7002", " EXP"},       {"7004", "Missions"}, {"7005", "Lv"},        {"7008", "New: "},
+    {"7014", "!"},      {"7021", "Objective"},  {"7022", "Story"},    {"7024", "Rewards"},   {"7025", "You get"},
+    {"7030", "Drop "},  {"7031", "Needs"},      {"7039", "-done"},    {"7040", "Slay "},     {"7041", "Money"},
+    {"7061", "Main"},   {"7096", "Report to "}, {"51602", "Choose a reward"},
+};
+
+SMissionProgressEntry LogEntry(uint16_t slot, uint16_t id, uint8_t first = 0) {
+    SMissionProgressEntry e;
+    e.wQuestIndex = slot;
+    e.wMissionID = id;
+    e.byProgress[0] = first;
+    return e;
+}
+
+struct SLogFixInit {
+    std::vector<SMissionProgressEntry> entries;
+    void Write(CMessageWriter& w) const {
+        SMissionFixInitHead{eMISSION_LoginInit, uint8_t(entries.size()), 0}.Write(w);
+        for (const SMissionProgressEntry& e : entries) e.Write(w);
+    }
+};
+
+SMissionChangeRecord LogChange(uint8_t act, uint16_t slot, uint16_t id, uint8_t first = 0) {
+    SMissionChangeRecord r;
+    r.byActType = act;
+    r.wQuestIndex = slot;
+    r.wMissionID = id;
+    r.byProgress[0] = first;
+    return r;
+}
+
+class QuestLogTest : public MissionFilesTest {
+protected:
+    QuestLogTest()
+        : m_Language(KSystemConfig::Instance()->m_nNowLanguage, 0), m_Chat(KOrvansWindowManager::s_pChannelSetDlg) {
+        GameTextTables tables;
+        std::string base = "#id\tnote\ttype\tcentre\n1\tx\t0\t0\n2\tx\t1\t3\n1199\tx\t0\t0\n1296\tx\t0\t0\n"
+                           "1297\tx\t0\t0\n1298\tx\t0\t0\n1299\tx\t0\t0\n";
+        std::string home = "#id\ttext\n1\tHello %s\n2\tDone\n1199\t%d seconds\n1296\tOK\n1297\tCancel\n1298\tYes\n"
+                           "1299\tNo\n";
+        for (const auto& t : kQuestLogTexts) {
+            base += std::string(t[0]) + "\tx\t0\t0\n";
+            home += std::string(t[0]) + "\t" + t[1] + "\n";
+        }
+        tables.Set(GameTextTables::kBase, base);
+        tables.Set(GameTextTables::kHome, home);
+        tables.Write(m_Tree);
+        EXPECT_EQ(Singletons().Fresh<CStringInfoManager>()->Init(), 0);
+        WriteAttr({MissionAttrRow(60), MissionAttrRow(61, 0x02), MissionAttrRow(62)});
+        m_pMissions = Singletons().Fresh<CMissionManager>();
+        EXPECT_EQ(m_pMissions->LoadMissionAttrData(), 0);
+        m_pQuests = Singletons().Fresh<CMissionMsgManager>();
+        Quest(60, u"Q1", u"Hunt", u"Slay two wolves.");
+        Quest(61, u"Q2", u"Hunt", u"Slay a bear.");
+        Quest(62, u"Q3", u"Home", u"Go home.");
+        Need(60, eXQCT_RequestKill, 40, 2);
+        Need(61, eXQCT_RequestKill, 40, 1);
+        Reward(60, eXQCT_RewardGold, 1234, 0);
+        Reward(60, eXQCT_RewardExp, 50, 0);
+        AddNpcs({40});
+        CNPCManager::Instance()->m_vecNPCData[40]->m_strName = u"Wolf";
+        Singletons().Fresh<CNPCClientQuestManager>();
+        KPlayerBase& player = StartPlayer(30);
+        player.m_bMainPlayer = 1;
+        UI().Layouts({{8, 16, 24, 16, 16, 8, 8, 8, 8, 0}});
+        KOrvansWindowManager::s_pChannelSetDlg = static_cast<KOrvanChannelSetDlg*>(
+            UI().Manager()->CreateKDialog(u"KOrvanChannelSetDlg", 0, 0, 300, 200, 2, 1, 1));
+        m_pLog = BuildLog();
+    }
+
+    void Quest(uint16_t id, const char16_t* name, const char16_t* catalog, const char16_t* objective) {
+        m_pQuests->SetQuestMsg(id, 3, KBasicString(name), 0, 0, SQuestBonus(), SQuestMonsterKey(), KBasicString());
+        m_pQuests->SetClass(id, 1, KBasicString(catalog));
+        m_pQuests->SetObjective(id, KBasicString(objective));
+    }
+    void Need(uint16_t quest, uint8_t kind, int64_t value, int64_t count) {
+        SQuestCondition c;
+        c.byType = kind;
+        c.nValue = value;
+        c.nCount = count;
+        m_pQuests->SetRequest(quest, c);
+    }
+    void Reward(uint16_t quest, uint8_t kind, int64_t value, int64_t count) {
+        SQuestCondition c;
+        c.byType = kind;
+        c.nValue = value;
+        c.nCount = count;
+        m_pQuests->SetReward(quest, c);
+    }
+    // The quest log with its layout's children, in the layout's order.
+    // A log made by name only (not the window manager's) for layouts of
+    // fewer children.
+    KOrvanRecordDlg* BuildLog(int32_t pages = 4, bool registered = true) {
+        KObject* made = registered ? UI().Manager()->CreateKDialog(u"KOrvanRecordDlg", 0, 0, 420, 500, 2, 0, 0)
+                                   : KObject::CreateObject(u"KOrvanRecordDlg");
+        EXPECT_NE(made, nullptr);
+        auto* log = static_cast<KOrvanRecordDlg*>(made);
+        log->AddClientWindow(u"KWindowBase", 0, 0, 420, 30, 0, 1);
+        log->AddClientWindow(u"KButton", 330, 466, 80, 24, 0, 1);
+        log->AddClientWindow(u"KWindowBase", 10, 60, 400, 400, 0, 1);
+        for (int32_t i = 0; i < pages; ++i) {
+            log->AddClientWindow(u"KButton", 10 + 100 * i, 34, 96, 24, 0, 1);
+            KWindowBase* page = log->AddClientWindow(u"KMissionTypePage", 10, 62, 400, 400, 0, 0);
+            KWindowBase* list = page->AddClientWindow(u"KMissionListBox", 0, 0, 400, 120, 0, 0);
+            list->AddClientWindow(u"KButton", 4, 4, 15, 13, 0, 1);
+            list->AddClientWindow(u"KScrollBar", 384, 16, 16, 101, 0, 1);
+            list->InitWindow();
+            KWindowBase* detail = page->AddClientWindow(u"KMissionDetail", 0, 126, 400, 267, 0, 0);
+            detail->AddClientWindow(u"KOrvanRichEditor", 8, 0, 370, 16, 0, 1);
+            detail->AddClientWindow(u"KOrvanRichEditor", 8, 0, 370, 16, 0, 1);
+            detail->AddClientWindow(u"KMissionRequire", 4, 0, 376, 0, 0, 1);
+            detail->AddClientWindow(u"KMissionReward", 4, 0, 376, 0, 0, 1);
+            detail->AddClientWindow(u"KScrollBar", 384, 0, 16, 267, 0, 1);
+            detail->AddClientWindow(u"KSimplePicture", 0, 0, 16, 16, 0, 1);
+            detail->InitWindow();
+            static_cast<KMissionDetail*>(detail)->ClearDetailData();
+            page->InitWindow();
+        }
+        if (pages == 4) {
+            log->AddClientWindow(u"KWindowBase", 34, 470, 80, 16, 0, 1);
+            log->AddClientWindow(u"KCheckBox", 14, 470, 16, 16, 0, 1);
+            for (int32_t i = 0; i < 3; ++i) log->AddClientWindow(u"KButton", 150 + 90 * i, 466, 80, 24, 0, 1);
+        }
+        log->InitWindow();
+        return log;
+    }
+    int Login(const std::vector<SMissionProgressEntry>& entries) {
+        CMessageWriter payload;
+        SLogFixInit{entries}.Write(payload);
+        for (size_t i = 0; i < entries.size(); ++i) {
+            m_pPlayer->GetMissionData(0)->wMissionID[entries[i].wQuestIndex] = 0;
+        }
+        return Dispatch(eMainFuncType_Mission, 3, payload);
+    }
+    KMissionListBox* List(int32_t page = 0) { return m_pLog->m_pMissionTypePage[page]->m_pMissionListBox; }
+    KMissionDetail* Detail(int32_t page = 0) { return m_pLog->m_pMissionTypePage[page]->m_pMissionDetail; }
+    std::vector<std::u16string> Drawn(KWindowBase* window) {
+        m_Renderer.ClearCalls();
+        window->RenderWindow(KPoint{0, 0}, 1);
+        std::vector<std::u16string> out;
+        for (const auto& call : m_Renderer.Calls("DrawText")) out.push_back(call.text);
+        return out;
+    }
+    static bool Has(const std::vector<std::u16string>& texts, const std::u16string& text) {
+        return std::find(texts.begin(), texts.end(), text) != texts.end();
+    }
+    // Clicks a listed line as the player does: the line button's command.
+    void Click(uint32_t missionId, int32_t page = 0) {
+        SMISSIONLISTBOXINFO* line = nullptr;
+        ASSERT_GE(List(page)->QueryMissionCatalog(missionId, line), 0);
+        ASSERT_NE(line->pButton, nullptr);
+        List(page)->OnCommand(line->pButton->LClickCommandWord(), line->pButton->m_nParam);
+    }
+
+    HudTestRenderer m_Renderer;
+    ValueScope<int32_t> m_Language;
+    ValueScope<KOrvanChannelSetDlg*> m_Chat;
+    CMissionManager* m_pMissions = nullptr;
+    CMissionMsgManager* m_pQuests = nullptr;
+    KOrvanRecordDlg* m_pLog = nullptr;
+};
+
+TEST_F(QuestLogTest, ALoginListFillsThePageByCatalogAndAClickShowsTheMission) {
+    ASSERT_EQ(Login({LogEntry(0, 60), LogEntry(1, 61)}), 0);
+    KMissionListBox* list = List();
+    EXPECT_EQ(list->LineCount(), 2);
+    EXPECT_EQ(list->m_mapCatalog.Count(), 1u);
+    EXPECT_TRUE(Has(Drawn(list), u"Missions2/20"));
+
+    Click(60);
+    ASSERT_NE(list->GetSelectLine(), nullptr);
+    EXPECT_EQ(list->GetSelectLine()->dwMissionID, 60u);
+    KMissionDetail* detail = Detail();
+    EXPECT_EQ(detail->m_nMissionID, 60);
+    EXPECT_EQ(detail->m_strName.View(), u"Q1");
+    KBasicString objective;
+    detail->m_pObjective->DebugGetVecSeparateText(objective);
+    EXPECT_NE(objective.View().find(u"Slay two wolves."), std::u16string_view::npos);
+    ASSERT_EQ(detail->m_pRequire->m_vecLine.Count(), 1);
+    EXPECT_EQ(detail->m_pRequire->m_vecLine[0]->nRequired, 2);
+    EXPECT_EQ(detail->m_pRequire->m_vecLine[0]->nCurrent, 0);
+    EXPECT_EQ(detail->m_pReward->m_nMoney, 1234);
+    EXPECT_EQ(detail->m_pReward->m_nExp, m_pMissions->MinusMissionExp4Difficulty(50, 60));
+    const auto texts = Drawn(detail);
+    EXPECT_FALSE(Has(texts, u"Story")) << "no description, no block";
+    EXPECT_TRUE(Has(texts, u"Q1"));
+    EXPECT_TRUE(Has(texts, u"Objective"));
+    EXPECT_TRUE(Has(texts, u"Rewards"));
+    EXPECT_TRUE(Has(texts, u"1234"));
+}
+
+TEST_F(QuestLogTest, ProgressTurnsTheLineYellowAndAGiveUpRemovesLineAndDetail) {
+    ASSERT_EQ(Login({LogEntry(0, 60)}), 0);
+    Click(60);
+    ASSERT_EQ(Dispatch(eMainFuncType_Mission, 2, LogChange(eMISSION_Update, 0, 60, 2)), 0);
+    KMissionRequire* require = Detail()->m_pRequire;
+    ASSERT_EQ(require->m_vecLine.Count(), 1);
+    EXPECT_EQ(require->m_vecLine[0]->bDone, 1);
+    EXPECT_EQ(require->m_vecLine[0]->nCurrent, 2);
+    m_Renderer.ClearCalls();
+    require->RenderWindow(KPoint{0, 0}, 1);
+    bool yellow = false;
+    for (const auto& call : m_Renderer.Calls("DrawText"))
+        if (call.text.find(u"-done") != std::u16string::npos || call.text.find(u"Slay") != std::u16string::npos)
+            yellow = yellow || uint32_t(call.args[2]) == 0xFFFFFF00u;
+    EXPECT_TRUE(yellow);
+    EXPECT_EQ(List()->GetSelectLine()->nState, 1);
+
+    // Give up: the box, then Yes sends 56/2 action 2 for the mission.
+    Sent().Clear();
+    m_pLog->OnDropCallBack();
+    EXPECT_EQ(m_pPlayer->m_bMessageBoxPending, 1);
+    m_pLog->OnDropCallBack();  // a second box is not opened while one is
+    const uint8_t data[2] = {60, 0};
+    KPlayerBase::MessageDlgCallBack(m_pPlayer.get(), 8, KOrvanRecordDlg::kGiveUpFunctionCode,
+                                    const_cast<uint8_t*>(data), 2);
+    EXPECT_EQ(Sent().Sent(), (std::vector<SSentGameMessage>{
+                                 {eDestServerType_Game, eMainFuncType_Mission, 2,
+                                  {0, 2, 0, 0, 0, 0, 60, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}}}));
+    // The server's answer removes the line and empties the detail.
+    ASSERT_EQ(Dispatch(eMainFuncType_Mission, 2, LogChange(eMISSION_GiveUp, 0, 60)), 0);
+    EXPECT_EQ(List()->LineCount(), 0);
+    EXPECT_EQ(List()->m_mapCatalog.Count(), 0u);
+    EXPECT_EQ(List()->GetSelectLine(), nullptr);
+    EXPECT_EQ(Detail()->m_nMissionID, 0);
+    EXPECT_TRUE(Detail()->m_strName.IsEmpty());
+    EXPECT_TRUE(Has(Drawn(List()), u"Missions0/20"));
+}
+
+TEST_F(QuestLogTest, ARepeatedAddCountsOnce) {
+    KMissionListBox* list = List();
+    const KBasicString catalog(u"Hunt");
+    EXPECT_EQ(list->AddMission(catalog, 60, 3, u"Q1", 1, 0), 0);
+    EXPECT_EQ(list->AddMission(catalog, 60, 3, u"Q1", 1, 0), 1);
+    EXPECT_EQ(list->AddMission(catalog, 61, 3, u"Q2", 1, 2), 0);  // offered: not counted
+    EXPECT_EQ(list->GetMissionRealNum(), 1);
+    list->DiscardMission(61);
+    list->DiscardMission(60);
+    EXPECT_EQ(list->GetMissionRealNum(), 0);
+    list->DiscardMission(60);
+    EXPECT_EQ(list->GetMissionRealNum(), 0);
+}
+
+TEST_F(QuestLogTest, CatalogsAreWalkedInBucketOrder) {
+    KMissionListBox* list = List();
+    // Unit sums: "B" 66, "A" 65, "AA" 130, "a" 97 - walked 65, 66, 97, 130.
+    for (const char16_t* name : {u"B", u"AA", u"a", u"A"}) list->AddMission(KBasicString(name), 60, 1, u"Q", 1, 0);
+    std::vector<std::u16string> order;
+    for (SMISSIONCATALOGINFO* c : list->CatalogsInOrder()) {
+        for (auto it = list->m_mapCatalog.Begin(); !it.IsEnd(); it.Next())
+            if (it.Value() == c) order.push_back(std::u16string(it.Key().View()));
+    }
+    EXPECT_EQ(order, (std::vector<std::u16string>{u"A", u"B", u"a", u"AA"}));
+    // 193 buckets: a sum of 258 ("AA" is 130) wraps past 193.
+    list->ClearMission();
+    for (const char16_t* name : {u"\u00C1", u"\u0102"}) list->AddMission(KBasicString(name), 60, 1, u"Q", 1, 0);
+    order.clear();
+    for (auto it = list->m_mapCatalog.Begin(); !it.IsEnd(); it.Next()) order.push_back(std::u16string(it.Key().View()));
+    EXPECT_EQ(order, (std::vector<std::u16string>{u"\u00C1", u"\u0102"}));  // 193 % 193 = 0, 258 % 193 = 65
+}
+
+TEST_F(QuestLogTest, RowsShowFromSixteenToOneHundredSeventeen) {
+    KMissionListBox* list = List();
+    for (uint32_t id = 1; id <= 8; ++id) list->AddMission(KBasicString(u"Hunt"), id, 1, u"Q", 1, 0);
+    Drawn(list);
+    // Title at y 21, lines at 37, 53, ..., 149: those ending past 117 are hidden.
+    SMISSIONCATALOGINFO* catalog = list->CatalogsInOrder()[0];
+    const struct {
+        int32_t line;
+        bool shown;
+    } cases[] = {{0, true}, {4, true}, {5, false}, {7, false}};
+    for (const auto& c : cases) {
+        KWindowBase* button = static_cast<KWindowBase*>(catalog->vecLine[c.line]->pButton);
+        EXPECT_EQ(!button->IsHidden(), c.shown) << c.line << " at y " << button->m_nY;
+    }
+    // The row at 101 (101 + 16 = 117) is the last shown; scrolled by 5 rows
+    // the title (21 - 80) is hidden at -59, line 4 at 21.
+    EXPECT_EQ(static_cast<KWindowBase*>(catalog->vecLine[4]->pButton)->m_nY, 101);
+    list->OnScrollBarNotify(5);
+    Drawn(list);
+    EXPECT_TRUE(static_cast<KWindowBase*>(catalog->pTitle)->IsHidden());
+    EXPECT_FALSE(static_cast<KWindowBase*>(catalog->vecLine[7]->pButton)->IsHidden());
+    // y 15 is hidden: one pixel of scrolling more than a row.
+    list->m_nScrollOffset = 22;  // the first line at 15
+    Drawn(list);
+    EXPECT_TRUE(static_cast<KWindowBase*>(catalog->vecLine[0]->pButton)->IsHidden());
+    EXPECT_FALSE(static_cast<KWindowBase*>(catalog->vecLine[1]->pButton)->IsHidden());  // at 31
+}
+
+TEST_F(QuestLogTest, FoldingHidesLinesAndTheLastFoldSwitchesTheFoldAllButton) {
+    KMissionListBox* list = List();
+    list->AddMission(KBasicString(u"A"), 60, 1, u"Q1", 1, 0);
+    list->AddMission(KBasicString(u"B"), 61, 1, u"Q2", 1, 0);
+    EXPECT_EQ(list->m_nOpenCatalogNum, 2);
+    auto catalogs = list->CatalogsInOrder();
+    list->ClickTree(KMissionListBox::kCmdCatalog, catalogs[0]->nIndex, 0);
+    Drawn(list);
+    EXPECT_TRUE(static_cast<KWindowBase*>(catalogs[0]->vecLine[0]->pButton)->IsHidden());
+    // The second title moves up a row: the folded lines take none.
+    EXPECT_EQ(static_cast<KWindowBase*>(catalogs[1]->pTitle)->m_nY, 37);
+    EXPECT_EQ(list->m_bAllFolded, 0);
+    list->ClickTree(KMissionListBox::kCmdCatalog, catalogs[1]->nIndex, 0);
+    EXPECT_EQ(list->m_nOpenCatalogNum, 0);
+    EXPECT_EQ(list->m_bAllFolded, 1);
+    list->OnFoldingAllCallBack();  // everything folded: unfold all
+    EXPECT_EQ(list->m_nOpenCatalogNum, 2);
+    EXPECT_EQ(list->m_bAllFolded, 0);
+    // A click on a line of a folded catalog unfolds it.
+    list->ClickTree(KMissionListBox::kCmdCatalog, catalogs[0]->nIndex, 0);
+    list->ClickTree(KMissionListBox::kCmdLine, catalogs[0]->nIndex, 60);
+    EXPECT_EQ(catalogs[0]->bFolded, 0);
+    EXPECT_EQ(list->GetSelectLine()->dwMissionID, 60u);
+}
+
+TEST_F(QuestLogTest, UpdateScrollbarKeepsTheSelectedLineInView) {
+    KMissionListBox* list = List();
+    const struct {
+        int32_t lines, selected, range, position;
+    } cases[] = {{5, 4, 0, 1}, {6, 5, 1, 2}, {12, 11, 7, 8}, {12, 0, 7, 0}};  // rows counted from 1
+    for (const auto& c : cases) {
+        list->ClearMission();
+        for (int32_t id = 1; id <= c.lines; ++id) list->AddMission(KBasicString(u"Hunt"), uint32_t(id), 1, u"Q", 1, 0);
+        list->ClickTree(KMissionListBox::kCmdLine, list->CatalogsInOrder()[0]->nIndex, uint32_t(c.selected + 1));
+        list->UpdateScrollbar();
+        EXPECT_EQ(list->GetScrollRange(), c.range) << c.lines << "/" << c.selected;
+        EXPECT_EQ(list->GetScrollPosition(), c.position) << c.lines << "/" << c.selected;
+    }
+}
+
+TEST_F(QuestLogTest, AnUnknownClassTypeStopsTheListsDrawingThatFrame) {
+    KMissionListBox* list = List();
+    list->AddMission(KBasicString(u"A"), 60, 1, u"Q1", 2, 0);
+    list->AddMission(KBasicString(u"B"), 61, 1, u"Q2", 7, 0);
+    const auto texts = Drawn(list);
+    EXPECT_TRUE(Has(texts, u"Missions2/20"));
+    EXPECT_EQ(texts.size(), 1u);  // the header only; no children drawn
+}
+
+TEST_F(QuestLogTest, ShiftAndAClickTracksInsteadOfSelecting) {
+    ASSERT_EQ(Login({LogEntry(0, 60)}), 0);
+    CInputManager* input = Singletons().Fresh<CInputManager>();
+    input->m_byInputState = 0x40;
+    Click(60);
+    EXPECT_EQ(List()->GetSelectLine(), nullptr);
+    input->m_byInputState = 0;
+    Click(60);
+    EXPECT_NE(List()->GetSelectLine(), nullptr);
+}
+
+TEST_F(QuestLogTest, TheRandomPageListsOfferedLinesAndDropsABadCount) {
+    Switches().Set(FO_ENABLENONPCMISSIONACCEPT, 1);
+    KLogCapture log;
+    CMessageWriter bad;
+    bad.WriteU16(5);  // five ids announced, one sent
+    bad.WriteU16(0);
+    bad.WriteU16(60);
+    EXPECT_EQ(Dispatch(eMainFuncType_Mission, 34, bad), 0);
+    EXPECT_EQ(List(3)->LineCount(), 0);
+    EXPECT_NE(log.Dump().find("5 ids announced"), std::string::npos) << log.Dump();
+    CMessageWriter empty;
+    EXPECT_EQ(Dispatch(eMainFuncType_Mission, 34, empty), 0);  // too short: nothing
+}
+
+TEST_F(QuestLogTest, HandInWithAChoiceUnchosenShowsAMessageAndSendsNothing) {
+    Switches().Set(FO_ENABLENONPCMISSIONACCEPT, 1);
+    AddItem(500).strItemName = u"Sword";
+    KMissionListBox* list = List(3);
+    list->AddMission(KBasicString(u"Hunt"), 60, 1, u"Q1", 1, 1);
+    m_pLog->OnSwitchPage(3);
+    ASSERT_EQ(m_pLog->GetSelectPage(), m_pLog->m_pMissionTypePage[3]);
+    list->ClickTree(KMissionListBox::kCmdLine, list->CatalogsInOrder()[0]->nIndex, 60);
+    KMissionReward* reward = Detail(3)->m_pReward;
+    reward->AddSelectGetItem(500, 1, 0, 0, 0);
+    reward->AddSelectGetItem(500, 2, 0, 0, 0);
+    Sent().Clear();
+    m_pLog->OnGiveupMission();
+    EXPECT_TRUE(Sent().Sent().empty());
+    reward->m_nSelectItem = 1;
+    m_pLog->OnGiveupMission();
+    EXPECT_EQ(Sent().Sent(), (std::vector<SSentGameMessage>{
+                                 {eDestServerType_Game, eMainFuncType_Mission, 33, {32, 1, 60, 0, 0xF4, 1, 0, 0}},
+                                 {eDestServerType_Game, eMainFuncType_Mission, 34, {0, 0, 0, 0, 0, 0, 0, 0}}}));
+    // Accept answers only an offered line.
+    Sent().Clear();
+    m_pLog->OnAcceptMission();
+    EXPECT_TRUE(Sent().Sent().empty());
+    list->GetSelectLine()->nState = 2;
+    m_pLog->OnAcceptMission();
+    EXPECT_EQ(Sent().Sent(), (std::vector<SSentGameMessage>{
+                                 {eDestServerType_Game, eMainFuncType_Mission, 32, {32, 0, 60, 0, 0, 0, 0, 0}},
+                                 {eDestServerType_Game, eMainFuncType_Mission, 34, {0, 0, 0, 0, 0, 0, 0, 0}}}));
+}
+
+TEST_F(QuestLogTest, UnknownRewardKindsAndItemsAreSkippedAndTheRestShown) {
+    Reward(60, 5, 1, 1);                 // not a reward kind
+    Reward(60, 40, 1, 1);                // nor this
+    Reward(60, eXQCT_RewardItem, 999, 1);  // no such item
+    Reward(60, eXQCT_RewardJobExp, 30, 0);
+    ASSERT_EQ(Login({LogEntry(0, 60)}), 0);
+    Click(60);
+    KMissionReward* reward = Detail()->m_pReward;
+    EXPECT_EQ(reward->m_nMoney, 1234);
+    EXPECT_GT(reward->m_nJobExp, 0);
+    EXPECT_EQ(reward->m_vecAlwaysItem.Count(), 0);
+}
+
+TEST_F(QuestLogTest, OpeningTheRandomPageAsksForItsList) {
+    Switches().Set(FO_ENABLENONPCMISSIONACCEPT, 1);
+    Sent().Clear();
+    m_pLog->OnSwitchPage(3);
+    EXPECT_EQ(Sent().Sent(), (std::vector<SSentGameMessage>{
+                                 {eDestServerType_Game, eMainFuncType_Mission, 34, {0, 0, 0, 0, 0, 0, 0, 0}}}));
+    Sent().Clear();
+    Switches().Set(FO_ENABLENONPCMISSIONACCEPT, 0);
+    m_pLog->OnSwitchPage(3);  // no random page without the switch
+    EXPECT_TRUE(Sent().Sent().empty());
+}
+
+TEST_F(QuestLogTest, EachVisibleLineShowsItsOwnKindIconInEnglishRegions) {
+    Region().Set(3);
+    KMissionListBox* list = List();
+    list->AddMission(KBasicString(u"A"), 60, 1, u"Q1", 1, 0);
+    list->AddMission(KBasicString(u"B"), 61, 1, u"Q2", 3, 0);
+    list->AddMission(KBasicString(u"B"), 62, 1, u"Q3", 0, 0);  // no kind: no icon
+    Drawn(list);
+    int32_t shown = 0;
+    for (KItemPicture* icon : list->m_vecpKindIcon) shown += !icon->IsHidden();
+    EXPECT_EQ(shown, 2);
+    ASSERT_EQ(list->m_vecKindIconTip.Count(), 2);
+}
+
+KConfigTokenBase* g_pQuestLogInterface = nullptr;
+KConfigTokenBase* QuestLogInterface() { return g_pQuestLogInterface; }
+
+TEST_F(QuestLogTest, TheSavedTipListStopsAtItsFirstGapAndAtItsBound) {
+    ValueScope<KConfigTokenBase* (*)()> face(SGamePlaySettings::s_pfnInterfaceSettings, &QuestLogInterface);
+    const struct {
+        const char* name;
+        const char* show;  // SHOWMISSIONTIP, or null for none
+        std::vector<std::pair<int, int>> keys;
+        std::vector<uint32_t> loaded;
+    } cases[] = {
+        {"tips off", "0", {{0, 60}}, {}},
+        {"no switch", nullptr, {{0, 60}, {1, 61}}, {60, 61}},
+        {"a gap ends the list", "1", {{0, 60}, {2, 61}}, {60}},
+        {"-1 and unknown ids are skipped", "1", {{0, -1}, {1, 999}, {2, 62}}, {62}},
+    };
+    for (const auto& c : cases) {
+        KConfigTokenBase config;
+        config.SetSectionValue(u"UIOPTIONSAVE");
+        config.SetSectionValue(u"QUESTTIPSAVE");
+        if (c.show) config.SetVarValue(u"UIOPTIONSAVE", u"SHOWMISSIONTIP", KBasicString(std::u16string(c.show, c.show + 1).c_str()));
+        for (const auto& [n, id] : c.keys) {
+            KBasicString key, value;
+            key.sprintf(u"QUESTTIPINDEX%dTIPOPENEDQUESTID", n);
+            value.sprintf(u"%d", id);
+            config.SetVarValue(u"QUESTTIPSAVE", key, value);
+        }
+        g_pQuestLogInterface = &config;
+        m_pLog->LoadOpenedTipQuestID();
+        std::vector<uint32_t> loaded(m_pLog->m_vecOpenedTipQuestID.begin(), m_pLog->m_vecOpenedTipQuestID.end());
+        EXPECT_EQ(loaded, c.loaded) << c.name;
+    }
+    // 200 keys: the list stops at the 127 the tips can hold.
+    KConfigTokenBase config;
+    config.SetSectionValue(u"QUESTTIPSAVE");
+    for (int n = 0; n < 200; ++n) {
+        KBasicString key;
+        key.sprintf(u"QUESTTIPINDEX%dTIPOPENEDQUESTID", n);
+        config.SetVarValue(u"QUESTTIPSAVE", key, u"60");
+    }
+    g_pQuestLogInterface = &config;
+    m_pLog->LoadOpenedTipQuestID();
+    EXPECT_EQ(m_pLog->m_vecOpenedTipQuestID.Count(), KOrvanRecordDlg::kMaxSavedTips);
+    g_pQuestLogInterface = nullptr;
+}
+
+TEST_F(QuestLogTest, ALayoutWithFewerChildrenLeavesTheRestEmpty) {
+    for (int32_t pages = 0; pages <= 3; ++pages) {
+        KOrvanRecordDlg* log = BuildLog(pages, false);
+        for (int32_t i = pages; i < KOrvanRecordDlg::kPages; ++i) EXPECT_EQ(log->m_pMissionTypePage[i], nullptr);
+        EXPECT_EQ(log->m_pHelpBtn, nullptr);
+        log->InsertMission(60, 0, 0, 0);
+        log->RemoveMission(60);
+        log->UpdateMissionComplete(60, 1, 1, 1);
+        log->OnDropCallBack();
+        log->OnGiveupMission();
+        log->OpenMissionDetial(60);
+        log->ShowWindow(eShow_Show, 0);
+        log->ShowWindow(eShow_Hide, 0);
+        log->Destroy();
+    }
+}
+
+}  // namespace
