@@ -391,7 +391,7 @@ int KPlayerBase::S2CSetFailFollowMission(CMessageReader& message) {
         return GameMessageReceivers::DropShortPayload(u"KPlayerBase::S2CSetFailFollowMission", 17,
                                                       int32_t(message.Size()), 12);
     // The quest log marks the escort failed.
-    GameClientBridge::PendingOperation(u"KOrvanRecordDlg::SetFailMissionInfo", missionId);
+    if (KOrvanRecordDlg* log = KOrvanRecordDlg::Find()) log->SetFailMissionInfo(missionId);
     return 0;
 }
 
@@ -430,13 +430,14 @@ int KPlayerBase::S2CSetMissionTip(CMessageReader& message) {
     for (uint16_t& id : missionIds) message.ReadU16(id);
     if (!CSysFunctionManager::IsSwitchOn(FO_ENABLENEWMISSIONTIP)) return 0;
     KDialogBase* bar = SFunctionBarHooks::FunctionBar();
-    if (!bar) return 0;
+    KOrvanRecordDlg* log = KOrvanRecordDlg::Find();
+    if (!bar || !log) return 0;
     for (uint16_t id : missionIds) {
         const SQuestMsgData* quest = nullptr;
         if (!CMissionMsgManager::Exists() || CMissionMsgManager::Instance()->GetQuestData(id, quest) != 0 || !quest)
             continue;
         // The quest log lists the tip (the quest's name, not moved to the top).
-        GameClientBridge::PendingOperation(u"KOrvanRecordDlg::UpdateMissionTip", id);
+        log->UpdateMissionTip(id, quest->strName, 0);
     }
     SFunctionBarHooks::RefreshMissionTipPos(bar);
     SFunctionBarHooks::ResetMissionTipPanel(bar);

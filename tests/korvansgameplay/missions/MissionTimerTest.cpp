@@ -225,66 +225,41 @@ TEST_F(MissionTimerTest, FollowBattlegroundAndRepeatMessagesReplaceTheirRecords)
 
 // 56/17 names the failed escort to the quest log; a message too short for
 // its mission id is dropped with a line.
-TEST_F(MissionTimerTest, AFailedEscortReachesTheQuestLog) {
+// 56/17 without a quest log is taken and changes nothing; a short one is
+// dropped with its line (the quest log's side: QuestLogTest).
+TEST_F(MissionTimerTest, AFailedEscortWithoutAQuestLogIsTakenAndAShortOneDropped) {
     std::vector<uint8_t> failed(12, 0);
     failed[10] = 80;
     KLogCapture log;
     CMessageWriter payload;
     payload.WriteBytes(failed.data(), failed.size());
     EXPECT_EQ(Dispatch(eMainFuncType_Mission, 17, payload), 0);
-    EXPECT_EQ(log.Count(u"KOrvanRecordDlg::SetFailMissionInfo not built yet: 80 bytes"), 1u) << log.Dump();
     CMessageWriter cut;
     cut.WriteBytes(failed.data(), 11);
     EXPECT_EQ(Dispatch(eMainFuncType_Mission, 17, cut), -1);
-    EXPECT_EQ(log.Count(u"SetFailMissionInfo"), 1u) << "nothing reaches the quest log";
     EXPECT_TRUE(log.Contains(u"KPlayerBase::S2CSetFailFollowMission")) << log.Dump();
 }
 
-// 56/22: with the new mission tips and a function bar, every id with quest
-// data goes to the quest log, then the bar places and refills its panel.
-TEST_F(MissionTimerTest, ServerMissionTipsGoToTheQuestLogAndTheFunctionBar) {
+// 56/22 needs the new mission tips, the function bar and the quest log:
+// without the log nothing reaches the bar (with it: QuestLogTest); a count
+// past the ids is dropped first.
+TEST_F(MissionTimerTest, ServerMissionTipsWithoutAQuestLogLeaveTheFunctionBar) {
     static KOrvanFunctionDlg* s_pBar = nullptr;
     KOrvanFunctionDlg bar;
-    ValueScope<KOrvanFunctionDlg*> barScope(s_pBar, nullptr);
+    ValueScope<KOrvanFunctionDlg*> barScope(s_pBar, &bar);
     ValueScope<KDialogBase* (*)()> hook(SFunctionBarHooks::s_pfnFunctionBar, [] { return static_cast<KDialogBase*>(s_pBar); });
-    auto tips = [](uint8_t count, std::vector<uint16_t> ids) {
-        std::vector<uint8_t> bytes = {count, 0};
-        for (uint16_t id : ids) bytes.insert(bytes.end(), {uint8_t(id), uint8_t(id >> 8)});
-        return bytes;
-    };
-    struct SCase {
-        const char* name;
-        bool tipsOn, withBar;
+    Switches().Set(FO_ENABLENEWMISSIONTIP, 1);
+    const struct {
         std::vector<uint8_t> payload;
         int result;
-        std::vector<uint16_t> logged;  // the ids the quest log gets
-        int32_t refreshes;             // of the bar's tip place and panel
-    };
-    const SCase cases[] = {
-        {"ids with and without quest data", true, true, tips(3, {80, 99, 81}), 0, {80, 81}, 1},
-        {"no ids", true, true, tips(0, {}), 0, {}, 1},
-        {"new tips off", false, true, tips(1, {80}), 0, {}, 0},
-        {"no function bar", true, false, tips(1, {80}), 0, {}, 0},
-        {"fewer ids than counted", true, true, tips(3, {80, 81}), -1, {}, 0},
-    };
-    for (const SCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        Switches().Set(FO_ENABLENEWMISSIONTIP, c.tipsOn ? 1 : 0);
-        s_pBar = c.withBar ? &bar : nullptr;
-        bar.m_nMissionTipRefreshes = bar.m_nMissionTipPanelResets = 0;
+    } cases[] = {{{1, 0, 80, 0}, 0}, {{3, 0, 80, 0, 81, 0}, -1}};
+    for (const auto& c : cases) {
         KLogCapture log;
         CMessageWriter payload;
         payload.WriteBytes(c.payload.data(), c.payload.size());
         EXPECT_EQ(Dispatch(eMainFuncType_Mission, 22, payload), c.result);
-        EXPECT_EQ(log.Count(u"KOrvanRecordDlg::UpdateMissionTip not built yet"), c.logged.size()) << log.Dump();
-        for (uint16_t id : c.logged) {
-            const std::string number = std::to_string(id);
-            const std::u16string line = u"KOrvanRecordDlg::UpdateMissionTip not built yet: " +
-                                        std::u16string(number.begin(), number.end()) + u" bytes";
-            EXPECT_EQ(log.Count(line), 1u) << id;
-        }
-        EXPECT_EQ(bar.m_nMissionTipRefreshes, c.refreshes);
-        EXPECT_EQ(bar.m_nMissionTipPanelResets, c.refreshes);
+        EXPECT_EQ(bar.m_nMissionTipRefreshes, 0);
+        EXPECT_EQ(bar.m_nMissionTipPanelResets, 0);
         if (c.result != 0) EXPECT_TRUE(log.Contains(u"KPlayerBase::S2CSetMissionTip")) << log.Dump();
     }
 }

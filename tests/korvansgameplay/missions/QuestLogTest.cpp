@@ -13,9 +13,11 @@
 #include "KLogCapture.h"
 #include "MissionTestSupport.h"
 #include "WindowTestSupport.h"
+#include "base/FunctionBarHooks.h"
 #include "base/GamePlaySettings.h"
 #include "chat/KOrvanChannelSetDlg.h"
 #include "files/KConfigTokenBase.h"
+#include "hud/KOrvanFunctionDlg.h"
 #include "input/InputManager.h"
 #include "missions/KMissionDetail.h"
 #include "missions/KMissionListBox.h"
@@ -219,6 +221,45 @@ TEST_F(QuestLogTest, ALoginListFillsThePageByCatalogAndAClickShowsTheMission) {
     EXPECT_TRUE(Has(texts, u"Objective"));
     EXPECT_TRUE(Has(texts, u"Rewards"));
     EXPECT_TRUE(Has(texts, u"1234"));
+}
+
+// 56/17 marks the listed escort failed; 56/22, with the new mission tips
+// and a function bar, goes through the log for the ids with quest data and
+// then refills the bar's tip panel once (the tips are placed again after
+// each of the two and at the end); tips off or no bar: nothing.
+TEST_F(QuestLogTest, ServerEscortFailuresAndMissionTipsReachTheLog) {
+    ASSERT_EQ(Login({LogEntry(0, 60), LogEntry(1, 61)}), 0);
+    CMessageWriter failed;
+    const std::vector<uint8_t> bytes = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 61, 0};
+    failed.WriteBytes(bytes.data(), bytes.size());
+    ASSERT_EQ(Dispatch(eMainFuncType_Mission, 17, failed), 0);
+    int32_t failedLines = 0;
+    for (SMISSIONCATALOGINFO* catalog : List()->CatalogsInOrder())
+        for (SMISSIONLISTBOXINFO* line : catalog->vecLine) {
+            EXPECT_EQ(line->bFailed, line->dwMissionID == 61 ? 1 : 0) << line->dwMissionID;
+            failedLines += line->bFailed;
+        }
+    EXPECT_EQ(failedLines, 1);
+
+    static KOrvanFunctionDlg* s_pBar = nullptr;
+    KOrvanFunctionDlg bar;
+    ValueScope<KOrvanFunctionDlg*> barScope(s_pBar, nullptr);
+    ValueScope<KDialogBase* (*)()> hook(SFunctionBarHooks::s_pfnFunctionBar, [] { return static_cast<KDialogBase*>(s_pBar); });
+    const struct {
+        bool tipsOn, withBar;
+        int32_t refreshes, resets;
+    } cases[] = {{true, true, 3, 1}, {false, true, 0, 0}, {true, false, 0, 0}};
+    for (const auto& c : cases) {
+        Switches().Set(FO_ENABLENEWMISSIONTIP, c.tipsOn ? 1 : 0);
+        s_pBar = c.withBar ? &bar : nullptr;
+        bar.m_nMissionTipRefreshes = bar.m_nMissionTipPanelResets = 0;
+        CMessageWriter tips;
+        const std::vector<uint8_t> ids = {3, 0, 60, 0, 99, 0, 61, 0};
+        tips.WriteBytes(ids.data(), ids.size());
+        EXPECT_EQ(Dispatch(eMainFuncType_Mission, 22, tips), 0);
+        EXPECT_EQ(bar.m_nMissionTipRefreshes, c.refreshes) << c.tipsOn << c.withBar;
+        EXPECT_EQ(bar.m_nMissionTipPanelResets, c.resets) << c.tipsOn << c.withBar;
+    }
 }
 
 TEST_F(QuestLogTest, ProgressTurnsTheLineYellowAndAGiveUpRemovesLineAndDetail) {
