@@ -31,7 +31,13 @@ struct SMissionHooks {
         if (s_pfnSetNpcQuestState) s_pfnSetNpcQuestState(index, state);
     }
 
+    // Whether the NPC's quest state is the one asked for
+    // (CMissionManager::IsQuestStatus); false without the manager.
+    static bool IsQuestStatus(int32_t npcId, uint8_t state) {
+        return s_pfnIsQuestStatus && s_pfnIsQuestStatus(npcId, state);
+    }
     static inline bool (*s_pfnHasMission)(int32_t missionId) = nullptr;
+    static inline bool (*s_pfnIsQuestStatus)(int32_t npcId, uint8_t state) = nullptr;
     static inline void (*s_pfnSetNpcQuestState)(int32_t index, uint8_t state) = nullptr;
     static inline uint8_t (*s_pfnNpcQuestState)(int32_t index) = nullptr;
     static inline uint8_t (*s_pfnNpcQuestStateTmp)(int32_t index) = nullptr;

@@ -523,7 +523,9 @@ public:
     // is used up goes.
     void Tick_ItemCoolDown(double dt);
     void TickPetCD(double dt) { (void)dt; }
-    void SetAroundPlayerTransparent() {}
+    // The main player sees stealthed pawns only within their detection
+    // range (KPlayerBase_GamePlay_Target.cpp).
+    void SetAroundPlayerTransparent();
     // Counts the timed missions down (KPlayerBase_GamePlay_MissionTimer.cpp).
     void TickMissionTimer(double dt);
     void TickAssignTurnEquip(double dt) { (void)dt; }
@@ -1825,9 +1827,81 @@ public:
     int C2SReviveAnswer(uint8_t accepted);
     // 1 when either player's level is below 30.
     int IsLevelRestriction(KPawnBase* other) const;
-    // The idle motion (105, 107 in a fight) as the looping default; play
-    // also starts it at once.
+    // The idle motion (105, 107 in a fight) of the weapon motion set (set 0
+    // while riding restricts it): its default animation becomes the looping
+    // default of the motion id; play also starts its animation at once.
+    // A part a motion had hidden is shown first (KPlayerBase_GamePlay_Motion.cpp).
     void IdleMotion(uint8_t play);
+
+    // ---- motions, emotions and hit presentation (KPlayerBase_GamePlay_Motion.cpp) ----
+    // A play motion ended: the pawn's end, the controller's MotionEnd and
+    // motion-end event; the main player's social motion (any but 105) ends.
+    void PlayMotionEndingFun(int32_t event, const KBasicString& motion) override;
+    // 53/1 and 53/2 to the server (8 bytes, the id at offset 7).
+    int C2SPlayMotion(uint8_t motionId);
+    int C2SPlayMotionSymbol(uint8_t emotionId);
+    // Hit frames of the attack motion: index 0 the final hit, 1 a partial
+    // hit (effects only), 2-4 the main player's camera shake presets 0-2;
+    // an index above 4 is logged and ignored.
+    void PHitEventFun(const KBasicString& motion, uint8_t type, int32_t index) override;
+    void DHitEventFun(const KBasicString& motion, uint8_t type, int32_t index) override;
+    // The hit presentation of the current attack result (m_byHitResult,
+    // m_nHitValue) on the motion focus: the skill slot's hit, the weapon's
+    // (or the 5121 mount's) hit emitter, the shakes, then, unless partial,
+    // the floating number and the combat line, and the result reset to
+    // 18/48/0.
+    void DamageEvent(uint8_t partial);
+    // The projectile of weapon motion kind 13 (skill 29232) toward the pawn.
+    void LaunchTrackBallHit(KPawnBase* target);
+    // Who sees a hit's combat line: the main player attacked, the main
+    // player was struck, or a team member of the main player attacked.
+    enum EHitRole : int32_t { eHitRole_Attacker = 0, eHitRole_Struck = 1, eHitRole_TeamMember = 2 };
+    // The combat line's string id of a result kind for a role, 0 for none.
+    static uint32_t HitTextId(int32_t role, uint8_t kind);
+    // The hit emitter of a weapon motion attack: a rider of mount 5121 with
+    // a weapon record uses "ATTACK.DRCO02"/"ATTACK.DRCR02" for a class-12
+    // weapon and the "01" pair otherwise; else the record's own emitters.
+    static KBasicString HitEmitterName(uint8_t kind, int32_t rideItemId, uint16_t weaponClass,
+                                       const SWEAPONATTR* weapon);
+    static constexpr int32_t kDragonMountItem = 5121;
+    static constexpr uint32_t kTrackBallSkill = 29232;
+    // The string id of the last combat line a hit showed (0 none).
+    uint32_t m_nLastHitText = 0;
+
+    // ---- targeting marks and stealth visibility (KPlayerBase_GamePlay_Target.cpp) ----
+    // The enemy: a new one moves the enemy mark (the main player's cast is
+    // reported interrupted first); null clears it (the caller sends 43/0
+    // mode 1). -1 for null, 0 otherwise.
+    int SetEnemyPawn(KPawnBase* pawn) override;
+    // The target mark "FFX001.010" (under the target) and the enemy mark
+    // "FFX001.011" (under the enemy), made on first use and sized
+    // (collision x + collision y) / 6 of the marked pawn.
+    void SetDisplayMark1(KPawnBase* pawn);
+    void SetDisplayMark2(KPawnBase* pawn);
+    void ClearDisplayMark(KPawnBase* pawn);
+    static float MarkSize(const KPawnBase* pawn);
+    void EraseEmitter(KActor* emitter) override;
+    // The weapon record's range plus the range bonus (when the bonus needs
+    // no weapon class or the worn weapon has it, and the sum fits 16 bits).
+    uint16_t GetAtkRange() override;
+    // The guide tips selecting a function NPC offers (once each).
+    void ShowNpcGuideTips(KPawnBase* npc);
+    // The tip id the last guide tip popped (0 none).
+    int32_t m_nLastGuideTip = 0;
+    // Whether the worn weapon (the weapon record's item) has the class.
+    bool IsEquipRequireWeapon(int32_t weaponClass) const;
+    // The stealth visibility of one stealthed pawn seen by this player at
+    // squared ground distance d2: the radius R and the squared range T
+    // (T 1 and d2 0 for a pawn that is no player).
+    struct SStealthRange {
+        int32_t nRadius = 0;
+        int32_t nRange = 0;
+    };
+    static SStealthRange StealthRange(float detection, int32_t levelDiff, bool player);
+    // The visibility step of one stealthed pawn (the rule's body).
+    void ApplyStealthVisibility(KPawnBase* pawn);
+    // The pawns the rule's box query found in the last frame (scratch).
+    KVector<KActor*> m_vecpStealthScratch;
     // The server changed the cast speed: the running cast's remaining time
     // is scaled by the ratio.
     void AdjustCastTimeRatio(float ratio) override;
