@@ -20,22 +20,33 @@ namespace {
 constexpr int32_t kStealthLogCategory = 13;
 constexpr int32_t kCloakAttachment = 3;
 
-// 46/49: the pawn addressed, the player who lost the item, the item, and a
-// player's name that runs to the end of the message.
+// 46/49: the pawn addressed, the player who lost the item, the item, then a
+// player's name: UTF-16 up to a zero unit or the message's end, whichever
+// comes first.
 struct SPVPDropItemRecord {
     uint64_t qwObjectID = 0;
     uint64_t qwLoserID = 0;
     uint32_t dwItemID = 0;
-    std::u16string strName;
 
     template <class F>
     void Fields(F& f) {
-        f(qwObjectID, qwLoserID, dwItemID, KZeroEndedText{strName});
+        f(qwObjectID, qwLoserID, dwItemID);
     }
     bool Read(CMessageReader& message) { return ReadFields(message, *this); }
     void Write(CMessageWriter& message) const { WriteFields(message, *this); }
     bool operator==(const SPVPDropItemRecord&) const = default;
 };
+
+// The units left in the message up to a zero unit (an odd last byte is
+// dropped).
+KBasicString ReadBoundedName(CMessageReader& message) {
+    std::u16string text;
+    uint16_t unit = 0;
+    while (message.Remaining() >= 2 && message.ReadU16(unit) && unit != 0) text.push_back(char16_t(unit));
+    KBasicString out;
+    out.Assign(text.data(), int32_t(text.size()));
+    return out;
+}
 
 }  // namespace
 
@@ -119,7 +130,6 @@ void KPlayerBase::SetAroundPlayerTransparent() {
 int KPlayerBase::S2CPVPDropItemRes(CMessageReader& message) {
     K_GUARD_BEGIN
     SPVPDropItemRecord record;
-    // The name ends at its zero unit or at the message's end.
     if (!record.Read(message))
         return GameMessageReceivers::DropShortPayload(u"KPlayerBase::S2CPVPDropItemRes", 49, int32_t(message.Size()),
                                                       20);
@@ -130,8 +140,7 @@ int KPlayerBase::S2CPVPDropItemRes(CMessageReader& message) {
                                             int32_t(record.dwItemID));
         return -1;
     }
-    KBasicString name;
-    name.Assign(record.strName.data(), int32_t(record.strName.size()));
+    const KBasicString name = ReadBoundedName(message);
     if (!CStringInfoManager::Exists()) return 0;
     const KPlayerBase* main = s_pMainPlayer;
     if (main && record.qwLoserID == uint64_t(main->m_nObjectID))

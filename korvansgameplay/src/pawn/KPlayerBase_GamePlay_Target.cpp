@@ -115,13 +115,12 @@ int KPlayerBase::SetEnemyPawn(KPawnBase* pawn) {
     K_GUARD_BEGIN
     const bool main = this == s_pMainPlayer;
     if (!pawn) {
-        if (main && m_pEnemyPawn) {
-            KPawnBase* old = m_pEnemyPawn;
-            ClearDisplayMark(old);
-            if (old == m_pTargetPawn) SetDisplayMark1(old);
-        }
+        KPawnBase* old = m_pEnemyPawn;
+        if (main && old) ClearDisplayMark(old);
         // The callers that give the enemy up send 43/0 mode 1 themselves.
         KPawnBase::SetEnemyPawn(nullptr);
+        // The target's own mark comes back once the enemy's is gone.
+        if (main && old && old == m_pTargetPawn) SetDisplayMark1(old);
         return -1;
     }
     if (pawn == m_pEnemyPawn) return 0;
