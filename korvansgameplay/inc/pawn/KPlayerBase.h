@@ -1651,6 +1651,17 @@ public:
     // at an NPC) warps on Yes and shows the NPC record window again
     // otherwise. The user data is read within its size.
     static void MessageDlgCallBack(void* owner, int32_t answer, uint16_t functionCode, void* data, int32_t size);
+    // The codes a box uses (0, 4, 6, 7, 15, 23, 30, 62, 63 and above 69 are
+    // none); each clears the confirmation-box flag first, except 64-67
+    // (KPlayerBase_GamePlay_Callback.cpp).
+    static bool IsListedBoxCode(uint16_t code);
+    static bool ClearsBoxFlag(uint16_t code);
+    // The codes whose answers send a request of their own (17, 27, 29, 41,
+    // 44, 55, 56, 61, 64-69) and the debug line of 0, 7 and above 69: true
+    // when the code was one of them.
+    static bool BoxCodeAction(KPlayerBase* player, int32_t answer, uint16_t code, const void* data, int32_t size);
+    // The name field of the friend answer 25/31 (16 units and the end).
+    static constexpr int32_t kFriendNameUnits = 17;
     // Trade invitation (route 3, main type 41, sub 0: the 8-byte id); 0 when
     // sent, -1 when the event state forbids trading (command 17).
     int execC2SInvitePCTOPCTrade(uint64_t targetId);
