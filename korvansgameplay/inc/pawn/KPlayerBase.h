@@ -1516,6 +1516,24 @@ public:
     int S2CNpcTalk_BeginFunc(CMessageReader& message);
     int S2CNpcTalk_EndFunc(CMessageReader& message);
     int S2CNpcTalk_EndMain(CMessageReader& message);
+    // A 54/x result other than 0 (KPlayerBase_GamePlay_NpcTalk.cpp): 1-3, 6-8
+    // end the talk, 4, 5 and 9 keep it; 0.
+    int S2CNpcTalk_Error(CMessageReader& message);
+    // Asks the server to end the talk (function 112) or one function.
+    void EndNpcTalk();
+    void EndNpcFunction(int32_t function);
+    // 26/80 (20 bytes): make (0) or sell (1) furniture, edit the territory (2).
+    int C2SGuildHouseAction(uint8_t action);
+    // Hides the exclusive windows and shows the common menu (1031) for the
+    // function of the NPC.
+    void OpenCommonMenu(int32_t function, KPawnBase* npc);
+    // A yes/no box of the player's confirmation callback with the string's text.
+    void AskMarriage(int32_t function, uint32_t text, uint16_t code);
+    // What the last talk messages did (the function begun, the error
+    // result, the code of the last box asked).
+    int32_t m_nLastNpcFunction = -1;
+    int32_t m_nLastNpcTalkError = 0;
+    int32_t m_nLastNpcFuncBox = 0;
     int S2CSetMission(CMessageReader& message);
     int S2CInitFixMissionState(CMessageReader& message);
     int S2CInitUnfixMissionState(CMessageReader& message);
