@@ -1,7 +1,7 @@
 // KPlayerBase: the server's answers of an NPC talk (54/0-54/4): the talk's
 // start and menu, a function's start (its window), its end, the talk's end,
 // the error results, and the ghost NPCs' talk events (36/4 kind 18)
-// (docs/npc-talk.md).
+// (docs/pawns.md, "NPC talk answers").
 #include "MessageWriter.h"
 #include "base/MissionHooks.h"
 #include "base/OrvansDialogKinds_Script.h"
