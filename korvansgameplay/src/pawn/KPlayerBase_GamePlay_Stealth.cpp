@@ -71,7 +71,7 @@ void KPlayerBase::ApplyStealthVisibility(KPawnBase* pawn) {
     const float dx = pawn->m_Pos.x - m_Pos.x, dy = pawn->m_Pos.y - m_Pos.y;
     const float d2 = player ? dx * dx + dy * dy : 0.0f;
     // Only a player's range depends on the levels (any other pawn is seen).
-    auto* other = player ? dynamic_cast<KPlayerBase*>(pawn) : nullptr;
+    auto* other = player ? static_cast<KPlayerBase*>(pawn) : nullptr;
     const int32_t otherLevel = other ? int32_t(other->GetLev()) : int32_t(GetLev());
     const SStealthRange range = StealthRange(pawn->m_fStealthDetect, otherLevel - int32_t(GetLev()), player);
     const float t = float(range.nRange);
