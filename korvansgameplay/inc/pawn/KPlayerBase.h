@@ -1614,6 +1614,13 @@ public:
     int32_t m_nConsciousness = 0;
     uint8_t m_byWalkFlag = 0;               // extra walkability bits (35/2)
     uint64_t m_qwControlledMobID = 0;       // the mob the main player controls (65/2), 0 none
+    // The pawn of the controlled mob (null none; ForgetPawn drops it).
+    KPawnBase* GetMobControlPawn() const { return m_pMobControlPawn; }
+    void SetMobControlPawn(KPawnBase* pawn) {
+        m_pMobControlPawn = pawn;
+        m_qwControlledMobID = pawn ? pawn->GetObjectID() : 0;
+    }
+    KPawnBase* m_pMobControlPawn = nullptr;
     uint32_t m_adwLoginSpawnValue[2] = {};  // login spawn record, offsets 240 and 244
     int32_t m_nLastAnswerBoxCode = 0;       // the callback code of the last answer box (m_bMessageBoxPending)
     // The server-close count-down (73/5): on, and its two time accumulators.

@@ -77,6 +77,7 @@ void KPlayerBase::UpdateTargetBloodUI() {
 void KPlayerBase::ForgetPawn(KPawnBase* gone) {
     KPawnBase::ForgetPawn(gone);
     if (gone && m_pTargetPawn == gone) SetTargetPawn(nullptr);
+    if (gone && m_pMobControlPawn == gone) m_pMobControlPawn = nullptr;
 }
 
 int KPlayerBase::SetTargetPawn(KActor* actor) {

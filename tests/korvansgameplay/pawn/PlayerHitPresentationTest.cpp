@@ -453,6 +453,16 @@ TEST_F(PlayerHitPresentationTest, TargetAndEnemyMarksFollowTheirPawns) {
     enemyMark->Destroy();
 }
 
+TEST_F(PlayerHitPresentationTest, TheControlledMobIsForgottenWithItsPawn) {
+    m_pMain->SetMobControlPawn(m_pOther);
+    EXPECT_EQ(m_pMain->GetMobControlPawn(), m_pOther);
+    EXPECT_EQ(m_pMain->m_qwControlledMobID, 0x701u);
+    m_pMain->ForgetPawn(m_pOther);
+    EXPECT_EQ(m_pMain->GetMobControlPawn(), nullptr);
+    m_pMain->SetMobControlPawn(nullptr);
+    EXPECT_EQ(m_pMain->m_qwControlledMobID, 0u);
+}
+
 TEST_F(PlayerHitPresentationTest, TheAttackRangeAddsTheBonusWhenItFits) {
     struct Case {
         uint16_t base;
