@@ -87,10 +87,10 @@ std::vector<uint8_t> SessionWorld::HuntAnswer(uint64_t mainId) {
 
 std::vector<std::vector<uint8_t>> SessionWorld::FightAnswer(uint64_t mainId, uint16_t x, uint16_t y) {
     std::vector<std::vector<uint8_t>> out;
-    // Three blows of one order from where the player stands, the wolf's HP
-    // falling with each, then its death (36/4 type 14).
+    // Three blows of one order from where the player stands, 10 damage each
+    // and the wolf's HP falling with each, then its death (36/4 type 14).
     for (int blow = 0; blow < 3; ++blow) {
-        out.push_back(StartAttack(mainId, 0, x, y, kWolfId));
+        out.push_back(StartAttack(mainId, 0, x, y, kWolfId, 10));
         out.push_back(UpdatePawnInfo(kWolfId, 3, 20 - 10 * blow));
     }
     out.push_back(UpdatePawnInfo(kWolfId, 14, 0));

@@ -84,8 +84,9 @@ inline std::vector<uint8_t> Move(uint64_t id, uint8_t kind, uint16_t curX, uint1
 }
 // 43/1: an attack from a point (server coordinates) on a target, of a kind
 // (0 an ordinary blow, 1 the strong blow).
-inline std::vector<uint8_t> StartAttack(uint64_t id, uint8_t kind, uint16_t x, uint16_t y, uint64_t target) {
-    return WorldMessage(43, 1, IdAndRecord(id, SStartAtkRecord{0, kind, 0, x, y, target}));
+inline std::vector<uint8_t> StartAttack(uint64_t id, uint8_t kind, uint16_t x, uint16_t y, uint64_t target,
+                                        uint16_t damage = 0) {
+    return WorldMessage(43, 1, IdAndRecord(id, SStartAtkRecord{0, kind, damage, x, y, target}));
 }
 // 43/1 with an ordinary blow.
 inline std::vector<uint8_t> StartAttack(uint64_t id, uint16_t x, uint16_t y, uint64_t target) {

@@ -60,6 +60,19 @@ struct SMissionHooks {
 
     static inline bool (*s_pfnHasMission)(int32_t missionId) = nullptr;
     static inline int (*s_pfnQuestLogRandomPage)(CMessageReader& payload) = nullptr;
+
+    // Whether the NPC's quest state is the one asked for
+    // (CMissionManager::IsQuestStatus); false without the manager.
+    static bool IsQuestStatus(int32_t npcId, uint8_t state) {
+        return s_pfnIsQuestStatus && s_pfnIsQuestStatus(npcId, state);
+    }
+    static inline bool (*s_pfnIsQuestStatus)(int32_t npcId, uint8_t state) = nullptr;
+    // Whether a follow mission of the NPC runs
+    // (CMissionManager::CheckExistFollowMissionByNPCID answers 100).
+    static bool HasFollowMissionOfNpc(uint16_t npcId) {
+        return s_pfnHasFollowMissionOfNpc && s_pfnHasFollowMissionOfNpc(npcId);
+    }
+    static inline bool (*s_pfnHasFollowMissionOfNpc)(uint16_t npcId) = nullptr;
     static inline void (*s_pfnSetNpcQuestState)(int32_t index, uint8_t state) = nullptr;
     static inline uint8_t (*s_pfnNpcQuestState)(int32_t index) = nullptr;
     static inline uint8_t (*s_pfnNpcQuestStateTmp)(int32_t index) = nullptr;

@@ -160,6 +160,10 @@ public:
     // them; the guild messages fill them once they are applied).
     int64_t m_i64GuildMoney = 0;
     std::vector<uint64_t> m_vecMemberIds;
+    // The guild-storage item the destroy box asks about (44/17 sends it).
+    uint64_t m_qwStorageDropRequest = 0;
+    // The guild house's 32-bit value the furniture requests (26/80) carry.
+    uint32_t m_dwGuildHouseValue = 0;
 
 private:
     CGuildManager() = default;

@@ -26,6 +26,8 @@ public:
     int32_t m_bSingle = 1;
     int32_t m_nMarriageState = 0;
     uint64_t m_qwPartnerId = 0;
+    // The id the marriage answers (86/4) carry back to the server.
+    uint64_t m_qwMarriageRequestID = 0;
     // The marriage experience (36/4 type 46), 64-bit.
     int64_t m_nMarriageExp = 0;
     // The couple's familiarity, 0 to 1000 (the skill window's label).

@@ -477,6 +477,10 @@ public:
     double m_dFadeOutElapsed = 0.0;
     int32_t m_bHitBlock = 0;
     int32_t m_bStealth = 0;
+    // A stealthed pawn's detection value (the radius the main player sees it
+    // within grows with it) and the alpha it is drawn with when seen.
+    float m_fStealthDetect = 0.0f;
+    int32_t m_nStealthAlpha = 255;
     int32_t m_bIdleWait = 1;
     uint8_t m_bMainPlayer = 0;
     uint8_t m_byHitResult = 18;

@@ -527,7 +527,9 @@ public:
     // is used up goes.
     void Tick_ItemCoolDown(double dt);
     void TickPetCD(double dt) { (void)dt; }
-    void SetAroundPlayerTransparent() {}
+    // The main player sees stealthed pawns only within their detection
+    // range (KPlayerBase_GamePlay_Target.cpp).
+    void SetAroundPlayerTransparent();
     // Counts the timed missions down (KPlayerBase_GamePlay_MissionTimer.cpp).
     void TickMissionTimer(double dt);
     void TickAssignTurnEquip(double dt) { (void)dt; }
@@ -1518,6 +1520,24 @@ public:
     int S2CNpcTalk_BeginFunc(CMessageReader& message);
     int S2CNpcTalk_EndFunc(CMessageReader& message);
     int S2CNpcTalk_EndMain(CMessageReader& message);
+    // A 54/x result other than 0 (KPlayerBase_GamePlay_NpcTalk.cpp): 1-3, 6-8
+    // end the talk, 4, 5 and 9 keep it; 0.
+    int S2CNpcTalk_Error(CMessageReader& message);
+    // Asks the server to end the talk (function 112) or one function.
+    void EndNpcTalk();
+    void EndNpcFunction(int32_t function);
+    // 26/80 (20 bytes): make (0) or sell (1) furniture, edit the territory (2).
+    int C2SGuildHouseAction(uint8_t action);
+    // Hides the exclusive windows and shows the common menu (1031) for the
+    // function of the NPC.
+    void OpenCommonMenu(int32_t function, KPawnBase* npc);
+    // A yes/no box of the player's confirmation callback with the string's text.
+    void AskMarriage(int32_t function, uint32_t text, uint16_t code);
+    // What the last talk messages did (the function begun, the error
+    // result, the code of the last box asked).
+    int32_t m_nLastNpcFunction = -1;
+    int32_t m_nLastNpcTalkError = 0;
+    int32_t m_nLastNpcFuncBox = 0;
     int S2CSetMission(CMessageReader& message);
     int S2CInitFixMissionState(CMessageReader& message);
     int S2CInitUnfixMissionState(CMessageReader& message);
@@ -1598,6 +1618,13 @@ public:
     int32_t m_nConsciousness = 0;
     uint8_t m_byWalkFlag = 0;               // extra walkability bits (35/2)
     uint64_t m_qwControlledMobID = 0;       // the mob the main player controls (65/2), 0 none
+    // The pawn of the controlled mob (null none; ForgetPawn drops it).
+    KPawnBase* GetMobControlPawn() const { return m_pMobControlPawn; }
+    void SetMobControlPawn(KPawnBase* pawn) {
+        m_pMobControlPawn = pawn;
+        m_qwControlledMobID = pawn ? pawn->GetObjectID() : 0;
+    }
+    KPawnBase* m_pMobControlPawn = nullptr;
     uint32_t m_adwLoginSpawnValue[2] = {};  // login spawn record, offsets 240 and 244
     int32_t m_nLastAnswerBoxCode = 0;       // the callback code of the last answer box (m_bMessageBoxPending)
     // The server-close count-down (73/5): on, and its two time accumulators.
@@ -1653,6 +1680,17 @@ public:
     // at an NPC) warps on Yes and shows the NPC record window again
     // otherwise. The user data is read within its size.
     static void MessageDlgCallBack(void* owner, int32_t answer, uint16_t functionCode, void* data, int32_t size);
+    // The codes a box uses (0, 4, 6, 7, 15, 23, 30, 62, 63 and above 69 are
+    // none); each clears the confirmation-box flag first, except 64-67
+    // (KPlayerBase_GamePlay_Callback.cpp).
+    static bool IsListedBoxCode(uint16_t code);
+    static bool ClearsBoxFlag(uint16_t code);
+    // The codes whose answers send a request of their own (17, 27, 29, 41,
+    // 44, 55, 56, 61, 64-69) and the debug line of 0, 7 and above 69: true
+    // when the code was one of them.
+    static bool BoxCodeAction(KPlayerBase* player, int32_t answer, uint16_t code, const void* data, int32_t size);
+    // The name field of the friend answer 25/31 (16 units and the end).
+    static constexpr int32_t kFriendNameUnits = 17;
     // Trade invitation (route 3, main type 41, sub 0: the 8-byte id); 0 when
     // sent, -1 when the event state forbids trading (command 17).
     int execC2SInvitePCTOPCTrade(uint64_t targetId);
@@ -1829,9 +1867,81 @@ public:
     int C2SReviveAnswer(uint8_t accepted);
     // 1 when either player's level is below 30.
     int IsLevelRestriction(KPawnBase* other) const;
-    // The idle motion (105, 107 in a fight) as the looping default; play
-    // also starts it at once.
+    // The idle motion (105, 107 in a fight) of the weapon motion set (set 0
+    // while riding restricts it): its default animation becomes the looping
+    // default of the motion id; play also starts its animation at once.
+    // A part a motion had hidden is shown first (KPlayerBase_GamePlay_Motion.cpp).
     void IdleMotion(uint8_t play);
+
+    // ---- motions, emotions and hit presentation (KPlayerBase_GamePlay_Motion.cpp) ----
+    // A play motion ended: the pawn's end, the controller's MotionEnd and
+    // motion-end event; the main player's social motion (any but 105) ends.
+    void PlayMotionEndingFun(int32_t event, const KBasicString& motion) override;
+    // 53/1 and 53/2 to the server (8 bytes, the id at offset 7).
+    int C2SPlayMotion(uint8_t motionId);
+    int C2SPlayMotionSymbol(uint8_t emotionId);
+    // Hit frames of the attack motion: index 0 the final hit, 1 a partial
+    // hit (effects only), 2-4 the main player's camera shake presets 0-2;
+    // an index above 4 is logged and ignored.
+    void PHitEventFun(const KBasicString& motion, uint8_t type, int32_t index) override;
+    void DHitEventFun(const KBasicString& motion, uint8_t type, int32_t index) override;
+    // The hit presentation of the current attack result (m_byHitResult,
+    // m_nHitValue) on the motion focus: the skill slot's hit, the weapon's
+    // (or the 5121 mount's) hit emitter, the shakes, then, unless partial,
+    // the floating number and the combat line, and the result reset to
+    // 18/48/0.
+    void DamageEvent(uint8_t partial);
+    // The projectile of weapon motion kind 13 (skill 29232) toward the pawn.
+    void LaunchTrackBallHit(KPawnBase* target);
+    // Who sees a hit's combat line: the main player attacked, the main
+    // player was struck, or a team member of the main player attacked.
+    enum EHitRole : int32_t { eHitRole_Attacker = 0, eHitRole_Struck = 1, eHitRole_TeamMember = 2 };
+    // The combat line's string id of a result kind for a role, 0 for none.
+    static uint32_t HitTextId(int32_t role, uint8_t kind);
+    // The hit emitter of a weapon motion attack: a rider of mount 5121 with
+    // a weapon record uses "ATTACK.DRCO02"/"ATTACK.DRCR02" for a class-12
+    // weapon and the "01" pair otherwise; else the record's own emitters.
+    static KBasicString HitEmitterName(uint8_t kind, int32_t rideItemId, uint16_t weaponClass,
+                                       const SWEAPONATTR* weapon);
+    static constexpr int32_t kDragonMountItem = 5121;
+    static constexpr uint32_t kTrackBallSkill = 29232;
+    // The string id of the last combat line a hit showed (0 none).
+    uint32_t m_nLastHitText = 0;
+
+    // ---- targeting marks and stealth visibility (KPlayerBase_GamePlay_Target.cpp) ----
+    // The enemy: a new one moves the enemy mark (the main player's cast is
+    // reported interrupted first); null clears it (the caller sends 43/0
+    // mode 1). -1 for null, 0 otherwise.
+    int SetEnemyPawn(KPawnBase* pawn) override;
+    // The target mark "FFX001.010" (under the target) and the enemy mark
+    // "FFX001.011" (under the enemy), made on first use and sized
+    // (collision x + collision y) / 6 of the marked pawn.
+    void SetDisplayMark1(KPawnBase* pawn);
+    void SetDisplayMark2(KPawnBase* pawn);
+    void ClearDisplayMark(KPawnBase* pawn);
+    static float MarkSize(const KPawnBase* pawn);
+    void EraseEmitter(KActor* emitter) override;
+    // The weapon record's range plus the range bonus (when the bonus needs
+    // no weapon class or the worn weapon has it, and the sum fits 16 bits).
+    uint16_t GetAtkRange() override;
+    // The guide tips selecting a function NPC offers (once each).
+    void ShowNpcGuideTips(KPawnBase* npc);
+    // The tip id the last guide tip popped (0 none).
+    int32_t m_nLastGuideTip = 0;
+    // Whether the worn weapon (the weapon record's item) has the class.
+    bool IsEquipRequireWeapon(int32_t weaponClass) const;
+    // The stealth visibility of one stealthed pawn seen by this player at
+    // squared ground distance d2: the radius R and the squared range T
+    // (T 1 and d2 0 for a pawn that is no player).
+    struct SStealthRange {
+        int32_t nRadius = 0;
+        int32_t nRange = 0;
+    };
+    static SStealthRange StealthRange(float detection, int32_t levelDiff, bool player);
+    // The visibility step of one stealthed pawn (the rule's body).
+    void ApplyStealthVisibility(KPawnBase* pawn);
+    // The pawns the rule's box query found in the last frame (scratch).
+    KVector<KActor*> m_vecpStealthScratch;
     // The server changed the cast speed: the running cast's remaining time
     // is scaled by the ratio.
     void AdjustCastTimeRatio(float ratio) override;

@@ -15,6 +15,8 @@
 #include "core/KVector.h"
 #include "core/ManagerBase.h"
 
+class KPawnBase;
+
 // Emotion kinds.
 constexpr uint8_t eMotionKind_Body = 0;
 constexpr uint8_t eMotionKind_Symbol = 1;
@@ -55,6 +57,13 @@ public:
         SMotionData* row = nullptr;
         return GetMotionDatabyMotionID(id, row) == 0 && row;
     }
+    // Whether the id names a row of the emotion table (50/9 sets the learned
+    // flag of such ids only).
+    bool IsEmotionNameExist(uint32_t id) const { return IsMotionAvailable(id); }
+    // The motion of a pawn is shown: its row's sound ("PACKAGE.OBJECT",
+    // with the region's package suffix) at the pawn and its game message
+    // with the pawn's name. Nothing for an id without a row or a null pawn.
+    void ShowMotion(KPawnBase* pawn, uint32_t id);
     // The icon picture of an emotion's row (empty without one).
     KBasicString GetEmotionIconName(uint32_t id) const {
         SMotionData* row = nullptr;

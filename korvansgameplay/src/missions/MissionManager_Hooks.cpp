@@ -13,6 +13,14 @@ const bool g_bMissionHooksSet =
              const SMISSIONATTR* attr = nullptr;
              return CMissionManager::Exists() && CMissionManager::GetMissionAttrByID(missionId, attr) == 0 && attr;
          },
+     SMissionHooks::s_pfnHasFollowMissionOfNpc =
+         [](uint16_t npcId) {
+             return CMissionManager::Exists() && CMissionManager::Instance()->CheckExistFollowMissionByNPCID(npcId) == 100;
+         },
+     SMissionHooks::s_pfnIsQuestStatus =
+         [](int32_t npcId, uint8_t state) {
+             return CMissionManager::Exists() && CMissionManager::Instance()->IsQuestStatus(npcId, state) != 0;
+         },
      SMissionHooks::s_pfnNpcQuestState =
          [](int32_t index) -> uint8_t {
              return CMissionManager::Exists() ? CMissionManager::Instance()->GetNpcQuestState(index)

@@ -88,6 +88,9 @@ int MotionCmd::Execute() {
         if (KPawnBase* target = CheckPawn(m_TargetID)) {
             pawn->m_byPendingAtkKind = m_byAtkKind;
             pawn->m_dwPendingAtkValue = m_dwAtkValue;
+            // The result the blow's hit frames present.
+            pawn->m_byHitResult = m_byAtkKind;
+            pawn->m_nHitValue = int32_t(m_dwAtkValue);
             pawn->SetMotionFocusPawn(target);
             // A hit on the local player wears down the cast it is making
             // (kinds 4 and 7 are not hits that interrupt).
@@ -136,6 +139,8 @@ int AtkCmd::Execute() {
         pawn->SetMotionFocusPawn(target);
         pawn->m_byPendingAtkKind = static_cast<uint8_t>(m_nAtkKind);
         pawn->m_dwPendingAtkValue = m_dwAtkValue;
+        pawn->m_byHitResult = static_cast<uint8_t>(m_nAtkKind);
+        pawn->m_nHitValue = int32_t(m_dwAtkValue);
         m_pController->SetCurrentState(ePawnState_Motion, 1, 0.0f);
         pawn->SetMotionFocusPawn(target);
     }

@@ -1,6 +1,6 @@
 // What the player states and the fight read of a player (least forms until
-// their features fill them): the idle motion, the gathering motion, the
-// revive answer and the level restriction.
+// their features fill them): the gathering motion, the revive answer and
+// the level restriction.
 #include "bridge/GameClientBridge.h"
 #include "bridge/GameMessage.h"
 #include "character/KOrvanTimeBarDlg.h"
@@ -9,20 +9,9 @@
 #include "pawn/KPlayerController.h"
 
 namespace {
-constexpr int32_t kPeaceIdleMotion = 105;
-constexpr int32_t kFightIdleMotion = 107;
 constexpr int32_t kGatherMotion = 9;
 constexpr uint8_t kLevelRestriction = 30;
 }  // namespace
-
-void KPlayerBase::IdleMotion(uint8_t play) {
-    K_GUARD_BEGIN
-    if (!play) return;  // the default loop comes back behind the running motion
-    KPlayerController* controller = GetPlayerController();
-    const int32_t motion = controller && controller->m_bFightState ? kFightIdleMotion : kPeaceIdleMotion;
-    SetMotion(motion, 0.0, 1, 0.2f);
-    K_GUARD_END(u"KPlayerBase::IdleMotion")
-}
 
 void KPlayerBase::SetGatherMotion() {
     K_GUARD_BEGIN

@@ -21,12 +21,45 @@
 #include "ui/KDialogBase.h"
 #include "ui/KOrvansWindowManager.h"
 #include "ui/KWindowManager.h"
+#include "base/MissionHooks.h"
+#include "base/StringInfoManager.h"
+#include "items/ItemManager.h"
+#include "items/WeaponManager.h"
+#include "particles/EmitterManager.h"
+#include "particles/KEmitterActor.h"
+#include "pawn/KNPCBase.h"
+#include "pawn/KPlayerController.h"
+#include "ui/KOrvanGuideTipDlg.h"
+#include "world/KNPCDescribe.h"
+#include "world/NPCManager.h"
 
 namespace {
 
 constexpr uint32_t kTargetSetSound = 21;
 constexpr uint32_t kTargetLostSound = 22;
 constexpr int32_t kShortcutRefreshUpdate = 7;
+constexpr int32_t kCastState = 36;
+constexpr uint8_t kGuideTipNpcKind = 51;
+constexpr const char16_t* kTargetMarkPackage = u"FFX001.010";
+constexpr const char16_t* kEnemyMarkPackage = u"FFX001.011";
+
+// The guide tips of a kind-51 NPC by its menu: shown when one of the items
+// exists (the life-skill row also when none does and the description names
+// a life-skill mentor).
+struct SNpcGuideTip {
+    int32_t items[8];
+    int32_t bit, stringId, tip;
+    bool lifeSkillMentor;
+};
+constexpr SNpcGuideTip kNpcGuideTips[] = {
+    {{8, -1, -1, -1, -1, -1, -1, -1}, 41, 14153, 65036, false},
+    {{8, -1, -1, -1, -1, -1, -1, -1}, 22, 14202, 65021, false},
+    {{11, -1, -1, -1, -1, -1, -1, -1}, 39, 14155, 65034, false},
+    {{12, -1, -1, -1, -1, -1, -1, -1}, 5, 14201, 65004, false},
+    {{6, -1, -1, -1, -1, -1, -1, -1}, 49, 14154, 65044, false},
+    {{13, 15, 14, 16, 17, 18, 19, 20}, 50, 14200, 65045, true},
+    {{22, 23, -1, -1, -1, -1, -1, -1}, 33, 14232, 65028, false},
+};
 
 void PlayTargetSound(uint32_t sound) {
     if (CSystemSoundManager::Exists()) CSystemSoundManager::Instance()->PlaySystemSound(sound);
@@ -44,6 +77,7 @@ void KPlayerBase::UpdateTargetBloodUI() {
 void KPlayerBase::ForgetPawn(KPawnBase* gone) {
     KPawnBase::ForgetPawn(gone);
     if (gone && m_pTargetPawn == gone) SetTargetPawn(nullptr);
+    if (gone && m_pMobControlPawn == gone) m_pMobControlPawn = nullptr;
 }
 
 int KPlayerBase::SetTargetPawn(KActor* actor) {
@@ -51,6 +85,7 @@ int KPlayerBase::SetTargetPawn(KActor* actor) {
     KPawnBase* pawn = actor && actor->IsKindOf(KRUNTIME_CLASS(KPawnBase)) ? static_cast<KPawnBase*>(actor) : nullptr;
     const bool main = this == s_pMainPlayer;
     if (!pawn) {
+        if (main && m_pTargetPawn) ClearDisplayMark(m_pTargetPawn);
         m_pTargetPawn = nullptr;
         m_qwTargetID = 0;
         if (main) {
@@ -70,9 +105,162 @@ int KPlayerBase::SetTargetPawn(KActor* actor) {
     if (KOrvansWindowManager::Exists()) KOrvansWindowManager::Instance()->UpdateSkillStateUI(pawn);
     if (KWindowManager::Exists()) KWindowManager::Instance()->ShowDialog(0x12, eDialog_TargetBloodDlg, 0);
     PlayTargetSound(kTargetSetSound);
+    ShowNpcGuideTips(pawn);
+    SetDisplayMark1(pawn);
     if (CModifyManager::Exists()) CModifyManager::Instance()->RecvAllUpdateMessage(this, kShortcutRefreshUpdate);
     return 0;
     K_GUARD_END(u"KPlayerBase::SetTargetPawn")
+}
+
+int KPlayerBase::SetEnemyPawn(KPawnBase* pawn) {
+    K_GUARD_BEGIN
+    const bool main = this == s_pMainPlayer;
+    if (!pawn) {
+        KPawnBase* old = m_pEnemyPawn;
+        if (main && old) ClearDisplayMark(old);
+        // The callers that give the enemy up send 43/0 mode 1 themselves.
+        KPawnBase::SetEnemyPawn(nullptr);
+        // The target's own mark comes back once the enemy's is gone.
+        if (main && old && old == m_pTargetPawn) SetDisplayMark1(old);
+        return -1;
+    }
+    if (pawn == m_pEnemyPawn) return 0;
+    if (main) {
+        KPlayerController* controller = GetPlayerController();
+        if (controller && controller->GetCurrentStateID() == kCastState)
+            if (KMainPlayerController* own = GetMainController()) own->SendInterruptSkill();
+        if (m_pEnemyPawn) ClearDisplayMark(m_pEnemyPawn);
+        SetDisplayMark2(pawn);
+    }
+    // The pawn base stores it and, for another pawn, the two observers.
+    KPawnBase::SetEnemyPawn(pawn);
+    return 0;
+    K_GUARD_END(u"KPlayerBase::SetEnemyPawn")
+}
+
+float KPlayerBase::MarkSize(const KPawnBase* pawn) {
+    return pawn ? (pawn->m_OBB.m_vExtent.x + pawn->m_OBB.m_vExtent.y) / 6.0f : 1.0f;
+}
+
+namespace {
+
+KEmitterActor* MakeMark(KPlayerBase& player, const char16_t* package) {
+    if (!CEmitterManager::Exists()) return nullptr;
+    return CEmitterManager::Instance()->SpawnEmitterActorbyPackageName(player.m_Pos, KBasicString(package), nullptr,
+                                                                       true, false, 0, 0, 0);
+}
+
+void ShowMark(KEmitterActor* mark, const KPawnBase* pawn) {
+    if (!mark || !pawn) return;
+    const float size = KPlayerBase::MarkSize(pawn);
+    mark->SetEmitterVisible(true);
+    mark->m_vScaleSize = KVector3{size, size, mark->m_vScaleSize.z};
+    mark->SetPosition(pawn->m_Pos);
+}
+
+}  // namespace
+
+void KPlayerBase::SetDisplayMark1(KPawnBase* pawn) {
+    K_GUARD_BEGIN
+    if (!m_pTargetMark) m_pTargetMark = MakeMark(*this, kTargetMarkPackage);
+    if (!m_pTargetMark) return;
+    if (!pawn || pawn == m_pEnemyPawn) {
+        // The enemy mark stands in for the target's.
+        m_pTargetMark->SetEmitterVisible(false);
+        return;
+    }
+    ShowMark(m_pTargetMark, pawn);
+    K_GUARD_END(u"KPlayerBase::SetDisplayMark1")
+}
+
+void KPlayerBase::SetDisplayMark2(KPawnBase* pawn) {
+    K_GUARD_BEGIN
+    if (!m_pEnemyMark) m_pEnemyMark = MakeMark(*this, kEnemyMarkPackage);
+    if (!m_pEnemyMark) return;
+    if (!pawn) {
+        m_pEnemyMark->SetEmitterVisible(false);
+        return;
+    }
+    ShowMark(m_pEnemyMark, pawn);
+    if (pawn == m_pTargetPawn && m_pTargetMark) m_pTargetMark->SetEmitterVisible(false);
+    K_GUARD_END(u"KPlayerBase::SetDisplayMark2")
+}
+
+void KPlayerBase::ClearDisplayMark(KPawnBase* pawn) {
+    K_GUARD_BEGIN
+    if (!pawn) return;
+    if (pawn == m_pTargetPawn && m_pTargetMark) m_pTargetMark->SetEmitterVisible(false);
+    if (pawn == m_pEnemyPawn && m_pEnemyMark) m_pEnemyMark->SetEmitterVisible(false);
+    pawn->ClearDisplayMark();
+    K_GUARD_END(u"KPlayerBase::ClearDisplayMark")
+}
+
+void KPlayerBase::EraseEmitter(KActor* emitter) {
+    if (!emitter) return;
+    if (emitter == m_pTargetMark) {
+        m_pTargetMark = nullptr;
+    } else if (emitter == m_pEnemyMark) {
+        m_pEnemyMark = nullptr;
+    } else if (emitter == m_pActivityEmitter) {
+        m_pActivityEmitter = nullptr;
+        m_bActivityMarkShown = 0;
+    } else {
+        KPawnBase::EraseEmitter(emitter);
+    }
+}
+
+uint16_t KPlayerBase::GetAtkRange() {
+    const SWEAPONATTR* weapon = GetWeaponAttr();
+    const uint16_t base = weapon ? weapon->wAtkRange : 0;
+    const float sum = float(base) + m_fRangeBonus;
+    const bool classFits = m_nWeaponClass == -1 || IsEquipRequireWeapon(m_nWeaponClass);
+    if (sum <= 65535.0f && classFits) return uint16_t(int32_t(sum) & 0xFFFF);
+    return base;
+}
+
+bool KPlayerBase::IsEquipRequireWeapon(int32_t weaponClass) const {
+    const SWEAPONATTR* weapon = GetWeaponAttr();
+    if (!weapon || !CItemManager::Exists()) return false;
+    const SITEMATTR* attr = nullptr;
+    if (CItemManager::Instance()->GetItemData(weapon->unItemID, attr) != 0 || !attr) return false;
+    return int32_t(attr->wClassify) == weaponClass;
+}
+
+void KPlayerBase::ShowNpcGuideTips(KPawnBase* pawn) {
+    K_GUARD_BEGIN
+    const uint32_t kind = pawn ? pawn->GetActorKind() : 0;
+    if (kind != kNPCActorKind && kind != kPetActorKind) return;
+    auto* npc = dynamic_cast<KNPCBase*>(pawn);
+    if (!npc || !npc->IsFunctionNPC()) return;
+    KOrvanGuideTipDlg* tips = KOrvansWindowManager::s_pGuideTipDlg;
+    auto pop = [&](int32_t bit, int32_t tip, uint32_t stringId) {
+        if (GetGameFunctionFlag(0, bit)) return;
+        KBasicString text;
+        if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->GetStringInfoData(stringId, text);
+        m_nLastGuideTip = tip;
+        if (tips) tips->PopTip(bit, tip, text, 0);
+    };
+    KNPCDescribe* menu = npc->m_pNPCDescribe;
+    auto has = [&](int32_t item) { return menu && menu->CheckNpcMenuItemExist(item, -1) == 1; };
+    if (npc->m_pNPCData && npc->m_pNPCData->m_byKind == kGuideTipNpcKind) {
+        for (const SNpcGuideTip& row : kNpcGuideTips) {
+            bool shown = false;
+            for (int32_t item : row.items)
+                if (item >= 0 && has(item)) shown = true;
+            if (!shown && row.lifeSkillMentor) {
+                bool none = true;
+                for (int32_t item : row.items)
+                    if (item >= 0 && has(item)) none = false;
+                KBasicString value;
+                shown = none && menu &&
+                        menu->GetVarValue(KBasicString(u"MAIN"), KBasicString(u"LIFESKILLMENTOR"), value) == 100;
+            }
+            if (shown) pop(row.bit, row.tip, row.stringId);
+        }
+    }
+    if (!SMissionHooks::IsQuestStatus(npc->m_nNPCID, 0)) return;
+    if (has(0)) pop(7, 65006, 14136);
+    K_GUARD_END(u"KPlayerBase::ShowNpcGuideTips")
 }
 
 int KPlayerBase::SetTargetPawnByRid(uint64_t id) {

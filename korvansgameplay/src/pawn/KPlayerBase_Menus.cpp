@@ -42,11 +42,13 @@ uint32_t PlayerMenuWord(const void* data, int32_t size, int32_t word) {
 void KPlayerBase::MessageDlgCallBack(void* owner, int32_t answer, uint16_t functionCode, void* data, int32_t size) {
     KPlayerBase* player = static_cast<KPlayerBase*>(owner);
     if (!player) player = s_pMainPlayer;
+    // Any answer clears the flag first (the marriage boxes 64-67 keep it).
+    if (player && ClearsBoxFlag(functionCode)) player->m_bMessageBoxPending = 0;
     if (IsLeaveBoxCode(functionCode)) {
         LeaveBoxAnswer(player, answer, functionCode);
         return;
     }
-    if (player) player->m_bMessageBoxPending = 0;
+    if (BoxCodeAction(player, answer, functionCode, data, size)) return;
     // A revive offer that is not confirmed is declined, once.
     if (functionCode == kReviveOfferBox && answer != kPlayerMenuAnswerConfirmed) {
         if (player && player->m_bReviveOfferPending) player->C2SReviveAnswer(0);

@@ -1,5 +1,10 @@
 #include "pawn/MotionManager.h"
 
+#include "pawn/KPawnBase.h"
+#include "audio/KAudioManager.h"
+#include "base/StringInfoManager.h"
+#include "files/KSystemConfig.h"
+
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "files/FileIO.h"
@@ -52,4 +57,29 @@ int CMotionManager::LoadMotionData() {
         return true;
     });
     K_GUARD_END(u"CMotionManager::LoadMotionData")
+}
+
+void CMotionManager::ShowMotion(KPawnBase* pawn, uint32_t id) {
+    K_GUARD_BEGIN
+    SMotionData* row = nullptr;
+    if (!pawn || GetMotionDatabyMotionID(id, row) != 0 || !row) return;
+    if (!row->m_strSound.IsEmpty() && row->m_strSound != u"NONE" && KAudioManager::Exists()) {
+        const std::u16string_view sound = row->m_strSound.View();
+        const size_t dot = sound.find(u'.');
+        const std::u16string_view packagePart = sound.substr(0, dot);
+        KBasicString package;
+        package.Assign(packagePart.data(), int32_t(packagePart.size()));
+        KBasicString object;
+        if (dot != std::u16string_view::npos) {
+            const std::u16string_view objectPart = sound.substr(dot + 1);
+            object.Assign(objectPart.data(), int32_t(objectPart.size()));
+        }
+        const int32_t region = KSystemConfig::Exists() ? KSystemConfig::Instance()->m_nRegionNo : 0;
+        if (region == 2) package += u"JP";
+        if (region == 3) package += u"EN";
+        KAudioManager::Instance()->Play2DSound(pawn, package, object, 1, nullptr, nullptr, 0.0, 0);
+    }
+    if (row->m_nMessageID > 0 && CStringInfoManager::Exists())
+        CStringInfoManager::Instance()->ShowGameMessage(uint32_t(row->m_nMessageID), pawn->m_strNickName);
+    K_GUARD_END(u"CMotionManager::ShowMotion")
 }

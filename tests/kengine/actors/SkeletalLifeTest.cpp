@@ -438,10 +438,11 @@ TEST_F(SkeletalLifeTest, HitFramesFireOncePerPassAndNotOnTheFirstTick) {
     EXPECT_EQ(s.position[0], actor->m_Pos.x);
 
     // Through the pass: the footstep (no level: the default package), the
-    // gameplay hit, the hand emitter and the one left behind, once each.
+    // gameplay hits (the shake of type 2, the blow's final hit of type 0),
+    // the hand emitter and the one left behind, once each.
     for (int i = 0; i < 39 && actor->m_nMotionState != 0; ++i) Step(actor, 0.05);
     EXPECT_EQ(g_vecSkelLifeSounds.size(), 1u);
-    EXPECT_EQ(actor->m_vecHits, std::vector<std::u16string>{u"W0AT01:2:2"});
+    EXPECT_EQ(actor->m_vecHits, (std::vector<std::u16string>{u"W0AT01:2:2", u"W0AT01:0:5"}));
     std::vector<std::u16string> names;
     for (size_t i = spawnsBefore; i < spawns.Spawns().size(); ++i) names.push_back(spawns.Spawns()[i].name);
     EXPECT_EQ(names, (std::vector<std::u16string>{u"FFX001.001", u"EMITTER5000.SPARKS", u"EMITTER5000.SPARKS"}));
@@ -457,7 +458,7 @@ TEST_F(SkeletalLifeTest, HitFramesFireOncePerPassAndNotOnTheFirstTick) {
     actor->SetPlayMotion(u"W0AT01", 2.0, 0, 0.0f);
     for (int i = 0; i < 45 && actor->m_nMotionState != 0; ++i) Step(actor, 0.05);
     EXPECT_EQ(g_vecSkelLifeSounds.size(), 2u);
-    EXPECT_EQ(actor->m_vecHits.size(), 1u);
+    EXPECT_EQ(actor->m_vecHits.size(), 2u);
 }
 
 TEST_F(SkeletalLifeTest, BoneEmittersStayHiddenUntilTheirBoneResolves) {

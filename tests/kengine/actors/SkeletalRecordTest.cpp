@@ -486,12 +486,14 @@ TEST_P(SkeletalRecordSample, SampleSkeletalPackagesLoad) {
     KMotionFrames* attack = walk->GetMotionFrames(u"W0AT01");
     ASSERT_NE(attack, nullptr);
     EXPECT_EQ(attack->m_wEndFrame, 60);
-    ASSERT_EQ(attack->m_vecpHitFrame.Count(), 5);
+    ASSERT_EQ(attack->m_vecpHitFrame.Count(), 6);
     EXPECT_EQ(attack->m_vecpHitFrame[0]->m_bEnableSound, 1);
     EXPECT_EQ(attack->m_vecpHitFrame[1]->m_bIsFootStep, 1);
     EXPECT_EQ(attack->m_vecpHitFrame[2]->m_bEnableUserDefineHit, 1);
     EXPECT_EQ(attack->m_vecpHitFrame[3]->m_nBoneIndex, 2);
     EXPECT_EQ(attack->m_vecpHitFrame[4]->m_bUnLinkBone, 1);
+    EXPECT_EQ(attack->m_vecpHitFrame[5]->m_bEnableUserDefineHit, 1);
+    EXPECT_EQ(attack->m_vecpHitFrame[5]->m_byUserDefineHitType, 0);
     EXPECT_EQ(attack->m_vecpHitFrame[4]->m_wFrameIndex, 59);
 }
 

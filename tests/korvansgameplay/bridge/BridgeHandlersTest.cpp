@@ -121,7 +121,7 @@ TEST_F(BridgeHandlersTest, PlayerMessagesReachTheirOperationsByMainType) {
     Run(eMainFuncType_DicePickItem, {{1, Payload(kMainId, {0, 0, 0, 0, 1}), -1,
                                       u"KPlayerBase::S2CDicePickItemRes rolls: 24 bytes, 56 needed"},
                                      {2, Payload(kMainId), 0, nullptr}});
-    Run(eMainFuncType_NPCTalk, {{4, Payload(kMainId), 0, u"KPlayerBase::S2CNpcTalk_EndMain not built yet"}});
+    Run(eMainFuncType_NPCTalk, {{4, Payload(kMainId), 0, nullptr}});
     Run(eMainFuncType_Mission, {{17, Payload(kMainId), 0, nullptr},
                                 {22, Payload(kMainId), 0, nullptr}});  // the new mission tips are off
     Run(eMainFuncType_DeityKey, {{5, Payload(kOtherId), 0, u"KPlayerBase::S2CSetupDeityKey not built yet"},

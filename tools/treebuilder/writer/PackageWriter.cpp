@@ -1151,7 +1151,8 @@ SkeletalAnimRecord SampleWalk(int32_t version) {
     m.remainImages = {trail};
 
     // A 60-frame one-shot with every kind of hit frame: a sound, a footstep
-    // effect, a gameplay hit, an effect on the hand bone and one left behind.
+    // effect, a gameplay hit (a camera shake), an effect on the hand bone,
+    // one left behind and the blow's final hit.
     MotionEntry attack;
     attack.name = u"W0AT01";
     attack.endFrame = 60;
@@ -1185,7 +1186,13 @@ SkeletalAnimRecord SampleWalk(int32_t version) {
     HitFrameEntry leftBehind = onHand;
     leftBehind.frameIndex = 59;
     leftBehind.unlinkBone = 1;
-    attack.hits = {sound, step, gameplay, onHand, leftBehind};
+    // The blow lands at frame 32: the final hit of the attack, which presents
+    // the server's result (its number and combat line).
+    HitFrameEntry blow;
+    blow.frameIndex = 32;
+    blow.enableUserDefineHit = 1;
+    blow.userDefineHitType = 0;
+    attack.hits = {sound, step, gameplay, onHand, leftBehind, blow};
     // The swing leaves an after-image behind the hand.
     RemainImageEntry swingTrail = trail;
     swingTrail.startFrame = 20;

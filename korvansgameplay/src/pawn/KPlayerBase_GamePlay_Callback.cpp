@@ -1,0 +1,184 @@
+// KPlayerBase: the confirmation-box codes whose answers send a request of
+// their own (29/43, 50/5, 48/2, 44/17, 32/10, 32/11, 25/31, 86/4), the
+// flag every listed code clears first, and the debug line of the codes no
+// box uses. MessageDlgCallBack (KPlayerBase_Menus.cpp) asks these first.
+#include <algorithm>
+#include <cstring>
+
+#include "MessageWriter.h"
+#include "base/StringInfoManager.h"
+#include "bridge/GameMessage.h"
+#include "core/KException.h"
+#include "core/LogManager.h"
+#include "guild/GuildManager.h"
+#include "items/CompItemData.h"
+#include "items/ItemAreaMain.h"
+#include "mail/MarriageManager.h"
+#include "pawn/KPlayerBase.h"
+
+namespace {
+
+constexpr int32_t kAnswerOK = 2;
+constexpr int32_t kAnswerYes = 8;
+
+const uint8_t* Bytes(const void* data) { return static_cast<const uint8_t*>(data); }
+
+uint32_t DataWord(const void* data, int32_t size, int32_t offset) {
+    uint32_t value = 0;
+    if (data && offset >= 0 && size >= offset + 4) std::memcpy(&value, Bytes(data) + offset, 4);
+    return value;
+}
+
+void DebugCode(const char16_t* text) {
+    if (IsDebugOutputOn() && CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(text);
+}
+
+}  // namespace
+
+bool KPlayerBase::IsListedBoxCode(uint16_t code) {
+    switch (code) {
+    case 0:
+    case 4:
+    case 6:
+    case 7:
+    case 15:
+    case 23:
+    case 30:
+    case 62:
+    case 63: return false;
+    default: return code <= 69;
+    }
+}
+
+bool KPlayerBase::ClearsBoxFlag(uint16_t code) { return IsListedBoxCode(code) && (code < 64 || code > 67); }
+
+bool KPlayerBase::BoxCodeAction(KPlayerBase* player, int32_t answer, uint16_t code, const void* data, int32_t size) {
+    K_GUARD_BEGIN
+    if (code == 0 || code == 7 || code > 69) {
+        DebugCode(u"Debug：KPlayerBase::MessageDlgCallBack() wFuncCode");
+        return true;
+    }
+    const bool yes = answer == kAnswerYes;
+    auto header = [](CMessageWriter& m, uint8_t route, uint8_t main, uint8_t sub) {
+        WriteProtoHeader(m, route, main, sub);
+    };
+    switch (code) {
+    case 17: {
+        // The battleground entry the NPC function asked about.
+        if (!player) return true;
+        if (yes) {
+            CMessageWriter m;
+            header(m, eDestServerType_Game, eMainFuncType_BattleGround, 43);
+            SendGameMessage(m, false);
+        } else {
+            player->ToggleNpcFuncView(2, 21, 0);
+        }
+        return true;
+    }
+    case 27: {
+        // Crystallize the backpack slot in the first data byte.
+        if (!player || !yes || !data || size < 1) return true;
+        const uint8_t slot = Bytes(data)[0];
+        CCompItemData* item = nullptr;
+        if (player->GetItemAreaMain()->GetItemByIdx(slot, item) != 0 || !item || item->GetItemID() == 0) return true;
+        CMessageWriter m;
+        header(m, eDestServerType_Game, eMainFuncType_ItemFunction, 5);
+        m.WriteZeros(2);
+        m.WriteU8(slot);
+        m.WriteZeros(1);
+        m.WriteU32(item->GetItemID());
+        SendGameMessage(m, false);
+        return true;
+    }
+    case 29: {
+        if (!player || !yes || !player->CheckIsLegalCommand(21)) return true;
+        CMessageWriter m;
+        header(m, eDestServerType_Game, eMainFuncType_LifeSkillItem, 2);
+        m.WriteZeros(4);
+        m.WriteU32(DataWord(data, size, 0));
+        m.WriteU32(DataWord(data, size, 4));
+        SendGameMessage(m, false);
+        return true;
+    }
+    case 41: {
+        if (!player || !yes || !CGuildManager::Exists()) return true;
+        CMessageWriter m;
+        header(m, eDestServerType_Game, eMainFuncType_Storage, 17);
+        m.WriteU64(CGuildManager::Instance()->m_qwStorageDropRequest);
+        SendGameMessage(m, false);
+        return true;
+    }
+    case 44:
+        if (player && answer == kAnswerOK) player->ToggleNpcFuncView(2, 32, 0);
+        return true;
+    case 55: {
+        if (!player || !yes || !data || size < 8) return true;
+        CMessageWriter m;
+        header(m, eDestServerType_Game, eMainFuncType_DeityKey, 10);
+        m.WriteU32(DataWord(data, size, 4));
+        SendGameMessage(m, false);
+        return true;
+    }
+    case 56: {
+        if (!player || !yes) return true;
+        CMessageWriter m;
+        header(m, eDestServerType_Game, eMainFuncType_DeityKey, 11);
+        m.WriteU32(0);
+        SendGameMessage(m, false);
+        return true;
+    }
+    case 61: {
+        // A friend invitation: any answer goes back with the inviter's name,
+        // at most 16 units taken from within the box data and terminated.
+        if (!player || !data || size < 4) return true;
+        const uint8_t* bytes = Bytes(data);
+        const int32_t room = std::max(0, (size - 4) / 2);
+        const int32_t asked = bytes[2];
+        const int32_t units = std::min({asked, room, kFriendNameUnits - 1});
+        if (units < asked)
+            CLogManager::Instance()->LogMessage(LOG_ERROR, 13,
+                                                u"KPlayerBase::MessageDlgCallBack() friend name of %d units cut to %d\n",
+                                                asked, units);
+        CMessageWriter m;
+        header(m, eDestServerType_Center, eMainFuncType_Friends, 31);
+        m.WriteZeros(1);
+        m.WriteU8(bytes[1]);
+        m.WriteU8(uint8_t(units));
+        m.WriteU8(yes ? 1 : 0);
+        for (int32_t i = 0; i < kFriendNameUnits; ++i) {
+            uint16_t unit = 0;
+            if (i < units) std::memcpy(&unit, bytes + 4 + 2 * i, 2);
+            m.WriteU16(unit);
+        }
+        SendGameMessage(m, false);
+        return true;
+    }
+    case 64:
+    case 65:
+    case 66:
+    case 67:
+    case 68: {
+        if (!player) return true;
+        static constexpr uint8_t kKind[] = {1, 0, 2, 4, 5};
+        static constexpr int32_t kCloses[] = {74, 75, 76, 0, 0};
+        const int32_t row = code - 64;
+        const bool answered = code >= 67;
+        if (answered || yes) {
+            CMessageWriter m;
+            header(m, eDestServerType_Game, eMainFuncType_Marriage, 4);
+            m.WriteU8(kKind[row]);
+            m.WriteU8(answered ? (yes ? 1 : 0) : 0);
+            m.WriteZeros(2);
+            m.WriteU64(CMarriageManager::Exists() ? CMarriageManager::Instance()->m_qwMarriageRequestID : 0);
+            SendGameMessage(m, false);
+        }
+        if (kCloses[row]) player->ToggleNpcFuncView(2, kCloses[row], 0);
+        return true;
+    }
+    case 69:
+        if (player) player->ToggleNpcFuncView(2, 73, 0);
+        return true;
+    default: return false;
+    }
+    K_GUARD_END(u"KPlayerBase::BoxCodeAction")
+}

@@ -1,0 +1,493 @@
+// KPlayerBase: the server's answers of an NPC talk (54/0-54/4): the talk's
+// start and menu, a function's start (its window), its end, the talk's end,
+// the error results, and the ghost NPCs' talk events (36/4 kind 18)
+// (docs/pawns.md, "NPC talk answers").
+#include "MessageWriter.h"
+#include "base/MissionHooks.h"
+#include "base/OrvansDialogKinds_Script.h"
+#include "files/KSystemConfig.h"
+#include "world/NPCManager.h"
+#include "base/StringInfoManager.h"
+#include "base/SysFunctionManager.h"
+#include "bridge/GameMessage.h"
+#include "chat/KOrvanCenterInfoDlg.h"
+#include "core/KException.h"
+#include "core/LogManager.h"
+#include "guild/GuildManager.h"
+#include "items/KOrvanBackpackMainDlg.h"
+#include "mail/MarriageManager.h"
+#include "npc/KOrvanCommonMenuDlg.h"
+#include "npc/KOrvanNPCRecordDlg.h"
+#include "npc/KOrvanNpcMenuDlg.h"
+#include "pawn/KNPCBase.h"
+#include "pawn/KOrvansController.h"
+#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerController.h"
+#include "ui/KDialogBase.h"
+#include "ui/KOrvansWindowManager.h"
+#include "ui/KWindowManager.h"
+#include "world/KNPCDescribe.h"
+
+namespace {
+
+constexpr int32_t kNpcTalkLogCategory = 13;
+constexpr int32_t kStateIdle = 2;
+constexpr int32_t kPlayerStand = 2;
+constexpr int32_t kPlayerTalk = 7;
+constexpr int32_t kFunctionNone = 112;
+constexpr int32_t kForfeitCost = 5000;
+constexpr uint16_t kForfeitBox = 17;
+
+// 54/x: the function code, the result, then the NPC at offset 4.
+struct SNpcTalkRecord {
+    uint8_t byFunction = 0;
+    uint8_t byResult = 0;
+    uint64_t qwNpcID = 0;
+
+    template <class F>
+    void Fields(F& f) {
+        f(byFunction, byResult, KPad{2}, qwNpcID);
+    }
+    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
+    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
+    bool operator==(const SNpcTalkRecord&) const = default;
+};
+
+// The result and function bytes are all 54/1-54/4 need; 54/0 reads the NPC.
+bool ReadTalk(CMessageReader& message, SNpcTalkRecord& record, size_t least) {
+    if (message.Size() < least) return false;
+    CMessageReader copy(message);
+    copy.ReadU8(record.byFunction);
+    copy.ReadU8(record.byResult);
+    if (least >= 12) {
+        copy.Skip(2);
+        copy.ReadU64(record.qwNpcID);
+    }
+    return copy.Ok();
+}
+
+void DebugText(const char16_t* text) {
+    if (IsDebugOutputOn() && CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(text);
+}
+
+void ShowString(uint32_t id) {
+    if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(id);
+}
+
+bool SwitchOn(int number) {
+    return CSysFunctionManager::Exists() && CSysFunctionManager::Instance()->m_pFunctionOption &&
+           CSysFunctionManager::Instance()->m_pFunctionOption->GetValue(number) != 0;
+}
+
+int32_t SwitchValue(int number) {
+    if (!CSysFunctionManager::Exists() || !CSysFunctionManager::Instance()->m_pFunctionOption) return 0;
+    return CSysFunctionManager::Instance()->m_pFunctionOption->GetValue(number);
+}
+
+KDialogBase* Dialog(uint16_t kind) {
+    return KWindowManager::Exists() ? KWindowManager::Instance()->GetDialog(kind) : nullptr;
+}
+
+void HideAll() {
+    if (KWindowManager::Exists()) KWindowManager::Instance()->HideAllExclusiveDialog(0);
+}
+
+void Show(uint16_t kind, int32_t flags = 18) {
+    if (KDialogBase* dialog = Dialog(kind)) dialog->ShowWindow(flags, 0);
+}
+
+// The functions whose window only opens: hide all, then show it.
+struct SFunctionWindow {
+    int32_t function;
+    uint16_t dialog;
+};
+constexpr SFunctionWindow kPlainWindows[] = {
+    {44, 272}, {71, 1055}, {77, 1571},
+};
+
+// A limited NPC's functions open only where its limit rows allow them;
+// an NPC without rows has every function of its describe.
+bool NpcFunctionPermitted(KNPCBase* npc, int32_t function) {
+    if (!npc || !CNPCManager::Exists()) return true;
+    const KVector<SLimitNPCFunctionData*>* limits = CNPCManager::Instance()->GetLimitNPCFunction(npc->m_nNPCID);
+    if (!limits || limits->Count() == 0) return true;
+    for (const SLimitNPCFunctionData* row : *limits)
+        if (row && row->m_eNPCFunc == function) return true;
+    return false;
+}
+
+// The functions the common menu (1031) serves.
+bool IsCommonMenuFunction(int32_t function) {
+    switch (function) {
+    case 24:
+    case 30:
+    case 34:
+    case 35:
+    case 45:
+    case 46:
+    case 54: return true;
+    default: return false;
+    }
+}
+
+}  // namespace
+
+int KPlayerBase::S2CNpcTalk_Error(CMessageReader& message) {
+    K_GUARD_BEGIN
+    SNpcTalkRecord record;
+    ReadTalk(message, record, 2);
+    m_nLastNpcTalkError = record.byResult;
+    auto logged = [](const char16_t* text) {
+        CLogManager::Instance()->LogMessage(LOG_NOTICE, kNpcTalkLogCategory, u"%s\n", text);
+        DebugText(text);
+    };
+    switch (record.byResult) {
+    case 1:
+        logged(u"S2CNpcTalk..Failed due to Long Distance!!!");
+        EndNpcTalk();
+        break;
+    case 2:
+        logged(u"S2CNpcTalk..Without setting DESCRIPT!!!");
+        EndNpcTalk();
+        break;
+    case 3:
+        logged(u"S2CNpcTalk..DESCRIPT not support this FUNC!!!");
+        EndNpcTalk();
+        break;
+    case 4: ShowString(7075); break;
+    case 5: logged(u"S2CNpcTalk..Npc ERROR!!!"); break;
+    case 6: {
+        KOrvanNpcMenuDlg* menu = KOrvanNpcMenuDlg::Find();
+        KPawnBase* npc = menu ? menu->GetTalkNpcPawn() : nullptr;
+        if (!npc) break;
+        if (CStringInfoManager::Exists()) {
+            CStringInfoManager* strings = CStringInfoManager::Instance();
+            const KBasicString* text = nullptr;
+            uint8_t type = 0, centre = 0;
+            strings->GetStringData_Info(1252, text, type, centre);
+            KBasicString line = npc->m_strNickName;
+            if (text) line += *text;
+            strings->ShowGameMessage(line.c_str());
+            if (KOrvanCenterInfoDlg* centreInfo = KOrvansWindowManager::s_pCenterInfoDlg)
+                centreInfo->ShowCenterInfo(line, centre);
+        }
+        EndNpcTalk();
+        break;
+    }
+    case 7:
+        ShowString(1253);
+        EndNpcTalk();
+        break;
+    case 8:
+        ShowString(84707);
+        EndNpcTalk();
+        break;
+    case 9: logged(u"S2CNpcTalk..Failed Due to Other reasons!!!"); break;
+    default: DebugText(u"Debug：S2CNpcTalk() ENPCTALKRESULT"); break;
+    }
+    return 0;
+    K_GUARD_END(u"KPlayerBase::S2CNpcTalk_Error")
+}
+
+void KPlayerBase::EndNpcTalk() { ToggleNpcFuncView(3, kFunctionNone, 0); }
+
+void KPlayerBase::EndNpcFunction(int32_t function) { ToggleNpcFuncView(2, function, 0); }
+
+int KPlayerBase::S2CNpcTalk_BeginMain(CMessageReader& message) {
+    K_GUARD_BEGIN
+    SNpcTalkRecord record;
+    if (!ReadTalk(message, record, 12))
+        return GameMessageReceivers::DropShortPayload(u"KPlayerBase::S2CNpcTalk_BeginMain", 0, int32_t(message.Size()),
+                                                      12);
+    if (record.byResult != 0) return S2CNpcTalk_Error(message);
+    KOrvanNpcMenuDlg* menu = KOrvanNpcMenuDlg::Find();
+    if (!menu) return 0;
+    if (!m_pTargetPawn || m_pTargetPawn->GetObjectID() != record.qwNpcID) SetTargetPawnByRid(record.qwNpcID);
+    // The menu's opening sound plays once per talk.
+    if (KOrvansWindowManager::Exists()) KOrvansWindowManager::Instance()->SetNpcMenuSoundPlayed(0);
+    menu->SetTalkNpcID(record.qwNpcID);
+    KPawnBase* pawn = menu->GetTalkNpcPawn();
+    if (!pawn) {
+        DebugText(u"Debug：S2CNpcTalk_BeginMain() Npc NULL");
+        return 0;
+    }
+    if (KWindowManager::Exists())
+        if (auto* backpack = KWindowManager::Instance()->FindDialog<KOrvanBackpackMainDlg>(KOrvanBackpackMainDlg::kKind))
+            backpack->ReceiveAllAlonePage();
+    if (KOrvansController* controller = pawn->GetController()) {
+        controller->ClearCmd();
+        controller->SetCurrentState(kStateIdle, 1, 0.0f);
+    }
+    if (KPlayerController* own = GetPlayerController()) own->SetCurrentState(kPlayerTalk, 1, 0.0f);
+    auto* npc = dynamic_cast<KNPCBase*>(pawn);
+    if (npc) npc->PlayScriptByNpcSequence(KBasicString(u"BEHAVIOR"), KBasicString(u"HELLO"), 1, 1);
+    HideAll();
+    KNPCDescribe* describe = npc ? npc->m_pNPCDescribe : nullptr;
+    const int32_t count = describe ? describe->QueryNpcMenuCount_L1() : 0;
+    bool single = false;
+    if (SwitchOn(FO_ENABLENEWNPCMENU)) {
+        single = count == 1 && describe && describe->String2MenuItem(KBasicString(u"MISSION")) == kFunctionNone;
+    } else if (count == 1) {
+        single = true;
+    } else if (count == 0) {
+        DebugText(u"Debug：S2CNpcTalk_BeginMain() nMenuCount");
+        return 0;
+    }
+    bool refused = false;
+    if (single) {
+        const int32_t item = describe->GetNpcMenuSingleItem_L1();
+        if (NpcFunctionPermitted(npc, item))
+            C2SNPCFuncBegin(1, uint8_t(item), 0, 0, record.qwNpcID);
+        else
+            refused = true;
+    } else {
+        // The menu's entries are its own; here it is shown for the NPC.
+        menu->ShowWindow(18, 0);
+    }
+    if (refused) {
+        ShowString(1267);
+        if (menu->GetTalkNpcID() != 0) {
+            EndNpcTalk();
+            if (KPlayerController* own = GetPlayerController()) own->SetCurrentState(kPlayerStand, 1, 0.0f);
+            menu->ShowWindow(1, 0);
+        }
+    }
+    return 0;
+    K_GUARD_END(u"KPlayerBase::S2CNpcTalk_BeginMain")
+}
+
+int KPlayerBase::C2SGuildHouseAction(uint8_t action) {
+    K_GUARD_BEGIN
+    CMessageWriter m;
+    WriteProtoHeader(m, eDestServerType_Game, eMainFuncType_Guild, 80);
+    m.WriteU8(action);
+    m.WriteZeros(3);
+    uint32_t value = 0;
+    uint64_t uid = 0;
+    if (CGuildManager::Exists()) {
+        const CGuildManager* guild = CGuildManager::Instance();
+        value = guild->m_dwGuildHouseValue;
+        uid = uint64_t(guild->m_dwHostIdHigh) << 32 | guild->m_dwHostIdLow;
+    }
+    m.WriteU32(value);
+    m.WriteU64(uid != 0 ? uid : m_qwGuildID);
+    return SendGameMessage(m, false);
+    K_GUARD_END(u"KPlayerBase::C2SGuildHouseAction")
+}
+
+void KPlayerBase::OpenCommonMenu(int32_t function, KPawnBase* npc) {
+    HideAll();
+    if (KOrvanCommonMenuDlg* common = KOrvanCommonMenuDlg::Find()) {
+        common->SetNPCFunc(function);
+        common->SetNPCDescription(npc);
+        common->ShowWindow(18, 0);
+    }
+}
+
+void KPlayerBase::AskMarriage(int32_t function, uint32_t text, uint16_t code) {
+    if (!KWindowManager::Exists()) return;
+    KBasicString question;
+    if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->GetStringInfoData(text, question);
+    m_nLastNpcFuncBox = code;
+    (void)function;
+    KWindowManager::Instance()->MessageBox(&question, 24, this, &KPlayerBase::MessageDlgCallBack, 4, 4, 1, 0, code, 0,
+                                           nullptr, 0, 0.0f, 0, 0, 0);
+}
+
+int KPlayerBase::S2CNpcTalk_BeginFunc(CMessageReader& message) {
+    K_GUARD_BEGIN
+    SNpcTalkRecord record;
+    if (!ReadTalk(message, record, 2))
+        return GameMessageReceivers::DropShortPayload(u"KPlayerBase::S2CNpcTalk_BeginFunc", 1, int32_t(message.Size()),
+                                                      2);
+    if (record.byResult != 0) return S2CNpcTalk_Error(message);
+    KOrvanNpcMenuDlg* menu = KOrvanNpcMenuDlg::Find();
+    KPawnBase* npc = menu ? menu->GetTalkNpcPawn() : nullptr;
+    if (!npc) {
+        DebugText(u"Debug：S2CNpcTalk_BeginFunc() Npc NULL");
+        return 0;
+    }
+    const int32_t function = record.byFunction;
+    m_nLastNpcFunction = function;
+    for (const SFunctionWindow& row : kPlainWindows)
+        if (row.function == function) {
+            HideAll();
+            Show(row.dialog);
+            return 0;
+        }
+    if (IsCommonMenuFunction(function) || (function == 63 && SwitchOn(FO_ENABLEPETTRAINING))) {
+        OpenCommonMenu(function, npc);
+        return 0;
+    }
+    const int64_t gold = m_nGold;
+    const int32_t marriage = CMarriageManager::Exists() ? CMarriageManager::Instance()->m_nMarriageState : 0;
+    switch (function) {
+    case 6:
+        HideAll();
+        if (SwitchOn(FO_ENABLENEWMERGESYSTEM))
+            Show(KSystemConfig::Exists() && KSystemConfig::Instance()->IsEnglishRegion() ? 819 : 815);
+        else
+            Show(769);
+        if (SwitchValue(FO_MAXITEMMERGEKIND) > 1) OpenCommonMenu(24, npc);
+        break;
+    case 7:
+        HideAll();
+        Show(SwitchOn(FO_ENABLENEWMAILUI) ? 1807 : 1799);
+        break;
+    case 9:
+    case 10:
+    case 29:
+    case 36: {
+        auto* record = KWindowManager::Exists()
+                           ? KWindowManager::Instance()->FindDialog<KOrvanNPCRecordDlg>(KOrvanNPCRecordDlg::kKind)
+                           : nullptr;
+        if (!record || record->IsVisible()) break;
+        record->SetNpcFunction(function);
+        HideAll();
+        KWindowManager::Instance()->ShowDialog(18, KOrvanNPCRecordDlg::kKind, 0);
+        break;
+    }
+    case 21: {
+        // The forfeit of a battleground: 5000 gold, asked first.
+        if (m_bMessageBoxPending) {
+            EndNpcFunction(21);
+            break;
+        }
+        if (!CheckSufficientGold(kForfeitCost)) {
+            ShowString(2100);
+            EndNpcFunction(21);
+            break;
+        }
+        m_bMessageBoxPending = 1;
+        AskMarriage(21, 18925, kForfeitBox);
+        break;
+    }
+    case 49:
+    case 50: C2SGuildHouseAction(uint8_t(function - 49)); break;
+    case 51: {
+        if (!CGuildManager::Exists() || (CGuildManager::Instance()->m_dwHostIdLow == 0 && CGuildManager::Instance()->m_dwHostIdHigh == 0)) {
+            CMessageWriter m;
+            WriteProtoHeader(m, eDestServerType_Center, eMainFuncType_Guild, 62);
+            m.WriteU8(82);
+            m.WriteZeros(11);
+            SendGameMessage(m, false);
+        }
+        C2SGuildHouseAction(2);
+        break;
+    }
+    case 74:
+        if (marriage != 1) {
+            ShowString(25030);
+            EndNpcFunction(74);
+        } else if (gold <= 800000) {
+            ShowString(25001);
+            EndNpcFunction(74);
+        } else {
+            AskMarriage(74, 25005, 64);
+        }
+        break;
+    case 75:
+        if (marriage != 1 && marriage != 2) {
+            ShowString(25004);
+            EndNpcFunction(75);
+        } else if (gold <= 800000) {
+            ShowString(25002);
+            EndNpcFunction(75);
+        } else {
+            AskMarriage(75, 25006, 65);
+        }
+        break;
+    case 76:
+        if (marriage != 3) {
+            ShowString(13401);
+            EndNpcFunction(76);
+        } else if (gold <= 2000000) {
+            ShowString(25003);
+            EndNpcFunction(76);
+        } else {
+            AskMarriage(76, 25007, 66);
+        }
+        break;
+    default:
+        if ((function >= 65 && function <= 68) || function >= 80) DebugText(u"Debug：S2CNpcTalk_BeginFunc() ENPCFUNC");
+        // The other functions' windows come with their features.
+        break;
+    }
+    return 0;
+    K_GUARD_END(u"KPlayerBase::S2CNpcTalk_BeginFunc")
+}
+
+int KPlayerBase::S2CNpcTalk_EndFunc(CMessageReader& message) {
+    K_GUARD_BEGIN
+    SNpcTalkRecord record;
+    if (!ReadTalk(message, record, 2))
+        return GameMessageReceivers::DropShortPayload(u"KPlayerBase::S2CNpcTalk_EndFunc", 2, int32_t(message.Size()), 2);
+    if (record.byResult != 0) return S2CNpcTalk_Error(message);
+    KOrvanNpcMenuDlg* menu = KOrvanNpcMenuDlg::Find();
+    if (!menu) return 0;
+    KPawnBase* npc = menu->GetTalkNpcPawn();
+    if (!npc) {
+        DebugText(u"Debug：S2CNpcTalk_EndFunc() NPC Null");
+        return 0;
+    }
+    auto* talker = dynamic_cast<KNPCBase*>(npc);
+    KNPCDescribe* describe = talker ? talker->m_pNPCDescribe : nullptr;
+    if (describe && describe->QueryNpcMenuCount_L1() == 1) {
+        if (KPlayerController* own = GetPlayerController()) own->SetCurrentState(kPlayerStand, 1, 0.0f);
+    } else {
+        HideAll();
+        Show(KOrvanNpcMenuDlg::kKind);
+    }
+    return 0;
+    K_GUARD_END(u"KPlayerBase::S2CNpcTalk_EndFunc")
+}
+
+int KPlayerBase::S2CNpcTalk_EndMain(CMessageReader& message) {
+    K_GUARD_BEGIN
+    SNpcTalkRecord record;
+    if (!ReadTalk(message, record, 2))
+        return GameMessageReceivers::DropShortPayload(u"KPlayerBase::S2CNpcTalk_EndMain", 3, int32_t(message.Size()), 2);
+    if (record.byResult != 0) return S2CNpcTalk_Error(message);
+    KOrvanNpcMenuDlg* menu = KOrvanNpcMenuDlg::Find();
+    KPawnBase* npc = menu ? menu->GetTalkNpcPawn() : nullptr;
+    if (!npc) return 0;
+    if (KPlayerController* own = GetPlayerController()) own->SetCurrentState(kPlayerStand, 1, 0.0f);
+    menu->SetTalkNpcID(0);
+    auto* talker = dynamic_cast<KNPCBase*>(npc);
+    if (talker && SMissionHooks::HasFollowMissionOfNpc(uint16_t(talker->m_nNPCID)) &&
+        talker->m_qwOwnerID == uint64_t(m_nObjectID))
+        SetTargetPawn(nullptr);
+    HideAll();
+    return 0;
+    K_GUARD_END(u"KPlayerBase::S2CNpcTalk_EndMain")
+}
+
+int KPlayerBase::S2CGhostNPCTalk(CMessageReader& payload) {
+    K_GUARD_BEGIN
+    // [0..7] the player, [8] kind 18, [9] the code, [10..11] its value.
+    uint8_t code = 0;
+    uint16_t value = 0;
+    CMessageReader reader(payload);
+    if (!reader.Skip(9) || !reader.ReadU8(code))
+        return GameMessageReceivers::DropShortPayload(u"KPlayerBase::S2CGhostNPCTalk", 4, int32_t(payload.Size()), 10);
+    const bool hasValue = reader.ReadU16(value);
+    switch (code) {
+    case 102: {
+        if (!m_bMainPlayer || !hasValue) break;
+        KBasicString name;
+        name.sprintf(u"%d_Trigger", int32_t(value));
+        SetScript(name);
+        EnableScript(1, 0);
+        break;
+    }
+    case 170:
+        if (m_bMainPlayer && KWindowManager::Exists()) KWindowManager::Instance()->ShowDialog(1, eDialog_MovieDlg, 0);
+        break;
+    case 187:
+        if (hasValue) SetPlayerScriptState(uint8_t(value & 0xFF), 1);
+        break;
+    default: break;
+    }
+    return 0;
+    K_GUARD_END(u"KPlayerBase::S2CGhostNPCTalk")
+}
