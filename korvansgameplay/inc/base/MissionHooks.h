@@ -31,6 +31,19 @@ struct SMissionHooks {
         if (s_pfnSetNpcQuestState) s_pfnSetNpcQuestState(index, state);
     }
 
+    // Whether the NPC's quest state is the given one
+    // (CMissionManager::IsQuestStatus); 0 without the manager.
+    static int32_t IsQuestStatus(int32_t npcId, uint8_t state) {
+        return s_pfnIsQuestStatus ? s_pfnIsQuestStatus(npcId, state) : 0;
+    }
+    // 100 when a follow mission names the NPC
+    // (CMissionManager::CheckExistFollowMissionByNPCID); 0 without it.
+    static int32_t CheckExistFollowMissionByNPCID(uint16_t npcId) {
+        return s_pfnFollowMissionByNPC ? s_pfnFollowMissionByNPC(npcId) : 0;
+    }
+
+    static inline int32_t (*s_pfnIsQuestStatus)(int32_t npcId, uint8_t state) = nullptr;
+    static inline int32_t (*s_pfnFollowMissionByNPC)(uint16_t npcId) = nullptr;
     static inline bool (*s_pfnHasMission)(int32_t missionId) = nullptr;
     static inline void (*s_pfnSetNpcQuestState)(int32_t index, uint8_t state) = nullptr;
     static inline uint8_t (*s_pfnNpcQuestState)(int32_t index) = nullptr;

@@ -27,6 +27,14 @@ const bool g_bMissionHooksSet =
              return CMissionManager::Exists() ? CMissionManager::Instance()->GetNpcQuestStateTmp(index)
                                               : SMissionHooks::kNoQuestState;
          },
+     SMissionHooks::s_pfnIsQuestStatus =
+         [](int32_t npcId, uint8_t state) -> int32_t {
+             return CMissionManager::Exists() ? CMissionManager::Instance()->IsQuestStatus(npcId, state) : 0;
+         },
+     SMissionHooks::s_pfnFollowMissionByNPC =
+         [](uint16_t npcId) -> int32_t {
+             return CMissionManager::Exists() ? CMissionManager::Instance()->CheckExistFollowMissionByNPCID(npcId) : 0;
+         },
      true);
 
 }  // namespace
