@@ -41,7 +41,7 @@ void MapDebugText(const char16_t* text) {
 
 KBasicString MapUIText(uint32_t id) {
     KBasicString text;
-    if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->GetStringInfoData(id, text);
+    if (KWindowManager::Exists()) KWindowManager::Instance()->GetUIStringbyID(int32_t(id), &text);
     return text;
 }
 

@@ -10,6 +10,7 @@
 #include "base/StringInfoManager.h"
 #include "core/KColor.h"
 #include "core/KException.h"
+#include "ui/KWindowManager.h"
 #include "maps/KOrvanMapDlg.h"
 #include "render/KRenderInterface.h"
 
@@ -17,7 +18,7 @@ namespace {
 
 KBasicString MarkUIText(uint32_t id) {
     KBasicString text;
-    if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->GetStringInfoData(id, text);
+    if (KWindowManager::Exists()) KWindowManager::Instance()->GetUIStringbyID(int32_t(id), &text);
     return text;
 }
 

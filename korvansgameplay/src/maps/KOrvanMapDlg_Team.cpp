@@ -5,6 +5,7 @@
 #include "base/MapWindowHooks.h"
 #include "base/StringInfoManager.h"
 #include "core/KException.h"
+#include "ui/KWindowManager.h"
 #include "maps/KOrvanMapDlg.h"
 #include "team/TeamManager.h"
 
@@ -12,7 +13,7 @@ namespace {
 
 KBasicString TeamUIText(uint32_t id) {
     KBasicString text;
-    if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->GetStringInfoData(id, text);
+    if (KWindowManager::Exists()) KWindowManager::Instance()->GetUIStringbyID(int32_t(id), &text);
     return text;
 }
 

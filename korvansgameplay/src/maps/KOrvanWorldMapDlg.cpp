@@ -30,7 +30,7 @@ void WorldDebugText(const char16_t* text) {
 
 KBasicString WorldUIText(uint32_t id) {
     KBasicString text;
-    if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->GetStringInfoData(id, text);
+    if (KWindowManager::Exists()) KWindowManager::Instance()->GetUIStringbyID(int32_t(id), &text);
     return text;
 }
 
