@@ -90,6 +90,13 @@ struct SMapWindowHooks {
         if (s_pfnPopGuideTip) s_pfnPopGuideTip(kind, helpStringId, text);
     }
 
+    // The stall beacon's action: the backpack's pages not yet loaded are
+    // asked for, and the stall opens.
+    static void PrepareStall() {
+        if (s_pfnPrepareStall) s_pfnPrepareStall();
+    }
+
+    static inline void (*s_pfnPrepareStall)() = nullptr;
     static inline void (*s_pfnBattleInfoReq)() = nullptr;
     static inline void (*s_pfnLobbyLoginOut)(int32_t enter) = nullptr;
     static inline void (*s_pfnBranchWarp)() = nullptr;

@@ -452,8 +452,7 @@ int KOrvanMapDlg::SendAuctionBoardRequest() {
 void KOrvanMapDlg::OnOpenHelpDlg() {
     KWindowManager* windows = Windows();
     if (!windows) return;
-    const int32_t region = KSystemConfig::Exists() ? KSystemConfig::Instance()->m_nRegionNo : 0;
-    const bool english = region == 1 || region == 3;
+    const bool english = KSystemConfig::Exists() && KSystemConfig::Instance()->IsEnglishRegion();
     windows->ShowDialog(kShowFocus, english ? 2085 : 2055, 0);
     GameClientBridge::PendingOperation(u"KOrvanHelpDlg::ShowExposition", 1010);
 }
@@ -531,8 +530,7 @@ void KOrvanMapDlg::OnSysShortcutPrepareStallCallBack() {
         if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(2818);
         return;
     }
-    GameClientBridge::PendingOperation(u"KOrvanBackpackMainDlg::ReceiveAllAlonePage", 0);
-    GameClientBridge::PendingOperation(u"KOrvanEmotionDlg::OnStallFunc", 0);
+    SMapWindowHooks::PrepareStall();
 }
 
 void KOrvanMapDlg::OnSysShortcutAuctionBBCallCallBack() {

@@ -5,10 +5,12 @@
 
 #include "bridge/GameClientBridge.h"
 #include "items/ItemManager.h"
+#include "items/KOrvanBackpackMainDlg.h"
 #include "pawn/KNPCBase.h"
 #include "pawn/KPlayerBase.h"
 #include "ui/KOrvanGuideTipDlg.h"
 #include "ui/KOrvansWindowManager.h"
+#include "ui/KWindowManager.h"
 #include "world/MapManager.h"
 #include "world/NPCManager.h"
 #include "world/PreLoadNPCManager.h"
@@ -95,6 +97,13 @@ const bool g_bMapWindowHooksSet =
      SMapWindowHooks::s_pfnPreLoadNPCPos =
          [](int32_t npcId, int32_t& x, int32_t& y) -> int {
              return PreLoadNPCManager::Exists() && PreLoadNPCManager::Instance()->GetPreLoadNPCPos(npcId, x, y) == 1;
+         },
+     SMapWindowHooks::s_pfnPrepareStall =
+         [] {
+             if (!KWindowManager::Exists()) return;
+             if (auto* backpack = KWindowManager::Instance()->FindDialog<KOrvanBackpackMainDlg>(KOrvanBackpackMainDlg::kKind))
+                 backpack->ReceiveAllAlonePage();
+             GameClientBridge::PendingOperation(u"KOrvanEmotionDlg::OnStallFunc", 0);
          },
      SMapWindowHooks::s_pfnBattleInfoReq =
          [] {
