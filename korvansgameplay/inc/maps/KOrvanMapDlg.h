@@ -49,6 +49,8 @@ public:
     void OnLeaveWindow() override;
     int OnCommand(uint32_t command, intptr_t param) override;
     void OnAdjustLayout(int32_t screenWidth, int32_t screenHeight) override;
+    // The map's title (the played session reads it).
+    void GetDrawnTexts(KVector<KBasicString>& out) override;
 
     // ---- map and coordinates ----
     // Loads the current map (the main player's record, else "S035R000")

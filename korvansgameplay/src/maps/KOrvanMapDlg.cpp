@@ -613,6 +613,10 @@ void KOrvanMapDlg::OnAdjustLayout(int32_t screenWidth, int32_t screenHeight) {
         m_pEquipDamageIconSet->SetRelativePos(screenWidth - m_nWidth - 32, m_pEquipDamageIconSet->m_nY);
 }
 
+void KOrvanMapDlg::GetDrawnTexts(KVector<KBasicString>& out) {
+    if (!m_strTitle.IsEmpty()) out.PushBack(m_strTitle);
+}
+
 int KOrvanMapDlg::OnLButtonDown(const KPoint& origin, const KPoint& cursor) {
     KDialogBase::OnLButtonDown(origin, cursor);
     return 1;

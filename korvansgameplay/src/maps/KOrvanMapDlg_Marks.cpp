@@ -79,9 +79,9 @@ void KOrvanMapDlg::UpdateMissionState() {
     K_GUARD_BEGIN
     SMapWindowHooks::SMainPlayer me;
     const bool player = SMapWindowHooks::MainPlayer(me) != 0;
+    SMapWindowHooks::SActor actor;  // one record for the pass: no strings made per mark
     for (size_t i = 0; i < m_vecPawnIcon.size(); ++i) {
         SPAWNICON2& icon = *m_vecPawnIcon[i];
-        SMapWindowHooks::SActor actor;
         if (SMapWindowHooks::FindActor(icon.UID, actor)) {
             if (!actor.bNPC || !actor.bFunctionNPC) continue;
             TransWorldPosToMapPos(actor.fX, actor.fY, icon.oPosition.x, icon.oPosition.y);

@@ -36,7 +36,10 @@ int HookFindActor(uint64_t uid, SMapWindowHooks::SActor& out) {
     GameClientBridge* bridge = GameClientBridge::OpenBridge();
     KActor* actor = nullptr;
     if (!bridge || bridge->FindKActor(uint32_t(uid), uint32_t(uid >> 32), &actor) != 1 || !actor) return 0;
-    out = SMapWindowHooks::SActor{};
+    out.bNPC = out.bHasNPCData = out.bFunctionNPC = out.nBossValue = 0;
+    out.nNPCKind = out.nNPCID = -1;
+    out.strMapPicture = KBasicString();
+    out.strName = KBasicString();
     out.fX = actor->m_Pos.x;
     out.fY = actor->m_Pos.y;
     if (auto* pawn = dynamic_cast<KPawnBase*>(actor)) out.strName = pawn->m_strNickName;

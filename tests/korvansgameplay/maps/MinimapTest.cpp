@@ -17,6 +17,7 @@
 #include "maps/KEquipDamageIconSet.h"
 #include "maps/KOrvanMapDlg.h"
 #include "options/KInterfaceConfig.h"
+#include "options/KOrvanUIOptionDlg.h"
 #include "pawn/KNPCBase.h"
 #include "pawn/KPlayerBase.h"
 #include "team/TeamManager.h"
@@ -568,6 +569,22 @@ TEST_F(MinimapTest, TheSurvivalLinesCountdownUsesTheCheckedFormatter) {
     minimap->Init();
     minimap->StartSurviveTimer(61.0);
     EXPECT_NO_FATAL_FAILURE(minimap->SurviveCountdownText());
+}
+
+TEST_F(MinimapTest, TheInterfaceOptionsTurnMarkKindsOnAndOff) {
+    auto* options = dynamic_cast<KOrvanUIOptionDlg*>(UI().Manager()->CreateKDialog(u"KOrvanUIOptionDlg", 0, 0, 400, 600, 2, 0, 0));
+    ASSERT_NE(options, nullptr);
+    EXPECT_EQ(options->SetMapShow(2, 0), 0);  // no map window yet
+    auto* minimap = MakeMinimap();
+    ASSERT_NE(minimap, nullptr);
+    EXPECT_TRUE(minimap->IsShown(16));
+    EXPECT_EQ(options->SetMapShow(2, 0), 1);  // NPC marks off
+    EXPECT_FALSE(minimap->IsShown(16));
+    EXPECT_EQ(options->SetMapShow(3, 0), 1);  // monsters off
+    EXPECT_FALSE(minimap->IsShown(1));
+    EXPECT_EQ(options->SetMapShow(2, 1), 1);
+    EXPECT_TRUE(minimap->IsShown(16));
+    EXPECT_EQ(options->SetMapShow(7, 1), 0);
 }
 
 TEST_F(MinimapTest, TheLayoutPlacesTheDialogFromItsOwnYEachTime) {
