@@ -883,8 +883,15 @@ void AddMapPictures(std::vector<SamplePackage>& out) {
     Add(out, eResKind_Material, u"BGLOGO", 5000, {{u"FRAME", TextureBlock(tipFrame)}});
     // The minimap's frame and the circular mask its map is drawn through
     // (opaque inside the circle, clear outside), the world map and its frame.
-    TextureRecord frame = Picture(u"NMINIMAP", u"MAPFRM03", 64, seed++, KTexture::STATE_OP_ALPHABLENDING);
-    frame.texels = SkinWriter::PanelTexels(64, 64);
+    // The frame is cut at 181 x 199 from a 256 x 256 picture, open over the
+    // map's circle (centre (91, 107), radius 80).
+    TextureRecord frame = Picture(u"NMINIMAP", u"MAPFRM03", 256, seed++, KTexture::STATE_OP_ALPHABLENDING);
+    frame.texels = SkinWriter::PanelTexels(256, 256);
+    for (int32_t y = 0; y < 256; ++y)
+        for (int32_t x = 0; x < 256; ++x) {
+            const int32_t dx = x - 91, dy = y - 107;
+            if (dx * dx + dy * dy < 80 * 80 || x >= 181 || y >= 199) frame.texels[size_t(y * 256 + x) * 4 + 3] = 0;
+        }
     TextureRecord mask = Picture(u"NMINIMAP", u"MAPMASK2", 64, seed++, KTexture::STATE_OP_ALPHABLENDING);
     for (int32_t y = 0; y < 64; ++y)
         for (int32_t x = 0; x < 64; ++x) {
