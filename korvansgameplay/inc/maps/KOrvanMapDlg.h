@@ -206,6 +206,13 @@ private:
     void BindChildren();
     void SetBounds(int32_t levelWidth, int32_t levelHeight);
     void SaveZoomLevel();
+    // Loads the map part (title, bounds, picture, zoom, buttons) of a map
+    // record, the marks left as they are.
+    void LoadMap(const SMapData* map, int32_t levelWidth, int32_t levelHeight);
+    // A map the minimap could not show at its load (the player's record or
+    // the level not there yet) is loaded once they are.
+    void RefreshMapIfChanged();
+    const SMapData* m_pLoadedMap = nullptr;
     float m_fMapScale = 0.125f;
     int32_t m_nMapCells = 0;
     int32_t m_bMapUsable = 0;

@@ -347,6 +347,26 @@ void KOrvanMapDlg::UpdateMapData() {
 void KOrvanMapDlg::UpdateMapData(const SMapData* map, int32_t levelWidth, int32_t levelHeight) {
     K_GUARD_BEGIN
     ++m_nMapReloads;
+    m_vecPawnIcon.clear();
+    m_vecCircleIcon.clear();
+    m_vecFlashIcon.clear();
+    LoadMap(map, levelWidth, levelHeight);
+    K_GUARD_END(u"KOrvanMapDlg::UpdateMapData")
+}
+
+void KOrvanMapDlg::RefreshMapIfChanged() {
+    SMapWindowHooks::SMainPlayer me;
+    if (!SMapWindowHooks::MainPlayer(me) || !me.pMapData) return;
+    const KTerrain* terrain = g_pActiveLevel ? g_pActiveLevel->m_pTerrain : nullptr;
+    const int32_t w = terrain ? terrain->m_nTerrainWidth : 0, h = terrain ? terrain->m_nTerrainHeight : 0;
+    if (me.pMapData == m_pLoadedMap && (m_bMapPicLoaded || w <= 0)) return;
+    if (me.pMapData == m_pLoadedMap && int32_t(m_fMapMaxX) == w / 2 && int32_t(m_fMapMaxY) == h / 2) return;
+    LoadMap(me.pMapData, w, h);
+}
+
+void KOrvanMapDlg::LoadMap(const SMapData* map, int32_t levelWidth, int32_t levelHeight) {
+    K_GUARD_BEGIN
+    m_pLoadedMap = map;
     m_eInstanceType = map ? map->m_eInstanceType : -1;
     m_strTitle = KBasicString();
     if (map) {
@@ -363,9 +383,6 @@ void KOrvanMapDlg::UpdateMapData(const SMapData* map, int32_t levelWidth, int32_
         m_strMapPicName = KBasicString();
     }
     SetBounds(levelWidth, levelHeight);
-    m_vecPawnIcon.clear();
-    m_vecCircleIcon.clear();
-    m_vecFlashIcon.clear();
     m_bMapPicLoaded = 0;
     m_nMapPicWidth = m_nMapPicHeight = 0;
     if (m_pMapMaterial && m_pMapMaterial->m_pInputProp2 && !m_strMapPicName.IsEmpty() && m_bMapUsable) {
@@ -394,7 +411,7 @@ void KOrvanMapDlg::UpdateMapData(const SMapData* map, int32_t levelWidth, int32_
     }
     CalcMapMarginOffset();
     OnDirtyNotify();
-    K_GUARD_END(u"KOrvanMapDlg::UpdateMapData")
+    K_GUARD_END(u"KOrvanMapDlg::LoadMap")
 }
 
 // ---- buttons --------------------------------------------------------------------------------
@@ -585,6 +602,7 @@ void KOrvanMapDlg::TickWindow(KViewport* viewport, double elapsed) {
     if (m_bHidden) return;
     const double dt = std::isfinite(elapsed) && elapsed > 0.0 ? elapsed : 0.0;
     if (m_bSurviveTimer && m_dSurviveTime > 0.0) m_dSurviveTime = std::max(0.0, m_dSurviveTime - dt);
+    RefreshMapIfChanged();
     SMapWindowHooks::SMainPlayer me;
     if (SMapWindowHooks::MainPlayer(me)) {
         m_vPlayerPos[0] = me.fX;

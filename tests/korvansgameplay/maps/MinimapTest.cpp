@@ -318,6 +318,25 @@ TEST_F(MinimapTest, ButtonsByTheMapsInstanceType) {
     EXPECT_EQ(std::u16string(minimap->m_strTitle.View()), u"Harbour");
 }
 
+TEST_F(MinimapTest, AMapRecordThatComesAfterTheLoadIsTakenOnTheNextTick) {
+    auto* minimap = MakeMinimap();
+    ASSERT_NE(minimap, nullptr);
+    minimap->UpdateMapData();  // no record for the player yet: no title
+    EXPECT_TRUE(minimap->m_strTitle.IsEmpty());
+    SMapData* home = AddMap(10000, 16, u"Harbour");
+    m_Player.m_pNowMapData = home;
+    m_Player.m_nBranchNumber = 1;
+    minimap->AddPawnIcon(0x100, 0, 0.0f, 0.0f, KBasicString(u"me"), 32);
+    minimap->TickWindow(nullptr, 1.0 / 60);
+    EXPECT_EQ(std::u16string(minimap->m_strTitle.View()), u"Harbour(1)");
+    EXPECT_NE(minimap->FindPawnIcon(0x100), nullptr);  // the marks stay
+    const int32_t reloads = minimap->m_nMapReloads;
+    KLogCapture log;
+    minimap->TickWindow(nullptr, 1.0 / 60);  // loaded once: not again each tick
+    EXPECT_EQ(log.CountAtLevel(LOG_ERROR), 0u);
+    EXPECT_EQ(minimap->m_nMapReloads, reloads);
+}
+
 TEST_F(MinimapTest, ABeaconFlipsItsPictureEverySixTenthsAndGoesPlainWhenOff) {
     auto* minimap = MakeMinimap();
     ASSERT_NE(minimap, nullptr);
