@@ -49,7 +49,7 @@ def role(kind, tagtext, parents):
     if kind in HUDS: return (HUD, [])
     parent = parents[-1][0] if parents else ''
     # Children whose pictures their window's code sets keep none of the layout's.
-    if parent in ('KComboBox', 'KOrvanStateDlg', 'KOrvanTargetBloodDlg'): return None
+    if parent in ('KComboBox', 'KOrvanStateDlg', 'KOrvanTargetBloodDlg', 'KOrvanMapDlg', 'KOrvanWorldMapDlg'): return None
     if parent == 'KOrvanCreateCharDlg' and 'Width="50"' in tagtext: return None
     if kind in INSETS: return (INSET, [])
     if kind in BUTTONS: return BUTTON

@@ -1,42 +1,45 @@
 #pragma once
 // KOrvanMapMarkDlg: what the four map windows (world map, minimap, large
-// map, raid map) share: the list of pawn marks CMapManager hands them from
-// its tick, and the reload of the current map's picture.
-//
-// So far the least form: the marks are kept and moved, the map reloads
-// are counted; drawing the map picture comes with the map windows' own
-// work (docs/warps.md, "Map marks").
+// map, raid map) share: the list of pawn marks (SPAWNICON2 records, owned)
+// that CMapManager hands them from its tick, and the look-ups and removals
+// on it. Each window places a new mark in its own way (AddPawnIcon); this
+// base keeps the world position as the mark's position, which the large
+// and the raid map use as they are today (docs/maps.md).
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "core/KBasicString.h"
+#include "maps/MapMarkIcons.h"
 #include "ui/KDialogBase.h"
 
 class KOrvanMapMarkDlg : public KDialogBase {
 public:
-    // One pawn's mark: its object id, index (NPC id, -1 for players, the
-    // interactive-actor id), map position, name and icon type.
-    struct SPawnIcon {
-        uint64_t nObjectID = 0;
-        int32_t nIndex = -1;
-        float fX = 0.0f;
-        float fY = 0.0f;
-        KBasicString strName;
-        int32_t nIconType = 0;
-    };
-
-    // A second mark for the same object replaces the first.
-    void AddPawnIcon(uint64_t objectId, int32_t index, float x, float y, const KBasicString& name, int32_t iconType);
-    // 1 when the object had a mark.
-    int DelPawnIcon(uint64_t objectId);
-    // 1 when the object has a mark (now at x, y).
-    int UpdatePawnIcon(uint64_t objectId, float x, float y);
-    const SPawnIcon* FindPawnIcon(uint64_t objectId) const;
-    const std::vector<SPawnIcon>& GetPawnIcons() const { return m_vecPawnIcon; }
+    // A pawn came into sight: its id's halves, world position, name, mark
+    // kind and NPC id (-1 for players and other objects). The answer is the
+    // picture look-up's (0, or -1).
+    virtual int AddPawnIcon(uint32_t uidLow, uint32_t uidHigh, float x, float y, const KBasicString& name,
+                            int32_t kind, int32_t npcId = -1);
+    // Moves the first mark of the id: 0 when one was found, -1 otherwise.
+    virtual int UpdatePawnIcon(uint32_t uidLow, uint32_t uidHigh, float x, float y);
+    // The first mark of the id goes (the later ones move down); 1 when one
+    // went.
+    int DelPawnIcon(uint32_t uidLow, uint32_t uidHigh);
+    int DelPawnIcon(uint64_t uid) { return DelPawnIcon(uint32_t(uid), uint32_t(uid >> 32)); }
+    int DelPawnIconByNPCID(int32_t npcId);
+    SPAWNICON2* FindPawnIcon(uint64_t uid) const;
+    const std::vector<std::unique_ptr<SPAWNICON2>>& GetPawnIcons() const { return m_vecPawnIcon; }
     // The current map changed: the marks of the old one go.
     virtual void UpdateMapData();
+    void SetShowMode(uint32_t kinds);
+    void ClearShowMode(uint32_t kinds);
+    uint32_t GetShowMode() const { return m_dwShowMode; }
+    // Whether every bit of the kind is shown.
+    bool IsShown(int32_t kind) const { return kind != 0 && (uint32_t(kind) & m_dwShowMode) == uint32_t(kind); }
     int32_t m_nMapReloads = 0;
 
 protected:
-    std::vector<SPawnIcon> m_vecPawnIcon;
+    SPAWNICON2& AppendPawnIcon(std::unique_ptr<SPAWNICON2> icon);
+    std::vector<std::unique_ptr<SPAWNICON2>> m_vecPawnIcon;
+    uint32_t m_dwShowMode = 0xFFFFFFFFu;
 };

@@ -13,6 +13,28 @@
 #include "core/KBasicString.h"
 #include "ui/KWindowBase.h"
 
+// One pawn mark (fields in the order of the record the map windows share).
+struct SPAWNICON2 {
+    struct SPointF {
+        float x = 0.0f;
+        float y = 0.0f;
+    };
+    struct SSize {
+        int32_t x = 0;
+        int32_t y = 0;
+    };
+    int32_t nMapID = -1;   // the world map: the region; -1 elsewhere
+    int32_t NpcID = -1;    // the NPC's id where the window knows it
+    uint64_t UID = 0;      // the object's 64-bit id; a warp point: (point id, 0)
+    int32_t eIconType = 0; // the mark kind (EMapIconType, one bit)
+    uint8_t byActiveType = 0;
+    SSize Size;
+    KBasicString strName;
+    KBasicString strBackPicName;
+    SPointF oPosition;     // map position (the world map: screen position)
+    SPointF oRenderPos;    // window position, edge marks (kind 64) only
+};
+
 struct SCIRCLEICON2 {
     SCIRCLEICON2() = default;
     // Type, size and picture; the map position is left for the window; the
@@ -86,6 +108,20 @@ struct SFLASHICON2 {
 // 0 and the size for a known type, -1 (logged) for another; an index outside
 // the list logs and changes nothing.
 int MapMarkCircleSize(int32_t iconType, int32_t& width, int32_t& height);
+// The size of a pawn mark kind (CMapManager::GetPawnMarkSize): 0, or -1 for
+// an unknown kind and for kinds 16 and 2048 of an object that is found but
+// is no NPC (13 x 13 also when the object is not found).
+int MapMarkPawnSize(int32_t kind, uint64_t uid, int32_t& width, int32_t& height);
+// The picture of a pawn mark by its kind (CMapManager::RefreshSymbolIcon2):
+// 0, or -1 for an unknown kind or an NPC mark whose NPC is not found. A
+// monster the large map counts as a boss gets the boss picture and size.
+int MapMarkRefreshSymbol(SPAWNICON2& icon);
+// The picture of a kind that needs no object (null for 16, 2048 and
+// unknown kinds).
+const char16_t* MapMarkSymbolPicture(int32_t kind, int32_t region, int32_t chinaMissionMark);
+// The pawn mark kinds in drawing order, the first lowest
+// (CMapManager::GetIconRenderOrder); kinds 32 and 64 are drawn apart.
+constexpr int32_t kMapMarkRenderOrder[] = {1, 8, 512, 1024, 2048, 4096, 8192, 16384, 32768, 2, 4, 65536, 16, 128, 256};
 int MapMarkFlashSize(int32_t iconType, int32_t& width, int32_t& height);
 void MapMarkRefreshCircle(std::vector<SCIRCLEICON2>& circles, uint16_t index);
 void MapMarkRefreshFlash(std::vector<SFLASHICON2>& flashes, uint16_t index);

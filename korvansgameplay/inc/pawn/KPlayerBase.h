@@ -1118,6 +1118,11 @@ public:
     // for a closed map, the path answer while the travel should walk.
     int StartWarpBySelf(uint8_t mode);
     int StartLocationSubBranchWarp();
+    // The battleground requests of the minimap (KPlayerBase_GamePlay_Battle.cpp):
+    // the score information (29/7) and entering (1) or leaving the lobby
+    // (29/75); the Send result.
+    int C2SBattleInfoReq();
+    int C2SLobbyLoginOut(uint8_t enter);
     int C2SPetInstanceWarp(uint8_t tier);
     int C2SBranchWarp(uint32_t first, uint32_t second, uint8_t autoFlag);
     void UnLockInputDeviceForWarp();

@@ -3,6 +3,7 @@
 // exist; the messages themselves are applied once the feature is built.
 #include <cstdint>
 
+#include <algorithm>
 #include <vector>
 
 #include "core/KBasicString.h"
@@ -59,6 +60,32 @@ public:
     // The members' state bytes, in the order of m_vecMemberIds (missing ones
     // count as 0).
     std::vector<uint8_t> m_vecMemberStates;
+    // The member records the maps read (at most kMaxMemberRecords, index 0
+    // the leader): name, branch and object id; and the state of each, by
+    // the same index: 128 alive, 129 dead, 130 and others no mark; the
+    // position in server map coordinates (origin at the map's corner) and
+    // the map id.
+    static constexpr int32_t kMaxMemberRecords = 5;
+    struct SMemberInfo {
+        KBasicString strName;
+        uint8_t byBranch = 0;
+        uint64_t qwUID = 0;
+    };
+    struct SMemberState {
+        uint8_t byState = 0;
+        float fX = 0.0f;
+        float fY = 0.0f;
+        int32_t nMapID = 0;
+    };
+    std::vector<SMemberInfo> m_vecMemberInfo;
+    std::vector<SMemberState> m_vecMemberState;
+    int32_t GetMemberRecordCount() const {
+        return int32_t(std::min<size_t>(std::min(m_vecMemberInfo.size(), m_vecMemberState.size()), kMaxMemberRecords));
+    }
+    // The member record index of an id (0 the leader), or -1.
+    int32_t FindMemberInfoIndex(uint64_t id) const;
+    // The id's index in the member-id list, or -1.
+    int32_t FindMemberIdIndex(uint64_t id) const;
     // Members present for a mission count: state bit 0x80 set, 0x02 clear.
     int32_t CountPresentMembers() const;
     uint8_t m_byPickupType = 0;      // item pick-up rule of the team, 0-2

@@ -2,6 +2,7 @@
 
 #include "base/SysFunctionManager.h"
 #include "files/KSystemConfig.h"
+#include "maps/KOrvanMapDlg.h"
 #include "pawn/KPawnBase.h"
 #include "ui/KDialogBase.h"
 #include "ui/KWindowManager.h"
@@ -151,7 +152,11 @@ bool CModifyManager::RunStep(EStep step, KPawnBase* pawn, int32_t updateType, in
             return Present(kRecordDlg) != nullptr;
         case S::eStep_RingBar:
             return Live(279) != nullptr;
-        case S::eStep_MapEquipDamage:
+        case S::eStep_MapEquipDamage: {
+            auto* minimap = dynamic_cast<KOrvanMapDlg*>(Present(KOrvanMapDlg::kKind));
+            if (minimap) minimap->UpdateEquipDamage();
+            return minimap != nullptr;
+        }
         case S::eStep_MapLevelPrompt:
             return Present(1793) != nullptr;
         case S::eStep_MobControl:

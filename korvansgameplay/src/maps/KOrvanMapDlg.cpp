@@ -1,87 +1,739 @@
+// KOrvanMapDlg: the minimap's map, coordinates, zoom, buttons, beacons and
+// drawing (docs/maps.md). The marks are in KOrvanMapDlg_Marks.cpp, the team
+// members' in KOrvanMapDlg_Team.cpp.
 #include "maps/KOrvanMapDlg.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "maps/MapMarkIcons.h"
+#include "base/GamePlaySettings.h"
+#include "base/MapWindowHooks.h"
+#include "base/StringInfoManager.h"
+#include "base/SysFunctionManager.h"
+#include "bridge/GameClientBridge.h"
+#include "bridge/GameMessage.h"
+#include "core/KColor.h"
+#include "core/KException.h"
+#include "core/LogManager.h"
+#include "files/KConfigTokenBase.h"
+#include "files/KSystemConfig.h"
+#include "maps/KEquipDamageIconSet.h"
+#include "render/KRenderInterface.h"
+#include "resources/KMaterial.h"
+#include "resources/KTexture.h"
+#include "scene/KLevel.h"
+#include "ui/KButtonBase.h"
+#include "ui/KWindowManager.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KOrvanMapDlg, KDialogBase, 0)
 
+namespace {
+
+constexpr int kMapLogCategory = 13;
+constexpr uint16_t kZoneMapKind = 0x702, kWorldMapKind = 0x700, kRaidKind = 1542, kLobbyKind = 1546,
+                   kBattleScoreKind = 1547, kAuctionBoardKind = 0x507;
+constexpr int32_t kShowFocus = 18, kHide = 1;
+constexpr float kZoomRates[5] = {4.0f, 2.0f, 1.0f, 0.5f, 0.25f};
+
+void MapDebugText(const char16_t* text) {
+    if (IsDebugOutputOn() && CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(text);
+}
+
+KBasicString MapUIText(uint32_t id) {
+    KBasicString text;
+    if (KWindowManager::Exists()) KWindowManager::Instance()->GetUIStringbyID(int32_t(id), &text);
+    return text;
+}
+
+KWindowManager* Windows() { return KWindowManager::Exists() ? KWindowManager::Instance() : nullptr; }
+
+bool DialogShown(uint16_t kind) {
+    KWindowManager* windows = Windows();
+    KDialogBase* dialog = windows ? windows->GetDialog(kind) : nullptr;
+    return dialog && !dialog->IsHidden();
+}
+
+void ToggleDialog(uint16_t kind) {
+    if (KWindowManager* windows = Windows()) windows->ShowDialog(DialogShown(kind) ? kHide : kShowFocus, kind, 0);
+}
+
+bool Restricted(int32_t type) { return SMapData::IsRestrictedInstanceType(type); }
+
+void SetShown(KWindowBase* window, bool shown) {
+    if (window) window->ShowWindow(shown ? kShowFocus : kHide, 0);
+}
+
+// The four pictures of a picture button, cut at 32 x 32.
+void SetButtonPictures(KWindowBase* window, const char16_t* name) {
+    auto* button = dynamic_cast<KButtonBase*>(window);
+    if (!button) return;
+    const KBasicString base(name);
+    button->SetPic(1, base);
+    button->SetPic(2, base + u"P");
+    button->SetPic(3, base + u"D");
+    button->SetPic(4, base + u"L");
+}
+
+}  // namespace
+
 void KOrvanMapDlg::class_PropertiesSetup() {}
 
-void KOrvanMapDlg::SetZoomLevel(int32_t level) { m_nZoomLevel = std::clamp(level, 0, kMaxZoomLevel); }
+// ---- start ----------------------------------------------------------------------------------
 
-SFLASHICON2& KOrvanMapDlg::PutFlashIcon(int32_t id, int32_t flashType, const KBasicString& name, float x, float y) {
-    auto found = std::find_if(m_vecFlashIcon.begin(), m_vecFlashIcon.end(),
-                              [id](const SFLASHICON2& icon) { return icon.nKey == id; });
-    if (found == m_vecFlashIcon.end()) {
-        m_vecFlashIcon.emplace_back();
-        found = m_vecFlashIcon.end() - 1;
+void KOrvanMapDlg::Init() {
+    for (KWindowBase*& beacon : m_pBeacon) beacon = nullptr;
+    for (int32_t i = 0; i < 4; ++i) m_strSurviveLabel[i] = MapUIText(2908 + i);
+    KDialogBase::Init();
+}
+
+void KOrvanMapDlg::BindChildren() {
+    auto child = [this](int32_t n) { return n < m_vecChild.Count() ? m_vecChild[n] : nullptr; };
+    for (int32_t i = 0; i < 3; ++i) m_pBeacon[i] = child(i);
+    m_pBtnLargeMap = child(3);
+    m_pBtnWorldMap = child(4);
+    m_pBtnZoomIn = child(5);
+    m_pBtnZoomOut = child(6);
+    m_pBtnRaid = child(7);
+    m_pBtnBattleScore = child(8);
+    m_pBtnTeamSearch = child(9);
+    m_pBtnHelp = child(10);
+    m_pEquipDamageIconSet = dynamic_cast<KEquipDamageIconSet*>(child(11));
+    m_pBtnBranch = child(12);
+}
+
+void KOrvanMapDlg::InitWindow() {
+    K_GUARD_BEGIN
+    KDialogBase::InitWindow();
+    InitBeaconData();
+    BindChildren();
+    auto onClick = [](KWindowBase* button, auto action) {
+        if (button) button->m_pfnClickHandler = [action](const KPoint&, const KPoint&, int32_t) { action(); };
+    };
+    onClick(m_pBeacon[0], [this] { OnSysShortcutPrepareStallCallBack(); });
+    onClick(m_pBeacon[1], [this] { OnSysShortcutAuctionBBCallCallBack(); });
+    onClick(m_pBeacon[2], [this] { OnSysShortcutBattleGroundCallBack(); });
+    onClick(m_pBtnLargeMap, [this] { OnBtnCallLargeMap(); });
+    onClick(m_pBtnWorldMap, [this] { OnBtnCallWorldMap(); });
+    onClick(m_pBtnZoomIn, [this] { OnBtnZoomIn(); });
+    onClick(m_pBtnZoomOut, [this] { OnBtnZoomOut(); });
+    onClick(m_pBtnRaid, [this] { OnBtnCallRaid(); });
+    onClick(m_pBtnBattleScore, [this] { OnBtnBattleScore(); });
+    onClick(m_pBtnTeamSearch, [this] { OnBtnTeamSearch(); });
+    onClick(m_pBtnHelp, [this] { OnOpenHelpDlg(); });
+    onClick(m_pBtnBranch, [this] { OnChangeBranch(); });
+    const int32_t openVersion = KSystemConfig::Exists() ? KSystemConfig::Instance()->m_nOpenVersion : 0;
+    SetShown(m_pBtnHelp, openVersion == 1 || openVersion == 2);
+    const bool branch = CSysFunctionManager::IsSwitchOn(FO_ENABLEBRANCHBTN);
+    SetShown(m_pBtnBranch, branch);
+    if (m_pEquipDamageIconSet && branch && m_pBtnBranch)
+        m_pEquipDamageIconSet->SetRelativePos(m_pEquipDamageIconSet->m_nX, m_pEquipDamageIconSet->m_nY + m_pBtnBranch->m_nHeight);
+    const struct {
+        KWindowBase* button;
+        int32_t x, y;
+        const char16_t* picture;
+    } buttons[] = {{m_pBtnLargeMap, 151, 135, u"NMINIMAP.MAPB020"},
+                   {m_pBtnWorldMap, 129, 162, u"NMINIMAP.MAPB090"},
+                   {m_pBtnZoomIn, 129, 26, u"NMINIMAP.MAPB040"},
+                   {m_pBtnZoomOut, 151, 54, u"NMINIMAP.MAPB030"}};
+    for (const auto& b : buttons) {
+        if (!b.button) continue;
+        b.button->SetRelativePos(b.x, b.y);
+        b.button->m_nWidth = 32;
+        b.button->m_nHeight = 32;
+        SetButtonPictures(b.button, b.picture);
     }
-    SFLASHICON2& icon = *found;
-    int32_t width = 0, height = 0;
-    MapMarkFlashSize(flashType, width, height);
-    icon = SFLASHICON2(0, 0, flashType, width, height, name, KBasicString(), KBasicString(), x, y);
-    icon.nKey = id;
-    MapMarkRefreshFlash(m_vecFlashIcon, uint16_t(found - m_vecFlashIcon.begin()));
-    return icon;
+    SetShown(m_pBtnRaid, false);
+    m_dwShowMode = 0;
+    for (uint32_t kind : {32u, 4u, 65536u, 64u, 8u, 2048u, 128u, 256u, 512u, 4096u, 8192u, 16384u, 32768u})
+        m_dwShowMode |= kind;
+    // The option file's two switches (SHOWOTHERNPC, SHOWMONSTER): on until
+    // the option window's SetMapShow says otherwise (docs/maps.md).
+    m_dwShowMode |= 16u | 1u;
+    m_nWidth = kDialogWidth;
+    m_nHeight = kDialogHeight;
+    if (!m_pMapMaterial) {
+        m_pMapMaterial = static_cast<KCombiner*>(KObject::CreateObject(KRUNTIME_CLASS(KCombiner)));
+        if (m_pMapMaterial && m_pMapMaterial->m_pInputProp1) {
+            m_pMapMaterial->m_pInputProp1->SetFullPkgName(kMaskPicture);
+            m_pMapMaterial->m_pInputProp1->DirectGetResource();
+        }
+    }
+    if (KWindowManager* windows = Windows()) windows->RegisterTickDialog(this);
+    m_strMissionDone = MapUIText(7015);
+    m_strMissionNew = MapUIText(7016);
+    m_byMapZoomLevelSave = CSysFunctionManager::IsSwitchOn(FO_ENABLEPLAYERMAPZOOMLEVEL) ? ReadSavedZoomLevel() : 2;
+    K_GUARD_END(u"KOrvanMapDlg::InitWindow")
 }
 
-void KOrvanMapDlg::SetFlashIcon(uint32_t word1, uint32_t word2, int32_t id, float x, float y,
-                                const KBasicString& name, int32_t flashType) {
-    SFLASHICON2& icon = PutFlashIcon(id, flashType, name, x, y);
-    icon.dwWord1 = word1;
-    icon.dwWord2 = word2;
+void KOrvanMapDlg::Destroy() {
+    m_vecPawnIcon.clear();
+    m_vecCircleIcon.clear();
+    m_vecFlashIcon.clear();
+    if (m_pMapMaterial && !m_pMapMaterial->IsDestroyed()) m_pMapMaterial->Destroy();
+    m_pMapMaterial = nullptr;
+    if (KWindowManager* windows = Windows()) windows->UnRegisterTickDialog(this);
+    KDialogBase::Destroy();
 }
 
-void KOrvanMapDlg::SetFlashIcon(uint64_t objectId, int32_t id, float x, float y, const KBasicString& name,
-                                int32_t flashType) {
-    SFLASHICON2& icon = PutFlashIcon(id, flashType, name, x, y);
-    icon.dwWord1 = uint32_t(objectId);
-    icon.dwWord2 = uint32_t(objectId >> 32);
+uint8_t KOrvanMapDlg::ReadSavedZoomLevel() {
+    KConfigTokenBase* settings = SGamePlaySettings::InterfaceSettings();
+    KBasicString value;
+    if (!settings || settings->GetVarValue(KBasicString(kZoomSection), KBasicString(kZoomKey), value) != 100) return 2;
+    // One decimal digit 0-4; anything else is a damaged file: level 2.
+    const std::u16string_view text = value.View();
+    if (text.size() == 1 && text[0] >= u'0' && text[0] <= u'4') return uint8_t(text[0] - u'0');
+    CLogManager::Instance()->LogMessage(LOG_WARNING, kMapLogCategory,
+                                        u"KOrvanMapDlg: MAPZOOMLEVEL \"%s\" is no zoom level 0-4; level 2\n",
+                                        value.c_str());
+    return 2;
 }
 
-int KOrvanMapDlg::DelFlashIcon(int32_t id) {
-    return std::erase_if(m_vecFlashIcon, [id](const SFLASHICON2& icon) { return icon.nKey == id; }) ? 1 : 0;
+// ---- coordinates ----------------------------------------------------------------------------
+
+void KOrvanMapDlg::SetBounds(int32_t levelWidth, int32_t levelHeight) {
+    m_fMapMaxX = float(levelWidth / 2);
+    m_fMapMinY = -float(levelHeight / 2);
+    m_fMapMinX = -float(levelWidth / 2);
+    m_fMapMaxY = float(levelHeight / 2);
+    m_nMapCells = int32_t((m_fMapMaxX - m_fMapMinX) * 0.125f);
+    m_fMapScale = m_nMapCells == 64 ? 0.5f : m_nMapCells == 128 ? 0.25f : 0.125f;
+    const int32_t c = m_nMapCells;
+    m_bMapUsable = (c == 64 || c == 128 || c == 256 || c == 512 || c == 1024) && levelHeight > 0 ? 1 : 0;
+    if (!m_bMapUsable)
+        CLogManager::Instance()->LogMessage(LOG_ERROR, kMapLogCategory,
+                                            u"KOrvanMapDlg: a level of %d x %d world units (%d cells) has no minimap; "
+                                            u"the map area stays empty\n",
+                                            levelWidth, levelHeight, c);
 }
 
-const SFLASHICON2* KOrvanMapDlg::FindFlashIcon(int32_t id) const {
-    for (const SFLASHICON2& icon : m_vecFlashIcon)
-        if (icon.nKey == id) return &icon;
-    return nullptr;
+void KOrvanMapDlg::TransWorldPosToMapPos(float wx, float wy, float& mx, float& my) const {
+    mx = (wy - m_fMapMinY) * m_fMapScale;
+    my = (m_fMapMaxX - wx) * m_fMapScale;
 }
 
-void KOrvanMapDlg::AddCircleIcon(int32_t circleType, float x, float y, float seconds) {
-    int32_t width = 0, height = 0;
-    MapMarkCircleSize(circleType, width, height);
-    SCIRCLEICON2 circle(circleType, width, height, KBasicString());
-    circle.fMapX = x;
-    circle.fMapY = y;
-    circle.fDuration = std::isfinite(seconds) ? seconds : 0.0f;
-    m_vecCircleIcon.push_back(circle);
-    MapMarkRefreshCircle(m_vecCircleIcon, uint16_t(m_vecCircleIcon.size() - 1));
-    m_vecCircleIcon.back().Reset();
+void KOrvanMapDlg::TransWorldPosToMapPos(float wx, float wy, int32_t& mx, int32_t& my) const {
+    float fx = 0.0f, fy = 0.0f;
+    TransWorldPosToMapPos(wx, wy, fx, fy);
+    mx = int32_t(fx);
+    my = int32_t(fy);
 }
+
+void KOrvanMapDlg::MapPosToWindowPos(float mx, float my, float& wx, float& wy) const {
+    wx = (mx - m_fMarginX) * m_fZoomRate - 1.0f;
+    wy = (my - m_fMarginY) * m_fZoomRate + 17.0f;
+}
+
+void KOrvanMapDlg::WindowPosToMapPos(float wx, float wy, float& mx, float& my) const {
+    mx = (wx + 1.0f) / m_fZoomRate + m_fMarginX;
+    my = (wy - 17.0f) / m_fZoomRate + m_fMarginY;
+}
+
+int32_t KOrvanMapDlg::CheckInsideRange(float x, float y) {
+    if (!std::isfinite(x) || !std::isfinite(y) || std::fabs(x) > 1.0e6f || std::fabs(y) > 1.0e6f) return 0;
+    const int32_t dx = int32_t(x) - kViewCentreX, dy = int32_t(y) - kViewCentreY;
+    return dx * dx + dy * dy < kViewRadius * kViewRadius ? 1 : 0;
+}
+
+void KOrvanMapDlg::CalcMapMarginOffset() {
+    const float spanX = m_fMapMaxX - m_fMapMinX, spanY = m_fMapMaxY - m_fMapMinY;
+    if (!m_bMapUsable || spanX <= 0.0f || spanY <= 0.0f) {
+        m_fMarginX = m_fMarginY = 0.0f;
+        return;
+    }
+    const float s = m_fMapScale;
+    const float px = s * spanX, py = s * spanY;
+    const float w = float(m_nViewSize) * (1.0f / s);
+    m_fMarginX = (m_vPlayerPos[1] - m_fMapMinY - w * 0.5f) / spanY * px;
+    m_fMarginY = (m_fMapMaxX - w * 0.5f - m_vPlayerPos[0]) / spanX * py;
+    const float view = float(m_nViewSize);
+    auto clampAxis = [view](float& margin, float picture) {
+        if (view < picture) {
+            if (margin < -10.0f) margin = -10.0f;
+            if (view + margin >= picture + 10.0f) margin = picture + 10.0f - view;
+        } else {
+            margin = (picture - view) * 0.5f;
+        }
+    };
+    clampAxis(m_fMarginX, px);
+    clampAxis(m_fMarginY, py);
+}
+
+// ---- zoom -----------------------------------------------------------------------------------
+
+void KOrvanMapDlg::ChangeZoomLevel(uint8_t level) {
+    K_GUARD_BEGIN
+    int32_t wanted = level;
+    if (wanted > kMaxZoomLevel) {
+        CLogManager::Instance()->LogMessage(LOG_ERROR, kMapLogCategory,
+                                            u"KOrvanMapDlg::ChangeZoomLevel() level %d; level 2\n", wanted);
+        wanted = 2;
+    }
+    const int32_t c = m_nMapCells;
+    if (c == 512 || c == 1024) {
+        m_nAllowMin = 1;
+        m_nAllowMax = 3;
+    } else {
+        // 64-256 cells, and a level the minimap cannot show (its area stays
+        // empty at level 2).
+        m_nAllowMin = 0;
+        m_nAllowMax = 2;
+        if (!m_bMapUsable) wanted = 2;
+    }
+    wanted = std::clamp(wanted, m_nAllowMin, m_nAllowMax);
+    m_nZoomLevel = wanted;
+    m_fZoomRate = kZoomRates[wanted];
+    m_nViewSize = int32_t(181.0f / m_fZoomRate);
+    const int32_t atLowest = wanted == 0 || wanted - 1 < m_nAllowMin ? 1 : 0;
+    const int32_t atHighest = wanted >= 4 || wanted + 1 > m_nAllowMax ? 1 : 0;
+    RefreshZoomBtn(atLowest, atHighest);
+    K_GUARD_END(u"KOrvanMapDlg::ChangeZoomLevel")
+}
+
+int32_t KOrvanMapDlg::ButtonState(KWindowBase* window) {
+    auto* button = dynamic_cast<KButtonBase*>(window);
+    return button ? button->m_nButtonState : -1;
+}
+
+void KOrvanMapDlg::SetButtonState(KWindowBase* window, int32_t state) {
+    if (auto* button = dynamic_cast<KButtonBase*>(window)) button->SetButtonDefaultState(state);
+}
+
+void KOrvanMapDlg::RefreshZoomBtn(int32_t atLowest, int32_t atHighest) {
+    SetButtonState(m_pBtnZoomIn, 2);
+    SetButtonState(m_pBtnZoomOut, 2);
+    if (!atLowest) SetButtonState(m_pBtnZoomIn, 0);
+    if (m_bZoomRestricted) SetButtonState(m_pBtnZoomOut, m_nZoomLevel >= 2 ? 2 : 0);
+    else if (!atHighest) SetButtonState(m_pBtnZoomOut, 0);
+}
+
+void KOrvanMapDlg::SaveZoomLevel() {
+    if (!CSysFunctionManager::IsSwitchOn(FO_ENABLEPLAYERMAPZOOMLEVEL)) return;
+    m_byMapZoomLevelSave = uint8_t(m_nZoomLevel);
+    KConfigTokenBase* settings = SGamePlaySettings::InterfaceSettings();
+    if (!settings) return;
+    KBasicString value;
+    value.sprintf(u"%d", m_nZoomLevel);
+    settings->SetSectionValue(KBasicString(kZoomSection));
+    settings->SetVarValue(KBasicString(kZoomSection), KBasicString(kZoomKey), value);
+    SGamePlaySettings::SaveInterfaceSettings();
+}
+
+void KOrvanMapDlg::OnBtnZoomIn() {
+    if (ButtonState(m_pBtnZoomIn) == 2) return;
+    if (m_nZoomLevel > 0) ChangeZoomLevel(uint8_t(m_nZoomLevel - 1));
+    SaveZoomLevel();
+}
+
+void KOrvanMapDlg::OnBtnZoomOut() {
+    if (ButtonState(m_pBtnZoomOut) == 2) return;
+    ChangeZoomLevel(uint8_t(m_nZoomLevel + 1));
+    SaveZoomLevel();
+}
+
+// ---- the map --------------------------------------------------------------------------------
 
 void KOrvanMapDlg::UpdateMapData() {
-    KOrvanMapMarkDlg::UpdateMapData();
-    m_vecFlashIcon.clear();
-    m_vecCircleIcon.clear();
+    SMapWindowHooks::SMainPlayer me;
+    const SMapData* map = SMapWindowHooks::MainPlayer(me) ? me.pMapData : nullptr;
+    if (!map) {
+        SMapData* fallback = nullptr;
+        SMapWindowHooks::GetMapDataByIDStr(KBasicString(u"S035R000"), fallback);
+        map = fallback;
+    }
+    const KTerrain* terrain = g_pActiveLevel ? g_pActiveLevel->m_pTerrain : nullptr;
+    UpdateMapData(map, terrain ? terrain->m_nTerrainWidth : 0, terrain ? terrain->m_nTerrainHeight : 0);
 }
 
+void KOrvanMapDlg::UpdateMapData(const SMapData* map, int32_t levelWidth, int32_t levelHeight) {
+    K_GUARD_BEGIN
+    ++m_nMapReloads;
+    m_vecPawnIcon.clear();
+    m_vecCircleIcon.clear();
+    m_vecFlashIcon.clear();
+    LoadMap(map, levelWidth, levelHeight);
+    K_GUARD_END(u"KOrvanMapDlg::UpdateMapData")
+}
+
+void KOrvanMapDlg::RefreshMapIfChanged() {
+    SMapWindowHooks::SMainPlayer me;
+    if (!SMapWindowHooks::MainPlayer(me) || !me.pMapData) return;
+    const KTerrain* terrain = g_pActiveLevel ? g_pActiveLevel->m_pTerrain : nullptr;
+    const int32_t w = terrain ? terrain->m_nTerrainWidth : 0, h = terrain ? terrain->m_nTerrainHeight : 0;
+    if (me.pMapData == m_pLoadedMap && (m_bMapPicLoaded || w <= 0)) return;
+    if (me.pMapData == m_pLoadedMap && int32_t(m_fMapMaxX) == w / 2 && int32_t(m_fMapMaxY) == h / 2) return;
+    LoadMap(me.pMapData, w, h);
+}
+
+void KOrvanMapDlg::LoadMap(const SMapData* map, int32_t levelWidth, int32_t levelHeight) {
+    K_GUARD_BEGIN
+    m_pLoadedMap = map;
+    m_eInstanceType = map ? map->m_eInstanceType : -1;
+    m_strTitle = KBasicString();
+    if (map) {
+        m_strTitle = map->m_strMapName;
+        if (!Restricted(map->m_eInstanceType)) {
+            SMapWindowHooks::SMainPlayer me;
+            const int32_t branch = SMapWindowHooks::MainPlayer(me) ? me.nBranch : 0;
+            KBasicString suffix;
+            suffix.sprintf(u"(%d)", branch);
+            m_strTitle += suffix;
+        }
+        m_strMapPicName = map->m_strMiniMapPic;
+    } else {
+        m_strMapPicName = KBasicString();
+    }
+    SetBounds(levelWidth, levelHeight);
+    m_bMapPicLoaded = 0;
+    m_nMapPicWidth = m_nMapPicHeight = 0;
+    if (m_pMapMaterial && m_pMapMaterial->m_pInputProp2 && !m_strMapPicName.IsEmpty() && m_bMapUsable) {
+        m_pMapMaterial->m_pInputProp2->SetFullPkgName(m_strMapPicName);
+        auto* texture = dynamic_cast<KTexture*>(m_pMapMaterial->m_pInputProp2->DirectGetResource());
+        if (texture && texture->m_nWidth > 0 && texture->m_nHeight > 0) {
+            m_nMapPicWidth = texture->m_nWidth;
+            m_nMapPicHeight = texture->m_nHeight;
+            m_bMapPicLoaded = 1;
+        }
+    }
+    const int32_t type = m_eInstanceType;
+    m_bZoomRestricted = map && Restricted(type) ? 1 : 0;
+    if (m_bZoomRestricted) SetButtonState(m_pBtnZoomOut, 2);
+    ChangeZoomLevel(CSysFunctionManager::IsSwitchOn(FO_ENABLEPLAYERMAPZOOMLEVEL) ? m_byMapZoomLevelSave : 2);
+    const bool noMapButtons = map && (Restricted(type) || type == 7 || type == 8 || type == 9);
+    SetButtonState(m_pBtnWorldMap, noMapButtons ? 2 : 0);
+    const bool zoneStays = CSysFunctionManager::IsSwitchOn(FO_ENABLEINSTANCELARGEMAP) && (type == 0 || type == 4);
+    SetButtonState(m_pBtnLargeMap, noMapButtons && !zoneStays ? 2 : 0);
+    RefreshAuctionBBCallButton();
+    if (map) {
+        const bool battle = type == 1 || type == 12;
+        SetShown(m_pBtnBattleScore, battle);
+        SetShown(m_pBeacon[2], !battle);
+        if (!battle) SetButtonState(m_pBeacon[2], type == 7 || type == 8 || type == 9 ? 2 : 0);
+    }
+    CalcMapMarginOffset();
+    OnDirtyNotify();
+    K_GUARD_END(u"KOrvanMapDlg::LoadMap")
+}
+
+// ---- buttons --------------------------------------------------------------------------------
+
+void KOrvanMapDlg::OnBtnCallLargeMap() {
+    if (ButtonState(m_pBtnLargeMap) == 2) return;
+    ToggleDialog(kZoneMapKind);
+}
+
+void KOrvanMapDlg::OnBtnCallWorldMap() {
+    if (ButtonState(m_pBtnWorldMap) == 2) return;
+    if (m_pBtnWorldMap) m_pBtnWorldMap->OnLeaveWindow();
+    if (KWindowManager* windows = Windows()) windows->ShowDialog(kShowFocus, kWorldMapKind, 0);
+}
+
+void KOrvanMapDlg::OnBtnCallRaid() { ToggleDialog(kRaidKind); }
+
+void KOrvanMapDlg::OnBtnBattleScore() {
+    if (ButtonState(m_pBtnBattleScore) == 2 && m_eInstanceType != 1 && m_eInstanceType != 12) return;
+    if (DialogShown(kBattleScoreKind)) {
+        ToggleDialog(kBattleScoreKind);
+        return;
+    }
+    SMapWindowHooks::BattleInfoReq();
+}
+
+void KOrvanMapDlg::OnBtnTeamSearch() {
+    const int32_t t = m_eInstanceType;
+    if (CSysFunctionManager::IsSwitchOn(FO_ENABLENEWSEARCHTEAM) && (t == 1 || t == 7 || t == 8 || t == 12)) {
+        if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(4707);
+        return;
+    }
+    SendTeamSearchRequest();
+}
+
+int KOrvanMapDlg::SendTeamSearchRequest() {
+    CMessageWriter message;
+    WriteProtoHeader(message, 2, 66, 0);
+    message.WriteU8(0);
+    message.WriteZeros(11);
+    return SendGameMessage(message, false);
+}
+
+int KOrvanMapDlg::SendAuctionBoardRequest() {
+    CMessageWriter message;
+    WriteProtoHeader(message, 3, 58, 0);
+    message.WriteU8(35);
+    message.WriteU8(1);
+    message.WriteZeros(2);
+    message.WriteI32(0);
+    message.WriteZeros(4);
+    return SendGameMessage(message, false);
+}
+
+void KOrvanMapDlg::OnOpenHelpDlg() {
+    KWindowManager* windows = Windows();
+    if (!windows) return;
+    const bool english = KSystemConfig::Exists() && KSystemConfig::Instance()->IsEnglishRegion();
+    windows->ShowDialog(kShowFocus, english ? 2085 : 2055, 0);
+    GameClientBridge::PendingOperation(u"KOrvanHelpDlg::ShowExposition", 1010);
+}
+
+void KOrvanMapDlg::OnChangeBranch() {
+    if (!CSysFunctionManager::IsSwitchOn(FO_ENABLEBRANCHBTN)) return;
+    SMapWindowHooks::SMainPlayer me;
+    if (SMapWindowHooks::MainPlayer(me)) SMapWindowHooks::StartLocationSubBranchWarp();
+}
+
+void KOrvanMapDlg::EnableRaid(int32_t enable) {
+    if (!m_pBtnRaid) return;
+    const bool shown = !m_pBtnRaid->IsHidden();
+    if ((enable != 0) == shown) return;
+    if (enable) {
+        if (!SMapWindowHooks::GameFunctionFlag(0, 15)) SMapWindowHooks::PopGuideTip(15, 65014, MapUIText(14194));
+        m_pBtnRaid->ShowWindow(kShowFocus, 0);
+    } else {
+        m_pBtnRaid->ShowWindow(kHide, 0);
+    }
+    OnDirtyNotify();
+}
+
+// ---- beacons --------------------------------------------------------------------------------
+
+void KOrvanMapDlg::InitBeaconData() {
+    static constexpr const char16_t* kPlain[3] = {u"NMINIMAP.MAPB180", u"NMINIMAP.MAPB120", u"NMINIMAP.MAPB160"};
+    for (int32_t i = 0; i < 3; ++i) {
+        m_strBeaconPic[i] = kPlain[i];
+        m_strBeaconPicS[i] = KBasicString(kPlain[i]) + u"S";
+        m_bBeaconOn[i] = 0;
+        m_nBeaconAlpha[i] = -1;
+    }
+}
+
+void KOrvanMapDlg::SetBeaconOn(int32_t beacon, int32_t on) {
+    if (beacon < 0 || beacon > 2) return;
+    m_bBeaconOn[beacon] = on ? 1 : 0;
+}
+
+void KOrvanMapDlg::TickBeacon(double seconds) {
+    if (!std::isfinite(seconds) || seconds < 0.0) return;
+    for (int32_t i = 0; i < 3; ++i) {
+        auto* button = dynamic_cast<KButtonBase*>(m_pBeacon[i]);
+        if (m_bBeaconOn[i]) {
+            const double f = m_bBeaconDirection[i] ? 1.0 - m_dBeaconTimer[i] / 0.6 : m_dBeaconTimer[i] / 0.6;
+            m_nBeaconAlpha[i] = int32_t(std::clamp(f, 0.0, 1.0) * 255.0);
+            m_dBeaconTimer[i] -= seconds;
+            if (m_dBeaconTimer[i] < 0.0) {
+                m_dBeaconTimer[i] = 0.6;
+                m_bBeaconDirection[i] = m_bBeaconDirection[i] ? 0 : 1;
+                if (button) button->SetPic(0, m_bBeaconDirection[i] ? m_strBeaconPic[i] : m_strBeaconPicS[i]);
+            }
+        } else if (m_nBeaconAlpha[i] >= 0) {
+            if (button) button->SetPic(0, m_strBeaconPic[i]);
+            m_nBeaconAlpha[i] = -1;
+        }
+    }
+}
+
+void KOrvanMapDlg::ClearCommandTmp() {
+    if (!m_pBeacon[0]) return;
+    SetButtonState(m_pBeacon[0], SMapWindowHooks::GameFunctionFlag(5, 0) ? 0 : 2);
+}
+
+void KOrvanMapDlg::RefreshAuctionBBCallButton() {
+    SMapWindowHooks::SMainPlayer me;
+    if (!m_pBeacon[1] || !SMapWindowHooks::MainPlayer(me)) return;
+    SetButtonState(m_pBeacon[1], CSysFunctionManager::IsSwitchOn(FO_ENABLEAUCTIONBBCALL) ? 0 : 2);
+}
+
+void KOrvanMapDlg::OnSysShortcutPrepareStallCallBack() {
+    if (!CSysFunctionManager::IsSwitchOn(FO_ENABLESTALLBUY)) return;
+    if (!SMapWindowHooks::GameFunctionFlag(5, 0)) {
+        if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(2818);
+        return;
+    }
+    SMapWindowHooks::PrepareStall();
+}
+
+void KOrvanMapDlg::OnSysShortcutAuctionBBCallCallBack() {
+    if (DialogShown(kAuctionBoardKind)) {
+        ToggleDialog(kAuctionBoardKind);
+        return;
+    }
+    SendAuctionBoardRequest();
+}
+
+void KOrvanMapDlg::OnSysShortcutBattleGroundCallBack() {
+    if (DialogShown(kLobbyKind)) {
+        ToggleDialog(kLobbyKind);
+        return;
+    }
+    SMapWindowHooks::LobbyLoginOut(1);
+}
+
+// ---- equipment damage, survival line ---------------------------------------------------------
+
+void KOrvanMapDlg::UpdateEquipDamage() {
+    if (m_pEquipDamageIconSet && m_pEquipDamageIconSet->IsUpdateEquipDamageIcon()) {
+        m_pEquipDamageIconSet->ShowWindow(kShowFocus, 0);
+        OnDirtyNotify();
+    }
+}
+
+void KOrvanMapDlg::ShowSurviveInsInfo(int32_t first, int32_t second) {
+    KBasicString text;
+    text.sprintf(u"%s%d  %s%d", m_strSurviveLabel[0].c_str(), first, m_strSurviveLabel[1].c_str(), second);
+    m_strSurviveInfo = text;
+}
+
+void KOrvanMapDlg::StartSurviveTimer(double seconds) {
+    m_bSurviveTimer = 1;
+    m_dSurviveTime = std::isfinite(seconds) && seconds > 0.0 ? seconds : 0.0;
+}
+
+KBasicString KOrvanMapDlg::SurviveCountdownText() const {
+    const int32_t t = int32_t(m_dSurviveTime);
+    KBasicString text;
+    // String 2910 is data: the checked formatter takes its two numbers by
+    // type, whatever conversions the text holds.
+    text.sprintf(m_strSurviveLabel[2].c_str(), t / 60, t % 60);
+    return text;
+}
+
+// ---- tick, layout, drawing -------------------------------------------------------------------
+
 void KOrvanMapDlg::TickWindow(KViewport* viewport, double elapsed) {
+    K_GUARD_BEGIN
+    if (m_bHidden) return;
+    const double dt = std::isfinite(elapsed) && elapsed > 0.0 ? elapsed : 0.0;
+    if (m_bSurviveTimer && m_dSurviveTime > 0.0) m_dSurviveTime = std::max(0.0, m_dSurviveTime - dt);
+    RefreshMapIfChanged();
+    SMapWindowHooks::SMainPlayer me;
+    if (SMapWindowHooks::MainPlayer(me)) {
+        m_vPlayerPos[0] = me.fX;
+        m_vPlayerPos[1] = me.fY;
+        m_vPlayerPos[2] = me.fZ;
+    }
+    CalcMapMarginOffset();
+    UpdateTeamState();
+    UpdateMissionState();
+    TickMarks(dt);
+    TickBeacon(dt);
     KDialogBase::TickWindow(viewport, elapsed);
-    for (SCIRCLEICON2& circle : m_vecCircleIcon) circle.Tick(elapsed);
-    std::erase_if(m_vecCircleIcon, [](const SCIRCLEICON2& circle) { return !circle.bActive; });
-    for (SFLASHICON2& flash : m_vecFlashIcon) flash.Tick(elapsed);
+    K_GUARD_END(u"KOrvanMapDlg::TickWindow")
+}
+
+void KOrvanMapDlg::OnAdjustLayout(int32_t screenWidth, int32_t screenHeight) {
+    KDialogBase::OnAdjustLayout(screenWidth, screenHeight);
+    // The layout's own y, kept from the first call: each later call places
+    // the dialog from it again instead of moving it 17 pixels further.
+    if (!m_bLayoutYKept) {
+        m_nLayoutY = m_nY;
+        m_bLayoutYKept = 1;
+    }
+    SetRelativePos(screenWidth - m_nWidth, m_nLayoutY + 17);
+    if (m_pEquipDamageIconSet)
+        m_pEquipDamageIconSet->SetRelativePos(screenWidth - m_nWidth - 32, m_pEquipDamageIconSet->m_nY);
+}
+
+void KOrvanMapDlg::GetDrawnTexts(KVector<KBasicString>& out) {
+    if (!m_strTitle.IsEmpty()) out.PushBack(m_strTitle);
+}
+
+int KOrvanMapDlg::OnLButtonDown(const KPoint& origin, const KPoint& cursor) {
+    KDialogBase::OnLButtonDown(origin, cursor);
+    return 1;
+}
+
+int KOrvanMapDlg::OnCommand(uint32_t command, intptr_t param) {
+    if ((command & 0xFFFFu) == 4 && (command >> 16) == uint32_t(eCmd_LClick)) {
+        if (param == 0) GameClientBridge::PendingOperation(u"KOrvanCharStateDlg::RefreshSwitchPage", 1);
+        else if (param == 1) {
+            if (KWindowManager* windows = Windows()) windows->ShowDialog(kShowFocus, 260, 0);
+        } else {
+            MapDebugText(u"Debug: KOrvanMapDlg::OnCommand() ELEVELUPPROMPTTYPE");
+        }
+        return 1;
+    }
+    return KDialogBase::OnCommand(command, param);
+}
+
+void KOrvanMapDlg::OnLeaveWindow() {
+    if (KWindowManager* windows = Windows()) windows->HideTip();
+    KDialogBase::OnLeaveWindow();
+}
+
+int KOrvanMapDlg::OnMouseMove(const KPoint& origin, const KPoint& cursor, int32_t dx, int32_t dy) {
+    K_GUARD_BEGIN
+    m_TipData.Clear();
+    const KPoint at = GetWindowPos();
+    const KPoint local{cursor.x - at.x, cursor.y - at.y};
+    const KColor white(255, 255, 255, 255), head(255, 0x96, 0x96, 0xFF);
+    auto over = [&](KWindowBase* w) {
+        if (!w || w->IsHidden()) return false;
+        return local.x >= w->m_nX && local.x < w->m_nX + w->m_nWidth && local.y >= w->m_nY &&
+               local.y < w->m_nY + w->m_nHeight;
+    };
+    auto one = [&](uint32_t id) { m_TipData.AddNewLineString(MapUIText(id), 290, 0, white, 1, 0); };
+    auto two = [&](uint32_t a, uint32_t b) {
+        m_TipData.AddNewLineString(MapUIText(a), 290, 0, head, 1, 0);
+        m_TipData.AddNewLineString(MapUIText(b), 290, 0, white, 1, 0);
+    };
+    if (over(m_pBtnLargeMap)) one(14071);
+    else if (over(m_pBtnWorldMap)) one(14072);
+    else if (over(m_pBtnZoomIn)) one(14073);
+    else if (over(m_pBtnZoomOut)) one(14074);
+    else if (over(m_pBtnRaid)) two(14109, 14110);
+    else if (over(m_pBtnTeamSearch)) two(14310, 14311);
+    else if (over(m_pBtnBattleScore)) two(14268, 14269);
+    else {
+        std::vector<KBasicString> labels;
+        if (CheckInsideRange(float(local.x), float(local.y))) CollectMarkLabels(local, labels);
+        for (const KBasicString& label : labels) m_TipData.AddNewLineString(label, 290, 0, white, 1, 0);
+        if (labels.empty()) {
+            if (over(m_pBeacon[1])) two(14308, 14309);
+            else if (over(m_pBeacon[2])) two(16014, 14306);
+            else if (over(m_pBeacon[0])) two(14304, 14305);
+            else if (CSysFunctionManager::IsSwitchOn(FO_ENABLEBRANCHBTN) && over(m_pBtnBranch)) one(16720);
+        }
+    }
+    if (KWindowManager* windows = Windows()) {
+        if (!m_TipData.IsEmpty()) windows->ShowTip(cursor, &m_TipData, 0, 0, 0, 0);
+        else windows->HideTip();
+    }
+    return KDialogBase::OnMouseMove(origin, cursor, dx, dy);
+    K_GUARD_END(u"KOrvanMapDlg::OnMouseMove")
 }
 
 void KOrvanMapDlg::RenderWindow(const KPoint& origin, int32_t mode) {
-    KDialogBase::RenderWindow(origin, mode);
-    if (m_bHidden) return;
+    K_GUARD_BEGIN
+    if (m_bHidden || !g_KRenderInterface) return;
+    KRenderInterface* renderer = g_KRenderInterface;
+    const KPoint at{origin.x + m_nX, origin.y + m_nY};
     const uint8_t alpha = GetAlphaLevel(0);
-    for (const SCIRCLEICON2& circle : m_vecCircleIcon)
-        circle.Render(KPoint{origin.x + m_nX + int32_t(circle.fMapX), origin.y + m_nY + int32_t(circle.fMapY)}, alpha);
-    for (const SFLASHICON2& flash : m_vecFlashIcon)
-        flash.Render(KPoint{origin.x + m_nX + int32_t(flash.fMapX), origin.y + m_nY + int32_t(flash.fMapY)}, alpha, 1);
+    const KColor white(alpha, 255, 255, 255);
+    renderer->DrawTile(KBasicString(kFramePicture), 0.0f, 0.0f, float(at.x), float(at.y), float(kDialogWidth),
+                       float(kDialogHeight), 1.0f, 1.0f, 0, &white, 0, 0, 1);
+    if (!m_strTitle.IsEmpty()) {
+        const float width = renderer->CalcTextWidth(m_strTitle.c_str(), 14, 0);
+        const int32_t x = int32_t((float(m_nWidth) - width) * 0.5f + float(at.x - 10));
+        renderer->DrawText(x, at.y, m_strTitle.c_str(), &white, 0, 0, 14);
+    }
+    if (m_bMapPicLoaded && m_fZoomRate > 0.0f && m_nMapPicWidth > 0 && m_nMapPicHeight > 0 && m_pMapMaterial) {
+        const float w = float(m_nMapPicWidth), h = float(m_nMapPicHeight), view = float(m_nViewSize);
+        const float size = view * m_fZoomRate;
+        renderer->DrawMaskTile(m_pMapMaterial, m_fMarginX / w, m_fMarginY / h, (m_fMarginX + view) / w,
+                               (m_fMarginY + view) / h, float(at.x - 1), float(at.y + 17), size, size, &white);
+    }
+    RenderObjectMark_Visible(at);
+    RenderObjectMark_Invisible(at);
+    RenderChilds(at, mode);
+    if (!m_strSurviveInfo.IsEmpty() && m_eInstanceType == 11) {
+        // White in the dialog's alpha (the colour word 0x00FFFFFF would
+        // draw the line fully transparent).
+        const KColor cyan(alpha, 0xFF, 0xFF, 0xFF);
+        renderer->DrawText(at.x - 320, at.y + 10, m_strSurviveInfo.c_str(), &cyan, 0, 0, 14);
+        if (m_bSurviveTimer) {
+            const KBasicString line = SurviveCountdownText();
+            renderer->DrawText(at.x - 480, at.y + 10, line.c_str(), &cyan, 0, 0, 14);
+        }
+    } else {
+        m_bSurviveTimer = 0;
+    }
+    K_GUARD_END(u"KOrvanMapDlg::RenderWindow")
 }

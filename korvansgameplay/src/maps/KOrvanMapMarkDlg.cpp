@@ -1,40 +1,68 @@
 #include "maps/KOrvanMapMarkDlg.h"
 
-#include <algorithm>
+#include <utility>
 
-void KOrvanMapMarkDlg::AddPawnIcon(uint64_t objectId, int32_t index, float x, float y, const KBasicString& name,
-                                   int32_t iconType) {
-    SPawnIcon icon{objectId, index, x, y, name, iconType};
-    for (SPawnIcon& old : m_vecPawnIcon)
-        if (old.nObjectID == objectId) {
-            old = icon;
-            return;
-        }
-    m_vecPawnIcon.push_back(icon);
+int KOrvanMapMarkDlg::AddPawnIcon(uint32_t uidLow, uint32_t uidHigh, float x, float y, const KBasicString& name,
+                                  int32_t kind, int32_t npcId) {
+    auto icon = std::make_unique<SPAWNICON2>();
+    icon->UID = uint64_t(uidLow) | (uint64_t(uidHigh) << 32);
+    icon->NpcID = npcId;
+    icon->eIconType = kind;
+    MapMarkPawnSize(kind, icon->UID, icon->Size.x, icon->Size.y);
+    icon->strName = name;
+    icon->oPosition = {x, y};
+    SPAWNICON2& added = AppendPawnIcon(std::move(icon));
+    return MapMarkRefreshSymbol(added);
 }
 
-int KOrvanMapMarkDlg::DelPawnIcon(uint64_t objectId) {
-    return std::erase_if(m_vecPawnIcon, [objectId](const SPawnIcon& icon) { return icon.nObjectID == objectId; }) ? 1
-                                                                                                                  : 0;
+int KOrvanMapMarkDlg::UpdatePawnIcon(uint32_t uidLow, uint32_t uidHigh, float x, float y) {
+    SPAWNICON2* icon = FindPawnIcon(uint64_t(uidLow) | (uint64_t(uidHigh) << 32));
+    if (!icon) return -1;
+    icon->oPosition = {x, y};
+    return 0;
 }
 
-int KOrvanMapMarkDlg::UpdatePawnIcon(uint64_t objectId, float x, float y) {
-    for (SPawnIcon& icon : m_vecPawnIcon)
-        if (icon.nObjectID == objectId) {
-            icon.fX = x;
-            icon.fY = y;
+int KOrvanMapMarkDlg::DelPawnIcon(uint32_t uidLow, uint32_t uidHigh) {
+    const uint64_t uid = uint64_t(uidLow) | (uint64_t(uidHigh) << 32);
+    for (auto it = m_vecPawnIcon.begin(); it != m_vecPawnIcon.end(); ++it)
+        if ((*it)->UID == uid) {
+            m_vecPawnIcon.erase(it);
             return 1;
         }
     return 0;
 }
 
-const KOrvanMapMarkDlg::SPawnIcon* KOrvanMapMarkDlg::FindPawnIcon(uint64_t objectId) const {
-    for (const SPawnIcon& icon : m_vecPawnIcon)
-        if (icon.nObjectID == objectId) return &icon;
+int KOrvanMapMarkDlg::DelPawnIconByNPCID(int32_t npcId) {
+    for (auto it = m_vecPawnIcon.begin(); it != m_vecPawnIcon.end(); ++it)
+        if ((*it)->NpcID == npcId) {
+            m_vecPawnIcon.erase(it);
+            return 1;
+        }
+    return 0;
+}
+
+SPAWNICON2* KOrvanMapMarkDlg::FindPawnIcon(uint64_t uid) const {
+    for (const auto& icon : m_vecPawnIcon)
+        if (icon->UID == uid) return icon.get();
     return nullptr;
+}
+
+SPAWNICON2& KOrvanMapMarkDlg::AppendPawnIcon(std::unique_ptr<SPAWNICON2> icon) {
+    m_vecPawnIcon.push_back(std::move(icon));
+    return *m_vecPawnIcon.back();
 }
 
 void KOrvanMapMarkDlg::UpdateMapData() {
     m_vecPawnIcon.clear();
     ++m_nMapReloads;
+}
+
+void KOrvanMapMarkDlg::SetShowMode(uint32_t kinds) {
+    m_dwShowMode |= kinds;
+    OnDirtyNotify();
+}
+
+void KOrvanMapMarkDlg::ClearShowMode(uint32_t kinds) {
+    m_dwShowMode &= ~kinds;
+    OnDirtyNotify();
 }

@@ -7,6 +7,11 @@
 #include "core/KColor.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
+#include "base/MapWindowHooks.h"
+#include "base/StringInfoManager.h"
+#include "base/SysFunctionManager.h"
+#include "files/KSystemConfig.h"
+#include "maps/KOrvanLargeMapDlg.h"
 #include "maps/KOrvanMapDlg.h"
 #include "render/KRenderInterface.h"
 #include "ui/KWindowManager.h"
@@ -187,4 +192,101 @@ void MapMarkRefreshFlash(std::vector<SFLASHICON2>& flashes, uint16_t index) {
     CLogManager::Instance()->LogMessage(LOG_ERROR, kMarkSizeLogCategory,
                                         u"CMapManager::RefreshFlashIcon2() ERROR!! eIconType = %d\n", flash.nIconType);
     K_FATAL_CHECK(false, u"src\\MapManager", 1857, u"ERROR");
+}
+
+// ---- pawn marks ----------------------------------------------------------------------
+
+namespace {
+
+void PawnMarkDebugText(const char16_t* text) {
+    if (IsDebugOutputOn() && CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(text);
+}
+
+int32_t MarkRegion() { return KSystemConfig::Exists() ? KSystemConfig::Instance()->m_nRegionNo : 0; }
+
+}  // namespace
+
+int MapMarkPawnSize(int32_t kind, uint64_t uid, int32_t& width, int32_t& height) {
+    switch (kind) {
+    case 1:
+    case 2:
+    case 4: width = 10; height = 10; return 0;
+    case 8: width = 12; height = 13; return 0;
+    case 16:
+    case 2048: {
+        SMapWindowHooks::SActor actor;
+        if (SMapWindowHooks::FindActor(uid, actor) && !actor.bNPC) {
+            PawnMarkDebugText(u"Debug：CMapManager::GetPawnMarkSize() eIconType");
+            return -1;
+        }
+        width = 13;
+        height = 13;
+        return 0;
+    }
+    case 32: width = 15; height = 20; return 0;
+    case 64: width = 11; height = 11; return 0;
+    case 128:
+    case 256:
+    case 512:
+    case 65536: width = 16; height = 16; return 0;
+    case 1024: width = 33; height = 24; return 0;
+    case 4096:
+    case 8192:
+    case 16384:
+    case 32768: width = 11; height = 12; return 0;
+    default: PawnMarkDebugText(u"Debug：CMapManager::GetPawnMarkSize() eIconType"); return -1;
+    }
+}
+
+const char16_t* MapMarkSymbolPicture(int32_t kind, int32_t region, int32_t chinaMissionMark) {
+    switch (kind) {
+    case 1: return u"NMINIMAP.SYM001";
+    case 2: return u"NMINIMAP.SYM002";
+    case 4: return u"NMINIMAP.SYM003";
+    case 8: return u"NMINIMAP.TEST09";
+    case 32: return u"NMINIMAP.MAPB06";
+    case 64: return u"NMINIMAP.MAPB05";
+    case 128: return chinaMissionMark ? u"MINIMAP.MIS02CN" : u"MISSION.MIS008";
+    case 256: return chinaMissionMark ? u"MINIMAP.MIS01CN" : u"MINIMAP.TEST11";
+    case 512: return region == 4 ? u"MINIMAP.WARPCN" : u"NMINIMAP.MAPWARP";
+    case 1024: return region == 4 ? u"LARGEMAP.LAM012CN" : u"LARGEMAP.LAM012";
+    case 4096: return u"NMINIMAP.TEST04";
+    case 8192: return u"NMINIMAP.NPC017";
+    case 16384: return u"NMINIMAP.NPC018";
+    case 32768: return u"NMINIMAP.NPC016";
+    case 65536: return u"NMINIMAP.SYM004";
+    default: return nullptr;
+    }
+}
+
+int MapMarkRefreshSymbol(SPAWNICON2& icon) {
+    const int32_t kind = icon.eIconType;
+    if (kind == 16 || kind == 2048) {
+        SMapWindowHooks::SActor actor;
+        if (!SMapWindowHooks::FindActor(icon.UID, actor) || !actor.bNPC || !actor.bHasNPCData) {
+            PawnMarkDebugText(u"Debug：CMapManager::RefreshSymbolIcon2() NPC");
+            return -1;
+        }
+        icon.strBackPicName = actor.strMapPicture;
+        return 0;
+    }
+    if (kind == 1 && KWindowManager::Exists()) {
+        auto* large = KWindowManager::Instance()->FindDialog<KOrvanLargeMapDlg>(KOrvanLargeMapDlg::kKind);
+        if (large && large->ShowBoss(icon.NpcID)) {
+            SMapWindowHooks::SActor actor;
+            SMapWindowHooks::FindActor(icon.UID, actor);
+            icon.Size = {36, 32};
+            if (actor.nBossValue == 4) icon.strBackPicName = u"MINIMAP.BOSS1CN";
+            else if (actor.nBossValue == 3) icon.strBackPicName = u"MINIMAP.BOSS2CN";
+            return 0;
+        }
+    }
+    const char16_t* picture =
+        MapMarkSymbolPicture(kind, MarkRegion(), CSysFunctionManager::IsSwitchOn(FO_ENABLECHINAMISSIONMARK) ? 1 : 0);
+    if (!picture) {
+        PawnMarkDebugText(u"Debug：CMapManager::RefreshSymbolIcon2() eIconType");
+        return -1;
+    }
+    icon.strBackPicName = picture;
+    return 0;
 }

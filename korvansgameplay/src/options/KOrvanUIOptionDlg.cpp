@@ -1,5 +1,8 @@
 #include "options/KOrvanUIOptionDlg.h"
 
+#include "maps/KOrvanLargeMapDlg.h"
+#include "maps/KOrvanMapDlg.h"
+
 #include "base/GamePlaySettings.h"
 #include "character/ModifyManager.h"
 #include "core/KException.h"
@@ -246,13 +249,21 @@ uint32_t KOrvanUIOptionDlg::MapMarkBit(int32_t kind) {
 
 int32_t KOrvanUIOptionDlg::SetMapShow(int32_t kind, int32_t on) {
     K_GUARD_BEGIN
-    if (!MapMarkBit(kind)) return 0;
-    (void)on;
-    // The small map (eDialog_MapDlg) and then the large map
-    // (eDialog_LargeMapDlg) take the bit (SetShowMode when on, else
-    // ClearShowMode) once those windows are built; without them nothing
+    const uint32_t bit = MapMarkBit(kind);
+    if (!bit || !KWindowManager::Exists()) return 0;
+    // The minimap and then the large map take the bit; without them nothing
     // changes and the answer is 0.
-    return 0;
+    int32_t changed = 0;
+    KWindowManager* windows = KWindowManager::Instance();
+    for (KOrvanMapMarkDlg* map : {static_cast<KOrvanMapMarkDlg*>(windows->FindDialog<KOrvanMapDlg>(KOrvanMapDlg::kKind)),
+                                  static_cast<KOrvanMapMarkDlg*>(
+                                      windows->FindDialog<KOrvanLargeMapDlg>(KOrvanLargeMapDlg::kKind))}) {
+        if (!map) continue;
+        if (on) map->SetShowMode(bit);
+        else map->ClearShowMode(bit);
+        changed = 1;
+    }
+    return changed;
     K_GUARD_END(u"KOrvanUIOptionDlg::SetMapShow")
 }
 

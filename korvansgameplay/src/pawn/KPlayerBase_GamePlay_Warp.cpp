@@ -310,13 +310,17 @@ int KPlayerBase::StartOtherMapWarp(const SOtherMapWarpInfo& info) {
         int32_t reverse = 0;
         SWorldMapPathData* path = CMapManager::Instance()->GetWorldMapPathDataByID(info.wPathFrom, info.wPathTo, reverse);
         if (path) {
-            // The world map window runs the path and calls OnWarpPathCallBack
-            // at its end; without the window (or while it runs another path)
-            // nothing runs and the loading boards follow at once.
+            // The world map window travels the path and calls
+            // OnWarpPathCallBack at its arrival; without the window (or
+            // while it travels another path) the loading boards follow at
+            // once.
             KOrvanWorldMapDlg* world =
                 KWindowManager::Exists() ? KWindowManager::Instance()->FindDialog<KOrvanWorldMapDlg>(KOrvanWorldMapDlg::kKind) : nullptr;
-            KPlayerBase* player = this;
-            if (world && world->StartPathRun(path, [player] { OnWarpPathCallBack(player); })) m_bWarpPathRunning = 1;
+            if (world && !world->IsPathRunning()) {
+                m_bWarpPathRunning = 1;
+                world->SetPathRunEndCallBack(this, [](void* player) { OnWarpPathCallBack(static_cast<KPlayerBase*>(player)); });
+                world->StartPathRun(path, reverse);
+            }
         } else {
             WarpDebugText(u"Debug: KPlayerBase::S2COtherMapWarp()no data in WorldMapPath");
         }

@@ -15,6 +15,18 @@ bool CTeamManager::IsTeamMember(uint64_t id) const {
     return false;
 }
 
+int32_t CTeamManager::FindMemberInfoIndex(uint64_t id) const {
+    for (size_t i = 0; i < m_vecMemberInfo.size(); ++i)
+        if (m_vecMemberInfo[i].qwUID == id) return int32_t(i);
+    return -1;
+}
+
+int32_t CTeamManager::FindMemberIdIndex(uint64_t id) const {
+    for (size_t i = 0; i < m_vecMemberIds.size(); ++i)
+        if (m_vecMemberIds[i] == id) return int32_t(i);
+    return -1;
+}
+
 bool CTeamManager::CanInvitation(uint64_t id, const KBasicString&) const {
     return IsTeamLeader() && m_vecMemberIds.size() < 6 && !IsTeamMember(id);
 }

@@ -1,5 +1,7 @@
 #include "world/MapManager.h"
 
+#include "maps/MapMarkIcons.h"
+
 #include <algorithm>
 #include <cmath>
 #include <unordered_map>
@@ -129,9 +131,8 @@ int CMapManager::Init() {
 
 void CMapManager::FillMarkOrder() {
     // A later type is drawn over an earlier one: monsters first, mission marks last.
-    static constexpr int32_t kOrder[] = {1, 8, 512, 1024, 2048, 4096, 8192, 16384, 32768, 2, 4, 65536, 16, 128, 256};
     m_vecMarkOrder.Resize(0);
-    for (int32_t type : kOrder) m_vecMarkOrder.PushBack(type);
+    for (int32_t type : kMapMarkRenderOrder) m_vecMarkOrder.PushBack(type);
 }
 
 // --- maps --------------------------------------------------------------------------------

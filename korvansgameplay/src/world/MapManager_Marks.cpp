@@ -53,47 +53,17 @@ Window* MapWindow() {
 }  // namespace
 
 int CMapManager::GetPawnMarkSizeByType(int32_t iconType, int32_t& width, int32_t& height) {
-    switch (iconType) {
-    case 1:
-    case 2:
-    case 4: width = 10; height = 10; return 0;
-    case 8: width = 12; height = 13; return 0;
-    case 16:
-    case 2048: width = 13; height = 13; return 0;
-    case 32: width = 15; height = 20; return 0;
-    case 64: width = 11; height = 11; return 0;
-    case 128:
-    case 256:
-    case 512:
-    case 65536: width = 16; height = 16; return 0;
-    case 1024: width = 33; height = 24; return 0;
-    case 4096:
-    case 8192:
-    case 16384:
-    case 32768: width = 11; height = 12; return 0;
-    default: MarkDebugText(u"Debug：CMapManager::GetPawnMarkSize() eIconType"); return -1;
-    }
+    return MapMarkPawnSize(iconType, 0, width, height);
 }
 
+int CMapManager::GetPawnMarkSize(int32_t iconType, uint64_t uid, int32_t& width, int32_t& height) {
+    return MapMarkPawnSize(iconType, uid, width, height);
+}
+
+int CMapManager::RefreshSymbolIcon2(SPAWNICON2& icon) { return MapMarkRefreshSymbol(icon); }
+
 const char16_t* CMapManager::GetSymbolPicture(int32_t iconType, int32_t region, int32_t chinaMissionMark) {
-    switch (iconType) {
-    case 1: return u"NMINIMAP.SYM001";
-    case 2: return u"NMINIMAP.SYM002";
-    case 4: return u"NMINIMAP.SYM003";
-    case 8: return u"NMINIMAP.TEST09";
-    case 32: return u"NMINIMAP.MAPB06";
-    case 64: return u"NMINIMAP.MAPB05";
-    case 128: return chinaMissionMark ? u"MINIMAP.MIS02CN" : u"MISSION.MIS008";
-    case 256: return chinaMissionMark ? u"MINIMAP.MIS01CN" : u"MINIMAP.TEST11";
-    case 512: return region == 4 ? u"MINIMAP.WARPCN" : u"NMINIMAP.MAPWARP";
-    case 1024: return region == 4 ? u"LARGEMAP.LAM012CN" : u"LARGEMAP.LAM012";
-    case 4096: return u"NMINIMAP.TEST04";
-    case 8192: return u"NMINIMAP.NPC017";
-    case 16384: return u"NMINIMAP.NPC018";
-    case 32768: return u"NMINIMAP.NPC016";
-    case 65536: return u"NMINIMAP.SYM004";
-    default: return nullptr;  // 16 and 2048: the NPC record's own picture
-    }
+    return MapMarkSymbolPicture(iconType, region, chinaMissionMark);
 }
 
 // The circle's and the flashing spot's sizes and pictures are the mark
@@ -203,9 +173,11 @@ void CMapManager::UpdateMap_PawnPos(KActor* pawn) {
     if (kind != kMarkPlayerKind && (kind & kMarkNpcKind) != kMarkNpcKind) return;
     const uint64_t id = MarkObjectId(pawn);
     const float x = pawn->m_Pos.x, y = pawn->m_Pos.y;
-    if (auto* minimap = MapWindow<KOrvanMapDlg>()) minimap->UpdatePawnIcon(id, x, y);
-    if (auto* raid = MapWindow<KOrvanRaidMapDlg>()) raid->UpdatePawnIcon(id, float(int32_t(x)), float(int32_t(y)));
-    if (auto* large = MapWindow<KOrvanLargeMapDlg>()) large->UpdatePawnIcon(id, float(int32_t(x)), float(int32_t(y)));
+    const uint32_t low = uint32_t(id), high = uint32_t(id >> 32);
+    if (auto* minimap = MapWindow<KOrvanMapDlg>()) minimap->UpdatePawnIcon(low, high, x, y);
+    if (auto* raid = MapWindow<KOrvanRaidMapDlg>()) raid->UpdatePawnIcon(low, high, float(int32_t(x)), float(int32_t(y)));
+    if (auto* large = MapWindow<KOrvanLargeMapDlg>())
+        large->UpdatePawnIcon(low, high, float(int32_t(x)), float(int32_t(y)));
 }
 
 void CMapManager::UpdateMap_Reload() {
@@ -243,6 +215,8 @@ void CMapManager::PlaceMark(const SPendingPawnMark& mark, KActor* actor, const S
     const uint32_t kind = actor->GetActorKind();
     const bool interactive = kind == KInteractiveActor::kInteractiveActorKind;
     const bool crystal = kind == KCrystal::kCrystalActorKind;
+    // NPC marks keep their NPC id (the follow missions remove them by it).
+    const int32_t npcId = kind == kMarkNpcKind ? mark.nIndex : -1;
     auto* pawn = dynamic_cast<KPawnBase*>(actor);
     static const KBasicString kNoMarkName;
     const KBasicString& name = pawn ? pawn->m_strNickName : kNoMarkName;
@@ -256,11 +230,11 @@ void CMapManager::PlaceMark(const SPendingPawnMark& mark, KActor* actor, const S
             if (interactive) minimap->SetFlashIcon(0, 0, mark.nIndex, x, y, name, flashType);
             else minimap->SetFlashIcon(id, mark.nIndex, x, y, name, flashType);
         } else if (pawn) {
-            minimap->AddPawnIcon(id, mark.nIndex, x, y, name, mark.nIconType);
+            minimap->AddPawnIcon(mark.dwIDLow, mark.dwIDHigh, x, y, name, mark.nIconType, npcId);
         } else {
             MarkDebugText(u"Debug：CMapManager::Tick() 1 eKPawnBase_Role");
         }
-        if (actor == KPlayerBase::s_pMainPlayer) minimap->UpdatePawnIcon(id, x, y);
+        if (actor == KPlayerBase::s_pMainPlayer) minimap->UpdatePawnIcon(mark.dwIDLow, mark.dwIDHigh, x, y);
     }
     if (interactive || crystal) return;
     auto toWindow = [&](KOrvanMapMarkDlg* window, const char16_t* debugText, bool follow) {
@@ -269,8 +243,8 @@ void CMapManager::PlaceMark(const SPendingPawnMark& mark, KActor* actor, const S
             MarkDebugText(debugText);
             return;
         }
-        window->AddPawnIcon(id, mark.nIndex, x, y, name, mark.nIconType);
-        if (follow && actor == KPlayerBase::s_pMainPlayer) window->UpdatePawnIcon(id, x, y);
+        window->AddPawnIcon(mark.dwIDLow, mark.dwIDHigh, x, y, name, mark.nIconType, npcId);
+        if (follow && actor == KPlayerBase::s_pMainPlayer) window->UpdatePawnIcon(mark.dwIDLow, mark.dwIDHigh, x, y);
     };
     toWindow(windows.pRaidMap, u"Debug：CMapManager::Tick() 2 eKPawnBase_Role", true);
     toWindow(windows.pLargeMap, u"Debug：CMapManager::Tick() 3 eKPawnBase_Role", true);

@@ -60,36 +60,46 @@ TEST_F(MapWindowsTest, TheFourWindowsAreMadeByNameAndFoundByTheirKinds) {
     }
 }
 
-TEST_F(MapWindowsTest, ACircleGrowsEachSecondAndStopsAfterItsDuration) {
+TEST_F(MapWindowsTest, ACircleGrowsEachSecondAndGoesOnTheTickAfterItsDuration) {
     auto* minimap = Make<KOrvanMapDlg>(u"KOrvanMapDlg");
     ASSERT_NE(minimap, nullptr);
-    minimap->AddCircleIcon(1, 40.0f, 30.0f, 2.5f);
+    // A 512-unit level (64 cells) with the player at its centre: the view
+    // shows map pixels 37.5 to 218.5, the world origin at window (89.5, 107.5).
+    minimap->UpdateMapData(nullptr, 512, 512);
+    minimap->SetPlayerPos(0.0f, 0.0f);
+    minimap->CalcMapMarginOffset();
+    minimap->AddCircleIcon(1, 0.0f, 0.0f, 2.5f);
     ASSERT_EQ(minimap->GetCircleIcons().size(), 1u);
     const SCIRCLEICON2& circle = minimap->GetCircleIcons()[0];
     EXPECT_EQ(std::u16string(circle.strPicture.View()), u"MINIMAP.TEST01");
     EXPECT_EQ(circle.nWidth, 32);
     EXPECT_EQ(circle.bActive, 1);
+    EXPECT_FLOAT_EQ(circle.fMapX, 128.0f);
     // 1.25 s in: a quarter of full size, centred; the fade's step 10.
-    minimap->TickWindow(nullptr, 1.25);
+    minimap->TickMarks(1.25);
     EXPECT_FLOAT_EQ(circle.fScale, 0.25f);
     EXPECT_EQ(circle.nOffsetX, 12);
     EXPECT_EQ(circle.nOffsetY, 12);
     EXPECT_FLOAT_EQ(circle.fAlpha, UI().Manager()->GetDisappearAlpha(10));
     m_Renderer.ClearCalls();
-    minimap->RenderWindow(KPoint{0, 0}, 0);
+    minimap->RenderObjectMark_Visible(KPoint{0, 0});
     const auto tile = m_Renderer.Last("DrawTileName");
     ASSERT_EQ(tile.text, u"MINIMAP.TEST01");
-    EXPECT_EQ(tile.args[2], 40 + 12);  // map position + inset
-    EXPECT_EQ(tile.args[3], 30 + 12);
+    EXPECT_EQ(tile.args[2], 89 - 16 + 12);  // window position - half size + inset
+    EXPECT_EQ(tile.args[3], 107 - 16 + 12);
     EXPECT_FLOAT_EQ(float(tile.args[6]), 0.25f);
-    // Still on just before the end, gone at 2.5 s.
-    minimap->TickWindow(nullptr, 1.0);
+    // Still on just before the end; at 2.5 s it stops and is not drawn; the
+    // next tick frees it.
+    minimap->TickMarks(1.0);
     EXPECT_EQ(minimap->GetCircleIcons().size(), 1u);
-    minimap->TickWindow(nullptr, 0.25);
-    EXPECT_EQ(minimap->GetCircleIcons().size(), 0u);
+    minimap->TickMarks(0.25);
+    ASSERT_EQ(minimap->GetCircleIcons().size(), 1u);
+    EXPECT_EQ(minimap->GetCircleIcons()[0].bActive, 0);
     m_Renderer.ClearCalls();
-    minimap->RenderWindow(KPoint{0, 0}, 0);
+    minimap->RenderObjectMark_Visible(KPoint{0, 0});
     EXPECT_EQ(m_Renderer.Count("DrawTileName"), 0u);
+    minimap->TickMarks(1.0 / 60);
+    EXPECT_EQ(minimap->GetCircleIcons().size(), 0u);
 }
 
 TEST_F(MapWindowsTest, CirclePicturesByTypeAndTheRecordStopsOnItsOwn) {
@@ -162,6 +172,8 @@ TEST_F(MapWindowsTest, ASpotDrawsThePictureOfItsPhaseAndScalesWithTheMinimapZoom
     std::vector<SFLASHICON2> list{spot};
     CMapManager::RefreshFlashIcon2(list, 0);
     SFLASHICON2& flash = list[0];
+    minimap->UpdateMapData(nullptr, 512, 512);  // 64 cells: levels 0 to 2
+    minimap->ChangeZoomLevel(0);
     flash.Render(KPoint{10, 20}, 200, 1);  // zoom level 0: unscaled
     auto tile = m_Renderer.Last("DrawTileName");
     EXPECT_EQ(tile.text, u"NMINIMAP.TEST06");
@@ -179,8 +191,9 @@ TEST_F(MapWindowsTest, ASpotDrawsThePictureOfItsPhaseAndScalesWithTheMinimapZoom
         double scale;
         int32_t labelX;
     } zooms[] = {{1, 2.0, 10 + 24}, {2, 1.0, 10 + 12}, {3, 2.0 / 3.0, 10 + 8}};
+    minimap->UpdateMapData(nullptr, 4096, 4096);  // 512 cells: levels 1 to 3
     for (const auto& z : zooms) {
-        minimap->SetZoomLevel(z.zoom);
+        minimap->ChangeZoomLevel(uint8_t(z.zoom));
         m_Renderer.ClearCalls();
         flash.Render(KPoint{10, 20}, 255, 1);
         tile = m_Renderer.Last("DrawTileName");
@@ -192,7 +205,7 @@ TEST_F(MapWindowsTest, ASpotDrawsThePictureOfItsPhaseAndScalesWithTheMinimapZoom
     m_Renderer.ClearCalls();
     flash.Render(KPoint{10, 20}, 255, 0);
     EXPECT_EQ(m_Renderer.Last("DrawTileName").args[6], 1.0);
-    minimap->SetZoomLevel(9);
+    minimap->ChangeZoomLevel(4);
     EXPECT_EQ(minimap->GetZoomLevel(), 3);
 }
 
@@ -215,21 +228,30 @@ TEST_F(MapWindowsTest, TheTickHandsMarksToTheWindowsAndTheyGoWithThePawn) {
     m_pMaps->UpdateMap_AddPawn(&other);
     EXPECT_EQ(minimap->GetPawnIcons().size(), 0u);  // nothing before the tick
     m_pMaps->Tick(4.0, 0);
-    for (KOrvanMapMarkDlg* window : {static_cast<KOrvanMapMarkDlg*>(minimap), static_cast<KOrvanMapMarkDlg*>(large),
-                                     static_cast<KOrvanMapMarkDlg*>(raid), static_cast<KOrvanMapMarkDlg*>(world)}) {
+    // The large and the raid map keep both; the minimap does not show other
+    // players (kind 2); the world map places marks only for a main player
+    // on a map of the world map (none here).
+    for (KOrvanMapMarkDlg* window : {static_cast<KOrvanMapMarkDlg*>(large), static_cast<KOrvanMapMarkDlg*>(raid)}) {
         EXPECT_EQ(window->GetPawnIcons().size(), 2u);
         const auto* icon = window->FindPawnIcon(0x200);
         ASSERT_NE(icon, nullptr);
-        EXPECT_EQ(icon->nIconType, 2);
+        EXPECT_EQ(icon->eIconType, 2);
         EXPECT_EQ(std::u16string(icon->strName.View()), u"Ann");
-        EXPECT_EQ(window->FindPawnIcon(0x100)->nIconType, 32);
+        EXPECT_EQ(window->FindPawnIcon(0x100)->eIconType, 32);
     }
-    // Moves: the minimap keeps fractions, the large and raid maps whole units.
+    ASSERT_EQ(minimap->GetPawnIcons().size(), 1u);
+    EXPECT_EQ(minimap->FindPawnIcon(0x100)->eIconType, 32);
+    EXPECT_EQ(world->GetPawnIcons().size(), 0u);
+    // Moves: the minimap keeps map positions (scale 0.125 without a level),
+    // the large and raid maps whole world units.
+    main.m_Pos = KVector3(130.75f, 70.5f, 0.0f);
     other.m_Pos = KVector3(130.75f, 70.5f, 0.0f);
+    m_pMaps->UpdateMap_PawnPos(&main);
     m_pMaps->UpdateMap_PawnPos(&other);
-    EXPECT_FLOAT_EQ(minimap->FindPawnIcon(0x200)->fX, 130.75f);
-    EXPECT_FLOAT_EQ(large->FindPawnIcon(0x200)->fX, 130.0f);
-    EXPECT_FLOAT_EQ(raid->FindPawnIcon(0x200)->fY, 70.0f);
+    EXPECT_FLOAT_EQ(minimap->FindPawnIcon(0x100)->oPosition.x, 70.5f * 0.125f);
+    EXPECT_FLOAT_EQ(minimap->FindPawnIcon(0x100)->oPosition.y, -130.75f * 0.125f);
+    EXPECT_FLOAT_EQ(large->FindPawnIcon(0x200)->oPosition.x, 130.0f);
+    EXPECT_FLOAT_EQ(raid->FindPawnIcon(0x200)->oPosition.y, 70.0f);
     m_pMaps->UpdateMap_DelPawn(&other);
     for (KOrvanMapMarkDlg* window : {static_cast<KOrvanMapMarkDlg*>(minimap), static_cast<KOrvanMapMarkDlg*>(large),
                                      static_cast<KOrvanMapMarkDlg*>(raid), static_cast<KOrvanMapMarkDlg*>(world)})
@@ -242,25 +264,6 @@ TEST_F(MapWindowsTest, TheTickHandsMarksToTheWindowsAndTheyGoWithThePawn) {
     EXPECT_EQ(raid->m_nNPCIconLoads, 1);
     EXPECT_EQ(world->m_nMapReloads, 1);
     EXPECT_EQ(minimap->GetPawnIcons().size(), 0u);
-    m_pMaps->SetVisited(20000);
-    EXPECT_EQ(world->IsVisited(20000), 1);
-}
-
-TEST_F(MapWindowsTest, APathRunEndsOnTheNextFrameAndFinishesOnce) {
-    auto* world = Make<KOrvanWorldMapDlg>(u"KOrvanWorldMapDlg");
-    ASSERT_NE(world, nullptr);
-    int finished = 0;
-    const auto* path = reinterpret_cast<const SWorldMapPathData*>(&finished);  // only its address is kept
-    EXPECT_EQ(world->StartPathRun(nullptr, [&] { ++finished; }), 0);
-    EXPECT_EQ(world->StartPathRun(path, [&] { ++finished; }), 1);
-    EXPECT_EQ(world->StartPathRun(path, [&] { finished += 10; }), 0);  // one run at a time
-    EXPECT_EQ(world->IsPathRunning(), 1);
-    EXPECT_EQ(finished, 0);
-    world->TickWindow(nullptr, 1.0 / 60);
-    EXPECT_EQ(world->IsPathRunning(), 0);
-    EXPECT_EQ(finished, 1);
-    world->TickWindow(nullptr, 1.0 / 60);
-    EXPECT_EQ(finished, 1);
 }
 
 TEST_F(MapWindowsTest, TheLargeMapsBossesAnswerShowBoss) {

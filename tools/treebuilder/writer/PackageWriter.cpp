@@ -881,12 +881,44 @@ void AddMapPictures(std::vector<SamplePackage>& out) {
     TextureRecord tipFrame = Picture(u"BGLOGO", u"FRAME", 32, seed++, KTexture::STATE_OP_ALPHABLENDING);
     tipFrame.texels = SkinWriter::PanelTexels(32, 32);
     Add(out, eResKind_Material, u"BGLOGO", 5000, {{u"FRAME", TextureBlock(tipFrame)}});
+    // The minimap's frame and the circular mask its map is drawn through
+    // (opaque inside the circle, clear outside), the world map and its frame.
+    // The frame is cut at 181 x 199 from a 256 x 256 picture, open over the
+    // map's circle (centre (91, 107), radius 80).
+    TextureRecord frame = Picture(u"NMINIMAP", u"MAPFRM03", 256, seed++, KTexture::STATE_OP_ALPHABLENDING);
+    frame.texels = SkinWriter::PanelTexels(256, 256);
+    for (int32_t y = 0; y < 256; ++y)
+        for (int32_t x = 0; x < 256; ++x) {
+            const int32_t dx = x - 91, dy = y - 107;
+            if (dx * dx + dy * dy < 80 * 80 || x >= 181 || y >= 199) frame.texels[size_t(y * 256 + x) * 4 + 3] = 0;
+        }
+    TextureRecord mask = Picture(u"NMINIMAP", u"MAPMASK2", 64, seed++, KTexture::STATE_OP_ALPHABLENDING);
+    for (int32_t y = 0; y < 64; ++y)
+        for (int32_t x = 0; x < 64; ++x) {
+            const int32_t dx = 2 * x - 63, dy = 2 * y - 63;
+            const uint8_t alpha = dx * dx + dy * dy < 64 * 64 ? 255 : 0;
+            const size_t at = size_t(y * 64 + x) * 4;
+            mask.texels[at] = mask.texels[at + 1] = mask.texels[at + 2] = 255;
+            mask.texels[at + 3] = alpha;
+        }
+    TextureRecord worldFrame = Picture(u"WORLDMAP", u"FRAME", 64, seed++, KTexture::STATE_OP_ALPHABLENDING);
+    worldFrame.texels = SkinWriter::PanelTexels(64, 64);
+    const TextureRecord world = Picture(u"WORLDMAP", u"WORLD", 64, seed++);
     const struct {
         const char16_t* package;
         std::vector<const char16_t*> objects;
     } marks[] = {
         {u"NMINIMAP", {u"SYM001", u"SYM002", u"SYM003", u"SYM004", u"TEST02", u"TEST03", u"TEST04", u"TEST05",
-                       u"TEST06", u"TEST09", u"MAPB05", u"MAPB06", u"MAPWARP", u"NPC016", u"NPC017", u"NPC018"}},
+                       u"TEST06", u"TEST09", u"MAPB05", u"MAPB06", u"MAPWARP", u"NPC016", u"NPC017", u"NPC018",
+                       // the minimap's buttons (normal, pressed, disabled, hover) and beacons
+                       u"MAPB020", u"MAPB020P", u"MAPB020D", u"MAPB020L", u"MAPB030", u"MAPB030P", u"MAPB030D",
+                       u"MAPB030L", u"MAPB040", u"MAPB040P", u"MAPB040D", u"MAPB040L", u"MAPB090", u"MAPB090P",
+                       u"MAPB090D", u"MAPB090L", u"MAPB120", u"MAPB120S", u"MAPB160", u"MAPB160S", u"MAPB180",
+                       u"MAPB180S",
+                       // the equipment damage icons (damaged, destroyed)
+                       u"DMG00", u"DMG01", u"DMG02", u"DMG03", u"DMG04", u"DMG05", u"DMG06", u"DMG07", u"DMG08",
+                       u"DST00", u"DST01", u"DST02", u"DST03", u"DST04", u"DST05", u"DST06", u"DST07", u"DST08"}},
+        {u"WORLDMAP", {u"W2M005", u"W2M005L", u"CIRCLE", u"CIRCLE2", u"BOAT1", u"BOAT2", u"HOVER"}},
         {u"MINIMAP", {u"BOSS1CN", u"BOSS2CN", u"MIS01CN", u"MIS02CN", u"TEST01", u"TEST08", u"TEST11", u"WARPCN"}},
         {u"LARGEMAP", {u"LAM012", u"LAM012CN"}},
         {u"MISSION", {u"MIS008", u"MIS006", u"MIS007", u"MIS010CN"}},
@@ -899,6 +931,13 @@ void AddMapPictures(std::vector<SamplePackage>& out) {
             TextureRecord mark = Picture(package.package, name, 16, seed++, KTexture::STATE_OP_ALPHABLENDING);
             mark.texels = SkinWriter::MarkTexels(16, int32_t(objects.size()));
             objects.push_back({name, TextureBlock(mark)});
+        }
+        if (std::u16string(package.package) == u"NMINIMAP") {
+            objects.push_back({u"MAPFRM03", TextureBlock(frame)});
+            objects.push_back({u"MAPMASK2", TextureBlock(mask)});
+        } else if (std::u16string(package.package) == u"WORLDMAP") {
+            objects.push_back({u"WORLD", TextureBlock(world)});
+            objects.push_back({u"FRAME", TextureBlock(worldFrame)});
         }
         Add(out, eResKind_Material, package.package, 5000, std::move(objects));
     }

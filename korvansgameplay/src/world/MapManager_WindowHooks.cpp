@@ -1,0 +1,130 @@
+// The map windows' answers (base/MapWindowHooks.h): the main player, the
+// map manager's records, the actors of the bridge's registry, the worn
+// equipment's damage and the pre-loaded NPCs, set when the program loads.
+#include "base/MapWindowHooks.h"
+
+#include "bridge/GameClientBridge.h"
+#include "items/ItemManager.h"
+#include "items/KOrvanBackpackMainDlg.h"
+#include "pawn/KNPCBase.h"
+#include "pawn/KPlayerBase.h"
+#include "ui/KOrvanGuideTipDlg.h"
+#include "ui/KOrvansWindowManager.h"
+#include "ui/KWindowManager.h"
+#include "world/MapManager.h"
+#include "world/NPCManager.h"
+#include "world/PreLoadNPCManager.h"
+
+namespace {
+
+constexpr uint32_t kHookNpcKind = 0x11100000u;
+
+int HookMainPlayer(SMapWindowHooks::SMainPlayer& out) {
+    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    if (!player) return 0;
+    out.qwUID = uint64_t(player->m_nObjectID);
+    out.fX = player->m_Pos.x;
+    out.fY = player->m_Pos.y;
+    out.fZ = player->m_Pos.z;
+    out.nYaw = int32_t(uint32_t(player->m_Rot.yaw) & 0xFFFFu);
+    out.nBranch = player->m_nBranchNumber;
+    out.pMapData = player->m_pNowMapData;
+    return 1;
+}
+
+int HookFindActor(uint64_t uid, SMapWindowHooks::SActor& out) {
+    GameClientBridge* bridge = GameClientBridge::OpenBridge();
+    KActor* actor = nullptr;
+    if (!bridge || bridge->FindKActor(uint32_t(uid), uint32_t(uid >> 32), &actor) != 1 || !actor) return 0;
+    out.bNPC = out.bHasNPCData = out.bFunctionNPC = out.nBossValue = 0;
+    out.nNPCKind = out.nNPCID = -1;
+    out.strMapPicture = KBasicString();
+    out.strName = KBasicString();
+    out.fX = actor->m_Pos.x;
+    out.fY = actor->m_Pos.y;
+    if (auto* pawn = dynamic_cast<KPawnBase*>(actor)) out.strName = pawn->m_strNickName;
+    if (actor->GetActorKind() != kHookNpcKind) return 1;
+    out.bNPC = 1;
+    if (auto* npc = dynamic_cast<KNPCBase*>(actor)) {
+        out.nNPCID = npc->m_nNPCID;
+        out.bFunctionNPC = npc->IsFunctionNPC() ? 1 : 0;
+        if (const SNPCData* data = npc->m_pNPCData) {
+            out.bHasNPCData = 1;
+            out.nNPCKind = data->m_byKind;
+            out.nBossValue = data->m_byGrade;
+            out.strMapPicture = data->m_strName68;
+        }
+    }
+    return 1;
+}
+
+int32_t HookEquipDamage(int32_t slot) {
+    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    if (!player) return -1;
+    CCompItemData* record = nullptr;
+    if (player->GetDollEquip(slot, record) != 100 || !record) return -1;
+    return CItemManager::Exists() ? CItemManager::Instance()->GetEquipPicShowType(record) : 0;
+}
+
+const bool g_bMapWindowHooksSet =
+    (SMapWindowHooks::s_pfnMainPlayer = &HookMainPlayer,
+     SMapWindowHooks::s_pfnGameFunctionFlag =
+         [](int32_t group, int32_t bit) -> int32_t {
+             KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+             return player ? player->GetGameFunctionFlag(group, bit) : 0;
+         },
+     SMapWindowHooks::s_pfnSetGameFunctionFlag =
+         [](int32_t group, int32_t bit) {
+             if (KPlayerBase* player = KPlayerBase::s_pMainPlayer) player->SetGameFunctionFlag(group, bit, 1);
+         },
+     SMapWindowHooks::s_pfnFindActor = &HookFindActor,
+     SMapWindowHooks::s_pfnMapByNum =
+         [](uint32_t mapId, SMapData*& out) -> int {
+             return CMapManager::Exists() ? CMapManager::Instance()->GetMapDataByIDNum(mapId, out) : -1;
+         },
+     SMapWindowHooks::s_pfnMapByStr =
+         [](const KBasicString& mapId, SMapData*& out) -> int {
+             return CMapManager::Exists() ? CMapManager::Instance()->GetMapDataByIDStr(mapId, out) : -1;
+         },
+     SMapWindowHooks::s_pfnWorldMapByID =
+         [](int32_t sceneId, SWorldMapL1Data*& area, SWorldMapL2Data*& entry) -> int {
+             return CMapManager::Exists() ? CMapManager::Instance()->GetWorldMapDataByID(sceneId, area, entry) : -1;
+         },
+     SMapWindowHooks::s_pfnWorldMapRegions =
+         []() -> const KVector<SWorldMapL1Data*>* {
+             return CMapManager::Exists() ? &CMapManager::Instance()->m_vecWorldMap : nullptr;
+         },
+     SMapWindowHooks::s_pfnSpawnMapID =
+         []() -> uint32_t { return CMapManager::Exists() ? CMapManager::Instance()->GetCurrentMapID() : 0; },
+     SMapWindowHooks::s_pfnEquipDamageKind = &HookEquipDamage,
+     SMapWindowHooks::s_pfnPreLoadNPCPos =
+         [](int32_t npcId, int32_t& x, int32_t& y) -> int {
+             return PreLoadNPCManager::Exists() && PreLoadNPCManager::Instance()->GetPreLoadNPCPos(npcId, x, y) == 1;
+         },
+     SMapWindowHooks::s_pfnPrepareStall =
+         [] {
+             if (!KWindowManager::Exists()) return;
+             if (auto* backpack = KWindowManager::Instance()->FindDialog<KOrvanBackpackMainDlg>(KOrvanBackpackMainDlg::kKind))
+                 backpack->ReceiveAllAlonePage();
+             GameClientBridge::PendingOperation(u"KOrvanEmotionDlg::OnStallFunc", 0);
+         },
+     SMapWindowHooks::s_pfnBattleInfoReq =
+         [] {
+             if (KPlayerBase* player = KPlayerBase::s_pMainPlayer) player->C2SBattleInfoReq();
+         },
+     SMapWindowHooks::s_pfnLobbyLoginOut =
+         [](int32_t enter) {
+             if (KPlayerBase* player = KPlayerBase::s_pMainPlayer) player->C2SLobbyLoginOut(uint8_t(enter));
+         },
+     SMapWindowHooks::s_pfnBranchWarp =
+         [] {
+             if (KPlayerBase* player = KPlayerBase::s_pMainPlayer) player->StartLocationSubBranchWarp();
+         },
+     SMapWindowHooks::s_pfnPopGuideTip =
+         [](int32_t kind, int32_t helpStringId, const KBasicString& text) {
+             if (KOrvansWindowManager::s_pGuideTipDlg)
+                 KOrvansWindowManager::s_pGuideTipDlg->PopTip(kind, helpStringId, text, 0);
+         },
+     true);
+
+}  // namespace

@@ -1,0 +1,697 @@
+// The minimap: its scale and zoom by the level's size, the transforms and
+// the circular view, the margins at the map's edges, the buttons by map
+// kind, the beacons, the requests its buttons send, the pawn marks' rules,
+// the hover labels, the team members' marks and the damage icons.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <tinyxml.h>
+
+#include "GameTestFixture.h"
+#include "HudTestSupport.h"
+#include "KLogCapture.h"
+#include "WindowTestSupport.h"
+#include "base/MapWindowHooks.h"
+#include "base/SysFunctionManager.h"
+#include "maps/KEquipDamageIconSet.h"
+#include "maps/KOrvanMapDlg.h"
+#include "options/KInterfaceConfig.h"
+#include "options/KOrvanUIOptionDlg.h"
+#include "pawn/KNPCBase.h"
+#include "pawn/KPlayerBase.h"
+#include "team/TeamManager.h"
+#include "ui/KButtonBase.h"
+#include "ui/KSpellTileFun.h"
+#include "world/MapManager.h"
+
+namespace {
+
+class MinimapPlayer : public KPlayerBase {
+public:
+    MinimapPlayer() {
+        m_bDestroyed = 0;
+        m_bPossessResource = 1;
+        CreateUnfixDBData();
+    }
+    ~MinimapPlayer() noexcept(false) override { m_bDestroyed = 1; }
+};
+
+class MinimapNpc : public KNPCBase {
+public:
+    MinimapNpc() { m_bDestroyed = 0; }
+    ~MinimapNpc() noexcept(false) override { m_bDestroyed = 1; }
+};
+
+class MinimapTest : public GameTestFixture {
+protected:
+    MinimapTest() {
+        m_pMaps = Singletons().Fresh<CMapManager>();
+        m_pTeam = Singletons().Fresh<CTeamManager>();
+        m_pConfig = Singletons().Fresh<KInterfaceConfig>();
+        UI().Layouts({{7, 32, 18, 52, 42, 12, 37, 17, 40, 0}});
+        m_Player.m_nObjectID = 0x100;
+        m_Player.m_bMainPlayer = 1;
+        Bridge().BindKActor(0x100, 0, &m_Player);
+    }
+    ~MinimapTest() noexcept override { Bridge().UnBindAllKActor(); }
+
+    // A minimap with the thirteen children of its layout (the twelfth the
+    // damage icon set), initialised again so that it binds them.
+    KOrvanMapDlg* MakeMinimap() {
+        auto* minimap = dynamic_cast<KOrvanMapDlg*>(UI().Manager()->CreateKDialog(u"KOrvanMapDlg", 0, 0, 181, 199, 2, 0, 1));
+        if (!minimap) return nullptr;
+        for (int32_t i = 0; i < 13; ++i)
+            minimap->AddClientWindow(i == 11 ? u"KEquipDamageIconSet" : u"KButton", 0, 0, 32, 32, 0, 1);
+        minimap->InitWindow();
+        return minimap;
+    }
+    // A map record (owned by the map manager) and its place on the world
+    // map: region `region` (id, rectangle) holding scene mapId / 10000.
+    SMapData* AddMap(uint32_t mapId, int32_t type, const char16_t* name) {
+        auto* map = new SMapData;
+        map->m_dwMapID = mapId;
+        map->m_eInstanceType = type;
+        map->m_strMapName = name;
+        map->m_bOnShelf = 1;
+        m_pMaps->m_vecMapData.PushBack(map);
+        return map;
+    }
+    SWorldMapL1Data* AddRegion(int32_t id, int32_t left, int32_t top, int32_t right, int32_t bottom) {
+        auto* region = new SWorldMapL1Data;
+        region->m_nID = id;
+        const int32_t values[7] = {left, top, right, bottom, left, top, 0};
+        for (int k = 0; k < 7; ++k) region->m_nValue[k] = values[k];
+        m_pMaps->m_vecWorldMap.PushBack(region);
+        return region;
+    }
+    SWorldMapL2Data* AddEntry(SWorldMapL1Data* region, int32_t id, int32_t scene, SMapData* map, int32_t left,
+                              int32_t top, int32_t right, int32_t bottom) {
+        auto* entry = new SWorldMapL2Data;
+        entry->m_nID = id;
+        entry->m_nSceneID = scene;
+        entry->m_pMapData = map;
+        const int32_t values[4] = {left, top, right, bottom};
+        for (int k = 0; k < 4; ++k) entry->m_nValue[k] = values[k];
+        region->m_vecEntry.PushBack(entry);
+        return entry;
+    }
+    void AddMember(uint64_t uid, const char16_t* name, uint8_t branch, uint8_t state, float x, float y, int32_t map) {
+        m_pTeam->m_bInTeam = 1;
+        m_pTeam->m_vecMemberIds.push_back(uid);
+        m_pTeam->m_vecMemberInfo.push_back({KBasicString(name), branch, uid});
+        m_pTeam->m_vecMemberState.push_back({state, x, y, map});
+    }
+
+    CMapManager* m_pMaps = nullptr;
+    CTeamManager* m_pTeam = nullptr;
+    KInterfaceConfig* m_pConfig = nullptr;
+    MinimapPlayer m_Player;
+    MainPlayerScope m_Scope{&m_Player};
+    HudTestRenderer m_Renderer;
+};
+
+TEST_F(MinimapTest, ScaleAndZoomRangeFollowTheLevelsSizeInCells) {
+    auto* minimap = MakeMinimap();
+    ASSERT_NE(minimap, nullptr);
+    const struct {
+        int32_t width;
+        int32_t cells;
+        float scale;
+        int32_t lowest, highest;
+    } cases[] = {{512, 64, 0.5f, 0, 2},     {1024, 128, 0.25f, 0, 2}, {2048, 256, 0.125f, 0, 2},
+                 {4096, 512, 0.125f, 1, 3}, {8192, 1024, 0.125f, 1, 3}};
+    for (const auto& c : cases) {
+        minimap->UpdateMapData(nullptr, c.width, c.width);
+        EXPECT_EQ(minimap->GetMapCells(), c.cells) << c.width;
+        EXPECT_FLOAT_EQ(minimap->GetMapScale(), c.scale) << c.width;
+        EXPECT_EQ(minimap->IsMapUsable(), 1) << c.width;
+        EXPECT_EQ(minimap->GetZoomLevel(), 2) << c.width;  // the level of every map load
+        minimap->ChangeZoomLevel(0);
+        EXPECT_EQ(minimap->GetZoomLevel(), c.lowest) << c.width;
+        minimap->ChangeZoomLevel(4);
+        EXPECT_EQ(minimap->GetZoomLevel(), c.highest) << c.width;
+    }
+    // Rates and view sizes by level.
+    minimap->UpdateMapData(nullptr, 512, 512);
+    const struct {
+        uint8_t level;
+        float rate;
+        int32_t view;
+    } levels[] = {{0, 4.0f, 45}, {1, 2.0f, 90}, {2, 1.0f, 181}};
+    for (const auto& l : levels) {
+        minimap->ChangeZoomLevel(l.level);
+        EXPECT_FLOAT_EQ(minimap->GetZoomRate(), l.rate);
+        EXPECT_EQ(minimap->GetViewSize(), l.view);
+    }
+}
+
+TEST_F(MinimapTest, ALevelItCannotShowLeavesAnEmptyMapAreaAtLevelTwoWithALogLine) {
+    auto* minimap = MakeMinimap();
+    ASSERT_NE(minimap, nullptr);
+    for (int32_t width : {0, 256, 1000, 16384, -512}) {
+        KLogCapture log;
+        minimap->UpdateMapData(nullptr, width, width);
+        EXPECT_EQ(minimap->IsMapUsable(), 0) << width;
+        EXPECT_EQ(minimap->GetZoomLevel(), 2) << width;
+        EXPECT_EQ(log.CountAtLevel(LOG_ERROR), 1u) << width;
+        minimap->ChangeZoomLevel(0);
+        EXPECT_EQ(minimap->GetZoomLevel(), 2) << width;
+        minimap->SetPlayerPos(10.0f, 10.0f);
+        minimap->CalcMapMarginOffset();
+        EXPECT_TRUE(std::isfinite(minimap->GetMarginX())) << width;
+        m_Renderer.ClearCalls();
+        minimap->RenderWindow(KPoint{0, 0}, 0);
+        EXPECT_EQ(m_Renderer.Count("DrawMaskTile"), 0u) << width;
+    }
+}
+
+TEST_F(MinimapTest, TransformsAndTheStrictCircularView) {
+    auto* minimap = MakeMinimap();
+    ASSERT_NE(minimap, nullptr);
+    minimap->UpdateMapData(nullptr, 512, 512);  // bounds -256..256, scale 0.5
+    float mx = 0.0f, my = 0.0f;
+    minimap->TransWorldPosToMapPos(100.0f, -50.0f, mx, my);  // world x runs down, world y across
+    EXPECT_FLOAT_EQ(mx, 103.0f);
+    EXPECT_FLOAT_EQ(my, 78.0f);
+    int32_t ix = 0, iy = 0;
+    minimap->TransWorldPosToMapPos(100.7f, -50.7f, ix, iy);
+    EXPECT_EQ(ix, 102);
+    EXPECT_EQ(iy, 77);
+    minimap->SetPlayerPos(0.0f, 0.0f);
+    minimap->CalcMapMarginOffset();
+    float wx = 0.0f, wy = 0.0f;
+    minimap->MapPosToWindowPos(128.0f, 128.0f, wx, wy);  // the player stands at the view's centre
+    EXPECT_FLOAT_EQ(wx, 89.5f);
+    EXPECT_FLOAT_EQ(wy, 107.5f);
+    float bx = 0.0f, by = 0.0f;
+    minimap->WindowPosToMapPos(wx, wy, bx, by);
+    EXPECT_FLOAT_EQ(bx, 128.0f);
+    EXPECT_FLOAT_EQ(by, 128.0f);
+    const struct {
+        float x, y;
+        int32_t inside;
+    } points[] = {{91, 107, 1},     {171, 107, 0},   {170.9f, 107, 1}, {11, 107, 0}, {11.5f, 107, 0}, {12, 107, 1},
+                  {91, 27, 0},      {91, 187.9f, 0}, {147, 163, 1},    {148, 164, 0},
+                  {NAN, 107, 0},    {1e30f, 1e30f, 0}};
+    for (const auto& p : points) EXPECT_EQ(KOrvanMapDlg::CheckInsideRange(p.x, p.y), p.inside) << p.x << "," << p.y;
+}
+
+TEST_F(MinimapTest, TheViewStopsTenPixelsPastTheEdgesAndCentresASmallerPicture) {
+    auto* minimap = MakeMinimap();
+    ASSERT_NE(minimap, nullptr);
+    minimap->UpdateMapData(nullptr, 512, 512);  // picture 256 x 256, view 181
+    const struct {
+        float x, y;
+        float marginX, marginY;
+    } cases[] = {{256.0f, -256.0f, -10.0f, -10.0f},  // the map's top-left corner
+                 {-256.0f, 256.0f, 85.0f, 85.0f},    // the bottom-right one: 256 + 10 - 181
+                 {0.0f, 0.0f, 37.5f, 37.5f},
+                 {200.0f, 0.0f, 37.5f, -10.0f}};
+    for (const auto& c : cases) {
+        minimap->SetPlayerPos(c.x, c.y);
+        minimap->CalcMapMarginOffset();
+        EXPECT_FLOAT_EQ(minimap->GetMarginX(), c.marginX) << c.x << "," << c.y;
+        EXPECT_FLOAT_EQ(minimap->GetMarginY(), c.marginY) << c.x << "," << c.y;
+    }
+    // A level 4096 wide and 1024 high at level 3 (view 362): the picture is
+    // only 128 down, so it is centred down the view.
+    minimap->UpdateMapData(nullptr, 4096, 1024);
+    minimap->ChangeZoomLevel(3);
+    minimap->SetPlayerPos(0.0f, 0.0f);
+    minimap->CalcMapMarginOffset();
+    EXPECT_FLOAT_EQ(minimap->GetMarginX(), -10.0f);
+    EXPECT_FLOAT_EQ(minimap->GetMarginY(), (128.0f - 362.0f) * 0.5f);
+}
+
+TEST_F(MinimapTest, SavedZoomLevelsAreClampedAndBadOnesFallBackToTwo) {
+    Switches().Set(FO_ENABLEPLAYERMAPZOOMLEVEL, 1);
+    m_pConfig->SetSectionValue(KBasicString(u"UIOPTIONSAVE"));
+    const struct {
+        const char16_t* saved;
+        int32_t width;
+        int32_t level;
+        int32_t logged;
+    } cases[] = {{u"4", 8192, 3, 0}, {u"0", 8192, 1, 0}, {u"0", 512, 0, 0}, {u"1", 512, 1, 0},
+                 {u"9", 512, 2, 1},  {u"x", 8192, 2, 1}, {u"-1", 512, 2, 1}, {u"", 512, 2, 1}};
+    for (const auto& c : cases) {
+        m_pConfig->SetVarValue(KBasicString(u"UIOPTIONSAVE"), KBasicString(u"MAPZOOMLEVEL"), KBasicString(c.saved));
+        KLogCapture log;
+        auto* minimap = MakeMinimap();
+        ASSERT_NE(minimap, nullptr);
+        minimap->UpdateMapData(nullptr, c.width, c.width);
+        EXPECT_EQ(minimap->GetZoomLevel(), c.level) << std::u16string(c.saved).size() << c.width;
+        EXPECT_EQ(log.CountAtLevel(LOG_WARNING) > 0 ? 1 : 0, c.logged) << c.width;
+        UI().Manager()->DestroyKDialog(minimap);
+    }
+    // Without the switch every map load is at level 2.
+    Switches().Set(FO_ENABLEPLAYERMAPZOOMLEVEL, 0);
+    m_pConfig->SetVarValue(KBasicString(u"UIOPTIONSAVE"), KBasicString(u"MAPZOOMLEVEL"), KBasicString(u"0"));
+    auto* minimap = MakeMinimap();
+    minimap->UpdateMapData(nullptr, 512, 512);
+    EXPECT_EQ(minimap->GetZoomLevel(), 2);
+}
+
+TEST_F(MinimapTest, ZoomClicksWriteTheLevelOnlyWithTheSwitch) {
+    auto* minimap = MakeMinimap();
+    ASSERT_NE(minimap, nullptr);
+    KBasicString value;
+    minimap->UpdateMapData(nullptr, 512, 512);
+    minimap->OnBtnZoomIn();
+    EXPECT_EQ(minimap->GetZoomLevel(), 1);
+    EXPECT_NE(m_pConfig->GetVarValue(KBasicString(u"UIOPTIONSAVE"), KBasicString(u"MAPZOOMLEVEL"), value), 100);
+    Switches().Set(FO_ENABLEPLAYERMAPZOOMLEVEL, 1);
+    minimap->OnBtnZoomIn();
+    EXPECT_EQ(minimap->GetZoomLevel(), 0);
+    ASSERT_EQ(m_pConfig->GetVarValue(KBasicString(u"UIOPTIONSAVE"), KBasicString(u"MAPZOOMLEVEL"), value), 100);
+    EXPECT_EQ(std::u16string(value.View()), u"0");
+    EXPECT_EQ(minimap->GetSavedZoomLevel(), 0);
+    // At level 0 the zoom-in button is disabled: a click changes nothing.
+    EXPECT_EQ(KOrvanMapDlg::ButtonState(minimap->m_pBtnZoomIn), 2);
+    minimap->OnBtnZoomIn();
+    EXPECT_EQ(minimap->GetZoomLevel(), 0);
+    minimap->OnBtnZoomOut();
+    minimap->OnBtnZoomOut();
+    EXPECT_EQ(minimap->GetZoomLevel(), 2);
+    EXPECT_EQ(KOrvanMapDlg::ButtonState(minimap->m_pBtnZoomOut), 2);  // level 2 is the highest on 64 cells
+    minimap->OnBtnZoomOut();
+    EXPECT_EQ(minimap->GetZoomLevel(), 2);
+}
+
+TEST_F(MinimapTest, ButtonsByTheMapsInstanceType) {
+    auto* minimap = MakeMinimap();
+    ASSERT_NE(minimap, nullptr);
+    const struct {
+        int32_t type;
+        int32_t largeMapSwitch;
+        int32_t world, zone;
+        bool score, beacon;
+        int32_t beaconState;
+        int32_t zoomOutAtTwo;
+    } cases[] = {{16, 0, 0, 0, false, true, 0, 2}, {1, 0, 2, 2, true, false, 0, 2},
+                 {12, 0, 2, 2, true, false, 0, 2}, {7, 0, 2, 2, false, true, 2, 2},
+                 {9, 0, 2, 2, false, true, 2, 2},  {4, 1, 2, 0, false, true, 0, 2},
+                 {0, 0, 2, 2, false, true, 0, 2},  {3, 0, 0, 0, false, true, 0, 0}};
+    for (const auto& c : cases) {
+        Switches().Set(FO_ENABLEINSTANCELARGEMAP, c.largeMapSwitch);
+        SMapData map;
+        map.m_eInstanceType = c.type;
+        map.m_strMapName = u"Harbour";
+        minimap->UpdateMapData(&map, c.type == 3 ? 8192 : 512, c.type == 3 ? 8192 : 512);
+        EXPECT_EQ(KOrvanMapDlg::ButtonState(minimap->m_pBtnWorldMap), c.world) << c.type;
+        EXPECT_EQ(KOrvanMapDlg::ButtonState(minimap->m_pBtnLargeMap), c.zone) << c.type;
+        EXPECT_EQ(!minimap->m_pBtnBattleScore->IsHidden(), c.score) << c.type;
+        EXPECT_EQ(!minimap->m_pBeacon[2]->IsHidden(), c.beacon) << c.type;
+        if (c.beacon) EXPECT_EQ(KOrvanMapDlg::ButtonState(minimap->m_pBeacon[2]), c.beaconState) << c.type;
+        // Level 2: restricted maps stop zooming out there.
+        EXPECT_EQ(KOrvanMapDlg::ButtonState(minimap->m_pBtnZoomOut), c.zoomOutAtTwo) << c.type;
+    }
+    // The title: restricted kinds show the name, others the branch too.
+    m_Player.m_nBranchNumber = 3;
+    SMapData town;
+    town.m_eInstanceType = 16;
+    town.m_strMapName = u"Harbour";
+    minimap->UpdateMapData(&town, 512, 512);
+    EXPECT_EQ(std::u16string(minimap->m_strTitle.View()), u"Harbour(3)");
+    town.m_eInstanceType = 11;
+    minimap->UpdateMapData(&town, 512, 512);
+    EXPECT_EQ(std::u16string(minimap->m_strTitle.View()), u"Harbour");
+}
+
+TEST_F(MinimapTest, AMapRecordThatComesAfterTheLoadIsTakenOnTheNextTick) {
+    auto* minimap = MakeMinimap();
+    ASSERT_NE(minimap, nullptr);
+    minimap->UpdateMapData();  // no record for the player yet: no title
+    EXPECT_TRUE(minimap->m_strTitle.IsEmpty());
+    SMapData* home = AddMap(10000, 16, u"Harbour");
+    m_Player.m_pNowMapData = home;
+    m_Player.m_nBranchNumber = 1;
+    minimap->AddPawnIcon(0x100, 0, 0.0f, 0.0f, KBasicString(u"me"), 32);
+    minimap->TickWindow(nullptr, 1.0 / 60);
+    EXPECT_EQ(std::u16string(minimap->m_strTitle.View()), u"Harbour(1)");
+    EXPECT_NE(minimap->FindPawnIcon(0x100), nullptr);  // the marks stay
+    const int32_t reloads = minimap->m_nMapReloads;
+    KLogCapture log;
+    minimap->TickWindow(nullptr, 1.0 / 60);  // loaded once: not again each tick
+    EXPECT_EQ(log.CountAtLevel(LOG_ERROR), 0u);
+    EXPECT_EQ(minimap->m_nMapReloads, reloads);
+}
+
+TEST_F(MinimapTest, ABeaconFlipsItsPictureEverySixTenthsAndGoesPlainWhenOff) {
+    auto* minimap = MakeMinimap();
+    ASSERT_NE(minimap, nullptr);
+    minimap->SetBeaconOn(1, 1);
+    minimap->TickBeacon(0.3);
+    EXPECT_EQ(minimap->m_nBeaconAlpha[1], 0);
+    minimap->TickBeacon(0.3);  // 0.6 s: not yet
+    EXPECT_EQ(minimap->m_nBeaconAlpha[1], 127);
+    EXPECT_EQ(minimap->m_bBeaconDirection[1], 1);
+    minimap->TickBeacon(0.01);  // past 0.6 s: the "S" picture, fading back
+    EXPECT_EQ(minimap->m_nBeaconAlpha[1], 255);
+    EXPECT_EQ(minimap->m_bBeaconDirection[1], 0);
+    auto* beacon = dynamic_cast<KButtonBase*>(minimap->m_pBeacon[1]);
+    ASSERT_NE(beacon, nullptr);
+    EXPECT_EQ(std::u16string(beacon->GetPic(0)->m_strPicName.View()), u"NMINIMAP.MAPB120S");
+    minimap->TickBeacon(0.61);
+    EXPECT_EQ(minimap->m_bBeaconDirection[1], 1);
+    EXPECT_EQ(std::u16string(beacon->GetPic(0)->m_strPicName.View()), u"NMINIMAP.MAPB120");
+    minimap->TickBeacon(0.3);
+    minimap->SetBeaconOn(1, 0);
+    minimap->TickBeacon(0.1);
+    EXPECT_EQ(minimap->m_nBeaconAlpha[1], -1);
+    EXPECT_EQ(std::u16string(beacon->GetPic(0)->m_strPicName.View()), u"NMINIMAP.MAPB120");
+    EXPECT_EQ(minimap->m_nBeaconAlpha[0], -1);  // the others never started
+}
+
+TEST_F(MinimapTest, TheTeamSearchAndAuctionBoardRequestsByteForByte) {
+    ASSERT_EQ(KOrvanMapDlg::SendTeamSearchRequest(), 0);
+    ASSERT_EQ(KOrvanMapDlg::SendAuctionBoardRequest(), 0);
+    EXPECT_EQ(Sent().Sent(), (std::vector<SSentGameMessage>{
+                                 {2, 66, 0, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+                                 {3, 58, 0, {35, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+                             }));
+    // The team-search button in a battleground with the new team search:
+    // a game message instead of the request.
+    auto* minimap = MakeMinimap();
+    Switches().Set(FO_ENABLENEWSEARCHTEAM, 1);
+    SMapData battle;
+    battle.m_eInstanceType = 12;
+    minimap->UpdateMapData(&battle, 512, 512);
+    Sent().Clear();
+    minimap->OnBtnTeamSearch();
+    EXPECT_TRUE(Sent().Sent().empty());
+}
+
+TEST_F(MinimapTest, PawnMarkRulesOwnIdNpcMarksAndKind63) {
+    auto* minimap = MakeMinimap();
+    ASSERT_NE(minimap, nullptr);
+    minimap->UpdateMapData(nullptr, 512, 512);
+    minimap->SetPlayerPos(0.0f, 0.0f);
+    minimap->CalcMapMarginOffset();
+    // The player's own id as another player: never a mark.
+    EXPECT_EQ(minimap->AddPawnIcon(0x100, 0, 0.0f, 0.0f, KBasicString(u"me"), 2), -1);
+    EXPECT_EQ(minimap->GetPawnIcons().size(), 0u);
+    // An NPC whose record is kind 63 gets none; a kind-16 NPC mark is kept
+    // while 16 is off, carries its NPC id, and shows once 16 is on.
+    SNPCData hidden, shown;
+    hidden.m_byKind = 63;
+    shown.m_byKind = 30;
+    shown.m_strName68 = u"NMINIMAP.NPC001";
+    MinimapNpc a, b;
+    a.m_pNPCData = &hidden;
+    b.m_pNPCData = &shown;
+    a.m_nObjectID = 0x201;
+    b.m_nObjectID = 0x202;
+    Bridge().BindKActor(0x201, 0, &a);
+    Bridge().BindKActor(0x202, 0, &b);
+    minimap->AddPawnIcon(0x201, 0, 0.0f, 0.0f, KBasicString(u"ghost"), 16, 900);
+    EXPECT_EQ(minimap->FindPawnIcon(0x201), nullptr);
+    minimap->ClearShowMode(16);
+    EXPECT_EQ(minimap->AddPawnIcon(0x202, 0, 0.0f, 0.0f, KBasicString(u"smith"), 16, 901), 0);
+    const SPAWNICON2* smith = minimap->FindPawnIcon(0x202);
+    ASSERT_NE(smith, nullptr);
+    EXPECT_EQ(smith->NpcID, 901);
+    EXPECT_EQ(smith->Size.x, 13);
+    EXPECT_EQ(std::u16string(smith->strBackPicName.View()), u"NMINIMAP.NPC001");
+    auto drawn = [&] {
+        m_Renderer.ClearCalls();
+        minimap->RenderObjectMark_Visible(KPoint{0, 0});
+        for (const auto& call : m_Renderer.Calls("DrawTileName"))
+            if (call.text == u"NMINIMAP.NPC001") return true;
+        return false;
+    };
+    std::vector<KBasicString> labels;
+    EXPECT_FALSE(drawn());
+    minimap->CollectMarkLabels(KPoint{89, 107}, labels);
+    EXPECT_TRUE(labels.empty());
+    minimap->SetShowMode(16);
+    EXPECT_TRUE(drawn());
+    // A monster while 1 is off is not added (every kind but 16 asks the mask).
+    minimap->ClearShowMode(1);
+    EXPECT_EQ(minimap->AddPawnIcon(0x300, 0, 0.0f, 0.0f, KBasicString(u"wolf"), 1), -1);
+    EXPECT_EQ(minimap->FindPawnIcon(0x300), nullptr);
+    // A failed picture look-up keeps the record (an NPC mark of an NPC not
+    // in sight).
+    EXPECT_EQ(minimap->AddPawnIcon(0x301, 0, 0.0f, 0.0f, KBasicString(u"far"), 16, 902), -1);
+    EXPECT_NE(minimap->FindPawnIcon(0x301), nullptr);
+    // Removal by NPC id takes the first such mark only.
+    minimap->AddPawnIcon(0x302, 0, 0.0f, 0.0f, KBasicString(u"far2"), 16, 902);
+    EXPECT_EQ(minimap->DelPawnIconByNPCID(902), 1);
+    EXPECT_EQ(minimap->FindPawnIcon(0x301), nullptr);
+    EXPECT_NE(minimap->FindPawnIcon(0x302), nullptr);
+}
+
+TEST_F(MinimapTest, StackedMarksListEveryLabelAndTheOwnArrowTurnsWithThePlayer) {
+    auto* minimap = MakeMinimap();
+    ASSERT_NE(minimap, nullptr);
+    minimap->UpdateMapData(nullptr, 512, 512);
+    minimap->SetPlayerPos(0.0f, 0.0f);
+    minimap->CalcMapMarginOffset();
+    minimap->AddPawnIcon(0x401, 0, 0.0f, 0.0f, KBasicString(u"Ann"), 4);
+    minimap->AddPawnIcon(0x402, 0, 1.0f, 1.0f, KBasicString(u"Bo"), 8);
+    minimap->AddPawnIcon(0x403, 0, 100.0f, 100.0f, KBasicString(u"far"), 4);
+    std::vector<KBasicString> labels;
+    minimap->CollectMarkLabels(KPoint{89, 107}, labels);
+    ASSERT_EQ(labels.size(), 2u);
+    EXPECT_EQ(std::u16string(labels[0].View()), u"Ann");
+    EXPECT_EQ(std::u16string(labels[1].View()).substr(0, 3), u"Bo[");  // a dead member's label
+    // The own arrow: half a turn past the player's yaw, drawn at the centre.
+    m_Player.m_Rot.yaw = 16384;
+    minimap->AddPawnIcon(0x100, 0, 0.0f, 0.0f, KBasicString(u"me"), 32);
+    EXPECT_EQ(minimap->UpdatePawnIcon(0x100, 0, 0.0f, 0.0f), 0);
+    EXPECT_EQ(minimap->GetPlayerArrowYaw(), 49152);
+    m_Renderer.ClearCalls();
+    minimap->RenderObjectMark_Invisible(KPoint{0, 0});
+    const auto arrow = m_Renderer.Last("DrawTileName");
+    EXPECT_EQ(arrow.text, u"NMINIMAP.MAPB06");
+    EXPECT_EQ(arrow.args[2], 89 - 7);
+    EXPECT_EQ(arrow.args[3], 107 - 10);
+    EXPECT_EQ(arrow.args[8], 49152);
+}
+
+TEST_F(MinimapTest, EdgeArrowGeometry) {
+    const float pi = 3.14159265f;
+    EXPECT_NEAR(KOrvanMapDlg::CalcRadianByACos(-1.0f, 0.0f), pi, 1e-5);
+    EXPECT_NEAR(KOrvanMapDlg::CalcRadianByACos(0.0f, 0.0f), 0.0f, 1e-6);
+    EXPECT_NEAR(KOrvanMapDlg::CalcRadianByACos(0.0f, -1.0f), 1.5f * pi, 1e-5);
+    EXPECT_NEAR(KOrvanMapDlg::CalcRadianByACos(1.0f, 1.0f), 0.25f * pi, 1e-5);
+    const struct {
+        float dx, dy;
+    } directions[] = {{100, 0}, {-100, 0}, {0, 100}, {0, -300}, {30, 40}};
+    for (const auto& d : directions) {
+        float x = 0.0f, y = 0.0f;
+        KOrvanMapDlg::EdgeRenderPos(d.dx, d.dy, x, y);
+        EXPECT_NEAR(std::hypot(x - 91.0f, y - 109.0f), 82.0f, 1e-3) << d.dx << "," << d.dy;
+    }
+    float x = 0.0f, y = 0.0f;
+    KOrvanMapDlg::EdgeRenderPos(100.0f, 0.0f, x, y);  // to the right: on the circle's right, a little up
+    EXPECT_GT(x, 170.0f);
+    EXPECT_LT(y, 109.0f);
+}
+
+class MinimapTeamTest : public MinimapTest {
+protected:
+    MinimapTeamTest() {
+        m_pHome = AddMap(10000, 16, u"Harbour");
+        m_pField = AddMap(10010, 16, u"Field");
+        m_pFar = AddMap(30000, 16, u"Desert");
+        SWorldMapL1Data* coast = AddRegion(1, 0, 0, 400, 400);
+        AddEntry(coast, 101, 1, m_pHome, 100, 100, 200, 200);
+        AddEntry(coast, 102, 1, m_pField, 300, 100, 380, 200);
+        SWorldMapL1Data* south = AddRegion(2, 0, 600, 400, 1000);
+        AddEntry(south, 201, 3, m_pFar, 100, 700, 200, 800);
+        m_Player.m_pNowMapData = m_pHome;
+        m_Player.m_nBranchNumber = 1;
+        m_pMinimap = MakeMinimap();
+        m_pMinimap->UpdateMapData(m_pHome, 512, 512);
+        m_pMinimap->SetPlayerPos(0.0f, 0.0f);
+        m_pMinimap->CalcMapMarginOffset();
+        SetUIStrings({{16222, u"dead"}});
+    }
+    SMapData* m_pHome = nullptr;
+    SMapData* m_pField = nullptr;
+    SMapData* m_pFar = nullptr;
+    KOrvanMapDlg* m_pMinimap = nullptr;
+};
+
+TEST_F(MinimapTeamTest, MembersInsideOutsideDeadOnOtherBranchesAndMaps) {
+    ASSERT_NE(m_pMinimap, nullptr);
+    // Server positions have their origin at the map's corner (256, 256 is
+    // the world's centre on this 512 level).
+    AddMember(0x500, u"Lead", 1, 128, 256.0f, 256.0f, 10000);  // the first record, inside
+    AddMember(0x100, u"Me", 1, 128, 256.0f, 256.0f, 10000);    // the player: skipped
+    AddMember(0x501, u"Out", 1, 128, 256.0f, 500.0f, 10000);   // same map, far to the right
+    AddMember(0x502, u"Dead", 1, 129, 250.0f, 256.0f, 10000);  // inside, dead
+    AddMember(0x504, u"Away", 1, 128, 0.0f, 0.0f, 30000);      // another region
+    m_pMinimap->UpdateTeamState();
+    m_pMinimap->UpdateTeamState();
+    const SPAWNICON2* lead = m_pMinimap->FindPawnIcon(0x500);
+    ASSERT_NE(lead, nullptr);
+    EXPECT_EQ(lead->eIconType, 65536);
+    EXPECT_EQ(std::u16string(lead->strBackPicName.View()), u"NMINIMAP.SYM004");
+    EXPECT_EQ(m_pMinimap->FindPawnIcon(0x100), nullptr);
+    const SPAWNICON2* out = m_pMinimap->FindPawnIcon(0x501);
+    ASSERT_NE(out, nullptr);
+    EXPECT_EQ(out->eIconType, 64);
+    EXPECT_NEAR(std::hypot(out->oRenderPos.x - 91.0f, out->oRenderPos.y - 109.0f), 82.0f, 1e-3);
+    EXPECT_GT(out->oRenderPos.x, 160.0f);  // toward him: to the right
+    const SPAWNICON2* dead = m_pMinimap->FindPawnIcon(0x502);
+    ASSERT_NE(dead, nullptr);
+    EXPECT_EQ(dead->eIconType, 8);
+    EXPECT_EQ(std::u16string(dead->strBackPicName.View()), u"NMINIMAP.TEST09");
+    EXPECT_EQ(std::u16string(dead->strName.View()), u"Dead[dead]");  // the suffix once
+    const SPAWNICON2* away = m_pMinimap->FindPawnIcon(0x504);
+    ASSERT_NE(away, nullptr);
+    EXPECT_EQ(away->eIconType, 64);
+    EXPECT_EQ(std::u16string(away->strName.View()), u"Away Desert");
+    EXPECT_GT(away->oRenderPos.y, 150.0f);  // the southern region lies below
+    // A member who leaves: his mark stays as a hidden kind 2.
+    m_pTeam->m_vecMemberIds.erase(m_pTeam->m_vecMemberIds.begin() + 2);
+    m_pTeam->m_vecMemberInfo.erase(m_pTeam->m_vecMemberInfo.begin() + 2);
+    m_pTeam->m_vecMemberState.erase(m_pTeam->m_vecMemberState.begin() + 2);
+    m_pMinimap->UpdateTeamState();
+    ASSERT_NE(m_pMinimap->FindPawnIcon(0x501), nullptr);
+    EXPECT_EQ(m_pMinimap->FindPawnIcon(0x501)->eIconType, 2);
+}
+
+TEST_F(MinimapTeamTest, AMemberOnAnUnknownMapEndsTheUpdateWithoutHarm) {
+    ASSERT_NE(m_pMinimap, nullptr);
+    AddMember(0x600, u"Lead", 1, 128, 256.0f, 256.0f, 10000);
+    AddMember(0x503, u"Other", 2, 128, 256.0f, 256.0f, 10000);  // another branch: no mark, no look-up
+    AddMember(0x601, u"Lost", 1, 128, 1.0f, 1.0f, 99990000);
+    AddMember(0x602, u"Late", 1, 128, 256.0f, 256.0f, 10000);
+    AddMember(0x603, u"Neg", 1, 128, 1.0f, 1.0f, -5);
+    m_pMinimap->UpdateTeamState();
+    EXPECT_NE(m_pMinimap->FindPawnIcon(0x600), nullptr);
+    EXPECT_EQ(m_pMinimap->FindPawnIcon(0x503), nullptr);
+    EXPECT_EQ(m_pMinimap->FindPawnIcon(0x601), nullptr);
+    EXPECT_EQ(m_pMinimap->FindPawnIcon(0x602), nullptr);  // the update ended before him
+    m_pTeam->m_vecMemberState[2].nMapID = 10010;           // same region, another map
+    m_pMinimap->UpdateTeamState();
+    const SPAWNICON2* lost = m_pMinimap->FindPawnIcon(0x601);
+    ASSERT_NE(lost, nullptr);
+    EXPECT_EQ(lost->eIconType, 64);
+    EXPECT_GT(lost->oRenderPos.x, 150.0f);  // the field lies right of the harbour
+}
+
+TEST_F(MinimapTest, TheSurvivalLinesCountdownUsesTheCheckedFormatter) {
+    SetUIStrings({{2908, u"Kills "}, {2909, u"Left "}, {2910, u"%d:%02d"}});
+    auto* minimap = MakeMinimap();
+    ASSERT_NE(minimap, nullptr);
+    minimap->Init();
+    minimap->ShowSurviveInsInfo(3, 12);
+    EXPECT_EQ(std::u16string(minimap->GetSurviveInfo().View()), u"Kills 3  Left 12");
+    minimap->StartSurviveTimer(125.0);
+    EXPECT_EQ(std::u16string(minimap->SurviveCountdownText().View()), u"2:05");
+    // A text that asks for strings gets no stray reads.
+    SetUIStrings({{2910, u"%s%s%n%d"}});
+    minimap->Init();
+    minimap->StartSurviveTimer(61.0);
+    EXPECT_NO_FATAL_FAILURE(minimap->SurviveCountdownText());
+}
+
+TEST_F(MinimapTest, TheInterfaceOptionsTurnMarkKindsOnAndOff) {
+    auto* options = dynamic_cast<KOrvanUIOptionDlg*>(UI().Manager()->CreateKDialog(u"KOrvanUIOptionDlg", 0, 0, 400, 600, 2, 0, 0));
+    ASSERT_NE(options, nullptr);
+    EXPECT_EQ(options->SetMapShow(2, 0), 0);  // no map window yet
+    auto* minimap = MakeMinimap();
+    ASSERT_NE(minimap, nullptr);
+    EXPECT_TRUE(minimap->IsShown(16));
+    EXPECT_EQ(options->SetMapShow(2, 0), 1);  // NPC marks off
+    EXPECT_FALSE(minimap->IsShown(16));
+    EXPECT_EQ(options->SetMapShow(3, 0), 1);  // monsters off
+    EXPECT_FALSE(minimap->IsShown(1));
+    EXPECT_EQ(options->SetMapShow(2, 1), 1);
+    EXPECT_TRUE(minimap->IsShown(16));
+    EXPECT_EQ(options->SetMapShow(7, 1), 0);
+}
+
+TEST_F(MinimapTest, TheLayoutPlacesTheDialogFromItsOwnYEachTime) {
+    auto* minimap = MakeMinimap();
+    ASSERT_NE(minimap, nullptr);
+    minimap->SetRelativePos(0, 5);
+    minimap->OnAdjustLayout(1024, 768);
+    EXPECT_EQ(minimap->m_nX, 1024 - 181);
+    EXPECT_EQ(minimap->m_nY, 22);
+    minimap->OnAdjustLayout(1920, 1080);
+    EXPECT_EQ(minimap->m_nX, 1920 - 181);
+    EXPECT_EQ(minimap->m_nY, 22);
+    ASSERT_NE(minimap->m_pEquipDamageIconSet, nullptr);
+    EXPECT_EQ(minimap->m_pEquipDamageIconSet->m_nX, 1920 - 181 - 32);
+}
+
+// ---- damage icons ----------------------------------------------------------------------------
+
+int32_t g_aWorn[17];
+
+class DamageIconTest : public MinimapTest {
+protected:
+    DamageIconTest() : m_pSaved(SMapWindowHooks::s_pfnEquipDamageKind) {
+        for (int32_t& kind : g_aWorn) kind = -1;
+        SMapWindowHooks::s_pfnEquipDamageKind = [](int32_t slot) { return slot >= 0 && slot < 17 ? g_aWorn[slot] : -1; };
+    }
+    ~DamageIconTest() noexcept override { SMapWindowHooks::s_pfnEquipDamageKind = m_pSaved; }
+    int32_t (*m_pSaved)(int32_t);
+};
+
+TEST_F(DamageIconTest, StatesBySlotRingsShareAnIconAndSlotsTwelveAndThirteenFeedNone) {
+    KEquipDamageIconSet set;
+    const struct {
+        std::vector<std::pair<int32_t, int32_t>> worn;  // slot, kind
+        int result;
+        int32_t icon, state;
+    } cases[] = {
+        {{{6, 1}}, 1, 0, 1},
+        {{{6, 2}}, 1, 0, 2},
+        {{{8, 2}}, 1, 5, 2},
+        {{{11, 2}, {14, 1}}, 1, 8, 1},
+        {{{11, 1}, {16, 2}}, 1, 8, 2},
+        {{{12, 2}}, 1, -1, 0},
+        {{{13, 1}}, 1, -1, 0},
+        {{{0, 1}, {1, 2}, {2, 1}}, 0, -1, 0},
+        {{{6, 0}}, 0, -1, 0},
+    };
+    for (const auto& c : cases) {
+        for (int32_t& kind : g_aWorn) kind = -1;
+        for (auto [slot, kind] : c.worn) g_aWorn[slot] = kind;
+        EXPECT_EQ(set.IsUpdateEquipDamageIcon(), c.result);
+        for (int32_t i = 0; i < 9; ++i) EXPECT_EQ(set.m_nIconState[i], i == c.icon ? c.state : 0) << i;
+    }
+    EXPECT_EQ(set.SetEquipIconState(2, 1), 0);
+    EXPECT_EQ(set.SetEquipIconState(20, 1), 1);
+    EXPECT_EQ(KEquipDamageIconSet::PictureSlot(5, 1), 5);
+    EXPECT_EQ(KEquipDamageIconSet::PictureSlot(5, 2), 14);
+    EXPECT_LT(KEquipDamageIconSet::PictureSlot(5, 0), 0);
+}
+
+TEST_F(DamageIconTest, TheShieldIconKeepsItsRowAndTheMinimapShowsTheSet) {
+    auto* minimap = MakeMinimap();
+    ASSERT_NE(minimap, nullptr);
+    KEquipDamageIconSet* set = minimap->m_pEquipDamageIconSet;
+    ASSERT_NE(set, nullptr);
+    TiXmlDocument doc;
+    doc.Parse("<Window><ShieldDamageIcon CutPicSet=\"NMINIMAP.SHIELD1\"/>"
+              "<ShieldDestroyIcon CutPicSet=\"NMINIMAP.SHIELD2\"/></Window>");
+    set->XMLSetProperties(doc.RootElement());
+    set->ShowWindow(1, 0);
+    g_aWorn[8] = 2;
+    minimap->UpdateEquipDamage();
+    EXPECT_FALSE(set->IsHidden());
+    set->SetRelativePos(900, 30);
+    m_Renderer.ClearCalls();
+    set->RenderWindow(KPoint{0, 40}, 0);
+    auto tiles = m_Renderer.Calls("DrawTileName");
+    ASSERT_EQ(tiles.size(), 1u);
+    EXPECT_EQ(tiles[0].text, u"NMINIMAP.SHIELD1");
+    EXPECT_EQ(tiles[0].args[2], 900);
+    EXPECT_EQ(tiles[0].args[3], 30 + 40 + 120);
+    g_aWorn[8] = 1;
+    set->IsUpdateEquipDamageIcon();
+    m_Renderer.ClearCalls();
+    set->RenderWindow(KPoint{0, 40}, 0);
+    tiles = m_Renderer.Calls("DrawTileName");
+    ASSERT_EQ(tiles.size(), 1u);
+    EXPECT_EQ(tiles[0].text, u"NMINIMAP.SHIELD2");
+}
+
+}  // namespace

@@ -1,0 +1,413 @@
+// The world map: its scale and offset, the close button, the region and
+// map hit tests and views, the team members' places, the visited flags,
+// and the automatic travel along a route on the dialog's own clock.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "EngineTestRenderer.h"
+#include "GameTestFixture.h"
+#include "WindowTestSupport.h"
+#include "maps/KOrvanWorldMapDlg.h"
+#include "pawn/KPlayerBase.h"
+#include "scene/KScenePath.h"
+#include "team/TeamManager.h"
+#include "world/MapManager.h"
+
+namespace {
+
+class WorldMapPlayer : public KPlayerBase {
+public:
+    WorldMapPlayer() {
+        m_bDestroyed = 0;
+        m_bPossessResource = 1;
+        CreateUnfixDBData();
+    }
+    ~WorldMapPlayer() noexcept(false) override { m_bDestroyed = 1; }
+};
+
+int g_nArrivals = 0;
+void CountArrival(void*) { ++g_nArrivals; }
+
+class WorldMapTest : public GameTestFixture {
+protected:
+    WorldMapTest() {
+        m_pMaps = Singletons().Fresh<CMapManager>();
+        m_pTeam = Singletons().Fresh<CTeamManager>();
+        UI().Layouts({{7, 32, 18, 52, 42, 12, 37, 17, 40, 0}});
+        m_Player.m_nObjectID = 0x100;
+        m_Player.m_bMainPlayer = 1;
+        m_Player.m_nBranchNumber = 1;
+        g_nArrivals = 0;
+    }
+    ~WorldMapTest() noexcept override {}
+    KOrvanWorldMapDlg* MakeWorld() {
+        auto* world =
+            dynamic_cast<KOrvanWorldMapDlg*>(UI().Manager()->CreateKDialog(u"KOrvanWorldMapDlg", 0, 0, 1024, 768, 2, 0, 1));
+        if (world) world->SetScreen(1024, 1024);  // scale 1, offset 0: map units are pixels
+        return world;
+    }
+    SMapData* AddMap(uint32_t mapId, int32_t type, const char16_t* name) {
+        auto* map = new SMapData;
+        map->m_dwMapID = mapId;
+        map->m_eInstanceType = type;
+        map->m_strMapName = name;
+        map->m_bOnShelf = 1;
+        m_pMaps->m_vecMapData.PushBack(map);
+        return map;
+    }
+    SWorldMapL1Data* AddRegion(int32_t id, int32_t left, int32_t top, int32_t right, int32_t bottom,
+                               const char16_t* picture) {
+        auto* region = new SWorldMapL1Data;
+        region->m_nID = id;
+        const int32_t values[7] = {left, top, right, bottom, left, top, 0};
+        for (int k = 0; k < 7; ++k) region->m_nValue[k] = values[k];
+        region->m_strPicture = picture;
+        region->m_strText = u"WORLDMAP.HOVER";
+        m_pMaps->m_vecWorldMap.PushBack(region);
+        return region;
+    }
+    SWorldMapL2Data* AddEntry(SWorldMapL1Data* region, int32_t id, int32_t scene, SMapData* map, int32_t left,
+                              int32_t top, int32_t right, int32_t bottom) {
+        auto* entry = new SWorldMapL2Data;
+        entry->m_nID = id;
+        entry->m_nSceneID = scene;
+        entry->m_pMapData = map;
+        const int32_t values[4] = {left, top, right, bottom};
+        for (int k = 0; k < 4; ++k) entry->m_nValue[k] = values[k];
+        entry->m_strText = u"WORLDMAP.M101";
+        region->m_vecEntry.PushBack(entry);
+        return entry;
+    }
+    // A route through the points (world-map units), built as the map
+    // manager builds its paths.
+    static void BuildRoute(SWorldMapPathData& route, std::initializer_list<KVector3> points) {
+        route.m_pScenePath = static_cast<KScenePath*>(KObject::CreateObject(u"KScenePath"));
+        for (const KVector3& p : points) route.m_vecPoint.PushBack(p);
+        route.BuildScenePath();
+    }
+    // Ticks the shown dialog in steps of dt until the run ends (at most
+    // `limit` seconds); the times at which each step began.
+    std::vector<double> RunToEnd(KOrvanWorldMapDlg* world, double dt, double limit, double* arrival, double* hidden) {
+        std::vector<double> starts(7, -1.0);
+        starts[world->GetPathRunStep()] = 0.0;
+        double t = 0.0;
+        while (world->IsPathRunning() && t < limit) {
+            world->TickWindow(nullptr, dt);
+            t += dt;
+            const uint8_t step = world->GetPathRunStep();
+            if (world->IsPathRunning() && step < 7 && starts[step] < 0.0) starts[step] = t;
+            if (arrival && *arrival < 0.0 && g_nArrivals > 0) *arrival = t;
+        }
+        if (hidden) *hidden = world->IsHidden() ? t : -1.0;
+        return starts;
+    }
+
+    CMapManager* m_pMaps = nullptr;
+    CTeamManager* m_pTeam = nullptr;
+    WorldMapPlayer m_Player;
+    MainPlayerScope m_Scope{&m_Player};
+    EngineTestRenderer m_Renderer;
+};
+
+TEST_F(WorldMapTest, ScaleOffsetAndTheCloseButtonOnTwoScreens) {
+    auto* world = MakeWorld();
+    ASSERT_NE(world, nullptr);
+    const struct {
+        int32_t width, height;
+        float scale, offset;
+        float left, right, top, bottom;
+    } screens[] = {{1920, 1080, 1.0546875f, 420.0f, 1316.484375f, 1435.6640625f, 25.3125f, 144.4921875f},
+                   {1024, 768, 0.75f, 128.0f, 765.5f, 850.25f, 18.0f, 102.75f}};
+    for (const auto& s : screens) {
+        world->SetScreen(s.width, s.height);
+        EXPECT_FLOAT_EQ(world->GetMapScale(), s.scale);
+        EXPECT_FLOAT_EQ(world->GetMapOffsetX(), s.offset);
+        EXPECT_EQ(world->IsInCloseButton(s.left, s.top), 1) << s.width;
+        EXPECT_EQ(world->IsInCloseButton(s.right, s.bottom), 1) << s.width;
+        EXPECT_EQ(world->IsInCloseButton(s.left - 0.01f, s.top), 0) << s.width;
+        EXPECT_EQ(world->IsInCloseButton(s.right, s.bottom + 0.01f), 0) << s.width;
+    }
+}
+
+TEST_F(WorldMapTest, TeamPlacesAroundARectanglesCentre) {
+    auto* world = MakeWorld();
+    ASSERT_NE(world, nullptr);
+    const struct {
+        int32_t place;
+        int rc;
+        float x, y;
+    } places[] = {{0, 0, 138, 153}, {1, 0, 151, 135}, {2, 0, 165, 153}, {3, 0, 151, 165}, {4, -1, 0, 0}, {-1, -1, 0, 0}};
+    for (const auto& p : places) {
+        SPAWNICON2::SPointF point;
+        EXPECT_EQ(world->AdjustTeamMemberUIPos(point, p.place, 100, 100, 201, 201), p.rc) << p.place;
+        if (p.rc != 0) continue;
+        EXPECT_FLOAT_EQ(point.x, p.x) << p.place;
+        EXPECT_FLOAT_EQ(point.y, p.y) << p.place;
+    }
+}
+
+TEST_F(WorldMapTest, RegionsAndMapsAreHitOnTheirBordersAndClicksSwitchTheView) {
+    SMapData* a = AddMap(10000, 16, u"Harbour");
+    SMapData* b = AddMap(20000, 16, u"Field");
+    SMapData* cave = AddMap(30000, 4, u"Cave");
+    SWorldMapL1Data* coast = AddRegion(1, 100, 100, 300, 300, u"WORLDMAP.COAST");
+    AddEntry(coast, 101, 1, a, 120, 120, 200, 200);
+    AddEntry(coast, 102, 2, b, 180, 180, 260, 260);
+    AddEntry(coast, 103, 3, cave, 180, 180, 260, 260);
+    AddRegion(2, 400, 100, 600, 300, u"NONE");
+    auto* world = MakeWorld();
+    ASSERT_NE(world, nullptr);
+    world->SetRegions(&m_pMaps->m_vecWorldMap);
+    EXPECT_EQ(world->IsWorldView(), 1);
+    EXPECT_EQ(world->CheckRange_L1Map(100, 100), 0);
+    EXPECT_EQ(world->CheckRange_L1Map(300, 300), 0);
+    EXPECT_EQ(world->CheckRange_L1Map(301, 300), -1);
+    EXPECT_EQ(world->CheckRange_L1Map(500, 200), 1);
+    std::vector<int32_t> hits{7};
+    world->CheckRange_L2MapMulti(hits, 190, 190, 0);  // the world view: nothing, the list untouched
+    EXPECT_EQ(hits, std::vector<int32_t>{7});
+    // A region whose picture is "NONE": the world view stays, the index moves.
+    world->OnLButtonDown(KPoint{0, 0}, KPoint{500, 200});
+    EXPECT_EQ(world->IsWorldView(), 1);
+    world->OnLButtonDown(KPoint{0, 0}, KPoint{150, 150});
+    EXPECT_EQ(world->IsWorldView(), 0);
+    EXPECT_EQ(std::u16string(world->GetMapPicture().View()), u"WORLDMAP.COAST");
+    EXPECT_EQ(world->CheckRange_L1Map(150, 150), -1);  // no regions in the region view
+    world->CheckRange_L2MapMulti(hits, 190, 190, 0);
+    EXPECT_EQ(hits, (std::vector<int32_t>{0, 1, 2}));  // overlapping maps, list order
+    world->CheckRange_L2MapMulti(hits, 260, 260, 0);
+    EXPECT_EQ(hits, (std::vector<int32_t>{1, 2}));
+    // The tip names the maps under the cursor, not the restricted cave.
+    world->OnMouseMove(KPoint{0, 0}, KPoint{190, 190}, 0, 0);
+    int32_t names = 0;
+    for (const SFormattedTextItem* item : world->GetTipData().m_vecItems)
+        if (item && item->m_nType == SFormattedTextItem::eText) ++names;
+    EXPECT_EQ(names, 2);
+    // The right button returns to the world view.
+    world->OnRButtonDown(KPoint{0, 0}, KPoint{190, 190});
+    EXPECT_EQ(world->IsWorldView(), 1);
+}
+
+TEST_F(WorldMapTest, VisitedFlagsStopAtTheirGroupAndTheTwoScansDifferAtScene256) {
+    SMapData* a = AddMap(20000, 16, u"Field");
+    SMapData* last = AddMap(2560000, 16, u"Edge");
+    SWorldMapL1Data* coast = AddRegion(1, 0, 0, 500, 500, u"WORLDMAP.COAST");
+    SWorldMapL2Data* field = AddEntry(coast, 101, 2, a, 0, 0, 10, 10);
+    SWorldMapL2Data* edge = AddEntry(coast, 102, 256, last, 20, 20, 30, 30);
+    auto* world = MakeWorld();
+    ASSERT_NE(world, nullptr);
+    world->SetRegions(&m_pMaps->m_vecWorldMap);
+    world->SetVisited(20000);
+    EXPECT_EQ(m_Player.GetGameFunctionFlag(1, 1), 1);
+    world->UpdateVisited(20000);
+    EXPECT_EQ(field->m_bVisited, 1);
+    // Below 10000, and past the group's 256 bits: nothing happens.
+    world->SetVisited(5000);
+    EXPECT_EQ(m_Player.GetGameFunctionFlag(1, 0), 0);
+    EXPECT_NO_FATAL_FAILURE(world->SetVisited(4294967295u));
+    EXPECT_NO_FATAL_FAILURE(world->SetVisited(2570000));
+    world->SetVisited(2560000);
+    EXPECT_EQ(m_Player.GetGameFunctionFlag(1, 255), 1);
+    world->UpdateVisited(2560000);
+    EXPECT_EQ(edge->m_bVisited, 0);
+    world->RefreshVisited();
+    EXPECT_EQ(edge->m_bVisited, 1);
+}
+
+TEST_F(WorldMapTest, MembersMarksFollowTheirRecordsAndPlaces) {
+    SMapData* home = AddMap(10000, 16, u"Harbour");
+    SWorldMapL1Data* coast = AddRegion(1, 100, 100, 201, 201, u"WORLDMAP.COAST");
+    AddEntry(coast, 101, 1, home, 120, 120, 200, 200);
+    m_Player.m_pNowMapData = home;
+    auto* world = MakeWorld();
+    ASSERT_NE(world, nullptr);
+    world->SetRegions(&m_pMaps->m_vecWorldMap);
+    world->SetShowMode(2);  // so that the test can add a plain player mark
+    ASSERT_EQ(world->AddPawnIcon(0x100, KBasicString(u"me"), 32), 0);
+    world->UpdateObject();
+    const SPAWNICON2* mine = world->FindPawnIcon(0x100);
+    ASSERT_NE(mine, nullptr);
+    EXPECT_FLOAT_EQ(mine->oPosition.x, 150.0f);
+    EXPECT_EQ(mine->nMapID, 1);
+    EXPECT_EQ(world->AddPawnIcon(0x100, KBasicString(u"me"), 2), -1);  // the own id as a player
+    m_pTeam->m_bInTeam = 1;
+    m_pTeam->m_vecMemberIds = {0x100, 0x201, 0x202, 0x203, 0x204};
+    m_pTeam->m_vecMemberInfo = {{KBasicString(u"Me"), 1, 0x100},
+                                {KBasicString(u"Ann"), 1, 0x201},
+                                {KBasicString(u"Bo"), 1, 0x202},
+                                {KBasicString(u"Cy"), 2, 0x203},
+                                {KBasicString(u"Di"), 1, 0x204}};
+    m_pTeam->m_vecMemberState = {{128, 0, 0, 10000}, {128, 0, 0, 10000}, {129, 0, 0, 10000}, {128, 0, 0, 10000},
+                                 {128, 0, 0, 10000}};
+    m_pTeam->m_vecMemberIds = {0x201, 0x202, 0x203, 0x100, 0x204, 0x205};  // Di's place: 4
+    world->UpdateTeamState();  // adds the marks
+    world->UpdateTeamState();  // places them
+    const SPAWNICON2* ann = world->FindPawnIcon(0x201);
+    ASSERT_NE(ann, nullptr);
+    EXPECT_EQ(ann->eIconType, 4);
+    EXPECT_FLOAT_EQ(ann->oPosition.x, 138.0f);  // place 0 left of the centre
+    const SPAWNICON2* bo = world->FindPawnIcon(0x202);
+    ASSERT_NE(bo, nullptr);
+    EXPECT_EQ(bo->eIconType, 8);
+    EXPECT_EQ(world->FindPawnIcon(0x203), nullptr);  // another branch
+    const SPAWNICON2* di = world->FindPawnIcon(0x204);
+    ASSERT_NE(di, nullptr);
+    EXPECT_EQ(di->eIconType, 2);  // a place past 3: hidden until placed
+    // The first record is the leader's: a living leader has kind 65536.
+    m_pTeam->m_vecMemberInfo[0].qwUID = 0x201;
+    m_pTeam->m_vecMemberInfo[1].qwUID = 0x100;
+    world->UpdateTeamState();
+    EXPECT_EQ(world->FindPawnIcon(0x201)->eIconType, 65536);
+    m_pTeam->m_vecMemberState[0].byState = 129;
+    world->UpdateTeamState();
+    EXPECT_EQ(world->FindPawnIcon(0x201)->eIconType, 8);
+}
+
+// ---- automatic travel ------------------------------------------------------------------------
+
+TEST_F(WorldMapTest, ARouteOf300PlaysItsStepsOnTheDialogsClock) {
+    auto* world = MakeWorld();
+    ASSERT_NE(world, nullptr);
+    world->ShowWindow(1, 0);
+    SWorldMapPathData route;
+    BuildRoute(route, {KVector3(100, 500, 0), KVector3(250, 500, 0), KVector3(400, 500, 0)});
+    world->SetPathRunEndCallBack(&route, &CountArrival);
+    world->StartPathRun(&route, 0);
+    ASSERT_EQ(world->IsPathRunning(), 1);
+    EXPECT_FALSE(world->IsHidden());
+    EXPECT_EQ(world->GetPathRunStep(), KOrvanWorldMapDlg::ePathRunStep_FadeIn);
+    const double L = world->GetRouteLength();
+    ASSERT_NEAR(L, 300.0, 1.0);
+    // Nothing is drawn in the first second under the board.
+    world->TickWindow(nullptr, 0.5);
+    m_Renderer.ClearCalls();
+    world->RenderWindow(KPoint{0, 0}, 0);
+    EXPECT_EQ(m_Renderer.Count("DrawTileName"), 0u);
+    world->TickWindow(nullptr, 0.5);
+    world->RenderWindow(KPoint{0, 0}, 0);
+    EXPECT_GT(m_Renderer.Count("DrawTileName"), 0u);
+    double arrival = -1.0, hidden = -1.0;
+    const double dt = 1.0 / 64;  // exact in binary: the steps land on whole frames
+    std::vector<double> starts = RunToEnd(world, dt, 20.0, &arrival, &hidden);
+    const double expected[7] = {0, 1.5, 2.5, 3.5, 3.5 + L / 200.0, 3.5 + L / 200.0 + L / 80.0, 0};
+    // Each step changes on the first tick at or past its end: the route's
+    // two moving steps may each add a frame (the spline's length is not
+    // exactly 300).
+    for (int step = 1; step <= 5; ++step) {
+        const double late = starts[step] + 1.0 - expected[step];  // RunToEnd began at 1.0 s
+        EXPECT_GE(late, -1e-9) << step;
+        EXPECT_LE(late, (step < 4 ? 0 : step - 3) * dt + 1e-9) << step;
+    }
+    EXPECT_NEAR(arrival - starts[5], 1.0, dt + 1e-9);
+    EXPECT_EQ(g_nArrivals, 1);
+    EXPECT_GT(hidden - starts[5], 2.0);  // the first tick after the closing second
+    EXPECT_LE(hidden - starts[5], 2.0 + 2 * dt + 1e-9);
+    EXPECT_EQ(world->IsPathRunning(), 0);
+    EXPECT_EQ(world->m_nRunSoundPlays, 1);
+    EXPECT_EQ(world->m_nRunSoundStops, 1);
+}
+
+TEST_F(WorldMapTest, TheRouteGrowsWithATurningHeadAndTheBoatSailsRight) {
+    auto* world = MakeWorld();
+    ASSERT_NE(world, nullptr);
+    SWorldMapPathData route;
+    BuildRoute(route, {KVector3(100, 500, 0), KVector3(250, 500, 0), KVector3(400, 500, 0)});
+    world->StartPathRun(&route, 0);  // shown already: straight to step 1, no board, no sound
+    EXPECT_EQ(world->GetPathRunStep(), KOrvanWorldMapDlg::ePathRunStep_Run_O);
+    for (int i = 0; i < 200 && world->GetPathRunStep() < KOrvanWorldMapDlg::ePathRunStep_DrawRoute; ++i)
+        world->TickWindow(nullptr, 1.0 / 64);
+    world->TickWindow(nullptr, 0.5);  // 100 units of route
+    m_Renderer.ClearCalls();
+    world->RenderPathRun();
+    size_t dots = 0;
+    double rotation = -1.0;
+    for (const auto& call : m_Renderer.Calls("DrawTileName")) {
+        if (call.text == u"WORLDMAP.CIRCLE") ++dots;
+        if (call.text == u"WORLDMAP.CIRCLE2") rotation = call.args[8];
+    }
+    EXPECT_EQ(dots, size_t(world->GetHeadDistance() / 20.0) + 1);
+    EXPECT_EQ(rotation, 57344.0);  // the backward vector points left
+    EXPECT_EQ(KOrvanWorldMapDlg::HeadRotation(-1.0f, 0.0f), 57344);
+    EXPECT_EQ(KOrvanWorldMapDlg::HeadRotation(1.0f, 0.0f), 0x6000);
+    for (int i = 0; i < 2000 && world->GetPathRunStep() < KOrvanWorldMapDlg::ePathRunStep_Sail; ++i)
+        world->TickWindow(nullptr, 1.0 / 64);
+    world->TickWindow(nullptr, 1.0);
+    m_Renderer.ClearCalls();
+    world->RenderPathRun();
+    dots = 0;
+    bool boat = false;
+    for (const auto& call : m_Renderer.Calls("DrawTileName")) {
+        if (call.text == u"WORLDMAP.CIRCLE") ++dots;
+        if (call.text == u"WORLDMAP.BOAT2") boat = true;
+        EXPECT_NE(call.text, u"WORLDMAP.CIRCLE2");  // no head once the route is whole
+    }
+    EXPECT_EQ(dots, size_t(world->GetRouteLength() / 20.0) + 1);
+    EXPECT_TRUE(boat);
+    RunToEnd(world, 1.0 / 64, 20.0, nullptr, nullptr);
+    EXPECT_EQ(world->m_nRunSoundPlays, 0);
+}
+
+TEST_F(WorldMapTest, AReversedRouteGrowsFromItsFarEnd) {
+    auto* world = MakeWorld();
+    ASSERT_NE(world, nullptr);
+    SWorldMapPathData route;
+    BuildRoute(route, {KVector3(100, 500, 0), KVector3(250, 500, 0), KVector3(400, 500, 0)});
+    world->StartPathRun(&route, 1);
+    for (int i = 0; i < 200 && world->GetPathRunStep() < KOrvanWorldMapDlg::ePathRunStep_DrawRoute; ++i)
+        world->TickWindow(nullptr, 1.0 / 64);
+    world->TickWindow(nullptr, 0.05);
+    m_Renderer.ClearCalls();
+    world->RenderPathRun();
+    const auto dots = m_Renderer.Calls("DrawTileName");
+    ASSERT_FALSE(dots.empty());
+    EXPECT_EQ(dots[0].text, u"WORLDMAP.CIRCLE");
+    EXPECT_NEAR(dots[0].args[2], 400.0 - 8.0, 0.5);  // B's end first
+}
+
+TEST_F(WorldMapTest, RunsThatEndEarlyStillArriveOnce) {
+    auto* world = MakeWorld();
+    ASSERT_NE(world, nullptr);
+    // Without a route: the arrival at once, once.
+    world->SetPathRunEndCallBack(world, &CountArrival);
+    world->StartPathRun(nullptr, 0);
+    EXPECT_EQ(g_nArrivals, 1);
+    EXPECT_EQ(world->IsPathRunning(), 0);
+    world->PathRunEndCallBack();
+    EXPECT_EQ(g_nArrivals, 1);
+    // Hidden while drawing the route: the run ends now and arrives.
+    SWorldMapPathData route;
+    BuildRoute(route, {KVector3(100, 500, 0), KVector3(400, 500, 0)});
+    world->ShowWindow(1, 0);
+    world->SetPathRunEndCallBack(world, &CountArrival);
+    world->StartPathRun(&route, 0);
+    for (int i = 0; i < 400 && world->GetPathRunStep() < KOrvanWorldMapDlg::ePathRunStep_DrawRoute; ++i)
+        world->TickWindow(nullptr, 1.0 / 64);
+    world->ShowWindow(1, 0);
+    EXPECT_EQ(world->IsPathRunning(), 0);
+    EXPECT_EQ(g_nArrivals, 2);
+    EXPECT_EQ(world->m_nRunSoundStops, 1);
+    // A route the spline rejects (one point): no dots, no head; it completes.
+    SWorldMapPathData broken;
+    BuildRoute(broken, {KVector3(100, 500, 0)});
+    world->ShowWindow(0x12, 0);
+    world->SetPathRunEndCallBack(world, &CountArrival);
+    world->StartPathRun(&broken, 0);
+    double hidden = -1.0;
+    for (int i = 0; i < 2000 && world->IsPathRunning(); ++i) {
+        world->TickWindow(nullptr, 1.0 / 64);
+        m_Renderer.ClearCalls();
+        world->RenderPathRun();
+        for (const auto& call : m_Renderer.Calls("DrawTileName")) {
+            EXPECT_NE(call.text, u"WORLDMAP.CIRCLE");
+            EXPECT_NE(call.text, u"WORLDMAP.CIRCLE2");
+        }
+    }
+    (void)hidden;
+    EXPECT_EQ(world->IsPathRunning(), 0);
+    EXPECT_EQ(g_nArrivals, 3);
+    EXPECT_TRUE(world->IsHidden());
+}
+
+}  // namespace
