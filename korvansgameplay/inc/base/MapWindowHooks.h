@@ -96,6 +96,13 @@ struct SMapWindowHooks {
         if (s_pfnPrepareStall) s_pfnPrepareStall();
     }
 
+    // A level-up prompt's click: the character-state dialog, shown first
+    // when hidden, switches to the page and is shown with the focus.
+    static void ShowCharStatePage(int32_t page) {
+        if (s_pfnShowCharStatePage) s_pfnShowCharStatePage(page);
+    }
+
+    static inline void (*s_pfnShowCharStatePage)(int32_t page) = nullptr;
     static inline void (*s_pfnPrepareStall)() = nullptr;
     static inline void (*s_pfnBattleInfoReq)() = nullptr;
     static inline void (*s_pfnLobbyLoginOut)(int32_t enter) = nullptr;

@@ -642,7 +642,7 @@ int KOrvanMapDlg::OnLButtonDown(const KPoint& origin, const KPoint& cursor) {
 
 int KOrvanMapDlg::OnCommand(uint32_t command, intptr_t param) {
     if ((command & 0xFFFFu) == 4 && (command >> 16) == uint32_t(eCmd_LClick)) {
-        if (param == 0) GameClientBridge::PendingOperation(u"KOrvanCharStateDlg::RefreshSwitchPage", 1);
+        if (param == 0) SMapWindowHooks::ShowCharStatePage(1);
         else if (param == 1) {
             if (KWindowManager* windows = Windows()) windows->ShowDialog(kShowFocus, 260, 0);
         } else {

@@ -4,6 +4,7 @@
 #include "base/MapWindowHooks.h"
 
 #include "bridge/GameClientBridge.h"
+#include "character/KOrvanCharStateDlg.h"
 #include "items/ItemManager.h"
 #include "items/KOrvanBackpackMainDlg.h"
 #include "pawn/KNPCBase.h"
@@ -119,6 +120,15 @@ const bool g_bMapWindowHooksSet =
      SMapWindowHooks::s_pfnBranchWarp =
          [] {
              if (KPlayerBase* player = KPlayerBase::s_pMainPlayer) player->StartLocationSubBranchWarp();
+         },
+     SMapWindowHooks::s_pfnShowCharStatePage =
+         [](int32_t page) {
+             KOrvanCharStateDlg* dialog = KOrvanCharStateDlg::Find();
+             if (!dialog) return;
+             constexpr int32_t kShowFocus = 18;
+             if (!dialog->IsVisible()) dialog->ShowWindow(kShowFocus, 0);
+             dialog->RefreshSwitchPage(page);
+             dialog->ShowWindow(kShowFocus, 0);
          },
      SMapWindowHooks::s_pfnPopGuideTip =
          [](int32_t kind, int32_t helpStringId, const KBasicString& text) {

@@ -10,6 +10,7 @@
 #include "SessionWorld.h"
 #include "KLogCapture.h"
 #include "MessageReader.h"
+#include "base/MapWindowHooks.h"
 #include "base/SysFunctionManager.h"
 #include "character/ItemFunctionManager.h"
 #include "items/ItemAreaMain.h"
@@ -53,6 +54,18 @@ TEST_F(CharStateDlgTest, TabsShowTheirPagesAndEveryOpeningStartsOnTheRolePage) {
     m_pDlg->m_apTab[1]->SetButtonDefaultState(eButtonState_Disabled);
     EXPECT_EQ(m_pDlg->RefreshSwitchPage(1), -1);
     EXPECT_EQ(m_pDlg->GetCurrentPage(), m_pDlg->GetPage(4));
+}
+
+// The minimap's attribute-point prompt: the hidden window is shown on
+// page 1 (the state page); without the window nothing happens.
+TEST_F(CharStateDlgTest, TheMinimapsPointPromptOpensTheStatePage) {
+    SMapWindowHooks::ShowCharStatePage(1);  // no window yet
+    ASSERT_NE(Open(), nullptr);
+    m_pDlg->ShowWindow(eShow_Hide, 0);
+    ASSERT_FALSE(m_pDlg->IsVisible());
+    SMapWindowHooks::ShowCharStatePage(1);
+    EXPECT_TRUE(m_pDlg->IsVisible());
+    EXPECT_EQ(m_pDlg->GetCurrentPage(), m_pDlg->GetPage(1));
 }
 
 TEST_F(CharStateDlgTest, TheMultiCareerTitleAndPetTabsFollowSwitchesLevelAndFlags) {
