@@ -374,6 +374,11 @@ public:
     void ShowSkillResults(int32_t slot);
     // Stores the current slot index when the stored one is 0..4 or 255.
     void SetCurSkillSlot(int32_t slot);
+    // Flies a track ball of the skill from this pawn to the target's top in
+    // slot 0 (an active slot is finished first), one result of the hit kind
+    // pending until the ball arrives. False when no ball could be made (the
+    // ball logged why) or there is no slot 0.
+    bool LaunchTrackBallInSlot0(SSkillAttr* skill, KPawnBase* target, uint8_t hitKind);
 
     // ---- skill play (KPawnBase_Skill.cpp, docs/skill-play.md) ----
     // One phase of a skill use (the controllers call it once per phase):

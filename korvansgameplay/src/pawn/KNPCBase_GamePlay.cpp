@@ -343,39 +343,7 @@ void KNPCBase::LaunchOnHitSkill(KPawnBase* focus) {
                                             int32_t(skillId), m_nNPCID);
         return;
     }
-    SSkillSlot* slot = GetSkillEffect(0);
-    if (!slot) return;
-    if (slot->bActive || slot->pEmitter) SkillDirectFinish(0);
-    auto* emitter = static_cast<KSkillEmitter_TrackBall*>(KObject::CreateObject(KRUNTIME_CLASS(KSkillEmitter_TrackBall)));
-    if (!emitter) return;
-    SSkillEmitterSpawn spawn;
-    spawn.bySlot = 0;
-    spawn.pCaster = this;
-    spawn.qwTargetID = uint64_t(focus->m_nObjectID);
-    spawn.vTargetPos = focus->m_Pos;
-    spawn.vTargetPos.z += 2.0f * focus->m_OBB.m_vExtent.z;
-    spawn.pSkillData = skill;
-    if (emitter->SetDefaultValue(&spawn) != 0) {
-        // The track ball logged why; the slot stays free.
-        emitter->Destroy();
-        return;
-    }
-    emitter->InitProperties();
-    slot->pEmitter = emitter;
-    slot->pSkill = skill;
-    slot->fTargetX = 0.0f;
-    slot->fTargetY = 0.0f;
-    // In use with its process done: the ball's arrival (SkillEffectFinish)
-    // frees the slot.
-    slot->bActive = 1;
-    slot->bProcessDone = 1;
-    slot->bResultPending = 1;
-    SSkillTarget* target = slot->vecTarget.PushBackEmpty();
-    *target = SSkillTarget{};
-    target->byHitKind = 0x12;
-    SetCurSkillSlot(0);
-    emitter->StartMainEffectStep2();
-    emitter->SetMainEffectRot();
+    LaunchTrackBallInSlot0(skill, focus, 0x12);
     K_GUARD_END(u"KNPCBase::LaunchOnHitSkill")
 }
 

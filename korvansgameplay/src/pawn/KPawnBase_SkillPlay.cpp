@@ -24,6 +24,7 @@
 #include "scene/KTerrain.h"
 #include "scene/KViewport.h"
 #include "skills/KSkillEmitterBase.h"
+#include "skills/KSkillEmitter_TrackBall.h"
 #include "skills/SkillManager.h"
 #include "skills/StateManager.h"
 #include "skills/TurnManager.h"
@@ -874,4 +875,41 @@ int KPawnBase::FindNowTurnStateAttrByItemGroup(uint8_t group, SStateData*& out) 
     }
     return -1;
     K_GUARD_END(u"KPawnBase::FindNowTurnStateAttrByItemGroup")
+}
+
+bool KPawnBase::LaunchTrackBallInSlot0(SSkillAttr* skill, KPawnBase* target, uint8_t hitKind) {
+    SSkillSlot* slot = GetSkillEffect(0);
+    if (!slot || !skill || !target) return false;
+    if (slot->bActive || slot->pEmitter) SkillDirectFinish(0);
+    auto* emitter = static_cast<KSkillEmitter_TrackBall*>(KObject::CreateObject(KRUNTIME_CLASS(KSkillEmitter_TrackBall)));
+    if (!emitter) return false;
+    SSkillEmitterSpawn spawn;
+    spawn.bySlot = 0;
+    spawn.pCaster = this;
+    spawn.qwTargetID = uint64_t(target->m_nObjectID);
+    spawn.vTargetPos = target->m_Pos;
+    spawn.vTargetPos.z += 2.0f * target->m_OBB.m_vExtent.z;
+    spawn.pSkillData = skill;
+    if (emitter->SetDefaultValue(&spawn) != 0) {
+        // The track ball logged why; the slot stays free.
+        emitter->Destroy();
+        return false;
+    }
+    emitter->InitProperties();
+    slot->pEmitter = emitter;
+    slot->pSkill = skill;
+    slot->fTargetX = 0.0f;
+    slot->fTargetY = 0.0f;
+    // In use with its process done: the ball's arrival (SkillEffectFinish)
+    // frees the slot.
+    slot->bActive = 1;
+    slot->bProcessDone = 1;
+    slot->bResultPending = 1;
+    SSkillTarget* hit = slot->vecTarget.PushBackEmpty();
+    *hit = SSkillTarget{};
+    hit->byHitKind = hitKind;
+    SetCurSkillSlot(0);
+    emitter->StartMainEffectStep2();
+    emitter->SetMainEffectRot();
+    return true;
 }

@@ -364,9 +364,7 @@ void KPlayerBase::DamageEvent(uint8_t partial) {
 
 void KPlayerBase::LaunchTrackBallHit(KPawnBase* target) {
     K_GUARD_BEGIN
-    if (!target || m_nWeaponMotionType != kTrackBallMotionKind) return;
-    SSkillSlot* slot = GetSkillEffect(0);
-    if (!slot) return;
+    if (!target || m_nWeaponMotionType != kTrackBallMotionKind || !GetSkillEffect(0)) return;
     SSkillAttr* skill = CSkillManager::Exists() ? CSkillManager::Instance()->GetSkillData(kTrackBallSkill, 1) : nullptr;
     if (!skill) {
         CLogManager::Instance()->LogMessage(LOG_ERROR, kMotionLogCategory,
@@ -374,33 +372,6 @@ void KPlayerBase::LaunchTrackBallHit(KPawnBase* target) {
                                             int32_t(kTrackBallSkill));
         return;
     }
-    if (slot->bActive || slot->pEmitter) SkillDirectFinish(0);
-    auto* emitter = static_cast<KSkillEmitter_TrackBall*>(KObject::CreateObject(KRUNTIME_CLASS(KSkillEmitter_TrackBall)));
-    if (!emitter) return;
-    SSkillEmitterSpawn spawn;
-    spawn.bySlot = 0;
-    spawn.pCaster = this;
-    spawn.qwTargetID = uint64_t(target->m_nObjectID);
-    spawn.vTargetPos = target->m_Pos;
-    spawn.vTargetPos.z += 2.0f * target->m_OBB.m_vExtent.z;
-    spawn.pSkillData = skill;
-    if (emitter->SetDefaultValue(&spawn) != 0) {
-        emitter->Destroy();
-        return;
-    }
-    emitter->InitProperties();
-    slot->pEmitter = emitter;
-    slot->pSkill = skill;
-    slot->fTargetX = 0.0f;
-    slot->fTargetY = 0.0f;
-    slot->bActive = 1;
-    slot->bProcessDone = 1;
-    slot->bResultPending = 1;
-    SSkillTarget* hit = slot->vecTarget.PushBackEmpty();
-    *hit = SSkillTarget{};
-    hit->byHitKind = kNoResult;
-    SetCurSkillSlot(0);
-    emitter->StartMainEffectStep2();
-    emitter->SetMainEffectRot();
+    LaunchTrackBallInSlot0(skill, target, kNoResult);
     K_GUARD_END(u"KPlayerBase::LaunchTrackBallHit")
 }
