@@ -290,6 +290,17 @@ Reaction SessionWorld::React(uint64_t session, const Message& m, bool handshake)
                                    (uint32_t(m.bytes[10]) << 16) | (uint32_t(m.bytes[11]) << 24);
             if (point == kWarpPointId) reaction.replies.push_back(WarpAnswer(mainId));
         }
+        // 34/43 on the warp's map: the elder (NPC 30) stands beside the
+        // arrival; its talk (54/x, 56/1).
+        if (m.mainType() == 34 && m.subCommand() == 43 && m.bytes.size() >= 12 && !p.elderSpawned) {
+            const uint32_t map = uint32_t(m.bytes[8]) | (uint32_t(m.bytes[9]) << 8) | (uint32_t(m.bytes[10]) << 16) |
+                                 (uint32_t(m.bytes[11]) << 24);
+            if (map == kWarpMapId) {
+                p.elderSpawned = true;
+                reaction.replies.push_back(MissionWorld::ElderSpawn());
+            }
+        }
+        MissionWorld::ReactTalk(m.bytes, reaction.replies);
         // The storage's requests (44/x), the backpack's (46/x) and the item
         // extension (50/14) of either.
         if (!p.storage.React(m, reaction.replies)) p.items.React(m, reaction.replies);

@@ -183,6 +183,7 @@ private:
         SLearnedTalents talents;
         bool wolfHunted = false;
         bool wolfDead = false;
+        bool elderSpawned = false;
         uint64_t lastUse = 0;
     };
     struct SessionState {

@@ -31,7 +31,15 @@ struct SMissionHooks {
         if (s_pfnSetNpcQuestState) s_pfnSetNpcQuestState(index, state);
     }
 
+    // The player confirmed the bonus-quest question of an accept in the NPC
+    // talk window (message-box codes 31 and 32): the accept goes out
+    // (KOrvanNPCTalkDlg::AcceptMission_AfterQuery and its item form).
+    static void TalkAcceptConfirmed(uint16_t functionCode) {
+        if (s_pfnTalkAcceptConfirmed) s_pfnTalkAcceptConfirmed(functionCode);
+    }
+
     static inline bool (*s_pfnHasMission)(int32_t missionId) = nullptr;
+    static inline void (*s_pfnTalkAcceptConfirmed)(uint16_t functionCode) = nullptr;
     static inline void (*s_pfnSetNpcQuestState)(int32_t index, uint8_t state) = nullptr;
     static inline uint8_t (*s_pfnNpcQuestState)(int32_t index) = nullptr;
     static inline uint8_t (*s_pfnNpcQuestStateTmp)(int32_t index) = nullptr;
