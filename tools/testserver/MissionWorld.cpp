@@ -64,7 +64,7 @@ std::vector<uint8_t> MissionWorld::ElderMainTalk(uint8_t displayMode) {
     head.dwTalkCode = 0;
     head.dwScriptID = kElderTalkScript;
     head.byDisplayMode = displayMode;
-    // N300200: 0 TALK (the greeting), 1 ACCEPT 101 (the offered errand).
+    // N300001: 0 TALK (the greeting), 1 ACCEPT 104 (the offered hunt).
     return TalkReply(head, {0, 1});
 }
 
@@ -76,7 +76,7 @@ std::vector<uint8_t> MissionWorld::OfferPage(uint8_t displayMode) {
     head.dwTalkCode = kOfferedMissionId * 10u + 1u;
     head.dwScriptID = kOfferScript;
     head.byDisplayMode = displayMode;
-    // Q10101: 0 TALK, 1 OBJECTIVE, 2 GIVE (the key to bring), 3 GIVEEXP,
+    // Q10405: 0 TALK, 1 OBJECTIVE, 2 KILLNPC (three wolves), 3 GIVEEXP,
     // 4 OFFERBUTTONS.
     return TalkReply(head, {0, 1, 2, 3, 4});
 }

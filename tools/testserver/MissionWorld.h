@@ -37,21 +37,21 @@ public:
     //   54/0-4 (function, values -> 54/s with the function and result 0,
     //   and the NPC's id)           then, for 54/0 on the elder, the main
     //                               talk (56/5: speech and the offered
-    //                               wolf errand, mission 101)
-    //   56/1 kind 4, mission 101 -> its offer page (56/5 code 1011: speech,
+    //                               wolf-key hunt, mission 104)
+    //   56/1 kind 4, mission 104 -> its offer page (56/5 code 1041: speech,
     //                               objective, requirement, reward, the
     //                               offer buttons)
     //   56/1 kind 1 (an option)  -> 56/5 with result 1 (refused)
     static constexpr uint64_t kElderId = 0x300000000000001Eull;
     static constexpr uint16_t kElderNpcId = 30;
-    static constexpr uint16_t kOfferedMissionId = 101;
+    static constexpr uint16_t kOfferedMissionId = 104;
     // World (-175, 100) on map 20000: 25 units east of the warp's arrival.
     static constexpr float kElderServerX = 81.0f;
     static constexpr float kElderServerY = 356.0f;
-    // The talk scripts of the sample tree: NPC 30's main talk (N300200),
-    // mission 101's offer page (Q10101).
-    static constexpr uint32_t kElderTalkScript = 1000000000u + 300200u;
-    static constexpr uint32_t kOfferScript = 10101u;
+    // The talk scripts of the sample tree: NPC 30's main talk (N300001),
+    // mission 104's offer page (Q10405).
+    static constexpr uint32_t kElderTalkScript = 1000000000u + 300001u;
+    static constexpr uint32_t kOfferScript = 10405u;
     static std::vector<uint8_t> ElderSpawn();
     // 56/5: the head, then the command indexes.
     static std::vector<uint8_t> TalkReply(const STalkReplyHead& head, const std::vector<uint16_t>& indexes);
