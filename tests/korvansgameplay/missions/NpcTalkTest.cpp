@@ -21,6 +21,7 @@
 #include "missions/KNPCTalkContent.h"
 #include "missions/KOrvanNPCTalkDlg.h"
 #include "missions/MissionMessages.h"
+#include "missions/NPCClientQuestManager.h"
 #include "npc/KOrvanNpcMenuDlg.h"
 #include "pawn/KPlayerController.h"
 #include "pawn/KNPCBase.h"
@@ -423,19 +424,33 @@ TEST_F(NpcTalkTest, TheMissionLinesOfAReply) {
     for (int id : {101, 102, 103})
         names->SetQuestMsg(uint32_t(id), 1, KBasicString(u"M") + KBasicString(std::u16string(1, char16_t(u'0' + id % 10))),
                            0, 0, SQuestBonus(), SQuestMonsterKey(), KBasicString());
+    // The player holds 102 and 103; the elder has quest conditions for both
+    // (its in-progress lines), and its reply lets 102 be handed in.
     m_pPlayer->GetMissionData(0)->wMissionID[0] = 102;
+    m_pPlayer->GetMissionData(0)->wMissionID[1] = 103;
+    CNPCClientQuestManager* clientQuests = Singletons().Fresh<CNPCClientQuestManager>();
+    for (uint16_t id : {102, 103}) {
+        SNPCClientQuest quest;
+        quest.wNpcID = kNpcId;
+        quest.wQuestID = id;
+        quest.byType = ECQCT_LEVEL;
+        clientQuests->AddQuest(quest);
+    }
     SNpcTalkResponse reply;
     const SNpcTalkItem items[] = {{201, 0, 0, 103, 0}, {201, 0, 0, 101, 0}, {202, 0, 0, 102, 0}, {202, 0, 0, 101, 0}};
     reply.wCount = uint16_t(std::size(items));
     for (size_t i = 0; i < std::size(items); ++i) reply.arrItem[i] = items[i];
     EXPECT_EQ(m_pMenu->HandleMissionMsg_Parse(reply), 0);
-    // One header (7114), then category 0 (101 offered, 102 to hand in: 101
-    // is not held, so its 202 gives no line), then category 2 (103).
+    // One header (7114), then category 0: 101 offered, 102 to hand in (one
+    // line: not also in progress; 101 is not held, so its 202 gives none);
+    // then category 2: 103 held, so in progress, not offered.
     std::vector<int32_t> functions;
     for (const auto& line : m_pMenu->m_vecMenuItem) functions.push_back(line->nNpcFunc);
-    EXPECT_EQ(functions, (std::vector<int32_t>{-1, 67, 65, 67}));
+    EXPECT_EQ(functions, (std::vector<int32_t>{-1, 67, 65, 66}));
     EXPECT_EQ(m_pMenu->m_vecMenuItem[1]->dwTalkEntry.qwPARAM1, 101u);
-    EXPECT_EQ(m_pMenu->m_vecMenuItem[3]->dwTalkEntry.qwPARAM1, 103u);
+    EXPECT_EQ(m_pMenu->m_vecMenuItem[2]->dwTalkEntry.qwPARAM1, 102u);
+    ASSERT_NE(m_pMenu->m_vecMenuItem[3]->pMissionAttr, nullptr);
+    EXPECT_EQ(m_pMenu->m_vecMenuItem[3]->pMissionAttr->nMissionID, 103);
     EXPECT_TRUE(m_pMenu->m_bHasCanAccept);
     // A reply with an objective (205) anywhere builds no line at all.
     m_pMenu->ClearData();
