@@ -31,9 +31,9 @@ public:
     // On the wolf's death: the hunt's kill counter 0 becomes 1.
     static std::vector<uint8_t> WolfKilled();
 
-    // ---- the elder's talk (NPC 30, kind 51, on the warp's map) ----
-    //   34/43 on map 20000       -> the elder's spawn (7/2) beside the
-    //                               player's arrival, once
+    // ---- the elder's talk (NPC 30, kind 51, on the sample map) ----
+    //   the entry after the wolf -> the elder's spawn (7/2) beside the
+    //   fell (a second session)     spawn point (SessionWorld)
     //   54/0-4 (function, values -> 54/s with the function and result 0,
     //   and the NPC's id)           then, for 54/0 on the elder, the main
     //                               talk (56/5: speech and the offered
@@ -45,9 +45,10 @@ public:
     static constexpr uint64_t kElderId = 0x300000000000001Eull;
     static constexpr uint16_t kElderNpcId = 30;
     static constexpr uint16_t kOfferedMissionId = 104;
-    // World (-175, 100) on map 20000: 25 units east of the warp's arrival.
-    static constexpr float kElderServerX = 81.0f;
-    static constexpr float kElderServerY = 356.0f;
+    // World (-150, -120) on the sample map: 30 units north of the spawn
+    // point (-150, -150); server coordinates are world ones plus 256.
+    static constexpr float kElderServerX = 106.0f;
+    static constexpr float kElderServerY = 136.0f;
     // The talk scripts of the sample tree: NPC 30's main talk (N300001),
     // mission 104's offer page (Q10405).
     static constexpr uint32_t kElderTalkScript = 1000000000u + 300001u;

@@ -238,6 +238,12 @@ Reaction SessionWorld::React(uint64_t session, const Message& m, bool handshake)
             reaction.replies.push_back(p.shortcuts.Update());
             // The mission lists (56/3, 56/4): the wolf hunt in slot 0.
             for (auto& message : MissionWorld::AfterSpawn()) reaction.replies.push_back(std::move(message));
+            // Back after the wolf's fight: the elder (NPC 30) stands beside
+            // the spawn point.
+            if (p.wolfDead) {
+                p.elderSpawned = true;
+                reaction.replies.push_back(MissionWorld::ElderSpawn());
+            }
         }
         return reaction;
     }
@@ -290,16 +296,7 @@ Reaction SessionWorld::React(uint64_t session, const Message& m, bool handshake)
                                    (uint32_t(m.bytes[10]) << 16) | (uint32_t(m.bytes[11]) << 24);
             if (point == kWarpPointId) reaction.replies.push_back(WarpAnswer(mainId));
         }
-        // 34/43 on the warp's map: the elder (NPC 30) stands beside the
-        // arrival; its talk (54/x, 56/1).
-        if (m.mainType() == 34 && m.subCommand() == 43 && m.bytes.size() >= 12 && !p.elderSpawned) {
-            const uint32_t map = uint32_t(m.bytes[8]) | (uint32_t(m.bytes[9]) << 8) | (uint32_t(m.bytes[10]) << 16) |
-                                 (uint32_t(m.bytes[11]) << 24);
-            if (map == kWarpMapId) {
-                p.elderSpawned = true;
-                reaction.replies.push_back(MissionWorld::ElderSpawn());
-            }
-        }
+        // The elder's talk (54/x, 56/1).
         MissionWorld::ReactTalk(m.bytes, reaction.replies);
         // The storage's requests (44/x), the backpack's (46/x) and the item
         // extension (50/14) of either.
