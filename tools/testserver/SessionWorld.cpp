@@ -242,7 +242,8 @@ Reaction SessionWorld::React(uint64_t session, const Message& m, bool handshake)
             // the spawn point.
             if (p.wolfDead) {
                 p.elderSpawned = true;
-                reaction.replies.push_back(MissionWorld::ElderSpawn());
+                reaction.later.push_back(MissionWorld::ElderSpawn());
+                reaction.laterMs = 1000;
             }
         }
         return reaction;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "audio/SystemSoundManager.h"
 #include "base/StringInfoManager.h"
 #include "base/SysFunctionManager.h"
 #include "chat/ChatManager.h"
@@ -121,7 +122,10 @@ KResponseButton* KNPCTalkContent::MakeLine(int32_t index, const KBasicString& te
     line->m_Caption.m_nX = 18;
     line->m_nParam = index;
     line->SetResponseInfo(info);
-    line->SetLClickSound(58);
+    // The click sound of system sound 58, where the sound table has it.
+    KBasicString sound;
+    if (CSystemSoundManager::Exists() && CSystemSoundManager::Instance()->GetSystemSoundData(58, sound) == 0)
+        line->SetLClickSound(58);
     return line;
 }
 

@@ -887,7 +887,8 @@ void AddMapPictures(std::vector<SamplePackage>& out) {
     } marks[] = {
         {u"NMINIMAP", {u"SYM001", u"SYM002", u"SYM003", u"SYM004", u"TEST02", u"TEST03", u"TEST04", u"TEST05",
                        u"TEST06", u"TEST09", u"MAPB05", u"MAPB06", u"MAPWARP", u"NPC016", u"NPC017", u"NPC018"}},
-        {u"MINIMAP", {u"BOSS1CN", u"BOSS2CN", u"MIS01CN", u"MIS02CN", u"TEST01", u"TEST08", u"TEST11", u"WARPCN"}},
+        {u"MINIMAP", {u"BOSS1CN", u"BOSS2CN", u"MIS01CN", u"MIS02CN", u"TEST01", u"TEST08", u"TEST11", u"WARPCN",
+                      u"TEST02", u"TEST03"}},
         {u"LARGEMAP", {u"LAM012", u"LAM012CN"}},
         {u"MISSION", {u"MIS008"}},
     };
