@@ -59,4 +59,83 @@ std::vector<uint8_t> MissionWorld::RandomList(const std::vector<uint16_t>& ids) 
     return MissionPayload(34, w);
 }
 
+std::vector<uint8_t> MissionWorld::ElderSpawn() {
+    SSPAWNKNPCMONSTERINFO elder;
+    elder.fX = kElderServerX;
+    elder.fY = kElderServerY;
+    elder.wNPCID = kElderNpcId;
+    return SpawnNPC(kElderId, elder);
+}
+
+std::vector<uint8_t> MissionWorld::TalkReply(const STalkReplyHead& head, const std::vector<uint16_t>& indexes) {
+    CMessageWriter w;
+    head.Write(w);
+    for (uint16_t index : indexes) w.WriteU16(index);
+    return MissionPayload(5, w);
+}
+
+std::vector<uint8_t> MissionWorld::ElderMainTalk(uint8_t displayMode) {
+    STalkReplyHead head;
+    head.byMissionType = 12;
+    head.wCount = 2;
+    head.wNpcID = kElderNpcId;
+    head.dwTalkCode = 0;
+    head.dwScriptID = kElderTalkScript;
+    head.byDisplayMode = displayMode;
+    // N300001: 0 TALK (the greeting), 1 ACCEPT 104 (the offered hunt).
+    return TalkReply(head, {0, 1});
+}
+
+std::vector<uint8_t> MissionWorld::OfferPage(uint8_t displayMode) {
+    STalkReplyHead head;
+    head.byMissionType = 12;
+    head.wCount = 5;
+    head.wNpcID = kElderNpcId;
+    head.dwTalkCode = kOfferedMissionId * 10u + 1u;
+    head.dwScriptID = kOfferScript;
+    head.byDisplayMode = displayMode;
+    // Q10405: 0 TALK, 1 OBJECTIVE, 2 KILLNPC (three wolves), 3 GIVEEXP,
+    // 4 OFFERBUTTONS.
+    return TalkReply(head, {0, 1, 2, 3, 4});
+}
+
+std::vector<uint8_t> MissionWorld::NpcFuncAnswer(uint8_t sub, uint8_t function, uint64_t npcId) {
+    CMessageWriter w;
+    w.WriteU8(function);
+    w.WriteU8(0);
+    w.WriteU16(0);
+    w.WriteU64(npcId);
+    std::vector<uint8_t> out = WorldMessage(54, sub, std::vector<uint8_t>(w.Data(), w.Data() + w.Length()));
+    out[0] = 9;
+    return out;
+}
+
+bool MissionWorld::ReactTalk(const std::vector<uint8_t>& bytes, std::vector<std::vector<uint8_t>>& replies) {
+    if (bytes.size() < 4) return false;
+    const uint8_t main = bytes[2], sub = bytes[3];
+    if (main == 54 && sub <= 4 && bytes.size() >= 16) {
+        uint64_t npc = 0;
+        for (int i = 0; i < 8; ++i) npc |= uint64_t(bytes[size_t(8 + i)]) << (8 * i);
+        replies.push_back(NpcFuncAnswer(sub, bytes[4], npc));
+        if (sub == 0 && npc == kElderId) replies.push_back(ElderMainTalk());
+        return true;
+    }
+    if (main == 56 && sub == 1 && bytes.size() >= 32) {
+        SNpcTalkRequest request;
+        CMessageReader in(bytes.data() + 4, bytes.size() - 4);
+        if (!request.Read(in)) return true;
+        if (request.byKind == 4 && request.wQuestID == kOfferedMissionId) replies.push_back(OfferPage());
+        if (request.byKind == 1) {
+            STalkReplyHead refused;
+            refused.byMissionType = 12;
+            refused.byResult = 1;
+            refused.wNpcID = kElderNpcId;
+            refused.dwScriptID = kElderTalkScript;
+            replies.push_back(TalkReply(refused, {}));
+        }
+        return true;
+    }
+    return false;
+}
+
 }  // namespace testserver

@@ -36,6 +36,39 @@ public:
     static std::vector<uint8_t> GiveUpAnswer(const std::vector<uint8_t>& request, bool& held);
     // 56/34: the offered random missions (count, two unused bytes, ids).
     static std::vector<uint8_t> RandomList(const std::vector<uint16_t>& ids);
+
+    // ---- the elder's talk (NPC 30, kind 51, on the sample map) ----
+    //   the entry after the wolf -> the elder's spawn (7/2) beside the
+    //   fell (a second session)     spawn point (SessionWorld)
+    //   54/0-4 (function, values -> 54/s with the function and result 0,
+    //   and the NPC's id)           then, for 54/0 on the elder, the main
+    //                               talk (56/5: speech and the offered
+    //                               wolf-key hunt, mission 104)
+    //   56/1 kind 4, mission 104 -> its offer page (56/5 code 1041: speech,
+    //                               objective, requirement, reward, the
+    //                               offer buttons)
+    //   56/1 kind 1 (an option)  -> 56/5 with result 1 (refused)
+    static constexpr uint64_t kElderId = 0x300000000000001Eull;
+    static constexpr uint16_t kElderNpcId = 30;
+    static constexpr uint16_t kOfferedMissionId = 104;
+    // World (-150, -120) on the sample map: 30 units north of the spawn
+    // point (-150, -150); server coordinates are world ones plus 256.
+    static constexpr float kElderServerX = 106.0f;
+    static constexpr float kElderServerY = 136.0f;
+    // The talk scripts of the sample tree: NPC 30's main talk (N300001),
+    // mission 104's offer page (Q10405).
+    static constexpr uint32_t kElderTalkScript = 1000000000u + 300001u;
+    static constexpr uint32_t kOfferScript = 10405u;
+    static std::vector<uint8_t> ElderSpawn();
+    // 56/5: the head, then the command indexes.
+    static std::vector<uint8_t> TalkReply(const STalkReplyHead& head, const std::vector<uint16_t>& indexes);
+    static std::vector<uint8_t> ElderMainTalk(uint8_t displayMode = 0);
+    static std::vector<uint8_t> OfferPage(uint8_t displayMode = 0);
+    // 54/s: the answer to an NPC function request (function, result 0, NPC).
+    static std::vector<uint8_t> NpcFuncAnswer(uint8_t sub, uint8_t function, uint64_t npcId);
+    // The answers to an NPC talk message (54/x, 56/1); false when the
+    // message is none of them.
+    static bool ReactTalk(const std::vector<uint8_t>& bytes, std::vector<std::vector<uint8_t>>& replies);
 };
 
 }  // namespace testserver

@@ -261,6 +261,13 @@ Reaction SessionWorld::React(uint64_t session, const Message& m, bool handshake)
             // The attribute points (36/4 type 2): what the character invested
             // and the points it has left.
             reaction.replies.push_back(ProgressWorld::Points(id, p.invested, p.remainPoints));
+            // Back after the wolf's fight: the elder (NPC 30) stands beside
+            // the spawn point.
+            if (p.wolfDead) {
+                p.elderSpawned = true;
+                reaction.later.push_back(MissionWorld::ElderSpawn());
+                reaction.laterMs = 1000;
+            }
         }
         return reaction;
     }
@@ -326,6 +333,8 @@ Reaction SessionWorld::React(uint64_t session, const Message& m, bool handshake)
                                    (uint32_t(m.bytes[10]) << 16) | (uint32_t(m.bytes[11]) << 24);
             if (point == kWarpPointId) reaction.replies.push_back(WarpAnswer(mainId));
         }
+        // The elder's talk (54/x, 56/1).
+        MissionWorld::ReactTalk(m.bytes, reaction.replies);
         // The storage's requests (44/x), the backpack's (46/x) and the item
         // extension (50/14) of either.
         if (!p.storage.React(m, reaction.replies)) p.items.React(m, reaction.replies);

@@ -196,6 +196,7 @@ private:
         bool wolfDead = false;
         // The missions the player still holds (the wolf hunt at the start).
         bool wolfHuntHeld = true;
+        bool elderSpawned = false;
         uint64_t lastUse = 0;
     };
     struct SessionState {

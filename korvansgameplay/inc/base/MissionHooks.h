@@ -73,6 +73,15 @@ struct SMissionHooks {
         return s_pfnHasFollowMissionOfNpc && s_pfnHasFollowMissionOfNpc(npcId);
     }
     static inline bool (*s_pfnHasFollowMissionOfNpc)(uint16_t npcId) = nullptr;
+
+    // The player confirmed the bonus-quest question of an accept in the NPC
+    // talk window (message-box codes 31 and 32): the accept goes out
+    // (KOrvanNPCTalkDlg::AcceptMission_AfterQuery and its item form).
+    static void TalkAcceptConfirmed(uint16_t functionCode) {
+        if (s_pfnTalkAcceptConfirmed) s_pfnTalkAcceptConfirmed(functionCode);
+    }
+
+    static inline void (*s_pfnTalkAcceptConfirmed)(uint16_t functionCode) = nullptr;
     static inline void (*s_pfnSetNpcQuestState)(int32_t index, uint8_t state) = nullptr;
     static inline uint8_t (*s_pfnNpcQuestState)(int32_t index) = nullptr;
     static inline uint8_t (*s_pfnNpcQuestStateTmp)(int32_t index) = nullptr;

@@ -156,6 +156,9 @@ public:
     int32_t m_nGuildLevel = 0;
     int32_t m_nRank = 6;             // the main player's rank number (0 leader - 5; 6 none)
     int32_t GetMainPlayerRank() const { return m_nRank; }
+    // The main player's guild grade (0 until the guild messages give it).
+    int32_t m_nGuildGrade = 0;
+    int32_t GuildGrade() const { return m_nGuildGrade; }
     // The guild's money and its members' ids (the mission conditions read
     // them; the guild messages fill them once they are applied).
     int64_t m_i64GuildMoney = 0;

@@ -126,6 +126,22 @@ public:
     uint32_t GetSelectedItemID();
     // The chosen key pair, or null.
     SRewardKeyPair* GetSelectedKey();
+    // (KMissionReward_Choice.cpp) A click on a choice picture chooses its
+    // item, on either picture of a key pair that pair; the highlight follows
+    // SetSelectedItemIndex only (-1 clears it, the choice stays).
+    int OnCommand(uint32_t command, intptr_t param) override;
+    void SetSelectedItemIndex(int32_t index);
+    // 1 when the chosen item's bonus condition holds (or it has none); 0
+    // after game message 7052 or 7053.
+    int32_t IsRightSelectedItemIDBonus();
+    // The random mission's next-round bonus (ENABLENEWRANDOMMISSION).
+    void SetRandomMissionExBonus(int32_t group, uint32_t talkValue);
+    void SetRandomMissionExBonusByMission(int32_t group, uint32_t unused);
+    bool HasSelectItems() const { return m_vecSelectItem.Count() > 0; }
+    bool HasSelectKeys() const { return m_vecKeyPair.Count() > 0; }
+    bool IsEmpty() const { return m_nHeight == 0; }
+    void SetMissionID(uint16_t missionId) { m_wMissionID = missionId; }
+    void SetHighlight(int32_t on) { m_bHighlight = on ? 1 : 0; }
 
     // Whether any general reward (the always block) exists.
     bool HasGeneralReward() const;

@@ -295,6 +295,9 @@ public:
     // 0 and the key's command list, or -1 when the key has no script.
     int GetScript4Npc(int32_t key, const MissionScriptList*& out);
     int GetScript4Quest(int32_t key, const MissionScriptList*& out);
+    // Puts a ready command list under an NPC (kind 0) or quest (1) key,
+    // replacing one there (a talk reply's commands without a script file).
+    void SetScript(int32_t kind, int32_t key, const MissionScriptList& list);
     void ClearMissionScript();
     int32_t GetExportVersion() const { return m_nExportVersion; }
     bool IsCheckMissionFlow() const { return m_bCheckMissionFlow; }

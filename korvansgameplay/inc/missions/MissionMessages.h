@@ -235,3 +235,31 @@ struct SNpcFuncRequest {
     bool operator==(const SNpcFuncRequest&) const = default;
 };
 GAME_MESSAGE_RECORD(SNpcFuncRequest);
+
+// 56/5: the head of a talk reply (24 bytes): the mission type (12), the
+// result code, the failing function byte, the count n of the command
+// indexes that follow it (u16 each), the NPC id (0 for a talk an item
+// started), the item id, the talk code, the script id (1000000000 and above:
+// an NPC script, else a quest script) and the display mode.
+struct STalkReplyHead {
+    static constexpr int32_t kBytes = 24;
+    uint8_t byMissionType = 0;
+    uint8_t byResult = 0;
+    uint8_t byErrFunc = 0;
+    uint16_t wCount = 0;
+    uint16_t wNpcID = 0;
+    uint32_t dwItemID = 0;
+    uint32_t dwTalkCode = 0;
+    uint32_t dwScriptID = 0;
+    uint8_t byDisplayMode = 0;
+
+    template <class F>
+    void Fields(F& f) {
+        f(KPad{1}, byMissionType, byResult, byErrFunc, wCount, wNpcID, dwItemID, dwTalkCode, dwScriptID, byDisplayMode,
+          KPad{3});
+    }
+    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
+    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
+    bool operator==(const STalkReplyHead&) const = default;
+};
+GAME_MESSAGE_RECORD(STalkReplyHead);

@@ -847,13 +847,26 @@ public:
     // Asks the server to give a mission up (56/2, action 2, slot 0, no
     // progress): SendRecord's result.
     static int C2SSetMission(uint16_t missionId);
-    // The other mission requests: the NPC talk request (56/1), the mission
-    // tips (56/22: 1 to 127 ids, else -1 and a line) and an NPC function
-    // request (54/0-4, else -1 and a line). SendRecord's result.
+    // The other mission requests: the NPC talk request (56/1, 32 bytes) and
+    // the mission tips (56/22: 1 to 127 ids, else -1 and a line).
+    // SendRecord's result.
     static int SendNPCTalk(const struct SNpcTalkRequest& request);
     static int C2SSetMissionTip(uint8_t operation, const std::vector<uint16_t>& missionIds);
-    static int C2SNPCFuncBegin(uint8_t byCmdType, uint8_t function, uint8_t value1, uint8_t value2,
-                               uint64_t npcObjectId);
+    // An NPC function request (54/0-4, 16 bytes): SendRecord's result; 0
+    // without sending when the main player's state refuses command 16; -1
+    // and a line for a sub command above 4.
+    static int C2SNPCFuncBegin(uint64_t npcObjectId, uint8_t function, uint8_t subCommand, uint8_t value1,
+                               uint8_t value2);
+    static constexpr int32_t kLegalCommandNpcFunc = 16;
+    // The NPC functions: a click on an NPC begins the talk (54/0 with the
+    // talk function 112); the talking NPC's function f opens (54/1) or
+    // closes (54/2) by the menu's choice.
+    static constexpr uint8_t kNpcTalkFunction = 112;
+    virtual int NpcFuncForClickEvent(KPawnBase* npc);
+    int SelectNpcFuncByTarget(int32_t function, int32_t open);
+    // Ends the NPC talk on this side: the exclusive windows hide and the
+    // talking NPC says goodbye.
+    void StopClientNpcTalk(int32_t value);
     // The objective line of an evaluated requirement (0; text untouched
     // and -1 when no line can be built). A width of 0 or more fits the
     // line into that many pixels, the progress kept whole.
@@ -1699,8 +1712,12 @@ public:
     // Trade invitation (route 3, main type 41, sub 0: the 8-byte id); 0 when
     // sent, -1 when the event state forbids trading (command 17).
     int execC2SInvitePCTOPCTrade(uint64_t targetId);
-    // The NPC function views opened or closed (ToggleNpcFuncView); recorded
-    // until the NPC windows exist.
+    // An NPC function view opens or closes (eFlag 2: function eNpcFunc, 54/1
+    // when bRequest else 54/2), or the talk ends (3 and 4: 54/3, 54/4).
+    // Without the NPC menu window (0x402), or with another flag, a fatal
+    // error: the callers are the program's own. Every call is also kept in
+    // m_vecNpcFuncViewRequest, in order, for the windows that ask whether
+    // they closed their view.
     struct SNpcFuncViewRequest {
         int32_t nMode = 0;
         int32_t nKind = 0;

@@ -372,14 +372,3 @@ int KPlayerBase::C2SSetMissionTip(uint8_t operation, const std::vector<uint16_t>
     }
     return SendRecord(eDestServerType_Game, eMainFuncType_Mission, 22, SMissionTipRequest{operation, missionIds});
 }
-
-int KPlayerBase::C2SNPCFuncBegin(uint8_t byCmdType, uint8_t function, uint8_t value1, uint8_t value2,
-                                 uint64_t npcObjectId) {
-    if (byCmdType > 4) {
-        CLogManager::Instance()->LogMessage(LOG_WARNING, 13, u"KPlayerBase::C2SNPCFuncBegin: sub command %d, 0-4 sent\n",
-                                            int32_t(byCmdType));
-        return -1;
-    }
-    return SendRecord(eDestServerType_Game, eMainFuncType_NPCTalk, byCmdType,
-                      SNpcFuncRequest{function, value1, value2, npcObjectId});
-}

@@ -677,3 +677,12 @@ void CMissionManager::ClearMissionScript() {
     m_mapNpcScript.Clear();
     m_mapQuestScript.Clear();
 }
+
+void CMissionManager::SetScript(int32_t kind, int32_t key, const MissionScriptList& list) {
+    ScriptTable& table = kind == 0 ? m_mapNpcScript : m_mapQuestScript;
+    if (std::unique_ptr<MissionScriptList>* found = table.FindValue(uint32_t(key))) {
+        *found = std::make_unique<MissionScriptList>(list);
+        return;
+    }
+    table.InsertUniqueResize(uint32_t(key), std::make_unique<MissionScriptList>(list));
+}

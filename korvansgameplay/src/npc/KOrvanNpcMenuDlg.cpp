@@ -1,12 +1,404 @@
 #include "npc/KOrvanNpcMenuDlg.h"
 
+#include <algorithm>
+
+#include "activity/RankManager.h"
+#include "base/StringInfoManager.h"
+#include "base/SysFunctionManager.h"
+#include "core/KException.h"
+#include "files/KSystemConfig.h"
+#include "guild/GuildManager.h"
+#include "pawn/KNPCBase.h"
+#include "pawn/KPlayerBase.h"
+#include "pvp/PVPManager.h"
+#include "render/KRenderInterface.h"
+#include "ui/KOrvansWindowManager.h"
+#include "ui/KRichEditor.h"
+#include "ui/KScrollBar.h"
+#include "ui/KTextButton.h"
 #include "ui/KWindowManager.h"
+#include "world/KNPCDescribe.h"
+#include "world/NPCManager.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KOrvanNpcMenuDlg, KDialogBase, 0)
+
+namespace {
+
+constexpr KColor kWhite{255, 255, 255, 255};
+constexpr int32_t kHeaderFontSize = 18;
+
+void MenuDebug(const char16_t* text) {
+    if (IsDebugOutputOn() && CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(text);
+}
+
+bool UIString(uint32_t id, KBasicString& out) {
+    return CStringInfoManager::Exists() && CStringInfoManager::Instance()->GetStringInfoData(id, out) == 0;
+}
+
+bool NewMenu() { return CSysFunctionManager::IsSwitchOn(FO_ENABLENEWNPCMENU); }
+
+KNPCDescribe* DescribeOf(KPawnBase* pawn) {
+    auto* npc = dynamic_cast<KNPCBase*>(pawn);
+    KNPCDescribe* describe = nullptr;
+    if (!npc || !CNPCManager::Exists() || CNPCManager::Instance()->GetNPCDescribe(npc->m_nNPCID, describe) != 0)
+        return nullptr;
+    return describe;
+}
+
+bool PvpFlag() { return CPVPManager::Exists() && CPVPManager::Instance()->m_bPVPFlag != 0; }
+
+// "r,g,b" as an opaque colour; any other form leaves the colour.
+void ReadMsgColour(KNPCDescribe& describe, const KBasicString& section, KColor& colour) {
+    KBasicString value;
+    if (describe.GetVarValue(section, KBasicString(u"MSGCOLOR"), value) != 0) return;
+    KBasicString parts[4];
+    if (KParseWideStringToToken(value.c_str(), parts, u',', 4) != 3) return;
+    colour = KColor{255, uint8_t(parts[0].ToInt()), uint8_t(parts[1].ToInt()), uint8_t(parts[2].ToInt())};
+}
+
+}  // namespace
+
+KOrvanNpcMenuDlg::~KOrvanNpcMenuDlg() noexcept(false) = default;
 
 void KOrvanNpcMenuDlg::class_PropertiesSetup() {}
 
 KOrvanNpcMenuDlg* KOrvanNpcMenuDlg::Find() {
     if (!KWindowManager::Exists()) return nullptr;
     return KWindowManager::Instance()->FindDialog<KOrvanNpcMenuDlg>(kKind);
+}
+
+int32_t KOrvanNpcMenuDlg::LineButtonCount() const { return NewMenu() ? kNewMenuLineButtons : kMaxLineButtons; }
+
+int32_t KOrvanNpcMenuDlg::ScrollRange() const {
+    return std::max<int32_t>(0, int32_t(m_vecMenuItem.size()) - kViewRange + 1);
+}
+
+void KOrvanNpcMenuDlg::Destroy() {
+    ClearData();
+    KDialogBase::Destroy();
+}
+
+void KOrvanNpcMenuDlg::InitWindow() {
+    K_GUARD_BEGIN
+    KDialogBase::InitWindow();
+    const int32_t n = m_vecChild.Count();
+    auto child = [&](int32_t i) { return i < n ? m_vecChild[i] : nullptr; };
+    m_pDescript = dynamic_cast<KRichEditorBase*>(child(2));
+    const int32_t buttons = LineButtonCount();
+    const bool english = KSystemConfig::Exists() && KSystemConfig::Instance()->IsEnglishRegion();
+    for (int32_t j = 0; j < kMaxLineButtons; ++j) {
+        m_pLineButton[j] = j < buttons ? dynamic_cast<KTextButton*>(child(3 + j)) : nullptr;
+        if (m_pLineButton[j] && !english) m_pLineButton[j]->m_nWidth = 265;
+    }
+    m_pScrollBar = dynamic_cast<KScrollBarBase*>(child(3 + buttons));
+    if (m_pScrollBar) {
+        m_pScrollBar->SetPosition(0);
+        if (NewMenu()) m_pScrollBar->ShowWindow(eShow_Show, 0);
+    }
+    K_GUARD_END(u"KOrvanNpcMenuDlg::InitWindow")
+}
+
+int KOrvanNpcMenuDlg::OnShowWindow(int32_t shown) {
+    const int result = KDialogBase::OnShowWindow(shown);
+    if (shown && KOrvansWindowManager::Exists()) KOrvansWindowManager::Instance()->PlayShowDlgSound(this);
+    return result;
+}
+
+int32_t KOrvanNpcMenuDlg::GetTalkNpcName(KBasicString& out) {
+    if (!GetTalkNpcPawn()) return -1;
+    out = GetStaticText(0);
+    return 0;
+}
+
+void KOrvanNpcMenuDlg::SetNpcName(const KBasicString& name) {
+    SetStaticText(name, 0);
+    OnDirtyNotify();
+}
+
+void KOrvanNpcMenuDlg::SetDescript(const KBasicString& text) {
+    if (!m_pDescript) return;
+    m_pDescript->ClearData(1);
+    m_pDescript->AddParagraph(text, kWhite, 0, 1);
+    OnDirtyNotify();
+}
+
+void KOrvanNpcMenuDlg::ClearData() {
+    m_vecMenuItem.clear();
+    m_bHasCanAccept = 0;
+    m_pFirstCanAccept = nullptr;
+}
+
+void KOrvanNpcMenuDlg::RefreshTxtBtnState() {
+    K_GUARD_BEGIN
+    const int32_t buttons = LineButtonCount();
+    for (int32_t j = 0; j < buttons; ++j)
+        if (m_pLineButton[j]) m_pLineButton[j]->ShowWindow(eShow_Hide, 0);
+    const bool marks = CSysFunctionManager::IsSwitchOn(FO_ENABLECHINAMISSIONMARK);
+    int32_t y = kLinesTop;
+    for (int32_t j = 0; j < buttons; ++j) {
+        KTextButton* button = m_pLineButton[j];
+        const int32_t k = j + m_byTopLine;
+        if (!button || k >= int32_t(m_vecMenuItem.size())) continue;
+        const SNpcMenuItem& line = *m_vecMenuItem[size_t(k)];
+        button->m_nParam = k;
+        if (line.IsHeader()) {
+            button->SetTxt(line.stCaption, 6, 6);
+            button->ClearStaticText();
+            button->MoveTo(32, y, 0);
+            y += kHeaderStep;
+        } else {
+            const char16_t* picture = u"MISSION.MIS009";
+            if (line.nNpcFunc == eFunc_Complete) picture = marks ? u"MINIMAP.MIS01CN" : u"MISSION.MIS006";
+            if (line.nNpcFunc == eFunc_InProcess) picture = marks ? u"MISSION.MIS010CN" : u"MISSION.MIS007";
+            if (line.nNpcFunc == eFunc_CanAccept) picture = marks ? u"MINIMAP.MIS02CN" : u"MISSION.MIS008";
+            for (int32_t state = 0; state < 4; ++state) button->SetPic(state, KBasicString(picture));
+            button->ShowWindow(eShow_Show, 0);
+            button->SetTxt(line.stCaption, 6, 6);
+            button->ClearStaticText();
+            button->MoveTo(32, y, 0);
+            y += kLineStep;
+        }
+        if (button->m_nY < kLinesTop || button->m_nY + button->m_nHeight > kLinesBottom)
+            button->ShowWindow(eShow_Hide, 0);
+    }
+    OnDirtyNotify();
+    K_GUARD_END(u"KOrvanNpcMenuDlg::RefreshTxtBtnState")
+}
+
+void KOrvanNpcMenuDlg::RenderWindow(const KPoint& origin, int32_t mode) {
+    if (IsHidden()) return;
+    KDialogBase::RenderWindow(origin, mode);
+    KRenderInterface* renderer = g_KRenderInterface;
+    if (!renderer) return;
+    const KColor colour{GetAlphaLevel(0), 255, 202, 140};
+    const int32_t buttons = LineButtonCount();
+    for (int32_t j = 0; j < buttons; ++j) {
+        const KTextButton* button = m_pLineButton[j];
+        const int32_t k = j + m_byTopLine;
+        if (!button || k >= int32_t(m_vecMenuItem.size()) || !m_vecMenuItem[size_t(k)]->IsHeader()) continue;
+        if (!button->IsHidden() || button->m_nY + kHeaderFontSize > kLinesBottom) continue;
+        renderer->DrawText(origin.x + m_nX + button->m_nX, origin.y + m_nY + button->m_nY,
+                           m_vecMenuItem[size_t(k)]->stCaption.m_strText.c_str(), &colour, int32_t(0), 1,
+                           kHeaderFontSize);
+    }
+}
+
+int KOrvanNpcMenuDlg::OnMouseWheel(int32_t delta) {
+    if (delta == 0 || !m_pScrollBar) return 1;
+    const int32_t position = m_pScrollBar->GetPosition();
+    const int32_t next = delta < 0 ? std::min(position + 1, ScrollRange()) : std::max(position - 1, 0);
+    m_pScrollBar->SetPosition(next);
+    OnScrollBarNotify(next);
+    return 1;
+}
+
+void KOrvanNpcMenuDlg::OnScrollBarNotify(int32_t position) {
+    m_byTopLine = std::clamp(position, 0, ScrollRange());
+    RefreshTxtBtnState();
+}
+
+int32_t KOrvanNpcMenuDlg::IsEnableNpcFunc(int32_t function) {
+    auto on = [](int32_t key) { return CSysFunctionManager::IsSwitchOn(key) ? 0 : -1; };
+    auto ranked = [](int32_t kind) {
+        return CRankManager::Exists() && CRankManager::Instance()->GetRankIsEnable(kind) ? 0 : -1;
+    };
+    switch (function) {
+    case 19: return on(FO_ENABLEJEWELARTISAN);
+    case 22: return on(FO_ENABLEDNAKEY);
+    case 28: return on(FO_ENABLEDNAINSTANCE);
+    case 34: return on(FO_ALLMOUNTSTONENPC);
+    case 35: return on(FO_GUILDSTORAGENPC);
+    case 38:
+    case 39:
+    case 40:
+    case 41: return ranked(function - 37);
+    case 42:
+    case 43: return on(FO_ENABLERANKLIST) == 0 ? ranked(function - 37) : -1;
+    case 69: return on(FO_ENABLERANKLIST) == 0 ? ranked(7) : -1;
+    case 45: return on(FO_ENABLEPKGROUND);
+    case 46: return on(FO_ENABLEACTIVITYPKGROUND);
+    case 48:
+        return CGuildManager::Exists() && CGuildManager::Instance()->m_dwGuildWord != 0
+                   ? on(FO_ENABLEGUILDCHANGENAME)
+                   : -1;
+    case 52: return on(FO_EQUIPIDENTIFYNPC);
+    case 53:
+    case 64: return on(FO_ENABLECOUNTRYWAR);
+    case 55:
+    case 56: return on(FO_ENABLEGROWWEAPON);
+    case 57: return on(FO_ENABLETRADEKEYELF);
+    case 58: return on(FO_ENABLEEQUIPLOWERLEV);
+    case 59: return on(FO_ENABLEGUIDE);
+    case 60: return on(FO_ENABLEEXCHANGEITEM);
+    case 61:
+    case 62: return on(FO_ENABLEDOMESTICAFFAIRS);
+    case 63: return on(FO_ENABLEPETTRAINING);
+    default: MenuDebug(u"Debug: KOrvanNpcMenuDlg::IsEnableNpcFunc()eNpcFunc"); return -1;
+    }
+}
+
+int32_t KOrvanNpcMenuDlg::IsLimitNPCFunctionPermitOpen(int32_t function, KPawnBase* pawn) {
+    if (!CSysFunctionManager::IsSwitchOn(FO_ENABLELIMITNPCFUNCTION)) return 1;
+    auto* npc = dynamic_cast<KNPCBase*>(pawn);
+    if (!npc || !CNPCManager::Exists()) return 1;
+    const KVector<SLimitNPCFunctionData*>* limits = CNPCManager::Instance()->GetLimitNPCFunction(npc->m_nNPCID);
+    if (!limits) return 1;
+    const KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    for (const SLimitNPCFunctionData* record : *limits) {
+        if (!record || record->m_eNPCFunc != function) continue;
+        if (!player || player->GetLev() <= record->m_byLevelLimit) return 0;
+        for (uint16_t flag : record->m_vecMission)
+            if (!player->IsMissionFlagSet(flag)) return 0;
+    }
+    return 1;
+}
+
+int32_t KOrvanNpcMenuDlg::PreCheckNPCFunc(int32_t function) {
+    if (function != eFunc_GuildStorage) return 0;
+    const CGuildManager* guild = CGuildManager::Exists() ? CGuildManager::Instance() : nullptr;
+    const uint64_t guildId = KPlayerBase::s_pMainPlayer ? KPlayerBase::s_pMainPlayer->m_qwGuildID : 0;
+    uint32_t refusal = 0;
+    if (guildId == 0 || !guild || guild->m_dwGuildWord == 0)
+        refusal = 3037;
+    else if (guild->GuildGrade() < 2)
+        refusal = 3288;
+    if (refusal == 0) return 0;
+    if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(refusal);
+    return -1;
+}
+
+void KOrvanNpcMenuDlg::AddFunctionLine(int32_t i, KPawnBase* pawn, const KBasicString& header, bool& headerAdded,
+                                       int32_t& added) {
+    if (i == eFunc_Mission) return;
+    if (i == eFunc_PvpBillboard && !PvpFlag()) return;
+    if (i >= 38 && i <= 41 && !CSysFunctionManager::IsSwitchOn(FO_ENABLERANKLIST)) return;
+    if (i == 45 && !CSysFunctionManager::IsSwitchOn(FO_ENABLEPKGROUND)) return;
+    if (i == 46 && !CSysFunctionManager::IsSwitchOn(FO_ENABLEACTIVITYPKGROUND)) return;
+    KNPCDescribe* describe = DescribeOf(pawn);
+    if (!describe || !describe->CheckNpcMenuItemExist(i, -1) || !CNPCManager::Exists()) return;
+    KBasicString section;
+    CNPCManager::Instance()->GetNpcFuncString(i, section);
+    KBasicString value, text;
+    if (describe->GetVarValue(section, KBasicString(u"DESCRIBETEXTID"), value) != 0) return;
+    if (!UIString(uint32_t(value.ToInt()), text)) return;
+    KColor colour = kWhite;
+    KBasicString check;
+    if (describe->GetVarValue(section, KBasicString(u"CHECKFUNCOPTION"), check) == 0 && check == KBasicString(u"TRUE") &&
+        IsEnableNpcFunc(i) != 0)
+        return;
+    ReadMsgColour(*describe, section, colour);
+    if (IsLimitNPCFunctionPermitOpen(i, pawn) != 1) return;
+    if (!headerAdded) {
+        AddData(-1, header, 0, nullptr, 0, kWhite);
+        headerAdded = true;
+    }
+    AddData(i, text, 0, nullptr, 0, colour);
+    ++added;
+}
+
+int32_t KOrvanNpcMenuDlg::ShowNpcMenu(int32_t fromMissionLines, int32_t clear) {
+    K_GUARD_BEGIN
+    if (clear) ClearData();
+    KPawnBase* pawn = GetTalkNpcPawn();
+    KNPCDescribe* describe = DescribeOf(pawn);
+    if (!pawn || !describe) return 0;
+    const bool newMenu = NewMenu();
+    const uint64_t npcId = uint64_t(pawn->m_nObjectID);
+    auto askMissionLines = [&] {
+        KPlayerBase::C2SNPCFuncBegin(npcId, eFunc_Mission, 1, 0, 1);
+        return 1;
+    };
+    if (describe->QueryNpcMenuCount_L1() == 1) {
+        const int32_t f = describe->GetNpcMenuSingleItem_L1();
+        if (IsLimitNPCFunctionPermitOpen(f, pawn) == 0) return 0;
+        if (newMenu && describe->CheckNpcMenuItemExist(eFunc_Mission, -1)) {
+            if (fromMissionLines == 0) return askMissionLines();
+        } else {
+            if (KPlayerBase::s_pMainPlayer) KPlayerBase::s_pMainPlayer->SelectNpcFuncByTarget(f, 1);
+            SetNpcName(KBasicString(pawn->m_strNickName));
+            return 1;
+        }
+    }
+    int32_t added = 0;
+    KBasicString header;
+    if (newMenu) {
+        if (describe->CheckNpcMenuItemExist(eFunc_Mission, -1) && fromMissionLines == 0 &&
+            IsLimitNPCFunctionPermitOpen(eFunc_Mission, pawn) == 1)
+            return askMissionLines();
+        bool headerAdded = false;
+        UIString(16550, header);
+        for (int32_t i = 0; i < kFuncMax; ++i)
+            if (!IsTradeNpcFunc(i)) AddFunctionLine(i, pawn, header, headerAdded, added);
+        headerAdded = false;
+        header = KBasicString();
+        UIString(16552, header);
+        for (int32_t i : {1, 4, 57, 70}) AddFunctionLine(i, pawn, header, headerAdded, added);
+    } else {
+        bool headerAdded = false;
+        UIString(16550, header);
+        for (int32_t i = 0; i < kFuncMax; ++i) AddFunctionLine(i, pawn, header, headerAdded, added);
+        if (describe->CheckNpcMenuItemExist(eFunc_Mission, -1)) {
+            const KBasicString section(u"MISSION");
+            KBasicString value, text, pvpOnly;
+            KColor colour = kWhite;
+            bool listed = describe->GetVarValue(section, KBasicString(u"DESCRIBETEXTID"), value) == 0;
+            if (listed && describe->GetVarValue(section, KBasicString(u"PVPSERVERONLY"), pvpOnly) == 0)
+                listed = ParseBoolString(pvpOnly) && PvpFlag();
+            if (listed) ReadMsgColour(*describe, section, colour);
+            listed = listed && IsLimitNPCFunctionPermitOpen(eFunc_Mission, pawn) == 1 &&
+                     UIString(uint32_t(value.ToInt()), text);
+            if (listed) {
+                KBasicString missionHeader;
+                UIString(16551, missionHeader);
+                AddData(-1, missionHeader, 0, nullptr, 0, kWhite);
+                AddData(eFunc_Mission, text, 0, nullptr, 0, colour);
+                ++added;
+            }
+        }
+    }
+    if (added == 0) return 0;
+    RefreshUI();
+    if (newMenu && IsHidden()) ShowWindow(eShow_Show, 0);
+    return 1;
+    K_GUARD_END(u"KOrvanNpcMenuDlg::ShowNpcMenu")
+}
+
+int32_t KOrvanNpcMenuDlg::ShowNpcMenu(KPawnBase* pawn) {
+    if (!pawn) return 0;
+    SetNpcName(KBasicString(pawn->m_strNickName));
+    const int32_t result = ShowNpcMenu(0, 1);
+    if (result == 0) return 0;
+    if (KNPCDescribe* describe = DescribeOf(pawn)) {
+        KBasicString value, text;
+        if (describe->GetVarValue(KBasicString(u"MAIN"), KBasicString(u"DESCRIBETEXTID"), value) == 0 &&
+            UIString(uint32_t(value.ToInt()), text))
+            SetDescript(text);
+    }
+    if (!NewMenu() && IsHidden()) ShowWindow(eShow_Show, 0);
+    return result;
+}
+
+int KOrvanNpcMenuDlg::OnCommand(uint32_t command, intptr_t param) {
+    if ((command & 0xFFFF) != eCmd_LClick || (command >> 16) != 0) return int(command >> 16);
+    // The clicked button's parameter is its line.
+    const int32_t k = int32_t(param);
+    if (k < 0 || k >= int32_t(m_vecMenuItem.size())) {
+        MenuDebug(u"Debug: KOrvanNpcMenuDlg::OnCommand() nSize");
+        return 0;
+    }
+    const SNpcMenuItem& line = *m_vecMenuItem[size_t(k)];
+    if (PreCheckNPCFunc(line.nNpcFunc) != 0) return 0;
+    if (!NewMenu()) {
+        if (KPlayerBase::s_pMainPlayer) KPlayerBase::s_pMainPlayer->SelectNpcFuncByTarget(line.nNpcFunc, 1);
+        ShowWindow(eShow_Hide, 0);
+        return 0;
+    }
+    OnNewMenuLineCommand(line);
+    return 0;
+}
+
+void KOrvanNpcMenuDlg::OnCancel() {
+    ShowWindow(eShow_Hide, 0);
+    m_nTalkAction = 0;
+    if (KPlayerBase::s_pMainPlayer) KPlayerBase::s_pMainPlayer->ToggleNpcFuncView(3, kFuncMax, 0);
 }

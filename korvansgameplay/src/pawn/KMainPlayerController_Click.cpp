@@ -273,9 +273,9 @@ int KMainPlayerController::ClientEvent_ClickMob(KPawnBase* pawn) {
 }
 
 int KMainPlayerController::NpcTalk(KNPCBase* npc) {
-    // The NPC function view (0x70) of the reached NPC.
+    // The talk with the reached NPC begins (54/0, function 112).
     if (!m_pPawn || !npc) return 0;
-    m_pPawn->ToggleNpcFuncView(0, 0x70, int32_t(uint32_t(npc->GetObjectID())));
+    m_pPawn->NpcFuncForClickEvent(npc);
     return 1;
 }
 

@@ -19,11 +19,11 @@
 // The menu's talking NPC as a pawn (declared in npc/KOrvanNpcMenuDlg.h):
 // the pawns are this area's, and the NPC warps are its only reader.
 KPawnBase* KOrvanNpcMenuDlg::GetTalkNpcPawn() const {
-    if (m_qwTalkNpcID == 0) return nullptr;
+    if (m_i64TalkNpcID == 0) return nullptr;
     GameClientBridge* bridge = GameClientBridge::OpenBridge();
     if (!bridge) return nullptr;
     KActor* actor = nullptr;
-    if (bridge->FindKActor(uint32_t(m_qwTalkNpcID), uint32_t(m_qwTalkNpcID >> 32), &actor) != 1 || !actor) return nullptr;
+    if (bridge->FindKActor(uint32_t(m_i64TalkNpcID), uint32_t(m_i64TalkNpcID >> 32), &actor) != 1 || !actor) return nullptr;
     if (!KPawnBase::IsPawnKind(actor->GetActorKind())) return nullptr;
     return KPawnBase::FromActor(actor);
 }

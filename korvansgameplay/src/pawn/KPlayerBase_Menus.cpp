@@ -12,6 +12,8 @@
 #include "guild/GuildManager.h"
 #include "npc/KOrvanNPCRecordDlg.h"
 #include "pawn/KPlayerBase.h"
+
+#include "base/MissionHooks.h"
 #include "items/KOrvanBackpackMainDlg.h"
 #include "items/StorageMessages.h"
 #include "ui/KWindowManager.h"
@@ -68,7 +70,13 @@ void KPlayerBase::MessageDlgCallBack(void* owner, int32_t answer, uint16_t funct
     }
     // A warp record chosen at an NPC: Yes warps, any other answer goes back
     // to the record window.
-    if (functionCode == kPlayerMenuNpcWarpRecord) {
+    // The NPC talk window's bonus-quest question (31, and 32 for an accept
+    // an item started): confirmed, the accept goes out.
+    if (functionCode == 31 || functionCode == 32) {
+        if (answer == kPlayerMenuAnswerConfirmed) SMissionHooks::TalkAcceptConfirmed(functionCode);
+        return;
+    }
+        if (functionCode == kPlayerMenuNpcWarpRecord) {
         if (!player) return;
         if (answer == kPlayerMenuAnswerConfirmed) player->StartWarpByNpc();
         else if (KWindowManager::Exists()) KWindowManager::Instance()->ShowDialog(0x12, KOrvanNPCRecordDlg::kKind, 0);
@@ -150,10 +158,6 @@ int KPlayerBase::execC2SInvitePCTOPCTrade(uint64_t targetId) {
     WriteProtoHeader(message, 3, 41, 0);
     message.WriteU64(targetId);
     return SendGameMessage(message, false) < 0 ? -1 : 0;
-}
-
-void KPlayerBase::ToggleNpcFuncView(int32_t mode, int32_t kind, int32_t value) {
-    m_vecNpcFuncViewRequest.PushBack(SNpcFuncViewRequest{mode, kind, value});
 }
 
 CItemAreaMain* KPlayerBase::GetItemAreaMain() {

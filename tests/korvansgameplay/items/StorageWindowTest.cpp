@@ -289,6 +289,8 @@ TEST_F(StorageWindowTest, IconCommandsSelectSplitTakeOutAndTabsSwitch) {
 
 TEST_F(StorageWindowTest, EscapeEndsWhatOpenedTheWindow) {
     ASSERT_NE(m_pWindow, nullptr);
+    // The NPC view closes through the NPC menu window (no NPC talks here).
+    ASSERT_NE(UI().Manager()->CreateKDialog(u"KOrvanNpcMenuDlg", 0, 0, 200, 300, 2, 1, 1), nullptr);
     struct SCase {
         int32_t state;
         size_t requests;

@@ -266,7 +266,7 @@ TEST_F(MissionListChangeTest, TheOtherRequestsHaveTheirLayouts) {
     talk.dwTalkCode = 0x0A0B0C0D;
     EXPECT_EQ(KPlayerBase::SendNPCTalk(talk), 0);
     EXPECT_EQ(KPlayerBase::C2SSetMissionTip(4, {0x0105, 0x0206}), 0);
-    EXPECT_EQ(KPlayerBase::C2SNPCFuncBegin(0, 112, 1, 2, 0x3000000000000014ull), 0);
+    EXPECT_EQ(KPlayerBase::C2SNPCFuncBegin(0x3000000000000014ull, 112, 0, 1, 2), 0);
     EXPECT_EQ(Sent().Sent(),
               (std::vector<SSentGameMessage>{
                   {eDestServerType_Game, eMainFuncType_Mission, 1,
@@ -278,7 +278,7 @@ TEST_F(MissionListChangeTest, TheOtherRequestsHaveTheirLayouts) {
     KLogCapture log;
     EXPECT_EQ(KPlayerBase::C2SSetMissionTip(3, {}), -1);
     EXPECT_EQ(KPlayerBase::C2SSetMissionTip(4, std::vector<uint16_t>(128, 1)), -1);
-    EXPECT_EQ(KPlayerBase::C2SNPCFuncBegin(5, 112, 0, 0, 1), -1);
+    EXPECT_EQ(KPlayerBase::C2SNPCFuncBegin(1, 112, 5, 0, 0), -1);
     Switches().Set(FO_ENABLENEWMISSIONTIP, 0);
     EXPECT_EQ(KPlayerBase::C2SSetMissionTip(4, {0x0105}), -1) << "the old tips send nothing";
     EXPECT_TRUE(Sent().Sent().empty());

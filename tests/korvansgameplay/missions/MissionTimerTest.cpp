@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "GameMessageTestSupport.h"
 #include "MessageReader.h"
 #include "MissionTestSupport.h"
@@ -52,7 +54,9 @@ protected:
     }
 
     ValueScope<double> m_Countdown;
-    KOrvanNPCTalkDlg m_TalkDlg;
+    // (A window's destructor may throw: the fixture holds it by pointer.)
+    std::unique_ptr<KOrvanNPCTalkDlg> m_pTalkDlgOwner = std::make_unique<KOrvanNPCTalkDlg>();
+    KOrvanNPCTalkDlg& m_TalkDlg = *m_pTalkDlgOwner;
     ValueScope<KOrvanNPCTalkDlg*> m_Talk;
     CMissionManager* m_pMissions = nullptr;
 };

@@ -242,18 +242,28 @@ TEST_F(FightInputTest, ANpcAtAGapOf25IsReachedAtOnceAndAt2501TheApproachWalks) {
         Main()->ClearCmd();
         Main()->SetCurrentState(2, 1, 0.0f);
     }
-    // Kind 51 runs its function: at once in reach, else on the approach's
-    // arrival (its range has one unit more).
+    // Kind 51 begins the talk (54/0, function 112, its id): at once in
+    // reach, else on the approach's arrival (its range has one unit more).
+    auto talks = [&] {
+        int n = 0;
+        for (const SSentGameMessage& m : Sent().Sent())
+            n += m.mainType == eMainFuncType_NPCTalk && m.byCmdType == 0 && m.payload.size() == 12 &&
+                 m.payload[0] == 112;
+        return n;
+    };
     KNPCBase* keeper = MakeNPC(0x4100, KVector3{-150.0f + 35.0f, -150.0f, 0.0f}, 51, true);
-    m_pMain->m_vecNpcFuncViewRequest.Resize(0);
+    Sent().Clear();
     Main()->ClientEvent_ClickNPC(keeper);
-    EXPECT_EQ(m_pMain->m_vecNpcFuncViewRequest.Count(), 1);
+    EXPECT_EQ(talks(), 1);
+    ASSERT_FALSE(Sent().Sent().empty());
+    EXPECT_EQ(Sent().Sent().back().payload,
+              (std::vector<uint8_t>{112, 0, 0, 0, 0x00, 0x41, 0, 0, 0, 0, 0, 0}));
     EXPECT_EQ(Main()->GetTargetCmd(), nullptr);
     KNPCBase* far = MakeNPC(0x4101, KVector3{-150.0f + 60.0f, -150.0f, 0.0f}, 51, true);
     Main()->ClientEvent_ClickNPC(far);
     ASSERT_NE(Main()->GetTargetCmd(), nullptr);
     EXPECT_EQ(static_cast<AutoRunCmd*>(Main()->GetTargetCmd())->m_wRange, 36);
-    EXPECT_EQ(m_pMain->m_vecNpcFuncViewRequest.Count(), 1);
+    EXPECT_EQ(talks(), 1);
 }
 
 TEST_F(FightInputTest, ClickingAFriendlyPlayerTwiceTargetsThenTargetActionFollows) {

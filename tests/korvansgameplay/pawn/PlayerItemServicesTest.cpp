@@ -292,7 +292,9 @@ TEST_F(PlayerItemServicesTest, TheShopAnswerShowsItsResult) {
     }
     // A purchase or sale done refreshes the money line.
     EXPECT_EQ(shop->m_strMoney, KBasicString(u"1234"));
-    // Opening the shop for an NPC that is not there ends the shop function.
+    // Opening the shop for an NPC that is not there ends the shop function
+    // (through the NPC menu window).
+    ASSERT_NE(UI().Manager()->CreateKDialog(u"KOrvanNpcMenuDlg", 0, 0, 200, 300, 2, 1, 1), nullptr);
     m_Player.m_vecNpcFuncViewRequest.Resize(0);
     EXPECT_EQ(Call(&KPlayerBase::S2CTradeResponse, answer(0, 0)), -1);
     ASSERT_EQ(m_Player.m_vecNpcFuncViewRequest.Count(), 1);

@@ -78,7 +78,9 @@ TEST_P(WorldSampleTree, TheManagersInitialiseAndAnswer) {
     ASSERT_EQ(npcs->GetNPCDescribe(20, describe), 0);
     EXPECT_EQ(describe->String2MenuItem(KBasicString(u"WARP")), 29);
     ASSERT_EQ(npcs->GetNPCData(30, npc), 0);
-    EXPECT_EQ(npcs->GetNPCPawnIconType(*npc), 16);  // the default describe: missions only
+    // A kind-51 NPC with more than missions (its describe: missions, the
+    // storage, the trade) takes the function mark.
+    EXPECT_EQ(npcs->GetNPCPawnIconType(*npc), 2048);
     SInterActiveNPCData* actor = nullptr;
     ASSERT_EQ(npcs->GetInterActiveNPC(1, actor), 0);
     EXPECT_NE(actor->m_pMobile, nullptr);

@@ -1,0 +1,494 @@
+// The NPC talk: the function requests and the view toggle, the talk reply
+// and its record, the talk window's walk over a reply and its answers, the
+// NPC menu's lines.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "GameMessageTestSupport.h"
+#include "GameTextTablesTestSupport.h"
+#include "ValueScope.h"
+#include "chat/KOrvanChannelSetDlg.h"
+#include "files/KSystemConfig.h"
+#include "ui/KOrvansWindowManager.h"
+#include "KLogCapture.h"
+#include "MessageReader.h"
+#include "MessageWriter.h"
+#include "MissionTestSupport.h"
+#include "base/StringInfoManager.h"
+#include "missions/KMissionRequire.h"
+#include "missions/KMissionReward.h"
+#include "missions/KNPCTalkContent.h"
+#include "missions/KOrvanNPCTalkDlg.h"
+#include "missions/MissionMessages.h"
+#include "missions/NPCClientQuestManager.h"
+#include "npc/KOrvanNpcMenuDlg.h"
+#include "pawn/KPlayerController.h"
+#include "pawn/KNPCBase.h"
+#include "ui/KTextButton.h"
+
+namespace {
+
+constexpr uint64_t kNpcObject = 0x0807060504030201ull;
+constexpr uint16_t kNpcId = 30;
+
+SMissionScriptCmd Cmd(int32_t code, std::initializer_list<int64_t> args) {
+    SMissionScriptCmd cmd;
+    cmd.nFuncType1 = code;
+    cmd.nArguCount = int32_t(args.size());
+    int i = 0;
+    for (int64_t a : args) cmd.i64Argu[i++] = a;
+    return cmd;
+}
+
+MissionScriptList Script(std::initializer_list<SMissionScriptCmd> cmds) {
+    MissionScriptList list;
+    for (const SMissionScriptCmd& cmd : cmds) list.PushBack(cmd);
+    return list;
+}
+
+std::vector<uint8_t> Reply(const STalkReplyHead& head, const std::vector<uint16_t>& indexes, size_t cut = 0) {
+    CMessageWriter w;
+    head.Write(w);
+    for (uint16_t index : indexes) w.WriteU16(index);
+    std::vector<uint8_t> bytes(w.Data(), w.Data() + w.Length());
+    if (cut) bytes.resize(bytes.size() - cut);
+    return bytes;
+}
+
+class NpcTalkTest : public MissionFilesTest {
+protected:
+    void SetUp() override {
+        UI().Layouts({{8, 16, 24, 16, 16, 8, 8, 8, 8, 0}});
+        KPlayerBase& player = StartPlayer(10);
+        player.m_bMainPlayer = 1;
+        player.m_pController = &m_Controller;
+        m_pMissions = Singletons().Fresh<CMissionManager>();
+        Singletons().Fresh<CStringInfoManager>();
+        LoadQuestMsg();
+        AddNpcs({kNpcId});
+        m_pMenu = static_cast<KOrvanNpcMenuDlg*>(UI().Manager()->CreateKDialog(u"KOrvanNpcMenuDlg", 0, 0, 330, 440, 2, 1, 1));
+        ASSERT_NE(m_pMenu, nullptr);
+        m_pNpc = new KNPCBase;
+        m_pNpc->m_bDestroyed = 0;
+        m_pNpc->SetupProperties();
+        m_pNpc->m_nObjectID = int64_t(kNpcObject);
+        m_pNpc->m_nNPCID = kNpcId;
+        Bridge().BindKActor(uint32_t(kNpcObject), uint32_t(kNpcObject >> 32), m_pNpc);
+        m_pMenu->SetTalkNpcID(kNpcObject);
+        Sent().Clear();
+    }
+    void TearDown() override {
+        Bridge().UnBind(uint32_t(kNpcObject), uint32_t(kNpcObject >> 32));
+        m_pNpc->Destroy();
+        delete m_pNpc;
+        m_pPlayer->m_pController = nullptr;
+    }
+    // The talk window with its content view and the content's children in
+    // layout order.
+    KOrvanNPCTalkDlg* MakeTalk() {
+        auto* talk = static_cast<KOrvanNPCTalkDlg*>(UI().Manager()->CreateKDialog(u"KOrvanNPCTalkDlg", 0, 0, 420, 480, 2, 1, 1));
+        EXPECT_NE(talk, nullptr);
+        if (!talk) return nullptr;
+        talk->AddClientWindow(u"KWindowBase", 0, 0, 420, 30, 0, 1);
+        talk->AddClientWindow(u"KRichEditor", 27, 59, 360, 74, 0, 1);
+        KWindowBase* content = talk->AddClientWindow(u"KNPCTalkContent", 20, 52, 380, 370, 0, 0);
+        for (const char16_t* kind : {u"KRichEditor", u"KRichEditor", u"KRichEditor"}) content->AddClientWindow(kind, 8, 0, 340, 16, 0, 1);
+        content->AddClientWindow(u"KMissionRequire", 8, 0, 340, 0, 0, 1);
+        content->AddClientWindow(u"KMissionReward", 8, 0, 340, 0, 0, 1);
+        content->AddClientWindow(u"KScrollBar", 358, 0, 19, 370, 0, 1);
+        content->AddClientWindow(u"KWindowBase", 0, 0, 350, 26, 0, 1);
+        content->InitWindow();
+        for (int b = 0; b < 5; ++b) talk->AddClientWindow(u"KButton", 40 + 60 * b, 440, 50, 24, 0, 1);
+        talk->InitWindow();
+        return talk;
+    }
+    int Talk(const std::vector<uint8_t>& bytes) {
+        CMessageReader message(bytes.data(), bytes.size());
+        return m_pPlayer->S2CTalkResponse(message);
+    }
+    static STalkReplyHead Head(uint32_t script, uint16_t count, uint32_t code = 0, uint8_t result = 0) {
+        STalkReplyHead head;
+        head.byMissionType = 12;
+        head.byResult = result;
+        head.wCount = count;
+        head.wNpcID = kNpcId;
+        head.dwTalkCode = code;
+        head.dwScriptID = script;
+        return head;
+    }
+    std::vector<SSentGameMessage> Npc54() {
+        std::vector<SSentGameMessage> out;
+        for (const SSentGameMessage& m : Sent().Sent())
+            if (m.mainType == eMainFuncType_NPCTalk) out.push_back(m);
+        return out;
+    }
+
+    KMainPlayerController m_Controller;
+    CMissionManager* m_pMissions = nullptr;
+    KOrvanNpcMenuDlg* m_pMenu = nullptr;
+    KNPCBase* m_pNpc = nullptr;
+};
+
+std::vector<uint8_t> Func(uint8_t function, uint8_t v1, uint8_t v2) {
+    return {function, v1, v2, 0, 1, 2, 3, 4, 5, 6, 7, 8};
+}
+
+// ---- the function requests -------------------------------------------------------
+
+TEST_F(NpcTalkTest, ToggleNpcFuncViewSendsByItsFlag) {
+    struct SCase {
+        int32_t flag, function, request;
+        SSentGameMessage sent;
+    };
+    for (const SCase& c : {SCase{2, 59, 0, {3, 54, 2, Func(59, 0, 0)}}, SCase{2, 59, 1, {3, 54, 1, Func(59, 1, 0)}},
+                           SCase{3, 0, 0, {3, 54, 3, Func(112, 0, 0)}}, SCase{4, 7, 1, {3, 54, 4, Func(112, 0, 0)}}}) {
+        Sent().Clear();
+        m_pPlayer->ToggleNpcFuncView(c.flag, c.function, c.request);
+        EXPECT_EQ(Sent().Sent(), std::vector<SSentGameMessage>{c.sent}) << c.flag << " " << c.request;
+    }
+    // Without a talking NPC nothing goes; the click begins the talk (54/0
+    // with 112) and names the NPC as the talking one.
+    m_pMenu->SetTalkNpcID(0);
+    Sent().Clear();
+    m_pPlayer->ToggleNpcFuncView(2, 59, 1);
+    EXPECT_TRUE(Sent().Sent().empty());
+    EXPECT_EQ(m_pPlayer->NpcFuncForClickEvent(m_pNpc), 0);
+    EXPECT_EQ(Sent().Sent(), (std::vector<SSentGameMessage>{{3, 54, 0, Func(112, 0, 0)}}));
+    EXPECT_EQ(m_pMenu->GetTalkNpcID(), kNpcObject);
+    // A flag other than 2 to 4 is the caller's fault: fatal.
+    EXPECT_ANY_THROW(m_pPlayer->ToggleNpcFuncView(5, 0, 0));
+    // The state that forbids command 16 sends nothing.
+    Sent().Clear();
+    m_pPlayer->m_qwForbiddenCommands = 1ull << KPlayerBase::kLegalCommandNpcFunc;
+    EXPECT_EQ(KPlayerBase::C2SNPCFuncBegin(kNpcObject, 112, 0, 0, 0), 0);
+    EXPECT_TRUE(Sent().Sent().empty());
+    m_pPlayer->m_qwForbiddenCommands = 0;
+}
+
+class NpcTalkWithoutMenuTest : public MissionFilesTest {};
+
+TEST_F(NpcTalkWithoutMenuTest, TheToggleIsFatal) {
+    UI().Layouts({{8, 16, 24, 16, 16, 8, 8, 8, 8, 0}});
+    KPlayerBase& player = StartPlayer(10);
+    ASSERT_EQ(KOrvanNpcMenuDlg::Find(), nullptr);
+    EXPECT_ANY_THROW(player.ToggleNpcFuncView(2, 5, 0));
+}
+
+// ---- the talk reply ----------------------------------------------------------------
+
+TEST_F(NpcTalkTest, TheReplyTakesItsScriptAndRefusesBadIndexesAndLengths) {
+    KOrvanNPCTalkDlg* talk = MakeTalk();
+    ASSERT_NE(talk, nullptr);
+    KOrvanNPCTalkDlg::s_pTalkDlg = talk;
+    m_pMissions->SetScript(1, 5, Script({Cmd(200, {1}), Cmd(215, {0})}));
+    m_pMissions->SetScript(0, 5, Script({Cmd(200, {2})}));
+    struct SCase {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        int result;
+        size_t cached;  // the replies the talk window holds afterwards
+    };
+    const SCase cases[] = {
+        {"quest script 5", Reply(Head(5, 2), {0, 1}), 0, 1},
+        {"NPC script 5", Reply(Head(1000000005u, 1, 4), {0}), 0, 2},
+        {"unknown script", Reply(Head(6, 1, 14), {0}), -1, 2},
+        {"an index equal to the count", Reply(Head(5, 1, 24), {2}), -1, 2},
+        {"more than 768 commands", Reply(Head(5, 769, 34), std::vector<uint16_t>(769, 0)), -1, 2},
+        {"shorter than its commands", Reply(Head(5, 2, 44), {0, 1}, 1), -1, 2},
+        {"a mission type other than 12", [] {
+             STalkReplyHead h = Head(5, 1, 54);
+             h.byMissionType = 11;
+             return Reply(h, {0});
+         }(), -1, 2},
+    };
+    KLogCapture log;
+    for (const SCase& c : cases) {
+        EXPECT_EQ(Talk(c.bytes), c.result) << c.what;
+        EXPECT_EQ(talk->CachedReplyCount(), c.cached) << c.what;
+    }
+    EXPECT_TRUE(log.Contains(u"769 commands, at most 768 taken; dropped"));
+    EXPECT_TRUE(log.Contains(u"(28 needed); dropped"));
+    // The quest script's items reached the window: the speech, then the
+    // offer buttons (Decline left, Accept right).
+    const SNpcTalkResponse* first = talk->GetMissionMsgData(0);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->wCount, 2);
+    EXPECT_EQ(first->arrItem[0], (SNpcTalkItem{200, 0, 0, 1, 0}));
+    const SNpcTalkResponse* npcScript = talk->GetMissionMsgData(4);
+    ASSERT_NE(npcScript, nullptr);
+    EXPECT_EQ(npcScript->arrItem[0].qwPARAM1, 2u);
+    KOrvanNPCTalkDlg::s_pTalkDlg = nullptr;
+}
+
+TEST_F(NpcTalkTest, ResultCodesShowTheirStringAndAWrongStateShowsNothing) {
+    const std::vector<int> ids = {1253, 7201, 19175, 50045, 51601, 51606, 51607, 51613};
+    std::string base = "1\tx\t0\t0\n", home = "1\tone\n";
+    for (int id : ids) {
+        base += std::to_string(id) + "\tx\t0\t0\n";
+        home += std::to_string(id) + "\ts" + std::to_string(id) + "\n";
+    }
+    GameTextTables tables;
+    tables.Set(GameTextTables::kBase, base);
+    tables.Set(GameTextTables::kHome, home);
+    tables.Write(m_Tree);
+    ASSERT_EQ(Singletons().Fresh<CStringInfoManager>()->Init(), 0);
+    ValueScope<KOrvanChannelSetDlg*> chat(KOrvansWindowManager::s_pChannelSetDlg,
+                                          static_cast<KOrvanChannelSetDlg*>(UI().Manager()->CreateKDialog(
+                                              u"KOrvanChannelSetDlg", 0, 0, 300, 200, 2, 1, 1)));
+    auto last = [] {
+        const auto lines = KOrvansWindowManager::s_pChannelSetDlg->Lines();
+        return lines.empty() ? std::u16string() : std::u16string(lines.back().m_strText.View());
+    };
+    KOrvanNPCTalkDlg* talk = MakeTalk();
+    ASSERT_NE(talk, nullptr);
+    m_pMissions->SetScript(1, 5, Script({Cmd(200, {1})}));
+    struct SCase {
+        uint8_t result;
+        int answer;
+        const char16_t* shown;  // the chat's last line afterwards
+    };
+    const SCase cases[] = {{1, 0, u"s51607"}, {2, 0, u"s51606"}, {7, 0, u"s1253"},   {11, 0, u"s51613"},
+                           {12, 0, u"s51601"}, {14, 0, u"s7201"}, {15, 0, u"s50045"}, {17, 0, u"s51613"},
+                           {19, 0, u"s19175"}, {8, -1, u"s19175"}, {18, -1, u"s19175"}};
+    for (const SCase& c : cases) {
+        EXPECT_EQ(Talk(Reply(Head(5, 1, 0, c.result), {0})), c.answer) << int(c.result);
+        EXPECT_EQ(last(), c.shown) << int(c.result);
+    }
+    EXPECT_TRUE(talk->IsHidden());
+    // Result 0 in a state other than standing (2) or talking (7): nothing
+    // reaches the window.
+    m_Controller.m_eCurPlayerState = 5;
+    EXPECT_EQ(Talk(Reply(Head(5, 1), {0})), 0);
+    EXPECT_TRUE(talk->IsHidden());
+    EXPECT_EQ(talk->CachedReplyCount(), 0u);
+    m_Controller.m_eCurPlayerState = 7;
+    EXPECT_EQ(Talk(Reply(Head(5, 1), {0})), 0);
+    EXPECT_FALSE(talk->IsHidden());
+    EXPECT_EQ(talk->CachedReplyCount(), 1u);
+}
+
+// ---- the talk window -----------------------------------------------------------------
+
+TEST_F(NpcTalkTest, TheCheckLimitsTextsByPageKindAndRegionZeroOnly) {
+    KOrvanNPCTalkDlg* talk = MakeTalk();
+    ASSERT_NE(talk, nullptr);
+    SNpcTalkResponse reply;
+    reply.wCount = 1;
+    struct SCase {
+        const char* what;
+        int32_t page;       // the dialog's current page
+        uint32_t code;      // its talk code
+        uint16_t type;
+        int32_t region;
+        int result;
+    };
+    const SCase cases[] = {
+        {"an objective on the classic talk page", KOrvanNPCTalkDlg::kTalkPage, 0, 205, 0, -1},
+        {"an objective on the mission page", KOrvanNPCTalkDlg::kMissionPage, 1041, 205, 0, 0},
+        {"the same in region 1", KOrvanNPCTalkDlg::kTalkPage, 0, 205, 1, 0},
+        {"a battleground line (no check)", KOrvanNPCTalkDlg::kMissionPage, 1041, 431, 0, 0},
+        {"a kill line on the talk page", KOrvanNPCTalkDlg::kTalkPage, 0, 207, 0, -1},
+        {"an unknown type ends the check", KOrvanNPCTalkDlg::kTalkPage, 0, 999, 0, 0},
+    };
+    for (const SCase& c : cases) {
+        talk->m_nCurPage = c.page;
+        talk->m_dwTalkCode = c.code;
+        KSystemConfig::Instance()->m_nRegionNo = c.region;
+        reply.arrItem[0] = SNpcTalkItem{c.type, 0, 0, 1, 0};
+        EXPECT_EQ(talk->HandleMissionMsg_ParseCheckValid(reply), c.result) << c.what;
+    }
+    KSystemConfig::Instance()->m_nRegionNo = 0;
+}
+
+TEST_F(NpcTalkTest, TheWalkFillsTheViewsAndTheButtons) {
+    KOrvanNPCTalkDlg* talk = MakeTalk();
+    ASSERT_NE(talk, nullptr);
+    AddNpcs({10}, 12);
+    SNPCData* wolf = nullptr;
+    ASSERT_EQ(CNPCManager::Instance()->GetNPCData(10, wolf), 0);
+    wolf->m_strName = KBasicString(u"Wolf");
+    m_pPlayer->m_nSilver = 40;
+    m_pPlayer->m_nGold = 500;
+    talk->m_nCurPage = KOrvanNPCTalkDlg::kMissionPage;
+    talk->m_dwTalkCode = 1041;
+    SNpcTalkResponse reply;
+    reply.dwTalkCode = 1041;
+    const SNpcTalkItem items[] = {
+        {207, 0, 0, 10, 3},   // kill slot 0
+        {207, 0, 0, 999, 2},  // an unknown monster: slot 1 used up
+        {207, 0, 0, 10, 1},   // kill slot 2
+        {208, 0, 0, 100, 1},  // 100 silver: the player has 40 silver
+        {212, 0, 0, 200, 0},  // experience
+        {215, 0, 0, 0, 0},    // the offer buttons
+    };
+    reply.wCount = uint16_t(std::size(items));
+    for (size_t i = 0; i < std::size(items); ++i) reply.arrItem[i] = items[i];
+    // The hunt's kill slots: slot 0 has 1, slot 2 has 1.
+    m_pPlayer->GetMissionData(0)->wMissionID[0] = 104;
+    m_pPlayer->GetMissionData(0)->byProgress[0] = {1, 0, 1};
+    EXPECT_EQ(talk->HandleMissionMsg_Parse(reply), 0);
+    KMissionRequire* require = talk->m_pContent->GetRequire();
+    ASSERT_EQ(require->m_vecLine.Count(), 3);
+    EXPECT_EQ(require->m_vecLine[0]->nRequired, 3);
+    EXPECT_EQ(require->m_vecLine[0]->nCurrent, 1);
+    EXPECT_EQ(require->m_vecLine[1]->nRequired, 1);
+    EXPECT_EQ(require->m_vecLine[1]->nCurrent, 1) << "the third kill line reads slot 2";
+    EXPECT_TRUE(require->m_vecLine[1]->bDone);
+    // The money line counts the kind asked: 40 silver of 100, not the gold.
+    EXPECT_EQ(require->m_vecLine[2]->nCurrent, 40);
+    EXPECT_FALSE(require->m_vecLine[2]->bDone);
+    EXPECT_EQ(talk->m_pContent->GetReward()->m_nExp, 200);
+    EXPECT_EQ(talk->m_nSlot[0], KOrvanNPCTalkDlg::eBtn_Decline);
+    EXPECT_EQ(talk->m_nSlot[1], KOrvanNPCTalkDlg::eBtn_Accept);
+    // 214 closes the talk and asks for the main talk (56/1 kind 0).
+    Sent().Clear();
+    reply.wCount = 1;
+    reply.arrItem[0] = SNpcTalkItem{214, 0, 0, 0, 0};
+    EXPECT_EQ(talk->HandleMissionMsg_Parse(reply), KOrvanNPCTalkDlg::kParseClosed);
+    ASSERT_EQ(Sent().Sent().size(), 1u);
+    EXPECT_EQ(Sent().Sent()[0].byCmdType, 1);
+    EXPECT_EQ(Sent().Sent()[0].payload[1], 0);
+    EXPECT_EQ(talk->m_dwTalkCode, 4u);
+}
+
+TEST_F(NpcTalkTest, AcceptAndCompleteSendTheirRequests) {
+    KOrvanNPCTalkDlg* talk = MakeTalk();
+    ASSERT_NE(talk, nullptr);
+    WriteAttr({MissionAttrRow(104)});
+    ASSERT_EQ(m_pMissions->LoadMissionAttrData(), 0);
+    struct SCase {
+        bool newMenu;
+        uint8_t byte9;
+    };
+    for (const SCase& c : {SCase{false, 0}, SCase{true, 2}}) {
+        Switches().Set(FO_ENABLENEWNPCMENU, c.newMenu ? 1 : 0);
+        talk->m_bItemTalk = 0;
+        talk->m_dwTalkCode = 1041;
+        Sent().Clear();
+        talk->OnAccept();
+        ASSERT_EQ(Sent().Sent().size(), 1u) << c.newMenu;
+        const std::vector<uint8_t> accept = {0xFF, 5, 104, 0, 0, 0, 0, 0, 0, c.byte9, 0, 0, 0, 0, 0, 0,
+                                             1,    2, 3,   4, 5, 6, 7, 8, 0, 0,       0, 0};
+        EXPECT_EQ(Sent().Sent()[0], (SSentGameMessage{3, 56, 1, accept})) << c.newMenu;
+        EXPECT_EQ(m_pMenu->m_nTalkAction, 1);
+    }
+    // A hand-in with a key pair chosen and an item: bytes 6 to 8 and 12.
+    Switches().Set(FO_ENABLENEWNPCMENU, 0);
+    KMissionReward* reward = talk->m_pContent->GetReward();
+    auto* pair = new KMissionReward::SRewardKeyPair;
+    pair->nKeyID1 = 0x105;
+    pair->nKeyID2 = 0x207;
+    reward->m_vecKeyPair.PushBack(pair);
+    reward->m_nSelectKey = 0;
+    talk->m_dwTalkCode = 1043;
+    Sent().Clear();
+    talk->OnComplete();
+    ASSERT_EQ(Sent().Sent().size(), 1u);
+    const std::vector<uint8_t> complete = {0xFF, 6, 104, 0, 0, 0, 0x05, 0x07, 1, 0, 0, 0, 0, 0, 0, 0,
+                                           1,    2, 3,   4, 5, 6, 7,    8,    0, 0, 0, 0};
+    EXPECT_EQ(Sent().Sent()[0].payload, complete);
+    EXPECT_EQ(m_pMenu->m_nTalkAction, 2);
+    // Escape on the menu ends the talk: 54/3 with 112.
+    Sent().Clear();
+    m_pMenu->OnCancel();
+    EXPECT_EQ(Npc54(), (std::vector<SSentGameMessage>{{3, 54, 3, Func(112, 0, 0)}}));
+    EXPECT_EQ(m_pMenu->m_nTalkAction, 0);
+}
+
+// ---- the NPC menu ----------------------------------------------------------------------
+
+TEST_F(NpcTalkTest, IsEnableNpcFuncFollowsItsSwitch) {
+    struct SCase {
+        int32_t function;
+        int32_t key;  // -1: no switch
+    };
+    for (const SCase& c : {SCase{19, FO_ENABLEJEWELARTISAN}, SCase{35, FO_GUILDSTORAGENPC}, SCase{59, FO_ENABLEGUIDE},
+                           SCase{64, FO_ENABLECOUNTRYWAR}, SCase{63, FO_ENABLEPETTRAINING}, SCase{5, -1},
+                           SCase{0, -1}}) {
+        if (c.key >= 0) {
+            Switches().Set(c.key, 0);
+            EXPECT_EQ(m_pMenu->IsEnableNpcFunc(c.function), -1) << c.function;
+            Switches().Set(c.key, 1);
+        }
+        EXPECT_EQ(m_pMenu->IsEnableNpcFunc(c.function), c.key >= 0 ? 0 : -1) << c.function;
+    }
+}
+
+TEST_F(NpcTalkTest, TheMissionLinesOfAReply) {
+    Switches().Set(FO_ENABLENEWNPCMENU, 1);
+    WriteAttr({MissionAttrRow(101), MissionAttrRow(102), MissionAttrRow(103, 0x08)});
+    ASSERT_EQ(m_pMissions->LoadMissionAttrData(), 0);
+    CMissionMsgManager* names = CMissionMsgManager::Exists() ? CMissionMsgManager::Instance()
+                                                             : Singletons().Fresh<CMissionMsgManager>();
+    for (int id : {101, 102, 103})
+        names->SetQuestMsg(uint32_t(id), 1, KBasicString(u"M") + KBasicString(std::u16string(1, char16_t(u'0' + id % 10))),
+                           0, 0, SQuestBonus(), SQuestMonsterKey(), KBasicString());
+    // The player holds 102 and 103; the elder has quest conditions for both
+    // (its in-progress lines), and its reply lets 102 be handed in.
+    m_pPlayer->GetMissionData(0)->wMissionID[0] = 102;
+    m_pPlayer->GetMissionData(0)->wMissionID[1] = 103;
+    CNPCClientQuestManager* clientQuests = Singletons().Fresh<CNPCClientQuestManager>();
+    for (uint16_t id : {102, 103}) {
+        SNPCClientQuest quest;
+        quest.wNpcID = kNpcId;
+        quest.wQuestID = id;
+        quest.byType = ECQCT_LEVEL;
+        clientQuests->AddQuest(quest);
+    }
+    SNpcTalkResponse reply;
+    const SNpcTalkItem items[] = {{201, 0, 0, 103, 0}, {201, 0, 0, 101, 0}, {202, 0, 0, 102, 0}, {202, 0, 0, 101, 0}};
+    reply.wCount = uint16_t(std::size(items));
+    for (size_t i = 0; i < std::size(items); ++i) reply.arrItem[i] = items[i];
+    EXPECT_EQ(m_pMenu->HandleMissionMsg_Parse(reply), 0);
+    // One header (7114), then category 0: 101 offered, 102 to hand in (one
+    // line: not also in progress; 101 is not held, so its 202 gives none);
+    // then category 2: 103 held, so in progress, not offered.
+    std::vector<int32_t> functions;
+    for (const auto& line : m_pMenu->m_vecMenuItem) functions.push_back(line->nNpcFunc);
+    EXPECT_EQ(functions, (std::vector<int32_t>{-1, 67, 65, 66}));
+    EXPECT_EQ(m_pMenu->m_vecMenuItem[1]->dwTalkEntry.qwPARAM1, 101u);
+    EXPECT_EQ(m_pMenu->m_vecMenuItem[2]->dwTalkEntry.qwPARAM1, 102u);
+    ASSERT_NE(m_pMenu->m_vecMenuItem[3]->pMissionAttr, nullptr);
+    EXPECT_EQ(m_pMenu->m_vecMenuItem[3]->pMissionAttr->nMissionID, 103);
+    EXPECT_TRUE(m_pMenu->m_bHasCanAccept);
+    // A reply with an objective (205) anywhere builds no line at all.
+    m_pMenu->ClearData();
+    reply.arrItem[2] = SNpcTalkItem{205, 0, 0, 1, 0};
+    EXPECT_EQ(m_pMenu->HandleMissionMsg_Parse(reply), 0);
+    EXPECT_TRUE(m_pMenu->m_vecMenuItem.empty());
+}
+
+TEST_F(NpcTalkTest, LinesAreLaidOutFrom160AndCutAt426) {
+    // A layout's worth of line buttons and a scroll bar.
+    m_pMenu->AddClientWindow(u"KWindowBase", 0, 0, 10, 10, 0, 1);
+    m_pMenu->AddClientWindow(u"KWindowBase", 0, 0, 10, 10, 0, 1);
+    m_pMenu->AddClientWindow(u"KRichEditor", 0, 0, 200, 100, 0, 1);
+    for (int j = 0; j < 13; ++j) m_pMenu->AddClientWindow(u"KTextButton", 32, 160, 265, 22, 0, 1);
+    m_pMenu->AddClientWindow(u"KScrollBar", 300, 160, 16, 260, 0, 1);
+    m_pMenu->InitWindow();
+    ASSERT_NE(m_pMenu->m_pLineButton[12], nullptr);
+    const KColor white{255, 255, 255, 255};
+    m_pMenu->AddData(-1, KBasicString(u"Services"), 0, nullptr, 0, white);
+    for (int i = 1; i <= 11; ++i) m_pMenu->AddData(5, KBasicString(u"Storage"), 0, nullptr, 0, white);
+    m_pMenu->AddData(112, KBasicString(u"refused"), 0, nullptr, 0, white);
+    ASSERT_EQ(m_pMenu->m_vecMenuItem.size(), 12u);
+    m_pMenu->RefreshTxtBtnState();
+    // The header takes 30, each line 25: line k at 190 + 25 (k - 1); the
+    // tenth line (y 415 + 22 > 426) and later stay hidden.
+    EXPECT_TRUE(m_pMenu->m_pLineButton[0]->IsHidden());
+    EXPECT_EQ(m_pMenu->m_pLineButton[1]->m_nY, 190);
+    EXPECT_FALSE(m_pMenu->m_pLineButton[1]->IsHidden());
+    EXPECT_EQ(m_pMenu->m_pLineButton[9]->m_nY, 390);
+    EXPECT_FALSE(m_pMenu->m_pLineButton[9]->IsHidden());
+    EXPECT_TRUE(m_pMenu->m_pLineButton[10]->IsHidden());
+    EXPECT_TRUE(m_pMenu->m_pLineButton[12]->IsHidden()) << "no line for it";
+    EXPECT_EQ(m_pMenu->m_pLineButton[1]->m_nParam, 1);
+    // A long list scrolls past 255 lines.
+    for (int i = 0; i < 300; ++i) m_pMenu->AddData(5, KBasicString(u"Storage"), 0, nullptr, 0, white);
+    m_pMenu->OnScrollBarNotify(280);
+    EXPECT_EQ(m_pMenu->m_byTopLine, 280);
+    EXPECT_EQ(m_pMenu->m_pLineButton[0]->m_nParam, 280);
+}
+
+}  // namespace
