@@ -9,6 +9,7 @@
 #include "base/SysFunctionManager.h"
 #include "bridge/GameClientBridge.h"
 #include "items/ItemManager.h"
+#include "missions/KOrvanRecordDlg.h"
 #include "missions/KOrvanNPCTalkDlg.h"
 #include "missions/MissionManager.h"
 #include "missions/MissionMsgManager.h"
@@ -288,11 +289,11 @@ void KOrvanNpcMenuDlg::OnNewMenuLineCommand(const SNpcMenuItem& line) {
             CEventTipManager::Instance()->ShowEventTipByTypeID(4, line.nEventTipIndex);
         return;
     case eFunc_InProcess: {
-        KDialogBase* questLog = KWindowManager::Exists() ? KWindowManager::Instance()->GetDialog(kMenuQuestLogKind) : nullptr;
+        KOrvanRecordDlg* questLog = KOrvanRecordDlg::Find();
         if (!questLog || !line.pMissionAttr) return;
         ShowWindow(eShow_Hide, 0);
         KWindowManager::Instance()->ShowDialog(0x32, kMenuQuestLogKind, 0);
-        GameClientBridge::PendingOperation(u"KOrvanRecordDlg::OpenMissionDetial", line.pMissionAttr->nMissionID);
+        questLog->OpenMissionDetial(uint32_t(line.pMissionAttr->nMissionID));
         return;
     }
     default:

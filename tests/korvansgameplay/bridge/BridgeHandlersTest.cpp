@@ -39,6 +39,9 @@ protected:
         m_Main.m_bMainPlayer = 1;
         Bridge().BindKActor(uint32_t(kMainId), uint32_t(kMainId >> 32), &m_Main);
         Bridge().BindKActor(uint32_t(kOtherId), uint32_t(kOtherId >> 32), &m_Other);
+        // The NPC menu window (0x402), which the NPC function views need.
+        UI().Layouts({{7, 32, 18, 52, 42, 12, 37, 17, 40, 0}});
+        UI().Manager()->CreateKDialog(u"KOrvanNpcMenuDlg", 0, 0, 200, 300, 2, 1, 1);
     }
     ~BridgeHandlersTest() noexcept override { Bridge().UnBindAllKActor(); }
 

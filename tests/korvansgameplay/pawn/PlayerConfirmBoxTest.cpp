@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "GameTestFixture.h"
+#include "WindowTestSupport.h"
 #include "guild/GuildManager.h"
 #include "items/CompItemData.h"
 #include "items/ItemAreaMain.h"
@@ -27,6 +28,9 @@ protected:
         Bridge();
         m_Player.CreateUnfixDBData();
         m_Player.InitItem();
+        // The NPC menu window (0x402), which the NPC function views need.
+        UI().Layouts({{7, 32, 18, 52, 42, 12, 37, 17, 40, 0}});
+        UI().Manager()->CreateKDialog(u"KOrvanNpcMenuDlg", 0, 0, 200, 300, 2, 1, 1);
     }
     KPlayerBase m_Player;
     MainPlayerScope m_Main;
