@@ -105,17 +105,6 @@ constexpr SFunctionWindow kPlainWindows[] = {
     {44, 272}, {71, 1055}, {77, 1571},
 };
 
-// A limited NPC's functions open only where its limit rows allow them;
-// an NPC without rows has every function of its describe.
-bool NpcFunctionPermitted(KNPCBase* npc, int32_t function) {
-    if (!npc || !CNPCManager::Exists()) return true;
-    const KVector<SLimitNPCFunctionData*>* limits = CNPCManager::Instance()->GetLimitNPCFunction(npc->m_nNPCID);
-    if (!limits || limits->Count() == 0) return true;
-    for (const SLimitNPCFunctionData* row : *limits)
-        if (row && row->m_eNPCFunc == function) return true;
-    return false;
-}
-
 // The functions the common menu (1031) serves.
 bool IsCommonMenuFunction(int32_t function) {
     switch (function) {
@@ -236,19 +225,20 @@ int KPlayerBase::S2CNpcTalk_BeginMain(CMessageReader& message) {
     bool refused = false;
     if (single) {
         const int32_t item = describe->GetNpcMenuSingleItem_L1();
-        if (NpcFunctionPermitted(npc, item))
-            C2SNPCFuncBegin(1, uint8_t(item), 0, 0, record.qwNpcID);
-        else
+        if (menu->IsLimitNPCFunctionPermitOpen(item, npc) == 1) {
+            SelectNpcFuncByTarget(item, 1);
+            menu->SetNpcName(KBasicString(npc->m_strNickName));
+        } else {
             refused = true;
-    } else {
-        // The menu's entries are its own; here it is shown for the NPC.
-        menu->ShowWindow(18, 0);
+        }
+    } else if (menu->ShowNpcMenu(pawn) == 0) {
+        refused = true;
     }
     if (refused) {
         ShowString(1267);
         if (menu->GetTalkNpcID() != 0) {
             EndNpcTalk();
-            if (KPlayerController* own = GetPlayerController()) own->SetCurrentState(kPlayerStand, 1, 0.0f);
+            StopClientNpcTalk(0);
             menu->ShowWindow(1, 0);
         }
     }
