@@ -50,7 +50,7 @@ bool PvpFlag() { return CPVPManager::Exists() && CPVPManager::Instance()->m_bPVP
 // "r,g,b" as an opaque colour; any other form leaves the colour.
 void ReadMsgColour(KNPCDescribe& describe, const KBasicString& section, KColor& colour) {
     KBasicString value;
-    if (describe.GetVarValue(section, KBasicString(u"MSGCOLOR"), value) != 0) return;
+    if (describe.GetVarValue(section, KBasicString(u"MSGCOLOR"), value) != KCONFIG_FOUND) return;
     KBasicString parts[4];
     if (KParseWideStringToToken(value.c_str(), parts, u',', 4) != 3) return;
     colour = KColor{255, uint8_t(parts[0].ToInt()), uint8_t(parts[1].ToInt()), uint8_t(parts[2].ToInt())};
@@ -279,11 +279,11 @@ void KOrvanNpcMenuDlg::AddFunctionLine(int32_t i, KPawnBase* pawn, const KBasicS
     KBasicString section;
     CNPCManager::Instance()->GetNpcFuncString(i, section);
     KBasicString value, text;
-    if (describe->GetVarValue(section, KBasicString(u"DESCRIBETEXTID"), value) != 0) return;
+    if (describe->GetVarValue(section, KBasicString(u"DESCRIBETEXTID"), value) != KCONFIG_FOUND) return;
     if (!UIString(uint32_t(value.ToInt()), text)) return;
     KColor colour = kWhite;
     KBasicString check;
-    if (describe->GetVarValue(section, KBasicString(u"CHECKFUNCOPTION"), check) == 0 && check == KBasicString(u"TRUE") &&
+    if (describe->GetVarValue(section, KBasicString(u"CHECKFUNCOPTION"), check) == KCONFIG_FOUND && check == KBasicString(u"TRUE") &&
         IsEnableNpcFunc(i) != 0)
         return;
     ReadMsgColour(*describe, section, colour);
@@ -341,8 +341,8 @@ int32_t KOrvanNpcMenuDlg::ShowNpcMenu(int32_t fromMissionLines, int32_t clear) {
             const KBasicString section(u"MISSION");
             KBasicString value, text, pvpOnly;
             KColor colour = kWhite;
-            bool listed = describe->GetVarValue(section, KBasicString(u"DESCRIBETEXTID"), value) == 0;
-            if (listed && describe->GetVarValue(section, KBasicString(u"PVPSERVERONLY"), pvpOnly) == 0)
+            bool listed = describe->GetVarValue(section, KBasicString(u"DESCRIBETEXTID"), value) == KCONFIG_FOUND;
+            if (listed && describe->GetVarValue(section, KBasicString(u"PVPSERVERONLY"), pvpOnly) == KCONFIG_FOUND)
                 listed = ParseBoolString(pvpOnly) && PvpFlag();
             if (listed) ReadMsgColour(*describe, section, colour);
             listed = listed && IsLimitNPCFunctionPermitOpen(eFunc_Mission, pawn) == 1 &&
@@ -370,7 +370,7 @@ int32_t KOrvanNpcMenuDlg::ShowNpcMenu(KPawnBase* pawn) {
     if (result == 0) return 0;
     if (KNPCDescribe* describe = DescribeOf(pawn)) {
         KBasicString value, text;
-        if (describe->GetVarValue(KBasicString(u"MAIN"), KBasicString(u"DESCRIBETEXTID"), value) == 0 &&
+        if (describe->GetVarValue(KBasicString(u"MAIN"), KBasicString(u"DESCRIBETEXTID"), value) == KCONFIG_FOUND &&
             UIString(uint32_t(value.ToInt()), text))
             SetDescript(text);
     }

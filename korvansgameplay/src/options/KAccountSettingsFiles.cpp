@@ -162,7 +162,7 @@ void KInterfaceConfig::Destroy() {
 bool CHeadInfo::IsUIOptionOn(const char16_t* key) {
     if (!KInterfaceConfig::Exists()) return true;
     KBasicString value;
-    if (KInterfaceConfig::Instance()->GetVarValue(KBasicString(u"UIOPTIONSAVE"), KBasicString(key), value) != 0 ||
+    if (KInterfaceConfig::Instance()->GetVarValue(KBasicString(u"UIOPTIONSAVE"), KBasicString(key), value) != KCONFIG_FOUND ||
         value.IsEmpty())
         return true;
     return value != KBasicString(u"0");

@@ -8,6 +8,7 @@
 #include "KLogCapture.h"
 #include "WindowTestSupport.h"
 #include "character/HeadInfo.h"
+#include "options/KInterfaceConfig.h"
 #include "chat/ChatManager.h"
 #include "character/PlayerHeadInfo.h"
 #include "scene/KViewport.h"
@@ -242,6 +243,25 @@ TEST_F(HeadInfoTest, AnEmptyTitleLowersTheBoxes) {
     const float with = m_pPlate->m_fRaise;
     m_pPlate->SetEntitleString(KBasicString(), colour);
     EXPECT_NEAR(with - m_pPlate->m_fRaise, 1.6f, 1e-5f);
+}
+
+}  // namespace
+
+namespace {
+
+// The interface file's name switches: a saved "0" turns one off; a saved
+// "1", an empty value or no key at all leaves it on.
+TEST_F(HeadInfoTest, TheInterfaceFilesNameSwitchesAreRead) {
+    KInterfaceConfig* config = Singletons().Fresh<KInterfaceConfig>();
+    const struct {
+        const char16_t* value;  // null: no key
+        bool on;
+    } cases[] = {{u"0", false}, {u"1", true}, {u"", true}, {nullptr, true}};
+    for (const auto& c : cases) {
+        config->Reset();
+        if (c.value) config->SetVarValue(KBasicString(u"UIOPTIONSAVE"), KBasicString(u"SHOWBUBBLE"), KBasicString(c.value));
+        EXPECT_EQ(CHeadInfo::IsUIOptionOn(u"SHOWBUBBLE"), c.on) << (c.value ? "set" : "unset");
+    }
 }
 
 }  // namespace

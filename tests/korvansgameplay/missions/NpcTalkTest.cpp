@@ -26,6 +26,8 @@
 #include "pawn/KPlayerController.h"
 #include "pawn/KNPCBase.h"
 #include "ui/KTextButton.h"
+#include "world/KNPCDescribe.h"
+#include "world/NPCManager.h"
 
 namespace {
 
@@ -397,6 +399,56 @@ TEST_F(NpcTalkTest, AcceptAndCompleteSendTheirRequests) {
 }
 
 // ---- the NPC menu ----------------------------------------------------------------------
+
+// The classic menu of an NPC's describe file: a line per function whose
+// section names a text (a section without its text id leaves the line
+// out), in its message colour, under the header; the mission line
+// under its own header; no function with a text: no menu (0).
+TEST_F(NpcTalkTest, TheClassicMenuListsTheDescribesFunctionsWithTheirTexts) {
+    Switches().Set(FO_ENABLENEWNPCMENU, 0);
+    GameTextTables tables;
+    tables.Set(GameTextTables::kBase, "#id\tnote\ttype\tcentre\n1\tx\t0\t0\n2\tx\t1\t3\n1199\tx\t0\t0\n"
+                                      "1296\tx\t0\t0\n1297\tx\t0\t0\n1298\tx\t0\t0\n1299\tx\t0\t0\n"
+                                      "16550\tx\t0\t0\n16551\tx\t0\t0\n20406\tx\t0\t0\n20407\tx\t0\t0\n"
+                                      "20408\tx\t0\t0\n");
+    tables.Set(GameTextTables::kHome, "#id\ttext\n1\tHello %s\n2\tDone\n1199\t%d seconds\n1296\tOK\n1297\tCancel\n"
+                                      "1298\tYes\n1299\tNo\n16550\tServices\n16551\tMissions\n20406\tAsk\n"
+                                      "20407\tStorage\n20408\tGoods\n");
+    tables.Write(m_Tree);
+    ASSERT_EQ(Singletons().Fresh<CStringInfoManager>()->Init(), 0);
+    const std::string describe = "[MAIN]\nDESCRIBETEXTID=20406\n[MISSION]\nENABLE=TRUE\nDESCRIBETEXTID=20406\n"
+                                 "[STORAGE]\nENABLE=TRUE\nDESCRIBETEXTID=20407\n[TRADE]\nENABLE=TRUE\n"
+                                 "DESCRIBETEXTID=20408\nMSGCOLOR=255,220,120\n";
+    struct SCase {
+        const char* name;
+        std::string file;
+        int32_t shown;
+        std::vector<int32_t> functions;  // -1: a header
+    } cases[] = {
+        {"three functions", describe, 1, {-1, 1, 5, -1, 0}},
+        {"sections without a text id", "[STORAGE]\nENABLE=TRUE\n[TRADE]\nENABLE=TRUE\n", 0, {}},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteUtf16("RiriData/Common1/NPCDescribe/30.Des", c.file);
+        KNPCDescribe loaded;
+        ASSERT_EQ(loaded.LoadNPCDescribe(KBasicString(u"30")), 0);
+        CNPCManager::Instance()->m_DescribeMap.InsertUnique(uint32_t(kNpcId), &loaded);
+        m_pNpc->m_pNPCDescribe = &loaded;
+        EXPECT_EQ(m_pMenu->ShowNpcMenu(m_pNpc), c.shown);
+        std::vector<int32_t> functions;
+        for (const auto& line : m_pMenu->m_vecMenuItem) functions.push_back(line->nNpcFunc);
+        EXPECT_EQ(functions, c.functions);
+        if (c.shown) {
+            EXPECT_EQ(m_pMenu->m_vecMenuItem[1]->stCaption.m_strText.View(), u"Goods");
+            EXPECT_EQ(m_pMenu->m_vecMenuItem[1]->stCaption.m_Color, (KColor{255, 255, 220, 120}));
+            EXPECT_EQ(m_pMenu->m_vecMenuItem[2]->stCaption.m_strText.View(), u"Storage");
+        }
+        m_pNpc->m_pNPCDescribe = nullptr;
+        CNPCManager::Instance()->m_DescribeMap.Erase(uint32_t(kNpcId));
+        m_pMenu->ClearData();
+    }
+}
 
 TEST_F(NpcTalkTest, IsEnableNpcFuncFollowsItsSwitch) {
     struct SCase {

@@ -939,6 +939,14 @@ void AddMapPictures(std::vector<SamplePackage>& out) {
         } else if (std::u16string(package.package) == u"WORLDMAP") {
             objects.push_back({u"WORLD", TextureBlock(world)});
             objects.push_back({u"FRAME", TextureBlock(worldFrame)});
+        } else if (std::u16string(package.package) == u"NMISSION") {
+            // The NPC talk window's backgrounds: the talk page (MIS001) and
+            // the mission page (MIS002), opaque panels.
+            for (const char16_t* name : {u"MIS001", u"MIS002"}) {
+                TextureRecord panel = Picture(u"NMISSION", name, 64, seed++, KTexture::STATE_OP_ALPHABLENDING);
+                panel.texels = SkinWriter::PanelTexels(64, 64);
+                objects.push_back({name, TextureBlock(panel)});
+            }
         }
         Add(out, eResKind_Material, package.package, 5000, std::move(objects));
     }
