@@ -922,7 +922,7 @@ void AddMapPictures(std::vector<SamplePackage>& out) {
         {u"MINIMAP", {u"BOSS1CN", u"BOSS2CN", u"MIS01CN", u"MIS02CN", u"TEST01", u"TEST08", u"TEST11", u"WARPCN",
                       u"TEST02", u"TEST03"}},
         {u"LARGEMAP", {u"LAM012", u"LAM012CN"}},
-        {u"MISSION", {u"MIS008", u"MIS006", u"MIS007", u"MIS010CN"}},
+        {u"MISSION", {u"MIS008", u"MIS006", u"MIS007", u"MIS010CN", u"MIS009"}},
         // The quest log's failed-or-timed marker.
         {u"NMISSION", {u"MIS006"}},
     };
