@@ -116,8 +116,13 @@ bool MissionWorld::ReactTalk(const std::vector<uint8_t>& bytes, std::vector<std:
     if (main == 54 && sub <= 4 && bytes.size() >= 16) {
         uint64_t npc = 0;
         for (int i = 0; i < 8; ++i) npc |= uint64_t(bytes[size_t(8 + i)]) << (8 * i);
-        replies.push_back(NpcFuncAnswer(sub, bytes[4], npc));
-        if (sub == 0 && npc == kElderId) replies.push_back(ElderMainTalk());
+        // The elder's talk begins with its main talk (56/5) alone: the talk
+        // window opens from it, and no begin answer (54/0) opens the menu
+        // and reloads the backpack's pages while the window comes up.
+        if (sub == 0 && npc == kElderId)
+            replies.push_back(ElderMainTalk());
+        else
+            replies.push_back(NpcFuncAnswer(sub, bytes[4], npc));
         return true;
     }
     if (main == 56 && sub == 1 && bytes.size() >= 32) {
