@@ -100,6 +100,8 @@ TEST(SkillEffectGLTest, AFlyingTrackBallIsDrawnAndGoneOnceItArrived) {
     EXPECT_EQ(handle.GetEmitterActor(), nullptr) << "the ball's effect ended";
     EXPECT_EQ(CoveredPixels(frame()), 0u);
     camera->Destroy();
+    // The resources go while the emitter world's objects still stand.
+    env.DropAllResources();
 }
 
 }  // namespace
