@@ -25,7 +25,6 @@
 namespace {
 
 constexpr KColor kMenuLineWhite{255, 255, 255, 255};
-constexpr uint16_t kMenuQuestLogKind = 0x406;
 constexpr uint16_t kMenuTextImageKind = 0x820;
 constexpr int32_t kMenuCategories = 4;
 
@@ -292,7 +291,7 @@ void KOrvanNpcMenuDlg::OnNewMenuLineCommand(const SNpcMenuItem& line) {
         KOrvanRecordDlg* questLog = KOrvanRecordDlg::Find();
         if (!questLog || !line.pMissionAttr) return;
         ShowWindow(eShow_Hide, 0);
-        KWindowManager::Instance()->ShowDialog(0x32, kMenuQuestLogKind, 0);
+        KWindowManager::Instance()->ShowDialog(0x32, KOrvanRecordDlg::kKind, 0);
         questLog->OpenMissionDetial(uint32_t(line.pMissionAttr->nMissionID));
         return;
     }
