@@ -25,6 +25,7 @@
 #include "ui/KButtonBase.h"
 #include "ui/KOrvansWindowManager.h"
 #include "ui/KRichEditor.h"
+#include "ui/KSpellTileFun.h"
 #include "ui/KWindowManager.h"
 #include "world/NPCManager.h"
 
