@@ -8,6 +8,7 @@
 #include "GameMessageTestSupport.h"
 #include "GameTextTablesTestSupport.h"
 #include "ValueScope.h"
+#include "WindowTestSupport.h"
 #include "chat/KOrvanChannelSetDlg.h"
 #include "files/KSystemConfig.h"
 #include "ui/KOrvansWindowManager.h"

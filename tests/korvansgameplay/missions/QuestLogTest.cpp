@@ -13,6 +13,7 @@
 #include "KLogCapture.h"
 #include "MissionTestSupport.h"
 #include "WindowTestSupport.h"
+#include "ui/KRichEditor.h"
 #include "base/FunctionBarHooks.h"
 #include "base/GamePlaySettings.h"
 #include "chat/KOrvanChannelSetDlg.h"

@@ -13,6 +13,7 @@
 #include "GameTextTablesTestSupport.h"
 #include "KByteOrder.h"
 #include "KLogCapture.h"
+#include "actors/ActorManager.h"
 #include "LevelTestSupport.h"
 #include "MessageReader.h"
 #include "ValueScope.h"
