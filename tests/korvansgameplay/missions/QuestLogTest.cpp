@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -25,6 +28,7 @@
 #include "missions/KMissionReward.h"
 #include "missions/KOrvanRecordDlg.h"
 #include "missions/MissionMessages.h"
+#include "ui/KCheckBox.h"
 #include "ui/KGameButtons.h"
 #include "ui/KItemPicture.h"
 #include "ui/KOrvansWindowManager.h"
@@ -124,7 +128,9 @@ protected:
     // The quest log with its layout's children, in the layout's order.
     // A log made by name only (not the window manager's) for layouts of
     // fewer children.
-    KOrvanRecordDlg* BuildLog(int32_t pages = 4, bool registered = true) {
+    // With tipBoxes the layout of ENABLENEWMISSIONTIP: each list begins with
+    // its check-all box and the log has no show-tip caption and box.
+    KOrvanRecordDlg* BuildLog(int32_t pages = 4, bool registered = true, bool tipBoxes = false) {
         KObject* made = registered ? UI().Manager()->CreateKDialog(u"KOrvanRecordDlg", 0, 0, 420, 500, 2, 0, 0)
                                    : KObject::CreateObject(u"KOrvanRecordDlg");
         EXPECT_NE(made, nullptr);
@@ -136,6 +142,7 @@ protected:
             log->AddClientWindow(u"KButton", 10 + 100 * i, 34, 96, 24, 0, 1);
             KWindowBase* page = log->AddClientWindow(u"KMissionTypePage", 10, 62, 400, 400, 0, 0);
             KWindowBase* list = page->AddClientWindow(u"KMissionListBox", 0, 0, 400, 120, 0, 0);
+            if (tipBoxes) list->AddClientWindow(u"KCheckBox", 4, 4, 12, 12, 0, 1);
             list->AddClientWindow(u"KButton", 4, 4, 15, 13, 0, 1);
             list->AddClientWindow(u"KScrollBar", 384, 16, 16, 101, 0, 1);
             list->InitWindow();
@@ -151,8 +158,10 @@ protected:
             page->InitWindow();
         }
         if (pages == 4) {
-            log->AddClientWindow(u"KWindowBase", 34, 470, 80, 16, 0, 1);
-            log->AddClientWindow(u"KCheckBox", 14, 470, 16, 16, 0, 1);
+            if (!tipBoxes) {
+                log->AddClientWindow(u"KWindowBase", 34, 470, 80, 16, 0, 1);
+                log->AddClientWindow(u"KCheckBox", 14, 470, 16, 16, 0, 1);
+            }
             for (int32_t i = 0; i < 3; ++i) log->AddClientWindow(u"KButton", 150 + 90 * i, 466, 80, 24, 0, 1);
         }
         log->InitWindow();
@@ -225,8 +234,8 @@ TEST_F(QuestLogTest, ALoginListFillsThePageByCatalogAndAClickShowsTheMission) {
 
 // 56/17 marks the listed escort failed; 56/22, with the new mission tips
 // and a function bar, goes through the log for the ids with quest data and
-// then refills the bar's tip panel once (the tips are placed again after
-// each of the two and at the end); tips off or no bar: nothing.
+// then refills the bar's tip panel once (the tips are placed again twice
+// for each of the two and once at the end); tips off or no bar: nothing.
 TEST_F(QuestLogTest, ServerEscortFailuresAndMissionTipsReachTheLog) {
     ASSERT_EQ(Login({LogEntry(0, 60), LogEntry(1, 61)}), 0);
     CMessageWriter failed;
@@ -248,7 +257,7 @@ TEST_F(QuestLogTest, ServerEscortFailuresAndMissionTipsReachTheLog) {
     const struct {
         bool tipsOn, withBar;
         int32_t refreshes, resets;
-    } cases[] = {{true, true, 3, 1}, {false, true, 0, 0}, {true, false, 0, 0}};
+    } cases[] = {{true, true, 5, 1}, {false, true, 0, 0}, {true, false, 0, 0}};
     for (const auto& c : cases) {
         Switches().Set(FO_ENABLENEWMISSIONTIP, c.tipsOn ? 1 : 0);
         s_pBar = c.withBar ? &bar : nullptr;
@@ -563,6 +572,155 @@ TEST_F(QuestLogTest, ALayoutWithFewerChildrenLeavesTheRestEmpty) {
         log->ShowWindow(eShow_Hide, 0);
         log->Destroy();
     }
+}
+
+// The function bar's tip list as the hooks see it: a set of tracked ids
+// that SetMissionTipData toggles, and the send timer's starts.
+struct STipBar {
+    static inline std::set<uint32_t> s_Tracked;
+    static inline int32_t s_nTimerStarts = 0;
+    static inline KOrvanFunctionDlg* s_pBar = nullptr;
+};
+
+class QuestLogTipBoxTest : public QuestLogTest {
+protected:
+    QuestLogTipBoxTest()
+        : m_Bar(SFunctionBarHooks::s_pfnFunctionBar, [] { return static_cast<KDialogBase*>(STipBar::s_pBar); }),
+          m_IsTip(SFunctionBarHooks::s_pfnIsMissionTip,
+                  [](KDialogBase*, uint32_t id) { return STipBar::s_Tracked.count(id) != 0; }),
+          m_SetTip(SFunctionBarHooks::s_pfnSetMissionTipData,
+                   [](KDialogBase*, uint32_t id, const KBasicString&, int32_t, int32_t) {
+                       if (!STipBar::s_Tracked.erase(id)) STipBar::s_Tracked.insert(id);
+                   }),
+          m_Timer(SFunctionBarHooks::s_pfnEnableSendAllMissionTipTimer, [](KDialogBase*) { ++STipBar::s_nTimerStarts; }) {
+        STipBar::s_Tracked.clear();
+        STipBar::s_nTimerStarts = 0;
+        STipBar::s_pBar = m_pFunctionBar.get();
+        Switches().Set(FO_ENABLENEWMISSIONTIP, 1);
+        m_pTipLog = BuildLog(4, false, true);
+        m_pList = m_pTipLog->m_pMissionTypePage[0]->m_pMissionListBox;
+        m_pList->AddMission(KBasicString(u"Hunt"), 60, 1, u"Q1", 1, 0);
+        m_pList->AddMission(KBasicString(u"Hunt"), 61, 1, u"Q2", 1, 0);
+        m_pList->AddMission(KBasicString(u"Home"), 62, 1, u"Q3", 1, 0);
+    }
+    void TearDown() override {
+        STipBar::s_pBar = nullptr;
+        m_pTipLog->Destroy();
+    }
+    SMISSIONLISTBOXINFO* Line(uint32_t id) {
+        SMISSIONLISTBOXINFO* line = nullptr;
+        m_pList->QueryMissionCatalog(id, line);
+        return line;
+    }
+    SMISSIONCATALOGINFO* Catalog(const char16_t* name) { return *m_pList->m_mapCatalog.FindValue(KBasicString(name)); }
+    // The boxes' states: lines 60, 61, 62, catalogs Hunt and Home, all.
+    std::vector<int32_t> Boxes() {
+        return {Line(60)->pCheckBox->GetCheck(), Line(61)->pCheckBox->GetCheck(), Line(62)->pCheckBox->GetCheck(),
+                Catalog(u"Hunt")->pCheckBox->GetCheck(), Catalog(u"Home")->pCheckBox->GetCheck(),
+                m_pList->m_pCheckAllBox->GetCheck()};
+    }
+    static void Press(KCheckBox* box) { box->OnAction(KPoint{0, 0}, KPoint{0, 0}); }
+
+    std::unique_ptr<KOrvanFunctionDlg> m_pFunctionBar = std::make_unique<KOrvanFunctionDlg>();
+    ValueScope<KDialogBase* (*)()> m_Bar;
+    ValueScope<bool (*)(KDialogBase*, uint32_t)> m_IsTip;
+    ValueScope<void (*)(KDialogBase*, uint32_t, const KBasicString&, int32_t, int32_t)> m_SetTip;
+    ValueScope<void (*)(KDialogBase*)> m_Timer;
+    KOrvanRecordDlg* m_pTipLog = nullptr;
+    KMissionListBox* m_pList = nullptr;
+};
+
+// Each line, each catalog and the whole list get a box that says what
+// they carry (notify kind and id); pressing one tracks or drops missions in
+// the bar's tips and every box then shows the bar's list.
+TEST_F(QuestLogTipBoxTest, TheBoxesOfLinesCatalogsAndTheListTrackMissions) {
+    ASSERT_NE(m_pList->m_pCheckAllBox, nullptr);
+    EXPECT_EQ(m_pList->m_pCheckAllBox->m_nNotifyKind, 4);
+    for (uint32_t id : {60u, 61u, 62u}) {
+        ASSERT_NE(Line(id)->pCheckBox, nullptr) << id;
+        EXPECT_EQ(Line(id)->pCheckBox->m_nNotifyKind, 2);
+        EXPECT_EQ(Line(id)->pCheckBox->m_wID, id);
+    }
+    for (const char16_t* name : {u"Hunt", u"Home"}) {
+        ASSERT_NE(Catalog(name)->pCheckBox, nullptr);
+        EXPECT_EQ(Catalog(name)->pCheckBox->m_nNotifyKind, 3);
+        EXPECT_EQ(Catalog(name)->pCheckBox->m_wID, Catalog(name)->nIndex);
+    }
+    const struct {
+        const char* step;
+        std::function<KCheckBox*()> box;
+        std::set<uint32_t> tracked;
+        std::vector<int32_t> boxes;
+        int32_t timerStarts;
+    } steps[] = {
+        {"line 60 on", [&] { return Line(60)->pCheckBox; }, {60}, {1, 0, 0, 0, 0, 0}, 0},
+        {"catalog Hunt on: 61 joins", [&] { return Catalog(u"Hunt")->pCheckBox; }, {60, 61}, {1, 1, 0, 1, 0, 0}, 1},
+        {"all on: 62 joins", [&] { return m_pList->m_pCheckAllBox; }, {60, 61, 62}, {1, 1, 1, 1, 1, 1}, 2},
+        {"line 61 off", [&] { return Line(61)->pCheckBox; }, {60, 62}, {1, 0, 1, 0, 1, 0}, 2},
+        {"catalog Home off", [&] { return Catalog(u"Home")->pCheckBox; }, {60}, {1, 0, 0, 0, 0, 0}, 3},
+        {"all on, then off", [&] { return m_pList->m_pCheckAllBox; }, {60, 61, 62}, {1, 1, 1, 1, 1, 1}, 4},
+        {"all off", [&] { return m_pList->m_pCheckAllBox; }, {}, {0, 0, 0, 0, 0, 0}, 5},
+    };
+    for (const auto& step : steps) {
+        Press(step.box());
+        EXPECT_EQ(STipBar::s_Tracked, step.tracked) << step.step;
+        EXPECT_EQ(Boxes(), step.boxes) << step.step;
+        EXPECT_EQ(STipBar::s_nTimerStarts, step.timerStarts) << step.step;
+    }
+    // The bar's list changed elsewhere: showing the list again follows it.
+    STipBar::s_Tracked = {62};
+    m_pList->OnShowWindow(1);
+    EXPECT_EQ(Boxes(), (std::vector<int32_t>{0, 0, 1, 0, 1, 0}));
+    // Shift and a click toggles a line's tracking and the boxes follow.
+    CInputManager* input = Singletons().Fresh<CInputManager>();
+    input->m_byInputState = 0x40;
+    m_pList->OnCommand(Line(60)->pButton->LClickCommandWord(), Line(60)->pButton->m_nParam);
+    input->m_byInputState = 0;
+    EXPECT_EQ(STipBar::s_Tracked, (std::set<uint32_t>{60, 62}));
+    EXPECT_EQ(Boxes(), (std::vector<int32_t>{1, 0, 1, 0, 1, 0}));
+    // Without a function bar the boxes change nothing.
+    STipBar::s_pBar = nullptr;
+    Press(m_pList->m_pCheckAllBox);
+    EXPECT_EQ(STipBar::s_Tracked, (std::set<uint32_t>{60, 62}));
+}
+
+// With the boxes the rows move right to make room for them, and a failed
+// or timed-out line shows the fail picture where the old list writes 7014.
+TEST_F(QuestLogTipBoxTest, BoxesMoveTheRowsAndAFailedLineShowsTheFailPicture) {
+    m_pList->SetFailMissionInfo(61);
+    const auto texts = Drawn(m_pList);
+    EXPECT_FALSE(Has(texts, u"!"));
+    EXPECT_EQ(m_pList->m_nFailMarksDrawn, 1);
+    ASSERT_NE(m_pList->m_pFailMark, nullptr);
+    EXPECT_TRUE(m_pList->m_pFailMark->IsHidden());
+    for (uint32_t id : {60u, 61u, 62u}) {
+        SMISSIONLISTBOXINFO* line = Line(id);
+        EXPECT_EQ(line->pButton->m_nX, 40) << id;
+        EXPECT_EQ(line->pCheckBox->m_nX, 24) << id;
+        EXPECT_EQ(line->pCheckBox->m_nY, line->pButton->m_nY + 1) << id;
+        EXPECT_FALSE(line->pCheckBox->IsHidden()) << id;
+    }
+    for (const char16_t* name : {u"Hunt", u"Home"}) {
+        EXPECT_EQ(Catalog(name)->pTitle->m_nX, 24);
+        EXPECT_EQ(Catalog(name)->pCheckBox->m_nX, 12);
+        EXPECT_EQ(Catalog(name)->pTitle->m_nY, Catalog(name)->pCheckBox->m_nY + 1);
+    }
+    // Folding a catalog hides its lines' boxes with them.
+    m_pList->ClickTree(KMissionListBox::kCmdCatalog, Catalog(u"Hunt")->nIndex, 0);
+    Drawn(m_pList);
+    EXPECT_TRUE(Line(60)->pCheckBox->IsHidden());
+    EXPECT_FALSE(Line(62)->pCheckBox->IsHidden());
+    // Without the switch: the text mark, no picture, no boxes.
+    Switches().Set(FO_ENABLENEWMISSIONTIP, 0);
+    List()->AddMission(KBasicString(u"Hunt"), 61, 1, u"Q2", 1, 0);
+    List()->SetFailMissionInfo(61);
+    EXPECT_TRUE(Has(Drawn(List()), u"!"));
+    EXPECT_EQ(List()->m_nFailMarksDrawn, 0);
+    EXPECT_EQ(List()->m_pFailMark, nullptr);
+    SMISSIONLISTBOXINFO* line = nullptr;
+    List()->QueryMissionCatalog(61, line);
+    EXPECT_EQ(line->pCheckBox, nullptr);
+    EXPECT_EQ(line->pButton->m_nX, 32);
 }
 
 }  // namespace
