@@ -572,11 +572,13 @@ KVector<KBasicString> KOrvanRecordDlg::DebugRows() {
     if (missions && CMissionManager::GetMissionAttrByID(int32_t(now), attr) == 0 && attr) {
         // The four lines of a list's bonus state, for the fixed and the
         // guild lists.
-        auto listRows = [&](int32_t first, const SMissionDataExt& ext, const char16_t* failedName, int32_t failed) {
+        // The fixed list leaves an empty row before its timer line.
+        auto listRows = [&](int32_t first, int32_t gap, const SMissionDataExt& ext, const char16_t* failedName,
+                            int32_t failed) {
             put(first, KBasicString(u"(Debug)BonusMissionID=") + num(ext.wBonusQuestID));
             put(first + 1, KBasicString(u"(Debug)CountBonusAccumulation=") + num(ext.byBonusCount));
-            put(first + 3, KBasicString(failedName) + num(failed));
-            put(first + 4, KBasicString(u"(Debug)SCount=") + num(ext.byBonusCount) + u" LCount=" +
+            put(first + 2 + gap, KBasicString(failedName) + num(failed));
+            put(first + 3 + gap, KBasicString(u"(Debug)SCount=") + num(ext.byBonusCount) + u" LCount=" +
                                num(ext.byBonusRounds) + u" End=" +
                                num(missions->CheckBonusMissionEnding(int32_t(ext.wBonusQuestID))));
         };
@@ -584,11 +586,11 @@ KVector<KBasicString> KOrvanRecordDlg::DebugRows() {
         put(5, KBasicString(u"(Debug)SCountMax=") + num(attr->nValue4) + u" LCountMax=" + num(attr->nValue9));
         put(7, u"(Debug)*****Normal Mission*****");
         put(8, u"(Debug)*****Now Mission*****");
-        listRows(9, player->m_FixMissionDataExt, u"(Debug)TimerMissionFailed=", player->m_anTimerMissionFailed[0]);
+        listRows(9, 1, player->m_FixMissionDataExt, u"(Debug)TimerMissionFailed=", player->m_anTimerMissionFailed[0]);
         timerRow = 15;
         if (const SMissionDataExt* guild = player->GetUnfixMissionDataExt(0)) {
             put(15, u"(Debug)*****Guild Mission*****");
-            listRows(16, *guild, u"(Debug)GuildTimerMissionFailed=", player->m_anTimerMissionFailed[1]);
+            listRows(16, 0, *guild, u"(Debug)GuildTimerMissionFailed=", player->m_anTimerMissionFailed[1]);
             timerRow = 21;
         }
     }
@@ -610,7 +612,7 @@ void KOrvanRecordDlg::RenderDebugInfo(const KPoint& origin) {
     if (!IsDebugOutputOn()) return;
     const int32_t x = origin.x + m_nX + m_nWidth;
     const int32_t y = origin.y + m_nY;
-    const KColor colour{0x8C, 0x82, 0x82, 0xFF};
+    const KColor colour{255, 130, 130, 140};  // 0x8C8282FF
     KRenderInterface* renderer = g_KRenderInterface;
     if (!renderer) return;
     const KVector<KBasicString> rows = DebugRows();

@@ -574,6 +574,81 @@ TEST_F(QuestLogTest, ALayoutWithFewerChildrenLeavesTheRestEmpty) {
     }
 }
 
+// The debug lines right of the log: the manager's key and the current
+// mission always; with its attributes the bonus state of the fixed list
+// (and of the guild list when the player has one); the timer values the
+// quest data has, on the rows after them.
+TEST_F(QuestLogTest, TheDebugLinesFollowTheCurrentMissionsData) {
+    WriteAttr({MissionAttrRow(60).Set(4, "3").Set(9, "7"), MissionAttrRow(61, 0x02), MissionAttrRow(62)});
+    m_pMissions = Singletons().Fresh<CMissionManager>();
+    ASSERT_EQ(m_pMissions->LoadMissionAttrData(), 0);
+    SQuestBonus bonus;
+    bonus.bHasRewardPercent = 1;
+    bonus.nMaxCount = 5;
+    bonus.fRewardPercent = 0.25f;
+    m_pQuests->SetQuestMsg(63, 3, KBasicString(u"Q4"), 1, 30, bonus, SQuestMonsterKey(), KBasicString());
+    m_pPlayer->m_FixMissionDataExt.wBonusQuestID = 61;
+    m_pPlayer->m_FixMissionDataExt.byBonusCount = 2;
+    m_pPlayer->m_FixMissionDataExt.byBonusRounds = 1;
+    m_pPlayer->m_anTimerMissionFailed = {4, 9};
+    using Rows = std::vector<std::pair<int32_t, std::u16string>>;
+    const struct {
+        const char* name;
+        uint16_t current;
+        bool guild;
+        Rows rows;  // the rows that must read so
+        int32_t count;
+    } cases[] = {
+        {"no quest data", 99, false, {{2, u"(Debug)GetNowMissionID=99"}}, 3},
+        {"attributes, no guild list",
+         60,
+         false,
+         {{4, u"(Debug)*****Now Mission*****"},
+          {5, u"(Debug)SCountMax=3 LCountMax=7"},
+          {9, u"(Debug)BonusMissionID=61"},
+          {10, u"(Debug)CountBonusAccumulation=2"},
+          {11, u""},
+          {12, u"(Debug)TimerMissionFailed=4"},
+          {15, u"(Debug)*****Timer Mission*****"}},
+         16},
+        {"attributes and a guild list",
+         60,
+         true,
+         {{15, u"(Debug)*****Guild Mission*****"},
+          {18, u"(Debug)GuildTimerMissionFailed=9"},
+          {21, u"(Debug)*****Timer Mission*****"}},
+         22},
+        {"no attributes, timer and bonus values",
+         63,
+         false,
+         {{4, u"(Debug)*****Timer Mission*****"},
+          {5, u"(Debug)TimerMissionMaxMinute=30"},
+          {6, u"(Debug)CountBounsMax=5CountBonusRewardPercent=0.25"}},
+         7},
+    };
+    for (const auto& c : cases) {
+        m_pPlayer->m_wCurrentQuestID = c.current;
+        m_pPlayer->m_vecUnfixMissionData.clear();
+        if (c.guild) m_pPlayer->m_vecUnfixMissionData.push_back(SUnfixMissionData{});
+        const KVector<KBasicString> rows = m_pLog->DebugRows();
+        EXPECT_EQ(rows.Count(), c.count) << c.name;
+        EXPECT_EQ(rows.Count() > 0 ? rows[0].View() : std::u16string_view(), u"(Debug)***MissionInfo***") << c.name;
+        for (const auto& [row, text] : c.rows)
+            EXPECT_EQ(row < rows.Count() ? std::u16string(rows[row].View()) : std::u16string(u"<none>"), text)
+                << c.name << " row " << row;
+    }
+    // Drawn only while debug messages are on, 18 pixels a row right of the log.
+    m_Renderer.ClearCalls();
+    m_pLog->RenderDebugInfo(KPoint{0, 0});
+    EXPECT_TRUE(m_Renderer.Calls("DrawText").empty());
+    DebugLevel().Show(true);
+    m_pLog->RenderDebugInfo(KPoint{0, 0});
+    const auto calls = m_Renderer.Calls("DrawText");
+    ASSERT_EQ(calls.size(), 6u);  // seven rows, the empty one not drawn
+    EXPECT_EQ(calls[1].args[0], m_pLog->m_nX + m_pLog->m_nWidth);
+    EXPECT_EQ(calls[1].args[1], m_pLog->m_nY + 18);
+}
+
 // The function bar's tip list as the hooks see it: a set of tracked ids
 // that SetMissionTipData toggles, and the send timer's starts.
 struct STipBar {
