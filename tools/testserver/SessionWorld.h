@@ -196,6 +196,8 @@ private:
         bool wolfDead = false;
         // The missions the player still holds (the wolf hunt at the start).
         bool wolfHuntHeld = true;
+        // The village round the player holds (0 none).
+        uint16_t roundHeld = 0;
         bool elderSpawned = false;
         uint64_t lastUse = 0;
     };

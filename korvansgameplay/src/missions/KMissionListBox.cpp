@@ -218,9 +218,17 @@ int32_t KMissionListBox::AddMission(const KBasicString& catalogName, uint32_t mi
     SMISSIONCATALOGINFO** found = m_mapCatalog.FindValue(catalogName);
     SMISSIONCATALOGINFO* catalog = found ? *found : nullptr;
     if (catalog) {
-        // A listed mission is not listed again, and not counted again.
+        // A listed mission is not listed again, and not counted again; an
+        // offered line (page 4) that the player has accepted becomes his.
         for (SMISSIONLISTBOXINFO* line : catalog->vecLine)
-            if (line->dwMissionID == missionId) return 1;
+            if (line->dwMissionID == missionId) {
+                if (line->nState == 2 && state != 2) {
+                    line->UpdateMissionComplete(state);
+                    ++m_nListedNum;
+                    OnDirtyNotify();
+                }
+                return 1;
+            }
     }
     if (!KWindowManager::Exists() || !KWindowManager::Instance()->GetDialog(KOrvanRecordDlg::kKind)) return 1;
     KBasicString caption;

@@ -15,6 +15,7 @@
 #include "HudTestSupport.h"
 #include "KLogCapture.h"
 #include "MissionTestSupport.h"
+#include "MissionWorld.h"
 #include "WindowTestSupport.h"
 #include "base/FunctionBarHooks.h"
 #include "base/GamePlaySettings.h"
@@ -572,6 +573,85 @@ TEST_F(QuestLogTest, ALayoutWithFewerChildrenLeavesTheRestEmpty) {
         log->ShowWindow(eShow_Hide, 0);
         log->Destroy();
     }
+}
+
+// Page 4 as a player meets it against the local test server's village
+// rounds: opening the page asks for the list, the server's picks and list
+// offer the herb round (the fence round comes after it in the cycle);
+// Accept sends 56/32 and the server's accept lists it as held; once done,
+// the hand-in sends 56/33 and the server's completion removes it.
+TEST_F(QuestLogTest, PageFourOffersAcceptsAndHandsInTheServersRounds) {
+    using testserver::MissionWorld;
+    Switches().Set(FO_ENABLENONPCMISSIONACCEPT, 1);
+    Switches().Set(FO_ENABLENEWRANDOMMISSION, 1);
+    WriteAttr({MissionAttrRow(60), MissionAttrRow(61, 0x02), MissionAttrRow(62), MissionAttrRow(110),
+               MissionAttrRow(111)});
+    m_pMissions = Singletons().Fresh<CMissionManager>();
+    ASSERT_EQ(m_pMissions->LoadMissionAttrData(), 0);
+    const KBasicString group[2] = {u"1", u"110,111"};
+    ASSERT_EQ(m_pMissions->ReadMissionRandomGroupRow(group, 2), 0);
+    std::vector<KBasicString> row(22, KBasicString(u"0"));
+    row[0] = row[1] = row[13] = u"1";
+    for (int c : {3, 4, 6, 7, 8, 9}) row[size_t(c)] = u"NONE";
+    row[12] = u"60";
+    ASSERT_EQ(m_pMissions->ReadMissionRandomRow(row.data(), 22), 0);
+    Quest(110, u"Herb round", u"Rounds", u"Drive off a wolf.");
+    Quest(111, u"Fence round", u"Rounds", u"Watch the fence.");
+    Need(110, eXQCT_RequestKill, 40, 1);
+    m_pPlayer->m_pLevel = reinterpret_cast<KLevelBase*>(m_pPlayer.get());  // placed: the page's buttons show
+    uint16_t held = 0;
+    // The client's requests reach the server; its answers come back.
+    auto roundTrip = [&] {
+        std::vector<std::vector<uint8_t>> replies;
+        for (const SSentGameMessage& sent : Sent().Sent()) {
+            std::vector<uint8_t> bytes = {sent.route, 0, sent.mainType, sent.byCmdType};
+            bytes.insert(bytes.end(), sent.payload.begin(), sent.payload.end());
+            MissionWorld::ReactRounds(bytes, held, replies);
+        }
+        Sent().Clear();
+        for (const std::vector<uint8_t>& reply : replies) {
+            CMessageWriter payload;
+            payload.WriteBytes(reply.data() + 4, reply.size() - 4);
+            EXPECT_EQ(Dispatch(reply[2], reply[3], payload), 0) << int(reply[3]);
+        }
+    };
+    auto lines = [&] {
+        std::vector<std::pair<uint32_t, int32_t>> out;
+        for (SMISSIONCATALOGINFO* catalog : List(3)->CatalogsInOrder())
+            for (SMISSIONLISTBOXINFO* line : catalog->vecLine) out.emplace_back(line->dwMissionID, line->nState);
+        return out;
+    };
+    using Lines = std::vector<std::pair<uint32_t, int32_t>>;
+    Sent().Clear();
+    m_pLog->OnSwitchPage(3);
+    roundTrip();
+    EXPECT_EQ(lines(), (Lines{{110, 2}}));
+    EXPECT_FALSE(m_pLog->m_pAcceptBtn->IsHidden());
+    Click(110, 3);
+    EXPECT_EQ(m_pLog->m_pAcceptBtn->m_nButtonState, 0);
+    EXPECT_EQ(m_pLog->m_pGiveupBtn->m_nButtonState, 2);
+    m_pLog->OnAcceptMission();
+    EXPECT_EQ(Sent().Sent(), (std::vector<SSentGameMessage>{
+                                 {eDestServerType_Game, eMainFuncType_Mission, 32, {32, 0, 110, 0, 0, 0, 0, 0}},
+                                 {eDestServerType_Game, eMainFuncType_Mission, 34, {0, 0, 0, 0, 0, 0, 0, 0}}}));
+    roundTrip();
+    EXPECT_EQ(held, MissionWorld::kHerbRoundId);
+    EXPECT_EQ(lines(), (Lines{{110, 0}}));
+    EXPECT_TRUE(m_pPlayer->CheckMissionID(110));
+    // The wolf is driven off: the round is complete and can be handed in.
+    ASSERT_EQ(Dispatch(eMainFuncType_Mission, 2, LogChange(eMISSION_Update, MissionWorld::kRoundSlot, 110, 1)), 0);
+    EXPECT_EQ(lines(), (Lines{{110, 1}}));
+    Click(110, 3);
+    EXPECT_EQ(m_pLog->m_pGiveupBtn->m_nButtonState, 0);
+    m_pLog->OnGiveupMission();
+    EXPECT_EQ(Sent().Sent(), (std::vector<SSentGameMessage>{
+                                 {eDestServerType_Game, eMainFuncType_Mission, 33, {32, 0xFF, 110, 0, 0, 0, 0, 0}},
+                                 {eDestServerType_Game, eMainFuncType_Mission, 34, {0, 0, 0, 0, 0, 0, 0, 0}}}));
+    roundTrip();
+    EXPECT_EQ(held, 0);
+    EXPECT_FALSE(m_pPlayer->CheckMissionID(110));
+    EXPECT_EQ(lines(), (Lines{{110, 2}}));  // offered again: the player reported nothing this cycle
+    m_pPlayer->m_pLevel = nullptr;
 }
 
 // The debug lines right of the log: the manager's key and the current
