@@ -109,6 +109,14 @@ std::vector<uint8_t> MissionWorld::ElderSpawn() {
     return SpawnNPC(kElderId, elder);
 }
 
+std::vector<uint8_t> MissionWorld::StorekeeperSpawn() {
+    SSPAWNKNPCMONSTERINFO keeper;
+    keeper.fX = kElderServerX + 30.0f;
+    keeper.fY = kElderServerY;
+    keeper.wNPCID = kStorekeeperNpcId;
+    return SpawnNPC(kStorekeeperId, keeper);
+}
+
 std::vector<uint8_t> MissionWorld::TalkReply(const STalkReplyHead& head, const std::vector<uint16_t>& indexes) {
     CMessageWriter w;
     head.Write(w);

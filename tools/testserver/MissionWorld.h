@@ -79,6 +79,13 @@ public:
     static constexpr uint32_t kElderTalkScript = 1000000000u + 300001u;
     static constexpr uint32_t kOfferScript = 10405u;
     static std::vector<uint8_t> ElderSpawn();
+    // The storekeeper (NPC 32, one function: the storage) 30 units east of
+    // the elder. Her talk needs no answer of its own: 54/0 on her brings
+    // the talk's start, after which the client asks for the storage (54/1,
+    // function 5), answered as every function.
+    static constexpr uint64_t kStorekeeperId = 0x3000000000000020ull;
+    static constexpr uint16_t kStorekeeperNpcId = 32;
+    static std::vector<uint8_t> StorekeeperSpawn();
     // 56/5: the head, then the command indexes.
     static std::vector<uint8_t> TalkReply(const STalkReplyHead& head, const std::vector<uint16_t>& indexes);
     static std::vector<uint8_t> ElderMainTalk(uint8_t displayMode = 0);

@@ -266,6 +266,7 @@ Reaction SessionWorld::React(uint64_t session, const Message& m, bool handshake)
             if (p.wolfDead) {
                 p.elderSpawned = true;
                 reaction.later.push_back(MissionWorld::ElderSpawn());
+                if (m_options.storekeeper) reaction.later.push_back(MissionWorld::StorekeeperSpawn());
                 reaction.laterMs = 1000;
             }
         }

@@ -62,6 +62,9 @@ public:
         // After the wolf's loot notice, a dice round for the loot that
         // nobody wins (LootDiceRound).
         bool lootDiceRound = false;
+        // Back after the wolf's fight, the storekeeper (NPC 32, the storage
+        // alone) stands beside the elder.
+        bool storekeeper = false;
     };
 
     explicit SessionWorld(const Options& options);
