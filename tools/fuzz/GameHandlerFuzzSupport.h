@@ -17,6 +17,7 @@
 #include "bridge/GameClientBridge.h"
 #include "pawn/KNPCBase.h"
 #include "pawn/KPlayerBase.h"
+#include "ui/KWindowManager.h"
 
 namespace GameHandlerFuzz {
 
@@ -57,12 +58,23 @@ public:
 };
 
 // The opened bridge the inputs go through, its messages to the server
-// dropped. It keeps nothing of one input for the next: every input binds
+// dropped, and the window manager with the NPC menu. It keeps nothing of one input for the next: every input binds
 // pawns of its own (SPawns).
 struct SBridge {
     SBridge() {
         bridge.Open();
         bridge.SetSender(&sender);
+        // Every game layout holds the NPC menu (0x402), the holder of the
+        // talking NPC that the NPC talk answers report to; without it they
+        // stop the program on purpose (a layout fault). The run's world
+        // holds it too, hidden, and no other window.
+        // Windows are made by class name: the class table first.
+        KObject::SystemStaticInit();
+        KWindowManager* windows = KWindowManager::Instance();
+        windows->Init();
+        const SLayoutRecord layout{{8, 16, 24, 16, 16, 8, 8, 8, 8, 0}};
+        windows->SetDlgSize(1, &layout);
+        windows->CreateKDialog(u"KOrvanNpcMenuDlg", 0, 0, 330, 440, 2, 1, 1);
     }
     SBridge(const SBridge&) = delete;
     SBridge& operator=(const SBridge&) = delete;

@@ -59,12 +59,62 @@ std::vector<uint8_t> MissionWorld::RandomList(const std::vector<uint16_t>& ids) 
     return MissionPayload(34, w);
 }
 
+std::vector<uint8_t> MissionWorld::RandomPicks(uint16_t group, int32_t cycle, const std::vector<int32_t>& ids) {
+    CMessageWriter w;
+    w.WriteU16(group);
+    w.WriteU8(uint8_t(ids.size()));
+    w.WriteU8(0);
+    w.WriteI32(cycle);
+    for (int32_t id : ids) w.WriteI32(id);
+    return MissionPayload(27, w);
+}
+
+bool MissionWorld::ReactRounds(const std::vector<uint8_t>& bytes, uint16_t& held,
+                               std::vector<std::vector<uint8_t>>& replies) {
+    // Header (4), then 32 (or 0 for the list), the choice, the mission id,
+    // the chosen item id: 12 bytes.
+    if (bytes.size() < 12 || bytes[2] != 56) return false;
+    const uint8_t sub = bytes[3];
+    const uint16_t missionId = uint16_t(bytes[6] | (bytes[7] << 8));
+    if (sub == 34) {
+        replies.push_back(RandomPicks(kRoundGroup, kRoundCycle, {kHerbRoundId, kFenceRoundId}));
+        std::vector<uint16_t> offered;
+        for (uint16_t id : {kHerbRoundId, kFenceRoundId})
+            if (id != held) offered.push_back(id);
+        replies.push_back(RandomList(offered));
+        return true;
+    }
+    if (sub == 32) {
+        if (missionId == kHerbRoundId && held == 0) {
+            held = missionId;
+            replies.push_back(Change(eMISSION_Accept, kRoundSlot, missionId, {}));
+        }
+        return true;
+    }
+    if (sub == 33) {
+        if (missionId != 0 && missionId == held) {
+            held = 0;
+            replies.push_back(Change(eMISSION_Complete, kRoundSlot, missionId, {}));
+        }
+        return true;
+    }
+    return false;
+}
+
 std::vector<uint8_t> MissionWorld::ElderSpawn() {
     SSPAWNKNPCMONSTERINFO elder;
     elder.fX = kElderServerX;
     elder.fY = kElderServerY;
     elder.wNPCID = kElderNpcId;
     return SpawnNPC(kElderId, elder);
+}
+
+std::vector<uint8_t> MissionWorld::StorekeeperSpawn() {
+    SSPAWNKNPCMONSTERINFO keeper;
+    keeper.fX = kElderServerX + 30.0f;
+    keeper.fY = kElderServerY;
+    keeper.wNPCID = kStorekeeperNpcId;
+    return SpawnNPC(kStorekeeperId, keeper);
 }
 
 std::vector<uint8_t> MissionWorld::TalkReply(const STalkReplyHead& head, const std::vector<uint16_t>& indexes) {

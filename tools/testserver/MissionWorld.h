@@ -37,6 +37,25 @@ public:
     // 56/34: the offered random missions (count, two unused bytes, ids).
     static std::vector<uint8_t> RandomList(const std::vector<uint16_t>& ids);
 
+    // ---- the village rounds (random-mission group 1 of the sample tree) ----
+    //   56/34 (the list request) -> 56/27 (the group's picks this cycle:
+    //                               the herb round, then the fence round),
+    //                               56/34 with the rounds not held
+    //   56/32 on the herb round  -> 56/2 accept into slot 1 of the normal
+    //                               list (once)
+    //   56/33 on a held round    -> 56/2 complete of it
+    static constexpr uint16_t kRoundGroup = 1;
+    static constexpr int32_t kRoundCycle = 1;
+    static constexpr uint16_t kHerbRoundId = 110;
+    static constexpr uint16_t kFenceRoundId = 111;
+    static constexpr uint16_t kRoundSlot = 1;
+    // 56/27: the group, the count, an unused byte, the cycle, the ids.
+    static std::vector<uint8_t> RandomPicks(uint16_t group, int32_t cycle, const std::vector<int32_t>& ids);
+    // The answers to 56/32-56/34; false when the message is none of them
+    // (or too short). 'held' is the round the player holds (0 none).
+    static bool ReactRounds(const std::vector<uint8_t>& bytes, uint16_t& held,
+                            std::vector<std::vector<uint8_t>>& replies);
+
     // ---- the elder's talk (NPC 30, kind 51, on the sample map) ----
     //   the entry after the wolf -> the elder's spawn (7/2) beside the
     //   fell (a second session)     spawn point (SessionWorld)
@@ -60,6 +79,13 @@ public:
     static constexpr uint32_t kElderTalkScript = 1000000000u + 300001u;
     static constexpr uint32_t kOfferScript = 10405u;
     static std::vector<uint8_t> ElderSpawn();
+    // The storekeeper (NPC 32, one function: the storage) 30 units east of
+    // the elder. Her talk needs no answer of its own: 54/0 on her brings
+    // the talk's start, after which the client asks for the storage (54/1,
+    // function 5), answered as every function.
+    static constexpr uint64_t kStorekeeperId = 0x3000000000000020ull;
+    static constexpr uint16_t kStorekeeperNpcId = 32;
+    static std::vector<uint8_t> StorekeeperSpawn();
     // 56/5: the head, then the command indexes.
     static std::vector<uint8_t> TalkReply(const STalkReplyHead& head, const std::vector<uint16_t>& indexes);
     static std::vector<uint8_t> ElderMainTalk(uint8_t displayMode = 0);

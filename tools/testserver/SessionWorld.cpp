@@ -266,6 +266,7 @@ Reaction SessionWorld::React(uint64_t session, const Message& m, bool handshake)
             if (p.wolfDead) {
                 p.elderSpawned = true;
                 reaction.later.push_back(MissionWorld::ElderSpawn());
+                if (m_options.storekeeper) reaction.later.push_back(MissionWorld::StorekeeperSpawn());
                 reaction.laterMs = 1000;
             }
         }
@@ -308,11 +309,13 @@ Reaction SessionWorld::React(uint64_t session, const Message& m, bool handshake)
                 for (auto& reply : LootDiceRound()) reaction.replies.push_back(std::move(reply));
         }
         // 56/2 action 2: the give-up of the wolf hunt, answered by the same
-        // change; 56/34: the random-mission list, which offers nothing.
+        // change; 56/32-56/34: the village rounds of the quest log's fourth
+        // page.
         if (m.mainType() == 56 && m.subCommand() == 2)
             if (std::vector<uint8_t> answer = MissionWorld::GiveUpAnswer(m.bytes, p.wolfHuntHeld); !answer.empty())
                 reaction.replies.push_back(std::move(answer));
-        if (m.mainType() == 56 && m.subCommand() == 34) reaction.replies.push_back(MissionWorld::RandomList({}));
+        if (m.mainType() == 56 && m.subCommand() >= 32 && m.subCommand() <= 34)
+            MissionWorld::ReactRounds(m.bytes, p.roundHeld, reaction.replies);
         // 42/7: the skill upgrade request, answered by the learned-talent
         // update (38/0).
         if (m.mainType() == 42 && m.subCommand() == 7)

@@ -62,6 +62,9 @@ public:
         // After the wolf's loot notice, a dice round for the loot that
         // nobody wins (LootDiceRound).
         bool lootDiceRound = false;
+        // Back after the wolf's fight, the storekeeper (NPC 32, the storage
+        // alone) stands beside the elder.
+        bool storekeeper = false;
     };
 
     explicit SessionWorld(const Options& options);
@@ -196,6 +199,8 @@ private:
         bool wolfDead = false;
         // The missions the player still holds (the wolf hunt at the start).
         bool wolfHuntHeld = true;
+        // The village round the player holds (0 none).
+        uint16_t roundHeld = 0;
         bool elderSpawned = false;
         uint64_t lastUse = 0;
     };

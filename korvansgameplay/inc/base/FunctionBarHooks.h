@@ -9,6 +9,9 @@
 //     if (KDialogBase* bar = SFunctionBarHooks::FunctionBar()) SFunctionBarHooks::RefreshTexts(bar);
 //
 // Main thread only.
+#include <cstdint>
+
+class KBasicString;
 class KDialogBase;
 
 struct SFunctionBarHooks {
@@ -28,7 +31,33 @@ struct SFunctionBarHooks {
         if (bar && s_pfnResetMissionTipPanel) s_pfnResetMissionTipPanel(bar);
     }
 
+    // Whether the bar's mission tips track a mission (IsMissionTip); false
+    // without the hook. The send timer of a whole catalog's changes
+    // (EnableSendAllMissionTipTimer); null does nothing.
+    static bool IsMissionTip(KDialogBase* bar, uint32_t missionId) {
+        return bar && s_pfnIsMissionTip && s_pfnIsMissionTip(bar, missionId);
+    }
+    static void EnableSendAllMissionTipTimer(KDialogBase* bar) {
+        if (bar && s_pfnEnableSendAllMissionTipTimer) s_pfnEnableSendAllMissionTipTimer(bar);
+    }
+
+    // The bar's tip list: SetMissionTipData adds an untracked mission (at the
+    // top with toTop) and drops a tracked one; DelMissionTipData drops it.
+    // Null does nothing.
+    static void SetMissionTipData(KDialogBase* bar, uint32_t missionId, const KBasicString& name, int32_t flag,
+                                  int32_t toTop) {
+        if (bar && s_pfnSetMissionTipData) s_pfnSetMissionTipData(bar, missionId, name, flag, toTop);
+    }
+    static void DelMissionTipData(KDialogBase* bar, uint32_t missionId, int32_t flag) {
+        if (bar && s_pfnDelMissionTipData) s_pfnDelMissionTipData(bar, missionId, flag);
+    }
+
     static inline KDialogBase* (*s_pfnFunctionBar)() = nullptr;
+    static inline void (*s_pfnSetMissionTipData)(KDialogBase* bar, uint32_t missionId, const KBasicString& name,
+                                                 int32_t flag, int32_t toTop) = nullptr;
+    static inline void (*s_pfnDelMissionTipData)(KDialogBase* bar, uint32_t missionId, int32_t flag) = nullptr;
+    static inline bool (*s_pfnIsMissionTip)(KDialogBase* bar, uint32_t missionId) = nullptr;
+    static inline void (*s_pfnEnableSendAllMissionTipTimer)(KDialogBase* bar) = nullptr;
     static inline void (*s_pfnRefreshTexts)(KDialogBase* bar) = nullptr;
     static inline void (*s_pfnRefreshMissionTipPos)(KDialogBase* bar) = nullptr;
     static inline void (*s_pfnResetMissionTipPanel)(KDialogBase* bar) = nullptr;

@@ -73,6 +73,13 @@ public:
     static constexpr uint16_t kCmdTrack = 19;
     static constexpr uint16_t kCmdToPage = 16;
     static constexpr int32_t kKindIconTipBase = 1000;
+    // The check boxes' commands (with ENABLENEWMISSIONTIP): a line's (mission
+    // id << 16 | checked), a catalog's (index << 16 | checked), all lines'.
+    static constexpr uint16_t kCmdLineCheck = 52;
+    static constexpr uint16_t kCmdCatalogCheck = 53;
+    static constexpr uint16_t kCmdAllCheck = 54;
+    static constexpr int32_t kCheckSize = 12;
+    static constexpr int32_t kFailMarkSize = 13;
 
     ~KMissionListBox() noexcept(false) override;
     void class_PropertiesSetup() override;
@@ -80,6 +87,7 @@ public:
     void InitWindow() override;
     void RenderWindow(const KPoint& origin, int32_t mode) override;
     int OnMouseWheel(int32_t delta) override;
+    int OnShowWindow(int32_t shown) override;
     void OnScrollBarNotify(int32_t position) override;
     using KWindowBase::OnScrollBarNotify;
     int OnCommand(uint32_t command, intptr_t param) override;
@@ -101,6 +109,10 @@ public:
     int32_t GetMissionRealNum();
     void SetFailMissionInfo(uint32_t missionId);
     void RefreshTextBtnColor();
+    // With ENABLENEWMISSIONTIP and the function bar: every line box checked
+    // exactly when the bar tracks its mission, a catalog box when all its
+    // lines are, the check-all box when every catalog box is.
+    void RefreshAllCheckBox();
     void FoldingAllMission(int32_t unfold);
     void RefreshFoldingAllBtn(int32_t open);
     void OnFoldingAllCallBack();
@@ -131,8 +143,19 @@ public:
 
 private:
     SMISSIONCATALOGINFO* FindCatalog(int32_t index);
+    // A hidden 12 by 12 check box child of the notify kind and id.
+    KCheckBox* MakeCheckBox(int32_t notifyKind, uint16_t id);
+    // Tracks or drops the mission in the bar's tips (52 and each changed
+    // line of 53, 54).
+    void ToggleTip(uint32_t missionId);
+    // 53 and 54: the lines whose tracking differs from the box's new state.
+    void CheckLines(const KVector<SMISSIONCATALOGINFO*>& catalogs, int32_t checked);
     void SetFoldPictures(KButtonBase* button, int32_t open);
     void NotifyOwner(const SMISSIONLISTBOXINFO* line, uint16_t code);
     int32_t m_nScrollRange = 0;
     KVector<KBasicString> m_vecDrawnTexts;
+
+public:
+    // The fail marks the last drawing placed (read-back).
+    int32_t m_nFailMarksDrawn = 0;
 };

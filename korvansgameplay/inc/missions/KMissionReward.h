@@ -131,6 +131,13 @@ public:
     // SetSelectedItemIndex only (-1 clears it, the choice stays).
     int OnCommand(uint32_t command, intptr_t param) override;
     void SetSelectedItemIndex(int32_t index);
+    // The tip of a reward picture by its item index: the item's tip (with
+    // the comparison tip of what the player wears, for equipment of the
+    // player's race, when the second tip is asked), or a deity key's name
+    // and texts in regions above 2; either picture of a key pair tips its
+    // own key. 0 with the tip handed out, 1 none.
+    int QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode, int32_t* direction,
+                     int32_t index) override;
     // 1 when the chosen item's bonus condition holds (or it has none); 0
     // after game message 7052 or 7053.
     int32_t IsRightSelectedItemIDBonus();

@@ -40,6 +40,10 @@ public:
     int OnCommand(uint32_t command, intptr_t param) override;
     void OnCancel() override;
     virtual void RenderDebugInfo(const KPoint& origin);
+    // The debug lines by row (an empty text is an empty row): the mission
+    // manager's key and the current mission, then, with its quest data, its
+    // bonus state in the fixed and guild lists and its timer values.
+    KVector<KBasicString> DebugRows();
     // Puts the mission on its page.
     virtual void InsertMission(uint32_t missionId, int32_t state, int32_t newlyAccepted, int32_t toTop);
     virtual void UpdateMissionComplete(uint32_t missionId, int32_t state, int32_t quiet, int32_t redraw);

@@ -1,9 +1,11 @@
 #include "missions/KMissionListBox.h"
 
+#include "base/FunctionBarHooks.h"
 #include "core/KException.h"
 #include "input/InputManager.h"
 #include "MissionViewText.h"
 #include "missions/KOrvanRecordDlg.h"
+#include "missions/MissionMsgManager.h"
 #include "missions/MissionManager.h"
 #include "missions/NPCClientQuestManager.h"
 #include "pawn/KPlayerBase.h"
@@ -11,6 +13,7 @@
 #include "ui/KCheckBox.h"
 #include "ui/KGameButtons.h"
 #include "ui/KItemPicture.h"
+#include "ui/KPictureBase.h"
 #include "ui/KScrollBar.h"
 #include "ui/KSpellTileFun.h"
 #include "ui/KTextButton.h"
@@ -60,6 +63,18 @@ const char16_t* ListKindIcon(int32_t classType) {
         case 4: return u"ENMIX.MISSION4";
         default: return u"";
     }
+}
+
+bool ListTipBoxes() { return MissionViews::SwitchOn(FO_ENABLENEWMISSIONTIP); }
+
+void ListHide(KWindowBase* window) {
+    if (window) window->ShowWindow(eShow_Hide, 0);
+}
+
+void ListPlace(KWindowBase* window, int32_t x, int32_t y) {
+    if (!window) return;
+    window->MoveTo(x, y, 0);
+    window->ShowWindow(eShow_Display, 0);
 }
 
 }  // namespace
@@ -112,6 +127,7 @@ void KMissionListBox::Destroy() {
     K_GUARD_BEGIN
     ClearMission();
     KWindowBase::Destroy();
+    if (m_pFailMark) DelClientWindow(m_pFailMark);
     m_pFailMark = nullptr;
     K_GUARD_END(u"KMissionListBox::Destroy")
 }
@@ -122,7 +138,10 @@ void KMissionListBox::InitWindow() {
     auto child = [this](int32_t i) { return i < m_vecChild.Count() ? m_vecChild[i] : nullptr; };
     if (MissionViews::SwitchOn(FO_ENABLENEWMISSIONTIP)) {
         KWindowBase* box = child(next++);
-        if (box && box->IsKindOf(KRUNTIME_CLASS(KCheckBox))) m_pCheckAllBox = static_cast<KCheckBox*>(box);
+        if (box && box->IsKindOf(KRUNTIME_CLASS(KCheckBox))) {
+            m_pCheckAllBox = static_cast<KCheckBox*>(box);
+            m_pCheckAllBox->m_nNotifyKind = 4;
+        }
     }
     KWindowBase* fold = child(next++);
     if (fold && fold->IsKindOf(KRUNTIME_CLASS(KButtonBase))) {
@@ -131,6 +150,15 @@ void KMissionListBox::InitWindow() {
     }
     KWindowBase* bar = child(next++);
     if (bar && bar->IsKindOf(KRUNTIME_CLASS(KScrollBarBase))) m_pScrollBar = static_cast<KScrollBarBase*>(bar);
+    if (ListTipBoxes() && !m_pFailMark) {
+        // The failed-or-timed marker, drawn by the list at each such line.
+        m_pFailMark = AddClientWindow(u"KSimplePicture", 0, 0, kFailMarkSize, kFailMarkSize, 0, 1);
+        if (m_pFailMark && m_pFailMark->m_pSpellTile) {
+            m_pFailMark->m_pSpellTile->CreateCutPicDataSize(1, float(kFailMarkSize), float(kFailMarkSize));
+            m_pFailMark->m_pSpellTile->CutPicSetName(0, KBasicString(u"NMISSION.MIS006"));
+        }
+        ListHide(m_pFailMark);
+    }
     K_GUARD_END(u"KMissionListBox::InitWindow")
 }
 
@@ -152,6 +180,28 @@ SMISSIONCATALOGINFO* KMissionListBox::FindCatalog(int32_t index) {
     return nullptr;
 }
 
+KCheckBox* KMissionListBox::MakeCheckBox(int32_t notifyKind, uint16_t id) {
+    KWindowBase* window = AddClientWindow(u"KCheckBox", 0, 0, kCheckSize, kCheckSize, 0, 1);
+    if (!window || !window->IsKindOf(KRUNTIME_CLASS(KCheckBox))) return nullptr;
+    auto* box = static_cast<KCheckBox*>(window);
+    box->SetIconSize(kCheckSize, kCheckSize);
+    // Unchecked and checked: two cuts of the shared button sheet.
+    const float cutX[2] = {87.0f, 75.0f};
+    for (int32_t state = 0; state < 2; ++state) {
+        box->SetPic(state, KBasicString(u"NCOMPO.UIBUT"));
+        if (KSpellTileFun* tile = box->m_pSpellTile) {
+            tile->CutPicX(state, cutX[state]);
+            tile->CutPicY(state, 101.0f);
+            tile->CutPicWidth(state, float(kCheckSize));
+            tile->CutPicHeight(state, float(kCheckSize));
+        }
+    }
+    box->m_nNotifyKind = notifyKind;
+    box->m_wID = id;
+    ListHide(box);
+    return box;
+}
+
 void KMissionListBox::SetFoldPictures(KButtonBase* button, int32_t open) {
     if (!button) return;
     for (int32_t i = 0; i < 4; ++i) button->SetPic(i, open ? kUnfoldedPics[i] : kFoldedPics[i]);
@@ -168,9 +218,17 @@ int32_t KMissionListBox::AddMission(const KBasicString& catalogName, uint32_t mi
     SMISSIONCATALOGINFO** found = m_mapCatalog.FindValue(catalogName);
     SMISSIONCATALOGINFO* catalog = found ? *found : nullptr;
     if (catalog) {
-        // A listed mission is not listed again, and not counted again.
+        // A listed mission is not listed again, and not counted again; an
+        // offered line (page 4) that the player has accepted becomes his.
         for (SMISSIONLISTBOXINFO* line : catalog->vecLine)
-            if (line->dwMissionID == missionId) return 1;
+            if (line->dwMissionID == missionId) {
+                if (line->nState == 2 && state != 2) {
+                    line->UpdateMissionComplete(state);
+                    ++m_nListedNum;
+                    OnDirtyNotify();
+                }
+                return 1;
+            }
     }
     if (!KWindowManager::Exists() || !KWindowManager::Instance()->GetDialog(KOrvanRecordDlg::kKind)) return 1;
     KBasicString caption;
@@ -203,6 +261,7 @@ int32_t KMissionListBox::AddMission(const KBasicString& catalogName, uint32_t mi
             title->ShowWindow(eShow_Hide, 0);
             catalog->pTitle = title;
         }
+        if (ListTipBoxes()) catalog->pCheckBox = MakeCheckBox(3, uint16_t(m_nNextCatalogIndex));
         catalog->nIndex = m_nNextCatalogIndex++;
         if (catalog->pTitle) {
             catalog->pTitle->m_wCommand = kCmdCatalog;
@@ -235,6 +294,7 @@ int32_t KMissionListBox::AddMission(const KBasicString& catalogName, uint32_t mi
         button->SetTextOffsetSize(1, 1);
         line->pButton = button;
     }
+    if (ListTipBoxes()) line->pCheckBox = MakeCheckBox(2, uint16_t(missionId));
     line->nState = state;
     if (line->pButton) {
         // An offered line carries the complete mark in its disabled picture.
@@ -341,6 +401,7 @@ void KMissionListBox::FoldingAllMission(int32_t unfold) {
             --m_nOpenCatalogNum;
         }
     }
+    if (ListTipBoxes()) RefreshAllCheckBox();
     OnDirtyNotify();
 }
 
@@ -390,7 +451,13 @@ void KMissionListBox::ClickTree(int32_t code, int32_t catalogIndex, uint32_t mis
         m_pSelectLine = line;
         NotifyOwner(line, kCmdLine);
     } else if (code == kCmdTrack) {
-        if (KOrvanRecordDlg* log = KOrvanRecordDlg::Find()) log->UpdateMissionTip(line->dwMissionID, line->strText, 1);
+        KDialogBase* bar = SFunctionBarHooks::FunctionBar();
+        KOrvanRecordDlg* log = KOrvanRecordDlg::Find();
+        if (bar && log) {
+            log->UpdateMissionTip(line->dwMissionID, line->strText, 1);
+            SFunctionBarHooks::RefreshMissionTipPos(bar);
+            RefreshAllCheckBox();
+        }
         NotifyOwner(line, kCmdTrack);
     } else {
         MissionViews::Debug(u"DEBUG.KMissionListBox::ClickTree() nLowCmd undefine");
@@ -412,8 +479,81 @@ int KMissionListBox::OnCommand(uint32_t command, intptr_t param) {
         ClickTree(shift ? kCmdTrack : kCmdLine, int32_t((uint32_t(param) >> 16) & 0xFFFF), uint32_t(param) & 0xFFFF);
         return 1;
     }
+    if (!ListTipBoxes()) return 0;
+    const int32_t checked = int32_t(uint32_t(param) & 0xFFFF);
+    const uint32_t high = (uint32_t(param) >> 16) & 0xFFFF;
+    if (code == kCmdLineCheck) {
+        ToggleTip(high);
+        SFunctionBarHooks::ResetMissionTipPanel(SFunctionBarHooks::FunctionBar());
+        RefreshAllCheckBox();
+        return 1;
+    }
+    if (code == kCmdCatalogCheck || code == kCmdAllCheck) {
+        KDialogBase* bar = SFunctionBarHooks::FunctionBar();
+        if (!bar) return 1;
+        KVector<SMISSIONCATALOGINFO*> catalogs;
+        if (code == kCmdAllCheck) {
+            catalogs = CatalogsInOrder();
+        } else if (SMISSIONCATALOGINFO* catalog = FindCatalog(int32_t(high))) {
+            catalogs.PushBack(catalog);
+        } else {
+            return 1;
+        }
+        SFunctionBarHooks::EnableSendAllMissionTipTimer(bar);
+        CheckLines(catalogs, checked);
+        SFunctionBarHooks::ResetMissionTipPanel(bar);
+        RefreshAllCheckBox();
+        return 1;
+    }
     return 0;
     K_GUARD_END(u"KMissionListBox::OnCommand")
+}
+
+void KMissionListBox::ToggleTip(uint32_t missionId) {
+    KOrvanRecordDlg* log = KOrvanRecordDlg::Find();
+    const SQuestMsgData* quest = nullptr;
+    if (!log || !CMissionMsgManager::Exists() ||
+        CMissionMsgManager::Instance()->GetQuestData(missionId, quest) != 0 || !quest)
+        return;
+    log->UpdateMissionTip(missionId, quest->strName, 1);
+}
+
+void KMissionListBox::CheckLines(const KVector<SMISSIONCATALOGINFO*>& catalogs, int32_t checked) {
+    KDialogBase* bar = SFunctionBarHooks::FunctionBar();
+    // The ids first: a tip change may redraw the list, never its records.
+    KVector<uint32_t> changed;
+    for (SMISSIONCATALOGINFO* catalog : catalogs)
+        for (SMISSIONLISTBOXINFO* line : catalog->vecLine) {
+            const bool tracked = SFunctionBarHooks::IsMissionTip(bar, line->dwMissionID);
+            if ((checked == 0 && tracked) || (checked != 0 && !tracked)) changed.PushBack(line->dwMissionID);
+        }
+    for (uint32_t id : changed) ToggleTip(id);
+}
+
+void KMissionListBox::RefreshAllCheckBox() {
+    K_GUARD_BEGIN
+    KDialogBase* bar = SFunctionBarHooks::FunctionBar();
+    if (!ListTipBoxes() || !bar) return;
+    bool allCatalogs = true;
+    for (SMISSIONCATALOGINFO* catalog : CatalogsInOrder()) {
+        bool allLines = true;
+        for (SMISSIONLISTBOXINFO* line : catalog->vecLine) {
+            const bool tracked = SFunctionBarHooks::IsMissionTip(bar, line->dwMissionID);
+            allLines = allLines && tracked;
+            if (line->pCheckBox) line->pCheckBox->SetCheck(tracked ? 1 : 0);
+        }
+        if (catalog->pCheckBox) catalog->pCheckBox->SetCheck(allLines ? 1 : 0);
+        allCatalogs = allCatalogs && allLines;
+    }
+    if (m_pCheckAllBox) m_pCheckAllBox->SetCheck(allCatalogs ? 1 : 0);
+    OnDirtyNotify();
+    K_GUARD_END(u"KMissionListBox::RefreshAllCheckBox")
+}
+
+int KMissionListBox::OnShowWindow(int32_t shown) {
+    const int result = KWindowBase::OnShowWindow(shown);
+    if (shown && ListTipBoxes()) RefreshAllCheckBox();
+    return result;
 }
 
 void KMissionListBox::UpdateScrollbar() {
@@ -476,11 +616,13 @@ void KMissionListBox::RenderWindow(const KPoint& origin, int32_t mode) {
     if (m_bHidden) return;
     if (mode == 1 || !m_bCached) {
         m_vecDrawnTexts.Resize(0);
+        m_nFailMarksDrawn = 0;
         const int32_t x0 = origin.x + m_nX;
         const int32_t y0 = origin.y + m_nY;
         const uint8_t alpha = GetAlphaLevel(0);
         const KColor white{alpha, 255, 255, 255};
         const bool english = MissionViews::IsEnglishRegion();
+        const bool tipBoxes = ListTipBoxes();
         auto drawRight = [&](int32_t right, int32_t y, const KBasicString& text, const KColor& colour) {
             MissionViews::DrawText(right - MissionViews::TextWidth(text), y, text, colour);
             m_vecDrawnTexts.PushBack(text);
@@ -494,13 +636,16 @@ void KMissionListBox::RenderWindow(const KPoint& origin, int32_t mode) {
         for (KItemPicture* icon : m_vecpKindIcon) icon->ShowWindow(eShow_Hide, 0);
         int32_t iconIndex = 0;
         for (SMISSIONCATALOGINFO* catalog : CatalogsInOrder()) {
-            if (catalog->pTitle) {
-                if (visible(y)) {
-                    catalog->pTitle->MoveTo(16, y, 0);
-                    catalog->pTitle->ShowWindow(eShow_Display, 0);
+            if (visible(y)) {
+                if (tipBoxes) {
+                    ListPlace(catalog->pTitle, 24, y + 1);
+                    ListPlace(catalog->pCheckBox, 12, y);
                 } else {
-                    catalog->pTitle->ShowWindow(eShow_Hide, 0);
+                    ListPlace(catalog->pTitle, 16, y);
                 }
+            } else {
+                ListHide(catalog->pTitle);
+                ListHide(catalog->pCheckBox);
             }
             y += kRow;
             for (SMISSIONLISTBOXINFO* line : catalog->vecLine) {
@@ -510,14 +655,22 @@ void KMissionListBox::RenderWindow(const KPoint& origin, int32_t mode) {
                         MissionViews::Debug(u"Debug\xFF1AKMissionListBox::RenderWindow() byState");
                         return;
                     }
-                    if (line->pButton) {
-                        line->pButton->MoveTo(32, y, 0);
-                        line->pButton->ShowWindow(eShow_Display, 0);
+                    if (tipBoxes) {
+                        ListPlace(line->pButton, 40, y);
+                        ListPlace(line->pCheckBox, 24, y + 1);
+                    } else {
+                        ListPlace(line->pButton, 32, y);
                     }
-                    if (line->bTimeOut || line->bFailed) {
+                    if ((line->bTimeOut || line->bFailed) && !tipBoxes) {
                         const KBasicString failed = MissionViews::Text(kFailedString);
                         MissionViews::DrawText(x0, y0 + y, failed, white);
                         m_vecDrawnTexts.PushBack(failed);
+                    } else if ((line->bTimeOut || line->bFailed) && m_pFailMark && m_pFailMark->m_pSpellTile) {
+                        m_pFailMark->m_pSpellTile->DrawSpellTile(0, float(x0 + 5), float(y0 + y),
+                                                                 float(m_pFailMark->m_nWidth),
+                                                                 float(m_pFailMark->m_nHeight), 1.0f, 1.0f, 0,
+                                                                 white, 1, -1, 1);
+                        ++m_nFailMarksDrawn;
                     }
                     if (english) {
                         // Each visible line shows its own icon.
@@ -547,8 +700,9 @@ void KMissionListBox::RenderWindow(const KPoint& origin, int32_t mode) {
                         drawRight(x0 + kHeaderRight, y0 + y + 1, MissionViews::Text(uint32_t(kindString)),
                                   ListColor(line->dwColor, alpha));
                     }
-                } else if (line->pButton) {
-                    line->pButton->ShowWindow(eShow_Hide, 0);
+                } else {
+                    ListHide(line->pButton);
+                    ListHide(line->pCheckBox);
                 }
                 if (!catalog->bFolded) y += kRow;
             }

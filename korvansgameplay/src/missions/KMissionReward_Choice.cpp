@@ -4,13 +4,22 @@
 // the random mission's next-round bonus.
 #include "missions/KMissionReward.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "base/StringInfoManager.h"
 #include "base/SysFunctionManager.h"
+#include "core/KException.h"
+#include "deity/DeityKeyManager.h"
+#include "files/KSystemConfig.h"
+#include "items/CompItemData.h"
 #include "items/ItemManager.h"
 #include "items/ItemRecords.h"
 #include "missions/MissionManager.h"
 #include "pawn/KPlayerBase.h"
 #include "ui/KItemPicture.h"
+#include "ui/KWindowManager.h"
+#include "MissionViewText.h"
 
 namespace {
 
@@ -18,6 +27,8 @@ namespace {
 constexpr uint32_t kRewardPictureClick = (7u << 16) | 1u;
 constexpr uint32_t kWrongBonusCountText = 7052;
 constexpr uint32_t kWrongBonusIntervalText = 7053;
+// The debug line of an item tip: item id, position, list length.
+constexpr uint32_t kRewardTipDebugString = 7034;
 
 void ChoiceDebug(const char16_t* text) {
     if (IsDebugOutputOn() && CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(text);
@@ -132,4 +143,93 @@ void KMissionReward::SetRandomMissionExBonusByMission(int32_t group, uint32_t un
         m_vecRandomItem.PushBack(item);
     }
     CalcHeight();
+}
+
+// ---- tips ----
+
+int KMissionReward::QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode,
+                                 int32_t* direction, int32_t index) {
+    K_GUARD_BEGIN
+    if (startMode) *startMode = 3;
+    if (direction) *direction = 0;
+    m_TipData.ClearTipData();
+    if (hovered && CTipManager::Exists()) {
+        KWindowBase* root = hovered->GetRootParentDialog();
+        if (root && root->IsKindOf(KRUNTIME_CLASS(KDialogBase)))
+            CTipManager::Instance()->m_nTipDialogKind = static_cast<KDialogBase*>(root)->GetDialogKind();
+    }
+    if (index == -1) return 1;
+    // The item of the index: its list, its position there and the list's
+    // length (the debug line's numbers).
+    const SRewardItem* item = nullptr;
+    int32_t position = 0, listLength = 0;
+    auto inRange = [index](int32_t base, int32_t count) { return index >= base && index < base + std::min(count, kIndexRange); };
+    if (inRange(kAlwaysIndexBase, m_vecAlwaysItem.Count())) {
+        position = index - kAlwaysIndexBase;
+        item = m_vecAlwaysItem[position];
+        listLength = m_vecAlwaysItem.Count();
+    } else if (inRange(kChoiceIndexBase, m_vecSelectItem.Count())) {
+        position = index - kChoiceIndexBase;
+        item = m_vecSelectItem[position];
+        listLength = m_vecSelectItem.Count();
+    } else if (inRange(kRandomIndexBase, m_vecRandomItem.Count())) {
+        position = index - kRandomIndexBase;
+        item = m_vecRandomItem[position];
+        listLength = m_vecSelectItem.Count();
+    }
+    if (CTipManager::Exists() && CTipManager::Instance()->IsQueryingTip2()) {
+        m_CompareTipData.ClearTipData();
+        KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+        const SITEMATTR* attr = nullptr;
+        if (!item || !player || !CItemManager::Exists() ||
+            CItemManager::Instance()->GetItemData(item->dwItemID, attr) != 0 || !attr)
+            return 1;
+        if (attr->wClassify > 116 || attr->byRace != player->GetRace()) return 1;
+        const uint8_t slot = CItemManager::TransEquipClassify2Index(attr->wClassify);
+        CCompItemData* worn = nullptr;
+        if (player->GetDollEquip(slot, worn) != 100 || !worn) return 1;
+        SItemTipArgument arg;
+        arg.nOwnerType = 1;
+        arg.nAreaType = 1;
+        arg.byAreaIndex = slot;
+        arg.unTargetItemID = worn->GetItemID();
+        arg.unOwnerID = uint32_t(player->GetObjectID());
+        arg.pItem = worn;
+        arg.nDataSource = 0;
+        if (m_CompareTipData.GenerateItemTipData(worn->Head(), &arg, nullptr) != 0) return 1;
+        if (data) *data = &m_CompareTipData;
+        return 0;
+    }
+    if (item) {
+        if (m_TipData.GenerateItemTipData(item->dwItemID) != 0) return 1;
+        if (IsDebugOutputOn()) {
+            KBasicString line;
+            KBasicString format = MissionViews::Text(kRewardTipDebugString);
+            if (format.IsEmpty()) format = u"%d %d %d";
+            line.sprintf(format.c_str(), int32_t(item->dwItemID), position, listLength);
+            m_TipData.AddNewLineTipString(line, 290, 290, KColor{255, 130, 130, 140}, 1, 0);
+        }
+        if (data) *data = &m_TipData;
+        return 0;
+    }
+    // A key picture: pair i's first picture tips key 1, its second key 2.
+    int32_t keyId = 0;
+    if (inRange(kKey1IndexBase, m_vecKeyPair.Count())) keyId = m_vecKeyPair[index - kKey1IndexBase]->nKeyID1;
+    else if (inRange(kKey2IndexBase, m_vecKeyPair.Count())) keyId = m_vecKeyPair[index - kKey2IndexBase]->nKeyID2;
+    else return 1;
+    if (!KSystemConfig::Exists() || KSystemConfig::Instance()->m_nRegionNo <= 2) return 1;
+    SDeityKeyAttr* key = nullptr;
+    if (!CDeityKeyManager::Exists() || CDeityKeyManager::Instance()->GetKeyAttr(keyId, key) != 0 || !key) return 1;
+    m_TipData.AddNewLineTipString(key->strName, 290, 290, KColor{255, 150, 150, 255}, 1, 0);
+    static constexpr uint32_t kKind0Texts[] = {13241};
+    static constexpr uint32_t kKind1Texts[] = {13244, 13275, 13276, 13277, 13278};
+    auto lines = [&](const uint32_t* ids, size_t n) {
+        for (size_t i = 0; i < n; ++i)
+            m_TipData.AddNewLineTipString(MissionViews::Text(ids[i]), 290, 290, KColor{255, 255, 255, 255}, 1, 0);
+    };
+    if (key->nFuncFlag == 0) lines(kKind0Texts, std::size(kKind0Texts));
+    else if (key->nFuncFlag == 1) lines(kKind1Texts, std::size(kKind1Texts));
+    if (data) *data = &m_TipData;
+    return 0;
+    K_GUARD_END(u"KMissionReward::QueryTipData")
 }

@@ -221,6 +221,12 @@ void KOrvanRecordDlg::RefreshSwitchBtnState() {
     const bool guild = MissionViews::SwitchOn(FO_ENABLEGUILD) && CGuildManager::Exists() &&
                        CGuildManager::Instance()->m_dwGuildWord != 0;
     if (m_pSwitchBtn[2] && !guild) m_pSwitchBtn[2]->SetButtonDefaultState(2);
+    KDialogBase* bar = SFunctionBarHooks::FunctionBar();
+    KMissionTypePage* page = GetSelectPage();
+    if (bar && page && m_pShowTipCheck) {
+        SMISSIONLISTBOXINFO* line = page->GetSelectedMission();
+        m_pShowTipCheck->SetCheck(line && SFunctionBarHooks::IsMissionTip(bar, line->dwMissionID) ? 1 : 0);
+    }
 }
 
 void KOrvanRecordDlg::RefreshBtnState() {
@@ -275,7 +281,11 @@ int KOrvanRecordDlg::OnShowWindow(int32_t shown) {
         return result;
     }
     SMISSIONLISTBOXINFO* line = page->GetSelectedMission();
-    if (m_pShowTipCheck && !line) m_pShowTipCheck->ForceButtonState(2);
+    if (m_pShowTipCheck) {
+        m_pShowTipCheck->SetCheck(
+            line && SFunctionBarHooks::IsMissionTip(SFunctionBarHooks::FunctionBar(), line->dwMissionID) ? 1 : 0);
+        if (!line) m_pShowTipCheck->ForceButtonState(2);
+    }
     KPlayerBase* player = KPlayerBase::s_pMainPlayer;
     if (line && player && line->nState != 2) {
         SMissionRequireState require;
@@ -302,13 +312,24 @@ int KOrvanRecordDlg::OnCommand(uint32_t command, intptr_t param) {
         } else if (kind == KMissionListBox::kCmdTrack) {
             UpdateShowMissionTiplByClick(missionId);
         }
-        if (m_pShowTipCheck) m_pShowTipCheck->ForceButtonState(0);
+        if (m_pShowTipCheck && !MissionViews::SwitchOn(FO_ENABLENEWMISSIONTIP)) {
+            m_pShowTipCheck->ForceButtonState(0);
+            SMISSIONLISTBOXINFO* selected = page->GetSelectedMission();
+            KDialogBase* bar = SFunctionBarHooks::FunctionBar();
+            if (selected && SFunctionBarHooks::IsMissionTip(bar, selected->dwMissionID)) {
+                m_pShowTipCheck->SetCheck(1);
+                SFunctionBarHooks::ResetMissionTipPanel(bar);
+            } else {
+                m_pShowTipCheck->SetCheck(0);
+            }
+        }
         OnDirtyNotify();
         return 1;
     }
     if (code == 7) {
         if (SMISSIONLISTBOXINFO* line = page->GetSelectedMission())
             UpdateMissionTip(line->dwMissionID, line->strText, 1);
+        if ((uint32_t(param) & 0xFFFF) != 0) SFunctionBarHooks::ResetMissionTipPanel(SFunctionBarHooks::FunctionBar());
         return 1;
     }
     return KDialogBase::OnCommand(command, param);
@@ -338,7 +359,10 @@ void KOrvanRecordDlg::RemoveMission(uint32_t missionId) {
     KMissionTypePage* page = GetUpdatePage(missionId);
     if (!page) return;
     page->RemoveMission(missionId);
-    if (KDialogBase* bar = SFunctionBarHooks::FunctionBar()) SFunctionBarHooks::RefreshMissionTipPos(bar);
+    if (KDialogBase* bar = SFunctionBarHooks::FunctionBar()) {
+        SFunctionBarHooks::DelMissionTipData(bar, missionId, 1);
+        SFunctionBarHooks::RefreshMissionTipPos(bar);
+    }
     if (RecordNoNpcAccept() && page == m_pMissionTypePage[3]) SendRandomMission(kRandomList, 0, 0, 0);
     RefreshBtnState();
     K_GUARD_END(u"KOrvanRecordDlg::RemoveMission")
@@ -370,9 +394,15 @@ void KOrvanRecordDlg::SetFailMissionInfo(uint32_t missionId) {
     if (page && page->m_pMissionListBox) page->m_pMissionListBox->SetFailMissionInfo(missionId);
 }
 
-void KOrvanRecordDlg::UpdateMissionTip(uint32_t missionId, const KBasicString&, int32_t) {
+void KOrvanRecordDlg::UpdateMissionTip(uint32_t missionId, const KBasicString& name, int32_t toTop) {
     // The function bar's mission tips answer through its own face; the
     // requirement lines follow.
+    if (KDialogBase* bar = SFunctionBarHooks::FunctionBar()) {
+        SFunctionBarHooks::SetMissionTipData(bar, missionId, name, 1, toTop);
+        SFunctionBarHooks::RefreshMissionTipPos(bar);
+        if (m_bShowMissionTip && SFunctionBarHooks::IsMissionTip(bar, missionId))
+            SFunctionBarHooks::ResetMissionTipPanel(bar);
+    }
     UpdateShowMissionTiplByClick(missionId);
 }
 
@@ -516,17 +546,76 @@ void KOrvanRecordDlg::RenderWindow(const KPoint& origin, int32_t mode) {
     K_GUARD_END(u"KOrvanRecordDlg::RenderWindow")
 }
 
+KVector<KBasicString> KOrvanRecordDlg::DebugRows() {
+    KVector<KBasicString> rows;
+    auto put = [&rows](int32_t row, const KBasicString& text) {
+        while (rows.Count() <= row) rows.PushBack(KBasicString());
+        rows[row] = text;
+    };
+    auto num = [](int64_t v) { return MissionViews::Number(v); };
+    auto percent = [](float v) {
+        KBasicString text;
+        text.sprintf(u"%.2f", double(v));
+        return text;
+    };
+    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    CMissionManager* missions = CMissionManager::Exists() ? CMissionManager::Instance() : nullptr;
+    const uint16_t now = player ? player->m_wCurrentQuestID : 0;
+    put(0, u"(Debug)***MissionInfo***");
+    put(1, KBasicString(u"(Debug)m_nMonsterMissionRandomKey=") + num(missions ? missions->m_nMonsterMissionKey : 0));
+    put(2, KBasicString(u"(Debug)GetNowMissionID=") + num(now));
+    const SQuestMsgData* quest = nullptr;
+    if (!CMissionMsgManager::Exists() || CMissionMsgManager::Instance()->GetQuestData(now, quest) != 0 || !quest)
+        return rows;
+    int32_t timerRow = 4;
+    const SMISSIONATTR* attr = nullptr;
+    if (missions && CMissionManager::GetMissionAttrByID(int32_t(now), attr) == 0 && attr) {
+        // The four lines of a list's bonus state, for the fixed and the
+        // guild lists.
+        // The fixed list leaves an empty row before its timer line.
+        auto listRows = [&](int32_t first, int32_t gap, const SMissionDataExt& ext, const char16_t* failedName,
+                            int32_t failed) {
+            put(first, KBasicString(u"(Debug)BonusMissionID=") + num(ext.wBonusQuestID));
+            put(first + 1, KBasicString(u"(Debug)CountBonusAccumulation=") + num(ext.byBonusCount));
+            put(first + 2 + gap, KBasicString(failedName) + num(failed));
+            put(first + 3 + gap, KBasicString(u"(Debug)SCount=") + num(ext.byBonusCount) + u" LCount=" +
+                               num(ext.byBonusRounds) + u" End=" +
+                               num(missions->CheckBonusMissionEnding(int32_t(ext.wBonusQuestID))));
+        };
+        put(4, u"(Debug)*****Now Mission*****");
+        put(5, KBasicString(u"(Debug)SCountMax=") + num(attr->nValue4) + u" LCountMax=" + num(attr->nValue9));
+        put(7, u"(Debug)*****Normal Mission*****");
+        put(8, u"(Debug)*****Now Mission*****");
+        listRows(9, 1, player->m_FixMissionDataExt, u"(Debug)TimerMissionFailed=", player->m_anTimerMissionFailed[0]);
+        timerRow = 15;
+        if (const SMissionDataExt* guild = player->GetUnfixMissionDataExt(0)) {
+            put(15, u"(Debug)*****Guild Mission*****");
+            listRows(16, 0, *guild, u"(Debug)GuildTimerMissionFailed=", player->m_anTimerMissionFailed[1]);
+            timerRow = 21;
+        }
+    }
+    int32_t row = timerRow;
+    put(row++, u"(Debug)*****Timer Mission*****");
+    if (quest->nTimerEnable) put(row++, KBasicString(u"(Debug)TimerMissionMaxMinute=") + num(quest->nTimerMaxMinute));
+    if (quest->sBonus.bHasRewardPercent)
+        put(row++, KBasicString(u"(Debug)CountBounsMax=") + num(quest->sBonus.nMaxCount) + u"CountBonusRewardPercent=" +
+                       percent(quest->sBonus.fRewardPercent));
+    if (quest->sBonus.bHasTimerRewardPercent)
+        put(row++, KBasicString(u"(Debug)TimerBonusMaxMinute=") + num(quest->sBonus.nTimerMaxMinute) +
+                       u"TimerBonusSeparate=" + num(quest->sBonus.nTimerParagraph) + u"TimerBonusRewardPercent=" +
+                       percent(quest->sBonus.fTimerRewardPercent));
+    if (missions && missions->IsMonsterCollectMission(int32_t(now))) put(row++, u"(Debug)is MonsterCollectMission");
+    return rows;
+}
+
 void KOrvanRecordDlg::RenderDebugInfo(const KPoint& origin) {
     if (!IsDebugOutputOn()) return;
     const int32_t x = origin.x + m_nX + m_nWidth;
     const int32_t y = origin.y + m_nY;
-    const KColor colour{0x8C, 0x82, 0x82, 0xFF};
-    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
-    const KBasicString rows[] = {
-        u"(Debug)***MissionInfo***",
-        KBasicString(u"(Debug)m_nMonsterMissionRandomKey=") +
-            MissionViews::Number(CMissionManager::Exists() ? CMissionManager::Instance()->m_nMonsterMissionKey : 0),
-        KBasicString(u"(Debug)GetNowMissionID=") + MissionViews::Number(player ? player->m_wCurrentQuestID : 0),
-    };
-    for (int32_t row = 0; row < 3; ++row) MissionViews::DrawText(x, y + row * 18, rows[row], colour);
+    const KColor colour{255, 130, 130, 140};  // 0x8C8282FF
+    KRenderInterface* renderer = g_KRenderInterface;
+    if (!renderer) return;
+    const KVector<KBasicString> rows = DebugRows();
+    for (int32_t row = 0; row < rows.Count(); ++row)
+        if (!rows[row].IsEmpty()) renderer->DrawText(x, y + row * 18, rows[row].c_str(), &colour, int32_t(2), 0, 14);
 }

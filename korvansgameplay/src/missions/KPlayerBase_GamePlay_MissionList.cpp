@@ -20,6 +20,7 @@
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "missions/KOrvanNPCTalkDlg.h"
+#include "missions/KMissionListBox.h"
 #include "missions/KOrvanRecordDlg.h"
 #include "missions/MissionManager.h"
 #include "missions/MissionMessages.h"
@@ -346,8 +347,10 @@ int KPlayerBase::S2CSetMission(CMessageReader& message) {
         break;
     }
     }
+    // The tip boxes of the log's shown list follow the change.
     if (CSysFunctionManager::IsSwitchOn(FO_ENABLENEWMISSIONTIP))
-        GameClientBridge::PendingOperation(u"KMissionListBox::RefreshAllCheckBox", missionId);
+        if (KOrvanRecordDlg* log = KOrvanRecordDlg::Find())
+            if (KMissionListBox* list = log->GetMissionListBox()) list->RefreshAllCheckBox();
     return 0;
     K_GUARD_END(u"KPlayerBase::S2CSetMission")
 }

@@ -8,7 +8,10 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
+
+#include "ConfigTreeWriter.h"
 
 #include "GameScopes.h"
 #include "GameTestFixture.h"
@@ -342,6 +345,75 @@ TEST_F(MissionViewsTest, PictureKindsHaveTheirOwnIndexes) {
     EXPECT_EQ(indexes, (std::vector<int32_t>{0, 1, 2, 3, 4, KMissionReward::kChoiceIndexBase,
                                              KMissionReward::kChoiceIndexBase + 1}));
     EXPECT_EQ(view->m_vecSelectItem[0]->pPicture->m_wCount, 2);
+}
+
+// A reward picture asks for its tip with its item index: each picture kind
+// answers from its own list; either picture of a key pair tips its own key
+// (in regions above 2); an index of no picture, or -1, has no tip.
+TEST_F(MissionViewsTest, RewardTipsFollowThePictureIndexes) {
+    // Keys 5 (named by text 7048, kind 0) and 6 (7049, kind 1) and the elf
+    // the table needs beside them.
+    auto write = [&](const std::string& relative, const std::string& text) {
+        const GameTreeWriter::Bytes bytes = GameTreeWriter::Utf16TextFromUtf8(text, true);
+        ASSERT_TRUE(GameTreeWriter::WriteFileBytes(m_Tree.Path(relative), bytes)) << relative;
+    };
+    std::string keyRows;
+    for (const auto& [id, name, kind] : {std::tuple{5, "7048", 0}, std::tuple{6, "7049", 1}}) {
+        std::vector<std::string> cols(17, "0");
+        cols[0] = std::to_string(id);
+        cols[1] = "k";
+        cols[2] = name;
+        cols[3] = "7002";
+        cols[5] = std::to_string(kind);
+        cols[8] = "1";
+        for (size_t i = 0; i < cols.size(); ++i) keyRows += (i ? "\t" : "") + cols[i];
+        keyRows += "\n";
+    }
+    write("RiriData/Common1/KeyAttr.KDat", keyRows);
+    write("RiriData/Common1/DeityKeyElfAttr.KDat", "3\t0\t7002\t7002\t7002\t900,2\t0\t0\t0\t0\t900\t0\t0\tELF\n");
+    KLogCapture log;
+    ASSERT_EQ(Singletons().Fresh<CDeityKeyManager>()->Init(), 0) << log.Dump();
+    for (uint32_t id : {10u, 20u, 21u}) m_pItems->m_arrpItemAttr[id]->wClassify = 200;  // goods with a tip
+    KMissionReward* view = Reward();
+    view->AddAlwaysGetItem(10, 1, 0, 0, 0);
+    view->AddSelectGetItem(20, 1, 0, 0, 0);
+    view->AddSelectGetItem(21, 1, 0, 0, 0);
+    view->AddSelectGetKey(5, 6);
+    auto tipOf = [&](int32_t index, std::u16string& first) {
+        KFormattedTextData* data = nullptr;
+        int32_t kind = 0, flag = 1;
+        const int result = view->QueryTipData(view, &data, &kind, &flag, index);
+        EXPECT_EQ(kind, 3);
+        EXPECT_EQ(flag, 0);
+        first.clear();
+        if (result == 0 && data) {
+            for (const SFormattedTextItem* item : data->m_vecItems) first += std::u16string(item->m_strText.View()) + u"|";
+        }
+        return result;
+    };
+    const struct {
+        const char* name;
+        int32_t region;
+        int32_t index;
+        int result;
+        std::u16string has;  // a text the tip holds
+    } cases[] = {
+        {"the window itself", 0, -1, 1, u""},
+        {"always item 0", 0, KMissionReward::kAlwaysIndexBase, 0, u"Item10"},
+        {"choice 1", 0, KMissionReward::kChoiceIndexBase + 1, 0, u"Item21"},
+        {"no choice 2", 0, KMissionReward::kChoiceIndexBase + 2, 1, u""},
+        {"no always item 1", 0, KMissionReward::kAlwaysIndexBase + 1, 1, u""},
+        {"key 1 of the pair", 3, KMissionReward::kKey1IndexBase, 0, u"Chips"},
+        {"key 2 of the pair", 3, KMissionReward::kKey2IndexBase, 0, u"Key|"},
+        {"keys only above region 2", 2, KMissionReward::kKey1IndexBase, 1, u""},
+        {"no second pair", 3, KMissionReward::kKey1IndexBase + 1, 1, u""},
+    };
+    for (const auto& c : cases) {
+        Region().Set(c.region);
+        std::u16string texts;
+        EXPECT_EQ(tipOf(c.index, texts), c.result) << c.name;
+        if (!c.has.empty()) EXPECT_NE(texts.find(c.has), std::u16string::npos) << c.name;
+    }
 }
 
 TEST_F(MissionViewsTest, ChoiceGettersAnswerOnlyValidChoices) {

@@ -3,7 +3,9 @@
 // NPC menu's lines.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
+#include <sstream>
 
 #include "GameMessageTestSupport.h"
 #include "GameTextTablesTestSupport.h"
@@ -16,6 +18,7 @@
 #include "MessageReader.h"
 #include "MessageWriter.h"
 #include "MissionTestSupport.h"
+#include "TestPaths.h"
 #include "base/StringInfoManager.h"
 #include "missions/KMissionRequire.h"
 #include "missions/KMissionReward.h"
@@ -449,6 +452,40 @@ TEST_F(NpcTalkTest, TheClassicMenuListsTheDescribesFunctionsWithTheirTexts) {
         CNPCManager::Instance()->m_DescribeMap.Erase(uint32_t(kNpcId));
         m_pMenu->ClearData();
     }
+}
+
+// An NPC of one function, the sample tree's storekeeper (32.Des: the
+// storage alone): the talk's start (54/0) skips the menu and asks for the
+// storage at once (54/1: open function 5), in both menu modes.
+TEST_F(NpcTalkTest, AOneFunctionNpcsTalkOpensItsFunctionWithoutTheMenu) {
+    std::ifstream source(KorvansSourceDir() / "data" / "RiriData" / "Common1" / "NPCDescribe" / "32.Des");
+    ASSERT_TRUE(source.good());
+    std::stringstream keeper;
+    keeper << source.rdbuf();
+    WriteUtf16("RiriData/Common1/NPCDescribe/30.Des", keeper.str());
+    KNPCDescribe loaded;
+    ASSERT_EQ(loaded.LoadNPCDescribe(KBasicString(u"30")), 0);
+    CNPCManager::Instance()->m_DescribeMap.InsertUnique(uint32_t(kNpcId), &loaded);
+    m_pNpc->m_pNPCDescribe = &loaded;
+    for (int32_t newMenu : {0, 1}) {
+        SCOPED_TRACE(newMenu);
+        Switches().Set(FO_ENABLENEWNPCMENU, newMenu);
+        m_pMenu->ShowWindow(1, 0);
+        Sent().Clear();
+        CMessageWriter begin;
+        begin.WriteU8(112);
+        begin.WriteU8(0);
+        begin.WriteZeros(2);
+        begin.WriteU64(kNpcObject);
+        EXPECT_EQ(Dispatch(54, 0, begin), 0);
+        const std::vector<SSentGameMessage> sent = Npc54();
+        ASSERT_EQ(sent.size(), 1u);
+        EXPECT_EQ(sent[0].byCmdType, 1);
+        EXPECT_EQ(sent[0].payload, Func(5, 0, 0));
+        EXPECT_TRUE(m_pMenu->IsHidden());
+    }
+    m_pNpc->m_pNPCDescribe = nullptr;
+    CNPCManager::Instance()->m_DescribeMap.Erase(uint32_t(kNpcId));
 }
 
 TEST_F(NpcTalkTest, IsEnableNpcFuncFollowsItsSwitch) {

@@ -6,12 +6,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "HudTestSupport.h"
 #include "KLogCapture.h"
 #include "MissionTestSupport.h"
+#include "MissionWorld.h"
 #include "WindowTestSupport.h"
 #include "ui/KRichEditor.h"
 #include "base/FunctionBarHooks.h"
@@ -26,6 +30,7 @@
 #include "missions/KMissionReward.h"
 #include "missions/KOrvanRecordDlg.h"
 #include "missions/MissionMessages.h"
+#include "ui/KCheckBox.h"
 #include "ui/KGameButtons.h"
 #include "ui/KItemPicture.h"
 #include "ui/KOrvansWindowManager.h"
@@ -125,7 +130,9 @@ protected:
     // The quest log with its layout's children, in the layout's order.
     // A log made by name only (not the window manager's) for layouts of
     // fewer children.
-    KOrvanRecordDlg* BuildLog(int32_t pages = 4, bool registered = true) {
+    // With tipBoxes the layout of ENABLENEWMISSIONTIP: each list begins with
+    // its check-all box and the log has no show-tip caption and box.
+    KOrvanRecordDlg* BuildLog(int32_t pages = 4, bool registered = true, bool tipBoxes = false) {
         KObject* made = registered ? UI().Manager()->CreateKDialog(u"KOrvanRecordDlg", 0, 0, 420, 500, 2, 0, 0)
                                    : KObject::CreateObject(u"KOrvanRecordDlg");
         EXPECT_NE(made, nullptr);
@@ -137,6 +144,7 @@ protected:
             log->AddClientWindow(u"KButton", 10 + 100 * i, 34, 96, 24, 0, 1);
             KWindowBase* page = log->AddClientWindow(u"KMissionTypePage", 10, 62, 400, 400, 0, 0);
             KWindowBase* list = page->AddClientWindow(u"KMissionListBox", 0, 0, 400, 120, 0, 0);
+            if (tipBoxes) list->AddClientWindow(u"KCheckBox", 4, 4, 12, 12, 0, 1);
             list->AddClientWindow(u"KButton", 4, 4, 15, 13, 0, 1);
             list->AddClientWindow(u"KScrollBar", 384, 16, 16, 101, 0, 1);
             list->InitWindow();
@@ -152,8 +160,10 @@ protected:
             page->InitWindow();
         }
         if (pages == 4) {
-            log->AddClientWindow(u"KWindowBase", 34, 470, 80, 16, 0, 1);
-            log->AddClientWindow(u"KCheckBox", 14, 470, 16, 16, 0, 1);
+            if (!tipBoxes) {
+                log->AddClientWindow(u"KWindowBase", 34, 470, 80, 16, 0, 1);
+                log->AddClientWindow(u"KCheckBox", 14, 470, 16, 16, 0, 1);
+            }
             for (int32_t i = 0; i < 3; ++i) log->AddClientWindow(u"KButton", 150 + 90 * i, 466, 80, 24, 0, 1);
         }
         log->InitWindow();
@@ -226,8 +236,8 @@ TEST_F(QuestLogTest, ALoginListFillsThePageByCatalogAndAClickShowsTheMission) {
 
 // 56/17 marks the listed escort failed; 56/22, with the new mission tips
 // and a function bar, goes through the log for the ids with quest data and
-// then refills the bar's tip panel once (the tips are placed again after
-// each of the two and at the end); tips off or no bar: nothing.
+// then refills the bar's tip panel once (the tips are placed again twice
+// for each of the two and once at the end); tips off or no bar: nothing.
 TEST_F(QuestLogTest, ServerEscortFailuresAndMissionTipsReachTheLog) {
     ASSERT_EQ(Login({LogEntry(0, 60), LogEntry(1, 61)}), 0);
     CMessageWriter failed;
@@ -249,7 +259,7 @@ TEST_F(QuestLogTest, ServerEscortFailuresAndMissionTipsReachTheLog) {
     const struct {
         bool tipsOn, withBar;
         int32_t refreshes, resets;
-    } cases[] = {{true, true, 3, 1}, {false, true, 0, 0}, {true, false, 0, 0}};
+    } cases[] = {{true, true, 5, 1}, {false, true, 0, 0}, {true, false, 0, 0}};
     for (const auto& c : cases) {
         Switches().Set(FO_ENABLENEWMISSIONTIP, c.tipsOn ? 1 : 0);
         s_pBar = c.withBar ? &bar : nullptr;
@@ -564,6 +574,309 @@ TEST_F(QuestLogTest, ALayoutWithFewerChildrenLeavesTheRestEmpty) {
         log->ShowWindow(eShow_Hide, 0);
         log->Destroy();
     }
+}
+
+// Page 4 as a player meets it against the local test server's village
+// rounds: opening the page asks for the list, the server's picks and list
+// offer the herb round (the fence round comes after it in the cycle);
+// Accept sends 56/32 and the server's accept lists it as held; once done,
+// the hand-in sends 56/33 and the server's completion removes it.
+TEST_F(QuestLogTest, PageFourOffersAcceptsAndHandsInTheServersRounds) {
+    using testserver::MissionWorld;
+    Switches().Set(FO_ENABLENONPCMISSIONACCEPT, 1);
+    Switches().Set(FO_ENABLENEWRANDOMMISSION, 1);
+    WriteAttr({MissionAttrRow(60), MissionAttrRow(61, 0x02), MissionAttrRow(62), MissionAttrRow(110),
+               MissionAttrRow(111)});
+    m_pMissions = Singletons().Fresh<CMissionManager>();
+    ASSERT_EQ(m_pMissions->LoadMissionAttrData(), 0);
+    const KBasicString group[2] = {u"1", u"110,111"};
+    ASSERT_EQ(m_pMissions->ReadMissionRandomGroupRow(group, 2), 0);
+    std::vector<KBasicString> row(22, KBasicString(u"0"));
+    row[0] = row[1] = row[13] = u"1";
+    for (int c : {3, 4, 6, 7, 8, 9}) row[size_t(c)] = u"NONE";
+    row[12] = u"60";
+    ASSERT_EQ(m_pMissions->ReadMissionRandomRow(row.data(), 22), 0);
+    Quest(110, u"Herb round", u"Rounds", u"Drive off a wolf.");
+    Quest(111, u"Fence round", u"Rounds", u"Watch the fence.");
+    Need(110, eXQCT_RequestKill, 40, 1);
+    m_pPlayer->m_pLevel = reinterpret_cast<KLevelBase*>(m_pPlayer.get());  // placed: the page's buttons show
+    uint16_t held = 0;
+    // The client's requests reach the server; its answers come back.
+    auto roundTrip = [&] {
+        std::vector<std::vector<uint8_t>> replies;
+        for (const SSentGameMessage& sent : Sent().Sent()) {
+            std::vector<uint8_t> bytes = {sent.route, 0, sent.mainType, sent.byCmdType};
+            bytes.insert(bytes.end(), sent.payload.begin(), sent.payload.end());
+            MissionWorld::ReactRounds(bytes, held, replies);
+        }
+        Sent().Clear();
+        for (const std::vector<uint8_t>& reply : replies) {
+            CMessageWriter payload;
+            payload.WriteBytes(reply.data() + 4, reply.size() - 4);
+            EXPECT_EQ(Dispatch(reply[2], reply[3], payload), 0) << int(reply[3]);
+        }
+    };
+    auto lines = [&] {
+        std::vector<std::pair<uint32_t, int32_t>> out;
+        for (SMISSIONCATALOGINFO* catalog : List(3)->CatalogsInOrder())
+            for (SMISSIONLISTBOXINFO* line : catalog->vecLine) out.emplace_back(line->dwMissionID, line->nState);
+        return out;
+    };
+    using Lines = std::vector<std::pair<uint32_t, int32_t>>;
+    Sent().Clear();
+    m_pLog->OnSwitchPage(3);
+    roundTrip();
+    EXPECT_EQ(lines(), (Lines{{110, 2}}));
+    EXPECT_FALSE(m_pLog->m_pAcceptBtn->IsHidden());
+    Click(110, 3);
+    EXPECT_EQ(m_pLog->m_pAcceptBtn->m_nButtonState, 0);
+    EXPECT_EQ(m_pLog->m_pGiveupBtn->m_nButtonState, 2);
+    m_pLog->OnAcceptMission();
+    EXPECT_EQ(Sent().Sent(), (std::vector<SSentGameMessage>{
+                                 {eDestServerType_Game, eMainFuncType_Mission, 32, {32, 0, 110, 0, 0, 0, 0, 0}},
+                                 {eDestServerType_Game, eMainFuncType_Mission, 34, {0, 0, 0, 0, 0, 0, 0, 0}}}));
+    roundTrip();
+    EXPECT_EQ(held, MissionWorld::kHerbRoundId);
+    EXPECT_EQ(lines(), (Lines{{110, 0}}));
+    EXPECT_TRUE(m_pPlayer->CheckMissionID(110));
+    // The wolf is driven off: the round is complete and can be handed in.
+    ASSERT_EQ(Dispatch(eMainFuncType_Mission, 2, LogChange(eMISSION_Update, MissionWorld::kRoundSlot, 110, 1)), 0);
+    EXPECT_EQ(lines(), (Lines{{110, 1}}));
+    Click(110, 3);
+    EXPECT_EQ(m_pLog->m_pGiveupBtn->m_nButtonState, 0);
+    m_pLog->OnGiveupMission();
+    EXPECT_EQ(Sent().Sent(), (std::vector<SSentGameMessage>{
+                                 {eDestServerType_Game, eMainFuncType_Mission, 33, {32, 0xFF, 110, 0, 0, 0, 0, 0}},
+                                 {eDestServerType_Game, eMainFuncType_Mission, 34, {0, 0, 0, 0, 0, 0, 0, 0}}}));
+    roundTrip();
+    EXPECT_EQ(held, 0);
+    EXPECT_FALSE(m_pPlayer->CheckMissionID(110));
+    EXPECT_EQ(lines(), (Lines{{110, 2}}));  // offered again: the player reported nothing this cycle
+    m_pPlayer->m_pLevel = nullptr;
+}
+
+// The debug lines right of the log: the manager's key and the current
+// mission always; with its attributes the bonus state of the fixed list
+// (and of the guild list when the player has one); the timer values the
+// quest data has, on the rows after them.
+TEST_F(QuestLogTest, TheDebugLinesFollowTheCurrentMissionsData) {
+    WriteAttr({MissionAttrRow(60).Set(4, "3").Set(9, "7"), MissionAttrRow(61, 0x02), MissionAttrRow(62)});
+    m_pMissions = Singletons().Fresh<CMissionManager>();
+    ASSERT_EQ(m_pMissions->LoadMissionAttrData(), 0);
+    SQuestBonus bonus;
+    bonus.bHasRewardPercent = 1;
+    bonus.nMaxCount = 5;
+    bonus.fRewardPercent = 0.25f;
+    m_pQuests->SetQuestMsg(63, 3, KBasicString(u"Q4"), 1, 30, bonus, SQuestMonsterKey(), KBasicString());
+    m_pPlayer->m_FixMissionDataExt.wBonusQuestID = 61;
+    m_pPlayer->m_FixMissionDataExt.byBonusCount = 2;
+    m_pPlayer->m_FixMissionDataExt.byBonusRounds = 1;
+    m_pPlayer->m_anTimerMissionFailed = {4, 9};
+    using Rows = std::vector<std::pair<int32_t, std::u16string>>;
+    const struct {
+        const char* name;
+        uint16_t current;
+        bool guild;
+        Rows rows;  // the rows that must read so
+        int32_t count;
+    } cases[] = {
+        {"no quest data", 99, false, {{2, u"(Debug)GetNowMissionID=99"}}, 3},
+        {"attributes, no guild list",
+         60,
+         false,
+         {{4, u"(Debug)*****Now Mission*****"},
+          {5, u"(Debug)SCountMax=3 LCountMax=7"},
+          {9, u"(Debug)BonusMissionID=61"},
+          {10, u"(Debug)CountBonusAccumulation=2"},
+          {11, u""},
+          {12, u"(Debug)TimerMissionFailed=4"},
+          {15, u"(Debug)*****Timer Mission*****"}},
+         16},
+        {"attributes and a guild list",
+         60,
+         true,
+         {{15, u"(Debug)*****Guild Mission*****"},
+          {18, u"(Debug)GuildTimerMissionFailed=9"},
+          {21, u"(Debug)*****Timer Mission*****"}},
+         22},
+        {"no attributes, timer and bonus values",
+         63,
+         false,
+         {{4, u"(Debug)*****Timer Mission*****"},
+          {5, u"(Debug)TimerMissionMaxMinute=30"},
+          {6, u"(Debug)CountBounsMax=5CountBonusRewardPercent=0.25"}},
+         7},
+    };
+    for (const auto& c : cases) {
+        m_pPlayer->m_wCurrentQuestID = c.current;
+        m_pPlayer->m_vecUnfixMissionData.clear();
+        if (c.guild) m_pPlayer->m_vecUnfixMissionData.push_back(SUnfixMissionData{});
+        const KVector<KBasicString> rows = m_pLog->DebugRows();
+        EXPECT_EQ(rows.Count(), c.count) << c.name;
+        EXPECT_EQ(rows.Count() > 0 ? rows[0].View() : std::u16string_view(), u"(Debug)***MissionInfo***") << c.name;
+        for (const auto& [row, text] : c.rows)
+            EXPECT_EQ(row < rows.Count() ? std::u16string(rows[row].View()) : std::u16string(u"<none>"), text)
+                << c.name << " row " << row;
+    }
+    // Drawn only while debug messages are on, 18 pixels a row right of the log.
+    m_Renderer.ClearCalls();
+    m_pLog->RenderDebugInfo(KPoint{0, 0});
+    EXPECT_TRUE(m_Renderer.Calls("DrawText").empty());
+    DebugLevel().Show(true);
+    m_pLog->RenderDebugInfo(KPoint{0, 0});
+    const auto calls = m_Renderer.Calls("DrawText");
+    ASSERT_EQ(calls.size(), 6u);  // seven rows, the empty one not drawn
+    EXPECT_EQ(calls[1].args[0], m_pLog->m_nX + m_pLog->m_nWidth);
+    EXPECT_EQ(calls[1].args[1], m_pLog->m_nY + 18);
+}
+
+// The function bar's tip list as the hooks see it: a set of tracked ids
+// that SetMissionTipData toggles, and the send timer's starts.
+struct STipBar {
+    static inline std::set<uint32_t> s_Tracked;
+    static inline int32_t s_nTimerStarts = 0;
+    static inline KOrvanFunctionDlg* s_pBar = nullptr;
+};
+
+class QuestLogTipBoxTest : public QuestLogTest {
+protected:
+    QuestLogTipBoxTest()
+        : m_Bar(SFunctionBarHooks::s_pfnFunctionBar, [] { return static_cast<KDialogBase*>(STipBar::s_pBar); }),
+          m_IsTip(SFunctionBarHooks::s_pfnIsMissionTip,
+                  [](KDialogBase*, uint32_t id) { return STipBar::s_Tracked.count(id) != 0; }),
+          m_SetTip(SFunctionBarHooks::s_pfnSetMissionTipData,
+                   [](KDialogBase*, uint32_t id, const KBasicString&, int32_t, int32_t) {
+                       if (!STipBar::s_Tracked.erase(id)) STipBar::s_Tracked.insert(id);
+                   }),
+          m_Timer(SFunctionBarHooks::s_pfnEnableSendAllMissionTipTimer, [](KDialogBase*) { ++STipBar::s_nTimerStarts; }) {
+        STipBar::s_Tracked.clear();
+        STipBar::s_nTimerStarts = 0;
+        STipBar::s_pBar = m_pFunctionBar.get();
+        Switches().Set(FO_ENABLENEWMISSIONTIP, 1);
+        m_pTipLog = BuildLog(4, false, true);
+        m_pList = m_pTipLog->m_pMissionTypePage[0]->m_pMissionListBox;
+        m_pList->AddMission(KBasicString(u"Hunt"), 60, 1, u"Q1", 1, 0);
+        m_pList->AddMission(KBasicString(u"Hunt"), 61, 1, u"Q2", 1, 0);
+        m_pList->AddMission(KBasicString(u"Home"), 62, 1, u"Q3", 1, 0);
+    }
+    void TearDown() override {
+        STipBar::s_pBar = nullptr;
+        m_pTipLog->Destroy();
+    }
+    SMISSIONLISTBOXINFO* Line(uint32_t id) {
+        SMISSIONLISTBOXINFO* line = nullptr;
+        m_pList->QueryMissionCatalog(id, line);
+        return line;
+    }
+    SMISSIONCATALOGINFO* Catalog(const char16_t* name) { return *m_pList->m_mapCatalog.FindValue(KBasicString(name)); }
+    // The boxes' states: lines 60, 61, 62, catalogs Hunt and Home, all.
+    std::vector<int32_t> Boxes() {
+        return {Line(60)->pCheckBox->GetCheck(), Line(61)->pCheckBox->GetCheck(), Line(62)->pCheckBox->GetCheck(),
+                Catalog(u"Hunt")->pCheckBox->GetCheck(), Catalog(u"Home")->pCheckBox->GetCheck(),
+                m_pList->m_pCheckAllBox->GetCheck()};
+    }
+    static void Press(KCheckBox* box) { box->OnAction(KPoint{0, 0}, KPoint{0, 0}); }
+
+    std::unique_ptr<KOrvanFunctionDlg> m_pFunctionBar = std::make_unique<KOrvanFunctionDlg>();
+    ValueScope<KDialogBase* (*)()> m_Bar;
+    ValueScope<bool (*)(KDialogBase*, uint32_t)> m_IsTip;
+    ValueScope<void (*)(KDialogBase*, uint32_t, const KBasicString&, int32_t, int32_t)> m_SetTip;
+    ValueScope<void (*)(KDialogBase*)> m_Timer;
+    KOrvanRecordDlg* m_pTipLog = nullptr;
+    KMissionListBox* m_pList = nullptr;
+};
+
+// Each line, each catalog and the whole list get a box that says what
+// they carry (notify kind and id); pressing one tracks or drops missions in
+// the bar's tips and every box then shows the bar's list.
+TEST_F(QuestLogTipBoxTest, TheBoxesOfLinesCatalogsAndTheListTrackMissions) {
+    ASSERT_NE(m_pList->m_pCheckAllBox, nullptr);
+    EXPECT_EQ(m_pList->m_pCheckAllBox->m_nNotifyKind, 4);
+    for (uint32_t id : {60u, 61u, 62u}) {
+        ASSERT_NE(Line(id)->pCheckBox, nullptr) << id;
+        EXPECT_EQ(Line(id)->pCheckBox->m_nNotifyKind, 2);
+        EXPECT_EQ(Line(id)->pCheckBox->m_wID, id);
+    }
+    for (const char16_t* name : {u"Hunt", u"Home"}) {
+        ASSERT_NE(Catalog(name)->pCheckBox, nullptr);
+        EXPECT_EQ(Catalog(name)->pCheckBox->m_nNotifyKind, 3);
+        EXPECT_EQ(Catalog(name)->pCheckBox->m_wID, Catalog(name)->nIndex);
+    }
+    const struct {
+        const char* step;
+        std::function<KCheckBox*()> box;
+        std::set<uint32_t> tracked;
+        std::vector<int32_t> boxes;
+        int32_t timerStarts;
+    } steps[] = {
+        {"line 60 on", [&] { return Line(60)->pCheckBox; }, {60}, {1, 0, 0, 0, 0, 0}, 0},
+        {"catalog Hunt on: 61 joins", [&] { return Catalog(u"Hunt")->pCheckBox; }, {60, 61}, {1, 1, 0, 1, 0, 0}, 1},
+        {"all on: 62 joins", [&] { return m_pList->m_pCheckAllBox; }, {60, 61, 62}, {1, 1, 1, 1, 1, 1}, 2},
+        {"line 61 off", [&] { return Line(61)->pCheckBox; }, {60, 62}, {1, 0, 1, 0, 1, 0}, 2},
+        {"catalog Home off", [&] { return Catalog(u"Home")->pCheckBox; }, {60}, {1, 0, 0, 0, 0, 0}, 3},
+        {"all on, then off", [&] { return m_pList->m_pCheckAllBox; }, {60, 61, 62}, {1, 1, 1, 1, 1, 1}, 4},
+        {"all off", [&] { return m_pList->m_pCheckAllBox; }, {}, {0, 0, 0, 0, 0, 0}, 5},
+    };
+    for (const auto& step : steps) {
+        Press(step.box());
+        EXPECT_EQ(STipBar::s_Tracked, step.tracked) << step.step;
+        EXPECT_EQ(Boxes(), step.boxes) << step.step;
+        EXPECT_EQ(STipBar::s_nTimerStarts, step.timerStarts) << step.step;
+    }
+    // The bar's list changed elsewhere: showing the list again follows it.
+    STipBar::s_Tracked = {62};
+    m_pList->OnShowWindow(1);
+    EXPECT_EQ(Boxes(), (std::vector<int32_t>{0, 0, 1, 0, 1, 0}));
+    // Shift and a click toggles a line's tracking and the boxes follow.
+    CInputManager* input = Singletons().Fresh<CInputManager>();
+    input->m_byInputState = 0x40;
+    m_pList->OnCommand(Line(60)->pButton->LClickCommandWord(), Line(60)->pButton->m_nParam);
+    input->m_byInputState = 0;
+    EXPECT_EQ(STipBar::s_Tracked, (std::set<uint32_t>{60, 62}));
+    EXPECT_EQ(Boxes(), (std::vector<int32_t>{1, 0, 1, 0, 1, 0}));
+    // Without a function bar the boxes change nothing.
+    STipBar::s_pBar = nullptr;
+    Press(m_pList->m_pCheckAllBox);
+    EXPECT_EQ(STipBar::s_Tracked, (std::set<uint32_t>{60, 62}));
+}
+
+// With the boxes the rows move right to make room for them, and a failed
+// or timed-out line shows the fail picture where the old list writes 7014.
+TEST_F(QuestLogTipBoxTest, BoxesMoveTheRowsAndAFailedLineShowsTheFailPicture) {
+    m_pList->SetFailMissionInfo(61);
+    const auto texts = Drawn(m_pList);
+    EXPECT_FALSE(Has(texts, u"!"));
+    EXPECT_EQ(m_pList->m_nFailMarksDrawn, 1);
+    ASSERT_NE(m_pList->m_pFailMark, nullptr);
+    EXPECT_TRUE(m_pList->m_pFailMark->IsHidden());
+    for (uint32_t id : {60u, 61u, 62u}) {
+        SMISSIONLISTBOXINFO* line = Line(id);
+        EXPECT_EQ(line->pButton->m_nX, 40) << id;
+        EXPECT_EQ(line->pCheckBox->m_nX, 24) << id;
+        EXPECT_EQ(line->pCheckBox->m_nY, line->pButton->m_nY + 1) << id;
+        EXPECT_FALSE(line->pCheckBox->IsHidden()) << id;
+    }
+    for (const char16_t* name : {u"Hunt", u"Home"}) {
+        EXPECT_EQ(Catalog(name)->pTitle->m_nX, 24);
+        EXPECT_EQ(Catalog(name)->pCheckBox->m_nX, 12);
+        EXPECT_EQ(Catalog(name)->pTitle->m_nY, Catalog(name)->pCheckBox->m_nY + 1);
+    }
+    // Folding a catalog hides its lines' boxes with them.
+    m_pList->ClickTree(KMissionListBox::kCmdCatalog, Catalog(u"Hunt")->nIndex, 0);
+    Drawn(m_pList);
+    EXPECT_TRUE(Line(60)->pCheckBox->IsHidden());
+    EXPECT_FALSE(Line(62)->pCheckBox->IsHidden());
+    // Without the switch: the text mark, no picture, no boxes.
+    Switches().Set(FO_ENABLENEWMISSIONTIP, 0);
+    List()->AddMission(KBasicString(u"Hunt"), 61, 1, u"Q2", 1, 0);
+    List()->SetFailMissionInfo(61);
+    EXPECT_TRUE(Has(Drawn(List()), u"!"));
+    EXPECT_EQ(List()->m_nFailMarksDrawn, 0);
+    EXPECT_EQ(List()->m_pFailMark, nullptr);
+    SMISSIONLISTBOXINFO* line = nullptr;
+    List()->QueryMissionCatalog(61, line);
+    EXPECT_EQ(line->pCheckBox, nullptr);
+    EXPECT_EQ(line->pButton->m_nX, 32);
 }
 
 }  // namespace

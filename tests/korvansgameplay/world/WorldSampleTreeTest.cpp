@@ -81,6 +81,13 @@ TEST_P(WorldSampleTree, TheManagersInitialiseAndAnswer) {
     // A kind-51 NPC with more than missions (its describe: missions, the
     // storage, the trade) takes the function mark.
     EXPECT_EQ(npcs->GetNPCPawnIconType(*npc), 2048);
+    // The storekeeper (NPC 32) has one function, the storage: talking to
+    // her opens it without the menu.
+    ASSERT_EQ(npcs->GetNPCData(32, npc), 0);
+    EXPECT_EQ(npc->m_strName.View(), u"Storekeeper");
+    ASSERT_EQ(npcs->GetNPCDescribe(32, describe), 0);
+    EXPECT_EQ(describe->QueryNpcMenuCount_L1(), 1);
+    EXPECT_EQ(describe->GetNpcMenuSingleItem_L1(), describe->String2MenuItem(KBasicString(u"STORAGE")));
     SInterActiveNPCData* actor = nullptr;
     ASSERT_EQ(npcs->GetInterActiveNPC(1, actor), 0);
     EXPECT_NE(actor->m_pMobile, nullptr);

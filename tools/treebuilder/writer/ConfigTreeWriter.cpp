@@ -391,7 +391,78 @@ Bytes SampleSplashTga(uint16_t width, uint16_t height) {
 
 // Converts every text table of data/RiriData into the tree (UTF-16 with
 // its mark); other files are copied as they are.
-bool WriteRiriData(const fs::path& source, const fs::path& target, std::string* error) {
+std::optional<std::string> FilterLayoutSwitches(const std::string& text, const ConfigFile* functionOption) {
+    static constexpr std::string_view kAttribute = " Switch=\"";
+    auto switchOn = [functionOption](const std::string& name) {
+        const std::string* value = functionOption ? functionOption->Get("OPTION", name) : nullptr;
+        return value && *value == "1";
+    };
+    std::string out = text;
+    size_t from = 0;
+    while (true) {
+        const size_t at = out.find(kAttribute, from);
+        if (at == std::string::npos) break;
+        // Comments are text, not elements.
+        const size_t comment = out.rfind("<!--", at);
+        if (comment != std::string::npos) {
+            const size_t commentEnd = out.find("-->", comment);
+            if (commentEnd == std::string::npos || commentEnd > at) {
+                from = commentEnd == std::string::npos ? out.size() : commentEnd + 3;
+                continue;
+            }
+        }
+        const size_t valueStart = at + kAttribute.size();
+        const size_t valueEnd = out.find('"', valueStart);
+        const size_t open = out.rfind('<', at);
+        if (valueEnd == std::string::npos || open == std::string::npos) return std::nullopt;
+        std::string name = out.substr(valueStart, valueEnd - valueStart);
+        const bool negated = !name.empty() && name[0] == '!';
+        if (negated) name.erase(0, 1);
+        if (switchOn(name) != negated) {
+            out.erase(at, valueEnd + 1 - at);
+            from = at;
+            continue;
+        }
+        // The element's end: its own "/>", or the close tag that matches it.
+        size_t nameEnd = open + 1;
+        while (nameEnd < out.size() && std::isalnum(static_cast<unsigned char>(out[nameEnd]))) ++nameEnd;
+        const std::string tag = out.substr(open + 1, nameEnd - open - 1);
+        const size_t tagEnd = out.find('>', valueEnd);
+        if (tag.empty() || tagEnd == std::string::npos) return std::nullopt;
+        size_t end = tagEnd + 1;
+        if (out[tagEnd - 1] != '/') {
+            int depth = 1;
+            size_t scan = end;
+            while (depth > 0) {
+                const size_t next = out.find('<', scan);
+                if (next == std::string::npos) return std::nullopt;
+                const size_t close = out.find('>', next);
+                if (close == std::string::npos) return std::nullopt;
+                const std::string_view piece(out.data() + next, close + 1 - next);
+                auto named = [&](size_t offset) {
+                    const size_t after = next + offset + tag.size();
+                    return out.compare(next + offset, tag.size(), tag) == 0 && after < out.size() &&
+                           !std::isalnum(static_cast<unsigned char>(out[after]));
+                };
+                if (piece.substr(0, 2) == "</" && named(2)) --depth;
+                else if (piece[1] != '/' && piece[1] != '!' && named(1) && piece[piece.size() - 2] != '/') ++depth;
+                scan = close + 1;
+                end = scan;
+            }
+        }
+        // The whole lines the element stands on.
+        size_t lineStart = out.rfind('\n', open);
+        lineStart = lineStart == std::string::npos ? 0 : lineStart + 1;
+        if (out.find_first_not_of(" \t", lineStart) != open) lineStart = open;
+        if (end < out.size() && out[end] == '\n') ++end;
+        out.erase(lineStart, end - lineStart);
+        from = lineStart;
+    }
+    return out;
+}
+
+bool WriteRiriData(const fs::path& source, const fs::path& target, std::string* error,
+                   const ConfigFile* functionOption) {
     std::error_code ec;
     if (!fs::is_directory(source, ec)) return Fail(error, "no RiriData folder in " + source.parent_path().string());
     std::vector<fs::path> files;
@@ -403,6 +474,12 @@ bool WriteRiriData(const fs::path& source, const fs::path& target, std::string* 
         const fs::path out = target / fs::relative(file, source, ec);
         std::optional<std::string> text = ReadTextFile(file);
         if (!text) return Fail(error, "cannot read " + file.string());
+        std::string ext = file.extension().string();
+        for (char& c : ext) c = char(std::tolower(static_cast<unsigned char>(c)));
+        if (ext == ".xml") {
+            text = FilterLayoutSwitches(*text, functionOption);
+            if (!text) return Fail(error, "an element with a Switch attribute has no end in " + file.string());
+        }
         const Bytes bytes = IsTextTable(file) ? Utf16TextFromUtf8(*text, true) : Bytes(text->begin(), text->end());
         if (!WriteFileBytes(out, bytes)) return Fail(error, "cannot write " + out.string());
     }
@@ -428,10 +505,12 @@ bool BuildSampleTree(const SampleTreeOptions& options, std::string* error) {
         const char* data;
         const char* name;
     };
+    std::optional<ConfigFile> switches;
     for (const Source& s : {Source{"System.ini", "System"}, Source{"User.ini", "User"},
                             Source{"FunctionOption.ini", "FunctionOption"}}) {
         std::optional<ConfigFile> file = LoadSampleConfig(options.dataFolder, s.data, options.region);
         if (!file) return Fail(error, std::string("cannot read Game/") + s.data);
+        if (std::string_view(s.name) == "FunctionOption") switches = *file;
         const bool user = std::string_view(s.name) == "User";
         if (user) {
             file->Set("SYSTEMOPTION", "DATAENCRYPTED", options.dataPack ? "1" : "0");
@@ -457,7 +536,7 @@ bool BuildSampleTree(const SampleTreeOptions& options, std::string* error) {
 
     // RiriData/: the tables, then the generated binary ones.
     const fs::path riri = options.outFolder / "RiriData";
-    if (!WriteRiriData(options.dataFolder / "RiriData", riri, error)) return false;
+    if (!WriteRiriData(options.dataFolder / "RiriData", riri, error, switches ? &*switches : nullptr)) return false;
     if (!WriteFileBytes(riri / "ClientSide1" / "bbbClient.dat", BuildProbabilityTable()))
         return Fail(error, "cannot write bbbClient.dat");
     if (!WriteTerrainSamples(options.outFolder)) return Fail(error, "cannot write the terrain code book");

@@ -150,7 +150,17 @@ struct SampleTreeOptions {
 // Converts every text table of a RiriData source folder into a tree's
 // RiriData folder (UTF-16 with its mark); other files are copied as they
 // are. False with a reason in *error.
-bool WriteRiriData(const std::filesystem::path& source, const std::filesystem::path& target, std::string* error);
+// A layout file's elements may carry Switch="NAME" (kept only when the
+// feature switch NAME of the tree's FunctionOption [OPTION] is on, "1") or
+// Switch="!NAME" (kept only when it is off); the attribute itself is
+// dropped from what is written. Without a switches file every switch is
+// off.
+bool WriteRiriData(const std::filesystem::path& source, const std::filesystem::path& target, std::string* error,
+                   const ConfigFile* functionOption = nullptr);
+// The layout text with every element whose Switch attribute does not hold
+// removed (with its line), and the attribute removed from the others.
+// nullopt when an element's end cannot be found.
+std::optional<std::string> FilterLayoutSwitches(const std::string& text, const ConfigFile* functionOption);
 
 // Writes the whole tree. False with a reason in *error when a source is
 // missing or damaged or a file cannot be written.
