@@ -14,6 +14,7 @@
 
 #include "base/MapRecords.h"
 #include "core/KBasicString.h"
+#include "core/KMath.h"
 #include "core/KVector.h"
 
 struct SMapWindowHooks {
@@ -102,6 +103,18 @@ struct SMapWindowHooks {
         if (s_pfnShowCharStatePage) s_pfnShowCharStatePage(page);
     }
 
+    // The points of the main player's current mouse run (empty without one).
+    static void MainPlayerFootPrint(KVector<KVector3>& out) {
+        out.Resize(0);
+        if (s_pfnMainPlayerFootPrint) s_pfnMainPlayerFootPrint(out);
+    }
+    // The guide-tip window restarts its flashing (0.6 s, both flash flags on).
+    static void RestartGuideTipFlash() {
+        if (s_pfnRestartGuideTipFlash) s_pfnRestartGuideTipFlash();
+    }
+
+    static inline void (*s_pfnMainPlayerFootPrint)(KVector<KVector3>& out) = nullptr;
+    static inline void (*s_pfnRestartGuideTipFlash)() = nullptr;
     static inline void (*s_pfnShowCharStatePage)(int32_t page) = nullptr;
     static inline void (*s_pfnPrepareStall)() = nullptr;
     static inline void (*s_pfnBattleInfoReq)() = nullptr;

@@ -10,8 +10,10 @@
 #include <vector>
 
 #include "EntitleTestSupport.h"
+#include "GameTextTablesTestSupport.h"
 #include "KLogCapture.h"
 #include "WindowTestSupport.h"
+#include "base/StringInfoManager.h"
 #include "base/SysFunctionManager.h"
 #include "character/EntitleData.h"
 #include "character/EntitleManager.h"
@@ -20,6 +22,7 @@
 #include "hud/KRoleTitlePage.h"
 #include "pawn/KPlayerBase.h"
 #include "ui/KButtonBase.h"
+#include "ui/KRichEditor.h"
 
 namespace {
 
@@ -182,6 +185,38 @@ TEST_F(RoleTitlePageTest, ABossNounShowsItsKillCountAndTheServersFlagsRefreshThe
     EXPECT_EQ(Dispatch(63, 6, record), 0);
     EXPECT_TRUE(log.Contains(u"63/6 for title file 12 dropped")) << log.Dump();
     Bridge().GetKActorHashMap().UnBindAll();
+}
+
+TEST_F(RoleTitlePageTest, BossNounTextsByTypeTakeTheKillCountThroughTheCheckedFormatter) {
+    // Boss nouns of types 0, 1 and 2 (kills 7, 12, 30); the third text asks
+    // for a string where the kill count is a number.
+    Write("RiriData/Common1/Entitle/Entitle_TheBoss.KDat",
+          TitleRow(0, 1, 1, 1, "501", 7).Line() + TitleRow(1, 2, 1, 1, "502", 12).Line() +
+              TitleRow(2, 3, 1, 1, "503", 30).Line());
+    ASSERT_EQ(CEntitleManager::Instance()->Init(), 0);
+    GameTextTables tables;
+    tables.Set(GameTextTables::kBase, "1\tx\t0\t0\n2\tx\t1\t3\n17448\tx\t0\t0\n17449\tx\t0\t0\n17450\tx\t0\t0\n");
+    tables.Set(GameTextTables::kHome, "1\tHello %s\n2\tDone\n17448\tboss %d\n17449\telite %d kills\n17450\t%s %s!\n");
+    tables.Write(m_Tree);
+    ASSERT_EQ(Singletons().Fresh<CStringInfoManager>()->Init(), 0);
+    KRoleTitlePage* page = Open();
+    ASSERT_NE(page, nullptr);
+    const struct {
+        int32_t type;
+        std::u16string text;  // empty: only that it does not crash and names no count
+    } cases[] = {{0, u"boss 7"}, {1, u"elite 12 kills"}, {2, u""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        Choose(page, 1, c.type);
+        ASSERT_FALSE(page->m_pNounList->m_vecEntries.empty());
+        page->m_pNounList->SetCurSel(0, 0);
+        auto* editor = static_cast<KRichEditorBase*>(page->m_pNounEditor);
+        ASSERT_NE(editor, nullptr);
+        KBasicString shown;
+        editor->GetTextContent(shown);
+        if (!c.text.empty()) EXPECT_EQ(std::u16string(shown.View()), c.text);
+        else EXPECT_EQ(std::u16string(shown.View()).find(u"30"), std::u16string::npos);
+    }
 }
 
 }  // namespace
