@@ -19,6 +19,7 @@
 #include "character/EntitleManager.h"
 #include "character/EntitleMessages.h"
 #include "character/KOrvanCharStateDlg.h"
+#include "files/KSystemConfig.h"
 #include "hud/KRoleTitlePage.h"
 #include "pawn/KPlayerBase.h"
 #include "ui/KButtonBase.h"
@@ -187,35 +188,31 @@ TEST_F(RoleTitlePageTest, ABossNounShowsItsKillCountAndTheServersFlagsRefreshThe
     Bridge().GetKActorHashMap().UnBindAll();
 }
 
-TEST_F(RoleTitlePageTest, BossNounTextsByTypeTakeTheKillCountThroughTheCheckedFormatter) {
-    // Boss nouns of types 0, 1 and 2 (kills 7, 12, 30); the third text asks
-    // for a string where the kill count is a number.
-    Write("RiriData/Common1/Entitle/Entitle_TheBoss.KDat",
-          TitleRow(0, 1, 1, 1, "501", 7).Line() + TitleRow(1, 2, 1, 1, "502", 12).Line() +
-              TitleRow(2, 3, 1, 1, "503", 30).Line());
-    ASSERT_EQ(CEntitleManager::Instance()->Init(), 0);
-    GameTextTables tables;
-    tables.Set(GameTextTables::kBase, "1\tx\t0\t0\n2\tx\t1\t3\n17448\tx\t0\t0\n17449\tx\t0\t0\n17450\tx\t0\t0\n");
-    tables.Set(GameTextTables::kHome, "1\tHello %s\n2\tDone\n17448\tboss %d\n17449\telite %d kills\n17450\t%s %s!\n");
-    tables.Write(m_Tree);
-    ASSERT_EQ(Singletons().Fresh<CStringInfoManager>()->Init(), 0);
+TEST_F(RoleTitlePageTest, TheBossNounsTextTakesTheKillCountThroughTheCheckedFormatter) {
+    ValueScope<int32_t> language(KSystemConfig::Instance()->m_nNowLanguage, 0);
     KRoleTitlePage* page = Open();
     ASSERT_NE(page, nullptr);
+    Choose(page, 1, 0);
+    ASSERT_FALSE(page->m_pNounList->m_vecEntries.empty());
+    // The boss noun (type 0, 7 kills) reads text 17448; a second conversion
+    // without its number prints as text.
     const struct {
-        int32_t type;
-        std::u16string text;  // empty: only that it does not crash and names no count
-    } cases[] = {{0, u"boss 7"}, {1, u"elite 12 kills"}, {2, u""}};
+        const char* format;
+        std::u16string shown;
+    } cases[] = {{"boss %d", u"boss 7"}, {"%d bosses of %d", u"7 bosses of %d"}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.type);
-        Choose(page, 1, c.type);
-        ASSERT_FALSE(page->m_pNounList->m_vecEntries.empty());
+        SCOPED_TRACE(c.format);
+        GameTextTables tables;
+        tables.Set(GameTextTables::kBase, "1\tx\t0\t0\n2\tx\t1\t3\n17448\tx\t0\t0\n17449\tx\t0\t0\n17450\tx\t0\t0\n");
+        tables.Set(GameTextTables::kHome, std::string("1\tHello %s\n2\tDone\n17448\t") + c.format +
+                                              "\n17449\telite %d\n17450\tlord %d\n");
+        tables.Write(m_Tree);
+        ASSERT_EQ(Singletons().Fresh<CStringInfoManager>()->Init(), 0);
         page->m_pNounList->SetCurSel(0, 0);
-        auto* editor = static_cast<KRichEditorBase*>(page->m_pNounEditor);
-        ASSERT_NE(editor, nullptr);
+        page->OnPickTitle();
         KBasicString shown;
-        editor->GetTextContent(shown);
-        if (!c.text.empty()) EXPECT_EQ(std::u16string(shown.View()), c.text);
-        else EXPECT_EQ(std::u16string(shown.View()).find(u"30"), std::u16string::npos);
+        static_cast<KRichEditorBase*>(page->m_pNounEditor)->DebugGetVecSeparateText(shown);
+        EXPECT_EQ(std::u16string(shown.View()), c.shown);
     }
 }
 

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "CharStateTestSupport.h"
+#include "HudTestSupport.h"
+#include "ui/KPictureBase.h"
 #include "ProgressWorld.h"
 #include "SessionWorld.h"
 #include "KLogCapture.h"
@@ -511,6 +513,41 @@ TEST(BattleEntries, SortByTheFirstWordKeepingTiesInArrivalOrder) {
     std::vector<uint8_t> order;
     for (const auto& e : entries) order.push_back(e[2]);
     EXPECT_EQ(order, (std::vector<uint8_t>{1, 4, 3, 0, 2, 5}));
+}
+
+TEST_F(CharStateDlgTest, GaugeBarsAreDrawnInTheirColoursAtTheirShareOf162) {
+    ASSERT_NE(Open(), nullptr);
+    m_pDlg->RefreshSwitchPage(1);
+    KStatePage* page = State();
+    ASSERT_NE(page, nullptr);
+    HudTestRenderer renderer;
+    for (KWindowBase* bar : page->m_apGaugeBar) {
+        ASSERT_NE(bar, nullptr);
+        EXPECT_TRUE(bar->IsHidden()) << "the page draws its bars";
+        static_cast<KPictureBase*>(bar)->SetPic(KBasicString(u"NCOMPO.GAUGE"));
+    }
+    const struct {
+        int32_t current[4], maximum[4];
+        int32_t width[4];
+        std::vector<uint32_t> drawn;  // A8R8G8B8 of the bars drawn, in gauge order
+    } cases[] = {
+        {{50, 30, 0, 9}, {100, 30, 10, 3}, {81, 162, 0, 162}, {0xFFFF3737u, 0xFF1A44FFu, 0xFF42D1FEu}},
+        {{1, -5, 7, 0}, {0, 10, 14, 0}, {162, 0, 81, 0}, {0xFFFF3737u, 0xFF8E31FEu}},
+    };
+    for (const auto& c : cases) {
+        for (int g = 0; g < 4; ++g) {
+            page->m_anGauge[g] = c.current[g];
+            page->m_anGauge[4 + g] = c.maximum[g];
+        }
+        renderer.ClearCalls();
+        page->RenderWindow(KPoint{0, 0}, 1);
+        std::vector<uint32_t> drawn;
+        for (const auto& call : renderer.Calls("DrawTileName"))
+            if (call.text == u"NCOMPO.GAUGE" && (drawn.empty() || drawn.back() != uint32_t(call.args[9])))
+                drawn.push_back(uint32_t(call.args[9]));
+        EXPECT_EQ(drawn, c.drawn);
+        for (int g = 0; g < 4; ++g) EXPECT_EQ(page->m_apGaugeBar[g]->m_nWidth, c.width[g]) << g;
+    }
 }
 
 }  // namespace
