@@ -463,6 +463,9 @@ void KOrvanMapDlg::LoadMap(const SMapData* map, int32_t levelWidth, int32_t leve
         if (texture && texture->m_nWidth > 0 && texture->m_nHeight > 0) {
             m_nMapPicWidth = texture->m_nWidth;
             m_nMapPicHeight = texture->m_nHeight;
+            // The map samples the tile's second coordinates (the view's
+            // range); the mask takes the first (the whole circle).
+            texture->m_bUseTex2Coord = 1;
             m_bMapPicLoaded = 1;
         }
     }
@@ -822,6 +825,9 @@ void KOrvanMapDlg::RenderWindow(const KPoint& origin, int32_t mode) {
         renderer->DrawText(x, at.y, m_strTitle.c_str(), &white, 0, 0, 14);
     }
     if (m_bMapPicLoaded && m_fZoomRate > 0.0f && m_nMapPicWidth > 0 && m_nMapPicHeight > 0 && m_pMapMaterial) {
+        if (m_pMapMaterial->m_pInputProp2)
+            if (auto* texture = dynamic_cast<KTexture*>(m_pMapMaterial->m_pInputProp2->GetResource()))
+                texture->m_bUseTex2Coord = 1;
         const float w = float(m_nMapPicWidth), h = float(m_nMapPicHeight), view = float(m_nViewSize);
         const float size = view * m_fZoomRate;
         renderer->DrawMaskTile(m_pMapMaterial, m_fMarginX / w, m_fMarginY / h, (m_fMarginX + view) / w,
