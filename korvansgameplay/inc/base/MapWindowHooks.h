@@ -17,6 +17,8 @@
 #include "core/KMath.h"
 #include "core/KVector.h"
 
+class KWindowBase;
+
 struct SMapWindowHooks {
     struct SMainPlayer {
         uint64_t qwUID = 0;        // the pawn's object id (the marks' id)
@@ -113,6 +115,19 @@ struct SMapWindowHooks {
         if (s_pfnRestartGuideTipFlash) s_pfnRestartGuideTipFlash();
     }
 
+    // The level-up prompts are the game's flashing pictures (KFlashPicture,
+    // above the map windows): their second picture, command parameter,
+    // looping and interval are set, and their flashing restarted, here.
+    static void SetUpFlashPicture(KWindowBase* picture, const KBasicString& second, int32_t param, float interval) {
+        if (s_pfnSetUpFlashPicture) s_pfnSetUpFlashPicture(picture, second, param, interval);
+    }
+    static void StartFlash(KWindowBase* picture) {
+        if (s_pfnStartFlash) s_pfnStartFlash(picture);
+    }
+
+    static inline void (*s_pfnSetUpFlashPicture)(KWindowBase* picture, const KBasicString& second, int32_t param,
+                                                 float interval) = nullptr;
+    static inline void (*s_pfnStartFlash)(KWindowBase* picture) = nullptr;
     static inline void (*s_pfnMainPlayerFootPrint)(KVector<KVector3>& out) = nullptr;
     static inline void (*s_pfnRestartGuideTipFlash)() = nullptr;
     static inline void (*s_pfnShowCharStatePage)(int32_t page) = nullptr;

@@ -22,7 +22,6 @@
 
 class KCombiner;
 class KEquipDamageIconSet;
-class KFlashPicture;
 struct SMapData;
 
 class KOrvanMapDlg : public KOrvanMapMarkDlg {
@@ -128,7 +127,8 @@ public:
     void UpdateLevelUpPrompt(int32_t kind, int32_t show);
     // Restarts the flashing of the shown prompts.
     void UpdateLevelUpPrompt();
-    KFlashPicture* GetLevelUpPrompt(int32_t kind) const { return kind == 0 || kind == 1 ? m_pLevelUpPrompt[kind] : nullptr; }
+    // The prompt of a kind (a KFlashPicture), or null.
+    KWindowBase* GetLevelUpPrompt(int32_t kind) const { return kind == 0 || kind == 1 ? m_pLevelUpPrompt[kind] : nullptr; }
 
     // ---- footprints ----
     // The main player's run has a footprint trail (drawn with the switch
@@ -228,7 +228,7 @@ public:
     int32_t m_eInstanceType = -1;
     KBasicString m_strMissionDone, m_strMissionNew;
     uint8_t m_byMapZoomLevelSave = 2;
-    KFlashPicture* m_pLevelUpPrompt[2] = {};
+    KWindowBase* m_pLevelUpPrompt[2] = {};
     int32_t m_bShowFootPrint = 0;
     KVector<KVector3> m_vecFootPrint;
 

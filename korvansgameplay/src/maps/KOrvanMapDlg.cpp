@@ -24,7 +24,7 @@
 #include "resources/KTexture.h"
 #include "scene/KLevel.h"
 #include "ui/KButtonBase.h"
-#include "ui/KGamePictures.h"
+#include "ui/KPictureBase.h"
 #include "ui/KWindowManager.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KOrvanMapDlg, KDialogBase, 0)
@@ -210,19 +210,15 @@ void KOrvanMapDlg::MakeLevelUpPrompts() {
         {77, 97, u"NFRESTMAN.FMT002", u"NFRESTMAN.FMT002L", u"NFRESTMAN.FMT002CN", u"NFRESTMAN.FMT002LCN"}};
     for (int32_t kind = 0; kind < 2; ++kind) {
         const auto& p = prompts[kind];
-        auto* prompt = dynamic_cast<KFlashPicture*>(
-            AddClientWindow(u"KFlashPicture", big ? p.x : p.xSmall, kDialogHeight, 32, 32, 0, 1));
-        if (!prompt) {
+        KWindowBase* prompt = AddClientWindow(u"KFlashPicture", big ? p.x : p.xSmall, kDialogHeight, 32, 32, 0, 1);
+        auto* picture = dynamic_cast<KPictureBase*>(prompt);
+        if (!picture) {
             CLogManager::Instance()->LogMessage(LOG_ERROR, kMapLogCategory,
                                                 u"KOrvanMapDlg: the level-up prompt %d could not be made\n", kind);
             continue;
         }
-        prompt->SetPic(KBasicString(cn ? p.pictureCN : p.picture));
-        prompt->SetSecondPicture(KBasicString(cn ? p.secondCN : p.second));
-        prompt->m_nCommandParam = kind;
-        prompt->m_bLoop = 1;
-        prompt->SetFlashInterval(0.6f);
-        prompt->StartFlash();
+        picture->SetPic(KBasicString(cn ? p.pictureCN : p.picture));
+        SMapWindowHooks::SetUpFlashPicture(prompt, KBasicString(cn ? p.secondCN : p.second), kind, 0.6f);
         prompt->ShowWindow(kHide, 0);
         m_pLevelUpPrompt[kind] = prompt;
     }
@@ -242,8 +238,8 @@ void KOrvanMapDlg::UpdateLevelUpPrompt(int32_t kind, int32_t show) {
 }
 
 void KOrvanMapDlg::UpdateLevelUpPrompt() {
-    for (KFlashPicture* prompt : m_pLevelUpPrompt)
-        if (prompt && !prompt->IsHidden()) prompt->StartFlash();
+    for (KWindowBase* prompt : m_pLevelUpPrompt)
+        if (prompt && !prompt->IsHidden()) SMapWindowHooks::StartFlash(prompt);
 }
 
 uint8_t KOrvanMapDlg::ReadSavedZoomLevel() {
@@ -734,8 +730,7 @@ int KOrvanMapDlg::MouseCursorInWindow(int32_t ox, int32_t oy, int32_t px, int32_
     if (KDialogBase::MouseCursorInWindow(ox, oy, px, py)) return 1;
     if (m_bHidden) return 0;
     const int32_t x = ox + m_nX, y = oy + m_nY;
-    for (KWindowBase* extra : {static_cast<KWindowBase*>(m_pLevelUpPrompt[0]),
-                               static_cast<KWindowBase*>(m_pLevelUpPrompt[1]), m_pBtnBranch})
+    for (KWindowBase* extra : {m_pLevelUpPrompt[0], m_pLevelUpPrompt[1], m_pBtnBranch})
         if (extra && !extra->IsHidden() && extra->MouseCursorInWindow(x, y, px, py)) return 1;
     return 0;
 }

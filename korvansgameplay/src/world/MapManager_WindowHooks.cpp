@@ -10,6 +10,7 @@
 #include "pawn/KNPCBase.h"
 #include "pawn/KPlayerBase.h"
 #include "pawn/KPlayerController.h"
+#include "ui/KGamePictures.h"
 #include "ui/KOrvanGuideTipDlg.h"
 #include "ui/KOrvansWindowManager.h"
 #include "ui/KWindowManager.h"
@@ -135,6 +136,20 @@ const bool g_bMapWindowHooksSet =
          [](int32_t kind, int32_t helpStringId, const KBasicString& text) {
              if (KOrvansWindowManager::s_pGuideTipDlg)
                  KOrvansWindowManager::s_pGuideTipDlg->PopTip(kind, helpStringId, text, 0);
+         },
+     SMapWindowHooks::s_pfnSetUpFlashPicture =
+         [](KWindowBase* window, const KBasicString& second, int32_t param, float interval) {
+             auto* picture = dynamic_cast<KFlashPicture*>(window);
+             if (!picture) return;
+             picture->SetSecondPicture(second);
+             picture->m_nCommandParam = param;
+             picture->m_bLoop = 1;
+             picture->SetFlashInterval(interval);
+             picture->StartFlash();
+         },
+     SMapWindowHooks::s_pfnStartFlash =
+         [](KWindowBase* window) {
+             if (auto* picture = dynamic_cast<KFlashPicture*>(window)) picture->StartFlash();
          },
      SMapWindowHooks::s_pfnRestartGuideTipFlash =
          [] {

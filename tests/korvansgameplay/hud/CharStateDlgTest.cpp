@@ -364,6 +364,78 @@ TEST_F(CharStateReductionTest, Result41ClosesItAndADeadPlayerSendsNothing) {
     }
 }
 
+TEST_F(CharStateReductionTest, TheSessionWorldsResultsAndAnswerDriveTheReductionEndToEnd) {
+    Invest(4, 0, 7, 0, 0, 0);
+    ASSERT_NE(Open(), nullptr);
+    Player().GetItemAreaMain()->PutItem(3, kItem, 1);
+    // The world's 50/8 result 40 (its payload past the 4-byte head) starts it.
+    auto deliver = [](const std::vector<uint8_t>& message, auto receive) {
+        std::vector<uint8_t> payload(message.begin() + 4, message.end());
+        CMessageReader reader(payload.data(), payload.size());
+        return receive(reader);
+    };
+    const std::vector<uint8_t> start = testserver::SessionWorld::ItemUseResult(7, 40, 0, kItem);
+    ASSERT_EQ(start.size(), 20u);
+    EXPECT_EQ(std::vector<uint8_t>(start.begin(), start.begin() + 4), (std::vector<uint8_t>{9, 0, 50, 8}));
+    EXPECT_EQ(deliver(start, [&](CMessageReader& r) { return Player().S2CIBUseResult(r); }), 0);
+    ASSERT_EQ(m_pDlg->IsPointReduction(), 1);
+    // CON 7 -> 6 gives its point back; the world applies what the request says.
+    Minus(1);
+    Bridge();
+    Confirm();
+    ASSERT_EQ(Sent().Sent().size(), 1u);
+    std::vector<uint8_t> request{3, 0, 36, 4};
+    for (uint8_t b : Sent().Sent()[0].payload) request.push_back(b);
+    int16_t invested[5] = {4, 0, 7, 0, 0};
+    uint16_t remain = 0;
+    const std::vector<uint8_t> answer = testserver::SessionWorld::ReductionAnswer(7, request, invested, remain);
+    EXPECT_EQ(std::vector<int16_t>(invested, invested + 5), (std::vector<int16_t>{4, 0, 6, 0, 0}));
+    EXPECT_EQ(remain, 1);
+    EXPECT_EQ(deliver(answer, [&](CMessageReader& r) { return Player().S2CSetConst(r); }), 0);
+    EXPECT_EQ(m_pDlg->IsPointReduction(), 0);
+    EXPECT_EQ(State()->m_wRemainPoint, 1);
+}
+
+TEST(CharStateSessionWorld, TheReductionAnswerTakesBackOnePointAtItsCost) {
+    struct Case {
+        const char* name;
+        std::vector<uint16_t> wanted;  // const order
+        uint16_t left;
+        std::vector<int16_t> applied;
+        uint16_t remain;
+    };
+    // Invested STR 11, CON 10, 2 points left: STR 11 -> 10 gives back 2, CON 10 -> 9 gives back 1.
+    const Case cases[] = {
+        {"STR", {10, 0, 10, 0, 0}, 4, {10, 0, 10, 0, 0}, 4},
+        {"CON", {11, 0, 9, 0, 0}, 3, {11, 0, 9, 0, 0}, 3},
+        {"a wrong refund", {11, 0, 9, 0, 0}, 4, {11, 0, 10, 0, 0}, 2},
+        {"two points", {11, 0, 8, 0, 0}, 4, {11, 0, 10, 0, 0}, 2},
+        {"two values", {10, 0, 9, 0, 0}, 5, {11, 0, 10, 0, 0}, 2},
+        {"a raised value", {12, 0, 10, 0, 0}, 0, {11, 0, 10, 0, 0}, 2},
+        {"nothing", {11, 0, 10, 0, 0}, 2, {11, 0, 10, 0, 0}, 2},
+        {"below zero", {11, 65535, 10, 0, 0}, 3, {11, 0, 10, 0, 0}, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int16_t invested[5] = {11, 0, 10, 0, 0};
+        uint16_t remain = 2;
+        std::vector<uint8_t> request{3, 0, 36, 4, 27, 0};
+        for (uint16_t v : c.wanted) {
+            request.push_back(uint8_t(v));
+            request.push_back(uint8_t(v >> 8));
+        }
+        request.push_back(uint8_t(c.left));
+        request.push_back(0);
+        const std::vector<uint8_t> answer = testserver::SessionWorld::ReductionAnswer(7, request, invested, remain);
+        EXPECT_EQ(std::vector<int16_t>(invested, invested + 5), c.applied);
+        EXPECT_EQ(remain, c.remain);
+        EXPECT_EQ(answer, testserver::ProgressWorld::Points(7, invested, remain));
+    }
+    int16_t invested[5] = {};
+    uint16_t remain = 5;
+    EXPECT_TRUE(testserver::SessionWorld::ReductionAnswer(7, {3, 0, 36, 4, 27, 0, 1}, invested, remain).empty());
+}
+
 TEST_F(CharStateReductionTest, TheServersAnswerEndsTheReductionOnTheStatePage) {
     Invest(3, 0, 0, 0, 0, 0);
     ASSERT_NE(Open(), nullptr);

@@ -765,8 +765,8 @@ TEST_F(LevelUpPromptTest, PromptsArePlacedByTheSwitchAndRegionAndNotBoundAsLayou
         Region().Set(c.region);
         auto* minimap = MakeMinimap();
         ASSERT_NE(minimap, nullptr);
-        KFlashPicture* attribute = minimap->GetLevelUpPrompt(0);
-        KFlashPicture* skill = minimap->GetLevelUpPrompt(1);
+        auto* attribute = dynamic_cast<KFlashPicture*>(minimap->GetLevelUpPrompt(0));
+        auto* skill = dynamic_cast<KFlashPicture*>(minimap->GetLevelUpPrompt(1));
         ASSERT_NE(attribute, nullptr);
         ASSERT_NE(skill, nullptr);
         EXPECT_EQ(attribute->m_nX, c.x0);
@@ -796,8 +796,8 @@ TEST_F(LevelUpPromptTest, ShowHideClickAndTheCursorBelowTheCircle) {
     auto* minimap = MakeMinimap();
     ASSERT_NE(minimap, nullptr);
     minimap->SetRelativePos(0, 0);
-    KFlashPicture* attribute = minimap->GetLevelUpPrompt(0);
-    KFlashPicture* skill = minimap->GetLevelUpPrompt(1);
+    auto* attribute = dynamic_cast<KFlashPicture*>(minimap->GetLevelUpPrompt(0));
+    auto* skill = dynamic_cast<KFlashPicture*>(minimap->GetLevelUpPrompt(1));
     ASSERT_NE(attribute, nullptr);
     ASSERT_NE(skill, nullptr);
     const struct {
