@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "CharStateTestSupport.h"
+#include "HudTestSupport.h"
 #include "KLogCapture.h"
 #include "base/SysFunctionManager.h"
 #include "character/ItemFunctionManager.h"
@@ -263,6 +264,39 @@ TEST_F(LifeSkillPageTest, TheExperienceBarIsSixtyAtOrPastTheMaximum) {
     } table[] = {{0, 100, 0}, {50, 100, 30}, {99, 100, 59}, {100, 100, 60}, {150, 100, 60}, {7, 0xFFFFFFFFu, 60}};
     for (const auto& c : table)
         EXPECT_EQ(KLivingSkillDataBox::BarWidth(c.exp, c.maximum), c.width) << c.exp << " / " << c.maximum;
+}
+
+TEST_F(LifeSkillPageTest, ManufacturingRowsDrawTheirBarTintedAtTheirWidthAndGatheringRowsNone) {
+    Flags({0, 8, 9});
+    Record(0, 3, 10);
+    Record(1, 2, 0);
+    KLivingSkillPage* page = Page();
+    ASSERT_NE(page, nullptr);
+    m_pDlg->RefreshSwitchPage(KOrvanCharStateDlg::ePage_LifeSkill);
+    HudTestRenderer renderer;
+    const struct {
+        size_t box;
+        size_t bars;
+    } boxes[] = {{0, 0}, {1, 2}};
+    for (const auto& b : boxes) {
+        SCOPED_TRACE(b.box);
+        KLivingSkillDataBox* box = page->m_vecBoxes[b.box];
+        ASSERT_FALSE(box->m_vecRows.empty());
+        renderer.ClearCalls();
+        box->RenderWindow(KPoint{0, 0}, 0);
+        std::vector<std::pair<double, uint32_t>> bars;  // scale x, A8R8G8B8
+        for (const auto& call : renderer.Calls("DrawTileName"))
+            if (call.text == u"NCOMPO.UIBUT") bars.emplace_back(call.args[6], uint32_t(call.args[9]));
+        size_t drawn = 0;
+        for (const KLivingSkillDataBox::SRow& row : box->m_vecRows) drawn += row.nBarWidth > 0 ? 1 : 0;
+        ASSERT_EQ(bars.size(), std::min(b.bars, drawn));
+        for (size_t i = 0; i < bars.size(); ++i) {
+            // The tint word 0x76DAFFFF in the tips' order (blue, green, red,
+            // alpha): red 255, green 218, blue 118.
+            EXPECT_EQ(bars[i].second, 0xFFFFDA76u);
+            EXPECT_NEAR(bars[i].first, box->m_vecRows[i].nBarWidth / 24.0, 1e-6);
+        }
+    }
 }
 
 TEST_F(LifeSkillPageTest, TheDetailLinesStayEmptyWithoutABattleScore) {
