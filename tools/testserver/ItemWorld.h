@@ -154,16 +154,17 @@ public:
     uint8_t m_byIdentifyResult = 0;
     uint8_t m_byGrowResult = 0;
 
+    // The slot holds the item (a page slot of the backpack).
+    bool Holds(int slot, uint32_t itemId) const {
+        return slot >= 0 && slot < kSlots && !m_arrSlot[size_t(slot)].empty() &&
+               m_arrSlot[size_t(slot)].ItemId() == itemId;
+    }
 private:
     std::vector<uint8_t> Move(int from, int to, int count, uint32_t itemId);
     std::vector<uint8_t> Split(int slot, int count, uint32_t itemId);
     std::vector<uint8_t> Drop(int slot, int count, uint32_t itemId);
     std::vector<uint8_t> Sort(int page);
     std::vector<uint8_t> Use(int slot, uint32_t itemId, bool confirmed);
-    bool Holds(int slot, uint32_t itemId) const {
-        return slot >= 0 && slot < kSlots && !m_arrSlot[size_t(slot)].empty() &&
-               m_arrSlot[size_t(slot)].ItemId() == itemId;
-    }
 
     std::array<SSlot, kSlots> m_arrSlot{};
     uint64_t m_qwMainId = 0;

@@ -73,6 +73,44 @@ std::vector<uint8_t> SessionWorld::PointsAnswer(uint64_t id, const std::vector<u
     return ProgressWorld::Points(id, invested, remain);
 }
 
+std::vector<uint8_t> SessionWorld::ReductionAnswer(uint64_t id, const std::vector<uint8_t>& request,
+                                                  int16_t invested[5], uint16_t& remain) {
+    if (request.size() < 18) return {};
+    auto u16 = [&](size_t at) { return uint16_t(request[at] | (request[at + 1] << 8)); };
+    int lowered = -1, changes = 0;
+    bool valid = true;
+    for (int k = 0; k < 5; ++k) {
+        const int16_t wanted = int16_t(u16(size_t(6 + 2 * k)));
+        if (wanted == invested[k]) continue;
+        ++changes;
+        if (wanted == invested[k] - 1 && invested[k] > 0) lowered = k;
+        else valid = false;
+    }
+    const uint16_t left = u16(16);
+    if (valid && changes == 1 && lowered >= 0) {
+        const int32_t refund = (invested[lowered] - 1) / 10 + 1;
+        if (int32_t(left) == int32_t(remain) + refund) {
+            --invested[lowered];
+            remain = left;
+        }
+    }
+    return ProgressWorld::Points(id, invested, remain);
+}
+
+namespace {
+uint32_t ReadU32(const std::vector<uint8_t>& bytes, size_t at) {
+    return uint32_t(bytes[at]) | (uint32_t(bytes[at + 1]) << 8) | (uint32_t(bytes[at + 2]) << 16) |
+           (uint32_t(bytes[at + 3]) << 24);
+}
+}  // namespace
+
+std::vector<uint8_t> SessionWorld::ItemUseResult(uint64_t id, uint8_t kind, uint8_t argument, uint32_t itemId) {
+    std::vector<uint8_t> payload = IdPayload(id);
+    payload.insert(payload.end(), {kind, argument, 0, 0, uint8_t(itemId), uint8_t(itemId >> 8), uint8_t(itemId >> 16),
+                                   uint8_t(itemId >> 24)});
+    return WorldMessage(50, 8, payload);
+}
+
 std::vector<uint8_t> SessionWorld::SampleWolf() {
     SSPAWNKNPCMONSTERINFO wolf;
     wolf.fX = kWolfServerX;
@@ -326,6 +364,15 @@ Reaction SessionWorld::React(uint64_t session, const Message& m, bool handshake)
             if (std::vector<uint8_t> answer = PointsAnswer(mainId, m.bytes, p.invested, p.remainPoints);
                 !answer.empty())
                 reaction.replies.push_back(std::move(answer));
+        // 36/4 sub-code 27: a point taken back in the point reduction.
+        if (m.mainType() == 36 && m.subCommand() == 4 && m.bytes.size() >= 5 && m.bytes[4] == 27)
+            if (std::vector<uint8_t> answer = ReductionAnswer(mainId, m.bytes, p.invested, p.remainPoints);
+                !answer.empty())
+                reaction.replies.push_back(std::move(answer));
+        // 50/8 (22, 41): the client left the point reduction; its end (50/8
+        // result 41) answers it.
+        if (m.mainType() == 50 && m.subCommand() == 8 && m.bytes.size() >= 8 && m.bytes[6] == 22 && m.bytes[7] == 41)
+            reaction.replies.push_back(ItemUseResult(mainId, 41, 0, 0));
         // 51/0: the shortcut link requests, answered (applied).
         if (m.mainType() == 51 && m.subCommand() == 0)
             if (std::vector<uint8_t> answer = p.shortcuts.Answer(m.bytes); !answer.empty())
@@ -340,7 +387,12 @@ Reaction SessionWorld::React(uint64_t session, const Message& m, bool handshake)
         MissionWorld::ReactTalk(m.bytes, reaction.replies);
         // The storage's requests (44/x), the backpack's (46/x) and the item
         // extension (50/14) of either.
+        // A held reduction scroll (item function 71) used (46/8) also starts
+        // the point reduction (50/8 result 40).
+        const bool reductionScroll = m.mainType() == 46 && m.subCommand() == 8 && m.bytes.size() >= 12 &&
+                                     ReadU32(m.bytes, 8) == kReductionScrollId && p.items.Holds(m.bytes[5], kReductionScrollId);
         if (!p.storage.React(m, reaction.replies)) p.items.React(m, reaction.replies);
+        if (reductionScroll) reaction.replies.push_back(ItemUseResult(mainId, 40, 0, kReductionScrollId));
         // The road guide and its shop (34/43, 35/1, 55/0, 55/3).
         p.shop.React(m, reaction.replies);
         // 3/0: the logout request with its reason.

@@ -144,6 +144,17 @@ public:
     // old values again. Empty for a request cut short.
     static std::vector<uint8_t> PointsAnswer(uint64_t id, const std::vector<uint8_t>& request, int16_t invested[5],
                                              uint16_t& remain);
+    // The answer to a point reduction (36/4 sub-code 27, the same layout):
+    // applied (36/4 type 2) when exactly one value fell by one and the
+    // points left are the old ones with that point's cost back, else the
+    // old values again. Empty for a request cut short.
+    static std::vector<uint8_t> ReductionAnswer(uint64_t id, const std::vector<uint8_t>& request,
+                                                int16_t invested[5], uint16_t& remain);
+    // A service-item result (50/8, 16 bytes): the player, the result kind
+    // (40 starts the point reduction, 41 ends it), its argument, the item.
+    // The sample's reduction scroll (item function 71).
+    static constexpr uint32_t kReductionScrollId = 3103;
+    static std::vector<uint8_t> ItemUseResult(uint64_t id, uint8_t kind, uint8_t argument, uint32_t itemId);
     // The sample warp: touching carrier point kWarpPointId (34/0 mode 0)
     // is answered by the map change into map kWarpMapId at world
     // (kWarpX, kWarpY), the place of carrier point 201 (34/33).

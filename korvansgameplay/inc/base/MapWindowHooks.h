@@ -14,7 +14,10 @@
 
 #include "base/MapRecords.h"
 #include "core/KBasicString.h"
+#include "core/KMath.h"
 #include "core/KVector.h"
+
+class KWindowBase;
 
 struct SMapWindowHooks {
     struct SMainPlayer {
@@ -102,6 +105,31 @@ struct SMapWindowHooks {
         if (s_pfnShowCharStatePage) s_pfnShowCharStatePage(page);
     }
 
+    // The points of the main player's current mouse run (empty without one).
+    static void MainPlayerFootPrint(KVector<KVector3>& out) {
+        out.Resize(0);
+        if (s_pfnMainPlayerFootPrint) s_pfnMainPlayerFootPrint(out);
+    }
+    // The guide-tip window restarts its flashing (0.6 s, both flash flags on).
+    static void RestartGuideTipFlash() {
+        if (s_pfnRestartGuideTipFlash) s_pfnRestartGuideTipFlash();
+    }
+
+    // The level-up prompts are the game's flashing pictures (KFlashPicture,
+    // above the map windows): their second picture, command parameter,
+    // looping and interval are set, and their flashing restarted, here.
+    static void SetUpFlashPicture(KWindowBase* picture, const KBasicString& second, int32_t param, float interval) {
+        if (s_pfnSetUpFlashPicture) s_pfnSetUpFlashPicture(picture, second, param, interval);
+    }
+    static void StartFlash(KWindowBase* picture) {
+        if (s_pfnStartFlash) s_pfnStartFlash(picture);
+    }
+
+    static inline void (*s_pfnSetUpFlashPicture)(KWindowBase* picture, const KBasicString& second, int32_t param,
+                                                 float interval) = nullptr;
+    static inline void (*s_pfnStartFlash)(KWindowBase* picture) = nullptr;
+    static inline void (*s_pfnMainPlayerFootPrint)(KVector<KVector3>& out) = nullptr;
+    static inline void (*s_pfnRestartGuideTipFlash)() = nullptr;
     static inline void (*s_pfnShowCharStatePage)(int32_t page) = nullptr;
     static inline void (*s_pfnPrepareStall)() = nullptr;
     static inline void (*s_pfnBattleInfoReq)() = nullptr;

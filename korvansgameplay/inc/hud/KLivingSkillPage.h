@@ -42,6 +42,11 @@ public:
 
     void class_PropertiesSetup() override;
     void InitWindow() override;
+    // The icons, then each row's caption and, for manufacturing and
+    // producing, its level, level word and experience bar (tinted
+    // 0x76DAFFFF, its width the row's bar width).
+    void RenderWindow(const KPoint& origin, int32_t mode) override;
+    static constexpr uint32_t kBarTint = 0x76DAFFFFu;
     int OnCommand(uint32_t command, intptr_t param) override;
     int QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode, int32_t* direction,
                      int32_t index) override;

@@ -54,6 +54,8 @@ public:
     void InitWindow() override;
     int XMLSetProperties(TiXmlElement* element) override;
     void RenderWindow(const KPoint& origin, int32_t mode) override;
+    // A gauge bar's colour (0 HP, 1 MP, 2 experience, 3 job experience).
+    static KColor GaugeColour(int32_t gauge, uint8_t alpha);
     int OnShowWindow(int32_t shown) override;
     int OnCommand(uint32_t command, intptr_t param) override;
     int QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode, int32_t* direction,

@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "base/OrvansDialogKinds_Maps.h"
+#include "core/KMath.h"
+#include "core/KVector.h"
 #include "maps/KOrvanMapMarkDlg.h"
 #include "maps/MapMarkIcons.h"
 #include "ui/KFormattedTextData.h"
@@ -49,6 +51,9 @@ public:
     void OnLeaveWindow() override;
     int OnCommand(uint32_t command, intptr_t param) override;
     void OnAdjustLayout(int32_t screenWidth, int32_t screenHeight) override;
+    // The dialog's rectangle, and the shown prompts and branch button below it.
+    int MouseCursorInWindow(int32_t ox, int32_t oy, int32_t px, int32_t py) override;
+    using KDialogBase::MouseCursorInWindow;
     // The map's title (the played session reads it).
     void GetDrawnTexts(KVector<KBasicString>& out) override;
 
@@ -114,6 +119,29 @@ public:
     static int SendTeamSearchRequest();
     static int SendAuctionBoardRequest();
     void UpdateEquipDamage();
+
+    // ---- level-up prompts ----
+    // Shows (kind 0 the attribute-point prompt, 1 the skill-point prompt) or
+    // hides one prompt, then restarts the flashing of the shown prompts and
+    // of the guide-tip window.
+    void UpdateLevelUpPrompt(int32_t kind, int32_t show);
+    // Restarts the flashing of the shown prompts.
+    void UpdateLevelUpPrompt();
+    // The prompt of a kind (a KFlashPicture), or null.
+    KWindowBase* GetLevelUpPrompt(int32_t kind) const { return kind == 0 || kind == 1 ? m_pLevelUpPrompt[kind] : nullptr; }
+
+    // ---- footprints ----
+    // The main player's run has a footprint trail (drawn with the switch
+    // ENABLECHINAMAPFOOTPRINT).
+    void SetShowFootPrint(int32_t show) { m_bShowFootPrint = show ? 1 : 0; }
+    int32_t IsShowFootPrint() const { return m_bShowFootPrint; }
+    // The window positions (dialog pixels, truncated) of the trail's points
+    // inside the circular view.
+    void CollectFootPrintPositions(std::vector<KPoint>& out) const;
+    // The option file's SHOWOTHERNPC and SHOWMONSTER: the kinds 16 and 1
+    // they turn on.
+    static uint32_t ReadOptionShowKinds();
+
     void ShowSurviveInsInfo(int32_t first, int32_t second);
     void StartSurviveTimer(double seconds);
     const KBasicString& GetSurviveInfo() const { return m_strSurviveInfo; }
@@ -200,8 +228,13 @@ public:
     int32_t m_eInstanceType = -1;
     KBasicString m_strMissionDone, m_strMissionNew;
     uint8_t m_byMapZoomLevelSave = 2;
+    KWindowBase* m_pLevelUpPrompt[2] = {};
+    int32_t m_bShowFootPrint = 0;
+    KVector<KVector3> m_vecFootPrint;
 
 private:
+    void MakeLevelUpPrompts();
+    void RenderFootPrints(const KPoint& at);
     SFLASHICON2& PutFlashIcon(int32_t id, int32_t flashType, const KBasicString& name, float x, float y);
     void BindChildren();
     void SetBounds(int32_t levelWidth, int32_t levelHeight);

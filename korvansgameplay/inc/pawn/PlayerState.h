@@ -117,6 +117,8 @@ public:
                           const KVector<int32_t>& path);
     // Footprints along the nodes for the map windows; 'unused' is not read.
     void GenerateFootPrint(const KVector<KVector3>& nodes, const KVector3& unused, int32_t terrainWidth);
+    // The minimap's footprint flag on.
+    static void ShowMapFootPrint();
     // Fixes the goal, plans again when needed and sends the first leg (kind
     // 1 when forced, else 2).
     void ResetUpdateTimer(int32_t force);

@@ -157,8 +157,13 @@ bool CModifyManager::RunStep(EStep step, KPawnBase* pawn, int32_t updateType, in
             if (minimap) minimap->UpdateEquipDamage();
             return minimap != nullptr;
         }
-        case S::eStep_MapLevelPrompt:
-            return Present(1793) != nullptr;
+        case S::eStep_MapLevelPrompt: {
+            // A new level brings attribute points (type 5), a new job
+            // level skill points (type 9).
+            auto* minimap = dynamic_cast<KOrvanMapDlg*>(Present(KOrvanMapDlg::kKind));
+            if (minimap) minimap->UpdateLevelUpPrompt(updateType == 9 ? 1 : 0, 1);
+            return minimap != nullptr;
+        }
         case S::eStep_MobControl:
             return Live(1039) != nullptr;
         case S::eStep_EquipHole:

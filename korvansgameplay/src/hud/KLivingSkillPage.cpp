@@ -9,7 +9,9 @@
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "files/KSystemConfig.h"
+#include "items/KOrvanTipReferenceData.h"
 #include "pawn/KPlayerBase.h"
+#include "render/KRenderInterface.h"
 #include "team/BattleGroundManager.h"
 #include "ui/KButtonBase.h"
 #include "ui/KItemPicture.h"
@@ -148,6 +150,40 @@ void KLivingSkillDataBox::ClickLivingSkillIcon(int32_t row, int32_t firstBit) {
     KItemPicture* icon = m_vecRows[size_t(row)].pIcon;
     icon->SetMouseDownState(OpenLivingSkillHelpDlg(int32_t(icon->m_dwItemId) + firstBit));
     OnDirtyNotify();
+}
+
+void KLivingSkillDataBox::RenderWindow(const KPoint& origin, int32_t mode) {
+    K_GUARD_BEGIN
+    KWindowBase::RenderWindow(origin, mode);
+    KRenderInterface* renderer = g_KRenderInterface;
+    if (m_bHidden || !renderer) return;
+    const int32_t x0 = origin.x + m_nX + (m_pListCtrl ? m_pListCtrl->m_nX : 0);
+    const int32_t y0 = origin.y + m_nY + (m_pListCtrl ? m_pListCtrl->m_nY : 0);
+    const bool gather = IsKindOf(KRUNTIME_CLASS(KGatherSkillDataBox));
+    const KColor white = TipColor(0xFFFFFFFF), tint = TipColor(kBarTint);
+    const KBasicString caption = gather ? LifeText(6554) : LifeText(6402) + u" ";
+    const KBasicString levelWord = LifeText(6563);
+    auto text = [&](const KBasicString& line, int32_t x, int32_t y) {
+        renderer->DrawText(x, y, line.c_str(), &white, 0, 1, 12);
+        return int32_t(renderer->CalcTextWidth(line.c_str(), 12, 0));
+    };
+    for (size_t i = 0; i < m_vecRows.size(); ++i) {
+        const SRow& row = m_vecRows[i];
+        const int32_t top = y0 + int32_t(i) * kRowHeight;
+        int32_t x = x0 + 32 + 3;
+        x += text(caption, x, top + 8);
+        if (gather) continue;
+        KBasicString level;
+        level.sprintf(u"%d", row.nLevel);
+        x += text(level, x, top + 8);
+        x += text(levelWord, x, top + 8) + 4;
+        // The bar: the 24 x 8 cut of the button picture at (71, 52), drawn
+        // across the row's bar width.
+        if (row.nBarWidth > 0)
+            renderer->DrawTile(KBasicString(u"NCOMPO.UIBUT"), 71.0f, 52.0f, float(x), float(top + 5 + 8), 24.0f, 8.0f,
+                               float(row.nBarWidth) / 24.0f, 1.0f, 0, &tint, 0, 0, 1);
+    }
+    K_GUARD_END(u"KLivingSkillDataBox::RenderWindow")
 }
 
 int KLivingSkillDataBox::OnCommand(uint32_t command, intptr_t param) {

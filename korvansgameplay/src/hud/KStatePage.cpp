@@ -17,7 +17,9 @@
 #include "ui/KButtonBase.h"
 #include "ui/KItemPicture.h"
 #include "ui/KLayoutReader.h"
+#include "ui/KSpellTileFun.h"
 #include "ui/KWindowManager.h"
+#include "maps/KOrvanMapDlg.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KStatePage, KPropertyPageBase, 0)
 
@@ -197,7 +199,12 @@ void KStatePage::InitWindow() {
         m_apMinus[i] = button();
     }
     m_pConfirmBtn = button();
-    for (int32_t g = 0; g < 4 && cursor < count; ++g) m_apGaugeBar[g] = m_vecChild[cursor++];
+    for (int32_t g = 0; g < 4 && cursor < count; ++g) {
+        // The page draws the bars itself in their gauge's colour; the
+        // children's pass would draw them white.
+        m_apGaugeBar[g] = m_vecChild[cursor++];
+        if (m_apGaugeBar[g]) m_apGaugeBar[g]->ShowWindow(eShow_Hide, 0);
+    }
     const bool pvp = CPVPManager::Exists() && CPVPManager::Instance()->m_bPVPDataLoaded;
     for (int32_t e = 0; e < 5 && cursor < count; ++e) {
         m_apPvpElement[e] = m_vecChild[cursor++];
@@ -495,7 +502,10 @@ int KStatePage::OnShowWindow(int32_t shown) {
         if (!m_bPointReduction) {
             UpdateRenderString(1);
             KWindowBase* dialog = GetParentDialog();
-            if (dialog && !dialog->IsHidden()) GameClientBridge::PendingOperation(u"KOrvanMapDlg::UpdateLevelUpPrompt", 0);
+            auto* minimap = KWindowManager::Exists()
+                                ? dynamic_cast<KOrvanMapDlg*>(KWindowManager::Instance()->GetDialog(KOrvanMapDlg::kKind))
+                                : nullptr;
+            if (minimap && dialog && !dialog->IsHidden()) minimap->UpdateLevelUpPrompt(0, 0);
         }
     } else if (m_bPointReduction) {
         m_bPointReduction = 0;
@@ -572,6 +582,13 @@ int KStatePage::QueryTipData(KWindowBase* hovered, KFormattedTextData** data, in
     K_GUARD_END(u"KStatePage::QueryTipData")
 }
 
+KColor KStatePage::GaugeColour(int32_t gauge, uint8_t alpha) {
+    // HP, MP, experience, job experience.
+    static constexpr uint8_t kRgb[4][3] = {{255, 55, 55}, {26, 68, 255}, {142, 49, 254}, {66, 209, 254}};
+    const int32_t g = gauge >= 0 && gauge < 4 ? gauge : 0;
+    return KColor{alpha, kRgb[g][0], kRgb[g][1], kRgb[g][2]};
+}
+
 void KStatePage::RenderWindow(const KPoint& origin, int32_t mode) {
     K_GUARD_BEGIN
     if (IsHidden()) return;
@@ -616,6 +633,9 @@ void KStatePage::RenderWindow(const KPoint& origin, int32_t mode) {
             if (current > maximum) bar->m_nWidth = 162;
             else if (current > 0 && maximum > 0) bar->m_nWidth = int32_t(int64_t(current) * 162 / maximum);
             else bar->m_nWidth = 0;
+            if (bar->m_nWidth > 0 && bar->m_pSpellTile)
+                bar->m_pSpellTile->DrawSpellTile(float(x0 + 201), float(y0 + 15 * g + 10), float(bar->m_nWidth),
+                                                 float(bar->m_nHeight), 1.0f, 1.0f, 0, GaugeColour(g, alpha), 1, -1, 1);
         }
         if (pvp && player) {
             const int32_t prestige = player->GetPVPInfo();

@@ -16,6 +16,7 @@
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "files/KConfigTokenBase.h"
+#include "files/KOptionConfig.h"
 #include "files/KSystemConfig.h"
 #include "maps/KEquipDamageIconSet.h"
 #include "render/KRenderInterface.h"
@@ -23,6 +24,7 @@
 #include "resources/KTexture.h"
 #include "scene/KLevel.h"
 #include "ui/KButtonBase.h"
+#include "ui/KPictureBase.h"
 #include "ui/KWindowManager.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KOrvanMapDlg, KDialogBase, 0)
@@ -87,7 +89,12 @@ void KOrvanMapDlg::Init() {
 }
 
 void KOrvanMapDlg::BindChildren() {
-    auto child = [this](int32_t n) { return n < m_vecChild.Count() ? m_vecChild[n] : nullptr; };
+    // The layout's children in their order; the prompts this dialog makes
+    // itself are not among them.
+    std::vector<KWindowBase*> bound;
+    for (int32_t i = 0; i < m_vecChild.Count(); ++i)
+        if (m_vecChild[i] != m_pLevelUpPrompt[0] && m_vecChild[i] != m_pLevelUpPrompt[1]) bound.push_back(m_vecChild[i]);
+    auto child = [&bound](int32_t n) { return n < int32_t(bound.size()) ? bound[size_t(n)] : nullptr; };
     for (int32_t i = 0; i < 3; ++i) m_pBeacon[i] = child(i);
     m_pBtnLargeMap = child(3);
     m_pBtnWorldMap = child(4);
@@ -146,9 +153,7 @@ void KOrvanMapDlg::InitWindow() {
     m_dwShowMode = 0;
     for (uint32_t kind : {32u, 4u, 65536u, 64u, 8u, 2048u, 128u, 256u, 512u, 4096u, 8192u, 16384u, 32768u})
         m_dwShowMode |= kind;
-    // The option file's two switches (SHOWOTHERNPC, SHOWMONSTER): on until
-    // the option window's SetMapShow says otherwise (docs/maps.md).
-    m_dwShowMode |= 16u | 1u;
+    m_dwShowMode |= ReadOptionShowKinds();
     m_nWidth = kDialogWidth;
     m_nHeight = kDialogHeight;
     if (!m_pMapMaterial) {
@@ -159,6 +164,7 @@ void KOrvanMapDlg::InitWindow() {
         }
     }
     if (KWindowManager* windows = Windows()) windows->RegisterTickDialog(this);
+    MakeLevelUpPrompts();
     m_strMissionDone = MapUIText(7015);
     m_strMissionNew = MapUIText(7016);
     m_byMapZoomLevelSave = CSysFunctionManager::IsSwitchOn(FO_ENABLEPLAYERMAPZOOMLEVEL) ? ReadSavedZoomLevel() : 2;
@@ -175,10 +181,72 @@ void KOrvanMapDlg::Destroy() {
     KDialogBase::Destroy();
 }
 
+uint32_t KOrvanMapDlg::ReadOptionShowKinds() {
+    if (!KOptionConfig::Exists()) return 0;
+    uint32_t kinds = 0;
+    const struct {
+        const char16_t* key;
+        uint32_t kind;
+    } switches[] = {{u"SHOWOTHERNPC", 16u}, {u"SHOWMONSTER", 1u}};
+    for (const auto& option : switches) {
+        KBasicString value;
+        if (KOptionConfig::Instance()->GetVarValue(KBasicString(kZoomSection), KBasicString(option.key), value) !=
+            KCONFIG_FOUND)
+            continue;
+        if (value.ToInt() != 0) kinds |= option.kind;
+    }
+    return kinds;
+}
+
+void KOrvanMapDlg::MakeLevelUpPrompts() {
+    if (m_pLevelUpPrompt[0] || m_pLevelUpPrompt[1]) return;  // InitWindow runs again after a layout
+    const bool big = CSysFunctionManager::IsSwitchOn(FO_ENABLEGUIDETIPBTNBIGPIC);
+    const bool cn = KSystemConfig::Exists() && KSystemConfig::Instance()->m_nRegionNo == 4;
+    const struct {
+        int32_t x, xSmall;
+        const char16_t *picture, *second, *pictureCN, *secondCN;
+    } prompts[2] = {
+        {32, 52, u"NFRESTMAN.FMT003", u"NFRESTMAN.FMT003L", u"NFRESTMAN.FMT003CN", u"NFRESTMAN.FMT003LCN"},
+        {77, 97, u"NFRESTMAN.FMT002", u"NFRESTMAN.FMT002L", u"NFRESTMAN.FMT002CN", u"NFRESTMAN.FMT002LCN"}};
+    for (int32_t kind = 0; kind < 2; ++kind) {
+        const auto& p = prompts[kind];
+        KWindowBase* prompt = AddClientWindow(u"KFlashPicture", big ? p.x : p.xSmall, kDialogHeight, 32, 32, 0, 1);
+        auto* picture = dynamic_cast<KPictureBase*>(prompt);
+        if (!picture) {
+            CLogManager::Instance()->LogMessage(LOG_ERROR, kMapLogCategory,
+                                                u"KOrvanMapDlg: the level-up prompt %d could not be made\n", kind);
+            continue;
+        }
+        picture->SetPic(KBasicString(cn ? p.pictureCN : p.picture));
+        SMapWindowHooks::SetUpFlashPicture(prompt, KBasicString(cn ? p.secondCN : p.second), kind, 0.6f);
+        prompt->ShowWindow(kHide, 0);
+        m_pLevelUpPrompt[kind] = prompt;
+    }
+}
+
+void KOrvanMapDlg::UpdateLevelUpPrompt(int32_t kind, int32_t show) {
+    K_GUARD_BEGIN
+    if (kind == 0 || kind == 1) {
+        if (m_pLevelUpPrompt[kind]) m_pLevelUpPrompt[kind]->ShowWindow(show ? kShowFocus : kHide, 0);
+    } else {
+        MapDebugText(u"Debug: KOrvanMapDlg::UpdateLevelUpPrompt() ELEVELUPPROMPTTYPE");
+    }
+    UpdateLevelUpPrompt();
+    SMapWindowHooks::RestartGuideTipFlash();
+    OnDirtyNotify();
+    K_GUARD_END(u"KOrvanMapDlg::UpdateLevelUpPrompt")
+}
+
+void KOrvanMapDlg::UpdateLevelUpPrompt() {
+    for (KWindowBase* prompt : m_pLevelUpPrompt)
+        if (prompt && !prompt->IsHidden()) SMapWindowHooks::StartFlash(prompt);
+}
+
 uint8_t KOrvanMapDlg::ReadSavedZoomLevel() {
     KConfigTokenBase* settings = SGamePlaySettings::InterfaceSettings();
     KBasicString value;
-    if (!settings || settings->GetVarValue(KBasicString(kZoomSection), KBasicString(kZoomKey), value) != 100) return 2;
+    if (!settings || settings->GetVarValue(KBasicString(kZoomSection), KBasicString(kZoomKey), value) != KCONFIG_FOUND)
+        return 2;
     // One decimal digit 0-4; anything else is a damaged file: level 2.
     const std::u16string_view text = value.View();
     if (text.size() == 1 && text[0] >= u'0' && text[0] <= u'4') return uint8_t(text[0] - u'0');
@@ -391,6 +459,9 @@ void KOrvanMapDlg::LoadMap(const SMapData* map, int32_t levelWidth, int32_t leve
         if (texture && texture->m_nWidth > 0 && texture->m_nHeight > 0) {
             m_nMapPicWidth = texture->m_nWidth;
             m_nMapPicHeight = texture->m_nHeight;
+            // The map samples the tile's second coordinates (the view's
+            // range); the mask takes the first (the whole circle).
+            texture->m_bUseTex2Coord = 1;
             m_bMapPicLoaded = 1;
         }
     }
@@ -410,6 +481,7 @@ void KOrvanMapDlg::LoadMap(const SMapData* map, int32_t levelWidth, int32_t leve
         if (!battle) SetButtonState(m_pBeacon[2], type == 7 || type == 8 || type == 9 ? 2 : 0);
     }
     CalcMapMarginOffset();
+    SetShowFootPrint(0);
     OnDirtyNotify();
     K_GUARD_END(u"KOrvanMapDlg::LoadMap")
 }
@@ -641,7 +713,8 @@ int KOrvanMapDlg::OnLButtonDown(const KPoint& origin, const KPoint& cursor) {
 }
 
 int KOrvanMapDlg::OnCommand(uint32_t command, intptr_t param) {
-    if ((command & 0xFFFFu) == 4 && (command >> 16) == uint32_t(eCmd_LClick)) {
+    // A prompt's click: sub command 4 with a left click, the prompt's kind.
+    if ((command >> 16) == 4 && (command & 0xFFFFu) == uint32_t(eCmd_LClick)) {
         if (param == 0) SMapWindowHooks::ShowCharStatePage(1);
         else if (param == 1) {
             if (KWindowManager* windows = Windows()) windows->ShowDialog(kShowFocus, 260, 0);
@@ -651,6 +724,38 @@ int KOrvanMapDlg::OnCommand(uint32_t command, intptr_t param) {
         return 1;
     }
     return KDialogBase::OnCommand(command, param);
+}
+
+int KOrvanMapDlg::MouseCursorInWindow(int32_t ox, int32_t oy, int32_t px, int32_t py) {
+    if (KDialogBase::MouseCursorInWindow(ox, oy, px, py)) return 1;
+    if (m_bHidden) return 0;
+    const int32_t x = ox + m_nX, y = oy + m_nY;
+    for (KWindowBase* extra : {m_pLevelUpPrompt[0], m_pLevelUpPrompt[1], m_pBtnBranch})
+        if (extra && !extra->IsHidden() && extra->MouseCursorInWindow(x, y, px, py)) return 1;
+    return 0;
+}
+
+void KOrvanMapDlg::CollectFootPrintPositions(std::vector<KPoint>& out) const {
+    out.clear();
+    for (int32_t i = 0; i < m_vecFootPrint.Count(); ++i) {
+        int32_t mx = 0, my = 0;
+        TransWorldPosToMapPos(m_vecFootPrint[i].x, m_vecFootPrint[i].y, mx, my);
+        float wx = 0.0f, wy = 0.0f;
+        MapPosToWindowPos(float(mx), float(my), wx, wy);
+        if (CheckInsideRange(wx, wy)) out.push_back(KPoint{int32_t(wx), int32_t(wy)});
+    }
+}
+
+void KOrvanMapDlg::RenderFootPrints(const KPoint& at) {
+    if (!CSysFunctionManager::IsSwitchOn(FO_ENABLECHINAMAPFOOTPRINT) || !m_bShowFootPrint || !m_bMapUsable) return;
+    SMapWindowHooks::MainPlayerFootPrint(m_vecFootPrint);
+    std::vector<KPoint> points;
+    CollectFootPrintPositions(points);
+    const KColor white(GetAlphaLevel(0), 255, 255, 255);
+    const KBasicString picture(u"MINIMAP.SYM001");
+    for (const KPoint& p : points)
+        g_KRenderInterface->DrawTile(picture, 0.0f, 0.0f, float(at.x + p.x), float(at.y + p.y), 10.0f, 10.0f, 0.5f,
+                                     0.5f, 0, &white, 0, 0, 1);
 }
 
 void KOrvanMapDlg::OnLeaveWindow() {
@@ -715,11 +820,15 @@ void KOrvanMapDlg::RenderWindow(const KPoint& origin, int32_t mode) {
         renderer->DrawText(x, at.y, m_strTitle.c_str(), &white, 0, 0, 14);
     }
     if (m_bMapPicLoaded && m_fZoomRate > 0.0f && m_nMapPicWidth > 0 && m_nMapPicHeight > 0 && m_pMapMaterial) {
+        if (m_pMapMaterial->m_pInputProp2)
+            if (auto* texture = dynamic_cast<KTexture*>(m_pMapMaterial->m_pInputProp2->GetResource()))
+                texture->m_bUseTex2Coord = 1;
         const float w = float(m_nMapPicWidth), h = float(m_nMapPicHeight), view = float(m_nViewSize);
         const float size = view * m_fZoomRate;
         renderer->DrawMaskTile(m_pMapMaterial, m_fMarginX / w, m_fMarginY / h, (m_fMarginX + view) / w,
                                (m_fMarginY + view) / h, float(at.x - 1), float(at.y + 17), size, size, &white);
     }
+    RenderFootPrints(at);
     RenderObjectMark_Visible(at);
     RenderObjectMark_Invisible(at);
     RenderChilds(at, mode);

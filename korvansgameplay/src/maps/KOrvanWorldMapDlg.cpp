@@ -552,6 +552,10 @@ void KOrvanWorldMapDlg::RenderMapInner(const KPoint& origin) {
     if (m_strMapPic.IsEmpty() || m_strMapPic == u"NONE") {
         // The world view: the layout's map picture.
         if (m_pMapPic && IsWorldView()) {
+            // The 1024-unit square at the map's scale: the screen's height.
+            const int32_t side = int32_t(1024.0f * m_fMapScale);
+            m_pMapPic->m_nWidth = side;
+            m_pMapPic->m_nHeight = side;
             m_pMapPic->SetRelativePos(int32_t(m_fMapOffsetX), 0);
             m_pMapPic->RenderWindow(origin, 0);
         }

@@ -7,12 +7,14 @@
 #include "bridge/GameClientBridge.h"
 #include "core/KException.h"
 #include "engine/KEngine.h"
+#include "maps/KOrvanMapDlg.h"
 #include "pawn/KPlayerBase.h"
 #include "pawn/KPlayerController.h"
 #include "pawn/PlayerState.h"
 #include "scene/KLevel.h"
 #include "scene/KTerrain.h"
 #include "scene/KViewport.h"
+#include "ui/KWindowManager.h"
 #include "world/MapManager.h"
 
 namespace {
@@ -314,6 +316,7 @@ void PlayerState_RunM::GenerateFootPrint(const KVector<KVector3>& nodes, const K
         d = d * (1.0f / length);
         const int32_t n = int32_t(std::ceil(length / s));
         for (int32_t j = 1; j <= n; ++j) m_vecFootPrint.PushBack(here + d * (s * float(j)));
+        ShowMapFootPrint();
         return;
     }
     m_vecFootPrintLen.Resize(0);
@@ -343,8 +346,15 @@ void PlayerState_RunM::GenerateFootPrint(const KVector<KVector3>& nodes, const K
             }
         }
     }
-    // The map windows redraw their footprints when they come.
+    ShowMapFootPrint();
     K_GUARD_END(u"PlayerState_RunM::GenerateFootPrint")
+}
+
+// The minimap draws the new trail (the zone map reads it on its own).
+void PlayerState_RunM::ShowMapFootPrint() {
+    if (!KWindowManager::Exists()) return;
+    if (auto* minimap = dynamic_cast<KOrvanMapDlg*>(KWindowManager::Instance()->GetDialog(KOrvanMapDlg::kKind)))
+        minimap->SetShowFootPrint(1);
 }
 
 void PlayerState_RunM::ResetUpdateTimer(int32_t force) {

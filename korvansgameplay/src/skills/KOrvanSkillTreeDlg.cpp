@@ -30,6 +30,7 @@
 #include "ui/KOrvanHelpDlg.h"
 #include "ui/KOrvansWindowManager.h"
 #include "ui/KWindowManager.h"
+#include "maps/KOrvanMapDlg.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KOrvanSkillTreeDlg, KDialogBase, 0)
 
@@ -459,7 +460,10 @@ int KOrvanSkillTreeDlg::OnShowWindow(int32_t shown) {
             }
             RefreshInfo();
             OnDirtyNotify();
-            GameClientBridge::PendingOperation(u"KOrvanMapDlg::UpdateLevelUpPrompt", 0);
+            if (auto* minimap = KWindowManager::Exists() ? dynamic_cast<KOrvanMapDlg*>(KWindowManager::Instance()->GetDialog(
+                                                               KOrvanMapDlg::kKind))
+                                                         : nullptr)
+                minimap->UpdateLevelUpPrompt(1, 0);
         }
     } else {
         FreeAddPointEffects();

@@ -20,6 +20,7 @@
 #include "ui/KSpellTileFun.h"
 #include "ui/KWindowManager.h"
 #include "base/StringInfoManager.h"
+#include "maps/KOrvanMapDlg.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KTipInfo, KDialogBase, 0)
 IMPLEMENT_KRUNTIME_CLASS(KOrvanGuideTipDlg, KDialogBase, 0)
@@ -217,7 +218,9 @@ void KOrvanGuideTipDlg::PopTip(int32_t kind, int32_t helpStringId, const KBasicS
     if (at == m_vecTipButtons.end()) at = m_vecTipButtons.begin();
     m_vecTipButtons.insert(at, std::move(entry));
     CalcAllTipIconPos();
-    // The mini-map's level-up prompt refreshes with the map windows.
+    if (KWindowManager::Exists())
+        if (auto* minimap = dynamic_cast<KOrvanMapDlg*>(KWindowManager::Instance()->GetDialog(KOrvanMapDlg::kKind)))
+            minimap->UpdateLevelUpPrompt();
     RestartShine();
     K_GUARD_END(u"KOrvanGuideTipDlg::PopTip")
 }

@@ -9,6 +9,8 @@
 #include "items/KOrvanBackpackMainDlg.h"
 #include "pawn/KNPCBase.h"
 #include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerController.h"
+#include "ui/KGamePictures.h"
 #include "ui/KOrvanGuideTipDlg.h"
 #include "ui/KOrvansWindowManager.h"
 #include "ui/KWindowManager.h"
@@ -134,6 +136,32 @@ const bool g_bMapWindowHooksSet =
          [](int32_t kind, int32_t helpStringId, const KBasicString& text) {
              if (KOrvansWindowManager::s_pGuideTipDlg)
                  KOrvansWindowManager::s_pGuideTipDlg->PopTip(kind, helpStringId, text, 0);
+         },
+     SMapWindowHooks::s_pfnSetUpFlashPicture =
+         [](KWindowBase* window, const KBasicString& second, int32_t param, float interval) {
+             auto* picture = dynamic_cast<KFlashPicture*>(window);
+             if (!picture) return;
+             picture->SetSecondPicture(second);
+             picture->m_nCommandParam = param;
+             picture->m_bLoop = 1;
+             picture->SetFlashInterval(interval);
+             picture->StartFlash();
+         },
+     SMapWindowHooks::s_pfnStartFlash =
+         [](KWindowBase* window) {
+             if (auto* picture = dynamic_cast<KFlashPicture*>(window)) picture->StartFlash();
+         },
+     SMapWindowHooks::s_pfnRestartGuideTipFlash =
+         [] {
+             if (KOrvansWindowManager::s_pGuideTipDlg) KOrvansWindowManager::s_pGuideTipDlg->RestartShine();
+         },
+     SMapWindowHooks::s_pfnMainPlayerFootPrint =
+         [](KVector<KVector3>& out) {
+             KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+             auto* controller = player ? dynamic_cast<KMainPlayerController*>(player->GetController()) : nullptr;
+             if (!controller) return;
+             const KVector<KVector3>& trail = controller->m_RunState.m_vecFootPrint;
+             for (int32_t i = 0; i < trail.Count(); ++i) out.PushBack(trail[i]);
          },
      true);
 

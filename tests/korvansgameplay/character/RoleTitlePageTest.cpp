@@ -10,16 +10,20 @@
 #include <vector>
 
 #include "EntitleTestSupport.h"
+#include "GameTextTablesTestSupport.h"
 #include "KLogCapture.h"
 #include "WindowTestSupport.h"
+#include "base/StringInfoManager.h"
 #include "base/SysFunctionManager.h"
 #include "character/EntitleData.h"
 #include "character/EntitleManager.h"
 #include "character/EntitleMessages.h"
 #include "character/KOrvanCharStateDlg.h"
+#include "files/KSystemConfig.h"
 #include "hud/KRoleTitlePage.h"
 #include "pawn/KPlayerBase.h"
 #include "ui/KButtonBase.h"
+#include "ui/KRichEditor.h"
 
 namespace {
 
@@ -182,6 +186,34 @@ TEST_F(RoleTitlePageTest, ABossNounShowsItsKillCountAndTheServersFlagsRefreshThe
     EXPECT_EQ(Dispatch(63, 6, record), 0);
     EXPECT_TRUE(log.Contains(u"63/6 for title file 12 dropped")) << log.Dump();
     Bridge().GetKActorHashMap().UnBindAll();
+}
+
+TEST_F(RoleTitlePageTest, TheBossNounsTextTakesTheKillCountThroughTheCheckedFormatter) {
+    ValueScope<int32_t> language(KSystemConfig::Instance()->m_nNowLanguage, 0);
+    KRoleTitlePage* page = Open();
+    ASSERT_NE(page, nullptr);
+    Choose(page, 1, 0);
+    ASSERT_FALSE(page->m_pNounList->m_vecEntries.empty());
+    // The boss noun (type 0, 7 kills) reads text 17448; a second conversion
+    // without its number prints as text.
+    const struct {
+        const char* format;
+        std::u16string shown;
+    } cases[] = {{"boss %d", u"boss 7"}, {"%d bosses of %d", u"7 bosses of %d"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.format);
+        GameTextTables tables;
+        tables.Set(GameTextTables::kBase, "1\tx\t0\t0\n2\tx\t1\t3\n17448\tx\t0\t0\n17449\tx\t0\t0\n17450\tx\t0\t0\n");
+        tables.Set(GameTextTables::kHome, std::string("1\tHello %s\n2\tDone\n17448\t") + c.format +
+                                              "\n17449\telite %d\n17450\tlord %d\n");
+        tables.Write(m_Tree);
+        ASSERT_EQ(Singletons().Fresh<CStringInfoManager>()->Init(), 0);
+        page->m_pNounList->SetCurSel(0, 0);
+        page->OnPickTitle();
+        KBasicString shown;
+        static_cast<KRichEditorBase*>(page->m_pNounEditor)->DebugGetVecSeparateText(shown);
+        EXPECT_EQ(std::u16string(shown.View()), c.shown);
+    }
 }
 
 }  // namespace

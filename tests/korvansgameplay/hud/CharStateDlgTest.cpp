@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "CharStateTestSupport.h"
+#include "HudTestSupport.h"
+#include "ui/KPictureBase.h"
 #include "ProgressWorld.h"
 #include "SessionWorld.h"
 #include "KLogCapture.h"
@@ -362,6 +364,78 @@ TEST_F(CharStateReductionTest, Result41ClosesItAndADeadPlayerSendsNothing) {
     }
 }
 
+TEST_F(CharStateReductionTest, TheSessionWorldsResultsAndAnswerDriveTheReductionEndToEnd) {
+    Invest(4, 0, 7, 0, 0, 0);
+    ASSERT_NE(Open(), nullptr);
+    Player().GetItemAreaMain()->PutItem(3, kItem, 1);
+    // The world's 50/8 result 40 (its payload past the 4-byte head) starts it.
+    auto deliver = [](const std::vector<uint8_t>& message, auto receive) {
+        std::vector<uint8_t> payload(message.begin() + 4, message.end());
+        CMessageReader reader(payload.data(), payload.size());
+        return receive(reader);
+    };
+    const std::vector<uint8_t> start = testserver::SessionWorld::ItemUseResult(7, 40, 0, kItem);
+    ASSERT_EQ(start.size(), 20u);
+    EXPECT_EQ(std::vector<uint8_t>(start.begin(), start.begin() + 4), (std::vector<uint8_t>{9, 0, 50, 8}));
+    EXPECT_EQ(deliver(start, [&](CMessageReader& r) { return Player().S2CIBUseResult(r); }), 0);
+    ASSERT_EQ(m_pDlg->IsPointReduction(), 1);
+    // CON 7 -> 6 gives its point back; the world applies what the request says.
+    Minus(1);
+    Bridge();
+    Confirm();
+    ASSERT_EQ(Sent().Sent().size(), 1u);
+    std::vector<uint8_t> request{3, 0, 36, 4};
+    for (uint8_t b : Sent().Sent()[0].payload) request.push_back(b);
+    int16_t invested[5] = {4, 0, 7, 0, 0};
+    uint16_t remain = 0;
+    const std::vector<uint8_t> answer = testserver::SessionWorld::ReductionAnswer(7, request, invested, remain);
+    EXPECT_EQ(std::vector<int16_t>(invested, invested + 5), (std::vector<int16_t>{4, 0, 6, 0, 0}));
+    EXPECT_EQ(remain, 1);
+    EXPECT_EQ(deliver(answer, [&](CMessageReader& r) { return Player().S2CSetConst(r); }), 0);
+    EXPECT_EQ(m_pDlg->IsPointReduction(), 0);
+    EXPECT_EQ(State()->m_wRemainPoint, 1);
+}
+
+TEST(CharStateSessionWorld, TheReductionAnswerTakesBackOnePointAtItsCost) {
+    struct Case {
+        const char* name;
+        std::vector<uint16_t> wanted;  // const order
+        uint16_t left;
+        std::vector<int16_t> applied;
+        uint16_t remain;
+    };
+    // Invested STR 11, CON 10, 2 points left: STR 11 -> 10 gives back 2, CON 10 -> 9 gives back 1.
+    const Case cases[] = {
+        {"STR", {10, 0, 10, 0, 0}, 4, {10, 0, 10, 0, 0}, 4},
+        {"CON", {11, 0, 9, 0, 0}, 3, {11, 0, 9, 0, 0}, 3},
+        {"a wrong refund", {11, 0, 9, 0, 0}, 4, {11, 0, 10, 0, 0}, 2},
+        {"two points", {11, 0, 8, 0, 0}, 4, {11, 0, 10, 0, 0}, 2},
+        {"two values", {10, 0, 9, 0, 0}, 5, {11, 0, 10, 0, 0}, 2},
+        {"a raised value", {12, 0, 10, 0, 0}, 0, {11, 0, 10, 0, 0}, 2},
+        {"nothing", {11, 0, 10, 0, 0}, 2, {11, 0, 10, 0, 0}, 2},
+        {"below zero", {11, 65535, 10, 0, 0}, 3, {11, 0, 10, 0, 0}, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int16_t invested[5] = {11, 0, 10, 0, 0};
+        uint16_t remain = 2;
+        std::vector<uint8_t> request{3, 0, 36, 4, 27, 0};
+        for (uint16_t v : c.wanted) {
+            request.push_back(uint8_t(v));
+            request.push_back(uint8_t(v >> 8));
+        }
+        request.push_back(uint8_t(c.left));
+        request.push_back(0);
+        const std::vector<uint8_t> answer = testserver::SessionWorld::ReductionAnswer(7, request, invested, remain);
+        EXPECT_EQ(std::vector<int16_t>(invested, invested + 5), c.applied);
+        EXPECT_EQ(remain, c.remain);
+        EXPECT_EQ(answer, testserver::ProgressWorld::Points(7, invested, remain));
+    }
+    int16_t invested[5] = {};
+    uint16_t remain = 5;
+    EXPECT_TRUE(testserver::SessionWorld::ReductionAnswer(7, {3, 0, 36, 4, 27, 0, 1}, invested, remain).empty());
+}
+
 TEST_F(CharStateReductionTest, TheServersAnswerEndsTheReductionOnTheStatePage) {
     Invest(3, 0, 0, 0, 0, 0);
     ASSERT_NE(Open(), nullptr);
@@ -511,6 +585,41 @@ TEST(BattleEntries, SortByTheFirstWordKeepingTiesInArrivalOrder) {
     std::vector<uint8_t> order;
     for (const auto& e : entries) order.push_back(e[2]);
     EXPECT_EQ(order, (std::vector<uint8_t>{1, 4, 3, 0, 2, 5}));
+}
+
+TEST_F(CharStateDlgTest, GaugeBarsAreDrawnInTheirColoursAtTheirShareOf162) {
+    ASSERT_NE(Open(), nullptr);
+    m_pDlg->RefreshSwitchPage(1);
+    KStatePage* page = State();
+    ASSERT_NE(page, nullptr);
+    HudTestRenderer renderer;
+    for (KWindowBase* bar : page->m_apGaugeBar) {
+        ASSERT_NE(bar, nullptr);
+        EXPECT_TRUE(bar->IsHidden()) << "the page draws its bars";
+        static_cast<KPictureBase*>(bar)->SetPic(KBasicString(u"NCOMPO.GAUGE"));
+    }
+    const struct {
+        int32_t current[4], maximum[4];
+        int32_t width[4];
+        std::vector<uint32_t> drawn;  // A8R8G8B8 of the bars drawn, in gauge order
+    } cases[] = {
+        {{50, 30, 0, 9}, {100, 30, 10, 3}, {81, 162, 0, 162}, {0xFFFF3737u, 0xFF1A44FFu, 0xFF42D1FEu}},
+        {{1, -5, 7, 0}, {0, 10, 14, 0}, {162, 0, 81, 0}, {0xFFFF3737u, 0xFF8E31FEu}},
+    };
+    for (const auto& c : cases) {
+        for (int g = 0; g < 4; ++g) {
+            page->m_anGauge[g] = c.current[g];
+            page->m_anGauge[4 + g] = c.maximum[g];
+        }
+        renderer.ClearCalls();
+        page->RenderWindow(KPoint{0, 0}, 1);
+        std::vector<uint32_t> drawn;
+        for (const auto& call : renderer.Calls("DrawTileName"))
+            if (call.text == u"NCOMPO.GAUGE" && (drawn.empty() || drawn.back() != uint32_t(call.args[9])))
+                drawn.push_back(uint32_t(call.args[9]));
+        EXPECT_EQ(drawn, c.drawn);
+        for (int g = 0; g < 4; ++g) EXPECT_EQ(page->m_apGaugeBar[g]->m_nWidth, c.width[g]) << g;
+    }
 }
 
 }  // namespace

@@ -6,11 +6,14 @@
 #include <gtest/gtest.h>
 
 #include "CharStateTestSupport.h"
+#include "HudTestSupport.h"
 #include "KLogCapture.h"
 #include "base/SysFunctionManager.h"
+#include "character/ItemFunctionManager.h"
 #include "hud/KLivingSkillPage.h"
 #include "hud/KMiscellaneousPage.h"
 #include "hud/KMultiCareer.h"
+#include "items/ItemManager.h"
 #include "npc/KOrvanLnitialGiftDlg.h"
 #include "pawn/KPlayerController.h"
 #include "pawn/PlayerProgress.h"
@@ -263,6 +266,39 @@ TEST_F(LifeSkillPageTest, TheExperienceBarIsSixtyAtOrPastTheMaximum) {
         EXPECT_EQ(KLivingSkillDataBox::BarWidth(c.exp, c.maximum), c.width) << c.exp << " / " << c.maximum;
 }
 
+TEST_F(LifeSkillPageTest, ManufacturingRowsDrawTheirBarTintedAtTheirWidthAndGatheringRowsNone) {
+    Flags({0, 8, 9});
+    Record(0, 3, 10);
+    Record(1, 2, 0);
+    KLivingSkillPage* page = Page();
+    ASSERT_NE(page, nullptr);
+    m_pDlg->RefreshSwitchPage(KOrvanCharStateDlg::ePage_LifeSkill);
+    HudTestRenderer renderer;
+    const struct {
+        size_t box;
+        size_t bars;
+    } boxes[] = {{0, 0}, {1, 2}};
+    for (const auto& b : boxes) {
+        SCOPED_TRACE(b.box);
+        KLivingSkillDataBox* box = page->m_vecBoxes[b.box];
+        ASSERT_FALSE(box->m_vecRows.empty());
+        renderer.ClearCalls();
+        box->RenderWindow(KPoint{0, 0}, 0);
+        std::vector<std::pair<double, uint32_t>> bars;  // scale x, A8R8G8B8
+        for (const auto& call : renderer.Calls("DrawTileName"))
+            if (call.text == u"NCOMPO.UIBUT") bars.emplace_back(call.args[6], uint32_t(call.args[9]));
+        size_t drawn = 0;
+        for (const KLivingSkillDataBox::SRow& row : box->m_vecRows) drawn += row.nBarWidth > 0 ? 1 : 0;
+        ASSERT_EQ(bars.size(), std::min(b.bars, drawn));
+        for (size_t i = 0; i < bars.size(); ++i) {
+            // The tint word 0x76DAFFFF in the tips' order (blue, green, red,
+            // alpha): red 255, green 218, blue 118.
+            EXPECT_EQ(bars[i].second, 0xFFFFDA76u);
+            EXPECT_NEAR(bars[i].first, box->m_vecRows[i].nBarWidth / 24.0, 1e-6);
+        }
+    }
+}
+
 TEST_F(LifeSkillPageTest, TheDetailLinesStayEmptyWithoutABattleScore) {
     KLivingSkillPage* page = Page();
     ASSERT_NE(page, nullptr);
@@ -327,6 +363,47 @@ TEST_F(MiscPageTest, TheStallLineFollowsTheStallLook) {
         if (c.shown) EXPECT_EQ(page->m_apLine[1]->m_nPicture, c.picture);
     }
     EXPECT_EQ(page->TransStallState2IBFunc(30002), KMiscellaneousPage::kNoKind);
+}
+
+TEST_F(MiscPageTest, AStallLookOfTheStallItemsShowsItsKindsPicture) {
+    // The stall items of kinds 9, 10 and 11 give each race its look (the
+    // item's argument of the race); the line shows picture kind - 5.
+    CItemFunctionManager* functions = Singletons().Fresh<CItemFunctionManager>();
+    CItemManager* items = Singletons().Fresh<CItemManager>();
+    items->m_arrpItemAttr.resize(1000);
+    const struct {
+        int32_t kind;
+        uint32_t item;
+        const char16_t* looks;  // race 0, 1, ...
+    } stalls[] = {{9, 901, u"30001,30011"}, {10, 902, u"30002,30012"}, {11, 903, u"30003,30013"}};
+    for (const auto& stall : stalls) {
+        auto* record = new SITEMFUNATTR;
+        record->wItemFuncID = uint16_t(stall.kind);
+        record->vecItemID.PushBack(stall.item);
+        ASSERT_TRUE(functions->TakeFunctionRecord(record));
+        auto attr = std::make_unique<SITEMATTR>();
+        attr->unItemID = stall.item;
+        attr->byFunction = 2;  // a kind of eight arguments, one a race
+        attr->ParseStringData_pArgument(KBasicString(stall.looks));
+        items->m_arrpItemAttr[stall.item] = std::move(attr);
+    }
+    KMiscellaneousPage* page = Page();
+    ASSERT_NE(page, nullptr);
+    const struct {
+        uint8_t characterType;  // race = type >> 1
+        uint16_t look;
+        int32_t kind, picture;
+    } cases[] = {{0, 30002, 10, 5}, {0, 30001, 9, 4}, {1, 30003, 11, 6}, {2, 30012, 10, 5},
+                 {2, 30002, KMiscellaneousPage::kNoKind, -1}, {0, 29076, -1, 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.look);
+        Player().m_byCharType = c.characterType;
+        if (c.kind >= 0) EXPECT_EQ(page->TransStallState2IBFunc(c.look), c.kind);
+        Player().m_wStallState = c.look;
+        page->UpdateSubLineData();
+        EXPECT_EQ(!page->m_apLine[1]->IsHidden(), c.picture >= 0);
+        if (c.picture >= 0) EXPECT_EQ(page->m_apLine[1]->m_nPicture, c.picture);
+    }
 }
 
 TEST_F(MiscPageTest, AnUnlearnedStallSkillIsGreyAndHasNoDetails) {

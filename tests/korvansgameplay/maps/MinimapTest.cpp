@@ -16,12 +16,14 @@
 #include "base/SysFunctionManager.h"
 #include "maps/KEquipDamageIconSet.h"
 #include "maps/KOrvanMapDlg.h"
+#include "files/KOptionConfig.h"
 #include "options/KInterfaceConfig.h"
 #include "options/KOrvanUIOptionDlg.h"
 #include "pawn/KNPCBase.h"
 #include "pawn/KPlayerBase.h"
 #include "team/TeamManager.h"
 #include "ui/KButtonBase.h"
+#include "ui/KGamePictures.h"
 #include "ui/KSpellTileFun.h"
 #include "world/MapManager.h"
 
@@ -594,6 +596,8 @@ TEST_F(MinimapTest, TheInterfaceOptionsTurnMarkKindsOnAndOff) {
     auto* options = dynamic_cast<KOrvanUIOptionDlg*>(UI().Manager()->CreateKDialog(u"KOrvanUIOptionDlg", 0, 0, 400, 600, 2, 0, 0));
     ASSERT_NE(options, nullptr);
     EXPECT_EQ(options->SetMapShow(2, 0), 0);  // no map window yet
+    Singletons().Fresh<KOptionConfig>()->SetVarValue(KBasicString(u"UIOPTIONSAVE"), KBasicString(u"SHOWOTHERNPC"),
+                                                     KBasicString(u"1"));
     auto* minimap = MakeMinimap();
     ASSERT_NE(minimap, nullptr);
     EXPECT_TRUE(minimap->IsShown(16));
@@ -692,6 +696,203 @@ TEST_F(DamageIconTest, TheShieldIconKeepsItsRowAndTheMinimapShowsTheSet) {
     tiles = m_Renderer.Calls("DrawTileName");
     ASSERT_EQ(tiles.size(), 1u);
     EXPECT_EQ(tiles[0].text, u"NMINIMAP.SHIELD2");
+}
+
+// ---- option file, level-up prompts, footprints -----------------------------------------------
+
+TEST_F(MinimapTest, TheOptionFilesSwitchesTurnNpcAndMonsterMarksOn) {
+    const struct {
+        const char16_t* npc;  // nullptr: no key
+        const char16_t* monster;
+        bool npcShown, monsterShown;
+    } cases[] = {
+        {nullptr, nullptr, false, false}, {u"1", u"1", true, true}, {u"0", u"7", false, true},
+        {u"abc", u"", false, false},      {u"-1", u"0", true, false},
+    };
+    int32_t row = 0;
+    for (const auto& c : cases) {
+        ++row;
+        KOptionConfig* options = Singletons().Fresh<KOptionConfig>();
+        if (c.npc) options->SetVarValue(KBasicString(u"UIOPTIONSAVE"), KBasicString(u"SHOWOTHERNPC"), KBasicString(c.npc));
+        if (c.monster)
+            options->SetVarValue(KBasicString(u"UIOPTIONSAVE"), KBasicString(u"SHOWMONSTER"), KBasicString(c.monster));
+        auto* minimap = MakeMinimap();
+        ASSERT_NE(minimap, nullptr);
+        EXPECT_EQ(minimap->IsShown(16) != 0, c.npcShown) << row;
+        EXPECT_EQ(minimap->IsShown(1) != 0, c.monsterShown) << row;
+        // The kinds the dialog always sets, and the two it never does.
+        EXPECT_TRUE(minimap->IsShown(32));
+        EXPECT_TRUE(minimap->IsShown(32768));
+        EXPECT_FALSE(minimap->IsShown(2));
+        EXPECT_FALSE(minimap->IsShown(1024));
+        UI().Manager()->DestroyKDialog(minimap);
+    }
+}
+
+int32_t g_nCharStatePage = -1;
+int32_t g_nGuideTipRestarts = 0;
+
+class LevelUpPromptTest : public MinimapTest {
+protected:
+    LevelUpPromptTest()
+        : m_pSavedPage(SMapWindowHooks::s_pfnShowCharStatePage),
+          m_pSavedRestart(SMapWindowHooks::s_pfnRestartGuideTipFlash) {
+        g_nCharStatePage = -1;
+        g_nGuideTipRestarts = 0;
+        SMapWindowHooks::s_pfnShowCharStatePage = [](int32_t page) { g_nCharStatePage = page; };
+        SMapWindowHooks::s_pfnRestartGuideTipFlash = [] { ++g_nGuideTipRestarts; };
+    }
+    ~LevelUpPromptTest() noexcept override {
+        SMapWindowHooks::s_pfnShowCharStatePage = m_pSavedPage;
+        SMapWindowHooks::s_pfnRestartGuideTipFlash = m_pSavedRestart;
+    }
+    void (*m_pSavedPage)(int32_t);
+    void (*m_pSavedRestart)();
+};
+
+TEST_F(LevelUpPromptTest, PromptsArePlacedByTheSwitchAndRegionAndNotBoundAsLayoutChildren) {
+    const struct {
+        int32_t bigPictures, region;
+        int32_t x0, x1;
+        const char16_t *second0, *second1;
+    } cases[] = {
+        {1, 0, 32, 77, u"NFRESTMAN.FMT003L", u"NFRESTMAN.FMT002L"},
+        {0, 0, 52, 97, u"NFRESTMAN.FMT003L", u"NFRESTMAN.FMT002L"},
+        {1, 4, 32, 77, u"NFRESTMAN.FMT003LCN", u"NFRESTMAN.FMT002LCN"},
+    };
+    for (const auto& c : cases) {
+        Switches().Set(FO_ENABLEGUIDETIPBTNBIGPIC, c.bigPictures);
+        Region().Set(c.region);
+        auto* minimap = MakeMinimap();
+        ASSERT_NE(minimap, nullptr);
+        auto* attribute = dynamic_cast<KFlashPicture*>(minimap->GetLevelUpPrompt(0));
+        auto* skill = dynamic_cast<KFlashPicture*>(minimap->GetLevelUpPrompt(1));
+        ASSERT_NE(attribute, nullptr);
+        ASSERT_NE(skill, nullptr);
+        EXPECT_EQ(attribute->m_nX, c.x0);
+        EXPECT_EQ(skill->m_nX, c.x1);
+        EXPECT_EQ(attribute->m_nY, 199);
+        EXPECT_EQ(attribute->m_nWidth, 32);
+        EXPECT_EQ(std::u16string(attribute->m_strSecondPic.View()), c.second0);
+        EXPECT_EQ(std::u16string(skill->m_strSecondPic.View()), c.second1);
+        EXPECT_EQ(attribute->m_nCommandParam, 0);
+        EXPECT_EQ(skill->m_nCommandParam, 1);
+        EXPECT_TRUE(attribute->IsHidden());
+        EXPECT_TRUE(skill->IsHidden());
+        EXPECT_EQ(attribute->m_bLoop, 1);
+        EXPECT_FLOAT_EQ(attribute->m_fInterval, 0.6f);
+        // The prompts were made at the first InitWindow, before the layout's
+        // thirteen children: the children still bind in their order.
+        ASSERT_NE(minimap->m_pBeacon[0], nullptr);
+        EXPECT_EQ(dynamic_cast<KFlashPicture*>(minimap->m_pBeacon[0]), nullptr);
+        EXPECT_NE(minimap->m_pEquipDamageIconSet, nullptr);
+        ASSERT_NE(minimap->m_pBtnBranch, nullptr);
+        EXPECT_EQ(dynamic_cast<KFlashPicture*>(minimap->m_pBtnBranch), nullptr);
+        UI().Manager()->DestroyKDialog(minimap);
+    }
+}
+
+TEST_F(LevelUpPromptTest, ShowHideClickAndTheCursorBelowTheCircle) {
+    auto* minimap = MakeMinimap();
+    ASSERT_NE(minimap, nullptr);
+    minimap->SetRelativePos(0, 0);
+    auto* attribute = dynamic_cast<KFlashPicture*>(minimap->GetLevelUpPrompt(0));
+    auto* skill = dynamic_cast<KFlashPicture*>(minimap->GetLevelUpPrompt(1));
+    ASSERT_NE(attribute, nullptr);
+    ASSERT_NE(skill, nullptr);
+    const struct {
+        int32_t kind, show;
+        bool attributeShown, skillShown;
+    } steps[] = {{0, 1, true, false}, {1, 1, true, true}, {0, 0, false, true}, {7, 1, false, true}, {1, 0, false, false}};
+    int32_t restarts = 0;
+    for (const auto& step : steps) {
+        minimap->UpdateLevelUpPrompt(step.kind, step.show);
+        EXPECT_EQ(!attribute->IsHidden(), step.attributeShown) << step.kind << " " << step.show;
+        EXPECT_EQ(!skill->IsHidden(), step.skillShown) << step.kind << " " << step.show;
+        EXPECT_EQ(g_nGuideTipRestarts, ++restarts);  // every call, the unknown kind too
+    }
+    // A shown prompt flashes again from its first picture.
+    minimap->UpdateLevelUpPrompt(0, 1);
+    attribute->TickWindow(nullptr, 0.65);
+    EXPECT_EQ(attribute->m_nStepMark, 1);
+    minimap->UpdateLevelUpPrompt();
+    EXPECT_EQ(attribute->m_nStepMark, 0);
+    EXPECT_FLOAT_EQ(attribute->m_fElapsed, 0.0f);
+    // The cursor over a shown prompt is in the minimap; over a hidden one not.
+    const int32_t px = attribute->m_nX + 5, py = 199 + 5;
+    EXPECT_EQ(minimap->MouseCursorInWindow(0, 0, px, py), 1);
+    EXPECT_EQ(minimap->MouseCursorInWindow(0, 0, skill->m_nX + 5, py), 0);
+    EXPECT_EQ(minimap->MouseCursorInWindow(0, 0, 90, 100), 1);
+    // A click on the attribute prompt opens the character window's page 1.
+    attribute->OnLButtonUp(KPoint{0, 0}, KPoint{px, py});
+    EXPECT_EQ(g_nCharStatePage, 1);
+    g_nCharStatePage = -1;
+    skill->OnLButtonUp(KPoint{0, 0}, KPoint{px, py});
+    EXPECT_EQ(g_nCharStatePage, -1);
+    // Another command is not a prompt's.
+    minimap->OnCommand(0x10004, 0);
+    EXPECT_EQ(g_nCharStatePage, -1);
+}
+
+std::vector<KVector3> g_vecTrail;
+
+class FootPrintTest : public MinimapTest {
+protected:
+    FootPrintTest() : m_pSaved(SMapWindowHooks::s_pfnMainPlayerFootPrint) {
+        g_vecTrail.clear();
+        SMapWindowHooks::s_pfnMainPlayerFootPrint = [](KVector<KVector3>& out) {
+            for (const KVector3& p : g_vecTrail) out.PushBack(p);
+        };
+    }
+    ~FootPrintTest() noexcept override { SMapWindowHooks::s_pfnMainPlayerFootPrint = m_pSaved; }
+    size_t DrawnFootPrints(KOrvanMapDlg* minimap) {
+        m_Renderer.ClearCalls();
+        minimap->RenderWindow(KPoint{0, 0}, 0);
+        size_t n = 0;
+        for (const auto& call : m_Renderer.Calls("DrawTileName"))
+            if (call.text == u"MINIMAP.SYM001") {
+                EXPECT_EQ(call.args[4], 10);
+                EXPECT_FLOAT_EQ(call.args[6], 0.5f);
+                ++n;
+            }
+        return n;
+    }
+    void (*m_pSaved)(KVector<KVector3>&);
+};
+
+TEST_F(FootPrintTest, TheTrailInsideTheCircleIsDrawnWithTheSwitchAndTheFlag) {
+    auto* minimap = MakeMinimap();
+    ASSERT_NE(minimap, nullptr);
+    minimap->SetRelativePos(0, 0);
+    minimap->UpdateMapData(nullptr, 2048, 2048);  // 256 cells: scale 0.125, zoom 2
+    minimap->SetPlayerPos(0.0f, 0.0f);
+    minimap->CalcMapMarginOffset();
+    // Three points near the player and one far outside the view.
+    g_vecTrail = {KVector3{0.0f, 0.0f, 0.0f}, KVector3{-80.0f, 40.0f, 0.0f}, KVector3{40.0f, -120.0f, 0.0f},
+                  KVector3{-900.0f, 900.0f, 0.0f}};
+    std::vector<KPoint> inside;
+    minimap->m_vecFootPrint.Resize(0);
+    for (const KVector3& p : g_vecTrail) minimap->m_vecFootPrint.PushBack(p);
+    minimap->CollectFootPrintPositions(inside);
+    ASSERT_EQ(inside.size(), 3u);
+    // The player's own point: map (128, 128), the view's margin 37.5 each.
+    EXPECT_EQ(inside[0].x, int32_t((128.0f - minimap->GetMarginX()) - 1.0f));
+    EXPECT_EQ(inside[0].y, int32_t((128.0f - minimap->GetMarginY()) + 17.0f));
+    const struct {
+        int32_t footSwitch, flag;
+        size_t drawn;
+    } cases[] = {{0, 1, 0}, {1, 0, 0}, {1, 1, 3}};
+    for (const auto& c : cases) {
+        Switches().Set(FO_ENABLECHINAMAPFOOTPRINT, c.footSwitch);
+        minimap->SetShowFootPrint(c.flag);
+        EXPECT_EQ(DrawnFootPrints(minimap), c.drawn) << c.footSwitch << c.flag;
+    }
+    // Each drawn frame reads the trail again; a map load clears the flag.
+    g_vecTrail.resize(1);
+    EXPECT_EQ(DrawnFootPrints(minimap), 1u);
+    minimap->UpdateMapData(nullptr, 2048, 2048);
+    EXPECT_EQ(minimap->IsShowFootPrint(), 0);
+    EXPECT_EQ(DrawnFootPrints(minimap), 0u);
 }
 
 }  // namespace

@@ -922,6 +922,9 @@ void AddMapPictures(std::vector<SamplePackage>& out) {
         {u"MINIMAP", {u"BOSS1CN", u"BOSS2CN", u"MIS01CN", u"MIS02CN", u"TEST01", u"TEST08", u"TEST11", u"WARPCN",
                       u"TEST02", u"TEST03"}},
         {u"LARGEMAP", {u"LAM012", u"LAM012CN"}},
+        // The minimap's level-up prompts (attribute points, skill points)
+        // and their second flashing pictures.
+        {u"NFRESTMAN", {u"FMT003", u"FMT003L", u"FMT002", u"FMT002L"}},
         {u"MISSION", {u"MIS008", u"MIS006", u"MIS007", u"MIS010CN", u"MIS009"}},
         // The quest log's failed-or-timed marker.
         {u"NMISSION", {u"MIS006"}},
