@@ -24,11 +24,9 @@ std::vector<uint8_t> ItemNotice(uint8_t kind, int32_t count, uint32_t itemId) {
 std::vector<uint8_t> DiceOffer(const SDiceOfferRecord& offer) { return RecordMessage(93, 0, offer); }
 
 std::vector<uint8_t> DiceResult(SDiceResultRecord result, const std::vector<SDiceRollRecord>& rolls) {
-    result.byRollCount = uint8_t(rolls.size());
-    CMessageWriter w;
-    result.Write(w);
-    for (const SDiceRollRecord& roll : rolls) roll.Write(w);
-    return WorldMessage(93, 1, std::vector<uint8_t>(w.Data(), w.Data() + w.Length()));
+    SDiceResultMessage message{result, rolls};
+    message.result.byRollCount = uint8_t(rolls.size());
+    return RecordMessage(93, 1, message);
 }
 
 std::vector<std::vector<uint8_t>> NobodyWinsDiceRound(const SDiceRound& round) {

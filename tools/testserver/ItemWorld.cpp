@@ -136,10 +136,10 @@ std::vector<uint8_t> ItemWorld::CountList() const {
 }
 
 std::vector<uint8_t> ItemWorld::ItemList(uint8_t sub, const std::vector<SListEntry>& entries) {
-    CMessageWriter w;
-    Write(w, SItemListHead{uint8_t(entries.size())});
-    for (const SListEntry& e : entries) Write(w, SItemListEntry{uint16_t(e.slot), 0, e.end});
-    return WorldMessage(46, sub, WrittenBytes(w));
+    SItemListMessage list;
+    list.head.byCount = uint8_t(entries.size());
+    for (const SListEntry& e : entries) list.vecEntry.push_back(SItemListEntry{uint16_t(e.slot), 0, e.end});
+    return RecordMessage(46, sub, list);
 }
 
 std::vector<uint8_t> ItemWorld::ListUpdate(uint8_t sub, uint8_t type, uint16_t value, uint32_t end) {
@@ -150,10 +150,10 @@ std::vector<uint8_t> ItemWorld::ListUpdate(uint8_t sub, uint8_t type, uint16_t v
 
 std::vector<uint8_t> ItemWorld::Modify(uint8_t type, uint8_t result,
                                        const std::vector<std::pair<int, uint16_t>>& entries) {
-    CMessageWriter w;
-    Write(w, SBackpackModifyHead{type, result, uint8_t(entries.size())});
-    for (const auto& [slot, argument] : entries) Write(w, SBackpackModifyEntry{uint8_t(slot), argument});
-    return WorldMessage(46, 6, WrittenBytes(w));
+    SBackpackModifyMessage modify;
+    modify.head = SBackpackModifyHead{type, result, uint8_t(entries.size())};
+    for (const auto& [slot, argument] : entries) modify.vecEntry.push_back(SBackpackModifyEntry{uint8_t(slot), argument});
+    return RecordMessage(46, 6, modify);
 }
 
 std::vector<uint8_t> ItemWorld::ForbidPages(uint8_t forbid, uint8_t page, uint8_t result) {
@@ -184,10 +184,10 @@ std::vector<uint8_t> ItemWorld::BlockNonStateItems(uint8_t block, uint8_t kind, 
 }
 
 std::vector<uint8_t> ItemWorld::AccountNames(const std::vector<std::pair<uint64_t, std::u16string>>& players) {
-    CMessageWriter w;
-    Write(w, SAccountPlayerNameHead{uint8_t(players.size())});
-    for (const auto& [id, name] : players) Write(w, SAccountPlayerNameRecord{id, name});
-    return WorldMessage(50, 18, WrittenBytes(w));
+    SAccountPlayerNameMessage names;
+    names.head.byMemberCount = uint8_t(players.size());
+    for (const auto& [id, name] : players) names.vecPlayer.push_back(SAccountPlayerNameRecord{id, name});
+    return RecordMessage(50, 18, names);
 }
 
 std::vector<std::vector<uint8_t>> ItemWorld::AfterSpawn() const {

@@ -205,6 +205,21 @@ struct SBackpackModifyEntry {
 };
 GAME_MESSAGE_RECORD(SBackpackModifyEntry);
 
+// 46/6 whole: the head, then the entries its byCount counts.
+struct SBackpackModifyMessage {
+    SBackpackModifyHead head;
+    std::vector<SBackpackModifyEntry> vecEntry;
+
+    template <class F>
+    void Fields(F& f) {
+        f(head, KCountedBy(head.byCount, vecEntry));
+    }
+    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
+    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
+    bool operator==(const SBackpackModifyMessage&) const = default;
+};
+GAME_MESSAGE_RECORD(SBackpackModifyMessage);
+
 // 46/12: the transaction's head. The form flags say what the body holds.
 struct SBackpackTransactionHead {
     static constexpr uint8_t kShortForm = 0x01;
@@ -538,3 +553,18 @@ struct SAccountPlayerNameRecord {
     bool operator==(const SAccountPlayerNameRecord&) const = default;
 };
 GAME_MESSAGE_RECORD(SAccountPlayerNameRecord);
+
+// 50/18 whole: the head, then the characters its byMemberCount counts.
+struct SAccountPlayerNameMessage {
+    SAccountPlayerNameHead head;
+    std::vector<SAccountPlayerNameRecord> vecPlayer;
+
+    template <class F>
+    void Fields(F& f) {
+        f(head, KCountedBy(head.byMemberCount, vecPlayer));
+    }
+    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
+    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
+    bool operator==(const SAccountPlayerNameMessage&) const = default;
+};
+GAME_MESSAGE_RECORD(SAccountPlayerNameMessage);
