@@ -36,7 +36,12 @@
 //     text (a text that runs to the end of a message);
 //   - KCounted<Count>(items): a count of type Count, then that many items
 //     (a count over what is left, or a list longer than Count holds,
-//     fails).
+//     fails);
+//   - KCountedBy(count, items): that many items, whose count is a field of
+//     the record listed before them (a head's count with other fields
+//     between): read, a count over what is left fails; written, a count
+//     that is not the list's size fails (the record states its count once,
+//     the writer checks it).
 //
 // The reader keeps the byte reader's sticky failure: once a field does not
 // fit, the reader is failed for good and every later field reads as zero
@@ -77,6 +82,16 @@ KCountedList<Count, Item> KCounted(std::vector<Item>& items) {
     static_assert(std::is_integral_v<Count>, "a list's count is an integer");
     return {items};
 }
+template <class Count, class Item>
+struct KCountedByList {
+    Count& count;
+    std::vector<Item>& items;
+};
+template <class Count, class Item>
+KCountedByList<Count, Item> KCountedBy(Count& count, std::vector<Item>& items) {
+    static_assert(std::is_integral_v<Count>, "a list's count is an integer");
+    return {count, items};
+}
 
 namespace record_fields_detail {
 template <class T>
@@ -87,6 +102,15 @@ template <class T>
 struct IsCounted : std::false_type {};
 template <class C, class I>
 struct IsCounted<KCountedList<C, I>> : std::true_type {};
+template <class C>
+constexpr bool NegativeCount(C count) {
+    if constexpr (std::is_signed_v<C>) return count < 0;
+    else return false;
+}
+template <class T>
+struct IsCountedBy : std::false_type {};
+template <class C, class I>
+struct IsCountedBy<KCountedByList<C, I>> : std::true_type {};
 }  // namespace record_fields_detail
 
 class KFieldReader {
@@ -131,6 +155,14 @@ private:
                 return;
             }
             for (uint64_t i = 0; i < uint64_t(count) && m_In.Ok(); ++i) Field(v.items.emplace_back());
+        } else if constexpr (IsCountedBy<T>::value) {
+            v.items.clear();
+            if (!m_In.Ok()) return;
+            if (NegativeCount(v.count) || uint64_t(v.count) > m_In.Remaining()) {
+                m_In.Fail();
+                return;
+            }
+            for (uint64_t i = 0; i < uint64_t(v.count) && m_In.Ok(); ++i) Field(v.items.emplace_back());
         } else if constexpr (std::is_array_v<T> || IsStdArray<T>::value) {
             using E = std::remove_cvref_t<decltype(v[0])>;
             if constexpr (std::is_integral_v<E> && sizeof(E) == 1) {
@@ -201,6 +233,12 @@ private:
                 return;
             }
             Field(C(v.items.size()));
+            for (const auto& item : v.items) Field(item);
+        } else if constexpr (IsCountedBy<T>::value) {
+            if (NegativeCount(v.count) || uint64_t(v.count) != uint64_t(v.items.size())) {
+                m_Out.Fail();
+                return;
+            }
             for (const auto& item : v.items) Field(item);
         } else if constexpr (std::is_array_v<T> || IsStdArray<T>::value) {
             using E = std::remove_cvref_t<decltype(v[0])>;

@@ -178,4 +178,56 @@ TEST(RecordFields, OffsetsCountFromTheRecordAndBadListsOrCountsFail) {
     EXPECT_TRUE(listed.empty());
 }
 
+// A list whose count sits in a head before other fields.
+struct SHeadCounted {
+    uint8_t byCount = 0;
+    uint8_t byKind = 0;
+    std::vector<SInnerPair> vecPair;
+    template <class F>
+    void Fields(F& f) {
+        f(byCount, byKind, KPad{2}, KCountedBy(byCount, vecPair));
+    }
+    bool operator==(const SHeadCounted&) const = default;
+};
+
+TEST(RecordFields, AListCountedByAnEarlierFieldReadsThatManyAndWritesOnlyAMatchingCount) {
+    const SHeadCounted sample{2, 9, {{1, 0x0302}, {4, -1}}};
+    const std::vector<uint8_t> wire = {2, 9, 0, 0, 0x02, 0x03, 1, 0xFF, 0xFF, 4};
+    std::vector<uint8_t> bytes;
+    KByteWriter out(bytes);
+    ASSERT_TRUE(WriteFields(out, sample));
+    EXPECT_EQ(bytes, wire);
+    SHeadCounted read;
+    KByteReader in(wire);
+    ASSERT_TRUE(ReadFields(in, read));
+    EXPECT_EQ(read, sample);
+    EXPECT_EQ(in.Remaining(), 0u);
+
+    struct SCase {
+        const char* name;
+        std::vector<uint8_t> bytes;
+    };
+    const SCase refused[] = {
+        {"a count over what is left", {200, 9, 0, 0, 1, 2, 3}},
+        {"the last item cut", {2, 9, 0, 0, 0x02, 0x03, 1, 0xFF, 0xFF}},
+        {"the head cut", {2, 9, 0}},
+    };
+    for (const SCase& c : refused) {
+        SCOPED_TRACE(c.name);
+        SHeadCounted r;
+        KByteReader cut(c.bytes);
+        EXPECT_FALSE(ReadFields(cut, r));
+        EXPECT_FALSE(cut.Ok());
+    }
+    // A count that is not the list's size is not written.
+    for (uint8_t count : {uint8_t(0), uint8_t(1), uint8_t(3)}) {
+        SCOPED_TRACE(int(count));
+        SHeadCounted wrong = sample;
+        wrong.byCount = count;
+        std::vector<uint8_t> none;
+        KByteWriter badOut(none);
+        EXPECT_FALSE(WriteFields(badOut, wrong));
+    }
+}
+
 }  // namespace

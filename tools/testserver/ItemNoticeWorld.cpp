@@ -1,5 +1,8 @@
 #include "ItemNoticeWorld.h"
 
+#include <array>
+
+#include "ItemWireSupport.h"
 #include "WorldMessages.h"
 
 namespace testserver {
@@ -9,33 +12,21 @@ std::vector<uint8_t> GameClock(uint32_t minute) {
 }
 
 std::vector<uint8_t> ItemNotice(uint8_t kind, int32_t count, uint32_t itemId) {
-    SItemNoticeRecord notice;
-    notice.byKind = kind;
-    notice.nCount = count;
-    CMessageWriter w;
-    notice.Write(w);
-    // The item's 16-byte head: the id's low 16 bits, bit 16 in byte 2,
-    // count 1 in byte 3, the identify flag (id bit 17) in byte 5; then a
-    // field count of 0.
-    uint8_t head[16] = {};
-    head[0] = uint8_t(itemId);
-    head[1] = uint8_t(itemId >> 8);
-    head[2] = uint8_t((itemId >> 16) & 1);
-    head[3] = 1;
-    if (itemId & 0x20000) head[5] = 0x40;
-    w.WriteBytes(head, sizeof(head));
-    w.WriteU8(0);
-    return WorldMessage(46, 47, std::vector<uint8_t>(w.Data(), w.Data() + w.Length()));
+    SItemNoticeMessage message;
+    message.notice.byKind = kind;
+    message.notice.nCount = count;
+    // The item's 16-byte head (one of it) with no tagged fields.
+    const std::array<uint8_t, 16> head = ItemHeadOf(itemId, 1);
+    std::copy(head.begin(), head.end(), message.item.abyHead);
+    return RecordMessage(46, 47, message);
 }
 
 std::vector<uint8_t> DiceOffer(const SDiceOfferRecord& offer) { return RecordMessage(93, 0, offer); }
 
 std::vector<uint8_t> DiceResult(SDiceResultRecord result, const std::vector<SDiceRollRecord>& rolls) {
-    result.byRollCount = uint8_t(rolls.size());
-    CMessageWriter w;
-    result.Write(w);
-    for (const SDiceRollRecord& roll : rolls) roll.Write(w);
-    return WorldMessage(93, 1, std::vector<uint8_t>(w.Data(), w.Data() + w.Length()));
+    SDiceResultMessage message{result, rolls};
+    message.result.byRollCount = uint8_t(rolls.size());
+    return RecordMessage(93, 1, message);
 }
 
 std::vector<std::vector<uint8_t>> NobodyWinsDiceRound(const SDiceRound& round) {

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "TestServer.h"
+#include "WorldMessages.h"
+#include "items/ItemMessages.h"
 #include "MessageReader.h"
 #include "MessageWriter.h"
 
@@ -27,6 +29,22 @@ inline std::array<uint8_t, 16> ItemHeadOf(uint32_t itemId, uint8_t count, uint64
 
 inline std::vector<uint8_t> WrittenBytes(const CMessageWriter& w) {
     return std::vector<uint8_t>(w.Data(), w.Data() + w.Length());
+}
+
+// 50/14 for items without extension fields: the head with the data block's
+// length and count, then the entries, each written by its record.
+inline std::vector<uint8_t> ExtensionAnswer(uint8_t area, uint8_t page, uint64_t target,
+                                            const std::vector<SItemExtensionBareEntry>& entries) {
+    SItemExtensionAnswerHead head;
+    head.byAreaType = area;
+    head.byPageID = page;
+    head.wDataLen = uint16_t(entries.size() * size_t(LeastRecordBytes<SItemExtensionBareEntry>()));
+    head.byItemCount = uint8_t(entries.size());
+    head.qwTargetID = target;
+    CMessageWriter w;
+    head.Write(w);
+    for (const SItemExtensionBareEntry& e : entries) e.Write(w);
+    return WorldMessage(50, 14, WrittenBytes(w));
 }
 
 // The request's record from its payload (after route, pad, type and sub).

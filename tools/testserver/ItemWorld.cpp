@@ -70,36 +70,30 @@ std::array<uint32_t, ItemWorld::kBlocks> ItemWorld::CheckSums() const {
 
 std::vector<uint8_t> ItemWorld::Transaction(uint8_t kind, const std::vector<SCommand>& commands,
                                             const std::array<uint32_t, kBlocks>& sums, uint8_t showMode) {
-    CMessageWriter w;
-    SBackpackTransactionHead head;
-    std::copy(sums.begin(), sums.end(), head.unCheckSum);
-    head.byFlags = SBackpackTransactionHead::kSlot;
-    head.byProcType = kind;
-    head.byShowMode = showMode;
-    Write(w, head);
-    w.WriteU8(uint8_t(commands.size()));
+    SBackpackSlotTransaction t;
+    std::copy(sums.begin(), sums.end(), t.head.unCheckSum);
+    t.head.byFlags = SBackpackTransactionHead::kSlot;
+    t.head.byProcType = kind;
+    t.head.byShowMode = showMode;
     for (const SCommand& c : commands) {
-        SItemHeadField item;
-        std::copy(c.head.begin(), c.head.end(), item.abyHead);
-        Write(w, item);
-        Write(w, SItemSlotField{c.slot < 0 ? SItemSlotField::kAnySlot : uint16_t(c.slot)});
-        Write(w, SItemCountField{int16_t(c.count)});
+        SItemSlotCommand& command = t.vecCommand.emplace_back();
+        std::copy(c.head.begin(), c.head.end(), command.abyHead);
+        command.wSlot = c.slot < 0 ? SItemSlotField::kAnySlot : uint16_t(c.slot);
+        command.nCount = int16_t(c.count);
     }
-    return WorldMessage(46, 12, WrittenBytes(w));
+    return RecordMessage(46, 12, t);
 }
 
 std::vector<uint8_t> ItemWorld::RefusedTransaction(uint8_t kind, uint8_t result, uint32_t itemId,
                                                    const std::array<uint32_t, kBlocks>& sums) {
-    CMessageWriter w;
-    SBackpackTransactionHead head;
-    std::copy(sums.begin(), sums.end(), head.unCheckSum);
-    head.byFlags = SBackpackTransactionHead::kShortForm | SBackpackTransactionHead::kIdOnly;
-    head.byProcType = kind;
-    head.byShowMode = 2;
-    Write(w, head);
-    w.WriteU8(result);
-    Write(w, SItemIDField{itemId});
-    return WorldMessage(46, 12, WrittenBytes(w));
+    SBackpackRefusedTransaction t;
+    std::copy(sums.begin(), sums.end(), t.head.unCheckSum);
+    t.head.byFlags = SBackpackTransactionHead::kShortForm | SBackpackTransactionHead::kIdOnly;
+    t.head.byProcType = kind;
+    t.head.byShowMode = 2;
+    t.byResult = result;
+    t.dwItemID = itemId;
+    return RecordMessage(46, 12, t);
 }
 
 std::vector<uint8_t> ItemWorld::PageTransaction(int page) const {
@@ -113,24 +107,10 @@ std::vector<uint8_t> ItemWorld::PageTransaction(int page) const {
 }
 
 std::vector<uint8_t> ItemWorld::PageExtension(int page) const {
-    CMessageWriter data;
-    int count = 0;
-    for (int i = page * kPageSlots; i < (page + 1) * kPageSlots; ++i) {
-        if (m_arrSlot[size_t(i)].empty()) continue;
-        data.WriteU16(uint16_t(i));
-        data.WriteU8(0);  // no tagged fields
-        ++count;
-    }
-    CMessageWriter w;
-    SItemExtensionAnswerHead head;
-    head.byAreaType = 0;
-    head.byPageID = uint8_t(page);
-    head.wDataLen = uint16_t(data.Length());
-    head.byItemCount = uint8_t(count);
-    head.qwTargetID = m_qwMainId;
-    Write(w, head);
-    w.WriteBytes(data.Data(), size_t(data.Length()));
-    return WorldMessage(50, 14, WrittenBytes(w));
+    std::vector<SItemExtensionBareEntry> entries;
+    for (int i = page * kPageSlots; i < (page + 1) * kPageSlots; ++i)
+        if (!m_arrSlot[size_t(i)].empty()) entries.push_back(SItemExtensionBareEntry{uint16_t(i), 0});
+    return ExtensionAnswer(0, uint8_t(page), m_qwMainId, entries);
 }
 
 std::vector<uint8_t> ItemWorld::CountList() const {
@@ -156,10 +136,10 @@ std::vector<uint8_t> ItemWorld::CountList() const {
 }
 
 std::vector<uint8_t> ItemWorld::ItemList(uint8_t sub, const std::vector<SListEntry>& entries) {
-    CMessageWriter w;
-    Write(w, SItemListHead{uint8_t(entries.size())});
-    for (const SListEntry& e : entries) Write(w, SItemListEntry{uint16_t(e.slot), 0, e.end});
-    return WorldMessage(46, sub, WrittenBytes(w));
+    SItemListMessage list;
+    list.head.byCount = uint8_t(entries.size());
+    for (const SListEntry& e : entries) list.vecEntry.push_back(SItemListEntry{uint16_t(e.slot), 0, e.end});
+    return RecordMessage(46, sub, list);
 }
 
 std::vector<uint8_t> ItemWorld::ListUpdate(uint8_t sub, uint8_t type, uint16_t value, uint32_t end) {
@@ -170,10 +150,10 @@ std::vector<uint8_t> ItemWorld::ListUpdate(uint8_t sub, uint8_t type, uint16_t v
 
 std::vector<uint8_t> ItemWorld::Modify(uint8_t type, uint8_t result,
                                        const std::vector<std::pair<int, uint16_t>>& entries) {
-    CMessageWriter w;
-    Write(w, SBackpackModifyHead{type, result, uint8_t(entries.size())});
-    for (const auto& [slot, argument] : entries) Write(w, SBackpackModifyEntry{uint8_t(slot), argument});
-    return WorldMessage(46, 6, WrittenBytes(w));
+    SBackpackModifyMessage modify;
+    modify.head = SBackpackModifyHead{type, result, uint8_t(entries.size())};
+    for (const auto& [slot, argument] : entries) modify.vecEntry.push_back(SBackpackModifyEntry{uint8_t(slot), argument});
+    return RecordMessage(46, 6, modify);
 }
 
 std::vector<uint8_t> ItemWorld::ForbidPages(uint8_t forbid, uint8_t page, uint8_t result) {
@@ -204,14 +184,14 @@ std::vector<uint8_t> ItemWorld::BlockNonStateItems(uint8_t block, uint8_t kind, 
 }
 
 std::vector<uint8_t> ItemWorld::AccountNames(const std::vector<std::pair<uint64_t, std::u16string>>& players) {
-    CMessageWriter w;
-    Write(w, SAccountPlayerNameHead{uint8_t(players.size())});
-    for (const auto& [id, name] : players) Write(w, SAccountPlayerNameRecord{id, name});
-    return WorldMessage(50, 18, WrittenBytes(w));
+    SAccountPlayerNameMessage names;
+    names.head.byMemberCount = uint8_t(players.size());
+    for (const auto& [id, name] : players) names.vecPlayer.push_back(SAccountPlayerNameRecord{id, name});
+    return RecordMessage(50, 18, names);
 }
 
 std::vector<std::vector<uint8_t>> ItemWorld::AfterSpawn() const {
-    std::vector<std::vector<uint8_t>> out = {WorldMessage(46, 5, {uint8_t(kSlots)}), CountList()};
+    std::vector<std::vector<uint8_t>> out = {RecordMessage(46, 5, SBackpackSizeRecord{uint8_t(kSlots)}), CountList()};
     // The pages that hold items, whole (kind 63): the client then asks for
     // their extension (50/14).
     for (int p = 0; p < kPages; ++p)

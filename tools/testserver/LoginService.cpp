@@ -199,9 +199,10 @@ std::vector<uint8_t> LoginService::Answer(LoginRequest& request) {
     }
     case eLoginReq_GetGamePlayerList: {
         if (!loggedIn) return Reply(kRefusedNoLogin);
+        SLoginPlayerList list;
+        list.vecPlayer.assign(loggedIn->characters.begin(), loggedIn->characters.end());
         CMessageWriter out;
-        out.WriteI32(int32_t(loggedIn->characters.size()));
-        for (const SLoginPlayerInfo& player : loggedIn->characters) player.Write(out);
+        list.Write(out);
         return Reply(1, out.Bytes());
     }
     case eLoginReq_SelectGamePlayer: {
@@ -287,8 +288,9 @@ std::vector<uint8_t> LoginService::Answer(LoginRequest& request) {
         return Reply(1);
     }
     case eLoginReq_GetKeyPadNum: {
+        const SLoginKeyPadReply digits{{3, 1, 4, 0, 5, 9, 2, 6, 8, 7, 0, 0}};
         CMessageWriter out;
-        for (uint8_t d : {3, 1, 4, 0, 5, 9, 2, 6, 8, 7, 0, 0}) out.WriteU8(d);
+        digits.Write(out);
         return out.Bytes();
     }
     default:

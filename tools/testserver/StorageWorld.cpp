@@ -60,36 +60,32 @@ StorageWorld::Sums StorageWorld::CheckSums() const {
 }
 
 std::vector<uint8_t> StorageWorld::Transaction(uint8_t kind, const std::vector<SCommand>& commands, const Sums& sums) {
-    CMessageWriter w;
-    SStorageTransactionHead head;
-    std::copy(sums.begin(), sums.end(), head.unCheckSum);
-    head.byFlags = SStorageTransactionHead::kSlot;
-    head.byProcType = kind;
-    head.Write(w);
-    SStorageEntryCount{uint32_t(commands.size())}.Write(w);
+    SStorageSlotTransaction t;
+    std::copy(sums.begin(), sums.end(), t.head.unCheckSum);
+    t.head.byFlags = SStorageTransactionHead::kSlot;
+    t.head.byProcType = kind;
     for (const SCommand& c : commands) {
-        SItemHeadField item;
-        std::copy(c.head.begin(), c.head.end(), item.abyHead);
-        item.Write(w);
-        SItemSlotField{c.slot < 0 ? SItemSlotField::kAnySlot : uint16_t(c.slot)}.Write(w);
-        SItemCountField{int16_t(c.count)}.Write(w);
+        SItemSlotCommand& command = t.vecCommand.emplace_back();
+        std::copy(c.head.begin(), c.head.end(), command.abyHead);
+        command.wSlot = c.slot < 0 ? SItemSlotField::kAnySlot : uint16_t(c.slot);
+        command.nCount = int16_t(c.count);
     }
-    return WorldMessage(44, 11, WrittenBytes(w));
+    return RecordMessage(44, 11, t);
 }
 
 std::vector<uint8_t> StorageWorld::RefusedTransaction(uint8_t kind, uint8_t code, uint32_t itemId, const Sums& sums) {
-    CMessageWriter w;
-    SStorageTransactionHead head;
-    std::copy(sums.begin(), sums.end(), head.unCheckSum);
-    head.byFlags = SStorageTransactionHead::kRefusal | SStorageTransactionHead::kIdOnly;
-    head.byProcType = kind;
-    head.Write(w);
-    w.WriteU8(code);
-    SItemIDField{itemId}.Write(w);
-    return WorldMessage(44, 11, WrittenBytes(w));
+    SStorageRefusedTransaction t;
+    std::copy(sums.begin(), sums.end(), t.head.unCheckSum);
+    t.head.byFlags = SStorageTransactionHead::kRefusal | SStorageTransactionHead::kIdOnly;
+    t.head.byProcType = kind;
+    t.byCode = code;
+    t.dwItemID = itemId;
+    return RecordMessage(44, 11, t);
 }
 
-std::vector<uint8_t> StorageWorld::Result(uint8_t sub, uint8_t result) { return WorldMessage(44, sub, {result}); }
+std::vector<uint8_t> StorageWorld::Result(uint8_t sub, uint8_t result) {
+    return RecordMessage(44, sub, SStorageByteAnswer{result});
+}
 
 std::vector<uint8_t> StorageWorld::LoadTransaction() const {
     std::vector<SCommand> commands;
@@ -99,9 +95,9 @@ std::vector<uint8_t> StorageWorld::LoadTransaction() const {
 }
 
 std::vector<std::vector<uint8_t>> StorageWorld::AfterSpawn() const {
-    std::vector<uint8_t> states = {uint8_t(kPages)};
-    states.insert(states.end(), m_arrState.begin(), m_arrState.end());
-    std::vector<std::vector<uint8_t>> out = {WorldMessage(44, 34, states)};
+    SStoragePageStates states;
+    states.vecState.assign(m_arrState.begin(), m_arrState.end());
+    std::vector<std::vector<uint8_t>> out = {RecordMessage(44, 34, states)};
     // An empty storage sends no load: a list of none is no transaction.
     if (std::any_of(m_arrSlot.begin(), m_arrSlot.end(), [](const SSlot& s) { return !s.empty(); }))
         out.push_back(LoadTransaction());
@@ -109,7 +105,7 @@ std::vector<std::vector<uint8_t>> StorageWorld::AfterSpawn() const {
 }
 
 std::vector<std::vector<uint8_t>> StorageWorld::OpenQuery() {
-    return {WorldMessage(44, 0, {eOSS_RentQuery}), WorldMessage(44, 1, {})};
+    return {RecordMessage(44, 0, SStorageByteAnswer{eOSS_RentQuery}), WorldMessage(44, 1, {})};
 }
 
 std::vector<uint8_t> StorageWorld::Move(int from, int to, int count, uint32_t itemId,
@@ -241,7 +237,7 @@ bool StorageWorld::React(const Message& m, std::vector<std::vector<uint8_t>>& re
             case 2: {
                 SStorageByteRequest r;
                 if (!ReadItemRequest(m, r)) return false;
-                replies.push_back(WorldMessage(44, 3, {uint8_t(r.byValue == eOSS_AnswerOpenYes ? eOSS_LoadOk : eOSS_AnswerOpenNo)}));
+                replies.push_back(Result(3, uint8_t(r.byValue == eOSS_AnswerOpenYes ? eOSS_LoadOk : eOSS_AnswerOpenNo)));
                 break;
             }
             case 4: {
@@ -314,24 +310,10 @@ bool StorageWorld::React(const Message& m, std::vector<std::vector<uint8_t>>& re
     if (main == 50 && sub == 14) {
         SItemExtensionRequest r;
         if (!ReadItemRequest(m, r) || r.byAreaType != 2 || r.byPage >= kPages) return false;
-        CMessageWriter data;
-        int count = 0;
-        for (int i = r.byPage * kPageSlots; i < (r.byPage + 1) * kPageSlots; ++i) {
-            if (m_arrSlot[size_t(i)].empty()) continue;
-            data.WriteU16(uint16_t(i));
-            data.WriteU8(0);  // no tagged fields
-            ++count;
-        }
-        CMessageWriter w;
-        SItemExtensionAnswerHead head;
-        head.byAreaType = 2;
-        head.byPageID = r.byPage;
-        head.wDataLen = uint16_t(data.Length());
-        head.byItemCount = uint8_t(count);
-        head.qwTargetID = m_qwMainId;
-        head.Write(w);
-        w.WriteBytes(data.Data(), size_t(data.Length()));
-        replies.push_back(WorldMessage(50, 14, WrittenBytes(w)));
+        std::vector<SItemExtensionBareEntry> entries;
+        for (int i = r.byPage * kPageSlots; i < (r.byPage + 1) * kPageSlots; ++i)
+            if (!m_arrSlot[size_t(i)].empty()) entries.push_back(SItemExtensionBareEntry{uint16_t(i), 0});
+        replies.push_back(ExtensionAnswer(2, r.byPage, m_qwMainId, entries));
         NoteHandled(m_vecHandled, main, sub);
         return true;
     }

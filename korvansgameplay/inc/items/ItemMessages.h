@@ -5,6 +5,7 @@
 // Header-only: the local test server writes them too.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "bridge/GameMessage.h"
 
@@ -204,6 +205,21 @@ struct SBackpackModifyEntry {
 };
 GAME_MESSAGE_RECORD(SBackpackModifyEntry);
 
+// 46/6 whole: the head, then the entries its byCount counts.
+struct SBackpackModifyMessage {
+    SBackpackModifyHead head;
+    std::vector<SBackpackModifyEntry> vecEntry;
+
+    template <class F>
+    void Fields(F& f) {
+        f(head, KCountedBy(head.byCount, vecEntry));
+    }
+    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
+    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
+    bool operator==(const SBackpackModifyMessage&) const = default;
+};
+GAME_MESSAGE_RECORD(SBackpackModifyMessage);
+
 // 46/12: the transaction's head. The form flags say what the body holds.
 struct SBackpackTransactionHead {
     static constexpr uint8_t kShortForm = 0x01;
@@ -298,6 +314,74 @@ struct SPartnerField {
     bool operator==(const SPartnerField&) const = default;
 };
 GAME_MESSAGE_RECORD(SPartnerField);
+
+// One command of a transaction's list form with slots (form flag kSlot
+// with full heads): the item's 16-byte head, its global slot (kAnySlot for
+// any) and the signed count. The backpack's 46/12 and the storage's 44/11
+// carry the same commands.
+struct SItemSlotCommand {
+    uint8_t abyHead[16] = {};
+    uint16_t wSlot = 0;
+    int16_t nCount = 0;
+
+    template <class F>
+    void Fields(F& f) {
+        f(abyHead, wSlot, nCount);
+    }
+    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
+    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
+    bool operator==(const SItemSlotCommand&) const = default;
+};
+GAME_MESSAGE_RECORD(SItemSlotCommand);
+
+// 46/12 whole in its list form with slots: the head (form flags kSlot), a
+// u8 count and that many commands.
+struct SBackpackSlotTransaction {
+    SBackpackTransactionHead head;
+    std::vector<SItemSlotCommand> vecCommand;
+
+    template <class F>
+    void Fields(F& f) {
+        f(head, KCounted<uint8_t>(vecCommand));
+    }
+    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
+    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
+    bool operator==(const SBackpackSlotTransaction&) const = default;
+};
+GAME_MESSAGE_RECORD(SBackpackSlotTransaction);
+
+// 46/12 whole in its short form with the item id (form flags kShortForm and
+// kIdOnly): a refusal's result and the item it concerns.
+struct SBackpackRefusedTransaction {
+    SBackpackTransactionHead head;
+    uint8_t byResult = 0;
+    uint32_t dwItemID = 0;
+
+    template <class F>
+    void Fields(F& f) {
+        f(head, byResult, dwItemID);
+    }
+    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
+    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
+    bool operator==(const SBackpackRefusedTransaction&) const = default;
+};
+GAME_MESSAGE_RECORD(SBackpackRefusedTransaction);
+
+// An item in its packed form without tagged fields: the 16-byte head and a
+// field count of 0 (the item notice 46/47 carries one).
+struct SItemBareForm {
+    uint8_t abyHead[16] = {};
+    uint8_t byFieldCount = 0;
+
+    template <class F>
+    void Fields(F& f) {
+        f(abyHead, byFieldCount);
+    }
+    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
+    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
+    bool operator==(const SItemBareForm&) const = default;
+};
+GAME_MESSAGE_RECORD(SItemBareForm);
 
 // 46/13: the count of 34-bit entries that follow from byte 4 (item id 18
 // bits, global slot 8, count 8, least significant bit first).
@@ -418,6 +502,22 @@ struct SItemExtensionAnswerHead {
 };
 GAME_MESSAGE_RECORD(SItemExtensionAnswerHead);
 
+// One entry of a 50/14 answer's data block for an item without extension
+// fields: its u16 link and a tagged-field count of 0.
+struct SItemExtensionBareEntry {
+    uint16_t wLink = 0;
+    uint8_t byFieldCount = 0;
+
+    template <class F>
+    void Fields(F& f) {
+        f(wLink, byFieldCount);
+    }
+    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
+    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
+    bool operator==(const SItemExtensionBareEntry&) const = default;
+};
+GAME_MESSAGE_RECORD(SItemExtensionBareEntry);
+
 // 50/18: the account's characters (1-5 records follow).
 struct SAccountPlayerNameHead {
     static constexpr uint8_t kMaxMembers = 5;
@@ -453,3 +553,18 @@ struct SAccountPlayerNameRecord {
     bool operator==(const SAccountPlayerNameRecord&) const = default;
 };
 GAME_MESSAGE_RECORD(SAccountPlayerNameRecord);
+
+// 50/18 whole: the head, then the characters its byMemberCount counts.
+struct SAccountPlayerNameMessage {
+    SAccountPlayerNameHead head;
+    std::vector<SAccountPlayerNameRecord> vecPlayer;
+
+    template <class F>
+    void Fields(F& f) {
+        f(head, KCountedBy(head.byMemberCount, vecPlayer));
+    }
+    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
+    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
+    bool operator==(const SAccountPlayerNameMessage&) const = default;
+};
+GAME_MESSAGE_RECORD(SAccountPlayerNameMessage);

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "bridge/GameMessage.h"
+#include "items/ItemMessages.h"
 
 // 46/47 (16 bytes, then the item): the notice's kind (0 gained, 1 lost, 2
 // either by the count's sign), whether a lowered level and a forge name
@@ -30,3 +31,19 @@ struct SItemNoticeRecord {
     bool operator==(const SItemNoticeRecord&) const = default;
 };
 GAME_MESSAGE_RECORD(SItemNoticeRecord);
+
+// 46/47 whole for an item without tagged fields: the notice, then the item's
+// head and a field count of 0.
+struct SItemNoticeMessage {
+    SItemNoticeRecord notice;
+    SItemBareForm item;
+
+    template <class F>
+    void Fields(F& f) {
+        f(notice, item);
+    }
+    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
+    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
+    bool operator==(const SItemNoticeMessage&) const = default;
+};
+GAME_MESSAGE_RECORD(SItemNoticeMessage);

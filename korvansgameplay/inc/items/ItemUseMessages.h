@@ -4,6 +4,7 @@
 // requests start after the 4-byte header. Header-only: the local test
 // server writes and reads them too.
 #include <cstdint>
+#include <vector>
 
 #include "bridge/GameMessage.h"
 
@@ -79,6 +80,21 @@ struct SItemListEntry {
     bool operator==(const SItemListEntry&) const = default;
 };
 GAME_MESSAGE_RECORD(SItemListEntry);
+
+// 46/22 and 46/26 whole: the head, then the entries its byCount counts.
+struct SItemListMessage {
+    SItemListHead head;
+    std::vector<SItemListEntry> vecEntry;
+
+    template <class F>
+    void Fields(F& f) {
+        f(head, KCountedBy(head.byCount, vecEntry));
+    }
+    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
+    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
+    bool operator==(const SItemListMessage&) const = default;
+};
+GAME_MESSAGE_RECORD(SItemListMessage);
 
 // 46/21 and 46/25: one entry added (type 0: the item's slot and the end) or
 // deleted (type 1: the entry's list index).

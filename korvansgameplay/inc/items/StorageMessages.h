@@ -3,8 +3,10 @@
 // count from the start of the message (the 4-byte game header comes first);
 // the records hold the payload from byte 4. Header-only: the local test server writes and reads them too.
 #include <cstdint>
+#include <vector>
 
 #include "bridge/GameMessage.h"
+#include "items/ItemMessages.h"
 
 // The progress and rent states of 44/0 and 44/3, and the answer of 44/2.
 enum EOpenStorageState : uint8_t {
@@ -156,3 +158,65 @@ struct SStorageEntryCount {
     bool operator==(const SStorageEntryCount&) const = default;
 };
 GAME_MESSAGE_RECORD(SStorageEntryCount);
+
+// 44/11 whole in its list form with slots: the head (form flags kSlot), a
+// u32 count and that many commands.
+struct SStorageSlotTransaction {
+    SStorageTransactionHead head;
+    std::vector<SItemSlotCommand> vecCommand;
+
+    template <class F>
+    void Fields(F& f) {
+        f(head, KCounted<uint32_t>(vecCommand));
+    }
+    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
+    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
+    bool operator==(const SStorageSlotTransaction&) const = default;
+    // A sample with every field set (the count read from a pattern would be
+    // larger than any message).
+    static SStorageSlotTransaction Sample() {
+        SStorageSlotTransaction t;
+        for (uint32_t i = 0; i < 10; ++i) t.head.unCheckSum[i] = 0x01010101u * (i + 1);
+        t.head.byFlags = SStorageTransactionHead::kSlot;
+        t.head.byProcType = 64;
+        for (int i = 0; i < 2; ++i) {
+            SItemSlotCommand& c = t.vecCommand.emplace_back();
+            for (int b = 0; b < 16; ++b) c.abyHead[b] = uint8_t(b + 1 + i);
+            c.wSlot = uint16_t(7 + i);
+            c.nCount = int16_t(-3 + 5 * i);
+        }
+        return t;
+    }
+};
+GAME_MESSAGE_RECORD(SStorageSlotTransaction);
+
+// 44/11 whole as a refusal with the item id (form flags kRefusal and
+// kIdOnly): the code and the item.
+struct SStorageRefusedTransaction {
+    SStorageTransactionHead head;
+    uint8_t byCode = 0;
+    uint32_t dwItemID = 0;
+
+    template <class F>
+    void Fields(F& f) {
+        f(head, byCode, dwItemID);
+    }
+    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
+    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
+    bool operator==(const SStorageRefusedTransaction&) const = default;
+};
+GAME_MESSAGE_RECORD(SStorageRefusedTransaction);
+
+// 44/34: the storage pages' states, a u8 count and a byte a page.
+struct SStoragePageStates {
+    std::vector<uint8_t> vecState;
+
+    template <class F>
+    void Fields(F& f) {
+        f(KCounted<uint8_t>(vecState));
+    }
+    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
+    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
+    bool operator==(const SStoragePageStates&) const = default;
+};
+GAME_MESSAGE_RECORD(SStoragePageStates);

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "bridge/GameMessage.h"
 
@@ -360,3 +361,44 @@ struct SLoginSelectPlayerReply {
 GAME_MESSAGE_RECORD(SLoginSelectPlayerReply);
 
 static_assert(sizeof(SLoginItemHead) == 16);
+
+// The character list's body (after the reply header): an i32 count and that
+// many characters.
+struct SLoginPlayerList {
+    std::vector<SLoginPlayerInfo> vecPlayer;
+
+    template <class F>
+    void Fields(F& f) {
+        f(KCounted<int32_t>(vecPlayer));
+    }
+    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
+    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
+    bool operator==(const SLoginPlayerList&) const = default;
+    // A sample of two characters (a count read from a pattern would be
+    // larger than any message).
+    static SLoginPlayerList Sample() {
+        SLoginPlayerList list;
+        for (uint32_t i = 0; i < 2; ++i) {
+            SLoginPlayerInfo& p = list.vecPlayer.emplace_back();
+            p.dwIDLow = 10 + i;
+            p.dwIDHigh = 20 + i;
+            p.szName[0] = char16_t(u'A' + i);
+        }
+        return list;
+    }
+};
+GAME_MESSAGE_RECORD(SLoginPlayerList);
+
+// The key pad's reply: its twelve digits, without a reply header.
+struct SLoginKeyPadReply {
+    uint8_t abyDigit[kKeyPadReplyBytes] = {};
+
+    template <class F>
+    void Fields(F& f) {
+        f(abyDigit);
+    }
+    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
+    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
+    bool operator==(const SLoginKeyPadReply&) const = default;
+};
+GAME_MESSAGE_RECORD(SLoginKeyPadReply);

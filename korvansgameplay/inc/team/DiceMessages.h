@@ -5,6 +5,7 @@
 // them too.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "bridge/GameMessage.h"
 
@@ -66,3 +67,18 @@ struct SDiceRollRecord {
     bool operator==(const SDiceRollRecord&) const = default;
 };
 GAME_MESSAGE_RECORD(SDiceRollRecord);
+
+// 93/1 whole: the result, then the rolls its byRollCount counts.
+struct SDiceResultMessage {
+    SDiceResultRecord result;
+    std::vector<SDiceRollRecord> vecRoll;
+
+    template <class F>
+    void Fields(F& f) {
+        f(result, KCountedBy(result.byRollCount, vecRoll));
+    }
+    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
+    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
+    bool operator==(const SDiceResultMessage&) const = default;
+};
+GAME_MESSAGE_RECORD(SDiceResultMessage);

@@ -4,6 +4,7 @@
 
 #include "base/StringInfoManager.h"
 #include "base/SysFunctionManager.h"
+#include "bridge/GameClientBridge.h"
 #include "bridge/GameMessage.h"
 #include "core/KException.h"
 #include "items/ItemAreaMain.h"
@@ -80,17 +81,23 @@ void KPlayerBase::TickReloadBackpack(double dt) {
     if (!m_bReloadBackpack) return;
     m_dReloadBackpackTime += dt;
     if (m_dReloadBackpackTime < kReloadBackpackDelay) return;
+    // While the bridge holds messages back (a warp on its way, the map
+    // changing) the request would not go out, and a backpack emptied for an
+    // answer that never comes stays empty: every later transaction's sums
+    // would differ. The reload stays due until the bridge sends again.
+    if (const GameClientBridge* bridge = GameClientBridge::OpenBridge(); bridge && bridge->IsRestrictedMode()) return;
     m_bReloadBackpack = 0;
     m_dReloadBackpackTime = 0.0;
     CItemAreaMain* pack = GetItemAreaMain();
+    // The backpack is emptied (or its pages marked for asking again) only
+    // once the request went out; its answer comes in a later message.
+    if (SendRecord(kReloadRoute, kReloadMainType, kReloadSub, SReloadBackpackRequest{}) < 0) return;
     if (CSysFunctionManager::IsSwitchOn(FO_ENABLEIBBACKPACKUPGRADE)) {
-        SendRecord(kReloadRoute, kReloadMainType, kReloadSub, SReloadBackpackRequest{});
         GetPlayerShortcut()->ClearLoadedPageData();
         if (pack) pack->ClearLoadedPageData();
         if (KOrvanShortcutDlg* bar = KOrvanShortcutDlg::Find()) bar->GetBackpackItemData4Shortcut();
-    } else {
-        if (pack) pack->EraseAll();
-        SendRecord(kReloadRoute, kReloadMainType, kReloadSub, SReloadBackpackRequest{});
+    } else if (pack) {
+        pack->EraseAll();
     }
     if (IsDebugOutputOn() && CStringInfoManager::Exists())
         CStringInfoManager::Instance()->ShowGameMessage(u"Debug: KPlayerBase::TickReloadBackpack() Run TickReloadBackpack");

@@ -11,6 +11,7 @@
 #include "GameTestFixture.h"
 #include "KLogCapture.h"
 #include "base/StringInfoManager.h"
+#include "base/SysFunctionManager.h"
 #include "items/BackpackTransaction.h"
 #include "items/ItemAreaMain.h"
 #include "items/ItemManager.h"
@@ -250,6 +251,58 @@ TEST_F(BackpackTransactionTest, ATransactionAppliesWhenItsSumsAgreeAndReloadsWhe
     EXPECT_EQ(Send(46, 12, ListTransaction(13, {{0, 7, -9}}, Sums())), -1);
     EXPECT_EQ(Slots(), before);
     EXPECT_EQ(PagesAsked(), (std::vector<uint8_t>{0}));
+}
+
+// A reload that falls due while a warp holds the messages back (restricted
+// mode) waits for the bridge: the backpack keeps its pages, so a page
+// transaction that arrives in between finds every block's sum as the
+// server has it (an emptied backpack would differ on its other pages), and
+// the request goes out, the backpack emptied for its answer, once the
+// bridge sends again. Both forms of the upgrade switch.
+TEST_F(BackpackTransactionTest, AReloadDueDuringAWarpWaitsForTheBridgeAndKeepsTheOtherPages) {
+    struct Case {
+        int32_t upgrade;
+        bool itemsKeptAfterRequest;
+    };
+    auto reloadRequests = [&] {
+        size_t n = 0;
+        for (const SSentGameMessage& m : Sent().Sent())
+            if (m.mainType == 46 && m.byCmdType == 34) ++n;
+        return n;
+    };
+    for (const Case& c : {Case{0, false}, Case{1, true}}) {
+        SCOPED_TRACE(c.upgrade);
+        Switches().Set(FO_ENABLEIBBACKPACKUPGRADE, c.upgrade);
+        Backpack().SetMaxArea(140);
+        Backpack().PutItem(0, 7, 5);
+        Backpack().PutItem(21, 10, 1);
+        Backpack().SetLoadedPageData(0);
+        Backpack().SetLoadedPageData(1);
+        const auto held = Slots();
+        Sent().Clear();
+        Bridge().SetRestrictedMode(true);
+        m_Player.StartReloadBackpack();
+        m_Player.TickReloadBackpack(5.0);
+        m_Player.TickReloadBackpack(1.0);
+        EXPECT_EQ(reloadRequests(), 0u);
+        EXPECT_EQ(Slots(), held);
+        EXPECT_EQ(Backpack().IsLoadedPageData(1), 1);
+        EXPECT_EQ(m_Player.m_bReloadBackpack, 1);
+
+        Bridge().SetRestrictedMode(false);
+        KLogCapture log;
+        const std::vector<std::tuple<int, uint32_t, int>> page0 = {{0, 7, 5}};
+        EXPECT_EQ(Send(46, 12, ListTransaction(63, page0, Sums())), 0);
+        EXPECT_FALSE(log.Contains(u"unCheckSum")) << log.Dump();
+        EXPECT_EQ(Slots(), held);
+
+        m_Player.TickReloadBackpack(0.0);
+        EXPECT_EQ(reloadRequests(), 1u);
+        EXPECT_EQ(m_Player.m_bReloadBackpack, 0);
+        EXPECT_EQ(Slots() == held, c.itemsKeptAfterRequest);
+        EXPECT_EQ(Backpack().IsLoadedPageData(0), 0);
+        Backpack().EraseAll();
+    }
 }
 
 TEST_F(BackpackTransactionTest, ShowModesAndPageLoads) {
