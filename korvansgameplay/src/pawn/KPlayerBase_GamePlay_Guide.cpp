@@ -242,7 +242,7 @@ int KPlayerBase::S2CSetGuideExp(CMessageReader& payload) {
     const int32_t change = int32_t(LoadLe32(p + 12));
     if (p[9] != 0 && CStringInfoManager::Exists()) {
         if (change >= 0) CStringInfoManager::Instance()->ShowGameMessage(59007, change);
-        else CStringInfoManager::Instance()->ShowGameMessage(59008, int64_t(-int64_t(change)));
+        else CStringInfoManager::Instance()->ShowGameMessage(59008, 0u - uint32_t(change));  // the loss, without overflow
     }
     m_wGuidePoints = LoadLe16(p + 16);
     if (KOrvanGuideSystemDlg* system = KOrvanGuideSystemDlg::Find(); system && !system->IsHidden())
