@@ -128,7 +128,7 @@ int KPlayerBase::OpenDyePalette(CMessageReader& message, EDyeKind kind) {
     case eDyeHorse:
         if (!palette->IsHidden()) palette->CancelColor();
         if (GetHorseColor(colour) != 0) {
-            DyeDebug(u"Debug: Dying is failed!! Cann't read the original color");
+            DyeDebug(u"Debug: Dying is failed!! Cann't read the starting color");
             return -1;
         }
         palette->SetDecideCallback(this, &OnDecideHorseColor_CallBack);
