@@ -24,7 +24,6 @@
 #include "mail/KOrvanGuideWindows.h"
 #include "mall/IBLuckyBarManager.h"
 #include "mall/IBShopManager.h"
-#include "npc/KOrvanNpcMenuDlg.h"
 #include "MessageWriter.h"
 #include "pawn/KPlayerController.h"
 #include "ui/KDialogBase.h"
@@ -100,9 +99,7 @@ void KPlayerBase::GuideEndOwnInvitation(bool onlyShown) {
         if (waiting->IsHidden()) return;
         HideGuideWindow(waiting);
     }
-    // The function views go through the NPC menu, which every game layout
-    // has; without it there is no guide function to end.
-    if (KOrvanNpcMenuDlg::Find()) ToggleNpcFuncView(2, kGuideFunction, 0);
+    ToggleNpcFuncView(2, kGuideFunction, 0);
 }
 
 int KPlayerBase::S2CGuideCommonRes(CMessageReader& message) {
