@@ -377,6 +377,36 @@ TEST_F(PlayerGuideAndLowerLevTest, ShortAndUnknownMessagesAreDropped) {
     EXPECT_EQ(Dispatch(44, 10, unknown), -1);
 }
 
+// The confirmation codes whose operations come with their managers: every
+// answer clears the box flag; the operation is reached on the answers its
+// row acts on (Yes, or any answer).
+TEST_F(PlayerGuideAndLowerLevTest, WaitingConfirmationCodesReachTheirOperationOnTheirAnswers) {
+    struct Case {
+        uint16_t code;
+        const char16_t* operation;
+        bool anyAnswer;
+    } const cases[] = {
+        {1, u"KPlayerBase::C2SExitBattleReq", false},  {8, u"CGuildManager::C2SJoinGuild", true},
+        {10, u"CGuildManager::C2SDismissGuild", false}, {11, u"CGuildManager::C2SLeaveGuild", false},
+        {25, u"CBlacksManager::C2SAddBlack", false},    {26, u"CBlacksManager::C2SDelBlack", false},
+        {35, u"KPlayerBase::C2SUseEquip", false},       {38, u"CMailManager::C2SDelMail", false},
+        {40, u"KPlayerBase::C2SUseBombBossReq", false}, {43, u"KOrvanSerialNumberInputDlg::UpdateForResult", true},
+        {48, u"KPlayerBase::C2SManualRepairEquip", false}, {54, u"CGuildManager::C2SEnterGuildTerrior", true},
+        {59, u"KPlayerBase::C2SPetItemUse", false},
+    };
+    for (const Case& c : cases) {
+        for (int32_t answer : {8, 16, 1}) {
+            SCOPED_TRACE(::testing::Message() << "code " << c.code << " answer " << answer);
+            m_pMain->m_bMessageBoxPending = 1;
+            KLogCapture log;
+            KPlayerBase::MessageDlgCallBack(m_pMain, answer, c.code, nullptr, 0);
+            EXPECT_EQ(m_pMain->m_bMessageBoxPending, 0);
+            EXPECT_EQ(log.Contains(std::u16string(c.operation) + u" not built yet"), c.anyAnswer || answer == 8)
+                << log.Dump();
+        }
+    }
+}
+
 // Talk errors and storage answers that end an NPC function before the
 // game's windows are there: logged, never fatal.
 class TalkWithoutMenuTest : public WalkFixture {
