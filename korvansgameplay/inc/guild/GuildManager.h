@@ -5,6 +5,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "base/EquipLowerLevData.h"
 #include "core/KBasicString.h"
 #include "core/KMath.h"
 #include "core/KSingleton.h"
@@ -14,6 +15,8 @@
 
 class KFurnitureActor;
 struct SFurniturePlacement;
+
+class CItemAreaMain;
 
 class CGuildManager : public CManagerBase, public KSingleton<CGuildManager> {
     friend class KSingleton<CGuildManager>;
@@ -167,6 +170,11 @@ public:
     uint64_t m_qwStorageDropRequest = 0;
     // The guild house's 32-bit value the furniture requests (26/80) carry.
     uint32_t m_dwGuildHouseValue = 0;
+    // The guild storage's lowered-level records (the player's records of
+    // kind 2) and its item area, when the guild storage has one (not owned;
+    // null: none).
+    CEquipLowerLevList m_vecGuildStorageEquipLowerLevData;
+    CItemAreaMain* m_pGuildStorageArea = nullptr;
 
 private:
     CGuildManager() = default;

@@ -17,6 +17,11 @@ public:
     int ProcRecvIBCommand(uint8_t byCmdType, CMessageReader& message);
     // The same for the new mall (main type 28 while ENABLENEWIBSHOPUI is on).
     int ProcRecvNewIBCommand(uint8_t byCmdType, CMessageReader& message);
+    // The two values the new mall's session request (28/101) carries back:
+    // the first from the last shelf-item message, the second from another
+    // mall message (0 until they came).
+    uint64_t m_qwShelfValue = 0;
+    uint64_t m_qwSessionValue = 0;
 
 private:
     CIBShopManager() = default;

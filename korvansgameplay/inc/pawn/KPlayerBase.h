@@ -28,6 +28,7 @@
 #include <vector>
 #include <memory>
 
+#include "base/EquipLowerLevData.h"
 #include "bridge/GameMessage.h"
 #include "core/KVector.h"
 #include "items/CompItemData.h"
@@ -63,13 +64,6 @@ struct SForgeNameData {
     char16_t m_szName[17] = {};  // up to 16 units, zero-terminated
 };
 
-// A lowered-level record of an equipment item: its second byte is the level.
-struct SEquipLowerLevData {
-    uint8_t m_byKind = 0;
-    uint8_t m_byLowerLevel = 0;
-    uint16_t m_wReserved = 0;
-    uint32_t m_dwItemKey = 0;
-};
 
 // The player's shown title (63/4): types 255 and flag ids 65535 mean none.
 struct SShownEntitle {
@@ -553,8 +547,24 @@ public:
 
     // The player's forge-name record of an item, or null ("no record").
     const SForgeNameData* GetForgeNameData(int32_t kind, uint32_t itemKey) const;
-    // The player's lowered-level record of an item, or null.
-    const SEquipLowerLevData* GetEquipLowerLevData(int32_t kind, uint32_t itemKey) const;
+    // ---- lowered-level records (KPlayerBase_GamePlay_LowerLev.cpp) ----
+    // Kind 0 the player's list (backpack and worn items), 1 the storage
+    // list, 2 the guild manager's guild-storage list. An item's
+    // lowered-level index is its record's position in the list of its area.
+    // The record at a position of a kind's list, or null (another kind, a
+    // position outside the list, a hole).
+    SEquipLowerLevData* GetEquipLowerLevData(int32_t kind, uint32_t index) const;
+    // Adds a record for the item at the slot of the kind's item area and
+    // links the item to it: 0, or -1 (another kind, no area, no item).
+    int AddEquipLowerLevData(int32_t kind, int32_t slot, int32_t levels);
+    // Frees the record at the position, leaving a hole: 0, or -1 for
+    // another kind or a position outside the list.
+    int DelEquipLowerLevData(int32_t kind, int32_t index);
+    // The kind's list, or null for another kind.
+    CEquipLowerLevList* EquipLowerLevList(int32_t kind) const;
+    // 46/40-46/42: the kind's list rebuilt from the message, its area's
+    // items linked anew.
+    int RebuildEquipLowerLevList(int32_t kind, CMessageReader& message, const char16_t* receiver);
     // Gives the toolkit's item links the main player's records; called once
     // at start-up. Without a main player every item has no record.
     static void InstallItemLinkLookups();
@@ -742,7 +752,8 @@ public:
     int32_t m_bMainPlayerDataReady = 0;
 
     KVector<SForgeNameData> m_vecForgeNameData;
-    KVector<SEquipLowerLevData> m_vecEquipLowerLevData;
+    CEquipLowerLevList m_vecEquipLowerLevData;         // kind 0 (backpack, worn)
+    CEquipLowerLevList m_vecStorageEquipLowerLevData;  // kind 1
 
     uint8_t m_bFightState = 0;  // the controller is in its fight state
 
@@ -1500,6 +1511,37 @@ public:
     int S2CManualRepairEquip(CMessageReader& message);
     int S2CIdentifyUndoEquip(CMessageReader& message);
     // item functions, rent services, dice, NPC trade (50, 52, 55, 93)
+    // ---- appearance items (KPlayerBase_GamePlay_ItemFunction.cpp) ----
+    // The palette's callbacks (owner the pawn; null: the palette lost it).
+    static void OnPreviewHorseColor_CallBack(void* owner, uint32_t colour);
+    static void OnPreviewHairColor_CallBack(void* owner, uint32_t colour);
+    static void OnPreviewGuildCloakColor_CallBack(void* owner, uint32_t colour);
+    static void OnDecideHorseColor_CallBack(void* owner, uint32_t colour);
+    static void OnDecideHairColor_CallBack(void* owner, uint32_t colour);
+    static void OnDecideGuildCloakColor_CallBack(void* owner, uint32_t colour);
+    static void OnCancelHorseColor_CallBack(void* owner);
+    static void OnCancelHairColor_CallBack(void* owner);
+    static void OnCancelGuildCloakColor_CallBack(void* owner);
+    // 50/0, 50/1, 50/24 to the server: the chosen red, green, blue with the
+    // dye the opening remembered.
+    int C2SSetHorseColor(uint32_t colour);
+    int C2SSetHairColor(uint32_t colour);
+    int C2SSetGuildCloakColor(uint32_t colour);
+    enum EDyeKind { eDyeHorse = 0, eDyeHair = 1, eDyeCloak = 2 };
+    int OpenDyePalette(CMessageReader& message, EDyeKind kind);
+    int ApplyDyeResult(CMessageReader& message, EDyeKind kind);
+    int SendDyeDecision(uint8_t sub, uint32_t colour);
+    // The gender change's new hair item (from the old type) and face item
+    // (from the new type) for a style digit.
+    static uint32_t SexTransformHair(uint32_t oldHair, uint8_t oldType, uint8_t digit);
+    static uint32_t SexTransformFace(uint32_t oldFace, uint8_t newType, uint8_t digit);
+    // The guild cloak's colour (255, red, green, blue in its bytes).
+    void SetCloakColor(uint32_t colour) { m_dwCloakColor = colour; }
+    uint32_t GetCloakColor() const { return m_dwCloakColor; }
+    uint32_t m_dwCloakColor = 0x000000FFu;
+    // The hair and face items the model wears (SetupHair, SetupFace).
+    uint32_t m_unHairItemID = 0;
+    uint32_t m_unFaceItemID = 0;
     int S2CSelectHorseColor(CMessageReader& message);
     int S2CSetHorseColor(CMessageReader& message);
     int S2CSelectHairColor(CMessageReader& message);
@@ -1581,9 +1623,20 @@ public:
     int S2CUpdateMissionRankDataGroup(CMessageReader& message);
     int S2CUpdateMissionBGData(CMessageReader& message);
     int S2CUpdateRepeatMissionData(CMessageReader& message);
+    // ---- guides (KPlayerBase_GamePlay_Guide.cpp), main player only ----
     int S2CGuideCommonRes(CMessageReader& message);
     int S2CGuideCommonRes2(CMessageReader& message);
     int S2CTeacherInfoBDL(CMessageReader& message);
+    // 1 when a guide of this name (same units, same length) refused the player.
+    int IsRejectGuider(const KBasicString& name) const;
+    // The guides that refused the player, oldest first: at most 21.
+    std::vector<KBasicString> m_vecRejectGuider;
+    static constexpr int32_t kRejectGuiderKeep = 20;  // more than this: the oldest goes before an append
+    uint16_t m_wGuidePoints = 0;
+    // The waiting window holds the player's own invitation: the guide
+    // function ends (and, with onlyShown, only while it shows, which it
+    // then stops doing).
+    void GuideEndOwnInvitation(bool onlyShown);
     // deity keys and the monster book (32, 33)
     int S2CKeyTrade(CMessageReader& message);
     int S2CFeedExpKey(CMessageReader& message);

@@ -225,7 +225,6 @@ int GameClientBridge::ProcessLifeSkillItemCommand(uint8_t byCmdType, CMessageRea
 GAME_MESSAGE_HANDLER(eMainFuncType_LifeSkillItem, GameClientBridge, ProcessLifeSkillItemCommand);
 
 int GameClientBridge::ProcessItemFunctionCommand(uint8_t byCmdType, CMessageReader& message) {
-    const int32_t n = int32_t(message.Size());
     switch (byCmdType) {
     case 14: return CItemManager::Exists() ? CItemManager::Instance()->S2CGetItemExtension(message) : -1;
     case 18: return CItemManager::Exists() ? CItemManager::Instance()->S2CUpdateAccountPlayerName(message) : -1;
@@ -235,8 +234,7 @@ int GameClientBridge::ProcessItemFunctionCommand(uint8_t byCmdType, CMessageRead
         CMessageReader head(message);
         if (!ReadRecord(head, kind)) return -1;
         if (kind.byValue == 0)
-            return MainPlayer() ? MainPlayer()->S2CBeginSexTransform(message)
-                                : PendingOperation(u"KPlayerBase::S2CBeginSexTransform", n);
+            return MainPlayer() ? MainPlayer()->S2CBeginSexTransform(message) : -1;
         if (kind.byValue != 1) {
             DebugLine(u"Debug：bySubType=", kind.byValue);
             return 0;

@@ -54,9 +54,11 @@ const char16_t* PlayerBaseForgeName(uint32_t itemKey) {
     return record ? record->m_szName : nullptr;
 }
 
-int32_t PlayerBaseLowerLevel(uint32_t itemKey) {
+// An item link's lowered level: the record at the item's lowered-level
+// index in the player's list.
+int32_t PlayerBaseLowerLevel(uint32_t index) {
     const KPlayerBase* player = KPlayerBase::s_pMainPlayer;
-    const SEquipLowerLevData* record = player ? player->GetEquipLowerLevData(0, itemKey) : nullptr;
+    const SEquipLowerLevData* record = player ? player->GetEquipLowerLevData(0, index) : nullptr;
     return record ? record->m_byLowerLevel : -1;
 }
 
@@ -587,12 +589,6 @@ int KPlayerBase::UpdatePawnInfo(CMessageReader& payload) {
 const SForgeNameData* KPlayerBase::GetForgeNameData(int32_t, uint32_t itemKey) const {
     for (int32_t i = 0; i < m_vecForgeNameData.Count(); ++i)
         if (m_vecForgeNameData[i].m_dwItemKey == itemKey) return &m_vecForgeNameData[i];
-    return nullptr;
-}
-
-const SEquipLowerLevData* KPlayerBase::GetEquipLowerLevData(int32_t, uint32_t itemKey) const {
-    for (int32_t i = 0; i < m_vecEquipLowerLevData.Count(); ++i)
-        if (m_vecEquipLowerLevData[i].m_dwItemKey == itemKey) return &m_vecEquipLowerLevData[i];
     return nullptr;
 }
 

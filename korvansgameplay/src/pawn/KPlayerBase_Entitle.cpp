@@ -52,16 +52,3 @@ const SDeityKeyData* KPlayerBase::GetDeityKeyByID(int32_t keyId) const {
     return nullptr;
 }
 
-int KPlayerBase::C2SIBShopNewSession_NewIB(int32_t funcType) {
-    CLogManager::Instance()->LogMessage(LOG_NOTICE, 13, u"KPlayerBase::C2SIBShopNewSession_NewIB not built yet: eFuncType=%d\n",
-                                        funcType);
-    m_vecIBShopRequest.PushBack({0, funcType});
-    return 0;
-}
-
-int KPlayerBase::C2SNewSessionGuideInfo(int32_t funcType) {
-    CLogManager::Instance()->LogMessage(LOG_NOTICE, 13, u"KPlayerBase::C2SNewSessionGuideInfo not built yet: eFuncType=%d\n",
-                                        funcType);
-    m_vecIBShopRequest.PushBack({1, funcType});
-    return 0;
-}

@@ -82,7 +82,8 @@ void KPlayerBase::DestroyUnfixDBData() {
     delete m_pUnfixDBData;
     m_pUnfixDBData = nullptr;
     m_vecForgeNameData.Resize(0);
-    m_vecEquipLowerLevData.Resize(0);
+    m_vecEquipLowerLevData.Clear();
+    m_vecStorageEquipLowerLevData.Clear();
 }
 
 // ---------------------------------------------------------------- game-function flags

@@ -6,6 +6,8 @@
 #include <cstring>
 
 #include "MessageWriter.h"
+#include "bridge/GameClientBridge.h"
+#include "ui/KOrvansWindowManager.h"
 #include "base/StringInfoManager.h"
 #include "bridge/GameMessage.h"
 #include "core/KException.h"
@@ -177,6 +179,67 @@ bool KPlayerBase::BoxCodeAction(KPlayerBase* player, int32_t answer, uint16_t co
     }
     case 69:
         if (player) player->ToggleNpcFuncView(2, 73, 0);
+        return true;
+    case 3: return true;  // an information box
+    // The rows whose operations belong to managers and windows still to
+    // come: each names the operation it reaches, on the answer its row acts on.
+    case 1:
+        if (yes) GameClientBridge::PendingOperation(u"KPlayerBase::C2SExitBattleReq", size);
+        return true;
+    case 8:
+        GameClientBridge::PendingOperation(u"CGuildManager::C2SJoinGuild", size);
+        return true;
+    case 10:
+        if (yes) GameClientBridge::PendingOperation(u"CGuildManager::C2SDismissGuild", size);
+        return true;
+    case 11:
+        if (yes) GameClientBridge::PendingOperation(u"CGuildManager::C2SLeaveGuild", size);
+        return true;
+    case 25:
+        if (yes) GameClientBridge::PendingOperation(u"CBlacksManager::C2SAddBlack", size);
+        return true;
+    case 26:
+        if (yes) GameClientBridge::PendingOperation(u"CBlacksManager::C2SDelBlack", size);
+        return true;
+    case 35:
+    case 36:
+        if (yes) GameClientBridge::PendingOperation(u"KPlayerBase::C2SUseEquip", size);
+        return true;
+    case 37:
+        if (yes) GameClientBridge::PendingOperation(u"KOrvanChatRoomDlg::OnLeaveRoomMsgDlgCallBack", size);
+        return true;
+    case 38:
+    case 39:
+        if (yes) GameClientBridge::PendingOperation(u"CMailManager::C2SDelMail", size);
+        return true;
+    case 40:
+        if (yes) GameClientBridge::PendingOperation(u"KPlayerBase::C2SUseBombBossReq", size);
+        return true;
+    case 43:
+        GameClientBridge::PendingOperation(u"KOrvanSerialNumberInputDlg::UpdateForResult", size);
+        return true;
+    case 48:
+    case 49:
+    case 50:
+    case 51:
+    case 60: {
+        // Any answer leaves the select mode the box was asked from.
+        if (yes) GameClientBridge::PendingOperation(u"KPlayerBase::C2SManualRepairEquip", size);
+        if (code <= 49 && KOrvansWindowManager::Exists())
+            KOrvansWindowManager::Instance()->SetManualRepairSelectMode(0);
+        return true;
+    }
+    case 52:
+    case 53:
+        if (yes) GameClientBridge::PendingOperation(u"KOrvanRepairDlg::RepairAll_Callback", size);
+        return true;
+    case 54:
+        GameClientBridge::PendingOperation(u"CGuildManager::C2SEnterGuildTerrior", size);
+        return true;
+    case 57:
+    case 58:
+    case 59:
+        if (yes) GameClientBridge::PendingOperation(u"KPlayerBase::C2SPetItemUse", size);
         return true;
     default: return false;
     }

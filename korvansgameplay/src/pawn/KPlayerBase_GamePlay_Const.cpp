@@ -20,7 +20,6 @@ int UnbuiltPlayerUpdate(const char16_t* handler, const CMessageReader& payload) 
 #define KPLAYERBASE_UNBUILT_UPDATE(Name) \
     int KPlayerBase::Name(CMessageReader& payload) { return UnbuiltPlayerUpdate(u"KPlayerBase::" #Name, payload); }
 
-KPLAYERBASE_UNBUILT_UPDATE(S2CSetGuideExp)
 
 
 // 36/4 type 6: the pawn's riding update over the payload from the object id.

@@ -114,6 +114,7 @@ int KPlayerBase::SetupBody(uint32_t itemId) {
 
 int KPlayerBase::SetupFace(uint32_t itemId) {
     K_GUARD_BEGIN
+    m_unFaceItemID = itemId;
     AttachEquip(itemId, kNoEquipPos);
     return m_apAttachment[kAttachFace] ? 0 : -1;
     K_GUARD_END(u"KPlayerBase::SetupFace")
@@ -121,6 +122,7 @@ int KPlayerBase::SetupFace(uint32_t itemId) {
 
 int KPlayerBase::SetupHair(uint32_t itemId) {
     K_GUARD_BEGIN
+    m_unHairItemID = itemId;
     AttachEquip(itemId, kNoEquipPos);
     if (!m_apAttachment[kAttachHair]) return -1;
     if (auto* hair = dynamic_cast<KMeshActor*>(m_apAttachment[kAttachHair])) TintHair(hair, m_abyHairColor);

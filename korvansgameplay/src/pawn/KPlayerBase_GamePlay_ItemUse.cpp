@@ -388,8 +388,9 @@ int KPlayerBase::CheckItemUsable(const SITEMATTR* attr, const CCompItemData* ite
     if ((use & 0x08u) && this == s_pMainPlayer) {
         int32_t required = attr->byMinLev;
         const int32_t lowered = item ? item->nLowerLevIdx : -1;
-        if (SwitchOn(FO_ENABLEEQUIPLOWERLEV) && lowered >= 0 && lowered < m_vecEquipLowerLevData.Count()) {
-            const int32_t levels = m_vecEquipLowerLevData[lowered].m_byLowerLevel;
+        const SEquipLowerLevData* record = lowered >= 0 ? GetEquipLowerLevData(0, uint32_t(lowered)) : nullptr;
+        if (SwitchOn(FO_ENABLEEQUIPLOWERLEV) && record) {
+            const int32_t levels = record->m_byLowerLevel;
             required = attr->byMinLev > levels ? attr->byMinLev - levels : 0;
         } else if (SwitchOn(FO_ENABLEGROWWEAPON) && (sys & 0x2000000u) && item && item->pGrowWeapon) {
             required = std::min<int32_t>(item->pGrowWeapon->byLev, 100);

@@ -7,6 +7,8 @@
 #include "base/OrvansDialogKinds_Script.h"
 #include "files/KSystemConfig.h"
 #include "world/NPCManager.h"
+#include "bridge/GameClientBridge.h"
+#include "items/ItemManager.h"
 #include "base/StringInfoManager.h"
 #include "base/SysFunctionManager.h"
 #include "bridge/GameMessage.h"
@@ -102,8 +104,88 @@ struct SFunctionWindow {
     uint16_t dialog;
 };
 constexpr SFunctionWindow kPlainWindows[] = {
-    {44, 272}, {71, 1055}, {77, 1571},
+    {44, 272}, {77, 1571},
 };
+
+// Shows a window through the window manager when it exists and is hidden.
+bool ShowIfHidden(uint16_t kind, int32_t flags = 18) {
+    KDialogBase* dialog = Dialog(kind);
+    if (!dialog || !dialog->IsHidden()) return false;
+    KWindowManager::Instance()->ShowDialog(flags, kind, 0);
+    return true;
+}
+
+// The functions whose windows' contents come with their features: the
+// window steps the talk takes now, and the operation each names.
+bool BeginFunctionWindow(int32_t function) {
+    const bool english = KSystemConfig::Exists() && KSystemConfig::Instance()->IsEnglishRegion();
+    switch (function) {
+    case 8: GameClientBridge::PendingOperation(u"KOrvanGuildNPCFuncDlg::SetNPCDescription", 0); return true;
+    case 13: case 14: case 15: case 16: case 17: case 18: case 19: case 20:
+        HideAll();
+        Show(773);
+        GameClientBridge::PendingOperation(u"KOrvanItemManufactDlg::SetManufactInfo", function);
+        return true;
+    case 22: case 28: case 47: case 79:
+        HideAll();
+        GameClientBridge::PendingOperation(u"KOrvanNPCDNADlg::UpdateNPCDNAShowUI", function);
+        return true;
+    case 23:
+        HideAll();
+        GameClientBridge::PendingOperation(u"KOrvanNPCDNAViewDataDlg::SetNPCDescription", 0);
+        Show(1028);
+        return true;
+    case 31:
+        HideAll();
+        if (Dialog(2056)) KWindowManager::Instance()->LockDialog(2056, 0, 1, 0);
+        return true;
+    case 32: GameClientBridge::PendingOperation(u"KOrvanSerialNumberHistoryDlg::C2CSSerialNumberData", 0); return true;
+    case 37: GameClientBridge::PendingOperation(u"CPVPManager::ShowPVPBillBoard", 0); return true;
+    case 38: case 39: case 40: case 41: case 42: case 43: case 69:
+        GameClientBridge::PendingOperation(u"CRankManager::SetBillboardType", function == 69 ? 7 : function - 37);
+        return true;
+    case 48: GameClientBridge::PendingOperation(u"KGuildPage::ChangeGuildName", 0); return true;
+    case 52:
+        HideAll();
+        GameClientBridge::PendingOperation(u"KOrvanEquipIdentifyDlg::UpdateTitle", 0);
+        Show(804);
+        return true;
+    case 53:
+        HideAll();
+        Show(808);
+        GameClientBridge::PendingOperation(u"KOrvanSiegeManufactDlg::UpdateManufactType", 0);
+        return true;
+    case 55: case 56:
+        HideAll();
+        if (ShowIfHidden(function == 55 ? 807 : 812))
+            GameClientBridge::PendingOperation(u"KOrvanGrowWeaponDlg::SetTitle", function);
+        return true;
+    case 58:
+        if (SwitchOn(FO_ENABLEEQUIPLOWERLEV)) ShowIfHidden(english ? 816 : 806);
+        return true;
+    case 59:
+        if (SwitchOn(FO_ENABLEGUIDE)) ShowIfHidden(1557);
+        return true;
+    case 61:
+        if (SwitchOn(FO_ENABLEDOMESTICAFFAIRS))
+            GameClientBridge::PendingOperation(u"CDomesticAffairsManager::C2CSRequestUpdateBuildPage", 0);
+        return true;
+    case 71:
+        if (SwitchOn(FO_ENABLEPETFUSE)) {
+            HideAll();
+            Show(1055);
+        }
+        return true;
+    case 72:
+        if (SwitchOn(FO_ENABLEPETFUSE)) {
+            HideAll();
+            GameClientBridge::PendingOperation(u"KOrvanChosPetDlg::SetFunctionType", 10);
+            Show(1042, 50);
+        }
+        return true;
+    default: return false;
+    }
+}
 
 // The functions the common menu (1031) serves.
 bool IsCommonMenuFunction(int32_t function) {
@@ -398,9 +480,40 @@ int KPlayerBase::S2CNpcTalk_BeginFunc(CMessageReader& message) {
             AskMarriage(76, 25007, 66);
         }
         break;
+    case 25:
+    case 26:
+    case 27:
+        // The deity-key functions need the player's deity-key flag.
+        if (GetGameFunctionFlag(6, 0)) {
+            HideAll();
+            if (function == 27) {
+                ShowIfHidden(265);
+            } else {
+                GameClientBridge::PendingOperation(u"KOrvanDeityKeyFunctionDlg::SetCompose", function - 25);
+                if (Dialog(264)) KWindowManager::Instance()->ShowDialog(18, 264, 0);
+            }
+        } else {
+            Show(KOrvanNpcMenuDlg::kKind);
+            ShowString(18880);
+        }
+        break;
+    case 60: {
+        if (!SwitchOn(FO_ENABLEEXCHANGEITEM)) break;
+        const auto* talker = dynamic_cast<KNPCBase*>(npc);
+        const uint16_t npcId = talker && talker->m_pNPCData ? uint16_t(talker->m_pNPCData->wNpcID) : uint16_t(0);
+        const auto* items =
+            CItemManager::Exists() ? CItemManager::Instance()->GetLinkExchangeItemDataByNPCID(npcId) : nullptr;
+        if (items && !items->empty()) {
+            if (ShowIfHidden(1049)) GameClientBridge::PendingOperation(u"KOrvanExchangeDlg::SetLinkExchangeItemData", 0);
+        } else {
+            ShowString(19918);
+            EndNpcFunction(60);
+        }
+        break;
+    }
     default:
+        if (BeginFunctionWindow(function)) break;
         if ((function >= 65 && function <= 68) || function >= 80) DebugText(u"Debug：S2CNpcTalk_BeginFunc() ENPCFUNC");
-        // The other functions' windows come with their features.
         break;
     }
     return 0;

@@ -99,7 +99,7 @@ TEST_F(BridgeHandlersTest, PlayerMessagesReachTheirOperationsByMainType) {
     Run(eMainFuncType_P2PTrade, {{201, Payload(kMainId), 0, u"KPlayerBase::execS2CPVPTrade not built yet"},
                                  {201, Payload(kOtherId), -1, nullptr},  // main player only
                                  {2, Payload(kMainId), -1, nullptr}});   // debug line, off
-    Run(eMainFuncType_Storage, {{10, Payload(kMainId), 0, u"KPlayerBase::S2CBuyStorageRent not built yet"},
+    Run(eMainFuncType_Storage, {{10, {17}, 0, u"KPlayerBase::S2CBuyStorageRent() Result=17"},
                                 {12, Payload(kMainId), 0, u"CGuildManager::S2COpenStorage not built yet"},
                                 {2, Payload(kMainId), -1, nullptr}});
     Run(eMainFuncType_NonPack, {{0, {0x22}, 0, u"KPlayerBase::S2CNonPackMessage not built yet"},
@@ -115,7 +115,7 @@ TEST_F(BridgeHandlersTest, PlayerMessagesReachTheirOperationsByMainType) {
     Run(eMainFuncType_LifeSkillItem, {{4, Payload(kOtherId), 0, u"CItemMountManager::S2CItemPunchHole not built yet"}});
     Run(eMainFuncType_RepairEquip, {{3, Payload(kMainId), 0, u"KPlayerBase::S2CRepairEquip not built yet"},
                                     {8, Payload(kMainId), -1, nullptr}});
-    Run(eMainFuncType_ItemFunction, {{1, Payload(kOtherId, {2}), 0, u"KPlayerBase::S2CSetHairColor not built yet"},
+    Run(eMainFuncType_ItemFunction, {{1, Payload(kOtherId, {2}), 0, u"S2CSetHairColor()Color(R0, G0, B0) ID=0, Idx=0"},
                                      {0, Payload(kOtherId, {1}), 0, nullptr},  // debug line, off
                                      {13, Payload(kOtherId), 0, u"KPlayerBase::S2CUpdateRentItem not built yet"}});
     Run(eMainFuncType_RentService, {{1, Payload(kMainId), 0, u"KPlayerBase::S2CUpdateAllRentService not built yet"},

@@ -909,14 +909,13 @@ TEST_F(ItemTipTest, MakerAndLoweredLevelLines) {
     forge.m_dwItemKey = 4;
     std::u16string(u"Smith").copy(forge.m_szName, 5);
     player.m_vecForgeNameData.PushBack(forge);
-    SEquipLowerLevData lower;
-    lower.m_dwItemKey = 6;
-    lower.m_byLowerLevel = 4;
-    player.m_vecEquipLowerLevData.PushBack(lower);
-    SEquipLowerLevData deep = lower;
-    deep.m_dwItemKey = 7;
-    deep.m_byLowerLevel = 12;
-    player.m_vecEquipLowerLevData.PushBack(deep);
+    // Both lists hold, at positions 6 and 7, records of 4 and 12 levels
+    // (the positions before them are holes).
+    for (CEquipLowerLevList* list : {&player.m_vecEquipLowerLevData, &player.m_vecStorageEquipLowerLevData}) {
+        for (int32_t i = 0; i < 6; ++i) list->Free(list->PushBack(SEquipLowerLevData{}));
+        list->PushBack(SEquipLowerLevData{0, 4, 0});
+        list->PushBack(SEquipLowerLevData{0, 12, 0});
+    }
     ValueScope<KPlayerBase*> main(KPlayerBase::s_pMainPlayer, &player);
     const std::string yellow = " w=0/0 c=" + TipDump::ColourWord(TipColor(TipColors::kYellow));
     struct Case {

@@ -214,7 +214,7 @@ TEST_F(ItemUseTest, EachUsabilityRuleGivesItsCode) {
              a.dwItemUseFlag = 0x08;
              a.byMinLev = 30;
              Switches().Set(FO_ENABLEEQUIPLOWERLEV, 1);
-             m_Main.m_vecEquipLowerLevData.PushBack(SEquipLowerLevData{0, 5, 0, 0});
+             m_Main.m_vecEquipLowerLevData.PushBack(SEquipLowerLevData{0, 5, 0});
              i.nLowerLevIdx = 0;
          },
          0},
@@ -223,7 +223,7 @@ TEST_F(ItemUseTest, EachUsabilityRuleGivesItsCode) {
              a.dwItemUseFlag = 0x08;
              a.byMinLev = 40;
              Switches().Set(FO_ENABLEEQUIPLOWERLEV, 1);
-             m_Main.m_vecEquipLowerLevData.PushBack(SEquipLowerLevData{0, 5, 0, 0});
+             m_Main.m_vecEquipLowerLevData.PushBack(SEquipLowerLevData{0, 5, 0});
              i.nLowerLevIdx = 0;
          },
          27},
@@ -231,7 +231,7 @@ TEST_F(ItemUseTest, EachUsabilityRuleGivesItsCode) {
          [this](SITEMATTR& a, CCompItemData& i) {
              a.dwItemUseFlag = 0x08;
              a.byMinLev = 30;
-             m_Main.m_vecEquipLowerLevData.PushBack(SEquipLowerLevData{0, 5, 0, 0});
+             m_Main.m_vecEquipLowerLevData.PushBack(SEquipLowerLevData{0, 5, 0});
              i.nLowerLevIdx = 0;
          },
          27},
@@ -323,7 +323,7 @@ TEST_F(ItemUseTest, EachUsabilityRuleGivesItsCode) {
         m_Main.m_qwGuildID = 0;
         m_Main.m_bDisarm = 0;
         m_Main.SetPlayerLev(28);
-        m_Main.m_vecEquipLowerLevData.Resize(0);
+        m_Main.m_vecEquipLowerLevData.Clear();
         m_Main.m_vecGuildCape.Resize(0);
         m_Main.m_pNowMapData = &map;
         map.m_eInstanceType = eMapInstanceType_None;

@@ -30,10 +30,10 @@ TEST(PlayerItemLink, RecordsOfTheMainPlayerAreFoundAndNoPlayerMeansNoRecord) {
     forge.m_dwItemKey = 5;
     std::u16string(u"Smith").copy(forge.m_szName, 5);
     player.m_vecForgeNameData.PushBack(forge);
-    SEquipLowerLevData lower;
-    lower.m_dwItemKey = 5;
-    lower.m_byLowerLevel = 30;
-    player.m_vecEquipLowerLevData.PushBack(lower);
+    // The link's lowered-level index 5: the record at position 5 (the
+    // positions before it are holes).
+    for (int32_t i = 0; i < 5; ++i) player.m_vecEquipLowerLevData.Free(player.m_vecEquipLowerLevData.PushBack({}));
+    player.m_vecEquipLowerLevData.PushBack(SEquipLowerLevData{0, 30, 0});
     EXPECT_EQ(player.GetForgeNameData(0, 6), nullptr);
     EXPECT_EQ(player.GetEquipLowerLevData(0, 6), nullptr);
     mainPlayer.Set(&player);

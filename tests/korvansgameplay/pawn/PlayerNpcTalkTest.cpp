@@ -4,6 +4,7 @@
 // the function's and the talk's end, and the ghost NPCs' talk events.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <vector>
 
 #include "KLogCapture.h"
@@ -232,3 +233,34 @@ TEST_F(PlayerNpcTalkTest, GhostTalkRunsTriggersAndScriptStates) {
 }
 
 }  // namespace
+
+// The functions that open a window by dialog id: which window shows, and
+// which switch or player flag holds it back.
+TEST_F(PlayerNpcTalkTest, FunctionWindowsOpenBehindTheirSwitchesAndFlags) {
+    m_pMenu->SetTalkNpcID(kNpcId);
+    std::map<uint16_t, KDialogBase*> windows;
+    for (uint16_t kind : {773, 1028, 1557, 265}) {
+        KTestDialog::s_wNextKind = kind;
+        windows[kind] = UI().Manager()->CreateKDialog(u"KTestDialog", 0, 0, 100, 100, 2, 1, 1);
+        ASSERT_NE(windows[kind], nullptr) << kind;
+    }
+    struct Case {
+        const char* what;
+        uint8_t function;
+        bool guide, deityFlag;
+        uint16_t window;  // 0: none opens
+    } const cases[] = {
+        {"herb refining", 13, false, false, 773}, {"cooking", 20, false, false, 773},
+        {"DNA view", 23, false, false, 1028},     {"guide list", 59, true, false, 1557},
+        {"guides off", 59, false, false, 0},      {"key repair", 27, false, true, 265},
+        {"key repair without the flag", 27, false, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (auto& [kind, window] : windows) window->ShowWindow(1, 0);
+        Switches().Set(FO_ENABLEGUIDE, c.guide);
+        m_pMain->SetGameFunctionFlag(6, 0, c.deityFlag ? 1 : 0);
+        EXPECT_EQ(Talk(1, c.function, 0), 0);
+        for (auto& [kind, window] : windows) EXPECT_EQ(window->IsVisible(), kind == c.window) << kind;
+    }
+}
