@@ -113,12 +113,7 @@ int KPlayerBase::SelectNpcFuncByTarget(int32_t function, int32_t open) {
 void KPlayerBase::ToggleNpcFuncView(int32_t eFlag, int32_t eNpcFunc, int32_t bRequest) {
     m_vecNpcFuncViewRequest.PushBack(SNpcFuncViewRequest{eFlag, eNpcFunc, bRequest});
     KOrvanNpcMenuDlg* menu = KOrvanNpcMenuDlg::Find();
-    // Server messages reach here too (a storage answer, a talk error): a
-    // missing menu is logged, never fatal.
-    if (!menu) {
-        CLogManager::Instance()->LogMessage(LOG_ERROR, kTalkLogCategory, u"ToggleNpcFuncView ERROR, pDlg=NULL\n");
-        return;
-    }
+    if (!menu) K_FATAL_ASSERT(kTalkSource, 3704, u"ToggleNpcFuncView ERROR, pDlg=NULL");
     KPawnBase* npc = menu->GetTalkNpcPawn();
     if (!npc) {
         if (IsDebugOutputOn() && CStringInfoManager::Exists()) {

@@ -174,17 +174,11 @@ TEST_F(NpcTalkTest, ToggleNpcFuncViewSendsByItsFlag) {
 
 class NpcTalkWithoutMenuTest : public MissionFilesTest {};
 
-// Server answers reach the toggle too (a talk error, a storage answer):
-// without the menu it is logged and sends nothing, never fatal.
-TEST_F(NpcTalkWithoutMenuTest, TheToggleIsLoggedAndSendsNothing) {
+TEST_F(NpcTalkWithoutMenuTest, TheToggleIsFatal) {
     UI().Layouts({{8, 16, 24, 16, 16, 8, 8, 8, 8, 0}});
     KPlayerBase& player = StartPlayer(10);
     ASSERT_EQ(KOrvanNpcMenuDlg::Find(), nullptr);
-    Sent().Clear();
-    KLogCapture log;
-    EXPECT_NO_THROW(player.ToggleNpcFuncView(2, 5, 0));
-    EXPECT_TRUE(log.Contains(u"ToggleNpcFuncView ERROR, pDlg=NULL")) << log.Dump();
-    EXPECT_TRUE(Sent().Sent().empty());
+    EXPECT_ANY_THROW(player.ToggleNpcFuncView(2, 5, 0));
 }
 
 // ---- the talk reply ----------------------------------------------------------------

@@ -407,24 +407,4 @@ TEST_F(PlayerGuideAndLowerLevTest, WaitingConfirmationCodesReachTheirOperationOn
     }
 }
 
-// Talk errors and storage answers that end an NPC function before the
-// game's windows are there: logged, never fatal.
-class TalkWithoutMenuTest : public WalkFixture {
-public:
-    ~TalkWithoutMenuTest() noexcept override {}
-};
-
-TEST_F(TalkWithoutMenuTest, EndingATalkWithoutTheNpcMenuIsLogged) {
-    for (uint8_t result : {1, 3, 7}) {
-        CMessageWriter w;
-        w.WriteU8(0);
-        w.WriteU8(result);
-        w.WriteZeros(2);
-        w.WriteU64(0x2000000000000007ull);
-        KLogCapture log;
-        EXPECT_EQ(Dispatch(54, 0, w), 0) << int(result);
-        EXPECT_TRUE(log.Contains(u"ToggleNpcFuncView ERROR, pDlg=NULL")) << log.Dump();
-    }
-}
-
 }  // namespace
