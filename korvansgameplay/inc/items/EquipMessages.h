@@ -112,6 +112,14 @@ struct SPvpLoseEquipAnswer {
     bool Read(CMessageReader& message) { return ReadFields(message, *this); }
     void Write(CMessageWriter& message) const { WriteFields(message, *this); }
     bool operator==(const SPvpLoseEquipAnswer&) const = default;
+    static SPvpLoseEquipAnswer Sample() {
+        SPvpLoseEquipAnswer a;
+        a.qwObjectID = 0x1122334455667788ull;
+        a.dwPosition = 6;
+        a.qwReceiverID = 7;
+        a.strReceiverName = u"Rob";
+        return a;
+    }
 };
 GAME_MESSAGE_RECORD(SPvpLoseEquipAnswer);
 
