@@ -1,5 +1,7 @@
 #include "ItemWorld.h"
 
+#include "items/EquipMessages.h"
+
 #include <algorithm>
 
 #include "ItemWireSupport.h"
@@ -353,6 +355,67 @@ std::vector<uint8_t> ItemWorld::Use(int slot, uint32_t itemId, bool confirmed) {
     return WorldMessage(46, 11, WrittenBytes(w));
 }
 
+int ItemWorld::OwnPosition(uint32_t itemId) {
+    // The sample tree's pieces: the sword (class 0), the set's helmet, armour
+    // and trousers (classes 100-102), the 1201 piece (class 111).
+    switch (itemId) {
+        case 1001: return 6;
+        case 1101: return 0;
+        case 1102: return 1;
+        case 1103: return 2;
+        case 1201: return 9;
+        default: return -1;
+    }
+}
+
+std::vector<uint8_t> ItemWorld::PutOn(int slot, uint32_t itemId, int position) {
+    SUseEquipAnswer answer;
+    answer.qwObjectID = m_qwMainId;
+    answer.bySlot = uint8_t(slot);
+    answer.dwItemID = itemId;
+    // Rings keep the ring position asked for; any other piece its own.
+    const int own = OwnPosition(itemId);
+    const int at = (position == 11 || (position >= 14 && position <= 16)) && own == 11 ? position : own;
+    answer.byPosition = uint8_t(own);
+    answer.byDollPosition = uint8_t(at);
+    if (!Holds(slot, itemId) || at < 0 || at > 16) {
+        answer.byResult = kRefused;
+    } else {
+        SSlot& worn = m_arrWorn[size_t(at)];
+        answer.bySwapped = worn.empty() ? 0 : 1;
+        const SSlot taken = m_arrSlot[size_t(slot)];
+        m_arrSlot[size_t(slot)] = worn.empty() ? SSlot{} : worn;
+        worn = taken;
+    }
+    const auto sums = CheckSums();
+    std::copy(sums.begin(), sums.end(), answer.arrdwCheckSum);
+    CMessageWriter w;
+    Write(w, answer);
+    return WorldMessage(46, 9, WrittenBytes(w));
+}
+
+std::vector<uint8_t> ItemWorld::TakeOff(int position, uint32_t itemId) {
+    SUnuseEquipAnswer answer;
+    answer.qwObjectID = m_qwMainId;
+    answer.dwPosition = uint32_t(position);
+    int slot = -1;
+    for (int i = 0; i < kSlots && slot < 0; ++i)
+        if (m_arrSlot[size_t(i)].empty()) slot = i;
+    if (position < 0 || position > 16 || m_arrWorn[size_t(position)].empty() ||
+        m_arrWorn[size_t(position)].ItemId() != itemId || slot < 0) {
+        answer.byResult = kRefused;
+    } else {
+        m_arrSlot[size_t(slot)] = m_arrWorn[size_t(position)];
+        m_arrWorn[size_t(position)] = SSlot{};
+        answer.bySlot = uint8_t(slot);
+    }
+    const auto sums = CheckSums();
+    std::copy(sums.begin(), sums.end(), answer.arrdwCheckSum);
+    CMessageWriter w;
+    Write(w, answer);
+    return WorldMessage(46, 10, WrittenBytes(w));
+}
+
 bool ItemWorld::React(const Message& m, std::vector<std::vector<uint8_t>>& replies) {
     const uint8_t main = m.mainType();
     const uint8_t sub = m.subCommand();
@@ -387,8 +450,20 @@ bool ItemWorld::React(const Message& m, std::vector<std::vector<uint8_t>>& repli
             }
             case 8: {
                 SUseItemRequest r;
-                // Bytes 0 and 3 are fixed: another value is no use request.
-                if (!ReadItemRequest(m, r) || r.byOne != 1 || r.bySeventeen != 17) return false;
+                if (!ReadItemRequest(m, r)) return false;
+                // Direction 0 takes off (byte 1 the position); direction 1
+                // puts on a known piece (byte 3 its position, 17 its own)
+                // or uses any other item (byte 3 is then 17).
+                if (r.byOne == 0 && r.bySeventeen == 17) {
+                    replies.push_back(TakeOff(r.bySlot, r.dwItemID));
+                    break;
+                }
+                if (r.byOne != 1) return false;
+                if (OwnPosition(r.dwItemID) >= 0) {
+                    replies.push_back(PutOn(r.bySlot, r.dwItemID, r.bySeventeen));
+                    break;
+                }
+                if (r.bySeventeen != 17) return false;
                 replies.push_back(Use(r.bySlot, r.dwItemID, r.byConfirmed != 0));
                 break;
             }

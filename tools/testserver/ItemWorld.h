@@ -165,8 +165,14 @@ private:
     std::vector<uint8_t> Drop(int slot, int count, uint32_t itemId);
     std::vector<uint8_t> Sort(int page);
     std::vector<uint8_t> Use(int slot, uint32_t itemId, bool confirmed);
+    // Equipment: the own doll position of a known piece (-1 for other items),
+    // the put-on answer (46/9) and the take-off answer (46/10).
+    static int OwnPosition(uint32_t itemId);
+    std::vector<uint8_t> PutOn(int slot, uint32_t itemId, int position);
+    std::vector<uint8_t> TakeOff(int position, uint32_t itemId);
 
     std::array<SSlot, kSlots> m_arrSlot{};
+    std::array<SSlot, 17> m_arrWorn{};  // the doll, by position
     uint64_t m_qwMainId = 0;
     std::vector<std::pair<uint8_t, uint8_t>> m_vecHandled;
     std::vector<uint32_t> m_vecAskBeforeUse;

@@ -21,33 +21,20 @@
 // which those pages set when the program loads (null: the dialog does
 // without, as in tests that build the dialog alone).
 //
-// The role page keeps each take-off request (m_vecUsedSlots) until the
-// equipment messages that carry it out are built; its slots are shown in
-// their real order so far.
+// The role page is in character/KRolePage.h.
 //
 // Main thread only.
 #include <cstdint>
 #include <vector>
 
 #include "base/OrvansDialogKinds_Character.h"
+#include "character/KRolePage.h"
 #include "items/KOrvanTipReferenceData.h"
 #include "ui/KDialogBase.h"
 #include "ui/KPropertyPage.h"
 
 class KButtonBase;
 class TiXmlElement;
-
-class KRolePage : public KPropertyPageBase {
-    DECLARE_KRUNTIME_CLASS(KRolePage)
-public:
-    void class_PropertiesSetup() override;
-    // The real equipment slot of a slot as shown.
-    int32_t TransRegionView2Real(int32_t shownSlot) const { return shownSlot; }
-    // Acts on (takes off) the equipment in a shown slot.
-    void OnUsingEquip4Show(int32_t shownSlot) { m_vecUsedSlots.push_back(shownSlot); }
-
-    std::vector<int32_t> m_vecUsedSlots;
-};
 
 // A text label that fits its width to its texts and shows its page's tip
 // for its tip index ("ShowIndex", 255 without) while hovered.

@@ -451,6 +451,58 @@ public:
     // The armour-glow emitter name of a place (0-4) and level for the type.
     static KBasicString DefenseEmitterName(uint8_t characterType, int32_t place, int32_t level);
 
+    // ================= KPlayerBase_GamePlay_EquipMessages.cpp =================
+    // The put-on request (46/8) of the item in a backpack slot: positions
+    // 11 and 14-16 are kept, any other is chosen by the item manager; body
+    // armour (own position 4 or 7) counts against SETLIMITEQUIPCOUNT unless
+    // noLimit. 0 when sent, -1 when refused.
+    int C2SUseEquip(uint8_t slot, uint32_t itemId, int32_t confirmed, int32_t position, int32_t noLimit);
+    // The item of a backpack slot put on (confirmed 0, limit on); -1 when empty.
+    int SetUseEquipPackage(int32_t slot, int32_t position);
+    // The take-off request (46/8); -1 when refused.
+    int C2SUnuseEquip(int32_t position);
+    // The take-off; without a server connection applied at once.
+    int SetUnuseEquipPackage(int32_t position);
+    int C2SEquipDisabledReq(uint32_t objectLow, uint32_t objectHigh);
+    // 46/29 with the index (0 none, 1-3 a group), kept as the stored choice.
+    int C2SAssignTurnModelReq(uint8_t index);
+    void StartAssignTurnTimer();
+    int C2SRepairEquip(uint8_t argument, uint8_t subCommand);
+    int C2SManualRepairEquip(uint8_t source, uint8_t slot);
+    int C2SIdentifyUndoEquip(uint8_t source, uint8_t slot);
+    void ClearRegionItemID_Client();
+    void ClearRegionItemMergeID_Client();
+    // The answers applied (the message forms read them and call these).
+    int S2CUseEquip_Pure(const struct SUseEquipAnswer& answer);
+    int S2CUnuseEquip_Pure(const struct SUnuseEquipAnswer& answer);
+    // The refresh of the windows and values after a worn item changed.
+    void RefreshAfterEquipChange();
+    // The confirmation box's OK (function codes 35 and 36): the pending
+    // put-on sent again, confirmed and unlimited.
+    void UseEquipBoxAnswer(int32_t answer);
+    static constexpr uint16_t kUseEquipAskBox2 = 36;
+    static constexpr uint16_t kUseEquipAskBox3 = 35;
+    // Transformation model: the assigned index, the second index, the state
+    // (2 initial, 1 answered, 0 settled), the timer.
+    uint8_t m_byAssignTurnModelIndex = 0;
+    uint8_t m_byAssignTurnSecondIndex = 0;
+    uint8_t m_byAssignTurnState = 2;
+    int32_t m_bAssignTurnTimer = 0;
+    double m_dAssignTurnTime = 0.0;
+    // A binding question of a put-on is open.
+    int32_t m_bEquipConfirmPending = 0;
+    // The repair window's costs (49/1, 4, 5, 7).
+    uint32_t m_dwRepairAllCost = 0;
+    uint32_t m_dwRepairOneCost = 0;
+    // The main player's equipment-hiding record.
+    struct SEquipHideRecord {
+        uint32_t dwObjectLow;
+        uint32_t dwObjectHigh;
+        uint16_t wMask;
+        uint8_t byOwnChange;
+    };
+    static inline SEquipHideRecord s_EquipHide{0, 0, 0, 0};
+
     // ================= KPlayerBase_GamePlay_State.cpp =================
     int S2CUpdateInfo(CMessageReader& payload) override;
     // Another player's spawn record (SSPAWNOTHERPAWNINFO, read from the
@@ -526,7 +578,9 @@ public:
     void SetAroundPlayerTransparent();
     // Counts the timed missions down (KPlayerBase_GamePlay_MissionTimer.cpp).
     void TickMissionTimer(double dt);
-    void TickAssignTurnEquip(double dt) { (void)dt; }
+    // The assigned transformation model settles 5 s after the server's
+    // first answer (KPlayerBase_GamePlay_EquipMessages.cpp).
+    void TickAssignTurnEquip(double dt);
     // The backpack is asked for again 5 s after a warp ends (main player).
     static constexpr double kReloadBackpackDelay = 5.0;
     void StartReloadBackpack();

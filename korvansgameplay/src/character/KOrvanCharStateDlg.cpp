@@ -17,12 +17,10 @@
 #include "ui/KOrvansWindowManager.h"
 #include "ui/KWindowManager.h"
 
-IMPLEMENT_KRUNTIME_CLASS(KRolePage, KPropertyPageBase, 0)
 IMPLEMENT_KRUNTIME_CLASS(KSubAttribString, KWindowBase, 0)
 IMPLEMENT_KRUNTIME_CLASS(KOrvanCharStateDlg, KDialogBase, 0)
 IMPLEMENT_KRUNTIME_CLASS(KOrvanCharStateExtendDlg, KOrvanCharStateDlg, 0)
 
-void KRolePage::class_PropertiesSetup() {}
 void KSubAttribString::class_PropertiesSetup() {}
 void KOrvanCharStateDlg::class_PropertiesSetup() {}
 void KOrvanCharStateExtendDlg::class_PropertiesSetup() {}

@@ -283,7 +283,7 @@ void ActUseItem(KOrvanBackpackMainDlg* window, int32_t g, bool stalling) {
         player->SetUseItemPackage(g);
     } else {
         // The equip request; the position follows from the item.
-        GameClientBridge::PendingOperation(u"KPlayerBase::SetUseEquipPackage", 0);
+        player->SetUseEquipPackage(g, KPlayerBase::kNoEquipPos);
     }
 }
 

@@ -596,7 +596,4 @@ void KPlayerBase::InstallItemLinkLookups() {
     KItemLinkText::SetPlayerLookups(&PlayerBaseForgeName, &PlayerBaseLowerLevel);
 }
 
-int KPlayerBase::S2CProcessRoleOfObservationCmd(uint8_t byCmdType, CMessageReader& message) {
-    return GameMessageReceivers::DropUnbuiltReceiver(byCmdType, message);
-}
 GAME_MESSAGE_HANDLER(eMainFuncType_RoleOfObservation, KPlayerBase, S2CProcessRoleOfObservationCmd);

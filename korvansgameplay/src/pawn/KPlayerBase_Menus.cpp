@@ -90,6 +90,11 @@ void KPlayerBase::MessageDlgCallBack(void* owner, int32_t answer, uint16_t funct
         if (player) player->UseBoxAnswer(answer, functionCode, slot);
         return;
     }
+    // The put-on's binding question: OK sends the put-on again, confirmed.
+    if (functionCode == kUseEquipAskBox2 || functionCode == kUseEquipAskBox3) {
+        if (player) player->UseEquipBoxAnswer(answer);
+        return;
+    }
     // The storage's open question answers either way.
     if (functionCode == kStorageOpenBox) {
         if (player) player->C2SAnswerOpenStorage(answer == kPlayerMenuAnswerConfirmed);

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "audio/KAudioManager.h"
+#include "base/EquipWindowHooks.h"
 #include "base/FunctionBarHooks.h"
 #include "base/StateWindowHooks.h"
 #include "character/KOrvanCharStateDlg.h"
@@ -116,7 +117,12 @@ void KOrvansWindowManager::PlayShowDlgSound_Do(KDialogBase* dialog) {
 // Only the windows that exist as classes so far are refreshed; each one only
 // when it exists.
 
-void KOrvansWindowManager::UpdatePlayerDollUI(KPlayerBase*) {}
+void KOrvansWindowManager::UpdatePlayerDollUI(KPlayerBase* player) {
+    if (!player || player != KPlayerBase::s_pMainPlayer) return;
+    KOrvanCharStateDlg* character = KOrvanCharStateDlg::Find();
+    KRolePage* page = character ? character->GetRolePage() : nullptr;
+    if (page && !page->IsHidden()) page->UpdatePlayerDoll(0);
+}
 
 void KOrvansWindowManager::UpdateCharStateUI(KPlayerBase* player, int32_t mode) {
     if (!player || player != KPlayerBase::s_pMainPlayer) return;
@@ -126,7 +132,15 @@ void KOrvansWindowManager::UpdateCharStateUI(KPlayerBase* player, int32_t mode) 
     SFunctionBarHooks::RefreshMissionTipPos(s_pFunctionDlg);
 }
 
-void KOrvansWindowManager::UpdateEquipmentUI(KPlayerBase*) {}
+void KOrvansWindowManager::UpdateEquipmentUI(KPlayerBase* player) {
+    if (!player || player != KPlayerBase::s_pMainPlayer) return;
+    KOrvanCharStateDlg* character = KOrvanCharStateDlg::Find();
+    if (KRolePage* page = character ? character->GetRolePage() : nullptr) {
+        page->UpdateActiveEquipment();
+        page->UpdateTurnEquipBarBtn();
+    }
+    SEquipWindowHooks::RefreshEquipWindows();
+}
 
 void KOrvansWindowManager::UpdateBackpackUI(KPlayerBase* player) {
     if (!player || player != KPlayerBase::s_pMainPlayer) return;

@@ -106,14 +106,14 @@ TEST_F(BridgeHandlersTest, PlayerMessagesReachTheirOperationsByMainType) {
                                 {0, {0x02}, 0, u"KPlayerBase::S2CNotifyNonPackAll not built yet"},
                                 {0, {0x00}, 0, u"KPlayerBase::S2CNotifyNonPack not built yet"},
                                 {0, {0x01}, -1, nullptr}});
-    Run(eMainFuncType_Backpack, {{9, Payload(kOtherId), 0, u"KPlayerBase::S2CUseEquip not built yet"},
+    Run(eMainFuncType_Backpack, {{9, Payload(kOtherId), -1, u"GameClientBridge::ProcessBackpackCommand"},
                                  {9, Payload(kUnknownId), -1, nullptr},
-                                 {7, Payload(kUnknownId), 0, u"KPlayerBase::S2CModifyAllEquip not built yet"},
+                                 {7, Payload(kUnknownId), -1, u"entries beyond the message: dropped"},
                                  {4, Payload(kMainId), -1, nullptr}});
     Run(eMainFuncType_StallItem, {{11, Payload(kUnknownId, Payload(kOtherId)), 0, u"KPlayerBase::S2CStallUpdateOne not built yet"},
                                   {12, Payload(kUnknownId), 0, u"KPlayerBase::S2CSetStallSize not built yet"}});
     Run(eMainFuncType_LifeSkillItem, {{4, Payload(kOtherId), 0, u"CItemMountManager::S2CItemPunchHole not built yet"}});
-    Run(eMainFuncType_RepairEquip, {{3, Payload(kMainId), 0, u"KPlayerBase::S2CRepairEquip not built yet"},
+    Run(eMainFuncType_RepairEquip, {{3, Payload(kMainId), -1, u"KPlayerBase::S2CRepairEquip() byRetval="},
                                     {8, Payload(kMainId), -1, nullptr}});
     Run(eMainFuncType_ItemFunction, {{1, Payload(kOtherId, {2}), 0, u"S2CSetHairColor()Color(R0, G0, B0) ID=0, Idx=0"},
                                      {0, Payload(kOtherId, {1}), 0, nullptr},  // debug line, off

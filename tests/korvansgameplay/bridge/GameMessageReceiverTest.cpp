@@ -107,7 +107,7 @@ TEST_F(GameMessageTest, HandlersNotBuiltYetDropTheirMessagesWithANoticeAndSendNo
         {"a handler of a list, by its main type", 94, false, nullptr,
          u"GameClientBridge::ProcessActivityLittleGameCommand not built yet: yMainFuncType[94] byCmdType[1] 9 bytes dropped"},
         {"the main player's handler", eMainFuncType_RoleOfObservation, false, &player,
-         u"KPlayerBase::S2CProcessRoleOfObservationCmd not built yet: yMainFuncType[87] byCmdType[1] 9 bytes dropped"},
+         u"KPlayerBase::S2CProcessRoleOfObservationCmd() 9 bytes, short of 4200: dropped"},
         {"no main player", eMainFuncType_GMCmd, false, nullptr, nullptr},
         {"a row whose handler is not attached", eMainFuncType_Move, true, nullptr,
          u"GameClientBridge::ProcessMoveCommand not built yet: yMainFuncType[35] byCmdType[1] 9 bytes dropped"},

@@ -257,7 +257,7 @@ TEST_F(BackpackActionsTest, UseRefusesBadSlotsStatesAndForbiddenPagesAndEquipsEq
         {"the state refuses", 2, 1u << 8, -1, "s18267;"},
         {"class 213 skips the state", 4, 1u << 8, -1, "sent 46/8;"},
         {"a forbidden page", 21, 0, 1, "s50061;"},
-        {"equipment", 3, 0, -1, "seam KPlayerBase::SetUseEquipPackage;"},
+        {"equipment", 3, 0, -1, "sent 46/8;"},
     };
     for (const Case& c : cases) {
         m_Main.m_qwForbiddenCommands = c.forbidden;

@@ -456,7 +456,7 @@ TEST_F(PopupMenuBuildTest, EquipmentSlotsTakeOffAndTryOnThroughTheRolePage) {
     choice.m_nMenuClass = 1;
     choice.m_dwSource = 5;
     choice.m_pMenuItem = &item;
-    item.m_nItemParam = 2;
+    item.m_nItemParam = 8;  // shown slot 8: position 2
     item.m_nCmdID = 10;
     m_pWindows->CommonPopupMenuCallback(choice);  // no character window: nothing
     EXPECT_TRUE(dressUp->m_vecTries.empty());
@@ -465,22 +465,24 @@ TEST_F(PopupMenuBuildTest, EquipmentSlotsTakeOffAndTryOnThroughTheRolePage) {
     ASSERT_NE(character, nullptr);
     auto* page = static_cast<KRolePage*>(character->AddClientWindow(u"KRolePage", 0, 0, 300, 380, 0, 1));
     ASSERT_NE(page, nullptr);
+    Sent().Clear();
     for (int32_t command : {3, 10}) {
         item.m_nCmdID = command;
         m_pWindows->CommonPopupMenuCallback(choice);
     }
-    EXPECT_EQ(page->m_vecUsedSlots, std::vector<int32_t>{2});
+    const SSentGameMessage takeOff{3, eMainFuncType_Backpack, 8, {0, 2, 0, 17, 0x2C, 0x01, 0, 0}};
+    EXPECT_EQ(Sent().Sent(), std::vector<SSentGameMessage>{takeOff});
     EXPECT_EQ(dressUp->m_vecTries, (std::vector<KOrvanDressUpDlg::STry>{{300, character, 0x1234}}));
     // An empty slot tries nothing; the extended window is the one asked while
     // its switch is on, and it has no role page here.
     item.m_nItemParam = 5;
     m_pWindows->CommonPopupMenuCallback(choice);
     Switches().Set(FO_ENABLEEXTNEWGAMEUI, 1);
-    item.m_nItemParam = 2;
+    item.m_nItemParam = 8;
     item.m_nCmdID = 3;
     m_pWindows->CommonPopupMenuCallback(choice);
     EXPECT_EQ(dressUp->m_vecTries.size(), 1u);
-    EXPECT_EQ(page->m_vecUsedSlots.size(), 1u);
+    EXPECT_EQ(Sent().Sent().size(), 1u);
 }
 
 TEST_F(PopupMenuBuildTest, ConfirmationsSignsBlackListAndWindows) {

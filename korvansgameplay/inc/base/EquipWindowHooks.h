@@ -1,0 +1,48 @@
+#pragma once
+// What the areas below the equipment windows ask of them without including
+// them: the player's equipment messages ask the turn-equipment bar (274)
+// for its group and choice, hand another player's equipment (87/1) to the
+// observed player's role page (282) and refresh the repair window; the
+// window manager refreshes the ring bar (279) and the equipment picker
+// (810) when the worn items change. The windows' source
+// (hud/EquipWindowHooks.cpp) sets the hooks when the program loads; without
+// them, or while a window is not open, a request does nothing and a
+// question answers its "none" value.
+//
+// Main thread only.
+#include <cstdint>
+
+struct SEquipWindowHooks {
+    // ---- the turn-equipment bar (274) ----
+    static bool TurnBarExists() { return s_pfnTurnBarExists && s_pfnTurnBarExists(); }
+    // The main player's current group (0-2), or -1.
+    static int32_t TurnBarDetectGroup() { return s_pfnTurnBarDetectGroup ? s_pfnTurnBarDetectGroup() : -1; }
+    // RefreshButtonSelect_OnCommand (selection 0-3).
+    static void TurnBarSelect(int32_t selection) {
+        if (s_pfnTurnBarSelect) s_pfnTurnBarSelect(selection);
+    }
+    // ---- the observed player's role page (282) ----
+    // UpdateDataFromServer with the payload of 87/1 (0, or -1 ignored).
+    static int ObserveRole(const uint8_t* payload, int32_t size) {
+        return s_pfnObserveRole ? s_pfnObserveRole(payload, size) : -1;
+    }
+    // ---- refreshes of the worn items ----
+    static void RefreshEquipWindows() {
+        if (s_pfnRefreshEquipWindows) s_pfnRefreshEquipWindows();
+    }
+    static void RepairWindowRefresh() {
+        if (s_pfnRepairWindowRefresh) s_pfnRepairWindowRefresh();
+    }
+    // The role page's doll reloads the player's look.
+    static void RefreshDoll() {
+        if (s_pfnRefreshDoll) s_pfnRefreshDoll();
+    }
+
+    static inline bool (*s_pfnTurnBarExists)() = nullptr;
+    static inline int32_t (*s_pfnTurnBarDetectGroup)() = nullptr;
+    static inline void (*s_pfnTurnBarSelect)(int32_t selection) = nullptr;
+    static inline int (*s_pfnObserveRole)(const uint8_t* payload, int32_t size) = nullptr;
+    static inline void (*s_pfnRefreshEquipWindows)() = nullptr;
+    static inline void (*s_pfnRepairWindowRefresh)() = nullptr;
+    static inline void (*s_pfnRefreshDoll)() = nullptr;
+};

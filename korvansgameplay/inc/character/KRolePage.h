@@ -1,0 +1,133 @@
+#pragma once
+// KRolePage: page 0 of the character window (KOrvanCharStateDlg). It shows
+// the worn equipment in fourteen slot pictures in a fixed shown order
+// (TransRegionView2Real), two header lines and eleven lines of paired
+// attribute values (additive types 61-82, the total against the base), and
+// the player's doll, turned by two held buttons. The player puts
+// equipment on by dropping a backpack item on the page, takes it off by a
+// double click, by dragging it out of the page or from the slot menu; every
+// action goes through the main player (the page sends nothing itself).
+//
+// Layout children, by position: 14 slot pictures, the two turn buttons, 22
+// stat tip ranges (0-10 left values, 11-21 right values), the
+// turn-equipment bar button, the ring bar button, one unused child, 11
+// own-tip children. A missing child leaves its member null.
+//
+// The bars it opens and docks (274, 279) live above this area: it reaches
+// them through SEquipWindowHooks and the window manager by dialog kind.
+//
+// Main thread only.
+#include <array>
+#include <cstdint>
+
+#include "core/KBasicString.h"
+#include "core/KColor.h"
+#include "ui/KPropertyPage.h"
+
+class KDialogBase;
+class KItemPicture;
+class KPlayerBase;
+struct SConstSet;
+
+// One stat value as drawn: its text and its colour.
+struct SRoleStatText {
+    KBasicString strText;
+    KColor color{255, 255, 255, 255};
+};
+
+class KRolePage : public KPropertyPageBase {
+    DECLARE_KRUNTIME_CLASS(KRolePage)
+public:
+    static constexpr int32_t kSlots = 14;
+    static constexpr int32_t kStatRanges = 22;
+    static constexpr int32_t kOwnTips = 11;
+    static constexpr int32_t kStatRecords = 24;
+    static constexpr uint8_t kNoPosition = 255;
+    static constexpr int32_t kTurnStep = 1024;
+    static constexpr double kTurnBarRefreshDelay = 0.5;
+
+    void class_PropertiesSetup() override;
+    void InitWindow() override;
+    void TickWindow(KViewport* viewport, double elapsed) override;
+    void RenderWindow(const KPoint& origin, int32_t mode) override;
+    int OnShowWindow(int32_t shown) override;
+    int OnCommand(uint32_t command, intptr_t param) override;
+    int AskDragData(int32_t element, SDragData* data) override;
+    int OnDrop(SDragData* data) override;
+    void OnDropped(SDragData* data, const KPoint& point, int32_t result, int32_t cancelled) override;
+
+    // The equipment position of a shown slot: the table of shown slots 0-13,
+    // 14-16 to themselves, anything else 255 (with the debug line).
+    static uint8_t TransRegionView2Real(int32_t shownSlot);
+    // The y of a moved slot picture in the old ring layout, or -1 (kept).
+    static int32_t OldRingLayoutY(int32_t shownSlot);
+    // The stat text of a total against its base: value / 10 truncated
+    // toward zero; green above the base, yellow equal, red below.
+    static SRoleStatText MakeStatText(int32_t total, int32_t base);
+    // The additive type of stat record r (0-21): 61, 62, 65, 66, 67, 68, 63,
+    // 64, then 69-82.
+    static int32_t StatRecordType(int32_t record);
+
+    // The slot pictures from the player's worn equipment.
+    void UpdateActiveEquipment();
+    // The header and stat texts from the player (offline: level 0, career 1).
+    void UpdateRenderString();
+    // Takes off what is worn in a shown slot (slots above 16 ignored).
+    void OnUsingEquip4Show(int32_t shownSlot);
+    void OnUsingEquip4Real(int32_t position);
+    // Turning the doll, 1024 units a step, wrapping within 0-65535.
+    void IncreaseDollYaw() { m_nDollYaw = (m_nDollYaw + kTurnStep) & 0xFFFF; }
+    void DecreaseDollYaw() { m_nDollYaw = (m_nDollYaw - kTurnStep) & 0xFFFF; }
+    void OnDollTurnButtonUp() { m_byTurning = 0; }
+    // One tick's turning: idle takes the held button (the first increases,
+    // the second decreases) while the cursor is inside it.
+    void TickDollTurning(bool firstHeld, bool secondHeld);
+    // The doll is copied again from the player on the next tick.
+    void UpdatePlayerDoll(int32_t unused);
+    // The turn-equipment bar's button is refreshed 0.5 s after a request.
+    void RequestTurnEquipBarBtnUpdate() {
+        m_bTurnBarRefreshPending = 1;
+        m_dTurnBarRefreshTime = 0.0;
+    }
+    void UpdateTurnEquipBarBtn();
+    // The bars beside their buttons (274 and 279).
+    void OnBtnShowTurnEquipBar();
+    void OnBtnRingBar();
+    void RefreshTurnEquipBarPos();
+    void RefreshRingBarPos();
+    // Shift and click: the worn item's link into the focused chat input.
+    int InsertHyperLink(int32_t shownSlot);
+    // The link text of a worn item ("\T" ... "\"), cut to the buffer; empty
+    // without an item.
+    static KBasicString BuildLinkText(const uint8_t* packed, int32_t packedBytes);
+
+    KItemPicture* GetSlotPicture(int32_t shownSlot) const {
+        return shownSlot >= 0 && shownSlot < kSlots ? m_apSlot[size_t(shownSlot)] : nullptr;
+    }
+    const SRoleStatText& GetStatText(int32_t record) const { return m_aStat[size_t(record)]; }
+    const KBasicString& GetHeader(int32_t line) const { return m_astrHeader[size_t(line & 1)]; }
+
+    std::array<KItemPicture*, kSlots> m_apSlot{};
+    KWindowBase* m_apTurnButton[2] = {};
+    std::array<KWindowBase*, kStatRanges> m_apStatRange{};
+    KWindowBase* m_pTurnBarButton = nullptr;
+    KWindowBase* m_pRingBarButton = nullptr;
+    std::array<KWindowBase*, kOwnTips> m_apOwnTip{};
+    KBasicString m_astrHeader[2];
+    std::array<SRoleStatText, kStatRecords> m_aStat{};
+    int32_t m_nMenuSlot = -1;
+    uint8_t m_byTipSlot = kNoPosition;
+    uint8_t m_byTurning = 0;
+    int32_t m_nDollYaw = 0;
+    int32_t m_bDollNeedsLoading = 1;
+    int32_t m_nDollLoads = 0;  // complete copies of the player's look (tests and benchmarks read it)
+    int32_t m_bTurnBarRefreshPending = 0;
+    double m_dTurnBarRefreshTime = 0.0;
+    int32_t m_nTurnBarRefreshes = 0;
+
+private:
+    KPlayerBase* Player() const;
+    void LoadingPlayerDoll();
+    KDialogBase* CharacterWindow() const;
+    void DockBar(uint16_t kind, KWindowBase* button, bool raise);
+};

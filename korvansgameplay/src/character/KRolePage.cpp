@@ -1,0 +1,523 @@
+// KRolePage: the equipment page of the character window (docs/equipment.md).
+#include "character/KRolePage.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "base/EquipWindowHooks.h"
+#include "base/OrvansDialogKinds_Hud_Equip.h"
+#include "base/StringInfoManager.h"
+#include "base/SysFunctionManager.h"
+#include "character/CareerManager.h"
+#include "character/KOrvanCharStateDlg.h"
+#include "character/PlayerAttrManager.h"
+#include "core/EngineSettings.h"
+#include "core/KException.h"
+#include "core/LogManager.h"
+#include "input/InputManager.h"
+#include "items/CompItemData.h"
+#include "items/ItemAreaMain.h"
+#include "items/ItemManager.h"
+#include "pawn/KPlayerBase.h"
+#include "render/KRenderInterface.h"
+#include "skills/ConstSet.h"
+#include "skills/TurnManager.h"
+#include "ui/KButtonBase.h"
+#include "ui/KDragDrop.h"
+#include "ui/KItemPicture.h"
+#include "ui/KOrvanRichEditorInput.h"
+#include "ui/KWindowManager.h"
+
+IMPLEMENT_KRUNTIME_CLASS(KRolePage, KPropertyPageBase, 0)
+
+void KRolePage::class_PropertiesSetup() {}
+
+namespace {
+
+constexpr int32_t kRoleLogCategory = 13;
+constexpr uint16_t kDragSourceBackpack = 1;
+constexpr uint16_t kDragSourceEquipment = 2;
+constexpr uint32_t kEventLClick = 1;
+constexpr uint32_t kEventRClick = 2;
+constexpr uint32_t kEventDoubleClick = 3;
+constexpr uint32_t kEventShiftClick = 51;
+constexpr uint32_t kPictureCommand = 7;
+constexpr int32_t kLinkBufferUnits = 276;
+
+void RoleDebug(const char16_t* text) {
+    if (IsDebugOutputOn() && CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(text);
+}
+
+bool RoleSwitch(int32_t number) {
+    const CFunctionOption* options =
+        CSysFunctionManager::Exists() ? CSysFunctionManager::Instance()->m_pFunctionOption : nullptr;
+    return options && options->GetValue(number) != 0;
+}
+
+const SITEMATTR* RoleItem(uint32_t itemId) {
+    const SITEMATTR* attr = nullptr;
+    if (itemId == 0 || !CItemManager::Exists() || CItemManager::Instance()->GetItemData(itemId, attr) != 0) return nullptr;
+    return attr;
+}
+
+KPoint RoleCursor() {
+    if (!CInputManager::Exists()) return KPoint{-1, -1};
+    const auto& c = CInputManager::Instance()->m_ptCursor;
+    return KPoint{int32_t(c.x), int32_t(c.y)};
+}
+
+KBasicString RoleString(uint32_t id) {
+    KBasicString text;
+    if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->GetStringInfoData(id, text);
+    return text;
+}
+
+// Shown slot -> equipment position.
+constexpr uint8_t kShownToPosition[KRolePage::kSlots] = {3, 11, 9, 4, 7, 10, 0, 1, 2, 6, 8, 5, 12, 13};
+
+}  // namespace
+
+uint8_t KRolePage::TransRegionView2Real(int32_t shownSlot) {
+    if (shownSlot >= 0 && shownSlot < kSlots) return kShownToPosition[shownSlot];
+    if (shownSlot >= 14 && shownSlot <= 16) return uint8_t(shownSlot);
+    RoleDebug(u"Debug: TransRegionView2Realdemand() byView");
+    return kNoPosition;
+}
+
+int32_t KRolePage::OldRingLayoutY(int32_t shownSlot) {
+    switch (shownSlot) {
+        case 1: return 68;
+        case 2: return 107;
+        case 3: return 146;
+        case 4: return 185;
+        case 5: return 224;
+        case 12: return 263;
+        default: return -1;
+    }
+}
+
+SRoleStatText KRolePage::MakeStatText(int32_t total, int32_t base) {
+    SRoleStatText out;
+    out.strText.sprintf(u"%d", total / 10);
+    if (total > base)
+        out.color = KColor{255, 0, 255, 0};
+    else if (total == base)
+        out.color = KColor{255, 255, 255, 0};
+    else
+        out.color = KColor{255, 255, 0, 0};
+    return out;
+}
+
+int32_t KRolePage::StatRecordType(int32_t record) {
+    static constexpr int32_t kFirst[8] = {61, 62, 65, 66, 67, 68, 63, 64};
+    if (record >= 0 && record < 8) return kFirst[record];
+    if (record >= 8 && record < kStatRanges) return 69 + (record - 8);
+    return -1;
+}
+
+KPlayerBase* KRolePage::Player() const { return KPlayerBase::s_pMainPlayer; }
+
+KDialogBase* KRolePage::CharacterWindow() const { return KOrvanCharStateDlg::Find(); }
+
+void KRolePage::InitWindow() {
+    K_GUARD_BEGIN
+    KPropertyPageBase::InitWindow();
+    size_t next = 0;
+    auto take = [this, &next]() -> KWindowBase* { return int32_t(next) < m_vecChild.Count() ? m_vecChild[int32_t(next++)] : nullptr; };
+    for (int32_t i = 0; i < kSlots; ++i) {
+        KWindowBase* child = take();
+        m_apSlot[size_t(i)] =
+            child && child->IsKindOf(KRUNTIME_CLASS(KItemPicture)) ? static_cast<KItemPicture*>(child) : nullptr;
+    }
+    for (KWindowBase*& button : m_apTurnButton) button = take();
+    for (KWindowBase*& range : m_apStatRange) range = take();
+    m_pTurnBarButton = take();
+    if (m_pTurnBarButton && !RoleSwitch(FO_ENABLETURNEQUIPBAR)) m_pTurnBarButton->ShowWindow(eShow_Hide, 0);
+    m_pRingBarButton = take();
+    take();
+    for (KWindowBase*& tip : m_apOwnTip) tip = take();
+    if (!RoleSwitch(FO_ENABLENEWRINGUI)) {
+        if (m_pRingBarButton) m_pRingBarButton->ShowWindow(eShow_Hide, 0);
+        for (int32_t i = 0; i < kSlots; ++i) {
+            const int32_t y = OldRingLayoutY(i);
+            if (y >= 0 && m_apSlot[size_t(i)]) m_apSlot[size_t(i)]->MoveTo(m_apSlot[size_t(i)]->m_nX, y, 0);
+        }
+    }
+    UpdateRenderString();
+    K_GUARD_END(u"KRolePage::InitWindow")
+}
+
+void KRolePage::UpdateActiveEquipment() {
+    K_GUARD_BEGIN
+    KPlayerBase* player = Player();
+    if (!player) return;
+    for (int32_t shown = 0; shown < kSlots; ++shown) {
+        const uint8_t position = TransRegionView2Real(shown);
+        if (position >= 14) break;
+        KItemPicture* picture = m_apSlot[size_t(shown)];
+        if (!picture) continue;
+        CCompItemData* worn = nullptr;
+        if (player->GetDollEquip(position, worn) != 100) {
+            picture->ShowWindow(eShow_Hide, 0);
+            picture->SetItemID(0);
+            picture->m_wSourceIndex = 0;
+            picture->SetItemPic(KBasicString(u"NONE"), 0);
+            continue;
+        }
+        const SITEMATTR* attr = RoleItem(worn->GetItemID());
+        if (!attr) return;
+        picture->SetItemPic(attr->strIconName, 1);
+        picture->SetItemID(worn->GetItemID());
+        picture->m_wSourceIndex = worn->GetMergeID();
+        if (!IsHidden()) picture->ShowWindow(eShow_Show, 0);
+        picture->SetShowIconState(CItemManager::Instance()->GetEquipPicShowType(worn));
+    }
+    OnDirtyNotify();
+    K_GUARD_END(u"KRolePage::UpdateActiveEquipment")
+}
+
+void KRolePage::UpdateRenderString() {
+    K_GUARD_BEGIN
+    KPlayerBase* player = Player();
+    const bool online = g_bConnectToServer != 0 && player;
+    const int32_t level = online ? player->GetLev() : 0;
+    const int32_t jobLevel = online ? player->GetJobLev() : 0;
+    const int32_t race = online ? player->m_byCharType >> 1 : 0;
+    const int32_t career = online ? player->GetCareer() : 1;
+    KBasicString number;
+    number.sprintf(u"%d", level);
+    m_astrHeader[0] = RoleString(14253) + KBasicString(u" ") + number + KBasicString(u" ");
+    if (CPlayerAttrManager::Exists()) m_astrHeader[0] += CPlayerAttrManager::Instance()->GetStrRace(race);
+    number.sprintf(u"%d", jobLevel);
+    m_astrHeader[1] = RoleString(14273) + KBasicString(u" ") + number + KBasicString(u" ");
+    if (CCareerManager::Exists()) m_astrHeader[1] += CCareerManager::Instance()->GetCareerName(uint32_t(career));
+    SConstSet base, total;
+    if (online) {
+        base = player->m_BaseConst;
+        total = player->m_TotalConst;
+    }
+    for (SRoleStatText& record : m_aStat) record = SRoleStatText{KBasicString(u""), KColor{255, 255, 255, 255}};
+    for (int32_t r = 0; r < kStatRanges; ++r) {
+        const int32_t type = StatRecordType(r);
+        m_aStat[size_t(r)] = MakeStatText(total.GetValue(type), base.GetValue(type));
+    }
+    OnDirtyNotify();
+    K_GUARD_END(u"KRolePage::UpdateRenderString")
+}
+
+void KRolePage::OnUsingEquip4Show(int32_t shownSlot) {
+    // A slot past the doll is refused here, not trusted further.
+    if (shownSlot < 0 || shownSlot > 16) {
+        CLogManager::Instance()->LogMessage(LOG_ERROR, kRoleLogCategory,
+                                            u"KRolePage::OnUsingEquip4Show() shown slot %d ignored\n", shownSlot);
+        return;
+    }
+    OnUsingEquip4Real(TransRegionView2Real(shownSlot));
+}
+
+void KRolePage::OnUsingEquip4Real(int32_t position) {
+    K_GUARD_BEGIN
+    if (position < 0 || position > 16) return;
+    KPlayerBase* player = Player();
+    CCompItemData* worn = nullptr;
+    if (player && player->GetDollEquip(position, worn) == 100) {
+        player->SetUnuseEquipPackage(position);
+        return;
+    }
+    RoleDebug(u"DEBUG.KRolePage::OnUsingEquip4Real()");
+    K_GUARD_END(u"KRolePage::OnUsingEquip4Real")
+}
+
+int KRolePage::OnCommand(uint32_t command, intptr_t param) {
+    K_GUARD_BEGIN
+    const uint32_t event = command & 0xFFFF;
+    const uint32_t sub = command >> 16;
+    if (sub == kPictureCommand) {
+        const int32_t slot = int32_t(param);
+        switch (event) {
+            case kEventDoubleClick:
+                if (!CInputManager::Exists() || (CInputManager::Instance()->m_byInputState & 0x70) == 0)
+                    OnUsingEquip4Show(slot);
+                return 1;
+            case kEventShiftClick: InsertHyperLink(slot); return 1;
+            case kEventRClick: m_nMenuSlot = slot; return 1;
+            case kEventLClick: return 1;
+            default: break;
+        }
+    } else if (sub == 8 && event == kEventLClick) {
+        OnUsingEquip4Real(int32_t(param));
+        return 1;
+    }
+    return KPropertyPageBase::OnCommand(command, param);
+    K_GUARD_END(u"KRolePage::OnCommand")
+}
+
+int KRolePage::AskDragData(int32_t element, SDragData* data) {
+    K_GUARD_BEGIN
+    if (!data || element < 0 || element >= kSlots || element == 11) return 0;
+    KItemPicture* picture = m_apSlot[size_t(element)];
+    KPlayerBase* player = Player();
+    if (!picture || picture->IsHidden() || !player) return 0;
+    const uint8_t position = TransRegionView2Real(element);
+    CCompItemData* worn = nullptr;
+    if (player->GetDollEquip(position, worn) != 100) {
+        RoleDebug(u"DEBUG.KRolePage::AskDragData()");
+        return 0;
+    }
+    const SITEMATTR* attr = RoleItem(worn->GetItemID());
+    if (!attr) return 0;
+    data->m_wSourceKind = kDragSourceEquipment;
+    data->m_strPicName = attr->strIconName;
+    data->m_dwItemId = worn->GetItemID();
+    data->m_wSlotIndex = position;
+    data->m_pSourceWindow = this;
+    return 1;
+    K_GUARD_END(u"KRolePage::AskDragData")
+}
+
+int KRolePage::OnDrop(SDragData* data) {
+    K_GUARD_BEGIN
+    if (!data || data->m_wSourceKind != kDragSourceBackpack || (data->m_wDragType & 0xFF) != 0) return 0;
+    KPlayerBase* player = Player();
+    if (!player) return 0;
+    const int32_t index = data->m_wSlotIndex & 0xFF;
+    CItemAreaMain* area = player->GetItemAreaMain();
+    // A slot past the backpack is refused with a line; it is outside input.
+    if (!area || index >= area->GetTotalSize()) {
+        CLogManager::Instance()->LogMessage(LOG_ERROR, kRoleLogCategory,
+                                            u"KRolePage::OnDrop() backpack index %d past the backpack: refused\n", index);
+        return 0;
+    }
+    SPLAYERITEM head;
+    if (area->GetItemByIdx_ITEM(index, head) != 0) return 0;
+    if (head.GetItemID() == 0) {
+        CLogManager::Instance()->LogMessage(LOG_ERROR, kRoleLogCategory,
+                                            u"KRolePage::OnDrop !!! Cannot use NON-Exist Item/Equip!!! byBpIndex=%d\n",
+                                            index);
+        return 0;
+    }
+    const SITEMATTR* attr = RoleItem(head.GetItemID());
+    if (!attr) return 0;
+    if (attr->wClassify > 116) return 1;
+    const KPoint cursor = RoleCursor();
+    int32_t target = -1;
+    for (int32_t i = 0; i < kSlots; ++i) {
+        KItemPicture* picture = m_apSlot[size_t(i)];
+        if (!picture) {
+            RoleDebug(u"KRolePage::OnDrop() icon null");
+            return 1;
+        }
+        if (picture->MouseCursorInWindow(cursor.x, cursor.y)) {
+            target = i;
+            break;
+        }
+    }
+    if (target < 0) {
+        player->SetUseEquipPackage(index, KPlayerBase::kNoEquipPos);
+        return 1;
+    }
+    const uint8_t position = TransRegionView2Real(target);
+    const bool hand = (attr->wClassify == 0 || attr->wClassify == 6) && (position == 6 || position == 8);
+    player->SetUseEquipPackage(index, hand ? position : KPlayerBase::kNoEquipPos);
+    return 1;
+    K_GUARD_END(u"KRolePage::OnDrop")
+}
+
+void KRolePage::OnDropped(SDragData* data, const KPoint& point, int32_t result, int32_t cancelled) {
+    K_GUARD_BEGIN
+    (void)cancelled;
+    if (!data) return;
+    const KPoint at = GetWindowPos();
+    const bool inside = point.x >= at.x && point.y >= at.y && point.x < at.x + m_nWidth && point.y < at.y + m_nHeight;
+    if (inside || result) return;
+    KPlayerBase* player = Player();
+    CCompItemData* worn = nullptr;
+    if (player && player->GetDollEquip(data->m_wSlotIndex, worn) == 100) player->SetUnuseEquipPackage(data->m_wSlotIndex);
+    K_GUARD_END(u"KRolePage::OnDropped")
+}
+
+KBasicString KRolePage::BuildLinkText(const uint8_t* packed, int32_t packedBytes) {
+    std::u16string text = u"\\T";
+    for (int32_t i = 0; packed && i + 1 < packedBytes; i += 2) {
+        const char16_t unit = char16_t(packed[i] | packed[i + 1] << 8);
+        if (unit == 0) break;
+        text.push_back(unit);
+    }
+    text += u"\\";
+    // The link goes into a bounded buffer: a longer text is cut.
+    if (text.size() > size_t(kLinkBufferUnits - 1)) text.resize(size_t(kLinkBufferUnits - 1));
+    return KBasicString(text.c_str());
+}
+
+int KRolePage::InsertHyperLink(int32_t shownSlot) {
+    K_GUARD_BEGIN
+    if (shownSlot < 0 || shownSlot > 16) return 0;
+    KPlayerBase* player = Player();
+    if (!player || !KWindowManager::Exists()) return 0;
+    KWindowBase* focus = KWindowManager::Instance()->GetFocus();
+    if (!focus) return 0;
+    CCompItemData* worn = nullptr;
+    if (player->GetDollEquip(TransRegionView2Real(shownSlot), worn) != 100) {
+        RoleDebug(u"Debug: KRolePage::InsertHyperLink() ItemNotFound");
+        return 0;
+    }
+    uint8_t packed[CCompItemData::kChatLinkSize + 2] = {};
+    if (worn->PackInChat_New(packed, CCompItemData::kChatLinkSize) < 0) {
+        RoleDebug(u"Debug: KRolePage::InsertHyperLink() Pack");
+        return 0;
+    }
+    const KBasicString link = BuildLinkText(packed, CCompItemData::kChatLinkSize);
+    if (auto* rich = dynamic_cast<KOrvanRichEditorInput*>(focus)) {
+        rich->InsertHyperLink(link);
+        return 1;
+    }
+    return 0;
+    K_GUARD_END(u"KRolePage::InsertHyperLink")
+}
+
+void KRolePage::TickDollTurning(bool firstHeld, bool secondHeld) {
+    if (m_byTurning == 0) {
+        if (firstHeld)
+            m_byTurning = 1;
+        else if (secondHeld)
+            m_byTurning = 2;
+    }
+    if (m_byTurning == 1) IncreaseDollYaw();
+    if (m_byTurning == 2) DecreaseDollYaw();
+}
+
+void KRolePage::UpdatePlayerDoll(int32_t unused) {
+    (void)unused;
+    KPlayerBase* player = Player();
+    if (player && player->IsTurnModel() && player->m_pNowTurnAttr && !player->m_pNowTurnAttr->bCol19) return;
+    m_bDollNeedsLoading = 1;
+    LoadingPlayerDoll();
+    OnDirtyNotify();
+}
+
+void KRolePage::LoadingPlayerDoll() {
+    if (!m_bDollNeedsLoading) return;
+    KPlayerBase* player = Player();
+    if (!player) return;
+    SEquipWindowHooks::RefreshDoll();
+    ++m_nDollLoads;
+    m_bDollNeedsLoading = 0;
+}
+
+void KRolePage::TickWindow(KViewport* viewport, double elapsed) {
+    K_GUARD_BEGIN
+    if (IsHidden()) return;
+    LoadingPlayerDoll();
+    const KPoint cursor = RoleCursor();
+    auto held = [&cursor](KWindowBase* window) {
+        auto* button = dynamic_cast<KButtonBase*>(window);
+        return button && button->m_nButtonState == 1 && button->MouseCursorInWindow(cursor.x, cursor.y);
+    };
+    TickDollTurning(held(m_apTurnButton[0]), held(m_apTurnButton[1]));
+    if (m_bTurnBarRefreshPending) {
+        m_dTurnBarRefreshTime += elapsed;
+        if (m_dTurnBarRefreshTime >= kTurnBarRefreshDelay) {
+            m_bTurnBarRefreshPending = 0;
+            m_dTurnBarRefreshTime = 0.0;
+            UpdateTurnEquipBarBtn();
+        }
+    }
+    KPropertyPageBase::TickWindow(viewport, elapsed);
+    K_GUARD_END(u"KRolePage::TickWindow")
+}
+
+void KRolePage::RenderWindow(const KPoint& origin, int32_t mode) {
+    K_GUARD_BEGIN
+    if (IsHidden()) return;
+    KRenderInterface* renderer = g_KRenderInterface;
+    const KPoint at{origin.x + m_nX, origin.y + m_nY};
+    if (mode == 1 && renderer) {
+        const uint8_t alpha = GetAlphaLevel(0);
+        const KColor white{alpha, 255, 255, 255};
+        for (int32_t line = 0; line < 2; ++line) {
+            const int32_t w = int32_t(renderer->CalcTextWidth(m_astrHeader[line].c_str(), 14, 0));
+            renderer->DrawText(at.x + 177 - w / 2, at.y + 20 * line - 12, m_astrHeader[line].c_str(), &white, 0, 1, 14);
+        }
+        for (int32_t k = 0; k < kStatRanges / 2; ++k) {
+            KWindowBase* left = m_apStatRange[size_t(k)];
+            KWindowBase* right = m_apStatRange[size_t(k + kStatRanges / 2)];
+            if (!left || !right) continue;
+            auto draw = [&](const SRoleStatText& stat, KWindowBase* range) {
+                const KColor colour{alpha, stat.color.r, stat.color.g, stat.color.b};
+                const int32_t w = int32_t(renderer->CalcTextWidth(stat.strText.c_str(), 14, 0));
+                renderer->DrawText(at.x + range->m_nX + range->m_nWidth - w, at.y + range->m_nY, stat.strText.c_str(),
+                                   &colour, 0, 1, 14);
+            };
+            draw(m_aStat[size_t(2 * k)], left);
+            renderer->DrawText(at.x + left->m_nX + left->m_nWidth, at.y + left->m_nY, u"/", &white, 0, 1, 14);
+            draw(m_aStat[size_t(2 * k + 1)], right);
+        }
+    }
+    KPropertyPageBase::RenderWindow(origin, mode);
+    K_GUARD_END(u"KRolePage::RenderWindow")
+}
+
+int KRolePage::OnShowWindow(int32_t shown) {
+    K_GUARD_BEGIN
+    const int result = KPropertyPageBase::OnShowWindow(shown);
+    if (shown) {
+        UpdateActiveEquipment();
+        UpdateTurnEquipBarBtn();
+        UpdatePlayerDoll(0);
+        UpdateRenderString();
+    } else if (KWindowManager::Exists()) {
+        KWindowManager::Instance()->ShowDialog(eShow_Hide, eDialog_TurnEquipBarDlg, 0);
+        KWindowManager::Instance()->ShowDialog(eShow_Hide, eDialog_RingBarDlg, 0);
+    }
+    return result;
+    K_GUARD_END(u"KRolePage::OnShowWindow")
+}
+
+void KRolePage::UpdateTurnEquipBarBtn() {
+    ++m_nTurnBarRefreshes;
+    OnDirtyNotify();
+}
+
+void KRolePage::DockBar(uint16_t kind, KWindowBase* button, bool raise) {
+    KDialogBase* character = CharacterWindow();
+    if (!KWindowManager::Exists() || !button || !character) return;
+    KDialogBase* bar = KWindowManager::Instance()->GetDialog(kind);
+    if (!bar) return;
+    bar->MoveTo(button->m_nX + button->m_nWidth + character->m_nX + m_nX + 5, button->m_nY + character->m_nY + m_nY - 8, 0);
+    if (raise) KWindowManager::Instance()->MoveToTop(bar);
+}
+
+void KRolePage::OnBtnShowTurnEquipBar() {
+    if (!KWindowManager::Exists()) return;
+    KDialogBase* bar = KWindowManager::Instance()->GetDialog(eDialog_TurnEquipBarDlg);
+    if (!bar || !CharacterWindow() || !m_pTurnBarButton) return;
+    if (bar->IsHidden()) {
+        bar->ShowWindow(eShow_Show, 0);
+        DockBar(eDialog_TurnEquipBarDlg, m_pTurnBarButton, false);
+    } else {
+        bar->ShowWindow(eShow_Hide, 0);
+    }
+}
+
+void KRolePage::OnBtnRingBar() {
+    if (!KWindowManager::Exists() || !RoleSwitch(FO_ENABLENEWRINGUI)) return;
+    KDialogBase* bar = KWindowManager::Instance()->GetDialog(eDialog_RingBarDlg);
+    if (!bar || !CharacterWindow() || !m_pRingBarButton) return;
+    if (bar->IsHidden()) {
+        bar->ShowWindow(eShow_Show, 0);
+        DockBar(eDialog_RingBarDlg, m_pRingBarButton, false);
+    } else {
+        bar->ShowWindow(eShow_Hide, 0);
+    }
+}
+
+void KRolePage::RefreshTurnEquipBarPos() {
+    KDialogBase* bar = KWindowManager::Exists() ? KWindowManager::Instance()->GetDialog(eDialog_TurnEquipBarDlg) : nullptr;
+    if (bar && !bar->IsHidden()) DockBar(eDialog_TurnEquipBarDlg, m_pTurnBarButton, true);
+}
+
+void KRolePage::RefreshRingBarPos() {
+    if (!RoleSwitch(FO_ENABLENEWRINGUI)) return;
+    KDialogBase* bar = KWindowManager::Exists() ? KWindowManager::Instance()->GetDialog(eDialog_RingBarDlg) : nullptr;
+    if (bar && !bar->IsHidden()) DockBar(eDialog_RingBarDlg, m_pRingBarButton, true);
+}

@@ -1,0 +1,42 @@
+// The equipment windows' answers to the areas below them
+// (base/EquipWindowHooks.h), set when the program loads.
+#include "base/EquipWindowHooks.h"
+
+#include "hud/KOrvanEquipBars.h"
+#include "hud/KOrvanEquipDlg.h"
+#include "hud/KOrvanTargetRolePageDlg.h"
+#include "ui/KWindowManager.h"
+
+namespace {
+
+template <class T>
+T* EquipHookDialog(uint16_t kind) {
+    return KWindowManager::Exists() ? KWindowManager::Instance()->FindDialog<T>(kind) : nullptr;
+}
+
+void InstallEquipWindowHooks() {
+    SEquipWindowHooks::s_pfnTurnBarExists = [] {
+        return EquipHookDialog<KOrvanTurnEquipBarDlg>(KOrvanTurnEquipBarDlg::kKind) != nullptr;
+    };
+    SEquipWindowHooks::s_pfnTurnBarDetectGroup = []() -> int32_t {
+        auto* bar = EquipHookDialog<KOrvanTurnEquipBarDlg>(KOrvanTurnEquipBarDlg::kKind);
+        return bar ? bar->DetectNowTurnGroupIndex() : -1;
+    };
+    SEquipWindowHooks::s_pfnTurnBarSelect = [](int32_t selection) {
+        if (auto* bar = EquipHookDialog<KOrvanTurnEquipBarDlg>(KOrvanTurnEquipBarDlg::kKind))
+            bar->RefreshButtonSelect_OnCommand(selection);
+    };
+    SEquipWindowHooks::s_pfnObserveRole = [](const uint8_t* payload, int32_t size) -> int {
+        auto* page = EquipHookDialog<KOrvanTargetRolePageDlg>(KOrvanTargetRolePageDlg::kKind);
+        return page ? page->UpdateDataFromServer(payload, size) : -1;
+    };
+    SEquipWindowHooks::s_pfnRefreshEquipWindows = [] {
+        if (auto* ring = EquipHookDialog<KOrvanRingBarDlg>(KOrvanRingBarDlg::kKind)) ring->RefreshUI();
+        auto* picker = EquipHookDialog<KOrvanEquipDlg>(KOrvanEquipDlg::kKind);
+        if (picker && !picker->IsHidden()) picker->RefreshEquipedPic();
+    };
+}
+
+const bool g_bEquipWindowHooksSet = (InstallEquipWindowHooks(), true);
+
+}  // namespace

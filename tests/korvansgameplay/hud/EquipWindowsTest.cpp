@@ -1,0 +1,352 @@
+// The equipment windows: the role page's shown slots, stat texts, drops,
+// drags, double clicks and doll turning; the ring bar's open slots and
+// drops; the turn-equipment bar's choice (46/29); the observed player's
+// role page filled from 87/1; the equipment picker's positions and Escape.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "CharStateTestSupport.h"
+#include "KLogCapture.h"
+#include "ValueScope.h"
+#include "WindowTestSupport.h"
+#include "character/KRolePage.h"
+#include "hud/KOrvanEquipBars.h"
+#include "hud/KOrvanEquipDlg.h"
+#include "hud/KOrvanTargetRolePageDlg.h"
+#include "input/InputManager.h"
+#include "items/EquipMessages.h"
+#include "items/ItemAreaMain.h"
+#include "items/ItemManager.h"
+#include "ui/KDragDrop.h"
+#include "ui/KItemPicture.h"
+
+namespace {
+
+constexpr uint32_t kSword = 1001;
+constexpr uint32_t kRing = 1201;
+constexpr uint32_t kHelm = 1501;
+constexpr uint32_t kPotion = 1601;
+
+// The role page's children: 14 slot pictures (two rows of seven, 40 px
+// apart), two turn buttons, 22 stat ranges, two bar buttons, one unused,
+// 11 own-tip children.
+std::string RolePageChildren() {
+    std::string text;
+    for (int i = 0; i < KRolePage::kSlots; ++i)
+        text += "<Child Kind=\"KItemPicture\" X=\"" + std::to_string(10 + 40 * (i % 7)) + "\" Y=\"" +
+                std::to_string(40 + 200 * (i / 7)) + "\" Width=\"32\" Height=\"32\" ItemIndex=\"" + std::to_string(i) +
+                "\"/>";
+    for (int b = 0; b < 2; ++b)
+        text += "<Child Kind=\"KButton\" X=\"" + std::to_string(100 + 30 * b) + "\" Y=\"300\" Width=\"20\" Height=\"20\"/>";
+    for (int r = 0; r < KRolePage::kStatRanges; ++r)
+        text += "<Child Kind=\"KWindowBase\" X=\"" + std::to_string(r < 11 ? 20 : 120) + "\" Y=\"" +
+                std::to_string(320 + 6 * (r % 11)) + "\" Width=\"40\" Height=\"6\"/>";
+    for (int b = 0; b < 3; ++b) text += R"(<Child Kind="KButton" X="300" Y="10" Width="20" Height="20"/>)";
+    for (int t = 0; t < KRolePage::kOwnTips; ++t) text += R"(<Child Kind="KWindowBase" Width="4" Height="4"/>)";
+    return text;
+}
+
+class EquipWindowsTest : public CharStateWindowTest {
+protected:
+    EquipWindowsTest() : m_Cursor(CInputManager::Instance()->m_ptCursor, KPoint{-1, -1}) {
+        m_pItems = Singletons().Fresh<CItemManager>();
+        m_pItems->m_arrpItemAttr.resize(2000);
+        m_pItems->m_arrpEquipmentAttr.resize(2000);
+        Add(kSword, 0);
+        Add(kRing, 108);
+        Add(kHelm, 100);
+        Add(kPotion, 200);
+        Player().GetItemAreaMain()->SetMaxArea(140);
+        Switches().Set(FO_ENABLENEWRINGUI, 1);
+        Switches().Set(FO_ENABLESHOWOTHERINFO, 1);
+    }
+    ~EquipWindowsTest() noexcept override { Bridge().UnBindAllKActor(); }
+    void Add(uint32_t id, uint16_t cls) {
+        auto attr = std::make_unique<SITEMATTR>();
+        attr->unItemID = id;
+        attr->wClassify = cls;
+        attr->pbCareer[0] = 1;
+        attr->byMaxStack = 1;
+        attr->strIconName = u"ICON.X";
+        m_pItems->m_arrpItemAttr[id] = std::move(attr);
+        m_pItems->m_arrpEquipmentAttr[id] = std::make_unique<SEQUIPMENTATTR>();
+    }
+    void Wear(KPlayerBase& who, int32_t position, uint32_t id) {
+        CCompItemData record;
+        record.SetItemID(id);
+        record.SetCount(1);
+        ASSERT_EQ(who.SetDollEquip(position, &record, 0), 0);
+    }
+    KRolePage* Page() {
+        SCharStateLayout layout;
+        layout.pageInner = {RolePageChildren()};
+        if (!Open(layout)) return nullptr;
+        auto* page = static_cast<KRolePage*>(m_pDlg->GetPage(KOrvanCharStateDlg::ePage_Role));
+        return page && page->IsKindOf(KRUNTIME_CLASS(KRolePage)) ? page : nullptr;
+    }
+    void CursorOver(KWindowBase* window) {
+        const KPoint at = window->GetWindowPos();
+        CInputManager::Instance()->m_ptCursor = SClientPoint{at.x + 4, at.y + 4};
+    }
+    static SDragData BackpackDrag(uint16_t slot) {
+        SDragData drag;
+        drag.m_wSourceKind = 1;
+        drag.m_wSlotIndex = slot;
+        return drag;
+    }
+    static SSentGameMessage PutOn(uint8_t slot, uint8_t position, uint32_t id) {
+        return {3, eMainFuncType_Backpack, 8, {1, slot, 0, position, uint8_t(id), uint8_t(id >> 8), 0, 0}};
+    }
+
+    CItemManager* m_pItems = nullptr;
+    ValueScope<SClientPoint> m_Cursor;
+};
+
+TEST_F(EquipWindowsTest, ShownSlotsMapToTheirPositions) {
+    const int expected[] = {3, 11, 9, 4, 7, 10, 0, 1, 2, 6, 8, 5, 12, 13, 14, 15, 16, 255, 255};
+    for (int shown = 0; shown <= 18; ++shown)
+        EXPECT_EQ(KRolePage::TransRegionView2Real(shown), expected[shown]) << shown;
+    EXPECT_EQ(KRolePage::TransRegionView2Real(-1), 255);
+    const int oldY[] = {-1, 68, 107, 146, 185, 224, -1, -1, -1, -1, -1, -1, 263, -1};
+    for (int shown = 0; shown < KRolePage::kSlots; ++shown) EXPECT_EQ(KRolePage::OldRingLayoutY(shown), oldY[shown]);
+}
+
+TEST_F(EquipWindowsTest, StatTextsCompareTheTotalWithTheBase) {
+    struct Case {
+        int32_t total, base;
+        const char16_t* text;
+        KColor colour;
+    } cases[] = {
+        {150, 150, u"15", KColor{255, 255, 255, 0}}, {200, 150, u"20", KColor{255, 0, 255, 0}},
+        {-15, 0, u"-1", KColor{255, 255, 0, 0}},     {9, 10, u"0", KColor{255, 255, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        const SRoleStatText stat = KRolePage::MakeStatText(c.total, c.base);
+        EXPECT_EQ(std::u16string(stat.strText.View()), c.text) << c.total;
+        EXPECT_EQ(stat.color, c.colour) << c.total;
+    }
+    const int order[] = {61, 62, 65, 66, 67, 68, 63, 64, 69, 70, 71, 72, 73, 74, 75, 76, 77, 78, 79, 80, 81, 82};
+    for (int r = 0; r < KRolePage::kStatRanges; ++r) EXPECT_EQ(KRolePage::StatRecordType(r), order[r]) << r;
+}
+
+TEST_F(EquipWindowsTest, DropsOnTheRolePageAskThePositionOnlyForHandWeaponsOnHandSlots) {
+    KRolePage* page = Page();
+    ASSERT_NE(page, nullptr);
+    Add(1002, 6);
+    // Career 4 keeps the position the page asks (the item manager chooses
+    // only for 17).
+    Player().SetCareer(4);
+    Player().GetItemAreaMain()->PutItem(3, kSword, 1);
+    Player().GetItemAreaMain()->PutItem(4, 1002, 1);
+    Player().GetItemAreaMain()->PutItem(5, kHelm, 1);
+    Player().GetItemAreaMain()->PutItem(6, kPotion, 1);
+    struct Case {
+        const char* name;
+        uint16_t slot;
+        int32_t over;  // shown slot under the cursor, -1 none
+        int result;
+        std::vector<SSentGameMessage> sent;
+    } cases[] = {
+        {"class 0 on position 6", 3, 9, 1, {PutOn(3, 6, kSword)}},
+        {"class 6 on position 8", 4, 10, 1, {PutOn(4, 8, 1002)}},
+        {"class 0 on position 8", 3, 10, 1, {PutOn(3, 8, kSword)}},
+        {"class 100 on position 6", 5, 9, 1, {PutOn(5, 17, kHelm)}},
+        {"class 6 on a body slot: the item manager's hand", 4, 0, 1, {PutOn(4, 6, 1002)}},
+        {"not equipment", 6, 9, 1, {}},
+        {"an empty slot", 7, 9, 0, {}},
+        {"past the backpack", 200, 9, 0, {}},
+    };
+    for (const Case& c : cases) {
+        if (c.over >= 0)
+            CursorOver(page->GetSlotPicture(c.over));
+        else
+            CInputManager::Instance()->m_ptCursor = SClientPoint{1000, 700};
+        Sent().Clear();
+        SDragData drag = BackpackDrag(c.slot);
+        KLogCapture log;
+        EXPECT_EQ(page->OnDrop(&drag), c.result) << c.name;
+        EXPECT_EQ(Sent().Sent(), c.sent) << c.name;
+        if (c.slot == 200) EXPECT_TRUE(log.Contains(u"past the backpack: refused")) << log.Dump();
+    }
+}
+
+TEST_F(EquipWindowsTest, WornItemsShowDragAndComeOffByDoubleClick) {
+    Wear(Player(), 5, kHelm);   // shown slot 11
+    Wear(Player(), 12, kHelm);  // shown slot 12
+    Wear(Player(), 6, kSword);  // shown slot 9
+    KRolePage* page = Page();
+    ASSERT_NE(page, nullptr);
+    EXPECT_FALSE(page->GetSlotPicture(9)->IsHidden());
+    EXPECT_EQ(page->GetSlotPicture(9)->m_dwItemId, kSword);
+    EXPECT_TRUE(page->GetSlotPicture(0)->IsHidden());
+    SDragData drag;
+    EXPECT_EQ(page->AskDragData(11, &drag), 0) << "shown slot 11 is not draggable";
+    EXPECT_EQ(page->AskDragData(12, &drag), 1);
+    EXPECT_EQ(drag.m_wSlotIndex, 12);
+    EXPECT_EQ(drag.m_wSourceKind, 2);
+    Sent().Clear();
+    page->OnCommand(7u << 16 | 3u, 9);
+    EXPECT_EQ(Sent().Sent(), (std::vector<SSentGameMessage>{{3, eMainFuncType_Backpack, 8, {0, 6, 0, 17, 0xE9, 0x03, 0, 0}}}));
+    page->OnUsingEquip4Show(17);
+    page->OnUsingEquip4Show(200);
+    EXPECT_EQ(Sent().Sent().size(), 1u) << "slots past the doll are ignored";
+}
+
+TEST_F(EquipWindowsTest, HeldTurnButtonsTurnTheDollAStepATickAndWrap) {
+    KRolePage* page = Page();
+    ASSERT_NE(page, nullptr);
+    page->m_nDollYaw = 64512;
+    page->TickDollTurning(true, false);
+    EXPECT_EQ(page->m_nDollYaw, 0);
+    page->TickDollTurning(false, false);
+    EXPECT_EQ(page->m_nDollYaw, 1024) << "turning goes on until the button is released";
+    page->OnDollTurnButtonUp();
+    page->TickDollTurning(false, true);
+    page->TickDollTurning(false, true);
+    EXPECT_EQ(page->m_nDollYaw, 64512);
+}
+
+TEST_F(EquipWindowsTest, RingBarOpensOneToFourSlotsAndDropsOnThem) {
+    UI().Layouts({{7, 32, 18, 52, 42, 12, 37, 17, 40, 0}});
+    std::string layout = R"(<Layout><Dialog Class="KOrvanRingBarDlg" Width="192" Height="48">)";
+    for (int i = 0; i < 6; ++i) layout += R"(<Child Kind="KWindowBase" Width="48" Height="48"/>)";
+    for (int i = 0; i < 4; ++i)
+        layout += "<Child Kind=\"KItemPicture\" X=\"" + std::to_string(48 * i) + "\" Width=\"48\" Height=\"48\"/>";
+    layout += "</Dialog></Layout>";
+    const std::vector<KDialogBase*> dialogs = LoadLayoutText(UI().Manager(), layout);
+    ASSERT_EQ(dialogs.size(), 1u);
+    auto* bar = static_cast<KOrvanRingBarDlg*>(dialogs[0]);
+    bar->ShowWindow(eShow_Show, 0);
+    struct Case {
+        int32_t asked, open;
+    } sizes[] = {{0, 1}, {1, 1}, {3, 3}, {4, 4}, {9, 4}, {-2, 1}};
+    for (const Case& c : sizes) {
+        bar->SetOpenRingSize(c.asked);
+        EXPECT_EQ(bar->GetOpenRingSize(), c.open) << c.asked;
+    }
+    const int parameters[][2] = {{1, 11}, {2, 14}, {3, 15}, {14, 16}, {4, 17}, {0, 17}};
+    for (const auto& p : parameters) EXPECT_EQ(KOrvanRingBarDlg::DollSlotOfParameter(p[0]), p[1]) << p[0];
+    Switches().Set(FO_FUNCOPTRINGSIZE, 9);
+    EXPECT_EQ(KOrvanRingBarDlg::RingSize(), 4);
+    Switches().Set(FO_FUNCOPTRINGSIZE, 0);
+    EXPECT_EQ(KOrvanRingBarDlg::RingSize(), 1);
+
+    Player().GetItemAreaMain()->PutItem(8, kRing, 1);
+    bar->SetOpenRingSize(2);
+    SDragData drag = BackpackDrag(8);
+    Sent().Clear();
+    CursorOver(bar->m_apRingPic[1]);
+    EXPECT_EQ(bar->OnDrop(&drag), 1);
+    CursorOver(bar->m_apRingPic[3]);  // a closed slot
+    EXPECT_EQ(bar->OnDrop(&drag), 1);
+    EXPECT_EQ(Sent().Sent(), (std::vector<SSentGameMessage>{PutOn(8, 14, kRing), PutOn(8, 17, kRing)}));
+    SDragData far = BackpackDrag(250);
+    KLogCapture log;
+    EXPECT_EQ(bar->OnDrop(&far), 0);
+    EXPECT_TRUE(log.Contains(u"past the backpack: refused")) << log.Dump();
+}
+
+TEST_F(EquipWindowsTest, TurnBarChoiceIsSentEvenWithoutTheGroupAndTheObservedBarHasNoGroupAlone) {
+    UI().Layouts({{7, 32, 18, 52, 42, 12, 37, 17, 40, 0}});
+    std::string layout = R"(<Layout><Dialog Class="KOrvanTurnEquipBarDlg" Width="160" Height="40">)";
+    for (int i = 0; i < 3; ++i) layout += R"(<Child Kind="KWindowBase" Width="32" Height="32"/>)";
+    for (int i = 0; i < 4; ++i) layout += R"(<Child Kind="KItemPicture" Width="32" Height="32"/>)";
+    layout += R"(</Dialog><Dialog Class="KOrvanTargetTurnEquipBarDlg" Width="160" Height="40"/></Layout>)";
+    const std::vector<KDialogBase*> dialogs = LoadLayoutText(UI().Manager(), layout);
+    ASSERT_EQ(dialogs.size(), 2u);
+    auto* bar = static_cast<KOrvanTurnEquipBarDlg*>(dialogs[0]);
+    auto* observed = static_cast<KOrvanTargetTurnEquipBarDlg*>(dialogs[1]);
+    ASSERT_NE(bar->m_pNoTurnButton, nullptr);
+    bar->ShowWindow(eShow_Show, 0);
+    Sent().Clear();
+    bar->OnCommand(7u << 16 | 1u, 3);
+    EXPECT_EQ(Sent().Sent(), (std::vector<SSentGameMessage>{{3, eMainFuncType_Backpack, 29, {3, 1, 0, 0}}}));
+    EXPECT_TRUE(bar->IsHidden());
+    EXPECT_EQ(bar->m_nMarkedGroup, 2);
+    EXPECT_EQ(Player().m_byAssignTurnModelIndex, 3);
+    EXPECT_EQ(bar->DetectNowTurnGroupIndex(), -1) << "no turn state";
+    EXPECT_EQ(observed->DetectNowTurnGroupIndex(), -1) << "no observed page";
+}
+
+TEST_F(EquipWindowsTest, ObservedPlayerFillsWindow282AndEscapeClearsIt) {
+    UI().Layouts({{7, 32, 18, 52, 42, 12, 37, 17, 40, 0}});
+    const std::vector<KDialogBase*> dialogs = LoadLayoutText(
+        UI().Manager(), "<Layout><Dialog Class=\"KOrvanTargetRolePageDlg\" Width=\"400\" Height=\"460\">" +
+                            RolePageChildren() + "</Dialog></Layout>");
+    ASSERT_EQ(dialogs.size(), 1u);
+    auto* page = static_cast<KOrvanTargetRolePageDlg*>(dialogs[0]);
+    ASSERT_NE(page->GetDoll(), nullptr);
+    KPlayerBase* other = m_Pawns.Player(u"Other", 30, 0x0000000900000042ull);
+    Bridge().BindKActor(0x42, 9, other);
+    auto payload = [](uint64_t id) {
+        std::vector<uint8_t> bytes(size_t(SObserveRoleLayout::kPayloadBytes), 0);
+        for (int i = 0; i < 8; ++i) bytes[size_t(i)] = uint8_t(id >> (8 * i));
+        // Position 6: a sword, its 16-byte head only.
+        uint8_t* entry = bytes.data() + 8 + 244 * 6;
+        entry[0] = 17;
+        entry[4] = uint8_t(kSword);
+        entry[5] = uint8_t(kSword >> 8);
+        entry[7] = 1;
+        auto stat = [&bytes](int type, int16_t value) {
+            bytes[size_t(4156 + 2 * (type - 61))] = uint8_t(value);
+            bytes[size_t(4157 + 2 * (type - 61))] = uint8_t(uint16_t(value) >> 8);
+        };
+        stat(61, 120);
+        stat(62, 0);
+        stat(65, -30);
+        return bytes;
+    };
+    EXPECT_EQ(page->UpdateDataFromServer(payload(Player().GetObjectID()).data(), SObserveRoleLayout::kPayloadBytes), -1)
+        << "the own id";
+    EXPECT_TRUE(page->IsHidden());
+    EXPECT_EQ(page->UpdateDataFromServer(payload(0x0000000900000042ull).data(), SObserveRoleLayout::kPayloadBytes), 0);
+    EXPECT_FALSE(page->IsHidden());
+    CCompItemData* worn = nullptr;
+    EXPECT_EQ(page->GetDoll()->GetDollEquip(6, worn), 100);
+    EXPECT_EQ(page->m_apSlot[9]->m_dwItemId, kSword);
+    EXPECT_EQ(page->GetStatText(0).color, (KColor{255, 0, 255, 0}));
+    EXPECT_EQ(page->GetStatText(1).color, (KColor{255, 255, 255, 0}));
+    EXPECT_EQ(page->GetStatText(2).color, (KColor{255, 255, 0, 0}));
+    EXPECT_EQ(std::u16string(page->GetStatText(2).strText.View()), u"-3");
+    page->OnCancel();
+    EXPECT_TRUE(page->IsHidden());
+    EXPECT_EQ(page->GetDoll()->GetDollEquip(6, worn), 101);
+}
+
+TEST_F(EquipWindowsTest, PickerShowsSixPositionsAndPassesEscapeToOneHost) {
+    const int positions[] = {6, 4, 7, 8, 9, 10};
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(KOrvanEquipDlg::TransRepairIdx2EquipIdx(i), positions[i]);
+        EXPECT_EQ(KOrvanEquipDlg::TransEquipIdx2RepairIdx(positions[i]), i);
+    }
+    EXPECT_EQ(KOrvanEquipDlg::TransRepairIdx2EquipIdx(6), 17);
+    EXPECT_EQ(KOrvanEquipDlg::TransEquipIdx2RepairIdx(3), 6);
+    struct Case {
+        const char* name;
+        bool backpack, identify, merge;
+        uint16_t target;
+    } cases[] = {
+        {"backpack and identify", true, true, false, 0x307},
+        {"identify alone", false, true, false, 0x324},
+        {"merge and identify", false, true, true, 0x301},
+        {"backpack alone", true, false, false, 0},
+    };
+    KTestDialog* backpack = UI().Dialog(0x307, 0, 0, 10, 10, 2);
+    KTestDialog* identify = UI().Dialog(0x324, 20, 0, 10, 10, 2);
+    KTestDialog* merge = UI().Dialog(0x301, 40, 0, 10, 10, 2);
+    ASSERT_NE(backpack, nullptr);
+    ASSERT_NE(identify, nullptr);
+    ASSERT_NE(merge, nullptr);
+    for (const Case& c : cases) {
+        backpack->ShowWindow(c.backpack ? eShow_Show : eShow_Hide, 0);
+        identify->ShowWindow(c.identify ? eShow_Show : eShow_Hide, 0);
+        merge->ShowWindow(c.merge ? eShow_Show : eShow_Hide, 0);
+        EXPECT_EQ(KOrvanEquipDlg::CancelTarget(), c.target) << c.name;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,350 @@
+// The equipment messages: the put-on and take-off requests (46/8) with the
+// armour limit, the answers (46/9, 46/10) on the doll and the backpack,
+// worn-item changes (46/7), deletion (46/46), hiding (46/18), the
+// transformation model (46/31, 46/29 and its settling tick) and another
+// player's equipment (87/1) with its bounds.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "BackpackTestSupport.h"
+#include "KLogCapture.h"
+#include "MessageWriter.h"
+#include "ValueScope.h"
+#include "base/EquipWindowHooks.h"
+#include "base/SysFunctionManager.h"
+#include "items/EquipMessages.h"
+#include "pawn/KPlayerBase.h"
+
+namespace {
+
+constexpr uint64_t kMainId = 0x0000000700000005ull;
+constexpr uint32_t kSword = 1001;
+constexpr uint32_t kRing = 1201;
+constexpr uint32_t kArmour = 1301;
+constexpr uint32_t kCloak = 1401;
+
+class EquipMessagesTest : public BackpackTestBase {
+public:
+    ~EquipMessagesTest() noexcept override { Bridge().UnBindAllKActor(); }
+
+protected:
+    EquipMessagesTest() : BackpackTestBase(kMainId, 2000) {
+        m_pItems->m_arrpEquipmentAttr.resize(2000);
+        AddEquip(kSword, 0, 500);
+        AddEquip(kRing, 108, 300);
+        AddEquip(kArmour, 109, 400);
+        AddEquip(kCloak, 114, 200);
+        StartMainPlayer();
+        m_Player.CreateUnfixDBData_NonLogin();
+        Backpack().SetMaxArea(140);
+        SetNetworkMode(1);
+        Bridge().BindKActor(uint32_t(kMainId), uint32_t(kMainId >> 32), &m_Player);
+    }
+    void AddEquip(uint32_t id, uint16_t cls, int32_t maxDamage) {
+        auto attr = std::make_unique<SITEMATTR>();
+        attr->unItemID = id;
+        attr->wClassify = cls;
+        attr->pbCareer[0] = 1;
+        attr->byMaxStack = 1;
+        attr->strItemName = u"Thing";
+        m_pItems->m_arrpItemAttr[id] = std::move(attr);
+        auto equipment = std::make_unique<SEQUIPMENTATTR>();
+        equipment->nMaxDamage = maxDamage;
+        m_pItems->m_arrpEquipmentAttr[id] = std::move(equipment);
+    }
+    void Wear(int32_t position, uint32_t id) {
+        CCompItemData record;
+        record.SetItemID(id);
+        record.SetCount(1);
+        ASSERT_EQ(m_Player.SetDollEquip(position, &record, 0), 0);
+    }
+    uint32_t Worn(int32_t position) {
+        CCompItemData* worn = nullptr;
+        return m_Player.GetDollEquip(position, worn) == 100 ? worn->GetItemID() : 0;
+    }
+    // The block sums the backpack has once `change` is applied (the change
+    // is undone after).
+    template <class F, class G>
+    std::array<uint32_t, 8> SumsAfter(F change, G undo) {
+        change();
+        std::array<uint32_t, 8> sums{};
+        for (int b = 0; b < 8; ++b) sums[size_t(b)] = Backpack().GenerateCheckSum(b);
+        undo();
+        return sums;
+    }
+    static SSentGameMessage PutOn(uint8_t slot, uint8_t confirmed, uint8_t position, uint32_t id) {
+        return {3, eMainFuncType_Backpack, 8,
+                {1, slot, confirmed, position, uint8_t(id), uint8_t(id >> 8), uint8_t(id >> 16), uint8_t(id >> 24)}};
+    }
+};
+
+TEST_F(EquipMessagesTest, PutOnRequestKeepsRingPositionsAndLetsTheServerChooseTheRest) {
+    struct Case {
+        const char* name;
+        uint32_t item;
+        int32_t asked;
+        uint8_t sent;
+    } cases[] = {
+        {"a ring on 15", kRing, 15, 15},
+        {"a ring on 11", kRing, 11, 11},
+        {"a sword on 8: the item manager decides", kSword, 8, 17},
+        {"a sword anywhere", kSword, 17, 17},
+    };
+    for (const Case& c : cases) {
+        Backpack().PutItem(3, c.item, 1);
+        Sent().Clear();
+        EXPECT_EQ(m_Player.SetUseEquipPackage(3, c.asked), 0) << c.name;
+        EXPECT_EQ(Sent().Sent(), std::vector<SSentGameMessage>{PutOn(3, 0, c.sent, c.item)}) << c.name;
+    }
+    Sent().Clear();
+    Backpack().RemoveItem(3);
+    EXPECT_EQ(m_Player.SetUseEquipPackage(3, 17), -1) << "an empty slot";
+    EXPECT_TRUE(Sent().Sent().empty());
+}
+
+TEST_F(EquipMessagesTest, BodyArmourIsLimitedButAConfirmedRequestIsNot) {
+    Switches().Set(FO_SETLIMITEQUIPCOUNT, 2);
+    Backpack().PutItem(4, kArmour, 1);
+    Backpack().PutItem(5, kSword, 1);
+    Sent().Clear();
+    EXPECT_EQ(m_Player.C2SUseEquip(4, kArmour, 0, 17, 0), 0);
+    EXPECT_EQ(m_Player.C2SUseEquip(4, kArmour, 0, 17, 0), 0);
+    EXPECT_EQ(m_Player.C2SUseEquip(4, kArmour, 0, 17, 0), -1) << "the third within the time";
+    EXPECT_EQ(m_Player.C2SUseEquip(5, kSword, 0, 17, 0), 0) << "weapons do not count";
+    EXPECT_EQ(m_Player.C2SUseEquip(4, kArmour, 1, 17, 1), 0) << "confirmed: never limited";
+    EXPECT_EQ(Sent().Sent(), (std::vector<SSentGameMessage>{PutOn(4, 0, 17, kArmour), PutOn(4, 0, 17, kArmour),
+                                                            PutOn(5, 0, 17, kSword), PutOn(4, 1, 17, kArmour)}));
+    // The pawn's tick clears the counters.
+    for (int32_t& count : m_Player.m_anEquipUseCount) count = 0;
+    EXPECT_EQ(m_Player.C2SUseEquip(4, kArmour, 0, 17, 0), 0);
+}
+
+TEST_F(EquipMessagesTest, PutOnAnswerFillsTheDollAndTakesTheItemOutOfTheBackpack) {
+    Backpack().PutItem(9, kSword, 1);
+    const auto sums = SumsAfter([this] { Backpack().RemoveItem(9); }, [this] { Backpack().PutItem(9, kSword, 1); });
+    SUseEquipAnswer answer;
+    answer.qwObjectID = kMainId;
+    answer.bySlot = 9;
+    answer.byPosition = 6;
+    answer.dwItemID = kSword;
+    for (int b = 0; b < 8; ++b) answer.arrdwCheckSum[b] = sums[size_t(b)];
+    Sent().Clear();
+    EXPECT_EQ(Dispatch(eMainFuncType_Backpack, 9, answer), 0);
+    EXPECT_EQ(Worn(6), kSword);
+    EXPECT_EQ(Item(9) ? Item(9)->GetItemID() : 0u, 0u);
+
+    // Take it off: the request byte-exact, then the answer puts it back.
+    EXPECT_EQ(m_Player.SetUnuseEquipPackage(6), 0);
+    EXPECT_EQ(Sent().Sent(), (std::vector<SSentGameMessage>{{3, eMainFuncType_Backpack, 8,
+                                                              {0, 6, 0, 17, uint8_t(kSword), uint8_t(kSword >> 8), 0, 0}}}));
+    const auto back = SumsAfter([this] { Backpack().PutItem(12, kSword, 1); }, [this] { Backpack().RemoveItem(12); });
+    SUnuseEquipAnswer off;
+    off.qwObjectID = kMainId;
+    off.bySlot = 12;
+    off.dwPosition = 6;
+    for (int b = 0; b < 8; ++b) off.arrdwCheckSum[b] = back[size_t(b)];
+    EXPECT_EQ(Dispatch(eMainFuncType_Backpack, 10, off), 0);
+    EXPECT_EQ(Worn(6), 0u);
+    EXPECT_EQ(Item(12) ? Item(12)->GetItemID() : 0u, kSword);
+}
+
+TEST_F(EquipMessagesTest, AnswersWithPositionsPastTheDollAreRefused) {
+    Wear(6, kSword);
+    struct Case {
+        const char* name;
+        uint8_t sub;
+        std::function<int()> dispatch;
+    } cases[] = {
+        {"46/9 byte 15", 9, [this] {
+             SUseEquipAnswer a;
+             a.qwObjectID = kMainId;
+             a.byPosition = 40;
+             a.dwItemID = kSword;
+             return Dispatch(eMainFuncType_Backpack, 9, a);
+         }},
+        {"46/9 byte 22", 9, [this] {
+             SUseEquipAnswer a;
+             a.qwObjectID = kMainId;
+             a.byPosition = 6;
+             a.byDollPosition = 200;
+             a.dwItemID = kSword;
+             return Dispatch(eMainFuncType_Backpack, 9, a);
+         }},
+        {"46/10", 10, [this] {
+             SUnuseEquipAnswer a;
+             a.qwObjectID = kMainId;
+             a.dwPosition = 0x80000006u;
+             return Dispatch(eMainFuncType_Backpack, 10, a);
+         }},
+        {"46/46", 46, [this] { return Dispatch(eMainFuncType_Backpack, 46, SDeleteEquipAnswer{kMainId, 17}); }},
+    };
+    for (const Case& c : cases) {
+        KLogCapture log;
+        EXPECT_EQ(c.dispatch(), -1) << c.name;
+        EXPECT_TRUE(log.Contains(u"out of range: dropped")) << c.name << log.Dump();
+        EXPECT_EQ(Worn(6), kSword) << c.name;
+    }
+}
+
+TEST_F(EquipMessagesTest, PutOnQuestionIsAskedOnceAtATime) {
+    UI();
+    Backpack().PutItem(2, kSword, 1);
+    SUseEquipAnswer answer;
+    answer.qwObjectID = kMainId;
+    answer.byResult = 2;
+    answer.bySlot = 2;
+    answer.byPosition = 6;
+    answer.dwItemID = kSword;
+    m_Player.m_bEquipConfirmPending = 0;
+    EXPECT_EQ(Dispatch(eMainFuncType_Backpack, 9, answer), -1) << "no backpack window: nothing to keep the item in";
+    EXPECT_EQ(m_Player.m_bEquipConfirmPending, 0);
+    m_Player.m_bEquipConfirmPending = 1;
+    answer.byResult = 3;
+    EXPECT_EQ(Dispatch(eMainFuncType_Backpack, 9, answer), 0) << "a question already open: ignored";
+    EXPECT_EQ(Worn(6), 0u);
+}
+
+TEST_F(EquipMessagesTest, RingsTakeOffAndDeleteFromAnyRingPosition) {
+    struct Case {
+        const char* name;
+        uint32_t item;
+        int32_t position;
+        bool fits;
+    } cases[] = {
+        {"ring from 15", kRing, 15, true}, {"ring from 11", kRing, 11, true}, {"ring from 16", kRing, 16, true},
+        {"ring from 12", kRing, 12, false}, {"sword from 8", kSword, 8, true}, {"sword from 9", kSword, 9, false},
+    };
+    for (const Case& c : cases) {
+        for (uint8_t sub : {uint8_t(10), uint8_t(46)}) {
+            Wear(c.position, c.item);
+            int result = 0;
+            if (sub == 10) {
+                SUnuseEquipAnswer a;
+                a.qwObjectID = kMainId;
+                a.bySlot = 30;
+                a.dwPosition = uint32_t(c.position);
+                result = Dispatch(eMainFuncType_Backpack, 10, a);
+            } else {
+                result = Dispatch(eMainFuncType_Backpack, 46, SDeleteEquipAnswer{kMainId, uint8_t(c.position)});
+            }
+            if (c.fits) {
+                EXPECT_EQ(Worn(c.position), 0u) << c.name << " sub " << int(sub);
+            } else {
+                EXPECT_EQ(result, -1) << c.name << " sub " << int(sub);
+                EXPECT_EQ(Worn(c.position), c.item) << c.name << " sub " << int(sub);
+            }
+            Backpack().RemoveItem(30);
+            Wear(c.position, 0);
+        }
+    }
+}
+
+TEST_F(EquipMessagesTest, ModifyChangesNothingWhenOneEntryIsBad) {
+    Wear(6, kSword);
+    Wear(11, kRing);
+    auto message = [](uint8_t type, std::vector<SModifyEquipEntry> entries, int extraCount = 0) {
+        CMessageWriter w;
+        SModifyEquipHead{type, 0, uint8_t(entries.size() + size_t(extraCount))}.Write(w);
+        for (const SModifyEquipEntry& e : entries) e.Write(w);
+        return std::vector<uint8_t>(w.Bytes().begin(), w.Bytes().begin() + w.Length());
+    };
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> payload;
+    } cases[] = {
+        {"second item differs", message(0, {{6, 0, 100, kSword}, {11, 0, 100, kArmour}})},
+        {"above the maximum", message(0, {{6, 0, 100, kSword}, {11, 0, 301, kRing}})},
+        {"position above 16", message(1, {{6, 0, 4, kSword}, {17, 0, 4, kRing}})},
+        {"flag value 2", message(2, {{6, 0, 1, kSword}, {11, 0, 2, kRing}})},
+        {"unknown type", message(3, {{6, 0, 1, kSword}})},
+        {"count past the message", message(1, {{6, 0, 4, kSword}}, 5)},
+    };
+    CCompItemData* sword = nullptr;
+    m_Player.GetDollEquip(6, sword);
+    const uint16_t endurance = sword->GetEndurance();
+    for (const Case& c : cases) {
+        EXPECT_EQ(Send(eMainFuncType_Backpack, 7, c.payload), -1) << c.name;
+        EXPECT_EQ(sword->GetEndurance(), endurance) << c.name;
+        EXPECT_EQ(sword->GetMergeID(), 0) << c.name;
+        EXPECT_EQ(sword->GetSPlayerItemIdentifyFlag(), 0) << c.name;
+    }
+    // A good list: the 10-bit endurance, merge ids, flags.
+    EXPECT_EQ(Send(eMainFuncType_Backpack, 7, message(0, {{6, 0, 500, kSword}, {11, 0, 7, kRing}})), 0);
+    EXPECT_EQ(sword->GetEndurance(), 500);
+    EXPECT_EQ(Send(eMainFuncType_Backpack, 7, message(1, {{6, 0, 1204, kSword}})), 0);
+    EXPECT_EQ(sword->GetMergeID(), 1204);
+    EXPECT_EQ(Send(eMainFuncType_Backpack, 7, message(5, {{6, 0, 1, kSword}})), 0);
+    EXPECT_EQ(sword->Head().GetDynamicFlag(4), 1);
+}
+
+TEST_F(EquipMessagesTest, HidingACloakOfTheGuildShowsTheDebugLineNotTheRefusal) {
+    DebugLevel().Show(true);
+    m_pItems->m_arrpItemAttr[kCloak]->dwSystemFunctionFlag = 0x400000;
+    Wear(12, kCloak);
+    KLogCapture log;
+    EXPECT_EQ(Dispatch(eMainFuncType_Backpack, 18, SEquipHideAnswer{kMainId, 0x80, 1}), 0);
+    EXPECT_TRUE(log.Contains(u"EEBI_Cloak SKIP")) << log.Dump();
+    EXPECT_EQ(KPlayerBase::s_EquipHide.wMask, 0x80);
+    EXPECT_EQ(KPlayerBase::s_EquipHide.dwObjectLow, 5u);
+}
+
+TEST_F(EquipMessagesTest, TurnModelAnswerAndItsSettling) {
+    EXPECT_EQ(Dispatch(eMainFuncType_Backpack, 31, SAssignTurnModelAnswer{kMainId, 4, 0}), -1) << "index 4";
+    EXPECT_EQ(m_Player.m_byAssignTurnState, 2);
+    EXPECT_EQ(Dispatch(eMainFuncType_Backpack, 31, SAssignTurnModelAnswer{kMainId, 0, 9}), 0);
+    EXPECT_EQ(m_Player.m_byAssignTurnState, 1);
+    EXPECT_EQ(m_Player.m_byAssignTurnSecondIndex, 9);
+    EXPECT_EQ(m_Player.m_bAssignTurnTimer, 1);
+    // With a bar: the assigned index 0 is sent again once 5 s have passed.
+    ValueScope<bool (*)()> bar(SEquipWindowHooks::s_pfnTurnBarExists, [] { return true; });
+    Sent().Clear();
+    m_Player.TickAssignTurnEquip(4.9);
+    EXPECT_TRUE(Sent().Sent().empty());
+    m_Player.TickAssignTurnEquip(0.2);
+    EXPECT_EQ(m_Player.m_byAssignTurnState, 0);
+    EXPECT_EQ(Sent().Sent(), (std::vector<SSentGameMessage>{{3, eMainFuncType_Backpack, 29, {0, 1, 0, 0}}}));
+    m_Player.TickAssignTurnEquip(10.0);
+    EXPECT_EQ(Sent().Sent().size(), 1u) << "the timer has stopped";
+}
+
+TEST_F(EquipMessagesTest, ObservedEquipmentIsCheckedBeforeTheWindowSeesIt) {
+    Switches().Set(FO_ENABLESHOWOTHERINFO, 1);
+    static int s_nSeen = 0;
+    s_nSeen = 0;
+    ValueScope<int (*)(const uint8_t*, int32_t)> hook(SEquipWindowHooks::s_pfnObserveRole,
+                                                      [](const uint8_t*, int32_t) { return ++s_nSeen, 0; });
+    auto payload = [](int32_t size, int32_t badLength) {
+        std::vector<uint8_t> bytes(size_t(size), 0);
+        if (badLength >= 0 && size > 8 + 244 * 3 + 1) {
+            bytes[8 + 244 * 3] = uint8_t(badLength);
+            bytes[8 + 244 * 3 + 1] = uint8_t(badLength >> 8);
+        }
+        return bytes;
+    };
+    struct Case {
+        const char* name;
+        uint8_t sub;
+        std::vector<uint8_t> bytes;
+        int result;
+        const char16_t* line;
+    } cases[] = {
+        {"whole", 1, payload(4200, 232), 0, nullptr},
+        {"short", 1, payload(4199, -1), -1, u"short of 4200: dropped"},
+        {"item length 233", 1, payload(4200, 233), -1, u"above 232: dropped"},
+        {"unknown sub command", 2, payload(4200, -1), -1, u"sub command 2 unknown"},
+    };
+    for (const Case& c : cases) {
+        KLogCapture log;
+        const int before = s_nSeen;
+        EXPECT_EQ(Send(eMainFuncType_RoleOfObservation, c.sub, c.bytes), c.result) << c.name;
+        EXPECT_EQ(s_nSeen - before, c.result == 0 ? 1 : 0) << c.name;
+        if (c.line) EXPECT_TRUE(log.Contains(c.line)) << c.name << log.Dump();
+    }
+}
+
+}  // namespace
