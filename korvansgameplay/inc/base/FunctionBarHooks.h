@@ -9,7 +9,14 @@
 //     if (KDialogBase* bar = SFunctionBarHooks::FunctionBar()) SFunctionBarHooks::RefreshTexts(bar);
 //
 // Main thread only.
+#include <cstdint>
+#include <vector>
+
+#include "core/KBasicString.h"
+
 class KDialogBase;
+struct SMissionRequireEntry;
+struct SMapData;
 
 struct SFunctionBarHooks {
     // The function bar of the current layout as found by its kind and class
@@ -27,6 +34,55 @@ struct SFunctionBarHooks {
     static void ResetMissionTipPanel(KDialogBase* bar) {
         if (bar && s_pfnResetMissionTipPanel) s_pfnResetMissionTipPanel(bar);
     }
+
+    // The tracked mission tips (the quest log's calls): toggle a mission
+    // (save: rewrite the saved order; front: at the top), remove one, pass
+    // a changed requirement, ask whether one is tracked, restore a saved
+    // order (1 when every id was tracked) and start the 5-s send-all timer.
+    static void SetMissionTipData(int32_t missionId, const KBasicString& name, int32_t save, int32_t front) {
+        if (KDialogBase* bar = FunctionBar(); bar && s_pfnSetMissionTipData)
+            s_pfnSetMissionTipData(bar, missionId, name, save, front);
+    }
+    static void DelMissionTipData(int32_t missionId, int32_t save) {
+        if (KDialogBase* bar = FunctionBar(); bar && s_pfnDelMissionTipData) s_pfnDelMissionTipData(bar, missionId, save);
+    }
+    static void AddMissionTipRequire(int32_t missionId, const SMissionRequireEntry& entry) {
+        if (KDialogBase* bar = FunctionBar(); bar && s_pfnAddMissionTipRequire)
+            s_pfnAddMissionTipRequire(bar, missionId, entry);
+    }
+    static bool IsMissionTip(int32_t missionId) {
+        KDialogBase* bar = FunctionBar();
+        return bar && s_pfnIsMissionTip && s_pfnIsMissionTip(bar, missionId);
+    }
+    static int32_t UpdateOpenedTipQuestID(const std::vector<int32_t>& ids) {
+        KDialogBase* bar = FunctionBar();
+        return bar && s_pfnUpdateOpenedTipQuestID ? s_pfnUpdateOpenedTipQuestID(bar, ids) : 0;
+    }
+    static void EnableSendAllMissionTipTimer() {
+        if (KDialogBase* bar = FunctionBar(); bar && s_pfnEnableSendAllMissionTipTimer)
+            s_pfnEnableSendAllMissionTipTimer(bar);
+    }
+
+    static inline void (*s_pfnSetMissionTipData)(KDialogBase* bar, int32_t missionId, const KBasicString& name,
+                                                 int32_t save, int32_t front) = nullptr;
+    static inline void (*s_pfnDelMissionTipData)(KDialogBase* bar, int32_t missionId, int32_t save) = nullptr;
+    static inline void (*s_pfnAddMissionTipRequire)(KDialogBase* bar, int32_t missionId,
+                                                    const SMissionRequireEntry& entry) = nullptr;
+    static inline bool (*s_pfnIsMissionTip)(KDialogBase* bar, int32_t missionId) = nullptr;
+    static inline int32_t (*s_pfnUpdateOpenedTipQuestID)(KDialogBase* bar, const std::vector<int32_t>& ids) = nullptr;
+    static inline void (*s_pfnEnableSendAllMissionTipTimer)(KDialogBase* bar) = nullptr;
+
+    // A map load or warp: the hide-players button follows the map (maps of
+    // instance types 1, 7, 8 and 12 clear the flag); nothing without a bar.
+    static void UpdateHidePlayerForMap(const SMapData* map) {
+        if (KDialogBase* bar = FunctionBar(); bar && s_pfnUpdateHidePlayerForMap) s_pfnUpdateHidePlayerForMap(bar, map);
+    }
+    // Shows or hides the battleground status window.
+    static void ShowBattleGroundStatus(int32_t show) {
+        if (KDialogBase* bar = FunctionBar(); bar && s_pfnShowBattleGroundStatus) s_pfnShowBattleGroundStatus(bar, show);
+    }
+    static inline void (*s_pfnUpdateHidePlayerForMap)(KDialogBase* bar, const SMapData* map) = nullptr;
+    static inline void (*s_pfnShowBattleGroundStatus)(KDialogBase* bar, int32_t show) = nullptr;
 
     static inline KDialogBase* (*s_pfnFunctionBar)() = nullptr;
     static inline void (*s_pfnRefreshTexts)(KDialogBase* bar) = nullptr;

@@ -15,6 +15,11 @@ public:
     int Init() override { return 0; }
     void Tick(double, int32_t) override {}
 
+    // The 32-bit check value of lucky bar 1-3 (the open request 28/1 sends
+    // it); 0 until the bar's data arrive, and for any other bar.
+    uint32_t GetLuckyBarCheckSum(int32_t bar) const { return bar >= 1 && bar <= 3 ? m_adwCheckSum[bar - 1] : 0; }
+    uint32_t m_adwCheckSum[3] = {};
+
 private:
     CIBLuckyBarManager() = default;
 };

@@ -370,9 +370,10 @@ void KOrvanRecordDlg::SetFailMissionInfo(uint32_t missionId) {
     if (page && page->m_pMissionListBox) page->m_pMissionListBox->SetFailMissionInfo(missionId);
 }
 
-void KOrvanRecordDlg::UpdateMissionTip(uint32_t missionId, const KBasicString&, int32_t) {
-    // The function bar's mission tips answer through its own face; the
-    // requirement lines follow.
+void KOrvanRecordDlg::UpdateMissionTip(uint32_t missionId, const KBasicString& name, int32_t toTop) {
+    // The function bar tracks the mission (once: a tracked one stays).
+    if (!SFunctionBarHooks::IsMissionTip(int32_t(missionId)))
+        SFunctionBarHooks::SetMissionTipData(int32_t(missionId), name, 1, toTop);
     UpdateShowMissionTiplByClick(missionId);
 }
 
