@@ -81,6 +81,12 @@ struct SFunctionBarHooks {
     static void ShowBattleGroundStatus(int32_t show) {
         if (KDialogBase* bar = FunctionBar(); bar && s_pfnShowBattleGroundStatus) s_pfnShowBattleGroundStatus(bar, show);
     }
+    // The battleground time (29/23, or 0 and 0 to stop): the status
+    // window's clock takes total and remaining seconds.
+    static void SetBattleTime(uint32_t total, uint32_t remaining) {
+        if (KDialogBase* bar = FunctionBar(); bar && s_pfnSetBattleTime) s_pfnSetBattleTime(bar, total, remaining);
+    }
+    static inline void (*s_pfnSetBattleTime)(KDialogBase* bar, uint32_t total, uint32_t remaining) = nullptr;
     static inline void (*s_pfnUpdateHidePlayerForMap)(KDialogBase* bar, const SMapData* map) = nullptr;
     static inline void (*s_pfnShowBattleGroundStatus)(KDialogBase* bar, int32_t show) = nullptr;
 

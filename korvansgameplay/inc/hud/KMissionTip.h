@@ -19,6 +19,7 @@
 
 class KOrvanRichEditor;
 class KOrvanFunctionDlg;
+class KMissionTip;
 
 // One requirement line of a tip: its composed text and the entry it shows.
 struct SMissionTipRequireLine {

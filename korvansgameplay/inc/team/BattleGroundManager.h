@@ -39,12 +39,6 @@ public:
     // the battle-score message fills; the status window draws them.
     uint8_t m_byBattleGroundType = 0;
     uint16_t m_awScore[11] = {};
-    // The battleground time (29/23): the status window's clock takes total
-    // and remaining seconds (the HUD sets the hook; none: nothing).
-    static inline void (*s_pfnSetBattleTime)(uint32_t total, uint32_t remaining) = nullptr;
-    static void SetBattleTime(uint32_t total, uint32_t remaining) {
-        if (s_pfnSetBattleTime) s_pfnSetBattleTime(total, remaining);
-    }
 
 private:
     CBattleGroundManager() = default;

@@ -17,7 +17,7 @@ IMPLEMENT_KRUNTIME_CLASS(KBattleGroundStatus, KWindowBase, 0)
 
 namespace {
 
-constexpr uint16_t BgkMiniMap = 1793;
+constexpr uint16_t kBgMiniMap = 1793;
 
 KBasicString BgText(int32_t id) {
     KBasicString text;
@@ -25,11 +25,7 @@ KBasicString BgText(int32_t id) {
     return text;
 }
 
-// The battleground time of 29/23 reaches the function bar's status window.
-const bool g_bBattleTimeHookSet = (CBattleGroundManager::s_pfnSetBattleTime = [](uint32_t total, uint32_t remaining) {
-    KOrvanFunctionDlg* bar = KOrvanFunctionDlg::Find();
-    if (bar && bar->m_pBattleGroundStatus) bar->m_pBattleGroundStatus->SetTotalTime(total, remaining);
-}, true);
+
 
 }  // namespace
 
@@ -172,7 +168,7 @@ void KBattleGroundStatus::RenderWindow(const KPoint& origin, int32_t mode) {
         }
         default: break;
     }
-    KWindowBase* minimap = KWindowManager::Exists() ? KWindowManager::Instance()->GetDialog(BgkMiniMap) : nullptr;
+    KWindowBase* minimap = KWindowManager::Exists() ? KWindowManager::Instance()->GetDialog(kBgMiniMap) : nullptr;
     if (m_fTotalTime > 0.0f && minimap) {
         const int32_t left = CSysFunctionManager::IsSwitchOn(FO_ENABLEBRANCHBTN) ? 190 : 140;
         draw(ClockText(), minimap->m_nX - left, minimap->m_nY, HudMeasures::BattleClockColor(m_fRemainTime));

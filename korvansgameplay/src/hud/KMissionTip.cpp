@@ -28,13 +28,13 @@ IMPLEMENT_KRUNTIME_CLASS(KMissionTip, KWindowBase, 0)
 
 namespace {
 
-constexpr int32_t TipkRow = 18;
-constexpr uint32_t TipkSubCmdHyperLinkMapInfo = 28;
-constexpr uint32_t TipkEventLeftClick = 1;
-constexpr uint32_t TipkEventHover = 57;
-const KColor TipkGreen{255, 0, 255, 0};
-const KColor TipkGrey{255, 200, 200, 200};
-const KColor TipkWhite{255, 255, 255, 255};
+constexpr int32_t kTipRow = 18;
+constexpr uint32_t kTipSubCmdHyperLinkMapInfo = 28;
+constexpr uint32_t kTipEventLeftClick = 1;
+constexpr uint32_t kTipEventHover = 57;
+const KColor kTipGreen{255, 0, 255, 0};
+const KColor kTipGrey{255, 200, 200, 200};
+const KColor kTipWhite{255, 255, 255, 255};
 
 KBasicString TipText(int32_t id) {
     KBasicString text;
@@ -132,7 +132,7 @@ void KMissionTipControlPanel::InitWindow() {
     click(m_pHelpBtn, &KMissionTipControlPanel::OnHelp);
     click(m_pReduceBtn, &KMissionTipControlPanel::OnReduction);
     click(m_pExpandBtn, &KMissionTipControlPanel::OnExpand);
-    KWindowBase* area = AddClientWindow(u"KOrvanRichEditor", 0, TipkRow, m_nWidth + 20, 0, 0, 1);
+    KWindowBase* area = AddClientWindow(u"KOrvanRichEditor", 0, kTipRow, m_nWidth + 20, 0, 0, 1);
     m_pRequireText = area && area->IsKindOf(KRUNTIME_CLASS(KOrvanRichEditor)) ? static_cast<KOrvanRichEditor*>(area)
                                                                              : nullptr;
     if (m_pRequireText) m_pRequireText->ShowWindow(eShow_Hide, 0);
@@ -147,7 +147,7 @@ void KMissionTipControlPanel::InitWindow() {
     K_GUARD_END(u"KMissionTipControlPanel::InitWindow")
 }
 
-KColor KMissionTipControlPanel::RequireColor(int32_t done) { return done == 1 ? TipkGreen : TipkGrey; }
+KColor KMissionTipControlPanel::RequireColor(int32_t done) { return done == 1 ? kTipGreen : kTipGrey; }
 
 KBasicString KMissionTipControlPanel::ComposeRequireParagraph(const SMissionRequireEntry& entry,
                                                               const SMissionTipTarget& target,
@@ -195,7 +195,7 @@ void KMissionTipControlPanel::AddTextParagraph(const KBasicString& text, const K
     m_pRequireText->AddParagraph(text, color, 0, 1);
     const int32_t rows = m_pRequireText->GetLineCount();
     m_pRequireText->m_byShowRows = uint8_t(rows > 255 ? 255 : rows);
-    m_pRequireText->m_nHeight = rows * TipkRow;
+    m_pRequireText->m_nHeight = rows * kTipRow;
     if (rows > 0) m_pRequireText->ShowWindow(eShow_Display, 0);
 }
 
@@ -268,7 +268,7 @@ int32_t KMissionTipControlPanel::SetCompleteMissionNpc(int32_t missionId) {
         paragraph += TipLinkStart(npc->m_nSceneID, npc->m_nX, npc->m_nY) + name + u"\\";
     }
     if (!english) CChatManager::AddFormatTxt_AttachNoBrackets(paragraph);
-    AddTextParagraph(paragraph, TipkGreen);
+    AddTextParagraph(paragraph, kTipGreen);
     return 0;
     K_GUARD_END(u"KMissionTipControlPanel::SetCompleteMissionNpc")
 }
@@ -319,7 +319,7 @@ int KMissionTipControlPanel::OnCommand(uint32_t command, intptr_t param) {
     K_GUARD_BEGIN
     const uint32_t event = command & 0xFFFF;
     const uint32_t sub = command >> 16;
-    if (sub != TipkSubCmdHyperLinkMapInfo || !KMissionTip::WideLayout()) return KWindowBase::OnCommand(command, param);
+    if (sub != kTipSubCmdHyperLinkMapInfo || !KMissionTip::WideLayout()) return KWindowBase::OnCommand(command, param);
     const auto* link = reinterpret_cast<const SHyperLinkData*>(param);
     if (!link) {
         if (DebugMessageLevel != kDebugMessageLevelOff && CStringInfoManager::Exists())
@@ -327,12 +327,12 @@ int KMissionTipControlPanel::OnCommand(uint32_t command, intptr_t param) {
                 u"Debug\xFF1AKMissionTipControlPanel::OnCommand() eSubCmd_HyperLink_MapInfo NULL");
         return 0;
     }
-    if (event == TipkEventLeftClick) {
+    if (event == kTipEventLeftClick) {
         if (KPlayerBase* player = KPlayerBase::s_pMainPlayer)
             player->GotoDestination(uint32_t(link->m_nValue), link->m_nX, link->m_nY);
         return 0;
     }
-    if (event == TipkEventHover) {
+    if (event == kTipEventHover) {
         m_TipData.ClearTipData();
         if (TipMapKnown(link->m_nValue) && KWindowManager::Exists()) {
             m_TipData.AddNewLineTipString(m_strMapLinkTip, 290, 290, KColor{255, 150, 150, 255}, 1, 0);
@@ -353,7 +353,7 @@ int KMissionTipControlPanel::OnLButtonDown(const KPoint& origin, const KPoint& c
     const KPoint at = GetWindowPos();
     const int32_t nameWidth =
         g_KRenderInterface ? int32_t(g_KRenderInterface->CalcTextWidth(tip->m_strQuestName.c_str(), 14, 0)) : 0;
-    if (cursor.x < at.x || cursor.x > at.x + nameWidth || cursor.y < at.y || cursor.y > at.y + TipkRow) return rc;
+    if (cursor.x < at.x || cursor.x > at.x + nameWidth || cursor.y < at.y || cursor.y > at.y + kTipRow) return rc;
     if (KOrvanFunctionDlg* bar = TipBar()) {
         bar->SetMissionTipData(tip->GetMissionID(), tip->GetQuestName(), 1, 0);
         bar->RefreshMissionTipPos();
@@ -383,7 +383,7 @@ int KMissionTipControlPanel::QueryTipData(KWindowBase* hovered, KFormattedTextDa
         return 1;
     if (KWindowManager::Exists()) KWindowManager::Instance()->HideTip();
     m_TipData.ClearTipData();
-    m_TipData.AddNewLineTipString(uint32_t(id), 290, 290, TipkWhite, 1, 0);
+    m_TipData.AddNewLineTipString(uint32_t(id), 290, 290, kTipWhite, 1, 0);
     if (data) *data = &m_TipData;
     return 0;
 }
@@ -542,11 +542,11 @@ void KMissionTip::RenderWindow(const KPoint& origin, int32_t mode) {
             if (KOrvanFunctionDlg* bar = TipBar()) bar->RefreshMissionTipPos();
         }
         if (!shows) return;
-        draw(quest, x, y, TipkWhite);
+        draw(quest, x, y, kTipWhite);
         const int32_t whole = int32_t(seconds);
         KBasicString left;
         left.sprintf(TipText(7012).c_str(), whole / 60, whole % 60);
-        draw(left, x, y + 18, TipkWhite);
+        draw(left, x, y + 18, kTipWhite);
         y += 18 + 24;
         separator();
         KWindowBase::RenderWindow(origin, mode);
@@ -555,16 +555,16 @@ void KMissionTip::RenderWindow(const KPoint& origin, int32_t mode) {
     if (m_strQuestName.IsEmpty()) return;
     int32_t shortened = 0;
     draw(StringTooLongProcess(m_strQuestName, 35, KBasicString(u"..."), shortened), x, y,
-         m_bComplete ? TipkGreen : KColor{255, 255, 255, 0});
+         m_bComplete ? kTipGreen : KColor{255, 255, 255, 0});
     if (m_pControlPanel && m_pControlPanel->m_bExpanded) {
         if (m_bShowCompleteNpc) {
-            y += english && wide ? m_pControlPanel->GetRequireTextHeight() : TipkRow;
+            y += english && wide ? m_pControlPanel->GetRequireTextHeight() : kTipRow;
         } else {
             for (SMissionTipRequireLine* line : m_vecRequire) {
                 // The narrow layout draws its lines itself, one 18-pixel
                 // row each, in every region.
-                if (!english || !wide) y += TipkRow;
-                if (!wide) draw(line->strText, x, y, line->entry.bComplete == 1 ? TipkGreen : TipkGrey);
+                if (!english || !wide) y += kTipRow;
+                if (!wide) draw(line->strText, x, y, line->entry.bComplete == 1 ? kTipGreen : kTipGrey);
             }
             if (english && wide && !m_vecRequire.IsEmpty()) y += m_pControlPanel->GetRequireTextHeight();
         }

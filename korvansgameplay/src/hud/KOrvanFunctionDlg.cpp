@@ -39,12 +39,12 @@ IMPLEMENT_KRUNTIME_CLASS(KOrvanFunctionDlg, KDialogBase, 0)
 
 namespace {
 
-constexpr int32_t BarkBaseWidth = 1024;
-const KColor BarkWhite{255, 255, 255, 255};
-const KColor BarkLightBlue{255, 150, 150, 255};
-const KColor BarkYellow{255, 255, 255, 0};
-const KColor BarkPurple{255, 255, 0, 255};
-const KColor BarkCyan{255, 70, 243, 237};
+constexpr int32_t kBarBaseWidth = 1024;
+const KColor kBarWhite{255, 255, 255, 255};
+const KColor kBarLightBlue{255, 150, 150, 255};
+const KColor kBarYellow{255, 255, 255, 0};
+const KColor kBarPurple{255, 255, 0, 255};
+const KColor kBarCyan{255, 70, 243, 237};
 
 // Dialog kinds the buttons open.
 enum : uint16_t {
@@ -91,7 +91,7 @@ KBasicString BarText(int32_t id) {
 void BarSetLabel(KWindowBase* label, const KBasicString& text) {
     if (!label) return;
     if (label->GetStaticTextCount() == 0)
-        label->AddStaticText(text, 0, 0, BarkWhite, BarkWhite);
+        label->AddStaticText(text, 0, 0, kBarWhite, kBarWhite);
     else
         label->SetStaticText(text, 0);
 }
@@ -218,9 +218,9 @@ void KOrvanFunctionDlg::InitWindow() {
     K_GUARD_BEGIN
     KDialogBase::InitWindow();
     BindChildren();
-    int32_t screenWidth = BarkBaseWidth, screenHeight = 768;
+    int32_t screenWidth = kBarBaseWidth, screenHeight = 768;
     GetScreenSize(screenWidth, screenHeight);
-    m_nWidthOffset = screenWidth - BarkBaseWidth;
+    m_nWidthOffset = screenWidth - kBarBaseWidth;
     const int32_t shift = m_nWidthOffset;
     if (m_pHidePlayerBtn) {
         if (BarSwitch(FO_ENABLENEWIBSHOPUI)) m_pHidePlayerBtn->MoveToDelta(133, 0);
@@ -258,7 +258,7 @@ void KOrvanFunctionDlg::InitWindow() {
 
 void KOrvanFunctionDlg::OnAdjustLayout(int32_t w, int32_t h) {
     K_GUARD_BEGIN
-    m_nWidthOffset = w - BarkBaseWidth;
+    m_nWidthOffset = w - kBarBaseWidth;
     const int32_t shift = m_nWidthOffset;
     m_nWidth = w;
     if (m_pCacheTexture && m_pCacheTexture->m_nWidth != w) ReleaseCache();
@@ -320,7 +320,7 @@ void KOrvanFunctionDlg::RenderWindow(const KPoint& origin, int32_t mode) {
         m_pLatencyIcon->m_pSpellTile->CutPicX(float(HudMeasures::LatencyCutX(g_dNowNetworkLatency)));
     if (!m_bCacheValid) {
         StartCache();
-        KColor colour = BarkWhite;
+        KColor colour = kBarWhite;
         colour.a = GetAlphaLevel(0);
         if (m_pSpellTile)
             m_pSpellTile->DrawSpellTile(0.0f, 17.0f, float(m_nWidth), float(m_nHeight - 17), 1.0f, 1.0f, 0, colour, 0,
@@ -330,10 +330,10 @@ void KOrvanFunctionDlg::RenderWindow(const KPoint& origin, int32_t mode) {
     }
     if (m_bCacheValid && m_pCacheTexture && renderer)
         renderer->DrawTile(static_cast<KTexture*>(m_pCacheTexture), 0.0f, 0.0f, float(abs.x), float(abs.y),
-                           float(m_nWidth), float(m_nHeight), 1.0f, 1.0f, 0, &BarkWhite, 0, 0, kTileBlendPremultiplied);
+                           float(m_nWidth), float(m_nHeight), 1.0f, 1.0f, 0, &kBarWhite, 0, 0, kTileBlendPremultiplied);
     if (BarSwitch(FO_ENABLENEWIBSHOPSHOWJEWEL) && m_pBRXMoneyLabel && renderer &&
         m_pBRXMoneyLabel->GetStaticTextCount() > 0)
-        renderer->DrawText(abs.x + 448, abs.y + 25, m_pBRXMoneyLabel->GetStaticText(0).c_str(), &BarkYellow, int32_t(0), 1,
+        renderer->DrawText(abs.x + 448, abs.y + 25, m_pBRXMoneyLabel->GetStaticText(0).c_str(), &kBarYellow, int32_t(0), 1,
                            14);
     RenderChilds(abs, mode);
     K_GUARD_END(u"KOrvanFunctionDlg::RenderWindow")
@@ -449,37 +449,37 @@ int KOrvanFunctionDlg::QueryTipData(KWindowBase* hovered, KFormattedTextData** d
             needed = 0;
         KBasicString text;
         text.sprintf(BarText(job ? 14205 : 14158).c_str(), int32_t(value), int32_t(needed), percent);
-        m_TipData.AddNewLineTipString(text, kWidth, kWidth, BarkWhite, 1, 0);
+        m_TipData.AddNewLineTipString(text, kWidth, kWidth, kBarWhite, 1, 0);
         return handOut();
     }
     auto titled = [this](int32_t title, int32_t line, const KColor& titleColour) {
         m_TipData.AddNewLineTipString(uint32_t(title), kWidth, kWidth, titleColour, 1, 0);
-        if (line > 0) m_TipData.AddNewLineTipString(uint32_t(line), kWidth, kWidth, BarkWhite, 1, 0);
+        if (line > 0) m_TipData.AddNewLineTipString(uint32_t(line), kWidth, kWidth, kBarWhite, 1, 0);
     };
     if (index != -1) {
         switch (index) {
-            case 21: titled(14103, 14104, BarkLightBlue); return handOut();
-            case 22: titled(14105, 14106, BarkLightBlue); return handOut();
-            case 23: titled(14107, 14108, BarkLightBlue); return handOut();
+            case 21: titled(14103, 14104, kBarLightBlue); return handOut();
+            case 22: titled(14105, 14106, kBarLightBlue); return handOut();
+            case 23: titled(14107, 14108, kBarLightBlue); return handOut();
             case 24: case 25: case 26: case 27: case 28: return 1;
             case 29: {
                 KPlayerBase* player = KPlayerBase::s_pMainPlayer;
-                m_TipData.AddNewLineTipString(14230u, kWidth, kWidth, BarkLightBlue, 1, 0);
+                m_TipData.AddNewLineTipString(14230u, kWidth, kWidth, kBarLightBlue, 1, 0);
                 KBasicString text;
                 // The login keeps no channel number yet: channel 0.
                 (void)player;
                 text.sprintf(BarText(8063).c_str(), 0);
-                m_TipData.AddTipString(text, kWidth, kWidth, BarkCyan, 1, 0);
+                m_TipData.AddTipString(text, kWidth, kWidth, kBarCyan, 1, 0);
                 text.sprintf(BarText(14231).c_str(), int32_t(g_dNowNetworkLatency * 1000.0));
-                m_TipData.AddNewLineTipString(text, kWidth, kWidth, BarkWhite, 1, 0);
+                m_TipData.AddNewLineTipString(text, kWidth, kWidth, kBarWhite, 1, 0);
                 text.sprintf(BarText(14267).c_str(), int32_t(g_dWorstNetworkLatency * 1000.0));
-                m_TipData.AddNewLineTipString(text, kWidth, kWidth, BarkWhite, 1, 0);
+                m_TipData.AddNewLineTipString(text, kWidth, kWidth, kBarWhite, 1, 0);
                 return handOut();
             }
-            case 30: titled(14271, 14272, BarkLightBlue); return handOut();
+            case 30: titled(14271, 14272, kBarLightBlue); return handOut();
             case 31:
                 if (!BarSwitch(FO_ENABLENEWIBSHOPUI) || !BarSwitch(FO_ENABLENEWIBSHOPSHOWJEWEL)) return 1;
-                titled(14327, 14328, BarkPurple);
+                titled(14327, 14328, kBarPurple);
                 return handOut();
             default: return handOut();
         }
@@ -491,7 +491,7 @@ int KOrvanFunctionDlg::QueryTipData(KWindowBase* hovered, KFormattedTextData** d
         int32_t title, line;
     };
     if (hovered == m_pHidePlayerBtn) {
-        m_TipData.AddNewLineTipString(SGamePlaySettings::s_bHideOtherPlayers ? 14322u : 14323u, kWidth, kWidth, BarkWhite,
+        m_TipData.AddNewLineTipString(SGamePlaySettings::s_bHideOtherPlayers ? 14322u : 14323u, kWidth, kWidth, kBarWhite,
                                       1, 0);
         return handOut();
     }
@@ -499,7 +499,7 @@ int KOrvanFunctionDlg::QueryTipData(KWindowBase* hovered, KFormattedTextData** d
     if ((hovered == m_pPetBtn || hovered == m_pGuildBtn) && !BarSwitch(FO_ENABLEPETGUILDFUNCBTN)) return handOut();
     if (hovered == m_pStorageWebBtn) {
         if (!BarSwitch(FO_ENABLENEWIBSHOPUI) || !BarSwitch(FO_ENABLENEWIBSHOPSHOWJEWEL)) return 1;
-        titled(14327, 14328, BarkPurple);
+        titled(14327, 14328, kBarPurple);
         return handOut();
     }
     const SRow rows[] = {
@@ -512,7 +512,7 @@ int KOrvanFunctionDlg::QueryTipData(KWindowBase* hovered, KFormattedTextData** d
     };
     for (const SRow& row : rows) {
         if (!row.button || row.button != hovered) continue;
-        m_TipData.AddNewLineTipString(uint32_t(row.title), kWidth, kWidth, BarkLightBlue, 1, 0);
+        m_TipData.AddNewLineTipString(uint32_t(row.title), kWidth, kWidth, kBarLightBlue, 1, 0);
         KBasicString key;
         if (row.command)
             GetShortCutKey(KBasicString(row.command), key);
@@ -521,8 +521,8 @@ int KOrvanFunctionDlg::QueryTipData(KWindowBase* hovered, KFormattedTextData** d
         KBasicString shown(u"( ");
         shown += key;
         shown += u" )";
-        m_TipData.AddTipString(shown, kWidth, kWidth, BarkYellow, 1, 0);
-        if (row.line > 0) m_TipData.AddNewLineTipString(uint32_t(row.line), kWidth, kWidth, BarkWhite, 1, 0);
+        m_TipData.AddTipString(shown, kWidth, kWidth, kBarYellow, 1, 0);
+        if (row.line > 0) m_TipData.AddNewLineTipString(uint32_t(row.line), kWidth, kWidth, kBarWhite, 1, 0);
         return handOut();
     }
     return 1;
@@ -667,7 +667,7 @@ void KOrvanFunctionDlg::OnSysShortcutCallBack_HidePlayer() {
     if (KWindowManager* manager = BarManager()) {
         manager->HideTip();
         m_TipData.AddNewLineTipString(hide ? 14322u : 14323u, KOrvanTipReferenceData::kTipWidth,
-                                      KOrvanTipReferenceData::kTipWidth, BarkWhite, 1, 0);
+                                      KOrvanTipReferenceData::kTipWidth, kBarWhite, 1, 0);
         manager->ShowTip(manager->m_ptCursor, &m_TipData, 3, 0, 0, 0);
     }
     if (!UpdateSysShortcutBtn_HidePlayer(BarMainPlayerMap())) {

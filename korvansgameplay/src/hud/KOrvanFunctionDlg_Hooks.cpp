@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "base/FunctionBarHooks.h"
+#include "hud/KBattleGroundStatus.h"
 #include "hud/KOrvanFunctionDlg.h"
 #include "ui/KWindowManager.h"
 
@@ -48,6 +49,11 @@ void InstallFunctionBarHooks() {
     };
     SFunctionBarHooks::s_pfnUpdateHidePlayerForMap = [](KDialogBase* bar, const SMapData* map) {
         if (auto* functionBar = AsBar(bar)) functionBar->UpdateSysShortcutBtn_HidePlayer(map);
+    };
+    SFunctionBarHooks::s_pfnSetBattleTime = [](KDialogBase* bar, uint32_t total, uint32_t remaining) {
+        auto* functionBar = AsBar(bar);
+        if (functionBar && functionBar->m_pBattleGroundStatus)
+            functionBar->m_pBattleGroundStatus->SetTotalTime(total, remaining);
     };
     SFunctionBarHooks::s_pfnShowBattleGroundStatus = [](KDialogBase* bar, int32_t show) {
         if (auto* functionBar = AsBar(bar)) functionBar->ShowBattleGroundStatus(show);

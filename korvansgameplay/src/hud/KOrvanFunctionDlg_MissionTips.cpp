@@ -26,7 +26,7 @@ void ListShowTip(KWindowBase* tip, bool show) {
 }
 
 // The record of 56/22 holds at most this many ids.
-constexpr size_t ListkTipRecordIds = 128;
+constexpr size_t kListTipRecordIds = 128;
 
 }  // namespace
 
@@ -253,7 +253,7 @@ void KOrvanFunctionDlg::SendAllMissionTip() {
     if (!ListNewTips() || m_vecMissionTip.IsEmpty()) return;
     // The record holds 128 ids and the server takes at most 127: a longer
     // list is not sent at all.
-    if (size_t(m_vecMissionTip.Count()) >= ListkTipRecordIds) {
+    if (size_t(m_vecMissionTip.Count()) >= kListTipRecordIds) {
         CLogManager::Instance()->LogMessage(LOG_WARNING, kLogCategory,
                                             u"KOrvanFunctionDlg::SendAllMissionTip: %d tips, at most 127 sent; none sent\n",
                                             m_vecMissionTip.Count());

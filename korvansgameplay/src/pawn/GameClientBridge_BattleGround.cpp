@@ -4,7 +4,7 @@
 #include "bridge/GameClientBridge.h"
 
 #include "pawn/KPlayerBase.h"
-#include "team/BattleGroundManager.h"
+#include "base/FunctionBarHooks.h"
 
 int GameClientBridge::ProcessBattleGroundCommand(uint8_t byCmdType, CMessageReader& message) {
     // The player's battleground values: notice (68), bonus (71), score (72).
@@ -24,7 +24,7 @@ int GameClientBridge::ProcessBattleGroundCommand(uint8_t byCmdType, CMessageRead
         const uint8_t* p = message.Current();
         const uint32_t remaining = uint32_t(p[10] | (p[11] << 8));
         const uint32_t total = uint32_t(p[12] | (p[13] << 8));
-        CBattleGroundManager::SetBattleTime(total, remaining);
+        SFunctionBarHooks::SetBattleTime(total, remaining);
         return 0;
     }
     return DropUnbuiltReceiver(byCmdType, message);

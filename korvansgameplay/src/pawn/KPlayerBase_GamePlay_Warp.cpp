@@ -45,7 +45,6 @@
 #include "world/MapManager.h"
 #include "world/NPCManager.h"
 #include "world/PreLoadNPCManager.h"
-#include "team/BattleGroundManager.h"
 #include "base/FunctionBarHooks.h"
 
 namespace {
@@ -336,7 +335,7 @@ int KPlayerBase::StartOtherMapWarp(const SOtherMapWarpInfo& info) {
             for (uint16_t kind : {kRaidMapDialog, kBattleGroundScoreDialog})
                 if (KDialogBase* dialog = windows->GetDialog(kind)) dialog->ShowWindow(eShow_Hide, 0);
         }
-        CBattleGroundManager::SetBattleTime(0, 0);
+        SFunctionBarHooks::SetBattleTime(0, 0);
         SFunctionBarHooks::ShowBattleGroundStatus(0);
     }
     int result = 0;

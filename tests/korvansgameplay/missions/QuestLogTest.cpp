@@ -17,7 +17,9 @@
 #include "base/GamePlaySettings.h"
 #include "chat/KOrvanChannelSetDlg.h"
 #include "files/KConfigTokenBase.h"
+#include "hud/KMissionTip.h"
 #include "hud/KOrvanFunctionDlg.h"
+#include "hud/KTotalMissionTipControlPanel.h"
 #include "input/InputManager.h"
 #include "missions/KMissionDetail.h"
 #include "missions/KMissionListBox.h"
@@ -563,6 +565,35 @@ TEST_F(QuestLogTest, ALayoutWithFewerChildrenLeavesTheRestEmpty) {
         log->ShowWindow(eShow_Hide, 0);
         log->Destroy();
     }
+}
+
+// A mission the player ticks in the quest log is tracked by the function
+// bar: its tip takes the mission and its name and shows in the panel.
+TEST_F(QuestLogTest, AMissionTickedInTheLogShowsItsTip) {
+    ASSERT_EQ(Login({LogEntry(0, 60), LogEntry(1, 61)}), 0);
+    auto* bar = static_cast<KOrvanFunctionDlg*>(
+        UI().Manager()->CreateKDialog(u"KOrvanFunctionDlg", 0, 716, 1024, 52, 2, 0, 0));
+    ASSERT_NE(bar, nullptr);
+    for (int32_t i = 0; i < 12; ++i) bar->AddClientWindow(u"KButton", 30 * i, 18, 30, 30, 0, 1);
+    KWindowBase* panel = bar->AddClientWindow(u"KTotalMissionTipControlPanel", 741, -496, 220, 300, 0, 0);
+    panel->InitWindow();
+    bar->InitWindow();
+    ASSERT_EQ(bar->MissionTipPanel(), panel);
+    m_pLog->UpdateMissionTip(61, KBasicString(u"Q2"), 1);
+    ASSERT_EQ(bar->MissionTips().Count(), 1);
+    KMissionTip* tip = bar->MissionTips()[0];
+    EXPECT_EQ(tip->GetMissionID(), 61);
+    EXPECT_EQ(tip->GetQuestName(), KBasicString(u"Q2"));
+    EXPECT_FALSE(tip->IsHidden());
+    EXPECT_EQ(SFunctionBarHooks::IsMissionTip(61), true);
+    // Ticked again it stays tracked (the log asks first); a mission the
+    // player does not hold is refused.
+    m_pLog->UpdateMissionTip(61, KBasicString(u"Q2"), 1);
+    EXPECT_EQ(bar->GetMissionTipCount(), 1);
+    m_pLog->UpdateMissionTip(62, KBasicString(u"Q3"), 1);
+    EXPECT_EQ(bar->GetMissionTipCount(), 1);
+    m_pLog->UpdateMissionTip(60, KBasicString(u"Q1"), 1);
+    EXPECT_EQ(bar->MissionTips()[0]->GetMissionID(), 60);  // ticked: at the front
 }
 
 }  // namespace

@@ -923,8 +923,9 @@ void AddMapPictures(std::vector<SamplePackage>& out) {
                       u"TEST02", u"TEST03"}},
         {u"LARGEMAP", {u"LAM012", u"LAM012CN"}},
         {u"MISSION", {u"MIS008", u"MIS006", u"MIS007", u"MIS010CN", u"MIS009"}},
-        // The quest log's failed-or-timed marker.
-        {u"NMISSION", {u"MIS006"}},
+        // The quest log's failed-or-timed marker; the mission tip strip's
+        // help button (MIS005 and its pressed and hover forms).
+        {u"NMISSION", {u"MIS006", u"MIS005", u"MIS005P", u"MIS005L"}},
     };
     for (const auto& package : marks) {
         std::vector<ArchiveObject> objects;
