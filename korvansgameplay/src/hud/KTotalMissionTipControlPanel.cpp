@@ -63,6 +63,12 @@ void KTotalMissionTipControlPanel::InitWindow() {
     }
     if (KWindowManager::Exists()) KWindowManager::Instance()->GetUIStringbyID(25043, &m_strTitle);
     m_fTitleWidth = g_KRenderInterface ? g_KRenderInterface->CalcTextWidth(m_strTitle.c_str(), 14, 0) : 0.0f;
+    // The title strip's text: "<<" and the title at its resting place.
+    if (GetStaticTextCount() == 0) {
+        const KColor white{255, 255, 255, 255};
+        AddStaticText(KBasicString(u"<<") + m_strTitle, 0, 3, white, white);
+    }
+    HideControlPanel();
     if (KOrvanFunctionDlg* bar = PanelBar()) bar->SetRemainTimeTip(m_pRemainTimeTip);
     K_GUARD_END(u"KTotalMissionTipControlPanel::InitWindow")
 }
