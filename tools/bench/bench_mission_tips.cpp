@@ -33,9 +33,12 @@ struct TipBenchWorld {
     KOrvanFunctionDlg* one = nullptr;
 
     KOrvanFunctionDlg* Bar(int32_t tracked) {
-        KWindowManager* windows = KWindowManager::Instance();
-        auto* bar = static_cast<KOrvanFunctionDlg*>(
-            windows->CreateKDialog(u"KOrvanFunctionDlg", 0, 716, 1024, 52, 2, 0, 0));
+        // Two bars at once: made by name, not as the layout's dialog (the
+        // window manager keeps one of a kind).
+        auto* bar = static_cast<KOrvanFunctionDlg*>(KObject::CreateObject(u"KOrvanFunctionDlg"));
+        bar->m_nY = 716;
+        bar->m_nWidth = 1024;
+        bar->m_nHeight = 52;
         for (int32_t i = 0; i < 12; ++i) bar->AddClientWindow(u"KButton", 30 * i, 18, 30, 30, 0, 1);
         KWindowBase* panel = bar->AddClientWindow(u"KTotalMissionTipControlPanel", 741, -496, 220, 4000, 0, 0);
         panel->InitWindow();

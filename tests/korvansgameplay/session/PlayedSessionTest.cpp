@@ -723,6 +723,20 @@ TEST(PlayedSessionWorld, TheAcceptedHandshakeEntersTheCharacterAndTheChosenMessa
     EXPECT_EQ(entered.replies[18], (std::vector<uint8_t>{9, 0, 29, 23, 0x34, 0x12, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
     EXPECT_EQ(entered.replies[19], (std::vector<uint8_t>{9, 0, 56, 22, 1, 0, 105, 0}));
     EXPECT_FALSE(entered.close);
+    // The function bar's requests are kept whole and in order; others not.
+    const std::vector<std::vector<uint8_t>> hud = {{2, 0, 26, 62, 111, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+                                                   {3, 0, 28, 1, 1, 0, 0, 0, 1, 0, 0, 0, 4, 3, 2, 1},
+                                                   {3, 0, 56, 22, 2, 1, 0x69, 0},
+                                                   {3, 0, 28, 3, 0x44, 0x33, 0x22, 0x11, 9, 0, 0, 0}};
+    for (const std::vector<uint8_t>& bytes : hud) {
+        testserver::Message request;
+        request.bytes = bytes;
+        world.React(request, false);
+        testserver::Message unrelated;
+        unrelated.bytes = {3, 0, 28, 2};
+        world.React(unrelated, false);
+    }
+    EXPECT_EQ(world.HudRequests(), hud);
     testserver::Message leg;
     leg.bytes = {3, 0, 35, 1, 1};
     EXPECT_FALSE(world.React(leg, false).close);
