@@ -299,6 +299,10 @@ Reaction SessionWorld::React(uint64_t session, const Message& m, bool handshake)
             // The attribute points (36/4 type 2): what the character invested
             // and the points it has left.
             reaction.replies.push_back(ProgressWorld::Points(id, p.invested, p.remainPoints));
+            // The battleground clock (29/23, none running) and the saved
+            // mission tips (56/22).
+            reaction.replies.push_back(BattleTime(id, 0, 0));
+            reaction.replies.push_back(MissionTipList({kSavedTipMission}));
             // Back after the wolf's fight: the elder (NPC 30) stands beside
             // the spawn point.
             if (p.wolfDead) {
@@ -354,6 +358,10 @@ Reaction SessionWorld::React(uint64_t session, const Message& m, bool handshake)
                 reaction.replies.push_back(std::move(answer));
         if (m.mainType() == 56 && m.subCommand() >= 32 && m.subCommand() <= 34)
             MissionWorld::ReactRounds(m.bytes, p.roundHeld, reaction.replies);
+        // The function bar's requests are kept as they came.
+        if ((m.mainType() == 26 && m.subCommand() == 62) || (m.mainType() == 28 && m.subCommand() == 1) ||
+            (m.mainType() == 28 && m.subCommand() == 3) || (m.mainType() == 56 && m.subCommand() == 22))
+            p.hudRequests.push_back(m.bytes);
         // 42/7: the skill upgrade request, answered by the learned-talent
         // update (38/0).
         if (m.mainType() == 42 && m.subCommand() == 7)
@@ -405,6 +413,27 @@ Reaction SessionWorld::React(uint64_t session, const Message& m, bool handshake)
         ++state.closeSeen == m_options.closeAfter)
         reaction.close = true;
     return reaction;
+}
+
+std::vector<uint8_t> SessionWorld::BattleTime(uint64_t mainId, uint16_t total, uint16_t remaining) {
+    std::vector<uint8_t> m = {9, 0, 29, 23};
+    for (int i = 0; i < 8; ++i) m.push_back(uint8_t(mainId >> (8 * i)));
+    m.push_back(0);
+    m.push_back(0);
+    m.push_back(uint8_t(remaining));
+    m.push_back(uint8_t(remaining >> 8));
+    m.push_back(uint8_t(total));
+    m.push_back(uint8_t(total >> 8));
+    return m;
+}
+
+std::vector<uint8_t> SessionWorld::MissionTipList(const std::vector<uint16_t>& ids) {
+    std::vector<uint8_t> m = {9, 0, 56, 22, uint8_t(ids.size()), uint8_t(ids.size() >> 8)};
+    for (uint16_t id : ids) {
+        m.push_back(uint8_t(id));
+        m.push_back(uint8_t(id >> 8));
+    }
+    return m;
 }
 
 }  // namespace testserver

@@ -186,6 +186,18 @@ public:
     const StorageWorld& Storage() const { return m_pNewest->storage; }
     // The road guide's shop on the warp's map (ShopWorld.h).
     const ShopWorld& Shop() const { return m_pNewest->shop; }
+    // The function bar's requests of the character entered last, whole and
+    // in order: the guild window (26/62), the item mall's open and close
+    // (28/1, 28/3) and the mission tips (56/22).
+    const std::vector<std::vector<uint8_t>>& HudRequests() const { return m_pNewest->hudRequests; }
+    // The battleground time (29/23): remaining seconds at payload offset 10,
+    // total seconds at 12, after the main player's id (payload 0-7).
+    static std::vector<uint8_t> BattleTime(uint64_t mainId, uint16_t total, uint16_t remaining);
+    // The saved mission tips (56/22): a count (u16), then the ids (u16).
+    static std::vector<uint8_t> MissionTipList(const std::vector<uint16_t>& ids);
+    // What the spawn sends last: the time of a battleground that is not
+    // running (0 of 0) and the saved tip list (the wolf hunt).
+    static constexpr uint16_t kSavedTipMission = 105;
 
 private:
     // One character's state in the world.
@@ -213,6 +225,8 @@ private:
         // The village round the player holds (0 none).
         uint16_t roundHeld = 0;
         bool elderSpawned = false;
+        // The function bar's requests as sent (26/62, 28/1, 28/3, 56/22).
+        std::vector<std::vector<uint8_t>> hudRequests;
         uint64_t lastUse = 0;
     };
     struct SessionState {

@@ -7,6 +7,7 @@
 #include "GfxDevice.h"
 #include "KD3DInterfaceDetail.h"
 #include "core/KException.h"
+#include "files/KSystemConfig.h"
 
 using namespace Platform;
 using FontDetail::IsHalfWidthKana;
@@ -339,4 +340,17 @@ void CD3DCacheFont::GetResizeTextInWidth(int32_t width, const char16_t* text, KB
         width, text, lines, [&](char16_t c) { return float(m_dwSpacing) + CharWidth(c, size); });
     out.Assign(result.data(), int32_t(result.size()));
     K_GUARD_END(u"CD3DCacheFont::GetResizeTextInWidth")
+}
+
+int32_t CD3DCacheFont::CalcTextWidth(const char16_t* text) {
+    if (!text) return 0;
+    const bool japanese = KSystemConfig::Exists() && KSystemConfig::Instance()->m_nRegionNo == 2;
+    int32_t columns = 0;
+    for (const char16_t* c = text; *c; ++c) {
+        const char16_t u = *c;
+        bool wide = (u >= 0x4E00 && u <= 0x9FA3) || (u >= 0xFF01 && u <= 0xFF5E) || (u >= 0x3001 && u <= 0x301E);
+        if (japanese) wide = wide || (u >= 0x3040 && u <= 0x30FF) || (u >= 0x31F0 && u <= 0x31FF);
+        columns += wide ? 2 : 1;
+    }
+    return columns;
 }

@@ -315,6 +315,11 @@ public:
     int DrawText(float x, float y, uint32_t color, const char16_t* text, int32_t effect, int32_t blend,
                  int32_t size) override;
     int CalcTextWidth(const char16_t* text, float& width, int32_t size) override;
+    // The display columns of a text: 2 for U+4E00-U+9FA3, U+FF01-U+FF5E
+    // and U+3001-U+301E (and, in region 2, U+3040-U+30FF and
+    // U+31F0-U+31FF), 1 for any other character; null counts 0. The HUD's
+    // column budgets use it.
+    static int32_t CalcTextWidth(const char16_t* text);
     int GetBaseFontSize() override { return m_nPixelSize; }
     float GetFontScale() override { return m_fBaseScale; }
 

@@ -10,9 +10,13 @@
 //
 // Main thread only.
 #include <cstdint>
+#include <vector>
 
-class KBasicString;
+#include "core/KBasicString.h"
+
 class KDialogBase;
+struct SMissionRequireEntry;
+struct SMapData;
 
 struct SFunctionBarHooks {
     // The function bar of the current layout as found by its kind and class
@@ -31,33 +35,62 @@ struct SFunctionBarHooks {
         if (bar && s_pfnResetMissionTipPanel) s_pfnResetMissionTipPanel(bar);
     }
 
-    // Whether the bar's mission tips track a mission (IsMissionTip); false
-    // without the hook. The send timer of a whole catalog's changes
-    // (EnableSendAllMissionTipTimer); null does nothing.
-    static bool IsMissionTip(KDialogBase* bar, uint32_t missionId) {
+    // The tracked mission tips (the quest log's calls): toggle a mission
+    // (save: rewrite the saved order; front: at the top), remove one, pass
+    // a changed requirement, ask whether one is tracked, restore a saved
+    // order (1 when every id was tracked) and start the 5-s send-all timer.
+    static void SetMissionTipData(int32_t missionId, const KBasicString& name, int32_t save, int32_t front) {
+        if (KDialogBase* bar = FunctionBar(); bar && s_pfnSetMissionTipData)
+            s_pfnSetMissionTipData(bar, missionId, name, save, front);
+    }
+    static void DelMissionTipData(int32_t missionId, int32_t save) {
+        if (KDialogBase* bar = FunctionBar(); bar && s_pfnDelMissionTipData) s_pfnDelMissionTipData(bar, missionId, save);
+    }
+    static void AddMissionTipRequire(int32_t missionId, const SMissionRequireEntry& entry) {
+        if (KDialogBase* bar = FunctionBar(); bar && s_pfnAddMissionTipRequire)
+            s_pfnAddMissionTipRequire(bar, missionId, entry);
+    }
+    static bool IsMissionTip(int32_t missionId) {
+        KDialogBase* bar = FunctionBar();
         return bar && s_pfnIsMissionTip && s_pfnIsMissionTip(bar, missionId);
     }
-    static void EnableSendAllMissionTipTimer(KDialogBase* bar) {
-        if (bar && s_pfnEnableSendAllMissionTipTimer) s_pfnEnableSendAllMissionTipTimer(bar);
+    static int32_t UpdateOpenedTipQuestID(const std::vector<int32_t>& ids) {
+        KDialogBase* bar = FunctionBar();
+        return bar && s_pfnUpdateOpenedTipQuestID ? s_pfnUpdateOpenedTipQuestID(bar, ids) : 0;
+    }
+    static void EnableSendAllMissionTipTimer() {
+        if (KDialogBase* bar = FunctionBar(); bar && s_pfnEnableSendAllMissionTipTimer)
+            s_pfnEnableSendAllMissionTipTimer(bar);
     }
 
-    // The bar's tip list: SetMissionTipData adds an untracked mission (at the
-    // top with toTop) and drops a tracked one; DelMissionTipData drops it.
-    // Null does nothing.
-    static void SetMissionTipData(KDialogBase* bar, uint32_t missionId, const KBasicString& name, int32_t flag,
-                                  int32_t toTop) {
-        if (bar && s_pfnSetMissionTipData) s_pfnSetMissionTipData(bar, missionId, name, flag, toTop);
+    static inline void (*s_pfnSetMissionTipData)(KDialogBase* bar, int32_t missionId, const KBasicString& name,
+                                                 int32_t save, int32_t front) = nullptr;
+    static inline void (*s_pfnDelMissionTipData)(KDialogBase* bar, int32_t missionId, int32_t save) = nullptr;
+    static inline void (*s_pfnAddMissionTipRequire)(KDialogBase* bar, int32_t missionId,
+                                                    const SMissionRequireEntry& entry) = nullptr;
+    static inline bool (*s_pfnIsMissionTip)(KDialogBase* bar, int32_t missionId) = nullptr;
+    static inline int32_t (*s_pfnUpdateOpenedTipQuestID)(KDialogBase* bar, const std::vector<int32_t>& ids) = nullptr;
+    static inline void (*s_pfnEnableSendAllMissionTipTimer)(KDialogBase* bar) = nullptr;
+
+    // A map load or warp: the hide-players button follows the map (maps of
+    // instance types 1, 7, 8 and 12 clear the flag); nothing without a bar.
+    static void UpdateHidePlayerForMap(const SMapData* map) {
+        if (KDialogBase* bar = FunctionBar(); bar && s_pfnUpdateHidePlayerForMap) s_pfnUpdateHidePlayerForMap(bar, map);
     }
-    static void DelMissionTipData(KDialogBase* bar, uint32_t missionId, int32_t flag) {
-        if (bar && s_pfnDelMissionTipData) s_pfnDelMissionTipData(bar, missionId, flag);
+    // Shows or hides the battleground status window.
+    static void ShowBattleGroundStatus(int32_t show) {
+        if (KDialogBase* bar = FunctionBar(); bar && s_pfnShowBattleGroundStatus) s_pfnShowBattleGroundStatus(bar, show);
     }
+    // The battleground time (29/23, or 0 and 0 to stop): the status
+    // window's clock takes total and remaining seconds.
+    static void SetBattleTime(uint32_t total, uint32_t remaining) {
+        if (KDialogBase* bar = FunctionBar(); bar && s_pfnSetBattleTime) s_pfnSetBattleTime(bar, total, remaining);
+    }
+    static inline void (*s_pfnSetBattleTime)(KDialogBase* bar, uint32_t total, uint32_t remaining) = nullptr;
+    static inline void (*s_pfnUpdateHidePlayerForMap)(KDialogBase* bar, const SMapData* map) = nullptr;
+    static inline void (*s_pfnShowBattleGroundStatus)(KDialogBase* bar, int32_t show) = nullptr;
 
     static inline KDialogBase* (*s_pfnFunctionBar)() = nullptr;
-    static inline void (*s_pfnSetMissionTipData)(KDialogBase* bar, uint32_t missionId, const KBasicString& name,
-                                                 int32_t flag, int32_t toTop) = nullptr;
-    static inline void (*s_pfnDelMissionTipData)(KDialogBase* bar, uint32_t missionId, int32_t flag) = nullptr;
-    static inline bool (*s_pfnIsMissionTip)(KDialogBase* bar, uint32_t missionId) = nullptr;
-    static inline void (*s_pfnEnableSendAllMissionTipTimer)(KDialogBase* bar) = nullptr;
     static inline void (*s_pfnRefreshTexts)(KDialogBase* bar) = nullptr;
     static inline void (*s_pfnRefreshMissionTipPos)(KDialogBase* bar) = nullptr;
     static inline void (*s_pfnResetMissionTipPanel)(KDialogBase* bar) = nullptr;

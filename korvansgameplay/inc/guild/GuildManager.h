@@ -154,6 +154,9 @@ public:
     SDonateEntry m_aGuildDonate[3];
     SDonateEntry m_aMemberDonate[3];
 
+    // The guild's notice state request: 26/62 (route 2) with guild command
+    // 46, the flag and the value in bytes 5 and 6, 16 bytes in all.
+    static int C2SSetNotifyState(int32_t flag, int32_t value);
     uint32_t m_dwGuildWord = 0;      // nonzero while in a guild
     uint32_t m_dwRankAuthority = 0;  // authority mask of the main player's rank
     int32_t m_nGuildLevel = 0;

@@ -21,6 +21,11 @@ public:
     uint32_t m_adwCheckSum[3] = {};
     uint64_t m_aqwNewCheckSum[3] = {};
 
+    // The 32-bit check value of lucky bar 1-3 (the open request 28/1 sends
+    // it); 0 until the bar's data arrive, and for any other bar.
+    uint32_t GetLuckyBarCheckSum(int32_t bar) const { return bar >= 1 && bar <= 3 ? m_adwCheckSum[bar - 1] : 0; }
+    uint32_t m_adwCheckSum[3] = {};
+
 private:
     CIBLuckyBarManager() = default;
 };

@@ -23,6 +23,20 @@ public:
     uint64_t m_qwShelfValue = 0;
     uint64_t m_qwSessionValue = 0;
 
+    // The two 32-bit values of the current mall visit that the close
+    // request sends, in this order.
+    uint32_t m_adwSessionValue[2] = {};
+
+    // The open request of the old mall (28/1, route 3): one 8-byte entry
+    // per lucky bar whose switch ENABLEFRUITMACHINE1..3 is on, in the order
+    // 1, 2, 3, each with its check value (checkSum null: the lucky bar
+    // manager's). SendGameMessage's result.
+    static int SendIBShopOpen(uint32_t (*checkSum)(int32_t bar));
+    // The close request (28/3, route 3) with the two session values.
+    static int SendIBShopClose(uint32_t first, uint32_t second);
+    // The same with the manager's own values.
+    static int SendIBShopClose();
+
 private:
     CIBShopManager() = default;
 };

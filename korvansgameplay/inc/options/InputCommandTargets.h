@@ -72,8 +72,10 @@ public:
     // music and sound switches again; false without the window.
     virtual bool AudioOptionsRefreshUI();
     // Whether hiding players is allowed on the map (the function bar).
-    virtual bool FunctionBarAllowsHidePlayers(const SMapData* map) { return true; }
-    virtual bool FunctionBarSetHidePlayerPicture(const KBasicString& picture) { return false; }
+    // The function bar of the layout answers (UpdateSysShortcutBtn_HidePlayer);
+    // without a bar hiding is allowed and no picture is set.
+    virtual bool FunctionBarAllowsHidePlayers(const SMapData* map);
+    virtual bool FunctionBarSetHidePlayerPicture(const KBasicString& picture);
     // The quest log opens on its random-mission page next time; false
     // without the log.
     virtual bool QuestLogSetRandomMissionPage();
@@ -89,11 +91,14 @@ public:
     virtual bool SubBranchWarp() { return false; }
     virtual bool PlayingMiniGame() { return false; }
     // The item mall's ready flag (cleared by the call) and its two values.
-    virtual bool TakeIBShopReady(int32_t newMall) { return false; }
-    virtual void IBShopValues(uint32_t& first, uint32_t& second) { first = second = 0; }
-    virtual bool IBShopUpdateLuckyBarCart() { return false; }
+    // The mall window's (768, or 811 with newMall) flag; false without it.
+    virtual bool TakeIBShopReady(int32_t newMall);
+    // The item-mall manager's two values of the visit.
+    virtual void IBShopValues(uint32_t& first, uint32_t& second);
+    virtual bool IBShopUpdateLuckyBarCart();
     virtual bool IBShopNewSession() { return false; }
-    virtual uint32_t LuckyBarCheckSum(int32_t bar) { return 0; }
+    // The lucky bar manager's check value of bar 1-3.
+    virtual uint32_t LuckyBarCheckSum(int32_t bar);
     // The monster book: activated by the player; the remembered zone and
     // page (-1 none).
     virtual bool MonsterBookActivated() { return false; }

@@ -1462,6 +1462,8 @@ public:
     // The exploit rank and the 64-bit guild id (least forms until their
     // messages come).
     uint8_t m_byExploitRank = 0;
+    // The battleground side (1: the red row on top of the status window).
+    uint8_t m_byBattleGroundSide = 0;
     uint64_t m_qwGuildID = 0;
     // ---- item use (KPlayerBase_GamePlay_ItemUse.cpp) ----
     // The use record: the use part of the backpack window's pending record.

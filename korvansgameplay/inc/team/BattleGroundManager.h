@@ -34,6 +34,12 @@ public:
         return nullptr;
     }
 
+    // ---- the battleground's type, scores and clock (least) ----
+    // The current battleground type and the score words S0 to S10 that
+    // the battle-score message fills; the status window draws them.
+    uint8_t m_byBattleGroundType = 0;
+    uint16_t m_awScore[11] = {};
+
 private:
     CBattleGroundManager() = default;
 };

@@ -21,6 +21,7 @@
 #include "world/MapManager.h"
 #include "world/NPCManager.h"
 #include "world/PreLoadNPCManager.h"
+#include "base/FunctionBarHooks.h"
 
 namespace {
 
@@ -91,7 +92,7 @@ KActor* KEngineClientBridge::CreateKActor(uint32_t mapId, int32_t kind, const KV
         if (kind == 0) pawn->SetActorFlag(1);
         pawn->m_pNowMapData = map;
         if (kind == 0 && CSysFunctionManager::IsSwitchOn(FO_ENABLEHIDEPLAYERBTN))
-            GameClientBridge::PendingOperation(u"KOrvanFunctionDlg::UpdateSysShortcutBtn_HidePlayer", 0);
+            SFunctionBarHooks::UpdateHidePlayerForMap(map);
         // The level shows other players within the map's view range.
         if (kind == 0 && pawn->m_pLevel && map->m_nViewDistance > 0)
             pawn->m_pLevel->m_nPlayerDistSq = map->m_nViewDistance * map->m_nViewDistance;

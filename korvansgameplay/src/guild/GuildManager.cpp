@@ -17,3 +17,13 @@ int32_t CGuildManager::GetFurnitureDataByID(uint32_t furnitureId, const SFurnitu
     out = &it->second;
     return 0;
 }
+
+int CGuildManager::C2SSetNotifyState(int32_t flag, int32_t value) {
+    CMessageWriter message;
+    WriteProtoHeader(message, 2, 26, 62);
+    message.WriteU8(46);
+    message.WriteU8(uint8_t(flag));
+    message.WriteU8(uint8_t(value));
+    for (int32_t i = 0; i < 9; ++i) message.WriteU8(0);
+    return SendGameMessage(message, false);
+}

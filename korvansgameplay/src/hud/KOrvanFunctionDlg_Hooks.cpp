@@ -1,10 +1,15 @@
-// The function bar's answers to the window manager below it
-// (base/FunctionBarHooks.h), set when the program loads.
+// The function bar's answers to the window manager and the quest log below
+// it (base/FunctionBarHooks.h), set when the program loads.
+#include <vector>
+
 #include "base/FunctionBarHooks.h"
+#include "hud/KBattleGroundStatus.h"
 #include "hud/KOrvanFunctionDlg.h"
 #include "ui/KWindowManager.h"
 
 namespace {
+
+KOrvanFunctionDlg* AsBar(KDialogBase* bar) { return dynamic_cast<KOrvanFunctionDlg*>(bar); }
 
 void InstallFunctionBarHooks() {
     SFunctionBarHooks::s_pfnFunctionBar = []() -> KDialogBase* {
@@ -13,13 +18,48 @@ void InstallFunctionBarHooks() {
     };
     // A dialog that is no function bar is left alone.
     SFunctionBarHooks::s_pfnRefreshTexts = [](KDialogBase* bar) {
-        if (auto* functionBar = dynamic_cast<KOrvanFunctionDlg*>(bar)) functionBar->UpdateRenderString();
+        if (auto* functionBar = AsBar(bar)) functionBar->UpdateRenderString();
     };
     SFunctionBarHooks::s_pfnRefreshMissionTipPos = [](KDialogBase* bar) {
-        if (auto* functionBar = dynamic_cast<KOrvanFunctionDlg*>(bar)) functionBar->RefreshMissionTipPos();
+        if (auto* functionBar = AsBar(bar)) functionBar->RefreshMissionTipPos();
     };
     SFunctionBarHooks::s_pfnResetMissionTipPanel = [](KDialogBase* bar) {
-        if (auto* functionBar = dynamic_cast<KOrvanFunctionDlg*>(bar)) functionBar->ResetMissionTipPanel();
+        if (auto* functionBar = AsBar(bar)) functionBar->ResetMissionTipPanel();
+    };
+    SFunctionBarHooks::s_pfnSetMissionTipData = [](KDialogBase* bar, int32_t id, const KBasicString& name, int32_t save,
+                                                   int32_t front) {
+        if (auto* functionBar = AsBar(bar)) functionBar->SetMissionTipData(id, name, save, front);
+    };
+    SFunctionBarHooks::s_pfnDelMissionTipData = [](KDialogBase* bar, int32_t id, int32_t save) {
+        if (auto* functionBar = AsBar(bar)) functionBar->DelMissionTipData(id, save);
+    };
+    SFunctionBarHooks::s_pfnAddMissionTipRequire = [](KDialogBase* bar, int32_t id, const SMissionRequireEntry& entry) {
+        if (auto* functionBar = AsBar(bar)) functionBar->AddMissionTipRequire(id, entry);
+    };
+    SFunctionBarHooks::s_pfnIsMissionTip = [](KDialogBase* bar, int32_t id) {
+        auto* functionBar = AsBar(bar);
+        return functionBar && functionBar->IsMissionTip(id) != 0;
+    };
+    SFunctionBarHooks::s_pfnUpdateOpenedTipQuestID = [](KDialogBase* bar, const std::vector<int32_t>& ids) -> int32_t {
+        auto* functionBar = AsBar(bar);
+        if (!functionBar) return 0;
+        KVector<int32_t> order;
+        for (int32_t id : ids) order.PushBack(id);
+        return functionBar->UpdateOpenedTipQuestID(order);
+    };
+    SFunctionBarHooks::s_pfnUpdateHidePlayerForMap = [](KDialogBase* bar, const SMapData* map) {
+        if (auto* functionBar = AsBar(bar)) functionBar->UpdateSysShortcutBtn_HidePlayer(map);
+    };
+    SFunctionBarHooks::s_pfnSetBattleTime = [](KDialogBase* bar, uint32_t total, uint32_t remaining) {
+        auto* functionBar = AsBar(bar);
+        if (functionBar && functionBar->m_pBattleGroundStatus)
+            functionBar->m_pBattleGroundStatus->SetTotalTime(total, remaining);
+    };
+    SFunctionBarHooks::s_pfnShowBattleGroundStatus = [](KDialogBase* bar, int32_t show) {
+        if (auto* functionBar = AsBar(bar)) functionBar->ShowBattleGroundStatus(show);
+    };
+    SFunctionBarHooks::s_pfnEnableSendAllMissionTipTimer = [](KDialogBase* bar) {
+        if (auto* functionBar = AsBar(bar)) functionBar->EnableSendAllMissionTipTimer();
     };
 }
 

@@ -499,7 +499,7 @@ int KMissionListBox::OnCommand(uint32_t command, intptr_t param) {
         } else {
             return 1;
         }
-        SFunctionBarHooks::EnableSendAllMissionTipTimer(bar);
+        SFunctionBarHooks::EnableSendAllMissionTipTimer();
         CheckLines(catalogs, checked);
         SFunctionBarHooks::ResetMissionTipPanel(bar);
         RefreshAllCheckBox();
@@ -524,7 +524,7 @@ void KMissionListBox::CheckLines(const KVector<SMISSIONCATALOGINFO*>& catalogs, 
     KVector<uint32_t> changed;
     for (SMISSIONCATALOGINFO* catalog : catalogs)
         for (SMISSIONLISTBOXINFO* line : catalog->vecLine) {
-            const bool tracked = SFunctionBarHooks::IsMissionTip(bar, line->dwMissionID);
+            const bool tracked = SFunctionBarHooks::IsMissionTip(int32_t(line->dwMissionID));
             if ((checked == 0 && tracked) || (checked != 0 && !tracked)) changed.PushBack(line->dwMissionID);
         }
     for (uint32_t id : changed) ToggleTip(id);
@@ -538,7 +538,7 @@ void KMissionListBox::RefreshAllCheckBox() {
     for (SMISSIONCATALOGINFO* catalog : CatalogsInOrder()) {
         bool allLines = true;
         for (SMISSIONLISTBOXINFO* line : catalog->vecLine) {
-            const bool tracked = SFunctionBarHooks::IsMissionTip(bar, line->dwMissionID);
+            const bool tracked = SFunctionBarHooks::IsMissionTip(int32_t(line->dwMissionID));
             allLines = allLines && tracked;
             if (line->pCheckBox) line->pCheckBox->SetCheck(tracked ? 1 : 0);
         }

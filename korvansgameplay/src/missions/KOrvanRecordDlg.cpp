@@ -225,7 +225,7 @@ void KOrvanRecordDlg::RefreshSwitchBtnState() {
     KMissionTypePage* page = GetSelectPage();
     if (bar && page && m_pShowTipCheck) {
         SMISSIONLISTBOXINFO* line = page->GetSelectedMission();
-        m_pShowTipCheck->SetCheck(line && SFunctionBarHooks::IsMissionTip(bar, line->dwMissionID) ? 1 : 0);
+        m_pShowTipCheck->SetCheck(line && SFunctionBarHooks::IsMissionTip(int32_t(line->dwMissionID)) ? 1 : 0);
     }
 }
 
@@ -283,7 +283,7 @@ int KOrvanRecordDlg::OnShowWindow(int32_t shown) {
     SMISSIONLISTBOXINFO* line = page->GetSelectedMission();
     if (m_pShowTipCheck) {
         m_pShowTipCheck->SetCheck(
-            line && SFunctionBarHooks::IsMissionTip(SFunctionBarHooks::FunctionBar(), line->dwMissionID) ? 1 : 0);
+            line && SFunctionBarHooks::IsMissionTip(int32_t(line->dwMissionID)) ? 1 : 0);
         if (!line) m_pShowTipCheck->ForceButtonState(2);
     }
     KPlayerBase* player = KPlayerBase::s_pMainPlayer;
@@ -316,7 +316,7 @@ int KOrvanRecordDlg::OnCommand(uint32_t command, intptr_t param) {
             m_pShowTipCheck->ForceButtonState(0);
             SMISSIONLISTBOXINFO* selected = page->GetSelectedMission();
             KDialogBase* bar = SFunctionBarHooks::FunctionBar();
-            if (selected && SFunctionBarHooks::IsMissionTip(bar, selected->dwMissionID)) {
+            if (selected && SFunctionBarHooks::IsMissionTip(int32_t(selected->dwMissionID))) {
                 m_pShowTipCheck->SetCheck(1);
                 SFunctionBarHooks::ResetMissionTipPanel(bar);
             } else {
@@ -360,7 +360,7 @@ void KOrvanRecordDlg::RemoveMission(uint32_t missionId) {
     if (!page) return;
     page->RemoveMission(missionId);
     if (KDialogBase* bar = SFunctionBarHooks::FunctionBar()) {
-        SFunctionBarHooks::DelMissionTipData(bar, missionId, 1);
+        SFunctionBarHooks::DelMissionTipData(int32_t(missionId), 1);
         SFunctionBarHooks::RefreshMissionTipPos(bar);
     }
     if (RecordNoNpcAccept() && page == m_pMissionTypePage[3]) SendRandomMission(kRandomList, 0, 0, 0);
@@ -395,12 +395,12 @@ void KOrvanRecordDlg::SetFailMissionInfo(uint32_t missionId) {
 }
 
 void KOrvanRecordDlg::UpdateMissionTip(uint32_t missionId, const KBasicString& name, int32_t toTop) {
-    // The function bar's mission tips answer through its own face; the
-    // requirement lines follow.
+    // The function bar's mission tips answer through its own face: the
+    // mission is toggled, the requirement lines follow.
     if (KDialogBase* bar = SFunctionBarHooks::FunctionBar()) {
-        SFunctionBarHooks::SetMissionTipData(bar, missionId, name, 1, toTop);
+        SFunctionBarHooks::SetMissionTipData(int32_t(missionId), name, 1, toTop);
         SFunctionBarHooks::RefreshMissionTipPos(bar);
-        if (m_bShowMissionTip && SFunctionBarHooks::IsMissionTip(bar, missionId))
+        if (m_bShowMissionTip && SFunctionBarHooks::IsMissionTip(int32_t(missionId)))
             SFunctionBarHooks::ResetMissionTipPanel(bar);
     }
     UpdateShowMissionTiplByClick(missionId);

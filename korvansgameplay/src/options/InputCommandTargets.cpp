@@ -1,19 +1,66 @@
 #include "options/InputCommandTargets.h"
 
 #include "chat/KOrvanChannelSetDlg.h"
+#include "hud/KOrvanFunctionDlg.h"
+#include "mall/IBLuckyBarManager.h"
+#include "mall/IBShopManager.h"
+#include "mall/KOrvanIBShopDlg.h"
+#include "options/KOrvansInputMapper.h"
 #include "missions/KOrvanRecordDlg.h"
 #include "options/KOrvanAudioOptionDlg.h"
 #include "pawn/KPlayerController.h"
 #include "skills/KOrvanShortcutDlg.h"
 #include "ui/KOrvanChannelEdit.h"
 #include "ui/KWindowManager.h"
+#include "base/SysFunctionManager.h"
 
 namespace {
 
 KInputCommandTargets g_DefaultInputCommandTargets;
 KInputCommandTargets* g_pInputCommandTargets = &g_DefaultInputCommandTargets;
 
+// The function bar applies the hide-players flag through the mapper, which
+// also hides the level's players and pets.
+const bool g_bFunctionBarMapperHooksSet =
+    (KOrvanFunctionDlg::s_pfnSetHideOtherPlayers = [](int32_t hide) { KOrvansInputMapper::SetHideOtherPlayers(hide); },
+     true);
+
+KOrvanIBShopDlg* MallWindow(int32_t newMall) { return KOrvanIBShopDlg::FindKind(newMall ? 811 : 768); }
+
 }  // namespace
+
+bool KInputCommandTargets::FunctionBarAllowsHidePlayers(const SMapData* map) {
+    KOrvanFunctionDlg* bar = KOrvanFunctionDlg::Find();
+    return !bar || bar->UpdateSysShortcutBtn_HidePlayer(map) != 0;
+}
+
+bool KInputCommandTargets::FunctionBarSetHidePlayerPicture(const KBasicString& picture) {
+    KOrvanFunctionDlg* bar = KOrvanFunctionDlg::Find();
+    if (!bar) return false;
+    bar->UpdateSysShortcutBtn_HidePlayer(picture);
+    return true;
+}
+
+bool KInputCommandTargets::TakeIBShopReady(int32_t newMall) {
+    KOrvanIBShopDlg* mall = MallWindow(newMall);
+    return mall && mall->TakeRequestAllowed();
+}
+
+void KInputCommandTargets::IBShopValues(uint32_t& first, uint32_t& second) {
+    first = CIBShopManager::Instance()->m_adwSessionValue[0];
+    second = CIBShopManager::Instance()->m_adwSessionValue[1];
+}
+
+bool KInputCommandTargets::IBShopUpdateLuckyBarCart() {
+    KOrvanIBShopDlg* mall = MallWindow(CSysFunctionManager::IsSwitchOn(FO_ENABLENEWIBSHOPUI) ? 1 : 0);
+    if (!mall) return false;
+    mall->UpdateLuckyBarCartTempData(1);
+    return true;
+}
+
+uint32_t KInputCommandTargets::LuckyBarCheckSum(int32_t bar) {
+    return CIBLuckyBarManager::Exists() ? CIBLuckyBarManager::Instance()->GetLuckyBarCheckSum(bar) : 0;
+}
 
 KInputCommandTargets* KInputCommandTargets::Get() { return g_pInputCommandTargets; }
 

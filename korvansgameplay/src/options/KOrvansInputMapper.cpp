@@ -1,5 +1,8 @@
 #include "options/KOrvansInputMapper.h"
 
+#include "hud/KOrvanFunctionDlg.h"
+#include "mall/IBShopManager.h"
+
 #include <iterator>
 
 #include "actors/KActor.h"
@@ -615,17 +618,12 @@ int KOrvansInputMapper::ToggleGuild() {
     }
     // The window opens on the server's answer.
     targets->GuildSetNotifyState();
-    uint8_t payload[12] = {111};
-    MapperSend(2, 26, 62, payload, int32_t(sizeof(payload)));
+    KOrvanFunctionDlg::SendGuildWindowRequest();
     return 0;
 }
 
 int KOrvansInputMapper::SendIBShopClose(uint32_t first, uint32_t second) {
-    CMessageWriter message;
-    WriteProtoHeader(message, 3, 28, 3);
-    message.WriteU32(first);
-    message.WriteU32(second);
-    return SendGameMessage(message, false);
+    return CIBShopManager::SendIBShopClose(first, second);
 }
 
 int KOrvansInputMapper::ToggleZuStore() {
@@ -654,23 +652,7 @@ int KOrvansInputMapper::ToggleZuStore() {
         targets->IBShopNewSession();
         return 0;
     }
-    CMessageWriter message;
-    WriteProtoHeader(message, 3, 28, 1);
-    const int switches[3] = {FO_ENABLEFRUITMACHINE1, FO_ENABLEFRUITMACHINE2, FO_ENABLEFRUITMACHINE3};
-    uint8_t count = 0;
-    for (int s : switches)
-        if (MapperSwitch(s)) ++count;
-    message.WriteU8(count);
-    message.WriteU8(0);
-    message.WriteU16(0);
-    for (int bar = 1; bar <= 3; ++bar) {
-        if (!MapperSwitch(switches[bar - 1])) continue;
-        message.WriteU8(uint8_t(bar));
-        message.WriteU8(0);
-        message.WriteU16(0);
-        message.WriteU32(targets->LuckyBarCheckSum(bar));
-    }
-    SendGameMessage(message, false);
+    CIBShopManager::SendIBShopOpen([](int32_t bar) { return KInputCommandTargets::Get()->LuckyBarCheckSum(bar); });
     return 0;
 }
 

@@ -4,6 +4,7 @@
 #include "bridge/GameClientBridge.h"
 
 #include "pawn/KPlayerBase.h"
+#include "base/FunctionBarHooks.h"
 
 int GameClientBridge::ProcessBattleGroundCommand(uint8_t byCmdType, CMessageReader& message) {
     // The player's battleground values: notice (68), bonus (71), score (72).
@@ -12,6 +13,19 @@ int GameClientBridge::ProcessBattleGroundCommand(uint8_t byCmdType, CMessageRead
         if (!player) return -1;
         if (byCmdType == 68) return player->S2CBattleGroundMessageNotify(message);
         return byCmdType == 71 ? player->S2CSetBonus(message) : player->S2CSetBattleScore(message);
+    }
+    // The battleground time: remaining seconds (u16 at payload offset 10)
+    // and total seconds (u16 at 12) start the status window's clock.
+    if (byCmdType == 23) {
+        constexpr int32_t kNeeded = 14;
+        if (message.Remaining() < size_t(kNeeded))
+            return GameMessageReceivers::DropShortPayload(u"GameClientBridge::ProcessBattleGroundCommand", byCmdType,
+                                                          int32_t(message.Remaining()), kNeeded);
+        const uint8_t* p = message.Current();
+        const uint32_t remaining = uint32_t(p[10] | (p[11] << 8));
+        const uint32_t total = uint32_t(p[12] | (p[13] << 8));
+        SFunctionBarHooks::SetBattleTime(total, remaining);
+        return 0;
     }
     return DropUnbuiltReceiver(byCmdType, message);
 }

@@ -45,6 +45,7 @@
 #include "world/MapManager.h"
 #include "world/NPCManager.h"
 #include "world/PreLoadNPCManager.h"
+#include "base/FunctionBarHooks.h"
 
 namespace {
 
@@ -334,8 +335,8 @@ int KPlayerBase::StartOtherMapWarp(const SOtherMapWarpInfo& info) {
             for (uint16_t kind : {kRaidMapDialog, kBattleGroundScoreDialog})
                 if (KDialogBase* dialog = windows->GetDialog(kind)) dialog->ShowWindow(eShow_Hide, 0);
         }
-        GameClientBridge::PendingOperation(u"KBattleGroundStatus::SetTotalTime", 0);
-        GameClientBridge::PendingOperation(u"KOrvanFunctionDlg::ShowBattleGroundStatus", 0);
+        SFunctionBarHooks::SetBattleTime(0, 0);
+        SFunctionBarHooks::ShowBattleGroundStatus(0);
     }
     int result = 0;
     if (!m_bWarpPathRunning) result = ShowLoadingBoards();
@@ -479,7 +480,7 @@ int KPlayerBase::OnOtherMapWarp() {
     if (oldMap && oldMap->m_nShaderType != -1 && g_KRenderInterface)
         g_KRenderInterface->RemoveEffect(SScriptHooks::ShaderNameByType(oldMap->m_nShaderType));
     if (CSysFunctionManager::IsSwitchOn(FO_ENABLEHIDEPLAYERBTN))
-        GameClientBridge::PendingOperation(u"KOrvanFunctionDlg::UpdateSysShortcutBtn_HidePlayer", 0);
+        SFunctionBarHooks::UpdateHidePlayerForMap(target);
     level->m_nPlayerDistSq = target->m_nViewDistance * target->m_nViewDistance;
     if (CMapManager::Exists()) {
         CMapManager* maps = CMapManager::Instance();

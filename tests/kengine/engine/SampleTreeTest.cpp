@@ -261,7 +261,10 @@ TEST(SampleTreePictures, TheWidgetsNamedPicturesAreInTheTree) {
     }
     for (const PackageWriter::SamplePackage& p : packages) {
         if (p.name == u"NCHAT") {
-            EXPECT_EQ(p.objects.size(), 1u) << "the hover bar stands alone";
+            // The grid's hover bar and the mission tip panel's back.
+            ASSERT_EQ(p.objects.size(), 2u);
+            EXPECT_EQ(p.objects[0].name, u"CHS01");
+            EXPECT_EQ(p.objects[1].name, u"CHB06");
         }
     }
 }

@@ -22,7 +22,9 @@
 #include "base/GamePlaySettings.h"
 #include "chat/KOrvanChannelSetDlg.h"
 #include "files/KConfigTokenBase.h"
+#include "hud/KMissionTip.h"
 #include "hud/KOrvanFunctionDlg.h"
+#include "hud/KTotalMissionTipControlPanel.h"
 #include "input/InputManager.h"
 #include "missions/KMissionDetail.h"
 #include "missions/KMissionListBox.h"
@@ -743,10 +745,10 @@ protected:
     QuestLogTipBoxTest()
         : m_Bar(SFunctionBarHooks::s_pfnFunctionBar, [] { return static_cast<KDialogBase*>(STipBar::s_pBar); }),
           m_IsTip(SFunctionBarHooks::s_pfnIsMissionTip,
-                  [](KDialogBase*, uint32_t id) { return STipBar::s_Tracked.count(id) != 0; }),
+                  [](KDialogBase*, int32_t id) { return STipBar::s_Tracked.count(uint32_t(id)) != 0; }),
           m_SetTip(SFunctionBarHooks::s_pfnSetMissionTipData,
-                   [](KDialogBase*, uint32_t id, const KBasicString&, int32_t, int32_t) {
-                       if (!STipBar::s_Tracked.erase(id)) STipBar::s_Tracked.insert(id);
+                   [](KDialogBase*, int32_t id, const KBasicString&, int32_t, int32_t) {
+                       if (!STipBar::s_Tracked.erase(uint32_t(id))) STipBar::s_Tracked.insert(uint32_t(id));
                    }),
           m_Timer(SFunctionBarHooks::s_pfnEnableSendAllMissionTipTimer, [](KDialogBase*) { ++STipBar::s_nTimerStarts; }) {
         STipBar::s_Tracked.clear();
@@ -779,8 +781,8 @@ protected:
 
     std::unique_ptr<KOrvanFunctionDlg> m_pFunctionBar = std::make_unique<KOrvanFunctionDlg>();
     ValueScope<KDialogBase* (*)()> m_Bar;
-    ValueScope<bool (*)(KDialogBase*, uint32_t)> m_IsTip;
-    ValueScope<void (*)(KDialogBase*, uint32_t, const KBasicString&, int32_t, int32_t)> m_SetTip;
+    ValueScope<bool (*)(KDialogBase*, int32_t)> m_IsTip;
+    ValueScope<void (*)(KDialogBase*, int32_t, const KBasicString&, int32_t, int32_t)> m_SetTip;
     ValueScope<void (*)(KDialogBase*)> m_Timer;
     KOrvanRecordDlg* m_pTipLog = nullptr;
     KMissionListBox* m_pList = nullptr;
@@ -877,6 +879,37 @@ TEST_F(QuestLogTipBoxTest, BoxesMoveTheRowsAndAFailedLineShowsTheFailPicture) {
     List()->QueryMissionCatalog(61, line);
     EXPECT_EQ(line->pCheckBox, nullptr);
     EXPECT_EQ(line->pButton->m_nX, 32);
+}
+
+// A mission the player ticks in the quest log is tracked by the function
+// bar: its tip takes the mission and its name and shows in the panel.
+TEST_F(QuestLogTest, AMissionTickedInTheLogShowsItsTip) {
+    ASSERT_EQ(Login({LogEntry(0, 60), LogEntry(1, 61)}), 0);
+    auto* bar = static_cast<KOrvanFunctionDlg*>(
+        UI().Manager()->CreateKDialog(u"KOrvanFunctionDlg", 0, 716, 1024, 52, 2, 0, 0));
+    ASSERT_NE(bar, nullptr);
+    for (int32_t i = 0; i < 12; ++i) bar->AddClientWindow(u"KButton", 30 * i, 18, 30, 30, 0, 1);
+    KWindowBase* panel = bar->AddClientWindow(u"KTotalMissionTipControlPanel", 741, -496, 220, 300, 0, 0);
+    panel->InitWindow();
+    bar->InitWindow();
+    ASSERT_EQ(bar->MissionTipPanel(), panel);
+    m_pLog->UpdateMissionTip(61, KBasicString(u"Q2"), 1);
+    ASSERT_EQ(bar->MissionTips().Count(), 1);
+    KMissionTip* tip = bar->MissionTips()[0];
+    EXPECT_EQ(tip->GetMissionID(), 61);
+    EXPECT_EQ(tip->GetQuestName(), KBasicString(u"Q2"));
+    EXPECT_FALSE(tip->IsHidden());
+    EXPECT_EQ(SFunctionBarHooks::IsMissionTip(61), true);
+    // A mission the player does not hold is refused; another one ticked
+    // goes to the front; ticked again, a tracked mission is dropped.
+    m_pLog->UpdateMissionTip(62, KBasicString(u"Q3"), 1);
+    EXPECT_EQ(bar->GetMissionTipCount(), 1);
+    m_pLog->UpdateMissionTip(60, KBasicString(u"Q1"), 1);
+    EXPECT_EQ(bar->GetMissionTipCount(), 2);
+    EXPECT_EQ(bar->MissionTips()[0]->GetMissionID(), 60);  // ticked: at the front
+    m_pLog->UpdateMissionTip(61, KBasicString(u"Q2"), 1);
+    EXPECT_EQ(bar->GetMissionTipCount(), 1);
+    EXPECT_FALSE(SFunctionBarHooks::IsMissionTip(61));
 }
 
 }  // namespace

@@ -518,8 +518,8 @@ TEST_F(FightStatesTest, TheCastBarFollowsTheCastAndContinuesFromWhereItStoodAfte
     const std::vector<uint8_t> use = SkillUse(kMainId, 0, 0, kSkill, 40);
     Main()->UseSkill(MessageOver(use.data(), int32_t(use.size())));
     EXPECT_FALSE(bar->IsHidden());
-    EXPECT_EQ(bar->m_nKind, 0);
-    EXPECT_EQ(bar->m_nStyle, 5);
+    EXPECT_EQ(bar->m_eTimeBarType, 0);
+    EXPECT_EQ(bar->m_eTimeBarCommonType, 5);
     EXPECT_FLOAT_EQ(bar->GetBarLength(), 4.0f);
     for (int i = 0; i < 4; ++i) Main()->Tick(0.5);
     EXPECT_NEAR(bar->GetPassTime(), 2.0f, 1e-5f);

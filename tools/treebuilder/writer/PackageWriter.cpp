@@ -926,8 +926,9 @@ void AddMapPictures(std::vector<SamplePackage>& out) {
         // and their second flashing pictures.
         {u"NFRESTMAN", {u"FMT003", u"FMT003L", u"FMT002", u"FMT002L"}},
         {u"MISSION", {u"MIS008", u"MIS006", u"MIS007", u"MIS010CN", u"MIS009"}},
-        // The quest log's failed-or-timed marker.
-        {u"NMISSION", {u"MIS006"}},
+        // The quest log's failed-or-timed marker; the mission tip strip's
+        // help button (MIS005 and its pressed and hover forms).
+        {u"NMISSION", {u"MIS006", u"MIS005", u"MIS005P", u"MIS005L"}},
     };
     for (const auto& package : marks) {
         std::vector<ArchiveObject> objects;

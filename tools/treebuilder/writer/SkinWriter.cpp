@@ -486,6 +486,9 @@ void AddSkinPictures(std::vector<SamplePackage>& out) {
                 if (sign == 0) c.Fill(5, 3, 2, 6, KColor{255, 240, 240, 240});
                 objects.push_back(Object(p, std::u16string(sign == 0 ? u"ALS020" : u"ALS021") + st.suffix, c));
             }
+        // The mission tip strip's recover button (ALB005) in its four forms.
+        for (const char16_t* state : {u"", u"P", u"D", u"L"})
+            objects.push_back(Object(p, std::u16string(u"ALB005") + state, Dot(15, KColor{255, 150, 180, 220}), true));
         add(p, std::move(objects));
     }
 
@@ -582,8 +585,36 @@ void AddSkinPictures(std::vector<SamplePackage>& out) {
         }
         add(u"NSOCIAL", {Object(u"NSOCIAL", u"SOC050", sheet)});
     }
+    // The HUD strip's pictures: the time bar's backs, fills, heads and
+    // frames (NTIMEKEEP), the hide-players button (NFUNCTION), the mission
+    // tip strip's buttons (NHOTKEY; NALLIANCE above, NMISSION with the
+    // marks), the battleground
+    // emblems (NWORLDWAR) and the tip panel's back (NCHAT.CHS01, below).
+    {
+        std::vector<ArchiveObject> time;
+        time.push_back(Object(u"NTIMEKEEP", u"TIKE001", BoxPicture(310, 60, ESkinRole::Panel), true));
+        time.push_back(Object(u"NTIMEKEEP", u"TIKE002", Dot(60, KColor{255, 240, 190, 60}), true));
+        time.push_back(Object(u"NTIMEKEEP", u"TIKE003", Dot(12, KColor{255, 90, 200, 240}), true));
+        time.push_back(Object(u"NTIMEKEEP", u"TIKE007", BoxPicture(310, 60, ESkinRole::ButtonHover), true));
+        time.push_back(Object(u"NTIMEKEEP", u"TIKE010", BoxPicture(289, 32, ESkinRole::Panel), true));
+        time.push_back(Object(u"NTIMEKEEP", u"TIKE011", Dot(12, KColor{255, 240, 200, 70}), true));
+        time.push_back(Object(u"NTIMEKEEP", u"TIKE012", BoxPicture(304, 41, ESkinRole::ButtonHover), true));
+        time.push_back(Object(u"NTIMEKEEP", u"TIKE020", Dot(12, KColor{255, 120, 230, 120}), true));
+        time.push_back(Object(u"NTIMEKEEP", u"TIKE004", Dot(16, KColor{255, 255, 255, 220}), true));
+        add(u"NTIMEKEEP", std::move(time));
+        add(u"NFUNCTION", {Object(u"NFUNCTION", u"FUNC16CN", BoxPicture(30, 30, ESkinRole::ButtonNormal), true),
+                           Object(u"NFUNCTION", u"FUNC16DCN", BoxPicture(30, 30, ESkinRole::ButtonPressed), true)});
+        std::vector<ArchiveObject> keys;
+        for (const char16_t* base : {u"HKPGU", u"HKPGD", u"HKU", u"HKD"})
+            for (const char16_t* state : {u"", u"P", u"D", u"L"})
+                keys.push_back(Object(u"NHOTKEY", std::u16string(base) + state, Dot(15, KColor{255, 170, 170, 170}), true));
+        add(u"NHOTKEY", std::move(keys));
+        add(u"NWORLDWAR", {Object(u"NWORLDWAR", u"WAR022", Dot(32, KColor{255, 63, 241, 239}), true),
+                           Object(u"NWORLDWAR", u"WAR023", Dot(32, KColor{255, 248, 0, 33}), true)});
+    }
     // NCHAT.CHB06, the grid control's hover bar: 58 by 15, opaque.
-    add(u"NCHAT", {Object(u"NCHAT", u"CHB06",
+    add(u"NCHAT", {Object(u"NCHAT", u"CHS01", BoxPicture(256, 133, ESkinRole::Panel)),
+                   Object(u"NCHAT", u"CHB06",
                           [] {
                               SkinCanvas c(PackageWriter::kGridHoverBarWidth, PackageWriter::kGridHoverBarHeight);
                               const SSkinStyle& s = SkinStyle(ESkinRole::ListHover);

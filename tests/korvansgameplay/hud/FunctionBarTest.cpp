@@ -1,0 +1,715 @@
+// The function bar and its strip: button places per switch and width, the
+// latency icon, the tips of its children, its requests, the hide-players
+// button, the tracked mission tips (list, moves, the 5-s send-all timer,
+// the saved order), and the windows it carries (experience bar, clock, tip
+// heights and paragraphs, the outer panel's fade and grip).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "GameTestFixture.h"
+#include "KLogCapture.h"
+#include "WindowTestSupport.h"
+#include "base/FunctionBarHooks.h"
+#include "base/GamePlaySettings.h"
+#include "base/MapRecords.h"
+#include "character/KOrvanTimeBarDlg.h"
+#include "guild/GuildManager.h"
+#include "mall/IBLuckyBarManager.h"
+#include "files/KConfigTokenBase.h"
+#include "hud/HudMeasures.h"
+#include "hud/KBattleGroundStatus.h"
+#include "hud/KMissionTip.h"
+#include "hud/KOrvanFunctionDlg.h"
+#include "hud/KSubExpBar.h"
+#include "hud/KTotalMissionTipControlPanel.h"
+#include "mall/IBShopManager.h"
+#include "mall/KOrvanIBShopDlg.h"
+#include "pawn/KPlayerBase.h"
+#include "render/Font.h"
+#include "team/BattleGroundManager.h"
+#include "ui/KWindowManager.h"
+
+namespace {
+
+// ---- pure measures ----------------------------------------------------------------------------
+
+TEST(HudMeasuresTest, LatencyIconCutsCompareTheSinglePrecisionLimitsInDouble) {
+    const struct {
+        double latency;
+        int32_t cut;
+    } cases[] = {{0.0, 128},  {0.1, 128},  {double(0.1f), 170}, {0.15, 170},
+                 {0.2, 170},  {double(0.2f), 149}, {0.5, 149}};
+    for (const auto& c : cases) EXPECT_EQ(HudMeasures::LatencyCutX(c.latency), c.cut) << c.latency;
+}
+
+TEST(HudMeasuresTest, ExperienceFillsAndTicks) {
+    EXPECT_EQ(HudMeasures::ExpFillWidth(0, 500, 1000), 504);  // half on 1024
+    EXPECT_EQ(HudMeasures::ExpFillWidth(256, 1000, 1000), 1264);
+    EXPECT_EQ(HudMeasures::ExpFillWidth(0, 500, 0), 0);
+    EXPECT_EQ(HudMeasures::ExpFillWidth(0, 0, 1000), 0);
+    EXPECT_EQ(HudMeasures::ExpTickX(10, 256, 1), 10 + 63);
+    EXPECT_EQ(HudMeasures::ExpTickX(10, 256, 19), 10 + 1212);
+    EXPECT_EQ(HudMeasures::ExpTickX(0, 0, 10), 510);
+}
+
+TEST(HudMeasuresTest, BattleClockTextAndColour) {
+    const KBasicString label(u"T ");
+    EXPECT_EQ(HudMeasures::BattleClockText(label, 125.0f), KBasicString(u"T 2:5'0"));
+    EXPECT_EQ(HudMeasures::BattleClockText(label, 61.25f), KBasicString(u"T 1:1'25"));
+    const struct {
+        float remaining;
+        KColor colour;
+    } cases[] = {{600.5f, {255, 0, 255, 0}}, {600.0f, {255, 255, 255, 0}}, {300.5f, {255, 255, 255, 0}},
+                 {300.0f, {255, 255, 0, 0}}, {0.0f, {255, 255, 0, 0}}};
+    for (const auto& c : cases) {
+        const KColor got = HudMeasures::BattleClockColor(c.remaining);
+        EXPECT_EQ((std::vector<int>{got.a, got.r, got.g, got.b}),
+                  (std::vector<int>{c.colour.a, c.colour.r, c.colour.g, c.colour.b}))
+            << c.remaining;
+    }
+}
+
+TEST(HudMeasuresTest, TipHeights) {
+    using In = HudMeasures::STipHeightInput;
+    auto in = [](auto set) {
+        In v;
+        set(v);
+        return v;
+    };
+    const struct {
+        const char* name;
+        In input;
+        int32_t height;
+    } cases[] = {
+        {"reduced, whatever its lines", in([](In& v) { v.bReduced = true; v.nLines = 4; }), 36},
+        {"no strip", in([](In& v) { v.bHasStrip = false; }), 36},
+        {"remaining time", in([](In& v) { v.bShowRemainTime = true; }), 54},
+        {"empty name", in([](In& v) { v.bEmptyName = true; }), 0},
+        {"completion NPC", in([](In& v) { v.bCompletionNpc = true; v.nLines = 3; }), 54},
+        {"no lines", in([](In&) {}), 36},
+        {"three lines", in([](In& v) { v.nLines = 3; }), 18 + 3 * 18 + 18},
+        {"wide English: the text area", in([](In& v) { v.bEnglish = true; v.nLines = 3; v.nTextAreaHeight = 90; }),
+         18 + 90 + 18},
+        {"narrow English: 18 per line", in([](In& v) { v.bEnglish = true; v.bWide = false; v.nLines = 2; }),
+         18 + 36 + 18},
+    };
+    for (const auto& c : cases) EXPECT_EQ(HudMeasures::MissionTipHeight(c.input), c.height) << c.name;
+}
+
+TEST(HudMeasuresTest, TextColumnsCountWideCharactersTwice) {
+    EXPECT_EQ(CD3DCacheFont::CalcTextWidth(u"abc"), 3);
+    EXPECT_EQ(CD3DCacheFont::CalcTextWidth(u"\x4E00\x9FA3\xFF01\x3001"), 8);
+    EXPECT_EQ(CD3DCacheFont::CalcTextWidth(u"\x9FA4\x3000\x3040"), 3);
+    EXPECT_EQ(CD3DCacheFont::CalcTextWidth(nullptr), 0);
+}
+
+// ---- the bar ----------------------------------------------------------------------------------
+
+// A settings table standing in for Interface.ini.
+class InterfaceSettingsScope {
+public:
+    InterfaceSettingsScope()
+        : m_Get(SGamePlaySettings::s_pfnInterfaceSettings, [] { return s_pConfig; }),
+          m_Save(SGamePlaySettings::s_pfnSaveInterfaceSettings, [] { return ++s_nSaves, int32_t(0); }) {
+        s_pConfig = &m_Config;
+        s_nSaves = 0;
+        m_Config.SetSectionValue(u"QUESTTIPSAVE");
+    }
+    ~InterfaceSettingsScope() { s_pConfig = nullptr; }
+    KConfigTokenBase& Config() { return m_Config; }
+    static inline KConfigTokenBase* s_pConfig = nullptr;
+    static inline int32_t s_nSaves = 0;
+
+private:
+    KConfigTokenBase m_Config;
+    ValueScope<KConfigTokenBase* (*)()> m_Get;
+    ValueScope<int32_t (*)()> m_Save;
+};
+
+class FunctionBarTest : public GameTestFixture {
+protected:
+    void SetUp() override {
+        GameTestFixture::SetUp();
+        UI().Layouts({{7, 32, 18, 52, 42, 12, 37, 17, 40, 0}});
+        m_Player.m_bMainPlayer = 1;
+        KPlayerBase::s_pMainPlayer = &m_Player;
+    }
+    void TearDown() override {
+        KPlayerBase::s_pMainPlayer = m_pPreviousMain;
+        GameTestFixture::TearDown();
+    }
+
+    // The bar with the layout's children in order, for the switches set.
+    KOrvanFunctionDlg* BuildBar(int32_t buttons = -1) {
+        auto* bar = static_cast<KOrvanFunctionDlg*>(
+            UI().Manager()->CreateKDialog(u"KOrvanFunctionDlg", 0, 728, 1024, 40, 2, 0, 0));
+        EXPECT_NE(bar, nullptr);
+        const bool petGuild = Switches().Get(FO_ENABLEPETGUILDFUNCBTN) != 0;
+        const int32_t count = buttons >= 0 ? buttons : (petGuild ? 13 : 11);
+        for (int32_t i = 0; i < count; ++i) bar->AddClientWindow(u"KButton", 10 * i, 2, 30, 30, 0, 1);
+        if (buttons >= 0) {
+            bar->InitWindow();
+            return bar;
+        }
+        bar->AddClientWindow(u"KSubExpBar", 0, 0, 1024, 18, 0, 1);
+        KWindowBase* panel = bar->AddClientWindow(u"KTotalMissionTipControlPanel", 741, -520, 220, 400, 0, 0);
+        for (int32_t i = 0; i < 7; ++i) panel->AddClientWindow(u"KButton", 100 + 15 * i, 2, 15, 15, 0, 1);
+        panel->AddClientWindow(u"KMissionTip", 0, 21, 206, 0, 0, 0);
+        panel->InitWindow();
+        bar->AddClientWindow(u"KBattleGroundStatus", 0, -300, 200, 200, 0, 1);
+        for (int32_t i = 0; i < 5; ++i) bar->AddClientWindow(u"KWindowBase", 400 + 40 * i, 20, 40, 14, 0, 1);
+        if (Switches().Get(FO_ENABLENEWIBSHOPUI)) {
+            bar->AddClientWindow(u"KButton", 500, 2, 30, 30, 0, 1);
+            bar->AddClientWindow(u"KWindowBase", 540, 20, 40, 14, 0, 1);
+        }
+        bar->InitWindow();
+        return bar;
+    }
+    // The main player holds these missions (the tips accept them).
+    void Accept(std::initializer_list<uint16_t> ids) {
+        int32_t slot = 0;
+        for (uint16_t id : ids) m_Player.m_arrMissionData[0].wMissionID[size_t(slot++)] = id;
+    }
+    static std::vector<int32_t> Order(const KOrvanFunctionDlg& bar) {
+        std::vector<int32_t> ids;
+        for (KMissionTip* tip : bar.MissionTips()) ids.push_back(tip->GetMissionID());
+        return ids;
+    }
+
+    std::unique_ptr<KPlayerBase> m_pPlayer = std::make_unique<KPlayerBase>();
+    KPlayerBase& m_Player = *m_pPlayer;
+    KPlayerBase* m_pPreviousMain = KPlayerBase::s_pMainPlayer;
+};
+
+TEST_F(FunctionBarTest, ButtonsStandPerSwitchesAndScreenWidth) {
+    const struct {
+        bool petGuild, random;
+        int32_t width;
+        int32_t character, social, mall;
+    } cases[] = {
+        {true, true, 1024, 630, 795, 960},   {true, true, 1280, 886, 1051, 1216}, {false, true, 1024, 696, 795, 960},
+        {false, false, 1024, 696, 795, 960}, {true, false, 1024, 630, 795, 960}, {false, false, 1280, 952, 1051, 1216},
+    };
+    for (const auto& c : cases) {
+        Switches().Set(FO_ENABLEPETGUILDFUNCBTN, c.petGuild);
+        Switches().Set(FO_ENABLENONPCMISSIONACCEPT, c.random);
+        KOrvanFunctionDlg* bar = BuildBar();
+        bar->OnAdjustLayout(c.width, 768);
+        EXPECT_EQ(bar->m_nWidthOffset, c.width - 1024);
+        ASSERT_NE(bar->m_pZuStoreBtn, nullptr);
+        EXPECT_EQ(bar->m_pCharacterBtn->m_nX, c.character) << c.petGuild << c.random << c.width;
+        EXPECT_EQ(bar->m_pSocialBtn->m_nX, c.social) << c.petGuild << c.random << c.width;
+        EXPECT_EQ(bar->m_pZuStoreBtn->m_nX, c.mall) << c.petGuild << c.random << c.width;
+        EXPECT_EQ(bar->m_pBattleGroundStatus->m_nX, c.width - 200);
+        // The sixth child is the social button without the pet and guild roles.
+        EXPECT_EQ(bar->m_pSocialBtn == bar->m_vecChild[5], !c.petGuild);
+        UI().Manager()->DestroyKDialog(bar);
+    }
+}
+
+TEST_F(FunctionBarTest, ALayoutMissingChildrenLeavesRolesEmptyAndLogs) {
+    KLogCapture log;
+    Switches().Set(FO_ENABLEIBSHOP, 1);
+    KOrvanFunctionDlg* bar = BuildBar(3);
+    EXPECT_TRUE(log.Contains(u"the layout has 3 children"));
+    EXPECT_EQ(bar->m_pItemBtn, nullptr);
+    EXPECT_EQ(bar->m_pZuStoreBtn, nullptr);
+    bar->OnAdjustLayout(1280, 800);
+    bar->UpdateRenderString();
+    bar->RefreshMissionTipPos();
+    bar->OnOpenItemDlg();
+    bar->OnOpenZuStoreDlg();
+    bar->ShowBattleGroundStatus(1);
+    bar->TickWindow(nullptr, 0.1);
+    bar->RenderWindow(KPoint{0, 0}, 0);
+    EXPECT_EQ(bar->IsBattleGroundStatusShown(), 0);
+}
+
+TEST_F(FunctionBarTest, TextsShowFullAmountsAndTheMissionCounterOfTwenty) {
+    KOrvanFunctionDlg* bar = BuildBar();
+    m_Player.m_nGold = 5000000000LL;
+    m_Player.m_nSilver = 4294967297LL;
+    Accept({60, 61});
+    bar->UpdateRenderString();
+    EXPECT_EQ(bar->m_pGoldLabel->GetStaticText(0), KBasicString(u"5000000000"));
+    EXPECT_EQ(bar->m_pSilverLabel->GetStaticText(0), KBasicString(u"4294967297"));
+    EXPECT_EQ(bar->m_pMissionLabel->GetStaticText(0), KBasicString(u"2/20"));
+    Accept({});
+    m_Player.m_arrMissionData[0] = SPlayerMissionData{};
+    bar->UpdateRenderString();
+    EXPECT_EQ(bar->m_pMissionLabel->GetStaticText(0), KBasicString(u"0/20"));
+}
+
+TEST_F(FunctionBarTest, TipsPerChildNameTheirKeysAndTheSystemButtonEsc) {
+    KOrvanFunctionDlg* bar = BuildBar();
+    ValueScope<int (*)(const KBasicString&, KBasicString&)> keys(
+        KOrvanFunctionDlg::s_pfnKeyStrByCmdStr, [](const KBasicString& command, KBasicString& text) {
+            if (command == KBasicString(u"TOGGLE_SYSTEM")) return 0;
+            text = command == KBasicString(u"TOGGLE_INVENTORY") ? KBasicString(u"I") : KBasicString(u"K");
+            return 1;
+        });
+    auto texts = [bar](KWindowBase* hovered, int32_t index) {
+        KFormattedTextData* data = nullptr;
+        int32_t start = 0, direction = 0;
+        const int rc = bar->QueryTipData(hovered, &data, &start, &direction, index);
+        std::vector<std::u16string> out;
+        if (rc == 0 && data)
+            for (SFormattedTextItem* item : data->m_vecItems)
+                if (item->m_nType == SFormattedTextItem::eText) out.push_back(std::u16string(item->m_strText.View()));
+        return std::make_pair(rc, out);
+    };
+    const struct {
+        KWindowBase* hovered;
+        int32_t index;
+        int rc;
+        std::vector<std::u16string> texts;
+    } cases[] = {
+        {bar->m_pItemBtn, -1, 0, {u"( I )"}},
+        {bar->m_pSkillBtn, -1, 0, {u"( K )"}},
+        {bar->m_pSystemBtn, -1, 0, {u"( ESC )"}},
+        {bar->m_pBackpackLabel, -1, 1, {}},
+        {bar->m_pItemBtn, 24, 1, {}},
+        {bar->m_pItemBtn, 0, 0, {}},  // an index of 0: the empty tip
+        {bar->m_pItemBtn, 31, 1, {}},
+    };
+    for (const auto& c : cases) {
+        const auto got = texts(c.hovered, c.index);
+        EXPECT_EQ(got.first, c.rc) << c.index;
+        EXPECT_EQ(got.second, c.texts) << c.index;
+    }
+    m_Player.m_dwExp = 50;
+    m_Player.m_nMaxExp = 0;
+    EXPECT_EQ(texts(bar->m_pExpBar, 0).first, 0);
+    KPlayerBase::s_pMainPlayer = nullptr;
+    EXPECT_EQ(texts(bar->m_pExpBar, 0).first, 1);  // no main player: no tip
+}
+
+TEST_F(FunctionBarTest, RequestsOfTheGuildAndTheMallAreByteExact) {
+    Sent().Clear();
+    KOrvanFunctionDlg* bar = BuildBar();
+    // The guild window: no guild gives no request.
+    UI().Dialog(1538, 0, 0, 100, 100, 3, 1);
+    bar->OnOpenGuildDlg();
+    EXPECT_TRUE(Sent().Sent().empty());
+    CGuildManager::Instance()->m_dwGuildWord = 7;
+    bar->OnOpenGuildDlg();
+    EXPECT_EQ(Sent().Sent(), (std::vector<SSentGameMessage>{{2, 26, 62, {46, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+                                                            {2, 26, 62, {111, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}}}));
+
+    // The old mall with 0 to 3 lucky bars; its window re-arms 2 s later.
+    Switches().Set(FO_ENABLEIBSHOP, 1);
+    static double s_dNow = 100.0;
+    ValueScope<double (*)()> clock(KOrvanIBShopDlg::s_pfnNow, [] { return s_dNow; });
+    auto* mall = static_cast<KOrvanIBShopDlg*>(UI().Manager()->CreateKDialog(u"KOrvanIBShopDlg", 0, 0, 300, 300, 2, 1, 1));
+    ASSERT_NE(mall, nullptr);
+    CIBLuckyBarManager::Instance()->m_adwCheckSum[0] = 0x01020304;
+    CIBLuckyBarManager::Instance()->m_adwCheckSum[1] = 0x0A0B0C0D;
+    CIBLuckyBarManager::Instance()->m_adwCheckSum[2] = 0xFFFFFFFF;
+    const struct {
+        bool one, two, three;
+        std::vector<uint8_t> payload;
+    } opens[] = {
+        {false, false, false, {0, 0, 0, 0}},
+        {true, false, false, {1, 0, 0, 0, 1, 0, 0, 0, 4, 3, 2, 1}},
+        {false, true, true, {2, 0, 0, 0, 2, 0, 0, 0, 0x0D, 0x0C, 0x0B, 0x0A, 3, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF}},
+        {true, true, true, {3, 0, 0, 0, 1, 0, 0, 0, 4, 3, 2, 1, 2, 0, 0, 0, 0x0D, 0x0C, 0x0B, 0x0A, 3, 0, 0, 0, 0xFF,
+                            0xFF, 0xFF, 0xFF}},
+    };
+    for (const auto& c : opens) {
+        Switches().Set(FO_ENABLEFRUITMACHINE1, c.one);
+        Switches().Set(FO_ENABLEFRUITMACHINE2, c.two);
+        Switches().Set(FO_ENABLEFRUITMACHINE3, c.three);
+        Sent().Clear();
+        bar->OnOpenZuStoreDlg();
+        s_dNow += 1.5;
+        bar->OnOpenZuStoreDlg();  // within 2 s: nothing
+        EXPECT_EQ(Sent().Sent(), (std::vector<SSentGameMessage>{{3, 28, 1, c.payload}}));
+        s_dNow += 0.5;  // 2 s after the request: allowed again
+    }
+    // A shown mall is closed with the visit's two values.
+    mall->ShowWindow(eShow_Show, 0);
+    CIBShopManager::Instance()->m_adwSessionValue[0] = 0x11223344;
+    CIBShopManager::Instance()->m_adwSessionValue[1] = 9;
+    Sent().Clear();
+    bar->OnOpenZuStoreDlg();
+    EXPECT_EQ(Sent().Sent(), (std::vector<SSentGameMessage>{{3, 28, 3, {0x44, 0x33, 0x22, 0x11, 9, 0, 0, 0}}}));
+    EXPECT_EQ(mall->m_nCartUpdates, 1);
+    // On a battleground map the mall stays shut.
+    SMapData battleground;
+    battleground.m_eInstanceType = 12;
+    m_Player.m_pNowMapData = &battleground;
+    s_dNow += 5.0;
+    Sent().Clear();
+    bar->OnOpenZuStoreDlg();
+    EXPECT_TRUE(Sent().Sent().empty());
+    m_Player.m_pNowMapData = nullptr;
+}
+
+TEST_F(FunctionBarTest, HidePlayersGoesThroughTheMappersSwitchAndBattlegroundsRefuse) {
+    Switches().Set(FO_ENABLEHIDEPLAYERBTN, 1);
+    KOrvanFunctionDlg* bar = BuildBar();
+    static std::vector<int32_t> s_vecSet;
+    s_vecSet.clear();
+    ValueScope<void (*)(int32_t)> set(KOrvanFunctionDlg::s_pfnSetHideOtherPlayers, [](int32_t hide) {
+        s_vecSet.push_back(hide);
+        SGamePlaySettings::s_bHideOtherPlayers = hide;
+    });
+    ValueScope<int32_t> flag(SGamePlaySettings::s_bHideOtherPlayers, 0);
+    bar->OnSysShortcutCallBack_HidePlayer();
+    EXPECT_EQ(SGamePlaySettings::s_bHideOtherPlayers, 1);
+    EXPECT_EQ(s_vecSet, (std::vector<int32_t>{1}));
+    bar->OnSysShortcutCallBack_HidePlayer();
+    EXPECT_EQ(s_vecSet, (std::vector<int32_t>{1, 0}));
+    SMapData battleground;
+    battleground.m_eInstanceType = 12;
+    m_Player.m_pNowMapData = &battleground;
+    bar->OnSysShortcutCallBack_HidePlayer();
+    EXPECT_EQ(SGamePlaySettings::s_bHideOtherPlayers, 0);  // refused: the flag is 0
+    EXPECT_EQ(s_vecSet, (std::vector<int32_t>{1, 0, 0}));
+    for (int32_t type : {1, 7, 8, 12}) {
+        battleground.m_eInstanceType = type;
+        EXPECT_EQ(bar->UpdateSysShortcutBtn_HidePlayer(&battleground), 0) << type;
+    }
+    battleground.m_eInstanceType = 3;
+    EXPECT_EQ(bar->UpdateSysShortcutBtn_HidePlayer(&battleground), 1);
+    EXPECT_EQ(bar->UpdateSysShortcutBtn_HidePlayer(nullptr), 1);
+    m_Player.m_pNowMapData = nullptr;
+}
+
+TEST_F(FunctionBarTest, TheStorageAddressOpensOnlyAsHttp) {
+    KOrvanFunctionDlg* bar = BuildBar();
+    static std::vector<std::string> s_vecOpened;
+    s_vecOpened.clear();
+    ValueScope<bool (*)(const std::string&)> opener(KOrvanFunctionDlg::s_pfnOpenUrl, [](const std::string& url) {
+        s_vecOpened.push_back(url);
+        return true;
+    });
+    KLogCapture log;
+    bar->OnOpenStorageWeb();  // no string table: an empty address
+    EXPECT_TRUE(s_vecOpened.empty());
+    EXPECT_TRUE(log.Contains(u"is no http(s) address"));
+}
+
+// ---- the tracked mission tips -------------------------------------------------------------------
+
+TEST_F(FunctionBarTest, TipListAddsRemovesMovesAndReusesFreedTips) {
+    Accept({1, 2, 3, 4, 5});
+    using Ids = std::vector<int32_t>;
+    const struct {
+        const char* name;
+        Ids start;
+        void (*act)(KOrvanFunctionDlg& bar);
+        Ids after;
+    } cases[] = {
+        {"remove the first", {1, 2, 3}, [](KOrvanFunctionDlg& b) { b.DelMissionTipData(1, 0); }, {2, 3, -1}},
+        {"a fourth fills the freed tip",
+         {1, 2, 3},
+         [](KOrvanFunctionDlg& b) {
+             b.DelMissionTipData(1, 0);
+             b.SetMissionTipData(4, KBasicString(u"D"), 0, 0);
+         },
+         {2, 3, 4}},
+        {"front add", {1, 2, 3},
+         [](KOrvanFunctionDlg& b) {
+             b.DelMissionTipData(3, 0);
+             b.SetMissionTipData(5, KBasicString(u"E"), 0, 1);
+         },
+         {5, 1, 2}},
+        {"toggle removes", {1, 2}, [](KOrvanFunctionDlg& b) { b.SetMissionTipData(1, KBasicString(u"A"), 0, 0); }, {2, -1}},
+        {"move 0 to 2", {1, 2, 3}, [](KOrvanFunctionDlg& b) { b.MoveMissionTipIndexTo(0, 2); }, {2, 1, 3}},
+        {"move 2 to 0", {1, 2, 3}, [](KOrvanFunctionDlg& b) { b.MoveMissionTipIndexTo(2, 0); }, {3, 1, 2}},
+        {"move 0 to the end", {1, 2, 3}, [](KOrvanFunctionDlg& b) { b.MoveMissionTipIndexTo(0, -1); }, {2, 3, 1}},
+        {"move from outside", {1, 2}, [](KOrvanFunctionDlg& b) { b.MoveMissionTipIndexTo(5, 0); }, {1, 2}},
+        {"move past the end", {1, 2}, [](KOrvanFunctionDlg& b) { b.MoveMissionTipIndexTo(0, 4); }, {1, 2}},
+        {"an unknown mission", {1}, [](KOrvanFunctionDlg& b) { b.SetMissionTipData(99, KBasicString(u"Z"), 0, 0); }, {1}},
+    };
+    for (const auto& c : cases) {
+        KOrvanFunctionDlg* bar = BuildBar();
+        for (int32_t id : c.start) bar->SetMissionTipData(id, KBasicString(u"Q"), 0, 0);
+        c.act(*bar);
+        EXPECT_EQ(Order(*bar), c.after) << c.name;
+        EXPECT_EQ(bar->GetMissionTipCount(), int32_t(std::count_if(c.after.begin(), c.after.end(),
+                                                                   [](int32_t id) { return id != -1; })))
+            << c.name;
+        UI().Manager()->DestroyKDialog(bar);
+    }
+}
+
+TEST_F(FunctionBarTest, TipsAreLaidOutAndHiddenAtThePanelsBottom) {
+    Accept({1, 2, 3});
+    KOrvanFunctionDlg* bar = BuildBar();
+    bar->m_pMissionTipPanel->m_nHeight = 21 + 36 + 36;
+    for (int32_t id : {1, 2, 3}) bar->SetMissionTipData(id, KBasicString(u"Q"), 0, 0);
+    const auto& tips = bar->MissionTips();
+    ASSERT_EQ(tips.Count(), 3);
+    EXPECT_EQ(tips[0]->m_nY, 21);
+    EXPECT_EQ(tips[1]->m_nY, 57);
+    EXPECT_FALSE(tips[0]->IsHidden());
+    EXPECT_TRUE(tips[1]->IsHidden());  // its bottom reaches the height exactly
+    EXPECT_TRUE(tips[2]->IsHidden());
+    EXPECT_EQ(bar->GetMissionTipIndex(tips[2]), 2);
+    EXPECT_EQ(bar->GetMissionTipIndex(nullptr), -1);
+}
+
+TEST_F(FunctionBarTest, SinglesAreMutedWhileTheSendAllTimerRunsThenTheWholeListGoes) {
+    Switches().Set(FO_ENABLENEWMISSIONTIP, 1);
+    Accept({100, 205, 300});
+    KOrvanFunctionDlg* bar = BuildBar();
+    Sent().Clear();
+    bar->SetMissionTipData(100, KBasicString(u"A"), 1, 0);
+    bar->SetMissionTipData(205, KBasicString(u"B"), 1, 1);
+    EXPECT_EQ(Sent().Sent(), (std::vector<SSentGameMessage>{{3, 56, 22, {1, 1, 100, 0}}, {3, 56, 22, {2, 1, 205, 0}}}));
+    Sent().Clear();
+    bar->EnableSendAllMissionTipTimer();
+    bar->SetMissionTipData(300, KBasicString(u"C"), 1, 0);
+    bar->DelMissionTipData(205, 1);
+    bar->TickWindow(nullptr, 4.9);
+    EXPECT_TRUE(Sent().Sent().empty());
+    bar->TickWindow(nullptr, 0.2);
+    // [100, 300, free]: the free tip goes as 0xFFFF.
+    EXPECT_EQ(Sent().Sent(), (std::vector<SSentGameMessage>{{3, 56, 22, {4, 3, 100, 0, 0x2C, 0x01, 0xFF, 0xFF}}}));
+    EXPECT_EQ(bar->m_dSendAllTipsTimer, 0.0);
+}
+
+TEST_F(FunctionBarTest, SendAllNeverWritesPastItsRecord) {
+    Switches().Set(FO_ENABLENEWMISSIONTIP, 1);
+    KOrvanFunctionDlg* bar = BuildBar();
+    KMissionTip* tips[128] = {};
+    for (auto& tip : tips) {
+        tip = static_cast<KMissionTip*>(bar->m_pMissionTipPanel->AddClientWindow(u"KMissionTip", 0, 0, 206, 0, 0, 1));
+        bar->m_vecMissionTip.PushBack(tip);
+    }
+    KLogCapture log;
+    Sent().Clear();
+    bar->SendAllMissionTip();
+    EXPECT_TRUE(Sent().Sent().empty());
+    EXPECT_TRUE(log.Contains(u"128 tips, at most 127 sent; none sent"));
+    bar->m_vecMissionTip.Resize(127);
+    bar->SendAllMissionTip();
+    ASSERT_EQ(Sent().Sent().size(), 1u);
+    EXPECT_EQ(Sent().Sent()[0].payload.size(), 2u + 2u * 127u);
+}
+
+TEST_F(FunctionBarTest, TheSavedOrderWritesEveryIndexAndIsRestored) {
+    InterfaceSettingsScope settings;
+    Accept({100, 205, 7});
+    KOrvanFunctionDlg* bar = BuildBar();
+    bar->SetMissionTipData(100, KBasicString(u"A"), 1, 0);
+    bar->SetMissionTipData(205, KBasicString(u"B"), 1, 0);
+    bar->SetMissionTipData(7, KBasicString(u"C"), 1, 0);
+    bar->DelMissionTipData(7, 1);
+    auto key = [&settings](int32_t i) {
+        KBasicString k, v;
+        k.sprintf(u"QUESTTIPINDEX%dTIPOPENEDQUESTID", i);
+        settings.Config().GetVarValue(KBasicString(u"QUESTTIPSAVE"), k, v);
+        return std::u16string(v.View());
+    };
+    EXPECT_EQ((std::vector<std::u16string>{key(0), key(1), key(2)}), (std::vector<std::u16string>{u"100", u"205", u"-1"}));
+    EXPECT_GT(InterfaceSettingsScope::s_nSaves, 0);
+    // The quest log's saved order puts the tips back; an untracked id
+    // changes nothing.
+    EXPECT_EQ(SFunctionBarHooks::UpdateOpenedTipQuestID({205, 999}), 0);
+    EXPECT_EQ(Order(*bar), (std::vector<int32_t>{100, 205, -1}));
+    EXPECT_EQ(SFunctionBarHooks::UpdateOpenedTipQuestID({205, 100}), 1);
+    EXPECT_EQ(Order(*bar), (std::vector<int32_t>{205, 100, -1}));
+    // With the server's tips on nothing is saved or restored here.
+    Switches().Set(FO_ENABLENEWMISSIONTIP, 1);
+    EXPECT_EQ(SFunctionBarHooks::UpdateOpenedTipQuestID({100, 205}), 0);
+}
+
+// ---- the windows it carries -------------------------------------------------------------------
+
+TEST_F(FunctionBarTest, TheClockCountsOnTheInjectedTimeAndBadMessagesAreDropped) {
+    static double s_dNow = 50.0;
+    ValueScope<double (*)()> clock(KBattleGroundStatus::s_pfnNow, [] { return s_dNow; });
+    KOrvanFunctionDlg* bar = BuildBar();
+    KBattleGroundStatus* status = bar->m_pBattleGroundStatus;
+    status->m_strRemainLabel = u"";
+    status->SetTotalTime(600, 125);
+    EXPECT_EQ(status->ClockText(), KBasicString(u"2:5'0"));
+    s_dNow += 5.5;
+    bar->TickWindow(nullptr, 5.5);
+    EXPECT_NEAR(status->m_fRemainTime, 119.5f, 1e-3f);
+    s_dNow += 200.0;
+    bar->TickWindow(nullptr, 200.0);
+    EXPECT_EQ(status->m_fTotalTime, 0.0f);  // run out: the clock stops
+    EXPECT_EQ(status->ClockText(), KBasicString());
+
+    // 29/23: remaining at payload 10, total at 12; a short one is dropped.
+    CMessageWriter time;
+    const std::vector<uint8_t> bytes = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 90, 0, 0x58, 0x02};
+    time.WriteBytes(bytes.data(), bytes.size());
+    EXPECT_EQ(Dispatch(29, 23, time), 0);
+    EXPECT_EQ(status->m_fTotalTime, 600.0f);
+    EXPECT_NEAR(status->m_fRemainTime, 90.0f, 1e-3f);
+    KLogCapture log;
+    CMessageWriter shortTime;
+    shortTime.WriteBytes(bytes.data(), 13);
+    EXPECT_EQ(Dispatch(29, 23, shortTime), -1);
+    EXPECT_GT(log.Size(), 0u);
+    EXPECT_NEAR(status->m_fRemainTime, 90.0f, 1e-3f);
+    // Unknown battleground types draw only the headers and the clock.
+    for (uint8_t type : {4, 14, 200}) {
+        CBattleGroundManager::Instance()->m_byBattleGroundType = type;
+        status->ShowWindow(eShow_Display, 0);
+        status->RenderWindow(KPoint{0, 0}, 0);
+        EXPECT_EQ(status->m_vecDrawn.size(), 2u) << int(type);  // the side headers (no minimap: no clock)
+    }
+}
+
+TEST_F(FunctionBarTest, TheExperienceBarAsksForATipOnlyWhenTheHalfChanges) {
+    KOrvanFunctionDlg* bar = BuildBar();
+    KSubExpBar* exp = bar->m_pExpBar;
+    ASSERT_NE(exp, nullptr);
+    const KPoint at = exp->GetWindowPos();
+    exp->OnMouseMove(KPoint{0, 0}, KPoint{20, at.y + 2}, 0, 0);
+    exp->OnMouseMove(KPoint{0, 0}, KPoint{40, at.y + 5}, 0, 0);
+    EXPECT_EQ(exp->m_nTipRequests, 1);
+    EXPECT_EQ(exp->m_nHoveredHalf, 0);
+    exp->OnMouseMove(KPoint{0, 0}, KPoint{40, at.y + 12}, 0, 0);
+    EXPECT_EQ(exp->m_nTipRequests, 2);
+    EXPECT_EQ(exp->m_nHoveredHalf, 1);
+    exp->OnLeaveWindow();
+    EXPECT_EQ(exp->m_nHoveredHalf, -1);
+}
+
+TEST_F(FunctionBarTest, RequirementParagraphsByKind) {
+    SMissionTipTexts texts;
+    texts.strDone = u" (done)";
+    texts.strItem = u"Item";
+    texts.strNpc = u"Kill";
+    texts.strArea = u"Area ";
+    texts.strAreaKill = u"Slain";
+    SMissionTipTarget target;
+    target.bFound = true;
+    target.strName = u"Wolf";
+    target.bMapKnown = true;
+    target.nMapID = 3;
+    target.nX = 10;
+    target.nY = 20;
+    SMissionTipTarget lost = target;
+    lost.bMapKnown = false;
+    auto entry = [](int32_t kind, int32_t current, int32_t required, int32_t done) {
+        SMissionRequireEntry e;
+        e.nKind = kind;
+        e.nCurrent = current;
+        e.nRequired = required;
+        e.bComplete = done;
+        e.nIndex = 1;
+        return e;
+    };
+    const struct {
+        const char* name;
+        SMissionRequireEntry entry;
+        SMissionTipTarget target;
+        bool english;
+        std::u16string paragraph;
+    } cases[] = {
+        {"NPC", entry(0, 1, 2, 0), target, false, u"Kill2\xFF1A\\m3X10Y20SWolf\\ - 1/2"},
+        {"NPC done: no link", entry(0, 2, 2, 1), target, false, u"Kill2\xFF1AWolf - 2/2 (done)"},
+        {"NPC on an unknown map", entry(0, 1, 2, 0), lost, false, u"Kill2\xFF1AWolf - 1/2"},
+        {"item in English", entry(1, 0, 5, 0), target, true, u"\\m3X10Y20SWolf\\ - 0/5"},
+        {"area", entry(30, 3, 9, 0), target, false, u"Area \\m3X10Y20SWolf\\Slain\xFF1A" u"3/9"},
+        {"area in English", entry(30, 3, 9, 0), target, true, u"Area \\m3X10Y20SWolf\\3/9"},
+        {"other kind", entry(7, 0, 1, 0), target, false, u"Composed"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(std::u16string(KMissionTipControlPanel::ComposeRequireParagraph(c.entry, c.target,
+                                                                                 KBasicString(u"Composed"), texts,
+                                                                                 c.english, 266)
+                                     .View()),
+                  c.paragraph)
+            << c.name;
+    SMissionTipTarget missing;
+    EXPECT_TRUE(KMissionTipControlPanel::ComposeRequireParagraph(entry(1, 0, 1, 0), missing, KBasicString(), texts,
+                                                                 false, 266)
+                    .IsEmpty());
+}
+
+TEST_F(FunctionBarTest, OuterPanelFadesAfterAHoverAndKeepsItsMinimumHeight) {
+    KOrvanFunctionDlg* bar = BuildBar();
+    KTotalMissionTipControlPanel* panel = bar->m_pMissionTipPanel;
+    ASSERT_NE(panel, nullptr);
+    // A hover shorter than 0.1 s starts no fade.
+    panel->SetTitleHovered(1);
+    panel->TickWindow(nullptr, 0.05);
+    panel->SetTitleHovered(0);
+    panel->TickWindow(nullptr, 0.05);
+    EXPECT_EQ(panel->m_dAlpha, 0.0);
+    // A hover of 0.1 s, then 0.4 s of fade: fully shown.
+    panel->SetTitleHovered(1);
+    panel->TickWindow(nullptr, 0.1);
+    EXPECT_EQ(panel->m_dAlpha, 0.0);
+    panel->TickWindow(nullptr, 0.2);
+    EXPECT_NEAR(panel->m_dAlpha, 127.5, 0.01);
+    panel->TickWindow(nullptr, 0.2);
+    EXPECT_EQ(panel->m_byAlphaLevel, 255);
+    panel->SetTitleHovered(0);
+    panel->TickWindow(nullptr, 0.4);
+    EXPECT_EQ(panel->m_byAlphaLevel, 0);
+    // The grip: never below 26 pixels, never past the game window.
+    panel->StartGripDrag(panel->m_nY + panel->m_nHeight);
+    panel->DragGripTo(panel->m_nY - 50, 768);
+    EXPECT_EQ(panel->m_nHeight, KTotalMissionTipControlPanel::kMinHeight);
+    const int32_t before = panel->m_nHeight;
+    panel->DragGripTo(5000, 768);
+    EXPECT_EQ(panel->m_nHeight, before);
+    // Closed: reduce and expand all are disabled, the grip hidden.
+    panel->OnClose();
+    EXPECT_EQ(panel->m_bClosed, 1);
+    EXPECT_EQ(bar->IsMissionTipPanelOpen(), 0);
+    EXPECT_TRUE(panel->m_pGrip->IsHidden());
+}
+
+TEST_F(FunctionBarTest, TheTimeBarFillsHoldsAndFades) {
+    auto* bar = static_cast<KOrvanTimeBarDlg*>(UI().Manager()->CreateKDialog(u"KOrvanTimeBarDlg", 100, 500, 310, 60, 2, 1, 0));
+    ASSERT_NE(bar, nullptr);
+    for (int32_t i = 0; i < 4; ++i) bar->AddClientWindow(u"KWindowBase", 0, 0, 16, 16, 0, 1);
+    bar->InitWindow();
+    // Shown without BeginBar: the background alone.
+    bar->ShowWindow(eShow_Display, 0);
+    bar->RenderWindow(KPoint{0, 0}, 0);
+    EXPECT_TRUE(bar->m_vecDrawn.empty());
+    // A gathering bar is half full after 3 s of its 6.
+    bar->BeginBar(2, 0, 6.0f, 1);
+    bar->SetPassTime(0.0f);
+    bar->TickWindow(nullptr, 3.0);
+    bar->RenderWindow(KPoint{0, 0}, 0);  // fills the cache
+    bar->RenderWindow(KPoint{0, 0}, 0);
+    ASSERT_FALSE(bar->m_vecDrawn.empty());
+    EXPECT_EQ(bar->m_vecDrawn[0].name, KBasicString(u"NTIMEKEEP.TIKE011"));
+    EXPECT_EQ(bar->m_vecDrawn[0].w, 139);
+    // Past its length a type 2 bar is full.
+    bar->TickWindow(nullptr, 4.0);
+    bar->RenderWindow(KPoint{0, 0}, 0);
+    EXPECT_EQ(bar->m_vecDrawn[0].w, 278);
+    // CloseBar(0): the frame and the full fill for 0.5 s, then the fade.
+    bar->CloseBar(0);
+    bar->RenderWindow(KPoint{0, 0}, 0);
+    bar->RenderWindow(KPoint{0, 0}, 0);
+    std::vector<std::u16string> names;
+    for (const auto& pic : bar->m_vecDrawn) names.push_back(std::u16string(pic.name.View()));
+    EXPECT_NE(std::find(names.begin(), names.end(), u"NTIMEKEEP.TIKE012"), names.end());
+    bar->TickWindow(nullptr, 0.5);
+    EXPECT_EQ(bar->m_eTimeBarFlow, KOrvanTimeBarDlg::eFlow_Fading);
+    bar->TickWindow(nullptr, 0.25);
+    EXPECT_EQ(bar->m_byAlphaLevel, 127);
+    EXPECT_FALSE(bar->IsHidden());
+    bar->TickWindow(nullptr, 0.25);
+    EXPECT_TRUE(bar->IsHidden());
+    // CloseBar(1): only the background for 1 s.
+    bar->BeginBar(0, 5, 4.0f, 0);
+    bar->SetPassTime(1.0f);
+    bar->CloseBar(1);
+    bar->RenderWindow(KPoint{0, 0}, 0);
+    bar->RenderWindow(KPoint{0, 0}, 0);
+    EXPECT_TRUE(bar->m_vecDrawn.empty());
+    bar->TickWindow(nullptr, 0.9);
+    EXPECT_EQ(bar->m_eTimeBarFlow, KOrvanTimeBarDlg::eFlow_HeldBroken);
+}
+
+}  // namespace
