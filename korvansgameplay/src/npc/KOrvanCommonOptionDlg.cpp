@@ -263,7 +263,7 @@ void KOrvanCommonOptionDlg::TickWindow(KViewport* viewport, double elapsed) {
         m_pTimerText->ClearData(1);
         for (size_t i = 0; i < c->m_vecTimerLine.size(); ++i) {
             const KColor colour = i < c->m_vecLineColor.size() ? OptColourOf(c->m_vecLineColor[i]) : OptkDefaultColour;
-            m_pTimerText->AddParagraph(int32_t(i) == c->m_nTimerLineIndex ? shown : c->m_vecTimerLine[i], colour, 0, 1);
+            m_pTimerText->AddParagraph(int32_t(i) == c->m_nTimerLineIndex ? shown : c->m_vecTimerLine[i], colour, 0, 0);
         }
     }
     KWindowBase::TickWindow(viewport, elapsed);

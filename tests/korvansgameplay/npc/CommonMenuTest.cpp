@@ -24,6 +24,7 @@
 #include "npc/KOrvanNpcMenuDlg.h"
 #include "pawn/KNPCBase.h"
 #include "team/BattleGroundManager.h"
+#include "ui/KRichEditor.h"
 #include "ui/KScrollBar.h"
 #include "ui/KTextButton.h"
 #include "world/KNPCDescribe.h"
@@ -31,8 +32,13 @@
 
 namespace {
 
-constexpr uint64_t kNpcId = 0x0807060504030201ull;
-constexpr int32_t kNpcKind = 20;
+std::u16string Utf16Digits(int value) {
+    const std::string digits = std::to_string(value);
+    return std::u16string(digits.begin(), digits.end());
+}
+
+constexpr uint64_t MenukNpcId = 0x0807060504030201ull;
+constexpr int32_t MenukNpcKind = 20;
 
 class CommonMenuTest : public WalkFixture {
 public:
@@ -61,8 +67,8 @@ protected:
         m_pNpcs = Singletons().Fresh<CNPCManager>();
         m_pMenu = static_cast<KOrvanNpcMenuDlg*>(UI().Manager()->CreateKDialog(u"KOrvanNpcMenuDlg", 0, 0, 330, 440, 2, 1, 1));
         ASSERT_NE(m_pMenu, nullptr);
-        m_pNpc = MakeNpc(kNpcId, kNpcKind);
-        m_pMenu->SetTalkNpcID(kNpcId);
+        m_pNpc = MakeNpc(MenukNpcId, MenukNpcKind);
+        m_pMenu->SetTalkNpcID(MenukNpcId);
         Open(CommonMenuLayout());
         Sent().Clear();
     }
@@ -113,7 +119,7 @@ protected:
     // A sub-function under a parent, with an entry text of its own.
     static std::pair<std::u16string, std::u16string> Sub(const char16_t* keyword, const char16_t* parent, int text) {
         return {keyword, u"ENABLE=TRUE;LINKEDPARENT=" + std::u16string(parent) + u";DESCRIBETEXTID=" +
-                             std::u16string(std::to_u16string(text))};
+                             Utf16Digits(text)};
     }
     std::vector<int32_t> Shown() const {
         std::vector<int32_t> out;
@@ -159,7 +165,7 @@ TEST_F(CommonMenuTest, RowsAndTheScrollBarFollowTheEntryCount) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.entries);
         std::vector<std::pair<std::u16string, std::u16string>> part(sections.begin(), sections.begin() + 1 + c.entries);
-        Describe(kNpcKind, part);
+        Describe(MenukNpcKind, part);
         Begin(63);
         EXPECT_EQ(m_pWindow->m_nShownButtons, c.entries);
         EXPECT_EQ(!m_pWindow->m_pScrollBar->IsHidden(), c.bar);
@@ -186,7 +192,7 @@ TEST_F(CommonMenuTest, RowsAndTheScrollBarFollowTheEntryCount) {
 
 TEST_F(CommonMenuTest, ClicksActByTheEntrysFunction) {
     // Pet training with levels 2 and 3 alone: levels 2 and 3.
-    Describe(kNpcKind, {{u"PETTRAINING", u"ENABLE=TRUE"}, Sub(u"PETTRAININGLV2", u"PETTRAINING", 1),
+    Describe(MenukNpcKind, {{u"PETTRAINING", u"ENABLE=TRUE"}, Sub(u"PETTRAININGLV2", u"PETTRAINING", 1),
                         Sub(u"PETTRAININGLV3", u"PETTRAINING", 1)});
     m_pMain->m_nPlayerStateId = 7;
     Main()->SetCurrentState(7, 1, 0.0);
@@ -203,26 +209,27 @@ TEST_F(CommonMenuTest, ClicksActByTheEntrysFunction) {
 
     // The soldiers' pay: the request entry sends 54/1 function 24 with 1.
     Sent().Clear();
-    Describe(kNpcKind, {{u"SOLDIERSPAY", u"ENABLE=TRUE"}, Sub(u"SOLDIERSPAYREQ", u"SOLDIERSPAY", 1),
+    Describe(MenukNpcKind, {{u"SOLDIERSPAY", u"ENABLE=TRUE"}, Sub(u"SOLDIERSPAYREQ", u"SOLDIERSPAY", 1),
                         Sub(u"SOLDIERSPAYVIEW", u"SOLDIERSPAY", 1), Sub(u"GUIDE", u"SOLDIERSPAY", 1)});
-    m_pMenu->SetTalkNpcID(kNpcId);
+    m_pMenu->SetTalkNpcID(MenukNpcId);
     Begin(24);
     EXPECT_EQ(m_pWindow->m_nShownButtons, 3);
-    EXPECT_EQ(m_pWindow->m_vecButton[2]->m_nButtonState, eButtonState_Disabled) << "not a pay entry";
-    m_pWindow->OnCommand(24, 0);
+    // The entries stand by function id: the guide (30) first, not a pay entry.
+    EXPECT_EQ(m_pWindow->m_vecButton[0]->m_nButtonState, eButtonState_Disabled) << "not a pay entry";
+    m_pWindow->OnCommand(24, 1);
     const auto begun = Of(54, 1);
     ASSERT_EQ(begun.size(), 1u);
     EXPECT_EQ(begun[0].payload[0], 24);
     EXPECT_EQ(begun[0].payload[1], 1);
     // A disabled button's click and another function's click are dropped.
     Sent().Clear();
-    m_pWindow->OnCommand(24, 2);
-    m_pWindow->OnCommand(30, 0);
+    m_pWindow->OnCommand(24, 0);
+    m_pWindow->OnCommand(30, 1);
     EXPECT_TRUE(Sent().Sent().empty());
 }
 
 TEST_F(CommonMenuTest, EscapeStepsBackOrEndsTheFunction) {
-    Describe(kNpcKind, {{u"SOLDIERSPAY", u"ENABLE=TRUE"}, Sub(u"SOLDIERSPAYREQ", u"SOLDIERSPAY", 1),
+    Describe(MenukNpcKind, {{u"SOLDIERSPAY", u"ENABLE=TRUE"}, Sub(u"SOLDIERSPAYREQ", u"SOLDIERSPAY", 1),
                         {u"GUILDSTORAGE", u"ENABLE=TRUE;LINKEDPARENT=SOLDIERSPAY"},
                         {u"EQUIPMOUNT", u"ENABLE=TRUE;LINKEDPARENT=NOSUCHFUNCTION"}});
     const struct {
@@ -250,7 +257,7 @@ TEST_F(CommonMenuTest, EscapeStepsBackOrEndsTheFunction) {
 }
 
 TEST_F(CommonMenuTest, TheEntriesFollowTheNpcTalkedTo) {
-    Describe(kNpcKind, {{u"SOLDIERSPAY", u"ENABLE=TRUE"}, Sub(u"SOLDIERSPAYREQ", u"SOLDIERSPAY", 1)});
+    Describe(MenukNpcKind, {{u"SOLDIERSPAY", u"ENABLE=TRUE"}, Sub(u"SOLDIERSPAYREQ", u"SOLDIERSPAY", 1)});
     Describe(31, {{u"SOLDIERSPAY", u"ENABLE=TRUE"}, Sub(u"SOLDIERSPAYREQ", u"SOLDIERSPAY", 1),
                   Sub(u"SOLDIERSPAYVIEW", u"SOLDIERSPAY", 2)});
     Begin(24);

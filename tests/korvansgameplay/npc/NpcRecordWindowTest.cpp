@@ -23,13 +23,13 @@
 
 namespace {
 
-constexpr uint64_t kNpcId = 0x0807060504030201ull;
-const std::vector<uint8_t> kNpcIdBytes = {1, 2, 3, 4, 5, 6, 7, 8};
-constexpr int32_t kAnswerYes = 8;
-constexpr int32_t kAnswerNo = 16;
+constexpr uint64_t ReckNpcId = 0x0807060504030201ull;
+const std::vector<uint8_t> ReckNpcIdBytes = {1, 2, 3, 4, 5, 6, 7, 8};
+constexpr int32_t ReckAnswerYes = 8;
+constexpr int32_t ReckAnswerNo = 16;
 
-bool NpcInView(uint32_t low, uint32_t high, CWarpRecordManager::SNPCView& out) {
-    if ((uint64_t(high) << 32 | low) != kNpcId) return false;
+bool RecNpcInView(uint32_t low, uint32_t high, CWarpRecordManager::SNPCView& out) {
+    if ((uint64_t(high) << 32 | low) != ReckNpcId) return false;
     out.bIsNPC = 1;
     out.bIsFunctionNPC = 1;
     out.nNpcID = 20;
@@ -64,16 +64,16 @@ protected:
         add(0, {{101, 10, 0}, {201, 20, 1}, {301, 30, 0}});
         add(20, {{101, 100, 0}, {201, 0, 1}, {301, 300, 0}, {401, 400, 0}, {501, 500, 0}, {601, 600, 0}});
         m_Find = CWarpRecordManager::s_pfnFindNPC;
-        CWarpRecordManager::s_pfnFindNPC = &NpcInView;
+        CWarpRecordManager::s_pfnFindNPC = &RecNpcInView;
         m_pMenu = static_cast<KOrvanNpcMenuDlg*>(UI().Manager()->CreateKDialog(u"KOrvanNpcMenuDlg", 0, 0, 330, 440, 2, 1, 1));
         ASSERT_NE(m_pMenu, nullptr);
         m_pNpc = new KNPCBase;
         m_pNpc->m_bDestroyed = 0;
         m_pNpc->SetupProperties();
-        m_pNpc->m_nObjectID = int64_t(kNpcId);
+        m_pNpc->m_nObjectID = int64_t(ReckNpcId);
         m_pNpc->m_nNPCID = 20;
-        Bridge().BindKActor(uint32_t(kNpcId), uint32_t(kNpcId >> 32), m_pNpc);
-        m_pMenu->SetTalkNpcID(kNpcId);
+        Bridge().BindKActor(uint32_t(ReckNpcId), uint32_t(ReckNpcId >> 32), m_pNpc);
+        m_pMenu->SetTalkNpcID(ReckNpcId);
         const std::vector<KDialogBase*> made = LoadLayoutText(UI().Manager(), RecordWindowLayout());
         ASSERT_EQ(made.size(), 1u);
         m_pWindow = dynamic_cast<KOrvanNPCRecordDlg*>(made[0]);
@@ -85,7 +85,7 @@ protected:
     void TearDown() override {
         CWarpRecordManager::s_pfnFindNPC = m_Find;
         CInputManager::Instance()->LockSwitch(0);
-        Bridge().UnBind(uint32_t(kNpcId), uint32_t(kNpcId >> 32));
+        Bridge().UnBind(uint32_t(ReckNpcId), uint32_t(ReckNpcId >> 32));
         m_pNpc->Destroy();
         delete m_pNpc;
         WalkFixture::TearDown();
@@ -109,7 +109,7 @@ protected:
     static std::vector<uint8_t> WarpBytes(uint32_t record) {
         std::vector<uint8_t> out{0, 0, 0, 0, uint8_t(record), uint8_t(record >> 8), uint8_t(record >> 16),
                                  uint8_t(record >> 24)};
-        out.insert(out.end(), kNpcIdBytes.begin(), kNpcIdBytes.end());
+        out.insert(out.end(), ReckNpcIdBytes.begin(), ReckNpcIdBytes.end());
         return out;
     }
 
@@ -186,11 +186,11 @@ TEST_F(NpcRecordWindowTest, AChoiceWarpsAtOnceOrThroughTheAnswerBox) {
     m_pWindow->OnCommand(KOrvanNPCRecordDlg::kChooseCommand, 401);
     EXPECT_TRUE(Of(34, 2).empty());
     EXPECT_EQ(m_pMain->m_bMessageBoxPending, 1);
-    KPlayerBase::MessageDlgCallBack(m_pMain, kAnswerNo, KOrvanNPCRecordDlg::kChooseRecordBox, nullptr, 0);
+    KPlayerBase::MessageDlgCallBack(m_pMain, ReckAnswerNo, KOrvanNPCRecordDlg::kChooseRecordBox, nullptr, 0);
     EXPECT_TRUE(m_pWindow->IsVisible());
     EXPECT_EQ(m_pMain->m_bMessageBoxPending, 0);
     m_pWindow->OnCommand(KOrvanNPCRecordDlg::kChooseCommand, 401);
-    KPlayerBase::MessageDlgCallBack(m_pMain, kAnswerYes, KOrvanNPCRecordDlg::kChooseRecordBox, nullptr, 0);
+    KPlayerBase::MessageDlgCallBack(m_pMain, ReckAnswerYes, KOrvanNPCRecordDlg::kChooseRecordBox, nullptr, 0);
     EXPECT_EQ(Of(34, 2), (std::vector<SSentGameMessage>{{3, 34, 2, WarpBytes(401)}}));
     // Not enough gold: the list stays, nothing asked.
     CInputManager::Instance()->LockSwitch(0);
@@ -213,9 +213,9 @@ TEST_F(NpcRecordWindowTest, TheRecordButtonAsksAndYesSetsTheRevivePoint) {
     m_pWindow->OnButtonRecord();
     EXPECT_TRUE(m_pWindow->IsVisible());
     uint8_t data[12] = {0, 0, 0, 0, 1, 2, 3, 4, 5, 6, 7, 8};
-    KPlayerBase::MessageDlgCallBack(m_pMain, kAnswerYes, KOrvanNPCRecordDlg::kSetReviveBox, data, 12);
+    KPlayerBase::MessageDlgCallBack(m_pMain, ReckAnswerYes, KOrvanNPCRecordDlg::kSetReviveBox, data, 12);
     std::vector<uint8_t> payload{0, 0, 0, 0};
-    payload.insert(payload.end(), kNpcIdBytes.begin(), kNpcIdBytes.end());
+    payload.insert(payload.end(), ReckNpcIdBytes.begin(), ReckNpcIdBytes.end());
     EXPECT_EQ(Of(34, 42), (std::vector<SSentGameMessage>{{3, 34, 42, payload}}));
     EXPECT_TRUE(m_pWindow->IsVisible());
     // The warp button lists the records.

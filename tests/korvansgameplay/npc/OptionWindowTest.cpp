@@ -190,8 +190,7 @@ TEST_F(OptionWindowTest, TheInstanceQuestionDeclinesOncePerPrompt) {
     auto* instance = new SMapInstanceInfo;
     instance->m_nInstanceID = 7;
     instance->m_strName = u"Deep Cave";
-    ASSERT_TRUE(CMapManager::Exists());
-    CMapManager::Instance()->m_vecInstance.PushBack(instance);
+    Singletons().Fresh<CMapManager>()->m_vecInstance.PushBack(instance);
     auto offer = [this] {
         CMessageWriter w;
         w.WriteU64(kMainId);

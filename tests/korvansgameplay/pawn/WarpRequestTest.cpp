@@ -266,7 +266,12 @@ TEST_F(WarpRequestTest, AResult9ClosesTheInstanceChoiceOnly) {
     EXPECT_EQ(DispatchBytes(34, 0, result9), 0);
     EXPECT_EQ(m_pMain->m_dwLastShownText, 8008u);
     EXPECT_TRUE(window->IsHidden());
-    EXPECT_FALSE(Locked());
+    // The question closed without an answer: the living player declines
+    // it, once (the decline's lock waits for the server's answer).
+    ASSERT_EQ(Out().size(), 1u);
+    EXPECT_EQ(Out()[0].mainType, 34);
+    EXPECT_EQ(Out()[0].byCmdType, 0);
+    EXPECT_EQ(Out()[0].payload[2], 2);
     // Another offer in the window stays.
     window->SetOptionFunc(32);
     window->ShowWindow(0x12, 0);
