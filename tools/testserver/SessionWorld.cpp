@@ -334,7 +334,7 @@ Reaction SessionWorld::React(uint64_t session, const Message& m, bool handshake)
             if (point == kWarpPointId) reaction.replies.push_back(WarpAnswer(mainId));
         }
         // The end of the elder's talk (54/3) brings the road guide (NPC 20,
-        // its warp records) 30 units east of the spawn point.
+        // its warp records) ahead of the spawn point.
         if (m.mainType() == 54 && m.subCommand() == 3 && m.bytes.size() >= 16 && !p.roadGuide) {
             uint64_t npc = 0;
             for (int i = 0; i < 8; ++i) npc |= uint64_t(m.bytes[size_t(8 + i)]) << (8 * i);

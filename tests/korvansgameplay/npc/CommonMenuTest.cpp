@@ -17,6 +17,8 @@
 #include "WindowTestSupport.h"
 #include "base/StringInfoManager.h"
 #include "base/SysFunctionManager.h"
+#include "guild/GuildManager.h"
+#include "MessageWriter.h"
 #include "input/InputManager.h"
 #include "items/ItemManager.h"
 #include "npc/KOrvanCommonMenuDlg.h"
@@ -322,6 +324,41 @@ TEST_F(CommonMenuTest, WithoutRanksTheRangeIsThirteen) {
     // Escape goes back to the function menu.
     view->OnCancel();
     EXPECT_FALSE(view->IsVisible());
+    EXPECT_TRUE(m_pWindow->IsVisible());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CommonMenuTest, TheRentStateAnswerOpensTheFloorsAndAShortOneIsDropped) {
+    Describe(MenukNpcKind, {{u"GUILDSTORAGE", u"ENABLE=TRUE"}, {u"GSTORAGERENT", u"ENABLE=TRUE;LINKEDPARENT=GUILDSTORAGE"},
+                            Sub(u"GSTORAGERENT_1F", u"GSTORAGERENT", 1), Sub(u"GSTORAGERENT_2F", u"GSTORAGERENT", 2)});
+    Singletons().Fresh<CGuildManager>();
+    KLogCapture log;
+    CMessageWriter empty;
+    EXPECT_EQ(Dispatch(44, 25, empty), -1);
+    EXPECT_TRUE(log.Contains(u"CGuildManager::S2CGetStroageRentState"));
+    EXPECT_FALSE(m_pWindow->IsVisible());
+    CMessageWriter refused;
+    refused.WriteU8(1);
+    EXPECT_EQ(Dispatch(44, 25, refused), 0);
+    EXPECT_FALSE(m_pWindow->IsVisible());
+    CMessageWriter ok;
+    ok.WriteU8(0);
+    EXPECT_EQ(Dispatch(44, 25, ok), 0);
+    EXPECT_TRUE(m_pWindow->IsVisible());
+    EXPECT_EQ(m_pWindow->GetNPCFunc(), 94);
+    EXPECT_EQ(m_pWindow->m_nShownButtons, 2);
+    // Without MAXGUILDSTORAGEPAGE every floor is beyond the pages: hidden.
+    EXPECT_TRUE(Shown().empty());
+    // A floor's click (had it been sent) is refused by the guild: nothing sent.
+    Sent().Clear();
+    m_pWindow->OnCommand(94, 0);
+    EXPECT_TRUE(Of(44, 26).empty());
+    // Escape steps back to the guild storage menu.
+    m_pWindow->OnCancel();
+    EXPECT_EQ(m_pWindow->GetNPCFunc(), 35);
     EXPECT_TRUE(m_pWindow->IsVisible());
 }
 
