@@ -315,7 +315,8 @@ protected:
         KWindowManager* windows = McWindows();
         if (!windows) return;
         const uint16_t kind = CSysFunctionManager::IsSwitchOn(FO_ENABLENEWMERGESYSTEM) ? 815 : 769;
-        if (windows->GetDialog(kind)) GameClientBridge::PendingOperation(u"KOrvanItemMergeVirClass::SetMergeKind", f - 104);
+        const bool shown = windows->GetDialog(kind) != nullptr;
+        if (shown) GameClientBridge::PendingOperation(u"KOrvanItemMergeVirClass::SetMergeKind", f - 104);
         windows->ShowDialog(eShow_Show, kind, 0);
     }
 };
