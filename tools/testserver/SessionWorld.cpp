@@ -333,18 +333,18 @@ Reaction SessionWorld::React(uint64_t session, const Message& m, bool handshake)
                                    (uint32_t(m.bytes[10]) << 16) | (uint32_t(m.bytes[11]) << 24);
             if (point == kWarpPointId) reaction.replies.push_back(WarpAnswer(mainId));
         }
-        // The end of the elder's talk (54/3) brings the road guide (NPC 20,
-        // its warp records) ahead of the spawn point.
-        if (m.mainType() == 54 && m.subCommand() == 3 && m.bytes.size() >= 16 && !p.roadGuide) {
+        // The end of the elder's talk (54/3) brings the ferry guide (NPC 21,
+        // the warp records) ahead of the spawn point.
+        if (m.mainType() == 54 && m.subCommand() == 3 && m.bytes.size() >= 16 && !p.ferryGuide) {
             uint64_t npc = 0;
             for (int i = 0; i < 8; ++i) npc |= uint64_t(m.bytes[size_t(8 + i)]) << (8 * i);
             if (npc == MissionWorld::kElderId) {
-                p.roadGuide = true;
+                p.ferryGuide = true;
                 SSPAWNKNPCMONSTERINFO guide;
-                guide.fX = kRoadGuideServerX;
-                guide.fY = kRoadGuideServerY;
-                guide.wNPCID = 20;
-                reaction.replies.push_back(SpawnNPC(kRoadGuideId, guide));
+                guide.fX = kFerryGuideServerX;
+                guide.fY = kFerryGuideServerY;
+                guide.wNPCID = 21;
+                reaction.replies.push_back(SpawnNPC(kFerryGuideId, guide));
             }
         }
         // 34/2, a warp record of an NPC: the destination is closed in this
