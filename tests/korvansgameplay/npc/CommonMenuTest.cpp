@@ -363,3 +363,42 @@ TEST_F(CommonMenuTest, TheRentStateAnswerOpensTheFloorsAndAShortOneIsDropped) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CommonMenuTest, PkGroundWarpsCarryTheirDescribedPointsAndAMissingOneIsZero) {
+    Describe(MenukNpcKind, {{u"PKGROUNDWARP", u"ENABLE=TRUE"},
+                            {u"PKGWARPINSIDE", u"ENABLE=TRUE;LINKEDPARENT=PKGROUNDWARP;DESCRIBETEXTID=1;WARPPOINT=4203"},
+                            Sub(u"PKGWARPOUTSIDE", u"PKGROUNDWARP", 1),
+                            {u"PKGWARPWARPOUTFROMPKG", u"ENABLE=TRUE;LINKEDPARENT=PKGROUNDWARP;DESCRIBETEXTID=1;WARPPOINT=6401"}});
+    Begin(45);
+    ASSERT_EQ(m_pWindow->m_nShownButtons, 3);
+    const struct {
+        int32_t index;
+        uint8_t choice;
+        uint32_t point;
+    } cases[] = {{0, 0, 4203}, {1, 1, 0}, {2, 2, 6401}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.index);
+        Sent().Clear();
+        m_pWindow->OnCommand(45, c.index);
+        const auto sent = Of(34, 11);
+        ASSERT_EQ(sent.size(), 1u);
+        ASSERT_GE(sent[0].payload.size(), 8u);
+        EXPECT_EQ(sent[0].payload[1], c.choice);
+        EXPECT_EQ(uint32_t(sent[0].payload[4] | sent[0].payload[5] << 8 | sent[0].payload[6] << 16 |
+                           sent[0].payload[7] << 24),
+                  c.point);
+    }
+    // Four entries: no button is filled and no warp point read.
+    Describe(MenukNpcKind, {{u"PKGROUNDWARP", u"ENABLE=TRUE"},
+                            {u"PKGWARPINSIDE", u"ENABLE=TRUE;LINKEDPARENT=PKGROUNDWARP;DESCRIBETEXTID=1;WARPPOINT=4203"},
+                            Sub(u"PKGWARPOUTSIDE", u"PKGROUNDWARP", 1), Sub(u"PKGWARPWARPOUTFROMPKG", u"PKGROUNDWARP", 1),
+                            Sub(u"PETTRAININGLV1", u"PKGROUNDWARP", 1)});
+    for (KTextButton* button : m_pWindow->m_vecButton) button->m_nParam = -7;
+    Begin(45);
+    EXPECT_EQ(m_pWindow->m_nShownButtons, 4) << "the entries follow the NPC's describe at once";
+    for (int32_t i = 0; i < 3; ++i) EXPECT_EQ(m_pWindow->m_vecButton[size_t(i)]->m_nParam, -7) << i;
+}
+
+}  // namespace
