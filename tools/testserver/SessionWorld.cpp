@@ -391,6 +391,24 @@ Reaction SessionWorld::React(uint64_t session, const Message& m, bool handshake)
                                    (uint32_t(m.bytes[10]) << 16) | (uint32_t(m.bytes[11]) << 24);
             if (point == kWarpPointId) reaction.replies.push_back(WarpAnswer(mainId));
         }
+        // The end of the elder's talk (54/3) brings the ferry guide (NPC 21,
+        // the warp records) ahead of the spawn point.
+        if (m.mainType() == 54 && m.subCommand() == 3 && m.bytes.size() >= 16 && !p.ferryGuide) {
+            uint64_t npc = 0;
+            for (int i = 0; i < 8; ++i) npc |= uint64_t(m.bytes[size_t(8 + i)]) << (8 * i);
+            if (npc == MissionWorld::kElderId) {
+                p.ferryGuide = true;
+                SSPAWNKNPCMONSTERINFO guide;
+                guide.fX = kFerryGuideServerX;
+                guide.fY = kFerryGuideServerY;
+                guide.wNPCID = 21;
+                reaction.replies.push_back(SpawnNPC(kFerryGuideId, guide));
+            }
+        }
+        // 34/2, a warp record of an NPC: the destination is closed in this
+        // world (34/0 code 0), which releases the request's lock.
+        if (m.mainType() == 34 && m.subCommand() == 2 && m.bytes.size() >= 20)
+            reaction.replies.push_back(RecordMessage(34, 0, SWarpResultRecord{mainId, 0, 0, 0}));
         // The elder's talk (54/x, 56/1).
         MissionWorld::ReactTalk(m.bytes, reaction.replies);
         // The storage's requests (44/x), the backpack's (46/x) and the item

@@ -97,6 +97,12 @@ public:
     // The spawned player faces east (+x, toward the wolf and the wall), so
     // the camera behind it looks there.
     static constexpr int32_t kSampleSpawnYaw = 0x8000;
+    // The ferry guide (NPC 21) of the record window: world (-110, -130), ahead of
+    // the spawn point and left of the way to the warp point (server
+    // coordinates are world ones + 256).
+    static constexpr uint64_t kFerryGuideId = 0x3000000000000015ull;
+    static constexpr float kFerryGuideServerX = 146.0f;
+    static constexpr float kFerryGuideServerY = 126.0f;
     // The entered player's level, and its life and mana (the state
     // window's bars): full, the most a level-1 Novice (career 1 of the
     // sample's career table: base values 10, CON factor 1.2, SPR factor 0.9)
@@ -227,6 +233,8 @@ private:
         bool elderSpawned = false;
         // The function bar's requests as sent (26/62, 28/1, 28/3, 56/22).
         std::vector<std::vector<uint8_t>> hudRequests;
+        // The ferry guide by the spawn point, once the elder's talk ended.
+        bool ferryGuide = false;
         uint64_t lastUse = 0;
     };
     struct SessionState {

@@ -109,6 +109,9 @@ public:
     void ShowPointReductionUI();
     // The reduction ends (50/8 result 41): hides the dialog while in it.
     void ClosePointReductionUI();
+    // The pet chosen on the pet page (its object id; 0 none): the pet
+    // revive asks for it.
+    uint64_t m_qwChosenPetID = 0;
     // The server applied an attribute change.
     void ShowConstResult();
     // Title message 63/6: the title page's lists for a title file.

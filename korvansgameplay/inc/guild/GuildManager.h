@@ -171,6 +171,17 @@ public:
     std::vector<uint64_t> m_vecMemberIds;
     // The guild-storage item the destroy box asks about (44/17 sends it).
     uint64_t m_qwStorageDropRequest = 0;
+    // The guild storage (guild/GuildManager_Storage.cpp): open it (44/27),
+    // ask the floors' rent state (44/25 to the centre server), rent a
+    // floor (44/26). Refused with string 3288 below guild state 2, a floor
+    // beyond MAXGUILDSTORAGEPAGE with 1253.
+    int C2SOpenStorage();
+    int C2CSGetStroageRentState();
+    int C2CSRentStorage(int32_t floor);
+    // 44/25: result 0 opens the rent floors' menu of the NPC function menu.
+    int S2CGetStroageRentState(CMessageReader& message);
+    // The main player's guild state (2 or more: may use the guild storage).
+    uint8_t m_byGuildState = 0;
     // The guild house's 32-bit value the furniture requests (26/80) carry.
     uint32_t m_dwGuildHouseValue = 0;
     // The guild storage's lowered-level records (the player's records of

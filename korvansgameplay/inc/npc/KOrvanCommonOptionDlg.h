@@ -1,52 +1,150 @@
 #pragma once
-// KOrvanCommonOptionDlg: the common option window (dialog kind 0x0106): an
-// offer in front of the player (an instance to enter, a revival) with its
-// main message lines and the buttons of its option content.
+// KOrvanCommonOptionDlg: the common option window (dialog kind 0x0106): a
+// choice in front of the player (a revival after death, a common instance
+// to enter, the new character's tutorial choice, a pet revival) with a main
+// message, a countdown text, tip texts and up to four option buttons.
 //
-// So far the least form: the option content and the message lines are
-// kept for the window's drawing, which comes with its subsystem.
+// What the window shows and what its buttons do comes from an option
+// content (OptionContent), chosen by a kind number. The window owns the ten
+// contents, made once in InitWindow (npc/OptionContents.cpp holds them).
+//
+// Children by layout position: 0 main message, 1 countdown text, 2-5 the
+// option buttons (0 at the top), 6 the separator, 7 the hidden time bar.
+// Main thread only.
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <vector>
 
-#include "core/KBasicString.h"
 #include "base/OrvansDialogKinds_Npc.h"
+#include "core/KBasicString.h"
 #include "ui/KDialogBase.h"
+
+class KRichEditorBase;
+class KTextButton;
+class KTimeBar;
+class KOrvanCommonOptionDlg;
+
+// One option: its id (the parameter word its button reports) and label.
+struct SOptionRecord {
+    uint32_t dwOptionID = 0;
+    SStaticText stLabel;
+};
+
+class OptionContent {
+public:
+    static constexpr uint32_t kNoKind = 0xFFFF;
+    static constexpr int32_t kBaseHeight = 154;
+
+    virtual ~OptionContent();
+    virtual uint32_t GetOptionKind() { return kNoKind; }
+    virtual int32_t GetOptionCount() { return int32_t(m_vecOption.size()); }
+    // The fixed data, once; the base checks that the window exists.
+    virtual void InitOptionContentData();
+    virtual void OnShowWindow(int32_t shown) { (void)shown; }
+    virtual int OnCommand(uint32_t command, intptr_t param) {
+        (void)command;
+        (void)param;
+        return 0;
+    }
+    // One button per option (the first four); the number shown.
+    virtual int32_t AddCommonMessage(std::vector<KTextButton*>& buttons, SStaticText* format);
+    virtual void ClearDynamicContent() {}
+    virtual void ClearOptionContent();
+    // Escape: the base hides the window.
+    virtual void OnCancel();
+    virtual int32_t GetWindowHeight() { return kBaseHeight; }
+    virtual void SetTimerTextInfo(uint32_t stringId) { (void)stringId; }
+
+    // Deletes the option records (the openers' options).
+    void ClearOptions() { m_vecOption.clear(); }
+
+    std::vector<std::unique_ptr<SOptionRecord>> m_vecOption;
+    std::vector<std::unique_ptr<SStaticText>> m_vecTipText;
+    std::vector<KBasicString> m_vecTimerLine;
+    std::vector<uint32_t> m_vecLineColor;  // 0xFFFFFFFF: the default colour
+    float m_fTimer = 0.0f;
+    int32_t m_nAreaX = -1;
+    int32_t m_nAreaY = -1;
+    int32_t m_nTimerLineIndex = 0;
+    int32_t m_nAreaHeight = 0;
+    int32_t m_bCompact = 0;
+
+protected:
+    // Helpers of the contents.
+    static KBasicString Text(uint32_t stringId);
+    static void HideWindow();
+    void AddTimerLine(uint32_t stringId);
+    void AddFixedOption(uint32_t id, uint32_t stringId);
+    void AddTip(uint32_t stringId, int32_t x, int32_t y, const KColor& colour);
+};
 
 class KOrvanCommonOptionDlg : public KDialogBase {
     DECLARE_KRUNTIME_CLASS(KOrvanCommonOptionDlg)
 public:
     static constexpr uint16_t kKind = eDialog_CommonOptionDlg;
-    // Option content 16: the choice to enter a common instance.
-    static constexpr int32_t kOptionCommonInstance = 16;
-
-    struct SMainMessage {
-        KBasicString strText;
-        uint32_t dwValue = 0;
+    // The kinds of the ten contents.
+    enum : int32_t {
+        eOption_Revive = 0,
+        eOption_Instance = 16,
+        eOption_BattleRevive = 32,
+        eOption_AngelOnlyRevive = 33,
+        eOption_NewChar = 48,
+        eOption_LessonEnd = 64,
+        eOption_PKRevive = 80,
+        eOption_ActivityPKRevive = 96,
+        eOption_GuildContestRevive = 112,
+        eOption_PetRevive = 128,
     };
+    static constexpr int32_t kOptionCommonInstance = eOption_Instance;
+    static constexpr int32_t kButtons = 4;
+    static constexpr int32_t kButtonStep = 24;
+    static constexpr int32_t kBottomMargin = 14;
+    static constexpr uint32_t kIgnoredOption = 0xFFFF;
 
+    ~KOrvanCommonOptionDlg() noexcept(false) override;
     void class_PropertiesSetup() override;
     uint16_t GetDialogKind() override { return kKind; }
+    void Destroy() override;
+    void InitWindow() override;
+    void RenderWindow(const KPoint& origin, int32_t mode) override;
+    void TickWindow(KViewport* viewport, double elapsed) override;
+    int OnKey(uint8_t key) override;
+    int OnShowWindow(int32_t shown) override;
+    int OnCommand(uint32_t command, intptr_t param) override;
+    void OnCancel() override;
 
-    // A new content: the old message lines and buttons go.
-    void SetOptionFunc(int32_t content);
-    int32_t GetOptionFunc() const { return m_nOptionFunc; }
-    void AddMainMessage(const KBasicString& text, uint32_t value = 0) { m_vecMainMessage.push_back({text, value}); }
-    const std::vector<SMainMessage>& GetMainMessages() const { return m_vecMainMessage; }
-    // The option buttons (their ids and caption string ids).
-    void AddOptionButton(uint16_t id, uint32_t textId) { m_vecButton.push_back({id, textId}); }
-    struct SOptionButton {
-        uint16_t wID = 0;
-        uint32_t dwTextID = 0;
-        bool operator==(const SOptionButton&) const = default;
-    };
-    const std::vector<SOptionButton>& GetOptionButtons() const { return m_vecButton; }
-    // The time bar: the seconds the choice stays open.
-    void SetTimer(float seconds) { m_fTimer = seconds; }
-    float GetTimer() const { return m_fTimer; }
+    void InitOptionContentData();
+    // Chooses the content of a kind (hiding a shown window first); an
+    // unregistered kind is logged and keeps the current content.
+    void SetOptionFunc(int32_t kind);
+    void AddData(uint32_t optionId, const KBasicString& text);
+    void AddMainMessage(const KBasicString& text, const KColor* colour = nullptr, int32_t flag = 0);
+    void SetTimer(float seconds);
+    void ClearOptionButton();
+    void ClearOptionContent();
+    void AddCommonMessage();
+    void UpdateShowUI();
+    void FitToMainMessage();
+    uint32_t GetCurrentOptionKind() const;
+    // The former name of GetCurrentOptionKind (-1 before any content).
+    int32_t GetOptionFunc() const { return m_pCurrent ? int32_t(GetCurrentOptionKind()) : -1; }
+    OptionContent* GetCurrentContent() const { return m_pCurrent; }
+    OptionContent* GetContent(int32_t kind) const;
 
-private:
-    int32_t m_nOptionFunc = -1;
-    std::vector<SMainMessage> m_vecMainMessage;
-    std::vector<SOptionButton> m_vecButton;
-    float m_fTimer = 0.0f;
+    // The shown value of the countdown line (formatted with the remaining
+    // seconds), for the window's readers.
+    int32_t RemainingSeconds() const;
+    static int32_t CeilToInt(float value);
+
+    static KOrvanCommonOptionDlg* Find();
+
+    int32_t m_bTimerRunning = 0;
+    KTimeBar* m_pTimeBar = nullptr;
+    KRichEditorBase* m_pMainMessage = nullptr;
+    KRichEditorBase* m_pTimerText = nullptr;
+    KWindowBase* m_pSeparator = nullptr;
+    std::vector<KTextButton*> m_vecButton;
+    std::map<int32_t, std::unique_ptr<OptionContent>> m_mapContent;
+    OptionContent* m_pCurrent = nullptr;
 };

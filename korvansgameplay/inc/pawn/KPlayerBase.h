@@ -1253,6 +1253,11 @@ public:
     // ================= revival and the camera (KPlayerBase_GamePlay_Revive.cpp) =================
     int C2SSetRevive(const uint8_t record[12]);
     int C2SRevive(uint16_t choice);
+    // The pet revive (82/0, pet command 4) of the pet chosen in the
+    // character window's pet page; nothing without one (pets/KPlayerBase_PetRevive.cpp).
+    int C2SRevivePet(uint8_t kind);
+    // 82/4: the pet revive offer in the common option window.
+    int S2CSetRevivePet(CMessageReader& message);
     // Another pawn died: its ground mark goes, the pawn base drops its
     // links to it; when it was the target, the target clears (no request,
     // no sound: the target window hides at its next frame) and the

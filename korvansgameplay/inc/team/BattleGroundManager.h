@@ -4,6 +4,7 @@
 // The least form: a manager of the game's start order whose Init loads
 // nothing yet (0); its tables and operations come with its feature.
 #include <cstdint>
+#include <vector>
 
 #include "core/KBasicString.h"
 #include "core/KSingleton.h"
@@ -26,13 +27,29 @@ public:
     // Whether the current map is a battleground map (map types 1 and 12).
     int32_t m_bBattleGroundMap = 0;
     // The exploit rank record of a rank id (null: no rank table yet).
+    // A rank's name, its soldiers' pay in gold and its reward items.
     struct SExploitRank {
+        struct SRewardItem {
+            uint32_t dwItemID = 0;
+            uint8_t byCount = 0;
+        };
         KBasicString strName;
+        int32_t nPay = 0;
+        std::vector<SRewardItem> vecItems;
     };
+    static constexpr int32_t kExploitRanks = 18;
+    // Ranks 1-18; null for another rank or one without a record.
     const SExploitRank* GetExploitRank(uint8_t rank) const {
-        (void)rank;
-        return nullptr;
+        if (rank < 1 || rank > kExploitRanks || !m_arrHasRank[rank - 1]) return nullptr;
+        return &m_arrExploitRank[rank - 1];
     }
+    void SetExploitRank(uint8_t rank, const SExploitRank& record) {
+        if (rank < 1 || rank > kExploitRanks) return;
+        m_arrExploitRank[rank - 1] = record;
+        m_arrHasRank[rank - 1] = 1;
+    }
+    SExploitRank m_arrExploitRank[kExploitRanks];
+    int32_t m_arrHasRank[kExploitRanks] = {};
 
     // ---- the battleground's type, scores and clock (least) ----
     // The current battleground type and the score words S0 to S10 that

@@ -11,6 +11,7 @@
 #include "ui/KDialogBase.h"
 #include "ui/KWindowManager.h"
 #include "base/StringInfoManager.h"
+#include "guild/GuildManager.h"
 
 namespace {
 
@@ -114,7 +115,7 @@ int GameClientBridge::ProcessStorageCommand(uint8_t byCmdType, CMessageReader& m
     case 22: return PendingOperation(u"CGuildManager::S2CUpdateGold", n);
     case 23: return PendingOperation(u"CGuildManager::S2CUpdateGuildRentService", n);
     case 24: return PendingOperation(u"CGuildManager::S2CUpdateAllGuildRentService", n);
-    case 25: return PendingOperation(u"CGuildManager::S2CGetStroageRentState", n);
+    case 25: return CGuildManager::Exists() ? CGuildManager::Instance()->S2CGetStroageRentState(message) : -1;
     case 26: return PendingOperation(u"CGuildManager::S2CRentStorage", n);
     case 32: return PendingOperation(u"CGuildManager::S2CGetStroageAccessRecordPage", n);
     case 33: return PendingOperation(u"CGuildManager::S2CGetCheckoutPlayerName", n);

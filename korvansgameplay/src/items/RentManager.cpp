@@ -166,3 +166,10 @@ void CRentManager::ShowGameTime() const {
     line += tail;
     CStringInfoManager::Instance()->ShowGameMessage(line.c_str());
 }
+
+int32_t CRentManager::CheckGuildRentState(int32_t floor) const {
+    if (floor < 0 || floor >= 4) return 2;
+    const uint32_t end = m_arrGuildRentEndHour[floor];
+    if (end == 0) return 0;
+    return end < GetNowPassedHours() ? 2 : 1;
+}

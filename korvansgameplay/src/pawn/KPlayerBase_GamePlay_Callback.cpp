@@ -16,6 +16,8 @@
 #include "items/CompItemData.h"
 #include "items/ItemAreaMain.h"
 #include "mail/MarriageManager.h"
+#include "npc/KOrvanNPCRecordDlg.h"
+#include "ui/KWindowManager.h"
 #include "pawn/KPlayerBase.h"
 
 namespace {
@@ -65,6 +67,22 @@ bool KPlayerBase::BoxCodeAction(KPlayerBase* player, int32_t answer, uint16_t co
         WriteProtoHeader(m, route, main, sub);
     };
     switch (code) {
+    case 5: {
+        // The NPC record window's record button: Yes records the NPC as the
+        // revive point; the window comes back after any answer.
+        if (player && yes && data && size >= 12) player->C2SSetRevive(Bytes(data));
+        if (KWindowManager::Exists()) KWindowManager::Instance()->ShowDialog(eShow_Show, KOrvanNPCRecordDlg::kKind, 0);
+        return true;
+    }
+    case 13:
+        // A warp record chosen at an NPC: Yes warps, any other answer goes
+        // back to the record window.
+        if (!player) return true;
+        if (yes)
+            player->StartWarpByNpc();
+        else if (KWindowManager::Exists())
+            KWindowManager::Instance()->ShowDialog(eShow_Show, KOrvanNPCRecordDlg::kKind, 0);
+        return true;
     case 17: {
         // The battleground entry the NPC function asked about.
         if (!player) return true;

@@ -400,7 +400,7 @@ int KPlayerBase::S2CNpcTalk_BeginFunc(CMessageReader& message) {
             Show(KSystemConfig::Exists() && KSystemConfig::Instance()->IsEnglishRegion() ? 819 : 815);
         else
             Show(769);
-        if (SwitchValue(FO_MAXITEMMERGEKIND) > 1) OpenCommonMenu(24, npc);
+        if (SwitchValue(FO_MAXITEMMERGEKIND) > 1) OpenCommonMenu(6, npc);
         break;
     case 7:
         HideAll();

@@ -151,11 +151,20 @@ int KPlayerBase::S2CReviverInvi(CMessageReader& message) {
         return 0;
     }
     window->SetOptionFunc(m_ReviveOffer.nContent);
-    for (int32_t k = 0; k < m_ReviveOffer.vecButton.Count() && k < m_ReviveOffer.vecButtonText.Count(); ++k)
-        window->AddOptionButton(m_ReviveOffer.vecButton[k], m_ReviveOffer.vecButtonText[k]);
+    window->ClearOptionButton();
+    CStringInfoManager* strings = CStringInfoManager::Exists() ? CStringInfoManager::Instance() : nullptr;
+    for (int32_t k = 0; k < m_ReviveOffer.vecButton.Count() && k < m_ReviveOffer.vecButtonText.Count(); ++k) {
+        KBasicString label;
+        if (strings) strings->GetStringInfoData(m_ReviveOffer.vecButtonText[k], label);
+        window->AddData(m_ReviveOffer.vecButton[k], label);
+    }
     window->SetTimer(std::isfinite(record.fSeconds) ? record.fSeconds : 0.0f);
-    KWindowManager::Instance()->HideAllExclusiveDialog(0);
-    KWindowManager::Instance()->ShowDialog(0x12, KOrvanCommonOptionDlg::kKind, 0);
+    if (m_ReviveOffer.nContent == KOrvanCommonOptionDlg::eOption_AngelOnlyRevive && keyValue != 0)
+        if (OptionContent* content = window->GetCurrentContent()) content->SetTimerTextInfo(keyValue);
+    KWindowManager* windows = KWindowManager::Instance();
+    windows->HideAllExclusiveDialog(0);
+    if (m_ReviveOffer.nContent != KOrvanCommonOptionDlg::eOption_BattleRevive) windows->HideAllLockedDialog();
+    window->ShowWindow(eShow_Show, 0);
     return 0;
     K_GUARD_END(u"KPlayerBase::S2CReviverInvi")
 }

@@ -14,7 +14,9 @@
 #include "npc/KOrvanNPCRecordDlg.h"
 #include "npc/KOrvanNpcMenuDlg.h"
 #include "pawn/KPawnBase.h"
+#include "pawn/KNPCBase.h"
 #include "pawn/KPlayerController.h"
+#include "world/WarpRecordManager.h"
 
 // The menu's talking NPC as a pawn (declared in npc/KOrvanNpcMenuDlg.h):
 // the pawns are this area's, and the NPC warps are its only reader.
@@ -29,6 +31,25 @@ KPawnBase* KOrvanNpcMenuDlg::GetTalkNpcPawn() const {
 }
 
 namespace {
+
+// The warp records' look-up of an object in view (CWarpRecordManager): an
+// NPC pawn the open bridge knows, with its NPC id.
+bool FindNpcInView(uint32_t idLow, uint32_t idHigh, CWarpRecordManager::SNPCView& out) {
+    GameClientBridge* bridge = GameClientBridge::OpenBridge();
+    KActor* actor = nullptr;
+    if (!bridge || bridge->FindKActor(idLow, idHigh, &actor) != 1 || !actor) return false;
+    if (!KPawnBase::IsPawnKind(actor->GetActorKind())) return false;
+    auto* npc = dynamic_cast<KNPCBase*>(KPawnBase::FromActor(actor));
+    out = CWarpRecordManager::SNPCView{};
+    if (!npc) return true;
+    out.bIsNPC = 1;
+    out.bIsFunctionNPC = npc->IsFunctionNPC() ? 1 : 0;
+    out.nNpcID = npc->m_nNPCID;
+    return true;
+}
+
+// Installed before any window asks (the manager's own default sees none).
+const bool kNpcFinderInstalled = (CWarpRecordManager::s_pfnFindNPC = &FindNpcInView, true);
 
 constexpr uint8_t kNpcWarpMainType = 34;
 constexpr int kNpcWarpLogCategory = 13;

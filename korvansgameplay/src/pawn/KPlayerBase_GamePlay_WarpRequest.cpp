@@ -21,6 +21,7 @@
 #include "input/InputManager.h"
 #include "items/KOrvanBackpackMainDlg.h"
 #include "npc/KOrvanCommonOptionDlg.h"
+#include "files/KSystemConfig.h"
 #include "character/PlayerHeadInfo.h"
 #include "pawn/ControllerCmd.h"
 #include "pawn/MotionManager.h"
@@ -93,7 +94,7 @@ int KPlayerBase::ShowWarpResult(uint8_t code, uint16_t instanceId) {
         auto* window = KWindowManager::Exists() ? dynamic_cast<KOrvanCommonOptionDlg*>(
                                                       KWindowManager::Instance()->GetDialog(KOrvanCommonOptionDlg::kKind))
                                                 : nullptr;
-        if (window && window->IsVisible() && window->GetOptionFunc() == KOrvanCommonOptionDlg::kOptionCommonInstance) {
+        if (window && window->IsVisible() && window->GetCurrentOptionKind() == uint32_t(KOrvanCommonOptionDlg::kOptionCommonInstance)) {
             KWindowManager::LayerManager* layout = KWindowManager::Instance()->GetCurrentLayout();
             if (layout && layout->GetLockDialog() == window)
                 layout->UnLockDialog(window, 1);
@@ -389,7 +390,10 @@ int KPlayerBase::S2CommonInsWarpRes(CMessageReader& message) {
     window->AddMainMessage(text(8057) + text(instance->m_wFirstTextID));
     window->AddMainMessage(text(8058) + text(instance->m_wSecondTextID));
     window->AddMainMessage(KBasicString(u" "));
-    window->AddMainMessage(text(instance->m_wDescTextID), 0xFFFF);
+    // Colour 0xFFFF of the instance's own line: drawn opaque (cyan).
+    const KColor descColour{255, 0, 255, 255};
+    window->AddMainMessage(text(instance->m_wDescTextID), &descColour);
+    if (KSystemConfig::Exists() && KSystemConfig::Instance()->IsEnglishRegion()) window->FitToMainMessage();
     KWindowManager::Instance()->HideAllExclusiveDialog(0);
     KWindowManager::Instance()->LockDialog(KOrvanCommonOptionDlg::kKind, 0, 1, 1);
     return 0;

@@ -27,7 +27,6 @@ constexpr int32_t kPlayerMenuDelGuildMember = 9;
 constexpr int32_t kPlayerMenuAnswerCancel = 32;
 constexpr uint16_t kPlayerMenuQuitCountDown = 19;
 constexpr uint16_t kPlayerMenuReturnCountDown = 22;
-constexpr uint16_t kPlayerMenuNpcWarpRecord = 13;
 constexpr uint16_t kPlayerMenuDropItem = 2;
 constexpr uint16_t kPlayerMenuNpcShopPurchase = 42;
 constexpr uint16_t kPlayerMenuGiveUpMission = 16;  // the quest log's give-up box: data the 16-bit mission id
@@ -68,18 +67,10 @@ void KPlayerBase::MessageDlgCallBack(void* owner, int32_t answer, uint16_t funct
         if (player) player->PassportOfferAnswer(answer, static_cast<const uint8_t*>(data), size);
         return;
     }
-    // A warp record chosen at an NPC: Yes warps, any other answer goes back
-    // to the record window.
     // The NPC talk window's bonus-quest question (31, and 32 for an accept
     // an item started): confirmed, the accept goes out.
     if (functionCode == 31 || functionCode == 32) {
         if (answer == kPlayerMenuAnswerConfirmed) SMissionHooks::TalkAcceptConfirmed(functionCode);
-        return;
-    }
-        if (functionCode == kPlayerMenuNpcWarpRecord) {
-        if (!player) return;
-        if (answer == kPlayerMenuAnswerConfirmed) player->StartWarpByNpc();
-        else if (KWindowManager::Exists()) KWindowManager::Instance()->ShowDialog(0x12, KOrvanNPCRecordDlg::kKind, 0);
         return;
     }
     // The item-use boxes: each acts on OK only.

@@ -1,7 +1,7 @@
 // The bridge's handlers of mob control (65) and pets.
 //
-// The pets are not built yet: their handler drops its messages with a NOTICE
-// line ("... not built yet ...") until its body is written here.
+// The pets are not built yet but for the revive offer (82/4): the other sub
+// commands are dropped with a NOTICE line ("... not built yet ...").
 #include "bridge/GameClientBridge.h"
 
 #include "bridge/ObjectMessages.h"
@@ -38,6 +38,12 @@ int GameClientBridge::ProcessMobControlCommand(uint8_t byCmdType, CMessageReader
 GAME_MESSAGE_HANDLER(eMainFuncType_MobControl, GameClientBridge, ProcessMobControlCommand);
 
 int GameClientBridge::ProcessPetCommand(uint8_t byCmdType, CMessageReader& message) {
-    return DropUnbuiltReceiver(byCmdType, message);
+    switch (byCmdType) {
+    case 4:
+        // The pet revive offer is the main player's.
+        if (!KPlayerBase::s_pMainPlayer) return -1;
+        return KPlayerBase::s_pMainPlayer->S2CSetRevivePet(message);
+    default: return DropUnbuiltReceiver(byCmdType, message);
+    }
 }
 GAME_MESSAGE_HANDLER(eMainFuncType_Pet, GameClientBridge, ProcessPetCommand);

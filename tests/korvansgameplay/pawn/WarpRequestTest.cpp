@@ -155,7 +155,7 @@ TEST_F(WarpRequestTest, NpcWarpsSendTheTalkingNpcAndTheChoice) {
     ASSERT_NE(menu, nullptr);
     ASSERT_EQ(menu->GetTalkNpcPawn(), m_pNpc);
 
-    records->ChooseWarpRecord(0x0A0B0C0D);
+    records->SetChosenRecord(0x0A0B0C0D);
     EXPECT_EQ(m_pMain->StartWarpByNpc(), 0);
     EXPECT_TRUE(Locked());
     EXPECT_EQ(records->GetChosenRecord(), 0u);  // cleared once sent
@@ -166,7 +166,7 @@ TEST_F(WarpRequestTest, NpcWarpsSendTheTalkingNpcAndTheChoice) {
     EXPECT_TRUE(Locked());
     // Without a talking NPC the record warp names none.
     menu->SetTalkNpcID(0);
-    records->ChooseWarpRecord(301);
+    records->SetChosenRecord(301);
     EXPECT_EQ(m_pMain->StartWarpByNpc(), 0);
     EXPECT_EQ(Out(), (std::vector<SSentGameMessage>{
                          {3, 34, 2, Concat({0, 0, 0, 0, 0x0D, 0x0C, 0x0B, 0x0A}, kNpcIdBytes)},
@@ -222,7 +222,7 @@ TEST_F(WarpRequestTest, NpcWarpsHeldBackOrOfflineEndUnlocked) {
     auto* records = Window<KOrvanNPCRecordDlg>(u"KOrvanNPCRecordDlg");
     ASSERT_NE(records, nullptr);
     ASSERT_NE(TalkToNpc(), nullptr);
-    records->ChooseWarpRecord(301);
+    records->SetChosenRecord(301);
     Bridge().SetRestrictedMode(true);
     EXPECT_LT(m_pMain->StartWarpByNpc(), 0);
     EXPECT_FALSE(Locked());
@@ -244,7 +244,7 @@ TEST_F(WarpRequestTest, TheWarpRecordBoxWarpsOnYesAndGoesBackToTheWindowOtherwis
     ASSERT_NE(TalkToNpc(), nullptr);
     records->ShowWindow(1, 0);
     ASSERT_TRUE(records->IsHidden());
-    records->ChooseWarpRecord(301);
+    records->SetChosenRecord(301);
     m_pMain->m_bMessageBoxPending = 1;
     KPlayerBase::MessageDlgCallBack(m_pMain, 16, 13, nullptr, 0);
     EXPECT_EQ(m_pMain->m_bMessageBoxPending, 0);
@@ -266,7 +266,12 @@ TEST_F(WarpRequestTest, AResult9ClosesTheInstanceChoiceOnly) {
     EXPECT_EQ(DispatchBytes(34, 0, result9), 0);
     EXPECT_EQ(m_pMain->m_dwLastShownText, 8008u);
     EXPECT_TRUE(window->IsHidden());
-    EXPECT_FALSE(Locked());
+    // The question closed without an answer: the living player declines
+    // it, once (the decline's lock waits for the server's answer).
+    ASSERT_EQ(Out().size(), 1u);
+    EXPECT_EQ(Out()[0].mainType, 34);
+    EXPECT_EQ(Out()[0].byCmdType, 0);
+    EXPECT_EQ(Out()[0].payload[2], 2);
     // Another offer in the window stays.
     window->SetOptionFunc(32);
     window->ShowWindow(0x12, 0);

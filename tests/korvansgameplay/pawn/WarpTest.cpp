@@ -22,6 +22,9 @@
 #include "world/MapManager.h"
 #include "npc/KOrvanCommonOptionDlg.h"
 #include "WindowTestSupport.h"
+#include "../npc/NpcWindowsTestSupport.h"
+#include "ui/KRichEditor.h"
+#include "ui/KTimeBar.h"
 
 namespace {
 
@@ -330,9 +333,11 @@ TEST_F(WarpTest, ACommonInstanceOfferFillsTheOptionWindowAndReleasesTheLock) {
     EXPECT_EQ(Warp(46, cut), -1);
 
     UI().Layouts({{7, 32, 18, 52, 42, 12, 37, 17, 40, 0}});
-    auto* window = dynamic_cast<KOrvanCommonOptionDlg*>(
-        UI().Manager()->CreateKDialog(u"KOrvanCommonOptionDlg", 0, 0, 300, 200, 2, 1, 1));
+    const std::vector<KDialogBase*> made = LoadLayoutText(UI().Manager(), OptionWindowLayout());
+    ASSERT_EQ(made.size(), 1u);
+    auto* window = dynamic_cast<KOrvanCommonOptionDlg*>(made[0]);
     ASSERT_NE(window, nullptr);
+    window->ShowWindow(eShow_Hide, 0);
     auto* instance = new SMapInstanceInfo;
     instance->m_nInstanceID = 7;
     instance->m_strName = u"Deep Cave";
@@ -344,15 +349,14 @@ TEST_F(WarpTest, ACommonInstanceOfferFillsTheOptionWindowAndReleasesTheLock) {
     EXPECT_EQ(send(301, 7), 0);
     EXPECT_FALSE(Locked());
     EXPECT_EQ(m_pMain->m_dwTargetCarrierPointID, 301u);
-    EXPECT_EQ(window->GetOptionFunc(), 16);
+    EXPECT_EQ(window->GetCurrentOptionKind(), 16u);
     std::vector<std::u16string> lines;
-    for (const auto& line : window->GetMainMessages()) lines.emplace_back(line.strText.View());
+    for (const auto* text : window->m_pMainMessage->m_vecTexts) lines.emplace_back(text->View());
     // The game texts are not loaded here: the lines' shape (the 8056 line
     // ends with the instance's name, the fourth is the blank line).
     ASSERT_EQ(lines.size(), 5u);
     EXPECT_TRUE(lines[0].ends_with(u"Deep Cave"));
     EXPECT_EQ(lines[3], u" ");
-    EXPECT_EQ(window->GetMainMessages().back().dwValue, 0xFFFFu);
     ASSERT_NE(UI().Manager()->GetCurrentLayout(), nullptr);
     EXPECT_EQ(UI().Manager()->GetCurrentLayout()->GetLockDialog(), window);
     EXPECT_TRUE(Sent().Sent().empty());
@@ -367,10 +371,12 @@ TEST_F(WarpTest, ACommonInstanceOfferFillsTheOptionWindowAndReleasesTheLock) {
     // A revive offer (kind 6) takes the same window: content, buttons 2 and
     // 3, and its time bar; the instance lines go.
     EXPECT_EQ(Warp(41, SReviveOfferRecord{kMainId, 0, 6, 12.5f}), 0);
-    EXPECT_EQ(window->GetOptionFunc(), 0);
-    EXPECT_EQ(window->GetOptionButtons(), (std::vector<KOrvanCommonOptionDlg::SOptionButton>{{2, 12005}, {3, 12006}}));
-    EXPECT_FLOAT_EQ(window->GetTimer(), 12.5f);
-    EXPECT_TRUE(window->GetMainMessages().empty());
+    EXPECT_EQ(window->GetCurrentOptionKind(), 0u);
+    std::vector<uint32_t> options;
+    for (const auto& option : window->GetCurrentContent()->m_vecOption) options.push_back(option->dwOptionID);
+    EXPECT_EQ(options, (std::vector<uint32_t>{2, 3}));
+    EXPECT_FLOAT_EQ(window->m_pTimeBar->GetTimeMax(), 12.5f);
+    EXPECT_EQ(window->m_pMainMessage->m_vecTexts.Count(), 0);
 }
 
 TEST_F(WarpTest, TheGameMastersSphereIsThreeCirclesOfTheRadiusAroundThePlayer) {

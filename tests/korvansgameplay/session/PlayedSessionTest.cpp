@@ -27,6 +27,7 @@
 #include "PlatformInput.h"
 #include "PlatformWindow.h"
 #include "LoginService.h"
+#include "MissionWorld.h"
 #include "SanitizerReports.h"
 #include "ScriptedWindow.h"
 #include "ProgressWorld.h"
@@ -1083,6 +1084,47 @@ TEST(PlayedSessionWorld, TouchingTheSampleWarpPointChangesTheMapOtherPointsAndMo
     EXPECT_EQ(info.dwMapID, 20000u);
     EXPECT_EQ(info.fX, -200.0f);
     EXPECT_EQ(info.fY, 100.0f);
+}
+
+TEST(PlayedSessionWorld, TheEldersEndBringsTheFerryGuideOnceAndARecordWarpIsRefused) {
+    testserver::SessionWorld::Options options;
+    options.spawnSample = true;
+    testserver::SessionWorld world(options);
+    testserver::Message login;
+    login.bytes = {4, 0, 1, 5};
+    for (uint32_t word : {0x11u, 0x22u, 0x1234u, 0x1u, 0x44u, 0x55u})
+        for (int i = 0; i < 4; ++i) login.bytes.push_back(uint8_t(word >> (8 * i)));
+    world.React(login, true);
+    auto talk = [&](uint8_t sub, uint64_t npc) {
+        testserver::Message m;
+        m.bytes = {3, 0, 54, sub, 112, 0, 0, 0};
+        for (int i = 0; i < 8; ++i) m.bytes.push_back(uint8_t(npc >> (8 * i)));
+        return world.React(m, false);
+    };
+    auto spawns = [](const testserver::Reaction& r) {
+        int n = 0;
+        for (const auto& reply : r.replies)
+            if (reply.size() >= 4 && reply[2] == 7) ++n;
+        return n;
+    };
+    EXPECT_EQ(spawns(talk(3, testserver::SessionWorld::kFerryGuideId)), 0) << "only the elder's end";
+    EXPECT_EQ(spawns(talk(3, testserver::MissionWorld::kElderId)), 1);
+    EXPECT_EQ(spawns(talk(3, testserver::MissionWorld::kElderId)), 0) << "once";
+    // The guide's function begins are answered like every NPC's.
+    const testserver::Reaction begun = talk(1, testserver::SessionWorld::kFerryGuideId);
+    ASSERT_EQ(begun.replies.size(), 1u);
+    EXPECT_EQ(begun.replies[0][2], 54);
+    // A record warp (34/2) is answered 34/0 code 0; a short one not at all.
+    testserver::Message warp;
+    warp.bytes = {3, 0, 34, 2, 0, 0, 0, 0, 201, 0, 0, 0};
+    for (int i = 0; i < 8; ++i) warp.bytes.push_back(uint8_t(testserver::SessionWorld::kFerryGuideId >> (8 * i)));
+    const testserver::Reaction refused = world.React(warp, false);
+    ASSERT_EQ(refused.replies.size(), 1u);
+    EXPECT_EQ((std::vector<uint8_t>(refused.replies[0].begin(), refused.replies[0].begin() + 4)),
+              (std::vector<uint8_t>{9, 0, 34, 0}));
+    EXPECT_EQ(refused.replies[0][12], 0) << "code 0";
+    warp.bytes.resize(12);
+    EXPECT_TRUE(world.React(warp, false).replies.empty());
 }
 
 // ---- the sessions, played ------------------------------------------------------------------

@@ -67,7 +67,7 @@ TEST_P(WorldSampleTree, TheManagersInitialiseAndAnswer) {
     // The warp-record NPC, its destinations and its NPC data.
     SWARPRECORDDATA* warps = nullptr;
     ASSERT_EQ(CWarpRecordManager::Instance()->GetWarpDataByNPCID(20, warps), 0);
-    EXPECT_EQ(warps->vecEntry.Count(), 3);
+    EXPECT_EQ(warps->vecEntry.Count(), 6);
     CNPCManager* npcs = CNPCManager::Instance();
     SNPCData* npc = nullptr;
     ASSERT_EQ(npcs->GetNPCData(10, npc), 0);

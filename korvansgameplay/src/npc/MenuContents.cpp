@@ -1,0 +1,339 @@
+// The ten contents of the NPC function menu. Each lists the sub-functions
+// its NPC names under the function and acts on a click by the entry's own
+// function id (the rent floor is function - 108, the training level
+// function - 94, ...), so an NPC that leaves a sub-function out still gets
+// the right action on every button; an entry that is no sub-function of the
+// content is shown disabled (docs/npc-functions.md).
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "base/SysFunctionManager.h"
+#include "bridge/GameClientBridge.h"
+#include "bridge/GameMessage.h"
+#include "core/KException.h"
+#include "files/KSystemConfig.h"
+#include "guild/GuildManager.h"
+#include "items/RentManager.h"
+#include "npc/KOrvanCommonMenuDlg.h"
+#include "npc/KOrvanNPCPayViewDataDlg.h"
+#include "pawn/KPawnBase.h"
+#include "pawn/KPlayerBase.h"
+#include "ui/HelpInfoManager.h"
+#include "ui/KOrvanHelpDlg.h"
+#include "ui/KTextButton.h"
+#include "ui/KWindowManager.h"
+#include "world/KNPCDescribe.h"
+
+namespace {
+
+bool McEnglish() { return KSystemConfig::Exists() && KSystemConfig::Instance()->IsEnglishRegion(); }
+
+int32_t McOption(int number) {
+    if (!CSysFunctionManager::Exists() || !CSysFunctionManager::Instance()->m_pFunctionOption) return 0;
+    return CSysFunctionManager::Instance()->m_pFunctionOption->GetValue(number);
+}
+
+KWindowManager* McWindows() { return KWindowManager::Exists() ? KWindowManager::Instance() : nullptr; }
+
+void McHideExclusive() {
+    if (KWindowManager* windows = McWindows()) windows->HideAllExclusiveDialog(0);
+}
+
+void McOpen(uint16_t dialog) {
+    McHideExclusive();
+    if (KWindowManager* windows = McWindows()) windows->ShowDialog(eShow_Show, dialog, 0);
+}
+
+void McDisable(KTextButton* button) {
+    if (button) button->ForceButtonState(eButtonState_Disabled);
+}
+
+// The contents whose entries are their sub-functions: each entry is filled,
+// and enabled only when it is one of the content's.
+class SubFunctionContent : public MenuContent {
+public:
+    void AddCommonMenu(std::vector<KTextButton*> buttons, SStaticText* format) override {
+        const int32_t count = std::min<int32_t>(int32_t(buttons.size()), int32_t(m_vecEntryText.size()));
+        for (int32_t i = 0; i < count; ++i) {
+            FillButton(buttons[size_t(i)], i, format);
+            if (!IsSubFunction(m_vecEntryFunc[size_t(i)])) McDisable(buttons[size_t(i)]);
+        }
+    }
+    int OnCommand(int32_t index) override {
+        const int32_t function = EntryFunction(index);
+        if (IsSubFunction(function)) Act(function);
+        return 0;
+    }
+
+protected:
+    virtual bool IsSubFunction(int32_t function) const = 0;
+    virtual void Act(int32_t function) = 0;
+};
+
+class SoldiersPayMenuContent : public SubFunctionContent {
+protected:
+    bool IsSubFunction(int32_t f) const override { return f == 80 || f == 81; }
+    void Act(int32_t f) override {
+        KPawnBase* npc = GetTalkNPC();
+        KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+        if (f == 80) {
+            if (player) player->ToggleNpcFuncView(2, 24, 1);
+            return;
+        }
+        McHideExclusive();
+        KOrvanNPCPayViewDataDlg* view = KOrvanNPCPayViewDataDlg::Find();
+        if (!view || !npc) return;
+        view->SetNPCDescription(npc);
+        view->ShowWindow(eShow_Show, 0);
+    }
+};
+
+class GuideMenuContent : public MenuContent {
+public:
+    int32_t GetButtonNum() override {
+        KNPCDescribe* describe = DescribeOf(GetTalkNPC());
+        if (!describe) return 0;
+        const int32_t n = Count(*describe);
+        int32_t valid = 0;
+        for (int32_t j = 0; j < n; ++j)
+            if (Valid(EntryAt(*describe, j))) ++valid;
+        return valid;
+    }
+    void AddCommonMenu(std::vector<KTextButton*> buttons, SStaticText* format) override {
+        KNPCDescribe* describe = DescribeOf(GetTalkNPC());
+        if (!describe || !CHelpInfoManager::Exists()) return;
+        const int32_t entries = int32_t(CHelpInfoManager::Instance()->m_vecGroups.size());
+        size_t next = 0;
+        for (int32_t j = 0; j < entries && next < buttons.size(); ++j) {
+            const int32_t h = EntryAt(*describe, j);
+            if (!Valid(h)) continue;
+            KTextButton* button = buttons[next++];
+            if (!button) continue;
+            SStaticText caption = format ? *format : SStaticText();
+            caption.m_strText = CHelpInfoManager::Instance()->m_vecGroups[size_t(h)]->m_strTitle;
+            button->SetTxt(caption, 6, 6);
+            button->m_wCommand = 30;
+            button->m_nParam = h;
+            button->SetButtonDefaultState(0);
+            button->ShowWindow(eShow_Show, 0);
+        }
+    }
+    int OnCommand(int32_t h) override {
+        KWindowManager* windows = McWindows();
+        const uint16_t kind = McEnglish() ? KOrvanHelpExtendDlg::kKind : KOrvanHelpDlg::kKind;
+        auto* help = windows ? dynamic_cast<KOrvanHelpVirClass*>(windows->GetDialog(kind)) : nullptr;
+        if (!help || !Valid(h)) return 0;
+        windows->ShowDialog(eShow_Show, kind, 0);
+        const SHelpGroup& group = *CHelpInfoManager::Instance()->m_vecGroups[size_t(h)];
+        if (!group.m_vecItems.empty() && group.m_vecItems[0])
+            help->GotoHelpTag(group.m_strTitle + KBasicString(u"\\") + group.m_vecItems[0]->m_strTitle, u'\\');
+        return 0;
+    }
+
+private:
+    static int32_t Count(KNPCDescribe& describe) {
+        KBasicString value;
+        if (describe.GetVarValue(KBasicString(u"GUIDE"), KBasicString(u"SECMENUNUM"), value) != KCONFIG_FOUND) return 0;
+        return std::max(0, value.ToInt());
+    }
+    static int32_t EntryAt(KNPCDescribe& describe, int32_t j) {
+        KStringStream key(u"SECMENUTEXTID");
+        key << j;
+        KBasicString value;
+        if (describe.GetVarValue(KBasicString(u"GUIDE"), key, value) != KCONFIG_FOUND) return -1;
+        return value.ToInt();
+    }
+    static bool Valid(int32_t h) {
+        if (h < 0 || !CHelpInfoManager::Exists()) return false;
+        const auto& groups = CHelpInfoManager::Instance()->m_vecGroups;
+        return h < int32_t(groups.size()) && groups[size_t(h)] && groups[size_t(h)]->m_bVisible;
+    }
+};
+
+class CGuildStorageMenuContent : public SubFunctionContent {
+protected:
+    bool IsSubFunction(int32_t f) const override { return f == 93 || f == 94; }
+    void Act(int32_t f) override {
+        if (!CGuildManager::Exists()) return;
+        if (f == 93)
+            CGuildManager::Instance()->C2SOpenStorage();
+        else
+            CGuildManager::Instance()->C2CSGetStroageRentState();
+    }
+};
+
+class CGuildStorageRentMenuContent : public SubFunctionContent {
+public:
+    void AddCommonMenu(std::vector<KTextButton*> buttons, SStaticText* format) override {
+        SubFunctionContent::AddCommonMenu(buttons, format);
+        const int32_t pages = McOption(FO_MAXGUILDSTORAGEPAGE);
+        const int32_t count = std::min<int32_t>(int32_t(buttons.size()), int32_t(m_vecEntryText.size()));
+        for (int32_t i = 0; i < count; ++i) {
+            KTextButton* button = buttons[size_t(i)];
+            const int32_t floor = m_vecEntryFunc[size_t(i)] - 108;
+            if (!button || !IsSubFunction(m_vecEntryFunc[size_t(i)])) continue;
+            if (CRentManager::Exists() && CRentManager::Instance()->CheckGuildRentState(floor) == 1) McDisable(button);
+            if (floor + 1 > pages) button->ShowWindow(eShow_Hide, 0);
+        }
+    }
+
+protected:
+    bool IsSubFunction(int32_t f) const override { return f >= 108 && f <= 111; }
+    void Act(int32_t f) override {
+        if (CGuildManager::Exists()) CGuildManager::Instance()->C2CSRentStorage(f - 108);
+    }
+};
+
+class CEquipMountMenuContent : public SubFunctionContent {
+public:
+    void AddCommonMenu(std::vector<KTextButton*> buttons, SStaticText* format) override {
+        SubFunctionContent::AddCommonMenu(buttons, format);
+        if (CSysFunctionManager::IsSwitchOn(FO_ENABLEDISMOUNTSTONE)) return;
+        for (size_t i = 0; i < buttons.size() && i < m_vecEntryFunc.size(); ++i)
+            if (buttons[i] && m_vecEntryFunc[i] == 84) {
+                McDisable(buttons[i]);
+                buttons[i]->m_bHidden = 1;
+            }
+    }
+
+protected:
+    bool IsSubFunction(int32_t f) const override {
+        return f == 82 || f == 83 || (f == 84 && CSysFunctionManager::IsSwitchOn(FO_ENABLEDISMOUNTSTONE));
+    }
+    void Act(int32_t f) override { McOpen(f == 82 ? (McEnglish() ? 817 : 801) : f == 83 ? 800 : 803); }
+};
+
+// The PK-ground warps: the warp points come from the NPC's describe data
+// at every build of the menu.
+class CPKGroundMenuContent : public SubFunctionContent {
+public:
+    explicit CPKGroundMenuContent(int32_t function) : m_nFunction(function) {}
+    void InitMenuContentData() override {
+        KOrvanCommonMenuDlg* window = KOrvanCommonMenuDlg::Find();
+        if (!window || !GetTalkNPC()) return;
+        LoadEntries(window->GetNPCFunc());
+    }
+    void AddCommonMenu(std::vector<KTextButton*> buttons, SStaticText* format) override {
+        KPawnBase* npc = GetTalkNPC();
+        for (int32_t& point : m_arrWarpPoint) point = 0;
+        KNPCDescribe* describe = DescribeOf(npc);
+        if (!describe || m_vecEntryText.size() != m_vecEntryFunc.size() || m_vecEntryText.size() > 3) return;
+        SubFunctionContent::AddCommonMenu(buttons, format);
+        static const char16_t* const kSections[] = {u"PKGWARPINSIDE", u"PKGWARPOUTSIDE", u"PKGWARPWARPOUTFROMPKG"};
+        for (size_t i = 0; i < m_vecEntryFunc.size(); ++i) {
+            const int32_t f = m_vecEntryFunc[i];
+            if (!IsSubFunction(f)) continue;
+            KBasicString value;
+            if (describe->GetVarValue(KBasicString(kSections[f - 85]), KBasicString(u"WARPPOINT"), value) == KCONFIG_FOUND)
+                m_arrWarpPoint[f - 85] = value.ToInt();
+        }
+    }
+
+    int32_t m_arrWarpPoint[3] = {};
+    int32_t m_nFunction = 45;
+
+protected:
+    bool IsSubFunction(int32_t f) const override { return f >= 85 && f <= 87; }
+    void Act(int32_t f) override {
+        const int32_t choice = f - 85;
+        CMessageWriter message;
+        WriteProtoHeader(message, eDestServerType_Game, 34, 11);
+        message.WriteU8(0);
+        message.WriteU8(uint8_t(choice));
+        message.WriteZeros(2);
+        message.WriteU32(uint32_t(m_arrWarpPoint[choice]));
+        SendGameMessage(message, false);
+    }
+};
+
+class CPetTradeMenuContent : public SubFunctionContent {
+protected:
+    bool IsSubFunction(int32_t f) const override { return f >= 88 && f <= 92; }
+    void Act(int32_t f) override {
+        KWindowManager* windows = McWindows();
+        if (!windows) return;
+        if (f == 90 || f == 92) {
+            McHideExclusive();
+            KDialogBase* choose = windows->GetDialog(1042);
+            if (!choose || choose->IsVisible()) return;
+            GameClientBridge::PendingOperation(u"KOrvanChosPetDlg::SetFunctionType", f == 90 ? 0 : 2);
+            windows->LockDialog(1042, 0, 1, 0);
+            return;
+        }
+        const uint16_t kind =
+            f == 88 ? 1045 : f == 89 ? 1041 : CSysFunctionManager::IsSwitchOn(FO_ENABLENEWPETEVOLUTION) ? 1052 : 1046;
+        McHideExclusive();
+        KDialogBase* dialog = windows->GetDialog(kind);
+        if (dialog && !dialog->IsVisible()) dialog->ShowWindow(eShow_Show, 0);
+    }
+};
+
+class CPetTrainingMenuContent : public SubFunctionContent {
+public:
+    void InitMenuContentData() override {
+        KOrvanCommonMenuDlg* window = KOrvanCommonMenuDlg::Find();
+        if (!window || !GetTalkNPC()) return;
+        LoadEntries(window->GetNPCFunc());
+        if (m_vecEntryText.size() > 9) {
+            m_vecEntryText.resize(9);
+            m_vecEntryFunc.resize(9);
+        }
+    }
+
+protected:
+    bool IsSubFunction(int32_t f) const override { return f >= 95 && f <= 103; }
+    void Act(int32_t f) override {
+        if (KPlayerBase* player = KPlayerBase::s_pMainPlayer) player->C2SPetInstanceWarp(uint8_t(f - 94));
+    }
+};
+
+class CItemMergeMenuContent : public SubFunctionContent {
+public:
+    void InitMenuContentData() override {
+        KOrvanCommonMenuDlg* window = KOrvanCommonMenuDlg::Find();
+        if (!window || !GetTalkNPC()) return;
+        LoadEntries(window->GetNPCFunc());
+        if (m_vecEntryText.size() > 3) {
+            m_vecEntryText.resize(3);
+            m_vecEntryFunc.resize(3);
+        }
+    }
+    void AddCommonMenu(std::vector<KTextButton*> buttons, SStaticText* format) override {
+        SubFunctionContent::AddCommonMenu(buttons, format);
+        for (size_t i = 0; i < buttons.size() && i < m_vecEntryFunc.size(); ++i)
+            if (buttons[i] && !IsSubFunction(m_vecEntryFunc[i])) buttons[i]->ShowWindow(eShow_Hide, 0);
+    }
+
+protected:
+    bool IsSubFunction(int32_t f) const override {
+        const int32_t kinds = McOption(FO_MAXITEMMERGEKIND);
+        return f == 104 || (f == 105 && kinds > 1) || (f == 106 && kinds > 2);
+    }
+    void Act(int32_t f) override {
+        McHideExclusive();
+        KWindowManager* windows = McWindows();
+        if (!windows) return;
+        const uint16_t kind = CSysFunctionManager::IsSwitchOn(FO_ENABLENEWMERGESYSTEM) ? 815 : 769;
+        const bool shown = windows->GetDialog(kind) != nullptr;
+        if (shown) GameClientBridge::PendingOperation(u"KOrvanItemMergeVirClass::SetMergeKind", f - 104);
+        windows->ShowDialog(eShow_Show, kind, 0);
+    }
+};
+
+}  // namespace
+
+std::vector<std::pair<int32_t, std::unique_ptr<MenuContent>>> MakeMenuContents() {
+    std::vector<std::pair<int32_t, std::unique_ptr<MenuContent>>> out;
+    out.emplace_back(24, std::make_unique<SoldiersPayMenuContent>());
+    out.emplace_back(30, std::make_unique<GuideMenuContent>());
+    out.emplace_back(35, std::make_unique<CGuildStorageMenuContent>());
+    out.emplace_back(94, std::make_unique<CGuildStorageRentMenuContent>());
+    out.emplace_back(34, std::make_unique<CEquipMountMenuContent>());
+    out.emplace_back(45, std::make_unique<CPKGroundMenuContent>(45));
+    out.emplace_back(46, std::make_unique<CPKGroundMenuContent>(46));
+    out.emplace_back(54, std::make_unique<CPetTradeMenuContent>());
+    out.emplace_back(63, std::make_unique<CPetTrainingMenuContent>());
+    out.emplace_back(6, std::make_unique<CItemMergeMenuContent>());
+    return out;
+}

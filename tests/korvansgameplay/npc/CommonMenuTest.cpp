@@ -1,0 +1,404 @@
+// The NPC function menu and its contents: the entries from the NPC's
+// describe data, the button rows and the scroll bar, disabled clicks, the
+// clicks by each entry's own function, Escape back to the parent menu or
+// the function's end, entries that follow the NPC, and the soldiers' pay
+// view (18 ranks, item lines under their rank, 35-pixel rows).
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "../npc/NpcWindowsTestSupport.h"
+#include "../pawn/WalkFixture.h"
+#include "GameFolderTestSupport.h"
+#include "GameTextTablesTestSupport.h"
+#include "KLogCapture.h"
+#include "files/KSystemConfig.h"
+#include "WindowTestSupport.h"
+#include "base/StringInfoManager.h"
+#include "base/SysFunctionManager.h"
+#include "guild/GuildManager.h"
+#include "MessageWriter.h"
+#include "input/InputManager.h"
+#include "items/ItemManager.h"
+#include "npc/KOrvanCommonMenuDlg.h"
+#include "npc/KOrvanNPCPayViewDataDlg.h"
+#include "npc/KOrvanNpcMenuDlg.h"
+#include "pawn/KNPCBase.h"
+#include "team/BattleGroundManager.h"
+#include "ui/KRichEditor.h"
+#include "ui/KScrollBar.h"
+#include "ui/KTextButton.h"
+#include "world/KNPCDescribe.h"
+#include "world/NPCManager.h"
+
+namespace {
+
+std::u16string Utf16Digits(int value) {
+    const std::string digits = std::to_string(value);
+    return std::u16string(digits.begin(), digits.end());
+}
+
+constexpr uint64_t MenukNpcId = 0x0807060504030201ull;
+constexpr int32_t MenukNpcKind = 20;
+
+class CommonMenuTest : public WalkFixture {
+public:
+    ~CommonMenuTest() noexcept override {}
+
+protected:
+    CommonMenuTest() : m_Tree("commonmenu"), m_Language(KSystemConfig::Instance()->m_nNowLanguage, 0) {}
+    void SetUp() override {
+        WalkFixture::SetUp();
+        UI().Layouts({{7, 32, 18, 52, 42, 12, 37, 17, 40, 0}});
+        Region().Set(0);
+        std::string base, home;
+        auto text = [&](int id, const char* t) {
+            base += std::to_string(id) + "\tx\t0\t0\n";
+            home += std::to_string(id) + "\t" + t + "\n";
+        };
+        text(1, "Ask");
+        text(2, "View");
+        text(900, "Train your pet");
+        for (int i = 901; i <= 909; ++i) text(i, "Level");
+        m_Tables.Set(GameTextTables::kBase, base);
+        m_Tables.Set(GameTextTables::kHome, home);
+        m_Tables.Write(m_Tree);
+        m_pStrings = Singletons().Fresh<CStringInfoManager>();
+        ASSERT_EQ(m_pStrings->Init(), 0);
+        m_pNpcs = Singletons().Fresh<CNPCManager>();
+        m_pMenu = static_cast<KOrvanNpcMenuDlg*>(UI().Manager()->CreateKDialog(u"KOrvanNpcMenuDlg", 0, 0, 330, 440, 2, 1, 1));
+        ASSERT_NE(m_pMenu, nullptr);
+        m_pNpc = MakeNpc(MenukNpcId, MenukNpcKind);
+        m_pMenu->SetTalkNpcID(MenukNpcId);
+        Open(CommonMenuLayout());
+        Sent().Clear();
+    }
+    void TearDown() override {
+        for (KNPCBase* npc : m_vecNpc) {
+            Bridge().UnBind(uint32_t(npc->m_nObjectID), uint32_t(uint64_t(npc->m_nObjectID) >> 32));
+            npc->Destroy();
+            delete npc;
+        }
+        m_pNpcs->m_DescribeMap.Clear();
+        WalkFixture::TearDown();
+    }
+    KNPCBase* MakeNpc(uint64_t id, int32_t kind) {
+        auto* npc = new KNPCBase;
+        npc->m_bDestroyed = 0;
+        npc->SetupProperties();
+        npc->m_nObjectID = int64_t(id);
+        npc->m_nNPCID = kind;
+        Bridge().BindKActor(uint32_t(id), uint32_t(id >> 32), npc);
+        m_vecNpc.push_back(npc);
+        return npc;
+    }
+    void Open(const std::string& layout) {
+        const std::vector<KDialogBase*> made = LoadLayoutText(UI().Manager(), layout);
+        ASSERT_EQ(made.size(), 1u);
+        m_pWindow = dynamic_cast<KOrvanCommonMenuDlg*>(made[0]);
+        ASSERT_NE(m_pWindow, nullptr);
+    }
+    // A describe of sections "KEY=VALUE;..." per keyword.
+    KNPCDescribe* Describe(int32_t kind, const std::vector<std::pair<std::u16string, std::u16string>>& sections) {
+        m_vecDescribe.push_back(std::make_unique<KNPCDescribe>());
+        KNPCDescribe* d = m_vecDescribe.back().get();
+        for (const auto& [section, keys] : sections) {
+            KBasicString current;
+            d->ParseString(current, KBasicString((u"[" + section + u"]").c_str()));
+            size_t at = 0;
+            while (at < keys.size()) {
+                size_t end = keys.find(u';', at);
+                if (end == std::u16string::npos) end = keys.size();
+                d->ParseString(current, KBasicString(keys.substr(at, end - at).c_str()));
+                at = end + 1;
+            }
+        }
+        m_pNpcs->m_DescribeMap.Erase(uint32_t(kind));
+        m_pNpcs->m_DescribeMap.InsertUnique(uint32_t(kind), d);
+        return d;
+    }
+    // A sub-function under a parent, with an entry text of its own.
+    static std::pair<std::u16string, std::u16string> Sub(const char16_t* keyword, const char16_t* parent, int text) {
+        return {keyword, u"ENABLE=TRUE;LINKEDPARENT=" + std::u16string(parent) + u";DESCRIBETEXTID=" +
+                             Utf16Digits(text)};
+    }
+    std::vector<int32_t> Shown() const {
+        std::vector<int32_t> out;
+        for (int32_t i = 0; i < m_pWindow->m_nShownButtons; ++i)
+            if (!m_pWindow->m_vecButton[size_t(i)]->IsHidden()) out.push_back(i);
+        return out;
+    }
+    void Begin(int32_t function) { m_pMain->OpenCommonMenu(function, m_pNpc); }
+    std::vector<SSentGameMessage> Of(uint8_t main, uint8_t sub) {
+        std::vector<SSentGameMessage> out;
+        for (const SSentGameMessage& m : Sent().Sent())
+            if (m.mainType == main && m.byCmdType == sub) out.push_back(m);
+        return out;
+    }
+
+    ScratchGameTree m_Tree;
+    GameTextTables m_Tables;
+    ValueScope<int32_t> m_Language;
+    CStringInfoManager* m_pStrings = nullptr;
+    CNPCManager* m_pNpcs = nullptr;
+    KOrvanNpcMenuDlg* m_pMenu = nullptr;
+    KOrvanCommonMenuDlg* m_pWindow = nullptr;
+    KNPCBase* m_pNpc = nullptr;
+    std::vector<KNPCBase*> m_vecNpc;
+    std::vector<std::unique_ptr<KNPCDescribe>> m_vecDescribe;
+};
+
+TEST_F(CommonMenuTest, RowsAndTheScrollBarFollowTheEntryCount) {
+    // Three entries under the scroll bar's five rows: no bar; nine: view 5, range 4.
+    std::vector<std::pair<std::u16string, std::u16string>> sections{{u"PETTRAINING", u"ENABLE=TRUE;SUBDESCRIBETEXTID=900"}};
+    const char16_t* levels[] = {u"PETTRAININGLV1", u"PETTRAININGLV2", u"PETTRAININGLV3", u"PETTRAININGLV4", u"PETTRAININGLV5",
+                                u"PETTRAININGLV6", u"PETTRAININGLV7", u"PETTRAININGLV8", u"PETTRAININGLV9"};
+    for (int i = 0; i < 9; ++i) {
+        sections.push_back(Sub(levels[i], u"PETTRAINING", 901 + i));
+    }
+    const struct {
+        int entries;
+        bool bar;
+        int view;
+        int range;
+        std::vector<int32_t> shown;
+    } cases[] = {{3, false, 0, 0, {0, 1, 2}}, {9, true, 5, 4, {0, 1, 2, 3, 4}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.entries);
+        std::vector<std::pair<std::u16string, std::u16string>> part(sections.begin(), sections.begin() + 1 + c.entries);
+        Describe(MenukNpcKind, part);
+        Begin(63);
+        EXPECT_EQ(m_pWindow->m_nShownButtons, c.entries);
+        EXPECT_EQ(!m_pWindow->m_pScrollBar->IsHidden(), c.bar);
+        if (c.bar) {
+            EXPECT_EQ(m_pWindow->m_pScrollBar->m_nViewRange, c.view);
+            EXPECT_EQ(m_pWindow->m_pScrollBar->m_nRange, c.range);
+        }
+        EXPECT_EQ(Shown(), c.shown);
+        const int32_t top = m_pWindow->m_pScrollBar->m_nY;
+        for (int32_t i : c.shown) {
+            EXPECT_EQ(m_pWindow->m_vecButton[size_t(i)]->m_nY, top + 24 + 24 * i);
+            EXPECT_EQ(m_pWindow->m_vecButton[size_t(i)]->m_nX, 30);
+        }
+    }
+    // The wheel: one row a notch, stopping at the range.
+    m_pWindow->OnMouseWheel(-120);
+    EXPECT_EQ(Shown(), (std::vector<int32_t>{1, 2, 3, 4, 5}));
+    for (int i = 0; i < 6; ++i) m_pWindow->OnMouseWheel(-120);
+    EXPECT_EQ(Shown(), (std::vector<int32_t>{4, 5, 6, 7, 8}));
+    // The description of the function.
+    ASSERT_EQ(m_pWindow->m_pDescription->m_vecTexts.Count(), 1);
+    EXPECT_EQ(std::u16string(m_pWindow->m_pDescription->m_vecTexts[0]->View()), u"Train your pet");
+}
+
+TEST_F(CommonMenuTest, ClicksActByTheEntrysFunction) {
+    // Pet training with levels 2 and 3 alone: levels 2 and 3.
+    Describe(MenukNpcKind, {{u"PETTRAINING", u"ENABLE=TRUE"}, Sub(u"PETTRAININGLV2", u"PETTRAINING", 1),
+                        Sub(u"PETTRAININGLV3", u"PETTRAINING", 1)});
+    m_pMain->m_nPlayerStateId = 7;
+    Main()->SetCurrentState(7, 1, 0.0);
+    m_pMain->m_abyBaseRecord[6] = 60;
+    Begin(63);
+    for (int32_t i : {0, 1}) {
+        CInputManager::Instance()->LockSwitch(0);
+        m_pWindow->OnCommand(63, i);
+    }
+    std::vector<int> levels;
+    for (const SSentGameMessage& m : Of(34, 13)) levels.push_back(m.payload[8]);
+    EXPECT_EQ(levels, (std::vector<int>{2, 3}));
+    CInputManager::Instance()->LockSwitch(0);
+
+    // The soldiers' pay: the request entry sends 54/1 function 24 with 1.
+    Sent().Clear();
+    Describe(MenukNpcKind, {{u"SOLDIERSPAY", u"ENABLE=TRUE"}, Sub(u"SOLDIERSPAYREQ", u"SOLDIERSPAY", 1),
+                        Sub(u"SOLDIERSPAYVIEW", u"SOLDIERSPAY", 1), Sub(u"GUIDE", u"SOLDIERSPAY", 1)});
+    m_pMenu->SetTalkNpcID(MenukNpcId);
+    Begin(24);
+    EXPECT_EQ(m_pWindow->m_nShownButtons, 3);
+    // The entries stand by function id: the guide (30) first, not a pay entry.
+    EXPECT_EQ(m_pWindow->m_vecButton[0]->m_nButtonState, eButtonState_Disabled) << "not a pay entry";
+    m_pWindow->OnCommand(24, 1);
+    const auto begun = Of(54, 1);
+    ASSERT_EQ(begun.size(), 1u);
+    EXPECT_EQ(begun[0].payload[0], 24);
+    EXPECT_EQ(begun[0].payload[1], 1);
+    // A disabled button's click and another function's click are dropped.
+    Sent().Clear();
+    m_pWindow->OnCommand(24, 0);
+    m_pWindow->OnCommand(30, 1);
+    EXPECT_TRUE(Sent().Sent().empty());
+}
+
+TEST_F(CommonMenuTest, EscapeStepsBackOrEndsTheFunction) {
+    Describe(MenukNpcKind, {{u"SOLDIERSPAY", u"ENABLE=TRUE"}, Sub(u"SOLDIERSPAYREQ", u"SOLDIERSPAY", 1),
+                        {u"GUILDSTORAGE", u"ENABLE=TRUE;LINKEDPARENT=SOLDIERSPAY"},
+                        {u"EQUIPMOUNT", u"ENABLE=TRUE;LINKEDPARENT=NOSUCHFUNCTION"}});
+    const struct {
+        int32_t function;
+        int32_t shownAfter;  // -1: hidden and 54/2 sent
+    } cases[] = {{24, -1}, {35, 24}, {34, -1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.function);
+        Sent().Clear();
+        Begin(c.function);
+        ASSERT_TRUE(m_pWindow->IsVisible());
+        m_pWindow->OnCancel();
+        const auto ends = Of(54, 2);
+        if (c.shownAfter < 0) {
+            EXPECT_FALSE(m_pWindow->IsVisible());
+            ASSERT_EQ(ends.size(), 1u);
+            EXPECT_EQ(ends[0].payload[0], c.function);
+            EXPECT_EQ(ends[0].payload[1], 0);
+        } else {
+            EXPECT_TRUE(m_pWindow->IsVisible());
+            EXPECT_EQ(m_pWindow->GetNPCFunc(), c.shownAfter);
+            EXPECT_TRUE(ends.empty());
+        }
+    }
+}
+
+TEST_F(CommonMenuTest, TheEntriesFollowTheNpcTalkedTo) {
+    Describe(MenukNpcKind, {{u"SOLDIERSPAY", u"ENABLE=TRUE"}, Sub(u"SOLDIERSPAYREQ", u"SOLDIERSPAY", 1)});
+    Describe(31, {{u"SOLDIERSPAY", u"ENABLE=TRUE"}, Sub(u"SOLDIERSPAYREQ", u"SOLDIERSPAY", 1),
+                  Sub(u"SOLDIERSPAYVIEW", u"SOLDIERSPAY", 2)});
+    Begin(24);
+    EXPECT_EQ(m_pWindow->m_nShownButtons, 1);
+    KNPCBase* other = MakeNpc(0x0807060504030299ull, 31);
+    m_pMenu->SetTalkNpcID(uint64_t(other->m_nObjectID));
+    m_pMain->OpenCommonMenu(24, other);
+    EXPECT_EQ(m_pWindow->m_nShownButtons, 2);
+    // Without a talking NPC nothing is loaded and nothing breaks.
+    m_pMenu->SetTalkNpcID(0);
+    EXPECT_NO_THROW(m_pMain->OpenCommonMenu(24, nullptr));
+}
+
+TEST_F(CommonMenuTest, ThePayViewListsEighteenRanksAndTheItemsUnderTheirRank) {
+    const std::vector<KDialogBase*> made = LoadLayoutText(UI().Manager(), PayViewLayout(195));
+    ASSERT_EQ(made.size(), 1u);
+    auto* view = dynamic_cast<KOrvanNPCPayViewDataDlg*>(made[0]);
+    ASSERT_NE(view, nullptr);
+    CBattleGroundManager* ranks = Singletons().Fresh<CBattleGroundManager>();
+    for (uint8_t r = 1; r <= 18; ++r) {
+        CBattleGroundManager::SExploitRank rank;
+        rank.strName = u"Rank";
+        rank.nPay = 100 * r;
+        if (r == 3) rank.vecItems = {{5001, 2}, {5002, 1}};
+        ranks->SetExploitRank(r, rank);
+    }
+    view->ShowWindow(eShow_Show, 0);
+    ASSERT_EQ(view->m_vecRankLine.size(), 18u);
+    EXPECT_EQ(view->m_pScrollBar->m_nViewRange, 5);
+    ASSERT_EQ(view->m_vecRow.size(), 20u);
+    EXPECT_EQ(view->m_pScrollBar->m_nRange, 15);
+    // Rows: ranks 1-3, the two items, rank 4 ...
+    EXPECT_EQ(view->m_vecRow[2], view->m_vecRankLine[2]);
+    EXPECT_EQ(view->m_vecRow[3], view->m_vecRankLine[2]->m_vecItems[0]);
+    EXPECT_EQ(view->m_vecRow[4], view->m_vecRankLine[2]->m_vecItems[1]);
+    EXPECT_EQ(view->m_vecRow[5], view->m_vecRankLine[3]);
+    EXPECT_EQ(view->m_vecRankLine[17]->m_nPay, 1800);
+    for (int k = 0; k < 5; ++k) {
+        EXPECT_FALSE(view->m_vecRow[size_t(k)]->IsHidden());
+        EXPECT_EQ(view->m_vecRow[size_t(k)]->m_nY, view->m_pScrollBar->m_nY + 20 + 35 * k);
+    }
+    EXPECT_TRUE(view->m_vecRow[5]->IsHidden());
+    // Shown again: no duplicated item lines.
+    view->ShowWindow(eShow_Hide, 0);
+    view->ShowWindow(eShow_Show, 0);
+    EXPECT_EQ(view->m_vecRow.size(), 20u);
+    // The wheel moves one row a notch.
+    view->OnMouseWheel(-120);
+    EXPECT_TRUE(view->m_vecRow[0]->IsHidden());
+    EXPECT_FALSE(view->m_vecRow[5]->IsHidden());
+}
+
+TEST_F(CommonMenuTest, WithoutRanksTheRangeIsThirteen) {
+    const std::vector<KDialogBase*> made = LoadLayoutText(UI().Manager(), PayViewLayout(195));
+    ASSERT_EQ(made.size(), 1u);
+    auto* view = dynamic_cast<KOrvanNPCPayViewDataDlg*>(made[0]);
+    ASSERT_NE(view, nullptr);
+    Singletons().Fresh<CBattleGroundManager>();
+    view->ShowWindow(eShow_Show, 0);
+    EXPECT_EQ(view->m_pScrollBar->m_nRange, 13);
+    EXPECT_EQ(view->m_vecRow.size(), 18u);
+    // Escape goes back to the function menu.
+    view->OnCancel();
+    EXPECT_FALSE(view->IsVisible());
+    EXPECT_TRUE(m_pWindow->IsVisible());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CommonMenuTest, TheRentStateAnswerOpensTheFloorsAndAShortOneIsDropped) {
+    Describe(MenukNpcKind, {{u"GUILDSTORAGE", u"ENABLE=TRUE"}, {u"GSTORAGERENT", u"ENABLE=TRUE;LINKEDPARENT=GUILDSTORAGE"},
+                            Sub(u"GSTORAGERENT_1F", u"GSTORAGERENT", 1), Sub(u"GSTORAGERENT_2F", u"GSTORAGERENT", 2)});
+    Singletons().Fresh<CGuildManager>();
+    KLogCapture log;
+    CMessageWriter empty;
+    EXPECT_EQ(Dispatch(44, 25, empty), -1);
+    EXPECT_TRUE(log.Contains(u"CGuildManager::S2CGetStroageRentState"));
+    EXPECT_FALSE(m_pWindow->IsVisible());
+    CMessageWriter refused;
+    refused.WriteU8(1);
+    EXPECT_EQ(Dispatch(44, 25, refused), 0);
+    EXPECT_FALSE(m_pWindow->IsVisible());
+    CMessageWriter ok;
+    ok.WriteU8(0);
+    EXPECT_EQ(Dispatch(44, 25, ok), 0);
+    EXPECT_TRUE(m_pWindow->IsVisible());
+    EXPECT_EQ(m_pWindow->GetNPCFunc(), 94);
+    EXPECT_EQ(m_pWindow->m_nShownButtons, 2);
+    // Without MAXGUILDSTORAGEPAGE every floor is beyond the pages: hidden.
+    EXPECT_TRUE(Shown().empty());
+    // A floor's click (had it been sent) is refused by the guild: nothing sent.
+    Sent().Clear();
+    m_pWindow->OnCommand(94, 0);
+    EXPECT_TRUE(Of(44, 26).empty());
+    // Escape steps back to the guild storage menu.
+    m_pWindow->OnCancel();
+    EXPECT_EQ(m_pWindow->GetNPCFunc(), 35);
+    EXPECT_TRUE(m_pWindow->IsVisible());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CommonMenuTest, PkGroundWarpsCarryTheirDescribedPointsAndAMissingOneIsZero) {
+    Describe(MenukNpcKind, {{u"PKGROUNDWARP", u"ENABLE=TRUE"},
+                            {u"PKGWARPINSIDE", u"ENABLE=TRUE;LINKEDPARENT=PKGROUNDWARP;DESCRIBETEXTID=1;WARPPOINT=4203"},
+                            Sub(u"PKGWARPOUTSIDE", u"PKGROUNDWARP", 1),
+                            {u"PKGWARPWARPOUTFROMPKG", u"ENABLE=TRUE;LINKEDPARENT=PKGROUNDWARP;DESCRIBETEXTID=1;WARPPOINT=6401"}});
+    Begin(45);
+    ASSERT_EQ(m_pWindow->m_nShownButtons, 3);
+    const struct {
+        int32_t index;
+        uint8_t choice;
+        uint32_t point;
+    } cases[] = {{0, 0, 4203}, {1, 1, 0}, {2, 2, 6401}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.index);
+        Sent().Clear();
+        m_pWindow->OnCommand(45, c.index);
+        const auto sent = Of(34, 11);
+        ASSERT_EQ(sent.size(), 1u);
+        ASSERT_GE(sent[0].payload.size(), 8u);
+        EXPECT_EQ(sent[0].payload[1], c.choice);
+        EXPECT_EQ(uint32_t(sent[0].payload[4] | sent[0].payload[5] << 8 | sent[0].payload[6] << 16 |
+                           sent[0].payload[7] << 24),
+                  c.point);
+    }
+    // Four entries: no button is filled and no warp point read.
+    Describe(MenukNpcKind, {{u"PKGROUNDWARP", u"ENABLE=TRUE"},
+                            {u"PKGWARPINSIDE", u"ENABLE=TRUE;LINKEDPARENT=PKGROUNDWARP;DESCRIBETEXTID=1;WARPPOINT=4203"},
+                            Sub(u"PKGWARPOUTSIDE", u"PKGROUNDWARP", 1), Sub(u"PKGWARPWARPOUTFROMPKG", u"PKGROUNDWARP", 1),
+                            Sub(u"PETTRAININGLV1", u"PKGROUNDWARP", 1)});
+    for (KTextButton* button : m_pWindow->m_vecButton) button->m_nParam = -7;
+    Begin(45);
+    EXPECT_EQ(m_pWindow->m_nShownButtons, 4) << "the entries follow the NPC's describe at once";
+    for (int32_t i = 0; i < 3; ++i) EXPECT_EQ(m_pWindow->m_vecButton[size_t(i)]->m_nParam, -7) << i;
+}
+
+}  // namespace

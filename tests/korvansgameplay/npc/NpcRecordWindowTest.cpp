@@ -1,0 +1,257 @@
+// The NPC record window: the list of a warp NPC's records (four of six, the
+// scroll range and the wheel), captions padded by region, the needs-flag,
+// the choice by function (at once, or through the answer box of code 13),
+// the revive-point box (code 5), Escape's one end request, item mode and
+// an NPC that went away.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "../npc/NpcWindowsTestSupport.h"
+#include "../pawn/WalkFixture.h"
+#include "KLogCapture.h"
+#include "WindowTestSupport.h"
+#include "input/InputManager.h"
+#include "npc/KOrvanNPCRecordDlg.h"
+#include "npc/KOrvanNpcMenuDlg.h"
+#include "pawn/KNPCBase.h"
+#include "ui/KScrollBar.h"
+#include "ui/KTextButton.h"
+#include "world/MapManager.h"
+#include "world/WarpRecordManager.h"
+
+namespace {
+
+constexpr uint64_t ReckNpcId = 0x0807060504030201ull;
+const std::vector<uint8_t> ReckNpcIdBytes = {1, 2, 3, 4, 5, 6, 7, 8};
+constexpr int32_t ReckAnswerYes = 8;
+constexpr int32_t ReckAnswerNo = 16;
+
+bool RecNpcInView(uint32_t low, uint32_t high, CWarpRecordManager::SNPCView& out) {
+    if ((uint64_t(high) << 32 | low) != ReckNpcId) return false;
+    out.bIsNPC = 1;
+    out.bIsFunctionNPC = 1;
+    out.nNpcID = 20;
+    return true;
+}
+
+class NpcRecordWindowTest : public WalkFixture {
+public:
+    ~NpcRecordWindowTest() noexcept override {}
+
+protected:
+    void SetUp() override {
+        WalkFixture::SetUp();
+        UI().Layouts({{7, 32, 18, 52, 42, 12, 37, 17, 40, 0}});
+        UI().Manager()->InitMessageBox(WindowTestLayouts());
+        m_pMaps = Singletons().Fresh<CMapManager>();
+        const char16_t* names[] = {u"Ash", u"Stone Pass", u"Reed", u"Mire", u"Dune", u"Frost"};
+        for (uint32_t k = 0; k < 6; ++k) {
+            auto* map = new SMapData;
+            map->m_dwMapID = (k + 1) * 10000;
+            map->m_strMapName = names[k];
+            map->m_bOnShelf = 1;
+            m_pMaps->m_vecMapData.PushBack(map);
+        }
+        m_pRecords = Singletons().Fresh<CWarpRecordManager>();
+        auto add = [this](uint16_t npc, std::vector<SWarpRecordEntry> entries) {
+            auto* record = new SWARPRECORDDATA;
+            record->wNpcID = npc;
+            for (const SWarpRecordEntry& e : entries) record->vecEntry.PushBack(new SWarpRecordEntry(e));
+            m_pRecords->m_vecWarpRecord.PushBack(record);
+        };
+        add(0, {{101, 10, 0}, {201, 20, 1}, {301, 30, 0}});
+        add(20, {{101, 100, 0}, {201, 0, 1}, {301, 300, 0}, {401, 400, 0}, {501, 500, 0}, {601, 600, 0}});
+        m_Find = CWarpRecordManager::s_pfnFindNPC;
+        CWarpRecordManager::s_pfnFindNPC = &RecNpcInView;
+        m_pMenu = static_cast<KOrvanNpcMenuDlg*>(UI().Manager()->CreateKDialog(u"KOrvanNpcMenuDlg", 0, 0, 330, 440, 2, 1, 1));
+        ASSERT_NE(m_pMenu, nullptr);
+        m_pNpc = new KNPCBase;
+        m_pNpc->m_bDestroyed = 0;
+        m_pNpc->SetupProperties();
+        m_pNpc->m_nObjectID = int64_t(ReckNpcId);
+        m_pNpc->m_nNPCID = 20;
+        Bridge().BindKActor(uint32_t(ReckNpcId), uint32_t(ReckNpcId >> 32), m_pNpc);
+        m_pMenu->SetTalkNpcID(ReckNpcId);
+        const std::vector<KDialogBase*> made = LoadLayoutText(UI().Manager(), RecordWindowLayout());
+        ASSERT_EQ(made.size(), 1u);
+        m_pWindow = dynamic_cast<KOrvanNPCRecordDlg*>(made[0]);
+        ASSERT_NE(m_pWindow, nullptr);
+        m_pWindow->ShowWindow(eShow_Hide, 0);
+        m_pMain->m_nGold = 1000;
+        Sent().Clear();
+    }
+    void TearDown() override {
+        CWarpRecordManager::s_pfnFindNPC = m_Find;
+        CInputManager::Instance()->LockSwitch(0);
+        Bridge().UnBind(uint32_t(ReckNpcId), uint32_t(ReckNpcId >> 32));
+        m_pNpc->Destroy();
+        delete m_pNpc;
+        WalkFixture::TearDown();
+    }
+    void Open(int32_t function) {
+        m_pWindow->SetNpcFunction(function);
+        m_pWindow->ShowWindow(eShow_Show, 0);
+    }
+    std::vector<int32_t> Listed() const {
+        std::vector<int32_t> out;
+        for (KTextButton* button : m_pWindow->m_pRecordButton)
+            if (button && !button->IsHidden()) out.push_back(button->m_nParam);
+        return out;
+    }
+    std::vector<SSentGameMessage> Of(uint8_t main, uint8_t sub) {
+        std::vector<SSentGameMessage> out;
+        for (const SSentGameMessage& m : Sent().Sent())
+            if (m.mainType == main && m.byCmdType == sub) out.push_back(m);
+        return out;
+    }
+    static std::vector<uint8_t> WarpBytes(uint32_t record) {
+        std::vector<uint8_t> out{0, 0, 0, 0, uint8_t(record), uint8_t(record >> 8), uint8_t(record >> 16),
+                                 uint8_t(record >> 24)};
+        out.insert(out.end(), ReckNpcIdBytes.begin(), ReckNpcIdBytes.end());
+        return out;
+    }
+
+    CMapManager* m_pMaps = nullptr;
+    CWarpRecordManager* m_pRecords = nullptr;
+    CWarpRecordManager::FFindNPC m_Find = nullptr;
+    KOrvanNpcMenuDlg* m_pMenu = nullptr;
+    KNPCBase* m_pNpc = nullptr;
+    KOrvanNPCRecordDlg* m_pWindow = nullptr;
+};
+
+TEST_F(NpcRecordWindowTest, SixRecordsListFourAndTheWheelStopsAtTheRange) {
+    Open(10);
+    EXPECT_EQ(m_pWindow->m_nMode, 1);
+    EXPECT_EQ(Listed(), (std::vector<int32_t>{101, 201, 301, 401}));
+    EXPECT_EQ(m_pWindow->m_pScrollBar->m_nRange, 2);
+    const struct {
+        int32_t delta;
+        std::vector<int32_t> listed;
+    } steps[] = {{-120, {201, 301, 401, 501}}, {-120, {301, 401, 501, 601}}, {-120, {301, 401, 501, 601}},
+                 {120, {201, 301, 401, 501}},  {120, {101, 201, 301, 401}}, {120, {101, 201, 301, 401}}};
+    for (const auto& s : steps) {
+        EXPECT_EQ(m_pWindow->OnMouseWheel(s.delta), 1);
+        EXPECT_EQ(Listed(), s.listed);
+    }
+    // The record that needs a game-function flag the player lacks.
+    EXPECT_EQ(m_pWindow->m_pRecordButton[1]->m_nButtonState, eButtonState_Disabled);
+    EXPECT_EQ(m_pWindow->m_pRecordButton[0]->m_nButtonState, 0);
+}
+
+TEST_F(NpcRecordWindowTest, CaptionsArePaddedByRegionWithIdeographicSpaces) {
+    const std::u16string sp(1, KOrvanNPCRecordDlg::kIdeographicSpace);
+    auto times = [&](int n) {
+        std::u16string s;
+        for (int i = 0; i < n; ++i) s += sp;
+        return s;
+    };
+    const struct {
+        const char16_t* name;
+        int left;
+        int right;
+    } npc[] = {{u"Ash", 4, 2}, {u"Reed", 3, 2}, {u"ABCDEFGHI", 1, 0}, {u"ABCDEFGHIJ", 0, 0}};
+    for (const auto& c : npc) {
+        SCOPED_TRACE(std::string(c.name, c.name + std::char_traits<char16_t>::length(c.name)));
+        const KBasicString caption = KOrvanNPCRecordDlg::PaddedNpcCaption(KBasicString(c.name), 100, KBasicString(u"|"));
+        EXPECT_EQ(std::u16string(caption.View()), times(c.left) + c.name + times(c.right) + u"$100     |");
+    }
+    EXPECT_EQ(std::u16string(KOrvanNPCRecordDlg::PaddedNpcCaption(KBasicString(u"Ash"), 0, KBasicString()).View()),
+              times(4) + u"Ash" + times(2) + u"   $0   ");
+    const struct {
+        const char16_t* name;
+        int left;
+        int right;
+    } item[] = {{u"Ash", 3, 2}, {u"ABCDEFGH", 1, 0}, {u"ABCDEFGHI", 0, 0}};
+    const KBasicString fill(times(8));
+    for (const auto& c : item)
+        EXPECT_EQ(std::u16string(KOrvanNPCRecordDlg::PaddedItemName(KBasicString(c.name), fill).View()),
+                  times(c.left) + c.name + times(c.right));
+    // The English form: no padding at all.
+    EXPECT_EQ(std::u16string(KOrvanNPCRecordDlg::PaddedItemName(KBasicString(u"Ash"), KBasicString()).View()), u"Ash");
+}
+
+TEST_F(NpcRecordWindowTest, AChoiceWarpsAtOnceOrThroughTheAnswerBox) {
+    // The warp NPC (29) sends 34/2 at once.
+    Open(29);
+    m_pWindow->OnCommand(KOrvanNPCRecordDlg::kChooseCommand, 301);
+    EXPECT_EQ(Of(34, 2), (std::vector<SSentGameMessage>{{3, 34, 2, WarpBytes(301)}}));
+    EXPECT_FALSE(m_pWindow->IsVisible());
+    EXPECT_EQ(m_pWindow->GetChosenRecord(), 0u);
+    // The record NPC (10) asks first: No brings the list back, Yes warps.
+    CInputManager::Instance()->LockSwitch(0);
+    Sent().Clear();
+    Open(10);
+    m_pWindow->OnCommand(KOrvanNPCRecordDlg::kChooseCommand, 401);
+    EXPECT_TRUE(Of(34, 2).empty());
+    EXPECT_EQ(m_pMain->m_bMessageBoxPending, 1);
+    KPlayerBase::MessageDlgCallBack(m_pMain, ReckAnswerNo, KOrvanNPCRecordDlg::kChooseRecordBox, nullptr, 0);
+    EXPECT_TRUE(m_pWindow->IsVisible());
+    EXPECT_EQ(m_pMain->m_bMessageBoxPending, 0);
+    m_pWindow->OnCommand(KOrvanNPCRecordDlg::kChooseCommand, 401);
+    KPlayerBase::MessageDlgCallBack(m_pMain, ReckAnswerYes, KOrvanNPCRecordDlg::kChooseRecordBox, nullptr, 0);
+    EXPECT_EQ(Of(34, 2), (std::vector<SSentGameMessage>{{3, 34, 2, WarpBytes(401)}}));
+    // Not enough gold: the list stays, nothing asked.
+    CInputManager::Instance()->LockSwitch(0);
+    Sent().Clear();
+    m_pMain->m_nGold = 50;
+    Open(29);
+    m_pWindow->OnCommand(KOrvanNPCRecordDlg::kChooseCommand, 601);
+    EXPECT_TRUE(Of(34, 2).empty());
+    EXPECT_TRUE(m_pWindow->IsVisible());
+}
+
+TEST_F(NpcRecordWindowTest, TheRecordButtonAsksAndYesSetsTheRevivePoint) {
+    Open(9);
+    EXPECT_EQ(m_pWindow->m_nMode, 0);
+    EXPECT_FALSE(m_pWindow->m_pRecordBtn->IsHidden());
+    m_pWindow->OnButtonRecord();
+    EXPECT_FALSE(m_pWindow->IsVisible());
+    EXPECT_EQ(m_pMain->m_bMessageBoxPending, 1);
+    // A second press while the box waits only shows the window again.
+    m_pWindow->OnButtonRecord();
+    EXPECT_TRUE(m_pWindow->IsVisible());
+    uint8_t data[12] = {0, 0, 0, 0, 1, 2, 3, 4, 5, 6, 7, 8};
+    KPlayerBase::MessageDlgCallBack(m_pMain, ReckAnswerYes, KOrvanNPCRecordDlg::kSetReviveBox, data, 12);
+    std::vector<uint8_t> payload{0, 0, 0, 0};
+    payload.insert(payload.end(), ReckNpcIdBytes.begin(), ReckNpcIdBytes.end());
+    EXPECT_EQ(Of(34, 42), (std::vector<SSentGameMessage>{{3, 34, 42, payload}}));
+    EXPECT_TRUE(m_pWindow->IsVisible());
+    // The warp button lists the records.
+    m_pWindow->OnButtonWarp();
+    EXPECT_EQ(m_pWindow->m_nMode, 1);
+    EXPECT_EQ(Listed().size(), 4u);
+}
+
+TEST_F(NpcRecordWindowTest, EscapeEndsTheFunctionOnce) {
+    Open(29);
+    ASSERT_TRUE(m_pWindow->IsVisible());
+    Main()->SetCurrentState(7, 1, 0.0);  // talking
+    m_pWindow->OnCancel();
+    EXPECT_FALSE(m_pWindow->IsVisible());
+    const auto ends = Of(54, 2);
+    ASSERT_EQ(ends.size(), 1u);
+    EXPECT_EQ(ends[0].payload[0], 29);
+    EXPECT_EQ(ends[0].payload[1], 0);
+}
+
+TEST_F(NpcRecordWindowTest, AnNpcThatWentAwaySendsNothing) {
+    Open(29);
+    CWarpRecordManager::s_pfnFindNPC = nullptr;  // out of view
+    KLogCapture log;
+    m_pWindow->ChooseWarpRecord(301);
+    EXPECT_TRUE(log.Contains(u"Not the Record Point NPC"));
+    EXPECT_TRUE(Of(34, 2).empty());
+    EXPECT_EQ(m_pWindow->OnCommand(KOrvanNPCRecordDlg::kChooseCommand, 301), 0);
+    EXPECT_TRUE(Of(34, 2).empty());
+}
+
+TEST_F(NpcRecordWindowTest, ItemModeListsTheUnlockedRecordsOfNpcZero) {
+    m_pMenu->SetTalkNpcID(0);
+    Open(29);
+    EXPECT_EQ(Listed(), (std::vector<int32_t>{101, 301})) << "201 needs a flag the player lacks";
+    EXPECT_EQ(m_pWindow->m_pScrollBar->m_nRange, 0);
+}
+
+}  // namespace
