@@ -280,6 +280,23 @@ struct SManualRepairRequest {
 };
 GAME_MESSAGE_RECORD(SManualRepairRequest);
 
+// 49/8: repair a backpack item with a repair item (the mount form).
+struct SItemRepairRequest {
+    uint32_t dwRepairItemID = 0;  // the backpack window's pending repair item
+    uint32_t dwTargetItemID = 0;
+    uint8_t byRepairSlot = 0;
+    uint8_t byTargetSlot = 0;
+
+    template <class F>
+    void Fields(F& f) {
+        f(dwRepairItemID, dwTargetItemID, byRepairSlot, byTargetSlot, KPad{2});
+    }
+    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
+    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
+    bool operator==(const SItemRepairRequest&) const = default;
+};
+GAME_MESSAGE_RECORD(SItemRepairRequest);
+
 // 87/0: ask for another player's equipment.
 struct SObserveRoleRequest {
     uint64_t qwObjectID = 0;

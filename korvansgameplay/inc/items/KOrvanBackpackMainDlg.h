@@ -293,6 +293,9 @@ public:
         uint8_t byUseCount = 0;
         uint8_t byUseExtra = 0;
         uint32_t dwUseItemID = 0;
+        // The slot a select mode picked (repair, identify undo, pet hatch):
+        // the boxes those modes ask read it.
+        uint8_t byTargetSlot = 0;
         bool operator==(const SConfirmItemInfo&) const = default;
     };
     void SetConfirmItemInfo(const SConfirmItemInfo& info) { m_ConfirmItemInfo = info; }

@@ -14,15 +14,12 @@ class CIBLuckyBarManager : public CManagerBase, public KSingleton<CIBLuckyBarMan
 public:
     int Init() override { return 0; }
     void Tick(double, int32_t) override {}
-    // The check values of lucky bar 1-3 that the mall requests carry: 0
-    // until the bars' tables come with the feature.
-    uint32_t GetLuckyBarCheckSum(int32_t bar) const { return bar >= 1 && bar <= 3 ? m_adwCheckSum[bar - 1] : 0; }
+    // The check values of lucky bar 1-3 that the mall requests carry (the
+    // old mall's 32-bit one, the new mall's 64-bit one): 0 until the bars'
+    // data arrive, and for any other bar.
     uint64_t GetNewLuckyBarCheckSum(int32_t bar) const { return bar >= 1 && bar <= 3 ? m_aqwNewCheckSum[bar - 1] : 0; }
-    uint32_t m_adwCheckSum[3] = {};
     uint64_t m_aqwNewCheckSum[3] = {};
 
-    // The 32-bit check value of lucky bar 1-3 (the open request 28/1 sends
-    // it); 0 until the bar's data arrive, and for any other bar.
     uint32_t GetLuckyBarCheckSum(int32_t bar) const { return bar >= 1 && bar <= 3 ? m_adwCheckSum[bar - 1] : 0; }
     uint32_t m_adwCheckSum[3] = {};
 

@@ -30,8 +30,10 @@ public:
     // The open request of the old mall (28/1, route 3): one 8-byte entry
     // per lucky bar whose switch ENABLEFRUITMACHINE1..3 is on, in the order
     // 1, 2, 3, each with its check value (checkSum null: the lucky bar
-    // manager's). SendGameMessage's result.
-    static int SendIBShopOpen(uint32_t (*checkSum)(int32_t bar));
+    // manager's); byte 5 is the guide record number + 1 for a guide's open
+    // (KPlayerBase::C2SNewSessionGuideInfo), 0 for the bar and the key.
+    // SendGameMessage's result.
+    static int SendIBShopOpen(uint32_t (*checkSum)(int32_t bar), uint8_t guideRecord = 0);
     // The close request (28/3, route 3) with the two session values.
     static int SendIBShopClose(uint32_t first, uint32_t second);
     // The same with the manager's own values.

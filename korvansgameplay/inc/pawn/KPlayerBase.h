@@ -469,6 +469,9 @@ public:
     void StartAssignTurnTimer();
     int C2SRepairEquip(uint8_t argument, uint8_t subCommand);
     int C2SManualRepairEquip(uint8_t source, uint8_t slot);
+    // 49/8: repair the backpack item at the target slot with the backpack
+    // window's pending repair item; -1 (nothing sent) without a target item.
+    int C2SManualRepairEquip(uint8_t targetSlot);
     int C2SIdentifyUndoEquip(uint8_t source, uint8_t slot);
     void ClearRegionItemID_Client();
     void ClearRegionItemMergeID_Client();

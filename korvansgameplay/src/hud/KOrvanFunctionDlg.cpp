@@ -26,6 +26,7 @@
 #include "mall/KOrvanIBShopDlg.h"
 #include "pawn/KPlayerBase.h"
 #include "render/KRenderInterface.h"
+#include "resources/KTexture.h"
 #include "ui/EffectUIManager.h"
 #include "ui/KButtonBase.h"
 #include "ui/KLayoutReader.h"

@@ -16,7 +16,7 @@ int CIBShopManager::ProcRecvNewIBCommand(uint8_t byCmdType, CMessageReader& mess
 }
 GAME_MESSAGE_HANDLER(eMainFuncType_IBShop, CIBShopManager, ProcRecvNewIBCommand);
 
-int CIBShopManager::SendIBShopOpen(uint32_t (*checkSum)(int32_t bar)) {
+int CIBShopManager::SendIBShopOpen(uint32_t (*checkSum)(int32_t bar), uint8_t guideRecord) {
     CMessageWriter message;
     WriteProtoHeader(message, 3, 28, 1);
     const int32_t switches[3] = {FO_ENABLEFRUITMACHINE1, FO_ENABLEFRUITMACHINE2, FO_ENABLEFRUITMACHINE3};
@@ -24,7 +24,7 @@ int CIBShopManager::SendIBShopOpen(uint32_t (*checkSum)(int32_t bar)) {
     for (int32_t s : switches)
         if (CSysFunctionManager::IsSwitchOn(s)) ++count;
     message.WriteU8(count);
-    message.WriteU8(0);
+    message.WriteU8(guideRecord);
     message.WriteU16(0);
     for (int32_t bar = 1; bar <= 3; ++bar) {
         if (!CSysFunctionManager::IsSwitchOn(switches[bar - 1])) continue;

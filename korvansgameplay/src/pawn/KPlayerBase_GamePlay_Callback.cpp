@@ -15,6 +15,7 @@
 #include "guild/GuildManager.h"
 #include "items/CompItemData.h"
 #include "items/ItemAreaMain.h"
+#include "items/KOrvanBackpackMainDlg.h"
 #include "mail/MarriageManager.h"
 #include "npc/KOrvanNPCRecordDlg.h"
 #include "ui/KWindowManager.h"
@@ -219,10 +220,6 @@ bool KPlayerBase::BoxCodeAction(KPlayerBase* player, int32_t answer, uint16_t co
     case 26:
         if (yes) GameClientBridge::PendingOperation(u"CBlacksManager::C2SDelBlack", size);
         return true;
-    case 35:
-    case 36:
-        if (yes) GameClientBridge::PendingOperation(u"KPlayerBase::C2SUseEquip", size);
-        return true;
     case 37:
         if (yes) GameClientBridge::PendingOperation(u"KOrvanChatRoomDlg::OnLeaveRoomMsgDlgCallBack", size);
         return true;
@@ -241,10 +238,31 @@ bool KPlayerBase::BoxCodeAction(KPlayerBase* player, int32_t answer, uint16_t co
     case 50:
     case 51:
     case 60: {
-        // Any answer leaves the select mode the box was asked from.
-        if (yes) GameClientBridge::PendingOperation(u"KPlayerBase::C2SManualRepairEquip", size);
-        if (code <= 49 && KOrvansWindowManager::Exists())
-            KOrvansWindowManager::Instance()->SetManualRepairSelectMode(0);
+        // Yes acts on the slot the select mode picked; any answer leaves
+        // that mode.
+        KOrvanBackpackMainDlg* backpack =
+            KWindowManager::Exists()
+                ? KWindowManager::Instance()->FindDialog<KOrvanBackpackMainDlg>(KOrvanBackpackMainDlg::kKind)
+                : nullptr;
+        const uint8_t slot = backpack ? backpack->GetConfirmItemInfo().byTargetSlot : 0;
+        SPLAYERITEM held;
+        const bool holds = player && backpack && player->GetItemAreaMain()->GetItemByIdx_ITEM(slot, held) == 0 &&
+                           held.GetItemID() != 0;
+        if (yes && player) {
+            CCompItemData* worn = nullptr;
+            if (code == 48 && holds) player->C2SManualRepairEquip(0, slot);
+            if (code == 49 && backpack && player->GetDollEquip(slot, worn) == 100) player->C2SManualRepairEquip(1, slot);
+            if (code == 50 && holds) player->C2SManualRepairEquip(slot);
+            if (code == 51 && holds) player->C2SIdentifyUndoEquip(0, slot);
+            if (code == 60 && holds) GameClientBridge::PendingOperation(u"KPlayerBase::C2SPetHatchTool", size);
+        }
+        if (KOrvansWindowManager::Exists()) {
+            KOrvansWindowManager* windows = KOrvansWindowManager::Instance();
+            if (code <= 49) windows->SetManualRepairSelectMode(0);
+            if (code == 50) windows->SetManualRepairHorseSelectMode(0);
+            if (code == 51) windows->SetIdentifyUndoSelectMode(0);
+            if (code == 60) windows->SetPetHatchToolSelectMode(0);
+        }
         return true;
     }
     case 52:

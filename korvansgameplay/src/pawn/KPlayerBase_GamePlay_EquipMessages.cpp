@@ -177,6 +177,21 @@ int KPlayerBase::C2SManualRepairEquip(uint8_t source, uint8_t slot) {
     return SendRecord(eDestServerType_Game, eMainFuncType_RepairEquip, 7, request);
 }
 
+int KPlayerBase::C2SManualRepairEquip(uint8_t targetSlot) {
+    K_GUARD_BEGIN
+    SPLAYERITEM target;
+    if (GetItemAreaMain()->GetItemByIdx_ITEM(targetSlot, target) != 0 || target.GetItemID() == 0) return -1;
+    SItemRepairRequest request;
+    request.dwTargetItemID = target.GetItemID();
+    request.byTargetSlot = targetSlot;
+    if (KOrvanBackpackMainDlg* backpack = EquipMsgBackpack()) {
+        request.dwRepairItemID = backpack->GetConfirmItemInfo().dwUseItemID;
+        request.byRepairSlot = backpack->GetConfirmItemInfo().byUseSlot;
+    }
+    return SendRecord(eDestServerType_Game, eMainFuncType_RepairEquip, 8, request);
+    K_GUARD_END(u"KPlayerBase::C2SManualRepairEquip")
+}
+
 int KPlayerBase::C2SIdentifyUndoEquip(uint8_t source, uint8_t slot) {
     SManualRepairRequest request{source, slot};
     if (KOrvanBackpackMainDlg* backpack = EquipMsgBackpack()) {

@@ -252,22 +252,9 @@ int KPlayerBase::S2CSetGuideExp(CMessageReader& payload) {
 int KPlayerBase::C2SNewSessionGuideInfo(int32_t funcType) {
     K_GUARD_BEGIN
     m_vecIBShopRequest.PushBack({1, funcType});
-    CMessageWriter m;
-    WriteProtoHeader(m, eDestServerType_Game, eMainFuncType_IBShop, 1);
-    static constexpr int32_t kBars[3] = {FO_ENABLEFRUITMACHINE1, FO_ENABLEFRUITMACHINE2, FO_ENABLEFRUITMACHINE3};
-    uint8_t listed = 0;
-    for (int32_t bar = 0; bar < 3; ++bar) listed += GuideSwitchOn(kBars[bar]) ? 1 : 0;
-    m.WriteU8(listed);
-    m.WriteU8(uint8_t(funcType + 1));
-    m.WriteZeros(2);
-    CIBLuckyBarManager* bars = CIBLuckyBarManager::Exists() ? CIBLuckyBarManager::Instance() : nullptr;
-    for (int32_t bar = 0; bar < 3; ++bar) {
-        if (!GuideSwitchOn(kBars[bar])) continue;
-        m.WriteU8(uint8_t(bar + 1));
-        m.WriteZeros(3);
-        m.WriteU32(bars ? bars->GetLuckyBarCheckSum(bar + 1) : 0);
-    }
-    return SendGameMessage(m, false);
+    // One builder for the mall's open request: the bar's and the key's
+    // carry 0 where the guide's carries its record number + 1.
+    return CIBShopManager::SendIBShopOpen(nullptr, uint8_t(funcType + 1));
     K_GUARD_END(u"KPlayerBase::C2SNewSessionGuideInfo")
 }
 

@@ -12,6 +12,7 @@
 #include "guild/GuildManager.h"
 #include "items/CompItemData.h"
 #include "items/ItemAreaMain.h"
+#include "items/KOrvanBackpackMainDlg.h"
 #include "mail/MarriageManager.h"
 #include "pawn/KPlayerBase.h"
 
@@ -176,6 +177,42 @@ TEST_F(PlayerConfirmBoxTest, ListedCodesClearTheFlagFirstButTheMarriageBoxes) {
         }
     }
     for (uint16_t unlisted : {0, 4, 6, 7, 15, 23, 30, 62, 63, 70, 500}) EXPECT_FALSE(KPlayerBase::IsListedBoxCode(unlisted));
+}
+
+// The select modes' boxes (repair, mount repair, identify undo) act on the
+// slot the mode picked: Yes sends the request when that slot holds an
+// item, nothing for an empty one; No sends nothing.
+TEST_F(PlayerConfirmBoxTest, TheSelectModeBoxesActOnThePickedSlot) {
+    auto* backpack = static_cast<KOrvanBackpackMainDlg*>(
+        UI().Manager()->CreateKDialog(u"KOrvanBackpackMainDlg", 0, 0, 10, 10, 3, 1, 1));
+    ASSERT_NE(backpack, nullptr);
+    SPLAYERITEM target;
+    target.SetItemID(0x020304);
+    ASSERT_GE(m_Player.GetItemAreaMain()->AutoSetItem(0, target, 3, 1), 0);
+    const struct {
+        uint16_t code;
+        int32_t answer;
+        uint8_t slot;
+        std::vector<SSentGameMessage> sent;
+    } cases[] = {
+        {48, kYes, 3, {{3, 49, 7, {0, 3, 0, 0, 5, 0, 0, 0, 0x44, 0, 0, 0}}}},
+        {48, kYes, 4, {}},
+        {48, kNo, 3, {}},
+        {50, kYes, 3, {{3, 49, 8, {0x44, 0, 0, 0, 4, 3, 2, 0, 5, 3, 0, 0}}}},
+        {50, kYes, 4, {}},
+        {51, kYes, 3, {{3, 49, 9, {0, 3, 0, 0, 5, 0, 0, 0, 0x44, 0, 0, 0}}}},
+        {51, kCancel, 3, {}},
+    };
+    for (const auto& c : cases) {
+        KOrvanBackpackMainDlg::SConfirmItemInfo pending;
+        pending.byUseSlot = 5;
+        pending.dwUseItemID = 0x44;
+        pending.byTargetSlot = c.slot;
+        backpack->SetConfirmItemInfo(pending);
+        Sent().Clear();
+        KPlayerBase::MessageDlgCallBack(&m_Player, c.answer, c.code, nullptr, 0);
+        EXPECT_EQ(Sent().Sent(), c.sent) << c.code << " answer " << c.answer << " slot " << int(c.slot);
+    }
 }
 
 }  // namespace
