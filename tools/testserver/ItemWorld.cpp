@@ -454,7 +454,7 @@ bool ItemWorld::React(const Message& m, std::vector<std::vector<uint8_t>>& repli
                 // Direction 0 takes off (byte 1 the position); direction 1
                 // puts on a known piece (byte 3 its position, 17 its own)
                 // or uses any other item (byte 3 is then 17).
-                if (r.byOne == 0 && r.bySeventeen == 17) {
+                if (r.byOne == 0 && r.bySeventeen == 17 && OwnPosition(r.dwItemID) >= 0) {
                     replies.push_back(TakeOff(r.bySlot, r.dwItemID));
                     break;
                 }

@@ -22,10 +22,15 @@
 
 #include "core/KBasicString.h"
 #include "core/KColor.h"
+#include "core/KMath.h"
+#include "core/KVector.h"
 #include "ui/KPropertyPage.h"
 
 class KDialogBase;
 class KItemPicture;
+class KLight;
+class KRenderTexture;
+class KSkeletalMeshActor;
 class KPlayerBase;
 struct SConstSet;
 
@@ -55,6 +60,7 @@ public:
     int AskDragData(int32_t element, SDragData* data) override;
     int OnDrop(SDragData* data) override;
     void OnDropped(SDragData* data, const KPoint& point, int32_t result, int32_t cancelled) override;
+    void Destroy() override;
 
     // The equipment position of a shown slot: the table of shown slots 0-13,
     // 14-16 to themselves, anything else 255 (with the debug line).
@@ -82,8 +88,14 @@ public:
     // One tick's turning: idle takes the held button (the first increases,
     // the second decreases) while the cursor is inside it.
     void TickDollTurning(bool firstHeld, bool secondHeld);
-    // The doll is copied again from the player on the next tick.
+    // The doll is copied again from the player on the next tick (the
+    // camera follows the player's height).
     void UpdatePlayerDoll(int32_t unused);
+    // The doll drawn into its 1024 x 768 texture and the texture's region
+    // (369, 276, 293 x 262) at the page's (41, 27).
+    void RenderPlayerDoll(const KPoint& at);
+    static constexpr int32_t kDollTextureWidth = 1024;
+    static constexpr int32_t kDollTextureHeight = 768;
     // The turn-equipment bar's button is refreshed 0.5 s after a request.
     void RequestTurnEquipBarBtnUpdate() {
         m_bTurnBarRefreshPending = 1;
@@ -124,10 +136,20 @@ public:
     int32_t m_bTurnBarRefreshPending = 0;
     double m_dTurnBarRefreshTime = 0.0;
     int32_t m_nTurnBarRefreshes = 0;
+    // The doll: a copy of the player's look, its light, texture and camera.
+    KSkeletalMeshActor* m_pDoll = nullptr;
+    KRenderTexture* m_pRenderTexture = nullptr;
+    KVector<KLight*> m_vecpDollLight;
+    KMatrix m_matProjection;
+    int32_t m_bProjectionBuilt = 0;
+    float m_fCameraX = -80.0f;
+    float m_fCameraZ = 12.0f;
+    int32_t m_nDollRenders = 0;
 
 private:
     KPlayerBase* Player() const;
     void LoadingPlayerDoll();
+    void CreatePlayerDoll();
     KDialogBase* CharacterWindow() const;
     void DockBar(uint16_t kind, KWindowBase* button, bool raise);
 };

@@ -451,6 +451,11 @@ public:
     // The armour-glow emitter name of a place (0-4) and level for the type.
     static KBasicString DefenseEmitterName(uint8_t characterType, int32_t place, int32_t level);
 
+    // The player's body, skeleton and attachments copied into an interface
+    // doll by name (the doll loads them itself); attachment slots whose bit
+    // is set in skippedAttachments are left out (KPlayerBase_Doll.cpp).
+    void CopyLookInto(KSkeletalMeshActor* doll, uint32_t skippedAttachments) const;
+
     // ================= KPlayerBase_GamePlay_EquipMessages.cpp =================
     // The put-on request (46/8) of the item in a backpack slot: positions
     // 11 and 14-16 are kept, any other is chosen by the item manager; body

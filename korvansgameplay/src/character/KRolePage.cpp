@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "actors/ActorManager.h"
+#include "actors/KSkeletalMeshActor.h"
 #include "base/EquipWindowHooks.h"
 #include "base/OrvansDialogKinds_Hud_Equip.h"
 #include "base/StringInfoManager.h"
@@ -20,6 +22,9 @@
 #include "items/ItemManager.h"
 #include "pawn/KPlayerBase.h"
 #include "render/KRenderInterface.h"
+#include "resources/KTexture.h"
+#include "scene/KLight.h"
+#include "scene/KViewport.h"
 #include "skills/ConstSet.h"
 #include "skills/TurnManager.h"
 #include "ui/KButtonBase.h"
@@ -129,6 +134,7 @@ void KRolePage::InitWindow() {
         m_apSlot[size_t(i)] =
             child && child->IsKindOf(KRUNTIME_CLASS(KItemPicture)) ? static_cast<KItemPicture*>(child) : nullptr;
     }
+    CreatePlayerDoll();
     for (KWindowBase*& button : m_apTurnButton) button = take();
     for (KWindowBase*& range : m_apStatRange) range = take();
     m_pTurnBarButton = take();
@@ -386,11 +392,53 @@ void KRolePage::TickDollTurning(bool firstHeld, bool secondHeld) {
     if (m_byTurning == 2) DecreaseDollYaw();
 }
 
+void KRolePage::CreatePlayerDoll() {
+    if (!m_pRenderTexture) {
+        m_pRenderTexture = static_cast<KRenderTexture*>(KObject::CreateObject(KRUNTIME_CLASS(KRenderTexture)));
+        if (m_pRenderTexture) {
+            m_pRenderTexture->Initial(kDollTextureWidth, kDollTextureHeight);
+            m_pRenderTexture->AddRef();
+        }
+    }
+    if (!m_pDoll) {
+        m_pDoll = static_cast<KSkeletalMeshActor*>(KObject::CreateObject(KRUNTIME_CLASS(KSkeletalMeshActor)));
+        if (m_pDoll) {
+            m_pDoll->m_Rot = KRotation{0, 0x4000, 0};
+            m_pDoll->SetupProperties();
+            m_pDoll->InitProperties();
+        }
+    }
+    if (m_vecpDollLight.IsEmpty())
+        if (auto* sun = static_cast<KLight*>(KObject::CreateObject(KRUNTIME_CLASS(KSunLight)))) m_vecpDollLight.PushBack(sun);
+}
+
+void KRolePage::Destroy() {
+    if (m_pDoll && !m_pDoll->IsDestroyed()) m_pDoll->Destroy();
+    m_pDoll = nullptr;
+    for (KLight* light : m_vecpDollLight)
+        if (light && !light->IsDestroyed()) light->Destroy();
+    m_vecpDollLight.Resize(0);
+    if (m_pRenderTexture && !m_pRenderTexture->IsDestroyed()) {
+        if (m_pRenderTexture->m_nRefCount > 0) m_pRenderTexture->Release();
+        if (m_pRenderTexture->m_nRefCount == 0 && !m_pRenderTexture->IsDestroyed()) m_pRenderTexture->Destroy();
+    }
+    m_pRenderTexture = nullptr;
+    KPropertyPageBase::Destroy();
+}
+
 void KRolePage::UpdatePlayerDoll(int32_t unused) {
     (void)unused;
     KPlayerBase* player = Player();
     if (player && player->IsTurnModel() && player->m_pNowTurnAttr && !player->m_pNowTurnAttr->bCol19) return;
     m_bDollNeedsLoading = 1;
+    if (player) {
+        // The camera from the unscaled height and the texture's aspect.
+        const float h = player->m_fPawnHeight > 0.0f ? player->m_fPawnHeight : 20.0f;
+        const float aspect = float(kDollTextureWidth) / float(kDollTextureHeight);
+        const bool small = player->m_byCharType == 8 || player->m_byCharType == 9;
+        m_fCameraZ = h * (small ? 1.1f : 1.2f);
+        m_fCameraX = -0.79672f * h * aspect * (small ? 7.0f : 8.0f);
+    }
     LoadingPlayerDoll();
     OnDirtyNotify();
 }
@@ -398,10 +446,51 @@ void KRolePage::UpdatePlayerDoll(int32_t unused) {
 void KRolePage::LoadingPlayerDoll() {
     if (!m_bDollNeedsLoading) return;
     KPlayerBase* player = Player();
-    if (!player) return;
+    if (!player || !m_pDoll) return;
+    const bool loaded = player->m_pResourceState == CSkelMeshActorStateFadeInWork::Instance() ||
+                        player->m_pResourceState == CSkelMeshActorStateRoutineWork::Instance();
+    if (!loaded) return;
+    player->CopyLookInto(m_pDoll, 0);
+    m_pDoll->m_strDefaultMotion = u"W0ID01";
+    m_pDoll->m_strPlayMotion = u"W0ID01";
+    m_pDoll->DirectQueryResource();
+    m_pDoll->RefreshMeshSectionEffectAttachment();
+    m_pDoll->m_fCurKeyFrame = player->m_fCurKeyFrame;
     SEquipWindowHooks::RefreshDoll();
     ++m_nDollLoads;
     m_bDollNeedsLoading = 0;
+    OnDirtyNotify();
+}
+
+void KRolePage::RenderPlayerDoll(const KPoint& at) {
+    KRenderInterface* renderer = g_KRenderInterface;
+    if (m_bDollNeedsLoading || !m_pDoll || !m_pRenderTexture || !renderer || !Player()) return;
+    if (!m_bProjectionBuilt) {
+        m_matProjection = KPerspectiveFovLHMatrix(1.0471731f, float(kDollTextureWidth), float(kDollTextureHeight), 1.0f,
+                                                  11000.0f);
+        m_bProjectionBuilt = 1;
+    }
+    m_pDoll->m_Pos = KVector3{0.0f, 0.0f, 0.0f};
+    m_pDoll->m_Rot = KRotation{0, m_nDollYaw, 0};
+    const KMatrix view = KLookAtLHMatrix(KVector3{m_fCameraX, 0.0f, m_fCameraZ}, KVector3{0.0f, 0.0f, m_fCameraZ},
+                                         KVector3{0.0f, 0.0f, 1.0f});
+    const KColor clear{0, 0, 0, 0};
+    if (m_pRenderTexture->SetRenderTarget(0, 0) == 0) {
+        KViewport* viewport = g_pActiveViewport;
+        renderer->Clear(viewport ? viewport->GetWindowRecord() : nullptr, 0, 1, 1, &clear, 1.0f);
+        renderer->SetTransform(2, &view);
+        renderer->SetTransform(3, &m_matProjection);
+        m_pDoll->Render(nullptr, &m_vecpDollLight, 0);
+        ++m_nDollRenders;
+        m_pRenderTexture->RestoreRenderTarget(0, 0);
+        if (viewport) {
+            renderer->SetTransform(2, &viewport->m_matView);
+            renderer->SetTransform(3, &viewport->m_matProj);
+        }
+    }
+    const KColor white{GetAlphaLevel(0), 255, 255, 255};
+    renderer->DrawTile(static_cast<KTexture*>(m_pRenderTexture), 369.0f, 276.0f, float(at.x + 41), float(at.y + 27), 293.0f,
+                       262.0f, 1.0f, 1.0f, 0, &white, 0, 0, 0);
 }
 
 void KRolePage::TickWindow(KViewport* viewport, double elapsed) {
@@ -453,6 +542,7 @@ void KRolePage::RenderWindow(const KPoint& origin, int32_t mode) {
             draw(m_aStat[size_t(2 * k + 1)], right);
         }
     }
+    if (mode != 1) RenderPlayerDoll(at);
     KPropertyPageBase::RenderWindow(origin, mode);
     K_GUARD_END(u"KRolePage::RenderWindow")
 }

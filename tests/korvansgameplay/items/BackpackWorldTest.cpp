@@ -198,7 +198,7 @@ TEST_F(BackpackWorldTest, AUseTakesOneOfTheStackOnBothSides) {
         std::vector<uint8_t> request;
         bool handled;
     } const refused[] = {
-        {"another item in the slot", {1, 0, 0, 17, 0xE9, 0x03, 0, 0}, true},
+        {"another item in the slot", {1, 0, 0, 17, 0x35, 0x08, 0, 0}, true},
         {"an empty slot", {1, 3, 0, 17, 0x99, 0x08, 0, 0}, true},
         {"a slot outside the backpack", {1, 200, 0, 17, 0xD1, 0x07, 0, 0}, true},
         {"byte 0 not 1", {0, 0, 0, 17, 0xD1, 0x07, 0, 0}, false},

@@ -1,0 +1,125 @@
+// The role page's doll on the OpenGL device: the main player of the sample
+// look is copied onto the page's doll once his model is loaded, and the doll
+// is drawn into the page's 1024 x 768 texture; the region the page shows
+// (369, 276, 293 x 262) is read back.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "GfxDevice.h"
+#include "KSingletonScope.h"
+#include "MaterialTestSupport.h"
+#include "RendererTestSupport.h"
+#include "SampleLookTestSupport.h"
+#include "StreamTestSupport.h"
+#include "ValueScope.h"
+#include "actors/ActorManager.h"
+#include "actors/KSkeletalMeshSection.h"
+#include "character/PlayerAttrManager.h"
+#include "core/FrameTimer.h"
+#include "character/KRolePage.h"
+#include "items/ItemManager.h"
+#include "pawn/KPlayerBase.h"
+#include "render/KD3DInterface.h"
+#include "resources/KTexture.h"
+
+namespace {
+
+constexpr const char16_t* kRoleDollChecker = u"CHARSKIN.ATLAS";
+
+std::unique_ptr<SITEMATTR> RoleDollItem(uint32_t id, uint16_t cls, const char16_t* mesh, const char16_t* body) {
+    return SampleLookItem(id, cls, mesh, body, u"NONE", kRoleDollChecker);
+}
+
+TEST(RolePageDollGLTest, TheDollShowsInThePagesRegionOfItsTexture) {
+    RecordTestEnvironment env;
+    TestClockScope clock;
+    KSingletonScope singletons;
+    CFrameTimer* timer = singletons.Fresh<CFrameTimer>();
+    timer->Init();
+    GLRendererFixture gl(256, 256);
+    if (!gl.Ready()) GTEST_SKIP() << gl.Why();
+    env.WriteSamplePackages();
+
+    CItemManager* items = singletons.Fresh<CItemManager>();
+    items->m_arrpItemAttr.resize(200);
+    items->m_arrpItemAttr[101] = RoleDollItem(101, 601, u"CHARHEAD.H000", u"NONE");
+    items->m_arrpItemAttr[102] = RoleDollItem(102, 600, u"CHARHEAD.F000", u"NONE");
+    items->m_arrpItemAttr[103] = RoleDollItem(103, 109, u"NONE", u"ABODY.U01");
+    items->m_arrpItemAttr[104] = RoleDollItem(104, 110, u"NONE", u"ABODY.L01");
+    CPlayerAttrManager* attrs = singletons.Fresh<CPlayerAttrManager>();
+    SPCAttrData look;
+    look.m_strDefaultSkelAnim = KBasicString(u"A001.001");
+    look.m_unHairItemID = 101;
+    look.m_unFaceItemID = 102;
+    look.m_unUpperBodyItemID = 103;
+    look.m_unLowBodyItemID = 104;
+    look.m_oBoxData = SBoundingBoxData{100, 20, 100, 0};
+    attrs->SetSkelMeshData(0, look);
+
+    auto* player = static_cast<KPlayerBase*>(KObject::CreateObject(KRUNTIME_CLASS(KPlayerBase)));
+    ASSERT_NE(player, nullptr);
+    player->SetupProperties();
+    player->InitProperties();
+    player->SetCharacterType(0);
+    ASSERT_EQ(player->InitMeshData(), 0);
+    player->m_bMainPlayer = 1;
+    ValueScope<KPlayerBase*> main(KPlayerBase::s_pMainPlayer, player);
+
+    auto* page = static_cast<KRolePage*>(KObject::CreateObject(KRUNTIME_CLASS(KRolePage)));
+    ASSERT_NE(page, nullptr);
+    page->InitWindow();
+    ASSERT_NE(page->m_pDoll, nullptr);
+    ASSERT_NE(page->m_pRenderTexture, nullptr);
+    auto tick = [&](double seconds) {
+        clock.AdvanceMs(uint32_t(std::lround(seconds * 1000.0)));
+        timer->Update();
+        page->m_pDoll->Tick(seconds);
+    };
+    // The player's model is not loaded yet: the copy waits, nothing is drawn.
+    page->UpdatePlayerDoll(0);
+    EXPECT_EQ(page->m_bDollNeedsLoading, 1);
+    gl->Lock(gl.Record());
+    page->RenderPlayerDoll(KPoint{0, 0});
+    gl->UnLock();
+    EXPECT_EQ(page->m_nDollRenders, 0);
+
+    player->DirectQueryResource();
+    page->UpdatePlayerDoll(0);
+    ASSERT_EQ(page->m_bDollNeedsLoading, 0);
+    KSkeletalMeshActor* doll = page->m_pDoll;
+    ASSERT_EQ(doll->m_vecpMeshSection.Count(), 2);
+    doll->m_bLighting = 0;
+    for (int k = 0; k < 10; ++k) tick(0.1);
+    EXPECT_EQ(doll->m_pResourceState, CSkelMeshActorStateRoutineWork::Instance());
+    gl->Lock(gl.Record());
+    page->RenderPlayerDoll(KPoint{0, 0});
+    gl->UnLock();
+    ASSERT_EQ(page->m_nDollRenders, 1);
+
+    Platform::GfxRef<Platform::GfxSurface> surface;
+    auto* texture = static_cast<Platform::GfxTexture*>(gl->FindDeviceTexture(page->m_pRenderTexture));
+    ASSERT_NE(texture, nullptr);
+    ASSERT_EQ(texture->GetSurfaceLevel(0, surface.Out()), Platform::GfxResult::Ok);
+    std::vector<uint32_t> px;
+    uint32_t width = 0, height = 0;
+    ASSERT_EQ(gl->GetDevice()->ReadSurfacePixels(surface.Get(), &px, &width, &height), Platform::GfxResult::Ok);
+    ASSERT_EQ(width, uint32_t(KRolePage::kDollTextureWidth));
+    ASSERT_EQ(height, uint32_t(KRolePage::kDollTextureHeight));
+    size_t covered = 0, region = 0;
+    for (uint32_t y = 276; y < 276 + 262; ++y)
+        for (uint32_t x = 369; x < 369 + 293; ++x) {
+            ++region;
+            covered += (px[size_t(y) * width + x] & 0x00FFFFFFu) ? 1 : 0;
+        }
+    // The doll shows in the region the page draws, the cleared texture around it.
+    EXPECT_GT(covered, 300u) << covered;
+    EXPECT_LT(covered, region) << covered;
+
+    page->Destroy();
+    player->Destroy();
+}
+
+}  // namespace
