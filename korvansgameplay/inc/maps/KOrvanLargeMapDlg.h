@@ -51,7 +51,8 @@ public:
     int OnShowWindow(int32_t shown) override;
     int OnCommand(uint32_t command, intptr_t param) override;
     void OnCancel() override;
-    // The map's name (the played session reads it).
+    // The map's name and the names of the marks it draws (the played
+    // session reads them).
     void GetDrawnTexts(KVector<KBasicString>& out) override;
 
     // ---- map and coordinates ----

@@ -436,6 +436,10 @@ int KOrvanLargeMapDlg::OnShowWindow(int32_t shown) {
 
 void KOrvanLargeMapDlg::GetDrawnTexts(KVector<KBasicString>& out) {
     if (!m_strMapName.IsEmpty()) out.PushBack(m_strMapName);
+    // Then the names of the marks it draws (the hover tip's lines), so that
+    // the window tree tells which marks the map shows.
+    for (const auto& icon : m_vecPawnIcon)
+        if (!icon->strName.IsEmpty() && (IsShown(icon->eIconType) || ShowBoss(icon->NpcID))) out.PushBack(icon->strName);
 }
 
 // ---- drawing --------------------------------------------------------------------------------
