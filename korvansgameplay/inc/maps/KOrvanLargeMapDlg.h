@@ -137,6 +137,12 @@ public:
 
 private:
     void BindChildren();
+    // A map the zone map could not load at the map manager's reload (the
+    // player's record or the level not there yet) is loaded, with its
+    // pre-loaded and warp marks, once they are.
+    void RefreshMapIfChanged();
+    const SMapData* m_pLoadedMap = nullptr;
+    int32_t m_nLoadedWidth = 0, m_nLoadedHeight = 0;
     int32_t m_bMapUsable = 0;
     std::vector<SCIRCLEICON2> m_vecCircleIcon;
 };

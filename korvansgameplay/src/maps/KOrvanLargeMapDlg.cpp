@@ -231,6 +231,9 @@ void KOrvanLargeMapDlg::UpdateMapData() {
 void KOrvanLargeMapDlg::UpdateMapData(const SMapData* map, int32_t levelWidth, int32_t levelHeight) {
     K_GUARD_BEGIN
     ++m_nMapReloads;
+    m_pLoadedMap = map;
+    m_nLoadedWidth = levelWidth;
+    m_nLoadedHeight = levelHeight;
     m_strMapPicName = map ? map->m_strLargeMapPic : KBasicString();
     m_strMapName = map ? map->m_strMapName : KBasicString();
     m_strMapSubName = map ? map->m_strSubTitle : KBasicString();
@@ -296,10 +299,26 @@ void KOrvanLargeMapDlg::DisableShowInfo() {
 
 // ---- tick -----------------------------------------------------------------------------------
 
+void KOrvanLargeMapDlg::RefreshMapIfChanged() {
+    SMapWindowHooks::SMainPlayer me;
+    if (!SMapWindowHooks::MainPlayer(me) || !me.pMapData) return;
+    const KTerrain* terrain = g_pActiveLevel ? g_pActiveLevel->m_pTerrain : nullptr;
+    const int32_t w = terrain ? terrain->m_nTerrainWidth : 0, h = terrain ? terrain->m_nTerrainHeight : 0;
+    // The same record with the same level (or no level to measure yet).
+    if (me.pMapData == m_pLoadedMap && ((w == m_nLoadedWidth && h == m_nLoadedHeight) || w <= 0 || h <= 0)) return;
+    const int32_t hidden = m_bHidden;
+    UpdateMapData(me.pMapData, w, h);
+    PreLoadNPCPawnIcon();
+    PreLoadWarpIcon();
+    m_bHidden = m_bHidden || hidden;
+}
+
 void KOrvanLargeMapDlg::TickWindow(KViewport* viewport, double elapsed) {
     K_GUARD_BEGIN
     if (m_bHidden) return;
     const double dt = std::isfinite(elapsed) && elapsed > 0.0 ? elapsed : 0.0;
+    RefreshMapIfChanged();
+    if (m_bHidden) return;  // the new map is one the zone map does not show
     SMapWindowHooks::SMainPlayer me;
     if (SMapWindowHooks::MainPlayer(me)) {
         m_vPlayerPos[0] = me.fX;
@@ -424,6 +443,7 @@ int KOrvanLargeMapDlg::OnMouseMove(const KPoint& origin, const KPoint& cursor, i
 int KOrvanLargeMapDlg::OnShowWindow(int32_t shown) {
     const int result = KDialogBase::OnShowWindow(shown);
     if (shown) {
+        RefreshMapIfChanged();
         if (!SMapWindowHooks::GameFunctionFlag(0, 42))
             SMapWindowHooks::PopGuideTip(42, 0xFE0D, ZoneUIText(14197));
         if (!SMapWindowHooks::GameFunctionFlag(0, 43))

@@ -61,14 +61,14 @@ Window* MapWindowOf() {
 
 int KPlayerBase::S2CTeamMapNotify(CMessageReader& message) {
     uint32_t xBits = 0, yBits = 0;
-    const bool read = message.ReadAt(12, xBits) && message.ReadAt(16, yBits);
+    const bool read = message.ReadAt(8, xBits) && message.ReadAt(12, yBits);
     float x = 0.0f, y = 0.0f;
     std::memcpy(&x, &xBits, sizeof x);
     std::memcpy(&y, &yBits, sizeof y);
     // Positions past the int range are no place on a map.
     if (!read || !std::isfinite(x) || !std::isfinite(y) || std::fabs(x) > 1.0e9f || std::fabs(y) > 1.0e9f) {
         CLogManager::Instance()->LogMessage(LOG_WARNING, 13,
-                                            u"KPlayerBase::S2CTeamMapNotify: %d bytes, 20 with two finite floats wanted\n",
+                                            u"KPlayerBase::S2CTeamMapNotify: %d bytes, 16 with two finite floats wanted\n",
                                             int32_t(message.Size()));
         return -1;
     }
@@ -82,13 +82,13 @@ int KPlayerBase::S2CTeamMapNotify(CMessageReader& message) {
 
 int KPlayerBase::S2CBattleFlagInfo(CMessageReader& message) {
     uint8_t count = 0, type = 0;
-    if (!message.ReadAt(13, count) || !message.ReadAt(14, type)) {
-        CLogManager::Instance()->LogMessage(LOG_WARNING, 13, u"KPlayerBase::S2CBattleFlagInfo: %d bytes, 16 wanted\n",
+    if (!message.ReadAt(9, count) || !message.ReadAt(10, type)) {
+        CLogManager::Instance()->LogMessage(LOG_WARNING, 13, u"KPlayerBase::S2CBattleFlagInfo: %d bytes, 12 wanted\n",
                                             int32_t(message.Size()));
         return -1;
     }
     if (type != 0 && type != 3 && type != 6 && type != 8 && type != 10 && type != 13) return 0;
-    if (message.Size() < 16u + 16u * count) {
+    if (message.Size() < 12u + 16u * count) {
         CLogManager::Instance()->LogMessage(LOG_WARNING, 13,
                                             u"KPlayerBase::S2CBattleFlagInfo: %d entries do not fit %d bytes\n",
                                             int32_t(count), int32_t(message.Size()));
@@ -97,7 +97,7 @@ int KPlayerBase::S2CBattleFlagInfo(CMessageReader& message) {
     auto* minimap = MapWindowOf<KOrvanMapDlg>();
     auto* raid = MapWindowOf<KOrvanRaidMapDlg>();
     for (uint32_t i = 0; i < count; ++i) {
-        const uint32_t at = 16 + 16 * i;
+        const uint32_t at = 12 + 16 * i;  // the payload after the 4-byte header
         uint8_t markKind = 0, side = 0;
         uint64_t key = 0;
         uint32_t npcId = 0;

@@ -848,13 +848,12 @@ TEST_F(ZoneMapTest, RaidTeamMarksOnThisMapOnly) {
 
 namespace {
 
-std::vector<uint8_t> SignMessage(float x, float y, size_t size = 20) {
+// The payload after the 4-byte header: the object id, then x at 8, y at 12.
+std::vector<uint8_t> SignMessage(float x, float y, size_t size = 16) {
     std::vector<uint8_t> bytes(size, 0);
-    const uint8_t head[4] = {3, 0, 29, 6};
-    std::copy(head, head + std::min<size_t>(4, size), bytes.begin());
-    if (size >= 20) {
-        std::memcpy(bytes.data() + 12, &x, 4);
-        std::memcpy(bytes.data() + 16, &y, 4);
+    if (size >= 16) {
+        std::memcpy(bytes.data() + 8, &x, 4);
+        std::memcpy(bytes.data() + 12, &y, 4);
     }
     return bytes;
 }
@@ -887,7 +886,7 @@ TEST_F(ZoneMapTest, TheTeamMapSignGoesOutOnlyWithATeamAndComesBackAsACircleOnSho
     EXPECT_TRUE(raid->GetCircleIcons().empty());
     // Short or non-finite payloads: a line, nothing added.
     KLogCapture log;
-    for (const std::vector<uint8_t>& bad : {SignMessage(0.0f, 0.0f, 14), SignMessage(NAN, 1.0f), SignMessage(1.0f, 3.0e38f)}) {
+    for (const std::vector<uint8_t>& bad : {SignMessage(0.0f, 0.0f, 10), SignMessage(NAN, 1.0f), SignMessage(1.0f, 3.0e38f)}) {
         CMessageReader r(bad.data(), bad.size());
         EXPECT_EQ(m_Player.S2CTeamMapNotify(r), -1);
     }
@@ -908,18 +907,17 @@ TEST_F(ZoneMapTest, FlagMarksGoOnTheRaidMapByKindAndSide) {
     }
     // Type 0, three entries: kind 1 side 1 (flash 3 and a circle), kind 0
     // side 0 (flash 1), and one whose NPC has no place (skipped).
-    std::vector<uint8_t> bytes(16 + 16 * 3, 0);
-    bytes[0] = 3;
-    bytes[2] = 29;
-    bytes[3] = 42;
-    bytes[13] = 3;
-    bytes[14] = 0;
+    // The payload after the 4-byte header: count at 9, type at 10, the
+    // entries from 12.
+    std::vector<uint8_t> bytes(12 + 16 * 3, 0);
+    bytes[9] = 3;
+    bytes[10] = 0;
     const struct {
         uint8_t kind, side;
         uint32_t npc;
     } entries[] = {{1, 1, 7}, {0, 0, 8}, {1, 0, 99}};
     for (size_t i = 0; i < 3; ++i) {
-        uint8_t* e = bytes.data() + 16 + 16 * i;
+        uint8_t* e = bytes.data() + 12 + 16 * i;
         e[0] = entries[i].kind;
         e[1] = entries[i].side;
         e[4] = uint8_t(0x40 + i);
@@ -934,11 +932,37 @@ TEST_F(ZoneMapTest, FlagMarksGoOnTheRaidMapByKindAndSide) {
     EXPECT_EQ(raid->FindFlashIcon(99), nullptr);
     EXPECT_EQ(raid->GetCircleIcons().size(), 1u);
     // More entries than bytes: a line, nothing read.
-    bytes[13] = 9;
+    bytes[9] = 9;
     CMessageReader shortReader(bytes.data(), bytes.size());
     KLogCapture log;
     EXPECT_EQ(m_Player.S2CBattleFlagInfo(shortReader), -1);
     EXPECT_TRUE(log.Contains(u"S2CBattleFlagInfo"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ZoneMapTest, AMapNotThereAtTheReloadIsLoadedWhenTheZoneMapOpens) {
+    auto* zone = MakeZoneMap();
+    ASSERT_NE(zone, nullptr);
+    m_World.npcs[20] = Npc(u"Road guide");
+    m_World.preload = {{20, -150.0f, 60.0f, 0, 0}};
+    zone->SetShowMode(16);
+    KVector<KBasicString> texts;
+    zone->GetDrawnTexts(texts);
+    EXPECT_EQ(texts.Count(), 0);  // nothing loaded yet
+    zone->ShowWindow(1, 0);
+    zone->ShowWindow(18, 0);
+    texts.Resize(0);
+    zone->GetDrawnTexts(texts);
+    ASSERT_EQ(texts.Count(), 2);
+    EXPECT_EQ(Str(texts[0]), u"Harbour");
+    EXPECT_EQ(Str(texts[1]), u"Road guide");
+    // Shown again on the same map: the marks are not laid down twice.
+    zone->ShowWindow(1, 0);
+    zone->ShowWindow(18, 0);
+    EXPECT_EQ(zone->GetPawnIcons().size(), 1u);
 }
 
 }  // namespace
