@@ -966,3 +966,26 @@ TEST_F(ZoneMapTest, AMapNotThereAtTheReloadIsLoadedWhenTheZoneMapOpens) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ZoneMapTest, AfterAWalkClickTheMapStillHides) {
+    auto* zone = MakeZoneMap();
+    ASSERT_NE(zone, nullptr);
+    zone->UpdateMapData(m_pHome, 512, 512);
+    zone->ShowWindow(1, 0);
+    zone->ShowWindow(18, 0);
+    ASSERT_FALSE(zone->IsHidden());
+    const KPoint at = zone->GetWindowPos();
+    const KPoint cursor{at.x + 95, at.y + 574};
+    zone->OnLButtonDown(zone->GetParentPos(), cursor);
+    zone->OnLButtonUp(zone->GetParentPos(), cursor);
+    EXPECT_EQ(m_World.walks.size(), 1u);
+    zone->TickWindow(nullptr, 0.05);
+    UI().Manager()->ShowDialog(1, KOrvanLargeMapDlg::kKind, 0);
+    EXPECT_TRUE(zone->IsHidden());
+    zone->TickWindow(nullptr, 0.05);
+    EXPECT_TRUE(zone->IsHidden());
+}
+
+}  // namespace
