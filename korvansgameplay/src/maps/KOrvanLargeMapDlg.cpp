@@ -348,7 +348,11 @@ int KOrvanLargeMapDlg::WalkToWindowPoint(const KPoint& local) {
 
 int KOrvanLargeMapDlg::OnLButtonDown(const KPoint& origin, const KPoint& cursor) {
     K_GUARD_BEGIN
-    if (KDialogBase::OnLButtonDown(origin, cursor)) return 1;
+    // The children first (the dialog is brought to the top but not dragged:
+    // a press on the map walks, it does not take the mouse).
+    if (!m_pParent)
+        if (KWindowManager* windows = ZoneWindows()) windows->MoveToTop(this);
+    if (KWindowBase::OnLButtonDown(origin, cursor)) return 1;
     SMapWindowHooks::SMainPlayer me;
     if (!SMapWindowHooks::MainPlayer(me) || !me.pMapData || SMapData::IsRestrictedInstanceType(me.pMapData->m_eInstanceType))
         return 1;
