@@ -330,6 +330,11 @@ Reaction SessionWorld::React(uint64_t session, const Message& m, bool handshake)
             for (int i = 0; i < 8; ++i) target |= uint64_t(m.bytes[size_t(8 + i)]) << (8 * i);
             return target == kWolfId;
         };
+        // 29/6 (a team map sign at x, y): the sign comes back to the team,
+        // the player first (29/6 with the signer's id and the place).
+        if (m.mainType() == 29 && m.subCommand() == 6 && m.bytes.size() >= 16)
+            reaction.replies.push_back(
+                WorldMessage(29, 6, IdPayload(mainId, std::vector<uint8_t>(m.bytes.begin() + 8, m.bytes.begin() + 16))));
         if (m.mainType() == 43 && m.subCommand() == 0 && m.bytes.size() >= 16 && m.bytes[4] == 3 && !p.wolfDead &&
             wolfAt8()) {
             p.wolfHunted = true;

@@ -1209,6 +1209,16 @@ public:
     // (29/75); the Send result.
     int C2SBattleInfoReq();
     int C2SLobbyLoginOut(uint8_t enter);
+    // The team leader's map sign at a world point (29/6, 16 bytes: x at 8,
+    // y at 12): -1 and nothing sent without a team.
+    int C2STeamMapNotify(float x, float y);
+    // A team mate's map sign (29/6): a 10 s circle of kind 4 on the zone
+    // map and on the raid map, each only while shown.
+    int S2CTeamMapNotify(CMessageReader& message);
+    // The battleground's flag marks (29/42, types 0, 3, 6, 8, 10, 13): a
+    // flash mark per entry on the minimap and the raid map, with a 10 s
+    // circle of kind 1 for mark kind 1.
+    int S2CBattleFlagInfo(CMessageReader& message);
     int C2SPetInstanceWarp(uint8_t tier);
     int C2SBranchWarp(uint32_t first, uint32_t second, uint8_t autoFlag);
     void UnLockInputDeviceForWarp();

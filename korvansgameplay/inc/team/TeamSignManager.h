@@ -15,6 +15,15 @@
 #include "MessageReader.h"
 
 class KActor;
+struct SClientPoint;
+
+// How a map window places a world point: 1 and the window point (relative
+// to the window's origin) when the point is to be drawn there.
+class ITeamSignMapView {
+public:
+    virtual ~ITeamSignMapView() = default;
+    virtual int TeamSignWindowPos(float worldX, float worldY, int32_t& x, int32_t& y) const = 0;
+};
 
 // One sign number's slot.
 struct STeamSignSlot {
@@ -70,6 +79,20 @@ public:
     // ("1" ... "9", then "0"). Nothing without menu data.
     void UpdatePopupMenu(SPopupMenuData& request);
     std::vector<SSignRequest> m_vecSignRequests;
+
+    // The signs on the maps: each signed actor's last known world position
+    // (UpdateMap_TeamMemberPos keeps it), placed by the map's view and drawn
+    // with the sign's picture, 16 x 16 centred on the point. The minimap
+    // draws them opaque; the zone and raid maps with their alpha.
+    void RenderMiniMapIcon(const ITeamSignMapView& view, const SClientPoint& origin, uint8_t alpha = 255);
+    void RenderLargeMapIcon(const ITeamSignMapView& view, const SClientPoint& origin, uint8_t alpha);
+    void RenderRaidMapIcon(const ITeamSignMapView& view, const SClientPoint& origin, uint8_t alpha);
+    // Brings the signed actors' positions up to date (a signed actor out of
+    // sight keeps its last place). The number of signs placed.
+    int32_t UpdateMap_TeamMemberPos();
+    // The world position a slot's sign stands at (tests).
+    float m_aSignWorldPos[kTeamSignCount][2] = {};
+    int32_t m_aSignPlaced[kTeamSignCount] = {};
 
     // Pawn destruction: the signs on the pawn are dropped (their slots free).
     void TeamSignProcessWhenPawnBaseDestroy(KActor* pawn);

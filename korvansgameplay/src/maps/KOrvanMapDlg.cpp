@@ -19,10 +19,12 @@
 #include "files/KOptionConfig.h"
 #include "files/KSystemConfig.h"
 #include "maps/KEquipDamageIconSet.h"
+#include "maps/KOrvanLargeMapDlg.h"
 #include "render/KRenderInterface.h"
 #include "resources/KMaterial.h"
 #include "resources/KTexture.h"
 #include "scene/KLevel.h"
+#include "team/TeamSignManager.h"
 #include "ui/KButtonBase.h"
 #include "ui/KPictureBase.h"
 #include "ui/KWindowManager.h"
@@ -684,6 +686,10 @@ void KOrvanMapDlg::TickWindow(KViewport* viewport, double elapsed) {
     CalcMapMarginOffset();
     UpdateTeamState();
     UpdateMissionState();
+    // The zone map ticks only while shown: its mission marks follow from here.
+    if (KWindowManager* windows = Windows())
+        if (auto* zone = windows->FindDialog<KOrvanLargeMapDlg>(KOrvanLargeMapDlg::kKind); zone && zone->IsHidden())
+            zone->UpdateMissionState();
     TickMarks(dt);
     TickBeacon(dt);
     KDialogBase::TickWindow(viewport, elapsed);
@@ -831,6 +837,21 @@ void KOrvanMapDlg::RenderWindow(const KPoint& origin, int32_t mode) {
     RenderFootPrints(at);
     RenderObjectMark_Visible(at);
     RenderObjectMark_Invisible(at);
+    if (CTeamSignManager::Exists()) {
+        struct SView : ITeamSignMapView {
+            const KOrvanMapDlg* pMap = nullptr;
+            int TeamSignWindowPos(float wx, float wy, int32_t& x, int32_t& y) const override {
+                float mx = 0.0f, my = 0.0f, px = 0.0f, py = 0.0f;
+                pMap->TransWorldPosToMapPos(wx, wy, mx, my);
+                pMap->MapPosToWindowPos(mx, my, px, py);
+                x = int32_t(px);
+                y = int32_t(py);
+                return CheckInsideRange(px, py);
+            }
+        } view;
+        view.pMap = this;
+        CTeamSignManager::Instance()->RenderMiniMapIcon(view, at, 255);
+    }
     RenderChilds(at, mode);
     if (!m_strSurviveInfo.IsEmpty() && m_eInstanceType == 11) {
         // White in the dialog's alpha (the colour word 0x00FFFFFF would

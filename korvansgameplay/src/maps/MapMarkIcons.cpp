@@ -8,6 +8,7 @@
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "base/MapWindowHooks.h"
+#include "base/ZoneMapHooks.h"
 #include "base/StringInfoManager.h"
 #include "base/SysFunctionManager.h"
 #include "files/KSystemConfig.h"
@@ -264,6 +265,13 @@ int MapMarkRefreshSymbol(SPAWNICON2& icon) {
     if (kind == 16 || kind == 2048) {
         SMapWindowHooks::SActor actor;
         if (!SMapWindowHooks::FindActor(icon.UID, actor) || !actor.bNPC || !actor.bHasNPCData) {
+            // A mark laid down before its NPC is in sight: the NPC record
+            // of its NPC id names the picture.
+            SZoneMapHooks::SNpcInfo npc;
+            if (icon.NpcID >= 0 && SZoneMapHooks::NpcData(icon.NpcID, npc) == 0) {
+                icon.strBackPicName = npc.strMapPicture;
+                return 0;
+            }
             PawnMarkDebugText(u"Debug：CMapManager::RefreshSymbolIcon2() NPC");
             return -1;
         }
@@ -274,7 +282,10 @@ int MapMarkRefreshSymbol(SPAWNICON2& icon) {
         auto* large = KWindowManager::Instance()->FindDialog<KOrvanLargeMapDlg>(KOrvanLargeMapDlg::kKind);
         if (large && large->ShowBoss(icon.NpcID)) {
             SMapWindowHooks::SActor actor;
-            SMapWindowHooks::FindActor(icon.UID, actor);
+            if (!SMapWindowHooks::FindActor(icon.UID, actor)) {
+                SZoneMapHooks::SNpcInfo npc;
+                if (SZoneMapHooks::NpcData(icon.NpcID, npc) == 0) actor.nBossValue = npc.nBossValue;
+            }
             icon.Size = {36, 32};
             if (actor.nBossValue == 4) icon.strBackPicName = u"MINIMAP.BOSS1CN";
             else if (actor.nBossValue == 3) icon.strBackPicName = u"MINIMAP.BOSS2CN";

@@ -27,6 +27,12 @@ int GameClientBridge::ProcessBattleGroundCommand(uint8_t byCmdType, CMessageRead
         SFunctionBarHooks::SetBattleTime(total, remaining);
         return 0;
     }
+    // The team map sign (6) and the flag marks (42).
+    if (byCmdType == 6 || byCmdType == 42) {
+        KPlayerBase* player = AsPlayer(FindPayloadActor(message));
+        if (!player) return -1;
+        return byCmdType == 6 ? player->S2CTeamMapNotify(message) : player->S2CBattleFlagInfo(message);
+    }
     return DropUnbuiltReceiver(byCmdType, message);
 }
 GAME_MESSAGE_HANDLER(eMainFuncType_BattleGround, GameClientBridge, ProcessBattleGroundCommand);

@@ -1,8 +1,20 @@
 // The main player's battleground requests that the minimap's buttons make:
 // 29/7 asks for the score information, 29/75 enters or leaves the lobby
-// (route 3, the game server).
+// (route 3, the game server); the team map sign (29/6) both ways and the
+// battleground's flag marks (29/42) on the map windows.
+#include <cmath>
+#include <cstring>
+
+#include "base/ZoneMapHooks.h"
 #include "bridge/GameMessage.h"
+#include "core/LogManager.h"
+#include "maps/KOrvanLargeMapDlg.h"
+#include "maps/KOrvanMapDlg.h"
+#include "maps/KOrvanRaidMapDlg.h"
 #include "pawn/KPlayerBase.h"
+#include "team/TeamManager.h"
+#include "ui/KWindowManager.h"
+#include "world/PreLoadNPCManager.h"
 
 int KPlayerBase::C2SBattleInfoReq() {
     CMessageWriter message;
@@ -16,4 +28,95 @@ int KPlayerBase::C2SLobbyLoginOut(uint8_t enter) {
     message.WriteU8(enter);
     message.WriteZeros(3);
     return SendGameMessage(message, false);
+}
+
+// ---- map signs and flags ------------------------------------------------------------------------
+
+int KPlayerBase::C2STeamMapNotify(float x, float y) {
+    if (!CTeamManager::Exists() || !CTeamManager::Instance()->IsInTeam()) return -1;
+    CMessageWriter message;
+    WriteProtoHeader(message, 3, 29, 6);
+    message.WriteZeros(4);
+    message.WriteF32(x);
+    message.WriteF32(y);
+    SendGameMessage(message, false);
+    return 0;
+}
+
+namespace {
+
+template <class Window>
+Window* ShownMapWindow() {
+    if (!KWindowManager::Exists()) return nullptr;
+    Window* window = KWindowManager::Instance()->FindDialog<Window>(Window::kKind);
+    return window && !window->IsHidden() ? window : nullptr;
+}
+
+template <class Window>
+Window* MapWindowOf() {
+    return KWindowManager::Exists() ? KWindowManager::Instance()->FindDialog<Window>(Window::kKind) : nullptr;
+}
+
+}  // namespace
+
+int KPlayerBase::S2CTeamMapNotify(CMessageReader& message) {
+    uint32_t xBits = 0, yBits = 0;
+    const bool read = message.ReadAt(8, xBits) && message.ReadAt(12, yBits);
+    float x = 0.0f, y = 0.0f;
+    std::memcpy(&x, &xBits, sizeof x);
+    std::memcpy(&y, &yBits, sizeof y);
+    // Positions past the int range are no place on a map.
+    if (!read || !std::isfinite(x) || !std::isfinite(y) || std::fabs(x) > 1.0e9f || std::fabs(y) > 1.0e9f) {
+        CLogManager::Instance()->LogMessage(LOG_WARNING, 13,
+                                            u"KPlayerBase::S2CTeamMapNotify: %d bytes, 16 with two finite floats wanted\n",
+                                            int32_t(message.Size()));
+        return -1;
+    }
+    const float px = float(int32_t(x)), py = float(int32_t(y));
+    const uint64_t id = uint64_t(m_nObjectID);
+    if (auto* large = ShownMapWindow<KOrvanLargeMapDlg>()) large->AddCircleIcon(uint32_t(id), uint32_t(id >> 32), px, py, 4, 10.0f);
+    if (auto* raid = ShownMapWindow<KOrvanRaidMapDlg>()) raid->AddCircleIcon(uint32_t(id), uint32_t(id >> 32), px, py, 4, 10.0f);
+    SZoneMapHooks::PlaySystemSound(32);
+    return 0;
+}
+
+int KPlayerBase::S2CBattleFlagInfo(CMessageReader& message) {
+    uint8_t count = 0, type = 0;
+    if (!message.ReadAt(9, count) || !message.ReadAt(10, type)) {
+        CLogManager::Instance()->LogMessage(LOG_WARNING, 13, u"KPlayerBase::S2CBattleFlagInfo: %d bytes, 12 wanted\n",
+                                            int32_t(message.Size()));
+        return -1;
+    }
+    if (type != 0 && type != 3 && type != 6 && type != 8 && type != 10 && type != 13) return 0;
+    if (message.Size() < 12u + 16u * count) {
+        CLogManager::Instance()->LogMessage(LOG_WARNING, 13,
+                                            u"KPlayerBase::S2CBattleFlagInfo: %d entries do not fit %d bytes\n",
+                                            int32_t(count), int32_t(message.Size()));
+        return -1;
+    }
+    auto* minimap = MapWindowOf<KOrvanMapDlg>();
+    auto* raid = MapWindowOf<KOrvanRaidMapDlg>();
+    for (uint32_t i = 0; i < count; ++i) {
+        const uint32_t at = 12 + 16 * i;  // the payload after the 4-byte header
+        uint8_t markKind = 0, side = 0;
+        uint64_t key = 0;
+        uint32_t npcId = 0;
+        message.ReadAt(at, markKind);
+        message.ReadAt(at + 1, side);
+        message.ReadAt(at + 4, key);
+        message.ReadAt(at + 12, npcId);
+        if (markKind > 1) continue;
+        int32_t x = 0, y = 0;
+        if (!PreLoadNPCManager::Exists() || PreLoadNPCManager::Instance()->GetPreLoadNPCPos(int32_t(npcId), x, y) != 1)
+            continue;
+        const int32_t flashKind = markKind == 1 ? (side ? 3 : 4) : (side ? 2 : 1);
+        const KBasicString noName;
+        if (minimap) minimap->SetFlashIcon(key, int32_t(npcId), float(x), float(y), noName, flashKind);
+        if (raid) raid->SetFlashIcon(uint32_t(key), uint32_t(key >> 32), int32_t(npcId), float(x), float(y), noName, flashKind);
+        if (markKind == 1) {
+            if (minimap) minimap->AddCircleIcon(1, float(x), float(y), 10.0f);
+            if (raid) raid->AddCircleIcon(uint32_t(key), uint32_t(key >> 32), float(x), float(y), 1, 10.0f);
+        }
+    }
+    return 0;
 }

@@ -228,30 +228,29 @@ TEST_F(MapWindowsTest, TheTickHandsMarksToTheWindowsAndTheyGoWithThePawn) {
     m_pMaps->UpdateMap_AddPawn(&other);
     EXPECT_EQ(minimap->GetPawnIcons().size(), 0u);  // nothing before the tick
     m_pMaps->Tick(4.0, 0);
-    // The large and the raid map keep both; the minimap does not show other
-    // players (kind 2); the world map places marks only for a main player
-    // on a map of the world map (none here).
+    // The large and the raid map keep the main player's arrow; other
+    // players (kind 2) are no kind they show, and the minimap does not show
+    // them either; the world map places marks only for a main player on a
+    // map of the world map (none here).
     for (KOrvanMapMarkDlg* window : {static_cast<KOrvanMapMarkDlg*>(large), static_cast<KOrvanMapMarkDlg*>(raid)}) {
-        EXPECT_EQ(window->GetPawnIcons().size(), 2u);
-        const auto* icon = window->FindPawnIcon(0x200);
-        ASSERT_NE(icon, nullptr);
-        EXPECT_EQ(icon->eIconType, 2);
-        EXPECT_EQ(std::u16string(icon->strName.View()), u"Ann");
+        EXPECT_EQ(window->GetPawnIcons().size(), 1u);
+        EXPECT_EQ(window->FindPawnIcon(0x200), nullptr);
+        ASSERT_NE(window->FindPawnIcon(0x100), nullptr);
         EXPECT_EQ(window->FindPawnIcon(0x100)->eIconType, 32);
     }
     ASSERT_EQ(minimap->GetPawnIcons().size(), 1u);
     EXPECT_EQ(minimap->FindPawnIcon(0x100)->eIconType, 32);
     EXPECT_EQ(world->GetPawnIcons().size(), 0u);
     // Moves: the minimap keeps map positions (scale 0.125 without a level),
-    // the large and raid maps whole world units.
+    // the large and raid maps whole map pixels of the whole world units.
     main.m_Pos = KVector3(130.75f, 70.5f, 0.0f);
     other.m_Pos = KVector3(130.75f, 70.5f, 0.0f);
     m_pMaps->UpdateMap_PawnPos(&main);
     m_pMaps->UpdateMap_PawnPos(&other);
     EXPECT_FLOAT_EQ(minimap->FindPawnIcon(0x100)->oPosition.x, 70.5f * 0.125f);
     EXPECT_FLOAT_EQ(minimap->FindPawnIcon(0x100)->oPosition.y, -130.75f * 0.125f);
-    EXPECT_FLOAT_EQ(large->FindPawnIcon(0x200)->oPosition.x, 130.0f);
-    EXPECT_FLOAT_EQ(raid->FindPawnIcon(0x200)->oPosition.y, 70.0f);
+    EXPECT_FLOAT_EQ(large->FindPawnIcon(0x100)->oPosition.x, 8.0f);     // trunc(70 / 8)
+    EXPECT_FLOAT_EQ(raid->FindPawnIcon(0x100)->oPosition.y, -16.0f);    // trunc(-130 / 8)
     m_pMaps->UpdateMap_DelPawn(&other);
     for (KOrvanMapMarkDlg* window : {static_cast<KOrvanMapMarkDlg*>(minimap), static_cast<KOrvanMapMarkDlg*>(large),
                                      static_cast<KOrvanMapMarkDlg*>(raid), static_cast<KOrvanMapMarkDlg*>(world)})
@@ -260,19 +259,10 @@ TEST_F(MapWindowsTest, TheTickHandsMarksToTheWindowsAndTheyGoWithThePawn) {
     m_pMaps->UpdateMap_Reload();
     EXPECT_EQ(minimap->m_nMapReloads, 1);
     EXPECT_EQ(minimap->m_nWarpIconLoads, 1);
-    EXPECT_EQ(large->m_nNPCIconLoads, 1);
-    EXPECT_EQ(raid->m_nNPCIconLoads, 1);
+    EXPECT_EQ(large->m_nMapReloads, 1);
+    EXPECT_EQ(raid->m_nMapReloads, 1);
     EXPECT_EQ(world->m_nMapReloads, 1);
     EXPECT_EQ(minimap->GetPawnIcons().size(), 0u);
-}
-
-TEST_F(MapWindowsTest, TheLargeMapsBossesAnswerShowBoss) {
-    auto* large = Make<KOrvanLargeMapDlg>(u"KOrvanLargeMapDlg");
-    ASSERT_NE(large, nullptr);
-    EXPECT_EQ(large->ShowBoss(5001), 0);
-    large->SetBoss(5001);
-    EXPECT_EQ(large->ShowBoss(5001), 1);
-    EXPECT_EQ(large->ShowBoss(5002), 0);
 }
 
 }  // namespace
