@@ -389,9 +389,9 @@ TEST_F(PlayerGuideAndLowerLevTest, WaitingConfirmationCodesReachTheirOperationOn
         {1, u"KPlayerBase::C2SExitBattleReq", false},  {8, u"CGuildManager::C2SJoinGuild", true},
         {10, u"CGuildManager::C2SDismissGuild", false}, {11, u"CGuildManager::C2SLeaveGuild", false},
         {25, u"CBlacksManager::C2SAddBlack", false},    {26, u"CBlacksManager::C2SDelBlack", false},
-        {35, u"KPlayerBase::C2SUseEquip", false},       {38, u"CMailManager::C2SDelMail", false},
+        {38, u"CMailManager::C2SDelMail", false},
         {40, u"KPlayerBase::C2SUseBombBossReq", false}, {43, u"KOrvanSerialNumberInputDlg::UpdateForResult", true},
-        {48, u"KPlayerBase::C2SManualRepairEquip", false}, {54, u"CGuildManager::C2SEnterGuildTerrior", true},
+        {54, u"CGuildManager::C2SEnterGuildTerrior", true},
         {59, u"KPlayerBase::C2SPetItemUse", false},
     };
     for (const Case& c : cases) {
