@@ -925,6 +925,8 @@ void AddMapPictures(std::vector<SamplePackage>& out) {
         // The minimap's level-up prompts (attribute points, skill points)
         // and their second flashing pictures.
         {u"NFRESTMAN", {u"FMT003", u"FMT003L", u"FMT002", u"FMT002L"}},
+        // The weapons' swing trail (RiriData/Common1/WeaponEffects.KDat).
+        {u"EFFECT", {u"TRAIL01"}},
         {u"MISSION", {u"MIS008", u"MIS006", u"MIS007", u"MIS010CN", u"MIS009"}},
         // The quest log's failed-or-timed marker; the mission tip strip's
         // help button (MIS005 and its pressed and hover forms).
