@@ -13,6 +13,8 @@
 #include "maps/MapMarkIcons.h"
 #include "ui/KDialogBase.h"
 
+struct SMapData;
+
 class KOrvanMapMarkDlg : public KDialogBase {
 public:
     // A pawn came into sight: its id's halves, world position, name, mark
@@ -40,6 +42,14 @@ public:
 
 protected:
     SPAWNICON2& AppendPawnIcon(std::unique_ptr<SPAWNICON2> icon);
+    // The zone and raid maps' move: the first mark of the id goes to the
+    // map position; the player's own mark (kind 32) turns the arrow yaw to
+    // the player's facing, half a turn on. 0 when one was found, -1
+    // otherwise.
+    int MovePawnIconOnMap(uint32_t uidLow, uint32_t uidHigh, const KPoint& mapPos, int32_t& arrowYaw);
+    // The map the map windows show: the main player's (S035R000 without
+    // one), with the active level's size (0 and 0 without a terrain).
+    static const SMapData* CurrentMap(int32_t& levelWidth, int32_t& levelHeight);
     std::vector<std::unique_ptr<SPAWNICON2>> m_vecPawnIcon;
     uint32_t m_dwShowMode = 0xFFFFFFFFu;
 };

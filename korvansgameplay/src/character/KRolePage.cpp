@@ -1,5 +1,6 @@
 // KRolePage: the equipment page of the character window (docs/equipment.md).
 #include "character/KRolePage.h"
+#include "base/DollRender.h"
 
 #include <algorithm>
 #include <cstring>
@@ -474,20 +475,7 @@ void KRolePage::RenderPlayerDoll(const KPoint& at) {
     m_pDoll->m_Rot = KRotation{0, m_nDollYaw, 0};
     const KMatrix view = KLookAtLHMatrix(KVector3{m_fCameraX, 0.0f, m_fCameraZ}, KVector3{0.0f, 0.0f, m_fCameraZ},
                                          KVector3{0.0f, 0.0f, 1.0f});
-    const KColor clear{0, 0, 0, 0};
-    if (m_pRenderTexture->SetRenderTarget(0, 0) == 0) {
-        KViewport* viewport = g_pActiveViewport;
-        renderer->Clear(viewport ? viewport->GetWindowRecord() : nullptr, 0, 1, 1, &clear, 1.0f);
-        renderer->SetTransform(2, &view);
-        renderer->SetTransform(3, &m_matProjection);
-        m_pDoll->Render(nullptr, &m_vecpDollLight, 0);
-        ++m_nDollRenders;
-        m_pRenderTexture->RestoreRenderTarget(0, 0);
-        if (viewport) {
-            renderer->SetTransform(2, &viewport->m_matView);
-            renderer->SetTransform(3, &viewport->m_matProj);
-        }
-    }
+    if (RenderDollToTexture(renderer, m_pRenderTexture, m_pDoll, view, m_matProjection, m_vecpDollLight)) ++m_nDollRenders;
     const KColor white{GetAlphaLevel(0), 255, 255, 255};
     renderer->DrawTile(static_cast<KTexture*>(m_pRenderTexture), 369.0f, 276.0f, float(at.x + 41), float(at.y + 27), 293.0f,
                        262.0f, 1.0f, 1.0f, 0, &white, 0, 0, 0);

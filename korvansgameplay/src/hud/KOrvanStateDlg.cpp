@@ -1,4 +1,5 @@
 #include "hud/KOrvanStateDlg.h"
+#include "base/DollRender.h"
 #include "world/KStateBase.h"
 
 #include <algorithm>
@@ -480,20 +481,7 @@ void KOrvanStateDlg::RenderPlayerDoll(const KPoint& at) {
     const float x = m_afDollCamera[0], y = m_afDollCamera[1], height = m_afDollCamera[2];
     const KMatrix view = KLookAtLHMatrix(KVector3{x, y + 0.4f, height}, KVector3{0.0f, y - 0.4f, height},
                                          KVector3{0.0f, 0.0f, 1.0f});
-    const KColor clear{0, 0, 0, 0};
-    if (m_pRenderTexture->SetRenderTarget(0, 0) == 0) {
-        KViewport* viewport = g_pActiveViewport;
-        renderer->Clear(viewport ? viewport->GetWindowRecord() : nullptr, 0, 1, 1, &clear, 1.0f);
-        renderer->SetTransform(2, &view);
-        renderer->SetTransform(3, &m_matDollProjection);
-        m_pDoll->Render(nullptr, &m_vecpDollLight, 0);
-        ++m_nDollRenders;
-        m_pRenderTexture->RestoreRenderTarget(0, 0);
-        if (viewport) {
-            renderer->SetTransform(2, &viewport->m_matView);
-            renderer->SetTransform(3, &viewport->m_matProj);
-        }
-    }
+    if (RenderDollToTexture(renderer, m_pRenderTexture, m_pDoll, view, m_matDollProjection, m_vecpDollLight)) ++m_nDollRenders;
     m_bPortraitReady = 1;
     const KColor colour{uint8_t(m_bPlayerDead ? 127 : GetAlphaLevel(0)), 255, 255, 255};
     // The centre of the pulsed portrait (texture coordinates 0.25-0.75).

@@ -217,15 +217,9 @@ void KOrvanLargeMapDlg::CalcMapMarginOffset() {
 // ---- the map --------------------------------------------------------------------------------
 
 void KOrvanLargeMapDlg::UpdateMapData() {
-    SMapWindowHooks::SMainPlayer me;
-    const SMapData* map = SMapWindowHooks::MainPlayer(me) ? me.pMapData : nullptr;
-    if (!map) {
-        SMapData* fallback = nullptr;
-        SMapWindowHooks::GetMapDataByIDStr(KBasicString(u"S035R000"), fallback);
-        map = fallback;
-    }
-    const KTerrain* terrain = g_pActiveLevel ? g_pActiveLevel->m_pTerrain : nullptr;
-    UpdateMapData(map, terrain ? terrain->m_nTerrainWidth : 0, terrain ? terrain->m_nTerrainHeight : 0);
+    int32_t width = 0, height = 0;
+    const SMapData* map = CurrentMap(width, height);
+    UpdateMapData(map, width, height);
 }
 
 void KOrvanLargeMapDlg::UpdateMapData(const SMapData* map, int32_t levelWidth, int32_t levelHeight) {

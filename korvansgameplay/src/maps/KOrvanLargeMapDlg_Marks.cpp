@@ -114,17 +114,9 @@ int KOrvanLargeMapDlg::AddPawnIcon(uint32_t uidLow, uint32_t uidHigh, float x, f
 }
 
 int KOrvanLargeMapDlg::UpdatePawnIcon(uint32_t uidLow, uint32_t uidHigh, float x, float y) {
-    SPAWNICON2* icon = FindPawnIcon(uint64_t(uidLow) | (uint64_t(uidHigh) << 32));
-    if (!icon) return -1;
     KPoint m;
     TransWorldPosToMapPos(int32_t(x), int32_t(y), m);
-    icon->oPosition = {float(m.x), float(m.y)};
-    if (icon->eIconType == 32) {
-        SMapWindowHooks::SMainPlayer me;
-        const int32_t yaw = SMapWindowHooks::MainPlayer(me) ? me.nYaw : 0;
-        m_nPlayerArrowYaw = int32_t((uint32_t(yaw) + 32768u) & 0xFFFFu);
-    }
-    return 0;
+    return MovePawnIconOnMap(uidLow, uidHigh, m, m_nPlayerArrowYaw);
 }
 
 int KOrvanLargeMapDlg::DelPawnIcon(uint32_t uidLow, uint32_t uidHigh) {

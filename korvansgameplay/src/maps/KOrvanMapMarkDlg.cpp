@@ -2,6 +2,9 @@
 
 #include <utility>
 
+#include "base/MapWindowHooks.h"
+#include "scene/KLevel.h"
+
 int KOrvanMapMarkDlg::AddPawnIcon(uint32_t uidLow, uint32_t uidHigh, float x, float y, const KBasicString& name,
                                   int32_t kind, int32_t npcId) {
     auto icon = std::make_unique<SPAWNICON2>();
@@ -20,6 +23,32 @@ int KOrvanMapMarkDlg::UpdatePawnIcon(uint32_t uidLow, uint32_t uidHigh, float x,
     if (!icon) return -1;
     icon->oPosition = {x, y};
     return 0;
+}
+
+int KOrvanMapMarkDlg::MovePawnIconOnMap(uint32_t uidLow, uint32_t uidHigh, const KPoint& mapPos, int32_t& arrowYaw) {
+    SPAWNICON2* icon = FindPawnIcon(uint64_t(uidLow) | (uint64_t(uidHigh) << 32));
+    if (!icon) return -1;
+    icon->oPosition = {float(mapPos.x), float(mapPos.y)};
+    if (icon->eIconType == 32) {
+        SMapWindowHooks::SMainPlayer me;
+        const int32_t yaw = SMapWindowHooks::MainPlayer(me) ? me.nYaw : 0;
+        arrowYaw = int32_t((uint32_t(yaw) + 32768u) & 0xFFFFu);
+    }
+    return 0;
+}
+
+const SMapData* KOrvanMapMarkDlg::CurrentMap(int32_t& levelWidth, int32_t& levelHeight) {
+    SMapWindowHooks::SMainPlayer me;
+    const SMapData* map = SMapWindowHooks::MainPlayer(me) ? me.pMapData : nullptr;
+    if (!map) {
+        SMapData* fallback = nullptr;
+        SMapWindowHooks::GetMapDataByIDStr(KBasicString(u"S035R000"), fallback);
+        map = fallback;
+    }
+    const KTerrain* terrain = g_pActiveLevel ? g_pActiveLevel->m_pTerrain : nullptr;
+    levelWidth = terrain ? terrain->m_nTerrainWidth : 0;
+    levelHeight = terrain ? terrain->m_nTerrainHeight : 0;
+    return map;
 }
 
 int KOrvanMapMarkDlg::DelPawnIcon(uint32_t uidLow, uint32_t uidHigh) {

@@ -99,15 +99,9 @@ void KOrvanRaidMapDlg::TransWindowPosToMapPos(int32_t x, int32_t y, KPoint& out)
 // ---- the map --------------------------------------------------------------------------------
 
 void KOrvanRaidMapDlg::UpdateMapData() {
-    SMapWindowHooks::SMainPlayer me;
-    const SMapData* map = SMapWindowHooks::MainPlayer(me) ? me.pMapData : nullptr;
-    if (!map) {
-        SMapData* fallback = nullptr;
-        SMapWindowHooks::GetMapDataByIDStr(KBasicString(u"S035R000"), fallback);
-        map = fallback;
-    }
-    const KTerrain* terrain = g_pActiveLevel ? g_pActiveLevel->m_pTerrain : nullptr;
-    UpdateMapData(map, terrain ? terrain->m_nTerrainWidth : 0, terrain ? terrain->m_nTerrainHeight : 0);
+    int32_t width = 0, height = 0;
+    const SMapData* map = CurrentMap(width, height);
+    UpdateMapData(map, width, height);
 }
 
 void KOrvanRaidMapDlg::UpdateMapData(const SMapData* map, int32_t levelWidth, int32_t levelHeight) {
@@ -279,17 +273,9 @@ int KOrvanRaidMapDlg::AddPawnIcon(uint32_t uidLow, uint32_t uidHigh, float x, fl
 }
 
 int KOrvanRaidMapDlg::UpdatePawnIcon(uint32_t uidLow, uint32_t uidHigh, float x, float y) {
-    SPAWNICON2* icon = FindPawnIcon(uint64_t(uidLow) | (uint64_t(uidHigh) << 32));
-    if (!icon) return -1;
     KPoint m;
     TransWorldPosToMapPos(int32_t(x), int32_t(y), m);
-    icon->oPosition = {float(m.x), float(m.y)};
-    if (icon->eIconType == 32) {
-        SMapWindowHooks::SMainPlayer me;
-        const int32_t yaw = SMapWindowHooks::MainPlayer(me) ? me.nYaw : 0;
-        m_nPlayerArrowYaw = int32_t((uint32_t(yaw) + 32768u) & 0xFFFFu);
-    }
-    return 0;
+    return MovePawnIconOnMap(uidLow, uidHigh, m, m_nPlayerArrowYaw);
 }
 
 int KOrvanRaidMapDlg::DelPawnIcon(uint32_t uidLow, uint32_t uidHigh) {

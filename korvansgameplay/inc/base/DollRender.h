@@ -1,0 +1,19 @@
+#pragma once
+// The dolls of the state window's portrait and the role page: a copy of
+// the player's look drawn into a render texture with its own camera and
+// lights, the screen's view and projection put back afterwards.
+//
+//     if (RenderDollToTexture(renderer, target, doll, view, projection, lights)) ++renders;
+#include "core/KVector.h"
+
+class KLight;
+struct KMatrix;
+class KRenderInterface;
+class KRenderTexture;
+class KSkeletalMeshActor;
+
+// Clears the texture, draws the doll with the view and projection given and
+// restores the render target and the active viewport's transforms. False
+// when the texture could not be made the target (nothing drawn).
+bool RenderDollToTexture(KRenderInterface* renderer, KRenderTexture* target, KSkeletalMeshActor* doll,
+                         const KMatrix& view, const KMatrix& projection, KVector<KLight*>& lights);

@@ -1,0 +1,26 @@
+#include "base/DollRender.h"
+
+#include "actors/KSkeletalMeshActor.h"
+#include "core/KColor.h"
+#include "core/KMath.h"
+#include "render/KRenderInterface.h"
+#include "resources/KTexture.h"
+#include "scene/KLight.h"
+#include "scene/KViewport.h"
+
+bool RenderDollToTexture(KRenderInterface* renderer, KRenderTexture* target, KSkeletalMeshActor* doll,
+                         const KMatrix& view, const KMatrix& projection, KVector<KLight*>& lights) {
+    if (!renderer || !target || !doll || target->SetRenderTarget(0, 0) != 0) return false;
+    const KColor clear{0, 0, 0, 0};
+    KViewport* viewport = g_pActiveViewport;
+    renderer->Clear(viewport ? viewport->GetWindowRecord() : nullptr, 0, 1, 1, &clear, 1.0f);
+    renderer->SetTransform(2, &view);
+    renderer->SetTransform(3, &projection);
+    doll->Render(nullptr, &lights, 0);
+    target->RestoreRenderTarget(0, 0);
+    if (viewport) {
+        renderer->SetTransform(2, &viewport->m_matView);
+        renderer->SetTransform(3, &viewport->m_matProj);
+    }
+    return true;
+}
