@@ -82,6 +82,15 @@ struct SMissionHooks {
     }
 
     static inline void (*s_pfnTalkAcceptConfirmed)(uint16_t functionCode) = nullptr;
+
+    // The name of a money kind as the missions write it (0 gold); empty
+    // without the mission area.
+    static KBasicString GoldTypeText(int32_t moneyKind) {
+        KBasicString text;
+        if (s_pfnGoldTypeText) s_pfnGoldTypeText(moneyKind, text);
+        return text;
+    }
+    static inline int32_t (*s_pfnGoldTypeText)(int32_t moneyKind, KBasicString& out) = nullptr;
     static inline void (*s_pfnSetNpcQuestState)(int32_t index, uint8_t state) = nullptr;
     static inline uint8_t (*s_pfnNpcQuestState)(int32_t index) = nullptr;
     static inline uint8_t (*s_pfnNpcQuestStateTmp)(int32_t index) = nullptr;

@@ -6,8 +6,7 @@
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "guild/GuildManager.h"
-#include "npc/KOrvanCommonMenuDlg.h"
-#include "npc/KOrvanNpcMenuDlg.h"
+#include "base/NpcMenuHooks.h"
 #include "ui/KWindowManager.h"
 
 namespace {
@@ -67,13 +66,7 @@ int CGuildManager::S2CGetStroageRentState(CMessageReader& message) {
             CStringInfoManager::Instance()->ShowGameMessage(u"Debug: CGuildManager::S2CGetStroageRentState() result");
         return 0;
     }
-    KOrvanNpcMenuDlg* menu = KOrvanNpcMenuDlg::Find();
-    KOrvanCommonMenuDlg* common = KOrvanCommonMenuDlg::Find();
-    if (!menu || !common) return 0;
-    KWindowManager::Instance()->HideAllExclusiveDialog(0);
-    common->SetNPCFunc(kRentMenuFunction);
-    common->SetNPCDescription(menu->GetTalkNpcPawn());
-    common->ShowWindow(eShow_Show, 0);
+    SNpcMenuHooks::ShowCommonMenu(kRentMenuFunction);
     return 0;
     K_GUARD_END(u"CGuildManager::S2CGetStroageRentState")
 }

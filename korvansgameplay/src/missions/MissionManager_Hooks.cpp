@@ -13,6 +13,7 @@ const bool g_bMissionHooksSet =
              const SMISSIONATTR* attr = nullptr;
              return CMissionManager::Exists() && CMissionManager::GetMissionAttrByID(missionId, attr) == 0 && attr;
          },
+     SMissionHooks::s_pfnGoldTypeText = &CMissionManager::GetMissionGoldTypeString,
      SMissionHooks::s_pfnHasFollowMissionOfNpc =
          [](uint16_t npcId) {
              return CMissionManager::Exists() && CMissionManager::Instance()->CheckExistFollowMissionByNPCID(npcId) == 100;

@@ -6,7 +6,7 @@
 #include "core/KException.h"
 #include "files/KSystemConfig.h"
 #include "items/ItemManager.h"
-#include "missions/MissionManager.h"
+#include "base/MissionHooks.h"
 #include "npc/KOrvanCommonMenuDlg.h"
 #include "npc/KOrvanNpcMenuDlg.h"
 #include "render/KRenderInterface.h"
@@ -72,8 +72,7 @@ void SPayInfoSubLine::RenderWindow(const KPoint& origin, int32_t mode) {
             renderer->DrawText(x + 170 + w, y + 14, pay.c_str(), &GetMoneyAmountDifferColor(pay), int32_t(0), 0, kPayFont);
         } else {
             renderer->DrawText(x + 55, y + 14, pay.c_str(), &GetMoneyAmountDifferColor(pay), int32_t(0), 0, kPayFont);
-            KBasicString gold;
-            CMissionManager::GetMissionGoldTypeString(0, gold);
+            const KBasicString gold = SMissionHooks::GoldTypeText(0);
             const KBasicString tail = KBasicString(u" ") + gold;
             const int32_t w = int32_t(renderer->CalcTextWidth(pay.c_str(), kPayFont, 0));
             renderer->DrawText(x + 55 + w, y + 14, tail.c_str(), &kPayWhite, int32_t(0), 0, kPayFont);

@@ -1,0 +1,20 @@
+#pragma once
+// What the areas below the NPC windows ask of them without including them:
+// the guild storage's rent answer opens the common function menu on the
+// talking NPC's rent floors. The NPC area's source
+// (npc/NpcMenuHooks_Set.cpp) sets the hook when the program loads;
+// without it nothing opens.
+//
+//     SNpcMenuHooks::ShowCommonMenu(function);
+//
+// Main thread only.
+#include <cstdint>
+
+struct SNpcMenuHooks {
+    // Hides the exclusive windows and shows the common menu (1031) with the
+    // function's contents for the NPC the NPC menu talks to; false (nothing
+    // done) without the NPC menu or the common menu.
+    static bool ShowCommonMenu(int32_t function) { return s_pfnShowCommonMenu && s_pfnShowCommonMenu(function); }
+
+    static inline bool (*s_pfnShowCommonMenu)(int32_t function) = nullptr;
+};
