@@ -5,6 +5,7 @@
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "render/KRenderInterface.h"
+#include "resources/KTexture.h"
 #include "ui/KLayoutReader.h"
 #include "ui/KOrvansWindowManager.h"
 #include "ui/KSpellTileFun.h"

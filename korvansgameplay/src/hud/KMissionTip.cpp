@@ -19,6 +19,7 @@
 #include "ui/KButtonBase.h"
 #include "ui/KLayoutReader.h"
 #include "ui/KOrvanRichEditor.h"
+#include "ui/KSpellTileFun.h"
 #include "ui/KWindowManager.h"
 #include "world/MapManager.h"
 #include "world/NPCManager.h"

@@ -17,6 +17,7 @@
 #include "items/ItemRecords.h"
 #include "missions/MissionManager.h"
 #include "pawn/KPlayerBase.h"
+#include "ui/KDialogBase.h"
 #include "ui/KItemPicture.h"
 #include "ui/KWindowManager.h"
 #include "MissionViewText.h"

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "ConfigTreeWriter.h"
+#include "GameFolderTestSupport.h"
 #include "GameTestFixture.h"
 #include "TestPaths.h"
 #include "WindowTestSupport.h"
