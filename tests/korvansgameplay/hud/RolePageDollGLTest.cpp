@@ -27,12 +27,6 @@
 
 namespace {
 
-constexpr const char16_t* kRoleDollChecker = u"CHARSKIN.ATLAS";
-
-std::unique_ptr<SITEMATTR> RoleDollItem(uint32_t id, uint16_t cls, const char16_t* mesh, const char16_t* body) {
-    return SampleLookItem(id, cls, mesh, body, u"NONE", kRoleDollChecker);
-}
-
 TEST(RolePageDollGLTest, TheDollShowsInThePagesRegionOfItsTexture) {
     RecordTestEnvironment env;
     TestClockScope clock;
@@ -43,21 +37,7 @@ TEST(RolePageDollGLTest, TheDollShowsInThePagesRegionOfItsTexture) {
     if (!gl.Ready()) GTEST_SKIP() << gl.Why();
     env.WriteSamplePackages();
 
-    CItemManager* items = singletons.Fresh<CItemManager>();
-    items->m_arrpItemAttr.resize(200);
-    items->m_arrpItemAttr[101] = RoleDollItem(101, 601, u"CHARHEAD.H000", u"NONE");
-    items->m_arrpItemAttr[102] = RoleDollItem(102, 600, u"CHARHEAD.F000", u"NONE");
-    items->m_arrpItemAttr[103] = RoleDollItem(103, 109, u"NONE", u"ABODY.U01");
-    items->m_arrpItemAttr[104] = RoleDollItem(104, 110, u"NONE", u"ABODY.L01");
-    CPlayerAttrManager* attrs = singletons.Fresh<CPlayerAttrManager>();
-    SPCAttrData look;
-    look.m_strDefaultSkelAnim = KBasicString(u"A001.001");
-    look.m_unHairItemID = 101;
-    look.m_unFaceItemID = 102;
-    look.m_unUpperBodyItemID = 103;
-    look.m_unLowBodyItemID = 104;
-    look.m_oBoxData = SBoundingBoxData{100, 20, 100, 0};
-    attrs->SetSkelMeshData(0, look);
+    InstallSampleTreeLook(*singletons.Fresh<CItemManager>(), *singletons.Fresh<CPlayerAttrManager>(), 200);
 
     auto* player = static_cast<KPlayerBase*>(KObject::CreateObject(KRUNTIME_CLASS(KPlayerBase)));
     ASSERT_NE(player, nullptr);

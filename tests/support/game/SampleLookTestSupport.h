@@ -40,15 +40,9 @@ inline std::unique_ptr<SITEMATTR> SampleLookItem(uint32_t id, uint16_t cls, cons
     return attr;
 }
 
-// Items 101 (hair), 102 (face), 103 (upper body) and 104 (lower body) in a
-// table of `itemSlots` rows, and the look of character type 0 that wears
-// them with the idle motion "A001.001".
-inline void InstallSampleLook(CItemManager& items, CPlayerAttrManager& attrs, size_t itemSlots) {
-    items.m_arrpItemAttr.resize(itemSlots);
-    items.m_arrpItemAttr[101] = SampleLookItem(101, 601, u"HEAD5000.HAIRM", u"NONE");
-    items.m_arrpItemAttr[102] = SampleLookItem(102, 600, u"HEAD5000.FACEM", u"NONE");
-    items.m_arrpItemAttr[103] = SampleLookItem(103, 109, u"NONE", u"A01.U01");
-    items.m_arrpItemAttr[104] = SampleLookItem(104, 110, u"NONE", u"A01.L01");
+// The look of character type 0 that wears items 101 (hair), 102 (face), 103
+// (upper body) and 104 (lower body) with the idle motion "A001.001".
+inline void InstallSampleLookRecord(CPlayerAttrManager& attrs) {
     SPCAttrData look;
     look.m_strDefaultSkelAnim = KBasicString(u"A001.001");
     look.m_unHairItemID = 101;
@@ -57,4 +51,29 @@ inline void InstallSampleLook(CItemManager& items, CPlayerAttrManager& attrs, si
     look.m_unLowBodyItemID = 104;
     look.m_oBoxData = SBoundingBoxData{100, 20, 100, 0};
     attrs.SetSkelMeshData(0, look);
+}
+
+// Items 101 (hair), 102 (face), 103 (upper body) and 104 (lower body) in a
+// table of `itemSlots` rows, and the look of character type 0 that wears
+// them.
+inline void InstallSampleLook(CItemManager& items, CPlayerAttrManager& attrs, size_t itemSlots) {
+    items.m_arrpItemAttr.resize(itemSlots);
+    items.m_arrpItemAttr[101] = SampleLookItem(101, 601, u"HEAD5000.HAIRM", u"NONE");
+    items.m_arrpItemAttr[102] = SampleLookItem(102, 600, u"HEAD5000.FACEM", u"NONE");
+    items.m_arrpItemAttr[103] = SampleLookItem(103, 109, u"NONE", u"A01.U01");
+    items.m_arrpItemAttr[104] = SampleLookItem(104, 110, u"NONE", u"A01.L01");
+    InstallSampleLookRecord(attrs);
+}
+
+// The same look from the sample tree's own packages: face and hair of
+// "CHARHEAD", body parts "U01" and "L01" of "ABODY", coloured from
+// "CHARSKIN.ATLAS" (the dolls' read-back tests).
+inline void InstallSampleTreeLook(CItemManager& items, CPlayerAttrManager& attrs, size_t itemSlots) {
+    constexpr const char16_t* kSkin = u"CHARSKIN.ATLAS";
+    items.m_arrpItemAttr.resize(itemSlots);
+    items.m_arrpItemAttr[101] = SampleLookItem(101, 601, u"CHARHEAD.H000", u"NONE", u"NONE", kSkin);
+    items.m_arrpItemAttr[102] = SampleLookItem(102, 600, u"CHARHEAD.F000", u"NONE", u"NONE", kSkin);
+    items.m_arrpItemAttr[103] = SampleLookItem(103, 109, u"NONE", u"ABODY.U01", u"NONE", kSkin);
+    items.m_arrpItemAttr[104] = SampleLookItem(104, 110, u"NONE", u"ABODY.L01", u"NONE", kSkin);
+    InstallSampleLookRecord(attrs);
 }
