@@ -47,6 +47,10 @@ protected:
     // the player's facing, half a turn on. 0 when one was found, -1
     // otherwise.
     int MovePawnIconOnMap(uint32_t uidLow, uint32_t uidHigh, const KPoint& mapPos, int32_t& arrowYaw);
+    // The zone and raid maps' pre-loaded NPC check: 1 and the index of the
+    // mark of a pre-loaded NPC (several of one id with activity type 3 are
+    // told apart by their map position, within 1), 0 otherwise.
+    int FindPreLoadNPCMark(int32_t npcId, const KPoint& mapPos, int32_t& index) const;
     // The map the map windows show: the main player's (S035R000 without
     // one), with the active level's size (0 and 0 without a terrain).
     static const SMapData* CurrentMap(int32_t& levelWidth, int32_t& levelHeight);

@@ -1,8 +1,10 @@
 #include "maps/KOrvanMapMarkDlg.h"
 
+#include <cstdlib>
 #include <utility>
 
 #include "base/MapWindowHooks.h"
+#include "base/ZoneMapHooks.h"
 #include "scene/KLevel.h"
 
 int KOrvanMapMarkDlg::AddPawnIcon(uint32_t uidLow, uint32_t uidHigh, float x, float y, const KBasicString& name,
@@ -33,6 +35,20 @@ int KOrvanMapMarkDlg::MovePawnIconOnMap(uint32_t uidLow, uint32_t uidHigh, const
         SMapWindowHooks::SMainPlayer me;
         const int32_t yaw = SMapWindowHooks::MainPlayer(me) ? me.nYaw : 0;
         arrowYaw = int32_t((uint32_t(yaw) + 32768u) & 0xFFFFu);
+    }
+    return 0;
+}
+
+int KOrvanMapMarkDlg::FindPreLoadNPCMark(int32_t npcId, const KPoint& mapPos, int32_t& index) const {
+    if (!SZoneMapHooks::IsPreLoadNPC(npcId)) return 0;
+    for (size_t i = 0; i < m_vecPawnIcon.size(); ++i) {
+        const SPAWNICON2& icon = *m_vecPawnIcon[i];
+        if (icon.eIconType == 32 || icon.NpcID != npcId) continue;
+        if (icon.byActiveType == 3 &&
+            (std::abs(int32_t(icon.oPosition.x) - mapPos.x) > 1 || std::abs(int32_t(icon.oPosition.y) - mapPos.y) > 1))
+            continue;  // several of one id are told apart by place
+        index = int32_t(i);
+        return 1;
     }
     return 0;
 }

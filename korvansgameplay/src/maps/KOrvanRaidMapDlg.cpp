@@ -290,19 +290,9 @@ int KOrvanRaidMapDlg::DelPawnIcon(uint32_t uidLow, uint32_t uidHigh) {
 }
 
 int KOrvanRaidMapDlg::CheckPreLoadNPC(int32_t npcId, float x, float y, int32_t& index) const {
-    if (!SZoneMapHooks::IsPreLoadNPC(npcId)) return 0;
     KPoint m;
     TransWorldPosToMapPos(int32_t(x), int32_t(y), m);
-    for (size_t i = 0; i < m_vecPawnIcon.size(); ++i) {
-        const SPAWNICON2& icon = *m_vecPawnIcon[i];
-        if (icon.eIconType == 32 || icon.NpcID != npcId) continue;
-        if (icon.byActiveType == 3 &&
-            (std::abs(int32_t(icon.oPosition.x) - m.x) > 1 || std::abs(int32_t(icon.oPosition.y) - m.y) > 1))
-            continue;
-        index = int32_t(i);
-        return 1;
-    }
-    return 0;
+    return FindPreLoadNPCMark(npcId, m, index);
 }
 
 void KOrvanRaidMapDlg::PreLoadNPCIcon() {
