@@ -5,7 +5,7 @@
 // observed player's role page (282) and refresh the repair window; the
 // window manager refreshes the ring bar (279) and the equipment picker
 // (810) when the worn items change. The windows' source
-// (hud/EquipWindowHooks.cpp) sets the hooks when the program loads; without
+// (hud/EquipWindowHooks_Set.cpp) sets the hooks when the program loads; without
 // them, or while a window is not open, a request does nothing and a
 // question answers its "none" value.
 //
