@@ -21,7 +21,7 @@
 #include "items/ItemManager.h"
 #include "trade/NpcTradeManager.h"
 #include "world/NPCManager.h"
-#include "world/WorldTables.h"
+#include "base/WorldTables.h"
 
 namespace {
 

@@ -5,14 +5,14 @@
 // fails the load), and their log lines (category 13).
 //
 // String texts, the region, the language and the base-table region come
-// from the world tables' helpers (world/WorldTables.h), so a test installs
+// from the world tables' helpers (base/WorldTables.h), so a test installs
 // one string look-up for every table loader.
 #include <cstdint>
 #include <functional>
 
 #include "core/KBasicString.h"
 #include "core/LogManager.h"
-#include "world/WorldTables.h"
+#include "base/WorldTables.h"
 
 class CU16TableReader;
 

@@ -93,6 +93,9 @@ public:
     void ReSetNPCID();
     static void ReSetNPCIDCallBackFun(KObject* object);
 
+    // The level of the NPC's record; 0 without a record.
+    int32_t RecordLevel() const;
+
     // Kind tests of the record's kind byte.
     bool IsNPCKind2To9() const { return m_byNPCKind >= 2 && m_byNPCKind <= 9; }
     bool IsMonster() const { return (m_byNPCKind >= 12 && m_byNPCKind <= 19) || (m_byNPCKind >= 72 && m_byNPCKind <= 74); }

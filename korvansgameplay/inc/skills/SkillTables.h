@@ -12,7 +12,7 @@
 
 #include "core/KBasicString.h"
 #include "core/KVector.h"
-#include "world/WorldTables.h"
+#include "base/WorldTables.h"
 
 class CU16TableReader;
 

@@ -123,6 +123,9 @@ public:
 
 protected:
     static KOrvanBackpackMainDlg* Backpack();
+    // Restarts the backpack's separate guide timer once a window of this
+    // kind has used its items up (nothing while no backpack is open).
+    static void RestartBackpackIBGuideTime();
     // The main player's backpack item at a place, or null.
     static const class CCompItemData* BackpackItem(int32_t backpackIndex);
     static const class CCompItemData* BackpackItem(uint32_t itemId, int32_t backpackIndex);

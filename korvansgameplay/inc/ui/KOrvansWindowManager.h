@@ -39,8 +39,6 @@ class KOrvanShortcutDlg;
 class KOrvanChannelSetDlg;
 class KOrvanCenterInfoDlg;
 class KOrvanGuideTipDlg;
-class KOrvanBulletinDlg;
-class KOrvanSimpleBulletinDlg;
 struct SRAIDMember;
 
 // The layouts Init builds.
@@ -172,14 +170,15 @@ public:
 
     // The cached dialogs: filled by Init, cleared by CloseAllDialog. The
     // function bar (hud/KOrvanFunctionDlg.h, above this area) is held as its
-    // dialog and reached through base/FunctionBarHooks.h.
+    // dialog and reached through base/FunctionBarHooks.h; the two bulletin
+    // boards (npc/) are held as their dialogs, found by their kinds.
     static KDialogBase* s_pFunctionDlg;
     static KOrvanShortcutDlg* s_pShortcutDlg;
     static KOrvanChannelSetDlg* s_pChannelSetDlg;
     static KOrvanCenterInfoDlg* s_pCenterInfoDlg;
     static KOrvanGuideTipDlg* s_pGuideTipDlg;
-    static KOrvanBulletinDlg* s_pBulletinDlg;
-    static KOrvanSimpleBulletinDlg* s_pSimpleBulletinDlg;
+    static KDialogBase* s_pBulletinDlg;
+    static KDialogBase* s_pSimpleBulletinDlg;
 
     // Pop-up tables: rows and their ids, index for index.
     KVector<SPlayerPopMenuRow> m_avecPlayerPopMenu[5];

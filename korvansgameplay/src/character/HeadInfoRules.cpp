@@ -4,17 +4,13 @@
 #include "pawn/KPlayerBase.h"
 #include "team/RAIDManager.h"
 #include "team/TeamManager.h"
-#include "world/NPCManager.h"
 
 namespace HeadInfoRules {
 
 int32_t PawnLevel(KPawnBase* pawn) {
     if (!pawn) return 0;
     if (pawn->IsKindOf(KRUNTIME_CLASS(KPlayerBase))) return static_cast<KPlayerBase*>(pawn)->GetLev();
-    if (pawn->IsKindOf(KRUNTIME_CLASS(KNPCBase))) {
-        const SNPCData* data = static_cast<KNPCBase*>(pawn)->m_pNPCData;
-        return data ? data->m_wLevel : 0;
-    }
+    if (pawn->IsKindOf(KRUNTIME_CLASS(KNPCBase))) return static_cast<KNPCBase*>(pawn)->RecordLevel();
     return 0;
 }
 

@@ -25,7 +25,7 @@
 #include "skills/StateManager.h"
 #include "skills/TalentManager.h"
 #include "ui/KWindowManager.h"
-#include "world/WorldTables.h"
+#include "base/WorldTables.h"
 
 namespace {
 

@@ -2,7 +2,6 @@
 
 #include "core/KException.h"
 #include "core/KWideFormat.h"
-#include "items/KOrvanBackpackMainDlg.h"
 #include "ui/KRichEditor.h"
 #include "base/StringInfoManager.h"
 
@@ -39,7 +38,7 @@ int KOrvanAdmissionMarryDlg::OnCommand(uint32_t command, intptr_t param) {
     if ((command & 0xFFFF) == 3) {
         if ((command >> 16) == 7) {
             ClearAdmissionData();
-            if (KOrvanBackpackMainDlg* backpack = Backpack()) backpack->EnableSeparateIBGuideTime();
+            RestartBackpackIBGuideTime();
         } else {
             DebugLine(u"Debug:KOrvanAdmissionMarryDlg::OnCommand wHighCmd != EUE_UseSelf");
         }

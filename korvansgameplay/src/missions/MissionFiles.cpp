@@ -1,7 +1,7 @@
 #include "MissionFiles.h"
 
 #include "files/FileIO.h"
-#include "world/WorldTables.h"
+#include "base/WorldTables.h"
 
 namespace MissionFiles {
 

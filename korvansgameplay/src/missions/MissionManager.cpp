@@ -17,7 +17,7 @@
 #include "pawn/KPlayerBase.h"
 #include "world/KNPCDescribe.h"
 #include "world/NPCManager.h"
-#include "world/WorldTables.h"
+#include "base/WorldTables.h"
 
 REGISTER_KSINGLETON(CMissionManager);
 

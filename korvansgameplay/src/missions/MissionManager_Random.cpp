@@ -10,7 +10,7 @@
 #include "items/ItemManager.h"
 #include "missions/MissionManager.h"
 #include "pawn/KPlayerBase.h"
-#include "world/WorldTables.h"
+#include "base/WorldTables.h"
 
 namespace {
 

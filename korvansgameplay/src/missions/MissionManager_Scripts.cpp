@@ -14,7 +14,7 @@
 #include "missions/DescribeInfo.h"
 #include "missions/MissionManager.h"
 #include "world/NPCManager.h"
-#include "world/WorldTables.h"
+#include "base/WorldTables.h"
 
 namespace {
 

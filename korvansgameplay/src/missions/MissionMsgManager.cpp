@@ -16,7 +16,7 @@
 #include "missions/QuestMsgManager.h"
 #include "ui/KLayoutReader.h"
 #include "world/NPCManager.h"
-#include "world/WorldTables.h"
+#include "base/WorldTables.h"
 
 REGISTER_KSINGLETON(CMissionMsgManager);
 

@@ -14,7 +14,7 @@
 #include "missions/QuestMsgManager.h"
 #include "pawn/KPlayerBase.h"
 #include "world/NPCManager.h"
-#include "world/WorldTables.h"
+#include "base/WorldTables.h"
 
 REGISTER_KSINGLETON(CNPCClientQuestManager);
 

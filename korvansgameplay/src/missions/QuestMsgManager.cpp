@@ -9,7 +9,7 @@
 #include "base/StringInfoManager.h"
 #include "core/KException.h"
 #include "ui/KLayoutReader.h"
-#include "world/WorldTables.h"
+#include "base/WorldTables.h"
 
 REGISTER_KSINGLETON(CQuestMsgManager);
 

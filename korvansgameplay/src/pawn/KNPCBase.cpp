@@ -312,3 +312,5 @@ int KNPCBase::QueryTipData(KActor* actor, KFormattedTextData** data, int32_t* st
                                       0);
     return result;
 }
+
+int32_t KNPCBase::RecordLevel() const { return m_pNPCData ? m_pNPCData->m_wLevel : 0; }

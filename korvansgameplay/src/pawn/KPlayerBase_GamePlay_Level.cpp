@@ -18,7 +18,7 @@
 #include "actors/KSkeletalMeshActor.h"
 #include "base/StringInfoManager.h"
 #include "base/SysFunctionManager.h"
-#include "world/WorldTables.h"
+#include "base/WorldTables.h"
 
 namespace {
 

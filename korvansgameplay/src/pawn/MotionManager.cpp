@@ -8,7 +8,7 @@
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "files/FileIO.h"
-#include "world/WorldTables.h"
+#include "base/WorldTables.h"
 
 REGISTER_KSINGLETON(CMotionManager);
 

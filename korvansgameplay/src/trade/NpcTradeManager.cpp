@@ -9,7 +9,7 @@
 #include "items/ItemManager.h"
 #include "trade/NpcTradeMessages.h"
 #include "world/NPCManager.h"
-#include "world/WorldTables.h"
+#include "base/WorldTables.h"
 
 REGISTER_KSINGLETON(CNpcTradeManager);
 

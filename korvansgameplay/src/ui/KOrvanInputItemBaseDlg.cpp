@@ -50,6 +50,10 @@ KOrvanBackpackMainDlg* KOrvanInputItemBaseDlg::Backpack() {
     return KWindowManager::Instance()->FindDialog<KOrvanBackpackMainDlg>(kBackpackKind);
 }
 
+void KOrvanInputItemBaseDlg::RestartBackpackIBGuideTime() {
+    if (KOrvanBackpackMainDlg* backpack = Backpack()) backpack->EnableSeparateIBGuideTime();
+}
+
 const CCompItemData* KOrvanInputItemBaseDlg::BackpackItem(int32_t backpackIndex) {
     KPlayerBase* main = KPlayerBase::s_pMainPlayer;
     CCompItemData* head = nullptr;

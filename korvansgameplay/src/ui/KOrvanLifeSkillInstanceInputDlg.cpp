@@ -4,7 +4,6 @@
 #include "core/KWideFormat.h"
 #include "base/SysFunctionManager.h"
 #include "items/ItemManager.h"
-#include "items/KOrvanBackpackMainDlg.h"
 #include "items/RentManager.h"
 #include "pawn/KPlayerBase.h"
 #include "character/ItemFunctionManager.h"
@@ -148,7 +147,7 @@ int KOrvanLifeSkillInstanceInputDlg::OnCommand(uint32_t command, intptr_t param)
             UpdateTicketStateString();
             UpdateButtonState();
             RefreshScroll();
-            if (KOrvanBackpackMainDlg* backpack = Backpack()) backpack->EnableSeparateIBGuideTime();
+            RestartBackpackIBGuideTime();
         } else {
             DebugLine(u"Debug:KOrvanLifeSkillInstanceInputDlg::OnCommand wHighCmd != EUE_UseSelf");
         }

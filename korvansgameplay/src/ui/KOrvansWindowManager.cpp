@@ -14,11 +14,10 @@
 #include "core/KWideChar.h"
 #include "core/LogManager.h"
 #include "base/FunctionBarHooks.h"
+#include "base/OrvansDialogKinds_Npc.h"
 #include "base/SysFunctionManager.h"
 #include "files/FileIO.h"
 #include "files/KSystemConfig.h"
-#include "npc/KOrvanBulletinDlg.h"
-#include "npc/KOrvanSimpleBulletinDlg.h"
 #include "PlatformText.h"
 #include "scene/KViewport.h"
 #include "skills/KOrvanShortcutDlg.h"
@@ -39,8 +38,8 @@ KOrvanShortcutDlg* KOrvansWindowManager::s_pShortcutDlg = nullptr;
 KOrvanChannelSetDlg* KOrvansWindowManager::s_pChannelSetDlg = nullptr;
 KOrvanCenterInfoDlg* KOrvansWindowManager::s_pCenterInfoDlg = nullptr;
 KOrvanGuideTipDlg* KOrvansWindowManager::s_pGuideTipDlg = nullptr;
-KOrvanBulletinDlg* KOrvansWindowManager::s_pBulletinDlg = nullptr;
-KOrvanSimpleBulletinDlg* KOrvansWindowManager::s_pSimpleBulletinDlg = nullptr;
+KDialogBase* KOrvansWindowManager::s_pBulletinDlg = nullptr;
+KDialogBase* KOrvansWindowManager::s_pSimpleBulletinDlg = nullptr;
 
 namespace {
 
@@ -155,8 +154,8 @@ void KOrvansWindowManager::CacheDialogs(bool mainLayout) {
     find(s_pCenterInfoDlg);
     if (mainLayout) {
         find(s_pGuideTipDlg);
-        find(s_pBulletinDlg);
-        find(s_pSimpleBulletinDlg);
+        s_pBulletinDlg = toolkit->FindDialog<KDialogBase>(eDialog_BulletinDlg);
+        s_pSimpleBulletinDlg = toolkit->FindDialog<KDialogBase>(eDialog_SimpleBulletinDlg);
     }
 }
 

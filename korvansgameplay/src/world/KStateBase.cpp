@@ -18,7 +18,7 @@
 #include "skills/StateManager.h"
 #include "team/TeamManager.h"
 #include "ui/KWindowManager.h"
-#include "world/WorldTables.h"
+#include "base/WorldTables.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KStateBase, KObject, 0)
 

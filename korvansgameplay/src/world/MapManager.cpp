@@ -16,7 +16,7 @@
 #include "scene/KScenePath.h"
 #include "scene/KTerrain.h"
 #include "ui/KWindowBase.h"
-#include "world/WorldTables.h"
+#include "base/WorldTables.h"
 
 REGISTER_KSINGLETON(CMapManager);
 

@@ -5,7 +5,7 @@
 #include "ui/KSpellTileFun.h"
 #include "ui/KWindowBase.h"
 #include "world/MapManager.h"
-#include "world/WorldTables.h"
+#include "base/WorldTables.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "scene/KLevel.h"
 #include "world/KInteractiveActor.h"
 #include "world/KNPCDescribe.h"
-#include "world/WorldTables.h"
+#include "base/WorldTables.h"
 
 #include <unordered_set>
 

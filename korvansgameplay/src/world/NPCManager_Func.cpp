@@ -3,7 +3,7 @@
 #include "files/FileIO.h"
 #include "world/KNPCDescribe.h"
 #include "world/NPCManager.h"
-#include "world/WorldTables.h"
+#include "base/WorldTables.h"
 
 namespace {
 

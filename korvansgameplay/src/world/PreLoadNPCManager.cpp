@@ -5,7 +5,7 @@
 #include "files/FileIO.h"
 #include "pvp/PVPManager.h"
 #include "base/StringInfoManager.h"
-#include "world/WorldTables.h"
+#include "base/WorldTables.h"
 
 REGISTER_KSINGLETON(PreLoadNPCManager);
 

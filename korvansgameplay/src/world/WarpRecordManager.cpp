@@ -6,7 +6,7 @@
 #include "core/KException.h"
 #include "files/FileIO.h"
 #include "world/MapManager.h"
-#include "world/WorldTables.h"
+#include "base/WorldTables.h"
 
 REGISTER_KSINGLETON(CWarpRecordManager);
 

@@ -24,7 +24,7 @@
 #include "missions/MissionMsgManager.h"
 #include "missions/QuestMsgManager.h"
 #include "world/NPCManager.h"
-#include "world/WorldTables.h"
+#include "base/WorldTables.h"
 
 // A command file with one word of each argument shape.
 inline const char* MissionTestCommands() {

@@ -18,7 +18,7 @@
 #include "KSingletonScope.h"
 #include "ValueScope.h"
 #include "files/KSystemConfig.h"
-#include "world/WorldTables.h"
+#include "base/WorldTables.h"
 #include "../world/WorldTableFixture.h"
 
 // A row of n columns, each fill unless set: the world tables' row.

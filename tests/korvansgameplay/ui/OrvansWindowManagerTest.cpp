@@ -81,8 +81,9 @@ TEST_F(OrvansWindowManagerTest, TheMainLayoutBuildsAndCachesItsDialogs) {
     EXPECT_NE(KOrvansWindowManager::s_pShortcutDlg, nullptr);
     EXPECT_NE(KOrvansWindowManager::s_pCenterInfoDlg, nullptr);
     EXPECT_NE(KOrvansWindowManager::s_pGuideTipDlg, nullptr);
-    EXPECT_NE(KOrvansWindowManager::s_pBulletinDlg, nullptr);       // separated file 1
-    EXPECT_NE(KOrvansWindowManager::s_pSimpleBulletinDlg, nullptr); // separated file 2
+    // The bulletins are held by their kinds: the windows there are theirs.
+    EXPECT_NE(dynamic_cast<KOrvanBulletinDlg*>(KOrvansWindowManager::s_pBulletinDlg), nullptr);              // separated file 1
+    EXPECT_NE(dynamic_cast<KOrvanSimpleBulletinDlg*>(KOrvansWindowManager::s_pSimpleBulletinDlg), nullptr);  // separated file 2
     const std::string dump = Toolkit()->DumpWindowTree();
     EXPECT_NE(dump.find("KOrvanChannelSetDlg kind=0x0201 layer=1 shown"), std::string::npos) << dump;
     EXPECT_NE(dump.find("KOrvanFunctionDlg kind=0x0202"), std::string::npos) << dump;

@@ -20,7 +20,7 @@
 #include "ValueScope.h"
 #include "KSingletonScope.h"
 #include "files/KSystemConfig.h"
-#include "world/WorldTables.h"
+#include "base/WorldTables.h"
 
 // A row of n columns, each "0" unless set.
 struct WorldRow {

@@ -1,4 +1,4 @@
-#include "world/WorldTables.h"
+#include "base/WorldTables.h"
 
 #include "base/StringInfoManager.h"
 
