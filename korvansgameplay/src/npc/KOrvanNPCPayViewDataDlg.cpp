@@ -5,7 +5,7 @@
 #include "base/StringInfoManager.h"
 #include "core/KException.h"
 #include "files/KSystemConfig.h"
-#include "items/ItemManager.h"
+#include "base/ItemTableHooks.h"
 #include "base/MissionHooks.h"
 #include "npc/KOrvanCommonMenuDlg.h"
 #include "npc/KOrvanNpcMenuDlg.h"
@@ -90,18 +90,18 @@ void SPayInfoSubLine::RenderWindow(const KPoint& origin, int32_t mode) {
 void SPayInfoSubItemLine::class_PropertiesSetup() {}
 
 void SPayInfoSubItemLine::AddItem(uint32_t itemId, uint8_t count) {
-    const SITEMATTR* attr = nullptr;
-    if (!CItemManager::Exists() || CItemManager::Instance()->GetItemData(itemId, attr) != 0 || !attr) return;
+    SItemTableHooks::SItemLook item;
+    if (!SItemTableHooks::Look(itemId, item)) return;
     const bool english = PayEnglish();
     auto* picture = dynamic_cast<KItemPicture*>(AddClientWindow(u"KItemPicture", english ? 15 : 55, 0, 32, 32, 0, 1));
     if (!picture) return;
     if (KSpellTileFun* tile = picture->m_pSpellTile) {
-        tile->CutPicSetName(attr->strIconName.c_str());
+        tile->CutPicSetName(item.strIcon.c_str());
         tile->CutPicWidth(32);
         tile->CutPicHeight(32);
     }
     picture->SetItemCount(count);
-    KBasicString text = attr->strItemName;
+    KBasicString text = item.strName;
     if (!english) text += KBasicString(u" X ") + PayDecimal(count);
     AddStaticText(text, english ? 47 : 87, 14, kPayWhite, kPayWhite);
 }

@@ -8,13 +8,13 @@
 #include <utility>
 #include <vector>
 
+#include "base/ItemTableHooks.h"
 #include "base/SysFunctionManager.h"
 #include "bridge/GameClientBridge.h"
 #include "bridge/GameMessage.h"
 #include "core/KException.h"
 #include "files/KSystemConfig.h"
 #include "guild/GuildManager.h"
-#include "items/RentManager.h"
 #include "npc/KOrvanCommonMenuDlg.h"
 #include "npc/KOrvanNPCPayViewDataDlg.h"
 #include "pawn/KPawnBase.h"
@@ -173,7 +173,7 @@ public:
             KTextButton* button = buttons[size_t(i)];
             const int32_t floor = m_vecEntryFunc[size_t(i)] - 108;
             if (!button || !IsSubFunction(m_vecEntryFunc[size_t(i)])) continue;
-            if (CRentManager::Exists() && CRentManager::Instance()->CheckGuildRentState(floor) == 1) McDisable(button);
+            if (SItemTableHooks::GuildRentState(floor) == 1) McDisable(button);
             if (floor + 1 > pages) button->ShowWindow(eShow_Hide, 0);
         }
     }
