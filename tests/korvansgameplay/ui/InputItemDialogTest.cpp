@@ -27,7 +27,7 @@
 #include "ui/KOrvanGuildInputItemDlg.h"
 #include "ui/KOrvanLifeSkillInstanceInputDlg.h"
 #include "ui/KOrvanTriggerTipWindow.h"
-#include "mail/KOrvanAdmissionMarryDlg.h"
+#include "ui/KOrvanAdmissionMarryDlg.h"
 #include "npc/KOrvanNpcMenuDlg.h"
 #include "pawn/KNPCBase.h"
 #include "items/RentManager.h"

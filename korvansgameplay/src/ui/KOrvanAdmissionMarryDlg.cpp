@@ -1,4 +1,4 @@
-#include "mail/KOrvanAdmissionMarryDlg.h"
+#include "ui/KOrvanAdmissionMarryDlg.h"
 
 #include "core/KException.h"
 #include "core/KWideFormat.h"
