@@ -42,6 +42,23 @@
 //     between): read, a count over what is left fails; written, a count
 //     that is not the list's size fails (the record states its count once,
 //     the writer checks it).
+//   - KBitsBy(count, items): that many items, whose count is a field listed
+//     before them, packed bit after bit with nothing between them (least
+//     significant bit first), the block ending at a whole byte: an item
+//     names its bit fields once, with BitFields(F& f) calling f(value,
+//     width) for each. Read, a block over what is left fails; written, a
+//     count that is not the list's size, or a value wider than its field,
+//     fails.
+//   - KSizedBy(size, field): a field (a KCountedBy list, say) that takes
+//     'size' bytes, a field of the record listed before it: read, a size
+//     over what is left, or a field that does not take exactly that many,
+//     fails; written, a size that is not the field's bytes fails.
+//     KSizeOfField(field) answers those bytes, for whoever sets the size.
+//   - KSizedList<Size>(items, own): a size of type Size counting bytes (the
+//     size's own 'own' bytes included), then the items of one fixed size
+//     that fit in it; bytes of a last item that does not fit whole are left
+//     unread. Read, a size under 'own' or items past what is left fail;
+//     written, the size is the items' bytes and 'own'.
 //
 // The reader keeps the byte reader's sticky failure: once a field does not
 // fit, the reader is failed for good and every later field reads as zero
@@ -93,6 +110,37 @@ KCountedByList<Count, Item> KCountedBy(Count& count, std::vector<Item>& items) {
     return {count, items};
 }
 
+template <class Count, class Item>
+struct KBitsByList {
+    Count& count;
+    std::vector<Item>& items;
+};
+template <class Count, class Item>
+KBitsByList<Count, Item> KBitsBy(Count& count, std::vector<Item>& items) {
+    static_assert(std::is_integral_v<Count>, "a list's count is an integer");
+    return {count, items};
+}
+template <class Size, class Field>
+struct KSizedByField {
+    Size& size;
+    Field field;
+};
+template <class Size, class Field>
+KSizedByField<Size, Field> KSizedBy(Size& size, Field field) {
+    static_assert(std::is_integral_v<Size>, "a size is an integer");
+    return {size, field};
+}
+template <class Size, class Item>
+struct KSizedListOf {
+    std::vector<Item>& items;
+    size_t own;
+};
+template <class Size, class Item>
+KSizedListOf<Size, Item> KSizedList(std::vector<Item>& items, size_t own) {
+    static_assert(std::is_integral_v<Size>, "a size is an integer");
+    return {items, own};
+}
+
 namespace record_fields_detail {
 template <class T>
 struct IsStdArray : std::false_type {};
@@ -111,6 +159,69 @@ template <class T>
 struct IsCountedBy : std::false_type {};
 template <class C, class I>
 struct IsCountedBy<KCountedByList<C, I>> : std::true_type {};
+template <class T>
+struct IsBitsBy : std::false_type {};
+template <class C, class I>
+struct IsBitsBy<KBitsByList<C, I>> : std::true_type {};
+template <class T>
+struct IsSizedBy : std::false_type {};
+template <class S, class F>
+struct IsSizedBy<KSizedByField<S, F>> : std::true_type {};
+template <class T>
+struct IsSizedList : std::false_type {};
+template <class S, class I>
+struct IsSizedList<KSizedListOf<S, I>> : std::true_type {};
+
+// The bits of one item of a KBitsBy list.
+struct BitWidths {
+    size_t bits = 0;
+    template <class T>
+    void operator()(T&, int width) {
+        bits += size_t(width);
+    }
+};
+template <class Item>
+size_t ItemBits() {
+    Item item{};
+    BitWidths widths;
+    item.BitFields(widths);
+    return widths.bits;
+}
+struct BitGetter {
+    const uint8_t* data;
+    size_t at = 0;
+    template <class T>
+    void operator()(T& v, int width) {
+        uint64_t x = 0;
+        for (int b = 0; b < width; ++b, ++at) x |= uint64_t((data[at / 8] >> (at % 8)) & 1u) << b;
+        v = T(x);
+    }
+};
+struct BitPutter {
+    uint8_t* data;
+    size_t at = 0;
+    bool fits = true;
+    template <class T>
+    void operator()(const T& v, int width) {
+        const uint64_t x = uint64_t(v);
+        if (width < 64 && (x >> width) != 0) fits = false;
+        for (int b = 0; b < width; ++b, ++at)
+            if ((x >> b) & 1u) data[at / 8] |= uint8_t(1u << (at % 8));
+    }
+};
+}  // namespace record_fields_detail
+
+class KFieldWriter;
+// The bytes a field takes when written (a KCountedBy list, say): what a
+// KSizedBy size holds.
+template <class Field>
+size_t KSizeOfField(const Field& field);
+namespace record_fields_detail {
+// The bytes of a default item of a KSizedList.
+template <class Item>
+size_t FixedBytes() {
+    return KSizeOfField(Item{});
+}
 }  // namespace record_fields_detail
 
 class KFieldReader {
@@ -163,6 +274,46 @@ private:
                 return;
             }
             for (uint64_t i = 0; i < uint64_t(v.count) && m_In.Ok(); ++i) Field(v.items.emplace_back());
+        } else if constexpr (IsBitsBy<T>::value) {
+            using Item = typename std::remove_cvref_t<decltype(v.items)>::value_type;
+            v.items.clear();
+            if (!m_In.Ok()) return;
+            if (NegativeCount(v.count) || uint64_t(v.count) > m_In.Remaining()) {
+                m_In.Fail();
+                return;
+            }
+            const size_t bytes = (size_t(v.count) * ItemBits<Item>() + 7) / 8;
+            std::vector<uint8_t> block(bytes);
+            if (!m_In.ReadBytes(block.data(), bytes)) return;
+            BitGetter get{block.data()};
+            for (uint64_t i = 0; i < uint64_t(v.count); ++i) v.items.emplace_back().BitFields(get);
+        } else if constexpr (IsSizedBy<T>::value) {
+            if (!m_In.Ok()) return;
+            if (NegativeCount(v.size) || uint64_t(v.size) > m_In.Remaining()) {
+                m_In.Fail();
+                Field(v.field);  // leaves the field empty
+                return;
+            }
+            const size_t start = m_In.Position();
+            Field(v.field);
+            if (m_In.Ok() && m_In.Position() - start != size_t(v.size)) m_In.Fail();
+        } else if constexpr (IsSizedList<T>::value) {
+            using Item = typename std::remove_cvref_t<decltype(v.items)>::value_type;
+            v.items.clear();
+            std::remove_const_t<decltype(SizeOf(v))> size = 0;
+            Field(size);
+            if (!m_In.Ok()) return;
+            const size_t itemBytes = FixedBytes<Item>();
+            if (NegativeCount(size) || uint64_t(size) < v.own || itemBytes == 0) {
+                m_In.Fail();
+                return;
+            }
+            const uint64_t count = (uint64_t(size) - v.own) / itemBytes;
+            if (count * itemBytes > m_In.Remaining()) {
+                m_In.Fail();
+                return;
+            }
+            for (uint64_t i = 0; i < count && m_In.Ok(); ++i) Field(v.items.emplace_back());
         } else if constexpr (std::is_array_v<T> || IsStdArray<T>::value) {
             using E = std::remove_cvref_t<decltype(v[0])>;
             if constexpr (std::is_integral_v<E> && sizeof(E) == 1) {
@@ -195,6 +346,8 @@ private:
     }
     template <class C, class I>
     static C CountOf(const KCountedList<C, I>&);
+    template <class S, class I>
+    static S SizeOf(const KSizedListOf<S, I>&);
 
     KByteReader& m_In;
     size_t m_nBase;  // where the record being read starts (KAt)
@@ -240,6 +393,41 @@ private:
                 return;
             }
             for (const auto& item : v.items) Field(item);
+        } else if constexpr (IsBitsBy<T>::value) {
+            using Item = typename std::remove_cvref_t<decltype(v.items)>::value_type;
+            if (NegativeCount(v.count) || uint64_t(v.count) != uint64_t(v.items.size())) {
+                m_Out.Fail();
+                return;
+            }
+            std::vector<uint8_t> block((v.items.size() * ItemBits<Item>() + 7) / 8, 0);
+            BitPutter put{block.data()};
+            for (const Item& item : v.items) const_cast<Item&>(item).BitFields(put);
+            if (!put.fits) {
+                m_Out.Fail();
+                return;
+            }
+            m_Out.WriteBytes(block.data(), block.size());
+        } else if constexpr (IsSizedBy<T>::value) {
+            if (NegativeCount(v.size) || uint64_t(v.size) != uint64_t(KSizeOfField(v.field))) {
+                m_Out.Fail();
+                return;
+            }
+            Field(v.field);
+        } else if constexpr (IsSizedList<T>::value) {
+            using S = decltype(SizeOf(v));
+            using Item = typename std::remove_cvref_t<decltype(v.items)>::value_type;
+            const size_t itemBytes = FixedBytes<Item>();
+            const uint64_t size = uint64_t(v.own) + uint64_t(itemBytes) * v.items.size();
+            if (size > uint64_t(std::numeric_limits<S>::max())) {
+                m_Out.Fail();
+                return;
+            }
+            Field(S(size));
+            for (const Item& item : v.items) {
+                const size_t before = m_Out.Position();
+                Field(item);
+                if (m_Out.Ok() && m_Out.Position() - before != itemBytes) m_Out.Fail();
+            }
         } else if constexpr (std::is_array_v<T> || IsStdArray<T>::value) {
             using E = std::remove_cvref_t<decltype(v[0])>;
             if constexpr (std::is_integral_v<E> && sizeof(E) == 1) {
@@ -267,10 +455,21 @@ private:
     }
     template <class C, class I>
     static C CountOf(const KCountedList<C, I>&);
+    template <class S, class I>
+    static S SizeOf(const KSizedListOf<S, I>&);
 
     KByteWriter& m_Out;
     size_t m_nBase;  // where the record being written starts (KAt)
 };
+
+template <class Field>
+size_t KSizeOfField(const Field& field) {
+    std::vector<uint8_t> scratch;
+    KByteWriter out(scratch);
+    KFieldWriter fields(out);
+    fields(field);
+    return scratch.size();
+}
 
 // A record that lists its fields with Fields (see the top of this file).
 template <class R>

@@ -230,4 +230,158 @@ TEST(RecordFields, AListCountedByAnEarlierFieldReadsThatManyAndWritesOnlyAMatchi
     }
 }
 
+// A list packed bit after bit: an id of 10 bits and a flag of 3.
+struct SBitEntry {
+    uint16_t wId = 0;
+    uint8_t byFlag = 0;
+    template <class F>
+    void BitFields(F& f) {
+        f(wId, 10);
+        f(byFlag, 3);
+    }
+    bool operator==(const SBitEntry&) const = default;
+};
+struct SBitList {
+    uint8_t byCount = 0;
+    std::vector<SBitEntry> vecEntry;
+    template <class F>
+    void Fields(F& f) {
+        f(byCount, KBitsBy(byCount, vecEntry));
+    }
+    bool operator==(const SBitList&) const = default;
+};
+
+TEST(RecordFields, ABitPackedListTakesItsBitsInOrderAndEndsAtAWholeByte) {
+    // 0x3FF|5<<10 = 13 bits, then 1|2<<10: 26 bits in 4 bytes.
+    const SBitList sample{2, {{0x3FF, 5}, {1, 2}}};
+    const std::vector<uint8_t> wire = {2, 0xFF, 0x37, 0x00, 0x01};
+    std::vector<uint8_t> bytes;
+    KByteWriter out(bytes);
+    ASSERT_TRUE(WriteFields(out, sample));
+    EXPECT_EQ(bytes, wire);
+    SBitList read;
+    KByteReader in(wire);
+    ASSERT_TRUE(ReadFields(in, read));
+    EXPECT_EQ(read, sample);
+    EXPECT_EQ(in.Remaining(), 0u);
+
+    struct SCase {
+        const char* name;
+        std::vector<uint8_t> bytes;
+    };
+    const SCase refused[] = {
+        {"the block one byte short", {2, 0xFF, 0x37, 0x00}},
+        {"a count over what is left", {200, 1, 2}},
+        {"no block", {1}},
+    };
+    for (const SCase& c : refused) {
+        SCOPED_TRACE(c.name);
+        SBitList r;
+        KByteReader cut(c.bytes);
+        EXPECT_FALSE(ReadFields(cut, r));
+        EXPECT_TRUE(r.vecEntry.empty());
+    }
+    const struct {
+        const char* name;
+        SBitList list;
+    } unwritable[] = {
+        {"an id wider than its 10 bits", {1, {{0x400, 0}}}},
+        {"a flag wider than its 3 bits", {1, {{1, 8}}}},
+        {"a count that is not the list's size", {3, {{1, 1}}}},
+    };
+    for (const auto& c : unwritable) {
+        SCOPED_TRACE(c.name);
+        std::vector<uint8_t> none;
+        KByteWriter badOut(none);
+        EXPECT_FALSE(WriteFields(badOut, c.list));
+    }
+}
+
+// A counted list in a block whose size an earlier field holds, and a list
+// of fixed-size items whose byte size (its own 2 included) comes first.
+struct SSizedBlock {
+    uint8_t byCount = 0;
+    uint16_t wBytes = 0;
+    std::vector<SInnerPair> vecPair;
+    template <class F>
+    void Fields(F& f) {
+        f(byCount, wBytes, KSizedBy(wBytes, KCountedBy(byCount, vecPair)));
+    }
+    bool operator==(const SSizedBlock&) const = default;
+};
+struct SSizedPairs {
+    std::vector<SInnerPair> vecPair;
+    template <class F>
+    void Fields(F& f) {
+        f(KSizedList<uint16_t>(vecPair, 2));
+    }
+    bool operator==(const SSizedPairs&) const = default;
+};
+
+TEST(RecordFields, ABlockMustTakeTheBytesItsSizeNamesAndASizedListHoldsWhatFits) {
+    SSizedBlock block{2, 0, {{1, 2}, {3, 4}}};
+    block.wBytes = uint16_t(KSizeOfField(KCountedBy(block.byCount, block.vecPair)));
+    EXPECT_EQ(block.wBytes, 6);
+    const std::vector<uint8_t> blockWire = {2, 6, 0, 2, 0, 1, 4, 0, 3};
+    std::vector<uint8_t> bytes;
+    KByteWriter out(bytes);
+    ASSERT_TRUE(WriteFields(out, block));
+    EXPECT_EQ(bytes, blockWire);
+    SSizedBlock readBlock;
+    KByteReader in(blockWire);
+    ASSERT_TRUE(ReadFields(in, readBlock));
+    EXPECT_EQ(readBlock, block);
+
+    struct SCase {
+        const char* name;
+        std::vector<uint8_t> bytes;
+    };
+    const SCase badBlocks[] = {
+        {"a size over what is left", {2, 60, 0, 2, 0, 1, 4, 0, 3}},
+        {"a size under what the list takes", {2, 5, 0, 2, 0, 1, 4, 0, 3}},
+        {"a size past the list", {1, 6, 0, 2, 0, 1, 4, 0, 3}},
+    };
+    for (const SCase& c : badBlocks) {
+        SCOPED_TRACE(c.name);
+        SSizedBlock r;
+        KByteReader cut(c.bytes);
+        EXPECT_FALSE(ReadFields(cut, r));
+    }
+    SSizedBlock wrongSize = block;
+    wrongSize.wBytes = 7;
+    std::vector<uint8_t> none;
+    KByteWriter badOut(none);
+    EXPECT_FALSE(WriteFields(badOut, wrongSize));
+
+    // The sized list: its size written from the items, read back to them.
+    const SSizedPairs pairs{{{1, 2}, {3, 4}}};
+    std::vector<uint8_t> pairBytes;
+    KByteWriter pairOut(pairBytes);
+    ASSERT_TRUE(WriteFields(pairOut, pairs));
+    EXPECT_EQ(pairBytes, (std::vector<uint8_t>{8, 0, 2, 0, 1, 4, 0, 3}));
+    const struct {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        bool ok;
+        size_t items;
+        size_t left;  // bytes after the list
+    } sized[] = {
+        {"two items", {8, 0, 2, 0, 1, 4, 0, 3}, true, 2, 0},
+        {"no items", {2, 0, 9}, true, 0, 1},
+        {"a last item that does not fit whole stays unread", {7, 0, 2, 0, 1, 4, 0, 3}, true, 1, 3},
+        {"a size under its own bytes", {1, 0, 2, 0, 1}, false, 0, 0},
+        {"items past what is left", {11, 0, 2, 0, 1, 4, 0, 3}, false, 0, 0},
+        {"the size cut", {8}, false, 0, 0},
+    };
+    for (const auto& c : sized) {
+        SCOPED_TRACE(c.name);
+        SSizedPairs r;
+        KByteReader cut(c.bytes);
+        EXPECT_EQ(ReadFields(cut, r), c.ok);
+        if (!c.ok) continue;
+        EXPECT_EQ(r.vecPair.size(), c.items);
+        EXPECT_EQ(cut.Remaining(), c.left);
+    }
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 // of a written message, and a request's record read after its 4-byte header.
 #include <array>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "TestServer.h"
@@ -31,20 +32,11 @@ inline std::vector<uint8_t> WrittenBytes(const CMessageWriter& w) {
     return std::vector<uint8_t>(w.Data(), w.Data() + w.Length());
 }
 
-// 50/14 for items without extension fields: the head with the data block's
-// length and count, then the entries, each written by its record.
+// 50/14 for items without extension fields: the head, whose data length and
+// count the entries set, then the entries (SItemExtensionBareAnswer).
 inline std::vector<uint8_t> ExtensionAnswer(uint8_t area, uint8_t page, uint64_t target,
-                                            const std::vector<SItemExtensionBareEntry>& entries) {
-    SItemExtensionAnswerHead head;
-    head.byAreaType = area;
-    head.byPageID = page;
-    head.wDataLen = uint16_t(entries.size() * size_t(LeastRecordBytes<SItemExtensionBareEntry>()));
-    head.byItemCount = uint8_t(entries.size());
-    head.qwTargetID = target;
-    CMessageWriter w;
-    head.Write(w);
-    for (const SItemExtensionBareEntry& e : entries) e.Write(w);
-    return WorldMessage(50, 14, WrittenBytes(w));
+                                            std::vector<SItemExtensionBareEntry> entries) {
+    return RecordMessage(50, 14, SItemExtensionBareAnswer::Of(area, page, target, std::move(entries)));
 }
 
 // The request's record from its payload (after route, pad, type and sub).

@@ -116,25 +116,11 @@ std::vector<uint8_t> ItemWorld::PageExtension(int page) const {
 }
 
 std::vector<uint8_t> ItemWorld::CountList() const {
-    std::vector<std::array<uint32_t, 3>> entries;
+    std::vector<SBackpackCountEntry> entries;
     for (int i = 0; i < kSlots; ++i)
         if (!m_arrSlot[size_t(i)].empty())
-            entries.push_back({m_arrSlot[size_t(i)].ItemId(), uint32_t(i), m_arrSlot[size_t(i)].Count()});
-    CMessageWriter w;
-    Write(w, SBackpackCountListHead{uint8_t(entries.size())});
-    std::vector<uint8_t> bits(SBackpackCountListHead::BitBytes(int32_t(entries.size())), 0);
-    size_t at = 0;
-    auto write = [&](uint32_t value, int width) {
-        for (int b = 0; b < width; ++b, ++at)
-            if ((value >> b) & 1u) bits[at / 8] |= uint8_t(1u << (at % 8));
-    };
-    for (const auto& e : entries) {
-        write(e[0], 18);
-        write(e[1], 8);
-        write(e[2], 8);
-    }
-    w.WriteBytes(bits.data(), bits.size());
-    return WorldMessage(46, 13, WrittenBytes(w));
+            entries.push_back({m_arrSlot[size_t(i)].ItemId(), uint8_t(i), uint8_t(m_arrSlot[size_t(i)].Count())});
+    return RecordMessage(46, 13, SBackpackCountListMessage::Of(std::move(entries)));
 }
 
 std::vector<uint8_t> ItemWorld::ItemList(uint8_t sub, const std::vector<SListEntry>& entries) {

@@ -191,8 +191,7 @@ std::vector<uint8_t> LoginService::Answer(LoginRequest& request) {
         std::strncpy(info.szAccount, found->name.c_str(), 12);
         info.wAccountLength = uint16_t(std::min<size_t>(found->name.size(), 12));
         info.Write(out);
-        out.WriteU32(uint32_t(4 + kLoginWorldEntryBytes * m_config.worldStates.size()));
-        for (const SLoginWorldEntry& entry : m_config.worldStates) entry.Write(out);
+        SLoginWorldStates{m_config.worldStates}.Write(out);
         for (char16_t unit : m_config.worldText) out.WriteU16(uint16_t(unit));
         out.WriteU16(0);
         return Reply(1, out.Bytes());

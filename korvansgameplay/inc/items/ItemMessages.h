@@ -5,6 +5,7 @@
 // Header-only: the local test server writes them too.
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bridge/GameMessage.h"
@@ -401,6 +402,45 @@ struct SBackpackCountListHead {
 };
 GAME_MESSAGE_RECORD(SBackpackCountListHead);
 
+// One entry of 46/13: an item id (18 bits), its global slot and its count
+// (8 bits each).
+struct SBackpackCountEntry {
+    uint32_t dwItemId = 0;
+    uint8_t bySlot = 0;
+    uint8_t byCount = 0;
+
+    template <class F>
+    void BitFields(F& f) {
+        f(dwItemId, 18);
+        f(bySlot, 8);
+        f(byCount, 8);
+    }
+    bool operator==(const SBackpackCountEntry&) const = default;
+};
+
+// 46/13 whole: the head and its bit-packed entries, which the player reads
+// and the local test server writes.
+struct SBackpackCountListMessage {
+    SBackpackCountListHead head;
+    std::vector<SBackpackCountEntry> vecEntry;
+
+    template <class F>
+    void Fields(F& f) {
+        f(head, KBitsBy(head.byCount, vecEntry));
+    }
+    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
+    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
+    bool operator==(const SBackpackCountListMessage&) const = default;
+    static SBackpackCountListMessage Of(std::vector<SBackpackCountEntry> entries) {
+        SBackpackCountListMessage list;
+        list.head.byCount = uint8_t(entries.size());
+        list.vecEntry = std::move(entries);
+        return list;
+    }
+    static SBackpackCountListMessage Sample() { return Of({{0x3FFFF, 255, 255}, {1, 0, 1}, {0x20001, 7, 3}}); }
+};
+GAME_MESSAGE_RECORD(SBackpackCountListMessage);
+
 // 46/15: the game master's forbid of backpack pages.
 struct SForbidPackRequest {
     uint8_t byForbid = 0;
@@ -517,6 +557,37 @@ struct SItemExtensionBareEntry {
     bool operator==(const SItemExtensionBareEntry&) const = default;
 };
 GAME_MESSAGE_RECORD(SItemExtensionBareEntry);
+
+// A 50/14 answer whose items have no extension fields (what the local test
+// server sends): the head, whose data length and item count the entries
+// fill, and the entries.
+struct SItemExtensionBareAnswer {
+    SItemExtensionAnswerHead head;
+    std::vector<SItemExtensionBareEntry> vecEntry;
+
+    template <class F>
+    void Fields(F& f) {
+        f(head, KSizedBy(head.wDataLen, KCountedBy(head.byItemCount, vecEntry)));
+    }
+    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
+    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
+    bool operator==(const SItemExtensionBareAnswer&) const = default;
+    // The answer for the entries of an area's page, its count and data
+    // length set from them.
+    static SItemExtensionBareAnswer Of(uint8_t area, uint8_t page, uint64_t target,
+                                       std::vector<SItemExtensionBareEntry> entries) {
+        SItemExtensionBareAnswer answer;
+        answer.head.byAreaType = area;
+        answer.head.byPageID = page;
+        answer.head.qwTargetID = target;
+        answer.head.byItemCount = uint8_t(entries.size());
+        answer.vecEntry = std::move(entries);
+        answer.head.wDataLen = uint16_t(KSizeOfField(KCountedBy(answer.head.byItemCount, answer.vecEntry)));
+        return answer;
+    }
+    static SItemExtensionBareAnswer Sample() { return Of(5, 1, 0x0102030405060708ull, {{3, 0}, {0x0102, 0}}); }
+};
+GAME_MESSAGE_RECORD(SItemExtensionBareAnswer);
 
 // 50/18: the account's characters (1-5 records follow).
 struct SAccountPlayerNameHead {

@@ -154,6 +154,24 @@ struct SLoginWorldEntry {
 };
 GAME_MESSAGE_RECORD(SLoginWorldEntry);
 
+// The login reply's world state list: a u32 size in bytes (its own 4
+// included), then the entries that fit in it, 8 bytes each.
+struct SLoginWorldStates {
+    std::vector<SLoginWorldEntry> vecEntry;
+
+    template <class F>
+    void Fields(F& f) {
+        f(KSizedList<uint32_t>(vecEntry, 4));
+    }
+    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
+    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
+    bool operator==(const SLoginWorldStates&) const = default;
+    // Two entries (a size read from a pattern would be larger than any
+    // message).
+    static SLoginWorldStates Sample() { return SLoginWorldStates{{{1, 0, 1, 0, 0, {}}, {1, 1, 1, 3, 2, {}}}}; }
+};
+GAME_MESSAGE_RECORD(SLoginWorldStates);
+
 // The first 16 bytes of an item record, as the login model wears it.
 struct SLoginItemHead {
     uint8_t abyData[16] = {};

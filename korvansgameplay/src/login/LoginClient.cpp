@@ -265,18 +265,15 @@ int LoginClient::ReadLoginReply(CMessageReader& reply, SLoginReplyHeader* header
     if (accountInfo) *accountInfo = account;
     const size_t limit = textLimit > 0 ? size_t(textLimit) : 0;
     if (reply.Remaining() == 0 || reply.Remaining() > limit) return eLoginClientRes_BadBody;
-    uint32_t rawSize = 0;
-    if (!reply.ReadU32(rawSize) || rawSize < 4) return eLoginClientRes_BadBody;
-    const uint32_t entries = (rawSize - 4) / kLoginWorldEntryBytes;
-    if (uint64_t(entries) * kLoginWorldEntryBytes > reply.Remaining()) return eLoginClientRes_BadBody;
+    // The list's size as the server gave it (a last entry that does not fit
+    // whole is left to the text).
+    const uint32_t rawSize = reply.Has(4) ? LoadLe32(reply.Current()) : 0;
+    SLoginWorldStates worlds;
+    if (!worlds.Read(reply)) return eLoginClientRes_BadBody;
     if (states) {
         states->dwRawSize = rawSize;
         states->vecEntry.Resize(0);
-    }
-    for (uint32_t i = 0; i < entries; ++i) {
-        SLoginWorldEntry entry;
-        entry.Read(reply);
-        if (states) states->vecEntry.PushBack(entry);
+        for (const SLoginWorldEntry& entry : worlds.vecEntry) states->vecEntry.PushBack(entry);
     }
     const size_t text = reply.Remaining();
     if (text == 0 || text > limit) return eLoginClientRes_BadBody;

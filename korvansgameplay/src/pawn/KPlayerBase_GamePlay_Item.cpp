@@ -835,25 +835,19 @@ int KPlayerBase::S2CModifyAllItem(CMessageReader& message) {
 
 int KPlayerBase::S2CUpdateBckpackItemCount(CMessageReader& message) {
     K_GUARD_BEGIN
-    SBackpackCountListHead head;
-    if (!ReadRecord(message, head)) return -1;
-    const size_t bytes = SBackpackCountListHead::BitBytes(head.byCount);
-    if (!message.Has(bytes))
+    SBackpackCountListMessage counts;
+    if (!counts.Read(message))
         return BackpackRefused(u"KPlayerBase::S2CUpdateBckpackItemCount %d entries need %d bytes, %d received",
-                               int32_t(head.byCount), int32_t(4 + bytes), int32_t(message.Size()));
-    const uint8_t* bits = message.Current();
-    auto field = [bits](size_t at, int width) {
-        uint32_t v = 0;
-        for (int b = 0; b < width; ++b, ++at) v |= uint32_t((bits[at / 8] >> (at % 8)) & 1u) << b;
-        return v;
-    };
-    std::vector<SItemTransCmd> list(head.byCount);
-    for (int32_t i = 0; i < head.byCount; ++i) {
-        const size_t at = size_t(i) * SBackpackCountListHead::kEntryBits;
-        SItemTransCmd& c = list[size_t(i)];
-        c.sItem.SetItemID(field(at, 18));
-        c.nIndex = int32_t(field(at + 18, 8));
-        c.nCount = int32_t(field(at + 26, 8));
+                               int32_t(counts.head.byCount),
+                               int32_t(4 + SBackpackCountListHead::BitBytes(counts.head.byCount)),
+                               int32_t(message.Size()));
+    std::vector<SItemTransCmd> list(counts.vecEntry.size());
+    for (size_t i = 0; i < counts.vecEntry.size(); ++i) {
+        const SBackpackCountEntry& entry = counts.vecEntry[i];
+        SItemTransCmd& c = list[i];
+        c.sItem.SetItemID(entry.dwItemId);
+        c.nIndex = int32_t(entry.bySlot);
+        c.nCount = int32_t(entry.byCount);
     }
     // The whole list is checked on a scratch area before the backpack is
     // emptied: a bad list changes nothing.

@@ -14,6 +14,8 @@
 
 #include "LoadClient.h"
 #include "LoginService.h"
+#include "MessageReader.h"
+#include "login/LoginClient.h"
 
 namespace {
 
@@ -200,6 +202,40 @@ TEST_F(LoginServiceTest, PastItsLoginsTheServiceForgetsTheOneUsedLeastRecently) 
     }
     for (int i = 0; i < 100; ++i) LogIn("bob", "pw-b");
     EXPECT_EQ(Service().LoginCount(), 3u);
+}
+
+TEST_F(LoginServiceTest, TheLoginReplysWorldListIsTheOneTheClientReads) {
+    const struct {
+        const char* name;
+        std::vector<SLoginWorldEntry> states;
+        std::u16string text;
+    } cases[] = {
+        {"no branch", {}, u"Sample,0,0,0,Line1"},
+        {"the sample worlds", testserver::LoginService::SampleWorldStates(), testserver::LoginService::SampleWorldText()},
+        {"a refusing PK branch", {{2, 4, 1, 3, 2, {}}}, u"W"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_Config.worldStates = c.states;
+        m_Config.worldText = c.text;
+        m_pService.reset();
+        const SServiceAnswer answer = LogIn("ann", "pw-a");
+        ASSERT_EQ(answer.result, 1);
+        CMessageReader reader(answer.bytes.data(), answer.bytes.size());
+        LoginClient client;
+        SLoginWorldStateList states;
+        SLoginAccountInfo account;
+        std::vector<uint8_t> text(2560, 0xEE);
+        ASSERT_EQ(client.ReadLoginReply(reader, nullptr, text.data(), 2560, &states, &account), eLoginClientRes_OK);
+        EXPECT_EQ(states.dwRawSize, 4 + 8 * c.states.size());
+        ASSERT_EQ(size_t(states.vecEntry.Count()), c.states.size());
+        for (size_t i = 0; i < c.states.size(); ++i) EXPECT_EQ(states.vecEntry[int32_t(i)], c.states[i]) << i;
+        // The text follows the list, its zero unit included.
+        for (size_t i = 0; i <= c.text.size(); ++i) {
+            const char16_t unit = char16_t(text[2 * i] | text[2 * i + 1] << 8);
+            EXPECT_EQ(unit, i < c.text.size() ? c.text[i] : u'\0') << i;
+        }
+    }
 }
 
 }  // namespace
