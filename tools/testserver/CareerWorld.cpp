@@ -67,8 +67,8 @@ bool CareerWorld::React(const Message& m, std::vector<std::vector<uint8_t>>& rep
         replies.push_back(ShownTitle(m_qwMainId, shown.wAdjFlagID, shown.wAdjType, shown.wNounFlagID, shown.wNounType));
         return true;
     }
+    if (main == 36 && sub == 4 && m.bytes.size() >= 5) m_requests.Note(m.bytes);
     if (main == 36 && sub == 4 && m.bytes.size() >= 6 && m.bytes[4] == kCareerKeyCode) {
-        m_requests.Note(m.bytes);
         const uint8_t key = m.bytes[5];
         if (key < m_abySlotState.size() && m_abySlotState[key] == kSlotOpen) {
             for (uint8_t& state : m_abySlotState)

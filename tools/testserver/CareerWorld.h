@@ -11,7 +11,8 @@
 //                                 -> 36/4 type 43 kind 0 (the career becomes
 //                                    the current one) for a key whose slot may
 //                                    be switched to, else nothing
-// Each is kept whole (Requests()). After the spawn the world sends the
+// Each is kept whole (Requests()), and so is every other 36/4 request (the
+// points, sub-codes 2 and 27, which the session world answers). After the spawn the world sends the
 // career slots (36/4 type 44): the first career current, the second one
 // open to switch to, the third not yet open, and the career timer at
 // kCareerTimerSeconds, stopped.

@@ -80,10 +80,14 @@ bool OptionWorld::React(const Message& m, std::vector<std::vector<uint8_t>>& rep
     }
     if (main == 46 && sub == 8) {
         SUseItemRequest use;
-        if (!ReadItemRequest(m, use) || use.dwItemID != kWarpItemId || !m_backpack.Holds(use.bySlot, use.dwItemID))
+        if (!ReadItemRequest(m, use) || (use.dwItemID != kWarpItemId && use.dwItemID != kPetSalveId) ||
+            !m_backpack.Holds(use.bySlot, use.dwItemID))
             return false;
         m_requests.Note(b);
-        replies.push_back(ItemUseResult(m_qwMainId, kWarpItemOpened, use.dwItemID));
+        if (use.dwItemID == kPetSalveId)
+            replies.push_back(PetReviveOffer(m_qwMainId, true, true, true));
+        else
+            replies.push_back(ItemUseResult(m_qwMainId, kWarpItemOpened, use.dwItemID));
         return true;
     }
     if (main == 50 && sub == 8 && b.size() >= 8) {

@@ -21,6 +21,9 @@
 //   46/8 use of the warp item the backpack holds
 //                                               -> 50/8 result 27 (the record
 //                                                  window in item mode)
+//   46/8 use of the pet salve the backpack holds
+//                                               -> 82/4, the three pet revive
+//                                                  choices offered
 //   50/8 (17, 28) (the item's use ended)        -> 50/8 result 28
 //   50/8 any other                              -> kept
 #include <cstdint>
@@ -75,6 +78,8 @@ public:
     static constexpr uint16_t kReviveGuildContest = 0x800;
     // The world's warp item (its use opens the record window without an NPC).
     static constexpr uint32_t kWarpItemId = 3206;
+    // The sample's pet salve (3003): its use offers the pet revive choices.
+    static constexpr uint32_t kPetSalveId = 3003;
     // The common instance the world offers (34/46) and the point it is
     // entered by.
     static constexpr uint16_t kInstanceId = 1;

@@ -285,6 +285,8 @@ Reaction SessionWorld::React(uint64_t session, const Message& m, bool handshake)
             p.shop.SetMainId(id);
             if (m_options.lookItems && p.items.At(kLookItemSlot).empty())
                 p.items.Put(kLookItemSlot, AppearanceWorld::kHairDyeId, 1);
+            if (m_options.lookItems && p.items.At(kLookItemSlot + 1).empty())
+                p.items.Put(kLookItemSlot + 1, OptionWorld::kPetSalveId, 1);
             for (auto& message : p.items.AfterSpawn()) reaction.replies.push_back(std::move(message));
             // The storage: its page states and its whole content (44/34,
             // 44/11 kind 64).

@@ -70,7 +70,8 @@ public:
         // alone) stands beside the elder.
         bool storekeeper = false;
         // The backpack's fourth page holds the hair dye
-        // (AppearanceWorld::kHairDyeId) in its first slot, kLookItemSlot.
+        // (AppearanceWorld::kHairDyeId) in its first slot, kLookItemSlot,
+        // and the pet salve (OptionWorld::kPetSalveId) in the next.
         bool lookItems = false;
     };
     static constexpr int kLookItemSlot = 60;

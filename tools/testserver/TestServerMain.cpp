@@ -76,6 +76,7 @@ const char kUsage[] =
     "  --world-storekeeper      with --world-sample: after the wolf's fight the storekeeper (NPC 32,\n"
     "                           the storage alone) stands beside the elder\n"
     "  --world-look-items       with --world-sample: the backpack's fourth page holds a hair dye\n"
+    "                           and a pet salve\n"
     "  --close-after M:S[:N]    close the client's session from the server's side after its\n"
     "                           N-th (default 1st) game message of main type M, sub command S\n";
 

@@ -295,6 +295,7 @@ TEST(OptionWorldTest, TheReviveOffersCarryTheirKindBitsAndCountdown) {
 TEST(OptionWorldTest, EachRequestIsKeptAndAnsweredByItsKind) {
     testserver::ItemWorld backpack;
     backpack.Put(70, testserver::OptionWorld::kWarpItemId, 1);
+    backpack.Put(72, testserver::OptionWorld::kPetSalveId, 1);
     testserver::OptionWorld world(backpack);
     world.SetMainId(kMain);
     world.SetFunctionResult(24, 5);
@@ -325,6 +326,9 @@ TEST(OptionWorldTest, EachRequestIsKeptAndAnsweredByItsKind) {
         {"warp item", Use(70, testserver::OptionWorld::kWarpItemId).bytes, true,
          {testserver::OptionWorld::ItemUseResult(kMain, 27, testserver::OptionWorld::kWarpItemId)}},
         {"warp item not held", Use(71, testserver::OptionWorld::kWarpItemId).bytes, false, {}},
+        {"pet salve", Use(72, testserver::OptionWorld::kPetSalveId).bytes, true,
+         {testserver::OptionWorld::PetReviveOffer(kMain, true, true, true)}},
+        {"another item", Use(0, 2001).bytes, false, {}},
         {"item use ended", {3, 0, 50, 8, 0, 0, 17, 28}, true, {testserver::OptionWorld::ItemUseResult(kMain, 28, 0)}},
         {"reduction ended", {3, 0, 50, 8, 0, 0, 22, 41}, false, {}},
     };
@@ -406,7 +410,13 @@ TEST(CareerWorldTest, TitleBitsShownTitlesAndCareerKeysAreAnswered) {
         EXPECT_EQ(replies[0], testserver::ProgressWorld::SetCareerSlot(kMain, k.key, testserver::CareerWorld::kCareers[k.key], 0));
         EXPECT_EQ(world.SlotState(k.key), testserver::CareerWorld::kSlotCurrent);
     }
-    EXPECT_EQ(world.Requests().Of(36, 4).size(), 5u);
+    // The points requests are kept too, byte for byte (18 bytes).
+    Bytes points = {3, 0, 36, 4, 2, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 9, 0};
+    replies.clear();
+    EXPECT_FALSE(world.React(Msg(points), replies));
+    EXPECT_TRUE(replies.empty());
+    EXPECT_EQ(world.Requests().Of(36, 4).size(), 6u);
+    EXPECT_EQ(world.Requests().Of(36, 4).back(), points);
     EXPECT_EQ(world.Requests().Of(63, 6).size(), 4u);
 }
 
@@ -450,6 +460,7 @@ TEST(ServiceWorldsInSessionTest, TheSessionWorldAnswersThroughTheServiceWorldsOn
     const testserver::Reaction entered = world.React(login, true);
     // The fourth page (the dye) goes along with the others.
     EXPECT_TRUE(world.Items().Holds(testserver::SessionWorld::kLookItemSlot, testserver::AppearanceWorld::kHairDyeId));
+    EXPECT_TRUE(world.Items().Holds(testserver::SessionWorld::kLookItemSlot + 1, testserver::OptionWorld::kPetSalveId));
     bool page3 = false;
     for (const Bytes& reply : entered.replies) page3 = page3 || reply == world.Items().PageTransaction(3);
     EXPECT_TRUE(page3);
