@@ -283,6 +283,10 @@ Reaction SessionWorld::React(uint64_t session, const Message& m, bool handshake)
             // items and their extension follow when the client asks.
             p.items.SetMainId(id);
             p.shop.SetMainId(id);
+            if (m_options.lookItems && p.items.At(kLookItemSlot).empty())
+                p.items.Put(kLookItemSlot, AppearanceWorld::kHairDyeId, 1);
+            if (m_options.lookItems && p.items.At(kLookItemSlot + 1).empty())
+                p.items.Put(kLookItemSlot + 1, OptionWorld::kPetSalveId, 1);
             for (auto& message : p.items.AfterSpawn()) reaction.replies.push_back(std::move(message));
             // The storage: its page states and its whole content (44/34,
             // 44/11 kind 64).
@@ -296,6 +300,13 @@ Reaction SessionWorld::React(uint64_t session, const Message& m, bool handshake)
             reaction.replies.push_back(p.shortcuts.Update());
             // The mission lists (56/3, 56/4): the wolf hunt in slot 0.
             for (auto& message : MissionWorld::AfterSpawn()) reaction.replies.push_back(std::move(message));
+            // The career slots (36/4 type 44), the first one current with the
+            // character's points, before the points themselves.
+            p.appearance.SetMainId(id);
+            p.guide.SetMainId(id);
+            p.options.SetMainId(id);
+            p.careers.SetMainId(id);
+            reaction.replies.push_back(p.careers.AfterSpawn(p.invested, p.remainPoints));
             // The attribute points (36/4 type 2): what the character invested
             // and the points it has left.
             reaction.replies.push_back(ProgressWorld::Points(id, p.invested, p.remainPoints));
@@ -414,15 +425,24 @@ Reaction SessionWorld::React(uint64_t session, const Message& m, bool handshake)
         // world (34/0 code 0), which releases the request's lock.
         if (m.mainType() == 34 && m.subCommand() == 2 && m.bytes.size() >= 20)
             reaction.replies.push_back(RecordMessage(34, 0, SWarpResultRecord{mainId, 0, 0, 0}));
-        // The elder's talk (54/x, 56/1).
-        MissionWorld::ReactTalk(m.bytes, reaction.replies);
+        // The look-changing items (46/8 of a dye or ticket, 50/0-2, 50/19,
+        // 50/24), the option window's and NPC functions' answers (34/41, the
+        // instance's 34/0, 82/0, 54/1, 44/25-27, the warp item's 46/8 and
+        // 50/8), the guide's and mall's requests (75/x, 28/1, 28/101), the
+        // titles and careers (63/4, 63/6, 36/4 sub-code 43).
+        const bool appearance = p.appearance.React(m, reaction.replies);
+        const bool option = !appearance && p.options.React(m, reaction.replies);
+        p.guide.React(m, reaction.replies);
+        p.careers.React(m, reaction.replies);
+        // The elder's talk (54/x, 56/1); 54/1 is answered above.
+        if (!(option && m.mainType() == 54)) MissionWorld::ReactTalk(m.bytes, reaction.replies);
         // The storage's requests (44/x), the backpack's (46/x) and the item
         // extension (50/14) of either.
         // A held reduction scroll (item function 71) used (46/8) also starts
         // the point reduction (50/8 result 40).
         const bool reductionScroll = m.mainType() == 46 && m.subCommand() == 8 && m.bytes.size() >= 12 &&
                                      ReadU32(m.bytes, 8) == kReductionScrollId && p.items.Holds(m.bytes[5], kReductionScrollId);
-        if (!p.storage.React(m, reaction.replies)) p.items.React(m, reaction.replies);
+        if (!appearance && !option && !p.storage.React(m, reaction.replies)) p.items.React(m, reaction.replies);
         if (reductionScroll) reaction.replies.push_back(ItemUseResult(mainId, 40, 0, kReductionScrollId));
         // The road guide and its shop (34/43, 35/1, 55/0, 55/3).
         p.shop.React(m, reaction.replies);

@@ -24,7 +24,11 @@
 #include <memory>
 #include <vector>
 
+#include "AppearanceWorld.h"
+#include "CareerWorld.h"
+#include "GuideWorld.h"
 #include "ItemWorld.h"
+#include "OptionWorld.h"
 #include "StorageWorld.h"
 #include "ShopWorld.h"
 #include "ShortcutWorld.h"
@@ -65,7 +69,12 @@ public:
         // Back after the wolf's fight, the storekeeper (NPC 32, the storage
         // alone) stands beside the elder.
         bool storekeeper = false;
+        // The backpack's fourth page holds the hair dye
+        // (AppearanceWorld::kHairDyeId) in its first slot, kLookItemSlot,
+        // and the pet salve (OptionWorld::kPetSalveId) in the next.
+        bool lookItems = false;
     };
+    static constexpr int kLookItemSlot = 60;
 
     explicit SessionWorld(const Options& options);
     ~SessionWorld();
@@ -192,6 +201,20 @@ public:
     const StorageWorld& Storage() const { return m_pNewest->storage; }
     // The road guide's shop on the warp's map (ShopWorld.h).
     const ShopWorld& Shop() const { return m_pNewest->shop; }
+    // The look-changing items' answers and requests (AppearanceWorld.h).
+    const AppearanceWorld& Appearance() const { return m_pNewest->appearance; }
+    AppearanceWorld& Appearance() { return m_pNewest->appearance; }
+    // The guide and item-mall requests (GuideWorld.h).
+    const GuideWorld& Guide() const { return m_pNewest->guide; }
+    // The option window's offers, the NPC functions' answers and the guild
+    // storage's requests (OptionWorld.h).
+    const OptionWorld& Option() const { return m_pNewest->options; }
+    OptionWorld& Option() { return m_pNewest->options; }
+    // The titles and the career slots (CareerWorld.h).
+    const CareerWorld& Careers() const { return m_pNewest->careers; }
+    // The backpack of the character entered last, for a test that puts an
+    // item there before the client uses it.
+    ItemWorld& Items() { return m_pNewest->items; }
     // The function bar's requests of the character entered last, whole and
     // in order: the guild window (26/62), the item mall's open and close
     // (28/1, 28/3) and the mission tips (56/22).
@@ -215,6 +238,10 @@ private:
         ItemWorld items;
         StorageWorld storage{items};
         ShopWorld shop{items};
+        AppearanceWorld appearance{items};
+        GuideWorld guide;
+        OptionWorld options{items};
+        CareerWorld careers;
         // The shortcut links: sent after the backpack, and the answers to
         // the client's add, delete and swap requests.
         ShortcutWorld shortcuts{0};

@@ -37,6 +37,9 @@ public:
     void PreviewColor(uint32_t colour);
     void DecideColor(uint32_t colour);
     void CancelColor();
+    // Escape cancels: the owner puts the colour it opened with back, and
+    // the palette closes.
+    void OnCancel() override;
 
     uint32_t m_dwOriginalColor = 0;
     uint32_t m_dwCurrentColor = 0;

@@ -18,3 +18,8 @@ void KOrvanPaletteDlg::CancelColor() {
     m_dwCurrentColor = m_dwOriginalColor;
     if (m_pfnCancel) m_pfnCancel(m_pCancelOwner);
 }
+
+void KOrvanPaletteDlg::OnCancel() {
+    CancelColor();
+    ShowWindow(1, 0);
+}

@@ -660,7 +660,7 @@ TEST(PlayedSessionWorld, TheAcceptedHandshakeEntersTheCharacterAndTheChosenMessa
         for (int i = 0; i < 4; ++i) login.bytes.push_back(uint8_t(word >> (8 * i)));
     EXPECT_EQ(testserver::SessionWorld::LoginCharacterId(login), 0x0000000100001234ull);
     const testserver::Reaction entered = world.React(login, true);
-    ASSERT_EQ(entered.replies.size(), 20u);
+    ASSERT_EQ(entered.replies.size(), 21u);
     const std::vector<uint8_t>& spawn = entered.replies[0];
     ASSERT_EQ(spawn.size(), 4u + 8u + SSPAWNLOGINPLAYERINFO::kBytes);
     EXPECT_EQ((std::vector<uint8_t>(spawn.begin(), spawn.begin() + 4)), (std::vector<uint8_t>{9, 0, 7, 0}));
@@ -716,13 +716,17 @@ TEST(PlayedSessionWorld, TheAcceptedHandshakeEntersTheCharacterAndTheChosenMessa
     EXPECT_EQ(entered.replies[15], (std::vector<uint8_t>{9, 0, 56, 3, 0, 4, 1, 0, 0, 0, 105, 0, 0, 0, 0, 0, 0, 0, 0, 0,
                                                           0, 0}));
     EXPECT_EQ(entered.replies[16], (std::vector<uint8_t>{9, 0, 56, 4, 0, 0, 0, 0}));
-    // The attribute points (36/4 type 2): nothing invested, a level's five left.
+    // The career slots (36/4 type 44: three slots), then the attribute
+    // points (36/4 type 2): nothing invested, a level's five left.
     const int16_t none[5] = {};
-    EXPECT_EQ(entered.replies[17], testserver::ProgressWorld::Points(0x0000000100001234ull, none, 5));
+    EXPECT_EQ(entered.replies[17], world.Careers().AfterSpawn(none, 5));
+    EXPECT_EQ(entered.replies[17][12], 44);
+    EXPECT_EQ(entered.replies[17][13], 3);
+    EXPECT_EQ(entered.replies[18], testserver::ProgressWorld::Points(0x0000000100001234ull, none, 5));
     // The battleground clock, none running (29/23: remaining at payload 10,
     // total at 12), and the saved mission tips (56/22: the wolf hunt).
-    EXPECT_EQ(entered.replies[18], (std::vector<uint8_t>{9, 0, 29, 23, 0x34, 0x12, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
-    EXPECT_EQ(entered.replies[19], (std::vector<uint8_t>{9, 0, 56, 22, 1, 0, 105, 0}));
+    EXPECT_EQ(entered.replies[19], (std::vector<uint8_t>{9, 0, 29, 23, 0x34, 0x12, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(entered.replies[20], (std::vector<uint8_t>{9, 0, 56, 22, 1, 0, 105, 0}));
     EXPECT_FALSE(entered.close);
     // The function bar's requests are kept whole and in order; others not.
     const std::vector<std::vector<uint8_t>> hud = {{2, 0, 26, 62, 111, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
