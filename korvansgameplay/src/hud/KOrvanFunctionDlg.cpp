@@ -467,9 +467,8 @@ int KOrvanFunctionDlg::QueryTipData(KWindowBase* hovered, KFormattedTextData** d
                 KPlayerBase* player = KPlayerBase::s_pMainPlayer;
                 m_TipData.AddNewLineTipString(14230u, kWidth, kWidth, kBarLightBlue, 1, 0);
                 KBasicString text;
-                // The login keeps no channel number yet: channel 0.
-                (void)player;
-                text.sprintf(BarText(8063).c_str(), 0);
+                // The channel: the branch the player entered or warped to.
+                text.sprintf(BarText(8063).c_str(), player ? player->m_nBranchNumber : 0);
                 m_TipData.AddTipString(text, kWidth, kWidth, kBarCyan, 1, 0);
                 text.sprintf(BarText(14231).c_str(), int32_t(g_dNowNetworkLatency * 1000.0));
                 m_TipData.AddNewLineTipString(text, kWidth, kWidth, kBarWhite, 1, 0);
