@@ -618,8 +618,7 @@ void KOrvanFunctionDlg::OnOpenZuStoreDlg() {
         return;
     }
     if (BarSwitch(FO_ENABLENEWIBSHOPUI)) {
-        // The new mall's window is not part of this client yet: without it
-        // the button does nothing.
+        // Without the new mall's window (811) the button does nothing.
         KOrvanIBShopDlg* mall = KOrvanIBShopDlg::FindKind(kIBShopCN);
         if (!mall || !mall->TakeRequestAllowed()) return;
         if (mall->IsHidden()) {

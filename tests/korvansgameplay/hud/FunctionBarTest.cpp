@@ -185,6 +185,31 @@ protected:
     KPlayerBase* m_pPreviousMain = KPlayerBase::s_pMainPlayer;
 };
 
+// With the new mall on, the bar's mall button asks through the new mall's
+// window (811), and each cart answer (50/3) lowers its count of bought
+// items waiting by one, never below 0.
+TEST_F(FunctionBarTest, TheNewMallsWindowTakesTheButtonAndTheCartAnswers) {
+    Switches().Set(FO_ENABLEIBSHOP, 1);
+    Switches().Set(FO_ENABLENEWIBSHOPUI, 1);
+    static double s_dNow = 50.0;
+    ValueScope<double (*)()> clock(KOrvanIBShopDlg::s_pfnNow, [] { return s_dNow; });
+    KOrvanFunctionDlg* bar = BuildBar();
+    auto* mall = static_cast<KOrvanIBShopDlg_CN*>(
+        UI().Manager()->CreateKDialog(u"KOrvanIBShopDlg_CN", 0, 0, 300, 300, 2, 1, 1));
+    ASSERT_NE(mall, nullptr);
+    ASSERT_EQ(KOrvanIBShopDlg::FindKind(811), mall);
+    EXPECT_EQ(mall->m_bRequestAllowed, 1);
+    bar->OnOpenZuStoreDlg();
+    EXPECT_EQ(mall->m_bRequestAllowed, 0) << "the button took the new mall's flag";
+    mall->m_nCartTempCount = 2;
+    for (int32_t left : {1, 0, 0}) {
+        const std::vector<uint8_t> cart(20, 0);
+        CMessageReader reader(cart.data(), cart.size());
+        EXPECT_EQ(m_Player.S2CCartTemp(reader), 0);
+        EXPECT_EQ(mall->m_nCartTempCount, left);
+    }
+}
+
 TEST_F(FunctionBarTest, ButtonsStandPerSwitchesAndScreenWidth) {
     const struct {
         bool petGuild, random;
