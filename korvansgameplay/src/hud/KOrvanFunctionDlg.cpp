@@ -24,6 +24,7 @@
 #include "items/ItemAreaMain.h"
 #include "mall/IBShopManager.h"
 #include "mall/KOrvanIBShopDlg.h"
+#include "team/KOrvanBattleGroundScoreDlg.h"
 #include "pawn/KPlayerBase.h"
 #include "render/KRenderInterface.h"
 #include "resources/KTexture.h"
@@ -705,9 +706,12 @@ void KOrvanFunctionDlg::ShowBattleGroundStatus(int32_t show) {
         return;
     }
     m_pBattleGroundStatus->ShowWindow(eShow_Hide, 0);
-    // The score window (1547) is not part of this client yet; its passed
-    // time of 0 reaches the clock directly.
-    m_pBattleGroundStatus->SetRemainTimeByPassedTime(0.0);
+    // The score window's clock goes to 0, and with it the status window's;
+    // without the score window the clock is set directly.
+    if (KOrvanBattleGroundScoreDlg* score = KOrvanBattleGroundScoreDlg::Find())
+        score->TickWindow(0.0);
+    else
+        m_pBattleGroundStatus->SetRemainTimeByPassedTime(0.0);
 }
 
 int32_t KOrvanFunctionDlg::IsBattleGroundStatusShown() const {

@@ -28,6 +28,7 @@
 #include "hud/KTotalMissionTipControlPanel.h"
 #include "mall/IBShopManager.h"
 #include "mall/KOrvanIBShopDlg.h"
+#include "team/KOrvanBattleGroundScoreDlg.h"
 #include "pawn/KPlayerBase.h"
 #include "render/Font.h"
 #include "team/BattleGroundManager.h"
@@ -208,6 +209,35 @@ TEST_F(FunctionBarTest, TheNewMallsWindowTakesTheButtonAndTheCartAnswers) {
         EXPECT_EQ(m_Player.S2CCartTemp(reader), 0);
         EXPECT_EQ(mall->m_nCartTempCount, left);
     }
+}
+
+// The battleground score window's clock (seconds passed) moves the bar's
+// battleground clock; hiding the status sets both to 0 passed.
+TEST_F(FunctionBarTest, TheScoreWindowsClockMovesTheBattlegroundClock) {
+    static double s_dNow = 1000.0;
+    ValueScope<double (*)()> clock(KBattleGroundStatus::s_pfnNow, [] { return s_dNow; });
+    KOrvanFunctionDlg* bar = BuildBar();
+    KBattleGroundStatus* status = bar->m_pBattleGroundStatus;
+    ASSERT_NE(status, nullptr);
+    auto* score = static_cast<KOrvanBattleGroundScoreDlg*>(
+        UI().Manager()->CreateKDialog(u"KOrvanBattleGroundScoreDlg", 0, 0, 300, 300, 2, 1, 1));
+    ASSERT_NE(score, nullptr);
+    ASSERT_EQ(KOrvanBattleGroundScoreDlg::Find(), score);
+    const struct {
+        double passed;
+        float remain;
+    } cases[] = {{0.0, 600.0f}, {100.0, 500.0f}, {599.5, 0.5f}, {30.0, 570.0f}};
+    for (const auto& c : cases) {
+        status->SetTotalTime(600, 600);
+        score->TickWindow(c.passed);
+        EXPECT_EQ(score->m_dPassedTime, c.passed);
+        EXPECT_NEAR(status->m_fRemainTime, c.remain, 1e-3f) << c.passed;
+    }
+    bar->ShowBattleGroundStatus(1);
+    bar->ShowBattleGroundStatus(0);
+    EXPECT_EQ(score->m_dPassedTime, 0.0);
+    EXPECT_NEAR(status->m_fRemainTime, 600.0f, 1e-3f);
+    EXPECT_EQ(bar->IsBattleGroundStatusShown(), 0);
 }
 
 TEST_F(FunctionBarTest, ButtonsStandPerSwitchesAndScreenWidth) {
