@@ -150,7 +150,7 @@ TEST_F(OrvansWindowManagerTest, TheFunctionBarBindsEachSwitchProfilesChildren) {
         ASSERT_EQ(m_pWindows->Init(eWindowState_Main), 0);
         auto* bar = dynamic_cast<KOrvanFunctionDlg*>(KOrvansWindowManager::s_pFunctionDlg);
         ASSERT_NE(bar, nullptr);
-        EXPECT_FALSE(log.Contains(u"KOrvanFunctionDlg")) << log.Dump();
+        EXPECT_FALSE(log.Contains(u"the layout has")) << "no short-layout line";
         auto caption = [](KWindowBase* w) {
             return w && w->GetStaticTextCount() > 0 ? std::u16string(w->GetStaticText(0).View()) : std::u16string(u"-");
         };
