@@ -86,7 +86,14 @@ struct SFunctionBarHooks {
     static void SetBattleTime(uint32_t total, uint32_t remaining) {
         if (KDialogBase* bar = FunctionBar(); bar && s_pfnSetBattleTime) s_pfnSetBattleTime(bar, total, remaining);
     }
+    // The battleground score window's clock (seconds passed in the battle):
+    // the status window's remaining time follows it.
+    static void SetRemainTimeByPassedTime(double passed) {
+        if (KDialogBase* bar = FunctionBar(); bar && s_pfnSetRemainTimeByPassedTime)
+            s_pfnSetRemainTimeByPassedTime(bar, passed);
+    }
     static inline void (*s_pfnSetBattleTime)(KDialogBase* bar, uint32_t total, uint32_t remaining) = nullptr;
+    static inline void (*s_pfnSetRemainTimeByPassedTime)(KDialogBase* bar, double passed) = nullptr;
     static inline void (*s_pfnUpdateHidePlayerForMap)(KDialogBase* bar, const SMapData* map) = nullptr;
     static inline void (*s_pfnShowBattleGroundStatus)(KDialogBase* bar, int32_t show) = nullptr;
 

@@ -6,3 +6,4 @@
 #include "base/OrvansDialogKinds.h"
 
 inline constexpr EOrvansDialogKinds eDialog_IBShopDlg = EOrvansDialogKinds(0x0300);
+inline constexpr EOrvansDialogKinds eDialog_IBShopDlgCN = EOrvansDialogKinds(0x032B);

@@ -38,6 +38,9 @@ public:
         int32_t nBarWidth = 0;
         KBasicString strTitle;     // producing: the level and job name
         KItemPicture* pIcon = nullptr;
+        // Manufacturing and producing: the window over the experience bar
+        // (60 x 8) whose hover shows the experience against its maximum.
+        KWindowBase* pBarTip = nullptr;
     };
 
     void class_PropertiesSetup() override;
@@ -68,6 +71,9 @@ public:
     static int32_t BarWidth(uint32_t exp, uint32_t maximum);
     // A row with its icon; the icon is a child of the box.
     SRow& AddRow(int32_t kind, const KBasicString& icon, bool hover);
+    // The row's bar-tip window, 8 pixels below the row's top; the drawing
+    // moves it over the bar once the texts before the bar are measured.
+    void AddBarTip(SRow& row);
 
     KWindowBase* m_pListCtrl = nullptr;
     std::vector<SRow> m_vecRows;

@@ -41,3 +41,22 @@ public:
 private:
     void RearmWhenDue();
 };
+
+// KOrvanIBShopDlg_CN: the new item mall's window (dialog 811), the one the
+// function bar and the mall key open while ENABLENEWIBSHOPUI is on. The
+// least its openers and the cart answer need: the request-allowed flag of
+// the mall window and the count of bought items waiting, which each cart
+// answer (50/3) lowers by one, never below 0; the shelves come with the
+// mall.
+class KOrvanIBShopDlg_CN : public KOrvanIBShopDlg {
+    DECLARE_KRUNTIME_CLASS(KOrvanIBShopDlg_CN)
+public:
+    static constexpr uint16_t kKind = eDialog_IBShopDlgCN;
+
+    void class_PropertiesSetup() override;
+    uint16_t GetDialogKind() override { return kKind; }
+    void DecreaseCartTempCount() {
+        if (m_nCartTempCount > 0) --m_nCartTempCount;
+    }
+    int32_t m_nCartTempCount = 0;
+};

@@ -96,5 +96,10 @@ private:
     // when there are none.
     SWARPRECORDDATA* Records() const;
     void SetHint(uint32_t stringId);
+    // The portrait child shows the picture 42 x 42; an empty name, "NONE"
+    // or "0" leaves it without a picture.
+    void SetPortrait(const KBasicString& picture);
+    // The talking NPC's portrait picture (its NPC record's), empty without one.
+    KBasicString TalkNpcPortrait() const;
     void ScrollRangeOf(int32_t count);
 };

@@ -55,7 +55,7 @@ struct SNPCData {
     SConstSet m_ConstSet;            // not filled by the table
     float m_fHPMPRate = 0.0f;        // col 39
     KBasicString m_strName68;
-    KBasicString m_strName69;
+    KBasicString m_strName69;        // col 69: the portrait picture (the warp-record window)
     KBasicString m_strMeshName;      // col 70
     KBasicString m_strAnimName;      // col 71
     KBasicString m_strMaterialName;  // col 72

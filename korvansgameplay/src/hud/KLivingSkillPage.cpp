@@ -16,6 +16,7 @@
 #include "ui/KButtonBase.h"
 #include "ui/KItemPicture.h"
 #include "ui/KOrvanHelpDlg.h"
+#include "ui/KTip.h"
 #include "ui/KWindowManager.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KLivingSkillDataBox, KWindowBase, 0)
@@ -83,8 +84,10 @@ std::vector<int32_t> KLivingSkillDataBox::GetLearnedLivingSkills() {
 }
 
 void KLivingSkillDataBox::ClearData() {
-    for (SRow& row : m_vecRows)
+    for (SRow& row : m_vecRows) {
         if (row.pIcon) DelClientWindow(row.pIcon);
+        if (row.pBarTip) DelClientWindow(row.pBarTip);
+    }
     m_vecRows.clear();
     m_nListHeight = 0;
     if (m_pListCtrl) m_pListCtrl->m_nHeight = 0;
@@ -126,6 +129,16 @@ KLivingSkillDataBox::SRow& KLivingSkillDataBox::AddRow(int32_t kind, const KBasi
     }
     m_vecRows.push_back(row);
     return m_vecRows.back();
+}
+
+void KLivingSkillDataBox::AddBarTip(SRow& row) {
+    const int32_t index = int32_t(&row - m_vecRows.data());
+    const int32_t left = (m_pListCtrl ? m_pListCtrl->m_nX : 0) + 32 + 3;
+    const int32_t top = (m_pListCtrl ? m_pListCtrl->m_nY : 0) + index * kRowHeight + 8;
+    KWindowBase* w = AddClientWindow(u"KTriggerTipWindow", left, top, kBarWidth, 8, 0, 1);
+    if (!w) return;
+    if (w->IsKindOf(KRUNTIME_CLASS(KTriggerTipWindow))) static_cast<KTriggerTipWindow*>(w)->m_nShowIndex = index;
+    row.pBarTip = w;
 }
 
 void KLivingSkillDataBox::ClearMouseDown() {
@@ -177,6 +190,7 @@ void KLivingSkillDataBox::RenderWindow(const KPoint& origin, int32_t mode) {
         level.sprintf(u"%d", row.nLevel);
         x += text(level, x, top + 8);
         x += text(levelWord, x, top + 8) + 4;
+        if (row.pBarTip) row.pBarTip->m_nX = x - (origin.x + m_nX);
         // The bar: the 24 x 8 cut of the button picture at (71, 52), drawn
         // across the row's bar width.
         if (row.nBarWidth > 0)
@@ -201,6 +215,23 @@ int KLivingSkillDataBox::QueryTipData(KWindowBase* hovered, KFormattedTextData**
     const STipPair* tips = gather ? kGatherTips : IsKindOf(KRUNTIME_CLASS(KProduceSkillDataBox)) ? kProduceTips
                                                                                                : kManufactTips;
     const int32_t tipCount = gather ? 3 : IsKindOf(KRUNTIME_CLASS(KProduceSkillDataBox)) ? 5 : 3;
+    const bool produce = IsKindOf(KRUNTIME_CLASS(KProduceSkillDataBox));
+    for (auto it = m_vecRows.rbegin(); !gather && it != m_vecRows.rend(); ++it) {
+        if (!it->pBarTip || it->pBarTip != hovered) continue;
+        KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+        if (!player) return 1;
+        m_TipData.AddNewLineTipString(uint32_t(14111), 290, 0, lightBlue, 1, 0);
+        const int32_t row = int32_t(m_vecRows.rend() - it) - 1;
+        const int32_t type = produce ? player->TransLearnedIndex2ProductType(row) : player->GetLearnedProductType(it->nKind);
+        if (type == 5) return 1;
+        player->CalcLifeSkillMaxExp(type);
+        KBasicString amounts;
+        amounts.sprintf(u"%u / %d", player->GetLifeSkillExp(type), int32_t(player->GetLifeSkillData(type)));
+        m_TipData.AddTipString(amounts, 290, 0, TipColor(0x00FFFFFF), 1, 0);
+        m_TipData.AddNewLineTipString(uint32_t(14113), 290, 0, white, 1, 0);
+        if (data) *data = &m_TipData;
+        return 0;
+    }
     for (auto it = m_vecRows.rbegin(); it != m_vecRows.rend(); ++it) {
         if (it->pIcon != hovered) continue;
         const int32_t key = IsKindOf(KRUNTIME_CLASS(KProduceSkillDataBox)) ? it->nProductType : it->nKind;
@@ -256,6 +287,7 @@ void KManufactSkillDataBox::UpdateListCtralData() {
         row.nLevel = player->GetLifeSkillLev(type);
         player->CalcLifeSkillMaxExp(type);
         row.nBarWidth = BarWidth(player->GetLifeSkillExp(type), player->GetLifeSkillData(type));
+        AddBarTip(row);
         m_nListHeight += kRowHeight;
     }
     if (m_pListCtrl) m_pListCtrl->m_nHeight = m_nListHeight;
@@ -294,6 +326,7 @@ void KProduceSkillDataBox::UpdateListCtralData() {
         row.nLevel = player->GetLifeSkillLev(type);
         player->CalcLifeSkillMaxExp(type);
         row.nBarWidth = BarWidth(player->GetLifeSkillExp(type), player->GetLifeSkillData(type));
+        AddBarTip(row);
         m_nListHeight += kRowHeight;
     }
     if (m_pListCtrl) m_pListCtrl->m_nHeight = m_nListHeight;

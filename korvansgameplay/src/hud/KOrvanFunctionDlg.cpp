@@ -24,6 +24,7 @@
 #include "items/ItemAreaMain.h"
 #include "mall/IBShopManager.h"
 #include "mall/KOrvanIBShopDlg.h"
+#include "team/KOrvanBattleGroundScoreDlg.h"
 #include "pawn/KPlayerBase.h"
 #include "render/KRenderInterface.h"
 #include "resources/KTexture.h"
@@ -467,9 +468,8 @@ int KOrvanFunctionDlg::QueryTipData(KWindowBase* hovered, KFormattedTextData** d
                 KPlayerBase* player = KPlayerBase::s_pMainPlayer;
                 m_TipData.AddNewLineTipString(14230u, kWidth, kWidth, kBarLightBlue, 1, 0);
                 KBasicString text;
-                // The login keeps no channel number yet: channel 0.
-                (void)player;
-                text.sprintf(BarText(8063).c_str(), 0);
+                // The channel: the branch the player entered or warped to.
+                text.sprintf(BarText(8063).c_str(), player ? player->m_nBranchNumber : 0);
                 m_TipData.AddTipString(text, kWidth, kWidth, kBarCyan, 1, 0);
                 text.sprintf(BarText(14231).c_str(), int32_t(g_dNowNetworkLatency * 1000.0));
                 m_TipData.AddNewLineTipString(text, kWidth, kWidth, kBarWhite, 1, 0);
@@ -619,8 +619,7 @@ void KOrvanFunctionDlg::OnOpenZuStoreDlg() {
         return;
     }
     if (BarSwitch(FO_ENABLENEWIBSHOPUI)) {
-        // The new mall's window is not part of this client yet: without it
-        // the button does nothing.
+        // Without the new mall's window (811) the button does nothing.
         KOrvanIBShopDlg* mall = KOrvanIBShopDlg::FindKind(kIBShopCN);
         if (!mall || !mall->TakeRequestAllowed()) return;
         if (mall->IsHidden()) {
@@ -707,9 +706,12 @@ void KOrvanFunctionDlg::ShowBattleGroundStatus(int32_t show) {
         return;
     }
     m_pBattleGroundStatus->ShowWindow(eShow_Hide, 0);
-    // The score window (1547) is not part of this client yet; its passed
-    // time of 0 reaches the clock directly.
-    m_pBattleGroundStatus->SetRemainTimeByPassedTime(0.0);
+    // The score window's clock goes to 0, and with it the status window's;
+    // without the score window the clock is set directly.
+    if (KOrvanBattleGroundScoreDlg* score = KOrvanBattleGroundScoreDlg::Find())
+        score->TickWindow(0.0);
+    else
+        m_pBattleGroundStatus->SetRemainTimeByPassedTime(0.0);
 }
 
 int32_t KOrvanFunctionDlg::IsBattleGroundStatusShown() const {

@@ -55,6 +55,11 @@ void InstallFunctionBarHooks() {
         if (functionBar && functionBar->m_pBattleGroundStatus)
             functionBar->m_pBattleGroundStatus->SetTotalTime(total, remaining);
     };
+    SFunctionBarHooks::s_pfnSetRemainTimeByPassedTime = [](KDialogBase* bar, double passed) {
+        auto* functionBar = AsBar(bar);
+        if (functionBar && functionBar->m_pBattleGroundStatus)
+            functionBar->m_pBattleGroundStatus->SetRemainTimeByPassedTime(passed);
+    };
     SFunctionBarHooks::s_pfnShowBattleGroundStatus = [](KDialogBase* bar, int32_t show) {
         if (auto* functionBar = AsBar(bar)) functionBar->ShowBattleGroundStatus(show);
     };

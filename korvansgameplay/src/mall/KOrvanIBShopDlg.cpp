@@ -4,8 +4,10 @@
 #include "ui/KWindowManager.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KOrvanIBShopDlg, KDialogBase, 0)
+IMPLEMENT_KRUNTIME_CLASS(KOrvanIBShopDlg_CN, KOrvanIBShopDlg, 0)
 
 void KOrvanIBShopDlg::class_PropertiesSetup() {}
+void KOrvanIBShopDlg_CN::class_PropertiesSetup() {}
 
 double KOrvanIBShopDlg::Now() { return s_pfnNow ? s_pfnNow() : GetElapsedSeconds(); }
 

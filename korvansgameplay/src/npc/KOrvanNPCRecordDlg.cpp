@@ -7,6 +7,7 @@
 #include "core/LogManager.h"
 #include "files/KSystemConfig.h"
 #include "npc/KOrvanNpcMenuDlg.h"
+#include "pawn/KNPCBase.h"
 #include "pawn/KPawnBase.h"
 #include "pawn/KPlayerBase.h"
 #include "pawn/KPlayerController.h"
@@ -18,6 +19,7 @@
 #include "ui/KSpellTileFun.h"
 #include "ui/KTextButton.h"
 #include "ui/KWindowManager.h"
+#include "world/NPCManager.h"
 #include "world/WarpRecordManager.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KOrvanNPCRecordDlg, KDialogBase, 0)
@@ -77,6 +79,26 @@ KOrvanNPCRecordDlg* KOrvanNPCRecordDlg::Find() {
 KPawnBase* KOrvanNPCRecordDlg::TalkNpc() const {
     KOrvanNpcMenuDlg* menu = KOrvanNpcMenuDlg::Find();
     return menu ? menu->GetTalkNpcPawn() : nullptr;
+}
+
+KBasicString KOrvanNPCRecordDlg::TalkNpcPortrait() const {
+    KPawnBase* pawn = TalkNpc();
+    KNPCBase* npc = pawn && pawn->IsKindOf(KRUNTIME_CLASS(KNPCBase)) ? static_cast<KNPCBase*>(pawn) : nullptr;
+    return npc && npc->m_pNPCData ? npc->m_pNPCData->m_strName69 : KBasicString();
+}
+
+void KOrvanNPCRecordDlg::SetPortrait(const KBasicString& picture) {
+    if (!m_pPortrait || !m_pPortrait->m_pSpellTile) return;
+    KSpellTileFun* tile = m_pPortrait->m_pSpellTile;
+    if (picture.IsEmpty() || picture == u"NONE" || picture == u"0") {
+        tile->ClearCutPicSetName();
+        return;
+    }
+    tile->CutPicSetName(picture.c_str());
+    tile->CutPicWidth(42.0f);
+    tile->CutPicHeight(42.0f);
+    m_pPortrait->m_nWidth = 42;
+    m_pPortrait->m_nHeight = 42;
 }
 
 SWARPRECORDDATA* KOrvanNPCRecordDlg::Records() const {
@@ -140,6 +162,7 @@ int KOrvanNPCRecordDlg::OnShowWindow(int32_t shown) {
     if (TalkNpc()) {
         if (KOrvansWindowManager::Exists()) KOrvansWindowManager::Instance()->PlayShowDlgSound(this);
         RfereshBtnState(0);
+        SetPortrait(TalkNpcPortrait());
         if (m_nNpcFunction == 10 || m_nNpcFunction == 29 || m_nNpcFunction == 36) {
             if (m_pRecordBtn) m_pRecordBtn->ShowWindow(eShow_Hide, 0);
             if (m_pWarpBtn) m_pWarpBtn->ShowWindow(eShow_Hide, 0);
@@ -361,7 +384,7 @@ int32_t KOrvanNPCRecordDlg::UpdateWarpRecordDataWhenUseIB() {
         return 0;
     if (m_pRecordBtn) m_pRecordBtn->ShowWindow(eShow_Hide, 0);
     if (m_pWarpBtn) m_pWarpBtn->ShowWindow(eShow_Hide, 0);
-    if (m_pPortrait && m_pPortrait->m_pSpellTile) m_pPortrait->m_pSpellTile->CutPicSetName(u"TRADE.TRA015");
+    SetPortrait(KBasicString(u"TRADE.TRA015"));
     m_strTitle = RecText(18967);
     SetHint(8021);
     for (KTextButton* button : m_pRecordButton)

@@ -13,6 +13,7 @@
 #include "bridge/GameClientBridge.h"
 #include "bridge/GameMessage.h"
 #include "core/KException.h"
+#include "core/LogManager.h"
 #include "files/KSystemConfig.h"
 #include "guild/GuildManager.h"
 #include "npc/KOrvanCommonMenuDlg.h"
@@ -213,6 +214,15 @@ public:
         KOrvanCommonMenuDlg* window = KOrvanCommonMenuDlg::Find();
         if (!window || !GetTalkNPC()) return;
         LoadEntries(window->GetNPCFunc());
+        // The three warps at most: a describe naming more lists none, so
+        // that the buttons do not keep the entries of the last menu shown.
+        if (m_vecEntryText.size() > 3) {
+            CLogManager::Instance()->LogMessage(LOG_WARNING, 13,
+                                                u"CPKGroundMenuContent: %d entries under function %d, at most 3: none shown\n",
+                                                int32_t(m_vecEntryText.size()), window->GetNPCFunc());
+            m_vecEntryText.clear();
+            m_vecEntryFunc.clear();
+        }
     }
     void AddCommonMenu(std::vector<KTextButton*> buttons, SStaticText* format) override {
         KPawnBase* npc = GetTalkNPC();

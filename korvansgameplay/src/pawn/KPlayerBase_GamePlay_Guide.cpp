@@ -24,6 +24,7 @@
 #include "mail/KOrvanGuideWindows.h"
 #include "mall/IBLuckyBarManager.h"
 #include "mall/IBShopManager.h"
+#include "mall/KOrvanIBShopDlg.h"
 #include "MessageWriter.h"
 #include "pawn/KPlayerController.h"
 #include "ui/KDialogBase.h"
@@ -282,11 +283,10 @@ int KPlayerBase::S2CCartTemp(CMessageReader& message) {
     KWindowManager* windows = KWindowManager::Exists() ? KWindowManager::Instance() : nullptr;
     const bool newMall = GuideSwitchOn(FO_ENABLENEWIBSHOPUI);
     if (KDialogBase* mall = windows ? windows->GetDialog(newMall ? kNewMallDlg : kOldMallDlg) : nullptr) {
-        // The mall windows' bought-items pages come with the item mall.
-        (void)mall;
-        if (newMall)
-            GameClientBridge::PendingOperation(u"KOrvanIBShopDlg_CN::DecreaseCartTempCount", int32_t(message.Size()));
-        else
+        // The old mall window's bought-items page comes with the item mall.
+        if (newMall) {
+            if (auto* shop = dynamic_cast<KOrvanIBShopDlg_CN*>(mall)) shop->DecreaseCartTempCount();
+        } else
             GameClientBridge::PendingOperation(u"KIBCartTempPage::RemoveCartTempData", int32_t(message.Size()));
     }
     GuideString(18007);

@@ -299,6 +299,76 @@ TEST_F(LifeSkillPageTest, ManufacturingRowsDrawTheirBarTintedAtTheirWidthAndGath
     }
 }
 
+TEST_F(LifeSkillPageTest, BarTipsShowTheExperienceAgainstItsMaximumAndIconTipsNone) {
+    Flags({0, 8, 9, 16, 17});
+    Record(0, 3, 10);
+    Record(1, 2, 0);
+    Record(2, 1, 7);
+    KLivingSkillPage* page = Page();
+    ASSERT_NE(page, nullptr);
+    m_pDlg->RefreshSwitchPage(KOrvanCharStateDlg::ePage_LifeSkill);
+    KLivingSkillDataBox* gather = page->m_vecBoxes[0];
+    KLivingSkillDataBox* manufact = page->m_vecBoxes[1];
+    KLivingSkillDataBox* produce = page->m_vecBoxes[2];
+    ASSERT_EQ(manufact->m_vecRows.size(), 2u);
+    ASSERT_EQ(produce->m_vecRows.size(), 1u);
+    ASSERT_EQ(gather->m_vecRows.size(), 1u);
+    EXPECT_EQ(gather->m_vecRows[0].pBarTip, nullptr) << "gathering rows have no bar";
+    auto amounts = [](KLivingSkillDataBox* box, KWindowBase* hovered) {
+        KFormattedTextData* data = nullptr;
+        int32_t start = 0, direction = 0;
+        const int rc = box->QueryTipData(hovered, &data, &start, &direction, -1);
+        std::vector<std::u16string> out;
+        if (rc == 0 && data)
+            for (SFormattedTextItem* item : data->m_vecItems)
+                if (item->m_nType == SFormattedTextItem::eText && item->m_strText.View().find(u" / ") != std::u16string_view::npos)
+                    out.push_back(std::u16string(item->m_strText.View()));
+        return std::make_pair(rc, out);
+    };
+    auto expected = [this](int32_t type) {
+        Player().CalcLifeSkillMaxExp(type);
+        KBasicString text;
+        text.sprintf(u"%u / %d", Player().GetLifeSkillExp(type), int32_t(Player().GetLifeSkillData(type)));
+        return std::vector<std::u16string>{std::u16string(text.View())};
+    };
+    const struct {
+        const char* name;
+        KLivingSkillDataBox* box;
+        KWindowBase* hovered;
+        int rc;
+        std::vector<std::u16string> texts;
+    } cases[] = {
+        {"first manufacturing bar", manufact, manufact->m_vecRows[0].pBarTip, 0, expected(0)},
+        {"second manufacturing bar", manufact, manufact->m_vecRows[1].pBarTip, 0, expected(1)},
+        {"producing bar", produce, produce->m_vecRows[0].pBarTip, 0, expected(produce->m_vecRows[0].nProductType)},
+        {"manufacturing icon", manufact, manufact->m_vecRows[0].pIcon, 0, {}},
+        {"another box's bar", produce, manufact->m_vecRows[0].pBarTip, 0, {}},
+        {"gathering icon", gather, gather->m_vecRows[0].pIcon, 0, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NE(c.hovered, nullptr);
+        const auto got = amounts(c.box, c.hovered);
+        EXPECT_EQ(got.first, c.rc);
+        EXPECT_EQ(got.second, c.texts);
+    }
+    // The drawing puts each bar tip over its bar, one row apart.
+    HudTestRenderer renderer;
+    manufact->RenderWindow(KPoint{0, 0}, 0);
+    KWindowBase* first = manufact->m_vecRows[0].pBarTip;
+    KWindowBase* second = manufact->m_vecRows[1].pBarTip;
+    EXPECT_EQ(first->m_nWidth, KLivingSkillDataBox::kBarWidth);
+    EXPECT_EQ(second->m_nY - first->m_nY, KLivingSkillDataBox::kRowHeight);
+    std::vector<double> barX;
+    for (const auto& call : renderer.Calls("DrawTileName"))
+        if (call.text == u"NCOMPO.UIBUT") barX.push_back(call.args[2]);
+    if (!barX.empty()) EXPECT_EQ(double(first->m_nX + manufact->m_nX), barX[0]);
+    // A new update rebuilds the rows with fresh bar tips, the old ones gone.
+    const int32_t children = manufact->m_vecChild.Count();
+    page->OnUpdate();
+    EXPECT_EQ(manufact->m_vecChild.Count(), children);
+}
+
 TEST_F(LifeSkillPageTest, TheDetailLinesStayEmptyWithoutABattleScore) {
     KLivingSkillPage* page = Page();
     ASSERT_NE(page, nullptr);

@@ -28,6 +28,7 @@
 #include "hud/KTotalMissionTipControlPanel.h"
 #include "mall/IBShopManager.h"
 #include "mall/KOrvanIBShopDlg.h"
+#include "team/KOrvanBattleGroundScoreDlg.h"
 #include "pawn/KPlayerBase.h"
 #include "render/Font.h"
 #include "team/BattleGroundManager.h"
@@ -184,6 +185,60 @@ protected:
     KPlayerBase& m_Player = *m_pPlayer;
     KPlayerBase* m_pPreviousMain = KPlayerBase::s_pMainPlayer;
 };
+
+// With the new mall on, the bar's mall button asks through the new mall's
+// window (811), and each cart answer (50/3) lowers its count of bought
+// items waiting by one, never below 0.
+TEST_F(FunctionBarTest, TheNewMallsWindowTakesTheButtonAndTheCartAnswers) {
+    Switches().Set(FO_ENABLEIBSHOP, 1);
+    Switches().Set(FO_ENABLENEWIBSHOPUI, 1);
+    static double s_dNow = 50.0;
+    ValueScope<double (*)()> clock(KOrvanIBShopDlg::s_pfnNow, [] { return s_dNow; });
+    KOrvanFunctionDlg* bar = BuildBar();
+    auto* mall = static_cast<KOrvanIBShopDlg_CN*>(
+        UI().Manager()->CreateKDialog(u"KOrvanIBShopDlg_CN", 0, 0, 300, 300, 2, 1, 1));
+    ASSERT_NE(mall, nullptr);
+    ASSERT_EQ(KOrvanIBShopDlg::FindKind(811), mall);
+    EXPECT_EQ(mall->m_bRequestAllowed, 1);
+    bar->OnOpenZuStoreDlg();
+    EXPECT_EQ(mall->m_bRequestAllowed, 0) << "the button took the new mall's flag";
+    mall->m_nCartTempCount = 2;
+    for (int32_t left : {1, 0, 0}) {
+        const std::vector<uint8_t> cart(20, 0);
+        CMessageReader reader(cart.data(), cart.size());
+        EXPECT_EQ(m_Player.S2CCartTemp(reader), 0);
+        EXPECT_EQ(mall->m_nCartTempCount, left);
+    }
+}
+
+// The battleground score window's clock (seconds passed) moves the bar's
+// battleground clock; hiding the status sets both to 0 passed.
+TEST_F(FunctionBarTest, TheScoreWindowsClockMovesTheBattlegroundClock) {
+    static double s_dNow = 1000.0;
+    ValueScope<double (*)()> clock(KBattleGroundStatus::s_pfnNow, [] { return s_dNow; });
+    KOrvanFunctionDlg* bar = BuildBar();
+    KBattleGroundStatus* status = bar->m_pBattleGroundStatus;
+    ASSERT_NE(status, nullptr);
+    auto* score = static_cast<KOrvanBattleGroundScoreDlg*>(
+        UI().Manager()->CreateKDialog(u"KOrvanBattleGroundScoreDlg", 0, 0, 300, 300, 2, 1, 1));
+    ASSERT_NE(score, nullptr);
+    ASSERT_EQ(KOrvanBattleGroundScoreDlg::Find(), score);
+    const struct {
+        double passed;
+        float remain;
+    } cases[] = {{0.0, 600.0f}, {100.0, 500.0f}, {599.5, 0.5f}, {30.0, 570.0f}};
+    for (const auto& c : cases) {
+        status->SetTotalTime(600, 600);
+        score->TickWindow(c.passed);
+        EXPECT_EQ(score->m_dPassedTime, c.passed);
+        EXPECT_NEAR(status->m_fRemainTime, c.remain, 1e-3f) << c.passed;
+    }
+    bar->ShowBattleGroundStatus(1);
+    bar->ShowBattleGroundStatus(0);
+    EXPECT_EQ(score->m_dPassedTime, 0.0);
+    EXPECT_NEAR(status->m_fRemainTime, 600.0f, 1e-3f);
+    EXPECT_EQ(bar->IsBattleGroundStatusShown(), 0);
+}
 
 TEST_F(FunctionBarTest, ButtonsStandPerSwitchesAndScreenWidth) {
     const struct {

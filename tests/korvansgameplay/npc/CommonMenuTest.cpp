@@ -5,6 +5,9 @@
 // view (18 ranks, item lines under their rank, 35-pixel rows).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -61,6 +64,7 @@ protected:
         text(2, "View");
         text(900, "Train your pet");
         for (int i = 901; i <= 909; ++i) text(i, "Level");
+        for (int f = 0; f < 112; ++f) text(1000 + f, ("Entry " + std::to_string(f)).c_str());
         m_Tables.Set(GameTextTables::kBase, base);
         m_Tables.Set(GameTextTables::kHome, home);
         m_Tables.Write(m_Tree);
@@ -190,6 +194,74 @@ TEST_F(CommonMenuTest, RowsAndTheScrollBarFollowTheEntryCount) {
     // The description of the function.
     ASSERT_EQ(m_pWindow->m_pDescription->m_vecTexts.Count(), 1);
     EXPECT_EQ(std::u16string(m_pWindow->m_pDescription->m_vecTexts[0]->View()), u"Train your pet");
+}
+
+// Each content's sub-functions as the window tree shows them to a player:
+// every entry's caption in function order (the list scrolled through to its
+// end), enabled for the content's own sub-functions and disabled for the
+// others (the guide, 30, under every content; the dismount while its
+// switch is off).
+TEST_F(CommonMenuTest, TheWindowTreeListsEverySubFunctionOfEachContent) {
+    auto keyword = [](int32_t function) {
+        KBasicString out;
+        CNPCManager::Instance()->GetNpcFuncString(function, out);
+        return std::u16string(out.View());
+    };
+    // The caption and disabled flag of each shown text button of the menu.
+    auto entries = [this](std::map<std::string, bool>& out) {
+        std::istringstream dump(UI().Manager()->DumpWindowTree());
+        std::string line;
+        bool inMenu = false;
+        while (std::getline(dump, line)) {
+            if (!line.empty() && line[0] != ' ') inMenu = line.rfind("KOrvanCommonMenuDlg", 0) == 0;
+            if (!inMenu || line.find("KTextButton") == std::string::npos || line.find(" shown ") == std::string::npos)
+                continue;
+            const size_t close = line.rfind('"');
+            const size_t open = close == std::string::npos || close == 0 ? std::string::npos : line.rfind('"', close - 1);
+            if (open == std::string::npos) continue;
+            out[line.substr(open + 1, close - open - 1)] = line.find(" disabled") != std::string::npos;
+        }
+    };
+    const struct {
+        int32_t owner;
+        std::vector<int32_t> subs, others, dropped;
+    } contents[] = {
+        {24, {80, 81}, {30}, {}},
+        {35, {93, 94}, {30}, {}},
+        {94, {108, 109, 110, 111}, {30}, {}},
+        {34, {82, 83}, {30, 84}, {}},
+        {45, {85, 86, 87}, {}, {}},
+        // More than three PK-ground entries: none (not the last menu's).
+        {45, {85, 86, 87}, {30}, {30, 85, 86, 87}},
+        {54, {88, 89, 90, 91, 92}, {30}, {}},
+        // Nine training entries at most, by function id.
+        {63, {95, 96, 97, 98, 99, 100, 101, 102, 103}, {30}, {103}},
+        // The merge hides what is no merge kind.
+        {6, {104}, {30}, {30}},
+    };
+    for (const auto& c : contents) {
+        SCOPED_TRACE(c.owner);
+        std::vector<std::pair<std::u16string, std::u16string>> sections{{keyword(c.owner), u"ENABLE=TRUE"}};
+        std::map<std::string, bool> expected;
+        for (const std::vector<int32_t>* list : {&c.subs, &c.others})
+            for (int32_t f : *list) {
+                sections.push_back(Sub(keyword(f).c_str(), keyword(c.owner).c_str(), 1000 + f));
+                if (std::find(c.dropped.begin(), c.dropped.end(), f) == c.dropped.end())
+                    expected["Entry " + std::to_string(f)] = list == &c.others;
+            }
+        Describe(MenukNpcKind, sections);
+        m_pMenu->SetTalkNpcID(MenukNpcId);
+        Begin(c.owner);
+        ASSERT_TRUE(m_pWindow->IsVisible());
+        std::map<std::string, bool> seen;
+        entries(seen);
+        for (size_t n = 0; n < sections.size(); ++n) {
+            m_pWindow->OnMouseWheel(-120);
+            entries(seen);
+        }
+        EXPECT_EQ(seen, expected);
+        m_pWindow->OnCancel();
+    }
 }
 
 TEST_F(CommonMenuTest, ClicksActByTheEntrysFunction) {
@@ -390,15 +462,21 @@ TEST_F(CommonMenuTest, PkGroundWarpsCarryTheirDescribedPointsAndAMissingOneIsZer
                            sent[0].payload[7] << 24),
                   c.point);
     }
-    // Four entries: no button is filled and no warp point read.
+    // Four entries: none listed (logged), no button filled, no warp point
+    // read, and a click sends nothing.
     Describe(MenukNpcKind, {{u"PKGROUNDWARP", u"ENABLE=TRUE"},
                             {u"PKGWARPINSIDE", u"ENABLE=TRUE;LINKEDPARENT=PKGROUNDWARP;DESCRIBETEXTID=1;WARPPOINT=4203"},
                             Sub(u"PKGWARPOUTSIDE", u"PKGROUNDWARP", 1), Sub(u"PKGWARPWARPOUTFROMPKG", u"PKGROUNDWARP", 1),
                             Sub(u"PETTRAININGLV1", u"PKGROUNDWARP", 1)});
     for (KTextButton* button : m_pWindow->m_vecButton) button->m_nParam = -7;
+    KLogCapture log;
     Begin(45);
-    EXPECT_EQ(m_pWindow->m_nShownButtons, 4) << "the entries follow the NPC's describe at once";
-    for (int32_t i = 0; i < 3; ++i) EXPECT_EQ(m_pWindow->m_vecButton[size_t(i)]->m_nParam, -7) << i;
+    EXPECT_EQ(m_pWindow->m_nShownButtons, 0) << "not the last menu's buttons";
+    EXPECT_TRUE(log.Contains(u"at most 3: none shown")) << log.Dump();
+    for (KTextButton* button : m_pWindow->m_vecButton) EXPECT_EQ(button->m_nParam, -7);
+    Sent().Clear();
+    m_pWindow->OnCommand(45, 0);
+    EXPECT_TRUE(Of(34, 11).empty());
 }
 
 }  // namespace

@@ -19,6 +19,8 @@
 #include "ui/KScrollBar.h"
 #include "ui/KTextButton.h"
 #include "world/MapManager.h"
+#include "world/NPCManager.h"
+#include "ui/KSpellTileFun.h"
 #include "world/WarpRecordManager.h"
 
 namespace {
@@ -252,6 +254,43 @@ TEST_F(NpcRecordWindowTest, ItemModeListsTheUnlockedRecordsOfNpcZero) {
     Open(29);
     EXPECT_EQ(Listed(), (std::vector<int32_t>{101, 301})) << "201 needs a flag the player lacks";
     EXPECT_EQ(m_pWindow->m_pScrollBar->m_nRange, 0);
+}
+
+TEST_F(NpcRecordWindowTest, ThePortraitShowsTheTalkingNpcsPictureOrTheItemsOne) {
+    SNPCData data;
+    m_pNpc->m_pNPCData = &data;
+    auto portrait = [this]() -> std::u16string {
+        KSpellTileFun* tile = m_pWindow->m_pPortrait ? m_pWindow->m_pPortrait->m_pSpellTile : nullptr;
+        const SCutPicData* pic = tile && tile->Count() > 0 ? tile->AccessCutPic() : nullptr;
+        return pic ? std::u16string(pic->m_strPicName.View()) : std::u16string();
+    };
+    ASSERT_NE(m_pWindow->m_pPortrait, nullptr);
+    const struct {
+        const char16_t* record;  // the NPC record's picture; null: item mode
+        const char16_t* shown;
+    } cases[] = {
+        {u"NPCHEAD.GUIDE", u"NPCHEAD.GUIDE"},
+        {u"NONE", u""},
+        {nullptr, u"TRADE.TRA015"},
+        {u"0", u""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.record ? std::string(c.record, c.record + std::char_traits<char16_t>::length(c.record)) : "item mode");
+        m_pWindow->ShowWindow(eShow_Hide, 0);
+        if (c.record) {
+            data.m_strName69 = c.record;
+            m_pMenu->SetTalkNpcID(ReckNpcId);
+        } else {
+            m_pMenu->SetTalkNpcID(0);
+        }
+        Open(29);
+        EXPECT_EQ(portrait(), c.shown);
+        if (*c.shown) {
+            EXPECT_EQ(m_pWindow->m_pPortrait->m_nWidth, 42);
+            EXPECT_EQ(m_pWindow->m_pPortrait->m_nHeight, 42);
+        }
+    }
+    m_pNpc->m_pNPCData = nullptr;
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "EngineTestRenderer.h"
 #include "GameTestFixture.h"
 #include "GameTextTablesTestSupport.h"
+#include "ConfigTestTree.h"
 #include "KLogCapture.h"
 #include "ValueScope.h"
 #include "WindowTestSupport.h"
@@ -18,6 +19,8 @@
 #include "chat/KOrvanChannelSetDlg.h"
 #include "files/KSystemConfig.h"
 #include "hud/KOrvanFunctionDlg.h"
+#include "mall/KOrvanIBShopDlg.h"
+#include "base/SysFunctionManager.h"
 #include "npc/KOrvanBulletinDlg.h"
 #include "npc/KOrvanSimpleBulletinDlg.h"
 #include "options/KOrvanGraphicOptionDlg.h"
@@ -123,6 +126,55 @@ TEST_F(OrvansWindowManagerTest, TheMainLayoutBuildsAndCachesItsDialogs) {
                                (const void*)KOrvansWindowManager::s_pGuideTipDlg, (const void*)KOrvansWindowManager::s_pBulletinDlg,
                                (const void*)KOrvansWindowManager::s_pSimpleBulletinDlg})
         EXPECT_EQ(cached, nullptr);
+}
+
+// The function bar's children by switch profile: "base" (the sample's
+// switches) and "full" (pets and guild, the new mall: the R3 and R6
+// switches), each layout written under its own switches.
+TEST_F(OrvansWindowManagerTest, TheFunctionBarBindsEachSwitchProfilesChildren) {
+    const struct {
+        const char* name;
+        bool full;
+    } profiles[] = {{"base", false}, {"full", true}};
+    for (const auto& p : profiles) {
+        SCOPED_TRACE(p.name);
+        GameTreeWriter::ConfigFile options = ConfigTestTree::SampleConfig("FunctionOption.ini");
+        options.Set("OPTION", "ENABLEPETGUILDFUNCBTN", p.full ? "1" : "0");
+        options.Set("OPTION", "ENABLENEWIBSHOPUI", p.full ? "1" : "0");
+        std::string error;
+        ASSERT_TRUE(GameTreeWriter::WriteRiriData(KorvansSourceDir() / "data" / "RiriData", m_Tree.Path("RiriData"),
+                                                  &error, &options))
+            << error;
+        Switches().Set(FO_ENABLEPETGUILDFUNCBTN, p.full);
+        Switches().Set(FO_ENABLENEWIBSHOPUI, p.full);
+        KLogCapture log;
+        ASSERT_EQ(m_pWindows->Init(eWindowState_Main), 0);
+        auto* bar = dynamic_cast<KOrvanFunctionDlg*>(KOrvansWindowManager::s_pFunctionDlg);
+        ASSERT_NE(bar, nullptr);
+        EXPECT_FALSE(log.Contains(u"the layout has")) << "no short-layout line";
+        auto caption = [](KWindowBase* w) {
+            return w && w->GetStaticTextCount() > 0 ? std::u16string(w->GetStaticText(0).View()) : std::u16string(u"-");
+        };
+        EXPECT_EQ(caption(bar->m_pSkillBtn), u"K");
+        EXPECT_EQ(caption(bar->m_pPetBtn), p.full ? u"P" : u"-");
+        EXPECT_EQ(caption(bar->m_pGuildBtn), p.full ? u"G" : u"-");
+        EXPECT_EQ(caption(bar->m_pSocialBtn), u"S");
+        EXPECT_EQ(caption(bar->m_pZuStoreBtn), u"$");
+        EXPECT_EQ(caption(bar->m_pStorageWebBtn), p.full ? u"W" : u"-");
+        EXPECT_EQ(bar->m_pBRXMoneyLabel != nullptr, p.full);
+        EXPECT_NE(bar->m_pExpBar, nullptr);
+        EXPECT_NE(bar->m_pLatencyIcon, nullptr);
+        EXPECT_NE(bar->m_pSilverLabel, bar->m_pLatencyIcon);
+        // On a 1280-pixel screen the item-mall button stands at 1216.
+        bar->OnAdjustLayout(1280, 800);
+        EXPECT_EQ(bar->m_pZuStoreBtn->m_nX, 1216);
+        // The new mall's window comes with the full profile.
+        KDialogBase* mall = Toolkit()->GetDialog(KOrvanIBShopDlg_CN::kKind);
+        EXPECT_EQ(mall != nullptr, p.full);
+        if (mall) EXPECT_TRUE(mall->IsKindOf(KRUNTIME_CLASS(KOrvanIBShopDlg_CN)));
+        EXPECT_NE(Toolkit()->GetDialog(KOrvanIBShopDlg::kKind), nullptr);
+        m_pWindows->CloseAllDialog();
+    }
 }
 
 TEST_F(OrvansWindowManagerTest, TheOptionWindowsComeWithAllTheirChildren) {

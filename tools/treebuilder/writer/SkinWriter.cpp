@@ -821,6 +821,10 @@ void AddSkinPictures(std::vector<SamplePackage>& out) {
         heads.push_back(Object(u"HEADSHOT", u"001", Icon(64, KColor{255, 90, 110, 150}, "P1")));
         heads.push_back(Object(u"HEADSHOT", u"002", Icon(64, KColor{255, 150, 90, 110}, "P2")));
         add(u"HEADSHOT", std::move(heads));
+        // The NPC portraits of the warp-record window (42 by 42), named by
+        // the NPC table's column 69.
+        add(u"NPCHEAD", {Object(u"NPCHEAD", u"GUIDE", Icon(42, KColor{255, 110, 150, 90}, "G")),
+                         Object(u"NPCHEAD", u"ELDER", Icon(42, KColor{255, 150, 120, 80}, "E"))});
         add(u"USERINFO", {Object(u"USERINFO", u"000", Dot(32, SkinStyle(ESkinRole::BarExperience).fill))});
         // UIEM01.025: the backpack's drop-target highlight over a page tab
         // (49 by 21).

@@ -1,0 +1,8 @@
+#pragma once
+// The dialog kinds of the teams and battlegrounds (team/): one row per
+// window, each a value of the one type EOrvansDialogKinds
+// (base/OrvansDialogKinds.h). Only the windows of this family and their
+// users include this file, so a row edited here recompiles those alone.
+#include "base/OrvansDialogKinds.h"
+
+inline constexpr EOrvansDialogKinds eDialog_BattleGroundScoreDlg = EOrvansDialogKinds(0x060B);
