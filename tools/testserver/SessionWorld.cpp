@@ -283,6 +283,7 @@ Reaction SessionWorld::React(uint64_t session, const Message& m, bool handshake)
             // items and their extension follow when the client asks.
             p.items.SetMainId(id);
             p.shop.SetMainId(id);
+            p.maps.SetMainId(id);
             for (auto& message : p.items.AfterSpawn()) reaction.replies.push_back(std::move(message));
             // The storage: its page states and its whole content (44/34,
             // 44/11 kind 64).
@@ -308,7 +309,6 @@ Reaction SessionWorld::React(uint64_t session, const Message& m, bool handshake)
             if (p.wolfDead) {
                 p.elderSpawned = true;
                 reaction.later.push_back(MissionWorld::ElderSpawn());
-                if (m_options.storekeeper) reaction.later.push_back(MissionWorld::StorekeeperSpawn());
                 reaction.laterMs = 1000;
             }
         }
@@ -330,11 +330,9 @@ Reaction SessionWorld::React(uint64_t session, const Message& m, bool handshake)
             for (int i = 0; i < 8; ++i) target |= uint64_t(m.bytes[size_t(8 + i)]) << (8 * i);
             return target == kWolfId;
         };
-        // 29/6 (a team map sign at x, y): the sign comes back to the team,
-        // the player first (29/6 with the signer's id and the place).
-        if (m.mainType() == 29 && m.subCommand() == 6 && m.bytes.size() >= 16)
-            reaction.replies.push_back(
-                WorldMessage(29, 6, IdPayload(mainId, std::vector<uint8_t>(m.bytes.begin() + 8, m.bytes.begin() + 16))));
+        // The map windows' messages: the minimap's buttons, the team map
+        // sign, the route warp (MapWorld.h).
+        p.maps.React(m, reaction.replies);
         if (m.mainType() == 43 && m.subCommand() == 0 && m.bytes.size() >= 16 && m.bytes[4] == 3 && !p.wolfDead &&
             wolfAt8()) {
             p.wolfHunted = true;
@@ -408,14 +406,27 @@ Reaction SessionWorld::React(uint64_t session, const Message& m, bool handshake)
                 guide.fY = kFerryGuideServerY;
                 guide.wNPCID = 21;
                 reaction.replies.push_back(SpawnNPC(kFerryGuideId, guide));
+                if (m_options.storekeeper) reaction.replies.push_back(MissionWorld::StorekeeperSpawn());
             }
         }
         // 34/2, a warp record of an NPC: the destination is closed in this
         // world (34/0 code 0), which releases the request's lock.
         if (m.mainType() == 34 && m.subCommand() == 2 && m.bytes.size() >= 20)
             reaction.replies.push_back(RecordMessage(34, 0, SWarpResultRecord{mainId, 0, 0, 0}));
-        // The elder's talk (54/x, 56/1).
-        MissionWorld::ReactTalk(m.bytes, reaction.replies);
+        // The storekeeper's one function, the storage (54/1 function 5):
+        // the storage asks to open (44/0, 44/1) as at the road guide's.
+        // The elder's talk and the other NPC functions (54/x, 56/1).
+        if (m.mainType() == 54 && m.subCommand() == 1 && m.bytes.size() >= 16 && m.bytes[4] == 5 &&
+            ReadU32(m.bytes, 8) == uint32_t(MissionWorld::kStorekeeperId) &&
+            ReadU32(m.bytes, 12) == uint32_t(MissionWorld::kStorekeeperId >> 32)) {
+            // The storage mission's flag again (36/4 type 9, group 5 bit 4):
+            // a character entered anew holds no flags, and without it the
+            // storage's first page stays shut.
+            reaction.replies.push_back(RecordMessage(36, 4, SUpdatePawnInfoRecord{mainId, 9, 5, int16_t(4 | 1 << 8), 0}));
+            for (auto& message : StorageWorld::OpenQuery()) reaction.replies.push_back(std::move(message));
+        } else {
+            MissionWorld::ReactTalk(m.bytes, reaction.replies);
+        }
         // The storage's requests (44/x), the backpack's (46/x) and the item
         // extension (50/14) of either.
         // A held reduction scroll (item function 71) used (46/8) also starts

@@ -73,8 +73,8 @@ const char kUsage[] =
     "                           (1-255; its game-master commands, such as \"!GameInfo\", act)\n"
     "  --world-loot-dice        with --world-sample: after the wolf's loot notice, a dice round\n"
     "                           for the loot (93/0, 93/1) that nobody wins\n"
-    "  --world-storekeeper      with --world-sample: after the wolf's fight the storekeeper (NPC 32,\n"
-    "                           the storage alone) stands beside the elder\n"
+    "  --world-storekeeper      with --world-sample: the storekeeper (NPC 32, the storage alone)\n"
+    "                           comes with the ferry guide at the end of the elder's talk\n"
     "  --close-after M:S[:N]    close the client's session from the server's side after its\n"
     "                           N-th (default 1st) game message of main type M, sub command S\n";
 

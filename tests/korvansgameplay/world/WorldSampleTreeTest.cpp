@@ -36,7 +36,13 @@ TEST_P(WorldSampleTree, TheManagersInitialiseAndAnswer) {
     EXPECT_EQ(log.CountAtLevel(LOG_FATAL) + log.CountAtLevel(LOG_ERROR), logged) << log.Dump();
 
     // Maps and the route through two carrier points.
-    EXPECT_EQ(maps->m_vecMapData.Count(), 5);
+    EXPECT_EQ(maps->m_vecMapData.Count(), 6);
+    // The maps' fallback record (the map windows without a main player): a
+    // 4096-unit map of its own.
+    SMapData* fallback = nullptr;
+    ASSERT_EQ(maps->GetMapDataByIDStr(KBasicString(u"S035R000"), fallback), 0);
+    EXPECT_EQ(fallback->m_nMapSize, 4096);
+    EXPECT_EQ(fallback->m_dwMapID, 350000u);
     KVector<uint32_t> route;
     ASSERT_EQ(maps->SearchWarpRoute(10000, 30000, route), 1);
     ASSERT_EQ(route.Count(), 2);
@@ -44,7 +50,9 @@ TEST_P(WorldSampleTree, TheManagersInitialiseAndAnswer) {
     EXPECT_EQ(route[1], 202u);
     EXPECT_EQ(maps->SearchWarpRoute(10000, 0, route), 0);
     int32_t reverse = -1;
-    EXPECT_NE(maps->GetWorldMapPathDataByID(101, 201, reverse), nullptr);
+    const SWorldMapPathData* meadow = maps->GetWorldMapPathDataByID(101, 201, reverse);
+    ASSERT_NE(meadow, nullptr);
+    EXPECT_EQ(meadow->m_vecPoint.Count(), 4);  // the journey's four points
     SMapInstanceInfo* instance = nullptr;
     EXPECT_EQ(maps->GetInstanceInfoByInstanceID(1, instance), 0);
     // The warp's sample: S002R000's title picture, a map of instance type
