@@ -35,6 +35,33 @@ TEST_P(WorldSampleTree, TheManagersInitialiseAndAnswer) {
     EXPECT_EQ(log.Count(u"CarrierPointInfo 沒有"), logged);
     EXPECT_EQ(log.CountAtLevel(LOG_FATAL) + log.CountAtLevel(LOG_ERROR), logged) << log.Dump();
 
+    // The 2048-unit map's pre-load cases: the road guide twice at two
+    // places (activity type 3, taken over by place), an NPC whose map
+    // picture is "NONE" and an interactive actor of game type 5.
+    {
+        PreLoadNPCManager* preload = PreLoadNPCManager::Instance();
+        ASSERT_EQ(preload->LoadNPC(KBasicString(u"S003R000"), 0), 0) << log.Dump();
+        ASSERT_EQ(preload->m_vecPreLoadNPC.Count(), 4);
+        const struct {
+            int32_t id;
+            uint8_t gamePlayType, activeType;
+        } entries[] = {{20, 0, 3}, {20, 0, 3}, {40, 0, 0}, {1, 1, 0}};
+        for (int32_t i = 0; i < 4; ++i) {
+            EXPECT_EQ(preload->m_vecPreLoadNPC[i]->nNpcID, entries[i].id) << i;
+            EXPECT_EQ(preload->m_vecPreLoadNPC[i]->byGamePlayType, entries[i].gamePlayType) << i;
+            EXPECT_EQ(preload->m_vecPreLoadNPC[i]->byActiveType, entries[i].activeType) << i;
+        }
+        SNPCData* unmarked = nullptr;
+        ASSERT_EQ(CNPCManager::Instance()->GetNPCData(40, unmarked), 0);
+        EXPECT_EQ(unmarked->m_strName68.View(), u"NONE");
+        SNPCData* guide = nullptr;
+        ASSERT_EQ(CNPCManager::Instance()->GetNPCData(20, guide), 0);
+        EXPECT_EQ(guide->m_strName68.View(), u"NMINIMAP.NPC001");
+        SInterActiveNPCData* crystal = nullptr;
+        ASSERT_EQ(CNPCManager::Instance()->GetInterActiveNPC(1, crystal), 0);
+        EXPECT_EQ(crystal->m_byKind, 5);
+        ASSERT_EQ(preload->LoadNPC(KBasicString(u"S000R000"), 0), 0) << log.Dump();
+    }
     // Maps and the route through two carrier points.
     EXPECT_EQ(maps->m_vecMapData.Count(), 6);
     // The maps' fallback record (the map windows without a main player): a
