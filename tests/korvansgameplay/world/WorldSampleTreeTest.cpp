@@ -93,8 +93,19 @@ TEST_P(WorldSampleTree, TheManagersInitialiseAndAnswer) {
     ASSERT_EQ(maps->GetWarpAttr(203, layered), 0);
     EXPECT_EQ(layered->m_wLayer, 0x0203);
     EXPECT_EQ(maps->CheckIsOnShelfByToCarrierID(203), 1);
-    ASSERT_EQ(maps->m_vecWorldMap.Count(), 1);
-    EXPECT_EQ(maps->m_vecWorldMap[0]->m_vecEntry.Count(), 3);
+    // The 2 x 2 world map: four regions of 256 x 256, the first with the
+    // three maps, each map with its picture (and the visited one, "L").
+    ASSERT_EQ(maps->m_vecWorldMap.Count(), 4);
+    for (int32_t i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        const SWorldMapL1Data* region = maps->m_vecWorldMap[i];
+        EXPECT_EQ(region->m_nValue[0], 256 * (i % 2));
+        EXPECT_EQ(region->m_nValue[1], 256 * (i / 2));
+        EXPECT_EQ(region->m_nValue[2] - region->m_nValue[0], 256);
+        EXPECT_EQ(region->m_nValue[3] - region->m_nValue[1], 256);
+        EXPECT_EQ(region->m_vecEntry.Count(), i == 0 ? 3 : 0);
+    }
+    EXPECT_EQ(maps->m_vecWorldMap[0]->m_vecEntry[1]->m_strText.View(), u"WORLDMAP.M002");
     KVector<STeamSearchOption*> options;
     maps->GetTeamSearchOptionData(1, options);
     EXPECT_EQ(options.Count(), 1);
