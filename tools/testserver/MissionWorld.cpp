@@ -111,8 +111,8 @@ std::vector<uint8_t> MissionWorld::ElderSpawn() {
 
 std::vector<uint8_t> MissionWorld::StorekeeperSpawn() {
     SSPAWNKNPCMONSTERINFO keeper;
-    keeper.fX = kElderServerX + 30.0f;
-    keeper.fY = kElderServerY;
+    keeper.fX = kStorekeeperServerX;
+    keeper.fY = kStorekeeperServerY;
     keeper.wNPCID = kStorekeeperNpcId;
     return SpawnNPC(kStorekeeperId, keeper);
 }

@@ -79,12 +79,15 @@ public:
     static constexpr uint32_t kElderTalkScript = 1000000000u + 300001u;
     static constexpr uint32_t kOfferScript = 10405u;
     static std::vector<uint8_t> ElderSpawn();
-    // The storekeeper (NPC 32, one function: the storage) 30 units east of
-    // the elder. Her talk needs no answer of its own: 54/0 on her brings
-    // the talk's start, after which the client asks for the storage (54/1,
-    // function 5), answered as every function.
+    // The storekeeper (NPC 32, one function: the storage) at server
+    // (146, 76), world (-110, -180): ahead of the spawn point, right of the
+    // way back from the ferry guide. 54/0 on her brings the talk's start,
+    // after which the client asks for the storage (54/1, function 5), which
+    // the session world answers with the storage's open question.
     static constexpr uint64_t kStorekeeperId = 0x3000000000000020ull;
     static constexpr uint16_t kStorekeeperNpcId = 32;
+    static constexpr float kStorekeeperServerX = 146.0f;
+    static constexpr float kStorekeeperServerY = 76.0f;
     static std::vector<uint8_t> StorekeeperSpawn();
     // 56/5: the head, then the command indexes.
     static std::vector<uint8_t> TalkReply(const STalkReplyHead& head, const std::vector<uint16_t>& indexes);

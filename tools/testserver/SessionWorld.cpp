@@ -287,6 +287,7 @@ Reaction SessionWorld::React(uint64_t session, const Message& m, bool handshake)
                 p.items.Put(kLookItemSlot, AppearanceWorld::kHairDyeId, 1);
             if (m_options.lookItems && p.items.At(kLookItemSlot + 1).empty())
                 p.items.Put(kLookItemSlot + 1, OptionWorld::kPetSalveId, 1);
+            p.maps.SetMainId(id);
             for (auto& message : p.items.AfterSpawn()) reaction.replies.push_back(std::move(message));
             // The storage: its page states and its whole content (44/34,
             // 44/11 kind 64).
@@ -319,7 +320,6 @@ Reaction SessionWorld::React(uint64_t session, const Message& m, bool handshake)
             if (p.wolfDead) {
                 p.elderSpawned = true;
                 reaction.later.push_back(MissionWorld::ElderSpawn());
-                if (m_options.storekeeper) reaction.later.push_back(MissionWorld::StorekeeperSpawn());
                 reaction.laterMs = 1000;
             }
         }
@@ -341,11 +341,9 @@ Reaction SessionWorld::React(uint64_t session, const Message& m, bool handshake)
             for (int i = 0; i < 8; ++i) target |= uint64_t(m.bytes[size_t(8 + i)]) << (8 * i);
             return target == kWolfId;
         };
-        // 29/6 (a team map sign at x, y): the sign comes back to the team,
-        // the player first (29/6 with the signer's id and the place).
-        if (m.mainType() == 29 && m.subCommand() == 6 && m.bytes.size() >= 16)
-            reaction.replies.push_back(
-                WorldMessage(29, 6, IdPayload(mainId, std::vector<uint8_t>(m.bytes.begin() + 8, m.bytes.begin() + 16))));
+        // The map windows' messages: the minimap's buttons, the team map
+        // sign, the route warp (MapWorld.h).
+        p.maps.React(m, reaction.replies);
         if (m.mainType() == 43 && m.subCommand() == 0 && m.bytes.size() >= 16 && m.bytes[4] == 3 && !p.wolfDead &&
             wolfAt8()) {
             p.wolfHunted = true;
@@ -419,6 +417,7 @@ Reaction SessionWorld::React(uint64_t session, const Message& m, bool handshake)
                 guide.fY = kFerryGuideServerY;
                 guide.wNPCID = 21;
                 reaction.replies.push_back(SpawnNPC(kFerryGuideId, guide));
+                if (m_options.storekeeper) reaction.replies.push_back(MissionWorld::StorekeeperSpawn());
             }
         }
         // 34/2, a warp record of an NPC: the destination is closed in this
@@ -430,12 +429,26 @@ Reaction SessionWorld::React(uint64_t session, const Message& m, bool handshake)
         // instance's 34/0, 82/0, 54/1, 44/25-27, the warp item's 46/8 and
         // 50/8), the guide's and mall's requests (75/x, 28/1, 28/101), the
         // titles and careers (63/4, 63/6, 36/4 sub-code 43).
+        // The storekeeper's one function, the storage (54/1 function 5),
+        // asks to open the storage (44/0, 44/1) as at the road guide's.
+        const bool storekeeperTalk = m.mainType() == 54 && m.subCommand() == 1 && m.bytes.size() >= 16 &&
+                                     m.bytes[4] == 5 &&
+                                     ReadU32(m.bytes, 8) == uint32_t(MissionWorld::kStorekeeperId) &&
+                                     ReadU32(m.bytes, 12) == uint32_t(MissionWorld::kStorekeeperId >> 32);
         const bool appearance = p.appearance.React(m, reaction.replies);
-        const bool option = !appearance && p.options.React(m, reaction.replies);
+        const bool option = !appearance && !storekeeperTalk && p.options.React(m, reaction.replies);
         p.guide.React(m, reaction.replies);
         p.careers.React(m, reaction.replies);
-        // The elder's talk (54/x, 56/1); 54/1 is answered above.
-        if (!(option && m.mainType() == 54)) MissionWorld::ReactTalk(m.bytes, reaction.replies);
+        if (storekeeperTalk) {
+            // The storage mission's flag again (36/4 type 9, group 5 bit 4):
+            // a character entered anew holds no flags, and without it the
+            // storage's first page stays shut.
+            reaction.replies.push_back(RecordMessage(36, 4, SUpdatePawnInfoRecord{mainId, 9, 5, int16_t(4 | 1 << 8), 0}));
+            for (auto& message : StorageWorld::OpenQuery()) reaction.replies.push_back(std::move(message));
+        } else if (!(option && m.mainType() == 54)) {
+            // The elder's talk (54/x, 56/1); other 54/1 are answered above.
+            MissionWorld::ReactTalk(m.bytes, reaction.replies);
+        }
         // The storage's requests (44/x), the backpack's (46/x) and the item
         // extension (50/14) of either.
         // A held reduction scroll (item function 71) used (46/8) also starts

@@ -28,6 +28,7 @@
 #include "CareerWorld.h"
 #include "GuideWorld.h"
 #include "ItemWorld.h"
+#include "MapWorld.h"
 #include "OptionWorld.h"
 #include "StorageWorld.h"
 #include "ShopWorld.h"
@@ -66,8 +67,9 @@ public:
         // After the wolf's loot notice, a dice round for the loot that
         // nobody wins (LootDiceRound).
         bool lootDiceRound = false;
-        // Back after the wolf's fight, the storekeeper (NPC 32, the storage
-        // alone) stands beside the elder.
+        // The storekeeper (NPC 32, the storage alone) comes with the ferry
+        // guide at the end of the elder's talk, at world (-110, -180); a
+        // talk with her asks to open the storage.
         bool storekeeper = false;
         // The backpack's fourth page holds the hair dye
         // (AppearanceWorld::kHairDyeId) in its first slot, kLookItemSlot,
@@ -199,6 +201,8 @@ public:
     // Its storage (StorageWorld.h): its page states and items after the
     // spawn, and answering the storage's requests.
     const StorageWorld& Storage() const { return m_pNewest->storage; }
+    // The map windows' requests and answers (MapWorld.h).
+    const MapWorld& Maps() const { return m_pNewest->maps; }
     // The road guide's shop on the warp's map (ShopWorld.h).
     const ShopWorld& Shop() const { return m_pNewest->shop; }
     // The look-changing items' answers and requests (AppearanceWorld.h).
@@ -242,6 +246,7 @@ private:
         GuideWorld guide;
         OptionWorld options{items};
         CareerWorld careers;
+        MapWorld maps;
         // The shortcut links: sent after the backpack, and the answers to
         // the client's add, delete and swap requests.
         ShortcutWorld shortcuts{0};

@@ -1219,6 +1219,12 @@ public:
     // flash mark per entry on the minimap and the raid map, with a 10 s
     // circle of kind 1 for mark kind 1.
     int S2CBattleFlagInfo(CMessageReader& message);
+    // A battleground result (29/8: the code at payload offset 9, its u16
+    // value at 10). Code 52 starts the minimap's survival count-down with
+    // the value in seconds; the other codes are dropped with the "not built
+    // yet" line of their feature.
+    int S2CBattleGroundResult(CMessageReader& message);
+    static constexpr uint8_t kSurvivalCountDownResult = 52;
     int C2SPetInstanceWarp(uint8_t tier);
     int C2SBranchWarp(uint32_t first, uint32_t second, uint8_t autoFlag);
     void UnLockInputDeviceForWarp();

@@ -3,6 +3,7 @@
 // messages with a NOTICE line ("... not built yet ...").
 #include "bridge/GameClientBridge.h"
 
+#include "pawn/KNPCBase.h"
 #include "pawn/KPlayerBase.h"
 #include "base/FunctionBarHooks.h"
 
@@ -32,6 +33,19 @@ int GameClientBridge::ProcessBattleGroundCommand(uint8_t byCmdType, CMessageRead
         KPlayerBase* player = AsPlayer(FindPayloadActor(message));
         if (!player) return -1;
         return byCmdType == 6 ? player->S2CTeamMapNotify(message) : player->S2CBattleFlagInfo(message);
+    }
+    // The battleground result (8): the survival count-down.
+    if (byCmdType == 8) {
+        KPlayerBase* player = AsPlayer(FindPayloadActor(message));
+        if (!player) return -1;
+        return player->S2CBattleGroundResult(message);
+    }
+    // A grab point's count (4) to an NPC: its head number. The players'
+    // grabs come with their feature.
+    if (byCmdType == 4) {
+        KActor* actor = FindPayloadActor(message);
+        if (auto* npc = dynamic_cast<KNPCBase*>(actor); npc && !AsPlayer(actor)) return npc->S2CBattleGrabResource(message);
+        if (!actor) return -1;
     }
     return DropUnbuiltReceiver(byCmdType, message);
 }

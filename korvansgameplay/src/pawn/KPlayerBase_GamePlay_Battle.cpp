@@ -80,6 +80,19 @@ int KPlayerBase::S2CTeamMapNotify(CMessageReader& message) {
     return 0;
 }
 
+int KPlayerBase::S2CBattleGroundResult(CMessageReader& message) {
+    uint8_t code = 0;
+    uint16_t value = 0;
+    if (!message.ReadAt(9, code) || !message.ReadAt(10, value)) {
+        CLogManager::Instance()->LogMessage(LOG_WARNING, 13, u"KPlayerBase::S2CBattleGroundResult: %d bytes, 12 wanted\n",
+                                            int32_t(message.Size()));
+        return -1;
+    }
+    if (code != kSurvivalCountDownResult) return GameMessageReceivers::DropUnbuiltReceiver(8, message);
+    if (auto* minimap = MapWindowOf<KOrvanMapDlg>()) minimap->StartSurviveTimer(double(value));
+    return 0;
+}
+
 int KPlayerBase::S2CBattleFlagInfo(CMessageReader& message) {
     uint8_t count = 0, type = 0;
     if (!message.ReadAt(9, count) || !message.ReadAt(10, type)) {

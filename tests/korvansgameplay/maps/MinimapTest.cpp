@@ -8,15 +8,22 @@
 #include <string>
 #include <tinyxml.h>
 
+#include "GameFolderTestSupport.h"
 #include "GameTestFixture.h"
+#include "GameTextTablesTestSupport.h"
+#include "ItemTestTables.h"
 #include "HudTestSupport.h"
 #include "KLogCapture.h"
+#include "MapWorld.h"
 #include "WindowTestSupport.h"
 #include "base/MapWindowHooks.h"
 #include "base/SysFunctionManager.h"
 #include "maps/KEquipDamageIconSet.h"
 #include "maps/KOrvanMapDlg.h"
 #include "files/KOptionConfig.h"
+#include "base/StringInfoManager.h"
+#include "items/CompItemData.h"
+#include "items/ItemManager.h"
 #include "options/KInterfaceConfig.h"
 #include "options/KOrvanUIOptionDlg.h"
 #include "pawn/KNPCBase.h"
@@ -668,6 +675,51 @@ TEST_F(DamageIconTest, StatesBySlotRingsShareAnIconAndSlotsTwelveAndThirteenFeed
     EXPECT_LT(KEquipDamageIconSet::PictureSlot(5, 0), 0);
 }
 
+// The bands through the player's worn items and the item table (no hook
+// of the test's): item 10's maximum durability is 100, so 0 is destroyed,
+// 1 to 5 (a twentieth, rounded up) damaged and 6 sound. The sword's slot
+// (6) feeds the first icon, a ring's (14) the last; slot 12 feeds none.
+TEST_F(MinimapTest, TheDamageIconsFollowTheWornItemsDurabilityBands) {
+    ScratchGameTree tree("worn");
+    GameTextTables strings;
+    for (const auto& [id, text] : ItemTestTables::Strings()) {
+        strings.m_Files[GameTextTables::kBase] += std::to_string(id) + "\tx\t0\t0\n";
+        strings.m_Files[GameTextTables::kHome] += std::to_string(id) + "\t" + text + "\n";
+    }
+    strings.Write(tree);
+    ItemTestTables().Write(tree.Root());
+    ASSERT_EQ(Singletons().Fresh<CStringInfoManager>()->Init(), 0);
+    ASSERT_EQ(Singletons().Fresh<CItemManager>()->Init(), 0);
+    ASSERT_EQ(m_Player.CreateUnfixDBData_NonLogin(), 0);  // the doll's slots
+    auto wear = [&](int32_t slot, uint32_t itemId, uint8_t durability) {
+        CCompItemData record;
+        record.Head().m_abyHead[0] = uint8_t(itemId);
+        record.Head().m_abyHead[1] = uint8_t(itemId >> 8);
+        record.Head().m_abyHead[3] = 1;
+        record.Head().m_abyHead[4] = durability;
+        ASSERT_EQ(m_Player.SetDollEquip(slot, &record, 0), 0);
+    };
+    KEquipDamageIconSet set;
+    const struct {
+        int32_t slot;
+        uint8_t durability;
+        int result;
+        int32_t icon, state;  // the icon that shows, its state (1 destroyed, 2 damaged)
+    } cases[] = {
+        {6, 0, 1, 0, 1}, {6, 1, 1, 0, 2}, {6, 5, 1, 0, 2}, {6, 6, 0, -1, 0}, {6, 100, 0, -1, 0},
+        {14, 3, 1, 8, 2}, {11, 0, 1, 8, 1}, {8, 4, 1, 5, 2},
+        {12, 0, 1, -1, 0},  // worn there, but no icon of its own
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.slot * 1000 + c.durability);
+        for (int32_t slot = 0; slot < 17; ++slot) wear(slot, 0, 0);  // nothing worn
+        wear(c.slot, 10, c.durability);
+        EXPECT_EQ(set.IsUpdateEquipDamageIcon(), c.result);
+        for (int32_t i = 0; i < KEquipDamageIconSet::kIconCount; ++i)
+            EXPECT_EQ(set.m_nIconState[i], i == c.icon ? c.state : 0) << i;
+    }
+}
+
 TEST_F(DamageIconTest, TheShieldIconKeepsItsRowAndTheMinimapShowsTheSet) {
     auto* minimap = MakeMinimap();
     ASSERT_NE(minimap, nullptr);
@@ -893,6 +945,72 @@ TEST_F(FootPrintTest, TheTrailInsideTheCircleIsDrawnWithTheSwitchAndTheFlag) {
     minimap->UpdateMapData(nullptr, 2048, 2048);
     EXPECT_EQ(minimap->IsShowFootPrint(), 0);
     EXPECT_EQ(DrawnFootPrints(minimap), 0u);
+}
+
+// The test server's battleground messages through the bridge: the survival
+// count-down (29/8 code 52) reaches the minimap, other results leave it;
+// a grab point's count (29/4 kind 5) shows over the NPC, hidden when the
+// flag says so; a player's grab is not the NPC's.
+TEST_F(MinimapTest, TheWorldsBattleResultAndGrabCountReachTheMinimapAndTheNpc) {
+    // A whole message of the test server as the bridge receives it: its
+    // main type and sub command, the bytes after the 4-byte header.
+    auto dispatch = [this](const std::vector<uint8_t>& message) {
+        CMessageWriter payload;
+        if (message.size() > 4) payload.WriteBytes(message.data() + 4, message.size() - 4);
+        return Dispatch(message[2], message[3], payload);
+    };
+    auto* minimap = MakeMinimap();
+    ASSERT_NE(minimap, nullptr);
+    struct ResultCase {
+        uint8_t code;
+        uint16_t value;
+        int32_t timer;
+        double seconds;
+    } const results[] = {
+        {52, 125, 1, 125.0},  // counts down from 125 s
+        {38, 9, 1, 125.0},    // leaving a battle: not built, the count-down stays
+        {52, 0, 1, 0.0},      // a count-down of none
+    };
+    for (const ResultCase& c : results) {
+        SCOPED_TRACE(int(c.code));
+        dispatch(testserver::MapWorld::BattleResult(0x100, c.code, c.value));
+        EXPECT_EQ(minimap->m_bSurviveTimer, c.timer);
+        EXPECT_DOUBLE_EQ(minimap->m_dSurviveTime, c.seconds);
+    }
+    {
+        // Cut short: a line, nothing changed.
+        KLogCapture log;
+        minimap->m_bSurviveTimer = 0;
+        std::vector<uint8_t> cut = testserver::MapWorld::BattleResult(0x100, 52, 40);
+        cut.resize(4 + 10);
+        EXPECT_EQ(dispatch(cut), -1);
+        EXPECT_EQ(minimap->m_bSurviveTimer, 0);
+        EXPECT_TRUE(log.Contains(u"S2CBattleGroundResult"));
+    }
+    MinimapNpc npc;
+    Bridge().BindKActor(0x200, 0, &npc);
+    struct GrabCase {
+        uint64_t to;
+        uint8_t kind;
+        bool hidden;
+        int32_t count;
+        int32_t shown;
+        const char16_t* number;
+    } const grabs[] = {
+        {0x200, 5, false, 7, 1, u"7"},
+        {0x200, 3, false, 9, 1, u"7"},  // another kind: the number stays
+        {0x200, 5, true, 9, 0, u"7"},   // hidden
+        {0x200, 5, false, -2, 1, u"-2"},
+        {0x100, 5, false, 4, 1, u"-2"},  // the player's grab: not the NPC's
+        {0x999, 5, false, 5, 1, u"-2"},  // nobody: nothing
+    };
+    for (const GrabCase& c : grabs) {
+        SCOPED_TRACE(c.count);
+        dispatch(testserver::MapWorld::GrabResource(c.to, c.kind, c.hidden, c.count));
+        EXPECT_EQ(npc.m_bShowHeadNumber, c.shown);
+        EXPECT_EQ(std::u16string(npc.m_strHeadNumber.View()), c.number);
+    }
+    Bridge().UnBind(0x200, 0);
 }
 
 }  // namespace

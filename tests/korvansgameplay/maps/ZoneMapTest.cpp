@@ -15,6 +15,7 @@
 #include "GameTestFixture.h"
 #include "HudTestSupport.h"
 #include "KLogCapture.h"
+#include "MapWorld.h"
 #include "WindowTestSupport.h"
 #include "base/MapWindowHooks.h"
 #include "base/MissionHooks.h"
@@ -892,6 +893,56 @@ TEST_F(ZoneMapTest, TheTeamMapSignGoesOutOnlyWithATeamAndComesBackAsACircleOnSho
     }
     EXPECT_EQ(zone->GetCircleIcons().size(), 1u);
     EXPECT_TRUE(log.Contains(u"S2CTeamMapNotify"));
+}
+
+// The test server's sign and flag messages through the bridge: the sign
+// (29/6) puts its circle on the shown zone map at the signed place, the
+// flags (29/42) their flash marks and the kind-1 circle on the raid map.
+TEST_F(ZoneMapTest, TheWorldsSignAndFlagMessagesReachTheMaps) {
+    auto dispatch = [this](const std::vector<uint8_t>& message) {
+        CMessageWriter payload;
+        if (message.size() > 4) payload.WriteBytes(message.data() + 4, message.size() - 4);
+        return Dispatch(message[2], message[3], payload);
+    };
+    auto* zone = MakeZoneMap();
+    auto* raid = MakeRaidMap();
+    ASSERT_NE(zone, nullptr);
+    ASSERT_NE(raid, nullptr);
+    zone->UpdateMapData(m_pHome, 2048, 2048);
+    raid->UpdateMapData(m_pHome, 2048, 2048);
+    zone->ShowWindow(18, 0);
+    raid->ShowWindow(1, 0);
+    EXPECT_EQ(dispatch(testserver::MapWorld::TeamMapSign(0x100, 80.9f, 160.2f)), 0);
+    EXPECT_TRUE(raid->GetCircleIcons().empty());  // hidden: no sign
+    ASSERT_EQ(zone->GetCircleIcons().size(), 1u);
+    EXPECT_EQ(zone->GetCircleIcons()[0].nIconType, 4);
+    EXPECT_FLOAT_EQ(zone->GetCircleIcons()[0].fMapX, 148.0f);  // (160 + 1024) / 8
+    // One flag NPC a case (ids 7-12), each with its place.
+    PreLoadNPCManager* preload = Singletons().Fresh<PreLoadNPCManager>();
+    for (int32_t id = 7; id < 13; ++id) {
+        auto* entry = new SPreLoadNPCData;
+        entry->nNpcID = id;
+        entry->fPos[0] = float(id * 8);
+        preload->m_vecPreLoadNPC.PushBack(entry);
+    }
+    struct Case {
+        uint8_t type, markKind, side;
+        int32_t flash;  // the flash mark's kind, 0 none
+        size_t circles;  // the raid map's circles after it
+    } const cases[] = {
+        {0, 1, 1, 3, 1}, {3, 0, 0, 1, 1}, {13, 0, 1, 2, 1}, {6, 1, 0, 4, 2},
+        {1, 1, 1, 0, 2},  // a side-value type: no marks
+        {0, 2, 0, 0, 2},  // no mark of that kind
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(i);
+        const uint32_t npc = uint32_t(7 + i);
+        EXPECT_EQ(dispatch(testserver::MapWorld::FlagInfo(0x100, c.type, {{c.markKind, c.side, 0x4141ull + i, npc}})), 0);
+        const auto* flash = raid->FindFlashIcon(int32_t(npc));
+        EXPECT_EQ(flash ? flash->nIconType : 0, c.flash);
+        EXPECT_EQ(raid->GetCircleIcons().size(), c.circles);
+    }
 }
 
 TEST_F(ZoneMapTest, FlagMarksGoOnTheRaidMapByKindAndSide) {

@@ -1071,7 +1071,8 @@ TEST(PlayedSessionWorld, TouchingTheSampleWarpPointChangesTheMapOtherPointsAndMo
         for (int i = 0; i < 4; ++i) m.bytes.push_back(uint8_t(point >> (8 * i)));
         return world.React(m, false);
     };
-    EXPECT_TRUE(ask(0, 101).replies.empty());
+    // (Point 101 is the route's: MapWorldTest.)
+    EXPECT_TRUE(ask(0, 202).replies.empty());
     EXPECT_TRUE(ask(1, testserver::SessionWorld::kWarpPointId).replies.empty());
     testserver::Message shortAsk;
     shortAsk.bytes = {3, 0, 34, 0, 0, 0, 0, 1, 3};

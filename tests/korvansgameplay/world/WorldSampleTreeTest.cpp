@@ -35,8 +35,41 @@ TEST_P(WorldSampleTree, TheManagersInitialiseAndAnswer) {
     EXPECT_EQ(log.Count(u"CarrierPointInfo 沒有"), logged);
     EXPECT_EQ(log.CountAtLevel(LOG_FATAL) + log.CountAtLevel(LOG_ERROR), logged) << log.Dump();
 
+    // The 2048-unit map's pre-load cases: the road guide twice at two
+    // places (activity type 3, taken over by place), an NPC whose map
+    // picture is "NONE" and an interactive actor of game type 5.
+    {
+        PreLoadNPCManager* preload = PreLoadNPCManager::Instance();
+        ASSERT_EQ(preload->LoadNPC(KBasicString(u"S003R000"), 0), 0) << log.Dump();
+        ASSERT_EQ(preload->m_vecPreLoadNPC.Count(), 4);
+        const struct {
+            int32_t id;
+            uint8_t gamePlayType, activeType;
+        } entries[] = {{20, 0, 3}, {20, 0, 3}, {40, 0, 0}, {1, 1, 0}};
+        for (int32_t i = 0; i < 4; ++i) {
+            EXPECT_EQ(preload->m_vecPreLoadNPC[i]->nNpcID, entries[i].id) << i;
+            EXPECT_EQ(preload->m_vecPreLoadNPC[i]->byGamePlayType, entries[i].gamePlayType) << i;
+            EXPECT_EQ(preload->m_vecPreLoadNPC[i]->byActiveType, entries[i].activeType) << i;
+        }
+        SNPCData* unmarked = nullptr;
+        ASSERT_EQ(CNPCManager::Instance()->GetNPCData(40, unmarked), 0);
+        EXPECT_EQ(unmarked->m_strName68.View(), u"NONE");
+        SNPCData* guide = nullptr;
+        ASSERT_EQ(CNPCManager::Instance()->GetNPCData(20, guide), 0);
+        EXPECT_EQ(guide->m_strName68.View(), u"NMINIMAP.NPC001");
+        SInterActiveNPCData* crystal = nullptr;
+        ASSERT_EQ(CNPCManager::Instance()->GetInterActiveNPC(1, crystal), 0);
+        EXPECT_EQ(crystal->m_byKind, 5);
+        ASSERT_EQ(preload->LoadNPC(KBasicString(u"S000R000"), 0), 0) << log.Dump();
+    }
     // Maps and the route through two carrier points.
-    EXPECT_EQ(maps->m_vecMapData.Count(), 5);
+    EXPECT_EQ(maps->m_vecMapData.Count(), 6);
+    // The maps' fallback record (the map windows without a main player): a
+    // 4096-unit map of its own.
+    SMapData* fallback = nullptr;
+    ASSERT_EQ(maps->GetMapDataByIDStr(KBasicString(u"S035R000"), fallback), 0);
+    EXPECT_EQ(fallback->m_nMapSize, 4096);
+    EXPECT_EQ(fallback->m_dwMapID, 350000u);
     KVector<uint32_t> route;
     ASSERT_EQ(maps->SearchWarpRoute(10000, 30000, route), 1);
     ASSERT_EQ(route.Count(), 2);
@@ -44,7 +77,9 @@ TEST_P(WorldSampleTree, TheManagersInitialiseAndAnswer) {
     EXPECT_EQ(route[1], 202u);
     EXPECT_EQ(maps->SearchWarpRoute(10000, 0, route), 0);
     int32_t reverse = -1;
-    EXPECT_NE(maps->GetWorldMapPathDataByID(101, 201, reverse), nullptr);
+    const SWorldMapPathData* meadow = maps->GetWorldMapPathDataByID(101, 201, reverse);
+    ASSERT_NE(meadow, nullptr);
+    EXPECT_EQ(meadow->m_vecPoint.Count(), 4);  // the journey's four points
     SMapInstanceInfo* instance = nullptr;
     EXPECT_EQ(maps->GetInstanceInfoByInstanceID(1, instance), 0);
     // The warp's sample: S002R000's title picture, a map of instance type
@@ -58,8 +93,19 @@ TEST_P(WorldSampleTree, TheManagersInitialiseAndAnswer) {
     ASSERT_EQ(maps->GetWarpAttr(203, layered), 0);
     EXPECT_EQ(layered->m_wLayer, 0x0203);
     EXPECT_EQ(maps->CheckIsOnShelfByToCarrierID(203), 1);
-    ASSERT_EQ(maps->m_vecWorldMap.Count(), 1);
-    EXPECT_EQ(maps->m_vecWorldMap[0]->m_vecEntry.Count(), 3);
+    // The 2 x 2 world map: four regions of 256 x 256, the first with the
+    // three maps, each map with its picture (and the visited one, "L").
+    ASSERT_EQ(maps->m_vecWorldMap.Count(), 4);
+    for (int32_t i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        const SWorldMapL1Data* region = maps->m_vecWorldMap[i];
+        EXPECT_EQ(region->m_nValue[0], 256 * (i % 2));
+        EXPECT_EQ(region->m_nValue[1], 256 * (i / 2));
+        EXPECT_EQ(region->m_nValue[2] - region->m_nValue[0], 256);
+        EXPECT_EQ(region->m_nValue[3] - region->m_nValue[1], 256);
+        EXPECT_EQ(region->m_vecEntry.Count(), i == 0 ? 3 : 0);
+    }
+    EXPECT_EQ(maps->m_vecWorldMap[0]->m_vecEntry[1]->m_strText.View(), u"WORLDMAP.M002");
     KVector<STeamSearchOption*> options;
     maps->GetTeamSearchOptionData(1, options);
     EXPECT_EQ(options.Count(), 1);

@@ -917,8 +917,14 @@ void AddMapPictures(std::vector<SamplePackage>& out) {
                        u"MAPB180S",
                        // the equipment damage icons (damaged, destroyed)
                        u"DMG00", u"DMG01", u"DMG02", u"DMG03", u"DMG04", u"DMG05", u"DMG06", u"DMG07", u"DMG08",
-                       u"DST00", u"DST01", u"DST02", u"DST03", u"DST04", u"DST05", u"DST06", u"DST07", u"DST08"}},
-        {u"WORLDMAP", {u"W2M005", u"W2M005L", u"CIRCLE", u"CIRCLE2", u"BOAT1", u"BOAT2", u"HOVER", u"CC", u"X"}},
+                       u"DST00", u"DST01", u"DST02", u"DST03", u"DST04", u"DST05", u"DST06", u"DST07", u"DST08",
+                       // the NPCs' mark (the NPC table's map picture)
+                       u"NPC001"}},
+        {u"WORLDMAP", {u"W2M005", u"W2M005L", u"CIRCLE", u"CIRCLE2", u"BOAT1", u"BOAT2", u"HOVER", u"CC", u"X",
+                       // the four regions' pictures of the 2 x 2 world map, and the
+                       // region view's map pictures, plain and visited ("L")
+                       u"W2M001", u"W2M002", u"W2M003", u"W2M004", u"M001", u"M001L", u"M002", u"M002L", u"M003",
+                       u"M003L"}},
         {u"MINIMAP", {u"BOSS1CN", u"BOSS2CN", u"MIS01CN", u"MIS02CN", u"TEST01", u"TEST08", u"TEST11", u"WARPCN",
                       u"TEST02", u"TEST03"}},
         {u"LARGEMAP", {u"LAM012", u"LAM012CN"}},
