@@ -221,7 +221,10 @@ int KOrvanCommonMenuDlg::OnCommand(uint32_t command, intptr_t param) {
 void KOrvanCommonMenuDlg::OnScrollBarNotify(int32_t position) { RefreshButtonLayout(position); }
 
 int KOrvanCommonMenuDlg::OnMouseWheel(int32_t delta) {
-    if (delta == 0 || !m_pScrollBar) return 1;
+    // Without its scroll bar the list shows every entry there is to show:
+    // nothing to scroll, and laying the rows out again would show the
+    // entries the content hid (the dismount, floors past the guild's).
+    if (delta == 0 || !m_pScrollBar || m_pScrollBar->IsHidden()) return 1;
     const int32_t position = m_pScrollBar->GetPosition();
     const int32_t next = delta < 0 ? std::min(position + 1, m_pScrollBar->m_nRange) : std::max(position - 1, 0);
     m_pScrollBar->SetPosition(next);

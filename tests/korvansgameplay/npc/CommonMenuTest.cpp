@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
@@ -22,6 +23,7 @@
 #include "base/SysFunctionManager.h"
 #include "guild/GuildManager.h"
 #include "MessageWriter.h"
+#include "TestPaths.h"
 #include "input/InputManager.h"
 #include "items/ItemManager.h"
 #include "npc/KOrvanCommonMenuDlg.h"
@@ -65,6 +67,8 @@ protected:
         text(900, "Train your pet");
         for (int i = 901; i <= 909; ++i) text(i, "Level");
         for (int f = 0; f < 112; ++f) text(1000 + f, ("Entry " + std::to_string(f)).c_str());
+        // The sample quartermaster's texts (20700 + function).
+        for (int f = 0; f < 112; ++f) text(20700 + f, ("Entry " + std::to_string(f)).c_str());
         m_Tables.Set(GameTextTables::kBase, base);
         m_Tables.Set(GameTextTables::kHome, home);
         m_Tables.Write(m_Tree);
@@ -126,6 +130,37 @@ protected:
     static std::pair<std::u16string, std::u16string> Sub(const char16_t* keyword, const char16_t* parent, int text) {
         return {keyword, u"ENABLE=TRUE;LINKEDPARENT=" + std::u16string(parent) + u";DESCRIBETEXTID=" +
                              Utf16Digits(text)};
+    }
+    static std::u16string Keyword(int32_t function) {
+        KBasicString out;
+        CNPCManager::Instance()->GetNpcFuncString(function, out);
+        return std::u16string(out.View());
+    }
+    // The caption and disabled flag of each shown text button of the menu,
+    // as the window tree lists them.
+    void MenuEntries(std::map<std::string, bool>& out) {
+        std::istringstream dump(UI().Manager()->DumpWindowTree());
+        std::string line;
+        bool inMenu = false;
+        while (std::getline(dump, line)) {
+            if (!line.empty() && line[0] != ' ') inMenu = line.rfind("KOrvanCommonMenuDlg", 0) == 0;
+            if (!inMenu || line.find("KTextButton") == std::string::npos || line.find(" shown ") == std::string::npos)
+                continue;
+            const size_t close = line.rfind('"');
+            const size_t open = close == std::string::npos || close == 0 ? std::string::npos : line.rfind('"', close - 1);
+            if (open == std::string::npos) continue;
+            out[line.substr(open + 1, close - open - 1)] = line.find(" disabled") != std::string::npos;
+        }
+    }
+    // Every entry of the open menu: the list scrolled through to its end.
+    std::map<std::string, bool> AllMenuEntries() {
+        std::map<std::string, bool> seen;
+        MenuEntries(seen);
+        for (int32_t n = 0; n < m_pWindow->m_nShownButtons; ++n) {
+            m_pWindow->OnMouseWheel(-120);
+            MenuEntries(seen);
+        }
+        return seen;
     }
     std::vector<int32_t> Shown() const {
         std::vector<int32_t> out;
@@ -202,34 +237,17 @@ TEST_F(CommonMenuTest, RowsAndTheScrollBarFollowTheEntryCount) {
 // others (the guide, 30, under every content; the dismount while its
 // switch is off).
 TEST_F(CommonMenuTest, TheWindowTreeListsEverySubFunctionOfEachContent) {
-    auto keyword = [](int32_t function) {
-        KBasicString out;
-        CNPCManager::Instance()->GetNpcFuncString(function, out);
-        return std::u16string(out.View());
-    };
-    // The caption and disabled flag of each shown text button of the menu.
-    auto entries = [this](std::map<std::string, bool>& out) {
-        std::istringstream dump(UI().Manager()->DumpWindowTree());
-        std::string line;
-        bool inMenu = false;
-        while (std::getline(dump, line)) {
-            if (!line.empty() && line[0] != ' ') inMenu = line.rfind("KOrvanCommonMenuDlg", 0) == 0;
-            if (!inMenu || line.find("KTextButton") == std::string::npos || line.find(" shown ") == std::string::npos)
-                continue;
-            const size_t close = line.rfind('"');
-            const size_t open = close == std::string::npos || close == 0 ? std::string::npos : line.rfind('"', close - 1);
-            if (open == std::string::npos) continue;
-            out[line.substr(open + 1, close - open - 1)] = line.find(" disabled") != std::string::npos;
-        }
-    };
+    Switches().Set(FO_MAXGUILDSTORAGEPAGE, 4);
+    auto keyword = [](int32_t function) { return Keyword(function); };
     const struct {
         int32_t owner;
         std::vector<int32_t> subs, others, dropped;
     } contents[] = {
         {24, {80, 81}, {30}, {}},
         {35, {93, 94}, {30}, {}},
-        {94, {108, 109, 110, 111}, {30}, {}},
-        {34, {82, 83}, {30, 84}, {}},
+        {94, {108, 109, 110, 111}, {30}, {}},  // the guild's four floors
+        // The dismount is hidden while its switch is off.
+        {34, {82, 83}, {30, 84}, {84}},
         {45, {85, 86, 87}, {}, {}},
         // More than three PK-ground entries: none (not the last menu's).
         {45, {85, 86, 87}, {30}, {30, 85, 86, 87}},
@@ -253,13 +271,48 @@ TEST_F(CommonMenuTest, TheWindowTreeListsEverySubFunctionOfEachContent) {
         m_pMenu->SetTalkNpcID(MenukNpcId);
         Begin(c.owner);
         ASSERT_TRUE(m_pWindow->IsVisible());
-        std::map<std::string, bool> seen;
-        entries(seen);
-        for (size_t n = 0; n < sections.size(); ++n) {
-            m_pWindow->OnMouseWheel(-120);
-            entries(seen);
-        }
-        EXPECT_EQ(seen, expected);
+        EXPECT_EQ(AllMenuEntries(), expected);
+        m_pWindow->OnCancel();
+    }
+}
+
+// The sample tree's quartermaster (NPC 33) names every function menu with
+// all its sub-functions: each menu lists them, its own enabled (the
+// dismount stays disabled while its switch is off; the merge shows the
+// kinds the switches allow).
+TEST_F(CommonMenuTest, TheSampleQuartermasterListsEverySubFunction) {
+    Switches().Set(FO_MAXGUILDSTORAGEPAGE, 4);
+    std::ifstream file(KorvansSourceDir() / "data" / "RiriData" / "Common1" / "NPCDescribe" / "33.Des");
+    ASSERT_TRUE(file.good());
+    m_vecDescribe.push_back(std::make_unique<KNPCDescribe>());
+    KNPCDescribe* describe = m_vecDescribe.back().get();
+    KBasicString current;
+    for (std::string line; std::getline(file, line);)
+        if (!line.empty() && line[0] != ';')
+            describe->ParseString(current, KBasicString(std::u16string(line.begin(), line.end()).c_str()));
+    m_pNpcs->m_DescribeMap.Erase(uint32_t(MenukNpcKind));
+    m_pNpcs->m_DescribeMap.InsertUnique(uint32_t(MenukNpcKind), describe);
+    auto range = [](int32_t first, int32_t last, bool enabled) {
+        std::map<std::string, bool> out;
+        for (int32_t f = first; f <= last; ++f) out["Entry " + std::to_string(f)] = !enabled;
+        return out;
+    };
+    // The dismount is hidden while its switch is off.
+    std::map<std::string, bool> mount = range(82, 83, true);
+    const struct {
+        int32_t owner;
+        std::map<std::string, bool> entries;  // caption -> disabled
+    } menus[] = {
+        {24, range(80, 81, true)},  {35, range(93, 94, true)},   {94, range(108, 111, true)},
+        {34, mount},                {45, range(85, 87, true)},   {54, range(88, 92, true)},
+        {63, range(95, 103, true)}, {6, range(104, 104, true)},
+    };
+    for (const auto& m : menus) {
+        SCOPED_TRACE(m.owner);
+        m_pMenu->SetTalkNpcID(MenukNpcId);
+        Begin(m.owner);
+        ASSERT_TRUE(m_pWindow->IsVisible());
+        EXPECT_EQ(AllMenuEntries(), m.entries);
         m_pWindow->OnCancel();
     }
 }
