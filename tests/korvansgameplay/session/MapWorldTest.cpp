@@ -19,7 +19,7 @@ namespace {
 
 using testserver::MapWorld;
 
-constexpr uint64_t kMain = 0x0000000100001234ull;
+constexpr uint64_t kMapWorldMainId = 0x0000000100001234ull;
 
 testserver::Message Request(std::vector<uint8_t> bytes) {
     testserver::Message m;
@@ -49,7 +49,7 @@ TEST(MapWorldTest, TheMinimapsRequestsAreKeptAndAnswered) {
         std::vector<std::vector<uint8_t>> answers;
     };
     std::vector<uint8_t> id(8);
-    for (int i = 0; i < 8; ++i) id[size_t(i)] = uint8_t(kMain >> (8 * i));
+    for (int i = 0; i < 8; ++i) id[size_t(i)] = uint8_t(kMapWorldMainId >> (8 * i));
     auto withId = [&](uint8_t main, uint8_t sub, std::vector<uint8_t> after) {
         std::vector<uint8_t> m = {main, sub};
         m.insert(m.end(), id.begin(), id.end());
@@ -74,7 +74,7 @@ TEST(MapWorldTest, TheMinimapsRequestsAreKeptAndAnswered) {
         {"a warp through another point is the session's", {3, 0, 34, 0, 0, 0, 0, 0, 3, 0, 0, 0}, false, false, {}},
     };
     MapWorld world;
-    world.SetMainId(kMain);
+    world.SetMainId(kMapWorldMainId);
     std::vector<std::vector<uint8_t>> kept;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -95,7 +95,7 @@ TEST(MapWorldTest, TheMinimapsRequestsAreKeptAndAnswered) {
 
 TEST(MapWorldTest, TheRouteWarpTravelsThePathFromPointOneHundredAndOneOnly) {
     MapWorld world;
-    world.SetMainId(kMain);
+    world.SetMainId(kMapWorldMainId);
     struct Case {
         uint32_t point;
         uint8_t mode;
@@ -114,7 +114,7 @@ TEST(MapWorldTest, TheRouteWarpTravelsThePathFromPointOneHundredAndOneOnly) {
         CMessageReader in(replies[0].data() + 4, replies[0].size() - 4);
         SOtherMapWarpInfo order;
         ASSERT_TRUE(order.Read(in));
-        EXPECT_EQ(order.qwObjectID, kMain);
+        EXPECT_EQ(order.qwObjectID, kMapWorldMainId);
         EXPECT_EQ(order.dwMapID, MapWorld::kRouteToMap);
         EXPECT_EQ(order.fX, -200.0f);  // carrier point 201's place
         EXPECT_EQ(order.fY, 100.0f);
@@ -129,15 +129,15 @@ TEST(MapWorldTest, TheRouteWarpTravelsThePathFromPointOneHundredAndOneOnly) {
 
 TEST(MapWorldTest, TheBattlegroundAndSignMessagesInTheirLayouts) {
     // 29/8: 16 bytes, the code at message offset 13 and its value at 14.
-    const std::vector<uint8_t> result = MapWorld::BattleResult(kMain, MapWorld::kSurvivalCountDown, 300);
+    const std::vector<uint8_t> result = MapWorld::BattleResult(kMapWorldMainId, MapWorld::kSurvivalCountDown, 300);
     ASSERT_EQ(result.size(), 16u);
-    EXPECT_EQ(U64(result, 4), kMain);
+    EXPECT_EQ(U64(result, 4), kMapWorldMainId);
     EXPECT_EQ(result[13], 52);
     EXPECT_EQ(U16(result, 14), 300);
     // 29/6: 20 bytes, x at 12, y at 16; the leader's sign comes back as it
     // went out, the signer named.
     MapWorld world;
-    world.SetMainId(kMain);
+    world.SetMainId(kMapWorldMainId);
     std::vector<uint8_t> sign = {3, 0, 29, 6, 0, 0, 0, 0};
     const float x = 120.5f, y = -64.0f;
     sign.resize(16);
@@ -146,7 +146,7 @@ TEST(MapWorldTest, TheBattlegroundAndSignMessagesInTheirLayouts) {
     std::vector<std::vector<uint8_t>> replies;
     EXPECT_TRUE(world.React(Request(sign), replies));
     ASSERT_EQ(replies.size(), 1u);
-    EXPECT_EQ(replies[0], MapWorld::TeamMapSign(kMain, x, y));
+    EXPECT_EQ(replies[0], MapWorld::TeamMapSign(kMapWorldMainId, x, y));
     ASSERT_EQ(replies[0].size(), 20u);
     EXPECT_EQ(F32(replies[0], 12), x);
     EXPECT_EQ(F32(replies[0], 16), y);
@@ -155,7 +155,7 @@ TEST(MapWorldTest, TheBattlegroundAndSignMessagesInTheirLayouts) {
     EXPECT_TRUE(replies.empty());
     // 29/42: the count at 13, the type at 14, 16-byte entries from 16.
     const std::vector<uint8_t> flags =
-        MapWorld::FlagInfo(kMain, 3, {{1, 1, 0x4142ull, 7}, {0, 0, 0x51ull, 8}});
+        MapWorld::FlagInfo(kMapWorldMainId, 3, {{1, 1, 0x4142ull, 7}, {0, 0, 0x51ull, 8}});
     ASSERT_EQ(flags.size(), 16u + 2 * 16u);
     EXPECT_EQ(flags[13], 2);
     EXPECT_EQ(flags[14], 3);
