@@ -175,8 +175,10 @@ INSTANTIATE_TEST_SUITE_P(Forms, SkillSampleTree, ::testing::Values(SSampleTreeFo
 namespace {
 
 // The start order files the tables after the careers, bone names and NPC
-// kinds they read: states, talents and skills as the 10th to 12th rows,
-// then the transformations, AI commands and DNA buffs, all untimed.
+// kinds they read: states, talents and skills as three rows in a row, then
+// the transformations, AI commands and DNA buffs, all untimed. (Their
+// places are held against each other, not as numbers, so a table another
+// area adds to the order does not move them out of the test.)
 TEST(SkillStartOrder, TheTablesFollowWhatTheyRead) {
     std::map<std::u16string, int> at;
     int index = 0;
@@ -190,9 +192,10 @@ TEST(SkillStartOrder, TheTablesFollowWhatTheyRead) {
                 EXPECT_EQ(row.dwInterval, 0u);
             }
     }
-    EXPECT_EQ(at[u"CStateManager"], 9);
-    EXPECT_EQ(at[u"CTalentManager"], 10);
-    EXPECT_EQ(at[u"CSkillManager"], 11);
+    ASSERT_TRUE(at.count(u"CStateManager") && at.count(u"CTalentManager") && at.count(u"CSkillManager"));
+    EXPECT_EQ(at[u"CTalentManager"], at[u"CStateManager"] + 1);
+    EXPECT_EQ(at[u"CSkillManager"], at[u"CTalentManager"] + 1);
+    EXPECT_LT(at[u"CSkillManager"], at[u"CTurnManager"]);
     EXPECT_LT(at[u"CCareerManager"], at[u"CTalentManager"]);
     EXPECT_LT(at[u"CBoneNameListManager"], at[u"CStateManager"]);
     EXPECT_LT(at[u"CNPCManager"], at[u"CTurnManager"]);
