@@ -226,25 +226,28 @@ void KOrvanChannelSetDlg::SendInputLine(const KBasicString& line) {
         return;
     }
     const uint8_t type = uint8_t(m_nNowChatType);
+    int sent = 0;
     switch (m_nNowChatType) {
     case 0x10: case 0x20: case 0x30: case 0x40: case 0x70: case 0x90: case 0xB0: case 0xC0: case 0xD0: case 0xE0:
-        chat->C2SProcessChat(line, type, KBasicString());
+        sent = chat->C2SProcessChat(line, type, KBasicString());
         break;
     case 0x50: {
         KBasicString target = m_strWhisperTarget;
         CChatManager::RemoveBrackets(target);
-        chat->C2SProcessChat(line, type, target);
+        sent = chat->C2SProcessChat(line, type, target);
         break;
     }
     case 0x80:
         if (CGuildManager::Exists() && CGuildManager::Instance()->CheckAuthority(kGuildChatAuthority)) {
-            chat->C2SProcessChat(line, type, KBasicString());
+            sent = chat->C2SProcessChat(line, type, KBasicString());
         } else if (CStringInfoManager::Exists()) {
             CStringInfoManager::Instance()->ShowGameMessage(kGuildChatRefusedString);
         }
         break;
     default: break;
     }
+    // A line the chat manager refused stays for the player to mend.
+    if (sent != 0) return;
     // Whether the line keeps the key focus is the edit's business (its
     // Enter key).
     m_pInputEdit->SetWindowText(KBasicString(), 0);
