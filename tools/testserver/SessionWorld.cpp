@@ -315,6 +315,12 @@ Reaction SessionWorld::React(uint64_t session, const Message& m, bool handshake)
             // mission tips (56/22).
             reaction.replies.push_back(BattleTime(id, 0, 0));
             reaction.replies.push_back(MissionTipList({kSavedTipMission}));
+            // Bob beside the spawn point and the black list (7/1, 27/2).
+            std::u16string name;
+            for (size_t i = 0; known && i < 16 && character.szName[i]; ++i) name += char16_t(character.szName[i]);
+            p.chat.SetSpeaker(name);
+            reaction.replies.push_back(ChatWorld::BobSpawn());
+            reaction.replies.push_back(ChatWorld::BlackList());
             // Back after the wolf's fight: the elder (NPC 30) stands beside
             // the spawn point.
             if (p.wolfDead) {
@@ -344,6 +350,8 @@ Reaction SessionWorld::React(uint64_t session, const Message& m, bool handshake)
         // The map windows' messages: the minimap's buttons, the team map
         // sign, the route warp (MapWorld.h).
         p.maps.React(m, reaction.replies);
+        // Chat lines (20/x) and the black list's requests (27/0, 27/1).
+        p.chat.React(m, reaction.replies);
         if (m.mainType() == 43 && m.subCommand() == 0 && m.bytes.size() >= 16 && m.bytes[4] == 3 && !p.wolfDead &&
             wolfAt8()) {
             p.wolfHunted = true;

@@ -26,6 +26,7 @@
 
 #include "AppearanceWorld.h"
 #include "CareerWorld.h"
+#include "ChatWorld.h"
 #include "GuideWorld.h"
 #include "ItemWorld.h"
 #include "MapWorld.h"
@@ -267,6 +268,8 @@ private:
         std::vector<std::vector<uint8_t>> hudRequests;
         // The ferry guide by the spawn point, once the elder's talk ended.
         bool ferryGuide = false;
+        // Bob, the echoes of chat lines and the black list (ChatWorld.h).
+        ChatWorld chat;
         uint64_t lastUse = 0;
     };
     struct SessionState {
