@@ -29,6 +29,7 @@
 #include "ShopWorld.h"
 #include "ShortcutWorld.h"
 #include "SkillWorld.h"
+#include "SocialWorld.h"
 #include "TestServer.h"
 #include "login/LoginMessages.h"
 
@@ -215,6 +216,9 @@ private:
         ItemWorld items;
         StorageWorld storage{items};
         ShopWorld shop{items};
+        // Bob, the friend in group 0, and the mail, room and marriage
+        // answers (SocialWorld.h).
+        SocialWorld social;
         // The shortcut links: sent after the backpack, and the answers to
         // the client's add, delete and swap requests.
         ShortcutWorld shortcuts{0};

@@ -189,7 +189,8 @@ TEST_F(FriendsManagerTest, PagingSendsOnlyWhenThePageMoves) {
         SCOPED_TRACE(s.what);
         Sent().Clear();
         int32_t pages = -1, page = -1;
-        EXPECT_EQ((m_pFriends->*s.move)(pages, page), 0);
+        CFriendsManager& friends = *m_pFriends;
+        EXPECT_EQ((friends.*s.move)(pages, page), 0);
         EXPECT_EQ(pages, 3);
         EXPECT_EQ(page, s.page);
         const auto sent = SentOf(kFriends);

@@ -242,3 +242,25 @@ TEST_F(MailManagerTest, AFolderThatIsNotThereFailsWith13062) {
     EXPECT_TRUE(Shown(13062));
     EXPECT_FALSE(m_Tree.Exists("Game/Message"));
 }
+
+TEST_F(MailManagerTest, TheDeleteBoxesDeleteFromTheirListOnYes) {
+    const uint64_t uid = 0x0102030405060708ull;
+    struct SCase {
+        uint16_t code;
+        int32_t answer;
+        int list;  // -1: nothing sent
+    };
+    const SCase cases[] = {{38, 8, EMLT_Receive}, {39, 8, EMLT_SendAndBack}, {38, 16, -1}, {39, 1, -1}};
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "code " << c.code << " answer " << c.answer);
+        Sent().Clear();
+        m_Player.m_bMessageBoxPending = 1;
+        uint64_t data = uid;
+        KPlayerBase::MessageDlgCallBack(&m_Player, c.answer, c.code, &data, 8);
+        EXPECT_EQ(m_Player.m_bMessageBoxPending, 0);
+        const auto sent = SentOf(kMail);
+        ASSERT_EQ(sent.size(), c.list < 0 ? 0u : 1u);
+        if (c.list >= 0)
+            EXPECT_EQ(sent[0], (SSentGameMessage{3, kMail, 3, {0, uint8_t(c.list), 0, 0, 8, 7, 6, 5, 4, 3, 2, 1}}));
+    }
+}
