@@ -43,6 +43,8 @@ public:
     void class_PropertiesSetup() override;
     void InitWindow() override;
     int OnShowWindow(int32_t shown) override;
+    // Rebuilds when the black list's version moved.
+    void TickWindow(KViewport* viewport, double elapsed) override;
     int OnCommand(uint32_t command, intptr_t param) override;
 
     static KBlackPage* Find();
@@ -71,4 +73,5 @@ public:
     KButtonBase* m_pCloseBtn = nullptr;
     KLabel* m_pPageLabel = nullptr;
     KBasicString m_strPageText;
+    uint32_t m_nListVersion = 0;
 };

@@ -27,6 +27,7 @@ public:
     static constexpr int32_t kMaxLines = 200;  // kept lines; the oldest goes first
     static constexpr int32_t kShownLines = 8;  // newest lines shown as static texts
     static constexpr int32_t kLineHeight = 16;
+    static constexpr int32_t kWhisperSound = 42;
     // eDialog_ChannelSetDlg (base/OrvansDialogKinds_Chat.h), defined in the
     // source: most of the game includes this header, and an edited row then
     // recompiles the row's own users only.
@@ -41,6 +42,25 @@ public:
     void class_PropertiesSetup() override;
     uint16_t GetDialogKind() override { return kKind; }
     void ShowChannelMessage(const KBasicString& text, uint8_t channel, int32_t color);
+    // A finished chat line of a chat type: the type gives its message
+    // channel and colour (0x10 say 16 white, 0x50 and 0x51 whisper 17 in
+    // (204, 102, 255), ...; 0x60, 0xB0 and 0xC0 have no channel and show as
+    // system lines). A whisper to the player (0x50) plays sound 42 once
+    // when a tab shows channel 17. An unknown type is logged and dropped.
+    void ShowChannelMessage(const KBasicString& text, uint8_t chatType);
+    struct SChatTypeForm {
+        uint8_t chatType;
+        uint8_t channel;  // 0: none
+        uint8_t r, g, b;
+    };
+    // The form of a chat type, or null for a type that is never shown.
+    static const SChatTypeForm* ChatTypeForm(uint8_t chatType);
+    // Whether tab 0..4 shows a message channel by the default choices
+    // (the tabs' option menus start from them).
+    static bool IsChannelShownByDefault(int32_t channel, int32_t tab);
+    // The country-war channel set is on (the map change switches it).
+    void SwitchCountryWarMode(int32_t on) { m_bCountryWarMode = on ? 1 : 0; }
+    int32_t m_bCountryWarMode = 0;
 
     // The kept lines, oldest first.
     std::vector<SChatLine> Lines() const;
@@ -65,6 +85,8 @@ public:
     void ResetReplyTargetIndex() { m_nReplyTargetIndex = -1; }
     // A whisper partner, newest last (the whisper handling adds them).
     void AddWhisperPartner(const KBasicString& name);
+    // A received whisper's speaker becomes the newest reply target.
+    void AddReplyTarget(const KBasicString& name) { AddWhisperPartner(name); }
     // Clears the messages of the board under the mouse (the one board of
     // this least form: every kept line).
     void ClearHoverBoardMessage();

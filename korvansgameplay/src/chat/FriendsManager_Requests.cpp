@@ -1,4 +1,4 @@
-// CFriendsManager and CBlacksManager: the requests they send.
+// CFriendsManager: the requests it sends.
 #include "bridge/GameMessage.h"
 #include "chat/BlacksManager.h"
 #include "chat/FriendsManager.h"
@@ -24,12 +24,10 @@ int CFriendsManager::C2SAddFriend(const KBasicString& name) {
                                             u"C2SAddFriend() rstrFriendName.strlen (=%d) OUT OF RANGE\n", length);
         return -1;
     }
-    if (CBlacksManager::Exists())
-        for (const KBasicString& listed : CBlacksManager::Instance()->m_vecBlackNames)
-            if (listed == name) {
-                if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(50411, name);
-                return -1;
-            }
+    if (CBlacksManager::Exists() && CBlacksManager::Instance()->FindBlackByName(name) >= 0) {
+        if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(50411, name);
+        return -1;
+    }
     CMessageWriter message;
     WriteProtoHeader(message, kFriendRoute, kFriendMainType, 0);
     message.WriteU8(0);
@@ -168,17 +166,5 @@ int CFriendsManager::ProcessChannelCmd(const KBasicString& text) {
         C2SDelFriendbyName(argument);
         return 1;
     }
-    return 0;
-}
-
-int CBlacksManager::AddBlackAsk(const KBasicString& name, int32_t /*sendAtOnce*/) {
-    if (name.Length() == 0) return FriendShowMessage(50603), -1;
-    if (name.Length() > kFriendNameUnits) return FriendShowMessage(50604), -1;
-    const KPlayerBase* main = KPlayerBase::s_pMainPlayer;
-    if (main && main->m_strName == name) return FriendShowMessage(50606), -1;
-    for (const KBasicString& listed : m_vecBlackNames)
-        if (listed == name) return FriendShowMessage(50605), -1;
-    if (int32_t(m_vecBlackIds.size()) >= kMaxBlackCount) return FriendShowMessage(50608), -1;
-    m_vecAskedBlackNames.push_back(name);
     return 0;
 }

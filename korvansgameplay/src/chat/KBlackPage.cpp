@@ -1,14 +1,13 @@
 // KBlackPage and KSubBlackLine: the social window's black-list page.
 //
-// The page reads the list through the black-list manager's id and name
-// vectors (entry i: m_vecBlackIds[i], m_vecBlackNames[i]); the block and
-// unblock requests are the manager's.
+// The page reads the list through the black-list manager's look-ups
+// (GetBlackListCount, GetBlack) and rebuilds whenever the list's version
+// moves; the block and unblock requests are the manager's.
 #include "chat/KBlackPage.h"
 
 #include <cmath>
 #include <string>
 
-#include "bridge/GameClientBridge.h"
 #include "chat/BlacksManager.h"
 #include "chat/SocialWire.h"
 #include "guild/KOrvanSocialDlg.h"
@@ -29,15 +28,13 @@ void KBlackPage::class_PropertiesSetup() {}
 namespace {
 
 int32_t BlackCount() {
-    return CBlacksManager::Exists() ? int32_t(CBlacksManager::Instance()->m_vecBlackNames.size()) : 0;
+    return CBlacksManager::Exists() ? CBlacksManager::Instance()->GetBlackListCount() : 0;
 }
 // The entry's name: 0, or -1 (logged) for an index outside the list.
 int GetBlackName(int32_t index, KBasicString& out) {
-    if (index < 0 || index >= BlackCount()) {
-        Log(LOG_ERROR, u"CPlayerBlacksInfo::GetBlack() Index=%d\n", index);
-        return -1;
-    }
-    out = CBlacksManager::Instance()->m_vecBlackNames[size_t(index)];
+    SBlackData* entry = nullptr;
+    if (!CBlacksManager::Exists() || CBlacksManager::Instance()->GetBlack(index, &entry) != 0 || !entry) return -1;
+    out = entry->m_strName;
     return 0;
 }
 
@@ -128,6 +125,16 @@ void KBlackPage::InitWindow() {
     onClick(m_pDelBtn, [this] { OnDelMember(); });
     onClick(m_pCloseBtn, [this] { OnClose(); });
     SetNowPage(0);
+}
+
+void KBlackPage::TickWindow(KViewport* viewport, double elapsed) {
+    KPropertyPageBase::TickWindow(viewport, elapsed);
+    if (m_bHidden || !CBlacksManager::Exists()) return;
+    const uint32_t version = CBlacksManager::Instance()->GetListVersion();
+    if (version != m_nListVersion) {
+        m_nListVersion = version;
+        UpdateMemberData();
+    }
 }
 
 int KBlackPage::OnShowWindow(int32_t shown) {
@@ -231,7 +238,7 @@ void KBlackPage::OnDelMember() {
         Log(LOG_ERROR, u"KBlackPage::OnDelMember() index=%d\n", m_nSelectIndex);
         return;
     }
-    GameClientBridge::PendingOperation(u"CBlacksManager::DelBlackAsk", name.Length());
+    CBlacksManager::Instance()->DelBlackAsk(name, 0);
 }
 
 void KBlackPage::OnClose() {

@@ -6,6 +6,7 @@
 #include "base/MapRecords.h"
 #include "character/CareerManager.h"
 #include "chat/FriendsManager.h"
+#include "chat/KOrvanChannelSetDlg.h"
 #include "chat/SocialWire.h"
 #include "core/KException.h"
 #include "files/KSystemConfig.h"
@@ -466,9 +467,12 @@ void KFriendPage::OnSecretTalk() {
             m_nSelectIndex);
         return;
     }
-    // The chat input takes the whisper target once the chat input line is
-    // there; the name is kept for it.
     m_strWhisperName = record->Name();
+    if (KOrvanChannelSetDlg* chat = KOrvansWindowManager::s_pChannelSetDlg) {
+        chat->SetNowChatType(0x50);
+        chat->SetWhisperTarget(m_strWhisperName);
+        chat->SetFocusMessageInputBar();
+    }
 }
 
 void KFriendPage::OnClose() {

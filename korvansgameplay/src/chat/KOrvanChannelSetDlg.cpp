@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/OrvansDialogKinds_Chat.h"
+#include "audio/SystemSoundManager.h"
 #include "base/StringInfoManager.h"
 #include "chat/ChatManager.h"
 #include "core/KException.h"
@@ -56,6 +57,50 @@ void KOrvanChannelSetDlg::ShowChannelMessage(const KBasicString& text, uint8_t c
             if (records[i]) records[i]->m_nY = 4 + i * kLineHeight;
     }
     OnDirtyNotify();
+}
+
+const KOrvanChannelSetDlg::SChatTypeForm* KOrvanChannelSetDlg::ChatTypeForm(uint8_t chatType) {
+    static constexpr SChatTypeForm kForms[] = {
+        {0x10, 16, 255, 255, 255}, {0x20, 18, 255, 204, 255}, {0x30, 19, 255, 255, 0},   {0x40, 22, 255, 153, 0},
+        {0x50, 17, 204, 102, 255}, {0x51, 17, 204, 102, 255}, {0x60, 0, 0, 255, 255},    {0x70, 20, 255, 128, 255},
+        {0x80, 21, 0, 255, 0},     {0x90, 23, 255, 255, 255}, {0xB0, 0, 255, 0, 0},      {0xC0, 0, 255, 0, 0},
+        {0xE0, 24, 255, 204, 255},
+    };
+    for (const SChatTypeForm& form : kForms)
+        if (form.chatType == chatType) return &form;
+    return nullptr;
+}
+
+bool KOrvanChannelSetDlg::IsChannelShownByDefault(int32_t channel, int32_t tab) {
+    if (tab < 0 || tab > 3) return false;  // tab 4 is the bulletin board
+    const bool system = (channel >= 1 && channel <= 8) || channel == 45 || channel == 46;
+    if (system) return tab == 0 || tab == 3;
+    if (channel == 23 || channel == 24) return true;
+    if (channel >= 16 && channel <= 22) return tab == 0 || tab == 1;
+    const bool combat = channel == 32 || channel == 33 || channel == 47 || (channel >= 34 && channel <= 39) ||
+                        (channel >= 41 && channel <= 44);
+    if (combat) return tab == 2;
+    return false;
+}
+
+void KOrvanChannelSetDlg::ShowChannelMessage(const KBasicString& text, uint8_t chatType) {
+    const SChatTypeForm* form = ChatTypeForm(chatType);
+    if (!form) {
+        CLogManager::Instance()->LogMessage(LOG_ERROR, 13,
+                                            u"KOrvanChannelSetDlg::ShowChannelMessage chat type %d unknown, line dropped\n",
+                                            int32_t(chatType));
+        return;
+    }
+    // One sound per whisper received, whatever the number of tabs that show
+    // it; the echo of one's own whisper sounds through the chat manager.
+    if (chatType == 0x50)
+        for (int32_t tab = 0; tab < 5; ++tab)
+            if (IsChannelShownByDefault(form->channel, tab)) {
+                if (CSystemSoundManager::Exists()) CSystemSoundManager::Instance()->PlaySystemSound(kWhisperSound);
+                break;
+            }
+    const int32_t colour = int32_t(uint32_t(form->r) << 16 | uint32_t(form->g) << 8 | form->b);
+    ShowChannelMessage(text, form->channel, colour);
 }
 
 std::vector<KOrvanChannelSetDlg::SChatLine> KOrvanChannelSetDlg::Lines() const {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "base/SysFunctionManager.h"
+#include "bridge/GameClientBridge.h"
 #include "bridge/GameMessage.h"
 #include "chat/BlacksManager.h"
 #include "chat/IgnoreWordManager.h"

@@ -317,10 +317,7 @@ int CMailManager::AutoSend_ReceiveRescission() {
         if (!entry || entry->IsRead()) continue;
         if (!CBlacksManager::Exists()) continue;
         const KBasicString sender = entry->SenderName();
-        bool blocked = false;
-        for (const KBasicString& name : CBlacksManager::Instance()->m_vecBlackNames)
-            if (name == sender) blocked = true;
-        if (!blocked) continue;
+        if (CBlacksManager::Instance()->FindBlackByName(sender) < 0) continue;
         const uint64_t uid = entry->Uid();
         if (FindReceiveRescission_MailUID(uid)) continue;
         CMessageWriter message;

@@ -51,10 +51,7 @@ void CloseWhenTalking() {
 }
 
 bool Blocked(const KBasicString& name) {
-    if (!CBlacksManager::Exists()) return false;
-    for (const KBasicString& listed : CBlacksManager::Instance()->m_vecBlackNames)
-        if (listed == name) return true;
-    return false;
+    return CBlacksManager::Exists() && CBlacksManager::Instance()->FindBlackByName(name) >= 0;
 }
 
 bool ForbiddenWords(const KBasicString& text) {

@@ -56,7 +56,7 @@ TEST_F(FriendsManagerTest, AddFriendSendsTheNameOrRefusesIt) {
         SCOPED_TRACE(c.what);
         Sent().Clear();
         if (CBlacksManager::Exists()) CBlacksManager::Instance()->Destroy();
-        if (c.blocked) CBlacksManager::Instance()->m_vecBlackNames.emplace_back(u"Ann");
+        if (c.blocked) CBlacksManager::Instance()->AddBlack(0x99, KBasicString(u"Ann"));
         EXPECT_EQ(m_pFriends->C2SAddFriend(KBasicString(std::u16string_view(c.name))), c.sent ? 0 : -1);
         const auto sent = SentOf(kFriends);
         ASSERT_EQ(sent.size(), c.sent ? 1u : 0u);

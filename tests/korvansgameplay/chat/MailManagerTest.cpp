@@ -114,7 +114,7 @@ TEST_F(MailManagerTest, PagesFillTheirSlotsWithinTheList) {
 }
 
 TEST_F(MailManagerTest, ABlockedSendersUnreadMailIsReturnedOnce) {
-    CBlacksManager::Instance()->m_vecBlackNames.emplace_back(u"Rival");
+    CBlacksManager::Instance()->AddBlack(0x99, KBasicString(u"Rival"));
     SocialPayload p = Page(0, 0, 3, 3, 50);
     p.Text(8 + 174, u"Friend").Text(8 + 244 + 174, u"Rival").Text(8 + 488 + 174, u"Rival");
     p.U8(8 + 488 + 9, 3);  // the third is read already

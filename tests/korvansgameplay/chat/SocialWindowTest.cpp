@@ -23,7 +23,7 @@
 
 namespace {
 
-constexpr uint8_t kFriends = 25;
+constexpr uint8_t kSocialFriends = 25;
 
 class SocialWindowTest : public SocialFixture {
 protected:
@@ -82,19 +82,19 @@ TEST_F(SocialWindowTest, ShowingOpensTheFriendPageAndFetchesItsRecords) {
     ASSERT_NE(m_pSocial->m_pBlackPage, nullptr);
     m_pSocial->ShowWindow(eShow_Show, 0);
     EXPECT_FALSE(Page()->IsHidden());
-    EXPECT_EQ(SentOf(kFriends), (std::vector<SSentGameMessage>{{2, kFriends, 3, {0, 0, 0, 0}},
-                                                                {2, kFriends, 20, {1, 5, 0, 0}}}));
+    EXPECT_EQ(SentOf(kSocialFriends), (std::vector<SSentGameMessage>{{2, kSocialFriends, 3, {0, 0, 0, 0}},
+                                                                {2, kSocialFriends, 20, {1, 5, 0, 0}}}));
     EXPECT_EQ(m_pSocial->m_nPressedSwitch, 0);
     // The structure, then a page naming Bob: the page asks for his record.
-    EXPECT_EQ(Send(kFriends, 3, SocialPayload(10).U8(7, 1)), 0);
+    EXPECT_EQ(Send(kSocialFriends, 3, SocialPayload(10).U8(7, 1)), 0);
     EXPECT_EQ(Page()->m_bAskStructure, 0);
     Sent().Clear();
-    EXPECT_EQ(Send(kFriends, 4, SocialPayload(16).U8(1, 5).U8(2, 0).U8(3, 1).U8(4, 1).U8(5, 1).U64(8, 0x42)), 0);
+    EXPECT_EQ(Send(kSocialFriends, 4, SocialPayload(16).U8(1, 5).U8(2, 0).U8(3, 1).U8(4, 1).U8(5, 1).U64(8, 0x42)), 0);
     EXPECT_EQ(Page()->m_bWaiting, 1);
-    EXPECT_EQ(SentOf(kFriends),
-              (std::vector<SSentGameMessage>{{2, kFriends, 26, {0, 1, 0, 0, 0x42, 0, 0, 0, 0, 0, 0, 0}}}));
+    EXPECT_EQ(SentOf(kSocialFriends),
+              (std::vector<SSentGameMessage>{{2, kSocialFriends, 26, {0, 1, 0, 0, 0x42, 0, 0, 0, 0, 0, 0, 0}}}));
     // His full record draws the row.
-    EXPECT_EQ(Send(kFriends, 26, FullRecord(0x42, u"Bob", 0)), 0);
+    EXPECT_EQ(Send(kSocialFriends, 26, FullRecord(0x42, u"Bob", 0)), 0);
     EXPECT_EQ(Page()->m_bWaiting, 0);
     KSubFriendLine* first = Page()->m_apRow[0];
     EXPECT_FALSE(first->IsHidden());
@@ -106,14 +106,14 @@ TEST_F(SocialWindowTest, ShowingOpensTheFriendPageAndFetchesItsRecords) {
     Sent().Clear();
     m_pSocial->OnCancel();
     EXPECT_TRUE(m_pSocial->IsHidden());
-    EXPECT_EQ(SentOf(kFriends), (std::vector<SSentGameMessage>{{2, kFriends, 20, {0, 5, 0, 0}}}));
+    EXPECT_EQ(SentOf(kSocialFriends), (std::vector<SSentGameMessage>{{2, kSocialFriends, 20, {0, 5, 0, 0}}}));
 }
 
 TEST_F(SocialWindowTest, RowsSelectAndTheButtonsFollow) {
     m_pSocial->ShowWindow(eShow_Show, 0);
-    EXPECT_EQ(Send(kFriends, 3, SocialPayload(10).U8(7, 2)), 0);
-    EXPECT_EQ(Send(kFriends, 26, FullRecord(0x42, u"Bob", 1)), 0);
-    EXPECT_EQ(Send(kFriends, 4, SocialPayload(16).U8(1, 5).U8(3, 1).U8(4, 2).U64(8, 0x42)), 0);
+    EXPECT_EQ(Send(kSocialFriends, 3, SocialPayload(10).U8(7, 2)), 0);
+    EXPECT_EQ(Send(kSocialFriends, 26, FullRecord(0x42, u"Bob", 1)), 0);
+    EXPECT_EQ(Send(kSocialFriends, 4, SocialPayload(16).U8(1, 5).U8(3, 1).U8(4, 2).U64(8, 0x42)), 0);
     KFriendPage* page = Page();
     EXPECT_EQ(page->m_pDelBtn->m_nButtonState, 2);
     struct SCase {
@@ -140,7 +140,7 @@ TEST_F(SocialWindowTest, RowsSelectAndTheButtonsFollow) {
     EXPECT_EQ(page->m_abyDelRequest[0], 5);
     EXPECT_EQ(page->m_abyDelRequest[4], 0x42);
     // The server's delete clears the selection.
-    EXPECT_EQ(Send(kFriends, 1, SocialPayload(12).U8(2, 5).U64(4, 0x42)), 0);
+    EXPECT_EQ(Send(kSocialFriends, 1, SocialPayload(12).U8(2, 5).U64(4, 0x42)), 0);
     EXPECT_EQ(page->m_nSelectIndex, -1);
     EXPECT_EQ(m_pFriends->GetFriendDataByUID(0x42), nullptr);
 }
@@ -164,7 +164,7 @@ TEST_F(SocialWindowTest, TypedNamesAreCheckedBeforeThePageGetsThem) {
         Sent().Clear();
         const SPopupCallbackData typed = Typed(c.text, c.result);
         KOrvanSocialDlg::UpdateFriendPage_AddFriend(m_pSocial, &typed, int32_t(sizeof(typed)));
-        EXPECT_EQ(SentOf(kFriends).size(), c.sent ? 1u : 0u);
+        EXPECT_EQ(SentOf(kSocialFriends).size(), c.sent ? 1u : 0u);
         if (c.shown) EXPECT_TRUE(Shown(c.shown));
     }
     // An empty black-list name shows 50603.
@@ -211,12 +211,14 @@ TEST_F(SocialWindowTest, TheBlackListPagesTenNamesAtATime) {
     const SCase cases[] = {{0, 0, u"<16081>1 / 1"}, {10, 1, u"<16081>1 / 1"}, {11, 2, u"<16081>1 / 2"}};
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.names);
-        blacks->m_vecBlackNames.clear();
-        blacks->m_vecBlackIds.clear();
-        for (int i = 0; i < c.names; ++i) {
-            blacks->m_vecBlackNames.emplace_back(std::u16string_view(u"N" + SocialU16(std::to_string(i))));
-            blacks->m_vecBlackIds.push_back(uint64_t(i + 1));
+        while (blacks->GetBlackListCount() > 0) {
+            SBlackData* entry = nullptr;
+            ASSERT_EQ(blacks->GetBlack(0, &entry), 0);
+            const KBasicString name = entry->m_strName;
+            blacks->DelBlack(name);
         }
+        for (int i = 0; i < c.names; ++i)
+            blacks->AddBlack(uint64_t(i + 1), KBasicString(std::u16string_view(u"N" + SocialU16(std::to_string(i)))));
         page->m_nPage = 0;
         page->UpdateMemberData();
         EXPECT_EQ(KBlackPage::PageCount(c.names), c.pages);
