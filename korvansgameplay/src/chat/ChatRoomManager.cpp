@@ -7,6 +7,7 @@
 #include "base/MapRecords.h"
 #include "base/StateWindowHooks.h"
 #include "bridge/GameMessage.h"
+#include "chat/IgnoreWordManager.h"
 #include "chat/KOrvanChatRoomWindows.h"
 #include "chat/SocialWire.h"
 #include "mall/IBShopManager.h"
@@ -200,9 +201,12 @@ int CChatRoomManager::ProcRecvChatRoomCommand(uint8_t byCmdType, CMessageReader&
         if (!ownRoom(U16(message, 2))) return 0;
         const uint8_t colour = U8(message, 0);
         const KBasicString sender = Text(message, 4, kNameUnits);
-        const KBasicString text = Text(message, 38, kMaxLineUnits);
-        // The word filter's masking of received lines joins here once the
-        // filter masks (it only answers whether a text holds a word today).
+        KBasicString text = Text(message, 38, kMaxLineUnits);
+        if (CIgnoreWordManager::Exists()) {
+            KBasicString masked;
+            CIgnoreWordManager::Instance()->ReplaceChatIgnoreWord(text, masked);
+            text = masked;
+        }
         KOrvanChatRoomDlg* window = KOrvanChatRoomDlg::Find();
         if (!window) return 0;
         window->RecvMessage(sender, text, colour);

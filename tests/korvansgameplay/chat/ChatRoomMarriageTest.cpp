@@ -9,6 +9,7 @@
 #include "SocialTestSupport.h"
 #include "base/SysFunctionManager.h"
 #include "chat/ChatRoomManager.h"
+#include "chat/IgnoreWordManager.h"
 #include "chat/KOrvanChatRoomWindows.h"
 #include "input/InputManager.h"
 #include "mail/KOrvanProposDlg.h"
@@ -59,6 +60,11 @@ TEST_F(ChatRoomTest, RoomScopedMessagesNeedThePlayersRoom) {
         EXPECT_EQ(m_pRoom->GetMemberWin()->m_vecMembers.size(), c.members);
     }
     EXPECT_EQ(std::u16string(m_pRoom->m_vecLines[0].text.View()), u"hi");
+    // A line arrives with its forbidden words masked.
+    Singletons().Fresh<CIgnoreWordManager>()->AddChatIgnoreWord(u"BAD");
+    EXPECT_EQ(Send(kRoom, 15, SocialPayload(48).U16(2, 8).Text(4, u"Ann").Text(38, u"bad day")), 0);
+    ASSERT_EQ(m_pRoom->m_vecLines.size(), 2u);
+    EXPECT_EQ(std::u16string(m_pRoom->m_vecLines[1].text.View()), u"*** day");
 }
 
 TEST_F(ChatRoomTest, AKickOfThePlayerLeavesTheRoom) {
