@@ -35,6 +35,7 @@
 #include "ShopWorld.h"
 #include "ShortcutWorld.h"
 #include "SkillWorld.h"
+#include "SocialWorld.h"
 #include "TestServer.h"
 #include "login/LoginMessages.h"
 
@@ -248,6 +249,9 @@ private:
         OptionWorld options{items};
         CareerWorld careers;
         MapWorld maps;
+        // Bob, the friend in group 0, and the mail, room and marriage
+        // answers (SocialWorld.h).
+        SocialWorld social;
         // The shortcut links: sent after the backpack, and the answers to
         // the client's add, delete and swap requests.
         ShortcutWorld shortcuts{0};

@@ -10,3 +10,7 @@
 
 inline constexpr EOrvansDialogKinds eDialog_EmotionDlg = EOrvansDialogKinds(0x0101);
 inline constexpr EOrvansDialogKinds eDialog_ChannelSetDlg = EOrvansDialogKinds(0x0201);
+inline constexpr EOrvansDialogKinds eDialog_ChatRoomLobbyDlg = EOrvansDialogKinds(0x0802);
+inline constexpr EOrvansDialogKinds eDialog_ChatRoomDlg = EOrvansDialogKinds(0x0804);
+inline constexpr EOrvansDialogKinds eDialog_ChatRoomLobbyExtendDlg = EOrvansDialogKinds(0x0826);
+inline constexpr EOrvansDialogKinds eDialog_ChatRoomExtendDlg = EOrvansDialogKinds(0x0827);

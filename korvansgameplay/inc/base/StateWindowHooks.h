@@ -61,6 +61,15 @@ struct SStateWindowHooks {
     static void ChangeAllocateType(uint8_t type) {
         if (s_pfnChangeAllocateType) s_pfnChangeAllocateType(type);
     }
+    // The new-mail sign (SetNewMailTip) and the new chat-room line sign.
+    static void SetNewMailTip(int32_t on) {
+        if (s_pfnSetNewMailTip) s_pfnSetNewMailTip(on);
+    }
+    static void SetNewChatRoomTip(int32_t on) {
+        if (s_pfnSetNewChatRoomTip) s_pfnSetNewChatRoomTip(on);
+    }
+    static inline void (*s_pfnSetNewMailTip)(int32_t on) = nullptr;
+    static inline void (*s_pfnSetNewChatRoomTip)(int32_t on) = nullptr;
     // The answer of the box that asks to turn the team into a raid
     // (KOrvanStateDlg::OnTransformRAIDCallBack), its owner the state window.
     static inline void (*s_pfnTransformRaidAnswer)(void* owner, int32_t answer, uint16_t tag, void* data,

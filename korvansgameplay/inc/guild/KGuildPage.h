@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "core/KBasicString.h"
-#include "ui/KWindowBase.h"
+#include "ui/KPropertyPage.h"
 
 struct SGuildMemberInfo {
     uint64_t m_qwMemberId = 0;
@@ -19,12 +19,16 @@ struct SGuildMemberInfo {
     int32_t m_nRank = 0;
 };
 
-class KGuildPage : public KWindowBase {
+class KGuildPage : public KPropertyPageBase {
     DECLARE_KRUNTIME_CLASS(KGuildPage)
 public:
     void class_PropertiesSetup() override;
     // The member with that object id, or null.
     const SGuildMemberInfo* GetMemberInfoByUID(uint64_t memberId) const;
+    // The selected member (-1 none) and the buttons that follow it; the
+    // social window clears it when the player leaves the guild.
+    void RefreshButtonState() {}
+    int32_t m_nSelectMember = -1;
 
     std::vector<SGuildMemberInfo> m_vecMembers;
 };

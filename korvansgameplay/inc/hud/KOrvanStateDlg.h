@@ -199,6 +199,7 @@ public:
     int32_t m_abBlinking[kBeaconCount] = {};
     int32_t m_abBeaconNormalSet[kBeaconCount] = {};
     int32_t m_bNewMailTip = 0;
+    int32_t m_bNewChatRoomTip = 0;  // a chat-room line came while the room window was hidden
     static float s_afBlinkTime[kBeaconCount];
     static int32_t s_abBlinkDir[kBeaconCount];
 

@@ -38,6 +38,9 @@ public:
     static int SendIBShopClose(uint32_t first, uint32_t second);
     // The same with the manager's own values.
     static int SendIBShopClose();
+    // True unless the mall window (0x300) is there and shown: invitations
+    // that would need a box are refused while the player shops.
+    static bool IsHideIBShopDlg();
 
 private:
     CIBShopManager() = default;

@@ -106,7 +106,9 @@ public:
     virtual void MonsterBookSelectFirstNode() {}
     virtual int32_t MonsterBookMaxZone() { return 0; }
     // Chat rooms.
-    virtual bool ChatRoomAllowed() { return true; }
+    // Whether the main player may open the chat-room windows now (the
+    // chat-room manager's check of request kind 1, which shows 14434 when not).
+    virtual bool ChatRoomAllowed();
     virtual bool ChatRoomPrepareNew() { return false; }
     // The main player's map record (the one the spawn and every warp store
     // on the pawn), or null without a main player or record (then the

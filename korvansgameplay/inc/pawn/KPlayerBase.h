@@ -808,7 +808,7 @@ public:
     uint64_t m_qwObjectId = 0;     // server object id
     uint32_t m_adwInfluence[2] = {};  // the two influence words
     int32_t m_nPlayerStateId = 0;  // the controller's current player state
-    int32_t m_nChatRoomId = 0;     // below 1: in no chat room
+    int32_t m_nChatRoomId = -1;    // below 1: in no chat room (-1 when none was entered or it was left)
     KBasicString m_strName;        // the character name
     SMapData* m_pNowMapData = nullptr;  // the current map's record (not owned; null before the first map)
     int32_t m_bMainPlayerDataReady = 0;

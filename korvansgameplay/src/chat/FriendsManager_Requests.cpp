@@ -1,4 +1,4 @@
-// CFriendsManager: the requests the context menus send.
+// CFriendsManager: the requests it sends.
 #include "bridge/GameMessage.h"
 #include "chat/BlacksManager.h"
 #include "chat/FriendsManager.h"
@@ -61,4 +61,110 @@ int CFriendsManager::C2SMoveFriend(uint64_t /*ownId*/, uint64_t friendId, uint32
     message.WriteU8(0);
     message.WriteU64(friendId);
     return SendGameMessage(message, false) < 0 ? -1 : 0;
+}
+
+int CFriendsManager::C2SDelFriendbyName(const KBasicString& name) {
+    const int32_t length = name.Length();
+    if (length < 1 || length > kFriendNameUnits) {
+        CLogManager::Instance()->LogMessage(LOG_ERROR, kLogCategory,
+                                            u"C2SAddFriend() rstrFriendName.strlen (=%d) OUT OF RANGE\n", length);
+        return -1;
+    }
+    CMessageWriter message;
+    WriteProtoHeader(message, kFriendRoute, kFriendMainType, 2);
+    message.WriteZeros(2);
+    message.WriteU8(uint8_t(length));
+    message.WriteU8(0);
+    for (int32_t i = 0; i <= kFriendNameUnits; ++i) message.WriteU16(i < length ? uint16_t(name.c_str()[i]) : 0);
+    return SendGameMessage(message, false) < 0 ? -1 : 0;
+}
+
+int CFriendsManager::C2SGetFriendStru() {
+    CMessageWriter message;
+    WriteProtoHeader(message, kFriendRoute, kFriendMainType, 3);
+    message.WriteZeros(4);
+    return SendGameMessage(message, false) < 0 ? -1 : 0;
+}
+
+int CFriendsManager::C2SSetPersonMsg(const KBasicString& text) {
+    const int32_t length = text.Length();
+    if (length > SFriendData::kMessageUnits - 1) {
+        CLogManager::Instance()->LogMessage(LOG_ERROR, kLogCategory,
+                                            u"C2SSetPersonMsg() rstrPersonMsg.strlen (=%d) OUT OF RANGE\n", length);
+        return -1;
+    }
+    CMessageWriter message;
+    WriteProtoHeader(message, kFriendRoute, kFriendMainType, 5);
+    message.WriteU8(0);
+    message.WriteU8(uint8_t(length));
+    for (int32_t i = 0; i < SFriendData::kMessageUnits; ++i)
+        message.WriteU16(i < length ? uint16_t(text.c_str()[i]) : 0);
+    return SendGameMessage(message, false) < 0 ? -1 : 0;
+}
+
+int CFriendsManager::SendGroupPage(uint8_t sub, uint8_t first, uint8_t second) {
+    CMessageWriter message;
+    WriteProtoHeader(message, kFriendRoute, kFriendMainType, sub);
+    message.WriteU8(first);
+    message.WriteU8(second);
+    message.WriteZeros(2);
+    return SendGameMessage(message, false) < 0 ? -1 : 0;
+}
+
+int CFriendsManager::C2SSetShowUI(uint8_t show) {
+    CMessageWriter message;
+    WriteProtoHeader(message, kFriendRoute, kFriendMainType, 20);
+    message.WriteU8(show);
+    message.WriteU8(uint8_t(m_nGroup));
+    message.WriteU8(uint8_t(m_nPage));
+    message.WriteU8(0);
+    return SendGameMessage(message, false) < 0 ? -1 : 0;
+}
+
+int CFriendsManager::C2SSetShowUI_SMS(uint8_t show) {
+    CMessageWriter message;
+    WriteProtoHeader(message, kFriendRoute, kFriendMainType, 28);
+    message.WriteU8(show);
+    message.WriteU8(uint8_t(m_nGroup_SMS));
+    message.WriteU8(uint8_t(m_nPage_SMS));
+    message.WriteU8(0);
+    return SendGameMessage(message, false) < 0 ? -1 : 0;
+}
+
+int CFriendsManager::C2SSetShowGroupPage(uint8_t group, uint8_t page) { return SendGroupPage(21, group, page); }
+int CFriendsManager::C2SSetShowSortType(uint8_t sortType, uint8_t page) { return SendGroupPage(22, sortType, page); }
+int CFriendsManager::C2SSetShowGroupPage_SMS(uint8_t group, uint8_t page) { return SendGroupPage(29, group, page); }
+
+int CFriendsManager::C2SGetFriendDataByUID(const std::vector<uint64_t>& ids, uint8_t dataType) {
+    size_t n = ids.size();
+    if (n > size_t(kMaxAskedIds)) {
+        CLogManager::Instance()->LogMessage(LOG_ERROR, kLogCategory,
+                                            u"CFriendsManager::C2SGetFriendDataByUID() %d ids, %d sent\n",
+                                            int32_t(n), kMaxAskedIds);
+        n = kMaxAskedIds;
+    }
+    CMessageWriter message;
+    WriteProtoHeader(message, kFriendRoute, kFriendMainType, 26);
+    message.WriteU8(dataType);
+    message.WriteU8(uint8_t(n));
+    message.WriteZeros(2);
+    for (size_t i = 0; i < n; ++i) message.WriteU64(ids[i]);
+    return SendGameMessage(message, false) < 0 ? -1 : 0;
+}
+
+int CFriendsManager::ProcessChannelCmd(const KBasicString& text) {
+    const std::u16string_view view = text.View();
+    const size_t space = view.find(u' ');
+    if (space == std::u16string_view::npos) return 0;
+    const std::u16string_view command = view.substr(0, space);
+    const KBasicString argument(view.substr(space + 1));
+    if (command == u"/AddFriend") {
+        C2SAddFriend(argument);
+        return 1;
+    }
+    if (command == u"/DelFriend") {
+        C2SDelFriendbyName(argument);
+        return 1;
+    }
+    return 0;
 }

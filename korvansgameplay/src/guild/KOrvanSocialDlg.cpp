@@ -2,9 +2,10 @@
 
 #include "guild/KGuildPage.h"
 #include "guild/KOrvanGuildMemberStateDlg.h"
+#include "ui/KWindowManager.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KOrvanSocialDlg, KDialogBase, 0)
-IMPLEMENT_KRUNTIME_CLASS(KGuildPage, KWindowBase, 0)
+IMPLEMENT_KRUNTIME_CLASS(KGuildPage, KPropertyPageBase, 0)
 IMPLEMENT_KRUNTIME_CLASS(KOrvanGuildMemberStateDlg, KDialogBase, 0)
 
 void KOrvanSocialDlg::class_PropertiesSetup() {}
@@ -22,7 +23,11 @@ KGuildPage* SocialFindGuildPage(KWindowBase* window) {
 }
 }  // namespace
 
-KGuildPage* KOrvanSocialDlg::GetGuildPage() { return SocialFindGuildPage(this); }
+KGuildPage* KOrvanSocialDlg::GetGuildPage() { return m_pGuildPage ? m_pGuildPage : SocialFindGuildPage(this); }
+
+KOrvanSocialDlg* KOrvanSocialDlg::Find() {
+    return KWindowManager::Exists() ? KWindowManager::Instance()->FindDialog<KOrvanSocialDlg>(kKind) : nullptr;
+}
 
 const SGuildMemberInfo* KGuildPage::GetMemberInfoByUID(uint64_t memberId) const {
     for (const SGuildMemberInfo& member : m_vecMembers)

@@ -26,6 +26,12 @@ void InstallStateWindowHooks() {
                                                        : nullptr;
         if (auto* state = dynamic_cast<KOrvanStateDlg*>(dialog)) state->m_bPlayerDead = dead;
     };
+    SStateWindowHooks::s_pfnSetNewMailTip = [](int32_t on) {
+        if (KOrvanStateDlg* state = OpenStateWindow()) state->SetNewMailTip(on);
+    };
+    SStateWindowHooks::s_pfnSetNewChatRoomTip = [](int32_t on) {
+        if (KOrvanStateDlg* state = OpenStateWindow()) state->m_bNewChatRoomTip = on;
+    };
     SStateWindowHooks::s_pfnClearCountDowns = []() {
         if (KOrvanStateDlg* state = OpenStateWindow()) state->DelCountDown(-1);
     };

@@ -1,10 +1,484 @@
+// CMailManager: the mail lists, the mail protocol (main type 24) and the
+// automatic return of mail from blocked senders.
 #include "mail/MailManager.h"
 
+#include <cmath>
+#include <cstring>
+
+#include "base/SysFunctionManager.h"
 #include "bridge/GameMessage.h"
+#include "chat/BlacksManager.h"
+#include "chat/SocialWire.h"
+#include "base/StateWindowHooks.h"
+#include "mail/KOrvanMailWindows.h"
+#include "npc/KOrvanNpcMenuDlg.h"
+#include "pawn/KPlayerBase.h"
+#include "ui/KOrvansWindowManager.h"
+#include "audio/SystemSoundManager.h"
 
 REGISTER_KSINGLETON(CMailManager);
 
+using namespace social_wire;
+
+namespace {
+
+constexpr uint8_t kMailMainType = 24;
+constexpr int32_t kMailEntryOffset = 8;  // payload offset of the first list entry
+constexpr uint32_t kAutoReturnBox = 3;
+
+KBasicString EntryText(const std::array<uint8_t, SMailListEntry::kBytes>& bytes, size_t offset, size_t units) {
+    CMessageReader reader(bytes.data(), bytes.size());
+    return Text(reader, offset, units - 1);
+}
+
+}  // namespace
+
+uint64_t SMailListEntry::Uid() const {
+    uint64_t uid = 0;
+    for (int i = 7; i >= 0; --i) uid = (uid << 8) | bytes[size_t(i)];
+    return uid;
+}
+KBasicString SMailListEntry::Subject() const { return EntryText(bytes, 12, kSubjectUnits); }
+KBasicString SMailListEntry::SenderName() const { return EntryText(bytes, 174, kNameUnits); }
+KBasicString SMailListEntry::SecondName() const { return EntryText(bytes, 208, kNameUnits); }
+
+bool SUIMAILCONTENT::SetMailBDLData(const SUIMAILCONTENT& detail, const SMailListEntry* entry) {
+    if (!entry) {
+        Debug(u"Debug：SUIMAILCONTENT::SetMailBDLData() GetMailListData");
+        return false;
+    }
+    *this = detail;
+    strSecondName = entry->SecondName();
+    return true;
+}
+
+// ---- lifecycle -----------------------------------------------------------------------
+
+int CMailManager::Init() {
+    if (!CSysFunctionManager::IsSwitchOn(FO_ENABLENEWMAILUI)) {
+        Log(LOG_ERROR, u"CMailManager::Init Protocol_Mail #define MAXMAILTITLELEN != 32 error!\n");
+        return -1;
+    }
+    for (auto& slot : m_apReceive) slot.reset();
+    for (auto& slot : m_apSendAndBack) slot.reset();
+    m_nReceiveShown = m_nReceiveReal = m_nSendCount = m_nBackCount = m_nBackReal = 0;
+    m_bLists = true;
+    return 0;
+}
+
+void CMailManager::Destroy() {
+    for (auto& slot : m_apReceive) slot.reset();
+    for (auto& slot : m_apSendAndBack) slot.reset();
+    m_vecRescission.clear();
+    m_bLists = false;
+    DeleteSelf();
+}
+
+// ---- queries ------------------------------------------------------------------------
+
+int CMailManager::GetMailListData(uint8_t listType, int32_t index, const SMailListEntry*& out) const {
+    out = nullptr;
+    if (listType == EMLT_Receive) {
+        if (index < 0 || index >= m_nReceiveShown || index >= int32_t(m_apReceive.size()) || !m_apReceive[size_t(index)]) {
+            Debug(u"Debug：GetMailListData() EMLT_Receive nIndex");
+            return -1;
+        }
+        out = m_apReceive[size_t(index)].get();
+        return 0;
+    }
+    if (listType == EMLT_SendAndBack) {
+        if (index < 0 || index >= m_nBackCount || index >= int32_t(m_apSendAndBack.size()) ||
+            !m_apSendAndBack[size_t(index)]) {
+            Debug(u"Debug：GetMailListData() EMLT_SendAndBack nIndex");
+            return -1;
+        }
+        out = m_apSendAndBack[size_t(index)].get();
+        return 0;
+    }
+    Debug(u"Debug：GetMailListData() eMailListType");
+    return -1;
+}
+
+SMailListEntry* CMailManager::GetMailListEntry(uint8_t listType, int32_t index) {
+    const SMailListEntry* entry = nullptr;
+    if (GetMailListData(listType, index, entry) != 0) return nullptr;
+    return const_cast<SMailListEntry*>(entry);
+}
+
+int32_t CMailManager::GetMailListCount(uint8_t listType) const {
+    if (listType == EMLT_Receive) return m_nReceiveShown;
+    if (listType == EMLT_SendAndBack) return m_nBackCount + m_nSendCount;
+    return 0;
+}
+
+int32_t CMailManager::GetMailListRealCount(uint8_t listType) const {
+    if (listType == EMLT_Receive) {
+        const int32_t n = m_nReceiveReal - int32_t(m_vecRescission.size());
+        return n > 0 ? n : 0;
+    }
+    if (listType == EMLT_SendAndBack) return GetMailCount_Send() + m_nBackReal;
+    return 0;
+}
+
+int32_t CMailManager::GetMailCount_Send() const {
+    const int32_t n = m_nSendCount - int32_t(m_vecRescission.size());
+    return n > 0 ? n : 0;
+}
+
+void CMailManager::DebugCheckMailState(uint8_t flags) const {
+    if ((flags & 14u) == 0) Debug(u"Debug：CMailManager::DebugCheckMailState() 1");
+    if ((flags & 8u) && !(flags & 48u)) Debug(u"Debug：CMailManager::DebugCheckMailState() 2");
+}
+
+int32_t CMailManager::ComputePostage(int32_t gold, bool item) {
+    int32_t postage = 0;
+    if (gold > 0) {
+        if (gold <= 5000) {
+            postage = 10;
+        } else {
+            const float quotient = float(gold - 5000) / 5000.0f;
+            postage = 10 + 5 * int32_t(std::ceil(quotient));
+        }
+    }
+    return postage + (item ? 30 : 0);
+}
+
+int32_t CMailManager::ComputePostage(int32_t gold, const std::array<std::array<uint8_t, 8>, 6>& slots) {
+    int32_t postage = ComputePostage(gold, false);
+    for (const auto& slot : slots) {
+        uint32_t second = 0;
+        std::memcpy(&second, slot.data() + 4, 4);
+        if (second != 0) postage += 30;
+    }
+    return postage;
+}
+
+void CMailManager::AddReceiveRescission_MailUID(uint64_t uid) {
+    if (!FindReceiveRescission_MailUID(uid)) m_vecRescission.push_back(uid);
+}
+
+bool CMailManager::FindReceiveRescission_MailUID(uint64_t uid) const {
+    for (uint64_t marked : m_vecRescission)
+        if (marked == uid) return true;
+    return false;
+}
+
+// ---- requests -----------------------------------------------------------------------
+
+int CMailManager::C2SSendMail(const SMailSendRequest& mail) {
+    const int32_t textLength = mail.text.Length() < SUIMAILCONTENT::kMaxTextUnits ? mail.text.Length()
+                                                                                   : SUIMAILCONTENT::kMaxTextUnits;
+    CMessageWriter message;
+    WriteProtoHeader(message, eDestServerType_Game, kMailMainType, 0);
+    message.WriteU16(uint16_t(mail.subject.Length() < 80 ? mail.subject.Length() : 80));
+    message.WriteU16(uint16_t(mail.receiver.Length() < 16 ? mail.receiver.Length() : 16));
+    WriteField(message, mail.subject, SMailListEntry::kSubjectUnits);
+    WriteField(message, mail.receiver, SMailListEntry::kNameUnits);
+    message.WriteU8(mail.kindFlags);
+    message.WriteU8(mail.source);
+    message.WriteU16(mail.wValue);
+    message.WriteU32(mail.gold);
+    for (const auto& slot : mail.slots) message.WriteBytes(slot.data(), slot.size());
+    message.WriteU16(uint16_t(textLength));
+    WriteField(message, mail.text, textLength + 1);
+    return SendGameMessage(message, false) < 0 ? -1 : 0;
+}
+
+int CMailManager::C2SGetMailList(uint8_t listType, uint8_t page) {
+    if (listType >= EMLT_Count) {
+        Debug(u"Debug：C2SGetMailList() eMailListType");
+        return -1;
+    }
+    if (page >= kListSize[listType].pages) {
+        Debug(u"Debug：C2SGetMailList() wPageNum");
+        return -1;
+    }
+    CMessageWriter message;
+    WriteProtoHeader(message, eDestServerType_Game, kMailMainType, 1);
+    message.WriteU8(0);
+    message.WriteU8(page);
+    message.WriteU8(listType);
+    message.WriteZeros(9);
+    return SendGameMessage(message, false) < 0 ? -1 : 0;
+}
+
+int CMailManager::SendUidRequest(uint8_t sub, uint8_t listType, uint64_t uid) {
+    CMessageWriter message;
+    WriteProtoHeader(message, eDestServerType_Game, kMailMainType, sub);
+    message.WriteU8(0);
+    message.WriteU8(listType);
+    message.WriteZeros(2);
+    message.WriteU64(uid);
+    return SendGameMessage(message, false) < 0 ? -1 : 0;
+}
+
+int CMailManager::C2SMailRecvDetail(uint8_t listType, uint64_t uid) { return SendUidRequest(2, listType, uid); }
+int CMailManager::C2SDelMail(uint8_t listType, uint64_t uid) { return SendUidRequest(3, listType, uid); }
+int CMailManager::C2SGetMailAttachItem(uint8_t listType, uint64_t uid) { return SendUidRequest(4, listType, uid); }
+int CMailManager::C2SGetMailAttachGold(uint8_t listType, uint64_t uid) { return SendUidRequest(5, listType, uid); }
+
+// ---- receiving ------------------------------------------------------------------------
+
 int CMailManager::ProcessMailCommand(uint8_t byCmdType, CMessageReader& message) {
-    return GameMessageReceivers::DropUnbuiltReceiver(byCmdType, message);
+    switch (byCmdType) {
+    case 1: return S2CRecvMailList(message);
+    case 2: return S2CMailRecvDetail(message);
+    case 3: return 0;
+    case 6: return GS2CMailResult(message);
+    default:
+        Debug(u"Debug：ProcessMailCommand() byMailCommand");
+        return -1;
+    }
 }
 GAME_MESSAGE_HANDLER(eMainFuncType_Mail, CMailManager, ProcessMailCommand);
+
+int CMailManager::S2CRecvMailList(CMessageReader& message) {
+    if (message.Size() < 5)
+        return GameMessageReceivers::DropShortPayload(u"CMailManager::ProcessMailCommand", 1, int32_t(message.Size()),
+                                                      5);
+    const uint8_t listType = U8(message, 0), page = U8(message, 1), countA = U8(message, 2), countB = U8(message, 3);
+    const uint8_t n = U8(message, 4);
+    const size_t room = message.Size() > size_t(kMailEntryOffset)
+                            ? (message.Size() - kMailEntryOffset) / SMailListEntry::kBytes
+                            : 0;
+    if (n > room) {
+        Log(LOG_ERROR, u"CMailManager::S2CRecvMailList() %d entries, %d in the payload\n", int32_t(n), int32_t(room));
+        return -1;
+    }
+    const uint8_t* entries = message.Data() + kMailEntryOffset;
+    if (listType == EMLT_Receive) {
+        if (UpdateMailList_Receive(page, countA, entries, n) == 0) AutoSend_ReceiveRescission();
+        return 0;
+    }
+    if (listType == EMLT_SendAndBack) {
+        UpdateMailList_SendAndBack(page, countA, countB, entries, n);
+        return 0;
+    }
+    Debug(u"Debug：S2CRecvMailList() byMailList");
+    return -1;
+}
+
+int CMailManager::UpdateMailList_Receive(uint8_t page, uint8_t countA, const uint8_t* entries, int32_t n) {
+    const SListSize& size = kListSize[EMLT_Receive];
+    if (!m_bLists) return Debug(u"Debug：UpdateMailList_Receive() m_pMailList_Receive"), -1;
+    if (page >= size.pages) return Debug(u"Debug：UpdateMailList_Receive() byPageNo"), -1;
+    if (n > size.pageSize) return Debug(u"Debug：UpdateMailList_Receive() byMailCount"), -1;
+    if (countA > size.maxMails) Debug(u"Debug：UpdateMailList_Receive() Recv > MAX, Show since MAX");
+    m_nReceiveShown = countA > size.maxMails ? size.maxMails : countA;
+    m_nReceiveReal = countA;
+    for (int32_t i = 0; i < n; ++i) {
+        const int32_t slot = page * size.pageSize + i;
+        if (slot < 0 || slot >= size.maxMails) {
+            Debug(u"Debug：UpdateMailList_Receive() nLoad");
+            return -1;
+        }
+        if (!m_apReceive[size_t(slot)]) m_apReceive[size_t(slot)] = std::make_unique<SMailListEntry>();
+        std::memcpy(m_apReceive[size_t(slot)]->bytes.data(), entries + size_t(i) * SMailListEntry::kBytes,
+                    SMailListEntry::kBytes);
+    }
+    RefreshPage(EMLT_Receive);
+    return 0;
+}
+
+int CMailManager::UpdateMailList_SendAndBack(uint8_t page, uint8_t countA, uint8_t countB, const uint8_t* entries,
+                                             int32_t n) {
+    const SListSize& size = kListSize[EMLT_SendAndBack];
+    if (!m_bLists) return Debug(u"Debug：UpdateMailList_SendAndBack() m_pMailList_SendAndBack"), -1;
+    if (page >= size.pages) return Debug(u"Debug：UpdateMailList_SendAndBack() byPageNo"), -1;
+    if (n > size.pageSize) return Debug(u"Debug：UpdateMailList_SendAndBack() byMailCount"), -1;
+    if (countA > size.maxMails) Debug(u"Debug：UpdateMailList_SendAndBack() Count > MAX, Only Show Count");
+    m_nBackCount = countA > size.maxMails ? size.maxMails : countA;
+    m_nBackReal = countA;
+    m_nSendCount = countB;
+    for (int32_t i = 0; i < n; ++i) {
+        const int32_t slot = page * size.pageSize + i;
+        if (slot < 0 || slot >= size.maxMails) {
+            Debug(u"Debug：UpdateMailList_SendAndBack() nLoad");
+            return -1;
+        }
+        if (!m_apSendAndBack[size_t(slot)]) m_apSendAndBack[size_t(slot)] = std::make_unique<SMailListEntry>();
+        std::memcpy(m_apSendAndBack[size_t(slot)]->bytes.data(), entries + size_t(i) * SMailListEntry::kBytes,
+                    SMailListEntry::kBytes);
+    }
+    RefreshPage(EMLT_SendAndBack);
+    return 0;
+}
+
+void CMailManager::RefreshPage(uint8_t listType) {
+    if (KOrvanMailDlg_NEW* box = KOrvanMailDlg_NEW::Find()) box->GetPage(listType)->UpdateMemberData();
+}
+
+int CMailManager::AutoSend_ReceiveRescission() {
+    if (m_nReceiveShown < 0 || m_nReceiveShown > kListSize[EMLT_Receive].maxMails) return -1;
+    const int32_t n = m_nReceiveShown - int32_t(m_vecRescission.size());
+    bool sent = false;
+    for (int32_t i = 0; i < n; ++i) {
+        const SMailListEntry* entry = m_apReceive[size_t(i)].get();
+        if (!entry || entry->IsRead()) continue;
+        if (!CBlacksManager::Exists()) continue;
+        const KBasicString sender = entry->SenderName();
+        if (CBlacksManager::Instance()->FindBlackByName(sender) < 0) continue;
+        const uint64_t uid = entry->Uid();
+        if (FindReceiveRescission_MailUID(uid)) continue;
+        CMessageWriter message;
+        WriteProtoHeader(message, eDestServerType_Game, kMailMainType, 7);
+        message.WriteZeros(4);
+        message.WriteU64(uid);
+        SendGameMessage(message, false);
+        AddReceiveRescission_MailUID(uid);
+        sent = true;
+    }
+    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
+    if (sent && main && !main->m_bMessageBoxPending) {
+        main->m_bMessageBoxPending = 1;
+        KOrvansWindowManager::MessageBox(13075, nullptr, nullptr, 0, 2, main, &KPlayerBase::MessageDlgCallBack, 4, 4, 1,
+                                         0, kAutoReturnBox, 0, nullptr, 0, 3.0f, 0, 0, 1);
+    }
+    for (size_t k = m_vecRescission.size(); k-- > 0;) {
+        bool held = false;
+        for (int32_t i = 0; i < n && i < int32_t(m_apReceive.size()); ++i)
+            if (m_apReceive[size_t(i)] && m_apReceive[size_t(i)]->Uid() == m_vecRescission[k]) held = true;
+        if (!held) {
+            Debug(u"Debug：AutoSend_ReceiveRescission() Del");
+            m_vecRescission.erase(m_vecRescission.begin() + std::ptrdiff_t(k));
+        }
+    }
+    RefreshPage(EMLT_Receive);
+    return 0;
+}
+
+void CMailManager::RefuseDetail() {
+    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
+    // The mail function view closes through the NPC menu; without it there
+    // is no view to close.
+    if (main && KOrvanNpcMenuDlg::Find()) main->ToggleNpcFuncView(3, 112, 0);
+    Show(13063);
+}
+
+int CMailManager::S2CMailRecvDetail(CMessageReader& message) {
+    // Everything is checked before anything is copied: the lengths against
+    // their fields, the terminators in place, the attachment count against
+    // the six records and the whole against the payload.
+    const size_t size = message.Size();
+    if (size < 14) {
+        Log(LOG_ERROR, u"CMailManager::S2CMailRecvDetail() payload of %d bytes\n", int32_t(size));
+        RefuseDetail();
+        return -1;
+    }
+    SUIMAILCONTENT detail;
+    detail.byMailListType = U8(message, 0);
+    detail.byFlags = U8(message, 1);
+    detail.byRow = U8(message, 2);
+    const uint8_t subjectLen = U8(message, 3), senderLen = U8(message, 4), attachCount = U8(message, 5);
+    detail.dwValue = U32(message, 8);
+    detail.wContextStrLen = U16(message, 12);
+    const size_t textEnd = 14 + 196 + 2 * size_t(detail.wContextStrLen) + 2;  // through the terminator
+    auto fail = [&](const char16_t* line) {
+        Debug(line);
+        Log(LOG_ERROR, u"CMailManager::S2CMailRecvDetail() refused: %s\n", line);
+        RefuseDetail();
+        return -1;
+    };
+    if (attachCount > SUIMAILCONTENT::kAttachments) return fail(u"Debug：S2CMailRecvDetail() byAttachCount");
+    if (detail.wContextStrLen > SUIMAILCONTENT::kMaxTextUnits || size < textEnd + 0)
+        return fail(u"Debug：S2CMailRecvDetail() wContextStrLen");
+    if (size < textEnd + size_t(attachCount) * SUIMAILCONTENT::kAttachmentBytes)
+        return fail(u"Debug：S2CMailRecvDetail() byAttachCount");
+    for (uint8_t a = 0; a < attachCount; ++a) {
+        const size_t at = textEnd + size_t(a) * SUIMAILCONTENT::kAttachmentBytes;
+        const uint8_t forgeLen = U8(message, at);
+        if (forgeLen != 0 && (forgeLen > SUIMAILCONTENT::kMaxNameUnits || U16(message, at + 244 + 2 * forgeLen) != 0))
+            return fail(u"Debug：S2CMailRecvDetail() byForgeNameLen");
+    }
+    if (senderLen > SUIMAILCONTENT::kMaxNameUnits || U16(message, 14 + 2 * size_t(senderLen)) != 0)
+        return fail(u"Debug：S2CMailRecvDetail() bySenderNameLen");
+    if (subjectLen > SUIMAILCONTENT::kMaxSubjectUnits || U16(message, 48 + 2 * size_t(subjectLen)) != 0)
+        return fail(u"Debug：S2CMailRecvDetail() bySubjectLen");
+    if (U16(message, 210 + 2 * size_t(detail.wContextStrLen)) != 0)
+        return fail(u"Debug：S2CMailRecvDetail() wContextStrLen");
+    detail.byAttachCount = attachCount;
+    detail.strSender = Text(message, 14, senderLen);
+    detail.strSubject = Text(message, 48, subjectLen);
+    detail.strText = Text(message, 210, detail.wContextStrLen);
+    for (uint8_t a = 0; a < attachCount; ++a) {
+        const size_t at = textEnd + size_t(a) * SUIMAILCONTENT::kAttachmentBytes;
+        SMailAttachment& attachment = detail.attachments[a];
+        attachment.word = U16(message, at + 2);
+        std::memcpy(attachment.item.data(), message.Data() + at + 4, SMailAttachment::kItemBytes);
+        attachment.forgeName = Text(message, at + 244, U8(message, at));
+    }
+    return S2CMailRecvDetail_NEW(detail);
+}
+
+int CMailManager::S2CMailRecvDetail_NEW(const SUIMAILCONTENT& detail) {
+    KOrvanReadMailDlg_NEW* read = KOrvanReadMailDlg_NEW::Find();
+    KOrvanMailDlg_NEW* box = KOrvanMailDlg_NEW::Find();
+    if (!read || !box) return 0;
+    if (detail.byMailListType >= EMLT_Count) {
+        Debug(u"Debug：S2CMailRecvDetail() byMailListType");
+        return -1;
+    }
+    KMailListPage_NEW* page = box->GetPage(detail.byMailListType);
+    if (page->GetSelectRow() == detail.byRow) {
+        if (SMailListEntry* entry = GetMailListEntry(detail.byMailListType, detail.byRow)) {
+            entry->SetRead();
+            page->UpdateMemberData();
+        }
+    }
+    read->UpdateData(detail);
+    box->ShowWindow(eShow_Hide, 0);
+    read->ShowWindow(eShow_Show, 0);
+    return 0;
+}
+
+int CMailManager::GS2CMailResult(CMessageReader& message) {
+    if (message.Size() < 2)
+        return GameMessageReceivers::DropShortPayload(u"CMailManager::ProcessMailCommand", 6, int32_t(message.Size()),
+                                                      2);
+    const uint8_t command = U8(message, 0), result = U8(message, 1);
+    switch (result) {
+    case 0:
+        switch (command) {
+        case 0: Show(13050); break;
+        case 3: Show(13051); break;
+        case 4: Show(13052); break;
+        case 5: Show(13053); break;
+        case 9: Show(13036); break;
+        default: break;
+        }
+        break;
+    case 1: Show(13054); break;
+    case 2: Show(13055); break;
+    case 3: Show(13056); break;
+    case 4: Show(13057); break;
+    case 5: Show(13058); break;
+    case 6:
+        if (command == 4)
+            Show(13059);
+        else if (command == 5)
+            Show(13060);
+        else
+            Debug(u"Debug: GS2CMailResult() EMRT_GetAttachFull EMAIL_COMMAND");
+        if (KOrvanReadMailDlg_NEW* read = KOrvanReadMailDlg_NEW::Find()) read->ShowWindow(eShow_Hide, 0);
+        if (KOrvanMailDlg_NEW* box = KOrvanMailDlg_NEW::Find()) box->ShowWindow(eShow_Show, 0);
+        break;
+    case 7: Show(50060); break;
+    case 8: Show(50045); break;
+    case 9: {
+        Show(13063);
+        Debug(FormatNumberLine(u"Debug: GS2CMailResult() EMRT_FatelError byCommand=", command).c_str());
+        break;
+    }
+    case 10: Debug(FormatNumberLine(u"Debug: GS2CMailResult() EMRT_OtherFail byCommand=", command).c_str()); break;
+    case 11:
+        SStateWindowHooks::SetNewMailTip(1);
+        Show(13068);
+        break;
+    case 12: Show(13069); break;
+    case 13: Show(13070); break;
+    case 14: Show(13071); break;
+    default: Debug(u"Debug: GS2CMailResult() byResult"); break;
+    }
+    if (result >= 11 && result <= 14) PlaySound(32);
+    return 0;
+}

@@ -3,6 +3,9 @@
 #include "base/SysFunctionManager.h"
 #include "bridge/GameMessage.h"
 #include "mall/IBLuckyBarManager.h"
+#include "base/OrvansDialogKinds_Mall.h"
+#include "ui/KDialogBase.h"
+#include "ui/KWindowManager.h"
 
 REGISTER_KSINGLETON(CIBShopManager);
 
@@ -52,4 +55,10 @@ int CIBShopManager::SendIBShopClose(uint32_t first, uint32_t second) {
 int CIBShopManager::SendIBShopClose() {
     CIBShopManager* mall = Instance();
     return SendIBShopClose(mall->m_adwSessionValue[0], mall->m_adwSessionValue[1]);
+}
+
+bool CIBShopManager::IsHideIBShopDlg() {
+    if (!KWindowManager::Exists()) return true;
+    KDialogBase* mall = KWindowManager::Instance()->GetDialog(uint16_t(eDialog_IBShopDlg));
+    return !mall || mall->IsHidden();
 }

@@ -1,5 +1,6 @@
 #include "options/InputCommandTargets.h"
 
+#include "chat/ChatRoomManager.h"
 #include "chat/KOrvanChannelSetDlg.h"
 #include "hud/KOrvanFunctionDlg.h"
 #include "mall/IBLuckyBarManager.h"
@@ -226,4 +227,8 @@ bool KInputCommandTargets::QuestLogSetRandomMissionPage() {
     if (!log) return false;
     log->m_bOpenRandomPage = 1;
     return true;
+}
+
+bool KInputCommandTargets::ChatRoomAllowed() {
+    return CChatRoomManager::Instance()->CheckMainPlayerStateForChatRoom(1) == 0;
 }

@@ -17,6 +17,7 @@
 #include "items/CompItemData.h"
 #include "items/ItemAreaMain.h"
 #include "items/KOrvanBackpackMainDlg.h"
+#include "mail/MailManager.h"
 #include "mail/MarriageManager.h"
 #include "npc/KOrvanNPCRecordDlg.h"
 #include "ui/KWindowManager.h"
@@ -231,9 +232,15 @@ bool KPlayerBase::BoxCodeAction(KPlayerBase* player, int32_t answer, uint16_t co
         if (yes) GameClientBridge::PendingOperation(u"KOrvanChatRoomDlg::OnLeaveRoomMsgDlgCallBack", size);
         return true;
     case 38:
-    case 39:
-        if (yes) GameClientBridge::PendingOperation(u"CMailManager::C2SDelMail", size);
+    case 39: {
+        // Deleting a mail: 38 from the received list, 39 from the sent and
+        // returned list; the box data is the mail's 8-byte id.
+        if (!yes || !data || size < 8 || !CMailManager::Exists()) return true;
+        uint64_t uid = 0;
+        std::memcpy(&uid, data, 8);
+        CMailManager::Instance()->C2SDelMail(code == 38 ? EMLT_Receive : EMLT_SendAndBack, uid);
         return true;
+    }
     case 40:
         if (yes) GameClientBridge::PendingOperation(u"KPlayerBase::C2SUseBombBossReq", size);
         return true;

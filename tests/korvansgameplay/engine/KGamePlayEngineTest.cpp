@@ -247,10 +247,13 @@ TEST_F(KGamePlayEngineTest, AFeatureSwitchesFileThatBreaksARuleIsCountedAndTheSt
     EXPECT_TRUE(m_Log.Contains(u"CFunctionOption::Init GetFunctionValue_Int[OPTION][MAXPLAYERLEV] error!"))
         << m_Log.Dump();
     EXPECT_TRUE(m_Log.Contains(u"CSysFunctionManager::Instance()->Init() ERROR!!!ERROR!!!ERROR!!!")) << m_Log.Dump();
-    // Later managers still started; the summary counts the one failure.
+    // Later managers still started; the summary counts the failures: the
+    // switches, and the mail manager, which needs ENABLENEWMAILUI (off
+    // without a switches record).
     EXPECT_EQ(CTransitionManager::Instance()->m_nTickType, MANAGER_TICK_10MS);
-    EXPECT_TRUE(m_Log.Contains(u"遊戲資料載入異常, 異常數量[1], 請檢查Log!!!")) << m_Log.Dump();
-    EXPECT_EQ(engine.m_nStartUpFailures, 1);
+    EXPECT_TRUE(m_Log.Contains(u"CMailManager::Init Protocol_Mail #define MAXMAILTITLELEN != 32 error!")) << m_Log.Dump();
+    EXPECT_TRUE(m_Log.Contains(u"遊戲資料載入異常, 異常數量[2], 請檢查Log!!!")) << m_Log.Dump();
+    EXPECT_EQ(engine.m_nStartUpFailures, 2);
     engine.Destroy();
     if (CSysFunctionManager::Exists()) CSysFunctionManager::Instance()->Destroy();  // never registered
 }

@@ -1,0 +1,77 @@
+#pragma once
+// KBlackPage: the social window's black-list page, ten names a page
+// (KSubBlackLine rows). The whole list is the black-list manager's, so the
+// page pages locally and sends nothing but the block and unblock requests
+// the manager makes after its own checks.
+//
+// Main thread only.
+#include <cstdint>
+
+#include "core/KBasicString.h"
+#include "ui/KPropertyPage.h"
+#include "ui/KWindowBase.h"
+
+class KButtonBase;
+class KLabel;
+
+class KSubBlackLine : public KWindowBase {
+    DECLARE_KRUNTIME_CLASS(KSubBlackLine)
+public:
+    void class_PropertiesSetup() override;
+    int XMLSetProperties(TiXmlElement* element) override;
+    void InitWindow() override;
+    void RenderWindow(const KPoint& origin, int32_t mode) override;
+    int OnLButtonDown(const KPoint& origin, const KPoint& cursor) override;
+    void OnIntoWindow() override;
+    void OnLeaveWindow() override;
+    void GetDrawnTexts(KVector<KBasicString>& out) override;
+    void UpdateMemberData(const KBasicString& name) { m_strName = name; }
+    void SetSelected(int32_t selected) { m_bSelected = selected; }
+
+    uint16_t m_wSubID = 0;
+    KBasicString m_strName;
+    int32_t m_bSelected = 0;
+    int32_t m_bHover = 0;
+    KWindowBase* m_pHoverPic = nullptr;
+    KWindowBase* m_pSelectPic = nullptr;
+};
+
+class KBlackPage : public KPropertyPageBase {
+    DECLARE_KRUNTIME_CLASS(KBlackPage)
+public:
+    static constexpr int32_t kRows = 10;
+    void class_PropertiesSetup() override;
+    void InitWindow() override;
+    int OnShowWindow(int32_t shown) override;
+    // Rebuilds when the black list's version moved.
+    void TickWindow(KViewport* viewport, double elapsed) override;
+    int OnCommand(uint32_t command, intptr_t param) override;
+
+    static KBlackPage* Find();
+
+    // The page count of the list: ceil(count / 10), 0 for an empty list.
+    static int32_t PageCount(int32_t count);
+    void UpdateMemberData();
+    void UpdateBtnAddMember(const KBasicString& name);
+    void SetNowPage(int32_t page);
+    void SetItemSelect(int32_t index);
+    void RefreshButtonState();
+    void OnBtnPrevPage();
+    void OnBtnNextPage();
+    void OnAddMember();
+    void OnDelMember();
+    void OnClose();
+
+    KSubBlackLine* m_apRow[kRows] = {};
+    int32_t m_nSelectIndex = -1;
+    int32_t m_nPage = 0;
+    KButtonBase* m_pPrevBtn = nullptr;
+    KButtonBase* m_pNextBtn = nullptr;
+    KButtonBase* m_pAddBtn = nullptr;
+    KButtonBase* m_pDelBtn = nullptr;
+    KWindowBase* m_pFrame = nullptr;
+    KButtonBase* m_pCloseBtn = nullptr;
+    KLabel* m_pPageLabel = nullptr;
+    KBasicString m_strPageText;
+    uint32_t m_nListVersion = 0;
+};

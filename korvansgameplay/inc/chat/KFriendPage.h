@@ -1,0 +1,196 @@
+#pragma once
+// The friend pages: KFriendPage, the social window's first page (five
+// friends a page, KSubFriendLine rows), and KFriendSelectPage, the member
+// picker's page (fifteen a page, KSubFriendSelectLine rows), which hands a
+// chosen friend's name to the window that opened the picker.
+//
+// The server pages the list: a page arrives as a list of ids, the page asks
+// CFriendsManager for the records it lacks and draws its rows once every
+// record it needs is there ("waiting" in between, when clicks on rows are
+// ignored). The pages keep only their view; every request goes out through
+// the manager.
+//
+// Main thread only.
+#include <cstdint>
+#include <vector>
+
+#include "core/KBasicString.h"
+#include "ui/KPropertyPage.h"
+#include "ui/KWindowBase.h"
+
+class KButtonBase;
+class KComboBox;
+class KLabel;
+class KOrvanPopupEdit;
+struct SFriendData;
+
+// The command a row sends its page: line select (sub-command 29), event 1
+// a left click, 2 a right click; the parameter is the row index.
+constexpr uint32_t kFriendLineSelect = 29;
+
+class KSubFriendLine : public KWindowBase {
+    DECLARE_KRUNTIME_CLASS(KSubFriendLine)
+public:
+    void class_PropertiesSetup() override;
+    int XMLSetProperties(TiXmlElement* element) override;
+    void InitWindow() override;
+    void RenderWindow(const KPoint& origin, int32_t mode) override;
+    int OnLButtonDown(const KPoint& origin, const KPoint& cursor) override;
+    int OnRButtonUp(const KPoint& origin, const KPoint& cursor) override;
+    void OnIntoWindow() override;
+    void OnLeaveWindow() override;
+    void GetDrawnTexts(KVector<KBasicString>& out) override;
+    // Fills the texts and the picture from a record.
+    void UpdateFriendData(const SFriendData& record);
+    void SetSelected(int32_t selected);
+
+    uint64_t m_qwFriendUID = 0;
+    uint16_t m_wSubID = 0;
+    uint8_t m_byOnline = 0;
+    KBasicString m_strName, m_strMessage, m_strLevel, m_strCareer, m_strLocation, m_strState, m_strLine,
+        m_strCareerLevel;
+    KBasicString m_strPicture;  // "SOCIAL.SOC023" offline, "NSOCIAL.SOC017" online
+    int32_t m_bSelected = 0;
+    int32_t m_bHover = 0;
+    KWindowBase* m_pHoverPic = nullptr;
+    KWindowBase* m_pSelectPic = nullptr;
+};
+
+class KFriendPage : public KPropertyPageBase {
+    DECLARE_KRUNTIME_CLASS(KFriendPage)
+public:
+    static constexpr int32_t kRows = 5;
+    static constexpr int32_t kGroupBoxIndicator = 100;
+    static constexpr int32_t kSortBoxIndicator = 101;
+
+    void class_PropertiesSetup() override;
+    void Init() override;
+    void InitWindow() override;
+    int OnShowWindow(int32_t shown) override;
+    int OnCommand(uint32_t command, intptr_t param) override;
+    void RenderWindow(const KPoint& origin, int32_t mode) override;
+
+    // The social window's friend page, or null; the same only when it is
+    // shown (with its window).
+    static KFriendPage* Find();
+    static KFriendPage* FindShown();
+
+    void UpdateFriendUID(const std::vector<uint64_t>& ids);
+    void UpdateFriendData();
+    void UpdateGroupData();
+    void UpdateSortData();
+    void SetNeedFriendStru(int32_t need) { m_bAskStructure = need; }
+    void UpdateEditAdviseMsg(const KBasicString& text, int32_t send = 0);
+    int UpdateBtnAddFriend(const KBasicString& name);
+    void DelFriendProcess(uint64_t uid);
+    void SetUIBlock(int32_t block);
+    void SetItemSelect(int32_t index);
+    void RefreshButtonState();
+    void SetShowPage();
+
+    void OnBtnPrevPage();
+    void OnBtnNextPage();
+    void OnAddFriend();
+    void OnDelFriend();
+    void OnSecretTalk();
+    void OnClose();
+
+    int32_t m_bUIBlock = 0;
+    int32_t m_bWaiting = 0;
+    KOrvanPopupEdit* m_pAdviseEdit = nullptr;
+    KComboBox* m_pGroupBox = nullptr;
+    int32_t m_nGroup = 5;
+    KComboBox* m_pSortBox = nullptr;
+    int32_t m_nSortType = 0;
+    KSubFriendLine* m_apRow[kRows] = {};
+    int32_t m_nSelectIndex = -1;
+    uint64_t m_qwSelectUID = 0;
+    int32_t m_nPage = 0;
+    int32_t m_nPageCount = 0;
+    KButtonBase* m_pPrevBtn = nullptr;
+    KButtonBase* m_pNextBtn = nullptr;
+    KButtonBase* m_pAddBtn = nullptr;
+    KButtonBase* m_pDelBtn = nullptr;
+    KButtonBase* m_pWhisperBtn = nullptr;
+    KButtonBase* m_pCloseBtn = nullptr;
+    KLabel* m_pPageLabel = nullptr;
+    KLabel* m_pOnlineLabel = nullptr;
+    int32_t m_bAskStructure = 1;
+    int32_t m_bToldShown = 0;  // the server was told the view is shown
+    // The delete confirmation's data: group, then the friend's id.
+    struct SDelRequest {
+        int32_t group = 0;
+        uint64_t uid = 0;
+    };
+    uint8_t m_abyDelRequest[12] = {};
+    // The whisper target the whisper button hands the chat input.
+    KBasicString m_strWhisperName;
+};
+
+class KSubFriendSelectLine : public KWindowBase {
+    DECLARE_KRUNTIME_CLASS(KSubFriendSelectLine)
+public:
+    void class_PropertiesSetup() override;
+    int XMLSetProperties(TiXmlElement* element) override;
+    void InitWindow() override;
+    void RenderWindow(const KPoint& origin, int32_t mode) override;
+    int OnLButtonDown(const KPoint& origin, const KPoint& cursor) override;
+    void OnIntoWindow() override;
+    void OnLeaveWindow() override;
+    void GetDrawnTexts(KVector<KBasicString>& out) override;
+    void UpdateMemberData(const SFriendData& record);
+    void SetSelected(int32_t selected);
+
+    uint64_t m_qwFriendUID = 0;
+    uint16_t m_wSubID = 0;
+    KBasicString m_strName, m_strState;
+    int32_t m_bSelected = 0;
+    int32_t m_bHover = 0;
+    KWindowBase* m_pHoverPic = nullptr;
+    KWindowBase* m_pSelectPic = nullptr;
+};
+
+class KFriendSelectPage : public KPropertyPageBase {
+    DECLARE_KRUNTIME_CLASS(KFriendSelectPage)
+public:
+    static constexpr int32_t kRows = 15;
+    static constexpr int32_t kGroupBoxIndicator = 100;
+
+    void class_PropertiesSetup() override;
+    void InitWindow() override;
+    int OnShowWindow(int32_t shown) override;
+    int OnCommand(uint32_t command, intptr_t param) override;
+
+    // The member picker's friend page, or null; the same only when shown.
+    static KFriendSelectPage* Find();
+    static KFriendSelectPage* FindShown();
+
+    void UpdateMemberUID(const std::vector<uint64_t>& ids);
+    void UpdateMemberData();
+    void UpdateGroupData();
+    void SetItemSelect(int32_t index);
+    void RefreshButtonState();
+    void OnBtnPrevPage();
+    void OnBtnNextPage();
+    void OnDecideMember();
+    void OnClose();
+
+    // The dialog kind that opened the picker (1798, 1804, 1806, 1808, 2052
+    // or 2087); the picker window records it.
+    int32_t m_nRequestDlgKind = 0;
+    int32_t m_bWaiting = 0;
+    int32_t m_bAskStructure = 1;
+    KComboBox* m_pGroupBox = nullptr;
+    KSubFriendSelectLine* m_apRow[kRows] = {};
+    int32_t m_nSelectIndex = -1;
+    uint64_t m_qwSelectUID = 0;
+    int32_t m_nPage = 0;
+    int32_t m_nPageCount = 0;
+    KButtonBase* m_pPrevBtn = nullptr;
+    KButtonBase* m_pNextBtn = nullptr;
+    KButtonBase* m_pDecideBtn = nullptr;
+    KButtonBase* m_pCloseBtn = nullptr;
+    // The name last handed over, and to which dialog kind.
+    KBasicString m_strHandedName;
+    int32_t m_nHandedKind = 0;
+};

@@ -1,0 +1,246 @@
+// KBlackPage and KSubBlackLine: the social window's black-list page.
+//
+// The page reads the list through the black-list manager's look-ups
+// (GetBlackListCount, GetBlack) and rebuilds whenever the list's version
+// moves; the block and unblock requests are the manager's.
+#include "chat/KBlackPage.h"
+
+#include <cmath>
+#include <string>
+
+#include "chat/BlacksManager.h"
+#include "chat/SocialWire.h"
+#include "guild/KOrvanSocialDlg.h"
+#include "render/KRenderInterface.h"
+#include "ui/KButtonBase.h"
+#include "ui/KLabel.h"
+#include "ui/KLayoutReader.h"
+#include "ui/KWindowManager.h"
+
+IMPLEMENT_KRUNTIME_CLASS(KSubBlackLine, KWindowBase, 0)
+IMPLEMENT_KRUNTIME_CLASS(KBlackPage, KPropertyPageBase, 0)
+
+using namespace social_wire;
+
+void KSubBlackLine::class_PropertiesSetup() {}
+void KBlackPage::class_PropertiesSetup() {}
+
+namespace {
+
+int32_t BlackCount() {
+    return CBlacksManager::Exists() ? CBlacksManager::Instance()->GetBlackListCount() : 0;
+}
+// The entry's name: 0, or -1 (logged) for an index outside the list.
+int GetBlackName(int32_t index, KBasicString& out) {
+    SBlackData* entry = nullptr;
+    if (!CBlacksManager::Exists() || CBlacksManager::Instance()->GetBlack(index, &entry) != 0 || !entry) return -1;
+    out = entry->m_strName;
+    return 0;
+}
+
+}  // namespace
+
+// ---- the row ----------------------------------------------------------------------
+
+int KSubBlackLine::XMLSetProperties(TiXmlElement* element) {
+    int32_t sub = 0;
+    if (element && LayoutReadInt(element, "SubID", sub)) {
+        if (sub >= 0 && sub < KBlackPage::kRows)
+            m_wSubID = uint16_t(sub);
+        else
+            Log(LOG_ERROR, u"KSubBlackLine::XMLSetProperties() SubID (=%d) out of range, row 0 kept\n", sub);
+    }
+    return KWindowBase::XMLSetProperties(element);
+}
+
+void KSubBlackLine::InitWindow() {
+    KWindowBase::InitWindow();
+    m_pHoverPic = m_vecChild.Count() > 0 ? m_vecChild[0] : nullptr;
+    m_pSelectPic = m_vecChild.Count() > 1 ? m_vecChild[1] : nullptr;
+}
+
+int KSubBlackLine::OnLButtonDown(const KPoint& origin, const KPoint& cursor) {
+    m_bSelected = 1;
+    if (m_pParent) m_pParent->OnCommand(29u, intptr_t(m_wSubID));
+    return KWindowBase::OnLButtonDown(origin, cursor);
+}
+void KSubBlackLine::OnIntoWindow() { m_bHover = 1; }
+void KSubBlackLine::OnLeaveWindow() {
+    KWindowBase::OnLeaveWindow();
+    m_bHover = 0;
+}
+void KSubBlackLine::GetDrawnTexts(KVector<KBasicString>& out) {
+    if (!m_strName.IsEmpty()) out.PushBack(m_strName);
+}
+
+void KSubBlackLine::RenderWindow(const KPoint& origin, int32_t mode) {
+    if (m_bHidden) return;
+    if (m_pHoverPic) m_pHoverPic->m_bHidden = m_bHover ? 0 : 1;
+    if (m_pSelectPic) m_pSelectPic->m_bHidden = m_bSelected ? 0 : 1;
+    KWindowBase::RenderWindow(origin, mode);
+    if (KRenderInterface* renderer = g_KRenderInterface) {
+        const KColor white{GetAlphaLevel(0), 255, 255, 255};
+        renderer->DrawText(origin.x + m_nX + 20, origin.y + m_nY + 11, m_strName.c_str(), &white, int32_t(0), 1, 14);
+    }
+}
+
+// ---- the page -----------------------------------------------------------------------
+
+KBlackPage* KBlackPage::Find() {
+    KOrvanSocialDlg* social = KOrvanSocialDlg::Find();
+    return social ? social->m_pBlackPage : nullptr;
+}
+
+int32_t KBlackPage::PageCount(int32_t count) { return int32_t(std::ceil(double(count) / double(kRows))); }
+
+void KBlackPage::InitWindow() {
+    KPropertyPageBase::InitWindow();
+    int32_t next = 0;
+    bool stop = false;
+    auto get = [&]() -> KWindowBase* {
+        if (stop || next >= m_vecChild.Count()) {
+            stop = true;
+            return nullptr;
+        }
+        return m_vecChild[next++];
+    };
+    for (KSubBlackLine*& row : m_apRow) {
+        KWindowBase* w = get();
+        row = w && w->IsKindOf(KRUNTIME_CLASS(KSubBlackLine)) ? static_cast<KSubBlackLine*>(w) : nullptr;
+    }
+    m_pPrevBtn = AsButton(get());
+    m_pNextBtn = AsButton(get());
+    m_pAddBtn = AsButton(get());
+    m_pDelBtn = AsButton(get());
+    m_pFrame = get();
+    m_pCloseBtn = AsButton(get());
+    KWindowBase* label = get();
+    m_pPageLabel = label && label->IsKindOf(KRUNTIME_CLASS(KLabel)) ? static_cast<KLabel*>(label) : nullptr;
+    auto onClick = [](KButtonBase* button, auto handler) {
+        if (button) button->m_pfnClickHandler = [handler](const KPoint&, const KPoint&, int32_t) { handler(); };
+    };
+    onClick(m_pPrevBtn, [this] { OnBtnPrevPage(); });
+    onClick(m_pNextBtn, [this] { OnBtnNextPage(); });
+    onClick(m_pAddBtn, [this] { OnAddMember(); });
+    onClick(m_pDelBtn, [this] { OnDelMember(); });
+    onClick(m_pCloseBtn, [this] { OnClose(); });
+    SetNowPage(0);
+}
+
+void KBlackPage::TickWindow(KViewport* viewport, double elapsed) {
+    KPropertyPageBase::TickWindow(viewport, elapsed);
+    if (m_bHidden || !CBlacksManager::Exists()) return;
+    const uint32_t version = CBlacksManager::Instance()->GetListVersion();
+    if (version != m_nListVersion) {
+        m_nListVersion = version;
+        UpdateMemberData();
+    }
+}
+
+int KBlackPage::OnShowWindow(int32_t shown) {
+    const int result = KPropertyPageBase::OnShowWindow(shown);
+    if (shown) UpdateMemberData();
+    OnDirtyNotify();
+    return result;
+}
+
+int KBlackPage::OnCommand(uint32_t command, intptr_t param) {
+    if (command != 29u) return 0;
+    const int32_t row = int32_t(param);
+    if (row < 0 || row >= kRows) {
+        Log(LOG_ERROR, u"KBlackPage::OnCommand() eCmd_FriendLineSelect wSubID (=%d) Out of range\n", row);
+        return 0;
+    }
+    SetItemSelect(m_nPage * kRows + row);
+    RefreshButtonState();
+    return 1;
+}
+
+void KBlackPage::SetNowPage(int32_t page) {
+    const int32_t pages = PageCount(BlackCount());
+    if (pages > 0 && m_nPage >= pages) m_nPage = pages - 1;
+    KBasicString text = StringText(16081);
+    text += Decimal(m_nPage + 1);
+    text += u" / ";
+    text += Decimal(pages > 0 ? pages : 1);
+    m_strPageText = text;
+    if (m_pPageLabel) m_pPageLabel->SetText(text);
+    if (page >= 0 && page < pages) {
+        m_nPage = page;
+        OnDirtyNotify();
+    } else {
+        Debug(u"DEBUG: Block for changing page");
+    }
+}
+
+void KBlackPage::UpdateMemberData() {
+    SetNowPage(m_nPage);
+    const int32_t count = BlackCount();
+    for (int32_t i = 0; i < kRows; ++i) {
+        KSubBlackLine* row = m_apRow[i];
+        if (!row) continue;
+        const int32_t index = m_nPage * kRows + i;
+        KBasicString name;
+        if (count > 0 && index < count && GetBlackName(index, name) == 0) {
+            row->UpdateMemberData(name);
+            row->ShowWindow(eShow_Show, 0);
+        } else {
+            row->ShowWindow(eShow_Hide, 0);
+        }
+    }
+    if (m_nSelectIndex >= count) m_nSelectIndex = -1;
+    SetItemSelect(m_nSelectIndex);
+    RefreshButtonState();
+    OnDirtyNotify();
+}
+
+void KBlackPage::UpdateBtnAddMember(const KBasicString& name) {
+    if (CBlacksManager::Exists()) CBlacksManager::Instance()->AddBlackAsk(name, 1);
+}
+
+void KBlackPage::SetItemSelect(int32_t index) {
+    m_nSelectIndex = index;
+    for (KSubBlackLine* row : m_apRow)
+        if (row) row->SetSelected(0);
+    const int32_t row = index - m_nPage * kRows;
+    if (index != -1 && row >= 0 && row < kRows && m_apRow[row]) {
+        m_apRow[row]->SetSelected(1);
+        OnDirtyNotify();
+    }
+}
+
+void KBlackPage::RefreshButtonState() {
+    const int32_t pages = PageCount(BlackCount());
+    SetButtonState(m_pPrevBtn, m_nPage > 0 ? 0 : 2);
+    SetButtonState(m_pNextBtn, pages > 1 && m_nPage + 1 < pages ? 0 : 2);
+    SetButtonState(m_pDelBtn, m_nSelectIndex < 0 ? 2 : 0);
+}
+
+void KBlackPage::OnBtnPrevPage() {
+    SetNowPage(m_nPage - 1);
+    UpdateMemberData();
+}
+
+void KBlackPage::OnBtnNextPage() {
+    SetNowPage(m_nPage + 1);
+    UpdateMemberData();
+}
+
+void KBlackPage::OnAddMember() {
+    if (m_pAddBtn && m_pAddBtn->m_nButtonState == 2) return;
+    OpenPopupInput(m_pParent, &KOrvanSocialDlg::UpdateBlackPage_AddMember, 50601, 16, false);
+}
+
+void KBlackPage::OnDelMember() {
+    if ((m_pDelBtn && m_pDelBtn->m_nButtonState == 2) || m_nSelectIndex < 0) return;
+    KBasicString name;
+    if (GetBlackName(m_nSelectIndex, name) != 0) {
+        Log(LOG_ERROR, u"KBlackPage::OnDelMember() index=%d\n", m_nSelectIndex);
+        return;
+    }
+    CBlacksManager::Instance()->DelBlackAsk(name, 0);
+}
+
+void KBlackPage::OnClose() {
+    if (KWindowManager::Exists()) KWindowManager::Instance()->ShowDialog(eShow_Hide, KOrvanSocialDlg::kKind, 0);
+}

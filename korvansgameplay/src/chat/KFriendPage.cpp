@@ -1,0 +1,480 @@
+// KFriendPage and KSubFriendLine: the social window's friend list page.
+#include "chat/KFriendPage.h"
+
+#include <string>
+
+#include "base/MapRecords.h"
+#include "character/CareerManager.h"
+#include "chat/FriendsManager.h"
+#include "chat/KOrvanChannelSetDlg.h"
+#include "chat/SocialWire.h"
+#include "core/KException.h"
+#include "files/KSystemConfig.h"
+#include "guild/KOrvanSocialDlg.h"
+#include "pawn/KPlayerBase.h"
+#include "render/KRenderInterface.h"
+#include "ui/KButtonBase.h"
+#include "ui/KComboBox.h"
+#include "ui/KLabel.h"
+#include "ui/KLayoutReader.h"
+#include "ui/KOrvanPopupEdit.h"
+#include "ui/KOrvansWindowManager.h"
+#include "ui/KWindowManager.h"
+#include "world/MapManager.h"
+
+IMPLEMENT_KRUNTIME_CLASS(KSubFriendLine, KWindowBase, 0)
+IMPLEMENT_KRUNTIME_CLASS(KFriendPage, KPropertyPageBase, 0)
+
+using namespace social_wire;
+
+void KSubFriendLine::class_PropertiesSetup() {}
+void KFriendPage::class_PropertiesSetup() {}
+
+namespace {
+
+KBasicString Bracket(const KBasicString& inner) {
+    KBasicString text(u"[");
+    text += inner;
+    text += u"]";
+    return text;
+}
+
+}  // namespace
+
+// ---- the row ----------------------------------------------------------------------
+
+int KSubFriendLine::XMLSetProperties(TiXmlElement* element) {
+    int32_t sub = 0;
+    if (element && LayoutReadInt(element, "SubID", sub)) {
+        if (sub >= 0 && sub < KFriendPage::kRows)
+            m_wSubID = uint16_t(sub);
+        else
+            Log(LOG_ERROR, u"KSubFriendLine::XMLSetProperties() SubID (=%d) out of range, row 0 kept\n", sub);
+    }
+    return KWindowBase::XMLSetProperties(element);
+}
+
+void KSubFriendLine::InitWindow() {
+    KWindowBase::InitWindow();
+    m_pHoverPic = m_vecChild.Count() > 0 ? m_vecChild[0] : nullptr;
+    m_pSelectPic = m_vecChild.Count() > 1 ? m_vecChild[1] : nullptr;
+    if (m_pHoverPic) m_pHoverPic->ShowWindow(eShow_Hide, 0);
+    if (m_pSelectPic) m_pSelectPic->ShowWindow(eShow_Hide, 0);
+}
+
+void KSubFriendLine::UpdateFriendData(const SFriendData& record) {
+    m_qwFriendUID = record.uid;
+    m_strName = record.Name();
+    if (!record.online) {
+        m_byOnline = 0;
+        m_strPicture = KBasicString(u"SOCIAL.SOC023");
+        m_strMessage = m_strLevel = m_strCareer = m_strLocation = m_strLine = m_strCareerLevel = KBasicString();
+        m_strState = StringText(4516);
+        OnDirtyNotify();
+        return;
+    }
+    m_byOnline = 1;
+    m_strPicture = KBasicString(u"NSOCIAL.SOC017");
+    m_strMessage = record.PersonMsg();
+    if (m_strMessage.IsEmpty()) m_strMessage = KBasicString(u"...");
+    if (record.level != 0) {
+        KBasicString inner = StringText(16069);
+        inner += Decimal(record.level);
+        m_strLevel = Bracket(inner);
+    } else {
+        m_strLevel = KBasicString(u"[...]");
+    }
+    if (record.career != 0 && CCareerManager::Exists())
+        m_strCareer = Bracket(CCareerManager::Instance()->GetCareerName(record.career));
+    else
+        m_strCareer = KBasicString(u"[....]");
+    SMapData* map = nullptr;
+    if (record.mapId == 0) {
+        m_strLocation = KBasicString(u"[........]");
+    } else {
+        if (!CMapManager::Exists() || CMapManager::Instance()->GetMapDataByIDNum(record.mapId, map) != 0 || !map)
+            return;
+        m_strLocation = Bracket(map->m_strMapName);
+    }
+    KBasicString level = StringText(3030);
+    level += Decimal(record.jobLev);
+    m_strCareerLevel = Bracket(level);
+    if (map && (map->m_eInstanceType == 1 || map->m_eInstanceType == 12)) {
+        m_strLine = Bracket(StringText(9015));
+    } else {
+        KBasicString format = StringText(16070);
+        KBasicString line;
+        line.sprintf(u"%d", int32_t(record.line) + 1);
+        // The line text's format takes one number; a text without a "%d"
+        // shows the number after it.
+        std::u16string shown(format.View());
+        const size_t at = shown.find(u"%d");
+        if (at != std::u16string::npos)
+            shown.replace(at, 2, line.View());
+        else
+            shown += line.View();
+        m_strLine = Bracket(KBasicString(std::u16string_view(shown)));
+    }
+    m_strState = StringText(4515);
+    OnDirtyNotify();
+}
+
+void KSubFriendLine::SetSelected(int32_t selected) {
+    m_bSelected = selected;
+    OnDirtyNotify();
+}
+void KSubFriendLine::OnIntoWindow() {
+    m_bHover = 1;
+    OnDirtyNotify();
+}
+void KSubFriendLine::OnLeaveWindow() {
+    KWindowBase::OnLeaveWindow();
+    m_bHover = 0;
+    OnDirtyNotify();
+}
+
+int KSubFriendLine::OnLButtonDown(const KPoint& origin, const KPoint& cursor) {
+    if (m_pParent) m_pParent->OnCommand((kFriendLineSelect << 16) | 1u, intptr_t(m_wSubID));
+    return KWindowBase::OnLButtonDown(origin, cursor);
+}
+
+int KSubFriendLine::OnRButtonUp(const KPoint& origin, const KPoint& cursor) {
+    if (m_pParent) m_pParent->OnCommand((kFriendLineSelect << 16) | 2u, intptr_t(m_wSubID));
+    return KWindowBase::OnRButtonUp(origin, cursor);
+}
+
+void KSubFriendLine::GetDrawnTexts(KVector<KBasicString>& out) {
+    for (const KBasicString* text : {&m_strName, &m_strState, &m_strMessage, &m_strLevel, &m_strCareer,
+                                     &m_strLocation, &m_strLine, &m_strCareerLevel})
+        if (!text->IsEmpty()) out.PushBack(*text);
+}
+
+void KSubFriendLine::RenderWindow(const KPoint& origin, int32_t mode) {
+    if (m_bHidden) return;
+    if (m_pHoverPic) m_pHoverPic->m_bHidden = m_bHover ? 0 : 1;
+    if (m_pSelectPic) m_pSelectPic->m_bHidden = m_bSelected ? 0 : 1;
+    KWindowBase::RenderWindow(origin, mode);
+    if (KRenderInterface* renderer = g_KRenderInterface) {
+        const KColor white{GetAlphaLevel(0), 255, 255, 255}, grey{GetAlphaLevel(0), 160, 160, 160};
+        const int32_t x = origin.x + m_nX, y = origin.y + m_nY;
+        KBasicString first = m_strName;
+        first += u" ";
+        first += m_strState;
+        renderer->DrawText(x + 20, y + 3, first.c_str(), m_byOnline ? &white : &grey, int32_t(0), 1, 14);
+        if (m_byOnline) {
+            KBasicString second = m_strLevel;
+            second += m_strCareer;
+            second += m_strLocation;
+            second += m_strLine;
+            renderer->DrawText(x + 20, y + 19, second.c_str(), &white, int32_t(0), 1, 12);
+        }
+    }
+}
+
+// ---- the page -----------------------------------------------------------------------
+
+KFriendPage* KFriendPage::Find() {
+    KOrvanSocialDlg* social = KOrvanSocialDlg::Find();
+    return social ? social->m_pFriendPage : nullptr;
+}
+
+KFriendPage* KFriendPage::FindShown() {
+    KOrvanSocialDlg* social = KOrvanSocialDlg::Find();
+    KFriendPage* page = social ? social->m_pFriendPage : nullptr;
+    return page && !social->IsHidden() && !page->IsHidden() ? page : nullptr;
+}
+
+void KFriendPage::Init() {
+    KPropertyPageBase::Init();
+    for (KSubFriendLine*& row : m_apRow) row = nullptr;
+}
+
+void KFriendPage::InitWindow() {
+    K_GUARD_BEGIN
+    KPropertyPageBase::InitWindow();
+    int32_t next = 0;
+    const int32_t count = m_vecChild.Count();
+    auto take = [&]() -> KWindowBase* { return next < count ? m_vecChild[next++] : nullptr; };
+    bool stop = false;
+    auto get = [&]() -> KWindowBase* {
+        if (stop) return nullptr;
+        KWindowBase* w = take();
+        if (!w) stop = true;
+        return w;
+    };
+    m_pAdviseEdit = As<KOrvanPopupEdit>(get());
+    m_pGroupBox = As<KComboBox>(get());
+    for (KSubFriendLine*& row : m_apRow) row = As<KSubFriendLine>(get());
+    m_pSortBox = As<KComboBox>(get());
+    m_pPrevBtn = AsButton(get());
+    m_pNextBtn = AsButton(get());
+    m_pAddBtn = AsButton(get());
+    m_pDelBtn = AsButton(get());
+    m_pWhisperBtn = AsButton(get());
+    m_pCloseBtn = AsButton(get());
+    for (int i = 0; i < 3; ++i) get();  // decoration
+    m_pPageLabel = As<KLabel>(get());
+    m_pOnlineLabel = As<KLabel>(get());
+
+    if (m_pAdviseEdit) {
+        m_pAdviseEdit->SetPopupCallBack(m_pParent, &KOrvanSocialDlg::UpdateFriendPage_AdviseMsg);
+        m_pAdviseEdit->SetMaxValue(SFriendData::kMessageUnits - 1);
+    }
+    if (m_pGroupBox) m_pGroupBox->m_nIndicator = kGroupBoxIndicator;
+    if (m_pSortBox) m_pSortBox->m_nIndicator = kSortBoxIndicator;
+    m_nGroup = CFriendsManager::kAllGroup;
+    m_nSortType = 0;
+    UpdateSortData();
+    auto onClick = [](KButtonBase* button, auto handler) {
+        if (button) button->m_pfnClickHandler = [handler](const KPoint&, const KPoint&, int32_t) { handler(); };
+    };
+    onClick(m_pPrevBtn, [this] { OnBtnPrevPage(); });
+    onClick(m_pNextBtn, [this] { OnBtnNextPage(); });
+    onClick(m_pAddBtn, [this] { OnAddFriend(); });
+    onClick(m_pDelBtn, [this] { OnDelFriend(); });
+    onClick(m_pWhisperBtn, [this] { OnSecretTalk(); });
+    onClick(m_pCloseBtn, [this] { OnClose(); });
+    RefreshButtonState();
+    K_GUARD_END(u"KFriendPage::InitWindow")
+}
+
+int KFriendPage::OnShowWindow(int32_t shown) {
+    const int result = KPropertyPageBase::OnShowWindow(shown);
+    CFriendsManager* friends = CFriendsManager::Instance();
+    if (shown && m_bAskStructure) friends->C2SGetFriendStru();
+    // The server is told when the view starts and when it stops (not when
+    // the layout hides a page that was never shown).
+    if (shown || m_bToldShown) friends->C2SSetShowUI(shown ? 1 : 0);
+    m_bToldShown = shown ? 1 : 0;
+    OnDirtyNotify();
+    return result;
+}
+
+int KFriendPage::OnCommand(uint32_t command, intptr_t param) {
+    const uint32_t sub = command >> 16, event = command & 0xFFFFu;
+    if (sub == kFriendLineSelect && (event == 1 || event == 2)) {
+        const int32_t row = int32_t(param);
+        if (row < 0 || row >= kRows) {
+            Log(LOG_ERROR, u"KFriendPage::OnCommand() eCmd_FriendLineSelect wSubID (=%d) Out of range\n", row);
+            return 0;
+        }
+        SetItemSelect(m_nPage * kRows + row);
+        RefreshButtonState();
+        return 1;
+    }
+    if (command == 0x10005u) {
+        const int32_t which = int32_t(uint32_t(param) >> 16), index = int32_t(uint32_t(param) & 0xFFFFu);
+        int32_t pages = 0, page = 0;
+        if (which == kGroupBoxIndicator) {
+            if (index < 0 || index >= CFriendsManager::kGroupCount) {
+                Log(LOG_ERROR, u"KFriendPage::OnCommand() group box index (=%d) out of range\n", index);
+                return 0;
+            }
+            m_nGroup = index;
+            CFriendsManager::Instance()->ChangeGroup(index, pages, page);
+        } else if (which == kSortBoxIndicator) {
+            if (index < 0 || index > 4) {
+                Log(LOG_ERROR, u"KFriendPage::OnCommand() sort box index (=%d) out of range\n", index);
+                return 0;
+            }
+            m_nSortType = index;
+            CFriendsManager::Instance()->ChangeSortType(index, pages, page);
+        } else {
+            return KPropertyPageBase::OnCommand(command, param);
+        }
+        m_nPageCount = pages;
+        m_nPage = page;
+        return 1;
+    }
+    return KPropertyPageBase::OnCommand(command, param);
+}
+
+void KFriendPage::RenderWindow(const KPoint& origin, int32_t mode) {
+    if (m_bHidden) return;
+    KPropertyPageBase::RenderWindow(origin, mode);
+}
+
+void KFriendPage::UpdateFriendUID(const std::vector<uint64_t>& ids) {
+    m_bWaiting = 1;
+    for (KSubFriendLine* row : m_apRow)
+        if (row) row->m_qwFriendUID = 0;
+    int32_t held = 0;
+    for (size_t i = 0; i < ids.size() && i < size_t(kRows); ++i) {
+        if (m_apRow[i]) m_apRow[i]->m_qwFriendUID = ids[i];
+        ++held;
+    }
+    if (held == 0 && m_nPage != 0) {
+        CFriendsManager::Instance()->PrevPage(m_nPageCount, m_nPage);
+        return;
+    }
+    UpdateFriendData();
+}
+
+void KFriendPage::UpdateFriendData() {
+    CFriendsManager* friends = CFriendsManager::Instance();
+    std::vector<uint64_t> details, missing;
+    for (KSubFriendLine* row : m_apRow) {
+        if (!row || row->m_qwFriendUID == 0) continue;
+        const SFriendData* record = friends->GetFriendDataByUID(row->m_qwFriendUID);
+        if (!record)
+            missing.push_back(row->m_qwFriendUID);
+        else if (record->detailsMissing && record->online)
+            details.push_back(row->m_qwFriendUID);
+    }
+    if (!details.empty()) friends->C2SGetFriendDataByUID(details, CFriendsManager::eFriendData_Detail);
+    if (!missing.empty()) friends->C2SGetFriendDataByUID(missing, CFriendsManager::eFriendData_Full);
+    if (!details.empty() || !missing.empty()) return;
+    friends->GetPageInfo(m_nPageCount, m_nPage);
+    for (KSubFriendLine* row : m_apRow) {
+        if (!row) continue;
+        row->ShowWindow(eShow_Hide, 0);
+        if (const SFriendData* record = friends->GetFriendDataByUID(row->m_qwFriendUID)) {
+            row->UpdateFriendData(*record);
+            row->ShowWindow(eShow_Show, 0);
+        }
+    }
+    if (m_nSelectIndex >= friends->GetGroupCount(m_nGroup)) {
+        m_nSelectIndex = -1;
+        m_qwSelectUID = 0;
+        for (KSubFriendLine* row : m_apRow)
+            if (row) row->SetSelected(0);
+    }
+    m_bWaiting = 0;
+    SetItemSelect(m_nSelectIndex);
+    RefreshButtonState();
+    SetShowPage();
+    if (m_pOnlineLabel) {
+        KBasicString text = StringText(16240);
+        text += Decimal(friends->GetOnlineCount());
+        m_pOnlineLabel->SetText(text);
+    }
+    OnDirtyNotify();
+}
+
+void KFriendPage::UpdateGroupData() {
+    if (m_pGroupBox) {
+        m_pGroupBox->ClearAllString();
+        for (int32_t g = 0; g < CFriendsManager::kGroupCount; ++g)
+            m_pGroupBox->AddString(CFriendsManager::Instance()->GetGroupName(g));
+        m_pGroupBox->SetCurSel(CFriendsManager::kAllGroup, 0);
+    }
+    OnDirtyNotify();
+}
+
+void KFriendPage::UpdateSortData() {
+    if (m_pSortBox) {
+        m_pSortBox->ClearAllString();
+        for (uint32_t id = 16241; id <= 16245; ++id) m_pSortBox->AddString(StringText(id));
+        m_pSortBox->SetCurSel(0, 0);
+    }
+    OnDirtyNotify();
+}
+
+void KFriendPage::UpdateEditAdviseMsg(const KBasicString& text, int32_t send) {
+    if (m_pAdviseEdit) m_pAdviseEdit->SetWindowText(text, text.Length());
+    if (send) CFriendsManager::Instance()->C2SSetPersonMsg(text);
+    OnDirtyNotify();
+}
+
+int KFriendPage::UpdateBtnAddFriend(const KBasicString& name) { return CFriendsManager::Instance()->C2SAddFriend(name); }
+
+void KFriendPage::DelFriendProcess(uint64_t uid) {
+    if (uid != m_qwSelectUID) return;
+    m_nSelectIndex = -1;
+    m_qwSelectUID = 0;
+    for (KSubFriendLine* row : m_apRow)
+        if (row) row->SetSelected(0);
+}
+
+void KFriendPage::SetUIBlock(int32_t block) {
+    m_bUIBlock = block;
+    if (!m_pWhisperBtn) return;
+    m_pWhisperBtn->SetButtonDefaultState(block ? 2 : 0);
+}
+
+void KFriendPage::SetItemSelect(int32_t index) {
+    if (m_bWaiting || index == -1) return;
+    const int32_t row = index - m_nPage * kRows;
+    if (row < 0 || row >= kRows || !m_apRow[row] || m_apRow[row]->m_qwFriendUID == 0) return;
+    if (!CFriendsManager::Instance()->GetFriendDataByUID(m_apRow[row]->m_qwFriendUID)) return;
+    m_nSelectIndex = index;
+    for (KSubFriendLine* line : m_apRow)
+        if (line) line->SetSelected(0);
+    m_apRow[row]->SetSelected(1);
+    m_qwSelectUID = m_apRow[row]->m_qwFriendUID;
+    OnDirtyNotify();
+}
+
+void KFriendPage::RefreshButtonState() {
+    SetButtonState(m_pPrevBtn, m_nPage < 1 ? 2 : 0);
+    SetButtonState(m_pNextBtn, m_nPageCount > 1 && m_nPage + 1 < m_nPageCount ? 0 : 2);
+    if (m_nSelectIndex < 0) {
+        SetButtonState(m_pDelBtn, 2);
+        SetButtonState(m_pWhisperBtn, 2);
+        return;
+    }
+    SetButtonState(m_pDelBtn, 0);
+    if (!m_bUIBlock) SetButtonState(m_pWhisperBtn, 0);
+}
+
+void KFriendPage::SetShowPage() {
+    int32_t pages = 0, page = 0;
+    CFriendsManager::Instance()->GetPageInfo(pages, page);
+    const int32_t total = pages == 0 ? 1 : pages;
+    KBasicString text = StringText(16081);
+    if (KSystemConfig::Exists() && KSystemConfig::Instance()->IsEnglishRegion()) text += u" : ";
+    text += Decimal(page + 1);
+    text += u" / ";
+    text += Decimal(total);
+    if (m_pPageLabel) m_pPageLabel->SetText(text);
+    OnDirtyNotify();
+}
+
+void KFriendPage::OnBtnPrevPage() { CFriendsManager::Instance()->PrevPage(m_nPageCount, m_nPage); }
+void KFriendPage::OnBtnNextPage() { CFriendsManager::Instance()->NextPage(m_nPageCount, m_nPage); }
+
+void KFriendPage::OnAddFriend() {
+    if (m_pAddBtn && m_pAddBtn->m_nButtonState == 2) return;
+    OpenPopupInput(m_pParent, &KOrvanSocialDlg::UpdateFriendPage_AddFriend, 16071, 16, false);
+}
+
+void KFriendPage::OnDelFriend() {
+    if ((m_pDelBtn && m_pDelBtn->m_nButtonState == 2) || m_nSelectIndex < 0) return;
+    const SFriendData* record = CFriendsManager::Instance()->GetFriendDataByUID(m_qwSelectUID);
+    if (!record) {
+        Log(LOG_ERROR, u"KFriendPage::OnDelFriend() pFriend is null, nGroupID=%d, nFriendID=%d \n", m_nGroup,
+            m_nSelectIndex);
+        return;
+    }
+    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
+    if (!main || main->m_bMessageBoxPending) return;
+    main->m_bMessageBoxPending = 1;
+    // The box data: the group in the first byte (as the callback reads it),
+    // the id in words 1 and 2.
+    std::memset(m_abyDelRequest, 0, sizeof(m_abyDelRequest));
+    const int32_t group = m_nGroup;
+    std::memcpy(m_abyDelRequest, &group, 4);
+    std::memcpy(m_abyDelRequest + 4, &record->uid, 8);
+    KOrvansWindowManager::MessageBox(4512, record->Name(), nullptr, 0, 24, main, &KPlayerBase::MessageDlgCallBack, 4, 4,
+                                     1, 0, 12, 0, m_abyDelRequest, int32_t(sizeof(m_abyDelRequest)), 0.0f, 0, 0, 0);
+}
+
+void KFriendPage::OnSecretTalk() {
+    if ((m_pWhisperBtn && m_pWhisperBtn->m_nButtonState == 2) || m_nSelectIndex < 0) return;
+    const SFriendData* record = CFriendsManager::Instance()->GetFriendDataByUID(m_qwSelectUID);
+    if (!record) {
+        Log(LOG_ERROR, u"KFriendPage::OnSecretTalk() pFriend  is null, nGroupID=%d, nFriendID=%d \n", m_nGroup,
+            m_nSelectIndex);
+        return;
+    }
+    m_strWhisperName = record->Name();
+    if (KOrvanChannelSetDlg* chat = KOrvansWindowManager::s_pChannelSetDlg) {
+        chat->SetNowChatType(0x50);
+        chat->SetWhisperTarget(m_strWhisperName);
+        chat->SetFocusMessageInputBar();
+    }
+}
+
+void KFriendPage::OnClose() {
+    if (KWindowManager::Exists()) KWindowManager::Instance()->ShowDialog(eShow_Hide, KOrvanSocialDlg::kKind, 0);
+}

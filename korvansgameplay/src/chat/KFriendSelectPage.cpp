@@ -1,0 +1,323 @@
+// KFriendSelectPage and KSubFriendSelectLine: the member picker's friend
+// page; KOrvanSocialMemberSelectDlg, the picker that holds it.
+#include <string>
+
+#include "base/SysFunctionManager.h"
+#include "chat/FriendsManager.h"
+#include "chat/KFriendPage.h"
+#include "chat/KOrvanChatRoomWindows.h"
+#include "chat/SocialWire.h"
+#include "files/KSystemConfig.h"
+#include "mail/KOrvanSocialMemberSelectDlg.h"
+#include "render/KRenderInterface.h"
+#include "ui/KButtonBase.h"
+#include "ui/KComboBox.h"
+#include "ui/KLabel.h"
+#include "ui/KLayoutReader.h"
+#include "ui/KWindowManager.h"
+
+IMPLEMENT_KRUNTIME_CLASS(KSubFriendSelectLine, KWindowBase, 0)
+IMPLEMENT_KRUNTIME_CLASS(KFriendSelectPage, KPropertyPageBase, 0)
+IMPLEMENT_KRUNTIME_CLASS(KOrvanSocialMemberSelectDlg, KDialogBase, 0)
+
+using namespace social_wire;
+
+void KSubFriendSelectLine::class_PropertiesSetup() {}
+void KFriendSelectPage::class_PropertiesSetup() {}
+void KOrvanSocialMemberSelectDlg::class_PropertiesSetup() {}
+
+namespace {
+KFriendSelectPage* PageBelow(KWindowBase* window) {
+    for (KWindowBase* child : window->m_vecChild) {
+        if (!child) continue;
+        if (child->IsKindOf(KRUNTIME_CLASS(KFriendSelectPage))) return static_cast<KFriendSelectPage*>(child);
+        if (KFriendSelectPage* page = PageBelow(child)) return page;
+    }
+    return nullptr;
+}
+}  // namespace
+
+// ---- the picker ---------------------------------------------------------------------
+
+void KOrvanSocialMemberSelectDlg::InitWindow() {
+    KDialogBase::InitWindow();
+    m_pFriendPage = PageBelow(this);
+}
+
+int KOrvanSocialMemberSelectDlg::OnShowWindow(int32_t shown) {
+    const int result = KDialogBase::OnShowWindow(shown);
+    if (m_pFriendPage) {
+        if (shown)
+            m_pFriendPage->BeginPage();
+        else
+            m_pFriendPage->EndPage();
+    }
+    return result;
+}
+
+KOrvanSocialMemberSelectDlg* KOrvanSocialMemberSelectDlg::Find() {
+    return KWindowManager::Exists() ? KWindowManager::Instance()->FindDialog<KOrvanSocialMemberSelectDlg>(kKind)
+                                    : nullptr;
+}
+
+// ---- the row --------------------------------------------------------------------------
+
+int KSubFriendSelectLine::XMLSetProperties(TiXmlElement* element) {
+    int32_t sub = 0;
+    if (element && LayoutReadInt(element, "SubID", sub)) {
+        if (sub >= 0 && sub < KFriendSelectPage::kRows)
+            m_wSubID = uint16_t(sub);
+        else
+            Log(LOG_ERROR, u"KSubFriendSelectLine::XMLSetProperties() SubID (=%d) out of range, row 0 kept\n", sub);
+    }
+    return KWindowBase::XMLSetProperties(element);
+}
+
+void KSubFriendSelectLine::InitWindow() {
+    KWindowBase::InitWindow();
+    m_pHoverPic = m_vecChild.Count() > 0 ? m_vecChild[0] : nullptr;
+    m_pSelectPic = m_vecChild.Count() > 1 ? m_vecChild[1] : nullptr;
+}
+
+void KSubFriendSelectLine::UpdateMemberData(const SFriendData& record) {
+    m_qwFriendUID = record.uid;
+    m_strName = record.Name();
+    m_strState = StringText(record.online ? 4515 : 4516);
+    OnDirtyNotify();
+}
+void KSubFriendSelectLine::SetSelected(int32_t selected) {
+    m_bSelected = selected;
+    OnDirtyNotify();
+}
+void KSubFriendSelectLine::OnIntoWindow() { m_bHover = 1; }
+void KSubFriendSelectLine::OnLeaveWindow() {
+    KWindowBase::OnLeaveWindow();
+    m_bHover = 0;
+}
+int KSubFriendSelectLine::OnLButtonDown(const KPoint& origin, const KPoint& cursor) {
+    m_bSelected = 1;
+    if (m_pParent) m_pParent->OnCommand((kFriendLineSelect << 16) | 1u, intptr_t(m_wSubID));
+    return KWindowBase::OnLButtonDown(origin, cursor);
+}
+void KSubFriendSelectLine::GetDrawnTexts(KVector<KBasicString>& out) {
+    if (!m_strName.IsEmpty()) out.PushBack(m_strName);
+}
+void KSubFriendSelectLine::RenderWindow(const KPoint& origin, int32_t mode) {
+    if (m_bHidden) return;
+    if (m_pHoverPic) m_pHoverPic->m_bHidden = m_bHover ? 0 : 1;
+    if (m_pSelectPic) m_pSelectPic->m_bHidden = m_bSelected ? 0 : 1;
+    KWindowBase::RenderWindow(origin, mode);
+    if (KRenderInterface* renderer = g_KRenderInterface) {
+        const KColor white{GetAlphaLevel(0), 255, 255, 255};
+        KBasicString text = m_strName;
+        text += u" ";
+        text += m_strState;
+        renderer->DrawText(origin.x + m_nX + 20, origin.y + m_nY + 3, text.c_str(), &white, int32_t(0), 1, 14);
+    }
+}
+
+// ---- the page -------------------------------------------------------------------------
+
+KFriendSelectPage* KFriendSelectPage::Find() {
+    KOrvanSocialMemberSelectDlg* picker = KOrvanSocialMemberSelectDlg::Find();
+    return picker ? picker->m_pFriendPage : nullptr;
+}
+
+KFriendSelectPage* KFriendSelectPage::FindShown() {
+    KOrvanSocialMemberSelectDlg* picker = KOrvanSocialMemberSelectDlg::Find();
+    KFriendSelectPage* page = picker ? picker->m_pFriendPage : nullptr;
+    return page && !picker->IsHidden() && !page->IsHidden() ? page : nullptr;
+}
+
+void KFriendSelectPage::InitWindow() {
+    KPropertyPageBase::InitWindow();
+    int32_t next = 0;
+    bool stop = false;
+    auto get = [&]() -> KWindowBase* {
+        if (stop || next >= m_vecChild.Count()) {
+            stop = true;
+            return nullptr;
+        }
+        return m_vecChild[next++];
+    };
+    KWindowBase* box = get();
+    m_pGroupBox = box && box->IsKindOf(KRUNTIME_CLASS(KComboBox)) ? static_cast<KComboBox*>(box) : nullptr;
+    if (m_pGroupBox) m_pGroupBox->m_nIndicator = kGroupBoxIndicator;
+    for (KSubFriendSelectLine*& row : m_apRow) {
+        KWindowBase* w = get();
+        row = w && w->IsKindOf(KRUNTIME_CLASS(KSubFriendSelectLine)) ? static_cast<KSubFriendSelectLine*>(w) : nullptr;
+    }
+    m_pPrevBtn = AsButton(get());
+    m_pNextBtn = AsButton(get());
+    m_pDecideBtn = AsButton(get());
+    m_pCloseBtn = AsButton(get());
+    auto onClick = [](KButtonBase* button, auto handler) {
+        if (button) button->m_pfnClickHandler = [handler](const KPoint&, const KPoint&, int32_t) { handler(); };
+    };
+    onClick(m_pPrevBtn, [this] { OnBtnPrevPage(); });
+    onClick(m_pNextBtn, [this] { OnBtnNextPage(); });
+    onClick(m_pDecideBtn, [this] { OnDecideMember(); });
+    onClick(m_pCloseBtn, [this] { OnClose(); });
+}
+
+int KFriendSelectPage::OnShowWindow(int32_t shown) {
+    const int result = KPropertyPageBase::OnShowWindow(shown);
+    CFriendsManager* friends = CFriendsManager::Instance();
+    if (shown && m_bAskStructure) friends->C2SGetFriendStru();
+    friends->C2SSetShowUI_SMS(shown ? 1 : 0);
+    OnDirtyNotify();
+    return result;
+}
+
+int KFriendSelectPage::OnCommand(uint32_t command, intptr_t param) {
+    const uint32_t sub = command >> 16, event = command & 0xFFFFu;
+    if (sub == kFriendLineSelect && event == 1) {
+        const int32_t row = int32_t(param);
+        if (row < 0 || row >= kRows) {
+            Debug(u"Debug: KFriendSelectPage::OnCommand() friend");
+            Log(LOG_ERROR, u"KFriendSelectPage::OnCommand() row (=%d) out of range\n", row);
+            return 0;
+        }
+        SetItemSelect(m_nPage * kRows + row);
+        RefreshButtonState();
+        return 1;
+    }
+    if (command == 0x10005u && int32_t(uint32_t(param) >> 16) == kGroupBoxIndicator) {
+        const int32_t index = int32_t(uint32_t(param) & 0xFFFFu);
+        if (!m_pGroupBox || index >= m_pGroupBox->GetCount() || index >= CFriendsManager::kGroupCount) {
+            Debug(u"Debug: KFriendSelectPage::OnCommand() GROUP");
+            Log(LOG_ERROR, u"KFriendSelectPage::OnCommand() group box index (=%d) out of range\n", index);
+            return 0;
+        }
+        CFriendsManager::Instance()->ChangeGroup_SMS(index, m_nPageCount, m_nPage);
+        return 1;
+    }
+    return 0;
+}
+
+void KFriendSelectPage::UpdateMemberUID(const std::vector<uint64_t>& ids) {
+    m_bWaiting = 1;
+    for (KSubFriendSelectLine* row : m_apRow)
+        if (row) {
+            row->m_qwFriendUID = 0;
+            row->SetSelected(0);
+        }
+    bool kept = false;
+    for (size_t i = 0; i < ids.size() && i < size_t(kRows); ++i) {
+        if (!m_apRow[i]) continue;
+        m_apRow[i]->m_qwFriendUID = ids[i];
+        if (m_nSelectIndex >= 0 && m_nSelectIndex == m_nPage * kRows + int32_t(i)) {
+            m_qwSelectUID = ids[i];
+            m_apRow[i]->SetSelected(1);
+            kept = true;
+        }
+    }
+    if (!kept) {
+        m_nSelectIndex = -1;
+        m_qwSelectUID = 0;
+    }
+    if (ids.empty() && m_nPage != 0) {
+        CFriendsManager::Instance()->PrevPage_SMS(m_nPageCount, m_nPage);
+        return;
+    }
+    UpdateMemberData();
+}
+
+void KFriendSelectPage::UpdateMemberData() {
+    CFriendsManager* friends = CFriendsManager::Instance();
+    friends->GetPageInfo_SMS(m_nPageCount, m_nPage);
+    std::vector<uint64_t> missing;
+    for (KSubFriendSelectLine* row : m_apRow)
+        if (row && row->m_qwFriendUID != 0 && !friends->GetFriendDataByUID(row->m_qwFriendUID))
+            missing.push_back(row->m_qwFriendUID);
+    if (!missing.empty()) {
+        friends->C2SGetFriendDataByUID(missing, CFriendsManager::eFriendData_Basic);
+        return;
+    }
+    for (KSubFriendSelectLine* row : m_apRow) {
+        if (!row) continue;
+        row->ShowWindow(eShow_Hide, 0);
+        if (const SFriendData* record = friends->GetFriendDataByUID(row->m_qwFriendUID)) {
+            row->UpdateMemberData(*record);
+            row->ShowWindow(eShow_Show, 0);
+        }
+    }
+    if (m_nSelectIndex >= friends->GetGroupCount(friends->GetGroup_SMS())) {
+        m_nSelectIndex = -1;
+        m_qwSelectUID = 0;
+    }
+    m_bWaiting = 0;
+    SetItemSelect(m_nSelectIndex);
+    RefreshButtonState();
+    OnDirtyNotify();
+}
+
+void KFriendSelectPage::UpdateGroupData() {
+    if (m_pGroupBox) {
+        m_pGroupBox->ClearAllString();
+        for (int32_t g = 0; g < CFriendsManager::kGroupCount; ++g)
+            m_pGroupBox->AddString(CFriendsManager::Instance()->GetGroupName(g));
+        m_pGroupBox->SetCurSel(CFriendsManager::kAllGroup, 0);
+    }
+    OnDirtyNotify();
+}
+
+void KFriendSelectPage::SetItemSelect(int32_t index) {
+    if (m_bWaiting || index == -1) return;
+    const int32_t row = index - m_nPage * kRows;
+    if (row < 0 || row >= kRows || !m_apRow[row] || m_apRow[row]->m_qwFriendUID == 0) return;
+    if (!CFriendsManager::Instance()->GetFriendDataByUID(m_apRow[row]->m_qwFriendUID)) return;
+    m_nSelectIndex = index;
+    for (KSubFriendSelectLine* line : m_apRow)
+        if (line) line->SetSelected(0);
+    m_apRow[row]->SetSelected(1);
+    m_qwSelectUID = m_apRow[row]->m_qwFriendUID;
+    OnDirtyNotify();
+}
+
+void KFriendSelectPage::RefreshButtonState() {
+    SetButtonState(m_pPrevBtn, m_nPage < 1 ? 2 : 0);
+    SetButtonState(m_pNextBtn, m_nPageCount > 1 && m_nPage + 1 < m_nPageCount ? 0 : 2);
+    SetButtonState(m_pDecideBtn, m_nSelectIndex < 0 ? 2 : 0);
+}
+
+void KFriendSelectPage::OnBtnPrevPage() { CFriendsManager::Instance()->PrevPage_SMS(m_nPageCount, m_nPage); }
+void KFriendSelectPage::OnBtnNextPage() { CFriendsManager::Instance()->NextPage_SMS(m_nPageCount, m_nPage); }
+
+void KFriendSelectPage::OnDecideMember() {
+    if (m_pDecideBtn && m_pDecideBtn->m_nButtonState == 2) return;
+    const SFriendData* record = CFriendsManager::Instance()->GetFriendDataByUID(m_qwSelectUID);
+    if (!record) {
+        Debug(u"Debug: KOrvanSocialMemberSelectDlg::OnDecideMember() pFriend");
+        return;
+    }
+    KOrvanSocialMemberSelectDlg* picker = KOrvanSocialMemberSelectDlg::Find();
+    if (!picker) return;
+    const int32_t kind = picker->GetRequestDlgKind();
+    const bool newMail = CSysFunctionManager::IsSwitchOn(FO_ENABLENEWMAILUI);
+    bool handed = false;
+    switch (kind) {
+    case 1798:
+    case 1804:
+    case 1806:
+    case 1808: {
+        // The mail windows take the name once they are there: only the
+        // family ENABLENEWMAILUI picks, and only a window that exists.
+        const bool family = (kind == 1806 || kind == 1808) == newMail;
+        KDialogBase* target = KWindowManager::Exists() ? KWindowManager::Instance()->GetDialog(uint16_t(kind)) : nullptr;
+        handed = family && target;
+        break;
+    }
+    case 2052:
+    case 2087: handed = KOrvanChatRoomDlg::Find() != nullptr; break;
+    default: Debug(u"Debug: KOrvanSocialMemberSelectDlg::OnDecideMember() EOrvansDialogKinds"); return;
+    }
+    if (!handed) return;
+    m_strHandedName = record->Name();
+    m_nHandedKind = kind;
+    KWindowManager::Instance()->ShowDialog(eShow_Hide, KOrvanSocialMemberSelectDlg::kKind, 0);
+}
+
+void KFriendSelectPage::OnClose() {
+    if (KWindowManager::Exists()) KWindowManager::Instance()->ShowDialog(eShow_Hide, KOrvanSocialMemberSelectDlg::kKind, 0);
+}

@@ -1,0 +1,289 @@
+// The chat-room manager's messages (room scoping, kicks, invitations,
+// member lists) and the marriage manager's (proposals, the wedding's lock,
+// the record and the other half).
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "SocialTestSupport.h"
+#include "base/SysFunctionManager.h"
+#include "chat/ChatRoomManager.h"
+#include "chat/IgnoreWordManager.h"
+#include "chat/KOrvanChatRoomWindows.h"
+#include "input/InputManager.h"
+#include "mail/KOrvanProposDlg.h"
+#include "mail/MarriageManager.h"
+
+namespace {
+
+constexpr uint8_t kRoom = 21;
+constexpr uint8_t kMarriage = 86;
+
+class ChatRoomTest : public SocialFixture {
+protected:
+    ChatRoomTest() : SocialFixture({14434, 14436, 14419, 14443}, {14438}) {
+        Singletons().Fresh<CChatRoomManager>();
+        m_pRoom = Make<KOrvanChatRoomDlg>(u"KOrvanChatRoomDlg");
+        OpenBridge();
+    }
+    KOrvanChatRoomDlg* m_pRoom = nullptr;
+};
+
+SocialPayload Member(uint64_t uid, const std::u16string& name) {
+    return SocialPayload(44).U64(0, uid).Text(8, name);
+}
+
+}  // namespace
+
+TEST_F(ChatRoomTest, RoomScopedMessagesNeedThePlayersRoom) {
+    ASSERT_NE(m_pRoom, nullptr);
+    m_Player.m_nChatRoomId = 8;
+    m_pRoom->GetMemberWin()->AddMember({0x77, KBasicString(u"Ann")});
+    struct SCase {
+        const char* what;
+        uint8_t sub;
+        SocialPayload payload;
+        size_t lines;  // room lines afterwards
+        size_t members;
+    };
+    const SCase cases[] = {
+        {"a line for room 7", 15, SocialPayload(48).U16(2, 7).Text(4, u"Ann").Text(38, u"hi"), 0, 1},
+        {"a leave of room 7", 7, SocialPayload(12).U16(0, 7).U64(4, 0x77), 0, 1},
+        {"a line for room 8", 15, SocialPayload(48).U16(2, 8).Text(4, u"Ann").Text(38, u"hi"), 1, 1},
+        {"a leave of room 8", 7, SocialPayload(12).U16(0, 8).U64(4, 0x77), 1, 0},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(Send(kRoom, c.sub, c.payload), 0);
+        EXPECT_EQ(m_pRoom->m_vecLines.size(), c.lines);
+        EXPECT_EQ(m_pRoom->GetMemberWin()->m_vecMembers.size(), c.members);
+    }
+    EXPECT_EQ(std::u16string(m_pRoom->m_vecLines[0].text.View()), u"hi");
+    // A line arrives with its forbidden words masked.
+    Singletons().Fresh<CIgnoreWordManager>()->AddChatIgnoreWord(u"BAD");
+    EXPECT_EQ(Send(kRoom, 15, SocialPayload(48).U16(2, 8).Text(4, u"Ann").Text(38, u"bad day")), 0);
+    ASSERT_EQ(m_pRoom->m_vecLines.size(), 2u);
+    EXPECT_EQ(std::u16string(m_pRoom->m_vecLines[1].text.View()), u"*** day");
+}
+
+TEST_F(ChatRoomTest, AKickOfThePlayerLeavesTheRoom) {
+    ASSERT_NE(m_pRoom, nullptr);
+    m_Player.m_nChatRoomId = 8;
+    m_pRoom->SetChatRoomNo(8);
+    m_pRoom->ShowWindow(eShow_Show, 0);
+    EXPECT_EQ(Send(kRoom, 20, SocialPayload(12).U16(0, 8).U64(4, kHeroId)), 0);
+    EXPECT_EQ(m_Player.m_nChatRoomId, -1);
+    EXPECT_TRUE(m_pRoom->IsHidden());
+    EXPECT_EQ(m_pRoom->GetChatRoomNo(), -1);
+    EXPECT_EQ(m_pRoom->m_nDefaultSizes, 0);  // a kick keeps the size; a leave (7) restores it
+}
+
+TEST_F(ChatRoomTest, EnteringAddsAtMostNineMembersWithinThePayload) {
+    ASSERT_NE(m_pRoom, nullptr);
+    struct SCase {
+        const char* what;
+        uint8_t n;
+        size_t entries;  // member entries the payload holds
+        size_t added;
+    };
+    const SCase cases[] = {{"three", 3, 3, 3}, {"twelve asked, nine read", 12, 9, 9}, {"five asked, two there", 5, 2, 2}};
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_pRoom->ClearChatRoomData();
+        SocialPayload p(12 + 44 * c.entries);
+        p.U8(0, c.n).U8(1, 0).U16(2, 8).U64(4, 0x55);
+        for (size_t i = 0; i < c.entries; ++i) p.U64(12 + 44 * i, 0x100 + i).Text(12 + 44 * i + 8, u"M");
+        EXPECT_EQ(Send(kRoom, 10, p), 0);
+        EXPECT_EQ(m_pRoom->GetMemberWin()->m_vecMembers.size(), c.added);
+        EXPECT_EQ(m_Player.m_nChatRoomId, 8);
+        EXPECT_EQ(m_pRoom->GetAdminUID(), 0x55u);
+    }
+    // A join when ten are listed adds no row.
+    for (int i = 0; i < 8; ++i) m_pRoom->GetMemberWin()->AddMember({uint64_t(0x200 + i), KBasicString(u"X")});
+    EXPECT_EQ(m_pRoom->GetMemberWin()->m_vecMembers.size(), 10u);
+    EXPECT_EQ(Send(kRoom, 11, Member(0x300, u"Late")), 0);
+    EXPECT_EQ(m_pRoom->GetMemberWin()->m_vecMembers.size(), 10u);
+}
+
+TEST_F(ChatRoomTest, InvitationsWhileBusyAreRefusedWithTwo) {
+    ASSERT_NE(m_pRoom, nullptr);
+    const SocialPayload invitation = SocialPayload(72).U16(0, 0x0203).U8(2, 0).Text(4, u"Bob").Text(38, u"Hall");
+    struct SCase {
+        int32_t state;
+        bool refused;
+    };
+    const SCase cases[] = {{EPS_Stand, false}, {5, true}, {EPS_Talk, true}, {9, true}, {12, true}, {17, true}};
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.state);
+        Sent().Clear();
+        m_Controller.m_eCurPlayerState = c.state;
+        EXPECT_EQ(Send(kRoom, 16, invitation), 0);
+        const auto sent = SentOf(kRoom);
+        ASSERT_EQ(sent.size(), c.refused ? 1u : 0u);
+        if (c.refused) EXPECT_EQ(sent[0], (SSentGameMessage{2, kRoom, 17, {2, 0, 0, 0, 0x03, 0x02}}));
+    }
+}
+
+TEST_F(ChatRoomTest, ThePlayersStateDecidesWhetherRoomsMayBeUsed) {
+    CChatRoomManager* rooms = CChatRoomManager::Instance();
+    m_Controller.m_eCurPlayerState = EPS_Stand;
+    EXPECT_EQ(rooms->CheckMainPlayerStateForChatRoom(1), 0);
+    m_Controller.m_eCurPlayerState = 17;
+    EXPECT_EQ(rooms->CheckMainPlayerStateForChatRoom(1), -1);
+    EXPECT_TRUE(Shown(14434));
+    EXPECT_EQ(rooms->CheckMainPlayerStateForChatRoom(2), -1);
+    EXPECT_TRUE(Shown(14436));
+}
+
+TEST_F(ChatRoomTest, BadRoomMessagesAreDropped) {
+    struct SCase {
+        const char* what;
+        uint8_t sub;
+        SocialPayload payload;
+    };
+    const SCase cases[] = {
+        {"a cut lobby page", 1, SocialPayload(2)},
+        {"rooms past the lobby page", 1, SocialPayload(8).U8(2, 3)},
+        {"a cut leave", 7, SocialPayload(6)},
+        {"a cut entry", 10, SocialPayload(5)},
+        {"an unknown sub command", 42, SocialPayload(8)},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(Send(kRoom, c.sub, c.payload), -1);
+    }
+    // A refusal name without its end is read to 16 characters.
+    SocialPayload name(40);
+    for (int i = 0; i < 20; ++i) name.U16(2 * size_t(i), u'Z');
+    EXPECT_EQ(Send(kRoom, 22, name), 0);
+    EXPECT_TRUE(Shown(14438, std::u16string(16, u'Z')));
+}
+
+namespace {
+
+class MarriageTest : public SocialFixture {
+protected:
+    MarriageTest() : SocialFixture({13414}, {13402}) {
+        Switches().Set(FO_ENABLESWEETHEART, 1);
+        m_pMarriage = Singletons().Fresh<CMarriageManager>();
+        m_pInput = Singletons().Fresh<CInputManager>();
+        OpenBridge();
+    }
+    static SocialPayload Proposal(const std::u16string& text, size_t size = CMarriageManager::kProposalBytes) {
+        SocialPayload p(size);
+        p.U32(24, 0xABCD).U16(32, uint16_t(text.size())).Text(34, u"Bob").Text(68, text);
+        return p;
+    }
+    SocialPayload Record(uint64_t uid0, const std::u16string& name0, uint64_t uid1, const std::u16string& name1) {
+        return SocialPayload(160).U8(0, 2).U64(16, 0x4242).U64(24, uid0).U64(32, uid1).Text(80, name0).Text(114, name1);
+    }
+    CMarriageManager* m_pMarriage = nullptr;
+    CInputManager* m_pInput = nullptr;
+};
+
+}  // namespace
+
+TEST_F(MarriageTest, AProposalWhileNotStandingIsRefusedWithTwo) {
+    auto* window = Make<KOrvanProposDlg>(u"KOrvanProposDlg");
+    ASSERT_NE(window, nullptr);
+    m_Controller.m_eCurPlayerState = EPS_Talk;
+    EXPECT_EQ(Send(kMarriage, 0, Proposal(u"Yes?")), 0);
+    const auto sent = SentOf(kMarriage);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].byCmdType, 1);
+    EXPECT_EQ(sent[0].payload.size(), 68u + 2 * 4);  // the record through its text, no terminator
+    EXPECT_EQ(sent[0].payload[30], 2);
+    EXPECT_EQ(window->m_nProposals, 0);
+    // Standing, the window shows it; the answer echoes the same record.
+    Sent().Clear();
+    m_Controller.m_eCurPlayerState = EPS_Stand;
+    EXPECT_EQ(Send(kMarriage, 0, Proposal(u"Yes?")), 0);
+    EXPECT_TRUE(SentOf(kMarriage).empty());
+    EXPECT_EQ(window->m_nProposals, 1);
+    EXPECT_EQ(std::u16string(window->m_strProposer.View()), u"Bob");
+    EXPECT_EQ(window->m_dwProposalValue, 0xABCDu);
+    EXPECT_EQ(m_pMarriage->C2SOvertureOfMarriageRes(1), 0);
+    EXPECT_EQ(SentOf(kMarriage)[0].payload[30], 1);
+}
+
+TEST_F(MarriageTest, AProposalMustCarryItsWholeRecord) {
+    Make<KOrvanProposDlg>(u"KOrvanProposDlg");
+    m_Controller.m_eCurPlayerState = EPS_Talk;
+    EXPECT_EQ(Send(kMarriage, 0, Proposal(u"Yes?", 1095)), -1);
+    EXPECT_EQ(Send(kMarriage, 0, Proposal(std::u16string(514, u'x'))), -1);
+    EXPECT_TRUE(SentOf(kMarriage).empty());
+    EXPECT_FALSE(m_pMarriage->HasProposal());
+    EXPECT_EQ(m_pMarriage->C2SOvertureOfMarriageRes(1), -1);
+    // 513 characters fit: the answer ends within the 1096 bytes.
+    EXPECT_EQ(Send(kMarriage, 0, Proposal(std::u16string(513, u'x'))), 0);
+    ASSERT_EQ(SentOf(kMarriage).size(), 1u);
+    EXPECT_EQ(SentOf(kMarriage)[0].payload.size(), 68u + 2 * 513);
+}
+
+TEST_F(MarriageTest, TheWeddingLocksInputUntilItsQuestionOrItsEnd) {
+    struct SStep {
+        const char* what;
+        uint32_t detail;
+        uint8_t flag;
+        int32_t locked;
+    };
+    const SStep steps[] = {
+        {"the ceremony begins", 0, 1, 1}, {"a notice", 3, 0, 1}, {"the question", 7, 0, 0},
+        {"it begins again", 0, 1, 1},     {"it ends", 8, 0, 0},  {"a begin without the flag", 0, 0, 0},
+    };
+    for (const SStep& s : steps) {
+        SCOPED_TRACE(s.what);
+        EXPECT_EQ(Send(kMarriage, 2, SocialPayload(12).U32(0, s.detail).U8(4, 20).U8(6, s.flag)), 0);
+        EXPECT_EQ(m_pInput->m_bLockSwitch, s.locked);
+        EXPECT_EQ(m_pMarriage->HoldsInputLock(), s.locked != 0);
+        m_Player.m_bMessageBoxPending = 0;
+    }
+    // A lock the manager holds goes with the manager (logout).
+    EXPECT_EQ(Send(kMarriage, 2, SocialPayload(12).U32(0, 0).U8(4, 20).U8(6, 1)), 0);
+    EXPECT_EQ(m_pInput->m_bLockSwitch, 1);
+    m_pMarriage->Destroy();
+    EXPECT_EQ(m_pInput->m_bLockSwitch, 0);
+}
+
+TEST_F(MarriageTest, TheOtherHalfFollowsTheGenderBit) {
+    EXPECT_EQ(Send(kMarriage, 3, Record(0x10, u"Adam", 0x20, u"Eve")), 0);
+    EXPECT_FALSE(m_pMarriage->IsSingle());
+    EXPECT_EQ(m_pMarriage->m_qwMarriageRequestID, 0x4242u);
+    struct SCase {
+        uint8_t charType;
+        uint64_t uid;
+        const char16_t* name;
+    };
+    const SCase cases[] = {{0, 0x20, u"Eve"}, {1, 0x10, u"Adam"}, {4, 0x20, u"Eve"}, {5, 0x10, u"Adam"}};
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(int(c.charType));
+        m_Player.m_byCharType = c.charType;
+        EXPECT_EQ(m_pMarriage->GetTheOtherHalfUID(), c.uid);
+        EXPECT_EQ(m_pMarriage->GetTheOtherHalfName(), c.name);
+    }
+}
+
+TEST_F(MarriageTest, AQuestionWhileABoxIsPendingIsAnsweredAtOnce) {
+    EXPECT_EQ(Send(kMarriage, 3, Record(1, u"A", 2, u"B")), 0);
+    m_Player.m_bMessageBoxPending = 1;
+    EXPECT_EQ(Send(kMarriage, 5, SocialPayload(4).U8(0, 3)), 0);
+    EXPECT_EQ(Send(kMarriage, 2, SocialPayload(12).U32(0, 7).U8(4, 20)), 0);
+    EXPECT_EQ(SentOf(kMarriage), (std::vector<SSentGameMessage>{
+                                     {3, kMarriage, 4, {4, 2, 0, 0, 0x42, 0x42, 0, 0, 0, 0, 0, 0}},
+                                     {3, kMarriage, 4, {5, 0, 0, 0, 0x42, 0x42, 0, 0, 0, 0, 0, 0}}}));
+}
+
+TEST_F(MarriageTest, WithTheSwitchOffNothingIsRead) {
+    Switches().Set(FO_ENABLESWEETHEART, 0);
+    EXPECT_EQ(Send(kMarriage, 3, Record(1, u"A", 2, u"B")), 0);
+    EXPECT_TRUE(m_pMarriage->IsSingle());
+    EXPECT_EQ(Send(kMarriage, 99, SocialPayload(4)), 0);
+}
+
+TEST_F(MarriageTest, BadMarriageMessagesAreDropped) {
+    EXPECT_EQ(Send(kMarriage, 3, SocialPayload(40)), -1);
+    EXPECT_EQ(Send(kMarriage, 2, SocialPayload(3)), -1);
+    EXPECT_EQ(Send(kMarriage, 9, SocialPayload(4)), -1);
+    EXPECT_TRUE(m_pMarriage->IsSingle());
+}

@@ -1,0 +1,266 @@
+// The mail manager: postage, the two lists and their pages, the automatic
+// return of blocked senders' mail, the checked mail detail, the results,
+// and the saved mail file.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "PlatformClock.h"
+#include "SocialTestSupport.h"
+#include "base/SysFunctionManager.h"
+#include "chat/BlacksManager.h"
+#include "engine/KEngine.h"
+#include "mail/KOrvanMailWindows.h"
+#include "mail/MailManager.h"
+
+namespace {
+
+constexpr uint8_t kMail = 24;
+
+class MailManagerTest : public SocialFixture {
+protected:
+    MailManagerTest()
+        : SocialFixture({13063, 13062, 13050, 13051, 13054, 13058, 13059, 13068, 13069, 50060, 13004, 13005, 13006,
+                         13026, 13016},
+                        {13064}) {
+        Switches().Set(FO_ENABLENEWMAILUI, 1);
+        m_pMail = Singletons().Fresh<CMailManager>();
+        EXPECT_EQ(m_pMail->Init(), 0);
+        OpenBridge();
+    }
+    // A 24/1 page: n entries of 244 bytes from offset 8.
+    static SocialPayload Page(uint8_t type, uint8_t page, uint8_t countA, uint8_t n, uint64_t firstUid = 1) {
+        SocialPayload p(8 + 244 * size_t(n));
+        p.U8(0, type).U8(1, page).U8(2, countA).U8(4, n);
+        for (uint8_t i = 0; i < n; ++i) p.U64(8 + 244 * size_t(i), firstUid + i).U8(8 + 244 * size_t(i) + 9, 2);
+        return p;
+    }
+    CMailManager* m_pMail = nullptr;
+};
+
+// A mail detail: sender, subject and text, and the attachment records.
+SocialPayload Detail(const std::u16string& sender, const std::u16string& subject, const std::u16string& text,
+                     uint8_t attachments = 0, uint8_t row = 0) {
+    SocialPayload p(212 + 2 * text.size() + 278 * size_t(attachments));
+    p.U8(0, 0).U8(1, 2).U8(2, row).U8(3, uint8_t(subject.size())).U8(4, uint8_t(sender.size())).U8(5, attachments);
+    p.U16(12, uint16_t(text.size())).Text(14, sender).Text(48, subject).Text(210, text);
+    return p;
+}
+
+}  // namespace
+
+TEST(MailPostage, GoldAndItemsSetThePostage) {
+    struct SCase {
+        int32_t gold;
+        bool item;
+        int32_t postage;
+    };
+    const SCase cases[] = {{0, false, 0},    {-5, false, 0},   {1, false, 10},       {5000, false, 10},
+                           {5001, false, 15}, {10000, false, 15}, {10001, false, 20}, {0, true, 30},
+                           {5001, true, 45}};
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.gold);
+        EXPECT_EQ(CMailManager::ComputePostage(c.gold, c.item), c.postage);
+    }
+    std::array<std::array<uint8_t, 8>, 6> slots{};
+    slots[1][4] = 1;
+    slots[5][7] = 9;
+    slots[2][0] = 7;  // only the first word: no item
+    EXPECT_EQ(CMailManager::ComputePostage(5000, slots), 10 + 60);
+}
+
+TEST_F(MailManagerTest, InitNeedsTheNewMailWindows) {
+    Switches().Set(FO_ENABLENEWMAILUI, 0);
+    KLogCapture log;
+    EXPECT_EQ(Singletons().Fresh<CMailManager>()->Init(), -1);
+    EXPECT_TRUE(log.Contains(u"CMailManager::Init Protocol_Mail"));
+}
+
+TEST_F(MailManagerTest, PagesFillTheirSlotsWithinTheList) {
+    struct SCase {
+        const char* what;
+        uint8_t page, countA, n;
+        int result;  // of the page's update
+        int32_t shown, real;
+    };
+    const SCase cases[] = {
+        {"page 10 is past the list", 10, 5, 1, -1, 0, 0},
+        {"more entries than a page", 0, 5, 8, -1, 0, 0},
+        {"page 9 fills the last slots", 9, 70, 7, 0, 70, 70},
+        {"a count of 75 is shown as 70", 0, 75, 1, 0, 70, 75},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const SocialPayload p = Page(0, c.page, c.countA, c.n, 1000 + c.page * 7);
+        EXPECT_EQ(m_pMail->UpdateMailList_Receive(c.page, c.countA, p.Bytes().data() + 8, c.n), c.result);
+        if (c.result == 0) {
+            EXPECT_EQ(m_pMail->GetShownReceiveCount(), c.shown);
+            EXPECT_EQ(m_pMail->GetReceiveRealCount(), c.real);
+        }
+    }
+    const SMailListEntry* entry = nullptr;
+    for (int32_t slot = 63; slot < 70; ++slot) {
+        ASSERT_EQ(m_pMail->GetMailListData(EMLT_Receive, slot, entry), 0) << slot;
+        EXPECT_EQ(entry->Uid(), uint64_t(1000 + 63 + (slot - 63)));
+    }
+    // A slot within the count that never arrived answers -1.
+    EXPECT_EQ(m_pMail->GetMailListData(EMLT_Receive, 30, entry), -1);
+    EXPECT_EQ(entry, nullptr);
+    // The send-and-back list's page 5 is past its five pages.
+    const SocialPayload back = Page(1, 5, 1, 1);
+    EXPECT_EQ(m_pMail->UpdateMailList_SendAndBack(5, 1, 0, back.Bytes().data() + 8, 1), -1);
+}
+
+TEST_F(MailManagerTest, ABlockedSendersUnreadMailIsReturnedOnce) {
+    CBlacksManager::Instance()->AddBlack(0x99, KBasicString(u"Rival"));
+    SocialPayload p = Page(0, 0, 3, 3, 50);
+    p.Text(8 + 174, u"Friend").Text(8 + 244 + 174, u"Rival").Text(8 + 488 + 174, u"Rival");
+    p.U8(8 + 488 + 9, 3);  // the third is read already
+    EXPECT_EQ(Send(kMail, 1, p), 0);
+    const auto first = SentOf(kMail);
+    ASSERT_EQ(first.size(), 1u);
+    EXPECT_EQ(first[0].byCmdType, 7);
+    EXPECT_EQ(first[0].payload, (std::vector<uint8_t>{0, 0, 0, 0, 51, 0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(m_pMail->ReceiveRescissions(), (std::vector<uint64_t>{51}));
+    EXPECT_EQ(m_Player.m_bMessageBoxPending, 1);
+    EXPECT_EQ(m_pMail->GetMailListRealCount(EMLT_Receive), 2);
+    // The same page again sends nothing more.
+    Sent().Clear();
+    EXPECT_EQ(Send(kMail, 1, p), 0);
+    EXPECT_TRUE(SentOf(kMail).empty());
+    // Once no slot among the first n holds it, the mark goes.
+    SocialPayload moved = Page(0, 0, 3, 3, 60);
+    EXPECT_EQ(Send(kMail, 1, moved), 0);
+    EXPECT_TRUE(m_pMail->ReceiveRescissions().empty());
+}
+
+TEST_F(MailManagerTest, ADetailIsCheckedWholeBeforeTheReadWindowGetsIt) {
+    auto* read = Make<KOrvanReadMailDlg_NEW>(u"KOrvanReadMailDlg_NEW");
+    auto* box = Make<KOrvanMailDlg_NEW>(u"KOrvanMailDlg_NEW");
+    ASSERT_NE(read, nullptr);
+    ASSERT_NE(box, nullptr);
+    SocialPayload list = Page(0, 0, 1, 1);
+    list.Text(8 + 208, u"Ann");
+    EXPECT_EQ(Send(kMail, 1, list), 0);  // the entry at row 0 gives the second name
+    SocialPayload unterminatedSender = Detail(u"Bob", u"Hi", u"Text");
+    unterminatedSender.U8(4, 2);  // says 2: the unit at 2 is 'b', no end there
+    SocialPayload sevenAttachments = Detail(u"Bob", u"Hi", u"Text", 6);
+    sevenAttachments.U8(5, 7).Resize(sevenAttachments.Bytes().size() + 278);
+    SocialPayload cutAttachments = Detail(u"Bob", u"Hi", u"Text", 2);
+    cutAttachments.Resize(cutAttachments.Bytes().size() - 10);
+    SocialPayload badForger = Detail(u"Bob", u"Hi", u"Text", 1);
+    badForger.U8(212 + 8, 17);
+    struct SCase {
+        const char* what;
+        SocialPayload payload;
+        bool taken;
+    };
+    const SCase cases[] = {
+        {"a cut header", SocialPayload(10), false},
+        {"a text of 513 characters", Detail(u"Bob", u"Hi", std::u16string(513, u'x')), false},
+        {"a text longer than the payload", Detail(u"Bob", u"Hi", u"Text").Resize(200), false},
+        {"a sender without its end", unterminatedSender, false},
+        {"seven attachments", sevenAttachments, false},
+        {"attachments past the payload", cutAttachments, false},
+        {"a forger name of 17", badForger, false},
+        {"a whole mail", Detail(u"Bob", u"Hi", std::u16string(512, u'x'), 2), true},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int updates = read->m_nUpdates;
+        const size_t lines = ChatLines();
+        Send(kMail, 2, c.payload);
+        EXPECT_EQ(read->m_nUpdates, updates + (c.taken ? 1 : 0));
+        EXPECT_EQ(ChatLines() > lines, !c.taken);  // 13063 on refusal
+    }
+    EXPECT_TRUE(Shown(13063));
+    EXPECT_EQ(read->m_MailContent.strSender, u"Bob");
+    EXPECT_EQ(read->m_MailContent.strText.Length(), 512);
+    EXPECT_EQ(read->m_MailContent.byAttachCount, 2);
+    EXPECT_EQ(read->m_MailContent.strSecondName, u"Ann");
+    EXPECT_TRUE(read->IsVisible());
+    EXPECT_TRUE(box->IsHidden());
+}
+
+TEST_F(MailManagerTest, ResultsShowTheirTexts) {
+    struct SCase {
+        uint8_t command, result;
+        int id;
+    };
+    const SCase cases[] = {{0, 0, 13050}, {3, 0, 13051}, {0, 1, 13054}, {0, 5, 13058},
+                           {4, 6, 13059}, {0, 7, 50060}, {0, 9, 13063}, {0, 11, 13068}, {0, 12, 13069}};
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(int(c.result));
+        EXPECT_EQ(Send(kMail, 6, SocialPayload(4).U8(0, c.command).U8(1, c.result)), 0);
+        EXPECT_TRUE(Shown(c.id));
+    }
+    EXPECT_EQ(Send(kMail, 6, SocialPayload(1)), -1);
+    EXPECT_EQ(Send(kMail, 9, SocialPayload(4)), -1);
+}
+
+TEST_F(MailManagerTest, TheSavedMailIsNamedByTheLocalTimeAndHoldsTheMail) {
+    Platform::TestClock clock;
+    clock.SetLocalTime(Platform::SystemTime{2024, 3, 5, 15, 9, 30, 5, 0});
+    Platform::SetTestClock(&clock);
+    ValueScope<char16_t> folder(g_szGameFolderPath[0], u'\0');
+    std::filesystem::create_directories(m_Tree.Game() / "Message");
+    auto* box = Make<KOrvanMailDlg_NEW>(u"KOrvanMailDlg_NEW");
+    ASSERT_NE(box, nullptr);
+    SUIMAILCONTENT mail;
+    mail.byFlags = 4;
+    mail.strSender = KBasicString(u"Bob");
+    mail.strSecondName = KBasicString(u"Ann");
+    mail.strSubject = KBasicString(u"Hi");
+    mail.strText = KBasicString(u"Hello");
+    EXPECT_EQ(m_pMail->SaveMailFile_NEW(&mail), 0);
+    Platform::SetTestClock(nullptr);
+    const std::vector<uint8_t> bytes = m_Tree.Read("Game/Message/OrvansMail20240315_093005.txt");
+    std::u16string expected = u"<13026>Bob\r\n<13016>Ann\r\n<13006>Hi\r\n\r\nHello\r\n";
+    expected.push_back(u'\0');
+    std::vector<uint8_t> want = {0xFF, 0xFE};
+    for (char16_t c : expected) {
+        want.push_back(uint8_t(c));
+        want.push_back(uint8_t(c >> 8));
+    }
+    EXPECT_EQ(bytes, want);
+    EXPECT_TRUE(InChat(u"<13064 "));
+    // No kind bit: nothing is written.
+    mail.byFlags = 1;
+    EXPECT_EQ(m_pMail->SaveMailFile_NEW(&mail), -1);
+    EXPECT_TRUE(Shown(13062));
+}
+
+TEST_F(MailManagerTest, AFolderThatIsNotThereFailsWith13062) {
+    ValueScope<char16_t> folder(g_szGameFolderPath[0], u'\0');
+    auto* box = Make<KOrvanMailDlg_NEW>(u"KOrvanMailDlg_NEW");
+    ASSERT_NE(box, nullptr);
+    SUIMAILCONTENT mail;
+    mail.byFlags = 2;
+    EXPECT_EQ(m_pMail->SaveMailFile_NEW(&mail), -1);  // no "Message" folder in the scratch tree
+    EXPECT_TRUE(Shown(13062));
+    EXPECT_FALSE(m_Tree.Exists("Game/Message"));
+}
+
+TEST_F(MailManagerTest, TheDeleteBoxesDeleteFromTheirListOnYes) {
+    const uint64_t uid = 0x0102030405060708ull;
+    struct SCase {
+        uint16_t code;
+        int32_t answer;
+        int list;  // -1: nothing sent
+    };
+    const SCase cases[] = {{38, 8, EMLT_Receive}, {39, 8, EMLT_SendAndBack}, {38, 16, -1}, {39, 1, -1}};
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "code " << c.code << " answer " << c.answer);
+        Sent().Clear();
+        m_Player.m_bMessageBoxPending = 1;
+        uint64_t data = uid;
+        KPlayerBase::MessageDlgCallBack(&m_Player, c.answer, c.code, &data, 8);
+        EXPECT_EQ(m_Player.m_bMessageBoxPending, 0);
+        const auto sent = SentOf(kMail);
+        ASSERT_EQ(sent.size(), c.list < 0 ? 0u : 1u);
+        if (c.list >= 0)
+            EXPECT_EQ(sent[0], (SSentGameMessage{3, kMail, 3, {0, uint8_t(c.list), 0, 0, 8, 7, 6, 5, 4, 3, 2, 1}}));
+    }
+}

@@ -1,0 +1,241 @@
+// The social window with its friend and black-list pages, built from the
+// children a layout would give them: the friend page's fetch cycle, its
+// rows and buttons, the black list's local paging, and the checks of the
+// typed texts.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "SocialTestSupport.h"
+#include "base/PopupCallbackData.h"
+#include "base/SysFunctionManager.h"
+#include "chat/BlacksManager.h"
+#include "chat/FriendsManager.h"
+#include "chat/IgnoreWordManager.h"
+#include "chat/KBlackPage.h"
+#include "chat/KFriendPage.h"
+#include "guild/KGuildPage.h"
+#include "guild/KOrvanSocialDlg.h"
+#include "mail/KOrvanHusbandWifePage.h"
+#include "npc/KOrvanNpcMenuDlg.h"
+#include "ui/KButtonBase.h"
+
+namespace {
+
+constexpr uint8_t kSocialFriends = 25;
+
+class SocialWindowTest : public SocialFixture {
+protected:
+    SocialWindowTest() : SocialFixture({4515, 4516, 16081, 16240, 5026, 5027, 50603}, {4512, 50401}) {
+        m_pFriends = Singletons().Fresh<CFriendsManager>();
+        OpenBridge();
+        Singletons().Fresh<CIgnoreWordManager>()->AddChatIgnoreWord(u"Bad");
+        m_pSocial = static_cast<KOrvanSocialDlg*>(
+            UI().Manager()->CreateKDialog(u"KOrvanSocialDlg", 0, 0, 460, 500, 2, 0, 0));
+        auto* friends = m_pSocial->AddClientWindow(u"KFriendPage", 0, 0, 450, 480, 0, 0);
+        auto* black = m_pSocial->AddClientWindow(u"KBlackPage", 0, 0, 450, 480, 0, 0);
+        m_pSocial->AddClientWindow(u"KGuildPage", 0, 0, 450, 480, 0, 1);
+        m_pSocial->AddClientWindow(u"KOrvanHusbandWifePage", 0, 0, 450, 480, 0, 1);
+        m_pSocial->AddClientWindow(u"KWindowBase", 0, 0, 10, 10, 0, 1);
+        for (int i = 0; i < 5; ++i) m_pSocial->AddClientWindow(u"KButton", 0, 0, 40, 20, 0, 1);
+        // The friend page's 19 children.
+        const char16_t* friendChildren[] = {u"KOrvanPopupEdit", u"KComboBox", u"KSubFriendLine", u"KSubFriendLine",
+                                            u"KSubFriendLine", u"KSubFriendLine", u"KSubFriendLine", u"KComboBox",
+                                            u"KButton", u"KButton", u"KButton", u"KButton", u"KButton", u"KButton",
+                                            u"KWindowBase", u"KWindowBase", u"KWindowBase", u"KLabel", u"KLabel"};
+        int row = 0;
+        for (const char16_t* name : friendChildren) {
+            KWindowBase* child = friends->AddClientWindow(name, 0, 30 * row, 400, 28, 0, 1);
+            if (auto* line = dynamic_cast<KSubFriendLine*>(child)) line->m_wSubID = uint16_t(row++);
+        }
+        // The black page's 17 children.
+        for (int i = 0; i < 10; ++i)
+            static_cast<KSubBlackLine*>(black->AddClientWindow(u"KSubBlackLine", 0, 30 * i, 400, 28, 0, 1))->m_wSubID =
+                uint16_t(i);
+        for (const char16_t* name : {u"KButton", u"KButton", u"KButton", u"KButton", u"KWindowBase", u"KButton", u"KLabel"})
+            black->AddClientWindow(name, 0, 0, 40, 20, 0, 1);
+        friends->InitWindow();
+        black->InitWindow();
+        m_pSocial->InitWindow();
+    }
+    KFriendPage* Page() { return m_pSocial->m_pFriendPage; }
+    static SocialPayload FullRecord(uint64_t uid, const std::u16string& name, uint8_t online) {
+        SocialPayload p(4 + 104);
+        p.U8(0, 0).U8(1, 1).U64(4, uid).Text(12, name).U8(4 + 98, online);
+        return p;
+    }
+    static SPopupCallbackData Typed(const std::u16string& text, int32_t result = 1) {
+        SPopupCallbackData data;
+        data.nResult = result;
+        data.SetText(KBasicString(std::u16string_view(text)));
+        return data;
+    }
+    CFriendsManager* m_pFriends = nullptr;
+    KOrvanSocialDlg* m_pSocial = nullptr;
+};
+
+}  // namespace
+
+TEST_F(SocialWindowTest, ShowingOpensTheFriendPageAndFetchesItsRecords) {
+    ASSERT_NE(Page(), nullptr);
+    ASSERT_NE(m_pSocial->m_pBlackPage, nullptr);
+    m_pSocial->ShowWindow(eShow_Show, 0);
+    EXPECT_FALSE(Page()->IsHidden());
+    EXPECT_EQ(SentOf(kSocialFriends), (std::vector<SSentGameMessage>{{2, kSocialFriends, 3, {0, 0, 0, 0}},
+                                                                {2, kSocialFriends, 20, {1, 5, 0, 0}}}));
+    EXPECT_EQ(m_pSocial->m_nPressedSwitch, 0);
+    // The structure, then a page naming Bob: the page asks for his record.
+    EXPECT_EQ(Send(kSocialFriends, 3, SocialPayload(10).U8(7, 1)), 0);
+    EXPECT_EQ(Page()->m_bAskStructure, 0);
+    Sent().Clear();
+    EXPECT_EQ(Send(kSocialFriends, 4, SocialPayload(16).U8(1, 5).U8(2, 0).U8(3, 1).U8(4, 1).U8(5, 1).U64(8, 0x42)), 0);
+    EXPECT_EQ(Page()->m_bWaiting, 1);
+    EXPECT_EQ(SentOf(kSocialFriends),
+              (std::vector<SSentGameMessage>{{2, kSocialFriends, 26, {0, 1, 0, 0, 0x42, 0, 0, 0, 0, 0, 0, 0}}}));
+    // His full record draws the row.
+    EXPECT_EQ(Send(kSocialFriends, 26, FullRecord(0x42, u"Bob", 0)), 0);
+    EXPECT_EQ(Page()->m_bWaiting, 0);
+    KSubFriendLine* first = Page()->m_apRow[0];
+    EXPECT_FALSE(first->IsHidden());
+    EXPECT_EQ(std::u16string(first->m_strName.View()), u"Bob");
+    EXPECT_EQ(std::u16string(first->m_strState.View()), u"<4516>");
+    EXPECT_EQ(std::u16string(first->m_strPicture.View()), u"SOCIAL.SOC023");
+    EXPECT_TRUE(Page()->m_apRow[1]->IsHidden());
+    // Escape ends the page: the server stops sending its view.
+    Sent().Clear();
+    m_pSocial->OnCancel();
+    EXPECT_TRUE(m_pSocial->IsHidden());
+    EXPECT_EQ(SentOf(kSocialFriends), (std::vector<SSentGameMessage>{{2, kSocialFriends, 20, {0, 5, 0, 0}}}));
+}
+
+TEST_F(SocialWindowTest, RowsSelectAndTheButtonsFollow) {
+    m_pSocial->ShowWindow(eShow_Show, 0);
+    EXPECT_EQ(Send(kSocialFriends, 3, SocialPayload(10).U8(7, 2)), 0);
+    EXPECT_EQ(Send(kSocialFriends, 26, FullRecord(0x42, u"Bob", 1)), 0);
+    EXPECT_EQ(Send(kSocialFriends, 4, SocialPayload(16).U8(1, 5).U8(3, 1).U8(4, 2).U64(8, 0x42)), 0);
+    KFriendPage* page = Page();
+    EXPECT_EQ(page->m_pDelBtn->m_nButtonState, 2);
+    struct SCase {
+        const char* what;
+        intptr_t row;
+        int32_t selected;
+    };
+    const SCase cases[] = {{"an empty row", 1, -1}, {"a row index past the page", 7, -1}, {"Bob's row", 0, 0}};
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        page->OnCommand((kFriendLineSelect << 16) | 1u, c.row);
+        EXPECT_EQ(page->m_nSelectIndex, c.selected);
+    }
+    EXPECT_EQ(page->m_qwSelectUID, 0x42u);
+    EXPECT_EQ(page->m_pDelBtn->m_nButtonState, 0);
+    EXPECT_EQ(page->m_pWhisperBtn->m_nButtonState, 0);
+    page->SetUIBlock(1);
+    EXPECT_EQ(page->m_pWhisperBtn->m_nButtonState, 2);
+    page->RefreshButtonState();
+    EXPECT_EQ(page->m_pWhisperBtn->m_nButtonState, 2);
+    // Delete asks through the player's box with the group and the id.
+    page->OnDelFriend();
+    EXPECT_EQ(m_Player.m_bMessageBoxPending, 1);
+    EXPECT_EQ(page->m_abyDelRequest[0], 5);
+    EXPECT_EQ(page->m_abyDelRequest[4], 0x42);
+    // The server's delete clears the selection.
+    EXPECT_EQ(Send(kSocialFriends, 1, SocialPayload(12).U8(2, 5).U64(4, 0x42)), 0);
+    EXPECT_EQ(page->m_nSelectIndex, -1);
+    EXPECT_EQ(m_pFriends->GetFriendDataByUID(0x42), nullptr);
+}
+
+TEST_F(SocialWindowTest, TypedNamesAreCheckedBeforeThePageGetsThem) {
+    m_pSocial->ShowWindow(eShow_Show, 0);
+    struct SCase {
+        const char* what;
+        std::u16string text;
+        int32_t result;
+        bool sent;
+        int shown;
+    };
+    const SCase cases[] = {
+        {"cancelled", u"Ann", 0, false, 0},
+        {"a forbidden word", u"Badguy", 1, false, 5027},
+        {"a name", u"Ann", 1, true, 0},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        Sent().Clear();
+        const SPopupCallbackData typed = Typed(c.text, c.result);
+        KOrvanSocialDlg::UpdateFriendPage_AddFriend(m_pSocial, &typed, int32_t(sizeof(typed)));
+        EXPECT_EQ(SentOf(kSocialFriends).size(), c.sent ? 1u : 0u);
+        if (c.shown) EXPECT_TRUE(Shown(c.shown));
+    }
+    // An empty black-list name shows 50603.
+    const SPopupCallbackData empty = Typed(u"");
+    KOrvanSocialDlg::UpdateBlackPage_AddMember(m_pSocial, &empty, int32_t(sizeof(empty)));
+    EXPECT_TRUE(Shown(50603));
+}
+
+TEST_F(SocialWindowTest, ALongGuildRenameSendsNothingButEndsTheFunction) {
+    auto* menu = UI().Manager()->CreateKDialog(u"KOrvanNpcMenuDlg", 0, 0, 200, 200, 2, 1, 1);
+    ASSERT_NE(menu, nullptr);
+    struct SCase {
+        std::u16string name;
+        bool sent;
+    };
+    const SCase cases[] = {{std::u16string(17, u'G'), false}, {std::u16string(16, u'G'), true}};
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name.size());
+        Sent().Clear();
+        m_Player.m_vecNpcFuncViewRequest.Resize(0);
+        const SPopupCallbackData typed = Typed(c.name);
+        KOrvanSocialDlg::UpdateGuildPage_ChangeGuildName(m_pSocial, &typed, int32_t(sizeof(typed)));
+        const auto sent = SentOf(26);
+        ASSERT_EQ(sent.size(), c.sent ? 1u : 0u);
+        if (c.sent) {
+            EXPECT_EQ(sent[0].byCmdType, 73);
+            EXPECT_EQ(sent[0].payload.size(), 36u);
+            EXPECT_EQ(sent[0].payload[0], 16);
+        }
+        ASSERT_EQ(m_Player.m_vecNpcFuncViewRequest.Count(), 1);
+        EXPECT_EQ(m_Player.m_vecNpcFuncViewRequest[0], (KPlayerBase::SNpcFuncViewRequest{2, 48, 0}));
+    }
+}
+
+TEST_F(SocialWindowTest, TheBlackListPagesTenNamesAtATime) {
+    KBlackPage* page = m_pSocial->m_pBlackPage;
+    ASSERT_NE(page, nullptr);
+    CBlacksManager* blacks = CBlacksManager::Instance();
+    struct SCase {
+        int names;
+        int32_t pages;
+        const char16_t* label;
+    };
+    const SCase cases[] = {{0, 0, u"<16081>1 / 1"}, {10, 1, u"<16081>1 / 1"}, {11, 2, u"<16081>1 / 2"}};
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.names);
+        while (blacks->GetBlackListCount() > 0) {
+            SBlackData* entry = nullptr;
+            ASSERT_EQ(blacks->GetBlack(0, &entry), 0);
+            const KBasicString name = entry->m_strName;
+            blacks->DelBlack(name);
+        }
+        for (int i = 0; i < c.names; ++i)
+            blacks->AddBlack(uint64_t(i + 1), KBasicString(std::u16string_view(u"N" + SocialU16(std::to_string(i)))));
+        page->m_nPage = 0;
+        page->UpdateMemberData();
+        EXPECT_EQ(KBlackPage::PageCount(c.names), c.pages);
+        EXPECT_EQ(page->m_strPageText, c.label);
+        EXPECT_EQ(page->m_apRow[0]->IsHidden(), c.names == 0);
+        EXPECT_EQ(page->m_pNextBtn->m_nButtonState, c.pages > 1 ? 0 : 2);
+    }
+    // Row 3 on page 0, then page 1: the selection stays as an index, unhighlighted.
+    page->OnCommand(29u, 3);
+    EXPECT_EQ(page->m_nSelectIndex, 3);
+    page->OnBtnNextPage();
+    EXPECT_EQ(page->m_nPage, 1);
+    EXPECT_EQ(page->m_nSelectIndex, 3);
+    EXPECT_EQ(page->m_pDelBtn->m_nButtonState, 0);
+    EXPECT_FALSE(page->m_apRow[0]->IsHidden());
+    EXPECT_TRUE(page->m_apRow[1]->IsHidden());
+    // A row index past ten is a log line.
+    page->OnCommand(29u, 12);
+    EXPECT_EQ(page->m_nSelectIndex, 3);
+}

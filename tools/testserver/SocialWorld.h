@@ -1,0 +1,43 @@
+#pragma once
+// The test server's social side: one friend, Bob, in group 0, and what the
+// friends, mail, chat-room and marriage requests get back.
+//
+//   25/3 (the friend structure)   -> 25/3: group 0 holds Bob, group 5 one
+//                                    friend, no own message
+//   25/20 show 1 (the friend page -> 25/4: group 5, page 0, Bob's id, one
+//       shown)                       friend online
+//   25/26 type 0, 1, 2 (records)  -> 25/26 of the same type for the ids the
+//                                    server knows (Bob), full, basic or
+//                                    detail
+//   25/0 (add a friend)           -> 25/0 result 0 into group 0 with the
+//                                    name, one more friend; a name the
+//                                    server does not know ("Nobody") result 9
+//   24/1 (a mail list page)       -> 24/1: the page of that list, empty
+//   24/0 (a new mail)             -> 24/6 command 0 result 0
+//   21/0 (the chat-room lobby)    -> 21/1: page 0 of 1, no rooms
+//   86/6 (marriage instances)     -> 86/6: nothing to show (byte 16 set)
+//
+// Written from the protocol (header-only client records are not needed).
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "TestServer.h"
+
+namespace testserver {
+
+class SocialWorld {
+public:
+    static constexpr uint64_t kBobId = 0x4000000000000042ull;
+    static constexpr uint8_t kBobLevel = 12;
+
+    // Answers a message of the social side; false for one it does not handle.
+    bool React(const Message& m, std::vector<std::vector<uint8_t>>& replies);
+    // The friends added (25/0 with result 0), in order.
+    const std::vector<std::u16string>& Added() const { return m_vecAdded; }
+
+private:
+    std::vector<std::u16string> m_vecAdded;
+};
+
+}  // namespace testserver
