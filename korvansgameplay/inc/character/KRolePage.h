@@ -28,6 +28,7 @@
 
 class KDialogBase;
 class KItemPicture;
+class KMenuItemData;
 class KLight;
 class KRenderTexture;
 class KSkeletalMeshActor;
@@ -128,6 +129,11 @@ public:
     KBasicString m_astrHeader[2];
     std::array<SRoleStatText, kStatRecords> m_aStat{};
     int32_t m_nMenuSlot = -1;
+    // The right-click menu's entries of the slot last right-clicked (item
+    // menu kind 5), owned.
+    KMenuItemData* m_pMenuData = nullptr;
+    // Fills the menu data for a worn position (the common item menu, kind 5).
+    void UpdateMenuData(int32_t position);
     uint8_t m_byTipSlot = kNoPosition;
     uint8_t m_byTurning = 0;
     int32_t m_nDollYaw = 0;

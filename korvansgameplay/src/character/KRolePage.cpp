@@ -33,6 +33,9 @@
 #include "ui/KItemPicture.h"
 #include "ui/KOrvanRichEditorInput.h"
 #include "ui/KWindowManager.h"
+#include "ui/KOrvansWindowManager.h"
+#include "ui/KPopupMenu.h"
+#include "base/PopupMenuData.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KRolePage, KPropertyPageBase, 0)
 
@@ -47,6 +50,9 @@ constexpr uint32_t kEventLClick = 1;
 constexpr uint32_t kEventRClick = 2;
 constexpr uint32_t kEventDoubleClick = 3;
 constexpr uint32_t kEventShiftClick = 51;
+constexpr uint32_t kEventMenuEntry = 6;
+constexpr uint16_t kPopupMenuKind = 3;
+constexpr uint32_t kRoleItemMenu = 5;
 constexpr uint32_t kPictureCommand = 7;
 constexpr int32_t kLinkBufferUnits = 276;
 
@@ -135,6 +141,7 @@ void KRolePage::InitWindow() {
         m_apSlot[size_t(i)] =
             child && child->IsKindOf(KRUNTIME_CLASS(KItemPicture)) ? static_cast<KItemPicture*>(child) : nullptr;
     }
+    if (!m_pMenuData) m_pMenuData = static_cast<KMenuItemData*>(KObject::CreateObject(u"KMenuItemData"));
     CreatePlayerDoll();
     for (KWindowBase*& button : m_apTurnButton) button = take();
     for (KWindowBase*& range : m_apStatRange) range = take();
@@ -247,10 +254,40 @@ int KRolePage::OnCommand(uint32_t command, intptr_t param) {
                     OnUsingEquip4Show(slot);
                 return 1;
             case kEventShiftClick: InsertHyperLink(slot); return 1;
-            case kEventRClick: m_nMenuSlot = slot; return 1;
+            case kEventRClick: {
+                if (slot < 0 || slot >= kSlots) return 1;
+                m_nMenuSlot = slot;
+                UpdateMenuData(TransRegionView2Real(slot));
+                KWindowManager* windows = KWindowManager::Exists() ? KWindowManager::Instance() : nullptr;
+                if (!windows || !m_pMenuData) return 1;
+                if (auto* menu = windows->FindDialog<KPopupMenu>(kPopupMenuKind)) {
+                    menu->SetDockingAlign(1, 1);
+                    menu->SetHideAfterClick(1);
+                    menu->SetHideOnLeave(1);
+                }
+                KPoint cursor{-1, -1};
+                if (CInputManager::Exists())
+                    cursor = KPoint{int32_t(CInputManager::Instance()->m_ptCursor.x),
+                                    int32_t(CInputManager::Instance()->m_ptCursor.y)};
+                windows->ShowPopupMenu(0, this, &cursor, m_pMenuData, 0.66f);
+                return 1;
+            }
             case kEventLClick: return 1;
             default: break;
         }
+    } else if (event == kEventMenuEntry) {
+        // A chosen menu entry (a pointer in the second word) acts on the
+        // slot last right-clicked.
+        auto* entry = reinterpret_cast<SMenuItem*>(param);
+        if (m_nMenuSlot == -1 || !entry || !KOrvansWindowManager::Exists()) return 1;
+        entry->m_nItemParam = m_nMenuSlot;
+        SPopupMenuChoice choice;
+        choice.m_nMenuClass = 1;
+        choice.m_dwSource = kRoleItemMenu;
+        choice.m_pMenuItem = entry;
+        choice.m_pMenuData = m_pMenuData;
+        KOrvansWindowManager::Instance()->CommonPopupMenuCallback(choice);
+        return 1;
     } else if (sub == 8 && event == kEventLClick) {
         OnUsingEquip4Real(int32_t(param));
         return 1;
@@ -413,7 +450,20 @@ void KRolePage::CreatePlayerDoll() {
         if (auto* sun = static_cast<KLight*>(KObject::CreateObject(KRUNTIME_CLASS(KSunLight)))) m_vecpDollLight.PushBack(sun);
 }
 
+void KRolePage::UpdateMenuData(int32_t position) {
+    if (!m_pMenuData || !KOrvansWindowManager::Exists()) return;
+    SPopupMenuData request;
+    request.m_nMenuClass = 1;
+    request.m_dwItemMenuType = kRoleItemMenu;
+    request.m_pMenuData = m_pMenuData;
+    request.m_pOwner = this;
+    request.m_nItemSlot = uint8_t(position);
+    KOrvansWindowManager::Instance()->CommonUpdatePopupMenu(request);
+}
+
 void KRolePage::Destroy() {
+    if (m_pMenuData && !m_pMenuData->IsDestroyed()) m_pMenuData->Destroy();
+    m_pMenuData = nullptr;
     if (m_pDoll && !m_pDoll->IsDestroyed()) m_pDoll->Destroy();
     m_pDoll = nullptr;
     for (KLight* light : m_vecpDollLight)
