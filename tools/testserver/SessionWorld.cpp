@@ -283,6 +283,7 @@ Reaction SessionWorld::React(uint64_t session, const Message& m, bool handshake)
             // items and their extension follow when the client asks.
             p.items.SetMainId(id);
             p.shop.SetMainId(id);
+            p.equip.SetMainId(id);
             for (auto& message : p.items.AfterSpawn()) reaction.replies.push_back(std::move(message));
             // The storage: its page states and its whole content (44/34,
             // 44/11 kind 64).
@@ -422,7 +423,8 @@ Reaction SessionWorld::React(uint64_t session, const Message& m, bool handshake)
         // the point reduction (50/8 result 40).
         const bool reductionScroll = m.mainType() == 46 && m.subCommand() == 8 && m.bytes.size() >= 12 &&
                                      ReadU32(m.bytes, 8) == kReductionScrollId && p.items.Holds(m.bytes[5], kReductionScrollId);
-        if (!p.storage.React(m, reaction.replies)) p.items.React(m, reaction.replies);
+        const bool equipAnswered = p.equip.React(m, reaction.replies);
+        if (!equipAnswered && !p.storage.React(m, reaction.replies)) p.items.React(m, reaction.replies);
         if (reductionScroll) reaction.replies.push_back(ItemUseResult(mainId, 40, 0, kReductionScrollId));
         // The road guide and its shop (34/43, 35/1, 55/0, 55/3).
         p.shop.React(m, reaction.replies);

@@ -24,6 +24,7 @@
 #include <memory>
 #include <vector>
 
+#include "EquipWorld.h"
 #include "ItemWorld.h"
 #include "StorageWorld.h"
 #include "ShopWorld.h"
@@ -215,6 +216,9 @@ private:
         ItemWorld items;
         StorageWorld storage{items};
         ShopWorld shop{items};
+        // The equipment requests beside the backpack's (87/0, 46/17, 46/29
+        // answered; 46/8 and 49/x kept).
+        EquipWorld equip;
         // The shortcut links: sent after the backpack, and the answers to
         // the client's add, delete and swap requests.
         ShortcutWorld shortcuts{0};

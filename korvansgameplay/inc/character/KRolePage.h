@@ -134,6 +134,13 @@ public:
     KMenuItemData* m_pMenuData = nullptr;
     // Fills the menu data for a worn position (the common item menu, kind 5).
     void UpdateMenuData(int32_t position);
+    // A left click on a slot in the manual-repair select mode: the worn item
+    // at the position becomes the backpack's picked target and the repair
+    // box (code 49) asks with the tool's target endurance. 1 when the box
+    // opened, else 0 (see the source for the cases).
+    int OnSelectManualRepairItem(int32_t position);
+    // The text of the manual-repair box.
+    static KBasicString ManualRepairText(const KBasicString& name, int32_t current, int32_t ceiling, int32_t target);
     uint8_t m_byTipSlot = kNoPosition;
     uint8_t m_byTurning = 0;
     int32_t m_nDollYaw = 0;

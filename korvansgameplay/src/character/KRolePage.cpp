@@ -21,6 +21,7 @@
 #include "items/CompItemData.h"
 #include "items/ItemAreaMain.h"
 #include "items/ItemManager.h"
+#include "items/KOrvanBackpackMainDlg.h"
 #include "pawn/KPlayerBase.h"
 #include "render/KRenderInterface.h"
 #include "resources/KTexture.h"
@@ -272,7 +273,9 @@ int KRolePage::OnCommand(uint32_t command, intptr_t param) {
                 windows->ShowPopupMenu(0, this, &cursor, m_pMenuData, 0.66f);
                 return 1;
             }
-            case kEventLClick: return 1;
+            case kEventLClick:
+                if (slot >= 0 && slot < kSlots) OnSelectManualRepairItem(TransRegionView2Real(slot));
+                return 1;
             default: break;
         }
     } else if (event == kEventMenuEntry) {
@@ -459,6 +462,78 @@ void KRolePage::UpdateMenuData(int32_t position) {
     request.m_pOwner = this;
     request.m_nItemSlot = uint8_t(position);
     KOrvansWindowManager::Instance()->CommonUpdatePopupMenu(request);
+}
+
+KBasicString KRolePage::ManualRepairText(const KBasicString& name, int32_t current, int32_t ceiling, int32_t target) {
+    auto text = [](uint32_t id) {
+        KBasicString out;
+        if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->GetStringInfoData(id, out);
+        return out;
+    };
+    auto number = [](int32_t value) {
+        KBasicString out;
+        out.sprintf(u"%d", value);
+        return out;
+    };
+    KBasicString box = text(19027);
+    box += KBasicString(u"\n");
+    box += text(19021);
+    box += name;
+    box += text(19022);
+    box += number(current);
+    box += text(19023);
+    box += number(ceiling);
+    box += text(19024);
+    box += number(target);
+    box += text(19025);
+    box += number(target);
+    box += KBasicString(u"\n\n");
+    box += text(19026);
+    return box;
+}
+
+int KRolePage::OnSelectManualRepairItem(int32_t position) {
+    K_GUARD_BEGIN
+    constexpr uint16_t kMessageBoxKind = 2, kManualRepairBox = 49;
+    constexpr int32_t kRepairToOwnMaximum = 50, kRepairToTableMaximum = 58;
+    KWindowManager* windows = KWindowManager::Exists() ? KWindowManager::Instance() : nullptr;
+    KPlayerBase* player = Player();
+    if (!windows || !player || position < 0 || position > 16 || !windows->GetDialog(kMessageBoxKind)) return 0;
+    if (!KOrvansWindowManager::Exists() || !KOrvansWindowManager::Instance()->m_bManualRepairSelectMode) return 0;
+    CCompItemData* worn = nullptr;
+    if (player->GetDollEquip(position, worn) != 100 || !worn) return 0;
+    auto* backpack = windows->FindDialog<KOrvanBackpackMainDlg>(KOrvanBackpackMainDlg::kKind);
+    if (!backpack) return 0;
+    KOrvanBackpackMainDlg::SConfirmItemInfo info = backpack->GetConfirmItemInfo();
+    info.byTargetSlot = uint8_t(position);
+    backpack->SetConfirmItemInfo(info);
+    CItemManager* items = CItemManager::Exists() ? CItemManager::Instance() : nullptr;
+    const SITEMATTR* attr = nullptr;
+    const SITEMATTR* tool = nullptr;
+    const SEQUIPMENTATTR* equip = nullptr;
+    if (!items || items->GetItemData(worn->GetItemID(), attr) != 0 || !attr ||
+        items->GetEquipmentData(worn->GetItemID(), equip) != 0 || !equip ||
+        items->GetItemData(info.dwUseItemID, tool) != 0 || !tool)
+        return 0;
+    // The durability is the 10-bit endurance; the item's own maximum, or
+    // the equipment table's when that is 0.
+    const int32_t ceiling = worn->GetMaxEndurance() != 0 ? int32_t(worn->GetMaxEndurance()) : equip->nMaxDamage;
+    int32_t target = 0;
+    if (tool->byFunction == kRepairToOwnMaximum) target = ceiling;
+    else if (tool->byFunction == kRepairToTableMaximum) target = equip->nMaxDamage;
+    else return 0;
+    const int32_t current = worn->GetEndurance();
+    // Equipment that does not wear (its table row's first no-wear flag:
+    // 201, as the durability tip reads it) has nothing to repair.
+    if (current == target || items->IsNoConsumeEquip(worn->GetItemID()) == 201 || player->m_bMessageBoxPending) return 0;
+    player->m_bMessageBoxPending = 1;
+    const KBasicString text = ManualRepairText(attr->strItemName, current, ceiling, target);
+    // The box's answer goes to the player's callback, which reads its owner
+    // as the player.
+    windows->MessageBox(&text, 24, player, &KPlayerBase::MessageDlgCallBack, 4, 4, 1, 0, kManualRepairBox, 0, nullptr, 0,
+                        0.0f, 0, 1, 1);
+    return 1;
+    K_GUARD_END(u"KRolePage::OnSelectManualRepairItem")
 }
 
 void KRolePage::Destroy() {
