@@ -18,6 +18,7 @@
 // sessions to the next; the world forgets the characters no session plays
 // beyond the kRememberedPlayers used last. React without a session number
 // acts for session 0 (a test's one session).
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -95,6 +96,11 @@ public:
     // record its name (12) and look go along: character type (613), hair
     // colour (615), face (624) and hair (628).
     static std::vector<uint8_t> SampleSpawn(uint64_t id, const SLoginPlayerInfo* character = nullptr);
+    // Writes a worn item's head into a spawn message's doll (nothing for a
+    // position outside 0-16 or a message too short).
+    static void WearInSpawn(std::vector<uint8_t>& spawn, int position, const std::array<uint8_t, 16>& head);
+    // The backpack slot of the sword the sample character wears at spawn.
+    static constexpr int kSampleSwordSlot = 1;
     // The spawned player faces east (+x, toward the wolf and the wall), so
     // the camera behind it looks there.
     static constexpr int32_t kSampleSpawnYaw = 0x8000;

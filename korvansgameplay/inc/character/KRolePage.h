@@ -24,6 +24,7 @@
 #include "core/KColor.h"
 #include "core/KMath.h"
 #include "core/KVector.h"
+#include "items/KOrvanTipReferenceData.h"
 #include "ui/KPropertyPage.h"
 
 class KDialogBase;
@@ -61,6 +62,11 @@ public:
     int AskDragData(int32_t element, SDragData* data) override;
     int OnDrop(SDragData* data) override;
     void OnDropped(SDragData* data, const KPoint& point, int32_t result, int32_t cancelled) override;
+    // A slot's tip (index 0-16, the shown slot): the worn item's tooltip,
+    // or the position's name over an empty slot; slot 13 only while the
+    // debug output is on. 1: no tip.
+    int QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode, int32_t* direction,
+                     int32_t index) override;
     void Destroy() override;
 
     // The equipment position of a shown slot: the table of shown slots 0-13,
@@ -129,6 +135,7 @@ public:
     KBasicString m_astrHeader[2];
     std::array<SRoleStatText, kStatRecords> m_aStat{};
     int32_t m_nMenuSlot = -1;
+    KOrvanTipReferenceData m_TipData;
     // The right-click menu's entries of the slot last right-clicked (item
     // menu kind 5), owned.
     KMenuItemData* m_pMenuData = nullptr;

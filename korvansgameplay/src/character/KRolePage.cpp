@@ -464,6 +464,46 @@ void KRolePage::UpdateMenuData(int32_t position) {
     KOrvansWindowManager::Instance()->CommonUpdatePopupMenu(request);
 }
 
+int KRolePage::QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode, int32_t* direction,
+                            int32_t index) {
+    K_GUARD_BEGIN
+    if (startMode) *startMode = 3;
+    if (direction) *direction = 0;
+    m_TipData.Clear();
+    CTipManager* tips = CTipManager::Exists() ? CTipManager::Instance() : nullptr;
+    if (tips && hovered) {
+        if (auto* root = dynamic_cast<KDialogBase*>(hovered->GetRootParentDialog()))
+            tips->m_nTipDialogKind = root->GetDialogKind();
+    }
+    if (index < 0 || index > 16 || (tips && tips->IsQueryingTip2())) return 1;
+    if (index == 13 && !IsDebugOutputOn()) return 1;
+    KPlayerBase* player = Player();
+    if (!player) return 1;
+    const uint8_t position = TransRegionView2Real(index);
+    if (position > 16) return 1;
+    CCompItemData* worn = nullptr;
+    if (player->GetDollEquip(position, worn) == 100 && worn && worn->GetItemID() != 0) {
+        SItemTipArgument arg;
+        arg.nOwnerType = 0;
+        arg.nAreaType = 1;
+        arg.byAreaIndex = position;
+        arg.unTargetItemID = worn->GetItemID();
+        arg.unOwnerID = uint32_t(player->m_qwObjectId);
+        arg.pItem = worn;
+        arg.nDataSource = 0;
+        if (m_TipData.GenerateItemTipData(worn->Head(), &arg, nullptr) != 0) return 1;
+    } else {
+        if (!CItemManager::Exists()) return 1;
+        m_TipData.AddNewLineTipString(CItemManager::Instance()->GetRegionName(position), KColor{255, 255, 255, 255}, 0, 0);
+        if (startMode) *startMode = 2;
+        const KItemPicture* picture = GetSlotPicture(index);
+        if (direction) *direction = picture && picture->m_nX > m_nWidth / 2 ? 5 : 2;
+    }
+    if (data) *data = &m_TipData;
+    return 0;
+    K_GUARD_END(u"KRolePage::QueryTipData")
+}
+
 KBasicString KRolePage::ManualRepairText(const KBasicString& name, int32_t current, int32_t ceiling, int32_t target) {
     auto text = [](uint32_t id) {
         KBasicString out;

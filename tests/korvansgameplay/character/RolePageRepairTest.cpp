@@ -1,7 +1,8 @@
-// The role page's manual repair: a left click on a worn slot while the
-// repair select mode is on picks that position for the backpack's box and
-// asks with the tool's target endurance (the item's own maximum or the
-// equipment table's), unless there is nothing to repair or a box is open.
+// The role page's slots: the manual repair (a left click on a worn slot
+// while the repair select mode is on picks that position for the
+// backpack's box and asks with the tool's target endurance, the item's own
+// maximum or the equipment table's, unless there is nothing to repair or a
+// box is open) and the slot tips.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -121,6 +122,28 @@ TEST_F(RolePageRepairTest, TheToolDecidesTheTargetAndNothingToRepairAsksNothing)
 TEST_F(RolePageRepairTest, TheBoxNamesTheItemAndItsEndurances) {
     EXPECT_EQ(std::u16string(KRolePage::ManualRepairText(KBasicString(u"Blade"), 40, 120, 200).View()),
               u"\nBlade40120200200\n\n");
+}
+
+// A worn slot's tip is the item's tooltip; an empty slot names its
+// position, placed by the picture's side; slot 13 and indexes past 16 give
+// none.
+TEST_F(RolePageRepairTest, SlotTipsShowTheWornItemOrThePositionsName) {
+    ASSERT_NE(m_pPage, nullptr);
+    Wear(40, 120);
+    KFormattedTextData* data = nullptr;
+    int32_t start = 0, direction = 0;
+    struct Case {
+        int32_t index;
+        int answer;
+        int32_t start;
+    } const cases[] = {{9, 0, 3}, {8, 0, 2}, {13, 1, 3}, {17, 1, 3}, {-1, 1, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.index);
+        data = nullptr;
+        EXPECT_EQ(m_pPage->QueryTipData(nullptr, &data, &start, &direction, c.index), c.answer);
+        EXPECT_EQ(start, c.start);
+        if (c.answer == 0) EXPECT_EQ(data, &m_pPage->m_TipData);
+    }
 }
 
 }  // namespace
