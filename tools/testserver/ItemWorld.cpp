@@ -354,6 +354,15 @@ int ItemWorld::OwnPosition(uint32_t itemId) {
     }
 }
 
+int ItemWorld::WearFromSlot(int slot) {
+    if (slot < 0 || slot >= kSlots || m_arrSlot[size_t(slot)].empty()) return -1;
+    const int position = OwnPosition(m_arrSlot[size_t(slot)].ItemId());
+    if (position < 0 || position > 16 || !m_arrWorn[size_t(position)].empty()) return -1;
+    m_arrWorn[size_t(position)] = m_arrSlot[size_t(slot)];
+    m_arrSlot[size_t(slot)] = SSlot{};
+    return position;
+}
+
 std::vector<uint8_t> ItemWorld::PutOn(int slot, uint32_t itemId, int position) {
     SUseEquipAnswer answer;
     answer.qwObjectID = m_qwMainId;

@@ -102,6 +102,12 @@ public:
     // slot, or the refused short form when the slot does not hold that many.
     std::vector<uint8_t> Take(int slot, int count, uint32_t itemId, uint8_t kind);
     void Put(int slot, uint32_t itemId, uint8_t count, uint64_t key = 0);
+    // Moves the backpack slot's piece onto its own doll position, as the
+    // spawn finds it worn: the position, or -1 (nothing moved) for an empty
+    // slot or an item that is not a known piece.
+    int WearFromSlot(int slot);
+    // The head of what is worn at a position (all zero when nothing is).
+    const std::array<uint8_t, 16>& WornHead(int position) const { return m_arrWorn[size_t(position)].head; }
     uint32_t CheckSum(int block) const;
     std::array<uint32_t, kBlocks> CheckSums() const;
     // The (main type, sub command) of the newest requests answered, in order.

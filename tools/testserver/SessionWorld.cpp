@@ -53,6 +53,14 @@ std::vector<uint8_t> SessionWorld::SampleSpawn(uint64_t id, const SLoginPlayerIn
     return message;
 }
 
+void SessionWorld::WearInSpawn(std::vector<uint8_t>& spawn, int position, const std::array<uint8_t, 16>& head) {
+    // The worn items stand at record offset 340, 16 bytes a position.
+    constexpr size_t kDollEquipOffset = 340;
+    const size_t at = kRecordStart + kDollEquipOffset + SSPAWNLOGINPLAYERINFO::kDollItemBytes * size_t(position);
+    if (position < 0 || position >= int(SSPAWNLOGINPLAYERINFO::kDollPositions) || at + head.size() > spawn.size()) return;
+    std::copy(head.begin(), head.end(), spawn.begin() + std::ptrdiff_t(at));
+}
+
 std::vector<uint8_t> SessionWorld::PointsAnswer(uint64_t id, const std::vector<uint8_t>& request, int16_t invested[5],
                                                uint16_t& remain) {
     if (request.size() < 18) return {};
@@ -265,7 +273,12 @@ Reaction SessionWorld::React(uint64_t session, const Message& m, bool handshake)
             Player& p = *state.player;
             SLoginPlayerInfo character;
             const bool known = m_options.character && m_options.character(id, character);
-            reaction.replies.push_back(SampleSpawn(id, known ? &character : nullptr));
+            // The character enters wearing the Traveller's Sword (backpack
+            // slot 1 at first), which its spawn record carries.
+            p.items.WearFromSlot(kSampleSwordSlot);
+            std::vector<uint8_t> spawn = SampleSpawn(id, known ? &character : nullptr);
+            WearInSpawn(spawn, 6, p.items.WornHead(6));
+            reaction.replies.push_back(std::move(spawn));
             // Its running speed (36/5: 40.0 units a second): the spawn record
             // carries none, and a player without one cannot walk.
             reaction.replies.push_back(MoveSpeed(id, 40.0f));
@@ -288,6 +301,7 @@ Reaction SessionWorld::React(uint64_t session, const Message& m, bool handshake)
             if (m_options.lookItems && p.items.At(kLookItemSlot + 1).empty())
                 p.items.Put(kLookItemSlot + 1, OptionWorld::kPetSalveId, 1);
             p.maps.SetMainId(id);
+            p.equip.SetMainId(id);
             for (auto& message : p.items.AfterSpawn()) reaction.replies.push_back(std::move(message));
             // The storage: its page states and its whole content (44/34,
             // 44/11 kind 64).
@@ -463,7 +477,8 @@ Reaction SessionWorld::React(uint64_t session, const Message& m, bool handshake)
         // the point reduction (50/8 result 40).
         const bool reductionScroll = m.mainType() == 46 && m.subCommand() == 8 && m.bytes.size() >= 12 &&
                                      ReadU32(m.bytes, 8) == kReductionScrollId && p.items.Holds(m.bytes[5], kReductionScrollId);
-        if (!appearance && !option && !p.storage.React(m, reaction.replies)) p.items.React(m, reaction.replies);
+        const bool equipAnswered = p.equip.React(m, reaction.replies);
+        if (!appearance && !option && !equipAnswered && !p.storage.React(m, reaction.replies)) p.items.React(m, reaction.replies);
         if (reductionScroll) reaction.replies.push_back(ItemUseResult(mainId, 40, 0, kReductionScrollId));
         // The road guide and its shop (34/43, 35/1, 55/0, 55/3).
         p.shop.React(m, reaction.replies);

@@ -18,6 +18,7 @@
 // sessions to the next; the world forgets the characters no session plays
 // beyond the kRememberedPlayers used last. React without a session number
 // acts for session 0 (a test's one session).
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -27,6 +28,7 @@
 #include "AppearanceWorld.h"
 #include "CareerWorld.h"
 #include "ChatWorld.h"
+#include "EquipWorld.h"
 #include "GuideWorld.h"
 #include "ItemWorld.h"
 #include "MapWorld.h"
@@ -107,6 +109,11 @@ public:
     // record its name (12) and look go along: character type (613), hair
     // colour (615), face (624) and hair (628).
     static std::vector<uint8_t> SampleSpawn(uint64_t id, const SLoginPlayerInfo* character = nullptr);
+    // Writes a worn item's head into a spawn message's doll (nothing for a
+    // position outside 0-16 or a message too short).
+    static void WearInSpawn(std::vector<uint8_t>& spawn, int position, const std::array<uint8_t, 16>& head);
+    // The backpack slot of the sword the sample character wears at spawn.
+    static constexpr int kSampleSwordSlot = 1;
     // The spawned player faces east (+x, toward the wolf and the wall), so
     // the camera behind it looks there.
     static constexpr int32_t kSampleSpawnYaw = 0x8000;
@@ -252,6 +259,9 @@ private:
         // Bob, the friend in group 0, and the mail, room and marriage
         // answers (SocialWorld.h).
         SocialWorld social;
+        // The equipment requests beside the backpack's (87/0, 46/17, 46/29
+        // answered; 46/8 and 49/x kept).
+        EquipWorld equip;
         // The shortcut links: sent after the backpack, and the answers to
         // the client's add, delete and swap requests.
         ShortcutWorld shortcuts{0};

@@ -167,7 +167,8 @@ int KSkeletalMeshActor::DrawMainPasses(KViewport* viewport, void* lights, const 
                 } else {
                     ComputeRenderColor(blendTimer, style.m_bUsePVPColor);
                     if (style.m_bTint) {
-                        r->SetTextureFactorStage(0, &style.m_oTint, kSkelOpModulate);
+                        // The tint on: the first argument switches the stage.
+                        r->SetTextureFactorStage(1, &style.m_oTint, kSkelOpModulate);
                     } else if (entry) {
                         uint32_t mixed = 0;
                         for (int byte = 0; byte < 4; ++byte)

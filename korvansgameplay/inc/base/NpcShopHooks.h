@@ -5,7 +5,8 @@
 // pays for an item. The shop's source (trade/KOrvanNPCTradeDlg_Hooks.cpp)
 // sets the hooks when the program loads; without them, or while no shop
 // window is open, a purchase does nothing, a goods line holds item 0, the
-// trade mode is -1, there is no pending purchase and the sell price is refused (-1).
+// trade mode is -1, there is no pending purchase, the sell price is refused (-1)
+// and the NPC talk's deity-key goods do not open.
 //
 //     if (SNpcShopHooks::IsOpen()) SNpcShopHooks::BuyGoods(itemId, line, 1);
 //
@@ -47,9 +48,14 @@ struct SNpcShopHooks {
     // The guild rank (0 leader .. 5) that the open shop's current page asks
     // for the item's limited goods line, or -1: no such line, no shop.
     static int32_t GoodsGuildRank(uint32_t itemId) { return s_pfnGoodsGuildRank ? s_pfnGoodsGuildRank(itemId) : -1; }
+    // The NPC talk's deity-key goods function (57): the shop window shows
+    // its bonus mode 4 on page 3 under the heading of string 16031. False
+    // without a shop window (nothing changes).
+    static bool OpenDeityKeyGoods() { return s_pfnOpenDeityKeyGoods && s_pfnOpenDeityKeyGoods(); }
 
     static inline KDialogBase* (*s_pfnOpenWindow)() = nullptr;
     static inline int32_t (*s_pfnGoodsGuildRank)(uint32_t itemId) = nullptr;
+    static inline bool (*s_pfnOpenDeityKeyGoods)() = nullptr;
     static inline void (*s_pfnSellItem)(uint32_t itemId, uint8_t slot) = nullptr;
     static inline void (*s_pfnBuyGoods)(uint32_t itemId, int32_t line, int32_t count) = nullptr;
     static inline uint32_t (*s_pfnGoodsItem)(int32_t line) = nullptr;

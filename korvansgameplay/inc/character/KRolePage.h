@@ -24,10 +24,12 @@
 #include "core/KColor.h"
 #include "core/KMath.h"
 #include "core/KVector.h"
+#include "items/KOrvanTipReferenceData.h"
 #include "ui/KPropertyPage.h"
 
 class KDialogBase;
 class KItemPicture;
+class KMenuItemData;
 class KLight;
 class KRenderTexture;
 class KSkeletalMeshActor;
@@ -60,6 +62,11 @@ public:
     int AskDragData(int32_t element, SDragData* data) override;
     int OnDrop(SDragData* data) override;
     void OnDropped(SDragData* data, const KPoint& point, int32_t result, int32_t cancelled) override;
+    // A slot's tip (index 0-16, the shown slot): the worn item's tooltip,
+    // or the position's name over an empty slot; slot 13 only while the
+    // debug output is on. 1: no tip.
+    int QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode, int32_t* direction,
+                     int32_t index) override;
     void Destroy() override;
 
     // The equipment position of a shown slot: the table of shown slots 0-13,
@@ -128,6 +135,19 @@ public:
     KBasicString m_astrHeader[2];
     std::array<SRoleStatText, kStatRecords> m_aStat{};
     int32_t m_nMenuSlot = -1;
+    KOrvanTipReferenceData m_TipData;
+    // The right-click menu's entries of the slot last right-clicked (item
+    // menu kind 5), owned.
+    KMenuItemData* m_pMenuData = nullptr;
+    // Fills the menu data for a worn position (the common item menu, kind 5).
+    void UpdateMenuData(int32_t position);
+    // A left click on a slot in the manual-repair select mode: the worn item
+    // at the position becomes the backpack's picked target and the repair
+    // box (code 49) asks with the tool's target endurance. 1 when the box
+    // opened, else 0 (see the source for the cases).
+    int OnSelectManualRepairItem(int32_t position);
+    // The text of the manual-repair box.
+    static KBasicString ManualRepairText(const KBasicString& name, int32_t current, int32_t ceiling, int32_t target);
     uint8_t m_byTipSlot = kNoPosition;
     uint8_t m_byTurning = 0;
     int32_t m_nDollYaw = 0;

@@ -1620,8 +1620,10 @@ public:
     // (from the new type) for a style digit.
     static uint32_t SexTransformHair(uint32_t oldHair, uint8_t oldType, uint8_t digit);
     static uint32_t SexTransformFace(uint32_t oldFace, uint8_t newType, uint8_t digit);
-    // The guild cloak's colour (255, red, green, blue in its bytes).
-    void SetCloakColor(uint32_t colour) { m_dwCloakColor = colour; }
+    // The guild cloak's colour (255, red, green, blue in its bytes), kept and
+    // given to the worn cloak's mesh (attachment 3) as its tint. The cloak
+    // draws untinted while red, green and blue are all 0.
+    void SetCloakColor(uint32_t colour);
     uint32_t GetCloakColor() const { return m_dwCloakColor; }
     uint32_t m_dwCloakColor = 0x000000FFu;
     // The hair and face items the model wears (SetupHair, SetupFace).

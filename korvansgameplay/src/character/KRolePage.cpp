@@ -21,6 +21,7 @@
 #include "items/CompItemData.h"
 #include "items/ItemAreaMain.h"
 #include "items/ItemManager.h"
+#include "items/KOrvanBackpackMainDlg.h"
 #include "pawn/KPlayerBase.h"
 #include "render/KRenderInterface.h"
 #include "resources/KTexture.h"
@@ -33,6 +34,9 @@
 #include "ui/KItemPicture.h"
 #include "ui/KOrvanRichEditorInput.h"
 #include "ui/KWindowManager.h"
+#include "ui/KOrvansWindowManager.h"
+#include "ui/KPopupMenu.h"
+#include "base/PopupMenuData.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KRolePage, KPropertyPageBase, 0)
 
@@ -47,6 +51,9 @@ constexpr uint32_t kEventLClick = 1;
 constexpr uint32_t kEventRClick = 2;
 constexpr uint32_t kEventDoubleClick = 3;
 constexpr uint32_t kEventShiftClick = 51;
+constexpr uint32_t kEventMenuEntry = 6;
+constexpr uint16_t kPopupMenuKind = 3;
+constexpr uint32_t kRoleItemMenu = 5;
 constexpr uint32_t kPictureCommand = 7;
 constexpr int32_t kLinkBufferUnits = 276;
 
@@ -135,6 +142,7 @@ void KRolePage::InitWindow() {
         m_apSlot[size_t(i)] =
             child && child->IsKindOf(KRUNTIME_CLASS(KItemPicture)) ? static_cast<KItemPicture*>(child) : nullptr;
     }
+    if (!m_pMenuData) m_pMenuData = static_cast<KMenuItemData*>(KObject::CreateObject(u"KMenuItemData"));
     CreatePlayerDoll();
     for (KWindowBase*& button : m_apTurnButton) button = take();
     for (KWindowBase*& range : m_apStatRange) range = take();
@@ -247,10 +255,42 @@ int KRolePage::OnCommand(uint32_t command, intptr_t param) {
                     OnUsingEquip4Show(slot);
                 return 1;
             case kEventShiftClick: InsertHyperLink(slot); return 1;
-            case kEventRClick: m_nMenuSlot = slot; return 1;
-            case kEventLClick: return 1;
+            case kEventRClick: {
+                if (slot < 0 || slot >= kSlots) return 1;
+                m_nMenuSlot = slot;
+                UpdateMenuData(TransRegionView2Real(slot));
+                KWindowManager* windows = KWindowManager::Exists() ? KWindowManager::Instance() : nullptr;
+                if (!windows || !m_pMenuData) return 1;
+                if (auto* menu = windows->FindDialog<KPopupMenu>(kPopupMenuKind)) {
+                    menu->SetDockingAlign(1, 1);
+                    menu->SetHideAfterClick(1);
+                    menu->SetHideOnLeave(1);
+                }
+                KPoint cursor{-1, -1};
+                if (CInputManager::Exists())
+                    cursor = KPoint{int32_t(CInputManager::Instance()->m_ptCursor.x),
+                                    int32_t(CInputManager::Instance()->m_ptCursor.y)};
+                windows->ShowPopupMenu(0, this, &cursor, m_pMenuData, 0.66f);
+                return 1;
+            }
+            case kEventLClick:
+                if (slot >= 0 && slot < kSlots) OnSelectManualRepairItem(TransRegionView2Real(slot));
+                return 1;
             default: break;
         }
+    } else if (event == kEventMenuEntry) {
+        // A chosen menu entry (a pointer in the second word) acts on the
+        // slot last right-clicked.
+        auto* entry = reinterpret_cast<SMenuItem*>(param);
+        if (m_nMenuSlot == -1 || !entry || !KOrvansWindowManager::Exists()) return 1;
+        entry->m_nItemParam = m_nMenuSlot;
+        SPopupMenuChoice choice;
+        choice.m_nMenuClass = 1;
+        choice.m_dwSource = kRoleItemMenu;
+        choice.m_pMenuItem = entry;
+        choice.m_pMenuData = m_pMenuData;
+        KOrvansWindowManager::Instance()->CommonPopupMenuCallback(choice);
+        return 1;
     } else if (sub == 8 && event == kEventLClick) {
         OnUsingEquip4Real(int32_t(param));
         return 1;
@@ -413,7 +453,132 @@ void KRolePage::CreatePlayerDoll() {
         if (auto* sun = static_cast<KLight*>(KObject::CreateObject(KRUNTIME_CLASS(KSunLight)))) m_vecpDollLight.PushBack(sun);
 }
 
+void KRolePage::UpdateMenuData(int32_t position) {
+    if (!m_pMenuData || !KOrvansWindowManager::Exists()) return;
+    SPopupMenuData request;
+    request.m_nMenuClass = 1;
+    request.m_dwItemMenuType = kRoleItemMenu;
+    request.m_pMenuData = m_pMenuData;
+    request.m_pOwner = this;
+    request.m_nItemSlot = uint8_t(position);
+    KOrvansWindowManager::Instance()->CommonUpdatePopupMenu(request);
+}
+
+int KRolePage::QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode, int32_t* direction,
+                            int32_t index) {
+    K_GUARD_BEGIN
+    if (startMode) *startMode = 3;
+    if (direction) *direction = 0;
+    m_TipData.Clear();
+    CTipManager* tips = CTipManager::Exists() ? CTipManager::Instance() : nullptr;
+    if (tips && hovered) {
+        if (auto* root = dynamic_cast<KDialogBase*>(hovered->GetRootParentDialog()))
+            tips->m_nTipDialogKind = root->GetDialogKind();
+    }
+    if (index < 0 || index > 16 || (tips && tips->IsQueryingTip2())) return 1;
+    if (index == 13 && !IsDebugOutputOn()) return 1;
+    KPlayerBase* player = Player();
+    if (!player) return 1;
+    const uint8_t position = TransRegionView2Real(index);
+    if (position > 16) return 1;
+    CCompItemData* worn = nullptr;
+    if (player->GetDollEquip(position, worn) == 100 && worn && worn->GetItemID() != 0) {
+        SItemTipArgument arg;
+        arg.nOwnerType = 0;
+        arg.nAreaType = 1;
+        arg.byAreaIndex = position;
+        arg.unTargetItemID = worn->GetItemID();
+        arg.unOwnerID = uint32_t(player->m_qwObjectId);
+        arg.pItem = worn;
+        arg.nDataSource = 0;
+        if (m_TipData.GenerateItemTipData(worn->Head(), &arg, nullptr) != 0) return 1;
+    } else {
+        if (!CItemManager::Exists()) return 1;
+        m_TipData.AddNewLineTipString(CItemManager::Instance()->GetRegionName(position), KColor{255, 255, 255, 255}, 0, 0);
+        if (startMode) *startMode = 2;
+        const KItemPicture* picture = GetSlotPicture(index);
+        if (direction) *direction = picture && picture->m_nX > m_nWidth / 2 ? 5 : 2;
+    }
+    if (data) *data = &m_TipData;
+    return 0;
+    K_GUARD_END(u"KRolePage::QueryTipData")
+}
+
+KBasicString KRolePage::ManualRepairText(const KBasicString& name, int32_t current, int32_t ceiling, int32_t target) {
+    auto text = [](uint32_t id) {
+        KBasicString out;
+        if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->GetStringInfoData(id, out);
+        return out;
+    };
+    auto number = [](int32_t value) {
+        KBasicString out;
+        out.sprintf(u"%d", value);
+        return out;
+    };
+    KBasicString box = text(19027);
+    box += KBasicString(u"\n");
+    box += text(19021);
+    box += name;
+    box += text(19022);
+    box += number(current);
+    box += text(19023);
+    box += number(ceiling);
+    box += text(19024);
+    box += number(target);
+    box += text(19025);
+    box += number(target);
+    box += KBasicString(u"\n\n");
+    box += text(19026);
+    return box;
+}
+
+int KRolePage::OnSelectManualRepairItem(int32_t position) {
+    K_GUARD_BEGIN
+    constexpr uint16_t kMessageBoxKind = 2, kManualRepairBox = 49;
+    constexpr int32_t kRepairToOwnMaximum = 50, kRepairToTableMaximum = 58;
+    KWindowManager* windows = KWindowManager::Exists() ? KWindowManager::Instance() : nullptr;
+    KPlayerBase* player = Player();
+    if (!windows || !player || position < 0 || position > 16 || !windows->GetDialog(kMessageBoxKind)) return 0;
+    if (!KOrvansWindowManager::Exists() || !KOrvansWindowManager::Instance()->m_bManualRepairSelectMode) return 0;
+    CCompItemData* worn = nullptr;
+    if (player->GetDollEquip(position, worn) != 100 || !worn) return 0;
+    auto* backpack = windows->FindDialog<KOrvanBackpackMainDlg>(KOrvanBackpackMainDlg::kKind);
+    if (!backpack) return 0;
+    KOrvanBackpackMainDlg::SConfirmItemInfo info = backpack->GetConfirmItemInfo();
+    info.byTargetSlot = uint8_t(position);
+    backpack->SetConfirmItemInfo(info);
+    CItemManager* items = CItemManager::Exists() ? CItemManager::Instance() : nullptr;
+    const SITEMATTR* attr = nullptr;
+    const SITEMATTR* tool = nullptr;
+    const SEQUIPMENTATTR* equip = nullptr;
+    if (!items || items->GetItemData(worn->GetItemID(), attr) != 0 || !attr ||
+        items->GetEquipmentData(worn->GetItemID(), equip) != 0 || !equip ||
+        items->GetItemData(info.dwUseItemID, tool) != 0 || !tool)
+        return 0;
+    // The durability is the 10-bit endurance; the item's own maximum, or
+    // the equipment table's when that is 0.
+    const int32_t ceiling = worn->GetMaxEndurance() != 0 ? int32_t(worn->GetMaxEndurance()) : equip->nMaxDamage;
+    int32_t target = 0;
+    if (tool->byFunction == kRepairToOwnMaximum) target = ceiling;
+    else if (tool->byFunction == kRepairToTableMaximum) target = equip->nMaxDamage;
+    else return 0;
+    const int32_t current = worn->GetEndurance();
+    // Equipment that does not wear (its table row's first no-wear flag:
+    // 201, as the durability tip reads it) has nothing to repair.
+    if (current == target || items->IsNoConsumeEquip(worn->GetItemID()) == 201 || player->m_bMessageBoxPending) return 0;
+    player->m_bMessageBoxPending = 1;
+    const KBasicString text = ManualRepairText(attr->strItemName, current, ceiling, target);
+    // The box's answer goes to the player's callback, which reads its owner
+    // as the player.
+    windows->MessageBox(&text, 24, player, &KPlayerBase::MessageDlgCallBack, 4, 4, 1, 0, kManualRepairBox, 0, nullptr, 0,
+                        0.0f, 0, 1, 1);
+    return 1;
+    K_GUARD_END(u"KRolePage::OnSelectManualRepairItem")
+}
+
 void KRolePage::Destroy() {
+    if (m_pMenuData && !m_pMenuData->IsDestroyed()) m_pMenuData->Destroy();
+    m_pMenuData = nullptr;
     if (m_pDoll && !m_pDoll->IsDestroyed()) m_pDoll->Destroy();
     m_pDoll = nullptr;
     for (KLight* light : m_vecpDollLight)

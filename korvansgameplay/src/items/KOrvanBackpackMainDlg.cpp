@@ -899,7 +899,7 @@ int KOrvanBackpackMainDlg::QueryTipData(KWindowBase* hovered, KFormattedTextData
             if (attr->byRace != player->GetRace()) return 1;
             const uint8_t position = CItemManager::TransEquipClassify2Index(attr->wClassify);
             CCompItemData* worn = nullptr;
-            if (player->GetDollEquip(position, worn) != 0 || !worn || worn->GetItemID() == 0) return 1;
+            if (player->GetDollEquip(position, worn) != 100 || !worn || worn->GetItemID() == 0) return 1;
             SItemTipArgument arg;
             arg.nOwnerType = 0;
             arg.nAreaType = 1;

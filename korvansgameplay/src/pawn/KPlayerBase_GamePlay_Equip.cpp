@@ -130,6 +130,14 @@ int KPlayerBase::SetupHair(uint32_t itemId) {
     K_GUARD_END(u"KPlayerBase::SetupHair")
 }
 
+void KPlayerBase::SetCloakColor(uint32_t colour) {
+    m_dwCloakColor = colour;
+    auto* cloak = dynamic_cast<KMeshActor*>(m_apAttachment[3]);
+    if (!cloak || cloak->m_bDestroyed) return;
+    cloak->m_bUseSectionColor = 1;
+    cloak->m_SectionColor = KColor(uint8_t(colour), uint8_t(colour >> 8), uint8_t(colour >> 16), uint8_t(colour >> 24));
+}
+
 int KPlayerBase::SetHairColor(uint32_t colour) {
     K_GUARD_BEGIN
     if (!m_apAttachment[kAttachHair]) return -1;
@@ -277,12 +285,9 @@ int KPlayerBase::AttachEquip(uint32_t itemId, int32_t position) {
             }
             actor->DirectQueryResource();
             CCompItemData* record = nullptr;
-            if (GetDollEquip(12, record) == 100) {
-                const uint8_t dye[4] = {255, record->GetDyeColor1(), record->GetDyeColor2(), record->GetDyeColor3()};
-                m_dwCloakColor = uint32_t(dye[0]) | uint32_t(dye[1]) << 8 | uint32_t(dye[2]) << 16 | uint32_t(dye[3]) << 24;
-                actor->m_bUseSectionColor = 1;
-                actor->m_SectionColor = KColor(dye[0], dye[1], dye[2], dye[3]);
-            }
+            if (GetDollEquip(12, record) == 100)
+                SetCloakColor(255u | uint32_t(record->GetDyeColor1()) << 8 | uint32_t(record->GetDyeColor2()) << 16 |
+                              uint32_t(record->GetDyeColor3()) << 24);
         }
     } else if (cls == 600) {
         if (!CreateAttachmentFor(kAttachFace, model, modelMaterial, kAttachFace, 0))

@@ -21,6 +21,8 @@
 #include "MessageWriter.h"
 #include "npc/KOrvanAppearanceDlgs.h"
 #include "scene/KLevel.h"
+#include "scene/KViewport.h"
+#include "actors/KSkeletalMesh.h"
 #include "actors/KSkeletalMeshSection.h"
 #include "ui/KWindowManager.h"
 
@@ -418,6 +420,12 @@ int KPlayerBase::S2CSetSexTransform(CMessageReader& message) {
     else if (!DyeItemRecord(face)) missing = u"face item";
     else if (!CPlayerAttrManager::Exists() || CPlayerAttrManager::Instance()->GetSkelMeshData(newType, look) != 0)
         missing = u"look record";
+    const SITEMATTR* body[2] = {nullptr, nullptr};
+    if (!missing) {
+        body[0] = DyeItemRecord(look.m_unUpperBodyItemID);
+        body[1] = DyeItemRecord(look.m_unLowBodyItemID);
+        if (!body[0] || !body[1]) missing = u"body item";
+    }
     if (missing) {
         CLogManager::Instance()->LogMessage(LOG_ERROR, kItemFunctionLogCategory,
                                             u"KPlayerBase::S2CSetSexTransform no %s for type %d (hair %d, face %d)\n",
@@ -445,8 +453,13 @@ int KPlayerBase::S2CSetSexTransform(CMessageReader& message) {
     GetDefaultBoundingBoxData(packed, IsRiding(), mount && mount->wClassify == kMountClass ? mount->GetArgument(6) : 0);
     const uint16_t box[4] = {uint16_t(packed[0]), uint16_t(packed[0] >> 16), uint16_t(packed[1]),
                              uint16_t(packed[1] >> 16)};
-    SetupBody(look.m_unUpperBodyItemID);
-    SetupBody(look.m_unLowBodyItemID);
+    // The upper (0) and lower (1) body parts take the new type's default
+    // pieces in place, named for the new type, and load them at once.
+    for (int32_t part = 0; part < 2; ++part) {
+        WriteBodyPart(body[part], part);
+        KSkeletalMeshSection* section = m_vecpMeshSection[part];
+        if (section && section->m_pSkelMeshProp) section->m_pSkelMeshProp->DirectGetResource();
+    }
     SetupHair(hair);
     SetHairColor(DyeColour(p[1], p[2], p[3]));
     m_unHairItemID = hair;
@@ -473,6 +486,12 @@ int KPlayerBase::S2CSetSexTransform(CMessageReader& message) {
     if (level) level->UnRegKActor(this);
     SetupCollectionDataBox(box);
     if (level) level->RegKActor(this, 1);
+    // The main player's camera follows the new height: the box's first size
+    // value, in tenths of a unit, three tenths of it above the feet.
+    if (level && main) {
+        m_vCameraOffset = KVector3{0.0f, 0.0f, float(box[0]) / 10.0f * 0.3f};
+        if (g_pActiveViewport) g_pActiveViewport->SetChasingOffset(m_vCameraOffset);
+    }
     return 0;
     K_GUARD_END(u"KPlayerBase::S2CSetSexTransform")
 }

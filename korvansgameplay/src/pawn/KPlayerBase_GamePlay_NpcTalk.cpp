@@ -4,6 +4,7 @@
 // (docs/pawns.md, "NPC talk answers").
 #include "MessageWriter.h"
 #include "base/MissionHooks.h"
+#include "base/NpcShopHooks.h"
 #include "base/OrvansDialogKinds_Script.h"
 #include "files/KSystemConfig.h"
 #include "world/NPCManager.h"
@@ -160,6 +161,7 @@ bool BeginFunctionWindow(int32_t function) {
         if (ShowIfHidden(function == 55 ? 807 : 812))
             GameClientBridge::PendingOperation(u"KOrvanGrowWeaponDlg::SetTitle", function);
         return true;
+    case 57: SNpcShopHooks::OpenDeityKeyGoods(); return true;
     case 58:
         if (SwitchOn(FO_ENABLEEQUIPLOWERLEV)) ShowIfHidden(english ? 816 : 806);
         return true;

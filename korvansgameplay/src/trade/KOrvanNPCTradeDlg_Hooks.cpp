@@ -3,6 +3,7 @@
 #include "base/NpcShopHooks.h"
 #include "trade/KOrvanNPCTradeDlg.h"
 #include "trade/NpcTradeManager.h"
+#include "base/StringInfoManager.h"
 #include "ui/KWindowManager.h"
 
 namespace {
@@ -10,6 +11,26 @@ namespace {
 KOrvanNPCTradeDlg* OpenNpcShopWindow() {
     return KWindowManager::Exists() ? KWindowManager::Instance()->FindDialog<KOrvanNPCTradeDlg>(KOrvanNPCTradeDlg::kKind)
                                     : nullptr;
+}
+
+// The deity-key goods (NPC function 57): bonus mode 4, its page buttons,
+// goods and texts, the heading of string 16031, then page 3 on the shown
+// window.
+bool OpenDeityKeyGoods() {
+    KOrvanNPCTradeDlg* shop = OpenNpcShopWindow();
+    if (!shop) return false;
+    shop->ShowWindow(1, 0);
+    shop->SwitchBonusMode(4);
+    shop->RefreshPageBtn();
+    shop->UpdateSaleList();
+    shop->UpdateRenderString();
+    shop->m_strTitle.Empty();
+    if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->GetStringInfoData(16031, shop->m_strTitle);
+    if (shop->m_pTitleLabel && shop->m_pTitleLabel->GetStaticTextCount() > 0)
+        shop->m_pTitleLabel->SetStaticText(shop->m_strTitle, 0);
+    shop->ShowWindow(18, 0);
+    shop->RefreshSwitchPage(3);
+    return true;
 }
 
 const bool g_bNpcShopHooksSet = (SNpcShopHooks::s_pfnOpenWindow = []() -> KDialogBase* { return OpenNpcShopWindow(); },
@@ -48,6 +69,7 @@ const bool g_bNpcShopHooksSet = (SNpcShopHooks::s_pfnOpenWindow = []() -> KDialo
                                                  return entry.bLimit && entry.nLimitParam >= 0 ? entry.nLimitParam : -1;
                                          return -1;
                                      },
+                                 SNpcShopHooks::s_pfnOpenDeityKeyGoods = OpenDeityKeyGoods,
                                  SNpcShopHooks::s_pfnSellPrice =
                                      [](const SPLAYERITEM& head, int64_t& price) {
                                          return CNpcTradeManager::CalcNpcTradeSellPrice(head, price);

@@ -575,7 +575,9 @@ TEST_F(CloakRender, ATintedCloakIgnoresSectionColoursHiddenAndTransparentCloaksD
     cloak->m_SectionColor = KColor(255, 100, 0, 200);
     cloak->m_byHitFlashLevel = 40;
     EXPECT_EQ(cloak->Render(nullptr, nullptr, 0), -1);
-    EXPECT_EQ(First("SetTextureFactorStage"), (std::vector<double>{0, 255, 180, 80, 255, 4}));
+    // The tint's factor stage is switched on (its first argument), so the
+    // colour reaches the drawn pixels.
+    EXPECT_EQ(First("SetTextureFactorStage"), (std::vector<double>{1, 255, 180, 80, 255, 4}));
     EXPECT_EQ(renderer.Count("DrawPrimitiveIB"), 2u);
     // Untinted: the section colour rule of the inner actor.
     cloak->m_SectionColor = KColor(255, 0, 0, 0);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "KLogCapture.h"
+#include "SampleLookTestSupport.h"
 #include "MessageWriter.h"
 #include "WalkFixture.h"
 #include "WindowTestSupport.h"
@@ -17,6 +18,8 @@
 #include "mail/KOrvanGuideWindows.h"
 #include "npc/KOrvanNpcMenuDlg.h"
 #include "pawn/KPlayerController.h"
+#include "actors/KSkeletalMeshSection.h"
+#include "scene/KViewport.h"
 
 namespace {
 
@@ -348,6 +351,61 @@ TEST_F(PlayerGuideAndLowerLevTest, TheGenderChangeTakesTheStyleDigitInTheOtherTy
     EXPECT_EQ(m_pMain->GetCharacterType(), 2);
     EXPECT_EQ(m_pMain->m_unHairItemID, 215u);
     EXPECT_TRUE(log.Contains(u"KPlayerBase::S2CSetSexTransform no hair item for type 3")) << log.Dump();
+}
+
+// A gender change from type 0 to type 1: the two body parts take type 1's
+// default pieces in place (no section added), the new hair, face and motion,
+// and the main player's camera rises to three tenths of the new height.
+TEST_F(PlayerGuideAndLowerLevTest, TheGenderChangeReplacesTheBodyPartsAndLiftsTheCamera) {
+    CPlayerAttrManager* attrs = Singletons().Fresh<CPlayerAttrManager>();
+    InstallSampleLook(*m_pItems, *attrs, 400);
+    m_pItems->m_arrpItemAttr[203] = SampleLookItem(203, 601, u"HEAD5000.HAIRF", u"NONE");
+    m_pItems->m_arrpItemAttr[204] = SampleLookItem(204, 600, u"HEAD5000.FACEF", u"NONE");
+    m_pItems->m_arrpItemAttr[205] = SampleLookItem(205, 109, u"NONE", u"B01.U01");
+    m_pItems->m_arrpItemAttr[206] = SampleLookItem(206, 110, u"NONE", u"B01.L01");
+    SPCAttrData other;
+    other.m_strDefaultSkelAnim = KBasicString(u"B001.001");
+    other.m_unHairItemID = 203;
+    other.m_unFaceItemID = 204;
+    other.m_unUpperBodyItemID = 205;
+    other.m_unLowBodyItemID = 206;
+    other.m_oBoxData = SBoundingBoxData{150, 20, 100, 0};
+    attrs->SetSkelMeshData(1, other);
+    m_pMain->SetCharacterType(0);
+    m_pMain->BuildDefaultSkelMesh();
+    ASSERT_EQ(m_pMain->m_vecpMeshSection.Count(), 2);
+    g_pActiveViewport->SetChasingOffset(KVector3{0.0f, 0.0f, 0.0f});
+    // A pawn of the level: the level takes it out and back in.
+    m_pLevel->AddKActor(m_pMain);
+    m_pLevel->RegKActor(m_pMain, 1);
+    CMessageWriter w;
+    w.WriteU8(1);
+    w.WriteU8(10);
+    w.WriteU8(20);
+    w.WriteU8(30);
+    w.WriteU64(kMainId);
+    w.WriteU8(3);  // hair 203
+    w.WriteU8(4);  // face 204
+    w.WriteU8(0);
+    ASSERT_EQ(Dispatch(50, 19, w), 0);
+    EXPECT_EQ(m_pMain->GetCharacterType(), 1);
+    EXPECT_EQ(m_pMain->m_unHairItemID, 203u);
+    EXPECT_EQ(m_pMain->m_unFaceItemID, 204u);
+    ASSERT_EQ(m_pMain->m_vecpMeshSection.Count(), 2) << "the parts are replaced, not added";
+    for (int32_t part = 0; part < 2; ++part) {
+        KBasicString mesh;
+        const SITEMATTR* attr = m_pItems->m_arrpItemAttr[size_t(205 + part)].get();
+        CItemManager::GetItemResourceName_AutoRename(attr, 1, attr->strResourceName1, mesh);
+        EXPECT_EQ(std::u16string(m_pMain->m_vecpMeshSection[part]->m_strSkelMeshResname.View()), std::u16string(mesh.View()))
+            << part;
+    }
+    EXPECT_EQ(std::u16string(m_pMain->m_pAnimResName->GetFullName().View()), u"B001.001");
+    EXPECT_FLOAT_EQ(m_pMain->m_vCameraOffset.z, 4.5f);
+    EXPECT_FLOAT_EQ(g_pActiveViewport->m_vChaseOffset.z, 4.5f);
+    m_pLevel->UnRegKActor(m_pMain);
+    KVector<KActor*>& listed = m_pLevel->m_vecpKActor[m_pLevel->m_nActiveActorList];
+    for (int32_t i = listed.Count() - 1; i >= 0; --i)
+        if (listed[i] == m_pMain) listed.EraseAt(i);
 }
 
 TEST_F(PlayerGuideAndLowerLevTest, ShortAndUnknownMessagesAreDropped) {

@@ -73,4 +73,51 @@ TEST_F(PlayerLookGLTest, TheSamplePlayerIsDrawnWithBodyHeadAndCape) {
     player->Destroy();
 }
 
+// The guild cloak's dye reaches the cape's mesh: the cape's pixels lean to
+// the red the colour names, then to the blue; black leaves them untinted.
+TEST_F(PlayerLookGLTest, TheCloakColourTintsTheCapesMesh) {
+    auto* player = static_cast<KPlayerBase*>(KObject::CreateObject(KRUNTIME_CLASS(KPlayerBase)));
+    ASSERT_NE(player, nullptr);
+    player->SetupProperties();
+    player->InitProperties();
+    player->SetCharacterType(0);
+    ASSERT_EQ(player->InitMeshData(), 0);
+    ASSERT_EQ(player->AttachEquip(kSampleCape, 12), 1);
+    auto* cloak = dynamic_cast<KCloakMeshActor*>(player->m_apAttachment[3]);
+    ASSERT_NE(cloak, nullptr);
+    player->m_bLighting = 0;
+    if (cloak->m_pSkelMeshActor) cloak->m_pSkelMeshActor->m_bLighting = 0;
+    player->DirectQueryResource();
+    for (int k = 0; k < 10; ++k) {
+        m_Clock.AdvanceMs(100);
+        m_pTimer->Update();
+        player->Tick(0.1);
+    }
+    // The cape's channel sums (screen x 51 to 67, y 32 to 64).
+    struct SSums {
+        uint64_t red = 0, green = 0, blue = 0;
+    };
+    auto cape = [&](uint32_t colour) {
+        player->SetCloakColor(colour);
+        const std::vector<uint32_t> px = DrawSideView(*m_GL, [&] { player->Render(nullptr, nullptr, 0); });
+        SSums sums;
+        for (int y = 32; y < 64; ++y)
+            for (int x = 51; x < 67; ++x) {
+                const uint32_t p = px[size_t(y) * 96u + size_t(x)];
+                sums.red += (p >> 16) & 0xFF;
+                sums.green += (p >> 8) & 0xFF;
+                sums.blue += p & 0xFF;
+            }
+        return sums;
+    };
+    const SSums plain = cape(0x000000FFu);  // black: no tint
+    const SSums red = cape(0x0000FFFFu);    // 255, 255, 0, 0
+    const SSums blue = cape(0xFF0000FFu);   // 255, 0, 0, 255
+    ASSERT_GT(plain.red + plain.green + plain.blue, 0u) << "the cape is drawn";
+    EXPECT_GT(red.red, 4 * (red.green + red.blue + 1));
+    EXPECT_GT(blue.blue, 4 * (blue.red + blue.green + 1));
+    EXPECT_EQ(player->GetCloakColor(), 0xFF0000FFu);
+    player->Destroy();
+}
+
 }  // namespace

@@ -26,6 +26,7 @@
 #include "trade/NpcTradeManager.h"
 #include "ui/KButtonBase.h"
 #include "ui/KDragDrop.h"
+#include "base/NpcShopHooks.h"
 #include "base/PopupCallbackData.h"
 #include "ui/KOrvanCalculateDlg.h"
 #include "ui/KOrvansWindowManager.h"
@@ -47,7 +48,7 @@ protected:
           m_Chat(KOrvansWindowManager::s_pChannelSetDlg), m_Main(&m_Player) {
         Region().Set(0);
         const std::vector<std::pair<int, std::string>> texts = {
-            {2100, "not enough money"}, {3031, "Leader"}, {3033, "Elder"}, {6501, "pay %lld silver?"}, {16219, "sell it?"}, {20315, "Gold"}, {20316, "Silver"}, {84702, "only for %s"}};
+            {2100, "not enough money"}, {3031, "Leader"}, {3033, "Elder"}, {6501, "pay %lld silver?"}, {16031, "Deity key goods"}, {16219, "sell it?"}, {20315, "Gold"}, {20316, "Silver"}, {84702, "only for %s"}};
         std::string base, home;
         for (const auto& [id, text] : texts) {
             base += std::to_string(id) + "\tx\t0\t0\n";
@@ -455,6 +456,29 @@ TEST_F(NPCTradeDlgTest, TabsPagesAndPageRequests) {
     m_pTrade->GetNpcTradePageList(kShop)->Page(0)->vecItems.clear();
     m_pTrade->GetNpcTradePageList(kShop)->vecPages[2].reset();
     EXPECT_EQ(m_pShop->AutoGenerateSwitchPage(), -1);
+}
+
+// NPC function 57 opens the shop window through its hook: deity-key goods
+// (mode 4, ten lines a page), page 3 with its tabs hidden, the heading of
+// string 16031; a window that showed before is shown again on top.
+TEST_F(NPCTradeDlgTest, TheDeityKeyGoodsHookShowsModeFourOnPageThree) {
+    Item(100, 1);
+    Page(4, {SNPCTRADEITEM(100, 1, 0, 0, 4)});
+    for (const bool shownBefore : {false, true}) {
+        SCOPED_TRACE(shownBefore);
+        m_pShop->m_nTradeMode = eNPCTradeMode_Gold;
+        m_pShop->m_byCurrentPage = 0;
+        m_pShop->m_strTitle = KBasicString(u"old");
+        m_pShop->ShowWindow(shownBefore ? eShow_Display : 1, 0);
+        EXPECT_TRUE(SNpcShopHooks::OpenDeityKeyGoods());
+        EXPECT_FALSE(m_pShop->IsHidden());
+        EXPECT_EQ(m_pShop->m_nTradeMode, eNPCTradeMode_DeityKeyMisc);
+        EXPECT_EQ(m_pShop->m_nLinesPerPage, 10);
+        EXPECT_EQ(m_pShop->m_byCurrentPage, 3);
+        EXPECT_EQ(std::u16string(m_pShop->m_strTitle.View()), u"Deity key goods");
+        for (KButtonBase* tab : m_pShop->m_apTabs) EXPECT_TRUE(tab->IsHidden());
+        EXPECT_FALSE(Line(0)->IsHidden()) << "page 3's goods";
+    }
 }
 
 TEST_F(NPCTradeDlgTest, DroppedBackpackItemsAreSoldRareOnesAfterAsking) {

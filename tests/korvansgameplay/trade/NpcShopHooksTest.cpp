@@ -61,6 +61,7 @@ TEST_F(NpcShopHooksTest, WithoutAnOpenShopEveryHookAnswersNothing) {
     EXPECT_EQ(SNpcShopHooks::GoodsItem(0), 0u);
     EXPECT_EQ(SNpcShopHooks::TradeMode(), -1);
     EXPECT_EQ(SNpcShopHooks::PendingPurchase(), nullptr);
+    EXPECT_FALSE(SNpcShopHooks::OpenDeityKeyGoods());
     SNpcShopHooks::BuyGoods(100, 0, 1);
     EXPECT_TRUE(Sent().Sent().empty());
     EXPECT_EQ(log.Count(u"BuyItem4NpcOnReal"), 0u);

@@ -483,6 +483,29 @@ TEST_F(PopupMenuBuildTest, EquipmentSlotsTakeOffAndTryOnThroughTheRolePage) {
     m_pWindows->CommonPopupMenuCallback(choice);
     EXPECT_EQ(dressUp->m_vecTries.size(), 1u);
     EXPECT_EQ(Sent().Sent().size(), 1u);
+
+    // The page's own menu: a right click on shown slot 8 fills the page's
+    // menu data with the equipment entries; the chosen take-off entry
+    // (event 6, the entry as the parameter) reaches the slot clicked.
+    Switches().Set(FO_ENABLEEXTNEWGAMEUI, 0);
+    ASSERT_NE(page->m_pMenuData, nullptr);
+    Sent().Clear();
+    EXPECT_EQ(page->OnCommand(6, 0), 1) << "no slot right-clicked yet: nothing";
+    EXPECT_EQ(page->OnCommand((7u << 16) | 2u, 8), 1);
+    EXPECT_EQ(page->m_nMenuSlot, 8);
+    std::map<int32_t, SMenuItem*> entries;
+    const auto walk = [&entries](SMenuItem* node, auto&& self) -> void {
+        for (int32_t i = 0; i < node->m_vecChildren.Count(); ++i) {
+            SMenuItem* child = node->m_vecChildren[i];
+            if (child->m_nCmdID) entries[child->m_nCmdID] = child;
+            self(child, self);
+        }
+    };
+    walk(page->m_pMenuData->GetRoot(), walk);
+    ASSERT_EQ(entries.count(3), 1u) << "take off";
+    EXPECT_EQ(page->OnCommand(6, reinterpret_cast<intptr_t>(entries[3])), 1);
+    EXPECT_EQ(entries[3]->m_nItemParam, 8);
+    EXPECT_EQ(Sent().Sent(), std::vector<SSentGameMessage>{takeOff});
 }
 
 TEST_F(PopupMenuBuildTest, ConfirmationsSignsBlackListAndWindows) {
