@@ -49,6 +49,8 @@ public:
         return CheckAuthority(authority);
     }
     int32_t GetGuildLevel() const { return m_nGuildLevel; }
+    // In a guild and its leader (rank 0).
+    bool CheckMainPlayerIsLeader() const { return m_dwGuildWord != 0 && m_nRank == 0; }
 
     // Requests (route 2, main type 26): 0 when sent, -1 when refused (a
     // name outside 1-16 characters is logged; a name on the black list shows
