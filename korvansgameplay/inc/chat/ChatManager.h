@@ -51,19 +51,55 @@ class CChatManager : public CManagerBase, public KSingleton<CChatManager> {
     friend class KSingleton<CChatManager>;
 
 public:
-    static constexpr int32_t kChannelWords = 11;
-    // String ids of the channel words 0..10.
-    static constexpr uint32_t kChannelWordIds[kChannelWords] = {5017, 5018, 5019, 5020, 5021, 5022,
-                                                                5023, 5024, 5029, 84304, 84305};
+    static constexpr int32_t kChannelLabels = 11;
+    // String ids of the channel labels 0..10.
+    static constexpr uint32_t kChannelLabelIds[kChannelLabels] = {5017, 5018, 5019, 5020, 5021, 5022,
+                                                                  5023, 5024, 5029, 84304, 84305};
     static constexpr uint32_t kColorFormatStringId = 5015;
     static constexpr uint32_t kUnknownCodeStringId = 5016;
 
-    // Loads the channel words from the string table (when it exists): 0.
+    // Loads the channel labels from the string table (when it exists): 0.
     int Init() override;
     // Ticked from the game's start order: the flood window runs out.
     void Tick(double elapsedSeconds, int32_t elapsedMicroseconds) override;
-    // Applies a chat message (main type 20): 0 when applied, -1 when dropped.
+
+    // ---- receiving (main type 20) ----
+    // A received line: [0] n, [1] result (0 delivered, 1 offline), [2] the
+    // every-board flag, [3] the notice flag, [4..37] the speaker's name (17
+    // units, terminated; for the echoes the addressee's), [38..] n units of
+    // text and a terminator; exactly 40 + 2n bytes. Lines of blocked
+    // speakers are dropped. The handler's result; -1 for a dropped line.
     int CS2CProcRecvChatCommand(uint8_t byCmdType, CMessageReader& message);
+    struct SReceivedLine {
+        uint8_t m_byResult = 0;
+        uint8_t m_byAllBoards = 0;
+        uint8_t m_byNotice = 0;
+        KBasicString m_strName;
+        KBasicString m_strText;
+    };
+    // Reads a received line's payload: false (logged) when its length does
+    // not fit its count or a field is not terminated.
+    static bool ReadReceivedLine(CMessageReader& message, SReceivedLine& out);
+    // The handlers (Part of the receiving road): 0 after showing a line.
+    int CS2CChannelMessage_RangeAllPlayer(uint8_t chatType, const SReceivedLine& line, uint32_t bubbleColour);
+    int CS2CChannelMessage_OtherAllPlayer(uint8_t chatType, const SReceivedLine& line);
+    int CS2CChannelMessage_PrivateReceiver(uint8_t chatType, const SReceivedLine& line);
+    int CS2CChannelMessage_PrivateSender(uint8_t chatType, const SReceivedLine& line);
+    int CS2CChannelMessage_OfflineSender(const SReceivedLine& line);
+    int CS2CChannelMessage_BattleLobby(const SReceivedLine& line);
+    int CS2CChannelMessage_BattleTeam(const SReceivedLine& line);
+    int CS2CGMHelpMessage(uint8_t chatType, const SReceivedLine& line);
+    // The speech-bubble colour word of a range type (bytes in memory order
+    // alpha, red, green, blue) and the colour it stands for.
+    static KColor ColourOfWord(uint32_t word);
+    // Masks the forbidden words of a text around its item link: 0 with out
+    // filled, -1 for a malformed link.
+    int MaskWithItemLink(const KBasicString& text, KBasicString& out);
+    // The game-master help window's sink: appends a line and answers true,
+    // false without the window (the window installs it).
+    using FShowGMHelpLine = bool (*)(const KBasicString& line);
+    static void SetGMHelpSink(FShowGMHelpLine sink) { s_pfnShowGMHelpLine = sink; }
+    static inline FShowGMHelpLine s_pfnShowGMHelpLine = nullptr;
 
     // ---- sending ----
     // The flood check a window asks before it sends a typed line: 0 while
@@ -92,18 +128,28 @@ public:
     // to 25 players within 150 units of the main player (RangeRecipients).
     int C2GSProcessChat_SendRange(uint8_t chatType, const KBasicString& text);
     // The players around the main player a range line names: within 150
-    // units over the ground, in the octree's order; of more than 25, the 25
-    // nearest.
+    // units over the ground (the speaker's own actor among them, at distance
+    // 0: the server echoes the line through this list), in the octree's
+    // order; of more than 25, the 25 nearest.
     static std::vector<uint64_t> RangeRecipients();
+    // On the maps of instance type 1 and 12: finds the battle messages of a
+    // text ("\S" + a battle row's name or code + "\"). With two or more in
+    // a text of at most 255 characters the text is cut after the first one's
+    // closing backslash (1); otherwise 0, the text unchanged. found tells
+    // whether one was seen.
+    int LimitBattleMessages(const KBasicString& text, KBasicString& out, int32_t& found) const;
     int32_t m_nSendCount = 0;
     float m_fFloodTimer = 5.0f;
 
-    // ---- channel words and maps ----
-    // Word 0..10; any other index a spare empty text.
-    const KBasicString& GetChannelWord(int32_t index) const;
-    void SetChannelWord(int32_t index, const KBasicString& word);
+    // ---- channel labels and maps ----
+    // Label 0..10; any other position a spare empty text.
+    const KBasicString& GetChannelLabel(int32_t position) const;
+    void SetChannelLabel(int32_t position, const KBasicString& label);
     // 1 when the main player's current map is a country-war map (type 12).
     int IsCountryWarMap() const;
+    // Turns the chat window's country-war channel set on or off (the map
+    // change calls it); a debug line tells which.
+    void SwitchCountryWarMode(int32_t on);
 
     // ---- the code parser ----
     // 1 when the body is a code (the record is filled; state codes give kind
@@ -148,8 +194,13 @@ public:
     static void SetItemLinkHooks(const SItemLinkHooks& hooks);
     static const SItemLinkHooks& GetItemLinkHooks();
 
-    // Shows a text on a channel of the chat window as a received line.
-    void ShowChannelMessage(const KBasicString& text, uint8_t channel);
+    // Shows a finished line of a chat type in the chat window: the type's
+    // prefix ("\M" map code, or the team, raid, trade, guild and war texts)
+    // before it, forbidden words masked around its item link. 0 when handed
+    // on; -1 without the window or for a malformed link.
+    int ShowChannelMessage(const KBasicString& text, uint8_t chatType);
+    // Set while a received line that asks for every board is shown.
+    int32_t m_bForceAllBoards = 0;
 
     // ---- parser state ----
     int32_t m_bColorOverride = 0;
@@ -169,12 +220,14 @@ public:
 private:
     CChatManager() = default;
     int SendGroupLine(uint8_t route, uint8_t chatType, const KBasicString& text);
+    bool BattleMessagesAllowed(const KBasicString& text, KBasicString& out) const;
+    KBasicString StringText(uint32_t id) const;
     void ShowDebugString(uint32_t stringId);
     void ShowDebugText(const char16_t* text);
     bool ParseBattleMessage(std::u16string_view name, SHyperLinkData* link, bool brackets);
 
-    KBasicString m_strChannelWord[kChannelWords];
-    KBasicString m_strSpareWord;
+    KBasicString m_strChannelLabel[kChannelLabels];
+    KBasicString m_strSpareLabel;
     std::u16string m_strScratch;  // display texts are built here
     SItemLinkInfo m_ItemScratch;  // the item table's answer, reused
 };

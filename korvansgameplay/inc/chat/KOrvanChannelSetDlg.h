@@ -110,6 +110,24 @@ public:
     // The colour of a message channel (0x00RRGGBB) and 0, or 1 with the
     // colour left alone for a channel without one.
     static int32_t GetChannelColor(int32_t channel, int32_t& color);
+    // A finished chat line of a chat type: the type gives its message
+    // channel and colour (0x10 say 16 white, 0x50 and 0x51 whisper 17 in
+    // (204, 102, 255), ...; 0x60, 0xB0 and 0xC0 have no channel and show on
+    // boards 0 and 3). A whisper to the player (0x50) plays sound 42 once
+    // when a tab shows channel 17. On a country-war map a line the chat
+    // manager flags for every board shows on all five. An unknown type is
+    // logged and dropped.
+    void ShowChannelMessage(const KBasicString& text, uint8_t chatType);
+    struct SChatTypeForm {
+        uint8_t chatType;
+        uint8_t channel;  // 0: none
+        uint8_t r, g, b;
+    };
+    // The form of a chat type, or null for a type that is never shown.
+    static const SChatTypeForm* ChatTypeForm(uint8_t chatType);
+    // Whether tab 0..4 shows a message channel by the default choices
+    // (the tabs' option menus start from them).
+    static bool IsChannelShownByDefault(int32_t channel, int32_t tab);
     // 1 when the tab's option menu has the item checked.
     int32_t IsGameMessageEnalbe(int32_t commandId, int32_t tab);
     // The kept lines, oldest first.
@@ -143,6 +161,7 @@ public:
     void LoadChannelSetting();
     void SaveCountryWarChannelSetting();
     void SwitchCountryWarMode(int32_t on);
+    int32_t m_bCountryWarMode = 0;  // the last switch
     // "TalkSet.dat" in the account folder, or empty without a usable one.
     static KBasicString ChannelSettingPath();
     // Whether the player stands on a country-war map (the chat manager).

@@ -81,26 +81,17 @@ KBasicString ChatString(std::u16string_view text) { return KBasicString(text); }
 int CChatManager::Init() {
     if (!CStringInfoManager::Exists()) return 0;
     CStringInfoManager* strings = CStringInfoManager::Instance();
-    for (int32_t i = 0; i < kChannelWords; ++i) strings->GetStringInfoData(kChannelWordIds[i], m_strChannelWord[i]);
+    for (int32_t i = 0; i < kChannelLabels; ++i) strings->GetStringInfoData(kChannelLabelIds[i], m_strChannelLabel[i]);
     return 0;
 }
 
-int CChatManager::CS2CProcRecvChatCommand(uint8_t byCmdType, CMessageReader& message) {
-    return GameMessageReceivers::DropUnbuiltReceiver(byCmdType, message);
-}
-GAME_MESSAGE_HANDLER(eMainFuncType_Chat, CChatManager, CS2CProcRecvChatCommand);
-
-void CChatManager::ShowChannelMessage(const KBasicString& text, uint8_t channel) {
-    if (KOrvansWindowManager::s_pChannelSetDlg) KOrvansWindowManager::s_pChannelSetDlg->ShowChannelMessage(text, channel, -1);
+const KBasicString& CChatManager::GetChannelLabel(int32_t position) const {
+    if (position < 0 || position >= kChannelLabels) return m_strSpareLabel;
+    return m_strChannelLabel[position];
 }
 
-const KBasicString& CChatManager::GetChannelWord(int32_t index) const {
-    if (index < 0 || index >= kChannelWords) return m_strSpareWord;
-    return m_strChannelWord[index];
-}
-
-void CChatManager::SetChannelWord(int32_t index, const KBasicString& word) {
-    if (index >= 0 && index < kChannelWords) m_strChannelWord[index] = word;
+void CChatManager::SetChannelLabel(int32_t position, const KBasicString& label) {
+    if (position >= 0 && position < kChannelLabels) m_strChannelLabel[position] = label;
 }
 
 int CChatManager::IsCountryWarMap() const {

@@ -3,11 +3,20 @@
 #include <algorithm>
 #include <vector>
 
+#include <cmath>
+
 #include "bridge/GameMessage.h"
+#include "chat/BlacksManager.h"
 #include "chat/ChatManager.h"
+#include "chat/IgnoreWordManager.h"
+#include "chat/KOrvanChannelSetDlg.h"
+#include "team/RAIDManager.h"
+#include "team/TeamManager.h"
+#include "ui/KOrvansWindowManager.h"
 #include "core/KException.h"
 #include "base/StringInfoManager.h"
 #include "pawn/KPlayerBase.h"
+#include "pawn/MotionManager.h"
 #include "scene/KLevel.h"
 #include "ui/KItemLinkText.h"
 #include "world/MapManager.h"
@@ -27,6 +36,10 @@ constexpr int32_t kSkeletalClassKind = 2;
 constexpr uint32_t kClosedChannelMessage = 5028;
 constexpr uint32_t kWhisperSelfMessage = 5025;
 constexpr uint32_t kFloodMessage = 5031;
+constexpr uint32_t kBlockedTargetMessage = 5003;
+constexpr uint32_t kBattleMessageLeaderMessage = 4705;
+constexpr uint32_t kTimedBanString = 5057;
+constexpr uint32_t kEndlessBanMessage = 5058;
 
 enum : uint8_t {
     kRange = 0x10, kMap = 0x20, kTeam = 0x30, kRaid = 0x40, kPrivate = 0x50, kTrade = 0x70, kGuild = 0x80,
@@ -34,19 +47,53 @@ enum : uint8_t {
     kGMHelp = 0xD0, kCountryWarCom = 0xE0,
 };
 
-void ShowChatMessage(uint32_t id) {
-    if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(id);
+template <class... A>
+void ShowChatMessage(uint32_t id, const A&... args) {
+    if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(id, args...);
 }
 
-// Map, whisper, trade and guild chat are closed on the maps of instance
-// type 1 and 12 (the country war's): the line is refused with a message.
-bool ClosedOnThisMap(uint8_t chatType) {
-    if (chatType != kMap && chatType != kPrivate && chatType != kTrade && chatType != kGuild) return false;
+// The maps of instance type 1 and 12 (the country war's).
+bool OnWarLikeMap() {
     const KPlayerBase* player = KPlayerBase::s_pMainPlayer;
     const SMapData* map = player ? player->m_pNowMapData : nullptr;
-    if (!map || (map->m_eInstanceType != 1 && map->m_eInstanceType != 12)) return false;
+    return map && (map->m_eInstanceType == 1 || map->m_eInstanceType == 12);
+}
+
+// Map, whisper, trade and guild chat are closed there: the line is refused
+// with a message.
+bool ClosedOnThisMap(uint8_t chatType) {
+    if (chatType != kMap && chatType != kPrivate && chatType != kTrade && chatType != kGuild) return false;
+    if (!OnWarLikeMap()) return false;
     ShowChatMessage(kClosedChannelMessage);
     return true;
+}
+
+// The chat ban of the main player: true (with its message) when the line
+// may not go out. Only the player's own channels are banned.
+bool BannedFromChat(uint8_t chatType) {
+    switch (chatType) {
+    case kRange: case kMap: case kTeam: case kRaid: case kPrivate: case kTrade: case kGuild: break;
+    default: return false;
+    }
+    const KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    if (!player) return false;
+    if (player->m_byChatBanState == 1) {
+        const double t = player->m_dChatBanTime;
+        const int32_t minutes = int32_t(t / 60.0);
+        const int32_t seconds = int32_t(std::llround(t) % 60);
+        KBasicString format;
+        if (CStringInfoManager::Exists() && CStringInfoManager::Instance()->GetStringInfoData(kTimedBanString, format, 1) == 0) {
+            KBasicString line;
+            line.sprintf(format.c_str(), minutes / 60, minutes % 60, seconds);
+            CStringInfoManager::Instance()->ShowGameMessage(line.c_str());
+        }
+        return true;
+    }
+    if (player->m_byChatBanState == 2) {
+        ShowChatMessage(kEndlessBanMessage);
+        return true;
+    }
+    return false;
 }
 
 void WriteText(CMessageWriter& message, const KBasicString& text) {
@@ -80,19 +127,11 @@ int CChatManager::C2SProcessChat(const KBasicString& text, uint8_t chatType, con
             CStringInfoManager::Instance()->ShowGameMessage(u"Debug: CChatManager::C2SProcessChat() Word>MAX");
         return -1;
     }
-    // An item link leaves packed as it came; the text around it is joined
-    // back to it. (Forbidden words are masked here once the ignore-word
-    // table is read.)
-    KBasicString plain;
-    SChatItemPack pack;
+    // Forbidden words are masked; an item link leaves packed as it came and
+    // the masked text around it is joined back to it.
     KBasicString outgoing;
-    switch (SeparateItemPackdata4String(text, plain, pack)) {
-    case KItemLinkText::kLinkDone:
-        if (ComposeItemPackdata2String(plain, outgoing, pack) != KItemLinkText::kLinkDone) return -1;
-        break;
-    case KItemLinkText::kNoLink: outgoing = plain; break;
-    default: return -1;
-    }
+    if (MaskWithItemLink(text, outgoing) != 0) return -1;
+    if (BannedFromChat(chatType)) return -1;
     switch (chatType) {
     case kRange: C2GSProcessChat_SendRange(chatType, outgoing); return 0;
     case kMap:
@@ -110,14 +149,37 @@ int CChatManager::C2SProcessChat(const KBasicString& text, uint8_t chatType, con
     K_GUARD_END(u"CChatManager::C2SProcessChat")
 }
 
+// On the war-like maps a battle message needs a team leader or a raid, and
+// a line carries at most one: false (4705) when the line may not go out,
+// else true with the text to send.
+bool CChatManager::BattleMessagesAllowed(const KBasicString& text, KBasicString& out) const {
+    out = text;
+    if (!OnWarLikeMap()) return true;
+    int32_t found = 0;
+    KBasicString cut;
+    const int limited = LimitBattleMessages(text, cut, found);
+    if (found) {
+        const bool leader = CTeamManager::Exists() && CTeamManager::Instance()->IsTeamLeader();
+        const bool raid = CRAIDManager::Exists() && CRAIDManager::Instance()->IsInRaid();
+        if (!leader && !raid) {
+            ShowChatMessage(kBattleMessageLeaderMessage);
+            return false;
+        }
+    }
+    if (limited) out = cut;
+    return true;
+}
+
 int CChatManager::SendGroupLine(uint8_t route, uint8_t chatType, const KBasicString& text) {
     if (ClosedOnThisMap(chatType)) return -1;
-    if (text.Length() > kMaxGroupUnits) return -1;
+    KBasicString line = text;
+    if (route == eDestServerType_Center && !BattleMessagesAllowed(text, line)) return -1;
+    if (line.Length() > kMaxGroupUnits) return -1;
     CMessageWriter message;
     WriteProtoHeader(message, route, kChatMainType, chatType);
-    message.WriteU8(uint8_t(text.Length()));
+    message.WriteU8(uint8_t(line.Length()));
     message.WriteU8(0);
-    WriteText(message, text);
+    WriteText(message, line);
     return SendGameMessage(message, false) < 0 ? -1 : 0;
 }
 
@@ -137,6 +199,11 @@ int CChatManager::C2CSProcessChat_SendPrivate(uint8_t chatType, const KBasicStri
     K_GUARD_BEGIN
     if (ClosedOnThisMap(chatType)) return -1;
     if (target.IsEmpty() || target.Length() > kMaxTargetUnits) return -1;
+    SBlackData* blocked = nullptr;
+    if (CBlacksManager::Exists() && CBlacksManager::Instance()->FindBlackByName(target, &blocked) >= 0) {
+        ShowChatMessage(kBlockedTargetMessage, blocked ? blocked->m_strName : target);
+        return -1;
+    }
     const KPlayerBase* player = KPlayerBase::s_pMainPlayer;
     if (player && player->m_strName == target) {
         ShowChatMessage(kWhisperSelfMessage);
@@ -147,6 +214,7 @@ int CChatManager::C2CSProcessChat_SendPrivate(uint8_t chatType, const KBasicStri
     WriteProtoHeader(message, eDestServerType_Center, kChatMainType, chatType);
     message.WriteU8(uint8_t(text.Length()));
     for (int i = 0; i < 3; ++i) message.WriteU8(0);
+    // The units after the terminator are zero too: nothing of memory leaves.
     for (int32_t i = 0; i < kTargetFieldUnits; ++i)
         message.WriteU16(i < target.Length() ? uint16_t(target.c_str()[i]) : 0);
     WriteText(message, text);
@@ -171,7 +239,9 @@ std::vector<uint64_t> CChatManager::RangeRecipients() {
     std::vector<SCandidate> candidates;
     for (int32_t i = 0; i < found.Count(); ++i) {
         KActor* actor = found[i];
-        if (!actor || actor == self || actor->GetActorKind() != KPlayerBase::kPlayerActorKind) continue;
+        // The speaker's own actor is listed too (distance 0): the server
+        // echoes the line to the speaker through this list.
+        if (!actor || actor->GetActorKind() != KPlayerBase::kPlayerActorKind) continue;
         const float dx = actor->m_Pos.x - self->m_Pos.x, dy = actor->m_Pos.y - self->m_Pos.y;
         const float squared = dx * dx + dy * dy;
         if (squared < kRangeSquared) candidates.push_back({static_cast<KPawnBase*>(actor)->GetObjectID(), squared});
@@ -187,15 +257,61 @@ std::vector<uint64_t> CChatManager::RangeRecipients() {
 
 int CChatManager::C2GSProcessChat_SendRange(uint8_t chatType, const KBasicString& text) {
     K_GUARD_BEGIN
+    KBasicString line;
+    if (!BattleMessagesAllowed(text, line)) return -1;
     const std::vector<uint64_t> recipients = RangeRecipients();
     CMessageWriter message;
     WriteProtoHeader(message, eDestServerType_Game, kChatMainType, chatType);
-    message.WriteU8(uint8_t(text.Length()));
+    message.WriteU8(uint8_t(line.Length()));
     message.WriteU8(uint8_t(recipients.size()));
     message.WriteU16(0);
     for (uint64_t id : recipients) message.WriteU64(id);
-    WriteText(message, text);
+    WriteText(message, line);
     message.WriteU16(0);
     return SendGameMessage(message, false) < 0 ? -1 : 0;
     K_GUARD_END(u"CChatManager::C2GSProcessChat_SendRange")
+}
+
+int CChatManager::LimitBattleMessages(const KBasicString& text, KBasicString& out, int32_t& found) const {
+    out = text;
+    found = 0;
+    const std::u16string_view view = text.View();
+    size_t open = view.find(u'\\');
+    size_t firstClose = std::u16string_view::npos;
+    const CMotionManager* motions = CMotionManager::Exists() ? CMotionManager::Instance() : nullptr;
+    auto isBattleMessage = [&](std::u16string_view candidate) {
+        if (!motions || candidate.size() < 2 || candidate[0] != u'S') return false;
+        const std::u16string_view rest = candidate.substr(1);
+        for (int32_t i = 0; i < motions->GetMotionCount(); ++i) {
+            const SMotionData* row = motions->GetMotionDataByIndex(i);
+            if (!row || row->m_byKind != eMotionKind_BattleMessage) continue;
+            if (rest == row->m_strName.View() || rest == row->m_strCode.View()) return true;
+        }
+        return false;
+    };
+    while (open != std::u16string_view::npos) {
+        const size_t close = view.find(u'\\', open + 1);
+        if (close == std::u16string_view::npos) break;
+        if (isBattleMessage(view.substr(open + 1, close - open - 1))) {
+            if (!found) {
+                found = 1;
+                firstClose = close;
+            } else {
+                if (view.size() > size_t(kMaxChatUnits)) return 0;
+                out.Assign(view.data(), int32_t(firstClose + 1));
+                return 1;
+            }
+        }
+        open = close;
+    }
+    return 0;
+}
+
+void CChatManager::SwitchCountryWarMode(int32_t on) {
+    K_GUARD_BEGIN
+    if (KOrvanChannelSetDlg* window = KOrvansWindowManager::s_pChannelSetDlg) window->SwitchCountryWarMode(on);
+    if (IsDebugOutputOn() && CStringInfoManager::Exists())
+        CStringInfoManager::Instance()->ShowGameMessage(on ? u"Debug: CChatManager::SwitchCountryWarMode() TRUE"
+                                                           : u"Debug: CChatManager::SwitchCountryWarMode() FALSE");
+    K_GUARD_END(u"CChatManager::SwitchCountryWarMode")
 }

@@ -1,4 +1,4 @@
-// CFriendsManager and CBlacksManager: the requests the context menus send.
+// CFriendsManager: the requests the context menus send.
 #include "bridge/GameMessage.h"
 #include "chat/BlacksManager.h"
 #include "chat/FriendsManager.h"
@@ -24,12 +24,10 @@ int CFriendsManager::C2SAddFriend(const KBasicString& name) {
                                             u"C2SAddFriend() rstrFriendName.strlen (=%d) OUT OF RANGE\n", length);
         return -1;
     }
-    if (CBlacksManager::Exists())
-        for (const KBasicString& listed : CBlacksManager::Instance()->m_vecBlackNames)
-            if (listed == name) {
-                if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(50411, name);
-                return -1;
-            }
+    if (CBlacksManager::Exists() && CBlacksManager::Instance()->FindBlackByName(name) >= 0) {
+        if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(50411, name);
+        return -1;
+    }
     CMessageWriter message;
     WriteProtoHeader(message, kFriendRoute, kFriendMainType, 0);
     message.WriteU8(0);
@@ -63,16 +61,4 @@ int CFriendsManager::C2SMoveFriend(uint64_t /*ownId*/, uint64_t friendId, uint32
     message.WriteU8(0);
     message.WriteU64(friendId);
     return SendGameMessage(message, false) < 0 ? -1 : 0;
-}
-
-int CBlacksManager::AddBlackAsk(const KBasicString& name, int32_t /*sendAtOnce*/) {
-    if (name.Length() == 0) return FriendShowMessage(50603), -1;
-    if (name.Length() > kFriendNameUnits) return FriendShowMessage(50604), -1;
-    const KPlayerBase* main = KPlayerBase::s_pMainPlayer;
-    if (main && main->m_strName == name) return FriendShowMessage(50606), -1;
-    for (const KBasicString& listed : m_vecBlackNames)
-        if (listed == name) return FriendShowMessage(50605), -1;
-    if (int32_t(m_vecBlackIds.size()) >= kMaxBlackCount) return FriendShowMessage(50608), -1;
-    m_vecAskedBlackNames.push_back(name);
-    return 0;
 }

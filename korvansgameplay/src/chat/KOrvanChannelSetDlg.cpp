@@ -4,6 +4,7 @@
 
 #include "base/FunctionBarHooks.h"
 #include "base/OrvansDialogKinds_Chat.h"
+#include "audio/SystemSoundManager.h"
 #include "base/StringInfoManager.h"
 #include "base/SysFunctionManager.h"
 #include "chat/ChatManager.h"
@@ -247,6 +248,30 @@ void KOrvanChannelSetDlg::ShowInSimpleForm(const KBasicString& text, int32_t col
             if (records[i]) records[i]->m_nY = 4 + i * kLineHeight;
     }
     OnDirtyNotify();
+}
+
+const KOrvanChannelSetDlg::SChatTypeForm* KOrvanChannelSetDlg::ChatTypeForm(uint8_t chatType) {
+    static constexpr SChatTypeForm kForms[] = {
+        {0x10, 16, 255, 255, 255}, {0x20, 18, 255, 204, 255}, {0x30, 19, 255, 255, 0},   {0x40, 22, 255, 153, 0},
+        {0x50, 17, 204, 102, 255}, {0x51, 17, 204, 102, 255}, {0x60, 0, 0, 255, 255},    {0x70, 20, 255, 128, 255},
+        {0x80, 21, 0, 255, 0},     {0x90, 23, 255, 255, 255}, {0xB0, 0, 255, 0, 0},      {0xC0, 0, 255, 0, 0},
+        {0xE0, 24, 255, 204, 255},
+    };
+    for (const SChatTypeForm& form : kForms)
+        if (form.chatType == chatType) return &form;
+    return nullptr;
+}
+
+bool KOrvanChannelSetDlg::IsChannelShownByDefault(int32_t channel, int32_t tab) {
+    if (tab < 0 || tab > 3) return false;  // tab 4 is the bulletin board
+    const bool system = (channel >= 1 && channel <= 8) || channel == 45 || channel == 46;
+    if (system) return tab == 0 || tab == 3;
+    if (channel == 23 || channel == 24) return true;
+    if (channel >= 16 && channel <= 22) return tab == 0 || tab == 1;
+    const bool combat = channel == 32 || channel == 33 || channel == 47 || (channel >= 34 && channel <= 39) ||
+                        (channel >= 41 && channel <= 44);
+    if (combat) return tab == 2;
+    return false;
 }
 
 std::vector<KOrvanChannelSetDlg::SChatLine> KOrvanChannelSetDlg::Lines() const {

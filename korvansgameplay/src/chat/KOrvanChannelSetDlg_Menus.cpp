@@ -3,6 +3,7 @@
 // ShowChannelMessage, the menu commands and the tips.
 #include <algorithm>
 
+#include "audio/SystemSoundManager.h"
 #include "base/StringInfoManager.h"
 #include "bridge/GameClientBridge.h"
 #include "chat/ChatManager.h"
@@ -76,19 +77,6 @@ constexpr int32_t kWarChatType = 0x90;
 constexpr int32_t kWarCommandChatType = 0xE0;
 constexpr uint32_t kWarChatCaption = 84302;
 constexpr uint32_t kWarCommandCaption = 84303;
-
-// A chat type's message channel (0: none) and colour (0x00RRGGBB).
-struct SChatTypeRoute {
-    int32_t type;
-    int32_t channel;
-    int32_t color;
-};
-constexpr SChatTypeRoute kChatTypeRoutes[] = {
-    {0x10, 16, 0xFFFFFF}, {0x20, 18, 0xFFCCFF}, {0x30, 19, 0xFFFF00}, {0x40, 22, 0xFF9900},
-    {0x50, 17, 0xCC66FF}, {0x51, 17, 0xCC66FF}, {0x60, 0, 0x00FFFF}, {0x70, 20, 0xFF80FF},
-    {0x80, 21, 0x00FF00}, {0x90, 23, 0xFFFFFF}, {0xB0, 0, 0xFF0000}, {0xC0, 0, 0xFF0000},
-    {0xE0, 24, 0xFFCCFF},
-};
 
 KBasicString Caption(uint32_t id) {
     KBasicString text;
@@ -287,6 +275,42 @@ void KOrvanChannelSetDlg::ShowChannelMessage(const KBasicString& text, uint8_t c
         for (int32_t i = 0; i < kBoardCount; ++i)
             if (IsGameMessageEnalbe(kMenuChannelBase + channel, i)) add(i);
     }
+    K_GUARD_END(u"KOrvanChannelSetDlg::ShowChannelMessage")
+}
+
+void KOrvanChannelSetDlg::ShowChannelMessage(const KBasicString& text, uint8_t chatType) {
+    K_GUARD_BEGIN
+    const SChatTypeForm* form = ChatTypeForm(chatType);
+    if (!form) {
+        // The chat manager passes only the types of the table: another one
+        // is a fault of the caller, logged, and the line is dropped.
+        CLogManager::Instance()->LogMessage(LOG_ERROR, kLogCategory,
+                                            u"KOrvanChannelSetDlg::ShowChannelMessage chat type %d unknown, line dropped\n",
+                                            int32_t(chatType));
+        return;
+    }
+    const int32_t colour = int32_t(uint32_t(form->r) << 16 | uint32_t(form->g) << 8 | form->b);
+    // One sound per whisper received, whatever the number of tabs that show
+    // it; the echo of one's own whisper sounds through the chat manager.
+    if (chatType == 0x50)
+        for (int32_t tab = 0; tab < kBoardCount; ++tab) {
+            const bool shown = m_pBoards[0] ? IsGameMessageEnalbe(kMenuChannelBase + form->channel, tab) != 0
+                                            : IsChannelShownByDefault(form->channel, tab);
+            if (shown) {
+                if (CSystemSoundManager::Exists()) CSystemSoundManager::Instance()->PlaySystemSound(kWhisperSound);
+                break;
+            }
+        }
+    if (!m_pBoards[0] || form->channel == 0) {
+        ShowChannelMessage(text, form->channel, colour);
+        return;
+    }
+    KeepLine(text, form->channel, colour);
+    const bool allBoards = OnCountryWarMap() && CChatManager::Instance()->m_bForceAllBoards;
+    const KColor drawn = LineColor(colour);
+    for (int32_t i = 0; i < kBoardCount; ++i)
+        if (m_pBoards[i] && (allBoards || IsGameMessageEnalbe(kMenuChannelBase + form->channel, i)))
+            m_pBoards[i]->AddMessage(text, drawn);
     K_GUARD_END(u"KOrvanChannelSetDlg::ShowChannelMessage")
 }
 

@@ -124,6 +124,7 @@ void KOrvanChannelSetDlg::SaveCountryWarChannelSetting() {
 
 void KOrvanChannelSetDlg::SwitchCountryWarMode(int32_t on) {
     K_GUARD_BEGIN
+    m_bCountryWarMode = on ? 1 : 0;
     RefreshChannelTypeMenu(on, 0);
     if (on) {
         for (int32_t tab = 0; tab < 4; ++tab) {

@@ -74,3 +74,17 @@ void KOrvanGMHelpDlg::OnCancel() {
     ShowWindow(eShow_Hide, 0);
     K_GUARD_END(u"KOrvanGMHelpDlg::OnCancel")
 }
+
+// The chat manager's road for received help lines: the window (kind 529)
+// is shown when hidden and takes the line.
+namespace {
+const bool g_bGMHelpSinkSet = (CChatManager::SetGMHelpSink([](const KBasicString& line) {
+    if (!KWindowManager::Exists()) return false;
+    KWindowManager* windows = KWindowManager::Instance();
+    auto* help = static_cast<KOrvanGMHelpDlg*>(windows->GetDialog(KOrvanGMHelpDlg::kKind));
+    if (!help) return false;
+    if (help->IsHidden()) windows->ShowDialog(0x12, KOrvanGMHelpDlg::kKind, 0);
+    help->ShowMessage(line);
+    return true;
+}), true);
+}  // namespace

@@ -10,6 +10,7 @@
 #include "ui/KOrvansWindowManager.h"
 #include "base/StringInfoManager.h"
 #include "bridge/GameMessage.h"
+#include "chat/BlacksManager.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "guild/GuildManager.h"
@@ -215,10 +216,16 @@ bool KPlayerBase::BoxCodeAction(KPlayerBase* player, int32_t answer, uint16_t co
         if (yes) GameClientBridge::PendingOperation(u"CGuildManager::C2SLeaveGuild", size);
         return true;
     case 25:
-        if (yes) GameClientBridge::PendingOperation(u"CBlacksManager::C2SAddBlack", size);
-        return true;
     case 26:
-        if (yes) GameClientBridge::PendingOperation(u"CBlacksManager::C2SDelBlack", size);
+        // Blocking or unblocking the name the black list's box asked about.
+        if (yes && CBlacksManager::Exists()) {
+            CBlacksManager* blacks = CBlacksManager::Instance();
+            const KBasicString name = blacks->GetPendingName();
+            if (code == CBlacksManager::kAddBoxCode)
+                blacks->C2SAddBlack(name);
+            else
+                blacks->C2SDelBlack(name);
+        }
         return true;
     case 37:
         if (yes) GameClientBridge::PendingOperation(u"KOrvanChatRoomDlg::OnLeaveRoomMsgDlgCallBack", size);

@@ -4,6 +4,7 @@
 // the game clock, places the player and shows the map's title board. Both
 // tell the server with 34/43 and end in OnWarpEnd once the boards fade out.
 // While a warp runs the bridge sends only 1/41 and the input is locked.
+#include "chat/ChatManager.h"
 #include "pawn/KPlayerBase.h"
 
 #include <cmath>
@@ -515,7 +516,7 @@ int KPlayerBase::OnOtherMapWarp() {
     if (KAudioManager::Exists()) KAudioManager::Instance()->IntoNewScene();
     UnlockInputForWarp();
     CameraChasingMe();
-    GameClientBridge::PendingOperation(u"CChatManager::SwitchCountryWarMode", target->m_eInstanceType == 12 ? 1 : 0);
+    if (CChatManager::Exists()) CChatManager::Instance()->SwitchCountryWarMode(target->m_eInstanceType == 12 ? 1 : 0);
     if (m_nGMLevel != 0 && target->m_eInstanceType == 12) C2SGMCmd(1010, KBasicString(u"1"), 3);
     const int32_t type = target->m_eInstanceType;
     if ((type == 1 || type == 7 || type == 8 || type == 12) && m_qwSummonPetID != 0) {

@@ -66,7 +66,7 @@ bool KOrvanEdit::BuildChatLabel(int32_t chatType, KBasicString& label, KColor& c
     CChatManager* chat = CChatManager::Instance();
     auto bracket = [&](int32_t word) {
         label = KBasicString(u"[");
-        label += chat->GetChannelWord(word);
+        label += chat->GetChannelLabel(word);
         label += u"]";
     };
     label.Empty();
@@ -127,7 +127,7 @@ void KOrvanEdit::ParseSpecialString(KBasicString& separated, const SChatItemPack
             bool match = false;
             for (const char16_t* fixed : command.m_szWords)
                 if (fixed && word == fixed) match = true;
-            const KBasicString& channelWord = chat->GetChannelWord(command.m_nChannelWord);
+            const KBasicString& channelWord = chat->GetChannelLabel(command.m_nChannelWord);
             if (!match && !channelWord.IsEmpty() && word == channelWord.View()) match = true;
             if (!match) continue;
             if (command.m_nChatType == 80) {

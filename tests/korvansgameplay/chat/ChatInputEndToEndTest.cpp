@@ -134,11 +134,11 @@ TEST_F(ChatInputEndToEndTest, EnterFocusesTheLineTheTypedTextShowsAndEnterSendsI
     EXPECT_EQ(sent[0].subCommand(), 0x10);  // range chat, the line's chat type at the start
     const std::vector<uint8_t> payload = sent[0].payload();
     const std::u16string text = u"Hello there";
-    ASSERT_EQ(payload.size(), 8 + 2 * text.size());
+    ASSERT_EQ(payload.size(), 8 + 8 + 2 * text.size());
     EXPECT_EQ(payload[0], text.size());
-    EXPECT_EQ(payload[1], 0) << "nobody stands around";
+    EXPECT_EQ(payload[1], 1) << "nobody else stands around: the speaker alone, for the echo";
     for (size_t i = 0; i < text.size(); ++i)
-        EXPECT_EQ(payload[4 + 2 * i] | (payload[5 + 2 * i] << 8), text[i]) << i;
+        EXPECT_EQ(payload[12 + 2 * i] | (payload[13 + 2 * i] << 8), text[i]) << i;
 
     // Enter on the empty line only gives the focus back and sends nothing.
     Press(engine, kEnterDik);

@@ -40,7 +40,12 @@ TEST_F(ChatRangeTest, PlayersWithinOneHundredFiftyUnitsAreNamed) {
         {106.1f, 106.1f, false},    // 150.05 units on the diagonal
         {140.0f, 140.0f, false},    // inside the box, outside the circle
     };
-    std::vector<uint64_t> expected;
+    // The speaker's own actor is named too (distance 0): the server echoes
+    // the line to it through the list.
+    m_pMain->m_vWorldCenter = m_pMain->m_Pos;
+    ASSERT_EQ(m_pLevel->m_Octree.AddKActor(m_pMain), 1);
+    m_vecFiled.push_back(m_pMain);
+    std::vector<uint64_t> expected{m_pMain->GetObjectID()};
     uint64_t id = 0x2000000000000100ull;
     for (const Case& c : cases) {
         Around(id, c.dx, c.dy);
@@ -49,7 +54,8 @@ TEST_F(ChatRangeTest, PlayersWithinOneHundredFiftyUnitsAreNamed) {
     }
     std::vector<uint64_t> named = CChatManager::RangeRecipients();
     std::sort(named.begin(), named.end());
-    EXPECT_EQ(named, expected) << "the main player itself is never named";
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(named, expected);
 
     Sent().Clear();
     CChatManager::Instance()->C2GSProcessChat_SendRange(0x10, KBasicString(u"hi"));

@@ -388,7 +388,6 @@ TEST_F(PlayerGuideAndLowerLevTest, WaitingConfirmationCodesReachTheirOperationOn
     } const cases[] = {
         {1, u"KPlayerBase::C2SExitBattleReq", false},  {8, u"CGuildManager::C2SJoinGuild", true},
         {10, u"CGuildManager::C2SDismissGuild", false}, {11, u"CGuildManager::C2SLeaveGuild", false},
-        {25, u"CBlacksManager::C2SAddBlack", false},    {26, u"CBlacksManager::C2SDelBlack", false},
         {38, u"CMailManager::C2SDelMail", false},
         {40, u"KPlayerBase::C2SUseBombBossReq", false}, {43, u"KOrvanSerialNumberInputDlg::UpdateForResult", true},
         {54, u"CGuildManager::C2SEnterGuildTerrior", true},

@@ -57,8 +57,7 @@ TEST_F(BlackListRequestsTest, AListedPlayerIsRefusedAndAnyOtherAskedFor) {
             if (CBlacksManager::Exists()) CBlacksManager::Instance()->Destroy();
             if (!list.ids.empty() || !list.names.empty()) {
                 CBlacksManager* blacks = CBlacksManager::Instance();
-                blacks->m_vecBlackIds = list.ids;
-                for (const char16_t* name : list.names) blacks->m_vecBlackNames.emplace_back(name);
+                for (size_t i = 0; i < list.ids.size(); ++i) blacks->AddBlack(list.ids[i], KBasicString(list.names[i]));
             }
             Sent().Clear();
             const int result = request.request();

@@ -30,7 +30,7 @@ protected:
         m_pWindow->InitWindow();
         m_pEdit->SetMaxLength(200);
         const char16_t* words[] = {u"say", u"tell", u"reply", u"map", u"team", u"raid", u"guild", u"trade", u"bc", u"war", u"com"};
-        for (int32_t i = 0; i < 11; ++i) m_pChat->SetChannelWord(i, KBasicString(words[i]));
+        for (int32_t i = 0; i < 11; ++i) m_pChat->SetChannelLabel(i, KBasicString(words[i]));
     }
     void Type(const std::u16string& text) {
         for (char16_t c : text) {

@@ -535,7 +535,7 @@ TEST_F(PopupMenuBuildTest, ConfirmationsSignsBlackListAndWindows) {
               (std::vector<CTeamSignManager::SSignRequest>{{4, target}}));
     item.m_nCmdID = 29;
     m_pWindows->CommonPopupMenuCallback(choice);
-    EXPECT_EQ(CBlacksManager::Instance()->m_vecAskedBlackNames, std::vector<KBasicString>{KBasicString(u"Ab")});
+    EXPECT_EQ(CBlacksManager::Instance()->GetPendingName(), KBasicString(u"Ab"));  // its Yes/No box asks
     auto* controller = new KMainPlayerController();
     m_pMain->SetController(controller);
     item.m_nCmdID = 37;

@@ -112,7 +112,7 @@ TEST_F(PopupMenuTableTest, RowsArePickedByTheSituation) {
     EXPECT_EQ(states[4], 1);
     EXPECT_EQ(states[27], 0);  // no chat-room invitation for oneself
 
-    CBlacksManager::Instance()->m_vecBlackIds = {99};
+    CBlacksManager::Instance()->AddBlack(99, KBasicString(u"Listed"));
     states.fill(-1);
     request.m_dwTargetIdLow = 99;
     m_pWindows->CheckPlayerPopMenuShow(request, states.data());

@@ -1,0 +1,274 @@
+// The chat core's checks and its receiver: what a line must pass before it
+// leaves (masking, bans, blocked and own targets, the war maps' battle
+// messages), and how each received chat type shows in the chat window.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ChatLinesSupport.h"
+#include "GameMessageTestSupport.h"
+#include "chat/BlacksManager.h"
+#include "chat/IgnoreWordManager.h"
+#include "team/RAIDManager.h"
+#include "team/TeamManager.h"
+
+namespace {
+
+class ChatCoreTest : public ChatLinesFixture {
+protected:
+    ChatCoreTest() {
+        m_pMap->m_eInstanceType = 3;
+        m_pBlacks = Singletons().Fresh<CBlacksManager>();
+        m_pWords = Singletons().Fresh<CIgnoreWordManager>();
+        m_pTeam = Singletons().Fresh<CTeamManager>();
+        m_pRaid = Singletons().Fresh<CRAIDManager>();
+        Sent().Clear();
+    }
+    // The text units of a sent line from an offset of its payload.
+    static std::u16string TextAt(const std::vector<uint8_t>& payload, size_t at) {
+        std::u16string out;
+        for (size_t i = at; i + 1 < payload.size(); i += 2) {
+            const char16_t c = char16_t(payload[i] | (payload[i + 1] << 8));
+            if (!c) break;
+            out += c;
+        }
+        return out;
+    }
+    // A received line's payload: n, result, every-board flag, notice flag,
+    // 17 units of name, the text and its terminator.
+    static std::vector<uint8_t> Received(const std::u16string& name, const std::u16string& text, uint8_t result = 0,
+                                   uint8_t allBoards = 0, uint8_t notice = 0, int extraBytes = 0) {
+        Bytes w;
+        w.WriteU8(uint8_t(text.size()));
+        w.WriteU8(result);
+        w.WriteU8(allBoards);
+        w.WriteU8(notice);
+        for (size_t i = 0; i < 17; ++i) w.WriteU16(i < name.size() ? uint16_t(name[i]) : 0);
+        for (char16_t c : text) w.WriteU16(uint16_t(c));
+        w.WriteU16(0);
+        for (int i = 0; i < extraBytes; ++i) w.WriteU8(0);
+        return w.v;
+    }
+    CBlacksManager* m_pBlacks = nullptr;
+    CIgnoreWordManager* m_pWords = nullptr;
+    CTeamManager* m_pTeam = nullptr;
+    CRAIDManager* m_pRaid = nullptr;
+};
+
+TEST_F(ChatCoreTest, ARefusedLineSendsNothingAndSaysWhy) {
+    m_pBlacks->AddBlack(0x77, KBasicString(u"Rival"));
+    struct Case {
+        const char* why;
+        int32_t instanceType;
+        uint8_t chatType;
+        std::u16string text;
+        std::u16string target;
+        uint8_t banState;
+        bool leader;
+        std::vector<std::u16string> shown;
+    } const cases[] = {
+        {"a whisper to a blocked name", 3, 0x50, u"hi", u"Rival", 0, false, {u"#5003 Rival"}},
+        {"a whisper to oneself", 3, 0x50, u"hi", u"Hero", 0, false, {u"#5025"}},
+        {"guild chat on a war map", 12, 0x80, u"hi", u"", 0, false, {u"#5028"}},
+        {"a battle message from a plain member on a war map", 12, 0x30, u"go \\Scharge\\", u"", 0, false,
+         {u"#4705"}},
+        {"a battle message by its name, range chat", 1, 0x10, u"\\SCharge\\", u"", 0, false, {u"#4705"}},
+        {"banned for a time (1 h 2 min 3 s left)", 3, 0x10, u"hi", u"", 1, false, {u"#5057 1:2:3"}},
+        {"banned without end", 3, 0x20, u"hi", u"", 2, false, {u"#5058"}},
+        {"banned, whisper", 3, 0x50, u"hi", u"Bob", 2, false, {u"#5058"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        m_pMap->m_eInstanceType = c.instanceType;
+        m_Player.m_byChatBanState = c.banState;
+        m_Player.m_dChatBanTime = 3723.4;
+        m_pTeam->m_bInTeam = m_pTeam->m_bLeader = c.leader ? 1 : 0;
+        Sent().Clear();
+        TakeLines();
+        m_pChat->C2SProcessChat(S(c.text), c.chatType, S(c.target));
+        EXPECT_TRUE(Sent().Sent().empty());
+        EXPECT_EQ(TakeLines(), c.shown);
+    }
+}
+
+TEST_F(ChatCoreTest, TheBanSparesTheOtherChannelsAndARefusalLeavesTheCallersText) {
+    m_Player.m_byChatBanState = 2;
+    // Country-war and help lines are not banned.
+    for (uint8_t type : {uint8_t(0x90), uint8_t(0xD0)}) {
+        Sent().Clear();
+        EXPECT_EQ(m_pChat->C2SProcessChat(KBasicString(u"hi"), type, KBasicString()), 0);
+        EXPECT_EQ(Sent().Sent().size(), 1u) << int(type);
+    }
+    const KBasicString typed(u"still here");
+    EXPECT_EQ(m_pChat->C2SProcessChat(typed, 0x10, KBasicString()), -1);
+    EXPECT_EQ(U(typed), u"still here");
+}
+
+TEST_F(ChatCoreTest, BattleMessagesOnWarMaps) {
+    m_pMap->m_eInstanceType = 12;
+    struct Case {
+        const char* why;
+        bool leader, raid;
+        std::u16string text;
+        bool sent;
+        std::u16string sentText;
+    } const cases[] = {
+        {"a team leader's one battle message", true, false, u"go \\Scharge\\ now", true, u"go \\Scharge\\ now"},
+        {"a raid member's", false, true, u"\\Scharge\\", true, u"\\Scharge\\"},
+        {"two: cut after the first", true, false, u"a\\SCharge\\b\\Scharge\\c", true, u"a\\SCharge\\"},
+        {"a plain member's plain line", false, false, u"\\Sother\\ hi", true, u"\\Sother\\ hi"},
+        {"a plain member's battle message", false, false, u"\\Scharge\\", false, u""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        m_pTeam->m_bInTeam = m_pTeam->m_bLeader = c.leader ? 1 : 0;
+        m_pRaid->m_bInRaid = c.raid ? 1 : 0;
+        Sent().Clear();
+        m_pChat->C2SProcessChat(S(c.text), 0x30, KBasicString());
+        ASSERT_EQ(Sent().Sent().size(), c.sent ? 1u : 0u);
+        if (c.sent) EXPECT_EQ(TextAt(Sent().Sent()[0].payload, 2), c.sentText);
+    }
+    // 256 characters or more keep both.
+    int32_t found = 0;
+    KBasicString out;
+    const std::u16string longText = u"\\Scharge\\\\Scharge\\" + std::u16string(240, u'x');
+    EXPECT_EQ(m_pChat->LimitBattleMessages(S(longText), out, found), 0);
+    EXPECT_EQ(found, 1);
+    EXPECT_EQ(U(out), longText);
+}
+
+TEST_F(ChatCoreTest, ForbiddenWordsLeaveMaskedAroundAnItemLink) {
+    m_pWords->AddChatIgnoreWord(u"abc");
+    struct Case {
+        std::u16string typed;
+        std::u16string sent;
+    } const cases[] = {
+        {u"xabcx", u"x***x"},
+        {u"ABC and Abc", u"*** and ***"},
+        {u"clean", u"clean"},
+    };
+    for (const Case& c : cases) {
+        Sent().Clear();
+        ASSERT_EQ(m_pChat->C2SProcessChat(S(c.typed), 0x20, KBasicString()), 0);
+        ASSERT_EQ(Sent().Sent().size(), 1u);
+        EXPECT_EQ(TextAt(Sent().Sent()[0].payload, 2), c.sent);
+    }
+    // The packed item is never masked: its units stay as they came.
+    const std::u16string linked = u"abc \\T" + PackOf() + u"\\";
+    Sent().Clear();
+    ASSERT_EQ(m_pChat->C2SProcessChat(S(linked), 0x20, KBasicString()), 0);
+    ASSERT_EQ(Sent().Sent().size(), 1u);
+    const std::u16string sent = TextAt(Sent().Sent()[0].payload, 2);
+    EXPECT_EQ(sent.substr(0, 4), u"*** ");
+    EXPECT_NE(sent.find(PackOf().substr(0, 20)), std::u16string::npos);
+}
+
+TEST_F(ChatCoreTest, ReceivedLinesShowByTheirType) {
+    m_pBlacks->AddBlack(0x77, KBasicString(u"Rival"));
+    m_pWords->AddChatIgnoreWord(u"abc");
+    struct Case {
+        const char* why;
+        uint8_t chatType;
+        std::vector<uint8_t> payload;
+        int result;
+        std::vector<std::u16string> shown;
+        uint8_t channel;  // of the one line shown
+    };
+    const Case cases[] = {
+        {"say", 0x10, Received(u"Bob", u"hi"), 0, {u"\\NBob\\: hi"}, 16},
+        {"a whisper received", 0x50, Received(u"Bob", u"psst"), 0, {u"\\NBob\\ whispers: psst"}, 17},
+        {"one's own whisper's echo", 0x51, Received(u"Bob", u"psst"), 0, {u"To \\NBob\\: psst"}, 17},
+        {"map chat", 0x20, Received(u"Bob", u"hi"), 0, {u"\\MHarbour\\\\NBob\\: hi"}, 18},
+        {"team chat", 0x30, Received(u"Bob", u"hi"), 0, {u"[Team]\\NBob\\: hi"}, 19},
+        {"raid chat", 0x40, Received(u"Bob", u"hi"), 0, {u"[Raid]\\NBob\\: hi"}, 22},
+        {"trade chat", 0x70, Received(u"Bob", u"hi"), 0, {u"[Trade]\\NBob\\: hi"}, 20},
+        {"guild chat", 0x80, Received(u"Bob", u"hi"), 0, {u"[Guild]\\NBob\\: hi"}, 21},
+        {"war chat", 0x90, Received(u"Bob", u"hi"), 0, {u"[War]\\NBob\\: hi"}, 23},
+        {"war command chat", 0xE0, Received(u"Bob", u"hi"), 0, {u"[Command]\\NBob\\: hi"}, 24},
+        {"channel 0xB0 as a system line", 0xB0, Received(u"Bob", u"hi"), 0, {u"\\NBob\\: hi"}, 0},
+        {"a forbidden word masked", 0x10, Received(u"Bob", u"xABCx"), 0, {u"\\NBob\\: x***x"}, 16},
+        {"the addressee is offline", 0x50, Received(u"Bob", u"psst", 1), 0, {u"#5030"}, 0},
+        {"a blocked speaker", 0x10, Received(u"Rival", u"hi"), -1, {}, 0},
+        {"two spare bytes", 0x10, Received(u"Bob", u"hi", 0, 0, 0, 2), -1, {}, 0},
+        {"an unknown result", 0x10, Received(u"Bob", u"hi", 2), -1, {}, 0},
+        {"an unknown chat type", 0x05, Received(u"Bob", u"hi"), -1, {}, 0},
+        {"battleground lobby without its page", 0xA3, Received(u"Bob", u"hi"), -1, {}, 0},
+        {"help without its window", 0xD0, Received(u"GM", u"hi"), -1, {}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        TakeLines();
+        EXPECT_EQ(DispatchBytes(20, c.chatType, c.payload), c.result);
+        const auto lines = m_pWindow->Lines();
+        EXPECT_EQ(TakeLines(), c.shown);
+        if (c.shown.size() == 1 && c.result == 0 && c.shown[0] != u"#5030") {
+            ASSERT_EQ(lines.size(), 1u);
+            EXPECT_EQ(lines[0].m_byChannel, c.channel);
+        }
+    }
+    // The whisper's speaker is the newest reply target.
+    KBasicString target;
+    m_pWindow->GetPrevReplyTarget(target);
+    EXPECT_EQ(U(target), u"Bob");
+}
+
+TEST_F(ChatCoreTest, ACutOrUnterminatedPayloadIsDroppedWithALogLine) {
+    std::vector<uint8_t> unterminated = {2, 0, 0, 0};
+    for (int i = 0; i < 17; ++i) unterminated.insert(unterminated.end(), {'A', 0});
+    unterminated.insert(unterminated.end(), {'h', 0, 'i', 0, 0, 0});
+    ASSERT_EQ(unterminated.size(), 40u + 4u);
+    struct Case {
+        const char* why;
+        std::vector<uint8_t> bytes;
+    } const cases[] = {
+        {"empty", {}},
+        {"three bytes", {1, 0, 0}},
+        {"a count past the data", {200, 0, 0, 0, 'B', 0, 0, 0}},
+        {"a name without its terminator", unterminated},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        KLogCapture log;
+        TakeLines();
+        EXPECT_EQ(DispatchBytes(20, 0x10, c.bytes), -1);
+        EXPECT_TRUE(TakeLines().empty());
+        EXPECT_TRUE(log.Contains(u"CS2CProcRecvChatCommand")) << log.Dump();
+    }
+}
+
+TEST_F(ChatCoreTest, TheChatTypeFormGivesEachTypeItsChannelAndColour) {
+    struct Case {
+        uint8_t type;
+        uint8_t channel;
+        int32_t colour;
+    } const cases[] = {
+        {0x10, 16, 0xFFFFFF}, {0x20, 18, 0xFFCCFF}, {0x30, 19, 0xFFFF00}, {0x40, 22, 0xFF9900},
+        {0x50, 17, 0xCC66FF}, {0x51, 17, 0xCC66FF}, {0x60, 0, 0x00FFFF},  {0x70, 20, 0xFF80FF},
+        {0x80, 21, 0x00FF00}, {0x90, 23, 0xFFFFFF}, {0xB0, 0, 0xFF0000},  {0xC0, 0, 0xFF0000},
+        {0xE0, 24, 0xFFCCFF},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.type));
+        TakeLines();
+        m_pWindow->ShowChannelMessage(KBasicString(u"x"), c.type);
+        const auto lines = m_pWindow->Lines();
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0].m_byChannel, c.channel);
+        EXPECT_EQ(lines[0].m_nColor, c.colour);
+    }
+    KLogCapture log;
+    TakeLines();
+    m_pWindow->ShowChannelMessage(KBasicString(u"x"), uint8_t(0xA3));
+    EXPECT_TRUE(TakeLines().empty());
+    EXPECT_TRUE(log.Contains(u"unknown")) << log.Dump();
+}
+
+TEST_F(ChatCoreTest, TheWarMapSwitchReachesTheChatWindow) {
+    m_pChat->SwitchCountryWarMode(1);
+    EXPECT_EQ(m_pWindow->m_bCountryWarMode, 1);
+    m_pChat->SwitchCountryWarMode(0);
+    EXPECT_EQ(m_pWindow->m_bCountryWarMode, 0);
+}
+
+}  // namespace
