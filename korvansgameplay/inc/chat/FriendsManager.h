@@ -20,6 +20,9 @@ public:
     void Destroy() override { DeleteSelf(); }
     // Applies a friends message (main type 25): 0 when applied, -1 when dropped.
     int ProcRecvFriendCommand(uint8_t byCmdType, CMessageReader& message);
+    // A "/" command of the chat line: 1 when taken. The friends' commands
+    // come with their pages; until then none is taken (0).
+    int ProcessChannelCmd(const KBasicString&) { return 0; }
 
     // Requests (route 2, main type 25): 0 when sent, -1 when refused (a name
     // outside 1-16 characters is logged, an id of 0 too).

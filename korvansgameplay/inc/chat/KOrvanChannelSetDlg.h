@@ -199,6 +199,25 @@ public:
     // whisper target without its brackets, guild chat (0x80) only with the
     // guild's chat authority (else string 3185); the line is emptied.
     void SendInputLine(const KBasicString& line);
+    // "/!" text: the short message (60, 42 bytes) unless refused with its
+    // message (talking, a closed map, over 16 display units); false when a
+    // broken item link leaves the line as it is.
+    bool SendShortMessage(const KBasicString& rest);
+    // A "/" line offered to the emotions, friends, black list, guild and
+    // the engine's commands in turn: whether one took it.
+    bool OfferChannelCommand(const KBasicString& line);
+    // The display length: ideographs count 2 (in region 2 the kana too).
+    static int32_t CalculateLength(const KBasicString& text);
+    // Replaces the link codes of the text by their display texts.
+    static void ParseSpecialString(KBasicString& text);
+    // The input line's text, the caret after it.
+    void SetInputWindowText(const KBasicString& text);
+    // The shared message text at the input line's caret; the line takes
+    // the key focus.
+    void InsertWindowText();
+    // An item link code into the focused edit line of the chat window or
+    // a bulletin writer: 1 when inserted into an edit line; one link a line.
+    int32_t InsertHyperLink(const SHyperLinkData& link);
     static constexpr uint32_t kGuildChatAuthority = 32;
     static constexpr uint32_t kGuildChatRefusedString = 3185;
 
