@@ -44,6 +44,8 @@ void KChannelBoard::InitWindow() {
     int32_t sw = 0, sh = 0;
     GetScreenSize(sw, sh);
     if (m_pViewer) m_pViewer->m_nWidth = sw - 684;
+    // The bar scrolls by rows: its view range is the viewer's visible rows.
+    if (m_pScrollBar && m_pViewer) m_pScrollBar->SetViewRange(int32_t(m_pViewer->m_byShowRows));
     if (m_pNewMessageMark) m_pNewMessageMark->m_bHidden = 1;
     ApplyScrollBarRule();
     if (m_pScrollBottomButton)

@@ -196,6 +196,10 @@ void KOrvanChannelSetDlg::InitWindow() {
     if (KWindowManager::Exists()) KWindowManager::Instance()->RegisterTickDialog(this);
     m_bBulletinHidden = 0;
     if (m_pBoards[0]) {
+        SetBulletinBoardToDlgUpSide();
+        for (KWindowBase* bulletin : {static_cast<KWindowBase*>(m_pTabs[kBulletinTab]),
+                                      static_cast<KWindowBase*>(m_pBoards[kBulletinTab])})
+            if (bulletin) bulletin->m_bHidden = 0;
         OnTabClick(0);
         LayoutDockedTabs();
     }
