@@ -303,6 +303,12 @@ Reaction SessionWorld::React(uint64_t session, const Message& m, bool handshake)
             // mission tips (56/22).
             reaction.replies.push_back(BattleTime(id, 0, 0));
             reaction.replies.push_back(MissionTipList({kSavedTipMission}));
+            // Bob beside the spawn point and the black list (7/1, 27/2).
+            std::u16string name;
+            for (size_t i = 0; known && i < 16 && character.szName[i]; ++i) name += char16_t(character.szName[i]);
+            p.chat.SetSpeaker(name);
+            reaction.replies.push_back(ChatWorld::BobSpawn());
+            reaction.replies.push_back(ChatWorld::BlackList());
             // Back after the wolf's fight: the elder (NPC 30) stands beside
             // the spawn point.
             if (p.wolfDead) {
@@ -330,6 +336,8 @@ Reaction SessionWorld::React(uint64_t session, const Message& m, bool handshake)
             for (int i = 0; i < 8; ++i) target |= uint64_t(m.bytes[size_t(8 + i)]) << (8 * i);
             return target == kWolfId;
         };
+        // Chat lines (20/x) and the black list's requests (27/0, 27/1).
+        p.chat.React(m, reaction.replies);
         // 29/6 (a team map sign at x, y): the sign comes back to the team,
         // the player first (29/6 with the signer's id and the place).
         if (m.mainType() == 29 && m.subCommand() == 6 && m.bytes.size() >= 16)

@@ -24,6 +24,7 @@
 #include <memory>
 #include <vector>
 
+#include "ChatWorld.h"
 #include "ItemWorld.h"
 #include "StorageWorld.h"
 #include "ShopWorld.h"
@@ -235,6 +236,8 @@ private:
         std::vector<std::vector<uint8_t>> hudRequests;
         // The ferry guide by the spawn point, once the elder's talk ended.
         bool ferryGuide = false;
+        // Bob, the echoes of chat lines and the black list (ChatWorld.h).
+        ChatWorld chat;
         uint64_t lastUse = 0;
     };
     struct SessionState {

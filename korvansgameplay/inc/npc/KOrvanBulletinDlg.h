@@ -16,4 +16,13 @@ public:
 
     void class_PropertiesSetup() override;
     uint16_t GetDialogKind() override { return kKind; }
+    // The key of the server's answer (30/1), sent back with the bulletin.
+    uint32_t m_dwBulletinKey = 0;
+    // 1: the bulletin goes out with type 3 instead of 1.
+    int32_t m_nSendTypeFlag = 0;
+    // After a bulletin went out (30/4): the key and the type flag cleared.
+    void ResetData() {
+        m_dwBulletinKey = 0;
+        m_nSendTypeFlag = 0;
+    }
 };

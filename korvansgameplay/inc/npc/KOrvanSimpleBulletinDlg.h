@@ -16,4 +16,6 @@ public:
 
     void class_PropertiesSetup() override;
     uint16_t GetDialogKind() override { return kKind; }
+    // The key of the server's answer (30/1), sent back with the bulletin.
+    uint32_t m_dwBulletinKey = 0;
 };

@@ -97,8 +97,7 @@ void KOrvanChannelSetDlg::OnEditNotify(int32_t code, KWindowBase* sender) {
 }
 
 bool KOrvanChannelSetDlg::OfferChannelCommand(const KBasicString& line) {
-    if (CMotionManager::Exists() && GameClientBridge::PendingOperation(u"CMotionManager::ProcessChannelCmd", line.Length()))
-        return true;
+    if (CMotionManager::Exists() && CMotionManager::Instance()->ProcessChannelCmd(line)) return true;
     if (CFriendsManager::Exists() && CFriendsManager::Instance()->ProcessChannelCmd(line)) return true;
     if (CBlacksManager::Exists() && CBlacksManager::Instance()->ProcessChannelCmd(line)) return true;
     if (CGuildManager::Exists() && CGuildManager::Instance()->ProcessChannelCmd(line)) return true;

@@ -9,6 +9,9 @@
 #include "core/LogManager.h"
 #include "files/FileIO.h"
 #include "world/WorldTables.h"
+#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerController.h"
+#include "character/PlayerHeadInfo.h"
 
 REGISTER_KSINGLETON(CMotionManager);
 
@@ -48,7 +51,13 @@ int CMotionManager::LoadMotionData() {
         }
         row.m_strCode = cols[3];
         row.m_nMessageID = cols[4].ToInt();
-        row.m_byKind = uint8_t(cols[5].ToInt());
+        const int32_t kind = cols[5].ToInt();
+        if (kind < eMotionKind_Body || kind > eMotionKind_BattleMessage) {
+            CLogManager::Instance()->LogMessage(LOG_ERROR, 13, u"CMotionManager::LoadMotionData kind=%d unMotionCmdID=%d\n",
+                                                kind, id);
+            return false;
+        }
+        row.m_byKind = uint8_t(kind);
         row.m_sAction = int16_t(cols[7].ToInt());
         row.m_strIconName = cols[8];
         row.m_strSymbolAnimName = cols[9];
@@ -82,4 +91,124 @@ void CMotionManager::ShowMotion(KPawnBase* pawn, uint32_t id) {
     if (row->m_nMessageID > 0 && CStringInfoManager::Exists())
         CStringInfoManager::Instance()->ShowGameMessage(uint32_t(row->m_nMessageID), pawn->m_strNickName);
     K_GUARD_END(u"CMotionManager::ShowMotion")
+}
+
+namespace {
+void MotionMessage(uint32_t id) {
+    if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(id);
+}
+char16_t MotionUpper(char16_t c) { return c >= u'a' && c <= u'z' ? char16_t(c - 32) : c; }
+bool SameUpper(std::u16string_view a, std::u16string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (MotionUpper(a[i]) != MotionUpper(b[i])) return false;
+    return true;
+}
+}  // namespace
+
+bool CMotionManager::IsMotionAvailable(uint32_t id) const {
+    if (!IsEmotionNameExist(id)) return false;
+    const KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    return player && player->GetGameFunctionFlag(3, int32_t(id)) != 0;
+}
+
+int CMotionManager::GetEmotionIconName(uint32_t id, KBasicString& out) const {
+    SMotionData* row = nullptr;
+    if (GetMotionDatabyMotionID(id, row) != 0 || !row) return -1;
+    out = row->m_strIconName;
+    return 0;
+}
+
+int CMotionManager::GetEmotSymbolAniName(uint32_t id, KBasicString& out) const {
+    SMotionData* row = nullptr;
+    if (GetMotionDatabyMotionID(id, row) != 0 || !row || row->m_byKind != eMotionKind_Symbol) {
+        CLogManager::Instance()->LogMessage(LOG_ERROR, 13, u"CMotionManager::GetEmotSymbolAniName() id=%d has no symbol\n",
+                                            int32_t(id));
+        return -1;
+    }
+    out = row->m_strSymbolAnimName;
+    return 0;
+}
+
+int CMotionManager::QueryAvailable(uint32_t first, uint32_t last, int32_t n, uint32_t& out) const {
+    const KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    if (!player || n < 0) return 1;
+    int32_t seen = 0;
+    for (uint32_t id = first; id <= last; ++id) {
+        if (!player->GetGameFunctionFlag(3, int32_t(id))) continue;
+        if (seen++ == n) {
+            out = id;
+            return 0;
+        }
+    }
+    return 1;
+}
+
+int CMotionManager::CheckMotionCmd(const KBasicString& word, int32_t& index) const {
+    const std::u16string_view typed = word.View();
+    if (typed.empty() || typed[0] != u'/') return -1;
+    const std::u16string_view rest = typed.substr(1);
+    for (int32_t i = 0; i < m_vecMotionData.Count(); ++i) {
+        const SMotionData* row = m_vecMotionData[i];
+        if (!row) continue;
+        if (rest == row->m_strName.View() || SameUpper(rest, row->m_strCode.View())) {
+            index = i;
+            return 0;
+        }
+    }
+    return -1;
+}
+
+int CMotionManager::ProcessChannelCmd(const KBasicString& text) {
+    K_GUARD_BEGIN
+    const std::u16string_view view = text.View();
+    const std::u16string_view first = view.substr(0, view.find(u' '));
+    KBasicString word;
+    word.Assign(first.data(), int32_t(first.size()));
+    int32_t index = -1;
+    if (CheckMotionCmd(word, index) != 0) return 0;
+    const SMotionData* row = m_vecMotionData[index];
+    if (row->m_byKind == eMotionKind_Body) PlayMotion(row->m_unMotionID);
+    else if (row->m_byKind == eMotionKind_Symbol) PlayMotioSymbol(row->m_unMotionID);
+    return 1;
+    K_GUARD_END(u"CMotionManager::ProcessChannelCmd")
+}
+
+int CMotionManager::CheckMotionPlayable(uint32_t id) {
+    if (!IsMotionAvailable(id)) return MotionMessage(kNotUnlockedMessage), -1;
+    if (m_bPlayingMotion) return MotionMessage(kMotionPlayingMessage), -1;
+    SMotionData* row = nullptr;
+    GetMotionDatabyMotionID(id, row);
+    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    if (row->m_sAction == 0 || row->m_sAction == 30) {
+        if (KPlayerController* controller = player ? player->GetPlayerController() : nullptr)
+            controller->ClientEvent_Sitdown(row->m_sAction == 0 ? 0 : 1);
+        return -1;
+    }
+    return KPlayerBase::CheckIsLegalCommand(player, kMotionCommand) ? 0 : -1;
+}
+
+int CMotionManager::CheckMotionSymbolPlayable(uint32_t id) {
+    if (!IsMotionAvailable(id)) return MotionMessage(kNotUnlockedMessage), -1;
+    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    if (!KPlayerBase::CheckIsLegalCommand(player, kSymbolCommand)) return -1;
+    if (player && player->m_pPlayerHeadInfo && player->m_pPlayerHeadInfo->m_bEmotionPlaying)
+        return MotionMessage(kSymbolShowingMessage), -1;
+    return 0;
+}
+
+int CMotionManager::PlayMotion(uint32_t id) {
+    K_GUARD_BEGIN
+    if (CheckMotionPlayable(id) != 0) return -1;
+    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    return player ? player->C2SPlayMotion(uint8_t(id)) : -1;
+    K_GUARD_END(u"CMotionManager::PlayMotion")
+}
+
+int CMotionManager::PlayMotioSymbol(uint32_t id) {
+    K_GUARD_BEGIN
+    if (CheckMotionSymbolPlayable(id) != 0) return -1;
+    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    return player ? player->C2SPlayMotionSymbol(uint8_t(id)) : -1;
+    K_GUARD_END(u"CMotionManager::PlayMotioSymbol")
 }

@@ -31,7 +31,8 @@ TEST_F(MotionTableTest, TheSampleBattleMessageLoadsWithItsSound) {
     ASSERT_EQ(motions->GetMotionDatabyMotionID(40, row), 0);
     EXPECT_EQ(row->m_byKind, eMotionKind_BattleMessage);
     EXPECT_EQ(std::u16string(row->m_strCode.View()), u"charge");
-    EXPECT_EQ(row->m_nMessageID, 5031);
+    EXPECT_EQ(row->m_nMessageID, 4711);
+    EXPECT_EQ(motions->GetMotionCount(), 3) << "a body motion, a symbol and a battle message";
     EXPECT_EQ(std::u16string(row->m_strSound.View()), u"SYSSOUND.CHIME");
     EXPECT_EQ(motions->GetMotionDatabyMotionID(41, row), -1);
 }
@@ -39,9 +40,10 @@ TEST_F(MotionTableTest, TheSampleBattleMessageLoadsWithItsSound) {
 TEST_F(MotionTableTest, DamagedTablesAreRefused) {
     m_Tree.BuildSample(0, false, false);
     ASSERT_EQ(KSystemConfig::Instance()->Init(), 0);
-    const std::string good = "40\tc\t5030\tcharge\t5031\t2\t0\t0\tNONE\tNONE\tNONE\n";
+    const std::string good = "40\tc\t4710\tcharge\t4711\t2\t0\t0\tNONE\tNONE\tNONE\n";
     for (const std::string& table : {good + good,                                   // an id that does not rise
-                                     std::string("40\tc\t5030\tcharge\t5031\t2\n"),  // too few columns
+                                     std::string("40\tc\t4710\tcharge\t4711\t2\n"),  // too few columns
+                                     std::string("40\tc\t4710\tcharge\t4711\t3\t0\t0\tNONE\tNONE\tNONE\n"),  // kind 3
                                      good + "41\tc\t1\t2\t3\t4\t5\t6\t7\t8\t9\t10\n"}) {  // too many
         m_Tree.WriteText("RiriData/Common1/MotionWord.KDat", table);
         CMotionManager* motions = m_Singletons.Fresh<CMotionManager>();

@@ -660,7 +660,7 @@ TEST(PlayedSessionWorld, TheAcceptedHandshakeEntersTheCharacterAndTheChosenMessa
         for (int i = 0; i < 4; ++i) login.bytes.push_back(uint8_t(word >> (8 * i)));
     EXPECT_EQ(testserver::SessionWorld::LoginCharacterId(login), 0x0000000100001234ull);
     const testserver::Reaction entered = world.React(login, true);
-    ASSERT_EQ(entered.replies.size(), 20u);
+    ASSERT_EQ(entered.replies.size(), 22u);
     const std::vector<uint8_t>& spawn = entered.replies[0];
     ASSERT_EQ(spawn.size(), 4u + 8u + SSPAWNLOGINPLAYERINFO::kBytes);
     EXPECT_EQ((std::vector<uint8_t>(spawn.begin(), spawn.begin() + 4)), (std::vector<uint8_t>{9, 0, 7, 0}));
@@ -723,6 +723,9 @@ TEST(PlayedSessionWorld, TheAcceptedHandshakeEntersTheCharacterAndTheChosenMessa
     // total at 12), and the saved mission tips (56/22: the wolf hunt).
     EXPECT_EQ(entered.replies[18], (std::vector<uint8_t>{9, 0, 29, 23, 0x34, 0x12, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
     EXPECT_EQ(entered.replies[19], (std::vector<uint8_t>{9, 0, 56, 22, 1, 0, 105, 0}));
+    // Bob beside the spawn point (7/1) and the black list (27/2).
+    EXPECT_EQ(entered.replies[20], testserver::ChatWorld::BobSpawn());
+    EXPECT_EQ(entered.replies[21], testserver::ChatWorld::BlackList());
     EXPECT_FALSE(entered.close);
     // The function bar's requests are kept whole and in order; others not.
     const std::vector<std::vector<uint8_t>> hud = {{2, 0, 26, 62, 111, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},

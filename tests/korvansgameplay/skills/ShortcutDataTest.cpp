@@ -59,6 +59,8 @@ protected:
         motion.m_strIconName = KBasicString(u"EMOTE.012");
         m_pMotions->AddMotionData(motion);
         m_Main.m_bMainPlayer = 1;
+        m_Main.CreateUnfixDBData();
+        m_Main.SetGameFunctionFlag(3, 12, 1);  // the emotion is unlocked
         Bridge().BindKActor(uint32_t(kShortcutPlayerId), uint32_t(kShortcutPlayerId >> 32), &m_Main);
     }
     CPlayerShortcut& Set() { return *m_Main.GetPlayerShortcut(); }

@@ -1,0 +1,53 @@
+#pragma once
+// The test server's chat: the player Bob standing near the spawn point, and
+// what chat lines, the black list and bulletins get as answers.
+//
+//   handshake          -> Bob's spawn (7/1, world (-200, -60): within 150
+//                         units of the spawn point, off the session's clicks)
+//                         and the black list (27/2: "Grumble")
+//   20/x (a chat line) -> its echo to the speaker (the same chat type, the
+//                         speaker's name); the first say line also brings
+//                         Bob's bulletin (30/5)
+//   20/0x50 to Bob     -> the echo (0x51, addressee Bob), then Bob's answer
+//                         (0x50 from Bob); to another name: result 1
+//                         (the addressee is offline)
+//   20/0xD0            -> its echo 0xD1 (addressee "GM")
+//   27/0, 27/1         -> the result 0 with the name (Bob's id for Bob)
+//
+// Written from the protocol (main type 20: n, result, two flags, 17 units of
+// name, the text; 27/x; 30/5 as the bulletin content record).
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "TestServer.h"
+
+namespace testserver {
+
+class ChatWorld {
+public:
+    static constexpr uint64_t kBobId = 0x2000000000000B0Bull;
+    static constexpr float kBobServerX = 56.0f;
+    static constexpr float kBobServerY = 196.0f;
+    static constexpr uint64_t kGrumbleId = 0x2000000000000C0Cull;
+    static constexpr const char16_t* kBobAnswer = u"Hi! Bob here.";
+    static constexpr const char16_t* kBulletinText = u"Welcome to the harbour!";
+
+    // The speaker's name in the echoes (the entered character's).
+    void SetSpeaker(const std::u16string& name) { m_strSpeaker = name.empty() ? u"Hero" : name; }
+    static std::vector<uint8_t> BobSpawn();
+    static std::vector<uint8_t> BlackList();
+    // A received chat line (20/type).
+    static std::vector<uint8_t> Line(uint8_t chatType, const std::u16string& name, const std::u16string& text,
+                                     uint8_t result = 0);
+    // A bulletin (30/5) from a sender with a text.
+    static std::vector<uint8_t> Bulletin(const std::u16string& sender, const std::u16string& text);
+    // The answers to one message of the client (nothing for others).
+    void React(const Message& m, std::vector<std::vector<uint8_t>>& replies);
+
+private:
+    std::u16string m_strSpeaker = u"Hero";
+    bool m_bBulletinSent = false;
+};
+
+}  // namespace testserver
