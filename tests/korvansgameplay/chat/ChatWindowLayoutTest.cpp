@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "ChatTestSupport.h"
+#include "EngineTestRenderer.h"
 #include "ConfigTreeWriter.h"
 #include "GameFolderTestSupport.h"
 #include "GameMessageTestSupport.h"
@@ -328,6 +329,30 @@ TEST_F(ChatWindowLayoutTest, ChatLinesTakeTheirTypesChannelAndColour) {
     w->ShowChannelMessage(KBasicString(u"all"), uint8_t(0x10));
     EXPECT_EQ(BoardsWithLines(w), 0b11111);
     m_pChat->m_bForceAllBoards = 0;
+}
+
+TEST_F(ChatWindowLayoutTest, AWhisperIsDrawnOnTheFirstBoardInItsColour) {
+    EngineTestRenderer renderer;
+    renderer.m_fCharWidth = 7.0f;
+    KOrvanChannelSetDlg* w = Window();
+    ASSERT_NE(w, nullptr);
+    w->ShowChannelMessage(KBasicString(u"[Bob]: Hi! Bob here."), uint8_t(0x50));
+    renderer.ClearCalls();
+    w->RenderWindow(KPoint{0, 0}, 0);
+    bool drawn = false;
+    for (const auto& call : renderer.Calls("DrawText"))
+        if (call.text.find(u"Hi! Bob here.") != std::u16string::npos) {
+            drawn = true;
+            EXPECT_EQ(uint32_t(call.args[2]) & 0xFFFFFF, 0xCC66FFu);
+            // Inside the first board's rows, drawn into the window's cache
+            // (at the window's own coordinates).
+            EXPECT_GE(call.args[1], w->Board(0)->m_nY);
+            EXPECT_LT(call.args[1], w->Board(0)->m_nY + w->Board(0)->m_nHeight);
+        }
+    EXPECT_TRUE(drawn);
+    // The other chat tab shows it too, but only the current board draws.
+    EXPECT_EQ(Rows(w->Board(1)), 1);
+    EXPECT_TRUE(w->Board(1)->m_bHidden);
 }
 
 TEST_F(ChatWindowLayoutTest, TheChatTypeFollowsTheCountryWarMode) {
