@@ -107,9 +107,9 @@ public:
     // (game message 5031, and the window starts again).
     int CheckOverFrequency();
     // Sends one chat line of a chat type (the target name serves whispers):
-    // 0 when a builder was called (whatever it answered), -1 when the line
-    // was refused (empty or over 255 characters, a malformed item link, or
-    // a type that is never sent). Range chat (0x10) goes to the game server
+    // 0 when it went out, -1 when it was refused (empty or over 255
+    // characters, a malformed item link, a ban, a type that is never sent,
+    // or the builder's own checks): a refused line stays with the caller. Range chat (0x10) goes to the game server
     // with the players around, map and trade chat (0x20, 0x70) to the game
     // server, whispers (0x50) and the other group types to the centre server.
     int C2SProcessChat(const KBasicString& text, uint8_t chatType, const KBasicString& target);

@@ -294,6 +294,8 @@ private:
     void SetBulletinPictures(bool shown);
     void LayoutDockedTabs();
     static bool IsMenuOf(KMenuItemData* menu, const SMenuItem* item);
+    // A press handed to the shown child under the cursor (not raised).
+    int PressChild(const KPoint& at, const KPoint& cursor);
     // The link clicks of the boards (names, maps, items).
     int OnLinkCommand(uint32_t command, intptr_t param);
 

@@ -132,15 +132,15 @@ int CChatManager::C2SProcessChat(const KBasicString& text, uint8_t chatType, con
     KBasicString outgoing;
     if (MaskWithItemLink(text, outgoing) != 0) return -1;
     if (BannedFromChat(chatType)) return -1;
+    // A builder's refusal is the line's: the caller keeps the text.
     switch (chatType) {
-    case kRange: C2GSProcessChat_SendRange(chatType, outgoing); return 0;
+    case kRange: return C2GSProcessChat_SendRange(chatType, outgoing);
     case kMap:
-    case kTrade: C2GSProcessChat_SendGroup(chatType, outgoing); return 0;
-    case kPrivate: C2CSProcessChat_SendPrivate(chatType, outgoing, target); return 0;
+    case kTrade: return C2GSProcessChat_SendGroup(chatType, outgoing);
+    case kPrivate: return C2CSProcessChat_SendPrivate(chatType, outgoing, target);
     case kTeam: case kRaid: case kGuild: case kCountryWar: case kBattleLobby: case kBattleTeam:
     case kType176: case kType192: case kGMHelp: case kCountryWarCom:
-        C2CSProcessChat_SendGroup(chatType, outgoing);
-        return 0;
+        return C2CSProcessChat_SendGroup(chatType, outgoing);
     default:
         if (IsDebugOutputOn() && CStringInfoManager::Exists())
             CStringInfoManager::Instance()->ShowGameMessage(u"DEBUG:C2SProcessChat ERROR, Type=%d", int32_t(chatType));

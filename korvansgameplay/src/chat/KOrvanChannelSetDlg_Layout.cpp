@@ -220,13 +220,27 @@ int KOrvanChannelSetDlg::OnLButtonDown(const KPoint& origin, const KPoint& curso
     const KPoint at{origin.x + m_nX, origin.y + m_nY};
     if (!m_pFoldButton || m_pFoldButton->m_bHidden ||
         !m_pFoldButton->MouseCursorInWindow(at.x, at.y, cursor.x, cursor.y))
-        return KWindowBase::OnLButtonDown(origin, cursor);
+        return PressChild(at, cursor);
     m_nPressY = cursor.y;
-    KWindowBase::OnLButtonDown(origin, cursor);
+    PressChild(at, cursor);
     m_bMoving = 1;
     ObtainCapture();
     return 1;
     K_GUARD_END(u"KOrvanChannelSetDlg::OnLButtonDown")
+}
+
+int KOrvanChannelSetDlg::PressChild(const KPoint& at, const KPoint& cursor) {
+    // The press goes to the shown child under the cursor, the last one
+    // first, without raising it: the children keep the places the layout
+    // gave them (only a dropped floating pair moves to the end, so that it
+    // is drawn last and hit first).
+    for (int32_t i = m_vecChild.Count() - 1; i >= 0; --i) {
+        KWindowBase* child = m_vecChild[i];
+        if (!child || child->m_bHidden || !child->m_bEnable) continue;
+        if (!child->MouseCursorInWindow(at.x, at.y, cursor.x, cursor.y)) continue;
+        return child->OnLButtonDown(at, cursor);
+    }
+    return 0;
 }
 
 int KOrvanChannelSetDlg::OnMouseMove(const KPoint& origin, const KPoint& cursor, int32_t dx, int32_t dy) {

@@ -13,6 +13,7 @@
 #include "base/GamePlaySettings.h"
 #include "engine/KEngine.h"
 #include "items/ItemAreaMain.h"
+#include "npc/KOrvanGMBroadcastDlg.h"
 #include "pawn/KPlayerController.h"
 #include "pawn/SystemMessages.h"
 #include "render/KRenderInterface.h"
@@ -63,6 +64,16 @@ KBasicString& SharedMessage() {
     static KBasicString fallback;
     SGamePlaySettings* engine = GamePlaySettings();
     return engine ? engine->m_strShareMessage : fallback;
+}
+
+// The broadcast window (kind 0x0208), when it exists, shows the cells.
+int ShowBroadcastCells(const KVector<SGMTextCell>& cells, int32_t kind, uint8_t wordType) {
+    if (!KWindowManager::Exists()) return 0;
+    auto* window = static_cast<KOrvanGMBroadcastDlg*>(KWindowManager::Instance()->GetDialog(KOrvanGMBroadcastDlg::kKind));
+    if (!window) return 0;
+    window->ShowWindow(0x12, 0);
+    window->AddMessage(cells, cells.Count(), kind, wordType);
+    return 0;
 }
 
 float CharWidth(char16_t c) {
@@ -261,7 +272,7 @@ int KPlayerBase::S2CGMBroadcast(const SGMReplyRecord& reply, CMessageReader& mes
         // range (or NaN) is no kind, and is never converted.
         const float kind = reply.fSecond;
         const int32_t type = kind > -1.0f && kind < 3.0f ? int32_t(kind) : -1;
-        if (type == 0 || type == 1) return GameClientBridge::PendingOperation(u"KOrvanGMBroadcastDlg::AddMessage", length);
+        if (type == 0 || type == 1) return ShowBroadcastCells(cells, type, wordType);
         if (type == 2) {
             ShowSystemLine(SharedMessage());
             return 0;
@@ -269,7 +280,7 @@ int KPlayerBase::S2CGMBroadcast(const SGMReplyRecord& reply, CMessageReader& mes
         ShowDebugLine(u"Debug: KPlayerBase::S2CGMCmd() EGMCMD_Broadcast EGMBROADCASTTYPE");
         return -1;
     }
-    return GameClientBridge::PendingOperation(u"KOrvanGMBroadcastDlg::AddMessage", length);
+    return ShowBroadcastCells(cells, 0, wordType);
 }
 
 int KPlayerBase::S2CCheckLevelVersion(CMessageReader& message) {

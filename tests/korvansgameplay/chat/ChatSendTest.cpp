@@ -95,18 +95,18 @@ TEST_F(ChatSendTest, RefusalsOfLengthMapAndTarget) {
         {"over 255", 3, 0x10, std::u16string(256, u'a'), u"", -1, false},
         {"255 in range chat", 3, 0x10, std::u16string(255, u'a'), u"", 0, true},
         {"128 in a group", 3, 0x30, longest, u"", 0, true},
-        {"129 in a group", 3, 0x30, longest + u"a", u"", 0, false},
-        {"map chat on a war map", 12, 0x20, u"x", u"", 0, false},
-        {"map chat on type 1", 1, 0x20, u"x", u"", 0, false},
-        {"trade chat on a war map", 12, 0x70, u"x", u"", 0, false},
-        {"guild chat on a war map", 12, 0x80, u"x", u"", 0, false},
-        {"whisper on a war map", 12, 0x50, u"x", u"Bob", 0, false},
+        {"129 in a group", 3, 0x30, longest + u"a", u"", -1, false},
+        {"map chat on a war map", 12, 0x20, u"x", u"", -1, false},
+        {"map chat on type 1", 1, 0x20, u"x", u"", -1, false},
+        {"trade chat on a war map", 12, 0x70, u"x", u"", -1, false},
+        {"guild chat on a war map", 12, 0x80, u"x", u"", -1, false},
+        {"whisper on a war map", 12, 0x50, u"x", u"Bob", -1, false},
         {"team chat on a war map", 12, 0x30, u"x", u"", 0, true},
         {"range chat on a war map", 12, 0x10, u"x", u"", 0, true},
-        {"whisper without a target", 3, 0x50, u"x", u"", 0, false},
-        {"whisper to 17 characters", 3, 0x50, u"x", std::u16string(17, u'b'), 0, false},
+        {"whisper without a target", 3, 0x50, u"x", u"", -1, false},
+        {"whisper to 17 characters", 3, 0x50, u"x", std::u16string(17, u'b'), -1, false},
         {"whisper to 16 characters", 3, 0x50, u"x", std::u16string(16, u'b'), 0, true},
-        {"whisper to oneself", 3, 0x50, u"x", u"Hero", 0, false},
+        {"whisper to oneself", 3, 0x50, u"x", u"Hero", -1, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
@@ -168,6 +168,7 @@ TEST_F(ChatWindowSendTest, EnterSendsOnTheLinesChatTypeAndEmptiesIt) {
         {"only spaces", 0x10, u"   ", u"", false, u"", u"   ", false},
         {"a whisper to the bracketed target", 0x50, u"psst", u"[Bob]", true, u"psst", u"", true},
         {"guild chat without authority", 0x80, u"guild", u"", false, u"", u"", true},
+        {"a refused whisper keeps its line", 0x50, u"psst", u"[Hero]", false, u"", u"psst", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
