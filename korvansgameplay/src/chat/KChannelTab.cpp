@@ -98,7 +98,7 @@ void KChannelTab::OnLeaveWindow() {
     K_GUARD_BEGIN
     KTabButton::OnLeaveWindow();
     KChannelBoard* board = BoardOf(m_pAttachWindow);
-    const bool leftHeld = CInputManager::Exists() && (CInputManager::Instance()->m_byPressButton & 1);
+    const bool leftHeld = CInputManager::Exists() && (CInputManager::Instance()->m_byInputState & 0x01);
     bool dragging = false;
     if (m_bCanDragDrop && leftHeld && KWindowManager::Exists()) {
         const KPoint at = GetWindowPos();

@@ -245,7 +245,7 @@ int KOrvanChannelSetDlg::PressChild(const KPoint& at, const KPoint& cursor) {
 
 int KOrvanChannelSetDlg::OnMouseMove(const KPoint& origin, const KPoint& cursor, int32_t dx, int32_t dy) {
     K_GUARD_BEGIN
-    const bool leftHeld = CInputManager::Exists() && (CInputManager::Instance()->m_byPressButton & 1);
+    const bool leftHeld = CInputManager::Exists() && (CInputManager::Instance()->m_byInputState & 0x01);
     if (m_bMoving && leftHeld && !m_bFolded && m_pFoldButton && (cursor.y != m_nPressY || m_bResizing)) {
         SetBulletinBoardToDlgUpSide();
         if (!m_bResizing) {

@@ -269,7 +269,9 @@ void KOrvanChannelSetDlg::ShowChannelMessage(const KBasicString& text, uint8_t c
     if (channel == 0) {
         add(0);
         add(3);
-    } else if (channel == 9 || channel == 10) {
+    } else if (channel == 9 || channel == 10 || channel == 40) {
+        // Channels without a menu item: on board 0, so that a message of
+        // one (40: the fallen enemy's notice among them) is never lost.
         add(0);
     } else {
         for (int32_t i = 0; i < kBoardCount; ++i)

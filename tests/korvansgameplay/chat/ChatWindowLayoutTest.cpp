@@ -275,6 +275,7 @@ TEST_F(ChatWindowLayoutTest, MessagesGoToTheBoardsTheirChannelsAskFor) {
         {"channel 9 on board 0 only, in its yellow", 9, -1, 0b00001, {255, 255, 255, 0}},
         {"channel 10 too", 10, -1, 0b00001, {255, 255, 255, 0}},
         {"channel 11 nowhere by default", 11, -1, 0, {255, 255, 255, 255}},
+        {"channel 40 has no item: on board 0, in its red", 40, -1, 0b00001, {255, 255, 0, 0}},
         {"channel 1 in its green", 1, 0x00FF00FF, 0b01001, {255, 0, 150, 0}},
         {"channel 3", 3, -1, 0b01001, {255, 150, 150, 255}},
         {"a fight line on board 2", 36, -1, 0b00100, {255, 255, 0, 0}},
@@ -481,6 +482,20 @@ TEST_F(ChatWindowLayoutTest, TheReplyListKeepsFiveNewestFirst) {
     std::vector<std::u16string> kept;
     for (const KBasicString& name : w->ReplyTargets()) kept.push_back(U(name));
     EXPECT_EQ(kept, (std::vector<std::u16string>{u"C", u"A", u"D", u"E", u"F"}));
+}
+
+TEST_F(ChatWindowLayoutTest, APressOnATabSelectsIt) {
+    KOrvanChannelSetDlg* w = Window();
+    ASSERT_NE(w, nullptr);
+    for (int tab : {2, 0, 3, 1}) {
+        SCOPED_TRACE(tab);
+        const KPoint at = w->Tab(tab)->GetWindowPos();
+        const KPoint centre{at.x + w->Tab(tab)->m_nWidth / 2, at.y + w->Tab(tab)->m_nHeight / 2};
+        w->OnLButtonDown(KPoint{0, 0}, centre);
+        w->OnLButtonUp(KPoint{0, 0}, centre);
+        EXPECT_EQ(w->m_byCurrentTab, tab);
+        for (int i = 0; i < 4; ++i) EXPECT_EQ(w->Board(i)->m_bHidden == 0, i == tab) << i;
+    }
 }
 
 TEST_F(ChatWindowLayoutTest, TabsDragDockAndFoldByTheirRules) {
