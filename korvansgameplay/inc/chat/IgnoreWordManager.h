@@ -88,7 +88,7 @@ private:
         const char16_t* empty;
         int fatalLine;
     };
-    int LoadOne(WordTable& table, uint32_t& count, const KBasicString& path, const SFileNames& names);
+    int LoadOne(WordTable& table, const KBasicString& path, const SFileNames& names);
     void AddWord(WordTable& table, std::u16string_view word);
     static void ClearTable(WordTable& table);
     // The length of the longest word of the table at the position of an

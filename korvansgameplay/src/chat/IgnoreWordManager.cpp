@@ -1,5 +1,6 @@
 #include "chat/IgnoreWordManager.h"
 
+#include <cstdint>
 #include <string>
 
 #include "base/SysFunctionManager.h"
@@ -121,14 +122,13 @@ KBasicString CIgnoreWordManager::ChatWordPath(int32_t region, int32_t language) 
     return path;
 }
 
-int CIgnoreWordManager::LoadOne(WordTable& table, uint32_t& count, const KBasicString& path, const SFileNames& names) {
+int CIgnoreWordManager::LoadOne(WordTable& table, const KBasicString& path, const SFileNames& names) {
     CU16TableReader reader(kLineUnits);
     if (reader.Open(path.c_str()) != 0) {
         WorldTables::Log(LOG_ERROR, names.openFail);
         return -1;
     }
     int64_t last = INT64_MIN;
-    (void)count;
     // A line that does not fit the 511 characters fails the load (the
     // reader logs it): a cut word list would let words through unnoticed.
     return WorldTables::ReadLines(reader, [&] {
@@ -168,8 +168,8 @@ int CIgnoreWordManager::LoadIgnoreWordList() {
                                   u"CIgnoreWordManager::LoadIgnoreWordList error nSerialID2=%d\n",
                                   u"CIgnoreWordManager::LoadIgnoreWordList chat line=%d, empty string\n",
                                   kChatFatalLine};
-    if (LoadOne(m_CreateWords, m_nCreateWords, CreateWordPath(region, language), kCreate) != 0) return -1;
-    if (LoadOne(m_ChatWords, m_nChatWords, ChatWordPath(region, language), kChat) != 0) return -1;
+    if (LoadOne(m_CreateWords, CreateWordPath(region, language), kCreate) != 0) return -1;
+    if (LoadOne(m_ChatWords, ChatWordPath(region, language), kChat) != 0) return -1;
     return 0;
     K_GUARD_END(u"CIgnoreWordManager::LoadIgnoreWordList")
 }

@@ -111,3 +111,57 @@ TEST_F(BulletinHistoryTest, ABadRecordIsDroppedWithALogLine) {
 }
 
 }  // namespace
+
+#include "WindowTestSupport.h"
+#include "npc/KOrvanBulletinDlg.h"
+#include "npc/KOrvanSimpleBulletinDlg.h"
+
+namespace {
+
+class BulletinKeyTest : public GameTestFixture {
+protected:
+    BulletinKeyTest() {
+        UI().Layouts({{7, 32, 18, 52, 42, 12, 37, 17, 40, 0}});
+        m_pBulletin = static_cast<KOrvanBulletinDlg*>(
+            UI().Manager()->CreateKDialog(u"KOrvanBulletinDlg", 0, 0, 300, 200, 2, 0, 1));
+        m_pSimple = static_cast<KOrvanSimpleBulletinDlg*>(
+            UI().Manager()->CreateKDialog(u"KOrvanSimpleBulletinDlg", 0, 0, 300, 100, 2, 0, 1));
+    }
+    int Answer(std::vector<uint8_t> bytes) {
+        CMessageWriter w;
+        w.WriteBytes(bytes.data(), bytes.size());
+        return Dispatch(30, 1, w);
+    }
+    KOrvanBulletinDlg* m_pBulletin = nullptr;
+    KOrvanSimpleBulletinDlg* m_pSimple = nullptr;
+};
+
+TEST_F(BulletinKeyTest, TheKeyAnswerOpensItsWindowWithTheKey) {
+    ASSERT_NE(m_pBulletin, nullptr);
+    ASSERT_NE(m_pSimple, nullptr);
+    struct Case {
+        const char* why;
+        std::vector<uint8_t> bytes;
+        int result;
+        uint32_t bulletinKey, simpleKey;
+        int32_t typeFlag;
+    } const cases[] = {
+        {"0/1 the bulletin window", {0, 1, 0, 0, 0x34, 0x12, 0, 0}, 0, 0x1234, 0, 0},
+        {"0/2 the simple window", {0, 2, 0, 0, 0x78, 0x56, 0, 0}, 0, 0, 0x5678, 0},
+        {"0/3 the bulletin window, type 3", {0, 3, 0, 0, 0x21, 0, 0, 0}, 0, 0x21, 0, 1},
+        {"0/4 is the server's error", {0, 4, 0, 0, 1, 0, 0, 0}, -1, 0, 0, 0},
+        {"an unknown answer", {7, 1, 0, 0}, -1, 0, 0, 0},
+        {"cut before the key", {0, 1}, -1, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        m_pBulletin->ResetData();
+        m_pSimple->m_dwBulletinKey = 0;
+        EXPECT_EQ(Answer(c.bytes), c.result);
+        EXPECT_EQ(m_pBulletin->m_dwBulletinKey, c.bulletinKey);
+        EXPECT_EQ(m_pSimple->m_dwBulletinKey, c.simpleKey);
+        EXPECT_EQ(m_pBulletin->m_nSendTypeFlag, c.typeFlag);
+    }
+}
+
+}  // namespace
