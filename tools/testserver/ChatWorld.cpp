@@ -77,6 +77,11 @@ std::vector<uint8_t> ChatWorld::Bulletin(const std::u16string& sender, const std
 
 void ChatWorld::React(const Message& m, std::vector<std::vector<uint8_t>>& replies) {
     const std::vector<uint8_t>& b = m.bytes;
+    if (m.mainType() == 60) {
+        // The short message: the whole 42 bytes, n checked against its field.
+        if (b.size() == 42 && b[4] <= 16) m_vecShortMessages.push_back(UnitsAt(b, 8, b[4]));
+        return;
+    }
     if (m.mainType() == 20 && b.size() >= 6) {
         const uint8_t type = m.subCommand();
         const size_t n = b[4];

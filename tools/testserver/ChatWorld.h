@@ -13,6 +13,8 @@
 //                         (the addressee is offline)
 //   20/0xD0            -> its echo 0xD1 (addressee "GM")
 //   27/0, 27/1         -> the result 0 with the name (Bob's id for Bob)
+//   60/0 (42 bytes)    -> no answer; the short message's text is kept (n
+//                         units at offset 8, at most 16), ShortMessages()
 //
 // Written from the protocol (main type 20: n, result, two flags, 17 units of
 // name, the text; 27/x; 30/5 as the bulletin content record).
@@ -44,10 +46,13 @@ public:
     static std::vector<uint8_t> Bulletin(const std::u16string& sender, const std::u16string& text);
     // The answers to one message of the client (nothing for others).
     void React(const Message& m, std::vector<std::vector<uint8_t>>& replies);
+    // The short messages the player left, oldest first.
+    const std::vector<std::u16string>& ShortMessages() const { return m_vecShortMessages; }
 
 private:
     std::u16string m_strSpeaker = u"Hero";
     bool m_bBulletinSent = false;
+    std::vector<std::u16string> m_vecShortMessages;
 };
 
 }  // namespace testserver

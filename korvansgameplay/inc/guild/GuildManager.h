@@ -49,6 +49,11 @@ public:
         return CheckAuthority(authority);
     }
     int32_t GetGuildLevel() const { return m_nGuildLevel; }
+    // A "/" command of the chat line ("/gdinvite", "/gdfire"): 1 when
+    // taken. They come with the guild pages; until then none is taken (0).
+    int ProcessChannelCmd(const KBasicString&) { return 0; }
+    // In a guild and its leader (rank 0).
+    bool CheckMainPlayerIsLeader() const { return m_dwGuildWord != 0 && m_nRank == 0; }
 
     // Requests (route 2, main type 26): 0 when sent, -1 when refused (a
     // name outside 1-16 characters is logged; a name on the black list shows

@@ -53,7 +53,8 @@ public:
     virtual KActor* TeamMemberActor(int32_t index) { return nullptr; }
 
     // ---- chat window (KOrvanChannelSetDlg) and chat manager ----
-    virtual bool IsCountryWarMap() { return false; }
+    // Whether the player stands on a country-war map (the chat manager).
+    virtual bool IsCountryWarMap();
     // The chat window of the layout in use (kind 0x201) carries these out;
     // false without one.
     virtual bool ChatFocusInputBar();

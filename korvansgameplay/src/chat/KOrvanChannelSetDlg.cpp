@@ -2,25 +2,218 @@
 
 #include <algorithm>
 
+#include "base/FunctionBarHooks.h"
 #include "base/OrvansDialogKinds_Chat.h"
 #include "audio/SystemSoundManager.h"
 #include "base/StringInfoManager.h"
+#include "base/SysFunctionManager.h"
 #include "chat/ChatManager.h"
+#include "chat/KChannelBoard.h"
+#include "chat/KChannelTab.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "engine/KEngine.h"
+#include "files/KSystemConfig.h"
+#include "input/InputManager.h"
+#include "base/GamePlaySettings.h"
 #include "guild/GuildManager.h"
+#include "ui/KButtonBase.h"
 #include "ui/KOrvanChannelEdit.h"
 #include "ui/KOrvanRichEditor.h"
+#include "ui/KPopupMenu.h"
 #include "ui/KWindowManager.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KOrvanChannelSetDlg, KDialogBase, 0)
 
 const uint16_t KOrvanChannelSetDlg::kKind = eDialog_ChannelSetDlg;
 
+namespace channel_set {
+
+KMenuItemData* NewMenu() { return static_cast<KMenuItemData*>(KObject::CreateObject(u"KMenuItemData")); }
+}  // namespace channel_set
+using namespace channel_set;
+
+KOrvanChannelSetDlg::KOrvanChannelSetDlg() {
+    // The country-war set starts unchecked and disabled; InitMenuOption
+    // fills tabs 0 to 3 from the channel table.
+    for (auto& tab : m_anWarEnable)
+        for (int32_t& enable : tab) enable = 2;
+}
+
+KOrvanChannelSetDlg::~KOrvanChannelSetDlg() noexcept(false) {
+    while (KBasicString* line = m_FadeQueue.PopFront()) delete line;
+}
+
 void KOrvanChannelSetDlg::class_PropertiesSetup() {}
 
-void KOrvanChannelSetDlg::ShowChannelMessage(const KBasicString& text, uint8_t channel, int32_t color) {
+void KOrvanChannelSetDlg::Init() {
+    KDialogBase::Init();
+    for (int32_t i = 0; i < kBoardCount; ++i) {
+        m_pBoards[i] = nullptr;
+        m_pTabs[i] = nullptr;
+        m_pOptionMenus[i] = nullptr;
+    }
+}
+
+void KOrvanChannelSetDlg::Destroy() {
+    K_GUARD_BEGIN
+    auto drop = [](KMenuItemData*& menu) {
+        if (menu && !menu->IsDestroyed()) menu->Destroy();
+        menu = nullptr;
+    };
+    for (KMenuItemData*& menu : m_pOptionMenus) drop(menu);
+    drop(m_pNamePopupMenu);
+    drop(m_pChatTypeMenu);
+    if (KWindowManager::Exists()) KWindowManager::Instance()->UnRegisterTickDialog(this);
+    KDialogBase::Destroy();
+    K_GUARD_END(u"KOrvanChannelSetDlg::Destroy")
+}
+
+void KOrvanChannelSetDlg::LogLayoutFault(const char16_t* window, int32_t children, int32_t taken) {
+    CLogManager::Instance()->LogMessage(LOG_ERROR, kLogCategory,
+                                        u"%s: the layout gives %d children, %d of them fit; the rest stays inert\n",
+                                        window, children, taken);
+}
+
+void KOrvanChannelSetDlg::ShowDebugLine(const char16_t* text) {
+    if (IsDebugOutputOn() && CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(text);
+}
+
+int32_t KOrvanChannelSetDlg::FunctionBarHeight() {
+    KDialogBase* bar = SFunctionBarHooks::FunctionBar();
+    return bar ? bar->m_nHeight : 0;
+}
+
+// ---- children ----------------------------------------------------------------------
+
+void KOrvanChannelSetDlg::TakeChildren() {
+    for (int32_t i = 0; i < kBoardCount; ++i) {
+        m_pBoards[i] = nullptr;
+        m_pTabs[i] = nullptr;
+    }
+    m_pFoldButton = m_pFocusModeButton = m_pSystemChannelButton = m_pChatTypeButton = m_pInputFrame = nullptr;
+    m_pInputEdit = nullptr;
+    m_pViewer = nullptr;
+    const int32_t count = m_vecChild.Count();
+    auto at = [&](int32_t i) -> KWindowBase* { return i < count ? m_vecChild[i] : nullptr; };
+    auto isButton = [](KWindowBase* w) { return w && w->IsKindOf(KRUNTIME_CLASS(KButtonBase)); };
+
+    // A layout without a board at position 1 is the simple form.
+    KWindowBase* first = at(0);
+    const bool full = isButton(first) && at(1) && at(1)->IsKindOf(KRUNTIME_CLASS(KChannelBoard));
+    if (!full) {
+        if (isButton(first)) LogLayoutFault(u"KOrvanChannelSetDlg", count, 1);
+        for (int32_t i = 0; i < count; ++i) {
+            KWindowBase* child = at(i);
+            if (!child) continue;
+            if (!m_pInputEdit && child->IsKindOf(KRUNTIME_CLASS(KOrvanChannelEdit)))
+                m_pInputEdit = static_cast<KOrvanChannelEdit*>(child);
+            else if (!m_pViewer && child->IsKindOf(KRUNTIME_CLASS(KOrvanRichEditor)))
+                m_pViewer = static_cast<KOrvanRichEditor*>(child);
+        }
+        return;
+    }
+
+    int32_t sw = 0, sh = 0;
+    GetScreenSize(sw, sh);
+    int32_t taken = 0;
+    auto fault = [&]() { LogLayoutFault(u"KOrvanChannelSetDlg", count, taken); };
+    m_pFoldButton = first;
+    m_pFoldButton->m_pfnClickHandler = [this](const KPoint&, const KPoint&, int32_t) { OnFoldingCallBack(); };
+    taken = 1;
+    for (int32_t i = 0; i < kBoardCount; ++i) {
+        KWindowBase* board = at(1 + 2 * i);
+        KWindowBase* tab = at(2 + 2 * i);
+        if (!board || !board->IsKindOf(KRUNTIME_CLASS(KChannelBoard))) return fault();
+        m_pBoards[i] = static_cast<KChannelBoard*>(board);
+        m_pBoards[i]->m_nWidth = sw - 644;
+        ++taken;
+        if (!tab || !tab->IsKindOf(KRUNTIME_CLASS(KChannelTab))) return fault();
+        m_pTabs[i] = static_cast<KChannelTab*>(tab);
+        m_pTabs[i]->m_pAttachWindow = board;
+        m_pTabs[i]->m_nParam = i;
+        if (!m_pOptionMenus[i]) m_pOptionMenus[i] = NewMenu();
+        ++taken;
+    }
+    const bool english = KSystemConfig::Exists() && KSystemConfig::Instance()->IsEnglishRegion();
+    KWindowBase* frame = at(english ? 12 : 11);
+    if (!frame || !at(12)) return fault();
+    m_pInputFrame = frame;
+    m_pInputFrame->m_nWidth = sw - 649;
+    taken = 13;
+    KWindowBase* edit = at(13);
+    if (!edit || !edit->IsKindOf(KRUNTIME_CLASS(KOrvanChannelEdit))) return fault();
+    m_pInputEdit = static_cast<KOrvanChannelEdit*>(edit);
+    m_pInputEdit->m_nWidth = sw - 691;
+    taken = 14;
+    if (!isButton(at(14))) return fault();
+    m_pChatTypeButton = at(14);
+    m_pChatTypeButton->m_pfnClickHandler = [this](const KPoint&, const KPoint&, int32_t) { OnChatTypeCallBack(); };
+    taken = 15;
+    if (!isButton(at(15))) return fault();
+    m_pFocusModeButton = at(15);
+    m_pFocusModeButton->m_pfnClickHandler = [this](const KPoint&, const KPoint&, int32_t) { OnChangeInputFocusMode(); };
+    taken = 16;
+    if (!isButton(at(16))) return fault();
+    m_pSystemChannelButton = at(16);
+    m_pSystemChannelButton->m_pfnClickHandler = [this](const KPoint&, const KPoint&, int32_t) {
+        OnToggleSystemChannel();
+    };
+}
+
+void KOrvanChannelSetDlg::InitWindow() {
+    K_GUARD_BEGIN
+    KDialogBase::InitWindow();
+    TakeChildren();
+
+    // The stored input-focus mode: the interface settings' key, else the
+    // feature switch. A value that is not a number is logged and taken as
+    // the switch's.
+    int32_t stored = CSysFunctionManager::IsSwitchOn(FO_ENABLECHANNELSETDLGENTERDEFAULT) ? 1 : 0;
+    if (KConfigTokenBase* settings = SGamePlaySettings::InterfaceSettings()) {
+        KBasicString value;
+        if (settings->GetVarValue(KBasicString(u"UIOPTIONSAVE"), KBasicString(u"INPUTFOCUSMODE"), value) == 100) {
+            const std::u16string_view text = value.View();
+            const bool number = !text.empty() && std::all_of(text.begin(), text.end(), [](char16_t c) {
+                return c >= u'0' && c <= u'9';
+            });
+            if (number)
+                stored = value.ToInt() != 0 ? 1 : 0;
+            else
+                CLogManager::Instance()->LogMessage(LOG_WARNING, kLogCategory,
+                                                    u"INPUTFOCUSMODE \"%s\" is not a number; %d is used\n",
+                                                    value.c_str(), stored);
+        }
+    }
+    m_bKeepInputFocus = stored;
+    ToggleInputFocusMode();
+
+    m_dFadeTimer = 0.0;
+    if (!m_pChatTypeMenu) m_pChatTypeMenu = NewMenu();
+    RefreshChannelTypeMenu(0, 0);
+    if (HasFullLayout() || m_pBoards[3]) InitMenuOption();
+    if (!m_pNamePopupMenu) m_pNamePopupMenu = NewMenu();
+    if (KWindowManager::Exists()) KWindowManager::Instance()->RegisterTickDialog(this);
+    m_bBulletinHidden = 0;
+    if (m_pBoards[0]) {
+        SetBulletinBoardToDlgUpSide();
+        for (KWindowBase* bulletin : {static_cast<KWindowBase*>(m_pTabs[kBulletinTab]),
+                                      static_cast<KWindowBase*>(m_pBoards[kBulletinTab])})
+            if (bulletin) bulletin->m_bHidden = 0;
+        OnTabClick(0);
+        LayoutDockedTabs();
+    }
+    K_GUARD_END(u"KOrvanChannelSetDlg::InitWindow")
+}
+
+KOrvanRichEditor* KOrvanChannelSetDlg::GetViewer() const {
+    if (m_pBoards[0]) return m_pBoards[0]->m_pViewer;
+    return m_pViewer;
+}
+
+// ---- the kept lines ----------------------------------------------------------------
+
+void KOrvanChannelSetDlg::KeepLine(const KBasicString& text, uint8_t channel, int32_t color) {
     SChatLine* slot;
     if (m_nCount < kMaxLines) {
         slot = &m_aLines[(m_nFirst + m_nCount) % kMaxLines];
@@ -32,7 +225,9 @@ void KOrvanChannelSetDlg::ShowChannelMessage(const KBasicString& text, uint8_t c
     slot->m_strText = text;
     slot->m_byChannel = channel;
     slot->m_nColor = color;
+}
 
+void KOrvanChannelSetDlg::ShowInSimpleForm(const KBasicString& text, int32_t color) {
     // With a viewer the line is laid out there: its codes and item links
     // become the names they stand for, drawn in their own colours.
     if (m_pViewer) {
@@ -83,26 +278,6 @@ bool KOrvanChannelSetDlg::IsChannelShownByDefault(int32_t channel, int32_t tab) 
     return false;
 }
 
-void KOrvanChannelSetDlg::ShowChannelMessage(const KBasicString& text, uint8_t chatType) {
-    const SChatTypeForm* form = ChatTypeForm(chatType);
-    if (!form) {
-        CLogManager::Instance()->LogMessage(LOG_ERROR, 13,
-                                            u"KOrvanChannelSetDlg::ShowChannelMessage chat type %d unknown, line dropped\n",
-                                            int32_t(chatType));
-        return;
-    }
-    // One sound per whisper received, whatever the number of tabs that show
-    // it; the echo of one's own whisper sounds through the chat manager.
-    if (chatType == 0x50)
-        for (int32_t tab = 0; tab < 5; ++tab)
-            if (IsChannelShownByDefault(form->channel, tab)) {
-                if (CSystemSoundManager::Exists()) CSystemSoundManager::Instance()->PlaySystemSound(kWhisperSound);
-                break;
-            }
-    const int32_t colour = int32_t(uint32_t(form->r) << 16 | uint32_t(form->g) << 8 | form->b);
-    ShowChannelMessage(text, form->channel, colour);
-}
-
 std::vector<KOrvanChannelSetDlg::SChatLine> KOrvanChannelSetDlg::Lines() const {
     std::vector<SChatLine> out;
     for (int32_t i = 0; i < m_nCount; ++i) out.push_back(LineAt(i));
@@ -116,139 +291,39 @@ std::vector<KBasicString> KOrvanChannelSetDlg::LinesOfChannel(uint8_t channel) c
     return out;
 }
 
-// ---- the input bar ---------------------------------------------------------------
-
-void KOrvanChannelSetDlg::InitWindow() {
-    KDialogBase::InitWindow();
-    m_pInputEdit = nullptr;
-    m_pViewer = nullptr;
-    for (int32_t i = 0; i < m_vecChild.Count(); ++i) {
-        KWindowBase* child = m_vecChild[i];
-        if (!child) continue;
-        if (!m_pInputEdit && child->IsKindOf(KRUNTIME_CLASS(KOrvanChannelEdit)))
-            m_pInputEdit = static_cast<KOrvanChannelEdit*>(child);
-        else if (!m_pViewer && child->IsKindOf(KRUNTIME_CLASS(KOrvanRichEditor)))
-            m_pViewer = static_cast<KOrvanRichEditor*>(child);
-    }
-}
-
 KColor KOrvanChannelSetDlg::LineColor(int32_t color) {
     if (color == -1) return KColor{255, 255, 255, 255};
     const uint32_t word = uint32_t(color);
     return KColor{255, uint8_t(word >> 16), uint8_t(word >> 8), uint8_t(word)};
 }
 
-bool KOrvanChannelSetDlg::IsChatType(int32_t chatType) {
-    switch (chatType) {
-    case 16: case 32: case 48: case 64: case 80: case 112: case 128: case 144: case 208: case 224:
-        return true;
-    default:
-        return false;
-    }
-}
-
-void KOrvanChannelSetDlg::SetNowChatType(int32_t chatType) {
-    if (!IsChatType(chatType)) {
-        CLogManager::Instance()->LogMessage(LOG_ERROR, 13,
-                                            u"KOrvanChannelSetDlg::SetNowChatType chat type %d unknown, range chat used\n",
-                                            chatType);
-        chatType = 16;
-    }
-    m_nNowChatType = chatType;
-}
+// ---- the input line ----------------------------------------------------------------
 
 void KOrvanChannelSetDlg::GetPrevReplyTarget(KBasicString& out) {
     out.Empty();
-    const int32_t count = int32_t(m_vecWhisperPartners.size());
-    if (count == 0) return;
-    m_nReplyTargetIndex = m_nReplyTargetIndex <= 0 ? count - 1 : std::min(m_nReplyTargetIndex, count) - 1;
-    out = m_vecWhisperPartners[size_t(m_nReplyTargetIndex)];
+    const int32_t count = int32_t(m_vecReplyTargets.size());
+    if (count == 0) {
+        m_nReplyIndex = -1;
+        return;
+    }
+    if (m_nReplyIndex >= 0) --m_nReplyIndex;
+    if (m_nReplyIndex < 0 || m_nReplyIndex >= count) m_nReplyIndex = count - 1;
+    out = m_vecReplyTargets[size_t(m_nReplyIndex)];
 }
 
-void KOrvanChannelSetDlg::AddWhisperPartner(const KBasicString& name) {
-    std::erase_if(m_vecWhisperPartners, [&](const KBasicString& kept) { return kept == name; });
-    m_vecWhisperPartners.push_back(name);
-}
-
-void KOrvanChannelSetDlg::ClearHoverBoardMessage() {
-    m_nFirst = 0;
-    m_nCount = 0;
-    for (SChatLine& line : m_aLines) line.m_strText.Empty();
-    if (m_pViewer) m_pViewer->ClearData(1);
-    for (int32_t i = 0; i < GetStaticTextCount(); ++i)
-        if (m_vecStaticText[i]) {
-            m_vecStaticText[i]->m_strText.Empty();
-            m_vecStaticText[i]->m_strOriginal.Empty();
-        }
-    OnDirtyNotify();
+void KOrvanChannelSetDlg::AddReplyTarget(const KBasicString& name) {
+    std::erase_if(m_vecReplyTargets, [&](const KBasicString& kept) { return kept == name; });
+    m_vecReplyTargets.push_back(name);
+    while (m_vecReplyTargets.size() > 5) m_vecReplyTargets.erase(m_vecReplyTargets.begin());
+    m_nReplyIndex = -1;
 }
 
 void KOrvanChannelSetDlg::SetFocusMessageInputBar() {
     if (!m_pInputEdit) return;
-    m_pInputEdit->UpdateChatInfo();
+    if (KWindowManager::GetFocus() == m_pInputEdit) return;
+    if (CInputManager::Exists()) CInputManager::Instance()->UpdateIMEName();
     if (KWindowManager::Exists()) KWindowManager::Instance()->SetFocus(m_pInputEdit);
+    m_pInputEdit->UpdateChatInfo();
+    m_bCacheValid = 0;
 }
 
-void KOrvanChannelSetDlg::OnEditNotify(int32_t code, KWindowBase* sender) {
-    K_GUARD_BEGIN
-    if (code != 1 || !m_pInputEdit || sender != m_pInputEdit) return;
-    KBasicString line = m_pInputEdit->GetWindowText();
-    line.TrimChar(u' ');
-    if (line.IsEmpty()) {
-        m_pInputEdit->ReleaseFocus();
-        return;
-    }
-    const char16_t first = line.c_str()[0];
-    if (first == u'!') {
-        // A command the engine does not take goes out as chat.
-        if (g_pKEngine && g_pKEngine->Command(line)) {
-            m_pInputEdit->SetWindowText(KBasicString(), 0);
-            return;
-        }
-    } else if (first == u'/') {
-        // The command words of the emotions, friends, black list and guild
-        // join this road with their features; the engine's console last.
-        if (g_pKEngine && g_pKEngine->Command(line)) {
-            m_pInputEdit->SetWindowText(KBasicString(), 0);
-            m_pInputEdit->ReleaseFocus();
-            return;
-        }
-    }
-    SendInputLine(line);
-    K_GUARD_END(u"KOrvanChannelSetDlg::OnEditNotify")
-}
-
-void KOrvanChannelSetDlg::SendInputLine(const KBasicString& line) {
-    CChatManager* chat = CChatManager::Exists() ? CChatManager::Instance() : nullptr;
-    if (!chat || !m_pInputEdit) return;
-    if (chat->CheckOverFrequency()) {
-        m_pInputEdit->ReleaseFocus();  // the text stays for a later Enter
-        return;
-    }
-    const uint8_t type = uint8_t(m_nNowChatType);
-    int sent = 0;
-    switch (m_nNowChatType) {
-    case 0x10: case 0x20: case 0x30: case 0x40: case 0x70: case 0x90: case 0xB0: case 0xC0: case 0xD0: case 0xE0:
-        sent = chat->C2SProcessChat(line, type, KBasicString());
-        break;
-    case 0x50: {
-        KBasicString target = m_strWhisperTarget;
-        CChatManager::RemoveBrackets(target);
-        sent = chat->C2SProcessChat(line, type, target);
-        break;
-    }
-    case 0x80:
-        if (CGuildManager::Exists() && CGuildManager::Instance()->CheckAuthority(kGuildChatAuthority)) {
-            sent = chat->C2SProcessChat(line, type, KBasicString());
-        } else if (CStringInfoManager::Exists()) {
-            CStringInfoManager::Instance()->ShowGameMessage(kGuildChatRefusedString);
-        }
-        break;
-    default: break;
-    }
-    // A line the chat manager refused stays for the player to mend.
-    if (sent != 0) return;
-    // Whether the line keeps the key focus is the edit's business (its
-    // Enter key).
-    m_pInputEdit->SetWindowText(KBasicString(), 0);
-}

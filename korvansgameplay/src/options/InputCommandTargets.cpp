@@ -162,6 +162,8 @@ KOrvanChannelSetDlg* TargetsChatWindow() {
 }
 }  // namespace
 
+bool KInputCommandTargets::IsCountryWarMap() { return KOrvanChannelSetDlg::OnCountryWarMap(); }
+
 bool KInputCommandTargets::ChatFocusInputBar() {
     KOrvanChannelSetDlg* chat = TargetsChatWindow();
     if (!chat || !chat->GetInputEdit()) return false;
@@ -186,7 +188,7 @@ bool KInputCommandTargets::ChatHasWhisperTarget(bool& has) {
 bool KInputCommandTargets::ChatSetInputText(const KBasicString& text) {
     KOrvanChannelSetDlg* chat = TargetsChatWindow();
     if (!chat || !chat->GetInputEdit()) return false;
-    chat->GetInputEdit()->SetWindowText(text, 0);
+    chat->SetInputWindowText(text);
     return true;
 }
 

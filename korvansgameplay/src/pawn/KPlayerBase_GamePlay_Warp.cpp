@@ -13,6 +13,7 @@
 #include "audio/KAudioManager.h"
 #include "bridge/GameClientBridge.h"
 #include "character/ModifyManager.h"
+#include "chat/KOrvanChannelSetDlg.h"
 #include "guild/GuildManager.h"
 #include "maps/KOrvanWorldMapDlg.h"
 #include "resources/ResourceManager.h"
@@ -37,6 +38,7 @@
 #include "scene/KCarrierPoint.h"
 #include "scene/KLevel.h"
 #include "scene/KViewport.h"
+#include "ui/KOrvansWindowManager.h"
 #include "scene/KWeatherController.h"
 #include "ui/CommonResource.h"
 #include "ui/KDialogBase.h"
@@ -625,7 +627,7 @@ void KPlayerBase::OnWarpEnd() {
 void KPlayerBase::OnWarpUICallBack() {
     K_GUARD_BEGIN
     const int32_t block = m_pNowMapData && IsBlockMapType(m_pNowMapData->m_eInstanceType) ? 1 : 0;
-    GameClientBridge::PendingOperation(u"KOrvanChannelSetDlg::SetUIBlock", block);
+    if (KOrvanChannelSetDlg* chat = KOrvansWindowManager::s_pChannelSetDlg) chat->SetUIBlock(block);
     K_GUARD_END(u"KPlayerBase::OnWarpUICallBack")
 }
 

@@ -4,6 +4,8 @@
 // tests/korvansgameplay/base/FunctionOptionTest.cpp.)
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <filesystem>
 #include <set>
 #include <string>
@@ -260,11 +262,15 @@ TEST(SampleTreePictures, TheWidgetsNamedPicturesAreInTheTree) {
         EXPECT_GE(object->block.size(), c.minBytes);
     }
     for (const PackageWriter::SamplePackage& p : packages) {
-        if (p.name == u"NCHAT") {
-            // The grid's hover bar and the mission tip panel's back.
-            ASSERT_EQ(p.objects.size(), 2u);
-            EXPECT_EQ(p.objects[0].name, u"CHS01");
-            EXPECT_EQ(p.objects[1].name, u"CHB06");
-        }
+        if (p.name != u"NCHAT") continue;
+        // The grid's hover bar, the mission tip panel's back and the chat
+        // window's pictures: the fold button in both states with their
+        // pressed, disabled and lit forms, the boards' back, mark and button.
+        std::vector<std::u16string> names;
+        for (const auto& o : p.objects) names.push_back(o.name);
+        for (const char16_t* want : {u"CHS01", u"CHB06", u"CHB20", u"CHB20P", u"CHB20D", u"CHB20L", u"CHB21",
+                                     u"CHB21P", u"CHB21D", u"CHB21L", u"CHB22", u"CHB23", u"CHS02"})
+            EXPECT_NE(std::find(names.begin(), names.end(), std::u16string(want)), names.end())
+                << std::string(want, want + std::char_traits<char16_t>::length(want));
     }
 }

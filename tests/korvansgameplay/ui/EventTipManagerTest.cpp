@@ -201,7 +201,7 @@ TEST_F(EventTipManagerTest, TriggersShowEachTypeInItsWindow) {
     EXPECT_EQ(m_pTips->ShowEventTip(CEventTipManager::eEventTip_Lev, 11, 0), 0);
     ASSERT_EQ(m_pButtons->m_vecItems.size(), 1u);
     EXPECT_EQ(m_pButtons->m_vecItems[0]->m_wID, 1001);
-    EXPECT_EQ(std::u16string(m_pCenter->CenterText().View()), u"Your first level");
+    EXPECT_EQ(std::u16string(m_pCenter->EventTipText().View()), u"Your first level");
     EXPECT_TRUE(m_pGuide->m_vecTipButtons.empty());
     EXPECT_TRUE(m_pPublish->m_vecPublished.empty());
 

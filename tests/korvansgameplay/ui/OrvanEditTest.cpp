@@ -79,8 +79,8 @@ TEST_F(OrvanEditTest, ChatCommands) {
         EXPECT_EQ(U(m_pWindow->GetWhisperTarget()), c.target);
     }
     // A reply with a partner whispers to the newest one.
-    m_pWindow->AddWhisperPartner(KBasicString(u"Ann"));
-    m_pWindow->AddWhisperPartner(KBasicString(u"Cy"));
+    m_pWindow->AddReplyTarget(KBasicString(u"Ann"));
+    m_pWindow->AddReplyTarget(KBasicString(u"Cy"));
     m_pEdit->SetWindowText(KBasicString(), 0);
     Type(u"/r ok");
     EXPECT_EQ(m_pWindow->GetNowChatType(), 80);
@@ -237,7 +237,7 @@ TEST_F(OrvanEditTest, TheDefaultCommandTargetsDriveTheChatWindowsInputLine) {
     EXPECT_TRUE(has);
     EXPECT_TRUE(targets->ChatSetNowChatType(80));
     EXPECT_EQ(m_pWindow->GetNowChatType(), 80);
-    m_pWindow->AddWhisperPartner(KBasicString(u"Hero"));
+    m_pWindow->AddReplyTarget(KBasicString(u"Hero"));
     KBasicString name;
     EXPECT_TRUE(targets->ChatPrevReplyTarget(name));
     EXPECT_EQ(U(name), u"Hero");

@@ -456,6 +456,18 @@ void AddSkinPictures(std::vector<SamplePackage>& out) {
             destroyed.Fill(31 - i, i, 2, 2, KColor{230, 220, 30, 30});
         }
         damaged.Fill(0, 0, 32, 32, KColor{110, 220, 120, 20});
+        // ALS048 to ALS051, the chat window's input-focus (048, 049) and
+        // bulletin (050 on, 051 off) buttons, with their pressed (P),
+        // disabled (D) and lit (L) forms: 18 by 18.
+        const KColor chatButtons[4] = {{255, 120, 170, 230}, {255, 230, 170, 90}, {255, 110, 210, 120}, {255, 150, 150, 150}};
+        for (int32_t b = 0; b < 4; ++b)
+            for (const char16_t* state : {u"", u"P", u"D", u"L"}) {
+                KColor c = chatButtons[b];
+                if (state[0] == u'P') c = KColor{255, uint8_t(c.r * 3 / 4), uint8_t(c.g * 3 / 4), uint8_t(c.b * 3 / 4)};
+                if (state[0] == u'D') c = KColor{255, 110, 110, 110};
+                if (state[0] == u'L') c = KColor{255, uint8_t(std::min(255, c.r + 40)), uint8_t(std::min(255, c.g + 40)), uint8_t(std::min(255, c.b + 40))};
+                objects.push_back(Object(p, Number(u"ALS0", 48 + b, 2) + state, Dot(18, c), true));
+            }
         objects.push_back(Object(p, u"ALS040", destroyed));
         objects.push_back(Object(p, u"ALS041", damaged));
         for (int32_t f = 0; f < 4; ++f) {
@@ -613,8 +625,27 @@ void AddSkinPictures(std::vector<SamplePackage>& out) {
                            Object(u"NWORLDWAR", u"WAR023", Dot(32, KColor{255, 248, 0, 33}), true)});
     }
     // NCHAT.CHB06, the grid control's hover bar: 58 by 15, opaque.
-    add(u"NCHAT", {Object(u"NCHAT", u"CHS01", BoxPicture(256, 133, ESkinRole::Panel)),
-                   Object(u"NCHAT", u"CHB06",
+    // NCHAT.CHB20 and CHB21, the chat window's fold button unfolded and
+    // folded (with P, D and L forms); CHB22, a board's new-line mark; CHB23,
+    // its scroll-to-the-newest button; CHS02, a board's back.
+    std::vector<ArchiveObject> chat;
+    {
+        const KColor fold[2] = {{255, 200, 200, 120}, {255, 120, 200, 200}};
+        for (int32_t b = 0; b < 2; ++b)
+            for (const char16_t* state : {u"", u"P", u"D", u"L"}) {
+                KColor c = fold[b];
+                if (state[0] == u'P') c = KColor{255, 150, 150, 90};
+                if (state[0] == u'D') c = KColor{255, 110, 110, 110};
+                if (state[0] == u'L') c = KColor{255, 240, 240, 170};
+                chat.push_back(Object(u"NCHAT", Number(u"CHB", 20 + b, 2) + state, Dot(16, c), true));
+            }
+        chat.push_back(Object(u"NCHAT", u"CHB22", Dot(12, KColor{255, 250, 210, 60}), true));
+        for (const char16_t* state : {u"", u"P", u"L"})
+            chat.push_back(Object(u"NCHAT", std::u16string(u"CHB23") + state, Dot(14, KColor{255, 170, 190, 230}), true));
+        chat.push_back(Object(u"NCHAT", u"CHS02", BoxPicture(64, 64, ESkinRole::Inset)));
+    }
+    chat.push_back(Object(u"NCHAT", u"CHS01", BoxPicture(256, 133, ESkinRole::Panel)));
+    chat.push_back(Object(u"NCHAT", u"CHB06",
                           [] {
                               SkinCanvas c(PackageWriter::kGridHoverBarWidth, PackageWriter::kGridHoverBarHeight);
                               const SSkinStyle& s = SkinStyle(ESkinRole::ListHover);
@@ -623,7 +654,8 @@ void AddSkinPictures(std::vector<SamplePackage>& out) {
                               c.Fill(0, c.Height() - 1, c.Width(), 1, s.border);
                               return c;
                           }(),
-                          true)});
+                          true));
+    add(u"NCHAT", std::move(chat));
 
     // NUSERINFO: BAR, the life and mana bars (of the target window too),
     // white so that the colour each bar is drawn with is the colour seen;

@@ -1,0 +1,683 @@
+// The chat window of the sample main layout: its seventeen children and the
+// boards' four, the option menus' defaults and the account's TalkSet.dat,
+// the routing of messages and chat lines to the boards, the country-war
+// set, the input line's Enter, the reply list, and the layout's docking,
+// folding, height and bulletin fade lines (all times handed in).
+#include <gtest/gtest.h>
+
+#include <array>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "ChatTestSupport.h"
+#include "EngineTestRenderer.h"
+#include "ConfigTreeWriter.h"
+#include "GameFolderTestSupport.h"
+#include "GameMessageTestSupport.h"
+#include "KLogCapture.h"
+#include "TestPaths.h"
+#include "ValueScope.h"
+#include "WindowTestSupport.h"
+#include "base/GamePlaySettings.h"
+#include "base/StringInfoManager.h"
+#include "chat/KChannelBoard.h"
+#include "chat/KChannelTab.h"
+#include "chat/KOrvanChannelSetDlg.h"
+#include "files/KSystemConfig.h"
+#include "guild/GuildManager.h"
+#include "input/InputManager.h"
+#include "PlatformPath.h"
+#include "ui/KOrvanChannelEdit.h"
+#include "ui/KOrvanRichEditor.h"
+#include "ui/KOrvansWindowManager.h"
+#include "ui/KDragDrop.h"
+#include "ui/KPopupMenu.h"
+#include "ui/KScrollBar.h"
+
+namespace {
+
+constexpr const char16_t* kAccount = u"..\\Game\\Account\\tester";
+
+class ChatWindowLayoutTest : public ChatWorldFixture {
+protected:
+    ChatWindowLayoutTest()
+        : m_Tree("chatwindow"),
+          m_Language(KSystemConfig::Instance()->m_nNowLanguage, 0),
+          m_OpenVersion(KSystemConfig::Instance()->m_nOpenVersion, 1),
+          m_Folder(SGamePlaySettings::s_pfnCharacterFolder, [] { return KBasicString(kAccount); }),
+          m_ChatWindow(KOrvansWindowManager::s_pChannelSetDlg) {
+        Region().Set(0);
+        m_pMap->m_eInstanceType = 3;  // not a country-war map
+        Platform::CreateGameDirectory(u"..\\Game\\Account");
+        Platform::CreateGameDirectory(kAccount);
+        std::string error;
+        EXPECT_TRUE(GameTreeWriter::WriteRiriData(KorvansSourceDir() / "data" / "RiriData", m_Tree.Path("RiriData"),
+                                                  &error, nullptr))
+            << error;
+        EXPECT_EQ(Singletons().Fresh<CStringInfoManager>()->Init(), 0);
+        Sent().Clear();
+    }
+    ~ChatWindowLayoutTest() override {
+        if (KOrvansWindowManager::Exists()) KOrvansWindowManager::Instance()->CloseAllDialog();
+    }
+    // The main layout built afresh: its chat window.
+    KOrvanChannelSetDlg* Window() {
+        UI();
+        KOrvansWindowManager* windows = Singletons().Fresh<KOrvansWindowManager>();
+        EXPECT_EQ(windows->Init(eWindowState_Main), 0);
+        KOrvanChannelSetDlg* window = KOrvansWindowManager::s_pChannelSetDlg;
+        EXPECT_NE(window, nullptr);
+        return window;
+    }
+    std::vector<uint8_t> TalkSet() const { return m_Tree.Read("Game/Account/tester/TalkSet.dat"); }
+    void WriteTalkSet(const std::vector<uint8_t>& bytes) {
+        std::ofstream out(m_Tree.Path("Game/Account/tester/TalkSet.dat"), std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    }
+    static int32_t Rows(KChannelBoard* board) { return board && board->m_pViewer ? board->m_pViewer->GetLineCount() : -1; }
+    // The boards that hold a line, as a bit per board.
+    static int BoardsWithLines(KOrvanChannelSetDlg* w) {
+        int mask = 0;
+        for (int i = 0; i < 5; ++i)
+            if (Rows(w->Board(i)) > 0) mask |= 1 << i;
+        return mask;
+    }
+    static void ClearBoards(KOrvanChannelSetDlg* w) {
+        for (int i = 0; i < 5; ++i)
+            if (w->Board(i)) w->Board(i)->ClearMessage();
+    }
+    // The defaults of the option menus: tabs (bit per tab) by channel.
+    static int DefaultTabs(int32_t c) {
+        if ((c >= 1 && c <= 8) || c == 45 || c == 46) return 0b1001;
+        if (c == 23 || c == 24) return 0b1111;
+        if (c >= 16 && c <= 22) return 0b0011;
+        if (c == 32 || c == 33 || c == 47 || (c >= 34 && c <= 39) || (c >= 41 && c <= 44)) return 0b0100;
+        return 0;
+    }
+    static std::vector<uint8_t> DefaultFile() {
+        std::vector<uint8_t> out;
+        for (int tab = 0; tab < 5; ++tab) {
+            std::vector<int> channels;
+            for (int c = 1; c <= 11; ++c) channels.push_back(c);
+            for (int c = 16; c <= 24; ++c) channels.push_back(c);
+            for (int c = 32; c <= 47; ++c) channels.push_back(c);
+            for (int c : channels) {
+                const bool shown = tab < 4 && (DefaultTabs(c) >> tab) & 1;
+                out.insert(out.end(), {uint8_t(tab), uint8_t(c), 0, uint8_t(shown ? 1 : 0)});
+            }
+        }
+        return out;
+    }
+    // The war map's switch as the chat manager makes it.
+    void SetWarMap(KOrvanChannelSetDlg* w, bool on) {
+        m_pMap->m_eInstanceType = on ? 12 : 3;
+        w->SwitchCountryWarMode(on ? 1 : 0);
+    }
+    // A click on an option-menu item (the menu flips it, then tells the window).
+    static void ToggleMenuItem(KOrvanChannelSetDlg* w, int tab, int channel) {
+        KMenuItemData* menu = w->OptionMenu(tab);
+        const int32_t id = KOrvanChannelSetDlg::kMenuChannelBase + channel;
+        menu->SetItemCheck(id, menu->IsItemCheck(id) ? 0 : 1);
+        SMenuItem* item = nullptr;
+        for (int32_t i = 0; i < KMenuItemData::kMaxItems; ++i)
+            if (menu->m_pItems[i].m_nCmdID == id) item = &menu->m_pItems[i];
+        ASSERT_NE(item, nullptr);
+        w->OnCommand(eCmd_MenuItem, reinterpret_cast<intptr_t>(item));
+    }
+
+    ScratchGameTree m_Tree;
+    ValueScope<int32_t> m_Language;
+    ValueScope<int32_t> m_OpenVersion;
+    ValueScope<KBasicString (*)()> m_Folder;
+    ValueScope<KOrvanChannelSetDlg*> m_ChatWindow;
+};
+
+TEST_F(ChatWindowLayoutTest, TheLayoutBindsEveryChildAndAFreshAccountWritesTheDefaults) {
+    KOrvanChannelSetDlg* w = Window();
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(w->HasFullLayout());
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_NE(w->Board(i), nullptr);
+        ASSERT_NE(w->Tab(i), nullptr);
+        EXPECT_EQ(w->Tab(i)->m_pAttachWindow, w->Board(i));
+        EXPECT_NE(w->Board(i)->m_pViewer, nullptr);
+        EXPECT_NE(w->Board(i)->m_pScrollBar, nullptr);
+        EXPECT_NE(w->Board(i)->m_pNewMessageMark, nullptr);
+        EXPECT_NE(w->Board(i)->m_pScrollBottomButton, nullptr);
+    }
+    EXPECT_NE(w->GetInputEdit(), nullptr);
+    EXPECT_NE(w->m_pChatTypeButton, nullptr);
+    EXPECT_NE(w->m_pFocusModeButton, nullptr);
+    // The bulletin board stands right above the window, tab 0 is current.
+    EXPECT_EQ(w->Board(4)->m_nY + w->Board(4)->m_nHeight, 0);
+    EXPECT_EQ(w->m_byCurrentTab, 0);
+    EXPECT_FALSE(w->Board(0)->m_bHidden);
+    EXPECT_TRUE(w->Board(1)->m_bHidden);
+
+    for (int tab = 0; tab < 5; ++tab)
+        for (int c = 1; c <= 47; ++c)
+            EXPECT_EQ(w->IsGameMessageEnalbe(KOrvanChannelSetDlg::kMenuChannelBase + c, tab), (DefaultTabs(c) >> tab) & 1)
+                << "tab " << tab << " channel " << c;
+    EXPECT_EQ(TalkSet(), DefaultFile());
+    EXPECT_EQ(TalkSet().size(), 720u);
+}
+
+TEST_F(ChatWindowLayoutTest, SavedRecordsApplyAsFarAsTheyReachAndBadOnesChangeNothing) {
+    struct Case {
+        const char* why;
+        std::vector<uint8_t> file;
+        int tab, channel;
+        int expected;  // the item's check afterwards
+    } const cases[] = {
+        {"a 7-byte file applies its first record", {0, 1, 0, 0, 0, 2, 0}, 0, 1, 0},
+        {"... and ignores the rest", {0, 1, 0, 0, 0, 2, 0}, 0, 2, 1},
+        {"a record shows a channel", {2, 16, 0, 1}, 2, 16, 1},
+        {"channel 9 has no item", {0, 9, 0, 1}, 0, 9, 0},
+        {"channel 40 has no item", {2, 40, 0, 1}, 2, 40, 0},
+        {"a record of tab 5 is skipped", {5, 1, 0, 0}, 0, 1, 1},
+        {"a channel past the menus", {0, 0x10, 0x01, 1}, 0, 16, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        WriteTalkSet(c.file);
+        KOrvanChannelSetDlg* w = Window();
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->IsGameMessageEnalbe(KOrvanChannelSetDlg::kMenuChannelBase + c.channel, c.tab), c.expected);
+        // The file is rewritten whole at once.
+        EXPECT_EQ(TalkSet().size(), 720u);
+    }
+}
+
+TEST_F(ChatWindowLayoutTest, AnyTalkSetFileLoadsWithoutHarm) {
+    std::mt19937 random(109);
+    for (int run = 0; run < 40; ++run) {
+        std::vector<uint8_t> bytes(random() % 800);
+        for (uint8_t& b : bytes) b = uint8_t(random());
+        WriteTalkSet(bytes);
+        KOrvanChannelSetDlg* w = Window();
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(TalkSet().size(), 720u);
+        // Channels without an item stay without one.
+        for (int tab = 0; tab < 5; ++tab) {
+            EXPECT_EQ(w->IsGameMessageEnalbe(KOrvanChannelSetDlg::kMenuChannelBase + 9, tab), 0);
+            EXPECT_EQ(w->IsGameMessageEnalbe(KOrvanChannelSetDlg::kMenuChannelBase + 40, tab), 0);
+        }
+        EXPECT_EQ(w->IsGameMessageEnalbe(KOrvanChannelSetDlg::kMenuChannelBase + 1, 4), 0);
+    }
+}
+
+TEST_F(ChatWindowLayoutTest, WithoutAnAccountFolderNothingIsSaved) {
+    ValueScope<KBasicString (*)()> none(SGamePlaySettings::s_pfnCharacterFolder, [] { return KBasicString(); });
+    KLogCapture log;
+    KOrvanChannelSetDlg* w = Window();
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(TalkSet().empty());
+    EXPECT_TRUE(log.Contains(u"TalkSet.dat not saved")) << log.Dump();
+    // A folder that climbs out of the game tree is no account folder.
+    ValueScope<KBasicString (*)()> outside(SGamePlaySettings::s_pfnCharacterFolder,
+                                           [] { return KBasicString(u"..\\..\\..\\etc"); });
+    EXPECT_TRUE(KOrvanChannelSetDlg::ChannelSettingPath().IsEmpty());
+}
+
+TEST_F(ChatWindowLayoutTest, TheCountryWarSetLivesInMemoryAndLeavingRestoresTheFile) {
+    KOrvanChannelSetDlg* w = Window();
+    ASSERT_NE(w, nullptr);
+    const int32_t base = KOrvanChannelSetDlg::kMenuChannelBase;
+    // Channel 23 checked on a normal map is saved.
+    ToggleMenuItem(w, 2, 23);  // tab 2 shows 23 by default: now off
+    const std::vector<uint8_t> saved = TalkSet();
+    EXPECT_EQ(w->IsGameMessageEnalbe(base + 23, 2), 0);
+
+    SetWarMap(w, true);
+    // The war set: say, whisper, map and trade are disabled; tab 2 shows 32.
+    KMenuItemData* menu = w->OptionMenu(0);
+    for (int c : {16, 17, 18, 20}) {
+        SMenuItem* item = nullptr;
+        for (int32_t i = 0; i < KMenuItemData::kMaxItems; ++i)
+            if (menu->m_pItems[i].m_nCmdID == base + c) item = &menu->m_pItems[i];
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->m_nEnableState, 2) << c;
+    }
+    EXPECT_EQ(w->IsGameMessageEnalbe(base + 19, 0), 1);
+    EXPECT_EQ(w->IsGameMessageEnalbe(base + 16, 0), 0);
+    ToggleMenuItem(w, 0, 19);
+    EXPECT_EQ(w->IsGameMessageEnalbe(base + 19, 0), 0);
+    EXPECT_EQ(w->m_anWarCheck[0][19], 0);
+    EXPECT_EQ(TalkSet(), saved);  // toggles on the war map leave the file
+
+    SetWarMap(w, false);
+    EXPECT_EQ(TalkSet(), saved);
+    for (int tab = 0; tab < 4; ++tab) {
+        EXPECT_EQ(w->IsGameMessageEnalbe(base + 23, tab), 0) << tab;
+        EXPECT_EQ(w->IsGameMessageEnalbe(base + 24, tab), 0) << tab;
+    }
+    EXPECT_EQ(w->IsGameMessageEnalbe(base + 16, 0), 1);  // the file's choice is back
+    EXPECT_EQ(w->IsGameMessageEnalbe(base + 19, 0), 1);
+    // The war set stays for the next war map of the run.
+    SetWarMap(w, true);
+    EXPECT_EQ(w->IsGameMessageEnalbe(base + 19, 0), 0);
+}
+
+TEST_F(ChatWindowLayoutTest, MessagesGoToTheBoardsTheirChannelsAskFor) {
+    KOrvanChannelSetDlg* w = Window();
+    ASSERT_NE(w, nullptr);
+    struct Case {
+        const char* why;
+        uint8_t channel;
+        int32_t colour;
+        int boards;
+        KColor drawn;
+    } const cases[] = {
+        {"a system line: boards 0 and 3", 0, 0x123456, 0b01001, {255, 0x12, 0x34, 0x56}},
+        {"channel 9 on board 0 only, in its yellow", 9, -1, 0b00001, {255, 255, 255, 0}},
+        {"channel 10 too", 10, -1, 0b00001, {255, 255, 255, 0}},
+        {"channel 11 nowhere by default", 11, -1, 0, {255, 255, 255, 255}},
+        {"channel 40 has no item: on board 0, in its red", 40, -1, 0b00001, {255, 255, 0, 0}},
+        {"channel 1 in its green", 1, 0x00FF00FF, 0b01001, {255, 0, 150, 0}},
+        {"channel 3", 3, -1, 0b01001, {255, 150, 150, 255}},
+        {"a fight line on board 2", 36, -1, 0b00100, {255, 255, 0, 0}},
+        {"channel 23 on every tab but the bulletin board", 23, 0x00AA00, 0b01111, {255, 0, 0xAA, 0}},
+        {"an unknown channel nowhere", 48, -1, 0, {255, 255, 255, 255}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        ClearBoards(w);
+        w->ShowChannelMessage(KBasicString(u"line"), c.channel, c.colour);
+        EXPECT_EQ(BoardsWithLines(w), c.boards);
+        for (int i = 0; i < 5; ++i)
+            if (Rows(w->Board(i)) > 0) EXPECT_EQ(w->Board(i)->m_pViewer->m_vecLines[0]->m_Color, c.drawn) << i;
+        EXPECT_EQ(w->Lines().back().m_byChannel, c.channel);
+    }
+}
+
+TEST_F(ChatWindowLayoutTest, ChatLinesTakeTheirTypesChannelAndColour) {
+    KOrvanChannelSetDlg* w = Window();
+    ASSERT_NE(w, nullptr);
+    struct Case {
+        uint8_t type;
+        int boards;
+        KColor drawn;
+    } const cases[] = {
+        {0x10, 0b00011, {255, 255, 255, 255}}, {0x20, 0b00011, {255, 255, 204, 255}},
+        {0x30, 0b00011, {255, 255, 255, 0}},   {0x40, 0b00011, {255, 255, 153, 0}},
+        {0x50, 0b00011, {255, 204, 102, 255}}, {0x51, 0b00011, {255, 204, 102, 255}},
+        {0x60, 0b01001, {255, 0, 255, 255}},   {0x70, 0b00011, {255, 255, 128, 255}},
+        {0x80, 0b00011, {255, 0, 255, 0}},     {0x90, 0b01111, {255, 255, 255, 255}},
+        {0xB0, 0b01001, {255, 255, 0, 0}},     {0xC0, 0b01001, {255, 255, 0, 0}},
+        {0xE0, 0b01111, {255, 255, 204, 255}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.type));
+        ClearBoards(w);
+        w->ShowChannelMessage(KBasicString(u"x"), c.type);
+        EXPECT_EQ(BoardsWithLines(w), c.boards);
+        for (int i = 0; i < 5; ++i)
+            if (Rows(w->Board(i)) > 0) EXPECT_EQ(w->Board(i)->m_pViewer->m_vecLines[0]->m_Color, c.drawn) << i;
+    }
+    // An unknown type: a log line, nothing shown.
+    ClearBoards(w);
+    KLogCapture log;
+    w->ShowChannelMessage(KBasicString(u"x"), uint8_t(0x33));
+    EXPECT_EQ(BoardsWithLines(w), 0);
+    EXPECT_TRUE(log.Contains(u"unknown")) << log.Dump();
+    // On a war map a line flagged for every board shows on all five.
+    m_pMap->m_eInstanceType = 12;
+    m_pChat->m_bForceAllBoards = 1;
+    ClearBoards(w);
+    w->ShowChannelMessage(KBasicString(u"all"), uint8_t(0x10));
+    EXPECT_EQ(BoardsWithLines(w), 0b11111);
+    m_pChat->m_bForceAllBoards = 0;
+}
+
+TEST_F(ChatWindowLayoutTest, AWhisperIsDrawnOnTheFirstBoardInItsColour) {
+    EngineTestRenderer renderer;
+    renderer.m_fCharWidth = 7.0f;
+    KOrvanChannelSetDlg* w = Window();
+    ASSERT_NE(w, nullptr);
+    w->ShowChannelMessage(KBasicString(u"[Bob]: Hi! Bob here."), uint8_t(0x50));
+    renderer.ClearCalls();
+    w->RenderWindow(KPoint{0, 0}, 0);
+    bool drawn = false;
+    for (const auto& call : renderer.Calls("DrawText"))
+        if (call.text.find(u"Hi! Bob here.") != std::u16string::npos) {
+            drawn = true;
+            EXPECT_EQ(uint32_t(call.args[2]) & 0xFFFFFF, 0xCC66FFu);
+            // Inside the first board's rows, drawn into the window's cache
+            // (at the window's own coordinates).
+            EXPECT_GE(call.args[1], w->Board(0)->m_nY);
+            EXPECT_LT(call.args[1], w->Board(0)->m_nY + w->Board(0)->m_nHeight);
+        }
+    EXPECT_TRUE(drawn);
+    // The other chat tab shows it too, but only the current board draws.
+    EXPECT_EQ(Rows(w->Board(1)), 1);
+    EXPECT_TRUE(w->Board(1)->m_bHidden);
+}
+
+TEST_F(ChatWindowLayoutTest, TheChatTypeFollowsTheCountryWarMode) {
+    KOrvanChannelSetDlg* w = Window();
+    ASSERT_NE(w, nullptr);
+    struct Case {
+        const char* why;
+        int32_t start;
+        int32_t war;
+        int32_t keep;
+        int32_t expected;
+    } const cases[] = {
+        {"map chat on entering a war map", 0x20, 1, 0, 0x90},
+        {"team chat stays", 0x30, 1, 0, 0x30},
+        {"war command on leaving", 0xE0, 0, 0, 0x10},
+        {"the chat-type button never switches", 0x20, 1, 1, 0x20},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        w->m_nNowChatType = c.start;
+        w->RefreshChannelTypeMenu(c.war, c.keep);
+        EXPECT_EQ(w->GetNowChatType(), c.expected);
+    }
+    // The war command entry needs a leading guild's leader.
+    w->RefreshChannelTypeMenu(1, 1);
+    KMenuItemData* menu = w->ChatTypeMenu();
+    SMenuItem* command = nullptr;
+    for (int32_t i = 0; i < KMenuItemData::kMaxItems; ++i)
+        if (menu->m_pItems[i].m_nCmdID == 0xE0) command = &menu->m_pItems[i];
+    ASSERT_NE(command, nullptr);
+    EXPECT_EQ(command->m_nEnableState, 2);
+    // The whisper entry leaves range chat and puts "/w " in the line.
+    SMenuItem* whisper = nullptr;
+    w->RefreshChannelTypeMenu(0, 1);
+    for (int32_t i = 0; i < KMenuItemData::kMaxItems; ++i)
+        if (menu->m_pItems[i].m_nCmdID == 0x50) whisper = &menu->m_pItems[i];
+    ASSERT_NE(whisper, nullptr);
+    w->OnCommand(eCmd_MenuItem, reinterpret_cast<intptr_t>(whisper));
+    EXPECT_EQ(w->GetNowChatType(), 0x10);
+    EXPECT_EQ(U(w->GetInputEdit()->GetWindowText()), u"/w ");
+    // Blocked on a warp, the whisper entry is disabled.
+    w->SetUIBlock(1);
+    EXPECT_EQ(whisper->m_nEnableState, 2);
+    w->SetUIBlock(0);
+    EXPECT_EQ(whisper->m_nEnableState, 1);
+}
+
+TEST_F(ChatWindowLayoutTest, EnterSendsCommandsAndLinesAsTheyAsk) {
+    KOrvanChannelSetDlg* w = Window();
+    ASSERT_NE(w, nullptr);
+    KOrvanChannelEdit* edit = w->GetInputEdit();
+    ASSERT_NE(edit, nullptr);
+    const std::u16string ideographs(16, u'\x4E2D');
+    struct Case {
+        const char* why;
+        std::u16string typed;
+        int32_t chatType;
+        uint8_t mainType;         // 0: nothing sent
+        std::vector<uint8_t> prefix;  // the payload's first bytes
+        std::u16string left;      // the line afterwards
+    } const cases[] = {
+        {"trimmed and sent as range chat", u"  hi  ", 0x10, 20, {2, 0, 0, 0, 'h', 0, 'i', 0}, u""},
+        {"spaces only send nothing", u"   ", 0x10, 0, {}, u"   "},
+        {"an unconsumed \"!\" line goes out as chat", u"!nothing", 0x10, 20, {8, 0, 0, 0, '!', 0}, u""},
+        {"an unknown \"/word\" goes out whole", u"/wave all", 0x10, 20, {9, 0, 0, 0, '/', 0, 'w', 0}, u""},
+        {"the short message", u"/! back soon", 0x10, 60, {9, 0, 0, 0, 'b', 0, 'a', 0}, u""},
+        {"the short message alone is empty", u"/!", 0x10, 60, {0, 0, 0, 0, 0, 0}, u""},
+        {"16 ideographs are too long", u"/! " + ideographs, 0x10, 0, {}, u""},
+        {"16 letters fit", u"/! abcdefghijklmnop", 0x10, 60, {16, 0, 0, 0, 'a', 0}, u""},
+        {"guild chat without the right", u"hello guild", 0x80, 0, {}, u""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        Sent().Clear();
+        m_pChat->m_nSendCount = 0;
+        w->SetNowChatType(c.chatType);
+        edit->SetWindowText(S(c.typed), 0);
+        w->OnEditNotify(1, edit);
+        if (c.mainType == 0) {
+            for (const SSentGameMessage& m : Sent().Sent()) EXPECT_NE(m.mainType, 60);
+            for (const SSentGameMessage& m : Sent().Sent()) EXPECT_NE(m.mainType, 20);
+        } else {
+            ASSERT_EQ(Sent().Sent().size(), 1u);
+            const SSentGameMessage& m = Sent().Sent()[0];
+            EXPECT_EQ(m.mainType, c.mainType);
+            ASSERT_GE(m.payload.size(), c.prefix.size());
+            EXPECT_EQ(std::vector<uint8_t>(m.payload.begin(), m.payload.begin() + c.prefix.size()), c.prefix);
+            if (c.mainType == 60) {
+                EXPECT_EQ(m.route, 3);
+                EXPECT_EQ(m.payload.size(), 38u);  // 42 bytes with the header
+                const uint8_t n = m.payload[0];
+                for (size_t i = 4 + 2 * n; i < m.payload.size(); ++i) EXPECT_EQ(m.payload[i], 0) << i;
+            }
+        }
+        if (c.typed.find_first_not_of(u' ') != std::u16string::npos) EXPECT_EQ(U(edit->GetWindowText()), c.left);
+    }
+}
+
+TEST_F(ChatWindowLayoutTest, TheShortMessageIsRefusedWhereItCannotGo) {
+    KOrvanChannelSetDlg* w = Window();
+    ASSERT_NE(w, nullptr);
+    for (int32_t instance : {1, 12}) {
+        SCOPED_TRACE(instance);
+        m_pMap->m_eInstanceType = instance;
+        Sent().Clear();
+        w->GetInputEdit()->SetWindowText(KBasicString(u"/! hi"), 0);
+        w->OnEditNotify(1, w->GetInputEdit());
+        EXPECT_TRUE(Sent().Sent().empty());
+        EXPECT_TRUE(w->GetInputEdit()->GetWindowText().IsEmpty());
+    }
+}
+
+TEST_F(ChatWindowLayoutTest, TheReplyListKeepsFiveNewestFirst) {
+    KOrvanChannelSetDlg* w = Window();
+    ASSERT_NE(w, nullptr);
+    for (const char16_t* name : {u"A", u"B", u"C"}) w->AddReplyTarget(KBasicString(name));
+    std::vector<std::u16string> given;
+    for (int i = 0; i < 4; ++i) {
+        KBasicString name;
+        w->GetPrevReplyTarget(name);
+        given.push_back(U(name));
+    }
+    EXPECT_EQ(given, (std::vector<std::u16string>{u"C", u"B", u"A", u"C"}));
+    w->AddReplyTarget(KBasicString(u"A"));  // whispers again: moves to the newest end
+    for (const char16_t* name : {u"D", u"E", u"F"}) w->AddReplyTarget(KBasicString(name));
+    std::vector<std::u16string> kept;
+    for (const KBasicString& name : w->ReplyTargets()) kept.push_back(U(name));
+    EXPECT_EQ(kept, (std::vector<std::u16string>{u"C", u"A", u"D", u"E", u"F"}));
+}
+
+TEST_F(ChatWindowLayoutTest, APressOnATabSelectsIt) {
+    KOrvanChannelSetDlg* w = Window();
+    ASSERT_NE(w, nullptr);
+    for (int tab : {2, 0, 3, 1}) {
+        SCOPED_TRACE(tab);
+        const KPoint at = w->Tab(tab)->GetWindowPos();
+        const KPoint centre{at.x + w->Tab(tab)->m_nWidth / 2, at.y + w->Tab(tab)->m_nHeight / 2};
+        w->OnLButtonDown(KPoint{0, 0}, centre);
+        w->OnLButtonUp(KPoint{0, 0}, centre);
+        EXPECT_EQ(w->m_byCurrentTab, tab);
+        for (int i = 0; i < 4; ++i) EXPECT_EQ(w->Board(i)->m_bHidden == 0, i == tab) << i;
+    }
+}
+
+TEST_F(ChatWindowLayoutTest, TabsDragDockAndFoldByTheirRules) {
+    KOrvanChannelSetDlg* w = Window();
+    ASSERT_NE(w, nullptr);
+    SDragData data;
+    EXPECT_EQ(w->AskDragData(4, &data), 0);  // the bulletin tab never drags
+    // The current tab dragged out: the first docked one left becomes current.
+    EXPECT_EQ(w->AskDragData(0, &data), 1);
+    EXPECT_EQ(data.m_wDragType, KOrvanChannelSetDlg::kDragTypeChannel);
+    EXPECT_TRUE(w->Tab(0)->m_bFloating);
+    EXPECT_EQ(w->m_byCurrentTab, 1);
+    EXPECT_FALSE(w->Board(1)->m_bHidden);
+    EXPECT_EQ(w->Tab(1)->m_nX, KOrvanChannelSetDlg::kTabStripX);
+    EXPECT_EQ(w->AskDragData(2, &data), 1);
+    EXPECT_EQ(w->AskDragData(3, &data), 1);
+    EXPECT_EQ(w->GetDockedTabCount(), 1);
+    EXPECT_EQ(w->AskDragData(1, &data), 0);  // the last docked tab stays
+    // Folded, a tab dropped on the window stays out.
+    w->OnFoldingCallBack();
+    EXPECT_TRUE(w->Tab(1)->m_bHidden);
+    EXPECT_FALSE(w->Tab(0)->m_bHidden);  // floating pairs stay
+    EXPECT_EQ(w->CheckBoardReturn(w->Tab(0), 0), 0);
+    w->OnFoldingCallBack();
+    EXPECT_FALSE(w->Tab(1)->m_bHidden);
+    // Unfolded, it docks again and becomes current.
+    w->Tab(0)->SetRelativePos(40, 4);
+    EXPECT_EQ(w->CheckBoardReturn(w->Tab(0), 0), 1);
+    EXPECT_FALSE(w->Tab(0)->m_bFloating);
+    EXPECT_EQ(w->m_byCurrentTab, 0);
+    EXPECT_EQ(w->Board(0)->m_nY, KOrvanChannelSetDlg::kDockedBoardY);
+}
+
+TEST_F(ChatWindowLayoutTest, TheHeightAndScreenSizeKeepTheirBounds) {
+    KOrvanChannelSetDlg* w = Window();
+    ASSERT_NE(w, nullptr);
+    int32_t sw = 0, sh = 0;
+    KWindowBase::GetScreenSize(sw, sh);
+    const int32_t bar = KOrvanChannelSetDlg::FunctionBarHeight();
+    w->m_bMoving = 1;
+    w->ChangeHeight(400);
+    EXPECT_EQ(w->m_nHeight, sh - bar - 400);
+    EXPECT_EQ(w->Board(0)->m_nHeight, sh - bar - 400 - 38);
+    const int32_t c = w->Board(0)->m_nY + w->Board(0)->m_nHeight;
+    EXPECT_EQ(w->GetInputEdit()->m_nY, c);
+    EXPECT_EQ(w->m_pInputFrame->m_nY, c - 3);
+    w->m_bMoving = 0;
+    // Outside the moving state nothing changes.
+    w->ChangeHeight(300);
+    EXPECT_EQ(w->m_nHeight, sh - bar - 400);
+    // The screen size: the first call lays out, the second changes nothing.
+    w->OnAdjustLayout(1280, 800);
+    EXPECT_EQ(w->m_nWidth, 1280 * 380 / 1024 - 5);
+    EXPECT_EQ(w->Board(0)->m_nWidth, 1280 * 380 / 1024);
+    w->m_pFocusModeButton->SetRelativePos(1, 1);
+    w->OnAdjustLayout(1280, 800);
+    EXPECT_EQ(w->m_pFocusModeButton->m_nX, 1);
+}
+
+TEST_F(ChatWindowLayoutTest, DeleteClearsTheBoardUnderTheCursor) {
+    KOrvanChannelSetDlg* w = Window();
+    ASSERT_NE(w, nullptr);
+    SDragData data;
+    ASSERT_EQ(w->AskDragData(2, &data), 1);  // board 2 floats
+    w->Board(2)->SetRelativePos(0, -300);
+    w->Board(2)->m_bHidden = 0;
+    for (int i = 0; i < 4; ++i) w->Board(i)->AddMessage(KBasicString(u"x"), KColor{255, 255, 255, 255});
+    const KPoint at = w->GetWindowPos();
+    CInputManager::Instance()->m_ptCursor = KPoint{at.x + 50, at.y - 300 + 20};
+    w->ClearHoverBoardMessage();
+    EXPECT_EQ(Rows(w->Board(2)), 0);
+    EXPECT_EQ(Rows(w->Board(0)), 1);
+    // Over a docked board the current board is cleared.
+    w->OnTabClick(1);
+    CInputManager::Instance()->m_ptCursor = KPoint{at.x + 50, at.y + 40};
+    w->ClearHoverBoardMessage();
+    EXPECT_EQ(Rows(w->Board(1)), 0);
+    EXPECT_EQ(Rows(w->Board(0)), 1);
+}
+
+TEST_F(ChatWindowLayoutTest, BulletinLinesFadeForFiveSecondsEachWhileTheBoardIsOff) {
+    KOrvanChannelSetDlg* w = Window();
+    ASSERT_NE(w, nullptr);
+    w->ShowMessageOnlyBulletinChannel(KBasicString(u"shown"), 0xFFFFFF);
+    EXPECT_TRUE(w->FadeLines().empty());  // the board is on: no fade line
+    w->OnToggleSystemChannel();
+    ASSERT_TRUE(w->Board(4)->m_bHidden);
+    for (const char16_t* text : {u"one", u"two", u"three"})
+        w->ShowMessageOnlyBulletinChannel(KBasicString(text), 0xFFFFFF);
+    ASSERT_EQ(w->FadeLines().size(), 3u);
+    struct Step {
+        double at;           // seconds since the lines came
+        size_t left;         // queued lines
+        int alphaAtLeast;
+        int alphaAtMost;
+    } const steps[] = {
+        {0.5, 3, 120, 135}, {2.0, 3, 255, 255}, {4.5, 3, 120, 135}, {5.1, 2, 0, 30},
+        {10.1, 1, 0, 30},   {14.0, 1, 255, 255}, {15.2, 0, 0, 0},
+    };
+    double now = 0.0;
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.at);
+        while (now + 0.05 <= s.at + 1e-9) {
+            w->TickWindow(nullptr, 0.05);
+            now += 0.05;
+        }
+        EXPECT_EQ(w->FadeLines().size(), s.left);
+        EXPECT_GE(int(w->FadeAlpha()), s.alphaAtLeast);
+        EXPECT_LE(int(w->FadeAlpha()), s.alphaAtMost);
+    }
+    // Switching the board on empties the queue.
+    w->ShowMessageOnlyBulletinChannel(KBasicString(u"four"), 0xFFFFFF);
+    w->OnToggleSystemChannel();
+    EXPECT_TRUE(w->FadeLines().empty());
+}
+
+TEST_F(ChatWindowLayoutTest, ABoardScrolledUpStaysWhereItIsAndItsMarkBlinks) {
+    KOrvanChannelSetDlg* w = Window();
+    ASSERT_NE(w, nullptr);
+    KChannelBoard* board = w->Board(0);
+    for (int i = 0; i < 20; ++i) board->AddMessage(KBasicString(u"line"), KColor{255, 255, 255, 255});
+    const int32_t bottom = board->m_pViewer->m_wCurrentPos;
+    EXPECT_GT(bottom, 0);
+    board->TickWindow(nullptr, 0.7);
+    EXPECT_TRUE(board->m_pNewMessageMark->m_bHidden);  // at the bottom: no mark
+    EXPECT_EQ(board->OnMouseWheel(120), 1);
+    EXPECT_EQ(board->m_pViewer->m_wCurrentPos, bottom - 1);
+    board->AddMessage(KBasicString(u"new"), KColor{255, 255, 255, 255});
+    EXPECT_EQ(board->m_pViewer->m_wCurrentPos, bottom - 1);  // the view stays
+    board->TickWindow(nullptr, 0.7);
+    EXPECT_FALSE(board->m_pNewMessageMark->m_bHidden);
+    board->TickWindow(nullptr, 0.7);
+    EXPECT_TRUE(board->m_pNewMessageMark->m_bHidden);
+    board->OnScrollBottomCallBack();
+    board->TickWindow(nullptr, 0.7);
+    EXPECT_TRUE(board->m_pNewMessageMark->m_bHidden);
+    EXPECT_EQ(board->m_pViewer->m_wCurrentPos, bottom + 1);
+    // The wheel at the bottom stays there.
+    board->OnMouseWheel(-120);
+    EXPECT_EQ(board->m_pViewer->m_wCurrentPos, bottom + 1);
+}
+
+TEST_F(ChatWindowLayoutTest, BadSettingsAndLayoutsAreLoggedAndLeaveDefaults) {
+    // The input-focus mode "x": a log line, the feature switch's default.
+    struct Settings : KConfigTokenBase {
+        Settings() { AddSection(KBasicString(u"UIOPTIONSAVE")); }
+    } config;
+    config.SetVarValue(KBasicString(u"UIOPTIONSAVE"), KBasicString(u"INPUTFOCUSMODE"), KBasicString(u"x"));
+    static KConfigTokenBase* s_pConfig = nullptr;
+    s_pConfig = &config;
+    ValueScope<KConfigTokenBase* (*)()> settings(SGamePlaySettings::s_pfnInterfaceSettings, [] { return s_pConfig; });
+    ValueScope<int32_t (*)()> save(SGamePlaySettings::s_pfnSaveInterfaceSettings, [] { return int32_t(0); });
+    KLogCapture log;
+    KOrvanChannelSetDlg* w = Window();
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(log.Contains(u"INPUTFOCUSMODE")) << log.Dump();
+    EXPECT_EQ(w->GetInputFocusMode(), 1);  // stored 0: the line keeps the focus
+    s_pConfig = nullptr;
+}
+
+TEST_F(ChatWindowLayoutTest, ALayoutMissingChildrenIsLoggedAndStaysInert) {
+    // A layout that stops after three children: a log line, no crash.
+    UI().Layouts({{7, 32, 18, 52, 42, 12, 37, 17, 40, 0}});
+    KLogCapture faults;
+    auto* cut = static_cast<KOrvanChannelSetDlg*>(
+        UI().Manager()->CreateKDialog(u"KOrvanChannelSetDlg", 0, 0, 375, 160, 2, 0, 1));
+    ASSERT_NE(cut, nullptr);
+    KOrvansWindowManager::s_pChannelSetDlg = cut;
+    cut->AddClientWindow(u"KButton", 4, 2, 16, 16, 0, 1);
+    auto* board = cut->AddClientWindow(u"KChannelBoard", 0, 19, 380, 122, 0, 1);
+    board->AddClientWindow(u"KOrvanRichEditor", 22, 2, 340, 117, 0, 1);
+    cut->AddClientWindow(u"KChannelTab", 28, 1, 75, 18, 0, 1);
+    cut->InitWindow();
+    EXPECT_TRUE(faults.Contains(u"the layout gives")) << faults.Dump();
+    EXPECT_FALSE(cut->HasFullLayout());
+    cut->ShowChannelMessage(KBasicString(u"still kept"), 0, -1);
+    cut->ShowChannelMessage(KBasicString(u"a chat line"), uint8_t(0x10));
+    cut->OnAdjustLayout(1024, 768);
+    cut->OnFoldingCallBack();
+    cut->ClearHoverBoardMessage();
+    cut->TickWindow(nullptr, 0.1);
+    EXPECT_EQ(cut->LineCount(), 2);
+}
+
+}  // namespace
