@@ -964,7 +964,7 @@ int KD3DInterface::BuildResource() {
 
     delete m_pCacheFont;
     m_pCacheFont = nullptr;
-    const bool english = KSystemConfig::Exists() && KSystemConfig::Instance()->IsEnglishRegion();
+    const bool english = KSystemConfig::IsEnglishRegionLoaded();
     CD3DCacheFontBase* font = english ? static_cast<CD3DCacheFontBase*>(new CD3DCacheFontForEng)
                                       : static_cast<CD3DCacheFontBase*>(new CD3DCacheFont);
     if (font->InitDeviceObjects(m_pd3dDevice) < 0 || font->RestoreDeviceObjects() < 0) {

@@ -432,7 +432,7 @@ int KD3DInterface::GetFirstTextInWidth(int32_t width, const char16_t* text, KBas
 float KD3DInterface::GetFontHeight(int32_t size, uint32_t scaled) {
     K_GUARD_BEGIN
     if (!m_pCacheFont) return -1.0f;
-    const bool english = KSystemConfig::Exists() && KSystemConfig::Instance()->IsEnglishRegion();
+    const bool english = KSystemConfig::IsEnglishRegionLoaded();
     const float b = english ? float(size - 16)
                             : float(size) - float(m_pCacheFont->GetBaseFontSize()) * m_pCacheFont->GetFontScale();
     return (float(m_pCacheFont->GetFontHeight()) + b) * (scaled ? 0.1f : 1.0f);

@@ -80,10 +80,6 @@ public:
 
     // ---- receiving (main type 25): 0 when applied, -1 when dropped ----
     int ProcRecvFriendCommand(uint8_t byCmdType, CMessageReader& message);
-    // A "/" command of the chat line: 1 when taken. The friends' commands
-    // come with their pages; until then none is taken (0).
-    int ProcessChannelCmd(const KBasicString&) { return 0; }
-
     // ---- queries ----
     // The text of string id 16246 + group for 0-5, else empty.
     KBasicString GetGroupName(int32_t group) const;

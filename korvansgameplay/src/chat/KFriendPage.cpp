@@ -422,7 +422,7 @@ void KFriendPage::SetShowPage() {
     CFriendsManager::Instance()->GetPageInfo(pages, page);
     const int32_t total = pages == 0 ? 1 : pages;
     KBasicString text = StringText(16081);
-    if (KSystemConfig::Exists() && KSystemConfig::Instance()->IsEnglishRegion()) text += u" : ";
+    if (KSystemConfig::IsEnglishRegionLoaded()) text += u" : ";
     text += Decimal(page + 1);
     text += u" / ";
     text += Decimal(total);

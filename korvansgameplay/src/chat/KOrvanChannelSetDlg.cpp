@@ -135,7 +135,7 @@ void KOrvanChannelSetDlg::TakeChildren() {
         if (!m_pOptionMenus[i]) m_pOptionMenus[i] = NewMenu();
         ++taken;
     }
-    const bool english = KSystemConfig::Exists() && KSystemConfig::Instance()->IsEnglishRegion();
+    const bool english = KSystemConfig::IsEnglishRegionLoaded();
     KWindowBase* frame = at(english ? 12 : 11);
     if (!frame || !at(12)) return fault();
     m_pInputFrame = frame;

@@ -35,7 +35,6 @@ void PressTab(KChannelTab* tab, bool pressed) {
     if (tab) tab->ForceButtonState(pressed ? eButtonState_Pressed : eButtonState_Normal);
 }
 
-bool EnglishRegion() { return KSystemConfig::Exists() && KSystemConfig::Instance()->IsEnglishRegion(); }
 
 KPoint Cursor() { return CInputManager::Exists() ? CInputManager::Instance()->m_ptCursor : KPoint{}; }
 
@@ -345,7 +344,7 @@ void KOrvanChannelSetDlg::OnAdjustLayout(int32_t w, int32_t h) {
         OnDirtyNotify();
     }
     if (m_pInputEdit && m_pInputFrame) {
-        m_pInputEdit->m_nWidth = m_pInputFrame->m_nWidth - (EnglishRegion() ? 58 : 82);
+        m_pInputEdit->m_nWidth = m_pInputFrame->m_nWidth - (KSystemConfig::IsEnglishRegionLoaded() ? 58 : 82);
         m_pInputEdit->MoveEditCursor2End();
     }
     if (GetWindowPos().y < 0) {
@@ -565,7 +564,7 @@ void KOrvanChannelSetDlg::RenderWindow(const KPoint& origin, int32_t mode) {
     RenderChilds(abs, mode);
     m_bNeedCalculateAlpha = 1;
     if (!renderer) return;
-    if (!EnglishRegion() && CInputManager::Exists() && m_pInputFrame) {
+    if (!KSystemConfig::IsEnglishRegionLoaded() && CInputManager::Exists() && m_pInputFrame) {
         const KBasicString& ime = CInputManager::Instance()->m_strIMEName;
         if (!ime.IsEmpty()) {
             const KColor color{GetAlphaLevel(0), 255, 255, 255};

@@ -18,7 +18,6 @@ void KOrvanChatRoomLobbyDlg::class_PropertiesSetup() {}
 void KOrvanChatRoomLobbyExtendDlg::class_PropertiesSetup() {}
 
 namespace {
-bool EnglishRegion() { return KSystemConfig::Exists() && KSystemConfig::Instance()->IsEnglishRegion(); }
 }  // namespace
 
 int KChatRoomSubWin::AddMember(const SChatRoomMember& member) {
@@ -38,7 +37,7 @@ void KChatRoomSubWin::RemoveMember(uint64_t uid, int32_t kicked) {
 
 KOrvanChatRoomDlg* KOrvanChatRoomDlg::Find() {
     if (!KWindowManager::Exists()) return nullptr;
-    return KWindowManager::Instance()->FindDialog<KOrvanChatRoomDlg>(EnglishRegion() ? KOrvanChatRoomExtendDlg::kKind
+    return KWindowManager::Instance()->FindDialog<KOrvanChatRoomDlg>(KSystemConfig::IsEnglishRegionLoaded() ? KOrvanChatRoomExtendDlg::kKind
                                                                                      : KOrvanChatRoomDlg::kKind);
 }
 
@@ -80,7 +79,7 @@ void KOrvanChatRoomDlg::MessageDlgCallBack_ChatRoom(void*, int32_t answer, uint1
 KOrvanChatRoomLobbyDlg* KOrvanChatRoomLobbyDlg::Find() {
     if (!KWindowManager::Exists()) return nullptr;
     return KWindowManager::Instance()->FindDialog<KOrvanChatRoomLobbyDlg>(
-        EnglishRegion() ? KOrvanChatRoomLobbyExtendDlg::kKind : KOrvanChatRoomLobbyDlg::kKind);
+        KSystemConfig::IsEnglishRegionLoaded() ? KOrvanChatRoomLobbyExtendDlg::kKind : KOrvanChatRoomLobbyDlg::kKind);
 }
 
 void KOrvanChatRoomLobbyDlg::SetLobbyPageData(const uint8_t* data, int32_t size) {

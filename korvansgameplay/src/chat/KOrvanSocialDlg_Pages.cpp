@@ -211,7 +211,7 @@ void KOrvanSocialDlg::DisableGuildPage() {
 
 void KOrvanSocialDlg::OnOpenHelpDlg() {
     if (!KWindowManager::Exists()) return;
-    const bool english = KSystemConfig::Exists() && KSystemConfig::Instance()->IsEnglishRegion();
+    const bool english = KSystemConfig::IsEnglishRegionLoaded();
     KDialogBase* help = KWindowManager::Instance()->GetDialog(english ? uint16_t(2085) : uint16_t(2055));
     if (!help) return;
     help->ShowWindow(eShow_Show, 0);

@@ -20,7 +20,7 @@ void KOrvanItemMergeDlg::RefreshOpen() {
     const CFunctionOption* options =
         CSysFunctionManager::Exists() ? CSysFunctionManager::Instance()->m_pFunctionOption : nullptr;
     if (options && options->m_bENABLENEWMERGESYSTEM) {
-        const bool english = KSystemConfig::Exists() && KSystemConfig::Instance()->IsEnglishRegion();
+        const bool english = KSystemConfig::IsEnglishRegionLoaded();
         KOrvanItemMergeVirClass* dialog =
             english ? static_cast<KOrvanItemMergeVirClass*>(
                           windows->FindDialog<KOrvanItemMergeExtendDlgNew>(KOrvanItemMergeExtendDlgNew::kKind))

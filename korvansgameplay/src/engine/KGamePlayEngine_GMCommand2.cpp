@@ -497,7 +497,7 @@ int ShowGuideTip(KGamePlayEngine&, const KBasicString& args) {
 
 int GotoHelpTag(KGamePlayEngine&, const KBasicString& args) {
     if (!KWindowManager::Exists()) return 1;
-    const bool english = KSystemConfig::Exists() && KSystemConfig::Instance()->IsEnglishRegion();
+    const bool english = KSystemConfig::IsEnglishRegionLoaded();
     const uint16_t kind = english ? KOrvanSystemDlg::kHelpExtendKind : KOrvanSystemDlg::kHelpKind;
     KWindowManager* windows = KWindowManager::Instance();
     KOrvanHelpDlg* dialog = windows->FindDialog<KOrvanHelpDlg>(kind);

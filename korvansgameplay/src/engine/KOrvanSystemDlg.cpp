@@ -138,7 +138,7 @@ void KOrvanSystemDlg::OnUISetting() { ToggleDialog(kUIOptionKind); }
 void KOrvanSystemDlg::OnHotKeySetting() { ToggleDialog(kHotKeyOptionKind); }
 
 void KOrvanSystemDlg::OnHelpBook() {
-    const bool english = KSystemConfig::Exists() && KSystemConfig::Instance()->IsEnglishRegion();
+    const bool english = KSystemConfig::IsEnglishRegionLoaded();
     ToggleDialog(english ? kHelpExtendKind : kHelpKind);
 }
 

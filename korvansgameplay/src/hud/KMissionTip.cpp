@@ -43,7 +43,6 @@ KBasicString TipText(int32_t id) {
     return text;
 }
 
-bool TipEnglish() { return KSystemConfig::Exists() && KSystemConfig::Instance()->IsEnglishRegion(); }
 
 KBasicString TipNumber(int32_t value) {
     KBasicString text;
@@ -235,9 +234,9 @@ void KMissionTipControlPanel::SetRequireData(const SMissionTipRequireLine& line,
     }
     target.bMapKnown = target.bFound && TipMapKnown(target.nMapID);
     KBasicString composed = line.strText;
-    KBasicString paragraph = ComposeRequireParagraph(e, target, composed, m_Texts, TipEnglish(), m_nWidth);
+    KBasicString paragraph = ComposeRequireParagraph(e, target, composed, m_Texts, KSystemConfig::IsEnglishRegionLoaded(), m_nWidth);
     if (paragraph.IsEmpty()) return;
-    if (!TipEnglish()) CChatManager::AddFormatTxt_AttachNoBrackets(paragraph);
+    if (!KSystemConfig::IsEnglishRegionLoaded()) CChatManager::AddFormatTxt_AttachNoBrackets(paragraph);
     (void)missionId;
     AddTextParagraph(paragraph, RequireColor(e.bComplete));
     K_GUARD_END(u"KMissionTipControlPanel::SetRequireData")
@@ -252,7 +251,7 @@ int32_t KMissionTipControlPanel::SetCompleteMissionNpc(int32_t missionId) {
     SNPCData* npc = nullptr;
     if (npcId < 0 || !CNPCManager::Exists() || CNPCManager::Instance()->GetNPCData(npcId, npc) != 0 || !npc) return -1;
     ClearRequireData();
-    const bool english = TipEnglish();
+    const bool english = KSystemConfig::IsEnglishRegionLoaded();
     KBasicString paragraph;
     if (!TipMapKnown(npc->m_nSceneID)) {
         paragraph = m_strCompleteNpc + npc->m_strName;
@@ -480,7 +479,7 @@ void KMissionTip::CalcHeight() {
     in.bShowRemainTime = m_bShowRemainTime != 0;
     in.bEmptyName = m_strQuestName.IsEmpty();
     in.bCompletionNpc = m_bShowCompleteNpc != 0;
-    in.bEnglish = TipEnglish();
+    in.bEnglish = KSystemConfig::IsEnglishRegionLoaded();
     in.bWide = WideLayout();
     in.nLines = m_vecRequire.Count();
     in.nTextAreaHeight = m_pControlPanel ? m_pControlPanel->GetRequireTextHeight() : 0;
@@ -529,7 +528,7 @@ void KMissionTip::RenderWindow(const KPoint& origin, int32_t mode) {
         if (renderer) renderer->DrawText(px, py, text.c_str(), &colour, int32_t(0), 1, 14);
     };
     const bool wide = WideLayout();
-    const bool english = TipEnglish();
+    const bool english = KSystemConfig::IsEnglishRegionLoaded();
     auto separator = [&]() {
         KSpellTileFun::DrawSpellTile(KBasicString(u"SYS.008"), 0, 0, 1, 1, float(x), float(y), wide ? 256.0f : 196.0f,
                                      1.0f, 0, 0, 1, 1, 0, KColor{255, 255, 202, 140}, 0, 0, 1);

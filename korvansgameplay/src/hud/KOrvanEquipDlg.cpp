@@ -112,7 +112,7 @@ int KOrvanEquipDlg::AskDragData(int32_t element, SDragData* data) {
 }
 
 uint16_t KOrvanEquipDlg::CancelTarget() {
-    const bool english = KSystemConfig::Exists() && KSystemConfig::Instance()->IsEnglishRegion();
+    const bool english = KSystemConfig::IsEnglishRegionLoaded();
     const uint16_t merge = CSysFunctionManager::IsSwitchOn(FO_ENABLENEWMERGESYSTEM)
                                ? uint16_t(english ? eDialog_ItemMergeExtendDlgNew : eDialog_ItemMergeDlgNew)
                                : uint16_t(eDialog_ItemMergeDlg);

@@ -594,7 +594,7 @@ void KOrvanFunctionDlg::OnOpenSocialDlg() { ToggleDialog(kSocial); }
 void KOrvanFunctionDlg::OnOpenEmotionDlg() { ToggleDialog(kEmotion); }
 
 void KOrvanFunctionDlg::OnOpenHelpDlg() {
-    const bool english = KSystemConfig::Exists() && KSystemConfig::Instance()->IsEnglishRegion();
+    const bool english = KSystemConfig::IsEnglishRegionLoaded();
     ToggleDialog(english ? kHelpExtend : kHelp);
 }
 

@@ -342,7 +342,7 @@ int32_t KOrvanTipReferenceData::Tip_AddItemBind(const SPLAYERITEM& head, const S
         if (IsItemInfoMode()) AddDebugLine(KBasicString(u"(Debug)LoadingName"));
     }
     if (!name.IsEmpty()) {
-        const bool english = KSystemConfig::Exists() && KSystemConfig::Instance()->IsEnglishRegion();
+        const bool english = KSystemConfig::IsEnglishRegionLoaded();
         KBasicString shown = english ? name : KBasicString(u"「") + name + KBasicString(u"」");
         AddTipString(shown, GenC(TipColors::kYellow), 0, 0);
     }

@@ -759,7 +759,7 @@ void KOrvanBackpackMainDlg::OnCancel() {
 }
 
 void KOrvanBackpackMainDlg::OnOpenHelpDlg() {
-    const bool english = KSystemConfig::Exists() && KSystemConfig::Instance()->IsEnglishRegion();
+    const bool english = KSystemConfig::IsEnglishRegionLoaded();
     KWindowManager* windows = Windows();
     auto* help = windows ? windows->FindDialog<KOrvanHelpVirClass>(english ? kHelpExtendKind : kHelpKind) : nullptr;
     if (!help) return;

@@ -90,15 +90,14 @@ bool ActShown(uint16_t kind) {
     return dialog && !dialog->IsHidden();
 }
 
-bool ActEnglish() { return KSystemConfig::Exists() && KSystemConfig::Instance()->IsEnglishRegion(); }
 
-uint16_t ActRepairKind() { return ActEnglish() ? kRepairExtend : kRepair; }
+uint16_t ActRepairKind() { return KSystemConfig::IsEnglishRegionLoaded() ? kRepairExtend : kRepair; }
 uint16_t ActMergeKind() {
     if (!CSysFunctionManager::IsSwitchOn(FO_ENABLENEWMERGESYSTEM)) return kItemMergeOld;
-    return ActEnglish() ? kItemMergeExtendNew : kItemMergeNew;
+    return KSystemConfig::IsEnglishRegionLoaded() ? kItemMergeExtendNew : kItemMergeNew;
 }
-uint16_t ActPunchKind() { return ActEnglish() ? kItemPunchExtend : kItemPunch; }
-uint16_t ActLowerLevKind() { return ActEnglish() ? kEquipLowerLevExtend : kEquipLowerLev; }
+uint16_t ActPunchKind() { return KSystemConfig::IsEnglishRegionLoaded() ? kItemPunchExtend : kItemPunch; }
+uint16_t ActLowerLevKind() { return KSystemConfig::IsEnglishRegionLoaded() ? kEquipLowerLevExtend : kEquipLowerLev; }
 
 // The slot's item record, or null for a missing slot.
 CCompItemData* ActItem(int32_t g) {

@@ -25,7 +25,6 @@ bool BackpackGuideItemInfoShown() {
     return KOrvanTipReferenceData::IsItemInfoMode() != 0;  // "!ItemInfo"
 }
 
-bool BackpackGuideEnglish() { return KSystemConfig::Exists() && KSystemConfig::Instance()->IsEnglishRegion(); }
 
 void BackpackGuideShowButton(KWindowBase* button, bool shown) {
     if (button) button->ShowWindow(shown ? eShow_Show : eShow_Hide, 0);
@@ -84,7 +83,7 @@ void KOrvanBackpackMainDlg::RefreshSwitchPage_CN(int32_t page) {
     const int32_t ibOff = player->GetIBBackpackPageNum_Disabled();
     const bool upgrade = CSysFunctionManager::IsSwitchOn(FO_ENABLEIBBACKPACKUPGRADE);
     const bool paidPage = player->GetGameFunctionFlag(5, 18) != 0;
-    const bool english = BackpackGuideEnglish();
+    const bool english = KSystemConfig::IsEnglishRegionLoaded();
     auto mallLook = [english](KButtonBase* tab) {
         BackpackPages::SetTabCaption(tab, BackpackPages::StringText(2236), english ? 6 : 5, english ? 4 : 5);
         BackpackPages::SetTabPictures(tab, u"NPACK.PACK021", u"CN");

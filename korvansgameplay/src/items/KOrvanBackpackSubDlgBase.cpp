@@ -316,7 +316,7 @@ void KOrvanBackpackSubDlgBase::UpdateRenderString_CN() {
     m_strCount.sprintf(u"%d/%d", hasPage ? area->GetItemSavedByPage(m_wSubID) : 0,
                        hasPage ? area->GetMaxAreaByPage(m_wSubID) : 0);
     const int32_t maxPage = BackpackPages::MaxPage(player);
-    const bool english = KSystemConfig::Exists() && KSystemConfig::Instance()->IsEnglishRegion();
+    const bool english = KSystemConfig::IsEnglishRegionLoaded();
     if (m_pPageTab) {
         m_pPageTab->MoveToY(15, 0);
         if (IsIBPage(player)) {

@@ -122,7 +122,7 @@ void KOrvanStorageMainDlg::InitWindow() {
     if (!m_pRentLabel) {
         // As wide as the rent texts run (a label of 70 would cut them).
         m_pRentLabel = dynamic_cast<KLabel*>(AddClientWindow(u"KLabel", 42, 265, 250, 16, 0, 1));
-        if (m_pRentLabel && KSystemConfig::Exists() && KSystemConfig::Instance()->IsEnglishRegion())
+        if (m_pRentLabel && KSystemConfig::IsEnglishRegionLoaded())
             m_pRentLabel->SetLabelWidth(250);
     }
     UpdateRentState();

@@ -71,7 +71,7 @@ int CBulletinManager::SaveToHistory(const uint8_t* payload, size_t size) {
 }
 
 void CBulletinManager::GetHistory(KVector<KBasicString>& out) const {
-    const bool english = KSystemConfig::Exists() && KSystemConfig::Instance()->IsEnglishRegion();
+    const bool english = KSystemConfig::IsEnglishRegionLoaded();
     for (const SBulletinHistory* entry : m_vecHistory) {
         KBasicString line(u"\\N");
         line += entry->m_strSenderName;

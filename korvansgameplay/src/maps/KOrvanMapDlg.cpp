@@ -537,7 +537,7 @@ int KOrvanMapDlg::SendAuctionBoardRequest() {
 void KOrvanMapDlg::OnOpenHelpDlg() {
     KWindowManager* windows = Windows();
     if (!windows) return;
-    const bool english = KSystemConfig::Exists() && KSystemConfig::Instance()->IsEnglishRegion();
+    const bool english = KSystemConfig::IsEnglishRegionLoaded();
     windows->ShowDialog(kShowFocus, english ? 2085 : 2055, 0);
     GameClientBridge::PendingOperation(u"KOrvanHelpDlg::ShowExposition", 1010);
 }

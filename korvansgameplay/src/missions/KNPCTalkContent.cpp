@@ -185,7 +185,7 @@ void KNPCTalkContent::RefreshMissionBtnPic(KResponseButton& button, int32_t stat
 void KNPCTalkContent::SetEditorText(KRichEditorBase* editor, KBasicString& store, const KBasicString& text,
                                     const KColor& colour) {
     KBasicString shown = text;
-    const bool english = KSystemConfig::Exists() && KSystemConfig::Instance()->IsEnglishRegion();
+    const bool english = KSystemConfig::IsEnglishRegionLoaded();
     if (!english) CChatManager::AddFormatTxt_AttachNoBrackets(shown);
     CQuestMsgManager::ReplaceMsgKeyWord(shown);
     store = shown;

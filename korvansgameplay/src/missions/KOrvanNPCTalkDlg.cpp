@@ -131,7 +131,7 @@ int KOrvanNPCTalkDlg::OnShowWindow(int32_t shown) {
     if (shown) {
         if (KOrvansWindowManager::Exists()) KOrvansWindowManager::Instance()->PlayShowDlgSound(this);
         if (KWindowManager::Exists()) {
-            const bool english = KSystemConfig::Exists() && KSystemConfig::Instance()->IsEnglishRegion();
+            const bool english = KSystemConfig::IsEnglishRegionLoaded();
             if (KDialogBase* chatRoom = KWindowManager::Instance()->GetDialog(english ? 2087 : 2052))
                 chatRoom->ShowWindow(eShow_Hide, 0);
         }
@@ -337,7 +337,7 @@ void KOrvanNPCTalkDlg::ShowClientWindows(int32_t show) {
 
 void KOrvanNPCTalkDlg::SetDescript(const KBasicString& text) {
     KBasicString shown = text;
-    const bool english = KSystemConfig::Exists() && KSystemConfig::Instance()->IsEnglishRegion();
+    const bool english = KSystemConfig::IsEnglishRegionLoaded();
     if (!english) CChatManager::AddFormatTxt_AttachNoBrackets(shown);
     CQuestMsgManager::ReplaceMsgKeyWord(shown);
     m_strTalkPageText = shown;

@@ -60,7 +60,6 @@ KBasicString ParseNumber(int64_t value) {
     return text;
 }
 
-bool ParseEnglish() { return KSystemConfig::Exists() && KSystemConfig::Instance()->IsEnglishRegion(); }
 
 bool RegionAboveZero() { return KSystemConfig::Exists() && KSystemConfig::Instance()->m_nRegionNo > 0; }
 
@@ -275,7 +274,7 @@ int32_t KOrvanNPCTalkDlg::HandleMissionMsg_Parse(const SNpcTalkResponse& reply) 
             }
             text = ParseText(7040);
             text += npc->m_strName;
-            if (ParseEnglish()) text += u" : ";
+            if (KSystemConfig::IsEnglishRegionLoaded()) text += u" : ";
             killLine(text, p2);
             ++killSlot;
             break;
@@ -438,7 +437,7 @@ int32_t KOrvanNPCTalkDlg::HandleMissionMsg_Parse(const SNpcTalkResponse& reply) 
             }
             if (IsDebugOutputOn()) text += KBasicString(u"(Debug:") + ParseNumber(key) + KBasicString(u")");
             text += ParseText(7050);
-            if (ParseEnglish()) text += u" ";
+            if (KSystemConfig::IsEnglishRegionLoaded()) text += u" ";
             if (met) text += done;
             addRequire(text, 0, 0, met);
             break;

@@ -26,7 +26,7 @@ inline void Debug(const char16_t* text) {
 
 inline bool SwitchOn(int32_t number) { return CSysFunctionManager::IsSwitchOn(number); }
 
-inline bool IsEnglishRegion() { return KSystemConfig::Exists() && KSystemConfig::Instance()->IsEnglishRegion(); }
+inline bool IsEnglishRegion() { return KSystemConfig::IsEnglishRegionLoaded(); }
 
 // ": " in English regions, the full-width colon elsewhere.
 inline KBasicString Colon() { return IsEnglishRegion() ? KBasicString(u": ") : KBasicString(u"\xFF1A"); }

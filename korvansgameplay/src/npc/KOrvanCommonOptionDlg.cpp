@@ -22,7 +22,6 @@ constexpr KColor OptkDefaultColour{255, 255, 255, 255};
 constexpr int32_t OptkDefaultAreaX = 17;
 constexpr int32_t OptkTipFontSize = 14;
 
-bool OptEnglish() { return KSystemConfig::Exists() && KSystemConfig::Instance()->IsEnglishRegion(); }
 
 KColor OptColourOf(uint32_t value) {
     if (value == 0xFFFFFFFFu) return OptkDefaultColour;
@@ -176,7 +175,7 @@ void KOrvanCommonOptionDlg::UpdateShowUI() {
         if (button) button->MoveToY(y, 0);
     }
     if (m_pSeparator) {
-        if (OptEnglish()) m_pSeparator->m_bHidden = 1;
+        if (KSystemConfig::IsEnglishRegionLoaded()) m_pSeparator->m_bHidden = 1;
         m_pSeparator->MoveToY(y - 8, 0);
     }
     if (m_pTimerText) {

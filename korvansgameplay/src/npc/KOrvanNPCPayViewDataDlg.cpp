@@ -30,7 +30,6 @@ namespace {
 constexpr KColor kPayWhite{255, 255, 255, 255};
 constexpr int32_t kPayFont = 14;
 
-bool PayEnglish() { return KSystemConfig::Exists() && KSystemConfig::Instance()->IsEnglishRegion(); }
 
 KBasicString PayDecimal(int64_t value) {
     KStringStream out;
@@ -51,7 +50,7 @@ void SPayInfoSubLine::Destroy() {
 }
 
 void SPayInfoSubLine::SetRank(const KBasicString& name) {
-    if (!PayEnglish()) return;
+    if (!KSystemConfig::IsEnglishRegionLoaded()) return;
     if (!m_pRankLabel) {
         m_pRankLabel = dynamic_cast<KLabel*>(AddClientWindow(u"KLabel", 0, 14, 0, 0, 0, 1));
         if (m_pRankLabel) m_pRankLabel->SetLabelWidth(160);
@@ -66,7 +65,7 @@ void SPayInfoSubLine::RenderWindow(const KPoint& origin, int32_t mode) {
     const int32_t y = origin.y + m_nY;
     const KBasicString pay = PayDecimal(m_nPay);
     if (renderer) {
-        if (PayEnglish()) {
+        if (KSystemConfig::IsEnglishRegionLoaded()) {
             renderer->DrawText(x + 170, y + 14, u"$ ", &kPayWhite, int32_t(0), 0, kPayFont);
             const int32_t w = int32_t(renderer->CalcTextWidth(u"$ ", kPayFont, 0));
             renderer->DrawText(x + 170 + w, y + 14, pay.c_str(), &GetMoneyAmountDifferColor(pay), int32_t(0), 0, kPayFont);
@@ -78,7 +77,7 @@ void SPayInfoSubLine::RenderWindow(const KPoint& origin, int32_t mode) {
             renderer->DrawText(x + 55 + w, y + 14, tail.c_str(), &kPayWhite, int32_t(0), 0, kPayFont);
         }
     }
-    if (PayEnglish()) {
+    if (KSystemConfig::IsEnglishRegionLoaded()) {
         KWindowBase::RenderWindow(origin, mode);
     } else {
         KWindowBase::RenderWindow(KPoint{origin.x, origin.y + 14}, mode);
@@ -92,7 +91,7 @@ void SPayInfoSubItemLine::class_PropertiesSetup() {}
 void SPayInfoSubItemLine::AddItem(uint32_t itemId, uint8_t count) {
     SItemTableHooks::SItemLook item;
     if (!SItemTableHooks::Look(itemId, item)) return;
-    const bool english = PayEnglish();
+    const bool english = KSystemConfig::IsEnglishRegionLoaded();
     auto* picture = dynamic_cast<KItemPicture*>(AddClientWindow(u"KItemPicture", english ? 15 : 55, 0, 32, 32, 0, 1));
     if (!picture) return;
     if (KSpellTileFun* tile = picture->m_pSpellTile) {
@@ -178,7 +177,7 @@ void KOrvanNPCPayViewDataDlg::UpdateSoldiersPayData() {
         SPayInfoSubLine* line = m_vecRankLine[size_t(r - 1)];
         const CBattleGroundManager::SExploitRank* record = ranks ? ranks->GetExploitRank(uint8_t(r)) : nullptr;
         if (!record) continue;
-        if (PayEnglish()) {
+        if (KSystemConfig::IsEnglishRegionLoaded()) {
             line->SetRank(record->strName);
         } else {
             line->ClearStaticText();

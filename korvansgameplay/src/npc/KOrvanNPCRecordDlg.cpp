@@ -32,9 +32,8 @@ constexpr int32_t ReckPlayerStateIBService = 4;
 constexpr int32_t ReckPlayerStateTalk = 7;
 constexpr uint32_t ReckYesNoBox = 24;
 
-bool RecEnglish() { return KSystemConfig::Exists() && KSystemConfig::Instance()->IsEnglishRegion(); }
 int32_t RecRegion() { return KSystemConfig::Exists() ? KSystemConfig::Instance()->m_nRegionNo : 0; }
-bool RecCostColumnRegion() { return RecEnglish() || RecRegion() == 2; }
+bool RecCostColumnRegion() { return KSystemConfig::IsEnglishRegionLoaded() || RecRegion() == 2; }
 
 KBasicString RecText(uint32_t id) {
     KBasicString out;
@@ -395,7 +394,7 @@ int32_t KOrvanNPCRecordDlg::UpdateWarpRecordDataWhenUseIB() {
         }
     for (KBasicString& cost : m_strCost) cost = KBasicString();
     const KBasicString suffix = KBasicString(u"  (") + RecText(6600) + KBasicString(u")");
-    const KBasicString fill = RecEnglish() ? KBasicString() : RecRepeat(kIdeographicSpace, 8);
+    const KBasicString fill = KSystemConfig::IsEnglishRegionLoaded() ? KBasicString() : RecRepeat(kIdeographicSpace, 8);
     const int32_t count = records->vecEntry.Count();
     int32_t filled = 0;
     int32_t further = 0;
@@ -420,7 +419,7 @@ int32_t KOrvanNPCRecordDlg::UpdateWarpRecordDataWhenUseIB() {
         if (!button) continue;
         const KBasicString padded = PaddedItemName(scene, fill);
         SStaticText label;
-        if (RecEnglish()) {
+        if (KSystemConfig::IsEnglishRegionLoaded()) {
             label.m_strText = KBasicString(u"   ") + padded;
             button->SetTxt(label, 0, 0);
             m_strCost[slot] = RecDecimal(record->nPrice);

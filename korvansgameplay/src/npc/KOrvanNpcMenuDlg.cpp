@@ -85,7 +85,7 @@ void KOrvanNpcMenuDlg::InitWindow() {
     auto child = [&](int32_t i) { return i < n ? m_vecChild[i] : nullptr; };
     m_pDescript = dynamic_cast<KRichEditorBase*>(child(2));
     const int32_t buttons = LineButtonCount();
-    const bool english = KSystemConfig::Exists() && KSystemConfig::Instance()->IsEnglishRegion();
+    const bool english = KSystemConfig::IsEnglishRegionLoaded();
     for (int32_t j = 0; j < kMaxLineButtons; ++j) {
         m_pLineButton[j] = j < buttons ? dynamic_cast<KTextButton*>(child(3 + j)) : nullptr;
         if (m_pLineButton[j] && !english) m_pLineButton[j]->m_nWidth = 265;

@@ -28,7 +28,6 @@
 
 namespace {
 
-bool McEnglish() { return KSystemConfig::Exists() && KSystemConfig::Instance()->IsEnglishRegion(); }
 
 int32_t McOption(int number) {
     if (!CSysFunctionManager::Exists() || !CSysFunctionManager::Instance()->m_pFunctionOption) return 0;
@@ -122,7 +121,7 @@ public:
     }
     int OnCommand(int32_t h) override {
         KWindowManager* windows = McWindows();
-        const uint16_t kind = McEnglish() ? KOrvanHelpExtendDlg::kKind : KOrvanHelpDlg::kKind;
+        const uint16_t kind = KSystemConfig::IsEnglishRegionLoaded() ? KOrvanHelpExtendDlg::kKind : KOrvanHelpDlg::kKind;
         auto* help = windows ? dynamic_cast<KOrvanHelpVirClass*>(windows->GetDialog(kind)) : nullptr;
         if (!help || !Valid(h)) return 0;
         windows->ShowDialog(eShow_Show, kind, 0);
@@ -202,7 +201,7 @@ protected:
     bool IsSubFunction(int32_t f) const override {
         return f == 82 || f == 83 || (f == 84 && CSysFunctionManager::IsSwitchOn(FO_ENABLEDISMOUNTSTONE));
     }
-    void Act(int32_t f) override { McOpen(f == 82 ? (McEnglish() ? 817 : 801) : f == 83 ? 800 : 803); }
+    void Act(int32_t f) override { McOpen(f == 82 ? (KSystemConfig::IsEnglishRegionLoaded() ? 817 : 801) : f == 83 ? 800 : 803); }
 };
 
 // The PK-ground warps: the warp points come from the NPC's describe data

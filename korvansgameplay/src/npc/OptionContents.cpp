@@ -25,7 +25,6 @@ constexpr const char16_t* OckContentSource = u"OptionContents.cpp";
 constexpr uint32_t OckLeftClick = 1;
 constexpr uint16_t OckUnnamedRevive = 4097;
 
-bool OcEnglish() { return KSystemConfig::Exists() && KSystemConfig::Instance()->IsEnglishRegion(); }
 int32_t OcRegion() { return KSystemConfig::Exists() ? KSystemConfig::Instance()->m_nRegionNo : 0; }
 KPlayerBase* OcMain() { return KPlayerBase::s_pMainPlayer; }
 
@@ -55,10 +54,10 @@ protected:
 class ReviveOptionContent : public OcReviveBase {
 public:
     uint32_t GetOptionKind() override { return KOrvanCommonOptionDlg::eOption_Revive; }
-    int32_t GetWindowHeight() override { return OcEnglish() ? 188 : 172; }
+    int32_t GetWindowHeight() override { return KSystemConfig::IsEnglishRegionLoaded() ? 188 : 172; }
     void InitOptionContentData() override {
-        InitRevive(12001, OcEnglish() ? 64 : 48);
-        if (!OcEnglish()) AddTip(12010, OcRegion() == 2 ? 20 : 115, 33, KColor{255, 0, 204, 255});
+        InitRevive(12001, KSystemConfig::IsEnglishRegionLoaded() ? 64 : 48);
+        if (!KSystemConfig::IsEnglishRegionLoaded()) AddTip(12010, OcRegion() == 2 ? 20 : 115, 33, KColor{255, 0, 204, 255});
     }
     void OnShowWindow(int32_t shown) override {
         if (!shown || !KWindowManager::Exists()) return;

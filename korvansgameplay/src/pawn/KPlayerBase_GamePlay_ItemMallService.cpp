@@ -136,7 +136,7 @@ static_assert(std::size(kIBUseRows) == 80, "one row for each kind 0-79");
 uint16_t IBUseDialogKind(uint16_t dialog) {
     if (dialog == kCharState) return CModifyManager::CharStateDialogKind();
     if (dialog != kRepair) return dialog;
-    const bool english = KSystemConfig::Exists() && KSystemConfig::Instance()->IsEnglishRegion();
+    const bool english = KSystemConfig::IsEnglishRegionLoaded();
     return uint16_t(english ? eDialog_RepairExtendDlg : eDialog_RepairDlg);
 }
 

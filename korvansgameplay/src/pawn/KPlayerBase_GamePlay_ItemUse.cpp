@@ -1053,7 +1053,7 @@ int32_t KPlayerBase::CheckUIUsable(uint32_t itemId) const {
     constexpr int32_t kRefused = 42;
     if (itemId != kRepairItem || !KWindowManager::Exists()) return 0;
     KWindowManager* manager = KWindowManager::Instance();
-    const bool english = KSystemConfig::Exists() && KSystemConfig::Instance()->IsEnglishRegion();
+    const bool english = KSystemConfig::IsEnglishRegionLoaded();
     KDialogBase* repair = manager->GetDialog(uint16_t(english ? eDialog_RepairExtendDlg : eDialog_RepairDlg));
     return repair && manager->CheckWindowExclusive(repair, 0) ? kRefused : 0;
 }

@@ -122,7 +122,7 @@ int KPlayerBase::S2CUpdateEquipLowerLevData(CMessageReader& message) {
         return -1;
     }
     RefreshLowerLevBackpack(this);
-    const bool english = KSystemConfig::Exists() && KSystemConfig::Instance()->IsEnglishRegion();
+    const bool english = KSystemConfig::IsEnglishRegionLoaded();
     KDialogBase* window =
         KWindowManager::Exists() ? KWindowManager::Instance()->GetDialog(english ? kLowerLevExtendDlg : kLowerLevDlg)
                                  : nullptr;

@@ -119,7 +119,7 @@ bool ShowIfHidden(uint16_t kind, int32_t flags = 18) {
 // The functions whose windows' contents come with their features: the
 // window steps the talk takes now, and the operation each names.
 bool BeginFunctionWindow(int32_t function) {
-    const bool english = KSystemConfig::Exists() && KSystemConfig::Instance()->IsEnglishRegion();
+    const bool english = KSystemConfig::IsEnglishRegionLoaded();
     switch (function) {
     case 8: GameClientBridge::PendingOperation(u"KOrvanGuildNPCFuncDlg::SetNPCDescription", 0); return true;
     case 13: case 14: case 15: case 16: case 17: case 18: case 19: case 20:
@@ -399,7 +399,7 @@ int KPlayerBase::S2CNpcTalk_BeginFunc(CMessageReader& message) {
     case 6:
         HideAll();
         if (SwitchOn(FO_ENABLENEWMERGESYSTEM))
-            Show(KSystemConfig::Exists() && KSystemConfig::Instance()->IsEnglishRegion() ? 819 : 815);
+            Show(KSystemConfig::IsEnglishRegionLoaded() ? 819 : 815);
         else
             Show(769);
         if (SwitchValue(FO_MAXITEMMERGEKIND) > 1) OpenCommonMenu(6, npc);

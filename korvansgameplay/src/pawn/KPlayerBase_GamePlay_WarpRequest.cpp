@@ -393,7 +393,7 @@ int KPlayerBase::S2CommonInsWarpRes(CMessageReader& message) {
     // Colour 0xFFFF of the instance's own line: drawn opaque (cyan).
     const KColor descColour{255, 0, 255, 255};
     window->AddMainMessage(text(instance->m_wDescTextID), &descColour);
-    if (KSystemConfig::Exists() && KSystemConfig::Instance()->IsEnglishRegion()) window->FitToMainMessage();
+    if (KSystemConfig::IsEnglishRegionLoaded()) window->FitToMainMessage();
     KWindowManager::Instance()->HideAllExclusiveDialog(0);
     KWindowManager::Instance()->LockDialog(KOrvanCommonOptionDlg::kKind, 0, 1, 1);
     return 0;

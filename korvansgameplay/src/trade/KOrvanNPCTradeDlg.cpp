@@ -334,7 +334,7 @@ void KSubNPCTradeLine::RenderWindow(const KPoint& origin, int32_t mode) {
     const KBasicString name = CutName(m_strName, nameWidth);
     renderer->DrawText(abs.x + 42, abs.y + 8, name.c_str(), &white, int32_t(0), 1, 14);
     KBasicString unit = m_strUnit;
-    const bool english = KSystemConfig::Exists() && KSystemConfig::Instance()->IsEnglishRegion();
+    const bool english = KSystemConfig::IsEnglishRegionLoaded();
     if (english) {
         int32_t cut = 0;
         KBasicString fitted;

@@ -20,7 +20,6 @@
 IMPLEMENT_KRUNTIME_CLASS(KLabel, KSimpleLabel, 0)
 
 namespace {
-bool LabelEnglishRegion() { return KSystemConfig::Exists() && KSystemConfig::Instance()->IsEnglishRegion(); }
 }  // namespace
 
 void KLabel::class_PropertiesSetup() {}
@@ -195,7 +194,7 @@ int32_t KLabel::BoxShift(int32_t width) const {
 }
 
 int KLabel::MouseCursorInWindow(int32_t ox, int32_t oy, int32_t px, int32_t py) {
-    if (!LabelEnglishRegion()) return KSimpleLabel::MouseCursorInWindow(ox, oy, px, py);
+    if (!KSystemConfig::IsEnglishRegionLoaded()) return KSimpleLabel::MouseCursorInWindow(ox, oy, px, py);
     const KWindowBase* top = this;
     while (top->m_pParent) top = top->m_pParent;
     if (top->m_bHidden) return 0;
@@ -209,7 +208,7 @@ int KLabel::MouseCursorInWindow(int32_t ox, int32_t oy, int32_t px, int32_t py) 
 
 void KLabel::OnIntoWindow() {
     KSimpleLabel::OnIntoWindow();
-    if (!LabelEnglishRegion() || !m_pText || m_pText->m_strText.IsEmpty() || !m_pText->m_bShortened) return;
+    if (!KSystemConfig::IsEnglishRegionLoaded() || !m_pText || m_pText->m_strText.IsEmpty() || !m_pText->m_bShortened) return;
     KPoint point = GetWindowPos();
     const int32_t w = m_nLabelWidth >= 0 ? m_nLabelWidth : m_nMaxLineWidth;
     point.x -= BoxShift(w);
@@ -238,7 +237,7 @@ int KLabel::XMLSetProperties(TiXmlElement* element) {
     if (!element) return 0;
     KSimpleLabel::XMLSetProperties(element);
     int32_t v = 0;
-    if (LabelEnglishRegion()) {
+    if (KSystemConfig::IsEnglishRegionLoaded()) {
         if (LayoutReadInt(element, "LabelWordWrapping", v)) m_bWordWrapping = v ? 1 : 0;
         if (LayoutReadInt(element, "LabelWidth", v)) SetLabelWidth(v);
     }

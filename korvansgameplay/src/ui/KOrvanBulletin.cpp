@@ -48,7 +48,7 @@ void KOrvanBulletin::SetContent(const SBulletinContent& content, int32_t repack)
     K_GUARD_BEGIN
     m_strName = content.m_strName;
     m_strPrefix = content.m_strName;
-    const bool english = KSystemConfig::Exists() && KSystemConfig::Instance()->IsEnglishRegion();
+    const bool english = KSystemConfig::IsEnglishRegionLoaded();
     m_strPrefix += english ? u": " : u"\xFF1A";
     CChatManager* chat = CChatManager::Instance();
     m_HyperLink = SHyperLinkData{};

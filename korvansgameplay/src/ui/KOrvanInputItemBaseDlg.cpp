@@ -471,7 +471,7 @@ int KOrvanInputItemBaseDlg::QueryTipData(KWindowBase* hovered, KFormattedTextDat
 void KOrvanInputItemBaseDlg::SetPromptString(const KBasicString& text) {
     K_GUARD_BEGIN
     KBasicString shown = text;
-    const bool english = KSystemConfig::Exists() && KSystemConfig::Instance()->IsEnglishRegion();
+    const bool english = KSystemConfig::IsEnglishRegionLoaded();
     if (english && !text.IsEmpty()) {
         const float border = m_pSpellTile ? m_pSpellTile->CutPicJambWidth(0.0f) : 0.0f;
         const float room = float(m_nWidth - kInputPromptMargin) - 2.0f * border;
