@@ -19,6 +19,8 @@
 #include "items/ItemNoticeMessages.h"
 #include "items/ItemManager.h"
 #include "pawn/KPlayerBase.h"
+
+#include <cstdint>
 #include "team/DiceMessages.h"
 #include "team/KOrvanDiceAllocateDlg.h"
 #include "trade/NpcTradeMessages.h"
@@ -222,7 +224,8 @@ int KPlayerBase::S2CItemMessageRes(CMessageReader& message) {
     }
     int32_t id = 0, shown = 0;
     if (kind == 0 && count > 0) id = 3, shown = count;
-    else if (kind == 1 && count < 0) id = 1002, shown = -count;
+    // The loss is shown positive; the lowest count would not negate.
+    else if (kind == 1 && count < 0) id = 1002, shown = count == INT32_MIN ? INT32_MAX : -count;
     else if (kind == 2 && count < 0) id = 50038;
     else if (kind == 2 && count > 0) id = 3, shown = count;
     if (id == 0 || !CStringInfoManager::Exists()) return 0;

@@ -156,6 +156,16 @@ TEST_F(PlayerItemServicesTest, TheItemNoticeShowsItsLinkByKindAndCount) {
         // The shown amount is positive.
         if (c.count != -1) EXPECT_NE(lines.back().find(u"x" + std::u16string(1, char16_t(u'0' + std::abs(c.count)))), std::u16string::npos);
     }
+    // The lowest count lost is shown as the highest amount, not negated past
+    // the range.
+    {
+        const size_t before = Lines().size();
+        EXPECT_EQ(Call(&KPlayerBase::S2CItemMessageRes, Notice(1, INT32_MIN)), 0);
+        const std::vector<std::u16string> lines = Lines();
+        ASSERT_EQ(lines.size(), before + 1);
+        EXPECT_NE(lines.back().find(u"x2147483647"), std::u16string::npos)
+            << std::string(lines.back().begin(), lines.back().end());
+    }
     // The link itself went to the chat: the item's chat form.
     ASSERT_TRUE(CChatManager::Exists());
     const SChatItemPack& pack = CChatManager::Instance()->m_PendingItemPack;
