@@ -16,7 +16,7 @@
 #include "guild/GuildManager.h"
 #include "guild/KGuildPage.h"
 #include "guild/KOrvanSocialDlg.h"
-#include "mail/KOrvanHusbandWifePage.h"
+#include "chat/KOrvanHusbandWifePage.h"
 #include "mail/MarriageManager.h"
 #include "pawn/KPlayerBase.h"
 #include "ui/KButtonBase.h"
