@@ -9,7 +9,7 @@
 #include "base/NpcMenuHooks.h"
 #include "base/SysFunctionManager.h"
 #include "bridge/GameMessage.h"
-#include "chat/SocialWire.h"
+#include "base/SocialWire.h"
 #include "base/StateWindowHooks.h"
 #include "mail/KOrvanMailWindows.h"
 #include "pawn/KPlayerBase.h"

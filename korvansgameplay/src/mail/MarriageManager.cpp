@@ -10,7 +10,7 @@
 #include "base/SocialChatHooks.h"
 #include "base/SysFunctionManager.h"
 #include "bridge/GameMessage.h"
-#include "chat/SocialWire.h"
+#include "base/SocialWire.h"
 #include "files/KSystemConfig.h"
 #include "input/InputManager.h"
 #include "mail/KOrvanNPCDNADlg.h"
