@@ -13,7 +13,7 @@
 #include "crafting/ItemMergeManager.h"
 #include "items/CompItemData.h"
 #include "items/ItemManager.h"
-#include "items/KOrvanTipReferenceData.h"
+#include "ui/KOrvanTipReferenceData.h"
 #include "items/WeaponManager.h"
 #include "pawn/KPlayerBase.h"
 #include "ui/KWindowManager.h"

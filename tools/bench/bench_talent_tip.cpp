@@ -8,7 +8,7 @@
 
 #include "BenchRatio.h"
 #include "EngineTestRenderer.h"
-#include "items/KOrvanTipReferenceData.h"
+#include "ui/KOrvanTipReferenceData.h"
 #include "pawn/KPlayerBase.h"
 #include "skills/SkillManager.h"
 #include "skills/TalentManager.h"

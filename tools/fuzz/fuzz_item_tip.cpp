@@ -16,7 +16,7 @@
 #include "crafting/ItemMergeManager.h"
 #include "items/CompItemData.h"
 #include "items/ItemManager.h"
-#include "items/KOrvanTipReferenceData.h"
+#include "ui/KOrvanTipReferenceData.h"
 #include "items/WeaponManager.h"
 #include "ui/KWindowManager.h"
 

@@ -1,11 +1,14 @@
 #pragma once
 // What the areas below the NPC windows ask of them without including them:
 // the guild storage's rent answer opens the common function menu on the
-// talking NPC's rent floors. The NPC area's source
+// talking NPC's rent floors; the mail, marriage and social windows ask
+// whether the layout holds the NPC menu before they toggle an NPC function
+// view. The NPC area's source
 // (npc/NpcMenuHooks_Set.cpp) sets the hook when the program loads;
 // without it nothing opens.
 //
 //     SNpcMenuHooks::ShowCommonMenu(function);
+//     if (main && SNpcMenuHooks::HasNpcMenu()) main->ToggleNpcFuncView(...);
 //
 // Main thread only.
 #include <cstdint>
@@ -16,5 +19,9 @@ struct SNpcMenuHooks {
     // done) without the NPC menu or the common menu.
     static bool ShowCommonMenu(int32_t function) { return s_pfnShowCommonMenu && s_pfnShowCommonMenu(function); }
 
+    // KOrvanNpcMenuDlg::Find() answers a window; false without the hook.
+    static bool HasNpcMenu() { return s_pfnHasNpcMenu && s_pfnHasNpcMenu(); }
+
     static inline bool (*s_pfnShowCommonMenu)(int32_t function) = nullptr;
+    static inline bool (*s_pfnHasNpcMenu)() = nullptr;
 };

@@ -29,7 +29,7 @@
 
 #include "base/OrvansDialogKinds_Character.h"
 #include "character/KRolePage.h"
-#include "items/KOrvanTipReferenceData.h"
+#include "ui/KOrvanTipReferenceData.h"
 #include "ui/KDialogBase.h"
 #include "ui/KPropertyPage.h"
 

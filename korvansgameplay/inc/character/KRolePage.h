@@ -24,7 +24,7 @@
 #include "core/KColor.h"
 #include "core/KMath.h"
 #include "core/KVector.h"
-#include "items/KOrvanTipReferenceData.h"
+#include "ui/KOrvanTipReferenceData.h"
 #include "ui/KPropertyPage.h"
 
 class KDialogBase;

@@ -14,7 +14,7 @@
 // Main thread only.
 #include <cstdint>
 
-#include "items/KOrvanTipReferenceData.h"
+#include "ui/KOrvanTipReferenceData.h"
 #include "ui/KDialogBase.h"
 
 class KOrvanRichEditor;

@@ -33,7 +33,7 @@
 
 #include "core/KBasicString.h"
 #include "core/KDeque.h"
-#include "items/KOrvanTipReferenceData.h"
+#include "ui/KOrvanTipReferenceData.h"
 #include "ui/KDialogBase.h"
 
 class KChannelBoard;

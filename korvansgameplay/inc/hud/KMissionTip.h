@@ -13,7 +13,7 @@
 
 #include "core/KBasicString.h"
 #include "core/KVector.h"
-#include "items/KOrvanTipReferenceData.h"
+#include "ui/KOrvanTipReferenceData.h"
 #include "pawn/MissionRequire.h"
 #include "ui/KWindowBase.h"
 

@@ -20,7 +20,7 @@
 #include "base/OrvansDialogKinds_Hud.h"
 #include "core/KBasicString.h"
 #include "core/KVector.h"
-#include "items/KOrvanTipReferenceData.h"
+#include "ui/KOrvanTipReferenceData.h"
 #include "pawn/MissionRequire.h"
 #include "ui/KDialogBase.h"
 

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "core/KBasicString.h"
-#include "items/KOrvanTipReferenceData.h"
+#include "ui/KOrvanTipReferenceData.h"
 #include "ui/KPropertyPage.h"
 
 class KButtonBase;

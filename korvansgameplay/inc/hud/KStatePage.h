@@ -23,7 +23,7 @@
 #include <cstdint>
 
 #include "core/KBasicString.h"
-#include "items/KOrvanTipReferenceData.h"
+#include "ui/KOrvanTipReferenceData.h"
 #include "skills/ConstSet.h"
 #include "ui/KPropertyPage.h"
 

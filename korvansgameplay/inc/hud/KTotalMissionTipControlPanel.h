@@ -11,7 +11,7 @@
 #include <cstdint>
 
 #include "core/KBasicString.h"
-#include "items/KOrvanTipReferenceData.h"
+#include "ui/KOrvanTipReferenceData.h"
 #include "ui/KDialogBase.h"
 
 class KMissionTip;

@@ -17,7 +17,7 @@
 
 #include "base/OrvansDialogKinds_Items.h"
 #include "core/KVector.h"
-#include "items/KOrvanTipReferenceData.h"
+#include "ui/KOrvanTipReferenceData.h"
 #include "ui/KDialogBase.h"
 
 class KCheckBox;

@@ -25,7 +25,7 @@
 
 #include "core/KBasicString.h"
 #include "items/KOrvanBackpackMainDlg.h"
-#include "items/KOrvanTipReferenceData.h"
+#include "ui/KOrvanTipReferenceData.h"
 #include "ui/KDialogBase.h"
 
 class KAcceleratePicture;

@@ -24,7 +24,7 @@
 #include <cstdint>
 
 #include "core/KBasicString.h"
-#include "items/KOrvanTipReferenceData.h"
+#include "ui/KOrvanTipReferenceData.h"
 #include "ui/KDialogBase.h"
 
 class KButtonBase;

@@ -15,7 +15,7 @@
 #include <cstdint>
 
 #include "core/KBasicString.h"
-#include "items/KOrvanTipReferenceData.h"
+#include "ui/KOrvanTipReferenceData.h"
 #include "ui/KWindowBase.h"
 
 class KMissionRequire;

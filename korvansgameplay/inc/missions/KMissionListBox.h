@@ -20,7 +20,7 @@
 #include "core/KBasicString.h"
 #include "core/KHashMap.h"
 #include "core/KVector.h"
-#include "items/KOrvanTipReferenceData.h"
+#include "ui/KOrvanTipReferenceData.h"
 #include "ui/KWindowBase.h"
 
 class KButtonBase;

@@ -23,7 +23,7 @@
 
 #include "core/KBasicString.h"
 #include "core/KVector.h"
-#include "items/KOrvanTipReferenceData.h"
+#include "ui/KOrvanTipReferenceData.h"
 #include "ui/KWindowBase.h"
 
 class KItemPicture;

@@ -12,7 +12,7 @@
 #include "actors/KSkeletalMeshActor.h"
 #include "core/KBasicString.h"
 #include "core/KVector.h"
-#include "items/KOrvanTipReferenceData.h"
+#include "ui/KOrvanTipReferenceData.h"
 #include "skills/ConstSet.h"
 
 struct SEffectPackEntry;

@@ -21,7 +21,7 @@
 #include <cstdint>
 
 #include "base/OrvansDialogKinds_Skills.h"
-#include "items/KOrvanTipReferenceData.h"
+#include "ui/KOrvanTipReferenceData.h"
 #include "ui/KDialogBase.h"
 
 class KAcceleratePicture;

@@ -12,7 +12,7 @@
 #include "base/OrvansDialogKinds_Skills.h"
 #include "core/KBasicString.h"
 #include "core/KVector.h"
-#include "items/KOrvanTipReferenceData.h"
+#include "ui/KOrvanTipReferenceData.h"
 #include "ui/KDialogBase.h"
 #include "ui/KPropertyPage.h"
 

@@ -25,7 +25,7 @@
 #include "base/OrvansDialogKinds_Trade.h"
 #include "core/KBasicString.h"
 #include "trade/NpcTradeMessages.h"
-#include "items/KOrvanTipReferenceData.h"
+#include "ui/KOrvanTipReferenceData.h"
 #include "ui/KDialogBase.h"
 
 class KButtonBase;

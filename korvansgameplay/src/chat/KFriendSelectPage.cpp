@@ -8,7 +8,7 @@
 #include "chat/KOrvanChatRoomWindows.h"
 #include "chat/SocialWire.h"
 #include "files/KSystemConfig.h"
-#include "mail/KOrvanSocialMemberSelectDlg.h"
+#include "chat/KOrvanSocialMemberSelectDlg.h"
 #include "render/KRenderInterface.h"
 #include "ui/KButtonBase.h"
 #include "ui/KComboBox.h"

@@ -2,6 +2,7 @@
 // input answers it checks for its pages (the class: guild/KOrvanSocialDlg.h).
 #include <string>
 
+#include "base/NpcMenuHooks.h"
 #include "base/SysFunctionManager.h"
 #include "bridge/GameClientBridge.h"
 #include "bridge/GameMessage.h"
@@ -15,9 +16,8 @@
 #include "guild/GuildManager.h"
 #include "guild/KGuildPage.h"
 #include "guild/KOrvanSocialDlg.h"
-#include "mail/KOrvanHusbandWifePage.h"
+#include "chat/KOrvanHusbandWifePage.h"
 #include "mail/MarriageManager.h"
-#include "npc/KOrvanNpcMenuDlg.h"
 #include "pawn/KPlayerBase.h"
 #include "ui/KButtonBase.h"
 #include "ui/KOrvanGuideTipDlg.h"
@@ -246,7 +246,7 @@ void KOrvanSocialDlg::UpdateGuildPage_ChangeGuildName(void* owner, const void* d
     // The guild NPC's rename function ends whatever was typed.
     // (The view closes through the NPC menu; without it there is none.)
     KPlayerBase* main = KPlayerBase::s_pMainPlayer;
-    if (main && KOrvanNpcMenuDlg::Find()) main->ToggleNpcFuncView(2, 48, 0);
+    if (main && SNpcMenuHooks::HasNpcMenu()) main->ToggleNpcFuncView(2, 48, 0);
 }
 
 int KOrvanSocialDlg::SendGuildRename(const KBasicString& name) {

@@ -5,7 +5,7 @@
 #include "bridge/GameClientBridge.h"
 #include "core/KException.h"
 #include "deity/DeityKeyManager.h"
-#include "items/KOrvanTipReferenceData.h"
+#include "ui/KOrvanTipReferenceData.h"
 #include "pawn/KPlayerBase.h"
 
 namespace {

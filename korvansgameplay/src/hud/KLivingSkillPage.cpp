@@ -9,7 +9,7 @@
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "files/KSystemConfig.h"
-#include "items/KOrvanTipReferenceData.h"
+#include "ui/KOrvanTipReferenceData.h"
 #include "pawn/KPlayerBase.h"
 #include "render/KRenderInterface.h"
 #include "team/BattleGroundManager.h"

@@ -8,7 +8,7 @@
 #include "files/KSystemConfig.h"
 #include "items/ItemManager.h"
 #include "items/ItemRecords.h"
-#include "items/KOrvanTipReferenceData.h"
+#include "ui/KOrvanTipReferenceData.h"
 #include "pawn/KPlayerBase.h"
 #include "team/BattleGroundManager.h"
 #include "ui/KButtonBase.h"

@@ -19,7 +19,7 @@
 #include "items/CompItemData.h"
 #include "items/ItemAreaMain.h"
 #include "items/ItemManager.h"
-#include "items/KOrvanTipReferenceData.h"
+#include "ui/KOrvanTipReferenceData.h"
 #include "items/ItemMessages.h"
 #include "items/KOrvanBackpackMainDlg.h"
 #include "pawn/KOrvansController.h"

@@ -15,7 +15,7 @@
 #include "files/KSystemConfig.h"
 #include "items/CompItemData.h"
 #include "items/ItemManager.h"
-#include "items/KOrvanTipReferenceData.h"
+#include "ui/KOrvanTipReferenceData.h"
 #include "items/RentManager.h"
 #include "pawn/KPlayerBase.h"
 #include "skills/ConstSet.h"

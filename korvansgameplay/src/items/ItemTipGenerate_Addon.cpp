@@ -6,7 +6,7 @@
 #include "crafting/ItemMergeManager.h"
 #include "items/CompItemData.h"
 #include "items/ItemManager.h"
-#include "items/KOrvanTipReferenceData.h"
+#include "ui/KOrvanTipReferenceData.h"
 #include "pawn/KPlayerBase.h"
 #include "skills/ConstSet.h"
 #include "skills/TalentManager.h"

@@ -10,7 +10,7 @@
 #include "crafting/ItemMergeManager.h"
 #include "items/CompItemData.h"
 #include "items/ItemManager.h"
-#include "items/KOrvanTipReferenceData.h"
+#include "ui/KOrvanTipReferenceData.h"
 #include "items/WeaponManager.h"
 #include "skills/ConstSet.h"
 #include "ui/KWindowManager.h"

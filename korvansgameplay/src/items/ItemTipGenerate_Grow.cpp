@@ -8,7 +8,7 @@
 #include "character/PlayerAttrManager.h"
 #include "items/CompItemData.h"
 #include "items/ItemManager.h"
-#include "items/KOrvanTipReferenceData.h"
+#include "ui/KOrvanTipReferenceData.h"
 #include "items/WeaponManager.h"
 #include "skills/TalentManager.h"
 #include "ui/KWindowManager.h"

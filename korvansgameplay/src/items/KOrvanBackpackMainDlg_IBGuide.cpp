@@ -9,7 +9,7 @@
 #include "base/SysFunctionManager.h"
 #include "character/ItemFunctionManager.h"
 #include "core/LogManager.h"
-#include "items/KOrvanTipReferenceData.h"
+#include "ui/KOrvanTipReferenceData.h"
 #include "files/KSystemConfig.h"
 #include "items/BackpackPageSupport.h"
 #include "items/ItemAreaMain.h"

@@ -4,7 +4,7 @@
 #include "character/CareerManager.h"
 #include "character/HeadInfoRules.h"
 #include "character/PlayerAttrManager.h"
-#include "items/KOrvanTipReferenceData.h"
+#include "ui/KOrvanTipReferenceData.h"
 #include "pawn/KNPCBase.h"
 #include "pawn/KPlayerBase.h"
 #include "ui/KWindowManager.h"

@@ -16,7 +16,7 @@
 #include "items/CompItemData.h"
 #include "items/ItemAreaMain.h"
 #include "items/ItemManager.h"
-#include "items/KOrvanTipReferenceData.h"
+#include "ui/KOrvanTipReferenceData.h"
 #include "mail/MarriageManager.h"
 #include "pawn/KPlayerBase.h"
 #include "pawn/MotionManager.h"

@@ -3,14 +3,14 @@
 // bulletin (top panel and history) and speech bubbles with an item link.
 #include <string>
 
+#include "base/SocialChatHooks.h"
 #include "base/StringInfoManager.h"
 #include "bridge/GameClientBridge.h"
-#include "chat/ChatManager.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "mail/BulletinManager.h"
-#include "npc/KOrvanBulletinDlg.h"
-#include "npc/KOrvanSimpleBulletinDlg.h"
+#include "mail/KOrvanBulletinDlg.h"
+#include "mail/KOrvanSimpleBulletinDlg.h"
 #include "pawn/KPawnBase.h"
 #include "ui/KWindowManager.h"
 
@@ -114,25 +114,14 @@ int GameClientBridge::ProcessBulletinCommand(uint8_t byCmdType, CMessageReader& 
         if (FindKActor(uint32_t(id), uint32_t(id >> 32), &actor) != 1 || !actor) return 0;
         const uint8_t linkAt = p[2];
         KBasicString linkText;
-        if (linkAt != 0xFF && CChatManager::Exists()) {
+        if (linkAt != 0xFF) {
             std::u16string packed;
             for (size_t i = 0; i < kBubbleTextUnits; ++i) {
                 const char16_t c = char16_t(p[kBubbleTextAt + 2 * i] | (p[kBubbleTextAt + 2 * i + 1] << 8));
                 if (!c) break;
                 packed += c;
             }
-            CChatManager* chat = CChatManager::Instance();
-            KBasicString plain;
-            SChatItemPack pack;
-            const int split = chat->SeparateItemPackdata4String(KBasicString(std::u16string_view(packed)), plain, pack);
-            if (split == 0) {
-                chat->SetPendingItemLink(pack);
-            } else if (split != 101) {
-                return -1;
-            }
-            SHyperLinkData link;
-            link.m_nValue = -1;
-            if (chat->ParseSingleHyperLink(std::u16string_view(u"T"), &link, KColor(255, 255, 255, 255)) == 1) linkText = link.m_strText;
+            if (SSocialChatHooks::BubbleLinkText(KBasicString(std::u16string_view(packed)), linkText) != 0) return -1;
         }
         std::u16string text;
         for (int32_t i = 0; i < n; ++i) {

@@ -1,6 +1,6 @@
 #include "mail/KOrvanMailWindows.h"
 
-#include "chat/SocialWire.h"
+#include "base/SocialWire.h"
 #include "ui/KWindowManager.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KOrvanMailDlg_NEW, KDialogBase, 0)

@@ -5,13 +5,13 @@
 #include <cmath>
 #include <cstring>
 
+#include "base/MainPlayerHooks.h"
+#include "base/NpcMenuHooks.h"
 #include "base/SysFunctionManager.h"
 #include "bridge/GameMessage.h"
-#include "chat/BlacksManager.h"
-#include "chat/SocialWire.h"
+#include "base/SocialWire.h"
 #include "base/StateWindowHooks.h"
 #include "mail/KOrvanMailWindows.h"
-#include "npc/KOrvanNpcMenuDlg.h"
 #include "pawn/KPlayerBase.h"
 #include "ui/KOrvansWindowManager.h"
 #include "audio/SystemSoundManager.h"
@@ -315,9 +315,7 @@ int CMailManager::AutoSend_ReceiveRescission() {
     for (int32_t i = 0; i < n; ++i) {
         const SMailListEntry* entry = m_apReceive[size_t(i)].get();
         if (!entry || entry->IsRead()) continue;
-        if (!CBlacksManager::Exists()) continue;
-        const KBasicString sender = entry->SenderName();
-        if (CBlacksManager::Instance()->FindBlackByName(sender) < 0) continue;
+        if (!SMainPlayerHooks::IsBlackListedName(entry->SenderName())) continue;
         const uint64_t uid = entry->Uid();
         if (FindReceiveRescission_MailUID(uid)) continue;
         CMessageWriter message;
@@ -351,7 +349,7 @@ void CMailManager::RefuseDetail() {
     KPlayerBase* main = KPlayerBase::s_pMainPlayer;
     // The mail function view closes through the NPC menu; without it there
     // is no view to close.
-    if (main && KOrvanNpcMenuDlg::Find()) main->ToggleNpcFuncView(3, 112, 0);
+    if (main && SNpcMenuHooks::HasNpcMenu()) main->ToggleNpcFuncView(3, 112, 0);
     Show(13063);
 }
 

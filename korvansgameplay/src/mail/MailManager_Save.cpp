@@ -9,7 +9,7 @@
 #include "PlatformPath.h"
 #include "base/GamePlaySettings.h"
 #include "base/SysFunctionManager.h"
-#include "chat/SocialWire.h"
+#include "base/SocialWire.h"
 #include "engine/KEngine.h"
 #include "files/FileIO.h"
 #include "files/KConfigTokenBase.h"

@@ -5,17 +5,17 @@
 #include <cstring>
 
 #include "audio/KAudioManager.h"
+#include "base/MainPlayerHooks.h"
+#include "base/NpcMenuHooks.h"
+#include "base/SocialChatHooks.h"
 #include "base/SysFunctionManager.h"
 #include "bridge/GameMessage.h"
-#include "chat/BlacksManager.h"
-#include "chat/IgnoreWordManager.h"
-#include "chat/SocialWire.h"
+#include "base/SocialWire.h"
 #include "files/KSystemConfig.h"
 #include "input/InputManager.h"
 #include "mail/KOrvanNPCDNADlg.h"
 #include "mail/KOrvanProposDlg.h"
 #include "mail/MailManager.h"
-#include "npc/KOrvanNpcMenuDlg.h"
 #include "pawn/KPlayerBase.h"
 #include "pawn/KPlayerController.h"
 #include "team/TeamManager.h"
@@ -44,21 +44,15 @@ int32_t MainState() {
 // is no view to close.
 void CloseNpcView(int32_t function) {
     KPlayerBase* main = KPlayerBase::s_pMainPlayer;
-    if (main && KOrvanNpcMenuDlg::Find()) main->ToggleNpcFuncView(2, function, 0);
+    if (main && SNpcMenuHooks::HasNpcMenu()) main->ToggleNpcFuncView(2, function, 0);
 }
 void CloseWhenTalking() {
     if (MainState() == kTalkingState) CloseNpcView(78);
 }
 
-bool Blocked(const KBasicString& name) {
-    return CBlacksManager::Exists() && CBlacksManager::Instance()->FindBlackByName(name) >= 0;
-}
+bool Blocked(const KBasicString& name) { return SMainPlayerHooks::IsBlackListedName(name); }
 
-bool ForbiddenWords(const KBasicString& text) {
-    if (!CIgnoreWordManager::Exists()) return false;
-    const CIgnoreWordManager* words = CIgnoreWordManager::Instance();
-    return words->CheckChatIgnoreWord(text) || words->CheckCreateIgnoreWord(text);
-}
+bool ForbiddenWords(const KBasicString& text) { return SSocialChatHooks::HasForbiddenWord(text); }
 
 }  // namespace
 

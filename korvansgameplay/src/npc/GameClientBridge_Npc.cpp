@@ -7,14 +7,13 @@
 // in the payload are read up to their terminator within the payload only.
 #include <string>
 
+#include "base/ItemTableHooks.h"
 #include "base/StringInfoManager.h"
 #include "base/SysFunctionManager.h"
 #include "bridge/GameClientBridge.h"
 #include "character/CareerManager.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
-#include "items/ItemManager.h"
-#include "items/ItemRecords.h"
 #include "npc/KOrvanGMBroadcastDlg.h"
 #include "render/KD3DInterface.h"
 #include "ui/KWindowManager.h"
@@ -49,10 +48,9 @@ struct SBroadcastReader {
 };
 
 bool ItemName(uint32_t id, KBasicString& out) {
-    if (!CItemManager::Exists()) return false;
-    const SITEMATTR* item = nullptr;
-    if (CItemManager::Instance()->GetItemData(id, item) != 0 || !item) return false;
-    out = item->strItemName;
+    SItemTableHooks::SItemLook look;
+    if (!SItemTableHooks::Look(id, look)) return false;
+    out = look.strName;
     return true;
 }
 }  // namespace

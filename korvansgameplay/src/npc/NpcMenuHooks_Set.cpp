@@ -18,6 +18,7 @@ const bool g_bNpcMenuHooksSet = (SNpcMenuHooks::s_pfnShowCommonMenu =
                                          common->ShowWindow(eShow_Show, 0);
                                          return true;
                                      },
+                                 SNpcMenuHooks::s_pfnHasNpcMenu = [] { return KOrvanNpcMenuDlg::Find() != nullptr; },
                                  true);
 
 }  // namespace

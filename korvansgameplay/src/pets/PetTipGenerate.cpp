@@ -4,7 +4,7 @@
 
 #include "base/StringInfoManager.h"
 #include "crafting/ItemMergeManager.h"
-#include "items/KOrvanTipReferenceData.h"
+#include "ui/KOrvanTipReferenceData.h"
 #include "pawn/KPlayerBase.h"
 #include "pets/PetManager.h"
 

@@ -9,7 +9,7 @@
 #include "character/CareerManager.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
-#include "items/KOrvanTipReferenceData.h"
+#include "ui/KOrvanTipReferenceData.h"
 #include "pawn/KPlayerBase.h"
 #include "skills/KOrvanSkillTreeDlg.h"
 #include "skills/KSkillTreePage.h"

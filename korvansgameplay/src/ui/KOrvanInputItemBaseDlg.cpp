@@ -1,6 +1,6 @@
 #include "ui/KOrvanInputItemBaseDlg.h"
 
-#include "items/KOrvanTipReferenceData.h"
+#include "ui/KOrvanTipReferenceData.h"
 
 #include "core/KException.h"
 #include "core/LogManager.h"

@@ -17,7 +17,7 @@
 #include "chat/KFriendPage.h"
 #include "guild/KGuildPage.h"
 #include "guild/KOrvanSocialDlg.h"
-#include "mail/KOrvanHusbandWifePage.h"
+#include "chat/KOrvanHusbandWifePage.h"
 #include "npc/KOrvanNpcMenuDlg.h"
 #include "ui/KButtonBase.h"
 

@@ -27,7 +27,7 @@
 #include "items/ItemAreaMain.h"
 #include "engine/KGamePlayEngine.h"
 #include "items/ItemManager.h"
-#include "items/KOrvanTipReferenceData.h"
+#include "ui/KOrvanTipReferenceData.h"
 #include "items/RentManager.h"
 #include "items/WeaponManager.h"
 #include "engine/KEngine.h"

@@ -26,7 +26,7 @@
 #include "files/KSystemConfig.h"
 #include "guild/GuildManager.h"
 #include "items/ItemManager.h"
-#include "items/KOrvanTipReferenceData.h"
+#include "ui/KOrvanTipReferenceData.h"
 #include "mail/MarriageManager.h"
 #include "pawn/KPlayerBase.h"
 #include "pawn/MotionManager.h"

@@ -113,8 +113,8 @@ TEST_F(BulletinHistoryTest, ABadRecordIsDroppedWithALogLine) {
 }  // namespace
 
 #include "WindowTestSupport.h"
-#include "npc/KOrvanBulletinDlg.h"
-#include "npc/KOrvanSimpleBulletinDlg.h"
+#include "mail/KOrvanBulletinDlg.h"
+#include "mail/KOrvanSimpleBulletinDlg.h"
 
 namespace {
 

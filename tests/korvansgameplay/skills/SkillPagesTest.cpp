@@ -9,7 +9,7 @@
 #include "ui/KAcceleratePicture.h"
 #include "ui/KDragDrop.h"
 #include "ui/KGameButtons.h"
-#include "items/KOrvanTipReferenceData.h"
+#include "ui/KOrvanTipReferenceData.h"
 
 namespace {
 

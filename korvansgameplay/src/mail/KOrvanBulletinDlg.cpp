@@ -1,4 +1,4 @@
-#include "npc/KOrvanBulletinDlg.h"
+#include "mail/KOrvanBulletinDlg.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KOrvanBulletinDlg, KDialogBase, 0)
 

@@ -1,4 +1,4 @@
-#include "npc/KOrvanSimpleBulletinDlg.h"
+#include "mail/KOrvanSimpleBulletinDlg.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KOrvanSimpleBulletinDlg, KDialogBase, 0)
 

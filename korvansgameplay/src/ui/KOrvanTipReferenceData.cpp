@@ -1,6 +1,6 @@
 // KOrvanTipReferenceData: runs, number formats and the shared measures of
 // the tip builder.
-#include "items/KOrvanTipReferenceData.h"
+#include "ui/KOrvanTipReferenceData.h"
 
 #include "base/StringInfoManager.h"
 #include "core/EngineSettings.h"
