@@ -4,7 +4,10 @@ IMPLEMENT_KRUNTIME_CLASS(KOrvanTeamInfo, KDialogBase, 0)
 
 void KOrvanTeamInfo::class_PropertiesSetup() {}
 
-void KOrvanTeamInfo::OnCancel() { ShowWindow(0x40, 0); }
+void KOrvanTeamInfo::OnCancel() {
+    ShowWindow(0x40, 0);  // releases the lock, which closes a locked window
+    if (!IsHidden()) ShowWindow(1, 0);
+}
 
 void KOrvanTeamInfo::ClearTeamInfo() {
     m_vecMembers.clear();
