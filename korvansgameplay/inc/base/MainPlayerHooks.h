@@ -26,7 +26,14 @@ struct SMainPlayerHooks {
         return s_pfnBlackListedName && s_pfnBlackListedName(name);
     }
 
+    // Marks that a message box the player must answer is open
+    // (KPlayerBase::m_bMessageBoxPending); nothing without a main player.
+    static void SetMessageBoxPending(int32_t on) {
+        if (s_pfnSetMessageBoxPending) s_pfnSetMessageBoxPending(on);
+    }
+
     static inline uint64_t (*s_pfnPawnObjectId)() = nullptr;
+    static inline void (*s_pfnSetMessageBoxPending)(int32_t on) = nullptr;
     static inline uint64_t (*s_pfnServerObjectId)() = nullptr;
     static inline bool (*s_pfnBlackListedId)(uint64_t id) = nullptr;
     static inline bool (*s_pfnBlackListedName)(const KBasicString& name) = nullptr;

@@ -6,3 +6,9 @@
 #include "base/OrvansDialogKinds.h"
 
 inline constexpr EOrvansDialogKinds eDialog_BattleGroundScoreDlg = EOrvansDialogKinds(0x060B);
+inline constexpr EOrvansDialogKinds eDialog_TeamSearchListDlg = EOrvansDialogKinds(0x0608);
+inline constexpr EOrvansDialogKinds eDialog_TeamSearchRequireDlg = EOrvansDialogKinds(0x0609);
+inline constexpr EOrvansDialogKinds eDialog_TeamInfo = EOrvansDialogKinds(0x061C);
+inline constexpr EOrvansDialogKinds eDialog_TeamSearchListDlg_NEW = EOrvansDialogKinds(0x061D);
+inline constexpr EOrvansDialogKinds eDialog_TeamSearchRequireDlg_NEW = EOrvansDialogKinds(0x061E);
+inline constexpr EOrvansDialogKinds eDialog_TeamSearchListExtendDlg_NEW = EOrvansDialogKinds(0x0624);

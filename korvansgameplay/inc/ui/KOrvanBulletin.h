@@ -15,6 +15,7 @@
 // Main thread only.
 #include <cstdint>
 
+#include "base/BulletinRecordLine.h"
 #include "base/HyperLinkData.h"
 #include "ui/KRichEditorInput.h"
 #include "ui/KWindowBase.h"
@@ -31,7 +32,7 @@ struct SBulletinContent {
     SColorTextChar m_aCells[kMaxCells];  // blink mode, character, width, colour
 };
 
-class KOrvanBulletin : public KWindowBase {
+class KOrvanBulletin : public KWindowBase, public IBulletinRecordLine {
     DECLARE_KRUNTIME_CLASS(KOrvanBulletin)
 public:
     static constexpr double kScrollTime = 9.0;
@@ -56,6 +57,8 @@ public:
 
     virtual int ResetData();
     virtual void SetContent(const SBulletinContent& content, int32_t repack);
+    // A received record (base/BulletinRecordLine.h) as content.
+    int ShowBulletinRecord(const uint8_t* record, size_t size, int32_t repack) override;
     void UpdateScrollSpeed() { m_dScrollSpeed = double(m_nWidth) / kScrollTime; }
 
     int32_t GetCellCount() const { return m_nCellCount; }

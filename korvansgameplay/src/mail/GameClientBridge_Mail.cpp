@@ -3,6 +3,7 @@
 // bulletin (top panel and history) and speech bubbles with an item link.
 #include <string>
 
+#include "activity/KOrvanTopPanel.h"
 #include "base/SocialChatHooks.h"
 #include "base/StringInfoManager.h"
 #include "bridge/GameClientBridge.h"
@@ -96,6 +97,11 @@ int GameClientBridge::ProcessBulletinCommand(uint8_t byCmdType, CMessageReader& 
         // only a bulletin the history took.
         CBulletinManager* bulletins = CBulletinManager::Instance();
         if (bulletins->SaveToHistory(p, size) != 0) return -1;
+        if (bulletins->IsPreview()) return 0;
+        if (auto* panel = Dialog<KOrvanTopPanel>(KOrvanTopPanel::kKind)) {
+            panel->SetCurrBulletinNum(U32At(p + 4));
+            panel->SetCurrBulletinData(p, size, 0);
+        }
         return 0;
     }
     case 6: {

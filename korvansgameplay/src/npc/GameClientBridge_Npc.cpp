@@ -7,6 +7,8 @@
 // in the payload are read up to their terminator within the payload only.
 #include <string>
 
+#include "activity/ActivityManager.h"
+#include "activity/KOrvanTopPanel.h"
 #include "base/ItemTableHooks.h"
 #include "base/StringInfoManager.h"
 #include "base/SysFunctionManager.h"
@@ -15,6 +17,8 @@
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "npc/KOrvanGMBroadcastDlg.h"
+#include "pawn/KPlayerBase.h"
+#include "pvp/CountryWarManager.h"
 #include "render/KD3DInterface.h"
 #include "ui/KWindowManager.h"
 #include "world/MapManager.h"
@@ -124,14 +128,48 @@ int GameClientBridge::ProcessBroadcastCommand(uint8_t byCmdType, CMessageReader&
         load();
         text.sprintf(format.c_str(), int32_t(r.U8(8)));
         break;
-    case 6:
-    case 8:
-        // The activity and country-war tables answer these; without them
-        // the look-up fails and the broadcast is dropped.
-        CLogManager::Instance()->LogMessage(LOG_NOTICE, 13,
-                                            u"GameClientBridge::ProcessBroadcastCommand() sub %d: no table to look up\n",
-                                            int32_t(byCmdType));
-        return -1;
+    case 6: {
+        if (!need(10)) return -1;
+        SActivityData* activity = nullptr;
+        if (!CActivityManager::Exists() || CActivityManager::Instance()->GetActivityDataByID(r.U16(8), activity) != 0 ||
+            !activity) {
+            CLogManager::Instance()->LogMessage(LOG_NOTICE, 13,
+                                                u"GameClientBridge::ProcessBroadcastCommand() sub 6: no activity %d\n",
+                                                int32_t(r.U16(8)));
+            return -1;
+        }
+        if (activity->m_bNewActivity && CSysFunctionManager::IsSwitchOn(FO_ENABLESHRINKACTIVITYBTN)) {
+            auto* panel = KWindowManager::Exists()
+                              ? dynamic_cast<KOrvanTopPanel*>(KWindowManager::Instance()->GetDialog(KOrvanTopPanel::kKind))
+                              : nullptr;
+            const KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+            if (panel && panel->IsActivityBtnShining() && player && player->m_nPrizeSize == 0)
+                panel->KOrvanTopPanelSetActivityBtnIsShining(0);
+            activity->m_bNewActivity = 0;
+        }
+        KBasicString name;
+        if (strings) strings->GetStringInfoData(activity->m_dwNameStringID, name);
+        load();
+        text.sprintf(format.c_str(), name);
+        break;
+    }
+    case 8: {
+        if (!need(11)) return -1;
+        SCountryWarListData* war = CCountryWarManager::Exists()
+                                       ? CCountryWarManager::Instance()->GetCountryWarListDataBySerialID(r.U8(10))
+                                       : nullptr;
+        if (!war) {
+            CLogManager::Instance()->LogMessage(LOG_NOTICE, 13,
+                                                u"GameClientBridge::ProcessBroadcastCommand() sub 8: no war %d\n",
+                                                int32_t(r.U8(10)));
+            return -1;
+        }
+        KBasicString name;
+        if (strings) strings->GetStringInfoData(war->m_dwNameID, name);
+        load();
+        text.sprintf(format.c_str(), r.Text(12), r.Text(46), name);
+        break;
+    }
     case 7:
         if (!need(10)) return -1;
         load();

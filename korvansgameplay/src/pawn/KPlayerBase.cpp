@@ -41,6 +41,8 @@ const bool g_bMainPlayerHooksSet = (SMainPlayerHooks::s_pfnPawnObjectId = [] {
     return KPlayerBase::s_pMainPlayer ? uint64_t(KPlayerBase::s_pMainPlayer->GetObjectID()) : uint64_t(0);
 }, SMainPlayerHooks::s_pfnServerObjectId = [] {
     return KPlayerBase::s_pMainPlayer ? KPlayerBase::s_pMainPlayer->m_qwObjectId : uint64_t(0);
+}, SMainPlayerHooks::s_pfnSetMessageBoxPending = [](int32_t on) {
+    if (KPlayerBase::s_pMainPlayer) KPlayerBase::s_pMainPlayer->m_bMessageBoxPending = on;
 }, true);
 }  // namespace
 

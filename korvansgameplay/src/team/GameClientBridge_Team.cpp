@@ -1,56 +1,316 @@
 // The bridge's handler of team search (the battleground values of the
 // player are handled beside the player: pawn/GameClientBridge_BattleGround.cpp).
 //
-// The team-search windows (the list, requirement and team information
-// windows) come with their feature; until then the sub commands that drive
-// them find no window and do nothing, as a missing window does, and the
-// result codes (66/9) show their messages.
+// It drives the team-search windows (team/KOrvanTeamSearchDlg.h) in their
+// old form or, with ENABLENEWSEARCHTEAM, their new form, and the team
+// information window (team/KOrvanTeamInfo.h); a window that does not exist
+// skips its steps. Texts in the payload are read up to their terminator
+// within the payload only.
+#include <string>
+
+#include "base/CareerNameHooks.h"
+#include "base/MainPlayerHooks.h"
 #include "base/StringInfoManager.h"
 #include "base/SysFunctionManager.h"
 #include "bridge/GameClientBridge.h"
+#include "bridge/GameMessage.h"
 #include "core/KException.h"
+#include "core/LogManager.h"
+#include "files/KSystemConfig.h"
+#include "team/KOrvanTeamInfo.h"
+#include "team/KOrvanTeamSearchDlg.h"
+#include "ui/KWindowManager.h"
 
 namespace {
 // The _NEW form's messages of the result codes 0-20 (0 none of its own).
 constexpr uint32_t kResultStrings[21] = {14312, 14313, 14314, 51014, 51020, 51021, 51022, 51023, 51024, 51025, 51030,
                                          51031, 51032, 51033, 51034, 51035, 51036, 51037, 0,     0,     51038};
+constexpr int32_t kShowWithFocus = 0x12;
+constexpr int32_t kHide = 1;
+constexpr int32_t kUnlock = 0x40;
+constexpr uint8_t kSearchTeamRoute = 2;
+constexpr uint8_t kJoinAnswer = 8;
+constexpr uint8_t kJoinAnswerBusy = 2;
+constexpr size_t kJoinNameAt = 8;
+constexpr size_t kJoinCareerAt = 42;
+constexpr size_t kJoinLevelAt = 43;
+constexpr size_t kTeamTextAt = 2;
+constexpr size_t kMembersAt = 100;
+constexpr size_t kMemberBytes = 40;
+constexpr size_t kMemberNameAt = 6;
+constexpr uint32_t kMsgBoxAnswerType = 24;
+
+uint32_t U32At(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
+
+// The text from 'at' up to its terminator, the end of 'units' or of the payload.
+KBasicString TextAt(const uint8_t* p, size_t size, size_t at, size_t units) {
+    std::u16string out;
+    for (size_t i = 0; i < units && at + 2 * i + 1 < size; ++i) {
+        const char16_t c = char16_t(p[at + 2 * i] | (p[at + 2 * i + 1] << 8));
+        if (!c) break;
+        out += c;
+    }
+    return KBasicString(std::u16string_view(out));
+}
+
+KBasicString CareerName(uint32_t career) {
+    KBasicString name;
+    if (!SCareerNameHooks::CareerName(career, name)) name = u"No Such Career";
+    return name;
+}
+
+KWindowManager* Windows() { return KWindowManager::Exists() ? KWindowManager::Instance() : nullptr; }
+
+template <class T>
+T* Dialog(uint16_t kind) {
+    KWindowManager* windows = Windows();
+    return windows ? dynamic_cast<T*>(windows->GetDialog(kind)) : nullptr;
+}
+
+bool NewForm() { return CSysFunctionManager::IsSwitchOn(FO_ENABLENEWSEARCHTEAM); }
+
+uint16_t NewListKind() {
+    return KSystemConfig::IsEnglishRegionLoaded() ? KOrvanTeamSearchListExtendDlg_NEW::kKind
+                                                  : KOrvanTeamSearchListDlg_NEW::kKind;
+}
+
+KOrvanTeamSearchList_NEWVirClass* NewList() { return Dialog<KOrvanTeamSearchList_NEWVirClass>(NewListKind()); }
+
+void ShowDialog(int32_t flags, uint16_t kind) {
+    if (KWindowManager* windows = Windows()) windows->ShowDialog(flags, kind, 0);
+}
+
+bool Shown(KDialogBase* dialog) { return dialog && !dialog->IsHidden(); }
+
+void ClearPending() {
+    KOrvanTeamSearchList_NEWVirClass* list = NewList();
+    if (list && list->IsJoinRequestPending()) list->SetJoinRequestPending(0);
+}
+
+bool AnyNewWindowShown() {
+    return Shown(NewList()) || Shown(Dialog<KDialogBase>(KOrvanTeamSearchRequireDlg_NEW::kKind)) ||
+           Shown(Dialog<KDialogBase>(KOrvanTeamInfo::kKind));
+}
+
+void CloseNewWindows() {
+    if (!AnyNewWindowShown()) return;
+    if (KDialogBase* info = Dialog<KDialogBase>(KOrvanTeamInfo::kKind); Shown(info)) info->ShowWindow(kUnlock, 0);
+    if (KDialogBase* require = Dialog<KDialogBase>(KOrvanTeamSearchRequireDlg_NEW::kKind); Shown(require))
+        require->ShowWindow(kUnlock, 0);
+    if (KOrvanTeamSearchList_NEWVirClass* list = NewList(); Shown(list)) {
+        list->OnCancel();
+        list->ShowWindow(kHide, 0);
+    }
+}
+
+// 66/0: the list window commands by byte 0, byte 1 the list mode.
+int ListCommand(const uint8_t* p) {
+    const uint8_t command = p[0];
+    const int32_t mode = p[1];
+    if (!NewForm()) {
+        auto* list = Dialog<KOrvanTeamSearchListDlg>(KOrvanTeamSearchListDlg::kKind);
+        switch (command) {
+        case 1:
+            if (list) {
+                list->m_nListMode = mode;
+                list->RefreshUI();
+            }
+            ShowDialog(kShowWithFocus, KOrvanTeamSearchListDlg::kKind);
+            return 0;
+        case 3:
+        case 10:
+            if (list) list->ClearData();
+            ShowDialog(kHide, KOrvanTeamSearchListDlg::kKind);
+            return 0;
+        case 4:
+            if (auto* require = Dialog<KDialogBase>(KOrvanTeamSearchRequireDlg::kKind)) require->ShowWindow(kUnlock, 0);
+            [[fallthrough]];
+        case 6:
+            if (list) {
+                list->m_nListMode = mode;
+                list->RefreshUI();
+            }
+            return 0;
+        default: return -1;
+        }
+    }
+    KOrvanTeamSearchList_NEWVirClass* list = NewList();
+    switch (command) {
+    case 1:
+        if (list) {
+            list->SetListMode(mode);
+            list->RefreshUI(1);
+        }
+        ShowDialog(kShowWithFocus, NewListKind());
+        return 0;
+    case 3:
+    case 10:
+        if (list) list->ClearData();
+        ShowDialog(kHide, NewListKind());
+        return 0;
+    case 4:
+        if (auto* require = Dialog<KDialogBase>(KOrvanTeamSearchRequireDlg_NEW::kKind)) require->ShowWindow(kUnlock, 0);
+        [[fallthrough]];
+    case 6:
+        if (list) {
+            list->SetListMode(mode);
+            list->RefreshUI(1);
+        }
+        return 0;
+    default: return -1;
+    }
+}
+
+// 66/7 (new form): another player asks to join.
+int JoinRequest(const uint8_t* p, size_t size) {
+    KOrvanTeamSearchList_NEWVirClass* list = NewList();
+    if (!list) return 0;
+    const uint32_t low = U32At(p), high = U32At(p + 4);
+    if (list->GetWantJoinPlayer() != 0) {
+        // One question at a time: the second asker is told the leader is busy.
+        CMessageWriter answer;
+        WriteProtoHeader(answer, kSearchTeamRoute, eMainFuncType_SearchTeam, kJoinAnswer);
+        answer.WriteU32(low);
+        answer.WriteU32(high);
+        answer.WriteU8(kJoinAnswerBusy);
+        answer.WriteZeros(3);
+        SendGameMessage(answer, false);
+        return 0;
+    }
+    list->SetWantJoinPlayer(low, high);
+    SMainPlayerHooks::SetMessageBoxPending(1);
+    KWindowManager* windows = Windows();
+    CStringInfoManager* strings = CStringInfoManager::Exists() ? CStringInfoManager::Instance() : nullptr;
+    KBasicString format, line, text;
+    auto get = [&](uint32_t id) {
+        format.Empty();
+        if (strings) strings->GetStringInfoData(id, format);
+    };
+    get(51026);
+    line.sprintf(format.c_str(), TextAt(p, size, kJoinNameAt, (kJoinCareerAt - kJoinNameAt) / 2));
+    text += line;
+    text += u"\n";
+    get(51027);
+    line.sprintf(format.c_str(), CareerName(p[kJoinCareerAt]));
+    text += line;
+    text += u"\n";
+    get(51028);
+    line.sprintf(format.c_str(), int32_t(p[kJoinLevelAt]), KBasicString());
+    text += line;
+    text += u"\n";
+    get(51029);
+    text += format;
+    text += u"\n";
+    if (windows)
+        windows->MessageBox(&text, kMsgBoxAnswerType, list, &KOrvanTeamSearchList_NEWVirClass::OnConfirmWantJoinPlayer, 4, 4,
+                            1, 1, 0, 1, nullptr, 0, 0.0f, 0, 1, 1);
+    return 0;
+}
+
+// 66/10: team information.
+int TeamInfo(const uint8_t* p, size_t size) {
+    auto* info = Dialog<KOrvanTeamInfo>(KOrvanTeamInfo::kKind);
+    if (!info) return 0;
+    const size_t members = p[0];
+    if (size < kMembersAt + kMemberBytes * members) {
+        GameMessageReceivers::DropShortPayload(u"GameClientBridge::ProcessSearchTeamCommand", 10, int32_t(size),
+                                               int32_t(kMembersAt + kMemberBytes * members));
+        return -1;
+    }
+    info->OnCancel();
+    info->ClearTeamInfo();
+    for (size_t i = 0; i < members; ++i) {
+        const uint8_t* m = p + kMembersAt + kMemberBytes * i;
+        const uint32_t career = uint32_t(m[0] | (m[1] << 8));
+        info->AddTeamInfo(TextAt(m, kMemberBytes, kMemberNameAt, (kMemberBytes - kMemberNameAt) / 2), CareerName(career),
+                          m[3], m[2]);
+    }
+    info->AddTeamInfo(TextAt(p, size, kTeamTextAt, (kMembersAt - kTeamTextAt) / 2));
+    ShowDialog(kShowWithFocus, KOrvanTeamInfo::kKind);
+    if (KWindowManager* windows = Windows()) windows->LockDialog(KOrvanTeamInfo::kKind, 0, 1, 0);
+    return 0;
+}
 }  // namespace
 
 int GameClientBridge::ProcessSearchTeamCommand(uint8_t byCmdType, CMessageReader& message) {
     K_GUARD_BEGIN
     const uint8_t* p = message.Data();
     const size_t size = message.Size();
+    auto needs = [&](size_t bytes) {
+        if (size >= bytes) return true;
+        DropShortPayload(u"GameClientBridge::ProcessSearchTeamCommand", byCmdType, int32_t(size), int32_t(bytes));
+        return false;
+    };
     CStringInfoManager* strings = CStringInfoManager::Exists() ? CStringInfoManager::Instance() : nullptr;
     switch (byCmdType) {
     case 0:
-    case 2:
-    case 4:
-    case 10:
-        // The windows these drive are not there: nothing to do.
-        return 0;
-    case 7:
-        // A join request goes to the new list window, which is not there.
-        return 0;
-    case 9: {
-        if (size < 1) return DropShortPayload(u"GameClientBridge::ProcessSearchTeamCommand", byCmdType, 0, 1);
-        const uint8_t code = p[0];
-        if (!strings) return 0;
-        if (!CSysFunctionManager::IsSwitchOn(FO_ENABLENEWSEARCHTEAM)) {
-            if (code <= 2) strings->ShowGameMessage(kResultStrings[code]);
-            return 0;
+        if (!needs(2)) return -1;
+        return ListCommand(p);
+    case 2: {
+        const uint16_t kind = NewForm() ? KOrvanTeamSearchRequireDlg_NEW::kKind : KOrvanTeamSearchRequireDlg::kKind;
+        if (auto* require = Dialog<KOrvanTeamSearchRequireDlg>(kind)) {
+            require->m_nButtonState = 0;
+            require->RefreshButtonState();
+            require->SetRequireData(p, size);
         }
-        if (code == 10) return 0;  // cancel: no team-search window is shown
-        if (code == 18 || code == 19) {
-            KBasicString first, second, line;
-            strings->GetStringInfoData(51004, first);
-            strings->GetStringInfoData(code == 18 ? 51032 : 9058, second);
-            line.sprintf(u"%s,%s", first, second);
-            strings->ShowGameMessage(line.c_str());
-            return 0;
-        }
-        if (code <= 20 && kResultStrings[code]) strings->ShowGameMessage(kResultStrings[code]);
+        ShowDialog(kShowWithFocus, kind);
+        if (KWindowManager* windows = Windows()) windows->LockDialog(kind, 0, 1, 0);
         return 0;
     }
+    case 4:
+        if (!NewForm()) {
+            if (auto* list = Dialog<KOrvanTeamSearchListDlg>(KOrvanTeamSearchListDlg::kKind)) list->AddPageData(p, size);
+        } else if (KOrvanTeamSearchList_NEWVirClass* list = NewList()) {
+            list->AddPageData(p, size);
+        }
+        return 0;
+    case 7:
+        if (!NewForm()) return 0;
+        if (!needs(kJoinLevelAt + 1)) return -1;
+        return JoinRequest(p, size);
+    case 9: {
+        if (!needs(1)) return -1;
+        const uint8_t code = p[0];
+        if (!NewForm()) {
+            if (code <= 2 && strings) strings->ShowGameMessage(kResultStrings[code]);
+            return 0;
+        }
+        if (code == 10) {
+            // Cancel: nothing at all while no team-search window is shown.
+            if (!AnyNewWindowShown()) return 0;
+            if (KOrvanTeamSearchList_NEWVirClass* list = NewList()) {
+                ClearPending();
+                if (list->GetWantJoinPlayer() != 0) {
+                    list->SetWantJoinPlayer(0, 0);
+                    if (KWindowManager* windows = Windows()) windows->CloseMsgBox();
+                }
+            }
+            CloseNewWindows();
+            if (strings) strings->ShowGameMessage(kResultStrings[10]);
+            return 0;
+        }
+        if (code > 20) return 0;
+        if (strings) {
+            if (code == 18 || code == 19) {
+                KBasicString first, second, line;
+                strings->GetStringInfoData(51004, first);
+                strings->GetStringInfoData(code == 18 ? 51032 : 9058, second);
+                line.sprintf(u"%s,%s", first, second);
+                strings->ShowGameMessage(line.c_str());
+            } else {
+                strings->ShowGameMessage(kResultStrings[code]);
+            }
+        }
+        if (code <= 8 || code == 17 || code == 19) ClearPending();
+        if (code == 5 || code == 6) CloseNewWindows();
+        if (code == 12 || code == 18)
+            if (auto* require = Dialog<KOrvanTeamSearchRequireDlg>(KOrvanTeamSearchRequireDlg_NEW::kKind))
+                require->RefreshButtonState();
+        return 0;
+    }
+    case 10:
+        if (!needs(kMembersAt)) return -1;
+        return TeamInfo(p, size);
     default: return -1;
     }
     K_GUARD_END(u"GameClientBridge::ProcessSearchTeamCommand")

@@ -3,10 +3,14 @@
 #include <tinyxml.h>
 
 #include <algorithm>
+#include <cstring>
+#include <memory>
+#include <string>
 
 #include "chat/ChatManager.h"
 #include "core/ClassPropertiesRiri.h"
 #include "core/KException.h"
+#include "core/LogManager.h"
 #include "files/KSystemConfig.h"
 #include "mail/BulletinManager.h"
 #include "render/KRenderInterface.h"
@@ -91,6 +95,52 @@ void KOrvanBulletin::SetContent(const SBulletinContent& content, int32_t repack)
     m_dElapsed = 0.0;
     m_bFinished = 0;
     K_GUARD_END(u"KOrvanBulletin::SetContent")
+}
+
+namespace {
+// A text field of the record: up to its terminator, never past its units.
+KBasicString BulletinRecordText(const uint8_t* at, size_t units) {
+    std::u16string out;
+    for (size_t i = 0; i < units; ++i) {
+        const char16_t c = char16_t(at[2 * i] | (at[2 * i + 1] << 8));
+        if (!c) break;
+        out += c;
+    }
+    return KBasicString(std::u16string_view(out));
+}
+}  // namespace
+
+int KOrvanBulletin::ShowBulletinRecord(const uint8_t* record, size_t size, int32_t repack) {
+    K_GUARD_BEGIN
+    if (!record || size < kCellsAt) {
+        CLogManager::Instance()->LogMessage(LOG_ERROR, 13, u"KOrvanBulletin::ShowBulletinRecord() record of %d bytes\n",
+                                            int32_t(size));
+        return -1;
+    }
+    const int32_t n = record[0] | (record[1] << 8);
+    if (n > kMaxCells || size < kCellsAt + kCellBytes * size_t(n)) {
+        CLogManager::Instance()->LogMessage(LOG_ERROR, 13,
+                                            u"KOrvanBulletin::ShowBulletinRecord() %d cells in a record of %d bytes\n", n,
+                                            int32_t(size));
+        return -1;
+    }
+    auto content = std::make_unique<SBulletinContent>();
+    content->m_wCount = uint16_t(n);
+    content->m_byLinkIndex = record[2];
+    content->m_strName = BulletinRecordText(record + kNameAt, kNameUnits);
+    content->m_strPackedItem = BulletinRecordText(record + kPackedAt, kPackedUnits);
+    for (int32_t i = 0; i < n; ++i) {
+        const uint8_t* c = record + kCellsAt + kCellBytes * size_t(i);
+        SColorTextChar& cell = content->m_aCells[i];
+        cell.m_byBlink = c[0];
+        cell.m_wChar = char16_t(c[2] | (c[3] << 8));
+        uint32_t bits = uint32_t(c[4]) | uint32_t(c[5]) << 8 | uint32_t(c[6]) << 16 | uint32_t(c[7]) << 24;
+        std::memcpy(&cell.m_fWidth, &bits, sizeof(float));
+        cell.m_Color = KColor(c[8], c[9], c[10], c[11]);
+    }
+    SetContent(*content, repack);
+    return 0;
+    K_GUARD_END(u"KOrvanBulletin::ShowBulletinRecord")
 }
 
 void KOrvanBulletin::TickWindow(KViewport* viewport, double dt) {

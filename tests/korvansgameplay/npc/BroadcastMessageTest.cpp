@@ -7,6 +7,9 @@
 
 #include "../chat/ChatLinesSupport.h"
 #include "KLogCapture.h"
+#include "activity/ActivityManager.h"
+#include "activity/KOrvanTopPanel.h"
+#include "pvp/CountryWarManager.h"
 #include "base/MapRecords.h"
 #include "base/SysFunctionManager.h"
 #include "character/CareerManager.h"
@@ -101,6 +104,83 @@ TEST_F(BroadcastMessageTest, AWrongWidthModeSaysSoWhileDebugLinesAreOn) {
     const std::vector<std::u16string> lines = TakeLines();
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_NE(lines[0].find(u"EGMBROADCASTWORDTYPE"), std::u16string::npos);
+}
+
+TEST_F(BroadcastMessageTest, ActivityAndWarBroadcastsNameWhatTheyLookUp) {
+    CActivityManager* activities = Singletons().Fresh<CActivityManager>();
+    ASSERT_EQ(activities->SetActivityData(SActivityData{4, 7108, 0}), 0);
+    CCountryWarManager* wars = Singletons().Fresh<CCountryWarManager>();
+    ASSERT_EQ(wars->SetCountryWarListData(SCountryWarListData{2, 7107, 0}), 0);
+    std::vector<uint8_t> war = {0, 0, 2, 0};  // [8] unused, [10] the serial id
+    war.resize(4, 0);
+    const std::vector<uint8_t> ann = Units(u"Ann"), bob = Units(u"Bob");
+    war.insert(war.end(), ann.begin(), ann.end());
+    war.resize(38, 0);
+    war.insert(war.end(), bob.begin(), bob.end());
+    std::vector<uint8_t> otherWar = war;
+    otherWar[2] = 3;
+    std::vector<uint8_t> pastWars = war;
+    pastWars[2] = 8;
+    struct Case {
+        const char* why;
+        uint8_t sub;
+        std::vector<uint8_t> payload;
+        int result;
+        std::u16string shown;
+        const char16_t* logged;
+    } const cases[] = {
+        {"an activity by id", 6, Payload(7106, 1, {4, 0}), 0, u"the fair opens", nullptr},
+        {"an unknown activity", 6, Payload(7106, 1, {5, 0}), -1, u"", u"no activity 5"},
+        {"an activity id past the table", 6, Payload(7106, 1, {0, 1}), -1, u"", u"no activity 256"},
+        {"an activity cut", 6, Payload(7106, 1, {4}), -1, u"", u"ProcessBroadcastCommand"},
+        {"a war by serial id", 8, Payload(7105, 1, war), 0, u"Ann and Bob at the war", nullptr},
+        {"an empty war slot", 8, Payload(7105, 1, otherWar), -1, u"", u"no war 3"},
+        {"a serial id past the slots", 8, Payload(7105, 1, pastWars), -1, u"", u"no war 8"},
+        {"a war cut before its serial id", 8, Payload(7105, 1, {0, 0}), -1, u"", u"ProcessBroadcastCommand"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        KLogCapture log;
+        const size_t before = m_pBroadcast->Messages().size();
+        EXPECT_EQ(DispatchBytes(64, c.sub, c.payload), c.result);
+        if (c.result == 0) {
+            ASSERT_EQ(m_pBroadcast->Messages().size(), before + 1);
+            EXPECT_EQ(LastText(), c.shown);
+        } else {
+            EXPECT_EQ(m_pBroadcast->Messages().size(), before);
+        }
+        if (c.logged) EXPECT_TRUE(log.Contains(c.logged)) << log.Dump();
+    }
+}
+
+TEST_F(BroadcastMessageTest, ANewActivityStopsTheShiningButtonOnce) {
+    CActivityManager* activities = Singletons().Fresh<CActivityManager>();
+    auto* panel = static_cast<KOrvanTopPanel*>(UI().Manager()->CreateKDialog(u"KOrvanTopPanel", 0, 0, 400, 40, 2, 0, 1));
+    ASSERT_NE(panel, nullptr);
+    struct Case {
+        const char* why;
+        bool shrink;
+        int32_t prizes;
+        int32_t shiningAfter;
+        int32_t newAfter;
+    } const cases[] = {
+        {"switch on, no prizes: stops", true, 0, 0, 0},
+        {"switch on, prizes waiting: keeps shining", true, 2, 1, 0},
+        {"switch off: nothing changes", false, 0, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        ASSERT_EQ(activities->SetActivityData(SActivityData{4, 7108, 1}), 0);
+        Switches().Set(FO_ENABLESHRINKACTIVITYBTN, c.shrink ? 1 : 0);
+        m_Player.m_nPrizeSize = c.prizes;
+        panel->KOrvanTopPanelSetActivityBtnIsShining(1);
+        EXPECT_EQ(DispatchBytes(64, 6, Payload(7106, 1, {4, 0})), 0);
+        EXPECT_EQ(LastText(), u"the fair opens");
+        EXPECT_EQ(panel->IsActivityBtnShining(), c.shiningAfter);
+        SActivityData* activity = nullptr;
+        ASSERT_EQ(activities->GetActivityDataByID(4, activity), 0);
+        EXPECT_EQ(activity->m_bNewActivity, c.newAfter);
+    }
 }
 
 }  // namespace

@@ -1,0 +1,270 @@
+// Team search (main type 66) and its windows: the list commands in both
+// forms, requirements, pages, join requests (one at a time: a second asker
+// is told 66/8 value 2), closing on the result codes, team information with
+// its careers, and the bad payloads.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "../chat/ChatLinesSupport.h"
+#include "KLogCapture.h"
+#include "WindowTestSupport.h"
+#include "ui/KMessageBox.h"
+#include "ui/KRichEditor.h"
+#include "base/SysFunctionManager.h"
+#include "character/CareerManager.h"
+#include "team/KOrvanTeamInfo.h"
+#include "team/KOrvanTeamSearchDlg.h"
+
+namespace {
+
+class TeamSearchWindowsTest : public ChatLinesFixture {
+protected:
+    TeamSearchWindowsTest() {
+        CCareerManager* careers = Singletons().Fresh<CCareerManager>();
+        auto* novice = new SCAREERATTR;
+        novice->wCareerID = 0;
+        novice->strName = KBasicString(u"Novice");
+        careers->m_vecCareer.PushBack(novice);
+        UI().Manager()->InitMessageBox(WindowTestLayouts());
+        m_pList = Create<KOrvanTeamSearchListDlg>(u"KOrvanTeamSearchListDlg");
+        m_pRequire = Create<KOrvanTeamSearchRequireDlg>(u"KOrvanTeamSearchRequireDlg");
+        m_pNewList = Create<KOrvanTeamSearchList_NEWVirClass>(u"KOrvanTeamSearchListDlg_NEW");
+        m_pNewRequire = Create<KOrvanTeamSearchRequireDlg>(u"KOrvanTeamSearchRequireDlg_NEW");
+        m_pInfo = Create<KOrvanTeamInfo>(u"KOrvanTeamInfo");
+        for (KDialogBase* d : std::vector<KDialogBase*>{m_pList, m_pRequire, m_pNewList, m_pNewRequire, m_pInfo})
+            if (d) d->ShowWindow(1, 0);
+    }
+    template <class T>
+    T* Create(const char16_t* name) {
+        return dynamic_cast<T*>(UI().Manager()->CreateKDialog(name, 0, 0, 300, 200, 2, 0, 1));
+    }
+    static std::vector<uint8_t> Units(const std::u16string& text) {
+        std::vector<uint8_t> out;
+        for (char16_t c : text) out.insert(out.end(), {uint8_t(c), uint8_t(c >> 8)});
+        out.insert(out.end(), {0, 0});
+        return out;
+    }
+    // 66/7: the asker's two ids, the name at 8, career at 42, level at 43.
+    static std::vector<uint8_t> JoinRequest(uint8_t id, const std::u16string& name, uint8_t career, uint8_t level) {
+        std::vector<uint8_t> p(44, 0);
+        p[0] = id;
+        p[4] = 1;
+        const std::vector<uint8_t> n = Units(name);
+        std::copy(n.begin(), n.end(), p.begin() + 8);
+        p[42] = career;
+        p[43] = level;
+        return p;
+    }
+    struct SMember {
+        uint16_t career;
+        uint8_t leader, level;
+        std::u16string name;
+    };
+    static std::vector<uint8_t> TeamInfo(const std::u16string& text, const std::vector<SMember>& members) {
+        std::vector<uint8_t> p(100 + 40 * members.size(), 0);
+        p[0] = uint8_t(members.size());
+        const std::vector<uint8_t> t = Units(text);
+        std::copy(t.begin(), t.end(), p.begin() + 2);
+        for (size_t i = 0; i < members.size(); ++i) {
+            uint8_t* m = p.data() + 100 + 40 * i;
+            m[0] = uint8_t(members[i].career);
+            m[1] = uint8_t(members[i].career >> 8);
+            m[2] = members[i].leader;
+            m[3] = members[i].level;
+            const std::vector<uint8_t> n = Units(members[i].name);
+            std::copy(n.begin(), n.end(), m + 6);
+        }
+        return p;
+    }
+    KOrvanTeamSearchListDlg* m_pList = nullptr;
+    KOrvanTeamSearchRequireDlg* m_pRequire = nullptr;
+    KOrvanTeamSearchList_NEWVirClass* m_pNewList = nullptr;
+    KOrvanTeamSearchRequireDlg* m_pNewRequire = nullptr;
+    KOrvanTeamInfo* m_pInfo = nullptr;
+};
+
+TEST_F(TeamSearchWindowsTest, ListCommandsDriveTheListOfTheirForm) {
+    ASSERT_TRUE(m_pList && m_pRequire && m_pNewList && m_pNewRequire && m_pInfo);
+    struct Case {
+        const char* why;
+        int form;
+        std::vector<uint8_t> payload;
+        int result;
+        int32_t mode;
+        bool shown;
+    } const cases[] = {
+        {"old 1: mode and shown", 0, {1, 1}, 0, 1, true},
+        {"old 6: mode only", 0, {6, 1}, 0, 1, false},
+        {"old 3: cleared and hidden", 0, {3, 0}, 0, 0, false},
+        {"old 10: cleared and hidden", 0, {10, 1}, 0, 0, false},
+        {"old unknown command", 0, {2, 1}, -1, 0, false},
+        {"new 1: mode and shown", 1, {1, 1}, 0, 1, true},
+        {"new 4: mode, requirement released", 1, {4, 1}, 0, 1, false},
+        {"new unknown command", 1, {9, 1}, -1, -1, false},
+        {"cut before the mode", 1, {1}, -1, -1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        Switches().Set(FO_ENABLENEWSEARCHTEAM, c.form);
+        m_pList->m_nListMode = 0;
+        m_pNewList->m_nListMode = -1;
+        m_pList->ShowWindow(1, 0);
+        m_pNewList->ShowWindow(1, 0);
+        m_pList->m_vecPages = {{1}};
+        m_pNewList->m_vecPages = {{1}};
+        KLogCapture log;
+        EXPECT_EQ(DispatchBytes(66, 0, c.payload), c.result);
+        if (c.form == 0) {
+            EXPECT_EQ(m_pList->m_nListMode, c.mode);
+            EXPECT_EQ(!m_pList->IsHidden(), c.shown);
+            EXPECT_EQ(m_pList->m_vecPages.empty(), c.payload[0] == 3 || c.payload[0] == 10);
+            EXPECT_EQ(m_pNewList->m_nListMode, -1);
+        } else {
+            EXPECT_EQ(m_pNewList->m_nListMode, c.mode);
+            EXPECT_EQ(!m_pNewList->IsHidden(), c.shown);
+            EXPECT_EQ(m_pList->m_nListMode, 0);
+        }
+    }
+}
+
+TEST_F(TeamSearchWindowsTest, RequirementsAndPagesReachTheWindowsOfTheForm) {
+    for (int form = 0; form < 2; ++form) {
+        SCOPED_TRACE(form);
+        Switches().Set(FO_ENABLENEWSEARCHTEAM, form);
+        KOrvanTeamSearchRequireDlg* require = form ? m_pNewRequire : m_pRequire;
+        require->m_nButtonState = 1;
+        EXPECT_EQ(DispatchBytes(66, 2, {5, 6, 7}), 0);
+        EXPECT_EQ(require->m_nButtonState, 0);
+        EXPECT_EQ(require->m_nRefreshCount, 1);
+        EXPECT_EQ(require->m_vecRequire, (std::vector<uint8_t>{5, 6, 7}));
+        EXPECT_FALSE(require->IsHidden());
+        EXPECT_EQ(DispatchBytes(66, 4, {9, 8}), 0);
+        const auto& pages = form ? m_pNewList->m_vecPages : m_pList->m_vecPages;
+        EXPECT_EQ(pages, (std::vector<std::vector<uint8_t>>{{9, 8}}));
+    }
+    EXPECT_TRUE(m_pRequire->m_vecRequire == m_pNewRequire->m_vecRequire);
+}
+
+TEST_F(TeamSearchWindowsTest, ASecondJoinRequestIsAnsweredBusyWithoutASecondQuestion) {
+    Switches().Set(FO_ENABLENEWSEARCHTEAM, 1);
+    m_Player.m_bMessageBoxPending = 0;
+    EXPECT_EQ(DispatchBytes(66, 7, JoinRequest(5, u"Ann", 0, 12)), 0);
+    EXPECT_EQ(m_pNewList->GetWantJoinPlayer(), (uint64_t(1) << 32) | 5u);
+    EXPECT_EQ(m_Player.m_bMessageBoxPending, 1);
+    EXPECT_TRUE(Sent().Sent().empty());
+
+    EXPECT_EQ(DispatchBytes(66, 7, JoinRequest(6, u"Bob", 0, 14)), 0);
+    EXPECT_EQ(m_pNewList->GetWantJoinPlayer(), (uint64_t(1) << 32) | 5u) << "the first asker stays";
+    EXPECT_EQ(Sent().Sent(),
+              (std::vector<SSentGameMessage>{{2, 66, 8, {6, 0, 0, 0, 1, 0, 0, 0, 2, 0, 0, 0}}}));
+
+    // The answer box ends the question; the next asker is asked again.
+    KOrvanTeamSearchList_NEWVirClass::OnConfirmWantJoinPlayer(m_pNewList, 8, 0, nullptr, 0);
+    EXPECT_EQ(m_pNewList->GetWantJoinPlayer(), 0u);
+    EXPECT_EQ(m_Player.m_bMessageBoxPending, 0);
+
+    // The old form has no join question; a cut request is dropped.
+    Sent().Clear();
+    Switches().Set(FO_ENABLENEWSEARCHTEAM, 0);
+    EXPECT_EQ(DispatchBytes(66, 7, JoinRequest(7, u"Cy", 0, 1)), 0);
+    Switches().Set(FO_ENABLENEWSEARCHTEAM, 1);
+    KLogCapture log;
+    EXPECT_EQ(DispatchBytes(66, 7, std::vector<uint8_t>(43, 0)), -1);
+    EXPECT_TRUE(log.Contains(u"ProcessSearchTeamCommand")) << log.Dump();
+    EXPECT_EQ(m_pNewList->GetWantJoinPlayer(), 0u);
+    EXPECT_TRUE(Sent().Sent().empty());
+}
+
+TEST_F(TeamSearchWindowsTest, ClosingAndCancelCodesActOnlyOnShownWindows) {
+    Switches().Set(FO_ENABLENEWSEARCHTEAM, 1);
+    struct Case {
+        const char* why;
+        uint8_t code;
+        bool windowsShown;
+        bool closed;
+        bool message;
+    } const cases[] = {
+        {"5 closes", 5, true, true, true},
+        {"6 closes", 6, true, true, true},
+        {"7 leaves them", 7, true, false, true},
+        {"10 cancels", 10, true, true, true},
+        {"10 with nothing shown: nothing at all", 10, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        // Shown as the messages show them: the requirement and information
+        // windows locked.
+        for (KDialogBase* d : std::vector<KDialogBase*>{m_pNewList, m_pNewRequire, m_pInfo}) d->ShowWindow(1, 0);
+        if (c.windowsShown) {
+            m_pNewList->ShowWindow(0x12, 0);
+            EXPECT_EQ(DispatchBytes(66, 2, {1}), 0);
+            EXPECT_EQ(DispatchBytes(66, 10, TeamInfo(u"t", {})), 0);
+        }
+        m_pNewList->SetJoinRequestPending(1);
+        m_pNewList->SetWantJoinPlayer(3, 0);
+        TakeLines();
+        EXPECT_EQ(DispatchBytes(66, 9, {c.code}), 0);
+        EXPECT_EQ(TakeLines().size(), c.message ? 1u : 0u);
+        EXPECT_EQ(m_pNewList->IsHidden(), c.closed || !c.windowsShown);
+        EXPECT_EQ(m_pInfo->IsHidden(), c.closed || !c.windowsShown);
+        EXPECT_EQ(m_pNewList->IsJoinRequestPending(), c.windowsShown ? 0 : 1);
+        EXPECT_EQ(m_pNewList->GetWantJoinPlayer(), c.code == 10 && c.windowsShown ? 0u : 3u);
+    }
+}
+
+TEST_F(TeamSearchWindowsTest, TeamInformationReplacesTheRowsWithTheirCareers) {
+    EXPECT_EQ(DispatchBytes(66, 10, TeamInfo(u"old", {{0, 0, 3, u"Old"}})), 0);
+    EXPECT_EQ(DispatchBytes(66, 10, TeamInfo(u"Hunters", {{0, 1, 20, u"Ann"}, {300, 0, 7, u"Bob"}, {1, 0, 9, u"Cy"}})),
+              0);
+    ASSERT_EQ(m_pInfo->m_vecMembers.size(), 3u);
+    struct Row {
+        std::u16string name, career;
+        int32_t level, leader;
+    } const rows[] = {{u"Ann", u"Novice", 20, 1}, {u"Bob", u"No Such Career", 7, 0}, {u"Cy", u"No Such Career", 9, 0}};
+    for (size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(U(m_pInfo->m_vecMembers[i].m_strName), rows[i].name);
+        EXPECT_EQ(U(m_pInfo->m_vecMembers[i].m_strCareer), rows[i].career);
+        EXPECT_EQ(m_pInfo->m_vecMembers[i].m_nLevel, rows[i].level);
+        EXPECT_EQ(m_pInfo->m_vecMembers[i].m_bLeader, rows[i].leader);
+    }
+    EXPECT_EQ(U(m_pInfo->m_strTeamText), u"Hunters");
+    EXPECT_FALSE(m_pInfo->IsHidden());
+
+    // Cut payloads: before the members, or counting members past the data.
+    std::vector<uint8_t> past = TeamInfo(u"x", {{0, 0, 1, u"Ann"}});
+    past[0] = 2;
+    for (const std::vector<uint8_t>& bad : {std::vector<uint8_t>(99, 0), past}) {
+        KLogCapture log;
+        EXPECT_EQ(DispatchBytes(66, 10, bad), -1);
+        EXPECT_TRUE(log.Contains(u"ProcessSearchTeamCommand")) << log.Dump();
+        EXPECT_EQ(m_pInfo->m_vecMembers.size(), 3u);
+    }
+}
+
+TEST_F(TeamSearchWindowsTest, AJoinQuestionNamesTheCareerOrSaysThereIsNone) {
+    Switches().Set(FO_ENABLENEWSEARCHTEAM, 1);
+    struct Case {
+        uint8_t career;
+        std::u16string text;
+    } const cases[] = {{0, u"from Ann\nas Novice\nlevel 12\ntake?\n"},
+                       {9, u"from Ann\nas No Such Career\nlevel 12\ntake?\n"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.career));
+        UI().Manager()->CloseMsgBox();
+        m_pNewList->SetWantJoinPlayer(0, 0);
+        EXPECT_EQ(DispatchBytes(66, 7, JoinRequest(5, u"Ann", c.career, 12)), 0);
+        EXPECT_NE(m_pNewList->GetWantJoinPlayer(), 0u);
+        KMessageBox* box = UI().Manager()->GetMessageBox();
+        ASSERT_NE(box, nullptr);
+        ASSERT_NE(box->m_pEditor, nullptr);
+        std::u16string text;
+        for (KBasicString* t : box->m_pEditor->m_vecTexts) text += t->View();
+        EXPECT_EQ(text, c.text);
+        EXPECT_EQ(box->m_pCallBackOwner, m_pNewList);
+    }
+}
+
+}  // namespace
