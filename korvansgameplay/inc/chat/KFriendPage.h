@@ -119,8 +119,6 @@ public:
     void InitWindow() override;
     void RenderWindow(const KPoint& origin, int32_t mode) override;
     int OnLButtonDown(const KPoint& origin, const KPoint& cursor) override;
-    void OnIntoWindow() override;
-    void OnLeaveWindow() override;
     void GetDrawnTexts(KVector<KBasicString>& out) override;
     void UpdateMemberData(const SFriendData& record);
     void SetSelected(int32_t selected);

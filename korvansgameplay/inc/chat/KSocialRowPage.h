@@ -38,6 +38,12 @@ public:
         m_pHoverPic = m_vecChild.Count() > 0 ? m_vecChild[0] : nullptr;
         m_pSelectPic = m_vecChild.Count() > 1 ? m_vecChild[1] : nullptr;
     }
+    // The hover state follows the cursor.
+    void OnIntoWindow() override { m_bHover = 1; }
+    void OnLeaveWindow() override {
+        KWindowBase::OnLeaveWindow();
+        m_bHover = 0;
+    }
     // Shows the pictures that match the row's state (before it draws).
     void ShowStatePictures() {
         if (m_pHoverPic) m_pHoverPic->m_bHidden = m_bHover ? 0 : 1;

@@ -57,11 +57,6 @@ int KSubBlackLine::OnLButtonDown(const KPoint& origin, const KPoint& cursor) {
     if (m_pParent) m_pParent->OnCommand(29u, intptr_t(m_wSubID));
     return KWindowBase::OnLButtonDown(origin, cursor);
 }
-void KSubBlackLine::OnIntoWindow() { m_bHover = 1; }
-void KSubBlackLine::OnLeaveWindow() {
-    KWindowBase::OnLeaveWindow();
-    m_bHover = 0;
-}
 void KSubBlackLine::GetDrawnTexts(KVector<KBasicString>& out) {
     if (!m_strName.IsEmpty()) out.PushBack(m_strName);
 }

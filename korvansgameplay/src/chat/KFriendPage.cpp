@@ -116,13 +116,13 @@ void KSubFriendLine::SetSelected(int32_t selected) {
     m_bSelected = selected;
     OnDirtyNotify();
 }
+// The friend row redraws as the hover changes.
 void KSubFriendLine::OnIntoWindow() {
-    m_bHover = 1;
+    KSocialRowBase::OnIntoWindow();
     OnDirtyNotify();
 }
 void KSubFriendLine::OnLeaveWindow() {
-    KWindowBase::OnLeaveWindow();
-    m_bHover = 0;
+    KSocialRowBase::OnLeaveWindow();
     OnDirtyNotify();
 }
 

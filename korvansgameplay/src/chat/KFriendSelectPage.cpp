@@ -83,11 +83,6 @@ void KSubFriendSelectLine::SetSelected(int32_t selected) {
     m_bSelected = selected;
     OnDirtyNotify();
 }
-void KSubFriendSelectLine::OnIntoWindow() { m_bHover = 1; }
-void KSubFriendSelectLine::OnLeaveWindow() {
-    KWindowBase::OnLeaveWindow();
-    m_bHover = 0;
-}
 int KSubFriendSelectLine::OnLButtonDown(const KPoint& origin, const KPoint& cursor) {
     m_bSelected = 1;
     if (m_pParent) m_pParent->OnCommand((kFriendLineSelect << 16) | 1u, intptr_t(m_wSubID));
