@@ -20,7 +20,6 @@ class KSubBlackLine : public KSocialRowBase {
 public:
     void class_PropertiesSetup() override;
     int XMLSetProperties(TiXmlElement* element) override;
-    void InitWindow() override;
     void RenderWindow(const KPoint& origin, int32_t mode) override;
     int OnLButtonDown(const KPoint& origin, const KPoint& cursor) override;
     void GetDrawnTexts(KVector<KBasicString>& out) override;

@@ -116,7 +116,6 @@ class KSubFriendSelectLine : public KSocialRowBase {
 public:
     void class_PropertiesSetup() override;
     int XMLSetProperties(TiXmlElement* element) override;
-    void InitWindow() override;
     void RenderWindow(const KPoint& origin, int32_t mode) override;
     int OnLButtonDown(const KPoint& origin, const KPoint& cursor) override;
     void GetDrawnTexts(KVector<KBasicString>& out) override;

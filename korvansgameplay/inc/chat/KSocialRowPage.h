@@ -34,7 +34,8 @@ public:
         }
     }
     // The first two children are the hover and the selection pictures.
-    void TakePictures() {
+    void InitWindow() override {
+        KWindowBase::InitWindow();
         m_pHoverPic = m_vecChild.Count() > 0 ? m_vecChild[0] : nullptr;
         m_pSelectPic = m_vecChild.Count() > 1 ? m_vecChild[1] : nullptr;
     }

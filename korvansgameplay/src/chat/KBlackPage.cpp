@@ -47,11 +47,6 @@ int KSubBlackLine::XMLSetProperties(TiXmlElement* element) {
     return KWindowBase::XMLSetProperties(element);
 }
 
-void KSubBlackLine::InitWindow() {
-    KWindowBase::InitWindow();
-    TakePictures();
-}
-
 int KSubBlackLine::OnLButtonDown(const KPoint& origin, const KPoint& cursor) {
     m_bSelected = 1;
     if (m_pParent) m_pParent->OnCommand(29u, intptr_t(m_wSubID));

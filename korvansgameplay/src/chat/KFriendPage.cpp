@@ -49,8 +49,7 @@ int KSubFriendLine::XMLSetProperties(TiXmlElement* element) {
 }
 
 void KSubFriendLine::InitWindow() {
-    KWindowBase::InitWindow();
-    TakePictures();
+    KSocialRowBase::InitWindow();
     if (m_pHoverPic) m_pHoverPic->ShowWindow(eShow_Hide, 0);
     if (m_pSelectPic) m_pSelectPic->ShowWindow(eShow_Hide, 0);
 }

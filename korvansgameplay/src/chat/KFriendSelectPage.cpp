@@ -68,11 +68,6 @@ int KSubFriendSelectLine::XMLSetProperties(TiXmlElement* element) {
     return KWindowBase::XMLSetProperties(element);
 }
 
-void KSubFriendSelectLine::InitWindow() {
-    KWindowBase::InitWindow();
-    TakePictures();
-}
-
 void KSubFriendSelectLine::UpdateMemberData(const SFriendData& record) {
     m_qwFriendUID = record.uid;
     m_strName = record.Name();
