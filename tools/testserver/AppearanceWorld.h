@@ -162,7 +162,7 @@ struct SGenderRequest {
     void Write(CMessageWriter& m) const { WriteFields(m, *this); }
 };
 
-class AppearanceWorld {
+class AppearanceWorld : public BackpackRequestWorld {
 public:
     // The sub commands of main type 50 for each dye.
     static constexpr uint8_t kHorseDyeSub = 0;
@@ -177,13 +177,11 @@ public:
     static constexpr uint32_t kHairStyleTicketId = 3204;
     static constexpr uint32_t kGenderTicketId = 3205;
 
-    explicit AppearanceWorld(const ItemWorld& backpack) : m_backpack(backpack) {}
-    void SetMainId(uint64_t id) { m_qwMainId = id; }
+    using BackpackRequestWorld::BackpackRequestWorld;
 
     // Answers one of the requests above; false for any other message
     // (nothing added). A use of another item is not this world's.
     bool React(const Message& m, std::vector<std::vector<uint8_t>>& replies);
-    const RequestLog& Requests() const { return m_requests; }
 
     // The answers themselves.
     static std::vector<uint8_t> DyeOpen(uint8_t sub, uint64_t id, uint8_t result, uint8_t slot, uint32_t itemId);
@@ -211,11 +209,6 @@ public:
         uint8_t cloak[3] = {};
     } colours;
     uint8_t hairStyle = 0;
-
-private:
-    const ItemWorld& m_backpack;
-    uint64_t m_qwMainId = 0;
-    RequestLog m_requests;
 };
 
 }  // namespace testserver

@@ -7,19 +7,6 @@ namespace testserver {
 
 namespace {
 
-void PutU16(std::vector<uint8_t>& m, size_t at, uint16_t v) {
-    m[at] = uint8_t(v);
-    m[at + 1] = uint8_t(v >> 8);
-}
-
-void PutU32(std::vector<uint8_t>& m, size_t at, uint32_t v) {
-    for (int i = 0; i < 4; ++i) m[at + size_t(i)] = uint8_t(v >> (8 * i));
-}
-
-void PutU64(std::vector<uint8_t>& m, size_t at, uint64_t v) {
-    for (int i = 0; i < 8; ++i) m[at + size_t(i)] = uint8_t(v >> (8 * i));
-}
-
 uint64_t ReadU64At(const std::vector<uint8_t>& m, size_t at) {
     uint64_t v = 0;
     for (int i = 7; i >= 0; --i) v = (v << 8) | m[at + size_t(i)];

@@ -10,16 +10,6 @@ namespace testserver {
 
 namespace {
 
-void PutU16(std::vector<uint8_t>& out, size_t at, uint16_t v) {
-    out[at] = uint8_t(v);
-    out[at + 1] = uint8_t(v >> 8);
-}
-void PutU32(std::vector<uint8_t>& out, size_t at, uint32_t v) {
-    for (int i = 0; i < 4; ++i) out[at + size_t(i)] = uint8_t(v >> (8 * i));
-}
-void PutU64(std::vector<uint8_t>& out, size_t at, uint64_t v) {
-    for (int i = 0; i < 8; ++i) out[at + size_t(i)] = uint8_t(v >> (8 * i));
-}
 void PutF32(std::vector<uint8_t>& out, size_t at, float v) {
     uint32_t bits = 0;
     std::memcpy(&bits, &v, sizeof bits);

@@ -63,7 +63,7 @@ struct SPetReviveOfferRecord {
     void Write(CMessageWriter& m) const { WriteFields(m, *this); }
 };
 
-class OptionWorld {
+class OptionWorld : public BackpackRequestWorld {
 public:
     // The revive offers' kind bits (34/41 at 14), each a content of the
     // option window: the three ordinary choices (any mix), the battle, the
@@ -85,10 +85,8 @@ public:
     static constexpr uint16_t kInstanceId = 1;
     static constexpr uint32_t kInstancePointId = 7;
 
-    explicit OptionWorld(const ItemWorld& backpack) : m_backpack(backpack) {}
-    void SetMainId(uint64_t id) { m_qwMainId = id; }
+    using BackpackRequestWorld::BackpackRequestWorld;
     bool React(const Message& m, std::vector<std::vector<uint8_t>>& replies);
-    const RequestLog& Requests() const { return m_requests; }
 
     static std::vector<uint8_t> ReviveOffer(uint64_t id, uint16_t kindBits, float seconds);
     static std::vector<uint8_t> InstanceOffer(uint64_t id, uint32_t pointId, uint16_t instanceId);
@@ -104,9 +102,6 @@ public:
     uint8_t rentStateResult = 0;
 
 private:
-    const ItemWorld& m_backpack;
-    uint64_t m_qwMainId = 0;
-    RequestLog m_requests;
     std::map<uint8_t, uint8_t> m_mapFunctionResult;
 };
 

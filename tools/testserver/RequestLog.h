@@ -30,4 +30,20 @@ private:
     std::vector<std::vector<uint8_t>> m_vecRequest;
 };
 
+class ItemWorld;
+
+// What a world that answers the uses of the backpack's items holds: the
+// backpack it reads, the main player's id and the requests it saw.
+class BackpackRequestWorld {
+public:
+    explicit BackpackRequestWorld(const ItemWorld& backpack) : m_backpack(backpack) {}
+    void SetMainId(uint64_t id) { m_qwMainId = id; }
+    const RequestLog& Requests() const { return m_requests; }
+
+protected:
+    const ItemWorld& m_backpack;
+    uint64_t m_qwMainId = 0;
+    RequestLog m_requests;
+};
+
 }  // namespace testserver

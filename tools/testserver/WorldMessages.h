@@ -23,6 +23,19 @@ namespace testserver {
 // Route of everything the server sends the client.
 constexpr uint8_t kClientRoute = 9;
 
+// Little-endian numbers written at a fixed place of a message the caller
+// sized.
+inline void PutU16(std::vector<uint8_t>& m, size_t at, uint16_t v) {
+    m[at] = uint8_t(v);
+    m[at + 1] = uint8_t(v >> 8);
+}
+inline void PutU32(std::vector<uint8_t>& m, size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) m[at + size_t(i)] = uint8_t(v >> (8 * i));
+}
+inline void PutU64(std::vector<uint8_t>& m, size_t at, uint64_t v) {
+    for (int i = 0; i < 8; ++i) m[at + size_t(i)] = uint8_t(v >> (8 * i));
+}
+
 inline std::vector<uint8_t> WorldMessage(uint8_t mainType, uint8_t sub, const std::vector<uint8_t>& payload) {
     std::vector<uint8_t> m = {kClientRoute, 0, mainType, sub};
     m.insert(m.end(), payload.begin(), payload.end());

@@ -154,6 +154,13 @@ void KButtonBase::SetPic(int32_t index, const KBasicString& name) {
     K_GUARD_END(u"KButtonBase::SetPic")
 }
 
+void KButtonBase::SetStatePics(const KBasicString& name) {
+    SetPic(0, name);
+    SetPic(1, name + u"P");
+    SetPic(2, name + u"D");
+    SetPic(3, name + u"L");
+}
+
 SCutPicData* KButtonBase::GetPic(int32_t state) {
     if (state > 4) K_FATAL_ASSERT(u"KButtonBase", 298, u"Fatal error!!");
     if (!m_pSpellTile) return nullptr;

@@ -53,6 +53,9 @@ public:
     // 0 to 4; others are refused with an ERROR line.
     virtual void SetButtonDefaultState(int32_t state);
     virtual void SetPic(int32_t index, const KBasicString& name);
+    // The four state pictures of one family: 'name' normal, then name + "P"
+    // (pressed), + "D" (disabled) and + "L" (lit).
+    void SetStatePics(const KBasicString& name);
     // State 0: the painter's current picture; 1 to 4 that record; above 4
     // is a fatal error.
     virtual SCutPicData* GetPic(int32_t state);

@@ -145,7 +145,9 @@ private:
     int S2CFriendData(CMessageReader& message);
     int S2CFriendInvitation(CMessageReader& message);
     SFriendData& FindOrAppend(uint64_t uid, bool& appended);
-    int SendGroupPage(uint8_t sub, uint8_t first, uint8_t second);
+    // A request of sub command 'sub' with a four-byte body: the three
+    // bytes, then a zero.
+    int SendShortRequest(uint8_t sub, uint8_t first, uint8_t second, uint8_t third = 0);
 
     // The windows that show friends (FriendsManager_Views.cpp): each is
     // refreshed only when it is there (and shown, where the call says so).

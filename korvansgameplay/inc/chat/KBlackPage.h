@@ -7,6 +7,7 @@
 // Main thread only.
 #include <cstdint>
 
+#include "chat/KSocialRowPage.h"
 #include "core/KBasicString.h"
 #include "ui/KPropertyPage.h"
 #include "ui/KWindowBase.h"
@@ -14,32 +15,23 @@
 class KButtonBase;
 class KLabel;
 
-class KSubBlackLine : public KWindowBase {
+class KSubBlackLine : public KSocialRowBase {
     DECLARE_KRUNTIME_CLASS(KSubBlackLine)
 public:
     void class_PropertiesSetup() override;
     int XMLSetProperties(TiXmlElement* element) override;
-    void InitWindow() override;
     void RenderWindow(const KPoint& origin, int32_t mode) override;
     int OnLButtonDown(const KPoint& origin, const KPoint& cursor) override;
-    void OnIntoWindow() override;
-    void OnLeaveWindow() override;
     void GetDrawnTexts(KVector<KBasicString>& out) override;
     void UpdateMemberData(const KBasicString& name) { m_strName = name; }
     void SetSelected(int32_t selected) { m_bSelected = selected; }
 
-    uint16_t m_wSubID = 0;
     KBasicString m_strName;
-    int32_t m_bSelected = 0;
-    int32_t m_bHover = 0;
-    KWindowBase* m_pHoverPic = nullptr;
-    KWindowBase* m_pSelectPic = nullptr;
 };
 
-class KBlackPage : public KPropertyPageBase {
+class KBlackPage : public KSocialRowPage<KSubBlackLine, 10> {
     DECLARE_KRUNTIME_CLASS(KBlackPage)
 public:
-    static constexpr int32_t kRows = 10;
     void class_PropertiesSetup() override;
     void InitWindow() override;
     int OnShowWindow(int32_t shown) override;
@@ -62,11 +54,6 @@ public:
     void OnDelMember();
     void OnClose();
 
-    KSubBlackLine* m_apRow[kRows] = {};
-    int32_t m_nSelectIndex = -1;
-    int32_t m_nPage = 0;
-    KButtonBase* m_pPrevBtn = nullptr;
-    KButtonBase* m_pNextBtn = nullptr;
     KButtonBase* m_pAddBtn = nullptr;
     KButtonBase* m_pDelBtn = nullptr;
     KWindowBase* m_pFrame = nullptr;

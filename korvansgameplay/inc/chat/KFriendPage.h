@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "chat/KSocialRowPage.h"
 #include "core/KBasicString.h"
 #include "ui/KPropertyPage.h"
 #include "ui/KWindowBase.h"
@@ -28,7 +29,7 @@ struct SFriendData;
 // a left click, 2 a right click; the parameter is the row index.
 constexpr uint32_t kFriendLineSelect = 29;
 
-class KSubFriendLine : public KWindowBase {
+class KSubFriendLine : public KSocialRowBase {
     DECLARE_KRUNTIME_CLASS(KSubFriendLine)
 public:
     void class_PropertiesSetup() override;
@@ -45,21 +46,15 @@ public:
     void SetSelected(int32_t selected);
 
     uint64_t m_qwFriendUID = 0;
-    uint16_t m_wSubID = 0;
     uint8_t m_byOnline = 0;
     KBasicString m_strName, m_strMessage, m_strLevel, m_strCareer, m_strLocation, m_strState, m_strLine,
         m_strCareerLevel;
     KBasicString m_strPicture;  // "SOCIAL.SOC023" offline, "NSOCIAL.SOC017" online
-    int32_t m_bSelected = 0;
-    int32_t m_bHover = 0;
-    KWindowBase* m_pHoverPic = nullptr;
-    KWindowBase* m_pSelectPic = nullptr;
 };
 
-class KFriendPage : public KPropertyPageBase {
+class KFriendPage : public KFriendRowPage<KSubFriendLine, 5> {
     DECLARE_KRUNTIME_CLASS(KFriendPage)
 public:
-    static constexpr int32_t kRows = 5;
     static constexpr int32_t kGroupBoxIndicator = 100;
     static constexpr int32_t kSortBoxIndicator = 101;
 
@@ -84,7 +79,6 @@ public:
     int UpdateBtnAddFriend(const KBasicString& name);
     void DelFriendProcess(uint64_t uid);
     void SetUIBlock(int32_t block);
-    void SetItemSelect(int32_t index);
     void RefreshButtonState();
     void SetShowPage();
 
@@ -96,26 +90,16 @@ public:
     void OnClose();
 
     int32_t m_bUIBlock = 0;
-    int32_t m_bWaiting = 0;
     KOrvanPopupEdit* m_pAdviseEdit = nullptr;
-    KComboBox* m_pGroupBox = nullptr;
     int32_t m_nGroup = 5;
     KComboBox* m_pSortBox = nullptr;
     int32_t m_nSortType = 0;
-    KSubFriendLine* m_apRow[kRows] = {};
-    int32_t m_nSelectIndex = -1;
-    uint64_t m_qwSelectUID = 0;
-    int32_t m_nPage = 0;
-    int32_t m_nPageCount = 0;
-    KButtonBase* m_pPrevBtn = nullptr;
-    KButtonBase* m_pNextBtn = nullptr;
     KButtonBase* m_pAddBtn = nullptr;
     KButtonBase* m_pDelBtn = nullptr;
     KButtonBase* m_pWhisperBtn = nullptr;
     KButtonBase* m_pCloseBtn = nullptr;
     KLabel* m_pPageLabel = nullptr;
     KLabel* m_pOnlineLabel = nullptr;
-    int32_t m_bAskStructure = 1;
     int32_t m_bToldShown = 0;  // the server was told the view is shown
     // The delete confirmation's data: group, then the friend's id.
     struct SDelRequest {
@@ -127,33 +111,24 @@ public:
     KBasicString m_strWhisperName;
 };
 
-class KSubFriendSelectLine : public KWindowBase {
+class KSubFriendSelectLine : public KSocialRowBase {
     DECLARE_KRUNTIME_CLASS(KSubFriendSelectLine)
 public:
     void class_PropertiesSetup() override;
     int XMLSetProperties(TiXmlElement* element) override;
-    void InitWindow() override;
     void RenderWindow(const KPoint& origin, int32_t mode) override;
     int OnLButtonDown(const KPoint& origin, const KPoint& cursor) override;
-    void OnIntoWindow() override;
-    void OnLeaveWindow() override;
     void GetDrawnTexts(KVector<KBasicString>& out) override;
     void UpdateMemberData(const SFriendData& record);
     void SetSelected(int32_t selected);
 
     uint64_t m_qwFriendUID = 0;
-    uint16_t m_wSubID = 0;
     KBasicString m_strName, m_strState;
-    int32_t m_bSelected = 0;
-    int32_t m_bHover = 0;
-    KWindowBase* m_pHoverPic = nullptr;
-    KWindowBase* m_pSelectPic = nullptr;
 };
 
-class KFriendSelectPage : public KPropertyPageBase {
+class KFriendSelectPage : public KFriendRowPage<KSubFriendSelectLine, 15> {
     DECLARE_KRUNTIME_CLASS(KFriendSelectPage)
 public:
-    static constexpr int32_t kRows = 15;
     static constexpr int32_t kGroupBoxIndicator = 100;
 
     void class_PropertiesSetup() override;
@@ -168,7 +143,6 @@ public:
     void UpdateMemberUID(const std::vector<uint64_t>& ids);
     void UpdateMemberData();
     void UpdateGroupData();
-    void SetItemSelect(int32_t index);
     void RefreshButtonState();
     void OnBtnPrevPage();
     void OnBtnNextPage();
@@ -178,16 +152,6 @@ public:
     // The dialog kind that opened the picker (1798, 1804, 1806, 1808, 2052
     // or 2087); the picker window records it.
     int32_t m_nRequestDlgKind = 0;
-    int32_t m_bWaiting = 0;
-    int32_t m_bAskStructure = 1;
-    KComboBox* m_pGroupBox = nullptr;
-    KSubFriendSelectLine* m_apRow[kRows] = {};
-    int32_t m_nSelectIndex = -1;
-    uint64_t m_qwSelectUID = 0;
-    int32_t m_nPage = 0;
-    int32_t m_nPageCount = 0;
-    KButtonBase* m_pPrevBtn = nullptr;
-    KButtonBase* m_pNextBtn = nullptr;
     KButtonBase* m_pDecideBtn = nullptr;
     KButtonBase* m_pCloseBtn = nullptr;
     // The name last handed over, and to which dialog kind.

@@ -2,6 +2,7 @@
 #include "bridge/GameMessage.h"
 #include "chat/BlacksManager.h"
 #include "chat/FriendsManager.h"
+#include "chat/SocialWire.h"
 #include "core/LogManager.h"
 #include "pawn/KPlayerBase.h"
 #include "base/StringInfoManager.h"
@@ -34,7 +35,7 @@ int CFriendsManager::C2SAddFriend(const KBasicString& name) {
     message.WriteU8(0);
     message.WriteU8(uint8_t(length));
     message.WriteU8(0);
-    for (int32_t i = 0; i <= kFriendNameUnits; ++i) message.WriteU16(i < length ? uint16_t(name.c_str()[i]) : 0);
+    social_wire::WriteField(message, name, kFriendNameUnits + 1);
     return SendGameMessage(message, false) < 0 ? -1 : 0;
 }
 
@@ -75,7 +76,7 @@ int CFriendsManager::C2SDelFriendbyName(const KBasicString& name) {
     message.WriteZeros(2);
     message.WriteU8(uint8_t(length));
     message.WriteU8(0);
-    for (int32_t i = 0; i <= kFriendNameUnits; ++i) message.WriteU16(i < length ? uint16_t(name.c_str()[i]) : 0);
+    social_wire::WriteField(message, name, kFriendNameUnits + 1);
     return SendGameMessage(message, false) < 0 ? -1 : 0;
 }
 
@@ -97,43 +98,30 @@ int CFriendsManager::C2SSetPersonMsg(const KBasicString& text) {
     WriteProtoHeader(message, kFriendRoute, kFriendMainType, 5);
     message.WriteU8(0);
     message.WriteU8(uint8_t(length));
-    for (int32_t i = 0; i < SFriendData::kMessageUnits; ++i)
-        message.WriteU16(i < length ? uint16_t(text.c_str()[i]) : 0);
+    social_wire::WriteField(message, text, SFriendData::kMessageUnits);
     return SendGameMessage(message, false) < 0 ? -1 : 0;
 }
 
-int CFriendsManager::SendGroupPage(uint8_t sub, uint8_t first, uint8_t second) {
+int CFriendsManager::SendShortRequest(uint8_t sub, uint8_t first, uint8_t second, uint8_t third) {
     CMessageWriter message;
     WriteProtoHeader(message, kFriendRoute, kFriendMainType, sub);
     message.WriteU8(first);
     message.WriteU8(second);
-    message.WriteZeros(2);
+    message.WriteU8(third);
+    message.WriteU8(0);
     return SendGameMessage(message, false) < 0 ? -1 : 0;
 }
 
 int CFriendsManager::C2SSetShowUI(uint8_t show) {
-    CMessageWriter message;
-    WriteProtoHeader(message, kFriendRoute, kFriendMainType, 20);
-    message.WriteU8(show);
-    message.WriteU8(uint8_t(m_nGroup));
-    message.WriteU8(uint8_t(m_nPage));
-    message.WriteU8(0);
-    return SendGameMessage(message, false) < 0 ? -1 : 0;
+    return SendShortRequest(20, show, uint8_t(m_nGroup), uint8_t(m_nPage));
 }
-
 int CFriendsManager::C2SSetShowUI_SMS(uint8_t show) {
-    CMessageWriter message;
-    WriteProtoHeader(message, kFriendRoute, kFriendMainType, 28);
-    message.WriteU8(show);
-    message.WriteU8(uint8_t(m_nGroup_SMS));
-    message.WriteU8(uint8_t(m_nPage_SMS));
-    message.WriteU8(0);
-    return SendGameMessage(message, false) < 0 ? -1 : 0;
+    return SendShortRequest(28, show, uint8_t(m_nGroup_SMS), uint8_t(m_nPage_SMS));
 }
 
-int CFriendsManager::C2SSetShowGroupPage(uint8_t group, uint8_t page) { return SendGroupPage(21, group, page); }
-int CFriendsManager::C2SSetShowSortType(uint8_t sortType, uint8_t page) { return SendGroupPage(22, sortType, page); }
-int CFriendsManager::C2SSetShowGroupPage_SMS(uint8_t group, uint8_t page) { return SendGroupPage(29, group, page); }
+int CFriendsManager::C2SSetShowGroupPage(uint8_t group, uint8_t page) { return SendShortRequest(21, group, page); }
+int CFriendsManager::C2SSetShowSortType(uint8_t sortType, uint8_t page) { return SendShortRequest(22, sortType, page); }
+int CFriendsManager::C2SSetShowGroupPage_SMS(uint8_t group, uint8_t page) { return SendShortRequest(29, group, page); }
 
 int CFriendsManager::C2SGetFriendDataByUID(const std::vector<uint64_t>& ids, uint8_t dataType) {
     size_t n = ids.size();

@@ -43,20 +43,8 @@ int GetBlackName(int32_t index, KBasicString& out) {
 // ---- the row ----------------------------------------------------------------------
 
 int KSubBlackLine::XMLSetProperties(TiXmlElement* element) {
-    int32_t sub = 0;
-    if (element && LayoutReadInt(element, "SubID", sub)) {
-        if (sub >= 0 && sub < KBlackPage::kRows)
-            m_wSubID = uint16_t(sub);
-        else
-            Log(LOG_ERROR, u"KSubBlackLine::XMLSetProperties() SubID (=%d) out of range, row 0 kept\n", sub);
-    }
+    ReadSubID(element, KBlackPage::kRows, u"KSubBlackLine::XMLSetProperties() SubID (=%d) out of range, row 0 kept\n");
     return KWindowBase::XMLSetProperties(element);
-}
-
-void KSubBlackLine::InitWindow() {
-    KWindowBase::InitWindow();
-    m_pHoverPic = m_vecChild.Count() > 0 ? m_vecChild[0] : nullptr;
-    m_pSelectPic = m_vecChild.Count() > 1 ? m_vecChild[1] : nullptr;
 }
 
 int KSubBlackLine::OnLButtonDown(const KPoint& origin, const KPoint& cursor) {
@@ -64,19 +52,13 @@ int KSubBlackLine::OnLButtonDown(const KPoint& origin, const KPoint& cursor) {
     if (m_pParent) m_pParent->OnCommand(29u, intptr_t(m_wSubID));
     return KWindowBase::OnLButtonDown(origin, cursor);
 }
-void KSubBlackLine::OnIntoWindow() { m_bHover = 1; }
-void KSubBlackLine::OnLeaveWindow() {
-    KWindowBase::OnLeaveWindow();
-    m_bHover = 0;
-}
 void KSubBlackLine::GetDrawnTexts(KVector<KBasicString>& out) {
     if (!m_strName.IsEmpty()) out.PushBack(m_strName);
 }
 
 void KSubBlackLine::RenderWindow(const KPoint& origin, int32_t mode) {
     if (m_bHidden) return;
-    if (m_pHoverPic) m_pHoverPic->m_bHidden = m_bHover ? 0 : 1;
-    if (m_pSelectPic) m_pSelectPic->m_bHidden = m_bSelected ? 0 : 1;
+    ShowStatePictures();
     KWindowBase::RenderWindow(origin, mode);
     if (KRenderInterface* renderer = g_KRenderInterface) {
         const KColor white{GetAlphaLevel(0), 255, 255, 255};
@@ -95,19 +77,8 @@ int32_t KBlackPage::PageCount(int32_t count) { return int32_t(std::ceil(double(c
 
 void KBlackPage::InitWindow() {
     KPropertyPageBase::InitWindow();
-    int32_t next = 0;
-    bool stop = false;
-    auto get = [&]() -> KWindowBase* {
-        if (stop || next >= m_vecChild.Count()) {
-            stop = true;
-            return nullptr;
-        }
-        return m_vecChild[next++];
-    };
-    for (KSubBlackLine*& row : m_apRow) {
-        KWindowBase* w = get();
-        row = w && w->IsKindOf(KRUNTIME_CLASS(KSubBlackLine)) ? static_cast<KSubBlackLine*>(w) : nullptr;
-    }
+    SChildReader get{this};
+    for (KSubBlackLine*& row : m_apRow) row = AsRow(get());
     m_pPrevBtn = AsButton(get());
     m_pNextBtn = AsButton(get());
     m_pAddBtn = AsButton(get());
@@ -116,14 +87,11 @@ void KBlackPage::InitWindow() {
     m_pCloseBtn = AsButton(get());
     KWindowBase* label = get();
     m_pPageLabel = label && label->IsKindOf(KRUNTIME_CLASS(KLabel)) ? static_cast<KLabel*>(label) : nullptr;
-    auto onClick = [](KButtonBase* button, auto handler) {
-        if (button) button->m_pfnClickHandler = [handler](const KPoint&, const KPoint&, int32_t) { handler(); };
-    };
-    onClick(m_pPrevBtn, [this] { OnBtnPrevPage(); });
-    onClick(m_pNextBtn, [this] { OnBtnNextPage(); });
-    onClick(m_pAddBtn, [this] { OnAddMember(); });
-    onClick(m_pDelBtn, [this] { OnDelMember(); });
-    onClick(m_pCloseBtn, [this] { OnClose(); });
+    OnClick(m_pPrevBtn, [this] { OnBtnPrevPage(); });
+    OnClick(m_pNextBtn, [this] { OnBtnNextPage(); });
+    OnClick(m_pAddBtn, [this] { OnAddMember(); });
+    OnClick(m_pDelBtn, [this] { OnDelMember(); });
+    OnClick(m_pCloseBtn, [this] { OnClose(); });
     SetNowPage(0);
 }
 
@@ -200,8 +168,7 @@ void KBlackPage::UpdateBtnAddMember(const KBasicString& name) {
 
 void KBlackPage::SetItemSelect(int32_t index) {
     m_nSelectIndex = index;
-    for (KSubBlackLine* row : m_apRow)
-        if (row) row->SetSelected(0);
+    UnselectRows();
     const int32_t row = index - m_nPage * kRows;
     if (index != -1 && row >= 0 && row < kRows && m_apRow[row]) {
         m_apRow[row]->SetSelected(1);
@@ -210,9 +177,7 @@ void KBlackPage::SetItemSelect(int32_t index) {
 }
 
 void KBlackPage::RefreshButtonState() {
-    const int32_t pages = PageCount(BlackCount());
-    SetButtonState(m_pPrevBtn, m_nPage > 0 ? 0 : 2);
-    SetButtonState(m_pNextBtn, pages > 1 && m_nPage + 1 < pages ? 0 : 2);
+    RefreshPageButtons(PageCount(BlackCount()));
     SetButtonState(m_pDelBtn, m_nSelectIndex < 0 ? 2 : 0);
 }
 

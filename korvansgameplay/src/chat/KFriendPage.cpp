@@ -44,20 +44,12 @@ KBasicString Bracket(const KBasicString& inner) {
 // ---- the row ----------------------------------------------------------------------
 
 int KSubFriendLine::XMLSetProperties(TiXmlElement* element) {
-    int32_t sub = 0;
-    if (element && LayoutReadInt(element, "SubID", sub)) {
-        if (sub >= 0 && sub < KFriendPage::kRows)
-            m_wSubID = uint16_t(sub);
-        else
-            Log(LOG_ERROR, u"KSubFriendLine::XMLSetProperties() SubID (=%d) out of range, row 0 kept\n", sub);
-    }
+    ReadSubID(element, KFriendPage::kRows, u"KSubFriendLine::XMLSetProperties() SubID (=%d) out of range, row 0 kept\n");
     return KWindowBase::XMLSetProperties(element);
 }
 
 void KSubFriendLine::InitWindow() {
-    KWindowBase::InitWindow();
-    m_pHoverPic = m_vecChild.Count() > 0 ? m_vecChild[0] : nullptr;
-    m_pSelectPic = m_vecChild.Count() > 1 ? m_vecChild[1] : nullptr;
+    KSocialRowBase::InitWindow();
     if (m_pHoverPic) m_pHoverPic->ShowWindow(eShow_Hide, 0);
     if (m_pSelectPic) m_pSelectPic->ShowWindow(eShow_Hide, 0);
 }
@@ -123,13 +115,13 @@ void KSubFriendLine::SetSelected(int32_t selected) {
     m_bSelected = selected;
     OnDirtyNotify();
 }
+// The friend row redraws as the hover changes.
 void KSubFriendLine::OnIntoWindow() {
-    m_bHover = 1;
+    KSocialRowBase::OnIntoWindow();
     OnDirtyNotify();
 }
 void KSubFriendLine::OnLeaveWindow() {
-    KWindowBase::OnLeaveWindow();
-    m_bHover = 0;
+    KSocialRowBase::OnLeaveWindow();
     OnDirtyNotify();
 }
 
@@ -151,8 +143,7 @@ void KSubFriendLine::GetDrawnTexts(KVector<KBasicString>& out) {
 
 void KSubFriendLine::RenderWindow(const KPoint& origin, int32_t mode) {
     if (m_bHidden) return;
-    if (m_pHoverPic) m_pHoverPic->m_bHidden = m_bHover ? 0 : 1;
-    if (m_pSelectPic) m_pSelectPic->m_bHidden = m_bSelected ? 0 : 1;
+    ShowStatePictures();
     KWindowBase::RenderWindow(origin, mode);
     if (KRenderInterface* renderer = g_KRenderInterface) {
         const KColor white{GetAlphaLevel(0), 255, 255, 255}, grey{GetAlphaLevel(0), 160, 160, 160};
@@ -225,15 +216,12 @@ void KFriendPage::InitWindow() {
     m_nGroup = CFriendsManager::kAllGroup;
     m_nSortType = 0;
     UpdateSortData();
-    auto onClick = [](KButtonBase* button, auto handler) {
-        if (button) button->m_pfnClickHandler = [handler](const KPoint&, const KPoint&, int32_t) { handler(); };
-    };
-    onClick(m_pPrevBtn, [this] { OnBtnPrevPage(); });
-    onClick(m_pNextBtn, [this] { OnBtnNextPage(); });
-    onClick(m_pAddBtn, [this] { OnAddFriend(); });
-    onClick(m_pDelBtn, [this] { OnDelFriend(); });
-    onClick(m_pWhisperBtn, [this] { OnSecretTalk(); });
-    onClick(m_pCloseBtn, [this] { OnClose(); });
+    OnClick(m_pPrevBtn, [this] { OnBtnPrevPage(); });
+    OnClick(m_pNextBtn, [this] { OnBtnNextPage(); });
+    OnClick(m_pAddBtn, [this] { OnAddFriend(); });
+    OnClick(m_pDelBtn, [this] { OnDelFriend(); });
+    OnClick(m_pWhisperBtn, [this] { OnSecretTalk(); });
+    OnClick(m_pCloseBtn, [this] { OnClose(); });
     RefreshButtonState();
     K_GUARD_END(u"KFriendPage::InitWindow")
 }
@@ -325,19 +313,10 @@ void KFriendPage::UpdateFriendData() {
     if (!missing.empty()) friends->C2SGetFriendDataByUID(missing, CFriendsManager::eFriendData_Full);
     if (!details.empty() || !missing.empty()) return;
     friends->GetPageInfo(m_nPageCount, m_nPage);
-    for (KSubFriendLine* row : m_apRow) {
-        if (!row) continue;
-        row->ShowWindow(eShow_Hide, 0);
-        if (const SFriendData* record = friends->GetFriendDataByUID(row->m_qwFriendUID)) {
-            row->UpdateFriendData(*record);
-            row->ShowWindow(eShow_Show, 0);
-        }
-    }
+    ShowRecordRows([](KSubFriendLine& row, const SFriendData& record) { row.UpdateFriendData(record); });
     if (m_nSelectIndex >= friends->GetGroupCount(m_nGroup)) {
-        m_nSelectIndex = -1;
-        m_qwSelectUID = 0;
-        for (KSubFriendLine* row : m_apRow)
-            if (row) row->SetSelected(0);
+        ForgetSelection();
+        UnselectRows();
     }
     m_bWaiting = 0;
     SetItemSelect(m_nSelectIndex);
@@ -351,15 +330,7 @@ void KFriendPage::UpdateFriendData() {
     OnDirtyNotify();
 }
 
-void KFriendPage::UpdateGroupData() {
-    if (m_pGroupBox) {
-        m_pGroupBox->ClearAllString();
-        for (int32_t g = 0; g < CFriendsManager::kGroupCount; ++g)
-            m_pGroupBox->AddString(CFriendsManager::Instance()->GetGroupName(g));
-        m_pGroupBox->SetCurSel(CFriendsManager::kAllGroup, 0);
-    }
-    OnDirtyNotify();
-}
+void KFriendPage::UpdateGroupData() { FillGroupBox(m_pGroupBox); }
 
 void KFriendPage::UpdateSortData() {
     if (m_pSortBox) {
@@ -380,10 +351,8 @@ int KFriendPage::UpdateBtnAddFriend(const KBasicString& name) { return CFriendsM
 
 void KFriendPage::DelFriendProcess(uint64_t uid) {
     if (uid != m_qwSelectUID) return;
-    m_nSelectIndex = -1;
-    m_qwSelectUID = 0;
-    for (KSubFriendLine* row : m_apRow)
-        if (row) row->SetSelected(0);
+    ForgetSelection();
+    UnselectRows();
 }
 
 void KFriendPage::SetUIBlock(int32_t block) {
@@ -392,22 +361,8 @@ void KFriendPage::SetUIBlock(int32_t block) {
     m_pWhisperBtn->SetButtonDefaultState(block ? 2 : 0);
 }
 
-void KFriendPage::SetItemSelect(int32_t index) {
-    if (m_bWaiting || index == -1) return;
-    const int32_t row = index - m_nPage * kRows;
-    if (row < 0 || row >= kRows || !m_apRow[row] || m_apRow[row]->m_qwFriendUID == 0) return;
-    if (!CFriendsManager::Instance()->GetFriendDataByUID(m_apRow[row]->m_qwFriendUID)) return;
-    m_nSelectIndex = index;
-    for (KSubFriendLine* line : m_apRow)
-        if (line) line->SetSelected(0);
-    m_apRow[row]->SetSelected(1);
-    m_qwSelectUID = m_apRow[row]->m_qwFriendUID;
-    OnDirtyNotify();
-}
-
 void KFriendPage::RefreshButtonState() {
-    SetButtonState(m_pPrevBtn, m_nPage < 1 ? 2 : 0);
-    SetButtonState(m_pNextBtn, m_nPageCount > 1 && m_nPage + 1 < m_nPageCount ? 0 : 2);
+    RefreshPageButtons();
     if (m_nSelectIndex < 0) {
         SetButtonState(m_pDelBtn, 2);
         SetButtonState(m_pWhisperBtn, 2);

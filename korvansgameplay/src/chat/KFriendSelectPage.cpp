@@ -63,20 +63,9 @@ KOrvanSocialMemberSelectDlg* KOrvanSocialMemberSelectDlg::Find() {
 // ---- the row --------------------------------------------------------------------------
 
 int KSubFriendSelectLine::XMLSetProperties(TiXmlElement* element) {
-    int32_t sub = 0;
-    if (element && LayoutReadInt(element, "SubID", sub)) {
-        if (sub >= 0 && sub < KFriendSelectPage::kRows)
-            m_wSubID = uint16_t(sub);
-        else
-            Log(LOG_ERROR, u"KSubFriendSelectLine::XMLSetProperties() SubID (=%d) out of range, row 0 kept\n", sub);
-    }
+    ReadSubID(element, KFriendSelectPage::kRows,
+              u"KSubFriendSelectLine::XMLSetProperties() SubID (=%d) out of range, row 0 kept\n");
     return KWindowBase::XMLSetProperties(element);
-}
-
-void KSubFriendSelectLine::InitWindow() {
-    KWindowBase::InitWindow();
-    m_pHoverPic = m_vecChild.Count() > 0 ? m_vecChild[0] : nullptr;
-    m_pSelectPic = m_vecChild.Count() > 1 ? m_vecChild[1] : nullptr;
 }
 
 void KSubFriendSelectLine::UpdateMemberData(const SFriendData& record) {
@@ -89,11 +78,6 @@ void KSubFriendSelectLine::SetSelected(int32_t selected) {
     m_bSelected = selected;
     OnDirtyNotify();
 }
-void KSubFriendSelectLine::OnIntoWindow() { m_bHover = 1; }
-void KSubFriendSelectLine::OnLeaveWindow() {
-    KWindowBase::OnLeaveWindow();
-    m_bHover = 0;
-}
 int KSubFriendSelectLine::OnLButtonDown(const KPoint& origin, const KPoint& cursor) {
     m_bSelected = 1;
     if (m_pParent) m_pParent->OnCommand((kFriendLineSelect << 16) | 1u, intptr_t(m_wSubID));
@@ -104,8 +88,7 @@ void KSubFriendSelectLine::GetDrawnTexts(KVector<KBasicString>& out) {
 }
 void KSubFriendSelectLine::RenderWindow(const KPoint& origin, int32_t mode) {
     if (m_bHidden) return;
-    if (m_pHoverPic) m_pHoverPic->m_bHidden = m_bHover ? 0 : 1;
-    if (m_pSelectPic) m_pSelectPic->m_bHidden = m_bSelected ? 0 : 1;
+    ShowStatePictures();
     KWindowBase::RenderWindow(origin, mode);
     if (KRenderInterface* renderer = g_KRenderInterface) {
         const KColor white{GetAlphaLevel(0), 255, 255, 255};
@@ -131,33 +114,19 @@ KFriendSelectPage* KFriendSelectPage::FindShown() {
 
 void KFriendSelectPage::InitWindow() {
     KPropertyPageBase::InitWindow();
-    int32_t next = 0;
-    bool stop = false;
-    auto get = [&]() -> KWindowBase* {
-        if (stop || next >= m_vecChild.Count()) {
-            stop = true;
-            return nullptr;
-        }
-        return m_vecChild[next++];
-    };
+    SChildReader get{this};
     KWindowBase* box = get();
     m_pGroupBox = box && box->IsKindOf(KRUNTIME_CLASS(KComboBox)) ? static_cast<KComboBox*>(box) : nullptr;
     if (m_pGroupBox) m_pGroupBox->m_nIndicator = kGroupBoxIndicator;
-    for (KSubFriendSelectLine*& row : m_apRow) {
-        KWindowBase* w = get();
-        row = w && w->IsKindOf(KRUNTIME_CLASS(KSubFriendSelectLine)) ? static_cast<KSubFriendSelectLine*>(w) : nullptr;
-    }
+    for (KSubFriendSelectLine*& row : m_apRow) row = AsRow(get());
     m_pPrevBtn = AsButton(get());
     m_pNextBtn = AsButton(get());
     m_pDecideBtn = AsButton(get());
     m_pCloseBtn = AsButton(get());
-    auto onClick = [](KButtonBase* button, auto handler) {
-        if (button) button->m_pfnClickHandler = [handler](const KPoint&, const KPoint&, int32_t) { handler(); };
-    };
-    onClick(m_pPrevBtn, [this] { OnBtnPrevPage(); });
-    onClick(m_pNextBtn, [this] { OnBtnNextPage(); });
-    onClick(m_pDecideBtn, [this] { OnDecideMember(); });
-    onClick(m_pCloseBtn, [this] { OnClose(); });
+    OnClick(m_pPrevBtn, [this] { OnBtnPrevPage(); });
+    OnClick(m_pNextBtn, [this] { OnBtnNextPage(); });
+    OnClick(m_pDecideBtn, [this] { OnDecideMember(); });
+    OnClick(m_pCloseBtn, [this] { OnClose(); });
 }
 
 int KFriendSelectPage::OnShowWindow(int32_t shown) {
@@ -212,10 +181,7 @@ void KFriendSelectPage::UpdateMemberUID(const std::vector<uint64_t>& ids) {
             kept = true;
         }
     }
-    if (!kept) {
-        m_nSelectIndex = -1;
-        m_qwSelectUID = 0;
-    }
+    if (!kept) ForgetSelection();
     if (ids.empty() && m_nPage != 0) {
         CFriendsManager::Instance()->PrevPage_SMS(m_nPageCount, m_nPage);
         return;
@@ -226,58 +192,23 @@ void KFriendSelectPage::UpdateMemberUID(const std::vector<uint64_t>& ids) {
 void KFriendSelectPage::UpdateMemberData() {
     CFriendsManager* friends = CFriendsManager::Instance();
     friends->GetPageInfo_SMS(m_nPageCount, m_nPage);
-    std::vector<uint64_t> missing;
-    for (KSubFriendSelectLine* row : m_apRow)
-        if (row && row->m_qwFriendUID != 0 && !friends->GetFriendDataByUID(row->m_qwFriendUID))
-            missing.push_back(row->m_qwFriendUID);
+    const std::vector<uint64_t> missing = MissingRecords();
     if (!missing.empty()) {
         friends->C2SGetFriendDataByUID(missing, CFriendsManager::eFriendData_Basic);
         return;
     }
-    for (KSubFriendSelectLine* row : m_apRow) {
-        if (!row) continue;
-        row->ShowWindow(eShow_Hide, 0);
-        if (const SFriendData* record = friends->GetFriendDataByUID(row->m_qwFriendUID)) {
-            row->UpdateMemberData(*record);
-            row->ShowWindow(eShow_Show, 0);
-        }
-    }
-    if (m_nSelectIndex >= friends->GetGroupCount(friends->GetGroup_SMS())) {
-        m_nSelectIndex = -1;
-        m_qwSelectUID = 0;
-    }
+    ShowRecordRows([](KSubFriendSelectLine& row, const SFriendData& record) { row.UpdateMemberData(record); });
+    if (m_nSelectIndex >= friends->GetGroupCount(friends->GetGroup_SMS())) ForgetSelection();
     m_bWaiting = 0;
     SetItemSelect(m_nSelectIndex);
     RefreshButtonState();
     OnDirtyNotify();
 }
 
-void KFriendSelectPage::UpdateGroupData() {
-    if (m_pGroupBox) {
-        m_pGroupBox->ClearAllString();
-        for (int32_t g = 0; g < CFriendsManager::kGroupCount; ++g)
-            m_pGroupBox->AddString(CFriendsManager::Instance()->GetGroupName(g));
-        m_pGroupBox->SetCurSel(CFriendsManager::kAllGroup, 0);
-    }
-    OnDirtyNotify();
-}
-
-void KFriendSelectPage::SetItemSelect(int32_t index) {
-    if (m_bWaiting || index == -1) return;
-    const int32_t row = index - m_nPage * kRows;
-    if (row < 0 || row >= kRows || !m_apRow[row] || m_apRow[row]->m_qwFriendUID == 0) return;
-    if (!CFriendsManager::Instance()->GetFriendDataByUID(m_apRow[row]->m_qwFriendUID)) return;
-    m_nSelectIndex = index;
-    for (KSubFriendSelectLine* line : m_apRow)
-        if (line) line->SetSelected(0);
-    m_apRow[row]->SetSelected(1);
-    m_qwSelectUID = m_apRow[row]->m_qwFriendUID;
-    OnDirtyNotify();
-}
+void KFriendSelectPage::UpdateGroupData() { FillGroupBox(m_pGroupBox); }
 
 void KFriendSelectPage::RefreshButtonState() {
-    SetButtonState(m_pPrevBtn, m_nPage < 1 ? 2 : 0);
-    SetButtonState(m_pNextBtn, m_nPageCount > 1 && m_nPage + 1 < m_nPageCount ? 0 : 2);
+    RefreshPageButtons();
     SetButtonState(m_pDecideBtn, m_nSelectIndex < 0 ? 2 : 0);
 }
 

@@ -168,10 +168,7 @@ void KOrvanChannelSetDlg::SetFoldPictures(bool folded) {
     auto* button = dynamic_cast<KButtonBase*>(m_pFoldButton);
     if (!button) return;
     const KBasicString name(folded ? u"NCHAT.CHB21" : u"NCHAT.CHB20");
-    button->SetPic(0, name);
-    button->SetPic(1, name + u"P");
-    button->SetPic(2, name + u"D");
-    button->SetPic(3, name + u"L");
+    button->SetStatePics(name);
 }
 
 void KOrvanChannelSetDlg::OnFoldingCallBack() {
@@ -434,10 +431,7 @@ void KOrvanChannelSetDlg::SetBulletinPictures(bool shown) {
     auto* button = dynamic_cast<KButtonBase*>(m_pSystemChannelButton);
     if (!button) return;
     const KBasicString name(shown ? u"NALLIANCE.ALS050" : u"NALLIANCE.ALS051");
-    button->SetPic(0, name);
-    button->SetPic(1, name + u"P");
-    button->SetPic(2, name + u"D");
-    button->SetPic(3, name + u"L");
+    button->SetStatePics(name);
 }
 
 void KOrvanChannelSetDlg::OnToggleSystemChannel() {

@@ -215,10 +215,7 @@ void KOrvanChannelSetDlg::SetFocusPictures(bool alternate) {
     auto* button = dynamic_cast<KButtonBase*>(m_pFocusModeButton);
     if (!button) return;
     const KBasicString name(alternate ? u"NALLIANCE.ALS049" : u"NALLIANCE.ALS048");
-    button->SetPic(0, name);
-    button->SetPic(1, name + u"P");
-    button->SetPic(2, name + u"D");
-    button->SetPic(3, name + u"L");
+    button->SetStatePics(name);
     button->OnDirtyNotify();
 }
 

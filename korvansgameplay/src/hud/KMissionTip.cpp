@@ -97,12 +97,10 @@ void KMissionTipControlPanel::InitWindow() {
         if (made && made->IsKindOf(KRUNTIME_CLASS(KButtonBase))) {
             auto* b = static_cast<KButtonBase*>(made);
             const KBasicString name(pic);
-            b->SetPic(0, name);
-            if (withStates) {
-                b->SetPic(1, name + u"P");
-                b->SetPic(2, name + u"D");
-                b->SetPic(3, name + u"L");
-            }
+            if (withStates)
+                b->SetStatePics(name);
+            else
+                b->SetPic(0, name);
         }
         return made;
     };

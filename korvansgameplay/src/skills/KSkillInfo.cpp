@@ -100,10 +100,7 @@ void KSkillInfo::InitWindow() {
         auto* b = static_cast<KPlusMinusButton*>(AddClientWindow(u"KPlusMinusButton", 44, y, 12, 12, 0, 1));
         if (!b) return b;
         const KBasicString base(pic);
-        b->SetPic(0, base);
-        b->SetPic(1, base + u"P");
-        b->SetPic(2, base + u"D");
-        b->SetPic(3, base + u"L");
+        b->SetStatePics(base);
         b->m_nParam = subId;
         return b;
     };
