@@ -31,6 +31,7 @@
 #include "ui/KOrvanChannelEdit.h"
 #include "ui/KOrvanRichEditor.h"
 #include "ui/KOrvansWindowManager.h"
+#include "ui/KPopupMenu.h"
 #include "ui/KOrvanRichEditorInput.h"
 #include "ui/KWindowManager.h"
 #include "world/MapManager.h"

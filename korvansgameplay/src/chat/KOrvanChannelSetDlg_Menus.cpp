@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "audio/SystemSoundManager.h"
+#include "base/GamePlaySettings.h"
 #include "base/StringInfoManager.h"
 #include "bridge/GameClientBridge.h"
 #include "chat/ChatManager.h"
@@ -12,6 +13,7 @@
 #include "chat/KOrvanChannelSetDlg.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
+#include "files/KConfigTokenBase.h"
 #include "guild/GuildManager.h"
 #include "input/InputManager.h"
 #include "pawn/KPlayerBase.h"
