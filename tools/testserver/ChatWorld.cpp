@@ -54,7 +54,7 @@ std::vector<uint8_t> ChatWorld::Bulletin(const std::u16string& sender, const std
     // The bulletin content record: n at 0, the inserted text's element at
     // 2 (255: none), the value at 4, the sender at 8, the inserted text at
     // 42, then 513 cells of 12 bytes from 348 (the character at +2, the
-    // colour at +8); 6,504 bytes in all.
+    // width at +4, the colour at +8); 6,504 bytes in all.
     std::vector<uint8_t> payload(6504, 0);
     payload[0] = uint8_t(text.size());
     payload[2] = 0xFF;
@@ -67,6 +67,7 @@ std::vector<uint8_t> ChatWorld::Bulletin(const std::u16string& sender, const std
         const size_t cell = 348 + 12 * i;
         payload[cell + 2] = uint8_t(text[i]);
         payload[cell + 3] = uint8_t(text[i] >> 8);
+        payload[cell + 7] = 0x41;  // 8.0 pixels wide (f32 at +4)
         payload[cell + 8] = 0xFF;  // white
         payload[cell + 9] = 0xFF;
         payload[cell + 10] = 0xFF;
