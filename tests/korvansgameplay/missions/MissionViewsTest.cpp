@@ -16,6 +16,7 @@
 #include "GameScopes.h"
 #include "GameTestFixture.h"
 #include "GameTextTablesTestSupport.h"
+#include "character/CharacterTables.h"
 #include "ValueScope.h"
 #include "KLogCapture.h"
 #include "files/KSystemConfig.h"
@@ -372,7 +373,16 @@ TEST_F(MissionViewsTest, RewardTipsFollowThePictureIndexes) {
     write("RiriData/Common1/KeyAttr.KDat", keyRows);
     write("RiriData/Common1/DeityKeyElfAttr.KDat", "3\t0\t7002\t7002\t7002\t900,2\t0\t0\t0\t0\t900\t0\t0\tELF\n");
     KLogCapture log;
-    ASSERT_EQ(Singletons().Fresh<CDeityKeyManager>()->Init(), 0) << log.Dump();
+    {
+        // The elf's item 900 is not in this fixture's item table: the keys
+        // are read with every item id known, whatever an earlier test left
+        // installed.
+        struct SAnyItemKnown {
+            CharacterTables::FIdLookup previous = CharacterTables::SetItemLookup(nullptr);
+            ~SAnyItemKnown() { CharacterTables::SetItemLookup(previous); }
+        } anyItem;
+        ASSERT_EQ(Singletons().Fresh<CDeityKeyManager>()->Init(), 0) << log.Dump();
+    }
     for (uint32_t id : {10u, 20u, 21u}) m_pItems->m_arrpItemAttr[id]->wClassify = 200;  // goods with a tip
     KMissionReward* view = Reward();
     view->AddAlwaysGetItem(10, 1, 0, 0, 0);
