@@ -8,6 +8,7 @@
 
 #include "ChatLinesSupport.h"
 #include "GameMessageTestSupport.h"
+#include "KLogCapture.h"
 #include "chat/BlacksManager.h"
 #include "chat/IgnoreWordManager.h"
 #include "team/RAIDManager.h"
