@@ -17,8 +17,6 @@ void KOrvanChatRoomExtendDlg::class_PropertiesSetup() {}
 void KOrvanChatRoomLobbyDlg::class_PropertiesSetup() {}
 void KOrvanChatRoomLobbyExtendDlg::class_PropertiesSetup() {}
 
-namespace {
-}  // namespace
 
 int KChatRoomSubWin::AddMember(const SChatRoomMember& member) {
     if (int32_t(m_vecMembers.size()) >= kMaxMembers) return -1;

@@ -19,8 +19,6 @@
 
 IMPLEMENT_KRUNTIME_CLASS(KLabel, KSimpleLabel, 0)
 
-namespace {
-}  // namespace
 
 void KLabel::class_PropertiesSetup() {}
 
