@@ -14,6 +14,9 @@ class CActivityLittleGameManager : public CManagerBase, public KSingleton<CActiv
 public:
     int Init() override { return 0; }
     void Tick(double, int32_t) override {}
+    // Whether the main player plays one of the little games now: none is
+    // built yet, so never.
+    static bool IsPlayingMiniGame() { return false; }
 
 private:
     CActivityLittleGameManager() = default;

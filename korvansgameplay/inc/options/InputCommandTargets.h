@@ -90,7 +90,8 @@ public:
     virtual bool InGuild() { return false; }
     virtual bool BattleInfoRequest() { return false; }
     virtual bool SubBranchWarp() { return false; }
-    virtual bool PlayingMiniGame() { return false; }
+    // Whether the main player plays a mini-game now (base/MiniGameHooks.h).
+    virtual bool PlayingMiniGame();
     // The item mall's ready flag (cleared by the call) and its two values.
     // The mall window's (768, or 811 with newMall) flag; false without it.
     virtual bool TakeIBShopReady(int32_t newMall);
@@ -110,7 +111,9 @@ public:
     // Whether the main player may open the chat-room windows now (the
     // chat-room manager's check of request kind 1, which shows 14434 when not).
     virtual bool ChatRoomAllowed();
-    virtual bool ChatRoomPrepareNew() { return false; }
+    // The new-room window (2051) opened by the key invites nobody; false
+    // without the window.
+    virtual bool ChatRoomPrepareNew();
     // The main player's map record (the one the spawn and every warp store
     // on the pawn), or null without a main player or record (then the
     // default map's).

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 
+#include "base/ChatRoomFaces.h"
 #include "base/MapRecords.h"
+#include "base/MiniGameHooks.h"
 #include "base/StateWindowHooks.h"
 #include "bridge/GameMessage.h"
 #include "chat/IgnoreWordManager.h"
@@ -48,7 +50,7 @@ void OkBox(const KBasicString& text) {
 void OkBox(uint32_t id) { OkBox(StringText(id)); }
 
 // The player left the room, or was sent out of it.
-void LeaveRoom(KOrvanChatRoomDlg* room, bool kicked) {
+void LeaveRoom(KOrvanChatRoomVirClass* room, bool kicked) {
     if (KPlayerBase* main = KPlayerBase::s_pMainPlayer) main->m_nChatRoomId = -1;
     if (!room) return;
     room->ClearChatRoomData();
@@ -99,9 +101,9 @@ int CChatRoomManager::ProcRecvChatRoomCommand(uint8_t byCmdType, CMessageReader&
                 int32_t(n), int32_t(size));
             return -1;
         }
-        if (KOrvanChatRoomLobbyDlg* lobby = KOrvanChatRoomLobbyDlg::Find()) {
+        if (IChatRoomLobby* lobby = IChatRoomLobby::Find()) {
             lobby->SetLobbyPageData(message.Data(), int32_t(size));
-            if (byCmdType == 1) lobby->ShowWindow(eShow_Show, 0);
+            if (byCmdType == 1) lobby->LobbyDialog()->ShowWindow(eShow_Show, 0);
         }
         return 0;
     }
@@ -109,8 +111,8 @@ int CChatRoomManager::ProcRecvChatRoomCommand(uint8_t byCmdType, CMessageReader&
         if (!needs(2)) return -1;
         const uint16_t room = U16(message, 0);
         if (main) main->m_nChatRoomId = room;
-        if (KOrvanChatRoomLobbyDlg* lobby = KOrvanChatRoomLobbyDlg::Find()) lobby->ShowWindow(eShow_Hide, 0);
-        if (KOrvanChatRoomDlg* window = KOrvanChatRoomDlg::Find()) {
+        if (IChatRoomLobby* lobby = IChatRoomLobby::Find()) lobby->LobbyDialog()->ShowWindow(eShow_Hide, 0);
+        if (KOrvanChatRoomVirClass* window = KOrvanChatRoomVirClass::Find()) {
             window->SetChatRoomNo(room);
             window->RefreshButtonState();
             window->ShowWindow(eShow_Show, 0);
@@ -122,7 +124,7 @@ int CChatRoomManager::ProcRecvChatRoomCommand(uint8_t byCmdType, CMessageReader&
         if (!needs(12)) return -1;
         if (!ownRoom(U16(message, 0))) return 0;
         const uint64_t uid = U64(message, 4);
-        KOrvanChatRoomDlg* window = KOrvanChatRoomDlg::Find();
+        KOrvanChatRoomVirClass* window = KOrvanChatRoomVirClass::Find();
         if (uid == ownId) {
             LeaveRoom(window, byCmdType == 20);
             if (byCmdType == 20) OkBox(14419);
@@ -138,7 +140,7 @@ int CChatRoomManager::ProcRecvChatRoomCommand(uint8_t byCmdType, CMessageReader&
         if (!needs(20)) return -1;
         if (!ownRoom(U16(message, 0))) return 0;
         const uint64_t leaver = U64(message, 4);
-        KOrvanChatRoomDlg* window = KOrvanChatRoomDlg::Find();
+        KOrvanChatRoomVirClass* window = KOrvanChatRoomVirClass::Find();
         if (leaver == ownId) {
             LeaveRoom(window, false);
             return 0;
@@ -161,8 +163,8 @@ int CChatRoomManager::ProcRecvChatRoomCommand(uint8_t byCmdType, CMessageReader&
             Log(LOG_ERROR, u"CChatRoomManager::ProcRecvChatRoomCommand() 21/10 with %d members, %d read\n",
                 int32_t(asked), n);
         if (main) main->m_nChatRoomId = room;
-        if (KOrvanChatRoomLobbyDlg* lobby = KOrvanChatRoomLobbyDlg::Find()) lobby->ShowWindow(eShow_Hide, 0);
-        KOrvanChatRoomDlg* window = KOrvanChatRoomDlg::Find();
+        if (IChatRoomLobby* lobby = IChatRoomLobby::Find()) lobby->LobbyDialog()->ShowWindow(eShow_Hide, 0);
+        KOrvanChatRoomVirClass* window = KOrvanChatRoomVirClass::Find();
         if (!window) return 0;
         window->SetChatRoomNo(room);
         const KBasicString adminName = Text(message, kAdminNameOffset, kNameUnits);
@@ -182,7 +184,7 @@ int CChatRoomManager::ProcRecvChatRoomCommand(uint8_t byCmdType, CMessageReader&
     }
     case 11: {
         if (!needs(8)) return -1;
-        if (KOrvanChatRoomDlg* window = KOrvanChatRoomDlg::Find()) {
+        if (KOrvanChatRoomVirClass* window = KOrvanChatRoomVirClass::Find()) {
             window->GetMemberWin()->AddMember(ReadMember(message, 0));
             window->UpdateMemberData();
         }
@@ -190,10 +192,10 @@ int CChatRoomManager::ProcRecvChatRoomCommand(uint8_t byCmdType, CMessageReader&
     }
     case 13: {
         if (!needs(2)) return -1;
-        KOrvanChatRoomLobbyDlg* lobby = KOrvanChatRoomLobbyDlg::Find();
+        IChatRoomLobby* lobby = IChatRoomLobby::Find();
         if (!lobby) return 0;
-        lobby->SetEnterRoomNo(U16(message, 0));
-        OpenPopupInput(lobby, &KOrvanChatRoomLobbyDlg::EnterRoomByIDInputPasswdsCallBack, 14402, 8, true);
+        lobby->SetPendingRoomID(U16(message, 0));
+        lobby->AskPendingRoomPassword();
         return 0;
     }
     case 15: {
@@ -207,7 +209,7 @@ int CChatRoomManager::ProcRecvChatRoomCommand(uint8_t byCmdType, CMessageReader&
             CIgnoreWordManager::Instance()->ReplaceChatIgnoreWord(text, masked);
             text = masked;
         }
-        KOrvanChatRoomDlg* window = KOrvanChatRoomDlg::Find();
+        KOrvanChatRoomVirClass* window = KOrvanChatRoomVirClass::Find();
         if (!window) return 0;
         window->RecvMessage(sender, text, colour);
         if (window->IsHidden()) SStateWindowHooks::SetNewChatRoomTip(1);
@@ -219,8 +221,9 @@ int CChatRoomManager::ProcRecvChatRoomCommand(uint8_t byCmdType, CMessageReader&
         const uint8_t type = U8(message, 2);
         const KBasicString inviter = Text(message, 4, kNameUnits);
         const KBasicString roomName = Text(message, 38, kNameUnits);
-        KOrvanChatRoomDlg* window = KOrvanChatRoomDlg::Find();
-        if (BusyState(MainPlayerState()) || !CIBShopManager::IsHideIBShopDlg() || !window || !KWindowManager::Exists()) {
+        KOrvanChatRoomVirClass* window = KOrvanChatRoomVirClass::Find();
+        if (BusyState(MainPlayerState()) || SMiniGameHooks::PlayingMiniGame() || !CIBShopManager::IsHideIBShopDlg() || !window ||
+            !KWindowManager::Exists()) {
             RefuseInvitation(room);
             return 0;
         }
@@ -229,7 +232,7 @@ int CChatRoomManager::ProcRecvChatRoomCommand(uint8_t byCmdType, CMessageReader&
         if (type != 1) text += roomName;
         text += StringText(14411);
         const uint8_t data[2] = {uint8_t(room), uint8_t(room >> 8)};
-        KWindowManager::Instance()->MessageBox(&text, 24, window, &KOrvanChatRoomDlg::MessageDlgCallBack_ChatRoom, 4, 4,
+        KWindowManager::Instance()->MessageBox(&text, 24, window, &KOrvanChatRoomVirClass::MessageDlgCallBack_ChatRoom, 4, 4,
                                                1, 0, 0, 0, data, 2, 0.0f, 0, 0, 0);
         return 0;
     }

@@ -240,7 +240,13 @@ void KFriendSelectPage::OnDecideMember() {
         break;
     }
     case 2052:
-    case 2087: handed = KOrvanChatRoomDlg::Find() != nullptr; break;
+    case 2087: {
+        // The room window takes the friend as its invitee (21/16).
+        KOrvanChatRoomVirClass* room = KOrvanChatRoomVirClass::Find();
+        handed = room != nullptr;
+        if (room) room->UpdateInviteeName(record->Name());
+        break;
+    }
     default: Debug(u"Debug: KOrvanSocialMemberSelectDlg::OnDecideMember() EOrvansDialogKinds"); return;
     }
     if (!handed) return;

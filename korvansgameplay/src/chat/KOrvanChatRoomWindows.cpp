@@ -1,98 +1,580 @@
+// The chat-room window (2052, English regions 2087): the room's board and
+// members, the typed lines, invitations, kicks, leaving, the talk log, the
+// new-message indicator and the grip that stretches the window.
 #include "chat/KOrvanChatRoomWindows.h"
 
+#include <algorithm>
+#include <cstdio>
+
+#include "PlatformClock.h"
+#include "PlatformPath.h"
+#include "base/GamePlaySettings.h"
+#include "base/StateWindowHooks.h"
 #include "bridge/GameMessage.h"
+#include "chat/ChatManager.h"
+#include "chat/KOrvanSocialMemberSelectDlg.h"
 #include "chat/SocialWire.h"
 #include "files/KSystemConfig.h"
+#include "pawn/KPlayerBase.h"
+#include "render/KRenderInterface.h"
+#include "ui/KButtonBase.h"
+#include "ui/KComboBox.h"
+#include "ui/KLabel.h"
+#include "ui/KOrvanPopupInputDlg.h"
+#include "ui/KOrvanRichEditor.h"
+#include "ui/KOrvansWindowManager.h"
+#include "ui/KRichEditorInput.h"
+#include "ui/KScrollBar.h"
 #include "ui/KWindowManager.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KOrvanChatRoomVirClass, KDialogBase, 0)
 IMPLEMENT_KRUNTIME_CLASS(KOrvanChatRoomDlg, KOrvanChatRoomVirClass, 0)
-IMPLEMENT_KRUNTIME_CLASS(KOrvanChatRoomExtendDlg, KOrvanChatRoomDlg, 0)
-IMPLEMENT_KRUNTIME_CLASS(KOrvanChatRoomLobbyDlg, KDialogBase, 0)
-IMPLEMENT_KRUNTIME_CLASS(KOrvanChatRoomLobbyExtendDlg, KOrvanChatRoomLobbyDlg, 0)
+IMPLEMENT_KRUNTIME_CLASS(KOrvanChatRoomExtendDlg, KOrvanChatRoomVirClass, 0)
 
 void KOrvanChatRoomVirClass::class_PropertiesSetup() {}
 void KOrvanChatRoomDlg::class_PropertiesSetup() {}
 void KOrvanChatRoomExtendDlg::class_PropertiesSetup() {}
-void KOrvanChatRoomLobbyDlg::class_PropertiesSetup() {}
-void KOrvanChatRoomLobbyExtendDlg::class_PropertiesSetup() {}
 
+using namespace social_wire;
 
-int KChatRoomSubWin::AddMember(const SChatRoomMember& member) {
-    if (int32_t(m_vecMembers.size()) >= kMaxMembers) return -1;
-    m_vecMembers.push_back(member);
-    return 0;
+namespace {
+
+const KColor kRoomSenderColour{255, 245, 195, 65};
+const KColor kRoomWhite{255, 255, 255, 255};
+
+template <class T>
+T* RoomChild(KWindowBase* window) {
+    return dynamic_cast<T*>(window);
 }
 
-void KChatRoomSubWin::RemoveMember(uint64_t uid, int32_t kicked) {
-    for (size_t i = 0; i < m_vecMembers.size(); ++i)
-        if (m_vecMembers[i].uid == uid) {
-            m_vecMembers.erase(m_vecMembers.begin() + std::ptrdiff_t(i));
-            m_nLastKicked = kicked;
-            return;
-        }
+void RoomButtonState(KButtonBase* button, int32_t state) {
+    if (button) button->SetButtonDefaultState(state);
 }
 
-KOrvanChatRoomDlg* KOrvanChatRoomDlg::Find() {
+int32_t RoomScreenHeight() {
+    return KWindowManager::Exists() ? KWindowManager::Instance()->m_nScreenHeight : 0;
+}
+
+// The file's bytes: the byte-order mark, the text in UTF-16 little-endian
+// and one zero unit.
+std::string TalkLogBytes(const KBasicString& text) {
+    std::string bytes("\xFF\xFE", 2);
+    for (int32_t i = 0; i < text.Length(); ++i) {
+        const uint16_t unit = uint16_t(text[i]);
+        bytes.push_back(char(unit & 0xFF));
+        bytes.push_back(char(unit >> 8));
+    }
+    bytes.append(2, '\0');
+    return bytes;
+}
+
+bool WriteTalkLogFile(const std::u16string& path, const std::string& bytes) {
+    return Platform::WriteFileAtomically(Platform::ResolveGamePath(path), bytes.data(), bytes.size());
+}
+
+}  // namespace
+
+KColor KOrvanChatRoomVirClass::LineColour(uint32_t index) {
+    static const KColor kTable[] = {{255, 255, 255, 255}, {255, 255, 0, 0},   {255, 255, 180, 0},
+                                    {255, 255, 255, 0},   {255, 0, 220, 0},   {255, 0, 0, 255},
+                                    {255, 57, 234, 255},  {255, 255, 0, 255}};
+    return index < std::size(kTable) ? kTable[index] : kRoomWhite;
+}
+
+KBasicString KOrvanChatRoomVirClass::TalkLogName(int32_t year, int32_t month, int32_t day, int32_t hour, int32_t minute,
+                                                 int32_t second) {
+    char name[64];
+    std::snprintf(name, sizeof(name), "Talk%02d%02d%02d_%02d%02d%02d.txt", year - 1900, month, day, hour, minute,
+                  second);
+    std::u16string text;
+    for (const char* c = name; *c; ++c) text.push_back(char16_t(*c));
+    return KBasicString(std::u16string_view(text));
+}
+
+KOrvanChatRoomVirClass* KOrvanChatRoomVirClass::Find() {
     if (!KWindowManager::Exists()) return nullptr;
-    return KWindowManager::Instance()->FindDialog<KOrvanChatRoomDlg>(KSystemConfig::IsEnglishRegionLoaded() ? KOrvanChatRoomExtendDlg::kKind
-                                                                                     : KOrvanChatRoomDlg::kKind);
+    KDialogBase* dialog = KWindowManager::Instance()->GetDialog(
+        KSystemConfig::IsEnglishRegionLoaded() ? KOrvanChatRoomExtendDlg::kKind : KOrvanChatRoomDlg::kKind);
+    return dynamic_cast<KOrvanChatRoomVirClass*>(dialog);
 }
 
-void KOrvanChatRoomDlg::SetChatRoomData(uint64_t adminUid, const KBasicString& adminName, const KBasicString& info) {
+void KOrvanChatRoomVirClass::Destroy() { KDialogBase::Destroy(); }
+
+void KOrvanChatRoomVirClass::InitWindow() {
+    K_GUARD_BEGIN
+    KDialogBase::InitWindow();
+    int32_t next = 0;
+    bool stop = false;
+    auto get = [&]() -> KWindowBase* {
+        if (stop || next >= m_vecChild.Count()) {
+            stop = true;
+            return nullptr;
+        }
+        return m_vecChild[next++];
+    };
+    auto onClick = [](KButtonBase* button, auto handler) {
+        if (button) button->m_pfnClickHandler = [handler](const KPoint&, const KPoint&, int32_t) { handler(); };
+    };
+    m_pInviteBtn = RoomChild<KButtonBase>(get());
+    m_pKickBtn = RoomChild<KButtonBase>(get());
+    m_pSaveBtn = RoomChild<KButtonBase>(get());
+    m_pPickerBtn = RoomChild<KButtonBase>(get());
+    m_pSendBtn = RoomChild<KButtonBase>(get());
+    m_pKept = get();
+    m_pHideBtn = RoomChild<KButtonBase>(get());
+    m_pGripBtn = RoomChild<KButtonBase>(get());
+    m_pBoard = RoomChild<KOrvanRichEditor>(get());
+    m_pBoardBar = RoomChild<KScrollBarBase>(get());
+    m_pInput = RoomChild<KRichEditorInput>(get());
+    m_pColourBox = RoomChild<KComboBox>(get());
+    m_pMemberWin = RoomChild<KChatRoomSubWin>(get());
+    m_pFrame = get();
+    m_pIndicator = RoomChild<KButtonBase>(get());
+    m_pBottomBtn = RoomChild<KButtonBase>(get());
+    m_pInfoLabel = RoomChild<KLabel>(get());
+    if (!stop && m_vecChild.Count() >= kChildCount) {
+        get();
+        m_pAdminLabel = RoomChild<KLabel>(get());
+    }
+    onClick(m_pInviteBtn, [this] { OnInvitePlayer(); });
+    onClick(m_pKickBtn, [this] { OnKickOutMember(); });
+    onClick(m_pSaveBtn, [this] { OnSaveSettings(); });
+    onClick(m_pPickerBtn, [this] { OnOpenSocialMemberList(); });
+    onClick(m_pSendBtn, [this] { OnSendMsg(); });
+    onClick(m_pHideBtn, [this] { OnHideUI(); });
+    onClick(m_pBottomBtn, [this] { OnScrollBottomCallBack(); });
+    if (m_pInput && m_pInput->m_nMaxWord > kMaxLineChars) m_pInput->m_nMaxWord = kMaxLineChars;
+    if (m_pColourBox) m_pColourBox->SetCurSel(0, 1);
+    if (m_pIndicator) m_pIndicator->ShowWindow(eShow_Hide, 0);
+    KWindowBase* rows[4] = {m_pColourBox, m_pInput, m_pSendBtn, m_pGripBtn};
+    for (int32_t i = 0; i < 4; ++i) m_anRowY[i] = m_anDefaultRowY[i] = rows[i] ? rows[i]->m_nY : 0;
+    m_nDefaultHeight = m_nHeight;
+    m_nDefaultMemberHeight = m_pMemberWin ? m_pMemberWin->m_nHeight : 0;
+    m_nDefaultBoardHeight = m_pBoard ? m_pBoard->m_nHeight : 0;
+    m_nDefaultBarHeight = m_pBoardBar ? m_pBoardBar->m_nHeight : 0;
+    RefreshButtonState();
+    K_GUARD_END(u"KOrvanChatRoomVirClass::InitWindow")
+}
+
+// ---- what the manager calls ------------------------------------------------------------------
+
+void KOrvanChatRoomVirClass::SetChatRoomData(uint64_t adminUid, const KBasicString& adminName,
+                                             const KBasicString& info) {
     m_qwAdminUID = adminUid;
-    m_strAdminName = adminName;
-    m_strInfo = info;
+    if (m_pAdminLabel) m_pAdminLabel->SetText(adminName);
+    KBasicString title;
+    if (KWindowManager::Exists()) KWindowManager::Instance()->GetUIStringbyID(6562, &title);
+    title += u" ";
+    title += Decimal(m_wChatRoomNo);
+    m_strTitle = title;
+    if (m_pInfoLabel) m_pInfoLabel->SetText(info);
+    OnDirtyNotify();
 }
 
-void KOrvanChatRoomDlg::SetNewAdmin(uint64_t uid, const KBasicString& name) {
+void KOrvanChatRoomVirClass::SetNewAdmin(uint64_t uid, const KBasicString& name) {
     m_qwAdminUID = uid;
-    m_strAdminName = name;
+    if (m_pAdminLabel) m_pAdminLabel->SetText(name);
 }
 
-void KOrvanChatRoomDlg::ClearChatRoomData() {
-    m_nChatRoomNo = -1;
+void KOrvanChatRoomVirClass::UpdateMemberData() {
+    if (m_pMemberWin) m_pMemberWin->UpdateMemberLine();
+    RefreshButtonState();
+    OnDirtyNotify();
+}
+
+void KOrvanChatRoomVirClass::RefreshButtonState() {
+    const KPlayerBase* main = KPlayerBase::s_pMainPlayer;
+    const bool admin = main && m_qwAdminUID != 0 && uint64_t(main->m_nObjectID) == m_qwAdminUID;
+    for (KButtonBase* button : {m_pInviteBtn, m_pKickBtn, m_pPickerBtn}) RoomButtonState(button, admin ? 0 : 2);
+}
+
+void KOrvanChatRoomVirClass::ClearChatRoomData() {
+    m_wChatRoomNo = 0;
     m_qwAdminUID = 0;
-    m_strAdminName = KBasicString();
-    m_strInfo = KBasicString();
-    m_MemberWin.Clear();
-    m_vecLines.clear();
+    m_strTitle = KBasicString();
+    if (m_pInfoLabel) m_pInfoLabel->SetText(KBasicString());
+    if (m_pAdminLabel) m_pAdminLabel->SetText(KBasicString());
+    if (m_pBoard) m_pBoard->ClearData(1);
+    if (m_pInput) m_pInput->ClearContent();
+    if (m_pMemberWin) m_pMemberWin->ClearData();
+    UpdateBoardBar(20);
+    OnDirtyNotify();
 }
 
-void KOrvanChatRoomDlg::RecvMessage(const KBasicString& sender, const KBasicString& text, uint8_t colour) {
-    m_vecLines.push_back(SLine{sender, text, colour});
+bool KOrvanChatRoomVirClass::BoardAtEnd() const {
+    if (!m_pBoard) return true;
+    const int32_t lines = m_pBoard->GetLineCount(), rows = m_pBoard->m_byShowRows;
+    return lines < rows || int32_t(m_pBoard->m_wCurrentPos) == lines - rows;
 }
 
-void KOrvanChatRoomDlg::MessageDlgCallBack_ChatRoom(void*, int32_t answer, uint16_t, void* data, int32_t size) {
-    uint16_t room = 0;
-    if (data && size >= 2) room = uint16_t(static_cast<const uint8_t*>(data)[0] | static_cast<const uint8_t*>(data)[1] << 8);
+void KOrvanChatRoomVirClass::UpdateBoardBar(int32_t pageDivisor) {
+    if (!m_pBoard || !m_pBoardBar) return;
+    const int32_t lines = m_pBoard->GetLineCount();
+    m_pBoardBar->SetRange(std::max(0, lines - m_pBoardBar->m_nViewRange));
+    m_pBoardBar->SetPosition(m_pBoard->m_wCurrentPos);
+    m_pBoardBar->m_nPage = std::max(1, lines / pageDivisor);
+}
+
+void KOrvanChatRoomVirClass::RecvMessage(const KBasicString& sender, const KBasicString& text, uint8_t colour) {
+    KBasicString line = u"\\N";
+    line += sender;
+    line += u"\\";
+    line += StringText(14427);
+    if (m_pBoard) {
+        m_pBoard->m_bShowLastLine = BoardAtEnd() ? 1 : 0;
+        m_pBoard->AddParagraph(line, kRoomSenderColour, 0, 0);
+    }
+    m_bNewMessage = 1;
+    if (m_pBoard) m_pBoard->AddParagraph(text, LineColour(colour), 0, 0);
+    UpdateBoardBar(20);
+    OnDirtyNotify();
+}
+
+void KOrvanChatRoomVirClass::ShowMessage(const KBasicString& text, const KColor& colour) {
+    if (m_pBoard) m_pBoard->m_bShowLastLine = BoardAtEnd() ? 1 : 0;
+    m_bNewMessage = 1;
+    if (m_pBoard) m_pBoard->AddParagraph(text, colour, 0, 0);
+    UpdateBoardBar(20);
+    OnDirtyNotify();
+}
+
+// ---- the player's actions --------------------------------------------------------------------
+
+void KOrvanChatRoomVirClass::SendRoomText(uint8_t sub, const KBasicString& name) {
+    CMessageWriter message;
+    WriteProtoHeader(message, eDestServerType_Center, eMainFuncType_ChatRoom, sub);
+    message.WriteU16(m_wChatRoomNo);
+    message.WriteZeros(2);
+    WriteField(message, name, kMaxInviteeChars + 1);
+    SendGameMessage(message, false);
+}
+
+void KOrvanChatRoomVirClass::OnInvitePlayer() {
+    if (!KWindowManager::Exists()) return;
+    KWindowManager* windows = KWindowManager::Instance();
+    auto* input = windows->FindDialog<KOrvanPopupInputDlg>(KOrvanPopupInputDlg::kKind);
+    if (!input) return;
+    input->m_pCallbackOwner = this;
+    input->m_pfnCallback = &KOrvanChatRoomVirClass::InvitePlayerCallBack;
+    input->SetUIAppearantType(0);
+    input->SetPromptString(StringText(14412));
+    input->SetDefaultString(KBasicString());
+    input->SetMaxChar(kMaxInviteeChars, 0);
+    windows->LockDialog(KOrvanPopupInputDlg::kKind, 0, 1, 0);
+}
+
+void KOrvanChatRoomVirClass::InvitePlayerCallBack(void* owner, const void* data, int32_t size) {
+    auto* room = static_cast<KOrvanChatRoomVirClass*>(owner);
+    KBasicString name;
+    if (!room || !PopupText(data, size, name)) return;
+    if (name.IsEmpty()) {
+        if (KWindowManager::Exists()) {
+            const KBasicString text = StringText(14413);
+            KWindowManager::Instance()->MessageBox(&text, 2, nullptr, nullptr, 4, 4, 1, 0, 0, 0, nullptr, 0, 0.0f, 0, 0,
+                                                   0);
+        }
+        return;
+    }
+    room->UpdateInviteeName(name);
+}
+
+void KOrvanChatRoomVirClass::UpdateInviteeName(const KBasicString& name) {
+    if (name.IsEmpty()) return;
+    if (name.Length() > kMaxInviteeChars) {
+        Log(LOG_WARNING, u"KOrvanChatRoomVirClass::UpdateInviteeName() a name of %d characters not sent\n",
+            name.Length());
+        return;
+    }
+    SendRoomText(16, name);
+}
+
+void KOrvanChatRoomVirClass::OnKickOutMember() {
+    const uint64_t uid = m_pMemberWin ? m_pMemberWin->GetSelectedUID() : 0;
+    if (uid == 0) return;
+    CMessageWriter message;
+    WriteProtoHeader(message, eDestServerType_Center, eMainFuncType_ChatRoom, 19);
+    message.WriteU16(m_wChatRoomNo);
+    message.WriteZeros(2);
+    message.WriteU64(uid);
+    SendGameMessage(message, false);
+}
+
+void KOrvanChatRoomVirClass::OnOpenSocialMemberList() {
+    if (!m_pInviteBtn || m_pInviteBtn->m_nButtonState == 2) return;
+    KOrvanSocialMemberSelectDlg* picker = KOrvanSocialMemberSelectDlg::Find();
+    if (!picker) return;
+    picker->SetRequestDlgKind(GetDialogKind());
+    KWindowManager::Instance()->LockDialog(KOrvanSocialMemberSelectDlg::kKind, 0, 1, 0);
+}
+
+void KOrvanChatRoomVirClass::OnSendMsg() {
+    if (!m_pInput) return;
+    KBasicString text;
+    m_pInput->GetPureTextContent(text);
+    if (text.IsEmpty()) return;
+    if (CChatManager::Exists() && CChatManager::Instance()->CheckOverFrequency() != 0) return;
+    if (text.Length() > kMaxLineChars) text = text.Mid(0, kMaxLineChars);
+    const int32_t colour = m_pColourBox ? std::max(0, m_pColourBox->GetCurSel()) : 0;
+    CMessageWriter message;
+    WriteProtoHeader(message, eDestServerType_Center, eMainFuncType_ChatRoom, 14);
+    message.WriteU8(uint8_t(colour));
+    message.WriteU8(uint8_t(text.Length()));
+    message.WriteU16(m_wChatRoomNo);
+    WriteField(message, text, kMaxLineChars + 1);
+    SendGameMessage(message, false);
+    m_pInput->ClearContent();
+}
+
+void KOrvanChatRoomVirClass::OnEditNotify(int32_t code, KWindowBase*) {
+    if (code == 1) OnSendMsg();
+}
+
+void KOrvanChatRoomVirClass::OnHideUI() {
+    ShowWindow(eShow_Hide, 0);
+    if (m_pInput) m_pInput->ReleaseFocus();
+}
+
+void KOrvanChatRoomVirClass::OnCancel() {
+    if (!KWindowManager::Exists()) return;
+    const KBasicString text = StringText(14425);
+    KWindowManager::Instance()->MessageBox(&text, 24, this, &KPlayerBase::MessageDlgCallBack, 4, 4, 1, 0, kLeaveBoxCode,
+                                           0, nullptr, 0, 0.0f, 0, 1, 1);
+}
+
+void KOrvanChatRoomVirClass::OnLeaveRoomMsgDlgCallBack() {
+    CMessageWriter message;
+    WriteProtoHeader(message, eDestServerType_Center, eMainFuncType_ChatRoom, 6);
+    message.WriteU16(m_wChatRoomNo);
+    message.WriteZeros(2);
+    SendGameMessage(message, false);
+}
+
+void KOrvanChatRoomVirClass::MessageDlgCallBack_ChatRoom(void*, int32_t answer, uint16_t flag, void* data,
+                                                         int32_t size) {
+    if (KPlayerBase* main = KPlayerBase::s_pMainPlayer) main->m_bMessageBoxPending = 0;
+    if ((answer != 8 && answer != 16) || flag != 0 || !data || size < 2) {
+        Log(LOG_WARNING, u"KOrvanChatRoomVirClass::MessageDlgCallBack_ChatRoom() answer %d flag %d: nothing sent\n",
+            answer, int32_t(flag));
+        return;
+    }
+    const auto* bytes = static_cast<const uint8_t*>(data);
     CMessageWriter message;
     WriteProtoHeader(message, eDestServerType_Center, eMainFuncType_ChatRoom, 17);
     message.WriteU8(answer == 8 ? 1 : 0);
     message.WriteZeros(3);
-    message.WriteU16(room);
+    message.WriteU16(uint16_t(bytes[0] | bytes[1] << 8));
     SendGameMessage(message, false);
 }
 
-KOrvanChatRoomLobbyDlg* KOrvanChatRoomLobbyDlg::Find() {
-    if (!KWindowManager::Exists()) return nullptr;
-    return KWindowManager::Instance()->FindDialog<KOrvanChatRoomLobbyDlg>(
-        KSystemConfig::IsEnglishRegionLoaded() ? KOrvanChatRoomLobbyExtendDlg::kKind : KOrvanChatRoomLobbyDlg::kKind);
+void KOrvanChatRoomVirClass::OnScrollBottomCallBack() {
+    if (!m_pBoard || !m_pBoardBar) return;
+    m_pBoardBar->SetPosition(m_pBoard->GetLineCount() - m_pBoardBar->m_nViewRange);
+    m_pBoard->SetCurrentPos(m_pBoardBar->GetPosition());
+    OnDirtyNotify();
 }
 
-void KOrvanChatRoomLobbyDlg::SetLobbyPageData(const uint8_t* data, int32_t size) {
-    m_vecPage.assign(data, data + (size > 0 ? size : 0));
-    ++m_nPages;
+void KOrvanChatRoomVirClass::OnScrollBarNotify(int32_t position) {
+    if (m_pBoard) m_pBoard->SetCurrentPos(position);
+    OnDirtyNotify();
 }
 
-void KOrvanChatRoomLobbyDlg::EnterRoomByIDInputPasswdsCallBack(void* owner, const void* data, int32_t size) {
-    auto* lobby = static_cast<KOrvanChatRoomLobbyDlg*>(owner);
-    KBasicString password;
-    if (!lobby || !social_wire::PopupText(data, size, password)) return;
-    CMessageWriter message;
-    WriteProtoHeader(message, eDestServerType_Center, eMainFuncType_ChatRoom, 9);
-    message.WriteU16(uint16_t(lobby->m_nEnterRoomNo));
-    message.WriteZeros(2);
-    social_wire::WriteField(message, password, 17);
-    SendGameMessage(message, false);
+int KOrvanChatRoomVirClass::OnCommand(uint32_t command, intptr_t param) {
+    const uint32_t event = command & 0xFFFFu;
+    if ((event == 2 || event == 6) && m_pMemberWin) return m_pMemberWin->OnCommand(command, param);
+    return 0;
+}
+
+int KOrvanChatRoomVirClass::OnShowWindow(int32_t shown) {
+    const int result = KDialogBase::OnShowWindow(shown);
+    if (shown) {
+        if (KOrvansWindowManager::Exists()) KOrvansWindowManager::Instance()->PlayShowDlgSound(this);
+        if (m_pInput) m_pInput->ObtainFocus();
+        SStateWindowHooks::SetNewChatRoomTip(0);
+    } else if (m_pInput) {
+        m_pInput->ReleaseFocus();
+    }
+    return result;
+}
+
+int KOrvanChatRoomVirClass::QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode,
+                                         int32_t* direction, int32_t index) {
+    if (index != -1 || !hovered || !data) return 1;
+    uint32_t id = 0;
+    if (hovered == m_pGripBtn) id = 14406;
+    else if (hovered == m_pBottomBtn) id = 14075;
+    if (!id) return 1;
+    if (startMode) *startMode = 3;
+    if (direction) *direction = 0;
+    m_TipData.ClearTipData();
+    m_TipData.AddNewLineTipString(StringText(id), KOrvanTipReferenceData::kTipWidth, KOrvanTipReferenceData::kTipWidth,
+                                  kRoomWhite, 1, 0);
+    *data = &m_TipData;
+    return 0;
+}
+
+// ---- the talk log ----------------------------------------------------------------------------
+
+void KOrvanChatRoomVirClass::OnSaveSettings() {
+    K_GUARD_BEGIN
+    const auto characterFolder = SGamePlaySettings::s_pfnCharacterFolder;
+    KBasicString folder = characterFolder ? characterFolder() : KBasicString();
+    while (folder.Length() > 0 && (folder[folder.Length() - 1] == u'\\' || folder[folder.Length() - 1] == u'/'))
+        folder = folder.Mid(0, folder.Length() - 1);
+    // Only a folder inside the game tree: the login's account folder.
+    if (folder.IsEmpty() || !Platform::IsSafeRelativeGamePath(folder.View())) {
+        Log(LOG_NOTICE, u"KOrvanChatRoomVirClass::OnSaveSettings() no account folder: the talk is not saved\n");
+        return;
+    }
+    const Platform::SystemTime now = Platform::LocalTime();
+    std::u16string path(folder.View());
+    path += u"\\";
+    path += TalkLogName(now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute, now.wSecond).View();
+    KBasicString text;
+    if (m_pBoard) m_pBoard->GetTextParsedContent(text);
+    const std::string bytes = TalkLogBytes(text);
+    const bool written = s_fnWriteTalkLog ? s_fnWriteTalkLog(path, bytes) : WriteTalkLogFile(path, bytes);
+    if (!written) {
+        Log(LOG_ERROR, u"KOrvanChatRoomVirClass::OnSaveSettings() %s could not be written\n", path.c_str());
+        return;
+    }
+    const bool windows = KOrvansWindowManager::Exists();
+    if (windows) KOrvansWindowManager::SetRichTextParse(0);
+    Show(1248, KBasicString(std::u16string_view(path)));
+    if (windows) KOrvansWindowManager::SetRichTextParse(1);
+    K_GUARD_END(u"KOrvanChatRoomVirClass::OnSaveSettings")
+}
+
+// ---- the indicator, drawing and the grip -----------------------------------------------------
+
+void KOrvanChatRoomVirClass::TickWindow(KViewport* viewport, double elapsed) {
+    const bool below = m_pBoard && !BoardAtEnd() && m_pBoard->GetLineCount() >= m_pBoard->m_byShowRows;
+    if (m_bNewMessage && below) {
+        m_fBlinkTimer -= float(elapsed);
+        if (m_fBlinkTimer < 0.0f) {
+            m_fBlinkTimer = kBlinkSeconds;
+            if (m_pIndicator) m_pIndicator->ShowWindow(m_pIndicator->IsHidden() ? eShow_Show : eShow_Hide, 0);
+        }
+    } else {
+        m_bNewMessage = 0;
+        if (m_pIndicator && !m_pIndicator->IsHidden()) m_pIndicator->ShowWindow(eShow_Hide, 0);
+    }
+    KDialogBase::TickWindow(viewport, elapsed);
+}
+
+void KOrvanChatRoomVirClass::RenderWindow(const KPoint& origin, int32_t mode) {
+    if (m_bHidden) return;
+    const bool indicator = m_pIndicator && !m_pIndicator->IsHidden();
+    if (indicator) m_pIndicator->m_bHidden = 1;
+    KDialogBase::RenderWindow(origin, mode);
+    if (KRenderInterface* renderer = g_KRenderInterface; renderer && !m_strTitle.IsEmpty()) {
+        const KColor white{GetAlphaLevel(0), 255, 255, 255};
+        const int32_t x = KSystemConfig::IsEnglishRegionLoaded()
+                              ? 114
+                              : 160 - int32_t(renderer->CalcTextWidth(m_strTitle.c_str(), 14, 0));
+        renderer->DrawText(origin.x + m_nX + x, origin.y + m_nY + 50, m_strTitle.c_str(), &white, int32_t(0), 1, 14);
+    }
+    if (indicator) {
+        m_pIndicator->m_bHidden = 0;
+        m_pIndicator->RenderWindow(KPoint{origin.x + m_nX, origin.y + m_nY}, mode);
+    }
+}
+
+int KOrvanChatRoomVirClass::OnLButtonDown(const KPoint& origin, const KPoint& cursor) {
+    if (KWindowManager::Exists() && !m_pParent) KWindowManager::Instance()->MoveToTop(this);
+    if (m_pGripBtn && m_pGripBtn->MouseCursorInWindow(origin.x + m_nX, origin.y + m_nY, cursor.x, cursor.y)) {
+        KDialogBase::OnLButtonDown(origin, cursor);
+        m_bMoving = 1;
+        if (KWindowManager::Exists()) KWindowManager::Instance()->SetCapture(this);
+        return 1;
+    }
+    return KDialogBase::OnLButtonDown(origin, cursor);
+}
+
+int KOrvanChatRoomVirClass::OnMouseMove(const KPoint& origin, const KPoint& cursor, int32_t dx, int32_t dy) {
+    const bool pressed = m_pGripBtn && m_pGripBtn->m_nButtonState == 1;
+    if (m_bMoving && (pressed || m_bResizing)) {
+        const int32_t top = m_nY;
+        if (!m_bResizing) {
+            m_bResizing = 1;
+            m_nResizeOffset = top + m_nHeight - cursor.y;
+            if (CTipManager::Exists()) CTipManager::Instance()->HideTip(this);
+            return KDialogBase::OnMouseMove(origin, cursor, dx, dy);
+        }
+        int32_t bottom = m_nResizeOffset + cursor.y;
+        if (bottom - top < kMinHeight) bottom = top + kMinHeight;
+        const int32_t screen = RoomScreenHeight();
+        if (screen <= 0 || bottom <= screen) ChangeHeight(bottom);
+        return 1;
+    }
+    return KDialogBase::OnMouseMove(origin, cursor, dx, dy);
+}
+
+int KOrvanChatRoomVirClass::OnLButtonUp(const KPoint& origin, const KPoint& cursor) {
+    m_bMoving = 0;
+    if (KWindowManager::Exists()) KWindowManager::Instance()->SetCapture(nullptr);
+    if (m_pHideBtn) m_pHideBtn->ForceButtonState(0);
+    if (m_bResizing) {
+        m_bResizing = 0;
+        return 1;
+    }
+    return KDialogBase::OnLButtonUp(origin, cursor);
+}
+
+void KOrvanChatRoomVirClass::OnLeaveWindow() {
+    KDialogBase::OnLeaveWindow();
+    m_bResizing = 0;
+}
+
+void KOrvanChatRoomVirClass::MoveRows(int32_t delta) {
+    for (int32_t& y : m_anRowY) y += delta;
+}
+
+void KOrvanChatRoomVirClass::ApplyHeight(int32_t height, bool defaults) {
+    const int32_t delta = height - m_nHeight;
+    m_nHeight = height;
+    OnDirtyNotify();
+    if (defaults)
+        std::copy(std::begin(m_anDefaultRowY), std::end(m_anDefaultRowY), std::begin(m_anRowY));
+    else
+        MoveRows(delta);
+    const int32_t colourRow = m_anRowY[0];
+    auto moveY = [](KWindowBase* window, int32_t y) {
+        if (window) window->MoveToY(y, 0);
+    };
+    moveY(m_pFrame, colourRow);
+    moveY(m_pColourBox, colourRow);
+    for (KWindowBase* button : {static_cast<KWindowBase*>(m_pInviteBtn), static_cast<KWindowBase*>(m_pKickBtn),
+                                static_cast<KWindowBase*>(m_pSaveBtn), static_cast<KWindowBase*>(m_pPickerBtn)})
+        moveY(button, colourRow - 3);
+    moveY(m_pInput, m_anRowY[1] - 3);
+    moveY(m_pSendBtn, m_anRowY[2]);
+    moveY(m_pGripBtn, m_anRowY[3]);
+    moveY(m_pBottomBtn, colourRow - 34);
+    moveY(m_pIndicator, colourRow - 34);
+    if (m_pMemberWin) m_pMemberWin->ChangeHeight(defaults ? m_nDefaultMemberHeight : m_pMemberWin->m_nHeight + delta);
+    if (m_pBoard) m_pBoard->ChangeHeight(defaults ? m_nDefaultBoardHeight : m_pBoard->m_nHeight + delta);
+    if (m_pBoardBar) {
+        m_pBoardBar->SetSize(m_pBoardBar->m_nWidth, defaults ? m_nDefaultBarHeight : m_pBoardBar->m_nHeight + delta);
+        if (m_pBoard) m_pBoardBar->SetViewRange(m_pBoard->m_byShowRows);
+    }
+    UpdateBoardBar(10);
+}
+
+void KOrvanChatRoomVirClass::ChangeHeight(int32_t bottom) {
+    if (!m_bMoving) return;
+    ApplyHeight(bottom - m_nY, false);
+}
+
+void KOrvanChatRoomVirClass::LoadDefaultSize() {
+    if (m_nDefaultHeight > 0) ApplyHeight(m_nDefaultHeight, true);
+}
+
+void KOrvanChatRoomVirClass::OnAdjustLayout(int32_t, int32_t screenHeight) {
+    if (m_nHeight > screenHeight) {
+        SetRelativePos(m_nX, 0);
+        m_bMoving = 1;
+        ChangeHeight(screenHeight);
+        m_bMoving = 0;
+    }
+    if (m_nY + m_nHeight > screenHeight) SetRelativePos(m_nX, 0);
 }

@@ -3,6 +3,7 @@
 #include "chat/ChatRoomManager.h"
 #include "chat/KOrvanChannelSetDlg.h"
 #include "hud/KOrvanFunctionDlg.h"
+#include "mail/KOrvanAddNewChatRoomDlg.h"
 #include "mall/IBLuckyBarManager.h"
 #include "mall/IBShopManager.h"
 #include "mall/KOrvanIBShopDlg.h"
@@ -13,6 +14,7 @@
 #include "skills/KOrvanShortcutDlg.h"
 #include "ui/KOrvanChannelEdit.h"
 #include "ui/KWindowManager.h"
+#include "base/MiniGameHooks.h"
 #include "base/SysFunctionManager.h"
 
 namespace {
@@ -228,6 +230,16 @@ bool KInputCommandTargets::QuestLogSetRandomMissionPage() {
     KOrvanRecordDlg* log = KOrvanRecordDlg::Find();
     if (!log) return false;
     log->m_bOpenRandomPage = 1;
+    return true;
+}
+
+bool KInputCommandTargets::PlayingMiniGame() { return SMiniGameHooks::PlayingMiniGame(); }
+
+bool KInputCommandTargets::ChatRoomPrepareNew() {
+    KOrvanAddNewChatRoomDlg* create = KOrvanAddNewChatRoomDlg::Find();
+    if (!create) return false;
+    create->m_qwTargetId = 0;
+    create->SetTargetName(KBasicString());
     return true;
 }
 

@@ -11,6 +11,7 @@
 #include "base/StringInfoManager.h"
 #include "bridge/GameMessage.h"
 #include "chat/BlacksManager.h"
+#include "chat/KOrvanChatRoomWindows.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "guild/GuildManager.h"
@@ -229,7 +230,8 @@ bool KPlayerBase::BoxCodeAction(KPlayerBase* player, int32_t answer, uint16_t co
         }
         return true;
     case 37:
-        if (yes) GameClientBridge::PendingOperation(u"KOrvanChatRoomDlg::OnLeaveRoomMsgDlgCallBack", size);
+        if (yes)
+            if (KOrvanChatRoomVirClass* room = KOrvanChatRoomVirClass::Find()) room->OnLeaveRoomMsgDlgCallBack();
         return true;
     case 38:
     case 39: {

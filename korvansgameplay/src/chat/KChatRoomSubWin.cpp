@@ -1,0 +1,324 @@
+// KChatRoomSubWin and KChatRoomMemberLine: the chat-room window's member
+// list and its rows.
+#include "chat/KChatRoomSubWin.h"
+
+#include <algorithm>
+
+#include "base/GamePlaySettings.h"
+#include "base/PopupMenuData.h"
+#include "base/SocialWire.h"
+#include "bridge/GameClientBridge.h"
+#include "chat/ChatManager.h"
+#include "chat/KOrvanChatRoomWindows.h"
+#include "pawn/KPawnBase.h"
+#include "render/KRenderInterface.h"
+#include "ui/KLayoutReader.h"
+#include "ui/KOrvansWindowManager.h"
+#include "ui/KPopupMenu.h"
+#include "ui/KScrollBar.h"
+#include "ui/KWindowManager.h"
+#include "tinyxml.h"
+
+IMPLEMENT_KRUNTIME_CLASS(KChatRoomMemberLine, KWindowBase, 0)
+IMPLEMENT_KRUNTIME_CLASS(KChatRoomSubWin, KWindowBase, 0)
+
+void KChatRoomMemberLine::class_PropertiesSetup() {}
+void KChatRoomSubWin::class_PropertiesSetup() {}
+
+using namespace social_wire;
+
+namespace {
+const KColor kRoomNoticeColour{255, 255, 255, 0};
+}  // namespace
+
+// ---- the row ------------------------------------------------------------------------------
+
+int KChatRoomMemberLine::XMLSetProperties(TiXmlElement* element) {
+    const int result = KWindowBase::XMLSetProperties(element);
+    int32_t id = 0;
+    if (element && LayoutReadInt(element, "SubID", id)) m_wSubID = uint16_t(std::clamp(id, 0, 0xFFFF));
+    return result;
+}
+
+void KChatRoomMemberLine::InitWindow() {
+    KWindowBase::InitWindow();
+    if (m_vecChild.Count() > 0) m_pHoverPic = m_vecChild[0];
+    if (m_vecChild.Count() > 1) m_pSelectPic = m_vecChild[1];
+    for (KWindowBase* picture : {m_pHoverPic, m_pSelectPic})
+        if (picture) picture->ShowWindow(eShow_Hide, 0);
+}
+
+void KChatRoomMemberLine::UpdateMemberData(const SChatRoomMember& member) {
+    m_strFullName = member.name;
+    int32_t cut = 0;
+    StringTooLongProcess1(m_strShownName, m_nWidth, kFontSize, cut, KBasicString(u"..."), member.name);
+    m_bNameCut = cut ? 1 : 0;
+    OnDirtyNotify();
+}
+
+void KChatRoomMemberLine::SetSelected(int32_t selected) {
+    m_bSelected = selected;
+    OnDirtyNotify();
+}
+
+void KChatRoomMemberLine::ClearData() {
+    m_bSelected = 0;
+    m_bNameCut = 0;
+    m_strShownName = KBasicString();
+    m_strFullName = KBasicString();
+}
+
+int KChatRoomMemberLine::OnLButtonDown(const KPoint& origin, const KPoint& cursor) {
+    m_bSelected = 1;
+    if (m_pParent) m_pParent->OnCommand((KChatRoomSubWin::kLineSelect << 16) | 1u, intptr_t(m_wSubID));
+    OnDirtyNotify();
+    return KWindowBase::OnLButtonDown(origin, cursor);
+}
+
+int KChatRoomMemberLine::OnRButtonUp(const KPoint& origin, const KPoint& cursor) {
+    m_bSelected = 1;
+    if (m_pParent) m_pParent->OnCommand((KChatRoomSubWin::kLineSelect << 16) | 2u, intptr_t(m_wSubID));
+    OnDirtyNotify();
+    KWindowBase::OnRButtonUp(origin, cursor);
+    return 1;
+}
+
+void KChatRoomMemberLine::OnIntoWindow() {
+    m_bHover = 1;
+    if (CTipManager::Exists()) {
+        CTipManager* tips = CTipManager::Instance();
+        if (tips->ShowTip(GetWindowPos(), this, -1, m_nWidth, m_nHeight) != 0)
+            Log(LOG_DEBUG, u"KChatRoomMemberLine ShowTip\n");
+        tips->HideTip2();
+    }
+    OnDirtyNotify();
+}
+
+void KChatRoomMemberLine::OnLeaveWindow() {
+    m_bHover = 0;
+    if (CTipManager::Exists()) CTipManager::Instance()->HideTip(this);
+    OnDirtyNotify();
+    KWindowBase::OnLeaveWindow();
+}
+
+int KChatRoomMemberLine::QueryTipData(KWindowBase*, KFormattedTextData** data, int32_t* startMode, int32_t* direction,
+                                      int32_t) {
+    if (!m_bNameCut || !data) return 1;
+    if (startMode) *startMode = 3;
+    if (direction) *direction = 0;
+    m_TipData.ClearTipData();
+    m_TipData.AddNewLineTipString(m_strFullName, KOrvanTipReferenceData::kTipWidth, KOrvanTipReferenceData::kTipWidth,
+                                  KColor{255, 255, 255, 255}, 1, 0);
+    *data = &m_TipData;
+    return 0;
+}
+
+void KChatRoomMemberLine::GetDrawnTexts(KVector<KBasicString>& out) {
+    if (!m_bHidden && !m_strShownName.IsEmpty()) out.PushBack(m_strShownName);
+}
+
+void KChatRoomMemberLine::RenderWindow(const KPoint& origin, int32_t mode) {
+    if (m_bHidden) return;
+    if (m_pHoverPic) m_pHoverPic->m_bHidden = m_bHover ? 0 : 1;
+    if (m_pSelectPic) m_pSelectPic->m_bHidden = m_bSelected ? 0 : 1;
+    KWindowBase::RenderWindow(origin, mode);
+    KRenderInterface* renderer = g_KRenderInterface;
+    if (!renderer || m_strShownName.IsEmpty()) return;
+    const KColor white{GetAlphaLevel(0), 255, 255, 255};
+    const int32_t width = int32_t(renderer->CalcTextWidth(m_strShownName.c_str(), kFontSize, 0));
+    renderer->DrawText(origin.x + m_nX + m_nWidth / 2 - width / 2, origin.y + m_nY + 2, m_strShownName.c_str(), &white,
+                       int32_t(0), 1, kFontSize);
+}
+
+// ---- the list -----------------------------------------------------------------------------
+
+void KChatRoomSubWin::InitWindow() {
+    KWindowBase::InitWindow();
+    const int32_t count = m_vecChild.Count();
+    for (int32_t i = 0; i < kRows && i < count; ++i) {
+        KWindowBase* child = m_vecChild[i];
+        m_apRow[i] = child && child->IsKindOf(KRUNTIME_CLASS(KChatRoomMemberLine)) ? static_cast<KChatRoomMemberLine*>(child)
+                                                                                   : nullptr;
+    }
+    if (count > kRows) {
+        KWindowBase* bar = m_vecChild[kRows];
+        m_pScrollBar = bar && bar->IsKindOf(KRUNTIME_CLASS(KScrollBarBase)) ? static_cast<KScrollBarBase*>(bar) : nullptr;
+    }
+    if (m_pScrollBar) m_pScrollBar->SetPosition(0);
+    UpdateMemberLine();
+    m_pMenuData = static_cast<KMenuItemData*>(KObject::CreateObject(u"KMenuItemData"));
+}
+
+void KChatRoomSubWin::Destroy() {
+    if (m_pMenuData && !m_pMenuData->m_bDestroyed) {
+        m_pMenuData->Destroy();
+        delete m_pMenuData;
+    }
+    m_pMenuData = nullptr;
+    KWindowBase::Destroy();
+}
+
+int32_t KChatRoomSubWin::ViewRows() const { return m_pScrollBar ? m_pScrollBar->m_nViewRange : kRows; }
+
+void KChatRoomSubWin::Notice(const KBasicString& name, uint32_t closing) {
+    auto* room = dynamic_cast<KOrvanChatRoomVirClass*>(m_pParent);
+    if (!room) return;
+    KBasicString text = StringText(14439);
+    text += u"\\N";
+    text += name;
+    text += u"\\";
+    text += StringText(closing);
+    room->ShowMessage(text, kRoomNoticeColour);
+}
+
+int KChatRoomSubWin::AddMember(const SChatRoomMember& member) {
+    const bool kept = MemberCount() < kMaxMembers;
+    if (kept) m_vecMembers.push_back(member);
+    Notice(member.name, 14440);
+    return kept ? 0 : -1;
+}
+
+void KChatRoomSubWin::RemoveMember(uint64_t uid, int32_t kicked) {
+    KBasicString name;
+    for (size_t i = 0; i < m_vecMembers.size(); ++i)
+        if (m_vecMembers[i].uid == uid) {
+            name = m_vecMembers[i].name;
+            m_vecMembers.erase(m_vecMembers.begin() + std::ptrdiff_t(i));
+            break;
+        }
+    Notice(name, kicked ? 14442 : 14441);
+}
+
+void KChatRoomSubWin::UpdateMemberLine() {
+    m_nSelected = -1;
+    for (KChatRoomMemberLine* row : m_apRow)
+        if (row) {
+            row->m_bSelected = 0;
+            row->ShowWindow(eShow_Hide, 0);
+        }
+    int32_t used = 0;
+    const int32_t view = ViewRows();
+    for (int32_t index = m_nFirstShown; index < m_nFirstShown + view; ++index) {
+        if (index < 0 || index >= MemberCount() || used >= kRows) break;
+        if (KChatRoomMemberLine* row = m_apRow[used]) {
+            row->UpdateMemberData(m_vecMembers[size_t(index)]);
+            row->ShowWindow(eShow_Show, 0);
+        }
+        ++used;
+    }
+    if (m_pScrollBar) m_pScrollBar->SetRange(MemberCount() > view ? MemberCount() - view : 0);
+}
+
+void KChatRoomSubWin::ClearData() {
+    for (KChatRoomMemberLine* row : m_apRow)
+        if (row) row->ClearData();
+    m_vecMembers.clear();
+    m_nSelected = -1;
+    if (m_pScrollBar) m_pScrollBar->SetPosition(0);
+    m_nFirstShown = 0;
+}
+
+void KChatRoomSubWin::ChangeHeight(int32_t height) {
+    const int32_t delta = height - m_nHeight;
+    m_nHeight = height;
+    const int32_t rowHeight = m_apRow[0] ? m_apRow[0]->m_nHeight : 0;
+    const int32_t visible = rowHeight > 0 ? height / rowHeight : 1;
+    if (!m_pScrollBar) return;
+    m_pScrollBar->SetSize(m_pScrollBar->m_nWidth, m_pScrollBar->m_nHeight + delta);
+    m_pScrollBar->SetViewRange(visible);
+    m_pScrollBar->SetRange(std::max(0, MemberCount() - m_pScrollBar->m_nViewRange));
+    m_pScrollBar->SetPosition(m_nFirstShown);
+    m_pScrollBar->m_nPage = std::max(1, MemberCount() / 10);
+}
+
+void KChatRoomSubWin::SetMemberSelect(int32_t row) {
+    for (KChatRoomMemberLine* line : m_apRow)
+        if (line) line->m_bSelected = 0;
+    if (row < 0 || row >= kRows) return;
+    m_nSelected = m_nFirstShown + row;
+    if (m_apRow[row]) m_apRow[row]->m_bSelected = 1;
+    OnDirtyNotify();
+}
+
+uint64_t KChatRoomSubWin::GetSelectedUID() const {
+    return m_nSelected >= 0 && m_nSelected < MemberCount() ? m_vecMembers[size_t(m_nSelected)].uid : 0;
+}
+
+void KChatRoomSubWin::OnScrollBarNotify(int32_t position) {
+    m_nFirstShown = std::max(0, position);
+    UpdateMemberLine();
+}
+
+bool KChatRoomSubWin::ValidRow(int32_t row) const {
+    if (row >= 0 && row < kRows) return true;
+    // A layout fault: the row's "SubID" names no row of the nine.
+    Log(LOG_ERROR, u"KOrvanChatRoomDlg::OnCommand() eCmd_ChatRoomMemberLineSelect wSubID (=%d) OUT OF RANGE\n", row);
+    return false;
+}
+
+void KChatRoomSubWin::OpenMenu(uint64_t uid, const KBasicString& name, KActor* actor) {
+    if (m_pMenuData) m_pMenuData->Clear();
+    SPopupMenuData request;
+    request.m_nMenuClass = 0;
+    request.m_nUIKind = 7;
+    request.m_pOwner = m_pParent;
+    request.m_nPopupKind = 0;
+    request.m_pMenuData = m_pMenuData;
+    request.m_pTargetPawn = actor;
+    request.m_dwTargetIdLow = uint32_t(uid);
+    request.m_dwTargetIdHigh = uint32_t(uid >> 32);
+    request.m_strTargetName = name;
+    const KPoint at = GetWindowPos();
+    request.m_nX = at.x + m_nWidth / 2;
+    request.m_nY = at.y;
+    if (!KOrvansWindowManager::Exists()) return;
+    KOrvansWindowManager::Instance()->CommonUpdatePopupMenu(request);
+    KOrvansWindowManager::Instance()->CommonShowPopupMenu(request);
+}
+
+int KChatRoomSubWin::OnCommand(uint32_t command, intptr_t param) {
+    const uint32_t event = command & 0xFFFFu, sub = command >> 16;
+    const int32_t row = int32_t(uint32_t(param) & 0xFFFFu);
+    if (event == 1 && sub == kLineSelect) {
+        if (ValidRow(row)) SetMemberSelect(row);
+        return 1;
+    }
+    if (event == 2 && sub == kLineSelect) {
+        if (!ValidRow(row)) return 1;
+        SetMemberSelect(row);
+        if (m_nSelected < 0 || m_nSelected >= MemberCount()) return 1;
+        const SChatRoomMember& member = m_vecMembers[size_t(m_nSelected)];
+        OpenMenu(member.uid, member.name, nullptr);
+        return 1;
+    }
+    if (event == 2 && sub == 11) {
+        const auto* link = reinterpret_cast<const SHyperLinkData*>(param);
+        if (!link) return 1;
+        KBasicString name = link->m_strText;
+        CChatManager::RemoveBrackets(name);
+        for (auto it = m_vecMembers.rbegin(); it != m_vecMembers.rend(); ++it)
+            if (it->name == name) {
+                OpenMenu(it->uid, it->name, nullptr);
+                return 1;
+            }
+        SGamePlaySettings* game = GamePlaySettings();
+        GameClientBridge* bridge = game ? game->GetGameBridge() : nullptr;
+        KActor* actor = nullptr;
+        if (!bridge || !bridge->FindKActor(name, &actor) || !actor) return 1;
+        auto* pawn = dynamic_cast<KPawnBase*>(actor);
+        OpenMenu(pawn ? pawn->GetObjectID() : 0, name, actor);
+        return 1;
+    }
+    if (event == 6) {
+        auto* item = reinterpret_cast<SMenuItem*>(param);
+        if (!item || !KOrvansWindowManager::Exists()) return 1;
+        SPopupMenuChoice choice;
+        choice.m_nMenuClass = 0;
+        choice.m_dwSource = 6;
+        choice.m_pMenuItem = item;
+        choice.m_pMenuData = m_pMenuData;
+        KOrvansWindowManager::Instance()->CommonPopupMenuCallback(choice);
+        return 1;
+    }
+    return 0;
+}

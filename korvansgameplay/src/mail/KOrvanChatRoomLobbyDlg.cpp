@@ -1,0 +1,351 @@
+// The chat-room lobby (2050, English regions 2086): the rooms of one page,
+// paging, entering a room (with its password when it is locked) or a room by
+// its number, and the way to the new-room window.
+#include "mail/KOrvanChatRoomLobbyDlg.h"
+
+#include <string>
+
+#include "base/SocialWire.h"
+#include "bridge/GameMessage.h"
+#include "files/KSystemConfig.h"
+#include "mail/KOrvanAddNewChatRoomDlg.h"
+#include "pawn/KPlayerBase.h"
+#include "ui/KButtonBase.h"
+#include "ui/KLabel.h"
+#include "ui/KListCtrl.h"
+#include "ui/KOrvanHelpDlg.h"
+#include "ui/KOrvanPopupInputDlg.h"
+#include "ui/KOrvansWindowManager.h"
+#include "ui/KWindowManager.h"
+
+IMPLEMENT_KRUNTIME_CLASS(KOrvanChatRoomLobbyVirClass, KDialogBase, 0)
+IMPLEMENT_KRUNTIME_CLASS(KOrvanChatRoomLobbyDlg, KOrvanChatRoomLobbyVirClass, 0)
+IMPLEMENT_KRUNTIME_CLASS(KOrvanChatRoomLobbyExtendDlg, KOrvanChatRoomLobbyVirClass, 0)
+
+void KOrvanChatRoomLobbyVirClass::class_PropertiesSetup() {}
+void KOrvanChatRoomLobbyDlg::class_PropertiesSetup() {}
+void KOrvanChatRoomLobbyExtendDlg::class_PropertiesSetup() {}
+
+using namespace social_wire;
+
+namespace {
+
+constexpr uint32_t kLobbyHelpEntry = 6001;
+constexpr int32_t kLobbyRowHeight = 21;
+
+template <class T>
+T* LobbyChild(KWindowBase* window) {
+    return dynamic_cast<T*>(window);
+}
+
+void LobbyOkBox(uint32_t id) {
+    if (!KWindowManager::Exists()) return;
+    const KBasicString text = StringText(id);
+    KWindowManager::Instance()->MessageBox(&text, 2, nullptr, nullptr, 4, 4, 1, 0, 0, 0, nullptr, 0, 0.0f, 0, 0, 0);
+}
+
+void LobbyButtonState(KButtonBase* button, int32_t state) {
+    if (button) button->SetButtonDefaultState(state);
+}
+
+// A text of at most 'units' units of a record, ending at its first zero.
+KBasicString LobbyRecordText(const uint8_t* at, int32_t units) {
+    std::u16string text;
+    for (int32_t i = 0; i < units; ++i) {
+        const char16_t c = char16_t(at[2 * i] | (at[2 * i + 1] << 8));
+        if (!c) break;
+        text.push_back(c);
+    }
+    return KBasicString(std::u16string_view(text));
+}
+
+void SendPageRequest(int32_t page) {
+    CMessageWriter message;
+    WriteProtoHeader(message, eDestServerType_Center, eMainFuncType_ChatRoom, 2);
+    message.WriteU8(uint8_t(page));
+    message.WriteZeros(3);
+    SendGameMessage(message, false);
+}
+
+}  // namespace
+
+KOrvanChatRoomLobbyVirClass* KOrvanChatRoomLobbyVirClass::Find() {
+    IChatRoomLobby* lobby = IChatRoomLobby::Find();
+    return lobby ? dynamic_cast<KOrvanChatRoomLobbyVirClass*>(lobby) : nullptr;
+}
+
+void KOrvanChatRoomLobbyVirClass::InitWindow() {
+    K_GUARD_BEGIN
+    KDialogBase::InitWindow();
+    int32_t next = 0;
+    bool stop = false;
+    auto get = [&]() -> KWindowBase* {
+        if (stop || next >= m_vecChild.Count()) {
+            stop = true;
+            return nullptr;
+        }
+        return m_vecChild[next++];
+    };
+    auto onClick = [](KButtonBase* button, auto handler) {
+        if (button) button->m_pfnClickHandler = [handler](const KPoint&, const KPoint&, int32_t) { handler(); };
+    };
+    m_pEnterBtn = LobbyChild<KButtonBase>(get());
+    m_pEnterByIdBtn = LobbyChild<KButtonBase>(get());
+    m_pNewRoomBtn = LobbyChild<KButtonBase>(get());
+    m_pLeaveBtn = LobbyChild<KButtonBase>(get());
+    m_pPrevBtn = LobbyChild<KButtonBase>(get());
+    m_pNextBtn = LobbyChild<KButtonBase>(get());
+    get();
+    m_pRoomList = LobbyChild<KListCtrl>(get());
+    m_pHelpBtn = LobbyChild<KButtonBase>(get());
+    for (int32_t i = 9; i <= 13; ++i) get();
+    m_pPageLabel = LobbyChild<KLabel>(get());
+    onClick(m_pEnterBtn, [this] { OnEnterRoom(); });
+    onClick(m_pEnterByIdBtn, [this] { OnEnterRoomByID(); });
+    onClick(m_pNewRoomBtn, [this] { OnAddNewRoom(); });
+    onClick(m_pLeaveBtn, [this] { OnLeaveLobby(); });
+    onClick(m_pPrevBtn, [this] { OnPrevPage(); });
+    onClick(m_pNextBtn, [this] { OnNextPage(); });
+    if (m_pRoomList) {
+        const uint16_t kind = GetDialogKind();
+        m_pRoomList->SetItemClickCallback([kind](KListCtrl* list, int32_t row) {
+            if (list) list->SelectItem(row, 1, 1);
+            if (!KWindowManager::Exists()) return;
+            if (auto* lobby = dynamic_cast<KOrvanChatRoomLobbyVirClass*>(KWindowManager::Instance()->GetDialog(kind)))
+                lobby->SetSelectChatRoom(row);
+        });
+        m_pRoomList->SetColumnHoverCallback([](KListCtrl*, int32_t) {});
+    }
+    if (m_pHelpBtn) {
+        const int32_t open = KSystemConfig::Exists() ? KSystemConfig::Instance()->m_nOpenVersion : 0;
+        m_pHelpBtn->ShowWindow(open == 1 || open == 2 ? eShow_Show : eShow_Hide, 0);
+        onClick(m_pHelpBtn, [this] { OnOpenHelpDlg(); });
+    }
+    RefreshButtonState();
+    K_GUARD_END(u"KOrvanChatRoomLobbyVirClass::InitWindow")
+}
+
+void KOrvanChatRoomLobbyVirClass::RenderWindow(const KPoint& origin, int32_t mode) {
+    if (m_bHidden) return;
+    KDialogBase::RenderWindow(origin, mode);
+}
+
+int KOrvanChatRoomLobbyVirClass::OnShowWindow(int32_t shown) {
+    if (shown) {
+        if (KOrvansWindowManager::Exists()) KOrvansWindowManager::Instance()->PlayShowDlgSound(this);
+    } else {
+        m_nCurPage = 0;
+        m_nPageCount = 0;
+    }
+    return 1;
+}
+
+void KOrvanChatRoomLobbyVirClass::SetLobbyPageData(const uint8_t* data, int32_t size) {
+    K_GUARD_BEGIN
+    if (!data || size < kPageHeadBytes) {
+        Log(LOG_ERROR, u"%s::SetLobbyPageData() a page of %d bytes\n", ClassName(), size);
+        return;
+    }
+    const int32_t n = data[2];
+    if (size != kPageHeadBytes + kRoomBytes * n) {
+        Log(LOG_ERROR, u"%s::SetLobbyPageData() %d rooms in %d bytes, page kept\n", ClassName(), n, size);
+        return;
+    }
+    const KBasicString locked = StringText(14428), open = StringText(14429), members = StringText(14430);
+    m_vecRooms.clear();
+    if (m_pRoomList) m_pRoomList->Reset();
+    // The rows are new: an index kept from the old page would name another
+    // room of this one.
+    m_nSelectIndex = -1;
+    for (int32_t i = 0; i < n; ++i) {
+        const uint8_t* record = data + kPageHeadBytes + kRoomBytes * i;
+        SRoom room;
+        room.wRoomNo = uint16_t(record[0] | record[1] << 8);
+        room.bLocked = record[2] == 1;
+        room.byMembers = record[3];
+        room.strOwner = LobbyRecordText(record + 42, 17);
+        if (record[4] == 0) {
+            room.strTitle = LobbyRecordText(record + 8, 17);
+        } else if (record[4] == 1) {
+            room.strTitle = room.strOwner;
+            room.strTitle += StringText(14443);
+        }
+        m_vecRooms.push_back(room);
+        if (!m_pRoomList) continue;
+        KListCtrl::ListItemPack* row = m_pRoomList->AddItem(KBasicString(), KBasicString(), 0, 0, kLobbyRowHeight, 0);
+        if (!row) continue;
+        row->SetClickCallback([](KListItem*) { return 0; });
+        auto* number = new KListItemInteger();
+        number->SetValue(room.wRoomNo);
+        row->AddContent(number, -1);
+        const KBasicString cells[] = {room.strTitle, room.strOwner, room.bLocked ? locked : open,
+                                      Decimal(room.byMembers) + members};
+        for (const KBasicString& text : cells)
+            if (KListItemContent* cell = row->AddContent(eListContent_String, -1)) cell->SetString(text);
+    }
+    if (m_pRoomList) m_pRoomList->Reposition();
+    m_nCurPage = data[0];
+    m_nPageCount = data[1];
+    if (m_pPageLabel) {
+        KBasicString page = StringText(14401);
+        page += Decimal(m_nCurPage + 1);
+        page += u" / ";
+        page += Decimal(m_nPageCount);
+        m_pPageLabel->SetText(page);
+    }
+    RefreshButtonState();
+    OnDirtyNotify();
+    K_GUARD_END(u"KOrvanChatRoomLobbyVirClass::SetLobbyPageData")
+}
+
+void KOrvanChatRoomLobbyVirClass::RefreshButtonState() {
+    LobbyButtonState(m_pPrevBtn, m_nCurPage > 0 ? 0 : 2);
+    LobbyButtonState(m_pNextBtn, m_nCurPage + 1 < m_nPageCount ? 0 : 2);
+}
+
+void KOrvanChatRoomLobbyVirClass::SetSelectChatRoom(int32_t index) {
+    if (index < 0 || index >= RoomCount()) {
+        Log(LOG_WARNING, u"%s::SetSelectChatRoom() ERROR： nIndex %d size %d\n", ClassName(), index, RoomCount());
+        return;
+    }
+    m_nSelectIndex = index;
+}
+
+void KOrvanChatRoomLobbyVirClass::OnPrevPage() {
+    if (m_nCurPage - 1 < 0) return;
+    LobbyButtonState(m_pPrevBtn, 2);
+    SendPageRequest(m_nCurPage - 1);
+}
+
+void KOrvanChatRoomLobbyVirClass::OnNextPage() {
+    LobbyButtonState(m_pNextBtn, 2);
+    SendPageRequest(m_nCurPage + 1);
+}
+
+void KOrvanChatRoomLobbyVirClass::SendEnterRoom(uint16_t room, const KBasicString& password) {
+    CMessageWriter message;
+    WriteProtoHeader(message, eDestServerType_Center, eMainFuncType_ChatRoom, 9);
+    message.WriteU16(room);
+    message.WriteZeros(2);
+    // An open room's field stays empty; a password is cut to its field.
+    WriteField(message, password, kPasswordUnits);
+    SendGameMessage(message, false);
+}
+
+bool KOrvanChatRoomLobbyVirClass::OpenPasswordInput(KOrvanChatRoomLobbyVirClass* lobby, KDialogCallback callback) {
+    if (!KWindowManager::Exists()) return false;
+    KWindowManager* windows = KWindowManager::Instance();
+    auto* input = windows->FindDialog<KOrvanPopupInputDlg>(KOrvanPopupInputDlg::kKind);
+    if (!input) return false;
+    input->m_pCallbackOwner = lobby;
+    input->m_pfnCallback = callback;
+    input->SetUIAppearantType(0);
+    input->SetPasswordMode(1, 0);
+    input->SetAlphabetNumberOnly();
+    input->SetSingleInputNoSpace();
+    input->SetDefaultString(KBasicString());
+    input->SetMaxChar(kPasswordChars, 2);
+    input->SetPromptString(StringText(14402));
+    windows->LockDialog(KOrvanPopupInputDlg::kKind, 0, 1, 0);
+    return true;
+}
+
+void KOrvanChatRoomLobbyVirClass::OnEnterRoom() {
+    if (SChatRoomHooks::CheckMainPlayerState(2) != 0) return;
+    if (m_nSelectIndex < 0 || m_nSelectIndex >= RoomCount()) return;
+    const SRoom& room = m_vecRooms[size_t(m_nSelectIndex)];
+    if (!room.bLocked) {
+        SendEnterRoom(room.wRoomNo, KBasicString());
+        return;
+    }
+    OpenPasswordInput(this, &KOrvanChatRoomLobbyVirClass::EnterRoomCallBack);
+}
+
+void KOrvanChatRoomLobbyVirClass::EnterRoomCallBack(void* owner, const void* data, int32_t size) {
+    auto* lobby = static_cast<KOrvanChatRoomLobbyVirClass*>(owner);
+    KBasicString password;
+    if (!lobby || !PopupText(data, size, password)) return;
+    if (password.IsEmpty()) {
+        LobbyOkBox(18938);
+        return;
+    }
+    if (lobby->m_nSelectIndex < 0 || lobby->m_nSelectIndex >= lobby->RoomCount()) return;
+    SendEnterRoom(lobby->m_vecRooms[size_t(lobby->m_nSelectIndex)].wRoomNo, password);
+}
+
+void KOrvanChatRoomLobbyVirClass::OnEnterRoomByID() {
+    if (SChatRoomHooks::CheckMainPlayerState(2) != 0) return;
+    if (!KWindowManager::Exists()) return;
+    KWindowManager* windows = KWindowManager::Instance();
+    auto* input = windows->FindDialog<KOrvanPopupInputDlg>(KOrvanPopupInputDlg::kKind);
+    if (!input) return;
+    input->m_pCallbackOwner = this;
+    input->m_pfnCallback = &KOrvanChatRoomLobbyVirClass::EnterRoomByIDCallBack;
+    input->SetUIAppearantType(0);
+    input->SetNumberOnly();
+    input->SetSingleInputNoSpace();
+    input->SetDefaultString(KBasicString());
+    input->SetMaxChar(kRoomNoChars, 3);
+    input->SetPromptString(StringText(14404));
+    windows->LockDialog(KOrvanPopupInputDlg::kKind, 0, 1, 0);
+}
+
+void KOrvanChatRoomLobbyVirClass::EnterRoomByIDCallBack(void* owner, const void* data, int32_t size) {
+    KBasicString typed;
+    if (!owner || !PopupText(data, size, typed)) return;
+    if (typed.IsEmpty()) {
+        LobbyOkBox(14405);
+        return;
+    }
+    uint32_t room = 0;
+    for (int32_t i = 0; i < typed.Length(); ++i) {
+        const char16_t c = typed[i];
+        if (c < u'0' || c > u'9' || room > 0xFFFF) break;
+        room = room * 10 + uint32_t(c - u'0');
+    }
+    CMessageWriter message;
+    WriteProtoHeader(message, eDestServerType_Center, eMainFuncType_ChatRoom, 12);
+    message.WriteU16(uint16_t(room));
+    message.WriteZeros(2);
+    SendGameMessage(message, false);
+}
+
+bool KOrvanChatRoomLobbyVirClass::AskPendingRoomPassword() {
+    return OpenPasswordInput(this, &KOrvanChatRoomLobbyVirClass::EnterRoomByIDInputPasswdsCallBack);
+}
+
+void KOrvanChatRoomLobbyVirClass::EnterRoomByIDInputPasswdsCallBack(void* owner, const void* data, int32_t size) {
+    auto* lobby = static_cast<KOrvanChatRoomLobbyVirClass*>(owner);
+    KBasicString password;
+    if (!lobby || !PopupText(data, size, password)) return;
+    if (password.IsEmpty()) {
+        LobbyOkBox(18938);
+        return;
+    }
+    SendEnterRoom(lobby->GetPendingRoomID(), password);
+}
+
+void KOrvanChatRoomLobbyVirClass::OnAddNewRoom() {
+    const KPlayerBase* main = KPlayerBase::s_pMainPlayer;
+    if (main && main->m_nChatRoomId > 0) return;
+    if (SChatRoomHooks::CheckMainPlayerState(1) != 0) return;
+    KOrvanAddNewChatRoomDlg* create = KOrvanAddNewChatRoomDlg::Find();
+    if (!create) return;
+    create->m_qwTargetId = 0;
+    create->SetTargetName(KBasicString());
+    if (create->IsHidden()) KWindowManager::Instance()->LockDialog(KOrvanAddNewChatRoomDlg::kKind, 0, 1, 0);
+}
+
+void KOrvanChatRoomLobbyVirClass::OnLeaveLobby() {
+    m_nSelectIndex = -1;
+    ShowWindow(eShow_Hide, 0);
+}
+
+void KOrvanChatRoomLobbyVirClass::OnOpenHelpDlg() {
+    if (!KWindowManager::Exists()) return;
+    KDialogBase* help =
+        KWindowManager::Instance()->GetDialog(KSystemConfig::IsEnglishRegionLoaded() ? uint16_t(2085) : uint16_t(2055));
+    if (!help) return;
+    help->ShowWindow(eShow_Show, 0);
+    if (help->IsKindOf(KRUNTIME_CLASS(KOrvanHelpDlg))) static_cast<KOrvanHelpDlg*>(help)->ShowExposition(kLobbyHelpEntry);
+}
