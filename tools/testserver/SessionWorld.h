@@ -37,6 +37,7 @@
 #include "ShopWorld.h"
 #include "ShortcutWorld.h"
 #include "SkillWorld.h"
+#include "RoomWorld.h"
 #include "SocialWorld.h"
 #include "TestServer.h"
 #include "login/LoginMessages.h"
@@ -259,6 +260,9 @@ private:
         // Bob, the friend in group 0, and the mail, room and marriage
         // answers (SocialWorld.h).
         SocialWorld social;
+        // The chat rooms: Bob's locked room 7 and Ann's open room 8
+        // (RoomWorld.h).
+        RoomWorld rooms;
         // The equipment requests beside the backpack's (87/0, 46/17, 46/29
         // answered; 46/8 and 49/x kept).
         EquipWorld equip;

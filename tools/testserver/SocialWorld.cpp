@@ -6,7 +6,7 @@ namespace testserver {
 
 namespace {
 
-constexpr uint8_t kFriends = 25, kMail = 24, kRoom = 21, kMarriage = 86;
+constexpr uint8_t kFriends = 25, kMail = 24, kMarriage = 86;
 
 void Put16(std::vector<uint8_t>& b, size_t at, uint16_t v) {
     if (b.size() < at + 2) b.resize(at + 2, 0);
@@ -123,10 +123,6 @@ bool SocialWorld::React(const Message& m, std::vector<std::vector<uint8_t>>& rep
             return true;
         }
         return false;
-    }
-    if (m.mainType() == kRoom && sub == 0) {
-        replies.push_back(WorldMessage(kRoom, 1, {0, 1, 0, 0}));
-        return true;
     }
     if (m.mainType() == kMarriage && sub == 6) {
         std::vector<uint8_t> p(16, 0);

@@ -1,6 +1,7 @@
 #pragma once
 // The test server's social side: one friend, Bob, in group 0, and what the
-// friends, mail, chat-room and marriage requests get back.
+// friends, mail and marriage requests get back (the chat rooms:
+// RoomWorld.h).
 //
 //   25/3 (the friend structure)   -> 25/3: group 0 holds Bob, group 5 one
 //                                    friend, no own message
@@ -14,7 +15,6 @@
 //                                    server does not know ("Nobody") result 9
 //   24/1 (a mail list page)       -> 24/1: the page of that list, empty
 //   24/0 (a new mail)             -> 24/6 command 0 result 0
-//   21/0 (the chat-room lobby)    -> 21/1: page 0 of 1, no rooms
 //   86/6 (marriage instances)     -> 86/6: nothing to show (byte 16 set)
 //
 // Written from the protocol (header-only client records are not needed).

@@ -135,6 +135,8 @@ public:
     int32_t m_nDefaultBarHeight = 0;
     float m_fBlinkTimer = kBlinkSeconds;
     int32_t m_bNewMessage = 0;
+    // Set while the window moves the board's bar itself.
+    int32_t m_bSettingBar = 0;
 
 protected:
     void SendRoomText(uint8_t sub, const KBasicString& name);

@@ -146,6 +146,7 @@ void KOrvanChatRoomVirClass::InitWindow() {
     if (m_pInput && m_pInput->m_nMaxWord > kMaxLineChars) m_pInput->m_nMaxWord = kMaxLineChars;
     if (m_pColourBox) m_pColourBox->SetCurSel(0, 1);
     if (m_pIndicator) m_pIndicator->ShowWindow(eShow_Hide, 0);
+    if (m_pBoard && m_pBoardBar) m_pBoardBar->SetViewRange(m_pBoard->m_byShowRows);
     KWindowBase* rows[4] = {m_pColourBox, m_pInput, m_pSendBtn, m_pGripBtn};
     for (int32_t i = 0; i < 4; ++i) m_anRowY[i] = m_anDefaultRowY[i] = rows[i] ? rows[i]->m_nY : 0;
     m_nDefaultHeight = m_nHeight;
@@ -210,8 +211,13 @@ bool KOrvanChatRoomVirClass::BoardAtEnd() const {
 void KOrvanChatRoomVirClass::UpdateBoardBar(int32_t pageDivisor) {
     if (!m_pBoard || !m_pBoardBar) return;
     const int32_t lines = m_pBoard->GetLineCount();
+    // The bar tells the window its position as it is set, rounded to its
+    // pixels: the board keeps its own first line meanwhile.
+    const int32_t first = m_pBoard->m_wCurrentPos;
+    m_bSettingBar = 1;
     m_pBoardBar->SetRange(std::max(0, lines - m_pBoardBar->m_nViewRange));
-    m_pBoardBar->SetPosition(m_pBoard->m_wCurrentPos);
+    m_pBoardBar->SetPosition(first);
+    m_bSettingBar = 0;
     m_pBoardBar->m_nPage = std::max(1, lines / pageDivisor);
 }
 
@@ -368,12 +374,16 @@ void KOrvanChatRoomVirClass::MessageDlgCallBack_ChatRoom(void*, int32_t answer, 
 
 void KOrvanChatRoomVirClass::OnScrollBottomCallBack() {
     if (!m_pBoard || !m_pBoardBar) return;
-    m_pBoardBar->SetPosition(m_pBoard->GetLineCount() - m_pBoardBar->m_nViewRange);
-    m_pBoard->SetCurrentPos(m_pBoardBar->GetPosition());
+    const int32_t end = std::max(0, m_pBoard->GetLineCount() - int32_t(m_pBoard->m_byShowRows));
+    m_bSettingBar = 1;
+    m_pBoardBar->SetPosition(end);
+    m_bSettingBar = 0;
+    m_pBoard->SetCurrentPos(end);
     OnDirtyNotify();
 }
 
 void KOrvanChatRoomVirClass::OnScrollBarNotify(int32_t position) {
+    if (m_bSettingBar) return;
     if (m_pBoard) m_pBoard->SetCurrentPos(position);
     OnDirtyNotify();
 }

@@ -1,0 +1,404 @@
+// The chat-room windows as a player meets them: the lobby's pages, entering
+// and creating rooms, the room window's lines, buttons, member list, talk
+// log, indicator and grip, and the answers to an invitation.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "ChatRoomTestSupport.h"
+#include "PlatformClock.h"
+#include "PlatformPath.h"
+#include "SocialTestSupport.h"
+#include "base/GamePlaySettings.h"
+#include "base/SysFunctionManager.h"
+#include "chat/ChatRoomManager.h"
+#include "mail/KOrvanAddNewChatRoomDlg.h"
+#include "mail/KOrvanChatRoomLobbyDlg.h"
+#include "ui/KButtonBase.h"
+#include "ui/KCheckBox.h"
+#include "ui/KEdit.h"
+#include "ui/KListCtrl.h"
+#include "ui/KRichEditorInput.h"
+
+namespace {
+
+constexpr uint8_t kRoomMain = 21;
+constexpr const char16_t* kRoomAccount = u"..\\Game\\Account\\tester";
+
+class ChatRoomWindowsTest : public SocialFixture {
+protected:
+    ChatRoomWindowsTest()
+        : SocialFixture({14401, 14427, 14428, 14429, 14430, 14439, 14440, 14441, 14442, 14443, 18938}, {1248}),
+          m_Folder(SGamePlaySettings::s_pfnCharacterFolder, [] { return KBasicString(kRoomAccount); }) {
+        Singletons().Fresh<CChatRoomManager>();
+        OpenBridge();
+        m_pRoom = MakeChatRoomWindow(UI().Manager(), u"KOrvanChatRoomDlg");
+    }
+
+    // A lobby with its 15 children.
+    KOrvanChatRoomLobbyVirClass* MakeLobby() {
+        auto* lobby = static_cast<KOrvanChatRoomLobbyVirClass*>(
+            UI().Manager()->CreateKDialog(u"KOrvanChatRoomLobbyDlg", 0, 0, 480, 400, 2, 0, 0));
+        const char16_t* children[] = {u"KButton",     u"KButton",     u"KButton",     u"KButton",     u"KButton",
+                                      u"KButton",     u"KWindowBase", u"KListCtrl",   u"KButton",     u"KWindowBase",
+                                      u"KWindowBase", u"KWindowBase", u"KWindowBase", u"KWindowBase", u"KLabel"};
+        for (const char16_t* name : children) lobby->AddClientWindow(name, 0, 0, 400, 200, 0, 1);
+        lobby->InitWindow();
+        return lobby;
+    }
+    // A room record of a lobby page.
+    static void Room(SocialPayload& page, size_t i, uint16_t number, uint8_t lock, uint8_t titleKind,
+                     const std::u16string& title, const std::u16string& owner) {
+        const size_t at = 4 + 76 * i;
+        page.U16(at, number).U8(at + 2, lock).U8(at + 3, 2).U8(at + 4, titleKind).Text(at + 8, title).Text(at + 42, owner);
+    }
+    static std::vector<uint8_t> Page(uint8_t page, uint8_t pages, const SocialPayload& rooms) {
+        std::vector<uint8_t> bytes = rooms.Bytes();
+        bytes[0] = page;
+        bytes[1] = pages;
+        return bytes;
+    }
+    std::vector<SSentGameMessage> SentRooms() const { return SentOf(kRoomMain); }
+
+    ValueScope<KBasicString (*)()> m_Folder;
+    KOrvanChatRoomVirClass* m_pRoom = nullptr;
+};
+
+}  // namespace
+
+TEST_F(ChatRoomWindowsTest, LineColoursFollowTheTableAndAnythingPastItIsWhite) {
+    struct SCase {
+        uint32_t index;
+        KColor colour;
+    };
+    const SCase cases[] = {{0, {255, 255, 255, 255}}, {1, {255, 255, 0, 0}},   {2, {255, 255, 180, 0}},
+                           {3, {255, 255, 255, 0}},   {4, {255, 0, 220, 0}},   {5, {255, 0, 0, 255}},
+                           {6, {255, 57, 234, 255}},  {7, {255, 255, 0, 255}}, {8, {255, 255, 255, 255}},
+                           {200, {255, 255, 255, 255}}};
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.index);
+        const KColor got = KOrvanChatRoomVirClass::LineColour(c.index);
+        EXPECT_EQ(got.a, c.colour.a);
+        EXPECT_EQ(got.r, c.colour.r);
+        EXPECT_EQ(got.g, c.colour.g);
+        EXPECT_EQ(got.b, c.colour.b);
+    }
+    // A received line: the sender's name link first, then the text in the
+    // index's colour.
+    ASSERT_NE(m_pRoom, nullptr);
+    m_pRoom->RecvMessage(KBasicString(u"Ann"), KBasicString(u"hi"), 7);
+    const auto texts = BoardTexts(m_pRoom);
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(texts[0], u"\\NAnn\\<14427>");
+    EXPECT_EQ(texts[1], u"hi");
+    EXPECT_EQ(m_pRoom->m_pBoard->m_vecColors[1].g, 0);
+}
+
+TEST_F(ChatRoomWindowsTest, OnlyTheKeeperHasTheInviteKickAndPickerButtons) {
+    ASSERT_NE(m_pRoom, nullptr);
+    auto states = [&] {
+        return std::vector<int32_t>{m_pRoom->m_pInviteBtn->m_nButtonState, m_pRoom->m_pKickBtn->m_nButtonState,
+                                    m_pRoom->m_pPickerBtn->m_nButtonState};
+    };
+    m_pRoom->SetChatRoomData(0x55, KBasicString(u"Ann"), KBasicString(u"Tea"));
+    m_pRoom->UpdateMemberData();
+    EXPECT_EQ(states(), (std::vector<int32_t>{2, 2, 2}));
+    // Disabled, the picker button opens nothing.
+    m_pRoom->OnOpenSocialMemberList();
+    m_pRoom->SetNewAdmin(kHeroId, KBasicString(u"Hero"));
+    EXPECT_EQ(states(), (std::vector<int32_t>{2, 2, 2}));  // SetNewAdmin alone changes no button
+    m_pRoom->UpdateMemberData();
+    EXPECT_EQ(states(), (std::vector<int32_t>{0, 0, 0}));
+}
+
+TEST_F(ChatRoomWindowsTest, TenMembersScrollAndRowZeroAtPositionOneKicksTheSecond) {
+    ASSERT_NE(m_pRoom, nullptr);
+    m_pRoom->SetChatRoomNo(8);
+    KChatRoomSubWin* members = m_pRoom->GetMemberWin();
+    ASSERT_NE(members, nullptr);
+    for (int i = 0; i < 11; ++i)
+        members->AddMember({uint64_t(0x100 + i), KBasicString(std::u16string(1, char16_t(u'A' + i)))});
+    EXPECT_EQ(members->MemberCount(), 10);  // the eleventh is not kept
+    m_pRoom->UpdateMemberData();
+    ASSERT_NE(members->m_pScrollBar, nullptr);
+    EXPECT_EQ(members->m_pScrollBar->m_nRange, 1);
+    // No selection after a redraw: the kick sends nothing.
+    Sent().Clear();
+    m_pRoom->OnKickOutMember();
+    EXPECT_TRUE(SentRooms().empty());
+    members->OnScrollBarNotify(1);
+    EXPECT_EQ(members->m_apRow[0]->m_strFullName, KBasicString(u"B"));
+    members->OnCommand((KChatRoomSubWin::kLineSelect << 16) | 1u, 0);
+    m_pRoom->OnKickOutMember();
+    const auto sent = SentRooms();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0], (SSentGameMessage{2, kRoomMain, 19, {8, 0, 0, 0, 0x01, 0x01, 0, 0, 0, 0, 0, 0}}));
+    // A row id past the nine is a log line and selects nobody.
+    members->UpdateMemberLine();
+    KLogCapture log;
+    EXPECT_EQ(members->OnCommand((KChatRoomSubWin::kLineSelect << 16) | 1u, 12), 1);
+    EXPECT_EQ(members->GetSelectedUID(), 0u);
+    EXPECT_TRUE(log.Contains(u"OUT OF RANGE"));
+    // The join and leave notices: a kick ends with 14442; an unknown id
+    // leaves an empty name.
+    members->RemoveMember(0x101, 1);
+    members->RemoveMember(0x999, 0);
+    const auto texts = BoardTexts(m_pRoom);
+    ASSERT_GE(texts.size(), 2u);
+    EXPECT_EQ(texts[texts.size() - 2], u"<14439>\\NB\\<14442>");
+    EXPECT_EQ(texts.back(), u"<14439>\\N\\<14441>");
+}
+
+TEST_F(ChatRoomWindowsTest, TypedLinesGoOutCutAndInviteesOverSixteenAreRefused) {
+    ASSERT_NE(m_pRoom, nullptr);
+    m_pRoom->SetChatRoomNo(8);
+    ASSERT_NE(m_pRoom->m_pInput, nullptr);
+    m_pRoom->m_pInput->m_nMaxWord = 1000;  // a layout without the limit
+    m_pRoom->m_pInput->OnChar(std::u16string(150, u'x').c_str());
+    m_pRoom->OnEditNotify(1, m_pRoom->m_pInput);
+    auto sent = SentRooms();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].byCmdType, 14);
+    ASSERT_EQ(sent[0].payload.size(), 294u);  // 298 bytes with the header
+    EXPECT_EQ(sent[0].payload[1], 144);
+    EXPECT_EQ(sent[0].payload[4 + 2 * 143], 'x');
+    EXPECT_EQ(sent[0].payload[4 + 2 * 144], 0);
+    KBasicString left;
+    m_pRoom->m_pInput->GetPureTextContent(left);
+    EXPECT_TRUE(left.IsEmpty());
+    // An empty line sends nothing.
+    Sent().Clear();
+    m_pRoom->OnSendMsg();
+    EXPECT_TRUE(SentRooms().empty());
+    // Invitations by name: 16 characters go, 17 do not.
+    m_pRoom->UpdateInviteeName(KBasicString(std::u16string(16, u'n')));
+    m_pRoom->UpdateInviteeName(KBasicString(std::u16string(17, u'n')));
+    m_pRoom->UpdateInviteeName(KBasicString());
+    sent = SentRooms();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].byCmdType, 16);
+    EXPECT_EQ(sent[0].payload.size(), 38u);
+}
+
+TEST_F(ChatRoomWindowsTest, TheInvitationAnswerSendsOnlyForYesOrNoWithoutAFlag) {
+    const uint8_t room[2] = {0x09, 0x00};
+    struct SCase {
+        int32_t answer;
+        uint16_t flag;
+        int sent;  // -1: nothing, else the accept byte
+    };
+    const SCase cases[] = {{8, 0, 1}, {16, 0, 0}, {4, 0, -1}, {8, 1, -1}, {16, 3, -1}};
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.answer * 100 + c.flag);
+        Sent().Clear();
+        m_Player.m_bMessageBoxPending = 1;
+        KOrvanChatRoomVirClass::MessageDlgCallBack_ChatRoom(nullptr, c.answer, c.flag, const_cast<uint8_t*>(room), 2);
+        EXPECT_EQ(m_Player.m_bMessageBoxPending, 0);
+        const auto sent = SentRooms();
+        if (c.sent < 0) {
+            EXPECT_TRUE(sent.empty());
+            continue;
+        }
+        ASSERT_EQ(sent.size(), 1u);
+        EXPECT_EQ(sent[0], (SSentGameMessage{2, kRoomMain, 17, {uint8_t(c.sent), 0, 0, 0, 0x09, 0x00}}));
+    }
+}
+
+TEST_F(ChatRoomWindowsTest, TheTalkLogIsNamedByTheLocalTimeAndWrittenToTheAccountFolder) {
+    ASSERT_NE(m_pRoom, nullptr);
+    EXPECT_EQ(KOrvanChatRoomVirClass::TalkLogName(2026, 1, 5, 9, 7, 3), KBasicString(u"Talk1260105_090703.txt"));
+    Platform::CreateGameDirectory(u"..\\Game\\Account");
+    Platform::CreateGameDirectory(kRoomAccount);
+    Platform::TestClock clock;
+    clock.SetLocalTime(Platform::SystemTime{2026, 1, 1, 5, 9, 7, 3, 0});
+    Platform::SetTestClock(&clock);
+    m_pRoom->OnSaveSettings();  // an empty board
+    m_pRoom->RecvMessage(KBasicString(u"Ann"), KBasicString(u"hi"), 0);
+    clock.SetLocalTime(Platform::SystemTime{2026, 1, 1, 5, 9, 7, 4, 0});
+    m_pRoom->OnSaveSettings();
+    Platform::SetTestClock(nullptr);
+    EXPECT_EQ(m_Tree.Read("Game/Account/tester/Talk1260105_090703.txt"), (std::vector<uint8_t>{0xFF, 0xFE, 0, 0}));
+    const std::vector<uint8_t> bytes = m_Tree.Read("Game/Account/tester/Talk1260105_090704.txt");
+    ASSERT_GE(bytes.size(), 6u);
+    std::u16string text;
+    for (size_t i = 2; i + 1 < bytes.size(); i += 2) text.push_back(char16_t(bytes[i] | bytes[i + 1] << 8));
+    EXPECT_EQ(text.substr(text.size() - 5), std::u16string(u"hi\r\n") + u'\0');
+    EXPECT_NE(text.find(u"Ann"), std::u16string::npos);
+    EXPECT_TRUE(Shown(1248, std::u16string(kRoomAccount) + u"\\Talk1260105_090704.txt"));
+
+    // A failed write shows no 1248, only a log line.
+    const size_t before = ChatLines();
+    ValueScope<std::function<bool(const std::u16string&, const std::string&)>> failing(
+        KOrvanChatRoomVirClass::s_fnWriteTalkLog, [](const std::u16string&, const std::string&) { return false; });
+    KLogCapture log;
+    m_pRoom->OnSaveSettings();
+    EXPECT_EQ(ChatLines(), before);
+    EXPECT_TRUE(log.Contains(u"could not be written"));
+}
+
+TEST_F(ChatRoomWindowsTest, TheIndicatorBlinksOnlyWhileUnreadLinesAreBelowTheBoard) {
+    ASSERT_NE(m_pRoom, nullptr);
+    ASSERT_NE(m_pRoom->m_pIndicator, nullptr);
+    for (int i = 0; i < 12; ++i) m_pRoom->RecvMessage(KBasicString(u"Ann"), KBasicString(u"line"), 0);
+    // At the end of the board: no blinking, the flag goes.
+    m_pRoom->TickWindow(nullptr, 1.0);
+    EXPECT_TRUE(m_pRoom->m_pIndicator->IsHidden());
+    EXPECT_EQ(m_pRoom->m_bNewMessage, 0);
+    // Scrolled up, a new line makes it blink every 0.6 s.
+    m_pRoom->OnScrollBarNotify(0);
+    m_pRoom->RecvMessage(KBasicString(u"Ann"), KBasicString(u"new"), 0);
+    m_pRoom->m_pBoard->SetCurrentPos(0);
+    const bool shown[] = {false, true, true, false};
+    const double steps[] = {0.5, 0.2, 0.5, 0.2};
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        m_pRoom->TickWindow(nullptr, steps[i]);
+        EXPECT_EQ(!m_pRoom->m_pIndicator->IsHidden(), shown[i]);
+    }
+    // The bottom button brings the board to its end and the mark goes.
+    m_pRoom->OnScrollBottomCallBack();
+    m_pRoom->TickWindow(nullptr, 0.1);
+    EXPECT_TRUE(m_pRoom->m_pIndicator->IsHidden());
+}
+
+TEST_F(ChatRoomWindowsTest, TheGripKeepsTheWindowAtLeast360HighAndOnTheScreen) {
+    ASSERT_NE(m_pRoom, nullptr);
+    ValueScope<int32_t> screen(UI().Manager()->m_nScreenHeight, 600);
+    m_pRoom->SetRelativePos(0, 100);
+    const int32_t height = m_pRoom->m_nHeight;
+    const int32_t sendY = m_pRoom->m_pSendBtn->m_nY;
+    m_pRoom->m_bMoving = 1;
+    m_pRoom->m_pGripBtn->m_nButtonState = 1;
+    const KPoint origin{0, 0};
+    const int32_t bottom = 100 + height;
+    m_pRoom->OnMouseMove(origin, KPoint{10, bottom - 5}, 0, 0);  // the drag starts 5 above the edge
+    ASSERT_EQ(m_pRoom->m_bResizing, 1);
+    struct SCase {
+        int32_t cursorY;
+        int32_t height;
+    };
+    const SCase cases[] = {{bottom + 45, height + 50}, {120, 360}, {700, 360}, {bottom - 5, height}};
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.cursorY);
+        m_pRoom->OnMouseMove(origin, KPoint{10, c.cursorY}, 0, 0);
+        EXPECT_EQ(m_pRoom->m_nHeight, c.height);
+    }
+    EXPECT_EQ(m_pRoom->m_pSendBtn->m_nY, sendY);
+    m_pRoom->OnLButtonUp(origin, KPoint{10, 10});
+    EXPECT_EQ(m_pRoom->m_bResizing, 0);
+    // Back to the laid-out size after a leave.
+    m_pRoom->m_bMoving = 1;
+    m_pRoom->ChangeHeight(100 + 500);
+    m_pRoom->m_bMoving = 0;
+    EXPECT_EQ(m_pRoom->m_nHeight, 500);
+    m_pRoom->LoadDefaultSize();
+    EXPECT_EQ(m_pRoom->m_nHeight, height);
+    EXPECT_EQ(m_pRoom->m_pSendBtn->m_nY, sendY);
+}
+
+TEST_F(ChatRoomWindowsTest, LobbyPagesSetTheButtonsTitlesAndLocksAndClearTheSelection) {
+    auto* lobby = MakeLobby();
+    ASSERT_NE(lobby, nullptr);
+    ASSERT_NE(lobby->m_pRoomList, nullptr);
+    SocialPayload rooms(4 + 3 * 76);
+    rooms.U8(2, 3);
+    Room(rooms, 0, 7, 1, 0, u"Den", u"Bob");
+    Room(rooms, 1, 8, 2, 1, u"unused", u"Ann");
+    Room(rooms, 2, 9, 0, 5, u"unused", u"Cat");
+    struct SCase {
+        uint8_t page, pages;
+        int32_t prev, next;
+    };
+    const SCase cases[] = {{0, 1, 2, 2}, {0, 3, 2, 0}, {1, 3, 0, 0}, {2, 3, 0, 2}};
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.page * 10 + c.pages);
+        const auto page = Page(c.page, c.pages, rooms);
+        lobby->SetLobbyPageData(page.data(), int32_t(page.size()));
+        EXPECT_EQ(lobby->m_pPrevBtn->m_nButtonState, c.prev);
+        EXPECT_EQ(lobby->m_pNextBtn->m_nButtonState, c.next);
+    }
+    ASSERT_EQ(lobby->RoomCount(), 3);
+    EXPECT_EQ(lobby->m_vecRooms[0].strTitle, KBasicString(u"Den"));
+    EXPECT_EQ(lobby->m_vecRooms[1].strTitle, KBasicString(u"Ann<14443>"));
+    EXPECT_TRUE(lobby->m_vecRooms[2].strTitle.IsEmpty());
+    EXPECT_EQ(lobby->m_pRoomList->GetItemCount(), 3);
+    EXPECT_EQ(lobby->m_vecRooms[1].bLocked, 0);  // lock byte 2 is an open room
+
+    // Lock byte 2 enters at once, with an empty password field.
+    Sent().Clear();
+    lobby->SetSelectChatRoom(1);
+    lobby->OnEnterRoom();
+    auto sent = SentRooms();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].byCmdType, 9);
+    ASSERT_EQ(sent[0].payload.size(), 38u);
+    EXPECT_EQ(sent[0].payload[0], 8);
+    EXPECT_EQ(std::vector<uint8_t>(sent[0].payload.begin() + 4, sent[0].payload.end()), std::vector<uint8_t>(34, 0));
+
+    // A new page forgets the selection: entering sends nothing.
+    const auto again = Page(0, 1, rooms);
+    lobby->SetLobbyPageData(again.data(), int32_t(again.size()));
+    Sent().Clear();
+    lobby->OnEnterRoom();
+    EXPECT_TRUE(SentRooms().empty());
+    // A page whose size is not 4 + 76 n changes nothing.
+    KLogCapture log;
+    std::vector<uint8_t> cut = again;
+    cut.resize(cut.size() - 1);
+    lobby->SetLobbyPageData(cut.data(), int32_t(cut.size()));
+    EXPECT_EQ(lobby->RoomCount(), 3);
+    EXPECT_TRUE(log.Contains(u"rooms in"));
+    // A selection past the rooms is refused.
+    lobby->SetSelectChatRoom(3);
+    EXPECT_EQ(lobby->m_nSelectIndex, -1);
+}
+
+TEST_F(ChatRoomWindowsTest, TheNewRoomRequestCarriesTheTargetAndNeverAStalePassword) {
+    Switches().Set(FO_ENABLECHATROOM, 1);
+    auto* create = static_cast<KOrvanAddNewChatRoomDlg*>(
+        UI().Manager()->CreateKDialog(u"KOrvanAddNewChatRoomDlg", 0, 0, 300, 220, 2, 0, 0));
+    ASSERT_NE(create, nullptr);
+    const char16_t* children[] = {u"KButton",     u"KButton", u"KEdit",  u"KEdit", u"KCheckBox",
+                                  u"KCheckBox",   u"KWindowBase", u"KLabel", u"KLabel", u"KLabel"};
+    for (const char16_t* name : children) create->AddClientWindow(name, 0, 0, 100, 20, 0, 1);
+    create->InitWindow();
+    ASSERT_NE(create->m_pLockedBox, nullptr);
+    create->m_pLockedBox->m_wID = 1;
+    create->ShowWindow(eShow_Show, 0);
+    // The locked box, a password, then the open box again: the password
+    // typed before stays in the edit but is not sent.
+    create->OnCommand(7, intptr_t(1 << 16));
+    create->m_pPasswordEdit->SetWindowText(KBasicString(u"abc"), 0);
+    create->OnCommand(7, intptr_t(0));
+    EXPECT_EQ(create->m_pOpenBox->GetCheck(), 1);
+    EXPECT_EQ(create->m_pLockedBox->GetCheck(), 0);
+    create->m_pNameEdit->SetWindowText(KBasicString(std::u16string(20, u'r')), 0);
+    create->m_qwTargetId = 0x0102030405060708ull;
+    create->SetTargetName(KBasicString(u"Bob"));
+    Sent().Clear();
+    create->OnCreate();
+    auto sent = SentRooms();
+    ASSERT_EQ(sent.size(), 1u);
+    const std::vector<uint8_t>& p = sent[0].payload;
+    ASSERT_EQ(p.size(), 120u);  // 124 with the header
+    EXPECT_EQ(p[0], 0);      // open
+    EXPECT_EQ(p[1], 1);      // target kind 1: the id
+    EXPECT_EQ(p[2], 3);      // the name's length all the same
+    EXPECT_EQ(p[3], 16);     // the room name cut to 16
+    EXPECT_EQ(p[4], 0);      // no password
+    EXPECT_EQ(p[8], 0x08);
+    EXPECT_EQ(p[16], 0);     // no target name for kind 1
+    EXPECT_EQ(p[50 + 30], 'r');
+    EXPECT_EQ(p[50 + 32], 0);
+    EXPECT_EQ(std::vector<uint8_t>(p.begin() + 84, p.end()), std::vector<uint8_t>(36, 0));
+    EXPECT_TRUE(create->IsHidden());
+    // Locked without a password: the box 14432 and nothing sent.
+    create->ShowWindow(eShow_Show, 0);
+    create->OnCommand(7, intptr_t(1 << 16));
+    create->m_pNameEdit->SetWindowText(KBasicString(u"Den"), 0);
+    Sent().Clear();
+    create->OnCreate();
+    EXPECT_TRUE(SentRooms().empty());
+}
