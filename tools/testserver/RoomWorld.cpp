@@ -75,8 +75,8 @@ std::vector<uint8_t> RoomWorld::LobbyPage() {
     return p;
 }
 
-bool RoomWorld::React(const Message& m, uint64_t mainId, const std::u16string& name,
-                      std::vector<std::vector<uint8_t>>& replies) {
+bool RoomWorld::React(const Message& m, uint64_t mainId, std::vector<std::vector<uint8_t>>& replies) {
+    const std::u16string& name = m_strName;
     if (m.mainType() != kRoomType) return false;
     const std::vector<uint8_t> payload = m.payload();
     const uint8_t sub = m.subCommand();

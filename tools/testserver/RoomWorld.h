@@ -28,10 +28,11 @@ public:
     static constexpr uint64_t kAnnId = 0x4000000000000044ull;
     static constexpr uint16_t kLockedRoom = 7, kOpenRoom = 8, kNewRoom = 9;
 
-    // Answers a chat-room request of the player 'mainId' (named 'name');
-    // false for a message it does not handle.
-    bool React(const Message& m, uint64_t mainId, const std::u16string& name,
-               std::vector<std::vector<uint8_t>>& replies);
+    // The player's name, as the spawn gave it.
+    void SetPlayerName(const std::u16string& name) { m_strName = name; }
+    // Answers a chat-room request of the player 'mainId'; false for a
+    // message it does not handle.
+    bool React(const Message& m, uint64_t mainId, std::vector<std::vector<uint8_t>>& replies);
     // The room the player sits in (0: none).
     uint16_t Room() const { return m_wRoom; }
 
@@ -40,6 +41,7 @@ public:
 
 private:
     uint16_t m_wRoom = 0;
+    std::u16string m_strName = u"Hero";
 };
 
 }  // namespace testserver

@@ -333,8 +333,11 @@ Reaction SessionWorld::React(uint64_t session, const Message& m, bool handshake)
             std::u16string name;
             for (size_t i = 0; known && i < 16 && character.szName[i]; ++i) name += char16_t(character.szName[i]);
             p.chat.SetSpeaker(name);
+            p.rooms.SetPlayerName(name);
             reaction.replies.push_back(ChatWorld::BobSpawn());
             reaction.replies.push_back(ChatWorld::BlackList());
+            // The emotion symbol 24 unlocked (36/4 type 9, group 3 bit 24).
+            reaction.replies.push_back(RecordMessage(36, 4, SUpdatePawnInfoRecord{id, 9, 3, int16_t(24 | 1 << 8), 0}));
             // Back after the wolf's fight: the elder (NPC 30) stands beside
             // the spawn point.
             if (p.wolfDead) {
@@ -484,7 +487,7 @@ Reaction SessionWorld::React(uint64_t session, const Message& m, bool handshake)
         p.shop.React(m, reaction.replies);
         // The friends, mail, chat-room and marriage requests (25, 24, 21, 86).
         p.social.React(m, reaction.replies);
-        p.rooms.React(m, mainId, u"Hero", reaction.replies);
+        p.rooms.React(m, mainId, reaction.replies);
         // 3/0: the logout request with its reason.
         if (m.mainType() == 3 && m.subCommand() == 0 && m.bytes.size() >= 8) {
             for (auto& reply : LogoutAnswer(m.bytes[5], &reaction.later)) reaction.replies.push_back(std::move(reply));

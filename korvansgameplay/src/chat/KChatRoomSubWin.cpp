@@ -150,10 +150,7 @@ void KChatRoomSubWin::InitWindow() {
 }
 
 void KChatRoomSubWin::Destroy() {
-    if (m_pMenuData && !m_pMenuData->m_bDestroyed) {
-        m_pMenuData->Destroy();
-        delete m_pMenuData;
-    }
+    if (m_pMenuData && !m_pMenuData->IsDestroyed()) m_pMenuData->Destroy();
     m_pMenuData = nullptr;
     KWindowBase::Destroy();
 }

@@ -17,6 +17,7 @@
 #include "items/WeaponManager.h"
 #include "particles/EmitterManager.h"
 #include "particles/KEmitterActor.h"
+#include "chat/KOrvanEmotionDlg.h"
 #include "pawn/KPlayerBase.h"
 #include "pawn/KPlayerController.h"
 #include "pawn/MotionManager.h"
@@ -178,9 +179,8 @@ int KPlayerBase::S2CSetMotionRes(CMessageReader& message) {
         message.ReadU8(id);
         if (motions && motions->IsEmotionNameExist(id)) SetGameFunctionFlag(3, id, 1);
     }
-    if (KWindowManager::Exists())
-        if (KDialogBase* emotions = KWindowManager::Instance()->GetDialog(eDialog_EmotionDlg))
-            if (emotions->IsVisible()) emotions->OnDirtyNotify();
+    if (KOrvanEmotionDlg* emotions = KOrvanEmotionDlg::Find())
+        if (emotions->IsVisible()) emotions->UpdateData();
     return 0;
     K_GUARD_END(u"KPlayerBase::S2CSetMotionRes")
 }

@@ -5,6 +5,7 @@
 
 #include "bridge/GameClientBridge.h"
 #include "character/KOrvanCharStateDlg.h"
+#include "chat/KOrvanEmotionDlg.h"
 #include "items/ItemManager.h"
 #include "items/KOrvanBackpackMainDlg.h"
 #include "pawn/KNPCBase.h"
@@ -109,7 +110,7 @@ const bool g_bMapWindowHooksSet =
              if (!KWindowManager::Exists()) return;
              if (auto* backpack = KWindowManager::Instance()->FindDialog<KOrvanBackpackMainDlg>(KOrvanBackpackMainDlg::kKind))
                  backpack->ReceiveAllAlonePage();
-             GameClientBridge::PendingOperation(u"KOrvanEmotionDlg::OnStallFunc", 0);
+             if (KOrvanEmotionDlg* emotions = KOrvanEmotionDlg::Find()) emotions->OnStallFunc();
          },
      SMapWindowHooks::s_pfnBattleInfoReq =
          [] {

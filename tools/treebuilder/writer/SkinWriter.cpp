@@ -597,6 +597,9 @@ void AddSkinPictures(std::vector<SamplePackage>& out) {
         }
         add(u"NSOCIAL", {Object(u"NSOCIAL", u"SOC050", sheet)});
     }
+    // NEMOTION: the emotion table's icons (the symbol 24 and the wave).
+    add(u"NEMOTION", {Object(u"NEMOTION", u"SMILE", Dot(32, KColor{255, 250, 210, 60}), true),
+                      Object(u"NEMOTION", u"WAVE", Dot(32, KColor{255, 110, 190, 250}), true)});
     // The HUD strip's pictures: the time bar's backs, fills, heads and
     // frames (NTIMEKEEP), the hide-players button (NFUNCTION), the mission
     // tip strip's buttons (NHOTKEY; NALLIANCE above, NMISSION with the

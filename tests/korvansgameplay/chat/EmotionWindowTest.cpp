@@ -1,0 +1,148 @@
+// The emotion window: its pages show the unlocked emotions, and its command
+// word plays symbols and motions, inserts battle messages and runs macros,
+// whether the window is shown or not.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ChatLinesSupport.h"
+#include "KLogCapture.h"
+#include "chat/KOrvanEmotionDlg.h"
+#include "ui/KButtonBase.h"
+#include "ui/KItemPicture.h"
+#include "ui/KScrollBar.h"
+#include "ValueScope.h"
+#include "WindowTestSupport.h"
+
+namespace {
+
+constexpr uint32_t kClick = (7u << 16) | 1u;
+
+class EmotionWindowTest : public ChatLinesFixture {
+protected:
+    EmotionWindowTest() {
+        auto add = [&](uint32_t id, const char16_t* name, uint8_t kind) {
+            SMotionData row;
+            row.m_unMotionID = id;
+            row.m_strName = KBasicString(name);
+            row.m_strCode = KBasicString(name);
+            row.m_byKind = kind;
+            row.m_strIconName = KBasicString(u"NEMOTION.SMILE");
+            row.m_strSound = KBasicString(u"NONE");
+            m_pMotions->AddMotionData(row);
+        };
+        for (uint32_t id : {24u, 26u, 30u, 31u}) add(id, u"Smile", eMotionKind_Symbol);
+        add(257, u"Charge", eMotionKind_BattleMessage);
+        m_Player.CreateUnfixDBData();
+        for (uint32_t id : {24u, 26u, 30u}) m_Player.SetGameFunctionFlag(3, int32_t(id), 1);  // 31 stays locked
+        m_pEmotions = static_cast<KOrvanEmotionDlg*>(
+            UI().Manager()->CreateKDialog(u"KOrvanEmotionDlg", 0, 0, 380, 270, 2, 0, 0));
+        m_pEmotions->AddClientWindow(u"KButton", 0, 0, 20, 20, 0, 1);
+        for (const char16_t* page : {u"KSubEmotSymbol", u"KSubEmotAnimat"}) {
+            KWindowBase* p = m_pEmotions->AddClientWindow(page, 0, 0, 360, 80, 0, 0);
+            for (int i = 0; i < 20; ++i) p->AddClientWindow(u"KItemPicture", (i % 10) * 34, (i / 10) * 36, 32, 32, 0, 1);
+            static_cast<KScrollBarBase*>(p->AddClientWindow(u"KScrollBar", 344, 0, 14, 72, 0, 1))->SetViewRange(2);
+            p->InitWindow();
+        }
+        KWindowBase* battle = m_pEmotions->AddClientWindow(u"KSubBattleMessage", 0, 0, 360, 40, 0, 0);
+        for (int i = 0; i < 10; ++i) battle->AddClientWindow(u"KItemPicture", i * 34, 0, 32, 32, 0, 1);
+        battle->InitWindow();
+        m_pEmotions->InitWindow();
+        Sent().Clear();
+        TakeLines();
+    }
+    int ShownIcons(KSubEmotPageBase* page) const {
+        int n = 0;
+        for (KItemPicture* icon : page->m_apIcon)
+            if (icon && !icon->IsHidden()) ++n;
+        return n;
+    }
+    KOrvanEmotionDlg* m_pEmotions = nullptr;
+};
+
+}  // namespace
+
+TEST_F(EmotionWindowTest, TheSymbolPageShowsTheUnlockedSymbolsAndAClickPlaysThem) {
+    ASSERT_NE(m_pEmotions->m_pSymbolPage, nullptr);
+    KSubEmotSymbol* page = m_pEmotions->m_pSymbolPage;
+    EXPECT_EQ(ShownIcons(page), 3);
+    EXPECT_FALSE(page->m_apIcon[2]->IsHidden());
+    EXPECT_TRUE(page->m_apIcon[3]->IsHidden());
+    // One row down shows none of the three.
+    page->OnScrollBarNotify(1);
+    EXPECT_EQ(ShownIcons(page), 0);
+    page->OnScrollBarNotify(0);
+    // A click and a double click on the first icon play symbol 24; a right
+    // click does nothing.
+    for (uint32_t command : {kClick, (7u << 16) | 3u, (7u << 16) | 2u}) page->OnCommand(command, 0);
+    const auto sent = Sent().Sent();
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[0].mainType, 53);
+    EXPECT_EQ(sent[0].byCmdType, 2);
+    // The drag record of the second icon: kind 5, symbol 26, slot 1.
+    SDragData drag;
+    ASSERT_EQ(page->AskDragData(1, &drag), 1);
+    EXPECT_EQ(drag.m_wDragType, 5);
+    EXPECT_EQ(drag.m_dwItemId, 26u);
+    EXPECT_EQ(drag.m_wSlotIndex, 1);
+    EXPECT_EQ(page->AskDragData(5, &drag), 0);  // a hidden icon
+}
+
+TEST_F(EmotionWindowTest, TheShortcutBarsWordPlaysASymbolWhileTheWindowIsClosed) {
+    m_pEmotions->ShowWindow(eShow_Hide, 0);
+    EXPECT_EQ(m_pEmotions->OnCommand((8u << 16) | 1u, intptr_t(0x1000000 + 30)), 1);
+    const auto sent = Sent().Sent();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].mainType, 53);
+    EXPECT_EQ(sent[0].byCmdType, 2);
+    ASSERT_FALSE(sent[0].payload.empty());
+    EXPECT_EQ(sent[0].payload.back(), 30);
+}
+
+TEST_F(EmotionWindowTest, BadCommandWordsAreLogLines) {
+    KLogCapture log;
+    const intptr_t words[] = {0x2000000 + 24, 0x0030000 + 1, 0x1040000 + 1};
+    for (intptr_t word : words) EXPECT_EQ(m_pEmotions->OnCommand(kClick, word), 0);
+    EXPECT_TRUE(log.Contains(u"nEmotionArgumentType=2"));
+    EXPECT_TRUE(log.Contains(u"nEmotionCommandType=3"));
+    EXPECT_TRUE(log.Contains(u"nEmotionCommandType=4"));
+    EXPECT_TRUE(Sent().Sent().empty());
+}
+
+TEST_F(EmotionWindowTest, MacroFiveNeedsTheTalentAndTogglesThePoisonWindowInModeOne) {
+    ValueScope<uint16_t> kind(KTestDialog::s_wNextKind, 805);
+    KDialogBase* poison = UI().Manager()->CreateKDialog(u"KTestDialog", 0, 0, 100, 100, 2, 0, 0);
+    ASSERT_NE(poison, nullptr);
+    poison->ShowWindow(eShow_Show, 0);
+    m_Player.m_abyTalentValue[3] = 0;
+    m_pEmotions->OnCommand(kClick, intptr_t(0x1030000 + 5));
+    EXPECT_EQ(TakeLines(), std::vector<std::u16string>{u"#1063"});
+    EXPECT_FALSE(poison->IsHidden());
+    m_Player.m_abyTalentValue[3] = 1;
+    m_pEmotions->OnCommand(kClick, intptr_t(0x1030000 + 5));
+    EXPECT_TRUE(poison->IsHidden());
+    m_pEmotions->OnCommand(kClick, intptr_t(0x1030000 + 5));
+    EXPECT_FALSE(poison->IsHidden());
+    EXPECT_TRUE(TakeLines().empty());
+}
+
+TEST_F(EmotionWindowTest, ABattleMessageOffABattleMapInsertsNothing) {
+    m_pMap->m_eInstanceType = 3;
+    EXPECT_EQ(m_pEmotions->OnBattleMessage(257), -1);
+    EXPECT_EQ(TakeLines(), std::vector<std::u16string>{u"#4704"});
+    EXPECT_TRUE(GamePlaySettings() == nullptr || GamePlaySettings()->m_strShareMessage.Find(u"\\S") < 0);
+    // The click of the battle page's first icon reaches the same check.
+    m_pEmotions->m_pBattlePage->OnCommand(kClick, 1);
+    EXPECT_EQ(TakeLines(), std::vector<std::u16string>{u"#4704"});
+}
+
+TEST_F(EmotionWindowTest, EscapeWithTheCloseButtonDisabledKeepsTheWindow) {
+    m_pEmotions->ShowWindow(eShow_Show, 0);
+    m_pEmotions->m_pCloseBtn->SetButtonDefaultState(2);
+    m_pEmotions->OnCancel();
+    EXPECT_FALSE(m_pEmotions->IsHidden());
+    m_pEmotions->m_pCloseBtn->SetButtonDefaultState(0);
+    m_pEmotions->OnCancel();
+    EXPECT_TRUE(m_pEmotions->IsHidden());
+}
