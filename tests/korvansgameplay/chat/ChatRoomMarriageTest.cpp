@@ -155,6 +155,7 @@ TEST_F(ChatRoomTest, BadRoomMessagesAreDropped) {
     const SCase cases[] = {
         {"a cut lobby page", 1, SocialPayload(2)},
         {"rooms past the lobby page", 1, SocialPayload(8).U8(2, 3)},
+        {"rooms past a refreshed page", 3, SocialPayload(4 + 76).U8(2, 2)},
         {"a cut leave", 7, SocialPayload(6)},
         {"a cut entry", 10, SocialPayload(5)},
         {"an unknown sub command", 42, SocialPayload(8)},

@@ -9,9 +9,13 @@
 
 #include "ChatRoomTestSupport.h"
 #include "PlatformClock.h"
+#include "RoomWorld.h"
+#include "bridge/GameMessage.h"
 #include "PlatformPath.h"
 #include "SocialTestSupport.h"
 #include "base/GamePlaySettings.h"
+#include "base/MiniGameHooks.h"
+#include "base/PopupCallbackData.h"
 #include "base/SysFunctionManager.h"
 #include "chat/ChatRoomManager.h"
 #include "mail/KOrvanAddNewChatRoomDlg.h"
@@ -401,4 +405,128 @@ TEST_F(ChatRoomWindowsTest, TheNewRoomRequestCarriesTheTargetAndNeverAStalePassw
     Sent().Clear();
     create->OnCreate();
     EXPECT_TRUE(SentRooms().empty());
+}
+
+TEST_F(ChatRoomWindowsTest, EnglishRegionsFindTheExtendWindows) {
+    KOrvanChatRoomVirClass* extend = MakeChatRoomWindow(UI().Manager(), u"KOrvanChatRoomExtendDlg");
+    ASSERT_NE(extend, nullptr);
+    EXPECT_EQ(m_pRoom->GetDialogKind(), 2052);
+    EXPECT_EQ(extend->GetDialogKind(), 2087);
+    struct SCase {
+        int32_t region;
+        bool english;
+    };
+    for (const SCase c : {SCase{0, false}, SCase{3, true}, SCase{6, true}, SCase{7, true}, SCase{2, false}}) {
+        SCOPED_TRACE(c.region);
+        Region().Set(c.region);
+        EXPECT_EQ(KOrvanChatRoomVirClass::Find(), c.english ? extend : m_pRoom);
+    }
+    Region().Set(0);
+}
+
+TEST_F(ChatRoomWindowsTest, AScreenLowerThanTheWindowMovesItUpAndShrinksIt) {
+    ASSERT_NE(m_pRoom, nullptr);
+    m_pRoom->SetRelativePos(20, 200);
+    m_pRoom->OnAdjustLayout(800, 380);
+    EXPECT_EQ(m_pRoom->m_nY, 0);
+    EXPECT_EQ(m_pRoom->m_nHeight, 380);
+    EXPECT_EQ(m_pRoom->m_bMoving, 0);
+    // A window that fits but reaches below the screen moves to the top.
+    m_pRoom->SetRelativePos(20, 300);
+    m_pRoom->OnAdjustLayout(800, 600);
+    EXPECT_EQ(m_pRoom->m_nY, 0);
+    EXPECT_EQ(m_pRoom->m_nHeight, 380);
+}
+
+TEST_F(ChatRoomWindowsTest, AnInvitationDuringAMiniGameIsRefusedAtOnce) {
+    ValueScope<bool (*)()> playing(SMiniGameHooks::s_pfnPlayingMiniGame, [] { return true; });
+    const SocialPayload invitation = SocialPayload(72).U16(0, 0x0009).Text(4, u"Bob").Text(38, u"Den");
+    EXPECT_EQ(Send(kRoomMain, 16, invitation), 0);
+    const auto sent = SentRooms();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0], (SSentGameMessage{2, kRoomMain, 17, {2, 0, 0, 0, 0x09, 0x00}}));
+}
+
+TEST_F(ChatRoomWindowsTest, APasswordAskedForARoomByNumberEntersThatRoom) {
+    auto* lobby = MakeLobby();
+    ASSERT_NE(lobby, nullptr);
+    UI().Manager()->CreateKDialog(u"KOrvanPopupInputDlg", 0, 0, 282, 161, 2, 0, 1);
+    EXPECT_EQ(Send(kRoomMain, 13, SocialPayload(4).U16(0, 7)), 0);
+    EXPECT_EQ(lobby->GetPendingRoomID(), 7);
+    SPopupCallbackData typed{};
+    typed.nResult = 1;
+    const std::u16string password = u"1234";
+    for (size_t i = 0; i < password.size(); ++i) typed.szText[i] = password[i];
+    Sent().Clear();
+    KOrvanChatRoomLobbyVirClass::EnterRoomByIDInputPasswdsCallBack(lobby, &typed, int32_t(sizeof(typed)));
+    auto sent = SentRooms();
+    ASSERT_EQ(sent.size(), 1u);
+    ASSERT_EQ(sent[0].payload.size(), 38u);
+    EXPECT_EQ(sent[0].payload[0], 7);
+    EXPECT_EQ(sent[0].payload[4], '1');
+    EXPECT_EQ(sent[0].payload[10], '4');
+    // An empty password sends nothing (the box 18938).
+    SPopupCallbackData empty{};
+    empty.nResult = 1;
+    Sent().Clear();
+    KOrvanChatRoomLobbyVirClass::EnterRoomByIDInputPasswdsCallBack(lobby, &empty, int32_t(sizeof(empty)));
+    EXPECT_TRUE(SentRooms().empty());
+}
+
+TEST_F(ChatRoomWindowsTest, TheTestServersRoomsCanBeEnteredTalkedInAndLeft) {
+    auto* lobby = MakeLobby();
+    ASSERT_NE(lobby, nullptr);
+    testserver::RoomWorld world;
+    world.SetPlayerName(u"Hero");
+    // Hands what the client sent to the server and its answers back.
+    auto roundTrip = [&] {
+        const std::vector<SSentGameMessage> sent = Sent().Sent();
+        Sent().Clear();
+        for (const SSentGameMessage& out : sent) {
+            testserver::Message m;
+            m.bytes = {out.route, 0, out.mainType, out.byCmdType};
+            m.bytes.insert(m.bytes.end(), out.payload.begin(), out.payload.end());
+            std::vector<std::vector<uint8_t>> replies;
+            world.React(m, kHeroId, replies);
+            for (const auto& reply : replies) {
+                SocialPayload payload;
+                for (size_t i = 4; i < reply.size(); ++i) payload.U8(i - 4, reply[i]);
+                EXPECT_EQ(Send(reply[2], reply[3], payload), 0);
+            }
+        }
+    };
+    CMessageWriter ask;
+    WriteProtoHeader(ask, eDestServerType_Center, eMainFuncType_ChatRoom, 0);
+    ask.WriteZeros(4);
+    SendGameMessage(ask, false);
+    roundTrip();
+    EXPECT_FALSE(lobby->IsHidden());
+    ASSERT_EQ(lobby->RoomCount(), 2);
+    EXPECT_EQ(lobby->m_vecRooms[0].bLocked, 1);
+    // Room 8 is open: in at once, with Ann, the player and Bob.
+    lobby->SetSelectChatRoom(1);
+    lobby->OnEnterRoom();
+    roundTrip();
+    EXPECT_EQ(m_Player.m_nChatRoomId, 8);
+    EXPECT_TRUE(lobby->IsHidden());
+    EXPECT_FALSE(m_pRoom->IsHidden());
+    EXPECT_EQ(m_pRoom->GetMemberWin()->MemberCount(), 3);
+    m_pRoom->m_pInput->OnChar(u"hi");
+    m_pRoom->OnSendMsg();
+    roundTrip();
+    EXPECT_EQ(BoardTexts(m_pRoom).back(), u"hi");
+    m_pRoom->OnLeaveRoomMsgDlgCallBack();
+    roundTrip();
+    EXPECT_EQ(m_Player.m_nChatRoomId, -1);
+    EXPECT_TRUE(m_pRoom->IsHidden());
+    EXPECT_TRUE(BoardTexts(m_pRoom).empty());
+    // Bob's room wants "1234": another password is refused (21/21 code 1).
+    testserver::Message wrong;
+    wrong.bytes = {2, 0, 21, 9, 7, 0, 0, 0, 'x', 0};
+    wrong.bytes.resize(42, 0);
+    std::vector<std::vector<uint8_t>> replies;
+    world.React(wrong, kHeroId, replies);
+    ASSERT_EQ(replies.size(), 1u);
+    EXPECT_EQ(replies[0][3], 21);
+    EXPECT_EQ(replies[0][4], 1);
 }
