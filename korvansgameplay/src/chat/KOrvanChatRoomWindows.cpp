@@ -17,6 +17,7 @@
 #include "files/KSystemConfig.h"
 #include "pawn/KPlayerBase.h"
 #include "render/KRenderInterface.h"
+#include "scene/KViewport.h"
 #include "ui/KButtonBase.h"
 #include "ui/KComboBox.h"
 #include "ui/KLabel.h"
@@ -502,6 +503,9 @@ int KOrvanChatRoomVirClass::OnLButtonDown(const KPoint& origin, const KPoint& cu
 
 int KOrvanChatRoomVirClass::OnMouseMove(const KPoint& origin, const KPoint& cursor, int32_t dx, int32_t dy) {
     const bool pressed = m_pGripBtn && m_pGripBtn->m_nButtonState == 1;
+    const bool overGrip =
+        m_pGripBtn && m_pGripBtn->MouseCursorInWindow(origin.x + m_nX, origin.y + m_nY, cursor.x, cursor.y);
+    if (g_pActiveViewport) g_pActiveViewport->SetCursorType(overGrip || m_bResizing ? 14 : 0);
     if (m_bMoving && (pressed || m_bResizing)) {
         const int32_t top = m_nY;
         if (!m_bResizing) {
@@ -532,6 +536,7 @@ int KOrvanChatRoomVirClass::OnLButtonUp(const KPoint& origin, const KPoint& curs
 
 void KOrvanChatRoomVirClass::OnLeaveWindow() {
     KDialogBase::OnLeaveWindow();
+    if (g_pActiveViewport) g_pActiveViewport->SetCursorType(0);
     m_bResizing = 0;
 }
 
