@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "base/EmotionWindowHooks.h"
 #include "base/GamePlaySettings.h"
 #include "base/MapRecords.h"
 #include "base/SocialWire.h"
@@ -44,6 +45,13 @@ namespace {
 
 constexpr uint32_t kEmotionIconCommand = 7;
 constexpr int32_t kMacroLegalCommand = 16;
+
+const bool g_bEmotionWindowHooksSet = (SEmotionWindowHooks::s_pfnOnStallFunc =
+                                           [] {
+                                               if (KOrvanEmotionDlg* emotions = KOrvanEmotionDlg::Find())
+                                                   emotions->OnStallFunc();
+                                           },
+                                       true);
 
 CMotionManager* Motions() { return CMotionManager::Exists() ? CMotionManager::Instance() : nullptr; }
 

@@ -1,11 +1,11 @@
 // The map windows' answers (base/MapWindowHooks.h): the main player, the
 // map manager's records, the actors of the bridge's registry, the worn
 // equipment's damage and the pre-loaded NPCs, set when the program loads.
+#include "base/EmotionWindowHooks.h"
 #include "base/MapWindowHooks.h"
 
 #include "bridge/GameClientBridge.h"
 #include "character/KOrvanCharStateDlg.h"
-#include "chat/KOrvanEmotionDlg.h"
 #include "items/ItemManager.h"
 #include "items/KOrvanBackpackMainDlg.h"
 #include "pawn/KNPCBase.h"
@@ -110,7 +110,7 @@ const bool g_bMapWindowHooksSet =
              if (!KWindowManager::Exists()) return;
              if (auto* backpack = KWindowManager::Instance()->FindDialog<KOrvanBackpackMainDlg>(KOrvanBackpackMainDlg::kKind))
                  backpack->ReceiveAllAlonePage();
-             if (KOrvanEmotionDlg* emotions = KOrvanEmotionDlg::Find()) emotions->OnStallFunc();
+             SEmotionWindowHooks::OnStallFunc();
          },
      SMapWindowHooks::s_pfnBattleInfoReq =
          [] {
