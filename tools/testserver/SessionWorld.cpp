@@ -300,6 +300,8 @@ Reaction SessionWorld::React(uint64_t session, const Message& m, bool handshake)
                 p.items.Put(kLookItemSlot, AppearanceWorld::kHairDyeId, 1);
             if (m_options.lookItems && p.items.At(kLookItemSlot + 1).empty())
                 p.items.Put(kLookItemSlot + 1, OptionWorld::kPetSalveId, 1);
+            if (m_options.lookItems && p.items.At(kLookItemSlot + 2).empty())
+                p.items.Put(kLookItemSlot + 2, kSampleRepairToolId, 1);
             p.maps.SetMainId(id);
             p.equip.SetMainId(id);
             for (auto& message : p.items.AfterSpawn()) reaction.replies.push_back(std::move(message));

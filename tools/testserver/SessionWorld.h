@@ -78,10 +78,14 @@ public:
         bool storekeeper = false;
         // The backpack's fourth page holds the hair dye
         // (AppearanceWorld::kHairDyeId) in its first slot, kLookItemSlot,
-        // and the pet salve (OptionWorld::kPetSalveId) in the next.
+        // and the pet salve (OptionWorld::kPetSalveId) in the next, and a
+        // repair tool (kSampleRepairToolId) in the one after.
         bool lookItems = false;
     };
     static constexpr int kLookItemSlot = 60;
+    // The mending hammer (function 50): it mends a worn piece to its full
+    // endurance; the sample sword enters at endurance 0.
+    static constexpr uint32_t kSampleRepairToolId = 2601;
 
     explicit SessionWorld(const Options& options);
     ~SessionWorld();

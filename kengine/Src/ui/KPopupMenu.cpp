@@ -1,6 +1,7 @@
 #include "ui/KPopupMenu.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <tinyxml.h>
 
 #include "core/ClassPropertiesRiri.h"
@@ -193,6 +194,7 @@ int KPopupMenu::MenuItemDeployment() {
     ClearRenderBuffer();
     if (m_pMenuData && m_pMenuData->GetRoot())
         LayoutPanel(KPoint{m_nDockX, m_nDockY}, m_nDockX, m_pMenuData->GetRoot(), m_bOpenRight, m_bOpenDown);
+    FitRectangleToPanels();
     return 0;
     K_GUARD_END(u"KPopupMenu::MenuItemDeployment")
 }
@@ -250,6 +252,26 @@ void KPopupMenu::LayoutPanel(const KPoint& anchor, int32_t left, SMenuItem* pare
     panel->SetPic(KBasicString(u"NALLIANCE.ALS019"), 0.0f, 0.0f, 32.0f, 32.0f, 12.0f, 12.0f);
     panel->m_bHidden = 1;
     m_vecPanels.PushBack(panel);
+}
+
+void KPopupMenu::FitRectangleToPanels() {
+    if (m_vecPanels.IsEmpty()) {
+        SetRelativePos(m_nDockX, m_nDockY);
+        m_nWidth = m_nHeight = 0;
+        return;
+    }
+    int32_t left = INT32_MAX, top = INT32_MAX, right = INT32_MIN, bottom = INT32_MIN;
+    for (const KWindowBase* panel : m_vecPanels) {
+        if (!panel) continue;
+        left = std::min(left, panel->m_nX);
+        top = std::min(top, panel->m_nY);
+        right = std::max(right, panel->m_nX + panel->m_nWidth);
+        bottom = std::max(bottom, panel->m_nY + panel->m_nHeight);
+    }
+    if (left > right) return;
+    SetRelativePos(left, top);
+    m_nWidth = right - left;
+    m_nHeight = bottom - top;
 }
 
 SMenuItem* KPopupMenu::FindCommandTarget(const KPoint& point, SMenuItem*) {
@@ -364,9 +386,9 @@ void KPopupMenu::RenderWindow(const KPoint& origin, int32_t mode) {
         return;
     }
     KColor white = kMenuWhite;
-    // A panel adds its own position (relative to the menu at 0, 0).
+    // A panel adds its own position (screen coordinates, as the texts).
     for (KWindowBase* panel : m_vecPanels)
-        if (panel) panel->DrawCacheBackPic(float(origin.x + m_nX), float(origin.y + m_nY), 1.0f, 1.0f, 0, &white, 0, -1, 1);
+        if (panel) panel->DrawCacheBackPic(float(origin.x), float(origin.y), 1.0f, 1.0f, 0, &white, 0, -1, 1);
     const KPoint cursor = CInputManager::Instance()->m_ptCursor;
     SMenuItem* hovered = m_pMenuData ? FindCommandTarget(cursor, m_pMenuData->GetRoot()) : nullptr;
     if (hovered && hovered->m_nCmdID != 0) {
@@ -390,6 +412,6 @@ void KPopupMenu::RenderWindow(const KPoint& origin, int32_t mode) {
             g_KRenderInterface->DrawText(origin.x + record->m_nX, origin.y + record->m_nY, record->m_strText.c_str(),
                                          &color, 0, 0, kFontSize);
         }
-    RenderChilds(KPoint{origin.x + m_nX, origin.y + m_nY}, mode);
+    RenderChilds(origin, mode);
     K_GUARD_END(u"KPopupMenu::RenderWindow")
 }

@@ -5,7 +5,10 @@
 // an owner window or controller. The menu lays its panels out from the dock
 // point (switching direction near the screen edges), opens sub-menus when
 // the cursor rests on them, toggles check items and reports the chosen item
-// to its owner with command 6 and the item's address.
+// to its owner with command 6 and the item's address. The panels and texts
+// are laid out in screen coordinates; the menu's own rectangle is kept to
+// the bounding box of its panels, so hit tests and lookups by rectangle
+// find what it draws.
 //
 // Main thread only.
 #include <cstdint>
@@ -170,6 +173,7 @@ public:
     static int32_t s_bShowing;  // guards the one show-time layout
 
 private:
+    void FitRectangleToPanels();
     void LayoutPanel(const KPoint& anchor, int32_t left, SMenuItem* parent, int32_t openRight, int32_t openDown);
     void Hide();
 };

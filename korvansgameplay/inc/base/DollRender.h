@@ -13,7 +13,9 @@ class KRenderTexture;
 class KSkeletalMeshActor;
 
 // Clears the texture, draws the doll with the view and projection given and
-// restores the render target and the active viewport's transforms. False
+// restores the render target and the active viewport's transforms; a
+// mount that is not hidden is drawn under the doll, at its place. False
 // when the texture could not be made the target (nothing drawn).
 bool RenderDollToTexture(KRenderInterface* renderer, KRenderTexture* target, KSkeletalMeshActor* doll,
-                         const KMatrix& view, const KMatrix& projection, KVector<KLight*>& lights);
+                         const KMatrix& view, const KMatrix& projection, KVector<KLight*>& lights,
+                         KSkeletalMeshActor* mount = nullptr);

@@ -158,6 +158,8 @@ public:
     int32_t m_nTurnBarRefreshes = 0;
     // The doll: a copy of the player's look, its light, texture and camera.
     KSkeletalMeshActor* m_pDoll = nullptr;
+    KSkeletalMeshActor* m_pMountDoll = nullptr;  // the player's mount while he rides
+    int32_t m_nDollWeaponEffects = 0;             // effects the last copy spawned
     KRenderTexture* m_pRenderTexture = nullptr;
     KVector<KLight*> m_vecpDollLight;
     KMatrix m_matProjection;

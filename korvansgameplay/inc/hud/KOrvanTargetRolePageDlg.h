@@ -6,16 +6,29 @@
 // while ENABLESHOWOTHERINFO is on. Children as the role page's
 // (character/KRolePage.h). Escape hides it; hiding clears the doll.
 //
+// The doll drawn in the window is a model copy of the observed player's
+// look (KPlayerBase::CopyLookInto) dressed from the answer's worn records
+// (KPlayerBase::DressDollFromWorn: cloak emblem, weapon effects, mount),
+// drawn into its own 1024 x 768 texture whose region (369, 276, 293 x 262)
+// stands at (72, 112); the held turn buttons turn it 1024 units a tick. A
+// slot's second tip is the main player's own piece at that position.
+//
 // Main thread only.
 #include <array>
 #include <cstdint>
 
 #include "base/OrvansDialogKinds_Hud_Equip.h"
 #include "character/KRolePage.h"
+#include "core/KMath.h"
+#include "core/KVector.h"
 #include "ui/KDialogBase.h"
+#include "ui/KOrvanTipReferenceData.h"
 
 class KItemPicture;
+class KLight;
 class KPlayerBase;
+class KRenderTexture;
+class KSkeletalMeshActor;
 
 class KOrvanTargetRolePageDlg : public KDialogBase {
     DECLARE_KRUNTIME_CLASS(KOrvanTargetRolePageDlg)
@@ -28,6 +41,16 @@ public:
     int OnShowWindow(int32_t shown) override;
     void OnCancel() override;
     void TickWindow(KViewport* viewport, double elapsed) override;
+    void RenderWindow(const KPoint& origin, int32_t mode) override;
+    // A slot (0-16; 13 only with the debug output on) with a piece worn by
+    // the observed player: its tooltip; while the second tip is asked, the
+    // main player's own piece at that position (none: no tip). 1: no tip.
+    int QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode, int32_t* direction,
+                     int32_t index) override;
+    // The model copy of the observed player's look, dressed from the worn
+    // records; nothing before the observed player's model is loaded.
+    void LoadingPlayerDoll(KPlayerBase* observed);
+    void RenderPlayerDoll(const KPoint& at);
 
     // Fills the doll from the answer's payload and shows the window: 0, or
     // -1 when ignored (no doll, the main player's own id, no such player).
@@ -53,4 +76,15 @@ public:
     uint64_t m_qwObservedID = 0;
     uint8_t m_byTurning = 0;
     int32_t m_nDollYaw = 0;
+    KOrvanTipReferenceData m_TipData;
+    KSkeletalMeshActor* m_pDollModel = nullptr;
+    KSkeletalMeshActor* m_pMountDoll = nullptr;
+    KRenderTexture* m_pRenderTexture = nullptr;
+    KVector<KLight*> m_vecpDollLight;
+    KMatrix m_matProjection;
+    int32_t m_bDollLoaded = 0;
+    int32_t m_nDollRenders = 0;
+    int32_t m_nDollWeaponEffects = 0;
+    float m_fCameraX = -80.0f;
+    float m_fCameraZ = 12.0f;
 };

@@ -455,6 +455,12 @@ public:
     // doll by name (the doll loads them itself); attachment slots whose bit
     // is set in skippedAttachments are left out (KPlayerBase_Doll.cpp).
     void CopyLookInto(KSkeletalMeshActor* doll, uint32_t skippedAttachments) const;
+    // What this pawn's worn records say, put on a doll that holds a copy
+    // of look's model: the cloak's emblem switch (a guild cloak at 12, with
+    // look's emblem sheet) and dye, the weapon effects of enchanted weapons
+    // at 8 and 6, and look's mount copied into mountDoll (hidden when look
+    // does not ride). The count of weapon effects spawned.
+    int DressDollFromWorn(KSkeletalMeshActor* doll, const KPlayerBase* look, KSkeletalMeshActor* mountDoll);
 
     // ================= KPlayerBase_GamePlay_EquipMessages.cpp =================
     // The put-on request (46/8) of the item in a backpack slot: positions
@@ -485,6 +491,11 @@ public:
     int S2CUnuseEquip_Pure(const struct SUnuseEquipAnswer& answer);
     // The refresh of the windows and values after a worn item changed.
     void RefreshAfterEquipChange();
+    // A piece that left the doll for a backpack slot keeps its guild cloak
+    // (a cloak of class 114 with the system flag 0x400000), its maker's
+    // name (ENABLEFORGENAME) and its lowered level (ENABLEEQUIPLOWERLEV),
+    // the last two for ranked equipment up to class 116 only.
+    void CarryWornDataToBackpack(const CCompItemData& old, int32_t slot);
     // The confirmation box's OK (function codes 35 and 36): the pending
     // put-on sent again, confirmed and unlimited.
     void UseEquipBoxAnswer(int32_t answer);

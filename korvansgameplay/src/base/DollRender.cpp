@@ -9,13 +9,19 @@
 #include "scene/KViewport.h"
 
 bool RenderDollToTexture(KRenderInterface* renderer, KRenderTexture* target, KSkeletalMeshActor* doll,
-                         const KMatrix& view, const KMatrix& projection, KVector<KLight*>& lights) {
+                         const KMatrix& view, const KMatrix& projection, KVector<KLight*>& lights,
+                         KSkeletalMeshActor* mount) {
     if (!renderer || !target || !doll || target->SetRenderTarget(0, 0) != 0) return false;
     const KColor clear{0, 0, 0, 0};
     KViewport* viewport = g_pActiveViewport;
     renderer->Clear(viewport ? viewport->GetWindowRecord() : nullptr, 0, 1, 1, &clear, 1.0f);
     renderer->SetTransform(2, &view);
     renderer->SetTransform(3, &projection);
+    if (mount && !mount->m_bHide) {
+        mount->m_Pos = doll->m_Pos;
+        mount->m_Rot = doll->m_Rot;
+        mount->Render(nullptr, &lights, 0);
+    }
     doll->Render(nullptr, &lights, 0);
     target->RestoreRenderTarget(0, 0);
     if (viewport) {

@@ -449,6 +449,14 @@ void KRolePage::CreatePlayerDoll() {
             m_pDoll->InitProperties();
         }
     }
+    if (!m_pMountDoll) {
+        m_pMountDoll = static_cast<KSkeletalMeshActor*>(KObject::CreateObject(KRUNTIME_CLASS(KSkeletalMeshActor)));
+        if (m_pMountDoll) {
+            m_pMountDoll->SetupProperties();
+            m_pMountDoll->InitProperties();
+            m_pMountDoll->m_bHide = 1;
+        }
+    }
     if (m_vecpDollLight.IsEmpty())
         if (auto* sun = static_cast<KLight*>(KObject::CreateObject(KRUNTIME_CLASS(KSunLight)))) m_vecpDollLight.PushBack(sun);
 }
@@ -581,6 +589,8 @@ void KRolePage::Destroy() {
     m_pMenuData = nullptr;
     if (m_pDoll && !m_pDoll->IsDestroyed()) m_pDoll->Destroy();
     m_pDoll = nullptr;
+    if (m_pMountDoll && !m_pMountDoll->IsDestroyed()) m_pMountDoll->Destroy();
+    m_pMountDoll = nullptr;
     for (KLight* light : m_vecpDollLight)
         if (light && !light->IsDestroyed()) light->Destroy();
     m_vecpDollLight.Resize(0);
@@ -622,6 +632,7 @@ void KRolePage::LoadingPlayerDoll() {
     m_pDoll->DirectQueryResource();
     m_pDoll->RefreshMeshSectionEffectAttachment();
     m_pDoll->m_fCurKeyFrame = player->m_fCurKeyFrame;
+    m_nDollWeaponEffects = player->DressDollFromWorn(m_pDoll, player, m_pMountDoll);
     SEquipWindowHooks::RefreshDoll();
     ++m_nDollLoads;
     m_bDollNeedsLoading = 0;
@@ -640,7 +651,7 @@ void KRolePage::RenderPlayerDoll(const KPoint& at) {
     m_pDoll->m_Rot = KRotation{0, m_nDollYaw, 0};
     const KMatrix view = KLookAtLHMatrix(KVector3{m_fCameraX, 0.0f, m_fCameraZ}, KVector3{0.0f, 0.0f, m_fCameraZ},
                                          KVector3{0.0f, 0.0f, 1.0f});
-    if (RenderDollToTexture(renderer, m_pRenderTexture, m_pDoll, view, m_matProjection, m_vecpDollLight)) ++m_nDollRenders;
+    if (RenderDollToTexture(renderer, m_pRenderTexture, m_pDoll, view, m_matProjection, m_vecpDollLight, m_pMountDoll)) ++m_nDollRenders;
     const KColor white{GetAlphaLevel(0), 255, 255, 255};
     renderer->DrawTile(static_cast<KTexture*>(m_pRenderTexture), 369.0f, 276.0f, float(at.x + 41), float(at.y + 27), 293.0f,
                        262.0f, 1.0f, 1.0f, 0, &white, 0, 0, 0);

@@ -1,6 +1,9 @@
 // The observed player's role page (hud/KOrvanTargetRolePageDlg.h).
 #include "hud/KOrvanTargetRolePageDlg.h"
 
+#include "actors/ActorManager.h"
+#include "actors/KSkeletalMeshActor.h"
+#include "base/DollRender.h"
 #include "base/StringInfoManager.h"
 #include "base/SysFunctionManager.h"
 #include "bridge/GameClientBridge.h"
@@ -9,7 +12,13 @@
 #include "items/CompItemData.h"
 #include "items/EquipMessages.h"
 #include "items/ItemManager.h"
+#include "input/InputManager.h"
 #include "pawn/KPlayerBase.h"
+#include "render/KRenderInterface.h"
+#include "resources/KTexture.h"
+#include "scene/KLight.h"
+#include "ui/KButtonBase.h"
+#include "ui/KWindowManager.h"
 #include "skills/ConstSet.h"
 #include "ui/KItemPicture.h"
 #include "ui/KWindowManager.h"
@@ -62,12 +71,44 @@ void KOrvanTargetRolePageDlg::InitWindow() {
             if (kOldY[i] >= 0 && m_apSlot[size_t(i)]) m_apSlot[size_t(i)]->MoveTo(m_apSlot[size_t(i)]->m_nX, kOldY[i], 0);
     }
     if (!m_pDoll) m_pDoll = new KObservedDoll;
+    if (!m_pRenderTexture) {
+        m_pRenderTexture = static_cast<KRenderTexture*>(KObject::CreateObject(KRUNTIME_CLASS(KRenderTexture)));
+        if (m_pRenderTexture) {
+            m_pRenderTexture->Initial(KRolePage::kDollTextureWidth, KRolePage::kDollTextureHeight);
+            m_pRenderTexture->AddRef();
+        }
+    }
+    for (KSkeletalMeshActor** actor : {&m_pDollModel, &m_pMountDoll}) {
+        if (*actor) continue;
+        *actor = static_cast<KSkeletalMeshActor*>(KObject::CreateObject(KRUNTIME_CLASS(KSkeletalMeshActor)));
+        if (!*actor) continue;
+        (*actor)->m_Rot = KRotation{0, 0x4000, 0};
+        (*actor)->SetupProperties();
+        (*actor)->InitProperties();
+    }
+    if (m_pMountDoll) m_pMountDoll->m_bHide = 1;
+    if (m_vecpDollLight.IsEmpty())
+        if (auto* sun = static_cast<KLight*>(KObject::CreateObject(KRUNTIME_CLASS(KSunLight)))) m_vecpDollLight.PushBack(sun);
+    m_matProjection = KPerspectiveFovLHMatrix(1.0471731f, float(KRolePage::kDollTextureWidth),
+                                              float(KRolePage::kDollTextureHeight), 1.0f, 11000.0f);
     K_GUARD_END(u"KOrvanTargetRolePageDlg::InitWindow")
 }
 
 void KOrvanTargetRolePageDlg::Destroy() {
     delete m_pDoll;
     m_pDoll = nullptr;
+    for (KSkeletalMeshActor** actor : {&m_pDollModel, &m_pMountDoll}) {
+        if (*actor && !(*actor)->IsDestroyed()) (*actor)->Destroy();
+        *actor = nullptr;
+    }
+    for (KLight* light : m_vecpDollLight)
+        if (light && !light->IsDestroyed()) light->Destroy();
+    m_vecpDollLight.Resize(0);
+    if (m_pRenderTexture && !m_pRenderTexture->IsDestroyed()) {
+        if (m_pRenderTexture->m_nRefCount > 0) m_pRenderTexture->Release();
+        if (m_pRenderTexture->m_nRefCount == 0 && !m_pRenderTexture->IsDestroyed()) m_pRenderTexture->Destroy();
+    }
+    m_pRenderTexture = nullptr;
     KDialogBase::Destroy();
 }
 
@@ -103,6 +144,7 @@ int KOrvanTargetRolePageDlg::UpdateDataFromServer(const uint8_t* payload, int32_
         m_pDoll->m_byCharType = observed->m_byCharType;
         m_pDoll->SetPlayerLev(observed->GetLev());
         m_pDoll->m_strName = observed->m_strName;
+        LoadingPlayerDoll(observed);
     }
     for (int32_t t = L::kFirstStat; t <= L::kLastStat; ++t) {
         const uint8_t* value = payload + L::kStatOffset + 2 * (t - L::kFirstStat);
@@ -156,6 +198,9 @@ void KOrvanTargetRolePageDlg::ClearAllData() {
     const CCompItemData empty;
     for (int32_t p = 0; p < KPlayerBase::kDollPositions; ++p) m_pDoll->SetDollEquip(p, &empty, 0);
     m_qwObservedID = 0;
+    m_bDollLoaded = 0;
+    m_nDollWeaponEffects = 0;
+    if (m_pMountDoll) m_pMountDoll->m_bHide = 1;
 }
 
 int KOrvanTargetRolePageDlg::OnShowWindow(int32_t shown) {
@@ -166,7 +211,9 @@ int KOrvanTargetRolePageDlg::OnShowWindow(int32_t shown) {
             return result;
         }
         UpdataData();
+        if (CTipManager::Exists()) CTipManager::Instance()->SetTip2Enable(1, kKind);
     } else {
+        if (CTipManager::Exists()) CTipManager::Instance()->HideTip(this);
         if (KWindowManager::Exists()) {
             KWindowManager::Instance()->ShowDialog(eShow_Hide, eDialog_TargetTurnEquipBarDlg, 0);
             KWindowManager::Instance()->ShowDialog(eShow_Hide, eDialog_TargetRingBarDlg, 0);
@@ -179,5 +226,104 @@ int KOrvanTargetRolePageDlg::OnShowWindow(int32_t shown) {
 void KOrvanTargetRolePageDlg::OnCancel() { ShowWindow(eShow_Hide, 0); }
 
 void KOrvanTargetRolePageDlg::TickWindow(KViewport* viewport, double elapsed) {
+    if (!IsHidden()) {
+        KPoint cursor{-1, -1};
+        if (CInputManager::Exists())
+            cursor = KPoint{int32_t(CInputManager::Instance()->m_ptCursor.x), int32_t(CInputManager::Instance()->m_ptCursor.y)};
+        auto held = [&cursor](KWindowBase* window) {
+            auto* button = dynamic_cast<KButtonBase*>(window);
+            return button && button->m_nButtonState == 1 && button->MouseCursorInWindow(cursor.x, cursor.y);
+        };
+        if (!held(m_apTurnButton[0]) && !held(m_apTurnButton[1])) m_byTurning = 0;
+        else if (m_byTurning == 0) m_byTurning = held(m_apTurnButton[0]) ? 1 : 2;
+        if (m_byTurning == 1) m_nDollYaw = (m_nDollYaw + KRolePage::kTurnStep) & 0xFFFF;
+        if (m_byTurning == 2) m_nDollYaw = (m_nDollYaw - KRolePage::kTurnStep) & 0xFFFF;
+    }
     KDialogBase::TickWindow(viewport, elapsed);
+}
+
+void KOrvanTargetRolePageDlg::LoadingPlayerDoll(KPlayerBase* observed) {
+    K_GUARD_BEGIN
+    if (!observed || !m_pDoll || !m_pDollModel) return;
+    const bool loaded = observed->m_pResourceState == CSkelMeshActorStateFadeInWork::Instance() ||
+                        observed->m_pResourceState == CSkelMeshActorStateRoutineWork::Instance();
+    if (!loaded) return;
+    observed->CopyLookInto(m_pDollModel, 0);
+    m_pDollModel->m_strDefaultMotion = u"W0ID01";
+    m_pDollModel->m_strPlayMotion = u"W0ID01";
+    m_pDollModel->DirectQueryResource();
+    m_pDollModel->RefreshMeshSectionEffectAttachment();
+    m_nDollWeaponEffects = m_pDoll->DressDollFromWorn(m_pDollModel, observed, m_pMountDoll);
+    // The camera from the observed player's unscaled height.
+    const float h = observed->m_fPawnHeight > 0.0f ? observed->m_fPawnHeight : 20.0f;
+    const float aspect = float(KRolePage::kDollTextureWidth) / float(KRolePage::kDollTextureHeight);
+    const bool small = observed->m_byCharType == 8 || observed->m_byCharType == 9;
+    m_fCameraZ = h * (small ? 1.1f : 1.2f);
+    m_fCameraX = -0.79672f * h * aspect * (small ? 7.0f : 8.0f);
+    m_bDollLoaded = 1;
+    OnDirtyNotify();
+    K_GUARD_END(u"KOrvanTargetRolePageDlg::LoadingPlayerDoll")
+}
+
+void KOrvanTargetRolePageDlg::RenderPlayerDoll(const KPoint& at) {
+    KRenderInterface* renderer = g_KRenderInterface;
+    if (!m_bDollLoaded || !m_pDollModel || !m_pRenderTexture || !renderer) return;
+    m_pDollModel->m_Pos = KVector3{0.0f, 0.0f, 0.0f};
+    m_pDollModel->m_Rot = KRotation{0, m_nDollYaw, 0};
+    const KMatrix view = KLookAtLHMatrix(KVector3{m_fCameraX, 0.0f, m_fCameraZ}, KVector3{0.0f, 0.0f, m_fCameraZ},
+                                         KVector3{0.0f, 0.0f, 1.0f});
+    if (RenderDollToTexture(renderer, m_pRenderTexture, m_pDollModel, view, m_matProjection, m_vecpDollLight,
+                            m_pMountDoll))
+        ++m_nDollRenders;
+    const KColor white{GetAlphaLevel(0), 255, 255, 255};
+    renderer->DrawTile(static_cast<KTexture*>(m_pRenderTexture), 369.0f, 276.0f, float(at.x + 72), float(at.y + 112),
+                       293.0f, 262.0f, 1.0f, 1.0f, 0, &white, 0, 0, 0);
+}
+
+void KOrvanTargetRolePageDlg::RenderWindow(const KPoint& origin, int32_t mode) {
+    K_GUARD_BEGIN
+    if (IsHidden()) return;
+    KDialogBase::RenderWindow(origin, mode);
+    if (mode != 1) RenderPlayerDoll(KPoint{origin.x + m_nX, origin.y + m_nY});
+    K_GUARD_END(u"KOrvanTargetRolePageDlg::RenderWindow")
+}
+
+int KOrvanTargetRolePageDlg::QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode,
+                                          int32_t* direction, int32_t index) {
+    K_GUARD_BEGIN
+    (void)hovered;
+    if (startMode) *startMode = 3;
+    if (direction) *direction = 0;
+    m_TipData.Clear();
+    if (!m_pDoll || index < 0 || index > 16 || (index == 13 && !IsDebugOutputOn())) return 1;
+    const uint8_t position = KRolePage::TransRegionView2Real(index);
+    CCompItemData* worn = nullptr;
+    if (position > 16 || m_pDoll->GetDollEquip(position, worn) != 100 || !worn || worn->GetItemID() == 0) return 1;
+    CTipManager* tips = CTipManager::Exists() ? CTipManager::Instance() : nullptr;
+    SItemTipArgument arg;
+    arg.unTargetItemID = worn->GetItemID();
+    arg.nDataSource = 0;
+    if (tips && tips->IsQueryingTip2()) {
+        // The comparison: the main player's own piece at that position.
+        KPlayerBase* main = KPlayerBase::s_pMainPlayer;
+        CCompItemData* own = nullptr;
+        if (!main || main->GetDollEquip(position, own) != 100 || !own || own->GetItemID() == 0) return 1;
+        arg.nOwnerType = 1;
+        arg.nAreaType = 1;
+        arg.byAreaIndex = position;
+        arg.unTargetItemID = own->GetItemID();
+        arg.unOwnerID = uint32_t(main->m_qwObjectId);
+        arg.pItem = own;
+        if (m_TipData.GenerateItemTipData(own->Head(), &arg, nullptr) != 0) return 1;
+    } else {
+        arg.nOwnerType = 0;
+        arg.nAreaType = 6;
+        arg.byAreaIndex = 255;
+        arg.unOwnerID = uint32_t(m_qwObservedID);
+        arg.pItem = worn;
+        if (m_TipData.GenerateItemTipData(worn->Head(), &arg, nullptr) != 0) return 1;
+    }
+    if (data) *data = &m_TipData;
+    return 0;
+    K_GUARD_END(u"KOrvanTargetRolePageDlg::QueryTipData")
 }

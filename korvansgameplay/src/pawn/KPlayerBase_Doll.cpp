@@ -1,9 +1,14 @@
 // KPlayerBase: the copy of the player's look that the interface dolls draw
 // (the state window's portrait, the role page).
+#include "actors/KCloakMeshActor.h"
 #include "actors/KMeshActor.h"
 #include "actors/KSkeletalMeshActor.h"
 #include "actors/KSkeletalMeshSection.h"
 #include "pawn/KPlayerBase.h"
+#include "crafting/ItemMergeManager.h"
+#include "items/CompItemData.h"
+#include "items/ItemManager.h"
+#include "items/WeaponManager.h"
 #include "resources/KMaterial.h"
 #include "resources/KResourceProperity.h"
 
@@ -16,20 +21,25 @@ KBasicString FirstMaterialName(const KVector<KSkelMaterialProperity*>& materials
 // The doll's own copy of a body, skeleton and attachments: the names are
 // copied, the doll loads them itself, so the player may change or end its
 // model while the doll is drawn.
-void CopyPlayerModel(KSkeletalMeshActor* doll, const KPlayerBase* player, uint32_t skipped) {
-    for (int32_t slot = 0; slot < KSkeletalMeshActor::kAttachSlots; ++slot) {
-        if (doll->m_apAttachment[slot] && !doll->m_apAttachment[slot]->IsDestroyed()) doll->m_apAttachment[slot]->Destroy();
-        doll->m_apAttachment[slot] = nullptr;
-    }
+// The body of a skeletal actor (its sections and animation) copied by name.
+void CopySkeleton(KSkeletalMeshActor* doll, const KSkeletalMeshActor* source) {
     for (KSkeletalMeshSection* section : doll->m_vecpMeshSection)
         if (section && !section->IsDestroyed()) section->Destroy();
     doll->m_vecpMeshSection.Resize(0);
     if (!doll->m_pAnimResName)
         doll->m_pAnimResName = static_cast<KSkelAnimProperity*>(KObject::CreateObject(KRUNTIME_CLASS(KSkelAnimProperity)));
-    if (doll->m_pAnimResName && player->m_pAnimResName)
-        doll->m_pAnimResName->SetFullPkgName(player->m_pAnimResName->GetFullName());
-    for (KSkeletalMeshSection* section : player->m_vecpMeshSection)
+    if (doll->m_pAnimResName && source->m_pAnimResName)
+        doll->m_pAnimResName->SetFullPkgName(source->m_pAnimResName->GetFullName());
+    for (KSkeletalMeshSection* section : source->m_vecpMeshSection)
         if (section) doll->AddSection(section->m_strSkelMeshResname, FirstMaterialName(section->m_vecpSectionMaterialProp));
+}
+
+void CopyPlayerModel(KSkeletalMeshActor* doll, const KPlayerBase* player, uint32_t skipped) {
+    for (int32_t slot = 0; slot < KSkeletalMeshActor::kAttachSlots; ++slot) {
+        if (doll->m_apAttachment[slot] && !doll->m_apAttachment[slot]->IsDestroyed()) doll->m_apAttachment[slot]->Destroy();
+        doll->m_apAttachment[slot] = nullptr;
+    }
+    CopySkeleton(doll, player);
     for (int32_t slot = 0; slot < KSkeletalMeshActor::kAttachSlots; ++slot) {
         if (skipped & (1u << slot)) continue;
         auto* worn = dynamic_cast<KMeshActor*>(player->m_apAttachment[slot]);
@@ -46,4 +56,74 @@ void CopyPlayerModel(KSkeletalMeshActor* doll, const KPlayerBase* player, uint32
 
 void KPlayerBase::CopyLookInto(KSkeletalMeshActor* doll, uint32_t skippedAttachments) const {
     if (doll) CopyPlayerModel(doll, this, skippedAttachments);
+}
+
+namespace {
+
+// The enchantment of a worn weapon on a doll attachment: the merge row's
+// effect (its name with the item's class) at the weapon row's place. A
+// grown weapon, or one without an effect, keeps the attachment's own
+// emitters. 1 when an effect was spawned.
+int DressDollWeapon(KActor* attachment, const CCompItemData* record) {
+    auto* mesh = dynamic_cast<KMeshActor*>(attachment);
+    if (!mesh || mesh->IsDestroyed() || !record || record->GetItemID() == 0 || !record->IsGrowWeaponEmpty()) return 0;
+    const uint16_t merge = record->GetMergeID();
+    const SITEMATTR* attr = nullptr;
+    const SItemMergeData* row = nullptr;
+    const SWEAPONATTR* effect = nullptr;
+    if (merge == 0 || !CItemManager::Exists() || CItemManager::Instance()->GetItemData(record->GetItemID(), attr) != 0 ||
+        !attr || !CItemMergeManager::Exists() || CItemMergeManager::Instance()->GetMergeData(merge, row) != 0 || !row ||
+        row->strEmitterPrefix == u"NONE" || !CWeaponManager::Exists() ||
+        CWeaponManager::Instance()->GetWeaponEffectData(attr->unItemID, effect) != 0 || !effect)
+        return 0;
+    mesh->DestroyAllAttachEmitter();
+    mesh->SpawnMeshDefaultAttachEmitter(0);
+    KBasicString name;
+    name.sprintf(u"%s%02d", row->strEmitterPrefix.c_str(), int32_t(attr->wClassify));
+    return mesh->SpawnAttachEmitter(name, effect->vEnchantPos, effect->vEnchantSize, 1, 0) ? 1 : 0;
+}
+
+}  // namespace
+
+int KPlayerBase::DressDollFromWorn(KSkeletalMeshActor* doll, const KPlayerBase* look, KSkeletalMeshActor* mountDoll) {
+    if (!doll) return 0;
+    int effects = 0;
+    CCompItemData* record = nullptr;
+    // The cloak: the emblem switch of a guild cloak (system flag 0x400000)
+    // with the wearer's emblem sheet, and the cloak's dye.
+    if (auto* cloak = dynamic_cast<KCloakMeshActor*>(doll->m_apAttachment[3]); cloak && !cloak->IsDestroyed()) {
+        const SITEMATTR* attr = nullptr;
+        if (GetDollEquip(12, record) == 100 && record && CItemManager::Exists() &&
+            CItemManager::Instance()->GetItemData(record->GetItemID(), attr) == 0 && attr) {
+            cloak->m_bReplaceMaterial = SITEMATTR::HasSystemFunctionFlag(attr, 0x400000);
+            const auto* worn = look ? dynamic_cast<const KCloakMeshActor*>(look->m_apAttachment[3]) : nullptr;
+            cloak->SetReplaceMaterial(cloak->m_bReplaceMaterial && worn ? worn->m_pReplaceMaterial : nullptr);
+            cloak->m_bUseSectionColor = 1;
+            cloak->m_SectionColor = KColor(255, record->GetDyeColor1(), record->GetDyeColor2(), record->GetDyeColor3());
+        }
+    }
+    // Weapon effects: the off hand (8) on attachment 6, the main hand (6) on
+    // attachment 7, and on 6 too for a two-part weapon (class 9).
+    if (GetDollEquip(8, record) == 100) effects += DressDollWeapon(doll->m_apAttachment[6], record);
+    if (GetDollEquip(6, record) == 100 && record) {
+        effects += DressDollWeapon(doll->m_apAttachment[7], record);
+        const SITEMATTR* attr = nullptr;
+        if (CItemManager::Exists() && CItemManager::Instance()->GetItemData(record->GetItemID(), attr) == 0 && attr &&
+            attr->wClassify == 9)
+            effects += DressDollWeapon(doll->m_apAttachment[6], record);
+    }
+    // The mount: the wearer's ridden actor copied by name.
+    if (mountDoll) {
+        const KSkeletalMeshActor* mount = look ? look->GetMount() : nullptr;
+        if (mount && !mount->IsDestroyed()) {
+            CopySkeleton(mountDoll, mount);
+            mountDoll->m_strDefaultMotion = mount->m_strDefaultMotion;
+            mountDoll->m_strPlayMotion = mount->m_strPlayMotion;
+            mountDoll->DirectQueryResource();
+            mountDoll->m_bHide = 0;
+        } else {
+            mountDoll->m_bHide = 1;
+        }
+    }
+    return effects;
 }

@@ -234,6 +234,22 @@ void KPlayerBase::RefreshAfterEquipChange() {
     if (CModifyManager::Exists()) CModifyManager::Instance()->RecvAllUpdateMessage(this, 3, 0);
 }
 
+void KPlayerBase::CarryWornDataToBackpack(const CCompItemData& old, int32_t slot) {
+    const SITEMATTR* attr = EquipMsgItem(old.GetItemID());
+    CCompItemData* item = nullptr;
+    if (!attr || GetItemAreaMain()->GetItemByIdx(slot, item) != 0 || !item || item->GetItemID() != old.GetItemID())
+        return;
+    if (attr->wClassify == 114 && SITEMATTR::HasSystemFunctionFlag(attr, 0x400000))
+        item->nSpecialListIdx = old.nSpecialListIdx;
+    const SEQUIPMENTATTR* equip = nullptr;
+    const bool ranked = attr->wClassify <= 116 && CItemManager::Exists() &&
+                        CItemManager::Instance()->GetEquipmentData(old.GetItemID(), equip) == 0 && equip &&
+                        equip->byEquipRank > 1;
+    if (!ranked) return;
+    if (EquipMsgSwitch(FO_ENABLEFORGENAME)) item->nForgeNameIdx = old.nForgeNameIdx;
+    if (EquipMsgSwitch(FO_ENABLEEQUIPLOWERLEV)) item->nLowerLevIdx = old.nLowerLevIdx;
+}
+
 int KPlayerBase::S2CUseEquip(CMessageReader& message) {
     K_GUARD_BEGIN
     SUseEquipAnswer answer;
@@ -350,6 +366,7 @@ int KPlayerBase::S2CUseEquip_Pure(const SUseEquipAnswer& answer) {
         in.sItem = old.Head();
     }
     ProcTransaction_Backpack(*transaction);
+    if (transaction->byCmdCount == 2) CarryWornDataToBackpack(old, answer.bySlot);
     return 0;
     K_GUARD_END(u"KPlayerBase::S2CUseEquip_Pure")
 }
@@ -421,6 +438,7 @@ int KPlayerBase::S2CUnuseEquip_Pure(const SUnuseEquipAnswer& answer) {
     in.nCount = 1;
     in.sItem = old.Head();
     ProcTransaction_Backpack(*transaction);
+    CarryWornDataToBackpack(old, answer.bySlot);
     return 0;
     K_GUARD_END(u"KPlayerBase::S2CUnuseEquip_Pure")
 }

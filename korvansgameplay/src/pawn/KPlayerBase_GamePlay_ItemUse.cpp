@@ -874,6 +874,13 @@ int KPlayerBase::ProcUseItem_DoFunction(const SUseItemInfo& use) {
     if (!attr) return -1;
     switch (attr->byFunction) {
         case 12: case 69: case 79: return -1;
+        case 50: case 55: case 56: case 58: case 66: case 70:
+            // A tool that acts on an item the player picks next: the cursor
+            // picks the target; the backpack window keeps the tool's record,
+            // which the pick reads (the repair box names its endurance).
+            if (KOrvanBackpackMainDlg* window = UseBackpackWindow()) window->SetConfirmItemInfo(AsConfirmInfo(use));
+            if (!KOrvansWindowManager::Exists()) return -1;
+            return KOrvansWindowManager::Instance()->StartMouseSelectItem(attr->byFunction, 0, nullptr);
         case 67: case 68: case 71: case 72: case 73: case 84: case 86:
             // The choice windows (pets, life skills) come with their features;
             // the backpack window keeps the record they act on.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -410,6 +411,38 @@ TEST_F(PopupMenuTest, HoveringOpensASubMenuBesideItsRowAndASiblingClosesIt) {
     EXPECT_EQ(m_pMenu->m_vecPanels.Count(), 1);
     m_ui.Manager()->ShowPopupMenu(0, m_pOwner, nullptr, m_pData, 0.7f);  // the same owner closes it
     EXPECT_TRUE(m_pMenu->IsHidden());
+}
+
+// The menu's own rectangle holds every panel it draws (a sub-menu's too),
+// so a lookup by rectangle finds the menu where the player sees it, and
+// the window dump lists its captions as rows at their click places.
+TEST_F(PopupMenuTest, TheMenusRectangleHoldsItsPanelsAndTheDumpListsItsRows) {
+    Add(1, u"plain");
+    SMenuItem* sub = Add(2, u"more", 1, 2);
+    Add(21, u"inner", 1, 0, 0, sub);
+    for (const KPoint at : {KPoint{300, 200}, KPoint{1000, 740}}) {
+        Open(at.x, at.y);
+        m_pMenu->OnMouseMove(KPoint{0, 0}, Row(1), 0, 0);
+        ASSERT_EQ(m_pMenu->m_vecPanels.Count(), 2);
+        const KPoint menu = m_pMenu->GetWindowPos();
+        for (const KWindowBase* panel : m_pMenu->m_vecPanels) {
+            EXPECT_GE(panel->m_nX, menu.x);
+            EXPECT_GE(panel->m_nY, menu.y);
+            EXPECT_LE(panel->m_nX + panel->m_nWidth, menu.x + m_pMenu->m_nWidth);
+            EXPECT_LE(panel->m_nY + panel->m_nHeight, menu.y + m_pMenu->m_nHeight);
+        }
+        EXPECT_TRUE(m_pMenu->MouseCursorInWindow(Row(0).x, Row(0).y));
+        const KWindowBase* first = m_pMenu->m_vecPanels[1];
+        EXPECT_TRUE(menu.x == first->m_nX || menu.x == m_pMenu->m_vecPanels[0]->m_nX) << "the box is tight";
+        m_ui.Manager()->ShowPopupMenu(0, m_pOwner, nullptr, m_pData, 0.7f);
+    }
+    Open(300, 200);
+    const std::string dump = m_ui.Manager()->DumpWindowTree();
+    const KWindowBase* panel = m_pMenu->m_vecPanels[0];
+    char row[128];
+    std::snprintf(row, sizeof row, "row 0 pos=%d,%d size=", panel->m_nX + 19, panel->m_nY + 8);
+    EXPECT_NE(dump.find(row), std::string::npos) << dump;
+    EXPECT_NE(dump.find("\"more\""), std::string::npos) << dump;
 }
 
 TEST_F(PopupMenuTest, ItemRecordsSettersClearAndTheLimit) {

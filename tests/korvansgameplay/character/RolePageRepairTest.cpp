@@ -117,6 +117,29 @@ TEST_F(RolePageRepairTest, TheToolDecidesTheTargetAndNothingToRepairAsksNothing)
     EXPECT_EQ(m_pMain->m_bMessageBoxPending, 0);
 }
 
+// Using a repair tool from the backpack starts the select mode (the
+// character window and the backpack locked) with the tool kept as the
+// backpack's pending record; the next click on a worn slot asks. A tool of
+// another kind starts nothing.
+TEST_F(RolePageRepairTest, UsingARepairToolStartsThePickAndTheSlotClickAsks) {
+    ASSERT_NE(m_pBackpack, nullptr);
+    ASSERT_NE(m_pPage, nullptr);
+    for (uint32_t id : {kHammer, kOddTool}) m_pItems->m_arrpItemAttr[id]->pbCareer[0] = 1;  // every career
+    m_pMain->GetItemAreaMain()->SetMaxArea(140);
+    m_pMain->GetItemAreaMain()->PutItem(4, kHammer, 1);
+    m_pMain->GetItemAreaMain()->PutItem(5, kOddTool, 1);
+    Wear(40, 120);
+    EXPECT_EQ(m_pMain->SetUseItemPackage(5), -1) << "function 12 is never used from the backpack";
+    EXPECT_EQ(m_pGame->m_bManualRepairSelectMode, 0);
+    EXPECT_EQ(m_pMain->SetUseItemPackage(4), 0);
+    EXPECT_EQ(m_pGame->m_bManualRepairSelectMode, 1);
+    EXPECT_EQ(m_pBackpack->GetConfirmItemInfo().dwUseItemID, kHammer);
+    EXPECT_EQ(m_pBackpack->GetConfirmItemInfo().byUseSlot, 4);
+    EXPECT_EQ(m_pPage->OnCommand((7u << 16) | 1u, 9), 1);
+    EXPECT_EQ(m_pMain->m_bMessageBoxPending, 1) << "the repair box asks";
+    EXPECT_EQ(m_pBackpack->GetConfirmItemInfo().byTargetSlot, 6);
+}
+
 // Without the string table the box's text is its numbers and item name in
 // order: current, ceiling, target twice.
 TEST_F(RolePageRepairTest, TheBoxNamesTheItemAndItsEndurances) {

@@ -13,6 +13,9 @@
 #include "KLogCapture.h"
 #include "ValueScope.h"
 #include "WindowTestSupport.h"
+#include "actors/KCloakMeshActor.h"
+#include "actors/KSkeletalMeshActor.h"
+#include "actors/KSkeletalMeshSection.h"
 #include "character/KRolePage.h"
 #include "hud/KOrvanEquipBars.h"
 #include "hud/KOrvanEquipDlg.h"
@@ -23,6 +26,7 @@
 #include "items/ItemManager.h"
 #include "ui/KDragDrop.h"
 #include "ui/KItemPicture.h"
+#include "ui/KWindowManager.h"
 
 namespace {
 
@@ -312,9 +316,70 @@ TEST_F(EquipWindowsTest, ObservedPlayerFillsWindow282AndEscapeClearsIt) {
     EXPECT_EQ(page->GetStatText(1).color, (KColor{255, 255, 255, 0}));
     EXPECT_EQ(page->GetStatText(2).color, (KColor{255, 255, 0, 0}));
     EXPECT_EQ(std::u16string(page->GetStatText(2).strText.View()), u"-3");
+    // Slot 9 shows position 6. Its tip is the observed sword's; the second
+    // tip compares it with the main player's own piece there, and without
+    // one there is no second tip. An empty slot has neither.
+    KFormattedTextData* tip = nullptr;
+    EXPECT_EQ(page->QueryTipData(page->m_apSlot[9], &tip, nullptr, nullptr, 9), 0);
+    EXPECT_NE(tip, nullptr);
+    auto* tips = Singletons().Fresh<CTipManager>();
+    tips->m_bQueryingTip2 = 1;
+    tip = nullptr;
+    EXPECT_EQ(page->QueryTipData(page->m_apSlot[9], &tip, nullptr, nullptr, 9), 1) << "the main player wears nothing";
+    EXPECT_EQ(tip, nullptr);
+    Wear(Player(), 6, kSword);
+    EXPECT_EQ(page->QueryTipData(page->m_apSlot[9], &tip, nullptr, nullptr, 9), 0);
+    EXPECT_NE(tip, nullptr);
+    tip = nullptr;
+    EXPECT_EQ(page->QueryTipData(page->m_apSlot[0], &tip, nullptr, nullptr, 0), 1) << "nothing observed at 3";
+    EXPECT_EQ(page->QueryTipData(page->m_apSlot[9], &tip, nullptr, nullptr, 17), 1) << "past the slots";
+    tips->m_bQueryingTip2 = 0;
     page->OnCancel();
     EXPECT_TRUE(page->IsHidden());
     EXPECT_EQ(page->GetDoll()->GetDollEquip(6, worn), 101);
+    EXPECT_EQ(page->QueryTipData(page->m_apSlot[9], &tip, nullptr, nullptr, 9), 1) << "cleared";
+}
+
+// The doll draws what the worn records say: a guild cloak (system flag
+// 0x400000) switches the doll cloak's emblem on, any worn cloak gives it
+// its dye; the wearer's mount is copied by name while he rides and hidden
+// after. A weapon without enchantment spawns no effect.
+TEST_F(EquipWindowsTest, TheDollTakesTheWornCloaksEmblemAndDyeAndTheMount) {
+    constexpr uint32_t kCloak = 1401;
+    Add(kCloak, 114);
+    auto* doll = static_cast<KSkeletalMeshActor*>(KObject::CreateObject(KRUNTIME_CLASS(KSkeletalMeshActor)));
+    auto* mount = static_cast<KSkeletalMeshActor*>(KObject::CreateObject(KRUNTIME_CLASS(KSkeletalMeshActor)));
+    ASSERT_TRUE(doll && mount);
+    auto* cloak = dynamic_cast<KCloakMeshActor*>(KObject::CreateObject(u"KCloakMeshActor"));
+    ASSERT_NE(cloak, nullptr);
+    doll->m_apAttachment[3] = cloak;
+    for (const uint32_t flag : {0x400000u, 0u}) {
+        m_pItems->m_arrpItemAttr[kCloak]->dwSystemFunctionFlag = flag;
+        CCompItemData record;
+        record.SetItemID(kCloak);
+        record.SetCount(1);
+        record.SetDyeColor(10, 20, 30);
+        ASSERT_EQ(Player().SetDollEquip(12, &record, 0), 0);
+        Wear(Player(), 6, kSword);
+        EXPECT_EQ(Player().DressDollFromWorn(doll, &Player(), mount), 0) << "no enchantment, no effect";
+        EXPECT_EQ(cloak->m_bReplaceMaterial, flag ? 1 : 0);
+        EXPECT_EQ(cloak->m_bUseSectionColor, 1);
+        EXPECT_EQ(cloak->m_SectionColor, (KColor{255, 10, 20, 30}));
+        EXPECT_EQ(mount->m_bHide, 1) << "not riding";
+    }
+    auto* ridden = static_cast<KSkeletalMeshActor*>(KObject::CreateObject(KRUNTIME_CLASS(KSkeletalMeshActor)));
+    ASSERT_NE(ridden, nullptr);
+    ridden->AddSection(KBasicString(u"HORSE.BODY"), KBasicString(u"NONE"));
+    ValueScope<KSkeletalMeshActor*> mountActor(Player().m_pMountActor, ridden);
+    ValueScope<int32_t> rideItem(Player().m_nRideItemID, 5001);
+    Player().DressDollFromWorn(doll, &Player(), mount);
+    EXPECT_EQ(mount->m_bHide, 0);
+    ASSERT_EQ(mount->m_vecpMeshSection.Count(), 1);
+    EXPECT_EQ(std::u16string(mount->m_vecpMeshSection[0]->m_strSkelMeshResname.View()), u"HORSE.BODY");
+    Player().m_nRideItemID = 0;
+    Player().DressDollFromWorn(doll, &Player(), mount);
+    EXPECT_EQ(mount->m_bHide, 1) << "off the mount";
+    for (KSkeletalMeshActor* actor : {doll, mount, ridden}) actor->Destroy();
 }
 
 TEST_F(EquipWindowsTest, PickerShowsSixPositionsAndPassesEscapeToOneHost) {

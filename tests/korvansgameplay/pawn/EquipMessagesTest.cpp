@@ -153,6 +153,74 @@ TEST_F(EquipMessagesTest, PutOnAnswerFillsTheDollAndTakesTheItemOutOfTheBackpack
     EXPECT_EQ(Item(12) ? Item(12)->GetItemID() : 0u, kSword);
 }
 
+// The piece that leaves the doll keeps its guild cloak, maker's name and
+// lowered level in the backpack slot it goes to; without the switches, or
+// for unranked equipment, the indexes stay unset.
+TEST_F(EquipMessagesTest, ASwappedOrTakenOffPieceKeepsItsGuildCloakMakerAndLoweredLevel) {
+    m_pItems->m_arrpItemAttr[kCloak]->dwSystemFunctionFlag = 0x400000;
+    m_pItems->m_arrpEquipmentAttr[kCloak]->byEquipRank = 2;
+    m_pItems->m_arrpEquipmentAttr[kArmour]->byEquipRank = 2;
+    constexpr uint32_t kOtherCloak = 1402;
+    AddEquip(kOtherCloak, 114, 200);
+    struct Case {
+        const char* name;
+        bool swap;
+        uint32_t worn;
+        int32_t position;
+        int32_t switches;
+        int32_t rank;
+        std::array<int32_t, 3> kept;  // guild cloak, maker, lowered level
+    } cases[] = {
+        {"a guild cloak swapped", true, kCloak, 12, 1, 2, {7, 8, 9}},
+        {"a guild cloak taken off", false, kCloak, 12, 1, 2, {7, 8, 9}},
+        {"switches off: only the guild cloak", false, kCloak, 12, 0, 2, {7, -1, -1}},
+        {"armour is no guild cloak", false, kArmour, 4, 1, 2, {-1, 8, 9}},
+        {"unranked armour keeps nothing", false, kArmour, 4, 1, 1, {-1, -1, -1}},
+    };
+    for (const Case& c : cases) {
+        Switches().Set(FO_ENABLEFORGENAME, c.switches);
+        Switches().Set(FO_ENABLEEQUIPLOWERLEV, c.switches);
+        m_pItems->m_arrpEquipmentAttr[c.worn]->byEquipRank = uint8_t(c.rank);
+        Wear(c.position, c.worn);
+        CCompItemData* worn = nullptr;
+        ASSERT_EQ(m_Player.GetDollEquip(c.position, worn), 100);
+        worn->nSpecialListIdx = 7;
+        worn->nForgeNameIdx = 8;
+        worn->nLowerLevIdx = 9;
+        constexpr uint8_t kSlot = 20;
+        if (c.swap) {
+            Backpack().PutItem(kSlot, kOtherCloak, 1);
+            const auto sums = SumsAfter([this] { Backpack().RemoveItem(kSlot); Backpack().PutItem(kSlot, kCloak, 1); },
+                                        [this] { Backpack().RemoveItem(kSlot); Backpack().PutItem(kSlot, kOtherCloak, 1); });
+            SUseEquipAnswer a;
+            a.qwObjectID = kMainId;
+            a.bySlot = kSlot;
+            a.bySwapped = 1;
+            a.byPosition = uint8_t(c.position);
+            a.dwItemID = kOtherCloak;
+            for (int b = 0; b < 8; ++b) a.arrdwCheckSum[b] = sums[size_t(b)];
+            ASSERT_EQ(Dispatch(eMainFuncType_Backpack, 9, a), 0) << c.name;
+            EXPECT_EQ(Worn(c.position), kOtherCloak) << c.name;
+        } else {
+            const auto sums = SumsAfter([this, &c] { Backpack().PutItem(kSlot, c.worn, 1); },
+                                        [this] { Backpack().RemoveItem(kSlot); });
+            SUnuseEquipAnswer a;
+            a.qwObjectID = kMainId;
+            a.bySlot = kSlot;
+            a.dwPosition = uint32_t(c.position);
+            for (int b = 0; b < 8; ++b) a.arrdwCheckSum[b] = sums[size_t(b)];
+            ASSERT_EQ(Dispatch(eMainFuncType_Backpack, 10, a), 0) << c.name;
+            EXPECT_EQ(Worn(c.position), 0u) << c.name;
+        }
+        CCompItemData* back = Item(kSlot);
+        ASSERT_TRUE(back && back->GetItemID() == c.worn) << c.name;
+        EXPECT_EQ((std::array<int32_t, 3>{back->nSpecialListIdx, back->nForgeNameIdx, back->nLowerLevIdx}), c.kept)
+            << c.name;
+        Backpack().RemoveItem(kSlot);
+        Wear(c.position, 0);
+    }
+}
+
 TEST_F(EquipMessagesTest, AnswersWithPositionsPastTheDollAreRefused) {
     Wear(6, kSword);
     struct Case {
