@@ -182,7 +182,7 @@ int CMarriageManager::S2CInstanceInfo(CMessageReader& message) {
     if (U8(message, 12) != 0) return 0;
     if (!KWindowManager::Exists()) return 0;
     if (auto* dna = KWindowManager::Instance()->FindDialog<KOrvanNPCDNADlg>(KOrvanNPCDNADlg::kKind))
-        dna->AddDNAInstanceInfo3(message.Data(), int32_t(message.Size()));
+        dna->AddDNAInstanceInfo3(message);
     return 0;
 }
 
