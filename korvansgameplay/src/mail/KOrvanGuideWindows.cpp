@@ -7,6 +7,7 @@
 
 #include "base/StringInfoManager.h"
 #include "bridge/GameMessage.h"
+#include "base/NpcMenuHooks.h"
 #include "core/KException.h"
 #include "pawn/KPlayerBase.h"
 #include "render/KRenderInterface.h"
@@ -83,7 +84,8 @@ void SendGuide(uint8_t route, uint8_t sub, uint64_t id, int32_t length, int32_t 
 }
 
 void EndMentorTalk() {
-    if (KPlayerBase* main = KPlayerBase::s_pMainPlayer) main->ToggleNpcFuncView(2, kMentorFunction, 0);
+    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
+    if (main && SNpcMenuHooks::HasNpcMenu()) main->ToggleNpcFuncView(2, kMentorFunction, 0);
 }
 
 bool LeadsGuideTeam() {
@@ -294,7 +296,7 @@ void KOrvanGuideSystemDlg::UpdateRenderString() {
     const int32_t hundredths = int32_t(int64_t(points) * 10000 / kFullPoints);
     m_nPercent = hundredths / 100;
     char text[32];
-    std::snprintf(text, sizeof text, "%2d.%02d%%", hundredths / 100, hundredths % 100);
+    std::snprintf(text, sizeof text, "%d.%02d%%", hundredths / 100, hundredths % 100);
     m_strPercent = Ascii(text);
     m_strPoints = GuideUIText(6708) + m_strPercent;
     if (m_pBar) m_pBar->m_nWidth = BarWidth();
@@ -327,7 +329,6 @@ void KOrvanGuideSystemDlg::OnBtnActiveGuide() {
 }
 
 void KOrvanGuideSystemDlg::OnBtnGetBonus() {
-    if (Disabled(m_pBonusBtn)) return;
     SendGuide(eDestServerType_Game, 9, 0, 8);
     ShowWindow(eShow_Hide, 0);
 }
@@ -388,8 +389,9 @@ void KOrvanInviteGuideWaitingDlg::RefreshUI() {
     }
     for (KWindowBase* b : {m_pAcceptBtn, m_pRejectBtn, m_pWaitBtn})
         if (b) b->ShowWindow(eShow_Hide, 0);
-    for (KWindowBase* b : m_nMode == kModeInvited ? std::initializer_list<KWindowBase*>{m_pAcceptBtn, m_pRejectBtn}
-                                                  : std::initializer_list<KWindowBase*>{m_pWaitBtn})
+    KWindowBase* const shown[] = {m_nMode == kModeInvited ? m_pAcceptBtn : m_pWaitBtn,
+                                  m_nMode == kModeInvited ? m_pRejectBtn : nullptr};
+    for (KWindowBase* b : shown)
         if (b) b->ShowWindow(eShow_Show, 0);
     SetTimeBar(kWaitSeconds);
     ReleaseCache();

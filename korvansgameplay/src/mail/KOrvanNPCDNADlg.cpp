@@ -6,6 +6,7 @@
 #include "base/StringInfoManager.h"
 #include "base/SysFunctionManager.h"
 #include "bridge/GameMessage.h"
+#include "base/NpcMenuHooks.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "npc/KOrvanCommonMenuDlg.h"
@@ -300,7 +301,12 @@ void KOrvanNPCDNADlg::OnCancel() {
     if (m_pChild[0]) m_pChild[0]->OnLeaveWindow();
     ShowWindow(eShow_Hide, 0);
     const int32_t function = EndedFunction();
-    if (function != 0 && KPlayerBase::s_pMainPlayer) KPlayerBase::s_pMainPlayer->ToggleNpcFuncView(2, function, 0);
+    if (function == 0 || !KPlayerBase::s_pMainPlayer) return;
+    if (!SNpcMenuHooks::HasNpcMenu()) {
+        TalkNpc(u"KOrvanNPCDNADlg::OnCancel");  // the log line
+        return;
+    }
+    KPlayerBase::s_pMainPlayer->ToggleNpcFuncView(2, function, 0);
     K_GUARD_END(u"KOrvanNPCDNADlg::OnCancel")
 }
 
