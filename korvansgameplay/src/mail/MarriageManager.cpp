@@ -136,7 +136,12 @@ int CMarriageManager::S2CProposal(CMessageReader& message) {
         C2SOvertureOfMarriageRes(2);
         return 0;
     }
-    window->SetWasPropos(Text(message, 34, 16), Text(message, 68, units), U32(message, 24));
+    // A proposal the window cannot take (it is open, the ring is unknown,
+    // no name) is refused at once rather than left unanswered.
+    if (window->SetWasPropos(Text(message, 34, 16), Text(message, 68, units), U32(message, 24)) != 0) {
+        C2SOvertureOfMarriageRes(2);
+        return 0;
+    }
     window->ShowWindow(eShow_Show, 0);
     return 0;
 }
