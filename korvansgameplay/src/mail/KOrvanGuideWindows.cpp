@@ -261,7 +261,7 @@ void KOrvanInviteGuideListDlg::RenderWindow(const KPoint& origin, int32_t mode) 
     if (IsHidden()) return;
     KDialogBase::RenderWindow(origin, mode);
     if (KRenderInterface* renderer = g_KRenderInterface) {
-        const KColor colour{213, 190, 179, GetAlphaLevel(0)};
+        const KColor colour{GetAlphaLevel(0), 213, 190, 179};
         renderer->DrawText(origin.x + m_nX + 105, origin.y + m_nY + 437, m_strPage.c_str(), &colour, int32_t(0), 0, 14);
     }
 }

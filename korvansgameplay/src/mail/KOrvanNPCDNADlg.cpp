@@ -481,7 +481,7 @@ void KOrvanNPCDNADlg::RenderWindow(const KPoint& origin, int32_t mode) {
     if (IsHidden()) return;
     KDialogBase::RenderWindow(origin, mode);
     if (KRenderInterface* renderer = g_KRenderInterface) {
-        const KColor colour{255, 202, 140, GetAlphaLevel(0)};
+        const KColor colour{GetAlphaLevel(0), 255, 202, 140};
         renderer->DrawText(origin.x + m_nX + 30, origin.y + m_nY + 160, m_strCaption.c_str(), &colour, int32_t(0), 0,
                            18);
     }
