@@ -253,11 +253,10 @@ void KOrvanBulletinDlg::OnBtnLoadText() {
     std::vector<std::u16string> lines;
     if (!ReadLines(TextFilePath(u"BulletinText.txt"), 127, lines)) return;
     m_pInput->ClearContent();
-    for (size_t i = 0; i < lines.size(); ++i) {
-        // The terminator the file ends with reads as an empty last line.
-        if (i + 1 == lines.size() && lines[i].empty()) break;
-        if (!lines[i].empty()) m_pInput->OnChar(lines[i].c_str());
-        if (i + 1 < lines.size() && !(i + 2 == lines.size() && lines[i + 1].empty())) m_pInput->OnChar(u"\r");
+    // Each line as if typed, then Enter.
+    for (const std::u16string& line : lines) {
+        if (!line.empty()) m_pInput->OnChar(line.c_str());
+        m_pInput->OnChar(u"\r");
     }
     K_GUARD_END(u"KOrvanBulletinDlg::OnBtnLoadText")
 }
