@@ -6,6 +6,7 @@
 
 #include "activity/KOrvanTopPanel.h"
 #include "base/StringInfoManager.h"
+#include "bridge/GameClientBridge.h"
 #include "core/KException.h"
 #include "mail/BulletinManager.h"
 #include "mail/BulletinWriting.h"

@@ -7,6 +7,7 @@
 #include "base/SysFunctionManager.h"
 #include "bridge/GameMessage.h"
 #include "base/NpcMenuHooks.h"
+#include "bridge/GameClientBridge.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "npc/KOrvanCommonMenuDlg.h"
