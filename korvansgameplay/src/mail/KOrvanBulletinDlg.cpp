@@ -6,7 +6,6 @@
 
 #include "activity/KOrvanTopPanel.h"
 #include "base/StringInfoManager.h"
-#include "bridge/GameClientBridge.h"
 #include "core/KException.h"
 #include "mail/BulletinManager.h"
 #include "mail/BulletinWriting.h"
@@ -32,6 +31,20 @@ KBasicString BulletinText(uint32_t id) {
     KBasicString text;
     if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->GetStringInfoData(id, text);
     return text;
+}
+
+KVector<SGMTextCell> GMCells(const KVector<SColorTextChar>& cells) {
+    KVector<SGMTextCell> gm;
+    for (const SColorTextChar& c : cells) {
+        SGMTextCell cell;
+        cell.byAttribute = c.m_byBlink;
+        cell.wChar = uint16_t(c.m_wChar);
+        cell.fWidth = c.m_fWidth;
+        cell.dwColor = uint32_t(c.m_Color.a) | uint32_t(c.m_Color.r) << 8 | uint32_t(c.m_Color.g) << 16 |
+                       uint32_t(c.m_Color.b) << 24;
+        gm.PushBack(cell);
+    }
+    return gm;
 }
 
 KBasicString Counter(int32_t length, int32_t limit) {
@@ -182,17 +195,7 @@ void KOrvanBulletinDlg::OnBtnSend() {
         end.m_fWidth = 16.0f;
         end.m_Color = KColor(255, 255, 255, 255);
         cells.PushBack(end);
-        KVector<SGMTextCell> gm;
-        for (const SColorTextChar& c : cells) {
-            SGMTextCell cell;
-            cell.byAttribute = c.m_byBlink;
-            cell.wChar = uint16_t(c.m_wChar);
-            cell.fWidth = c.m_fWidth;
-            cell.dwColor = uint32_t(c.m_Color.a) | uint32_t(c.m_Color.r) << 8 | uint32_t(c.m_Color.g) << 16 |
-                           uint32_t(c.m_Color.b) << 24;
-            gm.PushBack(cell);
-        }
-        if (KPlayerBase* main = KPlayerBase::s_pMainPlayer) main->C2SGMCmd(3, gm, 2);
+        if (KPlayerBase* main = KPlayerBase::s_pMainPlayer) main->C2SGMCmd(3, GMCells(cells), 2);
         ResetData();
         ShowWindow(eShow_Hide, 0);
         return;
@@ -219,7 +222,7 @@ void KOrvanBulletinDlg::OnBtnPreview() {
     if (m_bGMMode && KWindowManager::Exists()) {
         if (auto* broadcast = KWindowManager::Instance()->FindDialog<KOrvanGMBroadcastDlg>(kGMBroadcastKind)) {
             broadcast->ShowWindow(eShow_Show, 0);
-            GameClientBridge::PendingOperation(u"KOrvanGMBroadcastDlg::AddMessage", n);
+            broadcast->AddMessage(GMCells(cells), n, 1, 0);
             return;
         }
     }
