@@ -1,5 +1,7 @@
 #include "ChatWorld.h"
 
+#include <algorithm>
+
 #include "WorldMessages.h"
 #include "bridge/SpawnMessages.h"
 
@@ -76,8 +78,33 @@ std::vector<uint8_t> ChatWorld::Bulletin(const std::u16string& sender, const std
     return WorldMessage(30, 5, payload);
 }
 
+std::vector<uint8_t> ChatWorld::BulletinEcho(const std::vector<uint8_t>& sent, const std::u16string& sender) {
+    // 30/2: 5 the link position, 6 n, 12 the link text (154 units), from
+    // 320 n cells of 12 bytes; the content record as in Bulletin.
+    std::vector<uint8_t> payload(6504, 0);
+    if (sent.size() < 320) return {};
+    const size_t n = std::min<size_t>(size_t(sent[6]) | size_t(sent[7]) << 8, (sent.size() - 320) / 12);
+    payload[0] = uint8_t(n);
+    payload[1] = uint8_t(n >> 8);
+    payload[2] = sent[5];
+    payload[4] = 1;
+    for (size_t i = 0; i < sender.size() && i < 16; ++i) {
+        payload[8 + 2 * i] = uint8_t(sender[i]);
+        payload[9 + 2 * i] = uint8_t(sender[i] >> 8);
+    }
+    std::copy(sent.begin() + 12, sent.begin() + 12 + 2 * 152, payload.begin() + 42);
+    std::copy(sent.begin() + 320, sent.begin() + 320 + std::ptrdiff_t(12 * std::min<size_t>(n, 513)),
+              payload.begin() + 348);
+    return WorldMessage(30, 5, payload);
+}
+
 void ChatWorld::React(const Message& m, std::vector<std::vector<uint8_t>>& replies) {
     const std::vector<uint8_t>& b = m.bytes;
+    // A bulletin sent (30/2) comes back to everyone, the sender too (30/5).
+    if (m.mainType() == 30 && m.subCommand() == 2) {
+        if (std::vector<uint8_t> echo = BulletinEcho(b, m_strSpeaker); !echo.empty()) replies.push_back(std::move(echo));
+        return;
+    }
     if (m.mainType() == 60) {
         // The short message: the whole 42 bytes, n checked against its field.
         if (b.size() == 42 && b[4] <= 16) m_vecShortMessages.push_back(UnitsAt(b, 8, b[4]));

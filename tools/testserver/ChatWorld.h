@@ -44,6 +44,8 @@ public:
                                      uint8_t result = 0);
     // A bulletin (30/5) from a sender with a text.
     static std::vector<uint8_t> Bulletin(const std::u16string& sender, const std::u16string& text);
+    // 30/5 from a sent bulletin (30/2): its cells and link under the sender.
+    static std::vector<uint8_t> BulletinEcho(const std::vector<uint8_t>& sent, const std::u16string& sender);
     // The answers to one message of the client (nothing for others).
     void React(const Message& m, std::vector<std::vector<uint8_t>>& replies);
     // The short messages the player left, oldest first.

@@ -6,8 +6,8 @@
 //
 //   75/x (the busy answer 75/11 to an invitation, the inviter's id at 4,
 //        and the guide windows' requests)
-//                         -> kept (the centre server tells the other
-//                            player; nothing comes back to this one)
+//                         -> kept; 75/2 to 75/7 answered as the centre
+//                            server answers this player (GuideWorld::React)
 //   28/1, 28/101 (the item mall's opening requests)
 //                         -> kept as they came
 // Offsets in the records' comments count from the message's start.
@@ -143,6 +143,8 @@ public:
     static constexpr uint8_t kPlayerListSub = 40;
     static constexpr uint8_t kStorageListSub = 41;
     static constexpr uint8_t kGuildStorageListSub = 42;
+    // The two guides of the candidate page (75/2).
+    static constexpr uint64_t kFirstGuideId = 0x0000000000000F01ull;
 
     void SetMainId(uint64_t id) { m_qwMainId = id; }
     // Keeps and answers the requests above; false for any other message.

@@ -173,6 +173,9 @@ bool MissionWorld::ReactTalk(const std::vector<uint8_t>& bytes, std::vector<std:
             replies.push_back(ElderMainTalk());
         else
             replies.push_back(NpcFuncAnswer(sub, bytes[4], npc));
+        // The end of the elder's main talk (54/2, function 0) goes on with
+        // its menu (the begin answer 54/0), which lists its functions.
+        if (sub == 2 && bytes[4] == 0 && npc == kElderId) replies.push_back(NpcFuncAnswer(0, 112, npc));
         return true;
     }
     if (main == 56 && sub == 1 && bytes.size() >= 32) {

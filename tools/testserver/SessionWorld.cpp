@@ -1,5 +1,6 @@
 #include "SessionWorld.h"
 
+#include "DnaWorld.h"
 #include "ProgressWorld.h"
 
 #include <algorithm>
@@ -465,6 +466,7 @@ Reaction SessionWorld::React(uint64_t session, const Message& m, bool handshake)
         const bool appearance = p.appearance.React(m, reaction.replies);
         const bool option = !appearance && !storekeeperTalk && p.options.React(m, reaction.replies);
         p.guide.React(m, reaction.replies);
+        DnaWorld::React(m, mainId, reaction.replies);
         p.careers.React(m, reaction.replies);
         if (storekeeperTalk) {
             // The storage mission's flag again (36/4 type 9, group 5 bit 4):

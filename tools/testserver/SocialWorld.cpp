@@ -6,7 +6,7 @@ namespace testserver {
 
 namespace {
 
-constexpr uint8_t kFriends = 25, kMail = 24, kMarriage = 86;
+constexpr uint8_t kFriends = 25, kMail = 24;
 
 void Put16(std::vector<uint8_t>& b, size_t at, uint16_t v) {
     if (b.size() < at + 2) b.resize(at + 2, 0);
@@ -124,12 +124,7 @@ bool SocialWorld::React(const Message& m, std::vector<std::vector<uint8_t>>& rep
         }
         return false;
     }
-    if (m.mainType() == kMarriage && sub == 6) {
-        std::vector<uint8_t> p(16, 0);
-        p[12] = 1;
-        replies.push_back(WorldMessage(kMarriage, 6, p));
-        return true;
-    }
+    // 86/6 (the marriage instance list) is the DNA world's (DnaWorld.h).
     return false;
 }
 

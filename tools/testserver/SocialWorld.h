@@ -15,7 +15,7 @@
 //                                    server does not know ("Nobody") result 9
 //   24/1 (a mail list page)       -> 24/1: the page of that list, empty
 //   24/0 (a new mail)             -> 24/6 command 0 result 0
-//   86/6 (marriage instances)     -> 86/6: nothing to show (byte 16 set)
+//   86/6 (marriage instances)     -> answered by DnaWorld (DnaWorld.h)
 //
 // Written from the protocol (header-only client records are not needed).
 #include <cstdint>

@@ -34,6 +34,30 @@ struct SMarriageInfo {
     KBasicString text;
 };
 
+// What the husband-and-wife page shows of the marriage record: dates are
+// {u16 years since 1900, u8 month - 1, u8 day}.
+struct SMarriageDate {
+    uint16_t wYears = 0;
+    uint8_t byMonth = 0;
+    uint8_t byDay = 0;
+};
+struct SSpouseBlock {
+    uint32_t dwMapID = 0;
+    uint8_t byLevel = 0;
+    uint8_t byCareer = 0;
+    uint8_t byOnline = 0;
+    uint8_t byNumber = 0;
+    uint16_t wLine = 0;
+};
+struct SHusbandWifeRecord {
+    int32_t nStatus = 0;  // 0 none, 1, 2, 3 married
+    int32_t nFamiliarity = 0;
+    SMarriageDate date;
+    SMarriageDate marryDay;
+    KBasicString text;
+    SSpouseBlock spouse;
+};
+
 class CMarriageManager : public CManagerBase, public KSingleton<CMarriageManager> {
     friend class KSingleton<CMarriageManager>;
 
@@ -56,6 +80,11 @@ public:
     uint64_t GetTheOtherHalfUID() const;
     KBasicString GetTheOtherHalfName() const;
     const SMarriageInfo& Info() const { return m_Info; }
+    // The page's record from the marriage record (86/3): the date in
+    // values[1], the wedding day in values[2], the spouse in the 8-byte
+    // block and the low half of details[0] (the line), the familiarity the
+    // skill updates keep.
+    SHusbandWifeRecord HusbandWifeRecord() const;
 
     // 86/1: answers the stored proposal (1 accept, 0 refuse, 2 refused
     // without asking); -1 without one.

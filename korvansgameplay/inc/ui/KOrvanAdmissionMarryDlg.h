@@ -2,11 +2,13 @@
 // KOrvanAdmissionMarryDlg: the wedding admission window (dialog kind 1571),
 // where the player hands in a wedding admission ticket.
 //
-// Built so far: one ticket slot on the put-an-item-in base, the status text
-// of the admission the server reports (UpAdmissionMarryType), the
-// double-click that takes the ticket out and the slot-emptied hook. Its
-// checks, buttons and server requests come with the marriage windows.
-// Its OK does nothing.
+// One ticket slot on the put-an-item-in base (children by the base's
+// positions; the text box is the first rich editor, its scroll bar the
+// first scroll bar, the hint the first KOrvanTriggerTipWindow). Only items
+// of class 519 are taken; each gets a ticket state drawn on the client
+// (Platform::Rand() modulo 5): state 0 counts down 100 s, during which OK
+// is enabled; below 0 it becomes state 1. OK closes the window and sends
+// nothing; closing it ends NPC function 77.
 //
 // Main thread only.
 #include <cstdint>
@@ -14,6 +16,7 @@
 #include "ui/KOrvanInputItemBaseDlg.h"
 
 class KRichEditorBase;
+class KScrollBarBase;
 
 class KOrvanAdmissionMarryDlg : public KOrvanInputItemBaseDlg {
     DECLARE_KRUNTIME_CLASS(KOrvanAdmissionMarryDlg)
@@ -27,19 +30,36 @@ public:
     void InitWindow() override;
     uint16_t GetDialogKind() override { return kKind; }
     int OnCommand(uint32_t command, intptr_t param) override;
-    void OnOK() override {}
+    int OnShowWindow(int32_t shown) override;
+    void TickWindow(KViewport* viewport, double elapsed) override;
+    void OnCancel() override;
     void OnDropped(int32_t slot) override;
     using KOrvanInputItemBaseDlg::OnDropped;
+    int32_t CheckCorrectItem(SDragData* data) override;
+    // CheckCorrectItem tells the player itself (wrong class) or nothing
+    // (unknown item).
+    void ProcessIncorrectItem(SDragData*) override {}
+    void UpdateButtonState() override;
+    void UpdateItemIcons() override;
+    using KWindowBase::OnScrollBarNotify;
+    void OnScrollBarNotify(int32_t position) override;
     virtual void UpdateTicketStateString();
+    // The hint shows while the slot icon is hidden.
+    void UpdateTriggerTip();
 
-    // Stores the server's admission state and remaining seconds, then
-    // refreshes the status text and the button.
-    void UpAdmissionMarryType(int32_t state, int32_t remainSeconds);
-    // Empties the status text.
+    // Stores the ticket state and the count-down (seconds), then refreshes
+    // the status text and the button.
+    void UpAdmissionMarryType(int32_t state, double countDown);
+    // No ticket: a blank text at the top, state 5, OK off.
     void ClearAdmissionData();
 
+    static constexpr uint32_t kTicketClass = 519;
+    static constexpr double kCountDown = 100.0;
+
     KRichEditorBase* m_pStatusEditor = nullptr;
+    KScrollBarBase* m_pScrollBar = nullptr;
+    KWindowBase* m_pHint = nullptr;
     const SInputItemSlot* m_pSlotRecord = nullptr;
     int32_t m_nAdmissionState = kNoAdmission;
-    int32_t m_nRemainSeconds = 0;
+    double m_dCountDown = 0.0;
 };

@@ -25,23 +25,7 @@
 #include "ui/KOrvansWindowManager.h"
 #include "ui/KWindowManager.h"
 
-IMPLEMENT_KRUNTIME_CLASS(KOrvanHusbandWifePage, KPropertyPageBase, 0)
-
 using namespace social_wire;
-
-void KOrvanHusbandWifePage::class_PropertiesSetup() {}
-
-void KOrvanHusbandWifePage::InitWindow() {
-    KPropertyPageBase::InitWindow();
-    for (KWindowBase* child : m_vecChild)
-        if (child && child->IsKindOf(KRUNTIME_CLASS(KButtonBase))) {
-            static_cast<KButtonBase*>(child)->m_pfnClickHandler = [](const KPoint&, const KPoint&, int32_t) {
-                if (KWindowManager::Exists())
-                    KWindowManager::Instance()->ShowDialog(eShow_Hide, KOrvanSocialDlg::kKind, 0);
-            };
-            break;
-        }
-}
 
 namespace {
 

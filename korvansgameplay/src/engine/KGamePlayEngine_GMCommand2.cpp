@@ -27,6 +27,7 @@
 #include "input/InputManager.h"
 #include "items/ItemManager.h"
 #include "items/RentManager.h"
+#include "mail/KOrvanBulletinDlg.h"
 #include "options/KGraphicManager.h"
 #include "options/KOrvanUIOptionDlg.h"
 #include "options/KOrvansInputMapper.h"
@@ -338,7 +339,14 @@ int ReloadScript(KGamePlayEngine& engine, const KBasicString&) {
     return 1;
 }
 
-int Broadcast(KGamePlayEngine&, const KBasicString&) { return NotBuiltYet(u"!Broadcast", u"the bulletin writing window"); }
+// The bulletin writing window in GM mode: its text goes out as GM command 3.
+int Broadcast(KGamePlayEngine&, const KBasicString&) {
+    KOrvanBulletinDlg* window = KOrvanBulletinDlg::Find();
+    if (!window) return 1;
+    KWindowManager::Instance()->ShowDialog(eShow_Show, KOrvanBulletinDlg::kKind, 0);
+    window->SetGMMode(1);
+    return 1;
+}
 
 int TestSpawnEmitter(KGamePlayEngine&, const KBasicString& args) {
     g_bTestSpawnEmitter = ParseBoolString(args) ? 1 : 0;

@@ -1,6 +1,276 @@
+// KOrvanBulletinDlg: the full bulletin writing window.
 #include "mail/KOrvanBulletinDlg.h"
+
+#include <algorithm>
+#include <string>
+
+#include "activity/KOrvanTopPanel.h"
+#include "base/StringInfoManager.h"
+#include "core/KException.h"
+#include "mail/BulletinManager.h"
+#include "mail/BulletinWriting.h"
+#include "npc/KOrvanGMBroadcastDlg.h"
+#include "pawn/KPlayerBase.h"
+#include "render/KRenderInterface.h"
+#include "ui/KButtonBase.h"
+#include "ui/KComboBox.h"
+#include "ui/KOrvanRichEditorInput.h"
+#include "ui/KOrvansWindowManager.h"
+#include "ui/KWindowManager.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KOrvanBulletinDlg, KDialogBase, 0)
 
+using namespace bulletin_writing;
+
+namespace {
+
+constexpr uint16_t kGMBroadcastKind = 520;
+constexpr uint32_t kForbiddenWordMessage = 5027;
+
+KBasicString BulletinText(uint32_t id) {
+    KBasicString text;
+    if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->GetStringInfoData(id, text);
+    return text;
+}
+
+KVector<SGMTextCell> GMCells(const KVector<SColorTextChar>& cells) {
+    KVector<SGMTextCell> gm;
+    for (const SColorTextChar& c : cells) {
+        SGMTextCell cell;
+        cell.byAttribute = c.m_byBlink;
+        cell.wChar = uint16_t(c.m_wChar);
+        cell.fWidth = c.m_fWidth;
+        cell.dwColor = uint32_t(c.m_Color.a) | uint32_t(c.m_Color.r) << 8 | uint32_t(c.m_Color.g) << 16 |
+                       uint32_t(c.m_Color.b) << 24;
+        gm.PushBack(cell);
+    }
+    return gm;
+}
+
+KBasicString Counter(int32_t length, int32_t limit) {
+    const std::string text = std::to_string(std::min(length, limit)) + " / " + std::to_string(limit);
+    return KBasicString(std::u16string(text.begin(), text.end()).c_str());
+}
+
+}  // namespace
+
+KOrvanBulletinDlg::~KOrvanBulletinDlg() noexcept(false) = default;
+
 void KOrvanBulletinDlg::class_PropertiesSetup() {}
 
+KOrvanBulletinDlg* KOrvanBulletinDlg::Find() {
+    return KWindowManager::Exists() ? KWindowManager::Instance()->FindDialog<KOrvanBulletinDlg>(kKind) : nullptr;
+}
+
+void KOrvanBulletinDlg::InitWindow() {
+    K_GUARD_BEGIN
+    KDialogBase::InitWindow();
+    const int32_t n = m_vecChild.Count();
+    for (int32_t i = 0; i < 5 && i < n; ++i) m_pButton[i] = dynamic_cast<KButtonBase*>(m_vecChild[i]);
+    m_pInput = n > 5 ? dynamic_cast<KOrvanRichEditorInput*>(m_vecChild[5]) : nullptr;
+    for (int32_t i = 0; i < 3; ++i) {
+        m_pCombo[i] = n > 6 + i ? dynamic_cast<KComboBox*>(m_vecChild[6 + i]) : nullptr;
+        if (m_pCombo[i]) m_pCombo[i]->m_nIndicator = i;
+    }
+    void (KOrvanBulletinDlg::*actions[5])() = {&KOrvanBulletinDlg::OnBtnSend, &KOrvanBulletinDlg::OnBtnCancel,
+                                               &KOrvanBulletinDlg::OnBtnSaveText, &KOrvanBulletinDlg::OnBtnLoadText,
+                                               &KOrvanBulletinDlg::OnBtnPreview};
+    for (int32_t i = 0; i < 5; ++i) {
+        if (!m_pButton[i]) continue;
+        auto action = actions[i];
+        m_pButton[i]->m_pfnClickHandler = [this, action](const KPoint&, const KPoint&, int32_t) { (this->*action)(); };
+    }
+    ResetData();
+    if (KWindowManager::Exists()) KWindowManager::Instance()->RegisterTickDialog(this);
+    K_GUARD_END(u"KOrvanBulletinDlg::InitWindow")
+}
+
+void KOrvanBulletinDlg::Destroy() {
+    if (m_pInput) m_pInput->ClearContent();
+    KDialogBase::Destroy();
+}
+
+void KOrvanBulletinDlg::SetCounter(int32_t length) {
+    m_strCounter = Counter(length, kCounterLimit);
+    m_byCounterWidth =
+        g_KRenderInterface ? uint8_t(g_KRenderInterface->CalcTextWidth(m_strCounter.c_str(), 14, 0)) : uint8_t(0);
+    OnDirtyNotify();
+}
+
+void KOrvanBulletinDlg::ResetData() {
+    K_GUARD_BEGIN
+    m_dwBulletinKey = 0xFFFFFFFFu;
+    if (m_pInput) m_pInput->ClearContent();
+    for (KComboBox* combo : m_pCombo)
+        if (combo) combo->SetCurSel(0, 1);
+    SetCounter(0);
+    m_bPreviewLock = 0;
+    m_dPreviewTime = 0.0;
+    if (CBulletinManager::Exists()) CBulletinManager::Instance()->SetPreview(0);
+    if (m_pButton[4]) m_pButton[4]->SetButtonDefaultState(eButtonState_Normal);
+    if (m_bGMMode || m_nSendTypeFlag) SetStaticText(BulletinText(16010), 0);
+    m_bGMMode = 0;
+    m_nSendTypeFlag = 0;
+    K_GUARD_END(u"KOrvanBulletinDlg::ResetData")
+}
+
+void KOrvanBulletinDlg::SetGMMode(int32_t on) {
+    m_bGMMode = on ? 1 : 0;
+    SetStaticText(BulletinText(16011), 0);
+    if (m_pInput) m_pInput->SetDefaultContent(BulletinText(16602));
+}
+
+int KOrvanBulletinDlg::OnShowWindow(int32_t shown) {
+    const int result = KDialogBase::OnShowWindow(shown);
+    if (shown) {
+        if (KOrvansWindowManager::Exists()) KOrvansWindowManager::Instance()->PlayShowDlgSound(this);
+        // A GM broadcast keeps its mode and text; a server's opening starts clean.
+        if (!m_bGMMode) {
+            const uint32_t key = m_dwBulletinKey;
+            const int32_t kind3 = m_nSendTypeFlag;
+            ResetData();
+            m_dwBulletinKey = key;
+            m_nSendTypeFlag = kind3;
+        }
+    }
+    return result;
+}
+
+int KOrvanBulletinDlg::OnCommand(uint32_t command, intptr_t param) {
+    K_GUARD_BEGIN
+    if (command == KComboBox::kSelChangeCommand) {
+        const int32_t combo = int32_t((uint32_t(param) >> 16) & 0xFFFF);
+        const int32_t entry = int32_t(uint32_t(param) & 0xFFFF);
+        if (!m_pInput) return 0;
+        switch (combo) {
+        case 0: m_pInput->SetColorToSelectedWords(ToColour(ColourOfEntry(entry))); break;
+        case 1: m_pInput->SetBlinkToSelectedWords(uint8_t(BlinkOfEntry(entry))); break;
+        case 2: m_pInput->SetBrightnessToSelectedWords(BlinkOfEntry(entry)); break;
+        default: break;
+        }
+        return 1;
+    }
+    if (command == KRichEditorInput::kNotifyLength) {
+        SetCounter(int32_t(param));
+        return 1;
+    }
+    return 0;
+    K_GUARD_END(u"KOrvanBulletinDlg::OnCommand")
+}
+
+void KOrvanBulletinDlg::TickWindow(KViewport* viewport, double elapsed) {
+    if (m_bPreviewLock) {
+        m_dPreviewTime += elapsed;
+        if (m_dPreviewTime >= kPreviewSeconds) {
+            if (CBulletinManager::Exists()) CBulletinManager::Instance()->SetPreview(0);
+            if (m_pButton[4]) m_pButton[4]->SetButtonDefaultState(eButtonState_Normal);
+            m_dPreviewTime = 0.0;
+            m_bPreviewLock = 0;
+        }
+    }
+    KDialogBase::TickWindow(viewport, elapsed);
+}
+
+void KOrvanBulletinDlg::OnCancel() {
+    K_GUARD_BEGIN
+    SendCancel(int32_t(m_dwBulletinKey));
+    ResetData();
+    ShowWindow(eShow_Hide, 0);
+    K_GUARD_END(u"KOrvanBulletinDlg::OnCancel")
+}
+
+void KOrvanBulletinDlg::OnBtnSend() {
+    K_GUARD_BEGIN
+    if (!m_pInput) return;
+    KVector<SColorTextChar> cells;
+    m_pInput->GetNoNewLineContent(cells);
+    if (!m_bGMMode && EraseIgnoreWord(cells)) {
+        if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(kForbiddenWordMessage);
+        return;
+    }
+    const int32_t n = cells.Count();
+    if (n < 1 || n > kMaxCells) return;
+    if (m_bGMMode) {
+        SColorTextChar end;
+        end.m_fWidth = 16.0f;
+        end.m_Color = KColor(255, 255, 255, 255);
+        cells.PushBack(end);
+        if (KPlayerBase* main = KPlayerBase::s_pMainPlayer) main->C2SGMCmd(3, GMCells(cells), 2);
+        ResetData();
+        ShowWindow(eShow_Hide, 0);
+        return;
+    }
+    SendBulletin(m_nSendTypeFlag ? 3 : 1, int32_t(m_dwBulletinKey), cells);
+    ResetData();
+    ShowWindow(eShow_Hide, 0);
+    K_GUARD_END(u"KOrvanBulletinDlg::OnBtnSend")
+}
+
+void KOrvanBulletinDlg::OnBtnPreview() {
+    K_GUARD_BEGIN
+    if (!m_pInput) return;
+    KVector<SColorTextChar> cells;
+    m_pInput->GetNoNewLineContent(cells);
+    if (!m_bGMMode && EraseIgnoreWord(cells)) {
+        if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(kForbiddenWordMessage);
+        return;
+    }
+    const int32_t n = cells.Count();
+    if (n < 1 || n > kMaxCells) return;
+    const std::vector<uint8_t> record = PreviewRecord(cells, kNoLink);
+    if (record.empty()) return;
+    if (m_bGMMode && KWindowManager::Exists()) {
+        if (auto* broadcast = KWindowManager::Instance()->FindDialog<KOrvanGMBroadcastDlg>(kGMBroadcastKind)) {
+            broadcast->ShowWindow(eShow_Show, 0);
+            broadcast->AddMessage(GMCells(cells), n, 1, 0);
+            return;
+        }
+    }
+    if (CBulletinManager::Exists()) CBulletinManager::Instance()->SetPreview(1);
+    if (m_pButton[4]) m_pButton[4]->SetButtonDefaultState(eButtonState_Disabled);
+    m_bPreviewLock = 1;
+    m_dPreviewTime = 0.0;
+    if (KWindowManager::Exists())
+        if (auto* panel = KWindowManager::Instance()->FindDialog<KOrvanTopPanel>(KOrvanTopPanel::kKind))
+            panel->SetCurrBulletinData(record.data(), record.size(), 1);
+    K_GUARD_END(u"KOrvanBulletinDlg::OnBtnPreview")
+}
+
+void KOrvanBulletinDlg::OnBtnSaveText() {
+    K_GUARD_BEGIN
+    if (!m_pInput) return;
+    KBasicString text;
+    m_pInput->GetTextParsedContent(text);
+    std::vector<uint8_t> bytes = {0xFF, 0xFE};
+    for (int32_t i = 0; i < text.Length(); ++i) {
+        bytes.push_back(uint8_t(text.c_str()[i]));
+        bytes.push_back(uint8_t(text.c_str()[i] >> 8));
+    }
+    bytes.insert(bytes.end(), {0, 0});
+    WriteWhole(TextFilePath(u"BulletinText.txt"), bytes);
+    K_GUARD_END(u"KOrvanBulletinDlg::OnBtnSaveText")
+}
+
+void KOrvanBulletinDlg::OnBtnLoadText() {
+    K_GUARD_BEGIN
+    if (!m_pInput) return;
+    std::vector<std::u16string> lines;
+    if (!ReadLines(TextFilePath(u"BulletinText.txt"), 127, lines)) return;
+    m_pInput->ClearContent();
+    // Each line as if typed, then Enter.
+    for (const std::u16string& line : lines) {
+        if (!line.empty()) m_pInput->OnChar(line.c_str());
+        m_pInput->OnChar(u"\r");
+    }
+    K_GUARD_END(u"KOrvanBulletinDlg::OnBtnLoadText")
+}
+
+void KOrvanBulletinDlg::RenderWindow(const KPoint& origin, int32_t mode) {
+    if (IsHidden()) return;
+    KDialogBase::RenderWindow(origin, mode);
+    if (KRenderInterface* renderer = g_KRenderInterface) {
+        const KColor white{255, 255, 255, 255};
+        renderer->DrawText(origin.x + m_nX + 407 - m_byCounterWidth, origin.y + m_nY + 132, m_strCounter.c_str(), &white,
+                           int32_t(0), 0, 14);
+    }
+}

@@ -1,6 +1,199 @@
+// KOrvanSimpleBulletinDlg: the simple bulletin writing window.
 #include "mail/KOrvanSimpleBulletinDlg.h"
+
+#include <algorithm>
+#include <string>
+
+#include "activity/KOrvanTopPanel.h"
+#include "base/StringInfoManager.h"
+#include "core/KException.h"
+#include "mail/BulletinManager.h"
+#include "mail/BulletinWriting.h"
+#include "render/KRenderInterface.h"
+#include "ui/KButtonBase.h"
+#include "ui/KOrvanRichEditorInput.h"
+#include "ui/KOrvansWindowManager.h"
+#include "ui/KWindowManager.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KOrvanSimpleBulletinDlg, KDialogBase, 0)
 
+using namespace bulletin_writing;
+
+namespace {
+
+constexpr const char16_t* kSimpleFile = u"SimpleBulletinText.txt";
+
+}  // namespace
+
+KOrvanSimpleBulletinDlg::~KOrvanSimpleBulletinDlg() noexcept(false) = default;
+
 void KOrvanSimpleBulletinDlg::class_PropertiesSetup() {}
 
+KOrvanSimpleBulletinDlg* KOrvanSimpleBulletinDlg::Find() {
+    return KWindowManager::Exists() ? KWindowManager::Instance()->FindDialog<KOrvanSimpleBulletinDlg>(kKind) : nullptr;
+}
+
+void KOrvanSimpleBulletinDlg::InitWindow() {
+    K_GUARD_BEGIN
+    KDialogBase::InitWindow();
+    const int32_t n = m_vecChild.Count();
+    for (int32_t i = 0; i < 5 && i < n; ++i) m_pButton[i] = dynamic_cast<KButtonBase*>(m_vecChild[i]);
+    m_pInput = n > 5 ? dynamic_cast<KOrvanRichEditorInput*>(m_vecChild[5]) : nullptr;
+    void (KOrvanSimpleBulletinDlg::*actions[5])() = {
+        &KOrvanSimpleBulletinDlg::OnBtnSend, &KOrvanSimpleBulletinDlg::OnBtnCancel,
+        &KOrvanSimpleBulletinDlg::OnBtnSaveText, &KOrvanSimpleBulletinDlg::OnBtnLoadText,
+        &KOrvanSimpleBulletinDlg::OnBtnPreview};
+    for (int32_t i = 0; i < 5; ++i) {
+        if (!m_pButton[i]) continue;
+        auto action = actions[i];
+        m_pButton[i]->m_pfnClickHandler = [this, action](const KPoint&, const KPoint&, int32_t) { (this->*action)(); };
+    }
+    ResetData();
+    if (KWindowManager::Exists()) KWindowManager::Instance()->RegisterTickDialog(this);
+    K_GUARD_END(u"KOrvanSimpleBulletinDlg::InitWindow")
+}
+
+void KOrvanSimpleBulletinDlg::Destroy() {
+    if (m_pInput) m_pInput->ClearContent();
+    KDialogBase::Destroy();
+}
+
+void KOrvanSimpleBulletinDlg::ResetData() {
+    m_dwBulletinKey = 0xFFFFFFFFu;
+    if (m_pInput) m_pInput->ClearContent();
+    const std::string counter = "0 / " + std::to_string(kCounterLimit);
+    m_strCounter = KBasicString(std::u16string(counter.begin(), counter.end()).c_str());
+    m_bPreviewLock = 0;
+    m_dPreviewTime = 0.0;
+    if (CBulletinManager::Exists()) CBulletinManager::Instance()->SetPreview(0);
+    if (m_pButton[4]) m_pButton[4]->SetButtonDefaultState(eButtonState_Normal);
+    OnDirtyNotify();
+}
+
+int KOrvanSimpleBulletinDlg::OnShowWindow(int32_t shown) {
+    const int result = KDialogBase::OnShowWindow(shown);
+    if (shown) {
+        if (KOrvansWindowManager::Exists()) KOrvansWindowManager::Instance()->PlayShowDlgSound(this);
+        const uint32_t key = m_dwBulletinKey;
+        ResetData();
+        m_dwBulletinKey = key;
+    }
+    return result;
+}
+
+int KOrvanSimpleBulletinDlg::OnCommand(uint32_t command, intptr_t param) {
+    if (command != KRichEditorInput::kNotifyLength) return 0;
+    const std::string counter = std::to_string(std::min(int32_t(param), kCounterLimit)) + " / " + std::to_string(kCounterLimit);
+    m_strCounter = KBasicString(std::u16string(counter.begin(), counter.end()).c_str());
+    OnDirtyNotify();
+    return 1;
+}
+
+void KOrvanSimpleBulletinDlg::TickWindow(KViewport* viewport, double elapsed) {
+    if (m_bPreviewLock) {
+        m_dPreviewTime += elapsed;
+        if (m_dPreviewTime >= 10.0) {
+            if (CBulletinManager::Exists()) CBulletinManager::Instance()->SetPreview(0);
+            if (m_pButton[4]) m_pButton[4]->SetButtonDefaultState(eButtonState_Normal);
+            m_dPreviewTime = 0.0;
+            m_bPreviewLock = 0;
+        }
+    }
+    KDialogBase::TickWindow(viewport, elapsed);
+}
+
+void KOrvanSimpleBulletinDlg::OnCancel() {
+    K_GUARD_BEGIN
+    SendCancel(int32_t(m_dwBulletinKey));
+    ResetData();
+    ShowWindow(eShow_Hide, 0);
+    K_GUARD_END(u"KOrvanSimpleBulletinDlg::OnCancel")
+}
+
+void KOrvanSimpleBulletinDlg::OnBtnSend() {
+    K_GUARD_BEGIN
+    if (!m_pInput) return;
+    KVector<SColorTextChar> cells;
+    m_pInput->GetNoNewLineContent(cells);
+    if (EraseIgnoreWord(cells)) {
+        if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(5027);
+        return;
+    }
+    if (cells.Count() < 1 || cells.Count() > kMaxCells) return;
+    SendBulletin(2, int32_t(m_dwBulletinKey), cells);
+    ResetData();
+    ShowWindow(eShow_Hide, 0);
+    K_GUARD_END(u"KOrvanSimpleBulletinDlg::OnBtnSend")
+}
+
+void KOrvanSimpleBulletinDlg::OnBtnPreview() {
+    K_GUARD_BEGIN
+    if (!m_pInput) return;
+    KVector<SColorTextChar> cells;
+    m_pInput->GetNoNewLineContent(cells);
+    if (EraseIgnoreWord(cells)) {
+        if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(5027);
+        return;
+    }
+    if (cells.Count() < 1 || cells.Count() > kMaxCells) return;
+    const std::vector<uint8_t> record = PreviewRecord(cells, kNoLink);
+    if (record.empty()) return;
+    if (CBulletinManager::Exists()) CBulletinManager::Instance()->SetPreview(1);
+    if (m_pButton[4]) m_pButton[4]->SetButtonDefaultState(eButtonState_Disabled);
+    m_bPreviewLock = 1;
+    m_dPreviewTime = 0.0;
+    if (KWindowManager::Exists())
+        if (auto* panel = KWindowManager::Instance()->FindDialog<KOrvanTopPanel>(KOrvanTopPanel::kKind))
+            panel->SetCurrBulletinData(record.data(), record.size(), 1);
+    K_GUARD_END(u"KOrvanSimpleBulletinDlg::OnBtnPreview")
+}
+
+void KOrvanSimpleBulletinDlg::OnBtnSaveText() {
+    K_GUARD_BEGIN
+    if (!m_pInput) return;
+    KBasicString text;
+    m_pInput->GetPureTextContent(text);
+    const KBasicString name = MainPlayerName();
+    std::vector<uint8_t> bytes;
+    auto put = [&bytes](const KBasicString& units) {
+        for (int32_t i = 0; i < units.Length(); ++i) {
+            bytes.push_back(uint8_t(units.c_str()[i]));
+            bytes.push_back(uint8_t(units.c_str()[i] >> 8));
+        }
+    };
+    put(name);
+    put(KBasicString(u","));
+    put(text);
+    bytes.insert(bytes.end(), {0, 0});
+    WriteWhole(TextFilePath(kSimpleFile), bytes);
+    K_GUARD_END(u"KOrvanSimpleBulletinDlg::OnBtnSaveText")
+}
+
+void KOrvanSimpleBulletinDlg::OnBtnLoadText() {
+    K_GUARD_BEGIN
+    if (!m_pInput) return;
+    std::vector<std::u16string> lines;
+    if (!ReadLines(TextFilePath(kSimpleFile), 117, lines)) return;
+    m_pInput->ClearContent();
+    const KBasicString name = MainPlayerName();
+    for (const std::u16string& line : lines) {
+        const size_t comma = line.find(u',');
+        if (comma == std::u16string::npos) break;
+        const size_t next = line.find(u',', comma + 1);
+        const std::u16string first = line.substr(0, comma);
+        const std::u16string second = line.substr(comma + 1, next == std::u16string::npos ? std::u16string::npos
+                                                                                          : next - comma - 1);
+        if (first.empty() || second.empty()) break;
+        if (first == std::u16string(name.View())) m_pInput->OnChar(second.c_str());
+    }
+    K_GUARD_END(u"KOrvanSimpleBulletinDlg::OnBtnLoadText")
+}
+
+void KOrvanSimpleBulletinDlg::RenderWindow(const KPoint& origin, int32_t mode) {
+    if (IsHidden()) return;
+    KDialogBase::RenderWindow(origin, mode);
+    if (KRenderInterface* renderer = g_KRenderInterface) {
+        const KColor white{255, 255, 255, 255};
+        renderer->DrawText(origin.x + m_nX + 350, origin.y + m_nY + 138, m_strCounter.c_str(), &white, int32_t(0), 0, 14);
+    }
+}

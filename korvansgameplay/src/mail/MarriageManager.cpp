@@ -81,6 +81,25 @@ KBasicString CMarriageManager::GetTheOtherHalfName() const {
     return gender1 ? m_Info.partnerName0 : m_Info.partnerName1;
 }
 
+SHusbandWifeRecord CMarriageManager::HusbandWifeRecord() const {
+    SHusbandWifeRecord record;
+    record.nStatus = m_Info.state;
+    record.nFamiliarity = m_wFamiliarity;
+    auto date = [](uint32_t packed) {
+        return SMarriageDate{uint16_t(packed), uint8_t(packed >> 16), uint8_t(packed >> 24)};
+    };
+    record.date = date(m_Info.values[1]);
+    record.marryDay = date(m_Info.values[2]);
+    record.text = m_Info.text;
+    std::memcpy(&record.spouse.dwMapID, m_Info.block, 4);
+    record.spouse.byLevel = m_Info.block[4];
+    record.spouse.byCareer = m_Info.block[5];
+    record.spouse.byOnline = m_Info.block[6];
+    record.spouse.byNumber = m_Info.block[7];
+    record.spouse.wLine = uint16_t(m_Info.details[0]);
+    return record;
+}
+
 void CMarriageManager::SendAnswer(uint8_t kind, uint8_t answer, uint64_t marriageId) {
     CMessageWriter message;
     WriteProtoHeader(message, eDestServerType_Game, kMarriageMainType, 4);
@@ -136,7 +155,12 @@ int CMarriageManager::S2CProposal(CMessageReader& message) {
         C2SOvertureOfMarriageRes(2);
         return 0;
     }
-    window->SetWasPropos(Text(message, 34, 16), Text(message, 68, units), U32(message, 24));
+    // A proposal the window cannot take (it is open, the ring is unknown,
+    // no name) is refused at once rather than left unanswered.
+    if (window->SetWasPropos(Text(message, 34, 16), Text(message, 68, units), U32(message, 24)) != 0) {
+        C2SOvertureOfMarriageRes(2);
+        return 0;
+    }
     window->ShowWindow(eShow_Show, 0);
     return 0;
 }
@@ -182,7 +206,7 @@ int CMarriageManager::S2CInstanceInfo(CMessageReader& message) {
     if (U8(message, 12) != 0) return 0;
     if (!KWindowManager::Exists()) return 0;
     if (auto* dna = KWindowManager::Instance()->FindDialog<KOrvanNPCDNADlg>(KOrvanNPCDNADlg::kKind))
-        dna->AddDNAInstanceInfo3(message.Data(), int32_t(message.Size()));
+        dna->AddDNAInstanceInfo3(message);
     return 0;
 }
 

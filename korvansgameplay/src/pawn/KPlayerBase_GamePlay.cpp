@@ -21,6 +21,7 @@
 #include "particles/EmitterManager.h"
 #include "particles/KEmitterActor.h"
 #include "pawn/KPlayerBase.h"
+#include "mail/KOrvanNPCDNADlg.h"
 #include "pawn/LoginTailMessages.h"
 #include "ui/EventTipManager.h"
 #include "base/StringInfoManager.h"
@@ -503,10 +504,9 @@ int KPlayerBase::S2CDNAInsInfo(CMessageReader& payload) {
     if (kind == 0) {
         if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(8521);
     } else if (kind == 1 || kind == 2) {
-        // The NPC DNA window takes the instance list once it exists.
-        CLogManager::Instance()->LogMessage(LOG_NOTICE, kGamePlayLogCategory,
-                                            u"KPlayerBase::S2CDNAInsInfo instance list part %d waits for the DNA window\n",
-                                            int32_t(kind));
+        KOrvanNPCDNADlg* dna = KOrvanNPCDNADlg::Find();
+        if (dna && kind == 1) dna->AddDNAInstanceInfo(payload);
+        if (dna && kind == 2) dna->AddDNAInstanceInfo2(payload);
     }
     return 0;
     K_GUARD_END(u"KPlayerBase::S2CDNAInsInfo")

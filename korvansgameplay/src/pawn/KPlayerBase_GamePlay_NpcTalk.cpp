@@ -27,6 +27,7 @@
 #include "pawn/KPlayerBase.h"
 #include "pawn/KPlayerController.h"
 #include "ui/KDialogBase.h"
+#include "mail/KOrvanNPCDNADlg.h"
 #include "ui/KOrvansWindowManager.h"
 #include "ui/KWindowManager.h"
 #include "world/KNPCDescribe.h"
@@ -129,7 +130,11 @@ bool BeginFunctionWindow(int32_t function) {
         return true;
     case 22: case 28: case 47: case 79:
         HideAll();
-        GameClientBridge::PendingOperation(u"KOrvanNPCDNADlg::UpdateNPCDNAShowUI", function);
+        if (KOrvanNPCDNADlg* dna = KOrvanNPCDNADlg::Find()) {
+            if (KOrvanNpcMenuDlg* menu = KOrvanNpcMenuDlg::Find()) dna->SetNPCDescription(menu->GetTalkNpcPawn());
+            dna->UpdateNPCDNAShowUI(function == 22 ? 0 : function == 28 ? 10 : function == 47 ? 20 : 21);
+            dna->ShowWindow(eShow_Show, 0);
+        }
         return true;
     case 23:
         HideAll();

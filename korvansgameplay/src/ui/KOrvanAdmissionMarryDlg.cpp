@@ -1,6 +1,15 @@
 #include "ui/KOrvanAdmissionMarryDlg.h"
 
+#include "PlatformClock.h"
+#include "base/NpcMenuHooks.h"
 #include "core/KException.h"
+#include "items/ItemManager.h"
+#include "pawn/KPlayerBase.h"
+#include "ui/KButtonBase.h"
+#include "ui/KDragDrop.h"
+#include "ui/KItemPicture.h"
+#include "ui/KOrvanTriggerTipWindow.h"
+#include "ui/KScrollBar.h"
 #include "core/KWideFormat.h"
 #include "ui/KRichEditor.h"
 #include "base/StringInfoManager.h"
@@ -24,8 +33,13 @@ KBasicString AdmissionString(uint32_t id) {
 void KOrvanAdmissionMarryDlg::InitWindow() {
     K_GUARD_BEGIN
     KOrvanInputItemBaseDlg::InitWindow();
-    for (int32_t i = 0; i < m_vecChild.Count() && !m_pStatusEditor; ++i)
-        m_pStatusEditor = dynamic_cast<KRichEditorBase*>(m_vecChild[i]);
+    for (int32_t i = 0; i < m_vecChild.Count(); ++i) {
+        if (!m_pStatusEditor) m_pStatusEditor = dynamic_cast<KRichEditorBase*>(m_vecChild[i]);
+        if (!m_pScrollBar) m_pScrollBar = dynamic_cast<KScrollBarBase*>(m_vecChild[i]);
+        if (!m_pHint) m_pHint = dynamic_cast<KOrvanTriggerTipWindow*>(m_vecChild[i]);
+    }
+    if (m_pHint) m_pHint->m_bHidden = 1;
+    SetStaticText(AdmissionString(13994), 0);
     KOrvanInputItemBaseDlg::InitWindow(1);
     m_pSlotRecord = m_vecSlots.empty() ? nullptr : &m_vecSlots[0];
     K_GUARD_END(u"KOrvanAdmissionMarryDlg::InitWindow")
@@ -50,14 +64,98 @@ int KOrvanAdmissionMarryDlg::OnCommand(uint32_t command, intptr_t param) {
 void KOrvanAdmissionMarryDlg::OnDropped(int32_t) { ClearAdmissionData(); }
 
 void KOrvanAdmissionMarryDlg::ClearAdmissionData() {
-    if (m_pStatusEditor) m_pStatusEditor->ClearData(1);
+    if (m_pStatusEditor) {
+        m_pStatusEditor->ClearData(1);
+        m_pStatusEditor->AddParagraph(KBasicString(u" "), kAdmissionWhite, 0, 0);
+        m_pStatusEditor->SetCurrentPos(0);
+    }
+    m_dCountDown = 0.0;
+    m_nAdmissionState = kNoAdmission;
+    UpdateButtonState();
+    if (m_pScrollBar && m_pStatusEditor) {
+        m_pScrollBar->SetRange(m_pStatusEditor->GetLineCount() - 5);
+        m_pScrollBar->SetPosition(0);
+    }
     OnDirtyNotify();
 }
 
-void KOrvanAdmissionMarryDlg::UpAdmissionMarryType(int32_t state, int32_t remainSeconds) {
+int32_t KOrvanAdmissionMarryDlg::CheckCorrectItem(SDragData* data) {
+    K_GUARD_BEGIN
+    const SITEMATTR* attr = nullptr;
+    if (!data || !CItemManager::Exists() || CItemManager::Instance()->GetItemData(data->m_dwItemId, attr) != 0 || !attr)
+        return 0;
+    if (attr->wClassify != kTicketClass) {
+        if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(kIncorrectItemMessage);
+        return 0;
+    }
+    // The ticket's state is the client's own draw (seedable).
+    UpAdmissionMarryType(Platform::Rand() % 5, kCountDown);
+    return 1;
+    K_GUARD_END(u"KOrvanAdmissionMarryDlg::CheckCorrectItem")
+}
+
+void KOrvanAdmissionMarryDlg::UpdateButtonState() {
+    if (!m_pOKButton) return;
+    m_pOKButton->SetButtonDefaultState(eButtonState_Disabled);
+    if (m_nAdmissionState == 0) m_pOKButton->SetButtonDefaultState(eButtonState_Normal);
+}
+
+void KOrvanAdmissionMarryDlg::UpdateItemIcons() {
+    KOrvanInputItemBaseDlg::UpdateItemIcons();
+    UpdateTriggerTip();
+}
+
+void KOrvanAdmissionMarryDlg::UpdateTriggerTip() {
+    if (GetSlotCount() != 1 || !m_pHint) return;
+    const KItemPicture* icon = m_vecSlotWindows[0];
+    m_pHint->ShowWindow(icon->IsHidden() ? eShow_Show : eShow_Hide, 0);
+}
+
+void KOrvanAdmissionMarryDlg::TickWindow(KViewport* viewport, double elapsed) {
+    if (IsHidden()) return;
+    if (m_pSlotRecord && !m_vecSlots.empty() && m_vecSlots[0].unItemID != 0) {
+        if (m_nAdmissionState == 0) {
+            m_dCountDown -= elapsed;
+            if (m_dCountDown < 0.0) m_nAdmissionState = 1;
+        }
+        UpdateTicketStateString();
+        if (m_pScrollBar && m_pStatusEditor) m_pScrollBar->SetRange(m_pStatusEditor->GetLineCount() - 5);
+        UpdateButtonState();
+    }
+    KOrvanInputItemBaseDlg::TickWindow(viewport, elapsed);
+    OnDirtyNotify();
+}
+
+int KOrvanAdmissionMarryDlg::OnShowWindow(int32_t shown) {
+    K_GUARD_BEGIN
+    const int result = KOrvanInputItemBaseDlg::OnShowWindow(shown);
+    if (shown) {
+        ClearAdmissionData();
+    } else {
+        ClearData();
+        OnDropped(0);
+        OnDirtyNotify();
+    }
+    return result;
+    K_GUARD_END(u"KOrvanAdmissionMarryDlg::OnShowWindow")
+}
+
+void KOrvanAdmissionMarryDlg::OnScrollBarNotify(int32_t position) {
+    if (m_pStatusEditor) m_pStatusEditor->SetCurrentPos(position);
+}
+
+void KOrvanAdmissionMarryDlg::OnCancel() {
+    K_GUARD_BEGIN
+    ShowWindow(eShow_Hide, 0);
+    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
+    if (main && SNpcMenuHooks::HasNpcMenu()) main->ToggleNpcFuncView(2, 77, 0);
+    K_GUARD_END(u"KOrvanAdmissionMarryDlg::OnCancel")
+}
+
+void KOrvanAdmissionMarryDlg::UpAdmissionMarryType(int32_t state, double countDown) {
     K_GUARD_BEGIN
     m_nAdmissionState = state;
-    m_nRemainSeconds = remainSeconds;
+    m_dCountDown = countDown;
     UpdateTicketStateString();
     UpdateButtonState();
     K_GUARD_END(u"KOrvanAdmissionMarryDlg::UpAdmissionMarryType")
@@ -72,7 +170,7 @@ void KOrvanAdmissionMarryDlg::UpdateTicketStateString() {
     switch (m_nAdmissionState) {
         case 0: {
             add(AdmissionString(8153));
-            const int32_t seconds = m_nRemainSeconds > 0 ? m_nRemainSeconds : 0;
+            const int32_t seconds = m_dCountDown > 0.0 ? int32_t(m_dCountDown) : 0;
             KBasicString time;
             const auto number = [&time](int32_t value, uint32_t unit) {
                 time += KBasicString(WideFormat(u"%d", value).c_str());

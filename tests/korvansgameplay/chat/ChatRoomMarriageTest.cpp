@@ -13,6 +13,7 @@
 #include "chat/IgnoreWordManager.h"
 #include "chat/KOrvanChatRoomWindows.h"
 #include "input/InputManager.h"
+#include "items/ItemManager.h"
 #include "mail/KOrvanProposDlg.h"
 #include "mail/MarriageManager.h"
 
@@ -179,6 +180,13 @@ protected:
         Switches().Set(FO_ENABLESWEETHEART, 1);
         m_pMarriage = Singletons().Fresh<CMarriageManager>();
         m_pInput = Singletons().Fresh<CInputManager>();
+        // The ring the proposals carry.
+        auto* items = Singletons().Fresh<CItemManager>();
+        items->m_arrpItemAttr.resize(0xABCD + 1);
+        auto ring = std::make_unique<SITEMATTR>();
+        ring->unItemID = 0xABCD;
+        ring->wClassify = KOrvanProposDlg::kRingClass;
+        items->m_arrpItemAttr[0xABCD] = std::move(ring);
         OpenBridge();
     }
     static SocialPayload Proposal(const std::u16string& text, size_t size = CMarriageManager::kProposalBytes) {
@@ -205,17 +213,23 @@ TEST_F(MarriageTest, AProposalWhileNotStandingIsRefusedWithTwo) {
     EXPECT_EQ(sent[0].byCmdType, 1);
     EXPECT_EQ(sent[0].payload.size(), 68u + 2 * 4);  // the record through its text, no terminator
     EXPECT_EQ(sent[0].payload[30], 2);
-    EXPECT_EQ(window->m_nProposals, 0);
+    EXPECT_EQ(window->m_nState, 0);
     // Standing, the window shows it; the answer echoes the same record.
     Sent().Clear();
     m_Controller.m_eCurPlayerState = EPS_Stand;
     EXPECT_EQ(Send(kMarriage, 0, Proposal(u"Yes?")), 0);
     EXPECT_TRUE(SentOf(kMarriage).empty());
-    EXPECT_EQ(window->m_nProposals, 1);
-    EXPECT_EQ(std::u16string(window->m_strProposer.View()), u"Bob");
-    EXPECT_EQ(window->m_dwProposalValue, 0xABCDu);
+    EXPECT_EQ(window->m_nState, 1);
+    EXPECT_EQ(window->m_RingItem[0].unItemID, 0xABCDu);
     EXPECT_EQ(m_pMarriage->C2SOvertureOfMarriageRes(1), 0);
     EXPECT_EQ(SentOf(kMarriage)[0].payload[30], 1);
+    // A second proposal while the window is open is refused with 2, not
+    // left unanswered.
+    Sent().Clear();
+    EXPECT_EQ(Send(kMarriage, 0, Proposal(u"Me too?")), 0);
+    ASSERT_EQ(SentOf(kMarriage).size(), 1u);
+    EXPECT_EQ(SentOf(kMarriage)[0].payload[30], 2);
+    EXPECT_EQ(window->m_nState, 1);
 }
 
 TEST_F(MarriageTest, AProposalMustCarryItsWholeRecord) {

@@ -15,6 +15,7 @@
 #include "WindowTestSupport.h"
 #include "chat/KOrvanChannelSetDlg.h"
 #include "ui/KOrvansWindowManager.h"
+#include "mail/KOrvanBulletinDlg.h"
 #include "engine/GMCommandTable.h"
 #include "engine/KGamePlayEngine.h"
 #include "files/KSystemConfig.h"
@@ -386,6 +387,21 @@ TEST_F(GMLocalCommandTest, TypedNamesNeverLeaveTheSceneFolder) {
     EXPECT_EQ(Line(u"!SetPos a b c"), 1);
     const std::u16string huge = u"!SetPos " + std::u16string(5000, u'9');
     EXPECT_EQ(Line(huge.c_str()), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GMLocalCommandTest, BroadcastOpensTheBulletinWindowInGMMode) {
+    auto* window = static_cast<KOrvanBulletinDlg*>(
+        UI().Manager()->CreateKDialog(u"KOrvanBulletinDlg", 0, 0, 500, 300, 2, 0, 1));
+    ASSERT_NE(window, nullptr);
+    window->ShowWindow(eShow_Hide, 0);
+    EXPECT_EQ(Line(u"!Broadcast"), 1);
+    EXPECT_FALSE(window->IsHidden());
+    EXPECT_EQ(window->m_bGMMode, 1);
+    EXPECT_FALSE(m_Log.Contains(u"is not built yet")) << m_Log.Dump();
 }
 
 }  // namespace

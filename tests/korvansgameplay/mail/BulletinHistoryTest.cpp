@@ -137,6 +137,7 @@ protected:
 };
 
 TEST_F(BulletinKeyTest, TheKeyAnswerOpensItsWindowWithTheKey) {
+    constexpr uint32_t kNoKey = 0xFFFFFFFFu;
     ASSERT_NE(m_pBulletin, nullptr);
     ASSERT_NE(m_pSimple, nullptr);
     struct Case {
@@ -146,12 +147,13 @@ TEST_F(BulletinKeyTest, TheKeyAnswerOpensItsWindowWithTheKey) {
         uint32_t bulletinKey, simpleKey;
         int32_t typeFlag;
     } const cases[] = {
+        // ResetData leaves the bulletin window without a key (-1).
         {"0/1 the bulletin window", {0, 1, 0, 0, 0x34, 0x12, 0, 0}, 0, 0x1234, 0, 0},
-        {"0/2 the simple window", {0, 2, 0, 0, 0x78, 0x56, 0, 0}, 0, 0, 0x5678, 0},
+        {"0/2 the simple window", {0, 2, 0, 0, 0x78, 0x56, 0, 0}, 0, kNoKey, 0x5678, 0},
         {"0/3 the bulletin window, type 3", {0, 3, 0, 0, 0x21, 0, 0, 0}, 0, 0x21, 0, 1},
-        {"0/4 is the server's error", {0, 4, 0, 0, 1, 0, 0, 0}, -1, 0, 0, 0},
-        {"an unknown answer", {7, 1, 0, 0}, -1, 0, 0, 0},
-        {"cut before the key", {0, 1}, -1, 0, 0, 0},
+        {"0/4 is the server's error", {0, 4, 0, 0, 1, 0, 0, 0}, -1, kNoKey, 0, 0},
+        {"an unknown answer", {7, 1, 0, 0}, -1, kNoKey, 0, 0},
+        {"cut before the key", {0, 1}, -1, kNoKey, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);

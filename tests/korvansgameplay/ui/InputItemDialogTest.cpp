@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <memory>
+
+#include "PlatformClock.h"
 #include <string>
 #include <vector>
 
@@ -475,11 +477,69 @@ TEST_F(InputItemDialogTest, WeddingAdmissionStatusText) {
         dialog->UpAdmissionMarryType(c.state, c.seconds);
         EXPECT_EQ(EditorRows(dialog->m_pStatusEditor), c.rows);
     }
-    // State 5 (no admission) leaves the text alone; the slot emptied clears it.
+    // State 5 (no admission) leaves the text alone; the slot emptied clears
+    // it to a blank line.
     dialog->UpAdmissionMarryType(5, 0);
     EXPECT_EQ(EditorRows(dialog->m_pStatusEditor), std::vector<std::u16string>{u"refused"});
     dialog->OnDropped(0);
-    EXPECT_TRUE(EditorRows(dialog->m_pStatusEditor).empty());
+    EXPECT_EQ(EditorRows(dialog->m_pStatusEditor), std::vector<std::u16string>{u" "});
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(InputItemDialogTest, AnAdmittedTicketCountsDownAHundredSeconds) {
+    auto* dialog = Load<KOrvanAdmissionMarryDlg>(kInputMarryLayout);
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_NE(dialog->m_pOKButton, nullptr);
+    ASSERT_NE(UI().Manager()->CreateKDialog(u"KOrvanNpcMenuDlg", 0, 0, 200, 200, 2, 1, 1), nullptr);
+    UI().Manager()->ShowDialog(18, KOrvanAdmissionMarryDlg::kKind, 0);
+    ASSERT_FALSE(dialog->IsHidden());
+    EXPECT_EQ(dialog->m_nAdmissionState, KOrvanAdmissionMarryDlg::kNoAdmission);
+    EXPECT_EQ(dialog->m_pOKButton->m_nButtonState, eButtonState_Disabled);
+    SDragData ticket;
+    ticket.m_dwItemId = kTicketItem;
+    // The state is the seeded generator's draw modulo 5.
+    for (uint32_t seed : {1u, 2u, 3u, 4u, 5u}) {
+        Platform::SRand(seed);
+        const int32_t expected = Platform::Rand() % 5;
+        Platform::SRand(seed);
+        EXPECT_EQ(dialog->CheckCorrectItem(&ticket), 1);
+        EXPECT_EQ(dialog->m_nAdmissionState, expected);
+        EXPECT_EQ(dialog->m_pOKButton->m_nButtonState, expected == 0 ? eButtonState_Normal : eButtonState_Disabled);
+    }
+    // A seed whose draw admits: one second after the drop 1 minute 39
+    // seconds are left and OK is on; after 100 s the count-down is over.
+    uint32_t seed = 1;
+    for (;; ++seed) {
+        Platform::SRand(seed);
+        if (Platform::Rand() % 5 == 0) break;
+    }
+    Platform::SRand(seed);
+    ASSERT_EQ(dialog->CheckCorrectItem(&ticket), 1);
+    dialog->m_vecSlots[0].unItemID = kTicketItem;
+    dialog->TickWindow(nullptr, 1.0);
+    EXPECT_EQ(EditorRows(dialog->m_pStatusEditor), (std::vector<std::u16string>{u"Left:", u"1m39s", u"ready"}));
+    EXPECT_EQ(dialog->m_pOKButton->m_nButtonState, eButtonState_Normal);
+    dialog->TickWindow(nullptr, 99.5);
+    EXPECT_EQ(dialog->m_nAdmissionState, 1);
+    EXPECT_EQ(EditorRows(dialog->m_pStatusEditor), std::vector<std::u16string>{u"waiting"});
+    EXPECT_EQ(dialog->m_pOKButton->m_nButtonState, eButtonState_Disabled);
+    // Another class is refused with 50206; an unknown item silently.
+    ticket.m_dwItemId = kDonateItem;
+    EXPECT_EQ(dialog->CheckCorrectItem(&ticket), 0);
+    ticket.m_dwItemId = 4242;
+    EXPECT_EQ(dialog->CheckCorrectItem(&ticket), 0);
+    EXPECT_EQ(Messages(), std::vector<std::u16string>{u"not this"});
+    // Hiding clears the ticket, and Escape ends NPC function 77.
+    dialog->OnCancel();
+    EXPECT_TRUE(dialog->IsHidden());
+    EXPECT_EQ(dialog->m_nAdmissionState, KOrvanAdmissionMarryDlg::kNoAdmission);
+    EXPECT_EQ(dialog->m_dCountDown, 0.0);
+    ASSERT_FALSE(m_pMain->m_vecNpcFuncViewRequest.Count() == 0);
+    EXPECT_EQ(m_pMain->m_vecNpcFuncViewRequest[m_pMain->m_vecNpcFuncViewRequest.Count() - 1],
+              (KPlayerBase::SNpcFuncViewRequest{2, 77, 0}));
 }
 
 }  // namespace

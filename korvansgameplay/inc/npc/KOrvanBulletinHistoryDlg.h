@@ -1,0 +1,50 @@
+#pragma once
+// KOrvanBulletinHistoryDlg (dialog kind 0x070A): the last ten bulletins
+// received, oldest first, one paragraph each ("sender: text" with the
+// sender as a name link). A click on a name link whispers to the sender
+// (with Shift: the name goes into the focused input); the wheel and the
+// scroll bar move the text by lines; the close button hides the window.
+//
+// Children: 0 the background part, 1 the text (KOrvanRichEditor), 2 its
+// scroll bar, 3 close.
+//
+// Main thread only.
+#include <cstdint>
+
+#include "core/KBasicString.h"
+#include "ui/KDialogBase.h"
+
+class KButtonBase;
+class KRichEditorBase;
+class KScrollBarBase;
+
+class KOrvanBulletinHistoryDlg : public KDialogBase {
+    DECLARE_KRUNTIME_CLASS(KOrvanBulletinHistoryDlg)
+public:
+    static constexpr uint16_t kKind = 0x070A;
+    static constexpr int32_t kShownLines = 10;
+    static constexpr uint16_t kNameLink = 11;
+    static constexpr uint16_t kItemLink = 27;
+
+    ~KOrvanBulletinHistoryDlg() noexcept(false) override;
+    void class_PropertiesSetup() override;
+    uint16_t GetDialogKind() override { return kKind; }
+    void InitWindow() override;
+    int OnShowWindow(int32_t shown) override;
+    int OnMouseWheel(int32_t delta) override;
+    using KWindowBase::OnScrollBarNotify;
+    void OnScrollBarNotify(int32_t position) override;
+    int OnCommand(uint32_t command, intptr_t param) override;
+    void TickWindow(KViewport*, double) override {}
+
+    static KOrvanBulletinHistoryDlg* Find();
+    void OnClose();
+    // The sender of a name link's text (its brackets dropped); empty for a
+    // text of two characters or fewer.
+    static KBasicString NameOfLink(const KBasicString& linkText);
+
+    KWindowBase* m_pBack = nullptr;
+    KRichEditorBase* m_pText = nullptr;
+    KScrollBarBase* m_pScrollBar = nullptr;
+    KButtonBase* m_pClose = nullptr;
+};

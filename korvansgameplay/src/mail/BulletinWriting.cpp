@@ -1,0 +1,171 @@
+// What the two bulletin writing windows share (mail/BulletinWriting.h).
+#include "mail/BulletinWriting.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "PlatformPath.h"
+#include "base/GamePlaySettings.h"
+#include "bridge/GameMessage.h"
+#include "chat/IgnoreWordManager.h"
+#include "core/LogManager.h"
+#include "files/FileIO.h"
+#include "pawn/KPlayerBase.h"
+
+namespace bulletin_writing {
+
+namespace {
+
+constexpr int kBulletinLogCategory = 13;
+
+void PutColour(CMessageWriter& w, const KColor& c) {
+    w.WriteU8(c.a);
+    w.WriteU8(c.r);
+    w.WriteU8(c.g);
+    w.WriteU8(c.b);
+}
+
+void PutCell(CMessageWriter& w, const SColorTextChar& cell) {
+    w.WriteU8(cell.m_byBlink);
+    w.WriteU8(0);
+    w.WriteU16(uint16_t(cell.m_wChar));
+    uint32_t width = 0;
+    std::memcpy(&width, &cell.m_fWidth, 4);
+    w.WriteU32(width);
+    PutColour(w, cell.m_Color);
+}
+
+}  // namespace
+
+uint32_t ColourOfEntry(int32_t entry) {
+    static constexpr uint32_t kColours[] = {0xFFFFFFFFu, 0x0000FFFFu, 0x0080FFFFu, 0x00FFFFFFu,
+                                            0x00FF00FFu, 0xFF0000FFu, 0xFF8000FFu, 0xFF00FFFFu};
+    return entry >= 0 && entry < 8 ? kColours[entry] : 0xFFFFFFFFu;
+}
+
+KColor ToColour(uint32_t rgba) {
+    return KColor(uint8_t(rgba), uint8_t(rgba >> 24), uint8_t(rgba >> 16), uint8_t(rgba >> 8));
+}
+
+int32_t BlinkOfEntry(int32_t entry) { return entry >= 0 && entry <= 2 ? entry : 0; }
+
+int32_t EraseIgnoreWord(KVector<SColorTextChar>& cells) {
+    if (!CIgnoreWordManager::Exists()) return 0;
+    std::u16string text;
+    for (const SColorTextChar& c : cells) text.push_back(c.m_wChar);
+    KBasicString masked;
+    const int32_t result =
+        CIgnoreWordManager::Instance()->ReplaceChatIgnoreWord(KBasicString(std::u16string_view(text)), masked);
+    for (int32_t i = 0; i < cells.Count() && i < masked.Length(); ++i) cells[i].m_wChar = masked.c_str()[i];
+    return result ? 1 : 0;
+}
+
+std::vector<uint8_t> SendMessage(uint8_t kind, uint8_t linkPosition, int32_t key, const KBasicString& linkText,
+                                 const KVector<SColorTextChar>& cells) {
+    CMessageWriter w;
+    WriteProtoHeader(w, eDestServerType_Game, eMainFuncType_Bulletin, 2);
+    w.WriteU8(kind);
+    w.WriteU8(linkPosition);
+    w.WriteU16(uint16_t(cells.Count()));
+    w.WriteU32(uint32_t(key));
+    for (size_t i = 0; i < kLinkTextUnits; ++i)
+        w.WriteU16(linkPosition != kNoLink && int32_t(i) < linkText.Length() && i + 1 < kLinkTextUnits
+                       ? uint16_t(linkText.c_str()[i])
+                       : 0);
+    for (const SColorTextChar& cell : cells) PutCell(w, cell);
+    return std::vector<uint8_t>(w.Data(), w.Data() + w.Length());
+}
+
+int SendBulletin(uint8_t kind, int32_t key, const KVector<SColorTextChar>& cells) {
+    const std::vector<uint8_t> bytes = SendMessage(kind, kNoLink, key, KBasicString(), cells);
+    CMessageWriter w;
+    w.WriteBytes(bytes.data(), bytes.size());
+    return SendGameMessage(w, false);
+}
+
+int SendCancel(int32_t key) {
+    CMessageWriter w;
+    WriteProtoHeader(w, eDestServerType_Game, eMainFuncType_Bulletin, 4);
+    w.WriteU32(uint32_t(key));
+    return SendGameMessage(w, false);
+}
+
+std::vector<uint8_t> PreviewRecord(const KVector<SColorTextChar>& cells, uint8_t linkPosition) {
+    const KBasicString name = MainPlayerName();
+    if (name.Length() < 1 || name.Length() > 16) return {};
+    std::vector<uint8_t> record(348 + 12 * 513, 0);
+    record[0] = uint8_t(cells.Count());
+    record[1] = uint8_t(cells.Count() >> 8);
+    record[2] = linkPosition;
+    for (int32_t i = 0; i < name.Length(); ++i) {
+        record[8 + 2 * size_t(i)] = uint8_t(name.c_str()[i]);
+        record[9 + 2 * size_t(i)] = uint8_t(name.c_str()[i] >> 8);
+    }
+    for (int32_t i = 0; i < 513; ++i) record[348 + 12 * size_t(i) + 11] = 255;  // the colour words' last byte
+    for (int32_t i = 0; i < cells.Count() && i < 513; ++i) {
+        CMessageWriter w;
+        PutCell(w, cells[i]);
+        std::memcpy(record.data() + 348 + 12 * size_t(i), w.Data(), 12);
+    }
+    return record;
+}
+
+KBasicString TextFilePath(const char16_t* name) {
+    if (!SGamePlaySettings::s_pfnCharacterFolder) return KBasicString();
+    const KBasicString folder = SGamePlaySettings::s_pfnCharacterFolder();
+    if (folder.IsEmpty()) return KBasicString();
+    KBasicString path = folder;
+    path += KBasicString(u"\\");
+    path += KBasicString(name);
+    return path;
+}
+
+bool WriteWhole(const KBasicString& path, const std::vector<uint8_t>& bytes) {
+    if (path.IsEmpty()) return false;
+    KBasicString temporary = path;
+    temporary += KBasicString(u".tmp");
+    std::FILE* file = Platform::OpenGameFile(temporary.View(), "wb");
+    if (!file) {
+        CLogManager::Instance()->LogMessage(LOG_ERROR, kBulletinLogCategory, u"bulletin text: cannot write %s\n",
+                                            temporary.c_str());
+        return false;
+    }
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    const bool closed = std::fclose(file) == 0;
+    if (!written || !closed || !Platform::RenameGameFile(temporary.View(), path.View())) {
+        Platform::RemoveGameFile(temporary.View());
+        CLogManager::Instance()->LogMessage(LOG_ERROR, kBulletinLogCategory, u"bulletin text: cannot save %s\n",
+                                            path.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool ReadLines(const KBasicString& path, int32_t maxUnits, std::vector<std::u16string>& lines) {
+    lines.clear();
+    if (path.IsEmpty()) return false;
+    CU16TextFileIO file(CreateFileSource(EFileSource::Plain));
+    if (file.Open(path.c_str(), u"rb") != 0) return false;
+    std::vector<char16_t> buffer(size_t(maxUnits) + 1);
+    for (;;) {
+        int length = 0;
+        const int rc = file.Read(buffer.data(), int(buffer.size() * 2), &length);
+        if (rc == 1) break;
+        if (rc != 0) {
+            CLogManager::Instance()->LogMessage(LOG_WARNING, kBulletinLogCategory,
+                                                u"bulletin text: a line of %s is longer than %d units; loading stops\n",
+                                                path.c_str(), maxUnits);
+            break;
+        }
+        lines.emplace_back(buffer.data());
+    }
+    file.Close();
+    return true;
+}
+
+KBasicString MainPlayerName() {
+    const KPlayerBase* main = KPlayerBase::s_pMainPlayer;
+    return main ? main->m_strNickName : KBasicString();
+}
+
+}  // namespace bulletin_writing

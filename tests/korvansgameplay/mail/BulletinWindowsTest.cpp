@@ -1,0 +1,276 @@
+// The bulletin writing windows: the colour table, the counters, the send
+// message with the server's key, GM mode's command with its terminator
+// cell, the two text files (bytes, loading back, a line too long, a bad
+// file), and the preview's 10 seconds.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "../pawn/WalkFixture.h"
+#include "GameFolderTestSupport.h"
+#include "KLogCapture.h"
+#include "MessageWriter.h"
+#include "PlatformPath.h"
+#include "WindowTestSupport.h"
+#include "base/GamePlaySettings.h"
+#include "mail/BulletinManager.h"
+#include "mail/BulletinWriting.h"
+#include "mail/KOrvanBulletinDlg.h"
+#include "mail/KOrvanSimpleBulletinDlg.h"
+#include "ui/KButtonBase.h"
+#include "ui/KComboBox.h"
+#include "ui/KOrvanRichEditorInput.h"
+
+namespace {
+
+std::string Buttons() {
+    std::string t;
+    for (int i = 0; i < 5; ++i) t += R"(<Child Kind="KButton" X="20" Y="250" Width="80" Height="24"/>)";
+    t += R"(<Child Kind="KOrvanRichEditorInput" X="20" Y="150" Width="460" Height="96" HeightOfRow="16" MaxShowRow="6" MaxLine="6"/>)";
+    return t;
+}
+
+std::string FullLayout() {
+    std::string t = R"(<Layout><Dialog Class="KOrvanBulletinDlg" Width="500" Height="300">)" + Buttons();
+    for (int c = 0; c < 3; ++c) {
+        t += R"(<Child Kind="KComboBox" X="20" Y="50" Width="120" Height="18">)";
+        for (int i = 0; i < 8; ++i) t += R"(<ComboItem Text="c"/>)";
+        t += "</Child>";
+    }
+    return t + "</Dialog></Layout>";
+}
+
+std::string SimpleLayout() {
+    return R"(<Layout><Dialog Class="KOrvanSimpleBulletinDlg" Width="500" Height="200">)" + Buttons() + "</Dialog></Layout>";
+}
+
+KBasicString BulletinFolder() { return KBasicString(u"..\\Game\\Account\\writer"); }
+
+std::string Narrow(const KBasicString& text) {
+    std::string out;
+    for (const char16_t* p = text.c_str(); *p; ++p) out.push_back(char(*p));
+    return out;
+}
+
+class BulletinWindowsTest : public WalkFixture {
+public:
+    ~BulletinWindowsTest() noexcept override {}
+
+protected:
+    BulletinWindowsTest() : m_Tree("bulletinwindows") {}
+    void SetUp() override {
+        WalkFixture::SetUp();
+        UI().Layouts({{7, 32, 18, 52, 42, 12, 37, 17, 40, 0}});
+        m_pMain->m_strNickName = u"Newbie";
+        Singletons().Fresh<CBulletinManager>();
+        m_pFull = Load<KOrvanBulletinDlg>(FullLayout());
+        m_pSimple = Load<KOrvanSimpleBulletinDlg>(SimpleLayout());
+        ASSERT_TRUE(m_pFull && m_pSimple);
+        ASSERT_TRUE(Platform::CreateGameDirectory(u"..\\Game\\Account"));
+        ASSERT_TRUE(Platform::CreateGameDirectory(BulletinFolder().View()));
+        m_Folder = SGamePlaySettings::s_pfnCharacterFolder;
+        SGamePlaySettings::s_pfnCharacterFolder = [] { return BulletinFolder(); };
+        Sent().Clear();
+    }
+    void TearDown() override {
+        SGamePlaySettings::s_pfnCharacterFolder = m_Folder;
+        WalkFixture::TearDown();
+    }
+    template <class T>
+    T* Load(const std::string& layout) {
+        const std::vector<KDialogBase*> made = LoadLayoutText(UI().Manager(), layout);
+        if (made.size() != 1) return nullptr;
+        made[0]->ShowWindow(eShow_Hide, 0);
+        return dynamic_cast<T*>(made[0]);
+    }
+    std::vector<SSentGameMessage> Of(uint8_t main, uint8_t sub) {
+        std::vector<SSentGameMessage> out;
+        for (const SSentGameMessage& m : Sent().Sent())
+            if (m.mainType == main && m.byCmdType == sub) out.push_back(m);
+        return out;
+    }
+    std::vector<uint8_t> FileBytes(const char* name) const {
+        return m_Tree.Read(std::string("Game/Account/writer/") + name);
+    }
+    void WriteFile(const char* name, const std::vector<uint8_t>& bytes) {
+        std::FILE* f = Platform::OpenGameFile((std::u16string(BulletinFolder().View()) + u"\\" +
+                                               std::u16string(name, name + std::char_traits<char>::length(name))),
+                                              "wb");
+        ASSERT_NE(f, nullptr);
+        std::fwrite(bytes.data(), 1, bytes.size(), f);
+        std::fclose(f);
+    }
+    static std::vector<uint8_t> Utf16(const std::u16string& text) {
+        std::vector<uint8_t> out;
+        for (char16_t c : text) out.insert(out.end(), {uint8_t(c), uint8_t(c >> 8)});
+        return out;
+    }
+    std::string Text(KOrvanRichEditorInput* input) {
+        KBasicString text;
+        input->GetPureTextContent(text);
+        return Narrow(text);
+    }
+
+    ScratchGameTree m_Tree;
+    KBasicString (*m_Folder)() = nullptr;
+    KOrvanBulletinDlg* m_pFull = nullptr;
+    KOrvanSimpleBulletinDlg* m_pSimple = nullptr;
+};
+
+TEST_F(BulletinWindowsTest, TheColourBoxAndTheCounters) {
+    using namespace bulletin_writing;
+    const struct {
+        int32_t entry;
+        uint32_t rgba;
+    } colours[] = {{0, 0xFFFFFFFFu}, {1, 0x0000FFFFu}, {2, 0x0080FFFFu}, {7, 0xFF00FFFFu}, {8, 0xFFFFFFFFu}, {-1, 0xFFFFFFFFu}};
+    for (const auto& c : colours) {
+        SCOPED_TRACE(c.entry);
+        EXPECT_EQ(ColourOfEntry(c.entry), c.rgba);
+    }
+    EXPECT_EQ(ToColour(0x0080FFFFu), KColor(0xFF, 0x00, 0x80, 0xFF));
+    EXPECT_EQ(BlinkOfEntry(2), 2);
+    EXPECT_EQ(BlinkOfEntry(3), 0);
+    // The colour box's entry 2 colours the selected characters.
+    m_pFull->ShowWindow(eShow_Show, 0);
+    m_pFull->m_pInput->OnChar(u"ab");
+    m_pFull->m_pInput->SetSelectedWords(1);
+    m_pFull->m_pCombo[0]->SetCurSel(2, 1);
+    KVector<SColorTextChar> cells;
+    m_pFull->m_pInput->GetNoNewLineContent(cells);
+    ASSERT_EQ(cells.Count(), 2);
+    EXPECT_EQ(cells[0].m_Color, KColor(0xFF, 0x00, 0x80, 0xFF));
+    // Counters stop at their limits.
+    const struct {
+        int32_t length;
+        const char* full;
+        const char* simple;
+    } counters[] = {{0, "0 / 100", "0 / 80"}, {79, "79 / 100", "79 / 80"}, {120, "100 / 100", "80 / 80"}};
+    for (const auto& c : counters) {
+        SCOPED_TRACE(c.length);
+        m_pFull->OnCommand(KRichEditorInput::kNotifyLength, c.length);
+        m_pSimple->OnCommand(KRichEditorInput::kNotifyLength, c.length);
+        EXPECT_EQ(Narrow(m_pFull->m_strCounter), c.full);
+        EXPECT_EQ(Narrow(m_pSimple->m_strCounter), c.simple);
+    }
+}
+
+TEST_F(BulletinWindowsTest, TheServersKeyOpensTheWindowAndGoesBackWithTheBulletin) {
+    CMessageWriter answer;
+    answer.WriteU8(0);
+    answer.WriteU8(1);
+    answer.WriteZeros(2);
+    answer.WriteU32(0x01020304);
+    ASSERT_EQ(Dispatch(30, 1, answer), 0);
+    ASSERT_TRUE(m_pFull->IsVisible());
+    m_pFull->m_pInput->OnChar(u"Hi");
+    m_pFull->OnBtnSend();
+    const auto sent = Of(30, 2);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].route, 3);
+    const std::vector<uint8_t>& p = sent[0].payload;
+    ASSERT_EQ(p.size(), 316u + 2 * 12);
+    EXPECT_EQ(std::vector<uint8_t>(p.begin(), p.begin() + 8), (std::vector<uint8_t>{1, 255, 2, 0, 4, 3, 2, 1}));
+    EXPECT_EQ(p[316 + 2], 'H');
+    EXPECT_EQ(p[316 + 12 + 2], 'i');
+    EXPECT_TRUE(m_pFull->IsHidden());
+    EXPECT_EQ(m_pFull->m_dwBulletinKey, 0xFFFFFFFFu);
+    // Cancel sends the key back (30/4).
+    ASSERT_EQ(Dispatch(30, 1, answer), 0);
+    m_pFull->OnCancel();
+    EXPECT_EQ(Of(30, 4), (std::vector<SSentGameMessage>{{3, 30, 4, {4, 3, 2, 1}}}));
+    // An empty text sends nothing.
+    Sent().Clear();
+    ASSERT_EQ(Dispatch(30, 1, answer), 0);
+    m_pFull->OnBtnSend();
+    EXPECT_TRUE(Of(30, 2).empty());
+}
+
+TEST_F(BulletinWindowsTest, GMModeSendsTheCellsAndATerminatorAsCommandThree) {
+    m_pFull->ShowWindow(eShow_Show, 0);
+    m_pFull->SetGMMode(1);
+    m_pFull->m_pInput->ClearContent();
+    m_pFull->m_pInput->OnChar(u"Go");
+    m_pFull->OnBtnSend();
+    EXPECT_TRUE(Of(30, 2).empty());
+    const auto sent = Of(70, 0);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].route, 2);
+    const std::vector<uint8_t>& p = sent[0].payload;
+    ASSERT_GE(p.size(), 76u + 3 * 12);
+    EXPECT_EQ(p[3], 3) << "n + 1 cells";
+    EXPECT_EQ(p[4] | p[5] << 8, 3) << "GM command 3";
+    const uint8_t* last = p.data() + 76 + 2 * 12;
+    EXPECT_EQ(last[2] | last[3] << 8, 0);
+    float width = 0;
+    std::memcpy(&width, last + 4, 4);
+    EXPECT_EQ(width, 16.0f);
+    EXPECT_EQ(std::vector<uint8_t>(last + 8, last + 12), (std::vector<uint8_t>{255, 255, 255, 255}));
+    EXPECT_EQ(m_pFull->m_bGMMode, 0);
+    EXPECT_TRUE(m_pFull->IsHidden());
+}
+
+TEST_F(BulletinWindowsTest, TheTextFilesHoldTheirBytesAndLoadBack) {
+    m_pFull->ShowWindow(eShow_Show, 0);
+    m_pFull->m_pInput->OnChar(u"ab");
+    m_pFull->OnBtnSaveText();
+    EXPECT_EQ(FileBytes("BulletinText.txt"), (std::vector<uint8_t>{0xFF, 0xFE, 'a', 0, 'b', 0, 0, 0}));
+    EXPECT_FALSE(m_Tree.Exists("Game/Account/writer/BulletinText.txt.tmp"));
+    m_pFull->m_pInput->ClearContent();
+    m_pFull->OnBtnLoadText();
+    EXPECT_EQ(Text(m_pFull->m_pInput), "ab\n") << "each line is typed and ended with Enter";
+
+    m_pSimple->ShowWindow(eShow_Show, 0);
+    m_pSimple->m_pInput->OnChar(u"cd");
+    m_pSimple->OnBtnSaveText();
+    std::vector<uint8_t> simple = Utf16(u"Newbie,cd");
+    simple.insert(simple.end(), {0, 0});
+    EXPECT_EQ(FileBytes("SimpleBulletinText.txt"), simple);
+    m_pSimple->m_pInput->ClearContent();
+    m_pSimple->OnBtnLoadText();
+    EXPECT_EQ(Text(m_pSimple->m_pInput), "cd");
+    // Another player's line is skipped; a line without two parts ends the file.
+    std::vector<uint8_t> mixed = Utf16(u"Other,xx\nNewbie,ok\nbroken\nNewbie,late\n");
+    WriteFile("SimpleBulletinText.txt", mixed);
+    m_pSimple->OnBtnLoadText();
+    EXPECT_EQ(Text(m_pSimple->m_pInput), "ok");
+}
+
+TEST_F(BulletinWindowsTest, LoadingStopsAtALineTooLong) {
+    m_pFull->ShowWindow(eShow_Show, 0);
+    std::vector<uint8_t> bytes = {0xFF, 0xFE};
+    const std::vector<uint8_t> first = Utf16(u"one\r\n"), longLine = Utf16(std::u16string(200, u'z') + u"\r\nthree");
+    bytes.insert(bytes.end(), first.begin(), first.end());
+    bytes.insert(bytes.end(), longLine.begin(), longLine.end());
+    WriteFile("BulletinText.txt", bytes);
+    KLogCapture log;
+    m_pFull->OnBtnLoadText();
+    EXPECT_EQ(Text(m_pFull->m_pInput), "one\n");
+    EXPECT_TRUE(log.Contains(u"longer than 127 units"));
+    // No file: nothing changes.
+    std::remove(m_Tree.Path("Game/Account/writer/BulletinText.txt").string().c_str());
+    m_pFull->m_pInput->OnChar(u"k");
+    m_pFull->OnBtnLoadText();
+    EXPECT_EQ(Text(m_pFull->m_pInput), "one\nk");
+}
+
+TEST_F(BulletinWindowsTest, ThePreviewEndsAfterTenSeconds) {
+    m_pFull->ShowWindow(eShow_Show, 0);
+    m_pFull->m_pInput->OnChar(u"Look");
+    m_pFull->OnBtnPreview();
+    EXPECT_EQ(CBulletinManager::Instance()->IsPreview(), 1);
+    EXPECT_EQ(m_pFull->m_pButton[4]->m_nButtonState, eButtonState_Disabled);
+    m_pFull->TickWindow(nullptr, 6.0);
+    m_pFull->TickWindow(nullptr, 3.9);
+    EXPECT_EQ(CBulletinManager::Instance()->IsPreview(), 1);
+    m_pFull->TickWindow(nullptr, 0.2);
+    EXPECT_EQ(CBulletinManager::Instance()->IsPreview(), 0);
+    EXPECT_EQ(m_pFull->m_pButton[4]->m_nButtonState, eButtonState_Normal);
+    EXPECT_EQ(m_pFull->m_bPreviewLock, 0);
+    // A name too long for the record: no preview.
+    m_pMain->m_strNickName = u"ANameOfSeventeenX";
+    m_pFull->OnBtnPreview();
+    EXPECT_EQ(CBulletinManager::Instance()->IsPreview(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,47 @@
+// The social-network link cancel box: confirm sends the cancel once and
+// closes; Escape and the close button close without sending.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "GameTestFixture.h"
+#include "WindowTestSupport.h"
+#include "mail/KOrvanFacebookCancelDlg.h"
+
+namespace {
+
+class FacebookCancelTest : public GameTestFixture {};
+
+TEST_F(FacebookCancelTest, ConfirmSendsOnceEscapeOnlyCloses) {
+    UI().Layouts({{8, 24, 24, 16, 8, 0, 40, 8, 8, 0}});
+    std::string t = R"(<Layout><Dialog Class="KOrvanFacebookCancelDlg" Width="300" Height="140">)";
+    t += R"(<Child Kind="KButton" X="40" Y="100" Width="80" Height="24"/>)";
+    t += R"(<Child Kind="KWindowBase" X="0" Y="0" Width="8" Height="8"/>)";
+    t += R"(<Child Kind="KWindowBase" X="0" Y="0" Width="8" Height="8"/>)";
+    t += R"(<Child Kind="KButton" X="180" Y="100" Width="80" Height="24"/>)";
+    t += "</Dialog></Layout>";
+    const std::vector<KDialogBase*> made = LoadLayoutText(UI().Manager(), t);
+    ASSERT_EQ(made.size(), 1u);
+    auto* box = dynamic_cast<KOrvanFacebookCancelDlg*>(made[0]);
+    ASSERT_NE(box, nullptr);
+    ASSERT_NE(box->m_pConfirm, nullptr);
+    ASSERT_NE(box->m_pClose, nullptr);
+    Bridge();
+    Sent().Clear();
+    box->ShowWindow(eShow_Show, 0);
+    EXPECT_EQ(box->OnKey(2), 0);
+    EXPECT_TRUE(box->IsVisible());
+    EXPECT_EQ(box->OnKey(KOrvanFacebookCancelDlg::kEscapeKey), 1);
+    EXPECT_TRUE(box->IsHidden());
+    box->ShowWindow(eShow_Show, 0);
+    box->OnClose();
+    EXPECT_TRUE(box->IsHidden());
+    EXPECT_TRUE(Sent().Sent().empty());
+    box->ShowWindow(eShow_Show, 0);
+    box->OnCancelFacebook();
+    EXPECT_TRUE(box->IsHidden());
+    EXPECT_EQ(Sent().Sent(), (std::vector<SSentGameMessage>{{3, 0x51, 1, {0, 0, 0, 0}}}));
+}
+
+}  // namespace

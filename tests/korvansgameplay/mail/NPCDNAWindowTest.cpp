@@ -1,0 +1,372 @@
+// The NPC DNA window: what each mode shows under the two switches, the
+// requests of its buttons, the entry lists from the NPC's describe
+// sections, the instance information text, Escape's end request, and bad
+// answers (a list count past the message, a name without terminator,
+// describe values that are no numbers, no NPC menu).
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../pawn/WalkFixture.h"
+#include "GameFolderTestSupport.h"
+#include "GameTextTablesTestSupport.h"
+#include "KLogCapture.h"
+#include "MessageReader.h"
+#include "MessageWriter.h"
+#include "WindowTestSupport.h"
+#include "base/MapRecords.h"
+#include "base/StringInfoManager.h"
+#include "base/SysFunctionManager.h"
+#include "files/KSystemConfig.h"
+#include "mail/KOrvanNPCDNADlg.h"
+#include "npc/KOrvanNpcMenuDlg.h"
+#include "pawn/KNPCBase.h"
+#include "ui/KRichEditor.h"
+#include "ui/KTextButton.h"
+#include "world/KNPCDescribe.h"
+#include "world/MapManager.h"
+#include "world/NPCManager.h"
+
+namespace {
+
+constexpr uint64_t kDnaNpcId = 0x0000000000000777ull;
+constexpr int32_t kDnaNpcKind = 30;
+
+std::string DNALayout() {
+    std::string t = R"(<Layout><Dialog Class="KOrvanNPCDNADlg" Width="330" Height="440">)";
+    t += R"(<Child Kind="KWindowBase" X="0" Y="0" Width="330" Height="30"/>)";
+    t += R"(<Child Kind="KCancelButton" X="306" Y="4" Width="20" Height="20"/>)";
+    t += R"(<Child Kind="KButton" X="120" Y="400" Width="90" Height="24"/>)";
+    t += R"(<Child Kind="KRichEditor" X="30" Y="40" Width="270" Height="110" HeightOfRow="16" MaxShowRow="6"/>)";
+    for (int i = 4; i <= 15; ++i) t += R"(<Child Kind="KButton" X="65" Y="190" Width="200" Height="24"/>)";
+    t += R"(<Child Kind="KRichEditor" X="30" Y="190" Width="270" Height="200" HeightOfRow="16" MaxShowRow="12"/>)";
+    t += R"(<Child Kind="KTextButton" X="32" Y="190" Width="265" Height="22"/>)";
+    t += R"(<Child Kind="KTextButton" X="32" Y="218" Width="265" Height="22"/>)";
+    return t + "</Dialog></Layout>";
+}
+
+// A payload and its reader, alive to the end of the call it is given to.
+struct Msg {
+    explicit Msg(std::vector<uint8_t> b) : bytes(std::move(b)), reader(bytes.data(), bytes.size()) {}
+    operator const CMessageReader&() const { return reader; }
+    std::vector<uint8_t> bytes;
+    CMessageReader reader;
+};
+
+class NPCDNAWindowTest : public WalkFixture {
+public:
+    ~NPCDNAWindowTest() noexcept override {}
+
+protected:
+    NPCDNAWindowTest() : m_Tree("dnawindow"), m_Language(KSystemConfig::Instance()->m_nNowLanguage, 0) {}
+    void SetUp() override {
+        WalkFixture::SetUp();
+        UI().Layouts({{7, 32, 18, 52, 42, 12, 37, 17, 40, 0}});
+        Region().Set(0);
+        std::string base, home;
+        auto text = [&](int id, const char* t) {
+            base += std::to_string(id) + "\tx\t0\t0\n";
+            home += std::to_string(id) + "\t" + t + "\n";
+        };
+        const std::pair<int, const char*> texts[] = {
+            {1, "Ask"}, {2, "View"}, {6600, "gold"},   {8512, "L12:"},    {8513, "L13:"},      {8514, "L14:"},  {8515, "L15:"},
+            {8516, "L16:"},   {8520, "Open"},    {8522, "none"},      {8523, "-"},     {8901, "Info"},
+            {8902, "Instances"}, {8906, "%d:%s-%d:%s"}, {8914, "0%d"}, {8915, "@"}, {17024, "Locked"},
+            {17035, "Caption"}, {17042, "Keys"},  {20402, "Hello"},    {20411, "Fire key"}, {20412, "Water key"},
+            {20413, "Enter for %s %s"}, {20414, "Hall of %s"}, {30001, "Deep cave"}};
+        for (const auto& [id, t] : texts) text(id, t);
+        m_Tables.Set(GameTextTables::kBase, base);
+        m_Tables.Set(GameTextTables::kHome, home);
+        m_Tables.Write(m_Tree);
+        m_pStrings = Singletons().Fresh<CStringInfoManager>();
+        ASSERT_EQ(m_pStrings->Init(), 0);
+        m_pNpcs = Singletons().Fresh<CNPCManager>();
+        m_pMaps = Singletons().Fresh<CMapManager>();
+        m_pMenu = static_cast<KOrvanNpcMenuDlg*>(UI().Manager()->CreateKDialog(u"KOrvanNpcMenuDlg", 0, 0, 330, 440, 2, 1, 1));
+        ASSERT_NE(m_pMenu, nullptr);
+        m_pNpc = new KNPCBase;
+        m_pNpc->m_bDestroyed = 0;
+        m_pNpc->SetupProperties();
+        m_pNpc->m_nObjectID = int64_t(kDnaNpcId);
+        m_pNpc->m_nNPCID = kDnaNpcKind;
+        Bridge().BindKActor(uint32_t(kDnaNpcId), uint32_t(kDnaNpcId >> 32), m_pNpc);
+        m_pMenu->SetTalkNpcID(kDnaNpcId);
+        Describe({{u"MAIN", u"DESCRIBETEXTID=20402"},
+                  {u"DNA", u"ENABLE=TRUE;CHANGEKEYTEXTID0=20411;CHANGEKEYTEXTID1=20412"},
+                  {u"DNAINSTANCE", u"DNAINSTANCETEXTID1=20413"},
+                  {u"MARRIAGEINSTANCE", u"MARRIAGEINSTANCETEXTID0=20414"}});
+        const std::vector<KDialogBase*> made = LoadLayoutText(UI().Manager(), DNALayout());
+        ASSERT_EQ(made.size(), 1u);
+        m_pWindow = dynamic_cast<KOrvanNPCDNADlg*>(made[0]);
+        ASSERT_NE(m_pWindow, nullptr);
+        Switches().Set(FO_ENABLEDNAKEY, 1);
+        Switches().Set(FO_ENABLEDNAGUILDBUFF, 1);
+        m_pMain->CreateUnfixDBData();
+        ASSERT_EQ(m_pMain->SetGameFunctionFlag(6, 1, 1), 0);
+        Sent().Clear();
+    }
+    void TearDown() override {
+        Bridge().UnBind(uint32_t(kDnaNpcId), uint32_t(kDnaNpcId >> 32));
+        m_pNpc->Destroy();
+        delete m_pNpc;
+        m_pNpcs->m_DescribeMap.Clear();
+        WalkFixture::TearDown();
+    }
+    void Describe(const std::vector<std::pair<std::u16string, std::u16string>>& sections) {
+        m_pDescribe = std::make_unique<KNPCDescribe>();
+        for (const auto& [section, keys] : sections) {
+            KBasicString current;
+            m_pDescribe->ParseString(current, KBasicString((u"[" + section + u"]").c_str()));
+            size_t at = 0;
+            while (at < keys.size()) {
+                size_t end = keys.find(u';', at);
+                if (end == std::u16string::npos) end = keys.size();
+                m_pDescribe->ParseString(current, KBasicString(keys.substr(at, end - at).c_str()));
+                at = end + 1;
+            }
+        }
+        m_pNpcs->m_DescribeMap.Clear();
+        m_pNpcs->m_DescribeMap.InsertUnique(uint32_t(kDnaNpcKind), m_pDescribe.get());
+    }
+    // The shown children among 2 and 4 to 16, then 'e0', 'e1' for the entries.
+    std::vector<int> Shown() const {
+        std::vector<int> out;
+        for (int i = 2; i < KOrvanNPCDNADlg::kChildren; ++i)
+            if (i != 3 && m_pWindow->m_pChild[i] && !m_pWindow->m_pChild[i]->IsHidden()) out.push_back(i);
+        for (int i = 0; i < 2; ++i)
+            if (m_pWindow->m_pEntry[i] && !m_pWindow->m_pEntry[i]->IsHidden()) out.push_back(100 + i);
+        return out;
+    }
+    std::vector<std::vector<uint8_t>> Of(uint8_t main, uint8_t sub) {
+        std::vector<std::vector<uint8_t>> out;
+        for (const SSentGameMessage& m : Sent().Sent())
+            if (m.mainType == main && m.byCmdType == sub) out.push_back(m.payload);
+        return out;
+    }
+    std::string Information() const {
+        KBasicString text;
+        m_pWindow->m_pInformation->GetTextContent(text);
+        return Narrow(text);
+    }
+    static std::string Narrow(const KBasicString& text) {
+        std::string out;
+        for (const char16_t* p = text.c_str(); *p; ++p) out.push_back(char(*p));
+        return out;
+    }
+    std::string Caption(int entry) const { return Narrow(m_pWindow->m_pEntry[entry]->m_Caption.m_strText); }
+    // A 37/22 payload (the message less its header).
+    static std::vector<uint8_t> Instance(uint8_t kind, uint8_t flag, std::vector<uint8_t> list, uint8_t count,
+                                         uint8_t day = 0, uint8_t slot = 0) {
+        std::vector<uint8_t> p(20, 0);
+        p[8] = 0x2c;  // fee 300
+        p[9] = 0x01;
+        p[10] = 7;  // instance 7
+        p[12] = kind;
+        p[13] = 4;  // second number
+        p[14] = 2;  // first number
+        p[15] = count;
+        p[16] = flag;
+        p[17] = day;
+        p[18] = slot;
+        p.insert(p.end(), list.begin(), list.end());
+        return p;
+    }
+    void AddInstanceRecord(int32_t startMinute, int32_t endMinute) {
+        auto* record = new SMapInstanceInfo;
+        record->m_nInstanceID = 7;
+        record->m_strName = u"Deep cave";
+        record->m_wDescTextID = 8901;
+        auto* day = new SDNAInstanceDay;
+        auto* time = new SDNAInstanceTime;
+        time->nStartHour = 9;
+        time->nStartMin = startMinute;
+        time->nEndHour = 10;
+        time->nEndMin = endMinute;
+        day->vecTime.PushBack(time);
+        record->m_vecDNADay.PushBack(day);
+        m_pMaps->m_vecInstance.PushBack(record);
+    }
+
+    ScratchGameTree m_Tree;
+    GameTextTables m_Tables;
+    ValueScope<int32_t> m_Language;
+    CStringInfoManager* m_pStrings = nullptr;
+    CNPCManager* m_pNpcs = nullptr;
+    CMapManager* m_pMaps = nullptr;
+    KOrvanNpcMenuDlg* m_pMenu = nullptr;
+    KNPCBase* m_pNpc = nullptr;
+    std::unique_ptr<KNPCDescribe> m_pDescribe;
+    KOrvanNPCDNADlg* m_pWindow = nullptr;
+};
+
+TEST_F(NPCDNAWindowTest, EachModeShowsItsChildrenUnderTheSwitches) {
+    const struct {
+        int key, buff, mode;
+        std::vector<int> shown;
+    } cases[] = {
+        {1, 1, 0, {4, 5, 6, 7}},
+        {1, 0, 0, {4, 5}},
+        {1, 1, 10, {14, 15}},
+        {1, 1, 20, {8, 9, 10, 11, 12, 13}},
+        {1, 1, 21, {100, 101}},
+        {0, 1, 0, {}},
+        {0, 1, 21, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "key " << c.key << " buff " << c.buff << " mode " << c.mode);
+        Switches().Set(FO_ENABLEDNAKEY, c.key);
+        Switches().Set(FO_ENABLEDNAGUILDBUFF, c.buff);
+        // Every child shown first: the mode hides what it names.
+        for (KWindowBase* child : m_pWindow->m_pChild)
+            if (child) child->m_bHidden = 0;
+        for (KTextButton* entry : m_pWindow->m_pEntry) entry->m_bHidden = 0;
+        m_pWindow->UpdateNPCDNAShowUI(c.mode);
+        EXPECT_EQ(Shown(), c.shown);
+    }
+    // Mode 21 asks for the marriage list at once (86/6 code 0), with the
+    // key switch on or off.
+    EXPECT_EQ(Of(86, 6), (std::vector<std::vector<uint8_t>>{{0, 0, 0, 0}, {0, 0, 0, 0}}));
+}
+
+TEST_F(NPCDNAWindowTest, FunctionTwentyTwoOpensTheMainMenuAndItsButtonsSend) {
+    CMessageWriter begin;
+    begin.WriteU8(22);
+    begin.WriteZeros(3);
+    begin.WriteU64(kDnaNpcId);
+    ASSERT_EQ(Dispatch(54, 1, begin), 0);
+    EXPECT_TRUE(m_pWindow->IsVisible());
+    EXPECT_EQ(m_pWindow->GetShowMode(), 0);
+    EXPECT_EQ(Shown(), (std::vector<int>{4, 5, 6, 7}));
+    KBasicString description;
+    m_pWindow->m_pDescription->GetTextContent(description);
+    EXPECT_EQ(Narrow(description), "Hello\r\n");
+    EXPECT_EQ(Narrow(m_pWindow->m_strCaption), "Caption");
+    m_pWindow->OnButtonObtainDNAGuildBuff();
+    m_pWindow->OnButtonCollectBingoReward();
+    m_pWindow->OnButtonCollectTeamBingoReward();
+    EXPECT_EQ(Of(31, 28), (std::vector<std::vector<uint8_t>>{{1, 0, 0, 0}, {8, 0, 0, 0}, {9, 0, 0, 0}}));
+    // The instance buttons send only in modes 10 and 21.
+    m_pWindow->OnButtonCreateDNAInstanceInfo();
+    EXPECT_TRUE(Of(37, 22).empty());
+    m_pWindow->UpdateNPCDNAShowUI(10);
+    m_pWindow->OnButtonCreateDNAInstanceMainMenu();
+    m_pWindow->OnButtonCreateDNAInstanceInfo();
+    EXPECT_EQ(Of(37, 22), (std::vector<std::vector<uint8_t>>{{0, 0, 0, 0}, {1, 0, 0, 0}}));
+    // Escape ends function 22 (54/2) in the instance menu as in the main menu.
+    m_pMain->m_vecNpcFuncViewRequest.Resize(0);
+    m_pWindow->OnCancel();
+    EXPECT_FALSE(m_pWindow->IsVisible());
+    ASSERT_EQ(m_pMain->m_vecNpcFuncViewRequest.Count(), 1);
+    EXPECT_EQ(m_pMain->m_vecNpcFuncViewRequest[0].nMode, 2);
+    EXPECT_EQ(m_pMain->m_vecNpcFuncViewRequest[0].nKind, 22);
+}
+
+TEST_F(NPCDNAWindowTest, CancelEndsTheFunctionOfItsMode) {
+    const struct {
+        int mode, function;
+    } cases[] = {{0, 22}, {1, 22}, {11, 22}, {12, 22}, {20, 47}, {21, 79}, {5, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        m_pWindow->UpdateNPCDNAShowUI(c.mode);
+        EXPECT_EQ(m_pWindow->EndedFunction(), c.function);
+    }
+    // The marriage list reached from mode 21 is mode 11: it ends 22.
+    m_pWindow->UpdateNPCDNAShowUI(21);
+    m_pWindow->AddDNAInstanceInfo3(Msg(std::vector<uint8_t>(24, 0)));
+    EXPECT_EQ(m_pWindow->EndedFunction(), 22);
+}
+
+TEST_F(NPCDNAWindowTest, EntryListsComeFromTheDescribeSections) {
+    // Key change: both keys listed, captions as written; a click opens
+    // the change window's request, not a warp.
+    m_pWindow->OnButtonChangeDNAKey();
+    EXPECT_EQ(m_pWindow->GetShowMode(), 1);
+    EXPECT_EQ(Shown(), (std::vector<int>{100, 101}));
+    EXPECT_EQ(Caption(0), "Fire key");
+    EXPECT_EQ(Caption(1), "Water key");
+    EXPECT_EQ(m_pWindow->m_pEntry[1]->m_wCommand, KOrvanNPCDNADlg::kEventChangeKey);
+    // DNA instance: only entry 1 has a key; its caption carries fee and
+    // currency; its click sends the warp with index 1.
+    m_pWindow->AddDNAInstanceInfo2(Msg(Instance(2, 1, {}, 0)));
+    EXPECT_EQ(m_pWindow->GetShowMode(), 11);
+    EXPECT_EQ(Shown(), (std::vector<int>{101}));
+    EXPECT_EQ(Caption(1), "Enter for 300 gold");
+    Sent().Clear();
+    m_pWindow->OnCommand(KOrvanNPCDNADlg::kEventDNAInstance, 1);
+    ASSERT_EQ(Of(34, 3).size(), 1u);
+    // Marriage instance: the message's name fills the caption.
+    std::vector<uint8_t> marriage(20, 0);
+    for (char16_t c : std::u16string(u"Ann")) {
+        marriage.push_back(uint8_t(c));
+        marriage.push_back(0);
+    }
+    marriage.insert(marriage.end(), {0, 0});
+    m_pWindow->AddDNAInstanceInfo3(Msg(marriage));
+    EXPECT_EQ(Shown(), (std::vector<int>{100}));
+    EXPECT_EQ(Caption(0), "Hall of Ann");
+    // Without game-function flag 6/1 the key and DNA instance lists stay
+    // closed (17024); the marriage list does not need it.
+    m_pMain->SetGameFunctionFlag(6, 1, 0);
+    m_pWindow->UpdateNPCDNAShowUI(0);
+    m_pWindow->OnButtonChangeDNAKey();
+    m_pWindow->AddDNAInstanceInfo2(Msg(Instance(2, 1, {}, 0)));
+    EXPECT_EQ(m_pWindow->GetShowMode(), 0);
+    m_pWindow->AddDNAInstanceInfo3(Msg(marriage));
+    EXPECT_EQ(m_pWindow->GetShowMode(), 11);
+}
+
+TEST_F(NPCDNAWindowTest, TheInstanceInformationListsItsLines) {
+    // Flag 0: five lines, each a label and "none" or "-".
+    m_pWindow->AddDNAInstanceInfo(Msg(Instance(1, 0, {}, 0)));
+    EXPECT_EQ(m_pWindow->GetShowMode(), 12);
+    EXPECT_EQ(Information(), "L12:none\r\nL13:-\r\nL14:-\r\nL15:-\r\nL16:-\r\n");
+    // A known instance: a start minute of 5 goes through 8914, 30 stays
+    // decimal; the list bytes are joined by commas.
+    AddInstanceRecord(5, 30);
+    m_pWindow->AddDNAInstanceInfo(Msg(Instance(1, 1, {3, 14, 1}, 3)));
+    EXPECT_EQ(Information(),
+              "L12:Deep cave\r\nL13:3,14,1\r\nL14:2\r\nL15:4\r\nInfo\r\nOpen@9:05-10:30\r\nL16:300gold\r\n");
+    // A day past the record's days leaves the opening time out.
+    m_pWindow->AddDNAInstanceInfo(Msg(Instance(1, 1, {3}, 1, 1, 0)));
+    EXPECT_EQ(Information(), "L12:Deep cave\r\nL13:3\r\nL14:2\r\nL15:4\r\nInfo\r\nL16:300gold\r\n");
+}
+
+TEST_F(NPCDNAWindowTest, BadAnswersAreLoggedAndNeverReadPastTheMessage) {
+    AddInstanceRecord(0, 0);
+    {
+        // A count past the payload: the bytes that are there.
+        KLogCapture log;
+        m_pWindow->AddDNAInstanceInfo(Msg(Instance(1, 1, {9, 8}, 200)));
+        EXPECT_NE(Information().find("L13:9,8\r\n"), std::string::npos);
+        EXPECT_TRUE(log.Contains(u"200 list bytes"));
+    }
+    {
+        // A name that runs to the message's end.
+        KLogCapture log;
+        std::vector<uint8_t> marriage(20, 0);
+        marriage.insert(marriage.end(), {'B', 0, 'o', 0, 'b'});
+        m_pWindow->AddDNAInstanceInfo3(Msg(marriage));
+        EXPECT_EQ(Caption(0), "Hall of Bo");
+        EXPECT_TRUE(log.Contains(u"without terminator"));
+    }
+    {
+        // Describe values that are no numbers: logged, the entry hidden.
+        Describe({{u"DNA", u"CHANGEKEYTEXTID0=fire;CHANGEKEYTEXTID1=20412x"}});
+        KLogCapture log;
+        m_pWindow->OnButtonChangeDNAKey();
+        EXPECT_EQ(Shown(), std::vector<int>{});
+        EXPECT_TRUE(log.Contains(u"no string number"));
+    }
+    {
+        // No NPC menu: a log line, no throw.
+        UI().Manager()->DestroyKDialog(m_pMenu);
+        m_pMenu = nullptr;
+        KLogCapture log;
+        EXPECT_NO_THROW(m_pWindow->OnButtonChangeDNAKey());
+        EXPECT_TRUE(log.Contains(u"pNPC=NULL"));
+    }
+}
+
+}  // namespace

@@ -1,0 +1,211 @@
+// The proposal window: the proposal message (the text cut to 512 units and
+// its terminator, ring 1 sent by its slot alone), the answers of a
+// received proposal (OK once, Escape declines unless answered), the ring
+// slots' class and unique-id rules, and the switch.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../pawn/WalkFixture.h"
+#include "WindowTestSupport.h"
+#include "base/SysFunctionManager.h"
+#include "items/ItemManager.h"
+#include "mail/KOrvanProposDlg.h"
+#include "mail/MarriageManager.h"
+#include "ui/KDragDrop.h"
+#include "ui/KItemPicture.h"
+#include "ui/KRichEditorInput.h"
+
+namespace {
+
+constexpr uint32_t kRingA = 1160, kRingB = 1161, kNotRing = 1170;
+constexpr uint64_t kSweetheart = 0x1122334455667788ull;
+
+std::string ProposalLayout() {
+    std::string t = R"(<Layout><Dialog Class="KOrvanProposDlg" Width="300" Height="300">)";
+    t += R"(<Child Kind="KLabel" X="20" Y="20" Width="260" Height="16"/>)";
+    t += R"(<Child Kind="KRichEditorInput" X="20" Y="40" Width="240" Height="100" HeightOfRow="16" MaxShowRow="6"/>)";
+    t += R"(<Child Kind="KScrollBar" X="264" Y="40" Width="16" Height="100"/>)";
+    t += R"(<Child Kind="KLabel" X="20" Y="150" Width="260" Height="16"/>)";
+    t += R"(<Child Kind="KItemPicture" X="40" Y="180" Width="32" Height="32" CanDragDrop="1"/>)";
+    t += R"(<Child Kind="KItemPicture" X="100" Y="180" Width="32" Height="32" CanDragDrop="1"/>)";
+    t += R"(<Child Kind="KButton" X="40" Y="250" Width="80" Height="24"/>)";
+    t += R"(<Child Kind="KButton" X="160" Y="250" Width="80" Height="24"/>)";
+    return t + "</Dialog></Layout>";
+}
+
+class ProposalWindowTest : public WalkFixture {
+public:
+    ~ProposalWindowTest() noexcept override {}
+
+protected:
+    void SetUp() override {
+        WalkFixture::SetUp();
+        Switches().Set(FO_ENABLESWEETHEART, 1);
+        UI().Layouts({{8, 24, 24, 16, 8, 0, 40, 8, 8, 0}});
+        auto* items = Singletons().Fresh<CItemManager>();
+        items->m_arrpItemAttr.resize(kNotRing + 1);
+        for (uint32_t id : {kRingA, kRingB, kNotRing}) {
+            auto attr = std::make_unique<SITEMATTR>();
+            attr->unItemID = id;
+            attr->strItemName = id == kRingA ? u"Silver ring" : u"Other";
+            attr->wClassify = id == kNotRing ? 117 : KOrvanProposDlg::kRingClass;
+            items->m_arrpItemAttr[id] = std::move(attr);
+        }
+        m_pMarriage = Singletons().Fresh<CMarriageManager>();
+        m_pWindow = Load();
+        ASSERT_NE(m_pWindow, nullptr);
+        m_pWindow->m_qwTargetId = kSweetheart;
+        Sent().Clear();
+    }
+    KOrvanProposDlg* Load() {
+        const std::vector<KDialogBase*> made = LoadLayoutText(UI().Manager(), ProposalLayout());
+        if (made.size() != 1) return nullptr;
+        made[0]->ShowWindow(eShow_Hide, 0);
+        return dynamic_cast<KOrvanProposDlg*>(made[0]);
+    }
+    // Two rings in the slots as a drop leaves them.
+    void Rings() {
+        const uint32_t ids[2] = {kRingA, kRingB};
+        for (int i = 0; i < 2; ++i) {
+            m_pWindow->m_RingItem[i] = {uint8_t(7 + i), 1, ids[i]};
+            m_pWindow->m_pRing[i]->SetItemID(ids[i]);
+        }
+        m_pWindow->UpdateData();
+    }
+    std::vector<SSentGameMessage> Of(uint8_t main, uint8_t sub) {
+        std::vector<SSentGameMessage> out;
+        for (const SSentGameMessage& m : Sent().Sent())
+            if (m.mainType == main && m.byCmdType == sub) out.push_back(m);
+        return out;
+    }
+    // The head of a proposal's payload: target, ring 0, both slots, n.
+    static std::vector<uint8_t> Head(uint16_t n) {
+        std::vector<uint8_t> out;
+        for (int i = 0; i < 8; ++i) out.push_back(uint8_t(kSweetheart >> (8 * i)));
+        for (int i = 0; i < 4; ++i) out.push_back(uint8_t(kRingA >> (8 * i)));
+        out.insert(out.end(), {7, 8, uint8_t(n), uint8_t(n >> 8)});
+        return out;
+    }
+    // The marriage manager's stored proposal, from a received 86/0.
+    void Receive() {
+        CMessageWriter w;
+        w.WriteZeros(24);
+        w.WriteU32(kRingA);
+        w.WriteZeros(4);
+        w.WriteU16(2);
+        for (char16_t c : std::u16string(u"Bob")) w.WriteU16(c);
+        w.WriteZeros(CMarriageManager::kProposalBytes - 34 - 6);
+        Main()->m_eCurPlayerState = 2;  // standing
+        ASSERT_EQ(Dispatch(86, 0, w), 0);
+    }
+
+    CMarriageManager* m_pMarriage = nullptr;
+    KOrvanProposDlg* m_pWindow = nullptr;
+};
+
+TEST_F(ProposalWindowTest, TheProposalCarriesTheCutTextWithItsTerminator) {
+    const struct {
+        size_t units;
+        uint16_t n;
+    } cases[] = {{600, 513}, {512, 513}, {511, 512}, {0, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.units);
+        Sent().Clear();
+        m_pWindow->ShowWindow(eShow_Show, 0);
+        Rings();
+        EXPECT_EQ(m_pWindow->m_pOKButton->m_nButtonState, eButtonState_Normal);
+        const std::u16string text(c.units, u'w');
+        m_pWindow->m_pInput->SetDefaultContent(KBasicString(text.c_str()));
+        m_pWindow->OnBtnCheckOK();
+        const auto sent = Of(86, 0);
+        ASSERT_EQ(sent.size(), 1u);
+        EXPECT_EQ(sent[0].route, 3);
+        std::vector<uint8_t> expected = Head(c.n);
+        for (uint16_t i = 0; i + 1 < c.n; ++i) expected.insert(expected.end(), {'w', 0});
+        expected.insert(expected.end(), {0, 0});
+        EXPECT_EQ(sent[0].payload, expected);
+        EXPECT_TRUE(m_pWindow->IsHidden());
+        EXPECT_EQ(m_pWindow->m_nState, 0);
+        EXPECT_EQ(m_pWindow->m_RingItem[0].unItemID, 0u) << "the hide clears the rings";
+    }
+    // One ring only: nothing goes out, the window stays.
+    Sent().Clear();
+    m_pWindow->ShowWindow(eShow_Show, 0);
+    m_pWindow->m_RingItem[0] = {7, 1, kRingA};
+    m_pWindow->m_pRing[0]->SetItemID(kRingA);
+    m_pWindow->UpdateData();
+    EXPECT_EQ(m_pWindow->m_pOKButton->m_nButtonState, eButtonState_Disabled);
+    m_pWindow->OnBtnCheckOK();
+    EXPECT_TRUE(Of(86, 0).empty());
+    EXPECT_FALSE(m_pWindow->IsHidden());
+}
+
+TEST_F(ProposalWindowTest, AReceivedProposalIsAnsweredOnce) {
+    Receive();
+    ASSERT_TRUE(m_pWindow->IsVisible());
+    EXPECT_EQ(m_pWindow->m_nState, 1);
+    EXPECT_EQ(m_pWindow->m_pInput->m_bEditable, 0);
+    EXPECT_EQ(m_pWindow->m_pOKButton->m_nButtonState, eButtonState_Normal);
+    // OK accepts once; the hide that follows declines nothing.
+    m_pWindow->OnBtnCheckOK();
+    m_pWindow->OnCancel();
+    auto answers = Of(86, 1);
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_EQ(answers[0].payload[30], 1);
+    EXPECT_TRUE(m_pWindow->IsHidden());
+    EXPECT_EQ(m_pWindow->m_nState, 0);
+    // Escape declines.
+    Sent().Clear();
+    Receive();
+    m_pWindow->OnCancel();
+    answers = Of(86, 1);
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_EQ(answers[0].payload[30], 0);
+    // Hidden some other way: no answer.
+    Sent().Clear();
+    Receive();
+    m_pWindow->ShowWindow(eShow_Hide, 0);
+    EXPECT_TRUE(Of(86, 1).empty());
+    EXPECT_EQ(m_pWindow->m_nState, 0);
+}
+
+TEST_F(ProposalWindowTest, OnlyBackpackRingsDropWhileComposing) {
+    m_pWindow->ShowWindow(eShow_Show, 0);
+    SDragData drag;
+    drag.m_wDragType = 0;
+    drag.m_wSourceKind = 1;
+    const struct {
+        uint32_t item;
+        uint16_t type, source;
+        int32_t result;
+    } cases[] = {{kRingA, 0, 1, 0}, {kNotRing, 0, 1, -1}, {4242, 0, 1, -1}, {kRingA, 1, 1, -1}, {kRingA, 0, 7, -1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.item);
+        drag.m_dwItemId = c.item;
+        drag.m_wDragType = c.type;
+        drag.m_wSourceKind = c.source;
+        EXPECT_EQ(m_pWindow->CheckDropDock(&drag), c.result);
+    }
+    // Receiving: no ring drops in.
+    drag = SDragData{};
+    drag.m_dwItemId = kRingA;
+    drag.m_wSourceKind = 1;
+    m_pWindow->m_nState = 1;
+    EXPECT_EQ(m_pWindow->CheckDropDock(&drag), -1);
+}
+
+TEST_F(ProposalWindowTest, WithTheSwitchOffTheWindowTakesNothing) {
+    Switches().Set(FO_ENABLESWEETHEART, 0);
+    UI().Manager()->DestroyKDialog(m_pWindow);
+    m_pWindow = nullptr;
+    KOrvanProposDlg* off = Load();
+    ASSERT_NE(off, nullptr);
+    EXPECT_EQ(off->m_pInput, nullptr);
+    EXPECT_EQ(off->m_pOKButton, nullptr);
+    EXPECT_EQ(off->SetWasPropos(KBasicString(u"Bob"), KBasicString(u"Hi"), kRingA), -1);
+}
+
+}  // namespace

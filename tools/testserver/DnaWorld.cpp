@@ -1,0 +1,45 @@
+#include "DnaWorld.h"
+
+#include "WorldMessages.h"
+
+namespace testserver {
+
+std::vector<uint8_t> DnaWorld::InstanceAnswer(uint64_t mainId, uint8_t kind) {
+    std::vector<uint8_t> payload(20, 0);
+    for (int i = 0; i < 8; ++i) payload[size_t(i)] = uint8_t(mainId >> (8 * i));
+    payload[8] = 0x2C;  // fee 300
+    payload[9] = 0x01;
+    payload[10] = 1;  // instance 1
+    payload[12] = kind;
+    payload[13] = 30;  // the two numbers
+    payload[14] = 10;
+    if (kind == 1) {
+        payload[15] = 2;  // two list bytes
+        payload[16] = 1;  // with information
+        payload.insert(payload.end(), {3, 5});
+    }
+    return WorldMessage(37, 22, payload);
+}
+
+std::vector<uint8_t> DnaWorld::MarriageInstance(const std::u16string& name) {
+    std::vector<uint8_t> payload(20, 0);
+    for (char16_t c : name) payload.insert(payload.end(), {uint8_t(c), uint8_t(c >> 8)});
+    payload.insert(payload.end(), {0, 0});
+    return WorldMessage(86, 6, payload);
+}
+
+bool DnaWorld::React(const Message& m, uint64_t mainId, std::vector<std::vector<uint8_t>>& replies) {
+    if (m.bytes.size() < 5) return false;
+    const uint8_t main = m.mainType(), sub = m.subCommand(), code = m.bytes[4];
+    if (main == 37 && sub == 22) {
+        replies.push_back(InstanceAnswer(mainId, code == 0 ? 2 : code == 1 ? 1 : 0));
+        return true;
+    }
+    if (main == 86 && sub == 6) {
+        replies.push_back(MarriageInstance(u"Ann"));
+        return true;
+    }
+    return main == 31 && sub == 28;
+}
+
+}  // namespace testserver
