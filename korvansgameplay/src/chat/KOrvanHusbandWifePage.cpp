@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string>
 
+#include "base/SocialWire.h"
 #include "base/StringInfoManager.h"
 #include "base/SysFunctionManager.h"
 #include "character/CareerManager.h"
@@ -26,11 +27,6 @@ constexpr KColor kPageWhite{255, 255, 255, 255};
 constexpr KColor kPageGrey{255, 130, 130, 140};
 
 bool PageOn() { return CSysFunctionManager::IsSwitchOn(FO_ENABLESWEETHEART); }
-
-KBasicString Decimal(int64_t n) {
-    const std::string text = std::to_string(n);
-    return KBasicString(std::u16string(text.begin(), text.end()).c_str());
-}
 
 KBasicString PageString(uint32_t id) {
     KBasicString text;
