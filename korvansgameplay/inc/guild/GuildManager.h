@@ -49,9 +49,12 @@ public:
         return CheckAuthority(authority);
     }
     int32_t GetGuildLevel() const { return m_nGuildLevel; }
-    // A "/" command of the chat line ("/gdinvite", "/gdfire"): 1 when
-    // taken. They come with the guild pages; until then none is taken (0).
-    int ProcessChannelCmd(const KBasicString&) { return 0; }
+    // A "/" command of the chat line, split at its first space: "/gdinvite
+    // NAME" invites the player (C2SAddGuildMember), "/gdfire NAME" fires the
+    // member the world knows by that name (C2SDelGuildMember with its id).
+    // 1 when taken; 0 for any other text and for "/gdfire" with a name no
+    // world object carries (nothing sent).
+    int ProcessChannelCmd(const KBasicString& text);
     // In a guild and its leader (rank 0).
     bool CheckMainPlayerIsLeader() const { return m_dwGuildWord != 0 && m_nRank == 0; }
 

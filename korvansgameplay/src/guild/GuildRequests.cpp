@@ -1,5 +1,6 @@
 // CGuildManager: the member and territory requests of the context menus and
 // the donation look-ups of the guild donation dialog.
+#include "bridge/GameClientBridge.h"
 #include "bridge/GameMessage.h"
 #include "base/MainPlayerHooks.h"
 #include "core/LogManager.h"
@@ -48,6 +49,28 @@ int CGuildManager::C2SDelGuildMember(uint64_t memberId) {
     message.WriteU64(memberId);
     message.WriteZeros(8);
     return SendGameMessage(message, false) < 0 ? -1 : 0;
+}
+
+int CGuildManager::ProcessChannelCmd(const KBasicString& text) {
+    const std::u16string_view view = text.View();
+    const size_t space = view.find(u' ');
+    if (space == std::u16string_view::npos) return 0;
+    const std::u16string_view command = view.substr(0, space);
+    const std::u16string_view rest = view.substr(space + 1);
+    KBasicString argument;
+    argument.Assign(rest.data(), int32_t(rest.size()));
+    if (command == u"/gdinvite") {
+        C2SAddGuildMember(argument);
+        return 1;
+    }
+    if (command == u"/gdfire") {
+        GameClientBridge* bridge = GameClientBridge::OpenBridge();
+        uint64_t id = 0;
+        if (!bridge || bridge->FindObjectIdByName(argument, &id) != 1) return 0;
+        C2SDelGuildMember(id);
+        return 1;
+    }
+    return 0;
 }
 
 int CGuildManager::C2SGuildTerriorInvitation(const KBasicString& name) {
