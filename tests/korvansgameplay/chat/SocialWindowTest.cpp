@@ -20,6 +20,8 @@
 #include "chat/KOrvanHusbandWifePage.h"
 #include "npc/KOrvanNpcMenuDlg.h"
 #include "ui/KButtonBase.h"
+#include "ui/KOrvansWindowManager.h"
+#include "ui/KPopupMenu.h"
 
 namespace {
 
@@ -143,6 +145,42 @@ TEST_F(SocialWindowTest, RowsSelectAndTheButtonsFollow) {
     EXPECT_EQ(Send(kSocialFriends, 1, SocialPayload(12).U8(2, 5).U64(4, 0x42)), 0);
     EXPECT_EQ(page->m_nSelectIndex, -1);
     EXPECT_EQ(m_pFriends->GetFriendDataByUID(0x42), nullptr);
+}
+
+// A right click on a friend's row selects him and fills the page's menu
+// with the friend-line entries for him and the group; a choice the row
+// hands on reaches the common menu's commands with that group (deleting
+// asks through the player's box, as the delete button does).
+TEST_F(SocialWindowTest, ARowsRightClickMenuNamesTheFriendAndItsChoiceActs) {
+    if (!KOrvansWindowManager::Exists()) Singletons().Fresh<KOrvansWindowManager>();
+    m_pSocial->ShowWindow(eShow_Show, 0);
+    EXPECT_EQ(Send(kSocialFriends, 3, SocialPayload(10).U8(7, 2)), 0);
+    EXPECT_EQ(Send(kSocialFriends, 26, FullRecord(0x42, u"Bob", 1)), 0);
+    EXPECT_EQ(Send(kSocialFriends, 4, SocialPayload(16).U8(1, 5).U8(3, 1).U8(4, 2).U64(8, 0x42)), 0);
+    KFriendPage* page = Page();
+    ASSERT_NE(page->m_pMenuData, nullptr);
+    KSubFriendLine* row = page->m_apRow[0];
+    row->OnRButtonUp(KPoint{0, 0}, KPoint{50, 10});
+    EXPECT_EQ(page->m_nSelectIndex, 0);
+    const SPopupMenuData request = page->MenuRequest();
+    EXPECT_EQ(request.m_nMenuClass, 0);
+    EXPECT_EQ(request.m_nUIKind, KFriendPage::kFriendMenuEntrySet);
+    EXPECT_EQ(request.m_dwFriendGroup, 5u);
+    EXPECT_EQ(request.TargetId(), 0x42u);
+    EXPECT_EQ(request.m_byTargetOnline, 1);
+    EXPECT_EQ(std::u16string(request.m_strTargetName.View()), u"Bob");
+    SMenuItem* remove = nullptr;
+    for (int32_t i = 0; i < KMenuItemData::kMaxItems; ++i)
+        if (page->m_pMenuData->m_pItems[i].m_nCmdID == 4) remove = &page->m_pMenuData->m_pItems[i];
+    ASSERT_NE(remove, nullptr) << "the friend line's menu offers the delete entry";
+    EXPECT_EQ(std::u16string(remove->m_strName.View()), u"Bob");
+    // A choice of nothing does nothing; the delete entry asks.
+    EXPECT_EQ(row->OnCommand(eCmd_MenuItem, 0), 1);
+    EXPECT_EQ(m_Player.m_bMessageBoxPending, 0);
+    EXPECT_EQ(row->OnCommand(eCmd_MenuItem, reinterpret_cast<intptr_t>(remove)), 1);
+    EXPECT_EQ(m_Player.m_bMessageBoxPending, 1);
+    // Other commands of the row are not taken.
+    EXPECT_EQ(row->OnCommand(eCmd_LClick, 0), 0);
 }
 
 TEST_F(SocialWindowTest, TypedNamesAreCheckedBeforeThePageGetsThem) {
