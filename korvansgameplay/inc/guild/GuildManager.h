@@ -62,6 +62,9 @@ public:
     // name outside 1-16 characters is logged; a name on the black list shows
     // 3039). Invitations need the guild feature (ENABLEGUILD).
     int C2SAddGuildMember(const KBasicString& name);
+    // 26/0 (40 bytes): found a guild of that name (1-16 characters, else
+    // logged and refused).
+    int C2SCreateNewGuild(const KBasicString& name);
     // Guild furniture: use it, attack it. The furniture requests come with
     // the guild's territory; until then a line says so and nothing is sent
     // (-1).

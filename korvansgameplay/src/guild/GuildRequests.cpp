@@ -16,14 +16,17 @@ constexpr int32_t kGuildNameUnits = 16;
 bool GuildSwitchOn() { return CSysFunctionManager::IsSwitchOn(FO_ENABLEGUILD); }
 
 // The length byte, a spare byte, then 17 units of name (zero-filled).
-bool GuildWriteNamed(CMessageWriter& message, uint8_t sub, const KBasicString& name, const char16_t* what) {
+// A player's name is refused when it is on the black list; a guild's name
+// (playerName false) is not a player's.
+bool GuildWriteNamed(CMessageWriter& message, uint8_t sub, const KBasicString& name, const char16_t* what,
+                     bool playerName = true) {
     const int32_t length = name.Length();
     if (length < 1 || length > kGuildNameUnits) {
         CLogManager::Instance()->LogMessage(LOG_ERROR, kLogCategory, u"%s() name length (=%d) OUT OF RANGE\n", what,
                                             length);
         return false;
     }
-    if (SMainPlayerHooks::IsBlackListedName(name)) {
+    if (playerName && SMainPlayerHooks::IsBlackListedName(name)) {
         if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(3039, name);
         return false;
     }
@@ -35,6 +38,13 @@ bool GuildWriteNamed(CMessageWriter& message, uint8_t sub, const KBasicString& n
 }
 
 }  // namespace
+
+int CGuildManager::C2SCreateNewGuild(const KBasicString& name) {
+    if (!GuildSwitchOn()) return -1;
+    CMessageWriter message;
+    if (!GuildWriteNamed(message, 0, name, u"C2SCreateNewGuild", false)) return -1;
+    return SendGameMessage(message, false) < 0 ? -1 : 0;
+}
 
 int CGuildManager::C2SAddGuildMember(const KBasicString& name) {
     if (!GuildSwitchOn()) return -1;

@@ -237,6 +237,67 @@ TEST_F(SocialWindowTest, ALongGuildRenameSendsNothingButEndsTheFunction) {
     }
 }
 
+// The guild page's two inputs: a checked guild name founds the guild
+// (26/0), a checked player name invites him (26/2); names the window
+// refuses, and names a guild cannot take, send nothing.
+TEST_F(SocialWindowTest, TheGuildPagesInputsFoundTheGuildAndInviteThePlayer) {
+    Switches().Set(FO_ENABLEGUILD, 1);
+    auto field = [](const std::u16string& name) {
+        std::vector<uint8_t> out = {uint8_t(name.size()), 0};
+        for (size_t i = 0; i < 17; ++i) {
+            const char16_t c = i < name.size() ? name[i] : 0;
+            out.insert(out.end(), {uint8_t(c), uint8_t(c >> 8)});
+        }
+        return out;
+    };
+    using Callback = void (*)(void*, const void*, int32_t);
+    struct SCase {
+        const char* what;
+        Callback input;
+        std::u16string typed;
+        std::vector<SSentGameMessage> sent;
+    };
+    const SCase cases[] = {
+        {"a guild's name", &KOrvanSocialDlg::UpdateGuildPage_InputGuildName, u"Harbour", {{2, 26, 0, field(u"Harbour")}}},
+        {"a player to invite", &KOrvanSocialDlg::UpdateGuildPage_AddMember, u"Ann", {{2, 26, 2, field(u"Ann")}}},
+        {"a forbidden word", &KOrvanSocialDlg::UpdateGuildPage_InputGuildName, u"BadGuild", {}},
+        {"an empty name", &KOrvanSocialDlg::UpdateGuildPage_AddMember, u"", {}},
+        {"a guild's name of 17 characters", &KOrvanSocialDlg::UpdateGuildPage_InputGuildName, std::u16string(17, u'G'), {}},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        Sent().Clear();
+        const SPopupCallbackData typed = Typed(c.typed);
+        c.input(m_pSocial, &typed, int32_t(sizeof(typed)));
+        EXPECT_EQ(SentOf(26), c.sent);
+    }
+}
+
+// The window draws through its cache; before the cache is drawn again its
+// pages move to the front of its children (under the other children), and
+// not while the cache holds.
+TEST_F(SocialWindowTest, ThePagesGoUnderTheOtherChildrenWhenTheCacheIsDrawn) {
+    m_pSocial->ShowWindow(eShow_Show, 0);
+    KVector<KWindowBase*>& children = m_pSocial->m_vecChild;
+    auto moveToEnd = [&](KWindowBase* page) {
+        for (int32_t i = 0; i < children.Count(); ++i)
+            if (children[i] == page) {
+                children.EraseAt(i);
+                break;
+            }
+        children.PushBack(page);
+    };
+    moveToEnd(Page());
+    m_pSocial->m_bCacheValid = 1;
+    m_pSocial->RenderWindow(KPoint{0, 0}, 0);
+    EXPECT_EQ(children[children.Count() - 1], Page()) << "a valid cache leaves the order";
+    m_pSocial->m_bCacheValid = 0;
+    m_pSocial->RenderWindow(KPoint{0, 0}, 0);
+    EXPECT_EQ(children[0], Page());
+    EXPECT_EQ(children[1], m_pSocial->m_pBlackPage);
+    EXPECT_EQ(m_pSocial->m_bCacheValid, 1);
+}
+
 TEST_F(SocialWindowTest, TheBlackListPagesTenNamesAtATime) {
     KBlackPage* page = m_pSocial->m_pBlackPage;
     ASSERT_NE(page, nullptr);
