@@ -36,7 +36,6 @@
 #include "ui/KOrvanTipReferenceData.h"
 #include "ui/KDialogBase.h"
 
-class CCompItemData;
 class KChannelBoard;
 class KChannelTab;
 class KMenuItemData;
@@ -219,10 +218,7 @@ public:
     // An item link code into the focused edit line of the chat window or
     // a bulletin writer: 1 when inserted into an edit line; one link a line.
     int32_t InsertHyperLink(const SHyperLinkData& link);
-    // The item tip's argument of an item link (its "T" code): the item, the
-    // main player's id, the maker's name and its length, the lowered level,
-    // and the unpacked record (null when the pack did not unpack).
-    static SItemTipArgument LinkItemTipArgument(const SHyperLinkData& link, const CCompItemData* item);
+
     static constexpr uint32_t kGuildChatAuthority = 32;
     static constexpr uint32_t kGuildChatRefusedString = 3185;
 

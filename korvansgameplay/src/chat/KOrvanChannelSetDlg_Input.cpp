@@ -4,7 +4,6 @@
 // texts, item links put into an edit line, and the clicks on the boards'
 // links.
 #include <algorithm>
-#include <array>
 
 #include "base/GamePlaySettings.h"
 #include "base/HyperLinkData.h"
@@ -24,7 +23,6 @@
 #include "engine/KEngine.h"
 #include "guild/GuildManager.h"
 #include "input/InputManager.h"
-#include "items/CompItemData.h"
 #include "MessageWriter.h"
 #include "pawn/KPlayerBase.h"
 #include "pawn/MotionManager.h"
@@ -277,18 +275,6 @@ int32_t KOrvanChannelSetDlg::InsertHyperLink(const SHyperLinkData& link) {
 
 // ---- link clicks -------------------------------------------------------------------
 
-SItemTipArgument KOrvanChannelSetDlg::LinkItemTipArgument(const SHyperLinkData& link, const CCompItemData* item) {
-    SItemTipArgument arg;
-    arg.unTargetItemID = link.m_dwItemId;
-    const KPlayerBase* main = KPlayerBase::s_pMainPlayer;
-    arg.unOwnerID = main ? uint32_t(main->GetObjectID()) : 0;
-    arg.pItem = item;
-    arg.strForgeName = link.m_strForgeName;
-    arg.nForgeNameFlag = link.m_strForgeName.Length();
-    arg.nLowerLev = link.m_nLowerLevel;
-    return arg;
-}
-
 int KOrvanChannelSetDlg::OnLinkCommand(uint32_t command, intptr_t param) {
     K_GUARD_BEGIN
     const uint32_t event = command & 0xFFFF;
@@ -380,29 +366,16 @@ int KOrvanChannelSetDlg::OnLinkCommand(uint32_t command, intptr_t param) {
             // The linked item itself, unpacked from its chat form: its
             // maker's name and lowered level go with it into the tip, and it
             // is what the dress-up window tries on.
-            // The unpacking reads the two zero bytes after a whole pack.
-            std::array<uint8_t, SHyperLinkData::kPackedBytes + 2> pack{};
-            std::copy(link->m_abyItemPack.begin(), link->m_abyItemPack.end(), pack.begin());
-            CCompItemData item;
-            const bool unpacked = item.UnpackInChat_New3(pack.data(), SHyperLinkData::kPackedBytes) >= 0 &&
-                                  item.GetItemID() == link->m_dwItemId;
             if (CtrlHeld()) {
                 auto* dressUp = KWindowManager::Exists()
                                     ? KWindowManager::Instance()->FindDialog<KOrvanDressUpDlg>(KOrvanDressUpDlg::kKind)
                                     : nullptr;
-                if (dressUp) dressUp->DressUp(link->m_dwItemId, this, unpacked ? item.GetMergeID() : 0, nullptr);
+                if (dressUp)
+                    dressUp->DressUp(link->m_dwItemId, this, KOrvanTipReferenceData::LinkedItemMergeID(*link), nullptr);
                 return 1;
             }
-            const SItemTipArgument arg = LinkItemTipArgument(*link, unpacked ? &item : nullptr);
-            SPLAYERITEM head{};
-            if (unpacked) {
-                head = item.Head();
-            } else {
-                head.m_abyHead[3] = 0x01;
-                head.SetItemID(link->m_dwItemId);
-            }
             m_ItemTip.ClearTipData();
-            if (m_ItemTip.GenerateItemTipData(head, &arg, nullptr) == 0 && KWindowManager::Exists()) {
+            if (m_ItemTip.GenerateLinkedItemTipData(*link) == 0 && KWindowManager::Exists()) {
                 if (IsDebugOutputOn())
                     m_ItemTip.AddNewLineTipString(KBasicString(u"(ItemPack In ChannelSet)"), KColor(255, 130, 130, 140), 0, 0);
                 KWindowManager::Instance()->ShowTip(tipAt, &m_ItemTip, 0, 0, 0, 0);

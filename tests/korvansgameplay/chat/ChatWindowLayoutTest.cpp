@@ -506,7 +506,7 @@ TEST_F(ChatWindowLayoutTest, AnItemLinksTipCarriesItsMakerAndCtrlTriesItOn) {
     KPlayerBase main;
     main.m_nObjectID = int64_t(0x2000000000000042ull);
     ValueScope<KPlayerBase*> mainPlayer(KPlayerBase::s_pMainPlayer, &main);
-    const SItemTipArgument arg = KOrvanChannelSetDlg::LinkItemTipArgument(link, &sword);
+    const SItemTipArgument arg = KOrvanTipReferenceData::LinkItemTipArgument(link, &sword);
     EXPECT_EQ(arg.unTargetItemID, 1201u);
     EXPECT_EQ(arg.unOwnerID, 0x42u);
     EXPECT_EQ(arg.pItem, &sword);
@@ -524,6 +524,7 @@ TEST_F(ChatWindowLayoutTest, AnItemLinksTipCarriesItsMakerAndCtrlTriesItOn) {
     w->OnCommand(click, reinterpret_cast<intptr_t>(&link));
     ASSERT_EQ(dressUp->m_vecTries.size(), 1u);
     EXPECT_EQ(dressUp->m_vecTries[0], (KOrvanDressUpDlg::STry{1201, w, 7}));
+    EXPECT_EQ(KOrvanTipReferenceData::LinkedItemMergeID(link), 7);
     // A pack of another item than the link names: tried on without a merge id.
     link.m_dwItemId = 1202;
     w->OnCommand(click, reinterpret_cast<intptr_t>(&link));
