@@ -218,7 +218,6 @@ public:
     // An item link code into the focused edit line of the chat window or
     // a bulletin writer: 1 when inserted into an edit line; one link a line.
     int32_t InsertHyperLink(const SHyperLinkData& link);
-
     static constexpr uint32_t kGuildChatAuthority = 32;
     static constexpr uint32_t kGuildChatRefusedString = 3185;
 
