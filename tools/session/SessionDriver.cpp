@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 
@@ -361,6 +362,12 @@ bool CSessionDriver::Run(const SSessionStep& step, SSessionStepReport& report) {
         report.strDetail.clear();
         return true;
     }
+    if (verb == "wait-player") {
+        std::string why;
+        if (m_pClient->PlayerInSayRange(step.vecArgs[0], &why)) return true;
+        report.strDetail = why;
+        return false;
+    }
     if (verb == "click" || verb == "double-click") return Click(step, report);
     if (verb == "drag") return Drag(step, report);
     if (verb == "hover") return Hover(step, report);
@@ -465,11 +472,13 @@ bool CSessionDriver::Run(const SSessionStep& step, SSessionStepReport& report) {
         }
         const std::string* pattern = step.Option("match");
         int32_t passedOver = 0;
+        const SRecordLine* lastOther = nullptr;
         for (size_t i = *cursor; i < m_vecRecord.size(); ++i) {
             const SRecordLine& r = m_vecRecord[i];
             if (r.strServer != server || r.nMain != main || r.nSub != sub) continue;
             if (pattern && !MatchBytes(*pattern, r.vecBytes)) {
                 ++passedOver;
+                lastOther = &r;
                 continue;
             }
             *cursor = i + 1;
@@ -479,7 +488,16 @@ bool CSessionDriver::Run(const SSessionStep& step, SSessionStepReport& report) {
             return true;
         }
         report.strDetail = m_Options.strRecordFile.empty() ? "no record file" : "not received";
-        if (passedOver) report.strDetail += " (" + std::to_string(passedOver) + " others did not match)";
+        if (passedOver) {
+            // The first bytes of the last one passed over: what came instead.
+            std::string head;
+            char hex[4];
+            for (size_t b = 0; lastOther && b < lastOther->vecBytes.size() && b < 16; ++b) {
+                std::snprintf(hex, sizeof hex, b ? " %02x" : "%02x", unsigned(lastOther->vecBytes[b]));
+                head += hex;
+            }
+            report.strDetail += " (" + std::to_string(passedOver) + " others did not match; the last began \"" + head + "\")";
+        }
         return false;
     }
     if (verb == "screenshot") {

@@ -81,6 +81,14 @@ public:
     // Where the active camera stands and looks, and where the main player
     // stands, for a failed step's summary ("" when unknown).
     virtual std::string ViewText() { return {}; }
+    // Whether another player of that name stands in the main player's level
+    // among those a range chat line goes to (CChatManager::RangeRecipients,
+    // with the main player itself); otherwise what is missing in *why.
+    virtual bool PlayerInSayRange(const std::string& name, std::string* why) {
+        (void)name;
+        if (why) *why = "no game to look in";
+        return false;
+    }
 };
 
 // A played session's frame step in milliseconds of game time (about 1/30 s):

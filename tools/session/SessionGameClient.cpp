@@ -1,13 +1,17 @@
 #include "SessionGameClient.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "PlatformText.h"
+#include "chat/ChatManager.h"
 #include "core/KBasicString.h"
 #include "engine/KEngine.h"
 #include "pawn/KPlayerBase.h"
 #include "render/KRenderInterface.h"
 #include "resources/ResourceManager.h"
+#include "scene/KLevel.h"
 #include "scene/KViewport.h"
 #include "ui/KWindowBase.h"
 #include "ui/KWindowManager.h"
@@ -115,4 +119,35 @@ std::string CSessionGameClient::ViewText() {
         out += text;
     }
     return out;
+}
+
+bool CSessionGameClient::PlayerInSayRange(const std::string& name, std::string* why) {
+    const KPlayerBase* self = KPlayerBase::s_pMainPlayer;
+    if (!self || !self->m_pLevel) {
+        *why = "no main player in a level";
+        return false;
+    }
+    const KPlayerBase* other = nullptr;
+    for (KActor* actor : self->m_pLevel->GetActorList()) {
+        if (!actor || actor == self || actor->GetActorKind() != KPlayerBase::kPlayerActorKind) continue;
+        auto* player = static_cast<const KPlayerBase*>(actor);
+        if (Platform::Utf16ToUtf8(player->m_strName.c_str()) == name) other = player;
+    }
+    if (!other) {
+        *why = "no player " + name + " in the main player's level";
+        return false;
+    }
+    const std::vector<uint64_t> heard = CChatManager::RangeRecipients();
+    const auto holds = [&](uint64_t id) { return std::find(heard.begin(), heard.end(), id) != heard.end(); };
+    if (holds(other->GetObjectID()) && holds(self->GetObjectID())) return true;
+    const float dx = other->m_Pos.x - self->m_Pos.x, dy = other->m_Pos.y - self->m_Pos.y;
+    char text[256];
+    std::snprintf(text, sizeof text,
+                  "%s at (%.1f, %.1f), %.1f units from the main player at (%.1f, %.1f); %s filed, the main player %s; "
+                  "%zu say recipients",
+                  name.c_str(), double(other->m_Pos.x), double(other->m_Pos.y), double(std::sqrt(dx * dx + dy * dy)),
+                  double(self->m_Pos.x), double(self->m_Pos.y), other->m_bInOctree ? "is" : "is not",
+                  self->m_bInOctree ? "is" : "is not", heard.size());
+    *why = text;
+    return false;
 }

@@ -25,6 +25,7 @@ public:
     bool DrawWithout(int32_t dumpIndex, SSessionImage* with, SSessionImage* without) override;
     bool DrawWithoutPlayer(SSessionImage* with, SSessionImage* without) override;
     std::string ViewText() override;
+    bool PlayerInSayRange(const std::string& name, std::string* why) override;
 
 private:
     KViewport* m_pViewport;

@@ -31,6 +31,7 @@ const std::vector<SSessionVerb>& SessionVerbs() {
         {"assert-rows", 2, 2, "", "assert-rows PATH N: the list holds N rows"},
         {"assert-focus", 1, 1, "", "assert-focus PATH: the control has the keyboard focus"},
         {"frames", 1, 1, "", "frames N: let N frames pass"},
+        {"wait-player", 1, 1, "", "wait-player NAME: another player of that name is spawned within the say range of the main player"},
         {"close-window", 0, 0, "", "close-window: the window's close button"},
         {"end", 0, 0, "", "end: the client ends by itself"},
     };

@@ -21,6 +21,14 @@
 class CManagerList : public KVector<CManagerBase*> {
 public:
     void Empty() { mCount = 0; }
+    // Storage for at least n entries; the entries stay as they are.
+    void Reserve(int32_t n) {
+        if (n <= mArraySize) return;
+        const int32_t count = mCount;
+        Resize(n);
+        mCount = count;
+    }
+    int32_t Capacity() const { return mArraySize; }
 };
 
 // One timing wheel.
@@ -28,6 +36,16 @@ class CManagerTimer {
 public:
     static constexpr uint32_t kBucketCount = 128;
     static constexpr uint32_t kMaxInterval = 99;
+    // Entries every bucket holds from the start. A bucket keeps its storage
+    // when emptied; made on a bucket's first use instead, the storage of the
+    // slow wheels' buckets came one by one over the first half hour of play
+    // (the 10 s wheel reaches its last bucket after 21 minutes), a creep of
+    // blocks in use that never stopped looking like a leak.
+    static constexpr int32_t kBucketReserve = 16;
+
+    CManagerTimer() {
+        for (CManagerList& bucket : m_Buckets) bucket.Reserve(kBucketReserve);
+    }
 
     // Files the manager to come due after `interval` steps (0: after a full
     // turn). -1 for a null manager or an interval of 100 or more.

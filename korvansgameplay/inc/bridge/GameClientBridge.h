@@ -154,6 +154,8 @@ public:
     int BindKActor(const KBasicString& name, KActor* actor);
     int FindKActor(uint32_t idLow, uint32_t idHigh, KActor** actor);
     int FindKActor(const KBasicString& name, KActor** actor);
+    // The object id of the actor bound under a name: 1 with the id, else 0.
+    int FindObjectIdByName(const KBasicString& name, uint64_t* id);
     int UnBind(uint32_t idLow, uint32_t idHigh);
     int UnBind(const KBasicString& name);
     void UnBindAllKActor();

@@ -30,6 +30,10 @@ public:
     // By name: 1 with the value written when bound (even a null value); 0
     // without touching the out value when not.
     int Find(const KBasicString& name, KActor** actor);
+    // The id an actor is bound under: 1 with the id written, 0 (untouched)
+    // when no id binds it. Walks the table: for the rare look-ups of a
+    // command, not for a frame's.
+    int FindId(const KActor* actor, uint64_t* id);
     // 1 when a binding was removed, 0 when there was none. By name every
     // node of that name goes.
     int UnBind(uint64_t id);

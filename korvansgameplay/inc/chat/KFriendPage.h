@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "base/PopupMenuData.h"
 #include "chat/KSocialRowPage.h"
 #include "core/KBasicString.h"
 #include "ui/KPropertyPage.h"
@@ -22,6 +23,7 @@
 class KButtonBase;
 class KComboBox;
 class KLabel;
+class KMenuItemData;
 class KOrvanPopupEdit;
 struct SFriendData;
 
@@ -38,6 +40,8 @@ public:
     void RenderWindow(const KPoint& origin, int32_t mode) override;
     int OnLButtonDown(const KPoint& origin, const KPoint& cursor) override;
     int OnRButtonUp(const KPoint& origin, const KPoint& cursor) override;
+    // The pop-up menu's choice (command 6) goes on to the page (30 / 1).
+    int OnCommand(uint32_t command, intptr_t param) override;
     void OnIntoWindow() override;
     void OnLeaveWindow() override;
     void GetDrawnTexts(KVector<KBasicString>& out) override;
@@ -57,9 +61,12 @@ class KFriendPage : public KFriendRowPage<KSubFriendLine, 5> {
 public:
     static constexpr int32_t kGroupBoxIndicator = 100;
     static constexpr int32_t kSortBoxIndicator = 101;
+    static constexpr uint32_t kMenuChoice = 30;  // a row's forwarded menu choice
+    static constexpr int32_t kFriendMenuEntrySet = 3;
 
     void class_PropertiesSetup() override;
     void Init() override;
+    void Destroy() override;
     void InitWindow() override;
     int OnShowWindow(int32_t shown) override;
     int OnCommand(uint32_t command, intptr_t param) override;
@@ -81,6 +88,12 @@ public:
     void SetUIBlock(int32_t block);
     void RefreshButtonState();
     void SetShowPage();
+    // Fills the menu data with the friend-line entries for the selected
+    // friend (its online flag, id and name when its record is known) and
+    // the current group.
+    void UpdateMenuData();
+    // The request the common pop-up menu takes for a friend line.
+    SPopupMenuData MenuRequest() const;
 
     void OnBtnPrevPage();
     void OnBtnNextPage();
@@ -90,6 +103,7 @@ public:
     void OnClose();
 
     int32_t m_bUIBlock = 0;
+    KMenuItemData* m_pMenuData = nullptr;  // owned; made at InitWindow
     KOrvanPopupEdit* m_pAdviseEdit = nullptr;
     int32_t m_nGroup = 5;
     KComboBox* m_pSortBox = nullptr;

@@ -49,9 +49,12 @@ public:
         return CheckAuthority(authority);
     }
     int32_t GetGuildLevel() const { return m_nGuildLevel; }
-    // A "/" command of the chat line ("/gdinvite", "/gdfire"): 1 when
-    // taken. They come with the guild pages; until then none is taken (0).
-    int ProcessChannelCmd(const KBasicString&) { return 0; }
+    // A "/" command of the chat line, split at its first space: "/gdinvite
+    // NAME" invites the player (C2SAddGuildMember), "/gdfire NAME" fires the
+    // member the world knows by that name (C2SDelGuildMember with its id).
+    // 1 when taken; 0 for any other text and for "/gdfire" with a name no
+    // world object carries (nothing sent).
+    int ProcessChannelCmd(const KBasicString& text);
     // In a guild and its leader (rank 0).
     bool CheckMainPlayerIsLeader() const { return m_dwGuildWord != 0 && m_nRank == 0; }
 
@@ -59,6 +62,9 @@ public:
     // name outside 1-16 characters is logged; a name on the black list shows
     // 3039). Invitations need the guild feature (ENABLEGUILD).
     int C2SAddGuildMember(const KBasicString& name);
+    // 26/0 (40 bytes): found a guild of that name (1-16 characters, else
+    // logged and refused).
+    int C2SCreateNewGuild(const KBasicString& name);
     // Guild furniture: use it, attack it. The furniture requests come with
     // the guild's territory; until then a line says so and nothing is sent
     // (-1).

@@ -3,8 +3,10 @@
 // main player's guild members as the guild messages list them.
 //
 // The least form: the member records and their lookup by object id, which
-// the player menu's guild commands use. The page's drawing, sorting and
-// the guild messages that fill it come with the guild feature.
+// the player menu's guild commands use, and the requests of the names the
+// social window's inputs hand it (a new guild's, an invitee's). The page's
+// drawing, sorting and the guild messages that fill it come with the guild
+// feature.
 //
 // Main thread only.
 #include <cstdint>
@@ -28,6 +30,10 @@ public:
     // The selected member (-1 none) and the buttons that follow it; the
     // social window clears it when the player leaves the guild.
     void RefreshButtonState() {}
+    // The names the social window checked: found the guild, invite the
+    // player. The request's result (0 sent, -1 refused).
+    int UpdateInputGuildName(const KBasicString& name);
+    int UpdateBtnAddMember(const KBasicString& name);
     int32_t m_nSelectMember = -1;
 
     std::vector<SGuildMemberInfo> m_vecMembers;

@@ -38,6 +38,9 @@ public:
     void InitWindow() override;
     int OnShowWindow(int32_t shown) override;
     void OnCancel() override;
+    // Through the dialog's cache; before the cache is drawn again the pages
+    // move to the front of the children, so that they lie under the rest.
+    void RenderWindow(const KPoint& origin, int32_t mode) override;
 
     static KOrvanSocialDlg* Find();
     // The first guild page among the children (at any depth), or null.

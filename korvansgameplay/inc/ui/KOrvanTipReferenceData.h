@@ -23,6 +23,7 @@
 #include "ui/KFormattedTextData.h"
 
 class CCompItemData;
+struct SHyperLinkData;
 class KPawnBase;
 class KPlayerBase;
 class KNPCBase;
@@ -216,6 +217,17 @@ public:
     // section (the lines before stay).
     int32_t GenerateItemTipData(const SPLAYERITEM& head, const SItemTipArgument* arg, const void* setArg);
     int32_t GenerateItemTipData(uint32_t itemId);
+    // The tip of an item link (its "T" code): the item unpacked from the
+    // link's pack, with the argument of LinkItemTipArgument (the id-only tip
+    // when the pack does not unpack to the linked item).
+    int32_t GenerateLinkedItemTipData(const SHyperLinkData& link);
+    // The argument of a link's tip: the item, the main player's id, the
+    // maker's name and its length, the lowered level, the unpacked record
+    // (null when the pack did not unpack).
+    static SItemTipArgument LinkItemTipArgument(const SHyperLinkData& link, const CCompItemData* item);
+    // The merge id of a link's item as unpacked; 0 when the pack does not
+    // unpack to the linked item.
+    static uint16_t LinkedItemMergeID(const SHyperLinkData& link);
 
     void Tip_AddItemNameLine(const SITEMATTR* attr);
     void Tip_AddItemHelpText(const SITEMATTR* attr);

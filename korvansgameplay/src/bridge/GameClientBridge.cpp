@@ -380,6 +380,14 @@ int GameClientBridge::FindKActor(const KBasicString& name, KActor** actor) {
     K_GUARD_END(u"GameClientBridge::FindKActor")
 }
 
+int GameClientBridge::FindObjectIdByName(const KBasicString& name, uint64_t* id) {
+    K_GUARD_BEGIN
+    KActor* actor = nullptr;
+    if (m_KActorHashMap.Find(name, &actor) != 1 || !actor) return 0;
+    return m_KActorHashMap.FindId(actor, id);
+    K_GUARD_END(u"GameClientBridge::FindObjectIdByName")
+}
+
 int GameClientBridge::UnBind(uint32_t idLow, uint32_t idHigh) {
     K_GUARD_BEGIN
     return m_KActorHashMap.UnBind(uint64_t(idHigh) << 32 | idLow);

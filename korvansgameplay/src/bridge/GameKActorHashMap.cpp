@@ -123,3 +123,13 @@ void GameKActorHashMap::IndexGrow() {
     for (uint32_t i = 0; i < oldSize; ++i)
         if (old[i].actor) IndexInsert(old[i].id, old[i].actor);
 }
+
+int GameKActorHashMap::FindId(const KActor* actor, uint64_t* id) {
+    if (!actor || !id) return 0;
+    for (auto it = m_IdTable.Begin(); !it.IsEnd(); it.Next())
+        if (it.Value() == actor) {
+            *id = it.Key();
+            return 1;
+        }
+    return 0;
+}

@@ -17,6 +17,7 @@
 #include "ui/KComboBox.h"
 #include "ui/KLabel.h"
 #include "ui/KLayoutReader.h"
+#include "ui/KPopupMenu.h"
 #include "ui/KOrvanPopupEdit.h"
 #include "ui/KOrvansWindowManager.h"
 #include "ui/KWindowManager.h"
@@ -132,7 +133,22 @@ int KSubFriendLine::OnLButtonDown(const KPoint& origin, const KPoint& cursor) {
 
 int KSubFriendLine::OnRButtonUp(const KPoint& origin, const KPoint& cursor) {
     if (m_pParent) m_pParent->OnCommand((kFriendLineSelect << 16) | 2u, intptr_t(m_wSubID));
+    if (auto* page = dynamic_cast<KFriendPage*>(m_pParent); page && page->m_pMenuData && KOrvansWindowManager::Exists()) {
+        page->UpdateMenuData();
+        SPopupMenuData request = page->MenuRequest();
+        request.m_pOwner = this;
+        request.m_nPopupKind = 0;
+        request.m_nX = cursor.x;
+        request.m_nY = cursor.y;
+        KOrvansWindowManager::Instance()->CommonShowPopupMenu(request);
+    }
     return KWindowBase::OnRButtonUp(origin, cursor);
+}
+
+int KSubFriendLine::OnCommand(uint32_t command, intptr_t param) {
+    if (command == uint32_t(eCmd_MenuItem) && m_pParent)
+        return m_pParent->OnCommand((KFriendPage::kMenuChoice << 16) | 1u, param);
+    return 0;
 }
 
 void KSubFriendLine::GetDrawnTexts(KVector<KBasicString>& out) {
@@ -180,6 +196,35 @@ void KFriendPage::Init() {
     for (KSubFriendLine*& row : m_apRow) row = nullptr;
 }
 
+void KFriendPage::Destroy() {
+    if (m_pMenuData && !m_pMenuData->IsDestroyed()) m_pMenuData->Destroy();
+    m_pMenuData = nullptr;
+    KPropertyPageBase::Destroy();
+}
+
+SPopupMenuData KFriendPage::MenuRequest() const {
+    SPopupMenuData request;
+    request.m_nMenuClass = 0;
+    request.m_nUIKind = kFriendMenuEntrySet;
+    request.m_pMenuData = m_pMenuData;
+    request.m_dwFriendGroup = uint32_t(m_nGroup);
+    const int32_t row = m_nSelectIndex - m_nPage * kRows;
+    const uint64_t uid = row >= 0 && row < kRows && m_apRow[row] ? m_apRow[row]->m_qwFriendUID : 0;
+    if (const SFriendData* record = uid ? CFriendsManager::Instance()->GetFriendDataByUID(uid) : nullptr) {
+        request.m_byTargetOnline = record->online == 1 ? 1 : 0;
+        request.m_dwTargetIdLow = uint32_t(record->uid);
+        request.m_dwTargetIdHigh = uint32_t(record->uid >> 32);
+        request.m_strTargetName = record->Name();
+    }
+    return request;
+}
+
+void KFriendPage::UpdateMenuData() {
+    if (!m_pMenuData || !KOrvansWindowManager::Exists()) return;
+    SPopupMenuData request = MenuRequest();
+    KOrvansWindowManager::Instance()->CommonUpdatePopupMenu(request);
+}
+
 void KFriendPage::InitWindow() {
     K_GUARD_BEGIN
     KPropertyPageBase::InitWindow();
@@ -207,6 +252,7 @@ void KFriendPage::InitWindow() {
     m_pPageLabel = As<KLabel>(get());
     m_pOnlineLabel = As<KLabel>(get());
 
+    if (!m_pMenuData) m_pMenuData = static_cast<KMenuItemData*>(KObject::CreateObject(u"KMenuItemData"));
     if (m_pAdviseEdit) {
         m_pAdviseEdit->SetPopupCallBack(m_pParent, &KOrvanSocialDlg::UpdateFriendPage_AdviseMsg);
         m_pAdviseEdit->SetMaxValue(SFriendData::kMessageUnits - 1);
@@ -248,6 +294,17 @@ int KFriendPage::OnCommand(uint32_t command, intptr_t param) {
         }
         SetItemSelect(m_nPage * kRows + row);
         RefreshButtonState();
+        return 1;
+    }
+    if (sub == kMenuChoice && event == 1) {
+        if (param == 0 || !KOrvansWindowManager::Exists()) return 1;
+        SPopupMenuChoice choice;
+        choice.m_nMenuClass = 0;
+        choice.m_dwSource = 6;
+        choice.m_pMenuItem = reinterpret_cast<SMenuItem*>(param);
+        choice.m_pMenuData = m_pMenuData;
+        choice.m_nParam = m_nGroup;
+        KOrvansWindowManager::Instance()->CommonPopupMenuCallback(choice);
         return 1;
     }
     if (command == 0x10005u) {

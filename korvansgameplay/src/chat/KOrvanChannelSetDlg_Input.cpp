@@ -362,10 +362,24 @@ int KOrvanChannelSetDlg::OnLinkCommand(uint32_t command, intptr_t param) {
         if (shift) {
             if (InsertHyperLink(*link))
                 ShowDebugLine(u"Debug: KOrvanChannelSetDlg::OnCommand() eSubCmd_HyperLink_ItemPack InsertHyperLink OK");
-        } else if (!CtrlHeld()) {
+        } else {
+            // The linked item itself, unpacked from its chat form: its
+            // maker's name and lowered level go with it into the tip, and it
+            // is what the dress-up window tries on.
+            if (CtrlHeld()) {
+                auto* dressUp = KWindowManager::Exists()
+                                    ? KWindowManager::Instance()->FindDialog<KOrvanDressUpDlg>(KOrvanDressUpDlg::kKind)
+                                    : nullptr;
+                if (dressUp)
+                    dressUp->DressUp(link->m_dwItemId, this, KOrvanTipReferenceData::LinkedItemMergeID(*link), nullptr);
+                return 1;
+            }
             m_ItemTip.ClearTipData();
-            if (m_ItemTip.GenerateItemTipData(link->m_dwItemId) == 0 && KWindowManager::Exists())
+            if (m_ItemTip.GenerateLinkedItemTipData(*link) == 0 && KWindowManager::Exists()) {
+                if (IsDebugOutputOn())
+                    m_ItemTip.AddNewLineTipString(KBasicString(u"(ItemPack In ChannelSet)"), KColor(255, 130, 130, 140), 0, 0);
                 KWindowManager::Instance()->ShowTip(tipAt, &m_ItemTip, 0, 0, 0, 0);
+            }
         }
         return 1;
     default:

@@ -220,8 +220,9 @@ void KOrvanSocialDlg::UpdateFriendPage_AddFriend(void* owner, const void* data, 
 
 void KOrvanSocialDlg::UpdateGuildPage_InputGuildName(void* owner, const void* data, int32_t size) {
     KBasicString text;
-    if (!Owner(owner) || !PopupText(data, size, text) || !Accept(text, ETyped::GuildName)) return;
-    GameClientBridge::PendingOperation(u"KGuildPage::UpdateInputGuildName", text.Length());
+    KOrvanSocialDlg* social = Owner(owner);
+    if (!social || !PopupText(data, size, text) || !Accept(text, ETyped::GuildName)) return;
+    if (KGuildPage* page = social->GetGuildPage()) page->UpdateInputGuildName(text);
 }
 
 void KOrvanSocialDlg::UpdateGuildPage_ChangeGuildName(void* owner, const void* data, int32_t size) {
@@ -246,8 +247,9 @@ int KOrvanSocialDlg::SendGuildRename(const KBasicString& name) {
 
 void KOrvanSocialDlg::UpdateGuildPage_AddMember(void* owner, const void* data, int32_t size) {
     KBasicString text;
-    if (!Owner(owner) || !PopupText(data, size, text) || !Accept(text, ETyped::Name)) return;
-    GameClientBridge::PendingOperation(u"KGuildPage::UpdateBtnAddMember", text.Length());
+    KOrvanSocialDlg* social = Owner(owner);
+    if (!social || !PopupText(data, size, text) || !Accept(text, ETyped::Name)) return;
+    if (KGuildPage* page = social->GetGuildPage()) page->UpdateBtnAddMember(text);
 }
 
 void KOrvanSocialDlg::UpdateBlackPage_AddMember(void* owner, const void* data, int32_t size) {

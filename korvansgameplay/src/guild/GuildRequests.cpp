@@ -1,5 +1,6 @@
 // CGuildManager: the member and territory requests of the context menus and
 // the donation look-ups of the guild donation dialog.
+#include "bridge/GameClientBridge.h"
 #include "bridge/GameMessage.h"
 #include "base/MainPlayerHooks.h"
 #include "core/LogManager.h"
@@ -15,14 +16,17 @@ constexpr int32_t kGuildNameUnits = 16;
 bool GuildSwitchOn() { return CSysFunctionManager::IsSwitchOn(FO_ENABLEGUILD); }
 
 // The length byte, a spare byte, then 17 units of name (zero-filled).
-bool GuildWriteNamed(CMessageWriter& message, uint8_t sub, const KBasicString& name, const char16_t* what) {
+// A player's name is refused when it is on the black list; a guild's name
+// (playerName false) is not a player's.
+bool GuildWriteNamed(CMessageWriter& message, uint8_t sub, const KBasicString& name, const char16_t* what,
+                     bool playerName = true) {
     const int32_t length = name.Length();
     if (length < 1 || length > kGuildNameUnits) {
         CLogManager::Instance()->LogMessage(LOG_ERROR, kLogCategory, u"%s() name length (=%d) OUT OF RANGE\n", what,
                                             length);
         return false;
     }
-    if (SMainPlayerHooks::IsBlackListedName(name)) {
+    if (playerName && SMainPlayerHooks::IsBlackListedName(name)) {
         if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(3039, name);
         return false;
     }
@@ -34,6 +38,13 @@ bool GuildWriteNamed(CMessageWriter& message, uint8_t sub, const KBasicString& n
 }
 
 }  // namespace
+
+int CGuildManager::C2SCreateNewGuild(const KBasicString& name) {
+    if (!GuildSwitchOn()) return -1;
+    CMessageWriter message;
+    if (!GuildWriteNamed(message, 0, name, u"C2SCreateNewGuild", false)) return -1;
+    return SendGameMessage(message, false) < 0 ? -1 : 0;
+}
 
 int CGuildManager::C2SAddGuildMember(const KBasicString& name) {
     if (!GuildSwitchOn()) return -1;
@@ -48,6 +59,28 @@ int CGuildManager::C2SDelGuildMember(uint64_t memberId) {
     message.WriteU64(memberId);
     message.WriteZeros(8);
     return SendGameMessage(message, false) < 0 ? -1 : 0;
+}
+
+int CGuildManager::ProcessChannelCmd(const KBasicString& text) {
+    const std::u16string_view view = text.View();
+    const size_t space = view.find(u' ');
+    if (space == std::u16string_view::npos) return 0;
+    const std::u16string_view command = view.substr(0, space);
+    const std::u16string_view rest = view.substr(space + 1);
+    KBasicString argument;
+    argument.Assign(rest.data(), int32_t(rest.size()));
+    if (command == u"/gdinvite") {
+        C2SAddGuildMember(argument);
+        return 1;
+    }
+    if (command == u"/gdfire") {
+        GameClientBridge* bridge = GameClientBridge::OpenBridge();
+        uint64_t id = 0;
+        if (!bridge || bridge->FindObjectIdByName(argument, &id) != 1) return 0;
+        C2SDelGuildMember(id);
+        return 1;
+    }
+    return 0;
 }
 
 int CGuildManager::C2SGuildTerriorInvitation(const KBasicString& name) {

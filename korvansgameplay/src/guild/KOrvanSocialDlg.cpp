@@ -1,5 +1,6 @@
 #include "guild/KOrvanSocialDlg.h"
 
+#include "guild/GuildManager.h"
 #include "guild/KGuildPage.h"
 #include "guild/KOrvanGuildMemberStateDlg.h"
 #include "ui/KWindowManager.h"
@@ -35,4 +36,18 @@ const SGuildMemberInfo* KGuildPage::GetMemberInfoByUID(uint64_t memberId) const 
     return nullptr;
 }
 
+int KGuildPage::UpdateInputGuildName(const KBasicString& name) {
+    return CGuildManager::Instance()->C2SCreateNewGuild(name);
+}
+
+int KGuildPage::UpdateBtnAddMember(const KBasicString& name) {
+    return CGuildManager::Instance()->C2SAddGuildMember(name);
+}
+
 void KOrvanGuildMemberStateDlg::UpdateMemberData(const SGuildMemberInfo& member) { m_Member = member; }
+
+void KOrvanSocialDlg::RenderWindow(const KPoint& origin, int32_t mode) {
+    if (IsHidden()) return;
+    if (!m_bCacheValid) m_PageManager.RenderButtomProcess(this);
+    KDialogBase::RenderWindow(origin, mode);
+}

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/KException.h"
+#include "core/KMemory.h"
 #include "core/LogManager.h"
 #include "core/ManagerManagerer.h"
 #include "PlatformClock.h"
@@ -417,3 +418,41 @@ TEST(ManagerTimer, InsertDeleteAndCollect) {
 }
 
 }  // namespace
+
+// A wheel's buckets hold their storage from the start: a full turn of every
+// wheel, with managers of many intervals filed on every bucket, takes no
+// block from the allocator that stays (the slow wheels' buckets used to get
+// theirs one by one, over the first half hour of play).
+TEST_F(ManagerRegistry, AFullTurnOfEveryWheelKeepsTheBlocksInUseFlat) {
+#if KORVANS_POOLED_ALLOCATOR
+    // Managers whose ticks take nothing from the allocator.
+    struct QuietManager : CManagerBase {
+        void Destroy() override {}
+        void Tick(double, int32_t) override { ++ticks; }
+        int ticks = 0;
+    };
+    std::vector<std::unique_ptr<QuietManager>> quiet;
+    const uint32_t intervals[] = {1, 2, 3, 5, 7, 13, 31, 64, 99};
+    for (int32_t type = MANAGER_TICK_10MS; type <= MANAGER_TICK_10S; ++type)
+        for (uint32_t interval : intervals) {
+            quiet.emplace_back(new QuietManager);
+            ASSERT_EQ(reg->AddAndInitManager(quiet.back().get(), 0, type, interval), 0);
+        }
+    // 1,000 s a frame: every manager of every wheel comes due in each (the
+    // 10 s wheel steps 100 times), so what the due list and the seen sets
+    // hold between frames is the same from the first frame on.
+    Frame(1000000000);
+    KMemoryPool& pool = KMemory::Process();
+    const int32_t before = pool.GetAllocCount();
+    // Every wheel turns past each of its 128 buckets, many times.
+    for (int i = 0; i < 300; ++i) Frame(1000000000);
+    EXPECT_EQ(pool.GetAllocCount(), before);
+    EXPECT_GT(quiet.back()->ticks, 0);
+    for (CManagerTimer* timer : reg->m_pTimers)
+        for (const CManagerList& bucket : timer->m_Buckets)
+            EXPECT_GE(bucket.Capacity(), CManagerTimer::kBucketReserve);
+    CManagerManagerer::DestroyAllManager();  // before the managers go
+#else
+    GTEST_SKIP() << "the C heap serves new: no pool to count";
+#endif
+}

@@ -8,7 +8,11 @@
 
 #include "ChatLinesSupport.h"
 #include "GameMessageTestSupport.h"
+#include "HudTestSupport.h"
 #include "KLogCapture.h"
+#include "character/HeadInfo.h"
+#include "character/PlayerHeadInfo.h"
+#include "pawn/KNPCBase.h"
 #include "chat/BlacksManager.h"
 #include "chat/IgnoreWordManager.h"
 #include "team/RAIDManager.h"
@@ -212,6 +216,59 @@ TEST_F(ChatCoreTest, ReceivedLinesShowByTheirType) {
     KBasicString target;
     m_pWindow->GetPrevReplyTarget(target);
     EXPECT_EQ(U(target), u"Bob");
+}
+
+// A range line puts the speaker's text (masked) in a bubble over him, in
+// the colour of its chat type; other types, a speaker who is no player
+// actor and a refused line leave the bubbles as they were.
+TEST_F(ChatCoreTest, ASpeakersBubbleTakesTheTextInItsTypesColour) {
+    HudPawns pawns;
+    KPlayerBase* bob = pawns.Player(u"Bob", 10, 0x2000000000000B0Bull);
+    SNPCData wolfData;
+    KNPCBase* wolf = pawns.NPC(u"Wolf", 3, 0x3000000000000001ull, &wolfData);
+    ASSERT_EQ(Bridge().BindKActor(KBasicString(u"Bob"), bob), 1);
+    ASSERT_EQ(Bridge().BindKActor(KBasicString(u"Wolf"), wolf), 1);
+    CHeadInfo* plate = bob->GetPlayerHeadInfo();
+    ASSERT_NE(plate, nullptr);
+    m_pWords->AddChatIgnoreWord(u"abc");
+    struct Case {
+        const char* why;
+        uint8_t chatType;
+        std::u16string text, bubble;
+        KColor colour;
+    } const cases[] = {
+        {"say: white", 0x10, u"hi", u"hi", KColor(255, 255, 255, 255)},
+        {"war: white", 0x90, u"charge", u"charge", KColor(255, 255, 255, 255)},
+        {"team: yellow", 0x30, u"here", u"here", KColor(255, 255, 255, 0)},
+        {"raid: orange", 0x40, u"pull", u"pull", KColor(255, 255, 153, 0)},
+        {"guild: green", 0x80, u"meet", u"meet", KColor(255, 0, 255, 0)},
+        {"war command: light pink", 0xE0, u"hold", u"hold", KColor(255, 255, 204, 255)},
+        {"a forbidden word masked", 0x10, u"xABCx", u"x***x", KColor(255, 255, 255, 255)},
+        {"map chat: no bubble", 0x20, u"far", u"x***x", KColor(255, 255, 255, 255)},
+        {"trade chat: no bubble", 0x70, u"sell", u"x***x", KColor(255, 255, 255, 255)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        TakeLines();
+        EXPECT_EQ(DispatchBytes(20, c.chatType, Received(u"Bob", c.text)), 0);
+        EXPECT_EQ(TakeLines().size(), 1u) << "the line shows on the boards too";
+        EXPECT_EQ(U(plate->m_strBubble), c.bubble);
+        EXPECT_EQ(plate->m_BubbleColour.a, c.colour.a);
+        EXPECT_EQ(plate->m_BubbleColour.r, c.colour.r);
+        EXPECT_EQ(plate->m_BubbleColour.g, c.colour.g);
+        EXPECT_EQ(plate->m_BubbleColour.b, c.colour.b);
+    }
+    // A speaker who is no player actor: the line without a bubble.
+    TakeLines();
+    EXPECT_EQ(DispatchBytes(20, 0x10, Received(u"Wolf", u"grr")), 0);
+    EXPECT_EQ(TakeLines(), (std::vector<std::u16string>{u"\\NWolf\\: grr"}));
+    EXPECT_TRUE(wolf->GetHeadInfo() == nullptr || wolf->GetHeadInfo()->m_strBubble.IsEmpty());
+    // A blocked speaker: neither line nor bubble.
+    m_pBlacks->AddBlack(0x2000000000000B0Bull, KBasicString(u"Bob"));
+    EXPECT_EQ(DispatchBytes(20, 0x10, Received(u"Bob", u"sneaky")), -1);
+    EXPECT_EQ(U(plate->m_strBubble), u"x***x");
+    Bridge().UnBind(KBasicString(u"Bob"));
+    Bridge().UnBind(KBasicString(u"Wolf"));
 }
 
 TEST_F(ChatCoreTest, ACutOrUnterminatedPayloadIsDroppedWithALogLine) {

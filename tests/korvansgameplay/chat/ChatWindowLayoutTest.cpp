@@ -21,13 +21,17 @@
 #include "ValueScope.h"
 #include "WindowTestSupport.h"
 #include "base/GamePlaySettings.h"
+#include "base/HyperLinkData.h"
 #include "base/StringInfoManager.h"
+#include "character/KOrvanDressUpDlg.h"
 #include "chat/KChannelBoard.h"
 #include "chat/KChannelTab.h"
 #include "chat/KOrvanChannelSetDlg.h"
 #include "files/KSystemConfig.h"
 #include "guild/GuildManager.h"
 #include "input/InputManager.h"
+#include "items/CompItemData.h"
+#include "pawn/KPlayerBase.h"
 #include "PlatformPath.h"
 #include "ui/KOrvanChannelEdit.h"
 #include "ui/KOrvanRichEditor.h"
@@ -482,6 +486,50 @@ TEST_F(ChatWindowLayoutTest, TheReplyListKeepsFiveNewestFirst) {
     std::vector<std::u16string> kept;
     for (const KBasicString& name : w->ReplyTargets()) kept.push_back(U(name));
     EXPECT_EQ(kept, (std::vector<std::u16string>{u"C", u"A", u"D", u"E", u"F"}));
+}
+
+// An item link ("T") clicked: its tip carries the maker's name, its length
+// and the lowered level the link brought; with Ctrl the dress-up window
+// tries the item on (with the merge id of the unpacked record) instead.
+TEST_F(ChatWindowLayoutTest, AnItemLinksTipCarriesItsMakerAndCtrlTriesItOn) {
+    KOrvanChannelSetDlg* w = Window();
+    ASSERT_NE(w, nullptr);
+    CCompItemData sword;
+    sword.SetItemID(1201);
+    sword.Head().m_abyHead[6] = 7;  // merge id 7
+    SHyperLinkData link;
+    link.m_wKind = 27;
+    ASSERT_GT(sword.PackInChat_New(link.m_abyItemPack.data(), SHyperLinkData::kPackedBytes), 0);
+    link.m_dwItemId = 1201;
+    link.m_strForgeName = u"Smith";
+    link.m_nLowerLevel = 4;
+    KPlayerBase main;
+    main.m_nObjectID = int64_t(0x2000000000000042ull);
+    ValueScope<KPlayerBase*> mainPlayer(KPlayerBase::s_pMainPlayer, &main);
+    const SItemTipArgument arg = KOrvanTipReferenceData::LinkItemTipArgument(link, &sword);
+    EXPECT_EQ(arg.unTargetItemID, 1201u);
+    EXPECT_EQ(arg.unOwnerID, 0x42u);
+    EXPECT_EQ(arg.pItem, &sword);
+    EXPECT_EQ(U(arg.strForgeName), u"Smith");
+    EXPECT_EQ(arg.nForgeNameFlag, 5);
+    EXPECT_EQ(arg.nLowerLev, 4);
+    EXPECT_EQ(arg.nDataSource, 19) << "no maker list to search: the link's own name";
+
+    auto* dressUp = dynamic_cast<KOrvanDressUpDlg*>(
+        UI().Manager()->CreateKDialog(u"KOrvanDressUpDlg", 0, 0, 200, 300, 2, 0, 1));
+    ASSERT_NE(dressUp, nullptr);
+    const uint32_t click = (27u << 16) | uint32_t(KOrvanRichEditor::kEventLClick);
+    CInputManager* input = CInputManager::Instance();
+    ValueScope<uint8_t> state(input->m_byInputState, uint8_t(input->m_byInputState | 0x20));
+    w->OnCommand(click, reinterpret_cast<intptr_t>(&link));
+    ASSERT_EQ(dressUp->m_vecTries.size(), 1u);
+    EXPECT_EQ(dressUp->m_vecTries[0], (KOrvanDressUpDlg::STry{1201, w, 7}));
+    EXPECT_EQ(KOrvanTipReferenceData::LinkedItemMergeID(link), 7);
+    // A pack of another item than the link names: tried on without a merge id.
+    link.m_dwItemId = 1202;
+    w->OnCommand(click, reinterpret_cast<intptr_t>(&link));
+    ASSERT_EQ(dressUp->m_vecTries.size(), 2u);
+    EXPECT_EQ(dressUp->m_vecTries[1], (KOrvanDressUpDlg::STry{1202, w, 0}));
 }
 
 TEST_F(ChatWindowLayoutTest, APressOnATabSelectsIt) {

@@ -20,6 +20,8 @@
 #include "chat/KOrvanHusbandWifePage.h"
 #include "npc/KOrvanNpcMenuDlg.h"
 #include "ui/KButtonBase.h"
+#include "ui/KOrvansWindowManager.h"
+#include "ui/KPopupMenu.h"
 
 namespace {
 
@@ -145,6 +147,42 @@ TEST_F(SocialWindowTest, RowsSelectAndTheButtonsFollow) {
     EXPECT_EQ(m_pFriends->GetFriendDataByUID(0x42), nullptr);
 }
 
+// A right click on a friend's row selects him and fills the page's menu
+// with the friend-line entries for him and the group; a choice the row
+// hands on reaches the common menu's commands with that group (deleting
+// asks through the player's box, as the delete button does).
+TEST_F(SocialWindowTest, ARowsRightClickMenuNamesTheFriendAndItsChoiceActs) {
+    if (!KOrvansWindowManager::Exists()) Singletons().Fresh<KOrvansWindowManager>();
+    m_pSocial->ShowWindow(eShow_Show, 0);
+    EXPECT_EQ(Send(kSocialFriends, 3, SocialPayload(10).U8(7, 2)), 0);
+    EXPECT_EQ(Send(kSocialFriends, 26, FullRecord(0x42, u"Bob", 1)), 0);
+    EXPECT_EQ(Send(kSocialFriends, 4, SocialPayload(16).U8(1, 5).U8(3, 1).U8(4, 2).U64(8, 0x42)), 0);
+    KFriendPage* page = Page();
+    ASSERT_NE(page->m_pMenuData, nullptr);
+    KSubFriendLine* row = page->m_apRow[0];
+    row->OnRButtonUp(KPoint{0, 0}, KPoint{50, 10});
+    EXPECT_EQ(page->m_nSelectIndex, 0);
+    const SPopupMenuData request = page->MenuRequest();
+    EXPECT_EQ(request.m_nMenuClass, 0);
+    EXPECT_EQ(request.m_nUIKind, KFriendPage::kFriendMenuEntrySet);
+    EXPECT_EQ(request.m_dwFriendGroup, 5u);
+    EXPECT_EQ(request.TargetId(), 0x42u);
+    EXPECT_EQ(request.m_byTargetOnline, 1);
+    EXPECT_EQ(std::u16string(request.m_strTargetName.View()), u"Bob");
+    SMenuItem* remove = nullptr;
+    for (int32_t i = 0; i < KMenuItemData::kMaxItems; ++i)
+        if (page->m_pMenuData->m_pItems[i].m_nCmdID == 4) remove = &page->m_pMenuData->m_pItems[i];
+    ASSERT_NE(remove, nullptr) << "the friend line's menu offers the delete entry";
+    EXPECT_EQ(std::u16string(remove->m_strName.View()), u"Bob");
+    // A choice of nothing does nothing; the delete entry asks.
+    EXPECT_EQ(row->OnCommand(eCmd_MenuItem, 0), 1);
+    EXPECT_EQ(m_Player.m_bMessageBoxPending, 0);
+    EXPECT_EQ(row->OnCommand(eCmd_MenuItem, reinterpret_cast<intptr_t>(remove)), 1);
+    EXPECT_EQ(m_Player.m_bMessageBoxPending, 1);
+    // Other commands of the row are not taken.
+    EXPECT_EQ(row->OnCommand(eCmd_LClick, 0), 0);
+}
+
 TEST_F(SocialWindowTest, TypedNamesAreCheckedBeforeThePageGetsThem) {
     m_pSocial->ShowWindow(eShow_Show, 0);
     struct SCase {
@@ -197,6 +235,67 @@ TEST_F(SocialWindowTest, ALongGuildRenameSendsNothingButEndsTheFunction) {
         ASSERT_EQ(m_Player.m_vecNpcFuncViewRequest.Count(), 1);
         EXPECT_EQ(m_Player.m_vecNpcFuncViewRequest[0], (KPlayerBase::SNpcFuncViewRequest{2, 48, 0}));
     }
+}
+
+// The guild page's two inputs: a checked guild name founds the guild
+// (26/0), a checked player name invites him (26/2); names the window
+// refuses, and names a guild cannot take, send nothing.
+TEST_F(SocialWindowTest, TheGuildPagesInputsFoundTheGuildAndInviteThePlayer) {
+    Switches().Set(FO_ENABLEGUILD, 1);
+    auto field = [](const std::u16string& name) {
+        std::vector<uint8_t> out = {uint8_t(name.size()), 0};
+        for (size_t i = 0; i < 17; ++i) {
+            const char16_t c = i < name.size() ? name[i] : 0;
+            out.insert(out.end(), {uint8_t(c), uint8_t(c >> 8)});
+        }
+        return out;
+    };
+    using Callback = void (*)(void*, const void*, int32_t);
+    struct SCase {
+        const char* what;
+        Callback input;
+        std::u16string typed;
+        std::vector<SSentGameMessage> sent;
+    };
+    const SCase cases[] = {
+        {"a guild's name", &KOrvanSocialDlg::UpdateGuildPage_InputGuildName, u"Harbour", {{2, 26, 0, field(u"Harbour")}}},
+        {"a player to invite", &KOrvanSocialDlg::UpdateGuildPage_AddMember, u"Ann", {{2, 26, 2, field(u"Ann")}}},
+        {"a forbidden word", &KOrvanSocialDlg::UpdateGuildPage_InputGuildName, u"BadGuild", {}},
+        {"an empty name", &KOrvanSocialDlg::UpdateGuildPage_AddMember, u"", {}},
+        {"a guild's name of 17 characters", &KOrvanSocialDlg::UpdateGuildPage_InputGuildName, std::u16string(17, u'G'), {}},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        Sent().Clear();
+        const SPopupCallbackData typed = Typed(c.typed);
+        c.input(m_pSocial, &typed, int32_t(sizeof(typed)));
+        EXPECT_EQ(SentOf(26), c.sent);
+    }
+}
+
+// The window draws through its cache; before the cache is drawn again its
+// pages move to the front of its children (under the other children), and
+// not while the cache holds.
+TEST_F(SocialWindowTest, ThePagesGoUnderTheOtherChildrenWhenTheCacheIsDrawn) {
+    m_pSocial->ShowWindow(eShow_Show, 0);
+    KVector<KWindowBase*>& children = m_pSocial->m_vecChild;
+    auto moveToEnd = [&](KWindowBase* page) {
+        for (int32_t i = 0; i < children.Count(); ++i)
+            if (children[i] == page) {
+                children.EraseAt(i);
+                break;
+            }
+        children.PushBack(page);
+    };
+    moveToEnd(Page());
+    m_pSocial->m_bCacheValid = 1;
+    m_pSocial->RenderWindow(KPoint{0, 0}, 0);
+    EXPECT_EQ(children[children.Count() - 1], Page()) << "a valid cache leaves the order";
+    m_pSocial->m_bCacheValid = 0;
+    m_pSocial->RenderWindow(KPoint{0, 0}, 0);
+    EXPECT_EQ(children[0], Page());
+    EXPECT_EQ(children[1], m_pSocial->m_pBlackPage);
+    EXPECT_EQ(m_pSocial->m_bCacheValid, 1);
 }
 
 TEST_F(SocialWindowTest, TheBlackListPagesTenNamesAtATime) {

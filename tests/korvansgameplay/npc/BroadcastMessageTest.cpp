@@ -108,9 +108,15 @@ TEST_F(BroadcastMessageTest, AWrongWidthModeSaysSoWhileDebugLinesAreOn) {
 
 TEST_F(BroadcastMessageTest, ActivityAndWarBroadcastsNameWhatTheyLookUp) {
     CActivityManager* activities = Singletons().Fresh<CActivityManager>();
-    ASSERT_EQ(activities->SetActivityData(SActivityData{4, 7108, 0}), 0);
+    SActivityData fair;
+    fair.m_wActivityID = 4;
+    fair.m_dwNameStringID = 7108;
+    ASSERT_EQ(activities->SetActivityData(fair), 0);
     CCountryWarManager* wars = Singletons().Fresh<CCountryWarManager>();
-    ASSERT_EQ(wars->SetCountryWarListData(SCountryWarListData{2, 7107, 0}), 0);
+    SCountryWarListData war2;
+    war2.m_nSerialID = 2;
+    war2.m_dwNameID = 7107;
+    ASSERT_EQ(wars->SetCountryWarListData(war2), 0);
     std::vector<uint8_t> war = {0, 0, 2, 0};  // [8] unused, [10] the serial id
     war.resize(4, 0);
     const std::vector<uint8_t> ann = Units(u"Ann"), bob = Units(u"Bob");
@@ -170,7 +176,11 @@ TEST_F(BroadcastMessageTest, ANewActivityStopsTheShiningButtonOnce) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
-        ASSERT_EQ(activities->SetActivityData(SActivityData{4, 7108, 1}), 0);
+        SActivityData fair;
+        fair.m_wActivityID = 4;
+        fair.m_dwNameStringID = 7108;
+        fair.m_bNewActivity = 1;
+        ASSERT_EQ(activities->SetActivityData(fair), 0);
         Switches().Set(FO_ENABLESHRINKACTIVITYBTN, c.shrink ? 1 : 0);
         m_Player.m_nPrizeSize = c.prizes;
         panel->KOrvanTopPanelSetActivityBtnIsShining(1);

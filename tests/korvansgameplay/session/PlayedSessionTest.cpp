@@ -570,6 +570,58 @@ TEST(PlayedSessionDriver, AStepPastItsTimeOutFailsTheSessionAndTheRestIsNotRun) 
     EXPECT_NE(summary.find("0 of 2 steps passed: FAILED"), std::string::npos) << summary;
 }
 
+// wait-player holds the session until the client finds the player among
+// the say recipients, its failure telling why; a wait for a message that
+// only came in another form names the bytes that came.
+class HearerSessionClient : public FakeSessionClient {
+public:
+    using FakeSessionClient::FakeSessionClient;
+    bool PlayerInSayRange(const std::string& name, std::string* why) override {
+        m_vecAsked.push_back(name);
+        if (!m_bHeard) *why = "no player " + name + " in the main player's level";
+        return m_bHeard;
+    }
+    bool m_bHeard = false;
+    std::vector<std::string> m_vecAsked;
+};
+
+TEST(PlayedSessionDriver, APlayerWaitHoldsUntilTheSayRangeHoldsHimAndAMissedMessageNamesWhatCame) {
+    ScriptedWindow window;
+    if (!window.Get()) GTEST_SKIP() << "no video";
+    const std::filesystem::path record =
+        std::filesystem::temp_directory_path() / ("korvans-session-hearer-" + std::to_string(::getpid()) + ".txt");
+    {
+        std::ofstream out(record);
+        out << "game 1 20 16 030014100501\n";
+    }
+    std::vector<SSessionStep> steps;
+    std::string error;
+    ASSERT_TRUE(ParseSessionScript("wait-player Bob\nwait-message game 20 16 match=\"03 00 14 10 05 02\" timeout=0.1\nend\n",
+                                   &steps, &error))
+        << error;
+    HearerSessionClient client(window.Get());
+    client.m_strTree = kDump;
+    SSessionOptions options;
+    options.strRecordFile = record.string();
+    CSessionDriver driver(steps, options, &client);
+    for (int pass = 0; pass < 3; ++pass) driver.BeforePass();
+    EXPECT_EQ(driver.Reports()[0].eResult, ESessionStepResult::Pending);
+    EXPECT_EQ(driver.Reports()[0].strDetail, "no player Bob in the main player's level");
+    client.m_bHeard = true;
+    for (int pass = 0; pass < 2000 && !driver.Done(); ++pass) {
+        driver.BeforePass();
+        ::usleep(1000);
+    }
+    EXPECT_EQ(driver.Reports()[0].eResult, ESessionStepResult::Passed);
+    ASSERT_FALSE(client.m_vecAsked.empty());
+    EXPECT_EQ(client.m_vecAsked.front(), "Bob");
+    EXPECT_EQ(driver.Reports()[1].eResult, ESessionStepResult::Failed);
+    EXPECT_NE(driver.Reports()[1].strDetail.find("1 others did not match; the last began \"03 00 14 10 05 01\""),
+              std::string::npos)
+        << driver.Reports()[1].strDetail;
+    std::filesystem::remove(record);
+}
+
 // A client whose camera shows the world point at (100, 80) and whose main
 // player's figure is drawn over the pixels of a rectangle of the screen.
 class FigureSessionClient : public FakeSessionClient {

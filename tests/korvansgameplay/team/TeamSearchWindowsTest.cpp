@@ -11,6 +11,7 @@
 #include "KLogCapture.h"
 #include "WindowTestSupport.h"
 #include "ui/KMessageBox.h"
+#include "ui/KButton.h"
 #include "ui/KRichEditor.h"
 #include "base/SysFunctionManager.h"
 #include "character/CareerManager.h"
@@ -264,6 +265,49 @@ TEST_F(TeamSearchWindowsTest, AJoinQuestionNamesTheCareerOrSaysThereIsNone) {
         for (KBasicString* t : box->m_pEditor->m_vecTexts) text += t->View();
         EXPECT_EQ(text, c.text);
         EXPECT_EQ(box->m_pCallBackOwner, m_pNewList);
+    }
+}
+
+// The information window of a layout with its four children shows what
+// the message hands it: a member line each in the member area, the note in
+// its own, only the last team's; both buttons close it.
+TEST_F(TeamSearchWindowsTest, TeamInformationShowsTheMemberLinesAndTheNoteOfTheLastTeam) {
+    UI().Manager()->DestroyKDialog(m_pInfo);
+    std::string layout = R"(<Layout><Dialog Class="KOrvanTeamInfo" Width="300" Height="200">)";
+    layout += R"(<Child Kind="KButton" Width="20" Height="20"/><Child Kind="KButton" Y="170" Width="60" Height="20"/>)";
+    layout += R"(<Child Kind="KRichEditorBase" Y="20" Width="300" Height="100"/>)";
+    layout += R"(<Child Kind="KRichEditorBase" Y="120" Width="300" Height="50"/></Dialog></Layout>)";
+    const std::vector<KDialogBase*> dialogs = LoadLayoutText(UI().Manager(), layout);
+    ASSERT_EQ(dialogs.size(), 1u);
+    SetUIStrings({{21308, u"(leader)"}, {6189, u"(member)"}, {21309, u" lv"}});
+    m_pInfo = dynamic_cast<KOrvanTeamInfo*>(dialogs[0]);
+    ASSERT_NE(m_pInfo, nullptr);
+    ASSERT_NE(m_pInfo->m_pMemberText, nullptr);
+    ASSERT_NE(m_pInfo->m_pNoteText, nullptr);
+    auto texts = [](KRichEditorBase* area) {
+        std::vector<std::u16string> out;
+        for (KBasicString* text : area->m_vecTexts) out.push_back(std::u16string(text->View()));
+        return out;
+    };
+    EXPECT_EQ(DispatchBytes(66, 10, TeamInfo(u"old", {{0, 0, 3, u"Old"}})), 0);
+    EXPECT_EQ(DispatchBytes(66, 10, TeamInfo(u"Hunters", {{0, 1, 20, u"Ann"}, {300, 0, 7, u"Bob"}, {0, 3, 9, u"Cy"}})), 0);
+    EXPECT_EQ(texts(m_pInfo->m_pMemberText),
+              (std::vector<std::u16string>{u"Ann  Novice (leader) 20 lv", u"Bob  No Such Career (member) 7 lv",
+                                           u"Cy  Novice (leader) 9 lv"}));
+    EXPECT_EQ(texts(m_pInfo->m_pNoteText), (std::vector<std::u16string>{u"Hunters"}));
+    EXPECT_FALSE(m_pInfo->IsHidden());
+    // No members: an empty member area and the note.
+    EXPECT_EQ(DispatchBytes(66, 10, TeamInfo(u"Alone", {})), 0);
+    EXPECT_TRUE(texts(m_pInfo->m_pMemberText).empty());
+    EXPECT_EQ(texts(m_pInfo->m_pNoteText), (std::vector<std::u16string>{u"Alone"}));
+    for (KButton* button : {m_pInfo->m_pCloseButton, m_pInfo->m_pCloseButton2}) {
+        ASSERT_NE(button, nullptr);
+        m_pInfo->ShowWindow(1 << 1, 0);
+        ASSERT_FALSE(m_pInfo->IsHidden());
+        ASSERT_TRUE(button->m_pfnClickHandler);
+        button->m_pfnClickHandler(KPoint{0, 0}, KPoint{0, 0}, 0);
+        EXPECT_TRUE(m_pInfo->IsHidden());
+        EXPECT_EQ(texts(m_pInfo->m_pNoteText), (std::vector<std::u16string>{u"Alone"})) << "closing keeps the content";
     }
 }
 

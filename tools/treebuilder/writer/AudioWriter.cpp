@@ -156,7 +156,11 @@ bool WriteSampleMusic(const std::filesystem::path& treeRoot, std::string* error)
         const char* name;
         double frequency;
         bool scrambled;
-    } const tracks[] = {{"Sample01.ogg", 440.0, false}, {"Sample02.ogg", 330.0, false}, {"T200_JP.ogg", 262.0, true}};
+    } const tracks[] = {{"Sample01.ogg", 440.0, false},
+                        {"Sample02.ogg", 330.0, false},
+                        {"T200_JP.ogg", 262.0, true},
+                        // the wedding's music (played by name, outside any program)
+                        {"T080.ogg", 392.0, false}};
     for (const Track& t : tracks) {
         Bytes ogg = EncodeOggTone(5.0, 44100, 2, t.frequency);
         if (ogg.empty()) {

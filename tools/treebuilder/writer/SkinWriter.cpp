@@ -595,7 +595,11 @@ void AddSkinPictures(std::vector<SamplePackage>& out) {
             sheet.Box(x, y, 16, 16, ESkinRole::Slot);
             sheet.Fill(x + 4, y + 4, 8, 8, KColor{255, uint8_t(60 + i * 12), uint8_t(200 - i * 8), uint8_t(90 + i * 9)});
         }
-        add(u"NSOCIAL", {Object(u"NSOCIAL", u"SOC050", sheet)});
+        // NSOCIAL.SOC017 and SOCIAL.SOC023, a friend row's mark online and
+        // offline (15 by 15).
+        add(u"NSOCIAL", {Object(u"NSOCIAL", u"SOC050", sheet),
+                         Object(u"NSOCIAL", u"SOC017", Dot(15, KColor{255, 90, 220, 110}), true)});
+        add(u"SOCIAL", {Object(u"SOCIAL", u"SOC023", Dot(15, KColor{255, 130, 130, 140}), true)});
     }
     // NEMOTION: the emotion table's icons (the symbol 24 and the wave).
     add(u"NEMOTION", {Object(u"NEMOTION", u"SMILE", Dot(32, KColor{255, 250, 210, 60}), true),
