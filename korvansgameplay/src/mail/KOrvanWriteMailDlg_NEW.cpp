@@ -301,7 +301,7 @@ bool KOrvanWriteMailDlg_NEW::AttachItem(int32_t slot, uint32_t itemId, int32_t b
     CCompItemData* held = nullptr;
     if (!ItemAttr(itemId) || area->GetItemByIDIndex(itemId, backpackIndex, held) != CItemAreaMain::kFound || !held)
         return false;
-    if (items->CheckItemDynamicFunction(10, held, main)) {
+    if (!items->CheckItemDynamicFunction(10, held, main)) {  // 1: the item may go by mail
         main->ShowItemResponseError(67, 13, itemId, backpackIndex);
         return false;
     }
