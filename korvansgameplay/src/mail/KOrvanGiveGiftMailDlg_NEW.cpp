@@ -11,6 +11,7 @@
 #include "pawn/KPlayerBase.h"
 #include "ui/KEdit.h"
 #include "ui/KItemPicture.h"
+#include "ui/KLayoutReader.h"
 #include "ui/KOrvanPopupEdit.h"
 #include "ui/KOrvansWindowManager.h"
 #include "ui/KRichEditorInput.h"
@@ -302,8 +303,19 @@ void KOrvanGiveGiftMailDlg_NEW::OnInviteMember() {
 }
 
 void KOrvanGiveGiftMailDlg_NEW::RenderWindow(const KPoint& origin, int32_t mode) {
-    if (m_bHidden || !Box()) return;
+    KOrvanMailDlg_NEW* box = Box();
+    if (m_bHidden || !box) return;
     KDialogBase::RenderWindow(origin, mode);
+    const int32_t x = origin.x + m_nX, y = origin.y + m_nY;
+    const KColor white{uint8_t(GetAlphaLevel(0)), 255, 255, 255};
+    DrawText(x + 36, y + 76, box->FixString(19), white, 14);
+    DrawText(x + 39, y + 357, box->FixString(22), white, 14);
+    DrawText(x + 39, y + 124, box->FixString(24), white, 14);
+    DrawText(x + 340, y + 570, box->FixString(26), white, 14);
+    if (KRenderInterface* renderer = g_KRenderInterface) {
+        const int32_t width = m_strPostage.IsEmpty() ? 0 : int32_t(renderer->CalcTextWidth(m_strPostage.c_str(), 14, 0));
+        DrawText(x + 464 - width, y + 570, m_strPostage, GetMoneyAmountDifferColor(m_strPostage), 14);
+    }
 }
 
 void KOrvanGiveGiftMailDlg_NEW::GetDrawnTexts(KVector<KBasicString>& out) {

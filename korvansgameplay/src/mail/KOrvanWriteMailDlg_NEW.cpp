@@ -259,9 +259,11 @@ void KOrvanWriteMailDlg_NEW::SetGoldType(int32_t type) {
 
 int KOrvanWriteMailDlg_NEW::OnShowWindow(int32_t shown) {
     const int result = KDialogBase::OnShowWindow(shown);
+    // Title and text start empty on every showing and are emptied on
+    // hiding (a reply is written anew).
     auto clearTexts = [this] {
-        if (m_pSubjectREdit && !(m_byFlags & 0x44)) m_pSubjectREdit->ClearContent();
-        if (m_pREditContent && !(m_byFlags & 0x40)) m_pREditContent->ClearContent();
+        if (m_pSubjectREdit) m_pSubjectREdit->ClearContent();
+        if (m_pREditContent) m_pREditContent->ClearContent();
         if (m_pScrollBar && m_pREditContent) {
             m_pScrollBar->SetRange(m_pREditContent->GetRowCount() - kRows);
             m_pScrollBar->SetPosition(0);
@@ -279,6 +281,7 @@ int KOrvanWriteMailDlg_NEW::OnShowWindow(int32_t shown) {
         clearTexts();
         UpdateRenderString();
     } else {
+        clearTexts();
         if (backpack) {
             backpack->ClearDragCount();
             backpack->SetAttachDialog(0);
@@ -458,8 +461,22 @@ void KOrvanWriteMailDlg_NEW::OnInviteMember() {
 }
 
 void KOrvanWriteMailDlg_NEW::RenderWindow(const KPoint& origin, int32_t mode) {
-    if (m_bHidden || !Box()) return;
+    KOrvanMailDlg_NEW* box = Box();
+    if (m_bHidden || !box) return;
     KDialogBase::RenderWindow(origin, mode);
+    // The six text lines: receiver label, kind, money label, text label,
+    // the second postage line and the postage.
+    const int32_t x = origin.x + m_nX, y = origin.y + m_nY;
+    const KColor white{uint8_t(GetAlphaLevel(0)), 255, 255, 255};
+    DrawText(x + 36, y + 76, box->FixString(19), white, 14);
+    const int32_t kind = (m_byFlags & 0x02) ? 8 : (m_byFlags & 0x04) ? 10 : (m_byFlags & 0x08) ? 9 : -1;
+    if (kind >= 0) DrawText(x + 36, y + 104, box->FixString(kind), white, 14);
+    DrawText(x + 39, y + 357, box->FixString(22), white, 14);
+    DrawText(x + 39, y + 124, box->FixString(24), white, 14);
+    DrawText(x + 39, y + 550, m_strPostage2, white, 14);
+    KBasicString postage = box->FixString(26);
+    postage += m_strPostage;
+    DrawText(x + 39, y + 570, postage, white, 14);
 }
 
 void KOrvanWriteMailDlg_NEW::GetDrawnTexts(KVector<KBasicString>& out) {
