@@ -62,8 +62,12 @@ void KOrvanMailDlg_NEW::InitWindow() {
     m_pPage2 = get.Take<KMailSendAndBackPage_NEW>();
     m_pHoverPic = get.Next();
     m_pSelectPic = get.Next();
-    if (m_pPage1) m_PageManager.AddPage(m_pPage1);
-    if (m_pPage2) m_PageManager.AddPage(m_pPage2);
+    // The pages show only through the page manager (the received one first).
+    for (KMailListPage_NEW* page : {m_pPage1, m_pPage2})
+        if (page) {
+            m_PageManager.AddPage(page);
+            page->ShowWindow(eShow_Hide, 0);
+        }
     if (m_pHoverPic) m_pHoverPic->m_bHidden = 1;
     if (m_pSelectPic) m_pSelectPic->m_bHidden = 1;
     OnClick(m_pCloseBtn, [this] { OnClose(); });
