@@ -588,3 +588,33 @@ TEST_F(MailWindowsTest, WindowsWithoutTheirChildrenAndBadDetailsDoNotBreak) {
     EXPECT_FALSE(gift->SetSendMailItem(999, 1, 1));
     EXPECT_TRUE(Shown(13067));
 }
+
+TEST_F(MailWindowsTest, AnEntryThatNeverArrivedAndAnUnknownItemAreLogLines) {
+    // Nine mails counted, only the first page received: the second page's
+    // two entries are missing.
+    ASSERT_EQ(Send(kMwMail, 1, MwPage(0, 0, 9, 7, 1)), 0);
+    KLogCapture log;
+    m_pPage1->SetNowPage(1);
+    m_pPage1->UpdateMemberData();
+    EXPECT_TRUE(log.Contains(u"never arrived"));
+    for (int i = 0; i < 7; ++i) EXPECT_TRUE(m_pPage1->m_apLine[i]->IsHidden()) << i;
+    EXPECT_EQ(m_pPage1->PageText(), u"2 / 2");
+    // A readable attachment of an item the table does not know.
+    auto* read = Make<KOrvanReadMailDlg_NEW>(u"KOrvanReadMailDlg_NEW");
+    SUIMAILCONTENT detail;
+    detail.byFlags = 2;
+    detail.attachments[0].itemLength = 17;
+    detail.attachments[0].item[0] = 150;  // item 150: no row
+    detail.attachments[0].item[3] = 1;
+    read->UpdateData(detail);
+    EXPECT_EQ(read->m_aSlot[0].itemId, 150u);
+    EXPECT_TRUE(log.Contains(u"is not in the item table"));
+    // The line's tips: the read state, the number, the attachment mark.
+    KSubMailListLine_NEW* line = m_pPage1->m_apLine[0];
+    m_pPage1->SetNowPage(0);
+    m_pPage1->UpdateMemberData();
+    EXPECT_TRUE(line->BuildTip(0));
+    EXPECT_TRUE(line->BuildTip(1));
+    EXPECT_TRUE(line->BuildTip(2));
+    EXPECT_FALSE(line->BuildTip(3));
+}
