@@ -604,7 +604,7 @@ void AddSkinPictures(std::vector<SamplePackage>& out) {
     {
         std::vector<ArchiveObject> mail;
         for (const char16_t* back : {u"MAIL002", u"MAIL003", u"MAIL003CN"})
-            mail.push_back(Object(u"NMAIL", back, BoxPicture(64, 64, ESkinRole::Window)));
+            mail.push_back(Object(u"NMAIL", back, BoxPicture(64, 64, ESkinRole::Window), true));
         mail.push_back(Object(u"NMAIL", u"MAIL004", Icon(36, KColor{255, 240, 200, 80}, "M")));
         mail.push_back(Object(u"NMAIL", u"MAIL005", Dot(16, KColor{255, 192, 192, 200})));
         mail.push_back(Object(u"NMAIL", u"MAIL006", Dot(16, KColor{255, 250, 210, 60})));
@@ -613,8 +613,8 @@ void AddSkinPictures(std::vector<SamplePackage>& out) {
         mail.push_back(Object(u"NMAIL", u"MAIL011", Icon(24, KColor{255, 90, 200, 120}, "+")));
         mail.push_back(Object(u"NMAIL", u"MAIL011D", Icon(24, KColor{255, 90, 90, 100}, "-")));
         add(u"NMAIL", std::move(mail));
-        add(u"NMAIL02", {Object(u"NMAIL02", u"MAIL003", BoxPicture(64, 64, ESkinRole::Window)),
-                         Object(u"NMAIL02", u"MAIL003CN", BoxPicture(64, 64, ESkinRole::Window))});
+        add(u"NMAIL02", {Object(u"NMAIL02", u"MAIL003", BoxPicture(64, 64, ESkinRole::Window), true),
+                         Object(u"NMAIL02", u"MAIL003CN", BoxPicture(64, 64, ESkinRole::Window), true)});
     }
     // The HUD strip's pictures: the time bar's backs, fills, heads and
     // frames (NTIMEKEEP), the hide-players button (NFUNCTION), the mission
