@@ -474,6 +474,12 @@ Reaction SessionWorld::React(uint64_t session, const Message& m, bool handshake)
             // storage's first page stays shut.
             reaction.replies.push_back(RecordMessage(36, 4, SUpdatePawnInfoRecord{mainId, 9, 5, int16_t(4 | 1 << 8), 0}));
             for (auto& message : StorageWorld::OpenQuery()) reaction.replies.push_back(std::move(message));
+        } else if (m.mainType() == 54 && m.subCommand() == 0 && m.bytes.size() >= 16 && p.ferryGuide &&
+                   ReadU32(m.bytes, 8) == uint32_t(MissionWorld::kElderId) &&
+                   ReadU32(m.bytes, 12) == uint32_t(MissionWorld::kElderId >> 32)) {
+            // Once its first talk is over, the elder's talk begins with its
+            // menu (the begin answer): the mail box and its other functions.
+            reaction.replies.push_back(MissionWorld::NpcFuncAnswer(0, m.bytes[4], MissionWorld::kElderId));
         } else if (!(option && m.mainType() == 54)) {
             // The elder's talk (54/x, 56/1); other 54/1 are answered above.
             MissionWorld::ReactTalk(m.bytes, reaction.replies);

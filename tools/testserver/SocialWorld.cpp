@@ -38,6 +38,49 @@ std::u16string GetText(const std::vector<uint8_t>& b, size_t at) {
 
 }  // namespace
 
+std::vector<uint8_t> SocialWorld::MailList(uint8_t list, uint8_t page) {
+    std::vector<uint8_t> p(8, 0);
+    p[0] = list;
+    p[1] = page;
+    if (list == 0 && page == 0) {
+        p[2] = 1;  // one received mail
+        p[4] = 1;  // one entry on this page
+        p.resize(8 + 244, 0);
+        Put64(p, 8, kBobMailId);
+        p[8 + 8] = 1;   // its number
+        p[8 + 9] = 2;   // a player's mail, not read
+        p[8 + 10] = 1;  // it holds an attachment
+        PutText(p, 8 + 12, u"Hello");
+        PutText(p, 8 + 174, u"Bob");
+        PutText(p, 8 + 208, u"Newbie");
+    }
+    return WorldMessage(kMail, 1, p);
+}
+
+std::vector<uint8_t> SocialWorld::BobMailDetail() {
+    const std::u16string sender = u"Bob", title = u"Hello", text = u"A gift for the road.";
+    std::vector<uint8_t> p(210 + 2 * (text.size() + 1), 0);
+    p[0] = 0;  // the received list
+    p[1] = 2;  // a player's mail
+    p[2] = 0;  // its row
+    p[3] = uint8_t(title.size());
+    p[4] = uint8_t(sender.size());
+    p[5] = 1;  // one attachment
+    p[8] = kBobMailGold;
+    Put16(p, 12, uint16_t(text.size()));
+    PutText(p, 14, sender);
+    PutText(p, 48, title);
+    PutText(p, 210, text);
+    // The attachment: the item's head (id, count 1) and no tagged fields.
+    const size_t at = p.size();
+    p.resize(at + 278, 0);
+    Put16(p, at + 2, 17);
+    p[at + 4] = uint8_t(kBobMailItem);
+    p[at + 5] = uint8_t(kBobMailItem >> 8);
+    p[at + 7] = 1;
+    return WorldMessage(kMail, 2, p);
+}
+
 bool SocialWorld::React(const Message& m, std::vector<std::vector<uint8_t>>& replies) {
     const std::vector<uint8_t> payload = m.payload();
     const uint8_t sub = m.subCommand();
@@ -112,14 +155,20 @@ bool SocialWorld::React(const Message& m, std::vector<std::vector<uint8_t>>& rep
     }
     if (m.mainType() == kMail) {
         if (sub == 1 && payload.size() >= 3) {
-            std::vector<uint8_t> p(8, 0);
-            p[0] = payload[2];  // the list
-            p[1] = payload[1];  // the page
-            replies.push_back(WorldMessage(kMail, 1, p));
+            replies.push_back(MailList(payload[2], payload[1]));
             return true;
         }
-        if (sub == 0) {
-            replies.push_back(WorldMessage(kMail, 6, {0, 0, 0, 0}));
+        if (sub == 2 && payload.size() >= 12 && payload[1] == 0 && Get64(payload, 4) == kBobMailId) {
+            replies.push_back(BobMailDetail());
+            return true;
+        }
+        if (sub == 3 && payload.size() >= 2) {
+            replies.push_back(WorldMessage(kMail, 6, {3, 0, 0, 0}));
+            replies.push_back(MailList(payload[1], 0));
+            return true;
+        }
+        if (sub == 0 || sub == 4 || sub == 5) {
+            replies.push_back(WorldMessage(kMail, 6, {sub, 0, 0, 0}));
             return true;
         }
         return false;

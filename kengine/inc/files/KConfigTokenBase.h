@@ -54,6 +54,12 @@ public:
     // Stores value under key in an existing section (replacing an old
     // value): 0, or -1 when the section does not exist.
     virtual int SetVarValue(const KBasicString& section, const KBasicString& key, const KBasicString& value);
+    // Adds the section when it is missing (empty), so that SetVarValue can
+    // store into it; 0.
+    int EnsureSection(const KBasicString& section) {
+        AddSection(section);
+        return 0;
+    }
     // Creates an empty section unless it exists. 0.
     virtual int SetSectionValue(const KBasicString& section);
 

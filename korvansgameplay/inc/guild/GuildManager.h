@@ -86,6 +86,7 @@ public:
     uint64_t HostId() const;
     KFurnitureActor* m_pSelectedFurniture = nullptr;  // not owned
     KFurnitureActor* m_pHoverFurniture = nullptr;     // not owned; the hit test's
+    int32_t m_bHaveGuild = 0;       // the main player belongs to a guild
     int32_t m_bUseFurniture = 0;    // the player is using a furniture
     int32_t m_bEditHome = 0;        // the house is being furnished
     int32_t m_bMovingFurniture = 0;

@@ -38,3 +38,12 @@ public:
 
     std::vector<SGuildMemberInfo> m_vecMembers;
 };
+
+// The guild member page of the member picker (dialog 1288): the guild's
+// members to choose a receiver from. The least form: the page the picker
+// switches to; its list comes with the guild feature.
+class KGuildSelectPage : public KPropertyPageBase {
+    DECLARE_KRUNTIME_CLASS(KGuildSelectPage)
+public:
+    void class_PropertiesSetup() override;
+};

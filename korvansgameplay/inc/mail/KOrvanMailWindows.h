@@ -1,78 +1,257 @@
 #pragma once
 // The mail box window (KOrvanMailDlg_NEW, dialog 1807) with its receive and
-// send-and-back pages, and the read-mail window (KOrvanReadMailDlg_NEW,
-// dialog 1805).
+// send-and-back pages and their lines, and the read-mail window
+// (KOrvanReadMailDlg_NEW, dialog 1805).
 //
-// The least forms the mail manager drives: each page keeps its selected row
-// and counts its rebuilds; the mail box window loads the three kind
-// captions (13004, 13005, 13006) the saved mail file names; the read-mail
-// window keeps the mail it was given. Their drawing and buttons come with
-// the mail windows themselves.
+// The mail box owns the 33 fixed render strings every mail window draws by
+// index (pictures 0-3, string-table texts 4-32; 21, 22, 23 and 25 follow
+// the money kind the write and gift windows set). The pages hold no mail:
+// they ask CMailManager for the entries of their current page and are
+// refreshed by it when a list arrives.
+//
+// Children are bound by their index in the layout; binding stops at the
+// first index the layout lacks, and every use of a child checks it.
 //
 // Main thread only.
+#include <array>
 #include <cstdint>
 
 #include "base/OrvansDialogKinds_Mail.h"
 #include "core/KBasicString.h"
+#include "items/CompItemData.h"
 #include "mail/MailManager.h"
 #include "ui/KDialogBase.h"
+#include "ui/KOrvanTipReferenceData.h"
+#include "ui/KPropertyPage.h"
 
-// One list page of the mail box window.
-class KMailListPage_NEW {
+class KButtonBase;
+class KEdit;
+class KItemPicture;
+class KPictureBase;
+class KRichEditorBase;
+class KScrollBarBase;
+class KLabel;
+
+// One line of a mail list page.
+class KSubMailListLine_NEW : public KWindowBase {
+    DECLARE_KRUNTIME_CLASS(KSubMailListLine_NEW)
 public:
-    explicit KMailListPage_NEW(uint8_t listType) : m_byListType(listType) {}
-    // Rebuilds the page from CMailManager (counted).
-    void UpdateMemberData() { ++m_nUpdates; }
-    // The selected row, -1 for none.
-    int32_t GetSelectRow() const { return m_nSelectRow; }
+    void class_PropertiesSetup() override;
+    void InitWindow() override;
+    int XMLSetProperties(TiXmlElement* element) override;
+    void RenderWindow(const KPoint& origin, int32_t mode) override;
+    int OnLButtonDown(const KPoint& origin, const KPoint& cursor) override;
+    int OnLButtonDBClick(const KPoint& origin, const KPoint& cursor) override;
+    void OnIntoWindow() override { m_bHover = 1; }
+    void OnLeaveWindow() override;
+    int QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode, int32_t* direction,
+                     int32_t index) override;
+    void GetDrawnTexts(KVector<KBasicString>& out) override;
+
+    void UpdateMemberData(const SMailListEntry& entry);
+    void SetSelect(int32_t selected) { m_bSelected = selected; }
+    // The tip lines of a tip index (what QueryTipData shows), for tests.
+    bool BuildTip(int32_t index);
+
+    KItemPicture* m_pIcon = nullptr;
+    KPictureBase* m_pAttachPic = nullptr;
+    KRichEditorBase* m_pTitle = nullptr;
+    uint16_t m_wSubID = 0;
+    int32_t m_bSelected = 0;
+    int32_t m_bHover = 0;
+    uint8_t m_byFlags = 0;
+    uint8_t m_byAttach = 0;
+    KBasicString m_strSender;
+    KBasicString m_strNumber;
+    KBasicString m_strTitle;  // as shown (shortened)
+    KOrvanTipReferenceData m_TipData;
+};
+
+// The two list pages: one class, told apart by their list type.
+class KMailListPage_NEW : public KPropertyPageBase {
+public:
+    explicit KMailListPage_NEW(uint8_t listType);
+    static constexpr int32_t kMaxLines = 7;
+
+    void InitWindow() override;
+    int OnShowWindow(int32_t shown) override;
+    int OnCommand(uint32_t command, intptr_t param) override;
+    void RenderWindow(const KPoint& origin, int32_t mode) override;
+    void GetDrawnTexts(KVector<KBasicString>& out) override;
+
+    // Rebuilds lines, selection, buttons and texts from CMailManager.
+    void UpdateMemberData();
+    void SetNowPage(int32_t page);
+    void SetItemSelect(int32_t index);
+    void RefreshButtonState();
+    void OnWriteMail();
+    void OnDeleteMail();
+    void OnBtnPrevPage();
+    void OnBtnNextPage();
+    int32_t GetNowPage() const { return m_nNowPage; }
+    int32_t GetSelectIndex() const { return m_nSelectIndex; }
+    int32_t GetSelectRow() const { return m_nSelectIndex; }
+    int32_t LinesPerPage() const { return CMailManager::kListSize[m_byListType].pageSize; }
+    int32_t Capacity() const { return CMailManager::kListSize[m_byListType].maxMails; }
+    const KBasicString& CapacityText() const { return m_strCapacity; }
+    const KBasicString& PageText() const { return m_strPage; }
+    const char16_t* ClassName() const;
 
     uint8_t m_byListType;
-    int32_t m_nSelectRow = -1;
     int32_t m_nUpdates = 0;
+    int32_t m_nSelectIndex = -1;
+    int32_t m_nNowPage = 0;
+    KSubMailListLine_NEW* m_apLine[kMaxLines] = {};
+    KButtonBase* m_pWriteBtn = nullptr;
+    KButtonBase* m_pDeleteBtn = nullptr;
+    KButtonBase* m_pPrevBtn = nullptr;
+    KButtonBase* m_pNextBtn = nullptr;
+    KWindowBase* m_pPicA = nullptr;
+    KWindowBase* m_pPicB = nullptr;
+    KBasicString m_strCapacity;
+    KBasicString m_strPage;
+    KBasicString m_strSent;
+
+private:
+    int32_t PageCount() const;
+    int32_t RealCount() const;
 };
+
 class KMailReceivePage_NEW : public KMailListPage_NEW {
+    DECLARE_KRUNTIME_CLASS(KMailReceivePage_NEW)
 public:
     KMailReceivePage_NEW() : KMailListPage_NEW(EMLT_Receive) {}
+    void class_PropertiesSetup() override;
 };
 class KMailSendAndBackPage_NEW : public KMailListPage_NEW {
+    DECLARE_KRUNTIME_CLASS(KMailSendAndBackPage_NEW)
 public:
     KMailSendAndBackPage_NEW() : KMailListPage_NEW(EMLT_SendAndBack) {}
+    void class_PropertiesSetup() override;
 };
 
 class KOrvanMailDlg_NEW : public KDialogBase {
     DECLARE_KRUNTIME_CLASS(KOrvanMailDlg_NEW)
 public:
     static constexpr uint16_t kKind = eDialog_MailDlg_NEW;
+    static constexpr int32_t kFixStrings = 33;
     void class_PropertiesSetup() override;
     uint16_t GetDialogKind() override { return kKind; }
     void InitWindow() override;
+    int OnShowWindow(int32_t shown) override;
+    void RenderWindow(const KPoint& origin, int32_t mode) override;
+    void GetDrawnTexts(KVector<KBasicString>& out) override;
+    void OnCancel() override { OnClose(); }
     static KOrvanMailDlg_NEW* Find();
 
+    void UpdateFixRenderString();
+    void OnSwitchPage1();
+    void OnSwitchPage2();
+    void RefreshSwitchBtnState();
+    void OnClose();
+    // The page of a list type (null when the layout lacks it).
     KMailListPage_NEW* GetPage(uint8_t listType) {
-        return listType == EMLT_Receive ? static_cast<KMailListPage_NEW*>(&m_ReceivePage)
-                                        : static_cast<KMailListPage_NEW*>(&m_SendAndBackPage);
+        return listType == EMLT_Receive ? m_pPage1 : listType == EMLT_SendAndBack ? m_pPage2 : nullptr;
     }
+    // The fixed render string of an index (an empty text past the table).
+    const KBasicString& FixString(int32_t index) const;
+    void SetFixString(int32_t index, const KBasicString& text);
+    // The money texts (21, 22, 23, 25) of a money kind: 0 gold, 1 silver;
+    // 'gift' gives 22 the gift window's gold text (13035).
+    void SetMoneyTexts(int32_t kind, bool gift);
     // The kind captions: 13004 (kind 2), 13006 (kind 4), 13005 (kind 8).
     const KBasicString (&Captions())[3];
 
-    KMailReceivePage_NEW m_ReceivePage;
-    KMailSendAndBackPage_NEW m_SendAndBackPage;
+    std::array<KBasicString, kFixStrings> m_astrFix;
+    bool m_bFixStrings = false;
+    KButtonBase* m_pCloseBtn = nullptr;
+    KButtonBase* m_pTab1 = nullptr;
+    KButtonBase* m_pTab2 = nullptr;
+    KMailListPage_NEW* m_pPage1 = nullptr;
+    KMailListPage_NEW* m_pPage2 = nullptr;
+    KWindowBase* m_pHoverPic = nullptr;
+    KWindowBase* m_pSelectPic = nullptr;
+    KPropertyPageManager m_PageManager;
     KBasicString m_astrCaption[3];
-    bool m_bCaptions = false;
 };
 
+// The read-mail window.
 class KOrvanReadMailDlg_NEW : public KDialogBase {
     DECLARE_KRUNTIME_CLASS(KOrvanReadMailDlg_NEW)
 public:
     static constexpr uint16_t kKind = eDialog_ReadMailDlg_NEW;
+    static constexpr int32_t kSlots = 6;
+    static constexpr int64_t kMaxGold = 2140000000;
     void class_PropertiesSetup() override;
     uint16_t GetDialogKind() override { return kKind; }
+    void InitWindow() override;
+    int OnShowWindow(int32_t shown) override;
+    void RenderWindow(const KPoint& origin, int32_t mode) override;
+    void GetDrawnTexts(KVector<KBasicString>& out) override;
+    int OnCommand(uint32_t command, intptr_t param) override;
+    int OnMouseWheel(int32_t delta) override;
+    void OnScrollBarNotify(int32_t position) override;
+    int QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode, int32_t* direction,
+                     int32_t index) override;
+    void OnCancel() override { OnClose(); }
     static KOrvanReadMailDlg_NEW* Find();
-    // Takes a mail detail (and the second name of its list entry).
+
+    // Shows a mail detail (the manager calls it before it shows the window).
     void UpdateData(const SUIMAILCONTENT& detail);
-    // The save button.
+    void UpdateRenderString();
+    void UpdateAttachItemIcon();
+    void RefreshBtnState();
+    int32_t GetGoldType() const;
+    void SetGoldType(int32_t type);
+    void OnClose();
+    void OnReplyMail();
+    void OnRewriteMail();
+    void OnDeleteMail();
     int OnSaveMail();
+    void OnSavePath();
+    void OnGetAttachGold();
+    void OnGetAttachItem();
+    // The server's answer to a take (24/6 of command 4 or 5): result 0
+    // clears what was taken, any other gives the button back.
+    void OnAttachResult(uint8_t command, uint8_t result);
+    bool HasAttachments() const;
+    int32_t SlotCount() const;
+
+    struct SSlot {
+        CCompItemData item;
+        uint32_t itemId = 0;
+        uint8_t count = 0;
+        KBasicString forgeName;
+        uint8_t level = 0;
+    };
 
     SUIMAILCONTENT m_MailContent;
     int32_t m_nUpdates = 0;
+    uint8_t m_eMailListType = 2;
+    uint8_t m_byFlags = 0;
+    uint64_t m_qwMailUID = 0;
+    int32_t m_nAttachedMoney = 0;
+    SSlot m_aSlot[kSlots];
+    int32_t m_nGoldType = 2;
+    bool m_bTakingGold = false;
+    bool m_bTakingItems = false;
+    KBasicString m_strNoticeName;
+    KBasicString m_strNotice;
+    KOrvanTipReferenceData m_TipData;
+
+    KButtonBase* m_pCloseBtn = nullptr;
+    KButtonBase* m_pReplyBtn = nullptr;
+    KButtonBase* m_pRewriteBtn = nullptr;
+    KButtonBase* m_pDeleteBtn = nullptr;
+    KButtonBase* m_pSaveBtn = nullptr;
+    KButtonBase* m_pSavePathBtn = nullptr;
+    KButtonBase* m_pGoldBtn = nullptr;
+    KButtonBase* m_pItemBtn = nullptr;
+    KLabel* m_pSenderLabel = nullptr;
+    KRichEditorBase* m_pTitleView = nullptr;
+    KEdit* m_pMoneyEdit = nullptr;
+    KRichEditorBase* m_pTextView = nullptr;
+    KScrollBarBase* m_pScrollBar = nullptr;
+    KItemPicture* m_apIcon[kSlots] = {};
+    KWindowBase* m_apGoldPic[2] = {};
 };

@@ -44,7 +44,8 @@ struct SMailListEntry {
 // One attachment of a mail detail, as the read-mail window keeps it.
 struct SMailAttachment {
     static constexpr int32_t kItemBytes = 240;
-    uint16_t word = 0;
+    uint8_t level = 0;         // how far the equipment's level was lowered
+    uint16_t itemLength = 0;   // bytes of the item's wire form; 0 an empty record
     std::array<uint8_t, kItemBytes> item{};
     KBasicString forgeName;
 };
@@ -133,6 +134,9 @@ public:
     int C2SGetMailList(uint8_t listType, uint8_t page);
     int C2SMailRecvDetail(uint8_t listType, uint64_t uid);
     int C2SDelMail(uint8_t listType, uint64_t uid);
+    // The delete box's yes: the mail of that id is deleted, the read window
+    // hides and the mail box shows again.
+    int DeleteConfirmed(uint8_t listType, uint64_t uid);
     int C2SGetMailAttachItem(uint8_t listType, uint64_t uid);
     int C2SGetMailAttachGold(uint8_t listType, uint64_t uid);
     int AutoSend_ReceiveRescission();

@@ -8,7 +8,7 @@
 #include "chat/KOrvanChatRoomWindows.h"
 #include "chat/SocialWire.h"
 #include "files/KSystemConfig.h"
-#include "chat/KOrvanSocialMemberSelectDlg.h"
+#include "mail/KOrvanSocialMemberSelectDlg.h"
 #include "render/KRenderInterface.h"
 #include "ui/KButtonBase.h"
 #include "ui/KComboBox.h"
@@ -18,47 +18,12 @@
 
 IMPLEMENT_KRUNTIME_CLASS(KSubFriendSelectLine, KWindowBase, 0)
 IMPLEMENT_KRUNTIME_CLASS(KFriendSelectPage, KPropertyPageBase, 0)
-IMPLEMENT_KRUNTIME_CLASS(KOrvanSocialMemberSelectDlg, KDialogBase, 0)
 
 using namespace social_wire;
 
 void KSubFriendSelectLine::class_PropertiesSetup() {}
 void KFriendSelectPage::class_PropertiesSetup() {}
-void KOrvanSocialMemberSelectDlg::class_PropertiesSetup() {}
 
-namespace {
-KFriendSelectPage* PageBelow(KWindowBase* window) {
-    for (KWindowBase* child : window->m_vecChild) {
-        if (!child) continue;
-        if (child->IsKindOf(KRUNTIME_CLASS(KFriendSelectPage))) return static_cast<KFriendSelectPage*>(child);
-        if (KFriendSelectPage* page = PageBelow(child)) return page;
-    }
-    return nullptr;
-}
-}  // namespace
-
-// ---- the picker ---------------------------------------------------------------------
-
-void KOrvanSocialMemberSelectDlg::InitWindow() {
-    KDialogBase::InitWindow();
-    m_pFriendPage = PageBelow(this);
-}
-
-int KOrvanSocialMemberSelectDlg::OnShowWindow(int32_t shown) {
-    const int result = KDialogBase::OnShowWindow(shown);
-    if (m_pFriendPage) {
-        if (shown)
-            m_pFriendPage->BeginPage();
-        else
-            m_pFriendPage->EndPage();
-    }
-    return result;
-}
-
-KOrvanSocialMemberSelectDlg* KOrvanSocialMemberSelectDlg::Find() {
-    return KWindowManager::Exists() ? KWindowManager::Instance()->FindDialog<KOrvanSocialMemberSelectDlg>(kKind)
-                                    : nullptr;
-}
 
 // ---- the row --------------------------------------------------------------------------
 
@@ -224,35 +189,8 @@ void KFriendSelectPage::OnDecideMember() {
     }
     KOrvanSocialMemberSelectDlg* picker = KOrvanSocialMemberSelectDlg::Find();
     if (!picker) return;
-    const int32_t kind = picker->GetRequestDlgKind();
-    const bool newMail = CSysFunctionManager::IsSwitchOn(FO_ENABLENEWMAILUI);
-    bool handed = false;
-    switch (kind) {
-    case 1798:
-    case 1804:
-    case 1806:
-    case 1808: {
-        // The mail windows take the name once they are there: only the
-        // family ENABLENEWMAILUI picks, and only a window that exists.
-        const bool family = (kind == 1806 || kind == 1808) == newMail;
-        KDialogBase* target = KWindowManager::Exists() ? KWindowManager::Instance()->GetDialog(uint16_t(kind)) : nullptr;
-        handed = family && target;
-        break;
-    }
-    case 2052:
-    case 2087: {
-        // The room window takes the friend as its invitee (21/16).
-        KOrvanChatRoomVirClass* room = KOrvanChatRoomVirClass::Find();
-        handed = room != nullptr;
-        if (room) room->UpdateInviteeName(record->Name());
-        break;
-    }
-    default: Debug(u"Debug: KOrvanSocialMemberSelectDlg::OnDecideMember() EOrvansDialogKinds"); return;
-    }
-    if (!handed) return;
     m_strHandedName = record->Name();
-    m_nHandedKind = kind;
-    KWindowManager::Instance()->ShowDialog(eShow_Hide, KOrvanSocialMemberSelectDlg::kKind, 0);
+    if (picker->DeliverName(m_strHandedName)) m_nHandedKind = picker->GetRequestDlgKind();
 }
 
 void KFriendSelectPage::OnClose() {

@@ -7,10 +7,12 @@
 
 IMPLEMENT_KRUNTIME_CLASS(KOrvanSocialDlg, KDialogBase, 0)
 IMPLEMENT_KRUNTIME_CLASS(KGuildPage, KPropertyPageBase, 0)
+IMPLEMENT_KRUNTIME_CLASS(KGuildSelectPage, KPropertyPageBase, 0)
 IMPLEMENT_KRUNTIME_CLASS(KOrvanGuildMemberStateDlg, KDialogBase, 0)
 
 void KOrvanSocialDlg::class_PropertiesSetup() {}
 void KGuildPage::class_PropertiesSetup() {}
+void KGuildSelectPage::class_PropertiesSetup() {}
 void KOrvanGuildMemberStateDlg::class_PropertiesSetup() {}
 
 namespace {

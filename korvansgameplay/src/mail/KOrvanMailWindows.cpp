@@ -1,44 +1,555 @@
+// KOrvanMailDlg_NEW (the mail box), its two list pages and their lines.
 #include "mail/KOrvanMailWindows.h"
 
-#include "base/SocialWire.h"
-#include "ui/KWindowManager.h"
+#include "MailWindowSupport.h"
+#include "base/StateWindowHooks.h"
+#include "mail/KOrvanWriteMailWindows.h"
+#include "pawn/KPlayerBase.h"
+#include "ui/KItemPicture.h"
+#include "ui/KLayoutReader.h"
+#include "ui/KOrvansWindowManager.h"
+#include "ui/KPictureBase.h"
+#include "ui/KRichEditor.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KOrvanMailDlg_NEW, KDialogBase, 0)
-IMPLEMENT_KRUNTIME_CLASS(KOrvanReadMailDlg_NEW, KDialogBase, 0)
+IMPLEMENT_KRUNTIME_CLASS(KMailReceivePage_NEW, KPropertyPageBase, 0)
+IMPLEMENT_KRUNTIME_CLASS(KMailSendAndBackPage_NEW, KPropertyPageBase, 0)
+IMPLEMENT_KRUNTIME_CLASS(KSubMailListLine_NEW, KWindowBase, 0)
+
+using namespace mail_windows;
+using social_wire::Debug;
+using social_wire::Decimal;
+using social_wire::StringText;
 
 void KOrvanMailDlg_NEW::class_PropertiesSetup() {}
-void KOrvanReadMailDlg_NEW::class_PropertiesSetup() {}
+void KMailReceivePage_NEW::class_PropertiesSetup() {}
+void KMailSendAndBackPage_NEW::class_PropertiesSetup() {}
+void KSubMailListLine_NEW::class_PropertiesSetup() {}
 
-void KOrvanMailDlg_NEW::InitWindow() {
-    KDialogBase::InitWindow();
-    Captions();
+namespace {
+
+const KColor kLineGreen{255, 110, 202, 120};
+const KColor kLineNotice{255, 106, 231, 253};
+
+// The string ids of the fixed render strings 4-32 (0-3 are pictures).
+constexpr uint32_t kFixIds[KOrvanMailDlg_NEW::kFixStrings] = {
+    0,     0,     0,     0,     13003, 13031, 13032, 13007, 13004, 13005, 13006, 13008, 13012, 13013, 13009, 13010, 13011,
+    13014, 13015, 13016, 13017, 13018, 13019, 13020, 13021, 13022, 13023, 13083, 13026, 13027, 13028, 13029, 13030};
+const char16_t* const kFixPictures[4] = {u"NMAIL.MAIL008", u"NMAIL.MAIL007", u"NMAIL.MAIL002", u"NMAIL.MAIL006"};
+
+KColor WithAlpha(KColor colour, uint8_t alpha) {
+    colour.a = alpha;
+    return colour;
 }
 
-const KBasicString (&KOrvanMailDlg_NEW::Captions())[3] {
-    if (!m_bCaptions) {
-        m_astrCaption[0] = social_wire::StringText(13004);
-        m_astrCaption[1] = social_wire::StringText(13006);
-        m_astrCaption[2] = social_wire::StringText(13005);
-        m_bCaptions = true;
-    }
-    return m_astrCaption;
-}
+int32_t PagesOf(int32_t count, int32_t perPage) { return count <= 0 ? 0 : (count + perPage - 1) / perPage; }
+
+}  // namespace
+
+// ---- the mail box ---------------------------------------------------------------------
 
 KOrvanMailDlg_NEW* KOrvanMailDlg_NEW::Find() {
     return KWindowManager::Exists() ? KWindowManager::Instance()->FindDialog<KOrvanMailDlg_NEW>(kKind) : nullptr;
 }
 
-KOrvanReadMailDlg_NEW* KOrvanReadMailDlg_NEW::Find() {
-    return KWindowManager::Exists() ? KWindowManager::Instance()->FindDialog<KOrvanReadMailDlg_NEW>(kKind) : nullptr;
+void KOrvanMailDlg_NEW::InitWindow() {
+    KDialogBase::InitWindow();
+    SChildren get{this};
+    m_pCloseBtn = AsButton(get.Next());
+    m_pTab1 = AsButton(get.Next());
+    m_pTab2 = AsButton(get.Next());
+    m_pPage1 = get.Take<KMailReceivePage_NEW>();
+    m_pPage2 = get.Take<KMailSendAndBackPage_NEW>();
+    m_pHoverPic = get.Next();
+    m_pSelectPic = get.Next();
+    // The pages show only through the page manager (the received one first).
+    for (KMailListPage_NEW* page : {m_pPage1, m_pPage2})
+        if (page) {
+            m_PageManager.AddPage(page);
+            page->ShowWindow(eShow_Hide, 0);
+        }
+    if (m_pHoverPic) m_pHoverPic->m_bHidden = 1;
+    if (m_pSelectPic) m_pSelectPic->m_bHidden = 1;
+    OnClick(m_pCloseBtn, [this] { OnClose(); });
+    OnClick(m_pTab1, [this] { OnSwitchPage1(); });
+    OnClick(m_pTab2, [this] { OnSwitchPage2(); });
+    UpdateFixRenderString();
+    ShowWindow(eShow_Hide, 0);
 }
 
-void KOrvanReadMailDlg_NEW::UpdateData(const SUIMAILCONTENT& detail) {
-    const SMailListEntry* entry = nullptr;
-    if (CMailManager::Exists()) CMailManager::Instance()->GetMailListData(detail.byMailListType, detail.byRow, entry);
-    m_MailContent.SetMailBDLData(detail, entry);
+void KOrvanMailDlg_NEW::UpdateFixRenderString() {
+    for (int32_t i = 0; i < kFixStrings; ++i)
+        m_astrFix[size_t(i)] = i < 4 ? KBasicString(kFixPictures[i]) : StringText(kFixIds[i]);
+    m_bFixStrings = true;
+    OnDirtyNotify();
+}
+
+const KBasicString& KOrvanMailDlg_NEW::FixString(int32_t index) const {
+    static const KBasicString empty;
+    if (!m_bFixStrings) const_cast<KOrvanMailDlg_NEW*>(this)->UpdateFixRenderString();
+    return index >= 0 && index < kFixStrings ? m_astrFix[size_t(index)] : empty;
+}
+
+void KOrvanMailDlg_NEW::SetFixString(int32_t index, const KBasicString& text) {
+    if (index >= 0 && index < kFixStrings) m_astrFix[size_t(index)] = text;
+}
+
+void KOrvanMailDlg_NEW::SetMoneyTexts(int32_t kind, bool gift) {
+    if (!m_bFixStrings) UpdateFixRenderString();
+    static constexpr uint32_t kGold[4] = {13018, 13019, 13020, 13022}, kSilver[4] = {13076, 13077, 13078, 13079};
+    static constexpr int32_t kPlaces[4] = {21, 22, 23, 25};
+    if (kind != 0 && kind != 1) return;
+    for (int32_t i = 0; i < 4; ++i) {
+        uint32_t id = kind == 0 ? kGold[i] : kSilver[i];
+        if (kind == 0 && gift && i == 1) id = 13035;
+        SetFixString(kPlaces[i], StringText(id));
+    }
+    OnDirtyNotify();
+}
+
+const KBasicString (&KOrvanMailDlg_NEW::Captions())[3] {
+    m_astrCaption[0] = FixString(8);
+    m_astrCaption[1] = FixString(10);
+    m_astrCaption[2] = FixString(9);
+    return m_astrCaption;
+}
+
+int KOrvanMailDlg_NEW::OnShowWindow(int32_t shown) {
+    const int result = KDialogBase::OnShowWindow(shown);
+    if (shown) {
+        SStateWindowHooks::SetNewMailTip(0);
+        if (KOrvansWindowManager::Exists()) KOrvansWindowManager::Instance()->PlayShowDlgSound(this);
+        if (m_pPage1) m_PageManager.ShowPage(m_pPage1->m_wPageIndex, 1);
+        RefreshSwitchBtnState();
+        if (m_pPage1 && CMailManager::Exists())
+            CMailManager::Instance()->C2SGetMailList(EMLT_Receive, uint8_t(m_pPage1->GetNowPage()));
+    } else {
+        m_PageManager.HideAllPage();
+    }
+    return result;
+}
+
+void KOrvanMailDlg_NEW::OnSwitchPage1() {
+    if (Disabled(m_pTab1) || !m_pPage1) return;
+    m_PageManager.ShowPage(m_pPage1->m_wPageIndex, 1);
+    RefreshSwitchBtnState();
+    if (CMailManager::Exists()) CMailManager::Instance()->C2SGetMailList(EMLT_Receive, uint8_t(m_pPage1->GetNowPage()));
+}
+
+void KOrvanMailDlg_NEW::OnSwitchPage2() {
+    if (Disabled(m_pTab2) || !m_pPage2) return;
+    m_PageManager.ShowPage(m_pPage2->m_wPageIndex, 1);
+    RefreshSwitchBtnState();
+    if (CMailManager::Exists())
+        CMailManager::Instance()->C2SGetMailList(EMLT_SendAndBack, uint8_t(m_pPage2->GetNowPage()));
+}
+
+void KOrvanMailDlg_NEW::RefreshSwitchBtnState() {
+    SetState(m_pTab1, 0);
+    SetState(m_pTab2, 0);
+    KPropertyPageBase* current = m_PageManager.GetCurrentPage();
+    if (current && current == m_pPage1)
+        SetState(m_pTab1, 1);
+    else if (current && current == m_pPage2)
+        SetState(m_pTab2, 1);
+    else
+        Debug(u"Debug：RefreshSwitchBtnState() PageID");
+}
+
+void KOrvanMailDlg_NEW::OnClose() {
+    ShowWindow(eShow_Hide, 0);
+    ShowDialog(KOrvanReadMailDlg_NEW::kKind, false);
+    ShowDialog(KOrvanWriteMailDlg_NEW::kKind, false);
+    if (KPlayerBase* main = KPlayerBase::s_pMainPlayer) main->ToggleNpcFuncView(2, 7, 0);
+}
+
+void KOrvanMailDlg_NEW::RenderWindow(const KPoint& origin, int32_t mode) {
+    if (m_bHidden) return;
+    KDialogBase::RenderWindow(origin, mode);
+    const int32_t x = origin.x + m_nX, y = origin.y + m_nY;
+    const KColor white = WithAlpha(kMailWhite, uint8_t(GetAlphaLevel(0)));
+    if (KRenderInterface* renderer = g_KRenderInterface) {
+        const KBasicString& label = FixString(17);
+        const int32_t width = label.IsEmpty() ? 0 : int32_t(renderer->CalcTextWidth(label.c_str(), 14, 0));
+        DrawText(x + 410 - width, y + 48, label, white, 14);
+    }
+    KPropertyPageBase* current = m_PageManager.GetCurrentPage();
+    if (current && current == m_pPage1) DrawText(x + 420, y + 48, m_pPage1->CapacityText(), white, 14);
+    if (current && current == m_pPage2) DrawText(x + 420, y + 48, m_pPage2->CapacityText(), white, 14);
+}
+
+void KOrvanMailDlg_NEW::GetDrawnTexts(KVector<KBasicString>& out) {
+    PushText(out, FixString(17));
+    KPropertyPageBase* current = m_PageManager.GetCurrentPage();
+    if (current && current == m_pPage1) PushText(out, m_pPage1->CapacityText());
+    if (current && current == m_pPage2) PushText(out, m_pPage2->CapacityText());
+}
+
+// ---- the pages ------------------------------------------------------------------------
+
+KMailListPage_NEW::KMailListPage_NEW(uint8_t listType) : m_byListType(listType) {}
+
+const char16_t* KMailListPage_NEW::ClassName() const {
+    return m_byListType == EMLT_Receive ? u"KMailReceivePage_NEW" : u"KMailSendAndBackPage_NEW";
+}
+
+void KMailListPage_NEW::InitWindow() {
+    KPropertyPageBase::InitWindow();
+    SChildren get{this};
+    for (int32_t i = 0; i < LinesPerPage(); ++i) m_apLine[i] = get.Take<KSubMailListLine_NEW>();
+    m_pWriteBtn = AsButton(get.Next());
+    m_pDeleteBtn = AsButton(get.Next());
+    m_pPrevBtn = AsButton(get.Next());
+    m_pNextBtn = AsButton(get.Next());
+    if (m_byListType == EMLT_SendAndBack) {
+        m_pPicA = get.Next();
+        m_pPicB = get.Next();
+    }
+    OnClick(m_pWriteBtn, [this] { OnWriteMail(); });
+    OnClick(m_pDeleteBtn, [this] { OnDeleteMail(); });
+    OnClick(m_pPrevBtn, [this] { OnBtnPrevPage(); });
+    OnClick(m_pNextBtn, [this] { OnBtnNextPage(); });
+    SetNowPage(0);
+}
+
+int KMailListPage_NEW::OnShowWindow(int32_t shown) {
+    const int result = KWindowBase::OnShowWindow(shown);
+    if (shown) UpdateMemberData();
+    OnDirtyNotify();
+    return result;
+}
+
+int32_t KMailListPage_NEW::RealCount() const {
+    if (!CMailManager::Exists()) return 0;
+    CMailManager* mail = CMailManager::Instance();
+    return m_byListType == EMLT_Receive ? mail->GetMailListRealCount(EMLT_Receive) : mail->GetMailCount_Back();
+}
+
+int32_t KMailListPage_NEW::PageCount() const { return PagesOf(RealCount(), LinesPerPage()); }
+
+void KMailListPage_NEW::SetNowPage(int32_t page) {
+    const int32_t pages = PageCount();
+    if (pages > 0 && m_nNowPage >= pages) m_nNowPage = pages - 1;
+    if (page >= 0 && page < pages) {
+        m_nNowPage = page;
+        OnDirtyNotify();
+    }
+}
+
+void KMailListPage_NEW::UpdateMemberData() {
     ++m_nUpdates;
+    if (!CMailManager::Exists()) return;
+    CMailManager* mail = CMailManager::Instance();
+    SetNowPage(m_nNowPage);
+    const int32_t n = RealCount(), perPage = LinesPerPage();
+    if (n == 0) {
+        for (int32_t i = 0; i < perPage; ++i) Show(m_apLine[i], false);
+        m_nSelectIndex = -1;
+    } else if (m_byListType == EMLT_Receive) {
+        // Every held entry of the page's stretch is walked; marked ones
+        // are skipped, so the page fills with the next mails still held.
+        const int32_t held = mail->GetMailListCount(EMLT_Receive);
+        // Skip the mails before this page, counting only unmarked ones.
+        int32_t shownBefore = 0, k = 0;
+        while (k < held && shownBefore < m_nNowPage * perPage) {
+            SMailListEntry* entry = mail->GetMailListEntry(EMLT_Receive, k);
+            if (entry && !mail->FindReceiveRescission_MailUID(entry->Uid())) ++shownBefore;
+            ++k;
+        }
+        for (int32_t i = 0; i < perPage; ++i) {
+            KSubMailListLine_NEW* line = m_apLine[i];
+            SMailListEntry* entry = nullptr;
+            while (k < held) {
+                entry = mail->GetMailListEntry(EMLT_Receive, k);
+                if (!entry)
+                    social_wire::Log(LOG_NOTICE, u"%s::UpdateMemberData() entry %d never arrived\n", ClassName(), k);
+                ++k;
+                if (entry && !mail->FindReceiveRescission_MailUID(entry->Uid())) break;
+                entry = nullptr;
+            }
+            if (entry && line) {
+                line->UpdateMemberData(*entry);
+                Show(line, true);
+            } else {
+                Show(line, false);
+            }
+        }
+        if (m_nSelectIndex >= n) m_nSelectIndex = -1;
+    } else {
+        for (int32_t i = 0; i < perPage; ++i) {
+            const int32_t k = i + perPage * m_nNowPage;
+            const SMailListEntry* entry = nullptr;
+            if (k < n && mail->GetMailListData(m_byListType, k, entry) != 0) {
+                Debug(u"Debug：UpdateMemberData() GetMailListData");
+                social_wire::Log(LOG_NOTICE, u"%s::UpdateMemberData() no entry %d of %d\n", ClassName(), k, n);
+                break;
+            }
+            if (k < n && entry && m_apLine[i]) {
+                m_apLine[i]->UpdateMemberData(*entry);
+                Show(m_apLine[i], true);
+            } else {
+                Show(m_apLine[i], false);
+            }
+        }
+        if (m_nSelectIndex >= n) m_nSelectIndex = -1;
+    }
+    SetItemSelect(m_nSelectIndex);
+    RefreshButtonState();
+    const int32_t capacity = Capacity();
+    const int32_t real = mail->GetMailListRealCount(m_byListType);
+    m_strCapacity = Decimal(real < capacity ? real : capacity);
+    m_strCapacity += u" / ";
+    m_strCapacity += Decimal(capacity);
+    const int32_t pages = PageCount() > 0 ? PageCount() : 1;
+    m_strPage = Decimal(m_nNowPage + 1);
+    m_strPage += u" / ";
+    m_strPage += Decimal(pages);
+    if (m_byListType == EMLT_SendAndBack) {
+        m_strSent = KBasicString();
+        if (KOrvanMailDlg_NEW* box = Box()) m_strSent.sprintf(box->FixString(16).c_str(), mail->GetMailCount_Send());
+    }
+    OnDirtyNotify();
 }
 
-int KOrvanReadMailDlg_NEW::OnSaveMail() {
-    return CMailManager::Exists() ? CMailManager::Instance()->SaveMailFile_NEW(&m_MailContent) : -1;
+void KMailListPage_NEW::SetItemSelect(int32_t index) {
+    m_nSelectIndex = index;
+    for (KSubMailListLine_NEW* line : m_apLine)
+        if (line) line->SetSelect(0);
+    const int32_t perPage = LinesPerPage();
+    const int32_t row = index - perPage * m_nNowPage;
+    if (index != -1 && row >= 0 && row < perPage && m_apLine[row]) {
+        m_apLine[row]->SetSelect(1);
+        OnDirtyNotify();
+    }
+}
+
+void KMailListPage_NEW::RefreshButtonState() {
+    const int32_t pages = PageCount();
+    SetState(m_pPrevBtn, m_nNowPage == 0 ? 2 : 0);
+    SetState(m_pNextBtn, pages > 1 && m_nNowPage + 1 < pages ? 0 : 2);
+    SetState(m_pDeleteBtn, m_nSelectIndex == -1 ? 2 : 0);
+}
+
+int KMailListPage_NEW::OnCommand(uint32_t command, intptr_t param) {
+    const uint32_t sub = command >> 16, event = command & 0xFFFFu;
+    if (sub != 20 || (event != eCmd_LClick && event != eCmd_LDBClick)) return 0;
+    const int32_t row = int32_t(uint32_t(param) & 0xFFFFu);
+    if (row >= LinesPerPage()) {
+        Debug(event == eCmd_LClick ? u"DEBUG: KMailReceivePage_NEW::OnCommand() Line eCmd_LClick, wSubID"
+                                   : u"DEBUG: KMailReceivePage_NEW::OnCommand() Line eCmd_LDBClick, wSubID");
+        return 1;
+    }
+    SetItemSelect(row + LinesPerPage() * m_nNowPage);
+    RefreshButtonState();
+    if (event == eCmd_LDBClick) {
+        const SMailListEntry* entry = nullptr;
+        if (!CMailManager::Exists() || CMailManager::Instance()->GetMailListData(m_byListType, m_nSelectIndex, entry) != 0 ||
+            !entry) {
+            Debug(u"DEBUG: KMailReceivePage_NEW::OnCommand() GetMailListData");
+            return 1;
+        }
+        ShowDialog(KOrvanMailDlg_NEW::kKind, false);
+        CMailManager::Instance()->C2SMailRecvDetail(m_byListType, entry->Uid());
+    }
+    return 1;
+}
+
+void KMailListPage_NEW::OnWriteMail() {
+    if (Disabled(m_pWriteBtn)) return;
+    ShowDialog(KOrvanMailDlg_NEW::kKind, false);
+    KOrvanWriteMailDlg_NEW* write = KOrvanWriteMailDlg_NEW::Find();
+    if (!write) return;
+    write->ClearData();
+    write->SetMailFlag(0x02);
+    write->UpdateRenderString();
+    write->UpdateAttachItemIcon();
+    write->ShowWindow(eShow_Show, 0);
+}
+
+void KMailListPage_NEW::OnDeleteMail() {
+    if (Disabled(m_pDeleteBtn) || m_nSelectIndex == -1) return;
+    const SMailListEntry* entry = nullptr;
+    if (!CMailManager::Exists() || CMailManager::Instance()->GetMailListData(m_byListType, m_nSelectIndex, entry) != 0 ||
+        !entry) {
+        Debug(u"Debug：KMailReceivePage_NEW::OnDeleteMail() GetMailListData");
+        return;
+    }
+    if (entry->bytes[10] != 0) {
+        social_wire::Show(13065);
+        return;
+    }
+    // The box carries the mail's id (its list is the function code): a list
+    // refreshed before the answer cannot turn the answer onto another mail.
+    const uint64_t uid = entry->Uid();
+    KOrvansWindowManager::MessageBox(13002, nullptr, nullptr, 0, 24, KPlayerBase::s_pMainPlayer,
+                                     &KPlayerBase::MessageDlgCallBack, 4, 4, 1, 0,
+                                     m_byListType == EMLT_Receive ? 38u : 39u, 0, &uid, int32_t(sizeof(uid)), 0.0f, 0, 0,
+                                     0);
+    m_nSelectIndex = -1;
+    SetItemSelect(-1);
+    RefreshButtonState();
+}
+
+void KMailListPage_NEW::OnBtnPrevPage() {
+    if (Disabled(m_pPrevBtn)) return;
+    SetNowPage(m_nNowPage - 1);
+    if (CMailManager::Exists()) CMailManager::Instance()->C2SGetMailList(m_byListType, uint8_t(m_nNowPage));
+}
+
+void KMailListPage_NEW::OnBtnNextPage() {
+    if (Disabled(m_pNextBtn)) return;
+    SetNowPage(m_nNowPage + 1);
+    if (CMailManager::Exists()) CMailManager::Instance()->C2SGetMailList(m_byListType, uint8_t(m_nNowPage));
+}
+
+void KMailListPage_NEW::RenderWindow(const KPoint& origin, int32_t mode) {
+    KOrvanMailDlg_NEW* box = Box();
+    if (m_bHidden || !box) return;
+    const int32_t x = origin.x + m_nX, y = origin.y + m_nY;
+    const uint8_t alpha = uint8_t(GetAlphaLevel(0));
+    KWindowBase::RenderWindow(origin, mode);
+    if (m_byListType == EMLT_SendAndBack) DrawText(x + 155, y + 32, m_strSent, KColor{alpha, 242, 208, 35}, 18);
+    const KColor white = WithAlpha(kMailWhite, alpha);
+    const KBasicString& label = box->FixString(18);
+    int32_t width = 0;
+    if (KRenderInterface* renderer = g_KRenderInterface)
+        width = label.IsEmpty() ? 0 : int32_t(renderer->CalcTextWidth(label.c_str(), 14, 0));
+    DrawText(x + 7, y + 506, label, white, 14);
+    DrawText(x + 7 + width, y + 506, m_strPage, white, 14);
+}
+
+void KMailListPage_NEW::GetDrawnTexts(KVector<KBasicString>& out) {
+    if (m_byListType == EMLT_SendAndBack) PushText(out, m_strSent);
+    if (KOrvanMailDlg_NEW* box = Box()) PushText(out, box->FixString(18));
+    PushText(out, m_strPage);
+}
+
+// ---- a line ---------------------------------------------------------------------------
+
+void KSubMailListLine_NEW::InitWindow() {
+    KWindowBase::InitWindow();
+    SChildren get{this};
+    m_pIcon = get.Take<KItemPicture>();
+    get.Next();
+    m_pAttachPic = get.Take<KPictureBase>();
+    get.Skip(2);
+    m_pTitle = get.Take<KRichEditorBase>();
+}
+
+int KSubMailListLine_NEW::XMLSetProperties(TiXmlElement* element) {
+    int32_t sub = 0;
+    if (element && LayoutReadInt(element, "SubID", sub)) {
+        if (sub >= 0 && sub < KMailListPage_NEW::kMaxLines)
+            m_wSubID = uint16_t(sub);
+        else
+            social_wire::Log(LOG_ERROR, u"KSubMailListLine_NEW::XMLSetProperties() SubID (=%d) out of range, 0 kept\n",
+                             sub);
+    }
+    return KWindowBase::XMLSetProperties(element);
+}
+
+void KSubMailListLine_NEW::OnLeaveWindow() {
+    KWindowBase::OnLeaveWindow();
+    m_bHover = 0;
+}
+
+void KSubMailListLine_NEW::UpdateMemberData(const SMailListEntry& entry) {
+    KOrvanMailDlg_NEW* box = Box();
+    if (!box) return;
+    m_byFlags = entry.Flags();
+    if (m_byFlags & 0x08)
+        m_strSender = StringText(13001);
+    else if (m_byFlags & 0x06)
+        m_strSender = entry.SenderName();
+    m_strNumber = Decimal(entry.bytes[8]);
+    if (IsDebugOutputOn() && CMailManager::Exists()) CMailManager::Instance()->DebugCheckMailState(m_byFlags);
+    m_byAttach = entry.bytes[10];
+    if (m_pIcon) {
+        m_pIcon->SetItemPic(box->FixString((m_byFlags & 1) ? 0 : 1), 1);
+        // A reused line goes back to the plain icon for a mail that is not
+        // a system mail.
+        m_pIcon->SetShowIconState((m_byFlags & 0x08) ? 1 : 0);
+    }
+    if (m_pAttachPic) m_pAttachPic->SetPic(KBasicString(m_byAttach ? u"NMAIL.MAIL011" : u"NMAIL.MAIL011D"));
+    std::u16string title(entry.Subject().View());
+    if (const size_t nl = title.find(u'\n'); nl != std::u16string::npos) title.erase(nl, 1);
+    int32_t shortened = 0;
+    m_strTitle = StringTooLongProcess(KBasicString(std::u16string_view(title)), 40, KBasicString(u"..."), shortened);
+    if (m_pTitle) {
+        m_pTitle->ClearData(1);
+        m_pTitle->AddParagraph(m_strTitle, kMailWhite, 0, 1);
+    }
+    OnDirtyNotify();
+}
+
+int KSubMailListLine_NEW::OnLButtonDown(const KPoint& origin, const KPoint& cursor) {
+    m_bSelected = 1;
+    if (m_pParent) m_pParent->OnCommand((20u << 16) | uint32_t(eCmd_LClick), intptr_t(m_wSubID));
+    return KWindowBase::OnLButtonDown(origin, cursor);
+}
+
+int KSubMailListLine_NEW::OnLButtonDBClick(const KPoint& origin, const KPoint& cursor) {
+    if (m_pParent) m_pParent->OnCommand((20u << 16) | uint32_t(eCmd_LDBClick), intptr_t(m_wSubID));
+    return KWindowBase::OnLButtonDown(origin, cursor);
+}
+
+void KSubMailListLine_NEW::RenderWindow(const KPoint& origin, int32_t mode) {
+    KOrvanMailDlg_NEW* box = Box();
+    if (m_bHidden || !box) return;
+    const int32_t x = origin.x + m_nX, y = origin.y + m_nY;
+    const KColor white = WithAlpha(kMailWhite, uint8_t(GetAlphaLevel(0)));
+    KColor opaque = kMailWhite;
+    if (m_bHover && box->m_pHoverPic) box->m_pHoverPic->DrawCacheBackPic(0, float(x), float(y), 1, 1, 0, &opaque, 0, 0, 0);
+    if (m_bSelected && box->m_pSelectPic)
+        box->m_pSelectPic->DrawCacheBackPic(0, float(x), float(y), 1, 1, 0, &opaque, 0, 0, 0);
+    DrawText(x + 6, y + 12, box->FixString(4), white, 14);
+    DrawText(x + 67, y + 12, m_strSender, white, 14);
+    const int32_t kind = (m_byFlags & 0x04) ? 10 : (m_byFlags & 0x02) ? 8 : (m_byFlags & 0x08) ? 9 : -1;
+    if (kind >= 0) DrawText(x + 6, y + 40, box->FixString(kind), white, 14);
+    KWindowBase::RenderWindow(origin, mode);
+}
+
+void KSubMailListLine_NEW::GetDrawnTexts(KVector<KBasicString>& out) {
+    KOrvanMailDlg_NEW* box = Box();
+    if (!box) return;
+    PushText(out, box->FixString(4));
+    PushText(out, m_strSender);
+    const int32_t kind = (m_byFlags & 0x04) ? 10 : (m_byFlags & 0x02) ? 8 : (m_byFlags & 0x08) ? 9 : -1;
+    if (kind >= 0) PushText(out, box->FixString(kind));
+    PushText(out, m_strTitle);
+}
+
+bool KSubMailListLine_NEW::BuildTip(int32_t index) {
+    KOrvanMailDlg_NEW* box = Box();
+    if (!box) return false;
+    m_TipData.ClearTipData();
+    if (index == 0) {
+        m_TipData.AddNewLineTipString(box->FixString((m_byFlags & 1) ? 5 : 6), kMailWhite, 0, 0);
+        if (m_byFlags & 0x08) {
+            if (m_byFlags & 0x10)
+                m_TipData.AddNewLineTipString(box->FixString(14), kLineNotice, 0, 0);
+            else if (m_byFlags & 0x20)
+                m_TipData.AddNewLineTipString(box->FixString(15), kLineNotice, 0, 0);
+        }
+        return true;
+    }
+    if (index == 1) {
+        m_TipData.AddNewLineTipString(box->FixString(7), kLineGreen, 0, 0);
+        m_TipData.AddTipString(m_strNumber, kLineGreen, 0, 0);
+        return true;
+    }
+    if (index == 2) {
+        m_TipData.AddNewLineTipString(box->FixString(11), kLineGreen, 0, 0);
+        m_TipData.AddTipString(box->FixString(m_byAttach ? 12 : 13), kLineGreen, 0, 0);
+        return true;
+    }
+    return false;
+}
+
+int KSubMailListLine_NEW::QueryTipData(KWindowBase*, KFormattedTextData** data, int32_t* startMode, int32_t*,
+                                       int32_t index) {
+    if (startMode) *startMode = 3;
+    if (!BuildTip(index)) return 1;
+    if (data) *data = &m_TipData;
+    return 0;
 }

@@ -214,6 +214,13 @@ int CMailManager::SendUidRequest(uint8_t sub, uint8_t listType, uint64_t uid) {
 
 int CMailManager::C2SMailRecvDetail(uint8_t listType, uint64_t uid) { return SendUidRequest(2, listType, uid); }
 int CMailManager::C2SDelMail(uint8_t listType, uint64_t uid) { return SendUidRequest(3, listType, uid); }
+
+int CMailManager::DeleteConfirmed(uint8_t listType, uint64_t uid) {
+    const int sent = C2SDelMail(listType, uid);
+    if (KOrvanReadMailDlg_NEW* read = KOrvanReadMailDlg_NEW::Find()) read->ShowWindow(eShow_Hide, 0);
+    if (KOrvanMailDlg_NEW* box = KOrvanMailDlg_NEW::Find()) box->ShowWindow(eShow_Show, 0);
+    return sent;
+}
 int CMailManager::C2SGetMailAttachItem(uint8_t listType, uint64_t uid) { return SendUidRequest(4, listType, uid); }
 int CMailManager::C2SGetMailAttachGold(uint8_t listType, uint64_t uid) { return SendUidRequest(5, listType, uid); }
 
@@ -305,7 +312,8 @@ int CMailManager::UpdateMailList_SendAndBack(uint8_t page, uint8_t countA, uint8
 }
 
 void CMailManager::RefreshPage(uint8_t listType) {
-    if (KOrvanMailDlg_NEW* box = KOrvanMailDlg_NEW::Find()) box->GetPage(listType)->UpdateMemberData();
+    if (KOrvanMailDlg_NEW* box = KOrvanMailDlg_NEW::Find())
+        if (KMailListPage_NEW* page = box->GetPage(listType)) page->UpdateMemberData();
 }
 
 int CMailManager::AutoSend_ReceiveRescission() {
@@ -384,6 +392,7 @@ int CMailManager::S2CMailRecvDetail(CMessageReader& message) {
         return fail(u"Debug：S2CMailRecvDetail() byAttachCount");
     for (uint8_t a = 0; a < attachCount; ++a) {
         const size_t at = textEnd + size_t(a) * SUIMAILCONTENT::kAttachmentBytes;
+        if (U16(message, at + 2) > SMailAttachment::kItemBytes) return fail(u"Debug：S2CMailRecvDetail() nItemLen");
         const uint8_t forgeLen = U8(message, at);
         if (forgeLen != 0 && (forgeLen > SUIMAILCONTENT::kMaxNameUnits || U16(message, at + 244 + 2 * forgeLen) != 0))
             return fail(u"Debug：S2CMailRecvDetail() byForgeNameLen");
@@ -401,7 +410,8 @@ int CMailManager::S2CMailRecvDetail(CMessageReader& message) {
     for (uint8_t a = 0; a < attachCount; ++a) {
         const size_t at = textEnd + size_t(a) * SUIMAILCONTENT::kAttachmentBytes;
         SMailAttachment& attachment = detail.attachments[a];
-        attachment.word = U16(message, at + 2);
+        attachment.level = U8(message, at + 1);
+        attachment.itemLength = U16(message, at + 2);
         std::memcpy(attachment.item.data(), message.Data() + at + 4, SMailAttachment::kItemBytes);
         attachment.forgeName = Text(message, at + 244, U8(message, at));
     }
@@ -417,7 +427,7 @@ int CMailManager::S2CMailRecvDetail_NEW(const SUIMAILCONTENT& detail) {
         return -1;
     }
     KMailListPage_NEW* page = box->GetPage(detail.byMailListType);
-    if (page->GetSelectRow() == detail.byRow) {
+    if (page && page->GetSelectRow() == detail.byRow) {
         if (SMailListEntry* entry = GetMailListEntry(detail.byMailListType, detail.byRow)) {
             entry->SetRead();
             page->UpdateMemberData();
@@ -434,6 +444,9 @@ int CMailManager::GS2CMailResult(CMessageReader& message) {
         return GameMessageReceivers::DropShortPayload(u"CMailManager::ProcessMailCommand", 6, int32_t(message.Size()),
                                                       2);
     const uint8_t command = U8(message, 0), result = U8(message, 1);
+    // A take of items or gold keeps them shown until this answer.
+    if (command == 4 || command == 5)
+        if (KOrvanReadMailDlg_NEW* read = KOrvanReadMailDlg_NEW::Find()) read->OnAttachResult(command, result);
     switch (result) {
     case 0:
         switch (command) {

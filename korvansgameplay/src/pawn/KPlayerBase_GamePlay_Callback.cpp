@@ -240,7 +240,7 @@ bool KPlayerBase::BoxCodeAction(KPlayerBase* player, int32_t answer, uint16_t co
         if (!yes || !data || size < 8 || !CMailManager::Exists()) return true;
         uint64_t uid = 0;
         std::memcpy(&uid, data, 8);
-        CMailManager::Instance()->C2SDelMail(code == 38 ? EMLT_Receive : EMLT_SendAndBack, uid);
+        CMailManager::Instance()->DeleteConfirmed(code == 38 ? EMLT_Receive : EMLT_SendAndBack, uid);
         return true;
     }
     case 40:

@@ -604,6 +604,25 @@ void AddSkinPictures(std::vector<SamplePackage>& out) {
     // NEMOTION: the emotion table's icons (the symbol 24 and the wave).
     add(u"NEMOTION", {Object(u"NEMOTION", u"SMILE", Dot(32, KColor{255, 250, 210, 60}), true),
                       Object(u"NEMOTION", u"WAVE", Dot(32, KColor{255, 110, 190, 250}), true)});
+    // The mail windows' pictures (NMAIL, NMAIL02): the mail box's and the
+    // read and write windows' backs (stretched from their borders), the
+    // list line's read and unread letters, the attachment marks and the
+    // gold and silver signs.
+    {
+        std::vector<ArchiveObject> mail;
+        for (const char16_t* back : {u"MAIL002", u"MAIL003", u"MAIL003CN"})
+            mail.push_back(Object(u"NMAIL", back, BoxPicture(64, 64, ESkinRole::Window), true));
+        mail.push_back(Object(u"NMAIL", u"MAIL004", Icon(36, KColor{255, 240, 200, 80}, "M")));
+        mail.push_back(Object(u"NMAIL", u"MAIL005", Dot(16, KColor{255, 192, 192, 200})));
+        mail.push_back(Object(u"NMAIL", u"MAIL006", Dot(16, KColor{255, 250, 210, 60})));
+        mail.push_back(Object(u"NMAIL", u"MAIL007", Icon(36, KColor{255, 240, 200, 80}, "M")));
+        mail.push_back(Object(u"NMAIL", u"MAIL008", Icon(36, KColor{255, 150, 150, 160}, "m")));
+        mail.push_back(Object(u"NMAIL", u"MAIL011", Icon(24, KColor{255, 90, 200, 120}, "+")));
+        mail.push_back(Object(u"NMAIL", u"MAIL011D", Icon(24, KColor{255, 90, 90, 100}, "-")));
+        add(u"NMAIL", std::move(mail));
+        add(u"NMAIL02", {Object(u"NMAIL02", u"MAIL003", BoxPicture(64, 64, ESkinRole::Window), true),
+                         Object(u"NMAIL02", u"MAIL003CN", BoxPicture(64, 64, ESkinRole::Window), true)});
+    }
     // The HUD strip's pictures: the time bar's backs, fills, heads and
     // frames (NTIMEKEEP), the hide-players button (NFUNCTION), the mission
     // tip strip's buttons (NHOTKEY; NALLIANCE above, NMISSION with the

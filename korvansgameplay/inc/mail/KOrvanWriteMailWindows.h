@@ -1,0 +1,207 @@
+#pragma once
+// The windows that send a mail (24/0 through CMailManager::C2SSendMail):
+// the write-mail window (KOrvanWriteMailDlg_NEW, 1806) and the gift mail
+// window (KOrvanGiveGiftMailDlg_NEW, 1808); and the save folder window
+// (KOrvanMailSavePathDlg, 1803).
+//
+// ENABLECHINAMAILUI gives six attachment slots, else one. Attached items
+// stay in the backpack: the write window lends their counts to the mail
+// (the backpack's drag counts) and every loan ends when it hides.
+//
+// Main thread only.
+#include <cstdint>
+#include <vector>
+
+#include "base/OrvansDialogKinds_Mail.h"
+#include "core/KBasicString.h"
+#include "items/CompItemData.h"
+#include "mail/MailManager.h"
+#include "ui/KDialogBase.h"
+#include "ui/KOrvanTipReferenceData.h"
+
+class KButtonBase;
+class KEdit;
+class KItemPicture;
+class KLabel;
+class KOrvanPopupEdit;
+class KRichEditorInput;
+class KScrollBarBase;
+class KOrvanMailDlg_NEW;
+
+// What both sending windows check, in the order they check it.
+struct SMailSendChecks {
+    // 0 when the receiver may be mailed; else the game message shown
+    // (13067 empty, 13061 oneself, 13074 black list, 5027 forbidden word).
+    static uint32_t CheckReceiver(const KBasicString& receiver);
+    // 5027 when the text holds a forbidden chat or name word (never in
+    // region 2), else 0.
+    static uint32_t CheckWords(const KBasicString& text);
+    // The title an empty one becomes with ENABLEMAILSAVEPATH: the name of
+    // the first known item, else string 13080.
+    static KBasicString DefaultTitle(const uint32_t* itemIds, int32_t n);
+};
+
+class KOrvanWriteMailDlg_NEW : public KDialogBase {
+    DECLARE_KRUNTIME_CLASS(KOrvanWriteMailDlg_NEW)
+public:
+    static constexpr uint16_t kKind = eDialog_WriteMailDlg_NEW;
+    static constexpr int32_t kSlots = 6;
+    static constexpr int32_t kMaxAttachGold = 100000;
+    static constexpr int32_t kRows = 11;
+    void class_PropertiesSetup() override;
+    uint16_t GetDialogKind() override { return kKind; }
+    void InitWindow() override;
+    int OnShowWindow(int32_t shown) override;
+    void RenderWindow(const KPoint& origin, int32_t mode) override;
+    void GetDrawnTexts(KVector<KBasicString>& out) override;
+    int OnCommand(uint32_t command, intptr_t param) override;
+    int OnMouseWheel(int32_t delta) override;
+    void OnScrollBarNotify(int32_t position) override;
+    int OnDrop(SDragData* data) override;
+    int AskDragData(int32_t element, SDragData* data) override;
+    void OnDropped(SDragData* data, const KPoint& point, int32_t result, int32_t cancelled) override;
+    int QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode, int32_t* direction,
+                     int32_t index) override;
+    void OnCancel() override { OnClose(); }
+    static KOrvanWriteMailDlg_NEW* Find();
+
+    void ClearData();
+    void SetMailFlag(uint8_t flags) { m_byFlags = flags; }
+    void UpdateReceiverName(const KBasicString& name);
+    // Fills the window from a mail being answered or sent again.
+    void UpdateData(const SUIMAILCONTENT& mail);
+    void UpdateRenderString();
+    void UpdateAttachItemIcon();
+    void UpdateAttachGold(int32_t accepted, int32_t value);
+    int32_t GetGoldType() const;
+    void SetGoldType(int32_t type);
+    // Puts the backpack item of a global slot into an attachment slot
+    // (what a drop on that slot does); false when refused.
+    bool AttachItem(int32_t slot, uint32_t itemId, int32_t backpackIndex);
+    // Checks and sends; 0 when sent, else the refusal (a game message id,
+    // or 1 for a debug-line guard).
+    int OnSendMail();
+    void OnClose();
+    void OnInviteMember();
+    int32_t SlotCount() const;
+    int32_t Postage() const;
+
+    struct SSlot {
+        uint8_t backpackIndex = 0;
+        uint8_t count = 0;
+        uint32_t itemId = 0;
+    };
+
+    uint8_t m_byFlags = 0;
+    int32_t m_nMoney = 0;
+    int32_t m_nGoldType = 2;
+    SSlot m_aSlot[kSlots];
+    CCompItemData m_aCopy[kSlots];
+    KBasicString m_strPostage;
+    KBasicString m_strPostage2;
+    KBasicString m_strUnit;
+    KOrvanTipReferenceData m_TipData;
+
+    KButtonBase* m_pCloseBtn = nullptr;
+    KButtonBase* m_pSendBtn = nullptr;
+    KButtonBase* m_pCloseBtn2 = nullptr;
+    KButtonBase* m_pInviteBtn = nullptr;
+    KEdit* m_pReceiverEdit = nullptr;
+    KRichEditorInput* m_pSubjectREdit = nullptr;
+    KOrvanPopupEdit* m_pMoneyEdit = nullptr;
+    KRichEditorInput* m_pREditContent = nullptr;
+    KScrollBarBase* m_pScrollBar = nullptr;
+    KItemPicture* m_apIcon[kSlots] = {};
+    KWindowBase* m_apGoldPic[2] = {};
+    KLabel* m_pKindLabel = nullptr;
+};
+
+class KOrvanGiveGiftMailDlg_NEW : public KDialogBase {
+    DECLARE_KRUNTIME_CLASS(KOrvanGiveGiftMailDlg_NEW)
+public:
+    static constexpr uint16_t kKind = eDialog_GiveGiftMailDlg_NEW;
+    static constexpr int32_t kSlots = 6;
+    static constexpr int32_t kMaxAttachGold = 100000;
+    static constexpr int32_t kRows = 12;
+    void class_PropertiesSetup() override;
+    uint16_t GetDialogKind() override { return kKind; }
+    void InitWindow() override;
+    int OnShowWindow(int32_t shown) override;
+    void RenderWindow(const KPoint& origin, int32_t mode) override;
+    void GetDrawnTexts(KVector<KBasicString>& out) override;
+    int OnCommand(uint32_t command, intptr_t param) override;
+    int OnMouseWheel(int32_t delta) override;
+    void OnScrollBarNotify(int32_t position) override;
+    int QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode, int32_t* direction,
+                     int32_t index) override;
+    void OnCancel() override { OnClose(); }
+    static KOrvanGiveGiftMailDlg_NEW* Find();
+
+    void ClearData();
+    // Spreads the bought item over the slots (count per slot) along the
+    // backpack stacks that hold it; false (logged) when it cannot.
+    bool SetSendMailItem(uint32_t itemId, uint8_t countPerSlot, int32_t slots);
+    void UpdateReceiverName(const KBasicString& name);
+    void UpdateAttachGold(int32_t accepted, int32_t value);
+    void SetSendMailTitle();
+    void UpdateRenderString();
+    int32_t GetGoldType() const;
+    void SetGoldType(int32_t type);
+    int OnSendMail();
+    void OnClose();
+    void OnInviteMember();
+    int32_t SlotCount() const;
+    int32_t MoneyMaximum() const { return m_nMoneyMax; }
+
+    struct SSlot {
+        uint8_t backpackIndex = 0;
+        uint8_t count = 0;
+        uint32_t itemId = 0;
+    };
+
+    SSlot m_aSlot[kSlots];
+    std::vector<uint8_t> m_vecBackpackIndex;
+    int32_t m_nMoney = 0;
+    int32_t m_nMoneyMax = 0;
+    int32_t m_nGoldType = 2;
+    KBasicString m_strPostage;
+    KBasicString m_strCaption;
+    KOrvanTipReferenceData m_TipData;
+
+    KButtonBase* m_pCloseBtn = nullptr;
+    KButtonBase* m_pSendBtn = nullptr;
+    KButtonBase* m_pCloseBtn2 = nullptr;
+    KButtonBase* m_pInviteBtn = nullptr;
+    KEdit* m_pReceiverEdit = nullptr;
+    KRichEditorInput* m_pSubjectREdit = nullptr;
+    KOrvanPopupEdit* m_pMoneyEdit = nullptr;
+    KRichEditorInput* m_pREditContent = nullptr;
+    KScrollBarBase* m_pScrollBar = nullptr;
+    KItemPicture* m_apIcon[kSlots] = {};
+    KWindowBase* m_apGoldPic[2] = {};
+};
+
+class KOrvanMailSavePathDlg : public KDialogBase {
+    DECLARE_KRUNTIME_CLASS(KOrvanMailSavePathDlg)
+public:
+    static constexpr uint16_t kKind = eDialog_MailSavePathDlg;
+    void class_PropertiesSetup() override;
+    uint16_t GetDialogKind() override { return kKind; }
+    void InitWindow() override;
+    int OnShowWindow(int32_t shown) override;
+    void RenderWindow(const KPoint& origin, int32_t mode) override;
+    void OnCancel() override { ShowWindow(eShow_Hide, 0); }
+    static KOrvanMailSavePathDlg* Find();
+
+    // The folder the edit shows: SAVEPATH, else the game folder's
+    // "\Message"; empty when that is no folder.
+    static KBasicString StoredFolder();
+    // Whether a path names a folder (through the platform's path layer).
+    static bool IsFolder(const KBasicString& path);
+    // Stores the edit's path: 0 when stored (13082), -1 (13081) otherwise.
+    int OnSavePath();
+
+    KWindowBase* m_pFrame = nullptr;
+    KEdit* m_pPathEdit = nullptr;
+    KButtonBase* m_pSaveBtn = nullptr;
+};

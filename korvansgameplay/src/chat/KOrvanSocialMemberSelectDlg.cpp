@@ -1,0 +1,161 @@
+// KOrvanSocialMemberSelectDlg: the member picker's frame, its two pages and
+// the hand-over of a chosen name to the window that asked.
+#include "mail/KOrvanSocialMemberSelectDlg.h"
+
+#include "base/SysFunctionManager.h"
+#include "bridge/GameClientBridge.h"
+#include "chat/KFriendPage.h"
+#include "chat/KOrvanChatRoomWindows.h"
+#include "chat/SocialWire.h"
+#include "guild/GuildManager.h"
+#include "guild/KGuildPage.h"
+#include "mail/KOrvanWriteMailWindows.h"
+#include "ui/KOrvansWindowManager.h"
+
+IMPLEMENT_KRUNTIME_CLASS(KOrvanSocialMemberSelectDlg, KDialogBase, 0)
+
+using namespace social_wire;
+
+void KOrvanSocialMemberSelectDlg::class_PropertiesSetup() {}
+
+KOrvanSocialMemberSelectDlg* KOrvanSocialMemberSelectDlg::Find() {
+    return KWindowManager::Exists() ? KWindowManager::Instance()->FindDialog<KOrvanSocialMemberSelectDlg>(kKind)
+                                    : nullptr;
+}
+
+void KOrvanSocialMemberSelectDlg::InitWindow() {
+    KDialogBase::InitWindow();
+    // Children: 0 the friend page, 1 the guild page, 2 a frame, 3 and 4
+    // the page buttons; binding stops at the first one missing.
+    KWindowBase* children[5] = {};
+    for (int32_t i = 0; i < 5 && i < m_vecChild.Count() && m_vecChild[i]; ++i) children[i] = m_vecChild[i];
+    m_pFriendPage = As<KFriendSelectPage>(children[0]);
+    m_pGuildPage = children[0] ? As<KGuildSelectPage>(children[1]) : nullptr;
+    m_pFriendBtn = m_pGuildPage ? AsButton(children[3]) : nullptr;
+    m_pGuildBtn = m_pFriendBtn ? AsButton(children[4]) : nullptr;
+    if (m_pFriendPage) m_PageManager.AddPage(m_pFriendPage);
+    if (m_pGuildPage) m_PageManager.AddPage(m_pGuildPage);
+    if (m_pFriendBtn)
+        m_pFriendBtn->m_pfnClickHandler = [this](const KPoint&, const KPoint&, int32_t) { OnSwitchPage1(); };
+    if (m_pGuildBtn)
+        m_pGuildBtn->m_pfnClickHandler = [this](const KPoint&, const KPoint&, int32_t) { OnSwitchPage3(); };
+    ShowWindow(eShow_Hide, 0);
+}
+
+void KOrvanSocialMemberSelectDlg::SetRequestDlgKind(int32_t kind) {
+    switch (kind) {
+    case 1798:
+    case 1804:
+    case 1806:
+    case 1808:
+    case 2052:
+    case 2087: m_nRequestDlgKind = kind; return;
+    default: Debug(u"Debug: KOrvanSocialMemberSelectDlg::SetRequestDlgKind()"); return;
+    }
+}
+
+int KOrvanSocialMemberSelectDlg::OnShowWindow(int32_t shown) {
+    const int result = KDialogBase::OnShowWindow(shown);
+    if (shown) {
+        if (KOrvansWindowManager::Exists()) KOrvansWindowManager::Instance()->PlayShowDlgSound(this);
+        if (m_pFriendPage) m_PageManager.ShowPage(m_pFriendPage->m_wPageIndex, 1);
+        RefreshSwitchBtnState();
+    } else {
+        m_PageManager.HideAllPage();
+    }
+    return result;
+}
+
+void KOrvanSocialMemberSelectDlg::OnSwitchPage1() {
+    if (!m_pFriendPage || (m_pFriendBtn && m_pFriendBtn->m_nButtonState == 2)) return;
+    m_PageManager.ShowPage(m_pFriendPage->m_wPageIndex, 1);
+    RefreshSwitchBtnState();
+}
+
+void KOrvanSocialMemberSelectDlg::OnSwitchPage3() {
+    if (!m_pGuildPage || (m_pGuildBtn && m_pGuildBtn->m_nButtonState == 2)) return;
+    m_PageManager.ShowPage(m_pGuildPage->m_wPageIndex, 1);
+    RefreshSwitchBtnState();
+}
+
+void KOrvanSocialMemberSelectDlg::RefreshSwitchBtnState() {
+    SetButtonState(m_pFriendBtn, 0);
+    SetButtonState(m_pGuildBtn, 0);
+    KPropertyPageBase* current = m_PageManager.GetCurrentPage();
+    if (current && current == m_pFriendPage) {
+        SetButtonState(m_pFriendBtn, 1);
+    } else if (current && current == m_pGuildPage) {
+        SetButtonState(m_pGuildBtn, 1);
+    } else {
+        Debug(u"Debug: KOrvanSocialMemberSelectDlg::RefreshSwitchBtnState()");
+        return;
+    }
+    const bool guild = CGuildManager::Exists() && CGuildManager::Instance()->m_bHaveGuild;
+    if (!guild) SetButtonState(m_pGuildBtn, 2);
+}
+
+bool KOrvanSocialMemberSelectDlg::DeliverName(const KBasicString& name) {
+    const bool newMail = CSysFunctionManager::IsSwitchOn(FO_ENABLENEWMAILUI);
+    switch (m_nRequestDlgKind) {
+    case 1798:
+    case 1804:
+        // The old mail windows serve no path: the mail manager runs only
+        // with the new ones.
+        return false;
+    case 1806: {
+        KOrvanWriteMailDlg_NEW* write = newMail ? KOrvanWriteMailDlg_NEW::Find() : nullptr;
+        if (!write) return false;
+        write->UpdateReceiverName(name);
+        break;
+    }
+    case 1808: {
+        KOrvanGiveGiftMailDlg_NEW* gift = newMail ? KOrvanGiveGiftMailDlg_NEW::Find() : nullptr;
+        if (!gift) return false;
+        gift->UpdateReceiverName(name);
+        break;
+    }
+    case 2052:
+    case 2087: {
+        // The room window takes the friend as its invitee (21/16).
+        KOrvanChatRoomVirClass* room = KOrvanChatRoomVirClass::Find();
+        if (!room) return false;
+        room->UpdateInviteeName(name);
+        break;
+    }
+    default: Debug(u"Debug: KOrvanSocialMemberSelectDlg::OnDecideMember() EOrvansDialogKinds"); return false;
+    }
+    if (KWindowManager::Exists()) KWindowManager::Instance()->ShowDialog(eShow_Hide, kKind, 0);
+    return true;
+}
+
+void KOrvanSocialMemberSelectDlg::RenderWindow(const KPoint& origin, int32_t mode) {
+    if (m_bHidden) return;
+    KDialogBase::RenderWindow(origin, mode);
+}
+
+// The picker takes every mouse and key event it is given, so nothing under
+// it receives them while it is up.
+int KOrvanSocialMemberSelectDlg::OnLButtonDown(const KPoint& o, const KPoint& c) {
+    KDialogBase::OnLButtonDown(o, c);
+    return 1;
+}
+int KOrvanSocialMemberSelectDlg::OnLButtonUp(const KPoint& o, const KPoint& c) {
+    KDialogBase::OnLButtonUp(o, c);
+    return 1;
+}
+int KOrvanSocialMemberSelectDlg::OnRButtonDown(const KPoint& o, const KPoint& c) {
+    KDialogBase::OnRButtonDown(o, c);
+    return 1;
+}
+int KOrvanSocialMemberSelectDlg::OnRButtonUp(const KPoint& o, const KPoint& c) {
+    KDialogBase::OnRButtonUp(o, c);
+    return 1;
+}
+int KOrvanSocialMemberSelectDlg::OnMouseWheel(int32_t delta) {
+    KDialogBase::OnMouseWheel(delta);
+    return 1;
+}
+int KOrvanSocialMemberSelectDlg::OnKey(uint8_t key) {
+    KDialogBase::OnKey(key);
+    return 1;
+}

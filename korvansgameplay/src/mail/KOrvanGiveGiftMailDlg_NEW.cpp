@@ -1,0 +1,382 @@
+// KOrvanGiveGiftMailDlg_NEW: the gift mail of an item bought in the mall
+// as a gift.
+#include <cstring>
+
+#include "MailWindowSupport.h"
+#include "items/ItemAreaMain.h"
+#include "items/ItemManager.h"
+#include "items/KOrvanBackpackMainDlg.h"
+#include "mail/KOrvanSocialMemberSelectDlg.h"
+#include "mail/KOrvanWriteMailWindows.h"
+#include "pawn/KPlayerBase.h"
+#include "ui/KEdit.h"
+#include "ui/KItemPicture.h"
+#include "ui/KLayoutReader.h"
+#include "ui/KOrvanPopupEdit.h"
+#include "ui/KOrvansWindowManager.h"
+#include "ui/KRichEditorInput.h"
+#include "ui/KScrollBar.h"
+
+IMPLEMENT_KRUNTIME_CLASS(KOrvanGiveGiftMailDlg_NEW, KDialogBase, 0)
+
+using namespace mail_windows;
+using social_wire::Debug;
+using social_wire::Decimal;
+using social_wire::StringText;
+
+void KOrvanGiveGiftMailDlg_NEW::class_PropertiesSetup() {}
+
+namespace {
+}  // namespace
+
+KOrvanGiveGiftMailDlg_NEW* KOrvanGiveGiftMailDlg_NEW::Find() {
+    return KWindowManager::Exists() ? KWindowManager::Instance()->FindDialog<KOrvanGiveGiftMailDlg_NEW>(kKind)
+                                    : nullptr;
+}
+
+int32_t KOrvanGiveGiftMailDlg_NEW::SlotCount() const { return Slots(); }
+
+void KOrvanGiveGiftMailDlg_NEW::InitWindow() {
+    KDialogBase::InitWindow();
+    SChildren get{this};
+    m_pCloseBtn = AsButton(get.Next());
+    m_pSendBtn = AsButton(get.Next());
+    m_pCloseBtn2 = AsButton(get.Next());
+    m_pInviteBtn = AsButton(get.Next());
+    m_pReceiverEdit = get.Take<KEdit>();
+    m_pSubjectREdit = get.Take<KRichEditorInput>();
+    m_pMoneyEdit = get.Take<KOrvanPopupEdit>();
+    m_pREditContent = get.Take<KRichEditorInput>();
+    m_pScrollBar = get.Take<KScrollBarBase>();
+    get.Next();
+    const int32_t slots = SlotCount();
+    for (int32_t i = 0; i < kSlots; ++i) {
+        KItemPicture* icon = get.Take<KItemPicture>();
+        if (i < slots) m_apIcon[i] = icon;
+    }
+    if (slots == 1 && m_apIcon[0]) m_apIcon[0]->SetRelativePos(239, 513);
+    m_apGoldPic[0] = get.Next();
+    m_apGoldPic[1] = get.Next();
+    OnClick(m_pCloseBtn, [this] { OnClose(); });
+    OnClick(m_pCloseBtn2, [this] { OnClose(); });
+    OnClick(m_pSendBtn, [this] { OnSendMail(); });
+    OnClick(m_pInviteBtn, [this] { OnInviteMember(); });
+    if (m_pScrollBar) {
+        m_pScrollBar->SetViewRange(kRows);
+        m_pScrollBar->SetRange(0);
+    }
+    ShowWindow(eShow_Hide, 0);
+}
+
+void KOrvanGiveGiftMailDlg_NEW::ClearData() {
+    if (m_pReceiverEdit) m_pReceiverEdit->SetWindowText(KBasicString(), 0);
+    if (m_pSubjectREdit) m_pSubjectREdit->ClearContent();
+    if (m_pMoneyEdit) m_pMoneyEdit->SetWindowText(KBasicString(u"0"), 0);
+    if (m_pREditContent) m_pREditContent->ClearContent();
+    m_vecBackpackIndex.clear();
+    for (int32_t i = 0; i < kSlots; ++i) {
+        m_aSlot[i] = SSlot();
+        if (m_apIcon[i]) {
+            m_apIcon[i]->SetItemID(0);
+            m_apIcon[i]->SetItemIndex(0);
+            m_apIcon[i]->ShowWindow(eShow_Hide, 0);
+        }
+    }
+    m_nMoney = 0;
+    OnDirtyNotify();
+}
+
+bool KOrvanGiveGiftMailDlg_NEW::SetSendMailItem(uint32_t itemId, uint8_t countPerSlot, int32_t slots) {
+    if (!Backpack()) return false;
+    const SITEMATTR* attr = ItemAttr(itemId);
+    if (!attr) {
+        Debug(u"Debug: SetSendMailItem() ItemID");
+        social_wire::Log(LOG_ERROR, u"KOrvanGiveGiftMailDlg_NEW::SetSendMailItem() item %d unknown\n", int32_t(itemId));
+        return false;
+    }
+    CItemAreaMain* area = BackpackArea();
+    if (!area) return false;
+    KVector<int32_t> indexes;
+    area->GetAllIndexByItemID(itemId, indexes);
+    m_vecBackpackIndex.clear();
+    for (int32_t i = 0; i < indexes.Count(); ++i) m_vecBackpackIndex.push_back(uint8_t(indexes[i]));
+    if (m_vecBackpackIndex.empty()) return false;
+    CItemManager* items = CItemManager::Instance();
+    const int32_t maxStack = items->CheckSystemFunctionFlag(itemId, 8) ? int32_t(items->GetMaxStack(itemId) & 0xFF) : 0;
+    if (slots > SlotCount()) slots = SlotCount();
+    if (slots < 1) slots = 1;
+    size_t position = 0;
+    int32_t sum = 0;
+    for (int32_t i = 0; i < slots; ++i) {
+        // Each slot takes the stack at the list's position; the spreading
+        // never runs past the stacks found.
+        if (position >= m_vecBackpackIndex.size()) {
+            social_wire::Log(LOG_ERROR,
+                             u"KOrvanGiveGiftMailDlg_NEW::SetSendMailItem() slot %d has no stack (%d found)\n", i,
+                             int32_t(m_vecBackpackIndex.size()));
+            for (SSlot& slot : m_aSlot) slot = SSlot();
+            for (KItemPicture* icon : m_apIcon) Show(icon, false);
+            return false;
+        }
+        m_aSlot[i].itemId = itemId;
+        m_aSlot[i].backpackIndex = m_vecBackpackIndex[position];
+        m_aSlot[i].count = countPerSlot;
+        if (m_apIcon[i]) {
+            m_apIcon[i]->SetItemPic(attr->strIconName, countPerSlot);
+            m_apIcon[i]->SetItemID(itemId);
+            Show(m_apIcon[i], true);
+        }
+        sum += countPerSlot;
+        if (sum > maxStack) {
+            ++position;
+            sum = 0;
+        }
+    }
+    UpdateRenderString();
+    return true;
+}
+
+void KOrvanGiveGiftMailDlg_NEW::UpdateReceiverName(const KBasicString& name) {
+    if (name.IsEmpty()) {
+        Debug(u"Debug: KOrvanGiveGiftMailDlg::UpdateReceiverName() isempty");
+        return;
+    }
+    if (m_pReceiverEdit) m_pReceiverEdit->SetWindowText(name, 0);
+    OnDirtyNotify();
+}
+
+void KOrvanGiveGiftMailDlg_NEW::UpdateAttachGold(int32_t accepted, int32_t value) {
+    if (accepted) {
+        if (value >= 0)
+            m_nMoney = value;
+        else
+            Debug(u"Debug: KOrvanGiveGiftMailDlg::UpdateAttachGold() nNum<0");
+    }
+    UpdateRenderString();
+}
+
+void KOrvanGiveGiftMailDlg_NEW::SetSendMailTitle() {
+    if (m_pSubjectREdit) m_pSubjectREdit->SetDefaultContent(StringText(18071));
+}
+
+void KOrvanGiveGiftMailDlg_NEW::UpdateRenderString() {
+    if (!Box()) return;
+    if (m_pMoneyEdit) m_pMoneyEdit->SetWindowText(Decimal(m_nMoney), 0);
+    const int32_t kind = GetGoldType();
+    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
+    if (kind == 0 || kind == 1) {
+        m_strCaption = StringText(kind == 0 ? 13033 : 13034);
+        const int64_t held = main ? (kind == 0 ? main->m_nGold : main->m_nSilver) : 0;
+        const int32_t low = int32_t(uint32_t(uint64_t(held)));
+        m_nMoneyMax = low < kMaxAttachGold ? low : kMaxAttachGold;
+    } else {
+        m_strCaption = KBasicString();
+        m_nMoneyMax = 0;
+    }
+    if (m_pMoneyEdit) m_pMoneyEdit->SetMaxValue(m_nMoneyMax);
+    m_strPostage = KBasicString(u"0");
+    m_strPostage += m_strCaption;
+    OnDirtyNotify();
+}
+
+int32_t KOrvanGiveGiftMailDlg_NEW::GetGoldType() const {
+    return m_nGoldType < 2 ? m_nGoldType : SwitchValue(FO_SETGENERALNPCGOLDTYPE);
+}
+
+void KOrvanGiveGiftMailDlg_NEW::SetGoldType(int32_t type) {
+    KOrvanMailDlg_NEW* box = Box();
+    if (!box) return;
+    m_nGoldType = type;
+    Show(m_apGoldPic[0], false);
+    Show(m_apGoldPic[1], false);
+    const int32_t k = GetGoldType();
+    if (k != 0 && k != 1) return;
+    Show(m_apGoldPic[k], true);
+    box->SetMoneyTexts(k, true);
+}
+
+int KOrvanGiveGiftMailDlg_NEW::OnShowWindow(int32_t shown) {
+    const int result = KDialogBase::OnShowWindow(shown);
+    if (shown) {
+        if (m_pREditContent) m_pREditContent->ClearContent();
+    } else {
+        if (m_pSubjectREdit) m_pSubjectREdit->ClearContent();
+        if (m_pREditContent) m_pREditContent->ClearContent();
+    }
+    if (m_pScrollBar && m_pREditContent) {
+        m_pScrollBar->SetRange(m_pREditContent->GetRowCount() - kRows);
+        m_pScrollBar->SetPosition(0);
+    }
+    if (KOrvanBackpackMainDlg* backpack = Backpack()) {
+        if (shown) {
+            if (KOrvansWindowManager::Exists()) KOrvansWindowManager::Instance()->PlayShowDlgSound(this);
+            SetSendMailTitle();
+            if (m_pMoneyEdit) m_pMoneyEdit->SetLockInput(1);
+            SetGoldType(SwitchValue(FO_SETCURRENTGOLDTYPE));
+        } else {
+            backpack->ClearDragCount();
+            backpack->SetAttachDialog(0);
+        }
+    }
+    return result;
+}
+
+int KOrvanGiveGiftMailDlg_NEW::OnSendMail() {
+    if (Disabled(m_pSendBtn)) return 1;
+    const KBasicString receiver = m_pReceiverEdit ? m_pReceiverEdit->GetWindowText() : KBasicString();
+    auto refuse = [](uint32_t id) {
+        social_wire::Show(id);
+        return int(id);
+    };
+    if (const uint32_t id = SMailSendChecks::CheckReceiver(receiver)) return refuse(id);
+    CItemAreaMain* area = BackpackArea();
+    for (int32_t i = 0; i < SlotCount(); ++i) {
+        if (!m_aSlot[i].itemId) continue;
+        CCompItemData* held = nullptr;
+        if (!area || area->GetItemByIDIndex(m_aSlot[i].itemId, m_aSlot[i].backpackIndex, held) != CItemAreaMain::kFound)
+            return refuse(13063);
+    }
+    KBasicString title;
+    if (m_pSubjectREdit) m_pSubjectREdit->GetPureTextContent(title);
+    if (title.IsEmpty()) {
+        if (!Switch(FO_ENABLEMAILSAVEPATH)) return refuse(13066);
+        uint32_t ids[kSlots] = {};
+        for (int32_t i = 0; i < SlotCount(); ++i) ids[i] = m_aSlot[i].itemId;
+        title = SMailSendChecks::DefaultTitle(ids, SlotCount());
+        if (KRichEditorInput::CalculateLength(title) > 80) {
+            Debug(u"Debug: OnSendMail() m_pSubjectREdit SetDefaultTitle too long");
+            return 1;
+        }
+        if (m_pSubjectREdit) m_pSubjectREdit->SetDefaultContent(title);
+    }
+    if (title.Length() > 80) {
+        Debug(u"Debug: OnSendMail() m_pSubjectREdit Title too Length");
+        return 1;
+    }
+    if (const uint32_t id = SMailSendChecks::CheckWords(title)) return refuse(id);
+    if (receiver.Length() > 16) {
+        Debug(u"Debug: OnSendMail() m_pReceiverEdit LEN");
+        return 1;
+    }
+    KBasicString text;
+    if (m_pREditContent) m_pREditContent->GetPureTextContent(text);
+    if (text.Length() > 512) {
+        Debug(u"Debug: OnSendMail() m_pREditContent LEN");
+        return 1;
+    }
+    if (const uint32_t id = SMailSendChecks::CheckWords(text)) return refuse(id);
+    SMailSendRequest mail;
+    mail.subject = title;
+    mail.receiver = receiver;
+    mail.kindFlags = 2;
+    mail.source = 2;
+    mail.gold = uint32_t(m_nMoney);
+    size_t record = 0;
+    for (int32_t i = 0; i < SlotCount(); ++i) {
+        const SSlot& slot = m_aSlot[i];
+        if (!slot.itemId) continue;
+        auto& out = mail.slots[record++];
+        std::memcpy(out.data(), &slot.itemId, 4);
+        out[4] = slot.count;
+        out[5] = uint8_t(area ? area->TransGlobalIndex2Page(slot.backpackIndex) : 0);
+        out[6] = uint8_t(area ? area->TransGlobalIndex2Local(slot.backpackIndex) : 0);
+        out[7] = 0;
+    }
+    mail.text = text;
+    if (!CMailManager::Exists() || CMailManager::Instance()->C2SSendMail(mail) != 0) return 1;
+    ClearData();
+    ShowWindow(eShow_Hide, 0);
+    return 0;
+}
+
+void KOrvanGiveGiftMailDlg_NEW::OnClose() {
+    ClearData();
+    ShowWindow(eShow_Hide, 0);
+}
+
+void KOrvanGiveGiftMailDlg_NEW::OnInviteMember() {
+    if (Disabled(m_pInviteBtn)) return;
+    KOrvanSocialMemberSelectDlg* picker = KOrvanSocialMemberSelectDlg::Find();
+    if (!picker) return;
+    picker->SetRequestDlgKind(kKind);
+    KWindowManager::Instance()->LockDialog(KOrvanSocialMemberSelectDlg::kKind, 0, 1, 0);
+}
+
+void KOrvanGiveGiftMailDlg_NEW::RenderWindow(const KPoint& origin, int32_t mode) {
+    KOrvanMailDlg_NEW* box = Box();
+    if (m_bHidden || !box) return;
+    KDialogBase::RenderWindow(origin, mode);
+    const int32_t x = origin.x + m_nX, y = origin.y + m_nY;
+    const KColor white{uint8_t(GetAlphaLevel(0)), 255, 255, 255};
+    DrawText(x + 36, y + 76, box->FixString(19), white, 14);
+    DrawText(x + 39, y + 357, box->FixString(22), white, 14);
+    DrawText(x + 39, y + 124, box->FixString(24), white, 14);
+    DrawText(x + 340, y + 570, box->FixString(26), white, 14);
+    if (KRenderInterface* renderer = g_KRenderInterface) {
+        const int32_t width = m_strPostage.IsEmpty() ? 0 : int32_t(renderer->CalcTextWidth(m_strPostage.c_str(), 14, 0));
+        DrawText(x + 464 - width, y + 570, m_strPostage, GetMoneyAmountDifferColor(m_strPostage), 14);
+    }
+}
+
+void KOrvanGiveGiftMailDlg_NEW::GetDrawnTexts(KVector<KBasicString>& out) {
+    KOrvanMailDlg_NEW* box = Box();
+    if (!box) return;
+    PushText(out, box->FixString(19));
+    PushText(out, box->FixString(22));
+    PushText(out, box->FixString(24));
+    PushText(out, box->FixString(26));
+    PushText(out, m_strPostage);
+}
+
+void KOrvanGiveGiftMailDlg_NEW::OnScrollBarNotify(int32_t position) {
+    if (m_pREditContent) m_pREditContent->SetStartRow(position);
+}
+
+int KOrvanGiveGiftMailDlg_NEW::OnCommand(uint32_t command, intptr_t param) {
+    if ((command & 0xFFFFu) != uint32_t(eCmd_OnKey) || (command >> 16) != 2) return 0;
+    const int32_t start = int32_t(param);
+    if (m_pREditContent && m_pScrollBar && start < m_pREditContent->GetRowCount()) {
+        m_pScrollBar->SetRange(m_pREditContent->GetRowCount() - kRows);
+        m_pScrollBar->SetPosition(start);
+        OnDirtyNotify();
+    } else {
+        Debug(u"DEBUG: KOrvanGiveGiftMailDlg::OnCommand() eCmd_OnKey eSubCmd_RichEditorInput, wStartRow");
+    }
+    return 1;
+}
+
+int KOrvanGiveGiftMailDlg_NEW::OnMouseWheel(int32_t delta) {
+    if (delta == 0 || !m_pScrollBar || !m_pREditContent || !KWindowManager::Exists()) return 1;
+    if (KWindowManager::Instance()->GetMouseClientWindow() != m_pREditContent) return 1;
+    int32_t position = m_pScrollBar->GetPosition() + (delta < 0 ? 1 : -1);
+    if (position > m_pScrollBar->m_nRange) position = m_pScrollBar->m_nRange;
+    if (position < 0) position = 0;
+    m_pScrollBar->SetPosition(position);
+    OnScrollBarNotify(position);
+    return 1;
+}
+
+int KOrvanGiveGiftMailDlg_NEW::QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode,
+                                            int32_t*, int32_t) {
+    if (startMode) *startMode = 3;
+    m_TipData.ClearTipData();
+    int32_t index = -1;
+    for (int32_t i = 0; i < SlotCount(); ++i)
+        if (hovered && hovered == m_apIcon[i]) index = i;
+    if (index < 0 || !m_aSlot[index].itemId) return 1;
+    CItemAreaMain* area = BackpackArea();
+    CCompItemData* held = nullptr;
+    if (!area || area->GetItemByIDIndex(m_aSlot[index].itemId, m_aSlot[index].backpackIndex, held) != CItemAreaMain::kFound ||
+        !held)
+        return 1;
+    SItemTipArgument arg;
+    arg.nOwnerType = 0;
+    arg.nAreaType = 0;
+    arg.byAreaIndex = m_aSlot[index].backpackIndex;
+    arg.unTargetItemID = m_aSlot[index].itemId;
+    arg.pItem = held;
+    arg.nDataSource = 0;
+    if (m_TipData.GenerateItemTipData(held->Head(), &arg, nullptr) != 0) return 1;
+    if (data) *data = &m_TipData;
+    return 0;
+}

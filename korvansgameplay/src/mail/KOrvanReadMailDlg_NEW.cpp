@@ -1,0 +1,491 @@
+// KOrvanReadMailDlg_NEW: one opened mail, its attachments and the actions
+// on it.
+#include <cstring>
+
+#include "MailWindowSupport.h"
+#include "items/ItemAreaMain.h"
+#include "items/ItemManager.h"
+#include "items/KOrvanBackpackMainDlg.h"
+#include "mail/KOrvanMailWindows.h"
+#include "mail/KOrvanWriteMailWindows.h"
+#include "pawn/KPlayerBase.h"
+#include "ui/KEdit.h"
+#include "ui/KItemPicture.h"
+#include "ui/KLabel.h"
+#include "ui/KOrvansWindowManager.h"
+#include "ui/KRichEditor.h"
+#include "ui/KScrollBar.h"
+
+IMPLEMENT_KRUNTIME_CLASS(KOrvanReadMailDlg_NEW, KDialogBase, 0)
+
+using namespace mail_windows;
+using social_wire::Debug;
+using social_wire::Decimal;
+using social_wire::StringText;
+
+void KOrvanReadMailDlg_NEW::class_PropertiesSetup() {}
+
+namespace {
+constexpr int32_t kReadViewRows = 11;
+
+}  // namespace
+
+KOrvanReadMailDlg_NEW* KOrvanReadMailDlg_NEW::Find() {
+    return KWindowManager::Exists() ? KWindowManager::Instance()->FindDialog<KOrvanReadMailDlg_NEW>(kKind) : nullptr;
+}
+
+int32_t KOrvanReadMailDlg_NEW::SlotCount() const { return Slots(); }
+
+void KOrvanReadMailDlg_NEW::InitWindow() {
+    KDialogBase::InitWindow();
+    SChildren get{this};
+    m_pCloseBtn = AsButton(get.Next());
+    m_pReplyBtn = AsButton(get.Next());
+    m_pRewriteBtn = AsButton(get.Next());
+    m_pDeleteBtn = AsButton(get.Next());
+    m_pSaveBtn = AsButton(get.Next());
+    m_pSavePathBtn = AsButton(get.Next());
+    m_pGoldBtn = AsButton(get.Next());
+    m_pItemBtn = AsButton(get.Next());
+    m_pSenderLabel = get.Take<KLabel>();
+    m_pTitleView = get.Take<KRichEditorBase>();
+    m_pMoneyEdit = get.Take<KEdit>();
+    m_pTextView = get.Take<KRichEditorBase>();
+    m_pScrollBar = get.Take<KScrollBarBase>();
+    get.Next();
+    const int32_t slots = SlotCount();
+    for (int32_t i = 0; i < kSlots; ++i) {
+        KItemPicture* icon = get.Take<KItemPicture>();
+        if (i < slots) m_apIcon[i] = icon;
+    }
+    m_apGoldPic[0] = get.Next();
+    m_apGoldPic[1] = get.Next();
+    OnClick(m_pCloseBtn, [this] { OnClose(); });
+    OnClick(m_pReplyBtn, [this] { OnReplyMail(); });
+    OnClick(m_pRewriteBtn, [this] { OnRewriteMail(); });
+    OnClick(m_pDeleteBtn, [this] { OnDeleteMail(); });
+    OnClick(m_pSaveBtn, [this] { OnSaveMail(); });
+    OnClick(m_pSavePathBtn, [this] { OnSavePath(); });
+    OnClick(m_pGoldBtn, [this] { OnGetAttachGold(); });
+    OnClick(m_pItemBtn, [this] { OnGetAttachItem(); });
+    const bool savePath = Switch(FO_ENABLEMAILSAVEPATH);
+    auto place = [](KButtonBase* button, int32_t x, int32_t y) {
+        if (button) button->SetRelativePos(x, y);
+    };
+    const int32_t left = savePath ? 61 : 108;
+    place(m_pReplyBtn, left, 600);
+    place(m_pRewriteBtn, left, 600);
+    place(m_pDeleteBtn, left + 98, 600);
+    place(m_pSaveBtn, left + 196, 600);
+    place(m_pSavePathBtn, 355, 600);
+    if (!savePath && m_pSavePathBtn) {
+        SetState(m_pSavePathBtn, 2);
+        m_pSavePathBtn->ShowWindow(eShow_Hide, 0);
+    }
+    if (slots == 6) {
+        place(m_pItemBtn, 408, 517);
+    } else {
+        place(m_pItemBtn, 382, 517);
+        if (m_apIcon[0]) m_apIcon[0]->SetRelativePos(239, 513);
+    }
+    if (m_pScrollBar) {
+        m_pScrollBar->SetViewRange(kReadViewRows);
+        m_pScrollBar->SetRange(0);
+    }
+    ShowWindow(eShow_Hide, 0);
+}
+
+int KOrvanReadMailDlg_NEW::OnShowWindow(int32_t shown) {
+    const int result = KDialogBase::OnShowWindow(shown);
+    if (KOrvanBackpackMainDlg* backpack = Backpack()) {
+        if (shown) {
+            if (KOrvansWindowManager::Exists()) KOrvansWindowManager::Instance()->PlayShowDlgSound(this);
+            backpack->ShowWindow(eShow_Show, 0);
+            backpack->SetAttachDialog(1);
+            SetGoldType(SwitchValue(FO_SETCURRENTGOLDTYPE));
+        } else {
+            backpack->SetAttachDialog(0);
+        }
+    }
+    return result;
+}
+
+void KOrvanReadMailDlg_NEW::UpdateData(const SUIMAILCONTENT& detail) {
+    ++m_nUpdates;
+    CMailManager* mail = CMailManager::Exists() ? CMailManager::Instance() : nullptr;
+    const SMailListEntry* entry = nullptr;
+    if (mail) mail->GetMailListData(detail.byMailListType, detail.byRow, entry);
+    if (!m_MailContent.SetMailBDLData(detail, entry)) m_MailContent = detail;
+    m_byFlags = detail.byFlags;
+    m_eMailListType = detail.byMailListType;
+    m_bTakingGold = m_bTakingItems = false;
+    if (IsDebugOutputOn() && mail) mail->DebugCheckMailState(m_byFlags);
+    if (m_pSenderLabel) {
+        if (m_byFlags & 0x08)
+            m_pSenderLabel->SetStaticText(StringText(13001), 0);
+        else if (m_byFlags & 0x06)
+            m_pSenderLabel->SetStaticText(detail.strSender, 0);
+    }
+    if (m_pTitleView) {
+        m_pTitleView->ClearData(1);
+        m_pTitleView->AddParagraph(detail.strSubject, kMailWhite, 0, 1);
+    }
+    if (m_pTextView) {
+        m_pTextView->ClearData(1);
+        if (detail.wContextStrLen != 0) m_pTextView->AddParagraph(detail.strText, kMailWhite, 0, 1);
+    }
+    m_nAttachedMoney = int32_t(detail.dwValue);
+    const int32_t slots = SlotCount();
+    for (int32_t i = 0; i < kSlots; ++i) {
+        SSlot& slot = m_aSlot[i];
+        slot = SSlot();
+        if (m_apIcon[i]) {
+            m_apIcon[i]->SetItemID(0);
+            m_apIcon[i]->SetItemIndex(0);
+        }
+        const SMailAttachment& attachment = detail.attachments[i];
+        if (i >= slots || attachment.itemLength == 0) continue;
+        if (slot.item.Unpack_New3(1, attachment.item.data(), attachment.itemLength) < 0) {
+            Debug(u"Debug：KOrvanReadMailDlg::UpdateData() nItemLen");
+            social_wire::Log(LOG_ERROR, u"KOrvanReadMailDlg_NEW::UpdateData() attachment %d unreadable\n", i);
+            slot = SSlot();
+            return;
+        }
+        slot.itemId = slot.item.GetItemID();
+        slot.count = slot.item.GetCount();
+        if (m_apIcon[i]) {
+            m_apIcon[i]->SetItemID(slot.itemId);
+            m_apIcon[i]->SetItemIndex(slot.item.GetMergeID());
+        }
+        if (Switch(FO_ENABLEFORGENAME) && attachment.forgeName.Length() >= 1 && attachment.forgeName.Length() <= 16)
+            slot.forgeName = attachment.forgeName;
+        slot.level = Switch(FO_ENABLEEQUIPLOWERLEV) ? attachment.level : 0;
+    }
+    if (m_pScrollBar && m_pTextView) {
+        m_pScrollBar->SetRange(m_pTextView->GetLineCount() - kReadViewRows);
+        m_pScrollBar->SetPosition(0);
+    }
+    if (!entry) {
+        Debug(u"Debug：KOrvanReadMailDlg::UpdateData() GetMailListData");
+        return;
+    }
+    m_qwMailUID = entry->Uid();
+    if (m_byFlags & 0x08) m_strNoticeName = m_MailContent.strSecondName;
+    UpdateRenderString();
+    UpdateAttachItemIcon();
+    RefreshBtnState();
+    OnDirtyNotify();
+}
+
+void KOrvanReadMailDlg_NEW::UpdateRenderString() {
+    if (!Box()) return;
+    if ((m_byFlags & 0x08) && (m_byFlags & 0x30)) {
+        m_strNotice = KBasicString();
+        m_strNotice.sprintf(StringText((m_byFlags & 0x10) ? 13029 : 13030).c_str(), m_strNoticeName);
+    }
+    if (m_pMoneyEdit) m_pMoneyEdit->SetWindowText(Decimal(m_nAttachedMoney), 0);
+    OnDirtyNotify();
+}
+
+void KOrvanReadMailDlg_NEW::UpdateAttachItemIcon() {
+    for (int32_t i = 0; i < SlotCount(); ++i) {
+        KItemPicture* icon = m_apIcon[i];
+        const SSlot& slot = m_aSlot[i];
+        if (!slot.itemId) {
+            Show(icon, false);
+            continue;
+        }
+        const SITEMATTR* attr = nullptr;
+        if (!CItemManager::Exists() || CItemManager::Instance()->GetItemData(slot.itemId, attr) != 0 || !attr) {
+            Debug(u"Debug：UpdateAttachItemIcon() m_zoAttachItem.unItemID");
+            social_wire::Log(LOG_ERROR, u"KOrvanReadMailDlg_NEW: attachment item %d is not in the item table\n",
+                             int32_t(slot.itemId));
+            break;
+        }
+        if (icon) {
+            icon->SetItemPic(attr->strIconName, slot.count);
+            Show(icon, true);
+        }
+    }
+    OnDirtyNotify();
+}
+
+bool KOrvanReadMailDlg_NEW::HasAttachments() const {
+    if (m_nAttachedMoney != 0) return true;
+    for (int32_t i = 0; i < SlotCount(); ++i)
+        if (m_aSlot[i].itemId) return true;
+    return false;
+}
+
+void KOrvanReadMailDlg_NEW::RefreshBtnState() {
+    if (m_eMailListType == EMLT_Receive) {
+        Show(m_pReplyBtn, true);
+        Show(m_pRewriteBtn, false);
+    } else if (m_eMailListType == EMLT_SendAndBack) {
+        Show(m_pReplyBtn, false);
+        Show(m_pRewriteBtn, true);
+    } else {
+        Debug(u"Debug：KOrvanReadMailDlg::RefreshBtnState m_eMailListType");
+        return;
+    }
+    bool items = false;
+    for (int32_t i = 0; i < SlotCount(); ++i) items = items || m_aSlot[i].itemId != 0;
+    SetState(m_pGoldBtn, m_nAttachedMoney != 0 && !m_bTakingGold ? 0 : 2);
+    SetState(m_pItemBtn, items && !m_bTakingItems ? 0 : 2);
+    OnDirtyNotify();
+}
+
+int32_t KOrvanReadMailDlg_NEW::GetGoldType() const {
+    return m_nGoldType < 2 ? m_nGoldType : SwitchValue(FO_SETGENERALNPCGOLDTYPE);
+}
+
+void KOrvanReadMailDlg_NEW::SetGoldType(int32_t type) {
+    if (!Box()) return;
+    m_nGoldType = type;
+    Show(m_apGoldPic[0], false);
+    Show(m_apGoldPic[1], false);
+    const int32_t shown = GetGoldType();
+    if (shown == 0 || shown == 1) Show(m_apGoldPic[shown], true);
+}
+
+void KOrvanReadMailDlg_NEW::RenderWindow(const KPoint& origin, int32_t mode) {
+    KOrvanMailDlg_NEW* box = Box();
+    if (m_bHidden || !box) return;
+    KDialogBase::RenderWindow(origin, mode);
+    const int32_t x = origin.x + m_nX, y = origin.y + m_nY;
+    const uint8_t alpha = uint8_t(GetAlphaLevel(0));
+    if ((m_byFlags & 0x08) && !m_strNotice.IsEmpty()) {
+        int32_t width = 0;
+        if (KRenderInterface* renderer = g_KRenderInterface)
+            width = int32_t(renderer->CalcTextWidth(m_strNotice.c_str(), 14, 0));
+        DrawText(x + 476 - width, y + 45, m_strNotice, KColor{alpha, 106, 231, 253}, 14);
+    }
+    const KColor white{alpha, 255, 255, 255};
+    DrawText(x + 36, y + 76, box->FixString(28), white, 14);
+    const int32_t kind = (m_byFlags & 0x02) ? 8 : (m_byFlags & 0x04) ? 10 : (m_byFlags & 0x08) ? 9 : -1;
+    if (kind >= 0) DrawText(x + 36, y + 104, box->FixString(kind), white, 14);
+    DrawText(x + 39, y + 357, box->FixString(29), white, 14);
+    DrawText(x + 39, y + 480, box->FixString(30), white, 14);
+}
+
+void KOrvanReadMailDlg_NEW::GetDrawnTexts(KVector<KBasicString>& out) {
+    KOrvanMailDlg_NEW* box = Box();
+    if (!box) return;
+    if (m_byFlags & 0x08) PushText(out, m_strNotice);
+    PushText(out, box->FixString(28));
+    const int32_t kind = (m_byFlags & 0x02) ? 8 : (m_byFlags & 0x04) ? 10 : (m_byFlags & 0x08) ? 9 : -1;
+    if (kind >= 0) PushText(out, box->FixString(kind));
+    PushText(out, box->FixString(29));
+    PushText(out, box->FixString(30));
+}
+
+void KOrvanReadMailDlg_NEW::OnClose() {
+    ShowWindow(eShow_Hide, 0);
+    ShowDialog(KOrvanMailDlg_NEW::kKind, true);
+}
+
+void KOrvanReadMailDlg_NEW::OnReplyMail() {
+    if (Disabled(m_pReplyBtn)) return;
+    if (m_eMailListType != EMLT_Receive) {
+        Debug(u"Debug：KOrvanReadMailDlg::OnReplyMail() m_eMailListType");
+        return;
+    }
+    ShowDialog(KOrvanMailDlg_NEW::kKind, false);
+    KOrvanWriteMailDlg_NEW* write = KOrvanWriteMailDlg_NEW::Find();
+    if (!write) return;
+    SUIMAILCONTENT reply = m_MailContent;
+    reply.strSecondName = reply.strSender;
+    reply.byFlags = uint8_t((reply.byFlags & 0xBD) | 0x04);
+    reply.strSender = KBasicString();
+    reply.strText = KBasicString();
+    reply.wContextStrLen = 0;
+    for (SMailAttachment& attachment : reply.attachments) attachment.itemLength = 0;
+    reply.dwValue = 0;
+    write->UpdateData(reply);
+    ShowWindow(eShow_Hide, 0);
+    write->ShowWindow(eShow_Show, 0);
+}
+
+void KOrvanReadMailDlg_NEW::OnRewriteMail() {
+    if (Disabled(m_pRewriteBtn)) return;
+    if (m_eMailListType != EMLT_SendAndBack) {
+        Debug(u"Debug：KOrvanReadMailDlg::OnRewriteMail() m_eMailListType");
+        return;
+    }
+    ShowDialog(KOrvanMailDlg_NEW::kKind, false);
+    KOrvanWriteMailDlg_NEW* write = KOrvanWriteMailDlg_NEW::Find();
+    if (!write) return;
+    SUIMAILCONTENT again = m_MailContent;
+    again.strSecondName = KBasicString();
+    again.byFlags = uint8_t((again.byFlags & 0xC7) | 0x42);
+    again.strSender = KBasicString();
+    write->UpdateData(again);
+    ShowWindow(eShow_Hide, 0);
+    write->ShowWindow(eShow_Show, 0);
+}
+
+void KOrvanReadMailDlg_NEW::OnDeleteMail() {
+    if (Disabled(m_pDeleteBtn)) return;
+    if (HasAttachments()) {
+        social_wire::Show(13065);
+        return;
+    }
+    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
+    if (!main || main->m_bMessageBoxPending) return;
+    uint16_t code = 0;
+    if (m_eMailListType == EMLT_Receive)
+        code = 38;
+    else if (m_eMailListType == EMLT_SendAndBack)
+        code = 39;
+    else {
+        Debug(u"Debug：KOrvanReadMailDlg::OnDeleteMail() byMailListType");
+        return;
+    }
+    main->m_bMessageBoxPending = 1;
+    // The box carries the mail's id itself, not an index into a list that
+    // may change before the answer.
+    const uint64_t uid = m_qwMailUID;
+    KOrvansWindowManager::MessageBox(13002, nullptr, nullptr, 0, 24, main, &KPlayerBase::MessageDlgCallBack, 4, 4, 1, 0,
+                                     code, 0, &uid, int32_t(sizeof(uid)), 0.0f, 0, 0, 0);
+}
+
+int KOrvanReadMailDlg_NEW::OnSaveMail() {
+    if (Disabled(m_pSaveBtn)) return -1;
+    return CMailManager::Exists() ? CMailManager::Instance()->SaveMailFile_NEW(&m_MailContent) : -1;
+}
+
+void KOrvanReadMailDlg_NEW::OnSavePath() {
+    if (!Switch(FO_ENABLEMAILSAVEPATH) || Disabled(m_pSavePathBtn)) return;
+    ShowDialog(KOrvanMailSavePathDlg::kKind, true);
+}
+
+void KOrvanReadMailDlg_NEW::OnGetAttachGold() {
+    if (Disabled(m_pGoldBtn)) return;
+    if (m_nAttachedMoney <= 0) {
+        Debug(u"Debug：KOrvanReadMailDlg::OnGetAttachGold() m_nAttachedMoney");
+        return;
+    }
+    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
+    if (!main) return;
+    if (main->m_nGold + int64_t(m_nAttachedMoney) > kMaxGold) {
+        social_wire::Show(13060);
+        return;
+    }
+    if (!CMailManager::Exists() || CMailManager::Instance()->C2SGetMailAttachGold(m_eMailListType, m_qwMailUID) != 0)
+        return;
+    // The money stays shown until the server's answer (OnAttachResult).
+    m_bTakingGold = true;
+    UpdateRenderString();
+    RefreshBtnState();
+}
+
+void KOrvanReadMailDlg_NEW::OnGetAttachItem() {
+    if (Disabled(m_pItemBtn)) return;
+    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
+    CItemAreaMain* backpack = main ? main->GetItemAreaMain() : nullptr;
+    if (!backpack) return;
+    int32_t filled = 0;
+    for (int32_t i = 0; i < SlotCount(); ++i) {
+        const SSlot& slot = m_aSlot[i];
+        if (!slot.itemId) continue;
+        if (backpack->GetTotalEmptyByItemID(slot.itemId) < slot.count) {
+            social_wire::Show(13059);
+            return;
+        }
+        ++filled;
+    }
+    if (filled == 0) {
+        Debug(u"Debug：KOrvanReadMailDlg::OnGetAttachItem() unItemID");
+        return;
+    }
+    if (SlotCount() == 6 && main->GetBackpackGridNum_NoBattleIB() < filled) {
+        social_wire::Show(13059);
+        return;
+    }
+    if (!CMailManager::Exists() || CMailManager::Instance()->C2SGetMailAttachItem(m_eMailListType, m_qwMailUID) != 0)
+        return;
+    m_bTakingItems = true;
+    UpdateRenderString();
+    UpdateAttachItemIcon();
+    RefreshBtnState();
+}
+
+void KOrvanReadMailDlg_NEW::OnAttachResult(uint8_t command, uint8_t result) {
+    if (command == 5 && m_bTakingGold) {
+        m_bTakingGold = false;
+        if (result == 0) {
+            m_nAttachedMoney = 0;
+            m_MailContent.dwValue = 0;
+        }
+    } else if (command == 4 && m_bTakingItems) {
+        m_bTakingItems = false;
+        if (result == 0) {
+            for (int32_t i = 0; i < kSlots; ++i) {
+                m_aSlot[i] = SSlot();
+                m_MailContent.attachments[i].itemLength = 0;
+                if (m_apIcon[i]) {
+                    m_apIcon[i]->SetItemID(0);
+                    m_apIcon[i]->SetItemIndex(0);
+                }
+            }
+        }
+    } else {
+        return;
+    }
+    UpdateRenderString();
+    UpdateAttachItemIcon();
+    RefreshBtnState();
+}
+
+void KOrvanReadMailDlg_NEW::OnScrollBarNotify(int32_t position) {
+    if (auto* view = dynamic_cast<KRichEditor*>(m_pTextView)) view->SetCurrentPos(position);
+}
+
+int KOrvanReadMailDlg_NEW::OnCommand(uint32_t command, intptr_t param) {
+    if ((command & 0xFFFFu) != uint32_t(eCmd_OnKey) || (command >> 16) != 2) return 0;
+    const int32_t start = int32_t(param);
+    if (m_pTextView && m_pScrollBar && start < m_pTextView->GetLineCount()) {
+        m_pScrollBar->SetRange(m_pTextView->GetLineCount() - kReadViewRows);
+        m_pScrollBar->SetPosition(start);
+        OnDirtyNotify();
+    } else {
+        Debug(u"DEBUG: KOrvanReadMailDlg::OnCommand() eCmd_OnKey eSubCmd_RichEditorInput, wStartRow");
+    }
+    return 1;
+}
+
+int KOrvanReadMailDlg_NEW::OnMouseWheel(int32_t delta) {
+    if (delta == 0 || !m_pScrollBar || !m_pTextView || !KWindowManager::Exists()) return 1;
+    if (KWindowManager::Instance()->GetMouseClientWindow() != m_pTextView) return 1;
+    int32_t position = m_pScrollBar->GetPosition() + (delta < 0 ? 1 : -1);
+    if (position > m_pScrollBar->m_nRange) position = m_pScrollBar->m_nRange;
+    if (position < 0) position = 0;
+    m_pScrollBar->SetPosition(position);
+    OnScrollBarNotify(position);
+    return 1;
+}
+
+int KOrvanReadMailDlg_NEW::QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode, int32_t*,
+                                        int32_t) {
+    if (startMode) *startMode = 3;
+    m_TipData.ClearTipData();
+    int32_t index = -1;
+    for (int32_t i = 0; i < SlotCount(); ++i)
+        if (hovered && hovered == m_apIcon[i]) index = i;
+    if (index < 0 || !m_aSlot[index].itemId) return 1;
+    const SSlot& slot = m_aSlot[index];
+    SItemTipArgument arg;
+    arg.nOwnerType = 0;
+    arg.nAreaType = 6;
+    arg.byAreaIndex = 0xFF;
+    arg.unTargetItemID = slot.itemId;
+    if (KPlayerBase* main = KPlayerBase::s_pMainPlayer) arg.unOwnerID = uint32_t(main->m_nObjectID);
+    arg.pItem = &slot.item;
+    arg.strForgeName = slot.forgeName;
+    arg.nForgeNameFlag = slot.forgeName.Length();
+    arg.nLowerLev = slot.level;
+    if (m_TipData.GenerateItemTipData(slot.item.Head(), &arg, nullptr) != 0) return 1;
+    if (IsDebugOutputOn()) m_TipData.AddNewLineTipString(KBasicString(u"(Mail Attach Item)"), KColor{255, 130, 130, 140}, 0, 0);
+    if (data) *data = &m_TipData;
+    return 0;
+}

@@ -1,0 +1,550 @@
+// KOrvanWriteMailDlg_NEW: composing a mail, its checks and the 24/0 it
+// sends; SMailSendChecks, the checks it shares with the gift mail window.
+#include <cstring>
+
+#include "MailWindowSupport.h"
+#include "base/MainPlayerHooks.h"
+#include "base/SocialChatHooks.h"
+#include "mail/KOrvanSocialMemberSelectDlg.h"
+#include "files/KSystemConfig.h"
+#include "items/ItemAreaMain.h"
+#include "items/ItemManager.h"
+#include "items/KOrvanBackpackMainDlg.h"
+#include "mail/KOrvanWriteMailWindows.h"
+#include "pawn/KPlayerBase.h"
+#include "ui/KDragDrop.h"
+#include "ui/KEdit.h"
+#include "ui/KItemPicture.h"
+#include "ui/KLabel.h"
+#include "ui/KOrvanPopupEdit.h"
+#include "ui/KOrvansWindowManager.h"
+#include "ui/KRichEditorInput.h"
+#include "ui/KScrollBar.h"
+
+IMPLEMENT_KRUNTIME_CLASS(KOrvanWriteMailDlg_NEW, KDialogBase, 0)
+
+using namespace mail_windows;
+using social_wire::Debug;
+using social_wire::Decimal;
+using social_wire::StringText;
+
+void KOrvanWriteMailDlg_NEW::class_PropertiesSetup() {}
+
+namespace {
+
+KBasicString PlainText(const KRichEditorInput* input) {
+    KBasicString text;
+    if (input) input->GetPureTextContent(text);
+    return text;
+}
+
+}  // namespace
+
+// ---- the shared checks ------------------------------------------------------------------
+
+uint32_t SMailSendChecks::CheckReceiver(const KBasicString& receiver) {
+    if (receiver.IsEmpty()) return 13067;
+    if (KPlayerBase* main = KPlayerBase::s_pMainPlayer)
+        if (receiver == main->m_strName) return 13061;
+    if (SMainPlayerHooks::IsBlackListedName(receiver)) return 13074;
+    return CheckWords(receiver);
+}
+
+uint32_t SMailSendChecks::CheckWords(const KBasicString& text) {
+    if (KSystemConfig::Instance()->m_nRegionNo == 2) return 0;
+    return SSocialChatHooks::HasForbiddenWord(text) ? 5027 : 0;
+}
+
+KBasicString SMailSendChecks::DefaultTitle(const uint32_t* itemIds, int32_t n) {
+    for (int32_t i = 0; i < n; ++i)
+        if (const SITEMATTR* attr = ItemAttr(itemIds[i])) return attr->strItemName;
+    return StringText(13080);
+}
+
+// ---- the window ---------------------------------------------------------------------
+
+KOrvanWriteMailDlg_NEW* KOrvanWriteMailDlg_NEW::Find() {
+    return KWindowManager::Exists() ? KWindowManager::Instance()->FindDialog<KOrvanWriteMailDlg_NEW>(kKind) : nullptr;
+}
+
+int32_t KOrvanWriteMailDlg_NEW::SlotCount() const { return Slots(); }
+
+void KOrvanWriteMailDlg_NEW::InitWindow() {
+    KDialogBase::InitWindow();
+    SChildren get{this};
+    m_pCloseBtn = AsButton(get.Next());
+    m_pSendBtn = AsButton(get.Next());
+    m_pCloseBtn2 = AsButton(get.Next());
+    m_pInviteBtn = AsButton(get.Next());
+    m_pReceiverEdit = get.Take<KEdit>();
+    m_pSubjectREdit = get.Take<KRichEditorInput>();
+    m_pMoneyEdit = get.Take<KOrvanPopupEdit>();
+    m_pREditContent = get.Take<KRichEditorInput>();
+    m_pScrollBar = get.Take<KScrollBarBase>();
+    get.Next();
+    const int32_t slots = SlotCount();
+    for (int32_t i = 0; i < kSlots; ++i) {
+        KItemPicture* icon = get.Take<KItemPicture>();
+        if (i < slots) m_apIcon[i] = icon;
+    }
+    if (slots == 1 && m_apIcon[0]) m_apIcon[0]->SetRelativePos(239, 513);
+    m_apGoldPic[0] = get.Next();
+    m_apGoldPic[1] = get.Next();
+    m_pKindLabel = get.Take<KLabel>();
+    OnClick(m_pCloseBtn, [this] { OnClose(); });
+    OnClick(m_pCloseBtn2, [this] { OnClose(); });
+    OnClick(m_pSendBtn, [this] { OnSendMail(); });
+    OnClick(m_pInviteBtn, [this] { OnInviteMember(); });
+    if (m_pScrollBar) {
+        m_pScrollBar->SetViewRange(kRows);
+        m_pScrollBar->SetRange(0);
+    }
+    ShowWindow(eShow_Hide, 0);
+}
+
+void KOrvanWriteMailDlg_NEW::ClearData() {
+    if (m_pReceiverEdit) m_pReceiverEdit->SetWindowText(KBasicString(), 0);
+    if (m_pSubjectREdit) m_pSubjectREdit->ClearContent();
+    if (m_pMoneyEdit) m_pMoneyEdit->SetWindowText(KBasicString(u"0"), 0);
+    if (m_pREditContent) m_pREditContent->ClearContent();
+    for (int32_t i = 0; i < kSlots; ++i) {
+        m_aSlot[i] = SSlot();
+        m_aCopy[i].Clear();
+        if (m_apIcon[i]) {
+            m_apIcon[i]->SetItemID(0);
+            m_apIcon[i]->SetItemIndex(0);
+        }
+    }
+    m_nMoney = 0;
+    m_byFlags = 0;
+    OnDirtyNotify();
+}
+
+void KOrvanWriteMailDlg_NEW::UpdateReceiverName(const KBasicString& name) {
+    if (name.IsEmpty()) {
+        Debug(u"Debug: KOrvanWriteMailDlg_NEW::UpdateReceiverName() isempty");
+        return;
+    }
+    if (m_pReceiverEdit) m_pReceiverEdit->SetWindowText(name, 0);
+    OnDirtyNotify();
+}
+
+void KOrvanWriteMailDlg_NEW::UpdateData(const SUIMAILCONTENT& mail) {
+    if (m_pReceiverEdit) m_pReceiverEdit->SetWindowText(mail.strSecondName, 0);
+    if (m_pSubjectREdit) m_pSubjectREdit->SetDefaultContent(mail.strSubject);
+    if (m_pREditContent) {
+        m_pREditContent->ClearContent();
+        if (mail.wContextStrLen != 0) m_pREditContent->SetDefaultContent(mail.strText);
+    }
+    if (m_pScrollBar && m_pREditContent) {
+        m_pScrollBar->SetRange(m_pREditContent->GetRowCount() - kRows);
+        m_pScrollBar->SetPosition(0);
+    }
+    m_byFlags = mail.byFlags;
+    if (IsDebugOutputOn() && CMailManager::Exists()) CMailManager::Instance()->DebugCheckMailState(m_byFlags);
+    m_nMoney = int32_t(mail.dwValue);
+    for (int32_t i = 0; i < kSlots; ++i) {
+        m_aSlot[i] = SSlot();
+        m_aCopy[i].Clear();
+        if (m_apIcon[i]) m_apIcon[i]->SetItemID(0);
+        const SMailAttachment& attachment = mail.attachments[i];
+        if (i >= SlotCount() || attachment.itemLength == 0) continue;
+        if (m_aCopy[i].Unpack_New3(1, attachment.item.data(), attachment.itemLength) < 0) {
+            Debug(u"Debug: KOrvanWriteMailDlg_NEW::UpdateData() nItemLen");
+            social_wire::Log(LOG_ERROR, u"KOrvanWriteMailDlg_NEW::UpdateData() attachment %d unreadable\n", i);
+            m_aCopy[i].Clear();
+            break;
+        }
+        m_aSlot[i].itemId = m_aCopy[i].GetItemID();
+        m_aSlot[i].count = m_aCopy[i].GetCount();
+        if (m_apIcon[i]) {
+            m_apIcon[i]->SetItemID(m_aSlot[i].itemId);
+            m_apIcon[i]->SetItemIndex(m_aCopy[i].GetMergeID());
+        }
+    }
+    UpdateRenderString();
+    UpdateAttachItemIcon();
+    OnDirtyNotify();
+}
+
+int32_t KOrvanWriteMailDlg_NEW::Postage() const {
+    int32_t postage = CMailManager::ComputePostage(m_nMoney, false);
+    for (int32_t i = 0; i < SlotCount(); ++i)
+        if (m_aSlot[i].itemId) postage += 30;
+    return postage;
+}
+
+void KOrvanWriteMailDlg_NEW::UpdateRenderString() {
+    KOrvanMailDlg_NEW* box = Box();
+    if (!box) return;
+    if (m_pMoneyEdit) m_pMoneyEdit->SetWindowText(Decimal(m_nMoney), 0);
+    const int32_t kind = GetGoldType();
+    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
+    int64_t held = 0;
+    if (kind == 0) {
+        m_strUnit = StringText(13033);
+        held = main ? main->m_nGold : 0;
+    } else if (kind == 1) {
+        m_strUnit = StringText(13034);
+        held = main ? main->m_nSilver : 0;
+    } else {
+        m_strUnit = KBasicString();
+    }
+    const int32_t low = int32_t(uint32_t(uint64_t(held)));
+    if (m_pMoneyEdit) m_pMoneyEdit->SetMaxValue(kind == 0 || kind == 1 ? (low < kMaxAttachGold ? low : kMaxAttachGold) : 0);
+    m_strPostage = Decimal(Postage());
+    m_strPostage += m_strUnit;
+    if (SlotCount() == 6) {
+        m_strPostage2 = box->FixString(27);
+        m_strPostage2 += u"30";
+        m_strPostage2 += m_strUnit;
+    } else {
+        m_strPostage2 = box->FixString(25);
+    }
+    const bool resend = (m_byFlags & 0x40) != 0;
+    if (resend || (m_byFlags & 0x0E)) {
+        if (m_pMoneyEdit) m_pMoneyEdit->SetLockInput(resend ? 1 : 0);
+        for (KItemPicture* icon : m_apIcon)
+            if (icon) icon->m_bCanDragDrop = resend ? 0 : 1;
+    }
+    OnDirtyNotify();
+}
+
+void KOrvanWriteMailDlg_NEW::UpdateAttachItemIcon() {
+    for (int32_t i = 0; i < SlotCount(); ++i) {
+        KItemPicture* icon = m_apIcon[i];
+        if (!m_aSlot[i].itemId) {
+            Show(icon, false);
+            continue;
+        }
+        const SITEMATTR* attr = ItemAttr(m_aSlot[i].itemId);
+        if (!attr) {
+            Debug(u"Debug: UpdateAttachItemIcon() m_zoAttachItem.unItemID");
+            break;
+        }
+        if (icon) {
+            icon->SetItemPic(attr->strIconName, m_aSlot[i].count);
+            Show(icon, true);
+        }
+    }
+    OnDirtyNotify();
+}
+
+void KOrvanWriteMailDlg_NEW::UpdateAttachGold(int32_t accepted, int32_t value) {
+    if (accepted) {
+        if (value >= 0)
+            m_nMoney = value;
+        else
+            Debug(u"Debug: KOrvanWriteMailDlg_NEW::UpdateAttachGold() nNum<0");
+    }
+    UpdateRenderString();
+}
+
+int32_t KOrvanWriteMailDlg_NEW::GetGoldType() const {
+    return m_nGoldType < 2 ? m_nGoldType : SwitchValue(FO_SETGENERALNPCGOLDTYPE);
+}
+
+void KOrvanWriteMailDlg_NEW::SetGoldType(int32_t type) {
+    KOrvanMailDlg_NEW* box = Box();
+    if (!box) return;
+    m_nGoldType = type;
+    const int32_t k = GetGoldType();
+    Show(m_apGoldPic[0], false);
+    Show(m_apGoldPic[1], false);
+    if (k != 0 && k != 1) return;
+    Show(m_apGoldPic[k], true);
+    box->SetMoneyTexts(k, false);
+    if (m_pKindLabel) m_pKindLabel->SetStaticText(box->FixString(23), 0);
+}
+
+int KOrvanWriteMailDlg_NEW::OnShowWindow(int32_t shown) {
+    const int result = KDialogBase::OnShowWindow(shown);
+    // Title and text start empty on every showing and are emptied on
+    // hiding (a reply is written anew).
+    auto clearTexts = [this] {
+        if (m_pSubjectREdit) m_pSubjectREdit->ClearContent();
+        if (m_pREditContent) m_pREditContent->ClearContent();
+        if (m_pScrollBar && m_pREditContent) {
+            m_pScrollBar->SetRange(m_pREditContent->GetRowCount() - kRows);
+            m_pScrollBar->SetPosition(0);
+        }
+    };
+    KOrvanBackpackMainDlg* backpack = Backpack();
+    if (shown) {
+        if (backpack) {
+            if (KOrvansWindowManager::Exists()) KOrvansWindowManager::Instance()->PlayShowDlgSound(this);
+            backpack->ShowWindow(eShow_Hide, 0);
+            SetGoldType(SwitchValue(FO_SETCURRENTGOLDTYPE));
+            backpack->ShowWindow(eShow_Show, 0);
+            backpack->SetAttachDialog(1);
+        }
+        clearTexts();
+        UpdateRenderString();
+    } else {
+        clearTexts();
+        if (backpack) {
+            backpack->ClearDragCount();
+            backpack->SetAttachDialog(0);
+        }
+    }
+    return result;
+}
+
+bool KOrvanWriteMailDlg_NEW::AttachItem(int32_t slot, uint32_t itemId, int32_t backpackIndex) {
+    if (slot < 0 || slot >= SlotCount()) return false;
+    if (m_byFlags & 0x40) return false;
+    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
+    CItemAreaMain* area = BackpackArea();
+    if (!main || !area || !CItemManager::Exists()) return false;
+    CItemManager* items = CItemManager::Instance();
+    if (items->CheckUserFunctionFlag(itemId, 1)) {
+        main->ShowItemResponseError(67, 13, itemId, backpackIndex);
+        return false;
+    }
+    CCompItemData* held = nullptr;
+    if (!ItemAttr(itemId) || area->GetItemByIDIndex(itemId, backpackIndex, held) != CItemAreaMain::kFound || !held)
+        return false;
+    if (!items->CheckItemDynamicFunction(10, held, main)) {  // 1: the item may go by mail
+        main->ShowItemResponseError(67, 13, itemId, backpackIndex);
+        return false;
+    }
+    KOrvanBackpackMainDlg* backpack = Backpack();
+    SSlot& entry = m_aSlot[slot];
+    if (entry.itemId && backpack) backpack->SetDragCount(entry.itemId, entry.backpackIndex, -int32_t(entry.count));
+    entry.itemId = itemId;
+    entry.backpackIndex = uint8_t(backpackIndex);
+    entry.count = held->GetCount();
+    if (m_apIcon[slot]) {
+        m_apIcon[slot]->SetItemID(itemId);
+        m_apIcon[slot]->SetItemIndex(held->GetMergeID());
+    }
+    if (backpack) backpack->SetDragCount(itemId, backpackIndex, entry.count);
+    UpdateAttachItemIcon();
+    UpdateRenderString();
+    return true;
+}
+
+int KOrvanWriteMailDlg_NEW::OnDrop(SDragData* data) {
+    if (m_bHidden) return 0;
+    if (!data || data->m_wSourceKind != 1 || (data->m_wDragType & 0xFF) != 0 || !Backpack()) return 1;
+    if (CItemManager::Exists() && CItemManager::Instance()->CheckSummonItemIsCoolDown(data->m_dwItemId)) return 1;
+    KWindowBase* under = KWindowManager::Exists() ? KWindowManager::Instance()->GetMouseClientWindow() : nullptr;
+    for (int32_t i = 0; i < SlotCount(); ++i)
+        if (under && m_apIcon[i] && m_apIcon[i] == under && m_apIcon[i]->m_bCanDragDrop) {
+            AttachItem(i, data->m_dwItemId, data->m_wSlotIndex);
+            return 1;
+        }
+    return 1;
+}
+
+int KOrvanWriteMailDlg_NEW::AskDragData(int32_t element, SDragData* data) {
+    if (m_bHidden || !data || element < 0 || element >= SlotCount() || !m_aSlot[element].itemId) return 0;
+    const SITEMATTR* attr = ItemAttr(m_aSlot[element].itemId);
+    if (!attr) return 0;
+    data->m_byShortcut = 1;
+    data->m_wDragType = 9;
+    data->m_dwItemId = m_aSlot[element].itemId;
+    data->m_wSlotIndex = uint16_t(element);
+    data->m_pSourceWindow = this;
+    data->m_strPicName = attr->strIconName;
+    return 1;
+}
+
+void KOrvanWriteMailDlg_NEW::OnDropped(SDragData* data, const KPoint& point, int32_t, int32_t) {
+    if (!data || m_bHidden || MouseCursorInWindow(point.x, point.y)) return;
+    KOrvanBackpackMainDlg* backpack = Backpack();
+    CItemAreaMain* area = BackpackArea();
+    const int32_t i = data->m_wSlotIndex;
+    if (!backpack || !area || i >= SlotCount()) return;
+    SSlot& entry = m_aSlot[i];
+    CCompItemData* held = nullptr;
+    if (!entry.itemId || area->GetItemByIDIndex(entry.itemId, entry.backpackIndex, held) != CItemAreaMain::kFound)
+        return;
+    backpack->SetDragCount(entry.itemId, entry.backpackIndex, -int32_t(entry.count));
+    entry = SSlot();
+    if (m_apIcon[i]) m_apIcon[i]->SetItemID(0);
+    UpdateAttachItemIcon();
+    UpdateRenderString();
+}
+
+int KOrvanWriteMailDlg_NEW::OnSendMail() {
+    if (Disabled(m_pSendBtn)) return 1;
+    const KBasicString receiver = m_pReceiverEdit ? m_pReceiverEdit->GetWindowText() : KBasicString();
+    auto refuse = [](uint32_t id) {
+        social_wire::Show(id);
+        return int(id);
+    };
+    if (const uint32_t id = SMailSendChecks::CheckReceiver(receiver)) return refuse(id);
+    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
+    const int32_t goldType = SwitchValue(FO_SETCURRENTGOLDTYPE);
+    if (m_byFlags & 0x40) {
+        if (!main || !main->CheckSufficientGoldByGoldType(Postage(), nullptr, 0, goldType)) return refuse(13058);
+    } else if (m_byFlags & 0x06) {
+        if (m_nMoney > kMaxAttachGold) {
+            Debug(u"Debug: OnSendMail() MAX_ATTACHGOLD");
+            return 1;
+        }
+        if (!main || !main->CheckSufficientGoldByGoldType(int64_t(m_nMoney) + Postage(), nullptr, 0, goldType))
+            return refuse(13058);
+        CItemAreaMain* area = BackpackArea();
+        for (int32_t i = 0; i < SlotCount(); ++i) {
+            if (!m_aSlot[i].itemId) continue;
+            CCompItemData* held = nullptr;
+            if (!area || area->GetItemByIDIndex(m_aSlot[i].itemId, m_aSlot[i].backpackIndex, held) != CItemAreaMain::kFound)
+                return refuse(13063);
+        }
+    }
+    KBasicString title = PlainText(m_pSubjectREdit);
+    if (title.IsEmpty()) {
+        if (!Switch(FO_ENABLEMAILSAVEPATH)) return refuse(13066);
+        uint32_t ids[kSlots] = {};
+        for (int32_t i = 0; i < SlotCount(); ++i) ids[i] = m_aSlot[i].itemId;
+        title = SMailSendChecks::DefaultTitle(ids, SlotCount());
+        if (KRichEditorInput::CalculateLength(title) >= 80) {
+            Debug(u"Debug: OnSendMail() m_pSubjectREdit SetDefaultTitle too long");
+            return 1;
+        }
+        if (m_pSubjectREdit) m_pSubjectREdit->SetDefaultContent(title);
+    }
+    if (title.Length() > 80) {
+        Debug(u"Debug: OnSendMail() m_pSubjectREdit Title too long");
+        return 1;
+    }
+    if (const uint32_t id = SMailSendChecks::CheckWords(title)) return refuse(id);
+    if (receiver.Length() > 16) {
+        Debug(u"Debug: OnSendMail() m_pReceiverEdit LEN");
+        return 1;
+    }
+    const KBasicString text = PlainText(m_pREditContent);
+    if ((m_pREditContent ? m_pREditContent->GetTextLength() : 0) > 512 || text.Length() > 512) {
+        Debug(u"Debug: OnSendMail() m_pREditContent LEN");
+        return 1;
+    }
+    if (const uint32_t id = SMailSendChecks::CheckWords(text)) return refuse(id);
+
+    SMailSendRequest mail;
+    mail.subject = title;
+    mail.receiver = receiver;
+    mail.kindFlags = (m_byFlags & 0x04) ? 4 : (m_byFlags & 0x40) ? 0x42 : 2;
+    mail.source = 0;
+    mail.gold = uint32_t(m_nMoney);
+    CItemAreaMain* area = BackpackArea();
+    size_t record = 0;
+    for (int32_t i = 0; i < SlotCount(); ++i) {
+        const SSlot& slot = m_aSlot[i];
+        if (!slot.itemId && SlotCount() != 1) continue;
+        auto& out = mail.slots[record++];
+        std::memcpy(out.data(), &slot.itemId, 4);
+        out[4] = slot.count;
+        out[5] = uint8_t(area ? area->TransGlobalIndex2Page(slot.backpackIndex) : 0);
+        out[6] = uint8_t(area ? area->TransGlobalIndex2Local(slot.backpackIndex) : 0);
+        out[7] = 0;
+    }
+    mail.text = text;
+    if (!CMailManager::Exists() || CMailManager::Instance()->C2SSendMail(mail) != 0) return 1;
+    ShowWindow(eShow_Hide, 0);
+    ShowDialog(KOrvanMailDlg_NEW::kKind, true);
+    return 0;
+}
+
+void KOrvanWriteMailDlg_NEW::OnClose() {
+    ShowWindow(eShow_Hide, 0);
+    ShowDialog(KOrvanMailDlg_NEW::kKind, true);
+}
+
+void KOrvanWriteMailDlg_NEW::OnInviteMember() {
+    if (Disabled(m_pInviteBtn)) return;
+    KOrvanSocialMemberSelectDlg* picker = KOrvanSocialMemberSelectDlg::Find();
+    if (!picker) return;
+    picker->SetRequestDlgKind(kKind);
+    KWindowManager::Instance()->LockDialog(KOrvanSocialMemberSelectDlg::kKind, 0, 1, 0);
+}
+
+void KOrvanWriteMailDlg_NEW::RenderWindow(const KPoint& origin, int32_t mode) {
+    KOrvanMailDlg_NEW* box = Box();
+    if (m_bHidden || !box) return;
+    KDialogBase::RenderWindow(origin, mode);
+    // The six text lines: receiver label, kind, money label, text label,
+    // the second postage line and the postage.
+    const int32_t x = origin.x + m_nX, y = origin.y + m_nY;
+    const KColor white{uint8_t(GetAlphaLevel(0)), 255, 255, 255};
+    DrawText(x + 36, y + 76, box->FixString(19), white, 14);
+    const int32_t kind = (m_byFlags & 0x02) ? 8 : (m_byFlags & 0x04) ? 10 : (m_byFlags & 0x08) ? 9 : -1;
+    if (kind >= 0) DrawText(x + 36, y + 104, box->FixString(kind), white, 14);
+    DrawText(x + 39, y + 357, box->FixString(22), white, 14);
+    DrawText(x + 39, y + 124, box->FixString(24), white, 14);
+    DrawText(x + 39, y + 550, m_strPostage2, white, 14);
+    KBasicString postage = box->FixString(26);
+    postage += m_strPostage;
+    DrawText(x + 39, y + 570, postage, white, 14);
+}
+
+void KOrvanWriteMailDlg_NEW::GetDrawnTexts(KVector<KBasicString>& out) {
+    KOrvanMailDlg_NEW* box = Box();
+    if (!box) return;
+    PushText(out, box->FixString(19));
+    const int32_t kind = (m_byFlags & 0x02) ? 8 : (m_byFlags & 0x04) ? 10 : (m_byFlags & 0x08) ? 9 : -1;
+    if (kind >= 0) PushText(out, box->FixString(kind));
+    PushText(out, box->FixString(22));
+    PushText(out, box->FixString(24));
+    PushText(out, m_strPostage2);
+    KBasicString postage = box->FixString(26);
+    postage += m_strPostage;
+    PushText(out, postage);
+}
+
+void KOrvanWriteMailDlg_NEW::OnScrollBarNotify(int32_t position) {
+    if (m_pREditContent) m_pREditContent->SetStartRow(position);
+}
+
+int KOrvanWriteMailDlg_NEW::OnCommand(uint32_t command, intptr_t param) {
+    if ((command & 0xFFFFu) != uint32_t(eCmd_OnKey) || (command >> 16) != 2) return 0;
+    const int32_t start = int32_t(param);
+    if (m_pREditContent && m_pScrollBar && start < m_pREditContent->GetRowCount()) {
+        m_pScrollBar->SetRange(m_pREditContent->GetRowCount() - kRows);
+        m_pScrollBar->SetPosition(start);
+        OnDirtyNotify();
+    } else {
+        Debug(u"DEBUG: KOrvanWriteMailDlg_NEW::OnCommand() eCmd_OnKey eSubCmd_RichEditorInput, wStartRow");
+    }
+    return 1;
+}
+
+int KOrvanWriteMailDlg_NEW::OnMouseWheel(int32_t delta) {
+    if (delta == 0 || !m_pScrollBar || !m_pREditContent || !KWindowManager::Exists()) return 1;
+    if (KWindowManager::Instance()->GetMouseClientWindow() != m_pREditContent) return 1;
+    int32_t position = m_pScrollBar->GetPosition() + (delta < 0 ? 1 : -1);
+    if (position > m_pScrollBar->m_nRange) position = m_pScrollBar->m_nRange;
+    if (position < 0) position = 0;
+    m_pScrollBar->SetPosition(position);
+    OnScrollBarNotify(position);
+    return 1;
+}
+
+int KOrvanWriteMailDlg_NEW::QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode, int32_t*,
+                                         int32_t) {
+    if (startMode) *startMode = 3;
+    m_TipData.ClearTipData();
+    int32_t index = -1;
+    for (int32_t i = 0; i < SlotCount(); ++i)
+        if (hovered && hovered == m_apIcon[i]) index = i;
+    if (index < 0 || !m_aSlot[index].itemId) return 1;
+    const SSlot& slot = m_aSlot[index];
+    SItemTipArgument arg;
+    arg.unTargetItemID = slot.itemId;
+    if (m_byFlags & 0x40) {
+        arg.pItem = &m_aCopy[index];
+        if (m_TipData.GenerateItemTipData(m_aCopy[index].Head(), &arg, nullptr) != 0) return 1;
+    } else {
+        CItemAreaMain* area = BackpackArea();
+        CCompItemData* held = nullptr;
+        if (!area || area->GetItemByIDIndex(slot.itemId, slot.backpackIndex, held) != CItemAreaMain::kFound || !held)
+            return 1;
+        arg.nAreaType = 0;
+        arg.byAreaIndex = slot.backpackIndex;
+        arg.pItem = held;
+        if (m_TipData.GenerateItemTipData(held->Head(), &arg, nullptr) != 0) return 1;
+    }
+    if (data) *data = &m_TipData;
+    return 0;
+}

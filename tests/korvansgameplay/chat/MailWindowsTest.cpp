@@ -1,0 +1,620 @@
+// The mail windows built from the children a layout gives them: the list
+// pages, the read window's takes and deletion, the write window's checks
+// and the 24/0 it sends, the gift window's stacks, the member picker and
+// the save folder window.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "SocialTestSupport.h"
+#include "base/GamePlaySettings.h"
+#include "base/MainPlayerHooks.h"
+#include "base/SocialChatHooks.h"
+#include "base/SysFunctionManager.h"
+#include "files/KConfigTokenBase.h"
+#include "guild/GuildManager.h"
+#include "guild/KGuildPage.h"
+#include "items/ItemAreaMain.h"
+#include "items/ItemManager.h"
+#include "items/KOrvanBackpackMainDlg.h"
+#include "engine/KEngine.h"
+#include "chat/KFriendPage.h"
+#include "mail/KOrvanMailWindows.h"
+#include "mail/KOrvanSocialMemberSelectDlg.h"
+#include "mail/KOrvanWriteMailWindows.h"
+#include "mail/MailManager.h"
+#include "ui/KButtonBase.h"
+#include "ui/KEdit.h"
+#include "ui/KRichEditorInput.h"
+
+namespace {
+
+constexpr uint8_t kMwMail = 24;
+constexpr uint32_t kMwSword = 100, kMwPotion = 101, kMwLocked = 102;
+
+// A 24/1 page: n entries of 244 bytes from offset 8, ids from firstUid.
+SocialPayload MwPage(uint8_t type, uint8_t page, uint8_t countA, uint8_t n, uint64_t firstUid) {
+    SocialPayload p(8 + 244 * size_t(n));
+    p.U8(0, type).U8(1, page).U8(2, countA).U8(4, n);
+    for (uint8_t i = 0; i < n; ++i) {
+        const size_t at = 8 + 244 * size_t(i);
+        p.U64(at, firstUid + i).U8(at + 9, 2).Text(at + 174, u"Bob");
+    }
+    return p;
+}
+
+class MailWindowsTest : public SocialFixture {
+protected:
+    MailWindowsTest()
+        : SocialFixture({13001, 13002, 13004, 13005, 13006, 13015, 13014, 13033, 13034, 13058, 13059, 13060, 13061,
+                         13063, 13065, 13066, 13067, 13074, 13080, 13081, 13082, 5027, 18071, 13018, 13019, 13020, 13022,
+                         13035, 13076, 13077, 13078, 13079},
+                        {13011}),
+          m_Black(SMainPlayerHooks::s_pfnBlackListedName, &MailWindowsTest::Blocked),
+          m_Words(SSocialChatHooks::s_pfnHasForbiddenWord, &MailWindowsTest::Forbidden) {
+        Switches().Set(FO_ENABLENEWMAILUI, 1);
+        Switches().Set(FO_ENABLECHINAMAILUI, 1);
+        m_pMail = Singletons().Fresh<CMailManager>();
+        EXPECT_EQ(m_pMail->Init(), 0);
+        m_pItems = Singletons().Fresh<CItemManager>();
+        m_pItems->m_arrpItemAttr.resize(200);
+        AddItem(kMwSword, 0, 0, u"Sword");
+        AddItem(kMwPotion, 8, 20, u"Potion");
+        AddItem(kMwLocked, 0, 0, u"Seal");
+        m_pItems->m_arrpItemAttr[kMwLocked]->dwUserFunctionFlag = 1;
+        m_Player.InitItem();
+        m_Player.GetItemAreaMain()->SetMaxArea(140);
+        m_Player.m_nGold = 1000000;
+        OpenBridge();
+        m_pBox = Make<KOrvanMailDlg_NEW>(u"KOrvanMailDlg_NEW");
+        for (int i = 0; i < 3; ++i) m_pBox->AddClientWindow(u"KButton", 0, 0, 40, 20, 0, 1);
+        m_pPage1 = static_cast<KMailListPage_NEW*>(m_pBox->AddClientWindow(u"KMailReceivePage_NEW", 0, 0, 400, 500, 0, 1));
+        m_pPage2 =
+            static_cast<KMailListPage_NEW*>(m_pBox->AddClientWindow(u"KMailSendAndBackPage_NEW", 0, 0, 400, 500, 0, 1));
+        m_pBox->AddClientWindow(u"KWindowBase", 0, 0, 10, 10, 0, 1);
+        m_pBox->AddClientWindow(u"KWindowBase", 0, 0, 10, 10, 0, 1);
+        for (KMailListPage_NEW* page : {m_pPage1, m_pPage2}) {
+            const int lines = page->LinesPerPage();
+            for (int i = 0; i < lines; ++i) {
+                auto* line = static_cast<KSubMailListLine_NEW*>(
+                    page->AddClientWindow(u"KSubMailListLine_NEW", 0, 40 * i, 400, 38, 0, 1));
+                line->m_wSubID = uint16_t(i);
+            }
+            for (int i = 0; i < 4; ++i) page->AddClientWindow(u"KButton", 0, 0, 40, 20, 0, 1);
+            page->InitWindow();
+        }
+        m_pBox->InitWindow();
+        m_pWrite = Make<KOrvanWriteMailDlg_NEW>(u"KOrvanWriteMailDlg_NEW");
+        AddSendChildren(m_pWrite, true);
+        m_pWrite->InitWindow();
+    }
+    static bool Blocked(const KBasicString& name) { return name == u"Rival" || name == u"Hero"; }
+    static bool Forbidden(const KBasicString& text) { return std::u16string(text.View()).find(u"Bad") != std::u16string::npos; }
+    void AddItem(uint32_t id, uint32_t systemFlags, uint8_t stack, const char16_t* name) {
+        auto attr = std::make_unique<SITEMATTR>();
+        attr->unItemID = id;
+        attr->dwSystemFunctionFlag = systemFlags;
+        attr->byMaxStack = stack;
+        attr->strItemName = KBasicString(name);
+        attr->strIconName = KBasicString(u"ITEM.P001");
+        m_pItems->m_arrpItemAttr[id] = std::move(attr);
+    }
+    // The children of the write and gift windows, in layout order.
+    static void AddSendChildren(KWindowBase* window, bool kindLabel) {
+        for (int i = 0; i < 4; ++i) window->AddClientWindow(u"KButton", 0, 0, 40, 20, 0, 1);
+        window->AddClientWindow(u"KEdit", 0, 0, 200, 18, 0, 1);
+        window->AddClientWindow(u"KRichEditorInput", 0, 0, 300, 18, 0, 1);
+        window->AddClientWindow(u"KOrvanPopupEdit", 0, 0, 100, 18, 0, 1);
+        window->AddClientWindow(u"KRichEditorInput", 0, 0, 400, 200, 0, 1);
+        window->AddClientWindow(u"KScrollBar", 0, 0, 16, 200, 0, 1);
+        window->AddClientWindow(u"KWindowBase", 0, 0, 1, 1, 0, 1);
+        for (int i = 0; i < 6; ++i) window->AddClientWindow(u"KItemPicture", 40 * i, 500, 36, 36, 0, 1);
+        window->AddClientWindow(u"KWindowBase", 0, 0, 1, 1, 0, 1);
+        window->AddClientWindow(u"KWindowBase", 0, 0, 1, 1, 0, 1);
+        if (kindLabel) window->AddClientWindow(u"KLabel", 0, 0, 100, 16, 0, 1);
+    }
+    void Compose(const std::u16string& receiver, const std::u16string& title, const std::u16string& text) {
+        m_pWrite->m_pReceiverEdit->SetWindowText(KBasicString(std::u16string_view(receiver)), 0);
+        m_pWrite->m_pSubjectREdit->ClearContent();
+        if (!title.empty()) m_pWrite->m_pSubjectREdit->SetDefaultContent(KBasicString(std::u16string_view(title)));
+        m_pWrite->m_pREditContent->ClearContent();
+        if (!text.empty()) m_pWrite->m_pREditContent->SetDefaultContent(KBasicString(std::u16string_view(text)));
+    }
+    std::vector<SSentGameMessage> Sends() const {
+        std::vector<SSentGameMessage> out;
+        for (const SSentGameMessage& m : SentOf(kMwMail))
+            if (m.byCmdType == 0) out.push_back(m);
+        return out;
+    }
+
+    ValueScope<bool (*)(const KBasicString&)> m_Black;
+    ValueScope<bool (*)(const KBasicString&)> m_Words;
+    CMailManager* m_pMail = nullptr;
+    CItemManager* m_pItems = nullptr;
+    KOrvanMailDlg_NEW* m_pBox = nullptr;
+    KMailListPage_NEW* m_pPage1 = nullptr;
+    KMailListPage_NEW* m_pPage2 = nullptr;
+    KOrvanWriteMailDlg_NEW* m_pWrite = nullptr;
+};
+
+}  // namespace
+
+TEST_F(MailWindowsTest, TheMailBoxOwnsItsFixedStringsAndFollowsTheMoneyKind) {
+    EXPECT_EQ(m_pBox->FixString(0), u"NMAIL.MAIL008");
+    EXPECT_EQ(m_pBox->FixString(1), u"NMAIL.MAIL007");
+    EXPECT_EQ(m_pBox->FixString(8), u"<13004>");
+    EXPECT_EQ(m_pBox->FixString(33), u"");
+    m_pBox->SetMoneyTexts(1, false);
+    EXPECT_EQ(m_pBox->FixString(21), u"<13076>");
+    m_pBox->SetMoneyTexts(0, true);
+    EXPECT_EQ(m_pBox->FixString(22), u"<13035>");  // the gift window's gold text
+    // Showing selects the received page and asks for the page it shows.
+    Sent().Clear();
+    m_pBox->ShowWindow(eShow_Show, 0);
+    const auto sent = SentOf(kMwMail);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].byCmdType, 1);
+    EXPECT_EQ(m_pBox->m_PageManager.GetCurrentPage(), m_pPage1);
+}
+
+TEST_F(MailWindowsTest, AnEmptyListShowsOnePageAndNoButtons) {
+    EXPECT_EQ(Send(kMwMail, 1, MwPage(0, 0, 0, 0, 1)), 0);
+    EXPECT_EQ(m_pPage1->PageText(), u"1 / 1");
+    EXPECT_EQ(m_pPage1->CapacityText(), u"0 / 70");
+    EXPECT_EQ(m_pPage1->GetSelectIndex(), -1);
+    for (KButtonBase* button : {m_pPage1->m_pPrevBtn, m_pPage1->m_pNextBtn, m_pPage1->m_pDeleteBtn})
+        EXPECT_EQ(button->m_nButtonState, 2);
+    for (int i = 0; i < 7; ++i) EXPECT_TRUE(m_pPage1->m_apLine[i]->IsHidden()) << i;
+}
+
+TEST_F(MailWindowsTest, MarkedMailsAreHiddenAndTheLaterOnesStillShow) {
+    // Eight mails on two pages; the second is a blocked sender's, returned.
+    SocialPayload first = MwPage(0, 0, 8, 7, 10);
+    first.Text(8 + 244 + 174, u"Rival");
+    ASSERT_EQ(Send(kMwMail, 1, first), 0);
+    ASSERT_EQ(Send(kMwMail, 1, MwPage(0, 1, 8, 1, 17)), 0);
+    ASSERT_EQ(m_pMail->ReceiveRescissions(), (std::vector<uint64_t>{11}));
+    m_pPage1->UpdateMemberData();
+    // Seven shown: 10, then 12 to 17; the eighth mail (17) is not lost.
+    std::vector<std::u16string> senders;
+    for (int i = 0; i < 7; ++i) {
+        EXPECT_FALSE(m_pPage1->m_apLine[i]->IsHidden()) << i;
+        senders.push_back(std::u16string(m_pPage1->m_apLine[i]->m_strSender.View()));
+    }
+    EXPECT_EQ(senders, std::vector<std::u16string>(7, u"Bob"));
+    EXPECT_EQ(m_pPage1->CapacityText(), u"7 / 70");
+    EXPECT_EQ(m_pPage1->PageText(), u"1 / 1");
+}
+
+TEST_F(MailWindowsTest, ASelectionIsKeptAcrossPagesAndTheDeleteBoxCarriesTheMailsId) {
+    ASSERT_EQ(Send(kMwMail, 1, MwPage(0, 0, 9, 7, 100)), 0);
+    ASSERT_EQ(Send(kMwMail, 1, MwPage(0, 1, 9, 2, 107)), 0);
+    m_pPage1->SetNowPage(1);
+    m_pPage1->UpdateMemberData();
+    EXPECT_EQ(m_pPage1->OnCommand((20u << 16) | 1u, 1), 1);
+    EXPECT_EQ(m_pPage1->GetSelectIndex(), 8);
+    m_pPage1->OnBtnPrevPage();
+    m_pPage1->UpdateMemberData();
+    EXPECT_EQ(m_pPage1->GetSelectIndex(), 8);
+    for (int i = 0; i < 7; ++i) EXPECT_EQ(m_pPage1->m_apLine[i]->m_bSelected, 0) << i;
+    EXPECT_EQ(m_pPage1->m_pDeleteBtn->m_nButtonState, 0);
+    // The box's data is the id of mail 108; a list that changes before the
+    // answer does not turn the yes onto another mail.
+    m_pPage1->OnDeleteMail();
+    EXPECT_EQ(m_pPage1->GetSelectIndex(), -1);
+    ASSERT_EQ(Send(kMwMail, 1, MwPage(0, 1, 9, 2, 500)), 0);
+    Sent().Clear();
+    uint64_t uid = 108;
+    KPlayerBase::MessageDlgCallBack(&m_Player, 8, 38, &uid, 8);
+    // The delete, then the mail box shown again asks for its list.
+    const auto sent = SentOf(kMwMail);
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[0].byCmdType, 3);
+    EXPECT_EQ(sent[0].payload, (std::vector<uint8_t>{0, 0, 0, 0, 108, 0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(sent[1].byCmdType, 1);
+    EXPECT_TRUE(m_pBox->IsVisible());
+    // A mail that still holds an attachment is not deleted.
+    SocialPayload held = MwPage(0, 0, 1, 1, 7);
+    held.U8(8 + 10, 1);
+    ASSERT_EQ(Send(kMwMail, 1, held), 0);
+    m_pPage1->SetNowPage(0);
+    m_pPage1->OnCommand((20u << 16) | 1u, 0);
+    m_pPage1->OnDeleteMail();
+    EXPECT_TRUE(Shown(13065));
+}
+
+TEST_F(MailWindowsTest, ADoubleClickAsksForTheMailAndHidesTheBox) {
+    ASSERT_EQ(Send(kMwMail, 1, MwPage(0, 0, 1, 1, 0x4242)), 0);
+    m_pBox->ShowWindow(eShow_Show, 0);
+    Sent().Clear();
+    m_pPage1->OnCommand((20u << 16) | 3u, 0);
+    const auto sent = SentOf(kMwMail);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].byCmdType, 2);
+    EXPECT_EQ(sent[0].payload, (std::vector<uint8_t>{0, 0, 0, 0, 0x42, 0x42, 0, 0, 0, 0, 0, 0}));
+    EXPECT_TRUE(m_pBox->IsHidden());
+    // A line past the page's lines does nothing.
+    Sent().Clear();
+    m_pPage1->OnCommand((20u << 16) | 3u, 9);
+    EXPECT_TRUE(SentOf(kMwMail).empty());
+}
+
+TEST_F(MailWindowsTest, TheSentMailCarriesItsKindItsPackedItemsAndItsText) {
+    m_Player.GetItemAreaMain()->PutItem(3, kMwSword, 1);
+    m_Player.GetItemAreaMain()->PutItem(30, kMwPotion, 5);
+    struct SCase {
+        const char* what;
+        uint8_t flags;
+        uint8_t kind;
+    };
+    const SCase cases[] = {{"a new mail", 0x02, 2}, {"a reply", 0x04 | 0x02, 4}, {"a mail sent again", 0x42, 0x42}};
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_pWrite->ClearData();
+        m_pWrite->SetMailFlag(c.flags);
+        Compose(u"Ann", u"Hi", u"");
+        if (!(c.flags & 0x40)) {
+            ASSERT_TRUE(m_pWrite->AttachItem(1, kMwSword, 3));
+            ASSERT_TRUE(m_pWrite->AttachItem(4, kMwPotion, 30));
+        }
+        Sent().Clear();
+        ASSERT_EQ(m_pWrite->OnSendMail(), 0);
+        const auto sent = Sends();
+        ASSERT_EQ(sent.size(), 1u);
+        const std::vector<uint8_t>& p = sent[0].payload;
+        ASSERT_EQ(p.size(), 260u);  // an empty text: 264 bytes with the header
+        EXPECT_EQ(p[200], c.kind);
+        EXPECT_EQ(p[201], 0);
+        if (!(c.flags & 0x40)) {
+            // Slots 1 and 4 fill records 0 and 1: id, count, page, slot.
+            EXPECT_EQ(std::vector<uint8_t>(p.begin() + 208, p.begin() + 224),
+                      (std::vector<uint8_t>{100, 0, 0, 0, 1, 0, 3, 0, 101, 0, 0, 0, 5, 1, 10, 0}));
+        }
+    }
+}
+
+TEST_F(MailWindowsTest, AReceiverOf16AndATitleOf80AreSentOneMoreIsNot) {
+    struct SCase {
+        size_t receiver, title;
+        bool sent;
+    };
+    const SCase cases[] = {{16, 80, true}, {17, 80, false}, {16, 81, false}};
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.receiver << " " << c.title);
+        m_pWrite->ClearData();
+        m_pWrite->SetMailFlag(2);
+        Compose(std::u16string(c.receiver, u'r'), std::u16string(c.title, u't'), u"thanks");
+        Sent().Clear();
+        m_pWrite->OnSendMail();
+        const auto sent = Sends();
+        ASSERT_EQ(sent.size(), c.sent ? 1u : 0u);
+        if (c.sent) EXPECT_EQ(sent[0].payload.size(), 260u + 2 * 6);
+    }
+}
+
+TEST_F(MailWindowsTest, TheChecksRefuseInTheirOrder) {
+    m_Player.GetItemAreaMain()->PutItem(3, kMwSword, 1);
+    struct SCase {
+        const char* what;
+        std::u16string receiver, title, text;
+        int32_t region;
+        int64_t gold;
+        int32_t money;
+        bool attachMissing;
+        int result;  // the game message, 1 a debug guard, 0 sent
+    };
+    const SCase cases[] = {
+        {"no receiver", u"", u"Hi", u"x", 0, 1000000, 0, false, 13067},
+        {"oneself before the black list", u"Hero", u"Hi", u"x", 0, 1000000, 0, false, 13061},
+        {"the black list", u"Rival", u"Hi", u"x", 0, 1000000, 0, false, 13074},
+        {"a forbidden receiver", u"BadGuy", u"Hi", u"x", 0, 1000000, 0, false, 5027},
+        {"region 2 checks no words", u"BadGuy", u"Bad", u"Bad", 2, 1000000, 0, false, 0},
+        {"money above 100,000", u"Ann", u"Hi", u"x", 0, 1000000, 100001, false, 1},
+        {"not enough for the postage", u"Ann", u"Hi", u"x", 0, 29, 0, false, 13058},
+        {"an attachment gone", u"Ann", u"Hi", u"x", 0, 1000000, 0, true, 13063},
+        {"an empty title", u"Ann", u"", u"x", 0, 1000000, 0, false, 13066},
+        {"a forbidden title", u"Ann", u"Bad", u"x", 0, 1000000, 0, false, 5027},
+        {"a text of 513", u"Ann", u"Hi", std::u16string(513, u'x'), 0, 1000000, 0, false, 1},
+        {"a forbidden text", u"Ann", u"Hi", u"Bad", 0, 1000000, 0, false, 5027},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        Region().Set(c.region);
+        m_Player.m_nGold = c.gold;
+        m_pWrite->ClearData();
+        m_pWrite->SetMailFlag(2);
+        ASSERT_TRUE(m_pWrite->AttachItem(0, kMwSword, 3));
+        if (c.attachMissing) m_pWrite->m_aSlot[0].backpackIndex = 4;
+        m_pWrite->UpdateAttachGold(1, c.money);
+        Compose(c.receiver, c.title, c.text);
+        Sent().Clear();
+        EXPECT_EQ(m_pWrite->OnSendMail(), c.result);
+        EXPECT_EQ(Sends().size(), c.result == 0 ? 1u : 0u);
+        if (c.result > 1) EXPECT_TRUE(Shown(c.result));
+    }
+    Region().Set(0);
+}
+
+TEST_F(MailWindowsTest, AnEmptyTitleBecomesTheItemsNameWithTheSaveFolderSwitch) {
+    Switches().Set(FO_ENABLEMAILSAVEPATH, 1);
+    m_Player.GetItemAreaMain()->PutItem(3, kMwSword, 1);
+    for (bool item : {true, false}) {
+        SCOPED_TRACE(item);
+        m_pWrite->ClearData();
+        m_pWrite->SetMailFlag(2);
+        if (item) ASSERT_TRUE(m_pWrite->AttachItem(2, kMwSword, 3));
+        Compose(u"Ann", u"", u"");
+        Sent().Clear();
+        ASSERT_EQ(m_pWrite->OnSendMail(), 0);
+        const auto sent = Sends();
+        ASSERT_EQ(sent.size(), 1u);
+        const std::u16string title = item ? u"Sword" : u"<13080>";
+        EXPECT_EQ(sent[0].payload[0], title.size());
+        for (size_t i = 0; i < title.size(); ++i) EXPECT_EQ(sent[0].payload[4 + 2 * i], uint8_t(title[i]));
+    }
+}
+
+TEST_F(MailWindowsTest, AMailSentAgainChecksOnlyThePostage) {
+    m_pWrite->ClearData();
+    m_pWrite->SetMailFlag(0x42);
+    m_pWrite->m_nMoney = 500000;  // as the returned mail carried it
+    Compose(u"Ann", u"Back", u"again");
+    m_Player.m_nGold = 39;  // below the postage of 500,000 (505)
+    EXPECT_EQ(m_pWrite->OnSendMail(), 13058);
+    m_Player.m_nGold = 505;
+    Sent().Clear();
+    EXPECT_EQ(m_pWrite->OnSendMail(), 0);
+    EXPECT_EQ(Sends().size(), 1u);
+    // Its items cannot be changed.
+    m_Player.GetItemAreaMain()->PutItem(3, kMwSword, 1);
+    EXPECT_FALSE(m_pWrite->AttachItem(0, kMwSword, 3));
+}
+
+TEST_F(MailWindowsTest, AnUnmailableItemIsRefusedAndAReplacedOneIsGivenBack) {
+    m_Player.GetItemAreaMain()->PutItem(3, kMwLocked, 1);
+    m_Player.GetItemAreaMain()->PutItem(4, kMwSword, 1);
+    m_pWrite->ClearData();
+    m_pWrite->SetMailFlag(2);
+    EXPECT_FALSE(m_pWrite->AttachItem(0, kMwLocked, 3));
+    EXPECT_EQ(m_pWrite->m_aSlot[0].itemId, 0u);
+    EXPECT_FALSE(m_pWrite->AttachItem(0, kMwSword, 9));  // not in that slot
+    EXPECT_TRUE(m_pWrite->AttachItem(0, kMwSword, 4));
+    EXPECT_EQ(m_pWrite->Postage(), 30);
+    m_pWrite->UpdateAttachGold(1, 5001);
+    EXPECT_EQ(m_pWrite->Postage(), 45);
+    m_pWrite->UpdateAttachGold(1, -5);  // refused: the money stays
+    EXPECT_EQ(m_pWrite->m_nMoney, 5001);
+}
+
+TEST_F(MailWindowsTest, ReplyingFillsTheWriteWindowWithTheSender) {
+    auto* read = Make<KOrvanReadMailDlg_NEW>(u"KOrvanReadMailDlg_NEW");
+    ASSERT_EQ(Send(kMwMail, 1, MwPage(0, 0, 1, 1, 77)), 0);
+    SUIMAILCONTENT detail;
+    detail.byFlags = 2;
+    detail.strSender = KBasicString(u"Bob");
+    detail.strSubject = KBasicString(u"Hello");
+    detail.strText = KBasicString(u"Text");
+    detail.wContextStrLen = 4;
+    detail.dwValue = 100;
+    read->UpdateData(detail);
+    EXPECT_EQ(read->m_qwMailUID, 77u);
+    read->OnReplyMail();
+    EXPECT_EQ(m_pWrite->m_pReceiverEdit->GetWindowText(), u"Bob");
+    EXPECT_EQ(m_pWrite->m_byFlags, 0x04);
+    EXPECT_EQ(m_pWrite->m_nMoney, 0);
+    // Write-again is only for returned mails.
+    read->OnRewriteMail();
+    EXPECT_EQ(m_pWrite->m_byFlags, 0x04);
+}
+
+TEST_F(MailWindowsTest, TakingGoldWaitsForTheAnswerAndStopsAtTheCap) {
+    auto* read = Make<KOrvanReadMailDlg_NEW>(u"KOrvanReadMailDlg_NEW");
+    for (int i = 0; i < 8; ++i) read->AddClientWindow(u"KButton", 0, 0, 40, 20, 0, 1);
+    read->InitWindow();
+    ASSERT_EQ(Send(kMwMail, 1, MwPage(0, 0, 1, 1, 5)), 0);
+    SUIMAILCONTENT detail;
+    detail.byFlags = 2;
+    detail.dwValue = 100;
+    read->UpdateData(detail);
+    EXPECT_EQ(read->m_pGoldBtn->m_nButtonState, 0);
+    read->OnDeleteMail();
+    EXPECT_TRUE(Shown(13065));
+    m_Player.m_nGold = 2140000000 - 99;
+    Sent().Clear();
+    read->OnGetAttachGold();
+    EXPECT_TRUE(Shown(13060));
+    EXPECT_TRUE(SentOf(kMwMail).empty());
+    m_Player.m_nGold = 2140000000 - 100;  // exactly to the cap
+    read->OnGetAttachGold();
+    ASSERT_EQ(SentOf(kMwMail).size(), 1u);
+    EXPECT_EQ(SentOf(kMwMail)[0].byCmdType, 5);
+    // The money stays until the answer; a refusal gives the button back.
+    EXPECT_EQ(read->m_nAttachedMoney, 100);
+    EXPECT_EQ(read->m_pGoldBtn->m_nButtonState, 2);
+    EXPECT_EQ(Send(kMwMail, 6, SocialPayload(4).U8(0, 5).U8(1, 10)), 0);
+    EXPECT_EQ(read->m_nAttachedMoney, 100);
+    EXPECT_EQ(read->m_pGoldBtn->m_nButtonState, 0);
+    read->OnGetAttachGold();
+    EXPECT_EQ(Send(kMwMail, 6, SocialPayload(4).U8(0, 5).U8(1, 0)), 0);
+    EXPECT_EQ(read->m_nAttachedMoney, 0);
+    EXPECT_EQ(read->m_pGoldBtn->m_nButtonState, 2);
+}
+
+TEST_F(MailWindowsTest, TakingItemsNeedsRoomForEachAndAPlaceForEverySlot) {
+    auto* read = Make<KOrvanReadMailDlg_NEW>(u"KOrvanReadMailDlg_NEW");
+    ASSERT_EQ(Send(kMwMail, 1, MwPage(0, 0, 1, 1, 5)), 0);
+    read->UpdateData(SUIMAILCONTENT());
+    read->m_aSlot[0].itemId = kMwSword;
+    read->m_aSlot[0].count = 1;
+    read->m_aSlot[1].itemId = kMwPotion;
+    read->m_aSlot[1].count = 3;
+    // A full backpack: no room at all.
+    CItemAreaMain* area = m_Player.GetItemAreaMain();
+    area->SetMaxArea(2);
+    area->PutItem(0, kMwSword, 1);
+    area->PutItem(1, kMwSword, 1);
+    Sent().Clear();
+    read->OnGetAttachItem();
+    EXPECT_TRUE(Shown(13059));
+    EXPECT_TRUE(SentOf(kMwMail).empty());
+    EXPECT_EQ(read->m_aSlot[0].itemId, kMwSword);
+}
+
+TEST_F(MailWindowsTest, GiftSlotsShareAStackUntilItIsFull) {
+    auto* gift = Make<KOrvanGiveGiftMailDlg_NEW>(u"KOrvanGiveGiftMailDlg_NEW");
+    AddSendChildren(gift, false);
+    gift->InitWindow();
+    Make<KOrvanBackpackMainDlg>(u"KOrvanBackpackMainDlg");
+    CItemAreaMain* area = m_Player.GetItemAreaMain();
+    area->PutItem(5, kMwPotion, 20);
+    area->PutItem(9, kMwPotion, 20);
+    area->PutItem(12, kMwSword, 1);
+    area->PutItem(13, kMwSword, 1);
+    area->PutItem(14, kMwSword, 1);
+    ASSERT_TRUE(gift->SetSendMailItem(kMwPotion, 10, 4));
+    std::vector<int> stacks;
+    for (int i = 0; i < 4; ++i) stacks.push_back(gift->m_aSlot[i].backpackIndex);
+    EXPECT_EQ(stacks, (std::vector<int>{5, 5, 5, 9}));
+    // Without flag 8 each slot takes the next stack.
+    gift->ClearData();
+    ASSERT_TRUE(gift->SetSendMailItem(kMwSword, 1, 3));
+    stacks.clear();
+    for (int i = 0; i < 3; ++i) stacks.push_back(gift->m_aSlot[i].backpackIndex);
+    EXPECT_EQ(stacks, (std::vector<int>{12, 13, 14}));
+    // More slots than stacks: logged, nothing kept.
+    gift->ClearData();
+    KLogCapture log;
+    EXPECT_FALSE(gift->SetSendMailItem(kMwSword, 1, 4));
+    EXPECT_TRUE(log.Contains(u"has no stack"));
+    EXPECT_EQ(gift->m_aSlot[0].itemId, 0u);
+    // The money maximum is capped at 100,000.
+    m_Player.m_nGold = 5000000;
+    gift->SetGoldType(0);
+    gift->UpdateRenderString();
+    EXPECT_EQ(gift->MoneyMaximum(), 100000);
+    // The gift mail is kind 2.
+    ASSERT_TRUE(gift->SetSendMailItem(kMwPotion, 10, 1));
+    gift->m_pReceiverEdit->SetWindowText(KBasicString(u"Ann"), 0);
+    gift->m_pSubjectREdit->SetDefaultContent(KBasicString(u"For you"));
+    Sent().Clear();
+    EXPECT_EQ(gift->OnSendMail(), 0);
+    ASSERT_EQ(Sends().size(), 1u);
+    EXPECT_EQ(Sends()[0].payload[200], 2);
+    EXPECT_EQ(Sends()[0].payload[201], 2);
+}
+
+TEST_F(MailWindowsTest, ThePickerTakesOnlyTheAskingWindowsOfTheShownFamily) {
+    auto* picker = Make<KOrvanSocialMemberSelectDlg>(u"KOrvanSocialMemberSelectDlg");
+    picker->AddClientWindow(u"KFriendSelectPage", 0, 0, 300, 300, 0, 1);
+    picker->AddClientWindow(u"KGuildSelectPage", 0, 0, 300, 300, 0, 1);
+    picker->AddClientWindow(u"KWindowBase", 0, 0, 1, 1, 0, 1);
+    picker->AddClientWindow(u"KButton", 0, 0, 40, 20, 0, 1);
+    picker->AddClientWindow(u"KButton", 0, 0, 40, 20, 0, 1);
+    picker->InitWindow();
+    picker->SetRequestDlgKind(1806);
+    picker->SetRequestDlgKind(1799);  // refused: kept 1806
+    EXPECT_EQ(picker->GetRequestDlgKind(), 1806);
+    picker->ShowWindow(eShow_Show, 0);
+    EXPECT_EQ(picker->m_pGuildBtn->m_nButtonState, 2);  // no guild
+    picker->OnSwitchPage3();
+    EXPECT_EQ(picker->m_PageManager.GetCurrentPage(), static_cast<KPropertyPageBase*>(picker->m_pFriendPage));
+    EXPECT_TRUE(picker->DeliverName(KBasicString(u"Bob")));
+    EXPECT_EQ(m_pWrite->m_pReceiverEdit->GetWindowText(), u"Bob");
+    EXPECT_TRUE(picker->IsHidden());
+    // The old write window gets no name while the new windows are on.
+    picker->ShowWindow(eShow_Show, 0);
+    picker->SetRequestDlgKind(1798);
+    EXPECT_FALSE(picker->DeliverName(KBasicString(u"Ann")));
+    EXPECT_FALSE(picker->IsHidden());
+    EXPECT_EQ(m_pWrite->m_pReceiverEdit->GetWindowText(), u"Bob");
+}
+
+TEST_F(MailWindowsTest, TheSaveFolderIsTestedAndStored) {
+    KConfigTokenBase settings;
+    ValueScope<KConfigTokenBase* (*)()> get(SGamePlaySettings::s_pfnInterfaceSettings, nullptr);
+    static KConfigTokenBase* s_pSettings = nullptr;
+    static int s_nSaves = 0;
+    s_pSettings = &settings;
+    s_nSaves = 0;
+    SGamePlaySettings::s_pfnInterfaceSettings = [] { return s_pSettings; };
+    ValueScope<int32_t (*)()> save(SGamePlaySettings::s_pfnSaveInterfaceSettings, [] { return ++s_nSaves, 0; });
+    auto* dialog = Make<KOrvanMailSavePathDlg>(u"KOrvanMailSavePathDlg");
+    dialog->AddClientWindow(u"KWindowBase", 0, 0, 1, 1, 0, 1);
+    dialog->AddClientWindow(u"KEdit", 0, 0, 300, 18, 0, 1);
+    dialog->AddClientWindow(u"KButton", 0, 0, 40, 20, 0, 1);
+    dialog->InitWindow();
+    // No "Message" folder yet: the edit is empty.
+    ValueScope<char16_t> folder(g_szGameFolderPath[0], u'\0');
+    dialog->ShowWindow(eShow_Show, 0);
+    EXPECT_EQ(dialog->m_pPathEdit->GetWindowText(), u"");
+    // A path that is no folder is refused; nothing stored.
+    dialog->m_pPathEdit->SetWindowText(KBasicString(u"NoSuchFolder"), 0);
+    EXPECT_EQ(dialog->OnSavePath(), -1);
+    EXPECT_TRUE(Shown(13081));
+    EXPECT_EQ(s_nSaves, 0);
+    // A folder is stored even though the settings had no such section.
+    std::filesystem::create_directories(m_Tree.Game() / "Mails");
+    const std::u16string path = (m_Tree.Game() / "Mails").u16string();
+    dialog->m_pPathEdit->SetWindowText(KBasicString(std::u16string_view(path)), 0);
+    EXPECT_EQ(dialog->OnSavePath(), 0);
+    EXPECT_TRUE(Shown(13082));
+    EXPECT_EQ(s_nSaves, 1);
+    KBasicString stored;
+    EXPECT_EQ(settings.GetVarValue(KBasicString(u"MAILOPTIONSAVE"), KBasicString(u"SAVEPATH"), stored), KCONFIG_FOUND);
+    EXPECT_EQ(stored, KBasicString(std::u16string_view(path)));
+    EXPECT_TRUE(dialog->IsHidden());
+    EXPECT_EQ(KOrvanMailSavePathDlg::StoredFolder(), KBasicString(std::u16string_view(path)));
+}
+
+TEST_F(MailWindowsTest, WindowsWithoutTheirChildrenAndBadDetailsDoNotBreak) {
+    auto* read = Make<KOrvanReadMailDlg_NEW>(u"KOrvanReadMailDlg_NEW");
+    auto* gift = Make<KOrvanGiveGiftMailDlg_NEW>(u"KOrvanGiveGiftMailDlg_NEW");
+    // An unreadable attachment stops the update with a log line.
+    ASSERT_EQ(Send(kMwMail, 1, MwPage(0, 0, 1, 1, 5)), 0);
+    SUIMAILCONTENT detail;
+    detail.byFlags = 2;
+    detail.attachments[0].itemLength = 3;
+    detail.attachments[0].item.fill(0xFF);
+    KLogCapture log;
+    read->UpdateData(detail);
+    EXPECT_TRUE(log.Contains(u"unreadable"));
+    read->OnGetAttachItem();
+    read->OnGetAttachGold();
+    read->OnDeleteMail();
+    read->OnReplyMail();
+    gift->OnSendMail();
+    EXPECT_FALSE(gift->SetSendMailItem(999, 1, 1));
+    EXPECT_TRUE(Shown(13067));
+}
+
+TEST_F(MailWindowsTest, AnEntryThatNeverArrivedAndAnUnknownItemAreLogLines) {
+    // Nine mails counted, only the first page received: the second page's
+    // two entries are missing.
+    ASSERT_EQ(Send(kMwMail, 1, MwPage(0, 0, 9, 7, 1)), 0);
+    KLogCapture log;
+    m_pPage1->SetNowPage(1);
+    m_pPage1->UpdateMemberData();
+    EXPECT_TRUE(log.Contains(u"never arrived"));
+    for (int i = 0; i < 7; ++i) EXPECT_TRUE(m_pPage1->m_apLine[i]->IsHidden()) << i;
+    EXPECT_EQ(m_pPage1->PageText(), u"2 / 2");
+    // A readable attachment of an item the table does not know.
+    auto* read = Make<KOrvanReadMailDlg_NEW>(u"KOrvanReadMailDlg_NEW");
+    SUIMAILCONTENT detail;
+    detail.byFlags = 2;
+    detail.attachments[0].itemLength = 17;
+    detail.attachments[0].item[0] = 150;  // item 150: no row
+    detail.attachments[0].item[3] = 1;
+    read->UpdateData(detail);
+    EXPECT_EQ(read->m_aSlot[0].itemId, 150u);
+    EXPECT_TRUE(log.Contains(u"is not in the item table"));
+    // The line's tips: the read state, the number, the attachment mark.
+    KSubMailListLine_NEW* line = m_pPage1->m_apLine[0];
+    m_pPage1->SetNowPage(0);
+    m_pPage1->UpdateMemberData();
+    EXPECT_TRUE(line->BuildTip(0));
+    EXPECT_TRUE(line->BuildTip(1));
+    EXPECT_TRUE(line->BuildTip(2));
+    EXPECT_FALSE(line->BuildTip(3));
+}
