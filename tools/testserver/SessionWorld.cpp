@@ -448,10 +448,16 @@ Reaction SessionWorld::React(uint64_t session, const Message& m, bool handshake)
                 !answer.empty())
                 reaction.replies.push_back(std::move(answer));
         // 36/4 sub-code 27: a point taken back in the point reduction.
-        if (m.mainType() == 36 && m.subCommand() == 4 && m.bytes.size() >= 5 && m.bytes[4] == 27)
+        if (m.mainType() == 36 && m.subCommand() == 4 && m.bytes.size() >= 5 && m.bytes[4] == 27) {
+            const uint16_t before = p.remainPoints;
             if (std::vector<uint8_t> answer = ReductionAnswer(mainId, m.bytes, p.invested, p.remainPoints);
                 !answer.empty())
                 reaction.replies.push_back(std::move(answer));
+            // Applied: the scroll that granted it is used up.
+            if (p.remainPoints != before && p.reductionSlot >= 0 && p.items.Holds(p.reductionSlot, kReductionScrollId))
+                reaction.replies.push_back(p.items.UseOne(p.reductionSlot, kReductionScrollId));
+            if (p.remainPoints != before) p.reductionSlot = -1;
+        }
         // 50/8 (22, 41): the client left the point reduction; its end (50/8
         // result 41) answers it.
         if (m.mainType() == 50 && m.subCommand() == 8 && m.bytes.size() >= 8 && m.bytes[6] == 22 && m.bytes[7] == 41)
@@ -531,8 +537,12 @@ Reaction SessionWorld::React(uint64_t session, const Message& m, bool handshake)
         const bool reductionScroll = m.mainType() == 46 && m.subCommand() == 8 && m.bytes.size() >= 12 &&
                                      ReadU32(m.bytes, 8) == kReductionScrollId && p.items.Holds(m.bytes[5], kReductionScrollId);
         const bool equipAnswered = p.equip.React(m, reaction.replies);
-        if (!appearance && !option && !equipAnswered && !p.storage.React(m, reaction.replies)) p.items.React(m, reaction.replies);
-        if (reductionScroll) reaction.replies.push_back(ItemUseResult(mainId, 40, 0, kReductionScrollId));
+        if (!appearance && !option && !equipAnswered && !reductionScroll && !p.storage.React(m, reaction.replies))
+            p.items.React(m, reaction.replies);
+        if (reductionScroll) {
+            p.reductionSlot = m.bytes[5];
+            reaction.replies.push_back(ItemUseResult(mainId, 40, 0, kReductionScrollId));
+        }
         // The road guide and its shop (34/43, 35/1, 55/0, 55/3).
         p.shop.React(m, reaction.replies);
         // The friends, mail, chat-room and marriage requests (25, 24, 21, 86).

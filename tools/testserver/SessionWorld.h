@@ -209,7 +209,9 @@ public:
                                                 int16_t invested[5], uint16_t& remain);
     // A service-item result (50/8, 16 bytes): the player, the result kind
     // (40 starts the point reduction, 41 ends it), its argument, the item.
-    // The sample's reduction scroll (item function 71).
+    // The sample's reduction scroll (item function 71): its use starts the
+    // reduction and leaves it in the backpack (the client's take-back
+    // request needs it there); the applied take-back uses it up (46/11).
     static constexpr uint32_t kReductionScrollId = 3103;
     static std::vector<uint8_t> ItemUseResult(uint64_t id, uint8_t kind, uint8_t argument, uint32_t itemId);
     // The sample warp: touching carrier point kWarpPointId (34/0 mode 0)
@@ -318,6 +320,9 @@ private:
         bool denWolf = false;
         bool fallen = false;
         bool denWolfGone = false;
+        // The backpack slot of the reduction scroll whose use started the
+        // point reduction (-1: none); the applied reduction uses it up.
+        int reductionSlot = -1;
         // Bob, the echoes of chat lines and the black list (ChatWorld.h).
         ChatWorld chat;
         uint64_t lastUse = 0;

@@ -1201,6 +1201,46 @@ TEST(PlayedSessionWorld, TheDenWolfStrikesThePlayerDownOnceAndARevivalStandsItUp
     EXPECT_FALSE(spawnsDenWolf(world->React(decline, false)));
 }
 
+TEST(PlayedSessionWorld, TheReductionScrollStaysUntilTheTakeBackIsApplied) {
+    using testserver::SessionWorld;
+    SessionWorld::Options options;
+    options.spawnSample = true;
+    options.lookItems = true;
+    SessionWorld world(options);
+    testserver::Message login;
+    login.bytes = {4, 0, 1, 5};
+    for (uint32_t word : {0x11u, 0x22u, 0x1234u, 0x1u, 0x44u, 0x55u})
+        for (int i = 0; i < 4; ++i) login.bytes.push_back(uint8_t(word >> (8 * i)));
+    world.React(login, true);
+    const uint64_t mainId = 0x0000000100001234ull;
+    const int slot = SessionWorld::kLookItemSlot + 2;
+    ASSERT_TRUE(world.Items().Holds(slot, SessionWorld::kReductionScrollId));
+    auto send = [&](std::vector<uint8_t> bytes) {
+        testserver::Message m;
+        m.bytes = std::move(bytes);
+        return world.React(m, false).replies;
+    };
+    auto usedUp = [](const std::vector<std::vector<uint8_t>>& replies) {
+        int n = 0;
+        for (const auto& r : replies)
+            if (r.size() >= 4 && r[2] == 46 && r[3] == 11) ++n;
+        return n;
+    };
+    // Strength raised once (36/4 sub-code 2: 1, the other four 0, four left).
+    send({3, 0, 36, 4, 2, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 4, 0});
+    // The use starts the reduction and leaves the scroll where it is.
+    const auto used = send({3, 0, 46, 8, 1, uint8_t(slot), 0, 0x11, 0x1f, 0x0c, 0, 0});
+    EXPECT_EQ(used, (std::vector<std::vector<uint8_t>>{
+                        SessionWorld::ItemUseResult(mainId, 40, 0, SessionWorld::kReductionScrollId)}));
+    EXPECT_TRUE(world.Items().Holds(slot, SessionWorld::kReductionScrollId));
+    // A take-back that does not add up is refused and keeps the scroll.
+    EXPECT_EQ(usedUp(send({3, 0, 36, 4, 27, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 9, 0})), 0);
+    EXPECT_TRUE(world.Items().Holds(slot, SessionWorld::kReductionScrollId));
+    // The applied take-back (strength 0, five left) uses it up, once.
+    EXPECT_EQ(usedUp(send({3, 0, 36, 4, 27, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 5, 0})), 1);
+    EXPECT_FALSE(world.Items().Holds(slot, SessionWorld::kReductionScrollId));
+}
+
 TEST(PlayedSessionWorld, TheInstanceRecordAsksTheInstancesQuestionTheOthersAreClosed) {
     testserver::SessionWorld::Options options;
     options.spawnSample = true;
