@@ -160,6 +160,9 @@ public:
     uint8_t m_byIdentifyResult = 0;
     uint8_t m_byGrowResult = 0;
 
+    // One of the slot's stack used up as a use would (46/11), for a use the
+    // world answers only later.
+    std::vector<uint8_t> UseOne(int slot, uint32_t itemId) { return Use(slot, itemId, true); }
     // The slot holds the item (a page slot of the backpack).
     bool Holds(int slot, uint32_t itemId) const {
         return slot >= 0 && slot < kSlots && !m_arrSlot[size_t(slot)].empty() &&

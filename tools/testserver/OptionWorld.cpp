@@ -35,6 +35,14 @@ std::vector<uint8_t> OptionWorld::GuildRentState(uint8_t result) {
     return RecordMessage(44, 25, SStorageByteAnswer{result});
 }
 
+std::vector<uint8_t> OptionWorld::GuildRentAnswer(uint8_t result) {
+    return RecordMessage(44, 26, SStorageByteAnswer{result});
+}
+
+std::vector<uint8_t> OptionWorld::GuildStorageOpenAnswer(uint8_t state) {
+    return RecordMessage(44, 12, SStorageByteAnswer{state});
+}
+
 std::vector<uint8_t> OptionWorld::ItemUseResult(uint64_t id, uint8_t kind, uint32_t itemId) {
     std::vector<uint8_t> payload = IdPayload(id);
     payload.insert(payload.end(), {kind, 0, 0, 0, uint8_t(itemId), uint8_t(itemId >> 8), uint8_t(itemId >> 16),
@@ -76,6 +84,8 @@ bool OptionWorld::React(const Message& m, std::vector<std::vector<uint8_t>>& rep
     if (main == 44 && sub >= 25 && sub <= 27 && b.size() >= 8) {
         m_requests.Note(b);
         if (sub == 25) replies.push_back(GuildRentState(rentStateResult));
+        if (sub == 26) replies.push_back(GuildRentAnswer(rentResult));
+        if (sub == 27) replies.push_back(GuildStorageOpenAnswer(openStorageState));
         return true;
     }
     if (main == 46 && sub == 8) {

@@ -17,7 +17,9 @@
 //                                                  given another), the NPC's id
 //   44/25 (route 2)                             -> 44/25 with rentStateResult
 //                                                  (0 opens the rent floors' menu)
-//   44/26, 44/27                                -> kept
+//   44/26 (route 2, the floor at 4)             -> 44/26 with rentResult (20: rented)
+//   44/27 (open the guild storage)              -> 44/12 with openStorageState
+//                                                  (9: loaded)
 //   46/8 use of the warp item the backpack holds
 //                                               -> 50/8 result 27 (the record
 //                                                  window in item mode)
@@ -93,6 +95,8 @@ public:
     static std::vector<uint8_t> PetReviveOffer(uint64_t id, bool first, bool second, bool third);
     static std::vector<uint8_t> NpcFuncAnswer(uint8_t sub, uint8_t function, uint8_t result, uint64_t npcId);
     static std::vector<uint8_t> GuildRentState(uint8_t result);
+    static std::vector<uint8_t> GuildRentAnswer(uint8_t result);
+    static std::vector<uint8_t> GuildStorageOpenAnswer(uint8_t state);
     static std::vector<uint8_t> ItemUseResult(uint64_t id, uint8_t kind, uint32_t itemId);
 
     // The result 54/1 answers a function with (0, the function begins, but
@@ -100,6 +104,10 @@ public:
     void SetFunctionResult(uint8_t function, uint8_t result) { m_mapFunctionResult[function] = result; }
     uint8_t FunctionResult(uint8_t function) const;
     uint8_t rentStateResult = 0;
+    // The guild storage's answers: a floor's rent (20 rented, 21 and 22
+    // refused) and the storage's open state (EOpenStorageState).
+    uint8_t rentResult = 20;
+    uint8_t openStorageState = 9;
 
 private:
     std::map<uint8_t, uint8_t> m_mapFunctionResult;

@@ -128,6 +128,26 @@ std::vector<uint8_t> SessionWorld::SampleWolf() {
     return SpawnNPC(kWolfId, wolf);
 }
 
+std::vector<uint8_t> SessionWorld::DenWolf() {
+    SSPAWNKNPCMONSTERINFO wolf;
+    wolf.fX = kDenWolfServerX;
+    wolf.fY = kDenWolfServerY;
+    wolf.wNPCID = kWolfNpcId;
+    return SpawnNPC(kDenWolfId, wolf);
+}
+
+std::vector<std::vector<uint8_t>> SessionWorld::FallAnswer(uint64_t mainId) {
+    constexpr uint16_t kOrdinaryChoices = OptionWorld::kReviveHere | OptionWorld::kReviveTown | OptionWorld::kReviveStone;
+    return {UpdatePawnInfo(mainId, 3, 0), UpdatePawnInfo(mainId, 14, 0),
+            OptionWorld::ReviveOffer(mainId, kOrdinaryChoices, kFallReviveSeconds)};
+}
+
+std::vector<std::vector<uint8_t>> SessionWorld::ReviveAnswer(uint64_t mainId) {
+    constexpr uint32_t kStandState = 2;
+    return {UpdatePawnInfo(mainId, 3, kSampleHP), RecordMessage(36, 4, SChangeStateRecord{mainId, 5, 0, 0, kStandState}),
+            DestroyActor(kDenWolfId)};
+}
+
 std::vector<uint8_t> SessionWorld::HuntAnswer(uint64_t mainId) {
     return LockAndHunt(mainId, 3, kWolfId, mainId, 30, 30, kWolfServerX, kWolfServerY);
 }
@@ -303,6 +323,8 @@ Reaction SessionWorld::React(uint64_t session, const Message& m, bool handshake)
                 p.items.Put(kLookItemSlot + 1, OptionWorld::kPetSalveId, 1);
             if (m_options.lookItems && p.items.At(kLookItemSlot + 2).empty())
                 p.items.Put(kLookItemSlot + 2, kSampleRepairToolId, 1);
+            if (m_options.lookItems && p.items.At(kLookItemSlot + 3).empty())
+                p.items.Put(kLookItemSlot + 3, kReductionScrollId, 1);
             p.maps.SetMainId(id);
             p.equip.SetMainId(id);
             for (auto& message : p.items.AfterSpawn()) reaction.replies.push_back(std::move(message));
@@ -377,6 +399,23 @@ Reaction SessionWorld::React(uint64_t session, const Message& m, bool handshake)
             p.wolfHunted = true;
             reaction.replies.push_back(HuntAnswer(mainId));
         }
+        // 43/0 mode 3 on the den wolf: it strikes the player down first.
+        auto denWolfAt8 = [&] {
+            uint64_t target = 0;
+            for (int i = 0; i < 8; ++i) target |= uint64_t(m.bytes[size_t(8 + i)]) << (8 * i);
+            return target == kDenWolfId;
+        };
+        if (m_options.denWolf && m.mainType() == 43 && m.subCommand() == 0 && m.bytes.size() >= 16 &&
+            m.bytes[4] == 3 && p.denWolf && !p.denWolfGone && !p.fallen && denWolfAt8()) {
+            p.fallen = true;
+            for (auto& reply : FallAnswer(mainId)) reaction.replies.push_back(std::move(reply));
+        }
+        // 34/41 from the fallen player: any choice stands it up where it fell.
+        if (m.mainType() == 34 && m.subCommand() == 41 && m.bytes.size() >= 16 && p.fallen) {
+            p.fallen = false;
+            p.denWolfGone = true;
+            for (auto& reply : ReviveAnswer(mainId)) reaction.replies.push_back(std::move(reply));
+        }
         if (m.mainType() == 43 && m.subCommand() == 1 && m.bytes.size() >= 16 && p.wolfHunted && !p.wolfDead &&
             wolfAt8()) {
             p.wolfDead = true;
@@ -415,10 +454,16 @@ Reaction SessionWorld::React(uint64_t session, const Message& m, bool handshake)
                 !answer.empty())
                 reaction.replies.push_back(std::move(answer));
         // 36/4 sub-code 27: a point taken back in the point reduction.
-        if (m.mainType() == 36 && m.subCommand() == 4 && m.bytes.size() >= 5 && m.bytes[4] == 27)
+        if (m.mainType() == 36 && m.subCommand() == 4 && m.bytes.size() >= 5 && m.bytes[4] == 27) {
+            const uint16_t before = p.remainPoints;
             if (std::vector<uint8_t> answer = ReductionAnswer(mainId, m.bytes, p.invested, p.remainPoints);
                 !answer.empty())
                 reaction.replies.push_back(std::move(answer));
+            // Applied: the scroll that granted it is used up.
+            if (p.remainPoints != before && p.reductionSlot >= 0 && p.items.Holds(p.reductionSlot, kReductionScrollId))
+                reaction.replies.push_back(p.items.UseOne(p.reductionSlot, kReductionScrollId));
+            if (p.remainPoints != before) p.reductionSlot = -1;
+        }
         // 50/8 (22, 41): the client left the point reduction; its end (50/8
         // result 41) answers it.
         if (m.mainType() == 50 && m.subCommand() == 8 && m.bytes.size() >= 8 && m.bytes[6] == 22 && m.bytes[7] == 41)
@@ -448,10 +493,24 @@ Reaction SessionWorld::React(uint64_t session, const Message& m, bool handshake)
                 if (m_options.storekeeper) reaction.replies.push_back(MissionWorld::StorekeeperSpawn());
             }
         }
-        // 34/2, a warp record of an NPC: the destination is closed in this
-        // world (34/0 code 0), which releases the request's lock.
-        if (m.mainType() == 34 && m.subCommand() == 2 && m.bytes.size() >= 20)
-            reaction.replies.push_back(RecordMessage(34, 0, SWarpResultRecord{mainId, 0, 0, 0}));
+        // The instance declined (34/0 kind 2 on its point): the den wolf
+        // comes out of the keep cellars, once.
+        if (m_options.denWolf && !p.denWolf && m.mainType() == 34 && m.subCommand() == 0 && m.bytes.size() >= 12 &&
+            m.bytes[4] == 0 && m.bytes[6] == 2 && ReadU32(m.bytes, 8) == OptionWorld::kInstancePointId) {
+            p.denWolf = true;
+            reaction.replies.push_back(DenWolf());
+        }
+        // 34/2, a warp record of an NPC: the instance's record asks its
+        // question (34/46), which releases the request's lock; the other
+        // destinations are closed in this world (34/0 code 0), which
+        // releases it too.
+        if (m.mainType() == 34 && m.subCommand() == 2 && m.bytes.size() >= 20) {
+            if (ReadU32(m.bytes, 8) == kInstanceRecordId)
+                reaction.replies.push_back(
+                    OptionWorld::InstanceOffer(mainId, OptionWorld::kInstancePointId, OptionWorld::kInstanceId));
+            else
+                reaction.replies.push_back(RecordMessage(34, 0, SWarpResultRecord{mainId, 0, 0, 0}));
+        }
         // The look-changing items (46/8 of a dye or ticket, 50/0-2, 50/19,
         // 50/24), the option window's and NPC functions' answers (34/41, the
         // instance's 34/0, 82/0, 54/1, 44/25-27, the warp item's 46/8 and
@@ -491,8 +550,12 @@ Reaction SessionWorld::React(uint64_t session, const Message& m, bool handshake)
         const bool reductionScroll = m.mainType() == 46 && m.subCommand() == 8 && m.bytes.size() >= 12 &&
                                      ReadU32(m.bytes, 8) == kReductionScrollId && p.items.Holds(m.bytes[5], kReductionScrollId);
         const bool equipAnswered = p.equip.React(m, reaction.replies);
-        if (!appearance && !option && !equipAnswered && !p.storage.React(m, reaction.replies)) p.items.React(m, reaction.replies);
-        if (reductionScroll) reaction.replies.push_back(ItemUseResult(mainId, 40, 0, kReductionScrollId));
+        if (!appearance && !option && !equipAnswered && !reductionScroll && !p.storage.React(m, reaction.replies))
+            p.items.React(m, reaction.replies);
+        if (reductionScroll) {
+            p.reductionSlot = m.bytes[5];
+            reaction.replies.push_back(ItemUseResult(mainId, 40, 0, kReductionScrollId));
+        }
         // The road guide and its shop (34/43, 35/1, 55/0, 55/3).
         p.shop.React(m, reaction.replies);
         // The friends, mail, chat-room and marriage requests (25, 24, 21, 86).

@@ -78,9 +78,18 @@ public:
         bool storekeeper = false;
         // The backpack's fourth page holds the hair dye
         // (AppearanceWorld::kHairDyeId) in its first slot, kLookItemSlot,
-        // and the pet salve (OptionWorld::kPetSalveId) in the next, and a
-        // repair tool (kSampleRepairToolId) in the one after.
+        // the pet salve (OptionWorld::kPetSalveId) in the next, a repair
+        // tool (kSampleRepairToolId) in the one after and the reduction
+        // scroll (kReductionScrollId) in the fourth.
         bool lookItems = false;
+        // The den wolf (kDenWolfId) comes out of the keep cellars when the
+        // player declines the instance's question (34/0 kind 2 on its
+        // point, OptionWorld::kInstancePointId); the main
+        // player's attack order on it (43/0 mode 3) is answered by the
+        // player's fall (FallAnswer), and the revive request that follows
+        // (34/41) by the player standing again where it fell
+        // (ReviveAnswer).
+        bool denWolf = false;
     };
     static constexpr int kLookItemSlot = 60;
     // The mending hammer (function 50): it mends a worn piece to its full
@@ -146,6 +155,28 @@ public:
     static constexpr float kWolfServerX = 156.0f;
     static constexpr float kWolfServerY = 106.0f;
     static std::vector<uint8_t> SampleWolf();
+    // The den wolf (NPC 10 as well) at server (105, 58), world (-151,
+    // -198), south of the spawn point: seen left of the player from where
+    // the ferry guide's talk leaves it, clear of the storekeeper.
+    static constexpr uint64_t kDenWolfId = 0x3000000000000017ull;
+    static constexpr float kDenWolfServerX = 105.0f;
+    static constexpr float kDenWolfServerY = 58.0f;
+    static std::vector<uint8_t> DenWolf();
+    // The player's fall to the den wolf: its HP 0 (36/4 type 3), its death
+    // (36/4 type 14) and the revive offer of the three ordinary choices
+    // (34/41, kind bits 0x7, kFallReviveSeconds).
+    static constexpr float kFallReviveSeconds = 300.0f;
+    static std::vector<std::vector<uint8_t>> FallAnswer(uint64_t mainId);
+    // The answer to a revive request of the fallen player: its full life
+    // (36/4 type 3, kSampleHP) and the standing state (36/4 type 5, state
+    // word 2), where it fell, whatever the choice; the den wolf goes back
+    // into the cellars (8/0), out of the later stages' way.
+    static std::vector<std::vector<uint8_t>> ReviveAnswer(uint64_t mainId);
+    // The ferry guide's record that leads into the common instance: its
+    // warp (34/2) is answered by the instance's question (34/46:
+    // OptionWorld::kInstancePointId, OptionWorld::kInstanceId); the
+    // guide's other records are closed (34/0 code 0).
+    static constexpr uint32_t kInstanceRecordId = 202;
     // The answer to the main player's attack order on the wolf (43/0 mode
     // 3): the hunt (43/0 mode 3, the wolf's HP 30 of 30 and its place).
     static std::vector<uint8_t> HuntAnswer(uint64_t mainId);
@@ -183,7 +214,9 @@ public:
                                                 int16_t invested[5], uint16_t& remain);
     // A service-item result (50/8, 16 bytes): the player, the result kind
     // (40 starts the point reduction, 41 ends it), its argument, the item.
-    // The sample's reduction scroll (item function 71).
+    // The sample's reduction scroll (item function 71): its use starts the
+    // reduction and leaves it in the backpack (the client's take-back
+    // request needs it there); the applied take-back uses it up (46/11).
     static constexpr uint32_t kReductionScrollId = 3103;
     static std::vector<uint8_t> ItemUseResult(uint64_t id, uint8_t kind, uint8_t argument, uint32_t itemId);
     // The sample warp: touching carrier point kWarpPointId (34/0 mode 0)
@@ -290,6 +323,14 @@ private:
         std::vector<std::vector<uint8_t>> hudRequests;
         // The ferry guide by the spawn point, once the elder's talk ended.
         bool ferryGuide = false;
+        // The den wolf came; it struck the player down, and a revive
+        // request stands the player up again.
+        bool denWolf = false;
+        bool fallen = false;
+        bool denWolfGone = false;
+        // The backpack slot of the reduction scroll whose use started the
+        // point reduction (-1: none); the applied reduction uses it up.
+        int reductionSlot = -1;
         // Bob, the echoes of chat lines and the black list (ChatWorld.h).
         ChatWorld chat;
         uint64_t lastUse = 0;

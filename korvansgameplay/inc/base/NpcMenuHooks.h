@@ -1,7 +1,8 @@
 #pragma once
 // What the areas below the NPC windows ask of them without including them:
 // the guild storage's rent answer opens the common function menu on the
-// talking NPC's rent floors; the mail, marriage and social windows ask
+// talking NPC's rent floors, its failed opening ends the NPC's storage
+// function; the mail, marriage and social windows ask
 // whether the layout holds the NPC menu before they toggle an NPC function
 // view. The NPC area's source
 // (npc/NpcMenuHooks_Set.cpp) sets the hook when the program loads;
@@ -22,6 +23,14 @@ struct SNpcMenuHooks {
     // KOrvanNpcMenuDlg::Find() answers a window; false without the hook.
     static bool HasNpcMenu() { return s_pfnHasNpcMenu && s_pfnHasNpcMenu(); }
 
+    // Ends the main player's view of the NPC function (its life flag 2,
+    // the function, no request flag: KPlayerBase::ToggleNpcFuncView);
+    // nothing without a main player or the NPC menu.
+    static void EndNpcFunction(int32_t function) {
+        if (s_pfnEndNpcFunction) s_pfnEndNpcFunction(function);
+    }
+
     static inline bool (*s_pfnShowCommonMenu)(int32_t function) = nullptr;
+    static inline void (*s_pfnEndNpcFunction)(int32_t function) = nullptr;
     static inline bool (*s_pfnHasNpcMenu)() = nullptr;
 };

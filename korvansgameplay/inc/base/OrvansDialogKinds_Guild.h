@@ -8,3 +8,4 @@
 inline constexpr EOrvansDialogKinds eDialog_SocialDlg = EOrvansDialogKinds(0x0600);
 inline constexpr EOrvansDialogKinds eDialog_GuildMemberStateDlg = EOrvansDialogKinds(0x0601);
 inline constexpr EOrvansDialogKinds eDialog_GuildListDlg = EOrvansDialogKinds(0x0604);
+inline constexpr EOrvansDialogKinds eDialog_GuildStorageMainDlg = EOrvansDialogKinds(0x080B);

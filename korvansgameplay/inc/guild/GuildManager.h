@@ -192,6 +192,15 @@ public:
     int C2CSRentStorage(int32_t floor);
     // 44/25: result 0 opens the rent floors' menu of the NPC function menu.
     int S2CGetStroageRentState(CMessageReader& message);
+    // 44/26, the answer to a floor's rent: 20, 21 and 22 show their texts
+    // (3284-3286); another result a debug line. The rented floor itself
+    // comes with the rent services' update.
+    int S2CRentStorage(CMessageReader& message);
+    // 44/12, the answer to the storage's opening (EOpenStorageState): 7
+    // loading, 8 and 9 loaded (the guild storage window, when the layout
+    // holds one and it is hidden, is shown), 23 empty, 10 and 11 failed
+    // (the NPC's storage function ends); another state a debug line, -1.
+    int S2COpenStorage(CMessageReader& message);
     // The main player's guild state (2 or more: may use the guild storage).
     uint8_t m_byGuildState = 0;
     // The guild house's 32-bit value the furniture requests (26/80) carry.

@@ -108,6 +108,8 @@ public:
     void Destroy() override;
     void InitWindow() override;
     void RenderWindow(const KPoint& origin, int32_t mode) override;
+    // The current content's shown tip texts, which the window draws itself.
+    void GetDrawnTexts(KVector<KBasicString>& out) override;
     void TickWindow(KViewport* viewport, double elapsed) override;
     int OnKey(uint8_t key) override;
     int OnShowWindow(int32_t shown) override;

@@ -104,7 +104,7 @@ int GameClientBridge::ProcessStorageCommand(uint8_t byCmdType, CMessageReader& m
         }
     }
     switch (byCmdType) {
-    case 12: return PendingOperation(u"CGuildManager::S2COpenStorage", n);
+    case 12: return CGuildManager::Exists() ? CGuildManager::Instance()->S2COpenStorage(message) : -1;
     case 13: return PendingOperation(u"CGuildManager::S2CDepositStorage", n);
     case 14: return PendingOperation(u"CGuildManager::S2CTakeStorage", n);
     case 15: return PendingOperation(u"CGuildManager::S2CMoveStorageItem", n);
@@ -116,7 +116,7 @@ int GameClientBridge::ProcessStorageCommand(uint8_t byCmdType, CMessageReader& m
     case 23: return PendingOperation(u"CGuildManager::S2CUpdateGuildRentService", n);
     case 24: return PendingOperation(u"CGuildManager::S2CUpdateAllGuildRentService", n);
     case 25: return CGuildManager::Exists() ? CGuildManager::Instance()->S2CGetStroageRentState(message) : -1;
-    case 26: return PendingOperation(u"CGuildManager::S2CRentStorage", n);
+    case 26: return CGuildManager::Exists() ? CGuildManager::Instance()->S2CRentStorage(message) : -1;
     case 32: return PendingOperation(u"CGuildManager::S2CGetStroageAccessRecordPage", n);
     case 33: return PendingOperation(u"CGuildManager::S2CGetCheckoutPlayerName", n);
     default: return undefined();

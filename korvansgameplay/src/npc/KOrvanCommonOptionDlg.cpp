@@ -281,6 +281,12 @@ void KOrvanCommonOptionDlg::RenderWindow(const KPoint& origin, int32_t mode) {
     }
 }
 
+void KOrvanCommonOptionDlg::GetDrawnTexts(KVector<KBasicString>& out) {
+    if (IsHidden() || !m_pCurrent) return;
+    for (const auto& tip : m_pCurrent->m_vecTipText)
+        if (tip && tip->m_bShow) out.PushBack(tip->m_strText);
+}
+
 // ---- the base content ---------------------------------------------------------------------------
 
 OptionContent::~OptionContent() { ClearOptionContent(); }

@@ -3,6 +3,7 @@
 #include "base/NpcMenuHooks.h"
 #include "npc/KOrvanCommonMenuDlg.h"
 #include "npc/KOrvanNpcMenuDlg.h"
+#include "pawn/KPlayerBase.h"
 #include "ui/KWindowManager.h"
 
 namespace {
@@ -19,6 +20,12 @@ const bool g_bNpcMenuHooksSet = (SNpcMenuHooks::s_pfnShowCommonMenu =
                                          return true;
                                      },
                                  SNpcMenuHooks::s_pfnHasNpcMenu = [] { return KOrvanNpcMenuDlg::Find() != nullptr; },
+                                 SNpcMenuHooks::s_pfnEndNpcFunction =
+                                     [](int32_t function) {
+                                         // The view belongs to the NPC menu's talk.
+                                         KPlayerBase* main = KPlayerBase::s_pMainPlayer;
+                                         if (main && KOrvanNpcMenuDlg::Find()) main->ToggleNpcFuncView(2, function, 0);
+                                     },
                                  true);
 
 }  // namespace

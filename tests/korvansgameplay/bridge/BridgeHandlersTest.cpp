@@ -100,7 +100,7 @@ TEST_F(BridgeHandlersTest, PlayerMessagesReachTheirOperationsByMainType) {
                                  {201, Payload(kOtherId), -1, nullptr},  // main player only
                                  {2, Payload(kMainId), -1, nullptr}});   // debug line, off
     Run(eMainFuncType_Storage, {{10, {17}, 0, u"KPlayerBase::S2CBuyStorageRent() Result=17"},
-                                {12, Payload(kMainId), 0, u"CGuildManager::S2COpenStorage not built yet"},
+                                {13, Payload(kMainId), 0, u"CGuildManager::S2CDepositStorage not built yet"},
                                 {2, Payload(kMainId), -1, nullptr}});
     Run(eMainFuncType_NonPack, {{0, {0x22}, 0, u"KPlayerBase::S2CNonPackMessage not built yet"},
                                 {0, {0x02}, 0, u"KPlayerBase::S2CNotifyNonPackAll not built yet"},

@@ -21,6 +21,9 @@
 #include "WindowTestSupport.h"
 #include "base/StringInfoManager.h"
 #include "base/SysFunctionManager.h"
+#include "chat/KOrvanChannelSetDlg.h"
+#include "ui/KOrvansWindowManager.h"
+#include "ValueScope.h"
 #include "guild/GuildManager.h"
 #include "MessageWriter.h"
 #include "TestPaths.h"
@@ -67,6 +70,8 @@ protected:
         text(900, "Train your pet");
         for (int i = 901; i <= 909; ++i) text(i, "Level");
         for (int f = 0; f < 112; ++f) text(1000 + f, ("Entry " + std::to_string(f)).c_str());
+        // The guild storage's rent texts.
+        for (int id : {3284, 3285, 3286}) text(id, ("<" + std::to_string(id) + ">").c_str());
         // The sample quartermaster's texts (20700 + function).
         for (int f = 0; f < 112; ++f) text(20700 + f, ("Entry " + std::to_string(f)).c_str());
         m_Tables.Set(GameTextTables::kBase, base);
@@ -490,6 +495,75 @@ TEST_F(CommonMenuTest, TheRentStateAnswerOpensTheFloorsAndAShortOneIsDropped) {
 }  // namespace
 
 namespace {
+
+TEST_F(CommonMenuTest, TheGuildStorageAnswersShowTheirTextsAndAFailedOpeningEndsTheStorageFunction) {
+    Singletons().Fresh<CGuildManager>();
+    ValueScope<KOrvanChannelSetDlg*> chat(KOrvansWindowManager::s_pChannelSetDlg);
+    KOrvansWindowManager::s_pChannelSetDlg = static_cast<KOrvanChannelSetDlg*>(
+        UI().Manager()->CreateKDialog(u"KOrvanChannelSetDlg", 0, 0, 300, 200, 2, 1, 1));
+    ASSERT_NE(KOrvansWindowManager::s_pChannelSetDlg, nullptr);
+    auto lines = [] { return KOrvansWindowManager::s_pChannelSetDlg->Lines().size(); };
+    auto lastLine = [] {
+        const auto& all = KOrvansWindowManager::s_pChannelSetDlg->Lines();
+        return all.empty() ? std::u16string() : std::u16string(all.back().m_strText.View());
+    };
+    auto send = [&](uint8_t sub, std::initializer_list<uint8_t> bytes) {
+        CMessageWriter w;
+        for (uint8_t b : bytes) w.WriteU8(b);
+        return Dispatch(44, sub, w);
+    };
+    // A floor's rent (44/26): a text per result; another result shows
+    // nothing with the debug output off.
+    const struct {
+        uint8_t result;
+        const char16_t* text;
+    } rents[] = {{20, u"<3284>"}, {21, u"<3285>"}, {22, u"<3286>"}, {7, nullptr}};
+    for (const auto& r : rents) {
+        SCOPED_TRACE(int(r.result));
+        const size_t before = lines();
+        EXPECT_EQ(send(26, {r.result}), 0);
+        if (r.text) EXPECT_EQ(lastLine(), r.text);
+        else EXPECT_EQ(lines(), before);
+    }
+    // The storage's opening (44/12): loading and loaded change nothing here
+    // (the layout holds no guild storage window); a failed opening ends the
+    // NPC's storage function (54/2 function 5, life flag 2) at the talking
+    // NPC; an unknown state is refused.
+    Sent().Clear();
+    m_pMain->m_vecNpcFuncViewRequest.Resize(0);
+    for (uint8_t state : {uint8_t(7), uint8_t(8), uint8_t(9), uint8_t(23)}) {
+        SCOPED_TRACE(int(state));
+        EXPECT_EQ(send(12, {state}), 0);
+    }
+    EXPECT_TRUE(Sent().Sent().empty());
+    EXPECT_EQ(m_pMain->m_vecNpcFuncViewRequest.Count(), 0);
+    for (uint8_t state : {uint8_t(10), uint8_t(11)}) {
+        SCOPED_TRACE(int(state));
+        Sent().Clear();
+        EXPECT_EQ(send(12, {state}), 0);
+        const auto ends = Of(54, 2);
+        ASSERT_EQ(ends.size(), 1u) << Sent().Sent().size();
+        EXPECT_EQ(ends[0].payload[0], 5);
+    }
+    ASSERT_EQ(m_pMain->m_vecNpcFuncViewRequest.Count(), 2);
+    EXPECT_EQ(m_pMain->m_vecNpcFuncViewRequest[0], (KPlayerBase::SNpcFuncViewRequest{2, 5, 0}));
+    {
+        KLogCapture log;
+        EXPECT_EQ(send(12, {30}), -1);
+        EXPECT_TRUE(log.Contains(u"CGuildManager::S2COpenStorage() byResult=30")) << log.Dump();
+    }
+    // Short answers are dropped with a line; nothing else happens.
+    for (uint8_t sub : {uint8_t(12), uint8_t(26)}) {
+        SCOPED_TRACE(int(sub));
+        KLogCapture log;
+        const size_t before = lines();
+        Sent().Clear();
+        EXPECT_EQ(send(sub, {}), -1);
+        EXPECT_TRUE(log.Contains(sub == 12 ? u"CGuildManager::S2COpenStorage" : u"CGuildManager::S2CRentStorage"));
+        EXPECT_EQ(lines(), before);
+        EXPECT_TRUE(Sent().Sent().empty());
+    }
+}
 
 TEST_F(CommonMenuTest, PkGroundWarpsCarryTheirDescribedPointsAndAMissingOneIsZero) {
     Describe(MenukNpcKind, {{u"PKGROUNDWARP", u"ENABLE=TRUE"},

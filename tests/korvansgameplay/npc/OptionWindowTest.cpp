@@ -223,6 +223,12 @@ TEST_F(OptionWindowTest, TheInstanceQuestionDeclinesOncePerPrompt) {
         ASSERT_TRUE(m_pWindow->IsVisible());
         EXPECT_EQ(m_pWindow->GetCurrentOptionKind(), 16u);
         EXPECT_EQ(ShownParams(), (std::vector<int32_t>{17, 18}));
+        // Its tip (8059) is the one text the window draws itself.
+        KVector<KBasicString> drawn;
+        m_pWindow->GetDrawnTexts(drawn);
+        ASSERT_EQ(drawn.Count(), 1);
+        ASSERT_EQ(m_pWindow->GetCurrentContent()->m_vecTipText.size(), 1u);
+        EXPECT_EQ(drawn[0], m_pWindow->GetCurrentContent()->m_vecTipText[0]->m_strText);
         Sent().Clear();
         const std::string way = c.way;
         if (way == "option 18") m_pWindow->OnCommand(eCmd_LClick, 18);
@@ -231,6 +237,9 @@ TEST_F(OptionWindowTest, TheInstanceQuestionDeclinesOncePerPrompt) {
         if (way == "replaced") m_pWindow->SetOptionFunc(0);
         if (way == "code 9") EXPECT_EQ(Dispatch(34, 0, SWarpResultRecord{kMainId, 9, 0, 0}), 0);
         EXPECT_FALSE(m_pWindow->IsVisible());
+        KVector<KBasicString> hidden;
+        m_pWindow->GetDrawnTexts(hidden);
+        EXPECT_EQ(hidden.Count(), 0) << "a hidden window draws nothing";
         EXPECT_EQ(declines(), c.decline);
         EXPECT_EQ(enters(), c.enter);
         CInputManager::Instance()->LockSwitch(0);

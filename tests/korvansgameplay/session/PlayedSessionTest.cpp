@@ -14,6 +14,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <ostream>
 #include <set>
 #include <sstream>
@@ -1185,6 +1186,134 @@ TEST(PlayedSessionWorld, TheEldersEndBringsTheFerryGuideOnceAndARecordWarpIsRefu
     EXPECT_EQ(refused.replies[0][12], 0) << "code 0";
     warp.bytes.resize(12);
     EXPECT_TRUE(world.React(warp, false).replies.empty());
+}
+
+TEST(PlayedSessionWorld, TheDenWolfStrikesThePlayerDownOnceAndARevivalStandsItUpAgain) {
+    using testserver::SessionWorld;
+    auto play = [](bool denWolf) {
+        SessionWorld::Options options;
+        options.spawnSample = true;
+        options.denWolf = denWolf;
+        return std::make_unique<SessionWorld>(options);
+    };
+    auto message = [](std::vector<uint8_t> head, uint64_t id, size_t size) {
+        testserver::Message m;
+        m.bytes = std::move(head);
+        for (int i = 0; i < 8; ++i) m.bytes.push_back(uint8_t(id >> (8 * i)));
+        m.bytes.resize(size, 0);
+        return m;
+    };
+    // The instance declined: 34/0 kind 2 on the instance's point.
+    testserver::Message decline;
+    decline.bytes = {3, 0, 34, 0, 0, 0, 2, 1, uint8_t(testserver::OptionWorld::kInstancePointId), 0, 0, 0};
+    const testserver::Message attack = message({3, 0, 43, 0, 3, 0, 0, 0}, SessionWorld::kDenWolfId, 16);
+    const testserver::Message lock = message({3, 0, 43, 0, 2, 0, 0, 0}, SessionWorld::kDenWolfId, 16);
+    testserver::Message revive;
+    revive.bytes = {3, 0, 34, 41, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 0, 0, 0, 0, 0};
+    auto spawnsDenWolf = [](const testserver::Reaction& r) {
+        for (const auto& reply : r.replies)
+            if (reply == SessionWorld::DenWolf()) return true;
+        return false;
+    };
+    // Without the option the decline brings no den wolf and an attack on
+    // its id is not answered.
+    {
+        auto world = play(false);
+        EXPECT_FALSE(spawnsDenWolf(world->React(decline, false)));
+        EXPECT_TRUE(world->React(attack, false).replies.empty());
+    }
+    auto world = play(true);
+    const uint64_t mainId = 0;  // a session that sent no handshake plays character 0
+    EXPECT_TRUE(world->React(attack, false).replies.empty()) << "before the den wolf came";
+    EXPECT_TRUE(world->React(revive, false).replies.empty()) << "nobody fell";
+    EXPECT_TRUE(spawnsDenWolf(world->React(decline, false)));
+    EXPECT_FALSE(spawnsDenWolf(world->React(decline, false))) << "once";
+    EXPECT_TRUE(world->React(lock, false).replies.empty()) << "a lock alone";
+    // The attack order: life 0, death, the revive offer (0x7, 300 s); once.
+    EXPECT_EQ(world->React(attack, false).replies, SessionWorld::FallAnswer(mainId));
+    EXPECT_TRUE(world->React(attack, false).replies.empty()) << "fallen already";
+    const std::vector<std::vector<uint8_t>> fall = SessionWorld::FallAnswer(mainId);
+    ASSERT_EQ(fall.size(), 3u);
+    EXPECT_EQ(fall[1], testserver::UpdatePawnInfo(mainId, 14, 0));
+    EXPECT_EQ(fall[2], testserver::OptionWorld::ReviveOffer(mainId, 0x7, 300.0f));
+    // Any choice revives where the player fell: full life, the standing
+    // state (36/4 type 5, state word 2), and the den wolf leaves (8/0); a
+    // second request finds nobody.
+    const testserver::Reaction revived = world->React(revive, false);
+    EXPECT_EQ(revived.replies, SessionWorld::ReviveAnswer(mainId));
+    ASSERT_EQ(revived.replies.size(), 3u);
+    EXPECT_EQ(revived.replies[2], testserver::DestroyActor(SessionWorld::kDenWolfId));
+    EXPECT_EQ(revived.replies[0], testserver::UpdatePawnInfo(mainId, 3, SessionWorld::kSampleHP));
+    EXPECT_EQ(revived.replies[1],
+              testserver::RecordMessage(36, 4, SChangeStateRecord{mainId, 5, 0, 0, 2}));
+    EXPECT_TRUE(world->React(revive, false).replies.empty());
+    // Gone, the den wolf strikes no more, and a second decline brings it
+    // no more.
+    EXPECT_TRUE(world->React(attack, false).replies.empty());
+    EXPECT_FALSE(spawnsDenWolf(world->React(decline, false)));
+}
+
+TEST(PlayedSessionWorld, TheReductionScrollStaysUntilTheTakeBackIsApplied) {
+    using testserver::SessionWorld;
+    SessionWorld::Options options;
+    options.spawnSample = true;
+    options.lookItems = true;
+    SessionWorld world(options);
+    testserver::Message login;
+    login.bytes = {4, 0, 1, 5};
+    for (uint32_t word : {0x11u, 0x22u, 0x1234u, 0x1u, 0x44u, 0x55u})
+        for (int i = 0; i < 4; ++i) login.bytes.push_back(uint8_t(word >> (8 * i)));
+    world.React(login, true);
+    const uint64_t mainId = 0x0000000100001234ull;
+    const int slot = SessionWorld::kLookItemSlot + 3;
+    ASSERT_TRUE(world.Items().Holds(slot, SessionWorld::kReductionScrollId));
+    auto send = [&](std::vector<uint8_t> bytes) {
+        testserver::Message m;
+        m.bytes = std::move(bytes);
+        return world.React(m, false).replies;
+    };
+    auto usedUp = [](const std::vector<std::vector<uint8_t>>& replies) {
+        int n = 0;
+        for (const auto& r : replies)
+            if (r.size() >= 4 && r[2] == 46 && r[3] == 11) ++n;
+        return n;
+    };
+    // Strength raised once (36/4 sub-code 2: 1, the other four 0, four left).
+    send({3, 0, 36, 4, 2, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 4, 0});
+    // The use starts the reduction and leaves the scroll where it is.
+    const auto used = send({3, 0, 46, 8, 1, uint8_t(slot), 0, 0x11, 0x1f, 0x0c, 0, 0});
+    EXPECT_EQ(used, (std::vector<std::vector<uint8_t>>{
+                        SessionWorld::ItemUseResult(mainId, 40, 0, SessionWorld::kReductionScrollId)}));
+    EXPECT_TRUE(world.Items().Holds(slot, SessionWorld::kReductionScrollId));
+    // A take-back that does not add up is refused and keeps the scroll.
+    EXPECT_EQ(usedUp(send({3, 0, 36, 4, 27, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 9, 0})), 0);
+    EXPECT_TRUE(world.Items().Holds(slot, SessionWorld::kReductionScrollId));
+    // The applied take-back (strength 0, five left) uses it up, once.
+    EXPECT_EQ(usedUp(send({3, 0, 36, 4, 27, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 5, 0})), 1);
+    EXPECT_FALSE(world.Items().Holds(slot, SessionWorld::kReductionScrollId));
+}
+
+TEST(PlayedSessionWorld, TheInstanceRecordAsksTheInstancesQuestionTheOthersAreClosed) {
+    testserver::SessionWorld::Options options;
+    options.spawnSample = true;
+    testserver::SessionWorld world(options);
+    auto warp = [&](uint32_t record) {
+        testserver::Message m;
+        m.bytes = {3, 0, 34, 2, 0, 0, 0, 0};
+        for (int i = 0; i < 4; ++i) m.bytes.push_back(uint8_t(record >> (8 * i)));
+        for (int i = 0; i < 8; ++i) m.bytes.push_back(uint8_t(testserver::SessionWorld::kFerryGuideId >> (8 * i)));
+        return world.React(m, false).replies;
+    };
+    const auto instance = warp(testserver::SessionWorld::kInstanceRecordId);
+    ASSERT_EQ(instance.size(), 1u);
+    EXPECT_EQ(instance[0], testserver::OptionWorld::InstanceOffer(0, testserver::OptionWorld::kInstancePointId,
+                                                                  testserver::OptionWorld::kInstanceId));
+    for (uint32_t record : {201u, 203u, 301u}) {
+        SCOPED_TRACE(record);
+        const auto closed = warp(record);
+        ASSERT_EQ(closed.size(), 1u);
+        EXPECT_EQ(closed[0], testserver::RecordMessage(34, 0, SWarpResultRecord{0, 0, 0, 0}));
+    }
 }
 
 // ---- the sessions, played ------------------------------------------------------------------
