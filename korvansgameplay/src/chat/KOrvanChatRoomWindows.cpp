@@ -12,7 +12,7 @@
 #include "base/StateWindowHooks.h"
 #include "bridge/GameMessage.h"
 #include "chat/ChatManager.h"
-#include "chat/KOrvanSocialMemberSelectDlg.h"
+#include "mail/KOrvanSocialMemberSelectDlg.h"
 #include "chat/SocialWire.h"
 #include "files/KSystemConfig.h"
 #include "pawn/KPlayerBase.h"

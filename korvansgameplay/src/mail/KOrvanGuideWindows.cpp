@@ -2,6 +2,8 @@
 // (1558) and the invitation box (1559).
 #include "mail/KOrvanGuideWindows.h"
 
+#include "MailWindowSupport.h"
+
 #include <cstdio>
 #include <string>
 
@@ -100,7 +102,7 @@ KBasicString CandidateName(const SGuideListRecord::SEntry& entry) {
     return KBasicString(entry.szName, n);
 }
 
-bool Disabled(const KButtonBase* button) { return button && button->m_nButtonState == eButtonState_Disabled; }
+using mail_windows::Disabled;
 
 KButtonBase* ButtonAt(const KVector<KWindowBase*>& children, int32_t index) {
     return index < children.Count() ? dynamic_cast<KButtonBase*>(children[index]) : nullptr;
