@@ -98,6 +98,16 @@ std::vector<uint8_t> MapWorld::TeamInfo(uint8_t leaderIndex, const std::vector<S
     return WorldMessage(22, 42, payload);
 }
 
+std::vector<uint8_t> MapWorld::TeamResult(uint8_t kind, uint8_t code, const std::u16string& name) {
+    std::vector<uint8_t> payload(40, 0);
+    payload[0] = kind;
+    payload[1] = code;
+    payload[2] = 3;  // distribution: the default rule
+    payload[3] = 2;  // pick-up: the default rule
+    for (size_t u = 0; u + 1 < 17 && u < name.size(); ++u) PutU16(payload, 6 + 2 * u, uint16_t(name[u]));
+    return WorldMessage(22, 5, payload);
+}
+
 std::vector<uint8_t> MapWorld::TeamStates(const std::vector<SMember>& members) {
     constexpr size_t kStateBytes = 20;
     const size_t n = std::min(members.size(), kMaxMembers);

@@ -80,6 +80,9 @@ public:
     };
     static constexpr size_t kMaxMembers = 5;
     static std::vector<uint8_t> TeamInfo(uint8_t leaderIndex, const std::vector<SMember>& members);
+    // 22/5: a team result (40 bytes): the team kind, the code (0 joined,
+    // 10 a member left, 20 dismissed), the loot rules, the name it names.
+    static std::vector<uint8_t> TeamResult(uint8_t kind, uint8_t code, const std::u16string& name);
     static std::vector<uint8_t> TeamStates(const std::vector<SMember>& members);
 
 private:
