@@ -2,9 +2,11 @@
 // 29/7 asks for the score information, 29/75 enters or leaves the lobby
 // (route 3, the game server); the team map sign (29/6) both ways and the
 // battleground's flag marks (29/42) on the map windows.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
+#include "base/FunctionBarHooks.h"
 #include "base/ZoneMapHooks.h"
 #include "bridge/GameMessage.h"
 #include "core/LogManager.h"
@@ -12,6 +14,8 @@
 #include "maps/KOrvanMapDlg.h"
 #include "maps/KOrvanRaidMapDlg.h"
 #include "pawn/KPlayerBase.h"
+#include "team/BattleGroundMessages.h"
+#include "team/KOrvanBattleGroundScoreDlg.h"
 #include "team/TeamManager.h"
 #include "ui/KWindowManager.h"
 #include "world/PreLoadNPCManager.h"
@@ -90,6 +94,38 @@ int KPlayerBase::S2CBattleGroundResult(CMessageReader& message) {
     }
     if (code != kSurvivalCountDownResult) return GameMessageReceivers::DropUnbuiltReceiver(8, message);
     if (auto* minimap = MapWindowOf<KOrvanMapDlg>()) minimap->StartSurviveTimer(double(value));
+    return 0;
+}
+
+int KPlayerBase::S2CBattleInfoRes(CMessageReader& message) {
+    SBattleScoreAnswer answer;
+    if (!ReadRecord(message, answer)) return -1;
+    KOrvanBattleGroundScoreDlg* score = MapWindowOf<KOrvanBattleGroundScoreDlg>();
+    if (!score) return 0;
+    score->ClearScore();
+    score->SetScoreType(answer.byScoreType);
+    // The order of the lines: by place value, or the own side first (each
+    // side in the message's order) for mode 2 and where no place is set.
+    bool placed = false;
+    for (const SBattleScoreEntry& entry : answer.vecEntry) placed = placed || entry.wPlace != 0;
+    std::vector<const SBattleScoreEntry*> order;
+    for (const SBattleScoreEntry& entry : answer.vecEntry) order.push_back(&entry);
+    if (answer.byMode != 2 && placed) {
+        std::stable_sort(order.begin(), order.end(),
+                         [](const SBattleScoreEntry* a, const SBattleScoreEntry* b) { return a->wPlace < b->wPlace; });
+    } else {
+        const KPlayerBase* me = s_pMainPlayer ? s_pMainPlayer : this;
+        const uint8_t ownSide = me->m_nCampMask == 1 ? 0 : 1;
+        std::stable_partition(order.begin(), order.end(),
+                              [ownSide](const SBattleScoreEntry* e) { return e->bySide == ownSide; });
+    }
+    for (const SBattleScoreEntry* entry : order) score->AddScore(*entry);
+    score->SetPassedTime(answer.dPassedTime);
+    score->CalculateTotalScore();
+    if (answer.byMode == 0) score->m_bReverse = 1;
+    score->SetBattleFinish(answer.byMode == 1);
+    if (answer.byMode == 1) SFunctionBarHooks::SetBattleTime(0, 0);
+    if (KWindowManager::Exists()) KWindowManager::Instance()->ShowDialog(18, KOrvanBattleGroundScoreDlg::kKind, 0);
     return 0;
 }
 

@@ -37,16 +37,18 @@ TEST_P(WorldSampleTree, TheManagersInitialiseAndAnswer) {
 
     // The 2048-unit map's pre-load cases: the road guide twice at two
     // places (activity type 3, taken over by place), an NPC whose map
-    // picture is "NONE" and an interactive actor of game type 5.
+    // picture is "NONE", an interactive actor of game type 5, the boss
+    // (NPC 41, grade 4), the hunter whose follow mission (103) walks to
+    // him, and the banner (interactive actor 7: game type 3, side 1).
     {
         PreLoadNPCManager* preload = PreLoadNPCManager::Instance();
         ASSERT_EQ(preload->LoadNPC(KBasicString(u"S003R000"), 0), 0) << log.Dump();
-        ASSERT_EQ(preload->m_vecPreLoadNPC.Count(), 4);
+        ASSERT_EQ(preload->m_vecPreLoadNPC.Count(), 7);
         const struct {
             int32_t id;
             uint8_t gamePlayType, activeType;
-        } entries[] = {{20, 0, 3}, {20, 0, 3}, {40, 0, 0}, {1, 1, 0}};
-        for (int32_t i = 0; i < 4; ++i) {
+        } entries[] = {{20, 0, 3}, {20, 0, 3}, {40, 0, 0}, {1, 1, 0}, {41, 0, 1}, {31, 0, 0}, {7, 1, 0}};
+        for (int32_t i = 0; i < 7; ++i) {
             EXPECT_EQ(preload->m_vecPreLoadNPC[i]->nNpcID, entries[i].id) << i;
             EXPECT_EQ(preload->m_vecPreLoadNPC[i]->byGamePlayType, entries[i].gamePlayType) << i;
             EXPECT_EQ(preload->m_vecPreLoadNPC[i]->byActiveType, entries[i].activeType) << i;
@@ -60,6 +62,13 @@ TEST_P(WorldSampleTree, TheManagersInitialiseAndAnswer) {
         SInterActiveNPCData* crystal = nullptr;
         ASSERT_EQ(CNPCManager::Instance()->GetInterActiveNPC(1, crystal), 0);
         EXPECT_EQ(crystal->m_byKind, 5);
+        SNPCData* boss = nullptr;
+        ASSERT_EQ(CNPCManager::Instance()->GetNPCData(41, boss), 0);
+        EXPECT_EQ(boss->m_byGrade, 4);
+        SInterActiveNPCData* banner = nullptr;
+        ASSERT_EQ(CNPCManager::Instance()->GetInterActiveNPC(7, banner), 0);
+        EXPECT_EQ(banner->m_byKind, 3);
+        EXPECT_EQ(banner->m_byV, 1);
         ASSERT_EQ(preload->LoadNPC(KBasicString(u"S000R000"), 0), 0) << log.Dump();
     }
     // Maps and the route through two carrier points.
