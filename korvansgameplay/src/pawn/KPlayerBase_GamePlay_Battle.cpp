@@ -23,6 +23,7 @@
 int KPlayerBase::C2SBattleInfoReq() {
     CMessageWriter message;
     WriteProtoHeader(message, 3, 29, 7);
+    message.WriteZeros(4);
     return SendGameMessage(message, false);
 }
 

@@ -19,7 +19,7 @@ class TeamPlayer : public KPlayerBase {
 public:
     TeamPlayer() {
         m_bDestroyed = 0;
-        m_qwObjectId = kOwnId;
+        m_nObjectID = int64_t(kOwnId);
     }
     ~TeamPlayer() noexcept(false) override { m_bDestroyed = 1; }
     static constexpr uint64_t kOwnId = 0x0000000100001234ull;
