@@ -88,7 +88,9 @@ public:
     virtual bool RotateSelectFurniture(int32_t direction) { return false; }
     virtual bool GuildSetNotifyState() { return false; }
     virtual bool InGuild() { return false; }
-    virtual bool BattleInfoRequest() { return false; }
+    // The battleground score request of the main player (29/7); false
+    // without a main player.
+    virtual bool BattleInfoRequest();
     virtual bool SubBranchWarp() { return false; }
     virtual bool PlayingMiniGame() { return false; }
     // The item mall's ready flag (cleared by the call) and its two values.
