@@ -154,10 +154,10 @@ bool MapWorld::React(const Message& m, std::vector<std::vector<uint8_t>>& replie
         keep();
         replies.push_back(BattleInfoAnswer(m_qwMainId, 0));
         if (m_bBattleTeam) {
-            // Map 10000 is 1024 units: the server's coordinates run from its
-            // corner, so the player's neighbourhood is about (512, 512).
-            const std::vector<SMember> team = {{u"Bob", 0, kBobId, 0x80, 572.0f, 552.0f, int32_t(kRouteFromMap)},
-                                               {u"Me", 0, m_qwMainId, 0x80, 512.0f, 512.0f, int32_t(kRouteFromMap)},
+            // The sample meadow (map 0) is 512 units: the server's
+            // coordinates run from its corner, so its centre is (256, 256).
+            const std::vector<SMember> team = {{u"Bob", 0, kBobId, 0x80, 316.0f, 296.0f, int32_t(kMeadowMap)},
+                                               {u"Me", 0, m_qwMainId, 0x80, 256.0f, 256.0f, int32_t(kMeadowMap)},
                                                {u"Cara", 0, kCaraId, 0x80, 400.0f, 300.0f, int32_t(kRouteToMap)}};
             replies.push_back(TeamResult(0, 0, u""));
             replies.push_back(TeamInfo(0, team));

@@ -20,11 +20,12 @@ class MapWorld {
 public:
     void SetMainId(uint64_t id) { m_qwMainId = id; }
     // With the battleground's team: the score request also brings the
-    // team (22/5 joined, 22/42 the records, 22/40 the states: Bob here
-    // beside the player, Cara on map 20000), a flag at the road guide's
+    // team (22/5 joined, 22/42 the records, 22/40 the states: Bob on the
+    // meadow beside the player, Cara on map 20000), a flag at the road guide's
     // pre-loaded place (29/42) and the road guide's grab-point count
     // (29/4); the lobby request dismisses the team (22/5 code 20).
     void SetBattleTeam(bool on) { m_bBattleTeam = on; }
+    static constexpr uint32_t kMeadowMap = 0;  // S000R000, where the session enters
     static constexpr uint64_t kBobId = 0x3000000000000031ull;
     static constexpr uint64_t kCaraId = 0x3000000000000032ull;
     static constexpr uint64_t kFlagKey = 0x3000000000000041ull;

@@ -102,8 +102,9 @@ TEST_P(WorldSampleTree, TheManagersInitialiseAndAnswer) {
     ASSERT_EQ(maps->GetWarpAttr(203, layered), 0);
     EXPECT_EQ(layered->m_wLayer, 0x0203);
     EXPECT_EQ(maps->CheckIsOnShelfByToCarrierID(203), 1);
-    // The 2 x 2 world map: four regions of 256 x 256, the first with the
-    // three maps, each map with its picture (and the visited one, "L").
+    // The 2 x 2 world map: four regions of 256 x 256, each named, the first
+    // with the four maps (the meadow, scene 0, last), each map with its
+    // picture (and the visited one, "L").
     ASSERT_EQ(maps->m_vecWorldMap.Count(), 4);
     for (int32_t i = 0; i < 4; ++i) {
         SCOPED_TRACE(i);
@@ -112,8 +113,13 @@ TEST_P(WorldSampleTree, TheManagersInitialiseAndAnswer) {
         EXPECT_EQ(region->m_nValue[1], 256 * (i / 2));
         EXPECT_EQ(region->m_nValue[2] - region->m_nValue[0], 256);
         EXPECT_EQ(region->m_nValue[3] - region->m_nValue[1], 256);
-        EXPECT_EQ(region->m_vecEntry.Count(), i == 0 ? 3 : 0);
+        EXPECT_EQ(region->m_vecEntry.Count(), i == 0 ? 4 : 0);
+        EXPECT_EQ(region->m_nValue[6], 24101 + i);
     }
+    SWorldMapL1Data* meadowArea = nullptr;
+    SWorldMapL2Data* meadowEntry = nullptr;
+    ASSERT_EQ(maps->GetWorldMapDataByID(0, meadowArea, meadowEntry), 0);
+    EXPECT_EQ(meadowArea, maps->m_vecWorldMap[0]);
     EXPECT_EQ(maps->m_vecWorldMap[0]->m_vecEntry[1]->m_strText.View(), u"WORLDMAP.M002");
     KVector<STeamSearchOption*> options;
     maps->GetTeamSearchOptionData(1, options);
