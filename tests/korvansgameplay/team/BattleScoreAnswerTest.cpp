@@ -13,6 +13,7 @@
 #include "WindowTestSupport.h"
 #include "items/ItemManager.h"
 #include "items/ItemRecords.h"
+#include "options/InputCommandTargets.h"
 #include "pawn/KPlayerBase.h"
 #include "team/BattleGroundMessages.h"
 #include "team/KOrvanBattleGroundScoreDlg.h"
@@ -129,6 +130,18 @@ TEST_F(BattleScoreAnswerTest, TotalsCountEachSide) {
     score->SetPassedTime(-5.0);
     EXPECT_LT(score->m_dSyncPassedTime, 0.0);
     EXPECT_EQ(score->m_byHour, 0);
+}
+
+// The score key's request: 29/7 on the game route, its four spare bytes
+// zero; nothing without a main player.
+TEST_F(BattleScoreAnswerTest, TheScoreKeyAsksForTheScore) {
+    KInputCommandTargets targets;
+    ASSERT_TRUE(Sent().Sent().empty());  // the bridge open before the key
+    EXPECT_TRUE(targets.BattleInfoRequest());
+    EXPECT_EQ(Sent().Sent(), (std::vector<SSentGameMessage>{{3, 29, 7, {0, 0, 0, 0}}}));
+    MainPlayerScope none(nullptr);
+    EXPECT_FALSE(targets.BattleInfoRequest());
+    EXPECT_EQ(Sent().Sent().size(), 1u);
 }
 
 // ---- the notice board ----
