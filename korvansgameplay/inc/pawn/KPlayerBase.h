@@ -1230,6 +1230,12 @@ public:
     // values); mode 0 lists in reverse, mode 1 finishes the battle and
     // stops the battleground clock. Nothing but a log line for a cut answer.
     int S2CBattleInfoRes(CMessageReader& message);
+    // The centre server's battleground result (29/100, the code at payload
+    // offset 1, on the main player): 6 shows the battleground window
+    // (1546), 7 hides it, the others show their game message; an unknown
+    // code is logged and -1. The steps of the window's team page wait for
+    // that window.
+    int S2CBattleCentralServerResult(CMessageReader& message);
     int C2SPetInstanceWarp(uint8_t tier);
     int C2SBranchWarp(uint32_t first, uint32_t second, uint8_t autoFlag);
     void UnLockInputDeviceForWarp();

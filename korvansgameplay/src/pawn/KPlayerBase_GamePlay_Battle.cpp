@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "base/FunctionBarHooks.h"
+#include "base/StringInfoManager.h"
 #include "base/ZoneMapHooks.h"
 #include "bridge/GameMessage.h"
 #include "core/LogManager.h"
@@ -128,6 +129,36 @@ int KPlayerBase::S2CBattleInfoRes(CMessageReader& message) {
     if (answer.byMode == 1) SFunctionBarHooks::SetBattleTime(0, 0);
     if (KWindowManager::Exists()) KWindowManager::Instance()->ShowDialog(18, KOrvanBattleGroundScoreDlg::kKind, 0);
     return 0;
+}
+
+int KPlayerBase::S2CBattleCentralServerResult(CMessageReader& message) {
+    uint8_t code = 0;
+    if (!message.ReadAt(1, code)) {
+        CLogManager::Instance()->LogMessage(LOG_WARNING, 13, u"KPlayerBase::S2CBattleCentralServerResult: %d bytes, 2 wanted\n",
+                                            int32_t(message.Size()));
+        return -1;
+    }
+    constexpr uint16_t kBattleGroundWindow = 1546;
+    if (code == 6 || code == 7) {
+        if (KWindowManager::Exists() && KWindowManager::Instance()->GetDialog(kBattleGroundWindow))
+            KWindowManager::Instance()->ShowDialog(code == 6 ? 18 : 1, kBattleGroundWindow, 0);
+        return 0;
+    }
+    static constexpr struct {
+        uint8_t code;
+        uint32_t id;
+    } kLines[] = {{8, 9050},   {9, 9058},   {13, 9058},  {10, 9051},  {11, 9052},  {12, 9060},  {14, 9057},
+                  {15, 9053},  {16, 9061},  {17, 9064},  {18, 9056},  {19, 9062},  {20, 9063},  {21, 9065},
+                  {22, 9066},  {23, 9070},  {24, 9073},  {26, 9071},  {27, 9074},  {28, 9075},  {29, 9082},
+                  {31, 9079},  {32, 9080},  {37, 9086},  {40, 9089},  {47, 9049},  {50, 9103},  {54, 11214},
+                  {55, 4079}};
+    for (const auto& line : kLines) {
+        if (line.code != code) continue;
+        if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(line.id);
+        return 0;
+    }
+    CLogManager::Instance()->LogMessage(LOG_ERROR, 13, u"pBattleRes->byResult = %d\n", int32_t(code));
+    return -1;
 }
 
 int KPlayerBase::S2CBattleFlagInfo(CMessageReader& message) {

@@ -144,6 +144,32 @@ TEST_F(BattleScoreAnswerTest, TheScoreKeyAsksForTheScore) {
     EXPECT_EQ(Sent().Sent().size(), 1u);
 }
 
+// The centre server's result (29/100) through the bridge, on the main
+// player: codes 6 and 7 show and hide the battleground window (none here:
+// nothing), a known code its line, an unknown one a line and -1.
+TEST_F(BattleScoreAnswerTest, TheCentreServersResultsByCode) {
+    struct Case {
+        uint8_t code;
+        int result;
+        const char16_t* line;
+    } const cases[] = {{6, 0, nullptr}, {7, 0, nullptr}, {8, 0, nullptr}, {55, 0, nullptr}, {99, -1, u"byResult = 99"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.code));
+        KLogCapture log;
+        CMessageWriter payload;
+        payload.WriteU8(0);
+        payload.WriteU8(c.code);
+        EXPECT_EQ(Dispatch(29, 100, payload), c.result);
+        if (c.line) EXPECT_TRUE(log.Contains(c.line)) << log.Dump();
+        EXPECT_FALSE(log.Contains(u"not built yet")) << log.Dump();
+    }
+    KLogCapture log;
+    CMessageWriter cut;
+    cut.WriteU8(0);
+    EXPECT_EQ(Dispatch(29, 100, cut), -1);
+    EXPECT_TRUE(log.Contains(u"S2CBattleCentralServerResult")) << log.Dump();
+}
+
 // ---- the notice board ----
 
 std::vector<uint8_t> Page(uint8_t index, uint8_t count, const std::vector<std::pair<uint8_t, uint32_t>>& notices) {
