@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "ShopWorld.h"
 #include "WorldMessages.h"
 #include "team/BattleGroundMessages.h"
 
@@ -18,6 +19,10 @@ void PutF32(std::vector<uint8_t>& out, size_t at, float v) {
 uint32_t GetU32(const std::vector<uint8_t>& b, size_t at) {
     return uint32_t(b[at]) | (uint32_t(b[at + 1]) << 8) | (uint32_t(b[at + 2]) << 16) | (uint32_t(b[at + 3]) << 24);
 }
+
+// The road guide: its pre-loaded place on the sample level (NPC 20) holds
+// the battleground's flag; its pawn (ShopWorld::kGuideId) the grab count.
+constexpr uint32_t kGuideNpcId = 20;
 
 // Where the route ends: carrier point 201's place on map 20000.
 constexpr float kRouteToX = -200.0f;
@@ -98,6 +103,16 @@ std::vector<uint8_t> MapWorld::TeamInfo(uint8_t leaderIndex, const std::vector<S
     return WorldMessage(22, 42, payload);
 }
 
+std::vector<uint8_t> MapWorld::TeamResult(uint8_t kind, uint8_t code, const std::u16string& name) {
+    std::vector<uint8_t> payload(40, 0);
+    payload[0] = kind;
+    payload[1] = code;
+    payload[2] = 3;  // distribution: the default rule
+    payload[3] = 2;  // pick-up: the default rule
+    for (size_t u = 0; u + 1 < 17 && u < name.size(); ++u) PutU16(payload, 6 + 2 * u, uint16_t(name[u]));
+    return WorldMessage(22, 5, payload);
+}
+
 std::vector<uint8_t> MapWorld::TeamStates(const std::vector<SMember>& members) {
     constexpr size_t kStateBytes = 20;
     const size_t n = std::min(members.size(), kMaxMembers);
@@ -138,11 +153,24 @@ bool MapWorld::React(const Message& m, std::vector<std::vector<uint8_t>>& replie
     if (main == 29 && sub == 7) {
         keep();
         replies.push_back(BattleInfoAnswer(m_qwMainId, 0));
+        if (m_bBattleTeam) {
+            // The sample meadow (map 0) is 512 units: the server's
+            // coordinates run from its corner, so its centre is (256, 256).
+            const std::vector<SMember> team = {{u"Bob", 0, kBobId, 0x80, 316.0f, 296.0f, int32_t(kMeadowMap)},
+                                               {u"Me", 0, m_qwMainId, 0x80, 256.0f, 256.0f, int32_t(kMeadowMap)},
+                                               {u"Cara", 0, kCaraId, 0x80, 400.0f, 300.0f, int32_t(kRouteToMap)}};
+            replies.push_back(TeamResult(0, 0, u""));
+            replies.push_back(TeamInfo(0, team));
+            replies.push_back(TeamStates(team));
+            replies.push_back(FlagInfo(m_qwMainId, 0, {{1, 1, kFlagKey, kGuideNpcId}}));
+            replies.push_back(GrabResource(ShopWorld::kGuideId, 5, false, 3));
+        }
         return true;
     }
     if (main == 29 && sub == 75 && b.size() >= 5) {
         keep();
         replies.push_back(LobbyResult(b[4] ? 6 : 7));
+        if (m_bBattleTeam && b[4]) replies.push_back(TeamResult(0, 20, u""));
         return true;
     }
     if (main == 29 && sub == 6 && b.size() >= 16) {

@@ -19,6 +19,16 @@ namespace testserver {
 class MapWorld {
 public:
     void SetMainId(uint64_t id) { m_qwMainId = id; }
+    // With the battleground's team: the score request also brings the
+    // team (22/5 joined, 22/42 the records, 22/40 the states: Bob on the
+    // meadow beside the player, Cara on map 20000), a flag at the road guide's
+    // pre-loaded place (29/42) and the road guide's grab-point count
+    // (29/4); the lobby request dismisses the team (22/5 code 20).
+    void SetBattleTeam(bool on) { m_bBattleTeam = on; }
+    static constexpr uint32_t kMeadowMap = 0;  // S000R000, where the session enters
+    static constexpr uint64_t kBobId = 0x3000000000000031ull;
+    static constexpr uint64_t kCaraId = 0x3000000000000032ull;
+    static constexpr uint64_t kFlagKey = 0x3000000000000041ull;
 
     // Answers a client message; false when it is none of this world's.
     //   66/0 operation 0 (the minimap's team search): the search opened
@@ -80,10 +90,14 @@ public:
     };
     static constexpr size_t kMaxMembers = 5;
     static std::vector<uint8_t> TeamInfo(uint8_t leaderIndex, const std::vector<SMember>& members);
+    // 22/5: a team result (40 bytes): the team kind, the code (0 joined,
+    // 10 a member left, 20 dismissed), the loot rules, the name it names.
+    static std::vector<uint8_t> TeamResult(uint8_t kind, uint8_t code, const std::u16string& name);
     static std::vector<uint8_t> TeamStates(const std::vector<SMember>& members);
 
 private:
     uint64_t m_qwMainId = 0;
+    bool m_bBattleTeam = false;
     std::vector<std::vector<uint8_t>> m_vecRequests;
 };
 

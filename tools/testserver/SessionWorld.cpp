@@ -326,6 +326,7 @@ Reaction SessionWorld::React(uint64_t session, const Message& m, bool handshake)
             if (m_options.lookItems && p.items.At(kLookItemSlot + 3).empty())
                 p.items.Put(kLookItemSlot + 3, kReductionScrollId, 1);
             p.maps.SetMainId(id);
+            p.maps.SetBattleTeam(m_options.battleTeam);
             p.equip.SetMainId(id);
             for (auto& message : p.items.AfterSpawn()) reaction.replies.push_back(std::move(message));
             // The storage: its page states and its whole content (44/34,

@@ -76,6 +76,9 @@ public:
         // guide at the end of the elder's talk, at world (-110, -180); a
         // talk with her asks to open the storage.
         bool storekeeper = false;
+        // The score request (29/7) takes the player into the battleground's
+        // team (MapWorld::SetBattleTeam); the lobby request (29/75) ends it.
+        bool battleTeam = false;
         // The backpack's fourth page holds the hair dye
         // (AppearanceWorld::kHairDyeId) in its first slot, kLookItemSlot,
         // the pet salve (OptionWorld::kPetSalveId) in the next, a repair

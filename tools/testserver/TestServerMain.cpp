@@ -2,7 +2,7 @@
 //
 //   testserver --keys FILE [--table-folder DIR] [--port N] [--scramble]
 //              [--no-keepalive] [--identity-permutation] [--idle-timeout S]
-//   testserver ... [--record FILE] [--world-sample [--world-gm-level N] [--world-loot-dice] [--world-storekeeper] [--world-look-items] [--world-den-wolf]] [--close-after MAIN:SUB[:N]]
+//   testserver ... [--record FILE] [--world-sample [--world-gm-level N] [--world-loot-dice] [--world-storekeeper] [--world-battle-team] [--world-look-items] [--world-den-wolf]] [--close-after MAIN:SUB[:N]]
 //              [--login-refuse TYPE:RESULT]
 //   testserver --help
 //
@@ -37,7 +37,7 @@ const char kUsage[] =
     "                  [--identity-permutation] [--idle-timeout S]\n"
     "                  [--login-port N --login-account NAME:PASSWORD [--login-world TEXT] [--login-sample]\n"
     "                   [--login-refuse TYPE:RESULT]]\n"
-    "                  [--record FILE] [--world-sample [--world-gm-level N] [--world-loot-dice] [--world-storekeeper] [--world-look-items] [--world-den-wolf]] [--close-after MAIN:SUB[:N]]\n"
+    "                  [--record FILE] [--world-sample [--world-gm-level N] [--world-loot-dice] [--world-storekeeper] [--world-battle-team] [--world-look-items] [--world-den-wolf]] [--close-after MAIN:SUB[:N]]\n"
     "       testserver --help\n"
     "\n"
     "  --keys FILE              key file: section [NETWORK] with DISPATCHDESKEY (48 hex digits)\n"
@@ -75,6 +75,8 @@ const char kUsage[] =
     "                           for the loot (93/0, 93/1) that nobody wins\n"
     "  --world-storekeeper      with --world-sample: the storekeeper (NPC 32, the storage alone)\n"
     "                           comes with the ferry guide at the end of the elder's talk\n"
+    "  --world-battle-team      with --world-sample: the score request (29/7) brings the\n"
+    "                           battleground's team, flag and grab point; the lobby request ends it\n"
     "  --world-look-items       with --world-sample: the backpack's fourth page holds a hair dye\n"
     "                           and a pet salve, and a reduction scroll beside them\n"
     "  --world-den-wolf         with --world-sample: a second grey wolf comes out when the\n"
@@ -201,6 +203,8 @@ int main(int argc, char** argv) {
             world.lootDiceRound = true;
         } else if (a == "--world-storekeeper") {
             world.storekeeper = true;
+        } else if (a == "--world-battle-team") {
+            world.battleTeam = true;
         } else if (a == "--world-look-items") {
             world.lookItems = true;
         } else if (a == "--world-den-wolf") {

@@ -202,6 +202,7 @@ int BuildTree(const Args& args) {
     if (!LevelWriter::WriteSampleLevel(options.outFolder, &error)) return Fail(error);
     if (!LevelWriter::WriteT001Level(options.outFolder, &error)) return Fail(error);
     if (!LevelWriter::WriteLoginLevel(options.outFolder, &error)) return Fail(error);
+    if (!LevelWriter::WriteLargeLevel(options.outFolder, &error)) return Fail(error);
     std::printf("treebuilder: sample tree written to %s (data %s)\n", options.outFolder.string().c_str(),
                 options.dataFolder.string().c_str());
     return 0;

@@ -6,3 +6,4 @@
 #include "base/OrvansDialogKinds.h"
 
 inline constexpr EOrvansDialogKinds eDialog_NPCTradeDlg = EOrvansDialogKinds(0x0503);
+inline constexpr EOrvansDialogKinds eDialog_AuctionBBCallDlg = EOrvansDialogKinds(0x0507);

@@ -88,7 +88,9 @@ public:
     virtual bool RotateSelectFurniture(int32_t direction) { return false; }
     virtual bool GuildSetNotifyState() { return false; }
     virtual bool InGuild() { return false; }
-    virtual bool BattleInfoRequest() { return false; }
+    // The battleground score request of the main player (29/7); false
+    // without a main player.
+    virtual bool BattleInfoRequest();
     virtual bool SubBranchWarp() { return false; }
     // Whether the main player plays a mini-game now (base/MiniGameHooks.h).
     virtual bool PlayingMiniGame();

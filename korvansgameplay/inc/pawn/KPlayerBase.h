@@ -1236,6 +1236,17 @@ public:
     // yet" line of their feature.
     int S2CBattleGroundResult(CMessageReader& message);
     static constexpr uint8_t kSurvivalCountDownResult = 52;
+    // The score answer (29/7) into the score window (1547), which it shows:
+    // the lines by place value, or the own side first (mode 2, or no place
+    // values); mode 0 lists in reverse, mode 1 finishes the battle and
+    // stops the battleground clock. Nothing but a log line for a cut answer.
+    int S2CBattleInfoRes(CMessageReader& message);
+    // The centre server's battleground result (29/100, the code at payload
+    // offset 1, on the main player): 6 shows the battleground window
+    // (1546), 7 hides it, the others show their game message; an unknown
+    // code is logged and -1. The steps of the window's team page wait for
+    // that window.
+    int S2CBattleCentralServerResult(CMessageReader& message);
     int C2SPetInstanceWarp(uint8_t tier);
     int C2SBranchWarp(uint32_t first, uint32_t second, uint8_t autoFlag);
     void UnLockInputDeviceForWarp();

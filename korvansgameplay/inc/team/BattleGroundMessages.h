@@ -1,9 +1,11 @@
 #pragma once
 // The records of the battleground's messages to pawns (main type 29): the
 // resource count of a grab point (29/4, to an NPC), a player's vision
-// (29/70) and battleground state (29/74). Header-only: the local test
-// server writes them too.
+// (29/70) and battleground state (29/74), the score answer (29/7).
+// Header-only: the local test server writes them too.
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "bridge/GameMessage.h"
 
@@ -54,3 +56,62 @@ struct SBattleGroundStateRecord {
     bool operator==(const SBattleGroundStateRecord&) const = default;
 };
 GAME_MESSAGE_RECORD(SBattleGroundStateRecord);
+
+// One player's line of the score answer 29/7 (60 bytes): the side index
+// (0 or 1; others are no line), score values 1-5 (u16) and 6 (u8), the
+// place value (the answer's sort key), the name (18 units).
+struct SBattleScoreEntry {
+    static constexpr size_t kNameUnits = 18;
+    uint8_t bySide = 0;
+    uint16_t wValue1 = 0;
+    uint16_t wValue2 = 0;
+    uint16_t wValue3 = 0;
+    uint16_t wValue4 = 0;
+    uint16_t wValue5 = 0;
+    uint8_t byValue6 = 0;
+    uint16_t wPlace = 0;
+    std::u16string strName;
+
+    template <class F>
+    void Fields(F& f) {
+        f(bySide, KPad{1}, wValue1, wValue2, wValue3, wValue4, wValue5, byValue6, KPad{1}, wPlace, KPad{8},
+          KWideField{kNameUnits, strName});
+    }
+    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
+    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
+    bool operator==(const SBattleScoreEntry&) const = default;
+};
+GAME_MESSAGE_RECORD(SBattleScoreEntry);
+
+// 29/7 whole (24 + 60 n bytes): the addressed player, the outcome flag (the
+// closing title), the entry count, the mode (1 the battle has finished, 2
+// listed by side), the score type (0-14), the seconds passed, the entries.
+struct SBattleScoreAnswer {
+    uint64_t qwObjectID = 0;
+    uint8_t byOutcome = 0;
+    uint8_t byCount = 0;
+    uint8_t byMode = 0;
+    uint8_t byScoreType = 0;
+    double dPassedTime = 0.0;
+    std::vector<SBattleScoreEntry> vecEntry;
+
+    template <class F>
+    void Fields(F& f) {
+        f(qwObjectID, byOutcome, byCount, byMode, byScoreType, dPassedTime, KCountedBy(byCount, vecEntry));
+    }
+    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
+    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
+    bool operator==(const SBattleScoreAnswer&) const = default;
+    static SBattleScoreAnswer Sample() {
+        SBattleScoreAnswer a;
+        a.qwObjectID = 0x1122334455667788ull;
+        a.byOutcome = 1;
+        a.byCount = 2;
+        a.byMode = 2;
+        a.byScoreType = 3;
+        a.dPassedTime = 125.5;
+        a.vecEntry = {{0, 1, 2, 3, 4, 5, 6, 7, u"Ayla"}, {1, 9, 8, 7, 6, 5, 4, 0, u"Bob"}};
+        return a;
+    }
+};
+GAME_MESSAGE_RECORD(SBattleScoreAnswer);

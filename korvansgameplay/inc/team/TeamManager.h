@@ -1,6 +1,9 @@
 #pragma once
-// The manager of the team. So far only its handlers of server messages
-// exist; the messages themselves are applied once the feature is built.
+// The manager of the team: the main player's team as the server reports it
+// (the join and leave results 22/5, the member records 22/42 and states
+// 22/40, the loot rules 22/60-61), which the maps, the chat, the missions
+// and the pop-up menus read. Invitations (22/2) and the members' state
+// icons (22/41) come with the team member window.
 #include <cstdint>
 
 #include <algorithm>
@@ -49,9 +52,23 @@ public:
     struct STeamResult {
         uint8_t byResult = 0;
         KBasicString strName;
+        uint8_t byKind = 0;            // the team kind of a join (result 0)
+        uint8_t byDistributeType = 0;  // the loot rules of a join
+        uint8_t byPickupType = 0;
+        uint8_t byLeaveRaid = 0;       // a leave that also leaves the raid
     };
+    // Applies a team result: joining (0) and leaving (10 for the main
+    // player's own name, 20) change the team; every code shows its line.
+    // The result is kept (with its name) for the team window.
     void TeamResult(const STeamResult& result);
     std::vector<STeamResult> m_vecResults;
+    // The main player joins (1) or leaves (0) the team; leaving forgets the
+    // members.
+    void SetJoinTeamState(int32_t inTeam);
+    // No member is known any more.
+    void ResetTeamData();
+    // Clears every id-list entry equal to the id (22/62).
+    void ForgetMemberId(uint64_t id);
 
     int32_t m_bInTeam = 0;
     int32_t m_bLeader = 0;
@@ -90,6 +107,10 @@ public:
     int32_t CountPresentMembers() const;
     uint8_t m_byPickupType = 0;      // item pick-up rule of the team, 0-2
     uint8_t m_byDistributeType = 0;  // loot distribution rule of the team, 0-4
+    // The member index of the main player's own record (0xFF none), and
+    // the leader's, as the last 22/42 named them.
+    uint8_t m_byMainPlayerInfoIdx = 0xFF;
+    uint8_t m_byLeaderIdx = 0;
 
 private:
     CTeamManager() = default;

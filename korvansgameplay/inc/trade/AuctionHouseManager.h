@@ -1,6 +1,7 @@
 #pragma once
-// The manager of the auction house. So far only its handlers of server messages
-// exist; the messages themselves are applied once the feature is built.
+// The manager of the auction house. So far it applies the notice board's
+// page (58/36, KOrvanAuctionBBCallDlg); the other auction messages are
+// dropped with their "not built yet" line.
 #include <cstdint>
 
 #include "core/KSingleton.h"

@@ -10,6 +10,7 @@
 #include "options/KOrvansInputMapper.h"
 #include "missions/KOrvanRecordDlg.h"
 #include "options/KOrvanAudioOptionDlg.h"
+#include "pawn/KPlayerBase.h"
 #include "pawn/KPlayerController.h"
 #include "skills/KOrvanShortcutDlg.h"
 #include "ui/KOrvanChannelEdit.h"
@@ -163,6 +164,13 @@ KOrvanChannelSetDlg* TargetsChatWindow() {
                : nullptr;
 }
 }  // namespace
+
+bool KInputCommandTargets::BattleInfoRequest() {
+    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    if (!player) return false;
+    player->C2SBattleInfoReq();
+    return true;
+}
 
 bool KInputCommandTargets::IsCountryWarMap() { return KOrvanChannelSetDlg::OnCountryWarMap(); }
 

@@ -34,6 +34,18 @@ int GameClientBridge::ProcessBattleGroundCommand(uint8_t byCmdType, CMessageRead
         if (!player) return -1;
         return byCmdType == 6 ? player->S2CTeamMapNotify(message) : player->S2CBattleFlagInfo(message);
     }
+    // The score answer (7) into the score window.
+    if (byCmdType == 7) {
+        KPlayerBase* player = AsPlayer(FindPayloadActor(message));
+        if (!player) return -1;
+        return player->S2CBattleInfoRes(message);
+    }
+    // The centre server's result (100): on the main player, no object id.
+    if (byCmdType == 100) {
+        KPlayerBase* main = KPlayerBase::s_pMainPlayer;
+        if (!main) return -1;
+        return main->S2CBattleCentralServerResult(message);
+    }
     // The battleground result (8): the survival count-down.
     if (byCmdType == 8) {
         KPlayerBase* player = AsPlayer(FindPayloadActor(message));

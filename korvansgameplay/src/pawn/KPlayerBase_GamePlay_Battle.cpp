@@ -2,9 +2,12 @@
 // 29/7 asks for the score information, 29/75 enters or leaves the lobby
 // (route 3, the game server); the team map sign (29/6) both ways and the
 // battleground's flag marks (29/42) on the map windows.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
+#include "base/FunctionBarHooks.h"
+#include "base/StringInfoManager.h"
 #include "base/ZoneMapHooks.h"
 #include "bridge/GameMessage.h"
 #include "core/LogManager.h"
@@ -12,6 +15,8 @@
 #include "maps/KOrvanMapDlg.h"
 #include "maps/KOrvanRaidMapDlg.h"
 #include "pawn/KPlayerBase.h"
+#include "team/BattleGroundMessages.h"
+#include "team/KOrvanBattleGroundScoreDlg.h"
 #include "team/TeamManager.h"
 #include "ui/KWindowManager.h"
 #include "world/PreLoadNPCManager.h"
@@ -19,6 +24,7 @@
 int KPlayerBase::C2SBattleInfoReq() {
     CMessageWriter message;
     WriteProtoHeader(message, 3, 29, 7);
+    message.WriteZeros(4);
     return SendGameMessage(message, false);
 }
 
@@ -91,6 +97,68 @@ int KPlayerBase::S2CBattleGroundResult(CMessageReader& message) {
     if (code != kSurvivalCountDownResult) return GameMessageReceivers::DropUnbuiltReceiver(8, message);
     if (auto* minimap = MapWindowOf<KOrvanMapDlg>()) minimap->StartSurviveTimer(double(value));
     return 0;
+}
+
+int KPlayerBase::S2CBattleInfoRes(CMessageReader& message) {
+    SBattleScoreAnswer answer;
+    if (!ReadRecord(message, answer)) return -1;
+    KOrvanBattleGroundScoreDlg* score = MapWindowOf<KOrvanBattleGroundScoreDlg>();
+    if (!score) return 0;
+    score->ClearScore();
+    score->SetScoreType(answer.byScoreType);
+    // The order of the lines: by place value, or the own side first (each
+    // side in the message's order) for mode 2 and where no place is set.
+    bool placed = false;
+    for (const SBattleScoreEntry& entry : answer.vecEntry) placed = placed || entry.wPlace != 0;
+    std::vector<const SBattleScoreEntry*> order;
+    for (const SBattleScoreEntry& entry : answer.vecEntry) order.push_back(&entry);
+    if (answer.byMode != 2 && placed) {
+        std::stable_sort(order.begin(), order.end(),
+                         [](const SBattleScoreEntry* a, const SBattleScoreEntry* b) { return a->wPlace < b->wPlace; });
+    } else {
+        const KPlayerBase* me = s_pMainPlayer ? s_pMainPlayer : this;
+        const uint8_t ownSide = me->m_nCampMask == 1 ? 0 : 1;
+        std::stable_partition(order.begin(), order.end(),
+                              [ownSide](const SBattleScoreEntry* e) { return e->bySide == ownSide; });
+    }
+    for (const SBattleScoreEntry* entry : order) score->AddScore(*entry);
+    score->SetPassedTime(answer.dPassedTime);
+    score->CalculateTotalScore();
+    if (answer.byMode == 0) score->m_bReverse = 1;
+    score->SetBattleFinish(answer.byMode == 1);
+    if (answer.byMode == 1) SFunctionBarHooks::SetBattleTime(0, 0);
+    if (KWindowManager::Exists()) KWindowManager::Instance()->ShowDialog(18, KOrvanBattleGroundScoreDlg::kKind, 0);
+    return 0;
+}
+
+int KPlayerBase::S2CBattleCentralServerResult(CMessageReader& message) {
+    uint8_t code = 0;
+    if (!message.ReadAt(1, code)) {
+        CLogManager::Instance()->LogMessage(LOG_WARNING, 13, u"KPlayerBase::S2CBattleCentralServerResult: %d bytes, 2 wanted\n",
+                                            int32_t(message.Size()));
+        return -1;
+    }
+    constexpr uint16_t kBattleGroundWindow = 1546;
+    if (code == 6 || code == 7) {
+        if (KWindowManager::Exists() && KWindowManager::Instance()->GetDialog(kBattleGroundWindow))
+            KWindowManager::Instance()->ShowDialog(code == 6 ? 18 : 1, kBattleGroundWindow, 0);
+        return 0;
+    }
+    static constexpr struct {
+        uint8_t code;
+        uint32_t id;
+    } kLines[] = {{8, 9050},   {9, 9058},   {13, 9058},  {10, 9051},  {11, 9052},  {12, 9060},  {14, 9057},
+                  {15, 9053},  {16, 9061},  {17, 9064},  {18, 9056},  {19, 9062},  {20, 9063},  {21, 9065},
+                  {22, 9066},  {23, 9070},  {24, 9073},  {26, 9071},  {27, 9074},  {28, 9075},  {29, 9082},
+                  {31, 9079},  {32, 9080},  {37, 9086},  {40, 9089},  {47, 9049},  {50, 9103},  {54, 11214},
+                  {55, 4079}};
+    for (const auto& line : kLines) {
+        if (line.code != code) continue;
+        if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(line.id);
+        return 0;
+    }
+    CLogManager::Instance()->LogMessage(LOG_ERROR, 13, u"pBattleRes->byResult = %d\n", int32_t(code));
+    return -1;
 }
 
 int KPlayerBase::S2CBattleFlagInfo(CMessageReader& message) {

@@ -92,8 +92,6 @@ int CTeamManager::SetDistributeType(uint8_t type) {
     return TeamSend(message);
 }
 
-void CTeamManager::TeamResult(const STeamResult& result) { m_vecResults.push_back(result); }
-
 // ---- raid ----
 
 bool CRAIDManager::IsSameRAID(uint64_t id) const {

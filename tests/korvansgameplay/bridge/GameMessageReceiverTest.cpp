@@ -119,9 +119,13 @@ TEST_F(GameMessageTest, HandlersNotBuiltYetDropTheirMessagesWithANoticeAndSendNo
         if (c.detached) detached.emplace(c.mainType, u"GameClientBridge::ProcessMoveCommand", nullptr);
         // Team search is the handler recipe's example: its least form is a
         // stand-in here, so that following the recipe breaks nothing.
+        // The team manager's handler is built: a least form stands in on
+        // its row the same way.
         std::optional<ScopedGameMessageReceiver> leastForm;
         if (c.mainType == eMainFuncType_SearchTeam)
             leastForm.emplace(c.mainType, u"GameClientBridge::ProcessSearchTeamCommand", &LeastFormStandIn);
+        if (c.mainType == eMainFuncType_Team)
+            leastForm.emplace(c.mainType, u"CTeamManager::ProcRecvTeamCommand", &LeastFormStandIn);
         mainPlayer.Set(c.main);
         KLogCapture log;
         EXPECT_EQ(Dispatch(c.mainType, 1, payload), -1) << c.name;

@@ -827,6 +827,38 @@ TEST_F(ZoneMapTest, RaidFlagsKeepTheirCaptionAcrossSidesAndReplaceTheNpcMark) {
     EXPECT_EQ(raid->FindPawnIcon(0x801), nullptr);
 }
 
+// The team as the server sends it (22/5 joined, 22/42, 22/40) through the
+// bridge: the zone map marks the others by their records and states, not
+// the main player's own record.
+TEST_F(ZoneMapTeamTest, TheServersTeamMessagesGiveTheMembersTheirMarks) {
+    ASSERT_NE(m_pZone, nullptr);
+    auto dispatch = [this](const std::vector<uint8_t>& message) {
+        CMessageWriter payload;
+        if (message.size() > 4) payload.WriteBytes(message.data() + 4, message.size() - 4);
+        return Dispatch(message[2], message[3], payload);
+    };
+    const std::vector<testserver::MapWorld::SMember> team = {{u"Mate", 1, 0x501, 0x80, 1024.0f, 1104.0f, 10000},
+                                                             {u"Self", 1, 0x100, 0x80, 1024.0f, 1024.0f, 10000},
+                                                             {u"Away", 1, 0x503, 0x80, 0.0f, 0.0f, 30000}};
+    ASSERT_EQ(dispatch(testserver::MapWorld::TeamResult(0, 0, u"")), 0);
+    ASSERT_EQ(dispatch(testserver::MapWorld::TeamInfo(0, team)), 0);
+    ASSERT_EQ(dispatch(testserver::MapWorld::TeamStates(team)), 0);
+    EXPECT_EQ(m_pTeam->m_vecMemberIds, (std::vector<uint64_t>{0x501, 0x503}));
+    m_pZone->UpdateTeamState();
+    m_pZone->UpdateTeamState();
+    ASSERT_NE(m_pZone->FindPawnIcon(0x501), nullptr);
+    EXPECT_EQ(m_pZone->FindPawnIcon(0x501)->eIconType, 65536);  // the first record's member
+    EXPECT_FLOAT_EQ(m_pZone->FindPawnIcon(0x501)->oPosition.x, 138.0f);
+    EXPECT_EQ(m_pZone->FindPawnIcon(0x100), nullptr);
+    ASSERT_NE(m_pZone->FindPawnIcon(0x503), nullptr);
+    EXPECT_EQ(m_pZone->FindPawnIcon(0x503)->eIconType, 64);
+    EXPECT_EQ(Str(m_pZone->FindPawnIcon(0x503)->strName), u"Away Desert");
+    // Dismissed: the marks turn hidden (kind 2).
+    ASSERT_EQ(dispatch(testserver::MapWorld::TeamResult(0, 20, u"")), 0);
+    m_pZone->UpdateTeamState();
+    EXPECT_EQ(m_pZone->FindPawnIcon(0x501)->eIconType, 2);
+}
+
 TEST_F(ZoneMapTest, RaidTeamMarksOnThisMapOnly) {
     auto* raid = MakeRaidMap();
     ASSERT_NE(raid, nullptr);

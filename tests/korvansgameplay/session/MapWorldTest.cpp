@@ -272,3 +272,40 @@ TEST(MapWorldTest, TheStorekeeperComesWithTheFerryGuideAndOpensTheStorage) {
 }
 
 }  // namespace
+
+namespace {
+
+// With the battleground's team the score request brings the team, the flag
+// and the grab count after the board; entering the lobby dismisses the
+// team; without it neither does more than its answer.
+TEST(MapWorldTest, TheBattleTeamComesWithTheScoreAndEndsInTheLobby) {
+    for (bool on : {false, true}) {
+        SCOPED_TRACE(on);
+        MapWorld world;
+        world.SetMainId(kMapWorldMainId);
+        world.SetBattleTeam(on);
+        std::vector<std::vector<uint8_t>> replies;
+        ASSERT_TRUE(world.React(Request({3, 0, 29, 7, 0, 0, 0, 0}), replies));
+        std::vector<std::pair<int, int>> kinds;
+        for (const auto& r : replies) kinds.emplace_back(r[2], r[3]);
+        if (!on) {
+            EXPECT_EQ(kinds, (std::vector<std::pair<int, int>>{{29, 7}}));
+        } else {
+            EXPECT_EQ(kinds, (std::vector<std::pair<int, int>>{{29, 7}, {22, 5}, {22, 42}, {22, 40}, {29, 42}, {29, 4}}));
+            EXPECT_EQ(replies[1][5], 0);                                   // joined
+            EXPECT_EQ(replies[2][5], 3);                                   // three members
+            EXPECT_EQ(U64(replies[2], 4 + 8 + 48 + 40), kMapWorldMainId);  // the player's record second
+            EXPECT_EQ(U32(replies[3], 4 + 8 + 2 * 20 + 16), MapWorld::kRouteToMap);  // Cara's map
+        }
+        replies.clear();
+        ASSERT_TRUE(world.React(Request({3, 0, 29, 75, 1, 0, 0, 0}), replies));
+        ASSERT_EQ(replies.size(), on ? 2u : 1u);
+        if (on) {
+            EXPECT_EQ(replies[1][2], 22);
+            EXPECT_EQ(replies[1][3], 5);
+            EXPECT_EQ(replies[1][5], 20);  // dismissed
+        }
+    }
+}
+
+}  // namespace

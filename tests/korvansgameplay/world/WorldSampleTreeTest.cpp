@@ -37,16 +37,18 @@ TEST_P(WorldSampleTree, TheManagersInitialiseAndAnswer) {
 
     // The 2048-unit map's pre-load cases: the road guide twice at two
     // places (activity type 3, taken over by place), an NPC whose map
-    // picture is "NONE" and an interactive actor of game type 5.
+    // picture is "NONE", an interactive actor of game type 5, the boss
+    // (NPC 41, grade 4), the hunter whose follow mission (103) walks to
+    // him, and the banner (interactive actor 7: game type 3, side 1).
     {
         PreLoadNPCManager* preload = PreLoadNPCManager::Instance();
         ASSERT_EQ(preload->LoadNPC(KBasicString(u"S003R000"), 0), 0) << log.Dump();
-        ASSERT_EQ(preload->m_vecPreLoadNPC.Count(), 4);
+        ASSERT_EQ(preload->m_vecPreLoadNPC.Count(), 7);
         const struct {
             int32_t id;
             uint8_t gamePlayType, activeType;
-        } entries[] = {{20, 0, 3}, {20, 0, 3}, {40, 0, 0}, {1, 1, 0}};
-        for (int32_t i = 0; i < 4; ++i) {
+        } entries[] = {{20, 0, 3}, {20, 0, 3}, {40, 0, 0}, {1, 1, 0}, {41, 0, 1}, {31, 0, 0}, {7, 1, 0}};
+        for (int32_t i = 0; i < 7; ++i) {
             EXPECT_EQ(preload->m_vecPreLoadNPC[i]->nNpcID, entries[i].id) << i;
             EXPECT_EQ(preload->m_vecPreLoadNPC[i]->byGamePlayType, entries[i].gamePlayType) << i;
             EXPECT_EQ(preload->m_vecPreLoadNPC[i]->byActiveType, entries[i].activeType) << i;
@@ -60,6 +62,13 @@ TEST_P(WorldSampleTree, TheManagersInitialiseAndAnswer) {
         SInterActiveNPCData* crystal = nullptr;
         ASSERT_EQ(CNPCManager::Instance()->GetInterActiveNPC(1, crystal), 0);
         EXPECT_EQ(crystal->m_byKind, 5);
+        SNPCData* boss = nullptr;
+        ASSERT_EQ(CNPCManager::Instance()->GetNPCData(41, boss), 0);
+        EXPECT_EQ(boss->m_byGrade, 4);
+        SInterActiveNPCData* banner = nullptr;
+        ASSERT_EQ(CNPCManager::Instance()->GetInterActiveNPC(7, banner), 0);
+        EXPECT_EQ(banner->m_byKind, 3);
+        EXPECT_EQ(banner->m_byV, 1);
         ASSERT_EQ(preload->LoadNPC(KBasicString(u"S000R000"), 0), 0) << log.Dump();
     }
     // Maps and the route through two carrier points.
@@ -93,8 +102,9 @@ TEST_P(WorldSampleTree, TheManagersInitialiseAndAnswer) {
     ASSERT_EQ(maps->GetWarpAttr(203, layered), 0);
     EXPECT_EQ(layered->m_wLayer, 0x0203);
     EXPECT_EQ(maps->CheckIsOnShelfByToCarrierID(203), 1);
-    // The 2 x 2 world map: four regions of 256 x 256, the first with the
-    // three maps, each map with its picture (and the visited one, "L").
+    // The 2 x 2 world map: four regions of 256 x 256, each named, the first
+    // with the four maps (the meadow, scene 0, last), each map with its
+    // picture (and the visited one, "L").
     ASSERT_EQ(maps->m_vecWorldMap.Count(), 4);
     for (int32_t i = 0; i < 4; ++i) {
         SCOPED_TRACE(i);
@@ -103,8 +113,13 @@ TEST_P(WorldSampleTree, TheManagersInitialiseAndAnswer) {
         EXPECT_EQ(region->m_nValue[1], 256 * (i / 2));
         EXPECT_EQ(region->m_nValue[2] - region->m_nValue[0], 256);
         EXPECT_EQ(region->m_nValue[3] - region->m_nValue[1], 256);
-        EXPECT_EQ(region->m_vecEntry.Count(), i == 0 ? 3 : 0);
+        EXPECT_EQ(region->m_vecEntry.Count(), i == 0 ? 4 : 0);
+        EXPECT_EQ(region->m_nValue[6], 24101 + i);
     }
+    SWorldMapL1Data* meadowArea = nullptr;
+    SWorldMapL2Data* meadowEntry = nullptr;
+    ASSERT_EQ(maps->GetWorldMapDataByID(0, meadowArea, meadowEntry), 0);
+    EXPECT_EQ(meadowArea, maps->m_vecWorldMap[0]);
     EXPECT_EQ(maps->m_vecWorldMap[0]->m_vecEntry[1]->m_strText.View(), u"WORLDMAP.M002");
     KVector<STeamSearchOption*> options;
     maps->GetTeamSearchOptionData(1, options);

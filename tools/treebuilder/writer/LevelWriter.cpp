@@ -361,3 +361,19 @@ bool WriteLoginLevel(const std::filesystem::path& treeRoot, std::string* error) 
 }
 
 }  // namespace LevelWriter
+
+namespace LevelWriter {
+
+int FillLargeLevel(KLevelBase* level) {
+    if (!level) return -1;
+    if (level->NewTerrain(KBasicString(kLargeLevelName), 64, kLargeLevelSize, kLargeLevelSize, KBasicString(u"Grass")) != 0 ||
+        !level->m_pTerrain)
+        return -1;
+    return 0;
+}
+
+bool WriteLargeLevel(const std::filesystem::path& treeRoot, std::string* error) {
+    return WriteLevel(treeRoot, kLargeLevelName, &FillLargeLevel, false, error);
+}
+
+}  // namespace LevelWriter

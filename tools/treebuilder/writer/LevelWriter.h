@@ -118,4 +118,16 @@ int FillLoginLevel(KLevelBase* level);
 // Writes it into the tree as WriteLevel does. False with the reason.
 bool WriteLoginLevel(const std::filesystem::path& treeRoot, std::string* error);
 
+// ---- the map windows' largest map, "S035R000" ----
+
+// Its scene name: the level of the 4096-unit map S035R000, which the map
+// windows show where no map record fits.
+constexpr const char16_t* kLargeLevelName = u"S035R000";
+constexpr int32_t kLargeLevelSize = 4096;
+// A 4096 x 4096 flat terrain of tile size 64 painted "Grass" with the
+// default weather and sky.
+int FillLargeLevel(KLevelBase* level);
+// Writes it into the tree as WriteLevel does. False with the reason.
+bool WriteLargeLevel(const std::filesystem::path& treeRoot, std::string* error);
+
 }  // namespace LevelWriter

@@ -1,0 +1,130 @@
+#pragma once
+// The records of the team messages (main type 22) the client applies: the
+// team result (22/5), the members' states (22/40) and records (22/42).
+// Payload offsets count from the first byte after the 4-byte header.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "bridge/GameMessage.h"
+
+// One member record of 22/42 (48 bytes): name (17 units with its
+// terminator), maximum HP and MP, an unread byte, the map line (branch) the
+// member is on, the member's object id.
+struct STeamMemberInfoRecord {
+    static constexpr size_t kNameUnits = 17;
+    std::u16string strName;
+    uint16_t wMaxHP = 0;
+    uint16_t wMaxMP = 0;
+    uint8_t byLine = 0;
+    uint64_t qwUID = 0;
+
+    template <class F>
+    void Fields(F& f) {
+        f(KWideField{kNameUnits, strName}, wMaxHP, wMaxMP, KPad{1}, byLine, qwUID);
+    }
+    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
+    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
+    bool operator==(const STeamMemberInfoRecord&) const = default;
+};
+GAME_MESSAGE_RECORD(STeamMemberInfoRecord);
+
+// One member state of 22/40 (20 bytes): HP, MP, the state (0x80 alive, 0x81
+// dead, 0x82 absent), level, career, a display value, the position in the
+// map's server coordinates and the map id.
+struct STeamMemberStateRecord {
+    uint16_t wHP = 0;
+    uint16_t wMP = 0;
+    uint8_t byState = 0;
+    uint8_t byLevel = 0;
+    uint8_t byCareer = 0;
+    uint8_t byDisplay = 0;
+    float fX = 0.0f;
+    float fY = 0.0f;
+    int32_t nMapID = 0;
+
+    template <class F>
+    void Fields(F& f) {
+        f(wHP, wMP, byState, byLevel, byCareer, byDisplay, fX, fY, nMapID);
+    }
+    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
+    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
+    bool operator==(const STeamMemberStateRecord&) const = default;
+};
+GAME_MESSAGE_RECORD(STeamMemberStateRecord);
+
+// 22/42: the leader's member index, the team's member count, the number of
+// records that follow, their member indexes (five places), the records.
+struct STeamInfoMessage {
+    static constexpr size_t kMaxMembers = 5;
+    uint8_t byLeaderIndex = 0;
+    uint8_t byMemberCount = 0;
+    uint8_t byCount = 0;
+    std::array<uint8_t, kMaxMembers> abyIndex{};
+    std::vector<STeamMemberInfoRecord> vecRecord;
+
+    template <class F>
+    void Fields(F& f) {
+        f(byLeaderIndex, byMemberCount, byCount, abyIndex, KCountedBy(byCount, vecRecord));
+    }
+    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
+    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
+    bool operator==(const STeamInfoMessage&) const = default;
+    static STeamInfoMessage Sample() {
+        STeamInfoMessage m;
+        m.byLeaderIndex = 1;
+        m.byMemberCount = 2;
+        m.byCount = 2;
+        m.abyIndex = {0, 1, 0, 0, 0};
+        m.vecRecord = {{u"Ayla", 100, 50, 1, 0x1122334455667788ull}, {u"Bob", 90, 40, 2, 0x99}};
+        return m;
+    }
+};
+GAME_MESSAGE_RECORD(STeamInfoMessage);
+
+// 22/40: the number of states, two unread bytes, their member indexes
+// (five places), the states.
+struct STeamStatesMessage {
+    static constexpr size_t kMaxMembers = 5;
+    uint8_t byCount = 0;
+    std::array<uint8_t, kMaxMembers> abyIndex{};
+    std::vector<STeamMemberStateRecord> vecState;
+
+    template <class F>
+    void Fields(F& f) {
+        f(byCount, KPad{2}, abyIndex, KCountedBy(byCount, vecState));
+    }
+    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
+    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
+    bool operator==(const STeamStatesMessage&) const = default;
+    static STeamStatesMessage Sample() {
+        STeamStatesMessage m;
+        m.byCount = 1;
+        m.abyIndex = {1, 0, 0, 0, 0};
+        m.vecState = {{80, 40, 0x80, 12, 1, 3, 100.5f, 200.25f, 10000}};
+        return m;
+    }
+};
+GAME_MESSAGE_RECORD(STeamStatesMessage);
+
+// 22/5 (40 bytes): the team kind, the result code, the distribution and
+// pick-up types, whether the raid is left too, the name it names.
+struct STeamResultRecord {
+    static constexpr size_t kNameUnits = 17;
+    uint8_t byKind = 0;
+    uint8_t byResult = 0;
+    uint8_t byDistributeType = 0;
+    uint8_t byPickupType = 0;
+    uint8_t byLeaveRaid = 0;
+    std::u16string strName;
+
+    template <class F>
+    void Fields(F& f) {
+        f(byKind, byResult, byDistributeType, byPickupType, byLeaveRaid, KPad{1}, KWideField{kNameUnits, strName});
+    }
+    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
+    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
+    bool operator==(const STeamResultRecord&) const = default;
+};
+GAME_MESSAGE_RECORD(STeamResultRecord);

@@ -1,0 +1,69 @@
+#pragma once
+// KOrvanAuctionBBCallDlg: the auction notice board (dialog 1287), which the
+// minimap's notice-board beacon asks for (58/0 code 35) and the server's
+// page (58/36) fills and shows: two notices a page, each a time line and a
+// message line naming the item, in the colour of its notice type. Its
+// buttons page through the notices (58/0 code 35 with the new page).
+// Children by position: 0 the title, 1 and 2 the notice areas
+// (KRichEditor), 3 close, 4 clear old notices, 5 previous, 6 next, 7 the
+// page label. The clearing's confirmation box and the cached background are
+// not built yet.
+//
+// Main thread only.
+#include <cstdint>
+#include <vector>
+
+#include "base/OrvansDialogKinds_Trade.h"
+#include "core/KBasicString.h"
+#include "core/KColor.h"
+#include "ui/KDialogBase.h"
+
+class KRichEditor;
+
+class KOrvanAuctionBBCallDlg : public KDialogBase {
+    DECLARE_KRUNTIME_CLASS(KOrvanAuctionBBCallDlg)
+public:
+    static constexpr uint16_t kKind = eDialog_AuctionBBCallDlg;
+
+    void class_PropertiesSetup() override;
+    uint16_t GetDialogKind() override { return kKind; }
+    void InitWindow() override;
+
+    // The payload of 58/36: page index, page count, entry count, a spare
+    // byte, then 12-byte entries (type 1-15, month - 1, day, hour, minute,
+    // spare, year - 1900, item id). An entry of an unknown type or item ends
+    // the page at once (the label and buttons keep their state). 0, or -1
+    // for a payload shorter than its head or its entries.
+    int SetPageData(const uint8_t* payload, int32_t size);
+    void ClearData();
+    void UpdateRenderString();
+    void RefreshButtonState();
+    void OnPrePage();
+    void OnNextPage();
+    void OnClose();
+
+    // A notice's two lines as the board shows them, and their colour.
+    struct SNoticeLines {
+        KBasicString strTime;
+        KBasicString strMessage;
+        KColor color;
+    };
+    // The time line's and the message line's string ids and the colour of
+    // a notice type (1-15); false for another type.
+    static bool NoticeStyle(uint8_t type, uint32_t& timeId, uint32_t& messageId, KColor& color);
+
+    int32_t m_nPageIndex = 0;
+    int32_t m_nPageCount = 1;
+    int32_t m_bTwoNotices = 0;
+    std::vector<SNoticeLines> m_vecShown;  // the notices of the page's two areas
+    KBasicString m_strPageLabel;
+
+private:
+    KRichEditor* m_pNotice[2] = {nullptr, nullptr};
+    KWindowBase* m_pBtnClose = nullptr;
+    KWindowBase* m_pBtnClear = nullptr;
+    KWindowBase* m_pBtnPrev = nullptr;
+    KWindowBase* m_pBtnNext = nullptr;
+    KWindowBase* m_pPageLabel = nullptr;
+    int SendPageRequest(int32_t page);
+};

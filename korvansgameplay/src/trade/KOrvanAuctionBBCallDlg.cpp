@@ -1,0 +1,177 @@
+#include "trade/KOrvanAuctionBBCallDlg.h"
+
+#include "base/StringInfoManager.h"
+#include "bridge/GameMessage.h"
+#include "core/KException.h"
+#include "core/LogManager.h"
+#include "items/ItemManager.h"
+#include "items/ItemRecords.h"
+#include "ui/KButtonBase.h"
+#include "ui/KRichEditor.h"
+#include "ui/KWindowManager.h"
+
+IMPLEMENT_KRUNTIME_CLASS(KOrvanAuctionBBCallDlg, KDialogBase, 0)
+
+namespace {
+
+constexpr int32_t kHeadBytes = 4;
+constexpr int32_t kEntryBytes = 12;
+
+KBasicString Text(uint32_t id) {
+    KBasicString text;
+    if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->GetStringInfoData(id, text);
+    return text;
+}
+
+void SetButtonState(KWindowBase* window, int32_t state) {
+    if (auto* button = dynamic_cast<KButtonBase*>(window)) button->SetButtonDefaultState(state);
+}
+
+}  // namespace
+
+void KOrvanAuctionBBCallDlg::class_PropertiesSetup() {}
+
+bool KOrvanAuctionBBCallDlg::NoticeStyle(uint8_t type, uint32_t& timeId, uint32_t& messageId, KColor& color) {
+    // Colours as (R, G, B); the editor draws them in the window's alpha.
+    static constexpr struct {
+        uint32_t time, message;
+        uint8_t r, g, b;
+    } kStyles[15] = {{18287, 18284, 255, 245, 0},   {18288, 18245, 0, 204, 255},   {18289, 18246, 255, 91, 34},
+                     {18290, 18247, 255, 245, 0},   {18291, 18248, 255, 91, 34},   {18285, 18273, 158, 109, 219},
+                     {18285, 18274, 158, 109, 219}, {18285, 18275, 158, 109, 219}, {18285, 18276, 158, 109, 219},
+                     {18285, 18277, 158, 109, 219}, {18286, 18278, 158, 109, 219}, {18286, 18279, 158, 109, 219},
+                     {18286, 18280, 158, 109, 219}, {18286, 18281, 158, 109, 219}, {18286, 18282, 158, 109, 219}};
+    if (type < 1 || type > 15) return false;
+    const auto& s = kStyles[type - 1];
+    timeId = s.time;
+    messageId = s.message;
+    color = KColor(255, s.r, s.g, s.b);
+    return true;
+}
+
+void KOrvanAuctionBBCallDlg::InitWindow() {
+    K_GUARD_BEGIN
+    KDialogBase::InitWindow();
+    auto child = [this](int32_t n) { return n < m_vecChild.Count() ? m_vecChild[n] : nullptr; };
+    m_pNotice[0] = dynamic_cast<KRichEditor*>(child(1));
+    m_pNotice[1] = dynamic_cast<KRichEditor*>(child(2));
+    m_pBtnClose = child(3);
+    m_pBtnClear = child(4);
+    m_pBtnPrev = child(5);
+    m_pBtnNext = child(6);
+    m_pPageLabel = child(7);
+    auto onClick = [](KWindowBase* button, auto action) {
+        if (button) button->m_pfnClickHandler = [action](const KPoint&, const KPoint&, int32_t) { action(); };
+    };
+    onClick(m_pBtnClose, [this] { OnClose(); });
+    onClick(m_pBtnPrev, [this] { OnPrePage(); });
+    onClick(m_pBtnNext, [this] { OnNextPage(); });
+    UpdateRenderString();
+    RefreshButtonState();
+    K_GUARD_END(u"KOrvanAuctionBBCallDlg::InitWindow")
+}
+
+int KOrvanAuctionBBCallDlg::SetPageData(const uint8_t* payload, int32_t size) {
+    K_GUARD_BEGIN
+    if (!payload || size < kHeadBytes || size < kHeadBytes + kEntryBytes * int32_t(payload[2])) {
+        CLogManager::Instance()->LogMessage(LOG_WARNING, 13,
+                                            u"KOrvanAuctionBBCallDlg::SetPageData: %d bytes do not hold the page's entries\n",
+                                            size);
+        return -1;
+    }
+    for (KRichEditor* area : m_pNotice)
+        if (area) area->ClearData(1);
+    m_vecShown.clear();
+    m_nPageIndex = payload[0];
+    m_nPageCount = payload[1];
+    const int32_t count = payload[2];
+    m_bTwoNotices = count > 1 ? 1 : 0;
+    const CItemManager* items = CItemManager::Exists() ? CItemManager::Instance() : nullptr;
+    for (int32_t i = 0; i < count; ++i) {
+        const uint8_t* e = payload + kHeadBytes + kEntryBytes * i;
+        const uint32_t itemId = uint32_t(e[8]) | uint32_t(e[9]) << 8 | uint32_t(e[10]) << 16 | uint32_t(e[11]) << 24;
+        uint32_t timeId = 0, messageId = 0;
+        KColor color;
+        const SITEMATTR* item = nullptr;
+        if (!NoticeStyle(e[0], timeId, messageId, color) || !items || items->GetItemData(itemId, item) != 0 || !item) {
+            CLogManager::Instance()->LogMessage(LOG_WARNING, 13,
+                                                u"KOrvanAuctionBBCallDlg::SetPageData: notice %d (type %d, item %d) ends the page\n",
+                                                i, int32_t(e[0]), int32_t(itemId));
+            return 0;
+        }
+        SNoticeLines lines;
+        lines.color = color;
+        lines.strTime.sprintf(Text(timeId).c_str(), int32_t(uint16_t(e[6] | e[7] << 8)) + 1900, int32_t(e[1]) + 1,
+                              int32_t(e[2]), int32_t(e[3]), int32_t(e[4]));
+        lines.strMessage.sprintf(Text(messageId).c_str(), item->strItemName);
+        if (i < 2) {
+            if (KRichEditor* area = m_pNotice[i]) {
+                area->AddParagraph(lines.strTime, color, 0, 1);
+                area->AddParagraph(lines.strMessage, color, 0, 1);
+            }
+            m_vecShown.push_back(lines);
+        }
+    }
+    UpdateRenderString();
+    RefreshButtonState();
+    OnDirtyNotify();
+    return 0;
+    K_GUARD_END(u"KOrvanAuctionBBCallDlg::SetPageData")
+}
+
+void KOrvanAuctionBBCallDlg::ClearData() {
+    for (KRichEditor* area : m_pNotice)
+        if (area) area->ClearData(1);
+    m_vecShown.clear();
+    m_nPageIndex = 0;
+    m_nPageCount = 0;
+    m_bTwoNotices = 0;
+    UpdateRenderString();
+    RefreshButtonState();
+    OnDirtyNotify();
+}
+
+void KOrvanAuctionBBCallDlg::UpdateRenderString() {
+    KBasicString label;
+    if (KWindowManager::Exists()) KWindowManager::Instance()->GetUIStringbyID(6135, &label);
+    KBasicString numbers;
+    numbers.sprintf(u"%d / %d", m_nPageIndex + 1, m_nPageCount == 0 ? 1 : m_nPageCount);
+    m_strPageLabel = label + numbers;
+    if (m_pPageLabel) m_pPageLabel->SetStaticText(m_strPageLabel, 0);
+}
+
+void KOrvanAuctionBBCallDlg::RefreshButtonState() {
+    SetButtonState(m_pBtnPrev, m_nPageIndex >= 1 ? 0 : 2);
+    SetButtonState(m_pBtnNext, m_nPageIndex + 1 < m_nPageCount ? 0 : 2);
+    SetButtonState(m_pBtnClear, m_nPageCount != 0 ? 0 : 2);
+}
+
+int KOrvanAuctionBBCallDlg::SendPageRequest(int32_t page) {
+    CMessageWriter message;
+    WriteProtoHeader(message, 3, 58, 0);
+    message.WriteU8(35);
+    message.WriteU8(0);
+    message.WriteZeros(2);
+    message.WriteI32(page);
+    message.WriteZeros(4);
+    return SendGameMessage(message, false);
+}
+
+void KOrvanAuctionBBCallDlg::OnPrePage() {
+    if (m_nPageIndex - 1 < 0) return;
+    --m_nPageIndex;
+    SendPageRequest(m_nPageIndex);
+}
+
+void KOrvanAuctionBBCallDlg::OnNextPage() {
+    if (m_nPageIndex + 1 >= m_nPageCount) return;
+    ++m_nPageIndex;
+    SendPageRequest(m_nPageIndex);
+}
+
+void KOrvanAuctionBBCallDlg::OnClose() {
+    if (KWindowManager::Exists()) {
+        KWindowManager::Instance()->HideTip();
+        KWindowManager::Instance()->ShowDialog(1, kKind, 0);
+    }
+}
