@@ -90,6 +90,8 @@ public:
     int32_t GetUpgrateInfo(const CCompItemData* item, const SGrowWeaponTurn*& out, KBasicString& name) const;
     // The first value of the family holding the row, or the given value.
     int32_t GetUpgradeListValue(const SGrowWeaponUpgrade* row, int32_t fallback) const;
+    // Whether the talent table holds the talent.
+    static bool IsKnownTalent(int32_t talentId);
 
     int32_t FamilyCount() const { return m_vecUpgrade.Count(); }
     int32_t StarRowCount() const { return m_vecUpRef.Count(); }

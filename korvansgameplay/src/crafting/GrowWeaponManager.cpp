@@ -5,12 +5,8 @@
 
 #include "base/SysFunctionManager.h"
 #include "base/WorldTables.h"
-#include "character/CharacterTables.h"
 #include "core/KException.h"
 #include "files/FileIO.h"
-#include "items/CompItemData.h"
-#include "items/ItemManager.h"
-#include "skills/TalentManager.h"
 
 REGISTER_KSINGLETON(CGrowWeaponManager);
 
@@ -90,7 +86,7 @@ void CGrowWeaponManager::Destroy() {
 int CGrowWeaponManager::Init() {
     K_GUARD_BEGIN
     ClearTables();
-    if (!CharacterTables::Switch(FO_ENABLEGROWWEAPON)) return 0;
+    if (!CSysFunctionManager::IsSwitchOn(FO_ENABLEGROWWEAPON)) return 0;
     if (InitGrowWeapon_Attr() != 0 || InitGrowWeapon_Grow() != 0 || InitGrowWeapon_Turn() != 0 ||
         InitGrowWeapon_Upgrade() != 0 || InitGrowWeapon_UpRef() != 0 || InitGrowWeapon_LevBonus() != 0)
         return -1;
@@ -122,7 +118,7 @@ int CGrowWeaponManager::InitGrowWeapon_Grow() {
             row->nWeaponID = c[0].ToInt();
             for (int i = 0; i < 12; ++i) {
                 const int32_t talent = c[1 + 2 * i].ToInt();
-                if (!CTalentManager::Exists() || !CTalentManager::Instance()->GetTalentData(uint32_t(talent))) {
+                if (!IsKnownTalent(talent)) {
                     GrowLog(u"CGrowWeaponManager::ParserLearnTalent() UnKnow Talent[%d]", talent);
                     return false;
                 }
@@ -222,25 +218,4 @@ int32_t CGrowWeaponManager::GetUpgrateInfo(const SGrowWeaponGrow*& out, int32_t 
     SGrowWeaponGrow** found = m_Grow.FindValue(Key(GetGrowWeaponBaseID(itemId), level));
     out = found ? *found : nullptr;
     return out ? 0 : -1;
-}
-
-int32_t CGrowWeaponManager::GetUpgrateInfo(const CCompItemData* item, const SGrowWeaponTurn*& out,
-                                           KBasicString& name) const {
-    name = KBasicString();
-    out = nullptr;
-    if (!item || !item->pGrowWeapon || !CItemManager::Exists() ||
-        !CItemManager::Instance()->CheckSystemFunctionFlag(item->GetItemID(), kGrowWeaponFlag))
-        return -1;
-    SGrowWeaponTurn** found = m_Turn.FindValue(GetGrowWeaponBaseID(int32_t(item->GetItemID())));
-    if (!found) return -1;
-    out = *found;
-    if (out->nGlowKind >= 1 && out->nGlowKind <= 4) return 0;
-    if (out->nGlowKind != 5) return -1;
-    const int32_t stage = item->pGrowWeapon->arrbyGrowAttr[0];
-    for (int i = 3; i >= 0; --i)
-        if (stage > out->arrnThreshold[i]) {
-            name = out->arrstrEmitter[i];
-            return 0;
-        }
-    return -1;
 }

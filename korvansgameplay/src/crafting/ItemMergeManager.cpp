@@ -5,10 +5,9 @@
 #include "base/StringInfoManager.h"
 #include "base/SysFunctionManager.h"
 #include "base/WorldTables.h"
-#include "character/CharacterTables.h"
+#include "base/ItemTableHooks.h"
 #include "core/KException.h"
 #include "files/FileIO.h"
-#include "skills/ConstSet.h"
 
 REGISTER_KSINGLETON(CItemMergeManager);
 
@@ -64,7 +63,24 @@ constexpr const char16_t* kProbRegionFormat = u"..\\RiriData\\Common1\\ItemMerge
 constexpr const char16_t* kExtFormat = u"..\\RiriData\\Common1\\ItemMergeExt_R%d.KDat";
 constexpr int kColumnsV1 = 33, kColumnsV2 = 31, kProbColumns = 8;
 
-int32_t Switch(int number) { return CharacterTables::Switch(number); }
+int32_t Switch(int number) {
+    if (!CSysFunctionManager::Exists()) return 0;
+    const CFunctionOption* options = CSysFunctionManager::Instance()->m_pFunctionOption;
+    return options ? options->GetValue(number) : 0;
+}
+
+bool ItemKnown(uint32_t itemId) {
+    SItemTableHooks::SItemLook look;
+    return SItemTableHooks::Look(itemId, look);
+}
+
+// The region form first (when the region is not 0), then the plain table.
+int OpenRegionOrPlain(CU16TableReader& table, const char16_t* regionFormat, const char16_t* plainPath, int32_t region) {
+    if (region == 0) return table.Open(plainPath) == 0 ? 0 : -1;
+    KBasicString regionPath;
+    regionPath.sprintf(regionFormat, region);
+    return table.OpenFirst({regionPath.c_str(), plainPath}) >= 0 ? 0 : -1;
+}
 
 template <class... A>
 void MergeLog(int level, const char16_t* format, const A&... args) {
@@ -181,7 +197,7 @@ int32_t CItemMergeManager::CheckItemMergeData(const SItemMergeData* row, bool ne
     }
     for (int32_t i = 0; i < row->nOptionCount; ++i) {
         const uint32_t id = row->unzMaterialItemID[i];
-        if (id == 0 || !CharacterTables::ItemExists(int32_t(id))) {
+        if (id == 0 || !ItemKnown(id)) {
             MergeLog(LOG_ERROR, u"CItemMergeManager::CheckItemMergeData Material[%d/%d]unItemID=%d\n", i,
                      row->nOptionCount, int32_t(id));
             return -1;
@@ -249,7 +265,7 @@ int CItemMergeManager::ReadMergeTable(CU16TableReader& table, bool newSystem, bo
 int CItemMergeManager::LoadItemMergeData() {
     CU16TableReader table(1024);
     const int32_t region = WorldTables::BaseTableRegion();
-    if (CharacterTables::OpenRegionOrPlain(table, kMergeRegionFormat, kMergePath, region) != 0) {
+    if (OpenRegionOrPlain(table, kMergeRegionFormat, kMergePath, region) != 0) {
         if (region != 0)
             MergeLog(LOG_ERROR, u"CItemMergeManager::LoadItemMergeData() Open ItemMerge.KDat  Region=%d  error\n", region);
         else
@@ -271,7 +287,7 @@ int CItemMergeManager::LoadItemMergeExtendData() {
 int CItemMergeManager::LoadItemMergeV2Data() {
     CU16TableReader table(1024);
     const int32_t region = WorldTables::BaseTableRegion();
-    if (CharacterTables::OpenRegionOrPlain(table, kMergeV2RegionFormat, kMergeV2Path, region) != 0) {
+    if (OpenRegionOrPlain(table, kMergeV2RegionFormat, kMergeV2Path, region) != 0) {
         if (region != 0)
             MergeLog(LOG_ERROR, u"CItemMergeManager::LoadItemMergeV2Data() Open File[%s]  Region=%d  error\n",
                      kMergeV2Path, region);
@@ -286,7 +302,7 @@ int CItemMergeManager::LoadItemMergeV2ProbData() {
     CU16TableReader table(2048);
     const int32_t baseRegion = WorldTables::BaseTableRegion();
     // The probability file takes the system's region number, not BASETABLEREGION.
-    if (CharacterTables::OpenRegionOrPlain(table, kProbRegionFormat, kProbPath, baseRegion ? WorldTables::Region() : 0) !=
+    if (OpenRegionOrPlain(table, kProbRegionFormat, kProbPath, baseRegion ? WorldTables::Region() : 0) !=
         0) {
         if (baseRegion != 0)
             MergeLog(LOG_ERROR, u"CItemMergeManager::LoadItemMergeV2ProbData() Open [%s]  Region=%d  error\n", kProbPath,
@@ -338,24 +354,13 @@ int32_t CItemMergeManager::GetItemMergeProbility(int32_t mergeLev, int32_t probC
 
 int32_t CItemMergeManager::CheckAddiTokenData() {
     const SAdditiveToken* rows = AdditiveTokens();
-    for (int32_t type = 0; type <= SConstSet::kLastNarrowType; ++type) {
-        if (type >= SConstSet::kWideTypes && type < SConstSet::kFirstNarrowType) continue;
+    for (int32_t type = 0; type <= 92; ++type) {
+        if (type >= 6 && type < 11) continue;
         bool found = false;
         for (int32_t k = 0; k < kAdditiveTokenCount && !found; ++k) found = rows[k].nType == type;
         if (!found) return -1;
     }
     return 0;
-}
-
-int32_t CItemMergeManager::GetAddiTokenDataByCapInfo(const SConstSet& set, SAdditiveToken& out) const {
-    const SAdditiveToken* rows = AdditiveTokens();
-    for (int32_t k = 0; k < kAdditiveTokenCount; ++k)
-        if (set.GetValue(rows[k].nType) != 0) {
-            out = rows[k];
-            return 0;
-        }
-    MergeDebugLine(u"Debug:CItemMergeManager::GetAddiTokenDataByCapInfo() FindAttr");
-    return -1;
 }
 
 const SAdditiveToken* CItemMergeManager::AdditiveTokens() {

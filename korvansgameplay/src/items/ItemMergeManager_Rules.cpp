@@ -1,5 +1,8 @@
-// CItemMergeManager: the rules the merge windows ask before a request goes
-// out: the next merge level, protective stones, payment and the detail texts.
+// CItemMergeManager (crafting/ItemMergeManager.h): the rules the merge
+// windows ask before a request goes out: the next merge level, protective
+// stones, payment and the detail texts, and the attribute a set gives. They
+// read the item records, the backpack, the player and the attribute sets,
+// so they are defined with the item area.
 #include "base/StringInfoManager.h"
 #include "base/SysFunctionManager.h"
 #include "crafting/ItemMergeManager.h"
@@ -30,19 +33,19 @@ void RuleDebug(const char16_t* text, int32_t value) {
     RuleDebug(line);
 }
 
-const SITEMATTR* Item(uint32_t id) {
+const SITEMATTR* MergeRuleItem(uint32_t id) {
     const SITEMATTR* attr = nullptr;
     if (id == 0 || !CItemManager::Exists() || CItemManager::Instance()->GetItemData(id, attr) != 0) return nullptr;
     return attr;
 }
 
-KBasicString Text(int32_t id) {
+KBasicString MergeRuleText(int32_t id) {
     KBasicString out;
     if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->GetStringInfoData(uint32_t(id), out);
     return out;
 }
 
-KBasicString UIText(int32_t id) {
+KBasicString MergeRuleUIText(int32_t id) {
     KBasicString out;
     if (KWindowManager::Exists()) KWindowManager::Instance()->GetUIStringbyID(id, &out);
     return out;
@@ -63,7 +66,7 @@ bool SlotMergeId(const CCompItemData& equip, int32_t slot, uint16_t& id, uint16_
     return true;
 }
 
-int32_t NextLevel(int32_t& outLev, uint16_t mergeId, int32_t newMergeType) {
+int32_t MergeRuleNextLevel(int32_t& outLev, uint16_t mergeId, int32_t newMergeType) {
     int32_t type = 26, level = 0;
     if (CItemMergeManager::GetMargeTypeByMergeID(mergeId, type) != 0) {
         RuleDebug(u"Debug：GenerateNewMergeLev() MergeID, wMergeID=", mergeId);
@@ -84,7 +87,7 @@ int32_t NextLevel(int32_t& outLev, uint16_t mergeId, int32_t newMergeType) {
 
 // The equipment the merge windows name: the n-th backpack slot holding the
 // item id (source 1), or the worn slot (source 2, with the switch on).
-CCompItemData* FindEquipment(KPlayerBase* player, uint32_t itemId, int32_t index, int32_t source) {
+CCompItemData* MergeRuleEquipment(KPlayerBase* player, uint32_t itemId, int32_t index, int32_t source) {
     if (!player) return nullptr;
     int32_t where = RuleSwitch(FO_ENABLEMERGEIDENTIFYFROMEQUIPED) ? source : 1;
     if (where == 2) {
@@ -112,25 +115,36 @@ CCompItemData* FindEquipment(KPlayerBase* player, uint32_t itemId, int32_t index
 
 }  // namespace
 
+int32_t CItemMergeManager::GetAddiTokenDataByCapInfo(const SConstSet& set, SAdditiveToken& out) const {
+    const SAdditiveToken* rows = AdditiveTokens();
+    for (int32_t k = 0; k < kAdditiveTokenCount; ++k)
+        if (set.GetValue(rows[k].nType) != 0) {
+            out = rows[k];
+            return 0;
+        }
+    RuleDebug(KBasicString(u"Debug:CItemMergeManager::GetAddiTokenDataByCapInfo() FindAttr"));
+    return -1;
+}
+
 int32_t CItemMergeManager::GenerateNewMergeLev(int32_t& outLev, KPlayerBase* player, uint32_t equipItemId,
                                                int32_t equipIndex, int32_t newMergeType, int32_t source) {
-    CCompItemData* equip = FindEquipment(player, equipItemId, equipIndex, source);
+    CCompItemData* equip = MergeRuleEquipment(player, equipItemId, equipIndex, source);
     if (!equip) return 1;
-    return NextLevel(outLev, equip->GetMergeID(), newMergeType);
+    return MergeRuleNextLevel(outLev, equip->GetMergeID(), newMergeType);
 }
 
 int32_t CItemMergeManager::GenerateNewMergeLev(int32_t& outLev, KPlayerBase* player, uint32_t equipItemId,
                                                int32_t equipIndex, int32_t newMergeType, int32_t source,
                                                int32_t extSlot) {
-    CCompItemData* equip = FindEquipment(player, equipItemId, equipIndex, source);
+    CCompItemData* equip = MergeRuleEquipment(player, equipItemId, equipIndex, source);
     if (!equip) return 1;
     uint16_t id = 0, value = 0;
     if (!SlotMergeId(*equip, extSlot, id, value)) return 16;
-    return NextLevel(outLev, id, newMergeType);
+    return MergeRuleNextLevel(outLev, id, newMergeType);
 }
 
 int32_t CItemMergeManager::CheckAntiDestroyStoneLev(int32_t mergeLev, uint32_t stoneItemId) {
-    const SITEMATTR* stone = Item(stoneItemId);
+    const SITEMATTR* stone = MergeRuleItem(stoneItemId);
     return stone && stone->GetArgument(2) >= mergeLev ? 1 : 0;
 }
 
@@ -138,13 +152,13 @@ int32_t CItemMergeManager::CheckAntiDestroyStoneLev(const CCompItemData* equip, 
     if (!equip || stoneItemId == 0) return 1;
     int32_t level = 0;
     if (GetMargeLevByMergeID(equip->GetMergeID(), level) != 0) return 0;
-    const SITEMATTR* stone = Item(stoneItemId);
+    const SITEMATTR* stone = MergeRuleItem(stoneItemId);
     if (!stone) return 0;
     return stone->GetArgument(2) >= level + 1 ? 1 : 0;
 }
 
 int32_t CItemMergeManager::CheckAssureValueStoneLev(int32_t mergeLev, uint32_t stoneItemId) {
-    const SITEMATTR* stone = Item(stoneItemId);
+    const SITEMATTR* stone = MergeRuleItem(stoneItemId);
     return stone && stone->GetArgument(0) == mergeLev ? 1 : 0;
 }
 
@@ -152,7 +166,7 @@ int32_t CItemMergeManager::CheckAssureValueStoneLev(const CCompItemData* equip, 
     if (!equip || stoneItemId == 0) return 1;
     int32_t level = 0;
     if (GetMargeLevByMergeID(equip->GetMergeID(), level) != 0) return 0;
-    const SITEMATTR* stone = Item(stoneItemId);
+    const SITEMATTR* stone = MergeRuleItem(stoneItemId);
     if (!stone) return 0;
     return stone->GetArgument(0) == level + 1 ? 1 : 0;
 }
@@ -167,7 +181,7 @@ int32_t CItemMergeManager::CheckMergePay_Material(KPlayerBase* player, int32_t s
         RuleDebug(u"Debug：CheckMergePay_Material() eMergeScrollType=", scrollType);
         return 16;
     }
-    if (!Item(equipItemId)) {
+    if (!MergeRuleItem(equipItemId)) {
         RuleDebug(u"Debug：CheckMergePay_Material() unOriginEquipID=", int32_t(equipItemId));
         return 16;
     }
@@ -179,7 +193,7 @@ int32_t CItemMergeManager::CheckMergePay_Material(KPlayerBase* player, int32_t s
     const CItemAreaMain* area = player->GetItemAreaMain();
     for (int32_t i = 0; i < row->nOptionCount && i < 5; ++i) {
         const uint32_t id = row->unzMaterialItemID[i];
-        if (!Item(id)) {
+        if (!MergeRuleItem(id)) {
             KBasicString line;
             line.sprintf(u"Debug：CheckMergePay_Material() Index%d, unzMaterialItemID%d", i, int32_t(id));
             RuleDebug(line);
@@ -232,7 +246,7 @@ struct SDetailParts {
 
 bool DetailHead(const CItemMergeManager& merges, int32_t scrollType, uint16_t mergeId, uint32_t itemId, bool english,
                 SDetailParts& parts) {
-    parts.item = Item(itemId);
+    parts.item = MergeRuleItem(itemId);
     if (!parts.item) {
         RuleDebug(u"Debug：ComposeItemMergeDetail() unOriginEquipID=", int32_t(itemId));
         return false;
@@ -257,7 +271,7 @@ bool DetailAttribute(const CItemMergeManager& merges, uint16_t mergeId, SDetailP
         RuleDebug(KBasicString(u"DEBUG: CItemMergeManager::ComposeItemMergeDetail() GetAddiTokenDataByType"));
         return false;
     }
-    parts.attribute = Text(token.nStringID);
+    parts.attribute = MergeRuleText(token.nStringID);
     return true;
 }
 
@@ -267,7 +281,7 @@ KBasicString TitleA(const SDetailParts& parts) {
     KBasicString title(parts.scroll.View().substr(0, 2));
     title += parts.item->strItemName;
     KBasicString tail;
-    tail.sprintf(u" %s %d", UIText(6561).c_str(), parts.level);
+    tail.sprintf(u" %s %d", MergeRuleUIText(6561).c_str(), parts.level);
     title += tail;
     return title;
 }
@@ -276,7 +290,7 @@ KBasicString TitleA(const SDetailParts& parts) {
 // item name cut so that the whole title fits 345 pixels at size 14.
 KBasicString TitleB(const SDetailParts& parts) {
     KBasicString head;
-    head.sprintf(u"%s %d %s ", UIText(6561).c_str(), parts.level, parts.scroll.c_str());
+    head.sprintf(u"%s %d %s ", MergeRuleUIText(6561).c_str(), parts.level, parts.scroll.c_str());
     KBasicString name = parts.item->strItemName;
     if (KRenderInterface* renderer = g_KRenderInterface) {
         const int32_t headWidth = int32_t(renderer->CalcTextWidth(head.c_str(), 14, 0));
@@ -313,7 +327,7 @@ int32_t CItemMergeManager::ComposeItemMergeDetail(int32_t scrollType, uint16_t m
     if (!DetailAttribute(*this, mergeId, parts)) return -1;
     title = TitleA(parts);
     KBasicString range;
-    if (ComposeRangeText(parts.mergeType, parts.row->wMinValue, parts.row->wMaxValue, Text(14251), range) != 0) return -1;
+    if (ComposeRangeText(parts.mergeType, parts.row->wMinValue, parts.row->wMaxValue, MergeRuleText(14251), range) != 0) return -1;
     value = parts.attribute;
     value += RuleSwitch(FO_ENABLEITEMMERGESHOWCLIENTPROB) ? u"+" : u" + ";
     value += range;
@@ -327,7 +341,7 @@ int32_t CItemMergeManager::ComposeItemMergeDetailEnglish(int32_t scrollType, uin
     if (!DetailAttribute(*this, mergeId, parts)) return -1;
     title = TitleB(parts);
     KBasicString range;
-    if (ComposeRangeText(parts.mergeType, parts.row->wMinValue, parts.row->wMaxValue, Text(14251), range) != 0) return -1;
+    if (ComposeRangeText(parts.mergeType, parts.row->wMinValue, parts.row->wMaxValue, MergeRuleText(14251), range) != 0) return -1;
     value = parts.attribute;
     value += RuleSwitch(FO_ENABLEITEMMERGESHOWCLIENTPROB) ? u"+" : u" + ";
     value += range;
@@ -342,7 +356,7 @@ int32_t CItemMergeManager::ComposeItemMergeDetail(int32_t scrollType, uint16_t m
     title = TitleA(parts);
     KBasicString range;
     if (ComposeRangeText(parts.mergeType, CurrentLower(*parts.row, *equip, mergeId, extSlot), parts.row->wMaxValue,
-                         Text(15925), range) != 0)
+                         MergeRuleText(15925), range) != 0)
         return -1;
     value = parts.attribute;
     value += range;
@@ -358,7 +372,7 @@ int32_t CItemMergeManager::ComposeItemMergeDetailEnglish(int32_t scrollType, uin
     title = TitleB(parts);
     KBasicString range;
     if (ComposeRangeText(parts.mergeType, CurrentLower(*parts.row, *equip, mergeId, extSlot), parts.row->wMaxValue,
-                         Text(15925), range) != 0)
+                         MergeRuleText(15925), range) != 0)
         return -1;
     value = parts.attribute;
     value += range;
@@ -372,5 +386,5 @@ int32_t CItemMergeManager::ComposeItemMergeDetailOnlyValue(int32_t scrollType, u
     if (!equip || !DetailHead(*this, scrollType, mergeId, equip->GetItemID(), false, parts)) return -1;
     if (!DetailAttribute(*this, mergeId, parts)) return -1;
     return ComposeRangeText(parts.mergeType, CurrentLower(*parts.row, *equip, mergeId, extSlot), parts.row->wMaxValue,
-                            Text(15925), value);
+                            MergeRuleText(15925), value);
 }
