@@ -442,6 +442,30 @@ Reaction SessionWorld::React(uint64_t session, const Message& m, bool handshake)
                 if (m_options.storekeeper) reaction.replies.push_back(MissionWorld::StorekeeperSpawn());
             }
         }
+        // The say line "smith" calls the smith (NPC 41) ahead of the spawn
+        // point; its talk's begin (54/0) hands over an unidentified armour
+        // piece once, for the identify window.
+        if (m.mainType() == 20 && m.subCommand() == 0x10 && !p.smith) {
+            static const uint8_t kWord[] = {'s', 0, 'm', 0, 'i', 0, 't', 0, 'h', 0};
+            if (std::search(m.bytes.begin(), m.bytes.end(), std::begin(kWord), std::end(kWord)) != m.bytes.end()) {
+                p.smith = true;
+                SSPAWNKNPCMONSTERINFO smith;
+                smith.fX = kSmithServerX;
+                smith.fY = kSmithServerY;
+                smith.wNPCID = 41;
+                reaction.replies.push_back(SpawnNPC(kSmithId, smith));
+            }
+        }
+        if (m.mainType() == 54 && m.subCommand() == 0 && m.bytes.size() >= 16 && p.smith && !p.smithArmour &&
+            ReadU32(m.bytes, 8) == uint32_t(kSmithId) && ReadU32(m.bytes, 12) == uint32_t(kSmithId >> 32)) {
+            p.smithArmour = true;
+            // Into the last slot of the first page, so the session finds it.
+            if (p.items.At(kSmithArmourSlot).empty()) {
+                p.items.Put(kSmithArmourSlot, kSmithArmourId, 1);
+                reaction.replies.push_back(ItemWorld::Transaction(
+                    ShopWorld::kBuyKind, {{kSmithArmourSlot, 1, p.items.At(kSmithArmourSlot).head}}, p.items.CheckSums()));
+            }
+        }
         // 34/2, a warp record of an NPC: the destination is closed in this
         // world (34/0 code 0), which releases the request's lock.
         if (m.mainType() == 34 && m.subCommand() == 2 && m.bytes.size() >= 20)

@@ -123,6 +123,15 @@ public:
     static constexpr uint64_t kFerryGuideId = 0x3000000000000015ull;
     static constexpr float kFerryGuideServerX = 146.0f;
     static constexpr float kFerryGuideServerY = 126.0f;
+    // The smith (NPC 41: equipment identification), called by the say line
+    // "smith": world (-110, -160), ahead of the spawn point; the talk's
+    // begin also puts an unidentified armour piece (item 103) into the
+    // last slot of the first backpack page.
+    static constexpr uint64_t kSmithId = 0x3000000000000029ull;
+    static constexpr float kSmithServerX = 146.0f;
+    static constexpr float kSmithServerY = 96.0f;
+    static constexpr uint32_t kSmithArmourId = 103;
+    static constexpr int kSmithArmourSlot = 19;
     // The entered player's level, and its life and mana (the state
     // window's bars): full, the most a level-1 Novice (career 1 of the
     // sample's career table: base values 10, CON factor 1.2, SPR factor 0.9)
@@ -282,6 +291,9 @@ private:
         std::vector<std::vector<uint8_t>> hudRequests;
         // The ferry guide by the spawn point, once the elder's talk ended.
         bool ferryGuide = false;
+        // The smith called, and its armour piece handed over.
+        bool smith = false;
+        bool smithArmour = false;
         // Bob, the echoes of chat lines and the black list (ChatWorld.h).
         ChatWorld chat;
         uint64_t lastUse = 0;

@@ -101,6 +101,8 @@ public:
     int QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode, int32_t* direction,
                      int32_t index) override;
     void OnCancel() override;
+    // The agree button (a KOKButton) agrees.
+    void OnOK() override { OnAgree(); }
 
     void UpdateEquipIcon();
     void UpdateIdentifyQualityCardIcon();
