@@ -124,12 +124,13 @@ public:
     static constexpr float kFerryGuideServerX = 146.0f;
     static constexpr float kFerryGuideServerY = 126.0f;
     // The smith (NPC 41: equipment identification), called by the say line
-    // "smith": world (-110, -160), ahead of the spawn point; the talk's
-    // begin also puts an unidentified armour piece (item 103) into the
-    // last slot of the first backpack page.
+    // "smith": world (-90, -215), right of the way ahead of the spawn
+    // point, where neither the storekeeper nor the wolf stands in front of
+    // him; the talk's begin also puts an unidentified armour piece (item
+    // 103) into the last slot of the first backpack page.
     static constexpr uint64_t kSmithId = 0x3000000000000029ull;
-    static constexpr float kSmithServerX = 146.0f;
-    static constexpr float kSmithServerY = 96.0f;
+    static constexpr float kSmithServerX = 166.0f;
+    static constexpr float kSmithServerY = 41.0f;
     static constexpr uint32_t kSmithArmourId = 103;
     static constexpr int kSmithArmourSlot = 19;
     // The entered player's level, and its life and mana (the state

@@ -5,6 +5,7 @@
 #include "base/EquipWindowHooks.h"
 #include "base/StringInfoManager.h"
 #include "base/SysFunctionManager.h"
+#include "character/ItemFunctionManager.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "input/InputManager.h"
@@ -647,6 +648,11 @@ int KOrvanEquipIdentifyDlg::OnCommand(uint32_t command, intptr_t param) {
             UpdateBtnState();
         }
         return 1;
+    case 58:
+        // The guide button, while no card lies in the window.
+        if (m_oIdentifyQualityCard.unItemID == 0 && CItemFunctionManager::Exists())
+            CItemFunctionManager::Instance()->TriggerIBItemGuide(int32_t(param));
+        return 1;
     default: break;
     }
     return KDialogBase::OnCommand(command, param);
@@ -662,6 +668,17 @@ int KOrvanEquipIdentifyDlg::QueryTipData(KWindowBase* hovered, KFormattedTextDat
     if (startMode) *startMode = 3;
     if (direction) *direction = 0;
     m_pTip->Clear();
+    if (index == -1 && hovered && hovered == m_pGuideButton) {
+        SIBITEMGUIDEINFO* guide = nullptr;
+        if (!SwitchOn(FO_ENABLEIBITEMGUIDEINFO) || !CItemFunctionManager::Exists() ||
+            CItemFunctionManager::Instance()->GetIBItemGuideInfo(kGuideFunctionType, guide) != 0 || !guide)
+            return 1;
+        KBasicString text;
+        if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->GetStringInfoData(uint32_t(guide->nTextID), text);
+        m_pTip->AddNewLineTipString(text, 290, 290, KColor{255, 255, 255, 255}, 1, 0);
+        if (data) *data = m_pTip.get();
+        return 0;
+    }
     const SItemRef* ref = index == kEquipSubId ? &m_oOriginEquip : index == kCardSubId ? &m_oIdentifyQualityCard : nullptr;
     if (!ref || ref->unItemID == 0) return 1;
     const CCompItemData* item = index == kEquipSubId ? EquipInstance() : BackpackItemAt(ref->unItemID, ref->byIndex);
