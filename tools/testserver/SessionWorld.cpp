@@ -466,6 +466,11 @@ Reaction SessionWorld::React(uint64_t session, const Message& m, bool handshake)
                     ShopWorld::kBuyKind, {{kSmithArmourSlot, 1, p.items.At(kSmithArmourSlot).head}}, p.items.CheckSums()));
             }
         }
+        // The end of the smith's talk (54/3): he goes again (8/0), so he
+        // stands in no later view.
+        if (m.mainType() == 54 && m.subCommand() == 3 && m.bytes.size() >= 16 && p.smith &&
+            ReadU32(m.bytes, 8) == uint32_t(kSmithId) && ReadU32(m.bytes, 12) == uint32_t(kSmithId >> 32))
+            reaction.replies.push_back(WorldMessage(8, 0, IdPayload(kSmithId)));
         // 34/2, a warp record of an NPC: the destination is closed in this
         // world (34/0 code 0), which releases the request's lock.
         if (m.mainType() == 34 && m.subCommand() == 2 && m.bytes.size() >= 20)
