@@ -6,7 +6,11 @@
 //     table reader (target: at least 0.4x);
 //   - CItemManager::GetItemData over every id in a shuffled order against a
 //     std::unordered_map from id to record on the same ids (target: at least
-//     1.0x).
+//     1.0x);
+//   - CItemMergeManager::Init over a generated ItemMergeV2.KDat of every
+//     valid merge id (1,872 rows among 2,000 lines) with its probability file
+//     against only reading and splitting the same lines with the table reader
+//     (target: at least 0.4x).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -29,6 +33,8 @@
 #include "files/KSystemConfig.h"
 #include "items/ItemManager.h"
 #include "base/StringInfoManager.h"
+#include "base/SysFunctionManager.h"
+#include "crafting/ItemMergeManager.h"
 
 namespace {
 
@@ -63,6 +69,36 @@ struct ItemBenchTree {
         };
         write("RiriData/Common2/Itemset.KDat", table);
         write("RiriData/Common2/MultiLangData_Common/R0/L0/Itemset_R0_L0.KDat", names);
+        // The merge rows: every merge type, equipment type and level, with
+        // comment lines up to 2,000 lines; two materials each.
+        std::string merges = "# generated\n";
+        int lines = 1;
+        for (int type = 0; type <= 25; ++type)
+            for (int equip = 0; equip <= 5; ++equip) {
+                for (int level = 1; level <= 12; ++level, ++lines) {
+                    std::string row = std::to_string(type * 1000 + equip * 100 + level) + "\t-\t-\t" +
+                                      std::to_string(equip) + "\t" + std::to_string(level * 100) + "\t" +
+                                      std::to_string(level * 1000) + "\t4\t2\t" + std::to_string(1 + level) + "\t" +
+                                      std::to_string(level) + "\t" + std::to_string(100 + type) + "\t1";
+                    for (int k = 12; k < 18; ++k) row += "\t0";
+                    row += "\tA merge row's text\t0\t0\t0\t0\tGLOW.MERGE";
+                    for (int k = 24; k < 31; ++k) row += "\t0";
+                    merges += row + "\n";
+                }
+                if (lines < 2000) {
+                    merges += "# equipment type " + std::to_string(equip) + "\n";
+                    ++lines;
+                }
+            }
+        while (lines++ < 2000) merges += "# end\n";
+        write("RiriData/Common1/ItemMergeV2.KDat", merges);
+        std::string prob = "# generated\n";
+        for (int level = 1; level <= 12; ++level) {
+            prob += std::to_string(level);
+            for (int c = 1; c <= 7; ++c) prob += "\t" + std::to_string(1000 - level * 60 - c * 5);
+            prob += "\n";
+        }
+        write("RiriData/Common1/ItemMergeV2Pro.KDat", prob);
         for (const char* empty : {"RiriData/Common1/Equipment.KDat", "RiriData/Common1/EquipmentSet.KDat",
                                   "RiriData/Common1/MountStone.KDat", "RiriData/Common1/IdentifyTheAttribute.KDat",
                                   "RiriData/Common1/EquipLowerLev.KDat", "RiriData/Common1/EquipLowerLevKey.KDat",
@@ -136,6 +172,42 @@ void BM_ItemTableReadAndSplit(benchmark::State& state) {
 }
 BENCHMARK(BM_ItemTableReadAndSplit)->Unit(benchmark::kMillisecond);
 
+// The merge tables of the second generation; the item table is loaded
+// first, since every row's materials are checked against it.
+CFunctionOption s_MergeOptions{};
+
+void BM_ItemMergeV2Init(benchmark::State& state) {
+    BenchTree();
+    CItemManager* items = CItemManager::Instance();
+    if (items->m_arrpItemAttr.empty() && items->Init() != 0) state.SkipWithError("the item tables did not load");
+    s_MergeOptions.m_bENABLENEWMERGESYSTEM = 1;
+    CSysFunctionManager::Instance()->m_pFunctionOption = &s_MergeOptions;
+    CItemMergeManager* merges = CItemMergeManager::Instance();
+    for (auto _ : state) {
+        if (merges->Init() != 0) state.SkipWithError("the merge tables did not load");
+        benchmark::DoNotOptimize(merges->MergeRowCount());
+    }
+    if (merges->MergeRowCount() != 1872) state.SkipWithError("the merge table lost rows");
+    state.SetItemsProcessed(state.iterations() * 2000);
+}
+BENCHMARK(BM_ItemMergeV2Init)->Unit(benchmark::kMicrosecond);
+
+void BM_MergeTableReadAndSplit(benchmark::State& state) {
+    BenchTree();
+    for (auto _ : state) {
+        CU16TableReader table(1024), prob(2048);
+        table.Open(u"..\\RiriData\\Common1\\ItemMergeV2.KDat");
+        prob.Open(u"..\\RiriData\\Common1\\ItemMergeV2Pro.KDat");
+        KBasicString cols[32], probCols[9];
+        int rows = 0;
+        while (table.ReadLine() == 0) rows += table.Split(cols, 32) >= 31;
+        while (prob.ReadLine() == 0) rows += prob.Split(probCols, 9) >= 8;
+        benchmark::DoNotOptimize(rows);
+    }
+    state.SetItemsProcessed(state.iterations() * 2000);
+}
+BENCHMARK(BM_MergeTableReadAndSplit)->Unit(benchmark::kMicrosecond);
+
 std::vector<uint32_t> ShuffledIds() {
     std::vector<uint32_t> ids;
     for (uint32_t id = 1; id <= uint32_t(kBenchItems); ++id) ids.push_back(id);
@@ -188,7 +260,9 @@ int main(int argc, char** argv) {
                                    {
                                        {"BM_ItemManagerInit", "BM_ItemTableReadAndSplit", 0.4},
                                        {"BM_GetItemData", "BM_UnorderedMapLookUp", 1.0},
+                                       {"BM_ItemMergeV2Init", "BM_MergeTableReadAndSplit", 0.4},
                                    });
+    if (CItemMergeManager::Exists()) CItemMergeManager::Instance()->Destroy();
     if (CItemManager::Exists()) CItemManager::Instance()->Destroy();
     if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->Destroy();
     return rc;

@@ -63,7 +63,7 @@ struct TipWorld {
         items->m_arrpMountStoneData[kStone]->vecAddOn = {{16, 20}, {11, 2}};
         CWeaponManager::Instance()->m_arrpWeaponAttr.resize(kSword + 1);
         CWeaponManager::Instance()->m_arrpWeaponAttr[kSword] = std::make_unique<SWEAPONATTR>();
-        CItemMergeManager::Instance()->AddMergeData({3005, 0, KBasicString(u"NONE")});
+        CItemMergeManager::Instance()->AddMergeData({.wMergeID = 3005});
 
         item.SetItemID(kSword);
         item.SetEndurance(150);

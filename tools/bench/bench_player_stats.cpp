@@ -74,8 +74,8 @@ struct StatsWorld {
         CItemMergeManager* merges = CItemMergeManager::Instance();
         SItemMergeData row;
         row.wMergeID = 10;
-        row.wMergeType = 4;
-        row.byValueKind = 0;
+        row.eMergeType = 4;
+        row.wValueKind = 0;
         merges->AddMergeData(row);
 
         player.CreateUnfixDBData_NonLogin();

@@ -1,6 +1,7 @@
 // The item tables (items and their names, equipment, sets, mount stones,
 // identification, level lowering, exchange lists, classification, item
-// information, weapon and defence effects, the NPC shops) are outside input: any bytes in
+// information, weapon and defence effects, the NPC shops, the merge tables of
+// both generations and the growing-weapon tables) are outside input: any bytes in
 // any one of them must load or be refused with a line, never read or write
 // out of bounds, and the look-ups after a load must stay inside their tables.
 //
@@ -23,14 +24,72 @@
 #include "trade/NpcTradeManager.h"
 #include "world/NPCManager.h"
 #include "base/StringInfoManager.h"
+#include "base/SysFunctionManager.h"
+#include "crafting/GrowWeaponManager.h"
+#include "crafting/ItemMergeManager.h"
+#include "skills/TalentManager.h"
 
 namespace {
 
 using GameTreeWriter::Utf16TextFromUtf8;
 
-const ItemTestTables& ValidTables() {
-    static const ItemTestTables tables;
+// The item set with a small table of each crafting file beside it.
+ItemTestTables CraftingTables() {
+    ItemTestTables tables;
+    tables.Set(ItemTestTables::kMerge, ItemTestTables::MergeRow(101) + ItemTestTables::MergeRow(1101));
+    tables.Set("RiriData/Common1/ItemMergeExt_R0.KDat", ItemTestTables::MergeRow(1101, {{25, "GLOW"}}));
+    tables.Set(ItemTestTables::kMergeV2, ItemTestTables::MergeRowV2(101) + ItemTestTables::MergeRowV2(7102));
+    tables.Set(ItemTestTables::kMergeV2Prob, ItemTestTables::MergeProbRow(1) + ItemTestTables::MergeProbRow(2));
+    tables.Set(ItemTestTables::kGrowAttr, ItemTestTables::GrowAttrRow(10, 1));
+    tables.Set(ItemTestTables::kGrowGrow, ItemTestTables::GrowGrowRow(10, 1, 7));
+    tables.Set(ItemTestTables::kGrowTurn, ItemTestTables::GrowTurnRow(10, 5));
+    tables.Set(ItemTestTables::kGrowUpgrade, "10\t11\t12\n");
+    tables.Set(ItemTestTables::kGrowUpRef, ItemTestTables::GrowUpRefRow(10));
+    tables.Set(ItemTestTables::kGrowLevBonus, ItemTestTables::GrowLevBonusRow());
     return tables;
+}
+
+const ItemTestTables& ValidTables() {
+    static const ItemTestTables tables = CraftingTables();
+    return tables;
+}
+
+CFunctionOption s_CraftingOptions{};
+
+// The crafting tables after a load: the look-ups stay inside their rows.
+void CheckCrafting() {
+    CItemMergeManager* merges = CItemMergeManager::Instance();
+    for (const int newSystem : {0, 1}) {
+        s_CraftingOptions.m_bENABLENEWMERGESYSTEM = newSystem;
+        try {
+            merges->Init();
+        } catch (const char16_t*) {
+            ResetExceptionHistory();  // a merge id out of order is fatal
+        }
+        const SItemMergeData* row = nullptr;
+        for (uint16_t id : {0, 101, 1101, 7102, 25512, 65535})
+            if (merges->GetMergeData(id, row) == 0 && (!row || row->wMergeID != id || row->nOptionCount > 5))
+                __builtin_trap();
+        for (int32_t level = -1; level < 14; ++level)
+            for (int32_t c = 0; c < 9; ++c) {
+                const int32_t chance = merges->GetItemMergeProbility(level, c);
+                if (chance < 0 || chance > 1000) __builtin_trap();
+            }
+    }
+    CGrowWeaponManager* grow = CGrowWeaponManager::Instance();
+    grow->Init();
+    const SGrowWeaponGrow* up = nullptr;
+    for (int32_t id : {0, 10, 11, 12, 13})
+        for (int32_t level = 0; level < 3; ++level) grow->GetUpgrateInfo(up, id, level);
+    CCompItemData weapon;
+    weapon.SetItemID(11);
+    weapon.pGrowWeapon = new SGROWWEAPONDATA;
+    for (uint8_t stage : {0, 1, 5, 255}) {
+        weapon.pGrowWeapon->arrbyGrowAttr[0] = stage;
+        const SGrowWeaponTurn* turn = nullptr;
+        KBasicString name;
+        grow->GetUpgrateInfo(&weapon, turn, name);
+    }
 }
 
 std::vector<std::string> TablePaths() {
@@ -144,6 +203,12 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     CNPCManager* npcs = CNPCManager::Instance();
     npcs->m_vecNPCData.Resize(CNPCManager::kIdSlots);
     npcs->m_vecNPCData[20] = new SNPCData;
+    // The growing weapons' switch and talent 7 of the upgrade rows.
+    s_CraftingOptions.m_bENABLEGROWWEAPON = 1;
+    CSysFunctionManager::Instance()->m_pFunctionOption = &s_CraftingOptions;
+    auto* talent = new STalentData;
+    talent->wTalentID = 7;
+    if (!CTalentManager::Instance()->m_mapTalent.InsertUniqueResize(7, talent).inserted) delete talent;
     return 0;
 }
 
@@ -167,6 +232,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             CWeaponManager::Instance()->GetWeaponEffectData(id, w);
             CDefenseManager::Instance()->GetWeaponEffectData(id, w);
         }
+        CheckCrafting();
     } catch (const char16_t*) {
         // The fatal report of ids out of order (or a bone without its name).
         ResetExceptionHistory();

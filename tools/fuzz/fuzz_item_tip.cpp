@@ -77,8 +77,8 @@ void SetUp() {
     auto& weapons = CWeaponManager::Instance()->m_arrpWeaponAttr;
     weapons.resize(1004);
     weapons[1001] = std::make_unique<SWEAPONATTR>();
-    CItemMergeManager::Instance()->AddMergeData({3005, 0, KBasicString(u"NONE")});
-    CItemMergeManager::Instance()->AddMergeData({65535, 0, KBasicString(u"NONE")});
+    CItemMergeManager::Instance()->AddMergeData({.wMergeID = 3005});
+    CItemMergeManager::Instance()->AddMergeData({.wMergeID = 65535});
 }
 
 }  // namespace

@@ -512,6 +512,35 @@ Reaction SessionWorld::React(uint64_t session, const Message& m, bool handshake)
             else
                 reaction.replies.push_back(RecordMessage(34, 0, SWarpResultRecord{mainId, 0, 0, 0}));
         }
+        // The say line "smith" calls the smith (NPC 42) ahead of the spawn
+        // point; its talk's begin (54/0) hands over an unidentified armour
+        // piece once, for the identify window.
+        if (m.mainType() == 20 && m.subCommand() == 0x10 && !p.smith) {
+            static const uint8_t kWord[] = {'s', 0, 'm', 0, 'i', 0, 't', 0, 'h', 0};
+            if (std::search(m.bytes.begin(), m.bytes.end(), std::begin(kWord), std::end(kWord)) != m.bytes.end()) {
+                p.smith = true;
+                SSPAWNKNPCMONSTERINFO smith;
+                smith.fX = kSmithServerX;
+                smith.fY = kSmithServerY;
+                smith.wNPCID = 42;
+                reaction.replies.push_back(SpawnNPC(kSmithId, smith));
+            }
+        }
+        if (m.mainType() == 54 && m.subCommand() == 0 && m.bytes.size() >= 16 && p.smith && !p.smithArmour &&
+            ReadU32(m.bytes, 8) == uint32_t(kSmithId) && ReadU32(m.bytes, 12) == uint32_t(kSmithId >> 32)) {
+            p.smithArmour = true;
+            // Into the last slot of the first page, so the session finds it.
+            if (p.items.At(kSmithArmourSlot).empty()) {
+                p.items.Put(kSmithArmourSlot, kSmithArmourId, 1);
+                reaction.replies.push_back(ItemWorld::Transaction(
+                    ShopWorld::kBuyKind, {{kSmithArmourSlot, 1, p.items.At(kSmithArmourSlot).head}}, p.items.CheckSums()));
+            }
+        }
+        // The end of the smith's talk (54/3): he goes again (8/0), so he
+        // stands in no later view.
+        if (m.mainType() == 54 && m.subCommand() == 3 && m.bytes.size() >= 16 && p.smith &&
+            ReadU32(m.bytes, 8) == uint32_t(kSmithId) && ReadU32(m.bytes, 12) == uint32_t(kSmithId >> 32))
+            reaction.replies.push_back(WorldMessage(8, 0, IdPayload(kSmithId)));
         // The look-changing items (46/8 of a dye or ticket, 50/0-2, 50/19,
         // 50/24), the option window's and NPC functions' answers (34/41, the
         // instance's 34/0, 82/0, 54/1, 44/25-27, the warp item's 46/8 and

@@ -140,6 +140,16 @@ public:
     static constexpr uint64_t kFerryGuideId = 0x3000000000000015ull;
     static constexpr float kFerryGuideServerX = 146.0f;
     static constexpr float kFerryGuideServerY = 126.0f;
+    // The smith (NPC 42: equipment identification), called by the say line
+    // "smith": world (-90, -215), right of the way ahead of the spawn
+    // point, where neither the storekeeper nor the wolf stands in front of
+    // him; the talk's begin also puts an unidentified armour piece (item
+    // 103) into the last slot of the first backpack page.
+    static constexpr uint64_t kSmithId = 0x3000000000000029ull;
+    static constexpr float kSmithServerX = 166.0f;
+    static constexpr float kSmithServerY = 41.0f;
+    static constexpr uint32_t kSmithArmourId = 103;
+    static constexpr int kSmithArmourSlot = 19;
     // The entered player's level, and its life and mana (the state
     // window's bars): full, the most a level-1 Novice (career 1 of the
     // sample's career table: base values 10, CON factor 1.2, SPR factor 0.9)
@@ -334,6 +344,9 @@ private:
         // The backpack slot of the reduction scroll whose use started the
         // point reduction (-1: none); the applied reduction uses it up.
         int reductionSlot = -1;
+        // The smith called, and its armour piece handed over.
+        bool smith = false;
+        bool smithArmour = false;
         // Bob, the echoes of chat lines and the black list (ChatWorld.h).
         ChatWorld chat;
         uint64_t lastUse = 0;

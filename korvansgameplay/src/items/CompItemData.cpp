@@ -7,7 +7,9 @@
 #include "base/StringInfoManager.h"
 #include "base/SysFunctionManager.h"
 #include "core/KException.h"
+#include "crafting/KOrvanEquipIdentifyDlg.h"
 #include "items/ItemManager.h"
+#include "ui/KWindowManager.h"
 
 // ---------------------------------------------------------------- grow block
 
@@ -283,6 +285,16 @@ int32_t CCompItemData::IsItemEverIdentified() const {
     return SameList(a.vecAdditive, b.vecAdditive) ? 0 : 1;
 }
 
+namespace {
+// The range operations hand their percentages to the identify window when
+// it exists; its after-identification text reads them after each call.
+void TellIdentifyWindow(int32_t low, int32_t high) {
+    if (!KWindowManager::Exists()) return;
+    if (auto* dialog = KWindowManager::Instance()->FindDialog<KOrvanEquipIdentifyDlg>(KOrvanEquipIdentifyDlg::kKind))
+        dialog->SetCapRangePercent(low, high);
+}
+}  // namespace
+
 int32_t CCompItemData::GetEquipCapRangeValue(uint32_t t, int32_t v, int32_t& minimum, int32_t& maximum) const {
     const float g = IsFixedAttr(t) ? 0.0f : AssurePlus();
     SRange r{};
@@ -303,6 +315,7 @@ int32_t CCompItemData::GetEquipCapRangeValue(uint32_t t, int32_t v, int32_t& min
     maximum = r.maximum;
     m_nLastRangePercentLo = r.lo;
     m_nLastRangePercentHi = r.hi;
+    TellIdentifyWindow(r.lo, r.hi);
     return 0;
 }
 
@@ -322,6 +335,7 @@ int32_t CCompItemData::GetEquipCapRangeValueByIdentifyQualityCard(uint32_t t, in
     maximum = r.maximum;
     m_nLastRangePercentLo = r.lo;
     m_nLastRangePercentHi = r.hi;
+    TellIdentifyWindow(r.lo, r.hi);
     return 0;
 }
 
@@ -342,6 +356,7 @@ int32_t CCompItemData::GetEquipCapRangeValueByIdentifyQualityCard_Ver2(uint32_t 
     maximum = r.maximum;
     m_nLastRangePercentLo = r.lo;
     m_nLastRangePercentHi = r.hi;
+    TellIdentifyWindow(r.lo, r.hi);
     return 0;
 }
 

@@ -5,6 +5,7 @@
 
 #include "bridge/ObjectMessages.h"
 #include "core/LogManager.h"
+#include "crafting/ItemMountManager.h"
 #include "items/ItemManager.h"
 #include "items/ItemMessages.h"
 #include "pawn/KPlayerBase.h"
@@ -68,7 +69,7 @@ int GameClientBridge::ProcessStorageCommand(uint8_t byCmdType, CMessageReader& m
     if (byCmdType <= 11 || byCmdType == 34 || byCmdType == 29) {
         KPlayerBase* player = MainPlayer();
         if (!player) return -1;
-        switch (byCmdType) {
+    switch (byCmdType) {
         case 0: return player->S2CCheckStorageRent(message);
         case 1: return player->S2CQueryOpenStorage(message);
         case 3: return player->S2COpenStorage(message);
@@ -148,7 +149,7 @@ int GameClientBridge::ProcessBackpackCommand(uint8_t byCmdType, CMessageReader& 
         if (!actor || (actor->GetActorKind() & KPlayerBase::kPlayerActorKind) != KPlayerBase::kPlayerActorKind) return -1;
         auto* player = dynamic_cast<KPlayerBase*>(actor);
         if (!player) return -1;
-        switch (byCmdType) {
+    switch (byCmdType) {
         case 9: return player->S2CUseEquip(message);
         case 10: return player->S2CUnuseEquip(message);
         case 46: return player->S2CDeleteEquip(message);
@@ -208,15 +209,28 @@ GAME_MESSAGE_HANDLER(eMainFuncType_Backpack, GameClientBridge, ProcessBackpackCo
 int GameClientBridge::ProcessLifeSkillItemCommand(uint8_t byCmdType, CMessageReader& message) {
     KPlayerBase* player = AsPlayer(FindPayloadActor(message));
     if (!player) return -1;
-    const int32_t n = int32_t(message.Size());
     switch (byCmdType) {
     case 0: return player->S2CItemMerge(message);
     case 1: return player->S2CItemManufact(message);
     case 2: return player->S2CAlchemyCrystalize(message);
     case 3: return CItemManager::Exists() ? CItemManager::Instance()->S2CBlockNonStateItem(message) : -1;
-    case 4: return PendingOperation(u"CItemMountManager::S2CItemPunchHole", n);
-    case 5: return PendingOperation(u"CItemMountManager::S2CItemMountStone", n);
-    case 6: return PendingOperation(u"CItemMountManager::S2CItemDismountStone", n);
+    case 4:
+    case 5:
+    case 6: {
+        // The socket results concern the main player's own windows: another
+        // player's result is dropped.
+        if (player != MainPlayer()) {
+            CLogManager::Instance()->LogMessage(LOG_NOTICE, 13,
+                                                u"GameClientBridge::ProcessLifeSkillItemCommand() 48/%d for another player dropped\n",
+                                                int32_t(byCmdType));
+            return -1;
+        }
+        if (!CItemMountManager::Exists()) return -1;
+        CItemMountManager* mount = CItemMountManager::Instance();
+        if (byCmdType == 4) return mount->S2CItemPunchHole(message);
+        if (byCmdType == 5) return mount->S2CItemMountStone(message);
+        return mount->S2CItemDismountStone(message);
+    }
     case 7: return player->S2CSiegeManufact(message);
     default:
         return ReportUnknownSubCommand(eUnknownSub_DebugLine, u"DEBUG:ProcessLifeSkillItemCommand() byCmdType", byCmdType,

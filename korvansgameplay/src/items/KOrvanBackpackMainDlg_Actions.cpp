@@ -8,6 +8,7 @@
 // player's confirmation boxes, or passes the item to the window that owns
 // the action. A window that does not exist ends a hand-over silently; a
 // slot without an item ends it with a log line.
+#include "crafting/KOrvanEquipIdentifyDlg.h"
 #include <cstring>
 
 #include "base/StringInfoManager.h"
@@ -429,8 +430,8 @@ void KOrvanBackpackMainDlg::OnEquipIdentify4Real(int32_t g) {
     K_GUARD_BEGIN
     if (!CSysFunctionManager::IsSwitchOn(FO_ENABLEAUTOPUTIBITEM)) return;
     BackpackActions::ActHandOver(g, {LOG_ERROR, u"OnEquipIdentify4Real()   CANNOT Use Non-Existing Item/Equip!!! nRealIndex=%d\n"},
-             BackpackActions::kEquipIdentify, [](KDialogBase*, const SPLAYERITEM&) {
-                 GameClientBridge::PendingOperation(u"KOrvanEquipIdentifyDlg::OnEquipIdentifyByItemDlg", 0);
+             BackpackActions::kEquipIdentify, [g](KDialogBase* window, const SPLAYERITEM& head) {
+                 if (auto* identify = dynamic_cast<KOrvanEquipIdentifyDlg*>(window)) identify->OnEquipIdentifyByItemDlg(head, g);
              });
     K_GUARD_END(u"KOrvanBackpackMainDlg::OnEquipIdentify4Real")
 }

@@ -356,10 +356,10 @@ void KPlayerBase::ReSpawnEffect() {
     CCompItemData* record = nullptr;
     if (GetDollEquip(6, record) == 100 && LookupItem(record->GetItemID(), attr)) {
         CreateEquipEnchant(6, 7, attr);
-        // A merge row of kind 9 also lights the left hand of a paired weapon.
+        // A merge row of merge type 9 also lights the left hand of a paired weapon.
         const SItemMergeData* merge = nullptr;
         if (record->GetMergeID() && CItemMergeManager::Exists() &&
-            CItemMergeManager::Instance()->GetMergeData(record->GetMergeID(), merge) == 0 && merge && merge->byKind == 9)
+            CItemMergeManager::Instance()->GetMergeData(record->GetMergeID(), merge) == 0 && merge && merge->eMergeType == 9)
             CreateEquipEnchant(6, 6, attr);
     }
     if (GetDollEquip(8, record) == 100 && LookupItem(record->GetItemID(), attr)) CreateEquipEnchant(8, 6, attr);

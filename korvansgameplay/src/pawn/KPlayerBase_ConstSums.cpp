@@ -41,14 +41,14 @@ const CFunctionOption* Options() {
 
 // The pair a merge adds by its value kind, or (0, 0) for none.
 Pair MergePair(const SItemMergeData& row, uint32_t value, const CCompItemData& item) {
-    const int32_t additive = CItemMergeManager::TransMergeType2Additive(row.wMergeType);
+    const int32_t additive = CItemMergeManager::TransMergeType2Additive(int32_t(row.eMergeType));
     if (additive == CItemMergeManager::kNoMergeAdditive) return Pair(0, 0);
     const SEQUIPINFODATA* info = item.pEquipInfo;
     const SGROWWEAPONDATA* ext = item.pGrowWeapon;
     const double rate = double(value) / 1000.0;
     int32_t type = 0;
     double base = 0.0;
-    switch (row.byValueKind) {
+    switch (row.wValueKind) {
     case 0:
         type = EAT_PHYATKVAL;
         base = ext ? ext->GetPhyAtk() : (info ? info->arrwBaseValue[0] : 0);
@@ -175,8 +175,8 @@ void KPlayerBase::CalcEquipConst() {
                 const SEXTMERGEINFO* entry = (*item->pvecpExtMergeInfo)[k];
                 if (!entry || entry->wMergeID == 0) continue;
                 if (merges->GetMergeData(entry->wMergeID, row) != 0 || !row) continue;
-                if (row->byValueKind >= 1 && row->byValueKind <= 3 && !info) continue;
-                if (row->byValueKind == 0 && ext) continue;
+                if (row->wValueKind >= 1 && row->wValueKind <= 3 && !info) continue;
+                if (row->wValueKind == 0 && ext) continue;
                 const Pair pair = MergePair(*row, entry->wMergeValue, *item);
                 if (pair.second != 0) merged.Add(pair.first, pair.second);
             }

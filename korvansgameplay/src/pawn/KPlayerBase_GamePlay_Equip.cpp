@@ -758,7 +758,7 @@ void KPlayerBase::CreateEquipEnchant(int32_t position, int32_t attachment, const
         }
         mesh->DestroyAllAttachEmitter();
         mesh->SpawnMeshDefaultAttachEmitter(m_pLevel ? 1 : 0);
-        if (row->strEmitterPrefix == u"NONE") return;
+        if (row->strEnchantEffect == u"NONE") return;
         const SWEAPONATTR* effect = nullptr;
         if (!CWeaponManager::Exists() || CWeaponManager::Instance()->GetWeaponEffectData(attr->unItemID, effect) != 0 ||
             !effect) {
@@ -767,7 +767,7 @@ void KPlayerBase::CreateEquipEnchant(int32_t position, int32_t attachment, const
             return;
         }
         KBasicString name;
-        name.sprintf(u"%s%02d", row->strEmitterPrefix.c_str(), int32_t(attr->wClassify));
+        name.sprintf(u"%s%02d", row->strEnchantEffect.c_str(), int32_t(attr->wClassify));
         KEmitterActor* emitter = mesh->SpawnAttachEmitter(name, effect->vEnchantPos, effect->vEnchantSize, 1, m_pLevel ? 1 : 0);
         if (!emitter) {
             log->LogMessage(LOG_ERROR, kEquipLogCategory, u"KPlayerBase::CreateEquipEnchant no emitter %s\n", name.c_str());

@@ -4,6 +4,7 @@
 #include "pawn/KPlayerBase.h"
 
 #include "base/OrvansDialogKinds_Crafting.h"
+#include "crafting/KOrvanEquipIdentifyDlg.h"
 #include "base/StringInfoManager.h"
 #include "base/SysFunctionManager.h"
 #include "bridge/GameClientBridge.h"
@@ -276,10 +277,18 @@ int KPlayerBase::S2CEquipIdentifyResult(CMessageReader& message) {
     K_GUARD_BEGIN
     SEquipIdentifyResult result;
     if (!ReadRecord(message, result)) return -1;
-    if (!HasDialog(kEquipIdentifyDialogKind)) return -1;
-    if (result.byResult != 0) {
-        ItemDebugLine(u"Debug: S2CEquipIdentifyResult() byResult");
-        return -1;
+    KOrvanEquipIdentifyDlg* dialog =
+        KWindowManager::Exists() ? KWindowManager::Instance()->FindDialog<KOrvanEquipIdentifyDlg>(kEquipIdentifyDialogKind)
+                                 : nullptr;
+    if (!dialog) return -1;
+    dialog->ShowResponseMessage(result.byResult);
+    if (result.byResult != 0) return 0;
+    // A success clears the window; without the auto-put widget it closes.
+    if (CSysFunctionManager::IsSwitchOn(FO_ENABLEAUTOPUTIBITEM)) {
+        dialog->ClearData4Response(1);
+    } else {
+        dialog->ClearData4Response(0);
+        dialog->OnCancel();
     }
     return 0;
     K_GUARD_END(u"KPlayerBase::S2CEquipIdentifyResult")

@@ -15,6 +15,7 @@
 #include "bridge/GameMessage.h"
 #include "chat/KOrvanCenterInfoDlg.h"
 #include "core/KException.h"
+#include "crafting/KOrvanEquipIdentifyDlg.h"
 #include "core/LogManager.h"
 #include "guild/GuildManager.h"
 #include "items/KOrvanBackpackMainDlg.h"
@@ -153,7 +154,7 @@ bool BeginFunctionWindow(int32_t function) {
     case 48: GameClientBridge::PendingOperation(u"KGuildPage::ChangeGuildName", 0); return true;
     case 52:
         HideAll();
-        GameClientBridge::PendingOperation(u"KOrvanEquipIdentifyDlg::UpdateTitle", 0);
+        if (auto* identify = dynamic_cast<KOrvanEquipIdentifyDlg*>(Dialog(KOrvanEquipIdentifyDlg::kKind))) identify->UpdateTitle();
         Show(804);
         return true;
     case 53:

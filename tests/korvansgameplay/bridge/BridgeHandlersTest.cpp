@@ -112,7 +112,8 @@ TEST_F(BridgeHandlersTest, PlayerMessagesReachTheirOperationsByMainType) {
                                  {4, Payload(kMainId), -1, nullptr}});
     Run(eMainFuncType_StallItem, {{11, Payload(kUnknownId, Payload(kOtherId)), 0, u"KPlayerBase::S2CStallUpdateOne not built yet"},
                                   {12, Payload(kUnknownId), 0, u"KPlayerBase::S2CSetStallSize not built yet"}});
-    Run(eMainFuncType_LifeSkillItem, {{4, Payload(kOtherId), 0, u"CItemMountManager::S2CItemPunchHole not built yet"}});
+    // The socket results act for the main player only.
+    Run(eMainFuncType_LifeSkillItem, {{4, Payload(kOtherId), -1, u"48/4 for another player dropped"}});
     Run(eMainFuncType_RepairEquip, {{3, Payload(kMainId), -1, u"KPlayerBase::S2CRepairEquip() byRetval="},
                                     {8, Payload(kMainId), -1, nullptr}});
     Run(eMainFuncType_ItemFunction, {{1, Payload(kOtherId, {2}), 0, u"S2CSetHairColor()Color(R0, G0, B0) ID=0, Idx=0"},

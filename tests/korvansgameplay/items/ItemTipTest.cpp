@@ -1092,7 +1092,7 @@ TEST_F(ItemTipTest, AnUnknownStoneEndsTheTipWithItsEarlierLines) {
 
 TEST_F(ItemTipTest, MergesShowOneNameLineEachAndTheirBonuses) {
     Switches().Set(FO_MAXITEMMERGEKIND, 3);
-    CItemMergeManager::Instance()->AddMergeData({3005, 0, KBasicString(u"NONE")});
+    CItemMergeManager::Instance()->AddMergeData({.wMergeID = 3005});
     CCompItemData item;
     item.SetItemID(kSword);
     item.SetEndurance(100);
@@ -1110,7 +1110,7 @@ TEST_F(ItemTipTest, MergesShowOneNameLineEachAndTheirBonuses) {
 }
 
 TEST_F(ItemTipTest, AMergeWhoseLabelHasNoTextEndsTheTip) {
-    CItemMergeManager::Instance()->AddMergeData({5001, 0, KBasicString(u"NONE")});
+    CItemMergeManager::Instance()->AddMergeData({.wMergeID = 5001});
     CCompItemData item;
     item.SetItemID(kSword);
     item.SetMergeID(5001);  // type 5 raises 21, whose label has no text here

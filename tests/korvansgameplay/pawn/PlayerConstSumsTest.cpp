@@ -79,8 +79,8 @@ public:
         auto merge = [&](uint16_t id, uint16_t type, uint8_t kind) {
             SItemMergeData row;
             row.wMergeID = id;
-            row.wMergeType = type;
-            row.byValueKind = kind;
+            row.eMergeType = type;
+            row.wValueKind = kind;
             m_pMerges->AddMergeData(row);
         };
         merge(10, 4, 0);  // physical attack in thousandths

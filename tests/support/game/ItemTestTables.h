@@ -40,6 +40,16 @@ public:
     static constexpr const char* kWeapon = "RiriData/Common1/WeaponEffects.KDat";
     static constexpr const char* kDefense = "RiriData/ClientSide1/DefenseEffects.KDat";
     static constexpr const char* kNpcTrade = "RiriData/Common1/NPCTradeList.KDat";
+    // The merge and growing-weapon tables (not written unless a test sets them).
+    static constexpr const char* kMerge = "RiriData/Common1/ItemMerge.KDat";
+    static constexpr const char* kMergeV2 = "RiriData/Common1/ItemMergeV2.KDat";
+    static constexpr const char* kMergeV2Prob = "RiriData/Common1/ItemMergeV2Pro.KDat";
+    static constexpr const char* kGrowAttr = "RiriData/Common1/GrowWeapon/GrowWeapon_Attr.KDat";
+    static constexpr const char* kGrowGrow = "RiriData/Common1/GrowWeapon/GrowWeapon_Grow.KDat";
+    static constexpr const char* kGrowTurn = "RiriData/Common1/GrowWeapon/GrowWeapon_Turn.KDat";
+    static constexpr const char* kGrowUpgrade = "RiriData/Common1/GrowWeapon/GrowWeapon_Upgrade.KDat";
+    static constexpr const char* kGrowUpRef = "RiriData/Common1/GrowWeapon/GrowWeapon_UpRef.KDat";
+    static constexpr const char* kGrowLevBonus = "RiriData/Common1/GrowWeapon/GrowWeapon_LevBonus.KDat";
 
     using Cells = std::map<int, std::string>;
 
@@ -115,6 +125,56 @@ public:
         std::vector<std::string> c = Filled(12, value, {{0, std::to_string(serial)}, {1, "-"}});
         return Join(c);
     }
+
+    // A valid first-generation merge row (33 columns): equipment type from
+    // the id, bonus 10-100, 500 gold, one material (item 30, count 1).
+    static std::string MergeRow(int id, const Cells& cells = {}) {
+        std::vector<std::string> c = Filled(33, "0", {{0, std::to_string(id)}, {1, "-"}, {2, "-"},
+                                                      {3, std::to_string(id % 1000 / 100)}, {4, "10"}, {5, "100"},
+                                                      {6, "500"}, {8, "4"}, {9, "1"}, {10, "30"}, {11, "1"},
+                                                      {20, "-"}, {25, "NONE"}});
+        for (const auto& [k, v] : cells) c[size_t(k)] = v;
+        return Join(c);
+    }
+    // A valid second-generation merge row (31 columns): bonus up to 100.
+    static std::string MergeRowV2(int id, const Cells& cells = {}) {
+        std::vector<std::string> c = Filled(31, "0", {{0, std::to_string(id)}, {1, "-"}, {2, "-"},
+                                                      {3, std::to_string(id % 1000 / 100)}, {4, "100"}, {5, "500"},
+                                                      {6, "4"}, {7, "1"}, {8, "30"}, {9, "1"}, {18, "-"},
+                                                      {23, "NONE"}});
+        for (const auto& [k, v] : cells) c[size_t(k)] = v;
+        return Join(c);
+    }
+    // A probability row: the level and seven per-mille values.
+    static std::string MergeProbRow(int level, int value = 500) {
+        return Join(Filled(8, std::to_string(value), {{0, std::to_string(level)}}));
+    }
+    // Growing-weapon rows: an attribute row, an upgrade row with twelve
+    // talent ids (talent), a glow row, a star row with "1,2" ranges and a
+    // bonus row.
+    static std::string GrowAttrRow(int id, int level) {
+        return Join(Filled(38, "1", {{0, std::to_string(id)}, {1, std::to_string(level)}}));
+    }
+    static std::string GrowGrowRow(int id, int level, int talent, const Cells& cells = {}) {
+        std::vector<std::string> c = Filled(55, "0", {{0, std::to_string(id)}, {25, std::to_string(level)}, {26, "30"}});
+        for (int i = 0; i < 12; ++i) c[size_t(1 + 2 * i)] = std::to_string(talent);
+        for (const auto& [k, v] : cells) c[size_t(k)] = v;
+        return Join(c);
+    }
+    static std::string GrowTurnRow(int id, int kind, const Cells& cells = {}) {
+        std::vector<std::string> c = Filled(19, "0", {{0, std::to_string(id)}, {1, "-"}, {2, "-"}, {3, std::to_string(kind)},
+                                                      {4, "0"}, {5, "GLOW.A"}, {6, "3"}, {7, "GLOW.B"}, {8, "6"},
+                                                      {9, "GLOW.C"}, {10, "9"}, {11, "GLOW.D"}, {18, "10.7"}});
+        for (const auto& [k, v] : cells) c[size_t(k)] = v;
+        return Join(c);
+    }
+    static std::string GrowUpRefRow(int id, const Cells& cells = {}) {
+        std::vector<std::string> c = Filled(39, "1", {{0, std::to_string(id)}});
+        for (int i = 10; i < 19; ++i) c[size_t(i)] = "1,2";
+        for (const auto& [k, v] : cells) c[size_t(k)] = v;
+        return Join(c);
+    }
+    static std::string GrowLevBonusRow() { return Join(Filled(25, "1", {})); }
 
     ItemTestTables() {
         std::string names = "# id\tname\thelp\n";

@@ -1,0 +1,193 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "GameScopes.h"
+#include "GameTestFixture.h"
+#include "KLogCapture.h"
+#include "WindowTestSupport.h"
+#include "base/SysFunctionManager.h"
+#include "crafting/ItemMergeManager.h"
+#include "crafting/KOrvanEquipIdentifyDlg.h"
+#include "items/CompItemData.h"
+#include "items/ItemAreaMain.h"
+#include "items/ItemManager.h"
+#include "items/ItemUseMessages.h"
+#include "items/KOrvanBackpackMainDlg.h"
+#include "pawn/KPlayerBase.h"
+#include "skills/ConstSet.h"
+#include "ui/KButtonBase.h"
+#include "ui/KItemPicture.h"
+
+namespace {
+
+class IdentifyPlayer : public KPlayerBase {
+public:
+    IdentifyPlayer() { m_bDestroyed = 0; }
+    ~IdentifyPlayer() noexcept(false) override { m_bDestroyed = 1; }
+};
+
+// An armour (20), a sword (10), a growing weapon (60), a card of level 1
+// (70) and a draught (30) in the item table; the identify window and the
+// backpack window over a main player.
+class EquipIdentifyDlgTest : public GameTestFixture {
+protected:
+    enum : uint32_t { kSword = 10, kArmour = 20, kDraught = 30, kGrowing = 60, kCard = 70 };
+    EquipIdentifyDlgTest() : m_MainScope(&m_Main) {
+        m_Main.m_bMainPlayer = 1;
+        m_Main.m_qwObjectId = 0x0102030405060708ull;
+        Singletons().Fresh<CItemMergeManager>();
+        m_pItems = Singletons().Fresh<CItemManager>();
+        m_pItems->m_arrpItemAttr.resize(200);
+        m_pItems->m_arrpEquipmentAttr.resize(200);
+        Item(kSword, 0);
+        Item(kArmour, 109);
+        Item(kDraught, 200);
+        Item(kGrowing, 0).dwSystemFunctionFlag = 0x2000000;
+        Item(kCard, 521).pnArgument = {1};
+        UI().Layouts({{7, 32, 18, 52, 42, 12, 37, 17, 40, 0}});
+        KWindowManager* toolkit = UI().Manager();
+        m_pBackpack = static_cast<KOrvanBackpackMainDlg*>(
+            toolkit->CreateKDialog(u"KOrvanBackpackMainDlg", 600, 0, 200, 300, 2, 0, 1));
+        // The NPC menu (0x402), which ends the NPC function on closing.
+        toolkit->CreateKDialog(u"KOrvanNpcMenuDlg", 0, 0, 200, 300, 2, 1, 1);
+        m_pDlg = static_cast<KOrvanEquipIdentifyDlg*>(toolkit->CreateKDialog(u"KOrvanEquipIdentifyDlg", 0, 0, 300, 480, 2, 0, 1));
+        m_Main.GetItemAreaMain()->SetMaxArea(40);
+        for (const auto& [slot, id] : {std::pair{0, kArmour}, {1, kSword}, {2, kDraught}, {3, kGrowing}, {4, kCard},
+                                      {5, kArmour}})
+            m_Main.GetItemAreaMain()->PutItem(slot, id, 1);
+        Bridge();
+    }
+    ~EquipIdentifyDlgTest() noexcept override = default;
+    SITEMATTR& Item(uint32_t id, uint16_t itemClass) {
+        auto attr = std::make_unique<SITEMATTR>();
+        attr->unItemID = id;
+        attr->wClassify = itemClass;
+        attr->byFunction = 2;
+        attr->strItemName = KBasicString(u"Piece");
+        attr->strIconName = KBasicString(u"ICON.R0");
+        SITEMATTR& out = *attr;
+        m_pItems->m_arrpItemAttr[id] = std::move(attr);
+        auto equip = std::make_unique<SEQUIPMENTATTR>();
+        equip->unItemID = id;
+        equip->vecAddOn = {{11, 100}, {16, 5}};
+        m_pItems->m_arrpEquipmentAttr[id] = std::move(equip);
+        return out;
+    }
+    int Drop(uint32_t id, int slot) {
+        SDragData drag;
+        drag.m_wSourceKind = 1;
+        drag.m_dwItemId = id;
+        drag.m_wSlotIndex = uint16_t(slot);
+        return m_pDlg->OnDrop(&drag);
+    }
+    IdentifyPlayer m_Main;
+    MainPlayerScope m_MainScope;
+    CItemManager* m_pItems = nullptr;
+    KOrvanBackpackMainDlg* m_pBackpack = nullptr;
+    KOrvanEquipIdentifyDlg* m_pDlg = nullptr;
+};
+
+TEST_F(EquipIdentifyDlgTest, DropsReserveTheirItemAndReplaceTheFirst) {
+    ASSERT_NE(m_pDlg, nullptr);
+    ASSERT_NE(m_pBackpack, nullptr);
+    m_pDlg->ShowWindow(eShow_Show, 0);
+    EXPECT_EQ(Drop(kArmour, 0), 1);
+    EXPECT_EQ(m_pDlg->m_oOriginEquip.unItemID, kArmour);
+    EXPECT_EQ(m_pBackpack->GetDragCount(kArmour, 0), 1);
+    // The same kind again: the first is given back, the second reserved.
+    EXPECT_EQ(Drop(kArmour, 5), 1);
+    EXPECT_EQ(m_pBackpack->GetDragCount(kArmour, 0), 0);
+    EXPECT_EQ(m_pBackpack->GetDragCount(kArmour, 5), 1);
+    EXPECT_EQ(m_pDlg->m_oOriginEquip.byIndex, 5);
+    // A card goes beside it; a growing weapon, a draught, an item that left
+    // its slot and another source change nothing.
+    EXPECT_EQ(Drop(kCard, 4), 1);
+    EXPECT_EQ(m_pDlg->m_oIdentifyQualityCard.unItemID, kCard);
+    EXPECT_EQ(m_pDlg->CardLevel(), 1);
+    EXPECT_EQ(Drop(kGrowing, 3), 1);
+    EXPECT_EQ(Drop(kDraught, 2), 1);
+    EXPECT_EQ(Drop(kSword, 7), 1);
+    SDragData worn;
+    worn.m_wSourceKind = 2;
+    worn.m_dwItemId = kSword;
+    EXPECT_EQ(m_pDlg->OnDrop(&worn), 1);
+    EXPECT_EQ(m_pDlg->m_oOriginEquip.unItemID, kArmour);
+    // Closing gives every reservation back.
+    m_pDlg->ShowWindow(eShow_Hide, 0);
+    EXPECT_EQ(m_pBackpack->GetDragCount(kArmour, 5), 0);
+    EXPECT_EQ(m_pBackpack->GetDragCount(kCard, 4), 0);
+}
+
+TEST_F(EquipIdentifyDlgTest, AgreeSendsTheRequestAndSuccessCloses) {
+    ASSERT_NE(m_pDlg, nullptr);
+    m_pDlg->ShowWindow(eShow_Show, 0);
+    Drop(kArmour, 5);
+    Drop(kCard, 4);
+    m_pDlg->SendCommitBDL();
+    const auto& sent = Sent().Sent();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].mainType, 46);
+    EXPECT_EQ(sent[0].byCmdType, 32);
+    EXPECT_EQ(sent[0].payload, (std::vector<uint8_t>{5, 0, 0, 0, kArmour, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 4, 0, 0, 0,
+                                                     kCard, 0, 0, 0}));
+    // A refusal keeps the window; success clears and closes it.
+    EXPECT_EQ(Dispatch(46, 33, SEquipIdentifyResult{1}), 0);
+    EXPECT_TRUE(m_pDlg->IsVisible());
+    EXPECT_EQ(m_pDlg->m_oOriginEquip.unItemID, kArmour);
+    EXPECT_EQ(Dispatch(46, 33, SEquipIdentifyResult{0}), 0);
+    EXPECT_FALSE(m_pDlg->IsVisible());
+    EXPECT_EQ(m_pDlg->m_oOriginEquip.unItemID, 0u);
+    EXPECT_EQ(m_pDlg->m_oIdentifyQualityCard.unItemID, 0u);
+    EXPECT_EQ(m_pBackpack->GetDragCount(kArmour, 5), 0);
+}
+
+TEST_F(EquipIdentifyDlgTest, TextsShowTheValuesNowAndTheirRanges) {
+    ASSERT_NE(m_pDlg, nullptr);
+    m_pItems->m_arrnIdentifyTheAttribute[11] = 1;
+    m_pItems->m_arrnIdentifyTheAttribute[16] = 1;
+    CCompItemData armour;
+    armour.SetItemID(kArmour);
+    SConstSet now;
+    const std::pair<int32_t, int32_t> values[] = {{3, 100}, {11, 100}, {16, -15}};
+    SConstSet::AddAdditiveList(now, values, 3);
+    KBasicString text;
+    m_pDlg->GenEquipNowAddonString(text, &armour, now, 1);
+    EXPECT_EQ(text.View(), u"+100\\n+0\\n+100\\n-1.50%\\n");
+    text = KBasicString();
+    m_pDlg->GenEquipAfterAddonString(text, &armour, now, 1);
+    EXPECT_EQ(std::string(text.View().begin(), text.View().end()), "\\n+90(-10%) - +110(+10%)\\n"
+                           "\\n0(-10%) - 0(+10%)\\n"
+                           "+60(-40%) - +140(+40%)\\n"
+                           "-1.60%(-10%) - -1.40%(+10%)\\n");
+    EXPECT_EQ(m_pDlg->m_nRangePercentLow, -10);  // written by the range operations
+    // A level-1 card widens STR to 66 - 144.
+    m_pDlg->m_oIdentifyQualityCard = {4, kCard};
+    text = KBasicString();
+    m_pDlg->GenEquipAfterAddonString(text, &armour, now, 1);
+    EXPECT_NE(text.View().find(u"+66(-35%) - +144(+45%)"), std::u16string_view::npos) << std::string(text.View().begin(), text.View().end());
+    const std::pair<int32_t, int32_t> positive[] = {{16, 30}};
+    SConstSet::AddAdditiveList(now, positive, 1);  // -15 + 30
+    text = KBasicString();
+    m_pDlg->GenEquipNowAddonString(text, &armour, now, 1);
+    EXPECT_NE(text.View().find(u"+1.5%"), std::u16string_view::npos);
+}
+
+TEST_F(EquipIdentifyDlgTest, WeaponLinesWidenTheAttackBySpread) {
+    ASSERT_NE(m_pDlg, nullptr);
+    CCompItemData sword;
+    sword.SetItemID(kSword);
+    SConstSet now;
+    const std::pair<int32_t, int32_t> values[] = {{2, 100}, {47, 100}};
+    SConstSet::AddAdditiveList(now, values, 2);
+    KBasicString text;
+    m_pDlg->GenEquipNowAddonString(text, &sword, now, 1);
+    EXPECT_EQ(text.View().substr(0, 14), u" 95 - 105\\n 0 ");
+    text = KBasicString();
+    m_pDlg->GenEquipAfterAddonString(text, &sword, now, 1);
+    EXPECT_EQ(text.View().substr(0, 36), u"\\n85.05(-10.47%) - 116.05(+10.52%)\\n");
+    EXPECT_NE(text.View().find(u"0.00(+0.0%) - 0.00(+0.0%)"), std::u16string_view::npos);
+}
+
+}  // namespace
