@@ -73,13 +73,13 @@ int DressDollWeapon(KActor* attachment, const CCompItemData* record) {
     const SWEAPONATTR* effect = nullptr;
     if (merge == 0 || !CItemManager::Exists() || CItemManager::Instance()->GetItemData(record->GetItemID(), attr) != 0 ||
         !attr || !CItemMergeManager::Exists() || CItemMergeManager::Instance()->GetMergeData(merge, row) != 0 || !row ||
-        row->strEmitterPrefix == u"NONE" || !CWeaponManager::Exists() ||
+        row->strEnchantEffect == u"NONE" || !CWeaponManager::Exists() ||
         CWeaponManager::Instance()->GetWeaponEffectData(attr->unItemID, effect) != 0 || !effect)
         return 0;
     mesh->DestroyAllAttachEmitter();
     mesh->SpawnMeshDefaultAttachEmitter(0);
     KBasicString name;
-    name.sprintf(u"%s%02d", row->strEmitterPrefix.c_str(), int32_t(attr->wClassify));
+    name.sprintf(u"%s%02d", row->strEnchantEffect.c_str(), int32_t(attr->wClassify));
     return mesh->SpawnAttachEmitter(name, effect->vEnchantPos, effect->vEnchantSize, 1, 0) ? 1 : 0;
 }
 
