@@ -21,6 +21,7 @@
 #include "core/KBasicString.h"
 #include "core/KSingleton.h"
 #include "core/ManagerBase.h"
+#include "KByteOrder.h"
 #include "MessageReader.h"
 
 enum eMailListType : uint8_t { EMLT_Receive = 0, EMLT_SendAndBack = 1, EMLT_Count = 2 };
@@ -42,12 +43,26 @@ struct SMailListEntry {
 };
 
 // One attachment of a mail detail, as the read-mail window keeps it.
+//
+// Its record is 278 bytes: the crafter's name length (u8, at most 16), the
+// lowered level (u8), the item length (u16, at most 240; 0 an empty
+// record), the 240 bytes of the item's wire form and the crafter's name in
+// 17 UTF-16 units, zero-ended.
 struct SMailAttachment {
     static constexpr int32_t kItemBytes = 240;
+    static constexpr int32_t kBytes = 278;
+    static constexpr int32_t kNameUnits = 16;  // without the terminator
     uint8_t level = 0;         // how far the equipment's level was lowered
     uint16_t itemLength = 0;   // bytes of the item's wire form; 0 an empty record
     std::array<uint8_t, kItemBytes> item{};
     KBasicString forgeName;
+
+    // The record at 'offset': false (nothing changed) when it does not fit,
+    // its item length is past 240, or its name is longer than 16 units or
+    // not zero-ended.
+    bool Read(const CMessageReader& bytes, size_t offset);
+    // Appends the 278 bytes; the name is cut to 16 units.
+    void Write(KByteWriter& out) const;
 };
 
 // The mail the read-mail window shows.
@@ -74,6 +89,40 @@ struct SUIMAILCONTENT {
     // The list entry at the detail's row adds the second name; false (a
     // debug line, nothing more copied) when the entry is missing.
     bool SetMailBDLData(const SUIMAILCONTENT& detail, const SMailListEntry* entry);
+};
+
+// The detail of one mail in its fixed form of 2,904 bytes (little-endian,
+// texts UTF-16 and zero-ended): list type, state flags, list index, the
+// title's, the sender's and the attachment count (u8 each, at 0-5), two
+// spare bytes, the attached money (u32 at 8), the text length (u16 at 12),
+// the sender (17 units at 14), the title (81 units at 48), the text (513
+// units at 210) and six attachment records from 1236. The 24/2 answer
+// carries it up to the text's terminator and then its attachment records;
+// the mail manager copies both into a zeroed record and reads that.
+struct SMailDetail {
+    static constexpr int32_t kBytes = 2904;
+    static constexpr int32_t kAttachmentsOffset = 1236;
+
+    uint8_t byMailListType = 0;
+    uint8_t byFlags = 0;
+    uint8_t byRow = 0;
+    uint8_t byAttachCount = 0;
+    uint32_t dwValue = 0;  // the attached money
+    KBasicString strSender;
+    KBasicString strSubject;
+    KBasicString strText;
+    SMailAttachment attachments[SUIMAILCONTENT::kAttachments];
+
+    // The record from the first 2,904 bytes: false (nothing changed) when
+    // they are fewer, a length is past its field (sender 16, title 80, text
+    // 512, attachments 6), a text is not zero-ended at its length, or an
+    // attachment record is refused.
+    bool Read(const CMessageReader& bytes);
+    // Appends the 2,904 bytes, field by field: texts cut to their fields,
+    // the count held to six, the spare bytes zero.
+    void Write(KByteWriter& out) const;
+    // The window's copy: everything but the second name.
+    void ToContent(SUIMAILCONTENT& content) const;
 };
 
 // A new mail (24/0), as the write-mail, gift and marriage senders give it.

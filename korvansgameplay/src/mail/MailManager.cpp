@@ -52,6 +52,96 @@ bool SUIMAILCONTENT::SetMailBDLData(const SUIMAILCONTENT& detail, const SMailLis
     return true;
 }
 
+namespace {
+
+// A text of 'length' units at 'offset' whose terminator follows it: false
+// when the length is past 'limit' or the unit after it is not zero.
+bool ReadEndedText(const CMessageReader& bytes, size_t offset, size_t length, size_t limit, KBasicString& out) {
+    uint16_t end = 1;
+    if (length > limit || !bytes.ReadAt(offset + 2 * length, end) || end != 0) return false;
+    out = Text(bytes, offset, length);
+    return true;
+}
+
+// 'units' UTF-16 units: the text cut to units - 1, then zeros.
+void WriteTextField(KByteWriter& out, const KBasicString& text, int32_t units) {
+    for (int32_t i = 0; i < units; ++i) out.WriteU16(i < text.Length() && i < units - 1 ? uint16_t(text.c_str()[i]) : 0);
+}
+
+int32_t HeldLength(const KBasicString& text, int32_t limit) { return text.Length() < limit ? text.Length() : limit; }
+
+}  // namespace
+
+bool SMailAttachment::Read(const CMessageReader& bytes, size_t offset) {
+    if (bytes.Size() < offset + size_t(kBytes)) return false;
+    const uint8_t nameLength = U8(bytes, offset);
+    const uint16_t length = U16(bytes, offset + 2);
+    KBasicString name;  // no name: its field is not looked at
+    if (length > kItemBytes || (nameLength != 0 && !ReadEndedText(bytes, offset + 244, nameLength, kNameUnits, name)))
+        return false;
+    level = U8(bytes, offset + 1);
+    itemLength = length;
+    std::memcpy(item.data(), bytes.Data() + offset + 4, size_t(kItemBytes));
+    forgeName = name;
+    return true;
+}
+
+void SMailAttachment::Write(KByteWriter& out) const {
+    out.WriteU8(uint8_t(HeldLength(forgeName, kNameUnits)));
+    out.WriteU8(level);
+    out.WriteU16(itemLength);
+    out.WriteBytes(item.data(), item.size());
+    WriteTextField(out, forgeName, kNameUnits + 1);
+}
+
+bool SMailDetail::Read(const CMessageReader& bytes) {
+    if (bytes.Size() < size_t(kBytes)) return false;
+    SMailDetail read;
+    read.byMailListType = U8(bytes, 0);
+    read.byFlags = U8(bytes, 1);
+    read.byRow = U8(bytes, 2);
+    read.byAttachCount = U8(bytes, 5);
+    read.dwValue = U32(bytes, 8);
+    if (read.byAttachCount > SUIMAILCONTENT::kAttachments ||
+        !ReadEndedText(bytes, 14, U8(bytes, 4), SUIMAILCONTENT::kMaxNameUnits, read.strSender) ||
+        !ReadEndedText(bytes, 48, U8(bytes, 3), SUIMAILCONTENT::kMaxSubjectUnits, read.strSubject) ||
+        !ReadEndedText(bytes, 210, U16(bytes, 12), SUIMAILCONTENT::kMaxTextUnits, read.strText))
+        return false;
+    for (int32_t a = 0; a < SUIMAILCONTENT::kAttachments; ++a)
+        if (!read.attachments[a].Read(bytes, size_t(kAttachmentsOffset + a * SMailAttachment::kBytes))) return false;
+    *this = read;
+    return true;
+}
+
+void SMailDetail::Write(KByteWriter& out) const {
+    out.WriteU8(byMailListType);
+    out.WriteU8(byFlags);
+    out.WriteU8(byRow);
+    out.WriteU8(uint8_t(HeldLength(strSubject, SUIMAILCONTENT::kMaxSubjectUnits)));
+    out.WriteU8(uint8_t(HeldLength(strSender, SUIMAILCONTENT::kMaxNameUnits)));
+    out.WriteU8(byAttachCount < SUIMAILCONTENT::kAttachments ? byAttachCount : uint8_t(SUIMAILCONTENT::kAttachments));
+    out.WriteZeros(2);
+    out.WriteU32(dwValue);
+    out.WriteU16(uint16_t(HeldLength(strText, SUIMAILCONTENT::kMaxTextUnits)));
+    WriteTextField(out, strSender, SUIMAILCONTENT::kMaxNameUnits + 1);
+    WriteTextField(out, strSubject, SUIMAILCONTENT::kMaxSubjectUnits + 1);
+    WriteTextField(out, strText, SUIMAILCONTENT::kMaxTextUnits + 1);
+    for (const SMailAttachment& attachment : attachments) attachment.Write(out);
+}
+
+void SMailDetail::ToContent(SUIMAILCONTENT& content) const {
+    content.byMailListType = byMailListType;
+    content.byFlags = byFlags;
+    content.byRow = byRow;
+    content.byAttachCount = byAttachCount;
+    content.dwValue = dwValue;
+    content.wContextStrLen = uint16_t(strText.Length());
+    content.strSender = strSender;
+    content.strSubject = strSubject;
+    content.strText = strText;
+    for (int32_t a = 0; a < SUIMAILCONTENT::kAttachments; ++a) content.attachments[a] = attachments[a];
+}
+
 // ---- lifecycle -----------------------------------------------------------------------
 
 int CMailManager::Init() {
@@ -403,18 +493,16 @@ int CMailManager::S2CMailRecvDetail(CMessageReader& message) {
         return fail(u"Debug：S2CMailRecvDetail() bySubjectLen");
     if (U16(message, 210 + 2 * size_t(detail.wContextStrLen)) != 0)
         return fail(u"Debug：S2CMailRecvDetail() wContextStrLen");
-    detail.byAttachCount = attachCount;
-    detail.strSender = Text(message, 14, senderLen);
-    detail.strSubject = Text(message, 48, subjectLen);
-    detail.strText = Text(message, 210, detail.wContextStrLen);
-    for (uint8_t a = 0; a < attachCount; ++a) {
-        const size_t at = textEnd + size_t(a) * SUIMAILCONTENT::kAttachmentBytes;
-        SMailAttachment& attachment = detail.attachments[a];
-        attachment.level = U8(message, at + 1);
-        attachment.itemLength = U16(message, at + 2);
-        std::memcpy(attachment.item.data(), message.Data() + at + 4, SMailAttachment::kItemBytes);
-        attachment.forgeName = Text(message, at + 244, U8(message, at));
-    }
+    // The head and text, then the attachment records, into a zeroed record
+    // of the fixed form, read field by field.
+    std::vector<uint8_t> fixed(size_t(SMailDetail::kBytes), 0);
+    std::memcpy(fixed.data(), message.Data(), textEnd);
+    std::memcpy(fixed.data() + SMailDetail::kAttachmentsOffset, message.Data() + textEnd,
+                size_t(attachCount) * SUIMAILCONTENT::kAttachmentBytes);
+    SMailDetail record;
+    if (!record.Read(CMessageReader(fixed.data(), fixed.size())))
+        return fail(u"Debug：S2CMailRecvDetail() record");
+    record.ToContent(detail);
     return S2CMailRecvDetail_NEW(detail);
 }
 

@@ -102,7 +102,7 @@ int CTeamManager::ProcRecvTeamCommand(uint8_t byCmdType, CMessageReader& message
         const size_t total = info.byMemberCount;
         m_vecMemberInfo.resize(total);
         m_vecMemberState.resize(total);
-        const uint64_t own = SMainPlayerHooks::PawnObjectId();
+        const uint64_t own = SMainPlayerHooks::ServerObjectId();
         for (size_t i = 0; i < info.vecRecord.size(); ++i) {
             const uint8_t index = info.abyIndex[i];
             if (index >= total) {

@@ -374,6 +374,8 @@ int GameClientBridge::HandleSpawnKActor(uint8_t kind, CMessageReader& message, K
     // then under its name.
     if (m_KActorHashMap.Bind(id, actor) != 1) return 0;
     actor->m_nObjectID = int64_t(id);
+    // A player keeps the id the requests, tips and menus name it by too.
+    if (KPlayerBase* player = AsPlayer(actor)) player->m_qwObjectId = id;
     KBasicString name = SpawnBindName(actor);
     if (!name.IsEmpty()) {
         KActor* named = nullptr;

@@ -51,6 +51,153 @@ SocialPayload Detail(const std::u16string& sender, const std::u16string& subject
 
 }  // namespace
 
+namespace {
+
+uint16_t At16(const std::vector<uint8_t>& b, size_t o) { return uint16_t(b[o] | (b[o + 1] << 8)); }
+
+std::vector<uint8_t> DetailBytes(const SMailDetail& detail) {
+    std::vector<uint8_t> bytes;
+    KByteWriter out(bytes);
+    detail.Write(out);
+    return bytes;
+}
+
+SMailDetail SampleDetail() {
+    SMailDetail d;
+    d.byMailListType = 1;
+    d.byFlags = 0x44;
+    d.byRow = 3;
+    d.byAttachCount = 2;
+    d.dwValue = 2140000000u;
+    d.strSender = u"Bob";
+    d.strSubject = u"Hi there";
+    d.strText = u"Hello";
+    d.attachments[0].level = 2;
+    d.attachments[0].itemLength = 5;
+    for (int i = 0; i < SMailAttachment::kItemBytes; ++i) d.attachments[0].item[size_t(i)] = uint8_t(i + 1);
+    d.attachments[0].forgeName = u"Smith";
+    d.attachments[1].itemLength = 240;
+    d.attachments[1].item.fill(0xEE);
+    d.attachments[1].forgeName = KBasicString(std::u16string_view(std::u16string(16, u'z')));
+    return d;
+}
+
+void ExpectSameAttachment(const SMailAttachment& a, const SMailAttachment& b) {
+    EXPECT_EQ(a.level, b.level);
+    EXPECT_EQ(a.itemLength, b.itemLength);
+    EXPECT_EQ(a.item, b.item);
+    EXPECT_EQ(a.forgeName, b.forgeName);
+}
+
+}  // namespace
+
+TEST(MailDetailRecord, WritesEveryFieldAtItsOffsetAndReadsItBack) {
+    const SMailDetail sent = SampleDetail();
+    const std::vector<uint8_t> bytes = DetailBytes(sent);
+    ASSERT_EQ(bytes.size(), size_t(SMailDetail::kBytes));
+    // The head: the three bytes, the lengths, the spare bytes, money and text length.
+    EXPECT_EQ(bytes[0], 1);
+    EXPECT_EQ(bytes[1], 0x44);
+    EXPECT_EQ(bytes[2], 3);
+    EXPECT_EQ(bytes[3], 8);  // title
+    EXPECT_EQ(bytes[4], 3);  // sender
+    EXPECT_EQ(bytes[5], 2);  // attachments
+    EXPECT_EQ(bytes[6] | bytes[7], 0);
+    EXPECT_EQ(uint32_t(At16(bytes, 8)) | (uint32_t(At16(bytes, 10)) << 16), 2140000000u);
+    EXPECT_EQ(At16(bytes, 12), 5);
+    // The texts, each ended within its field.
+    EXPECT_EQ(At16(bytes, 14), u'B');
+    EXPECT_EQ(At16(bytes, 14 + 2 * 3), 0);
+    EXPECT_EQ(At16(bytes, 48), u'H');
+    EXPECT_EQ(At16(bytes, 48 + 2 * 8), 0);
+    EXPECT_EQ(At16(bytes, 210), u'H');
+    EXPECT_EQ(At16(bytes, 210 + 2 * 5), 0);
+    // The attachment records from 1236, 278 bytes apart.
+    EXPECT_EQ(bytes[1236], 5);  // the crafter's name length
+    EXPECT_EQ(bytes[1237], 2);
+    EXPECT_EQ(At16(bytes, 1238), 5);
+    EXPECT_EQ(bytes[1240], 1);
+    EXPECT_EQ(bytes[1240 + 239], 240);
+    EXPECT_EQ(At16(bytes, 1236 + 244), u'S');
+    EXPECT_EQ(bytes[1236 + 278], 16);
+    EXPECT_EQ(At16(bytes, 1236 + 278 + 2), 240);
+    EXPECT_EQ(At16(bytes, 1236 + 278 + 244 + 2 * 16), 0);
+    for (size_t o = 1236 + 2 * 278; o < bytes.size(); ++o) ASSERT_EQ(bytes[o], 0) << o;  // four empty records
+
+    SMailDetail read;
+    ASSERT_TRUE(read.Read(CMessageReader(bytes.data(), bytes.size())));
+    EXPECT_EQ(read.byMailListType, 1);
+    EXPECT_EQ(read.byFlags, 0x44);
+    EXPECT_EQ(read.byRow, 3);
+    EXPECT_EQ(read.byAttachCount, 2);
+    EXPECT_EQ(read.dwValue, 2140000000u);
+    EXPECT_EQ(read.strSender, u"Bob");
+    EXPECT_EQ(read.strSubject, u"Hi there");
+    EXPECT_EQ(read.strText, u"Hello");
+    for (int a = 0; a < SUIMAILCONTENT::kAttachments; ++a) ExpectSameAttachment(read.attachments[a], sent.attachments[a]);
+    EXPECT_EQ(DetailBytes(read), bytes);
+
+    // The window's copy keeps every field but the second name.
+    SUIMAILCONTENT content;
+    read.ToContent(content);
+    EXPECT_EQ(content.wContextStrLen, 5);
+    EXPECT_EQ(content.dwValue, 2140000000u);
+    EXPECT_EQ(content.strSubject, u"Hi there");
+    ExpectSameAttachment(content.attachments[1], sent.attachments[1]);
+}
+
+TEST(MailDetailRecord, TextsPastTheirFieldsAreCutAndReadBackCut) {
+    SMailDetail long_ = SampleDetail();
+    long_.strSender = KBasicString(std::u16string_view(std::u16string(20, u's')));
+    long_.strSubject = KBasicString(std::u16string_view(std::u16string(90, u't')));
+    long_.strText = KBasicString(std::u16string_view(std::u16string(600, u'x')));
+    long_.attachments[0].forgeName = KBasicString(std::u16string_view(std::u16string(30, u'f')));
+    long_.byAttachCount = 9;
+    const std::vector<uint8_t> bytes = DetailBytes(long_);
+    ASSERT_EQ(bytes.size(), size_t(SMailDetail::kBytes));
+    SMailDetail read;
+    ASSERT_TRUE(read.Read(CMessageReader(bytes.data(), bytes.size())));
+    EXPECT_EQ(read.strSender.Length(), 16);
+    EXPECT_EQ(read.strSubject.Length(), 80);
+    EXPECT_EQ(read.strText.Length(), 512);
+    EXPECT_EQ(read.attachments[0].forgeName.Length(), 16);
+    EXPECT_EQ(read.byAttachCount, 6);
+}
+
+TEST(MailDetailRecord, ABrokenRecordIsRefusedAndChangesNothing) {
+    const std::vector<uint8_t> good = DetailBytes(SampleDetail());
+    struct SCase {
+        const char* what;
+        size_t offset;  // the byte changed; past the end: the record is cut by one byte
+        uint8_t value;
+    };
+    const SCase cases[] = {
+        {"one byte short", good.size(), 0},
+        {"seven attachments", 5, 7},
+        {"a sender of 17", 4, 17},
+        {"a sender not ended at its length", 4, 2},
+        {"a title of 81", 3, 81},
+        {"a text past 512", 13, 2},  // 517
+        {"an item of 241 bytes", 1236 + 2, 241},
+        {"a crafter's name of 17", 1236, 17},
+        {"a crafter's name not ended at its length", 1236, 4},
+        {"a broken record past the count", 1236 + 5 * 278 + 2, 241},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<uint8_t> bytes = good;
+        if (c.offset >= bytes.size())
+            bytes.pop_back();
+        else
+            bytes[c.offset] = c.value;
+        SMailDetail read;
+        read.strSender = u"kept";
+        EXPECT_FALSE(read.Read(CMessageReader(bytes.data(), bytes.size())));
+        EXPECT_EQ(read.strSender, u"kept");
+        EXPECT_EQ(read.byAttachCount, 0);
+    }
+}
+
 TEST(MailPostage, GoldAndItemsSetThePostage) {
     struct SCase {
         int32_t gold;

@@ -115,7 +115,8 @@ protected:
         UI().Layouts({{7, 32, 18, 52, 42, 12, 37, 17, 40, 0}});
         SetUIStrings({{16222, u"dead"}, {7015, u"(done)"}, {7016, u"(new)"}, {9201, u" fallen"}, {9016, u"Fold"},
                       {9017, u"Unfold"}});
-        m_Player.m_nObjectID = 0x100;
+        m_Player.m_nObjectID = 0x100;  // both ids, as the spawn sets them
+        m_Player.m_qwObjectId = 0x100;
         m_Player.m_bMainPlayer = 1;
         m_Player.m_nBranchNumber = 1;
         Bridge().BindKActor(0x100, 0, &m_Player);

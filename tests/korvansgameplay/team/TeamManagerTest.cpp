@@ -19,7 +19,9 @@ class TeamPlayer : public KPlayerBase {
 public:
     TeamPlayer() {
         m_bDestroyed = 0;
+        // Both ids, as the spawn message sets them.
         m_nObjectID = int64_t(kOwnId);
+        m_qwObjectId = kOwnId;
     }
     ~TeamPlayer() noexcept(false) override { m_bDestroyed = 1; }
     static constexpr uint64_t kOwnId = 0x0000000100001234ull;

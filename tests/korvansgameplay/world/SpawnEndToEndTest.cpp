@@ -18,6 +18,7 @@
 #include "ValueScope.h"
 #include "WorldMessages.h"
 #include "audio/KAudioManager.h"
+#include "base/MainPlayerHooks.h"
 #include "bridge/GameClientBridge.h"
 #include "core/FrameTimer.h"
 #include "engine/GameStates.h"
@@ -30,6 +31,7 @@
 #include "render/TransitionManager.h"
 #include "scene/KLevel.h"
 #include "scene/KViewport.h"
+#include "team/TeamManager.h"
 #include "world/KCrystal.h"
 #include "world/KInteractiveActor.h"
 #include "world/MapManager.h"
@@ -62,6 +64,10 @@ TEST_F(SpawnEndToEndTest, TheWorldComesFromTheServer) {
     ASSERT_NE(main, nullptr);
     EXPECT_EQ(Find(engine, kMainId), main);
     EXPECT_EQ(main->m_nObjectID, int64_t(kMainId));
+    // The server id the requests, tips and menus read is the spawned one.
+    EXPECT_EQ(main->m_qwObjectId, kMainId);
+    EXPECT_EQ(SMainPlayerHooks::ServerObjectId(), kMainId);
+    EXPECT_EQ(SMainPlayerHooks::PawnObjectId(), kMainId);
     // The map manager's current map, the level's view range from the map
     // record (squared) and the next music program.
     ASSERT_NE(main->m_pNowMapData, nullptr);
@@ -107,6 +113,9 @@ TEST_F(SpawnEndToEndTest, TheWorldComesFromTheServer) {
     ASSERT_NE(petPawn, nullptr) << m_Log.Dump();
     ASSERT_NE(gatherActor, nullptr) << m_Log.Dump();
     ASSERT_NE(crystalActor, nullptr) << m_Log.Dump();
+    EXPECT_EQ(otherPlayer->m_qwObjectId, kOtherId);
+    EXPECT_EQ(otherPlayer->GetObjectID(), kOtherId);
+    EXPECT_EQ(SMainPlayerHooks::ServerObjectId(), kMainId);  // another player's spawn leaves the main id
     EXPECT_EQ(npcPawn->m_nNPCID, 10);
     EXPECT_EQ(npcPawn->m_qwOwnerID, 99u);
     EXPECT_EQ(npcPawn->m_nFightMask, 7u);
@@ -165,6 +174,10 @@ TEST_F(SpawnEndToEndTest, TheWorldComesFromTheServer) {
     EXPECT_EQ(Find(engine, kCrystalId), nullptr);
     EXPECT_TRUE(npcPawn->IsDestroyed());
 
+    // The team's loot-rule request names the spawned main player.
+    m_Singletons.Fresh<CTeamManager>();
+    ASSERT_EQ(CTeamManager::Instance()->SetPickupType(2), 0);
+
     // The server heard 73/1 once the main player was set up.
     engine.m_pBridge->FlushMessage();
     EXPECT_TRUE(nettest::WaitFor(
@@ -174,6 +187,19 @@ TEST_F(SpawnEndToEndTest, TheWorldComesFromTheServer) {
             return false;
         },
         10000));
+    std::vector<uint8_t> pickup;
+    EXPECT_TRUE(nettest::WaitFor(
+        [&] {
+            for (const testserver::Message& m : server.Received())
+                if (m.mainType() == 22 && m.subCommand() == 60) pickup = m.payload();
+            return !pickup.empty();
+        },
+        10000));
+    ASSERT_EQ(pickup.size(), 12u);
+    EXPECT_EQ(pickup[0], 2);
+    uint64_t pickupId = 0;
+    for (int i = 0; i < 8; ++i) pickupId |= uint64_t(pickup[4 + i]) << (8 * i);
+    EXPECT_EQ(pickupId, kMainId);
     EXPECT_EQ(m_Log.Count(u"message dropped"), 0u) << m_Log.Dump();
     server.Stop();
     engine.Destroy();
