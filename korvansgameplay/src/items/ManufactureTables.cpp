@@ -86,24 +86,59 @@ struct SProductWords {
     const char16_t* subPair;
 };
 
-// "id:prob,id:prob..." into products: 0, or -1 logged.
+// _wtol of [begin, end): leading blanks, a sign, then digits.
+int32_t ToIntRange(const char16_t* begin, const char16_t* end) {
+    while (begin < end && (*begin == u' ' || *begin == u'\t')) ++begin;
+    bool negative = false;
+    if (begin < end && (*begin == u'-' || *begin == u'+')) negative = *begin++ == u'-';
+    int64_t value = 0;
+    while (begin < end && *begin >= u'0' && *begin <= u'9') {
+        value = value * 10 + (*begin++ - u'0');
+        if (value > int64_t(INT32_MAX) + 1) value = int64_t(INT32_MAX) + 1;
+    }
+    return int32_t(negative ? -value : value);
+}
+
+// "id:prob,id:prob..." into products: 0, or -1 logged. At most 20 entries
+// are read (the rest of the cell is passed over); each must be two parts.
+// Parsed in place: a table of 20,000 rows would otherwise make a string
+// per entry and part.
 int ParseProducts(const KBasicString& cell, KVector<SManufactProduct>& out, bool sub, const SProductWords& words) {
-    KBasicString entries[CItemManufactureManager::kMaxMainProducts];
-    const int count = KParseWideStringToToken(cell.c_str(), entries, u',', CItemManufactureManager::kMaxMainProducts);
+    const char16_t* p = cell.c_str();
+    const char16_t* const end = p + cell.Length();
+    int count = 0;
+    struct SEntry {
+        const char16_t *begin, *end;
+    } entries[CItemManufactureManager::kMaxMainProducts];
+    if (p < end) {
+        const char16_t* start = p;
+        for (;; ++p) {
+            if (p == end || *p == u',') {
+                entries[count++] = {start, p};
+                if (p == end || count == CItemManufactureManager::kMaxMainProducts) break;
+                start = p + 1;
+            }
+        }
+    }
     if (sub ? count != 1 : count < 1) {
         Log(LOG_ERROR, sub ? words.subList : words.mainList, count, CItemManufactureManager::kMaxMainProducts);
         return -1;
     }
     for (int i = 0; i < count; ++i) {
-        KBasicString pair[2];
-        const int parts = KParseWideStringToToken(entries[i].c_str(), pair, u':', 2);
+        const char16_t* colon = entries[i].begin;
+        while (colon < entries[i].end && *colon != u':') ++colon;
+        // As the token splitter counts: an empty entry is no part, a second
+        // colon ends the split at two.
+        const int parts = entries[i].begin == entries[i].end ? 0 : colon == entries[i].end ? 1 : 2;
         if (parts != 2) {
             Log(LOG_ERROR, sub ? words.subPair : words.mainPair, parts, 2);
             return -1;
         }
+        const char16_t* probEnd = colon + 1;
+        while (probEnd < entries[i].end && *probEnd != u':') ++probEnd;
         SManufactProduct product;
-        product.unItemID = uint32_t(pair[0].ToInt());
-        product.nProb = pair[1].ToInt();
+        product.unItemID = uint32_t(ToIntRange(entries[i].begin, colon));
+        product.nProb = ToIntRange(colon + 1, probEnd);
         product.nDropCount = 1;
         out.PushBack(product);
     }
