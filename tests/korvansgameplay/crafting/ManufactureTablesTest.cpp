@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -40,7 +41,11 @@ protected:
     }
     int LoadItems() {
         GameTextTables strings;
-        for (const auto& [id, text] : ItemTestTables::Strings()) {
+        // The set's strings and the life-job names 2324-2328, ascending.
+        std::vector<std::pair<int, std::string>> texts = ItemTestTables::Strings();
+        for (int type = 0; type < 5; ++type) texts.push_back({2324 + type, "Job " + std::to_string(type)});
+        std::sort(texts.begin(), texts.end());
+        for (const auto& [id, text] : texts) {
             strings.m_Files[GameTextTables::kBase] += std::to_string(id) + "\tx\t0\t0\n";
             strings.m_Files[GameTextTables::kHome] += std::to_string(id) + "\t" + text + "\n";
         }
@@ -238,6 +243,26 @@ TEST_F(ManufactureTablesTest, TranslationsBetweenFlagsGroupsAndFunctions) {
     const int functions[][2] = {{8, 13}, {9, 14}, {10, 15}, {17, 16}, {18, 17}, {19, 18}, {20, 19}, {21, 20},
                                 {11, 112}, {22, 112}, {16, 112}};
     for (const auto& f : functions) EXPECT_EQ(CItemManufactureManager::TransLifeSkillFlag2NpcFunc(f[0]), f[1]) << f[0];
+}
+
+TEST_F(ManufactureTablesTest, TheLearnedJobIsNamedByItsProductType) {
+    ASSERT_EQ(LoadItems(), 0);
+    KBasicString text(u"kept");
+    {
+        ValueScope<KPlayerBase*> none(KPlayerBase::s_pMainPlayer, nullptr);
+        EXPECT_EQ(Manufact()->GetManufactLifeJobString(text, 0), -1);
+    }
+    ManufactPlayer player;
+    if (!player.m_pUnfixDBData) player.m_pUnfixDBData = new SUnfixDBData;
+    player.m_pUnfixDBData->vecLifeSkill.PushBack(SLifeSkillEntry{4, 1, 0, 0});
+    player.m_pUnfixDBData->vecLifeSkill.PushBack(SLifeSkillEntry{2, 1, 0, 0});
+    ValueScope<KPlayerBase*> main(KPlayerBase::s_pMainPlayer, &player);
+    ASSERT_EQ(Manufact()->GetManufactLifeJobString(text, 1), 0);
+    EXPECT_EQ(text, u"Job 2");
+    ASSERT_EQ(Manufact()->GetManufactLifeJobString(text, 0), 0);
+    EXPECT_EQ(text, u"Job 4");
+    EXPECT_EQ(Manufact()->GetManufactLifeJobString(text, 2), -1);  // no third skill: type 5
+    EXPECT_EQ(Manufact()->GetManufactLifeJobString(text, -1), -1);
 }
 
 TEST_F(ManufactureTablesTest, TheBackpackDecidesRepetitionsAndPayment) {
