@@ -10,7 +10,12 @@
 //   - CItemMergeManager::Init over a generated ItemMergeV2.KDat of every
 //     valid merge id (1,872 rows among 2,000 lines) with its probability file
 //     against only reading and splitting the same lines with the table reader
-//     (target: at least 0.4x).
+//     (target: at least 0.4x);
+//   - CItemManufactureManager::LoadItemManufactData over a generated
+//     20,000-row ItemManufact.KDat (types 1-3, two or three materials, some
+//     sub products; every row checked against the item table) against only
+//     reading and splitting the same lines with the table reader (target: at
+//     least 0.4x).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -34,11 +39,13 @@
 #include "items/ItemManager.h"
 #include "base/StringInfoManager.h"
 #include "base/SysFunctionManager.h"
+#include "crafting/ItemManufactureManager.h"
 #include "crafting/ItemMergeManager.h"
 
 namespace {
 
 constexpr int kBenchItems = 50000;
+constexpr int kBenchManufactRows = 20000;
 
 std::string ItemRowText(int id) {
     std::string s = std::to_string(id) + "\t-\t-\t" + std::to_string(200 + id % 10) + "\t8\tNONE\t0";
@@ -99,7 +106,28 @@ struct ItemBenchTree {
             prob += "\n";
         }
         write("RiriData/Common1/ItemMergeV2Pro.KDat", prob);
-        for (const char* empty : {"RiriData/Common1/Equipment.KDat", "RiriData/Common1/EquipmentSet.KDat",
+        // The manufacture rows go to a region table, which only the
+        // manufacture benchmark names; the item manager's start reads the
+        // empty plain tables.
+        std::string manufact = "# generated\n";
+        for (int i = 0; i < kBenchManufactRows; ++i) {
+            const int type = 1 + i % 3;
+            const int group = type == 1 ? i % 3 : type == 2 ? i % 5 : 0;
+            const int level = (i / 3) % 100;
+            const int product = 1 + (i * 7) % kBenchItems;
+            std::string row = std::to_string(type) + "\tFormula " + std::to_string(i) + "\t" + std::to_string(group) +
+                              "\t" + std::to_string(level) + "\t-\t" + std::to_string(product) + ":800," +
+                              std::to_string(1 + product % kBenchItems) + ":200\t" + (i % 2 ? "3" : "2");
+            for (int m = 0; m < 5; ++m)
+                row += m < (i % 2 ? 3 : 2) ? "\t" + std::to_string(1 + (i * 13 + m * 101) % kBenchItems) + "\t" +
+                                                 std::to_string(1 + m)
+                                           : std::string("\t0\t0");
+            row += type == 2 || i % 4 ? "\tNONE" : "\t" + std::to_string(1 + (i * 3) % kBenchItems) + ":50";
+            manufact += row + "\n";
+        }
+        write("RiriData/Common1/ItemManufact_R9.KDat", manufact);
+        for (const char* empty : {"RiriData/Common1/ItemManufact.KDat", "RiriData/Common1/Item/SiegeManufact.KDat",
+                                  "RiriData/Common1/Equipment.KDat", "RiriData/Common1/EquipmentSet.KDat",
                                   "RiriData/Common1/MountStone.KDat", "RiriData/Common1/IdentifyTheAttribute.KDat",
                                   "RiriData/Common1/EquipLowerLev.KDat", "RiriData/Common1/EquipLowerLevKey.KDat",
                                   "RiriData/Common1/ExchangeItem.KDat", "RiriData/Common1/ItemClassify.KDat",
@@ -208,6 +236,43 @@ void BM_MergeTableReadAndSplit(benchmark::State& state) {
 }
 BENCHMARK(BM_MergeTableReadAndSplit)->Unit(benchmark::kMicrosecond);
 
+// The manufacture table of region 9 (BASETABLEREGION set for this pair
+// only); the item table is loaded first, since every row is checked
+// against it.
+void BM_ItemManufactLoad(benchmark::State& state) {
+    BenchTree();
+    CItemManager* items = CItemManager::Instance();
+    if (items->m_arrpItemAttr.empty() && items->Init() != 0) state.SkipWithError("the item tables did not load");
+    CFunctionOption options{};
+    options.m_nBASETABLEREGION = 9;
+    options.m_nRACEMASK = 1;  // the generated items are race-0 items
+    CSysFunctionManager::Instance()->m_pFunctionOption = &options;
+    CItemManufactureManager* manufact = CItemManufactureManager::Instance();
+    for (auto _ : state) {
+        if (manufact->LoadItemManufactData() != 0) state.SkipWithError("the manufacture table did not load");
+        benchmark::DoNotOptimize(manufact->FormulaCount());
+    }
+    if (manufact->FormulaCount() != kBenchManufactRows)
+        state.SkipWithError(("the manufacture table lost rows: " + std::to_string(manufact->FormulaCount())).c_str());
+    CSysFunctionManager::Instance()->m_pFunctionOption = &s_MergeOptions;
+    state.SetItemsProcessed(state.iterations() * kBenchManufactRows);
+}
+BENCHMARK(BM_ItemManufactLoad)->Unit(benchmark::kMillisecond);
+
+void BM_ManufactTableReadAndSplit(benchmark::State& state) {
+    BenchTree();
+    for (auto _ : state) {
+        CU16TableReader table(1024);
+        table.Open(u"..\\RiriData\\Common1\\ItemManufact_R9.KDat");
+        KBasicString cols[CItemManufactureManager::kColumns];
+        int rows = 0;
+        while (table.ReadLine() == 0) rows += table.Split(cols, CItemManufactureManager::kColumns) == 18;
+        benchmark::DoNotOptimize(rows);
+    }
+    state.SetItemsProcessed(state.iterations() * kBenchManufactRows);
+}
+BENCHMARK(BM_ManufactTableReadAndSplit)->Unit(benchmark::kMillisecond);
+
 std::vector<uint32_t> ShuffledIds() {
     std::vector<uint32_t> ids;
     for (uint32_t id = 1; id <= uint32_t(kBenchItems); ++id) ids.push_back(id);
@@ -261,7 +326,9 @@ int main(int argc, char** argv) {
                                        {"BM_ItemManagerInit", "BM_ItemTableReadAndSplit", 0.4},
                                        {"BM_GetItemData", "BM_UnorderedMapLookUp", 1.0},
                                        {"BM_ItemMergeV2Init", "BM_MergeTableReadAndSplit", 0.4},
+                                       {"BM_ItemManufactLoad", "BM_ManufactTableReadAndSplit", 0.4},
                                    });
+    if (CItemManufactureManager::Exists()) CItemManufactureManager::Instance()->Destroy();
     if (CItemMergeManager::Exists()) CItemMergeManager::Instance()->Destroy();
     if (CItemManager::Exists()) CItemManager::Instance()->Destroy();
     if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->Destroy();

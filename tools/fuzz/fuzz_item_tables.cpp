@@ -1,7 +1,8 @@
 // The item tables (items and their names, equipment, sets, mount stones,
 // identification, level lowering, exchange lists, classification, item
 // information, weapon and defence effects, the NPC shops, the merge tables of
-// both generations and the growing-weapon tables) are outside input: any bytes in
+// both generations, the growing-weapon tables and the manufacture, siege
+// manufacture and poison tables) are outside input: any bytes in
 // any one of them must load or be refused with a line, never read or write
 // out of bounds, and the look-ups after a load must stay inside their tables.
 //
@@ -26,7 +27,10 @@
 #include "base/StringInfoManager.h"
 #include "base/SysFunctionManager.h"
 #include "crafting/GrowWeaponManager.h"
+#include "crafting/ItemManufactureManager.h"
 #include "crafting/ItemMergeManager.h"
+#include "crafting/PoisonManufactureManager.h"
+#include "crafting/SiegeManufactureManager.h"
 #include "skills/TalentManager.h"
 
 namespace {
@@ -46,6 +50,12 @@ ItemTestTables CraftingTables() {
     tables.Set(ItemTestTables::kGrowUpgrade, "10\t11\t12\n");
     tables.Set(ItemTestTables::kGrowUpRef, ItemTestTables::GrowUpRefRow(10));
     tables.Set(ItemTestTables::kGrowLevBonus, ItemTestTables::GrowLevBonusRow());
+    tables.Set(ItemTestTables::kManufact, ItemTestTables::ManufactRow(1, 2, 3, {{17, "30:100"}}) +
+                                              ItemTestTables::ManufactRow(2, 0, 1) +
+                                              ItemTestTables::ManufactRow(3, 0, 7, {{5, "10:900,30:100"}}));
+    tables.Set(ItemTestTables::kSiegeManufact,
+               ItemTestTables::SiegeRow(1, 0) + ItemTestTables::SiegeRow(2, 2, {{5, "901"}, {6, "18901"}}));
+    tables.Set(ItemTestTables::kPoisonManufact, ItemTestTables::PoisonRow(0, 1) + ItemTestTables::PoisonRow(0, 2));
     return tables;
 }
 
@@ -76,6 +86,42 @@ void CheckCrafting() {
                 if (chance < 0 || chance > 1000) __builtin_trap();
             }
     }
+    // The manufacture tables (the item manager loaded the first two): every
+    // formula a query answers stays inside its counts.
+    const CItemManufactureManager* manufact = CItemManufactureManager::Instance();
+    for (int32_t type = 0; type <= 4; ++type)
+        for (int32_t group = -1; group <= 5; ++group)
+            for (int32_t level = -1; level <= 8; ++level)
+                for (int32_t index = -1; index <= 2; ++index) {
+                    const SItemManufactData* formula = nullptr;
+                    if (manufact->GetManufactDataByIDIndex(level, group, type, index, formula) != 0) continue;
+                    if (!formula || formula->nOptionCount < 1 || formula->nOptionCount > 5 ||
+                        formula->vecMainProduct.Count() < 1 || formula->vecMainProduct.Count() > 20 ||
+                        formula->vecSubProduct.Count() > 1)
+                        __builtin_trap();
+                }
+    const CSiegeManufactureManager* siege = CSiegeManufactureManager::Instance();
+    if (siege->KindSkillIds().Count() != siege->KindStringIds().Count()) __builtin_trap();
+    for (int32_t kind = -1; kind <= 3; ++kind) {
+        siege->CountFormulasUpToLevel(kind, 255);
+        const SSiegeManufactData* formula = nullptr;
+        for (int32_t index = 0; index < 3; ++index)
+            if (siege->GetManufactDataByIDIndex(kind, 0, 0, index, formula) == 0 &&
+                (!formula || formula->nOptionCount < 1 || formula->nOptionCount > 5))
+                __builtin_trap();
+    }
+    CPoisonManufactureManager* poison = CPoisonManufactureManager::Instance();
+    poison->Init();
+    for (int32_t type = -1; type <= 5; ++type)
+        for (int32_t level = -1; level <= 10; ++level) {
+            const SPoisonManufactData* formula = nullptr;
+            if (poison->GetPosionManuFactureData(level, type, formula) != 0) continue;
+            if (!formula || formula->nPosionLev != level || formula->vecpPosionRequire.Count() < 1 ||
+                formula->vecpPosionRequire.Count() > 5)
+                __builtin_trap();
+            for (const SPoisonRequireItem& item : formula->vecpPosionRequire)
+                if (item.nCount < 1) __builtin_trap();
+        }
     CGrowWeaponManager* grow = CGrowWeaponManager::Instance();
     grow->Init();
     const SGrowWeaponGrow* up = nullptr;
@@ -199,6 +245,8 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     KSystemConfig::Instance()->m_nNowLanguage = 0;
     KSystemConfig::Instance()->m_nOpenVersion = 1;
     CStringInfoManager::Instance()->Init();
+    // Race 0 released: item 20's rows stay, item 40's are dropped.
+    s_CraftingOptions.m_nRACEMASK = 1;
     // The shops' NPC.
     CNPCManager* npcs = CNPCManager::Instance();
     npcs->m_vecNPCData.Resize(CNPCManager::kIdSlots);

@@ -6,6 +6,7 @@
 #include "base/SysFunctionManager.h"
 #include "bridge/GameClientBridge.h"
 #include "character/KOrvanCharStateDlg.h"
+#include "crafting/ItemManufactureManager.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "files/KSystemConfig.h"
@@ -305,9 +306,8 @@ int32_t KProduceSkillDataBox::GetLivingSkillTitle(int32_t record, KBasicString& 
     if (!player || !player->GetGameFunctionFlag(4, 16)) return -1;
     const int32_t type = player->TransLearnedIndex2ProductType(record);
     if (type == 5) return -1;
-    // The job names of the crafting tables are not built yet.
-    GameClientBridge::PendingOperation(u"CItemManufactureManager::GetManufactLifeJobString", record);
-    return -1;
+    if (!CItemManufactureManager::Exists()) return -1;
+    return CItemManufactureManager::Instance()->GetManufactLifeJobString(out, record);
 }
 
 void KProduceSkillDataBox::UpdateListCtralData() {

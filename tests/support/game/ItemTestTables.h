@@ -50,6 +50,10 @@ public:
     static constexpr const char* kGrowUpgrade = "RiriData/Common1/GrowWeapon/GrowWeapon_Upgrade.KDat";
     static constexpr const char* kGrowUpRef = "RiriData/Common1/GrowWeapon/GrowWeapon_UpRef.KDat";
     static constexpr const char* kGrowLevBonus = "RiriData/Common1/GrowWeapon/GrowWeapon_LevBonus.KDat";
+    // The manufacture tables (comments only unless a test sets rows).
+    static constexpr const char* kManufact = "RiriData/Common1/ItemManufact.KDat";
+    static constexpr const char* kSiegeManufact = "RiriData/Common1/Item/SiegeManufact.KDat";
+    static constexpr const char* kPoisonManufact = "RiriData/Common1/PosionManufacture.KDat";
 
     using Cells = std::map<int, std::string>;
 
@@ -175,6 +179,34 @@ public:
         return Join(c);
     }
     static std::string GrowLevBonusRow() { return Join(Filled(25, "1", {})); }
+    // A valid manufacture row (18 columns): product 10 at 500 in a
+    // thousand, one material (item 30, count 1), no sub product.
+    static std::string ManufactRow(int type, int group, int level, const Cells& cells = {}) {
+        std::vector<std::string> c = Filled(18, "0", {{0, std::to_string(type)}, {1, "-"}, {2, std::to_string(group)},
+                                                      {3, std::to_string(level)}, {4, "-"}, {5, "10:500"}, {6, "1"},
+                                                      {7, "30"}, {8, "1"}, {17, "NONE"}});
+        for (const auto& [k, v] : cells) c[size_t(k)] = v;
+        return Join(c);
+    }
+    // A valid siege row (21 columns): group 0, guild skill 900 and string
+    // 18900 for the kind, product 10, one material (item 30, count 1).
+    static std::string SiegeRow(int kind, int guildSkillLev, const Cells& cells = {}) {
+        std::vector<std::string> c = Filled(21, "0", {{1, "-"}, {3, std::to_string(kind)},
+                                                      {4, std::to_string(guildSkillLev)}, {5, "900"}, {6, "18900"},
+                                                      {7, "-"}, {8, "10:500"}, {9, "1"}, {10, "30"}, {11, "1"},
+                                                      {20, "NONE"}});
+        for (const auto& [k, v] : cells) c[size_t(k)] = v;
+        return Join(c);
+    }
+    // A valid poison row (12 columns): name string 18900, two of item 30
+    // required, one item 30 made.
+    static std::string PoisonRow(int type, int level, const Cells& cells = {}) {
+        std::vector<std::string> c = Filled(12, "0", {{1, "-"}, {2, std::to_string(type)}, {3, "18900"},
+                                                      {4, std::to_string(level)}, {6, "5"}, {7, "1"}, {8, "30,2"},
+                                                      {9, "30"}, {10, "1"}, {11, "-"}});
+        for (const auto& [k, v] : cells) c[size_t(k)] = v;
+        return Join(c);
+    }
 
     ItemTestTables() {
         std::string names = "# id\tname\thelp\n";
@@ -193,6 +225,9 @@ public:
         m_Files[kExchange] = "# exchange\n";
         m_Files[kClassify] = "# classify\n" + Join(Filled(30, "1", {{0, "0"}, {1, "-"}, {2, "4"}}));
         m_Files[kItemInfo] = "# info\n";
+        m_Files[kManufact] = "# manufacture\n";
+        m_Files[kSiegeManufact] = "# siege manufacture\n";
+        m_Files[kPoisonManufact] = "# poison\n";
         m_Files[kWeapon] = "# weapons\n" + WeaponRow(10) + WeaponRow(62000);
         m_Files[kDefense] = "# defence\n" + DefenseRow(20);
         m_Files[kNpcTrade] = "# shops\n20\t-\t-\t18900\t10\t-\t1\t0\t0\t0\tNONE\t0\n"

@@ -1,0 +1,70 @@
+// The sample tree's manufacture, siege and poison tables load with the item
+// table and keep the rows a player of the sample may make.
+#include <gtest/gtest.h>
+
+#include "SampleTreeTestSupport.h"
+#include "KLogCapture.h"
+#include "base/StringInfoManager.h"
+#include "character/CareerManager.h"
+#include "crafting/ItemManufactureManager.h"
+#include "crafting/PoisonManufactureManager.h"
+#include "crafting/SiegeManufactureManager.h"
+#include "items/ItemManager.h"
+#include "skills/SkillManager.h"
+#include "skills/StateManager.h"
+#include "skills/TalentManager.h"
+
+namespace {
+
+class ManufactureSampleTree : public SampleTreeTest {};
+
+TEST_P(ManufactureSampleTree, TheTablesLoadWithTheItemsAndKeepThePlayableRows) {
+    KLogCapture log;
+    ASSERT_TRUE(LoadSampleBase(log));
+    // The item table names skills, talents and careers.
+    ASSERT_EQ(m_Singletons.Fresh<CStringInfoManager>()->Init(), 0) << log.Dump();
+    ASSERT_EQ(m_Singletons.Fresh<CCareerManager>()->Init(), 0) << log.Dump();
+    ASSERT_EQ(m_Singletons.Fresh<CStateManager>()->Init(), 0) << log.Dump();
+    ASSERT_EQ(m_Singletons.Fresh<CTalentManager>()->Init(), 0) << log.Dump();
+    ASSERT_EQ(m_Singletons.Fresh<CSkillManager>()->Init(), 0) << log.Dump();
+    CItemManufactureManager* manufact = m_Singletons.Fresh<CItemManufactureManager>();
+    CSiegeManufactureManager* siege = m_Singletons.Fresh<CSiegeManufactureManager>();
+    ASSERT_EQ(m_Singletons.Fresh<CItemManager>()->Init(), 0) << log.Dump();
+    CPoisonManufactureManager* poison = m_Singletons.Fresh<CPoisonManufactureManager>();
+    ASSERT_EQ(poison->Init(), 0) << log.Dump();
+
+    // Smithing (flag 8) with its sub product; the life skill of flag 17
+    // without the charm of a race the sample does not release; the
+    // blueprint's row (open in version 1); one talent formula.
+    EXPECT_EQ(manufact->GetManufactFormulaSize(1, 8, 1), 1);
+    const SItemManufactData* row = nullptr;
+    ASSERT_EQ(manufact->GetManufactDataByIDIndex(1, 0, 1, 0, row), 0);
+    EXPECT_EQ(row->vecSubProduct.Count(), 1);
+    EXPECT_EQ(manufact->GetManufactFormulaSize(1, 17, 2), 2);
+    ASSERT_EQ(manufact->GetManufactDataByIDIndex(1, 0, 2, 1, row), 0);
+    EXPECT_EQ(row->vecMainProduct.Count(), 2);
+    EXPECT_EQ(row->nOptionCount, 2);
+    EXPECT_EQ(manufact->GetManufactFormulaSize(1, 18, 2), 1);
+    EXPECT_EQ(manufact->GetManufactFormulaSize(1, 22, 3), 1);
+    EXPECT_EQ(manufact->FormulaCount(), 5);
+
+    EXPECT_EQ(siege->KindSkillIds().Count(), 2);
+    EXPECT_EQ(siege->CountFormulasUpToLevel(1, 0), 1);
+    EXPECT_EQ(siege->CountFormulasUpToLevel(1, 3), 2);
+    EXPECT_EQ(siege->CountFormulasUpToLevel(2, 3), 1);
+
+    const SPoisonManufactData* formula = nullptr;
+    ASSERT_EQ(poison->GetPosionManuFactureData(2, 0, formula), 0);
+    EXPECT_EQ(formula->vecpPosionRequire.Count(), 2);
+    EXPECT_EQ(poison->FormulaCount(), 2);
+    EXPECT_EQ(log.CountAtLevel(LOG_ERROR), 0u) << log.Dump();
+}
+
+// The forms whose string tables the sample carries (region 3 has none).
+INSTANTIATE_TEST_SUITE_P(Forms, ManufactureSampleTree,
+                         ::testing::Values(SSampleTreeForm{"Plain", 0, false}, SSampleTreeForm{"Region1", 1, false},
+                                           SSampleTreeForm{"Region2", 2, false}, SSampleTreeForm{"Region6", 6, false},
+                                           SSampleTreeForm{"DataPack", 0, true}),
+                         SampleTreeFormName);
+
+}  // namespace
