@@ -403,7 +403,8 @@ TEST_F(NPCDNAWindowTest, TheViewAndKeyChangeWindowsOpenFilledAndReturn) {
         viewer->m_pDescription->ClearData(1);
         viewer->ShowWindow(eShow_Hide, 0);
         m_pWindow->UpdateNPCDNAShowUI(c.backMode == 0 ? 0 : 20);
-        (m_pWindow->*c.button)();
+        KOrvanNPCDNADlg* window = m_pWindow;
+        (window->*c.button)();
         EXPECT_TRUE(viewer->IsVisible());
         EXPECT_EQ(viewer->GetView(), c.view);
         KBasicString description;
