@@ -5,7 +5,8 @@
 // the number of the bulletin shown, the bulletin line among its children
 // (layout class "KOrvanBulletin", found through base/BulletinRecordLine.h)
 // that shows each received bulletin, and the shining state of its activity
-// button. Its buttons and the rest of its contents come with its feature.
+// button, and its first button, which toggles the bulletin history window.
+// Its other buttons and the rest of its contents come with its feature.
 //
 // Main thread only.
 #include <cstddef>
@@ -23,6 +24,10 @@ public:
 
     void class_PropertiesSetup() override;
     uint16_t GetDialogKind() override { return kKind; }
+    // Binds the first button child: it toggles the bulletin history window.
+    void InitWindow() override;
+    // Shows the bulletin history window, or hides it (and the tip) when shown.
+    static void ToggleBulletinHistory();
 
     // The value of the bulletin shown (the record's u32 at 4).
     void SetCurrBulletinNum(uint32_t value) { m_dwCurrBulletinNum = value; }

@@ -15,3 +15,4 @@ inline constexpr EOrvansDialogKinds eDialog_CommonMenuDlg = EOrvansDialogKinds(0
 inline constexpr EOrvansDialogKinds eDialog_NPCPayViewDataDlg = EOrvansDialogKinds(0x0408);
 inline constexpr EOrvansDialogKinds eDialog_BulletinDlg = EOrvansDialogKinds(0x0708);
 inline constexpr EOrvansDialogKinds eDialog_SimpleBulletinDlg = EOrvansDialogKinds(0x0709);
+inline constexpr EOrvansDialogKinds eDialog_BulletinHistoryDlg = EOrvansDialogKinds(0x070A);

@@ -21,6 +21,9 @@
 #include "core/KVector.h"
 #include "ui/KRichEditorInput.h"
 
+class KOrvanRichEditorInput;
+struct SHyperLinkData;
+
 namespace bulletin_writing {
 
 constexpr int32_t kMaxCells = 512;
@@ -41,11 +44,27 @@ int32_t EraseIgnoreWord(KVector<SColorTextChar>& cells);
 // The sub-command 2 message: kind, link position, n, key, link text, n cells.
 std::vector<uint8_t> SendMessage(uint8_t kind, uint8_t linkPosition, int32_t key, const KBasicString& linkText,
                                  const KVector<SColorTextChar>& cells);
-int SendBulletin(uint8_t kind, int32_t key, const KVector<SColorTextChar>& cells);
+int SendBulletin(uint8_t kind, int32_t key, const KVector<SColorTextChar>& cells, uint8_t linkPosition = kNoLink,
+                 const KBasicString& linkText = KBasicString());
 int SendCancel(int32_t key);
 // The preview record (the received bulletin's layout) under the main
 // player's name: empty when the name is not 1 to 16 characters.
 std::vector<uint8_t> PreviewRecord(const KVector<SColorTextChar>& cells, uint8_t linkPosition);
+
+// The text of an item link as a chat line carries it: "\\T", the 232 packed
+// bytes as 116 little-endian units, "F" name "F;" when ENABLEFORGENAME is on
+// and the item has a forger, "L" and the lowered level when
+// ENABLEEQUIPLOWERLEV is on and it is above 0, then "\\". False (out
+// untouched) for a record that is no item link or whose packing holds a
+// unit 0.
+bool ItemLinkText(const SHyperLinkData& link, KBasicString& out);
+// The link a bulletin of these cells carries: the input's item link and its
+// cell (the bulletin manager's index) when the link composes and the cell
+// is one of the cells below 255; else kNoLink and an empty text.
+uint8_t ComposeLink(const KOrvanRichEditorInput* input, int32_t cellCount, KBasicString& linkText);
+// The preview record with the link's position and text.
+std::vector<uint8_t> PreviewRecord(const KVector<SColorTextChar>& cells, uint8_t linkPosition,
+                                   const KBasicString& linkText);
 
 // The file's path in the character's settings folder; empty without one.
 KBasicString TextFilePath(const char16_t* name);

@@ -66,6 +66,8 @@ public:
     void UpdateAllBtnState();
     void UpdateRenderString();
     static KOrvanInviteGuideListDlg* Find();
+    // The row's invite button pictures: four 24 x 19 cuts of "NCOMPO.UIBUT".
+    static void SetInviteButtonPics(KButtonBase& button);
 
     int32_t m_nPage = 0;
     int32_t m_nPageCount = 0;

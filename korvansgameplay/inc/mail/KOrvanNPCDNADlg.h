@@ -92,3 +92,53 @@ private:
     void ShowChild(int32_t index, bool shown);
     void ShowEntries(bool shown);
 };
+
+// KOrvanNPCDNAViewDataDlg (dialog 1028): the DNA view window the DNA
+// window's view buttons and NPC function 23 open. So far its least form:
+// the talking NPC's description (its first rich editor child) and the view
+// it shows (0 DNA data, 1 guild DNA data, 2 bingo data, 3 team bingo data,
+// 4 bingo count, 5 team bingo count); the pages of the views come with the
+// DNA data. Closing it returns to the DNA window in mode 0 (views 0 and 1)
+// or 20 (views 2 to 5).
+class KOrvanNPCDNAViewDataDlg : public KDialogBase {
+    DECLARE_KRUNTIME_CLASS(KOrvanNPCDNAViewDataDlg)
+public:
+    static constexpr uint16_t kKind = 1028;
+    static constexpr int32_t kViews = 6;
+
+    ~KOrvanNPCDNAViewDataDlg() noexcept(false) override;
+    void class_PropertiesSetup() override;
+    uint16_t GetDialogKind() override { return kKind; }
+    void InitWindow() override;
+    void OnCancel() override;
+
+    static KOrvanNPCDNAViewDataDlg* Find();
+    void SetNPCDescription(KPawnBase* npc);
+    // 0 to 5; another value is logged and leaves the view.
+    void SetView(int32_t view);
+    int32_t GetView() const { return m_nView; }
+
+    KRichEditorBase* m_pDescription = nullptr;
+    int32_t m_nView = 0;
+};
+
+// KOrvanNPCDNAChangeKeyDlg (dialog 1029): the DNA key change window of the
+// DNA window's key change entries. So far its least form: which of the two
+// key changes it offers (SetChangeKeyType 0 or 1); Escape hides it.
+class KOrvanNPCDNAChangeKeyDlg : public KDialogBase {
+    DECLARE_KRUNTIME_CLASS(KOrvanNPCDNAChangeKeyDlg)
+public:
+    static constexpr uint16_t kKind = 1029;
+
+    ~KOrvanNPCDNAChangeKeyDlg() noexcept(false) override;
+    void class_PropertiesSetup() override;
+    uint16_t GetDialogKind() override { return kKind; }
+    void OnCancel() override;
+
+    static KOrvanNPCDNAChangeKeyDlg* Find();
+    // 0 or 1; another value is logged and leaves the type.
+    void SetChangeKeyType(int32_t type);
+    int32_t GetChangeKeyType() const { return m_nChangeKeyType; }
+
+    int32_t m_nChangeKeyType = 0;
+};

@@ -11,17 +11,21 @@
 // Main thread only.
 #include <cstdint>
 
+#include "base/OrvansDialogKinds_Npc.h"
 #include "core/KBasicString.h"
 #include "ui/KDialogBase.h"
+#include "ui/KOrvanTipReferenceData.h"
 
 class KButtonBase;
+class KMenuItemData;
+struct SHyperLinkData;
 class KRichEditorBase;
 class KScrollBarBase;
 
 class KOrvanBulletinHistoryDlg : public KDialogBase {
     DECLARE_KRUNTIME_CLASS(KOrvanBulletinHistoryDlg)
 public:
-    static constexpr uint16_t kKind = 0x070A;
+    static constexpr uint16_t kKind = eDialog_BulletinHistoryDlg;
     static constexpr int32_t kShownLines = 10;
     static constexpr uint16_t kNameLink = 11;
     static constexpr uint16_t kItemLink = 27;
@@ -30,6 +34,7 @@ public:
     void class_PropertiesSetup() override;
     uint16_t GetDialogKind() override { return kKind; }
     void InitWindow() override;
+    void Destroy() override;
     int OnShowWindow(int32_t shown) override;
     int OnMouseWheel(int32_t delta) override;
     using KWindowBase::OnScrollBarNotify;
@@ -38,6 +43,10 @@ public:
     void TickWindow(KViewport*, double) override {}
 
     static KOrvanBulletinHistoryDlg* Find();
+    // Puts the item link into the focused input of the chat or a bulletin
+    // writing window: 1 when an edit took it, else 0 (an edit that already
+    // holds a link refuses it).
+    int32_t InsertHyperLink(const SHyperLinkData& link);
     void OnClose();
     // The sender of a name link's text (its brackets dropped); empty for a
     // text of two characters or fewer.
@@ -47,4 +56,10 @@ public:
     KRichEditorBase* m_pText = nullptr;
     KScrollBarBase* m_pScrollBar = nullptr;
     KButtonBase* m_pClose = nullptr;
+    KOrvanTipReferenceData m_ItemTip;
+    KMenuItemData* m_pMenuData = nullptr;  // the sender's pop-up menu
+
+private:
+    int OnNameLink(uint16_t event, const SHyperLinkData& link);
+    int OnItemLink(const SHyperLinkData& link);
 };

@@ -31,6 +31,9 @@ public:
     // display text.
     virtual void GetTextParsedContent(KBasicString& out);
 
+    // Empties the text and drops its item link (the bulletin manager's
+    // index with it).
+    void ClearContent();
     // Inserts an item link at the cursor; nothing while the text holds one.
     void InsertHyperLink(const KBasicString& linkText);
     bool HasItemLink() const { return m_HyperLink.m_wKind == HyperLinkPackedItem; }

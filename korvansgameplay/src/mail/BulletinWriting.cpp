@@ -4,13 +4,20 @@
 #include <cstdio>
 #include <cstring>
 
+#include <string>
+
 #include "PlatformPath.h"
 #include "base/GamePlaySettings.h"
+#include "base/HyperLinkData.h"
+#include "base/SysFunctionManager.h"
 #include "bridge/GameMessage.h"
 #include "chat/IgnoreWordManager.h"
 #include "core/LogManager.h"
 #include "files/FileIO.h"
+#include "mail/BulletinManager.h"
 #include "pawn/KPlayerBase.h"
+#include "ui/KOrvanRichEditorInput.h"
+#include "ui/KTextCodes.h"
 
 namespace bulletin_writing {
 
@@ -76,8 +83,9 @@ std::vector<uint8_t> SendMessage(uint8_t kind, uint8_t linkPosition, int32_t key
     return std::vector<uint8_t>(w.Data(), w.Data() + w.Length());
 }
 
-int SendBulletin(uint8_t kind, int32_t key, const KVector<SColorTextChar>& cells) {
-    const std::vector<uint8_t> bytes = SendMessage(kind, kNoLink, key, KBasicString(), cells);
+int SendBulletin(uint8_t kind, int32_t key, const KVector<SColorTextChar>& cells, uint8_t linkPosition,
+                 const KBasicString& linkText) {
+    const std::vector<uint8_t> bytes = SendMessage(kind, linkPosition, key, linkText, cells);
     CMessageWriter w;
     w.WriteBytes(bytes.data(), bytes.size());
     return SendGameMessage(w, false);
@@ -90,7 +98,48 @@ int SendCancel(int32_t key) {
     return SendGameMessage(w, false);
 }
 
+bool ItemLinkText(const SHyperLinkData& link, KBasicString& out) {
+    if (link.m_wKind != HyperLinkPackedItem) return false;
+    std::u16string code = u"\\T";
+    for (size_t i = 0; i < size_t(SHyperLinkData::kPackedBytes); i += 2) {
+        const char16_t unit = char16_t(link.m_abyItemPack[i] | (link.m_abyItemPack[i + 1] << 8));
+        if (unit == 0) return false;
+        code += unit;
+    }
+    if (CSysFunctionManager::IsSwitchOn(FO_ENABLEFORGENAME) && !link.m_strForgeName.IsEmpty()) {
+        code += u"F";
+        code += std::u16string(link.m_strForgeName.View().substr(0, SItemLinkSplitRecord::kMaxForgeNameUnits));
+        code += u"F;";
+    }
+    if (CSysFunctionManager::IsSwitchOn(FO_ENABLEEQUIPLOWERLEV) && link.m_nLowerLevel > 0) {
+        code += u"L";
+        const std::string level = std::to_string(link.m_nLowerLevel);
+        code += std::u16string(level.begin(), level.end());
+    }
+    code += u"\\";
+    out = KBasicString(code);
+    return true;
+}
+
+uint8_t ComposeLink(const KOrvanRichEditorInput* input, int32_t cellCount, KBasicString& linkText) {
+    linkText = KBasicString();
+    if (!input || !input->HasItemLink() || !CBulletinManager::Exists()) return kNoLink;
+    const int32_t cell = CBulletinManager::Instance()->GetHyperLinkIndex();
+    if (cell < 0 || cell >= cellCount || cell >= int32_t(kNoLink)) return kNoLink;
+    KBasicString text;
+    // The link text with its terminator must fit the message's 154 units
+    // and the preview's 153.
+    if (!ItemLinkText(input->GetHyperLink(), text) || size_t(text.Length()) + 1 > kLinkTextUnits - 1) return kNoLink;
+    linkText = text;
+    return uint8_t(cell);
+}
+
 std::vector<uint8_t> PreviewRecord(const KVector<SColorTextChar>& cells, uint8_t linkPosition) {
+    return PreviewRecord(cells, linkPosition, KBasicString());
+}
+
+std::vector<uint8_t> PreviewRecord(const KVector<SColorTextChar>& cells, uint8_t linkPosition,
+                                   const KBasicString& linkText) {
     const KBasicString name = MainPlayerName();
     if (name.Length() < 1 || name.Length() > 16) return {};
     std::vector<uint8_t> record(348 + 12 * 513, 0);
@@ -101,6 +150,11 @@ std::vector<uint8_t> PreviewRecord(const KVector<SColorTextChar>& cells, uint8_t
         record[8 + 2 * size_t(i)] = uint8_t(name.c_str()[i]);
         record[9 + 2 * size_t(i)] = uint8_t(name.c_str()[i] >> 8);
     }
+    if (linkPosition != kNoLink)
+        for (int32_t i = 0; i < linkText.Length() && i < 152; ++i) {
+            record[42 + 2 * size_t(i)] = uint8_t(linkText.c_str()[i]);
+            record[43 + 2 * size_t(i)] = uint8_t(linkText.c_str()[i] >> 8);
+        }
     for (int32_t i = 0; i < 513; ++i) record[348 + 12 * size_t(i) + 11] = 255;  // the colour words' last byte
     for (int32_t i = 0; i < cells.Count() && i < 513; ++i) {
         CMessageWriter w;

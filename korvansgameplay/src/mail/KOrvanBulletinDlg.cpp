@@ -200,7 +200,9 @@ void KOrvanBulletinDlg::OnBtnSend() {
         ShowWindow(eShow_Hide, 0);
         return;
     }
-    SendBulletin(m_nSendTypeFlag ? 3 : 1, int32_t(m_dwBulletinKey), cells);
+    KBasicString linkText;
+    const uint8_t linkPosition = ComposeLink(m_pInput, n, linkText);
+    SendBulletin(m_nSendTypeFlag ? 3 : 1, int32_t(m_dwBulletinKey), cells, linkPosition, linkText);
     ResetData();
     ShowWindow(eShow_Hide, 0);
     K_GUARD_END(u"KOrvanBulletinDlg::OnBtnSend")
@@ -217,7 +219,9 @@ void KOrvanBulletinDlg::OnBtnPreview() {
     }
     const int32_t n = cells.Count();
     if (n < 1 || n > kMaxCells) return;
-    const std::vector<uint8_t> record = PreviewRecord(cells, kNoLink);
+    KBasicString linkText;
+    const uint8_t linkPosition = ComposeLink(m_pInput, cells.Count(), linkText);
+    const std::vector<uint8_t> record = PreviewRecord(cells, linkPosition, linkText);
     if (record.empty()) return;
     if (m_bGMMode && KWindowManager::Exists()) {
         if (auto* broadcast = KWindowManager::Instance()->FindDialog<KOrvanGMBroadcastDlg>(kGMBroadcastKind)) {

@@ -18,6 +18,7 @@
 #include "ui/KListCtrl.h"
 #include "ui/KOrvansWindowManager.h"
 #include "ui/KRichEditor.h"
+#include "ui/KSpellTileFun.h"
 #include "ui/KTimeBar.h"
 #include "ui/KWindowManager.h"
 
@@ -112,6 +113,23 @@ KButtonBase* ButtonAt(const KVector<KWindowBase*>& children, int32_t index) {
 
 // ---- the candidate list ---------------------------------------------------------------------------
 
+void KOrvanInviteGuideListDlg::SetInviteButtonPics(KButtonBase& button) {
+    // Normal, pressed, disabled and lit, each a 24 x 19 cut of one picture
+    // with 8 x 8 corners.
+    static constexpr float kCut[4][2] = {{166, 0}, {166, 19}, {190, 0}, {214, 0}};
+    for (int32_t state = 0; state < 4; ++state) {
+        button.SetPic(state, KBasicString(u"NCOMPO.UIBUT"));
+        KSpellTileFun* tile = button.m_pSpellTile;
+        if (!tile) return;
+        tile->CutPicX(state, kCut[state][0]);
+        tile->CutPicY(state, kCut[state][1]);
+        tile->CutPicWidth(state, 24);
+        tile->CutPicHeight(state, 19);
+        tile->CutPicJambWidth(state, 8);
+        tile->CutPicJambHeight(state, 8);
+    }
+}
+
 KOrvanInviteGuideListDlg* KOrvanInviteGuideListDlg::Find() { return FindGuideWindow<KOrvanInviteGuideListDlg>(); }
 
 void KOrvanInviteGuideListDlg::InitWindow() {
@@ -176,7 +194,7 @@ void KOrvanInviteGuideListDlg::UpdateGuideList(std::unique_ptr<SGuideListRecord>
         if (!button) continue;
         // Candidates above level 70 keep their button: the server decides.
         button->m_bHidden = 0;
-        button->SetPic(0, KBasicString(u"NCOMPO.UIBUT"));
+        SetInviteButtonPics(*button);
         SStaticText caption;
         caption.m_strText = GuideUIText(94);
         int32_t width = 0;

@@ -23,12 +23,12 @@
 #include "MessageReader.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KOrvanNPCDNADlg, KDialogBase, 0)
+IMPLEMENT_KRUNTIME_CLASS(KOrvanNPCDNAViewDataDlg, KDialogBase, 0)
+IMPLEMENT_KRUNTIME_CLASS(KOrvanNPCDNAChangeKeyDlg, KDialogBase, 0)
 
 namespace {
 
 constexpr KColor kDNAWhite{255, 255, 255, 255};
-constexpr uint16_t kViewDialog = 1028;
-constexpr uint16_t kChangeKeyDialog = 1029;
 constexpr int kDNALogCategory = 13;
 
 KBasicString DNAText(uint32_t id) {
@@ -174,17 +174,28 @@ int KOrvanNPCDNADlg::OnShowWindow(int32_t shown) {
     return result;
 }
 
+namespace {
+
+// The NPC's "DESCRIBETEXTID" text as the box's one white paragraph: false
+// (the box left) without the key or a number in it.
+bool FillDescription(KRichEditorBase* box, KPawnBase* npc) {
+    KNPCDescribe* describe = MenuContent::DescribeOf(npc);
+    if (!describe || !box) return false;
+    KBasicString value;
+    if (describe->GetVarValue(KBasicString(u"MAIN"), KBasicString(u"DESCRIBETEXTID"), value) != KCONFIG_FOUND)
+        return false;
+    uint32_t id = 0;
+    if (!DescribeStringId(value, u"DESCRIBETEXTID", id)) return false;
+    box->ClearData(1);
+    box->AddParagraph(DNAText(id), kDNAWhite, 0, 0);
+    return true;
+}
+
+}  // namespace
+
 void KOrvanNPCDNADlg::SetNPCDescription(KPawnBase* npc) {
     K_GUARD_BEGIN
-    KNPCDescribe* describe = MenuContent::DescribeOf(npc);
-    if (!describe || !m_pDescription) return;
-    KBasicString value;
-    if (describe->GetVarValue(KBasicString(u"MAIN"), KBasicString(u"DESCRIBETEXTID"), value) != KCONFIG_FOUND) return;
-    uint32_t id = 0;
-    if (!DescribeStringId(value, u"DESCRIBETEXTID", id)) return;
-    m_pDescription->ClearData(1);
-    m_pDescription->AddParagraph(DNAText(id), kDNAWhite, 0, 0);
-    OnDirtyNotify();
+    if (FillDescription(m_pDescription, npc)) OnDirtyNotify();
     K_GUARD_END(u"KOrvanNPCDNADlg::SetNPCDescription")
 }
 
@@ -279,11 +290,11 @@ void KOrvanNPCDNADlg::OpenView(int32_t view) {
     K_GUARD_BEGIN
     if (!KWindowManager::Exists()) return;
     KWindowManager::Instance()->HideAllExclusiveDialog(0);
-    KDialogBase* viewer = KWindowManager::Instance()->GetDialog(kViewDialog);
+    KOrvanNPCDNAViewDataDlg* viewer = KOrvanNPCDNAViewDataDlg::Find();
     KPawnBase* npc = TalkNpc(u"KOrvanNPCDNADlg::OpenView");
     if (!viewer || !npc) return;
-    // The view window's pages come with it; it opens on the view asked.
-    GameClientBridge::PendingOperation(u"KOrvanNPCDNAViewDataDlg::SetNPCDescription", view);
+    viewer->SetNPCDescription(npc);
+    viewer->SetView(view);
     viewer->ShowWindow(eShow_Show, 0);
     K_GUARD_END(u"KOrvanNPCDNADlg::OpenView")
 }
@@ -321,9 +332,9 @@ int KOrvanNPCDNADlg::OnCommand(uint32_t command, intptr_t param) {
     case kEventChangeKey:
         if (!KWindowManager::Exists()) return 0;
         KWindowManager::Instance()->HideAllExclusiveDialog(0);
-        if (KWindowManager::Instance()->GetDialog(kChangeKeyDialog)) {
-            GameClientBridge::PendingOperation(u"KOrvanNPCDNAChangeKeyDlg::SetChangeKeyType", sub);
-            KWindowManager::Instance()->ShowDialog(eShow_Show, kChangeKeyDialog, 0);
+        if (KOrvanNPCDNAChangeKeyDlg* changeKey = KOrvanNPCDNAChangeKeyDlg::Find()) {
+            changeKey->SetChangeKeyType(sub);
+            changeKey->ShowWindow(eShow_Show, 0);
         }
         return 1;
     case kEventDNAInstance:
@@ -487,3 +498,74 @@ void KOrvanNPCDNADlg::RenderWindow(const KPoint& origin, int32_t mode) {
                            18);
     }
 }
+
+// ---- the DNA view window (1028) ----
+
+KOrvanNPCDNAViewDataDlg::~KOrvanNPCDNAViewDataDlg() noexcept(false) = default;
+
+void KOrvanNPCDNAViewDataDlg::class_PropertiesSetup() {}
+
+KOrvanNPCDNAViewDataDlg* KOrvanNPCDNAViewDataDlg::Find() {
+    return KWindowManager::Exists() ? KWindowManager::Instance()->FindDialog<KOrvanNPCDNAViewDataDlg>(kKind) : nullptr;
+}
+
+void KOrvanNPCDNAViewDataDlg::InitWindow() {
+    K_GUARD_BEGIN
+    KDialogBase::InitWindow();
+    for (KWindowBase* child : m_vecChild)
+        if (auto* box = dynamic_cast<KRichEditorBase*>(child)) {
+            m_pDescription = box;
+            break;
+        }
+    K_GUARD_END(u"KOrvanNPCDNAViewDataDlg::InitWindow")
+}
+
+void KOrvanNPCDNAViewDataDlg::SetNPCDescription(KPawnBase* npc) {
+    K_GUARD_BEGIN
+    if (FillDescription(m_pDescription, npc)) OnDirtyNotify();
+    K_GUARD_END(u"KOrvanNPCDNAViewDataDlg::SetNPCDescription")
+}
+
+void KOrvanNPCDNAViewDataDlg::SetView(int32_t view) {
+    if (view < 0 || view >= kViews) {
+        CLogManager::Instance()->LogMessage(LOG_ERROR, kDNALogCategory,
+                                            u"KOrvanNPCDNAViewDataDlg::SetView() view=%d\n", view);
+        return;
+    }
+    m_nView = view;
+    OnDirtyNotify();
+}
+
+void KOrvanNPCDNAViewDataDlg::OnCancel() {
+    K_GUARD_BEGIN
+    ShowWindow(eShow_Hide, 0);
+    // Back to the DNA window's menu of the view: the DNA menu or the bingo menu.
+    KOrvanNPCDNADlg* dna = KOrvanNPCDNADlg::Find();
+    if (!dna) return;
+    dna->SetNPCDescription(TalkNpc(u"KOrvanNPCDNAViewDataDlg::OnCancel"));
+    dna->UpdateNPCDNAShowUI(m_nView <= 1 ? 0 : 20);
+    dna->ShowWindow(eShow_Show, 0);
+    K_GUARD_END(u"KOrvanNPCDNAViewDataDlg::OnCancel")
+}
+
+// ---- the DNA key change window (1029) ----
+
+KOrvanNPCDNAChangeKeyDlg::~KOrvanNPCDNAChangeKeyDlg() noexcept(false) = default;
+
+void KOrvanNPCDNAChangeKeyDlg::class_PropertiesSetup() {}
+
+KOrvanNPCDNAChangeKeyDlg* KOrvanNPCDNAChangeKeyDlg::Find() {
+    return KWindowManager::Exists() ? KWindowManager::Instance()->FindDialog<KOrvanNPCDNAChangeKeyDlg>(kKind) : nullptr;
+}
+
+void KOrvanNPCDNAChangeKeyDlg::SetChangeKeyType(int32_t type) {
+    if (type != 0 && type != 1) {
+        CLogManager::Instance()->LogMessage(LOG_ERROR, kDNALogCategory,
+                                            u"KOrvanNPCDNAChangeKeyDlg::SetChangeKeyType() type=%d\n", type);
+        return;
+    }
+    m_nChangeKeyType = type;
+    OnDirtyNotify();
+}
+
+void KOrvanNPCDNAChangeKeyDlg::OnCancel() { ShowWindow(eShow_Hide, 0); }

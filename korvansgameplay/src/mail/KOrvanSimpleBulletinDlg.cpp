@@ -120,7 +120,9 @@ void KOrvanSimpleBulletinDlg::OnBtnSend() {
         return;
     }
     if (cells.Count() < 1 || cells.Count() > kMaxCells) return;
-    SendBulletin(2, int32_t(m_dwBulletinKey), cells);
+    KBasicString linkText;
+    const uint8_t linkPosition = ComposeLink(m_pInput, cells.Count(), linkText);
+    SendBulletin(2, int32_t(m_dwBulletinKey), cells, linkPosition, linkText);
     ResetData();
     ShowWindow(eShow_Hide, 0);
     K_GUARD_END(u"KOrvanSimpleBulletinDlg::OnBtnSend")
@@ -136,7 +138,9 @@ void KOrvanSimpleBulletinDlg::OnBtnPreview() {
         return;
     }
     if (cells.Count() < 1 || cells.Count() > kMaxCells) return;
-    const std::vector<uint8_t> record = PreviewRecord(cells, kNoLink);
+    KBasicString linkText;
+    const uint8_t linkPosition = ComposeLink(m_pInput, cells.Count(), linkText);
+    const std::vector<uint8_t> record = PreviewRecord(cells, linkPosition, linkText);
     if (record.empty()) return;
     if (CBulletinManager::Exists()) CBulletinManager::Instance()->SetPreview(1);
     if (m_pButton[4]) m_pButton[4]->SetButtonDefaultState(eButtonState_Disabled);

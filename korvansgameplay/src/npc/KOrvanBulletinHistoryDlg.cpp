@@ -3,19 +3,48 @@
 
 #include <algorithm>
 
+#include "base/GamePlaySettings.h"
 #include "base/HyperLinkData.h"
+#include "base/OrvansDialogKinds_Chat.h"
+#include "base/OrvansDialogKinds_Npc.h"
+#include "base/PopupMenuData.h"
+#include "bridge/GameClientBridge.h"
+#include "character/KOrvanDressUpDlg.h"
+#include "chat/ChatManager.h"
 #include "chat/KOrvanChannelSetDlg.h"
 #include "core/KException.h"
 #include "core/KVector.h"
+#include "input/InputManager.h"
 #include "mail/BulletinManager.h"
+#include "mail/BulletinWriting.h"
+#include "pawn/KPawnBase.h"
 #include "ui/KButtonBase.h"
+#include "ui/KEdit.h"
+#include "ui/KOrvanRichEditorInput.h"
 #include "ui/KOrvansWindowManager.h"
+#include "ui/KPopupMenu.h"
 #include "ui/KRichEditor.h"
 #include "ui/KScrollBar.h"
 #include "ui/KTip.h"
 #include "ui/KWindowManager.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KOrvanBulletinHistoryDlg, KDialogBase, 0)
+
+namespace {
+
+bool KeyHeld(uint8_t flag) { return CInputManager::Exists() && (CInputManager::Instance()->m_byInputState & flag); }
+constexpr uint8_t kShiftFlag = 0x40;
+constexpr uint8_t kCtrlFlag = 0x20;
+
+// The chat window and the two bulletin writing windows take links.
+bool TakesLinks(KWindowBase* focus) {
+    if (!focus || focus->IsHidden() || !focus->m_pParent) return false;
+    auto* dialog = dynamic_cast<KDialogBase*>(focus->GetRootParentDialog());
+    const uint16_t kind = dialog ? dialog->GetDialogKind() : 0;
+    return kind == eDialog_ChannelSetDlg || kind == eDialog_BulletinDlg || kind == eDialog_SimpleBulletinDlg;
+}
+
+}  // namespace
 
 KOrvanBulletinHistoryDlg::~KOrvanBulletinHistoryDlg() noexcept(false) = default;
 
@@ -34,8 +63,17 @@ void KOrvanBulletinHistoryDlg::InitWindow() {
     m_pScrollBar = n > 2 ? dynamic_cast<KScrollBarBase*>(m_vecChild[2]) : nullptr;
     m_pClose = n > 3 ? dynamic_cast<KButtonBase*>(m_vecChild[3]) : nullptr;
     if (m_pClose) m_pClose->m_pfnClickHandler = [this](const KPoint&, const KPoint&, int32_t) { OnClose(); };
+    if (m_pScrollBar && m_pText) m_pScrollBar->SetPosition(m_pText->m_wCurrentPos);
+    if (!m_pMenuData) m_pMenuData = static_cast<KMenuItemData*>(KObject::CreateObject(u"KMenuItemData"));
     K_GUARD_END(u"KOrvanBulletinHistoryDlg::InitWindow")
 }
+
+void KOrvanBulletinHistoryDlg::Destroy() {
+    if (m_pMenuData && !m_pMenuData->IsDestroyed()) m_pMenuData->Destroy();
+    m_pMenuData = nullptr;
+    KDialogBase::Destroy();
+}
+
 
 int KOrvanBulletinHistoryDlg::OnShowWindow(int32_t shown) {
     K_GUARD_BEGIN
@@ -83,19 +121,108 @@ KBasicString KOrvanBulletinHistoryDlg::NameOfLink(const KBasicString& linkText) 
     return KBasicString(linkText.c_str() + 1, linkText.Length() - 2);
 }
 
-int KOrvanBulletinHistoryDlg::OnCommand(uint32_t command, intptr_t param) {
+int32_t KOrvanBulletinHistoryDlg::InsertHyperLink(const SHyperLinkData& link) {
     K_GUARD_BEGIN
-    const uint16_t event = uint16_t(command & 0xFFFF), kind = uint16_t(command >> 16);
-    const auto* link = reinterpret_cast<const SHyperLinkData*>(param);
-    if (event != 1 || kind != kNameLink || !link) return 0;
-    // A left click on a sender whispers to it.
-    const KBasicString name = NameOfLink(link->m_strText);
+    KWindowBase* focus = KWindowManager::GetFocus();
+    if (!TakesLinks(focus)) return 0;
+    KBasicString text;
+    if (!bulletin_writing::ItemLinkText(link, text)) return 0;
+    if (focus->GetWindowKind() == eWindowKind_RichEditorInput) {
+        if (auto* rich = dynamic_cast<KOrvanRichEditorInput*>(focus)) rich->InsertHyperLink(text);
+        return 0;
+    }
+    if (focus->GetWindowKind() != eWindowKind_Edit) return 0;
+    auto* edit = static_cast<KEdit*>(focus);
+    // One item link per line.
+    if (edit->GetWindowText().View().find(u"\\T") != std::u16string_view::npos) return 0;
+    edit->InsertWindowText(text);
+    return 1;
+    K_GUARD_END(u"KOrvanBulletinHistoryDlg::InsertHyperLink")
+}
+
+int KOrvanBulletinHistoryDlg::OnNameLink(uint16_t event, const SHyperLinkData& link) {
+    if (event == 2) {
+        // The sender's player menu.
+        if (m_pMenuData) m_pMenuData->Clear();
+        KBasicString name = link.m_strText;
+        CChatManager::RemoveBrackets(name);
+        SPopupMenuData request;
+        request.m_nMenuClass = 0;
+        request.m_nUIKind = 6;
+        request.m_pOwner = this;
+        request.m_nPopupKind = 0;
+        request.m_pMenuData = m_pMenuData;
+        request.m_strTargetName = name;
+        SGamePlaySettings* game = GamePlaySettings();
+        if (GameClientBridge* bridge = game ? game->GetGameBridge() : nullptr) {
+            KActor* actor = nullptr;
+            if (bridge->FindKActor(name, &actor) && actor) {
+                request.m_pTargetPawn = actor;
+                auto* pawn = dynamic_cast<KPawnBase*>(actor);
+                const uint64_t id = pawn ? pawn->GetObjectID() : 0;
+                request.m_dwTargetIdLow = uint32_t(id);
+                request.m_dwTargetIdHigh = uint32_t(id >> 32);
+            }
+        }
+        if (KOrvansWindowManager::Exists()) {
+            KOrvansWindowManager::Instance()->CommonUpdatePopupMenu(request);
+            KOrvansWindowManager::Instance()->CommonShowPopupMenu(request);
+        }
+        return 1;
+    }
+    const KBasicString name = NameOfLink(link.m_strText);
     if (name.IsEmpty()) return 1;
+    if (KeyHeld(kShiftFlag)) {
+        // The name goes into the focused input.
+        KWindowBase* focus = KWindowManager::GetFocus();
+        if (focus && focus->GetWindowKind() == eWindowKind_Edit)
+            static_cast<KEdit*>(focus)->InsertWindowText(name);
+        else if (focus && focus->GetWindowKind() == eWindowKind_RichEditorInput)
+            focus->OnChar(name.c_str());
+        return 1;
+    }
+    // A left click on a sender whispers to it.
     if (KOrvanChannelSetDlg* chat = KOrvansWindowManager::s_pChannelSetDlg) {
         chat->SetNowChatType(0x50);
         chat->SetWhisperTarget(name);
         chat->SetFocusMessageInputBar();
     }
     return 1;
+}
+
+int KOrvanBulletinHistoryDlg::OnItemLink(const SHyperLinkData& link) {
+    if (KeyHeld(kCtrlFlag) && KWindowManager::Exists())
+        if (auto* dressUp = KWindowManager::Instance()->FindDialog<KOrvanDressUpDlg>(KOrvanDressUpDlg::kKind))
+            dressUp->DressUp(link.m_dwItemId, this, KOrvanTipReferenceData::LinkedItemMergeID(link), nullptr);
+    if (KeyHeld(kShiftFlag)) {
+        InsertHyperLink(link);
+        return 1;
+    }
+    m_ItemTip.ClearTipData();
+    if (m_ItemTip.GenerateLinkedItemTipData(link) == 0 && KWindowManager::Exists())
+        KWindowManager::Instance()->ShowTip(GetWindowPos(), &m_ItemTip, 3, 0, 0, 0);
+    return 1;
+}
+
+int KOrvanBulletinHistoryDlg::OnCommand(uint32_t command, intptr_t param) {
+    K_GUARD_BEGIN
+    const uint16_t event = uint16_t(command & 0xFFFF), kind = uint16_t(command >> 16);
+    if (event == 6) {
+        // A choice of the sender's menu.
+        auto* item = reinterpret_cast<SMenuItem*>(param);
+        if (!item || !KOrvansWindowManager::Exists()) return 1;
+        SPopupMenuChoice choice;
+        choice.m_nMenuClass = 0;
+        choice.m_dwSource = 6;
+        choice.m_pMenuItem = item;
+        choice.m_pMenuData = m_pMenuData;
+        KOrvansWindowManager::Instance()->CommonPopupMenuCallback(choice);
+        return 1;
+    }
+    const auto* link = reinterpret_cast<const SHyperLinkData*>(param);
+    if (!link) return 0;  // a link without its data
+    if (kind == kNameLink && (event == 1 || event == 2)) return OnNameLink(event, *link);
+    if (kind == kItemLink && event == 1) return OnItemLink(*link);
+    return 0;
     K_GUARD_END(u"KOrvanBulletinHistoryDlg::OnCommand")
 }

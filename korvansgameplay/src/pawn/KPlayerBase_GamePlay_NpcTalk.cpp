@@ -139,7 +139,10 @@ bool BeginFunctionWindow(int32_t function) {
         return true;
     case 23:
         HideAll();
-        GameClientBridge::PendingOperation(u"KOrvanNPCDNAViewDataDlg::SetNPCDescription", 0);
+        if (KOrvanNPCDNAViewDataDlg* view = KOrvanNPCDNAViewDataDlg::Find()) {
+            if (KOrvanNpcMenuDlg* menu = KOrvanNpcMenuDlg::Find()) view->SetNPCDescription(menu->GetTalkNpcPawn());
+            view->SetView(0);
+        }
         Show(1028);
         return true;
     case 31:

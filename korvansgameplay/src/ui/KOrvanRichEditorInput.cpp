@@ -54,6 +54,12 @@ void KOrvanRichEditorInput::PlaceAfterEdit(int32_t index, bool scrollDown) {
     m_nRowCount = m_vecRowHead.Count();
 }
 
+void KOrvanRichEditorInput::ClearContent() {
+    KRichEditorInput::ClearContent();
+    if (HasItemLink() && CBulletinManager::Exists()) CBulletinManager::Instance()->SetHyperLinkIndex(-1);
+    m_HyperLink = SHyperLinkData();
+}
+
 void KOrvanRichEditorInput::InsertHyperLink(const KBasicString& linkText) {
     K_GUARD_BEGIN
     if (HasItemLink()) return;  // one item link per text

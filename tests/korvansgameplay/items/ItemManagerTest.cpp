@@ -30,6 +30,7 @@
 #include "items/ItemDump.h"
 #include "items/ItemManager.h"
 #include "items/WeaponManager.h"
+#include "mail/KOrvanProposDlg.h"
 #include "skills/SkillManager.h"
 #include "skills/StateManager.h"
 #include "skills/TalentManager.h"
@@ -129,6 +130,21 @@ struct SLookupReset {
         CharacterTables::SetStateLookup(nullptr);
     }
 };
+
+// The proposal window takes a ring of its class only: the sample offers one
+// beside the ordinary rings.
+TEST_F(ItemManagerTest, TheSampleHasARingTheProposalTakes) {
+    SLookupReset reset;
+    KLogCapture log;
+    LoadSampleTree(log);
+    if (HasFatalFailure()) return;
+    const SITEMATTR* wedding = Item(1203);
+    ASSERT_NE(wedding, nullptr);
+    EXPECT_EQ(wedding->strItemName, u"Wedding Ring");
+    EXPECT_EQ(wedding->wClassify, KOrvanProposDlg::kRingClass);
+    ASSERT_NE(Item(1202), nullptr);
+    EXPECT_NE(Item(1202)->wClassify, KOrvanProposDlg::kRingClass);
+}
 
 TEST_F(ItemManagerTest, TheSampleTablesLoadAndAnswerLookUps) {
     SLookupReset reset;

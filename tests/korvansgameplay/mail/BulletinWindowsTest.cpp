@@ -14,6 +14,7 @@
 #include "PlatformPath.h"
 #include "WindowTestSupport.h"
 #include "base/GamePlaySettings.h"
+#include "base/HyperLinkData.h"
 #include "mail/BulletinManager.h"
 #include "mail/BulletinWriting.h"
 #include "mail/KOrvanBulletinDlg.h"
@@ -274,3 +275,82 @@ TEST_F(BulletinWindowsTest, ThePreviewEndsAfterTenSeconds) {
 }
 
 }  // namespace
+
+namespace {
+
+// An item link record as the input keeps it: every packed unit 0x4141.
+SHyperLinkData PackedLink() {
+    SHyperLinkData link;
+    link.m_wKind = HyperLinkPackedItem;
+    link.m_abyItemPack.fill(0x41);
+    link.m_strText = KBasicString(u"[Sword]");
+    return link;
+}
+
+std::u16string LinkCode() { return u"\\T" + std::u16string(116, char16_t(0x4141)) + u"\\"; }
+
+std::u16string UnitsAt(const std::vector<uint8_t>& bytes, size_t at, size_t most) {
+    std::u16string out;
+    for (size_t i = at; i + 1 < bytes.size() && out.size() < most; i += 2) {
+        const char16_t unit = char16_t(bytes[i] | bytes[i + 1] << 8);
+        if (unit == 0) break;
+        out += unit;
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST_F(BulletinWindowsTest, AnItemLinkGoesOutWithItsCellAndText) {
+    using namespace bulletin_writing;
+    const struct {
+        const char* name;
+        int32_t linkCell;
+        bool zeroUnit;
+        uint8_t position;
+    } cases[] = {
+        {"the link's cell", 1, false, 1},
+        {"a cell past the text", 5, false, kNoLink},
+        {"a packing with a unit 0", 1, true, kNoLink},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Sent().Clear();
+        m_pFull->ShowWindow(eShow_Show, 0);
+        m_pFull->m_dwBulletinKey = 7;
+        m_pFull->m_pInput->OnChar(u"Hi");
+        m_pFull->m_pInput->m_HyperLink = PackedLink();
+        if (c.zeroUnit) m_pFull->m_pInput->m_HyperLink.m_abyItemPack[10] = m_pFull->m_pInput->m_HyperLink.m_abyItemPack[11] = 0;
+        CBulletinManager::Instance()->SetHyperLinkIndex(c.linkCell);
+        m_pFull->OnBtnSend();
+        const auto sent = Of(30, 2);
+        ASSERT_EQ(sent.size(), 1u);
+        const std::vector<uint8_t>& p = sent[0].payload;
+        ASSERT_EQ(p.size(), 316u + 2 * 12);
+        EXPECT_EQ(p[1], c.position);
+        EXPECT_EQ(UnitsAt(p, 8, 154), c.position == kNoLink ? std::u16string() : LinkCode());
+        // Sending emptied the input and its link: the next bulletin has none.
+        EXPECT_FALSE(m_pFull->m_pInput->HasItemLink());
+        EXPECT_EQ(CBulletinManager::Instance()->GetHyperLinkIndex(), -1);
+    }
+    // The preview record carries the same link at its link field.
+    KVector<SColorTextChar> cells;
+    cells.PushBack(SColorTextChar());
+    cells.PushBack(SColorTextChar());
+    const std::vector<uint8_t> record = PreviewRecord(cells, 1, KBasicString(LinkCode()));
+    ASSERT_GT(record.size(), 348u);
+    EXPECT_EQ(record[2], 1);
+    EXPECT_EQ(UnitsAt(record, 42, 153), LinkCode());
+    // The simple window composes it as well.
+    Sent().Clear();
+    m_pSimple->ShowWindow(eShow_Show, 0);
+    m_pSimple->m_pInput->OnChar(u"Yo");
+    m_pSimple->m_pInput->m_HyperLink = PackedLink();
+    CBulletinManager::Instance()->SetHyperLinkIndex(0);
+    m_pSimple->OnBtnSend();
+    const auto simple = Of(30, 2);
+    ASSERT_EQ(simple.size(), 1u);
+    EXPECT_EQ(simple[0].payload[0], 2);
+    EXPECT_EQ(simple[0].payload[1], 0);
+    EXPECT_EQ(UnitsAt(simple[0].payload, 8, 154), LinkCode());
+}

@@ -15,6 +15,7 @@
 #include "npc/KOrvanNpcMenuDlg.h"
 #include "ui/KButtonBase.h"
 #include "ui/KListCtrl.h"
+#include "ui/KSpellTileFun.h"
 #include "ui/KTimeBar.h"
 
 namespace {
@@ -206,6 +207,19 @@ TEST_F(GuideWindowsTest, TwelveRowsInviteTheirCandidatesUnlessRefused) {
     EXPECT_EQ(m_pList->m_pList->GetItemCount(), 12);
     // The twelfth row's button reaches the window through the list.
     KButtonBase* last = m_pList->m_vecRowButtons[11];
+    // Its four state pictures: 24 x 19 cuts of one picture, 8 x 8 corners.
+    const float cuts[4][2] = {{166, 0}, {166, 19}, {190, 0}, {214, 0}};
+    for (int32_t state = 0; state < 4; ++state) {
+        SCOPED_TRACE(state);
+        const SCutPicData& cut = *last->m_pSpellTile->AccessCutPic(state);
+        EXPECT_EQ(cut.m_strPicName, KBasicString(u"NCOMPO.UIBUT"));
+        EXPECT_EQ(cut.m_fSrcX, cuts[state][0]);
+        EXPECT_EQ(cut.m_fSrcY, cuts[state][1]);
+        EXPECT_EQ(cut.m_fSrcWidth, 24.0f);
+        EXPECT_EQ(cut.m_fSrcHeight, 19.0f);
+        EXPECT_EQ(cut.m_fBorderX, 8.0f);
+        EXPECT_EQ(cut.m_fBorderY, 8.0f);
+    }
     last->m_pParent->OnCommand(last->LClickCommandWord(), last->m_nParam);
     auto expected = IdBytes(511);
     expected.insert(expected.end(), {0, 0, 0, 0});

@@ -370,3 +370,73 @@ TEST_F(NPCDNAWindowTest, BadAnswersAreLoggedAndNeverReadPastTheMessage) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(NPCDNAWindowTest, TheViewAndKeyChangeWindowsOpenFilledAndReturn) {
+    std::string view = R"(<Layout><Dialog Class="KOrvanNPCDNAViewDataDlg" Width="330" Height="440">)";
+    view += R"(<Child Kind="KWindowBase" X="0" Y="0" Width="330" Height="30"/>)";
+    view += R"(<Child Kind="KRichEditor" X="30" Y="40" Width="270" Height="110" HeightOfRow="16" MaxShowRow="6"/>)";
+    view += "</Dialog></Layout>";
+    std::vector<KDialogBase*> made = LoadLayoutText(UI().Manager(), view);
+    ASSERT_EQ(made.size(), 1u);
+    auto* viewer = dynamic_cast<KOrvanNPCDNAViewDataDlg*>(made[0]);
+    ASSERT_NE(viewer, nullptr);
+    ASSERT_NE(viewer->m_pDescription, nullptr);
+    made = LoadLayoutText(UI().Manager(),
+                          R"(<Layout><Dialog Class="KOrvanNPCDNAChangeKeyDlg" Width="300" Height="200"/></Layout>)");
+    ASSERT_EQ(made.size(), 1u);
+    auto* changeKey = dynamic_cast<KOrvanNPCDNAChangeKeyDlg*>(made[0]);
+    ASSERT_NE(changeKey, nullptr);
+    // Each view button opens the viewer on its view with the NPC's
+    // description; closing it returns to the DNA menu or the bingo menu.
+    const struct {
+        void (KOrvanNPCDNADlg::*button)();
+        int32_t view, backMode;
+    } cases[] = {
+        {&KOrvanNPCDNADlg::OnButtonViewDNAData, 0, 0},      {&KOrvanNPCDNADlg::OnButtonViewGuildDNAData, 1, 0},
+        {&KOrvanNPCDNADlg::OnButtonViewBingoData, 2, 20},   {&KOrvanNPCDNADlg::OnButtonViewTeamBingoData, 3, 20},
+        {&KOrvanNPCDNADlg::OnButtonViewBingoCount, 4, 20},  {&KOrvanNPCDNADlg::OnButtonViewTeamBingoCount, 5, 20},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.view);
+        viewer->m_pDescription->ClearData(1);
+        viewer->ShowWindow(eShow_Hide, 0);
+        m_pWindow->UpdateNPCDNAShowUI(c.backMode == 0 ? 0 : 20);
+        KOrvanNPCDNADlg* window = m_pWindow;
+        (window->*c.button)();
+        EXPECT_TRUE(viewer->IsVisible());
+        EXPECT_EQ(viewer->GetView(), c.view);
+        KBasicString description;
+        viewer->m_pDescription->GetTextContent(description);
+        EXPECT_EQ(Narrow(description), "Hello\r\n");
+        m_pWindow->UpdateNPCDNAShowUI(12);
+        viewer->OnCancel();
+        EXPECT_TRUE(viewer->IsHidden());
+        EXPECT_TRUE(m_pWindow->IsVisible());
+        EXPECT_EQ(m_pWindow->GetShowMode(), c.backMode);
+    }
+    {
+        KLogCapture log;
+        viewer->SetView(6);
+        EXPECT_EQ(viewer->GetView(), 5);
+        EXPECT_TRUE(log.Contains(u"SetView")) << log.Dump();
+    }
+    // A key change entry opens the key change window with its type.
+    for (int32_t entry : {1, 0}) {
+        SCOPED_TRACE(entry);
+        changeKey->ShowWindow(eShow_Hide, 0);
+        m_pWindow->OnButtonChangeDNAKey();
+        m_pWindow->OnCommand(KOrvanNPCDNADlg::kEventChangeKey, entry);
+        EXPECT_TRUE(changeKey->IsVisible());
+        EXPECT_EQ(changeKey->GetChangeKeyType(), entry);
+    }
+    KLogCapture log;
+    changeKey->SetChangeKeyType(2);
+    EXPECT_EQ(changeKey->GetChangeKeyType(), 0);
+    EXPECT_TRUE(log.Contains(u"SetChangeKeyType")) << log.Dump();
+    changeKey->OnCancel();
+    EXPECT_TRUE(changeKey->IsHidden());
+}
+
+}  // namespace

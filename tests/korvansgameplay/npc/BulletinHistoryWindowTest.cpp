@@ -1,6 +1,7 @@
 // The bulletin history window: one paragraph per kept bulletin, the wheel
-// within the scroll range, a click on a sender whispering to it, and the
-// close button.
+// within the scroll range, a click on a sender whispering to it, the Shift
+// forms that put a name or an item link into the focused input, the close
+// button, and the top panel's button toggling it.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,8 +10,14 @@
 #include "GameTestFixture.h"
 #include "ValueScope.h"
 #include "WindowTestSupport.h"
+#include "activity/KOrvanTopPanel.h"
 #include "base/HyperLinkData.h"
+#include "base/OrvansDialogKinds_Chat.h"
+#include "base/OrvansDialogKinds_Npc.h"
 #include "chat/KOrvanChannelSetDlg.h"
+#include "input/InputManager.h"
+#include "ui/KButtonBase.h"
+#include "ui/KEdit.h"
 #include "mail/BulletinManager.h"
 #include "npc/KOrvanBulletinHistoryDlg.h"
 #include "ui/KOrvansWindowManager.h"
@@ -28,11 +35,43 @@ std::vector<uint8_t> Bulletin(const std::u16string& sender, const std::u16string
     return p;
 }
 
+std::string HistoryLayout() {
+    std::string t = R"(<Layout><Dialog Class="KOrvanBulletinHistoryDlg" Width="400" Height="260">)";
+    t += R"(<Child Kind="KWindowBase" X="0" Y="0" Width="400" Height="30"/>)";
+    t += R"(<Child Kind="KOrvanRichEditor" X="20" Y="40" Width="340" Height="160" HeightOfRow="16" MaxShowRow="10" MaxLine="40"/>)";
+    t += R"(<Child Kind="KScrollBar" X="364" Y="40" Width="16" Height="160"/>)";
+    t += R"(<Child Kind="KButton" X="160" Y="220" Width="80" Height="24"/>)";
+    return t + "</Dialog></Layout>";
+}
+
 class BulletinHistoryWindowTest : public GameTestFixture {
 protected:
     BulletinHistoryWindowTest() : m_Chat(KOrvansWindowManager::s_pChannelSetDlg) {}
+    KOrvanBulletinHistoryDlg* LoadHistory() {
+        UI().Layouts({{7, 32, 18, 52, 42, 12, 37, 17, 40, 0}});
+        const std::vector<KDialogBase*> made = LoadLayoutText(UI().Manager(), HistoryLayout());
+        if (made.size() != 1) return nullptr;
+        made[0]->ShowWindow(eShow_Hide, 0);
+        return dynamic_cast<KOrvanBulletinHistoryDlg*>(made[0]);
+    }
+    KEdit* EditIn(uint16_t kind) {
+        KTestDialog* dialog = UI().Dialog(kind, 0, 0, 300, 200, 2);
+        auto* edit = static_cast<KEdit*>(dialog->AddClientWindow(u"KEdit", 0, 0, 200, 20, 0, 1));
+        edit->SetMaxLength(1000);
+        KWindowManager::Instance()->SetFocus(edit);
+        return edit;
+    }
     ValueScope<KOrvanChannelSetDlg*> m_Chat;
 };
+
+// An item link as the text keeps it: every packed unit 0x4242.
+SHyperLinkData ItemLink() {
+    SHyperLinkData link;
+    link.m_wKind = HyperLinkPackedItem;
+    link.m_abyItemPack.fill(0x42);
+    link.m_strText = KBasicString(u"[Axe]");
+    return link;
+}
 
 TEST_F(BulletinHistoryWindowTest, TheKeptBulletinsShowAndASenderClickWhispers) {
     UI().Layouts({{7, 32, 18, 52, 42, 12, 37, 17, 40, 0}});
@@ -71,6 +110,69 @@ TEST_F(BulletinHistoryWindowTest, TheKeptBulletinsShowAndASenderClickWhispers) {
     window->OnClose();
     EXPECT_TRUE(window->IsHidden());
     EXPECT_EQ(window->m_pText->GetLineCount(), 0) << "hiding empties the text";
+}
+
+TEST_F(BulletinHistoryWindowTest, ShiftPutsTheNameOrTheItemLinkIntoTheFocusedInput) {
+    KOrvanBulletinHistoryDlg* window = LoadHistory();
+    ASSERT_NE(window, nullptr);
+    CInputManager* input = Singletons().Fresh<CInputManager>();
+    input->m_byInputState = 0x40;  // Shift held
+    const uint32_t nameClick = uint32_t(KOrvanBulletinHistoryDlg::kNameLink) << 16 | 1;
+    const uint32_t itemClick = uint32_t(KOrvanBulletinHistoryDlg::kItemLink) << 16 | 1;
+    // The sender's name, its brackets dropped.
+    KEdit* edit = EditIn(0x0111);
+    SHyperLinkData name;
+    name.m_strText = u"[Bob]";
+    EXPECT_EQ(window->OnCommand(nameClick, intptr_t(&name)), 1);
+    EXPECT_EQ(std::u16string(edit->GetWindowText().View()), u"Bob");
+    // The item link: only the chat and the bulletin writing windows take it,
+    // once per line.
+    const std::u16string code = u"\\T" + std::u16string(116, char16_t(0x4242)) + u"\\";
+    const SHyperLinkData item = ItemLink();
+    struct Case {
+        const char* name;
+        uint16_t kind;
+        bool taken;
+    } const cases[] = {
+        {"chat window", uint16_t(eDialog_ChannelSetDlg), true},
+        {"bulletin window", uint16_t(eDialog_BulletinDlg), true},
+        {"simple bulletin window", uint16_t(eDialog_SimpleBulletinDlg), true},
+        {"another window", 0x0110, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        KEdit* target = EditIn(c.kind);
+        EXPECT_EQ(window->OnCommand(itemClick, intptr_t(&item)), 1);
+        EXPECT_EQ(std::u16string(target->GetWindowText().View()), c.taken ? code : u"");
+        EXPECT_EQ(window->InsertHyperLink(item), 0) << "an edit holding a link takes no second";
+        // A packing with a unit 0 inserts nothing.
+        target->SetWindowText(KBasicString(), 0);
+        SHyperLinkData broken = ItemLink();
+        broken.m_abyItemPack[0] = broken.m_abyItemPack[1] = 0;
+        EXPECT_EQ(window->InsertHyperLink(broken), 0);
+        EXPECT_TRUE(target->GetWindowText().IsEmpty());
+    }
+    // A link without its data is ignored.
+    EXPECT_EQ(window->OnCommand(itemClick, 0), 0);
+}
+
+TEST_F(BulletinHistoryWindowTest, TheTopPanelsButtonTogglesTheHistory) {
+    KOrvanBulletinHistoryDlg* window = LoadHistory();
+    ASSERT_NE(window, nullptr);
+    std::string t = R"(<Layout><Dialog Class="KOrvanTopPanel" Width="520" Height="24">)";
+    t += R"(<Child Kind="KWindowBase" X="0" Y="0" Width="100" Height="20"/>)";
+    t += R"(<Child Kind="KButton" X="490" Y="2" Width="20" Height="20"/>)";
+    t += R"(<Child Kind="KButton" X="460" Y="2" Width="20" Height="20"/>)";
+    t += "</Dialog></Layout>";
+    const std::vector<KDialogBase*> made = LoadLayoutText(UI().Manager(), t);
+    ASSERT_EQ(made.size(), 1u);
+    KWindowBase* first = made[0]->m_vecChild[1];
+    ASSERT_TRUE(first->m_pfnClickHandler);
+    EXPECT_FALSE(made[0]->m_vecChild[2]->m_pfnClickHandler) << "only the first button";
+    first->m_pfnClickHandler(KPoint{0, 0}, KPoint{0, 0}, 0);
+    EXPECT_TRUE(window->IsVisible());
+    first->m_pfnClickHandler(KPoint{0, 0}, KPoint{0, 0}, 0);
+    EXPECT_TRUE(window->IsHidden());
 }
 
 }  // namespace
