@@ -498,36 +498,21 @@ void KOrvanWriteMailDlg_NEW::OnScrollBarNotify(int32_t position) {
 }
 
 int KOrvanWriteMailDlg_NEW::OnCommand(uint32_t command, intptr_t param) {
-    if ((command & 0xFFFFu) != uint32_t(eCmd_OnKey) || (command >> 16) != 2) return 0;
-    const int32_t start = int32_t(param);
-    if (m_pREditContent && m_pScrollBar && start < m_pREditContent->GetRowCount()) {
-        m_pScrollBar->SetRange(m_pREditContent->GetRowCount() - kRows);
-        m_pScrollBar->SetPosition(start);
-        OnDirtyNotify();
-    } else {
-        Debug(u"DEBUG: KOrvanWriteMailDlg_NEW::OnCommand() eCmd_OnKey eSubCmd_RichEditorInput, wStartRow");
-    }
-    return 1;
+    const auto rows = [this] { return int32_t(m_pREditContent->GetRowCount()); };
+    return FollowViewRow(this, command, param, m_pREditContent, m_pScrollBar, rows, kRows,
+                         u"DEBUG: KOrvanWriteMailDlg_NEW::OnCommand() eCmd_OnKey eSubCmd_RichEditorInput, wStartRow");
 }
 
 int KOrvanWriteMailDlg_NEW::OnMouseWheel(int32_t delta) {
-    if (delta == 0 || !m_pScrollBar || !m_pREditContent || !KWindowManager::Exists()) return 1;
-    if (KWindowManager::Instance()->GetMouseClientWindow() != m_pREditContent) return 1;
-    int32_t position = m_pScrollBar->GetPosition() + (delta < 0 ? 1 : -1);
-    if (position > m_pScrollBar->m_nRange) position = m_pScrollBar->m_nRange;
-    if (position < 0) position = 0;
-    m_pScrollBar->SetPosition(position);
-    OnScrollBarNotify(position);
-    return 1;
+    return WheelViewRow(delta, m_pREditContent, m_pScrollBar,
+                        [this](int32_t position) { OnScrollBarNotify(position); });
 }
 
 int KOrvanWriteMailDlg_NEW::QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode, int32_t*,
                                          int32_t) {
     if (startMode) *startMode = 3;
     m_TipData.ClearTipData();
-    int32_t index = -1;
-    for (int32_t i = 0; i < SlotCount(); ++i)
-        if (hovered && hovered == m_apIcon[i]) index = i;
+    const int32_t index = HoveredSlot(hovered, m_apIcon, SlotCount());
     if (index < 0 || !m_aSlot[index].itemId) return 1;
     const SSlot& slot = m_aSlot[index];
     SItemTipArgument arg;

@@ -13,6 +13,7 @@
 #include "items/ItemManager.h"
 #include "items/KOrvanBackpackMainDlg.h"
 #include "pawn/KPlayerBase.h"
+#include "ui/KScrollBar.h"
 #include "ui/KWindowManager.h"
 
 namespace mail_windows {
@@ -68,6 +69,50 @@ inline void DrawText(int32_t x, int32_t y, const KBasicString& text, const KColo
 }
 inline void PushText(KVector<KBasicString>& out, const KBasicString& text) {
     if (!text.IsEmpty()) out.PushBack(text);
+}
+
+// A text view's row change (eCmd_OnKey with sub command 2, the first shown
+// row in param): the scroll bar's range becomes the rows past the shown
+// ones and its position that row. 0 for any other command, else 1 (with the
+// debug line when a part is missing or the row lies past the view's rows).
+// 'rowCount' is asked only once the view is there.
+template <class Rows>
+inline int FollowViewRow(KWindowBase* window, uint32_t command, intptr_t param, KWindowBase* view,
+                         KScrollBarBase* bar, Rows rowCount, int32_t shownRows, const char16_t* debugLine) {
+    if ((command & 0xFFFFu) != uint32_t(eCmd_OnKey) || (command >> 16) != 2) return 0;
+    const int32_t start = int32_t(param);
+    if (view && bar && start < rowCount()) {
+        bar->SetRange(rowCount() - shownRows);
+        bar->SetPosition(start);
+        window->OnDirtyNotify();
+    } else {
+        social_wire::Debug(debugLine);
+    }
+    return 1;
+}
+
+// The wheel over a text view moves its scroll bar one row (down for a
+// negative delta) within the bar's range and tells the window the new row
+// through 'notify'. Always 1.
+template <class Notify>
+inline int WheelViewRow(int32_t delta, KWindowBase* view, KScrollBarBase* bar, Notify notify) {
+    if (delta == 0 || !bar || !view || !KWindowManager::Exists()) return 1;
+    if (KWindowManager::Instance()->GetMouseClientWindow() != view) return 1;
+    int32_t position = bar->GetPosition() + (delta < 0 ? 1 : -1);
+    if (position > bar->m_nRange) position = bar->m_nRange;
+    if (position < 0) position = 0;
+    bar->SetPosition(position);
+    notify(position);
+    return 1;
+}
+
+// The attachment slot whose icon is hovered, -1 when none is.
+template <class Icon>
+inline int32_t HoveredSlot(const KWindowBase* hovered, Icon* const* icons, int32_t count) {
+    int32_t index = -1;
+    for (int32_t i = 0; i < count; ++i)
+        if (hovered && hovered == icons[i]) index = i;
+    return index;
 }
 
 inline constexpr KColor kMailWhite{255, 255, 255, 255};
