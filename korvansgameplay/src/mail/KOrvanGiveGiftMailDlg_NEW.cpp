@@ -6,7 +6,6 @@
 #include "items/ItemAreaMain.h"
 #include "items/ItemManager.h"
 #include "items/KOrvanBackpackMainDlg.h"
-#include "mail/KOrvanSocialMemberSelectDlg.h"
 #include "mail/KOrvanWriteMailWindows.h"
 #include "pawn/KPlayerBase.h"
 #include "ui/KEdit.h"
@@ -180,18 +179,15 @@ void KOrvanGiveGiftMailDlg_NEW::UpdateRenderString() {
 }
 
 int32_t KOrvanGiveGiftMailDlg_NEW::GetGoldType() const {
-    return m_nGoldType < 2 ? m_nGoldType : SwitchValue(FO_SETGENERALNPCGOLDTYPE);
+    return ShownGoldType(m_nGoldType);
 }
 
 void KOrvanGiveGiftMailDlg_NEW::SetGoldType(int32_t type) {
     KOrvanMailDlg_NEW* box = Box();
     if (!box) return;
     m_nGoldType = type;
-    Show(m_apGoldPic[0], false);
-    Show(m_apGoldPic[1], false);
     const int32_t k = GetGoldType();
-    if (k != 0 && k != 1) return;
-    Show(m_apGoldPic[k], true);
+    if (!ShowGoldPicture(m_apGoldPic, k)) return;
     box->SetMoneyTexts(k, true);
 }
 
@@ -294,13 +290,7 @@ void KOrvanGiveGiftMailDlg_NEW::OnClose() {
     ShowWindow(eShow_Hide, 0);
 }
 
-void KOrvanGiveGiftMailDlg_NEW::OnInviteMember() {
-    if (Disabled(m_pInviteBtn)) return;
-    KOrvanSocialMemberSelectDlg* picker = KOrvanSocialMemberSelectDlg::Find();
-    if (!picker) return;
-    picker->SetRequestDlgKind(kKind);
-    KWindowManager::Instance()->LockDialog(KOrvanSocialMemberSelectDlg::kKind, 0, 1, 0);
-}
+void KOrvanGiveGiftMailDlg_NEW::OnInviteMember() { PickMemberFor(m_pInviteBtn, kKind); }
 
 void KOrvanGiveGiftMailDlg_NEW::RenderWindow(const KPoint& origin, int32_t mode) {
     KOrvanMailDlg_NEW* box = Box();

@@ -236,16 +236,13 @@ void KOrvanReadMailDlg_NEW::RefreshBtnState() {
 }
 
 int32_t KOrvanReadMailDlg_NEW::GetGoldType() const {
-    return m_nGoldType < 2 ? m_nGoldType : SwitchValue(FO_SETGENERALNPCGOLDTYPE);
+    return ShownGoldType(m_nGoldType);
 }
 
 void KOrvanReadMailDlg_NEW::SetGoldType(int32_t type) {
     if (!Box()) return;
     m_nGoldType = type;
-    Show(m_apGoldPic[0], false);
-    Show(m_apGoldPic[1], false);
-    const int32_t shown = GetGoldType();
-    if (shown == 0 || shown == 1) Show(m_apGoldPic[shown], true);
+    ShowGoldPicture(m_apGoldPic, GetGoldType());
 }
 
 void KOrvanReadMailDlg_NEW::RenderWindow(const KPoint& origin, int32_t mode) {

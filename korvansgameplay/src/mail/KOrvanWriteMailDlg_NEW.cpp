@@ -5,7 +5,6 @@
 #include "MailWindowSupport.h"
 #include "base/MainPlayerHooks.h"
 #include "base/SocialChatHooks.h"
-#include "mail/KOrvanSocialMemberSelectDlg.h"
 #include "files/KSystemConfig.h"
 #include "items/ItemAreaMain.h"
 #include "items/ItemManager.h"
@@ -241,7 +240,7 @@ void KOrvanWriteMailDlg_NEW::UpdateAttachGold(int32_t accepted, int32_t value) {
 }
 
 int32_t KOrvanWriteMailDlg_NEW::GetGoldType() const {
-    return m_nGoldType < 2 ? m_nGoldType : SwitchValue(FO_SETGENERALNPCGOLDTYPE);
+    return ShownGoldType(m_nGoldType);
 }
 
 void KOrvanWriteMailDlg_NEW::SetGoldType(int32_t type) {
@@ -249,10 +248,7 @@ void KOrvanWriteMailDlg_NEW::SetGoldType(int32_t type) {
     if (!box) return;
     m_nGoldType = type;
     const int32_t k = GetGoldType();
-    Show(m_apGoldPic[0], false);
-    Show(m_apGoldPic[1], false);
-    if (k != 0 && k != 1) return;
-    Show(m_apGoldPic[k], true);
+    if (!ShowGoldPicture(m_apGoldPic, k)) return;
     box->SetMoneyTexts(k, false);
     if (m_pKindLabel) m_pKindLabel->SetStaticText(box->FixString(23), 0);
 }
@@ -452,13 +448,7 @@ void KOrvanWriteMailDlg_NEW::OnClose() {
     ShowDialog(KOrvanMailDlg_NEW::kKind, true);
 }
 
-void KOrvanWriteMailDlg_NEW::OnInviteMember() {
-    if (Disabled(m_pInviteBtn)) return;
-    KOrvanSocialMemberSelectDlg* picker = KOrvanSocialMemberSelectDlg::Find();
-    if (!picker) return;
-    picker->SetRequestDlgKind(kKind);
-    KWindowManager::Instance()->LockDialog(KOrvanSocialMemberSelectDlg::kKind, 0, 1, 0);
-}
+void KOrvanWriteMailDlg_NEW::OnInviteMember() { PickMemberFor(m_pInviteBtn, kKind); }
 
 void KOrvanWriteMailDlg_NEW::RenderWindow(const KPoint& origin, int32_t mode) {
     KOrvanMailDlg_NEW* box = Box();

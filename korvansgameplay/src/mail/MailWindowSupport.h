@@ -7,6 +7,7 @@
 #include "base/SocialWire.h"
 #include "base/SysFunctionManager.h"
 #include "mail/KOrvanMailWindows.h"
+#include "mail/KOrvanSocialMemberSelectDlg.h"
 #include "render/KRenderInterface.h"
 #include "ui/KButtonBase.h"
 #include "items/ItemAreaMain.h"
@@ -113,6 +114,29 @@ inline int32_t HoveredSlot(const KWindowBase* hovered, Icon* const* icons, int32
     for (int32_t i = 0; i < count; ++i)
         if (hovered && hovered == icons[i]) index = i;
     return index;
+}
+
+// The money kind a window shows (0 gold, 1 silver): its stored kind below
+// 2, else the switch of the general NPC gold type.
+inline int32_t ShownGoldType(int32_t stored) { return stored < 2 ? stored : SwitchValue(FO_SETGENERALNPCGOLDTYPE); }
+// Hides both money pictures and shows the one of the kind; false (none
+// shown) for a kind other than 0 and 1.
+inline bool ShowGoldPicture(KWindowBase* const (&pictures)[2], int32_t kind) {
+    Show(pictures[0], false);
+    Show(pictures[1], false);
+    if (kind != 0 && kind != 1) return false;
+    Show(pictures[kind], true);
+    return true;
+}
+
+// Opens the member picker for the window of a kind (the picked name goes
+// back to it); nothing while the window's invite button is disabled.
+inline void PickMemberFor(const KButtonBase* inviteButton, uint16_t kind) {
+    if (Disabled(inviteButton)) return;
+    KOrvanSocialMemberSelectDlg* picker = KOrvanSocialMemberSelectDlg::Find();
+    if (!picker) return;
+    picker->SetRequestDlgKind(kind);
+    KWindowManager::Instance()->LockDialog(KOrvanSocialMemberSelectDlg::kKind, 0, 1, 0);
 }
 
 inline constexpr KColor kMailWhite{255, 255, 255, 255};
