@@ -136,21 +136,11 @@ bool KOrvanGiveGiftMailDlg_NEW::SetSendMailItem(uint32_t itemId, uint8_t countPe
 }
 
 void KOrvanGiveGiftMailDlg_NEW::UpdateReceiverName(const KBasicString& name) {
-    if (name.IsEmpty()) {
-        Debug(u"Debug: KOrvanGiveGiftMailDlg::UpdateReceiverName() isempty");
-        return;
-    }
-    if (m_pReceiverEdit) m_pReceiverEdit->SetWindowText(name, 0);
-    OnDirtyNotify();
+    SetReceiverName(this, m_pReceiverEdit, name, u"Debug: KOrvanGiveGiftMailDlg::UpdateReceiverName() isempty");
 }
 
 void KOrvanGiveGiftMailDlg_NEW::UpdateAttachGold(int32_t accepted, int32_t value) {
-    if (accepted) {
-        if (value >= 0)
-            m_nMoney = value;
-        else
-            Debug(u"Debug: KOrvanGiveGiftMailDlg::UpdateAttachGold() nNum<0");
-    }
+    TakeAttachGold(accepted, value, m_nMoney, u"Debug: KOrvanGiveGiftMailDlg::UpdateAttachGold() nNum<0");
     UpdateRenderString();
 }
 

@@ -120,12 +120,7 @@ void KOrvanWriteMailDlg_NEW::ClearData() {
 }
 
 void KOrvanWriteMailDlg_NEW::UpdateReceiverName(const KBasicString& name) {
-    if (name.IsEmpty()) {
-        Debug(u"Debug: KOrvanWriteMailDlg_NEW::UpdateReceiverName() isempty");
-        return;
-    }
-    if (m_pReceiverEdit) m_pReceiverEdit->SetWindowText(name, 0);
-    OnDirtyNotify();
+    SetReceiverName(this, m_pReceiverEdit, name, u"Debug: KOrvanWriteMailDlg_NEW::UpdateReceiverName() isempty");
 }
 
 void KOrvanWriteMailDlg_NEW::UpdateData(const SUIMAILCONTENT& mail) {
@@ -230,12 +225,7 @@ void KOrvanWriteMailDlg_NEW::UpdateAttachItemIcon() {
 }
 
 void KOrvanWriteMailDlg_NEW::UpdateAttachGold(int32_t accepted, int32_t value) {
-    if (accepted) {
-        if (value >= 0)
-            m_nMoney = value;
-        else
-            Debug(u"Debug: KOrvanWriteMailDlg_NEW::UpdateAttachGold() nNum<0");
-    }
+    TakeAttachGold(accepted, value, m_nMoney, u"Debug: KOrvanWriteMailDlg_NEW::UpdateAttachGold() nNum<0");
     UpdateRenderString();
 }
 

@@ -10,6 +10,7 @@
 #include "mail/KOrvanSocialMemberSelectDlg.h"
 #include "render/KRenderInterface.h"
 #include "ui/KButtonBase.h"
+#include "ui/KEdit.h"
 #include "items/ItemAreaMain.h"
 #include "items/ItemManager.h"
 #include "items/KOrvanBackpackMainDlg.h"
@@ -137,6 +138,25 @@ inline void PickMemberFor(const KButtonBase* inviteButton, uint16_t kind) {
     if (!picker) return;
     picker->SetRequestDlgKind(kind);
     KWindowManager::Instance()->LockDialog(KOrvanSocialMemberSelectDlg::kKind, 0, 1, 0);
+}
+
+// Puts a picked name into a sending window's receiver edit; an empty name
+// only logs the debug line.
+inline void SetReceiverName(KWindowBase* window, KEdit* edit, const KBasicString& name, const char16_t* emptyLine) {
+    if (name.IsEmpty()) {
+        social_wire::Debug(emptyLine);
+        return;
+    }
+    if (edit) edit->SetWindowText(name, 0);
+    window->OnDirtyNotify();
+}
+// Takes an accepted money amount (a negative one only logs the debug line).
+inline void TakeAttachGold(int32_t accepted, int32_t value, int32_t& money, const char16_t* negativeLine) {
+    if (!accepted) return;
+    if (value >= 0)
+        money = value;
+    else
+        social_wire::Debug(negativeLine);
 }
 
 inline constexpr KColor kMailWhite{255, 255, 255, 255};
