@@ -49,10 +49,7 @@ void KOrvanGiveGiftMailDlg_NEW::InitWindow() {
     m_pScrollBar = get.Take<KScrollBarBase>();
     get.Next();
     const int32_t slots = SlotCount();
-    for (int32_t i = 0; i < kSlots; ++i) {
-        KItemPicture* icon = get.Take<KItemPicture>();
-        if (i < slots) m_apIcon[i] = icon;
-    }
+    TakeSlotIcons(get, m_apIcon, slots);
     if (slots == 1 && m_apIcon[0]) m_apIcon[0]->SetRelativePos(239, 513);
     m_apGoldPic[0] = get.Next();
     m_apGoldPic[1] = get.Next();

@@ -54,10 +54,7 @@ void KOrvanReadMailDlg_NEW::InitWindow() {
     m_pScrollBar = get.Take<KScrollBarBase>();
     get.Next();
     const int32_t slots = SlotCount();
-    for (int32_t i = 0; i < kSlots; ++i) {
-        KItemPicture* icon = get.Take<KItemPicture>();
-        if (i < slots) m_apIcon[i] = icon;
-    }
+    TakeSlotIcons(get, m_apIcon, slots);
     m_apGoldPic[0] = get.Next();
     m_apGoldPic[1] = get.Next();
     OnClick(m_pCloseBtn, [this] { OnClose(); });

@@ -41,6 +41,16 @@ struct SChildren {
     }
 };
 
+// Takes a layout's attachment icons, all N of them, and keeps the first
+// 'used' (the slots the mail box has).
+template <class Icon, int N>
+inline void TakeSlotIcons(SChildren& children, Icon* (&icons)[N], int32_t used) {
+    for (int32_t i = 0; i < N; ++i) {
+        Icon* icon = children.Take<Icon>();
+        if (i < used) icons[i] = icon;
+    }
+}
+
 inline KButtonBase* AsButton(KWindowBase* w) {
     return w && w->IsKindOf(KRUNTIME_CLASS(KButtonBase)) ? static_cast<KButtonBase*>(w) : nullptr;
 }
