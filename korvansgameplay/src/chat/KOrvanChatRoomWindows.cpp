@@ -10,6 +10,7 @@
 #include "PlatformPath.h"
 #include "base/GamePlaySettings.h"
 #include "base/StateWindowHooks.h"
+#include "base/WindowChildCursor.h"
 #include "bridge/GameMessage.h"
 #include "chat/ChatManager.h"
 #include "mail/KOrvanSocialMemberSelectDlg.h"
@@ -42,11 +43,6 @@ namespace {
 
 const KColor kRoomSenderColour{255, 245, 195, 65};
 const KColor kRoomWhite{255, 255, 255, 255};
-
-template <class T>
-T* RoomChild(KWindowBase* window) {
-    return dynamic_cast<T*>(window);
-}
 
 void RoomButtonState(KButtonBase* button, int32_t state) {
     if (button) button->SetButtonDefaultState(state);
@@ -104,46 +100,35 @@ void KOrvanChatRoomVirClass::Destroy() { KDialogBase::Destroy(); }
 void KOrvanChatRoomVirClass::InitWindow() {
     K_GUARD_BEGIN
     KDialogBase::InitWindow();
-    int32_t next = 0;
-    bool stop = false;
-    auto get = [&]() -> KWindowBase* {
-        if (stop || next >= m_vecChild.Count()) {
-            stop = true;
-            return nullptr;
-        }
-        return m_vecChild[next++];
-    };
-    auto onClick = [](KButtonBase* button, auto handler) {
-        if (button) button->m_pfnClickHandler = [handler](const KPoint&, const KPoint&, int32_t) { handler(); };
-    };
-    m_pInviteBtn = RoomChild<KButtonBase>(get());
-    m_pKickBtn = RoomChild<KButtonBase>(get());
-    m_pSaveBtn = RoomChild<KButtonBase>(get());
-    m_pPickerBtn = RoomChild<KButtonBase>(get());
-    m_pSendBtn = RoomChild<KButtonBase>(get());
-    m_pKept = get();
-    m_pHideBtn = RoomChild<KButtonBase>(get());
-    m_pGripBtn = RoomChild<KButtonBase>(get());
-    m_pBoard = RoomChild<KOrvanRichEditor>(get());
-    m_pBoardBar = RoomChild<KScrollBarBase>(get());
-    m_pInput = RoomChild<KRichEditorInput>(get());
-    m_pColourBox = RoomChild<KComboBox>(get());
-    m_pMemberWin = RoomChild<KChatRoomSubWin>(get());
-    m_pFrame = get();
-    m_pIndicator = RoomChild<KButtonBase>(get());
-    m_pBottomBtn = RoomChild<KButtonBase>(get());
-    m_pInfoLabel = RoomChild<KLabel>(get());
-    if (!stop && m_vecChild.Count() >= kChildCount) {
-        get();
-        m_pAdminLabel = RoomChild<KLabel>(get());
+    SWindowChildCursor children{this};
+    m_pInviteBtn = children.Take<KButtonBase>();
+    m_pKickBtn = children.Take<KButtonBase>();
+    m_pSaveBtn = children.Take<KButtonBase>();
+    m_pPickerBtn = children.Take<KButtonBase>();
+    m_pSendBtn = children.Take<KButtonBase>();
+    m_pKept = children.Next();
+    m_pHideBtn = children.Take<KButtonBase>();
+    m_pGripBtn = children.Take<KButtonBase>();
+    m_pBoard = children.Take<KOrvanRichEditor>();
+    m_pBoardBar = children.Take<KScrollBarBase>();
+    m_pInput = children.Take<KRichEditorInput>();
+    m_pColourBox = children.Take<KComboBox>();
+    m_pMemberWin = children.Take<KChatRoomSubWin>();
+    m_pFrame = children.Next();
+    m_pIndicator = children.Take<KButtonBase>();
+    m_pBottomBtn = children.Take<KButtonBase>();
+    m_pInfoLabel = children.Take<KLabel>();
+    if (!children.stop && m_vecChild.Count() >= kChildCount) {
+        children.Next();
+        m_pAdminLabel = children.Take<KLabel>();
     }
-    onClick(m_pInviteBtn, [this] { OnInvitePlayer(); });
-    onClick(m_pKickBtn, [this] { OnKickOutMember(); });
-    onClick(m_pSaveBtn, [this] { OnSaveSettings(); });
-    onClick(m_pPickerBtn, [this] { OnOpenSocialMemberList(); });
-    onClick(m_pSendBtn, [this] { OnSendMsg(); });
-    onClick(m_pHideBtn, [this] { OnHideUI(); });
-    onClick(m_pBottomBtn, [this] { OnScrollBottomCallBack(); });
+    BindClick(m_pInviteBtn, [this] { OnInvitePlayer(); });
+    BindClick(m_pKickBtn, [this] { OnKickOutMember(); });
+    BindClick(m_pSaveBtn, [this] { OnSaveSettings(); });
+    BindClick(m_pPickerBtn, [this] { OnOpenSocialMemberList(); });
+    BindClick(m_pSendBtn, [this] { OnSendMsg(); });
+    BindClick(m_pHideBtn, [this] { OnHideUI(); });
+    BindClick(m_pBottomBtn, [this] { OnScrollBottomCallBack(); });
     if (m_pInput && m_pInput->m_nMaxWord > kMaxLineChars) m_pInput->m_nMaxWord = kMaxLineChars;
     if (m_pColourBox) m_pColourBox->SetCurSel(0, 1);
     if (m_pIndicator) m_pIndicator->ShowWindow(eShow_Hide, 0);

@@ -318,6 +318,23 @@ int32_t CurrentLower(const SItemMergeData& row, const CCompItemData& equip, uint
     return SlotMergeId(equip, slot, id, value) ? value : 0;
 }
 
+// An equipment's detail with its current lower value: form B's title in
+// English, else form A's, and the attribute with its range.
+int32_t EquipDetail(const CItemMergeManager& merges, int32_t scrollType, uint16_t mergeId, const CCompItemData* equip,
+                    bool english, KBasicString& title, KBasicString& value, int32_t extSlot) {
+    SDetailParts parts;
+    if (!equip || !DetailHead(merges, scrollType, mergeId, equip->GetItemID(), english, parts)) return -1;
+    if (!DetailAttribute(merges, mergeId, parts)) return -1;
+    title = english ? TitleB(parts) : TitleA(parts);
+    KBasicString range;
+    if (CItemMergeManager::ComposeRangeText(parts.mergeType, CurrentLower(*parts.row, *equip, mergeId, extSlot),
+                                            parts.row->wMaxValue, MergeRuleText(15925), range) != 0)
+        return -1;
+    value = parts.attribute;
+    value += range;
+    return 0;
+}
+
 }  // namespace
 
 int32_t CItemMergeManager::ComposeItemMergeDetail(int32_t scrollType, uint16_t mergeId, uint32_t equipItemId,
@@ -350,33 +367,13 @@ int32_t CItemMergeManager::ComposeItemMergeDetailEnglish(int32_t scrollType, uin
 
 int32_t CItemMergeManager::ComposeItemMergeDetail(int32_t scrollType, uint16_t mergeId, const CCompItemData* equip,
                                                   KBasicString& title, KBasicString& value, int32_t extSlot) const {
-    SDetailParts parts;
-    if (!equip || !DetailHead(*this, scrollType, mergeId, equip->GetItemID(), false, parts)) return -1;
-    if (!DetailAttribute(*this, mergeId, parts)) return -1;
-    title = TitleA(parts);
-    KBasicString range;
-    if (ComposeRangeText(parts.mergeType, CurrentLower(*parts.row, *equip, mergeId, extSlot), parts.row->wMaxValue,
-                         MergeRuleText(15925), range) != 0)
-        return -1;
-    value = parts.attribute;
-    value += range;
-    return 0;
+    return EquipDetail(*this, scrollType, mergeId, equip, false, title, value, extSlot);
 }
 
 int32_t CItemMergeManager::ComposeItemMergeDetailEnglish(int32_t scrollType, uint16_t mergeId,
                                                          const CCompItemData* equip, KBasicString& title,
                                                          KBasicString& value, int32_t extSlot) const {
-    SDetailParts parts;
-    if (!equip || !DetailHead(*this, scrollType, mergeId, equip->GetItemID(), true, parts)) return -1;
-    if (!DetailAttribute(*this, mergeId, parts)) return -1;
-    title = TitleB(parts);
-    KBasicString range;
-    if (ComposeRangeText(parts.mergeType, CurrentLower(*parts.row, *equip, mergeId, extSlot), parts.row->wMaxValue,
-                         MergeRuleText(15925), range) != 0)
-        return -1;
-    value = parts.attribute;
-    value += range;
-    return 0;
+    return EquipDetail(*this, scrollType, mergeId, equip, true, title, value, extSlot);
 }
 
 int32_t CItemMergeManager::ComposeItemMergeDetailOnlyValue(int32_t scrollType, uint16_t mergeId,

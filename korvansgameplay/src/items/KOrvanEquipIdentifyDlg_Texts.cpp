@@ -104,6 +104,20 @@ bool Filtered(const SConstSet& base, int32_t type) {
     return base.GetValue(type) != 0 && CItemManager::Exists() && CItemManager::Instance()->GetIdentifyTheAttribute(type) != 0;
 }
 
+// The item's record, and its equipment record's own addons gathered as a
+// set; false when the item or either record is missing.
+bool EquipRecords(const CCompItemData* item, const SITEMATTR*& attr, SConstSet& base) {
+    const SEQUIPMENTATTR* record = nullptr;
+    if (!item || !CItemManager::Exists() || CItemManager::Instance()->GetItemData(item->GetItemID(), attr) != 0 || !attr ||
+        CItemManager::Instance()->GetEquipmentData(item->GetItemID(), record) != 0 || !record)
+        return false;
+    for (const SADDONDATA& pair : record->vecAddOn) {
+        const std::pair<int32_t, int32_t> one(int32_t(pair.unType), pair.nValue);
+        SConstSet::AddAdditiveList(base, &one, 1);
+    }
+    return true;
+}
+
 }  // namespace
 
 void KOrvanEquipIdentifyDlg::UpdateEqupAddonString() {
@@ -146,16 +160,9 @@ void KOrvanEquipIdentifyDlg::GenEquipNowAddonString(KBasicString& text, const CC
                                                     int32_t breaks) {
     K_GUARD_BEGIN
     const SITEMATTR* attr = nullptr;
-    const SEQUIPMENTATTR* record = nullptr;
-    if (!item || !CItemManager::Exists() || CItemManager::Instance()->GetItemData(item->GetItemID(), attr) != 0 || !attr ||
-        CItemManager::Instance()->GetEquipmentData(item->GetItemID(), record) != 0 || !record)
-        return;
-    const KBasicString br(breaks == 1 ? u"\\n" : u"");
     SConstSet base;
-    for (const SADDONDATA& pair : record->vecAddOn) {
-        const std::pair<int32_t, int32_t> one(int32_t(pair.unType), pair.nValue);
-        SConstSet::AddAdditiveList(base, &one, 1);
-    }
+    if (!EquipRecords(item, attr, base)) return;
+    const KBasicString br(breaks == 1 ? u"\\n" : u"");
     if (attr->wClassify < 16 && (v.GetValue(47) || v.GetValue(48))) {
         const struct {
             uint32_t name;
@@ -196,16 +203,9 @@ void KOrvanEquipIdentifyDlg::GenEquipAfterAddonString(KBasicString& text, const 
                                                       int32_t breaks) {
     K_GUARD_BEGIN
     const SITEMATTR* attr = nullptr;
-    const SEQUIPMENTATTR* record = nullptr;
-    if (!item || !CItemManager::Exists() || CItemManager::Instance()->GetItemData(item->GetItemID(), attr) != 0 || !attr ||
-        CItemManager::Instance()->GetEquipmentData(item->GetItemID(), record) != 0 || !record)
-        return;
-    const KBasicString br(breaks == 1 ? u"\\n" : u"");
     SConstSet base;
-    for (const SADDONDATA& pair : record->vecAddOn) {
-        const std::pair<int32_t, int32_t> one(int32_t(pair.unType), pair.nValue);
-        SConstSet::AddAdditiveList(base, &one, 1);
-    }
+    if (!EquipRecords(item, attr, base)) return;
+    const KBasicString br(breaks == 1 ? u"\\n" : u"");
     const int32_t card = CardLevel();
     const auto range = [&](int32_t type, int32_t value, int32_t& low, int32_t& high) {
         if (card >= 1 && card <= 3)

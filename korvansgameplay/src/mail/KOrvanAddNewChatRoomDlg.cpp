@@ -4,6 +4,7 @@
 #include "base/ChatRoomFaces.h"
 #include "base/SocialWire.h"
 #include "base/SysFunctionManager.h"
+#include "base/WindowChildCursor.h"
 #include "bridge/GameMessage.h"
 #include "pawn/KPlayerBase.h"
 #include "ui/KButtonBase.h"
@@ -22,11 +23,6 @@ using namespace social_wire;
 
 namespace {
 
-template <class T>
-T* NewRoomChild(KWindowBase* window) {
-    return dynamic_cast<T*>(window);
-}
-
 constexpr uint8_t kNewRoomScanEscape = 1, kNewRoomScanClose = 19;
 
 }  // namespace
@@ -38,28 +34,17 @@ KOrvanAddNewChatRoomDlg* KOrvanAddNewChatRoomDlg::Find() {
 void KOrvanAddNewChatRoomDlg::InitWindow() {
     K_GUARD_BEGIN
     KDialogBase::InitWindow();
-    int32_t next = 0;
-    bool stop = false;
-    auto get = [&]() -> KWindowBase* {
-        if (stop || next >= m_vecChild.Count()) {
-            stop = true;
-            return nullptr;
-        }
-        return m_vecChild[next++];
-    };
-    auto onClick = [](KButtonBase* button, auto handler) {
-        if (button) button->m_pfnClickHandler = [handler](const KPoint&, const KPoint&, int32_t) { handler(); };
-    };
-    m_pCreateBtn = NewRoomChild<KButtonBase>(get());
-    m_pCloseBtn = NewRoomChild<KButtonBase>(get());
-    m_pNameEdit = NewRoomChild<KEdit>(get());
-    m_pPasswordEdit = NewRoomChild<KEdit>(get());
-    m_pOpenBox = NewRoomChild<KCheckBox>(get());
-    m_pLockedBox = NewRoomChild<KCheckBox>(get());
-    get();
-    for (KLabel*& label : m_apLabel) label = NewRoomChild<KLabel>(get());
-    onClick(m_pCreateBtn, [this] { OnCreate(); });
-    onClick(m_pCloseBtn, [this] { OnClose(); });
+    SWindowChildCursor children{this};
+    m_pCreateBtn = children.Take<KButtonBase>();
+    m_pCloseBtn = children.Take<KButtonBase>();
+    m_pNameEdit = children.Take<KEdit>();
+    m_pPasswordEdit = children.Take<KEdit>();
+    m_pOpenBox = children.Take<KCheckBox>();
+    m_pLockedBox = children.Take<KCheckBox>();
+    children.Next();
+    for (KLabel*& label : m_apLabel) label = children.Take<KLabel>();
+    BindClick(m_pCreateBtn, [this] { OnCreate(); });
+    BindClick(m_pCloseBtn, [this] { OnClose(); });
     if (m_pNameEdit) {
         m_pNameEdit->SetFilterCallback(SChatRoomHooks::s_pfnNameFilter);
         m_pNameEdit->SetMaxLength(kMaxNameChars);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "base/SocialWire.h"
+#include "base/WindowChildCursor.h"
 #include "bridge/GameMessage.h"
 #include "files/KSystemConfig.h"
 #include "mail/KOrvanAddNewChatRoomDlg.h"
@@ -32,11 +33,6 @@ namespace {
 
 constexpr uint32_t kLobbyHelpEntry = 6001;
 constexpr int32_t kLobbyRowHeight = 21;
-
-template <class T>
-T* LobbyChild(KWindowBase* window) {
-    return dynamic_cast<T*>(window);
-}
 
 void LobbyOkBox(uint32_t id) {
     if (!KWindowManager::Exists()) return;
@@ -77,35 +73,24 @@ KOrvanChatRoomLobbyVirClass* KOrvanChatRoomLobbyVirClass::Find() {
 void KOrvanChatRoomLobbyVirClass::InitWindow() {
     K_GUARD_BEGIN
     KDialogBase::InitWindow();
-    int32_t next = 0;
-    bool stop = false;
-    auto get = [&]() -> KWindowBase* {
-        if (stop || next >= m_vecChild.Count()) {
-            stop = true;
-            return nullptr;
-        }
-        return m_vecChild[next++];
-    };
-    auto onClick = [](KButtonBase* button, auto handler) {
-        if (button) button->m_pfnClickHandler = [handler](const KPoint&, const KPoint&, int32_t) { handler(); };
-    };
-    m_pEnterBtn = LobbyChild<KButtonBase>(get());
-    m_pEnterByIdBtn = LobbyChild<KButtonBase>(get());
-    m_pNewRoomBtn = LobbyChild<KButtonBase>(get());
-    m_pLeaveBtn = LobbyChild<KButtonBase>(get());
-    m_pPrevBtn = LobbyChild<KButtonBase>(get());
-    m_pNextBtn = LobbyChild<KButtonBase>(get());
-    get();
-    m_pRoomList = LobbyChild<KListCtrl>(get());
-    m_pHelpBtn = LobbyChild<KButtonBase>(get());
-    for (int32_t i = 9; i <= 13; ++i) get();
-    m_pPageLabel = LobbyChild<KLabel>(get());
-    onClick(m_pEnterBtn, [this] { OnEnterRoom(); });
-    onClick(m_pEnterByIdBtn, [this] { OnEnterRoomByID(); });
-    onClick(m_pNewRoomBtn, [this] { OnAddNewRoom(); });
-    onClick(m_pLeaveBtn, [this] { OnLeaveLobby(); });
-    onClick(m_pPrevBtn, [this] { OnPrevPage(); });
-    onClick(m_pNextBtn, [this] { OnNextPage(); });
+    SWindowChildCursor children{this};
+    m_pEnterBtn = children.Take<KButtonBase>();
+    m_pEnterByIdBtn = children.Take<KButtonBase>();
+    m_pNewRoomBtn = children.Take<KButtonBase>();
+    m_pLeaveBtn = children.Take<KButtonBase>();
+    m_pPrevBtn = children.Take<KButtonBase>();
+    m_pNextBtn = children.Take<KButtonBase>();
+    children.Next();
+    m_pRoomList = children.Take<KListCtrl>();
+    m_pHelpBtn = children.Take<KButtonBase>();
+    for (int32_t i = 9; i <= 13; ++i) children.Next();
+    m_pPageLabel = children.Take<KLabel>();
+    BindClick(m_pEnterBtn, [this] { OnEnterRoom(); });
+    BindClick(m_pEnterByIdBtn, [this] { OnEnterRoomByID(); });
+    BindClick(m_pNewRoomBtn, [this] { OnAddNewRoom(); });
+    BindClick(m_pLeaveBtn, [this] { OnLeaveLobby(); });
+    BindClick(m_pPrevBtn, [this] { OnPrevPage(); });
+    BindClick(m_pNextBtn, [this] { OnNextPage(); });
     if (m_pRoomList) {
         const uint16_t kind = GetDialogKind();
         m_pRoomList->SetItemClickCallback([kind](KListCtrl* list, int32_t row) {
@@ -119,7 +104,7 @@ void KOrvanChatRoomLobbyVirClass::InitWindow() {
     if (m_pHelpBtn) {
         const int32_t open = KSystemConfig::Exists() ? KSystemConfig::Instance()->m_nOpenVersion : 0;
         m_pHelpBtn->ShowWindow(open == 1 || open == 2 ? eShow_Show : eShow_Hide, 0);
-        onClick(m_pHelpBtn, [this] { OnOpenHelpDlg(); });
+        BindClick(m_pHelpBtn, [this] { OnOpenHelpDlg(); });
     }
     RefreshButtonState();
     K_GUARD_END(u"KOrvanChatRoomLobbyVirClass::InitWindow")

@@ -54,10 +54,7 @@ void KOrvanReadMailDlg_NEW::InitWindow() {
     m_pScrollBar = get.Take<KScrollBarBase>();
     get.Next();
     const int32_t slots = SlotCount();
-    for (int32_t i = 0; i < kSlots; ++i) {
-        KItemPicture* icon = get.Take<KItemPicture>();
-        if (i < slots) m_apIcon[i] = icon;
-    }
+    TakeSlotIcons(get, m_apIcon, slots);
     m_apGoldPic[0] = get.Next();
     m_apGoldPic[1] = get.Next();
     OnClick(m_pCloseBtn, [this] { OnClose(); });
@@ -236,16 +233,13 @@ void KOrvanReadMailDlg_NEW::RefreshBtnState() {
 }
 
 int32_t KOrvanReadMailDlg_NEW::GetGoldType() const {
-    return m_nGoldType < 2 ? m_nGoldType : SwitchValue(FO_SETGENERALNPCGOLDTYPE);
+    return ShownGoldType(m_nGoldType);
 }
 
 void KOrvanReadMailDlg_NEW::SetGoldType(int32_t type) {
     if (!Box()) return;
     m_nGoldType = type;
-    Show(m_apGoldPic[0], false);
-    Show(m_apGoldPic[1], false);
-    const int32_t shown = GetGoldType();
-    if (shown == 0 || shown == 1) Show(m_apGoldPic[shown], true);
+    ShowGoldPicture(m_apGoldPic, GetGoldType());
 }
 
 void KOrvanReadMailDlg_NEW::RenderWindow(const KPoint& origin, int32_t mode) {
@@ -442,36 +436,21 @@ void KOrvanReadMailDlg_NEW::OnScrollBarNotify(int32_t position) {
 }
 
 int KOrvanReadMailDlg_NEW::OnCommand(uint32_t command, intptr_t param) {
-    if ((command & 0xFFFFu) != uint32_t(eCmd_OnKey) || (command >> 16) != 2) return 0;
-    const int32_t start = int32_t(param);
-    if (m_pTextView && m_pScrollBar && start < m_pTextView->GetLineCount()) {
-        m_pScrollBar->SetRange(m_pTextView->GetLineCount() - kReadViewRows);
-        m_pScrollBar->SetPosition(start);
-        OnDirtyNotify();
-    } else {
-        Debug(u"DEBUG: KOrvanReadMailDlg::OnCommand() eCmd_OnKey eSubCmd_RichEditorInput, wStartRow");
-    }
-    return 1;
+    const auto rows = [this] { return int32_t(m_pTextView->GetLineCount()); };
+    return FollowViewRow(this, command, param, m_pTextView, m_pScrollBar, rows, kReadViewRows,
+                         u"DEBUG: KOrvanReadMailDlg::OnCommand() eCmd_OnKey eSubCmd_RichEditorInput, wStartRow");
 }
 
 int KOrvanReadMailDlg_NEW::OnMouseWheel(int32_t delta) {
-    if (delta == 0 || !m_pScrollBar || !m_pTextView || !KWindowManager::Exists()) return 1;
-    if (KWindowManager::Instance()->GetMouseClientWindow() != m_pTextView) return 1;
-    int32_t position = m_pScrollBar->GetPosition() + (delta < 0 ? 1 : -1);
-    if (position > m_pScrollBar->m_nRange) position = m_pScrollBar->m_nRange;
-    if (position < 0) position = 0;
-    m_pScrollBar->SetPosition(position);
-    OnScrollBarNotify(position);
-    return 1;
+    return WheelViewRow(delta, m_pTextView, m_pScrollBar,
+                        [this](int32_t position) { OnScrollBarNotify(position); });
 }
 
 int KOrvanReadMailDlg_NEW::QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode, int32_t*,
                                         int32_t) {
     if (startMode) *startMode = 3;
     m_TipData.ClearTipData();
-    int32_t index = -1;
-    for (int32_t i = 0; i < SlotCount(); ++i)
-        if (hovered && hovered == m_apIcon[i]) index = i;
+    const int32_t index = HoveredSlot(hovered, m_apIcon, SlotCount());
     if (index < 0 || !m_aSlot[index].itemId) return 1;
     const SSlot& slot = m_aSlot[index];
     SItemTipArgument arg;

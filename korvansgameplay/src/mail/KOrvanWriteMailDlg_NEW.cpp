@@ -5,7 +5,6 @@
 #include "MailWindowSupport.h"
 #include "base/MainPlayerHooks.h"
 #include "base/SocialChatHooks.h"
-#include "mail/KOrvanSocialMemberSelectDlg.h"
 #include "files/KSystemConfig.h"
 #include "items/ItemAreaMain.h"
 #include "items/ItemManager.h"
@@ -83,10 +82,7 @@ void KOrvanWriteMailDlg_NEW::InitWindow() {
     m_pScrollBar = get.Take<KScrollBarBase>();
     get.Next();
     const int32_t slots = SlotCount();
-    for (int32_t i = 0; i < kSlots; ++i) {
-        KItemPicture* icon = get.Take<KItemPicture>();
-        if (i < slots) m_apIcon[i] = icon;
-    }
+    TakeSlotIcons(get, m_apIcon, slots);
     if (slots == 1 && m_apIcon[0]) m_apIcon[0]->SetRelativePos(239, 513);
     m_apGoldPic[0] = get.Next();
     m_apGoldPic[1] = get.Next();
@@ -121,12 +117,7 @@ void KOrvanWriteMailDlg_NEW::ClearData() {
 }
 
 void KOrvanWriteMailDlg_NEW::UpdateReceiverName(const KBasicString& name) {
-    if (name.IsEmpty()) {
-        Debug(u"Debug: KOrvanWriteMailDlg_NEW::UpdateReceiverName() isempty");
-        return;
-    }
-    if (m_pReceiverEdit) m_pReceiverEdit->SetWindowText(name, 0);
-    OnDirtyNotify();
+    SetReceiverName(this, m_pReceiverEdit, name, u"Debug: KOrvanWriteMailDlg_NEW::UpdateReceiverName() isempty");
 }
 
 void KOrvanWriteMailDlg_NEW::UpdateData(const SUIMAILCONTENT& mail) {
@@ -231,17 +222,12 @@ void KOrvanWriteMailDlg_NEW::UpdateAttachItemIcon() {
 }
 
 void KOrvanWriteMailDlg_NEW::UpdateAttachGold(int32_t accepted, int32_t value) {
-    if (accepted) {
-        if (value >= 0)
-            m_nMoney = value;
-        else
-            Debug(u"Debug: KOrvanWriteMailDlg_NEW::UpdateAttachGold() nNum<0");
-    }
+    TakeAttachGold(accepted, value, m_nMoney, u"Debug: KOrvanWriteMailDlg_NEW::UpdateAttachGold() nNum<0");
     UpdateRenderString();
 }
 
 int32_t KOrvanWriteMailDlg_NEW::GetGoldType() const {
-    return m_nGoldType < 2 ? m_nGoldType : SwitchValue(FO_SETGENERALNPCGOLDTYPE);
+    return ShownGoldType(m_nGoldType);
 }
 
 void KOrvanWriteMailDlg_NEW::SetGoldType(int32_t type) {
@@ -249,10 +235,7 @@ void KOrvanWriteMailDlg_NEW::SetGoldType(int32_t type) {
     if (!box) return;
     m_nGoldType = type;
     const int32_t k = GetGoldType();
-    Show(m_apGoldPic[0], false);
-    Show(m_apGoldPic[1], false);
-    if (k != 0 && k != 1) return;
-    Show(m_apGoldPic[k], true);
+    if (!ShowGoldPicture(m_apGoldPic, k)) return;
     box->SetMoneyTexts(k, false);
     if (m_pKindLabel) m_pKindLabel->SetStaticText(box->FixString(23), 0);
 }
@@ -452,13 +435,7 @@ void KOrvanWriteMailDlg_NEW::OnClose() {
     ShowDialog(KOrvanMailDlg_NEW::kKind, true);
 }
 
-void KOrvanWriteMailDlg_NEW::OnInviteMember() {
-    if (Disabled(m_pInviteBtn)) return;
-    KOrvanSocialMemberSelectDlg* picker = KOrvanSocialMemberSelectDlg::Find();
-    if (!picker) return;
-    picker->SetRequestDlgKind(kKind);
-    KWindowManager::Instance()->LockDialog(KOrvanSocialMemberSelectDlg::kKind, 0, 1, 0);
-}
+void KOrvanWriteMailDlg_NEW::OnInviteMember() { PickMemberFor(m_pInviteBtn, kKind); }
 
 void KOrvanWriteMailDlg_NEW::RenderWindow(const KPoint& origin, int32_t mode) {
     KOrvanMailDlg_NEW* box = Box();
@@ -498,36 +475,21 @@ void KOrvanWriteMailDlg_NEW::OnScrollBarNotify(int32_t position) {
 }
 
 int KOrvanWriteMailDlg_NEW::OnCommand(uint32_t command, intptr_t param) {
-    if ((command & 0xFFFFu) != uint32_t(eCmd_OnKey) || (command >> 16) != 2) return 0;
-    const int32_t start = int32_t(param);
-    if (m_pREditContent && m_pScrollBar && start < m_pREditContent->GetRowCount()) {
-        m_pScrollBar->SetRange(m_pREditContent->GetRowCount() - kRows);
-        m_pScrollBar->SetPosition(start);
-        OnDirtyNotify();
-    } else {
-        Debug(u"DEBUG: KOrvanWriteMailDlg_NEW::OnCommand() eCmd_OnKey eSubCmd_RichEditorInput, wStartRow");
-    }
-    return 1;
+    const auto rows = [this] { return int32_t(m_pREditContent->GetRowCount()); };
+    return FollowViewRow(this, command, param, m_pREditContent, m_pScrollBar, rows, kRows,
+                         u"DEBUG: KOrvanWriteMailDlg_NEW::OnCommand() eCmd_OnKey eSubCmd_RichEditorInput, wStartRow");
 }
 
 int KOrvanWriteMailDlg_NEW::OnMouseWheel(int32_t delta) {
-    if (delta == 0 || !m_pScrollBar || !m_pREditContent || !KWindowManager::Exists()) return 1;
-    if (KWindowManager::Instance()->GetMouseClientWindow() != m_pREditContent) return 1;
-    int32_t position = m_pScrollBar->GetPosition() + (delta < 0 ? 1 : -1);
-    if (position > m_pScrollBar->m_nRange) position = m_pScrollBar->m_nRange;
-    if (position < 0) position = 0;
-    m_pScrollBar->SetPosition(position);
-    OnScrollBarNotify(position);
-    return 1;
+    return WheelViewRow(delta, m_pREditContent, m_pScrollBar,
+                        [this](int32_t position) { OnScrollBarNotify(position); });
 }
 
 int KOrvanWriteMailDlg_NEW::QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode, int32_t*,
                                          int32_t) {
     if (startMode) *startMode = 3;
     m_TipData.ClearTipData();
-    int32_t index = -1;
-    for (int32_t i = 0; i < SlotCount(); ++i)
-        if (hovered && hovered == m_apIcon[i]) index = i;
+    const int32_t index = HoveredSlot(hovered, m_apIcon, SlotCount());
     if (index < 0 || !m_aSlot[index].itemId) return 1;
     const SSlot& slot = m_aSlot[index];
     SItemTipArgument arg;
