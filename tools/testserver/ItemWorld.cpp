@@ -1,5 +1,6 @@
 #include "ItemWorld.h"
 
+#include "crafting/CraftingMessages.h"
 #include "items/EquipMessages.h"
 
 #include <algorithm>
@@ -163,6 +164,13 @@ std::vector<uint8_t> ItemWorld::GrowWeaponResult(uint8_t operation, uint8_t resu
     answer.byResult = result;
     Write(w, answer);
     return WorldMessage(46, 44, WrittenBytes(w));
+}
+
+std::vector<uint8_t> ItemWorld::SocketResult(uint8_t sub, uint64_t playerId, uint8_t result, uint8_t equipIndex,
+                                             uint32_t equipId) {
+    CMessageWriter w;
+    Write(w, SItemMountResult{playerId, 0, result, equipIndex, equipId});
+    return WorldMessage(48, sub, WrittenBytes(w));
 }
 
 std::vector<uint8_t> ItemWorld::BlockNonStateItems(uint8_t block, uint8_t kind, uint8_t result) const {
@@ -527,6 +535,35 @@ bool ItemWorld::React(const Message& m, std::vector<std::vector<uint8_t>>& repli
         SBlockNonStateItemRequest r;
         if (!ReadItemRequest(m, r)) return false;
         replies.push_back(BlockNonStateItems(r.byBlock, r.byKind));
+        NoteHandled(m_vecHandled, main, sub);
+        return true;
+    }
+    if (main == 48 && sub >= 4 && sub <= 6) {
+        // The equipment must be where the request says; the tools and
+        // stones are the server's to check.
+        uint8_t equipIndex = 0;
+        uint32_t equipId = 0;
+        bool read = false;
+        if (sub == 4) {
+            SItemPunchHoleRequest r;
+            read = ReadItemRequest(m, r);
+            equipIndex = r.byEquipIndex;
+            equipId = r.unEquipID;
+        } else if (sub == 5) {
+            SItemMountStoneRequest r;
+            read = ReadItemRequest(m, r);
+            equipIndex = r.byEquipIndex;
+            equipId = r.unEquipID;
+        } else {
+            SItemDismountStoneRequest r;
+            read = ReadItemRequest(m, r);
+            equipIndex = r.byEquipIndex;
+            equipId = r.unEquipID;
+        }
+        if (!read || !Holds(equipIndex, equipId)) return false;
+        if (m_qwSocketBystander != 0)
+            replies.push_back(SocketResult(sub, m_qwSocketBystander, m_bySocketResult, equipIndex, equipId));
+        replies.push_back(SocketResult(sub, m_qwMainId, m_bySocketResult, equipIndex, equipId));
         NoteHandled(m_vecHandled, main, sub);
         return true;
     }

@@ -27,6 +27,11 @@
 //   46/32 identify        -> 46/33 with the scripted result
 //   46/45 grow weapon     -> 46/44 with the scripted result
 //   48/3  block items     -> 48/3 with the block and result 0
+//   48/4-6 punch, mount,  -> the same sub command with the scripted result
+//         dismount           (m_bySocketResult) for the main player; with
+//                            m_qwSocketBystander set, the same result for
+//                            that player goes first, as a server telling
+//                            the players around of it
 // A request that does not fit the model (a slot outside it, another item
 // there, a count it does not hold) is answered with 46/12's short form and
 // result 11. After the spawn it sends the size (46/5), the count list
@@ -149,6 +154,9 @@ public:
     static std::vector<uint8_t> ForbidPages(uint8_t forbid, uint8_t page, uint8_t result = 0);
     static std::vector<uint8_t> IdentifyResult(uint8_t result);
     static std::vector<uint8_t> GrowWeaponResult(uint8_t operation, uint8_t result);
+    // 48/4, 48/5 or 48/6: a socket result for a player.
+    static std::vector<uint8_t> SocketResult(uint8_t sub, uint64_t playerId, uint8_t result, uint8_t equipIndex,
+                                             uint32_t equipId);
     std::vector<uint8_t> BlockNonStateItems(uint8_t block, uint8_t kind, uint8_t result = 0) const;
     // 50/18: the account's characters, names of at most 17 units.
     static std::vector<uint8_t> AccountNames(const std::vector<std::pair<uint64_t, std::u16string>>& players);
@@ -159,6 +167,10 @@ public:
     uint8_t m_byUnbindResult = 0;
     uint8_t m_byIdentifyResult = 0;
     uint8_t m_byGrowResult = 0;
+    // The result the model answers 48/4-6 with, and another player whose
+    // copy of it goes first (0: none).
+    uint8_t m_bySocketResult = 0;
+    uint64_t m_qwSocketBystander = 0;
 
     // One of the slot's stack used up as a use would (46/11), for a use the
     // world answers only later.

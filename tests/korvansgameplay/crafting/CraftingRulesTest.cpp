@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "GameScopes.h"
 #include "GameTestFixture.h"
+#include "ItemWorld.h"
 #include "KLogCapture.h"
 #include "WindowTestSupport.h"
 #include "base/StringInfoManager.h"
@@ -391,6 +393,73 @@ TEST_F(SocketResultTest, ShortResultsAndOtherPlayersAreDropped) {
     // Without its window a result is dropped.
     Region().Set(3);  // English regions answer through window 817
     EXPECT_EQ(Result(4, kMainId, 0), -1);
+}
+
+// The test server answers each socket request for the main player, after a
+// copy for a player standing by: the client drops the copy with its log line
+// and hands the main player's result to the window.
+TEST_F(SocketResultTest, TheWorldsAnswersForABystanderAreDroppedAndTheMainPlayersShown) {
+    ASSERT_NE(m_pPunch, nullptr);
+    ASSERT_NE(m_pMountDlg, nullptr);
+    ASSERT_NE(m_pDismount, nullptr);
+    testserver::ItemWorld world;  // the sword 1001 in slot 1
+    world.SetMainId(kMainId);
+    world.m_qwSocketBystander = kOtherId;
+    SItemPunchHoleRequest punch;
+    punch.byEquipIndex = 1;
+    punch.unEquipID = 1001;
+    struct Case {
+        uint8_t sub;
+        uint8_t result;
+        std::function<void()> send;
+        KOrvanItemSocketDlgBase* window;
+    } const cases[] = {
+        {4, 6, [&] { CItemMountManager::C2SItemPunchHole(punch); }, m_pPunch},
+        {5, 9, [] { CItemMountManager::C2SItemMountStone(SItemMountStoneRequest{0, 1, 0, 25, 1001, 0, 2301}); }, m_pMountDlg},
+        {6, 0, [] { CItemMountManager::C2SItemDismountStone(SItemDismountStoneRequest{0, 1, 3, 0, 1001, 0, 2301}); },
+         m_pDismount},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.sub));
+        world.m_bySocketResult = c.result;
+        Sent().Clear();
+        c.send();
+        ASSERT_EQ(Sent().Sent().size(), 1u);
+        const SSentGameMessage& s = Sent().Sent()[0];
+        testserver::Message request;
+        request.bytes = {s.route, 0, s.mainType, s.byCmdType};
+        request.bytes.insert(request.bytes.end(), s.payload.begin(), s.payload.end());
+        std::vector<std::vector<uint8_t>> replies;
+        ASSERT_TRUE(world.React(request, replies));
+        ASSERT_EQ(replies.size(), 2u);
+        KLogCapture log;
+        std::vector<int> taken;
+        for (const std::vector<uint8_t>& m : replies) {
+            ASSERT_EQ(m.size(), 24u);
+            EXPECT_EQ(m[2], 48);
+            EXPECT_EQ(m[3], c.sub);
+            CMessageWriter payload;
+            payload.WriteBytes(m.data() + 4, m.size() - 4);
+            c.window->m_nLastResult = -1;
+            taken.push_back(Dispatch(m[2], m[3], payload));
+            // The bystander's copy leaves the window as it was.
+            if (taken.size() == 1) EXPECT_EQ(c.window->m_nLastResult, -1);
+        }
+        EXPECT_EQ(taken, (std::vector<int>{-1, 0}));
+        EXPECT_EQ(log.Count(u"for another player dropped"), 1u) << log.Dump();
+        EXPECT_EQ(c.window->m_nLastResult, c.result);
+    }
+    // A request for equipment the slot does not hold gets no answer.
+    Sent().Clear();
+    punch.unEquipID = 2001;
+    CItemMountManager::C2SItemPunchHole(punch);
+    const SSentGameMessage& s = Sent().Sent().at(0);
+    testserver::Message request;
+    request.bytes = {s.route, 0, s.mainType, s.byCmdType};
+    request.bytes.insert(request.bytes.end(), s.payload.begin(), s.payload.end());
+    std::vector<std::vector<uint8_t>> replies;
+    EXPECT_FALSE(world.React(request, replies));
+    EXPECT_TRUE(replies.empty());
 }
 
 }  // namespace

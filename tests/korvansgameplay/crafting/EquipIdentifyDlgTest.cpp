@@ -188,6 +188,14 @@ TEST_F(EquipIdentifyDlgTest, WeaponLinesWidenTheAttackBySpread) {
     m_pDlg->GenEquipAfterAddonString(text, &sword, now, 1);
     EXPECT_EQ(text.View().substr(0, 36), u"\\n85.05(-10.47%) - 116.05(+10.52%)\\n");
     EXPECT_NE(text.View().find(u"0.00(+0.0%) - 0.00(+0.0%)"), std::u16string_view::npos);
+    // A low end of 101 with a spread of 30 makes 0.985 x 101 = 99.485: kept
+    // in single precision it prints 99.49 (in double it would print 99.48).
+    SConstSet narrow;
+    const std::pair<int32_t, int32_t> close[] = {{2, 112}, {47, 28}};
+    SConstSet::AddAdditiveList(narrow, close, 2);
+    text = KBasicString();
+    m_pDlg->GenEquipAfterAddonString(text, &sword, narrow, 1);
+    EXPECT_EQ(text.View().substr(0, 8), u"\\n99.49(") << std::string(text.View().begin(), text.View().end());
 }
 
 }  // namespace

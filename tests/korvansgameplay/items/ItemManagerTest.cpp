@@ -26,6 +26,7 @@
 #include "core/KException.h"
 #include "deity/DeityKeyManager.h"
 #include "files/KSystemConfig.h"
+#include "crafting/ItemMountManager.h"
 #include "items/CompItemData.h"
 #include "items/ItemDump.h"
 #include "items/ItemManager.h"
@@ -212,6 +213,51 @@ TEST_F(ItemManagerTest, TheSampleTablesLoadAndAnswerLookUps) {
     EXPECT_NE(DumpItemRecords(2301).find("[mount stone]\nequipment kind: 1 add-ons: 16=20\n"), std::string::npos);
     EXPECT_NE(DumpItemRecords(2002).find("[exchange 1]\n"), std::string::npos);
     EXPECT_EQ(DumpItemRecords(5), "item 5: no such item\n");
+}
+
+// The crafting windows pick their items by class and argument: the sample
+// holds a lucky stone, a kernel stone, two quality cards and a piece of
+// armour for every class from 109 to 113, and a stone fits only its group.
+TEST_F(ItemManagerTest, TheSampleStonesCardsAndArmourAreWhatTheCraftingWindowsTake) {
+    SLookupReset reset;
+    KLogCapture log;
+    LoadSampleTree(log);
+    if (HasFatalFailure()) return;
+    struct SCase {
+        uint32_t id;
+        uint16_t itemClass;
+        int32_t argument;  // the argument the windows read (index below)
+        int index;
+        const char16_t* name;
+    };
+    const SCase cases[] = {
+        {2502, 500, 2, 1, u"Lucky Stone"},  // a lucky stone: argument 1 is 2
+        {2501, 500, 0, 1, u"Unbinding Scroll"},  // class 500 but no lucky stone
+        {3102, 507, 16, 0, u"Kernel Stone"},
+        {3105, 521, 1, 0, u"Quality Card"},  // argument 0: the card level
+        {3106, 521, 2, 0, u"Fine Quality Card"},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.id);
+        const SITEMATTR* item = Item(c.id);
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->wClassify, c.itemClass);
+        EXPECT_EQ(item->GetArgument(c.index), c.argument);
+        EXPECT_EQ(item->strItemName, c.name);
+    }
+    for (uint32_t id : {1104u, 104u, 1201u, 1107u, 1106u}) {
+        ASSERT_NE(Item(id), nullptr) << id;
+        EXPECT_TRUE(Item(id)->IsEquipClass109To113()) << id;
+        const SEQUIPMENTATTR* equip = nullptr;
+        EXPECT_EQ(m_pItems->GetEquipmentData(id, equip), 0) << id;
+    }
+    EXPECT_FALSE(Item(1105)->IsEquipClass109To113());  // class 114
+    EXPECT_EQ(Item(1107)->wClassify, 112);
+    // The sharpening stone (equipment kind 1) fits weapons only.
+    EXPECT_EQ(CItemMountManager::CheckMountStoneMatchEquip(1001, 2301), 0);
+    EXPECT_EQ(CItemMountManager::CheckMountStoneMatchEquip(1107, 2301), 14);
+    EXPECT_EQ(CItemMountManager::CheckMountStoneMatchEquip(1001, 3105), 17);  // a card has no stone record
+    EXPECT_EQ(log.CountAtLevel(LOG_FATAL) + log.CountAtLevel(LOG_ERROR), 0u) << log.Dump();
 }
 
 // The point reduction (36/4 sub-code 27) goes out only while the backpack
