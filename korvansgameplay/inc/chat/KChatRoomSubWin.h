@@ -15,6 +15,7 @@
 #include "ui/KOrvanTipReferenceData.h"
 #include "ui/KWindowBase.h"
 
+class KActor;
 class KMenuItemData;
 class KScrollBarBase;
 

@@ -179,7 +179,7 @@ int32_t KOrvanHusbandWifePage::SetLabOnLine(int32_t online, const SMapData* map,
 void KOrvanHusbandWifePage::SetLvMapName(uint8_t level, uint8_t career, uint32_t mapId, uint8_t number) {
     K_GUARD_BEGIN
     if (!PageOn() || !m_bOnline) return;
-    KBasicString text = KBasicString(u"[") + m_strText[9] + (level ? Decimal(level) : KBasicString(u"...")) +
+    KBasicString text = KBasicString(u"[") + m_strText[9] + (level ? social_wire::Decimal(level) : KBasicString(u"...")) +
                         KBasicString(u"]");
     if (career != 0 && CCareerManager::Exists())
         text += KBasicString(u"[") + CCareerManager::Instance()->GetCareerName(career) + KBasicString(u"]");
@@ -192,7 +192,7 @@ void KOrvanHusbandWifePage::SetLvMapName(uint8_t level, uint8_t career, uint32_t
     } else {
         text += KBasicString(u"[........]");
     }
-    text += KBasicString(u"[") + m_strText[10] + Decimal(number) + KBasicString(u"]");
+    text += KBasicString(u"[") + m_strText[10] + social_wire::Decimal(number) + KBasicString(u"]");
     if (KLabel* label = Label(2)) label->SetText(text);
     OnDirtyNotify();
     K_GUARD_END(u"KOrvanHusbandWifePage::SetLvMapName")
