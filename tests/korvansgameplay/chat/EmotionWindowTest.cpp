@@ -8,8 +8,10 @@
 
 #include "ChatLinesSupport.h"
 #include "KLogCapture.h"
+#include "base/GamePlaySettings.h"
 #include "chat/KOrvanEmotionDlg.h"
 #include "ui/KButtonBase.h"
+#include "ui/KDragDrop.h"
 #include "ui/KItemPicture.h"
 #include "ui/KScrollBar.h"
 #include "ValueScope.h"

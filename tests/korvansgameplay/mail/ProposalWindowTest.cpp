@@ -14,6 +14,7 @@
 #include "items/ItemManager.h"
 #include "mail/KOrvanProposDlg.h"
 #include "mail/MarriageManager.h"
+#include "ui/KButtonBase.h"
 #include "ui/KDragDrop.h"
 #include "ui/KItemPicture.h"
 #include "ui/KRichEditorInput.h"
