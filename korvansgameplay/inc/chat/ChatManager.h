@@ -47,6 +47,9 @@
 // SItemLinkInfo and SItemLinkHooks, what the item table answers for a link:
 // base/HyperLinkData.h.
 
+class KMenuItemData;
+class KWindowBase;
+
 class CChatManager : public CManagerBase, public KSingleton<CChatManager> {
     friend class KSingleton<CChatManager>;
 
@@ -168,6 +171,10 @@ public:
     // The text between the first "[" and the first "]"; unchanged when
     // either is missing.
     static void RemoveBrackets(KBasicString& text);
+    // The player menu of a name link's player (its text in brackets) over
+    // owner, filled into menu: the target's pawn and id when the world
+    // knows the name.
+    static void ShowNameLinkMenu(KWindowBase* owner, KMenuItemData* menu, const KBasicString& linkText);
 
     // ---- item links ----
     // 0 with plain and pack filled, 101 without "\T" (plain = text), -1 for a

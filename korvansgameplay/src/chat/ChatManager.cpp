@@ -4,6 +4,8 @@
 #include <string_view>
 
 #include "audio/KAudioManager.h"
+#include "base/GamePlaySettings.h"
+#include "bridge/GameClientBridge.h"
 #include "bridge/GameMessage.h"
 #include "chat/KOrvanChannelSetDlg.h"
 #include "core/EngineFeatureSwitches.h"
@@ -367,6 +369,33 @@ void CChatManager::RemoveBrackets(KBasicString& text) {
     if (open == std::u16string_view::npos || close == std::u16string_view::npos) return;
     if (close < open) return;  // "]" before "[": no bracketed part
     text = ChatString(view.substr(open + 1, close - open - 1));
+}
+
+void CChatManager::ShowNameLinkMenu(KWindowBase* owner, KMenuItemData* menu, const KBasicString& linkText) {
+    KBasicString name = linkText;
+    RemoveBrackets(name);
+    SPopupMenuData request;
+    request.m_nMenuClass = 0;
+    request.m_nUIKind = 6;
+    request.m_pOwner = owner;
+    request.m_nPopupKind = 0;
+    request.m_pMenuData = menu;
+    request.m_strTargetName = name;
+    SGamePlaySettings* game = GamePlaySettings();
+    if (GameClientBridge* bridge = game ? game->GetGameBridge() : nullptr) {
+        KActor* actor = nullptr;
+        if (bridge->FindKActor(name, &actor) && actor) {
+            request.m_pTargetPawn = actor;
+            auto* pawn = dynamic_cast<KPawnBase*>(actor);
+            const uint64_t id = pawn ? pawn->GetObjectID() : 0;
+            request.m_dwTargetIdLow = uint32_t(id);
+            request.m_dwTargetIdHigh = uint32_t(id >> 32);
+        }
+    }
+    if (KOrvansWindowManager::Exists()) {
+        KOrvansWindowManager::Instance()->CommonUpdatePopupMenu(request);
+        KOrvansWindowManager::Instance()->CommonShowPopupMenu(request);
+    }
 }
 
 // ---- item links ----------------------------------------------------------------

@@ -144,30 +144,7 @@ int KOrvanBulletinHistoryDlg::OnNameLink(uint16_t event, const SHyperLinkData& l
     if (event == 2) {
         // The sender's player menu.
         if (m_pMenuData) m_pMenuData->Clear();
-        KBasicString name = link.m_strText;
-        CChatManager::RemoveBrackets(name);
-        SPopupMenuData request;
-        request.m_nMenuClass = 0;
-        request.m_nUIKind = 6;
-        request.m_pOwner = this;
-        request.m_nPopupKind = 0;
-        request.m_pMenuData = m_pMenuData;
-        request.m_strTargetName = name;
-        SGamePlaySettings* game = GamePlaySettings();
-        if (GameClientBridge* bridge = game ? game->GetGameBridge() : nullptr) {
-            KActor* actor = nullptr;
-            if (bridge->FindKActor(name, &actor) && actor) {
-                request.m_pTargetPawn = actor;
-                auto* pawn = dynamic_cast<KPawnBase*>(actor);
-                const uint64_t id = pawn ? pawn->GetObjectID() : 0;
-                request.m_dwTargetIdLow = uint32_t(id);
-                request.m_dwTargetIdHigh = uint32_t(id >> 32);
-            }
-        }
-        if (KOrvansWindowManager::Exists()) {
-            KOrvansWindowManager::Instance()->CommonUpdatePopupMenu(request);
-            KOrvansWindowManager::Instance()->CommonShowPopupMenu(request);
-        }
+        CChatManager::ShowNameLinkMenu(this, m_pMenuData, link.m_strText);
         return 1;
     }
     const KBasicString name = NameOfLink(link.m_strText);
