@@ -174,8 +174,9 @@ TEST_F(SpawnEndToEndTest, TheWorldComesFromTheServer) {
     EXPECT_EQ(Find(engine, kCrystalId), nullptr);
     EXPECT_TRUE(npcPawn->IsDestroyed());
 
-    // The team's loot-rule request names the spawned main player.
-    m_Singletons.Fresh<CTeamManager>();
+    // The team's loot-rule request names the spawned main player (the
+    // engine's own team manager: the engine destroys it at its end).
+    ASSERT_TRUE(CTeamManager::Exists());
     ASSERT_EQ(CTeamManager::Instance()->SetPickupType(2), 0);
 
     // The server heard 73/1 once the main player was set up.
