@@ -329,7 +329,10 @@ void KOrvanChatRoomVirClass::OnHideUI() {
 void KOrvanChatRoomVirClass::OnCancel() {
     if (!KWindowManager::Exists()) return;
     const KBasicString text = StringText(14425);
-    KWindowManager::Instance()->MessageBox(&text, 24, this, &KPlayerBase::MessageDlgCallBack, 4, 4, 1, 0, kLeaveBoxCode,
+    // The player's callback takes its owner for the player it answers for
+    // (it clears the player's box flag); the room window is found by kind.
+    KWindowManager::Instance()->MessageBox(&text, 24, KPlayerBase::s_pMainPlayer, &KPlayerBase::MessageDlgCallBack, 4, 4,
+                                           1, 0, kLeaveBoxCode,
                                            0, nullptr, 0, 0.0f, 0, 1, 1);
 }
 
