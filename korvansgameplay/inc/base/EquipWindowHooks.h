@@ -33,6 +33,11 @@ struct SEquipWindowHooks {
     static void RepairWindowRefresh() {
         if (s_pfnRepairWindowRefresh) s_pfnRepairWindowRefresh();
     }
+    // The equipment picker (810) shows a worn slot as pressed (an item
+    // operation window holds that slot's item).
+    static void PressEquipSlot(int32_t slot) {
+        if (s_pfnPressEquipSlot) s_pfnPressEquipSlot(slot);
+    }
     // The role page's doll reloads the player's look.
     static void RefreshDoll() {
         if (s_pfnRefreshDoll) s_pfnRefreshDoll();
@@ -45,4 +50,5 @@ struct SEquipWindowHooks {
     static inline void (*s_pfnRefreshEquipWindows)() = nullptr;
     static inline void (*s_pfnRepairWindowRefresh)() = nullptr;
     static inline void (*s_pfnRefreshDoll)() = nullptr;
+    static inline void (*s_pfnPressEquipSlot)(int32_t slot) = nullptr;
 };

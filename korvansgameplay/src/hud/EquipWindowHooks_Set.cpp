@@ -35,6 +35,9 @@ void InstallEquipWindowHooks() {
         auto* picker = EquipHookDialog<KOrvanEquipDlg>(KOrvanEquipDlg::kKind);
         if (picker && !picker->IsHidden()) picker->RefreshEquipedPic();
     };
+    SEquipWindowHooks::s_pfnPressEquipSlot = [](int32_t slot) {
+        if (auto* picker = EquipHookDialog<KOrvanEquipDlg>(KOrvanEquipDlg::kKind)) picker->SetShowMouseDown(slot);
+    };
 }
 
 const bool g_bEquipWindowHooksSet = (InstallEquipWindowHooks(), true);

@@ -224,8 +224,14 @@ void KOrvanAutoPutItem::ClearData() {
     m_nFoundCount = 0;
     EraseItemIconPic(m_pItemPic);
     m_bActive = 0;
+    // A disabled check box ignores SetCheck: untick it while enabled, so a
+    // box cleared after the work started (its box disabled) is not left
+    // ticked.
+    if (m_pCheckBox) {
+        EnableCheckBox(1);
+        m_pCheckBox->SetCheck(0);
+    }
     EnableCheckBox(0);
-    if (m_pCheckBox) m_pCheckBox->SetCheck(0);
 }
 
 void KOrvanAutoPutItem::AutoPutFirstItem() {
@@ -233,8 +239,8 @@ void KOrvanAutoPutItem::AutoPutFirstItem() {
     if (!m_pItemPic) return;
     if (m_vecFoundItem.empty() || m_vecFoundItem[0]->unItemID == 0) {
         EraseItemIconPic(m_pItemPic);
-        EnableCheckBox(0);
         if (m_pCheckBox) m_pCheckBox->SetCheck(0);
+        EnableCheckBox(0);
     } else if (!PictureHoldsItem()) {
         if (m_pItemPic->m_nIndex != kClearedIndex) {
             PutEntry(m_pItemPic, *m_vecFoundItem[0], m_vecFoundItem[0]->nCount);
