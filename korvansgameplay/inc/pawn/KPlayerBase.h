@@ -1610,6 +1610,10 @@ public:
     int S2CStallUpdateAll(CMessageReader& message);
     int S2CStallUpdateOne(CMessageReader& message);
     int S2CSetStallSize(CMessageReader& message);
+    // 48/0 (KPlayerBase_GamePlay_Merge.cpp): the merge window's request,
+    // and its answer (the window's reset, messages and effects for the main
+    // player; the worn item's new merge value for every player).
+    int C2SItemMerge(const struct SItemMergeRequest& request);
     int S2CItemMerge(CMessageReader& message);
     int S2CItemManufact(CMessageReader& message);
     int S2CAlchemyCrystalize(CMessageReader& message);

@@ -9,6 +9,7 @@
 // the action. A window that does not exist ends a hand-over silently; a
 // slot without an item ends it with a log line.
 #include "crafting/KOrvanEquipIdentifyDlg.h"
+#include "crafting/KOrvanItemMergeDlg.h"
 #include <cstring>
 
 #include "base/StringInfoManager.h"
@@ -381,11 +382,11 @@ void ActHandOver(int32_t g, const BackpackActions::SHandOver& form, uint16_t kin
 void KOrvanBackpackMainDlg::OnItemMerge4Real(int32_t g) {
     K_GUARD_BEGIN
     BackpackActions::ActHandOver(g, {LOG_NOTICE, u"OnItemMerge4Real()   CANNOT Use Non-Existing Item/Equip!!! nRealIndex=%d\n"}, BackpackActions::ActMergeKind(),
-             [](KDialogBase*, const SPLAYERITEM&) {
-                 if (CSysFunctionManager::IsSwitchOn(FO_ENABLENEWMERGESYSTEM))
-                     GameClientBridge::PendingOperation(u"KOrvanItemMergeVirClass::OnItemMergeByItemDlg", 0);
-                 else
-                     GameClientBridge::PendingOperation(u"KOrvanItemMergeDlg::OnItemMergeByItemDlg", 0);
+             [g](KDialogBase* window, const SPLAYERITEM& head) {
+                 if (auto* fresh = dynamic_cast<KOrvanItemMergeVirClass*>(window))
+                     fresh->OnItemMergeByItemDlg(head, g);
+                 else if (auto* merge = dynamic_cast<KOrvanItemMergeDlg*>(window))
+                     merge->OnItemMergeByItemDlg(head, g);
              });
     K_GUARD_END(u"KOrvanBackpackMainDlg::OnItemMerge4Real")
 }

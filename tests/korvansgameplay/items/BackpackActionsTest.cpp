@@ -193,7 +193,7 @@ TEST_F(BackpackActionsTest, ADoubleClickGoesToTheFirstShownItemWindowElseTheItem
         {{1033, 1283}, 0, 2, ""},  // the storage first (it has no owner here: takes nothing), not the shop
         {{1283, 770}, 0, 2, "sell 2;"},
         {{770, 769}, 0, 2, "seam KOrvanRepairDlg::RepairEquipByItemDlg;"},
-        {{769, 801}, 0, 2, "seam KOrvanItemMergeDlg::OnItemMergeByItemDlg;"},
+        {{769, 801}, 0, 2, ""},  // the merge window first (a plain window here: takes nothing)
         {{801}, 0, 2, "seam KOrvanItemPunchHoleDlg::OnItemMergeByItemDlg;"},
         {{800}, 0, 2, "seam KOrvanItemMountDlg::OnItemMergeByItemDlg;"},
         {{803}, 0, 2, "seam KOrvanItemDismountDlg::OnItemDismountByItemDlg;"},
