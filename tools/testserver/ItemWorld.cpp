@@ -1,6 +1,7 @@
 #include "ItemWorld.h"
 
 #include "crafting/CraftingMessages.h"
+#include "crafting/ItemMergeMessages.h"
 #include "items/EquipMessages.h"
 
 #include <algorithm>
@@ -171,6 +172,21 @@ std::vector<uint8_t> ItemWorld::SocketResult(uint8_t sub, uint64_t playerId, uin
     CMessageWriter w;
     Write(w, SItemMountResult{playerId, 0, result, equipIndex, equipId});
     return WorldMessage(48, sub, WrittenBytes(w));
+}
+
+std::vector<uint8_t> ItemWorld::MergeResult(uint64_t playerId, uint8_t result, uint16_t newMergeId, uint8_t origin,
+                                            uint16_t index, uint32_t itemId) {
+    CMessageWriter w;
+    SItemMergeResult answer;
+    answer.qwObjectID = playerId;
+    answer.byResult = result;
+    answer.wNewMergeID = newMergeId;
+    answer.byOriginPositionType = origin;
+    answer.wIndex = index;
+    answer.byNotWorn = origin == 1 ? 0 : 1;
+    answer.unItemID = itemId;
+    Write(w, answer);
+    return WorldMessage(48, 0, WrittenBytes(w));
 }
 
 std::vector<uint8_t> ItemWorld::BlockNonStateItems(uint8_t block, uint8_t kind, uint8_t result) const {
@@ -528,6 +544,18 @@ bool ItemWorld::React(const Message& m, std::vector<std::vector<uint8_t>>& repli
             }
             default: return false;
         }
+        NoteHandled(m_vecHandled, main, sub);
+        return true;
+    }
+    if (main == 48 && sub == 0) {
+        SItemMergeRequest r;
+        if (!ReadItemRequest(m, r)) return false;
+        // A backpack item must be where the request says; worn items are
+        // the server's to check.
+        if (r.byWorn == 0 && !Holds(r.byEquipIndex, r.unEquipID)) return false;
+        const uint16_t index = m_nMergeIndex >= 0 ? uint16_t(m_nMergeIndex) : r.byEquipIndex;
+        const uint16_t merged = m_byMergeResult == 0 ? uint16_t(r.wCurrentMergeID + 1) : 0;
+        replies.push_back(MergeResult(m_qwMainId, m_byMergeResult, merged, m_byMergeOrigin, index, r.unEquipID));
         NoteHandled(m_vecHandled, main, sub);
         return true;
     }

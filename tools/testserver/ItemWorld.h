@@ -26,6 +26,11 @@
 //                            the unbind list's entry deleted on 0
 //   46/32 identify        -> 46/33 with the scripted result
 //   46/45 grow weapon     -> 46/44 with the scripted result
+//   48/0  merge           -> 48/0 with the scripted result, origin and
+//                            index (m_byMergeResult, m_byMergeOrigin,
+//                            m_nMergeIndex; -1 the request's equipment
+//                            index), the request's item and merge id + 1
+//                            on result 0, for the main player
 //   48/3  block items     -> 48/3 with the block and result 0
 //   48/4-6 punch, mount,  -> the same sub command with the scripted result
 //         dismount           (m_bySocketResult) for the main player; with
@@ -158,6 +163,9 @@ public:
     static std::vector<uint8_t> SocketResult(uint8_t sub, uint64_t playerId, uint8_t result, uint8_t equipIndex,
                                              uint32_t equipId);
     std::vector<uint8_t> BlockNonStateItems(uint8_t block, uint8_t kind, uint8_t result = 0) const;
+    // 48/0: a merge answer for a player (origin 0 backpack, 1 worn).
+    static std::vector<uint8_t> MergeResult(uint64_t playerId, uint8_t result, uint16_t newMergeId, uint8_t origin,
+                                            uint16_t index, uint32_t itemId);
     // 50/18: the account's characters, names of at most 17 units.
     static std::vector<uint8_t> AccountNames(const std::vector<std::pair<uint64_t, std::u16string>>& players);
 
@@ -171,6 +179,11 @@ public:
     // copy of it goes first (0: none).
     uint8_t m_bySocketResult = 0;
     uint64_t m_qwSocketBystander = 0;
+    // The answer 48/0 gets: result, origin (0 backpack, 1 worn, others as
+    // given) and index (-1: the request's equipment index).
+    uint8_t m_byMergeResult = 0;
+    uint8_t m_byMergeOrigin = 0;
+    int32_t m_nMergeIndex = -1;
 
     // One of the slot's stack used up as a use would (46/11), for a use the
     // world answers only later.

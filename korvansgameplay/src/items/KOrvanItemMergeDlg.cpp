@@ -108,7 +108,10 @@ void KOrvanItemMergeDlg::InitWindow() {
         for (int32_t k = 0; k < 4; ++k)
             if (!(m_apGoldIcon[k] = child(31 + k))) return;
         next = 35;
-        if (MergeDlg::SwitchValue(FO_BASETABLEREGION) == 4) {
+        // The boxes come with BASETABLEREGION 4. A layout without them (the
+        // plain form) is bound as such in that region too: the window then
+        // works without automatic placement.
+        if (MergeDlg::SwitchValue(FO_BASETABLEREGION) == 4 && dynamic_cast<KOrvanAutoPutItem*>(child(35))) {
             for (int32_t k = 0; k < 3; ++k)
                 if (!(m_apBox[k] = dynamic_cast<KOrvanAutoPutItem*>(child(35 + k)))) return;
             next = 38;

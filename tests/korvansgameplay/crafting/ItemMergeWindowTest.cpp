@@ -184,6 +184,15 @@ TEST_F(ItemMergeWindowTest, TheChildrenAreBoundByOrderInBothLayoutForms) {
     EXPECT_NE(m_pDlg->m_pTitleLabel, nullptr);
     EXPECT_EQ(m_pDlg->m_apBox[0], nullptr);
     EXPECT_EQ(m_pDlg->m_pTimeBar->m_fTimeMax, 3.0f);
+    // The plain form read in a BASETABLEREGION 4 configuration keeps its
+    // labels and works without boxes.
+    Switches().Set(FO_BASETABLEREGION, 4);
+    Switches().Set(FO_ENABLEAUTOPUTIBITEM, 1);
+    ASSERT_NE(Load(false), nullptr);
+    EXPECT_EQ(m_pDlg->m_apBox[0], nullptr);
+    EXPECT_EQ(m_pDlg->m_pTitleLabel, m_pDlg->m_vecChild[42]);
+    EXPECT_FALSE(m_pDlg->AutoPutOn());
+    Switches().Set(FO_ENABLEAUTOPUTIBITEM, 0);
     // The box form binds its boxes only with BASETABLEREGION 4; its labels
     // follow the boxes.
     Switches().Set(FO_BASETABLEREGION, 4);
