@@ -216,6 +216,10 @@ public:
     void FollowMove(int32_t x, int32_t y);
     void DestroyEffect();
     const SEmitterInfo& Effect() const { return m_oEffect; }
+    // The last effect asked for and its screen point (whether or not the
+    // package could be spawned).
+    const KBasicString& LastEffectName() const { return m_strLastEffect; }
+    KPoint LastEffectPoint() const { return m_ptLastEffect; }
 
     // ---- gold type, list, money, tips ----
     // The stored type when 0 or 1, else SETGENERALNPCGOLDTYPE.
@@ -270,4 +274,6 @@ private:
     int32_t m_nBoxes = 0;
     SEmitterInfo m_oEffect;
     int32_t m_nEffectX = 0, m_nEffectY = 0;
+    KBasicString m_strLastEffect;
+    KPoint m_ptLastEffect{};
 };

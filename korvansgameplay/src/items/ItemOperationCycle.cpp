@@ -342,8 +342,11 @@ void CItemOperationCycle::PlayCharacterEffect(bool success) {
 
 void CItemOperationCycle::ShowEffect(const KBasicString& package, int32_t offsetX, int32_t offsetY) {
     DestroyEffect();
-    if (!m_pOwner || !CEmitterManager::Exists()) return;
+    if (!m_pOwner) return;
     const KPoint at = m_pOwner->GetWindowPos();
+    m_strLastEffect = package;
+    m_ptLastEffect = KPoint{at.x + offsetX, at.y + offsetY};
+    if (!CEmitterManager::Exists()) return;
     const float x = float(at.x + offsetX), y = float(at.y + offsetY);
     KEmitterActor* emitter =
         CEmitterManager::Instance()->SpawnPostUIEmitterActor(package, 0, 2, x, x, y, y, false, false);

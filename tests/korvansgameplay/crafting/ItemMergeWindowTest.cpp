@@ -5,13 +5,18 @@
 // the answer handler for the main player and others.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "ItemOperationTestSupport.h"
+#include "TestPaths.h"
 #include "KLogCapture.h"
+#include "RecordingRenderInterface.h"
 #include "MessageReader.h"
 #include "base/SysFunctionManager.h"
 #include "crafting/ItemMergeManager.h"
@@ -521,6 +526,132 @@ TEST_F(ItemMergeWindowTest, TheAnswerHandlerDropsBadInputAndUpdatesOtherPlayersW
     EXPECT_EQ(worn->GetMergeID(), 7);
     EXPECT_EQ(Handle(other, Answer(0, 0, 0, kSword, 8, 40, 0)), 0);
     EXPECT_NE(log.Dump().find("equipment position 40 dropped"), std::string::npos) << log.Dump();
+}
+
+}  // namespace
+
+namespace {
+
+// The texts the window draws, with their place and colour; every glyph is
+// 7 pixels wide.
+class MergeTextRenderer : public RecordingRenderInterface {
+public:
+    struct SText {
+        int32_t x, y;
+        std::u16string text;
+        KColor colour;
+    };
+    int DrawText(int32_t x, int32_t y, const char16_t* text, const KColor* colour, uint32_t, int32_t, int32_t) override {
+        return Keep(x, y, text, colour);
+    }
+    int DrawText(int32_t x, int32_t y, const char16_t* text, const KColor* colour, int32_t, int32_t, int32_t) override {
+        return Keep(x, y, text, colour);
+    }
+    float CalcTextWidth(const char16_t* text, int32_t, uint32_t) override {
+        return text ? 7.0f * float(std::u16string(text).size()) : 0.0f;
+    }
+    const SText* Find(const std::u16string& text) const {
+        for (const SText& t : m_vecText)
+            if (t.text == text) return &t;
+        return nullptr;
+    }
+    std::vector<SText> m_vecText;
+
+private:
+    int Keep(int32_t x, int32_t y, const char16_t* text, const KColor* colour) {
+        m_vecText.push_back(SText{x, y, text ? std::u16string(text) : std::u16string(), colour ? *colour : KColor{}});
+        return 0;
+    }
+};
+
+// The sample's own layout of the window (WindowState.xml), as a layout.
+std::string SampleMergeLayout() {
+    std::ifstream in(KorvansSourceDir() / "data" / "RiriData" / "ClientSide2" / "WindowState.xml", std::ios::binary);
+    const std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const size_t start = all.find(R"(<Window Kind="KOrvanItemMergeDlg")");
+    if (start == std::string::npos) return std::string();
+    const size_t end = all.find("</Window>", start);
+    if (end == std::string::npos) return std::string();
+    std::string window = all.substr(start, end - start);
+    window.replace(0, std::strlen(R"(<Window Kind="KOrvanItemMergeDlg")"), R"(<Dialog Class="KOrvanItemMergeDlg")");
+    return "<Layout>" + window + "</Dialog></Layout>";
+}
+
+TEST_F(ItemMergeWindowTest, TriedAsANewUserWould) {
+    // The sample's layout, without ENABLENEWMERGESYSTEM.
+    Switches().Set(FO_ENABLENEWMERGESYSTEM, 0);
+    const std::string layout = SampleMergeLayout();
+    ASSERT_FALSE(layout.empty());
+    const std::vector<KDialogBase*> made = LoadLayoutText(UI().Manager(), layout, "WindowState.xml");
+    ASSERT_EQ(made.size(), 1u);
+    m_pDlg = dynamic_cast<KOrvanItemMergeDlg*>(made[0]);
+    ASSERT_NE(m_pDlg, nullptr);
+    ASSERT_NE(m_pDlg->m_pTitleLabel, nullptr);  // every child bound
+    m_pDlg->ShowWindow(eShow_Show, 0);
+    EXPECT_FALSE(m_pBackpack->IsHidden());  // the backpack opens beside it
+
+    // A sword: exactly the lines its merge types allow.
+    Drop(kSword, 0);
+    for (int line = 0; line < 10; ++line) {
+        bool allowed = false;
+        for (int t = 0; t <= 25; ++t)
+            allowed |= CItemMergeManager::CheckEquipAdditivePair(0, t) && CItemMergeManager::TransMergeType2Scroll(t) == line;
+        EXPECT_EQ(m_pDlg->m_apLine[line]->m_nButtonState, allowed ? 0 : 2) << line;
+    }
+    // Its scroll: materials held/needed (the short one in state 3), the
+    // cost ending at x 184 in its colour, 20 % at level 5.
+    Choose(0);
+    EXPECT_EQ(m_pDlg->m_apMaterialIcon[0]->m_wCount, 1);
+    EXPECT_EQ(m_pDlg->m_apMaterialIcon[0]->m_wMax, 3);
+    EXPECT_EQ(m_pDlg->m_apMaterialIcon[0]->m_nIconState, 3);
+    MergeTextRenderer renderer;
+    m_pDlg->OnDirtyNotify();
+    m_pDlg->RenderWindow(KPoint{0, 0}, 0);
+    const MergeTextRenderer::SText* cost = renderer.Find(u"1234");
+    ASSERT_NE(cost, nullptr);
+    EXPECT_EQ(cost->x + 4 * 7, KOrvanItemMergeDlg::kCostRight);
+    EXPECT_EQ(cost->y, 455);
+    EXPECT_EQ(cost->colour.r, 255);  // four digits: yellow
+    EXPECT_EQ(cost->colour.g, 255);
+    EXPECT_EQ(cost->colour.b, 0);
+    const MergeTextRenderer::SText* money = renderer.Find(u"5000");
+    ASSERT_NE(money, nullptr);
+    EXPECT_EQ(money->x + 4 * 7, KOrvanItemMergeDlg::kMoneyRight);
+    const MergeTextRenderer::SText* chance = renderer.Find(u"　Chance 20%");
+    ASSERT_NE(chance, nullptr);
+    EXPECT_EQ(chance->x, 35);
+    EXPECT_EQ(chance->y, 416);
+
+    // Agree with the materials there: the bar runs its 3 s ("TimeMax"), then
+    // one byte-exact 48/0.
+    Put(5, kDust, 3);
+    Choose(0);
+    ASSERT_EQ(m_pDlg->m_pAgreeButton->m_nButtonState, 0);
+    m_pDlg->OnOK();
+    EXPECT_FALSE(m_pDlg->m_pTimeBar->IsHidden());
+    EXPECT_EQ(m_pDlg->m_pTimeBar->m_fTimeMax, 3.0f);
+    m_pDlg->m_pTimeBar->TickWindow(nullptr, 2.9);
+    EXPECT_TRUE(Sent().Sent().empty());
+    m_pDlg->m_pTimeBar->TickWindow(nullptr, 0.2);
+    ASSERT_EQ(Sent().Sent().size(), 1u);
+    EXPECT_EQ(Sent().Sent()[0].payload,
+              (std::vector<uint8_t>{0, 0, 0, 0, 0, 0, 4, 0, 0, 0, 0, 0, kSword, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                                    0, 0, 0, 0, 0, 0, 0, 0}));
+    // Answer 0: 51801, the success effect over the window at (134, 203).
+    size_t before = ChatLines().size();
+    EXPECT_EQ(Handle(m_Main, Answer(0, 0, 0, kSword, 5)), 0);
+    EXPECT_EQ(NewLines(before), std::vector<std::u16string>{S(51801)});
+    EXPECT_EQ(m_pDlg->Cycle().LastEffectName(), KBasicString(u"UIEM01.006"));
+    const KPoint at = m_pDlg->GetWindowPos();
+    EXPECT_EQ(m_pDlg->Cycle().LastEffectPoint().x, at.x + 134);
+    EXPECT_EQ(m_pDlg->Cycle().LastEffectPoint().y, at.y + 203);
+    EXPECT_EQ(CItemOperationCycle::CharacterEffectName(true, 0), KBasicString(u"SYSTEM.SUCCESS"));
+    EXPECT_TRUE(m_pDlg->m_oOriginEquip.IsEmpty());
+    // Answer 10: 51802 and the failure effect.
+    before = ChatLines().size();
+    EXPECT_EQ(Handle(m_Main, Answer(10)), 0);
+    EXPECT_EQ(NewLines(before), std::vector<std::u16string>{S(51802)});
+    EXPECT_EQ(m_pDlg->Cycle().LastEffectName(), KBasicString(u"UIEM01.007"));
 }
 
 }  // namespace
