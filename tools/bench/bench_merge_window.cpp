@@ -167,3 +167,9 @@ BENCHMARK_CAPTURE(BM_MergeWindowFrame, Cached, false);
 BENCHMARK_CAPTURE(BM_MergeWindowFrame, Rebuilt, true);
 
 }  // namespace
+
+int main(int argc, char** argv) {
+    const int rc = KBenchRatioMain(argc, argv, {{"BM_MergeWindowFrame/Cached", "BM_MergeWindowFrame/Rebuilt", 0.0}});
+    if (CItemManager::Exists()) CItemManager::Instance()->Destroy();
+    return rc;
+}
