@@ -712,6 +712,8 @@ int32_t KOrvanItemMergeDlg::RegetMergeItem() {
         CItemAreaMain* area = main ? main->GetItemAreaMain() : nullptr;
         CCompItemData* atIndex = nullptr;
         if (!area || area->GetItemByIdx(index, atIndex) != CItemAreaMain::kFound || !atIndex) {
+            CLogManager::Instance()->LogMessage(LOG_NOTICE, 13,
+                                                u"KOrvanItemMergeDlg::RegetMergeItem() no item at backpack index %d\n", index);
             CItemOperationCycle::DebugLine(KBasicString(u"Debug：RegetMergeItem() no item at the equipment's index"));
             return 1;
         }

@@ -9,6 +9,7 @@
 #include "base/SysFunctionManager.h"
 #include "character/ItemFunctionManager.h"
 #include "core/KException.h"
+#include "core/LogManager.h"
 #include "crafting/ItemMergeManager.h"
 #include "files/KSystemConfig.h"
 #include "items/CompItemData.h"
@@ -98,6 +99,9 @@ uint32_t KOrvanItemMergeDlg::ResponseMessageId(int32_t result, bool debug) {
 
 void KOrvanItemMergeDlg::ShowResponseMessage(int32_t result) {
     const bool debug = IsDebugOutputOn();
+    if (result < 0 || result > 19)
+        CLogManager::Instance()->LogMessage(LOG_NOTICE, 13, u"KOrvanItemMergeDlg::ShowResponseMessage() unknown result %d\n",
+                                            result);
     if (const uint32_t id = ResponseMessageId(result, debug)) CItemOperationCycle::ShowMessage(id);
     if (result == 10 && debug) CItemOperationCycle::ShowMessage(51811);
 }
@@ -153,7 +157,12 @@ void KOrvanItemMergeDlg::UpdateEquipIcon() {
     }
     const SITEMATTR* attr = CItemOperationCycle::ItemRow(m_oOriginEquip.unItemID);
     const CCompItemData* item = EquipInstance();
-    if (!attr || attr->wClassify > 116 || !item) return;  // a failed lookup leaves the icon
+    if (!attr) {
+        CLogManager::Instance()->LogMessage(LOG_NOTICE, 13, u"KOrvanItemMergeDlg::UpdateEquipIcon() item %d has no table row\n",
+                                            int32_t(m_oOriginEquip.unItemID));
+        return;
+    }
+    if (attr->wClassify > 116 || !item) return;  // a failed lookup leaves the icon
     MergeDlgTexts::ShowItemIcon(m_pEquipIcon, attr, item->GetMergeID());
     if (AutoPutOn()) {
         for (int32_t k = 0; k < m_Cycle.BoxCount(); ++k) {

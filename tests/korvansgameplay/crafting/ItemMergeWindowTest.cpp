@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "ItemOperationTestSupport.h"
+#include "ItemWorld.h"
 #include "TestPaths.h"
 #include "KLogCapture.h"
 #include "RecordingRenderInterface.h"
@@ -493,6 +494,18 @@ TEST_F(ItemMergeWindowTest, WithAutomaticPlacementTheAnswerKeepsTheEquipmentWher
         if (o.position == 2)
             EXPECT_NE(log.Dump().find("byOriginEquipPositionType=2"), std::string::npos) << log.Dump();
     }
+    // An answer naming an index past the backpack: a line, the window idle
+    // and empty; an unknown result code: a line.
+    Drop(kSword, 0);
+    Choose(0);
+    m_pDlg->OnAgree();
+    m_pDlg->m_pTimeBar->TickWindow(nullptr, 5.0);
+    KLogCapture log;
+    EXPECT_EQ(Handle(m_Main, Answer(77, 0, 200, kSword)), 0);
+    EXPECT_FALSE(m_pDlg->IsBusy());
+    EXPECT_TRUE(m_pDlg->m_oOriginEquip.IsEmpty());
+    EXPECT_NE(log.Dump().find("no item at backpack index 200"), std::string::npos) << log.Dump();
+    EXPECT_NE(log.Dump().find("unknown result 77"), std::string::npos) << log.Dump();
 }
 
 TEST_F(ItemMergeWindowTest, TheAnswerHandlerDropsBadInputAndUpdatesOtherPlayersWornItems) {
@@ -652,6 +665,62 @@ TEST_F(ItemMergeWindowTest, TriedAsANewUserWould) {
     EXPECT_EQ(Handle(m_Main, Answer(10)), 0);
     EXPECT_EQ(NewLines(before), std::vector<std::u16string>{S(51802)});
     EXPECT_EQ(m_pDlg->Cycle().LastEffectName(), KBasicString(u"UIEM01.007"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ItemMergeWindowTest, TheTestServerAnswersTheRequestWithItsScriptedResultOriginAndIndex) {
+    testserver::ItemWorld world;  // the sword 1001 in slot 1
+    world.SetMainId(m_Main.m_qwObjectId);
+    auto react = [&](const SItemMergeRequest& request, std::vector<std::vector<uint8_t>>& replies) {
+        Sent().Clear();
+        m_Main.C2SItemMerge(request);
+        if (Sent().Sent().size() != 1u) return false;
+        const SSentGameMessage& s = Sent().Sent()[0];
+        testserver::Message message;
+        message.bytes = {s.route, 0, s.mainType, s.byCmdType};
+        message.bytes.insert(message.bytes.end(), s.payload.begin(), s.payload.end());
+        return world.React(message, replies);
+    };
+    SItemMergeRequest request;
+    request.byEquipIndex = 1;
+    request.unEquipID = 1001;
+    request.wCurrentMergeID = 4;
+    request.byWorn = 1;  // dropped without ENABLEMERGEIDENTIFYFROMEQUIPED
+    struct Script {
+        uint8_t result, origin;
+        int32_t index;
+        uint16_t wantIndex, wantMerge;
+    } const scripts[] = {{0, 0, -1, 1, 5}, {10, 1, 7, 7, 0}, {12, 2, 300, 300, 0}};
+    for (const Script& c : scripts) {
+        SCOPED_TRACE(int(c.result));
+        world.m_byMergeResult = c.result;
+        world.m_byMergeOrigin = c.origin;
+        world.m_nMergeIndex = c.index;
+        std::vector<std::vector<uint8_t>> replies;
+        ASSERT_TRUE(react(request, replies));
+        ASSERT_EQ(replies.size(), 1u);
+        const std::vector<uint8_t>& m = replies[0];
+        ASSERT_EQ(m.size(), 4u + 24u);
+        EXPECT_EQ(m[2], 48);
+        EXPECT_EQ(m[3], 0);
+        CMessageReader reader(m.data() + 4, m.size() - 4);
+        SItemMergeResult answer;
+        ASSERT_TRUE(answer.Read(reader));
+        EXPECT_EQ(answer.qwObjectID, m_Main.m_qwObjectId);
+        EXPECT_EQ(answer.byResult, c.result);
+        EXPECT_EQ(answer.byOriginPositionType, c.origin);
+        EXPECT_EQ(answer.wIndex, c.wantIndex);
+        EXPECT_EQ(answer.wNewMergeID, c.wantMerge);
+        EXPECT_EQ(answer.unItemID, 1001u);
+    }
+    // A backpack item the server does not hold there is not answered.
+    request.unEquipID = 1002;
+    std::vector<std::vector<uint8_t>> replies;
+    EXPECT_FALSE(react(request, replies));
+    EXPECT_TRUE(replies.empty());
 }
 
 }  // namespace
