@@ -614,7 +614,7 @@ void KViewAuctionsVirClass::OnBid() {
     if (!manager || !m_pList) return;
     const int32_t row = m_pList->GetSelectItemIndex();
     SAHSearchItem record;
-    if (row == KListCtrl::kNothingSelected || manager->GetSearchItem(row, record) != 0) return;
+    if (row < 0 || manager->GetSearchItem(row, record) != 0) return;
     if (KOrvanAuctionBidDlg* bid = KOrvanAuctionBidDlg::Find()) {
         SAHMarkedItem marked;
         marked.strPicName = record.strPicName;
@@ -734,7 +734,7 @@ void KViewAuctionsVirClass::UpdateRenderString() {
 }
 
 void KViewAuctionsVirClass::RefreshButtonState() {
-    const bool selected = m_pList && m_pList->GetSelectItemIndex() != KListCtrl::kNothingSelected;
+    const bool selected = m_pList && m_pList->GetSelectItemIndex() >= 0;
     AuctionButton(m_pBtnBid, selected ? 0 : 2);
     AuctionButton(m_pBtnPrev, m_nCurPage > 0 ? 0 : 2);
     AuctionButton(m_pBtnNext, m_nCurPage + 1 < m_nPageCount ? 0 : 2);
@@ -844,7 +844,7 @@ void KManageAuctionsPage::BeginPage() {
 int32_t KManageAuctionsPage::SelectedLine() const {
     if (!m_pList) return -1;
     const int32_t row = m_pList->GetSelectItemIndex();
-    return row == KListCtrl::kNothingSelected ? -1 : row;
+    return row < 0 ? -1 : row;
 }
 
 void KManageAuctionsPage::Update() {
@@ -1125,7 +1125,7 @@ void KManageBidsPage::BeginPage() {
 int32_t KManageBidsPage::SelectedLine() const {
     if (!m_pList) return -1;
     const int32_t row = m_pList->GetSelectItemIndex();
-    return row == KListCtrl::kNothingSelected || row >= m_pList->GetItemCount() ? -1 : row;
+    return row < 0 || row >= m_pList->GetItemCount() ? -1 : row;
 }
 
 void KManageBidsPage::Update() {

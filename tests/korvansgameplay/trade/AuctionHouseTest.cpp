@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "AuctionWorld.h"
 #include "GameTestFixture.h"
 #include "GameTextTablesTestSupport.h"
 #include "KLogCapture.h"
@@ -317,6 +318,14 @@ TEST_F(AuctionHouseTest, TheServerOpensTheHouseASearchGoesOutAndEscapeAsksToClos
               0);
     ASSERT_EQ(m_pView->m_pList->GetItemCount(), 2);
     EXPECT_EQ(m_pView->m_pList->GetListItem(0)->GetContentCount(), 9);
+    // The bid button waits for a chosen line.
+    EXPECT_EQ(State(m_pView->m_pBtnBid), 2);
+    m_pView->ListCtrl_ClickCallback(1);
+    EXPECT_EQ(State(m_pView->m_pBtnBid), 0);
+    Sent().Clear();
+    m_pView->OnBid();
+    EXPECT_EQ(Sent().Sent(), (std::vector<SSentGameMessage>{Request(14, SAuctionPreBidRequest{kAuctioneer, 8})}));
+    EXPECT_EQ(m_pBid->m_n64AuctionID, 8u);
 
     // The tabs ask for their page 0 with the auctioneer.
     Sent().Clear();
@@ -900,6 +909,56 @@ TEST_F(AuctionHouseTest, TheBoardClearsAfterItsQuestionAndPagesWithinItsCount) {
     EXPECT_EQ(m_Player.m_bMessageBoxPending, 0);
     EXPECT_EQ(Sent().Sent(), (std::vector<SSentGameMessage>{Request(0, SAuctionNoticePageRequest{35, 0, 1}),
                                                             Request(0, SAuctionClearNoticesRequest{})}));
+}
+
+// The house against the test server's auction world: what the client sends
+// goes to the world, the world's answers come back through the dispatcher.
+TEST_F(AuctionHouseTest, TheTestWorldOpensSearchesAndClosesTheHouse) {
+    testserver::AuctionWorld world;
+    auto feed = [&](const std::vector<uint8_t>& request) {
+        testserver::Message m;
+        m.bytes = request;
+        std::vector<std::vector<uint8_t>> replies;
+        EXPECT_TRUE(world.React(m, replies));
+        for (const std::vector<uint8_t>& reply : replies) {
+            ASSERT_GE(reply.size(), 4u);
+            Dispatch58(reply[3], std::vector<uint8_t>(reply.begin() + 4, reply.end()));
+        }
+    };
+    auto sent = [&](const SSentGameMessage& message) {
+        std::vector<uint8_t> bytes = {message.route, 0, message.mainType, message.byCmdType};
+        bytes.insert(bytes.end(), message.payload.begin(), message.payload.end());
+        return bytes;
+    };
+    // The menu's auction line (54/1 function 33 at the guide).
+    std::vector<uint8_t> function = {3, 0, 54, 1, 33, 0, 0, 0};
+    for (int i = 0; i < 8; ++i) function.push_back(uint8_t(kAuctioneer >> (8 * i)));
+    feed(function);
+    EXPECT_FALSE(m_pHouse->IsHidden());
+    EXPECT_EQ(m_pManager->m_n64NpcID, kAuctioneer);
+    m_pView->OnSearch();
+    ASSERT_EQ(Sent().Sent().size(), 1u);
+    feed(sent(Sent().Sent()[0]));
+    EXPECT_EQ(m_pManager->m_nSearchItemNum, 2);
+    EXPECT_EQ(m_pView->m_pList->GetItemCount(), 2);
+    // A tip's pack, the bids page, and the close.
+    Sent().Clear();
+    m_pView->QueryTipData(nullptr, nullptr, nullptr, nullptr, 1);
+    m_pHouse->OnSwitchManageBidsPage();
+    m_pHouse->OnKey(1);
+    const std::vector<SSentGameMessage> requests = Sent().Sent();
+    ASSERT_EQ(requests.size(), 3u);
+    feed(sent(requests[0]));
+    feed(sent(requests[1]));
+    SAHSearchItem pelt;
+    ASSERT_EQ(m_pManager->GetSearchItem(1, pelt), 0);
+    EXPECT_EQ(pelt.bPackReady, 1);
+    EXPECT_EQ(m_pManager->GetMarkedItemCount(), 1);
+    EXPECT_EQ(m_pBids->m_pList->GetItemCount(), 10);
+    feed(sent(requests[2]));
+    EXPECT_TRUE(m_pHouse->IsHidden());
+    EXPECT_EQ(m_pManager->m_n64NpcID, 0u);
+    EXPECT_EQ(world.Requests().size(), 4u);
 }
 
 }  // namespace
