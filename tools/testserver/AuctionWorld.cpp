@@ -113,26 +113,6 @@ bool AuctionWorld::React(const Message& m, std::vector<std::vector<uint8_t>>& re
         replies.push_back(AuctionMessage(eAuctionCmd_ItemPack, head));
         return true;
     }
-    case eAuctionCmd_Notify: {
-        if (b.size() < 5 || b[4] != eAuctionNotify_NoticePage) return true;
-        CMessageWriter w;
-        w.WriteU8(0);  // page
-        w.WriteU8(1);  // page count
-        w.WriteU8(2);  // notices
-        w.WriteU8(0);
-        for (uint8_t type : {uint8_t(1), uint8_t(6)}) {
-            w.WriteU8(type);
-            w.WriteU8(11);  // December
-            w.WriteU8(29);
-            w.WriteU8(12);
-            w.WriteU8(30);
-            w.WriteU8(0);
-            w.WriteU16(126);
-            w.WriteU32(type == 1 ? 2001 : 2002);
-        }
-        replies.push_back(WorldMessage(58, eAuctionCmd_NoticePage, WrittenBytes(w)));
-        return true;
-    }
     case eAuctionCmd_PutUp:
     case eAuctionCmd_Cancel:
     case eAuctionCmd_ReAuction:

@@ -14,13 +14,13 @@
 //   58/14                     -> 58/15: no earlier bid
 //   58/32                     -> 58/33: the auction's item pack, of the
 //                                kind asked for
-//   58/0 code 35              -> 58/36: one notice page of two notices
 //   58/3                      -> 58/0 code 4: the session ends
 //   58/8, 10, 11, 16, 21, 24  -> kept; ScriptResult and ScriptNotify add
 //                                a result or notify code for the next
 //                                request
 //
-// Every 58/x request is kept in Requests(). Written from the protocol,
+// The notice board's page request (58/0 code 35) is the map world's
+// (MapWorld.h). Every 58/x request is kept in Requests(). Written from the protocol,
 // sharing the client's records (header-only).
 #include <cstdint>
 #include <vector>

@@ -961,4 +961,28 @@ TEST_F(AuctionHouseTest, TheTestWorldOpensSearchesAndClosesTheHouse) {
     EXPECT_EQ(world.Requests().size(), 4u);
 }
 
+TEST_F(AuctionHouseTest, AShiftClickLinksAPackedItemIntoTheChatInputOnce) {
+    Open();
+    ASSERT_EQ(Dispatch58(eAuctionCmd_SearchPage, PageMessage<SAuctionSearchEntry>(1, 0, 1, {SearchEntry(kHerb, 7)})), 0);
+    auto* edit = static_cast<KEdit*>(
+        KOrvansWindowManager::s_pChannelSetDlg->AddClientWindow(u"KEdit", 0, 0, 200, 20, 0, 1));
+    edit->SetMaxLength(1000);
+    KWindowManager::Instance()->SetFocus(edit);
+    const uint32_t shiftClick = (7u << 16) | 0x33u;
+    // No pack yet: nothing to link.
+    m_pView->OnCommand(shiftClick, 0);
+    EXPECT_TRUE(edit->GetWindowText().IsEmpty());
+    ASSERT_EQ(Dispatch58(eAuctionCmd_ItemPack, PackMessage(eAuctionPack_SearchItem, 7, u"Mak")), 0);
+    Switches().Set(FO_ENABLEFORGENAME, 1);
+    Switches().Set(FO_ENABLEEQUIPLOWERLEV, 1);
+    m_pView->OnCommand(shiftClick, 0);
+    const std::u16string text(edit->GetWindowText().View());
+    ASSERT_GE(text.size(), 2u);
+    EXPECT_EQ(text.substr(0, 2), u"\\T");
+    EXPECT_NE(text.find(u"FMakF;L2\\"), std::u16string::npos);
+    // An edit line takes one link.
+    m_pView->OnCommand(shiftClick, 0);
+    EXPECT_EQ(std::u16string(edit->GetWindowText().View()), text);
+}
+
 }  // namespace
