@@ -588,6 +588,10 @@ Reaction SessionWorld::React(uint64_t session, const Message& m, bool handshake)
         }
         // The road guide and its shop (34/43, 35/1, 55/0, 55/3).
         p.shop.React(m, reaction.replies);
+        // Its auction house (54/1 function 33, 58/x); once the storage was
+        // asked, a walk away and back to the guide brings its menu.
+        if (p.shop.StorageAsked()) p.auction.ReactWalkToGuide(m, reaction.replies);
+        p.auction.React(m, reaction.replies);
         // The friends, mail, chat-room and marriage requests (25, 24, 21, 86).
         p.social.React(m, reaction.replies);
         p.rooms.React(m, mainId, reaction.replies);

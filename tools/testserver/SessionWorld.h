@@ -34,6 +34,7 @@
 #include "MapWorld.h"
 #include "OptionWorld.h"
 #include "StorageWorld.h"
+#include "AuctionWorld.h"
 #include "ShopWorld.h"
 #include "ShortcutWorld.h"
 #include "SkillWorld.h"
@@ -302,6 +303,8 @@ private:
         ItemWorld items;
         StorageWorld storage{items};
         ShopWorld shop{items};
+        // The road guide's auction house (AuctionWorld.h).
+        AuctionWorld auction;
         AppearanceWorld appearance{items};
         GuideWorld guide;
         OptionWorld options{items};

@@ -83,6 +83,7 @@ public:
     static std::vector<uint8_t> OpenShop();
     bool GuideSpawned() const { return m_bGuide; }
     bool ShopOpen() const { return m_bOpen; }
+    bool StorageAsked() const { return m_bStorageAsked; }
 
 private:
     ItemWorld& m_items;

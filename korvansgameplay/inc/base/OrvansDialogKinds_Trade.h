@@ -6,4 +6,7 @@
 #include "base/OrvansDialogKinds.h"
 
 inline constexpr EOrvansDialogKinds eDialog_NPCTradeDlg = EOrvansDialogKinds(0x0503);
+inline constexpr EOrvansDialogKinds eDialog_AuctionHouseDlg = EOrvansDialogKinds(0x0504);
+inline constexpr EOrvansDialogKinds eDialog_AuctionSetupDlg = EOrvansDialogKinds(0x0505);
+inline constexpr EOrvansDialogKinds eDialog_AuctionBidDlg = EOrvansDialogKinds(0x0506);
 inline constexpr EOrvansDialogKinds eDialog_AuctionBBCallDlg = EOrvansDialogKinds(0x0507);

@@ -111,6 +111,9 @@ public:
     void OnSysShortcutBattleGroundCallBack();
     void EnableRaid(int32_t enable);
     void RefreshAuctionBBCallButton();
+    // Set by the auction house's result 21 (a new notice waits); the notice
+    // board clears it when it opens or is cleared.
+    int32_t m_bNewAuctionNotice = 0;
     void ClearCommandTmp();
     void InitBeaconData();
     void SetBeaconOn(int32_t beacon, int32_t on);

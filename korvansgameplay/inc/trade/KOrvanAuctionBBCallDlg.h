@@ -6,8 +6,8 @@
 // buttons page through the notices (58/0 code 35 with the new page).
 // Children by position: 0 the title, 1 and 2 the notice areas
 // (KRichEditor), 3 close, 4 clear old notices, 5 previous, 6 next, 7 the
-// page label. The clearing's confirmation box and the cached background are
-// not built yet.
+// page label. Clearing asks first and sends 58/0 code 37; showing or
+// clearing the board takes the map window's new-notice flag down.
 //
 // Main thread only.
 #include <cstdint>
@@ -28,6 +28,8 @@ public:
     void class_PropertiesSetup() override;
     uint16_t GetDialogKind() override { return kKind; }
     void InitWindow() override;
+    int OnShowWindow(int32_t shown) override;
+    static KOrvanAuctionBBCallDlg* Find();
 
     // The payload of 58/36: page index, page count, entry count, a spare
     // byte, then 12-byte entries (type 1-15, month - 1, day, hour, minute,
@@ -41,6 +43,9 @@ public:
     void OnPrePage();
     void OnNextPage();
     void OnClose();
+    // Asks whether old notices go (one box at a time).
+    void OnClearOldMessage();
+    static void MessageDlgCallBack(void* owner, int32_t answer, uint16_t tag, void* data, int32_t size);
 
     // A notice's two lines as the board shows them, and their colour.
     struct SNoticeLines {

@@ -6,6 +6,10 @@
 #include "core/LogManager.h"
 #include "items/ItemManager.h"
 #include "items/ItemRecords.h"
+#include "maps/KOrvanMapDlg.h"
+#include "pawn/KPlayerBase.h"
+#include "trade/AuctionMessages.h"
+#include "ui/KOrvansWindowManager.h"
 #include "ui/KButtonBase.h"
 #include "ui/KRichEditor.h"
 #include "ui/KWindowManager.h"
@@ -30,6 +34,18 @@ void SetButtonState(KWindowBase* window, int32_t state) {
 }  // namespace
 
 void KOrvanAuctionBBCallDlg::class_PropertiesSetup() {}
+
+KOrvanAuctionBBCallDlg* KOrvanAuctionBBCallDlg::Find() {
+    if (!KWindowManager::Exists()) return nullptr;
+    return KWindowManager::Instance()->FindDialog<KOrvanAuctionBBCallDlg>(kKind);
+}
+
+namespace {
+void ClearMapNoticeFlag() {
+    if (!KWindowManager::Exists()) return;
+    if (auto* map = KWindowManager::Instance()->FindDialog<KOrvanMapDlg>(KOrvanMapDlg::kKind)) map->m_bNewAuctionNotice = 0;
+}
+}  // namespace
 
 bool KOrvanAuctionBBCallDlg::NoticeStyle(uint8_t type, uint32_t& timeId, uint32_t& messageId, KColor& color) {
     // Colours as (R, G, B); the editor draws them in the window's alpha.
@@ -64,6 +80,7 @@ void KOrvanAuctionBBCallDlg::InitWindow() {
         if (button) button->m_pfnClickHandler = [action](const KPoint&, const KPoint&, int32_t) { action(); };
     };
     onClick(m_pBtnClose, [this] { OnClose(); });
+    onClick(m_pBtnClear, [this] { OnClearOldMessage(); });
     onClick(m_pBtnPrev, [this] { OnPrePage(); });
     onClick(m_pBtnNext, [this] { OnNextPage(); });
     UpdateRenderString();
@@ -174,4 +191,37 @@ void KOrvanAuctionBBCallDlg::OnClose() {
         KWindowManager::Instance()->HideTip();
         KWindowManager::Instance()->ShowDialog(1, kKind, 0);
     }
+}
+
+void KOrvanAuctionBBCallDlg::OnClearOldMessage() {
+    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    if (!player || player->m_bMessageBoxPending) return;
+    player->m_bMessageBoxPending = 1;
+    KOrvansWindowManager::MessageBox(18283, nullptr, nullptr, 0, 24, this, &KOrvanAuctionBBCallDlg::MessageDlgCallBack,
+                                     4, 4, 1, 0, 0, 0, nullptr, 0, 0.0f, 0, 0, 0);
+}
+
+void KOrvanAuctionBBCallDlg::MessageDlgCallBack(void* owner, int32_t answer, uint16_t, void*, int32_t) {
+    if (KPlayerBase::s_pMainPlayer) KPlayerBase::s_pMainPlayer->m_bMessageBoxPending = 0;
+    // Any answer but the confirming one leaves the board as it is.
+    auto* board = static_cast<KOrvanAuctionBBCallDlg*>(owner);
+    if (answer != 8 || !board) return;
+    SendRecord(eDestServerType_Game, 58, eAuctionCmd_Notify, SAuctionClearNoticesRequest{});
+    board->ClearData();
+    ClearMapNoticeFlag();
+}
+
+int KOrvanAuctionBBCallDlg::OnShowWindow(int32_t shown) {
+    K_GUARD_BEGIN
+    const int result = KDialogBase::OnShowWindow(shown);
+    if (shown) {
+        if (KOrvansWindowManager::Exists()) KOrvansWindowManager::Instance()->PlayShowDlgSound(this);
+        ClearMapNoticeFlag();
+    } else {
+        for (KRichEditor* area : m_pNotice)
+            if (area) area->ClearData(1);
+        m_vecShown.clear();
+    }
+    return result;
+    K_GUARD_END(u"KOrvanAuctionBBCallDlg::OnShowWindow")
 }

@@ -192,8 +192,10 @@ TEST(SampleTreePictures, TheButtonPictureKeepsItsCutsAndTheSliderPicturesTheirSi
     };
     const PackageWriter::SamplePackage* compo = find(u"NCOMPO");
     ASSERT_NE(compo, nullptr);
-    ASSERT_EQ(compo->objects.size(), 1u);
+    // The button sheet, and the composite sheet with the auction pages' coin.
+    ASSERT_EQ(compo->objects.size(), 2u);
     EXPECT_EQ(compo->objects[0].name, u"UIBUT");
+    EXPECT_EQ(compo->objects[1].name, u"UICOMB");
     const PackageWriter::SamplePackage* create = find(u"NCREATE");
     ASSERT_NE(create, nullptr);
     // The slider's and the key pads' pictures, and the two second-password

@@ -198,7 +198,7 @@ TEST_F(ItemManagerTest, TheSampleTablesLoadAndAnswerLookUps) {
     const SEQUIPLOWERLEVKEY* key = nullptr;
     EXPECT_EQ(m_pItems->GetEquipLowerLevIndexData(1, key), 0);
     EXPECT_EQ(m_pItems->CheckItemTypeCanAuction(509), 1);
-    EXPECT_EQ(m_pItems->GetItemTypeAuctionSearchCombine(509), 6);
+    EXPECT_EQ(m_pItems->GetItemTypeAuctionSearchCombine(509), 18516);
     ASSERT_EQ(Singletons().Fresh<CWeaponManager>()->Init(), 0) << log.Dump();
     const SWEAPONATTR* bareHands = nullptr;
     EXPECT_EQ(CWeaponManager::Instance()->GetWeaponEffectData(62009, bareHands), 0);

@@ -435,8 +435,18 @@ void AddSkinPictures(std::vector<SamplePackage>& out) {
         SkinCanvas sheet(PackageWriter::kUiButtonPictureWidth, PackageWriter::kUiButtonPictureHeight);
         TextureRecord t = Record(u"NCOMPO", u"UIBUT", sheet, true);
         t.texels = ButtonSheetTexels();
-        add(u"NCOMPO", {{u"UIBUT", PackageWriter::TextureBlock(t)}});
+        // UICOMB: the composite sheet whose 19 by 19 coin at (95, 40) the
+        // auction pages draw beside a price.
+        SkinCanvas comb(128, 64);
+        comb.Fill(97, 42, 15, 15, KColor{255, 200, 160, 40});
+        comb.Fill(100, 45, 9, 9, KColor{255, 245, 210, 90});
+        add(u"NCOMPO", {{u"UIBUT", PackageWriter::TextureBlock(t)}, Object(u"NCOMPO", u"UICOMB", comb)});
     }
+    // The auction pages' line pictures: SALEA.SALE005 and TK.SALE005 under a
+    // result line, SALEB.SALE006 under an own auction or bid.
+    add(u"SALEA", {Object(u"SALEA", u"SALE005", BoxPicture(64, 49, ESkinRole::Inset))});
+    add(u"SALEB", {Object(u"SALEB", u"SALE006", BoxPicture(64, 54, ESkinRole::Inset))});
+    add(u"TK", {Object(u"TK", u"SALE005", BoxPicture(64, 49, ESkinRole::Inset))});
 
     // NALLIANCE: ALS019 (the tip and menu frame) and ALS0191 (the second
     // tip), 32 by 32 with jambs 12; ALS016, the combo list's thumb (16 by

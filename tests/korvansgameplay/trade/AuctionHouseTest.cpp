@@ -1,0 +1,988 @@
+// The auction house: its manager's pages, packs, notify codes and results
+// (and the bad input among them), the house window with its pages, the bid
+// window's checks, the set-up window's prices and fee, re-auction and the
+// notice board's clearing, with the bytes every request sends.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "AuctionWorld.h"
+#include "GameTestFixture.h"
+#include "GameTextTablesTestSupport.h"
+#include "KLogCapture.h"
+#include "ValueScope.h"
+#include "WindowTestSupport.h"
+#include "base/StringInfoManager.h"
+#include "base/SysFunctionManager.h"
+#include "chat/KOrvanChannelSetDlg.h"
+#include "files/KSystemConfig.h"
+#include "items/CompItemData.h"
+#include "items/ItemManager.h"
+#include "items/ItemRecords.h"
+#include "pawn/KPlayerBase.h"
+#include "trade/AuctionHouseManager.h"
+#include "trade/AuctionMessages.h"
+#include "trade/KAuctionPages.h"
+#include "trade/KOrvanAuctionBBCallDlg.h"
+#include "trade/KOrvanAuctionBidDlg.h"
+#include "trade/KOrvanAuctionHouseDlg.h"
+#include "trade/KOrvanAuctionSetupDlg.h"
+#include "ui/KButtonBase.h"
+#include "ui/KCheckBox.h"
+#include "ui/KComboBox.h"
+#include "ui/KEdit.h"
+#include "ui/KItemPicture.h"
+#include "ui/KListCtrl.h"
+#include "ui/KMessageBox.h"
+#include "ui/KOrvanPopupEdit.h"
+#include "ui/KOrvansWindowManager.h"
+
+namespace {
+
+constexpr uint64_t kAuctioneer = 0x1122334455667788ull;
+constexpr uint32_t kHerb = 2001;
+constexpr uint32_t kSword = 2002;
+
+std::vector<uint8_t> AuctionBytes(const auto& record) {
+    CMessageWriter w;
+    record.Write(w);
+    return w.Bytes();
+}
+
+SAuctionSearchEntry SearchEntry(uint32_t item, uint64_t auction, uint32_t cur = 500, uint32_t sat = 5000) {
+    SAuctionSearchEntry e;
+    e.byTimeLeft = 2;
+    e.byCount = 1;
+    e.byBidFlag = 1;
+    e.dwCurPrice = cur;
+    e.dwSatisfiedPrice = sat;
+    e.dwItemID = item;
+    e.qwAuctionID = auction;
+    return e;
+}
+
+SAuctionBidEntry BidEntry(uint8_t state, uint64_t auction, uint8_t cancel = 0, uint32_t item = kHerb) {
+    SAuctionBidEntry e;
+    e.byState = state;
+    e.byTimeLeft = 1;
+    e.byCancelFlag = cancel;
+    e.byCount = 2;
+    e.dwBasePrice = 100;
+    e.dwSatisfiedPrice = 1000;
+    e.dwCurPrice = 150;
+    e.dwItemID = item;
+    e.qwAuctionID = auction;
+    return e;
+}
+
+SAuctionMarkedEntry MarkedEntry(uint8_t state, uint64_t auction) {
+    SAuctionMarkedEntry e;
+    e.byState = state;
+    e.byTimeLeft = 3;
+    e.byCount = 1;
+    e.byBidFlag = 1;
+    e.dwCurPrice = 700;
+    e.dwSatisfiedPrice = 7000;
+    e.dwItemID = kHerb;
+    e.qwAuctionID = auction;
+    return e;
+}
+
+template <class Entry>
+std::vector<uint8_t> PageMessage(uint8_t count, uint8_t page, uint8_t third, const std::vector<Entry>& entries) {
+    CMessageWriter w;
+    SAuctionPageHead{count, page, third}.Write(w);
+    for (const Entry& e : entries) e.Write(w);
+    return w.Bytes();
+}
+
+// An item's wire form: its 16-byte head and no fields.
+std::array<uint8_t, 240> ItemPack(uint32_t item) {
+    CCompItemData data;
+    data.SetItemID(item);
+    data.SetCount(1);
+    std::array<uint8_t, 240> pack{};
+    std::memcpy(pack.data(), data.Head().m_abyHead, 16);
+    return pack;
+}
+
+std::vector<uint8_t> PackMessage(uint8_t kind, uint64_t auction, const std::u16string& forge, int32_t claimed = -1) {
+    CMessageWriter w;
+    SAuctionItemPackHead head;
+    head.byKind = kind;
+    head.byForgeNameLen = uint8_t(claimed < 0 ? forge.size() : size_t(claimed));
+    head.byLowerLev = 2;
+    head.qwAuctionID = auction;
+    head.abyPack = ItemPack(kHerb);
+    head.Write(w);
+    for (char16_t c : forge) w.WriteU16(uint16_t(c));
+    return w.Bytes();
+}
+
+class AuctionHouseTest : public GameTestFixture {
+public:
+    ~AuctionHouseTest() noexcept override {}
+
+protected:
+    AuctionHouseTest()
+        : m_Tree("auction"), m_Language(KSystemConfig::Instance()->m_nNowLanguage, 0),
+          m_Chat(KOrvansWindowManager::s_pChannelSetDlg), m_Main(&m_Player) {
+        Region().Set(0);
+        std::vector<std::pair<int, std::string>> texts = {
+            {18208, "got %d"},      {18209, "took %s"},     {18229, "outbid on %s"}, {18253, "back %d"},
+            {18244, "sold %s"},     {18268, "bought %s"},   {18232, "raise by %lld"}, {18228, "bid %lld on %s?"},
+            {18226, "buy %lld %s?"}, {18202, "put up %s?"},  {18213, "cancel %s?"},   {18252, "take back %s?"},
+            {18283, "clear?"},      {18241, "no result"},   {30001, "Herbs"},        {18200, "not %s"}};
+        for (int id : {18249, 18251, 18256, 18257, 18258, 18259, 18260, 18262, 18261, 18263, 18203, 18230, 18210,
+                       18235, 18265, 18266, 18269, 18271, 18272, 18231, 18234, 18270, 18201, 2805, 2806})
+            texts.emplace_back(id, "m" + std::to_string(id));
+        std::sort(texts.begin(), texts.end());
+        std::string base, home;
+        for (const auto& [id, text] : texts) {
+            base += std::to_string(id) + "\tx\t0\t0\n";
+            home += std::to_string(id) + "\t" + text + "\n";
+        }
+        m_Tables.Set(GameTextTables::kBase, "1\tx\t0\t0\n" + base);
+        m_Tables.Set(GameTextTables::kHome, "1\tone\n" + home);
+        m_Tables.Write(m_Tree);
+        EXPECT_EQ(Singletons().Fresh<CStringInfoManager>()->Init(), 0);
+        UI().Layouts({{8, 24, 24, 48, 16, 16, 40, 8, 8, 0}});
+        UI().Manager()->InitMessageBox(WindowTestLayouts());
+        KOrvansWindowManager::s_pChannelSetDlg = static_cast<KOrvanChannelSetDlg*>(
+            UI().Manager()->CreateKDialog(u"KOrvanChannelSetDlg", 0, 0, 300, 200, 2, 1, 1));
+        m_pItems = Singletons().Fresh<CItemManager>();
+        m_pItems->m_arrpItemAttr.resize(3000);
+        Item(kHerb, u"Herb", 200, 200);
+        Item(kSword, u"Sword", 1000, 5);
+        m_pManager = Singletons().Fresh<CAuctionHouseManager>();
+        m_pManager->Init();
+        Switches().Set(FO_ENABLECHINAAUCTION, 1);
+        Switches().Set(FO_MAXPLAYERLEV, 60);
+        m_Player.InitItem();
+        m_Player.m_nGold = 100000;
+        m_Player.SetPlayerLev(20);
+        m_Player.m_byCharType = 3;  // gender 1, race 1
+        m_Player.m_byExploitRank = 2;
+        BuildHouse();
+        Sent().Clear();
+    }
+
+    void Item(uint32_t id, const char16_t* name, int32_t price, uint16_t itemClass) {
+        auto attr = std::make_unique<SITEMATTR>();
+        attr->unItemID = id;
+        attr->strItemName = name;
+        attr->strIconName = u"ICON.ITEM";
+        attr->wClassify = itemClass;
+        attr->nPrice = price;
+        attr->byMinLev = 10;
+        attr->byRareLevel = 1;
+        m_pItems->m_arrpItemAttr[id] = std::move(attr);
+    }
+
+    static KWindowBase* Add(KWindowBase* parent, const char16_t* cls, int32_t init = 1) {
+        // Lists tall enough for every row to be wholly visible (selectable).
+        const bool list = std::u16string_view(cls) == u"KListCtrl";
+        return parent->AddClientWindow(cls, 0, 0, list ? 600 : 100, list ? 800 : 40, 0, init);
+    }
+    KViewAuctionsVirClass* BrowsePage(const char16_t* cls) {
+        auto* page = static_cast<KViewAuctionsVirClass*>(Add(m_pHouse, cls, 0));
+        for (const char16_t* kind : {u"KComboBox", u"KComboBox", u"KEdit", u"KOrvanPopupEdit", u"KOrvanPopupEdit",
+                                     u"KCheckBox", u"KButton", u"KButton", u"KButton", u"KButton", u"KButton",
+                                     u"KListCtrl", u"KTreeCtrl", u"KWindowBase", u"KWindowBase"})
+            Add(page, kind);
+        return page;
+    }
+    void BuildHouse() {
+        m_pHouse = dynamic_cast<KOrvanAuctionHouseDlg*>(
+            UI().Manager()->CreateKDialog(u"KOrvanAuctionHouseDlg", 0, 0, 700, 500, 2, 0, 1));
+        ASSERT_NE(m_pHouse, nullptr);
+        m_pView = BrowsePage(u"KViewAuctionsPage");
+        m_pBids = static_cast<KManageBidsPage*>(Add(m_pHouse, u"KManageBidsPage", 0));
+        for (const char16_t* kind : {u"KButton", u"KButton", u"KButton", u"KButton", u"KButton", u"KListCtrl",
+                                     u"KWindowBase", u"KWindowBase", u"KWindowBase", u"KWindowBase"})
+            Add(m_pBids, kind);
+        m_pAuctions = static_cast<KManageAuctionsPage*>(Add(m_pHouse, u"KManageAuctionsPage", 0));
+        for (const char16_t* kind : {u"KButton", u"KButton", u"KButton", u"KButton", u"KButton", u"KButton", u"KButton",
+                                     u"KListCtrl", u"KWindowBase", u"KWindowBase", u"KWindowBase", u"KWindowBase"})
+            Add(m_pAuctions, kind);
+        BrowsePage(u"KViewAuctionsExtendPage");
+        Add(m_pHouse, u"KWindowBase");
+        for (int i = 0; i < 3; ++i) Add(m_pHouse, u"KButton");
+        for (int i = 0; i < 4; ++i) m_pHouse->m_vecChild[i]->InitWindow();
+        m_pHouse->InitWindow();
+
+        m_pBid = dynamic_cast<KOrvanAuctionBidDlg*>(
+            UI().Manager()->CreateKDialog(u"KOrvanAuctionBidDlg", 0, 0, 300, 300, 2, 0, 1));
+        ASSERT_NE(m_pBid, nullptr);
+        for (const char16_t* kind : {u"KWindowBase", u"KButton", u"KButton", u"KOrvanPopupEdit", u"KItemPicture",
+                                     u"KWindowBase", u"KWindowBase", u"KWindowBase"})
+            Add(m_pBid, kind);
+        m_pBid->InitWindow();
+
+        m_pSetup = dynamic_cast<KOrvanAuctionSetupDlg*>(
+            UI().Manager()->CreateKDialog(u"KOrvanAuctionSetupDlg", 0, 0, 300, 300, 2, 1, 0));
+        ASSERT_NE(m_pSetup, nullptr);
+        for (const char16_t* kind : {u"KWindowBase", u"KButton", u"KOrvanPopupEdit", u"KOrvanPopupEdit", u"KWindowBase",
+                                     u"KCheckBox", u"KCheckBox", u"KCheckBox", u"KCheckBox", u"KWindowBase"})
+            Add(m_pSetup, kind);
+        m_pSetup->InitWindow();
+    }
+
+    int Dispatch58(uint8_t sub, const CMessageWriter& payload) { return Dispatch(58, sub, payload); }
+    int Dispatch58(uint8_t sub, const std::vector<uint8_t>& payload) {
+        CMessageWriter w;
+        w.WriteBytes(payload.data(), payload.size());
+        return Dispatch(58, sub, w);
+    }
+    int Dispatch58(uint8_t sub, const auto& record) {
+        CMessageWriter w;
+        record.Write(w);
+        return Dispatch(58, sub, w);
+    }
+    void Open(uint8_t auctions = 0, uint8_t bids = 0) {
+        ASSERT_EQ(Dispatch58(eAuctionCmd_Open, SAuctionOpenRecord{auctions, bids, kAuctioneer}), 0);
+    }
+    static SSentGameMessage Request(uint8_t sub, const auto& record) { return {3, 58, sub, AuctionBytes(record)}; }
+    std::vector<std::u16string> Lines() const {
+        std::vector<std::u16string> out;
+        for (const auto& line : KOrvansWindowManager::s_pChannelSetDlg->Lines()) out.emplace_back(line.m_strText.View());
+        return out;
+    }
+    KMessageBox* Box() { return UI().Manager()->GetMessageBox(); }
+    static int32_t State(KWindowBase* window) {
+        auto* button = dynamic_cast<KButtonBase*>(window);
+        return button ? button->m_nButtonState : -1;
+    }
+
+    ScratchGameTree m_Tree;
+    GameTextTables m_Tables;
+    ValueScope<int32_t> m_Language;
+    ValueScope<KOrvanChannelSetDlg*> m_Chat;
+    KPlayerBase m_Player;
+    MainPlayerScope m_Main;
+    CItemManager* m_pItems = nullptr;
+    CAuctionHouseManager* m_pManager = nullptr;
+    KOrvanAuctionHouseDlg* m_pHouse = nullptr;
+    KViewAuctionsVirClass* m_pView = nullptr;
+    KManageBidsPage* m_pBids = nullptr;
+    KManageAuctionsPage* m_pAuctions = nullptr;
+    KOrvanAuctionBidDlg* m_pBid = nullptr;
+    KOrvanAuctionSetupDlg* m_pSetup = nullptr;
+};
+
+TEST_F(AuctionHouseTest, TheServerOpensTheHouseASearchGoesOutAndEscapeAsksToClose) {
+    // The layout's browse page asked for nothing: no session yet.
+    EXPECT_TRUE(Sent().Sent().empty());
+    EXPECT_EQ(m_pHouse->m_PageManager.GetCurrentPage(), m_pView);
+    Open(3, 1);
+    EXPECT_EQ(m_pManager->m_n64NpcID, kAuctioneer);
+    EXPECT_EQ(m_pManager->m_nAuctionCount, 3);
+    EXPECT_EQ(m_pManager->m_nBidCount, 1);
+    EXPECT_FALSE(m_pHouse->IsHidden());
+    // The browse page was current already: no request.
+    EXPECT_TRUE(Sent().Sent().empty());
+    EXPECT_EQ(State(m_pHouse->m_pBtnView), 1);
+
+    // A name and Search: one 58/12, byte for byte.
+    m_pView->m_pNameEdit->SetWindowText(KBasicString(u"Herb"), 0);
+    m_pView->OnSearch();
+    SAuctionSearchRequest head;
+    head.byFlags = 0x21;  // the level edits hold 1 and 60, and a name
+    head.byMinLevel = 1;
+    head.byMaxLevel = 60;
+    head.byExploitRank = 2;
+    head.byPlayerLevel = 20;
+    head.byGender = 1;
+    head.byPlayerRace = 1;
+    head.byNameLen = 5;
+    head.qwNpcID = kAuctioneer;
+    std::vector<uint8_t> bytes = AuctionBytes(head);
+    for (char16_t c : std::u16string(u"Herb")) bytes.insert(bytes.end(), {uint8_t(c), 0});
+    bytes.insert(bytes.end(), {0, 0});
+    ASSERT_EQ(Sent().Sent(), (std::vector<SSentGameMessage>{{3, 58, 12, bytes}}));
+    EXPECT_EQ(bytes.size(), 34u);
+    // The search comes back after five seconds of ticked time.
+    EXPECT_EQ(State(m_pView->m_pBtnSearch), 2);
+    m_pView->TickWindow(nullptr, 4.9);
+    EXPECT_EQ(State(m_pView->m_pBtnSearch), 2);
+    m_pView->TickWindow(nullptr, 0.2);
+    EXPECT_EQ(State(m_pView->m_pBtnSearch), 0);
+
+    // 58/13 fills the rows.
+    ASSERT_EQ(Dispatch58(eAuctionCmd_SearchPage,
+                         PageMessage<SAuctionSearchEntry>(2, 0, 1, {SearchEntry(kHerb, 7), SearchEntry(kSword, 8)})),
+              0);
+    ASSERT_EQ(m_pView->m_pList->GetItemCount(), 2);
+    EXPECT_EQ(m_pView->m_pList->GetListItem(0)->GetContentCount(), 9);
+    // The bid button waits for a chosen line.
+    EXPECT_EQ(State(m_pView->m_pBtnBid), 2);
+    m_pView->ListCtrl_ClickCallback(1);
+    EXPECT_EQ(State(m_pView->m_pBtnBid), 0);
+    Sent().Clear();
+    m_pView->OnBid();
+    EXPECT_EQ(Sent().Sent(), (std::vector<SSentGameMessage>{Request(14, SAuctionPreBidRequest{kAuctioneer, 8})}));
+    EXPECT_EQ(m_pBid->m_n64AuctionID, 8u);
+
+    // The tabs ask for their page 0 with the auctioneer.
+    Sent().Clear();
+    m_pHouse->OnSwitchManageAuctionsPage();
+    m_pHouse->OnSwitchViewAuctionsPage();
+    EXPECT_EQ(Sent().Sent(), (std::vector<SSentGameMessage>{Request(27, SAuctionPageRequest{0, kAuctioneer}),
+                                                            Request(31, SAuctionPageRequest{0, kAuctioneer})}));
+    // Escape: one 12-byte close request; the window stays.
+    Sent().Clear();
+    EXPECT_EQ(m_pHouse->OnKey(1), 1);
+    ASSERT_EQ(Sent().Sent().size(), 1u);
+    EXPECT_EQ(Sent().Sent()[0], Request(3, SAuctionCloseRequest{kAuctioneer}));
+    EXPECT_EQ(Sent().Sent()[0].payload.size() + 4, 12u);
+    EXPECT_FALSE(m_pHouse->IsHidden());
+
+    // Notify 4 ends the session: hidden, the auctioneer and own pages gone.
+    ASSERT_EQ(Dispatch58(eAuctionCmd_BidItemPage, PageMessage<SAuctionBidEntry>(1, 0, 1, {BidEntry(3, 9)})), 0);
+    ASSERT_EQ(Dispatch58(eAuctionCmd_Notify, SAuctionNotifyCode{4}), 0);
+    EXPECT_TRUE(m_pHouse->IsHidden());
+    EXPECT_EQ(m_pManager->m_n64NpcID, 0u);
+    EXPECT_EQ(m_pManager->GetBidItemCount(), 0);
+    EXPECT_EQ(m_pManager->m_nAuctionCount, 3);  // counters stay
+    // Without a session nothing carrying the auctioneer leaves.
+    Sent().Clear();
+    m_pHouse->OnKey(1);
+    m_pView->OnSearch();
+    EXPECT_TRUE(Sent().Sent().empty());
+}
+
+TEST_F(AuctionHouseTest, SearchPagesKeepTenRecordsReadWithinTheMessage) {
+    struct Case {
+        uint8_t claimed;
+        int32_t sent;
+        int32_t unknownAt;  // -1: none
+        int32_t records;
+    } const cases[] = {{10, 10, 2, 9}, {12, 12, -1, 10}, {5, 2, -1, 2}, {0, 0, -1, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.claimed));
+        std::vector<SAuctionSearchEntry> entries;
+        for (int32_t i = 0; i < c.sent; ++i) entries.push_back(SearchEntry(i == c.unknownAt ? 2999 : kHerb, 100 + i));
+        KLogCapture log;
+        ASSERT_EQ(Dispatch58(eAuctionCmd_SearchPage, PageMessage(c.claimed, 1, 4, entries)), 0);
+        EXPECT_EQ(m_pManager->m_nSearchItemCount, c.claimed);
+        EXPECT_EQ(m_pManager->m_nSearchItemNum, c.records);
+        EXPECT_EQ(m_pManager->m_nSearchPage, 1);
+        EXPECT_EQ(m_pManager->m_nSearchPageCount, 4);
+        SAHSearchItem record;
+        EXPECT_EQ(m_pManager->GetSearchItem(c.records, record), -1);
+        if (c.records > 0) {
+            ASSERT_EQ(m_pManager->GetSearchItem(c.records - 1, record), 0);
+            EXPECT_EQ(record.strItemName, KBasicString(u"Herb"));
+            EXPECT_EQ(record.bHasBid, 1);
+        }
+        if (c.claimed > c.sent || c.claimed > 10) EXPECT_FALSE(log.Entries().empty());
+    }
+}
+
+TEST_F(AuctionHouseTest, OwnPagesAreReplacedOrMergedAndAPageIndexOfTwoIsIgnored) {
+    ASSERT_EQ(Dispatch58(eAuctionCmd_BidItemPage,
+                         PageMessage<SAuctionBidEntry>(2, 0, 1, {BidEntry(3, 7), BidEntry(0, 8)})),
+              0);
+    ASSERT_EQ(m_pManager->SetBidItemPackData([] {
+        SAuctionItemPackHead h;
+        h.qwAuctionID = 7;
+        return h;
+    }(), KBasicString(u"Mak")), 0);
+    struct Case {
+        uint8_t page, replace;
+        std::vector<SAuctionBidEntry> entries;
+        int32_t count;
+        int32_t firstState;
+        int32_t firstPackReady;
+    } const cases[] = {
+        {0, 0, {BidEntry(2, 7)}, 2, 2, 0},                 // merged: updated in place, the pack flag cleared
+        {0, 0, {BidEntry(1, 20), BidEntry(1, 21)}, 4, 2, 0},  // merged: appended
+        {2, 1, {BidEntry(0, 30)}, 4, 2, 0},                // page 2: ignored
+        {0, 1, {BidEntry(3, 40)}, 1, 3, 0},                // replaced
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entries.front().qwAuctionID);
+        Dispatch58(eAuctionCmd_BidItemPage, PageMessage(uint8_t(c.entries.size()), c.page, c.replace, c.entries));
+        EXPECT_EQ(m_pManager->GetBidItemCount(), c.count);
+        SAHBidItem first;
+        ASSERT_EQ(m_pManager->GetBidItem(0, first), 0);
+        EXPECT_EQ(first.byState, c.firstState);
+        EXPECT_EQ(first.bPackReady, c.firstPackReady);
+    }
+    // An own-bids page 1 makes page 1 the one read, and shows the bids page.
+    Sent().Clear();
+    ASSERT_EQ(Dispatch58(eAuctionCmd_MarkedItemPage, PageMessage<SAuctionMarkedEntry>(1, 1, 1, {MarkedEntry(2, 5)})), 0);
+    EXPECT_EQ(m_pManager->m_nMarkedItemPage, 1);
+    EXPECT_EQ(m_pManager->GetMarkedItemCount(), 1);
+    EXPECT_EQ(m_pHouse->m_PageManager.GetCurrentPage(), m_pBids);
+    EXPECT_TRUE(Sent().Sent().empty());  // no 58/29
+    // A count past the message keeps the entries that arrived.
+    KLogCapture log;
+    EXPECT_EQ(Dispatch58(eAuctionCmd_MarkedItemPage, PageMessage<SAuctionMarkedEntry>(5, 0, 1, {MarkedEntry(0, 6)})), 0);
+    EXPECT_EQ(m_pManager->GetMarkedItemCount(), 1);
+    EXPECT_TRUE(log.Contains(u"SetMarkedItemPageData")) << log.Dump();
+}
+
+TEST_F(AuctionHouseTest, APackReadsAtMostSixteenForgeCharactersWithinThePayload) {
+    Open();
+    ASSERT_EQ(Dispatch58(eAuctionCmd_SearchPage, PageMessage<SAuctionSearchEntry>(1, 0, 1, {SearchEntry(kHerb, 7)})), 0);
+    struct Case {
+        std::u16string forge;
+        int32_t claimed;
+        std::u16string kept;
+    } const cases[] = {{u"Mak", -1, u"Mak"},
+                       {u"ABCDEFGHIJKLMNOPQRST", -1, u"ABCDEFGHIJKLMNOP"},
+                       {u"Ab", 9, u"Ab"},
+                       {u"", 200, u""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.claimed);
+        ASSERT_EQ(Dispatch58(eAuctionCmd_ItemPack, PackMessage(eAuctionPack_SearchItem, 7, c.forge, c.claimed)), 0);
+        SAHSearchItem record;
+        ASSERT_EQ(m_pManager->GetSearchItem(0, record), 0);
+        EXPECT_EQ(record.bPackReady, 1);
+        EXPECT_EQ(std::u16string(record.strForgeName.View()), c.kept);
+        EXPECT_EQ(record.byLowerLev, 2);
+    }
+    // No record with the auction id, an unknown kind, a cut head: nothing breaks.
+    EXPECT_EQ(Dispatch58(eAuctionCmd_ItemPack, PackMessage(eAuctionPack_SearchItem, 99, u"x")), 0);
+    EXPECT_EQ(Dispatch58(eAuctionCmd_ItemPack, PackMessage(9, 7, u"x")), 0);
+    CMessageWriter cut;
+    cut.WriteZeros(100);
+    EXPECT_EQ(Dispatch58(eAuctionCmd_ItemPack, cut), -1);
+}
+
+TEST_F(AuctionHouseTest, NotifyCodesAndResultsSetCountsAndShowTheirMessages) {
+    struct Notify {
+        CMessageWriter* message;
+        int32_t auctions, bids;
+        const char16_t* line;  // null: none
+    };
+    auto write = [](const auto& record) {
+        auto* w = new CMessageWriter;
+        record.Write(*w);
+        return w;
+    };
+    const std::vector<Notify> notices = {
+        {write(SAuctionNotifyCountRecord{9, 4}), 4, 0, nullptr},
+        {write(SAuctionNotifyItemRecord{19, 2, kHerb}), 4, 2, u"outbid on Herb"},
+        {write(SAuctionNotifyItemRecord{19, 3, 2999}), 4, 3, nullptr},
+        {write(SAuctionNotifyCountRecord{20, 5}), 4, 5, nullptr},
+        {write(SAuctionNotifyTakenRecord{22, 1, 6, 300}), 6, 5, u"got 300"},
+        {write(SAuctionNotifyTakenRecord{22, 2, 7, 400}), 6, 7, u"back 400"},
+        {write(SAuctionNotifyTakenRecord{25, 4, 1, kHerb}), 6, 1, u"took Herb"},
+        {write(SAuctionNotifyTakenRecord{25, 3, 2, kHerb}), 2, 1, u"took Herb"},
+    };
+    for (const Notify& n : notices) {
+        std::unique_ptr<CMessageWriter> owned(n.message);
+        const size_t lines = Lines().size();
+        ASSERT_EQ(Dispatch58(eAuctionCmd_Notify, *n.message), 0);
+        EXPECT_EQ(m_pManager->m_nAuctionCount, n.auctions);
+        EXPECT_EQ(m_pManager->m_nBidCount, n.bids);
+        if (n.line) {
+            ASSERT_EQ(Lines().size(), lines + 1);
+            EXPECT_EQ(Lines().back(), n.line);
+        } else {
+            EXPECT_EQ(Lines().size(), lines);
+        }
+    }
+    // Results: the plain ones by table; 11 and 18 name the item.
+    const std::pair<uint8_t, uint32_t> plain[] = {{1, 18249},  {2, 18251},  {3, 18256},  {4, 18257},  {5, 18258},
+                                                  {6, 18259},  {7, 18260},  {8, 18262},  {9, 18261},  {10, 18263},
+                                                  {12, 18203}, {13, 18230}, {14, 18210}, {15, 18235}, {16, 18265},
+                                                  {17, 18266}, {19, 18269}, {20, 18271}};
+    for (const auto& [result, id] : plain) {
+        ASSERT_EQ(Dispatch58(eAuctionCmd_ShowMsg, SAuctionShowMsgRecord{result}), 0);
+        KBasicString text;
+        text.sprintf(u"m%u", id);
+        EXPECT_EQ(Lines().back(), std::u16string(text.View()));
+    }
+    ASSERT_EQ(Dispatch58(eAuctionCmd_ShowMsg, SAuctionShowMsgItemRecord{11, kHerb}), 0);
+    EXPECT_EQ(Lines().back(), u"sold Herb");
+    ASSERT_EQ(Dispatch58(eAuctionCmd_ShowMsg, SAuctionShowMsgItemRecord{18, kHerb}), 0);
+    EXPECT_EQ(Lines().back(), u"bought Herb");
+    const size_t lines = Lines().size();
+    ASSERT_EQ(Dispatch58(eAuctionCmd_ShowMsg, SAuctionShowMsgRecord{22}), 0);
+    ASSERT_EQ(Dispatch58(eAuctionCmd_ShowMsg, SAuctionShowMsgItemRecord{18, 2999}), 0);
+    EXPECT_EQ(Lines().size(), lines);
+    // Result 0 ends the session as notify code 4 does.
+    Open();
+    ASSERT_EQ(Dispatch58(eAuctionCmd_ShowMsg, SAuctionShowMsgRecord{0}), 0);
+    EXPECT_EQ(m_pManager->m_n64NpcID, 0u);
+    EXPECT_TRUE(m_pHouse->IsHidden());
+}
+
+TEST_F(AuctionHouseTest, UnknownSubCommandsCodesAndResultsAreLoggedAndDropped) {
+    struct Case {
+        uint8_t sub;
+        std::vector<uint8_t> payload;
+        const char16_t* line;
+    } const cases[] = {
+        {1, {0, 0, 0, 0}, u"byCommand=1"},
+        {99, {}, u"byCommand=99"},
+        {0, {77}, u"notify code=77"},
+        {7, {23, 0, 0, 0}, u"byResult=23"},
+        {2, {1, 2, 0}, u"byCmdType=2"},      // a cut open message
+        {0, {19, 1}, u"byCmdType=0"},        // a cut notify 19
+        {13, {1, 0}, u"SetSearchItemPageData"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.sub));
+        CMessageWriter w;
+        w.WriteBytes(c.payload.data(), c.payload.size());
+        KLogCapture log;
+        EXPECT_EQ(Dispatch58(c.sub, w), -1);
+        EXPECT_TRUE(log.Contains(c.line)) << log.Dump();
+    }
+}
+
+TEST_F(AuctionHouseTest, HoveringAnIconAsksForItsPackOnceASecondAndTheTipFollowsThePack) {
+    Open();
+    ASSERT_EQ(Dispatch58(eAuctionCmd_SearchPage, PageMessage<SAuctionSearchEntry>(1, 0, 1, {SearchEntry(kHerb, 7)})), 0);
+    KFormattedTextData* data = nullptr;
+    int32_t mode = 0, direction = 0;
+    Sent().Clear();
+    EXPECT_EQ(m_pView->QueryTipData(nullptr, &data, &mode, &direction, 0), 1);
+    EXPECT_EQ(m_pView->QueryTipData(nullptr, &data, &mode, &direction, 0), 1);
+    m_pView->TickWindow(nullptr, 0.5);
+    EXPECT_EQ(m_pView->QueryTipData(nullptr, &data, &mode, &direction, 0), 1);
+    EXPECT_EQ(Sent().Sent(),
+              (std::vector<SSentGameMessage>{Request(32, SAuctionItemPackRequest{3, kAuctioneer, 7})}));
+    m_pView->TickWindow(nullptr, 0.5);
+    EXPECT_EQ(m_pView->QueryTipData(nullptr, &data, &mode, &direction, 0), 1);
+    EXPECT_EQ(Sent().Sent().size(), 2u);
+    // A record index past the page: no tip, no request.
+    m_pView->TickWindow(nullptr, 1.0);
+    EXPECT_EQ(m_pView->QueryTipData(nullptr, &data, &mode, &direction, 5), 1);
+    EXPECT_EQ(Sent().Sent().size(), 2u);
+    // The pack arrived: the tip is the item's, no more requests.
+    ASSERT_EQ(Dispatch58(eAuctionCmd_ItemPack, PackMessage(eAuctionPack_SearchItem, 7, u"Mak")), 0);
+    EXPECT_EQ(m_pView->QueryTipData(nullptr, &data, &mode, &direction, 0), 0);
+    EXPECT_EQ(data, &m_pView->m_TipData);
+    EXPECT_EQ(mode, 3);
+    EXPECT_EQ(Sent().Sent().size(), 2u);
+}
+
+TEST_F(AuctionHouseTest, TheMinimumRaiseGrowsByTensAndStays64Bit) {
+    struct Case {
+        uint32_t current;
+        int64_t raise;
+    } const cases[] = {{0, 10},         {1000, 10},          {1001, 100},          {10000, 100},
+                       {10001, 1000},   {1000000001, 100000000}, {4294967295u, 100000000}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.current);
+        SAHMarkedItem record;
+        record.unCurPrice = c.current;
+        m_pBid->SetAuction(record);
+        EXPECT_EQ(m_pBid->GetMinAddPriceForBid(), c.raise);
+    }
+    // Prices past 2^31 read back unsigned.
+    EXPECT_EQ(m_pBid->CurPrice(), 4294967295u);
+}
+
+TEST_F(AuctionHouseTest, BidChecksRefuseWithTheirMessagesAndOkSendsTheDifference) {
+    Open(0, 0);
+    struct Case {
+        bool hasBid;
+        uint32_t current, buyOut, earlier;
+        int32_t bid;  // 0: the field as SetAuction fills it
+        int64_t gold;
+        int32_t bids;
+        const char16_t* line;  // null: the box opens
+    } const cases[] = {
+        {false, 500, 5000, 0, 500, 100000, 0, nullptr},
+        {false, 500, 5000, 0, 499, 100000, 0, u"m18272"},
+        {true, 5000, 9000, 0, 0, 100000, 0, nullptr},  // the field starts at 5 100
+        {true, 5000, 9000, 0, 5099, 100000, 0, u"raise by 100"},
+        {false, 500, 5000, 0, 5000, 100000, 0, u"m18231"},
+        {false, 500, 5000, 0, 600, 100000, 20, u"m18234"},
+        {true, 5000, 9000, 3000, 0, 2100, 0, nullptr},  // only 2 100 must be affordable
+        {true, 5000, 9000, 0, 0, 2100, 0, u"m18230"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.current * 10 + c.bid);
+        SAHMarkedItem record;
+        record.bHasBid = c.hasBid ? 1 : 0;
+        record.unCurPrice = c.current;
+        record.unSatisfiedPrice = c.buyOut;
+        record.unItemID = kHerb;
+        record.strItemName = u"Herb";
+        record.n64AuctionID = 7;
+        m_pBid->SetAuction(record);
+        m_pBid->SetPreBidPrice(c.earlier);
+        if (c.bid) m_pBid->OnUpdateBidPrice(1, c.bid);
+        m_Player.m_nGold = c.gold;
+        m_pManager->m_nBidCount = c.bids;
+        const size_t lines = Lines().size();
+        m_pBid->OnBid();
+        if (c.line) {
+            EXPECT_EQ(m_Player.m_bMessageBoxPending, 0);
+            ASSERT_GT(Lines().size(), lines);
+            EXPECT_EQ(Lines().back(), c.line);
+        } else {
+            EXPECT_EQ(m_Player.m_bMessageBoxPending, 1);
+            KOrvanAuctionBidDlg::MessageDlgBidCallBack(m_pBid, 16, 0, nullptr, 0);  // cancel
+            EXPECT_EQ(m_Player.m_bMessageBoxPending, 0);
+        }
+    }
+    // 58/14 -> 58/15 shows the window; OK sends the added amount and the earlier bid.
+    SAHMarkedItem record;
+    record.bHasBid = 1;
+    record.unCurPrice = 5000;
+    record.unSatisfiedPrice = 9000;
+    record.unItemID = kHerb;
+    record.n64AuctionID = 7;
+    m_pBid->SetAuction(record);
+    ASSERT_EQ(Dispatch58(eAuctionCmd_PreBidPrice, SAuctionPreBidRecord{3000}), 0);
+    EXPECT_FALSE(m_pBid->IsHidden());
+    m_Player.m_nGold = 100000;
+    m_pManager->m_nBidCount = 0;
+    Sent().Clear();
+    m_pBid->OnBid();
+    ASSERT_EQ(m_Player.m_bMessageBoxPending, 1);
+    // A second bid while the box is open opens nothing.
+    m_pBid->OnDirectBuy();
+    // An answer that is neither button is a cancel.
+    KOrvanAuctionBidDlg::MessageDlgBidCallBack(m_pBid, 99, 0, nullptr, 0);
+    EXPECT_EQ(m_Player.m_bMessageBoxPending, 0);
+    EXPECT_TRUE(Sent().Sent().empty());
+    m_pBid->OnBid();
+    KOrvanAuctionBidDlg::MessageDlgBidCallBack(m_pBid, 8, 0, nullptr, 0);
+    EXPECT_EQ(Sent().Sent(), (std::vector<SSentGameMessage>{
+                                 Request(16, SAuctionBidRequest{0, 0, 2100, 3000, kAuctioneer, 7})}));
+    EXPECT_TRUE(m_pBid->IsHidden());
+    // Buy-out sends 1 and the buy-out less the earlier bid.
+    Sent().Clear();
+    m_pBid->OnDirectBuy();
+    KOrvanAuctionBidDlg::MessageDlgDirectBuyCallBack(m_pBid, 8, 0, nullptr, 0);
+    EXPECT_EQ(Sent().Sent(), (std::vector<SSentGameMessage>{
+                                 Request(16, SAuctionBidRequest{1, 0, 6000, 3000, kAuctioneer, 7})}));
+}
+
+TEST_F(AuctionHouseTest, APutUpComputesPricesAndFeeAndSendsWhatTheBoxCarries) {
+    struct Fee {
+        uint32_t base;
+        int32_t durationClass;
+        uint32_t fee;
+    } const fees[] = {{1000, 4, 10}, {1000, 5, 20}, {1000, 6, 30}, {1000, 7, 40}, {50, 4, 1},
+                      {4294967295u, 7, 171798691}};
+    for (const Fee& f : fees) EXPECT_EQ(KOrvanAuctionSetupDlg::ComputeFee(f.base, f.durationClass), f.fee) << f.base;
+    Open();
+    m_pSetup->ShowWindow(18, 0);
+    // Five herbs of unit price 200.
+    m_pSetup->DirectSetItemData(3u | 5u << 8, kHerb, 0);
+    EXPECT_EQ(m_pSetup->m_nBasePrice, 1000);
+    EXPECT_EQ(m_pSetup->m_nSatisfiedPrice, 10000);
+    EXPECT_EQ(m_pSetup->m_strFee, KBasicString(u"10"));
+    m_pSetup->OnCommand(7, intptr_t(7 << 16));
+    EXPECT_EQ(m_pSetup->m_strFee, KBasicString(u"40"));
+    EXPECT_EQ(m_pSetup->m_apCheck[3]->GetCheck(), 1);
+    EXPECT_EQ(m_pSetup->m_apCheck[0]->GetCheck(), 0);
+    // A base price equal to the satisfied one is refused; both stay.
+    m_pSetup->OnUpdateBasePrice(1, 10000);
+    EXPECT_EQ(m_pSetup->m_nBasePrice, 1000);
+    EXPECT_EQ(Lines().back(), u"m18201");
+    m_pSetup->OnUpdateSatisfiedPrice(1, 1000);
+    EXPECT_EQ(m_pSetup->m_nSatisfiedPrice, 10000);
+    m_pSetup->OnUpdateBasePrice(1, 2000);
+    EXPECT_EQ(m_pSetup->m_strFee, KBasicString(u"80"));
+    Sent().Clear();
+    m_pSetup->OnOK();
+    ASSERT_EQ(m_Player.m_bMessageBoxPending, 1);
+    KMessageBox* box = Box();
+    ASSERT_NE(box, nullptr);
+    ASSERT_NE(box->m_pData, nullptr);
+    // Cancel keeps the window; then OK sends the values the box took.
+    const SAuctionPutUpRequest expected{3, 5, 7, 10000, 2000, 80, kHerb, kAuctioneer};
+    std::vector<uint8_t> data(box->m_pData, box->m_pData + box->m_nDataSize);
+    KOrvanAuctionSetupDlg::MessageDlgCallBack(m_pSetup, 16, 0, data.data(), int32_t(data.size()));
+    EXPECT_TRUE(Sent().Sent().empty());
+    EXPECT_FALSE(m_pSetup->IsHidden());
+    KOrvanAuctionSetupDlg::MessageDlgCallBack(m_pSetup, 8, 0, data.data(), int32_t(data.size()));
+    EXPECT_EQ(Sent().Sent(), (std::vector<SSentGameMessage>{Request(8, expected)}));
+    EXPECT_EQ(Sent().Sent()[0].payload.size() + 4, 32u);
+    EXPECT_TRUE(m_pSetup->IsHidden());
+    EXPECT_FALSE(m_pHouse->IsHidden());
+    EXPECT_EQ(m_Player.m_bMessageBoxPending, 0);
+}
+
+TEST_F(AuctionHouseTest, OwnAuctionsWithdrawCancelAndPutUpAgain) {
+    Open(3, 0);
+    m_pHouse->OnSwitchManageAuctionsPage();
+    ASSERT_EQ(Dispatch58(eAuctionCmd_BidItemPage,
+                         PageMessage<SAuctionBidEntry>(3, 0, 1, {BidEntry(2, 7), BidEntry(0, 8), BidEntry(3, 9, 1)})),
+              0);
+    ASSERT_EQ(m_pAuctions->m_pList->GetItemCount(), 10);  // twenty slots, ten a page
+    Sent().Clear();
+    m_pAuctions->ListCtrl_ClickCallback(0);
+    m_pAuctions->OnWithDrawMoney();
+    m_pAuctions->ListCtrl_ClickCallback(1);
+    m_pAuctions->OnWithDrawItem();
+    EXPECT_EQ(Sent().Sent(), (std::vector<SSentGameMessage>{Request(21, SAuctionWithdrawRequest{1, 0, kAuctioneer, 7}),
+                                                            Request(24, SAuctionWithdrawRequest{3, 0, kAuctioneer, 8})}));
+    // Cancel asks first; the second button sends nothing, OK sends 58/10.
+    Sent().Clear();
+    m_pAuctions->ListCtrl_ClickCallback(2);
+    EXPECT_EQ(State(m_pAuctions->m_pBtnCancel), 0);
+    m_pAuctions->OnAuctionCancel();
+    ASSERT_EQ(m_Player.m_bMessageBoxPending, 1);
+    uint8_t line = 2;
+    KManageAuctionsPage::MessageDlgCallBack(m_pAuctions, 16, 0, &line, 1);
+    EXPECT_TRUE(Sent().Sent().empty());
+    m_pAuctions->OnAuctionCancel();
+    KManageAuctionsPage::MessageDlgCallBack(m_pAuctions, 8, 0, &line, 1);
+    EXPECT_EQ(Sent().Sent(), (std::vector<SSentGameMessage>{Request(10, SAuctionCancelRequest{0, kAuctioneer, 9})}));
+    // Put up again: the pack of kind 4 opens the set-up for it, OK sends 58/11.
+    Sent().Clear();
+    m_pAuctions->ListCtrl_ClickCallback(1);
+    m_pAuctions->OnReAuction();
+    EXPECT_EQ(Sent().Sent(), (std::vector<SSentGameMessage>{Request(32, SAuctionItemPackRequest{4, kAuctioneer, 8})}));
+    ASSERT_EQ(Dispatch58(eAuctionCmd_ItemPack, PackMessage(eAuctionPack_ReAuction, 8, u"")), 0);
+    EXPECT_TRUE(m_pHouse->IsHidden());
+    EXPECT_FALSE(m_pSetup->IsHidden());
+    EXPECT_EQ(m_pSetup->m_bReAuction, 1);
+    EXPECT_EQ(m_pSetup->m_nBasePrice, 100);
+    EXPECT_EQ(m_pSetup->m_nSatisfiedPrice, 1000);
+    EXPECT_EQ(m_pSetup->GetSlots()[0].unItemID, kHerb);
+    EXPECT_EQ(m_pSetup->GetSlots()[0].byCount, 2);
+    Sent().Clear();
+    m_pSetup->OnOK();
+    KMessageBox* box = Box();
+    ASSERT_NE(box, nullptr);
+    std::vector<uint8_t> data(box->m_pData, box->m_pData + box->m_nDataSize);
+    KOrvanAuctionSetupDlg::MessageDlgCallBack2(m_pSetup, 8, 0, data.data(), int32_t(data.size()));
+    EXPECT_EQ(Sent().Sent(), (std::vector<SSentGameMessage>{
+                                 Request(11, SAuctionReAuctionRequest{4, 0, 1000, 100, 1, kAuctioneer, 8})}));
+}
+
+TEST_F(AuctionHouseTest, OwnPageButtonsFollowTheSelectedState) {
+    Open(0, 0);
+    ASSERT_EQ(Dispatch58(eAuctionCmd_BidItemPage,
+                         PageMessage<SAuctionBidEntry>(4, 0, 1,
+                                                       {BidEntry(0, 1), BidEntry(2, 2), BidEntry(3, 3, 1), BidEntry(3, 4, 0)})),
+              0);
+    m_pAuctions->Update();
+    struct AuctionCase {
+        int32_t row;
+        int32_t money, item, again, cancel;
+        bool moneyShown;
+    } const auctions[] = {{0, 2, 0, 0, 2, false}, {1, 0, 2, 2, 2, true}, {2, 2, 2, 2, 0, true}, {3, 2, 2, 2, 2, true}};
+    for (const AuctionCase& c : auctions) {
+        SCOPED_TRACE(c.row);
+        m_pAuctions->ListCtrl_ClickCallback(c.row);
+        EXPECT_EQ(State(m_pAuctions->m_pBtnMoney), c.money);
+        EXPECT_EQ(State(m_pAuctions->m_pBtnItem), c.item);
+        EXPECT_EQ(State(m_pAuctions->m_pBtnReAuction), c.again);
+        EXPECT_EQ(State(m_pAuctions->m_pBtnCancel), c.cancel);
+        EXPECT_EQ(!m_pAuctions->m_pBtnMoney->IsHidden(), c.moneyShown);
+    }
+    ASSERT_EQ(Dispatch58(eAuctionCmd_MarkedItemPage,
+                         PageMessage<SAuctionMarkedEntry>(4, 0, 1,
+                                                          {MarkedEntry(0, 1), MarkedEntry(1, 2), MarkedEntry(2, 3),
+                                                           MarkedEntry(3, 4)})),
+              0);
+    struct BidCase {
+        int32_t row;
+        int32_t bid, money, item;
+    } const bids[] = {{0, 2, 0, 2}, {1, 2, 2, 0}, {2, 0, 0, 2}, {3, 0, 2, 2}};
+    for (const BidCase& c : bids) {
+        SCOPED_TRACE(c.row);
+        m_pBids->ListCtrl_ClickCallback(c.row);
+        EXPECT_EQ(State(m_pBids->m_pBtnBid), c.bid);
+        EXPECT_EQ(State(m_pBids->m_pBtnMoney), c.money);
+        EXPECT_EQ(State(m_pBids->m_pBtnItem), c.item);
+    }
+    // An empty slot cannot be selected on the bids page.
+    m_pBids->ListCtrl_ClickCallback(7);
+    EXPECT_EQ(m_pBids->m_pList->GetSelectItemIndex(), 3);
+    // Taking a bid's money: state 0 at once, state 2 after the box.
+    Sent().Clear();
+    m_pBids->ListCtrl_ClickCallback(0);
+    m_pBids->OnWithDrawMoney();
+    m_pBids->ListCtrl_ClickCallback(2);
+    m_pBids->OnWithDrawMoney();
+    EXPECT_EQ(m_Player.m_bMessageBoxPending, 1);
+    uint8_t line = 2;
+    KManageBidsPage::MessageDlgCallBack(m_pBids, 8, 0, &line, 1);
+    EXPECT_EQ(Sent().Sent(), (std::vector<SSentGameMessage>{Request(21, SAuctionWithdrawRequest{2, 0, kAuctioneer, 1}),
+                                                            Request(21, SAuctionWithdrawRequest{2, 0, kAuctioneer, 3})}));
+
+    // Paging: with 10 own auctions there is no next page; the last page sends nothing.
+    struct Paging {
+        int32_t count;
+        int32_t next;
+    } const pages[] = {{0, 2}, {10, 2}, {11, 0}, {20, 0}};
+    for (const Paging& p : pages) {
+        m_pManager->m_nAuctionCount = p.count;
+        m_pAuctions->RefreshButtonState();
+        EXPECT_EQ(State(m_pAuctions->m_pBtnNext), p.next) << p.count;
+    }
+    Sent().Clear();
+    m_pAuctions->m_nCurPage = 1;
+    m_pAuctions->OnNextPage();
+    EXPECT_TRUE(Sent().Sent().empty());
+    m_pView->m_nCurPage = 0;
+    m_pView->m_nPageCount = 1;
+    m_pView->OnNextPage();
+    EXPECT_TRUE(Sent().Sent().empty());
+}
+
+TEST_F(AuctionHouseTest, TheClassTreeMergesEqualCaptionsAndDropsEmptyMainClasses) {
+    m_pItems->m_hashItemClassify[200] = SITEMCLASSIFYINFO{};
+    m_pItems->m_hashItemClassify[200].nAuctionSearchCombine = 30001;
+    m_pItems->m_hashItemClassify[201] = SITEMCLASSIFYINFO{};
+    m_pItems->m_hashItemClassify[201].nAuctionSearchCombine = 30001;
+    m_pItems->m_hashItemClassify[201].bCanAuction = 0;  // merged all the same
+    m_pItems->m_hashItemClassify[202] = SITEMCLASSIFYINFO{};
+    m_pItems->m_hashItemClassify[202].bCanAuction = 0;
+    m_pItems->m_hashItemClassify[203] = SITEMCLASSIFYINFO{};
+    m_pItems->m_arrstrItemClassName[203] = u"Seeds";
+    m_pItems->m_arrstrItemMainClassName[2] = u"Goods";
+    m_pItems->m_hashItemClassify[300] = SITEMCLASSIFYINFO{};
+    m_pItems->m_hashItemClassify[300].bCanAuction = 0;
+    KTreeCtrl* tree = m_pView->m_pTree;
+    ASSERT_EQ(tree->m_pRootNode->m_pFirstChild, nullptr);  // nothing auctionable at the layout's build
+    m_pView->BuildClassTree();
+    CTreeNode* main = tree->m_pRootNode->m_pFirstChild;
+    ASSERT_NE(main, nullptr);
+    EXPECT_EQ(main->m_pNextSibling, nullptr);  // every other main class is empty
+    auto* node = dynamic_cast<CItemClassifyTreeNode*>(main);
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(node->m_nClassBegin, 200);
+    EXPECT_EQ(node->m_nClassEnd, 226);
+    auto* herbs = dynamic_cast<CItemClassifyTreeNode*>(main->m_pFirstChild);
+    ASSERT_NE(herbs, nullptr);
+    EXPECT_EQ(herbs->m_strFullCaption, KBasicString(u"Herbs"));
+    EXPECT_EQ(herbs->m_nClassBegin, 200);
+    EXPECT_EQ(herbs->m_nClassEnd, 201);
+    auto* seeds = dynamic_cast<CItemClassifyTreeNode*>(herbs->m_pNextSibling);
+    ASSERT_NE(seeds, nullptr);
+    EXPECT_EQ(seeds->m_strFullCaption, KBasicString(u"Seeds"));
+    EXPECT_EQ(seeds->m_nClassBegin, 203);
+    EXPECT_EQ(seeds->m_pNextSibling, nullptr);
+    // Choosing a node is the search's class filter; the root is none.
+    Open();
+    seeds->OnClick();
+    EXPECT_EQ(m_pView->GetSearchClassBegin(), 203);
+    m_pView->SetSelectedClassNode(tree->m_pRootNode);
+    EXPECT_EQ(m_pView->GetSearchClassEnd(), 0xFFFF);
+    // Search flags: a class, a rare level, a race and the check box.
+    main->OnClick();
+    m_pView->m_pRareCombo->SetCurSel(2, 0);
+    m_pView->m_pCheck->SetCheck(1);
+    m_pView->m_pMinLevel->SetWindowText(0);
+    m_pView->m_pMaxLevel->SetWindowText(0);
+    Sent().Clear();
+    m_pView->OnSearch();
+    ASSERT_EQ(Sent().Sent().size(), 1u);
+    const std::vector<uint8_t>& p = Sent().Sent()[0].payload;
+    ASSERT_EQ(p.size(), 24u);
+    EXPECT_EQ(p[0], 0x10 | 0x02 | 0x08);
+    EXPECT_EQ(p[3], 1);  // rare level 1 (entry 2)
+    EXPECT_EQ(p[4], 5);  // any race
+    EXPECT_EQ(p[10] | p[11] << 8, 200);
+    EXPECT_EQ(p[12] | p[13] << 8, 226);
+}
+
+TEST_F(AuctionHouseTest, TheBoardClearsAfterItsQuestionAndPagesWithinItsCount) {
+    auto* board = dynamic_cast<KOrvanAuctionBBCallDlg*>(
+        UI().Manager()->CreateKDialog(u"KOrvanAuctionBBCallDlg", 0, 0, 376, 232, 2, 0, 1));
+    ASSERT_NE(board, nullptr);
+    for (const char16_t* kind : {u"KWindowBase", u"KRichEditor", u"KRichEditor", u"KButton", u"KButton", u"KButton",
+                                 u"KButton", u"KWindowBase"})
+        board->AddClientWindow(kind, 0, 0, 100, 40, 0, 1);
+    board->InitWindow();
+    board->m_nPageCount = 3;
+    board->m_nPageIndex = 0;
+    board->OnNextPage();
+    board->OnClearOldMessage();
+    ASSERT_EQ(m_Player.m_bMessageBoxPending, 1);
+    board->OnClearOldMessage();  // no second box
+    KOrvanAuctionBBCallDlg::MessageDlgCallBack(board, 16, 0, nullptr, 0);
+    EXPECT_EQ(board->m_nPageCount, 3);
+    board->OnClearOldMessage();
+    KOrvanAuctionBBCallDlg::MessageDlgCallBack(board, 8, 0, nullptr, 0);
+    EXPECT_EQ(board->m_nPageCount, 0);
+    EXPECT_EQ(m_Player.m_bMessageBoxPending, 0);
+    EXPECT_EQ(Sent().Sent(), (std::vector<SSentGameMessage>{Request(0, SAuctionNoticePageRequest{35, 0, 1}),
+                                                            Request(0, SAuctionClearNoticesRequest{})}));
+}
+
+// The house against the test server's auction world: what the client sends
+// goes to the world, the world's answers come back through the dispatcher.
+TEST_F(AuctionHouseTest, TheTestWorldOpensSearchesAndClosesTheHouse) {
+    testserver::AuctionWorld world;
+    auto feed = [&](const std::vector<uint8_t>& request) {
+        testserver::Message m;
+        m.bytes = request;
+        std::vector<std::vector<uint8_t>> replies;
+        EXPECT_TRUE(world.React(m, replies));
+        for (const std::vector<uint8_t>& reply : replies) {
+            ASSERT_GE(reply.size(), 4u);
+            Dispatch58(reply[3], std::vector<uint8_t>(reply.begin() + 4, reply.end()));
+        }
+    };
+    auto sent = [&](const SSentGameMessage& message) {
+        std::vector<uint8_t> bytes = {message.route, 0, message.mainType, message.byCmdType};
+        bytes.insert(bytes.end(), message.payload.begin(), message.payload.end());
+        return bytes;
+    };
+    // The menu's auction line (54/1 function 33 at the guide).
+    std::vector<uint8_t> function = {3, 0, 54, 1, 33, 0, 0, 0};
+    for (int i = 0; i < 8; ++i) function.push_back(uint8_t(kAuctioneer >> (8 * i)));
+    feed(function);
+    EXPECT_FALSE(m_pHouse->IsHidden());
+    EXPECT_EQ(m_pManager->m_n64NpcID, kAuctioneer);
+    m_pView->OnSearch();
+    ASSERT_EQ(Sent().Sent().size(), 1u);
+    feed(sent(Sent().Sent()[0]));
+    EXPECT_EQ(m_pManager->m_nSearchItemNum, 2);
+    EXPECT_EQ(m_pView->m_pList->GetItemCount(), 2);
+    // A tip's pack, the bids page, and the close.
+    Sent().Clear();
+    m_pView->QueryTipData(nullptr, nullptr, nullptr, nullptr, 1);
+    m_pHouse->OnSwitchManageBidsPage();
+    m_pHouse->OnKey(1);
+    const std::vector<SSentGameMessage> requests = Sent().Sent();
+    ASSERT_EQ(requests.size(), 3u);
+    feed(sent(requests[0]));
+    feed(sent(requests[1]));
+    SAHSearchItem pelt;
+    ASSERT_EQ(m_pManager->GetSearchItem(1, pelt), 0);
+    EXPECT_EQ(pelt.bPackReady, 1);
+    EXPECT_EQ(m_pManager->GetMarkedItemCount(), 1);
+    EXPECT_EQ(m_pBids->m_pList->GetItemCount(), 10);
+    feed(sent(requests[2]));
+    EXPECT_TRUE(m_pHouse->IsHidden());
+    EXPECT_EQ(m_pManager->m_n64NpcID, 0u);
+    EXPECT_EQ(world.Requests().size(), 4u);
+}
+
+TEST_F(AuctionHouseTest, AShiftClickLinksAPackedItemIntoTheChatInputOnce) {
+    Open();
+    ASSERT_EQ(Dispatch58(eAuctionCmd_SearchPage, PageMessage<SAuctionSearchEntry>(1, 0, 1, {SearchEntry(kHerb, 7)})), 0);
+    auto* edit = static_cast<KEdit*>(
+        KOrvansWindowManager::s_pChannelSetDlg->AddClientWindow(u"KEdit", 0, 0, 200, 20, 0, 1));
+    edit->SetMaxLength(1000);
+    KWindowManager::Instance()->SetFocus(edit);
+    const uint32_t shiftClick = (7u << 16) | 0x33u;
+    // No pack yet: nothing to link.
+    m_pView->OnCommand(shiftClick, 0);
+    EXPECT_TRUE(edit->GetWindowText().IsEmpty());
+    ASSERT_EQ(Dispatch58(eAuctionCmd_ItemPack, PackMessage(eAuctionPack_SearchItem, 7, u"Mak")), 0);
+    Switches().Set(FO_ENABLEFORGENAME, 1);
+    Switches().Set(FO_ENABLEEQUIPLOWERLEV, 1);
+    m_pView->OnCommand(shiftClick, 0);
+    const std::u16string text(edit->GetWindowText().View());
+    ASSERT_GE(text.size(), 2u);
+    EXPECT_EQ(text.substr(0, 2), u"\\T");
+    EXPECT_NE(text.find(u"FMakF;L2\\"), std::u16string::npos);
+    // An edit line takes one link.
+    m_pView->OnCommand(shiftClick, 0);
+    EXPECT_EQ(std::u16string(edit->GetWindowText().View()), text);
+}
+
+}  // namespace
