@@ -17,6 +17,7 @@
 #include "items/ItemManager.h"
 #include "items/KOrvanBackpackMainDlg.h"
 #include "pawn/KPlayerBase.h"
+#include "ui/KAcceleratePicture.h"
 #include "ui/KEdit.h"
 #include "ui/KItemLinkText.h"
 #include "ui/KMessageBox.h"
@@ -196,10 +197,11 @@ TEST_F(BackpackSelectTest, EachToolTakesItsOwnItemsOnly) {
         m_Main.m_bMessageBoxPending = 0;
         Box()->m_wCallBackTag = 0;
         // Outside its mode nothing happens.
+        KOrvanBackpackMainDlg* backpack = m_pBackpack;
         *c.mode = 0;
-        EXPECT_EQ((m_pBackpack->*c.select)(c.slot), 0);
+        EXPECT_EQ((backpack->*c.select)(c.slot), 0);
         *c.mode = 1;
-        EXPECT_EQ((m_pBackpack->*c.select)(c.slot), c.asked);
+        EXPECT_EQ((backpack->*c.select)(c.slot), c.asked);
         EXPECT_EQ(m_Main.m_bMessageBoxPending, c.asked);
         if (c.asked) EXPECT_EQ(Box()->m_wCallBackTag, c.code);
         *c.mode = 0;
@@ -308,8 +310,16 @@ TEST_F(BackpackLinkTest, TheLinkCarriesTheMakerByItsSwitchAndAnEditLineTakesOne)
         EXPECT_EQ(text.substr(0, 2), u"\\T");
         EXPECT_EQ(text.substr(118), c.tail);
         EXPECT_EQ(m_pBackpack->InsertHyperLink(0), 0) << "one link per edit line";
+        // The icon's own short link, offered by the same Shift-click, is
+        // refused too: the line already holds the item.
+        EXPECT_EQ(KAcceleratePicture::SendItemLink(KAcceleratePicture::MakeItemLinkText(kSelSword, 0)), 0);
         EXPECT_EQ(std::u16string(edit->GetWindowText().View()), text);
     }
+    // On an empty line the short link goes in, and then no second of either.
+    KEdit* edit = ChatEdit();
+    EXPECT_EQ(KAcceleratePicture::SendItemLink(KAcceleratePicture::MakeItemLinkText(kSelSword, 0)), 1);
+    EXPECT_EQ(KAcceleratePicture::SendItemLink(KAcceleratePicture::MakeItemLinkText(kSelSword, 0)), 0);
+    EXPECT_EQ(std::u16string(edit->GetWindowText().View()), u"\\I300\\");
     // An empty slot and a slot past the backpack link nothing.
     EXPECT_EQ(m_pBackpack->InsertHyperLink(7), 0);
     EXPECT_EQ(m_pBackpack->InsertHyperLink(255), 0);
