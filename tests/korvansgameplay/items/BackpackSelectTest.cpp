@@ -22,6 +22,7 @@
 #include "ui/KItemLinkText.h"
 #include "ui/KMessageBox.h"
 #include "ui/KOrvanRichEditorInput.h"
+#include "ui/KRichEditor.h"
 #include "ui/KOrvansWindowManager.h"
 
 namespace {
@@ -143,13 +144,15 @@ TEST_F(BackpackSelectTest, TheRepairToolDecidesTheTargetAndNothingToRepairAsksNo
         EXPECT_EQ(Box()->m_nWidth, 560) << "the wide form";
         EXPECT_EQ(Box()->m_pCallBackOwner, &m_Main) << "the player's callback reads its owner as the player";
         EXPECT_EQ(Box()->m_bWideLayout, 0);
+        // Without the string table the box's text is the name and the
+        // values in order: current, shown maximum, the target twice.
         KBasicString numbers;
         numbers.sprintf(u"%d%d%d%d", int(c.endurance), int(c.shown), int(c.target), int(c.target));
-        EXPECT_EQ(std::u16string(Box()->m_strFormat.View()).find(numbers.View()) != std::u16string::npos ||
-                      std::u16string(KOrvanBackpackMainDlg::ManualRepairText(KBasicString(u"Sword"), c.endurance,
-                                                                           c.shown, c.target)
-                                         .View()) == u"\nSword" + std::u16string(numbers.View()) + u"\n\n",
-                  true);
+        ASSERT_NE(Box()->m_pEditor, nullptr);
+        KBasicString shown;
+        Box()->m_pEditor->GetTextContent(shown);
+        const std::u16string text(shown.View());
+        EXPECT_NE(text.find(u"Sword" + std::u16string(numbers.View())), std::u16string::npos) << std::string(text.begin(), text.end());
     }
     // An empty slot or a slot past the backpack asks nothing.
     m_Main.m_bMessageBoxPending = 0;
