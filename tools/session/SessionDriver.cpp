@@ -201,6 +201,7 @@ bool CSessionDriver::Click(const SSessionStep& step, SSessionStepReport& report)
         report.strDetail = "at " + std::to_string(m_nTargetX) + "," + std::to_string(m_nTargetY);
     }
     const bool right = step.vecArgs.size() > 1 && step.vecArgs[1] == "right";
+    if (step.vecArgs.size() > 1 && step.vecArgs[1] == "shift") return ShiftClick(report);
     const std::string* until = step.Option("until");
     if (!until) return ClickAt(m_nTargetX, m_nTargetY, right ? 2 : 1, step.strVerb == "double-click");
     if (m_nPhase < 3) {
@@ -225,6 +226,31 @@ bool CSessionDriver::Click(const SSessionStep& step, SSessionStepReport& report)
     report.strDetail = "no \"" + *until + "\" after the click";
     if (++m_nPhase > 3 + kUntilPasses) m_nPhase = 0;
     return false;
+}
+
+bool CSessionDriver::ShiftClick(SSessionStepReport&) {
+    // The left Shift key goes down a pass before the mouse moves and comes
+    // up a pass after the button, as a player holds it around the click.
+    // m_nPhase stays above 0 (the target is found once); the click's own
+    // passes are counted in m_nShiftClickPhase.
+    Platform::Window* window = m_pClient->Window();
+    const uint32_t shift = KeyScancode("LeftShift");
+    if (m_nPhase == 0) {
+        Platform::ScriptedInput::Key(window, shift, true);
+        m_nShiftClickPhase = 0;
+        m_bShiftClicked = false;
+        m_nPhase = 1;
+        return false;
+    }
+    if (!m_bShiftClicked) {
+        m_nPhase = m_nShiftClickPhase;
+        m_bShiftClicked = ClickAt(m_nTargetX, m_nTargetY, 1, false);
+        m_nShiftClickPhase = m_nPhase;
+        m_nPhase = 1;
+        return false;
+    }
+    Platform::ScriptedInput::Key(window, shift, false);
+    return true;
 }
 
 bool CSessionDriver::Drag(const SSessionStep& step, SSessionStepReport& report) {

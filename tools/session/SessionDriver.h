@@ -163,6 +163,8 @@ private:
     // or failed).
     bool Run(const SSessionStep& step, SSessionStepReport& report);
     bool Click(const SSessionStep& step, SSessionStepReport& report);
+    // A left click with the left Shift key held around it.
+    bool ShiftClick(SSessionStepReport& report);
     bool ClickAt(int32_t x, int32_t y, uint32_t button, bool twice);
     // drag FROM TO: pressed on FROM's centre, moved in steps to TO's
     // centre (one mouse message a pass), let go there.
@@ -195,6 +197,8 @@ private:
     // The current step's progress.
     uint32_t m_nStepStartMs = 0;
     int32_t m_nPhase = 0;
+    int32_t m_nShiftClickPhase = 0;  // the passes of a shift click's own click
+    bool m_bShiftClicked = false;
     int32_t m_nTargetX = 0, m_nTargetY = 0;
     int32_t m_nDragFromX = 0, m_nDragFromY = 0;
     int64_t m_nFramesLeft = 0;

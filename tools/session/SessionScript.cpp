@@ -14,7 +14,7 @@ const std::vector<SSessionVerb>& SessionVerbs() {
         {"blank-picture", 1, 1, "",
          "blank-picture PACKAGE.OBJECT: the tree is written with that picture fully transparent (not a step)"},
         {"wait-window", 1, 2, "", "wait-window DIALOG [shown|hidden]: a dialog of the layout by its class"},
-        {"click", 1, 2, "until", "click PATH [right] [until=TEXT]: the centre of a shown control, as the mouse clicks it"},
+        {"click", 1, 2, "until", "click PATH [right|shift] [until=TEXT]: the centre of a shown control, as the mouse clicks it (shift: with the left Shift key held)"},
         {"double-click", 1, 1, "", "double-click PATH: two clicks, the second a double click"},
         {"drag", 2, 2, "", "drag PATH PATH: the left button pressed on the first control, the mouse moved to the second, let go there"},
         {"hover", 1, 1, "", "hover PATH: the mouse moved onto the control's centre (from just outside it), until a tip shows"},
@@ -173,8 +173,10 @@ bool ParseSessionScript(const std::string& text, std::vector<SSessionStep>* step
             continue;
         if (step.strVerb == "wait-window" && count == 2 && step.vecArgs[1] != "shown" && step.vecArgs[1] != "hidden")
             return fail("wait-window takes shown or hidden, not '" + step.vecArgs[1] + "'");
-        if (step.strVerb == "click" && count == 2 && step.vecArgs[1] != "right")
-            return fail("click takes 'right' or nothing after the path, not '" + step.vecArgs[1] + "'");
+        if (step.strVerb == "click" && count == 2 && step.vecArgs[1] != "right" && step.vecArgs[1] != "shift")
+            return fail("click takes 'right', 'shift' or nothing after the path, not '" + step.vecArgs[1] + "'");
+        if (step.strVerb == "click" && count == 2 && step.vecArgs[1] == "shift" && step.Option("until"))
+            return fail("a shift click takes no until=");
         if (step.strVerb == "wait-message") {
             if (step.vecArgs[0] != "game" && step.vecArgs[0] != "login")
                 return fail("wait-message names the game or the login server, not '" + step.vecArgs[0] + "'");

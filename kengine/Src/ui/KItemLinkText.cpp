@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "core/EngineFeatureSwitches.h"
+#include "core/LogManager.h"
 
 namespace {
 
@@ -12,6 +13,7 @@ KItemLinkText::ForgeNameLookup s_pfnItemLinkForgeName = nullptr;
 KItemLinkText::LowerLevelLookup s_pfnItemLinkLowerLevel = nullptr;
 
 constexpr int32_t kItemLinkMaxLevelDigits = 2;
+constexpr int kItemLinkLogCategory = 13;
 
 bool ItemLinkForgeNameOn() { return EngineFeatureSwitches().bForgeName; }
 
@@ -157,8 +159,17 @@ int BuildLinkText(const uint8_t* packed, size_t size, uint32_t forgeKey, uint32_
     const char16_t* name = ItemLinkForgeNameOn() ? LookUpForgeName(forgeKey) : nullptr;
     if (name) {
         while (nameLength <= SItemLinkSplitRecord::kMaxForgeNameUnits && name[nameLength]) ++nameLength;
-        // A name the split could not give back is not written.
+        // A name the split could not give back is not written: one too long,
+        // or one holding the link's own marks (a backslash ends the link,
+        // "F;" ends the name), which would cut the link or the text behind it.
         if (nameLength > SItemLinkSplitRecord::kMaxForgeNameUnits) nameLength = 0;
+        const std::u16string_view shown(name, size_t(nameLength));
+        if (shown.find(u'\\') != std::u16string_view::npos || shown.find(u"F;") != std::u16string_view::npos) {
+            CLogManager::Instance()->LogMessage(LOG_WARNING, kItemLinkLogCategory,
+                                                u"KItemLinkText: the maker's name of key %u holds a link mark; left out\n",
+                                                forgeKey);
+            nameLength = 0;
+        }
     }
     const int32_t level = ItemLinkLowerLevelOn() ? LookUpLowerLevel(lowerLevelKey) : -1;
     // A level the split could not read back (three digits and more) is not

@@ -20,3 +20,4 @@ inline constexpr EOrvansDialogKinds eDialog_ItemPunchHoleDlg = EOrvansDialogKind
 inline constexpr EOrvansDialogKinds eDialog_ItemDismountDlg = EOrvansDialogKinds(0x0323);
 inline constexpr EOrvansDialogKinds eDialog_EquipIdentifyDlg = EOrvansDialogKinds(0x0324);
 inline constexpr EOrvansDialogKinds eDialog_ItemPunchHoleExtendDlg = EOrvansDialogKinds(0x0331);
+inline constexpr EOrvansDialogKinds eDialog_ManufactHelpDlg = EOrvansDialogKinds(0x0810);

@@ -297,6 +297,23 @@ struct SItemRepairRequest {
 };
 GAME_MESSAGE_RECORD(SItemRepairRequest);
 
+// 82/17: use the pet hatching tool that started the select mode on a
+// backpack item (16 bytes with the header).
+struct SPetHatchToolRequest {
+    uint8_t byTargetSlot = 0;
+    uint32_t dwToolSlot = 0;    // the backpack window's pending tool
+    uint32_t dwToolItemID = 0;
+
+    template <class F>
+    void Fields(F& f) {
+        f(byTargetSlot, KPad{3}, dwToolSlot, dwToolItemID);
+    }
+    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
+    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
+    bool operator==(const SPetHatchToolRequest&) const = default;
+};
+GAME_MESSAGE_RECORD(SPetHatchToolRequest);
+
 // 87/0: ask for another player's equipment.
 struct SObserveRoleRequest {
     uint64_t qwObjectID = 0;

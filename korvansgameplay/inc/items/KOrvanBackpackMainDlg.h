@@ -16,8 +16,8 @@
 // stack less that amount.
 //
 // The item actions (double click, menu entries, split, confirmations) are
-// in KOrvanBackpackMainDlg_Actions.cpp; the click hooks of features not yet
-// built are recorded in m_vecActions.
+// in KOrvanBackpackMainDlg_Actions.cpp; the item-select modes'
+// confirmations in KOrvanBackpackMainDlg_Select.cpp.
 //
 // Main thread only.
 #include <cstdint>
@@ -254,23 +254,24 @@ public:
     static constexpr int32_t kCommandUseItem = 8, kCommandDestroyItem = 6;
     static constexpr int32_t kEquipPositionByItem = 17;
 
-    // ---- the click hooks of other item features, recorded until those
-    // features are built (global backpack index) ----
-    enum EAction : int32_t {
-        eAction_ManualRepair = 11,
-        eAction_ManualRepairHorse = 12,
-        eAction_IdentifyUndo = 13,
-        eAction_PetHatchTool = 14,
-    };
-    struct SAction {
-        int32_t nAction = 0;
-        int32_t nIndex = 0;
-        bool operator==(const SAction&) const = default;
-    };
-    void OnSelectManualRepairItem(int32_t index) { Record(eAction_ManualRepair, index); }
-    void OnSelectManualRepairHorseItem(int32_t index) { Record(eAction_ManualRepairHorse, index); }
-    void OnSelectIdentifyUndoItem(int32_t index) { Record(eAction_IdentifyUndo, index); }
-    void OnSelectPetHatchToolItem(int32_t index) { Record(eAction_PetHatchTool, index); }
+    // ---- the item-select modes' confirmations (a left click on an item
+    // while the window manager's select mode is on;
+    // KOrvanBackpackMainDlg_Select.cpp). Each acts only in its own mode: it
+    // writes the chosen item into the pending record and, when the item
+    // fits the tool, opens the wide Yes/No box of its code (48 repair, 50
+    // mount repair, 51 identification undo, 60 pet hatching tool), whose
+    // answer the player's callback sends. 1 when the box opened, else 0
+    // (every refusal is silent and the mode stays on). ----
+    static constexpr uint16_t kBoxManualRepair = 48, kBoxManualRepairHorse = 50, kBoxIdentifyUndo = 51,
+                              kBoxPetHatchTool = 60;
+    int32_t OnSelectManualRepairItem(int32_t index);
+    int32_t OnSelectManualRepairHorseItem(int32_t index);
+    int32_t OnSelectIdentifyUndoItem(int32_t index);
+    int32_t OnSelectPetHatchToolItem(int32_t index);
+    // The repair box's text: 19027, a line break, 19021, the name, 19022,
+    // the current endurance, 19023, the shown maximum, 19024 and 19025 each
+    // with the target endurance, two line breaks, 19026.
+    static KBasicString ManualRepairText(const KBasicString& name, int32_t current, int32_t shownMax, int32_t target);
 
     // ---- the input window's answers (KOrvanBackpackMainDlg_InputCallBacks.cpp) ----
     // Class functions: the pop-up input window calls them with its
@@ -293,9 +294,12 @@ public:
         uint8_t byUseCount = 0;
         uint8_t byUseExtra = 0;
         uint32_t dwUseItemID = 0;
-        // The slot a select mode picked (repair, identify undo, pet hatch):
-        // the boxes those modes ask read it.
+        // The item a select mode picked (repair, identify undo, pet hatch):
+        // its slot, its record's fourth byte and its id; the boxes those
+        // modes ask read it.
         uint8_t byTargetSlot = 0;
+        uint8_t byTargetExtra = 0;
+        uint32_t dwTargetItemID = 0;
         bool operator==(const SConfirmItemInfo&) const = default;
     };
     void SetConfirmItemInfo(const SConfirmItemInfo& info) { m_ConfirmItemInfo = info; }
@@ -341,8 +345,6 @@ public:
     KOrvanTipReferenceData m_CompareTipData;
     KBasicString m_strCalculatorPrompt;
 
-    std::vector<SAction> m_vecActions;
-
 protected:
     // Kind of the item menu: 2 shop shown, 1 storage shown, else 0.
     static int32_t MenuKind();
@@ -352,7 +354,4 @@ protected:
     void RenderForbidBoard();
     void RenderVisibleChildren(const KPoint& origin, int32_t mode);
     void FullPageRefresh(int32_t page);
-
-private:
-    void Record(int32_t action, int32_t index) { m_vecActions.push_back(SAction{action, index}); }
 };

@@ -106,8 +106,11 @@ public:
     // ---- guide mode (ENABLEIBITEMGUIDEINFO) and the drag target ----
     // The caption, the page tab and the guide button in guide mode.
     void UpdateRenderString_CN();
-    // The board over a forbidden page or a page that is not open.
-    void RenderForbidBoard_IBGuide(const KPoint& position);
+    // The board over a forbidden page (Normal) or a page that is not open
+    // (CN); flag 1 while the window draws its cache, 0 over the cache.
+    void RenderForbidBoard_IBGuide(const KPoint& position, int32_t flag);
+    void RenderForbidBoard_Normal(const KPoint& position, int32_t flag);
+    void RenderForbidBoard_CN(const KPoint& position, int32_t flag);
     // The guide button's click: the backpack window's item-mall guide.
     void OnLinkIBShop(const KPoint& origin, const KPoint& cursor, int32_t flag);
     // Passes the page under a dragged item to the backpack window; (0, 0)
@@ -120,6 +123,9 @@ public:
 
     // The item-mall test of a page's own tab (UpdateRenderString's step 3).
     int32_t IsIBPage(KPlayerBase* player) const;
+    // The same in guide mode: with ENABLEIBBACKPACKUPGRADE the enabled mall
+    // pages below the page count and the disabled ones up to tab 6.
+    int32_t IsGuideIBPage(KPlayerBase* player) const;
     // The backpack window, or null.
     static KOrvanBackpackMainDlg* MainDlg();
 
@@ -146,5 +152,5 @@ protected:
     void RequestPageData(KPlayerBase* player, int32_t page);
     void ClearIconPointers() { m_pItemIcon.fill(nullptr); }
     void RenderLiveParts(const KPoint& abs, int32_t mode, bool loaded);
-    void RenderNormalBoard(const KPoint& abs);
+    void RenderNormalBoard(const KPoint& abs, int32_t flag);
 };

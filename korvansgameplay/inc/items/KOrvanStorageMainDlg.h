@@ -217,6 +217,8 @@ public:
     // The link button: the item-mall guide of the shown page (type page + 22)
     // when its record offers any goods.
     void OnLinkIBShop();
+    // The same for any page (the page windows' link buttons).
+    static void LinkIBShopOfPage(int32_t page);
     // Whether the guide forms run (the switch; the tab form also needs a
     // region above 2).
     static bool IBGuideOn();

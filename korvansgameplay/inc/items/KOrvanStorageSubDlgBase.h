@@ -73,7 +73,20 @@ public:
     void UpdateRenderString();
     void UpdateRentState();
     void RefreshSelectIcon();
-    void RefreshRentButtonPicture() {}
+    // ---- item-mall guide forms (ENABLEIBITEMGUIDEINFO) ----
+    // The tab's text colour by the page's state: white for an open mission
+    // page or a running rent page, else light red while it is the storage
+    // window's shown page, red otherwise (nothing without that window).
+    void RefreshRentButtonPicture();
+    void RefreshRentButtonPicture_CN();
+    // The board of the page (RenderForbidBoard_CN): the mission board over a
+    // locked mission page, the item-mall board (2233) and the link button
+    // over a closed page or a rent page not running. Flag 1 while the cache
+    // is drawn (the board itself), 0 over the cache (the button).
+    void RenderForbidBoard_IBGuide(const KPoint& origin, int32_t flag);
+    void RenderForbidBoard_CN(const KPoint& origin, int32_t flag);
+    // The link button: the item-mall guide of this page (type page + 22).
+    void OnLinkIBShop();
 
     void SetSubID(uint16_t page) { m_wSubID = page; }
     uint16_t GetSubID() const { return m_wSubID; }

@@ -484,6 +484,8 @@ public:
     // window's pending repair item; -1 (nothing sent) without a target item.
     int C2SManualRepairEquip(uint8_t targetSlot);
     int C2SIdentifyUndoEquip(uint8_t source, uint8_t slot);
+    // 82/17: the pending pet hatching tool used on the backpack item at the slot.
+    int C2SPetHatchTool(uint8_t slot);
     void ClearRegionItemID_Client();
     void ClearRegionItemMergeID_Client();
     // The answers applied (the message forms read them and call these).

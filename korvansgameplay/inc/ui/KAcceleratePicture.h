@@ -9,7 +9,8 @@
 // becomes commands to the parent (word 1 = 0x7 << 16 | event, word 2 = sub
 // id): 0x70001 left click, 0x70002 right click, 0x70003 double click,
 // 0x70033 Shift click. Shift-click on an item also composes its link text
-// "\I<id>[C<source>]\" and hands it to the key-focus edit (SendItemLink).
+// "\I<id>[C<source>]\" and hands it to the key-focus edit (SendItemLink)
+// while that holds no item link yet.
 //
 // Main thread only.
 #include <cstdint>
@@ -108,7 +109,8 @@ public:
     // "\I" + id + ("C" + source when source is not 0) + "\".
     static KBasicString MakeItemLinkText(uint32_t itemId, uint16_t sourceIndex);
     // Stores the link in the scratch text and inserts it into the key-focus
-    // window when that is an enabled edit; 1 when an edit took it.
+    // window when that is an enabled edit holding no item link ("\T" or
+    // "\I") yet; 1 when an edit took it.
     static int32_t SendItemLink(const KBasicString& link);
     // The last composed link (left there when no edit took it).
     static KBasicString s_strLinkScratch;

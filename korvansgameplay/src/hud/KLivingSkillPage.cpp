@@ -7,6 +7,7 @@
 #include "bridge/GameClientBridge.h"
 #include "character/KOrvanCharStateDlg.h"
 #include "crafting/ItemManufactureManager.h"
+#include "crafting/KOrvanManufactHelpDlg.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "files/KSystemConfig.h"
@@ -42,8 +43,6 @@ const bool g_bLifeSkillPageHookSet = (KOrvanCharStateDlg::s_pfnLifeSkillPageUpda
                                                   static_cast<KLivingSkillPage*>(page)->OnUpdate();
                                           },
                                       true);
-
-constexpr uint16_t kManufactHelpKind = 2064;
 
 KBasicString LifeText(int32_t id) {
     KBasicString text;
@@ -149,9 +148,9 @@ void KLivingSkillDataBox::ClearMouseDown() {
 
 int32_t KLivingSkillDataBox::OpenLivingSkillHelpDlg(int32_t flagBit) {
     KWindowManager* windows = KWindowManager::Exists() ? KWindowManager::Instance() : nullptr;
-    KDialogBase* help = windows ? windows->GetDialog(kManufactHelpKind) : nullptr;
+    auto* help = windows ? windows->FindDialog<KOrvanManufactHelpDlg>(KOrvanManufactHelpDlg::kKind) : nullptr;
     if (!help) return 0;
-    GameClientBridge::PendingOperation(u"KOrvanManufactHelpDlg::UpdateLifeSkillFlag", flagBit);
+    help->UpdateLifeSkillFlag(flagBit);
     return help->IsHidden() ? 0 : 1;
 }
 

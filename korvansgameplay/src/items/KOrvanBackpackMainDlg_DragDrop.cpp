@@ -274,16 +274,20 @@ void KOrvanBackpackMainDlg::OnDropped(SDragData* data, const KPoint& point, int3
 // ---- drop-target highlight ----
 
 void KOrvanBackpackMainDlg::SetDragTargetPage(int32_t flag, int32_t page) {
-    const int32_t before = m_nDragTargetPage;
-    m_nDragTargetPage = flag && page >= 0 && page < kTabCount ? page : -1;
-    if (before != m_nDragTargetPage) OnDirtyNotify();
+    // Any page is kept: the main window draws only pages 0-7, a page window
+    // its own page, whatever its number.
+    m_nDragTargetPage = flag ? page : -1;
+    OnDirtyNotify();
 }
 
 void KOrvanBackpackMainDlg::UpdateDragTargetPage(const SDragData* data) {
-    if (!data || !DragTypeIn(data->m_wSourceKind, {kDragPackItem, kDragStorage, kDragGuildStorage})) return;
+    if (!data) return;
     const int32_t g = DecideDragItemTargetGrid(DragCursor(), data->m_dwItemId, m_nSwitchPage, m_pItemIcon, 1);
-    if (g == kNoTarget) SetDragTargetPage(0, 0);
-    else SetDragTargetPage(1, g / kSlotsPerPage);
+    if (g == kNoTarget) return;  // no slot under the cursor: the highlight stays
+    CItemAreaMain* area = BackpackPages::MainBackpack();
+    const int32_t page = area ? area->TransGlobalIndex2Page(g) : -1;
+    if (page < 0) SetDragTargetPage(0, 0);
+    else SetDragTargetPage(1, page);
 }
 
 void KOrvanBackpackMainDlg::RenderDragTargetPage(const KPoint& origin) {

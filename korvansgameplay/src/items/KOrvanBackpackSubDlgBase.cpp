@@ -308,6 +308,20 @@ void KOrvanBackpackSubDlgBase::UpdateRenderString() {
     K_GUARD_END(u"KOrvanBackpackSubDlgBase::UpdateRenderString")
 }
 
+int32_t KOrvanBackpackSubDlgBase::IsGuideIBPage(KPlayerBase* player) const {
+    if (!player) return 0;
+    const int32_t maxPage = BackpackPages::MaxPage(player);
+    const int32_t p = m_wSubID;
+    if (CSysFunctionManager::IsSwitchOn(FO_ENABLEIBBACKPACKUPGRADE)) {
+        // The enabled mall pages are the last ones below the page count; the
+        // disabled ones stand at the end of the seven tabs.
+        const bool enabled = p < maxPage && p >= maxPage - player->GetIBBackpackPageNum() && player->IsEnalbeIBBackpack();
+        const bool disabled = p >= 7 - player->GetIBBackpackPageNum_Disabled() && p <= 6;
+        return enabled || disabled ? 1 : 0;
+    }
+    return p + 1 == maxPage && player->GetGameFunctionFlag(5, 18) ? 1 : 0;
+}
+
 void KOrvanBackpackSubDlgBase::UpdateRenderString_CN() {
     K_GUARD_BEGIN
     KPlayerBase* player = KPlayerBase::s_pMainPlayer;
@@ -317,29 +331,46 @@ void KOrvanBackpackSubDlgBase::UpdateRenderString_CN() {
                        hasPage ? area->GetMaxAreaByPage(m_wSubID) : 0);
     const int32_t maxPage = BackpackPages::MaxPage(player);
     const bool english = KSystemConfig::IsEnglishRegionLoaded();
+    const bool upgrade = CSysFunctionManager::IsSwitchOn(FO_ENABLEIBBACKPACKUPGRADE);
+    const bool paidFlag = player && player->GetGameFunctionFlag(5, 18);
+    const bool open = m_wSubID < maxPage;
     if (m_pPageTab) {
         m_pPageTab->MoveToY(15, 0);
-        if (IsIBPage(player)) {
+        auto mallTab = [&](bool red) {
             BackpackPages::SetTabCaption(m_pPageTab, BackpackPages::StringText(2236), english ? 6 : 5,
                                          english ? 4 : 5);
+            BackpackPages::SetTabCaptionColor(m_pPageTab, red ? BackpackPages::kRed : BackpackPages::kWhite);
             BackpackPages::SetTabPictures(m_pPageTab, u"NPACK.PACK021", u"CN");
+        };
+        if (IsGuideIBPage(player)) {
+            mallTab(!open);
         } else {
-            BackpackPages::SetTabCaption(m_pPageTab, BackpackPages::NumberCaption(m_wSubID, english ? 6 : 4), 6, 4);
+            // Pages past the open ones count on from the mall pages' place.
+            int32_t shown = m_wSubID + 1;
+            if (!open && upgrade) shown -= BackpackPages::IBPages(player);
+            if (!open && !upgrade && paidFlag) shown -= 1;
+            BackpackPages::SetTabCaption(m_pPageTab, BackpackPages::NumberCaption(shown - 1, english ? 6 : 4), 6, 4);
+            BackpackPages::SetTabCaptionColor(m_pPageTab, open ? BackpackPages::kWhite : BackpackPages::kRed);
             BackpackPages::SetTabPictures(m_pPageTab, u"NPACK.PACK020", u"");
         }
-        BackpackPages::SetTabCaptionColor(m_pPageTab,
-                                          m_wSubID >= maxPage ? BackpackPages::kRed : BackpackPages::kWhite);
+        // Without the upgrade and before the paid page, tab 6 offers it.
+        if (!upgrade && !paidFlag && m_wSubID == 6) mallTab(true);
+        if (KOrvanTipReferenceData::IsItemInfoMode()) {
+            KBasicString number;
+            number.sprintf(u"%d", int32_t(m_wSubID) + 1);
+            m_pPageTab->SetStaticText(number, m_pPageTab->GetStaticTextPos(0).x, m_pPageTab->GetStaticTextPos(0).y, 0);
+        }
     }
-    if (m_pIBGuideButton) m_pIBGuideButton->ShowWindow(m_wSubID >= maxPage ? eShow_Show : eShow_Hide, 0);
+    if (m_pIBGuideButton) m_pIBGuideButton->ShowWindow(!open ? eShow_Show : eShow_Hide, 0);
     OnDirtyNotify();
     K_GUARD_END(u"KOrvanBackpackSubDlgBase::UpdateRenderString_CN")
 }
 
 // ---- drawing ------------------------------------------------------------------------------------
 
-void KOrvanBackpackSubDlgBase::RenderNormalBoard(const KPoint& abs) {
+void KOrvanBackpackSubDlgBase::RenderNormalBoard(const KPoint& abs, int32_t flag) {
     if (CSysFunctionManager::IsSwitchOn(FO_ENABLEIBITEMGUIDEINFO)) {
-        RenderForbidBoard_IBGuide(abs);
+        RenderForbidBoard_IBGuide(abs, flag);
         return;
     }
     if (!BackpackPages::PackForbidden(m_wSubID)) return;
@@ -354,44 +385,58 @@ void KOrvanBackpackSubDlgBase::RenderNormalBoard(const KPoint& abs) {
     renderer->SetTextColorOutline(&BackpackPages::kBlack);
 }
 
-void KOrvanBackpackSubDlgBase::RenderForbidBoard_IBGuide(const KPoint& position) {
+void KOrvanBackpackSubDlgBase::RenderForbidBoard_IBGuide(const KPoint& position, int32_t flag) {
+    K_GUARD_BEGIN
+    if (BackpackPages::PackForbidden(m_wSubID))
+        RenderForbidBoard_Normal(position, flag);
+    else if (m_wSubID >= BackpackPages::MaxPage(KPlayerBase::s_pMainPlayer))
+        RenderForbidBoard_CN(position, flag);
+    K_GUARD_END(u"KOrvanBackpackSubDlgBase::RenderForbidBoard_IBGuide")
+}
+
+void KOrvanBackpackSubDlgBase::RenderForbidBoard_Normal(const KPoint& position, int32_t) {
+    K_GUARD_BEGIN
+    BackpackPages::DrawWindowPicture(m_pForbidBoard, position.x, position.y, BackpackPages::kWhite);
+    KRenderInterface* renderer = g_KRenderInterface;
+    if (!renderer) return;
+    renderer->SetTextColorOutline(&BackpackPages::kBlack);
+    renderer->DrawText(position.x + 80, position.y + 120, BackpackPages::StringText(14297).c_str(),
+                       &BackpackPages::kRed, int32_t(0), 1, 26);
+    renderer->DrawText(position.x + 70, position.y + 150, BackpackPages::StringText(14298).c_str(),
+                       &BackpackPages::kRed, int32_t(0), 1, 26);
+    renderer->SetTextColorOutline(&BackpackPages::kBlack);
+    K_GUARD_END(u"KOrvanBackpackSubDlgBase::RenderForbidBoard_Normal")
+}
+
+void KOrvanBackpackSubDlgBase::RenderForbidBoard_CN(const KPoint& position, int32_t flag) {
     K_GUARD_BEGIN
     KRenderInterface* renderer = g_KRenderInterface;
-    if (BackpackPages::PackForbidden(m_wSubID)) {
+    const bool button = m_pIBGuideButton && !m_pIBGuideButton->IsHidden();
+    // The board and its text go into the cache; the button is drawn over
+    // the cached picture on every frame as well.
+    if (flag == 1) {
         BackpackPages::DrawWindowPicture(m_pForbidBoard, position.x, position.y, BackpackPages::kWhite);
-        if (!renderer) return;
-        renderer->SetTextColorOutline(&BackpackPages::kBlack);
-        renderer->DrawText(position.x + 67, position.y + 88, BackpackPages::StringText(14297).c_str(),
-                           &BackpackPages::kRed, int32_t(0), 1, 26);
-        renderer->DrawText(position.x + 57, position.y + 118, BackpackPages::StringText(14298).c_str(),
-                           &BackpackPages::kRed, int32_t(0), 1, 26);
-        renderer->SetTextColorOutline(&BackpackPages::kBlack);
-        return;
+        if (renderer) {
+            renderer->SetTextColorOutline(&BackpackPages::kBlack);
+            const KBasicString text = BackpackPages::StringText(2233);
+            const int32_t width = int32_t(renderer->CalcTextWidth(text.c_str(), 22, 0));
+            renderer->DrawText(position.x + (m_nWidth - width) / 2, position.y + (m_nHeight - 22) / 2, text.c_str(),
+                               &BackpackPages::kRed, int32_t(0), 1, 22);
+            renderer->SetTextColorOutline(&BackpackPages::kBlack);
+        }
+        if (button) m_pIBGuideButton->RenderWindow(position, 1);
     }
-    if (m_wSubID + 1 <= BackpackPages::MaxPage(KPlayerBase::s_pMainPlayer)) return;
-    BackpackPages::DrawWindowPicture(m_pForbidBoard, position.x, position.y, BackpackPages::kWhite);
-    if (renderer) {
-        renderer->SetTextColorOutline(&BackpackPages::kBlack);
-        const KBasicString text = BackpackPages::StringText(2233);
-        const int32_t width = int32_t(renderer->CalcTextWidth(text.c_str(), 22, 0));
-        renderer->DrawText(position.x + (m_nWidth - width) / 2, position.y + (m_nHeight - 22) / 2, text.c_str(),
-                           &BackpackPages::kRed, int32_t(0), 1, 22);
-        renderer->SetTextColorOutline(&BackpackPages::kBlack);
-    }
-    if (m_pIBGuideButton && !m_pIBGuideButton->IsHidden()) m_pIBGuideButton->RenderWindow(position, 0);
-    K_GUARD_END(u"KOrvanBackpackSubDlgBase::RenderForbidBoard_IBGuide")
+    if (m_bCacheValid && button) m_pIBGuideButton->RenderWindow(position, flag);
+    K_GUARD_END(u"KOrvanBackpackSubDlgBase::RenderForbidBoard_CN")
 }
 
 void KOrvanBackpackSubDlgBase::RenderDragTargetPage(const KPoint& position) {
     KOrvanBackpackMainDlg* main = MainDlg();
-    if (!main || main->m_nDragTargetPage != int32_t(m_wSubID) || !m_pPageTab || m_pPageTab->IsHidden()) return;
-    if (!g_KRenderInterface) return;
+    if (!main || main->m_nDragTargetPage != int32_t(m_wSubID) || !m_pPageTab || !g_KRenderInterface) return;
     const KColor white = BackpackPages::kWhite;
     g_KRenderInterface->DrawTile(KBasicString(u"UIEM01.025"), 0.0f, 0.0f, float(position.x + m_pPageTab->m_nX),
                                  float(position.y + m_pPageTab->m_nY), float(BackpackPages::kTabPictureWidth),
-                                 float(BackpackPages::kTabPictureHeight),
-                                 float(m_pPageTab->m_nWidth) / float(BackpackPages::kTabPictureWidth), 1.0f, 0,
-                                 &white, 0, 0, 1);
+                                 float(BackpackPages::kTabPictureHeight), 1.0f, 1.0f, 0, &white, 0, 0, 0);
 }
 
 void KOrvanBackpackSubDlgBase::RenderLiveParts(const KPoint& abs, int32_t mode, bool loaded) {
@@ -423,7 +468,7 @@ void KOrvanBackpackSubDlgBase::RenderWindow(const KPoint& origin, int32_t mode) 
         DrawBackPicInCache(text);
         drawCount(KPoint{0, 0});
         RenderLiveParts(KPoint{0, 0}, 1, loaded);
-        RenderNormalBoard(KPoint{0, 0});
+        RenderNormalBoard(KPoint{0, 0}, 1);
         EndCache();
     }
     if (m_bCacheValid && m_pCacheTexture && renderer) {
@@ -433,7 +478,7 @@ void KOrvanBackpackSubDlgBase::RenderWindow(const KPoint& origin, int32_t mode) 
         drawCount(abs);
         RenderLiveParts(abs, mode, loaded);
         RenderDragTargetPage(abs);
-        RenderNormalBoard(abs);
+        RenderNormalBoard(abs, 0);
     }
     KOrvanBackpackMainDlg* main = MainDlg();
     if (main && main->m_nDragTargetPage == int32_t(m_wSubID) && CInputManager::Exists()) {
@@ -649,8 +694,16 @@ void KOrvanBackpackSubDlgBase::SetDragTargetPage(int32_t flag, int32_t page) {
 }
 
 void KOrvanBackpackSubDlgBase::UpdateDragTargetPage(SDragData* data) {
-    if (!data) return;
-    SetDragTargetPage(1, m_wSubID);
+    KOrvanBackpackMainDlg* main = MainDlg();
+    if (!data || !main) return;
+    const KPoint cursor = CInputManager::Exists() ? CInputManager::Instance()->m_ptCursor : KPoint{-1, -1};
+    const int32_t g =
+        main->DecideDragItemTargetGrid(cursor, data->m_dwItemId, int32_t(m_wSubID), m_pItemIcon.data(), 1);
+    if (g == KOrvanBackpackMainDlg::kNoTarget) return;  // no slot there: the highlight stays
+    CItemAreaMain* area = BackpackSubArea(KPlayerBase::s_pMainPlayer);
+    const int32_t page = area ? area->TransGlobalIndex2Page(g) : -1;
+    if (page < 0) SetDragTargetPage(0, 0);
+    else SetDragTargetPage(1, page);
 }
 
 int KOrvanBackpackSubDlgBase::AskDragDock(SDragData* data, KPoint* dock) {

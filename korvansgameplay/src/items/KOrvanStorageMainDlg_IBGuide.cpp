@@ -106,6 +106,11 @@ void KOrvanStorageMainDlg::RefreshRentButtonPicture_CN(int32_t page, int32_t ren
         return;
     }
     const uint32_t state = PageState(page);
+    // Only a rent page reads its rent state, which is 0-2.
+    if (state == kPageRent && (rentState < kRentNone || rentState > kRentOverdue)) {
+        StorageGuideDebug(u"Debug: KOrvanStorageMainDlg::RefreshRentButtonPicture_CN() m_eRentState ERROR");
+        return;
+    }
     const bool open = (state == kPageMission && MissionFlag()) || (state == kPageRent && rentState == kRentRunning);
     const KColor colour = open ? KColor{255, 255, 255, 255}
                                : page == m_bySwitchPage ? KColor{255, 255, 150, 150} : KColor{255, 255, 0, 0};
@@ -153,13 +158,16 @@ void KOrvanStorageMainDlg::RenderForbidBoard_IBGuide(const KPoint& origin, int32
 
 void KOrvanStorageMainDlg::OnLinkIBShop() {
     K_GUARD_BEGIN
-    const int32_t page = m_bySwitchPage;
-    if (page >= kPages || !CItemFunctionManager::Exists()) return;
+    LinkIBShopOfPage(m_bySwitchPage);
+    K_GUARD_END(u"KOrvanStorageMainDlg::OnLinkIBShop")
+}
+
+void KOrvanStorageMainDlg::LinkIBShopOfPage(int32_t page) {
+    if (page < 0 || page >= kPages || !CItemFunctionManager::Exists()) return;
     CItemFunctionManager* functions = CItemFunctionManager::Instance();
     SIBITEMGUIDEINFO* record = nullptr;
     const int32_t type = page + 22;
     if (functions->GetIBItemGuideInfo(type, record) != 0 || !record) return;
     if (record->vecunItemID.Count() > 0 || record->vecunExtraItemID.Count() > 0 || record->vecGoods.Count() > 0)
         functions->TriggerIBItemGuide(type);
-    K_GUARD_END(u"KOrvanStorageMainDlg::OnLinkIBShop")
 }

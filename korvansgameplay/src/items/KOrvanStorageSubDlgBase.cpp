@@ -145,7 +145,10 @@ void KOrvanStorageSubDlgBase::InitWindow() {
     m_pForbidInfo[1] = child(kChildBoard + 2);
     m_pMissionBoard = child(kChildMissionBoard);
     m_pRentButton = child(kChildRent);
-    if (m_pRentButton) m_pRentButton->ShowWindow(1, 0);
+    if (m_pRentButton) {
+        m_pRentButton->ShowWindow(1, 0);
+        m_pRentButton->m_pfnClickHandler = [this](const KPoint&, const KPoint&, int32_t) { OnLinkIBShop(); };
+    }
     K_GUARD_END(u"KOrvanStorageSubDlgBase::InitWindow")
 }
 
@@ -249,6 +252,7 @@ void KOrvanStorageSubDlgBase::UpdateRentState() {
                                           : u"Debug: KOrvanStorageSubDlgBase::UpdateRentState() m_wSubID");
     else
         m_strRentState = view.strText;
+    RefreshRentButtonPicture();
     OnDirtyNotify();
     K_GUARD_END(u"KOrvanStorageSubDlgBase::UpdateRentState")
 }
@@ -330,6 +334,7 @@ void KOrvanStorageSubDlgBase::RenderWindow(const KPoint& origin, int32_t mode) {
         StartCache();
         DrawBackPicInCache(KColor{GetAlphaLevel(0), 255, 255, 255});
         DrawLayers(KPoint{0, 0}, false);
+        if (CSysFunctionManager::IsSwitchOn(FO_ENABLEIBITEMGUIDEINFO)) RenderForbidBoard_IBGuide(KPoint{0, 0}, 1);
         EndCache();
     }
     if (m_bCacheValid && m_pCacheTexture && renderer) {
@@ -338,6 +343,7 @@ void KOrvanStorageSubDlgBase::RenderWindow(const KPoint& origin, int32_t mode) {
                            float(m_nWidth), float(m_nHeight), 1.0f, 1.0f, 0, &white, 0, 0, kTileBlendPremultiplied);
     }
     const bool guide = CSysFunctionManager::IsSwitchOn(FO_ENABLEIBITEMGUIDEINFO);
+    if (guide) RenderForbidBoard_IBGuide(abs, 0);
     if (!guide && m_pPageTab && m_pPageTab->GetStaticTextCount() > 0) {
         const uint32_t state = SubPageState(m_wSubID);
         if (IsLocked() || state == Main::kPageClosed)
@@ -354,6 +360,79 @@ void KOrvanStorageSubDlgBase::RenderWindow(const KPoint& origin, int32_t mode) {
         if (!MouseCursorInWindow(cursor.x, cursor.y)) SetDragTargetPage(0, 0);
     }
     K_GUARD_END(u"KOrvanStorageSubDlgBase::RenderWindow")
+}
+
+void KOrvanStorageSubDlgBase::RenderForbidBoard_IBGuide(const KPoint& origin, int32_t flag) {
+    RenderForbidBoard_CN(origin, flag);
+}
+
+void KOrvanStorageSubDlgBase::RenderForbidBoard_CN(const KPoint& origin, int32_t flag) {
+    K_GUARD_BEGIN
+    KRenderInterface* renderer = g_KRenderInterface;
+    KColor white{255, 255, 255, 255};
+    const uint32_t state = SubPageState(m_wSubID);
+    if (state == Main::kPageMission) {
+        if (SubMissionFlag()) return;
+        if (flag != 1) return;
+        if (m_pMissionBoard)
+            m_pMissionBoard->DrawCacheBackPic(0, float(origin.x), float(origin.y), 1.0f, 1.0f, 0, &white, 0, -1, 1);
+        if (renderer) {
+            renderer->DrawText(origin.x + 93, origin.y + 93, SubText(2231).c_str(), &white, 0, 0, 20);
+            renderer->DrawText(origin.x + 93, origin.y + 123, SubText(2232).c_str(), &white, 0, 0, 20);
+        }
+        return;
+    }
+    if (state == Main::kPageRent && m_eRentState == Main::kRentRunning) return;
+    if (flag == 1) {
+        if (m_pForbidBoard)
+            m_pForbidBoard->DrawCacheBackPic(0, float(origin.x), float(origin.y), 1.0f, 1.0f, 0, &white, 0, -1, 1);
+        if (renderer) {
+            const KColor black{255, 0, 0, 0}, red{255, 255, 0, 0};
+            renderer->SetTextColorOutline(&black);
+            const KBasicString text = SubText(2233);
+            const int32_t width = int32_t(renderer->CalcTextWidth(text.c_str(), 22, 0));
+            renderer->DrawText(origin.x + (m_nWidth - width) / 2, origin.y + (m_nHeight - 22) / 2, text.c_str(), &red, 0,
+                               1, 22);
+            renderer->SetTextColorOutline(&black);
+        }
+        return;
+    }
+    if (m_pRentButton && !m_pRentButton->IsHidden()) m_pRentButton->RenderWindow(origin, 0);
+    K_GUARD_END(u"KOrvanStorageSubDlgBase::RenderForbidBoard_CN")
+}
+
+void KOrvanStorageSubDlgBase::RefreshRentButtonPicture() {
+    if (CSysFunctionManager::IsSwitchOn(FO_ENABLEIBITEMGUIDEINFO)) RefreshRentButtonPicture_CN();
+}
+
+void KOrvanStorageSubDlgBase::RefreshRentButtonPicture_CN() {
+    K_GUARD_BEGIN
+    KOrvanStorageMainDlg* main = MainDlg();
+    if (!main) return;
+    if (!m_pPageTab) {
+        BackpackPages::DebugText(u"Debug: KOrvanStorageSubDlgBase::RefreshRentButtonPicture_CN() pBtn NULL");
+        return;
+    }
+    const uint32_t state = SubPageState(m_wSubID);
+    // Only a rent page reads its rent state, which is 0-2.
+    if (state == Main::kPageRent && (m_eRentState < Main::kRentNone || m_eRentState > Main::kRentOverdue)) {
+        BackpackPages::DebugText(u"Debug: KOrvanStorageSubDlgBase::RefreshRentButtonPicture_CN() m_eRentState ERROR");
+        return;
+    }
+    const bool open = (state == Main::kPageMission && SubMissionFlag()) ||
+                      (state == Main::kPageRent && m_eRentState == Main::kRentRunning);
+    const KColor colour = open ? KColor{255, 255, 255, 255}
+                          : m_wSubID == main->m_bySwitchPage ? KColor{255, 255, 150, 150}
+                                                             : KColor{255, 255, 0, 0};
+    if (m_pPageTab->GetStaticTextCount() > 0) m_pPageTab->SetStaticText(colour, 0);
+    OnDirtyNotify();
+    K_GUARD_END(u"KOrvanStorageSubDlgBase::RefreshRentButtonPicture_CN")
+}
+
+void KOrvanStorageSubDlgBase::OnLinkIBShop() {
+    K_GUARD_BEGIN
+    KOrvanStorageMainDlg::LinkIBShopOfPage(m_wSubID);
+    K_GUARD_END(u"KOrvanStorageSubDlgBase::OnLinkIBShop")
 }
 
 void KOrvanStorageSubDlgBase::RenderDragTargetPage(const KPoint& origin) {

@@ -21,6 +21,7 @@
 #include "mail/MailManager.h"
 #include "mail/MarriageManager.h"
 #include "npc/KOrvanNPCRecordDlg.h"
+#include "ui/KMessageBox.h"
 #include "ui/KWindowManager.h"
 #include "pawn/KPlayerBase.h"
 
@@ -254,8 +255,8 @@ bool KPlayerBase::BoxCodeAction(KPlayerBase* player, int32_t answer, uint16_t co
     case 50:
     case 51:
     case 60: {
-        // Yes acts on the slot the select mode picked; any answer leaves
-        // that mode.
+        // Yes acts on the slot the select mode picked while it still holds
+        // an item; any answer ends the box's modal state and leaves that mode.
         KOrvanBackpackMainDlg* backpack =
             KWindowManager::Exists()
                 ? KWindowManager::Instance()->FindDialog<KOrvanBackpackMainDlg>(KOrvanBackpackMainDlg::kKind)
@@ -270,8 +271,10 @@ bool KPlayerBase::BoxCodeAction(KPlayerBase* player, int32_t answer, uint16_t co
             if (code == 49 && backpack && player->GetDollEquip(slot, worn) == 100) player->C2SManualRepairEquip(1, slot);
             if (code == 50 && holds) player->C2SManualRepairEquip(slot);
             if (code == 51 && holds) player->C2SIdentifyUndoEquip(0, slot);
-            if (code == 60 && holds) GameClientBridge::PendingOperation(u"KPlayerBase::C2SPetHatchTool", size);
+            if (code == 60 && holds) player->C2SPetHatchTool(slot);
         }
+        if (KWindowManager::Exists())
+            if (KMessageBox* box = KWindowManager::Instance()->GetMessageBox()) box->DoModel(0);
         if (KOrvansWindowManager::Exists()) {
             KOrvansWindowManager* windows = KOrvansWindowManager::Instance();
             if (code <= 49) windows->SetManualRepairSelectMode(0);

@@ -201,6 +201,16 @@ int KPlayerBase::C2SIdentifyUndoEquip(uint8_t source, uint8_t slot) {
     return SendRecord(eDestServerType_Game, eMainFuncType_RepairEquip, 9, request);
 }
 
+int KPlayerBase::C2SPetHatchTool(uint8_t slot) {
+    SPetHatchToolRequest request;
+    request.byTargetSlot = slot;
+    if (KOrvanBackpackMainDlg* backpack = EquipMsgBackpack()) {
+        request.dwToolSlot = backpack->GetConfirmItemInfo().byUseSlot;
+        request.dwToolItemID = backpack->GetConfirmItemInfo().dwUseItemID;
+    }
+    return SendRecord(eDestServerType_Game, eMainFuncType_Pet, 17, request);
+}
+
 void KPlayerBase::ClearRegionItemID_Client() {
     for (int32_t p = 0; p < m_vecDollEquip.Count(); ++p) m_vecDollEquip[p]->SetItemID(0);
 }

@@ -687,7 +687,14 @@ int32_t KAcceleratePicture::SendItemLink(const KBasicString& link) {
     s_strLinkScratch = link;
     KWindowBase* focus = KWindowManager::GetFocus();
     if (!focus || !focus->IsKindOf(KRUNTIME_CLASS(KEdit)) || !focus->m_bEnable) return 0;
-    static_cast<KEdit*>(focus)->InsertWindowText(link);
+    auto* edit = static_cast<KEdit*>(focus);
+    // One item link per line: a line that already holds one (the full form
+    // a window's Shift-click put there just before, or a short one) takes
+    // no second.
+    const KBasicString held = edit->GetWindowText();
+    const std::u16string_view text = held.View();
+    if (text.find(u"\\T") != std::u16string_view::npos || text.find(u"\\I") != std::u16string_view::npos) return 0;
+    edit->InsertWindowText(link);
     return 1;
 }
 

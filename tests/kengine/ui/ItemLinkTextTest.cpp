@@ -137,6 +137,23 @@ TEST(ItemLinkText, TheBuilderWritesTheFieldsOfThePlayersRecordsByTheSwitches) {
         EXPECT_EQ(U(out).substr(118), u"\\");  // a level the split could not read is not written
         ASSERT_EQ(KItemLinkText::BuildLinkText(packed.data(), packed.size(), 8, 8, out), 0);
         EXPECT_EQ(U(out).substr(118), u"\\");
+        // A maker's name holding the link's own marks is left out, the
+        // level stays: the split then gives back exactly the item.
+        KItemLinkText::SetPlayerLookups(
+            [](uint32_t key) -> const char16_t* { return key == 1 ? u"Sm\\ith" : key == 2 ? u"AF;B" : u"F"; },
+            [](uint32_t) -> int32_t { return 7; });
+        const struct {
+            uint32_t key;
+            std::u16string tail;
+        } names[] = {{1, u"L7\\"}, {2, u"L7\\"}, {3, u"FFF;L7\\"}};
+        for (const auto& n : names) {
+            ASSERT_EQ(KItemLinkText::BuildLinkText(packed.data(), packed.size(), n.key, n.key, out), 0) << n.key;
+            EXPECT_EQ(U(out).substr(118), n.tail) << n.key;
+            KBasicString plain;
+            SItemLinkSplitRecord record;
+            EXPECT_EQ(KItemLinkText::Separate(out, plain, record), 0) << n.key;
+            EXPECT_EQ(record.m_nLowerLevel, 7) << n.key;
+        }
     }
     {
         ItemLinkSwitches switches(0, 0);

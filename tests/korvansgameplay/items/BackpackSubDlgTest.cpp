@@ -19,6 +19,7 @@
 #include "WindowTestSupport.h"
 #include "base/SysFunctionManager.h"
 #include "character/ItemFunctionManager.h"
+#include "engine/KEngine.h"
 #include "files/KSystemConfig.h"
 #include "input/InputManager.h"
 #include "items/KOrvanBackpackMainDlg.h"
@@ -208,6 +209,9 @@ TEST_F(BackpackSubDlgTest, GuideModeCaptionsAndColours) {
         {9, 0, false, u"   10", u"NPACK.PACK020", true},     // two digits: one space fewer
         {4, 0, true, u"Mall", u"NPACK.PACK021CN", false},    // the paid page
         {2, 6, false, u"      3", u"NPACK.PACK020", false},  // English regions: six spaces
+        {9, 6, false, u"     10", u"NPACK.PACK020", true},   // and five for two digits
+        {5, 0, true, u"    5", u"NPACK.PACK020", true},      // after the paid page: one less
+        {6, 0, false, u"Mall", u"NPACK.PACK021CN", true},    // before it, tab 6 offers it
     };
     for (const SGuideCaptionCase& c : cases) {
         Region().Set(c.region);
@@ -222,6 +226,42 @@ TEST_F(BackpackSubDlgTest, GuideModeCaptionsAndColours) {
         // The guide button stands on a page that is not open.
         EXPECT_EQ(dialog->m_pIBGuideButton->IsHidden(), c.page < 5) << c.page;
     }
+    // "!ItemInfo" shows the plain page number instead.
+    KEngine engine;
+    ValueScope<KEngine*> current{g_pKEngine, &engine};
+    engine.m_nDebugMode = 7;
+    Region().Set(0);
+    Page(9)->UpdateRenderString();
+    EXPECT_EQ(Page(9)->m_pPageTab->GetStaticText(0), KBasicString(u"10"));
+}
+
+TEST_F(BackpackSubDlgTest, TheDragTargetHighlightsTheTabOfItsPageWindow) {
+    EngineTestRenderer renderer;
+    auto highlighted = [&](KWindowBase* window) {
+        renderer.ClearCalls();
+        if (auto* page = dynamic_cast<KOrvanBackpackSubDlgBase*>(window))
+            page->RenderDragTargetPage(KPoint{0, 0});
+        else
+            m_pMain->RenderDragTargetPage(KPoint{0, 0});
+        for (const auto& call : renderer.Calls("DrawTileName"))
+            if (call.text == u"UIEM01.025") return true;
+        return false;
+    };
+    // Page 8 is kept: the main window has no tab for it, its page window draws it.
+    m_pMain->SetDragTargetPage(1, 8);
+    EXPECT_EQ(m_pMain->GetDragTargetPage(), 8);
+    EXPECT_FALSE(highlighted(m_pMain));
+    EXPECT_TRUE(highlighted(Page(8)));
+    EXPECT_FALSE(highlighted(Page(7)));
+    m_pMain->SetDragTargetPage(0, 8);
+    EXPECT_EQ(m_pMain->GetDragTargetPage(), -1);
+    EXPECT_FALSE(highlighted(Page(8)));
+    // A drag over no slot leaves the highlight as it was.
+    m_pMain->SetDragTargetPage(1, 3);
+    SDragData drag = PackDrag(0, kPagesOre);
+    CInputManager::Instance()->m_ptCursor = {-100, -100};
+    Page(3)->UpdateDragTargetPage(&drag);
+    EXPECT_EQ(m_pMain->GetDragTargetPage(), 3);
 }
 
 TEST_F(BackpackSubDlgTest, TheMainWindowsGuideTabsFollowThePageAndOfferThePurchase) {
@@ -315,6 +355,8 @@ TEST_F(BackpackSubDlgTest, TheGuideButtonOpensTheGoodsOfThePage) {
         {1, 5, 0, 21},
         {4, 4, 3, 21},  // k = 1
         {6, 4, 3, 21},  // k = 3, not below 3
+        {3, 6, 2, 16},  // two mall pages, six pages: 3 is below 6 - 2
+        {4, 6, 2, 21},
     };
     for (const SCase& c : cases)
         EXPECT_EQ(KOrvanBackpackMainDlg::IBShopFuncType(c.page, c.maxPage, c.ib), c.type)

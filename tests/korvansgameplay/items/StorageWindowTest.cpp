@@ -8,14 +8,17 @@
 #include <vector>
 
 #include "BackpackTestSupport.h"
+#include "GameMessageTestSupport.h"
 #include "GameTestFixture.h"
 #include "GameTextTablesTestSupport.h"
 #include "KLogCapture.h"
 #include "ValueScope.h"
 #include "WindowTestSupport.h"
 #include "base/StringInfoManager.h"
+#include "base/SysFunctionManager.h"
 #include "files/KSystemConfig.h"
 #include "input/InputManager.h"
+#include "items/CompItemData.h"
 #include "items/ItemAreaMain.h"
 #include "items/RentManager.h"
 #include "ui/KButtonBase.h"
@@ -134,6 +137,81 @@ TEST_F(StorageWindowTest, TabsStandMissionPagesFirstSixARowUpward) {
     EXPECT_EQ(places[4], StorageDlg::STabPlace{});  // detached: its place stays empty
     EXPECT_EQ(places[6], (StorageDlg::STabPlace{28, 45, true}));
     EXPECT_EQ(places[9], (StorageDlg::STabPlace{226, 45, true}));
+}
+
+TEST_F(StorageWindowTest, MissionPagesZeroAndFiveTakeTheFirstPlacesOfTheBottomRow) {
+    const uint32_t states[10] = {2, 1, 1, 1, 1, 2, 1, 1, 1, 1};
+    const int32_t inside[10] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+    const auto places = StorageDlg::TabPlaces(states, inside);
+    // Counted: 0, 5, 1, 2, 3, 4 on the bottom row, 6 starts the row 22 higher.
+    const int32_t order[10] = {0, 5, 1, 2, 3, 4, 6, 7, 8, 9};
+    for (int32_t n = 0; n < 10; ++n)
+        EXPECT_EQ(places[size_t(order[n])], (StorageDlg::STabPlace{28 + 66 * (n % 6), 67 - 22 * (n / 6), true}))
+            << "page " << order[n];
+}
+
+TEST_F(StorageWindowTest, AGuideTabClickShowsThePageAndAsksForItsDetails) {
+    ASSERT_NE(m_pWindow, nullptr);
+    Switches().Set(FO_ENABLEIBITEMGUIDEINFO, 1);
+    States({1, 1, 1, 1, 0, 0, 0, 0, 0, 0});
+    Bridge();
+    auto* link = m_pWindow->m_pLinkIBShopBtn;
+    if (link) link->ShowWindow(0x12, 0);
+    // Page 3 (slots 120-159) holds an item whose details are still to come.
+    Storage().PutItem(121, 10, 1);
+    CCompItemData* item = nullptr;
+    ASSERT_EQ(Storage().GetItemByIdx(121, item), 0);
+    item->SetNeedExtension(1);
+    ASSERT_NE(Storage().IsNeedReceiveDirty(3), 0);
+    Sent().Clear();
+    m_pWindow->ClickPackPageBtn_CN(3);
+    EXPECT_EQ(m_pWindow->m_bySwitchPage, 3);
+    if (link) EXPECT_TRUE(link->IsHidden());
+    EXPECT_EQ(Sent().Sent(),
+              (std::vector<SSentGameMessage>{{3, 50, 14, {2, 3, 0, 0, 0x44, 0, 0, 0, 0x0C, 0, 0, 0}}}));
+    // A page past the storage's pages or a detached page changes nothing.
+    Sent().Clear();
+    m_pWindow->ClickPackPageBtn_CN(10);
+    m_pWindow->SetInsidePage(2, 0);
+    m_pWindow->ClickPackPageBtn_CN(2);
+    EXPECT_EQ(m_pWindow->m_bySwitchPage, 3);
+    EXPECT_TRUE(Sent().Sent().empty());
+}
+
+TEST_F(StorageWindowTest, GuideTabColoursFollowThePagesState) {
+    ASSERT_NE(m_pWindow, nullptr);
+    Switches().Set(FO_ENABLEIBITEMGUIDEINFO, 1);
+    States({1, 1, 2, 0, 0, 0, 0, 0, 0, 0});
+    KButtonBase* tab = static_cast<KButtonBase*>(m_pWindow->AddClientWindow(u"KButton", 0, 0, 49, 21, 0, 1));
+    ASSERT_NE(tab, nullptr);
+    const KColor white{255, 255, 255, 255};
+    tab->AddStaticText(KBasicString(u"1"), 0, 0, white, white);
+    m_pWindow->m_bySwitchPage = 1;
+    struct SCase {
+        const char* name;
+        int32_t page, rent;
+        bool flag;
+        KColor colour;
+    } const cases[] = {
+        {"a running rent page", 0, 1, false, {255, 255, 255, 255}},
+        {"an overdue rent page", 0, 2, false, {255, 255, 0, 0}},
+        {"the shown overdue page", 1, 2, false, {255, 255, 150, 150}},
+        {"an open mission page", 2, 3, true, {255, 255, 255, 255}},
+        {"a locked mission page", 2, 3, false, {255, 255, 0, 0}},
+        {"a closed page", 3, 5, false, {255, 255, 0, 0}},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_Player.SetGameFunctionFlag(5, 4, c.flag ? 1 : 0);
+        tab->SetStaticText(KColor{1, 2, 3, 4}, 0);
+        m_pWindow->RefreshRentButtonPicture_CN(c.page, c.rent, tab);
+        EXPECT_EQ(tab->m_vecStaticText[0]->m_Color, c.colour);
+    }
+    // A rent page's rent state outside 0-2 changes nothing.
+    tab->SetStaticText(KColor{1, 2, 3, 4}, 0);
+    m_pWindow->RefreshRentButtonPicture_CN(0, 7, tab);
+    EXPECT_EQ(tab->m_vecStaticText[0]->m_Color, (KColor{1, 2, 3, 4}));
+    m_pWindow->RefreshRentButtonPicture_CN(0, 1, nullptr);
 }
 
 TEST_F(StorageWindowTest, TheOpeningPageAndTheInsideCount) {

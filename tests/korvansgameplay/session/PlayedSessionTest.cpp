@@ -96,7 +96,8 @@ TEST(PlayedSessionScript, AMisspeltOrIllFormedStepIsAnErrorNamingItsLine) {
     } const cases[] = {
         {"wait-windw KOrvanVerIDDlg", "unknown step 'wait-windw'"},
         {"click", "'click' takes 1 to 2 arguments, not 0"},
-        {"click A/B left", "click takes 'right'"},
+        {"click A/B left", "click takes 'right', 'shift'"},
+        {"click A/B shift until=x", "a shift click takes no until="},
         {"wait-window A sometimes", "shown or hidden"},
         {"wait-message chat 35 1", "the game or the login server"},
         {"wait-message game 300 1", "from 0 to 255"},
