@@ -1905,6 +1905,17 @@ public:
     uint16_t m_wGuildCapeID = 0;
     KBasicString m_strGuildCapeIcon;  // the cape icon picture of m_wGuildCapeID, when known
     const KBasicString* GetGuildCapeIcon() const { return m_strGuildCapeIcon.IsEmpty() ? nullptr : &m_strGuildCapeIcon; }
+    // ---- guild records (KPlayerBase_GamePlay_Guild.cpp) ----
+    int32_t m_bInGuild = 0;                            // 1 while in a guild
+    const struct SGuildIcon* m_pGuildIconRecord = nullptr;  // the guild manager's badge (not owned)
+    int32_t m_bUploadGuildIconPending = 0;             // main player: a badge upload awaits its 26/37
+    int32_t m_bShowBulletinWithGuildInfo = 0;          // main player: show the bulletin with the next 26/11
+    void SetGuildName(const KBasicString& name) { m_strGuildName = name; }
+    // Shows the badge's texture on the worn cloak (null takes it off) and
+    // makes its version the player's badge version.
+    void SetGuildCapeIcon(const struct SGuildIcon* icon);
+    // A player's guild data (26/14 payload): 0, or -1 for a short payload.
+    int S2CUpdateGuildName(const uint8_t* payload, size_t size);
     int32_t m_bExtraGauge = 0;
     int32_t m_nExtraGauge = 0;
     int32_t m_nExtraGaugeMax = 0;
