@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "base/EquipLowerLevData.h"
+#include "base/GuildItemRecords.h"
 #include "core/KBasicString.h"
 #include "core/KMath.h"
 #include "core/KSingleton.h"
@@ -460,6 +461,8 @@ public:
     // null: none).
     CEquipLowerLevList m_vecGuildStorageEquipLowerLevData;
     CItemAreaMain* m_pGuildStorageArea = nullptr;
+    // The guild storage's forge-name records (46/38).
+    CHoledRecordList<SForgeNameData> m_vecGuildStorageForgeNameData;
 
 private:
     CGuildManager() = default;

@@ -17,21 +17,21 @@
 
 namespace {
 
-void Put16(std::vector<uint8_t>& b, size_t at, uint16_t v) {
+void GuildTestPut16(std::vector<uint8_t>& b, size_t at, uint16_t v) {
     if (b.size() < at + 2) b.resize(at + 2, 0);
     b[at] = uint8_t(v);
     b[at + 1] = uint8_t(v >> 8);
 }
-void Put32(std::vector<uint8_t>& b, size_t at, uint32_t v) {
+void GuildTestPut32(std::vector<uint8_t>& b, size_t at, uint32_t v) {
     if (b.size() < at + 4) b.resize(at + 4, 0);
     for (size_t i = 0; i < 4; ++i) b[at + i] = uint8_t(v >> (8 * i));
 }
-void Put64(std::vector<uint8_t>& b, size_t at, uint64_t v) {
+void GuildTestPut64(std::vector<uint8_t>& b, size_t at, uint64_t v) {
     if (b.size() < at + 8) b.resize(at + 8, 0);
     for (size_t i = 0; i < 8; ++i) b[at + i] = uint8_t(v >> (8 * i));
 }
-void PutText(std::vector<uint8_t>& b, size_t at, const std::u16string& text) {
-    for (size_t i = 0; i < text.size(); ++i) Put16(b, at + 2 * i, uint16_t(text[i]));
+void GuildTestPutText(std::vector<uint8_t>& b, size_t at, const std::u16string& text) {
+    for (size_t i = 0; i < text.size(); ++i) GuildTestPut16(b, at + 2 * i, uint16_t(text[i]));
 }
 
 class GuildManagerTest : public GameTestFixture {
@@ -51,9 +51,9 @@ protected:
     std::vector<uint8_t> GuildRecord(uint16_t members) {
         std::vector<uint8_t> p(GuildWire::kInfoBytes, 0);
         p[0] = 2;
-        Put16(p, GuildWire::kInfoMemberCount, members);
-        for (size_t r = 0; r < 6; ++r) Put16(p, GuildWire::kInfoRights + 2 * r, 0x3F);
-        PutText(p, GuildWire::kInfoName, u"Sample Guild");
+        GuildTestPut16(p, GuildWire::kInfoMemberCount, members);
+        for (size_t r = 0; r < 6; ++r) GuildTestPut16(p, GuildWire::kInfoRights + 2 * r, 0x3F);
+        GuildTestPutText(p, GuildWire::kInfoName, u"Sample Guild");
         return p;
     }
     CGuildManager* m_pGuild = nullptr;
@@ -200,8 +200,8 @@ TEST_F(GuildManagerTest, RankValuesGoToTheirRankIndexWithinTheirCount) {
         for (size_t i = 0; i < ranks.size(); ++i) p[2 + i] = ranks[i];
         const size_t width = sub == 17 ? 2 : 4;
         for (size_t i = 0; i < v.size(); ++i) {
-            if (width == 2) Put16(p, 8 + 2 * i, uint16_t(v[i]));
-            else Put32(p, 8 + 4 * i, v[i]);
+            if (width == 2) GuildTestPut16(p, 8 + 2 * i, uint16_t(v[i]));
+            else GuildTestPut32(p, 8 + 4 * i, v[i]);
         }
         if (cut) p.resize(p.size() - cut);
         return p;
@@ -232,8 +232,8 @@ TEST_F(GuildManagerTest, AGuildRecordStoresItsFieldsAndFreesTheSlotsPastTheNewCo
     std::vector<uint8_t> record = GuildRecord(2);
     // An unterminated guild name stops at 16 characters; empty rank names
     // take the default texts.
-    PutText(record, GuildWire::kInfoName, u"ABCDEFGHIJKLMNOPQRS");
-    PutText(record, GuildWire::kInfoRankNames + 18, u"Chief");
+    GuildTestPutText(record, GuildWire::kInfoName, u"ABCDEFGHIJKLMNOPQRS");
+    GuildTestPutText(record, GuildWire::kInfoRankNames + 18, u"Chief");
     ASSERT_EQ(Receive(11, record), 0);
     const CGuildInfo& g = *m_pGuild->m_pGuildInfo;
     EXPECT_NE(g.m_apMembers[1], nullptr);
@@ -251,7 +251,7 @@ TEST_F(GuildManagerTest, AMemberPageWithASlotPastTheCountChangesNothing) {
         std::vector<uint8_t> p(8, 0);
         p[0] = pageNo;
         p[1] = uint8_t(names.size());
-        Put16(p, 2, count);
+        GuildTestPut16(p, 2, count);
         for (size_t k = 0; k < names.size(); ++k) {
             p.push_back(uint8_t(names[k].size()));
             for (char16_t c : names[k]) {
@@ -262,7 +262,7 @@ TEST_F(GuildManagerTest, AMemberPageWithASlotPastTheCountChangesNothing) {
             p.push_back(0);  // no comment
             std::vector<uint8_t> rest(34, 0);
             rest[0] = 1;                   // line
-            Put64(rest, 1, 100 + k);       // uid
+            GuildTestPut64(rest, 1, 100 + k);       // uid
             rest[16] = 3;                  // rank
             rest.resize(34 + 4, 0);        // no pairs, the last value
             p.insert(p.end(), rest.begin(), rest.end());
@@ -296,12 +296,12 @@ TEST_F(GuildManagerTest, OfferingsAreCappedAndFourItemsChangeNothing) {
     g.m_pOwnMember->m_aDonate[0] = {1001, 99990};
     auto offering = [](uint64_t donor, uint8_t items, uint32_t amount, std::vector<std::pair<uint32_t, uint32_t>> pairs) {
         std::vector<uint8_t> p(48, 0);
-        Put64(p, 0, donor);
+        GuildTestPut64(p, 0, donor);
         p[8] = items;
-        Put32(p, 44, amount);
+        GuildTestPut32(p, 44, amount);
         for (size_t i = 0; i < pairs.size(); ++i) {
-            Put32(p, 48 + 8 * i, pairs[i].first);
-            Put32(p, 52 + 8 * i, pairs[i].second);
+            GuildTestPut32(p, 48 + 8 * i, pairs[i].first);
+            GuildTestPut32(p, 52 + 8 * i, pairs[i].second);
         }
         return p;
     };
@@ -330,9 +330,9 @@ TEST_F(GuildManagerTest, MemberStateTypesAndTheirLimits) {
     auto state = [](uint8_t type, uint16_t shortValue, uint32_t value, uint64_t uid) {
         std::vector<uint8_t> p(16, 0);
         p[1] = type;
-        Put16(p, 2, shortValue);
-        Put32(p, 4, value);
-        Put64(p, 8, uid);
+        GuildTestPut16(p, 2, shortValue);
+        GuildTestPut32(p, 4, value);
+        GuildTestPut64(p, 8, uid);
         return p;
     };
     struct Case {
@@ -397,9 +397,9 @@ TEST_F(GuildManagerTest, LevelRowsLoadByPositionAndDamagedRowsFail) {
 
 TEST_F(GuildManagerTest, AnInvitationWhileTheBoxIsOpenIsAnsweredAtOnceAndTheBoxAnswerJoins) {
     std::vector<uint8_t> invite(76, 0);
-    Put64(invite, 0, 0x777);
-    PutText(invite, 8, u"Bob");
-    PutText(invite, 42, u"Sample Guild");
+    GuildTestPut64(invite, 0, 0x777);
+    GuildTestPutText(invite, 8, u"Bob");
+    GuildTestPutText(invite, 42, u"Sample Guild");
     // Without a main player nobody can answer: 2 at once.
     EXPECT_EQ(Receive(2, invite), 0);
     ASSERT_EQ(Sent().Sent().size(), 1u);
