@@ -63,6 +63,8 @@ int CGuildManager::S2CUpdateGuildInfo(CMessageReader& message) {
     g.m_byLevel = p.U8(kInfoLevel);
     g.m_byRecruitType = p.U8(kInfoRecruit);
     g.m_byMainRank = p.U8(kInfoMainRank);
+    // The record names the main player's rank: his rights follow it.
+    if (g.m_byMainRank <= 6) m_nRank = g.m_byMainRank;
     g.m_byStatus = p.U8(kInfoStatus);
     g.m_byTerritoryLevel = p.U8(kInfoTerritory);
     g.m_wMemberCount = count;

@@ -234,6 +234,7 @@ TEST_F(GuildManagerTest, AGuildRecordStoresItsFieldsAndFreesTheSlotsPastTheNewCo
     // take the default texts.
     GuildTestPutText(record, GuildWire::kInfoName, u"ABCDEFGHIJKLMNOPQRS");
     GuildTestPutText(record, GuildWire::kInfoRankNames + 18, u"Chief");
+    record[GuildWire::kInfoMainRank] = 3;
     ASSERT_EQ(Receive(11, record), 0);
     const CGuildInfo& g = *m_pGuild->m_pGuildInfo;
     EXPECT_NE(g.m_apMembers[1], nullptr);
@@ -243,6 +244,8 @@ TEST_F(GuildManagerTest, AGuildRecordStoresItsFieldsAndFreesTheSlotsPastTheNewCo
     EXPECT_EQ(m_pGuild->m_astrRankName[1], KBasicString(u"Chief"));
     EXPECT_EQ(m_pGuild->GetGuildLev(), 2);
     EXPECT_EQ(g.m_awRankRight[5], 0x3F);
+    EXPECT_EQ(m_pGuild->GetMainPlayerRank(), 3);  // the record's rank is the main player's
+    EXPECT_EQ(m_pGuild->CheckAuthority(8), 1);
 }
 
 TEST_F(GuildManagerTest, AMemberPageWithASlotPastTheCountChangesNothing) {
@@ -416,3 +419,4 @@ TEST_F(GuildManagerTest, AnInvitationWhileTheBoxIsOpenIsAnsweredAtOnceAndTheBoxA
 }
 
 }  // namespace
+
