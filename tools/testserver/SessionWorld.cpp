@@ -595,6 +595,7 @@ Reaction SessionWorld::React(uint64_t session, const Message& m, bool handshake)
         // The friends, mail, chat-room and marriage requests (25, 24, 21, 86).
         p.social.React(m, reaction.replies);
         p.rooms.React(m, mainId, reaction.replies);
+        p.guild.React(m, mainId, reaction.replies);
         // 3/0: the logout request with its reason.
         if (m.mainType() == 3 && m.subCommand() == 0 && m.bytes.size() >= 8) {
             for (auto& reply : LogoutAnswer(m.bytes[5], &reaction.later)) reaction.replies.push_back(std::move(reply));

@@ -39,6 +39,7 @@
 #include "ShortcutWorld.h"
 #include "SkillWorld.h"
 #include "RoomWorld.h"
+#include "GuildWorld.h"
 #include "SocialWorld.h"
 #include "TestServer.h"
 #include "login/LoginMessages.h"
@@ -316,6 +317,8 @@ private:
         // The chat rooms: Bob's locked room 7 and Ann's open room 8
         // (RoomWorld.h).
         RoomWorld rooms;
+        // Bob's guild, which invites the player (GuildWorld.h).
+        GuildWorld guild;
         // The equipment requests beside the backpack's (87/0, 46/17, 46/29
         // answered; 46/8 and 49/x kept).
         EquipWorld equip;

@@ -8,17 +8,17 @@ namespace {
 
 constexpr uint8_t kFriends = 25, kMail = 24;
 
-void Put16(std::vector<uint8_t>& b, size_t at, uint16_t v) {
+void SocialPut16(std::vector<uint8_t>& b, size_t at, uint16_t v) {
     if (b.size() < at + 2) b.resize(at + 2, 0);
     b[at] = uint8_t(v);
     b[at + 1] = uint8_t(v >> 8);
 }
-void Put64(std::vector<uint8_t>& b, size_t at, uint64_t v) {
+void SocialPut64(std::vector<uint8_t>& b, size_t at, uint64_t v) {
     if (b.size() < at + 8) b.resize(at + 8, 0);
     for (int i = 0; i < 8; ++i) b[at + size_t(i)] = uint8_t(v >> (8 * i));
 }
-void PutText(std::vector<uint8_t>& b, size_t at, const std::u16string& text) {
-    for (size_t i = 0; i < text.size(); ++i) Put16(b, at + 2 * i, uint16_t(text[i]));
+void SocialPutText(std::vector<uint8_t>& b, size_t at, const std::u16string& text) {
+    for (size_t i = 0; i < text.size(); ++i) SocialPut16(b, at + 2 * i, uint16_t(text[i]));
 }
 uint64_t Get64(const std::vector<uint8_t>& b, size_t at) {
     uint64_t v = 0;
@@ -46,13 +46,13 @@ std::vector<uint8_t> SocialWorld::MailList(uint8_t list, uint8_t page) {
         p[2] = 1;  // one received mail
         p[4] = 1;  // one entry on this page
         p.resize(8 + 244, 0);
-        Put64(p, 8, kBobMailId);
+        SocialPut64(p, 8, kBobMailId);
         p[8 + 8] = 1;   // its number
         p[8 + 9] = 2;   // a player's mail, not read
         p[8 + 10] = 1;  // it holds an attachment
-        PutText(p, 8 + 12, u"Hello");
-        PutText(p, 8 + 174, u"Bob");
-        PutText(p, 8 + 208, u"Newbie");
+        SocialPutText(p, 8 + 12, u"Hello");
+        SocialPutText(p, 8 + 174, u"Bob");
+        SocialPutText(p, 8 + 208, u"Newbie");
     }
     return WorldMessage(kMail, 1, p);
 }
@@ -67,14 +67,14 @@ std::vector<uint8_t> SocialWorld::BobMailDetail() {
     p[4] = uint8_t(sender.size());
     p[5] = 1;  // one attachment
     p[8] = kBobMailGold;
-    Put16(p, 12, uint16_t(text.size()));
-    PutText(p, 14, sender);
-    PutText(p, 48, title);
-    PutText(p, 210, text);
+    SocialPut16(p, 12, uint16_t(text.size()));
+    SocialPutText(p, 14, sender);
+    SocialPutText(p, 48, title);
+    SocialPutText(p, 210, text);
     // The attachment: the item's head (id, count 1) and no tagged fields.
     const size_t at = p.size();
     p.resize(at + 278, 0);
-    Put16(p, at + 2, 17);
+    SocialPut16(p, at + 2, 17);
     p[at + 4] = uint8_t(kBobMailItem);
     p[at + 5] = uint8_t(kBobMailItem >> 8);
     p[at + 7] = 1;
@@ -99,7 +99,7 @@ bool SocialWorld::React(const Message& m, std::vector<std::vector<uint8_t>>& rep
             p[3] = 1;  // ids
             p[4] = uint8_t(1 + m_vecAdded.size());
             p[5] = 1;  // online
-            Put64(p, 8, kBobId);
+            SocialPut64(p, 8, kBobId);
             replies.push_back(WorldMessage(kFriends, 4, p));
             return true;
         }
@@ -117,18 +117,18 @@ bool SocialWorld::React(const Message& m, std::vector<std::vector<uint8_t>>& rep
                 const size_t at = p.size();
                 if (type == 0) {
                     p.resize(at + 104, 0);
-                    Put64(p, at, id);
-                    PutText(p, at + 8, u"Bob");
-                    PutText(p, at + 42, u"Hello there");
+                    SocialPut64(p, at, id);
+                    SocialPutText(p, at + 8, u"Bob");
+                    SocialPutText(p, at + 42, u"Hello there");
                     p[at + 96] = kBobLevel;
                     p[at + 98] = 1;  // online
                 } else if (type == 1) {
                     p.resize(at + 44, 0);
-                    Put64(p, at, id);
-                    PutText(p, at + 8, u"Bob");
+                    SocialPut64(p, at, id);
+                    SocialPutText(p, at + 8, u"Bob");
                 } else {
                     p.resize(at + 68, 0);
-                    Put64(p, at, id);
+                    SocialPut64(p, at, id);
                     p[at + 12] = 1;
                     p[at + 13] = kBobLevel;
                 }
@@ -147,7 +147,7 @@ bool SocialWorld::React(const Message& m, std::vector<std::vector<uint8_t>>& rep
                 p[2] = 0;  // result: added
                 p[3] = uint8_t(1 + m_vecAdded.size());
             }
-            PutText(p, 4, name);
+            SocialPutText(p, 4, name);
             replies.push_back(WorldMessage(kFriends, 0, p));
             return true;
         }

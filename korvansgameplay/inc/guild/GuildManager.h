@@ -1,11 +1,27 @@
 #pragma once
-// The manager of guilds. So far only its receiver of server messages
-// exists; the messages themselves are applied once the feature is built.
+// CGuildManager: the main player's guild as the client knows it: the guild
+// record with its member records, the six rank names and rights, the level
+// table and its descriptions, the cache of guild badges, the handlers of
+// guild messages (main type 26, and the guild skill list 83/5) and every
+// guild request. The guild house furniture and the guild storage live here
+// too (their own sources).
+//
+// Files: GuildManager.cpp (record, rights, level table, start and end),
+// GuildProtocol.cpp (the message table, notices, requests),
+// GuildDataMessages.cpp (member and guild data), GuildBadges.cpp (badges).
+//
+// Server input: every message is checked against its size and its counts
+// before anything is stored; a message that breaks them is logged and
+// dropped (-1), the client goes on. Main thread only.
 #include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "base/EquipLowerLevData.h"
+#include "base/GuildItemRecords.h"
 #include "core/KBasicString.h"
 #include "core/KMath.h"
 #include "core/KSingleton.h"
@@ -15,21 +31,311 @@
 
 class KFurnitureActor;
 struct SFurniturePlacement;
+class KTexture;
+class KPlayerBase;
 
 class CItemAreaMain;
+
+// The rights bits of a rank's right word.
+enum EGuildAuthority : uint32_t {
+    eGuildAuthority_1 = 1,
+    eGuildAuthority_2 = 2,
+    eGuildAuthority_4 = 4,
+    eGuildAuthority_Invite = 8,
+    eGuildAuthority_Expel = 16,
+    eGuildAuthority_Chat = 32,
+    eGuildAuthority_Calendar = 64,
+};
+
+// One item of a donation list: item id and count.
+struct SGuildDonatePair {
+    uint32_t dwItemID = 0;
+    uint32_t dwCount = 0;
+    bool operator==(const SGuildDonatePair&) const = default;
+};
+
+// A member record (one of up to 300 slots, and the main player's own).
+struct SGuildMemberInfo {
+    uint64_t m_qwMemberId = 0;
+    KBasicString m_strName;      // at most 16 characters
+    KBasicString m_strAdvice;    // at most 32
+    KBasicString m_strComment;   // at most 32
+    int32_t m_nRank = 0;         // 0 leader .. 5
+    uint8_t m_byOpen = 0;
+    uint16_t m_wLineNumber = 0;
+    uint32_t m_dwMapID = 0;
+    uint8_t m_byCareer = 0;
+    uint8_t m_byLevel = 0;
+    uint8_t m_byOnline = 0;
+    uint8_t m_byValue3030 = 0;   // shown with string 3030
+    uint8_t m_byInitOne = 1;     // the member byte whose first value is 1
+    uint32_t m_dwThirdKindTotal = 0;
+    uint32_t m_dwMoneyDonated = 0;
+    uint32_t m_dwBonusDonated = 0;
+    SGuildDonatePair m_aDonate[3];
+    uint32_t m_dwLastValue = 0;
+};
+
+// The guild record (26/11), zero-filled without a guild.
+class CGuildInfo {
+public:
+    static constexpr int32_t kMaxMembers = 300;
+    static constexpr int32_t kRanks = 6;
+    uint8_t m_byLevel = 0;
+    uint8_t m_byRecruitType = 0;
+    uint8_t m_byMainRank = 0;
+    uint8_t m_byStatus = 0;
+    uint8_t m_byTerritoryLevel = 0;
+    uint16_t m_wMemberCount = 0;
+    uint16_t m_wOnlineCount = 0;
+    uint16_t m_wMemberLimit = 0;
+    uint16_t m_awRankRight[kRanks] = {};
+    uint32_t m_adwRankMoney[kRanks] = {};
+    uint32_t m_adwRankItem[kRanks] = {};
+    KBasicString m_strGuildName;
+    KBasicString m_strBulletin;   // at most 512
+    KBasicString m_strStatement;  // at most 256
+    KBasicString m_strLeaderName;
+    uint32_t m_dwKeptValue = 0;
+    uint64_t m_qwThirdKindAmount = 0;
+    uint64_t m_qwGuildMoney = 0;
+    uint64_t m_qwBonus = 0;
+    SGuildDonatePair m_aDonate[3];
+    // Member slots 0..299; null where no record arrived.
+    std::unique_ptr<SGuildMemberInfo> m_apMembers[kMaxMembers];
+    std::unique_ptr<SGuildMemberInfo> m_pOwnMember;
+
+    uint16_t GetRankRight(int32_t rank) const { return rank >= 0 && rank < kRanks ? m_awRankRight[rank] : 0; }
+    // Draw limits of ranks 0-5; another rank is logged and answers 0.
+    uint32_t GetRankAuthorityMoney(int32_t rank) const;
+    uint32_t GetRankAuthorityItem(int32_t rank) const;
+    SGuildMemberInfo* FindMember(uint64_t uid) const;
+};
+
+// One row of GuildLevData.KDat: four requirement values and the level's
+// donation items.
+struct SGuildLevData {
+    int32_t nSerial = 0;
+    int64_t anValue[4] = {};
+    std::vector<SGuildDonatePair> vecItems;
+};
+
+// A cached badge: its version and texture (owned).
+struct SGuildIcon {
+    uint16_t wVersion = 0;
+    KTexture* pTexture = nullptr;
+};
 
 class CGuildManager : public CManagerBase, public KSingleton<CGuildManager> {
     friend class KSingleton<CGuildManager>;
 
 public:
-    // Registered in the game's start order; never ticked by the registry
-    // until its feature needs it.
-    void Tick(double, int32_t) override {}
+    ~CGuildManager() override;
+    // 0, or -1 with its line: the record, the badges, the level table and
+    // its descriptions, the guild storage area.
+    int Init() override;
+    // Once a second: the guild storage window's reminder (string 3283 after
+    // 175 seconds of being shown).
+    void Tick(double elapsedSeconds, int32_t) override;
     // One login's data: the logout deletes the manager and registers a
     // new one.
-    void Destroy() override { DeleteSelf(); }
+    void Destroy() override;
+    void FreeAll();
     // Applies a guild message (main type 26): 0 when applied, -1 when dropped.
     int ProcRecvGuildCommand(uint8_t byCmdType, CMessageReader& message);
+    // The payload size rule of a sub command: false for an unlisted sub.
+    static bool GuildSizeRule(uint8_t sub, int32_t& size, bool& atMost);
+
+    // ---- the record (GuildManager.cpp) ----
+    int32_t m_bHasGuild = 0;
+    int32_t m_nRank = 6;  // the main player's rank number (0 leader - 5; 6 none)
+    std::unique_ptr<CGuildInfo> m_pGuildInfo;
+    KBasicString m_astrRankName[6];
+    KBasicString m_strEditStatement;
+    double m_dStorageTimer = 0.0;
+    int32_t GetMainPlayerRank() const { return m_nRank; }
+    int32_t GetGuildLev() const { return m_pGuildInfo ? m_pGuildInfo->m_byLevel : 0; }
+    int32_t GetGuildLevel() const { return GetGuildLev(); }
+    int32_t GetRecruitType() const { return m_pGuildInfo ? m_pGuildInfo->m_byRecruitType : -1; }
+    int64_t GetRemainOfferMoney() const;
+    int64_t GetRemainOfferBonus() const;
+    int64_t GetRemainOfferItemCount(uint32_t itemId) const;
+    // The main player's own donated count of a donation item (his member
+    // record), -1 when the item is not among its pairs.
+    int64_t GetOwnDonatedCount(uint32_t itemId) const;
+    static constexpr int64_t kOwnItemDonateCap = 100000;
+    // 1 when the id is one of the items of the current level's row (levels 1-4).
+    int32_t CheckDonateItemID(uint32_t itemId) const;
+    // 1 when the main player's rank holds the right (bits 1-32); expel (16)
+    // needs a rank strictly below the target's. Ranks above 5 hold none;
+    // another value (64 among them) is logged and answers 0.
+    int32_t CheckAuthority(uint32_t eAuthority, int32_t targetRank = 6) const;
+    KBasicString& GetStrGuildRank(KBasicString& out, int32_t rank) const;
+    const SGuildLevData* GetGuildLevData(int32_t level) const;
+    const std::vector<KBasicString>* GetGuildLevDes(int32_t level) const;
+    int32_t CheckMainPlayerIsLeader() const;
+    SGuildMemberInfo* GetGuildInfoSubRecord() const { return m_pGuildInfo ? m_pGuildInfo->m_pOwnMember.get() : nullptr; }
+    KBasicString GetEditGuildStatement() const { return m_strEditStatement; }
+    void InitGuildRankName(const char16_t names[6][9]);
+    // The level table: 0, or -1 (logged) for a damaged row or file.
+    int LoadGuildLevTable();
+    int ProduceGuildLevData(const KBasicString* columns, int32_t count);
+    int LoadGuildLevUpDes();
+    std::vector<SGuildLevData> m_vecLevData;
+    std::map<int32_t, std::vector<KBasicString>> m_mapLevDes;
+    int32_t m_nLastLevSerial = 0;
+    // The main player's in-guild test, for windows that need the player.
+    static bool IsMainPlayer(const KPlayerBase* player);
+
+    // ---- the protocol (GuildProtocol.cpp) ----
+    // A "/" command of the chat line, split at its first space: "/gdinvite
+    // NAME" invites the player (C2SAddGuildMember), "/gdfire NAME" fires the
+    // member the world knows by that name (C2SDelGuildMember with its id).
+    // 1 when taken; 0 for any other text and for "/gdfire" with a name no
+    // world object carries (nothing sent).
+    int ProcessChannelCmd(const KBasicString& text);
+    // Requests (route 2, main type 26): 0 when sent, -1 when refused.
+    int C2SCreateNewGuild(const KBasicString& name);
+    int C2SAddGuildMember(const KBasicString& name);
+    int C2SJoinGuild(uint64_t guildUID, uint8_t answer);
+    int C2SDismissGuild();
+    int C2SLeaveGuild();
+    int C2SDelGuildMember(uint64_t memberId);
+    int C2SAssignNewLeader(const KBasicString& name);
+    int C2SModifyAuthority(const uint16_t rights[6], const int32_t changed[6]);
+    int C2SModifyAuthorityMoney(const uint32_t limits[6], const int32_t changed[6]);
+    int C2SModifyAuthorityItem(const uint32_t limits[6], const int32_t changed[6]);
+    int C2SAssignRank(uint64_t memberUID, uint8_t rank);
+    int C2SModifyMemberMsg(int32_t eMsgType, uint64_t memberUID, const KBasicString& text);
+    int C2SSetGuildBulletinBoardMsg(const KBasicString& text);
+    int C2SModifyGuildRankName(const KBasicString names[6], const int32_t changed[6]);
+    int C2SSetGuildStatement();
+    int C2SUploadGuildIcon();
+    int C2SCalendarInfoReq(uint16_t year, uint8_t month);
+    int C2SMemoListReq(uint16_t year, uint8_t month, uint8_t day, uint8_t kind);
+    int C2SMemoDataReq(uint16_t year, uint8_t month, uint8_t day, uint8_t kind, int32_t memoIndex);
+    int C2CSAddMemoByManager(const KBasicString& text, const KBasicString& name, const KBasicString& place,
+                             uint16_t year, uint8_t month, uint8_t day, uint8_t hour, uint8_t minute, uint8_t kind);
+    int C2SVerifyCandidate(int32_t accept, uint8_t value);
+    int C2SSetMemberListPageIndex(uint8_t page) { return C2SNotify62(28, page, 0); }
+    int C2SSetMemberListPageIndex_SMS(uint8_t page) { return C2SNotify62(29, page, 0); }
+    int C2SSetRecruitType(uint8_t type) { return C2SNotify62(37, type, 0); }
+    int C2SSetCandidatePageIndex(uint8_t flag, uint8_t page) { return C2SNotify62(38, flag ? 1 : 0, page); }
+    int C2SGuildListReq(uint8_t page) { return C2SNotify62(44, page, 0); }
+    // Notices on (46): the flag and the value.
+    static int C2SSetNotifyState(int32_t flag, int32_t value);
+    int C2SSetNotifyState_SMS(uint8_t flag, uint8_t value) { return C2SNotify62(47, flag ? 1 : 0, value); }
+    int C2SChangeSortType(uint8_t sortType) { return sortType > 4 ? -1 : C2SNotify62(51, 0, sortType); }
+    int C2SChangeMemberListSortType(uint8_t sortType) { return sortType > 4 ? -1 : C2SNotify62(52, 0, sortType); }
+    int C2SGuildMemberListReq(uint8_t flag, uint8_t page) { return C2SNotify62(53, flag ? 1 : 0, page); }
+    int C2SOpenCalendarPageReq() { return C2SNotify62(63, 0, 0); }
+    static int C2SNotify62(uint8_t command, uint8_t first, uint8_t second);
+    // The badge request (26/34, route 3).
+    int C2SGetGuildIcon(uint64_t playerId, uint64_t guildUID, uint16_t version);
+    // The invitation box's answer (box 3008): confirmed 0, else 1 with 50823.
+    void GuildInviteAnswer(bool confirmed, const uint8_t* payload, int32_t size);
+    int32_t m_bInviteBoxOpen = 0;
+    static constexpr uint16_t kInviteBoxCode = 8;
+    // The candidate selected in the president page (its UID), for 26/49.
+    uint64_t m_qwSelectedCandidateUID = 0;
+    int32_t m_nSelectedCandidate = -1;
+    // The calendar's memo entries (26/56): memo ids by index.
+    std::vector<uint8_t> m_vecMemoIds;
+
+    // ---- member and guild data (GuildDataMessages.cpp) ----
+    int S2CUpdateGuildInfo(CMessageReader& message);
+    int S2CUpdateMemberInfo(CMessageReader& message);
+    int S2CSetMemberListPageIndex(CMessageReader& message);
+    int S2CSetMemberListPageIndex_SMS(CMessageReader& message);
+    int S2CGuildMemberListResp(CMessageReader& message);
+    int S2CLostMemberListIndex(uint8_t code, const uint8_t* bytes, size_t size);
+    int S2CGetGuildMemberState(CMessageReader& message);
+    int S2CGetGuildMemberState_SMS(CMessageReader& message);
+    int S2CUpdateGuildState(CMessageReader& message);
+    int S2CModifyMemberMsg(CMessageReader& message);
+    int S2CModifyRankName(CMessageReader& message);
+    int S2CBulletinBoard(CMessageReader& message);
+    int S2CStatement(CMessageReader& message);
+    int SetGuildBulletinBoardMsg(const char16_t* text, int32_t length);
+    int SetGuildStatement(const char16_t* text, int32_t length);
+    int S2CSetCandidatePageIndex(CMessageReader& message);
+    int S2CClearCandidatePage();
+    int S2CGuildListResp(CMessageReader& message);
+    int UpdateGuildLev(CMessageReader& message);
+    int UpdateDonateData(int32_t kind, CMessageReader& message);
+    int S2CCalendarMonth(CMessageReader& message);
+    int S2CMemoList(CMessageReader& message);
+    int S2CGuildActivity(CMessageReader& message);
+    int S2CGetBattleHistoryInfo(CMessageReader& message);
+    int S2CUpdateGuildSkillInfo(CMessageReader& message);
+    int S2CRankValues(uint8_t sub, CMessageReader& message);
+    void RestoreGuildActivity();
+    struct SCandidate {
+        uint8_t byValueA = 0, byValueB = 0, byState = 0;
+        uint64_t qwUID = 0;
+        KBasicString strName;
+    };
+    std::vector<SCandidate> m_vecCandidates;
+    uint64_t GetSelectedCandidateUID(int32_t index) const;
+    int32_t GetSelectedCandidateState(int32_t index) const;
+    struct SGuildListEntry {
+        uint8_t byValueA = 0;
+        uint16_t wValueB = 0;
+        uint64_t qwGuildUID = 0;
+        KBasicString strName, strSecond, strThird;
+    };
+    std::vector<SGuildListEntry> m_vecGuildList;
+    uint64_t GetSelectedGuildUID(int32_t index) const;
+    struct SCalendar {
+        uint32_t dwMonthKey = 0;
+        uint8_t byDayCount = 0;
+        uint8_t abyMarks[31] = {};
+        uint8_t abyMemoHead[3] = {};
+        uint8_t byMemoCount = 0;
+        uint8_t aabyMemo[6][88] = {};
+    } m_oCalendar;
+    struct SGuildActivity {
+        uint16_t wYear = 0;
+        uint8_t byMonth = 0, byDay = 0, byHour = 0, byMinute = 0, byKind = 0;
+        KBasicString strName, strPlace, strText;
+    } m_oActivity, m_oActivityBackup;
+    struct SBattleHistory {
+        uint16_t wActivityID = 0;
+        uint16_t awValue[4] = {};
+    };
+    std::vector<SBattleHistory> m_vecBattleHistory;
+    struct SGuildSkillEntry {
+        uint32_t dwSkillID = 0;
+        uint8_t byLevel = 0;
+    };
+    std::vector<SGuildSkillEntry> m_vecGuildSkill;
+
+    // ---- badges (GuildBadges.cpp) ----
+    static constexpr int32_t kBadgeSide = 24;
+    static constexpr int32_t kBadgeImageBytes = 24 * 24 * 3;     // 1728
+    static constexpr int32_t kBadgeFileBytes = 10 + 24 * 24 * 3;  // 1738
+    // Every "..\Game\Badge\*.gb" into the cache; a file that cannot be read
+    // is logged, removed and skipped. 0.
+    int LoadAllGuildIcons();
+    int OpenGuildIcon(const KBasicString& path);
+    const SGuildIcon* GetGuildIcon(uint64_t guildUID) const;
+    int ReloadAllGuildIcons();
+    // A badge of 26/35 or 26/88 (payload): written, then cached when newer.
+    int SaveGuildIcon(const uint8_t* payload, size_t size);
+    int SaveUploadGuildIcon(const uint8_t* payload, size_t size);
+    int OpenUploadGuildIcon();
+    // The 24 x 24 texture of an image of 1728 bytes (rows bottom first):
+    // texel row 23 - i takes image row i; alpha 0 for the key colour.
+    static KTexture* MakeBadgeTexture(const uint8_t* image, size_t bytes);
+    static void FillBadgeTexels(uint8_t* texels, const uint8_t* image, size_t bytes);
+    static KBasicString BadgePath(uint64_t guildUID);
+    int S2CPlayerGuildData(CMessageReader& message);
+    int S2CBadgeData(uint8_t sub, CMessageReader& message);
+    int S2CBadgeVersion(CMessageReader& message);
+    void ClearBadges();
+    static int Drop14(size_t size);
+    std::unordered_map<uint64_t, std::unique_ptr<SGuildIcon>> m_mapGuildIcon;
+    uint8_t m_abyUploadImage[24 * 24 * 3] = {};
 
     // ---- furniture rows ----
     // 0 and the row of a furniture id; -1 (null) for an unknown id and for
@@ -39,38 +345,11 @@ public:
     int32_t GetFurnitureDataByID(uint32_t furnitureId, const SFurnitureData*& out) const;
     void SetFurnitureData(const SFurnitureData& row) { m_mapFurnitureData[row.wFurnitureID] = row; }
 
-    // The main player's guild, as far as the pop-up menus ask: in a guild
-    // and the authority mask of his rank holds the bit.
-    bool CheckAuthority(uint32_t authority) const { return m_dwGuildWord != 0 && (m_dwRankAuthority & authority) != 0; }
-    // With a rank: authority 16 also needs the main player's rank number
-    // below the given rank.
-    bool CheckAuthority(uint32_t authority, int32_t rank) const {
-        if (authority == 16 && !(m_nRank < rank)) return false;
-        return CheckAuthority(authority);
-    }
-    int32_t GetGuildLevel() const { return m_nGuildLevel; }
-    // A "/" command of the chat line, split at its first space: "/gdinvite
-    // NAME" invites the player (C2SAddGuildMember), "/gdfire NAME" fires the
-    // member the world knows by that name (C2SDelGuildMember with its id).
-    // 1 when taken; 0 for any other text and for "/gdfire" with a name no
-    // world object carries (nothing sent).
-    int ProcessChannelCmd(const KBasicString& text);
-    // In a guild and its leader (rank 0).
-    bool CheckMainPlayerIsLeader() const { return m_dwGuildWord != 0 && m_nRank == 0; }
-
-    // Requests (route 2, main type 26): 0 when sent, -1 when refused (a
-    // name outside 1-16 characters is logged; a name on the black list shows
-    // 3039). Invitations need the guild feature (ENABLEGUILD).
-    int C2SAddGuildMember(const KBasicString& name);
-    // 26/0 (40 bytes): found a guild of that name (1-16 characters, else
-    // logged and refused).
-    int C2SCreateNewGuild(const KBasicString& name);
     // Guild furniture: use it, attack it. The furniture requests come with
     // the guild's territory; until then a line says so and nothing is sent
     // (-1).
     int C2SUseFurniture(int32_t furnitureId);
     int C2SAtkFurniture(int32_t furnitureId);
-    int C2SDelGuildMember(uint64_t memberId);
 
     // ---- furniture use (GuildFurniture.cpp) ----
     // Makes the actor (or none) the selected furniture, deselecting the old
@@ -86,7 +365,6 @@ public:
     uint64_t HostId() const;
     KFurnitureActor* m_pSelectedFurniture = nullptr;  // not owned
     KFurnitureActor* m_pHoverFurniture = nullptr;     // not owned; the hit test's
-    int32_t m_bHaveGuild = 0;       // the main player belongs to a guild
     int32_t m_bUseFurniture = 0;    // the player is using a furniture
     int32_t m_bEditHome = 0;        // the house is being furnished
     int32_t m_bMovingFurniture = 0;
@@ -146,34 +424,7 @@ public:
     int C2SGuildTerriorInvitation(const KBasicString& name);
     int C2SKickOutGuildTerriorInvitee(uint64_t visitorId);
 
-    // ---- donations ----
-    // The guild record's three donation entries and the main player's own
-    // member record's three (item id, donated amount).
-    struct SDonateEntry {
-        uint32_t unItemID = 0;
-        uint32_t unAmount = 0;
-    };
-    static constexpr uint32_t kGuildDonateCeiling = 99999999;
-    static constexpr uint32_t kMemberDonateCeiling = 100000;
-    // Nonzero for a guild donation item (one of the guild record's three).
-    int32_t CheckDonateItemID(uint32_t itemId) const;
-    // 99999999 minus the guild's donated amount (0 above 99999998 or for an
-    // item not listed).
-    int64_t GetGuildDonateRoom(uint32_t itemId) const;
-    // The main player's own donated amount, or -1 when the item is not in
-    // his member record.
-    int64_t GetMemberDonateAmount(uint32_t itemId) const;
-    SDonateEntry m_aGuildDonate[3];
-    SDonateEntry m_aMemberDonate[3];
 
-    // The guild's notice state request: 26/62 (route 2) with guild command
-    // 46, the flag and the value in bytes 5 and 6, 16 bytes in all.
-    static int C2SSetNotifyState(int32_t flag, int32_t value);
-    uint32_t m_dwGuildWord = 0;      // nonzero while in a guild
-    uint32_t m_dwRankAuthority = 0;  // authority mask of the main player's rank
-    int32_t m_nGuildLevel = 0;
-    int32_t m_nRank = 6;             // the main player's rank number (0 leader - 5; 6 none)
-    int32_t GetMainPlayerRank() const { return m_nRank; }
     // The main player's guild grade (0 until the guild messages give it).
     int32_t m_nGuildGrade = 0;
     int32_t GuildGrade() const { return m_nGuildGrade; }
@@ -210,6 +461,8 @@ public:
     // null: none).
     CEquipLowerLevList m_vecGuildStorageEquipLowerLevData;
     CItemAreaMain* m_pGuildStorageArea = nullptr;
+    // The guild storage's forge-name records (46/38).
+    CHoledRecordList<SForgeNameData> m_vecGuildStorageForgeNameData;
 
 private:
     CGuildManager() = default;

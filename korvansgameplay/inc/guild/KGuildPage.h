@@ -13,13 +13,9 @@
 #include <vector>
 
 #include "core/KBasicString.h"
+#include "guild/GuildManager.h"
 #include "ui/KPropertyPage.h"
 
-struct SGuildMemberInfo {
-    uint64_t m_qwMemberId = 0;
-    KBasicString m_strName;
-    int32_t m_nRank = 0;
-};
 
 class KGuildPage : public KPropertyPageBase {
     DECLARE_KRUNTIME_CLASS(KGuildPage)
@@ -35,6 +31,9 @@ public:
     int UpdateInputGuildName(const KBasicString& name);
     int UpdateBtnAddMember(const KBasicString& name);
     int32_t m_nSelectMember = -1;
+    // Takes the guild manager's member slots again (after every member
+    // change), in slot order.
+    void UpdateMemberData();
 
     std::vector<SGuildMemberInfo> m_vecMembers;
 };

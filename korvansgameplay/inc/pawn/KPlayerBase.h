@@ -29,6 +29,7 @@
 #include <memory>
 
 #include "base/EquipLowerLevData.h"
+#include "base/GuildItemRecords.h"
 #include "bridge/GameMessage.h"
 #include "core/KVector.h"
 #include "items/CompItemData.h"
@@ -57,12 +58,6 @@ struct STurnData;
 struct SBackpackTransaction;
 struct SStorageTransaction;
 
-// A forge-name record: the forger of an item, by one of the ids at the end
-// of its item record.
-struct SForgeNameData {
-    uint32_t m_dwItemKey = 0;
-    char16_t m_szName[17] = {};  // up to 16 units, zero-terminated
-};
 
 
 // The player's shown title (63/4): types 255 and flag ids 65535 mean none.
@@ -620,8 +615,20 @@ public:
     // The player the client plays (set when it is spawned), or null.
     static KPlayerBase* s_pMainPlayer;
 
-    // The player's forge-name record of an item, or null ("no record").
-    const SForgeNameData* GetForgeNameData(int32_t kind, uint32_t itemKey) const;
+    // The forge-name record at an index of a place's list (0 the player's
+    // own, 1 the main player's storage list, 2 the guild storage list), or
+    // null (another place, past the list, a hole).
+    const SForgeNameData* GetForgeNameData(int32_t place, uint32_t index) const;
+    CHoledRecordList<SForgeNameData>* ForgeNameList(int32_t place);
+    // Appends a record for the item at the slot of the place's area and
+    // links the item to it: 0, or -1 (another place, no area, an empty
+    // slot, a length outside 1-16).
+    int AddForgeNameData(int32_t place, int32_t slot, const char16_t* name, int32_t length);
+    // Frees the record at the index (its entry stays, null): 0, or -1.
+    int DelForgeNameData(int32_t place, int32_t index);
+    int AddGuildCapeData(int32_t place, int32_t slot, uint32_t uidLow, uint32_t uidHigh);
+    int DelGuildCapeData(int32_t index);
+    CHoledRecordList<SForgeNameData> m_vecStorageForgeNameData;  // the main player's storage list
     // ---- lowered-level records (KPlayerBase_GamePlay_LowerLev.cpp) ----
     // Kind 0 the player's list (backpack and worn items), 1 the storage
     // list, 2 the guild manager's guild-storage list. An item's
@@ -826,7 +833,7 @@ public:
     SMapData* m_pNowMapData = nullptr;  // the current map's record (not owned; null before the first map)
     int32_t m_bMainPlayerDataReady = 0;
 
-    KVector<SForgeNameData> m_vecForgeNameData;
+    CHoledRecordList<SForgeNameData> m_vecForgeNameData;
     CEquipLowerLevList m_vecEquipLowerLevData;         // kind 0 (backpack, worn)
     CEquipLowerLevList m_vecStorageEquipLowerLevData;  // kind 1
 
@@ -1571,13 +1578,9 @@ public:
     int32_t CheckUIUsable(uint32_t itemId) const;
     // The guild-cape records (46/27, 46/28 fill them when they come): the
     // guild each cape item belongs to, by the item's nSpecialListIdx.
-    struct SGuildCapeData {
-        uint64_t qwGuildID = 0;
-    };
-    KVector<SGuildCapeData> m_vecGuildCape;
-    const SGuildCapeData* GetGuildCapeData(int32_t index) const {
-        return index >= 0 && index < m_vecGuildCape.Count() ? &m_vecGuildCape[index] : nullptr;
-    }
+    using SGuildCapeData = ::SGuildCapeData;
+    CHoledRecordList<SGuildCapeData> m_vecGuildCape;
+    const SGuildCapeData* GetGuildCapeData(int32_t index) const { return HoledRecordAt(m_vecGuildCape, index); }
     // The shortcut set in use (its cool-down timers and item links): with
     // ENABLEMULTIPLEJOB, the current career slot's own set (slot 0 is the
     // player's first set); otherwise the player's one set.
@@ -1911,6 +1914,17 @@ public:
     uint16_t m_wGuildCapeID = 0;
     KBasicString m_strGuildCapeIcon;  // the cape icon picture of m_wGuildCapeID, when known
     const KBasicString* GetGuildCapeIcon() const { return m_strGuildCapeIcon.IsEmpty() ? nullptr : &m_strGuildCapeIcon; }
+    // ---- guild records (KPlayerBase_GamePlay_Guild.cpp) ----
+    int32_t m_bInGuild = 0;                            // 1 while in a guild
+    const struct SGuildIcon* m_pGuildIconRecord = nullptr;  // the guild manager's badge (not owned)
+    int32_t m_bUploadGuildIconPending = 0;             // main player: a badge upload awaits its 26/37
+    int32_t m_bShowBulletinWithGuildInfo = 0;          // main player: show the bulletin with the next 26/11
+    void SetGuildName(const KBasicString& name) { m_strGuildName = name; }
+    // Shows the badge's texture on the worn cloak (null takes it off) and
+    // makes its version the player's badge version.
+    void SetGuildCapeIcon(const struct SGuildIcon* icon);
+    // A player's guild data (26/14 payload): 0, or -1 for a short payload.
+    int S2CUpdateGuildName(const uint8_t* payload, size_t size);
     int32_t m_bExtraGauge = 0;
     int32_t m_nExtraGauge = 0;
     int32_t m_nExtraGaugeMax = 0;

@@ -391,7 +391,7 @@ void CEntitleManger_TheBoss::ProcRecvEntitleCommand_NewEntitleMessage(const SEnt
     if (!main) return;
     if (message.qwObjectId == main->m_qwObjectId) {
         strings->ShowGameMessage(17453, title);
-    } else if (CGuildManager::Exists() && CGuildManager::Instance()->m_dwGuildWord != 0) {
+    } else if (CGuildManager::Exists() && CGuildManager::Instance()->m_bHasGuild != 0) {
         strings->ShowGameMessage(17452, KBasicString(std::u16string_view(message.strName)), title);
     }
     K_GUARD_END(u"CEntitleManger_TheBoss::ProcRecvEntitleCommand_NewEntitleMessage")

@@ -150,7 +150,7 @@ void KOrvanChannelSetDlg::RefreshChannelTypeMenu(int32_t countryWar, int32_t kee
         CGuildManager* guild = CGuildManager::Exists() ? CGuildManager::Instance() : nullptr;
         CCountryWarManager* war = CCountryWarManager::Exists() ? CCountryWarManager::Instance() : nullptr;
         KPlayerBase* player = GameClientBridge::MainPlayer();
-        if (guild && war && player && guild->m_dwGuildWord != 0 && guild->CheckMainPlayerIsLeader()) {
+        if (guild && war && player && guild->m_bHasGuild != 0 && guild->CheckMainPlayerIsLeader()) {
             const int32_t index = war->m_nCountryIndex;
             const uint64_t id = player->m_qwGuildID;
             leader = index >= 0 && index <= 2 && id != 0 &&

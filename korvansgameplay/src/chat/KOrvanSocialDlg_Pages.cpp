@@ -153,7 +153,7 @@ void KOrvanSocialDlg::RefreshSwitchBtnState() {
         // page is a wrong layout, not input: logged, the switches stay up.
         Log(LOG_ERROR, u"(%s:%d) %s\n", u"src\\KOrvanSocialDlg", 208, u"Fatal Error!!");
     }
-    const bool inGuild = CGuildManager::Exists() && CGuildManager::Instance()->m_dwGuildWord != 0;
+    const bool inGuild = CGuildManager::Exists() && CGuildManager::Instance()->m_bHasGuild != 0;
     if (m_apSwitchBtn[2] && (!GuildOn() || !inGuild)) m_apSwitchBtn[2]->SetButtonDefaultState(2);
     if (m_apSwitchBtn[3]) {
         const bool married = CMarriageManager::Exists() && !CMarriageManager::Instance()->IsSingle();

@@ -90,7 +90,7 @@ void KOrvanSocialMemberSelectDlg::RefreshSwitchBtnState() {
         Debug(u"Debug: KOrvanSocialMemberSelectDlg::RefreshSwitchBtnState()");
         return;
     }
-    const bool guild = CGuildManager::Exists() && CGuildManager::Instance()->m_bHaveGuild;
+    const bool guild = CGuildManager::Exists() && CGuildManager::Instance()->m_bHasGuild;
     if (!guild) SetButtonState(m_pGuildBtn, 2);
 }
 

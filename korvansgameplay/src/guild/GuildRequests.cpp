@@ -1,5 +1,6 @@
-// CGuildManager: the member and territory requests of the context menus and
-// the donation look-ups of the guild donation dialog.
+// CGuildManager: the guild requests (main type 26, route 2): 0 when sent,
+// -1 when refused before anything was sent. Bytes a request does not set
+// are zero.
 #include "bridge/GameClientBridge.h"
 #include "bridge/GameMessage.h"
 #include "base/MainPlayerHooks.h"
@@ -7,6 +8,8 @@
 #include "base/SysFunctionManager.h"
 #include "guild/GuildManager.h"
 #include "base/StringInfoManager.h"
+#include "base/GuildPlayerHooks.h"
+#include "guild/GuildMessages.h"
 
 namespace {
 
@@ -53,6 +56,245 @@ int CGuildManager::C2SAddGuildMember(const KBasicString& name) {
     return SendGameMessage(message, false) < 0 ? -1 : 0;
 }
 
+namespace {
+
+int SendGuild(const CMessageWriter& m) { return SendGameMessage(m, false) < 0 ? -1 : 0; }
+
+void GuildHeader(CMessageWriter& m, uint8_t sub) { WriteProtoHeader(m, kGuildRoute, kGuildMainType, sub); }
+
+// count units of text, then zeros up to 'units'.
+void WriteGuildUnits(CMessageWriter& m, const KBasicString& text, int32_t count, int32_t units) {
+    for (int32_t i = 0; i < units; ++i) m.WriteU16(i < count && i < text.Length() ? uint16_t(text.c_str()[i]) : 0);
+}
+
+}  // namespace
+
+int CGuildManager::C2SJoinGuild(uint64_t guildUID, uint8_t answer) {
+    CMessageWriter m;
+    GuildHeader(m, 3);
+    m.WriteU8(0);
+    m.WriteU8(answer);
+    m.WriteZeros(2);
+    m.WriteU64(guildUID);
+    return SendGuild(m);
+}
+
+int CGuildManager::C2SDismissGuild() {
+    CMessageWriter m;
+    GuildHeader(m, 4);
+    m.WriteZeros(4);
+    return SendGuild(m);
+}
+
+int CGuildManager::C2SLeaveGuild() {
+    CMessageWriter m;
+    GuildHeader(m, 6);
+    m.WriteZeros(4);
+    return SendGuild(m);
+}
+
+int CGuildManager::C2SAssignNewLeader(const KBasicString& name) {
+    // 16 characters at most and always a terminator.
+    CMessageWriter m;
+    GuildHeader(m, 9);
+    WriteGuildUnits(m, name, 16, 17);
+    return SendGuild(m);
+}
+
+namespace {
+
+template <class T>
+int GuildRankValues(uint8_t sub, const T values[6], const int32_t changed[6]) {
+    uint8_t ranks[6] = {};
+    T picked[6] = {};
+    uint8_t n = 0;
+    for (uint8_t r = 0; r < 6; ++r)
+        if (changed[r]) {
+            ranks[n] = r;
+            picked[n++] = values[r];
+        }
+    CMessageWriter m;
+    GuildHeader(m, sub);
+    m.WriteU8(n);
+    m.WriteU8(0);
+    for (uint8_t i = 0; i < 6; ++i) m.WriteU8(i < n ? ranks[i] : 0);
+    for (uint8_t i = 0; i < n; ++i) {
+        if constexpr (sizeof(T) == 2) m.WriteU16(picked[i]);
+        else m.WriteU32(picked[i]);
+    }
+    return SendGuild(m);
+}
+
+}  // namespace
+
+int CGuildManager::C2SModifyAuthority(const uint16_t rights[6], const int32_t changed[6]) {
+    return GuildRankValues<uint16_t>(17, rights, changed);
+}
+int CGuildManager::C2SModifyAuthorityMoney(const uint32_t limits[6], const int32_t changed[6]) {
+    return GuildRankValues<uint32_t>(18, limits, changed);
+}
+int CGuildManager::C2SModifyAuthorityItem(const uint32_t limits[6], const int32_t changed[6]) {
+    return GuildRankValues<uint32_t>(19, limits, changed);
+}
+
+int CGuildManager::C2SAssignRank(uint64_t memberUID, uint8_t rank) {
+    CMessageWriter m;
+    GuildHeader(m, 20);
+    m.WriteU8(0);
+    m.WriteU8(rank);
+    m.WriteZeros(2);
+    m.WriteU64(memberUID);
+    return SendGuild(m);
+}
+
+int CGuildManager::C2SModifyMemberMsg(int32_t eMsgType, uint64_t memberUID, const KBasicString& text) {
+    if (eMsgType != 0 && eMsgType != 1) {
+        CLogManager::Instance()->LogMessage(LOG_ERROR, kLogCategory, u"C2SModifyMemberMsg() eMsgType (=%d) OUT OF RANGE\n",
+                                            eMsgType);
+        return -1;
+    }
+    const int32_t length = text.Length() > 32 ? 32 : text.Length();
+    CMessageWriter m;
+    GuildHeader(m, 21);
+    m.WriteU8(uint8_t(eMsgType));
+    m.WriteU8(uint8_t(length));
+    m.WriteZeros(2);
+    m.WriteU64(memberUID);
+    if (length > 0) WriteGuildUnits(m, text, length, length + 1);
+    return SendGuild(m);
+}
+
+int CGuildManager::C2SSetGuildBulletinBoardMsg(const KBasicString& text) {
+    const int32_t length = text.Length();
+    if (length > 512) return -1;
+    const KBasicString writer = SGuildPlayerHooks::MainPlayerName();
+    const int32_t writerLength = writer.Length() > 16 ? 16 : writer.Length();
+    CMessageWriter m;
+    GuildHeader(m, 22);
+    m.WriteU8(uint8_t(writerLength));
+    m.WriteU8(0);
+    m.WriteU16(uint16_t(length));
+    m.WriteZeros(2);
+    WriteGuildUnits(m, writer, writerLength, 17);
+    if (length > 0) WriteGuildUnits(m, text, length, length + 1);
+    return SendGuild(m);
+}
+
+int CGuildManager::C2SModifyGuildRankName(const KBasicString names[6], const int32_t changed[6]) {
+    uint8_t ranks[6] = {};
+    uint8_t n = 0;
+    for (uint8_t r = 0; r < 6; ++r)
+        if (changed[r]) ranks[n++] = r;
+    CMessageWriter m;
+    GuildHeader(m, 24);
+    m.WriteU8(n);
+    m.WriteZeros(3);
+    for (uint8_t i = 0; i < 6; ++i) m.WriteU8(i < n ? ranks[i] : 0);
+    for (uint8_t i = 0; i < n; ++i) {
+        const KBasicString& name = names[ranks[i]];
+        const int32_t length = name.Length() > 8 ? 8 : name.Length();
+        m.WriteU8(uint8_t(length));
+        m.WriteZeros(3);
+        WriteGuildUnits(m, name, length, 9);
+    }
+    return SendGuild(m);
+}
+
+int CGuildManager::C2SSetGuildStatement() {
+    const int32_t length = m_strEditStatement.Length();
+    // The record's field holds 256 characters and a terminator; a longer
+    // statement is refused rather than cut.
+    if (length > 255) return -1;
+    CMessageWriter m;
+    GuildHeader(m, 26);
+    m.WriteU8(uint8_t(length));
+    m.WriteZeros(3);
+    if (length > 0) WriteGuildUnits(m, m_strEditStatement, length, length + 1);
+    return SendGuild(m);
+}
+
+int CGuildManager::C2SVerifyCandidate(int32_t accept, uint8_t value) {
+    if (m_nSelectedCandidate < 0 || m_qwSelectedCandidateUID == 0) return -1;
+    CMessageWriter m;
+    GuildHeader(m, 49);
+    m.WriteU64(m_qwSelectedCandidateUID);
+    m.WriteU8(accept ? 1 : 0);
+    m.WriteU8(value);
+    m.WriteZeros(2);
+    return SendGuild(m);
+}
+
+int CGuildManager::C2SCalendarInfoReq(uint16_t year, uint8_t month) {
+    CMessageWriter m;
+    GuildHeader(m, 53);
+    m.WriteU16(year);
+    m.WriteU8(month);
+    m.WriteZeros(5);
+    return SendGuild(m);
+}
+
+int CGuildManager::C2SMemoListReq(uint16_t year, uint8_t month, uint8_t day, uint8_t kind) {
+    CMessageWriter m;
+    GuildHeader(m, 55);
+    m.WriteU16(year);
+    m.WriteU8(month);
+    m.WriteU8(day);
+    m.WriteU8(kind);
+    m.WriteZeros(3);
+    return SendGuild(m);
+}
+
+int CGuildManager::C2SMemoDataReq(uint16_t year, uint8_t month, uint8_t day, uint8_t kind, int32_t memoIndex) {
+    if (!m_pGuildInfo || memoIndex < 0 || memoIndex >= m_oCalendar.byMemoCount) return -1;
+    CMessageWriter m;
+    GuildHeader(m, 57);
+    m.WriteU16(year);
+    m.WriteU8(month);
+    m.WriteU8(day);
+    m.WriteU8(kind);
+    m.WriteU8(m_oCalendar.aabyMemo[memoIndex][0]);
+    m.WriteZeros(2);
+    return SendGuild(m);
+}
+
+int CGuildManager::C2CSAddMemoByManager(const KBasicString& text, const KBasicString& name, const KBasicString& place,
+                                        uint16_t year, uint8_t month, uint8_t day, uint8_t hour, uint8_t minute,
+                                        uint8_t kind) {
+    const int32_t units = text.Length() + 1;
+    const int32_t nameLength = name.Length() > 16 ? 16 : name.Length();
+    const int32_t placeLength = place.Length() > 24 ? 24 : place.Length();
+    if (units > 0xFFFF) return -1;
+    CMessageWriter m;
+    GuildHeader(m, 59);
+    m.WriteU16(year);
+    m.WriteU8(month);
+    m.WriteU8(day);
+    m.WriteU8(hour);
+    m.WriteU8(minute);
+    m.WriteU8(kind);
+    m.WriteU8(uint8_t(nameLength));
+    m.WriteU16(uint16_t(units - 1));
+    m.WriteU8(uint8_t(placeLength));
+    m.WriteU8(1);
+    WriteGuildUnits(m, name, nameLength, 17);
+    WriteGuildUnits(m, place, placeLength, 25);
+    WriteGuildUnits(m, text, units - 1, units);
+    return SendGuild(m);
+}
+
+int CGuildManager::C2SNotify62(uint8_t command, uint8_t first, uint8_t second) {
+    CMessageWriter m;
+    GuildHeader(m, 62);
+    m.WriteU8(command);
+    m.WriteU8(0);
+    m.WriteU8(first);
+    m.WriteU8(second);
+    m.WriteZeros(8);
+    return SendGuild(m);
+}
+
+int CGuildManager::C2SSetNotifyState(int32_t flag, int32_t value) { return C2SNotify62(46, flag ? 1 : 0, uint8_t(value)); }
+
 int CGuildManager::C2SDelGuildMember(uint64_t memberId) {
     CMessageWriter message;
     WriteProtoHeader(message, kGuildRoute, kGuildMainType, 8);
@@ -95,28 +337,6 @@ int CGuildManager::C2SKickOutGuildTerriorInvitee(uint64_t visitorId) {
     WriteProtoHeader(message, kGuildRoute, kGuildMainType, 98);
     message.WriteU64(visitorId);
     return SendGameMessage(message, false) < 0 ? -1 : 0;
-}
-
-int32_t CGuildManager::CheckDonateItemID(uint32_t itemId) const {
-    if (itemId == 0) return 0;
-    for (const SDonateEntry& entry : m_aGuildDonate)
-        if (entry.unItemID == itemId) return 1;
-    return 0;
-}
-
-int64_t CGuildManager::GetGuildDonateRoom(uint32_t itemId) const {
-    if (itemId == 0) return 0;
-    for (const SDonateEntry& entry : m_aGuildDonate)
-        if (entry.unItemID == itemId)
-            return entry.unAmount > kGuildDonateCeiling - 1 ? 0 : int64_t(kGuildDonateCeiling) - entry.unAmount;
-    return 0;
-}
-
-int64_t CGuildManager::GetMemberDonateAmount(uint32_t itemId) const {
-    if (itemId == 0) return -1;
-    for (const SDonateEntry& entry : m_aMemberDonate)
-        if (entry.unItemID == itemId) return entry.unAmount;
-    return -1;
 }
 
 int CGuildManager::C2SUseFurniture(int32_t furnitureId) {

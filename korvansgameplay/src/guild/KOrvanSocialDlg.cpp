@@ -32,6 +32,13 @@ KOrvanSocialDlg* KOrvanSocialDlg::Find() {
     return KWindowManager::Exists() ? KWindowManager::Instance()->FindDialog<KOrvanSocialDlg>(kKind) : nullptr;
 }
 
+void KGuildPage::UpdateMemberData() {
+    m_vecMembers.clear();
+    if (!CGuildManager::Exists() || !CGuildManager::Instance()->m_pGuildInfo) return;
+    for (const auto& member : CGuildManager::Instance()->m_pGuildInfo->m_apMembers)
+        if (member) m_vecMembers.push_back(*member);
+}
+
 const SGuildMemberInfo* KGuildPage::GetMemberInfoByUID(uint64_t memberId) const {
     for (const SGuildMemberInfo& member : m_vecMembers)
         if (member.m_qwMemberId == memberId) return &member;

@@ -577,7 +577,7 @@ int KOrvanFunctionDlg::SendGuildWindowRequest() {
 void KOrvanFunctionDlg::OnOpenGuildDlg() {
     KDialogBase* dialog = BarDialog(BarSwitch(FO_ENABLENEWGUILDSETUPUI) ? kGuildSetupCN : kGuildSetup);
     if (!dialog) return;
-    if (!CGuildManager::Exists() || CGuildManager::Instance()->m_dwGuildWord == 0) {
+    if (!CGuildManager::Exists() || CGuildManager::Instance()->m_bHasGuild == 0) {
         BarGameMessage(3037);
         return;
     }

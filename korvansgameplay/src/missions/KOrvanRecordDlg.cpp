@@ -219,7 +219,7 @@ void KOrvanRecordDlg::RefreshSwitchBtnState() {
     for (int32_t i = 0; i < pages; ++i)
         if (m_pSwitchBtn[i]) m_pSwitchBtn[i]->SetButtonDefaultState(IsShown(i) ? 1 : 0);
     const bool guild = MissionViews::SwitchOn(FO_ENABLEGUILD) && CGuildManager::Exists() &&
-                       CGuildManager::Instance()->m_dwGuildWord != 0;
+                       CGuildManager::Instance()->m_bHasGuild != 0;
     if (m_pSwitchBtn[2] && !guild) m_pSwitchBtn[2]->SetButtonDefaultState(2);
     KDialogBase* bar = SFunctionBarHooks::FunctionBar();
     KMissionTypePage* page = GetSelectPage();

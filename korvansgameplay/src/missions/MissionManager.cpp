@@ -223,7 +223,7 @@ int32_t CMissionManager::IsMissionEnable(int32_t missionId) const {
     const SMISSIONATTR* attr = nullptr;
     if (FindMissionAttr(missionId, attr) != 0 || attr->nOpen == 0) return 0;
     if (!KPlayerBase::s_pMainPlayer || attr->nAcceptType != 2) return 1;
-    return CGuildManager::Exists() && CGuildManager::Instance()->m_dwGuildWord != 0 ? 1 : 0;
+    return CGuildManager::Exists() && CGuildManager::Instance()->m_bHasGuild != 0 ? 1 : 0;
 }
 
 int32_t CMissionManager::CheckMissionType(int32_t missionId, int32_t mask) const {

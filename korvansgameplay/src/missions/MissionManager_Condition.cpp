@@ -27,7 +27,7 @@ bool ConditionSwitchOn(int number) {
     return options && options->GetValue(number) != 0;
 }
 
-bool ConditionInGuild() { return CGuildManager::Exists() && CGuildManager::Instance()->m_dwGuildWord != 0; }
+bool ConditionInGuild() { return CGuildManager::Exists() && CGuildManager::Instance()->m_bHasGuild != 0; }
 bool ConditionInTeam() { return CTeamManager::Exists() && CTeamManager::Instance()->IsInTeam(); }
 bool ConditionInRaid() { return CRAIDManager::Exists() && CRAIDManager::Instance()->IsInRaid(); }
 

@@ -218,7 +218,7 @@ int32_t KOrvanNpcMenuDlg::IsEnableNpcFunc(int32_t function) {
     case 45: return on(FO_ENABLEPKGROUND);
     case 46: return on(FO_ENABLEACTIVITYPKGROUND);
     case 48:
-        return CGuildManager::Exists() && CGuildManager::Instance()->m_dwGuildWord != 0
+        return CGuildManager::Exists() && CGuildManager::Instance()->m_bHasGuild != 0
                    ? on(FO_ENABLEGUILDCHANGENAME)
                    : -1;
     case 52: return on(FO_EQUIPIDENTIFYNPC);
@@ -258,7 +258,7 @@ int32_t KOrvanNpcMenuDlg::PreCheckNPCFunc(int32_t function) {
     const CGuildManager* guild = CGuildManager::Exists() ? CGuildManager::Instance() : nullptr;
     const uint64_t guildId = KPlayerBase::s_pMainPlayer ? KPlayerBase::s_pMainPlayer->m_qwGuildID : 0;
     uint32_t refusal = 0;
-    if (guildId == 0 || !guild || guild->m_dwGuildWord == 0)
+    if (guildId == 0 || !guild || guild->m_bHasGuild == 0)
         refusal = 3037;
     else if (guild->GuildGrade() < 2)
         refusal = 3288;

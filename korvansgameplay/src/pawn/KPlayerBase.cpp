@@ -588,10 +588,9 @@ int KPlayerBase::UpdatePawnInfo(CMessageReader& payload) {
 
 // ---------------------------------------------------------------- records the client reads
 
-const SForgeNameData* KPlayerBase::GetForgeNameData(int32_t, uint32_t itemKey) const {
-    for (int32_t i = 0; i < m_vecForgeNameData.Count(); ++i)
-        if (m_vecForgeNameData[i].m_dwItemKey == itemKey) return &m_vecForgeNameData[i];
-    return nullptr;
+const SForgeNameData* KPlayerBase::GetForgeNameData(int32_t place, uint32_t index) const {
+    const CHoledRecordList<SForgeNameData>* list = const_cast<KPlayerBase*>(this)->ForgeNameList(place);
+    return list ? HoledRecordAt(*list, index) : nullptr;
 }
 
 void KPlayerBase::InstallItemLinkLookups() {

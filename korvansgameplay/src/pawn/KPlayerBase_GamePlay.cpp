@@ -82,7 +82,7 @@ void KPlayerBase::DestroyUnfixDBData() {
     delete[] m_pUnfixDBData->pFurtherFlag;
     delete m_pUnfixDBData;
     m_pUnfixDBData = nullptr;
-    m_vecForgeNameData.Resize(0);
+    m_vecForgeNameData.clear();
     m_vecEquipLowerLevData.Clear();
     m_vecStorageEquipLowerLevData.Clear();
 }

@@ -210,13 +210,15 @@ bool KPlayerBase::BoxCodeAction(KPlayerBase* player, int32_t answer, uint16_t co
         if (yes) GameClientBridge::PendingOperation(u"KPlayerBase::C2SExitBattleReq", size);
         return true;
     case 8:
-        GameClientBridge::PendingOperation(u"CGuildManager::C2SJoinGuild", size);
+        // The guild invitation (its 76-byte payload): Yes joins, any other
+        // answer refuses.
+        if (CGuildManager::Exists()) CGuildManager::Instance()->GuildInviteAnswer(yes, Bytes(data), size);
         return true;
     case 10:
-        if (yes) GameClientBridge::PendingOperation(u"CGuildManager::C2SDismissGuild", size);
+        if (yes && CGuildManager::Exists()) CGuildManager::Instance()->C2SDismissGuild();
         return true;
     case 11:
-        if (yes) GameClientBridge::PendingOperation(u"CGuildManager::C2SLeaveGuild", size);
+        if (yes && CGuildManager::Exists()) CGuildManager::Instance()->C2SLeaveGuild();
         return true;
     case 25:
     case 26:

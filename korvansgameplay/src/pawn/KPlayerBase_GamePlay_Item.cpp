@@ -253,7 +253,7 @@ int KPlayerBase::C2SNPCTradeReq(const SNPCTRADEREQ& request) {
         const int32_t rank = NpcTradeRankNeeded(request.unItemID);
         if (rank >= 0) {
             const CGuildManager* guild = CGuildManager::Exists() ? CGuildManager::Instance() : nullptr;
-            const bool inGuild = guild && guild->m_dwGuildWord != 0;
+            const bool inGuild = guild && guild->m_bHasGuild != 0;
             if (!inGuild || guild->GetMainPlayerRank() > rank) {
                 // The rank's name: the guild's default rank texts 3031-3036.
                 KBasicString name;

@@ -630,7 +630,7 @@ int KPlayerBase::UpdateGWSkillShortCut(CMessageReader& message) {
 namespace {
 
 bool PlayerGuildSkillsOn() { return CSysFunctionManager::IsSwitchOn(FO_ENABLEGUILDSKILL); }
-bool PlayerInGuild() { return CGuildManager::Exists() && CGuildManager::Instance()->m_dwGuildWord != 0; }
+bool PlayerInGuild() { return CGuildManager::Exists() && CGuildManager::Instance()->m_bHasGuild != 0; }
 const SGuildSkillRow* PlayerGuildSkillRow(uint16_t skillId, int32_t level) {
     if (!CGuildSkillManager::Exists() || level < 0 || level > 255) return nullptr;
     const SGuildSkillRow* row = nullptr;

@@ -55,11 +55,11 @@ int32_t KOrvanGuildInputItemDlg::CheckCorrectItem(SDragData* data) {
     const uint32_t itemId = data->m_dwItemId;
     if (!guild->CheckDonateItemID(itemId)) return 0;
     CStringInfoManager* strings = CStringInfoManager::Exists() ? CStringInfoManager::Instance() : nullptr;
-    const int64_t room = guild->GetGuildDonateRoom(itemId);
+    const int64_t room = guild->GetRemainOfferItemCount(itemId);
     if (room > 0) {
-        const int64_t own = guild->GetMemberDonateAmount(itemId);
+        const int64_t own = guild->GetOwnDonatedCount(itemId);
         if (own < 0) return 0;
-        if (std::min<int64_t>(CGuildManager::kMemberDonateCeiling - own, room) > 0) return 1;
+        if (std::min<int64_t>(CGuildManager::kOwnItemDonateCap - own, room) > 0) return 1;
         if (strings) strings->ShowGameMessage(3093);
         return 0;
     }

@@ -150,7 +150,7 @@ void KOrvansWindowManager::CheckPlayerPopMenuShow(const SPopupMenuData& request,
     merge(1, 2);
     // A guild mate: the guild member list; players found in the world are
     // compared by guild once the world's players carry it.
-    const bool guildMate = guild->m_dwGuildWord != 0 && request.m_nUIKind == 4;
+    const bool guildMate = guild->m_bHasGuild != 0 && request.m_nUIKind == 4;
     merge(1, guildMate ? 4 : 5);
     if (team->IsInTeam()) merge(1, team->GetTeamKind() == 1 ? 6 : 7);
 

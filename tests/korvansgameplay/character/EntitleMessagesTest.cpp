@@ -242,7 +242,7 @@ TEST_F(EntitleAnnouncementTest, GainedTitlesAreAnnouncedToTheirReaders) {
     ASSERT_EQ(Dispatch(eMainFuncType_Entitle, 8, SEntitleGainedRecord{kTitlePlayerId, 2, 4, u"Me"}), 0);
     ASSERT_EQ(Dispatch(eMainFuncType_Entitle, 8, SEntitleGainedRecord{kTitleOtherId, 2, 4, u"Ayla"}), 0);
     EXPECT_EQ(ChatLines(), (std::vector<std::u16string>{u"you: T1402"}));
-    CGuildManager::Instance()->m_dwGuildWord = 1;
+    CGuildManager::Instance()->m_bHasGuild = 1;
     ASSERT_EQ(Dispatch(eMainFuncType_Entitle, 8, SEntitleGainedRecord{kTitleOtherId, 2, 4, u"Ayla"}), 0);
     // 63/3: a boss title, broadcast or the gainer's own (description texts).
     ASSERT_EQ(Dispatch(eMainFuncType_Entitle, 3, SEntitleBossGainedRecord{kTitleOtherId, 1, 2, 0, 1, u"Ayla"}), 0);

@@ -207,8 +207,10 @@ TEST_F(ChatWindowSendTest, GuildChatNeedsTheGuildsChatAuthority) {
     m_pWindow->SetNowChatType(0x80);
     Enter(u"hi guild");
     EXPECT_TRUE(Sent().Sent().empty());
-    guild->m_dwGuildWord = 7;
-    guild->m_dwRankAuthority = 32;
+    guild->m_bHasGuild = 7;
+    guild->m_pGuildInfo = std::make_unique<CGuildInfo>();
+    guild->m_nRank = 1;
+    guild->m_pGuildInfo->m_awRankRight[1] = 32;
     Enter(u"hi guild");
     ASSERT_EQ(Sent().Sent().size(), 1u);
     EXPECT_EQ(Sent().Sent()[0].route, 2);

@@ -350,9 +350,9 @@ TEST_F(FunctionBarTest, RequestsOfTheGuildAndTheMallAreByteExact) {
     UI().Dialog(1538, 0, 0, 100, 100, 3, 1);
     bar->OnOpenGuildDlg();
     EXPECT_TRUE(Sent().Sent().empty());
-    CGuildManager::Instance()->m_dwGuildWord = 7;
+    CGuildManager::Instance()->m_bHasGuild = 7;
     bar->OnOpenGuildDlg();
-    EXPECT_EQ(Sent().Sent(), (std::vector<SSentGameMessage>{{2, 26, 62, {46, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+    EXPECT_EQ(Sent().Sent(), (std::vector<SSentGameMessage>{{2, 26, 62, {46, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
                                                             {2, 26, 62, {111, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}}}));
 
     // The old mall with 0 to 3 lucky bars; its window re-arms 2 s later.

@@ -93,9 +93,10 @@ TEST_F(ItemChatLinkTest, AnEditLineTakesOneLinkWithTheMakersName) {
     FeatureSwitchScope switches;
     switches.Set(FO_ENABLEFORGENAME, 1);
     SForgeNameData forge;
-    forge.m_dwItemKey = 4;
     std::u16string(u"Smith").copy(forge.m_szName, 5);
-    m_Player.m_vecForgeNameData.PushBack(forge);
+    // The record at index 4 of the list (the entries before it are holes).
+    m_Player.m_vecForgeNameData.resize(4);
+    m_Player.m_vecForgeNameData.push_back(std::make_unique<SForgeNameData>(forge));
     m_Item.nForgeNameIdx = 4;
     KEdit* edit = EditIn(uint16_t(eDialog_ChannelSetDlg));
     ASSERT_EQ(ItemChatLink::InsertIntoFocusedInput(m_Item), 1);

@@ -906,9 +906,12 @@ TEST_F(ItemTipTest, MakerAndLoweredLevelLines) {
     KPlayerBase player;
     player.SetPlayerLev(50);
     SForgeNameData forge;
-    forge.m_dwItemKey = 4;
     std::u16string(u"Smith").copy(forge.m_szName, 5);
-    player.m_vecForgeNameData.PushBack(forge);
+    // The record at index 4 of the list (the entries before it are holes).
+    player.m_vecForgeNameData.resize(4);
+    player.m_vecForgeNameData.push_back(std::make_unique<SForgeNameData>(forge));
+    player.m_vecStorageForgeNameData.resize(4);  // the storage list holds it at 4 too
+    player.m_vecStorageForgeNameData.push_back(std::make_unique<SForgeNameData>(forge));
     // Both lists hold, at positions 6 and 7, records of 4 and 12 levels
     // (the positions before them are holes).
     for (CEquipLowerLevList* list : {&player.m_vecEquipLowerLevData, &player.m_vecStorageEquipLowerLevData}) {

@@ -101,7 +101,7 @@ TEST_F(MissionConditionTest, EachTypeWithAndWithoutNegation) {
     };
     auto guild = [this](int rank, int64_t money, std::vector<uint64_t> members) {
         CGuildManager* g = CGuildManager::Exists() ? CGuildManager::Instance() : Singletons().Fresh<CGuildManager>();
-        g->m_dwGuildWord = 1;
+        g->m_bHasGuild = 1;
         g->m_nRank = rank;
         g->m_i64GuildMoney = money;
         g->m_vecMemberIds = members;
@@ -280,7 +280,7 @@ TEST_F(MissionConditionTest, EachTypeWithAndWithoutNegation) {
         m_pMissions->m_nMonsterMissionKey = -1;
         if (CTeamManager::Exists()) CTeamManager::Instance()->m_bInTeam = 0;
         if (CRAIDManager::Exists()) CRAIDManager::Instance()->m_bInRaid = 0;
-        if (CGuildManager::Exists()) CGuildManager::Instance()->m_dwGuildWord = 0;
+        if (CGuildManager::Exists()) CGuildManager::Instance()->m_bHasGuild = 0;
     }
 }
 

@@ -185,7 +185,7 @@ TEST_F(MissionAttrTest, AGuildMissionIsEnabledBeforeThePlayerAndThenOnlyInAGuild
     StartPlayer();
     EXPECT_EQ(missions->IsMissionEnable(6), 0);
     EXPECT_EQ(missions->IsMissionEnable(7), 1);
-    Singletons().Fresh<CGuildManager>()->m_dwGuildWord = 5;
+    Singletons().Fresh<CGuildManager>()->m_bHasGuild = 5;
     EXPECT_EQ(missions->IsMissionEnable(6), 1);
 }
 

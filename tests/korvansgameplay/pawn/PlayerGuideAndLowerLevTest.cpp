@@ -444,8 +444,7 @@ TEST_F(PlayerGuideAndLowerLevTest, WaitingConfirmationCodesReachTheirOperationOn
         const char16_t* operation;
         bool anyAnswer;
     } const cases[] = {
-        {1, u"KPlayerBase::C2SExitBattleReq", false},  {8, u"CGuildManager::C2SJoinGuild", true},
-        {10, u"CGuildManager::C2SDismissGuild", false}, {11, u"CGuildManager::C2SLeaveGuild", false},
+        {1, u"KPlayerBase::C2SExitBattleReq", false},
         {40, u"KPlayerBase::C2SUseBombBossReq", false}, {43, u"KOrvanSerialNumberInputDlg::UpdateForResult", true},
         {54, u"CGuildManager::C2SEnterGuildTerrior", true},
         {59, u"KPlayerBase::C2SPetItemUse", false},

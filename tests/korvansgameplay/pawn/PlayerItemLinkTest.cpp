@@ -27,9 +27,10 @@ TEST(PlayerItemLink, RecordsOfTheMainPlayerAreFoundAndNoPlayerMeansNoRecord) {
 
     KPlayerBase player;
     SForgeNameData forge;
-    forge.m_dwItemKey = 5;
     std::u16string(u"Smith").copy(forge.m_szName, 5);
-    player.m_vecForgeNameData.PushBack(forge);
+    // The record at index 5 of the list (the entries before it are holes).
+    player.m_vecForgeNameData.resize(5);
+    player.m_vecForgeNameData.push_back(std::make_unique<SForgeNameData>(forge));
     // The link's lowered-level index 5: the record at position 5 (the
     // positions before it are holes).
     for (int32_t i = 0; i < 5; ++i) player.m_vecEquipLowerLevData.Free(player.m_vecEquipLowerLevData.PushBack({}));

@@ -365,7 +365,7 @@ TEST_F(SkillCheckTest, GuildSkillsFollowTheRankAndTheLearnedLevels) {
         SCOPED_TRACE(c.name);
         rows->m_mapGuildSkill.clear();
         for (const SGuildSkillRow& r : c.rows) rows->SetGuildSkill(r);
-        guild->m_dwGuildWord = c.guildWord;
+        guild->m_bHasGuild = c.guildWord;
         guild->m_nRank = c.rank;
         m_pMain->m_vecGuildSkill.Resize(0);
         m_pMain->m_vecPersonalGuildSkill.Resize(0);

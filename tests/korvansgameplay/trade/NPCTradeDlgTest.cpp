@@ -234,7 +234,7 @@ TEST_F(NPCTradeDlgTest, GoodsLimitedToAGuildRankAreBoughtOnlyFromThatRankUp) {
         {"the leader", 1, 0, 100, true},  {"no rank asked", 0, 6, 101, true},
     };
     for (const Case& c : cases) {
-        guild->m_dwGuildWord = c.guildWord;
+        guild->m_bHasGuild = c.guildWord;
         guild->m_nRank = c.rank;
         Sent().Clear();
         const size_t lines = Lines().size();
@@ -247,7 +247,7 @@ TEST_F(NPCTradeDlgTest, GoodsLimitedToAGuildRankAreBoughtOnlyFromThatRankUp) {
     }
     // With the switch off the rank is not asked.
     Switches().Set(FO_ENABLENPCLIMITTRADE, 0);
-    guild->m_dwGuildWord = 0;
+    guild->m_bHasGuild = 0;
     Sent().Clear();
     EXPECT_EQ(m_Player.C2SNPCTradeReq(SNPCTRADEREQ{1, 0, 0, 1, 100, kNpcObject}), 0);
 }

@@ -133,8 +133,16 @@ protected:
             items->m_arrpItemAttr[id] = std::move(attr);
         }
         CGuildManager* guild = Singletons().Fresh<CGuildManager>();
-        guild->m_aGuildDonate[0] = {kDonateItem, 0};
-        guild->m_aMemberDonate[0] = {kDonateItem, 0};
+        // Level 1's row names the donation item; the guild and the main
+        // player's own record count it.
+        guild->m_pGuildInfo = std::make_unique<CGuildInfo>();
+        guild->m_pGuildInfo->m_byLevel = 1;
+        guild->m_pGuildInfo->m_pOwnMember = std::make_unique<SGuildMemberInfo>();
+        SGuildLevData row;
+        row.vecItems = {{kDonateItem, 1}, {kDonateItem + 100, 1}, {kDonateItem + 101, 1}};
+        guild->m_vecLevData = {row};
+        guild->m_pGuildInfo->m_aDonate[0] = {kDonateItem, 0};
+        guild->m_pGuildInfo->m_pOwnMember->m_aDonate[0] = {kDonateItem, 0};
 
         m_pMain->GetItemAreaMain()->SetMaxArea(40);
         m_pMain->GetItemAreaMain()->PutItem(3, kDonateItem, 5, 77);
@@ -302,8 +310,8 @@ TEST_F(InputItemDialogTest, GuildDonationLimits) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        guild->m_aGuildDonate[0] = {kDonateItem, c.guildAmount};
-        guild->m_aMemberDonate[0] = {c.memberListed ? kDonateItem : 0u, c.memberAmount};
+        guild->m_pGuildInfo->m_aDonate[0] = {kDonateItem, c.guildAmount};
+        guild->m_pGuildInfo->m_pOwnMember->m_aDonate[0] = {c.memberListed ? kDonateItem : 0u, c.memberAmount};
         m_pMain->GetItemAreaMain()->PutItem(5, c.item, 1);
         const size_t before = Messages().size();
         m_pGuild->ClearData();

@@ -411,7 +411,14 @@ TEST_F(PopupMenuBuildTest, GuildExpulsionAndMemberViewAskTheGuildPage) {
     auto* view = static_cast<KOrvanGuildMemberStateDlg*>(
         UI().Manager()->CreateKDialog(u"KOrvanGuildMemberStateDlg", 0, 0, 200, 200, 2, 0, 0));
     ASSERT_NE(view, nullptr);
-    page->m_vecMembers = {{0x77, KBasicString(u"Other"), 1}, {target, KBasicString(u"Ab"), 4}};
+    SGuildMemberInfo other, ab;
+    other.m_qwMemberId = 0x77;
+    other.m_strName = KBasicString(u"Other");
+    other.m_nRank = 1;
+    ab.m_qwMemberId = target;
+    ab.m_strName = KBasicString(u"Ab");
+    ab.m_nRank = 4;
+    page->m_vecMembers = {other, ab};
 
     // 36: the member's record in the member window, shown as the lock dialog.
     item.m_nCmdID = 36;
@@ -422,8 +429,9 @@ TEST_F(PopupMenuBuildTest, GuildExpulsionAndMemberViewAskTheGuildPage) {
 
     // 35: only with authority 16 over the member's rank, once while pending.
     CGuildManager* guild = CGuildManager::Instance();
-    guild->m_dwGuildWord = 1;
-    guild->m_dwRankAuthority = 16;
+    guild->m_bHasGuild = 1;
+    guild->m_pGuildInfo = std::make_unique<CGuildInfo>();
+    for (uint16_t& right : guild->m_pGuildInfo->m_awRankRight) right = 16;
     guild->m_nRank = 4;  // not above the member
     item.m_nCmdID = 35;
     m_pWindows->CommonPopupMenuCallback(choice);

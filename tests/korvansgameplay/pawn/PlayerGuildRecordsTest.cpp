@@ -1,0 +1,192 @@
+// The player's guild records: forge names and guild capes by index, with
+// holes after deletes; the replace-all messages' counts and long names; the
+// guild name update.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "GameMessageTestSupport.h"
+#include "GameTestFixture.h"
+#include "KLogCapture.h"
+#include "guild/GuildManager.h"
+#include "guild/GuildMessages.h"
+#include "items/ItemAreaMain.h"
+#include "pawn/KPlayerBase.h"
+
+namespace {
+
+void GuildRecordPut16(std::vector<uint8_t>& b, size_t at, uint16_t v) {
+    if (b.size() < at + 2) b.resize(at + 2, 0);
+    b[at] = uint8_t(v);
+    b[at + 1] = uint8_t(v >> 8);
+}
+void GuildRecordPut64(std::vector<uint8_t>& b, size_t at, uint64_t v) {
+    if (b.size() < at + 8) b.resize(at + 8, 0);
+    for (size_t i = 0; i < 8; ++i) b[at + i] = uint8_t(v >> (8 * i));
+}
+
+class PlayerGuildRecordsTest : public GameTestFixture {
+protected:
+    void SetUp() override {
+        GameTestFixture::SetUp();
+        Singletons().Fresh<CGuildManager>();
+        m_pPlayer = std::make_unique<KPlayerBase>();
+        m_pPlayer->GetItemAreaMain()->SetMaxArea(40);
+        for (int32_t slot : {3, 4, 5}) m_pPlayer->GetItemAreaMain()->PutItem(slot, 1001, 1);
+    }
+    void TearDown() override {
+        m_pPlayer.reset();
+        GameTestFixture::TearDown();
+    }
+    // 46/35: add (type 0) or delete (type 1).
+    int ForgeName(uint8_t type, uint8_t place, uint16_t slotOrIndex, const std::u16string& name) {
+        std::vector<uint8_t> p(16, 0);
+        p[8] = type;
+        p[9] = place;
+        GuildRecordPut16(p, 10, slotOrIndex);
+        p[12] = uint8_t(name.size());
+        for (size_t i = 0; i < name.size(); ++i) GuildRecordPut16(p, 16 + 2 * i, uint16_t(name[i]));
+        CMessageReader reader(p.data(), p.size());
+        return m_pPlayer->S2CUpdateForgeNameData(reader);
+    }
+    CCompItemData* Item(int32_t slot) {
+        CCompItemData* item = nullptr;
+        m_pPlayer->GetItemAreaMain()->GetItemByIdx(slot, item);
+        return item;
+    }
+    std::unique_ptr<KPlayerBase> m_pPlayer;
+};
+
+TEST_F(PlayerGuildRecordsTest, ForgeNamesOf1To16AreTakenAndDeletesLeaveHoles) {
+    struct Case {
+        const char* what;
+        std::u16string name;
+        uint8_t place;
+        uint16_t slot;
+        int result;
+    } const cases[] = {
+        {"16 characters", u"ABCDEFGHIJKLMNOP", 0, 3, 0},
+        {"17 characters", u"ABCDEFGHIJKLMNOPQ", 0, 4, -1},
+        {"no name", u"", 0, 4, -1},
+        {"an empty slot", u"Smith", 0, 9, -1},
+        {"another place", u"Smith", 7, 4, -1},
+        {"one character", u"S", 0, 4, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(ForgeName(0, c.place, c.slot, c.name), c.result);
+    }
+    ASSERT_EQ(m_pPlayer->m_vecForgeNameData.size(), 2u);
+    EXPECT_EQ(Item(3)->nForgeNameIdx, 0);
+    EXPECT_EQ(Item(4)->nForgeNameIdx, 1);
+    EXPECT_EQ(std::u16string(m_pPlayer->GetForgeNameData(0, 0)->m_szName), u"ABCDEFGHIJKLMNOP");
+    // Deleting keeps the length; a later add goes after the hole.
+    EXPECT_EQ(ForgeName(1, 0, 0, u""), 0);
+    EXPECT_EQ(m_pPlayer->m_vecForgeNameData.size(), 2u);
+    EXPECT_EQ(m_pPlayer->GetForgeNameData(0, 0), nullptr);
+    EXPECT_NE(m_pPlayer->GetForgeNameData(0, 1), nullptr);
+    EXPECT_EQ(ForgeName(1, 0, 0, u""), 0);   // an empty entry: nothing to free
+    EXPECT_EQ(ForgeName(1, 0, 7, u""), -1);  // past the list
+    EXPECT_EQ(ForgeName(2, 0, 0, u""), -1);  // an unknown type
+    EXPECT_EQ(ForgeName(0, 0, 5, u"Ann"), 0);
+    EXPECT_EQ(Item(5)->nForgeNameIdx, 2);
+    EXPECT_EQ(m_pPlayer->GetForgeNameData(3, 0), nullptr);  // no list of place 3
+}
+
+TEST_F(PlayerGuildRecordsTest, CapesByIndexWithHolesAndWornCapesOnlyThroughTheWholeList) {
+    EXPECT_EQ(m_pPlayer->AddGuildCapeData(0, 3, 0x777, 1), 0);
+    EXPECT_EQ(m_pPlayer->AddGuildCapeData(1, 12, 0x777, 1), -1);  // worn: only the whole list links it
+    EXPECT_EQ(m_pPlayer->AddGuildCapeData(0, 9, 0x777, 1), -1);   // an empty slot
+    EXPECT_EQ(Item(3)->nSpecialListIdx, 0);
+    ASSERT_NE(m_pPlayer->GetGuildCapeData(0), nullptr);
+    EXPECT_EQ(m_pPlayer->GetGuildCapeData(0)->qwGuildID, 0x100000777ull);
+    EXPECT_EQ(m_pPlayer->DelGuildCapeData(0), 0);
+    EXPECT_EQ(m_pPlayer->DelGuildCapeData(0), -1);
+    EXPECT_EQ(m_pPlayer->m_vecGuildCape.size(), 1u);
+    EXPECT_EQ(m_pPlayer->AddGuildCapeData(0, 4, 5, 0), 0);
+    EXPECT_EQ(Item(4)->nSpecialListIdx, 1);
+    EXPECT_EQ(m_pPlayer->GetGuildCapeData(-1), nullptr);
+    EXPECT_EQ(m_pPlayer->GetGuildCapeData(2), nullptr);
+}
+
+TEST_F(PlayerGuildRecordsTest, WholeListsCheckTheirCountAndCutLongNames) {
+    auto list = [](uint8_t count, uint8_t length, size_t entries, size_t bytes) {
+        std::vector<uint8_t> p(12 + entries * bytes, 0);
+        p[8] = count;
+        for (size_t k = 0; k < entries; ++k) {
+            const size_t at = 12 + k * bytes;
+            p[at] = 0;  // backpack
+            if (bytes == 38) {
+                p[at + 1] = length;
+                GuildRecordPut16(p, at + 2, uint16_t(3 + k));
+                for (size_t i = 0; i < 17; ++i) GuildRecordPut16(p, at + 4 + 2 * i, uint16_t(u'a' + i));
+            } else {
+                GuildRecordPut16(p, at + 2, uint16_t(3 + k));
+                GuildRecordPut64(p, at + 4, 0x777);
+            }
+        }
+        return p;
+    };
+    // Forge names: a length of 17 is cut to 16; the entry keeps its place.
+    std::vector<uint8_t> names = list(2, 17, 2, 38);
+    CMessageReader reader(names.data(), names.size());
+    EXPECT_EQ(m_pPlayer->S2CUpdateAllForgeNameData(reader), 0);
+    ASSERT_EQ(m_pPlayer->m_vecForgeNameData.size(), 2u);
+    EXPECT_EQ(m_pPlayer->GetForgeNameData(0, 1)->byLength, 16);
+    EXPECT_EQ(std::u16string(m_pPlayer->GetForgeNameData(0, 1)->m_szName), u"abcdefghijklmnop");
+    EXPECT_EQ(Item(4)->nForgeNameIdx, 1);
+    // A count past the message: nothing changes.
+    std::vector<uint8_t> over = list(3, 5, 2, 38);
+    CMessageReader overReader(over.data(), over.size());
+    KLogCapture log;
+    EXPECT_EQ(m_pPlayer->S2CUpdateAllForgeNameData(overReader), -1);
+    EXPECT_EQ(m_pPlayer->m_vecForgeNameData.size(), 2u);
+    std::vector<uint8_t> storage = list(4, 5, 1, 38);
+    CMessageReader storageReader(storage.data(), storage.size());
+    EXPECT_EQ(m_pPlayer->S2CUpdateAllStorageForgeNameData(storageReader), -1);
+    std::vector<uint8_t> guildStorage = list(2, 5, 1, 38);
+    CMessageReader guildReader(guildStorage.data(), guildStorage.size());
+    EXPECT_EQ(m_pPlayer->S2CUpdateAllGuildStorageForgeNameData(guildReader), -1);
+    // Capes: the whole list links the backpack's items.
+    std::vector<uint8_t> capes = list(2, 0, 2, 12);
+    CMessageReader capeReader(capes.data(), capes.size());
+    EXPECT_EQ(m_pPlayer->S2CUpdateAllGuildCapeData(capeReader), 0);
+    EXPECT_EQ(Item(3)->nSpecialListIdx, 0);
+    EXPECT_EQ(Item(4)->nSpecialListIdx, 1);
+    std::vector<uint8_t> capeOver = list(9, 0, 2, 12);
+    CMessageReader capeOverReader(capeOver.data(), capeOver.size());
+    EXPECT_EQ(m_pPlayer->S2CUpdateAllGuildCapeData(capeOverReader), -1);
+    EXPECT_EQ(m_pPlayer->m_vecGuildCape.size(), 2u);
+}
+
+TEST_F(PlayerGuildRecordsTest, AGuildNameUpdateSetsOrClearsTheGuildIdentity) {
+    std::vector<uint8_t> p(GuildWire::kPgdBytes, 0);
+    p[GuildWire::kPgdState] = GuildWire::kInGuildState;
+    p[GuildWire::kPgdLevel] = 3;
+    GuildRecordPut64(p, GuildWire::kPgdGuild, 0x100000777ull);
+    // An unterminated name keeps 16 characters.
+    for (size_t i = 0; i < 17; ++i) GuildRecordPut16(p, GuildWire::kPgdName + 2 * i, uint16_t(u'A' + i));
+    EXPECT_EQ(m_pPlayer->S2CUpdateGuildName(p.data(), p.size()), 0);
+    EXPECT_EQ(m_pPlayer->m_bInGuild, 1);
+    EXPECT_EQ(m_pPlayer->m_strGuildName, KBasicString(u"ABCDEFGHIJKLMNOP"));
+    EXPECT_EQ(m_pPlayer->m_nGuildLevel, 3);
+    EXPECT_EQ(m_pPlayer->m_qwGuildID, 0x100000777ull);
+    SGuildIcon icon{4, nullptr};
+    m_pPlayer->SetGuildCapeIcon(&icon);
+    EXPECT_EQ(m_pPlayer->m_wGuildCapeID, 4);
+    // Another state clears name, level, UID and the badge version.
+    p[GuildWire::kPgdState] = 0;
+    EXPECT_EQ(m_pPlayer->S2CUpdateGuildName(p.data(), p.size()), 0);
+    EXPECT_EQ(m_pPlayer->m_bInGuild, 0);
+    EXPECT_TRUE(m_pPlayer->m_strGuildName.IsEmpty());
+    EXPECT_EQ(m_pPlayer->m_nGuildLevel, 0);
+    EXPECT_EQ(m_pPlayer->m_qwGuildID, 0u);
+    EXPECT_EQ(m_pPlayer->m_wGuildCapeID, 0);
+    // A message cut before the name changes nothing.
+    EXPECT_EQ(m_pPlayer->S2CUpdateGuildName(p.data(), 20), -1);
+}
+
+}  // namespace
