@@ -8,17 +8,17 @@ namespace {
 
 constexpr uint8_t kRoomType = 21;
 
-void Put16(std::vector<uint8_t>& b, size_t at, uint16_t v) {
+void RoomPut16(std::vector<uint8_t>& b, size_t at, uint16_t v) {
     if (b.size() < at + 2) b.resize(at + 2, 0);
     b[at] = uint8_t(v);
     b[at + 1] = uint8_t(v >> 8);
 }
-void Put64(std::vector<uint8_t>& b, size_t at, uint64_t v) {
+void RoomPut64(std::vector<uint8_t>& b, size_t at, uint64_t v) {
     if (b.size() < at + 8) b.resize(at + 8, 0);
     for (int i = 0; i < 8; ++i) b[at + size_t(i)] = uint8_t(v >> (8 * i));
 }
-void PutText(std::vector<uint8_t>& b, size_t at, const std::u16string& text) {
-    for (size_t i = 0; i < text.size(); ++i) Put16(b, at + 2 * i, uint16_t(text[i]));
+void RoomPutText(std::vector<uint8_t>& b, size_t at, const std::u16string& text) {
+    for (size_t i = 0; i < text.size(); ++i) RoomPut16(b, at + 2 * i, uint16_t(text[i]));
 }
 std::u16string GetText(const std::vector<uint8_t>& b, size_t at, size_t units) {
     std::u16string text;
@@ -42,14 +42,14 @@ std::vector<uint8_t> Entered(uint16_t room, const SMember& keeper, const std::ve
     std::vector<uint8_t> p(442 + 34, 0);
     p[0] = uint8_t(members.size());
     p[1] = 0;
-    Put16(p, 2, room);
-    Put64(p, 4, keeper.id);
+    RoomPut16(p, 2, room);
+    RoomPut64(p, 4, keeper.id);
     for (size_t i = 0; i < members.size() && i < 9; ++i) {
-        Put64(p, 12 + 44 * i, members[i].id);
-        PutText(p, 12 + 44 * i + 8, members[i].name);
+        RoomPut64(p, 12 + 44 * i, members[i].id);
+        RoomPutText(p, 12 + 44 * i + 8, members[i].name);
     }
-    PutText(p, 408, roomName);
-    PutText(p, 442, keeper.name);
+    RoomPutText(p, 408, roomName);
+    RoomPutText(p, 442, keeper.name);
     return WorldMessage(kRoomType, 10, p);
 }
 
@@ -63,12 +63,12 @@ std::vector<uint8_t> RoomWorld::LobbyPage() {
     auto room = [&p](size_t i, uint16_t number, uint8_t locked, uint8_t members, const std::u16string& title,
                      const std::u16string& owner) {
         const size_t at = 4 + 76 * i;
-        Put16(p, at, number);
+        RoomPut16(p, at, number);
         p[at + 2] = locked;
         p[at + 3] = members;
         p[at + 4] = 0;  // the room's own title
-        PutText(p, at + 8, title);
-        PutText(p, at + 42, owner);
+        RoomPutText(p, at + 8, title);
+        RoomPutText(p, at + 42, owner);
     };
     room(0, kLockedRoom, 1, 1, u"Bob's den", u"Bob");
     room(1, kOpenRoom, 0, 1, u"Tea house", u"Ann");
@@ -109,8 +109,8 @@ bool RoomWorld::React(const Message& m, uint64_t mainId, std::vector<std::vector
         const SMember ann{kAnnId, u"Ann"};
         replies.push_back(Entered(room, ann, {ann, self}, u"Tea house"));
         std::vector<uint8_t> bob(44, 0);
-        Put64(bob, 0, kBobId);
-        PutText(bob, 8, u"Bob");
+        RoomPut64(bob, 0, kBobId);
+        RoomPutText(bob, 8, u"Bob");
         replies.push_back(WorldMessage(kRoomType, 11, bob));
         return true;
     }
@@ -118,7 +118,7 @@ bool RoomWorld::React(const Message& m, uint64_t mainId, std::vector<std::vector
         if (payload.size() < 84) return true;
         m_wRoom = kNewRoom;
         std::vector<uint8_t> opened(4, 0);
-        Put16(opened, 0, kNewRoom);
+        RoomPut16(opened, 0, kNewRoom);
         replies.push_back(WorldMessage(kRoomType, 5, opened));
         replies.push_back(Entered(kNewRoom, self, {self}, GetText(payload, 50, 17)));
         return true;
@@ -128,17 +128,17 @@ bool RoomWorld::React(const Message& m, uint64_t mainId, std::vector<std::vector
         const size_t units = payload[1];
         std::vector<uint8_t> p(38 + 2 * (units + 1), 0);
         p[0] = payload[0];
-        Put16(p, 2, m_wRoom);
-        PutText(p, 4, name);
-        PutText(p, 38, GetText(payload, 4, units));
+        RoomPut16(p, 2, m_wRoom);
+        RoomPutText(p, 4, name);
+        RoomPutText(p, 38, GetText(payload, 4, units));
         replies.push_back(WorldMessage(kRoomType, 15, p));
         return true;
     }
     case 6: {
         if (payload.size() < 2 || m_wRoom == 0) return true;
         std::vector<uint8_t> p(12, 0);
-        Put16(p, 0, m_wRoom);
-        Put64(p, 4, mainId);
+        RoomPut16(p, 0, m_wRoom);
+        RoomPut64(p, 4, mainId);
         m_wRoom = 0;
         replies.push_back(WorldMessage(kRoomType, 7, p));
         return true;

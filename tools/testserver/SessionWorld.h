@@ -35,6 +35,7 @@
 #include "OptionWorld.h"
 #include "StorageWorld.h"
 #include "ShopWorld.h"
+#include "MallWorld.h"
 #include "ShortcutWorld.h"
 #include "SkillWorld.h"
 #include "RoomWorld.h"
@@ -270,6 +271,10 @@ public:
     AppearanceWorld& Appearance() { return m_pNewest->appearance; }
     // The guide and item-mall requests (GuideWorld.h).
     const GuideWorld& Guide() const { return m_pNewest->guide; }
+    // The item mall's answers and its kept messages (MallWorld.h); a test
+    // scripts the further answers through it.
+    const MallWorld& Mall() const { return m_pNewest->mall; }
+    MallWorld& Mall() { return m_pNewest->mall; }
     // The option window's offers, the NPC functions' answers and the guild
     // storage's requests (OptionWorld.h).
     const OptionWorld& Option() const { return m_pNewest->options; }
@@ -304,6 +309,7 @@ private:
         ShopWorld shop{items};
         AppearanceWorld appearance{items};
         GuideWorld guide;
+        MallWorld mall;
         OptionWorld options{items};
         CareerWorld careers;
         MapWorld maps;

@@ -37,7 +37,7 @@ int CBlueBoxManager::LoadBlueBoxData() {
         if (rc == 1) return 0;
         if (rc != 0) {
             BoxLog(LOG_ERROR, u"CBlueBoxManager::LoadBlueBoxData BlueBox.KDat line %d is too long\n",
-                   table.LineNumber() + 1);
+                   table.LineNumber());
             return -1;
         }
         KBasicString cols[kColumns + 1];

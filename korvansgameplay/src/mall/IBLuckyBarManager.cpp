@@ -71,7 +71,7 @@ int CIBLuckyBarManager::LoadIBLuckyBarData() {
         if (rc != 0) {
             // A line too long for the buffer: the table is damaged, not short.
             BarLog(LOG_ERROR, u"CIBLuckyBarManager::LoadIBLuckyBarData %s line %d is too long\n", path,
-                   table.LineNumber() + 1);
+                   table.LineNumber());
             return -1;
         }
         KBasicString cols[kColumns + 1];

@@ -260,7 +260,7 @@ int KOrvanIBShopDlg::LoadIBPageTableCreateTreeCtrl() {
         if (rc == 1) break;
         if (rc != 0) {
             ShopLog(LOG_ERROR, u"KOrvanIBShopDlg::LoadIBPageTableCreateTreeCtrl %s line %d is too long\n", path,
-                    table.LineNumber() + 1);
+                    table.LineNumber());
             m_pTree->UpdateTreeLayout();
             return -1;
         }

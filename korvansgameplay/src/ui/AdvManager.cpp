@@ -29,7 +29,7 @@ int CAdvManager::Init() {
         const int rc = table.ReadLine();
         if (rc == 1) break;
         if (rc != 0) {
-            AdvLog(LOG_ERROR, u"CAdvManager::Init() AdvData.KDat line %d is too long\n", table.LineNumber() + 1);
+            AdvLog(LOG_ERROR, u"CAdvManager::Init() AdvData.KDat line %d is too long\n", table.LineNumber());
             return -1;
         }
         KBasicString cols[kColumns + 1];
