@@ -10,6 +10,9 @@
 #include "audio/KAudioManager.h"
 #include "base/SysFunctionManager.h"
 #include "mall/KOrvanIBShopDlg.h"
+#include "options/KOrvansInputMapper.h"
+#include "engine/GameStates.h"
+#include "engine/KGamePlayEngine.h"
 #include "ui/KButtonBase.h"
 #include "ui/KWindowManager.h"
 
@@ -230,6 +233,35 @@ TEST_F(IBShopDlgTest, TheToggleFlagReturnsAfterTwoSecondsOfTicksAndTipsFollowThe
     Switches().Set(FO_ENABLEIBSILVER, 0);
     EXPECT_EQ(shop->QueryTipData(nullptr, &tip, &kind, nullptr, 1), 1);
     EXPECT_EQ(shop->QueryTipData(nullptr, &tip, &kind, nullptr, 4), 1);
+}
+
+// Key T (the mapper's mall command) sends the 32-byte 28/1 with the three
+// bars and their check values; a second T within 2 s of ticked frame time
+// sends nothing, one after them sends again.
+TEST_F(IBShopDlgTest, TheMallKeyOpensOncePerTwoSecondsOfTicks) {
+    for (int32_t s : {FO_ENABLEIBSHOP, FO_ENABLEFRUITMACHINE2, FO_ENABLEFRUITMACHINE3}) Switches().Set(s, 1);
+    KOrvanIBShopDlg* shop = Build();
+    ASSERT_NE(shop, nullptr);
+    m_pBars->SetLuckyBarCheckSum(1, 7513);
+    m_pBars->SetLuckyBarCheckSum(2, 4507);
+    m_pBars->SetLuckyBarCheckSum(3, 1202);
+    // The mall key acts while the game plays.
+    KGamePlayEngine engine;
+    ValueScope<KEngine*> current(g_pKEngine, &engine);
+    engine.SetCurrentState(GameState_Playing::Instance());
+    KOrvansInputMapper mapper;
+    const SSentGameMessage open{3, 28, 1, {3, 0, 0, 0, 1, 0, 0, 0, 0x59, 0x1d, 0, 0, 2, 0, 0, 0, 0x9b, 0x11, 0, 0,
+                                           3, 0, 0, 0, 0xb2, 4, 0, 0}};
+    mapper.ProcessCommand(eICmd_ToggleZuStore);
+    mapper.ProcessCommand(eICmd_ToggleZuStore);
+    shop->TickWindow(nullptr, 1.5);
+    mapper.ProcessCommand(eICmd_ToggleZuStore);
+    EXPECT_EQ(Sent().Sent(), (std::vector<SSentGameMessage>{open}));
+    shop->TickWindow(nullptr, 0.5);
+    mapper.ProcessCommand(eICmd_ToggleZuStore);
+    EXPECT_EQ(Sent().Sent(), (std::vector<SSentGameMessage>{open, open}));
+    engine.SetCurrentState(nullptr);
+    GameState_Playing::ReleaseInstance();
 }
 
 }  // namespace

@@ -230,6 +230,7 @@ TEST_F(IBShopManagerTest, LuckyBarResultTokenAndSwitches) {
     ValueScope<void (*)(const uint8_t*)> ticket(CIBShopManager::s_pfnSetWorldTicket,
                                                 [](const uint8_t* t) { s_vecTicket.assign(t, t + 12); });
     static uint64_t s_qwMain = 0;
+    s_qwMain = 0;
     ValueScope<uint64_t (*)()> main(SMainPlayerHooks::s_pfnServerObjectId, [] { return s_qwMain; });
     SIBAccountTokenRecord token{0x1234, {'s', 'e', 'c', 'r', 'e', 't', '-', 't', 'o', 'k', 'e', 'n'}};
     EXPECT_EQ(Dispatch(28, 23, token), -1) << "no main player";
