@@ -5,6 +5,7 @@
 #include "GameMessageTestSupport.h"
 #include "MallTestFixture.h"
 #include "base/SysFunctionManager.h"
+#include "mall/KOrvanIBShopDlg.h"
 
 namespace {
 
@@ -461,6 +462,43 @@ TEST_F(IBShopManagerTest, TheRegionMallOpensWhenSessionDataAndLastShelfMeet) {
     EXPECT_EQ(Dispatch(28, 30, fourth), 0);
     const IBLuckyBarList* list = nullptr;
     EXPECT_EQ(m_pBars->GetIBLuckyBarInfo(4, list), -1);
+}
+
+// The default page of a guide's opening: the page of the first guide entry
+// found on its shelf, and the guide type back to 36; without a hit the
+// must-buy list's first page. The must-buy goods rotate into the window.
+TEST_F(IBShopManagerTest, TheDefaultPageShowsTheGuidesGoodsOrTheMustBuyList) {
+    Switches().Set(FO_ENABLENEWIBSHOPUI, 1);
+    auto* window = static_cast<KOrvanIBShopDlg*>(
+        UI().Manager()->CreateKDialog(u"KOrvanIBShopDlg_CN", 0, 0, 300, 300, 2, 1, 1));
+    ASSERT_NE(window, nullptr);
+    window->ShowWindow(eShow_Hide, 0);
+    static std::vector<CIBShopManager::SGuideGoods> s_vecGoods;
+    s_vecGoods = {{kBread, 5, 1}, {5007, 5, 1}};
+    ValueScope<bool (*)(int32_t, std::vector<CIBShopManager::SGuideGoods>&)> guide(
+        CIBShopManager::s_pfnGuideGoods, [](int32_t type, std::vector<CIBShopManager::SGuideGoods>& out) {
+            if (type != 7) return false;
+            out = s_vecGoods;
+            return true;
+        });
+    ASSERT_EQ(Mall(103, Showcases({0, 1})), 0);
+    std::vector<SShelfItem> nine;
+    for (uint32_t i = 0; i < 9; ++i) nine.push_back({5000 + i, 10});
+    ASSERT_EQ(Mall(104, Shelf(0, 1, {{kCape, 300, 250, 30, true}})), 0);
+    ASSERT_EQ(Mall(104, Shelf(1, 1, nine, true)), 0);
+    m_pMall->nGuideType = 7;
+    m_pMall->ShowNewIBShopDefaultPage();
+    EXPECT_FALSE(window->IsHidden());
+    EXPECT_EQ(m_pMall->GetFirstSelector(), 5);
+    EXPECT_EQ(m_pMall->GetSecondSelector(), 1);
+    EXPECT_EQ(m_pMall->GetStuff(0).unItemID, 5006u) << "5007 sits at 7: page 1";
+    EXPECT_EQ(m_pMall->nGuideType, 36);
+    EXPECT_EQ(window->m_strMustBuyPrice, KBasicString(u"250")) << "the effective price";
+    window->ShowWindow(eShow_Hide, 0);
+    m_pMall->ShowNewIBShopDefaultPage();
+    EXPECT_EQ(m_pMall->GetFirstSelector(), 0) << "no guide: the must-buy list";
+    EXPECT_EQ(m_pMall->GetStuff(0).unItemID, kCape);
+    EXPECT_TRUE(CIBShopManager::IsHideIBShopDlg() == window->IsHidden());
 }
 
 }  // namespace
