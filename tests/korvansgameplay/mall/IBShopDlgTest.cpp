@@ -9,6 +9,7 @@
 #include "WindowTestSupport.h"
 #include "audio/KAudioManager.h"
 #include "base/SysFunctionManager.h"
+#include "files/KSystemConfig.h"
 #include "mall/KOrvanIBShopDlg.h"
 #include "options/KOrvansInputMapper.h"
 #include "engine/GameStates.h"
@@ -233,6 +234,13 @@ TEST_F(IBShopDlgTest, TheToggleFlagReturnsAfterTwoSecondsOfTicksAndTipsFollowThe
     Switches().Set(FO_ENABLEIBSILVER, 0);
     EXPECT_EQ(shop->QueryTipData(nullptr, &tip, &kind, nullptr, 1), 1);
     EXPECT_EQ(shop->QueryTipData(nullptr, &tip, &kind, nullptr, 4), 1);
+    // The help button shows in open versions 1 and 2 only.
+    EXPECT_FALSE(shop->m_pHelpBtn->IsHidden());
+    UI().Manager()->DestroyKDialog(shop);
+    ValueScope<int32_t> version(KSystemConfig::Instance()->m_nOpenVersion, 3);
+    KOrvanIBShopDlg* third = Build();
+    ASSERT_NE(third, nullptr);
+    EXPECT_TRUE(third->m_pHelpBtn->IsHidden());
 }
 
 // Key T (the mapper's mall command) sends the 32-byte 28/1 with the three

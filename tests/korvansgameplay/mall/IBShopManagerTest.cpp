@@ -302,6 +302,12 @@ TEST_F(IBShopManagerTest, TheCatalogueIsBuiltShelfByShelfAndBadShelvesAloneAreDr
         {Shelf(0, 3, {{kBread, 1}}), u"its sort index is taken"},
         {Shelf(1, 1, {{kBread, 1}, {kUnknown, 2}}), u"ozShowCaseItemData[1].unItemID=9999 not found"},
         {Shelf(1, 2, {}), u"no goods"},
+        {[&] {
+             std::vector<uint8_t> bytes = Shelf(1, 2, {{kBread, 1}});
+             for (size_t i = 6; i < 40; ++i) bytes[i] = 'x';
+             return bytes;
+         }(),
+         u"its name has no end in its field"},
     };
     for (const auto& r : refused) {
         EXPECT_EQ(Mall(104, r.message), -1) << std::string(r.line, r.line + 5);
