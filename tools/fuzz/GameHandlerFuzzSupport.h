@@ -14,6 +14,7 @@
 #include <memory>
 #include <vector>
 
+#include "base/SysFunctionManager.h"
 #include "bridge/GameClientBridge.h"
 #include "pawn/KNPCBase.h"
 #include "pawn/KPlayerBase.h"
@@ -22,7 +23,7 @@
 namespace GameHandlerFuzz {
 
 // The main types the target dispatches, in main-type order.
-inline constexpr uint8_t kMainTypes[] = {3,  7,  8,  9,  20, 21, 22, 24, 25, 26, 27, 30, 31, 32, 33, 34, 35,
+inline constexpr uint8_t kMainTypes[] = {3,  7,  8,  9,  20, 21, 22, 24, 25, 26, 27, 28, 30, 31, 32, 33, 34, 35,
                                          36, 37, 38, 39, 41, 42, 43, 44, 45, 46, 47, 48, 49, 50, 51, 52,
                                          53, 54, 55, 56, 58, 59, 60, 61, 63, 64, 65, 66, 68, 70, 73, 74,
                                          75, 81, 82, 83, 86, 87, 93};
@@ -32,6 +33,11 @@ inline bool Dispatched(uint8_t mainType) {
         if (m == mainType) return true;
     return false;
 }
+
+// The item mall (main type 28) has two editions: bit 2 of the object byte
+// picks the region edition (ENABLENEWIBSHOPUI on) for the input.
+inline constexpr uint8_t kMallMainType = 28;
+inline constexpr uint8_t kRegionMallBit = 4;
 
 // The bytes before the payload.
 inline constexpr size_t kHeadBytes = 3;
@@ -122,7 +128,16 @@ inline int RunInput(GameClientBridge& bridge, const uint8_t* data, size_t size) 
     }
     auto pawns = std::make_unique<SPawns>(bridge);
     CMessageReader reader(payload.data(), payload.size());
-    return bridge.DispatchMessage(mainType, sub, reader);
+    if (mainType != kMallMainType) return bridge.DispatchMessage(mainType, sub, reader);
+    CSysFunctionManager* switches = CSysFunctionManager::Instance();
+    CFunctionOption edition{};
+    if (switches->m_pFunctionOption) edition = *switches->m_pFunctionOption;
+    edition.SetValue(FO_ENABLENEWIBSHOPUI, (data[2] & kRegionMallBit) ? 1 : 0);
+    CFunctionOption* previous = switches->m_pFunctionOption;
+    switches->m_pFunctionOption = &edition;
+    const int result = bridge.DispatchMessage(mainType, sub, reader);
+    switches->m_pFunctionOption = previous;
+    return result;
 }
 
 }  // namespace GameHandlerFuzz

@@ -1,4 +1,5 @@
 // The item tables (items and their names, equipment, sets, mount stones,
+// the item mall's category, lucky-bar, blue-box and advertisement tables,
 // identification, level lowering, exchange lists, classification, item
 // information, weapon and defence effects, the NPC shops, the merge tables of
 // both generations, the growing-weapon tables and the manufacture, siege
@@ -31,6 +32,10 @@
 #include "crafting/ItemMergeManager.h"
 #include "crafting/PoisonManufactureManager.h"
 #include "crafting/SiegeManufactureManager.h"
+#include "items/BlueBoxManager.h"
+#include "mall/IBLuckyBarManager.h"
+#include "mall/KOrvanIBShopDlg.h"
+#include "ui/AdvManager.h"
 #include "skills/TalentManager.h"
 
 namespace {
@@ -138,10 +143,77 @@ void CheckCrafting() {
     }
 }
 
+// One advertisement row of 35 columns.
+std::string AdvRow() {
+    std::string row = "0\tn\tA.B\t1\t2\t3\t4\t30";
+    for (int i = 8; i < 35; ++i) row += "\t-";
+    return row + "\n";
+}
+
+// The item mall's tables, after the others (a seed names its table by its
+// place, so rows only join at the end).
+const std::vector<std::pair<std::string, std::string>>& MallTables() {
+    static const std::vector<std::pair<std::string, std::string>> tables = {
+        {"RiriData/ClientSide1/IBPageTable_R0.KDat", "# pages\n1\t1\t100\t-\n1\t1\t101\t-\n2\t3\t102\t-\n3\t2\t103\t-\n"},
+        {"RiriData/Common1/IBLuckyBar_R0.KDat", "2\tn\t20\t-\t-\t3\t-\n1\tn\t10\t-\t-\t1\t-\n"},
+        {"RiriData/Common1/BlueBox.KDat", "1\tbox\t10\t-\t-\t5\n1\tbox\t20\t-\t-\t1\n"},
+        {"RiriData/ClientSide1/AdvData.KDat", AdvRow()},
+    };
+    return tables;
+}
+
+const std::string& ValidText(const std::string& path) {
+    for (const auto& [p, text] : MallTables())
+        if (p == path) return text;
+    return ValidTables().m_Files.at(path);
+}
+
 std::vector<std::string> TablePaths() {
     std::vector<std::string> paths;
     for (const auto& [path, text] : ValidTables().m_Files) paths.push_back(path);
+    for (const auto& [path, text] : MallTables()) paths.push_back(path);
     return paths;
+}
+
+// The mall's window and tree, outside the window manager, for the page
+// table; after a load every category sits under its money kind.
+KOrvanIBShopDlg* MallWindow() {
+    static KOrvanIBShopDlg* shop = [] {
+        auto* window = new KOrvanIBShopDlg;
+        window->m_pTree = new KIBItemKindTreeCtrl;
+        window->m_pTree->InitWindow();
+        return window;
+    }();
+    return shop;
+}
+
+void CheckMall() {
+    KOrvanIBShopDlg* shop = MallWindow();
+    KIBItemKindTreeCtrl* tree = shop->m_pTree;
+    tree->DeleteNodeList(tree->m_pRootNode->m_pFirstChild);
+    tree->m_pSelectNode = nullptr;
+    shop->LoadIBPageTableCreateTreeCtrl();
+    for (CTreeNode* kind = tree->m_pRootNode->m_pFirstChild; kind; kind = kind->m_pNextSibling)
+        for (CTreeNode* c = kind->m_pFirstChild; c; c = c->m_pNextSibling) {
+            auto* node = static_cast<CIBItemKindTreeNode*>(c);
+            if (node->m_nMoneyKind < 0 || node->m_nMoneyKind > 2 || node->m_bTopLevel) __builtin_trap();
+        }
+    for (int32_t kind = -1; kind <= 3; ++kind) tree->FindFirstNodeByType(kind);
+    CIBLuckyBarManager* bars = CIBLuckyBarManager::Instance();
+    bars->Init();
+    const IBLuckyBarList* list = nullptr;
+    for (int32_t bar = -1; bar <= 4; ++bar) {
+        bars->GetLuckyBarCheckSum(bar);
+        bars->GetIBLuckyBarInfo(bar, list);
+    }
+    CBlueBoxManager* boxes = CBlueBoxManager::Instance();
+    boxes->Init();
+    const SBlueBoxData* box = nullptr;
+    for (uint32_t id : {0u, 1u, 0xFFFFFFFFu})
+        if (boxes->GetBlueBoxData(id, box) == 0 && !box) __builtin_trap();
+    CAdvManager* adv = CAdvManager::Instance();
+    adv->Init();
+    if (adv->GetShowAdvPics()) __builtin_trap();
 }
 
 const std::vector<std::string>& Paths() {
@@ -151,7 +223,7 @@ const std::vector<std::string>& Paths() {
 
 void WriteValid(const std::filesystem::path& root, size_t index) {
     const std::string& path = Paths()[index];
-    GameTreeWriter::WriteFileBytes(root / path, Utf16TextFromUtf8(ValidTables().m_Files.at(path)));
+    GameTreeWriter::WriteFileBytes(root / path, Utf16TextFromUtf8(ValidText(path)));
 }
 
 // The string tables the item tables name (as the suites' GameTextTables writes them).
@@ -234,7 +306,7 @@ void CheckShops(CNpcTradeManager* trade) {
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     std::vector<GameTreeWriter::Bytes> seeds;
     for (size_t i = 0; i < Paths().size(); ++i)
-        seeds.push_back(FileFuzz::Prefixed(uint8_t(i), Utf16TextFromUtf8(ValidTables().m_Files.at(Paths()[i]))));
+        seeds.push_back(FileFuzz::Prefixed(uint8_t(i), Utf16TextFromUtf8(ValidText(Paths()[i]))));
     FileFuzz::PlantSeeds(*argc, *argv, seeds);
     CLogManager::Instance()->SetLogLevel(LOG_OFF);
     const std::filesystem::path& root = FileFuzz::ScratchRoot("itemtables");
@@ -281,6 +353,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             CDefenseManager::Instance()->GetWeaponEffectData(id, w);
         }
         CheckCrafting();
+        CheckMall();
     } catch (const char16_t*) {
         // The fatal report of ids out of order (or a bone without its name).
         ResetExceptionHistory();

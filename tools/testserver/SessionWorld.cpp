@@ -555,6 +555,7 @@ Reaction SessionWorld::React(uint64_t session, const Message& m, bool handshake)
         const bool appearance = p.appearance.React(m, reaction.replies);
         const bool option = !appearance && !storekeeperTalk && p.options.React(m, reaction.replies);
         p.guide.React(m, reaction.replies);
+        p.mall.React(m, reaction.replies);
         DnaWorld::React(m, mainId, reaction.replies);
         p.careers.React(m, reaction.replies);
         if (storekeeperTalk) {

@@ -36,6 +36,7 @@
 #include "StorageWorld.h"
 #include "AuctionWorld.h"
 #include "ShopWorld.h"
+#include "MallWorld.h"
 #include "ShortcutWorld.h"
 #include "SkillWorld.h"
 #include "RoomWorld.h"
@@ -272,6 +273,10 @@ public:
     AppearanceWorld& Appearance() { return m_pNewest->appearance; }
     // The guide and item-mall requests (GuideWorld.h).
     const GuideWorld& Guide() const { return m_pNewest->guide; }
+    // The item mall's answers and its kept messages (MallWorld.h); a test
+    // scripts the further answers through it.
+    const MallWorld& Mall() const { return m_pNewest->mall; }
+    MallWorld& Mall() { return m_pNewest->mall; }
     // The option window's offers, the NPC functions' answers and the guild
     // storage's requests (OptionWorld.h).
     const OptionWorld& Option() const { return m_pNewest->options; }
@@ -308,6 +313,7 @@ private:
         AuctionWorld auction;
         AppearanceWorld appearance{items};
         GuideWorld guide;
+        MallWorld mall;
         OptionWorld options{items};
         CareerWorld careers;
         MapWorld maps;

@@ -1,10 +1,12 @@
 #include "ui/KWindowManager.h"
 
+
 #include <cxxabi.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "core/KException.h"
 #include "core/LogManager.h"
@@ -23,6 +25,7 @@
 #include "ui/KMessageBox.h"
 #include "ui/KPopupMenu.h"
 #include "ui/KTip.h"
+#include "ui/KTreeCtrl.h"
 
 KVector<KDialogBase*> KWindowManager::s_vecDialog;
 KVector<KWindowBase*> KWindowManager::s_vecTickDialog;
@@ -806,6 +809,28 @@ void WindowManagerDumpWindow(std::string& out, KWindowBase* window, int depth, K
                     if (!text.IsEmpty()) out += " \"" + WindowManagerQuoted(text.View()) + "\"";
                 }
             out += '\n';
+        }
+    }
+    // A tree's shown nodes are no windows either: each caption is a row at
+    // the place it was last drawn (where a click selects or opens it).
+    if (window->IsKindOf(KRUNTIME_CLASS(KTreeCtrl))) {
+        auto* tree = static_cast<KTreeCtrl*>(window);
+        int32_t r = 0;
+        std::vector<CTreeNode*> stack;
+        if (tree->m_pRootNode && tree->m_pRootNode->m_pFirstChild) stack.push_back(tree->m_pRootNode->m_pFirstChild);
+        while (!stack.empty()) {
+            CTreeNode* node = stack.back();
+            stack.pop_back();
+            if (node->m_pNextSibling) stack.push_back(node->m_pNextSibling);
+            if (node->m_bHidden || tree->GetNodeRow(node) < 0) continue;
+            if (node->m_pFirstChild && node->m_bExpand) stack.push_back(node->m_pFirstChild);
+            out.append(size_t(depth + 1) * 2, ' ');
+            std::snprintf(line, sizeof line, "row %d pos=%d,%d size=%dx%d%s", int(r++), int(node->m_rcNode.left),
+                          int(node->m_rcNode.top), int(node->m_rcNode.right - node->m_rcNode.left),
+                          int(node->m_rcNode.bottom - node->m_rcNode.top),
+                          node == tree->m_pSelectNode ? " selected" : "");
+            out += line;
+            out += " \"" + WindowManagerQuoted(node->m_strCaption.View()) + "\"\n";
         }
     }
     // A pop-up menu's entries are no windows either: each caption is a row

@@ -97,6 +97,12 @@ struct SFunctionBarHooks {
     static inline void (*s_pfnUpdateHidePlayerForMap)(KDialogBase* bar, const SMapData* map) = nullptr;
     static inline void (*s_pfnShowBattleGroundStatus)(KDialogBase* bar, int32_t show) = nullptr;
 
+    // The item mall's balance refresh: the bar shows the BRX money.
+    static void SetBRXMoney(int32_t amount) {
+        if (KDialogBase* bar = FunctionBar(); bar && s_pfnSetBRXMoney) s_pfnSetBRXMoney(bar, amount);
+    }
+    static inline void (*s_pfnSetBRXMoney)(KDialogBase* bar, int32_t amount) = nullptr;
+
     static inline KDialogBase* (*s_pfnFunctionBar)() = nullptr;
     static inline void (*s_pfnRefreshTexts)(KDialogBase* bar) = nullptr;
     static inline void (*s_pfnRefreshMissionTipPos)(KDialogBase* bar) = nullptr;

@@ -25,6 +25,22 @@ struct SItemTableHooks {
     // the rent manager.
     static int32_t GuildRentState(int32_t floor) { return s_pfnGuildRentState ? s_pfnGuildRentState(floor) : 0; }
 
+    // What the item mall shows of an item: its picture, name, description,
+    // race, whether its use is bound to that race (use flag 0x20), class and
+    // whether it is released in the current language. False (out untouched)
+    // for an id the item table does not hold.
+    struct SItemMallLook {
+        KBasicString strIcon;
+        KBasicString strName;
+        KBasicString strDesc;
+        uint8_t byRace = 0;
+        bool bRaceOnly = false;
+        uint16_t wClassify = 0xFFFF;
+        bool bOnShelf = true;
+    };
+    static bool MallLook(uint32_t itemId, SItemMallLook& out) { return s_pfnMallLook && s_pfnMallLook(itemId, out); }
+
     static inline bool (*s_pfnLook)(uint32_t itemId, SItemLook& out) = nullptr;
+    static inline bool (*s_pfnMallLook)(uint32_t itemId, SItemMallLook& out) = nullptr;
     static inline int32_t (*s_pfnGuildRentState)(int32_t floor) = nullptr;
 };

@@ -32,7 +32,12 @@ struct SMainPlayerHooks {
         if (s_pfnSetMessageBoxPending) s_pfnSetMessageBoxPending(on);
     }
 
+    // Whether such a box is open (the question boxes of the item mall wait
+    // while one is); false without a main player.
+    static bool IsMessageBoxPending() { return s_pfnMessageBoxPending && s_pfnMessageBoxPending(); }
+
     static inline uint64_t (*s_pfnPawnObjectId)() = nullptr;
+    static inline bool (*s_pfnMessageBoxPending)() = nullptr;
     static inline void (*s_pfnSetMessageBoxPending)(int32_t on) = nullptr;
     static inline uint64_t (*s_pfnServerObjectId)() = nullptr;
     static inline bool (*s_pfnBlackListedId)(uint64_t id) = nullptr;

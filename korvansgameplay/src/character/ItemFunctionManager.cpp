@@ -6,6 +6,7 @@
 #include "core/KException.h"
 #include "base/SysFunctionManager.h"
 #include "files/FileIO.h"
+#include "mall/IBShopManager.h"
 #include "pawn/KPlayerBase.h"
 #include "base/StringInfoManager.h"
 
@@ -30,6 +31,36 @@ int SplitItemIds(const KBasicString& text, std::vector<KBasicString>& parts) {
 CItemFunctionManager::FGuideLock CItemFunctionManager::s_pfnBackpackGuideLock = &NoBackpackWindow;
 CItemFunctionManager::FMapType CItemFunctionManager::s_pfnCurrentMapType = &UnknownMapType;
 CItemFunctionManager::FShelfInfo CItemFunctionManager::s_pfnIBItemShelfInfo = nullptr;
+
+// The item mall places the guide's goods on its shelves, and asks for the
+// guide's goods when it opens on a guide.
+namespace {
+const bool g_bIBItemGuideHooksSet =
+    (CItemFunctionManager::s_pfnIBItemShelfInfo =
+         [](uint32_t itemId, int32_t& showcase, int32_t& shelf, int32_t& extra) {
+             SIBItemPageInfo info;
+             info.unItemID = itemId;
+             CIBShopManager::Instance()->GetIBItemShelfInfo(info);
+             showcase = info.nShowcaseID;
+             shelf = info.nShelfIndex;
+             extra = info.nPage;
+         },
+     CIBShopManager::s_pfnUpdateIBItemGuideInfo =
+         [] {
+             if (CItemFunctionManager::Exists()) CItemFunctionManager::Instance()->UpdateIBItemGuideInfo();
+         },
+     CIBShopManager::s_pfnGuideGoods =
+         [](int32_t guideType, std::vector<CIBShopManager::SGuideGoods>& out) {
+             SIBITEMGUIDEINFO* record = nullptr;
+             if (!CItemFunctionManager::Exists() ||
+                 CItemFunctionManager::Instance()->GetIBItemGuideInfo(guideType, record) != 0 || !record)
+                 return false;
+             for (const SIBItemGoods& goods : record->vecGoods)
+                 out.push_back({goods.unItemID, goods.nShowcaseID, goods.nShelfID});
+             return true;
+         },
+     true);
+}  // namespace
 
 CItemFunctionManager::~CItemFunctionManager() { Clear(); }
 

@@ -20,6 +20,9 @@ void InstallFunctionBarHooks() {
     SFunctionBarHooks::s_pfnRefreshTexts = [](KDialogBase* bar) {
         if (auto* functionBar = AsBar(bar)) functionBar->UpdateRenderString();
     };
+    SFunctionBarHooks::s_pfnSetBRXMoney = [](KDialogBase* bar, int32_t amount) {
+        if (auto* functionBar = AsBar(bar)) functionBar->SetBRXMoney(amount);
+    };
     SFunctionBarHooks::s_pfnRefreshMissionTipPos = [](KDialogBase* bar) {
         if (auto* functionBar = AsBar(bar)) functionBar->RefreshMissionTipPos();
     };

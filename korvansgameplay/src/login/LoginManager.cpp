@@ -12,6 +12,7 @@
 #include "engine/GameStates.h"
 #include "engine/KEngine.h"
 #include "engine/KGamePlayEngine.h"
+#include "mall/IBShopManager.h"
 #include "base/GamePlaySettings.h"
 #include "base/SysFunctionManager.h"
 #include "files/KOptionConfig.h"
@@ -186,6 +187,14 @@ LoginClient* CLoginManager::Client() {
     KGamePlayEngine* engine = GetGamePlayEngine();
     return engine ? &engine->m_LoginClient : nullptr;
 }
+
+// The item mall's account token (28/23) is the next world selection's ticket.
+namespace {
+const bool g_bMallWorldTicketHookSet = (CIBShopManager::s_pfnSetWorldTicket = [](const uint8_t token[12]) {
+    KGamePlayEngine* engine = GetGamePlayEngine();
+    if (engine) engine->m_LoginClient.SetWorldTicket(token);
+}, true);
+}  // namespace
 
 void CLoginManager::ForgetPassword() { WipeBytes(m_szPassword, sizeof(m_szPassword)); }
 

@@ -51,8 +51,8 @@ bool KInputCommandTargets::TakeIBShopReady(int32_t newMall) {
 }
 
 void KInputCommandTargets::IBShopValues(uint32_t& first, uint32_t& second) {
-    first = CIBShopManager::Instance()->m_adwSessionValue[0];
-    second = CIBShopManager::Instance()->m_adwSessionValue[1];
+    first = CIBShopManager::Instance()->SessionKey[0];
+    second = CIBShopManager::Instance()->SessionKey[1];
 }
 
 bool KInputCommandTargets::IBShopUpdateLuckyBarCart() {

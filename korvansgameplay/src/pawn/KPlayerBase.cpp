@@ -43,6 +43,8 @@ const bool g_bMainPlayerHooksSet = (SMainPlayerHooks::s_pfnPawnObjectId = [] {
     return KPlayerBase::s_pMainPlayer ? KPlayerBase::s_pMainPlayer->m_qwObjectId : uint64_t(0);
 }, SMainPlayerHooks::s_pfnSetMessageBoxPending = [](int32_t on) {
     if (KPlayerBase::s_pMainPlayer) KPlayerBase::s_pMainPlayer->m_bMessageBoxPending = on;
+}, SMainPlayerHooks::s_pfnMessageBoxPending = [] {
+    return KPlayerBase::s_pMainPlayer && KPlayerBase::s_pMainPlayer->m_bMessageBoxPending != 0;
 }, true);
 }  // namespace
 

@@ -262,17 +262,7 @@ int KPlayerBase::C2SNewSessionGuideInfo(int32_t funcType) {
 int KPlayerBase::C2SIBShopNewSession_NewIB(int32_t funcType) {
     K_GUARD_BEGIN
     m_vecIBShopRequest.PushBack({0, funcType});
-    CMessageWriter m;
-    WriteProtoHeader(m, eDestServerType_Game, eMainFuncType_IBShop, 101);
-    m.WriteU8(3);
-    m.WriteU8(funcType < 0 ? 0 : uint8_t(funcType + 1));
-    m.WriteZeros(2);
-    const CIBShopManager* shop = CIBShopManager::Exists() ? CIBShopManager::Instance() : nullptr;
-    m.WriteU64(shop ? shop->m_qwShelfValue : 0);
-    m.WriteU64(shop ? shop->m_qwSessionValue : 0);
-    CIBLuckyBarManager* bars = CIBLuckyBarManager::Exists() ? CIBLuckyBarManager::Instance() : nullptr;
-    for (int32_t bar = 1; bar <= 3; ++bar) m.WriteU64(bars ? bars->GetNewLuckyBarCheckSum(bar) : 0);
-    return SendGameMessage(m, false);
+    return CIBShopManager::SendNewIBOpen(funcType);
     K_GUARD_END(u"KPlayerBase::C2SIBShopNewSession_NewIB")
 }
 

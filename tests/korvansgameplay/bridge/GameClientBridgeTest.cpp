@@ -183,6 +183,8 @@ TEST_F(BridgeTest, RoutingDropsOrClosesAsTheTableSays) {
     ScopedGameMessageReceiver chat(eMainFuncType_Chat, u"CChatManager::CS2CProcRecvChatCommand", &RoutingLeastForm);
     ScopedGameMessageReceiver countryWar(eMainFuncType_CountryWar, u"GameClientBridge::ProcessCountryWarCommand",
                                          &RoutingLeastForm);
+    ScopedGameMessageReceiver mall(eMainFuncType_IBShop, u"CIBShopManager::ProcRecvIBCommand", &RoutingLeastForm);
+    ScopedGameMessageReceiver newMall(eMainFuncType_IBShop, u"CIBShopManager::ProcRecvNewIBCommand", &RoutingLeastForm);
     Connected();
     m_debug.Show(true);
     struct Case {

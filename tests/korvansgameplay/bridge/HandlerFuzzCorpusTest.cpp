@@ -369,6 +369,13 @@ TEST(HandlerFuzzCorpus, EveryKnownSubCommandHasASeed) {
             missing.push_back(std::to_string(mainType) + "/any");
         for (int sub : known.subs)
             if (!seeded.count({mainType, sub})) missing.push_back(std::to_string(mainType) + "/" + std::to_string(sub));
+        // A row whose switch picks another handler (the item mall's two
+        // editions): that handler's sub commands need their seeds too.
+        for (const SMainTypeRoute& route : GameClientBridge::Routes())
+            if (route.mainType == mainType && route.picked)
+                for (int sub : KnownSubs(GameSources(), Utf8(route.picked)).subs)
+                    if (!seeded.count({mainType, sub}))
+                        missing.push_back(std::to_string(mainType) + "/" + std::to_string(sub) + " (picked)");
     }
     std::string listed;
     for (const std::string& m : missing) listed += " " + m;

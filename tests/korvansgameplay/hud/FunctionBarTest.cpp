@@ -192,16 +192,14 @@ protected:
 TEST_F(FunctionBarTest, TheNewMallsWindowTakesTheButtonAndTheCartAnswers) {
     Switches().Set(FO_ENABLEIBSHOP, 1);
     Switches().Set(FO_ENABLENEWIBSHOPUI, 1);
-    static double s_dNow = 50.0;
-    ValueScope<double (*)()> clock(KOrvanIBShopDlg::s_pfnNow, [] { return s_dNow; });
     KOrvanFunctionDlg* bar = BuildBar();
     auto* mall = static_cast<KOrvanIBShopDlg_CN*>(
         UI().Manager()->CreateKDialog(u"KOrvanIBShopDlg_CN", 0, 0, 300, 300, 2, 1, 1));
     ASSERT_NE(mall, nullptr);
     ASSERT_EQ(KOrvanIBShopDlg::FindKind(811), mall);
-    EXPECT_EQ(mall->m_bRequestAllowed, 1);
+    EXPECT_EQ(mall->m_bToggleReady, 1);
     bar->OnOpenZuStoreDlg();
-    EXPECT_EQ(mall->m_bRequestAllowed, 0) << "the button took the new mall's flag";
+    EXPECT_EQ(mall->m_bToggleReady, 0) << "the button took the new mall's flag";
     mall->m_nCartTempCount = 2;
     for (int32_t left : {1, 0, 0}) {
         const std::vector<uint8_t> cart(20, 0);
@@ -357,8 +355,6 @@ TEST_F(FunctionBarTest, RequestsOfTheGuildAndTheMallAreByteExact) {
 
     // The old mall with 0 to 3 lucky bars; its window re-arms 2 s later.
     Switches().Set(FO_ENABLEIBSHOP, 1);
-    static double s_dNow = 100.0;
-    ValueScope<double (*)()> clock(KOrvanIBShopDlg::s_pfnNow, [] { return s_dNow; });
     auto* mall = static_cast<KOrvanIBShopDlg*>(UI().Manager()->CreateKDialog(u"KOrvanIBShopDlg", 0, 0, 300, 300, 2, 1, 1));
     ASSERT_NE(mall, nullptr);
     CIBLuckyBarManager::Instance()->m_adwCheckSum[0] = 0x01020304;
@@ -380,24 +376,25 @@ TEST_F(FunctionBarTest, RequestsOfTheGuildAndTheMallAreByteExact) {
         Switches().Set(FO_ENABLEFRUITMACHINE3, c.three);
         Sent().Clear();
         bar->OnOpenZuStoreDlg();
-        s_dNow += 1.5;
+        mall->TickWindow(nullptr, 1.5);
         bar->OnOpenZuStoreDlg();  // within 2 s: nothing
         EXPECT_EQ(Sent().Sent(), (std::vector<SSentGameMessage>{{3, 28, 1, c.payload}}));
-        s_dNow += 0.5;  // 2 s after the request: allowed again
+        mall->TickWindow(nullptr, 0.5);  // 2 s of ticks after the request: allowed again
     }
     // A shown mall is closed with the visit's two values.
     mall->ShowWindow(eShow_Show, 0);
-    CIBShopManager::Instance()->m_adwSessionValue[0] = 0x11223344;
-    CIBShopManager::Instance()->m_adwSessionValue[1] = 9;
+    CIBShopManager::Instance()->SessionKey[0] = 0x11223344;
+    CIBShopManager::Instance()->SessionKey[1] = 9;
+    CIBShopManager::Instance()->bNoLuckyPrize = 0;  // a lucky-bar prize waits
     Sent().Clear();
     bar->OnOpenZuStoreDlg();
     EXPECT_EQ(Sent().Sent(), (std::vector<SSentGameMessage>{{3, 28, 3, {0x44, 0x33, 0x22, 0x11, 9, 0, 0, 0}}}));
-    EXPECT_EQ(mall->m_nCartUpdates, 1);
+    EXPECT_EQ(CIBShopManager::Instance()->bNoLuckyPrize, 1) << "the close handed the waiting prize to the holding area";
     // On a battleground map the mall stays shut.
     SMapData battleground;
     battleground.m_eInstanceType = 12;
     m_Player.m_pNowMapData = &battleground;
-    s_dNow += 5.0;
+    mall->TickWindow(nullptr, 5.0);
     Sent().Clear();
     bar->OnOpenZuStoreDlg();
     EXPECT_TRUE(Sent().Sent().empty());

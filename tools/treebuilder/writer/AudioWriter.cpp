@@ -160,7 +160,9 @@ bool WriteSampleMusic(const std::filesystem::path& treeRoot, std::string* error)
                         {"Sample02.ogg", 330.0, false},
                         {"T200_JP.ogg", 262.0, true},
                         // the wedding's music (played by name, outside any program)
-                        {"T080.ogg", 392.0, false}};
+                        {"T080.ogg", 392.0, false},
+                        // the item mall's music while its window is shown
+                        {"S013.ogg", 294.0, false}};
     for (const Track& t : tracks) {
         Bytes ogg = EncodeOggTone(5.0, 44100, 2, t.frequency);
         if (ogg.empty()) {

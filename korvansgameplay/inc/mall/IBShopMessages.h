@@ -1,0 +1,673 @@
+#pragma once
+// The records of the item mall (main type 28), both directions. Offsets in
+// the comments count from the start of the payload (after the 4-byte
+// header). A message with a list is read as its fixed head, then the list's
+// entries one by one once the handler has checked that the count fits the
+// message. Names are fixed fields of UTF-16 units; a name is taken only when
+// a zero unit ends it inside its field (MallFieldText).
+//
+// The SessionKey (two u32 words) travels in every request; it is a secret of
+// the session and never logged.
+//
+// Header-only: the local test server writes and reads them too.
+#include <cstdint>
+#include <string>
+
+#include "bridge/GameMessage.h"
+
+// The body every record of this file shares.
+#define IBSHOP_RECORD_BODY(S)                                                   \
+    bool Read(CMessageReader& message) { return ReadFields(message, *this); }  \
+    void Write(CMessageWriter& message) const { WriteFields(message, *this); } \
+    bool operator==(const S&) const = default;
+
+// The sub commands of main type 28.
+enum EIBShopCmd : uint8_t {
+    eIBShopCmd_OpenSession = 1,
+    eIBShopCmd_FirstPage = 2,
+    eIBShopCmd_CloseSession = 3,
+    eIBShopCmd_SessionClosed = 4,
+    eIBShopCmd_StuffPageReq = 5,
+    eIBShopCmd_StuffPage = 6,
+    eIBShopCmd_BuyCart = 7,
+    eIBShopCmd_BuyResult = 8,
+    eIBShopCmd_CartTempList = 10,
+    eIBShopCmd_HistoryReq = 11,
+    eIBShopCmd_History = 12,
+    eIBShopCmd_PlayLuckyBar = 14,
+    eIBShopCmd_LuckyBarResult = 15,
+    eIBShopCmd_ShowErrorMsg = 16,
+    eIBShopCmd_PutInBackpack = 19,
+    eIBShopCmd_AccountToken = 23,
+    eIBShopCmd_CartTempAdd = 27,
+    eIBShopCmd_Price3Switch = 29,
+    eIBShopCmd_LuckyBarInfo = 30,
+    eIBShopCmd_Money = 40,
+    eIBShopCmd_NewIB_OpenSession = 101,
+    eIBShopCmd_NewIB_SessionData = 102,
+    eIBShopCmd_NewIB_IBShopData_Showcase = 103,
+    eIBShopCmd_NewIB_IBShopData_ShelfItem = 104,
+    eIBShopCmd_NewIB_BuyRightNow = 107,
+    eIBShopCmd_NewIB_BuyRightNowResult = 108,
+    eIBShopCmd_NewIB_StuffPageReq = 109,
+    eIBShopCmd_NewIB_SpecialSalePage = 110,
+    eIBShopCmd_NewIB_Bulletin = 114,
+    eIBShopCmd_NewIB_ExchangeGemPoint = 115,
+    eIBShopCmd_NewIB_WalletReq = 116,
+};
+
+// The mall's money kinds (one byte wherever they travel).
+enum eIBMoneyKind : uint8_t {
+    eIBMoney_Jem = 0,  // BRX money
+    eIBMoney_Credit = 1,
+    eIBMoney_Silver = 2,
+};
+
+// The text of a fixed name field: false when no zero unit ends it inside
+// the field (the field is refused), else true and the units before the zero.
+template <size_t N>
+bool MallFieldText(const char16_t (&units)[N], std::u16string& out) {
+    for (size_t i = 0; i < N; ++i)
+        if (units[i] == 0) {
+            out.assign(units, i);
+            return true;
+        }
+    return false;
+}
+// Fills a fixed name field (cut to leave room for the zero unit).
+template <size_t N>
+void SetMallFieldText(char16_t (&units)[N], std::u16string_view text) {
+    for (size_t i = 0; i < N; ++i) units[i] = i + 1 < N && i < text.size() ? text[i] : 0;
+}
+
+// ---- requests ------------------------------------------------------------------------
+
+// 28/1 head: 0 n, the lucky-bar entries that follow (0-3); 1 item-guide
+// function type + 1 (0 when the opening is no guide).
+struct SIBOpenSessionHead {
+    uint8_t byCount = 0;
+    uint8_t byGuide = 0;
+    template <class F>
+    void Fields(F& f) {
+        f(byCount, byGuide, KPad{2});
+    }
+    IBSHOP_RECORD_BODY(SIBOpenSessionHead)
+};
+GAME_MESSAGE_RECORD(SIBOpenSessionHead);
+
+// One 8-byte entry of 28/1: the bar (1-3) and its 32-bit check value.
+struct SIBOpenSessionBar {
+    uint8_t byBar = 0;
+    uint32_t dwCheckSum = 0;
+    template <class F>
+    void Fields(F& f) {
+        f(byBar, KPad{3}, dwCheckSum);
+    }
+    IBSHOP_RECORD_BODY(SIBOpenSessionBar)
+};
+GAME_MESSAGE_RECORD(SIBOpenSessionBar);
+
+// 28/3 (close) and 28/116 (wallet): the key alone.
+struct SIBKeyRequest {
+    uint32_t SessionKey[2] = {};
+    template <class F>
+    void Fields(F& f) {
+        f(SessionKey);
+    }
+    IBSHOP_RECORD_BODY(SIBKeyRequest)
+};
+GAME_MESSAGE_RECORD(SIBKeyRequest);
+
+// 28/5 and 28/109: 0 first selector; 1 second selector; 2 page (from 0); 4 key.
+struct SIBStuffPageRequest {
+    uint8_t byFirst = 0;
+    uint8_t bySecond = 0;
+    uint8_t byPage = 0;
+    uint32_t SessionKey[2] = {};
+    template <class F>
+    void Fields(F& f) {
+        f(byFirst, bySecond, byPage, KPad{1}, SessionKey);
+    }
+    IBSHOP_RECORD_BODY(SIBStuffPageRequest)
+};
+GAME_MESSAGE_RECORD(SIBStuffPageRequest);
+
+// 28/7 head: 0 n cart lines (one per unit bought); 4 key; the lines follow.
+struct SIBBuyCartHead {
+    uint8_t byCount = 0;
+    uint32_t SessionKey[2] = {};
+    template <class F>
+    void Fields(F& f) {
+        f(byCount, KPad{3}, SessionKey);
+    }
+    IBSHOP_RECORD_BODY(SIBBuyCartHead)
+};
+GAME_MESSAGE_RECORD(SIBBuyCartHead);
+
+// One 28-byte line of 28/7: 0 stuff id; 4 zero; 8 money kind; 9 category;
+// 10 page; 11 index; 12 bundle count; 16 unit price (the normal price).
+struct SIBBuyCartLine {
+    uint32_t unStuffID = 0;
+    uint8_t byMoneyKind = 0;
+    uint8_t byCategory = 0;
+    uint8_t byPageNo = 0;
+    uint8_t byIndex = 0;
+    uint8_t byBundleCount = 0;
+    uint32_t unPrice = 0;
+    template <class F>
+    void Fields(F& f) {
+        f(unStuffID, KPad{4}, byMoneyKind, byCategory, byPageNo, byIndex, byBundleCount, KPad{3}, unPrice, KPad{8});
+    }
+    IBSHOP_RECORD_BODY(SIBBuyCartLine)
+};
+GAME_MESSAGE_RECORD(SIBBuyCartLine);
+
+// 28/11: 0 page; 4 key; 12 sixteen reserved bytes.
+struct SIBHistoryRequest {
+    uint8_t byPage = 0;
+    uint32_t SessionKey[2] = {};
+    template <class F>
+    void Fields(F& f) {
+        f(byPage, KPad{3}, SessionKey, KPad{16});
+    }
+    IBSHOP_RECORD_BODY(SIBHistoryRequest)
+};
+GAME_MESSAGE_RECORD(SIBHistoryRequest);
+
+// 28/14: 0 bar (1-3); 4 key; 12 the bar's 64-bit check value, low word first.
+struct SIBPlayLuckyBarRequest {
+    uint8_t byBar = 0;
+    uint32_t SessionKey[2] = {};
+    uint64_t qwCheckSum = 0;
+    template <class F>
+    void Fields(F& f) {
+        f(byBar, KPad{3}, SessionKey, qwCheckSum);
+    }
+    IBSHOP_RECORD_BODY(SIBPlayLuckyBarRequest)
+};
+GAME_MESSAGE_RECORD(SIBPlayLuckyBarRequest);
+
+// 28/19: 0 holding record id; 4 key; 12 its index; 13 its count; 14 zero;
+// 16 item id.
+struct SIBPutInBackpackRequest {
+    uint32_t unCartTempID = 0;
+    uint32_t SessionKey[2] = {};
+    uint8_t byIndex = 0;
+    uint8_t byCount = 0;
+    uint32_t unItemID = 0;
+    template <class F>
+    void Fields(F& f) {
+        f(unCartTempID, SessionKey, byIndex, byCount, KPad{2}, unItemID);
+    }
+    IBSHOP_RECORD_BODY(SIBPutInBackpackRequest)
+};
+GAME_MESSAGE_RECORD(SIBPutInBackpackRequest);
+
+// 28/101: 0 three check values; 1 guide type + 1; 4 showcase data version;
+// 12 bulletin data version; 20 the 64-bit check values of bars 1-3.
+struct SIBNewOpenSessionRequest {
+    uint8_t byCount = 3;
+    uint8_t byGuide = 0;
+    uint64_t qwShowcaseVersion = 0;
+    uint64_t qwBulletinVersion = 0;
+    uint64_t qwCheckSum[3] = {};
+    template <class F>
+    void Fields(F& f) {
+        f(byCount, byGuide, KPad{2}, qwShowcaseVersion, qwBulletinVersion, qwCheckSum);
+    }
+    IBSHOP_RECORD_BODY(SIBNewOpenSessionRequest)
+};
+GAME_MESSAGE_RECORD(SIBNewOpenSessionRequest);
+
+// 28/107 head: 0 n; 1 gift; 4 key; 12 showcase data version; the n
+// identical 20-byte entries follow.
+struct SIBBuyRightNowHead {
+    uint8_t byCount = 0;
+    uint8_t byGift = 0;
+    uint32_t SessionKey[2] = {};
+    uint64_t qwShowcaseVersion = 0;
+    template <class F>
+    void Fields(F& f) {
+        f(byCount, byGift, KPad{2}, SessionKey, qwShowcaseVersion);
+    }
+    IBSHOP_RECORD_BODY(SIBBuyRightNowHead)
+};
+GAME_MESSAGE_RECORD(SIBBuyRightNowHead);
+
+// One 20-byte entry of 28/107.
+struct SIBBuyRightNowEntry {
+    uint8_t byMoneyKind = 0;
+    uint8_t byBundleCount = 0;
+    uint16_t wShelfID = 0;
+    uint32_t unStuffID = 0;
+    uint32_t unItemID = 0;
+    uint32_t unPrice = 0;
+    template <class F>
+    void Fields(F& f) {
+        f(byMoneyKind, byBundleCount, wShelfID, unStuffID, unItemID, unPrice, KPad{4});
+    }
+    IBSHOP_RECORD_BODY(SIBBuyRightNowEntry)
+};
+GAME_MESSAGE_RECORD(SIBBuyRightNowEntry);
+
+// 28/115: 0 amount; 4 key.
+struct SIBExchangeGemPointRequest {
+    uint16_t wAmount = 0;
+    uint32_t SessionKey[2] = {};
+    template <class F>
+    void Fields(F& f) {
+        f(wAmount, KPad{2}, SessionKey);
+    }
+    IBSHOP_RECORD_BODY(SIBExchangeGemPointRequest)
+};
+GAME_MESSAGE_RECORD(SIBExchangeGemPointRequest);
+
+// ---- answers -------------------------------------------------------------------------
+
+// The 28-byte base goods entry of 28/2 and 28/6.
+struct SIBGoodsEntry {
+    static constexpr int32_t kBytes = 28;
+    uint32_t unStuffID = 0;
+    uint8_t byMoneyKind = 0;
+    uint8_t byCategory = 0;
+    uint8_t byPageNo = 0;
+    uint8_t byIndex = 0;
+    uint8_t byBundleCount = 0;
+    uint8_t byMaxBuyCount = 0;
+    uint32_t unItemID = 0;
+    uint32_t unPrice = 0;
+    uint32_t unSalePrice = 0;
+    uint32_t unPrice3 = 0;
+    template <class F>
+    void Fields(F& f) {
+        f(unStuffID, byMoneyKind, byCategory, byPageNo, byIndex, byBundleCount, byMaxBuyCount, KPad{2}, unItemID,
+          unPrice, unSalePrice, unPrice3);
+    }
+    IBSHOP_RECORD_BODY(SIBGoodsEntry)
+};
+GAME_MESSAGE_RECORD(SIBGoodsEntry);
+
+// 28/2 head (36 bytes): 0 purchases allowed (1); 1 money kind and 2
+// category of the page; 3 n; 4 page count; 5 must-buy money kind; 6 third
+// prices on; 7 must-buy bundle count; 8 key; 16 BRX money; 20 credit; 24
+// silver; 28 must-buy item; 32 must-buy price.
+struct SIBFirstPageHead {
+    uint8_t byAllowed = 0;
+    uint8_t byMoneyKind = 0;
+    uint8_t byCategory = 0;
+    uint8_t byCount = 0;
+    uint8_t byPageCount = 0;
+    uint8_t byMustBuyMoneyKind = 0;
+    uint8_t byPrice3Active = 0;
+    uint8_t byMustBuyBundleCount = 0;
+    uint32_t SessionKey[2] = {};
+    int32_t nBRXMoney = 0;
+    int32_t nCredit = 0;
+    int32_t nSilver = 0;
+    uint32_t unMustBuyItemID = 0;
+    uint32_t unMustBuyPrice = 0;
+    template <class F>
+    void Fields(F& f) {
+        f(byAllowed, byMoneyKind, byCategory, byCount, byPageCount, byMustBuyMoneyKind, byPrice3Active,
+          byMustBuyBundleCount, SessionKey, nBRXMoney, nCredit, nSilver, unMustBuyItemID, unMustBuyPrice);
+    }
+    IBSHOP_RECORD_BODY(SIBFirstPageHead)
+};
+GAME_MESSAGE_RECORD(SIBFirstPageHead);
+
+// 28/6 head: 0 n; 1 page count.
+struct SIBStuffPageHead {
+    uint8_t byCount = 0;
+    uint8_t byPageCount = 0;
+    template <class F>
+    void Fields(F& f) {
+        f(byCount, byPageCount, KPad{2});
+    }
+    IBSHOP_RECORD_BODY(SIBStuffPageHead)
+};
+GAME_MESSAGE_RECORD(SIBStuffPageHead);
+
+// The 16-byte holding-area record of bought goods waiting for the backpack,
+// in memory as on the wire: 0 count; 4 the server's record id; 8 item id.
+struct SIBCartTempData {
+    uint8_t byCount = 0;
+    uint8_t abyReserved[3] = {};
+    uint32_t unCartTempID = 0;
+    uint32_t unItemID = 0;
+    uint32_t dwReserved = 0;
+    template <class F>
+    void Fields(F& f) {
+        f(byCount, KPad{3}, unCartTempID, unItemID, KPad{4});
+    }
+    IBSHOP_RECORD_BODY(SIBCartTempData)
+};
+static_assert(sizeof(SIBCartTempData) == 16, "the holding-area record is 16 bytes in memory and on the wire");
+GAME_MESSAGE_RECORD(SIBCartTempData);
+
+// 28/8 head (20 bytes): 1 n; 3 show message 18006 at the end; 4 BRX
+// money; 8 credit; 12 silver; the n holding records follow.
+struct SIBBuyResultHead {
+    uint8_t byCount = 0;
+    uint8_t byShowMessage = 0;
+    int32_t nBRXMoney = 0;
+    int32_t nCredit = 0;
+    int32_t nSilver = 0;
+    template <class F>
+    void Fields(F& f) {
+        f(KPad{1}, byCount, KPad{1}, byShowMessage, nBRXMoney, nCredit, nSilver, KPad{4});
+    }
+    IBSHOP_RECORD_BODY(SIBBuyResultHead)
+};
+GAME_MESSAGE_RECORD(SIBBuyResultHead);
+
+// 28/10 (20 bytes): 0 last record of the list (1); 1 open the holding page
+// with its new-data mark (last record only); 4 the record.
+struct SIBCartTempListRecord {
+    uint8_t byLast = 0;
+    uint8_t byOpenMark = 0;
+    SIBCartTempData record;
+    template <class F>
+    void Fields(F& f) {
+        f(byLast, byOpenMark, KPad{2}, record);
+    }
+    IBSHOP_RECORD_BODY(SIBCartTempListRecord)
+};
+GAME_MESSAGE_RECORD(SIBCartTempListRecord);
+
+// 28/12 head: 0 a further page exists; 1 n; the 52-byte entries follow.
+struct SIBHistoryHead {
+    uint8_t byMore = 0;
+    uint8_t byCount = 0;
+    template <class F>
+    void Fields(F& f) {
+        f(byMore, byCount, KPad{2});
+    }
+    IBSHOP_RECORD_BODY(SIBHistoryHead)
+};
+GAME_MESSAGE_RECORD(SIBHistoryHead);
+
+// One 52-byte entry of 28/12: the date, the money kind, the item and the
+// price text (at most 17 characters in 18 units).
+struct SIBHistoryEntry {
+    static constexpr int32_t kBytes = 52;
+    uint16_t wYear = 0;
+    uint8_t byMonth = 0;
+    uint8_t byDay = 0;
+    uint8_t byMoneyKind = 0;
+    uint32_t unItemID = 0;
+    char16_t szPrice[18] = {};
+    template <class F>
+    void Fields(F& f) {
+        f(wYear, byMonth, byDay, byMoneyKind, KPad{3}, unItemID, KPad{4}, szPrice);
+    }
+    IBSHOP_RECORD_BODY(SIBHistoryEntry)
+};
+GAME_MESSAGE_RECORD(SIBHistoryEntry);
+
+// 28/15 (24 bytes): 1 bar (1-3); 4 BRX money; 8 the prize.
+struct SIBLuckyBarResult {
+    uint8_t byBar = 0;
+    int32_t nBRXMoney = 0;
+    SIBCartTempData prize;
+    template <class F>
+    void Fields(F& f) {
+        f(KPad{1}, byBar, KPad{2}, nBRXMoney, prize);
+    }
+    IBSHOP_RECORD_BODY(SIBLuckyBarResult)
+};
+GAME_MESSAGE_RECORD(SIBLuckyBarResult);
+
+// 28/16: 0 the result; result 15 carries a number at 4.
+struct SIBResultRecord {
+    uint8_t byResult = 0;
+    template <class F>
+    void Fields(F& f) {
+        f(byResult);
+    }
+    IBSHOP_RECORD_BODY(SIBResultRecord)
+};
+GAME_MESSAGE_RECORD(SIBResultRecord);
+
+struct SIBResultNumberRecord {
+    uint8_t byResult = 0;
+    uint32_t dwNumber = 0;
+    template <class F>
+    void Fields(F& f) {
+        f(byResult, KPad{3}, dwNumber);
+    }
+    IBSHOP_RECORD_BODY(SIBResultNumberRecord)
+};
+GAME_MESSAGE_RECORD(SIBResultNumberRecord);
+
+// 28/23 (20 bytes): 0 the actor's object id; 8 the 12-byte account token
+// (a secret: kept for the next world selection, never logged or shown).
+struct SIBAccountTokenRecord {
+    uint64_t qwObjectID = 0;
+    uint8_t abyToken[12] = {};
+    template <class F>
+    void Fields(F& f) {
+        f(qwObjectID, abyToken);
+    }
+    IBSHOP_RECORD_BODY(SIBAccountTokenRecord)
+};
+GAME_MESSAGE_RECORD(SIBAccountTokenRecord);
+
+// 28/29: not 0 turns the third prices on.
+struct SIBByteRecord {
+    uint8_t byValue = 0;
+    template <class F>
+    void Fields(F& f) {
+        f(byValue);
+    }
+    IBSHOP_RECORD_BODY(SIBByteRecord)
+};
+GAME_MESSAGE_RECORD(SIBByteRecord);
+
+// 28/40 (8 bytes): 0 balance kind (0 credit, 1 BRX money, 2 wallet
+// points); 1 the wallet's text choice; 4 amount.
+struct SIBMoneyRecord {
+    uint8_t byKind = 0;
+    uint8_t byText = 0;
+    int32_t nAmount = 0;
+    template <class F>
+    void Fields(F& f) {
+        f(byKind, byText, KPad{2}, nAmount);
+    }
+    IBSHOP_RECORD_BODY(SIBMoneyRecord)
+};
+GAME_MESSAGE_RECORD(SIBMoneyRecord);
+
+// 28/30 head, base mall (8 bytes): 0 bar; 1 n; 4 the bar's 32-bit check
+// value; the n packed words follow.
+struct SIBLuckyBarInfoHead {
+    uint8_t byBar = 0;
+    uint8_t byCount = 0;
+    uint32_t dwCheckSum = 0;
+    template <class F>
+    void Fields(F& f) {
+        f(byBar, byCount, KPad{2}, dwCheckSum);
+    }
+    IBSHOP_RECORD_BODY(SIBLuckyBarInfoHead)
+};
+GAME_MESSAGE_RECORD(SIBLuckyBarInfoHead);
+
+// 28/30 head, region mall (62 bytes): 0 bar; 1 n; 2 cost of one play; 4 the
+// 64-bit check value; 12 bar name (at most 24 characters in 25 units).
+struct SIBNewLuckyBarInfoHead {
+    uint8_t byBar = 0;
+    uint8_t byCount = 0;
+    uint16_t wCost = 0;
+    uint64_t qwCheckSum = 0;
+    char16_t szName[25] = {};
+    template <class F>
+    void Fields(F& f) {
+        f(byBar, byCount, wCost, qwCheckSum, szName);
+    }
+    IBSHOP_RECORD_BODY(SIBNewLuckyBarInfoHead)
+};
+GAME_MESSAGE_RECORD(SIBNewLuckyBarInfoHead);
+
+// 28/102 (36 bytes): 0 purchases allowed (1); 6 the wallet's text choice;
+// 7 show the default page at once; 8 offered bars; 9 balance refresh only;
+// 12 key; 20 BRX money; 24 credit; 28 silver; 32 wallet points.
+struct SIBNewSessionData {
+    uint8_t byAllowed = 0;
+    uint8_t byWalletText = 0;
+    uint8_t byShowDefault = 0;
+    uint8_t byOfferedBars = 0;
+    uint8_t byBalanceOnly = 0;
+    uint32_t SessionKey[2] = {};
+    int32_t nBRXMoney = 0;
+    int32_t nCredit = 0;
+    int32_t nSilver = 0;
+    int32_t nWallet = 0;
+    template <class F>
+    void Fields(F& f) {
+        f(byAllowed, KPad{5}, byWalletText, byShowDefault, byOfferedBars, byBalanceOnly, KPad{2}, SessionKey,
+          nBRXMoney, nCredit, nSilver, nWallet);
+    }
+    IBSHOP_RECORD_BODY(SIBNewSessionData)
+};
+GAME_MESSAGE_RECORD(SIBNewSessionData);
+
+// 28/103 head (12 bytes): 0 n; the 36-byte showcases follow.
+struct SIBShowcaseHead {
+    uint8_t byCount = 0;
+    template <class F>
+    void Fields(F& f) {
+        f(byCount, KPad{11});
+    }
+    IBSHOP_RECORD_BODY(SIBShowcaseHead)
+};
+GAME_MESSAGE_RECORD(SIBShowcaseHead);
+
+// One 36-byte showcase: its type (0-2) and name (16 characters in 17 units).
+struct SIBShowcaseEntry {
+    static constexpr int32_t kBytes = 36;
+    uint16_t wShowcaseTypeID = 0;
+    char16_t szName[17] = {};
+    template <class F>
+    void Fields(F& f) {
+        f(wShowcaseTypeID, szName);
+    }
+    IBSHOP_RECORD_BODY(SIBShowcaseEntry)
+};
+GAME_MESSAGE_RECORD(SIBShowcaseEntry);
+
+// 28/104 head (52 bytes): 0 showcase type; 2 shelf id; 6 shelf name; 40 n;
+// 41 last shelf of the catalogue (1); 42 sort index (from 1); 44 the
+// showcase data version (last shelf only).
+struct SIBShelfHead {
+    uint16_t wShowcaseTypeID = 0;
+    uint16_t wShelfID = 0;
+    char16_t szName[17] = {};
+    uint8_t byCount = 0;
+    uint8_t byLast = 0;
+    uint16_t wShelfSortIndex = 0;
+    uint64_t qwShowcaseVersion = 0;
+    template <class F>
+    void Fields(F& f) {
+        f(wShowcaseTypeID, wShelfID, KPad{2}, szName, byCount, byLast, wShelfSortIndex, qwShowcaseVersion);
+    }
+    IBSHOP_RECORD_BODY(SIBShelfHead)
+};
+GAME_MESSAGE_RECORD(SIBShelfHead);
+
+// One 24-byte goods entry of a shelf.
+struct SIBShowCaseItemData {
+    static constexpr int32_t kBytes = 24;
+    uint8_t bMustBuy = 0;
+    uint8_t byBundleCount = 0;
+    uint16_t wPopularity = 0;
+    uint16_t wOnSaleDays = 0;
+    uint32_t unItemID = 0;
+    uint32_t unStuffID = 0;
+    uint32_t unPrice = 0;
+    uint32_t unSalePrice = 0;
+    template <class F>
+    void Fields(F& f) {
+        f(bMustBuy, byBundleCount, KPad{2}, wPopularity, wOnSaleDays, unItemID, unStuffID, unPrice, unSalePrice);
+    }
+    IBSHOP_RECORD_BODY(SIBShowCaseItemData)
+};
+GAME_MESSAGE_RECORD(SIBShowCaseItemData);
+
+// 28/108 (36 bytes): 1 handed to the gift-mail window; 4 bought as a gift;
+// 8 BRX money; 12 credit; 16 silver; 24 the gift's item count; 32 its item.
+struct SIBBuyRightNowResult {
+    uint8_t byMailArg = 0;
+    uint8_t byGift = 0;
+    int32_t nBRXMoney = 0;
+    int32_t nCredit = 0;
+    int32_t nSilver = 0;
+    uint8_t byGiftCount = 0;
+    uint32_t unGiftItemID = 0;
+    template <class F>
+    void Fields(F& f) {
+        f(KPad{1}, byMailArg, KPad{2}, byGift, KPad{3}, nBRXMoney, nCredit, nSilver, KPad{4}, byGiftCount, KPad{7},
+          unGiftItemID);
+    }
+    IBSHOP_RECORD_BODY(SIBBuyRightNowResult)
+};
+GAME_MESSAGE_RECORD(SIBBuyRightNowResult);
+
+// 28/110 head (16 bytes): 0 n; 1 page count; 2 sale state (0-2); 4, 8, 12
+// the sale values (countdown, start date, start time).
+struct SIBSpecialSaleHead {
+    uint8_t byCount = 0;
+    uint8_t byPageCount = 0;
+    uint8_t byState = 0;
+    uint32_t dwValue[3] = {};
+    template <class F>
+    void Fields(F& f) {
+        f(byCount, byPageCount, byState, KPad{1}, dwValue);
+    }
+    IBSHOP_RECORD_BODY(SIBSpecialSaleHead)
+};
+GAME_MESSAGE_RECORD(SIBSpecialSaleHead);
+
+// One 24-byte entry of 28/110.
+struct SIBSpecialSaleEntry {
+    static constexpr int32_t kBytes = 24;
+    uint8_t byMoneyKind = 0;
+    uint8_t byCategory = 0;
+    uint8_t byPageNo = 0;
+    uint8_t byBundleCount = 0;
+    uint32_t unItemID = 0;
+    uint32_t unStuffID = 0;
+    uint32_t unPrice = 0;
+    uint32_t unSalePrice = 0;
+    uint8_t byMaxBuyCount = 0;
+    template <class F>
+    void Fields(F& f) {
+        f(byMoneyKind, byCategory, byPageNo, byBundleCount, unItemID, unStuffID, unPrice, unSalePrice, byMaxBuyCount,
+          KPad{3});
+    }
+    IBSHOP_RECORD_BODY(SIBSpecialSaleEntry)
+};
+GAME_MESSAGE_RECORD(SIBSpecialSaleEntry);
+
+// 28/114 head (14 bytes): 0 n; 4 the bulletin data version; the 204-byte
+// lines follow.
+struct SIBBulletinHead {
+    uint8_t byCount = 0;
+    uint64_t qwVersion = 0;
+    template <class F>
+    void Fields(F& f) {
+        f(byCount, KPad{3}, qwVersion, KPad{2});
+    }
+    IBSHOP_RECORD_BODY(SIBBulletinHead)
+};
+GAME_MESSAGE_RECORD(SIBBulletinHead);
+
+// One 204-byte bulletin line (102 units).
+struct SIBBulletinLine {
+    static constexpr int32_t kBytes = 204;
+    char16_t szText[102] = {};
+    template <class F>
+    void Fields(F& f) {
+        f(szText);
+    }
+    IBSHOP_RECORD_BODY(SIBBulletinLine)
+};
+GAME_MESSAGE_RECORD(SIBBulletinLine);

@@ -1,0 +1,59 @@
+// What the item mall's window (mall/KOrvanIBShopDlg.h) asks of the areas
+// above it, set when the program loads: the item picture of its must-buy
+// goods, the tooltips of that item and of what the main player wears in its
+// place, the dialog's show sound and the help window's entry.
+#include "items/CompItemData.h"
+#include "items/ItemManager.h"
+#include "items/ItemRecords.h"
+#include "mall/KOrvanIBShopDlg.h"
+#include "pawn/KPlayerBase.h"
+#include "ui/KItemPicture.h"
+#include "ui/KOrvanHelpDlg.h"
+#include "ui/KOrvanTipReferenceData.h"
+#include "ui/KOrvansWindowManager.h"
+
+namespace {
+
+KOrvanTipReferenceData& TipBuffer() {
+    static KOrvanTipReferenceData buffer;
+    return buffer;
+}
+
+KFormattedTextData* MallItemTip(uint32_t itemId, bool worn) {
+    KOrvanTipReferenceData& tip = TipBuffer();
+    tip.Clear();
+    if (!worn) return tip.GenerateItemTipData(itemId) == 0 ? &tip : nullptr;
+    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    const SITEMATTR* attr = nullptr;
+    if (!player || !CItemManager::Exists() || CItemManager::Instance()->GetItemData(itemId, attr) != 0 || !attr)
+        return nullptr;
+    if (attr->wClassify > 116 || attr->byRace != player->GetRace()) return nullptr;
+    const uint8_t position = CItemManager::TransEquipClassify2Index(attr->wClassify);
+    CCompItemData* wornItem = nullptr;
+    if (player->GetDollEquip(position, wornItem) != 100 || !wornItem || wornItem->GetItemID() == 0) return nullptr;
+    SItemTipArgument arg;
+    arg.nOwnerType = 0;
+    arg.nAreaType = 1;
+    arg.byAreaIndex = position;
+    arg.unTargetItemID = wornItem->GetItemID();
+    arg.pItem = wornItem;
+    return tip.GenerateItemTipData(wornItem->Head(), &arg, nullptr) == 0 ? &tip : nullptr;
+}
+
+const bool g_bIBShopWindowHooksSet =
+    (KOrvanIBShopDlg::s_pfnPlayShowDlgSound =
+         [](KDialogBase* dialog) {
+             if (KOrvansWindowManager::Exists()) KOrvansWindowManager::Instance()->PlayShowDlgSound(dialog);
+         },
+     KOrvanIBShopDlg::s_pfnSetItemPicture =
+         [](KWindowBase* picture, const KBasicString& name, uint16_t count) {
+             if (auto* item = dynamic_cast<KItemPicture*>(picture)) item->SetItemPic(name, count);
+         },
+     KOrvanIBShopDlg::s_pfnItemTip = MallItemTip,
+     KOrvanIBShopDlg::s_pfnShowHelpEntry =
+         [](KDialogBase* help, int32_t entry) {
+             if (auto* shown = dynamic_cast<KOrvanHelpVirClass*>(help)) shown->ShowExposition(entry);
+         },
+     true);
+
+}  // namespace

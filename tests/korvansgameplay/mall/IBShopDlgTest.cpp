@@ -1,0 +1,275 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "MallTestFixture.h"
+#include "RecordingSoundInterface.h"
+#include "WindowTestSupport.h"
+#include "audio/KAudioManager.h"
+#include "base/SysFunctionManager.h"
+#include "files/KSystemConfig.h"
+#include "mall/KOrvanIBShopDlg.h"
+#include "options/KOrvansInputMapper.h"
+#include "engine/GameStates.h"
+#include "engine/KGamePlayEngine.h"
+#include "ui/KButtonBase.h"
+#include "ui/KWindowManager.h"
+
+namespace {
+
+constexpr const char* kPageTable = "RiriData/ClientSide1/IBPageTable_R0.KDat";
+
+class IBShopDlgTest : public MallTest {
+protected:
+    IBShopDlgTest() {
+        for (int32_t s : {FO_ENABLEIBJEM, FO_ENABLEIBCREDIT, FO_ENABLEIBSILVER, FO_ENABLEFRUITMACHINE1})
+            Switches().Set(s, 1);
+        Sent().Clear();
+    }
+    // The window with its eighteen children in layout order.
+    KOrvanIBShopDlg* Build() {
+        auto* shop = static_cast<KOrvanIBShopDlg*>(
+            UI().Manager()->CreateKDialog(u"KOrvanIBShopDlg", 0, 0, 1000, 640, 2, 1, 1));
+        EXPECT_NE(shop, nullptr);
+        if (!shop) return nullptr;
+        const char16_t* kinds[] = {u"KWindowBase", u"KWindowBase", u"KButton",     u"KButton", u"KButton",
+                                   u"KButton",     u"KSimpleLabel", u"KWindowBase", u"KWindowBase", u"KWindowBase",
+                                   u"KWindowBase", u"KWindowBase", u"KWindowBase", u"KButton", u"KIBItemKindTreeCtrl",
+                                   u"KWindowBase", u"KWindowBase", u"KWindowBase"};
+        for (const char16_t* kind : kinds) shop->AddClientWindow(kind, 0, 0, 100, 40, 0, 1);
+        shop->InitWindow();
+        shop->ShowWindow(eShow_Hide, 0);
+        return shop;
+    }
+    // The categories under each money-kind node, in tree order.
+    static std::vector<std::pair<int32_t, std::vector<int32_t>>> Tree(KOrvanIBShopDlg* shop) {
+        std::vector<std::pair<int32_t, std::vector<int32_t>>> out;
+        for (CTreeNode* kind = shop->m_pTree->m_pRootNode->m_pFirstChild; kind; kind = kind->m_pNextSibling) {
+            std::vector<int32_t> categories;
+            int32_t moneyKind = -1;
+            for (CTreeNode* c = kind->m_pFirstChild; c; c = c->m_pNextSibling) {
+                auto* node = static_cast<CIBItemKindTreeNode*>(c);
+                categories.push_back(node->m_nCategoryID);
+                moneyKind = node->m_nMoneyKind;
+            }
+            out.push_back({moneyKind, categories});
+        }
+        return out;
+    }
+    static CIBItemKindTreeNode* Node(KOrvanIBShopDlg* shop, int32_t kind, int32_t category) {
+        CIBItemKindTreeNode* found = nullptr;
+        shop->m_pTree->FindTreeNodeByType(shop->m_pTree->m_pRootNode, kind, category, found);
+        return found;
+    }
+    static int32_t State(KButtonBase* tab) { return tab ? tab->m_nButtonState : -1; }
+};
+
+using Categories = std::vector<std::pair<int32_t, std::vector<int32_t>>>;
+
+// The tree from the page table: a repeated category keeps its first row, a
+// kind whose switch is off gets nothing and its node goes, the lucky-bar
+// node ends the BRX-money node, a row of an unknown kind is skipped.
+TEST_F(IBShopDlgTest, TheCategoryTreeFollowsTheTableAndTheSwitches) {
+    const std::string table = "# pages\n1\t5\t100\tA\n1\t5\t101\tB\n1\t2\t102\t-\n2\t1\t103\t-\n4\t1\t104\t-\n3\t3\t105\t-\n";
+    struct SCase {
+        const char* name;
+        bool credit, fruit, tableThere;
+        Categories tree;
+    };
+    const SCase cases[] = {
+        {"all on", true, true, true, {{0, {5, 2, 10}}, {1, {1}}, {2, {3}}}},
+        {"credit off", false, true, true, {{0, {5, 2, 10}}, {2, {3}}}},
+        {"no lucky bar", true, false, true, {{0, {5, 2}}, {1, {1}}, {2, {3}}}},
+        {"no table", true, false, false, {{-1, {}}, {-1, {}}, {-1, {}}}},
+    };
+    for (const SCase& c : cases) {
+        Switches().Set(FO_ENABLEIBCREDIT, c.credit);
+        Switches().Set(FO_ENABLEFRUITMACHINE1, c.fruit);
+        if (c.tableThere)
+            Write(kPageTable, table);
+        else
+            std::filesystem::remove(m_Tree.Path(kPageTable));
+        KLogCapture log;
+        KOrvanIBShopDlg* shop = Build();
+        ASSERT_NE(shop, nullptr);
+        EXPECT_EQ(Tree(shop), c.tree) << c.name;
+        if (c.tableThere) EXPECT_TRUE(log.Contains(u"money kind 4 is not 1 to 3, skipped")) << log.Dump();
+        EXPECT_EQ(shop->m_pTree->m_LineColor, KColor(255, 0, 0, 0));
+        UI().Manager()->DestroyKDialog(shop);
+    }
+}
+
+// Clicks: a category asks for its first page (28/5 with the key); the lucky
+// bar node and a switched-off kind send nothing; a command with sub id 0
+// sends nothing; Escape from the tree reaches the window and closes.
+TEST_F(IBShopDlgTest, CategoryClicksAskForPagesAndEscapeFromTheTreeCloses) {
+    Write(kPageTable, "1\t5\t100\t-\n2\t1\t103\t-\n");
+    KOrvanIBShopDlg* shop = Build();
+    ASSERT_NE(shop, nullptr);
+    m_pMall->SessionKey[0] = 0x01020304;
+    m_pMall->SessionKey[1] = 0x05060708;
+    const std::vector<uint8_t> key = {4, 3, 2, 1, 8, 7, 6, 5};
+    shop->m_pTree->OnClickNode(Node(shop, 1, 1), KPoint{0, 0});
+    std::vector<uint8_t> page = {1, 1, 0, 0};
+    page.insert(page.end(), key.begin(), key.end());
+    EXPECT_EQ(Sent().Sent(), (std::vector<SSentGameMessage>{{3, 28, 5, page}}));
+    Sent().Clear();
+    shop->m_pTree->OnClickNode(Node(shop, 0, 10), KPoint{0, 0});
+    EXPECT_TRUE(Sent().Sent().empty()) << "the lucky-bar node shows its page at once";
+    EXPECT_FALSE(shop->m_pLuckyBarPage->IsHidden());
+    Switches().Set(FO_ENABLEIBCREDIT, 0);
+    shop->m_pTree->OnClickNode(Node(shop, 1, 1), KPoint{0, 0});
+    EXPECT_TRUE(Sent().Sent().empty()) << "credit goods are switched off";
+    shop->OnCommand(0x00000001u, 0);
+    EXPECT_TRUE(Sent().Sent().empty()) << "sub id 0";
+    shop->OnCommand(0x00030001u, 7);
+    EXPECT_EQ(Sent().Sent().size(), 1u) << "kinds above 2 are not tested";
+    Sent().Clear();
+    shop->ShowWindow(eShow_Show, 0);
+    EXPECT_EQ(shop->m_pTree->OnKey(1), 1);
+    EXPECT_EQ(shop->OnKey(20), 1);
+    EXPECT_EQ(shop->OnKey(5), 0);
+    EXPECT_EQ(Sent().Sent(), (std::vector<SSentGameMessage>{{3, 28, 3, key}, {3, 28, 3, key}}));
+    EXPECT_FALSE(shop->IsHidden()) << "the window waits for the server's 28/4";
+    EXPECT_EQ(Dispatch(28, 4, CMessageWriter()), 0);
+    EXPECT_TRUE(shop->IsHidden());
+    EXPECT_EQ(m_pMall->SessionKey[0], 0u);
+}
+
+// The tabs and pages of RefreshShowPage; the history is asked for once.
+TEST_F(IBShopDlgTest, RefreshShowPageSwitchesTabsAndPages) {
+    Write(kPageTable, "1\t5\t100\t-\n");
+    KOrvanIBShopDlg* shop = Build();
+    ASSERT_NE(shop, nullptr);
+    shop->m_bPurchasesBlocked = 1;
+    shop->RefreshShowPage(0, 1, 0);
+    EXPECT_EQ(std::vector<int32_t>({State(shop->m_pCartTab), State(shop->m_pStuffTab), State(shop->m_pCartTempTab)}),
+              (std::vector<int32_t>{2, 1, 2}));
+    EXPECT_TRUE(shop->m_pCartPage->IsHidden());
+    EXPECT_FALSE(shop->m_pTree->IsHidden());
+    shop->m_bPurchasesBlocked = 0;
+    shop->RefreshShowPage(4, 1, 0);
+    EXPECT_EQ(std::vector<int32_t>({State(shop->m_pCartTab), State(shop->m_pStuffTab), State(shop->m_pCartTempTab)}),
+              (std::vector<int32_t>{2, 2, 2}));
+    for (KWindowBase* page : {shop->m_pCartPage, shop->m_pCartTempPage, shop->m_pHistoryPage,
+                              static_cast<KWindowBase*>(shop->m_pTree), shop->m_pStuffListPage, shop->m_pLuckyBarPage})
+        EXPECT_TRUE(page->IsHidden());
+    shop->RefreshShowPage(0, 1, 0);
+    EXPECT_EQ(State(shop->m_pCartTab), 1);
+    EXPECT_FALSE(shop->m_pCartPage->IsHidden());
+    EXPECT_TRUE(shop->m_pTree->IsHidden());
+    shop->OnShowCartTemp();
+    EXPECT_EQ(State(shop->m_pCartTempTab), 1);
+    EXPECT_FALSE(shop->m_pHistoryPage->IsHidden());
+    shop->OnShowCartTemp();
+    EXPECT_EQ(Sent().Sent(), (std::vector<SSentGameMessage>{{3, 28, 11, std::vector<uint8_t>(28, 0)}}))
+        << "the history is fetched once until the window hides";
+    shop->OnShowStuffList();
+    EXPECT_EQ(State(shop->m_pStuffTab), 1);
+    EXPECT_FALSE(shop->m_pStuffListPage->IsHidden());
+    EXPECT_TRUE(shop->m_pLuckyBarPage->IsHidden());
+}
+
+// 28/2 opens the window locked on the goods tab with the balances (shown
+// signed) and the must-buy goods; while shown "S013" plays on music
+// channel 1, and hiding fades it out.
+TEST_F(IBShopDlgTest, TheFirstPageOpensTheWindowWithItsMusic) {
+    RecordingSoundInterface sound;
+    ValueScope<KSoundInterface*> installed(g_pKSoundInterface, &sound);
+    KAudioManager* audio = Singletons().Fresh<KAudioManager>();
+    audio->m_bDeviceReady = 1;
+    Write(kPageTable, "1\t1\t100\t-\n1\t2\t101\t-\n");
+    KOrvanIBShopDlg* shop = Build();
+    ASSERT_NE(shop, nullptr);
+    SIBFirstPageHead head = FirstHead(1);
+    head.byCategory = 2;
+    head.byAllowed = 2;
+    EXPECT_EQ(Mall(2, Message(head, std::vector<SIBGoodsEntry>{Goods(kPotion, 30, 0, 0, 0, 2)})), 0);
+    EXPECT_FALSE(shop->IsHidden());
+    EXPECT_EQ(shop->m_strBRXMoney, KBasicString(u"1200"));
+    EXPECT_EQ(shop->m_strCredit, KBasicString(u"-5"));
+    EXPECT_EQ(shop->m_strMustBuyName, KBasicString(u"Wanderer's Cape"));
+    EXPECT_EQ(shop->m_strMustBuyPrice, KBasicString(u"300"));
+    EXPECT_EQ(shop->m_bPurchasesBlocked, 1) << "byte 0 is not 1";
+    EXPECT_EQ(State(shop->m_pStuffTab), 1);
+    EXPECT_EQ(State(shop->m_pCartTab), 2);
+    EXPECT_EQ(shop->m_pTree->m_pSelectNode, Node(shop, 0, 2)) << "the node of the page the server chose";
+    ASSERT_EQ(sound.Count("PlayMusic"), 1u);
+    const RecordingSoundInterface::SCall play = sound.Calls("PlayMusic")[0];
+    EXPECT_EQ(play.channel, 1);
+    EXPECT_NE(std::u16string(play.path.View()).find(u"S013"), std::u16string::npos);
+    // An unknown must-buy item empties the must-buy area.
+    shop->SetMustBuyItemData(1, kUnknown, 5, 1);
+    EXPECT_EQ(shop->m_strMustBuyName, KBasicString());
+    EXPECT_EQ(shop->m_unMustBuyItemID, kCape) << "the stored id stays";
+    const size_t stops = sound.Count("StopMusic");
+    EXPECT_EQ(Dispatch(28, 4, CMessageWriter()), 0);
+    EXPECT_TRUE(shop->IsHidden());
+    bool channelOne = false;
+    for (const auto& c : sound.Calls("StopMusic")) channelOne |= c.channel == 1;
+    EXPECT_GT(sound.Count("StopMusic"), stops);
+    EXPECT_TRUE(channelOne);
+}
+
+// The toggle flag: a request, then nothing until 2 s of ticks; the timer
+// runs while the window is hidden. Tips: the silver tip only with silver.
+TEST_F(IBShopDlgTest, TheToggleFlagReturnsAfterTwoSecondsOfTicksAndTipsFollowTheSwitches) {
+    KOrvanIBShopDlg* shop = Build();
+    ASSERT_NE(shop, nullptr);
+    ASSERT_TRUE(shop->IsHidden());
+    EXPECT_TRUE(shop->TakeRequestAllowed());
+    EXPECT_FALSE(shop->TakeRequestAllowed());
+    shop->TickWindow(nullptr, 1.9);
+    EXPECT_FALSE(shop->TakeRequestAllowed());
+    shop->TickWindow(nullptr, 0.1);
+    EXPECT_TRUE(shop->TakeRequestAllowed());
+    KFormattedTextData* tip = nullptr;
+    int32_t kind = 0;
+    EXPECT_EQ(shop->QueryTipData(nullptr, &tip, &kind, nullptr, 0), 0);
+    EXPECT_EQ(tip, &shop->m_TipData);
+    EXPECT_EQ(kind, 3);
+    EXPECT_EQ(shop->QueryTipData(nullptr, &tip, &kind, nullptr, 1), 0);
+    Switches().Set(FO_ENABLEIBSILVER, 0);
+    EXPECT_EQ(shop->QueryTipData(nullptr, &tip, &kind, nullptr, 1), 1);
+    EXPECT_EQ(shop->QueryTipData(nullptr, &tip, &kind, nullptr, 4), 1);
+    // The help button shows in open versions 1 and 2 only.
+    EXPECT_FALSE(shop->m_pHelpBtn->IsHidden());
+    UI().Manager()->DestroyKDialog(shop);
+    ValueScope<int32_t> version(KSystemConfig::Instance()->m_nOpenVersion, 3);
+    KOrvanIBShopDlg* third = Build();
+    ASSERT_NE(third, nullptr);
+    EXPECT_TRUE(third->m_pHelpBtn->IsHidden());
+}
+
+// Key T (the mapper's mall command) sends the 32-byte 28/1 with the three
+// bars and their check values; a second T within 2 s of ticked frame time
+// sends nothing, one after them sends again.
+TEST_F(IBShopDlgTest, TheMallKeyOpensOncePerTwoSecondsOfTicks) {
+    for (int32_t s : {FO_ENABLEIBSHOP, FO_ENABLEFRUITMACHINE2, FO_ENABLEFRUITMACHINE3}) Switches().Set(s, 1);
+    KOrvanIBShopDlg* shop = Build();
+    ASSERT_NE(shop, nullptr);
+    m_pBars->SetLuckyBarCheckSum(1, 7513);
+    m_pBars->SetLuckyBarCheckSum(2, 4507);
+    m_pBars->SetLuckyBarCheckSum(3, 1202);
+    // The mall key acts while the game plays.
+    KGamePlayEngine engine;
+    ValueScope<KEngine*> current(g_pKEngine, &engine);
+    engine.SetCurrentState(GameState_Playing::Instance());
+    KOrvansInputMapper mapper;
+    const SSentGameMessage open{3, 28, 1, {3, 0, 0, 0, 1, 0, 0, 0, 0x59, 0x1d, 0, 0, 2, 0, 0, 0, 0x9b, 0x11, 0, 0,
+                                           3, 0, 0, 0, 0xb2, 4, 0, 0}};
+    mapper.ProcessCommand(eICmd_ToggleZuStore);
+    mapper.ProcessCommand(eICmd_ToggleZuStore);
+    shop->TickWindow(nullptr, 1.5);
+    mapper.ProcessCommand(eICmd_ToggleZuStore);
+    EXPECT_EQ(Sent().Sent(), (std::vector<SSentGameMessage>{open}));
+    shop->TickWindow(nullptr, 0.5);
+    mapper.ProcessCommand(eICmd_ToggleZuStore);
+    EXPECT_EQ(Sent().Sent(), (std::vector<SSentGameMessage>{open, open}));
+    engine.SetCurrentState(nullptr);
+    GameState_Playing::ReleaseInstance();
+}
+
+}  // namespace
