@@ -16,6 +16,7 @@
 
 #include "base/SysFunctionManager.h"
 #include "bridge/GameClientBridge.h"
+#include "core/KObject.h"
 #include "pawn/KNPCBase.h"
 #include "pawn/KPlayerBase.h"
 #include "ui/KWindowManager.h"
@@ -114,9 +115,22 @@ struct SPawns {
     FuzzNPC npc;
 };
 
+// The object registry's sweep period (KObject::RoutineWork: the destroyed
+// objects are deleted once this much frame time has gathered).
+inline constexpr double kSweepPeriodSeconds = 10.0;
+
+// Deletes the objects destroyed so far (KObject::Destroy only marks them),
+// as the game's sweep does between frames: just past a period is handed
+// to the routine work, so the sweep runs once and its clock stays near 0.
+inline void CollectDestroyed() {
+    KObject::RoutineWork(kSweepPeriodSeconds + 0.001 - KObject::GetRoutineWorkClock());
+}
+
 // One input through the bridge in a world of its own: the handler's result,
 // or kNoReceiver for an input too short to name a message or of a main type
-// not dispatched.
+// not dispatched. The objects the input destroyed (its pawns' head info and
+// emitters among them) are collected after it, as a frame's end would have
+// them collected in the game: nothing of one input piles up for the next.
 inline int RunInput(GameClientBridge& bridge, const uint8_t* data, size_t size) {
     if (size < kHeadBytes || !Dispatched(data[0])) return kNoReceiver;
     const uint8_t mainType = data[0];
@@ -126,17 +140,24 @@ inline int RunInput(GameClientBridge& bridge, const uint8_t* data, size_t size) 
         payload[0] = uint8_t(data[2] & 3);
         for (size_t i = 1; i < 8; ++i) payload[i] = 0;
     }
-    auto pawns = std::make_unique<SPawns>(bridge);
-    CMessageReader reader(payload.data(), payload.size());
-    if (mainType != kMallMainType) return bridge.DispatchMessage(mainType, sub, reader);
-    CSysFunctionManager* switches = CSysFunctionManager::Instance();
-    CFunctionOption edition{};
-    if (switches->m_pFunctionOption) edition = *switches->m_pFunctionOption;
-    edition.SetValue(FO_ENABLENEWIBSHOPUI, (data[2] & kRegionMallBit) ? 1 : 0);
-    CFunctionOption* previous = switches->m_pFunctionOption;
-    switches->m_pFunctionOption = &edition;
-    const int result = bridge.DispatchMessage(mainType, sub, reader);
-    switches->m_pFunctionOption = previous;
+    int result = kNoReceiver;
+    {
+        auto pawns = std::make_unique<SPawns>(bridge);
+        CMessageReader reader(payload.data(), payload.size());
+        if (mainType != kMallMainType) {
+            result = bridge.DispatchMessage(mainType, sub, reader);
+        } else {
+            CSysFunctionManager* switches = CSysFunctionManager::Instance();
+            CFunctionOption edition{};
+            if (switches->m_pFunctionOption) edition = *switches->m_pFunctionOption;
+            edition.SetValue(FO_ENABLENEWIBSHOPUI, (data[2] & kRegionMallBit) ? 1 : 0);
+            CFunctionOption* previous = switches->m_pFunctionOption;
+            switches->m_pFunctionOption = &edition;
+            result = bridge.DispatchMessage(mainType, sub, reader);
+            switches->m_pFunctionOption = previous;
+        }
+    }
+    CollectDestroyed();
     return result;
 }
 

@@ -21,6 +21,7 @@
 #include "core/KVector.h"
 #include "ui/KRichEditorInput.h"
 
+class KButtonBase;
 class KOrvanRichEditorInput;
 struct SHyperLinkData;
 
@@ -78,5 +79,19 @@ bool ReadLines(const KBasicString& path, int32_t maxUnits, std::vector<std::u16s
 
 // The main player's name, empty without one.
 KBasicString MainPlayerName();
+
+// What both writing windows do with their text and their preview:
+// The input's cells to send or preview: false (nothing to do) without an
+// input, when checkWords found a forbidden chat word (masked, the game
+// message 5027 shown) or when the cells are not 1 to kMaxCells.
+bool TakeCells(KOrvanRichEditorInput* input, bool checkWords, KVector<SColorTextChar>& cells);
+// The seconds the top panel shows a preview, the window's preview button
+// (its fifth) disabled meanwhile.
+constexpr double kPreviewSeconds = 10.0;
+// Shows the preview record on the top panel and starts the lock.
+void ShowPreview(const std::vector<uint8_t>& record, int32_t& locked, double& time, KButtonBase* previewButton);
+// Counts the lock's time; past kPreviewSeconds ends the preview and enables
+// the button again.
+void TickPreview(double elapsed, int32_t& locked, double& time, KButtonBase* previewButton);
 
 }  // namespace bulletin_writing

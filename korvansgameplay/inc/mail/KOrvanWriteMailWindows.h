@@ -41,22 +41,73 @@ struct SMailSendChecks {
     static KBasicString DefaultTitle(const uint32_t* itemIds, int32_t n);
 };
 
-class KOrvanWriteMailDlg_NEW : public KDialogBase {
+namespace mail_windows {
+struct SChildren;
+}
+
+// What the write and gift mail windows share: their children in the same
+// layout order up to the two gold pictures, the attachment slots, the
+// attached money and its kind, the postage text and the slots' tip; the
+// clicks of their buttons and the text's scroll bar.
+class KOrvanSendMailDlgBase : public KDialogBase {
+public:
+    static constexpr int32_t kSlots = 6;
+    static constexpr int32_t kMaxAttachGold = 100000;
+    // Takes the shared children, then the window's own (TakeMoreChildren);
+    // hooks the buttons up and hides the window.
+    void InitWindow() override;
+    int OnMouseWheel(int32_t delta) override;
+    void OnScrollBarNotify(int32_t position) override;
+
+    virtual int OnSendMail() = 0;
+    virtual void OnClose() = 0;
+    // The member picker for the receiver's name.
+    void OnInviteMember();
+    int32_t SlotCount() const;
+    int32_t GetGoldType() const;
+
+    struct SSlot {
+        uint8_t backpackIndex = 0;
+        uint8_t count = 0;
+        uint32_t itemId = 0;
+    };
+
+    SSlot m_aSlot[kSlots];
+    int32_t m_nMoney = 0;
+    int32_t m_nGoldType = 2;
+    KBasicString m_strPostage;
+    KOrvanTipReferenceData m_TipData;
+
+    KButtonBase* m_pCloseBtn = nullptr;
+    KButtonBase* m_pSendBtn = nullptr;
+    KButtonBase* m_pCloseBtn2 = nullptr;
+    KButtonBase* m_pInviteBtn = nullptr;
+    KEdit* m_pReceiverEdit = nullptr;
+    KRichEditorInput* m_pSubjectREdit = nullptr;
+    KOrvanPopupEdit* m_pMoneyEdit = nullptr;
+    KRichEditorInput* m_pREditContent = nullptr;
+    KScrollBarBase* m_pScrollBar = nullptr;
+    KItemPicture* m_apIcon[kSlots] = {};
+    KWindowBase* m_apGoldPic[2] = {};
+
+protected:
+    // The rows the text shows at once (the scroll bar's view).
+    virtual int32_t ViewRows() const = 0;
+    // The children a window has after the gold pictures.
+    virtual void TakeMoreChildren(mail_windows::SChildren&) {}
+};
+
+class KOrvanWriteMailDlg_NEW : public KOrvanSendMailDlgBase {
     DECLARE_KRUNTIME_CLASS(KOrvanWriteMailDlg_NEW)
 public:
     static constexpr uint16_t kKind = eDialog_WriteMailDlg_NEW;
-    static constexpr int32_t kSlots = 6;
-    static constexpr int32_t kMaxAttachGold = 100000;
     static constexpr int32_t kRows = 11;
     void class_PropertiesSetup() override;
     uint16_t GetDialogKind() override { return kKind; }
-    void InitWindow() override;
     int OnShowWindow(int32_t shown) override;
     void RenderWindow(const KPoint& origin, int32_t mode) override;
     void GetDrawnTexts(KVector<KBasicString>& out) override;
     int OnCommand(uint32_t command, intptr_t param) override;
-    int OnMouseWheel(int32_t delta) override;
-    void OnScrollBarNotify(int32_t position) override;
     int OnDrop(SDragData* data) override;
     int AskDragData(int32_t element, SDragData* data) override;
     void OnDropped(SDragData* data, const KPoint& point, int32_t result, int32_t cancelled) override;
@@ -73,65 +124,40 @@ public:
     void UpdateRenderString();
     void UpdateAttachItemIcon();
     void UpdateAttachGold(int32_t accepted, int32_t value);
-    int32_t GetGoldType() const;
     void SetGoldType(int32_t type);
     // Puts the backpack item of a global slot into an attachment slot
     // (what a drop on that slot does); false when refused.
     bool AttachItem(int32_t slot, uint32_t itemId, int32_t backpackIndex);
     // Checks and sends; 0 when sent, else the refusal (a game message id,
     // or 1 for a debug-line guard).
-    int OnSendMail();
-    void OnClose();
-    void OnInviteMember();
-    int32_t SlotCount() const;
+    int OnSendMail() override;
+    void OnClose() override;
     int32_t Postage() const;
 
-    struct SSlot {
-        uint8_t backpackIndex = 0;
-        uint8_t count = 0;
-        uint32_t itemId = 0;
-    };
-
     uint8_t m_byFlags = 0;
-    int32_t m_nMoney = 0;
-    int32_t m_nGoldType = 2;
-    SSlot m_aSlot[kSlots];
     CCompItemData m_aCopy[kSlots];
-    KBasicString m_strPostage;
     KBasicString m_strPostage2;
     KBasicString m_strUnit;
-    KOrvanTipReferenceData m_TipData;
 
-    KButtonBase* m_pCloseBtn = nullptr;
-    KButtonBase* m_pSendBtn = nullptr;
-    KButtonBase* m_pCloseBtn2 = nullptr;
-    KButtonBase* m_pInviteBtn = nullptr;
-    KEdit* m_pReceiverEdit = nullptr;
-    KRichEditorInput* m_pSubjectREdit = nullptr;
-    KOrvanPopupEdit* m_pMoneyEdit = nullptr;
-    KRichEditorInput* m_pREditContent = nullptr;
-    KScrollBarBase* m_pScrollBar = nullptr;
-    KItemPicture* m_apIcon[kSlots] = {};
-    KWindowBase* m_apGoldPic[2] = {};
     KLabel* m_pKindLabel = nullptr;
+
+protected:
+    int32_t ViewRows() const override { return kRows; }
+    // The money kind's label.
+    void TakeMoreChildren(mail_windows::SChildren& children) override;
 };
 
-class KOrvanGiveGiftMailDlg_NEW : public KDialogBase {
+class KOrvanGiveGiftMailDlg_NEW : public KOrvanSendMailDlgBase {
     DECLARE_KRUNTIME_CLASS(KOrvanGiveGiftMailDlg_NEW)
 public:
     static constexpr uint16_t kKind = eDialog_GiveGiftMailDlg_NEW;
-    static constexpr int32_t kSlots = 6;
-    static constexpr int32_t kMaxAttachGold = 100000;
     static constexpr int32_t kRows = 12;
     void class_PropertiesSetup() override;
     uint16_t GetDialogKind() override { return kKind; }
-    void InitWindow() override;
     int OnShowWindow(int32_t shown) override;
     void RenderWindow(const KPoint& origin, int32_t mode) override;
     void GetDrawnTexts(KVector<KBasicString>& out) override;
     int OnCommand(uint32_t command, intptr_t param) override;
-    int OnMouseWheel(int32_t delta) override;
-    void OnScrollBarNotify(int32_t position) override;
     int QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode, int32_t* direction,
                      int32_t index) override;
     void OnCancel() override { OnClose(); }
@@ -145,40 +171,17 @@ public:
     void UpdateAttachGold(int32_t accepted, int32_t value);
     void SetSendMailTitle();
     void UpdateRenderString();
-    int32_t GetGoldType() const;
     void SetGoldType(int32_t type);
-    int OnSendMail();
-    void OnClose();
-    void OnInviteMember();
-    int32_t SlotCount() const;
+    int OnSendMail() override;
+    void OnClose() override;
     int32_t MoneyMaximum() const { return m_nMoneyMax; }
 
-    struct SSlot {
-        uint8_t backpackIndex = 0;
-        uint8_t count = 0;
-        uint32_t itemId = 0;
-    };
-
-    SSlot m_aSlot[kSlots];
     std::vector<uint8_t> m_vecBackpackIndex;
-    int32_t m_nMoney = 0;
     int32_t m_nMoneyMax = 0;
-    int32_t m_nGoldType = 2;
-    KBasicString m_strPostage;
     KBasicString m_strCaption;
-    KOrvanTipReferenceData m_TipData;
 
-    KButtonBase* m_pCloseBtn = nullptr;
-    KButtonBase* m_pSendBtn = nullptr;
-    KButtonBase* m_pCloseBtn2 = nullptr;
-    KButtonBase* m_pInviteBtn = nullptr;
-    KEdit* m_pReceiverEdit = nullptr;
-    KRichEditorInput* m_pSubjectREdit = nullptr;
-    KOrvanPopupEdit* m_pMoneyEdit = nullptr;
-    KRichEditorInput* m_pREditContent = nullptr;
-    KScrollBarBase* m_pScrollBar = nullptr;
-    KItemPicture* m_apIcon[kSlots] = {};
-    KWindowBase* m_apGoldPic[2] = {};
+protected:
+    int32_t ViewRows() const override { return kRows; }
 };
 
 class KOrvanMailSavePathDlg : public KDialogBase {

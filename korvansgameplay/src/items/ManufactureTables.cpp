@@ -283,6 +283,38 @@ constexpr SProductWords kSiegeProductWords = {
     u"CSiegeManufactureManager::GetItemManufactParserToken SubProduct(;) Column=%d, Correct Column=%d\n",
     u"CSiegeManufactureManager::GetItemManufactParserToken SubProduct(:) token Column=%d, Correct Column=%d\n",
 };
+// The next line's columns, count of them: 1 at the table's end, 0 with the
+// line read, -1 (logged: the read failure, or the column message with the
+// count found and the one wanted) otherwise.
+int ReadColumns(CU16TableReader& table, KBasicString* cols, int count, const char16_t* owner,
+                const char16_t* columnMessage) {
+    const int rc = table.ReadLine();
+    if (rc == 1) return 1;
+    if (rc != 0) return ReadFailure(table, owner);
+    const int found = table.Split(cols, count);
+    if (found != count) {
+        Log(LOG_ERROR, columnMessage, found, count);
+        return -1;
+    }
+    return 0;
+}
+
+// The columns both tables have from the main products on: the main
+// products, the option count, five materials each with its count, and the
+// sub products twelve columns on ("none" for none). False (logged by the
+// parser) for a product cell that does not parse.
+template <class Record>
+bool ReadRecipeColumns(const KBasicString* cols, int first, const SProductWords& words, Record& record) {
+    if (ParseProducts(cols[first], record.vecMainProduct, false, words) != 0) return false;
+    record.nOptionCount = int32_t(uint8_t(cols[first + 1].ToInt()));
+    for (int i = 0; i < 5; ++i) {
+        record.zunMaterialID[i] = uint32_t(cols[first + 2 + 2 * i].ToInt());
+        record.zwMaterialCount[i] = uint16_t(cols[first + 3 + 2 * i].ToInt());
+    }
+    const KBasicString& sub = cols[first + 12];
+    return WorldTables::IsNone(sub) || ParseProducts(sub, record.vecSubProduct, true, words) == 0;
+}
+
 constexpr SCheckWords kItemCheckWords = {
     u"CItemManufactureManager::CheckItemManufactData MainProduct Size=0 error!\n",
     u"CItemManufactureManager::CheckItemManufactData unMainProductID=0 error!\n",
@@ -357,28 +389,16 @@ int32_t CItemManufactureManager::ReadManufactTable(CU16TableReader& table) {
     static constexpr const char16_t* kOwner = u"CItemManufactureManager::LoadItemManufactData";
     KBasicString cols[kColumns];
     for (;;) {
-        const int rc = table.ReadLine();
-        if (rc == 1) return 0;
-        if (rc != 0) return ReadFailure(table, kOwner);
-        const int count = table.Split(cols, kColumns);
-        if (count != kColumns) {
-            Log(LOG_ERROR, u"CItemManager::LoadItemManufactData() Column=%d, Correct Column=%d\n", count, kColumns);
-            return -1;
-        }
+        const int rc = ReadColumns(table, cols, kColumns, kOwner,
+                                   u"CItemManager::LoadItemManufactData() Column=%d, Correct Column=%d\n");
+        if (rc != 0) return rc == 1 ? 0 : -1;
         auto record = std::make_unique<SItemManufactData>();
         const int32_t type = cols[0].ToInt();
         const int32_t group = cols[2].ToInt();
         const int32_t level = cols[3].ToInt();
         if (!ByteField(group, u"byLifeJobType", table, kOwner) || !ByteField(level, u"byLifeJobLev", table, kOwner))
             return -1;
-        if (ParseProducts(cols[5], record->vecMainProduct, false, kItemProductWords) != 0) return -1;
-        record->nOptionCount = int32_t(uint8_t(cols[6].ToInt()));
-        for (int i = 0; i < 5; ++i) {
-            record->zunMaterialID[i] = uint32_t(cols[7 + 2 * i].ToInt());
-            record->zwMaterialCount[i] = uint16_t(cols[8 + 2 * i].ToInt());
-        }
-        if (!WorldTables::IsNone(cols[17]) && ParseProducts(cols[17], record->vecSubProduct, true, kItemProductWords) != 0)
-            return -1;
+        if (!ReadRecipeColumns(cols, 5, kItemProductWords, *record)) return -1;
         if (!RecordAvailable(*record)) continue;
         SManufactFormulaList* list = nullptr;
         if (CreateManufactData(level, group, type, list) != 0) {
@@ -594,15 +614,9 @@ int32_t CSiegeManufactureManager::ReadSiegeTable(CU16TableReader& table) {
     static constexpr const char16_t* kOwner = u"CSiegeManufactureManager::LoadItemManufactData";
     KBasicString cols[kColumns];
     for (;;) {
-        const int rc = table.ReadLine();
-        if (rc == 1) return 0;
-        if (rc != 0) return ReadFailure(table, kOwner);
-        const int count = table.Split(cols, kColumns);
-        if (count != kColumns) {
-            Log(LOG_ERROR, u"CSiegeManufactureManager::LoadItemManufactData() Column=%d, Correct Column=%d\n", count,
-                kColumns);
-            return -1;
-        }
+        const int rc = ReadColumns(table, cols, kColumns, kOwner,
+                                   u"CSiegeManufactureManager::LoadItemManufactData() Column=%d, Correct Column=%d\n");
+        if (rc != 0) return rc == 1 ? 0 : -1;
         auto record = std::make_unique<SSiegeManufactData>();
         const int32_t type = cols[0].ToInt();
         const int32_t group = cols[2].ToInt();
@@ -634,14 +648,7 @@ int32_t CSiegeManufactureManager::ReadSiegeTable(CU16TableReader& table) {
                 return -1;
             }
         }
-        if (ParseProducts(cols[8], record->vecMainProduct, false, kSiegeProductWords) != 0) return -1;
-        record->nOptionCount = int32_t(uint8_t(cols[9].ToInt()));
-        for (int i = 0; i < 5; ++i) {
-            record->zunMaterialID[i] = uint32_t(cols[10 + 2 * i].ToInt());
-            record->zwMaterialCount[i] = uint16_t(cols[11 + 2 * i].ToInt());
-        }
-        if (!WorldTables::IsNone(cols[20]) && ParseProducts(cols[20], record->vecSubProduct, true, kSiegeProductWords) != 0)
-            return -1;
+        if (!ReadRecipeColumns(cols, 8, kSiegeProductWords, *record)) return -1;
         if (!RecordAvailable(*record)) continue;
         SSiegeFormulaList* list = nullptr;
         if (CreateManufactData(kind, group, type, list) != 0) {

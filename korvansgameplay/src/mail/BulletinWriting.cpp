@@ -7,8 +7,10 @@
 #include <string>
 
 #include "PlatformPath.h"
+#include "activity/KOrvanTopPanel.h"
 #include "base/GamePlaySettings.h"
 #include "base/HyperLinkData.h"
+#include "base/StringInfoManager.h"
 #include "base/SysFunctionManager.h"
 #include "bridge/GameMessage.h"
 #include "chat/IgnoreWordManager.h"
@@ -16,8 +18,10 @@
 #include "files/FileIO.h"
 #include "mail/BulletinManager.h"
 #include "pawn/KPlayerBase.h"
+#include "ui/KButtonBase.h"
 #include "ui/KOrvanRichEditorInput.h"
 #include "ui/KTextCodes.h"
+#include "ui/KWindowManager.h"
 
 namespace bulletin_writing {
 
@@ -220,6 +224,36 @@ bool ReadLines(const KBasicString& path, int32_t maxUnits, std::vector<std::u16s
 KBasicString MainPlayerName() {
     const KPlayerBase* main = KPlayerBase::s_pMainPlayer;
     return main ? main->m_strNickName : KBasicString();
+}
+
+bool TakeCells(KOrvanRichEditorInput* input, bool checkWords, KVector<SColorTextChar>& cells) {
+    if (!input) return false;
+    input->GetNoNewLineContent(cells);
+    if (checkWords && EraseIgnoreWord(cells)) {
+        if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(5027);
+        return false;
+    }
+    return cells.Count() >= 1 && cells.Count() <= kMaxCells;
+}
+
+void ShowPreview(const std::vector<uint8_t>& record, int32_t& locked, double& time, KButtonBase* previewButton) {
+    if (CBulletinManager::Exists()) CBulletinManager::Instance()->SetPreview(1);
+    if (previewButton) previewButton->SetButtonDefaultState(eButtonState_Disabled);
+    locked = 1;
+    time = 0.0;
+    if (KWindowManager::Exists())
+        if (auto* panel = KWindowManager::Instance()->FindDialog<KOrvanTopPanel>(KOrvanTopPanel::kKind))
+            panel->SetCurrBulletinData(record.data(), record.size(), 1);
+}
+
+void TickPreview(double elapsed, int32_t& locked, double& time, KButtonBase* previewButton) {
+    if (!locked) return;
+    time += elapsed;
+    if (time < kPreviewSeconds) return;
+    if (CBulletinManager::Exists()) CBulletinManager::Instance()->SetPreview(0);
+    if (previewButton) previewButton->SetButtonDefaultState(eButtonState_Normal);
+    time = 0.0;
+    locked = 0;
 }
 
 }  // namespace bulletin_writing

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <string>
 
-#include "activity/KOrvanTopPanel.h"
 #include "base/StringInfoManager.h"
 #include "core/KException.h"
 #include "mail/BulletinManager.h"
@@ -25,7 +24,6 @@ using namespace bulletin_writing;
 namespace {
 
 constexpr uint16_t kGMBroadcastKind = 520;
-constexpr uint32_t kForbiddenWordMessage = 5027;
 
 KBasicString BulletinText(uint32_t id) {
     KBasicString text;
@@ -159,15 +157,7 @@ int KOrvanBulletinDlg::OnCommand(uint32_t command, intptr_t param) {
 }
 
 void KOrvanBulletinDlg::TickWindow(KViewport* viewport, double elapsed) {
-    if (m_bPreviewLock) {
-        m_dPreviewTime += elapsed;
-        if (m_dPreviewTime >= kPreviewSeconds) {
-            if (CBulletinManager::Exists()) CBulletinManager::Instance()->SetPreview(0);
-            if (m_pButton[4]) m_pButton[4]->SetButtonDefaultState(eButtonState_Normal);
-            m_dPreviewTime = 0.0;
-            m_bPreviewLock = 0;
-        }
-    }
+    TickPreview(elapsed, m_bPreviewLock, m_dPreviewTime, m_pButton[4]);
     KDialogBase::TickWindow(viewport, elapsed);
 }
 
@@ -181,15 +171,9 @@ void KOrvanBulletinDlg::OnCancel() {
 
 void KOrvanBulletinDlg::OnBtnSend() {
     K_GUARD_BEGIN
-    if (!m_pInput) return;
     KVector<SColorTextChar> cells;
-    m_pInput->GetNoNewLineContent(cells);
-    if (!m_bGMMode && EraseIgnoreWord(cells)) {
-        if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(kForbiddenWordMessage);
-        return;
-    }
+    if (!TakeCells(m_pInput, !m_bGMMode, cells)) return;
     const int32_t n = cells.Count();
-    if (n < 1 || n > kMaxCells) return;
     if (m_bGMMode) {
         SColorTextChar end;
         end.m_fWidth = 16.0f;
@@ -210,15 +194,9 @@ void KOrvanBulletinDlg::OnBtnSend() {
 
 void KOrvanBulletinDlg::OnBtnPreview() {
     K_GUARD_BEGIN
-    if (!m_pInput) return;
     KVector<SColorTextChar> cells;
-    m_pInput->GetNoNewLineContent(cells);
-    if (!m_bGMMode && EraseIgnoreWord(cells)) {
-        if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(kForbiddenWordMessage);
-        return;
-    }
+    if (!TakeCells(m_pInput, !m_bGMMode, cells)) return;
     const int32_t n = cells.Count();
-    if (n < 1 || n > kMaxCells) return;
     KBasicString linkText;
     const uint8_t linkPosition = ComposeLink(m_pInput, cells.Count(), linkText);
     const std::vector<uint8_t> record = PreviewRecord(cells, linkPosition, linkText);
@@ -230,13 +208,7 @@ void KOrvanBulletinDlg::OnBtnPreview() {
             return;
         }
     }
-    if (CBulletinManager::Exists()) CBulletinManager::Instance()->SetPreview(1);
-    if (m_pButton[4]) m_pButton[4]->SetButtonDefaultState(eButtonState_Disabled);
-    m_bPreviewLock = 1;
-    m_dPreviewTime = 0.0;
-    if (KWindowManager::Exists())
-        if (auto* panel = KWindowManager::Instance()->FindDialog<KOrvanTopPanel>(KOrvanTopPanel::kKind))
-            panel->SetCurrBulletinData(record.data(), record.size(), 1);
+    ShowPreview(record, m_bPreviewLock, m_dPreviewTime, m_pButton[4]);
     K_GUARD_END(u"KOrvanBulletinDlg::OnBtnPreview")
 }
 

@@ -25,43 +25,9 @@ using social_wire::StringText;
 
 void KOrvanGiveGiftMailDlg_NEW::class_PropertiesSetup() {}
 
-namespace {
-}  // namespace
-
 KOrvanGiveGiftMailDlg_NEW* KOrvanGiveGiftMailDlg_NEW::Find() {
     return KWindowManager::Exists() ? KWindowManager::Instance()->FindDialog<KOrvanGiveGiftMailDlg_NEW>(kKind)
                                     : nullptr;
-}
-
-int32_t KOrvanGiveGiftMailDlg_NEW::SlotCount() const { return Slots(); }
-
-void KOrvanGiveGiftMailDlg_NEW::InitWindow() {
-    KDialogBase::InitWindow();
-    SChildren get{this};
-    m_pCloseBtn = AsButton(get.Next());
-    m_pSendBtn = AsButton(get.Next());
-    m_pCloseBtn2 = AsButton(get.Next());
-    m_pInviteBtn = AsButton(get.Next());
-    m_pReceiverEdit = get.Take<KEdit>();
-    m_pSubjectREdit = get.Take<KRichEditorInput>();
-    m_pMoneyEdit = get.Take<KOrvanPopupEdit>();
-    m_pREditContent = get.Take<KRichEditorInput>();
-    m_pScrollBar = get.Take<KScrollBarBase>();
-    get.Next();
-    const int32_t slots = SlotCount();
-    TakeSlotIcons(get, m_apIcon, slots);
-    if (slots == 1 && m_apIcon[0]) m_apIcon[0]->SetRelativePos(239, 513);
-    m_apGoldPic[0] = get.Next();
-    m_apGoldPic[1] = get.Next();
-    OnClick(m_pCloseBtn, [this] { OnClose(); });
-    OnClick(m_pCloseBtn2, [this] { OnClose(); });
-    OnClick(m_pSendBtn, [this] { OnSendMail(); });
-    OnClick(m_pInviteBtn, [this] { OnInviteMember(); });
-    if (m_pScrollBar) {
-        m_pScrollBar->SetViewRange(kRows);
-        m_pScrollBar->SetRange(0);
-    }
-    ShowWindow(eShow_Hide, 0);
 }
 
 void KOrvanGiveGiftMailDlg_NEW::ClearData() {
@@ -163,10 +129,6 @@ void KOrvanGiveGiftMailDlg_NEW::UpdateRenderString() {
     m_strPostage = KBasicString(u"0");
     m_strPostage += m_strCaption;
     OnDirtyNotify();
-}
-
-int32_t KOrvanGiveGiftMailDlg_NEW::GetGoldType() const {
-    return ShownGoldType(m_nGoldType);
 }
 
 void KOrvanGiveGiftMailDlg_NEW::SetGoldType(int32_t type) {
@@ -277,7 +239,6 @@ void KOrvanGiveGiftMailDlg_NEW::OnClose() {
     ShowWindow(eShow_Hide, 0);
 }
 
-void KOrvanGiveGiftMailDlg_NEW::OnInviteMember() { PickMemberFor(m_pInviteBtn, kKind); }
 
 void KOrvanGiveGiftMailDlg_NEW::RenderWindow(const KPoint& origin, int32_t mode) {
     KOrvanMailDlg_NEW* box = Box();
@@ -305,19 +266,10 @@ void KOrvanGiveGiftMailDlg_NEW::GetDrawnTexts(KVector<KBasicString>& out) {
     PushText(out, m_strPostage);
 }
 
-void KOrvanGiveGiftMailDlg_NEW::OnScrollBarNotify(int32_t position) {
-    if (m_pREditContent) m_pREditContent->SetStartRow(position);
-}
-
 int KOrvanGiveGiftMailDlg_NEW::OnCommand(uint32_t command, intptr_t param) {
     const auto rows = [this] { return int32_t(m_pREditContent->GetRowCount()); };
     return FollowViewRow(this, command, param, m_pREditContent, m_pScrollBar, rows, kRows,
                          u"DEBUG: KOrvanGiveGiftMailDlg::OnCommand() eCmd_OnKey eSubCmd_RichEditorInput, wStartRow");
-}
-
-int KOrvanGiveGiftMailDlg_NEW::OnMouseWheel(int32_t delta) {
-    return WheelViewRow(delta, m_pREditContent, m_pScrollBar,
-                        [this](int32_t position) { OnScrollBarNotify(position); });
 }
 
 int KOrvanGiveGiftMailDlg_NEW::QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode,

@@ -482,15 +482,20 @@ void KSubMailListLine_NEW::UpdateMemberData(const SMailListEntry& entry) {
     OnDirtyNotify();
 }
 
+// A press on a line is the line's: it selects the mail. Answered as taken,
+// so it does not go on to the scene behind the (unmovable) mail box, where
+// it would walk the player to the ground or the pawn under the cursor.
 int KSubMailListLine_NEW::OnLButtonDown(const KPoint& origin, const KPoint& cursor) {
     m_bSelected = 1;
     if (m_pParent) m_pParent->OnCommand((20u << 16) | uint32_t(eCmd_LClick), intptr_t(m_wSubID));
-    return KWindowBase::OnLButtonDown(origin, cursor);
+    KWindowBase::OnLButtonDown(origin, cursor);
+    return 1;
 }
 
 int KSubMailListLine_NEW::OnLButtonDBClick(const KPoint& origin, const KPoint& cursor) {
     if (m_pParent) m_pParent->OnCommand((20u << 16) | uint32_t(eCmd_LDBClick), intptr_t(m_wSubID));
-    return KWindowBase::OnLButtonDown(origin, cursor);
+    KWindowBase::OnLButtonDown(origin, cursor);
+    return 1;
 }
 
 void KSubMailListLine_NEW::RenderWindow(const KPoint& origin, int32_t mode) {

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <string>
 
-#include "activity/KOrvanTopPanel.h"
 #include "base/StringInfoManager.h"
 #include "core/KException.h"
 #include "mail/BulletinManager.h"
@@ -90,15 +89,7 @@ int KOrvanSimpleBulletinDlg::OnCommand(uint32_t command, intptr_t param) {
 }
 
 void KOrvanSimpleBulletinDlg::TickWindow(KViewport* viewport, double elapsed) {
-    if (m_bPreviewLock) {
-        m_dPreviewTime += elapsed;
-        if (m_dPreviewTime >= 10.0) {
-            if (CBulletinManager::Exists()) CBulletinManager::Instance()->SetPreview(0);
-            if (m_pButton[4]) m_pButton[4]->SetButtonDefaultState(eButtonState_Normal);
-            m_dPreviewTime = 0.0;
-            m_bPreviewLock = 0;
-        }
-    }
+    TickPreview(elapsed, m_bPreviewLock, m_dPreviewTime, m_pButton[4]);
     KDialogBase::TickWindow(viewport, elapsed);
 }
 
@@ -112,14 +103,8 @@ void KOrvanSimpleBulletinDlg::OnCancel() {
 
 void KOrvanSimpleBulletinDlg::OnBtnSend() {
     K_GUARD_BEGIN
-    if (!m_pInput) return;
     KVector<SColorTextChar> cells;
-    m_pInput->GetNoNewLineContent(cells);
-    if (EraseIgnoreWord(cells)) {
-        if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(5027);
-        return;
-    }
-    if (cells.Count() < 1 || cells.Count() > kMaxCells) return;
+    if (!TakeCells(m_pInput, true, cells)) return;
     KBasicString linkText;
     const uint8_t linkPosition = ComposeLink(m_pInput, cells.Count(), linkText);
     SendBulletin(2, int32_t(m_dwBulletinKey), cells, linkPosition, linkText);
@@ -130,25 +115,13 @@ void KOrvanSimpleBulletinDlg::OnBtnSend() {
 
 void KOrvanSimpleBulletinDlg::OnBtnPreview() {
     K_GUARD_BEGIN
-    if (!m_pInput) return;
     KVector<SColorTextChar> cells;
-    m_pInput->GetNoNewLineContent(cells);
-    if (EraseIgnoreWord(cells)) {
-        if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(5027);
-        return;
-    }
-    if (cells.Count() < 1 || cells.Count() > kMaxCells) return;
+    if (!TakeCells(m_pInput, true, cells)) return;
     KBasicString linkText;
     const uint8_t linkPosition = ComposeLink(m_pInput, cells.Count(), linkText);
     const std::vector<uint8_t> record = PreviewRecord(cells, linkPosition, linkText);
     if (record.empty()) return;
-    if (CBulletinManager::Exists()) CBulletinManager::Instance()->SetPreview(1);
-    if (m_pButton[4]) m_pButton[4]->SetButtonDefaultState(eButtonState_Disabled);
-    m_bPreviewLock = 1;
-    m_dPreviewTime = 0.0;
-    if (KWindowManager::Exists())
-        if (auto* panel = KWindowManager::Instance()->FindDialog<KOrvanTopPanel>(KOrvanTopPanel::kKind))
-            panel->SetCurrBulletinData(record.data(), record.size(), 1);
+    ShowPreview(record, m_bPreviewLock, m_dPreviewTime, m_pButton[4]);
     K_GUARD_END(u"KOrvanSimpleBulletinDlg::OnBtnPreview")
 }
 

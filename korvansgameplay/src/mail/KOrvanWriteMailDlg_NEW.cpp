@@ -66,9 +66,11 @@ KOrvanWriteMailDlg_NEW* KOrvanWriteMailDlg_NEW::Find() {
     return KWindowManager::Exists() ? KWindowManager::Instance()->FindDialog<KOrvanWriteMailDlg_NEW>(kKind) : nullptr;
 }
 
-int32_t KOrvanWriteMailDlg_NEW::SlotCount() const { return Slots(); }
+// ---- what both sending windows share ----------------------------------------------------
 
-void KOrvanWriteMailDlg_NEW::InitWindow() {
+int32_t KOrvanSendMailDlgBase::SlotCount() const { return Slots(); }
+
+void KOrvanSendMailDlgBase::InitWindow() {
     KDialogBase::InitWindow();
     SChildren get{this};
     m_pCloseBtn = AsButton(get.Next());
@@ -86,17 +88,34 @@ void KOrvanWriteMailDlg_NEW::InitWindow() {
     if (slots == 1 && m_apIcon[0]) m_apIcon[0]->SetRelativePos(239, 513);
     m_apGoldPic[0] = get.Next();
     m_apGoldPic[1] = get.Next();
-    m_pKindLabel = get.Take<KLabel>();
+    TakeMoreChildren(get);
     OnClick(m_pCloseBtn, [this] { OnClose(); });
     OnClick(m_pCloseBtn2, [this] { OnClose(); });
     OnClick(m_pSendBtn, [this] { OnSendMail(); });
     OnClick(m_pInviteBtn, [this] { OnInviteMember(); });
     if (m_pScrollBar) {
-        m_pScrollBar->SetViewRange(kRows);
+        m_pScrollBar->SetViewRange(ViewRows());
         m_pScrollBar->SetRange(0);
     }
     ShowWindow(eShow_Hide, 0);
 }
+
+void KOrvanSendMailDlgBase::OnInviteMember() { PickMemberFor(m_pInviteBtn, GetDialogKind()); }
+
+int32_t KOrvanSendMailDlgBase::GetGoldType() const { return ShownGoldType(m_nGoldType); }
+
+void KOrvanSendMailDlgBase::OnScrollBarNotify(int32_t position) {
+    if (m_pREditContent) m_pREditContent->SetStartRow(position);
+}
+
+int KOrvanSendMailDlgBase::OnMouseWheel(int32_t delta) {
+    return WheelViewRow(delta, m_pREditContent, m_pScrollBar,
+                        [this](int32_t position) { OnScrollBarNotify(position); });
+}
+
+// ---- the write window ---------------------------------------------------------------------
+
+void KOrvanWriteMailDlg_NEW::TakeMoreChildren(SChildren& children) { m_pKindLabel = children.Take<KLabel>(); }
 
 void KOrvanWriteMailDlg_NEW::ClearData() {
     if (m_pReceiverEdit) m_pReceiverEdit->SetWindowText(KBasicString(), 0);
@@ -224,10 +243,6 @@ void KOrvanWriteMailDlg_NEW::UpdateAttachItemIcon() {
 void KOrvanWriteMailDlg_NEW::UpdateAttachGold(int32_t accepted, int32_t value) {
     TakeAttachGold(accepted, value, m_nMoney, u"Debug: KOrvanWriteMailDlg_NEW::UpdateAttachGold() nNum<0");
     UpdateRenderString();
-}
-
-int32_t KOrvanWriteMailDlg_NEW::GetGoldType() const {
-    return ShownGoldType(m_nGoldType);
 }
 
 void KOrvanWriteMailDlg_NEW::SetGoldType(int32_t type) {
@@ -435,7 +450,6 @@ void KOrvanWriteMailDlg_NEW::OnClose() {
     ShowDialog(KOrvanMailDlg_NEW::kKind, true);
 }
 
-void KOrvanWriteMailDlg_NEW::OnInviteMember() { PickMemberFor(m_pInviteBtn, kKind); }
 
 void KOrvanWriteMailDlg_NEW::RenderWindow(const KPoint& origin, int32_t mode) {
     KOrvanMailDlg_NEW* box = Box();
@@ -470,19 +484,10 @@ void KOrvanWriteMailDlg_NEW::GetDrawnTexts(KVector<KBasicString>& out) {
     PushText(out, postage);
 }
 
-void KOrvanWriteMailDlg_NEW::OnScrollBarNotify(int32_t position) {
-    if (m_pREditContent) m_pREditContent->SetStartRow(position);
-}
-
 int KOrvanWriteMailDlg_NEW::OnCommand(uint32_t command, intptr_t param) {
     const auto rows = [this] { return int32_t(m_pREditContent->GetRowCount()); };
     return FollowViewRow(this, command, param, m_pREditContent, m_pScrollBar, rows, kRows,
                          u"DEBUG: KOrvanWriteMailDlg_NEW::OnCommand() eCmd_OnKey eSubCmd_RichEditorInput, wStartRow");
-}
-
-int KOrvanWriteMailDlg_NEW::OnMouseWheel(int32_t delta) {
-    return WheelViewRow(delta, m_pREditContent, m_pScrollBar,
-                        [this](int32_t position) { OnScrollBarNotify(position); });
 }
 
 int KOrvanWriteMailDlg_NEW::QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode, int32_t*,

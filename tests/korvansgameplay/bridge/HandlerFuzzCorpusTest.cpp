@@ -435,6 +435,24 @@ TEST(HandlerFuzzWorld, AnInputThatDestroysAPawnLeavesTheNextInputsWorldWhole) {
     EXPECT_EQ(KPlayerBase::s_pMainPlayer, nullptr) << "the main player is the world's for its lifetime only";
 }
 
+TEST(HandlerFuzzWorld, AnInputEndsWithTheDestroyedObjectsCollected) {
+    // KObject::Destroy only marks an object; without the sweep the objects
+    // an input destroys (its pawns' head info and emitters) would pile up
+    // over a run. The live ones stay.
+    GameHandlerFuzz::SBridge b;
+    KObject* destroyed = KObject::CreateObject(u"KMenuItemData");
+    KObject* live = KObject::CreateObject(u"KMenuItemData");
+    ASSERT_NE(destroyed, nullptr);
+    ASSERT_NE(live, nullptr);
+    destroyed->Destroy();
+    const uint8_t walk[] = {35, 2, 1, 0, 0, 0, 0, 0, 0, 0, 0, 1};
+    EXPECT_EQ(GameHandlerFuzz::RunInput(b.bridge, walk, sizeof(walk)), 0);
+    EXPECT_FALSE(KObject::IsObjectFiled(destroyed));
+    EXPECT_TRUE(KObject::IsObjectFiled(live));
+    EXPECT_LT(KObject::GetRoutineWorkClock(), 1.0) << "one sweep an input, its clock kept near 0";
+    live->Destroy();
+}
+
 TEST(HandlerFuzzWorld, InputsThatNameNoDispatchedMessageAreNotDispatched) {
     const std::vector<std::vector<uint8_t>> inputs = {{}, {31}, {31, 3}, {23, 0, 1}, {200, 0, 1, 0}, {1, 0, 0}};
     GameHandlerFuzz::SBridge b;

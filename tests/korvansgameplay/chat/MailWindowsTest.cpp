@@ -241,6 +241,28 @@ TEST_F(MailWindowsTest, ADoubleClickAsksForTheMailAndHidesTheBox) {
     EXPECT_TRUE(SentOf(kMwMail).empty());
 }
 
+TEST_F(MailWindowsTest, APressOnALineIsTheBoxsAndNeverReachesTheSceneBehindIt) {
+    // The mail box cannot be moved, so a press it does not take goes on to
+    // the scene (a walk to the ground under the cursor): the line's press
+    // and double click are taken.
+    ASSERT_EQ(Send(kMwMail, 1, MwPage(0, 0, 1, 1, 0x4242)), 0);
+    m_pBox->ShowWindow(eShow_Show, 0);
+    ASSERT_FALSE(m_pPage1->m_apLine[0]->IsHidden());
+    ASSERT_EQ(m_pBox->m_bCanMove, 0);
+    const KPoint origin = m_pBox->GetParentPos();
+    const KPoint cursor{origin.x + m_pBox->m_nX + 200, origin.y + m_pBox->m_nY + 15};
+    m_pBox->OnMouseMove(origin, cursor, 0, 0);
+    EXPECT_EQ(m_pBox->OnLButtonDown(origin, cursor), 1);
+    EXPECT_EQ(m_pBox->OnLButtonUp(origin, cursor), 0);
+    EXPECT_EQ(m_pPage1->m_apLine[0]->m_bSelected, 1);
+    EXPECT_EQ(m_pPage1->GetSelectIndex(), 0);
+    Sent().Clear();
+    EXPECT_EQ(m_pBox->OnLButtonDBClick(origin, cursor), 1);
+    const auto sent = SentOf(kMwMail);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].byCmdType, 2);
+}
+
 TEST_F(MailWindowsTest, TheSentMailCarriesItsKindItsPackedItemsAndItsText) {
     m_Player.GetItemAreaMain()->PutItem(3, kMwSword, 1);
     m_Player.GetItemAreaMain()->PutItem(30, kMwPotion, 5);
