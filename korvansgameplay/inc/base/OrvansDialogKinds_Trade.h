@@ -7,3 +7,8 @@
 
 inline constexpr EOrvansDialogKinds eDialog_NPCTradeDlg = EOrvansDialogKinds(0x0503);
 inline constexpr EOrvansDialogKinds eDialog_AuctionBBCallDlg = EOrvansDialogKinds(0x0507);
+inline constexpr EOrvansDialogKinds eDialog_ExchangeDlg = EOrvansDialogKinds(0x0419);
+inline constexpr EOrvansDialogKinds eDialog_StallSellSetupDlg = EOrvansDialogKinds(0x0500);
+inline constexpr EOrvansDialogKinds eDialog_StallBuyDlg = EOrvansDialogKinds(0x0501);
+inline constexpr EOrvansDialogKinds eDialog_P2PTradeDlg = EOrvansDialogKinds(0x0502);
+inline constexpr EOrvansDialogKinds eDialog_PortableTradeDlg = EOrvansDialogKinds(0x050A);
