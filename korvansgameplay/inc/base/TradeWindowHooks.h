@@ -1,8 +1,8 @@
 #pragma once
 // What the player's stall and trade handlers (pawn) ask of the trade
 // windows (trade) without including them: the stall sell set-up window
-// (1280), the stall buy window (1281) and the trade window between players
-// (1282). The windows' sources set the hooks when the program loads
+// (1280), the stall buy window (1281), the trade window between players
+// (1282) and the exchange window (1049). The windows' sources set the hooks when the program loads
 // (trade/TradeWindowHooks_Set.cpp); without them every call does nothing
 // and the keep flag reads 0.
 //
@@ -10,9 +10,11 @@
 //
 // Main thread only.
 #include <cstdint>
+#include <vector>
 
 class KPlayerBase;
 struct SPCTOPCTRADESELECT;
+struct SEXCHANGEITEMATTR;
 
 struct STradeWindowHooks {
     // ---- 1280: KOrvanStallSellSetupDlg
@@ -52,6 +54,12 @@ struct STradeWindowHooks {
         if (s_pfnTradeCountDown) s_pfnTradeCountDown(seconds);
     }
 
+    // ---- 1049: KOrvanExchangeDlg, the talking NPC's exchanges
+    static void SetExchangeList(const std::vector<const SEXCHANGEITEMATTR*>* list) {
+        if (s_pfnSetExchangeList) s_pfnSetExchangeList(list);
+    }
+
+    static inline void (*s_pfnSetExchangeList)(const std::vector<const SEXCHANGEITEMATTR*>* list) = nullptr;
     static inline void (*s_pfnUpdateStallSellSetup)(int32_t running) = nullptr;
     static inline int32_t (*s_pfnRestoreStallSellSetup)() = nullptr;
     static inline int32_t (*s_pfnStallKeepFlag)() = nullptr;

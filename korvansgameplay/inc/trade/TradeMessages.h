@@ -104,6 +104,7 @@ struct SPCTOPCTradeInviteRecord {
     void Fields(F& f) {
         f(qwObjectID, qwInviterID, KZeroEndedText{strInviterName});
     }
+    static SPCTOPCTradeInviteRecord Sample() { return {0x0102030405060708ull, 0x1112131415161718ull, u"Trader"}; }
     bool Read(CMessageReader& message) { return ReadFields(message, *this); }
     void Write(CMessageWriter& message) const { WriteFields(message, *this); }
     bool operator==(const SPCTOPCTradeInviteRecord&) const = default;
@@ -138,6 +139,7 @@ struct SPCTOPCTradeResultRecord {
     void Fields(F& f) {
         f(qwObjectID, qwPartnerID, byResult, byOwnOnLeft, KPad{2}, KZeroEndedText{strPartnerName});
     }
+    static SPCTOPCTradeResultRecord Sample() { return {0x0102030405060708ull, 0x1112131415161718ull, 6, 1, u"Trader"}; }
     bool Read(CMessageReader& message) { return ReadFields(message, *this); }
     void Write(CMessageWriter& message) const { WriteFields(message, *this); }
     bool operator==(const SPCTOPCTradeResultRecord&) const = default;
@@ -445,3 +447,32 @@ struct SPortableTradeSaleHead {
     bool operator==(const SPortableTradeSaleHead&) const = default;
 };
 GAME_MESSAGE_RECORD(SPortableTradeSaleHead);
+
+// 55/1 sent: an exchange at an NPC (92 payload bytes): the exchange, for
+// each of the ten slots the item id and count, the NPC's number and the
+// slots in use.
+struct SExchangeSlotWire {
+    uint32_t unItemID = 0;
+    uint8_t byCount = 0;
+
+    template <class F>
+    void Fields(F& f) {
+        f(unItemID, byCount, KPad{3});
+    }
+    bool operator==(const SExchangeSlotWire&) const = default;
+};
+struct SExchangeSendRecord {
+    uint32_t unSerialID = 0;
+    std::array<SExchangeSlotWire, 10> aSlots{};
+    uint16_t wNpcID = 0;
+    uint8_t bySlotsInUse = 0;
+
+    template <class F>
+    void Fields(F& f) {
+        f(unSerialID, aSlots, wNpcID, bySlotsInUse, KPad{5});
+    }
+    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
+    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
+    bool operator==(const SExchangeSendRecord&) const = default;
+};
+GAME_MESSAGE_RECORD(SExchangeSendRecord);

@@ -16,6 +16,7 @@
 #include "ui/KOrvanPopupEdit.h"
 #include "ui/KScrollBar.h"
 #include "ui/KSimpleLabel.h"
+#include "trade/TradeMessages.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KSubSellLine, KWindowBase, 0)
 IMPLEMENT_KRUNTIME_CLASS(KOrvanStallBuyDlg, KDialogBase, 0)

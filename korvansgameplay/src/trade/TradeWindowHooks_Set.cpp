@@ -1,6 +1,7 @@
 // Fills base/TradeWindowHooks.h with the trade windows' own operations.
 #include "base/TradeWindowHooks.h"
 
+#include "trade/KOrvanExchangeDlg.h"
 #include "trade/KOrvanP2PTradeDlg.h"
 #include "trade/KOrvanStallBuyDlg.h"
 #include "trade/KOrvanStallSellSetupDlg.h"
@@ -8,7 +9,11 @@
 namespace {
 
 const bool g_bTradeWindowHooksSet =
-    (STradeWindowHooks::s_pfnUpdateStallSellSetup =
+    (STradeWindowHooks::s_pfnSetExchangeList =
+         [](const std::vector<const SEXCHANGEITEMATTR*>* list) {
+             if (KOrvanExchangeDlg* w = KOrvanExchangeDlg::Find()) w->SetLinkExchangeItemData(list);
+         },
+     STradeWindowHooks::s_pfnUpdateStallSellSetup =
          [](int32_t running) {
              if (KOrvanStallSellSetupDlg* w = KOrvanStallSellSetupDlg::Find()) w->UpdateStallSellSetupDlg(running);
          },
