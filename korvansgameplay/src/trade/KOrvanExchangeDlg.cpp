@@ -117,15 +117,15 @@ void KOrvanExchangeDlg::ChooseExchange(int32_t index) {
 
 int KOrvanExchangeDlg::OnCommand(uint32_t command, intptr_t param) {
     if (m_bHidden) return 0;
-    if (command == KComboBox::kSelChangeCommand && param == intptr_t(m_pGroupCombo) && m_pGroupCombo) {
+    if (command != KComboBox::kSelChangeCommand) return KDialogBase::OnCommand(command, param);
+    // The combo box's sub id in the high half: 0 the groups, 1 the exchanges.
+    const uint32_t which = (uint32_t(param) >> 16) & 0xFFFFu;
+    if (which == 0 && m_pGroupCombo) {
         if (m_pGroupCombo->GetCurSel() >= 0) ChooseGroup(m_pGroupCombo->GetCurSel());
-        return 1;
-    }
-    if (command == KComboBox::kSelChangeCommand && param == intptr_t(m_pExchangeCombo) && m_pExchangeCombo) {
+    } else if (which == 1 && m_pExchangeCombo) {
         ChooseExchange(m_pExchangeCombo->GetCurSel());
-        return 1;
     }
-    return KDialogBase::OnCommand(command, param);
+    return 1;
 }
 
 void KOrvanExchangeDlg::ClearItemData() {
