@@ -451,4 +451,42 @@ TEST_F(TradeWindowsTest, TheExchangeUsesAtMostTenSlotsAndItsAnswerEmptiesThem) {
     EXPECT_EQ(Bytes(record).size() + 4, 96u);
 }
 
+TEST_F(TradeWindowsTest, TheRepeatFlagDecidesWhetherTheSameItemFillsAnotherSlot) {
+    auto* exchange = static_cast<KOrvanExchangeDlg*>(UI().Manager()->CreateKDialog(u"KOrvanExchangeDlg", 0, 0, 300, 300, 5, 1, 1));
+    exchange->InitWindow();
+    Pack().PutItem(7, kStack, 20);
+    struct Case {
+        uint32_t repeat;
+        std::vector<int32_t> counts;  // slots 0 and 1 after two drops from two stacks
+    } const cases[] = {
+        {1, {2, 2}},  // the second stack fills the next slot
+        {0, {2, 0}},  // it joins slot 0, which holds what the first entry needs: refused (19917)
+    };
+    for (const Case& c : cases) {
+        SEXCHANGEITEMATTR row;
+        row.unSerialID = 3;
+        row.unCompleteSize = 2;
+        row.bRepeatNeedItem = c.repeat;
+        row.vecoNeedItem = {{int32_t(kStack), 2, 1}, {int32_t(kStack), 4, 1}};
+        std::vector<const SEXCHANGEITEMATTR*> list{&row};
+        exchange->OnShowWindow(1);
+        m_pBackpack->ClearDragCount();
+        exchange->SetLinkExchangeItemData(&list);
+        exchange->PutItem(kStack, 0, -1);
+        exchange->PutItem(kStack, 7, -1);
+        EXPECT_EQ((std::vector<int32_t>{exchange->m_aSlots[0].byCount, exchange->m_aSlots[1].byCount}), c.counts) << c.repeat;
+        // Changing the exchange gives every count back.
+        exchange->ChooseExchange(0);
+        EXPECT_EQ(m_pBackpack->GetDragCount(kStack, 0) + m_pBackpack->GetDragCount(kStack, 7), 0) << c.repeat;
+    }
+    // Holding fewer than an entry needs: nothing goes in.
+    SEXCHANGEITEMATTR row;
+    row.unCompleteSize = 1;
+    row.vecoNeedItem = {{int32_t(kSingle), 5, 1}};
+    std::vector<const SEXCHANGEITEMATTR*> list{&row};
+    exchange->SetLinkExchangeItemData(&list);
+    EXPECT_EQ(exchange->PutItem(kSingle, 1, -1), 0);
+    EXPECT_EQ(exchange->m_aSlots[0].unItemID, 0u);
+}
+
 }  // namespace
