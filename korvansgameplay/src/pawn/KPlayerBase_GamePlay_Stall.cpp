@@ -14,6 +14,7 @@
 #include "base/SysFunctionManager.h"
 #include "base/TradeWindowHooks.h"
 #include "bridge/GameClientBridge.h"
+#include "character/ModifyManager.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "items/ItemAreaMain.h"
@@ -587,6 +588,10 @@ int KPlayerBase::S2CSetStallSize(CMessageReader& message) {
         case 2: m_wStallState = record.wState; break;
         default: StallDebug(u"Debug：S2CSetStallSize() byType"); return -1;
     }
+    // The character window's detail page shows the stall size and state.
+    if (KWindowManager* windows = StallWindows())
+        if (KDialogBase* page = windows->GetDialog(CModifyManager::CharStateDialogKind()); page && !page->IsHidden())
+            page->OnDirtyNotify();
     return 0;
     K_GUARD_END(u"KPlayerBase::S2CSetStallSize")
 }
