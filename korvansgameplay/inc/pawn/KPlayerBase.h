@@ -33,6 +33,7 @@
 #include "bridge/GameMessage.h"
 #include "core/KVector.h"
 #include "items/CompItemData.h"
+#include "pawn/StallItem.h"
 #include "pawn/KPawnBase.h"
 #include "pawn/PlayerProgress.h"
 #include "pawn/Skill.h"
@@ -1391,6 +1392,28 @@ public:
     int S2CSetLifeSkillExp(CMessageReader& message);
     int S2CLearnMiscSkill(CMessageReader& message);
     int S2CInitLifeSkillExp(CMessageReader& message);
+    // ---- trade between players (KPlayerBase_GamePlay_P2PTrade.cpp; docs/trade.md) ----
+    // Both sides' steps (EPCTOPCTRADE_STEP, 100 idle .. 103 committed), kept
+    // on the local player.
+    int32_t m_nMyPCTOPCTradeStep = 100;
+    int32_t m_nOtherPCTOPCTradeStep = 100;
+    int32_t GetMyPCTOPCTradeStep() const { return m_nMyPCTOPCTradeStep; }
+    int32_t GetOtherPCTOPCTradeStep() const { return m_nOtherPCTOPCTradeStep; }
+    void SetMyPCTOPCTradeStep(int32_t step) { m_nMyPCTOPCTradeStep = step; }
+    void SetOtherPCTOPCTradeStep(int32_t step) { m_nOtherPCTOPCTradeStep = step; }
+    // Set by the mini-game windows: invitations are answered busy.
+    int32_t m_bLittleGameBusy = 0;
+    // 41/2: the answer to an invitation (0 accept, 2 refused, 3 busy).
+    int execC2SInvitePCTOPCTradeResp2(uint64_t inviterId, uint8_t answer);
+    // 41/10: a change of the own offer (refused silently for an item with
+    // user-function flag 8).
+    int execC2SPCTOPCTradeSelectItem(const struct SPCTOPCTRADESELECT& record);
+    int execC2SPCTOPCTradeItemInfo();
+    int execC2SPCTOPCTradePrev();
+    int execC2SPCTOPCTradeCancel();
+    int execC2SPCTOPCTradeCommit(const struct SPCTOPCTradeCommitRecord& list);
+    // The invitation box's answer (tag 1; data: the inviter's 8-byte id).
+    static void MessageDlgCallBack_PCTOPCTrade(void* owner, int32_t answer, uint16_t tag, void* data, int32_t size);
     int execS2CInvitePCTOPCTrade(CMessageReader& message);
     int execS2CPCTOPCTradeResult(CMessageReader& message);
     int execS2CPCTOPCTradeSelectItem(CMessageReader& message);
@@ -1542,6 +1565,15 @@ public:
     int SetUseItemPackage(int32_t slot);
     // The text of a result code of an item operation of a kind.
     void ShowItemResponseError(int32_t kind, int32_t code, uint32_t itemId, int32_t slot);
+    // The last report ShowItemResponseError was given (kind, code, item,
+    // slot), for the windows' tests.
+    struct SItemResponseReport {
+        int32_t nKind = 0, nCode = 0;
+        uint32_t unItemID = 0;
+        int32_t nSlot = 0;
+        bool operator==(const SItemResponseReport&) const = default;
+    };
+    SItemResponseReport m_LastItemResponse;
     // The texts of one command of a backpack transaction, before and after
     // it is applied: a refusal's text (before), the item's link in the
     // kind's string. before carries the picked-up item's landing slot from
@@ -2039,11 +2071,63 @@ public:
         uint8_t byLevel = 0;
     };
     KVector<SDeityKeyChip> m_vecDeityKeyChip;
-    // The stall list and the copy the next stall setup offers again.
-    KVector<uint64_t> m_vecStallItem;
-    KVector<uint64_t> m_vecStallItemTemp;
-    void BackupStallItemTemp() { m_vecStallItemTemp = m_vecStallItem; }
-    void ClearStallItemList() { m_vecStallItem.Resize(0); }
+    // ---- stalls and portable trade (KPlayerBase_GamePlay_Stall.cpp; docs/trade.md) ----
+    // The stall list (20 places, every player), the main player's backup of
+    // it (taken when his stall closes) and his portable trade list (10).
+    KVector<SStallItem*> m_vecStallItem;
+    KVector<SStallItem*> m_vecStallItemTemp;
+    KVector<SStallItem*> m_vecPortableTrade;
+    // The stall places the main player may use (47/12 kind 1).
+    uint8_t m_byStallSize = 0;
+    static constexpr int32_t kStallListSize = 20, kPortableTradeSize = 10;
+    // The stall-kind codes of ShowItemResponseError.
+    static constexpr int32_t kStallBuyErrorKind = 22, kStallErrorKind = 23, kPortableTradeErrorKind = 88;
+    void CreateStallItemList();
+    void DestroyStallItemList();
+    void ClearStallItemList();
+    void ClearStallItemListTemp();
+    void BackupStallItemTemp();
+    void RestoreStallItemTemp();
+    // The usable places: the main player's stall size (within the list),
+    // else the whole list.
+    int32_t GetStallUsableCount() const;
+    int GetStallListItem(int32_t index, SStallItem** out) const;
+    int32_t IsStallListEmpty() const;
+    int32_t GetStallFirstEmptyIndex() const;
+    int32_t GetStallItemCount() const;
+    // Copies an entry over a place (-1 outside the list).
+    int SetStallListItem(int32_t index, const SStallItem& entry);
+    // Takes a count from an occupied place; nothing left empties it.
+    int MinusStallListItem(int32_t index, int32_t count);
+    void TrimStallItem();
+    // The item id stands in a usable stall place.
+    bool IsItemInStall(uint32_t itemId) const;
+    int CheckStallCollision();
+    void CreatePortableTradeList();
+    void DestroyPortableTradeList();
+    void ClearPortableTradeList();
+    int GetPortableTradeItem(int32_t index, SStallItem** out) const;
+    int DelPortableTradeItem(int32_t index, int32_t count);
+    int ModifyPortableTradeItem(int32_t index, const SStallItem& entry);
+    int32_t GetPortableTradeListFirstEmptyIndex() const;
+    void TrimPortableTradeList();
+    // 47/0: prepare (0), leave the set-up (1) or end (2) a stall.
+    int C2SKeepStall(uint8_t kind);
+    // 47/2: opens the stall with the occupied usable places.
+    int C2SStallItem(const KBasicString& name, const KBasicString& message);
+    // 47/4: buys from a stall (place, count, two bytes, item id).
+    struct SStallPurchase {
+        uint8_t byPlace = 0;
+        uint8_t byCount = 0;
+        uint16_t wReserved = 0;
+        uint32_t unItemID = 0;
+    };
+    static constexpr int64_t kStallTradeLimit = 2140000000;
+    int C2SStallTrade(const SStallPurchase& purchase, uint64_t ownerId);
+    // 47/7: no longer views the stall.
+    int C2SStopUpdateStall(uint64_t ownerId);
+    // 55/2: sells the portable trade list to the NPC shop.
+    int C2SSellPortableTradeItem();
     // The gathering tool is worn (SetGatherMotion) until UndressGatherItem.
     int32_t m_bGatherItemDressed = 0;
     // Gathering ends: the tool of doll position 5, when its model is on the

@@ -2,6 +2,7 @@
 // requests, the battle messages put into the chat input, and the macros the
 // shortcut bar runs through the window.
 #include "chat/KOrvanEmotionDlg.h"
+#include "base/TradeWindowHooks.h"
 
 #include <algorithm>
 
@@ -388,11 +389,11 @@ void KOrvanEmotionDlg::OnStallFunc() {
     KDialogBase* setup = EmotionDialog(1280);
     if (state == EPS_Stall || state == EPS_PreStall) {
         if (setup) setup->ShowWindow(eShow_Show, 0);
-        if (state == EPS_Stall) GameClientBridge::PendingOperation(u"KOrvanStallSellSetupDlg::UpdateStallSellSetupDlg", 1);
+        if (state == EPS_Stall) STradeWindowHooks::UpdateStallSellSetup(1);
         return;
     }
     if (setup && KWindowManager::Instance()->CheckWindowExclusive(setup, 0) != 0) return;
-    GameClientBridge::PendingOperation(u"KPlayerBase::C2SKeepStall", 0);
+    if (main) main->C2SKeepStall(0);
 }
 
 void KOrvanEmotionDlg::OnOpenHelpDlg() {

@@ -123,10 +123,7 @@ void ActMessage(uint32_t id) { BackpackPages::ShowMessage(id); }
 
 // The item is up for sale in the player's stall.
 bool ActInStallGoods(const KPlayerBase* player, uint32_t itemId) {
-    if (!player) return false;
-    for (int32_t i = 0; i < player->m_vecStallItem.Count(); ++i)
-        if (player->m_vecStallItem[i] == itemId) return true;
-    return false;
+    return player && player->IsItemInStall(itemId);
 }
 
 // Classes whose use skips the player-state check (503 too while stalling).

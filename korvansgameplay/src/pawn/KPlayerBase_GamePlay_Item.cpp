@@ -69,6 +69,8 @@ int KPlayerBase::InitItem() {
     m_nStorageSize = kStorageSlots;
     GetItemAreaMain()->SetOwner(0, this);
     GetStorageArea()->SetOwner(1, this);
+    CreateStallItemList();
+    CreatePortableTradeList();
     return 0;
 }
 
@@ -82,6 +84,8 @@ int KPlayerBase::AddTimeLimitTicketData(const STimeLimitTicketData* entry) {
 }
 
 void KPlayerBase::DestroyItem() {
+    DestroyStallItemList();
+    DestroyPortableTradeList();
     m_pItemAreaMain.reset();
     m_pStorageArea.reset();
 }

@@ -478,6 +478,7 @@ constexpr SResponseText kResponseTexts[] = {
 
 void KPlayerBase::ShowItemResponseError(int32_t kind, int32_t code, uint32_t itemId, int32_t slot) {
     K_GUARD_BEGIN
+    m_LastItemResponse = {kind, code, itemId, slot};
     (void)slot;
     if (kind == 89 || code == 0) return;
     if (itemId != 0 && !UseItemAttr(itemId)) {

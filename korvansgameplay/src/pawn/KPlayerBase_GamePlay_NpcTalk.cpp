@@ -26,6 +26,7 @@
 #include "pawn/KNPCBase.h"
 #include "pawn/KOrvansController.h"
 #include "pawn/KPlayerBase.h"
+#include "base/TradeWindowHooks.h"
 #include "pawn/KPlayerController.h"
 #include "ui/KDialogBase.h"
 #include "mail/KOrvanNPCDNADlg.h"
@@ -515,7 +516,7 @@ int KPlayerBase::S2CNpcTalk_BeginFunc(CMessageReader& message) {
         const auto* items =
             CItemManager::Exists() ? CItemManager::Instance()->GetLinkExchangeItemDataByNPCID(npcId) : nullptr;
         if (items && !items->empty()) {
-            if (ShowIfHidden(1049)) GameClientBridge::PendingOperation(u"KOrvanExchangeDlg::SetLinkExchangeItemData", 0);
+            if (ShowIfHidden(1049)) STradeWindowHooks::SetExchangeList(items);
         } else {
             ShowString(19918);
             EndNpcFunction(60);

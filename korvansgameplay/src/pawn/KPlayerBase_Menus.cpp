@@ -149,7 +149,12 @@ int KPlayerBase::execC2SInvitePCTOPCTrade(uint64_t targetId) {
         if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(2130);
         return -1;
     }
-    if (CBlacksManager::Exists() && CBlacksManager::Instance()->FindBlack(targetId) >= 0) return -1;
+    SBlackData* black = nullptr;
+    if (CBlacksManager::Exists() && CBlacksManager::Instance()->FindBlack(targetId, &black) >= 0) {
+        if (CStringInfoManager::Exists())
+            CStringInfoManager::Instance()->ShowGameMessage(2122, black ? black->m_strName : KBasicString());
+        return -1;
+    }
     CMessageWriter message;
     WriteProtoHeader(message, 3, 41, 0);
     message.WriteU64(targetId);

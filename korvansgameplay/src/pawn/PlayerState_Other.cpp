@@ -5,6 +5,7 @@
 // Every window is found by its kind and skipped when it does not exist.
 #include "character/KOrvanTimeBarDlg.h"
 #include "base/StateWindowHooks.h"
+#include "base/TradeWindowHooks.h"
 #include "chat/KOrvanCenterInfoDlg.h"
 #include "core/KException.h"
 #include "base/OrvansDialogKinds_Character.h"
@@ -15,6 +16,7 @@
 #include "pawn/KPlayerController.h"
 #include "pawn/PawnDataChangeManager.h"
 #include "pawn/PlayerState.h"
+#include "base/TradeWindowHooks.h"
 #include "scene/KViewport.h"
 #include "team/TeamManager.h"
 #include "ui/KDialogBase.h"
@@ -321,14 +323,17 @@ void PlayerState_PreStall::BeginState(float param) {
     PlayerStateBase::BeginState(param);
     if (!StateIsLocal(m_pPawn)) return;
     if (auto* main = dynamic_cast<KMainPlayerController*>(m_pController)) main->StopFollow();
-    // The stall setup window puts back the previous stall's items when it
-    // exists (it comes with the stalls); the list then starts empty.
-    if (StateDialog(kStallSetupDialog) && m_pPawn->m_vecStallItemTemp.Count() > 0) m_pPawn->ClearStallItemList();
+    // The stall set-up window puts the previous stall's entries back (the
+    // backup is empty after a plain end); when it cannot, the list starts
+    // empty.
+    if (STradeWindowHooks::RestoreStallSellSetup() != 0) m_pPawn->ClearStallItemList();
     K_GUARD_END(u"PlayerState_PreStall::BeginState")
 }
 
 void PlayerState_StallBuy::EndState() {
-    if (StateIsLocal(m_pPawn)) StateHideDialog(kStallBuyDialog);
+    if (!StateIsLocal(m_pPawn)) return;
+    STradeWindowHooks::ClearStallBuy();
+    StateHideDialog(kStallBuyDialog);
 }
 
 // ---- freeze (14) ---------------------------------------------------------------------

@@ -239,11 +239,10 @@ void KOrvanShortcutPage::HandOverUse(CPlayerShortcut& shortcut, uint32_t command
             if (state == EPS_Stall) {
                 CCompItemData* held = nullptr;
                 if (pack->GetItemByIdx(e.byIndex, held) != CItemAreaMain::kFound || !held) return;
-                for (uint64_t stalled : main->m_vecStallItem)
-                    if (uint32_t(stalled) == held->GetItemID()) {
-                        if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(2824);
-                        return;
-                    }
+                if (main->IsItemInStall(held->GetItemID())) {
+                    if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(2824);
+                    return;
+                }
             }
             SPLAYERITEM item;
             if (pack->GetItemByIDIndex_ITEM(e.unID, e.byIndex, item) != CItemAreaMain::kFound) {

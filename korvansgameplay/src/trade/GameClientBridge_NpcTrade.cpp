@@ -6,6 +6,7 @@
 #include "base/StringInfoManager.h"
 #include "base/SysFunctionManager.h"
 #include "bridge/GameClientBridge.h"
+#include "trade/KOrvanExchangeDlg.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "pawn/KNPCBase.h"
@@ -106,7 +107,7 @@ int GameClientBridge::ProcessNPCTradeCommand(uint8_t byCmdType, CMessageReader& 
     case 1: {
         SNpcExchangeResultRecord exchange;
         if (!ReadRecord(message, exchange)) return -1;
-        PendingOperation(u"KOrvanExchangeDlg::DoAfterExchange", n);
+        if (KOrvanExchangeDlg* exchangeWindow = KOrvanExchangeDlg::Find()) exchangeWindow->DoAfterExchange();
         if (exchange.byResult == 1) {
             CStringInfoManager::Instance()->ShowGameMessage(16294);
             NpcTradeDiagnostic(u"Debug：ExchangeItem Success");

@@ -96,7 +96,7 @@ TEST_F(BridgeHandlersTest, PlayerMessagesReachTheirOperationsByMainType) {
     // handler, which drops it as short.
     Run(eMainFuncType_LifeSkill, {{2, {0, 0, 0}, -1, u"KPlayerBase::S2CSetLifeSkillExp: short message dropped"},
                                   {9, Payload(kMainId), -1, u"(src\\GameClientBridge:0) Fatal error!! byCmdType=9"}});
-    Run(eMainFuncType_P2PTrade, {{201, Payload(kMainId), 0, u"KPlayerBase::execS2CPVPTrade not built yet"},
+    Run(eMainFuncType_P2PTrade, {{201, Payload(kMainId), 0, nullptr},  // debug line, off
                                  {201, Payload(kOtherId), -1, nullptr},  // main player only
                                  {2, Payload(kMainId), -1, nullptr}});   // debug line, off
     Run(eMainFuncType_Storage, {{10, {17}, 0, u"KPlayerBase::S2CBuyStorageRent() Result=17"},
@@ -110,8 +110,9 @@ TEST_F(BridgeHandlersTest, PlayerMessagesReachTheirOperationsByMainType) {
                                  {9, Payload(kUnknownId), -1, nullptr},
                                  {7, Payload(kUnknownId), -1, u"entries beyond the message: dropped"},
                                  {4, Payload(kMainId), -1, nullptr}});
-    Run(eMainFuncType_StallItem, {{11, Payload(kUnknownId, Payload(kOtherId)), 0, u"KPlayerBase::S2CStallUpdateOne not built yet"},
-                                  {12, Payload(kUnknownId), 0, u"KPlayerBase::S2CSetStallSize not built yet"}});
+    // 47/11 names its owner at 8; place 0x77 is past the list. 47/12 kind 0x77 is unknown.
+    Run(eMainFuncType_StallItem, {{11, Payload(kUnknownId, Payload(kOtherId)), -1, u"KPlayerBase::S2CStallUpdateOne() place 119 refused\n"},
+                                  {12, Payload(kUnknownId), -1, nullptr}});
     // The socket results act for the main player only.
     Run(eMainFuncType_LifeSkillItem, {{4, Payload(kOtherId), -1, u"48/4 for another player dropped"}});
     Run(eMainFuncType_RepairEquip, {{3, Payload(kMainId), -1, u"KPlayerBase::S2CRepairEquip() byRetval="},

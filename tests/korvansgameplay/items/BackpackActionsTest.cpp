@@ -182,7 +182,11 @@ TEST_F(BackpackActionsTest, ADoubleClickGoesToTheFirstShownItemWindowElseTheItem
     auto* shop = dynamic_cast<KOrvanNPCTradeDlg*>(Window(KOrvanNPCTradeDlg::kKind, u"KOrvanNPCTradeDlg"));
     ASSERT_NE(shop, nullptr);
     Window(KOrvanStorageMainDlg::kKind, u"KOrvanStorageMainDlg");
-    m_Main.m_vecStallItem.PushBack(kActStallPotion);
+    m_Main.CreateStallItemList();
+    m_Main.m_byStallSize = 5;
+    SStallItem stalled;
+    stalled.sItem.SetItemID(kActStallPotion);
+    m_Main.SetStallListItem(0, stalled);
     struct Row {
         std::vector<uint16_t> shown;
         int32_t state;

@@ -154,7 +154,7 @@ TEST_F(SpawnEndToEndTest, TheWorldComesFromTheServer) {
 
     // 55/1 and 55/3 (no object id): the exchange's end and the limited goods.
     Deliver(engine, server, {testserver::NpcExchangeResult(1), testserver::NpcLimitTrade(77, 0, {{500, 1, 3}})});
-    EXPECT_TRUE(m_Log.Contains(u"KOrvanExchangeDlg::DoAfterExchange not built yet")) << m_Log.Dump();
+    // (The exchange window, which 55/1 empties, is not in this layout.)
 
     // 36/4 on the gathering point, 36/3 on the crystal: a side takes it,
     // then holds it (the same side: the finished capture still applies).

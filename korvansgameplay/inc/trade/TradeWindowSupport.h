@@ -1,0 +1,110 @@
+#pragma once
+// Small helpers the trade windows share (stall set-up and buy, trade
+// between players, portable trade, exchange): the main player, the backpack
+// window, string texts, showing a child, the money kind of the shop
+// switches, the calculator.
+//
+// Main thread only.
+#include <cstdint>
+
+#include "base/StringInfoManager.h"
+#include "base/SysFunctionManager.h"
+#include "core/KBasicString.h"
+#include "items/KOrvanBackpackMainDlg.h"
+#include "pawn/KPlayerBase.h"
+#include "ui/KButtonBase.h"
+#include "ui/KDialogBase.h"
+#include "ui/KOrvanCalculateDlg.h"
+#include "ui/KWindowManager.h"
+
+namespace TradeWindows {
+
+inline KPlayerBase* Main() { return KPlayerBase::s_pMainPlayer; }
+inline KWindowManager* Windows() { return KWindowManager::Exists() ? KWindowManager::Instance() : nullptr; }
+inline KOrvanBackpackMainDlg* Backpack() {
+    KWindowManager* windows = Windows();
+    return windows ? dynamic_cast<KOrvanBackpackMainDlg*>(windows->GetDialog(KOrvanBackpackMainDlg::kKind)) : nullptr;
+}
+inline KBasicString Text(uint32_t id) {
+    KBasicString text;
+    if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->GetStringInfoData(id, text);
+    return text;
+}
+inline void GameMessage(uint32_t id) {
+    if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(id);
+}
+inline void Show(KWindowBase* window, bool shown) {
+    if (window) window->ShowWindow(shown ? 0x12 : 1, 0);
+}
+inline int32_t SwitchValue(int32_t number) {
+    if (!CSysFunctionManager::Exists() || !CSysFunctionManager::Instance()->m_pFunctionOption) return 0;
+    return CSysFunctionManager::Instance()->m_pFunctionOption->GetValue(number);
+}
+// The money kind of the trade windows: the stored kind below 2, else the
+// general NPC money kind.
+inline int32_t GoldType(int32_t stored) { return stored < 2 ? stored : SwitchValue(FO_SETGENERALNPCGOLDTYPE); }
+inline int32_t CurrentGoldType() { return SwitchValue(FO_SETCURRENTGOLDTYPE); }
+inline bool ButtonDisabled(const KButtonBase* button) { return !button || button->m_nButtonState == 2; }
+inline void SetButton(KButtonBase* button, int32_t state) {
+    if (button) button->ForceButtonState(state);
+}
+inline void ShowDialog(int32_t flags, uint16_t kind) {
+    if (KWindowManager* windows = Windows(); windows && windows->GetDialog(kind)) windows->ShowDialog(flags, kind, 0);
+}
+// The number calculator (518) asked for a count or an amount: owner,
+// callback, prompt, maximum and money mode; 1 shown on its screen. False
+// without the calculator.
+inline bool AskNumber(void* owner, KDialogCallback callback, const KBasicString& prompt, int32_t maximum, int32_t money) {
+    KWindowManager* windows = Windows();
+    auto* calculator = windows ? windows->FindDialog<KOrvanCalculatorBase>(KOrvanCalculateDlg::kKind) : nullptr;
+    if (!calculator) return false;
+    calculator->m_pCallbackOwner = owner;
+    calculator->m_pfnCallback = callback;
+    calculator->SetPromptString(prompt);
+    calculator->SetMaximumValue(maximum);
+    calculator->SetMoneyMode(money);
+    windows->LockDialog(KOrvanCalculateDlg::kKind, 0, 1, 0);
+    calculator->SetScreenNumber(1);
+    return true;
+}
+
+}  // namespace TradeWindows
+
+#include "ui/KDragDrop.h"
+
+namespace TradeWindows {
+// A drag out of the backpack (its window names the source kind 1, its page
+// windows the drag type 1), not one of the shortcut bar's records.
+inline bool IsBackpackDrag(const SDragData* data) {
+    return data && data->m_byShortcut == 0 &&
+           (data->m_wSourceKind == 1 || (data->m_wSourceKind == 0 && data->m_wDragType == 1));
+}
+inline void MessageBoxText(uint32_t id, void* owner) {
+    KBasicString text = Text(id);
+    if (KWindowManager* windows = Windows())
+        windows->MessageBox(&text, 2, owner, nullptr, 4, 4, 1, 0, 0, 0, nullptr, 0, 0.0f, 0, 0, 0);
+}
+}  // namespace TradeWindows
+
+#include "input/InputManager.h"
+
+namespace TradeWindows {
+// The mouse cursor lies over the shown window.
+inline bool CursorOver(KWindowBase* window) {
+    if (!window || !CInputManager::Exists()) return false;
+    const KPoint cursor = CInputManager::Instance()->m_ptCursor;
+    const KPoint at = window->GetWindowPos();
+    return cursor.x >= at.x && cursor.y >= at.y && cursor.x < at.x + window->m_nWidth && cursor.y < at.y + window->m_nHeight;
+}
+}  // namespace TradeWindows
+
+namespace TradeWindows {
+inline KWindowBase* ChildAt(KWindowBase* window, int32_t n) {
+    return window && n >= 0 && n < window->m_vecChild.Count() ? window->m_vecChild[n] : nullptr;
+}
+inline KBasicString Decimal(int64_t value) {
+    KBasicString text;
+    text.sprintf(u"%lld", static_cast<long long>(value));
+    return text;
+}
+}  // namespace TradeWindows

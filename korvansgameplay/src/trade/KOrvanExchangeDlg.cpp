@@ -1,0 +1,394 @@
+// The exchange window at an NPC (1049). docs/trade.md.
+#include "trade/KOrvanExchangeDlg.h"
+
+#include <algorithm>
+
+#include "core/KException.h"
+#include "core/LogManager.h"
+#include "items/ItemAreaMain.h"
+#include "items/ItemManager.h"
+#include "items/ItemRecords.h"
+#include "npc/KOrvanNpcMenuDlg.h"
+#include "pawn/KNPCBase.h"
+#include "trade/TradeMessages.h"
+#include "trade/TradeWindowSupport.h"
+#include "ui/KComboBox.h"
+#include "ui/KItemPicture.h"
+#include "world/NPCManager.h"
+
+IMPLEMENT_KRUNTIME_CLASS(KOrvanExchangeDlg, KDialogBase, 0)
+
+namespace {
+
+using TradeWindows::ChildAt;
+
+KBasicString ExchangeText(int32_t id) {
+    KBasicString text = TradeWindows::Text(uint32_t(id));
+    if (text.IsEmpty() && IsDebugOutputOn()) text.sprintf(u"StrID(%d) Missing", id);
+    return text;
+}
+
+}  // namespace
+
+void KOrvanExchangeDlg::class_PropertiesSetup() {}
+
+KOrvanExchangeDlg* KOrvanExchangeDlg::Find() {
+    KWindowManager* windows = TradeWindows::Windows();
+    return windows ? dynamic_cast<KOrvanExchangeDlg*>(windows->GetDialog(kKind)) : nullptr;
+}
+
+void KOrvanExchangeDlg::InitWindow() {
+    K_GUARD_BEGIN
+    KDialogBase::InitWindow();
+    m_pGroupCombo = dynamic_cast<KComboBox*>(ChildAt(this, 3));
+    m_pExchangeCombo = dynamic_cast<KComboBox*>(ChildAt(this, 5));
+    for (int32_t i = 0; i < kSlots; ++i) m_apSlotIcons[size_t(i)] = ChildAt(this, 6 + i);
+    m_pExchangeButton = dynamic_cast<KButtonBase*>(ChildAt(this, 16));
+    if (m_pExchangeButton)
+        m_pExchangeButton->m_pfnClickHandler = [this](const KPoint&, const KPoint&, int32_t) { OnExchange(); };
+    for (int32_t i = 0; i < 5; ++i) m_apRewards[size_t(i)] = ChildAt(this, 19 + i);
+    m_pInfoText = ChildAt(this, 24);
+    K_GUARD_END(u"KOrvanExchangeDlg::InitWindow")
+}
+
+const SEXCHANGEITEMATTR* KOrvanExchangeDlg::Chosen() const {
+    if (!m_pList || m_nChosenExchange < 0 || m_nChosenExchange >= int32_t(m_vecExchangeIndexes.size())) return nullptr;
+    const uint32_t index = m_vecExchangeIndexes[size_t(m_nChosenExchange)];
+    return index < m_pList->size() ? (*m_pList)[index] : nullptr;
+}
+
+int32_t KOrvanExchangeDlg::SlotsInUse() const {
+    const SEXCHANGEITEMATTR* exchange = Chosen();
+    if (!exchange) return 0;
+    const int64_t used = int64_t(exchange->unCompleteSize) + int64_t(exchange->vecoMustHaveItem.size());
+    return int32_t(std::clamp<int64_t>(used, 0, kSlots));
+}
+
+uint16_t KOrvanExchangeDlg::TalkingNpc() {
+    KWindowManager* windows = TradeWindows::Windows();
+    auto* menu = windows ? dynamic_cast<KOrvanNpcMenuDlg*>(windows->GetDialog(KOrvanNpcMenuDlg::kKind)) : nullptr;
+    const auto* npc = menu ? dynamic_cast<const KNPCBase*>(menu->GetTalkNpcPawn()) : nullptr;
+    return npc && npc->m_pNPCData ? uint16_t(npc->m_pNPCData->wNpcID) : uint16_t(0);
+}
+
+void KOrvanExchangeDlg::SetLinkExchangeItemData(const std::vector<const SEXCHANGEITEMATTR*>* list) {
+    m_pList = list;
+    UpdateComboGroup();
+}
+
+void KOrvanExchangeDlg::UpdateComboGroup() {
+    m_vecGroupIDs.clear();
+    if (m_pGroupCombo) m_pGroupCombo->ClearAllString();
+    if (!m_pList) return;
+    for (const SEXCHANGEITEMATTR* row : *m_pList) {
+        if (!row || std::find(m_vecGroupIDs.begin(), m_vecGroupIDs.end(), row->nGroupID) != m_vecGroupIDs.end()) continue;
+        m_vecGroupIDs.push_back(row->nGroupID);
+        if (m_pGroupCombo) m_pGroupCombo->AddString(ExchangeText(row->nGroupStrID));
+    }
+    ChooseGroup(0);
+}
+
+void KOrvanExchangeDlg::ChooseGroup(int32_t index) {
+    if (m_pGroupCombo && m_pGroupCombo->GetCount() > index) m_pGroupCombo->SetCurSel(index, 0);
+    m_nChosenGroup = index >= 0 && index < int32_t(m_vecGroupIDs.size()) ? index : -1;
+    UpdateCombo();
+}
+
+void KOrvanExchangeDlg::UpdateCombo() {
+    m_vecExchangeIndexes.clear();
+    if (m_pExchangeCombo) m_pExchangeCombo->ClearAllString();
+    if (!m_pList || m_nChosenGroup < 0) return;
+    const int32_t group = m_vecGroupIDs[size_t(m_nChosenGroup)];
+    for (uint32_t i = 0; i < m_pList->size(); ++i) {
+        const SEXCHANGEITEMATTR* row = (*m_pList)[i];
+        if (!row || row->nGroupID != group) continue;
+        m_vecExchangeIndexes.push_back(i);
+        if (m_pExchangeCombo) m_pExchangeCombo->AddString(ExchangeText(row->nExchangeValue));
+    }
+    ChooseExchange(0);
+}
+
+void KOrvanExchangeDlg::ChooseExchange(int32_t index) {
+    if (m_pExchangeCombo && m_pExchangeCombo->GetCount() > index) m_pExchangeCombo->SetCurSel(index, 0);
+    ClearItemData();
+    m_nChosenExchange = index >= 0 && index < int32_t(m_vecExchangeIndexes.size()) ? index : -1;
+    if (m_nChosenExchange >= 0) RefreshUI();
+}
+
+int KOrvanExchangeDlg::OnCommand(uint32_t command, intptr_t param) {
+    if (m_bHidden) return 0;
+    if (command != KComboBox::kSelChangeCommand) return KDialogBase::OnCommand(command, param);
+    // The combo box's sub id in the high half: 0 the groups, 1 the exchanges.
+    const uint32_t which = (uint32_t(param) >> 16) & 0xFFFFu;
+    if (which == 0 && m_pGroupCombo) {
+        if (m_pGroupCombo->GetCurSel() >= 0) ChooseGroup(m_pGroupCombo->GetCurSel());
+    } else if (which == 1 && m_pExchangeCombo) {
+        ChooseExchange(m_pExchangeCombo->GetCurSel());
+    }
+    return 1;
+}
+
+void KOrvanExchangeDlg::ClearItemData() {
+    if (KOrvanBackpackMainDlg* backpack = TradeWindows::Backpack()) backpack->ClearDragCount();
+    for (auto& sources : m_aSources) sources.clear();
+    m_aSlots.fill(SSlot{});
+    m_nFillingSlot = -1;
+}
+
+void KOrvanExchangeDlg::DoAfterExchange() {
+    for (auto& sources : m_aSources) sources.clear();
+    m_aSlots.fill(SSlot{});
+    m_nFillingSlot = -1;
+    RefreshUI();
+}
+
+void KOrvanExchangeDlg::RefreshUI() {
+    const SEXCHANGEITEMATTR* exchange = Chosen();
+    CItemManager* items = CItemManager::Exists() ? CItemManager::Instance() : nullptr;
+    // The slots.
+    for (int32_t i = 0; i < kSlots; ++i) {
+        auto* icon = dynamic_cast<KItemPicture*>(m_apSlotIcons[size_t(i)]);
+        const SITEMATTR* attr = nullptr;
+        const bool shown = exchange && items && m_aSlots[size_t(i)].unItemID &&
+                           items->GetItemData(m_aSlots[size_t(i)].unItemID, attr) == 0 && attr;
+        TradeWindows::Show(m_apSlotIcons[size_t(i)], shown);
+        if (shown && icon) {
+            icon->SetItemPic(attr->strIconName, m_aSlots[size_t(i)].byCount);
+            icon->SetItemID(attr->unItemID);
+        }
+    }
+    // The rewards.
+    for (KWindowBase* w : m_apRewards) TradeWindows::Show(w, false);
+    if (exchange && items) {
+        size_t shown = 0;
+        for (const SEXCHANGEITEM& reward : exchange->vecoExchangeItem) {
+            const SITEMATTR* attr = nullptr;
+            if (shown >= m_apRewards.size() || items->GetItemData(uint32_t(reward.nItemID), attr) != 0 || !attr) continue;
+            if (auto* icon = dynamic_cast<KItemPicture*>(m_apRewards[shown])) {
+                icon->ShowWindow(0x12, 0);
+                icon->SetItemPic(attr->strIconName, reward.byCount);
+                icon->SetItemID(attr->unItemID);
+            }
+            ++shown;
+        }
+    }
+    // The information lines.
+    m_vecInfoLines.clear();
+    if (exchange) {
+        m_vecInfoLines.push_back(TradeWindows::Text(19911));
+        m_vecInfoLines.push_back(TradeWindows::Text(19912));
+        KBasicString repeat;
+        repeat.sprintf(u"[%s]", TradeWindows::Text(exchange->bRepeatNeedItem ? 19913 : 19914).c_str());
+        m_vecInfoLines.push_back(repeat);
+        m_vecInfoLines.push_back(KBasicString());
+        auto list = [&](uint32_t heading, const std::vector<SEXCHANGEITEM>& entries) {
+            m_vecInfoLines.push_back(TradeWindows::Text(heading));
+            int32_t n = 0;
+            for (const SEXCHANGEITEM& entry : entries) {
+                ++n;
+                if (!entry.byExtra) continue;
+                const SITEMATTR* attr = nullptr;
+                KBasicString name = items && items->GetItemData(uint32_t(entry.nItemID), attr) == 0 && attr ? attr->strItemName
+                                                                                                           : KBasicString();
+                KBasicString line;
+                line.sprintf(u"%s%d.%s X %d", TradeWindows::Text(19915).c_str(), n, name.c_str(), int32_t(entry.byCount));
+                m_vecInfoLines.push_back(line);
+            }
+        };
+        if (!exchange->vecoMustHaveItem.empty()) {
+            list(19479, exchange->vecoMustHaveItem);
+            m_vecInfoLines.push_back(KBasicString());
+        }
+        if (!exchange->vecoNeedItem.empty()) list(19478, exchange->vecoNeedItem);
+    }
+    UpdateBtnState();
+    OnDirtyNotify();
+}
+
+bool KOrvanExchangeDlg::BuildRequest(SExchangeRequest& request) const {
+    const SEXCHANGEITEMATTR* exchange = Chosen();
+    const uint16_t npc = TalkingNpc();
+    if (!exchange || npc == 0) return false;
+    request = SExchangeRequest{};
+    request.unSerialID = exchange->unSerialID;
+    for (int32_t i = 0; i < kSlots; ++i) {
+        request.aItem[i].nItemID = int32_t(m_aSlots[size_t(i)].unItemID);
+        request.aItem[i].byCount = m_aSlots[size_t(i)].byCount;
+    }
+    request.wNPCID = npc;
+    request.byCount = uint8_t(SlotsInUse());
+    return true;
+}
+
+void KOrvanExchangeDlg::UpdateBtnState() {
+    TradeWindows::SetButton(m_pExchangeButton, 2);
+    SExchangeRequest request;
+    if (BuildRequest(request) && CItemManager::Exists() && CItemManager::Instance()->CheckExchangeItem(request))
+        TradeWindows::SetButton(m_pExchangeButton, 0);
+}
+
+int32_t KOrvanExchangeDlg::PutItem(uint32_t itemId, int32_t backpackSlot, int32_t slotUnderCursor) {
+    KPlayerBase* main = TradeWindows::Main();
+    const SEXCHANGEITEMATTR* exchange = Chosen();
+    CItemManager* items = CItemManager::Exists() ? CItemManager::Instance() : nullptr;
+    KOrvanBackpackMainDlg* backpack = TradeWindows::Backpack();
+    const SITEMATTR* attr = nullptr;
+    SPLAYERITEM held;
+    if (!main || !exchange || !items || !backpack ||
+        main->GetItemAreaMain()->GetItemByIDIndex_ITEM(itemId, backpackSlot, held) != CItemAreaMain::kFound ||
+        items->GetItemData(itemId, attr) != 0)
+        return 0;
+    const int32_t total = main->GetItemAreaMain()->GetTotalPushedByItemID(itemId);
+    bool need = false, mustHave = false;
+    for (const SEXCHANGEITEM& entry : exchange->vecoNeedItem)
+        if (uint32_t(entry.nItemID) == itemId) {
+            if (total < entry.byCount) return TradeWindows::GameMessage(18917), 0;
+            need = true;
+        }
+    for (const SEXCHANGEITEM& entry : exchange->vecoMustHaveItem)
+        if (uint32_t(entry.nItemID) == itemId) {
+            if (total < entry.byCount) return TradeWindows::GameMessage(18917), 0;
+            mustHave = true;
+        }
+    if (!need && !mustHave) return TradeWindows::GameMessage(16293), 0;
+    const int32_t inUse = SlotsInUse();
+    int32_t slot = slotUnderCursor >= 0 && slotUnderCursor < inUse ? slotUnderCursor : -1;
+    if ((mustHave || !exchange->bRepeatNeedItem))
+        for (int32_t i = 0; i < inUse; ++i)
+            if (m_aSlots[size_t(i)].unItemID == itemId) {
+                slot = i;
+                break;
+            }
+    if (slot < 0)
+        for (int32_t i = 0; i < inUse; ++i)
+            if (m_aSlots[size_t(i)].unItemID == 0) {
+                slot = i;
+                break;
+            }
+    if (slot < 0) return 0;
+    SSlot& target = m_aSlots[size_t(slot)];
+    if (target.unItemID == 0) {
+        target.unItemID = itemId;
+        target.byBackpackSlot = uint8_t(backpackSlot);
+        target.byCount = 0;
+    } else if (target.unItemID == itemId) {
+        target.byBackpackSlot = uint8_t(backpackSlot);
+    } else {
+        return 0;
+    }
+    int32_t amount = int32_t(held.GetCount()) - std::max(0, backpack->GetDragCount(itemId, backpackSlot));
+    for (const std::vector<SEXCHANGEITEM>* list : {&exchange->vecoNeedItem, &exchange->vecoMustHaveItem})
+        for (const SEXCHANGEITEM& entry : *list) {
+            if (uint32_t(entry.nItemID) != itemId) continue;
+            if (target.byCount >= entry.byCount) {
+                if (target.byCount == 0) target.unItemID = 0;
+                return TradeWindows::GameMessage(19917), 0;
+            }
+            amount = std::min(amount, int32_t(entry.byCount) - int32_t(target.byCount));
+        }
+    if (amount <= 0) {
+        if (target.byCount == 0) target.unItemID = 0;
+        return 0;
+    }
+    target.byCount = uint8_t(target.byCount + amount);
+    m_aSources[size_t(slot)].push_back(SSource{uint8_t(backpackSlot), uint8_t(amount), itemId});
+    backpack->SetDragCount(itemId, backpackSlot, amount);
+    m_nFillingSlot = -1;
+    RefreshUI();
+    return 1;
+}
+
+int KOrvanExchangeDlg::OnDrop(SDragData* data) {
+    if (m_bHidden) return 0;
+    if (!TradeWindows::IsBackpackDrag(data)) return 1;
+    int32_t under = -1;
+    for (int32_t i = 0; i < SlotsInUse(); ++i)
+        if (TradeWindows::CursorOver(m_apSlotIcons[size_t(i)])) under = i;
+    PutItem(data->m_dwItemId, data->m_wSlotIndex, under);
+    return 1;
+}
+
+int KOrvanExchangeDlg::AskDragData(int32_t element, SDragData* data) {
+    if (!data || element < 0 || element >= kSlots || !m_aSlots[size_t(element)].unItemID) return 0;
+    const SITEMATTR* attr = nullptr;
+    if (!CItemManager::Exists() || CItemManager::Instance()->GetItemData(m_aSlots[size_t(element)].unItemID, attr) != 0)
+        return 0;
+    data->m_byShortcut = 1;
+    data->m_wSourceKind = 28;
+    data->m_wDragType = 28;
+    data->m_dwItemId = attr->unItemID;
+    data->m_wSlotIndex = uint16_t(element);
+    data->m_pSourceWindow = this;
+    data->m_strPicName = attr->strIconName;
+    return 1;
+}
+
+void KOrvanExchangeDlg::TakeOut(int32_t slot) {
+    KOrvanBackpackMainDlg* backpack = TradeWindows::Backpack();
+    if (slot < 0 || slot >= kSlots || !backpack) return;
+    for (const SSource& source : m_aSources[size_t(slot)])
+        backpack->SetDragCount(source.unItemID, source.byBackpackSlot, -int32_t(source.byCount));
+    m_aSources[size_t(slot)].clear();
+    m_aSlots[size_t(slot)] = SSlot{};
+    TradeWindows::Show(m_apSlotIcons[size_t(slot)], false);
+    RefreshUI();
+}
+
+void KOrvanExchangeDlg::OnDropped(SDragData* data, const KPoint&, int32_t result, int32_t) {
+    if (!data || result || m_bHidden) return;
+    TakeOut(data->m_wSlotIndex);
+}
+
+void KOrvanExchangeDlg::OnExchange() {
+    KPlayerBase* main = TradeWindows::Main();
+    KWindowManager* windows = TradeWindows::Windows();
+    if (!main || main->m_bMessageBoxPending || TradeWindows::ButtonDisabled(m_pExchangeButton) || !windows) return;
+    main->m_bMessageBoxPending = 1;
+    KBasicString text = TradeWindows::Text(19916);
+    windows->MessageBox(&text, 24, this, &KOrvanExchangeDlg::OnConfirmExchange, 4, 4, 1, 0, 0, 0, nullptr, 0, 0.0f, 0, 0, 0);
+}
+
+void KOrvanExchangeDlg::OnConfirmExchange(void* owner, int32_t answer, uint16_t, void*, int32_t) {
+    auto* window = static_cast<KOrvanExchangeDlg*>(owner);
+    KPlayerBase* main = TradeWindows::Main();
+    if (main) main->m_bMessageBoxPending = 0;
+    SExchangeRequest request;
+    if (!window || answer != 8 || !window->BuildRequest(request)) return;
+    SExchangeSendRecord record;
+    record.unSerialID = request.unSerialID;
+    for (int32_t i = 0; i < kSlots; ++i) record.aSlots[size_t(i)] = {uint32_t(request.aItem[i].nItemID), request.aItem[i].byCount};
+    record.wNpcID = request.wNPCID;
+    record.bySlotsInUse = request.byCount;
+    if (KOrvanBackpackMainDlg* backpack = TradeWindows::Backpack()) backpack->ClearDragCount();
+    TradeWindows::SetButton(window->m_pExchangeButton, 2);
+    SendRecord(eDestServerType_Game, eMainFuncType_NPCTrade, 1, record);
+}
+
+void KOrvanExchangeDlg::OnCancel() {
+    ShowWindow(1, 0);
+    ClearItemData();
+    if (KPlayerBase* main = TradeWindows::Main()) main->ToggleNpcFuncView(2, 60, 0);
+}
+
+int KOrvanExchangeDlg::OnShowWindow(int32_t shown) {
+    const int result = KDialogBase::OnShowWindow(shown);
+    KOrvanBackpackMainDlg* backpack = TradeWindows::Backpack();
+    if (shown) {
+        m_aSlots.fill(SSlot{});
+        m_pList = nullptr;
+        m_vecInfoLines.clear();
+        m_vecGroupIDs.clear();
+        m_vecExchangeIndexes.clear();
+        m_nChosenGroup = m_nChosenExchange = -1;
+        TradeWindows::ShowDialog(0x12, KOrvanBackpackMainDlg::kKind);
+        if (backpack) backpack->SetAttachDialog(1);
+    } else {
+        TradeWindows::ShowDialog(1, KOrvanBackpackMainDlg::kKind);
+        if (backpack) {
+            backpack->SetAttachDialog(0);
+            backpack->ClearDragCount();
+        }
+        for (auto& sources : m_aSources) sources.clear();
+    }
+    return result;
+}

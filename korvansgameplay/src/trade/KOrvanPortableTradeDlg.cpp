@@ -1,0 +1,312 @@
+// The portable trade window (1290). docs/trade.md.
+#include "trade/KOrvanPortableTradeDlg.h"
+
+#include <algorithm>
+
+#include "base/PopupCallbackData.h"
+#include "core/KException.h"
+#include "items/ItemAreaMain.h"
+#include "items/ItemManager.h"
+#include "render/KRenderInterface.h"
+#include "trade/NpcTradeManager.h"
+#include "trade/TradeWindowSupport.h"
+#include "ui/KItemPicture.h"
+
+IMPLEMENT_KRUNTIME_CLASS(KOrvanPortableTradeDlg, KDialogBase, 0)
+
+namespace {
+
+using TradeWindows::ChildAt;
+using TradeWindows::Decimal;
+
+SStallItem* PortableEntry(int32_t slot) {
+    KPlayerBase* main = TradeWindows::Main();
+    SStallItem* entry = nullptr;
+    return main && main->GetPortableTradeItem(slot, &entry) == 0 ? entry : nullptr;
+}
+
+int32_t PortableListSize() {
+    KPlayerBase* main = TradeWindows::Main();
+    return main ? main->m_vecPortableTrade.Count() : 0;
+}
+
+// What the other entries of this list already took from the backpack slot.
+int32_t TakenByOthers(int32_t backpackSlot, int32_t except) {
+    int32_t taken = 0;
+    for (int32_t i = 0; i < PortableListSize(); ++i)
+        if (SStallItem* entry = PortableEntry(i); entry && i != except && entry->bySlot == backpackSlot)
+            taken += entry->GetCount();
+    return taken;
+}
+
+}  // namespace
+
+void KOrvanPortableTradeDlg::class_PropertiesSetup() {}
+
+KOrvanPortableTradeDlg* KOrvanPortableTradeDlg::Find() {
+    KWindowManager* windows = TradeWindows::Windows();
+    return windows ? dynamic_cast<KOrvanPortableTradeDlg*>(windows->GetDialog(kKind)) : nullptr;
+}
+
+void KOrvanPortableTradeDlg::InitWindow() {
+    K_GUARD_BEGIN
+    KDialogBase::InitWindow();
+    m_pCloseButton = dynamic_cast<KButtonBase*>(ChildAt(this, 0));
+    if (m_pCloseButton) m_pCloseButton->m_pfnClickHandler = [this](const KPoint&, const KPoint&, int32_t) { OnCancel(); };
+    m_pSellButton = dynamic_cast<KButtonBase*>(ChildAt(this, 1));
+    if (m_pSellButton) m_pSellButton->m_pfnClickHandler = [this](const KPoint&, const KPoint&, int32_t) { OnSellItems(); };
+    m_pThirdChild = ChildAt(this, 2);
+    for (int32_t i = 0; i < kSlots; ++i) m_apSlotIcons[size_t(i)] = ChildAt(this, 3 + i);
+    const int32_t count = m_vecChild.Count();
+    if (count >= 15) m_apMoneyIcons = {ChildAt(this, count - 2), ChildAt(this, count - 1)};
+    K_GUARD_END(u"KOrvanPortableTradeDlg::InitWindow")
+}
+
+void KOrvanPortableTradeDlg::UpdateIcon() {
+    for (KWindowBase* icon : m_apSlotIcons) TradeWindows::Show(icon, false);
+    for (int32_t i = 0; i < kSlots; ++i) {
+        SStallItem* entry = PortableEntry(i);
+        auto* icon = dynamic_cast<KItemPicture*>(m_apSlotIcons[size_t(i)]);
+        const SITEMATTR* attr = nullptr;
+        if (!entry || !icon || !CItemManager::Exists() ||
+            CItemManager::Instance()->GetItemData(entry->sItem.GetItemID(), attr) != 0 || !attr)
+            continue;
+        icon->ShowWindow(0x12, 0);
+        icon->SetItemPic(attr->strIconName, entry->GetCount());
+        icon->SetItemID(attr->unItemID);
+        icon->SetItemIndex(entry->sItem.GetMergeID());
+    }
+    OnDirtyNotify();
+}
+
+int64_t KOrvanPortableTradeDlg::Total() const {
+    KPlayerBase* main = TradeWindows::Main();
+    if (!main) return 0;
+    int64_t sum = 0;
+    for (int32_t i = 0; i < PortableListSize(); ++i) {
+        SStallItem* entry = PortableEntry(i);
+        CCompItemData* held = nullptr;
+        if (!entry || main->GetItemAreaMain()->GetItemByIdx(entry->bySlot, held) != CItemAreaMain::kFound || !held) continue;
+        // What the shop pays for one item of the stack, times the count listed.
+        CCompItemData one(*held);
+        one.SetCount(1);
+        int64_t price = 0;
+        if (CNpcTradeManager::CalcNpcTradeSellPrice(one, price) != 0) continue;
+        sum += price * int64_t(entry->GetCount());
+    }
+    return sum;
+}
+
+void KOrvanPortableTradeDlg::UpdateRenderString() {
+    m_strTotal = Decimal(Total());
+    OnDirtyNotify();
+}
+
+int32_t KOrvanPortableTradeDlg::GetGoldType() const { return TradeWindows::GoldType(m_nGoldType); }
+
+void KOrvanPortableTradeDlg::SetGoldType(int32_t kind) {
+    m_nGoldType = kind;
+    for (KWindowBase* w : m_apMoneyIcons) TradeWindows::Show(w, false);
+    TradeWindows::Show(m_apMoneyIcons[GetGoldType() == 1 ? 1 : 0], true);
+}
+
+int KOrvanPortableTradeDlg::OnCommand(uint32_t command, intptr_t param) {
+    if ((command & 0xFFFF) != kCmdLClick || (command >> 16) != kSubUseSelf) return KDialogBase::OnCommand(command, param);
+    m_nSelectedSlot = int32_t(uint8_t(param));
+    OnDirtyNotify();
+    return 1;
+}
+
+int KOrvanPortableTradeDlg::OnDrop(SDragData* data) {
+    K_GUARD_BEGIN
+    KPlayerBase* main = TradeWindows::Main();
+    CItemManager* items = CItemManager::Exists() ? CItemManager::Instance() : nullptr;
+    if (!data || !main || !items) return 1;
+    if (items->CheckSummonItemIsCoolDown(data->m_dwItemId) || !TradeWindows::IsBackpackDrag(data)) return 1;
+    const uint32_t itemId = data->m_dwItemId;
+    const int32_t slot = data->m_wSlotIndex;
+    CItemAreaMain* pack = main->GetItemAreaMain();
+    SPLAYERITEM held;
+    if (pack->GetItemByIDIndex_ITEM(itemId, slot, held) != CItemAreaMain::kFound) {
+        main->ShowItemResponseError(KPlayerBase::kPortableTradeErrorKind, 11, itemId, slot);
+        return 1;
+    }
+    if (items->CheckUserFunctionFlag(itemId, 0x10)) {
+        main->ShowItemResponseError(KPlayerBase::kPortableTradeErrorKind, 17, itemId, slot);
+        return 1;
+    }
+    CCompItemData* record = nullptr;
+    if (pack->GetItemByIdx(slot, record) == CItemAreaMain::kFound && record) {
+        if (!record->IsUIDEmpty()) {
+            TradeWindows::GameMessage(19057);
+            return 1;
+        }
+        if (!record->IsRentDataEmpty()) {
+            main->ShowItemResponseError(KPlayerBase::kPortableTradeErrorKind, 17, itemId, slot);
+            return 1;
+        }
+    }
+    if (!items->CheckItemDynamicFunction(4, record, main)) {
+        TradeWindows::GameMessage(50045);
+        return -1;
+    }
+    const int32_t free = main->GetPortableTradeListFirstEmptyIndex();
+    if (free < 0) return 1;
+    // What the other entries took from this stack is not offered again.
+    const int32_t available = int32_t(held.GetCount()) - TakenByOthers(slot, -1);
+    if (available <= 0) return 1;
+    m_nSelectedSlot = free;
+    SStallItem entry;
+    entry.bySlot = uint8_t(slot);
+    entry.unPrice = 1;
+    entry.sItem.SetItemID(itemId);
+    entry.sItem.SetEndurance(held.GetEndurance());
+    entry.sItem.SetMergeID(held.GetMergeID());
+    entry.sItem.SetCount(1);
+    if (main->ModifyPortableTradeItem(free, entry) != 0) return 1;
+    UpdateIcon();
+    UpdateRenderString();
+    OnDirtyNotify();
+    if (items->CheckSystemFunctionFlag(itemId, 8) && available > 1) {
+        if (!TradeWindows::AskNumber(this, &KOrvanPortableTradeDlg::UpdateCount, KBasicString(), available, 0)) return 1;
+    } else {
+        ApplyCount(true, 1);
+    }
+    return 1;
+    K_GUARD_END(u"KOrvanPortableTradeDlg::OnDrop")
+}
+
+void KOrvanPortableTradeDlg::UpdateCount(void* owner, const void* data, int32_t size) {
+    auto* window = static_cast<KOrvanPortableTradeDlg*>(owner);
+    if (!window || !data || size < int32_t(2 * sizeof(int32_t))) return;
+    const auto* answer = static_cast<const SPopupCallbackData*>(data);
+    window->ApplyCount(answer->nResult != 0, answer->nNumber);
+}
+
+void KOrvanPortableTradeDlg::ApplyCount(bool confirmed, int32_t value) {
+    KPlayerBase* main = TradeWindows::Main();
+    SStallItem* entry = PortableEntry(m_nSelectedSlot);
+    if (!main || !entry) return;
+    if (confirmed && value > 0) {
+        if (KOrvanBackpackMainDlg* backpack = TradeWindows::Backpack())
+            backpack->SetDragCount(entry->sItem.GetItemID(), entry->bySlot, value);
+        entry->sItem.SetCount(uint8_t(std::min(value, 255)));
+    } else {
+        if (confirmed) TradeWindows::MessageBoxText(2805, this);
+        if (main->DelPortableTradeItem(m_nSelectedSlot, 1) == 0) {
+            main->TrimPortableTradeList();
+            m_nSelectedSlot = -1;
+        }
+    }
+    UpdateIcon();
+    UpdateRenderString();
+    OnDirtyNotify();
+}
+
+int KOrvanPortableTradeDlg::AskDragData(int32_t element, SDragData* data) {
+    if (!data || element < 0 || element >= kSlots) return 0;
+    KWindowBase* icon = m_apSlotIcons[size_t(element)];
+    SStallItem* entry = PortableEntry(element);
+    const SITEMATTR* attr = nullptr;
+    if (!icon || icon->IsHidden() || !entry || !CItemManager::Exists() ||
+        CItemManager::Instance()->GetItemData(entry->sItem.GetItemID(), attr) != 0 || !attr)
+        return 0;
+    data->m_wSourceKind = 29;
+    data->m_wDragType = 29;
+    data->m_dwItemId = attr->unItemID;
+    data->m_wSlotIndex = uint16_t(element);
+    data->m_pSourceWindow = this;
+    data->m_strPicName = attr->strIconName;
+    return 1;
+}
+
+void KOrvanPortableTradeDlg::OnDropped(SDragData* data, const KPoint& point, int32_t result, int32_t) {
+    if (!data || result || MouseCursorInWindow(point.x, point.y)) return;
+    KPlayerBase* main = TradeWindows::Main();
+    SStallItem* entry = PortableEntry(data->m_wSlotIndex);
+    if (!main || !entry) return;
+    if (KOrvanBackpackMainDlg* backpack = TradeWindows::Backpack())
+        backpack->SetDragCount(entry->sItem.GetItemID(), entry->bySlot, -int32_t(entry->GetCount()));
+    if (main->DelPortableTradeItem(data->m_wSlotIndex, entry->GetCount()) != 0) return;
+    main->TrimPortableTradeList();
+    m_nSelectedSlot = -1;
+    UpdateIcon();
+    UpdateRenderString();
+    OnDirtyNotify();
+}
+
+int KOrvanPortableTradeDlg::AskDragDock(SDragData* data, KPoint* dock) {
+    if (!TradeWindows::IsBackpackDrag(data)) return 0;
+    for (int32_t i = 0; i < kSlots && i < PortableListSize(); ++i)
+        if (KWindowBase* icon = m_apSlotIcons[size_t(i)]; icon && TradeWindows::CursorOver(icon)) {
+            if (dock) *dock = icon->GetWindowPos();
+            return 1;
+        }
+    return 0;
+}
+
+void KOrvanPortableTradeDlg::OnSellItems() {
+    K_GUARD_BEGIN
+    KPlayerBase* main = TradeWindows::Main();
+    if (TradeWindows::ButtonDisabled(m_pSellButton) || !main) return;
+    TradeWindows::SetButton(m_pSellButton, 2);
+    m_pSellButton->OnLeaveWindow();
+    bool listed = false;
+    for (int32_t i = 0; i < PortableListSize(); ++i) listed = listed || PortableEntry(i);
+    const int result = main->C2SSellPortableTradeItem();
+    // The list and the backpack's taken marks go either way; a refusal on
+    // this side sent nothing, and the button comes back.
+    main->ClearPortableTradeList();
+    if (KOrvanBackpackMainDlg* backpack = TradeWindows::Backpack()) backpack->ClearDragCount();
+    if (result < 0 || !listed) TradeWindows::SetButton(m_pSellButton, 0);
+    m_nSelectedSlot = -1;
+    UpdateIcon();
+    UpdateRenderString();
+    K_GUARD_END(u"KOrvanPortableTradeDlg::OnSellItems")
+}
+
+void KOrvanPortableTradeDlg::OnCancel() {
+    if (m_pCloseButton) m_pCloseButton->OnLeaveWindow();
+    ShowWindow(1, 0);
+    KPlayerBase* main = TradeWindows::Main();
+    if (main) {
+        main->C2SIBUseResult(32, 66);
+        main->ClearPortableTradeList();
+    }
+}
+
+int KOrvanPortableTradeDlg::OnShowWindow(int32_t shown) {
+    const int result = KDialogBase::OnShowWindow(shown);
+    KOrvanBackpackMainDlg* backpack = TradeWindows::Backpack();
+    if (shown) {
+        SetGoldType(TradeWindows::CurrentGoldType());
+        if (KPlayerBase* main = TradeWindows::Main()) main->ClearPortableTradeList();
+        m_nSelectedSlot = -1;
+        UpdateIcon();
+        UpdateRenderString();
+        TradeWindows::SetButton(m_pSellButton, 0);
+        TradeWindows::ShowDialog(0x12, KOrvanBackpackMainDlg::kKind);
+        if (backpack) {
+            backpack->ClearDragCount();
+            backpack->SetAttachDialog(1);
+        }
+    } else {
+        TradeWindows::ShowDialog(1, KOrvanBackpackMainDlg::kKind);
+        if (backpack) {
+            backpack->ClearDragCount();
+            backpack->SetAttachDialog(0);
+        }
+    }
+    OnDirtyNotify();
+    return result;
+}
+
+void KOrvanPortableTradeDlg::RenderWindow(const KPoint& origin, int32_t mode) {
+    if (m_bHidden) return;
+    KDialogBase::RenderWindow(origin, mode);
+    KRenderInterface* renderer = g_KRenderInterface;
+    if (!renderer) return;
+    const KPoint abs{origin.x + m_nX, origin.y + m_nY};
+    const KColor colour = GetMoneyAmountDifferColor(m_strTotal);
+    renderer->DrawText(abs.x + 79, abs.y + 185, m_strTotal.c_str(), &colour, int32_t(0), 1, 14);
+}

@@ -1,0 +1,372 @@
+// The stall buy window (1281) and its lines. docs/trade.md.
+#include "trade/KOrvanStallBuyDlg.h"
+
+#include <algorithm>
+
+#include "base/PopupCallbackData.h"
+#include "bridge/GameClientBridge.h"
+#include "core/KException.h"
+#include "core/LogManager.h"
+#include "items/ItemManager.h"
+#include "pawn/KOrvansController.h"
+#include "render/KRenderInterface.h"
+#include "trade/TradeWindowSupport.h"
+#include "ui/KItemPicture.h"
+#include "ui/KLayoutReader.h"
+#include "ui/KOrvanPopupEdit.h"
+#include "ui/KScrollBar.h"
+#include "ui/KSimpleLabel.h"
+#include "trade/TradeMessages.h"
+
+IMPLEMENT_KRUNTIME_CLASS(KSubSellLine, KWindowBase, 0)
+IMPLEMENT_KRUNTIME_CLASS(KOrvanStallBuyDlg, KDialogBase, 0)
+
+namespace {
+
+using TradeWindows::ChildAt;
+using TradeWindows::Decimal;
+
+void BuyDrawRight(KRenderInterface* renderer, const KBasicString& text, int32_t right, int32_t y, const KColor& colour) {
+    const int32_t w = int32_t(renderer->CalcTextWidth(text.c_str(), 14, 0));
+    renderer->DrawText(right - w, y, text.c_str(), &colour, int32_t(0), 1, 14);
+}
+
+}  // namespace
+
+// ============================================================ KSubSellLine
+
+void KSubSellLine::class_PropertiesSetup() {}
+
+int KSubSellLine::XMLSetProperties(TiXmlElement* element) {
+    if (!element) return 0;
+    KWindowBase::XMLSetProperties(element);
+    int32_t value = 0;
+    if (LayoutReadInt(element, "SubID", value)) m_wLineNumber = uint16_t(value);
+    return 1;
+}
+
+void KSubSellLine::InitWindow() {
+    KWindowBase::InitWindow();
+    m_pIcon = ChildAt(this, 0);
+    m_pHover = ChildAt(this, 1);
+    m_pSelection = ChildAt(this, 2);
+    m_pNameLabel = ChildAt(this, 3);
+    TradeWindows::Show(m_pHover, false);
+    TradeWindows::Show(m_pSelection, false);
+}
+
+void KSubSellLine::UpdateData(const SStallItem& entry) {
+    const SITEMATTR* attr = nullptr;
+    if (!CItemManager::Exists() || CItemManager::Instance()->GetItemData(entry.sItem.GetItemID(), attr) != 0 || !attr) return;
+    if (auto* icon = dynamic_cast<KItemPicture*>(m_pIcon)) {
+        icon->SetItemPic(attr->strIconName, 0);
+        icon->SetItemID(attr->unItemID);
+        icon->SetItemIndex(entry.sItem.GetMergeID());
+    }
+    m_strName = attr->strItemName;
+    m_strPrice = TradeWindows::Text(16062) + Decimal(entry.unPrice);
+    m_strCount = TradeWindows::Text(16063) + Decimal(entry.GetCount());
+    if (auto* label = dynamic_cast<KSimpleLabel*>(m_pNameLabel)) label->SetText(m_strName);
+}
+
+int KSubSellLine::OnLButtonDown(const KPoint& origin, const KPoint& cursor) {
+    m_bSelected = 1;
+    if (m_pParent) m_pParent->OnCommand(KOrvanStallBuyDlg::kCmdStallItemSelect, m_wLineNumber);
+    return KWindowBase::OnLButtonDown(origin, cursor);
+}
+
+void KSubSellLine::OnLeaveWindow() {
+    m_bHovered = 0;
+    KWindowBase::OnLeaveWindow();
+}
+void KSubSellLine::OnIntoWindow() { m_bHovered = 1; }
+
+void KSubSellLine::RenderWindow(const KPoint& origin, int32_t mode) {
+    if (m_bHidden) return;
+    KRenderInterface* renderer = g_KRenderInterface;
+    const KPoint abs{origin.x + m_nX, origin.y + m_nY};
+    if (renderer) {
+        const KColor white{255, 255, 255, 255};
+        DrawMoneyString(abs.x + 57, abs.y + 24, m_strPrice, white, 0, 1, 14);
+        renderer->DrawText(abs.x + 57, abs.y + 42, m_strCount.c_str(), &white, int32_t(0), 1, 14);
+    }
+    TradeWindows::Show(m_pHover, m_bHovered != 0);
+    TradeWindows::Show(m_pSelection, m_bSelected != 0);
+    KWindowBase::RenderWindow(origin, mode);
+}
+
+// ============================================================ KOrvanStallBuyDlg
+
+void KOrvanStallBuyDlg::class_PropertiesSetup() {}
+
+KOrvanStallBuyDlg* KOrvanStallBuyDlg::Find() {
+    KWindowManager* windows = TradeWindows::Windows();
+    return windows ? dynamic_cast<KOrvanStallBuyDlg*>(windows->GetDialog(kKind)) : nullptr;
+}
+
+void KOrvanStallBuyDlg::InitWindow() {
+    K_GUARD_BEGIN
+    KDialogBase::InitWindow();
+    m_pFirstChild = ChildAt(this, 0);
+    m_pBuyButton = dynamic_cast<KButtonBase*>(ChildAt(this, 1));
+    if (m_pBuyButton) m_pBuyButton->m_pfnClickHandler = [this](const KPoint&, const KPoint&, int32_t) { OnBuy(); };
+    m_pCloseButton = dynamic_cast<KButtonBase*>(ChildAt(this, 2));
+    if (m_pCloseButton) m_pCloseButton->m_pfnClickHandler = [this](const KPoint&, const KPoint&, int32_t) { OnCancel(); };
+    for (int32_t i = 0; i < kLines; ++i) m_apLines[size_t(i)] = dynamic_cast<KSubSellLine*>(ChildAt(this, 3 + i));
+    m_pCountField = dynamic_cast<KOrvanPopupEdit*>(ChildAt(this, 6));
+    if (m_pCountField) m_pCountField->SetPopupCallBack(this, &KOrvanStallBuyDlg::UpdateBuyCount);
+    m_pScrollBar = dynamic_cast<KScrollBarBase*>(ChildAt(this, 7));
+    for (int32_t i = 0; i < 4; ++i) m_apMoneyIcons[size_t(i)] = ChildAt(this, 8 + i);
+    for (int32_t i = 0; i < 2; ++i) m_apMoneyLabels[size_t(i)] = ChildAt(this, 12 + i);
+    for (int32_t i = 0; i < 4; ++i) m_apFurtherLabels[size_t(i)] = ChildAt(this, 14 + i);
+    SetClearStallBuyDlg();
+    K_GUARD_END(u"KOrvanStallBuyDlg::InitWindow")
+}
+
+KPlayerBase* KOrvanStallBuyDlg::QueryStallHolder() {
+    if (m_qwHolderID == 0) return nullptr;
+    GameClientBridge* bridge = KOrvansController::s_pBridge;
+    KActor* actor = nullptr;
+    if (!bridge || bridge->FindKActor(uint32_t(m_qwHolderID), uint32_t(m_qwHolderID >> 32), &actor) != 1 || !actor) {
+        TradeWindows::GameMessage(2800);
+        return nullptr;
+    }
+    if (actor->GetActorKind() != KPlayerBase::kPlayerActorKind) return nullptr;
+    return dynamic_cast<KPlayerBase*>(actor);
+}
+
+void KOrvanStallBuyDlg::UpdateStallBuyDlg(KPlayerBase* holder) {
+    K_GUARD_BEGIN
+    if (!holder) return;
+    m_qwHolderID = holder->GetObjectID();
+    m_strHolderName = holder->m_strName;
+    m_strStallName = holder->m_strStallName;
+    m_strStallTitle = holder->m_strStallMessage;
+    m_nSelectedSlot = -1;
+    UpdateSubData();
+    if (m_pScrollBar) m_pScrollBar->SetPosition(std::max(0, m_nScrollPos - 1));
+    m_nScrollPos = std::max(0, m_nScrollPos - 1);
+    UpdateSubData();
+    UpdateRenderString();
+    RefreshPopupEdit();
+    RefreshButtonState();
+    // The items' extension data (one request per item).
+    if (CItemManager::Exists())
+        for (int32_t i = 0; i < holder->m_vecStallItem.Count(); ++i) {
+            SStallItem* entry = nullptr;
+            if (holder->GetStallListItem(i, &entry) == 0)
+                CItemManager::C2SGetItemExtension(3, 0, int32_t(uint32_t(m_qwHolderID)), int32_t(uint32_t(m_qwHolderID >> 32)), entry->bySlot);
+        }
+    K_GUARD_END(u"KOrvanStallBuyDlg::UpdateStallBuyDlg")
+}
+
+void KOrvanStallBuyDlg::SetClearStallBuyDlg() {
+    m_qwHolderID = 0;
+    m_strHolderName = m_strStallName = m_strStallTitle = KBasicString();
+    m_nSelectedSlot = -1;
+    m_nScrollPos = 0;
+    if (m_pScrollBar) m_pScrollBar->SetPosition(0);
+    UpdateRenderString();
+    if (m_pCountField) m_pCountField->SetLockInput(1);
+    TradeWindows::SetButton(m_pBuyButton, 2);
+}
+
+int KOrvanStallBuyDlg::GetOtherStallItem(int32_t backpackIndex, const CCompItemData** out) {
+    KPlayerBase* holder = QueryStallHolder();
+    if (!holder) return -1;
+    for (SStallItem* entry : holder->m_vecStallItem)
+        if (entry && entry->IsOccupied() && entry->bySlot == backpackIndex) {
+            if (out) *out = &entry->sItem;
+            return 0;
+        }
+    return -1;
+}
+
+void KOrvanStallBuyDlg::SetItemSelect(int32_t row) {
+    const int32_t line = row - m_nScrollPos;
+    if (line < 0 || line >= kLines) return;
+    for (KSubSellLine* l : m_apLines)
+        if (l) l->SetSelected(0);
+    KSubSellLine* chosen = m_apLines[size_t(line)];
+    m_nSelectedSlot = chosen ? chosen->m_nStallSlot : -1;
+    if (m_nSelectedSlot != -1 && chosen) {
+        chosen->SetSelected(1);
+        OnDirtyNotify();
+    }
+}
+
+void KOrvanStallBuyDlg::UpdateSubData() {
+    KPlayerBase* holder = QueryStallHolder();
+    if (!holder) return;
+    for (KSubSellLine* line : m_apLines)
+        if (line) {
+            line->SetSelected(0);
+            line->ShowWindow(1, 0);
+        }
+    int32_t n = 0;
+    for (int32_t slot = 0; slot < kStallPlaces; ++slot) {
+        SStallItem* entry = nullptr;
+        if (holder->GetStallListItem(slot, &entry) != 0) continue;
+        const int32_t line = n++ - m_nScrollPos;
+        if (line < 0 || line >= kLines) continue;
+        if (KSubSellLine* l = m_apLines[size_t(line)]) {
+            l->UpdateData(*entry);
+            l->m_nStallSlot = slot;
+            l->ShowWindow(0x12, 0);
+        }
+        if (line == kLines - 1) break;
+    }
+    for (KSubSellLine* line : m_apLines)
+        if (line && !line->IsHidden() && m_nSelectedSlot != -1 && line->m_nStallSlot == m_nSelectedSlot) line->SetSelected(1);
+    const int32_t count = holder->GetStallItemCount();
+    if (m_pScrollBar) m_pScrollBar->SetRange(count > kLines ? count - kLines : 0);
+    OnDirtyNotify();
+}
+
+void KOrvanStallBuyDlg::UpdateRenderString() {
+    if (m_nSelectedSlot < -1 || m_nSelectedSlot >= kStallPlaces) return;
+    SStallItem empty;
+    const SStallItem* entry = &empty;
+    empty.unPrice = 0;
+    empty.sItem.SetCount(0);
+    if (m_nSelectedSlot == -1) {
+        m_byBuyCount = 0;
+    } else {
+        KPlayerBase* holder = QueryStallHolder();
+        SStallItem* found = nullptr;
+        if (!holder || holder->GetStallListItem(m_nSelectedSlot, &found) != 0) return;
+        entry = found;
+    }
+    if (m_pCountField) {
+        m_pCountField->SetWindowText(int32_t(m_byBuyCount));
+        m_pCountField->SetMaxValue(entry->GetCount());
+    }
+    // Count x price and the money in 64 bits, shown in full.
+    m_strTotal = KBasicString(u"$") + Decimal(int64_t(m_byBuyCount) * int64_t(entry->unPrice));
+    if (KPlayerBase* main = TradeWindows::Main()) {
+        int64_t money = 0;
+        if (main->GetGoldByGoldType(money, std::min(TradeWindows::CurrentGoldType(), 1) == 1 ? 1 : 0))
+            m_strMoney = KBasicString(u"$") + Decimal(money);
+    }
+    OnDirtyNotify();
+}
+
+void KOrvanStallBuyDlg::RefreshPopupEdit() {
+    if (!m_pCountField) return;
+    if (m_nSelectedSlot == -1) {
+        m_pCountField->SetLockInput(1);
+        return;
+    }
+    KPlayerBase* holder = QueryStallHolder();
+    SStallItem* entry = nullptr;
+    if (!holder || holder->GetStallListItem(m_nSelectedSlot, &entry) != 0) return;
+    if (entry->GetCount() == 1) m_pCountField->SetLockInput(1);
+    else if (entry->GetCount() >= 2) m_pCountField->SetLockInput(0);
+    OnDirtyNotify();
+}
+
+void KOrvanStallBuyDlg::RefreshButtonState() { TradeWindows::SetButton(m_pBuyButton, m_nSelectedSlot == -1 ? 2 : 0); }
+
+int32_t KOrvanStallBuyDlg::GetGoldType() const { return TradeWindows::GoldType(m_nGoldType); }
+
+void KOrvanStallBuyDlg::SetGoldType(int32_t kind) {
+    m_nGoldType = kind;
+    for (KWindowBase* w : m_apMoneyIcons) TradeWindows::Show(w, false);
+    for (KWindowBase* w : m_apMoneyLabels) TradeWindows::Show(w, false);
+    const int32_t shown = GetGoldType() == 1 ? 1 : 0;
+    TradeWindows::Show(m_apMoneyIcons[size_t(2 * shown)], true);
+    TradeWindows::Show(m_apMoneyIcons[size_t(2 * shown + 1)], true);
+    TradeWindows::Show(m_apMoneyLabels[size_t(shown)], true);
+}
+
+int KOrvanStallBuyDlg::OnCommand(uint32_t command, intptr_t param) {
+    if (command != kCmdStallItemSelect) return KDialogBase::OnCommand(command, param);
+    const int32_t line = int32_t(param);
+    if (line < 0 || line >= kLines) {
+        // A line number the layout cannot give: logged, the selection stays.
+        CLogManager::Instance()->LogMessage(LOG_ERROR, 1, u"KOrvanStallBuyDlg::OnCommand() wSubID (=%d) OUT OF RANGE\n", line);
+        return 0;
+    }
+    SetItemSelect(line + m_nScrollPos);
+    m_byBuyCount = 1;
+    UpdateRenderString();
+    RefreshPopupEdit();
+    RefreshButtonState();
+    return 1;
+}
+
+void KOrvanStallBuyDlg::UpdateBuyCount(void* owner, const void* data, int32_t size) {
+    auto* window = static_cast<KOrvanStallBuyDlg*>(owner);
+    if (!window || !data || size < int32_t(2 * sizeof(int32_t))) return;
+    const auto* answer = static_cast<const SPopupCallbackData*>(data);
+    if (answer->nResult && answer->nNumber != 0) {
+        window->m_byBuyCount = uint8_t(std::clamp(answer->nNumber, 0, 255));
+    } else if (answer->nResult) {
+        KBasicString text = TradeWindows::Text(2802);
+        if (KWindowManager* windows = TradeWindows::Windows())
+            windows->MessageBox(&text, 2, window, nullptr, 4, 4, 1, 0, 0, 0, nullptr, 0, 0.0f, 0, 0, 0);
+    }
+    window->UpdateRenderString();
+}
+
+void KOrvanStallBuyDlg::OnBuy() {
+    K_GUARD_BEGIN
+    if (TradeWindows::ButtonDisabled(m_pBuyButton)) return;
+    KPlayerBase* holder = QueryStallHolder();
+    KPlayerBase* main = TradeWindows::Main();
+    SStallItem* entry = nullptr;
+    if (!holder || !main || holder->GetStallListItem(m_nSelectedSlot, &entry) != 0) return;
+    if (m_byBuyCount > entry->GetCount()) {
+        main->ShowItemResponseError(KPlayerBase::kStallBuyErrorKind, 7, entry->sItem.GetItemID(), m_nSelectedSlot);
+        return;
+    }
+    KPlayerBase::SStallPurchase purchase{uint8_t(m_nSelectedSlot), m_byBuyCount, 0, entry->sItem.GetItemID()};
+    if (main->C2SStallTrade(purchase, m_qwHolderID) < 0) return;
+    // The list scrolls up one row after a sent request.
+    m_nScrollPos = std::max(0, m_nScrollPos - 1);
+    if (m_pScrollBar) m_pScrollBar->SetPosition(m_nScrollPos);
+    UpdateSubData();
+    K_GUARD_END(u"KOrvanStallBuyDlg::OnBuy")
+}
+
+void KOrvanStallBuyDlg::OnScrollBarNotify(int32_t position) {
+    m_nScrollPos = std::max(0, position);
+    UpdateSubData();
+}
+
+int KOrvanStallBuyDlg::OnMouseWheel(int32_t delta) {
+    if (delta == 0 || !m_pScrollBar) return 1;
+    const int32_t range = m_pScrollBar->m_nRange;
+    const int32_t next = delta < 0 ? std::min(m_nScrollPos + 1, range) : std::max(m_nScrollPos - 1, 0);
+    m_pScrollBar->SetPosition(next);
+    OnScrollBarNotify(next);
+    return 1;
+}
+
+void KOrvanStallBuyDlg::OnCancel() {
+    if (TradeWindows::ButtonDisabled(m_pCloseButton) && m_pCloseButton) return;
+    if (m_pCloseButton) m_pCloseButton->OnLeaveWindow();
+    ShowWindow(1, 0);
+    KPlayerBase* main = TradeWindows::Main();
+    if (QueryStallHolder() && main) main->C2SStopUpdateStall(m_qwHolderID);
+}
+
+int KOrvanStallBuyDlg::OnShowWindow(int32_t shown) {
+    const int result = KDialogBase::OnShowWindow(shown);
+    if (shown) SetGoldType(TradeWindows::CurrentGoldType());
+    return result;
+}
+
+void KOrvanStallBuyDlg::RenderWindow(const KPoint& origin, int32_t mode) {
+    if (m_bHidden) return;
+    KDialogBase::RenderWindow(origin, mode);
+    KRenderInterface* renderer = g_KRenderInterface;
+    if (!renderer) return;
+    const KPoint abs{origin.x + m_nX, origin.y + m_nY};
+    const KColor white{255, 255, 255, 255};
+    renderer->DrawText(abs.x + 94, abs.y + 56, m_strHolderName.c_str(), &white, int32_t(0), 1, 14);
+    renderer->DrawText(abs.x + 94, abs.y + 81, m_strStallName.c_str(), &white, int32_t(0), 1, 14);
+    renderer->DrawText(abs.x + 31, abs.y + 106, m_strStallTitle.c_str(), &white, int32_t(0), 1, 14);
+    BuyDrawRight(renderer, m_strTotal, abs.x + 285, abs.y + 359, GetMoneyAmountDifferColor(m_strTotal));
+    BuyDrawRight(renderer, m_strMoney, abs.x + 285, abs.y + 385, GetMoneyAmountDifferColor(m_strMoney));
+}

@@ -1,0 +1,526 @@
+// The stall sell set-up window (1280). docs/trade.md.
+#include "trade/KOrvanStallSellSetupDlg.h"
+
+#include <algorithm>
+
+#include "base/PopupCallbackData.h"
+#include "chat/IgnoreWordManager.h"
+#include "core/KException.h"
+#include "items/ItemAreaMain.h"
+#include "items/ItemManager.h"
+#include "pawn/KPlayerController.h"
+#include "render/KRenderInterface.h"
+#include "trade/TradeWindowSupport.h"
+#include "ui/KItemPicture.h"
+#include "ui/KOrvanPopupEdit.h"
+
+IMPLEMENT_KRUNTIME_CLASS(KOrvanStallSellSetupDlg, KDialogBase, 0)
+
+namespace {
+
+using TradeWindows::ChildAt;
+using TradeWindows::Decimal;
+
+int32_t SellStallSize() {
+    KPlayerBase* main = TradeWindows::Main();
+    return main ? main->GetStallUsableCount() : 0;
+}
+
+SStallItem* SellEntry(int32_t slot) {
+    KPlayerBase* main = TradeWindows::Main();
+    SStallItem* entry = nullptr;
+    return main && main->GetStallListItem(slot, &entry) == 0 ? entry : nullptr;
+}
+
+int32_t SellTakenElsewhere(uint32_t itemId, int32_t slot) {
+    KOrvanBackpackMainDlg* backpack = TradeWindows::Backpack();
+    return backpack ? std::max(0, backpack->GetDragCount(itemId, slot)) : 0;
+}
+
+void SellTake(uint32_t itemId, int32_t slot, int32_t delta) {
+    if (KOrvanBackpackMainDlg* backpack = TradeWindows::Backpack()) backpack->SetDragCount(itemId, slot, delta);
+}
+
+const SPopupCallbackData* SellAnswer(const void* data, int32_t size) {
+    return data && size >= int32_t(2 * sizeof(int32_t)) ? static_cast<const SPopupCallbackData*>(data) : nullptr;
+}
+
+}  // namespace
+
+void KOrvanStallSellSetupDlg::class_PropertiesSetup() {}
+
+KOrvanStallSellSetupDlg* KOrvanStallSellSetupDlg::Find() {
+    KWindowManager* windows = TradeWindows::Windows();
+    return windows ? dynamic_cast<KOrvanStallSellSetupDlg*>(windows->GetDialog(kKind)) : nullptr;
+}
+
+void KOrvanStallSellSetupDlg::InitWindow() {
+    K_GUARD_BEGIN
+    KDialogBase::InitWindow();
+    auto button = [this](int32_t n, void (KOrvanStallSellSetupDlg::*handler)()) {
+        auto* b = dynamic_cast<KButtonBase*>(ChildAt(this, n));
+        if (b) b->m_pfnClickHandler = [this, handler](const KPoint&, const KPoint&, int32_t) { (this->*handler)(); };
+        return b;
+    };
+    m_pHideButton = button(0, &KOrvanStallSellSetupDlg::OnHideUI);
+    m_pCloseButton = button(1, &KOrvanStallSellSetupDlg::OnCloseStall);
+    m_pStartButton = button(2, &KOrvanStallSellSetupDlg::OnStartStall);
+    m_pEndButton = button(3, &KOrvanStallSellSetupDlg::OnEndStall);
+    m_pModifyButton = button(4, &KOrvanStallSellSetupDlg::OnPreStall);
+    auto field = [this](int32_t n, KDialogCallback callback) {
+        auto* f = dynamic_cast<KOrvanPopupEdit*>(ChildAt(this, n));
+        if (f) f->SetPopupCallBack(this, callback);
+        return f;
+    };
+    m_pNameField = field(5, &KOrvanStallSellSetupDlg::UpdateStallName);
+    m_pTitleField = field(6, &KOrvanStallSellSetupDlg::UpdateStallTitle);
+    m_pPriceField = field(7, &KOrvanStallSellSetupDlg::UpdateStallPrice);
+    m_pCountField = field(8, &KOrvanStallSellSetupDlg::UpdateStallCount);
+    for (int32_t i = 0; i < kSlots; ++i) m_apSlotIcons[size_t(i)] = ChildAt(this, 9 + i);
+    m_pSelectionFrame = ChildAt(this, 29);
+    TradeWindows::Show(m_pSelectionFrame, false);
+    const int32_t count = m_vecChild.Count();
+    for (int32_t i = 0; i < 4; ++i) m_apMoneyIcons[size_t(i)] = count >= 34 ? ChildAt(this, count - 4 + i) : nullptr;
+    K_GUARD_END(u"KOrvanStallSellSetupDlg::InitWindow")
+}
+
+// ---------------------------------------------------------------- state
+
+void KOrvanStallSellSetupDlg::UpdateStallSellSetupDlg(int32_t running) {
+    K_GUARD_BEGIN
+    if (running == 0) {
+        if (!m_bKeepName) {
+            m_strStallName = TradeWindows::Text(2813);
+            m_strStallTitle = TradeWindows::Text(2814);
+        }
+        if (m_pNameField)
+            m_pNameField->SetWindowText(m_strStallName.IsEmpty() ? TradeWindows::Text(2813) : m_strStallName, 0);
+        if (m_pTitleField)
+            m_pTitleField->SetWindowText(m_strStallTitle.IsEmpty() ? TradeWindows::Text(2814) : m_strStallTitle, 0);
+    }
+    m_bRunning = running;
+    m_nSelectedSlot = -1;
+    m_bNewEntry = 0;
+    UpdateIcon();
+    UpdateRenderString();
+    RefreshPopupEdit();
+    RefreshButtonState();
+    OnDirtyNotify();
+    K_GUARD_END(u"KOrvanStallSellSetupDlg::UpdateStallSellSetupDlg")
+}
+
+int32_t KOrvanStallSellSetupDlg::RestoreStallItemTemp() {
+    KPlayerBase* main = TradeWindows::Main();
+    if (!TradeWindows::Backpack() || !main) return -1;
+    main->RestoreStallItemTemp();
+    for (int32_t i = 0; i < SellStallSize(); ++i)
+        if (SStallItem* entry = SellEntry(i)) SellTake(entry->sItem.GetItemID(), entry->bySlot, entry->GetCount());
+    UpdateIcon();
+    UpdateRenderString();
+    RefreshPopupEdit();
+    RefreshButtonState();
+    OnDirtyNotify();
+    return 0;
+}
+
+void KOrvanStallSellSetupDlg::UpdateIcon() {
+    const int32_t size = SellStallSize();
+    for (int32_t i = 0; i < kSlots; ++i) {
+        if (i < size) TradeWindows::Show(m_apSlotIcons[size_t(i)], false);
+        auto* icon = dynamic_cast<KItemPicture*>(m_apSlotIcons[size_t(i)]);
+        SStallItem* entry = i < size ? SellEntry(i) : nullptr;
+        const SITEMATTR* attr = nullptr;
+        if (!icon || !entry || !CItemManager::Exists() ||
+            CItemManager::Instance()->GetItemData(entry->sItem.GetItemID(), attr) != 0 || !attr)
+            continue;
+        icon->ShowWindow(0x12, 0);
+        icon->SetItemPic(attr->strIconName, entry->GetCount());
+        icon->SetItemID(attr->unItemID);
+        icon->SetItemIndex(entry->sItem.GetMergeID());
+    }
+    OnDirtyNotify();
+}
+
+void KOrvanStallSellSetupDlg::UpdateRenderString() {
+    if (m_nSelectedSlot < -1 || m_nSelectedSlot >= SellStallSize()) return;
+    int64_t count = 0, price = 0;
+    int32_t countMaximum = 0, priceMaximum = 0;
+    if (m_nSelectedSlot != -1) {
+        SStallItem* entry = SellEntry(m_nSelectedSlot);
+        KPlayerBase* main = TradeWindows::Main();
+        SPLAYERITEM held;
+        if (!entry || !main || main->GetItemAreaMain()->GetItemByIdx_ITEM(entry->bySlot, held) != CItemAreaMain::kFound) return;
+        const int32_t taken = SellTakenElsewhere(entry->sItem.GetItemID(), entry->bySlot);
+        countMaximum = m_bNewEntry ? held.GetCount() - taken : entry->GetCount() + held.GetCount() - taken;
+        priceMaximum = kPriceMaximum;
+        count = entry->GetCount();
+        price = entry->unPrice;
+    }
+    m_nShownCount = int32_t(count);
+    if (m_pCountField) {
+        m_pCountField->SetWindowText(int32_t(count));
+        m_pCountField->SetMaxValue(countMaximum);
+    }
+    if (m_pPriceField) {
+        m_pPriceField->SetWindowText(Decimal(price), 0);
+        m_pPriceField->SetMaxValue(priceMaximum);
+    }
+    // count x price in 64 bits: 200 x 999,999,999 is shown in full.
+    m_strTotal = KBasicString(u"$") + Decimal(count * price);
+    OnDirtyNotify();
+}
+
+void KOrvanStallSellSetupDlg::RefreshPopupEdit() {
+    auto lock = [](KOrvanPopupEdit* field, int32_t locked) {
+        if (field) field->SetLockInput(locked);
+    };
+    if (m_bRunning) {
+        for (KOrvanPopupEdit* f : {m_pNameField, m_pTitleField, m_pPriceField, m_pCountField}) lock(f, 1);
+    } else {
+        lock(m_pNameField, 0);
+        lock(m_pTitleField, 0);
+        if (m_nSelectedSlot == -1) {
+            lock(m_pPriceField, 1);
+            lock(m_pCountField, 1);
+        } else {
+            lock(m_pPriceField, 0);
+            if (SStallItem* entry = SellEntry(m_nSelectedSlot)) {
+                const bool stackable =
+                    CItemManager::Exists() && CItemManager::Instance()->CheckSystemFunctionFlag(entry->sItem.GetItemID(), 8);
+                lock(m_pCountField, stackable ? 0 : 1);
+            }
+        }
+    }
+    OnDirtyNotify();
+}
+
+void KOrvanStallSellSetupDlg::RefreshButtonState() {
+    KPlayerBase* main = TradeWindows::Main();
+    if (m_bRunning) {
+        TradeWindows::SetButton(m_pStartButton, 2);
+        TradeWindows::SetButton(m_pEndButton, 0);
+        TradeWindows::SetButton(m_pModifyButton, 0);
+    } else {
+        TradeWindows::SetButton(m_pStartButton, !main || main->IsStallListEmpty() ? 2 : 0);
+        TradeWindows::SetButton(m_pEndButton, 2);
+        TradeWindows::SetButton(m_pModifyButton, 2);
+    }
+}
+
+int32_t KOrvanStallSellSetupDlg::GetGoldType() const { return TradeWindows::GoldType(m_nGoldType); }
+
+void KOrvanStallSellSetupDlg::SetGoldType(int32_t kind) {
+    m_nGoldType = kind;
+    for (KWindowBase* w : m_apMoneyIcons) TradeWindows::Show(w, false);
+    const int32_t shown = GetGoldType() == 1 ? 1 : 0;
+    TradeWindows::Show(m_apMoneyIcons[size_t(2 * shown)], true);
+    TradeWindows::Show(m_apMoneyIcons[size_t(2 * shown + 1)], true);
+}
+
+// ---------------------------------------------------------------- selection and drops
+
+void KOrvanStallSellSetupDlg::SelectSlot(int32_t slot) {
+    m_nSelectedSlot = slot;
+    UpdateRenderString();
+    RefreshPopupEdit();
+    OnDirtyNotify();
+}
+
+int KOrvanStallSellSetupDlg::OnCommand(uint32_t command, intptr_t param) {
+    if ((command & 0xFFFF) != kCmdLClick || (command >> 16) != kSubUseSelf) return KDialogBase::OnCommand(command, param);
+    SelectSlot(int32_t(uint8_t(param)));
+    return 1;
+}
+
+int KOrvanStallSellSetupDlg::OnDrop(SDragData* data) {
+    K_GUARD_BEGIN
+    KPlayerBase* main = TradeWindows::Main();
+    CItemManager* items = CItemManager::Exists() ? CItemManager::Instance() : nullptr;
+    if (!data || !main || !items) return 1;
+    if (items->CheckSummonItemIsCoolDown(data->m_dwItemId) || m_bRunning || !TradeWindows::IsBackpackDrag(data)) return 1;
+    const uint32_t itemId = data->m_dwItemId;
+    const int32_t slot = data->m_wSlotIndex;
+    CItemAreaMain* pack = main->GetItemAreaMain();
+    SPLAYERITEM held;
+    if (pack->GetItemByIDIndex_ITEM(itemId, slot, held) != CItemAreaMain::kFound) {
+        main->ShowItemResponseError(KPlayerBase::kStallErrorKind, 11, itemId, slot);
+        return 1;
+    }
+    const SEQUIPMENTATTR* equipment = nullptr;
+    if (items->GetEquipmentData(itemId, equipment) == 0 && equipment) {
+        const SITEMATTR* attr = nullptr;
+        if (items->GetItemData(itemId, attr) != 0 || !attr) return 1;
+        const bool anyEndurance = attr->wClassify == 107 || attr->wClassify == 108 || attr->wClassify == 116;
+        if (!anyEndurance && int32_t(held.GetEndurance()) != equipment->nMaxDamage) {
+            main->ShowItemResponseError(KPlayerBase::kStallErrorKind, 50, itemId, slot);
+            if (IsDebugOutputOn() && CStringInfoManager::Exists())
+                CStringInfoManager::Instance()->ShowGameMessage(u"DEBUG:KOrvanStallSellSetupDlg::OnDrop() GetEquipmentAttr ERROR");
+            return 1;
+        }
+    }
+    if (items->CheckUserFunctionFlag(itemId, 0x20)) {
+        main->ShowItemResponseError(KPlayerBase::kStallErrorKind, 18, itemId, slot);
+        return 1;
+    }
+    CCompItemData* record = nullptr;
+    if (pack->GetItemByIdx(slot, record) == CItemAreaMain::kFound && record) {
+        if (!record->IsUIDEmpty()) {
+            TradeWindows::GameMessage(19057);
+            return 1;
+        }
+        if (!record->IsRentDataEmpty()) {
+            main->ShowItemResponseError(KPlayerBase::kStallErrorKind, 18, itemId, slot);
+            return 1;
+        }
+    }
+    if (!items->CheckItemDynamicFunction(3, record, main)) {
+        TradeWindows::GameMessage(50045);
+        return -1;
+    }
+    const int32_t free = main->GetStallFirstEmptyIndex();
+    if (free < 0) return 1;
+    m_nSelectedSlot = free;
+    SStallItem entry;
+    entry.bySlot = uint8_t(slot);
+    entry.unPrice = 1;
+    entry.sItem.SetItemID(itemId);
+    entry.sItem.SetEndurance(held.GetEndurance());
+    entry.sItem.SetMergeID(held.GetMergeID());
+    entry.sItem.SetCount(1);
+    if (main->SetStallListItem(free, entry) != 0) return 1;
+    m_bNewEntry = 1;
+    UpdateIcon();
+    UpdateRenderString();
+    RefreshPopupEdit();
+    RefreshButtonState();
+    OnDirtyNotify();
+    if (items->CheckSystemFunctionFlag(itemId, 8) && held.GetCount() > 1) {
+        if (m_pCountField) {
+            m_pCountField->SetWindowText(KBasicString(u"1"), 0);
+            m_pCountField->OnPopupInput();
+        }
+    } else {
+        ApplyCount(true, 1);
+        if (m_pPriceField) m_pPriceField->OnPopupInput();
+    }
+    return 1;
+    K_GUARD_END(u"KOrvanStallSellSetupDlg::OnDrop")
+}
+
+void KOrvanStallSellSetupDlg::ApplyCount(bool confirmed, int32_t value) {
+    SStallItem* entry = SellEntry(m_nSelectedSlot);
+    KPlayerBase* main = TradeWindows::Main();
+    if (!entry || !main) return;
+    const uint32_t itemId = entry->sItem.GetItemID();
+    if (confirmed && value != 0) {
+        if (m_bNewEntry) {
+            SellTake(itemId, entry->bySlot, value);
+        } else {
+            SellTake(itemId, entry->bySlot, value - m_nShownCount);
+        }
+        m_nShownCount = value;
+        if (m_pCountField) m_pCountField->SetWindowText(value);
+        entry->sItem.SetCount(uint8_t(std::clamp(value, 0, 255)));
+    } else {
+        if (m_bNewEntry) {
+            m_bNewEntry = 0;
+            if (main->MinusStallListItem(m_nSelectedSlot, entry->GetCount()) != 0) return;
+            m_nSelectedSlot = -1;
+            RefreshPopupEdit();
+            RefreshButtonState();
+        }
+        if (confirmed) TradeWindows::MessageBoxText(2805, this);
+    }
+    UpdateIcon();
+    UpdateRenderString();
+    OnDirtyNotify();
+}
+
+void KOrvanStallSellSetupDlg::UpdateStallCount(void* owner, const void* data, int32_t size) {
+    auto* window = static_cast<KOrvanStallSellSetupDlg*>(owner);
+    const SPopupCallbackData* answer = SellAnswer(data, size);
+    if (!window || !answer) return;
+    const bool wasNew = window->m_bNewEntry != 0;
+    window->ApplyCount(answer->nResult != 0, answer->nNumber);
+    // A new entry's confirmed count is followed by its price.
+    if (wasNew && answer->nResult && answer->nNumber != 0 && window->m_pPriceField) window->m_pPriceField->OnPopupInput();
+}
+
+void KOrvanStallSellSetupDlg::ApplyPrice(bool confirmed, int32_t value) {
+    SStallItem* entry = SellEntry(m_nSelectedSlot);
+    KPlayerBase* main = TradeWindows::Main();
+    if (!entry || !main) return;
+    if (confirmed && value != 0) {
+        m_bNewEntry = 0;
+        if (m_pPriceField) m_pPriceField->SetWindowText(value);
+        entry->unPrice = uint32_t(std::clamp(value, 1, kPriceMaximum));
+    } else {
+        if (m_bNewEntry) {
+            m_bNewEntry = 0;
+            SellTake(entry->sItem.GetItemID(), entry->bySlot, -int32_t(entry->GetCount()));
+            if (main->MinusStallListItem(m_nSelectedSlot, entry->GetCount()) != 0) return;
+            m_nSelectedSlot = -1;
+            RefreshPopupEdit();
+            RefreshButtonState();
+        }
+        if (confirmed) TradeWindows::MessageBoxText(2806, this);
+    }
+    UpdateIcon();
+    UpdateRenderString();
+    OnDirtyNotify();
+}
+
+void KOrvanStallSellSetupDlg::UpdateStallPrice(void* owner, const void* data, int32_t size) {
+    auto* window = static_cast<KOrvanStallSellSetupDlg*>(owner);
+    const SPopupCallbackData* answer = SellAnswer(data, size);
+    if (window && answer) window->ApplyPrice(answer->nResult != 0, answer->nNumber);
+}
+
+void KOrvanStallSellSetupDlg::ApplyName(bool title, bool confirmed, const KBasicString& text) {
+    if (!confirmed) return;
+    if (text.IsEmpty()) {
+        TradeWindows::MessageBoxText(title ? 2804 : 2803, this);
+        return;
+    }
+    if (CIgnoreWordManager::Exists() && (CIgnoreWordManager::Instance()->CheckChatIgnoreWord(text) ||
+                                         CIgnoreWordManager::Instance()->CheckCreateIgnoreWord(text))) {
+        TradeWindows::GameMessage(5026);
+        return;
+    }
+    KOrvanPopupEdit* field = title ? m_pTitleField : m_pNameField;
+    if (field) field->SetWindowText(text, 0);
+    (title ? m_strStallTitle : m_strStallName) = text;
+    OnDirtyNotify();
+}
+
+void KOrvanStallSellSetupDlg::UpdateStallName(void* owner, const void* data, int32_t size) {
+    auto* window = static_cast<KOrvanStallSellSetupDlg*>(owner);
+    const SPopupCallbackData* answer = SellAnswer(data, size);
+    if (window && answer) window->ApplyName(false, answer->nResult != 0, KBasicString(answer->szText));
+}
+
+void KOrvanStallSellSetupDlg::UpdateStallTitle(void* owner, const void* data, int32_t size) {
+    auto* window = static_cast<KOrvanStallSellSetupDlg*>(owner);
+    const SPopupCallbackData* answer = SellAnswer(data, size);
+    if (window && answer) window->ApplyName(true, answer->nResult != 0, KBasicString(answer->szText));
+}
+
+int KOrvanStallSellSetupDlg::AskDragData(int32_t element, SDragData* data) {
+    if (m_bRunning || !data || element < 0 || element >= SellStallSize()) return 0;
+    KWindowBase* icon = m_apSlotIcons[size_t(element)];
+    SStallItem* entry = SellEntry(element);
+    const SITEMATTR* attr = nullptr;
+    if (!icon || icon->IsHidden() || !entry || !CItemManager::Exists() ||
+        CItemManager::Instance()->GetItemData(entry->sItem.GetItemID(), attr) != 0 || !attr)
+        return 0;
+    data->m_wSourceKind = 10;
+    data->m_wDragType = 10;
+    data->m_dwItemId = attr->unItemID;
+    data->m_wSlotIndex = uint16_t(element);
+    data->m_pSourceWindow = this;
+    data->m_strPicName = attr->strIconName;
+    return 1;
+}
+
+void KOrvanStallSellSetupDlg::OnDropped(SDragData* data, const KPoint& point, int32_t result, int32_t) {
+    if (!data || m_bRunning || result || MouseCursorInWindow(point.x, point.y)) return;
+    KPlayerBase* main = TradeWindows::Main();
+    SStallItem* entry = SellEntry(data->m_wSlotIndex);
+    if (!entry || !main) return;
+    SellTake(entry->sItem.GetItemID(), entry->bySlot, -int32_t(entry->GetCount()));
+    if (main->MinusStallListItem(data->m_wSlotIndex, entry->GetCount()) != 0) return;
+    main->TrimStallItem();
+    m_nSelectedSlot = -1;
+    UpdateIcon();
+    UpdateRenderString();
+    RefreshPopupEdit();
+    RefreshButtonState();
+    OnDirtyNotify();
+}
+
+int KOrvanStallSellSetupDlg::AskDragDock(SDragData* data, KPoint* dock) {
+    if (m_bRunning || !TradeWindows::IsBackpackDrag(data)) return 0;
+    for (int32_t i = 0; i < SellStallSize(); ++i) {
+        KWindowBase* icon = m_apSlotIcons[size_t(i)];
+        if (!icon || !TradeWindows::CursorOver(icon)) continue;
+        if (dock) *dock = icon->GetWindowPos();
+        return 1;
+    }
+    return 0;
+}
+
+// ---------------------------------------------------------------- commands
+
+void KOrvanStallSellSetupDlg::OnStartStall() {
+    if (TradeWindows::ButtonDisabled(m_pStartButton)) return;
+    KPlayerBase* main = TradeWindows::Main();
+    if (!main) return;
+    TradeWindows::SetButton(m_pStartButton, 2);
+    m_pStartButton->OnLeaveWindow();
+    const KBasicString name = m_pNameField ? m_pNameField->GetWindowText() : m_strStallName;
+    const KBasicString title = m_pTitleField ? m_pTitleField->GetWindowText() : m_strStallTitle;
+    // A refusal on this side sent nothing: the button comes back.
+    if (main->C2SStallItem(name, title) < 0) RefreshButtonState();
+}
+
+void KOrvanStallSellSetupDlg::OnPreStall() {
+    if (TradeWindows::ButtonDisabled(m_pModifyButton)) return;
+    m_bKeepName = 1;
+    TradeWindows::SetButton(m_pModifyButton, 2);
+    m_pModifyButton->OnLeaveWindow();
+    if (KPlayerBase* main = TradeWindows::Main()) main->C2SKeepStall(0);
+}
+
+void KOrvanStallSellSetupDlg::OnEndStall() {
+    if (TradeWindows::ButtonDisabled(m_pEndButton)) return;
+    m_bKeepName = 0;
+    m_pEndButton->OnLeaveWindow();
+    if (KPlayerBase* main = TradeWindows::Main()) main->C2SKeepStall(2);
+    ShowWindow(1, 0);
+}
+
+void KOrvanStallSellSetupDlg::OnCloseStall() {
+    m_bKeepName = 0;
+    KPlayerBase* main = TradeWindows::Main();
+    const int32_t state = main && main->GetPlayerController() ? main->GetPlayerController()->GetCurrentStateID() : -1;
+    if (main && state == EPS_Stall) main->C2SKeepStall(2);
+    else if (main && state == EPS_PreStall) main->C2SKeepStall(1);
+    if (m_pCloseButton) m_pCloseButton->OnLeaveWindow();
+    ShowWindow(1, 0);
+}
+
+void KOrvanStallSellSetupDlg::OnHideUI() {
+    KPlayerBase* main = TradeWindows::Main();
+    if (main && main->GetPlayerController() && main->GetPlayerController()->GetCurrentStateID() == EPS_PreStall) {
+        TradeWindows::GameMessage(2825);
+        return;
+    }
+    if (m_pHideButton) m_pHideButton->OnLeaveWindow();
+    ShowWindow(1, 0);
+}
+
+int KOrvanStallSellSetupDlg::OnShowWindow(int32_t shown) {
+    const int result = KDialogBase::OnShowWindow(shown);
+    KOrvanBackpackMainDlg* backpack = TradeWindows::Backpack();
+    if (shown) {
+        SetGoldType(TradeWindows::CurrentGoldType());
+        TradeWindows::ShowDialog(0x12, KOrvanBackpackMainDlg::kKind);
+        if (backpack) backpack->SetAttachDialog(1);
+    } else {
+        TradeWindows::ShowDialog(1, KOrvanBackpackMainDlg::kKind);
+        if (backpack) backpack->SetAttachDialog(0);
+    }
+    OnDirtyNotify();
+    return result;
+}
+
+void KOrvanStallSellSetupDlg::RenderWindow(const KPoint& origin, int32_t mode) {
+    if (m_bHidden) return;
+    KDialogBase::RenderWindow(origin, mode);
+    KRenderInterface* renderer = g_KRenderInterface;
+    if (!renderer) return;
+    const KPoint abs{origin.x + m_nX, origin.y + m_nY};
+    const int32_t w = int32_t(renderer->CalcTextWidth(m_strTotal.c_str(), 14, 0));
+    const KColor colour = GetMoneyAmountDifferColor(m_strTotal);
+    renderer->DrawText(abs.x + 287 - w, abs.y + 310, m_strTotal.c_str(), &colour, int32_t(0), 1, 14);
+}

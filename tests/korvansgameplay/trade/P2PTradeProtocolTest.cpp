@@ -1,0 +1,149 @@
+// Trade between players on the player's side: the answers to an invitation
+// (black list by name, busy, the box's buttons), the steps and states the
+// results set, the partner's confirm and commit, going back after an own
+// commit, and invitations or results whose names run past the message.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "../pawn/WalkFixture.h"
+#include "GameMessageTestSupport.h"
+#include "KLogCapture.h"
+#include "chat/BlacksManager.h"
+#include "trade/TradeMessages.h"
+
+namespace {
+
+constexpr uint64_t kPartnerId = 0x2000000000000077ull;
+
+class P2PTradeProtocolTest : public WalkFixture {
+protected:
+    void SetUp() override {
+        WalkFixture::SetUp();
+        m_pPartner = MakePlayer(kPartnerId, KVector3{-120.0f, -150.0f, 0.0f}, false);
+        Sent().Clear();
+    }
+    static std::vector<uint8_t> Bytes(const auto&... records) {
+        CMessageWriter w;
+        (records.Write(w), ...);
+        return w.Bytes();
+    }
+    int Apply(uint8_t sub, const std::vector<uint8_t>& payload) {
+        CMessageWriter w;
+        w.WriteBytes(payload.data(), payload.size());
+        return Dispatch(eMainFuncType_P2PTrade, sub, w);
+    }
+    static SSentGameMessage Answer(uint8_t answer) {
+        return {3, 41, 2, Bytes(SPCTOPCTradeAnswerRecord{kPartnerId, answer})};
+    }
+    int32_t State(KPlayerBase* player) { return player->GetPlayerController()->GetCurrentStateID(); }
+    KPlayerBase* m_pPartner = nullptr;
+};
+
+TEST_F(P2PTradeProtocolTest, InvitationsAreAnsweredByTheRulesBeforeAnyBox) {
+    CBlacksManager* blacks = Singletons().Fresh<CBlacksManager>();
+    blacks->AddBlack(0x99, KBasicString(u"Pest"));
+    struct Case {
+        const char* name;
+        const char16_t* inviter;
+        int32_t littleGame, boxOpen;
+        uint8_t answer;
+    } const cases[] = {
+        {"black-listed name", u"Pest", 0, 0, ePCTOPCTradeAnswer_Refuse},
+        {"a mini-game is on", u"Trader", 1, 0, ePCTOPCTradeAnswer_Busy},
+        {"another box is open", u"Trader", 0, 1, ePCTOPCTradeAnswer_Busy},
+    };
+    for (const Case& c : cases) {
+        Sent().Clear();
+        m_pMain->m_bLittleGameBusy = c.littleGame;
+        m_pMain->m_bMessageBoxPending = c.boxOpen;
+        EXPECT_EQ(Apply(1, Bytes(SPCTOPCTradeInviteRecord{kMainId, kPartnerId, c.inviter})), 0) << c.name;
+        EXPECT_EQ(Sent().Sent(), std::vector<SSentGameMessage>{Answer(c.answer)}) << c.name;
+        EXPECT_EQ(m_pMain->m_bMessageBoxPending, c.boxOpen) << c.name;
+    }
+}
+
+TEST_F(P2PTradeProtocolTest, TheInvitationBoxAnswersByItsButtonAndTag) {
+    uint64_t inviter = kPartnerId;
+    struct Case {
+        int32_t button;
+        uint16_t tag;
+        std::vector<SSentGameMessage> sent;
+        int32_t pendingAfter;
+    } const cases[] = {
+        {8, 1, {Answer(0)}, 0},
+        {16, 1, {Answer(2)}, 0},
+        {4, 1, {}, 0},   // another button: nothing sent
+        {8, 0, {}, 1},   // another tag changes nothing
+    };
+    for (const Case& c : cases) {
+        Sent().Clear();
+        m_pMain->m_bMessageBoxPending = 1;
+        KPlayerBase::MessageDlgCallBack_PCTOPCTrade(m_pMain, c.button, c.tag, &inviter, int32_t(sizeof(inviter)));
+        EXPECT_EQ(Sent().Sent(), c.sent) << c.button << "/" << c.tag;
+        EXPECT_EQ(m_pMain->m_bMessageBoxPending, c.pendingAfter) << c.button << "/" << c.tag;
+    }
+}
+
+TEST_F(P2PTradeProtocolTest, ResultsSetStepsAndStatesOfBothPlayers) {
+    struct Case {
+        uint8_t result;
+        int32_t steps;   // both sides afterwards
+        int32_t state;   // both players afterwards
+    } const cases[] = {
+        {0, 101, EPS_Trade}, {1, 101, EPS_Trade}, {5, 101, EPS_Trade}, {6, 100, EPS_Stand},
+        {0, 101, EPS_Trade}, {11, 100, EPS_Stand}, {0, 101, EPS_Trade}, {7, 100, EPS_Stand},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Apply(3, Bytes(SPCTOPCTradeResultRecord{kMainId, kPartnerId, c.result, 1, u"Trader"})), 0);
+        EXPECT_EQ(m_pMain->GetMyPCTOPCTradeStep(), c.steps) << int(c.result);
+        EXPECT_EQ(m_pMain->GetOtherPCTOPCTradeStep(), c.steps) << int(c.result);
+        EXPECT_EQ(State(m_pMain), c.state) << int(c.result);
+        EXPECT_EQ(State(m_pPartner), c.state) << int(c.result);
+    }
+    EXPECT_EQ(Apply(3, Bytes(SPCTOPCTradeResultRecord{kMainId, kPartnerId, 12, 1, u"Trader"})), -1);
+}
+
+TEST_F(P2PTradeProtocolTest, ConfirmCommitAndGoingBackFollowTheSteps) {
+    Apply(3, Bytes(SPCTOPCTradeResultRecord{kMainId, kPartnerId, 0, 1, u"Trader"}));
+    // The partner commits while the own step is 101: ignored.
+    EXPECT_EQ(Apply(30, Bytes(SPCTOPCTradeCountDownRecord{kMainId, 5})), 0);
+    EXPECT_EQ(m_pMain->GetOtherPCTOPCTradeStep(), 101);
+    EXPECT_EQ(Apply(11, Bytes(SPCTOPCTradeIdRecord{kMainId})), 0);
+    EXPECT_EQ(m_pMain->GetOtherPCTOPCTradeStep(), 102);
+    m_pMain->SetMyPCTOPCTradeStep(103);
+    EXPECT_EQ(Apply(30, Bytes(SPCTOPCTradeCountDownRecord{kMainId, 5})), 0);
+    EXPECT_EQ(m_pMain->GetOtherPCTOPCTradeStep(), 103);
+    // Back after the own commit: the client sends 41/12 itself.
+    Sent().Clear();
+    EXPECT_EQ(Apply(12, Bytes(SPCTOPCTradeIdRecord{kMainId})), 0);
+    EXPECT_EQ(Sent().Sent(), (std::vector<SSentGameMessage>{{3, 41, 12, std::vector<uint8_t>(8, 0)}}));
+    EXPECT_EQ(m_pMain->GetMyPCTOPCTradeStep(), 101);
+    EXPECT_EQ(m_pMain->GetOtherPCTOPCTradeStep(), 101);
+    // The commit request carries 16 entries: 772 bytes with the header.
+    Sent().Clear();
+    SPCTOPCTradeCommitRecord list;
+    list.aItems[0].unItemID = 300;
+    EXPECT_EQ(m_pMain->execC2SPCTOPCTradeCommit(list), 0);
+    ASSERT_EQ(Sent().Sent().size(), 1u);
+    EXPECT_EQ(Sent().Sent()[0].payload.size() + 4, 772u);
+}
+
+TEST_F(P2PTradeProtocolTest, NamesRunningPastTheMessageAreDroppedWithALogLine) {
+    std::vector<uint8_t> invite = Bytes(SPCTOPCTradeInviteRecord{kMainId, kPartnerId, u"Trader"});
+    invite.resize(invite.size() - 2);  // no end unit
+    std::vector<uint8_t> result = Bytes(SPCTOPCTradeResultRecord{kMainId, kPartnerId, 0, 1, u"Trader"});
+    result.resize(result.size() - 3);
+    for (auto& [sub, payload] : std::vector<std::pair<uint8_t, std::vector<uint8_t>>>{{1, invite}, {3, result}}) {
+        KLogCapture log;
+        Sent().Clear();
+        EXPECT_EQ(Apply(sub, payload), -1) << int(sub);
+        EXPECT_GE(log.Size(), 1u) << int(sub);
+        EXPECT_TRUE(Sent().Sent().empty());
+    }
+    EXPECT_EQ(m_pMain->GetMyPCTOPCTradeStep(), 100);
+}
+
+}  // namespace

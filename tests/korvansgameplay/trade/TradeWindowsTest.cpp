@@ -1,0 +1,492 @@
+// The trade windows over the player's lists: the stall buy window's lines,
+// scroll range, purchase and 64-bit total; the stall set-up's drop
+// refusals, count and price flow, its start button after a refusal and the
+// entries a new set-up brings back; the trade window's buttons by step,
+// its drop refusals and its money maximum; the portable trade total, sale
+// and button; the exchange's slots in use and its request.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../pawn/WalkFixture.h"
+#include "GameMessageTestSupport.h"
+#include "KLogCapture.h"
+#include "WindowTestSupport.h"
+#include "base/PopupCallbackData.h"
+#include "base/SysFunctionManager.h"
+#include "items/ItemAreaMain.h"
+#include "items/ItemManager.h"
+#include "items/ItemRecords.h"
+#include "items/KOrvanBackpackMainDlg.h"
+#include "trade/KOrvanExchangeDlg.h"
+#include "trade/KOrvanP2PTradeDlg.h"
+#include "trade/KOrvanPortableTradeDlg.h"
+#include "trade/KOrvanStallBuyDlg.h"
+#include "trade/KOrvanStallSellSetupDlg.h"
+#include "trade/TradeMessages.h"
+#include "ui/KButtonBase.h"
+#include "ui/KDragDrop.h"
+#include "ui/KItemPicture.h"
+#include "ui/KOrvanCalculateDlg.h"
+#include "ui/KOrvanPopupEdit.h"
+#include "ui/KScrollBar.h"
+
+namespace {
+
+constexpr uint64_t kHolderId = 0x2000000000000055ull;
+constexpr uint32_t kStack = 300, kSingle = 301, kNoStall = 302, kWornSword = 303, kClass107 = 304, kNoTrade = 305,
+                   kNoSale = 306;
+
+class TradeWindowsTest : public WalkFixture {
+protected:
+    void SetUp() override {
+        WalkFixture::SetUp();
+        UI().Layouts({{8, 16, 24, 16, 16, 8, 8, 8, 8, 0}});
+        m_pItems = Singletons().Fresh<CItemManager>();
+        m_pItems->m_arrpItemAttr.resize(400);
+        m_pItems->m_arrpEquipmentAttr.resize(400);
+        Item(kStack, 200, 8);
+        Item(kSingle, 200, 0);
+        Item(kNoStall, 200, 0).dwUserFunctionFlag = 0x20;
+        Item(kWornSword, 3, 0);
+        Item(kClass107, 107, 0);
+        Item(kNoTrade, 200, 0).dwUserFunctionFlag = 8;
+        Item(kNoSale, 200, 0).dwUserFunctionFlag = 0x10;
+        for (uint32_t id : {kWornSword, kClass107}) {
+            auto equip = std::make_unique<SEQUIPMENTATTR>();
+            equip->unItemID = id;
+            equip->nMaxDamage = 100;
+            m_pItems->m_arrpEquipmentAttr[id] = std::move(equip);
+        }
+        m_pMain->InitItem();
+        m_pMain->m_byStallSize = 5;
+        Pack().SetMaxArea(40);
+        Pack().PutItem(0, kStack, 20);
+        Pack().PutItem(1, kSingle, 1);
+        Pack().PutItem(2, kNoStall, 1);
+        Pack().PutItem(3, kWornSword, 1);
+        Pack().PutItem(4, kClass107, 1);
+        Pack().PutItem(5, kNoTrade, 1);
+        Pack().PutItem(6, kNoSale, 1);
+        SetEndurance(3, 40);
+        SetEndurance(4, 40);
+        m_pBackpack = static_cast<KOrvanBackpackMainDlg*>(
+            UI().Manager()->CreateKDialog(u"KOrvanBackpackMainDlg", 0, 0, 10, 10, 3, 1, 1));
+        m_pHolder = MakePlayer(kHolderId, KVector3{-120.0f, -150.0f, 0.0f}, false);
+        m_pHolder->CreateStallItemList();
+        m_pHolder->m_strName = KBasicString(u"Trader");
+        m_pMain->m_nGold = 5000000000LL;
+        Sent().Clear();
+    }
+    SITEMATTR& Item(uint32_t id, uint16_t itemClass, uint32_t systemFlags) {
+        auto attr = std::make_unique<SITEMATTR>();
+        attr->unItemID = id;
+        attr->wClassify = itemClass;
+        attr->nPrice = 100;
+        attr->byMaxStack = 20;
+        attr->dwSystemFunctionFlag = systemFlags;
+        attr->strIconName = KBasicString(u"icon");
+        SITEMATTR& ref = *attr;
+        m_pItems->m_arrpItemAttr[id] = std::move(attr);
+        return ref;
+    }
+    CItemAreaMain& Pack() { return *m_pMain->GetItemAreaMain(); }
+    void SetEndurance(int32_t slot, uint16_t value) {
+        CCompItemData* item = nullptr;
+        ASSERT_EQ(Pack().GetItemByIdx(slot, item), CItemAreaMain::kFound);
+        item->SetEndurance(value);
+    }
+    template <class T>
+    T* Dialog(const char16_t* cls, std::initializer_list<const char16_t*> children) {
+        auto* dialog = static_cast<T*>(UI().Manager()->CreateKDialog(cls, 0, 0, 400, 400, 5, 1, 1));
+        for (const char16_t* child : children) {
+            auto* w = static_cast<KWindowBase*>(KObject::CreateObject(child));
+            dialog->AttachClientWindow(w);
+            w->m_nWidth = w->m_nHeight = 32;
+        }
+        dialog->InitWindow();
+        return dialog;
+    }
+    static SDragData BackpackDrag(uint32_t itemId, uint16_t slot) {
+        SDragData drag;
+        drag.m_wSourceKind = 1;
+        drag.m_dwItemId = itemId;
+        drag.m_wSlotIndex = slot;
+        return drag;
+    }
+    static SStallItem Entry(uint32_t item, uint8_t count, uint32_t price, uint8_t slot) {
+        SStallItem entry;
+        entry.sItem.SetItemID(item);
+        entry.sItem.SetCount(count);
+        entry.unPrice = price;
+        entry.bySlot = slot;
+        return entry;
+    }
+    static SPopupCallbackData Popup(int32_t ok, int32_t number) {
+        SPopupCallbackData data;
+        data.nResult = ok;
+        data.nNumber = number;
+        return data;
+    }
+    static bool ReadAs(const std::vector<uint8_t>& bytes, auto& record) {
+        CMessageReader in(bytes.data(), bytes.size());
+        return record.Read(in);
+    }
+    static std::vector<uint8_t> Bytes(const auto&... records) {
+        CMessageWriter w;
+        (records.Write(w), ...);
+        return w.Bytes();
+    }
+    CItemManager* m_pItems = nullptr;
+    KOrvanBackpackMainDlg* m_pBackpack = nullptr;
+    KPlayerBase* m_pHolder = nullptr;
+};
+
+// ---------------------------------------------------------------- 1281
+
+bool TradeWindowsTestButtonOff(const KButtonBase* button) { return button && button->m_nButtonState == 2; }
+
+TEST_F(TradeWindowsTest, TheBuyWindowShowsItemHoldingPlacesThreeAtATimeAndBuysTheChosenOne) {
+    auto* buy = Dialog<KOrvanStallBuyDlg>(u"KOrvanStallBuyDlg",
+                                          {u"KWindowBase", u"KButtonBase", u"KButtonBase", u"KSubSellLine", u"KSubSellLine",
+                                           u"KSubSellLine", u"KOrvanPopupEdit", u"KScrollBarBase"});
+    for (KSubSellLine* line : buy->m_apLines) {
+        ASSERT_NE(line, nullptr);
+        for (int i = 0; i < 4; ++i) line->AttachClientWindow(static_cast<KWindowBase*>(KObject::CreateObject(u"KItemPicture")));
+        line->InitWindow();
+    }
+    for (int32_t place : {0, 2, 5, 7, 9}) m_pHolder->SetStallListItem(place, Entry(kStack, 4, 4000000000u, uint8_t(place)));
+    buy->UpdateStallBuyDlg(m_pHolder);
+    // One item-extension request (50/14) per entry.
+    EXPECT_EQ(Sent().Sent().size(), 5u);
+    Sent().Clear();
+    std::vector<int32_t> shown;
+    for (KSubSellLine* line : buy->m_apLines) shown.push_back(line->IsHidden() ? -1 : line->m_nStallSlot);
+    EXPECT_EQ(shown, (std::vector<int32_t>{0, 2, 5}));
+    EXPECT_EQ(buy->m_pScrollBar->m_nRange, 2);
+    EXPECT_EQ(buy->m_strTotal.View(), u"$0");  // nothing chosen
+    EXPECT_TRUE(TradeWindowsTestButtonOff(buy->m_pBuyButton));
+
+    // Line 1 is place 2; two of it cost 8,000,000,000, shown in full.
+    buy->OnCommand(KOrvanStallBuyDlg::kCmdStallItemSelect, 1);
+    EXPECT_EQ(buy->m_nSelectedSlot, 2);
+    SPopupCallbackData two = Popup(1, 2), zero = Popup(1, 0);
+    KOrvanStallBuyDlg::UpdateBuyCount(buy, &two, int32_t(sizeof(two)));
+    KOrvanStallBuyDlg::UpdateBuyCount(buy, &zero, int32_t(sizeof(zero)));  // a 0 never replaces the count
+    EXPECT_EQ(buy->m_byBuyCount, 2);
+    EXPECT_EQ(buy->m_strTotal.View(), u"$8000000000");
+    EXPECT_EQ(buy->m_strMoney.View(), u"$5000000000");
+    // Past the limit: refused on this side.
+    buy->OnBuy();
+    EXPECT_EQ(m_pMain->m_LastItemResponse, (KPlayerBase::SItemResponseReport{22, 8, 0, 255}));
+    EXPECT_TRUE(Sent().Sent().empty());
+    m_pHolder->m_vecStallItem[2]->unPrice = 30;
+    buy->OnBuy();
+    EXPECT_EQ(Sent().Sent(),
+              (std::vector<SSentGameMessage>{{3, 47, 4, Bytes(SStallTradeRequest{kHolderId, 30, 2, 2, 0, kStack})}}));
+
+    // A line number the layout cannot give is logged and changes nothing.
+    KLogCapture log;
+    EXPECT_EQ(buy->OnCommand(KOrvanStallBuyDlg::kCmdStallItemSelect, 3), 0);
+    EXPECT_EQ(log.Count(u"KOrvanStallBuyDlg::OnCommand() wSubID (=3) OUT OF RANGE\n"), 1u);
+    EXPECT_EQ(buy->m_nSelectedSlot, 2);
+
+    // Twenty entries: range 17; a refresh drops the selection.
+    for (int32_t place = 0; place < 20; ++place) m_pHolder->SetStallListItem(place, Entry(kStack, 1, 5, uint8_t(place)));
+    buy->UpdateStallBuyDlg(m_pHolder);
+    EXPECT_EQ(buy->m_pScrollBar->m_nRange, 17);
+    EXPECT_EQ(buy->m_nSelectedSlot, -1);
+    // Closing asks the server to stop.
+    Sent().Clear();
+    buy->OnCancel();
+    EXPECT_EQ(Sent().Sent(), (std::vector<SSentGameMessage>{{3, 47, 7, Bytes(SStallOwnerRequest{kHolderId})}}));
+}
+
+// ---------------------------------------------------------------- 1280
+
+TEST_F(TradeWindowsTest, TheSetUpRefusesItemsByKindAndCodeAndKeepsAnEntryOnlyWithCountAndPrice) {
+    std::vector<const char16_t*> children(5, u"KButtonBase");
+    for (int i = 0; i < 4; ++i) children.push_back(u"KOrvanPopupEdit");
+    for (int i = 0; i < 20; ++i) children.push_back(u"KItemPicture");
+    children.push_back(u"KWindowBase");
+    for (int i = 0; i < 4; ++i) children.push_back(u"KWindowBase");
+    auto* sell = static_cast<KOrvanStallSellSetupDlg*>(UI().Manager()->CreateKDialog(u"KOrvanStallSellSetupDlg", 0, 0, 400, 400, 5, 1, 1));
+    for (const char16_t* child : children) sell->AttachClientWindow(static_cast<KWindowBase*>(KObject::CreateObject(child)));
+    sell->InitWindow();
+    sell->UpdateStallSellSetupDlg(0);
+    struct Case {
+        const char* name;
+        uint32_t item;
+        uint16_t slot;
+        KPlayerBase::SItemResponseReport report;
+        bool listed;
+    } const cases[] = {
+        {"no such item", kSingle, 9, {23, 11, kSingle, 9}, false},
+        {"worn-down equipment", kWornSword, 3, {23, 50, kWornSword, 3}, false},
+        {"user-function flag 0x20", kNoStall, 2, {23, 18, kNoStall, 2}, false},
+        {"class 107 at any endurance", kClass107, 4, {}, true},
+    };
+    for (const Case& c : cases) {
+        m_pMain->m_LastItemResponse = {};
+        SDragData drag = BackpackDrag(c.item, c.slot);
+        sell->OnDrop(&drag);
+        EXPECT_EQ(m_pMain->m_LastItemResponse, c.report) << c.name;
+        EXPECT_EQ(m_pMain->IsItemInStall(c.item), c.listed) << c.name;
+        // Each listed single item waits for its price: cancelled, it goes.
+        if (c.listed) {
+            SPopupCallbackData cancel = Popup(0, 0);
+            KOrvanStallSellSetupDlg::UpdateStallPrice(sell, &cancel, int32_t(sizeof(cancel)));
+            EXPECT_FALSE(m_pMain->IsItemInStall(c.item)) << c.name;
+            EXPECT_EQ(m_pBackpack->GetDragCount(c.item, c.slot), 0) << c.name;
+        }
+    }
+    // A stack: count 6 of 20, then price 999,999,999: the total in full.
+    SDragData stack = BackpackDrag(kStack, 0);
+    sell->OnDrop(&stack);
+    SPopupCallbackData six = Popup(1, 6), price = Popup(1, 999999999);
+    KOrvanStallSellSetupDlg::UpdateStallCount(sell, &six, int32_t(sizeof(six)));
+    KOrvanStallSellSetupDlg::UpdateStallPrice(sell, &price, int32_t(sizeof(price)));
+    SStallItem* entry = nullptr;
+    ASSERT_EQ(m_pMain->GetStallListItem(0, &entry), 0);
+    EXPECT_EQ(entry->GetCount(), 6);
+    EXPECT_EQ(entry->unPrice, 999999999u);
+    EXPECT_EQ(m_pBackpack->GetDragCount(kStack, 0), 6);
+    EXPECT_EQ(sell->m_strTotal.View(), u"$5999999994");
+    // The count later goes to 200 x ... : 64 bits all the way.
+    entry->sItem.SetCount(200);
+    sell->UpdateRenderString();
+    EXPECT_EQ(sell->m_strTotal.View(), u"$199999999800");
+    entry->sItem.SetCount(6);
+    // Start: a refusal on this side sent nothing, and the button comes back.
+    EXPECT_FALSE(TradeWindowsTestButtonOff(sell->m_pStartButton));
+    m_pMain->m_qwForbiddenCommands = uint64_t(1) << 9;
+    sell->OnStartStall();
+    EXPECT_TRUE(Sent().Sent().empty());
+    EXPECT_FALSE(TradeWindowsTestButtonOff(sell->m_pStartButton));
+    m_pMain->m_qwForbiddenCommands = 0;
+    sell->OnStartStall();
+    ASSERT_EQ(Sent().Sent().size(), 1u);
+    EXPECT_EQ(Sent().Sent()[0].byCmdType, 2);
+    EXPECT_TRUE(TradeWindowsTestButtonOff(sell->m_pStartButton));
+
+    // The stall closes (the backup is taken); Modify's set-up brings it back.
+    Main()->SetCurrentState(EPS_Stall, 1, 0.0f);
+    Main()->SetCurrentState(EPS_Stand, 1, 0.0f);
+    EXPECT_EQ(m_pMain->GetStallItemCount(), 0);
+    Main()->SetCurrentState(EPS_PreStall, 1, 0.0f);
+    ASSERT_EQ(m_pMain->GetStallListItem(0, &entry), 0);
+    EXPECT_EQ(entry->GetCount(), 6);
+}
+
+// ---------------------------------------------------------------- 1282
+
+TEST_F(TradeWindowsTest, TheTradeWindowsButtonsFollowBothStepsAndItsDropsAreChecked) {
+    std::vector<const char16_t*> children = {u"KWindowBase", u"KWindowBase", u"KButtonBase", u"KButtonBase", u"KButtonBase",
+                                             u"KButtonBase", u"KButtonBase", u"KWindowBase", u"KWindowBase", u"KWindowBase",
+                                             u"KWindowBase", u"KButtonBase", u"KButtonBase"};
+    for (int i = 0; i < 32; ++i) children.push_back(u"KItemPicture");
+    for (int i = 0; i < 7; ++i) children.push_back(u"KWindowBase");
+    auto* trade = static_cast<KOrvanP2PTradeDlg*>(UI().Manager()->CreateKDialog(u"KOrvanP2PTradeDlg", 0, 0, 400, 400, 5, 1, 1));
+    for (const char16_t* child : children) trade->AttachClientWindow(static_cast<KWindowBase*>(KObject::CreateObject(child)));
+    trade->InitWindow();
+    struct Case {
+        int32_t own, other;
+        bool offered;
+        // confirm, back, commit: 1 enabled, 0 disabled
+        int confirm, back, commit;
+    } const cases[] = {
+        {101, 101, false, 0, 0, 0}, {101, 101, true, 1, 0, 0}, {102, 101, true, 0, 1, 0},
+        {102, 102, true, 0, 1, 1},  {102, 103, true, 0, 0, 1}, {103, 103, true, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        m_pMain->SetMyPCTOPCTradeStep(c.own);
+        m_pMain->SetOtherPCTOPCTradeStep(c.other);
+        trade->m_unOtherMoney = c.offered ? 10 : 0;
+        trade->m_pBackButton->ForceButtonState(2);
+        trade->m_pCommitButton->ForceButtonState(2);
+        trade->RefreshButtonState();
+        EXPECT_EQ(!TradeWindowsTestButtonOff(trade->m_pConfirmButton), c.confirm != 0) << c.own << "/" << c.other;
+        EXPECT_EQ(!TradeWindowsTestButtonOff(trade->m_pBackButton), c.back != 0) << c.own << "/" << c.other;
+        EXPECT_EQ(!TradeWindowsTestButtonOff(trade->m_pCommitButton), c.commit != 0) << c.own << "/" << c.other;
+    }
+    m_pMain->SetMyPCTOPCTradeStep(101);
+    struct Drop {
+        uint32_t item;
+        uint16_t slot;
+        KPlayerBase::SItemResponseReport report;
+    } const drops[] = {{kSingle, 9, {28, 11, kSingle, 9}}, {kNoTrade, 5, {28, 16, kNoTrade, 5}}};
+    for (const Drop& d : drops) {
+        SDragData drag = BackpackDrag(d.item, d.slot);
+        trade->OnDrop(&drag);
+        EXPECT_EQ(m_pMain->m_LastItemResponse, d.report);
+    }
+    EXPECT_TRUE(Sent().Sent().empty());
+    // One item: offered with count 1 at once; the same slot again is a change of count.
+    SDragData single = BackpackDrag(kSingle, 1);
+    trade->OnDrop(&single);
+    ASSERT_EQ(Sent().Sent().size(), 1u);
+    SPCTOPCTRADESELECT add;
+    add.byUpdateType = EPTU_Add;
+    add.bySlot = 1;
+    add.byCount = 1;
+    add.unItemID = kSingle;
+    EXPECT_EQ(Sent().Sent()[0], (SSentGameMessage{3, 41, 10, Bytes(add)}));
+    add.byIsOwn = 1;
+    trade->SetMyItemInfo(add);
+    Sent().Clear();
+    trade->m_nCalcSlot = 1;
+    trade->m_unCalcItemID = kSingle;
+    trade->TakeCount(1);
+    ASSERT_EQ(Sent().Sent().size(), 1u);
+    SPCTOPCTRADESELECT modify;
+    ASSERT_TRUE(ReadAs(Sent().Sent()[0].payload, modify));
+    EXPECT_EQ(modify.byUpdateType, EPTU_Modify);
+    EXPECT_EQ(modify.byCount, 2);
+    // A change confirmed with a lower count changes nothing; indexes past the lists are logged.
+    modify.byCount = 0;
+    modify.byIsOwn = 1;
+    trade->SetMyItemInfo(modify);
+    EXPECT_EQ(trade->m_vecOwnItems[0].byCount, 1);
+    KLogCapture log;
+    SPCTOPCTRADESELECT far = modify;
+    far.byIndex = 40;
+    far.byUpdateType = EPTU_Remove;
+    trade->SetMyItemInfo(far);
+    trade->SetOtherItemInfo(far);
+    EXPECT_EQ(log.Count(u"KOrvanP2PTradeDlg::SetMyItemInfo() index 40 past the list\n"), 1u);
+    EXPECT_EQ(log.Count(u"KOrvanP2PTradeDlg::SetOtherItemInfo() index 40 past the list\n"), 1u);
+    EXPECT_EQ(trade->m_vecOwnItems.size(), 1u);
+}
+
+TEST_F(TradeWindowsTest, TheMoneyCalculatorsMaximumIsTheMoneyClampedToAnInt) {
+    auto* calculator = static_cast<KOrvanCalculatorBase*>(UI().Manager()->CreateKDialog(u"KOrvanCalculateDlg", 0, 0, 100, 100, 6, 1, 1));
+    auto* trade = static_cast<KOrvanP2PTradeDlg*>(UI().Manager()->CreateKDialog(u"KOrvanP2PTradeDlg", 0, 0, 400, 400, 5, 1, 1));
+    std::vector<const char16_t*> children = {u"KWindowBase", u"KWindowBase", u"KButtonBase", u"KButtonBase", u"KButtonBase"};
+    for (const char16_t* child : children) trade->AttachClientWindow(static_cast<KWindowBase*>(KObject::CreateObject(child)));
+    trade->InitWindow();
+    m_pMain->SetMyPCTOPCTradeStep(101);
+    for (int64_t gold : {5000000000LL, 4294967396LL, 1234LL}) {
+        m_pMain->m_nGold = gold;
+        trade->m_pMoneyButton->ForceButtonState(0);
+        trade->OnBtn_TakeMoney();
+        EXPECT_EQ(calculator->m_nMaxValue, int32_t(std::min<int64_t>(gold, 2147483647))) << gold;
+    }
+}
+
+// ---------------------------------------------------------------- 1290
+
+TEST_F(TradeWindowsTest, ThePortableTotalCountsOneItemsPriceAndTheSellButtonComesBackOnlyWhenNothingWent) {
+    std::vector<const char16_t*> children = {u"KButtonBase", u"KButtonBase", u"KWindowBase"};
+    for (int i = 0; i < 10; ++i) children.push_back(u"KItemPicture");
+    children.push_back(u"KWindowBase");
+    children.push_back(u"KWindowBase");
+    auto* portable = static_cast<KOrvanPortableTradeDlg*>(UI().Manager()->CreateKDialog(u"KOrvanPortableTradeDlg", 0, 0, 300, 300, 5, 1, 1));
+    for (const char16_t* child : children) portable->AttachClientWindow(static_cast<KWindowBase*>(KObject::CreateObject(child)));
+    portable->InitWindow();
+    portable->OnShowWindow(1);
+    Sent().Clear();
+    // Six of the stack of 20: six times what one item pays (100 x 0.2).
+    m_pMain->ModifyPortableTradeItem(0, Entry(kStack, 6, 1, 0));
+    m_pMain->ModifyPortableTradeItem(1, Entry(kSingle, 1, 1, 1));
+    portable->UpdateRenderString();
+    EXPECT_EQ(portable->m_strTotal.View(), u"140");
+    // A sale refused on this side clears the list and the taken marks; Sell comes back.
+    m_pBackpack->SetDragCount(kNoSale, 6, 1);
+    m_pMain->ModifyPortableTradeItem(2, Entry(kNoSale, 1, 1, 6));
+    portable->OnSellItems();
+    EXPECT_TRUE(Sent().Sent().empty());
+    EXPECT_EQ(m_pMain->m_LastItemResponse, (KPlayerBase::SItemResponseReport{88, 17, kNoSale, 6}));
+    EXPECT_EQ(m_pBackpack->GetDragCount(kNoSale, 6), 0);
+    EXPECT_FALSE(TradeWindowsTestButtonOff(portable->m_pSellButton));
+    // A sent sale leaves the button off until the window shows again.
+    m_pMain->ModifyPortableTradeItem(0, Entry(kStack, 6, 1, 0));
+    portable->OnSellItems();
+    ASSERT_EQ(Sent().Sent().size(), 1u);
+    EXPECT_EQ(Sent().Sent()[0].byCmdType, 2);
+    EXPECT_TRUE(TradeWindowsTestButtonOff(portable->m_pSellButton));
+    // A refused drop: flag 0x10.
+    SDragData noSale = BackpackDrag(kNoSale, 6);
+    portable->OnDrop(&noSale);
+    EXPECT_EQ(m_pMain->m_LastItemResponse, (KPlayerBase::SItemResponseReport{88, 17, kNoSale, 6}));
+    // Closing ends the service: 50/8 with 32 and 66.
+    Sent().Clear();
+    portable->OnCancel();
+    ASSERT_EQ(Sent().Sent().size(), 1u);
+    EXPECT_EQ(Sent().Sent()[0].mainType, 50);
+    EXPECT_EQ(Sent().Sent()[0].byCmdType, 8);
+}
+
+// ---------------------------------------------------------------- 1049
+
+TEST_F(TradeWindowsTest, TheExchangeUsesAtMostTenSlotsAndItsAnswerEmptiesThem) {
+    auto* exchange = static_cast<KOrvanExchangeDlg*>(UI().Manager()->CreateKDialog(u"KOrvanExchangeDlg", 0, 0, 300, 300, 5, 1, 1));
+    exchange->InitWindow();
+    SEXCHANGEITEMATTR row;
+    row.unSerialID = 9;
+    row.nGroupID = 1;
+    row.unCompleteSize = 12;  // past the ten slots
+    row.vecoNeedItem = {{int32_t(kStack), 5, 1}};
+    std::vector<const SEXCHANGEITEMATTR*> list{&row};
+    exchange->OnShowWindow(1);
+    exchange->SetLinkExchangeItemData(&list);
+    ASSERT_EQ(exchange->Chosen(), &row);
+    EXPECT_EQ(exchange->SlotsInUse(), 10);
+    // A stack of 20 where 5 are needed: 5 go in; a second drop is refused (19917).
+    EXPECT_EQ(exchange->PutItem(kStack, 0, -1), 1);
+    EXPECT_EQ(exchange->m_aSlots[0].byCount, 5);
+    EXPECT_EQ(m_pBackpack->GetDragCount(kStack, 0), 5);
+    EXPECT_EQ(exchange->PutItem(kStack, 0, 0), 0);
+    EXPECT_EQ(exchange->PutItem(kSingle, 1, -1), 0);  // not wanted (16293)
+    exchange->DoAfterExchange();
+    EXPECT_EQ(exchange->m_aSlots[0].unItemID, 0u);
+    EXPECT_TRUE(exchange->m_aSources[0].empty());
+    // The request: 96 bytes with the header.
+    SExchangeSendRecord record;
+    record.unSerialID = 9;
+    record.aSlots[0] = {kStack, 5};
+    record.wNpcID = 20;
+    record.bySlotsInUse = 10;
+    EXPECT_EQ(Bytes(record).size() + 4, 96u);
+}
+
+TEST_F(TradeWindowsTest, TheRepeatFlagDecidesWhetherTheSameItemFillsAnotherSlot) {
+    auto* exchange = static_cast<KOrvanExchangeDlg*>(UI().Manager()->CreateKDialog(u"KOrvanExchangeDlg", 0, 0, 300, 300, 5, 1, 1));
+    exchange->InitWindow();
+    Pack().PutItem(7, kStack, 20);
+    struct Case {
+        uint32_t repeat;
+        std::vector<int32_t> counts;  // slots 0 and 1 after two drops from two stacks
+    } const cases[] = {
+        {1, {2, 2}},  // the second stack fills the next slot
+        {0, {2, 0}},  // it joins slot 0, which holds what the first entry needs: refused (19917)
+    };
+    for (const Case& c : cases) {
+        SEXCHANGEITEMATTR row;
+        row.unSerialID = 3;
+        row.unCompleteSize = 2;
+        row.bRepeatNeedItem = c.repeat;
+        row.vecoNeedItem = {{int32_t(kStack), 2, 1}, {int32_t(kStack), 4, 1}};
+        std::vector<const SEXCHANGEITEMATTR*> list{&row};
+        exchange->OnShowWindow(1);
+        m_pBackpack->ClearDragCount();
+        exchange->SetLinkExchangeItemData(&list);
+        exchange->PutItem(kStack, 0, -1);
+        exchange->PutItem(kStack, 7, -1);
+        EXPECT_EQ((std::vector<int32_t>{exchange->m_aSlots[0].byCount, exchange->m_aSlots[1].byCount}), c.counts) << c.repeat;
+        // Changing the exchange gives every count back.
+        exchange->ChooseExchange(0);
+        EXPECT_EQ(m_pBackpack->GetDragCount(kStack, 0) + m_pBackpack->GetDragCount(kStack, 7), 0) << c.repeat;
+    }
+    // Holding fewer than an entry needs: nothing goes in.
+    SEXCHANGEITEMATTR row;
+    row.unCompleteSize = 1;
+    row.vecoNeedItem = {{int32_t(kSingle), 5, 1}};
+    std::vector<const SEXCHANGEITEMATTR*> list{&row};
+    exchange->SetLinkExchangeItemData(&list);
+    EXPECT_EQ(exchange->PutItem(kSingle, 1, -1), 0);
+    EXPECT_EQ(exchange->m_aSlots[0].unItemID, 0u);
+}
+
+}  // namespace
