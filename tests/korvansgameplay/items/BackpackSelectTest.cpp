@@ -272,9 +272,10 @@ protected:
     BackpackLinkTest() {
         KPlayerBase::InstallItemLinkLookups();
         SForgeNameData forge;
-        forge.m_dwItemKey = 4;
         std::u16string(u"Smith").copy(forge.m_szName, 5);
-        m_Main.m_vecForgeNameData.PushBack(forge);
+        // The record at index 4 of the list (the entries before it are holes).
+        m_Main.m_vecForgeNameData.resize(4);
+        m_Main.m_vecForgeNameData.push_back(std::make_unique<SForgeNameData>(forge));
         CCompItemData* sword = Put(0, kSelSword, 40, 80);
         if (sword) sword->nForgeNameIdx = 4;
     }
