@@ -191,6 +191,39 @@ TEST_F(ItemManufactDlgTest, EscapeWhileFillingSendsNoFurtherRequestAndALateAnswe
     EXPECT_FALSE(m_pDlg->IsVisible());
 }
 
+TEST_F(ItemManufactDlgTest, ShortPayloadsAndOtherPlayersLeaveTheRunAlone) {
+    ASSERT_NE(m_pDlg, nullptr);
+    Ready(3);
+    m_pDlg->OnAgree();
+    BarFull();
+    // A payload cut before the product id is dropped.
+    CMessageWriter w;
+    SItemManufactResult{m_Main.m_qwObjectId, 0, 4, 2, 0, 0}.Write(w);
+    CMessageReader shortened(w.Bytes().data(), w.Bytes().size() - 1);
+    EXPECT_EQ(m_Main.S2CItemManufact(shortened), -1);
+    EXPECT_TRUE(m_pDlg->IsRunning());
+    // Another player's answer does not reach the main player's window.
+    ManufactRunPlayer other;
+    other.m_qwObjectId = 0x0A0B0C0D0E0F0001ull;
+    CMessageReader whole(w.Bytes().data(), w.Bytes().size());
+    EXPECT_EQ(other.S2CItemManufact(whole), -1);
+    EXPECT_TRUE(m_pDlg->IsRunning());
+    // The siege and poison results without their windows.
+    CMessageReader siege(w.Bytes().data(), w.Bytes().size());
+    EXPECT_EQ(m_Main.S2CSiegeManufact(siege), -1);
+    CMessageWriter poison;
+    SPoisonManufactureResult{m_Main.m_qwObjectId, 1}.Write(poison);
+    CMessageReader poisonReader(poison.Bytes().data(), poison.Bytes().size());
+    EXPECT_EQ(m_Main.S2CPoisonManufacture(poisonReader), 1);
+    // No record: the poison request sends nothing.
+    EXPECT_EQ(m_Main.C2SPoisonManufacture(nullptr), 1);
+    SPoisonManufactureRequest request{3, 4, 0};
+    m_Main.C2SPoisonManufacture(&request);
+    ASSERT_FALSE(Sent().Sent().empty());
+    EXPECT_EQ(Sent().Sent().back().mainType, 42);
+    EXPECT_EQ(Sent().Sent().back().payload, (std::vector<uint8_t>{3, 4, 0, 0, 8, 7, 6, 5, 4, 3, 2, 1}));
+}
+
 TEST(CraftingEffectNameTest, FamiliesByRegion) {
     EXPECT_EQ(std::u16string(KPlayerBase::CraftingEffectName(1, 0, 4).c_str()), u"SYSTEM.SUCCESSBCN");
     EXPECT_EQ(std::u16string(KPlayerBase::CraftingEffectName(1, 1, 6).c_str()), u"SYSTEM.USUCCESSTR");
