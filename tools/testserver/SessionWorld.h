@@ -150,15 +150,15 @@ public:
     static constexpr float kSmithServerY = 41.0f;
     static constexpr uint32_t kSmithArmourId = 103;
     static constexpr int kSmithArmourSlot = 19;
-    // The crafter (NPC 43, whose menu lists the manufactures of NPC
-    // functions 13-20), called by the say line "crafter"
+    // The smith again as the crafter (NPC 42, whose menu also lists the
+    // manufactures of NPC functions 13-20), called by the say line "crafter"
     // beside the player where the sample warp brings it (world (-200,
     // 100), server (56, 356)). The call teaches the player life skill 17
     // (product type 0) at level 1 (36/4 type 9 group 4 bit 17, 38/1, 38/2),
     // puts two of the draught's material (item 2701) into backpack slot 18
     // and begins the crafter's talk (54/0) at once.
     static constexpr uint64_t kCrafterId = 0x300000000000002Bull;
-    static constexpr uint16_t kCrafterNpcId = 43;
+    static constexpr uint16_t kCrafterNpcId = 42;
     static constexpr float kCrafterServerX = 62.0f;
     static constexpr float kCrafterServerY = 362.0f;
     static constexpr uint32_t kCrafterMaterialId = 2701;
