@@ -151,7 +151,7 @@ public:
     static constexpr uint32_t kSmithArmourId = 103;
     static constexpr int kSmithArmourSlot = 19;
     // The smith again as the crafter (NPC 42, whose menu also lists the
-    // manufactures of NPC functions 13-20), called by the say line "crafter"
+    // manufactures of NPC functions 13-19), called by the say line "crafter"
     // beside the player where the sample warp brings it (world (-200,
     // 100), server (56, 356)). The call teaches the player life skill 17
     // (product type 0) at level 1 (36/4 type 9 group 4 bit 17, 38/1, 38/2),
