@@ -13,6 +13,8 @@
 #include "input/InputManager.h"
 #include "items/KOrvanAutoPutItem.h"
 #include "npc/KOrvanNpcMenuDlg.h"
+#include "pawn/KNPCBase.h"
+#include "world/KNPCDescribe.h"
 #include "render/KRenderInterface.h"
 #include "resources/KTexture.h"
 #include "ui/KButtonBase.h"
@@ -716,10 +718,19 @@ void KOrvanItemManufactDlg::UpdateRenderString() {
         KBasicString npcName;
         if (menu && menu->GetTalkNpcName(npcName) == 0) SetStaticText(npcName, 0);
         const int32_t function = CItemManufactureManager::TransLifeSkillFlag2NpcFunc(m_eLifeSkillFlag);
-        if (function != 112 && CNPCManager::Exists()) {
-            KBasicString section;
-            CNPCManager::Instance()->GetNpcFuncString(function, section);
-            m_strTitleLabel = section;
+        // The title label: the string the talking NPC's section of the
+        // function names with TITLETEXTID; none leaves it empty.
+        m_strTitleLabel = KBasicString();
+        KPawnBase* pawn = menu ? menu->GetTalkNpcPawn() : nullptr;
+        auto* npc = dynamic_cast<KNPCBase*>(pawn);
+        KBasicString section, value;
+        if (function != 112 && npc && npc->m_pNPCDescribe && CNPCManager::Exists() &&
+            CNPCManager::Instance()->GetNpcFuncString(function, section) == 0 &&
+            npc->m_pNPCDescribe->GetVarValue(section, KBasicString(u"TITLETEXTID"), value) == 100)
+        {
+            uint32_t id = 0;
+            for (const char16_t* c = value.c_str(); *c >= u'0' && *c <= u'9' && id < 100000000u; ++c) id = id * 10 + uint32_t(*c - u'0');
+            if (id != 0) m_strTitleLabel = MD::Text(id);
         }
     }
     if (const char16_t* icon = ManufactLifeSkillIcon(m_eLifeSkillFlag)) {
