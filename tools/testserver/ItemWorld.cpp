@@ -189,6 +189,23 @@ std::vector<uint8_t> ItemWorld::MergeResult(uint64_t playerId, uint8_t result, u
     return WorldMessage(48, 0, WrittenBytes(w));
 }
 
+std::vector<uint8_t> ItemWorld::ManufactResult(uint8_t sub, uint64_t playerId, uint8_t outcome, uint8_t type,
+                                               uint32_t product) {
+    CMessageWriter w;
+    Write(w, SItemManufactResult{playerId, 0, outcome, type, 0, product});
+    return WorldMessage(48, sub, WrittenBytes(w));
+}
+
+uint32_t ItemWorld::ManufactProduct(uint8_t type, uint8_t group, uint8_t level, uint8_t index) {
+    // The sample table's formulas at group 0, level 1, in row order.
+    if (group != 0 || level != 1) return 0;
+    if (type == 1 && index == 0) return 2702;
+    if (type == 2 && index == 0) return 2001;
+    if (type == 2 && index == 1) return 3004;
+    if (type == 3 && index == 0) return 3003;
+    return 0;
+}
+
 std::vector<uint8_t> ItemWorld::BlockNonStateItems(uint8_t block, uint8_t kind, uint8_t result) const {
     CMessageWriter w;
     Write(w, SBlockNonStateItemAnswer{m_qwMainId, block, kind, result});
@@ -563,6 +580,32 @@ bool ItemWorld::React(const Message& m, std::vector<std::vector<uint8_t>>& repli
         SBlockNonStateItemRequest r;
         if (!ReadItemRequest(m, r)) return false;
         replies.push_back(BlockNonStateItems(r.byBlock, r.byKind));
+        NoteHandled(m_vecHandled, main, sub);
+        return true;
+    }
+    if (main == 48 && (sub == 1 || sub == 7)) {
+        SItemManufactRequest r;
+        if (!ReadItemRequest(m, r)) return false;
+        replies.push_back(ManufactResult(sub, m_qwMainId, m_byManufactOutcome, sub == 1 ? r.byManufactType : 0,
+                                         ManufactProduct(r.byManufactType, r.byFormulaGroup, r.byFormulaLevel,
+                                                         r.byFormulaIndex)));
+        NoteHandled(m_vecHandled, main, sub);
+        return true;
+    }
+    if (main == 48 && sub == 2) {
+        if (m.bytes.size() < 16) return false;
+        CMessageWriter w;
+        Write(w, SAlchemyCrystalizeResult{m_qwMainId, 0, 0});
+        replies.push_back(WorldMessage(48, 2, WrittenBytes(w)));
+        NoteHandled(m_vecHandled, main, sub);
+        return true;
+    }
+    if (main == 42 && sub == 12) {
+        SPoisonManufactureRequest r;
+        if (!ReadItemRequest(m, r)) return false;
+        CMessageWriter w;
+        Write(w, SPoisonManufactureResult{m_qwMainId, 1});
+        replies.push_back(WorldMessage(42, 12, WrittenBytes(w)));
         NoteHandled(m_vecHandled, main, sub);
         return true;
     }

@@ -37,6 +37,12 @@
 //                            m_qwSocketBystander set, the same result for
 //                            that player goes first, as a server telling
 //                            the players around of it
+//   48/1, 48/7 manufacture -> the same sub command with m_byManufactOutcome
+//                            (0-7), the request's type and the product of
+//                            the formula the sample tree's table lists
+//                            first for it (ManufactProduct)
+//   48/2  crystallize     -> 48/2 result 0
+//   42/12 poison          -> 42/12 result 1
 // A request that does not fit the model (a slot outside it, another item
 // there, a count it does not hold) is answered with 46/12's short form and
 // result 11. After the spawn it sends the size (46/5), the count list
@@ -184,6 +190,14 @@ public:
     uint8_t m_byMergeResult = 0;
     uint8_t m_byMergeOrigin = 0;
     int32_t m_nMergeIndex = -1;
+    // The outcome the model answers 48/1 and 48/7 with.
+    uint8_t m_byManufactOutcome = 2;
+    // 48/1 or 48/7: a manufacture result for a player.
+    static std::vector<uint8_t> ManufactResult(uint8_t sub, uint64_t playerId, uint8_t outcome, uint8_t type,
+                                               uint32_t product);
+    // The main product of a formula of the sample table (type, group,
+    // level, index), 0 for one it does not list.
+    static uint32_t ManufactProduct(uint8_t type, uint8_t group, uint8_t level, uint8_t index);
 
     // One of the slot's stack used up as a use would (46/11), for a use the
     // world answers only later.

@@ -526,6 +526,27 @@ Reaction SessionWorld::React(uint64_t session, const Message& m, bool handshake)
                 reaction.replies.push_back(SpawnNPC(kSmithId, smith));
             }
         }
+        if (m.mainType() == 20 && m.subCommand() == 0x10 && !p.crafter) {
+            static const uint8_t kWord[] = {'c', 0, 'r', 0, 'a', 0, 'f', 0, 't', 0, 'e', 0, 'r', 0};
+            if (std::search(m.bytes.begin(), m.bytes.end(), std::begin(kWord), std::end(kWord)) != m.bytes.end()) {
+                p.crafter = true;
+                SSPAWNKNPCMONSTERINFO crafter;
+                crafter.fX = kCrafterServerX;
+                crafter.fY = kCrafterServerY;
+                crafter.wNPCID = kCrafterNpcId;
+                reaction.replies.push_back(SpawnNPC(kCrafterId, crafter));
+                reaction.replies.push_back(RecordMessage(36, 4, SUpdatePawnInfoRecord{mainId, 9, 4, int16_t(17 | 1 << 8), 0}));
+                reaction.replies.push_back(ProgressWorld::LearnLifeSkill(17, 1));
+                reaction.replies.push_back(ProgressWorld::LifeSkillExp(0, 1, 0, 0));
+                if (p.items.At(kCrafterMaterialSlot).empty()) {
+                    p.items.Put(kCrafterMaterialSlot, kCrafterMaterialId, 2);
+                    reaction.replies.push_back(ItemWorld::Transaction(
+                        ShopWorld::kBuyKind, {{kCrafterMaterialSlot, 2, p.items.At(kCrafterMaterialSlot).head}},
+                        p.items.CheckSums()));
+                }
+                reaction.replies.push_back(MissionWorld::NpcFuncAnswer(0, 112, kCrafterId));
+            }
+        }
         if (m.mainType() == 54 && m.subCommand() == 0 && m.bytes.size() >= 16 && p.smith && !p.smithArmour &&
             ReadU32(m.bytes, 8) == uint32_t(kSmithId) && ReadU32(m.bytes, 12) == uint32_t(kSmithId >> 32)) {
             p.smithArmour = true;

@@ -153,6 +153,19 @@ public:
     static constexpr float kSmithServerY = 41.0f;
     static constexpr uint32_t kSmithArmourId = 103;
     static constexpr int kSmithArmourSlot = 19;
+    // The smith again as the crafter (NPC 42, whose menu also lists the
+    // manufactures of NPC functions 13-19), called by the say line "crafter"
+    // beside the player where the sample warp brings it (world (-200,
+    // 100), server (56, 356)). The call teaches the player life skill 17
+    // (product type 0) at level 1 (36/4 type 9 group 4 bit 17, 38/1, 38/2),
+    // puts two of the draught's material (item 2701) into backpack slot 18
+    // and begins the crafter's talk (54/0) at once.
+    static constexpr uint64_t kCrafterId = 0x300000000000002Bull;
+    static constexpr uint16_t kCrafterNpcId = 42;
+    static constexpr float kCrafterServerX = 62.0f;
+    static constexpr float kCrafterServerY = 362.0f;
+    static constexpr uint32_t kCrafterMaterialId = 2701;
+    static constexpr int kCrafterMaterialSlot = 18;
     // The entered player's level, and its life and mana (the state
     // window's bars): full, the most a level-1 Novice (career 1 of the
     // sample's career table: base values 10, CON factor 1.2, SPR factor 0.9)
@@ -359,6 +372,8 @@ private:
         // The smith called, and its armour piece handed over.
         bool smith = false;
         bool smithArmour = false;
+        // The crafter called.
+        bool crafter = false;
         // Bob, the echoes of chat lines and the black list (ChatWorld.h).
         ChatWorld chat;
         uint64_t lastUse = 0;

@@ -1,6 +1,8 @@
 #pragma once
 // The socket messages of main type 48: the punch (4), mount (5) and
-// dismount (6) requests and their one result form.
+// dismount (6) requests and their one result form; the manufacture (1),
+// crystallize (2) and siege manufacture (7) requests and results, and the
+// poison manufacture request and result (42/12).
 #include <cstdint>
 
 #include "bridge/GameMessage.h"
@@ -86,3 +88,97 @@ struct SItemMountResult {
     bool operator==(const SItemMountResult&) const = default;
 };
 GAME_MESSAGE_RECORD(SItemMountResult);
+
+// 48/1 and 48/7 request (16 payload bytes): type, formula group, level and
+// index, the lucky stone's backpack slot and item id.
+struct SItemManufactRequest {
+    uint8_t byReserved = 0;
+    uint8_t byManufactType = 0;
+    uint8_t byFormulaGroup = 0;
+    uint8_t byFormulaLevel = 0;
+    uint8_t byFormulaIndex = 0;
+    uint8_t byLuckyStoneIndex = 0;
+    uint8_t byZero = 0;
+    uint8_t byReserved2 = 0;
+    uint32_t unLuckyStoneID = 0;
+    uint32_t unZero = 0;
+
+    template <class F>
+    void Fields(F& f) {
+        f(byReserved, byManufactType, byFormulaGroup, byFormulaLevel, byFormulaIndex, byLuckyStoneIndex, byZero,
+          byReserved2, unLuckyStoneID, unZero);
+    }
+    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
+    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
+    bool operator==(const SItemManufactRequest&) const = default;
+};
+GAME_MESSAGE_RECORD(SItemManufactRequest);
+
+// 48/1 and 48/7 result (16 payload bytes): the player, an unread byte, the
+// outcome (0-7), the manufacture type (48/1), the special-success flag and
+// the product.
+struct SItemManufactResult {
+    uint64_t qwObjectID = 0;
+    uint8_t byUnread = 0;
+    uint8_t byOutcome = 0;
+    uint8_t byManufactType = 0;
+    uint8_t bySpecial = 0;
+    uint32_t unProductID = 0;
+
+    template <class F>
+    void Fields(F& f) {
+        f(qwObjectID, byUnread, byOutcome, byManufactType, bySpecial, unProductID);
+    }
+    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
+    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
+    bool operator==(const SItemManufactResult&) const = default;
+};
+GAME_MESSAGE_RECORD(SItemManufactResult);
+
+// 48/2 result (10 payload bytes): the player, an unread byte, the result.
+struct SAlchemyCrystalizeResult {
+    uint64_t qwObjectID = 0;
+    uint8_t byUnread = 0;
+    uint8_t byResult = 0;
+
+    template <class F>
+    void Fields(F& f) {
+        f(qwObjectID, byUnread, byResult);
+    }
+    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
+    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
+    bool operator==(const SAlchemyCrystalizeResult&) const = default;
+};
+GAME_MESSAGE_RECORD(SAlchemyCrystalizeResult);
+
+// 42/12 request (12 payload bytes): the poison window's two bytes and the
+// player's object id.
+struct SPoisonManufactureRequest {
+    uint8_t byFirst = 0;
+    uint8_t bySecond = 0;
+    uint64_t qwObjectID = 0;
+
+    template <class F>
+    void Fields(F& f) {
+        f(byFirst, bySecond, KPad{2}, qwObjectID);
+    }
+    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
+    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
+    bool operator==(const SPoisonManufactureRequest&) const = default;
+};
+GAME_MESSAGE_RECORD(SPoisonManufactureRequest);
+
+// 42/12 result (9 payload bytes): the player and the result.
+struct SPoisonManufactureResult {
+    uint64_t qwObjectID = 0;
+    uint8_t byResult = 0;
+
+    template <class F>
+    void Fields(F& f) {
+        f(qwObjectID, byResult);
+    }
+    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
+    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
+    bool operator==(const SPoisonManufactureResult&) const = default;
+};
+GAME_MESSAGE_RECORD(SPoisonManufactureResult);

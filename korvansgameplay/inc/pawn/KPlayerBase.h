@@ -211,6 +211,8 @@ struct SSkillAttr;
 struct SDropPlayerRecord;
 struct SGMReplyRecord;
 struct SPlayerGatherRecord;
+struct SItemManufactRequest;
+struct SPoisonManufactureRequest;
 
 class KPlayerBase : public KPawnBase {
     DECLARE_KRUNTIME_CLASS(KPlayerBase)
@@ -1655,6 +1657,25 @@ public:
     int S2CItemManufact(CMessageReader& message);
     int S2CAlchemyCrystalize(CMessageReader& message);
     int S2CSiegeManufact(CMessageReader& message);
+    // ---- crafting requests (KPlayerBase_GamePlay_Crafting.cpp) ----
+    // 48/1 and 48/7 from the window's record (unset bytes zero): Send's result.
+    int C2SItemManufact(const SItemManufactRequest& request);
+    int C2SSiegeManufact(const SItemManufactRequest& request);
+    // 42/12 with the player's object id; no record sends nothing (1).
+    int C2SPoisonManufacture(const SPoisonManufactureRequest* request);
+    // The crystallize question (box 15960, code 29; the callback sends 48/2):
+    // -1 when the slot does not hold the item, the crystallize level is
+    // above GetTalentValuePlus20 (15952) or the item cannot be crystallized
+    // (15953); bad arguments are fatal.
+    int C2SAlchemyCrystalize(uint32_t itemId, int32_t slot, int32_t count);
+    // The highest talent value among the player's talent entries, plus 20.
+    int32_t GetTalentValuePlus20() const;
+    // The result effect of a family (0 merge, 1 manufacture and siege, 2
+    // poison) and outcome (0 success, 1 special success, 2 failure) in a
+    // region; spawned on the pawn given (none: only remembered).
+    static KBasicString CraftingEffectName(int32_t family, int32_t outcome, int32_t region);
+    void SpawnCraftingEffect(KPawnBase* on, int32_t family, int32_t outcome);
+    KBasicString m_strLastCraftingEffect;  // the last result effect's name
     int S2CRepairEquip(CMessageReader& message);
     int S2CManualRepairEquip(CMessageReader& message);
     int S2CIdentifyUndoEquip(CMessageReader& message);

@@ -14,6 +14,7 @@
 #include "character/ModifyManager.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
+#include "crafting/KOrvanItemManufactDlg.h"
 #include "files/KSystemConfig.h"
 #include "items/BackpackTransaction.h"
 #include "items/CompItemData.h"
@@ -400,7 +401,13 @@ int CItemManager::S2CBlockNonStateItem(CMessageReader& message) {
         case ENSIF_Manufact:
             dockPages();
             show(kManufactDlg);
-            GameClientBridge::PendingOperation(u"KOrvanItemManufactDlg::SetManufactInfo", 3);
+            if (auto* manufact = windows ? windows->FindDialog<KOrvanItemManufactDlg>(kManufactDlg) : nullptr) {
+                manufact->SetManufactInfo(3);
+                manufact->UpdateLifeSkillFlag(22);
+                manufact->UpdateManufactUI();
+                manufact->m_bGuideOff = 1;
+                manufact->UpdateTriggerTip();
+            }
             break;
         case ENSIF_Crystalize:
             dockPages();

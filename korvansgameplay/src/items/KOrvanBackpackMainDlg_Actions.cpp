@@ -10,6 +10,7 @@
 // slot without an item ends it with a log line.
 #include "crafting/KOrvanEquipIdentifyDlg.h"
 #include "crafting/KOrvanItemMergeDlg.h"
+#include "crafting/KOrvanItemManufactDlg.h"
 #include <cstring>
 
 #include "base/StringInfoManager.h"
@@ -418,8 +419,8 @@ void KOrvanBackpackMainDlg::OnItemDismount4Real(int32_t g) {
 void KOrvanBackpackMainDlg::OnItemManufact4Real(int32_t g) {
     K_GUARD_BEGIN
     BackpackActions::ActHandOver(g, {LOG_ERROR, u"OnItemManufact4Real()   CANNOT Use Non-Existing Item/Equip!!! nRealIndex=%d\n"},
-             BackpackActions::kItemManufact, [](KDialogBase*, const SPLAYERITEM&) {
-                 GameClientBridge::PendingOperation(u"KOrvanItemManufactDlg::ItemManufactByItemDlg", 0);
+             BackpackActions::kItemManufact, [g](KDialogBase* window, const SPLAYERITEM& head) {
+                 if (auto* manufact = dynamic_cast<KOrvanItemManufactDlg*>(window)) manufact->ItemManufactByItemDlg(head, g);
              });
     K_GUARD_END(u"KOrvanBackpackMainDlg::OnItemManufact4Real")
 }

@@ -16,6 +16,7 @@
 #include "chat/KOrvanCenterInfoDlg.h"
 #include "core/KException.h"
 #include "crafting/KOrvanEquipIdentifyDlg.h"
+#include "crafting/KOrvanItemManufactDlg.h"
 #include "core/LogManager.h"
 #include "guild/GuildManager.h"
 #include "items/KOrvanBackpackMainDlg.h"
@@ -127,8 +128,16 @@ bool BeginFunctionWindow(int32_t function) {
     case 8: GameClientBridge::PendingOperation(u"KOrvanGuildNPCFuncDlg::SetNPCDescription", 0); return true;
     case 13: case 14: case 15: case 16: case 17: case 18: case 19: case 20:
         HideAll();
-        Show(773);
-        GameClientBridge::PendingOperation(u"KOrvanItemManufactDlg::SetManufactInfo", function);
+        Show(KOrvanItemManufactDlg::kKind);
+        if (auto* manufact = dynamic_cast<KOrvanItemManufactDlg*>(Dialog(KOrvanItemManufactDlg::kKind))) {
+            // 13-15: the smithing skills (flags 8-10); 16-20: the life skills (17-21).
+            const bool smith = function <= 15;
+            manufact->SetManufactInfo(smith ? 1 : 2);
+            manufact->UpdateLifeSkillFlag(smith ? function - 5 : function + 1);
+            manufact->UpdateManufactUI();
+            manufact->m_bGuideOff = smith ? 1 : 0;
+            manufact->UpdateTriggerTip();
+        }
         return true;
     case 22: case 28: case 47: case 79:
         HideAll();

@@ -55,15 +55,17 @@ Actor* SpawnInteractive(CNPCManager& manager, KRuntimeClass* actorClass, uint16_
 
 namespace {
 
-// The pawn's level must show the main player's map; a mismatch destroys
-// the new pawn (logged). Without a main player or its map record nothing is
-// checked. True when the pawn may stay.
+// The pawn's level must show the main player's map: the map itself or the
+// level its map record loads (maps may share a level, column 2 of the map
+// table); a mismatch destroys the new pawn (logged). Without a main player
+// or its map record nothing is checked. True when the pawn may stay.
 bool MapCheck(KPawnBase* pawn, const char16_t* what) {
     KPlayerBase* main = KPlayerBase::s_pMainPlayer;
     if (!main || !main->m_pNowMapData) return true;
     auto* level = dynamic_cast<KLevel*>(pawn->m_pLevel);
     const uint32_t levelMap = level ? uint32_t(level->m_nMapNo) : 0u;
-    if (levelMap == main->m_pNowMapData->m_dwMapID) {
+    if (levelMap == main->m_pNowMapData->m_dwMapID ||
+        (!main->m_pNowMapData->m_strSceneName.IsEmpty() && levelMap == main->m_pNowMapData->m_dwSceneMapID)) {
         pawn->m_pMapData = main->m_pNowMapData;
         return true;
     }

@@ -201,7 +201,7 @@ TEST_F(BackpackActionsTest, ADoubleClickGoesToTheFirstShownItemWindowElseTheItem
         {{801}, 0, 2, "seam KOrvanItemPunchHoleDlg::OnItemMergeByItemDlg;"},
         {{800}, 0, 2, "seam KOrvanItemMountDlg::OnItemMergeByItemDlg;"},
         {{803}, 0, 2, "seam KOrvanItemDismountDlg::OnItemDismountByItemDlg;"},
-        {{773}, 0, 2, "seam KOrvanItemManufactDlg::ItemManufactByItemDlg;"},
+        {{773}, 0, 2, ""},  // the manufacture window takes it (none of that class here)
         {{804}, 0, 2, ""},  // identify takes items only with auto-put on
         {{808}, 0, 2, "seam KOrvanSiegeManufactDlg::ItemManufactByItemDlg;"},
         {{1280}, 11, 25, "s2824;"},       // stalling: the item is up for sale

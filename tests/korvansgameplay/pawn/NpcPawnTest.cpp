@@ -802,6 +802,15 @@ TEST_F(NpcPawnTest, SpawnsShareTheKindsTemplateAndCheckTheMap) {
             keep(m_pNPCs->SpawnNPC(KRUNTIME_CLASS(KNPCBase), kMonster, KVector3{}, facing, 1)));
         ASSERT_NE(matched, nullptr);
         EXPECT_EQ(matched->m_pMapData, &map);
+        // A map that loads another map's level (map 7 on level 3): the
+        // level is the map's, so its pawns stay.
+        map.m_strSceneName = KBasicString(u"S000R003");
+        map.m_dwSceneMapID = 3;
+        m_pLevel->m_nMapNo = 3;
+        auto* shared = static_cast<KNPCBase*>(
+            keep(m_pNPCs->SpawnNPC(KRUNTIME_CLASS(KNPCBase), kMonster, KVector3{}, facing, 1)));
+        ASSERT_NE(shared, nullptr);
+        EXPECT_EQ(shared->m_pMapData, &map);
     }
     main->m_pNowMapData = nullptr;
     main->Destroy();

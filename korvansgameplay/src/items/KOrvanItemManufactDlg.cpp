@@ -1,0 +1,1184 @@
+// KOrvanItemManufactDlg (crafting/KOrvanItemManufactDlg.h): the window's
+// children, combo, formula list, materials, products, lucky stone, texts,
+// buttons, drag and drop, tips and drawing. The run is in
+// KOrvanItemManufactDlg_Run.cpp.
+#include "crafting/KOrvanItemManufactDlg.h"
+
+#include "KOrvanItemManufactDlgShared.h"
+#include "audio/SystemSoundManager.h"
+#include "base/SysFunctionManager.h"
+#include "character/ItemFunctionManager.h"
+#include "core/KException.h"
+#include "files/KSystemConfig.h"
+#include "input/InputManager.h"
+#include "items/KOrvanAutoPutItem.h"
+#include "npc/KOrvanNpcMenuDlg.h"
+#include "pawn/KNPCBase.h"
+#include "world/KNPCDescribe.h"
+#include "render/KRenderInterface.h"
+#include "resources/KTexture.h"
+#include "ui/KButtonBase.h"
+#include "ui/KCheckBox.h"
+#include "ui/KComboBox.h"
+#include "ui/KItemPicture.h"
+#include "ui/KOrvanTipReferenceData.h"
+#include "ui/KOrvansWindowManager.h"
+#include "ui/KPictureBase.h"
+#include "ui/KRichEditor.h"
+#include "ui/KScrollBar.h"
+#include "ui/KSpellTileFun.h"
+#include "ui/KTimeBar.h"
+#include "ui/KWindowManager.h"
+#include "world/NPCManager.h"
+
+IMPLEMENT_KRUNTIME_CLASS(KOrvanItemManufactDlg, KDialogBase, 0)
+
+void KOrvanItemManufactDlg::class_PropertiesSetup() {}
+
+namespace MD = ManufactDlg;
+
+namespace ManufactDlg {
+
+bool SwitchOn(int32_t number) { return CSysFunctionManager::IsSwitchOn(number); }
+
+const SITEMATTR* Item(uint32_t id) {
+    const SITEMATTR* attr = nullptr;
+    if (id == 0 || !CItemManager::Exists() || CItemManager::Instance()->GetItemData(id, attr) != 0) return nullptr;
+    return attr;
+}
+
+KOrvanBackpackMainDlg* Backpack() {
+    return KWindowManager::Exists()
+               ? KWindowManager::Instance()->FindDialog<KOrvanBackpackMainDlg>(KOrvanItemManufactDlg::kBackpackKind)
+               : nullptr;
+}
+
+CCompItemData* BackpackItemAt(uint32_t itemId, int32_t index) {
+    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
+    CCompItemData* item = nullptr;
+    if (!main || !main->GetItemAreaMain() ||
+        main->GetItemAreaMain()->GetItemByIDIndex(itemId, index, item) != CItemAreaMain::kFound)
+        return nullptr;
+    return item;
+}
+
+int32_t HeldCount(uint32_t itemId) {
+    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
+    if (!main || !main->GetItemAreaMain()) return 0;
+    return main->GetItemAreaMain()->GetTotalPushedByItemID(itemId);
+}
+
+void Debug(const KBasicString& text) {
+    if (IsDebugOutputOn() && CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(text.c_str());
+}
+
+void ShowMessage(uint32_t id) {
+    if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(id);
+}
+
+KBasicString Text(uint32_t id) {
+    KBasicString out;
+    if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->GetStringInfoData(id, out);
+    return out;
+}
+
+void SetButton(KButtonBase* button, int32_t state) {
+    if (button) button->SetButtonDefaultState(state);
+}
+
+void Show(KWindowBase* window, bool shown) {
+    if (window) window->ShowWindow(shown ? eShow_Show : eShow_Hide, 0);
+}
+
+bool IsLuckyStone(const SITEMATTR* attr) {
+    return attr && attr->wClassify == KOrvanItemManufactDlg::kLuckyClass && attr->GetArgument(1) == 2;
+}
+
+}  // namespace ManufactDlg
+
+namespace {
+
+CItemManufactureManager* ManufactFormulas() {
+    return CItemManufactureManager::Exists() ? CItemManufactureManager::Instance() : nullptr;
+}
+
+bool ManufactCursorIn(const KWindowBase* window) {
+    if (!window || !CInputManager::Exists()) return false;
+    const KPoint cursor = CInputManager::Instance()->m_ptCursor;
+    const KPoint at = window->GetWindowPos();
+    return cursor.x >= at.x && cursor.x < at.x + window->m_nWidth && cursor.y >= at.y &&
+           cursor.y < at.y + window->m_nHeight;
+}
+
+struct SManufactPathRow {
+    int32_t count;
+    int32_t x[5];
+    const char16_t* names[5];
+    int32_t px[5];
+};
+// Material positions and the path pictures of 1 to 5 materials.
+constexpr SManufactPathRow kManufactPaths[5] = {
+    {1, {264}, {u"NSKILL.SKI007"}, {265}},
+    {2, {226, 302}, {u"NSKILL.SKI013", u"NSKILL.SKI023", u"NSKILL.SKI012"}, {233, 265, 297}},
+    {3, {226, 264, 302}, {u"NSKILL.SKI013", u"NSKILL.SKI009", u"NSKILL.SKI012"}, {233, 265, 297}},
+    {4,
+     {188, 226, 302, 340},
+     {u"NSKILL.SKI013", u"NSKILL.SKI024", u"NSKILL.SKI023", u"NSKILL.SKI024", u"NSKILL.SKI012"},
+     {201, 233, 265, 297, 329}},
+    {5,
+     {188, 226, 264, 302, 340},
+     {u"NSKILL.SKI013", u"NSKILL.SKI024", u"NSKILL.SKI009", u"NSKILL.SKI024", u"NSKILL.SKI012"},
+     {201, 233, 265, 297, 329}},
+};
+constexpr int32_t kPathY = 134;
+
+const char16_t* ManufactLifeSkillIcon(int32_t flag) {
+    switch (flag) {
+    case 8: case 17: return u"NMANUFACT.MNF005";
+    case 9: case 18: case 19: case 20: return u"NMANUFACT.MNF006";
+    case 10: case 21: return u"NMANUFACT.MNF007";
+    default: return nullptr;
+    }
+}
+
+int32_t ManufactGuideKind(int32_t flag) {
+    switch (flag) {
+    case 8: case 17: return 6;
+    case 9: case 18: case 19: case 20: return 7;
+    case 10: case 21: return 8;
+    default: return 6;
+    }
+}
+
+KColor ManufactColourWord(uint32_t rgba) {
+    return KColor{uint8_t(rgba & 0xFF), uint8_t(rgba >> 24), uint8_t(rgba >> 16), uint8_t(rgba >> 8)};
+}
+
+}  // namespace
+
+KOrvanItemManufactDlg::KOrvanItemManufactDlg() : m_pTip(std::make_unique<KOrvanTipReferenceData>()) {}
+KOrvanItemManufactDlg::~KOrvanItemManufactDlg() = default;
+
+void KOrvanItemManufactDlg::Destroy() {
+    for (SManufactFlowPath& path : m_aFlowPath) path = SManufactFlowPath{};
+    KDialogBase::Destroy();
+}
+
+void KOrvanItemManufactDlg::InitWindow() {
+    K_GUARD_BEGIN
+    KDialogBase::InitWindow();
+    const int32_t n = m_vecChild.Count();
+    auto child = [&](int32_t k) { return k < n ? m_vecChild[k] : nullptr; };
+    // Children by position; the first missing one ends the binding.
+    [&] {
+        if (!(m_pGuideButton = dynamic_cast<KButtonBase*>(child(0)))) return;
+        if (!(m_pButton1 = dynamic_cast<KButtonBase*>(child(1)))) return;
+        if (!(m_pAgreeButton = dynamic_cast<KButtonBase*>(child(2)))) return;
+        if (!(m_pStopButton = dynamic_cast<KButtonBase*>(child(3)))) return;
+        if (!(m_pCombo = dynamic_cast<KComboBox*>(child(4)))) return;
+        for (int32_t j = 0; j < kFormulaButtons; ++j) {
+            if (!(m_apFormulaButton[j] = dynamic_cast<KButtonBase*>(child(5 + j)))) return;
+            m_apFormulaButton[j]->m_wCommand = kFormulaEvent;
+            m_apFormulaButton[j]->m_wSubCommand = uint16_t(j);
+        }
+        if (!(m_pScrollBar = dynamic_cast<KScrollBarBase*>(child(17)))) return;
+        for (int32_t j = 0; j < kMaterials; ++j) {
+            if (!(m_apMaterial[j] = dynamic_cast<KItemPicture*>(child(18 + j)))) return;
+            m_apMaterial[j]->SetItemIndex(j);
+        }
+        for (int32_t j = 0; j < kMaterials; ++j)
+            if (!(m_apFlowPath[j] = dynamic_cast<KPictureBase*>(child(23 + j)))) return;
+        if (!(m_pArrow = dynamic_cast<KPictureBase*>(child(28)))) return;
+        for (int32_t j = 0; j < kHelpPictures; ++j)
+            if (!(m_apHelpPath[j] = dynamic_cast<KPictureBase*>(child(29 + j)))) return;
+        if (!(m_pMainProduct = dynamic_cast<KItemPicture*>(child(33)))) return;
+        m_pMainProduct->SetItemIndex(kMainProductSubId);
+        if (!(m_pMainCaption = dynamic_cast<KItemPicture*>(child(34)))) return;
+        m_pMainCaption->SetItemIndex(kCaptionSubId);
+        if (!(m_pMainName = dynamic_cast<KRichEditorBase*>(child(35)))) return;
+        if (!(m_pSubProduct = dynamic_cast<KItemPicture*>(child(36)))) return;
+        m_pSubProduct->SetItemIndex(kSubProductSubId);
+        if (!(m_pSubName = dynamic_cast<KRichEditorBase*>(child(37)))) return;
+        if (!(m_pLuckyStone = dynamic_cast<KItemPicture*>(child(38)))) return;
+        m_pLuckyStone->SetItemIndex(kLuckyStoneSubId);
+        if (!(m_pLuckyOverlay = dynamic_cast<KPictureBase*>(child(39)))) return;
+        KButtonBase** counts[3] = {&m_pPlusButton, &m_pMinusButton, &m_pMaxButton};
+        for (int32_t j = 0; j < 3; ++j) {
+            if (!(*counts[j] = dynamic_cast<KButtonBase*>(child(40 + j)))) return;
+            (*counts[j])->m_wCommand = eCmd_LClick;
+            (*counts[j])->m_wSubCommand = uint16_t(kPlusButton + j);
+        }
+        if (!(m_pTimeBar = dynamic_cast<KTimeBar*>(child(43)))) return;
+        m_pTimeBar->ShowWindow(eShow_Hide, 0);
+        if (!(m_pLifeSkillIcon = dynamic_cast<KPictureBase*>(child(44)))) return;
+        if (!(m_pSlotFrame = dynamic_cast<KPictureBase*>(child(45)))) return;
+        m_pSlotFrame->ShowWindow(eShow_Hide, 0);
+        if (!(m_pTitleLabel = child(46))) return;
+        if (!(m_pKindLabel = child(47))) return;
+        m_pAutoPut = dynamic_cast<KOrvanAutoPutItem*>(child(48));
+    }();
+    if (m_pGuideButton) m_pGuideButton->ShowWindow(eShow_Hide, 0);
+    if (m_pAutoPut) {
+        if (MD::SwitchOn(FO_ENABLEAUTOPUTIBITEM)) {
+            for (int32_t j = 1; j <= 3; ++j)
+                if (m_apHelpPath[j]) m_apHelpPath[j]->MoveToY(238, 0);
+            m_pAutoPut->SetGuideType(6);
+        } else {
+            m_pAutoPut->SetGuideType(KOrvanAutoPutItem::kNoGuideType);
+            m_pAutoPut->ShowWindow(eShow_Hide, 0);
+        }
+    }
+    // The five flow-path layouts.
+    for (int32_t k = 0; k < kMaterials; ++k) {
+        SManufactFlowPath& path = m_aFlowPath[k];
+        path = SManufactFlowPath{};
+        path.nCount = kManufactPaths[k].count;
+        for (int32_t j = 0; j < path.nCount; ++j) path.anMaterialX[j] = kManufactPaths[k].x[j];
+        for (int32_t j = 0; j < kMaterials && kManufactPaths[k].names[j]; ++j)
+            path.vecPath.push_back(SFlowPathPic{KBasicString(kManufactPaths[k].names[j]), kManufactPaths[k].px[j], kPathY});
+    }
+    UpdateFixRenderString();
+    ClearAllData();
+    K_GUARD_END(u"KOrvanItemManufactDlg::InitWindow")
+}
+
+const KOrvanItemManufactDlg::SManufactFlowPath* KOrvanItemManufactDlg::FlowPath(int32_t count) const {
+    return count >= 1 && count <= kMaterials ? &m_aFlowPath[count - 1] : nullptr;
+}
+
+bool KOrvanItemManufactDlg::IsRunning() const { return m_pTimeBar && m_pTimeBar->IsVisible(); }
+
+// ---- opening ----
+
+void KOrvanItemManufactDlg::SetManufactInfo(int32_t eManufactType) {
+    K_GUARD_BEGIN
+    if (eManufactType < 1 || eManufactType > 3) {
+        KBasicString line;
+        line.sprintf(u"Debug：SetManufactInfo() eManufactType=%d", eManufactType);
+        MD::Debug(line);
+        return;
+    }
+    if (m_pSpellTile) {
+        if (SCutPicData* cut = m_pSpellTile->AccessCutPic())
+            cut->m_strPicName = KBasicString(eManufactType == 1 ? u"ENMIX.MANUFACT2" : u"ENMIX.MANUFACT1");
+    }
+    if (m_pTimeBar) m_pTimeBar->SetTimeMax(1.0f);
+    m_nVisibleRows = eManufactType == 1 ? 11 : 12;
+    if (m_pScrollBar) {
+        m_pScrollBar->SetSize(m_pScrollBar->m_nWidth, eManufactType == 1 ? 222 : 251);
+        m_pScrollBar->SetViewRange(m_nVisibleRows);
+    }
+    if (m_pMainCaption) m_pMainCaption->MoveToY(eManufactType == 1 ? 334 : 374, 0);
+    if (m_pMainName) m_pMainName->MoveToY(eManufactType == 1 ? 335 : 372, 0);
+    if (eManufactType != 1) {
+        MD::Show(m_pSubProduct, false);
+        MD::Show(m_pSubName, false);
+    }
+    m_eManufactType = eManufactType;
+    ShowHelpItemPath(0);
+    UpdateAutoPutItem();
+    OnDirtyNotify();
+    K_GUARD_END(u"KOrvanItemManufactDlg::SetManufactInfo")
+}
+
+void KOrvanItemManufactDlg::UpdateLifeSkillFlag(int32_t eLifeSkillFlag) {
+    K_GUARD_BEGIN
+    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
+    if (m_eManufactType == 1 && eLifeSkillFlag >= 8 && eLifeSkillFlag <= 10) {
+        m_eLifeSkillFlag = eLifeSkillFlag;
+        m_eProductType = main ? main->GetLearnedProductType(eLifeSkillFlag - 8) : 5;
+        if (m_eProductType == 5) return;
+    } else if (m_eManufactType == 2 && eLifeSkillFlag >= 17 && eLifeSkillFlag <= 21) {
+        m_eLifeSkillFlag = eLifeSkillFlag;
+        m_eProductType = eLifeSkillFlag - 17;
+    } else if (m_eManufactType == 3) {
+        m_eLifeSkillFlag = eLifeSkillFlag;
+    } else {
+        KBasicString line;
+        line.sprintf(u"Debug：UpdateLifeSkillFlag() eLifeSkillFlag=%d", eLifeSkillFlag);
+        MD::Debug(line);
+        return;
+    }
+    OnDirtyNotify();
+    K_GUARD_END(u"KOrvanItemManufactDlg::UpdateLifeSkillFlag")
+}
+
+void KOrvanItemManufactDlg::UpdateManufactUI() {
+    K_GUARD_BEGIN
+    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
+    UpdateCombo(1);
+    if (m_eManufactType == 1 || m_eManufactType == 2) {
+        UpdateLifeSkillLev(main ? std::max(1, main->GetLifeSkillLev(m_eProductType)) : 1);
+    } else if (m_eManufactType == 3 && main && main->m_vecpTalentNote.Count() > 0) {
+        UpdateLifeSkillLev(1);
+    }
+    UpdateBtnFormulaList();
+    UpdatePicMaterial();
+    UpdatePicProduct();
+    UpdatePicLuckyStone();
+    UpdateRenderString();
+    UpdateBtnState();
+    OnDirtyNotify();
+    K_GUARD_END(u"KOrvanItemManufactDlg::UpdateManufactUI")
+}
+
+// ---- combo and levels ----
+
+void KOrvanItemManufactDlg::UpdateCombo(int32_t selectFirst) {
+    K_GUARD_BEGIN
+    if (!m_pCombo) return;
+    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
+    if (!main) return;
+    if (m_eManufactType == 1 || m_eManufactType == 2) {
+        const int32_t learned = main->TransProductType2LearnedIndex(m_eProductType);
+        if (learned < 0) return;
+        KBasicString job;
+        if (!ManufactFormulas() || ManufactFormulas()->GetManufactLifeJobString(job, learned) != 0) return;
+        m_pCombo->ClearAllString();
+        m_pCombo->SetMaxShowList(kMaxLifeSkillLev);
+        const KBasicString lv = MD::Text(2391);
+        for (int32_t level = 1; level <= kMaxLifeSkillLev; ++level) {
+            KBasicString entry;
+            entry.sprintf(u"%s %s%d", job.c_str(), lv.c_str(), level);
+            m_pCombo->AddString(entry);
+        }
+    } else if (m_eManufactType == 3) {
+        m_pCombo->ClearAllString();
+        m_pCombo->SetMaxShowList(std::max<int32_t>(1, main->m_vecpTalentNote.Count()));
+        for (const KPlayerBase::STalentNote* note : main->m_vecpTalentNote)
+            if (note) m_pCombo->AddString(note->strText);
+    } else {
+        return;
+    }
+    if (selectFirst) m_pCombo->SetCurSel(0, 1);
+    K_GUARD_END(u"KOrvanItemManufactDlg::UpdateCombo")
+}
+
+void KOrvanItemManufactDlg::UpdateLifeSkillLev(int32_t level) {
+    K_GUARD_BEGIN
+    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
+    if (m_eManufactType == 3) {
+        if (!main || level < 1 || level > main->m_vecpTalentNote.Count() || !main->m_vecpTalentNote[level - 1]) return;
+        m_byLifeJobLev = uint8_t(main->m_vecpTalentNote[level - 1]->dwValue & 0xFF);
+    } else {
+        if (level < 1 || level > kMaxLifeSkillLev) {
+            KBasicString line;
+            line.sprintf(u"Debug：UpdateLifeSkillLev() byLifeJobLev=%d", level);
+            MD::Debug(line);
+            return;
+        }
+        m_byLifeJobLev = uint8_t(level);
+    }
+    if (m_pCombo) m_pCombo->SetCurSel(level - 1, 0);
+    m_nScrollOffset = -1;
+    if (m_pScrollBar)
+        m_pScrollBar->SetPosition(0);
+    else
+        OnScrollBarNotify(0);
+    // A bar already at 0 reports no change; the list starts at the top.
+    if (m_nScrollOffset < 0) OnScrollBarNotify(0);
+    OnDirtyNotify();
+    K_GUARD_END(u"KOrvanItemManufactDlg::UpdateLifeSkillLev")
+}
+
+// ---- formulas ----
+
+int32_t KOrvanItemManufactDlg::FormulaCount() const {
+    if (m_eManufactType == 3) {
+        KPlayerBase* main = KPlayerBase::s_pMainPlayer;
+        if (!main) return -1;
+        for (const KPlayerBase::STalentNote* note : main->m_vecpTalentNote)
+            if (note && (note->dwValue & 0xFFFF) == m_byLifeJobLev) return int32_t(note->dwValue >> 16);
+        return -1;
+    }
+    return ManufactFormulas() ? ManufactFormulas()->GetManufactFormulaSize(m_byLifeJobLev, m_eLifeSkillFlag, m_eManufactType) : -1;
+}
+
+static const SItemManufactData* ManufactFormulaAt(int32_t type, int32_t flag, int32_t level, int32_t index) {
+    int32_t group = 0;
+    if (!ManufactFormulas() || CItemManufactureManager::TransLifeSkillType2DataType(group, type, flag) != 0) return nullptr;
+    const SItemManufactData* formula = nullptr;
+    if (ManufactFormulas()->GetManufactDataByIDIndex(level, group, type, index, formula) != 0) return nullptr;
+    return formula;
+}
+
+const SItemManufactData* KOrvanItemManufactDlg::CurrentFormula() const {
+    if (m_nFormulaRealIndex < 0) return nullptr;
+    return ManufactFormulaAt(m_eManufactType, m_eLifeSkillFlag, m_byLifeJobLev, m_nFormulaRealIndex);
+}
+
+bool KOrvanItemManufactDlg::IsStuffEnough(int32_t formulaIndex) const {
+    if (formulaIndex < 0) return false;
+    const SItemManufactData* formula = ManufactFormulaAt(m_eManufactType, m_eLifeSkillFlag, m_byLifeJobLev, formulaIndex);
+    if (!formula) return false;
+    for (int32_t j = 0; j < formula->nOptionCount && j < kMaterials; ++j) {
+        if (!MD::Item(formula->zunMaterialID[j])) return false;
+        if (MD::HeldCount(formula->zunMaterialID[j]) < formula->zwMaterialCount[j]) return false;
+    }
+    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
+    if ((m_eManufactType == 1 || m_eManufactType == 2) && (!main || main->GetLifeSkillLev(m_eProductType) < m_byLifeJobLev))
+        return false;
+    return true;
+}
+
+void KOrvanItemManufactDlg::UpdateBtnFormulaList() {
+    K_GUARD_BEGIN
+    for (KButtonBase* button : m_apFormulaButton) {
+        if (!button) continue;
+        button->ShowWindow(eShow_Hide, 0);
+        button->SetButtonDefaultState(0);
+    }
+    const int32_t count = FormulaCount();
+    if (count < 0) {
+        if (m_eManufactType != 3) MD::Debug(KBasicString(u"Debug：UpdateBtnFormulaList() GetManufactFormulaSize"));
+        return;
+    }
+    if (m_nScrollOffset < 0 || m_nScrollOffset >= count) {
+        if (m_pScrollBar) m_pScrollBar->SetRange(0);
+        return;
+    }
+    const int32_t shown = std::min({count - m_nScrollOffset, m_nVisibleRows, kFormulaButtons});
+    for (int32_t j = 0; j < shown; ++j) {
+        KButtonBase* button = m_apFormulaButton[j];
+        const SItemManufactData* formula = ManufactFormulaAt(m_eManufactType, m_eLifeSkillFlag, m_byLifeJobLev, m_nScrollOffset + j);
+        if (!formula || formula->vecMainProduct.Count() == 0) break;
+        const SITEMATTR* product = MD::Item(formula->vecMainProduct[0].unItemID);
+        if (!product || !button) break;
+        button->SetStaticText(product->strItemName, 0);
+        button->ShowWindow(eShow_Show, 0);
+        button->SetStaticText(ManufactColourWord(IsStuffEnough(m_nScrollOffset + j) ? kWhite : kGrey), 0);
+    }
+    if (m_pScrollBar) m_pScrollBar->SetRange(std::max(0, count - m_nVisibleRows));
+    const int32_t onScreen = m_nFormulaRealIndex - m_nScrollOffset;
+    if (m_nFormulaRealIndex >= 0 && onScreen >= 0 && onScreen < shown && m_apFormulaButton[onScreen])
+        m_apFormulaButton[onScreen]->SetButtonDefaultState(1);
+    OnDirtyNotify();
+    K_GUARD_END(u"KOrvanItemManufactDlg::UpdateBtnFormulaList")
+}
+
+void KOrvanItemManufactDlg::ChooseFormulaBtn(int32_t shownIndex) {
+    K_GUARD_BEGIN
+    if (shownIndex < 0 || shownIndex >= m_nVisibleRows) return;
+    const int32_t count = FormulaCount();
+    m_nFormulaRealIndex = shownIndex + std::max(0, m_nScrollOffset);
+    if (count < 0 || m_nFormulaRealIndex >= count) {
+        KBasicString line;
+        line.sprintf(u"Debug：ChooseFormulaBtn() m_nFormulaRealIndex=%d", m_nFormulaRealIndex);
+        MD::Debug(line);
+        m_nFormulaRealIndex = -1;
+        return;
+    }
+    int32_t group = 0;
+    CItemManufactureManager::TransLifeSkillType2DataType(group, m_eManufactType, m_eLifeSkillFlag);
+    const int32_t n = ManufactFormulas() ? ManufactFormulas()->GetLifeSkillMaxExp(KPlayerBase::s_pMainPlayer, m_eManufactType, group,
+                                                                  m_byLifeJobLev, m_nFormulaRealIndex)
+                                 : -1;
+    if (n >= 100) {
+        m_nProcessTimes = 1;
+        m_nProcessTimesMax = kMaxShownTimes;
+    } else if (n <= 0) {
+        m_nProcessTimes = 0;
+        m_nProcessTimesMax = 0;
+    } else {
+        m_nProcessTimes = 1;
+        m_nProcessTimesMax = n;
+    }
+    UpdateBtnFormulaList();
+    UpdatePicMaterial();
+    UpdatePicProduct();
+    UpdateRenderString();
+    UpdateBtnState();
+    OnDirtyNotify();
+    K_GUARD_END(u"KOrvanItemManufactDlg::ChooseFormulaBtn")
+}
+
+// ---- materials and products ----
+
+void KOrvanItemManufactDlg::UpdatePicMaterial() {
+    K_GUARD_BEGIN
+    for (int32_t j = 0; j < kMaterials; ++j) {
+        MD::Show(m_apMaterial[j], false);
+        MD::Show(m_apFlowPath[j], false);
+    }
+    MD::Show(m_pArrow, false);
+    const SItemManufactData* formula = CurrentFormula();
+    if (!formula) {
+        OnDirtyNotify();
+        return;
+    }
+    const int32_t materials = std::min(formula->nOptionCount, int32_t(kMaterials));
+    const SManufactFlowPath* path = FlowPath(materials);
+    if (!path) return;
+    for (int32_t j = 0; j < materials; ++j) {
+        const SITEMATTR* attr = MD::Item(formula->zunMaterialID[j]);
+        if (!attr) {
+            KBasicString line;
+            line.sprintf(u"Debug：UpdatePicMaterial() unMaterialID=%d", int32_t(formula->zunMaterialID[j]));
+            MD::Debug(line);
+            return;
+        }
+        KItemPicture* picture = m_apMaterial[j];
+        if (!picture) continue;
+        const int32_t need = formula->zwMaterialCount[j];
+        const int32_t held = MD::HeldCount(formula->zunMaterialID[j]);
+        picture->SetShowIconState(held < need ? 3 : 0);
+        picture->SetItemID(attr->unItemID);
+        picture->SetItemPic(attr->strIconName, uint16_t(std::min(held, need)));
+        picture->SetItemMax(uint16_t(need));
+        picture->MoveTo(path->anMaterialX[j], path->nMaterialY, 0);
+        picture->ShowWindow(eShow_Show, 0);
+    }
+    for (size_t j = 0; j < path->vecPath.size() && j < size_t(kMaterials); ++j) {
+        KPictureBase* picture = m_apFlowPath[j];
+        if (!picture) continue;
+        picture->SetPic(path->vecPath[j].strName);
+        picture->MoveTo(path->vecPath[j].nX, path->vecPath[j].nY, 0);
+        picture->ShowWindow(eShow_Show, 0);
+    }
+    MD::Show(m_pArrow, true);
+    if (m_eManufactType == 2 && formula->vecMainProduct.Count() > 0 && MD::Item(formula->vecMainProduct[0].unItemID)) {
+        ShowHelpItemPath(1);
+        UpdateAutoPutItem();
+    }
+    OnDirtyNotify();
+    K_GUARD_END(u"KOrvanItemManufactDlg::UpdatePicMaterial")
+}
+
+void KOrvanItemManufactDlg::UpdatePicMainProduct() {
+    K_GUARD_BEGIN
+    MD::Show(m_pMainProduct, false);
+    MD::Show(m_pMainCaption, false);
+    m_unMainProductID = 0;
+    const SItemManufactData* formula = CurrentFormula();
+    if (!formula || formula->vecMainProduct.Count() == 0) return;
+    const SITEMATTR* attr = MD::Item(formula->vecMainProduct[0].unItemID);
+    if (!attr) return;
+    if (m_pMainProduct) {
+        m_pMainProduct->SetItemPic(attr->strIconName, 1);
+        m_pMainProduct->SetItemID(attr->unItemID);
+        m_pMainProduct->ShowWindow(eShow_Show, 0);
+    }
+    if (m_pMainCaption) {
+        KBasicString caption = MD::Text(2334);
+        caption += KBasicString(KSystemConfig::IsEnglishRegionLoaded() ? u": " : u"：");
+        caption += attr->strItemName;
+        m_pMainCaption->SetStaticText(caption, 0);
+        m_pMainCaption->SetItemPic(attr->strIconName, 1);
+        m_pMainCaption->SetItemID(attr->unItemID);
+        m_pMainCaption->ShowWindow(eShow_Show, 0);
+    }
+    m_unMainProductID = attr->unItemID;
+    K_GUARD_END(u"KOrvanItemManufactDlg::UpdatePicMainProduct")
+}
+
+void KOrvanItemManufactDlg::UpdatePicSubProduct() {
+    K_GUARD_BEGIN
+    if (m_pSubProduct) {
+        m_pSubProduct->SetItemID(0);
+        m_pSubProduct->ShowWindow(eShow_Hide, 0);
+    }
+    if (m_pSubName) {
+        m_pSubName->ClearData(1);
+        m_pSubName->ShowWindow(eShow_Hide, 0);
+    }
+    m_unSubProductID = 0;
+    const SItemManufactData* formula = CurrentFormula();
+    if (!formula || formula->vecSubProduct.Count() == 0) return;
+    const SITEMATTR* attr = MD::Item(formula->vecSubProduct[0].unItemID);
+    if (!attr) return;
+    if (m_eManufactType == 1) {
+        if (m_pSubProduct) {
+            m_pSubProduct->SetItemPic(attr->strIconName, 1);
+            m_pSubProduct->SetItemID(attr->unItemID);
+            KBasicString caption;
+            if (KOrvansWindowManager::Exists()) KOrvansWindowManager::Instance()->GetUIStringbyID(6412, &caption);
+            caption += attr->strItemName;
+            m_pSubProduct->SetStaticText(caption, 0);
+            m_pSubProduct->ShowWindow(eShow_Show, 0);
+        }
+        if (m_pSubName) {
+            m_pSubName->AddParagraph(attr->strItemName, KColor{255, 255, 255, 255}, 0, 1);
+            m_pSubName->ShowWindow(eShow_Show, 0);
+        }
+    }
+    m_unSubProductID = attr->unItemID;
+    K_GUARD_END(u"KOrvanItemManufactDlg::UpdatePicSubProduct")
+}
+
+void KOrvanItemManufactDlg::UpdatePicProduct() {
+    UpdatePicMainProduct();
+    UpdatePicSubProduct();
+    OnDirtyNotify();
+}
+
+// ---- the lucky stone ----
+
+void KOrvanItemManufactDlg::UpdatePicLuckyStone() {
+    K_GUARD_BEGIN
+    if (!m_pLuckyStone) return;
+    auto hide = [this] {
+        m_pLuckyStone->SetItemID(0);
+        m_pLuckyStone->ShowWindow(eShow_Hide, 0);
+    };
+    if (MD::SwitchOn(FO_ENABLEAUTOPUTIBITEM) || m_oLuckyStone.unItemID == 0) {
+        hide();
+    } else {
+        const SITEMATTR* attr = MD::Item(m_oLuckyStone.unItemID);
+        const CCompItemData* item = MD::BackpackItemAt(m_oLuckyStone.unItemID, m_oLuckyStone.byBackPackIndex);
+        if (!MD::IsLuckyStone(attr) || !item) {
+            KBasicString line;
+            line.sprintf(u"Debug：UpdatePicLuckyStone() unItemID=%d", int32_t(m_oLuckyStone.unItemID));
+            MD::Debug(line);
+            hide();
+        } else {
+            m_pLuckyStone->SetItemPic(attr->strIconName, 1);
+            m_pLuckyStone->SetItemID(attr->unItemID);
+            m_pLuckyStone->m_wSourceIndex = item->GetMergeID();
+            m_pLuckyStone->ShowWindow(eShow_Show, 0);
+        }
+    }
+    UpdateTriggerTip();
+    OnDirtyNotify();
+    K_GUARD_END(u"KOrvanItemManufactDlg::UpdatePicLuckyStone")
+}
+
+void KOrvanItemManufactDlg::UpdateTriggerTip() {
+    if (!m_pGuideButton || MD::SwitchOn(FO_ENABLEAUTOPUTIBITEM)) return;
+    const bool stoneShown = m_pLuckyStone && m_pLuckyStone->IsVisible();
+    // The guide offers lucky stones where one can go: a type-2 window with
+    // its help path shown.
+    const bool offered = m_eManufactType == 2 && !m_bHelpPathHidden && !m_bGuideOff;
+    m_pGuideButton->ShowWindow(!stoneShown && offered ? eShow_Show : eShow_Hide, 0);
+}
+
+void KOrvanItemManufactDlg::ShowHelpItemPath(int32_t kind) {
+    K_GUARD_BEGIN
+    if (kind == 0) {
+        for (KPictureBase* picture : m_apHelpPath) MD::Show(picture, false);
+        m_bHelpPathHidden = 1;
+    } else if (kind == 1) {
+        MD::Show(m_apHelpPath[3], true);
+        if (m_apHelpPath[1]) {
+            m_apHelpPath[1]->SetPic(KBasicString(u"NSKILL.SKI007"));
+            m_apHelpPath[1]->ShowWindow(eShow_Show, 0);
+        }
+        MD::Show(m_apHelpPath[0], false);
+        MD::Show(m_apHelpPath[2], false);
+        m_bHelpPathHidden = 0;
+        if (m_pLuckyStone) m_pLuckyStone->MoveToX(265, 0);
+    } else if (kind == 2 || kind == 3) {
+        for (KPictureBase* picture : m_apHelpPath) MD::Show(picture, false);
+        if (m_apHelpPath[1]) m_apHelpPath[1]->SetPic(KBasicString(kind == 2 ? u"NSKILL.SKI024" : u"NSKILL.SKI009"));
+        if (m_pLuckyStone) m_pLuckyStone->MoveToX(233, 0);
+        if (kind == 3 && MD::SwitchOn(FO_ENABLEAUTOPUTIBITEM))
+            for (KPictureBase* picture : m_apHelpPath)
+                if (picture) picture->MoveToY(238, 0);
+    }
+    OnDirtyNotify();
+    K_GUARD_END(u"KOrvanItemManufactDlg::ShowHelpItemPath")
+}
+
+void KOrvanItemManufactDlg::UpdateAutoPutItem() {
+    K_GUARD_BEGIN
+    if (!m_pAutoPut || !MD::SwitchOn(FO_ENABLEAUTOPUTIBITEM)) return;
+    if (m_eManufactType == 2 && m_nFormulaRealIndex >= 0 && !m_bHelpPathHidden) {
+        m_pAutoPut->ShowWindow(eShow_Show, 0);
+        m_pAutoPut->EnableCheckBox(1);
+        m_pAutoPut->UpdateAutoFindItemList();
+        if (m_oLuckyStone.unItemID != 0) {
+            m_pAutoPut->AutoPutSelectItemByItemID(&m_oLuckyStone.unItemID, 1);
+            m_pAutoPut->GetTheSelectItemIDAndIndex(m_oLuckyStone.unItemID, m_oLuckyStone.byBackPackIndex);
+        } else if (!IsRunning()) {
+            m_pAutoPut->AutoPutFirstItem();
+        }
+    } else {
+        m_pAutoPut->ClearData();
+        m_pAutoPut->ShowWindow(eShow_Hide, 0);
+    }
+    OnDirtyNotify();
+    K_GUARD_END(u"KOrvanItemManufactDlg::UpdateAutoPutItem")
+}
+
+// ---- texts and buttons ----
+
+void KOrvanItemManufactDlg::UpdateFixRenderString() {
+    m_strUnderProduct = MD::Text(2336);
+    m_strMaterialHeading = MD::Text(2337);
+    m_strStopIdle = MD::Text(2333);
+    m_strStopRunning = MD::Text(2341);
+}
+
+void KOrvanItemManufactDlg::UpdateRenderString() {
+    K_GUARD_BEGIN
+    if (m_eManufactType == 3) {
+        SetStaticText(MD::Text(15954), 0);
+        m_strTitleLabel = MD::Text(15959);
+    } else if (m_eManufactType == 1 || m_eManufactType == 2) {
+        KOrvanNpcMenuDlg* menu = KOrvanNpcMenuDlg::Find();
+        KBasicString npcName;
+        if (menu && menu->GetTalkNpcName(npcName) == 0) SetStaticText(npcName, 0);
+        const int32_t function = CItemManufactureManager::TransLifeSkillFlag2NpcFunc(m_eLifeSkillFlag);
+        // The title label: the string the talking NPC's section of the
+        // function names with TITLETEXTID; none leaves it empty.
+        m_strTitleLabel = KBasicString();
+        KPawnBase* pawn = menu ? menu->GetTalkNpcPawn() : nullptr;
+        auto* npc = dynamic_cast<KNPCBase*>(pawn);
+        KBasicString section, value;
+        if (function != 112 && npc && npc->m_pNPCDescribe && CNPCManager::Exists() &&
+            CNPCManager::Instance()->GetNpcFuncString(function, section) == 0 &&
+            npc->m_pNPCDescribe->GetVarValue(section, KBasicString(u"TITLETEXTID"), value) == 100)
+        {
+            uint32_t id = 0;
+            for (const char16_t* c = value.c_str(); *c >= u'0' && *c <= u'9' && id < 100000000u; ++c) id = id * 10 + uint32_t(*c - u'0');
+            if (id != 0) m_strTitleLabel = MD::Text(id);
+        }
+    }
+    if (const char16_t* icon = ManufactLifeSkillIcon(m_eLifeSkillFlag)) {
+        m_strIconName = KBasicString(icon);
+        if (m_pLifeSkillIcon) m_pLifeSkillIcon->SetPic(m_strIconName);
+    }
+    if (m_pGuideButton && MD::SwitchOn(FO_ENABLEIBITEMGUIDEINFO)) m_pGuideButton->m_nParam = ManufactGuideKind(m_eLifeSkillFlag);
+    if (m_pMainName) {
+        m_pMainName->ClearData(1);
+        if (const SITEMATTR* attr = MD::Item(m_unMainProductID))
+            m_pMainName->AddParagraph(attr->strItemName, KColor{255, 255, 255, 255}, 0, 1);
+    }
+    m_strKindText = MD::Text(m_eManufactType == 1 ? 2340 : 2335);
+    if (m_pTitleLabel) m_pTitleLabel->SetStaticText(m_strTitleLabel, 0);
+    if (m_pKindLabel) m_pKindLabel->SetStaticText(m_strKindText, 0);
+    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
+    const bool levelled = m_eManufactType == 1 || m_eManufactType == 2 || m_nFormulaRealIndex < 0;
+    if (levelled && (!main || main->GetLifeSkillLev(m_eProductType) < m_byLifeJobLev))
+        m_strCount = KBasicString();
+    else
+        m_strCount.sprintf(u"%d/%d", m_nProcessTimes, m_nProcessTimesMax);
+    OnDirtyNotify();
+    K_GUARD_END(u"KOrvanItemManufactDlg::UpdateRenderString")
+}
+
+void KOrvanItemManufactDlg::UpdateBtnState() {
+    K_GUARD_BEGIN
+    if (m_pAgreeButton) RefreshButtonPicture(m_pAgreeButton, MD::Text(m_eManufactType == 1 ? 2368 : 2369), -1);
+    MD::SetButton(m_pPlusButton, 2);
+    MD::SetButton(m_pMinusButton, 2);
+    MD::SetButton(m_pMaxButton, 2);
+    if (m_nProcessTimes < m_nProcessTimesMax) MD::SetButton(m_pPlusButton, 0);
+    if (m_nProcessTimes > 1) MD::SetButton(m_pMinusButton, 0);
+    if (m_nProcessTimesMax != 0 && m_nProcessTimesMax != m_nProcessTimes) MD::SetButton(m_pMaxButton, 0);
+    MD::SetButton(m_pAgreeButton, 2);
+    if (m_nFormulaRealIndex >= 0 && ManufactFormulas()) {
+        int32_t group = 0;
+        CItemManufactureManager::TransLifeSkillType2DataType(group, m_eManufactType, m_eLifeSkillFlag);
+        KPlayerBase* main = KPlayerBase::s_pMainPlayer;
+        if (ManufactFormulas()->CheckManufactPay_Material(main, m_eManufactType, group, m_byLifeJobLev, m_nFormulaRealIndex) == 2) {
+            if ((m_eManufactType == 1 || m_eManufactType == 2) &&
+                (!main || main->GetLifeSkillLev(m_eProductType) < m_byLifeJobLev)) {
+                MD::SetButton(m_pPlusButton, 2);
+                MD::SetButton(m_pMinusButton, 2);
+                MD::SetButton(m_pMaxButton, 2);
+            } else {
+                MD::SetButton(m_pAgreeButton, 0);
+            }
+        }
+    }
+    MD::SetButton(m_pStopButton, 0);
+    MD::SetButton(m_pButton1, 0);
+    OnDirtyNotify();
+    K_GUARD_END(u"KOrvanItemManufactDlg::UpdateBtnState")
+}
+
+// ---- clearing ----
+
+void KOrvanItemManufactDlg::ClearFlowPath() {
+    ShowHelpItemPath(0);
+    UpdateAutoPutItem();
+}
+
+void KOrvanItemManufactDlg::ClearFormula() {
+    m_nFormulaRealIndex = -1;
+    m_nProcessTimes = 0;
+    m_nProcessTimesMax = 0;
+    m_unMainProductID = 0;
+    m_oLuckyStone.unItemID = 0;
+}
+
+void KOrvanItemManufactDlg::ClearAllData() {
+    if (m_pAutoPut && MD::SwitchOn(FO_ENABLEAUTOPUTIBITEM)) m_pAutoPut->ClearData();
+    m_eManufactType = 4;
+    m_eLifeSkillFlag = 22;
+    m_byLifeJobLev = 1;
+    m_nFormulaRealIndex = -1;
+    m_oLuckyStone = SLuckyStone{};
+    m_unMainProductID = 0;
+    m_unSubProductID = 0;
+    m_nProcessTimes = 0;
+    m_nProcessTimesMax = 0;
+    if (m_pTimeBar) {
+        m_pTimeBar->ShowWindow(eShow_Hide, 0);
+        m_pTimeBar->m_bRunning = 0;
+    }
+    OnDirtyNotify();
+}
+
+// ---- opening and closing ----
+
+int KOrvanItemManufactDlg::OnShowWindow(int32_t shown) {
+    K_GUARD_BEGIN
+    const int result = KDialogBase::OnShowWindow(shown);
+    KOrvanBackpackMainDlg* backpack = MD::Backpack();
+    if (shown) {
+        if (KOrvansWindowManager::Exists()) KOrvansWindowManager::Instance()->PlayShowDlgSound(this);
+        if (KWindowManager::Exists()) KWindowManager::Instance()->ShowDialog(eShow_Show, kBackpackKind, 0);
+        if (backpack) {
+            backpack->SetAttachDialog(1);
+        }
+        ClearAllData();
+        if (m_pAgreeButton) m_pAgreeButton->MoveTo(213, 438, 0);
+        if (m_pStopButton) m_pStopButton->MoveTo(305, 438, 0);
+        UpdateAutoPutItem();
+    } else {
+        if (KWindowManager::Exists()) KWindowManager::Instance()->ShowDialog(eShow_Hide, kBackpackKind, 0);
+        if (backpack) {
+            backpack->SetAttachDialog(0);
+            backpack->ClearDragCount();
+        }
+        if (m_eManufactType == 3 && CItemManager::Exists() && KPlayerBase::s_pMainPlayer)
+            CItemManager::Instance()->C2SBlockNonStateItem(KPlayerBase::s_pMainPlayer, 0, 0);
+    }
+    return result;
+    K_GUARD_END(u"KOrvanItemManufactDlg::OnShowWindow")
+}
+
+void KOrvanItemManufactDlg::OnCancel() {
+    K_GUARD_BEGIN
+    if (IsRunning()) {
+        ExecuteAutoProcess(1);
+        return;
+    }
+    if (CSystemSoundManager::Exists()) CSystemSoundManager::Instance()->PlaySystemSound(55);
+    const int32_t function = CItemManufactureManager::TransLifeSkillFlag2NpcFunc(m_eLifeSkillFlag);
+    if (KWindowManager::Exists()) KWindowManager::Instance()->ShowDialog(eShow_Hide, kKind, 0);
+    if (function != 112 && KPlayerBase::s_pMainPlayer) KPlayerBase::s_pMainPlayer->ToggleNpcFuncView(2, function, 0);
+    K_GUARD_END(u"KOrvanItemManufactDlg::OnCancel")
+}
+
+// ---- input ----
+
+int KOrvanItemManufactDlg::OnMouseWheel(int32_t delta) {
+    if (!m_pScrollBar || delta == 0) return 1;
+    const int32_t position = m_pScrollBar->GetPosition();
+    if (delta < 0)
+        m_pScrollBar->SetPosition(std::min(position + 1, m_pScrollBar->m_nRange));
+    else
+        m_pScrollBar->SetPosition(std::max(position - 1, 0));
+    return 1;
+}
+
+void KOrvanItemManufactDlg::OnScrollBarNotify(int32_t position) {
+    m_nScrollOffset = std::max(0, position);
+    UpdateBtnFormulaList();
+}
+
+int KOrvanItemManufactDlg::OnCommand(uint32_t command, intptr_t param) {
+    K_GUARD_BEGIN
+    const uint32_t event = command & 0xFFFF;
+    const uint32_t word = command >> 16;
+    if ((event == 3 || event == 5 || event == kFormulaEvent) && IsHidden()) return 0;
+    switch (event) {
+    case eCmd_LClick:
+        if (word == kPlusButton || word == kMinusButton || word == kMaxButton) {
+            if (IsRunning()) {
+                MD::Debug(KBasicString(u"Debug：OnCommand() TimeBar SKIP!!"));
+                return 1;
+            }
+            if (word == kPlusButton && m_nProcessTimes < m_nProcessTimesMax) ++m_nProcessTimes;
+            if (word == kMinusButton && m_nProcessTimes >= 2) --m_nProcessTimes;
+            if (word == kMaxButton) m_nProcessTimes = m_nProcessTimesMax;
+            UpdateRenderString();
+            UpdateBtnState();
+            return 1;
+        }
+        break;
+    case 3:
+        // A double click on an item picture: the picture's sub id is the parameter.
+        if (int32_t(param) == kLuckyStoneSubId && !MD::SwitchOn(FO_ENABLEAUTOPUTIBITEM)) {
+            if (IsRunning()) {
+                MD::Debug(KBasicString(u"Debug：OnCommand() TimeBar SKIP!!"));
+                return 1;
+            }
+            if (KOrvanBackpackMainDlg* backpack = MD::Backpack(); backpack && m_oLuckyStone.unItemID != 0)
+                backpack->SetDragCount(m_oLuckyStone.unItemID, m_oLuckyStone.byBackPackIndex, -1);
+            m_oLuckyStone.unItemID = 0;
+            UpdatePicLuckyStone();
+        }
+        return 1;
+    case eCmd_SelChange: {
+        if (!m_pCombo) return 1;
+        if (IsRunning()) {
+            int32_t entry = m_byLifeJobLev - 1;
+            if (m_eManufactType == 3) {
+                KPlayerBase* main = KPlayerBase::s_pMainPlayer;
+                for (int32_t k = 0; main && k < main->m_vecpTalentNote.Count(); ++k)
+                    if (main->m_vecpTalentNote[k] && (main->m_vecpTalentNote[k]->dwValue & 0xFF) == m_byLifeJobLev) entry = k;
+            }
+            m_pCombo->SetCurSel(entry, 0);
+            return 1;
+        }
+        ClearFormula();
+        ClearFlowPath();
+        UpdateLifeSkillLev(int32_t(uint32_t(param) & 0xFFFF) + 1);
+        UpdateBtnFormulaList();
+        UpdatePicMaterial();
+        UpdatePicProduct();
+        UpdateRenderString();
+        UpdateBtnState();
+        OnDirtyNotify();
+        return 1;
+    }
+    case 7:
+        if (m_pAutoPut && MD::SwitchOn(FO_ENABLEAUTOPUTIBITEM)) {
+            if (m_pAutoPut->m_pCheckBox && m_pAutoPut->m_pCheckBox->GetCheck())
+                m_pAutoPut->GetTheSelectItemIDAndIndex(m_oLuckyStone.unItemID, m_oLuckyStone.byBackPackIndex);
+            else
+                m_oLuckyStone = SLuckyStone{};
+        }
+        return 1;
+    case KTimeBar::kTimeUpEvent:
+        SendManufactBDL();
+        return 1;
+    case kFormulaEvent:
+        if (IsRunning()) {
+            MD::Debug(KBasicString(u"Debug：OnCommand() TimeBar SKIP!!"));
+            return 1;
+        }
+        if (m_pAutoPut && MD::SwitchOn(FO_ENABLEAUTOPUTIBITEM)) {
+            m_pAutoPut->ClearData();
+            m_pAutoPut->EnableCheckBox(1);
+            if (m_pAutoPut->m_pCheckBox) m_pAutoPut->m_pCheckBox->SetCheck(0);
+            m_oLuckyStone = SLuckyStone{};
+        }
+        ChooseFormulaBtn(int32_t(word));
+        return 1;
+    case 58:
+        if (!MD::SwitchOn(FO_ENABLEAUTOPUTIBITEM) && !m_bGuideOff && m_oLuckyStone.unItemID == 0 &&
+            CItemFunctionManager::Exists())
+            CItemFunctionManager::Instance()->TriggerIBItemGuide(int32_t(param));
+        return 1;
+    default: break;
+    }
+    return KDialogBase::OnCommand(command, param);
+    K_GUARD_END(u"KOrvanItemManufactDlg::OnCommand")
+}
+
+// ---- drag and drop ----
+
+namespace {
+
+// What an item put into the window does; the drop and the backpack's use
+// action share it.
+void ManufactPutItem(KOrvanItemManufactDlg& dialog, uint32_t itemId, int32_t index) {
+    const SITEMATTR* attr = MD::Item(itemId);
+    const CCompItemData* item = MD::BackpackItemAt(itemId, index);
+    if (!attr || !item) return;
+    if (CItemManager::GetPlayerItem_DynamicFlag(item, 4) || CItemManager::GetPlayerItem_DynamicFlag(item, 5)) {
+        MD::ShowMessage(18956);
+        return;
+    }
+    if (attr->wClassify == KOrvanItemManufactDlg::kLuckyClass) {
+        if (!MD::IsLuckyStone(attr)) {
+            MD::ShowMessage(2344);
+            return;
+        }
+        if (dialog.m_eManufactType != 2 || MD::SwitchOn(FO_ENABLEAUTOPUTIBITEM)) {
+            MD::Debug(KBasicString(u"Debug：OnDrop() LuckyStone m_eManufactType"));
+            return;
+        }
+        KOrvanBackpackMainDlg* backpack = MD::Backpack();
+        if (!backpack) return;
+        if (dialog.m_oLuckyStone.unItemID != 0)
+            backpack->SetDragCount(dialog.m_oLuckyStone.unItemID, dialog.m_oLuckyStone.byBackPackIndex, -1);
+        dialog.m_oLuckyStone = KOrvanItemManufactDlg::SLuckyStone{uint8_t(index), itemId};
+        backpack->SetDragCount(itemId, index, 1);
+        dialog.UpdatePicLuckyStone();
+        dialog.OnDirtyNotify();
+        return;
+    }
+    if (attr->wClassify == KOrvanItemManufactDlg::kKernelClass) {
+        if (dialog.m_eManufactType != 2) {
+            MD::Debug(KBasicString(u"Debug：OnDrop() KernalStone m_eManufactType"));
+            return;
+        }
+        if (!CItemManager::Exists() || CItemManager::Instance()->CanAttachKernalStone(dialog.m_unMainProductID, itemId) == 0)
+            if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(u"請放入適用該裝備的特性核");
+        dialog.OnDirtyNotify();
+    }
+}
+
+}  // namespace
+
+void KOrvanItemManufactDlg::ItemManufactByItemDlg(const SPLAYERITEM& slot, int32_t backpackIndex) {
+    K_GUARD_BEGIN
+    if (IsHidden()) return;
+    if (IsRunning()) {
+        MD::Debug(KBasicString(u"Debug：ItemManufactByItemDlg() TimeBar SKIP!!"));
+        return;
+    }
+    ManufactPutItem(*this, slot.GetItemID(), backpackIndex);
+    K_GUARD_END(u"KOrvanItemManufactDlg::ItemManufactByItemDlg")
+}
+
+int KOrvanItemManufactDlg::OnDrop(SDragData* data) {
+    K_GUARD_BEGIN
+    if (IsHidden() || !data) return 0;
+    if (IsRunning()) {
+        MD::Debug(KBasicString(u"Debug：OnDrop() TimeBar SKIP!!"));
+        return 1;
+    }
+    if (data->m_wDragType != 0 || data->m_wSourceKind != 1) return 1;
+    ManufactPutItem(*this, data->m_dwItemId, data->m_wSlotIndex & 0xFF);
+    return 1;
+    K_GUARD_END(u"KOrvanItemManufactDlg::OnDrop")
+}
+
+int KOrvanItemManufactDlg::AskDragData(int32_t element, SDragData* data) {
+    K_GUARD_BEGIN
+    if (IsHidden() || !data || element != kLuckyStoneSubId) return 0;
+    if (IsRunning()) {
+        MD::Debug(KBasicString(u"Debug：AskDragData() TimeBar SKIP!!"));
+        return 0;
+    }
+    const SITEMATTR* attr = MD::Item(m_oLuckyStone.unItemID);
+    if (!attr) return 0;
+    data->m_wDragType = 1;
+    data->m_wSourceKind = 19;
+    data->m_dwItemId = m_oLuckyStone.unItemID;
+    data->m_wSlotIndex = m_oLuckyStone.byBackPackIndex;
+    data->m_pSourceWindow = this;
+    data->m_strPicName = attr->strIconName;
+    return 1;
+    K_GUARD_END(u"KOrvanItemManufactDlg::AskDragData")
+}
+
+void KOrvanItemManufactDlg::OnDropped(SDragData* data, const KPoint& point, int32_t, int32_t) {
+    K_GUARD_BEGIN
+    if (IsHidden() || !data || data->m_pSourceWindow != this) return;
+    if (IsRunning()) {
+        MD::Debug(KBasicString(u"Debug：OnDropped() TimeBar SKIP!!"));
+        return;
+    }
+    const KPoint at = GetWindowPos();
+    if (point.x >= at.x && point.x < at.x + m_nWidth && point.y >= at.y && point.y < at.y + m_nHeight) return;
+    if (data->m_dwItemId != m_oLuckyStone.unItemID) return;
+    if (KOrvanBackpackMainDlg* backpack = MD::Backpack())
+        backpack->SetDragCount(m_oLuckyStone.unItemID, m_oLuckyStone.byBackPackIndex, -1);
+    m_oLuckyStone.unItemID = 0;
+    UpdatePicLuckyStone();
+    K_GUARD_END(u"KOrvanItemManufactDlg::OnDropped")
+}
+
+int KOrvanItemManufactDlg::AskDragDock(SDragData* data, KPoint* dock) {
+    K_GUARD_BEGIN
+    if (IsHidden() || !data || data->m_wDragType != 0 || data->m_wSourceKind != 1) return 0;
+    if (IsRunning()) {
+        MD::Debug(KBasicString(u"Debug：AskDragDock() TimeBar SKIP!!"));
+        return 0;
+    }
+    const SITEMATTR* attr = MD::Item(data->m_dwItemId);
+    if (!attr) return 0;
+    if (!MD::IsLuckyStone(attr)) {
+        if (dock) *dock = GetWindowPos();
+        return 1;
+    }
+    if (m_eManufactType != 2 || !m_pLuckyStone || !ManufactCursorIn(m_pLuckyStone)) return 0;
+    if (dock) *dock = m_pLuckyStone->GetWindowPos();
+    return 1;
+    K_GUARD_END(u"KOrvanItemManufactDlg::AskDragDock")
+}
+
+// ---- tips and drawing ----
+
+int KOrvanItemManufactDlg::QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode,
+                                        int32_t* direction, int32_t index) {
+    K_GUARD_BEGIN
+    if (startMode) *startMode = 3;
+    if (direction) *direction = 0;
+    m_pTip->Clear();
+    if (index == -1 && hovered && hovered == m_pGuideButton) {
+        SIBITEMGUIDEINFO* guide = nullptr;
+        if (!MD::SwitchOn(FO_ENABLEIBITEMGUIDEINFO) || m_bGuideOff || !CItemFunctionManager::Exists() ||
+            CItemFunctionManager::Instance()->GetIBItemGuideInfo(ManufactGuideKind(m_eLifeSkillFlag), guide) != 0 || !guide)
+            return 1;
+        m_pTip->AddNewLineTipString(MD::Text(uint32_t(guide->nTextID)), 290, 290, KColor{255, 255, 255, 255}, 1, 0);
+        if (data) *data = m_pTip.get();
+        return 0;
+    }
+    if (index == kLuckyStoneSubId) {
+        SItemTipArgument arg;
+        if (KPlayerBase::s_pMainPlayer) arg.unOwnerID = uint32_t(KPlayerBase::s_pMainPlayer->m_qwObjectId);
+        const CCompItemData* item = MD::BackpackItemAt(m_oLuckyStone.unItemID, m_oLuckyStone.byBackPackIndex);
+        if (!item) return 1;
+        arg.byAreaIndex = m_oLuckyStone.byBackPackIndex;
+        arg.unTargetItemID = m_oLuckyStone.unItemID;
+        arg.pItem = item;
+        if (m_pTip->GenerateItemTipData(item->Head(), &arg, nullptr) != 0) return 1;
+        if (data) *data = m_pTip.get();
+        return 0;
+    }
+    uint32_t id = 0;
+    if (index >= 0 && index < kMaterials) {
+        if (m_apMaterial[index] && m_apMaterial[index]->IsVisible()) id = m_apMaterial[index]->m_dwItemId;
+    } else if (index == kMainProductSubId || index == kCaptionSubId) {
+        id = m_unMainProductID;
+    } else if (index == kSubProductSubId) {
+        id = m_unSubProductID;
+    }
+    if (!MD::Item(id)) return 1;
+    if (m_pTip->GenerateItemTipData(id) != 0) return 1;
+    if (data) *data = m_pTip.get();
+    return 0;
+    K_GUARD_END(u"KOrvanItemManufactDlg::QueryTipData")
+}
+
+void KOrvanItemManufactDlg::RenderWindow(const KPoint& origin, int32_t mode) {
+    K_GUARD_BEGIN
+    if (m_bHidden) return;
+    if (m_pParent) {
+        KDialogBase::RenderWindow(origin, mode);
+        return;
+    }
+    const KPoint abs{origin.x + m_nX, origin.y + m_nY};
+    KRenderInterface* renderer = g_KRenderInterface;
+    if (!m_bCacheValid) {
+        StartCache();
+        const uint8_t alpha = GetAlphaLevel(0);
+        if (m_pSpellTile) {
+            const SCutPicData* current = m_pSpellTile->AccessCutPic();
+            if (current && !current->m_strPicName.IsEmpty())
+                m_pSpellTile->DrawSpellTile(0.0f, 0.0f, float(m_nWidth), float(m_nHeight), 1.0f, 1.0f, 0,
+                                            KColor{alpha, 255, 255, 255}, 1, -1, 1);
+        }
+        KWindowBase::RenderWindow(KPoint{origin.x - m_nX, origin.y - m_nY}, 1);
+        if (renderer) {
+            const KColor white{alpha, 255, 255, 255};
+            auto centred = [&](const KBasicString& text, int32_t x, int32_t y) {
+                if (text.IsEmpty()) return;
+                const float width = renderer->CalcTextWidth(text.c_str(), 14, 0);
+                renderer->DrawText(int32_t(float(x) - width / 2.0f), y, text.c_str(), &white, 0, 1, 14);
+            };
+            centred(m_strCount, 132, 442);
+            if (m_nFormulaRealIndex >= 0 && m_pMainProduct && m_pMainProduct->IsVisible())
+                centred(m_strUnderProduct, m_pMainProduct->m_nX + 16, m_pMainProduct->m_nY + 37);
+            bool material = false;
+            for (KItemPicture* picture : m_apMaterial) material = material || (picture && picture->IsVisible());
+            if (material) centred(m_strMaterialHeading, 281, 98 - 17);
+        }
+        EndCache();
+    }
+    if (m_bCacheValid && m_pCacheTexture && renderer) {
+        const KColor white{255, 255, 255, 255};
+        renderer->DrawTile(static_cast<KTexture*>(m_pCacheTexture), 0.0f, 0.0f, float(abs.x), float(abs.y),
+                           float(m_nWidth), float(m_nHeight), 1.0f, 1.0f, 0, &white, 0, 0, kTileBlendPremultiplied);
+        RenderChilds(abs, mode);
+    }
+    K_GUARD_END(u"KOrvanItemManufactDlg::RenderWindow")
+}
