@@ -100,6 +100,10 @@ template <class Bar>
 void ScrollBarSetPosition(Bar& bar, int32_t position) {
     if (bar.m_fUnitsPerPixel < 0.00001f || position == 0) bar.m_fBarPos = 0.0f;
     else bar.m_fBarPos = float(position) / bar.m_fUnitsPerPixel;
+    // A position past the range (a layout's or a caller's) stops the bar at
+    // the end of its track, as a drag or a line step does.
+    if (bar.m_fBarPos > float(bar.m_nBarTravel)) bar.m_fBarPos = float(bar.m_nBarTravel);
+    if (bar.m_fBarPos < 0.0f || !std::isfinite(bar.m_fBarPos)) bar.m_fBarPos = 0.0f;
     ScrollBarMarkEnd(bar);
     ScrollBarNotify(bar);
 }

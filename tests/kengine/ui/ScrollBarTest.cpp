@@ -110,6 +110,15 @@ TEST_F(ScrollBarTest, PositionRoundTripsEndFlagStaysAndNotificationsGoUp) {
     EXPECT_EQ(m_pDialog->m_nDirty, dirty + 1);
 
     EXPECT_EQ(KScrollBarBase::GetPosition(nullptr), 0);
+
+    // A position past the range stops the bar at the end of its track; one
+    // below 0 at its start (a layout can name either).
+    bar->SetPosition(2000000000);
+    EXPECT_FLOAT_EQ(bar->m_fBarPos, 140.0f);
+    EXPECT_EQ(bar->GetPosition(), 100);
+    bar->SetPosition(-7);
+    EXPECT_FLOAT_EQ(bar->m_fBarPos, 0.0f);
+    EXPECT_EQ(bar->GetPosition(), 0);
 }
 
 TEST_F(ScrollBarTest, SetRangeKeepsThePixelOffsetAndAnUnchangedRangeSendsNothing) {
