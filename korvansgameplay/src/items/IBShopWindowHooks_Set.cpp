@@ -5,7 +5,10 @@
 #include "items/CompItemData.h"
 #include "items/ItemManager.h"
 #include "items/ItemRecords.h"
+#include "character/KOrvanDressUpDlg.h"
+#include "mall/KIBStuffListPage.h"
 #include "mall/KOrvanIBShopDlg.h"
+#include "ui/EffectUIManager.h"
 #include "pawn/KPlayerBase.h"
 #include "ui/KItemPicture.h"
 #include "ui/KOrvanHelpDlg.h"
@@ -53,6 +56,23 @@ const bool g_bIBShopWindowHooksSet =
      KOrvanIBShopDlg::s_pfnShowHelpEntry =
          [](KDialogBase* help, int32_t entry) {
              if (auto* shown = dynamic_cast<KOrvanHelpVirClass*>(help)) shown->ShowExposition(entry);
+         },
+     KOrvanIBShopDlg::s_pfnEffectPicture =
+         [](uint32_t kind, int32_t n, KBasicString& out) {
+             return CEffectUIManager::Exists() && CEffectUIManager::Instance()->GetEffectUIData(kind, n, out) == 0;
+         },
+     KIBStuffListLine::s_pfnSetIconItemID =
+         [](KWindowBase* icon, uint32_t itemId) {
+             if (auto* item = dynamic_cast<KItemPicture*>(icon)) item->SetItemID(itemId);
+         },
+     KIBStuffListLine::s_pfnCheckDressUp =
+         [](KWindowBase* room, uint32_t itemId) {
+             auto* dressUp = dynamic_cast<KOrvanDressUpDlg*>(room);
+             return dressUp && dressUp->CheckDressUp(itemId, 0, 0);
+         },
+     KIBStuffListLine::s_pfnDressUp =
+         [](KWindowBase* room, uint32_t itemId, KWindowBase* owner) {
+             if (auto* dressUp = dynamic_cast<KOrvanDressUpDlg*>(room)) dressUp->DressUp(itemId, owner, 0, nullptr);
          },
      true);
 

@@ -14,6 +14,7 @@
 #include "core/LogManager.h"
 #include "files/KSystemConfig.h"
 #include "mall/IBLuckyBarManager.h"
+#include "mall/KIBStuffListPage.h"
 #include "mall/KOrvanIBShopDlg.h"
 #include "render/KRenderInterface.h"
 #include "scene/KViewport.h"
@@ -231,8 +232,10 @@ int CIBShopManager::ProcRecvIBCommand(uint8_t byCommand, CMessageReader& message
         window->SetMustBuyItemData(head.byMustBuyMoneyKind, head.unMustBuyItemID, head.unMustBuyPrice,
                                    head.byMustBuyBundleCount);
         window->RefreshButtonState(m_nFirstSelector, m_nSecondSelector);
-        GameClientBridge::PendingOperation(u"KIBStuffListPage::ClearData", 0);
-        GameClientBridge::PendingOperation(u"KIBStuffListPage::SetData", m_nStuffCount);
+        if (KIBStuffListPage* goods = KIBStuffListPage::Find()) {
+            goods->ClearData();
+            goods->SetData(m_nFirstSelector, m_nSecondSelector, *this);
+        }
         if (KWindowManager::Exists()) KWindowManager::Instance()->LockDialog(eDialog_IBShopDlg, 0, 1, 0);
         window->RefreshShowPage(3, 1, 0);
         return 0;
@@ -247,8 +250,10 @@ int CIBShopManager::ProcRecvIBCommand(uint8_t byCommand, CMessageReader& message
             return -1;
         if (!window) return 0;
         window->RefreshButtonState(m_nFirstSelector, m_nSecondSelector);
-        GameClientBridge::PendingOperation(u"KIBStuffListPage::ClearData", 0);
-        GameClientBridge::PendingOperation(u"KIBStuffListPage::SetData", m_nStuffCount);
+        if (KIBStuffListPage* goods = KIBStuffListPage::Find()) {
+            goods->ClearData();
+            goods->SetData(m_nFirstSelector, m_nSecondSelector, *this);
+        }
         return 0;
     }
     case eIBShopCmd_BuyResult: {

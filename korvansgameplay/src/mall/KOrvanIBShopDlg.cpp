@@ -15,6 +15,7 @@
 #include "files/KSystemConfig.h"
 #include "input/InputManager.h"
 #include "mall/IBShopManager.h"
+#include "mall/KIBStuffListPage.h"
 #include "render/KRenderInterface.h"
 #include "ui/KButtonBase.h"
 #include "ui/KSimpleLabel.h"
@@ -445,7 +446,7 @@ int KOrvanIBShopDlg::OnCommand(uint32_t command, intptr_t parameter) {
 }
 
 void KOrvanIBShopDlg::ShowLuckyBarPage() {
-    GameClientBridge::PendingOperation(u"KIBStuffListPage::ClearData", 0);
+    if (auto* goods = dynamic_cast<KIBStuffListPage*>(m_pStuffListPage)) goods->ClearData();
     RefreshButtonState(0, kLuckyBarCategory);
     UpdateLuckyBarCartTempData(1);
     GameClientBridge::PendingOperation(u"KIBFruitMachinePage::RefreshShowPage", 0);
@@ -617,7 +618,7 @@ void KOrvanIBShopDlg::UpdateLuckyBarCartTempData(int32_t flag) {
 }
 
 void KOrvanIBShopDlg::ClearData() {
-    GameClientBridge::PendingOperation(u"KIBStuffListPage::ClearData", 0);
+    if (auto* goods = dynamic_cast<KIBStuffListPage*>(m_pStuffListPage)) goods->ClearData();
     GameClientBridge::PendingOperation(u"KIBCartListPage::ClearData", 0);
     GameClientBridge::PendingOperation(u"KIBCartTempPage::ClearData", 0);
     m_bHistoryNeedsFetch = 1;
@@ -638,6 +639,16 @@ void KOrvanIBShopDlg::SelectIBItemTreeNodeAutoly() {
     m_pTree->UpdateTreeLayout();
     K_GUARD_END(u"KOrvanIBShopDlg::SelectIBItemTreeNodeAutoly")
 }
+
+int32_t KOrvanIBShopDlg::CartMoneyKind() const {
+    return -1;
+}
+
+void KOrvanIBShopDlg::AddToCart(const SIBStuffData& record) {
+    GameClientBridge::PendingOperation(u"KIBCartListPage::AddToCart", int32_t(record.unStuffID));
+}
+
+void KOrvanIBShopDlg::ClearCart() { GameClientBridge::PendingOperation(u"KIBCartListPage::ClearData", 0); }
 
 void KOrvanIBShopDlg::OnShowCartList() { RefreshShowPage(0, 1, 0); }
 
