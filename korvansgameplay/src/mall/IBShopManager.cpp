@@ -264,7 +264,7 @@ int CIBShopManager::ProcRecvIBCommand(uint8_t byCommand, CMessageReader& message
             window->SetBRXMoney(head.nBRXMoney);
             window->SetCurrCredit(head.nCredit);
             window->SetCurrSilver(head.nSilver);
-            GameClientBridge::PendingOperation(u"KIBCartListPage::ClearData", 0);
+            window->ClearCart();
             for (int32_t i = 0; i < head.byCount; ++i) {
                 SIBCartTempData record;
                 if (!ReadRecord(message, record)) return -1;
@@ -373,7 +373,7 @@ bool CIBShopManager::ProcCommon(uint8_t byCommand, CMessageReader& message, bool
             if (newMall)
                 GameClientBridge::PendingOperation(u"KIBCartListPage_CN::ClearData", 0);
             else
-                GameClientBridge::PendingOperation(u"KIBCartListPage::ClearData", 0);
+                window->ClearCart();
         }
         return true;
     }

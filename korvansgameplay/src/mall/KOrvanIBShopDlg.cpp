@@ -15,6 +15,7 @@
 #include "files/KSystemConfig.h"
 #include "input/InputManager.h"
 #include "mall/IBShopManager.h"
+#include "mall/KIBCartListPage.h"
 #include "mall/KIBStuffListPage.h"
 #include "render/KRenderInterface.h"
 #include "ui/KButtonBase.h"
@@ -527,7 +528,7 @@ void KOrvanIBShopDlg::SetMustBuyItemData(int32_t moneyKind, uint32_t itemId, uin
 void KOrvanIBShopDlg::RefreshButtonState(int32_t, int32_t second) {
     K_GUARD_BEGIN
     if (m_pLuckyBarPage && second != kLuckyBarCategory) m_pLuckyBarPage->m_bHidden = 1;
-    if (m_pCartPage) GameClientBridge::PendingOperation(u"KIBCartListPage::RefreshButtonState", m_bPurchasesBlocked ? 0 : 1);
+    if (auto* cart = dynamic_cast<KIBCartListPage*>(m_pCartPage)) cart->RefreshButtonState(m_bPurchasesBlocked ? 0 : 1);
     OnDirtyNotify();
     K_GUARD_END(u"KOrvanIBShopDlg::RefreshButtonState")
 }
@@ -619,7 +620,7 @@ void KOrvanIBShopDlg::UpdateLuckyBarCartTempData(int32_t flag) {
 
 void KOrvanIBShopDlg::ClearData() {
     if (auto* goods = dynamic_cast<KIBStuffListPage*>(m_pStuffListPage)) goods->ClearData();
-    GameClientBridge::PendingOperation(u"KIBCartListPage::ClearData", 0);
+    ClearCart();
     GameClientBridge::PendingOperation(u"KIBCartTempPage::ClearData", 0);
     m_bHistoryNeedsFetch = 1;
 }
@@ -641,14 +642,17 @@ void KOrvanIBShopDlg::SelectIBItemTreeNodeAutoly() {
 }
 
 int32_t KOrvanIBShopDlg::CartMoneyKind() const {
-    return -1;
+    const auto* cart = dynamic_cast<const KIBCartListPage*>(m_pCartPage);
+    return cart ? cart->m_nMoneyKind : -1;
 }
 
 void KOrvanIBShopDlg::AddToCart(const SIBStuffData& record) {
-    GameClientBridge::PendingOperation(u"KIBCartListPage::AddToCart", int32_t(record.unStuffID));
+    if (auto* cart = dynamic_cast<KIBCartListPage*>(m_pCartPage)) cart->AddToCart(record);
 }
 
-void KOrvanIBShopDlg::ClearCart() { GameClientBridge::PendingOperation(u"KIBCartListPage::ClearData", 0); }
+void KOrvanIBShopDlg::ClearCart() {
+    if (auto* cart = dynamic_cast<KIBCartListPage*>(m_pCartPage)) cart->ClearData();
+}
 
 void KOrvanIBShopDlg::OnShowCartList() { RefreshShowPage(0, 1, 0); }
 
