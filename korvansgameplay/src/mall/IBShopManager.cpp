@@ -14,6 +14,7 @@
 #include "core/LogManager.h"
 #include "files/KSystemConfig.h"
 #include "mall/IBLuckyBarManager.h"
+#include "mall/KIBCartTempPage.h"
 #include "mall/KIBStuffListPage.h"
 #include "mall/KOrvanIBShopDlg.h"
 #include "render/KRenderInterface.h"
@@ -268,9 +269,9 @@ int CIBShopManager::ProcRecvIBCommand(uint8_t byCommand, CMessageReader& message
             for (int32_t i = 0; i < head.byCount; ++i) {
                 SIBCartTempData record;
                 if (!ReadRecord(message, record)) return -1;
-                GameClientBridge::PendingOperation(u"KIBCartTempPage::UpdateCartTempData", int32_t(sizeof(record)));
+                if (KIBCartTempPage* held = KIBCartTempPage::Find()) held->UpdateCartTempData(record);
             }
-            GameClientBridge::PendingOperation(u"KIBCartTempPage::RefreshCartTempData", head.byCount);
+            if (KIBCartTempPage* held = KIBCartTempPage::Find()) held->RefreshCartTempData();
         }
         if (head.byShowMessage) ShowMessage(18006);
         return 0;
@@ -279,12 +280,15 @@ int CIBShopManager::ProcRecvIBCommand(uint8_t byCommand, CMessageReader& message
         SIBCartTempListRecord record;
         if (!ReadRecord(message, record)) return -1;
         if (!window) return 0;
+        KIBCartTempPage* held = KIBCartTempPage::Find();
         if (!m_bCartTempLoading) {
-            GameClientBridge::PendingOperation(u"KIBCartTempPage::ClearData", 0);
+            if (held) held->ClearData();
             m_bCartTempLoading = 1;
         }
-        GameClientBridge::PendingOperation(u"KIBCartTempPage::UpdateCartTempData", int32_t(sizeof(record.record)));
-        GameClientBridge::PendingOperation(u"KIBCartTempPage::RefreshCartTempData", 1);
+        if (held) {
+            held->UpdateCartTempData(record.record);
+            held->RefreshCartTempData();
+        }
         if (record.byLast == 1) {
             m_bCartTempLoading = 0;
             window->RefreshShowPage(1, 1, record.byOpenMark == 1 ? 1 : 0);
@@ -296,9 +300,9 @@ int CIBShopManager::ProcRecvIBCommand(uint8_t byCommand, CMessageReader& message
     case eIBShopCmd_CartTempAdd: {
         SIBCartTempData record;
         if (!ReadRecord(message, record)) return -1;
-        if (window) {
-            GameClientBridge::PendingOperation(u"KIBCartTempPage::UpdateCartTempData", int32_t(sizeof(record)));
-            GameClientBridge::PendingOperation(u"KIBCartTempPage::RefreshCartTempData", 1);
+        if (KIBCartTempPage* held = window ? KIBCartTempPage::Find() : nullptr) {
+            held->UpdateCartTempData(record);
+            held->RefreshCartTempData();
         }
         SItemTableHooks::SItemMallLook look;
         if (SItemTableHooks::MallLook(record.unItemID, look) && CStringInfoManager::Exists())
@@ -458,7 +462,7 @@ int CIBShopManager::ShowErrorMsgBase(CMessageReader& message) {
                 int32_t(result.byResult));
         return 0;
     case 5:
-        if (window) GameClientBridge::PendingOperation(u"KIBCartTempPage::SetErrorMsg", 18004);
+        if (KIBCartTempPage* held = window ? KIBCartTempPage::Find() : nullptr) held->SetErrorMsg(18004u);
         return 0;
     case 6: ShowMessage(18001); return 0;
     case 8:
@@ -828,7 +832,7 @@ int CIBShopManager::SetSpecialSalePage(CMessageReader& message) {
     }
     if (KOrvanIBShopDlg* window = NewMall() ? EditionWindow() : nullptr) {
         window->RefreshButtonState(2, m_nSecondSelector);
-        GameClientBridge::PendingOperation(u"KIBStuffListPage::ClearData", 0);
+        if (auto* goods = dynamic_cast<KIBStuffListPage*>(window->m_pStuffListPage)) goods->ClearData();
         GameClientBridge::PendingOperation(u"KIBSpecialSalePage_CN::SetData", m_nStuffCount);
     }
     return 0;

@@ -11,6 +11,7 @@
 #include "core/LogManager.h"
 #include "mall/IBShopManager.h"
 #include "mall/IBShopMessages.h"
+#include "mall/KIBStuffListPage.h"
 #include "mall/KOrvanIBShopDlg.h"
 #include "render/KRenderInterface.h"
 #include "ui/KButtonBase.h"
@@ -253,6 +254,8 @@ void KIBCartListPage::RefreshShowLines() {
         line->m_unItemID = entry.unItemID;
         line->m_nMoneyKind = entry.byMoneyKind;
         line->ShowWindow(eShow_Show, 0);
+        if (line->m_pIcon && KIBStuffListLine::s_pfnSetIconItemID)
+            KIBStuffListLine::s_pfnSetIconItemID(line->m_pIcon, entry.unItemID);
     }
     for (int32_t i = 0; i < 6; ++i) m_astrTotal[i] = CartDecimal(m_anTotal[i]);
     OnDirtyNotify();

@@ -16,6 +16,7 @@
 #include "input/InputManager.h"
 #include "mall/IBShopManager.h"
 #include "mall/KIBCartListPage.h"
+#include "mall/KIBCartTempPage.h"
 #include "mall/KIBStuffListPage.h"
 #include "render/KRenderInterface.h"
 #include "ui/KButtonBase.h"
@@ -569,7 +570,7 @@ void KOrvanIBShopDlg::RefreshShowPage(int32_t pageKind, int32_t stopFlag, int32_
     }
     if (pageKind == 1 || pageKind == 2) {
         if (!m_bLuckyBarReady) UpdateLuckyBarCartTempData(stopFlag);
-        if (m_pCartTempPage) GameClientBridge::PendingOperation(u"KIBCartTempPage::ShowData", 1);
+        if (auto* held = dynamic_cast<KIBCartTempPage*>(m_pCartTempPage)) held->ShowData(1);
         if (goodsTab) {
             goodsSide(0, 1, 0);
         } else {
@@ -607,8 +608,10 @@ void KOrvanIBShopDlg::UpdateLuckyBarCartTempData(int32_t flag) {
     K_GUARD_BEGIN
     CIBShopManager* mall = CIBShopManager::Instance();
     if (mall->bNoLuckyPrize == 0) {
-        GameClientBridge::PendingOperation(u"KIBCartTempPage::UpdateCartTempData", int32_t(sizeof(mall->m_LuckyPrize)));
-        GameClientBridge::PendingOperation(u"KIBCartTempPage::RefreshCartTempData", 1);
+        if (auto* held = dynamic_cast<KIBCartTempPage*>(m_pCartTempPage)) {
+            held->UpdateCartTempData(mall->m_LuckyPrize);
+            held->RefreshCartTempData();
+        }
         mall->bNoLuckyPrize = 1;
         m_bLuckyBarReady = 1;
         GameClientBridge::PendingOperation(u"KIBFruitMachine::RefreshButtonState", 1);
@@ -621,7 +624,7 @@ void KOrvanIBShopDlg::UpdateLuckyBarCartTempData(int32_t flag) {
 void KOrvanIBShopDlg::ClearData() {
     if (auto* goods = dynamic_cast<KIBStuffListPage*>(m_pStuffListPage)) goods->ClearData();
     ClearCart();
-    GameClientBridge::PendingOperation(u"KIBCartTempPage::ClearData", 0);
+    if (auto* held = dynamic_cast<KIBCartTempPage*>(m_pCartTempPage)) held->ClearData();
     m_bHistoryNeedsFetch = 1;
 }
 

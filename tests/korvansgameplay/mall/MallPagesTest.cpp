@@ -7,6 +7,7 @@
 #include "base/SysFunctionManager.h"
 #include "RecordingRenderInterface.h"
 #include "mall/KIBCartListPage.h"
+#include "mall/KIBCartTempPage.h"
 #include "mall/KIBStuffListPage.h"
 #include "render/KRenderInterface.h"
 #include "mall/KOrvanIBShopDlg.h"
@@ -38,6 +39,14 @@ protected:
             UI().Manager()->CreateKDialog(u"KOrvanIBShopDlg", 0, 0, 1000, 640, 2, 1, 1));
         if (!shop) return nullptr;
         for (int32_t i = 0; i < 18; ++i) {
+            if (i == 11) {
+                KWindowBase* held = shop->AddClientWindow(u"KIBCartTempPage", 0, 0, 600, 460, 0, 0);
+                held->AddClientWindow(u"KButton", 0, 0, 20, 20, 0, 1);
+                for (int32_t l = 0; l < KIBCartTempPage::kIcons; ++l)
+                    held->AddClientWindow(u"KItemPicture", 0, 0, 32, 32, 0, 1);
+                held->InitWindow();
+                continue;
+            }
             if (i == 10) {
                 KWindowBase* cart = shop->AddClientWindow(u"KIBCartListPage", 0, 0, 900, 500, 0, 0);
                 static_cast<KButtonBase*>(cart->AddClientWindow(u"KButton", 0, 0, 20, 20, 0, 1))->m_nParam =
@@ -258,6 +267,113 @@ TEST_F(MallPagesTest, AShortLayoutIsLoggedNotFatal) {
     bare->SetData(r);
     bare->RefreshLine(1);
     bare->OnCommand(eCmd_LClick, KIBStuffListLine::eParam_TryOn);
+    UI().Manager()->DestroyKDialog(shop);
+}
+
+static SIBCartTempData Held(uint32_t number, uint32_t item = 5001, uint8_t count = 1) {
+    SIBCartTempData r;
+    r.byCount = count;
+    r.unCartTempID = number;
+    r.unItemID = item;
+    return r;
+}
+
+// 28/19 byte-exact for the selected icon, Move disabled until the answer;
+// 50/3's removal needs index and number to match; 41 records show 40
+// icons; the list is capped at 256.
+TEST_F(MallPagesTest, MovingAHeldRecordAsksTheServerAndItsAnswerRemovesIt) {
+    ValueScope room(KIBCartTempPage::s_pfnRoomFor, +[](uint32_t) { return 100; });
+    KOrvanIBShopDlg* shop = Build();
+    ASSERT_NE(shop, nullptr);
+    auto* held = dynamic_cast<KIBCartTempPage*>(shop->m_pCartTempPage);
+    ASSERT_NE(held, nullptr);
+    ASSERT_NE(held->m_apIcon[39], nullptr);
+    m_pMall->SessionKey[0] = 0x01020304;
+    m_pMall->SessionKey[1] = 0x05060708;
+    for (uint32_t n = 1; n <= 41; ++n) held->UpdateCartTempData(Held(n, 5000 + n % 50, 2));
+    held->RefreshCartTempData();
+    EXPECT_FALSE(held->m_apIcon[39]->IsHidden());
+    held->OnCommand(eCmd_LClick, 0);
+    EXPECT_TRUE(Sent().Sent().empty()) << "nothing selected";
+    held->OnCommand((uint32_t(KIBCartTempPage::kIconSubCommand) << 16) | eCmd_LClick, 2);
+    EXPECT_EQ(held->m_nSelected, 2);
+    held->OnCommand(eCmd_LClick, 0);
+    const std::vector<uint8_t> payload = {3, 0, 0, 0, 4, 3, 2, 1, 8, 7, 6, 5, 2, 2, 0, 0, 0x8B, 0x13, 0, 0};
+    EXPECT_EQ(Sent().Sent(), (std::vector<SSentGameMessage>{{3, 28, 19, payload}}));
+    EXPECT_EQ(held->m_pMoveBtn->m_nButtonState, int32_t(eButtonState_Disabled));
+    EXPECT_EQ(held->m_vecHeld.size(), 41u) << "kept until 50/3";
+    {
+        KLogCapture log;
+        EXPECT_EQ(held->RemoveCartTempData(1, 3), 0);
+        EXPECT_EQ(held->RemoveCartTempData(41, 42), 0);
+        EXPECT_EQ(held->RemoveCartTempDataByItemID(2, 9999), 0);
+        EXPECT_TRUE(log.Contains(u"nothing removed")) << log.Dump();
+        EXPECT_EQ(held->m_nSelected, 2) << "a mismatch keeps the selection";
+    }
+    EXPECT_EQ(held->RemoveCartTempData(2, 3), 1);
+    EXPECT_EQ(held->m_vecHeld.size(), 40u);
+    EXPECT_EQ(held->m_vecHeld[2].unCartTempID, 4u);
+    EXPECT_EQ(held->m_nSelected, -1);
+    held->ClearData();
+    EXPECT_EQ(held->m_pMoveBtn->m_nButtonState, int32_t(eButtonState_Normal));
+    KLogCapture log;
+    for (uint32_t n = 0; n < 300; ++n) held->UpdateCartTempData(Held(n + 1));
+    EXPECT_EQ(held->m_vecHeld.size(), KIBCartTempPage::kMaxHeld);
+    EXPECT_TRUE(log.Contains(u"dropped")) << log.Dump();
+    UI().Manager()->DestroyKDialog(shop);
+}
+
+// Double clicks move at most once each half second of ticks; one too early
+// waits (a later one replaces it) and goes at the tick.
+TEST_F(MallPagesTest, DoubleClicksMoveAtMostOnceAHalfSecond) {
+    ValueScope room(KIBCartTempPage::s_pfnRoomFor, +[](uint32_t) { return 100; });
+    KOrvanIBShopDlg* shop = Build();
+    ASSERT_NE(shop, nullptr);
+    auto* held = dynamic_cast<KIBCartTempPage*>(shop->m_pCartTempPage);
+    held->m_bHidden = 0;
+    for (uint32_t n = 1; n <= 3; ++n) held->UpdateCartTempData(Held(n));
+    const uint32_t dbl = (uint32_t(KIBCartTempPage::kIconSubCommand) << 16) | eCmd_LDBClick;
+    const auto indices = [&] {
+        std::vector<int> out;
+        for (const auto& m : Sent().Sent()) out.push_back(m.payload[12]);
+        return out;
+    };
+    held->TickWindow(nullptr, 0.5);
+    held->OnCommand(dbl, 0);
+    EXPECT_EQ(indices(), (std::vector<int>{0}));
+    held->OnCommand(dbl, 1);
+    held->TickWindow(nullptr, 0.25);
+    held->OnCommand(dbl, 2);
+    EXPECT_EQ(indices(), (std::vector<int>{0})) << "held";
+    held->TickWindow(nullptr, 0.25);
+    EXPECT_EQ(indices(), (std::vector<int>{0, 2})) << "the later click replaced the earlier";
+    EXPECT_EQ(held->m_dClickTimer, 0.0);
+    held->TickWindow(nullptr, 1.0);
+    EXPECT_EQ(indices().size(), 2u);
+    UI().Manager()->DestroyKDialog(shop);
+}
+
+// Too little room: 19200 on the page, nothing sent, Move works again; the
+// missing count goes by stacks for stacking items.
+TEST_F(MallPagesTest, TooLittleRoomSendsNothingAndEnablesMoveAgain) {
+    ValueScope room(KIBCartTempPage::s_pfnRoomFor, +[](uint32_t) { return 3; });
+    ValueScope stack(KIBCartTempPage::s_pfnStackOf, +[](uint32_t, int32_t& maxStack) {
+        maxStack = 10;
+        return true;
+    });
+    KOrvanIBShopDlg* shop = Build();
+    ASSERT_NE(shop, nullptr);
+    auto* held = dynamic_cast<KIBCartTempPage*>(shop->m_pCartTempPage);
+    held->UpdateCartTempData(Held(1, 5001, 25));
+    held->RefreshCartTempData();
+    held->OnCommand((uint32_t(KIBCartTempPage::kIconSubCommand) << 16) | eCmd_LClick, 0);
+    held->OnCommand(eCmd_LClick, 0);
+    EXPECT_TRUE(Sent().Sent().empty());
+    EXPECT_EQ(held->m_bError, 1);
+    EXPECT_EQ(held->m_pMoveBtn->m_nButtonState, int32_t(eButtonState_Normal));
+    KIBCartTempPage::s_pfnRoomFor = +[](uint32_t) { return 25; };
+    held->OnCommand(eCmd_LClick, 0);
+    EXPECT_EQ(Sent().Sent().size(), 1u);
     UI().Manager()->DestroyKDialog(shop);
 }
 
