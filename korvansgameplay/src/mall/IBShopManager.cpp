@@ -15,6 +15,7 @@
 #include "files/KSystemConfig.h"
 #include "mall/IBLuckyBarManager.h"
 #include "mall/KIBCartTempPage.h"
+#include "mall/KIBHistoryPage.h"
 #include "mall/KIBStuffListPage.h"
 #include "mall/KOrvanIBShopDlg.h"
 #include "render/KRenderInterface.h"
@@ -326,17 +327,19 @@ bool CIBShopManager::ProcCommon(uint8_t byCommand, CMessageReader& message, bool
         SIBHistoryHead head;
         if (!ReadRecord(message, head)) return rc = -1, true;
         if (!ListFits(receiver, byCommand, message, head.byCount, SIBHistoryEntry::kBytes)) return rc = -1, true;
+        std::vector<SIBHistoryEntry> entries;
         for (int32_t i = 0; i < head.byCount; ++i) {
             SIBHistoryEntry entry;
             std::u16string price;
             if (!ReadRecord(message, entry)) return rc = -1, true;
+            entries.push_back(entry);
             if (!MallFieldText(entry.szPrice, price)) {
                 MallLog(LOG_ERROR, u"%s byCmdType=%d: the price text of entry %d has no end in its field, dropped\n",
                         receiver, int32_t(byCommand), i);
                 return rc = -1, true;
             }
         }
-        if (window) GameClientBridge::PendingOperation(u"KIBHistoryPage::SetData", message);
+        if (KIBHistoryPage* history = KIBHistoryPage::Find(window)) history->SetData(head.byMore, entries);
         return true;
     }
     case eIBShopCmd_LuckyBarResult: {

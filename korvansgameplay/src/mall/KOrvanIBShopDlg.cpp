@@ -17,6 +17,7 @@
 #include "mall/IBShopManager.h"
 #include "mall/KIBCartListPage.h"
 #include "mall/KIBCartTempPage.h"
+#include "mall/KIBHistoryPage.h"
 #include "mall/KIBStuffListPage.h"
 #include "render/KRenderInterface.h"
 #include "ui/KButtonBase.h"
@@ -584,9 +585,13 @@ void KOrvanIBShopDlg::RefreshShowPage(int32_t pageKind, int32_t stopFlag, int32_
             Show(m_pStuffListPage, false);
             Show(m_pLuckyBarPage, false);
         }
-        if (pageKind == 2 && m_bHistoryNeedsFetch) {
+        KIBHistoryPage* history = KIBHistoryPage::Find(this);
+        if (pageKind == 2 && (history ? history->m_bNeedsFetch : m_bHistoryNeedsFetch)) {
             m_bHistoryNeedsFetch = 0;
-            GameClientBridge::PendingOperation(u"KIBHistoryPage::ClearData", 0);
+            if (history) {
+                history->SetUpdateData(0);
+                history->ClearData();
+            }
             CIBShopManager::Instance()->IBHistoryReq(0);
         }
         return;
@@ -626,6 +631,7 @@ void KOrvanIBShopDlg::ClearData() {
     ClearCart();
     if (auto* held = dynamic_cast<KIBCartTempPage*>(m_pCartTempPage)) held->ClearData();
     m_bHistoryNeedsFetch = 1;
+    if (KIBHistoryPage* history = KIBHistoryPage::Find(this)) history->SetUpdateData(1);
 }
 
 void KOrvanIBShopDlg::SelectIBItemTreeNodeAutoly() {

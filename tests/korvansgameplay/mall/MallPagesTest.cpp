@@ -8,6 +8,7 @@
 #include "RecordingRenderInterface.h"
 #include "mall/KIBCartListPage.h"
 #include "mall/KIBCartTempPage.h"
+#include "mall/KIBHistoryPage.h"
 #include "mall/KIBStuffListPage.h"
 #include "render/KRenderInterface.h"
 #include "mall/KOrvanIBShopDlg.h"
@@ -39,6 +40,15 @@ protected:
             UI().Manager()->CreateKDialog(u"KOrvanIBShopDlg", 0, 0, 1000, 640, 2, 1, 1));
         if (!shop) return nullptr;
         for (int32_t i = 0; i < 18; ++i) {
+            if (i == 12) {
+                KWindowBase* history = shop->AddClientWindow(u"KIBHistoryPage", 0, 0, 620, 460, 0, 0);
+                history->AddClientWindow(u"KButton", 0, 0, 20, 20, 0, 1);
+                history->AddClientWindow(u"KButton", 0, 0, 20, 20, 0, 1);
+                for (int32_t l = 0; l < 2 * KIBHistoryPage::kLines; ++l)
+                    history->AddClientWindow(u"KWindowBase", 0, 0, 32, 32, 0, 1);
+                history->InitWindow();
+                continue;
+            }
             if (i == 11) {
                 KWindowBase* held = shop->AddClientWindow(u"KIBCartTempPage", 0, 0, 600, 460, 0, 0);
                 held->AddClientWindow(u"KButton", 0, 0, 20, 20, 0, 1);
@@ -567,6 +577,98 @@ TEST_F(MallPagesTest, LongNamesAreCutAndEntriesFillThreeColumns) {
     EXPECT_EQ(at(u'H'), (std::pair<int, int>(62, 94 + 51 * 7)));
     EXPECT_EQ(at(u'I'), (std::pair<int, int>(307 + 62, 94)));
     EXPECT_EQ(at(u'Q'), (std::pair<int, int>(614 + 62, 94)));
+    UI().Manager()->DestroyKDialog(shop);
+}
+
+static SIBHistoryEntry HistoryEntry(uint32_t item, int32_t amount = 30) {
+    SIBHistoryEntry e;
+    e.wYear = 2010;
+    e.byMonth = 3;
+    e.byDay = 7;
+    e.byMoneyKind = 1;
+    e.unItemID = item;
+    e.nAmount = amount;
+    SetMallFieldText(e.szPrice, u"bought");
+    return e;
+}
+
+static std::vector<uint8_t> HistoryReply(const std::vector<SIBHistoryEntry>& entries, bool more, int32_t count = -1) {
+    CMessageWriter w;
+    SIBHistoryHead head{uint8_t(more ? 1 : 0), uint8_t(count < 0 ? int32_t(entries.size()) : count)};
+    head.Write(w);
+    for (const SIBHistoryEntry& e : entries) e.Write(w);
+    return std::vector<uint8_t>(w.Data(), w.Data() + w.Length());
+}
+
+// The tab asks page 0 once; 28/12 fills the lines (date, signed amount, an
+// unknown item without name, logged); the buttons page and wait for the
+// answer; 15 entries show 14, a count past the message drops it.
+TEST_F(MallPagesTest, TheHistoryShowsServerPagesAndPagesOnlyWhenAnswered) {
+    KOrvanIBShopDlg* shop = Build();
+    ASSERT_NE(shop, nullptr);
+    auto* history = dynamic_cast<KIBHistoryPage*>(shop->m_pHistoryPage);
+    ASSERT_NE(history, nullptr);
+    shop->m_bPurchasesBlocked = 0;
+    shop->RefreshShowPage(2, 1, 0);
+    shop->RefreshShowPage(2, 1, 0);
+    ASSERT_EQ(Sent().Sent().size(), 1u) << "page 0 once";
+    EXPECT_EQ(Sent().Sent()[0].byCmdType, 11);
+    EXPECT_EQ(Sent().Sent()[0].payload.size(), 28u);
+    EXPECT_EQ(Sent().Sent()[0].payload[0], 0);
+    Sent().Clear();
+    KLogCapture log;
+    std::vector<SIBHistoryEntry> entries(6, HistoryEntry(kPotion));
+    entries.push_back(HistoryEntry(kUnknown, -5));
+    ASSERT_EQ(Mall(12, HistoryReply(entries, true)), 0);
+    EXPECT_EQ(history->m_nLineCount, 7);
+    EXPECT_EQ(history->m_aLine[0].strDate, KBasicString(u"2010/3/7"));
+    EXPECT_EQ(history->m_aLine[0].strName, KBasicString(u"Healing Draught"));
+    EXPECT_EQ(history->m_aLine[0].strText, KBasicString(u"bought"));
+    EXPECT_EQ(history->m_aLine[6].strAmount, KBasicString(u"-5"));
+    EXPECT_TRUE(history->m_aLine[6].strName.IsEmpty());
+    EXPECT_TRUE(log.Contains(u"the tables lack")) << log.Dump();
+    EXPECT_EQ(history->m_pPrevBtn->m_nButtonState, int32_t(eButtonState_Disabled)) << "page 0";
+    EXPECT_EQ(history->m_pNextBtn->m_nButtonState, int32_t(eButtonState_Normal));
+    history->OnNextPage();
+    ASSERT_EQ(Sent().Sent().size(), 1u);
+    EXPECT_EQ(Sent().Sent()[0].payload[0], 1);
+    EXPECT_EQ(history->m_strPage, KBasicString(u"2"));
+    EXPECT_EQ(history->m_nLineCount, 0);
+    EXPECT_EQ(history->m_pNextBtn->m_nButtonState, int32_t(eButtonState_Disabled));
+    ASSERT_EQ(Mall(12, HistoryReply(std::vector<SIBHistoryEntry>(15, HistoryEntry(kBread)), false)), 0);
+    EXPECT_EQ(history->m_nLineCount, 14);
+    EXPECT_EQ(history->m_pPrevBtn->m_nButtonState, int32_t(eButtonState_Normal));
+    EXPECT_EQ(history->m_pNextBtn->m_nButtonState, int32_t(eButtonState_Disabled));
+    EXPECT_NE(Mall(12, HistoryReply(std::vector<SIBHistoryEntry>(2, HistoryEntry(kBread)), false, 3)), 0);
+    EXPECT_EQ(history->m_nLineCount, 14) << "a count past the message is dropped";
+    UI().Manager()->DestroyKDialog(shop);
+}
+
+// Names of 195 pixels stay, 196 keep 12 characters; entries 0-6 fill the
+// left column, the eighth starts the right one at the top.
+TEST_F(MallPagesTest, HistoryNamesAreCutAndLinesFillTwoColumns) {
+    WidthRenderer renderer;
+    ValueScope<KRenderInterface*> scope(g_KRenderInterface, &renderer);
+    AddItem(5200, std::u16string(195, u'n').c_str(), 200);
+    AddItem(5201, (u"abcdefghijkl" + std::u16string(184, u'z')).c_str(), 200);
+    KOrvanIBShopDlg* shop = Build();
+    ASSERT_NE(shop, nullptr);
+    auto* history = dynamic_cast<KIBHistoryPage*>(shop->m_pHistoryPage);
+    std::vector<SIBHistoryEntry> entries = {HistoryEntry(5200), HistoryEntry(5201)};
+    for (int32_t i = 0; i < 6; ++i) entries.push_back(HistoryEntry(kPotion, 100 + i));
+    history->SetData(0, entries);
+    EXPECT_EQ(history->m_aLine[0].strName.Length(), 195);
+    EXPECT_EQ(history->m_aLine[1].strName, KBasicString(u"abcdefghijkl..."));
+    history->m_bHidden = 0;
+    renderer.m_vecTexts.clear();
+    history->RenderWindow(KPoint{-history->m_nX, -history->m_nY}, 0);
+    const auto at = [&](const char16_t* text) {
+        for (const auto& t : renderer.m_vecTexts)
+            if (t.text == text) return std::pair<int, int>(t.x, t.y);
+        return std::pair<int, int>(-1, -1);
+    };
+    EXPECT_EQ(at(u"104"), (std::pair<int, int>(300 - 3, 51 * 6 + 90))) << "entry 6: left, last row";
+    EXPECT_EQ(at(u"105"), (std::pair<int, int>(304 + 300 - 3, 90))) << "entry 7: right, top row";
     UI().Manager()->DestroyKDialog(shop);
 }
 
