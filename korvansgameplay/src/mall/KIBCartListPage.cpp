@@ -156,7 +156,7 @@ void KIBCartListPage::InitWindow() {
         if ((m_apLine[i] = dynamic_cast<KIBCartListLine*>(child(1 + i)))) ++lines;
     m_pScroll = dynamic_cast<KScrollBarBase*>(child(1 + kLines));
     if (!m_pBuyBtn || lines < kLines || !m_pScroll)
-        CLogManager::Instance()->LogMessage(2, 13, u"KIBCartListPage: the layout gives %d lines of %d%s", lines, kLines,
+        CLogManager::Instance()->LogMessage(2, 13, u"KIBCartListPage: the layout gives %d lines of %d%s\n", lines, kLines,
                                             m_pBuyBtn ? u"" : u" and no buy button");
     if (m_pBuyBtn && KOrvanIBShopDlg::s_pfnEffectPicture) {
         const int32_t states[4][2] = {{5, 0}, {6, 2}, {7, 1}, {8, 3}};
@@ -212,7 +212,7 @@ void KIBCartListPage::RemoveStuffFromCart(int32_t index) {
     K_GUARD_BEGIN
     if (m_vecEntries.empty()) return;
     if (index < 0 || index >= EntryCount()) {
-        CLogManager::Instance()->LogMessage(2, 13, u"KIBCartListPage::RemoveStuffFromCart: index %d is outside the cart of %d; ignored",
+        CLogManager::Instance()->LogMessage(2, 13, u"KIBCartListPage::RemoveStuffFromCart: index %d is outside the cart of %d; ignored\n",
                                             index, EntryCount());
         return;
     }

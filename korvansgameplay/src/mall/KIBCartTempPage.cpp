@@ -45,7 +45,7 @@ void KIBCartTempPage::InitWindow() {
     for (int32_t i = 0; i < kIcons; ++i)
         if ((m_apIcon[i] = child(1 + i))) ++icons;
     if (!m_pMoveBtn || icons < kIcons)
-        CLogManager::Instance()->LogMessage(2, 13, u"KIBCartTempPage: the layout gives %d icons of %d%s", icons, kIcons,
+        CLogManager::Instance()->LogMessage(2, 13, u"KIBCartTempPage: the layout gives %d icons of %d%s\n", icons, kIcons,
                                             m_pMoveBtn ? u"" : u" and no move button");
     m_dwPendingCommand = 0;
     m_nPendingParam = 0;
@@ -61,7 +61,7 @@ KIBCartTempPage* KIBCartTempPage::Find() {
 
 void KIBCartTempPage::UpdateCartTempData(const SIBCartTempData& record) {
     if (m_vecHeld.size() >= kMaxHeld) {
-        CLogManager::Instance()->LogMessage(2, 13, u"KIBCartTempPage: the holding area already holds %d records; record %u dropped",
+        CLogManager::Instance()->LogMessage(2, 13, u"KIBCartTempPage: the holding area already holds %d records; record %u dropped\n",
                                             int32_t(kMaxHeld), record.unCartTempID);
         return;
     }
@@ -106,7 +106,7 @@ void KIBCartTempPage::ClearData() {
 
 int KIBCartTempPage::RemoveAt(int32_t index, bool matches) {
     if (!matches) {
-        CLogManager::Instance()->LogMessage(2, 13, u"KIBCartTempPage: no held record %d with that number; nothing removed",
+        CLogManager::Instance()->LogMessage(2, 13, u"KIBCartTempPage: no held record %d with that number; nothing removed\n",
                                             index);
         return 0;
     }

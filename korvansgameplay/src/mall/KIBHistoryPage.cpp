@@ -54,7 +54,7 @@ void KIBHistoryPage::InitWindow() {
         if (line.pBack && line.pIcon) ++lines;
     }
     if (!m_pPrevBtn || !m_pNextBtn || lines < kLines)
-        CLogManager::Instance()->LogMessage(2, 13, u"KIBHistoryPage: the layout gives %d lines of %d%s", lines, kLines,
+        CLogManager::Instance()->LogMessage(2, 13, u"KIBHistoryPage: the layout gives %d lines of %d%s\n", lines, kLines,
                                             (m_pPrevBtn && m_pNextBtn) ? u"" : u" and not both buttons");
     BindClick(m_pPrevBtn, [this] { OnPrePage(); });
     BindClick(m_pNextBtn, [this] { OnNextPage(); });
@@ -84,7 +84,7 @@ void KIBHistoryPage::SetData(int32_t more, const std::vector<SIBHistoryEntry>& e
     K_GUARD_BEGIN
     int32_t count = int32_t(entries.size());
     if (count > kLines) {
-        CLogManager::Instance()->LogMessage(2, 13, u"KIBHistoryPage: a page of %d entries; the first %d shown", count,
+        CLogManager::Instance()->LogMessage(2, 13, u"KIBHistoryPage: a page of %d entries; the first %d shown\n", count,
                                             kLines);
         count = kLines;
     }
@@ -97,7 +97,7 @@ void KIBHistoryPage::SetData(int32_t more, const std::vector<SIBHistoryEntry>& e
         SItemTableHooks::SItemMallLook look;
         const bool known = SItemTableHooks::MallLook(e.unItemID, look);
         if (!known)
-            CLogManager::Instance()->LogMessage(2, 13, u"KIBHistoryPage: entry %d names item %u the tables lack; shown without icon and name",
+            CLogManager::Instance()->LogMessage(2, 13, u"KIBHistoryPage: entry %d names item %u the tables lack; shown without icon and name\n",
                                                 i, e.unItemID);
         if (line.pIcon && line.pIcon->m_pSpellTile)
             line.pIcon->m_pSpellTile->CutPicSetName(known ? look.strIcon.c_str() : u"");

@@ -122,11 +122,11 @@ void KIBStuffListLine::InitWindow() {
         case eParam_Cart: m_pCartBtn = b; break;
         case eParam_Raise: m_pRaiseBtn = b; break;
         case eParam_Lower: m_pLowerBtn = b; break;
-        default: LinePageLog(2, u"KIBStuffListLine: a button with parameter %d is none of cart, raise, lower", b->m_nParam);
+        default: LinePageLog(2, u"KIBStuffListLine: a button with parameter %d is none of cart, raise, lower\n", b->m_nParam);
         }
     }
     if (!m_pDesc || !m_pIcon || !m_pCartBtn || !m_pRaiseBtn || !m_pLowerBtn || !m_pTryOnBtn)
-        LinePageLog(2, u"KIBStuffListLine: the layout lacks children (%d of 7); their parts stay empty", m_vecChild.Count());
+        LinePageLog(2, u"KIBStuffListLine: the layout lacks children (%d of 7); their parts stay empty\n", m_vecChild.Count());
     m_strSuffix = LineString(18043);
     RefreshLine(0);
     K_GUARD_END(u"KIBStuffListLine::InitWindow")
@@ -267,11 +267,11 @@ void KIBStuffListLine::MessageDlgCallBack(void*, int32_t answer, uint16_t, void*
     uint32_t token = 0;
     if (data && size == int32_t(sizeof(token))) std::memcpy(&token, data, sizeof(token));
     if (answer != 8) {
-        if (answer != 16) LinePageLog(2, u"KIBStuffListLine: money-kind question answered %d; taken as no", answer);
+        if (answer != 16) LinePageLog(2, u"KIBStuffListLine: money-kind question answered %d; taken as no\n", answer);
         return;
     }
     if (!question || token != g_nQuestionToken) {
-        LinePageLog(2, u"KIBStuffListLine: an answer to a money-kind question that is no longer open");
+        LinePageLog(2, u"KIBStuffListLine: an answer to a money-kind question that is no longer open\n");
         return;
     }
     KOrvanIBShopDlg* mall = LineOldMall();
@@ -397,7 +397,7 @@ void KIBStuffListPage::InitWindow() {
         m_apLine[lines++] = cursor.Take<KIBStuffListLine>();
     m_pCartBtn = cursor.Take<KButtonBase>();
     if (!m_pPrevBtn || !m_pNextBtn || lines < kLines || !m_pCartBtn)
-        LinePageLog(2, u"KIBStuffListPage: the layout gives %d lines of %d and %s buttons", lines, kLines,
+        LinePageLog(2, u"KIBStuffListPage: the layout gives %d lines of %d and %s buttons\n", lines, kLines,
                 (m_pPrevBtn && m_pNextBtn && m_pCartBtn) ? u"all" : u"not all");
     BindClick(m_pPrevBtn, [this] { OnPrePage(); });
     BindClick(m_pNextBtn, [this] { OnNextPage(); });
