@@ -30,5 +30,9 @@ public:
         if (itemId) m_vecTries.push_back(STry{itemId, source, mergeId});
     }
 
+    // Whether the main player can try the item on: the least form takes
+    // any known item of a wearable class (116 or below).
+    bool CheckDressUp(uint32_t itemId, int32_t, int32_t) const;
+
     std::vector<STry> m_vecTries;
 };

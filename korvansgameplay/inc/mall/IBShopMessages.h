@@ -395,10 +395,11 @@ struct SIBHistoryEntry {
     uint8_t byDay = 0;
     uint8_t byMoneyKind = 0;
     uint32_t unItemID = 0;
+    int32_t nAmount = 0;
     char16_t szPrice[18] = {};
     template <class F>
     void Fields(F& f) {
-        f(wYear, byMonth, byDay, byMoneyKind, KPad{3}, unItemID, KPad{4}, szPrice);
+        f(wYear, byMonth, byDay, byMoneyKind, KPad{3}, unItemID, nAmount, szPrice);
     }
     IBSHOP_RECORD_BODY(SIBHistoryEntry)
 };

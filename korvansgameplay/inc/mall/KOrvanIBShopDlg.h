@@ -35,6 +35,7 @@
 class KButtonBase;
 class KSimpleLabel;
 class KIBItemKindTreeCtrl;
+struct SIBStuffData;
 
 // A node of the category tree: a money-kind node (top level) or a category.
 class CIBItemKindTreeNode : public CTreeNode {
@@ -123,6 +124,11 @@ public:
     // A category of a money kind: refused with message 18003 while its
     // switch is off (kinds 0-2), else its first page is asked for.
     void RequestCategory(int32_t moneyKind, int32_t categoryId, bool testSwitch);
+    // The cart page's money kind (-1: no kind yet, or no cart page), and
+    // the goods lines' ways into the cart.
+    int32_t CartMoneyKind() const;
+    void AddToCart(const SIBStuffData& record);
+    void ClearCart();
 
     // What the window asks of higher areas, set by them when the program
     // loads (null: nothing drawn or sounded).
@@ -134,6 +140,8 @@ public:
     static inline KFormattedTextData* (*s_pfnItemTip)(uint32_t itemId, bool worn) = nullptr;
     // The help window (2055 or 2085) shows a help entry.
     static inline void (*s_pfnShowHelpEntry)(KDialogBase* help, int32_t entry) = nullptr;
+    // Entry n of a dialog kind's effect-UI pictures into out (false: none).
+    static inline bool (*s_pfnEffectPicture)(uint32_t kind, int32_t n, KBasicString& out) = nullptr;
 
     // ---- bound children ----
     KButtonBase* m_pCartTab = nullptr;

@@ -5,12 +5,18 @@
 #include "items/CompItemData.h"
 #include "items/ItemManager.h"
 #include "items/ItemRecords.h"
+#include "character/KOrvanDressUpDlg.h"
+#include "items/ItemAreaMain.h"
+#include "mall/KIBCartTempPage.h"
+#include "mall/KIBStuffListPage.h"
 #include "mall/KOrvanIBShopDlg.h"
+#include "ui/EffectUIManager.h"
 #include "pawn/KPlayerBase.h"
 #include "ui/KItemPicture.h"
 #include "ui/KOrvanHelpDlg.h"
 #include "ui/KOrvanTipReferenceData.h"
 #include "ui/KOrvansWindowManager.h"
+#include "ui/KWindowManager.h"
 
 namespace {
 
@@ -53,6 +59,44 @@ const bool g_bIBShopWindowHooksSet =
      KOrvanIBShopDlg::s_pfnShowHelpEntry =
          [](KDialogBase* help, int32_t entry) {
              if (auto* shown = dynamic_cast<KOrvanHelpVirClass*>(help)) shown->ShowExposition(entry);
+         },
+     KOrvanIBShopDlg::s_pfnEffectPicture =
+         [](uint32_t kind, int32_t n, KBasicString& out) {
+             return CEffectUIManager::Exists() && CEffectUIManager::Instance()->GetEffectUIData(kind, n, out) == 0;
+         },
+     KIBStuffListLine::s_pfnSetIconItemID =
+         [](KWindowBase* icon, uint32_t itemId) {
+             if (auto* item = dynamic_cast<KItemPicture*>(icon)) item->SetItemID(itemId);
+         },
+     KIBStuffListLine::s_pfnCheckDressUp =
+         [](KWindowBase* room, uint32_t itemId) {
+             auto* dressUp = dynamic_cast<KOrvanDressUpDlg*>(room);
+             return dressUp && dressUp->CheckDressUp(itemId, 0, 0);
+         },
+     KIBStuffListLine::s_pfnDressUp =
+         [](KWindowBase* room, uint32_t itemId, KWindowBase* owner) {
+             if (auto* dressUp = dynamic_cast<KOrvanDressUpDlg*>(room)) dressUp->DressUp(itemId, owner, 0, nullptr);
+         },
+     KIBCartTempPage::s_pfnRoomFor =
+         [](uint32_t itemId) -> int32_t {
+             KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+             if (!player || !KWindowManager::Exists() || !KWindowManager::Instance()->GetDialog(775))
+                 return -1;
+             CItemAreaMain* area = player->GetItemAreaMain();
+             return area ? area->GetTotalEmptyByItemID(itemId) : -1;
+         },
+     KIBCartTempPage::s_pfnStackOf =
+         [](uint32_t itemId, int32_t& maxStack) {
+             const SITEMATTR* attr = nullptr;
+             if (!CItemManager::Exists() || !CItemManager::Instance()->CheckSystemFunctionFlag(itemId, 8) ||
+                 CItemManager::Instance()->GetItemData(itemId, attr) != 0 || !attr)
+                 return false;
+             maxStack = attr->byMaxStack;
+             return true;
+         },
+     KIBCartTempPage::s_pfnSetIconPressed =
+         [](KWindowBase* icon, bool pressed) {
+             if (auto* item = dynamic_cast<KItemPicture*>(icon)) item->SetMouseDownState(pressed ? 1 : 0);
          },
      true);
 

@@ -14,6 +14,9 @@
 #include "core/LogManager.h"
 #include "files/KSystemConfig.h"
 #include "mall/IBLuckyBarManager.h"
+#include "mall/KIBCartTempPage.h"
+#include "mall/KIBHistoryPage.h"
+#include "mall/KIBStuffListPage.h"
 #include "mall/KOrvanIBShopDlg.h"
 #include "render/KRenderInterface.h"
 #include "scene/KViewport.h"
@@ -231,8 +234,10 @@ int CIBShopManager::ProcRecvIBCommand(uint8_t byCommand, CMessageReader& message
         window->SetMustBuyItemData(head.byMustBuyMoneyKind, head.unMustBuyItemID, head.unMustBuyPrice,
                                    head.byMustBuyBundleCount);
         window->RefreshButtonState(m_nFirstSelector, m_nSecondSelector);
-        GameClientBridge::PendingOperation(u"KIBStuffListPage::ClearData", 0);
-        GameClientBridge::PendingOperation(u"KIBStuffListPage::SetData", m_nStuffCount);
+        if (KIBStuffListPage* goods = KIBStuffListPage::Find()) {
+            goods->ClearData();
+            goods->SetData(m_nFirstSelector, m_nSecondSelector, *this);
+        }
         if (KWindowManager::Exists()) KWindowManager::Instance()->LockDialog(eDialog_IBShopDlg, 0, 1, 0);
         window->RefreshShowPage(3, 1, 0);
         return 0;
@@ -247,8 +252,10 @@ int CIBShopManager::ProcRecvIBCommand(uint8_t byCommand, CMessageReader& message
             return -1;
         if (!window) return 0;
         window->RefreshButtonState(m_nFirstSelector, m_nSecondSelector);
-        GameClientBridge::PendingOperation(u"KIBStuffListPage::ClearData", 0);
-        GameClientBridge::PendingOperation(u"KIBStuffListPage::SetData", m_nStuffCount);
+        if (KIBStuffListPage* goods = KIBStuffListPage::Find()) {
+            goods->ClearData();
+            goods->SetData(m_nFirstSelector, m_nSecondSelector, *this);
+        }
         return 0;
     }
     case eIBShopCmd_BuyResult: {
@@ -259,13 +266,13 @@ int CIBShopManager::ProcRecvIBCommand(uint8_t byCommand, CMessageReader& message
             window->SetBRXMoney(head.nBRXMoney);
             window->SetCurrCredit(head.nCredit);
             window->SetCurrSilver(head.nSilver);
-            GameClientBridge::PendingOperation(u"KIBCartListPage::ClearData", 0);
+            window->ClearCart();
             for (int32_t i = 0; i < head.byCount; ++i) {
                 SIBCartTempData record;
                 if (!ReadRecord(message, record)) return -1;
-                GameClientBridge::PendingOperation(u"KIBCartTempPage::UpdateCartTempData", int32_t(sizeof(record)));
+                if (KIBCartTempPage* held = KIBCartTempPage::Find()) held->UpdateCartTempData(record);
             }
-            GameClientBridge::PendingOperation(u"KIBCartTempPage::RefreshCartTempData", head.byCount);
+            if (KIBCartTempPage* held = KIBCartTempPage::Find()) held->RefreshCartTempData();
         }
         if (head.byShowMessage) ShowMessage(18006);
         return 0;
@@ -274,12 +281,15 @@ int CIBShopManager::ProcRecvIBCommand(uint8_t byCommand, CMessageReader& message
         SIBCartTempListRecord record;
         if (!ReadRecord(message, record)) return -1;
         if (!window) return 0;
+        KIBCartTempPage* held = KIBCartTempPage::Find();
         if (!m_bCartTempLoading) {
-            GameClientBridge::PendingOperation(u"KIBCartTempPage::ClearData", 0);
+            if (held) held->ClearData();
             m_bCartTempLoading = 1;
         }
-        GameClientBridge::PendingOperation(u"KIBCartTempPage::UpdateCartTempData", int32_t(sizeof(record.record)));
-        GameClientBridge::PendingOperation(u"KIBCartTempPage::RefreshCartTempData", 1);
+        if (held) {
+            held->UpdateCartTempData(record.record);
+            held->RefreshCartTempData();
+        }
         if (record.byLast == 1) {
             m_bCartTempLoading = 0;
             window->RefreshShowPage(1, 1, record.byOpenMark == 1 ? 1 : 0);
@@ -291,9 +301,9 @@ int CIBShopManager::ProcRecvIBCommand(uint8_t byCommand, CMessageReader& message
     case eIBShopCmd_CartTempAdd: {
         SIBCartTempData record;
         if (!ReadRecord(message, record)) return -1;
-        if (window) {
-            GameClientBridge::PendingOperation(u"KIBCartTempPage::UpdateCartTempData", int32_t(sizeof(record)));
-            GameClientBridge::PendingOperation(u"KIBCartTempPage::RefreshCartTempData", 1);
+        if (KIBCartTempPage* held = window ? KIBCartTempPage::Find() : nullptr) {
+            held->UpdateCartTempData(record);
+            held->RefreshCartTempData();
         }
         SItemTableHooks::SItemMallLook look;
         if (SItemTableHooks::MallLook(record.unItemID, look) && CStringInfoManager::Exists())
@@ -317,17 +327,19 @@ bool CIBShopManager::ProcCommon(uint8_t byCommand, CMessageReader& message, bool
         SIBHistoryHead head;
         if (!ReadRecord(message, head)) return rc = -1, true;
         if (!ListFits(receiver, byCommand, message, head.byCount, SIBHistoryEntry::kBytes)) return rc = -1, true;
+        std::vector<SIBHistoryEntry> entries;
         for (int32_t i = 0; i < head.byCount; ++i) {
             SIBHistoryEntry entry;
             std::u16string price;
             if (!ReadRecord(message, entry)) return rc = -1, true;
+            entries.push_back(entry);
             if (!MallFieldText(entry.szPrice, price)) {
                 MallLog(LOG_ERROR, u"%s byCmdType=%d: the price text of entry %d has no end in its field, dropped\n",
                         receiver, int32_t(byCommand), i);
                 return rc = -1, true;
             }
         }
-        if (window) GameClientBridge::PendingOperation(u"KIBHistoryPage::SetData", message);
+        if (KIBHistoryPage* history = KIBHistoryPage::Find(window)) history->SetData(head.byMore, entries);
         return true;
     }
     case eIBShopCmd_LuckyBarResult: {
@@ -368,7 +380,7 @@ bool CIBShopManager::ProcCommon(uint8_t byCommand, CMessageReader& message, bool
             if (newMall)
                 GameClientBridge::PendingOperation(u"KIBCartListPage_CN::ClearData", 0);
             else
-                GameClientBridge::PendingOperation(u"KIBCartListPage::ClearData", 0);
+                window->ClearCart();
         }
         return true;
     }
@@ -453,7 +465,7 @@ int CIBShopManager::ShowErrorMsgBase(CMessageReader& message) {
                 int32_t(result.byResult));
         return 0;
     case 5:
-        if (window) GameClientBridge::PendingOperation(u"KIBCartTempPage::SetErrorMsg", 18004);
+        if (KIBCartTempPage* held = window ? KIBCartTempPage::Find() : nullptr) held->SetErrorMsg(18004u);
         return 0;
     case 6: ShowMessage(18001); return 0;
     case 8:
@@ -823,7 +835,7 @@ int CIBShopManager::SetSpecialSalePage(CMessageReader& message) {
     }
     if (KOrvanIBShopDlg* window = NewMall() ? EditionWindow() : nullptr) {
         window->RefreshButtonState(2, m_nSecondSelector);
-        GameClientBridge::PendingOperation(u"KIBStuffListPage::ClearData", 0);
+        if (auto* goods = dynamic_cast<KIBStuffListPage*>(window->m_pStuffListPage)) goods->ClearData();
         GameClientBridge::PendingOperation(u"KIBSpecialSalePage_CN::SetData", m_nStuffCount);
     }
     return 0;

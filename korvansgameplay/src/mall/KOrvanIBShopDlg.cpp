@@ -15,6 +15,10 @@
 #include "files/KSystemConfig.h"
 #include "input/InputManager.h"
 #include "mall/IBShopManager.h"
+#include "mall/KIBCartListPage.h"
+#include "mall/KIBCartTempPage.h"
+#include "mall/KIBHistoryPage.h"
+#include "mall/KIBStuffListPage.h"
 #include "render/KRenderInterface.h"
 #include "ui/KButtonBase.h"
 #include "ui/KSimpleLabel.h"
@@ -445,7 +449,7 @@ int KOrvanIBShopDlg::OnCommand(uint32_t command, intptr_t parameter) {
 }
 
 void KOrvanIBShopDlg::ShowLuckyBarPage() {
-    GameClientBridge::PendingOperation(u"KIBStuffListPage::ClearData", 0);
+    if (auto* goods = dynamic_cast<KIBStuffListPage*>(m_pStuffListPage)) goods->ClearData();
     RefreshButtonState(0, kLuckyBarCategory);
     UpdateLuckyBarCartTempData(1);
     GameClientBridge::PendingOperation(u"KIBFruitMachinePage::RefreshShowPage", 0);
@@ -526,7 +530,7 @@ void KOrvanIBShopDlg::SetMustBuyItemData(int32_t moneyKind, uint32_t itemId, uin
 void KOrvanIBShopDlg::RefreshButtonState(int32_t, int32_t second) {
     K_GUARD_BEGIN
     if (m_pLuckyBarPage && second != kLuckyBarCategory) m_pLuckyBarPage->m_bHidden = 1;
-    if (m_pCartPage) GameClientBridge::PendingOperation(u"KIBCartListPage::RefreshButtonState", m_bPurchasesBlocked ? 0 : 1);
+    if (auto* cart = dynamic_cast<KIBCartListPage*>(m_pCartPage)) cart->RefreshButtonState(m_bPurchasesBlocked ? 0 : 1);
     OnDirtyNotify();
     K_GUARD_END(u"KOrvanIBShopDlg::RefreshButtonState")
 }
@@ -567,7 +571,7 @@ void KOrvanIBShopDlg::RefreshShowPage(int32_t pageKind, int32_t stopFlag, int32_
     }
     if (pageKind == 1 || pageKind == 2) {
         if (!m_bLuckyBarReady) UpdateLuckyBarCartTempData(stopFlag);
-        if (m_pCartTempPage) GameClientBridge::PendingOperation(u"KIBCartTempPage::ShowData", 1);
+        if (auto* held = dynamic_cast<KIBCartTempPage*>(m_pCartTempPage)) held->ShowData(1);
         if (goodsTab) {
             goodsSide(0, 1, 0);
         } else {
@@ -581,9 +585,13 @@ void KOrvanIBShopDlg::RefreshShowPage(int32_t pageKind, int32_t stopFlag, int32_
             Show(m_pStuffListPage, false);
             Show(m_pLuckyBarPage, false);
         }
-        if (pageKind == 2 && m_bHistoryNeedsFetch) {
+        KIBHistoryPage* history = KIBHistoryPage::Find(this);
+        if (pageKind == 2 && (history ? history->m_bNeedsFetch : m_bHistoryNeedsFetch)) {
             m_bHistoryNeedsFetch = 0;
-            GameClientBridge::PendingOperation(u"KIBHistoryPage::ClearData", 0);
+            if (history) {
+                history->SetUpdateData(0);
+                history->ClearData();
+            }
             CIBShopManager::Instance()->IBHistoryReq(0);
         }
         return;
@@ -605,8 +613,10 @@ void KOrvanIBShopDlg::UpdateLuckyBarCartTempData(int32_t flag) {
     K_GUARD_BEGIN
     CIBShopManager* mall = CIBShopManager::Instance();
     if (mall->bNoLuckyPrize == 0) {
-        GameClientBridge::PendingOperation(u"KIBCartTempPage::UpdateCartTempData", int32_t(sizeof(mall->m_LuckyPrize)));
-        GameClientBridge::PendingOperation(u"KIBCartTempPage::RefreshCartTempData", 1);
+        if (auto* held = dynamic_cast<KIBCartTempPage*>(m_pCartTempPage)) {
+            held->UpdateCartTempData(mall->m_LuckyPrize);
+            held->RefreshCartTempData();
+        }
         mall->bNoLuckyPrize = 1;
         m_bLuckyBarReady = 1;
         GameClientBridge::PendingOperation(u"KIBFruitMachine::RefreshButtonState", 1);
@@ -617,10 +627,11 @@ void KOrvanIBShopDlg::UpdateLuckyBarCartTempData(int32_t flag) {
 }
 
 void KOrvanIBShopDlg::ClearData() {
-    GameClientBridge::PendingOperation(u"KIBStuffListPage::ClearData", 0);
-    GameClientBridge::PendingOperation(u"KIBCartListPage::ClearData", 0);
-    GameClientBridge::PendingOperation(u"KIBCartTempPage::ClearData", 0);
+    if (auto* goods = dynamic_cast<KIBStuffListPage*>(m_pStuffListPage)) goods->ClearData();
+    ClearCart();
+    if (auto* held = dynamic_cast<KIBCartTempPage*>(m_pCartTempPage)) held->ClearData();
     m_bHistoryNeedsFetch = 1;
+    if (KIBHistoryPage* history = KIBHistoryPage::Find(this)) history->SetUpdateData(1);
 }
 
 void KOrvanIBShopDlg::SelectIBItemTreeNodeAutoly() {
@@ -637,6 +648,19 @@ void KOrvanIBShopDlg::SelectIBItemTreeNodeAutoly() {
     for (CTreeNode* up = found->m_pParent; up; up = up->m_pParent) up->m_bExpand = 1;
     m_pTree->UpdateTreeLayout();
     K_GUARD_END(u"KOrvanIBShopDlg::SelectIBItemTreeNodeAutoly")
+}
+
+int32_t KOrvanIBShopDlg::CartMoneyKind() const {
+    const auto* cart = dynamic_cast<const KIBCartListPage*>(m_pCartPage);
+    return cart ? cart->m_nMoneyKind : -1;
+}
+
+void KOrvanIBShopDlg::AddToCart(const SIBStuffData& record) {
+    if (auto* cart = dynamic_cast<KIBCartListPage*>(m_pCartPage)) cart->AddToCart(record);
+}
+
+void KOrvanIBShopDlg::ClearCart() {
+    if (auto* cart = dynamic_cast<KIBCartListPage*>(m_pCartPage)) cart->ClearData();
 }
 
 void KOrvanIBShopDlg::OnShowCartList() { RefreshShowPage(0, 1, 0); }

@@ -24,6 +24,7 @@
 #include "mail/KOrvanGuideWindows.h"
 #include "mall/IBLuckyBarManager.h"
 #include "mall/IBShopManager.h"
+#include "mall/KIBCartTempPage.h"
 #include "mall/KOrvanIBShopDlg.h"
 #include "MessageWriter.h"
 #include "pawn/KPlayerController.h"
@@ -276,8 +277,26 @@ int KPlayerBase::S2CCartTemp(CMessageReader& message) {
         // The old mall window's bought-items page comes with the item mall.
         if (newMall) {
             if (auto* shop = dynamic_cast<KOrvanIBShopDlg_CN*>(mall)) shop->DecreaseCartTempCount();
-        } else
-            GameClientBridge::PendingOperation(u"KIBCartTempPage::RemoveCartTempData", int32_t(message.Size()));
+        } else if (auto* shop = dynamic_cast<KOrvanIBShopDlg*>(mall)) {
+            // 0 object id; 8 the record's index; 12 its number (0: named by
+            // item id); 16 the item id.
+            uint64_t objectId = 0;
+            uint8_t index = 0, pad[3] = {};
+            uint32_t number = 0, itemId = 0;
+            message.ReadU64(objectId);
+            message.ReadU8(index);
+            for (uint8_t& b : pad) message.ReadU8(b);
+            message.ReadU32(number);
+            message.ReadU32(itemId);
+            if (auto* held = dynamic_cast<KIBCartTempPage*>(shop->m_pCartTempPage)) {
+                if (number)
+                    held->RemoveCartTempData(index, number);
+                else
+                    held->RemoveCartTempDataByItemID(index, itemId);
+                held->RefreshCartTempData();
+                held->RefreshButtonState();
+            }
+        }
     }
     GuideString(18007);
     return 0;

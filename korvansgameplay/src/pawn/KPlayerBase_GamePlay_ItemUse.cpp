@@ -2,6 +2,7 @@
 // the server keeps about backpack items (payment unbind, time-limit
 // tickets) with the indexes their items carry.
 #include "pawn/KPlayerBase.h"
+#include "mall/KIBCartTempPage.h"
 
 #include "base/OrvansDialogKinds_Crafting.h"
 #include "crafting/KOrvanEquipIdentifyDlg.h"
@@ -491,7 +492,15 @@ void KPlayerBase::ShowItemResponseError(int32_t kind, int32_t code, uint32_t ite
     switch (code) {
         case 6:
             if (kind == 17 || kind == 40) strings->ShowGameMessage(2206);
-            else if (kind != 19 || !SwitchOn(FO_ENABLENEWIBSHOPUI)) strings->ShowGameMessage(19200);
+            else if (kind != 19 || !SwitchOn(FO_ENABLENEWIBSHOPUI)) {
+                // The server refused a move out of the mall's holding area.
+                if (kind == 19)
+                    if (KIBCartTempPage* held = KIBCartTempPage::Find()) {
+                        held->SetErrorMsg(19200u);
+                        held->RefreshButtonState();
+                    }
+                strings->ShowGameMessage(19200);
+            }
             return;
         case 11:
             if (IsDebugOutputOn())

@@ -1,0 +1,128 @@
+#pragma once
+// KIBStuffListPage: the goods page of the base mall window (768): six goods
+// lines, previous and next page buttons, the page text and a button to the
+// cart page. CIBShopManager empties it (ClearData) and fills it (SetData)
+// with each goods page the server sends; paging asks the next page with
+// CIBShopManager::IBStuffPageReq and leaves the lines as they are until the
+// answer arrives.
+//
+// KIBStuffListLine: one goods line: icon (never dragged), name, description,
+// price in its money kind with a strike bar under a sale or third price, a
+// race label, the quantity the player picks (0 up to the goods' maximum)
+// and the cart, raise, lower and try-on buttons. Which button is which
+// comes from the parameter the layout gives it: 0 cart, 1 raise, 2 lower,
+// 3 try on.
+//
+// Goods of another money kind than the cart's ask question 18052 first; the
+// question keeps its own copy of the goods, so an answer never reads a line
+// that has changed meanwhile; yes empties the cart and adds the copy, no
+// keeps the cart. An answer other than yes or no is logged and taken as no.
+//
+// Page children, by position: 0 previous, 1 next, 2-7 the lines (as many as
+// the layout has), then the cart button. Line children: 0 description box,
+// 1 icon, 2-4 buttons, 5 the picture of money kind 1, 6 try-on button.
+//
+// Main thread only; every action does nothing while ENABLENEWIBSHOPUI is on.
+#include <cstdint>
+#include <optional>
+
+#include "core/KBasicString.h"
+#include "mall/IBShopManager.h"
+#include "ui/KFormattedTextData.h"
+#include "ui/KWindowBase.h"
+
+class KButtonBase;
+class KRichEditorBase;
+class KOrvanIBShopDlg;
+
+class KIBStuffListLine : public KWindowBase {
+    DECLARE_KRUNTIME_CLASS(KIBStuffListLine)
+public:
+    enum EParam : int32_t { eParam_Cart = 0, eParam_Raise = 1, eParam_Lower = 2, eParam_TryOn = 3 };
+    static constexpr uint16_t kFittingRoomKind = 269;
+    static constexpr int32_t kLongDescription = 43;
+
+    void class_PropertiesSetup() override;
+    void Destroy() override;
+    void InitWindow() override;
+    void RenderWindow(const KPoint& origin, int32_t mode) override;
+    int OnCommand(uint32_t command, intptr_t parameter) override;
+    int QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode, int32_t* direction,
+                     int32_t index) override;
+
+    void SetData(const SIBStuffData& record);
+    void RefreshLine(int32_t filled);
+    void ClearData();
+    void OnPutInCart();
+    void OnTryOn();
+    static void MessageDlgCallBack(void* owner, int32_t answer, uint16_t tag, void* data, int32_t size);
+
+    // The texts the line draws itself, in drawing order (read-back tests).
+    void GetDrawnTexts(KVector<KBasicString>& out) override;
+
+    // Race label colour words by the record's byRace (1-5).
+    static uint32_t RaceColorWord(int32_t race);
+    // The pending question's copy of the goods (tests).
+    static const std::optional<SIBStuffData>& PendingQuestion() { return s_Question; }
+
+    // What the line asks of higher areas (null: nothing done, false).
+    static inline void (*s_pfnSetIconItemID)(KWindowBase* icon, uint32_t itemId) = nullptr;
+    static inline bool (*s_pfnCheckDressUp)(KWindowBase* fittingRoom, uint32_t itemId) = nullptr;
+    static inline void (*s_pfnDressUp)(KWindowBase* fittingRoom, uint32_t itemId, KWindowBase* owner) = nullptr;
+
+    SIBStuffData m_Record;
+    KWindowBase* m_pIcon = nullptr;
+    KButtonBase* m_pCartBtn = nullptr;
+    KButtonBase* m_pTryOnBtn = nullptr;
+    KRichEditorBase* m_pDesc = nullptr;
+    KButtonBase* m_pRaiseBtn = nullptr;
+    KButtonBase* m_pLowerBtn = nullptr;
+    KBasicString m_strCount;
+    int32_t m_bFilled = 0;
+    KFormattedTextData m_TipData;
+    KFormattedTextData m_CompareTipData;
+    KWindowBase* m_pCreditPic = nullptr;
+    KBasicString m_strRace;
+    uint32_t m_dwRaceColor = 255;
+    KBasicString m_strSuffix;
+    int32_t m_nDescShift = 0;
+    KBasicString m_strBackPic;
+
+private:
+    KButtonBase* ButtonOfParam(int32_t param) const;
+    void UpdateCount();
+    static inline std::optional<SIBStuffData> s_Question;
+};
+
+class KIBStuffListPage : public KWindowBase {
+    DECLARE_KRUNTIME_CLASS(KIBStuffListPage)
+public:
+    static constexpr int32_t kLines = 6;
+
+    void class_PropertiesSetup() override;
+    void Destroy() override;
+    void Init() override;
+    void InitWindow() override;
+    void RenderWindow(const KPoint& origin, int32_t mode) override;
+    void GetDrawnTexts(KVector<KBasicString>& out) override;
+
+    // Shows the page with up to six records of the manager's goods page.
+    void SetData(int32_t first, int32_t second, const CIBShopManager& page);
+    void ClearData();
+    void OnPrePage();
+    void OnNextPage();
+    void OnShowCartListPage();
+
+    // The page of the base mall window, or null (also in the region mall).
+    static KIBStuffListPage* Find();
+
+    KIBStuffListLine* m_apLine[kLines] = {};
+    KButtonBase* m_pPrevBtn = nullptr;
+    KButtonBase* m_pNextBtn = nullptr;
+    int32_t m_nFirst = 0;
+    int32_t m_nSecond = 0;
+    int32_t m_nPageCount = 0;
+    int32_t m_nCurPage = 0;
+    KBasicString m_strPage;
+    KButtonBase* m_pCartBtn = nullptr;
+};

@@ -1,0 +1,346 @@
+#include "mall/KIBCartListPage.h"
+
+#include <tinyxml.h>
+
+#include <algorithm>
+#include <string>
+
+#include "base/StringInfoManager.h"
+#include "bridge/GameMessage.h"
+#include "core/KException.h"
+#include "core/LogManager.h"
+#include "mall/IBShopManager.h"
+#include "mall/IBShopMessages.h"
+#include "mall/KIBStuffListPage.h"
+#include "mall/KOrvanIBShopDlg.h"
+#include "render/KRenderInterface.h"
+#include "ui/KButtonBase.h"
+#include "ui/KScrollBar.h"
+#include "ui/KSpellTileFun.h"
+#include "ui/KWindowManager.h"
+
+IMPLEMENT_KRUNTIME_CLASS(KIBCartListLine, KWindowBase, 0)
+IMPLEMENT_KRUNTIME_CLASS(KIBCartListPage, KWindowBase, 0)
+
+namespace {
+
+constexpr int32_t kCartTextSize = 14;
+
+KBasicString CartDecimal(int32_t value) {
+    char16_t text[16] = {};
+    IntToWideString(value, text, 10);
+    return KBasicString(text);
+}
+
+KBasicString CartString(uint32_t id) {
+    KBasicString text;
+    if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->GetStringInfoData(id, text);
+    return text;
+}
+
+int32_t CartTextWidth(const KBasicString& text) {
+    if (!g_KRenderInterface || text.IsEmpty()) return 0;
+    return int32_t(g_KRenderInterface->CalcTextWidth(text.c_str(), kCartTextSize, 0));
+}
+
+void CartText(int32_t x, int32_t y, const KBasicString& text, const KColor& color) {
+    if (g_KRenderInterface && !text.IsEmpty())
+        g_KRenderInterface->DrawText(x, y, text.c_str(), &color, 0, 0, kCartTextSize);
+}
+
+// The (label, total) indices the totals show for the cart's money kind.
+void TotalsOfKind(int32_t moneyKind, int32_t& countLabel, int32_t& sumLabel, int32_t& pair) {
+    if (moneyKind == 1) {
+        countLabel = 2, sumLabel = 3, pair = 1;
+    } else if (moneyKind == 2) {
+        countLabel = 4, sumLabel = 5, pair = 2;
+    } else {
+        countLabel = 0, sumLabel = 1, pair = 0;
+    }
+}
+
+}  // namespace
+
+const KBasicString& SIBCartStuffData::UnitPriceText() const {
+    if (bSalePrice) return strSalePrice;
+    if (bPrice3 && CIBShopManager::Instance()->bPrice3Active) return strPrice3;
+    return strPrice;
+}
+
+// ---- the line ------------------------------------------------------------------------
+
+void KIBCartListLine::class_PropertiesSetup() {}
+
+void KIBCartListLine::Destroy() { KWindowBase::Destroy(); }
+
+int KIBCartListLine::XMLSetProperties(TiXmlElement* element) {
+    if (element) {
+        int value = 0;
+        if (element->QueryIntAttribute("LineID", &value) == TIXML_SUCCESS) m_nIndex = value;
+    }
+    return KWindowBase::XMLSetProperties(element);
+}
+
+void KIBCartListLine::InitWindow() {
+    KWindowBase::InitWindow();
+    m_pIcon = m_vecChild.Count() > 0 ? m_vecChild[0] : nullptr;
+    m_pChild1 = m_vecChild.Count() > 1 ? m_vecChild[1] : nullptr;
+    if (m_pIcon) m_pIcon->m_bCanDragDrop = 0;
+}
+
+int KIBCartListLine::OnCommand(uint32_t command, intptr_t parameter) {
+    K_GUARD_BEGIN
+    if ((command & 0xFFFF) == eCmd_LClick && parameter >= 0) {
+        if (m_pParent) m_pParent->OnCommand(command, m_nIndex);
+        // The line may just have been hidden under the cursor.
+        if (KWindowManager::Exists()) KWindowManager::Instance()->RefreshMouseOver();
+        return 1;
+    }
+    return KWindowBase::OnCommand(command, parameter);
+    K_GUARD_END(u"KIBCartListLine::OnCommand")
+}
+
+int KIBCartListLine::QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode,
+                                  int32_t* direction, int32_t) {
+    if (startMode) *startMode = 3;
+    if (direction) *direction = 0;
+    if (!hovered || hovered != m_pIcon || !m_unItemID || !KOrvanIBShopDlg::s_pfnItemTip) return 1;
+    const bool compare = CTipManager::Exists() && CTipManager::Instance()->IsQueryingTip2();
+    KFormattedTextData& buffer = compare ? m_CompareTipData : m_TipData;
+    buffer.Clear();
+    KFormattedTextData* tip = KOrvanIBShopDlg::s_pfnItemTip(m_unItemID, compare);
+    if (!tip) return 1;
+    buffer = *tip;
+    if (data) *data = &buffer;
+    return 0;
+}
+
+void KIBCartListLine::RenderWindow(const KPoint& origin, int32_t mode) {
+    K_GUARD_BEGIN
+    if (m_bHidden) return;
+    const int32_t x = origin.x + m_nX, y = origin.y + m_nY;
+    const KColor white{GetAlphaLevel(0), 255, 255, 255};
+    if (m_pSpellTile)
+        m_pSpellTile->DrawSpellTile(float(x), float(y), float(m_nWidth), float(m_nHeight), 1.0f, 1.0f, 0, white, 0,
+                                    -1, 1);
+    if (g_KRenderInterface) {
+        const KColor opaque{255, 255, 255, 255};
+        if (m_nMoneyKind == 0 || m_nMoneyKind == 1)
+            g_KRenderInterface->DrawTile(KBasicString(m_nMoneyKind == 0 ? u"SHOPPAGE.MAL053" : u"SHOPPAGE.MAL025"),
+                                         0.0f, 0.0f, float(x + 282), float(y + 26), 16.0f, 32.0f, 1.0f, 1.0f, 0,
+                                         &opaque, 0, 0, 1);
+        else
+            g_KRenderInterface->DrawTile(KBasicString(u"SHOPPAGE.MAL054"), 0.0f, 0.0f, float(x + 280), float(y + 26),
+                                         32.0f, 32.0f, 1.0f, 1.0f, 0, &opaque, 0, 0, 1);
+    }
+    RenderChilds(origin, mode);
+    K_GUARD_END(u"KIBCartListLine::RenderWindow")
+}
+
+// ---- the page ------------------------------------------------------------------------
+
+void KIBCartListPage::class_PropertiesSetup() {}
+
+void KIBCartListPage::Destroy() {
+    while (!m_vecEntries.empty()) m_vecEntries.pop_back();
+    KWindowBase::Destroy();
+}
+
+void KIBCartListPage::InitWindow() {
+    K_GUARD_BEGIN
+    KWindowBase::InitWindow();
+    const auto child = [this](int32_t n) { return n < m_vecChild.Count() ? m_vecChild[n] : nullptr; };
+    m_pBuyBtn = dynamic_cast<KButtonBase*>(child(0));
+    int32_t lines = 0;
+    for (int32_t i = 0; i < kLines; ++i)
+        if ((m_apLine[i] = dynamic_cast<KIBCartListLine*>(child(1 + i)))) ++lines;
+    m_pScroll = dynamic_cast<KScrollBarBase*>(child(1 + kLines));
+    if (!m_pBuyBtn || lines < kLines || !m_pScroll)
+        CLogManager::Instance()->LogMessage(2, 13, u"KIBCartListPage: the layout gives %d lines of %d%s\n", lines, kLines,
+                                            m_pBuyBtn ? u"" : u" and no buy button");
+    if (m_pBuyBtn && KOrvanIBShopDlg::s_pfnEffectPicture) {
+        const int32_t states[4][2] = {{5, 0}, {6, 2}, {7, 1}, {8, 3}};
+        for (const auto& s : states) {
+            KBasicString name;
+            if (KOrvanIBShopDlg::s_pfnEffectPicture(EffectKind(), s[0], name)) m_pBuyBtn->SetPic(s[1], name);
+        }
+    }
+    if (m_pScroll) m_pScroll->SetPosition(0);
+    const uint32_t labels[6] = {18053, 18054, 18055, 18056, 18053, 18057};
+    for (int32_t i = 0; i < 6; ++i) m_astrLabel[i] = CartString(labels[i]);
+    K_GUARD_END(u"KIBCartListPage::InitWindow")
+}
+
+void KIBCartListPage::AddToCart(const SIBStuffData& r) {
+    K_GUARD_BEGIN
+    m_nMoneyKind = r.byMoneyKind;
+    if (r.nBuyCount + EntryCount() > kLines) {
+        if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(18009);
+        return;
+    }
+    for (int32_t n = 0; n < r.nBuyCount; ++n) {
+        auto entry = std::make_unique<SIBCartStuffData>();
+        entry->strPicName = r.strPicName;
+        entry->strName = r.strName;
+        if (CartTextWidth(r.strName) > kNameWidth) {
+            KBasicString cut(std::u16string(r.strName.View().substr(0, 11)).c_str());
+            cut += u"...";
+            entry->strName = cut;
+        }
+        entry->strPrice = r.strPrice;
+        entry->strSalePrice = r.strSalePrice;
+        entry->strPrice3 = r.strPrice3;
+        entry->unStuffID = r.unStuffID;
+        entry->unItemID = r.unItemID;
+        entry->byMoneyKind = r.byMoneyKind;
+        entry->byCategory = r.byCategory;
+        entry->byPageNo = r.byPageNo;
+        entry->byIndex = r.byIndex;
+        entry->byBundleCount = r.byBundleCount;
+        entry->bSalePrice = r.bSalePrice;
+        entry->bPrice3 = r.bPrice3;
+        const int32_t pair = PairOf(entry->byMoneyKind);
+        m_anTotal[2 * pair] += 1;
+        m_anTotal[2 * pair + 1] += entry->UnitPrice();
+        m_vecEntries.push_back(std::move(entry));
+    }
+    RefreshShowLines();
+    K_GUARD_END(u"KIBCartListPage::AddToCart")
+}
+
+void KIBCartListPage::RemoveStuffFromCart(int32_t index) {
+    K_GUARD_BEGIN
+    if (m_vecEntries.empty()) return;
+    if (index < 0 || index >= EntryCount()) {
+        CLogManager::Instance()->LogMessage(2, 13, u"KIBCartListPage::RemoveStuffFromCart: index %d is outside the cart of %d; ignored\n",
+                                            index, EntryCount());
+        return;
+    }
+    const SIBCartStuffData& entry = *m_vecEntries[size_t(index)];
+    const int32_t pair = PairOf(entry.byMoneyKind);
+    m_anTotal[2 * pair] = std::max(0, m_anTotal[2 * pair] - 1);
+    m_anTotal[2 * pair + 1] = std::max(0, m_anTotal[2 * pair + 1] - entry.UnitPrice());
+    m_vecEntries.erase(m_vecEntries.begin() + index);
+    RefreshShowLines();
+    K_GUARD_END(u"KIBCartListPage::RemoveStuffFromCart")
+}
+
+void KIBCartListPage::ClearData() {
+    K_GUARD_BEGIN
+    while (!m_vecEntries.empty()) m_vecEntries.pop_back();
+    for (KIBCartListLine* line : m_apLine) {
+        if (!line) continue;
+        line->m_nIndex = -1;
+        line->m_bHidden = 1;
+    }
+    m_nMoneyKind = -1;
+    for (int32_t& total : m_anTotal) total = 0;
+    RefreshShowLines();
+    if (m_pScroll) m_pScroll->SetPosition(0);
+    K_GUARD_END(u"KIBCartListPage::ClearData")
+}
+
+void KIBCartListPage::RefreshShowLines() {
+    K_GUARD_BEGIN
+    for (KIBCartListLine* line : m_apLine)
+        if (line) line->ShowWindow(eShow_Hide, 0);
+    for (int32_t j = 0, e = m_nFirstShown; j < kLines && e < EntryCount(); ++j, ++e) {
+        KIBCartListLine* line = m_apLine[j];
+        if (!line) continue;
+        const SIBCartStuffData& entry = *m_vecEntries[size_t(e)];
+        line->m_nIndex = e;
+        if (line->m_pIcon && KOrvanIBShopDlg::s_pfnSetItemPicture)
+            KOrvanIBShopDlg::s_pfnSetItemPicture(line->m_pIcon, entry.strPicName, entry.byBundleCount);
+        line->m_unItemID = entry.unItemID;
+        line->m_nMoneyKind = entry.byMoneyKind;
+        line->ShowWindow(eShow_Show, 0);
+        if (line->m_pIcon && KIBStuffListLine::s_pfnSetIconItemID)
+            KIBStuffListLine::s_pfnSetIconItemID(line->m_pIcon, entry.unItemID);
+    }
+    for (int32_t i = 0; i < 6; ++i) m_astrTotal[i] = CartDecimal(m_anTotal[i]);
+    OnDirtyNotify();
+    K_GUARD_END(u"KIBCartListPage::RefreshShowLines")
+}
+
+void KIBCartListPage::RefreshButtonState(int32_t enable) {
+    if (m_pBuyBtn) m_pBuyBtn->SetButtonDefaultState(enable ? eButtonState_Normal : eButtonState_Disabled);
+}
+
+int KIBCartListPage::OnCommand(uint32_t command, intptr_t parameter) {
+    K_GUARD_BEGIN
+    if ((command & 0xFFFF) != eCmd_LClick) return KWindowBase::OnCommand(command, parameter);
+    if (parameter == kBuyParam)
+        OnBuy();
+    else if (parameter >= 0 && parameter < kLines)
+        RemoveStuffFromCart(int32_t(parameter));
+    return 1;
+    K_GUARD_END(u"KIBCartListPage::OnCommand")
+}
+
+void KIBCartListPage::OnBuy() {
+    K_GUARD_BEGIN
+    if (m_vecEntries.empty()) return;
+    CIBShopManager* mall = CIBShopManager::Instance();
+    SIBBuyCartHead head;
+    head.byCount = uint8_t(m_vecEntries.size());
+    head.SessionKey[0] = mall->SessionKey[0];
+    head.SessionKey[1] = mall->SessionKey[1];
+    CMessageWriter message;
+    WriteProtoHeader(message, eDestServerType_Game, eMainFuncType_IBShop, eIBShopCmd_BuyCart);
+    head.Write(message);
+    for (const auto& entry : m_vecEntries) {
+        SIBBuyCartLine line;
+        line.unStuffID = entry->unStuffID;
+        line.byMoneyKind = uint8_t(m_nMoneyKind);
+        line.byCategory = entry->byCategory;
+        line.byPageNo = entry->byPageNo;
+        line.byIndex = entry->byIndex;
+        line.byBundleCount = entry->byBundleCount;
+        line.unPrice = uint32_t(entry->strPrice.ToInt());
+        line.Write(message);
+    }
+    SendGameMessage(message, false);
+    // Emptied as the request leaves, before any answer.
+    ClearData();
+    K_GUARD_END(u"KIBCartListPage::OnBuy")
+}
+
+void KIBCartListPage::GetDrawnTexts(KVector<KBasicString>& out) {
+    if (m_bHidden) return;
+    for (int32_t e = m_nFirstShown, k = 0; e < EntryCount() && k < kLines; ++e, ++k) {
+        out.PushBack(m_vecEntries[size_t(e)]->strName);
+        out.PushBack(m_vecEntries[size_t(e)]->UnitPriceText());
+    }
+    int32_t countLabel = 0, sumLabel = 0, pair = 0;
+    TotalsOfKind(m_nMoneyKind, countLabel, sumLabel, pair);
+    out.PushBack(m_astrTotal[2 * pair]);
+    out.PushBack(m_astrTotal[2 * pair + 1]);
+}
+
+void KIBCartListPage::RenderWindow(const KPoint& origin, int32_t mode) {
+    K_GUARD_BEGIN
+    if (m_bHidden) return;
+    const int32_t x = origin.x + m_nX, y = origin.y + m_nY;
+    const uint8_t alpha = GetAlphaLevel(0);
+    const KColor white{alpha, 255, 255, 255}, black{alpha, 0, 0, 0};
+    if (m_pSpellTile)
+        m_pSpellTile->DrawSpellTile(float(x), float(y), float(m_nWidth), float(m_nHeight), 1.0f, 1.0f, 0,
+                                    KColor{255, 255, 255, 255}, 0, -1, 1);
+    KWindowBase::RenderChilds(origin, mode);
+    CartText(x + 62, y + 38, CartString(18060), black);
+    for (int32_t e = m_nFirstShown, k = 0; e < EntryCount() && k < kLines; ++e, ++k) {
+        const SIBCartStuffData& entry = *m_vecEntries[size_t(e)];
+        const int32_t c = e < 8 ? 0 : e < 16 ? 1 : 2;
+        const int32_t r = k % 8;
+        CartText(x + 307 * c + 62, y + 51 * r + 94, entry.strName, black);
+        const KBasicString& price = entry.UnitPriceText();
+        CartText(x + 307 * c + 275 - CartTextWidth(price), y + 51 * r + 93, price, white);
+    }
+    int32_t countLabel = 0, sumLabel = 0, pair = 0;
+    TotalsOfKind(m_nMoneyKind, countLabel, sumLabel, pair);
+    CartText(x + 693, y + 16, m_astrLabel[countLabel], black);
+    CartText(x + 693, y + 38, m_astrLabel[sumLabel], black);
+    CartText(x + 818 - CartTextWidth(m_astrTotal[2 * pair]), y + 16, m_astrTotal[2 * pair], black);
+    CartText(x + 818 - CartTextWidth(m_astrTotal[2 * pair + 1]), y + 38, m_astrTotal[2 * pair + 1], black);
+    K_GUARD_END(u"KIBCartListPage::RenderWindow")
+}

@@ -1,0 +1,675 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "MallTestFixture.h"
+#include "base/SysFunctionManager.h"
+#include "RecordingRenderInterface.h"
+#include "mall/KIBCartListPage.h"
+#include "mall/KIBCartTempPage.h"
+#include "mall/KIBHistoryPage.h"
+#include "mall/KIBStuffListPage.h"
+#include "render/KRenderInterface.h"
+#include "mall/KOrvanIBShopDlg.h"
+#include "ui/KButtonBase.h"
+#include "ui/KMessageBox.h"
+#include "ui/KRichEditor.h"
+#include "ui/KWindowManager.h"
+
+namespace {
+
+class MallPagesTest : public MallTest {
+protected:
+    MallPagesTest() {
+        for (int32_t s : {FO_ENABLEIBJEM, FO_ENABLEIBCREDIT, FO_ENABLEIBSILVER}) Switches().Set(s, 1);
+        Sent().Clear();
+    }
+    // A goods line's children; 'params' gives children 2-4 their parameters.
+    static void BuildLine(KWindowBase* line, const int32_t params[3]) {
+        line->AddClientWindow(u"KRichEditorBase", 0, 0, 185, 40, 0, 1);
+        line->AddClientWindow(u"KItemPicture", 0, 0, 32, 32, 0, 1);
+        for (int32_t i = 0; i < 3; ++i)
+            static_cast<KButtonBase*>(line->AddClientWindow(u"KButton", 0, 0, 20, 20, 0, 1))->m_nParam = params[i];
+        line->AddClientWindow(u"KWindowBase", 0, 0, 16, 16, 0, 1);
+        static_cast<KButtonBase*>(line->AddClientWindow(u"KButton", 0, 0, 20, 20, 0, 1))->m_nParam = 3;
+    }
+    // The mall window with a goods page of 'lines' lines at child 8.
+    KOrvanIBShopDlg* Build(int32_t lines = KIBStuffListPage::kLines) {
+        auto* shop = static_cast<KOrvanIBShopDlg*>(
+            UI().Manager()->CreateKDialog(u"KOrvanIBShopDlg", 0, 0, 1000, 640, 2, 1, 1));
+        if (!shop) return nullptr;
+        for (int32_t i = 0; i < 18; ++i) {
+            if (i == 12) {
+                KWindowBase* history = shop->AddClientWindow(u"KIBHistoryPage", 0, 0, 620, 460, 0, 0);
+                history->AddClientWindow(u"KButton", 0, 0, 20, 20, 0, 1);
+                history->AddClientWindow(u"KButton", 0, 0, 20, 20, 0, 1);
+                for (int32_t l = 0; l < 2 * KIBHistoryPage::kLines; ++l)
+                    history->AddClientWindow(u"KWindowBase", 0, 0, 32, 32, 0, 1);
+                history->InitWindow();
+                continue;
+            }
+            if (i == 11) {
+                KWindowBase* held = shop->AddClientWindow(u"KIBCartTempPage", 0, 0, 600, 460, 0, 0);
+                held->AddClientWindow(u"KButton", 0, 0, 20, 20, 0, 1);
+                for (int32_t l = 0; l < KIBCartTempPage::kIcons; ++l)
+                    held->AddClientWindow(u"KItemPicture", 0, 0, 32, 32, 0, 1);
+                held->InitWindow();
+                continue;
+            }
+            if (i == 10) {
+                KWindowBase* cart = shop->AddClientWindow(u"KIBCartListPage", 0, 0, 900, 500, 0, 0);
+                static_cast<KButtonBase*>(cart->AddClientWindow(u"KButton", 0, 0, 20, 20, 0, 1))->m_nParam =
+                    KIBCartListPage::kBuyParam;
+                for (int32_t l = 0; l < KIBCartListPage::kLines; ++l) {
+                    KWindowBase* line = cart->AddClientWindow(u"KIBCartListLine", 0, 0, 300, 50, 0, 0);
+                    line->AddClientWindow(u"KItemPicture", 0, 0, 32, 32, 0, 1);
+                    line->AddClientWindow(u"KWindowBase", 0, 0, 10, 10, 0, 1);
+                    line->InitWindow();
+                }
+                cart->AddClientWindow(u"KScrollBar", 0, 0, 16, 400, 0, 1);
+                cart->InitWindow();
+                continue;
+            }
+            const char16_t* kind = i == 8 ? u"KIBStuffListPage" : (i >= 2 && i <= 5) || i == 13 ? u"KButton"
+                                   : i == 6                                                      ? u"KSimpleLabel"
+                                   : i == 14 ? u"KIBItemKindTreeCtrl"
+                                             : u"KWindowBase";
+            KWindowBase* child = shop->AddClientWindow(kind, 0, 0, 100, 40, 0, i == 8 ? 0 : 1);
+            if (i != 8) continue;
+            child->AddClientWindow(u"KButton", 0, 0, 20, 20, 0, 1);
+            child->AddClientWindow(u"KButton", 0, 0, 20, 20, 0, 1);
+            const int32_t params[3] = {0, 2, 1};  // the layout's order: cart, lower, raise
+            for (int32_t l = 0; l < lines; ++l) {
+                KWindowBase* line = child->AddClientWindow(u"KIBStuffListLine", 0, 0, 320, 150, 0, 0);
+                BuildLine(line, params);
+                line->InitWindow();
+            }
+            child->AddClientWindow(u"KButton", 0, 0, 20, 20, 0, 1);
+            child->InitWindow();
+        }
+        shop->InitWindow();
+        return shop;
+    }
+    static KIBCartListPage* Cart(KOrvanIBShopDlg* shop) { return dynamic_cast<KIBCartListPage*>(shop->m_pCartPage); }
+    static SIBStuffData Stuff(int32_t count, uint8_t kind = 0, const char16_t* price = u"100") {
+        SIBStuffData r;
+        r.strName = u"Goods";
+        r.strPrice = price;
+        r.strSalePrice = u"60";
+        r.strPrice3 = u"80";
+        r.unStuffID = 77;
+        r.unItemID = 5001;
+        r.nBuyCount = count;
+        r.byBundleCount = 10;
+        r.byMaxBuyCount = 24;
+        r.byMoneyKind = kind;
+        r.byCategory = 4;
+        r.byPageNo = 1;
+        r.byIndex = 2;
+        return r;
+    }
+    static KIBStuffListPage* Page(KOrvanIBShopDlg* shop) { return dynamic_cast<KIBStuffListPage*>(shop->m_pStuffListPage); }
+    // A goods page of n records of the first selectors (0, 1) on page 'page'.
+    void ReceivePage(int32_t n, uint8_t pageCount, uint8_t page = 0) {
+        SIBStuffPageHead head;
+        head.byCount = uint8_t(n);
+        head.byPageCount = pageCount;
+        std::vector<SIBGoodsEntry> entries;
+        for (int32_t i = 0; i < n; ++i) {
+            SIBGoodsEntry e = Goods(5000 + i, 100 + i, 0, 0, 0, 1, uint8_t(i));
+            e.byPageNo = page;
+            entries.push_back(e);
+        }
+        ASSERT_EQ(Mall(6, Message(head, entries)), 0);
+    }
+};
+
+// A page of four fills lines 0-3 and leaves 4 and 5 empty with hidden
+// buttons; the page text; paging stops at both ends and asks with the
+// page's selectors; the lines keep their goods until the answer.
+TEST_F(MallPagesTest, PagesFillTheirLinesAndPageWithinTheirCount) {
+    KOrvanIBShopDlg* shop = Build();
+    ASSERT_NE(shop, nullptr);
+    KIBStuffListPage* page = Page(shop);
+    ASSERT_NE(page, nullptr);
+    ASSERT_NE(page->m_apLine[5], nullptr);
+    ASSERT_NE(page->m_pCartBtn, nullptr);
+    m_pMall->IBStuffPageReq(0, 1, 0);
+    Sent().Clear();
+    ReceivePage(4, 3);
+    EXPECT_FALSE(page->IsHidden());
+    EXPECT_EQ(page->m_strPage, KBasicString(u"1/3"));
+    for (int32_t i = 0; i < KIBStuffListPage::kLines; ++i) {
+        KIBStuffListLine* line = page->m_apLine[i];
+        EXPECT_EQ(line->m_bFilled, i < 4 ? 1 : 0) << i;
+        EXPECT_EQ(line->m_pCartBtn->IsHidden(), i >= 4) << i;
+        EXPECT_EQ(line->m_pRaiseBtn->IsHidden(), i >= 4) << i;
+        EXPECT_TRUE(line->m_pTryOnBtn->IsHidden()) << "no fitting room";
+        EXPECT_EQ(line->m_Record.unItemID, i < 4 ? uint32_t(5000 + i) : 0u) << i;
+        EXPECT_EQ(line->m_strBackPic, KBasicString(i < 4 ? u"SHOPPAGE.MAL022" : u"SHOPPAGE.MAL024")) << i;
+    }
+    page->OnPrePage();
+    EXPECT_TRUE(Sent().Sent().empty()) << "page 0 has no previous page";
+    page->OnNextPage();
+    ASSERT_EQ(Sent().Sent().size(), 1u);
+    EXPECT_EQ(Sent().Sent()[0].byCmdType, 5);
+    EXPECT_EQ(std::vector<uint8_t>(Sent().Sent()[0].payload.begin(), Sent().Sent()[0].payload.begin() + 3),
+              (std::vector<uint8_t>{0, 1, 1}));
+    EXPECT_EQ(page->m_apLine[0]->m_Record.unItemID, 5000u) << "kept until the answer";
+    Sent().Clear();
+    ReceivePage(2, 3, 2);
+    EXPECT_EQ(page->m_strPage, KBasicString(u"3/3"));
+    EXPECT_EQ(page->m_apLine[2]->m_bFilled, 0) << "the manager empties the page first";
+    page->OnNextPage();
+    EXPECT_TRUE(Sent().Sent().empty()) << "the last page";
+    ReceivePage(0, 0);
+    EXPECT_EQ(page->m_strPage, KBasicString(u"1"));
+    EXPECT_EQ(page->m_nCurPage, 0);
+    page->ClearData();
+    EXPECT_TRUE(page->IsHidden());
+    UI().Manager()->DestroyKDialog(shop);
+}
+
+// Quantity: raises stop at the maximum, lowers at 0; a put of 0 or in the
+// region mall does nothing; a put of 1 reaches the cart.
+TEST_F(MallPagesTest, QuantityStaysWithinZeroAndTheMaximum) {
+    KOrvanIBShopDlg* shop = Build();
+    ASSERT_NE(shop, nullptr);
+    ReceivePage(1, 1);
+    KIBStuffListLine* line = Page(shop)->m_apLine[0];
+    line->m_Record.byMaxBuyCount = 5;
+    for (int32_t i = 0; i < 6; ++i) line->OnCommand(eCmd_LClick, KIBStuffListLine::eParam_Raise);
+    EXPECT_EQ(line->m_Record.nBuyCount, 5);
+    EXPECT_EQ(line->m_strCount, KBasicString(u"5"));
+    for (int32_t i = 0; i < 7; ++i) line->OnCommand(eCmd_LClick, KIBStuffListLine::eParam_Lower);
+    EXPECT_EQ(line->m_Record.nBuyCount, 0);
+    EXPECT_EQ(line->m_strCount, KBasicString(u"0"));
+    {
+        KLogCapture log;
+        line->OnCommand(eCmd_LClick, KIBStuffListLine::eParam_Cart);
+        EXPECT_EQ(Cart(shop)->EntryCount(), 0) << "quantity 0";
+        line->OnCommand(eCmd_LClick, KIBStuffListLine::eParam_Raise);
+        Switches().Set(FO_ENABLENEWIBSHOPUI, 1);
+        line->OnCommand(eCmd_LClick, KIBStuffListLine::eParam_Cart);
+        EXPECT_EQ(Cart(shop)->EntryCount(), 0) << "the region mall";
+        Switches().Set(FO_ENABLENEWIBSHOPUI, 0);
+        line->OnCommand(eCmd_LClick, KIBStuffListLine::eParam_Cart);
+        EXPECT_EQ(Cart(shop)->EntryCount(), 1);
+    }
+    UI().Manager()->DestroyKDialog(shop);
+}
+
+// The description box moves up 5 pixels once for 43 characters or more
+// (row height 14) and back for shorter ones (18); race labels and colours.
+TEST_F(MallPagesTest, LongDescriptionsMoveTheBoxOnceAndRacesGetTheirColours) {
+    KOrvanIBShopDlg* shop = Build();
+    ASSERT_NE(shop, nullptr);
+    KIBStuffListLine* line = Page(shop)->m_apLine[0];
+    KRichEditorBase* desc = line->m_pDesc;
+    ASSERT_NE(desc, nullptr);
+    const int32_t y = desc->m_nY;
+    struct SCase {
+        size_t length;
+        int32_t dy;
+        uint8_t rowHeight;
+    };
+    for (const SCase& c : {SCase{43, -5, 14}, SCase{50, -5, 14}, SCase{42, 0, 18}, SCase{43, -5, 14}}) {
+        SIBStuffData r;
+        r.strDesc = KBasicString(std::u16string(c.length, u'a').c_str());
+        line->SetData(r);
+        EXPECT_EQ(desc->m_nY - y, c.dy) << c.length;
+        EXPECT_EQ(desc->m_byRowHeight, c.rowHeight) << c.length;
+    }
+    struct SRace {
+        uint8_t race;
+        uint32_t word;
+    };
+    for (const SRace& c : {SRace{1, 0x0FAFFFFFu}, SRace{3, 0xAA9BD7FFu}, SRace{5, 0x0FEBE6FFu}}) {
+        SIBStuffData r;
+        r.byRace = c.race;
+        line->SetData(r);
+        EXPECT_EQ(line->m_dwRaceColor, c.word) << int(c.race);
+    }
+    SIBStuffData none;
+    none.byRace = 6;
+    line->SetData(none);
+    EXPECT_TRUE(line->m_strRace.IsEmpty());
+    EXPECT_EQ(line->m_dwRaceColor, 0x0FEBE6FFu) << "an unknown race leaves the colour";
+    UI().Manager()->DestroyKDialog(shop);
+}
+
+// A question answer other than yes or no is logged, clears the pending box
+// flag and changes nothing; a yes with no open question is refused.
+TEST_F(MallPagesTest, StrayQuestionAnswersAreLoggedAndChangeNothing) {
+    KOrvanIBShopDlg* shop = Build();
+    ASSERT_NE(shop, nullptr);
+    int32_t pending = 1;
+    ValueScope hookGet(SMainPlayerHooks::s_pfnMessageBoxPending, +[] { return false; });
+    static int32_t* s_pPending = nullptr;
+    s_pPending = &pending;
+    ValueScope hookSet(SMainPlayerHooks::s_pfnSetMessageBoxPending, +[](int32_t on) { *s_pPending = on; });
+    KLogCapture log;
+    uint32_t token = 1;
+    KIBStuffListLine::MessageDlgCallBack(nullptr, 4, 0, &token, int32_t(sizeof(token)));
+    EXPECT_EQ(pending, 0);
+    EXPECT_TRUE(log.Contains(u"answered 4")) << log.Dump();
+    pending = 1;
+    KIBStuffListLine::MessageDlgCallBack(nullptr, 8, 0, &token, int32_t(sizeof(token)));
+    EXPECT_EQ(pending, 0);
+    EXPECT_TRUE(log.Contains(u"no longer open")) << log.Dump();
+
+    UI().Manager()->DestroyKDialog(shop);
+}
+
+// A layout without lines or buttons is logged and the page still pages.
+TEST_F(MallPagesTest, AShortLayoutIsLoggedNotFatal) {
+    KLogCapture log;
+    KOrvanIBShopDlg* shop = Build(2);
+    ASSERT_NE(shop, nullptr);
+    EXPECT_TRUE(log.Contains(u"gives 2 lines of 6")) << log.Dump();
+    ReceivePage(6, 1);
+    EXPECT_EQ(Page(shop)->m_apLine[1]->m_bFilled, 1);
+    auto* bare = static_cast<KIBStuffListLine*>(Page(shop)->AddClientWindow(u"KIBStuffListLine", 0, 0, 10, 10, 0, 1));
+    EXPECT_TRUE(log.Contains(u"lacks children")) << log.Dump();
+    SIBStuffData r;
+    r.strDesc = KBasicString(u"a long enough description to move a box that is not there");
+    bare->SetData(r);
+    bare->RefreshLine(1);
+    bare->OnCommand(eCmd_LClick, KIBStuffListLine::eParam_TryOn);
+    UI().Manager()->DestroyKDialog(shop);
+}
+
+static SIBCartTempData Held(uint32_t number, uint32_t item = 5001, uint8_t count = 1) {
+    SIBCartTempData r;
+    r.byCount = count;
+    r.unCartTempID = number;
+    r.unItemID = item;
+    return r;
+}
+
+// 28/19 byte-exact for the selected icon, Move disabled until the answer;
+// 50/3's removal needs index and number to match; 41 records show 40
+// icons; the list is capped at 256.
+TEST_F(MallPagesTest, MovingAHeldRecordAsksTheServerAndItsAnswerRemovesIt) {
+    ValueScope room(KIBCartTempPage::s_pfnRoomFor, +[](uint32_t) { return 100; });
+    KOrvanIBShopDlg* shop = Build();
+    ASSERT_NE(shop, nullptr);
+    auto* held = dynamic_cast<KIBCartTempPage*>(shop->m_pCartTempPage);
+    ASSERT_NE(held, nullptr);
+    ASSERT_NE(held->m_apIcon[39], nullptr);
+    m_pMall->SessionKey[0] = 0x01020304;
+    m_pMall->SessionKey[1] = 0x05060708;
+    for (uint32_t n = 1; n <= 41; ++n) held->UpdateCartTempData(Held(n, 5000 + n % 50, 2));
+    held->RefreshCartTempData();
+    EXPECT_FALSE(held->m_apIcon[39]->IsHidden());
+    held->OnCommand(eCmd_LClick, 0);
+    EXPECT_TRUE(Sent().Sent().empty()) << "nothing selected";
+    held->OnCommand((uint32_t(KIBCartTempPage::kIconSubCommand) << 16) | eCmd_LClick, 2);
+    EXPECT_EQ(held->m_nSelected, 2);
+    held->OnCommand(eCmd_LClick, 0);
+    const std::vector<uint8_t> payload = {3, 0, 0, 0, 4, 3, 2, 1, 8, 7, 6, 5, 2, 2, 0, 0, 0x8B, 0x13, 0, 0};
+    EXPECT_EQ(Sent().Sent(), (std::vector<SSentGameMessage>{{3, 28, 19, payload}}));
+    EXPECT_EQ(held->m_pMoveBtn->m_nButtonState, int32_t(eButtonState_Disabled));
+    EXPECT_EQ(held->m_vecHeld.size(), 41u) << "kept until 50/3";
+    {
+        KLogCapture log;
+        EXPECT_EQ(held->RemoveCartTempData(1, 3), 0);
+        EXPECT_EQ(held->RemoveCartTempData(41, 42), 0);
+        EXPECT_EQ(held->RemoveCartTempDataByItemID(2, 9999), 0);
+        EXPECT_TRUE(log.Contains(u"nothing removed")) << log.Dump();
+        EXPECT_EQ(held->m_nSelected, 2) << "a mismatch keeps the selection";
+    }
+    EXPECT_EQ(held->RemoveCartTempData(2, 3), 1);
+    EXPECT_EQ(held->m_vecHeld.size(), 40u);
+    EXPECT_EQ(held->m_vecHeld[2].unCartTempID, 4u);
+    EXPECT_EQ(held->m_nSelected, -1);
+    held->ClearData();
+    EXPECT_EQ(held->m_pMoveBtn->m_nButtonState, int32_t(eButtonState_Normal));
+    KLogCapture log;
+    for (uint32_t n = 0; n < 300; ++n) held->UpdateCartTempData(Held(n + 1));
+    EXPECT_EQ(held->m_vecHeld.size(), KIBCartTempPage::kMaxHeld);
+    EXPECT_TRUE(log.Contains(u"dropped")) << log.Dump();
+    UI().Manager()->DestroyKDialog(shop);
+}
+
+// Double clicks move at most once each half second of ticks; one too early
+// waits (a later one replaces it) and goes at the tick.
+TEST_F(MallPagesTest, DoubleClicksMoveAtMostOnceAHalfSecond) {
+    ValueScope room(KIBCartTempPage::s_pfnRoomFor, +[](uint32_t) { return 100; });
+    KOrvanIBShopDlg* shop = Build();
+    ASSERT_NE(shop, nullptr);
+    auto* held = dynamic_cast<KIBCartTempPage*>(shop->m_pCartTempPage);
+    held->m_bHidden = 0;
+    for (uint32_t n = 1; n <= 3; ++n) held->UpdateCartTempData(Held(n));
+    const uint32_t dbl = (uint32_t(KIBCartTempPage::kIconSubCommand) << 16) | eCmd_LDBClick;
+    const auto indices = [&] {
+        std::vector<int> out;
+        for (const auto& m : Sent().Sent()) out.push_back(m.payload[12]);
+        return out;
+    };
+    held->TickWindow(nullptr, 0.5);
+    held->OnCommand(dbl, 0);
+    EXPECT_EQ(indices(), (std::vector<int>{0}));
+    held->OnCommand(dbl, 1);
+    held->TickWindow(nullptr, 0.25);
+    held->OnCommand(dbl, 2);
+    EXPECT_EQ(indices(), (std::vector<int>{0})) << "held";
+    held->TickWindow(nullptr, 0.25);
+    EXPECT_EQ(indices(), (std::vector<int>{0, 2})) << "the later click replaced the earlier";
+    EXPECT_EQ(held->m_dClickTimer, 0.0);
+    held->TickWindow(nullptr, 1.0);
+    EXPECT_EQ(indices().size(), 2u);
+    UI().Manager()->DestroyKDialog(shop);
+}
+
+// Too little room: 19200 on the page, nothing sent, Move works again; the
+// missing count goes by stacks for stacking items.
+TEST_F(MallPagesTest, TooLittleRoomSendsNothingAndEnablesMoveAgain) {
+    ValueScope room(KIBCartTempPage::s_pfnRoomFor, +[](uint32_t) { return 3; });
+    ValueScope stack(KIBCartTempPage::s_pfnStackOf, +[](uint32_t, int32_t& maxStack) {
+        maxStack = 10;
+        return true;
+    });
+    KOrvanIBShopDlg* shop = Build();
+    ASSERT_NE(shop, nullptr);
+    auto* held = dynamic_cast<KIBCartTempPage*>(shop->m_pCartTempPage);
+    held->UpdateCartTempData(Held(1, 5001, 25));
+    held->RefreshCartTempData();
+    held->OnCommand((uint32_t(KIBCartTempPage::kIconSubCommand) << 16) | eCmd_LClick, 0);
+    held->OnCommand(eCmd_LClick, 0);
+    EXPECT_TRUE(Sent().Sent().empty());
+    EXPECT_EQ(held->m_bError, 1);
+    EXPECT_EQ(held->m_pMoveBtn->m_nButtonState, int32_t(eButtonState_Normal));
+    KIBCartTempPage::s_pfnRoomFor = +[](uint32_t) { return 25; };
+    held->OnCommand(eCmd_LClick, 0);
+    EXPECT_EQ(Sent().Sent().size(), 1u);
+    UI().Manager()->DestroyKDialog(shop);
+}
+
+// Text widths of one pixel a character, so names of 175 and 176 pixels.
+class WidthRenderer : public RecordingRenderInterface {
+public:
+    float CalcTextWidth(const char16_t* text, int32_t, uint32_t) override {
+        return text ? float(std::u16string_view(text).size()) : 0.0f;
+    }
+    int DrawText(int32_t x, int32_t y, const char16_t* text, const KColor*, int32_t, int32_t, int32_t) override {
+        m_vecTexts.push_back({std::u16string(text ? text : u""), x, y});
+        return 0;
+    }
+    struct SText {
+        std::u16string text;
+        int32_t x, y;
+    };
+    std::vector<SText> m_vecTexts;
+};
+
+// The cart's room: 22 + 3 is refused (the kind still replaced), 22 + 2
+// fills 24; each unit an entry counted once; the unit-price rule.
+TEST_F(MallPagesTest, TheCartHoldsTwentyFourUnitsAndSumsUnitPrices) {
+    KOrvanIBShopDlg* shop = Build();
+    ASSERT_NE(shop, nullptr);
+    KIBCartListPage* cart = Cart(shop);
+    ASSERT_NE(cart, nullptr);
+    ASSERT_NE(cart->m_apLine[23], nullptr);
+    cart->AddToCart(Stuff(3));
+    EXPECT_EQ(cart->EntryCount(), 3);
+    EXPECT_EQ(cart->m_anTotal[0], 3);
+    EXPECT_EQ(cart->m_anTotal[1], 300);
+    EXPECT_EQ(cart->Entry(2).byBundleCount, 10);
+    EXPECT_FALSE(cart->m_apLine[2]->IsHidden());
+    EXPECT_TRUE(cart->m_apLine[3]->IsHidden());
+    EXPECT_EQ(cart->m_apLine[2]->m_nIndex, 2);
+    cart->ClearData();
+    EXPECT_EQ(cart->m_nMoneyKind, -1);
+    cart->AddToCart(Stuff(22));
+    cart->AddToCart(Stuff(3, 1));
+    EXPECT_EQ(cart->EntryCount(), 22) << "refused with 18009";
+    EXPECT_EQ(cart->m_nMoneyKind, 1) << "the refused goods' kind";
+    cart->AddToCart(Stuff(2));
+    EXPECT_EQ(cart->EntryCount(), 24);
+    EXPECT_EQ(cart->m_astrTotal[0], KBasicString(u"24"));
+    struct SPrice {
+        int32_t sale, third, active;
+        int32_t unit;
+    };
+    for (const SPrice& c : {SPrice{1, 1, 1, 60}, SPrice{0, 1, 1, 80}, SPrice{0, 1, 0, 100}, SPrice{0, 0, 1, 100}}) {
+        SIBCartStuffData e;
+        e.strPrice = u"100";
+        e.strSalePrice = u"60";
+        e.strPrice3 = u"80";
+        e.bSalePrice = c.sale;
+        e.bPrice3 = c.third;
+        m_pMall->bPrice3Active = c.active;
+        EXPECT_EQ(e.UnitPrice(), c.unit) << c.sale << c.third << c.active;
+    }
+    UI().Manager()->DestroyKDialog(shop);
+}
+
+// Removal: sums clamp at 0 (the third price switched on after the add), an
+// index outside the cart is logged and ignored, the kind stays when the cart
+// empties, so other goods then ask the money-kind question.
+TEST_F(MallPagesTest, RemovalsClampTheSumsAndKeepTheKind) {
+    KOrvanIBShopDlg* shop = Build();
+    ASSERT_NE(shop, nullptr);
+    KIBCartListPage* cart = Cart(shop);
+    SIBStuffData third = Stuff(1);
+    third.bPrice3 = 1;
+    third.strPrice3 = u"500";
+    cart->AddToCart(third);
+    EXPECT_EQ(cart->m_anTotal[1], 100);
+    m_pMall->bPrice3Active = 1;
+    {
+        KLogCapture log;
+        cart->OnCommand(eCmd_LClick, 5);
+        EXPECT_TRUE(log.Contains(u"outside the cart")) << log.Dump();
+        EXPECT_EQ(cart->EntryCount(), 1);
+    }
+    cart->m_apLine[0]->OnCommand(eCmd_LClick, 0);
+    EXPECT_EQ(cart->EntryCount(), 0);
+    EXPECT_EQ(cart->m_anTotal[0], 0);
+    EXPECT_EQ(cart->m_anTotal[1], 0) << "100 - 500 clamps at 0";
+    EXPECT_EQ(cart->m_nMoneyKind, 0);
+    EXPECT_EQ(shop->CartMoneyKind(), 0);
+    UI().Manager()->DestroyKDialog(shop);
+}
+
+// Buy sends 28/7 byte-exact (16 + 28 n; the plain price also for a sale)
+// and empties the cart at once; an empty cart sends nothing.
+TEST_F(MallPagesTest, BuySendsEveryEntryAndEmptiesTheCart) {
+    KOrvanIBShopDlg* shop = Build();
+    ASSERT_NE(shop, nullptr);
+    KIBCartListPage* cart = Cart(shop);
+    m_pMall->SessionKey[0] = 0x01020304;
+    m_pMall->SessionKey[1] = 0x05060708;
+    cart->OnCommand(eCmd_LClick, KIBCartListPage::kBuyParam);
+    EXPECT_TRUE(Sent().Sent().empty());
+    SIBStuffData sale = Stuff(2, 0, u"250");
+    sale.bSalePrice = 1;
+    cart->AddToCart(sale);
+    cart->OnCommand(eCmd_LClick, KIBCartListPage::kBuyParam);
+    std::vector<uint8_t> payload = {2, 0, 0, 0, 4, 3, 2, 1, 8, 7, 6, 5};
+    for (int32_t i = 0; i < 2; ++i) {
+        const std::vector<uint8_t> entry = {77, 0, 0, 0, 0, 0, 0, 0, 0, 4, 1, 2, 10, 0, 0, 0,
+                                            250, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+        payload.insert(payload.end(), entry.begin(), entry.end());
+    }
+    EXPECT_EQ(Sent().Sent(), (std::vector<SSentGameMessage>{{3, 28, 7, payload}}));
+    EXPECT_EQ(payload.size() + 4, 72u);
+    EXPECT_EQ(cart->EntryCount(), 0);
+    EXPECT_EQ(cart->m_nMoneyKind, -1);
+    UI().Manager()->DestroyKDialog(shop);
+}
+
+// Credit goods put into a cart of BRX goods ask 18052 with their own copy:
+// no keeps the cart, yes empties it and adds the copy, even after the line
+// has changed meanwhile; a second put waits while a box is open.
+TEST_F(MallPagesTest, OtherMoneyKindsAskBeforeReplacingTheCart) {
+    UI().Manager()->InitMessageBox(WindowTestLayouts());
+    static int32_t s_nPending = 0;
+    s_nPending = 0;
+    ValueScope hookGet(SMainPlayerHooks::s_pfnMessageBoxPending, +[] { return s_nPending != 0; });
+    ValueScope hookSet(SMainPlayerHooks::s_pfnSetMessageBoxPending, +[](int32_t on) { s_nPending = on; });
+    KOrvanIBShopDlg* shop = Build();
+    ASSERT_NE(shop, nullptr);
+    KIBCartListPage* cart = Cart(shop);
+    cart->AddToCart(Stuff(2, 0));
+    ReceivePage(1, 1);
+    KIBStuffListLine* line = Page(shop)->m_apLine[0];
+    line->m_Record = Stuff(1, 1);
+    const auto ask = [&] {
+        line->OnPutInCart();
+        EXPECT_EQ(s_nPending, 1);
+        KMessageBox* box = UI().Manager()->GetMessageBox();
+        EXPECT_NE(box, nullptr);
+        return box ? std::vector<uint8_t>(box->m_pData, box->m_pData + box->m_nDataSize) : std::vector<uint8_t>{};
+    };
+    std::vector<uint8_t> data = ask();
+    ASSERT_TRUE(KIBStuffListLine::PendingQuestion().has_value());
+    line->OnPutInCart();
+    EXPECT_EQ(cart->EntryCount(), 2) << "waits while the box is open";
+    KIBStuffListLine::MessageDlgCallBack(line, 16, 0, data.data(), int32_t(data.size()));
+    EXPECT_EQ(s_nPending, 0);
+    EXPECT_EQ(cart->EntryCount(), 2);
+    EXPECT_EQ(cart->m_nMoneyKind, 0);
+    data = ask();
+    line->m_Record = Stuff(3, 2);  // the line changes while the box is open
+    KIBStuffListLine::MessageDlgCallBack(line, 8, 0, data.data(), int32_t(data.size()));
+    EXPECT_EQ(cart->EntryCount(), 1);
+    EXPECT_EQ(cart->m_nMoneyKind, 1);
+    EXPECT_EQ(cart->m_anTotal[2], 1);
+    EXPECT_EQ(cart->m_anTotal[0], 0);
+    KIBStuffListLine::MessageDlgCallBack(line, 8, 0, data.data(), int32_t(data.size()));
+    EXPECT_EQ(cart->EntryCount(), 1) << "an answer twice adds nothing";
+    UI().Manager()->DestroyKDialog(shop);
+}
+
+// Names of 175 pixels stay, 176 keep 11 characters and "..."; entries fill
+// the columns eight at a time.
+TEST_F(MallPagesTest, LongNamesAreCutAndEntriesFillThreeColumns) {
+    WidthRenderer renderer;
+    ValueScope<KRenderInterface*> scope(g_KRenderInterface, &renderer);
+    KOrvanIBShopDlg* shop = Build();
+    ASSERT_NE(shop, nullptr);
+    KIBCartListPage* cart = Cart(shop);
+    SIBStuffData whole = Stuff(1), cut = Stuff(1);
+    whole.strName = KBasicString(std::u16string(175, u'w').c_str());
+    cut.strName = KBasicString((u"abcdefghijk" + std::u16string(165, u'z')).c_str());
+    cart->AddToCart(whole);
+    cart->AddToCart(cut);
+    EXPECT_EQ(cart->Entry(0).strName.Length(), 175);
+    EXPECT_EQ(cart->Entry(1).strName, KBasicString(u"abcdefghijk..."));
+    cart->ClearData();
+    for (int32_t i = 0; i < 17; ++i) {
+        SIBStuffData r = Stuff(1);
+        r.strName = KBasicString(std::u16string(1, char16_t(u'A' + i)).c_str());
+        cart->AddToCart(r);
+    }
+    cart->m_bHidden = 0;
+    renderer.m_vecTexts.clear();
+    cart->RenderWindow(KPoint{-cart->m_nX, -cart->m_nY}, 0);
+    const auto at = [&](char16_t name) {
+        for (const auto& t : renderer.m_vecTexts)
+            if (t.text == std::u16string(1, name)) return std::pair<int, int>(t.x, t.y);
+        return std::pair<int, int>(-1, -1);
+    };
+    EXPECT_EQ(at(u'A'), (std::pair<int, int>(62, 94)));
+    EXPECT_EQ(at(u'H'), (std::pair<int, int>(62, 94 + 51 * 7)));
+    EXPECT_EQ(at(u'I'), (std::pair<int, int>(307 + 62, 94)));
+    EXPECT_EQ(at(u'Q'), (std::pair<int, int>(614 + 62, 94)));
+    UI().Manager()->DestroyKDialog(shop);
+}
+
+static SIBHistoryEntry HistoryEntry(uint32_t item, int32_t amount = 30) {
+    SIBHistoryEntry e;
+    e.wYear = 2010;
+    e.byMonth = 3;
+    e.byDay = 7;
+    e.byMoneyKind = 1;
+    e.unItemID = item;
+    e.nAmount = amount;
+    SetMallFieldText(e.szPrice, u"bought");
+    return e;
+}
+
+static std::vector<uint8_t> HistoryReply(const std::vector<SIBHistoryEntry>& entries, bool more, int32_t count = -1) {
+    CMessageWriter w;
+    SIBHistoryHead head{uint8_t(more ? 1 : 0), uint8_t(count < 0 ? int32_t(entries.size()) : count)};
+    head.Write(w);
+    for (const SIBHistoryEntry& e : entries) e.Write(w);
+    return std::vector<uint8_t>(w.Data(), w.Data() + w.Length());
+}
+
+// The tab asks page 0 once; 28/12 fills the lines (date, signed amount, an
+// unknown item without name, logged); the buttons page and wait for the
+// answer; 15 entries show 14, a count past the message drops it.
+TEST_F(MallPagesTest, TheHistoryShowsServerPagesAndPagesOnlyWhenAnswered) {
+    KOrvanIBShopDlg* shop = Build();
+    ASSERT_NE(shop, nullptr);
+    auto* history = dynamic_cast<KIBHistoryPage*>(shop->m_pHistoryPage);
+    ASSERT_NE(history, nullptr);
+    shop->m_bPurchasesBlocked = 0;
+    shop->RefreshShowPage(2, 1, 0);
+    shop->RefreshShowPage(2, 1, 0);
+    ASSERT_EQ(Sent().Sent().size(), 1u) << "page 0 once";
+    EXPECT_EQ(Sent().Sent()[0].byCmdType, 11);
+    EXPECT_EQ(Sent().Sent()[0].payload.size(), 28u);
+    EXPECT_EQ(Sent().Sent()[0].payload[0], 0);
+    Sent().Clear();
+    KLogCapture log;
+    std::vector<SIBHistoryEntry> entries(6, HistoryEntry(kPotion));
+    entries.push_back(HistoryEntry(kUnknown, -5));
+    ASSERT_EQ(Mall(12, HistoryReply(entries, true)), 0);
+    EXPECT_EQ(history->m_nLineCount, 7);
+    EXPECT_EQ(history->m_aLine[0].strDate, KBasicString(u"2010/3/7"));
+    EXPECT_EQ(history->m_aLine[0].strName, KBasicString(u"Healing Draught"));
+    EXPECT_EQ(history->m_aLine[0].strText, KBasicString(u"bought"));
+    EXPECT_EQ(history->m_aLine[6].strAmount, KBasicString(u"-5"));
+    EXPECT_TRUE(history->m_aLine[6].strName.IsEmpty());
+    EXPECT_TRUE(log.Contains(u"the tables lack")) << log.Dump();
+    EXPECT_EQ(history->m_pPrevBtn->m_nButtonState, int32_t(eButtonState_Disabled)) << "page 0";
+    EXPECT_EQ(history->m_pNextBtn->m_nButtonState, int32_t(eButtonState_Normal));
+    history->OnNextPage();
+    ASSERT_EQ(Sent().Sent().size(), 1u);
+    EXPECT_EQ(Sent().Sent()[0].payload[0], 1);
+    EXPECT_EQ(history->m_strPage, KBasicString(u"2"));
+    EXPECT_EQ(history->m_nLineCount, 0);
+    EXPECT_EQ(history->m_pNextBtn->m_nButtonState, int32_t(eButtonState_Disabled));
+    ASSERT_EQ(Mall(12, HistoryReply(std::vector<SIBHistoryEntry>(15, HistoryEntry(kBread)), false)), 0);
+    EXPECT_EQ(history->m_nLineCount, 14);
+    EXPECT_EQ(history->m_pPrevBtn->m_nButtonState, int32_t(eButtonState_Normal));
+    EXPECT_EQ(history->m_pNextBtn->m_nButtonState, int32_t(eButtonState_Disabled));
+    EXPECT_NE(Mall(12, HistoryReply(std::vector<SIBHistoryEntry>(2, HistoryEntry(kBread)), false, 3)), 0);
+    EXPECT_EQ(history->m_nLineCount, 14) << "a count past the message is dropped";
+    UI().Manager()->DestroyKDialog(shop);
+}
+
+// Names of 195 pixels stay, 196 keep 12 characters; entries 0-6 fill the
+// left column, the eighth starts the right one at the top.
+TEST_F(MallPagesTest, HistoryNamesAreCutAndLinesFillTwoColumns) {
+    WidthRenderer renderer;
+    ValueScope<KRenderInterface*> scope(g_KRenderInterface, &renderer);
+    AddItem(5200, std::u16string(195, u'n').c_str(), 200);
+    AddItem(5201, (u"abcdefghijkl" + std::u16string(184, u'z')).c_str(), 200);
+    KOrvanIBShopDlg* shop = Build();
+    ASSERT_NE(shop, nullptr);
+    auto* history = dynamic_cast<KIBHistoryPage*>(shop->m_pHistoryPage);
+    std::vector<SIBHistoryEntry> entries = {HistoryEntry(5200), HistoryEntry(5201)};
+    for (int32_t i = 0; i < 6; ++i) entries.push_back(HistoryEntry(kPotion, 100 + i));
+    history->SetData(0, entries);
+    EXPECT_EQ(history->m_aLine[0].strName.Length(), 195);
+    EXPECT_EQ(history->m_aLine[1].strName, KBasicString(u"abcdefghijkl..."));
+    history->m_bHidden = 0;
+    renderer.m_vecTexts.clear();
+    history->RenderWindow(KPoint{-history->m_nX, -history->m_nY}, 0);
+    const auto at = [&](const char16_t* text) {
+        for (const auto& t : renderer.m_vecTexts)
+            if (t.text == text) return std::pair<int, int>(t.x, t.y);
+        return std::pair<int, int>(-1, -1);
+    };
+    EXPECT_EQ(at(u"104"), (std::pair<int, int>(300 - 3, 51 * 6 + 90))) << "entry 6: left, last row";
+    EXPECT_EQ(at(u"105"), (std::pair<int, int>(304 + 300 - 3, 90))) << "entry 7: right, top row";
+    UI().Manager()->DestroyKDialog(shop);
+}
+
+}  // namespace
