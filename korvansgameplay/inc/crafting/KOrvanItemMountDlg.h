@@ -6,13 +6,31 @@
 // the last result code, and with ENABLEAUTOPUTIBITEM the equipment slot and
 // item id of the result, until the windows' feature fills them in.
 //
+// The rules every form shares live here as static operations, so the
+// windows and their tests read one table: the socket pictures (the six
+// pictures under the equipment), the punch rate and the mount chance, and
+// each window's result messages.
+//
 // Main thread only.
 #include <cstdint>
 
 #include "base/OrvansDialogKinds_Crafting.h"
 #include "ui/KDialogBase.h"
 
+class CCompItemData;
 class CMessageReader;
+
+// What one of the six socket pictures shows.
+enum ESocketPicture : uint8_t {
+    eSocketPicture_Hidden = 0,
+    eSocketPicture_Empty = 1,      // an opened socket without a stone ("INLAY.INLAY005", 24 x 24)
+    eSocketPicture_Stone = 2,      // a mounted stone: the stone's icon, 32 x 32
+    eSocketPicture_Punchable = 3,  // a socket that can still be opened ("INLAY.INLAY003", 24 x 24)
+};
+struct SSocketPicture {
+    uint8_t byKind = eSocketPicture_Hidden;
+    uint16_t wStoneID = 0;  // the socket list's entry (0xFFFE for an empty socket)
+};
 
 class KOrvanItemSocketDlgBase : public KDialogBase {
     DECLARE_KRUNTIME_CLASS(KOrvanItemSocketDlgBase)
@@ -27,6 +45,24 @@ public:
     virtual void ShowFailureEffect() { ++m_nFailureEffects; }
     virtual void UpdateRenderString() { ++m_nRenderUpdates; }
 
+    static constexpr int32_t kSocketPictures = 6;
+    // The socket limit of an equipment: value 4 of its additive record with
+    // EQUIPIDENTIFYNPC on, else its equipment record's maximum; -1 without
+    // the records.
+    static int32_t SocketLimit(const CCompItemData* equip);
+    // The six pictures for an equipment (all hidden without it). The
+    // sockets it has come first, then the ones it can still open, up to its
+    // limit; nothing beyond six is shown, and a longer list leaves a log
+    // line. A stone without a mount-stone row leaves a log line; with
+    // stopAtUnknownStone (the mount window) the display ends there, else its
+    // picture still shows the stone.
+    static void PlanSockets(const CCompItemData* equip, bool stopAtUnknownStone,
+                            SSocketPicture out[kSocketPictures]);
+    // The tip of socket picture k: 19304 (not opened yet, below the limit),
+    // 19305 (empty), 0 with *stoneId set for a stone that has a mount-stone
+    // row, or 0 with *stoneId 0 for no tip.
+    static uint32_t SocketTip(const CCompItemData* equip, int32_t k, uint16_t* stoneId);
+
     int32_t m_nLastResult = -1;
     int32_t m_nSuccessEffects = 0;
     int32_t m_nFailureEffects = 0;
@@ -39,11 +75,49 @@ class KOrvanItemMountDlg : public KOrvanItemSocketDlgBase {
     DECLARE_KRUNTIME_CLASS(KOrvanItemMountDlg)
 public:
     static constexpr uint16_t kKind = eDialog_ItemMountDlg;
+    static constexpr int32_t kStoneLevels = 13, kSockets = 6;
+    // The chance table in tenths of a percent, by stone level (0-12) and
+    // socket index (0-5); -1 outside.
+    static int32_t ChanceEntry(int32_t stoneLevel, int32_t socket);
+    // The success rate shown: luckyRaise (tenths of a percent, 0 for no
+    // stone) / 10 + entry / 10 + prob, truncated toward zero, clamped to
+    // 1-100. False outside the table.
+    static bool MountRate(int32_t stoneLevel, int32_t socket, int32_t luckyRaise, int32_t prob, int32_t* rate);
+    // The message of a result code (0 none).
+    static uint32_t ResponseMessageId(int32_t code);
     void class_PropertiesSetup() override;
     uint16_t GetDialogKind() override { return kKind; }
 };
 
-class KOrvanItemPunchHoleDlg : public KOrvanItemSocketDlgBase {
+// The two punch forms share their base: the stone function type, the rate
+// table and the result messages.
+class KOrvanItemPunchHoleVirClass : public KOrvanItemSocketDlgBase {
+    DECLARE_KRUNTIME_CLASS(KOrvanItemPunchHoleVirClass)
+public:
+    static constexpr int32_t kGrades = 8, kBands = 12, kSockets = 6;
+    static constexpr int32_t kMaxToolCount = 255;
+    void class_PropertiesSetup() override;
+    // The function type a lucky or anti-destroy stone needs here.
+    virtual int32_t GetStoneFuncType() const { return 1; }
+
+    // The rate table in tenths of a percent, by tool grade (0-7), level
+    // band ((MinLev - 1) / 10, 0-11) and current socket count (0-5); -1
+    // outside.
+    static int32_t RateEntry(int32_t grade, int32_t band, int32_t sockets);
+    // The band of an equipment level, truncated toward zero (level 0 is 0).
+    static int32_t LevelBand(int32_t minLev) { return (minLev - 1) / 10; }
+    // The success rate shown: floor(luckyRaise / 10 + entry / 10 + 0.5) in
+    // single precision, then prob added, clamped to 1-100. False outside
+    // the table.
+    static bool PunchRate(int32_t grade, int32_t minLev, int32_t sockets, int32_t luckyRaise, int32_t prob,
+                          int32_t* rate);
+    // The number on the tool icon: the tool's total backpack count, at most 255.
+    static int32_t ToolCount(int64_t total) { return total < 0 ? 0 : total > kMaxToolCount ? kMaxToolCount : int32_t(total); }
+    // The message of a result code (0 none).
+    static uint32_t ResponseMessageId(int32_t code);
+};
+
+class KOrvanItemPunchHoleDlg : public KOrvanItemPunchHoleVirClass {
     DECLARE_KRUNTIME_CLASS(KOrvanItemPunchHoleDlg)
 public:
     static constexpr uint16_t kKind = eDialog_ItemPunchHoleDlg;
@@ -51,7 +125,7 @@ public:
     uint16_t GetDialogKind() override { return kKind; }
 };
 
-class KOrvanItemPunchHoleExtendDlg : public KOrvanItemSocketDlgBase {
+class KOrvanItemPunchHoleExtendDlg : public KOrvanItemPunchHoleVirClass {
     DECLARE_KRUNTIME_CLASS(KOrvanItemPunchHoleExtendDlg)
 public:
     static constexpr uint16_t kKind = eDialog_ItemPunchHoleExtendDlg;
@@ -64,6 +138,15 @@ class KOrvanItemDismountDlg : public KOrvanItemSocketDlgBase {
     DECLARE_KRUNTIME_CLASS(KOrvanItemDismountDlg)
 public:
     static constexpr uint16_t kKind = eDialog_ItemDismountDlg;
+    static constexpr uint32_t kPliersItemID = 100047;
+    static constexpr int64_t kCost = 1000;
+    // The message of a result code (0 none).
+    static uint32_t ResponseMessageId(int32_t code);
+    // The full bar's second look at the socket choice, which may have
+    // changed while the bar ran: 0 when the socket still holds that stone
+    // (CheckDismountEquipment), else its code (2: the socket is empty, 0 or
+    // holds another stone), and nothing may be sent.
+    static int32_t CheckChoiceAtSend(const CCompItemData* equip, uint16_t stoneId, int32_t socket);
     void class_PropertiesSetup() override;
     uint16_t GetDialogKind() override { return kKind; }
 };
