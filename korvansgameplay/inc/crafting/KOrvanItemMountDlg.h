@@ -15,10 +15,14 @@
 #include <cstdint>
 
 #include "base/OrvansDialogKinds_Crafting.h"
+#include "crafting/ItemOperationCycle.h"
 #include "ui/KDialogBase.h"
 
 class CCompItemData;
 class CMessageReader;
+struct SItemDismountStoneRequest;
+struct SItemMountStoneRequest;
+struct SItemPunchHoleRequest;
 
 // What one of the six socket pictures shows.
 enum ESocketPicture : uint8_t {
@@ -63,6 +67,12 @@ public:
     // row, or 0 with *stoneId 0 for no tip.
     static uint32_t SocketTip(const CCompItemData* equip, int32_t k, uint16_t* stoneId);
 
+    // The equipment and the lucky stone every form holds; the cycle's busy
+    // state and bar.
+    SItemOpSlot m_oOriginEquip;
+    SItemOpSlot m_oLuckyStone;
+    CItemOperationCycle m_Cycle;
+
     int32_t m_nLastResult = -1;
     int32_t m_nSuccessEffects = 0;
     int32_t m_nFailureEffects = 0;
@@ -85,6 +95,24 @@ public:
     static bool MountRate(int32_t stoneLevel, int32_t socket, int32_t luckyRaise, int32_t prob, int32_t* rate);
     // The message of a result code (0 none).
     static uint32_t ResponseMessageId(int32_t code);
+
+    // Agree's checks in order: equipment, cost, stone level, match, same
+    // attribute. -1 stops silently (an item gone from its index), else the
+    // first code (0 to go on; 16 shows nothing).
+    int32_t CheckAgree() const;
+    void FillRequest(SItemMountStoneRequest* request) const;
+    // The full bar; without the backpack window nothing is sent and the
+    // window is idle again.
+    int SendMergeBDL();
+    // Names for codes 0 and 9: the stone's and the equipment's.
+    void ShowResponseMessage(int32_t result) override;
+    // After an answer: the equipment stays (marked again) while it is at its
+    // index and still has an empty socket; the stones are emptied (the lucky
+    // stone stays with automatic placement); the bar stops.
+    void ClearStepData();
+
+    SItemOpSlot m_oAntiDestroyStone;  // never filled by this window
+    SItemOpSlot m_oMountStone;
     void class_PropertiesSetup() override;
     uint16_t GetDialogKind() override { return kKind; }
 };
@@ -115,6 +143,27 @@ public:
     static int32_t ToolCount(int64_t total) { return total < 0 ? 0 : total > kMaxToolCount ? kMaxToolCount : int32_t(total); }
     // The message of a result code (0 none).
     static uint32_t ResponseMessageId(int32_t code);
+
+    // Agree's checks: -1 stops silently (an item gone from its index),
+    // else the first code of the equipment, the cost and the tool (0 to go
+    // on). A code goes to ShowResponseMessage.
+    int32_t CheckAgree() const;
+    // The request from the slots as they are (the server checks them).
+    void FillRequest(SItemPunchHoleRequest* request) const;
+    // The full bar: sends the request; without the backpack window nothing
+    // is sent and the window is idle again. The send's result.
+    int SendMergeBDL();
+    // The message of a local check or an answer, with the tool's and the
+    // equipment's names and the socket count and limit (code 0).
+    void ShowResponseMessage(int32_t result) override;
+    // After an answer: every mark cleared, the equipment marked again while
+    // it is still at its index, the stones emptied, and the tool slot takes
+    // the highest backpack slot that still holds the tool (empty when none
+    // is left); the bar stops.
+    void ClearStepData();
+
+    SItemOpSlot m_oAntiDestroyStone;
+    SItemOpSlot m_oPunchHoleTool;
 };
 
 class KOrvanItemPunchHoleDlg : public KOrvanItemPunchHoleVirClass {
@@ -147,6 +196,26 @@ public:
     // (CheckDismountEquipment), else its code (2: the socket is empty, 0 or
     // holds another stone), and nothing may be sent.
     static int32_t CheckChoiceAtSend(const CCompItemData* equip, uint16_t stoneId, int32_t socket);
+
+    // Takes the pliers: the stack in the highest backpack slot, whole
+    // (marked with its count). None: 19377 and the slot emptied. True when
+    // found.
+    bool FindPliers();
+    // Agree's checks: -1 stops silently (the equipment gone), else the first
+    // code of the socket choice, the cost and the room for the stone (4).
+    int32_t CheckAgree() const;
+    void FillRequest(SItemDismountStoneRequest* request) const;
+    // The full bar: the socket choice is checked again; a choice that no
+    // longer holds its stone shows code 2's message and sends nothing. No
+    // backpack window sends nothing. Either way the window is idle again.
+    int SendDismountBDL();
+    // The stone's name for code 0.
+    void ShowResponseMessage(int32_t result) override;
+
+    SItemOpSlot m_oPliers;
+    uint8_t m_byPliersCount = 0;
+    int32_t m_nSocketIndex = -1;
+    uint16_t m_wStoneID = 0;
     void class_PropertiesSetup() override;
     uint16_t GetDialogKind() override { return kKind; }
 };
