@@ -42,9 +42,14 @@ public:
     void class_PropertiesSetup() override;
 
     virtual void ShowResponseMessage(int32_t result) { m_nLastResult = result; }
-    // Keeps the result's equipment with ENABLEAUTOPUTIBITEM; flag 1 keeps
-    // the window open for the next item.
+    // Flag 1: with ENABLEAUTOPUTIBITEM the equipment slot takes the
+    // result's equipment (id and index), then ClearStepData; flag 0: the
+    // full ClearData. A result too short to read changes no slot.
     virtual void ClearData4Response(int32_t keep, const CMessageReader& payload);
+    // The reset after an answer (each window's own) and the full one: every
+    // slot empty, the bar stopped.
+    virtual void ClearStepData() { m_Cycle.StopTimeBar(); }
+    virtual void ClearData();
     virtual void ShowSuccessEffect() { ++m_nSuccessEffects; }
     virtual void ShowFailureEffect() { ++m_nFailureEffects; }
     virtual void UpdateRenderString() { ++m_nRenderUpdates; }
@@ -109,7 +114,8 @@ public:
     // After an answer: the equipment stays (marked again) while it is at its
     // index and still has an empty socket; the stones are emptied (the lucky
     // stone stays with automatic placement); the bar stops.
-    void ClearStepData();
+    void ClearStepData() override;
+    void ClearData() override;
 
     SItemOpSlot m_oAntiDestroyStone;  // never filled by this window
     SItemOpSlot m_oMountStone;
@@ -160,7 +166,8 @@ public:
     // it is still at its index, the stones emptied, and the tool slot takes
     // the highest backpack slot that still holds the tool (empty when none
     // is left); the bar stops.
-    void ClearStepData();
+    void ClearStepData() override;
+    void ClearData() override;
 
     SItemOpSlot m_oAntiDestroyStone;
     SItemOpSlot m_oPunchHoleTool;
@@ -211,6 +218,11 @@ public:
     int SendDismountBDL();
     // The stone's name for code 0.
     void ShowResponseMessage(int32_t result) override;
+    // After an answer: the equipment stays (marked again) while it is at
+    // its index and still holds a stone; the pliers are taken again; the
+    // stone choice is cleared (the socket index stays); the bar stops.
+    void ClearStepData() override;
+    void ClearData() override;
 
     SItemOpSlot m_oPliers;
     uint8_t m_byPliersCount = 0;

@@ -14,3 +14,10 @@ uint32_t KOrvanItemDismountDlg::ResponseMessageId(int32_t code) {
         default: return 0;
     }
 }
+
+void KOrvanItemDismountDlg::ClearData() {
+    KOrvanItemSocketDlgBase::ClearData();
+    m_oPliers = SItemOpSlot{};
+    m_byPliersCount = 0;
+    m_wStoneID = 0;
+}

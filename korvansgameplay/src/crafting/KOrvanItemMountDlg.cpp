@@ -11,13 +11,32 @@ void KOrvanItemSocketDlgBase::class_PropertiesSetup() {}
 void KOrvanItemMountDlg::class_PropertiesSetup() {}
 
 void KOrvanItemSocketDlgBase::ClearData4Response(int32_t keep, const CMessageReader& payload) {
-    (void)keep;
-    if (!CSysFunctionManager::IsSwitchOn(FO_ENABLEAUTOPUTIBITEM)) return;
-    CMessageReader copy(payload);
-    SItemMountResult result;
-    if (!result.Read(copy)) return;
-    m_byEquipIndex = result.byEquipIndex;
-    m_unEquipID = result.unEquipID;
+    if (keep != 1) {
+        ClearData();
+        return;
+    }
+    if (CSysFunctionManager::IsSwitchOn(FO_ENABLEAUTOPUTIBITEM)) {
+        CMessageReader copy(payload);
+        SItemMountResult result;
+        if (result.Read(copy)) {
+            m_byEquipIndex = result.byEquipIndex;
+            m_unEquipID = result.unEquipID;
+            m_oOriginEquip = SItemOpSlot{result.byEquipIndex, result.unEquipID};
+        }
+    }
+    ClearStepData();
+}
+
+void KOrvanItemSocketDlgBase::ClearData() {
+    m_oOriginEquip = SItemOpSlot{};
+    m_oLuckyStone = SItemOpSlot{};
+    m_Cycle.ClearBoxes();
+    m_Cycle.StopTimeBar();
+}
+
+void KOrvanItemMountDlg::ClearData() {
+    KOrvanItemSocketDlgBase::ClearData();
+    m_oAntiDestroyStone = m_oMountStone = SItemOpSlot{};
 }
 
 namespace {

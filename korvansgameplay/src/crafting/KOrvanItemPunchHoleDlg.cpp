@@ -53,3 +53,8 @@ uint32_t KOrvanItemPunchHoleVirClass::ResponseMessageId(int32_t code) {
         default: return 0;
     }
 }
+
+void KOrvanItemPunchHoleVirClass::ClearData() {
+    KOrvanItemSocketDlgBase::ClearData();
+    m_oAntiDestroyStone = m_oPunchHoleTool = SItemOpSlot{};
+}

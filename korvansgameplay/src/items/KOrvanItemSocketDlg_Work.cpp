@@ -137,8 +137,7 @@ void KOrvanItemPunchHoleVirClass::ClearStepData() {
         else
             m_oPunchHoleTool.byIndex = uint8_t(index);
     } else if (m_oOriginEquip.IsEmpty()) {
-        m_oLuckyStone = m_oAntiDestroyStone = m_oPunchHoleTool = SItemOpSlot{};
-        m_Cycle.ClearBoxes();
+        ClearData();
     }
     m_Cycle.StopTimeBar();
 }
@@ -288,4 +287,23 @@ void KOrvanItemDismountDlg::ShowResponseMessage(int32_t result) {
         return;
     }
     if (const SITEMATTR* stone = CItemOperationCycle::ItemRow(m_wStoneID)) strings->ShowGameMessage(id, stone->strItemName);
+}
+
+void KOrvanItemDismountDlg::ClearStepData() {
+    KOrvanBackpackMainDlg* backpack = CItemOperationCycle::Backpack();
+    if (!backpack) return;
+    backpack->ClearDragCount();
+    CCompItemData* equip = AtIndex(m_oOriginEquip);
+    bool holdsStone = false;
+    for (int32_t k = 0; equip && k < equip->GetMountStoneCount(); ++k) {
+        const uint16_t id = equip->GetMountStone_StoneID(k);
+        if (id != 0 && id != CItemMountManager::kEmptySocket) holdsStone = true;
+    }
+    if (holdsStone)
+        CItemOperationCycle::MarkTaken(m_oOriginEquip);
+    else
+        m_oOriginEquip = SItemOpSlot{};
+    if (!m_Cycle.AutoPutOn()) FindPliers();
+    m_wStoneID = 0;
+    m_Cycle.StopTimeBar();
 }

@@ -7,6 +7,7 @@
 #include "crafting/ItemMergeManager.h"
 #include "crafting/ItemMountManager.h"
 #include "crafting/KOrvanItemMountDlg.h"
+#include "bridge/GameMessage.h"
 #include "items/ItemRecords.h"
 
 namespace {
@@ -194,6 +195,39 @@ TEST_F(SocketWindowWorkTest, DismountTakesTheHighestPliersWholeAndChecksTheChoic
     EXPECT_TRUE(Sent().Sent().empty());
     EXPECT_EQ(NewLines(before), std::vector<std::u16string>{S(19375)});
     EXPECT_FALSE(dlg.m_Cycle.IsBusy());
+}
+
+TEST_F(SocketWindowWorkTest, TheAnswerShowsItsMessageBeforeTheReset) {
+    auto* dlg = static_cast<KOrvanItemMountDlg*>(
+        UI().Manager()->CreateKDialog(u"KOrvanItemMountDlg", 0, 0, 200, 100, 2, 0, 1));
+    ASSERT_NE(dlg, nullptr);
+    dlg->ShowWindow(eShow_Show, 0);
+    CCompItemData* weapon = Put(2, kWeapon);
+    Sockets(weapon, {kStone, 0xFFFE});
+    Put(5, kStone);
+    dlg->m_oOriginEquip = Slot(2, kWeapon);
+    dlg->m_oMountStone = Slot(5, kStone);
+    auto answer = [](uint8_t result) {
+        CMessageWriter w;
+        SItemMountResult{0x0102030405060708ull, 0, result, 2, kWeapon}.Write(w);
+        return std::vector<uint8_t>(w.Data(), w.Data() + w.Length());
+    };
+    const size_t before = ChatLines().size();
+    std::vector<uint8_t> bytes = answer(0);
+    CMessageReader reader(bytes.data(), bytes.size());
+    EXPECT_EQ(CItemMountManager::Instance()->S2CItemMountStone(reader), 0);
+    // Named from the slots before they were reset; the weapon still has an
+    // empty socket, so it stays for the next stone.
+    EXPECT_EQ(NewLines(before), std::vector<std::u16string>{u"mounted Ruby Blade"});
+    EXPECT_EQ(dlg->m_oOriginEquip.unItemID, kWeapon);
+    EXPECT_TRUE(dlg->m_oMountStone.IsEmpty());
+
+    // A short answer changes nothing.
+    dlg->m_oMountStone = Slot(5, kStone);
+    std::vector<uint8_t> shortBytes(bytes.begin(), bytes.begin() + 9);
+    CMessageReader shortReader(shortBytes.data(), shortBytes.size());
+    EXPECT_EQ(CItemMountManager::Instance()->S2CItemMountStone(shortReader), -1);
+    EXPECT_EQ(dlg->m_oMountStone.unItemID, kStone);
 }
 
 TEST_F(SocketWindowWorkTest, UnknownResultsLeaveALogLine) {
