@@ -46,6 +46,14 @@ public:
     // result's equipment (id and index), then ClearStepData; flag 0: the
     // full ClearData. A result too short to read changes no slot.
     virtual void ClearData4Response(int32_t keep, const CMessageReader& payload);
+    // A backpack item put in by a drop (byDrop) or a double click (the
+    // backpack's routing): 0 while hidden or busy, else 1. Refusals show
+    // their message; the unbind check of a double click comes only for
+    // equipment, after the socket checks.
+    virtual int32_t PutIn(uint32_t itemId, int32_t index, bool byDrop) {
+        (void)itemId, (void)index, (void)byDrop;
+        return 0;
+    }
     // The reset after an answer (each window's own) and the full one: every
     // slot empty, the bar stopped.
     virtual void ClearStepData() { m_Cycle.StopTimeBar(); }
@@ -101,6 +109,11 @@ public:
     // The message of a result code (0 none).
     static uint32_t ResponseMessageId(int32_t code);
 
+    KOrvanItemMountDlg() { m_Cycle.Bind(this, u"KOrvanItemMountDlg", nullptr, nullptr, nullptr, nullptr); }
+    // Stones of class 508; lucky stones of type 1 (19330, none with
+    // automatic placement); equipment with an empty socket (19347, 19348).
+    // Other classes are ignored.
+    int32_t PutIn(uint32_t itemId, int32_t index, bool byDrop) override;
     // Agree's checks in order: equipment, cost, stone level, match, same
     // attribute. -1 stops silently (an item gone from its index), else the
     // first code (0 to go on; 16 shows nothing).
@@ -150,6 +163,12 @@ public:
     // The message of a result code (0 none).
     static uint32_t ResponseMessageId(int32_t code);
 
+    KOrvanItemPunchHoleVirClass() { m_Cycle.Bind(this, u"KOrvanItemPunchHoleDlg", nullptr, nullptr, nullptr, nullptr); }
+    // Equipment: socket checks (19341, 19357), the anti-destroy stone's
+    // level (19332); lucky stones of type 1 (19330), anti-destroy stones of
+    // type 1 (19331) protecting the equipment (19333); the tool is not
+    // marked. With automatic placement only equipment is taken.
+    int32_t PutIn(uint32_t itemId, int32_t index, bool byDrop) override;
     // Agree's checks: -1 stops silently (an item gone from its index),
     // else the first code of the equipment, the cost and the tool (0 to go
     // on). A code goes to ShowResponseMessage.
@@ -204,6 +223,7 @@ public:
     // holds another stone), and nothing may be sent.
     static int32_t CheckChoiceAtSend(const CCompItemData* equip, uint16_t stoneId, int32_t socket);
 
+    KOrvanItemDismountDlg() { m_Cycle.Bind(this, u"KOrvanItemDismountDlg", nullptr, nullptr, nullptr, nullptr); }
     // Takes the pliers: the stack in the highest backpack slot, whole
     // (marked with its count). None: 19377 and the slot emptied. True when
     // found.

@@ -52,9 +52,66 @@ void MarkAgain(SItemOpSlot& slot) {
         slot = SItemOpSlot{};
 }
 
+bool HasUnbindEntry(const CCompItemData* item) {
+    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
+    return item && main && main->GetPaymentUnbindData(item->nPaymentUnbindIdx);
+}
+
 }  // namespace
 
 // ---- punching ----
+
+int32_t KOrvanItemPunchHoleVirClass::PutIn(uint32_t itemId, int32_t index, bool byDrop) {
+    if (m_Cycle.Refused(byDrop ? u"OnDrop" : u"OnItemMergeByItemDlg")) return 0;
+    const SITEMATTR* attr = nullptr;
+    CCompItemData* item = m_Cycle.CheckPutIn(itemId, index, eItemOpSource_Backpack, true, byDrop, &attr);
+    if (!item || !attr) return 1;
+    const bool autoPut = m_Cycle.AutoPutOn();
+    if (attr->wClassify <= 116) {
+        const int32_t code = CItemMountManager::CheckPunchEquipment(item);
+        if (code == 12 || code == 14) {
+            CItemOperationCycle::ShowMessage(code == 12 ? 19341 : 19357);
+            return 1;
+        }
+        if (!CItemMountManager::CheckAntiDestroyStoneLev(item, m_oAntiDestroyStone.unItemID)) {
+            CItemOperationCycle::ShowMessage(19332);
+            return 1;
+        }
+        if (!byDrop && HasUnbindEntry(item)) {
+            CItemOperationCycle::ShowMessage(CItemOperationCycle::kUnbindMessage);
+            return 1;
+        }
+        if (autoPut) {
+            CItemOperationCycle::GiveBack(m_oOriginEquip);
+            ClearData();
+        }
+        CItemOperationCycle::PutInto(m_oOriginEquip, itemId, index);
+        return 1;
+    }
+    if (autoPut) return 1;
+    if (attr->wClassify == 500) {
+        if (attr->GetArgument(1) != GetStoneFuncType()) {
+            CItemOperationCycle::ShowMessage(19330);
+            return 1;
+        }
+        CItemOperationCycle::PutInto(m_oLuckyStone, itemId, index);
+    } else if (attr->wClassify == 506) {
+        if (attr->GetArgument(1) != GetStoneFuncType()) {
+            CItemOperationCycle::ShowMessage(19331);
+            return 1;
+        }
+        if (CCompItemData* equip = AtIndex(m_oOriginEquip);
+            equip && !CItemMountManager::CheckAntiDestroyStoneLev(equip, itemId)) {
+            CItemOperationCycle::ShowMessage(19333);
+            return 1;
+        }
+        CItemOperationCycle::PutInto(m_oAntiDestroyStone, itemId, index);
+    } else if (attr->wClassify == 513) {
+        // The tool is never marked taken, so its count stays in the backpack.
+        m_oPunchHoleTool = SItemOpSlot{uint8_t(index), itemId};
+    }
+    return 1;
+}
 
 int32_t KOrvanItemPunchHoleVirClass::CheckAgree() const {
     CCompItemData* equip = AtIndex(m_oOriginEquip);
@@ -143,6 +200,41 @@ void KOrvanItemPunchHoleVirClass::ClearStepData() {
 }
 
 // ---- mounting ----
+
+int32_t KOrvanItemMountDlg::PutIn(uint32_t itemId, int32_t index, bool byDrop) {
+    if (m_Cycle.Refused(byDrop ? u"OnDrop" : u"OnItemMergeByItemDlg")) return 0;
+    const SITEMATTR* attr = nullptr;
+    CCompItemData* item = m_Cycle.CheckPutIn(itemId, index, eItemOpSource_Backpack, true, byDrop, &attr);
+    if (!item || !attr) return 1;
+    if (attr->wClassify == 508) {
+        CItemOperationCycle::PutInto(m_oMountStone, itemId, index);
+    } else if (attr->wClassify == 500) {
+        if (m_Cycle.AutoPutOn()) return 1;
+        if (attr->GetArgument(1) != 1) {
+            CItemOperationCycle::ShowMessage(19330);
+            return 1;
+        }
+        CItemOperationCycle::PutInto(m_oLuckyStone, itemId, index);
+    } else if (attr->wClassify <= 116) {
+        const int32_t code = CItemMountManager::CheckMountEquipment(item);
+        if (code == 12 || code == 16) {
+            CItemOperationCycle::ShowMessage(code == 12 ? 19347 : 19348);
+            return 1;
+        }
+        if (!byDrop && HasUnbindEntry(item)) {
+            CItemOperationCycle::ShowMessage(CItemOperationCycle::kUnbindMessage);
+            return 1;
+        }
+        CItemOperationCycle::GiveBack(m_oOriginEquip);
+        if (m_Cycle.AutoPutOn()) {
+            CItemOperationCycle::GiveBack(m_oMountStone);
+            ClearData();
+        }
+        m_oOriginEquip = SItemOpSlot{};
+        CItemOperationCycle::PutInto(m_oOriginEquip, itemId, index);
+    }
+    return 1;
+}
 
 int32_t KOrvanItemMountDlg::CheckAgree() const {
     CCompItemData* equip = AtIndex(m_oOriginEquip);

@@ -13,7 +13,7 @@
 namespace {
 
 std::vector<int> SocketTextIds() {
-    return {19340, 19341, 19342, 19343, 19347, 19348, 19349, 19350, 19354, 19355, 19373, 19374, 19375, 19377, 51812};
+    return {18956, 19330, 19332, 19333, 19340, 19341, 19342, 19343, 19347, 19348, 19349, 19350, 19354, 19355, 19373, 19374, 19375, 19377, 51812};
 }
 std::vector<std::pair<int, std::string>> SocketTexts() {
     return {{19345, "punched %s %s %d/%d"}, {19346, "punch failed %s %s"}, {19351, "mounted %s %s"},
@@ -228,6 +228,63 @@ TEST_F(SocketWindowWorkTest, TheAnswerShowsItsMessageBeforeTheReset) {
     CMessageReader shortReader(shortBytes.data(), shortBytes.size());
     EXPECT_EQ(CItemMountManager::Instance()->S2CItemMountStone(shortReader), -1);
     EXPECT_EQ(dlg->m_oMountStone.unItemID, kStone);
+}
+
+TEST_F(SocketWindowWorkTest, PuttingItemsInFollowsEachWindowsOrderAndMessages) {
+    auto* punch = static_cast<KOrvanItemPunchHoleDlg*>(
+        UI().Manager()->CreateKDialog(u"KOrvanItemPunchHoleDlg", 0, 0, 200, 100, 2, 0, 1));
+    auto* mount = static_cast<KOrvanItemMountDlg*>(
+        UI().Manager()->CreateKDialog(u"KOrvanItemMountDlg", 0, 0, 200, 100, 2, 0, 1));
+    ASSERT_NE(punch, nullptr);
+    ASSERT_NE(mount, nullptr);
+    punch->ShowWindow(eShow_Hide, 0);
+    EXPECT_EQ(punch->PutIn(kWeapon, 2, true), 0);  // hidden
+    punch->ShowWindow(eShow_Show, 0);
+    mount->ShowWindow(eShow_Show, 0);
+    Item(kLucky + 1, 500, {50, 0});  // a merge lucky stone
+    Item(506, 506, {0, 1, 1});       // anti-destroy stone of level 1 (up to MinLev 10)
+    CCompItemData* weapon = Put(2, kWeapon);
+    Sockets(weapon, {0xFFFE});
+    Put(3, kTool, 4);
+    Put(4, kLucky + 1);
+    Put(6, 506);
+    Put(8, kStone);
+    Put(9, kLucky);
+
+    size_t before = ChatLines().size();
+    EXPECT_EQ(punch->PutIn(kWeapon, 2, true), 1);
+    EXPECT_EQ(punch->m_oOriginEquip.unItemID, kWeapon);
+    EXPECT_EQ(m_pBackpack->GetDragCount(kWeapon, 2), 1);
+    EXPECT_EQ(punch->PutIn(kTool, 3, true), 1);
+    EXPECT_EQ(punch->m_oPunchHoleTool.byIndex, 3);
+    EXPECT_EQ(m_pBackpack->GetDragCount(kTool, 3), 0);  // the tool is never marked
+    EXPECT_EQ(punch->PutIn(kLucky + 1, 4, true), 1);     // type 0: 19330
+    EXPECT_EQ(punch->PutIn(506, 6, true), 1);            // level 1 cannot protect level 21: 19333
+    EXPECT_TRUE(punch->m_oAntiDestroyStone.IsEmpty());
+    EXPECT_EQ(punch->PutIn(kLucky, 9, false), 1);
+    EXPECT_EQ(punch->m_oLuckyStone.unItemID, kLucky);
+    Sockets(weapon, {0xFFFE, 0xFFFE, 0xFFFE});
+    EXPECT_EQ(punch->PutIn(kWeapon, 2, true), 1);  // the limit is reached: 19341
+    EXPECT_EQ(NewLines(before), (std::vector<std::u16string>{u"s19330", u"s19333", S(19341)}));
+
+    // The mount window: full sockets 19347, none 19348, a flagged item 18956.
+    before = ChatLines().size();
+    Sockets(weapon, {kStone, kStone, kStone});
+    EXPECT_EQ(mount->PutIn(kWeapon, 2, true), 1);
+    Sockets(weapon, {});
+    EXPECT_EQ(mount->PutIn(kWeapon, 2, false), 1);
+    EXPECT_TRUE(mount->m_oOriginEquip.IsEmpty());
+    Sockets(weapon, {kStone, 0xFFFE});
+    EXPECT_EQ(mount->PutIn(kWeapon, 2, true), 1);
+    EXPECT_EQ(mount->m_oOriginEquip.unItemID, kWeapon);
+    EXPECT_EQ(mount->PutIn(kStone, 8, true), 1);
+    EXPECT_EQ(mount->m_oMountStone.byIndex, 8);
+    EXPECT_EQ(mount->PutIn(kTool, 3, true), 1);  // ignored
+    CCompItemData* flagged = Put(10, kStone);
+    CItemManager::SetPlayerItem_DynamicFlag(flagged, 5, 1);
+    EXPECT_EQ(mount->PutIn(kStone, 10, false), 1);
+    EXPECT_EQ(mount->m_oMountStone.byIndex, 8);
+    EXPECT_EQ(NewLines(before), (std::vector<std::u16string>{S(19347), S(19348), u"s18956"}));
 }
 
 TEST_F(SocketWindowWorkTest, UnknownResultsLeaveALogLine) {
