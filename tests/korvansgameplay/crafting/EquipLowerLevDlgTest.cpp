@@ -4,14 +4,20 @@
 // 46/39 answer that fills one more mark and finds the pliers again.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
+
+#include "TestPaths.h"
 
 #include "ItemOperationTestSupport.h"
 #include "MessageReader.h"
 #include "base/SysFunctionManager.h"
 #include "crafting/EquipLowerLevRules.h"
 #include "crafting/KOrvanEquipLowerLevDlg.h"
+#include "items/KOrvanAutoPutItem.h"
 #include "ui/KButtonBase.h"
 
 namespace {
@@ -155,6 +161,41 @@ TEST_F(EquipLowerLevDlgTest, TheOtherPliersWhenNo100060AndEscapeStartsFresh) {
     dlg->ShowWindow(eShow_Show, 0);
     EXPECT_EQ(dlg->m_unEquipID, 0u);
     EXPECT_EQ(dlg->m_pAgreeButton->m_nButtonState, 2);
+}
+
+std::string SampleLowerLevLayout() {
+    std::ifstream in(KorvansSourceDir() / "data" / "RiriData" / "ClientSide2" / "WindowState.xml", std::ios::binary);
+    const std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const char* head = R"(<Window Kind="KOrvanEquipLowerLevDlg")";
+    const size_t start = all.find(head);
+    if (start == std::string::npos) return std::string();
+    const size_t end = all.find("</Window>", start);
+    if (end == std::string::npos) return std::string();
+    std::string window = all.substr(start, end - start);
+    window.replace(0, std::strlen(head), R"(<Dialog Class="KOrvanEquipLowerLevDlg")");
+    return "<Layout>" + window + "</Dialog></Layout>";
+}
+
+TEST_F(EquipLowerLevDlgTest, TheSampleLayoutBindsEveryChildAndLowersASword) {
+    const std::string layout = SampleLowerLevLayout();
+    ASSERT_FALSE(layout.empty());
+    const std::vector<KDialogBase*> made = LoadLayoutText(UI().Manager(), layout, "WindowState.xml");
+    ASSERT_EQ(made.size(), 1u);
+    auto* dlg = dynamic_cast<KOrvanEquipLowerLevDlg*>(made[0]);
+    ASSERT_NE(dlg, nullptr);
+    EXPECT_EQ(dlg->m_vecChild.Count(), KOrvanEquipLowerLevVirClass::kChildren);
+    ASSERT_NE(dlg->m_pBox, nullptr);
+    ASSERT_NE(dlg->m_pAgreeButton, nullptr);
+    ASSERT_NE(dlg->m_pLevelLabel, nullptr);
+    dlg->ShowWindow(eShow_Show, 0);
+    EXPECT_TRUE(dlg->m_pBox->IsHidden());  // no automatic placement
+    EXPECT_EQ(dlg->m_unPliersID, kPliers);
+    ASSERT_TRUE(dlg->PutEquip(kSword, 0));
+    EXPECT_EQ(std::u16string(dlg->m_strLevel.View()), u"30");
+    EXPECT_EQ(Chance(*dlg), u"Chance 100%");
+    Sent().Clear();
+    dlg->OnAgree();
+    EXPECT_EQ(Sent().Sent().size(), 1u);
 }
 
 }  // namespace
