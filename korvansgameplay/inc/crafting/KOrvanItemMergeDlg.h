@@ -218,6 +218,13 @@ public:
     void class_PropertiesSetup() override;
     uint16_t GetDialogKind() override { return kKind; }
 
+    // A backpack item dropped in: equipment (class up to 116) or the
+    // anti-destroy stone (528, without automatic placement).
+    int OnDrop(SDragData* data) override;
+    // Event 20: a scroll row chosen (the parameter is the row).
+    int OnCommand(uint32_t command, intptr_t param) override;
+    void OnOK() override { OnAgree(); }
+
     void OnAgree();
     void OnConfirmMessage() override;
     static void UpdateMessage(void* owner, int32_t answer, uint16_t tag, void* data, int32_t dataSize);
@@ -251,6 +258,7 @@ public:
     int32_t eNewScrollType = kNoScroll;
     uint16_t m_wNewMergeID = 0;
     int32_t m_nMergeKind = 0;
+    int32_t m_nFirstLine = 0;
     int32_t m_nSendFailures = 0;  // requests that sent nothing
 };
 

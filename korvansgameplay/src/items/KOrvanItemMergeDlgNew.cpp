@@ -13,6 +13,7 @@
 #include "crafting/NewItemMergeRules.h"
 #include "items/CompItemData.h"
 #include "items/ItemAreaMain.h"
+#include "items/ItemManager.h"
 #include "items/KOrvanBackpackMainDlg.h"
 #include "pawn/KPlayerBase.h"
 #include "ui/KButtonBase.h"
@@ -96,6 +97,67 @@ void KOrvanItemMergeDlgNew::UpdateBtnState() {
     }
     if (ready) m_pAgreeButton->ForceButtonState(0);
     OnDirtyNotify();
+}
+
+// ---- putting items in and choosing a scroll ----
+
+int KOrvanItemMergeDlgNew::OnDrop(SDragData* data) {
+    K_GUARD_BEGIN
+    if (!data || data->m_wSourceKind != eItemOpSource_Backpack || !CItemOperationCycle::Backpack()) return 1;
+    const int32_t index = data->m_wSlotIndex & 0xFF;
+    const uint32_t itemId = data->m_dwItemId;
+    CCompItemData* item = CItemOperationCycle::BackpackItem(itemId, index);
+    if (!item) return 1;
+    if (CItemManager::GetPlayerItem_DynamicFlag(item, 5)) {
+        CItemOperationCycle::ShowMessage(CItemOperationCycle::kFlag5Message);
+        return 1;
+    }
+    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
+    if (main && main->GetPaymentUnbindData(index)) {
+        CItemOperationCycle::ShowMessage(CItemOperationCycle::kUnbindMessage);
+        return 1;
+    }
+    const SITEMATTR* attr = CItemOperationCycle::ItemRow(itemId);
+    if (!attr) return 1;
+    if (attr->wClassify <= 116) {
+        // Kind 1 builds on the item's own merge, kind 2 also on entry 1.
+        if ((m_nMergeKind == 1 && item->GetMergeID() == 0) ||
+            (m_nMergeKind == 2 && (item->GetMergeID() == 0 || KindMergeId(*item, 1) == 0))) {
+            CItemOperationCycle::ShowMessage(20226);
+            return 1;
+        }
+        if (CItemMergeManager::TransEquipClassify2MergeEquipType(attr->wClassify) == 6) return 1;
+        if (!m_oOriginEquip.IsEmpty()) CItemOperationCycle::GiveBack(m_oOriginEquip, m_oOriginEquip.bySource);
+        if (AutoPutOn()) ClearData();
+        m_oOriginEquip.Reset();
+        CItemOperationCycle::PutInto(m_oOriginEquip, itemId, index);
+        m_oOriginEquip.bySource = eItemOpSource_Backpack;
+        m_oOriginEquip.oDrag = *data;
+        ClearChoice();
+        UpdateBtnState();
+    } else if (attr->wClassify == kStoneClass && !AutoPutOn()) {
+        CItemOperationCycle::PutInto(m_oMergeStickyStone, itemId, index);
+        UpdateBtnState();
+    }
+    return 1;
+    K_GUARD_END(u"KOrvanItemMergeDlgNew::OnDrop")
+}
+
+int KOrvanItemMergeDlgNew::OnCommand(uint32_t command, intptr_t param) {
+    if (command != 20) return KOrvanItemMergeVirClass::OnCommand(command, param);
+    const int64_t type = int64_t(m_nFirstLine) + int64_t(param);
+    if (param < 0 || type >= kNoScroll) return 1;
+    uint16_t mergeId = 0;
+    const int32_t result = CheckSelectScroll(mergeId, int32_t(type));
+    if (result != 0) {
+        ShowResponseMessage(result);
+        ClearChoice();
+    } else {
+        eNewScrollType = int32_t(type);
+        m_wNewMergeID = mergeId;
+    }
+    UpdateBtnState();
+    return 1;
 }
 
 // ---- agree ----

@@ -170,4 +170,40 @@ TEST_F(NewItemMergeWindowTest, TheExtendFormIgnoresTheMenusKindAndNamesItselfInI
     EXPECT_EQ(plain->GetDialogKind(), 815);
 }
 
+TEST_F(NewItemMergeWindowTest, DropsAndTheScrollChoiceAsAPlayerMakesThem) {
+    auto* dlg = Load<KOrvanItemMergeDlgNew>();
+    ASSERT_NE(dlg, nullptr);
+    auto drop = [&](uint32_t id, int slot) {
+        SDragData drag;
+        drag.m_wSourceKind = 1;
+        drag.m_dwItemId = id;
+        drag.m_wSlotIndex = uint16_t(slot);
+        return dlg->OnDrop(&drag);
+    };
+    // Kind 1 needs a merge on the item: 20226, the slot unchanged.
+    dlg->SetMergeKind(1);
+    size_t before = ChatLines().size();
+    drop(kSword, 0);
+    EXPECT_EQ(NewLines(before), std::vector<std::u16string>{S(20226)});
+    EXPECT_TRUE(dlg->m_oOriginEquip.IsEmpty());
+    dlg->SetMergeKind(0);
+    drop(kSword, 0);
+    EXPECT_EQ(dlg->m_oOriginEquip.unItemID, kSword);
+    EXPECT_EQ(m_pBackpack->GetDragCount(kSword, 0), 1);
+    drop(kDust, 5);  // neither equipment nor the stone: nothing
+    EXPECT_TRUE(dlg->m_oMergeStickyStone.IsEmpty());
+    drop(kStone, 3);
+    EXPECT_EQ(dlg->m_oMergeStickyStone.unItemID, kStone);
+    // Rows past the last scroll do nothing; row 0 chooses scroll 0.
+    dlg->OnCommand(20, 13);
+    EXPECT_EQ(dlg->eNewScrollType, KOrvanItemMergeDlgNew::kNoScroll);
+    dlg->OnCommand(20, 0);
+    EXPECT_EQ(dlg->eNewScrollType, 0);
+    EXPECT_NE(dlg->m_wNewMergeID, 0);
+    dlg->OnOK();
+    ASSERT_EQ(Sent().Sent().size(), 1u);
+    EXPECT_EQ(Sent().Sent()[0].payload[27], 54);
+    EXPECT_EQ(Sent().Sent()[0].payload[3], 3);
+}
+
 }  // namespace
