@@ -20,12 +20,13 @@ struct SItemMergeRequest {
     uint32_t unLuckyID = 0;
     uint32_t unAntiDestroyID = 0;
     uint8_t byAssuranceIndex = 0;
+    uint8_t byMarker = 0;        // byte 27: 0 from window 769, 54 from the new windows
     uint32_t unAssuranceID = 0;
 
     template <class F>
     void Fields(F& f) {
         f(byReserved, byScrollType, byEquipIndex, byLuckyIndex, byAntiDestroyIndex, byWorn, wCurrentMergeID, byMergeKind,
-          KPad{3}, unEquipID, unLuckyID, unAntiDestroyID, byAssuranceIndex, KPad{3}, unAssuranceID);
+          KPad{3}, unEquipID, unLuckyID, unAntiDestroyID, byAssuranceIndex, KPad{2}, byMarker, unAssuranceID);
     }
     bool Read(CMessageReader& message) { return ReadFields(message, *this); }
     void Write(CMessageWriter& message) const { WriteFields(message, *this); }

@@ -203,20 +203,73 @@ public:
     int32_t m_nRefreshCount = 0;
 };
 
+// The new merge window (815): one equipment, a scroll type, an
+// anti-destroy stone (class 528); no time bar, the request goes out at
+// once. Its agree, request and answer are built (items/
+// KOrvanItemMergeDlgNew.cpp, rules in crafting/NewItemMergeRules.h); the
+// children, lists, icons and texts are not yet.
 class KOrvanItemMergeDlgNew : public KOrvanItemMergeVirClass {
     DECLARE_KRUNTIME_CLASS(KOrvanItemMergeDlgNew)
 public:
     static constexpr uint16_t kKind = eDialog_ItemMergeDlgNew;
+    static constexpr int32_t kNoScroll = 13;
+    static constexpr uint16_t kStoneClass = 528;
 
     void class_PropertiesSetup() override;
     uint16_t GetDialogKind() override { return kKind; }
+
+    // A backpack item dropped in: equipment (class up to 116) or the
+    // anti-destroy stone (528, without automatic placement).
+    int OnDrop(SDragData* data) override;
+    // Event 20: a scroll row chosen (the parameter is the row).
+    int OnCommand(uint32_t command, intptr_t param) override;
+    void OnOK() override { OnAgree(); }
+
+    void OnAgree();
+    void OnConfirmMessage() override;
+    static void UpdateMessage(void* owner, int32_t answer, uint16_t tag, void* data, int32_t dataSize);
+    void Agree();
+    // Sends the request: the player object's send result, or -1 when
+    // nothing went out (the agree button is then refreshed again).
+    int32_t SendMergeBDL();
+    void ClearData4Response(int32_t flag, const uint8_t* answer, int32_t size) override;
+    void ClearStepData();
+    void ClearData();
+    void ClearChoice();
+    int32_t RegetMergeItem();
+    // With automatic placement and a scroll chosen: re-checks the choice.
+    void RefreshUI() override;
+    int32_t CheckSelectScroll(uint16_t& mergeId, int32_t scrollType) const;
+    void UpdateBtnState();
+    void ShowResponseMessage(int32_t result) override;
+    // The merge id of a kind on an item (0: none or no such entry).
+    static uint16_t KindMergeId(CCompItemData& item, int32_t kind);
+    CCompItemData* EquipInstance() const;
+    bool AutoPutOn() const;
+    // The class name the log lines carry.
+    virtual const char16_t* LogName() const { return u"KOrvanItemMergeDlgNew"; }
+    // The merge kind the menu sets (819 keeps 0).
+    virtual void SetMergeKind(int32_t kind) { m_nMergeKind = kind; }
+
+    KButtonBase* m_pAgreeButton = nullptr;
+    KOrvanAutoPutItem* m_pAutoPutBox = nullptr;  // the stone's box (BASETABLEREGION 4)
+    SItemOpMainSlot m_oOriginEquip;
+    SItemOpSlot m_oMergeStickyStone;
+    int32_t eNewScrollType = kNoScroll;
+    uint16_t m_wNewMergeID = 0;
+    int32_t m_nMergeKind = 0;
+    int32_t m_nFirstLine = 0;
+    int32_t m_nSendFailures = 0;  // requests that sent nothing
 };
 
-class KOrvanItemMergeExtendDlgNew : public KOrvanItemMergeVirClass {
+// The English-region form (819): the same cycle; its merge kind stays 0.
+class KOrvanItemMergeExtendDlgNew : public KOrvanItemMergeDlgNew {
     DECLARE_KRUNTIME_CLASS(KOrvanItemMergeExtendDlgNew)
 public:
     static constexpr uint16_t kKind = eDialog_ItemMergeExtendDlgNew;
 
     void class_PropertiesSetup() override;
     uint16_t GetDialogKind() override { return kKind; }
+    const char16_t* LogName() const override { return u"KOrvanItemMergeExtendDlgNew"; }
+    void SetMergeKind(int32_t) override {}
 };

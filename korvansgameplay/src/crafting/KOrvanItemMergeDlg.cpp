@@ -7,7 +7,7 @@
 IMPLEMENT_KRUNTIME_CLASS(KOrvanItemMergeDlg, KDialogBase, 0)
 IMPLEMENT_KRUNTIME_CLASS(KOrvanItemMergeVirClass, KDialogBase, 0)
 IMPLEMENT_KRUNTIME_CLASS(KOrvanItemMergeDlgNew, KOrvanItemMergeVirClass, 0)
-IMPLEMENT_KRUNTIME_CLASS(KOrvanItemMergeExtendDlgNew, KOrvanItemMergeVirClass, 0)
+IMPLEMENT_KRUNTIME_CLASS(KOrvanItemMergeExtendDlgNew, KOrvanItemMergeDlgNew, 0)
 
 void KOrvanItemMergeDlg::class_PropertiesSetup() {}
 void KOrvanItemMergeVirClass::class_PropertiesSetup() {}

@@ -14,6 +14,7 @@
 #include "bridge/GameMessage.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
+#include "crafting/KOrvanItemMergeDlg.h"
 #include "files/KSystemConfig.h"
 #include "guild/GuildManager.h"
 #include "npc/KOrvanCommonMenuDlg.h"
@@ -324,8 +325,8 @@ protected:
         KWindowManager* windows = McWindows();
         if (!windows) return;
         const uint16_t kind = CSysFunctionManager::IsSwitchOn(FO_ENABLENEWMERGESYSTEM) ? 815 : 769;
-        const bool shown = windows->GetDialog(kind) != nullptr;
-        if (shown) GameClientBridge::PendingOperation(u"KOrvanItemMergeVirClass::SetMergeKind", f - 104);
+        // The kind is set before the window shows (window 815 only).
+        if (auto* merge = dynamic_cast<KOrvanItemMergeDlgNew*>(windows->GetDialog(kind))) merge->SetMergeKind(f - 104);
         windows->ShowDialog(eShow_Show, kind, 0);
     }
 };

@@ -12,6 +12,7 @@
 #include "bridge/GameMessage.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
+#include "crafting/KOrvanEquipLowerLevDlg.h"
 #include "files/KSystemConfig.h"
 #include "guild/GuildManager.h"
 #include "items/CompItemData.h"
@@ -123,12 +124,12 @@ int KPlayerBase::S2CUpdateEquipLowerLevData(CMessageReader& message) {
     }
     RefreshLowerLevBackpack(this);
     const bool english = KSystemConfig::IsEnglishRegionLoaded();
-    KDialogBase* window =
-        KWindowManager::Exists() ? KWindowManager::Instance()->GetDialog(english ? kLowerLevExtendDlg : kLowerLevDlg)
-                                 : nullptr;
+    auto* window = KWindowManager::Exists() ? dynamic_cast<KOrvanEquipLowerLevVirClass*>(KWindowManager::Instance()->GetDialog(
+                                                  english ? kLowerLevExtendDlg : kLowerLevDlg))
+                                            : nullptr;
     if (window && !window->IsHidden()) {
-        GameClientBridge::PendingOperation(u"KOrvanEquipLowerLevDlg::ClearData4Response", int32_t(message.Size()));
-        GameClientBridge::PendingOperation(u"KOrvanEquipLowerLevDlg::ShowSuccessEffect", 0);
+        window->ClearData4Response(1, p, int32_t(message.Size()));
+        window->ShowSuccessEffect();
     }
     return 0;
     K_GUARD_END(u"KPlayerBase::S2CUpdateEquipLowerLevData")

@@ -1,0 +1,201 @@
+// The level lowering window (806) as a player meets it: the pliers found
+// backwards in the backpack, the level text, the marks and the chance of a
+// sword with levels lowered, the gold refusal, the exact 46/43, and the
+// 46/39 answer that fills one more mark and finds the pliers again.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "TestPaths.h"
+
+#include "ItemOperationTestSupport.h"
+#include "MessageReader.h"
+#include "base/SysFunctionManager.h"
+#include "crafting/EquipLowerLevRules.h"
+#include "crafting/KOrvanEquipLowerLevDlg.h"
+#include "items/KOrvanAutoPutItem.h"
+#include "ui/KButtonBase.h"
+
+namespace {
+
+std::vector<int> LowerTextIds() { return {18956, 50045, 19349, 19800, 13908, 51817}; }
+
+class EquipLowerLevDlgTest : public ItemOperationFixture {
+protected:
+    enum : uint32_t { kSword = 10, kPliers = 100060, kOtherPliers = 125197 };
+    EquipLowerLevDlgTest() : ItemOperationFixture("lowerlev", LowerTextIds(), {{51817, "Chance "}}) {
+        Switches().Set(FO_ENABLEEQUIPLOWERLEV, 1);
+        Switches().Set(FO_ENABLESHOWSUCCESSRATE, 1);
+        Item(kSword, 0, {}, 30);
+        m_pItems->m_arrpEquipmentAttr[kSword]->byEquipRank = 2;
+        Item(kPliers, 300);
+        Item(kOtherPliers, 300);
+        Put(0, kSword);
+        Put(4, kOtherPliers, 2);
+        Put(6, kPliers, 3);
+        Put(2, kPliers, 1);
+        m_Main.m_nGold = 5000;
+    }
+    KOrvanEquipLowerLevDlg* Load() {
+        std::string t = R"(<Layout><Dialog Class="KOrvanEquipLowerLevDlg" X="100" Y="40" Width="360" Height="320">)";
+        for (int k = 0; k < 25; ++k) {
+            const char* kind = k == 3 ? "KOKButton" : (k == 2 || k == 4) ? "KButton" : (k == 5 || k == 6) ? "KItemPicture" : "KWindowBase";
+            t += std::string(R"(<Child Kind=")") + kind + R"(" X="10" Y="10" Width="32" Height="32"/>)";
+        }
+        t += "</Dialog></Layout>";
+        const std::vector<KDialogBase*> made = LoadLayoutText(UI().Manager(), t);
+        auto* dlg = made.size() == 1 ? dynamic_cast<KOrvanEquipLowerLevDlg*>(made[0]) : nullptr;
+        if (dlg) dlg->ShowWindow(eShow_Show, 0);
+        return dlg;
+    }
+    std::vector<uint8_t> Answer(uint8_t type, uint16_t where, uint8_t levels) {
+        std::vector<uint8_t> a(24, 0);
+        for (int k = 0; k < 8; ++k) a[size_t(k)] = uint8_t(m_Main.m_qwObjectId >> (8 * k));
+        a[8] = type;
+        a[10] = uint8_t(where);
+        a[12] = levels;
+        a[14] = 0;
+        a[20] = uint8_t(kSword);
+        return a;
+    }
+    int Handle(const std::vector<uint8_t>& bytes) {
+        CMessageReader reader(bytes.data(), bytes.size());
+        return m_Main.S2CUpdateEquipLowerLevData(reader);
+    }
+    std::u16string Chance(const KOrvanEquipLowerLevDlg& dlg) const { return std::u16string(dlg.m_strChance.View()); }
+};
+
+TEST_F(EquipLowerLevDlgTest, ASwordWithThreeLoweredAgreesOnceAndTheAnswerFillsAMark) {
+    ASSERT_EQ(m_Main.AddEquipLowerLevData(0, 0, 3), 0);
+    auto* dlg = Load();
+    ASSERT_NE(dlg, nullptr);
+    // The 100060 pliers in the highest slot, their whole amount marked.
+    EXPECT_EQ(dlg->m_unPliersID, kPliers);
+    EXPECT_EQ(dlg->m_byPliersIndex, 6);
+    EXPECT_EQ(dlg->m_byPliersAmount, 3);
+    EXPECT_EQ(m_pBackpack->GetDragCount(kPliers, 6), 3);
+    EXPECT_EQ(dlg->m_pAgreeButton->m_nButtonState, 2);  // no equipment yet
+    ASSERT_TRUE(dlg->PutEquip(kSword, 0));
+    EXPECT_EQ(std::u16string(dlg->m_strLevel.View()), u"27");
+    EXPECT_EQ(dlg->m_nLowered, 3);
+    EXPECT_EQ(Chance(*dlg), u"Chance 60%");
+    EXPECT_EQ(dlg->m_pAgreeButton->m_nButtonState, 0);
+    Sent().Clear();
+    dlg->OnAgree();
+    ASSERT_EQ(Sent().Sent().size(), 1u);
+    const SSentGameMessage& s = Sent().Sent()[0];
+    EXPECT_EQ(s.route, 3);
+    EXPECT_EQ(s.mainType, 46);
+    EXPECT_EQ(s.byCmdType, 43);
+    EXPECT_EQ(s.payload, (std::vector<uint8_t>{0, 6, 0, 0, uint8_t(kSword), 0, 0, 0, 0xDC, 0x86, 0x01, 0}));
+    EXPECT_EQ(dlg->m_pAgreeButton->m_nButtonState, 2);
+    // The answer: four lowered now; the pliers are found again.
+    EXPECT_EQ(Handle(Answer(2, 0, 4)), 0);
+    EXPECT_EQ(dlg->m_nLowered, 4);
+    EXPECT_EQ(std::u16string(dlg->m_strLevel.View()), u"26");
+    EXPECT_EQ(Chance(*dlg), u"Chance 50%");
+    EXPECT_EQ(dlg->m_nEffects, 1);
+    EXPECT_EQ(dlg->m_unPliersID, kPliers);
+    EXPECT_EQ(m_pBackpack->GetDragCount(kSword, 0), 1);
+    EXPECT_EQ(dlg->m_pAgreeButton->m_nButtonState, 0);
+}
+
+TEST_F(EquipLowerLevDlgTest, RefusalsAndBadInput) {
+    auto* dlg = Load();
+    ASSERT_NE(dlg, nullptr);
+    ASSERT_TRUE(dlg->PutEquip(kSword, 0));
+    // 999 gold: 19349, nothing sent.
+    m_Main.m_nGold = 999;
+    Sent().Clear();
+    size_t before = ChatLines().size();
+    dlg->OnAgree();
+    EXPECT_EQ(Sent().Sent().size(), 0u);
+    EXPECT_EQ(NewLines(before), std::vector<std::u16string>{S(19349)});
+    // Ten or more lowered (a count above 10 from the server): 51817 alone, agree off.
+    m_Main.m_nGold = 5000;
+    ASSERT_EQ(m_Main.AddEquipLowerLevData(0, 0, 14), 0);
+    dlg->UpdateEquipIcon();
+    dlg->UpdateBtnState();
+    EXPECT_EQ(Chance(*dlg), u"Chance ");
+    EXPECT_EQ(std::u16string(dlg->m_strLevel.View()), u"20");
+    EXPECT_EQ(dlg->m_pAgreeButton->m_nButtonState, 2);
+    // Indexes past the backpack and items that are not there are refused.
+    EXPECT_FALSE(dlg->PutEquip(kSword, 200));
+    EXPECT_FALSE(dlg->PutEquip(kSword, -1));
+    EXPECT_FALSE(dlg->PutEquip(kPliers, 6));  // not equipment
+    // Short answers never crash and change nothing.
+    const std::vector<uint8_t> full = Answer(2, 0, 4);
+    for (size_t n : {size_t(0), size_t(12), size_t(13), size_t(20)}) {
+        const std::vector<uint8_t> cut(full.begin(), full.begin() + n);
+        Handle(cut);
+    }
+    dlg->ClearData4Response(1, nullptr, 0);
+    // Without pliers: 19800 each opening.
+    m_Main.GetItemAreaMain()->RemoveItem(2);
+    m_Main.GetItemAreaMain()->RemoveItem(6);
+    m_Main.GetItemAreaMain()->RemoveItem(4);
+    dlg->ShowWindow(eShow_Hide, 0);
+    before = ChatLines().size();
+    dlg->ShowWindow(eShow_Show, 0);
+    EXPECT_EQ(NewLines(before), std::vector<std::u16string>{S(19800)});
+    EXPECT_EQ(dlg->m_unPliersID, 0u);
+}
+
+TEST_F(EquipLowerLevDlgTest, TheOtherPliersWhenNo100060AndEscapeStartsFresh) {
+    m_Main.GetItemAreaMain()->RemoveItem(2);
+    m_Main.GetItemAreaMain()->RemoveItem(6);
+    auto* dlg = Load();
+    ASSERT_NE(dlg, nullptr);
+    EXPECT_EQ(dlg->m_unPliersID, kOtherPliers);
+    EXPECT_EQ(dlg->m_byPliersIndex, 4);
+    ASSERT_TRUE(dlg->PutEquip(kSword, 0));
+    dlg->OnAgree();
+    dlg->OnCancel();  // Escape while the answer is awaited
+    EXPECT_TRUE(dlg->IsHidden());
+    ASSERT_GE(m_Main.m_vecNpcFuncViewRequest.Count(), 1);
+    EXPECT_EQ(m_Main.m_vecNpcFuncViewRequest[0].nKind, 58);
+    dlg->ShowWindow(eShow_Show, 0);
+    EXPECT_EQ(dlg->m_unEquipID, 0u);
+    EXPECT_EQ(dlg->m_pAgreeButton->m_nButtonState, 2);
+}
+
+std::string SampleLowerLevLayout() {
+    std::ifstream in(KorvansSourceDir() / "data" / "RiriData" / "ClientSide2" / "WindowState.xml", std::ios::binary);
+    const std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const char* head = R"(<Window Kind="KOrvanEquipLowerLevDlg")";
+    const size_t start = all.find(head);
+    if (start == std::string::npos) return std::string();
+    const size_t end = all.find("</Window>", start);
+    if (end == std::string::npos) return std::string();
+    std::string window = all.substr(start, end - start);
+    window.replace(0, std::strlen(head), R"(<Dialog Class="KOrvanEquipLowerLevDlg")");
+    return "<Layout>" + window + "</Dialog></Layout>";
+}
+
+TEST_F(EquipLowerLevDlgTest, TheSampleLayoutBindsEveryChildAndLowersASword) {
+    const std::string layout = SampleLowerLevLayout();
+    ASSERT_FALSE(layout.empty());
+    const std::vector<KDialogBase*> made = LoadLayoutText(UI().Manager(), layout, "WindowState.xml");
+    ASSERT_EQ(made.size(), 1u);
+    auto* dlg = dynamic_cast<KOrvanEquipLowerLevDlg*>(made[0]);
+    ASSERT_NE(dlg, nullptr);
+    EXPECT_EQ(dlg->m_vecChild.Count(), KOrvanEquipLowerLevVirClass::kChildren);
+    ASSERT_NE(dlg->m_pBox, nullptr);
+    ASSERT_NE(dlg->m_pAgreeButton, nullptr);
+    ASSERT_NE(dlg->m_pLevelLabel, nullptr);
+    dlg->ShowWindow(eShow_Show, 0);
+    EXPECT_TRUE(dlg->m_pBox->IsHidden());  // no automatic placement
+    EXPECT_EQ(dlg->m_unPliersID, kPliers);
+    ASSERT_TRUE(dlg->PutEquip(kSword, 0));
+    EXPECT_EQ(std::u16string(dlg->m_strLevel.View()), u"30");
+    EXPECT_EQ(Chance(*dlg), u"Chance 100%");
+    Sent().Clear();
+    dlg->OnAgree();
+    EXPECT_EQ(Sent().Sent().size(), 1u);
+}
+
+}  // namespace
