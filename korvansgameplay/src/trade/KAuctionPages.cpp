@@ -38,8 +38,9 @@
 IMPLEMENT_KRUNTIME_CLASS(KViewAuctionsVirClass, KPropertyPageBase, 0)
 IMPLEMENT_KRUNTIME_CLASS(KViewAuctionsPage, KViewAuctionsVirClass, 0)
 IMPLEMENT_KRUNTIME_CLASS(KViewAuctionsExtendPage, KViewAuctionsVirClass, 0)
-IMPLEMENT_KRUNTIME_CLASS(KManageAuctionsPage, KPropertyPageBase, 0)
-IMPLEMENT_KRUNTIME_CLASS(KManageBidsPage, KPropertyPageBase, 0)
+IMPLEMENT_KRUNTIME_CLASS(KAuctionOwnPage, KPropertyPageBase, 0)
+IMPLEMENT_KRUNTIME_CLASS(KManageAuctionsPage, KAuctionOwnPage, 0)
+IMPLEMENT_KRUNTIME_CLASS(KManageBidsPage, KAuctionOwnPage, 0)
 
 namespace {
 
@@ -838,7 +839,68 @@ void KViewAuctionsVirClass::RenderWindow(const KPoint& origin, int32_t mode) {
     KPropertyPageBase::RenderWindow(origin, mode);
 }
 
+// ---- own auctions and bids ---------------------------------------------------------------
+
+void KAuctionOwnPage::class_PropertiesSetup() {}
+
+void KAuctionOwnPage::UpdateRenderString() {
+    AuctionSetLabels(m_pGoldLabel, m_strGold, m_pPageLabel, m_strPage, m_nCurPage, m_nPageCount, m_pCountLabel,
+                     &m_strCount, OwnCount());
+}
+
+void KAuctionOwnPage::OnPrePage() {
+    if (AuctionTurnPage(m_nCurPage, -1, m_nPageCount, EAuctionCmd(PageCommand()))) m_pTipItemPicture = nullptr;
+}
+
+void KAuctionOwnPage::OnNextPage() {
+    if (AuctionTurnPage(m_nCurPage, +1, m_nPageCount, EAuctionCmd(PageCommand()))) m_pTipItemPicture = nullptr;
+}
+
+int KAuctionOwnPage::OnCommand(uint32_t command, intptr_t param) {
+    if (AuctionIsLinkCommand(command)) InsertHyperLink(int32_t(param));
+    return 1;
+}
+
+int KAuctionOwnPage::InsertHyperLink(int32_t index) {
+    SAHItemBase record;
+    if (!ReadRecord(index, record)) return 0;
+    return AuctionInsertLink(PageName(), record);
+}
+
+int KAuctionOwnPage::QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode,
+                                  int32_t* direction, int32_t index) {
+    SAHItemBase record;
+    const bool found = ReadRecord(index, record);
+    return AuctionQueryTip(found ? &record : nullptr, hovered, m_TipLock, m_pTipItemPicture, PackKind(), m_TipData,
+                           m_CompareTipData, data, startMode, direction);
+}
+
+void KAuctionOwnPage::ShowFullItemTip() { AuctionShowRememberedTip(this, m_pTipItemPicture); }
+
+void KAuctionOwnPage::TickWindow(KViewport*, double elapsed) { m_TipLock.Tick(elapsed); }
+
+void KAuctionOwnPage::RenderWindow(const KPoint& origin, int32_t mode) {
+    if (IsHidden()) return;
+    KPropertyPageBase::RenderWindow(origin, mode);
+}
+
 // ---- own auctions ---------------------------------------------------------------------------
+
+bool KManageAuctionsPage::ReadRecord(int32_t index, SAHItemBase& out) const {
+    CAuctionHouseManager* manager = AuctionManager();
+    SAHBidItem record;
+    if (!manager || manager->GetBidItem(index, record) != 0) return false;
+    out = record;
+    return true;
+}
+
+int32_t KManageAuctionsPage::OwnCount() const {
+    const CAuctionHouseManager* manager = AuctionManager();
+    return manager ? manager->m_nAuctionCount : 0;
+}
+
+uint8_t KManageAuctionsPage::PackKind() const { return eAuctionPack_BidItem; }
+uint8_t KManageAuctionsPage::PageCommand() const { return eAuctionCmd_GetBidItemPage; }
 
 void KManageAuctionsPage::class_PropertiesSetup() {}
 
@@ -931,12 +993,6 @@ void KManageAuctionsPage::ClearData() {
     m_pTipItemPicture = nullptr;
     UpdateRenderString();
     RefreshButtonState();
-}
-
-void KManageAuctionsPage::UpdateRenderString() {
-    const CAuctionHouseManager* manager = AuctionManager();
-    AuctionSetLabels(m_pGoldLabel, m_strGold, m_pPageLabel, m_strPage, m_nCurPage, m_nPageCount, m_pCountLabel,
-                     &m_strCount, manager ? manager->m_nAuctionCount : 0);
 }
 
 void KManageAuctionsPage::RefreshButtonState() {
@@ -1055,45 +1111,23 @@ void KManageAuctionsPage::SetReAuctionData() {
     K_GUARD_END(u"KManageAuctionsPage::SetReAuctionData")
 }
 
-void KManageAuctionsPage::OnPrePage() {
-    if (AuctionTurnPage(m_nCurPage, -1, m_nPageCount, eAuctionCmd_GetBidItemPage)) m_pTipItemPicture = nullptr;
-}
-
-void KManageAuctionsPage::OnNextPage() {
-    if (AuctionTurnPage(m_nCurPage, +1, m_nPageCount, eAuctionCmd_GetBidItemPage)) m_pTipItemPicture = nullptr;
-}
-
-int KManageAuctionsPage::OnCommand(uint32_t command, intptr_t param) {
-    if (AuctionIsLinkCommand(command)) InsertHyperLink(int32_t(param));
-    return 1;
-}
-
-int KManageAuctionsPage::InsertHyperLink(int32_t index) {
-    CAuctionHouseManager* manager = AuctionManager();
-    SAHBidItem record;
-    if (!manager || manager->GetBidItem(index, record) != 0) return 0;
-    return AuctionInsertLink(u"KManageAuctionsPage", record);
-}
-
-int KManageAuctionsPage::QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode,
-                                      int32_t* direction, int32_t index) {
-    CAuctionHouseManager* manager = AuctionManager();
-    SAHBidItem record;
-    const bool found = manager && manager->GetBidItem(index, record) == 0;
-    return AuctionQueryTip(found ? &record : nullptr, hovered, m_TipLock, m_pTipItemPicture, eAuctionPack_BidItem,
-                           m_TipData, m_CompareTipData, data, startMode, direction);
-}
-
-void KManageAuctionsPage::ShowFullItemTip() { AuctionShowRememberedTip(this, m_pTipItemPicture); }
-
-void KManageAuctionsPage::TickWindow(KViewport*, double elapsed) { m_TipLock.Tick(elapsed); }
-
-void KManageAuctionsPage::RenderWindow(const KPoint& origin, int32_t mode) {
-    if (IsHidden()) return;
-    KPropertyPageBase::RenderWindow(origin, mode);
-}
-
 // ---- own bids -----------------------------------------------------------------------------
+
+bool KManageBidsPage::ReadRecord(int32_t index, SAHItemBase& out) const {
+    CAuctionHouseManager* manager = AuctionManager();
+    SAHMarkedItem record;
+    if (!manager || manager->GetMarkedItem(index, record) != 0) return false;
+    out = record;
+    return true;
+}
+
+int32_t KManageBidsPage::OwnCount() const {
+    const CAuctionHouseManager* manager = AuctionManager();
+    return manager ? manager->m_nBidCount : 0;
+}
+
+uint8_t KManageBidsPage::PackKind() const { return eAuctionPack_MarkedItem; }
+uint8_t KManageBidsPage::PageCommand() const { return eAuctionCmd_GetMarkedItemPage; }
 
 void KManageBidsPage::class_PropertiesSetup() {}
 
@@ -1172,12 +1206,6 @@ void KManageBidsPage::Update() {
     RefreshButtonState();
     OnDirtyNotify();
     K_GUARD_END(u"KManageBidsPage::Update")
-}
-
-void KManageBidsPage::UpdateRenderString() {
-    const CAuctionHouseManager* manager = AuctionManager();
-    AuctionSetLabels(m_pGoldLabel, m_strGold, m_pPageLabel, m_strPage, m_nCurPage, m_nPageCount, m_pCountLabel,
-                     &m_strCount, manager ? manager->m_nBidCount : 0);
 }
 
 void KManageBidsPage::RefreshButtonState() {
@@ -1272,40 +1300,3 @@ void KManageBidsPage::OnWithDrawItem() {
     m_pTipItemPicture = nullptr;
 }
 
-void KManageBidsPage::OnPrePage() {
-    if (AuctionTurnPage(m_nCurPage, -1, m_nPageCount, eAuctionCmd_GetMarkedItemPage)) m_pTipItemPicture = nullptr;
-}
-
-void KManageBidsPage::OnNextPage() {
-    if (AuctionTurnPage(m_nCurPage, +1, m_nPageCount, eAuctionCmd_GetMarkedItemPage)) m_pTipItemPicture = nullptr;
-}
-
-int KManageBidsPage::OnCommand(uint32_t command, intptr_t param) {
-    if (AuctionIsLinkCommand(command)) InsertHyperLink(int32_t(param));
-    return 1;
-}
-
-int KManageBidsPage::InsertHyperLink(int32_t index) {
-    CAuctionHouseManager* manager = AuctionManager();
-    SAHMarkedItem record;
-    if (!manager || manager->GetMarkedItem(index, record) != 0) return 0;
-    return AuctionInsertLink(u"KManageBidsPage", record);
-}
-
-int KManageBidsPage::QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode,
-                                  int32_t* direction, int32_t index) {
-    CAuctionHouseManager* manager = AuctionManager();
-    SAHMarkedItem record;
-    const bool found = manager && manager->GetMarkedItem(index, record) == 0;
-    return AuctionQueryTip(found ? &record : nullptr, hovered, m_TipLock, m_pTipItemPicture, eAuctionPack_MarkedItem,
-                           m_TipData, m_CompareTipData, data, startMode, direction);
-}
-
-void KManageBidsPage::ShowFullItemTip() { AuctionShowRememberedTip(this, m_pTipItemPicture); }
-
-void KManageBidsPage::TickWindow(KViewport*, double elapsed) { m_TipLock.Tick(elapsed); }
-
-void KManageBidsPage::RenderWindow(const KPoint& origin, int32_t mode) {
-    if (IsHidden()) return;
-    KPropertyPageBase::RenderWindow(origin, mode);
-}
