@@ -203,6 +203,11 @@ public:
     KBasicString m_strPage;
 
 protected:
+    // Takes the children both own pages have: money and item buttons at 1
+    // and 2, then from `turnAt` on the turn buttons, the list and the gold,
+    // count, page and fixed labels; binds the turn buttons and, for the
+    // English layout, widens them.
+    void TakeSharedChildren(int32_t turnAt);
     // Copies the item fields of record `index` of the current page; false
     // when there is none.
     virtual bool ReadRecord(int32_t, SAHItemBase&) const { return false; }

@@ -843,6 +843,22 @@ void KViewAuctionsVirClass::RenderWindow(const KPoint& origin, int32_t mode) {
 
 void KAuctionOwnPage::class_PropertiesSetup() {}
 
+void KAuctionOwnPage::TakeSharedChildren(int32_t turnAt) {
+    auto child = [this](int32_t n) { return n < m_vecChild.Count() ? m_vecChild[n] : nullptr; };
+    m_pBtnMoney = dynamic_cast<KButtonBase*>(child(1));
+    m_pBtnItem = dynamic_cast<KButtonBase*>(child(2));
+    m_pBtnPrev = dynamic_cast<KButtonBase*>(child(turnAt));
+    m_pBtnNext = dynamic_cast<KButtonBase*>(child(turnAt + 1));
+    m_pList = dynamic_cast<KListCtrl*>(child(turnAt + 2));
+    m_pGoldLabel = child(turnAt + 3);
+    m_pCountLabel = child(turnAt + 4);
+    m_pPageLabel = child(turnAt + 5);
+    m_pFixedLabel = child(turnAt + 6);
+    AuctionBind(m_pBtnPrev, [this] { OnPrePage(); });
+    AuctionBind(m_pBtnNext, [this] { OnNextPage(); });
+    if (KSystemConfig::IsEnglishRegionLoaded()) AuctionWidenTurnButtons(m_pBtnPrev, 17, m_pBtnNext, 10);
+}
+
 void KAuctionOwnPage::UpdateRenderString() {
     AuctionSetLabels(m_pGoldLabel, m_strGold, m_pPageLabel, m_strPage, m_nCurPage, m_nPageCount, m_pCountLabel,
                      &m_strCount, OwnCount());
@@ -909,27 +925,16 @@ void KManageAuctionsPage::InitWindow() {
     KPropertyPageBase::InitWindow();
     auto child = [this](int32_t n) { return n < m_vecChild.Count() ? m_vecChild[n] : nullptr; };
     m_pBtnAuction = dynamic_cast<KButtonBase*>(child(0));
-    m_pBtnMoney = dynamic_cast<KButtonBase*>(child(1));
-    m_pBtnItem = dynamic_cast<KButtonBase*>(child(2));
     m_pBtnReAuction = dynamic_cast<KButtonBase*>(child(3));
     m_pBtnCancel = dynamic_cast<KButtonBase*>(child(4));
-    m_pBtnPrev = dynamic_cast<KButtonBase*>(child(5));
-    m_pBtnNext = dynamic_cast<KButtonBase*>(child(6));
-    m_pList = dynamic_cast<KListCtrl*>(child(7));
-    m_pGoldLabel = child(8);
-    m_pCountLabel = child(9);
-    m_pPageLabel = child(10);
-    m_pFixedLabel = child(11);
+    TakeSharedChildren(5);
     AuctionBind(m_pBtnAuction, [this] { OnAuction(); });
     AuctionBind(m_pBtnMoney, [this] { OnWithDrawMoney(); });
     AuctionBind(m_pBtnItem, [this] { OnWithDrawItem(); });
     AuctionBind(m_pBtnReAuction, [this] { OnReAuction(); });
     AuctionBind(m_pBtnCancel, [this] { OnAuctionCancel(); });
-    AuctionBind(m_pBtnPrev, [this] { OnPrePage(); });
-    AuctionBind(m_pBtnNext, [this] { OnNextPage(); });
     if (m_pList) m_pList->SetItemClickCallback([this](KListCtrl*, int32_t row) { ListCtrl_ClickCallback(row); });
     if (KSystemConfig::IsEnglishRegionLoaded()) {
-        AuctionWidenTurnButtons(m_pBtnPrev, 17, m_pBtnNext, 10);
         if (m_pGoldLabel) m_pGoldLabel->m_nX -= 30;
         if (m_pFixedLabel) m_pFixedLabel->m_nX -= 30;
     } else if (m_pCountLabel) {
@@ -1134,28 +1139,13 @@ void KManageBidsPage::class_PropertiesSetup() {}
 void KManageBidsPage::InitWindow() {
     K_GUARD_BEGIN
     KPropertyPageBase::InitWindow();
-    auto child = [this](int32_t n) { return n < m_vecChild.Count() ? m_vecChild[n] : nullptr; };
-    m_pBtnBid = dynamic_cast<KButtonBase*>(child(0));
-    m_pBtnMoney = dynamic_cast<KButtonBase*>(child(1));
-    m_pBtnItem = dynamic_cast<KButtonBase*>(child(2));
-    m_pBtnPrev = dynamic_cast<KButtonBase*>(child(3));
-    m_pBtnNext = dynamic_cast<KButtonBase*>(child(4));
-    m_pList = dynamic_cast<KListCtrl*>(child(5));
-    m_pGoldLabel = child(6);
-    m_pCountLabel = child(7);
-    m_pPageLabel = child(8);
-    m_pFixedLabel = child(9);
+    m_pBtnBid = dynamic_cast<KButtonBase*>(m_vecChild.Count() > 0 ? m_vecChild[0] : nullptr);
+    TakeSharedChildren(3);
     AuctionBind(m_pBtnBid, [this] { OnBid(); });
     AuctionBind(m_pBtnMoney, [this] { OnWithDrawMoney(); });
     AuctionBind(m_pBtnItem, [this] { OnWithDrawItem(); });
-    AuctionBind(m_pBtnPrev, [this] { OnPrePage(); });
-    AuctionBind(m_pBtnNext, [this] { OnNextPage(); });
     if (m_pList) m_pList->SetItemClickCallback([this](KListCtrl*, int32_t row) { ListCtrl_ClickCallback(row); });
-    if (KSystemConfig::IsEnglishRegionLoaded()) {
-        AuctionWidenTurnButtons(m_pBtnPrev, 17, m_pBtnNext, 10);
-    } else if (m_pFixedLabel) {
-        m_pFixedLabel->m_nX -= 30;
-    }
+    if (!KSystemConfig::IsEnglishRegionLoaded() && m_pFixedLabel) m_pFixedLabel->m_nX -= 30;
     UpdateRenderString();
     RefreshButtonState();
     K_GUARD_END(u"KManageBidsPage::InitWindow")
