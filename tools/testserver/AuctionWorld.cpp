@@ -26,27 +26,11 @@ uint32_t AuctionItemOf(uint64_t auction) { return auction == AuctionWorld::kPelt
 }  // namespace
 
 std::vector<uint8_t> AuctionWorld::SearchPage() {
-    CMessageWriter w;
-    SAuctionPageHead{2, 0, 1}.Write(w);
-    SAuctionSearchEntry draught;
-    draught.byTimeLeft = 2;
-    draught.byCount = 5;
-    draught.dwCurPrice = 40;
-    draught.dwSatisfiedPrice = 400;
-    draught.dwItemID = 2001;
-    draught.qwAuctionID = kDraughtAuction;
-    draught.Write(w);
-    SAuctionSearchEntry pelt;
-    pelt.byTimeLeft = 4;
+    const auto draught = PageEntry<SAuctionSearchEntry>(2001, kDraughtAuction, 2, 5, 40, 400);
+    auto pelt = PageEntry<SAuctionSearchEntry>(2002, kPeltAuction, 4, 10, 1200, 25000);
     pelt.byMark = 1;
-    pelt.byCount = 10;
     pelt.byBidFlag = 1;
-    pelt.dwCurPrice = 1200;
-    pelt.dwSatisfiedPrice = 25000;
-    pelt.dwItemID = 2002;
-    pelt.qwAuctionID = kPeltAuction;
-    pelt.Write(w);
-    return WorldMessage(58, eAuctionCmd_SearchPage, WrittenBytes(w));
+    return WorldMessage(58, eAuctionCmd_SearchPage, PagePayload(2, 0, 1, std::vector{draught, pelt}));
 }
 
 void AuctionWorld::ReactWalkToGuide(const Message& m, std::vector<std::vector<uint8_t>>& replies) {
@@ -71,35 +55,17 @@ bool AuctionWorld::React(const Message& m, std::vector<std::vector<uint8_t>>& re
     case eAuctionCmd_Search:
     case eAuctionCmd_GetSearchPage: replies.push_back(SearchPage()); return true;
     case eAuctionCmd_GetBidItemPage: {
-        CMessageWriter w;
-        SAuctionPageHead{1, 0, 1}.Write(w);
-        SAuctionBidEntry e;
+        auto e = PageEntry<SAuctionBidEntry>(2001, kDraughtAuction, 1, 3, 30, 300);
         e.byState = 0;
-        e.byTimeLeft = 1;
-        e.byCount = 3;
         e.dwBasePrice = 30;
-        e.dwSatisfiedPrice = 300;
-        e.dwCurPrice = 30;
-        e.dwItemID = 2001;
-        e.qwAuctionID = kDraughtAuction;
-        e.Write(w);
-        replies.push_back(WorldMessage(58, eAuctionCmd_BidItemPage, WrittenBytes(w)));
+        replies.push_back(WorldMessage(58, eAuctionCmd_BidItemPage, PagePayload(1, 0, 1, std::vector{e})));
         return true;
     }
     case eAuctionCmd_GetMarkedItemPage: {
-        CMessageWriter w;
-        SAuctionPageHead{1, 0, 1}.Write(w);
-        SAuctionMarkedEntry e;
+        auto e = PageEntry<SAuctionMarkedEntry>(2002, kPeltAuction, 4, 10, 1200, 25000);
         e.byState = 3;
-        e.byTimeLeft = 4;
-        e.byCount = 10;
         e.byBidFlag = 1;
-        e.dwCurPrice = 1200;
-        e.dwSatisfiedPrice = 25000;
-        e.dwItemID = 2002;
-        e.qwAuctionID = kPeltAuction;
-        e.Write(w);
-        replies.push_back(WorldMessage(58, eAuctionCmd_MarkedItemPage, WrittenBytes(w)));
+        replies.push_back(WorldMessage(58, eAuctionCmd_MarkedItemPage, PagePayload(1, 0, 1, std::vector{e})));
         return true;
     }
     case eAuctionCmd_GetPreBidPrice: replies.push_back(AuctionMessage(eAuctionCmd_PreBidPrice, SAuctionPreBidRecord{0})); return true;

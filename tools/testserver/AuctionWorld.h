@@ -25,7 +25,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "MessageWriter.h"
 #include "TestServer.h"
+#include "trade/AuctionMessages.h"
 
 namespace testserver {
 
@@ -49,6 +51,31 @@ public:
     uint64_t Auctioneer() const { return m_qwNpcId; }
 
     static std::vector<uint8_t> SearchPage();
+
+    // A page entry (search result, own auction or own bid) with the fields
+    // the three kinds share; the caller sets the rest.
+    template <class Entry>
+    static Entry PageEntry(uint32_t item, uint64_t auction, uint8_t timeLeft, uint8_t count, uint32_t cur,
+                           uint32_t satisfied) {
+        Entry e;
+        e.byTimeLeft = timeLeft;
+        e.byCount = count;
+        e.dwCurPrice = cur;
+        e.dwSatisfiedPrice = satisfied;
+        e.dwItemID = item;
+        e.qwAuctionID = auction;
+        return e;
+    }
+    // A page message's payload: its head (entry count, page, third byte) and
+    // the entries.
+    template <class Entry>
+    static std::vector<uint8_t> PagePayload(uint8_t count, uint8_t page, uint8_t third,
+                                            const std::vector<Entry>& entries) {
+        CMessageWriter w;
+        SAuctionPageHead{count, page, third}.Write(w);
+        for (const Entry& e : entries) e.Write(w);
+        return std::vector<uint8_t>(w.Data(), w.Data() + w.Length());
+    }
 
 private:
     uint64_t m_qwNpcId = 0;

@@ -26,12 +26,12 @@
 #include "MessageReader.h"
 #include "trade/AuctionMessages.h"
 
-// One browse row.
-struct SAHSearchItem {
+// What a browse row, an own auction and an own bid share: the item's
+// picture, name and count, the time left, the prices and the item pack with
+// its forge name.
+struct SAHItemBase {
     KBasicString strPicName;
     KBasicString strItemName;
-    uint8_t byMark = 0;
-    int32_t bHasBid = 0;
     int32_t bPackReady = 0;
     int32_t byTimeLeft = 0;
     uint32_t unCurPrice = 0;
@@ -43,46 +43,26 @@ struct SAHSearchItem {
     int32_t byForgeNameLen = 0;
     KBasicString strForgeName;
     int32_t byLowerLev = 0;
+};
+
+// One browse row.
+struct SAHSearchItem : SAHItemBase {
+    uint8_t byMark = 0;
+    int32_t bHasBid = 0;
     int32_t byGrowLev = 0;
 };
 
 // One own auction.
-struct SAHBidItem {
-    KBasicString strPicName;
-    KBasicString strItemName;
+struct SAHBidItem : SAHItemBase {
     int32_t bCanCancel = 0;
-    int32_t bPackReady = 0;
-    int32_t byTimeLeft = 0;
     int32_t byState = 0;  // 0, 1 ended unsold; 2 sold; 3 running
     uint32_t unBasePrice = 0;
-    uint32_t unSatisfiedPrice = 0;
-    uint32_t unCurPrice = 0;
-    uint32_t unItemID = 0;
-    int32_t byCount = 0;
-    uint64_t n64AuctionID = 0;
-    std::array<uint8_t, SAuctionItemPackHead::kPackBytes> byPackData{};
-    int32_t byForgeNameLen = 0;
-    KBasicString strForgeName;
-    int32_t byLowerLev = 0;
 };
 
 // One own bid; also what the bid window takes.
-struct SAHMarkedItem {
-    KBasicString strPicName;
-    KBasicString strItemName;
+struct SAHMarkedItem : SAHItemBase {
     int32_t bHasBid = 0;
-    int32_t bPackReady = 0;
-    int32_t byTimeLeft = 0;
     int32_t byState = 0;  // 0 lost, 1 won, 2 may be raised or taken back, 3 may be raised
-    uint32_t unCurPrice = 0;
-    uint32_t unSatisfiedPrice = 0;
-    uint32_t unItemID = 0;
-    int32_t byCount = 0;
-    uint64_t n64AuctionID = 0;
-    std::array<uint8_t, SAuctionItemPackHead::kPackBytes> byPackData{};
-    int32_t byForgeNameLen = 0;
-    KBasicString strForgeName;
-    int32_t byLowerLev = 0;
 };
 
 class CAuctionHouseManager : public CManagerBase, public KSingleton<CAuctionHouseManager> {

@@ -5,6 +5,7 @@
 //   KViewAuctionsPage and KViewAuctionsExtendPage are it with their own
 //   line picture and names.
 // - CItemClassifyTreeNode: a node of the class tree with its class range.
+// - KAuctionOwnPage: what the two own pages share.
 // - KManageAuctionsPage: the player's own auctions (put up, cancel, take
 //   money or the item back, put up again).
 // - KManageBidsPage: the auctions the player has bid on.
@@ -31,6 +32,7 @@ class KLabel;
 class KListCtrl;
 class KListItem;
 class KOrvanPopupEdit;
+struct SAHItemBase;
 struct SAHSearchItem;
 
 // The one-second lock on item-pack requests from tips.
@@ -160,25 +162,72 @@ public:
     const char16_t* PageName() const override { return u"KViewAuctionsExtendPage"; }
 };
 
-class KManageAuctionsPage : public KPropertyPageBase {
-    DECLARE_KRUNTIME_CLASS(KManageAuctionsPage)
+// What the two own pages share: the list with its turn buttons and labels,
+// the tips of its icons, chat links and page turns. A page names its records
+// (ReadRecord), the pack kind its tips ask for and the request of a page.
+class KAuctionOwnPage : public KPropertyPageBase {
+    DECLARE_KRUNTIME_CLASS(KAuctionOwnPage)
 public:
     static constexpr int32_t kLineHeight = 54;
 
     void class_PropertiesSetup() override;
-    void InitWindow() override;
     void RenderWindow(const KPoint& origin, int32_t mode) override;
     void TickWindow(KViewport* viewport, double elapsed) override;
     int OnCommand(uint32_t command, intptr_t param) override;
     int QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode, int32_t* direction,
                      int32_t index) override;
+
+    void ShowFullItemTip();
+    void UpdateRenderString();
+    void OnPrePage();
+    void OnNextPage();
+    int InsertHyperLink(int32_t index);
+
+    KButtonBase* m_pBtnMoney = nullptr;
+    KButtonBase* m_pBtnItem = nullptr;
+    KButtonBase* m_pBtnPrev = nullptr;
+    KButtonBase* m_pBtnNext = nullptr;
+    KWindowBase* m_pGoldLabel = nullptr;
+    KWindowBase* m_pCountLabel = nullptr;
+    KWindowBase* m_pPageLabel = nullptr;
+    KWindowBase* m_pFixedLabel = nullptr;
+    KListCtrl* m_pList = nullptr;
+    KOrvanTipReferenceData m_TipData;
+    KOrvanTipReferenceData m_CompareTipData;
+    int32_t m_nCurPage = 0;
+    int32_t m_nPageCount = 1;
+    SAuctionTipLock m_TipLock;
+    KItemPicture* m_pTipItemPicture = nullptr;
+    KBasicString m_strGold;
+    KBasicString m_strCount;
+    KBasicString m_strPage;
+
+protected:
+    // Takes the children both own pages have: money and item buttons at 1
+    // and 2, then from `turnAt` on the turn buttons, the list and the gold,
+    // count, page and fixed labels; binds the turn buttons and, for the
+    // English layout, widens them.
+    void TakeSharedChildren(int32_t turnAt);
+    // Copies the item fields of record `index` of the current page; false
+    // when there is none.
+    virtual bool ReadRecord(int32_t, SAHItemBase&) const { return false; }
+    // The own auctions or bids the "count / limit" label shows.
+    virtual int32_t OwnCount() const { return 0; }
+    virtual uint8_t PackKind() const { return 0; }
+    virtual uint8_t PageCommand() const { return 0; }
+    virtual const char16_t* PageName() const { return u"KAuctionOwnPage"; }
+};
+
+class KManageAuctionsPage : public KAuctionOwnPage {
+    DECLARE_KRUNTIME_CLASS(KManageAuctionsPage)
+public:
+    void class_PropertiesSetup() override;
+    void InitWindow() override;
     void BeginPage() override;
 
     void Update();
     void ClearData();
-    void ShowFullItemTip();
     void SetReAuctionData();
-    void UpdateRenderString();
     void RefreshButtonState();
     void ListCtrl_ClickCallback(int32_t row);
     void OnAuction();
@@ -186,83 +235,46 @@ public:
     void OnWithDrawMoney();
     void OnWithDrawItem();
     void OnReAuction();
-    void OnPrePage();
-    void OnNextPage();
-    int InsertHyperLink(int32_t index);
     static void MessageDlgCallBack(void* owner, int32_t answer, uint16_t tag, void* data, int32_t size);
 
     KButtonBase* m_pBtnAuction = nullptr;
-    KButtonBase* m_pBtnMoney = nullptr;
-    KButtonBase* m_pBtnItem = nullptr;
     KButtonBase* m_pBtnReAuction = nullptr;
     KButtonBase* m_pBtnCancel = nullptr;
-    KButtonBase* m_pBtnPrev = nullptr;
-    KButtonBase* m_pBtnNext = nullptr;
-    KWindowBase* m_pGoldLabel = nullptr;
-    KWindowBase* m_pCountLabel = nullptr;
-    KWindowBase* m_pPageLabel = nullptr;
-    KWindowBase* m_pFixedLabel = nullptr;
-    KListCtrl* m_pList = nullptr;
-    KOrvanTipReferenceData m_TipData;
-    KOrvanTipReferenceData m_CompareTipData;
-    int32_t m_nCurPage = 0;
-    int32_t m_nPageCount = 1;
-    SAuctionTipLock m_TipLock;
-    KItemPicture* m_pTipItemPicture = nullptr;
-    KBasicString m_strGold;
-    KBasicString m_strCount;
-    KBasicString m_strPage;
+
+protected:
+    bool ReadRecord(int32_t index, SAHItemBase& out) const override;
+    int32_t OwnCount() const override;
+    uint8_t PackKind() const override;
+    uint8_t PageCommand() const override;
+    const char16_t* PageName() const override { return u"KManageAuctionsPage"; }
 
 private:
     int32_t SelectedLine() const;
 };
 
-class KManageBidsPage : public KPropertyPageBase {
+class KManageBidsPage : public KAuctionOwnPage {
     DECLARE_KRUNTIME_CLASS(KManageBidsPage)
 public:
-    static constexpr int32_t kLineHeight = 54;
-
     void class_PropertiesSetup() override;
     void InitWindow() override;
-    void RenderWindow(const KPoint& origin, int32_t mode) override;
-    void TickWindow(KViewport* viewport, double elapsed) override;
-    int OnCommand(uint32_t command, intptr_t param) override;
-    int QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode, int32_t* direction,
-                     int32_t index) override;
     void BeginPage() override;
 
     void Update();
-    void ShowFullItemTip();
-    void UpdateRenderString();
     void RefreshButtonState();
     void ListCtrl_ClickCallback(int32_t row);
     void OnBid();
     void OnWithDrawMoney();
     void OnWithDrawItem();
-    void OnPrePage();
-    void OnNextPage();
-    int InsertHyperLink(int32_t index);
     static void MessageDlgCallBack(void* owner, int32_t answer, uint16_t tag, void* data, int32_t size);
 
     KButtonBase* m_pBtnBid = nullptr;
-    KButtonBase* m_pBtnMoney = nullptr;
-    KButtonBase* m_pBtnItem = nullptr;
-    KButtonBase* m_pBtnPrev = nullptr;
-    KButtonBase* m_pBtnNext = nullptr;
-    KWindowBase* m_pGoldLabel = nullptr;
-    KWindowBase* m_pCountLabel = nullptr;
-    KWindowBase* m_pPageLabel = nullptr;
-    KWindowBase* m_pFixedLabel = nullptr;
-    KListCtrl* m_pList = nullptr;
-    KOrvanTipReferenceData m_TipData;
-    KOrvanTipReferenceData m_CompareTipData;
-    int32_t m_nCurPage = 0;
-    int32_t m_nPageCount = 1;
-    SAuctionTipLock m_TipLock;
-    KItemPicture* m_pTipItemPicture = nullptr;
-    KBasicString m_strGold;
-    KBasicString m_strCount;
-    KBasicString m_strPage;
+
+protected:
+    bool ReadRecord(int32_t index, SAHItemBase& out) const override;
+    int32_t OwnCount() const override;
+    uint8_t PackKind() const override;
+    uint8_t PageCommand() const override;
+    const char16_t* PageName() const override { return u"KManageBidsPage"; }
 
 private:
     int32_t SelectedLine() const;

@@ -45,34 +45,33 @@ void AuctionLog(int32_t level, const char16_t* format, int32_t value) {
 
 KOrvanAuctionHouseDlg* AuctionHouseWindow() { return KOrvanAuctionHouseDlg::Find(); }
 
-// The pack fields a page entry leaves as they were; the rest from the entry.
-void FillBidItem(SAHBidItem& r, const SAuctionBidEntry& e, const SITEMATTR& attr) {
+// The fields every page entry sets: the item's picture and name from its
+// table, the pack marked not ready, the time, count, prices and ids from the
+// entry. The pack fields stay as they were.
+template <class Entry>
+void FillItemBase(SAHItemBase& r, const Entry& e, const SITEMATTR& attr) {
     r.strPicName = attr.strIconName;
     r.strItemName = attr.strItemName;
     r.bPackReady = 0;
-    r.bCanCancel = e.byCancelFlag == 1 ? 1 : 0;
-    r.byState = e.byState;
     r.byTimeLeft = e.byTimeLeft;
     r.byCount = e.byCount;
-    r.unBasePrice = e.dwBasePrice;
-    r.unSatisfiedPrice = e.dwSatisfiedPrice;
     r.unCurPrice = e.dwCurPrice;
+    r.unSatisfiedPrice = e.dwSatisfiedPrice;
     r.unItemID = e.dwItemID;
     r.n64AuctionID = e.qwAuctionID;
 }
 
+void FillBidItem(SAHBidItem& r, const SAuctionBidEntry& e, const SITEMATTR& attr) {
+    FillItemBase(r, e, attr);
+    r.bCanCancel = e.byCancelFlag == 1 ? 1 : 0;
+    r.byState = e.byState;
+    r.unBasePrice = e.dwBasePrice;
+}
+
 void FillMarkedItem(SAHMarkedItem& r, const SAuctionMarkedEntry& e, const SITEMATTR& attr) {
-    r.strPicName = attr.strIconName;
-    r.strItemName = attr.strItemName;
-    r.bPackReady = 0;
+    FillItemBase(r, e, attr);
     r.bHasBid = e.byBidFlag == 1 ? 1 : 0;
     r.byState = e.byState;
-    r.byTimeLeft = e.byTimeLeft;
-    r.byCount = e.byCount;
-    r.unCurPrice = e.dwCurPrice;
-    r.unSatisfiedPrice = e.dwSatisfiedPrice;
-    r.unItemID = e.dwItemID;
-    r.n64AuctionID = e.qwAuctionID;
 }
 
 // Stores one own page (the two kinds share it): replace or merge.
@@ -178,19 +177,11 @@ int CAuctionHouseManager::SetSearchItemPageData(CMessageReader& payload) {
         const SITEMATTR* attr = AuctionItemAttr(e.dwItemID);
         if (!attr) continue;
         SAHSearchItem& r = m_aSearchItems[size_t(filled++)];
-        r.bPackReady = 0;
-        r.strPicName = attr->strIconName;
-        r.strItemName = attr->strItemName;
-        r.byTimeLeft = e.byTimeLeft;
+        FillItemBase(r, e, *attr);
         r.byMark = e.byMark;
-        r.byCount = e.byCount;
         r.bHasBid = e.byBidFlag == 1 ? 1 : 0;
         r.byLowerLev = e.byLowerLev;
         r.byGrowLev = e.byGrowLev;
-        r.unCurPrice = e.dwCurPrice;
-        r.unSatisfiedPrice = e.dwSatisfiedPrice;
-        r.unItemID = e.dwItemID;
-        r.n64AuctionID = e.qwAuctionID;
     }
     m_nSearchItemNum = filled;
     return 0;

@@ -38,8 +38,9 @@
 IMPLEMENT_KRUNTIME_CLASS(KViewAuctionsVirClass, KPropertyPageBase, 0)
 IMPLEMENT_KRUNTIME_CLASS(KViewAuctionsPage, KViewAuctionsVirClass, 0)
 IMPLEMENT_KRUNTIME_CLASS(KViewAuctionsExtendPage, KViewAuctionsVirClass, 0)
-IMPLEMENT_KRUNTIME_CLASS(KManageAuctionsPage, KPropertyPageBase, 0)
-IMPLEMENT_KRUNTIME_CLASS(KManageBidsPage, KPropertyPageBase, 0)
+IMPLEMENT_KRUNTIME_CLASS(KAuctionOwnPage, KPropertyPageBase, 0)
+IMPLEMENT_KRUNTIME_CLASS(KManageAuctionsPage, KAuctionOwnPage, 0)
+IMPLEMENT_KRUNTIME_CLASS(KManageBidsPage, KAuctionOwnPage, 0)
 
 namespace {
 
@@ -156,8 +157,9 @@ void AuctionDebugMessage(const KBasicString& text) {
 }
 
 // Puts an auction's item into the focused chat input as a link.
-int AuctionInsertLink(const char16_t* pageName, int32_t packReady, const std::array<uint8_t, 240>& pack,
-                      const KBasicString& forgeName, int32_t lowerLev) {
+int AuctionInsertLink(const char16_t* pageName, const SAHItemBase& record) {
+    const std::array<uint8_t, 240>& pack = record.byPackData;
+    const KBasicString& forgeName = record.strForgeName;
     KWindowBase* target = AuctionLinkTarget();
     if (!target) return 0;
     const int32_t kind = target->GetWindowKind();
@@ -169,7 +171,7 @@ int AuctionInsertLink(const char16_t* pageName, int32_t packReady, const std::ar
                             KBasicString(u"::InsertHyperLink() Link>1"));
         return 0;
     }
-    if (!packReady) return 0;
+    if (!record.bPackReady) return 0;
     CCompItemData item;
     uint8_t packed[CCompItemData::kChatLinkSize + 2] = {};
     std::u16string text(u"\\T");
@@ -189,9 +191,9 @@ int AuctionInsertLink(const char16_t* pageName, int32_t packReady, const std::ar
         text += forgeName.View();
         text += u"F;";
     }
-    if (CSysFunctionManager::IsSwitchOn(FO_ENABLEEQUIPLOWERLEV) && lowerLev > 0) {
+    if (CSysFunctionManager::IsSwitchOn(FO_ENABLEEQUIPLOWERLEV) && record.byLowerLev > 0) {
         text += u'L';
-        text += AuctionNumber(uint64_t(lowerLev)).View();
+        text += AuctionNumber(uint64_t(record.byLowerLev)).View();
     }
     text += u'\\';
     const KBasicString link(text.c_str());
@@ -230,9 +232,8 @@ bool AuctionCompareTip(KOrvanTipReferenceData& tip, uint32_t itemId) {
 
 // The tip of a hovered icon for the three pages: no pack yet asks for it
 // (one request a second), a pack gives the item's full tip.
-template <class Record>
-int AuctionQueryTip(const Record* record, KWindowBase* hovered, SAuctionTipLock& lock, KItemPicture*& remembered,
-                    uint8_t packKind, KOrvanTipReferenceData& tip, KOrvanTipReferenceData& compare,
+int AuctionQueryTip(const SAHItemBase* record, KWindowBase* hovered, SAuctionTipLock& lock,
+                    KItemPicture*& remembered, uint8_t packKind, KOrvanTipReferenceData& tip, KOrvanTipReferenceData& compare,
                     KFormattedTextData** data, int32_t* startMode, int32_t* direction) {
     if (!record) return 1;
     if (!record->bPackReady) {
@@ -295,6 +296,76 @@ void AuctionTimeCell(KListItem* row, int32_t timeLeft, bool withLabel) {
     } else {
         AuctionAddText(row, AuctionTimeLeftText(timeLeft), kAuctionWhite);
     }
+}
+
+// The English layout widens a page's turn buttons to 100 and moves them left
+// (each page by its own amounts).
+void AuctionWidenTurnButtons(KButtonBase* prev, int32_t prevShift, KButtonBase* next, int32_t nextShift) {
+    for (KButtonBase* button : {prev, next})
+        if (button) {
+            button->m_nWidth = 100;
+            button->SetCommonButtonSize(1);
+        }
+    if (prev) prev->m_nX -= prevShift;
+    if (next) next->m_nX -= nextShift;
+}
+
+// Turns `page` by `step` (-1 or +1) when that page exists (below `pageCount`)
+// and asks the auctioneer for it; false when there is no such page.
+bool AuctionTurnPage(int32_t& page, int32_t step, int32_t pageCount, EAuctionCmd command) {
+    CAuctionHouseManager* manager = AuctionManager();
+    const int32_t next = page + step;
+    if (!manager || next < 0 || (step > 0 && next >= pageCount)) return false;
+    page = next;
+    manager->SendSessionRequest(command, SAuctionPageRequest{uint8_t(page), manager->m_n64NpcID});
+    return true;
+}
+
+// The chat-link command every page answers: true when `command` asks for a link.
+bool AuctionIsLinkCommand(uint32_t command) {
+    return int32_t(command & 0xFFFF) == kAuctionItemLinkEvent && int32_t(command >> 16) == kAuctionItemLinkSub;
+}
+
+// The gold and page labels of a page, and the "count / limit" label of an own page
+// (`count` < 0: none).
+void AuctionSetLabels(KWindowBase* goldLabel, KBasicString& gold, KWindowBase* pageLabel, KBasicString& pageText,
+                      int32_t page, int32_t pageCount, KWindowBase* countLabel = nullptr,
+                      KBasicString* countText = nullptr, int32_t count = -1) {
+    gold = AuctionNumber(AuctionPlayerGold());
+    if (goldLabel) goldLabel->SetStaticText(gold, 0);
+    pageText.sprintf(u"%d / %d", page + 1, pageCount);
+    if (pageLabel) pageLabel->SetStaticText(pageText, 0);
+    if (!countText || count < 0) return;
+    countText->sprintf(u"%d / %d", count, CAuctionHouseManager::GetAuctionLimit());
+    if (countLabel) countLabel->SetStaticText(*countText, 0);
+}
+
+// Starts a line of an own page: the icon (or an empty cell) and the name. An
+// empty slot gets `emptyText` and no more (nullptr back); a filled one is
+// handed back for its state, time and prices.
+KListItem* AuctionBeginOwnLine(KListCtrl* list, int32_t index, int32_t lineHeight, bool filled,
+                               const SAHItemBase& record, uint32_t emptyText) {
+    KListCtrl::ListItemPack* row =
+        list->AddItem(KBasicString(), KBasicString(u"SALEB.SALE006"), 0, 0, lineHeight, 0);
+    if (!row) return nullptr;
+    row->SetBackGround(KBasicString(u"SALEB.SALE006"), kAuctionWhite);
+    if (filled)
+        AuctionAddIcon(row, record.strPicName, record.byCount, record.unItemID, index);
+    else
+        row->AddContent(eListContent_WinObject, -1);
+    AuctionAddText(row, filled ? record.strItemName : KBasicString(), AuctionNameColor(record.unItemID));
+    if (filled) return row;
+    AuctionAddText(row, AuctionText(emptyText), kAuctionWhite);
+    return nullptr;
+}
+
+// Ends a filled line of an own page: the time left, a spacer and two prices.
+void AuctionEndOwnLine(KListItem* row, int32_t timeLeft, bool withLabel, uint32_t first, const KColor& firstColor,
+                       uint32_t second, const KColor& secondColor) {
+    AuctionTimeCell(row, timeLeft, withLabel);
+    AuctionAddText(row, KBasicString(), kAuctionWhite);
+    AuctionAddPrice(row, -1, first, firstColor);
+    AuctionAddPrice(row, -1, second, secondColor);
 }
 
 }  // namespace
@@ -384,14 +455,7 @@ void KViewAuctionsVirClass::InitWindow() {
     AuctionBind(m_pBtnReset, [this] { OnReset(); });
     AuctionBind(m_pBtnPrev, [this] { OnPrePage(); });
     AuctionBind(m_pBtnNext, [this] { OnNextPage(); });
-    if (KSystemConfig::IsEnglishRegionLoaded()) {
-        for (KButtonBase* button : {m_pBtnPrev, m_pBtnNext})
-            if (button) {
-                button->m_nWidth = 100;
-                button->SetCommonButtonSize(1);
-            }
-        if (m_pBtnNext) m_pBtnNext->m_nX -= 13;
-    }
+    if (KSystemConfig::IsEnglishRegionLoaded()) AuctionWidenTurnButtons(m_pBtnPrev, 0, m_pBtnNext, 13);
     if (m_pList) m_pList->SetItemClickCallback([this](KListCtrl*, int32_t row) { ListCtrl_ClickCallback(row); });
     const int32_t top = TopLevel();
     if (m_pMinLevel) {
@@ -633,20 +697,11 @@ void KViewAuctionsVirClass::OnBid() {
 }
 
 void KViewAuctionsVirClass::OnPrePage() {
-    CAuctionHouseManager* manager = AuctionManager();
-    if (!manager || m_nCurPage - 1 < 0) return;
-    --m_nCurPage;
-    manager->SendSessionRequest(eAuctionCmd_GetSearchPage, SAuctionPageRequest{uint8_t(m_nCurPage), manager->m_n64NpcID});
-    m_pTipItemPicture = nullptr;
+    if (AuctionTurnPage(m_nCurPage, -1, m_nPageCount, eAuctionCmd_GetSearchPage)) m_pTipItemPicture = nullptr;
 }
 
 void KViewAuctionsVirClass::OnNextPage() {
-    CAuctionHouseManager* manager = AuctionManager();
-    // A next page exists only below the page count.
-    if (!manager || m_nCurPage + 1 >= m_nPageCount) return;
-    ++m_nCurPage;
-    manager->SendSessionRequest(eAuctionCmd_GetSearchPage, SAuctionPageRequest{uint8_t(m_nCurPage), manager->m_n64NpcID});
-    m_pTipItemPicture = nullptr;
+    if (AuctionTurnPage(m_nCurPage, +1, m_nPageCount, eAuctionCmd_GetSearchPage)) m_pTipItemPicture = nullptr;
 }
 
 void KViewAuctionsVirClass::AddResultLine(int32_t index, const SAHSearchItem& record, uint64_t gold,
@@ -727,10 +782,7 @@ void KViewAuctionsVirClass::ClearData() {
 }
 
 void KViewAuctionsVirClass::UpdateRenderString() {
-    m_strGold = AuctionNumber(AuctionPlayerGold());
-    if (m_pGoldLabel) m_pGoldLabel->SetStaticText(m_strGold, 0);
-    m_strPage.sprintf(u"%d / %d", m_nCurPage + 1, m_nPageCount == 0 ? 1 : m_nPageCount);
-    if (m_pPageLabel) m_pPageLabel->SetStaticText(m_strPage, 0);
+    AuctionSetLabels(m_pGoldLabel, m_strGold, m_pPageLabel, m_strPage, m_nCurPage, m_nPageCount == 0 ? 1 : m_nPageCount);
 }
 
 void KViewAuctionsVirClass::RefreshButtonState() {
@@ -749,8 +801,7 @@ void KViewAuctionsVirClass::ListCtrl_ClickCallback(int32_t row) {
 }
 
 int KViewAuctionsVirClass::OnCommand(uint32_t command, intptr_t param) {
-    if (int32_t(command & 0xFFFF) == kAuctionItemLinkEvent && int32_t(command >> 16) == kAuctionItemLinkSub)
-        InsertHyperLink(int32_t(param));
+    if (AuctionIsLinkCommand(command)) InsertHyperLink(int32_t(param));
     return 1;
 }
 
@@ -758,7 +809,7 @@ int KViewAuctionsVirClass::InsertHyperLink(int32_t index) {
     CAuctionHouseManager* manager = AuctionManager();
     SAHSearchItem record;
     if (!manager || manager->GetSearchItem(index, record) != 0) return 0;
-    return AuctionInsertLink(PageName(), record.bPackReady, record.byPackData, record.strForgeName, record.byLowerLev);
+    return AuctionInsertLink(PageName(), record);
 }
 
 int KViewAuctionsVirClass::QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode,
@@ -788,7 +839,84 @@ void KViewAuctionsVirClass::RenderWindow(const KPoint& origin, int32_t mode) {
     KPropertyPageBase::RenderWindow(origin, mode);
 }
 
+// ---- own auctions and bids ---------------------------------------------------------------
+
+void KAuctionOwnPage::class_PropertiesSetup() {}
+
+void KAuctionOwnPage::TakeSharedChildren(int32_t turnAt) {
+    auto child = [this](int32_t n) { return n < m_vecChild.Count() ? m_vecChild[n] : nullptr; };
+    m_pBtnMoney = dynamic_cast<KButtonBase*>(child(1));
+    m_pBtnItem = dynamic_cast<KButtonBase*>(child(2));
+    m_pBtnPrev = dynamic_cast<KButtonBase*>(child(turnAt));
+    m_pBtnNext = dynamic_cast<KButtonBase*>(child(turnAt + 1));
+    m_pList = dynamic_cast<KListCtrl*>(child(turnAt + 2));
+    m_pGoldLabel = child(turnAt + 3);
+    m_pCountLabel = child(turnAt + 4);
+    m_pPageLabel = child(turnAt + 5);
+    m_pFixedLabel = child(turnAt + 6);
+    AuctionBind(m_pBtnPrev, [this] { OnPrePage(); });
+    AuctionBind(m_pBtnNext, [this] { OnNextPage(); });
+    if (KSystemConfig::IsEnglishRegionLoaded()) AuctionWidenTurnButtons(m_pBtnPrev, 17, m_pBtnNext, 10);
+}
+
+void KAuctionOwnPage::UpdateRenderString() {
+    AuctionSetLabels(m_pGoldLabel, m_strGold, m_pPageLabel, m_strPage, m_nCurPage, m_nPageCount, m_pCountLabel,
+                     &m_strCount, OwnCount());
+}
+
+void KAuctionOwnPage::OnPrePage() {
+    if (AuctionTurnPage(m_nCurPage, -1, m_nPageCount, EAuctionCmd(PageCommand()))) m_pTipItemPicture = nullptr;
+}
+
+void KAuctionOwnPage::OnNextPage() {
+    if (AuctionTurnPage(m_nCurPage, +1, m_nPageCount, EAuctionCmd(PageCommand()))) m_pTipItemPicture = nullptr;
+}
+
+int KAuctionOwnPage::OnCommand(uint32_t command, intptr_t param) {
+    if (AuctionIsLinkCommand(command)) InsertHyperLink(int32_t(param));
+    return 1;
+}
+
+int KAuctionOwnPage::InsertHyperLink(int32_t index) {
+    SAHItemBase record;
+    if (!ReadRecord(index, record)) return 0;
+    return AuctionInsertLink(PageName(), record);
+}
+
+int KAuctionOwnPage::QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode,
+                                  int32_t* direction, int32_t index) {
+    SAHItemBase record;
+    const bool found = ReadRecord(index, record);
+    return AuctionQueryTip(found ? &record : nullptr, hovered, m_TipLock, m_pTipItemPicture, PackKind(), m_TipData,
+                           m_CompareTipData, data, startMode, direction);
+}
+
+void KAuctionOwnPage::ShowFullItemTip() { AuctionShowRememberedTip(this, m_pTipItemPicture); }
+
+void KAuctionOwnPage::TickWindow(KViewport*, double elapsed) { m_TipLock.Tick(elapsed); }
+
+void KAuctionOwnPage::RenderWindow(const KPoint& origin, int32_t mode) {
+    if (IsHidden()) return;
+    KPropertyPageBase::RenderWindow(origin, mode);
+}
+
 // ---- own auctions ---------------------------------------------------------------------------
+
+bool KManageAuctionsPage::ReadRecord(int32_t index, SAHItemBase& out) const {
+    CAuctionHouseManager* manager = AuctionManager();
+    SAHBidItem record;
+    if (!manager || manager->GetBidItem(index, record) != 0) return false;
+    out = record;
+    return true;
+}
+
+int32_t KManageAuctionsPage::OwnCount() const {
+    const CAuctionHouseManager* manager = AuctionManager();
+    return manager ? manager->m_nAuctionCount : 0;
+}
+
+uint8_t KManageAuctionsPage::PackKind() const { return eAuctionPack_BidItem; }
+uint8_t KManageAuctionsPage::PageCommand() const { return eAuctionCmd_GetBidItemPage; }
 
 void KManageAuctionsPage::class_PropertiesSetup() {}
 
@@ -797,33 +925,16 @@ void KManageAuctionsPage::InitWindow() {
     KPropertyPageBase::InitWindow();
     auto child = [this](int32_t n) { return n < m_vecChild.Count() ? m_vecChild[n] : nullptr; };
     m_pBtnAuction = dynamic_cast<KButtonBase*>(child(0));
-    m_pBtnMoney = dynamic_cast<KButtonBase*>(child(1));
-    m_pBtnItem = dynamic_cast<KButtonBase*>(child(2));
     m_pBtnReAuction = dynamic_cast<KButtonBase*>(child(3));
     m_pBtnCancel = dynamic_cast<KButtonBase*>(child(4));
-    m_pBtnPrev = dynamic_cast<KButtonBase*>(child(5));
-    m_pBtnNext = dynamic_cast<KButtonBase*>(child(6));
-    m_pList = dynamic_cast<KListCtrl*>(child(7));
-    m_pGoldLabel = child(8);
-    m_pCountLabel = child(9);
-    m_pPageLabel = child(10);
-    m_pFixedLabel = child(11);
+    TakeSharedChildren(5);
     AuctionBind(m_pBtnAuction, [this] { OnAuction(); });
     AuctionBind(m_pBtnMoney, [this] { OnWithDrawMoney(); });
     AuctionBind(m_pBtnItem, [this] { OnWithDrawItem(); });
     AuctionBind(m_pBtnReAuction, [this] { OnReAuction(); });
     AuctionBind(m_pBtnCancel, [this] { OnAuctionCancel(); });
-    AuctionBind(m_pBtnPrev, [this] { OnPrePage(); });
-    AuctionBind(m_pBtnNext, [this] { OnNextPage(); });
     if (m_pList) m_pList->SetItemClickCallback([this](KListCtrl*, int32_t row) { ListCtrl_ClickCallback(row); });
     if (KSystemConfig::IsEnglishRegionLoaded()) {
-        for (KButtonBase* button : {m_pBtnPrev, m_pBtnNext})
-            if (button) {
-                button->m_nWidth = 100;
-                button->SetCommonButtonSize(1);
-            }
-        if (m_pBtnPrev) m_pBtnPrev->m_nX -= 17;
-        if (m_pBtnNext) m_pBtnNext->m_nX -= 10;
         if (m_pGoldLabel) m_pGoldLabel->m_nX -= 30;
         if (m_pFixedLabel) m_pFixedLabel->m_nX -= 30;
     } else if (m_pCountLabel) {
@@ -859,19 +970,8 @@ void KManageAuctionsPage::Update() {
         for (int32_t i = 0; i < slots; ++i) {
             SAHBidItem record;
             const bool filled = manager->GetBidItem(i, record) == 0 && record.unItemID != 0;
-            KListCtrl::ListItemPack* row =
-                m_pList->AddItem(KBasicString(), KBasicString(u"SALEB.SALE006"), 0, 0, kLineHeight, 0);
+            KListItem* row = AuctionBeginOwnLine(m_pList, i, kLineHeight, filled, record, 18204);
             if (!row) continue;
-            row->SetBackGround(KBasicString(u"SALEB.SALE006"), kAuctionWhite);
-            if (filled)
-                AuctionAddIcon(row, record.strPicName, record.byCount, record.unItemID, i);
-            else
-                row->AddContent(eListContent_WinObject, -1);
-            AuctionAddText(row, filled ? record.strItemName : KBasicString(), AuctionNameColor(record.unItemID));
-            if (!filled) {
-                AuctionAddText(row, AuctionText(18204), kAuctionWhite);
-                continue;
-            }
             switch (record.byState) {
             case 0:
             case 1: AuctionAddText(row, AuctionText(18207), kAuctionRed); break;
@@ -879,10 +979,9 @@ void KManageAuctionsPage::Update() {
             case 3: AuctionAddText(row, AuctionText(18205), kAuctionWhite); break;
             default: AuctionAddText(row, AuctionText(18204), kAuctionWhite); break;
             }
-            AuctionTimeCell(row, record.byTimeLeft, record.byState != 3);
-            AuctionAddText(row, KBasicString(), kAuctionWhite);
-            AuctionAddPrice(row, -1, record.unBasePrice, AuctionMoneyColor(record.unBasePrice));
-            AuctionAddPrice(row, -1, record.unCurPrice, AuctionMoneyColor(record.unCurPrice));
+            AuctionEndOwnLine(row, record.byTimeLeft, record.byState != 3, record.unBasePrice,
+                              AuctionMoneyColor(record.unBasePrice), record.unCurPrice,
+                              AuctionMoneyColor(record.unCurPrice));
         }
         m_pList->Reposition();
     }
@@ -899,16 +998,6 @@ void KManageAuctionsPage::ClearData() {
     m_pTipItemPicture = nullptr;
     UpdateRenderString();
     RefreshButtonState();
-}
-
-void KManageAuctionsPage::UpdateRenderString() {
-    const CAuctionHouseManager* manager = AuctionManager();
-    m_strGold = AuctionNumber(AuctionPlayerGold());
-    if (m_pGoldLabel) m_pGoldLabel->SetStaticText(m_strGold, 0);
-    m_strPage.sprintf(u"%d / %d", m_nCurPage + 1, m_nPageCount);
-    if (m_pPageLabel) m_pPageLabel->SetStaticText(m_strPage, 0);
-    m_strCount.sprintf(u"%d / %d", manager ? manager->m_nAuctionCount : 0, CAuctionHouseManager::GetAuctionLimit());
-    if (m_pCountLabel) m_pCountLabel->SetStaticText(m_strCount, 0);
 }
 
 void KManageAuctionsPage::RefreshButtonState() {
@@ -1027,89 +1116,36 @@ void KManageAuctionsPage::SetReAuctionData() {
     K_GUARD_END(u"KManageAuctionsPage::SetReAuctionData")
 }
 
-void KManageAuctionsPage::OnPrePage() {
-    CAuctionHouseManager* manager = AuctionManager();
-    if (!manager || m_nCurPage - 1 < 0) return;
-    --m_nCurPage;
-    manager->SendSessionRequest(eAuctionCmd_GetBidItemPage, SAuctionPageRequest{uint8_t(m_nCurPage), manager->m_n64NpcID});
-    m_pTipItemPicture = nullptr;
-}
-
-void KManageAuctionsPage::OnNextPage() {
-    CAuctionHouseManager* manager = AuctionManager();
-    if (!manager || m_nCurPage + 1 >= m_nPageCount) return;
-    ++m_nCurPage;
-    manager->SendSessionRequest(eAuctionCmd_GetBidItemPage, SAuctionPageRequest{uint8_t(m_nCurPage), manager->m_n64NpcID});
-    m_pTipItemPicture = nullptr;
-}
-
-int KManageAuctionsPage::OnCommand(uint32_t command, intptr_t param) {
-    if (int32_t(command & 0xFFFF) == kAuctionItemLinkEvent && int32_t(command >> 16) == kAuctionItemLinkSub)
-        InsertHyperLink(int32_t(param));
-    return 1;
-}
-
-int KManageAuctionsPage::InsertHyperLink(int32_t index) {
-    CAuctionHouseManager* manager = AuctionManager();
-    SAHBidItem record;
-    if (!manager || manager->GetBidItem(index, record) != 0) return 0;
-    return AuctionInsertLink(u"KManageAuctionsPage", record.bPackReady, record.byPackData, record.strForgeName,
-                             record.byLowerLev);
-}
-
-int KManageAuctionsPage::QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode,
-                                      int32_t* direction, int32_t index) {
-    CAuctionHouseManager* manager = AuctionManager();
-    SAHBidItem record;
-    const bool found = manager && manager->GetBidItem(index, record) == 0;
-    return AuctionQueryTip(found ? &record : nullptr, hovered, m_TipLock, m_pTipItemPicture, eAuctionPack_BidItem,
-                           m_TipData, m_CompareTipData, data, startMode, direction);
-}
-
-void KManageAuctionsPage::ShowFullItemTip() { AuctionShowRememberedTip(this, m_pTipItemPicture); }
-
-void KManageAuctionsPage::TickWindow(KViewport*, double elapsed) { m_TipLock.Tick(elapsed); }
-
-void KManageAuctionsPage::RenderWindow(const KPoint& origin, int32_t mode) {
-    if (IsHidden()) return;
-    KPropertyPageBase::RenderWindow(origin, mode);
-}
-
 // ---- own bids -----------------------------------------------------------------------------
+
+bool KManageBidsPage::ReadRecord(int32_t index, SAHItemBase& out) const {
+    CAuctionHouseManager* manager = AuctionManager();
+    SAHMarkedItem record;
+    if (!manager || manager->GetMarkedItem(index, record) != 0) return false;
+    out = record;
+    return true;
+}
+
+int32_t KManageBidsPage::OwnCount() const {
+    const CAuctionHouseManager* manager = AuctionManager();
+    return manager ? manager->m_nBidCount : 0;
+}
+
+uint8_t KManageBidsPage::PackKind() const { return eAuctionPack_MarkedItem; }
+uint8_t KManageBidsPage::PageCommand() const { return eAuctionCmd_GetMarkedItemPage; }
 
 void KManageBidsPage::class_PropertiesSetup() {}
 
 void KManageBidsPage::InitWindow() {
     K_GUARD_BEGIN
     KPropertyPageBase::InitWindow();
-    auto child = [this](int32_t n) { return n < m_vecChild.Count() ? m_vecChild[n] : nullptr; };
-    m_pBtnBid = dynamic_cast<KButtonBase*>(child(0));
-    m_pBtnMoney = dynamic_cast<KButtonBase*>(child(1));
-    m_pBtnItem = dynamic_cast<KButtonBase*>(child(2));
-    m_pBtnPrev = dynamic_cast<KButtonBase*>(child(3));
-    m_pBtnNext = dynamic_cast<KButtonBase*>(child(4));
-    m_pList = dynamic_cast<KListCtrl*>(child(5));
-    m_pGoldLabel = child(6);
-    m_pCountLabel = child(7);
-    m_pPageLabel = child(8);
-    m_pFixedLabel = child(9);
+    m_pBtnBid = dynamic_cast<KButtonBase*>(m_vecChild.Count() > 0 ? m_vecChild[0] : nullptr);
+    TakeSharedChildren(3);
     AuctionBind(m_pBtnBid, [this] { OnBid(); });
     AuctionBind(m_pBtnMoney, [this] { OnWithDrawMoney(); });
     AuctionBind(m_pBtnItem, [this] { OnWithDrawItem(); });
-    AuctionBind(m_pBtnPrev, [this] { OnPrePage(); });
-    AuctionBind(m_pBtnNext, [this] { OnNextPage(); });
     if (m_pList) m_pList->SetItemClickCallback([this](KListCtrl*, int32_t row) { ListCtrl_ClickCallback(row); });
-    if (KSystemConfig::IsEnglishRegionLoaded()) {
-        for (KButtonBase* button : {m_pBtnPrev, m_pBtnNext})
-            if (button) {
-                button->m_nWidth = 100;
-                button->SetCommonButtonSize(1);
-            }
-        if (m_pBtnPrev) m_pBtnPrev->m_nX -= 17;
-        if (m_pBtnNext) m_pBtnNext->m_nX -= 10;
-    } else if (m_pFixedLabel) {
-        m_pFixedLabel->m_nX -= 30;
-    }
+    if (!KSystemConfig::IsEnglishRegionLoaded() && m_pFixedLabel) m_pFixedLabel->m_nX -= 30;
     UpdateRenderString();
     RefreshButtonState();
     K_GUARD_END(u"KManageBidsPage::InitWindow")
@@ -1141,19 +1177,8 @@ void KManageBidsPage::Update() {
         for (int32_t i = 0; i < slots; ++i) {
             SAHMarkedItem record;
             const bool filled = manager->GetMarkedItem(i, record) == 0 && record.unItemID != 0;
-            KListCtrl::ListItemPack* row =
-                m_pList->AddItem(KBasicString(), KBasicString(u"SALEB.SALE006"), 0, 0, kLineHeight, 0);
+            KListItem* row = AuctionBeginOwnLine(m_pList, i, kLineHeight, filled, record, 18240);
             if (!row) continue;
-            row->SetBackGround(KBasicString(u"SALEB.SALE006"), kAuctionWhite);
-            if (filled)
-                AuctionAddIcon(row, record.strPicName, record.byCount, record.unItemID, i);
-            else
-                row->AddContent(eListContent_WinObject, -1);
-            AuctionAddText(row, filled ? record.strItemName : KBasicString(), AuctionNameColor(record.unItemID));
-            if (!filled) {
-                AuctionAddText(row, AuctionText(18240), kAuctionWhite);
-                continue;
-            }
             switch (record.byState) {
             case 0: AuctionAddText(row, AuctionText(18239), kAuctionRed); break;
             case 1: AuctionAddText(row, AuctionText(18238), kAuctionBlue); break;
@@ -1161,10 +1186,9 @@ void KManageBidsPage::Update() {
             case 3: AuctionAddText(row, AuctionText(18236), kAuctionWhite); break;
             default: AuctionAddText(row, AuctionText(18240), kAuctionWhite); break;
             }
-            AuctionTimeCell(row, record.byTimeLeft, record.byState == 0 || record.byState == 1);
-            AuctionAddText(row, KBasicString(), kAuctionWhite);
-            AuctionAddPrice(row, -1, record.unCurPrice, AuctionPriceColor(record.unCurPrice, gold));
-            AuctionAddPrice(row, -1, record.unSatisfiedPrice, AuctionPriceColor(record.unSatisfiedPrice, gold));
+            AuctionEndOwnLine(row, record.byTimeLeft, record.byState == 0 || record.byState == 1, record.unCurPrice,
+                              AuctionPriceColor(record.unCurPrice, gold), record.unSatisfiedPrice,
+                              AuctionPriceColor(record.unSatisfiedPrice, gold));
         }
         m_pList->Reposition();
     }
@@ -1172,16 +1196,6 @@ void KManageBidsPage::Update() {
     RefreshButtonState();
     OnDirtyNotify();
     K_GUARD_END(u"KManageBidsPage::Update")
-}
-
-void KManageBidsPage::UpdateRenderString() {
-    const CAuctionHouseManager* manager = AuctionManager();
-    m_strGold = AuctionNumber(AuctionPlayerGold());
-    if (m_pGoldLabel) m_pGoldLabel->SetStaticText(m_strGold, 0);
-    m_strPage.sprintf(u"%d / %d", m_nCurPage + 1, m_nPageCount);
-    if (m_pPageLabel) m_pPageLabel->SetStaticText(m_strPage, 0);
-    m_strCount.sprintf(u"%d / %d", manager ? manager->m_nBidCount : 0, CAuctionHouseManager::GetAuctionLimit());
-    if (m_pCountLabel) m_pCountLabel->SetStaticText(m_strCount, 0);
 }
 
 void KManageBidsPage::RefreshButtonState() {
@@ -1276,52 +1290,3 @@ void KManageBidsPage::OnWithDrawItem() {
     m_pTipItemPicture = nullptr;
 }
 
-void KManageBidsPage::OnPrePage() {
-    CAuctionHouseManager* manager = AuctionManager();
-    if (!manager || m_nCurPage - 1 < 0) return;
-    --m_nCurPage;
-    manager->SendSessionRequest(eAuctionCmd_GetMarkedItemPage,
-                                SAuctionPageRequest{uint8_t(m_nCurPage), manager->m_n64NpcID});
-    m_pTipItemPicture = nullptr;
-}
-
-void KManageBidsPage::OnNextPage() {
-    CAuctionHouseManager* manager = AuctionManager();
-    if (!manager || m_nCurPage + 1 >= m_nPageCount) return;
-    ++m_nCurPage;
-    manager->SendSessionRequest(eAuctionCmd_GetMarkedItemPage,
-                                SAuctionPageRequest{uint8_t(m_nCurPage), manager->m_n64NpcID});
-    m_pTipItemPicture = nullptr;
-}
-
-int KManageBidsPage::OnCommand(uint32_t command, intptr_t param) {
-    if (int32_t(command & 0xFFFF) == kAuctionItemLinkEvent && int32_t(command >> 16) == kAuctionItemLinkSub)
-        InsertHyperLink(int32_t(param));
-    return 1;
-}
-
-int KManageBidsPage::InsertHyperLink(int32_t index) {
-    CAuctionHouseManager* manager = AuctionManager();
-    SAHMarkedItem record;
-    if (!manager || manager->GetMarkedItem(index, record) != 0) return 0;
-    return AuctionInsertLink(u"KManageBidsPage", record.bPackReady, record.byPackData, record.strForgeName,
-                             record.byLowerLev);
-}
-
-int KManageBidsPage::QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode,
-                                  int32_t* direction, int32_t index) {
-    CAuctionHouseManager* manager = AuctionManager();
-    SAHMarkedItem record;
-    const bool found = manager && manager->GetMarkedItem(index, record) == 0;
-    return AuctionQueryTip(found ? &record : nullptr, hovered, m_TipLock, m_pTipItemPicture, eAuctionPack_MarkedItem,
-                           m_TipData, m_CompareTipData, data, startMode, direction);
-}
-
-void KManageBidsPage::ShowFullItemTip() { AuctionShowRememberedTip(this, m_pTipItemPicture); }
-
-void KManageBidsPage::TickWindow(KViewport*, double elapsed) { m_TipLock.Tick(elapsed); }
-
-void KManageBidsPage::RenderWindow(const KPoint& origin, int32_t mode) {
-    if (IsHidden()) return;
-    KPropertyPageBase::RenderWindow(origin, mode);
-}

@@ -53,51 +53,32 @@ std::vector<uint8_t> AuctionBytes(const auto& record) {
     return w.Bytes();
 }
 
+using testserver::AuctionWorld;
+
 SAuctionSearchEntry SearchEntry(uint32_t item, uint64_t auction, uint32_t cur = 500, uint32_t sat = 5000) {
-    SAuctionSearchEntry e;
-    e.byTimeLeft = 2;
-    e.byCount = 1;
+    auto e = AuctionWorld::PageEntry<SAuctionSearchEntry>(item, auction, 2, 1, cur, sat);
     e.byBidFlag = 1;
-    e.dwCurPrice = cur;
-    e.dwSatisfiedPrice = sat;
-    e.dwItemID = item;
-    e.qwAuctionID = auction;
     return e;
 }
 
 SAuctionBidEntry BidEntry(uint8_t state, uint64_t auction, uint8_t cancel = 0, uint32_t item = kHerb) {
-    SAuctionBidEntry e;
+    auto e = AuctionWorld::PageEntry<SAuctionBidEntry>(item, auction, 1, 2, 150, 1000);
     e.byState = state;
-    e.byTimeLeft = 1;
     e.byCancelFlag = cancel;
-    e.byCount = 2;
     e.dwBasePrice = 100;
-    e.dwSatisfiedPrice = 1000;
-    e.dwCurPrice = 150;
-    e.dwItemID = item;
-    e.qwAuctionID = auction;
     return e;
 }
 
 SAuctionMarkedEntry MarkedEntry(uint8_t state, uint64_t auction) {
-    SAuctionMarkedEntry e;
+    auto e = AuctionWorld::PageEntry<SAuctionMarkedEntry>(kHerb, auction, 3, 1, 700, 7000);
     e.byState = state;
-    e.byTimeLeft = 3;
-    e.byCount = 1;
     e.byBidFlag = 1;
-    e.dwCurPrice = 700;
-    e.dwSatisfiedPrice = 7000;
-    e.dwItemID = kHerb;
-    e.qwAuctionID = auction;
     return e;
 }
 
 template <class Entry>
 std::vector<uint8_t> PageMessage(uint8_t count, uint8_t page, uint8_t third, const std::vector<Entry>& entries) {
-    CMessageWriter w;
-    SAuctionPageHead{count, page, third}.Write(w);
-    for (const Entry& e : entries) e.Write(w);
-    return w.Bytes();
+    return AuctionWorld::PagePayload(count, page, third, entries);
 }
 
 // An item's wire form: its 16-byte head and no fields.
