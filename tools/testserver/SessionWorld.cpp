@@ -347,6 +347,7 @@ Reaction SessionWorld::React(uint64_t session, const Message& m, bool handshake)
             p.guide.SetMainId(id);
             p.options.SetMainId(id);
             p.careers.SetMainId(id);
+            p.trade.SetMainId(id);
             reaction.replies.push_back(p.careers.AfterSpawn(p.invested, p.remainPoints));
             // The attribute points (36/4 type 2): what the character invested
             // and the points it has left.
@@ -364,6 +365,9 @@ Reaction SessionWorld::React(uint64_t session, const Message& m, bool handshake)
             reaction.replies.push_back(ChatWorld::BlackList());
             // The emotion symbol 24 unlocked (36/4 type 9, group 3 bit 24).
             reaction.replies.push_back(RecordMessage(36, 4, SUpdatePawnInfoRecord{id, 9, 3, int16_t(24 | 1 << 8), 0}));
+            // The stall function unlocked (group 5 bit 0): the map window's
+            // stall button prepares a stall (TradeWorld.h).
+            reaction.replies.push_back(RecordMessage(36, 4, SUpdatePawnInfoRecord{id, 9, 5, int16_t(0 | 1 << 8), 0}));
             // Back after the wolf's fight: the elder (NPC 30) stands beside
             // the spawn point.
             if (p.wolfDead) {
@@ -618,6 +622,7 @@ Reaction SessionWorld::React(uint64_t session, const Message& m, bool handshake)
         p.social.React(m, reaction.replies);
         p.rooms.React(m, mainId, reaction.replies);
         p.guild.React(m, mainId, reaction.replies);
+        p.trade.React(m, reaction.replies);
         // 3/0: the logout request with its reason.
         if (m.mainType() == 3 && m.subCommand() == 0 && m.bytes.size() >= 8) {
             for (auto& reply : LogoutAnswer(m.bytes[5], &reaction.later)) reaction.replies.push_back(std::move(reply));

@@ -42,6 +42,7 @@
 #include "RoomWorld.h"
 #include "GuildWorld.h"
 #include "SocialWorld.h"
+#include "TradeWorld.h"
 #include "TestServer.h"
 #include "login/LoginMessages.h"
 
@@ -296,6 +297,8 @@ public:
     OptionWorld& Option() { return m_pNewest->options; }
     // The titles and the career slots (CareerWorld.h).
     const CareerWorld& Careers() const { return m_pNewest->careers; }
+    // The trading requests and Trader's stall (TradeWorld.h).
+    const TradeWorld& Trade() const { return m_pNewest->trade; }
     // The backpack of the character entered last, for a test that puts an
     // item there before the client uses it.
     ItemWorld& Items() { return m_pNewest->items; }
@@ -338,6 +341,9 @@ private:
         RoomWorld rooms;
         // Bob's guild, which invites the player (GuildWorld.h).
         GuildWorld guild;
+        // The stalls, Trader and the trade with him, the NPC exchange and
+        // the portable sale (TradeWorld.h).
+        TradeWorld trade;
         // The equipment requests beside the backpack's (87/0, 46/17, 46/29
         // answered; 46/8 and 49/x kept).
         EquipWorld equip;
