@@ -13,6 +13,7 @@
 #include "crafting/ItemMergeManager.h"
 #include "files/KSystemConfig.h"
 #include "items/CompItemData.h"
+#include "items/KOrvanAutoPutItem.h"
 #include "items/ItemAreaMain.h"
 #include "items/ItemManager.h"
 #include "npc/KOrvanNpcMenuDlg.h"
