@@ -596,7 +596,15 @@ Reaction SessionWorld::React(uint64_t session, const Message& m, bool handshake)
         // The friends, mail, chat-room and marriage requests (25, 24, 21, 86).
         p.social.React(m, reaction.replies);
         p.rooms.React(m, mainId, reaction.replies);
+        const bool wasInGuild = p.guild.Joined();
         p.guild.React(m, mainId, reaction.replies);
+        // The guild gives the new member its cape, into the first page's
+        // slot 18, where the session finds it.
+        if (!wasInGuild && p.guild.Joined() && p.items.At(kGuildCapeSlot).empty()) {
+            p.items.Put(kGuildCapeSlot, kGuildCapeId, 1);
+            reaction.replies.push_back(ItemWorld::Transaction(
+                ShopWorld::kBuyKind, {{kGuildCapeSlot, 1, p.items.At(kGuildCapeSlot).head}}, p.items.CheckSums()));
+        }
         // 3/0: the logout request with its reason.
         if (m.mainType() == 3 && m.subCommand() == 0 && m.bytes.size() >= 8) {
             for (auto& reply : LogoutAnswer(m.bytes[5], &reaction.later)) reaction.replies.push_back(std::move(reply));
