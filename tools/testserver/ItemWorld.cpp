@@ -384,13 +384,15 @@ std::vector<uint8_t> ItemWorld::Use(int slot, uint32_t itemId, bool confirmed) {
 
 int ItemWorld::OwnPosition(uint32_t itemId) {
     // The sample tree's pieces: the sword (class 0), the set's helmet, armour
-    // and trousers (classes 100-102), the 1201 piece (class 111).
+    // and trousers (classes 100-102), the 1201 piece (class 111), the cape
+    // (class 114).
     switch (itemId) {
         case 1001: return 6;
         case 1101: return 0;
         case 1102: return 1;
         case 1103: return 2;
         case 1201: return 9;
+        case 1105: return 12;  // the cape
         default: return -1;
     }
 }

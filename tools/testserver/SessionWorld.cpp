@@ -621,7 +621,22 @@ Reaction SessionWorld::React(uint64_t session, const Message& m, bool handshake)
         // The friends, mail, chat-room and marriage requests (25, 24, 21, 86).
         p.social.React(m, reaction.replies);
         p.rooms.React(m, mainId, reaction.replies);
+        const bool wasInGuild = p.guild.Joined();
         p.guild.React(m, mainId, reaction.replies);
+        // The guild gives the new member its cape, into the first page's
+        // slot 18, where the session finds it.
+        if (!wasInGuild && p.guild.Joined() && p.items.At(kGuildCapeSlot).empty()) {
+            p.items.Put(kGuildCapeSlot, kGuildCapeId, 1);
+            reaction.replies.push_back(ItemWorld::Transaction(
+                ShopWorld::kBuyKind, {{kGuildCapeSlot, 1, p.items.At(kGuildCapeSlot).head}}, p.items.CheckSums()));
+            // 46/27: the cape's record (add, backpack, its slot, the guild),
+            // without which a guild cape cannot be worn.
+            std::vector<uint8_t> record(20, 0);
+            for (size_t i = 0; i < 8; ++i) record[i] = uint8_t(mainId >> (8 * i));
+            record[10] = uint8_t(kGuildCapeSlot);
+            for (size_t i = 0; i < 8; ++i) record[12 + i] = uint8_t(GuildWorld::kGuildUid >> (8 * i));
+            reaction.replies.push_back(WorldMessage(46, 27, record));
+        }
         p.trade.React(m, reaction.replies);
         // 3/0: the logout request with its reason.
         if (m.mainType() == 3 && m.subCommand() == 0 && m.bytes.size() >= 8) {

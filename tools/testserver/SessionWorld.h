@@ -167,6 +167,10 @@ public:
     static constexpr float kCrafterServerY = 362.0f;
     static constexpr uint32_t kCrafterMaterialId = 2701;
     static constexpr int kCrafterMaterialSlot = 18;
+    // The guild cape (the Wanderer's Cape, which takes the guild's badge)
+    // that joining the guild puts into the backpack.
+    static constexpr uint32_t kGuildCapeId = 1105;
+    static constexpr int kGuildCapeSlot = 18;
     // The entered player's level, and its life and mana (the state
     // window's bars): full, the most a level-1 Novice (career 1 of the
     // sample's career table: base values 10, CON factor 1.2, SPR factor 0.9)

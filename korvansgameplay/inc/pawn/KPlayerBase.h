@@ -50,6 +50,7 @@ class KPlayerController;
 class KEmitterActor;
 class KOrvanPopupInputDlg;
 class KSkeletalMeshActor;
+class KTexture;
 class CPlayerHeadInfo;
 struct SMapData;
 struct SITEMATTR;
@@ -1965,8 +1966,9 @@ public:
     KBasicString m_strGuildName;     // empty: in no guild
     int32_t m_nGuildLevel = 0;
     uint16_t m_wGuildCapeID = 0;
-    KBasicString m_strGuildCapeIcon;  // the cape icon picture of m_wGuildCapeID, when known
-    const KBasicString* GetGuildCapeIcon() const { return m_strGuildCapeIcon.IsEmpty() ? nullptr : &m_strGuildCapeIcon; }
+    // The cached badge texture of the player's guild (the head info's
+    // emblem); null while none has come.
+    KTexture* GetGuildBadgeTexture() const;
     // ---- guild records (KPlayerBase_GamePlay_Guild.cpp) ----
     int32_t m_bInGuild = 0;                            // 1 while in a guild
     const struct SGuildIcon* m_pGuildIconRecord = nullptr;  // the guild manager's badge (not owned)

@@ -11,6 +11,7 @@
 #include "pvp/PVPManager.h"
 #include "render/KRenderInterface.h"
 #include "resources/KMaterial.h"
+#include "resources/KTexture.h"
 #include "resources/KTextureAnim.h"
 #include "scene/KViewport.h"
 #include "team/BattleGroundManager.h"
@@ -218,7 +219,10 @@ void CPlayerHeadInfo::RenderTitle(KViewport* viewport) {
         if (!m_strTitle.IsEmpty()) emblem = emblem - up * (2.4f * s);
         if (player->m_nGuildLevel >= 2) {
             if (player->m_wGuildCapeID != 0) {
-                if (const KBasicString* icon = player->GetGuildCapeIcon()) DrawIcon(viewport, emblem, 2 * s, 2 * s, *icon);
+                // The guild's badge from the manager's cache; nothing while
+                // it has not come yet.
+                if (KTexture* badge = player->GetGuildBadgeTexture(); badge && g_KRenderInterface)
+                    g_KRenderInterface->Draw3DIcon(viewport, emblem.x, emblem.y, emblem.z, 2 * s, 2 * s, badge);
             } else {
                 DrawIcon(viewport, emblem, 2 * s, 2 * s, KBasicString(u"NSOCIAL.SOC050"));
             }

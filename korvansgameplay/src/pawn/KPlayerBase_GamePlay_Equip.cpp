@@ -15,6 +15,7 @@
 #include "core/LogManager.h"
 #include "crafting/ItemMergeManager.h"
 #include "items/DefenseManager.h"
+#include "resources/KTexture.h"
 #include "items/ItemManager.h"
 #include "items/WeaponManager.h"
 #include "particles/KEmitterActor.h"
@@ -280,6 +281,8 @@ int KPlayerBase::AttachEquip(uint32_t itemId, int32_t position) {
             if (cloak) {
                 if (!cloak->m_pSkelMeshActor) cloak->SetupProperties();
                 cloak->m_bReplaceMaterial = m_bCloakEmblem;
+                // A guild cape put on after the badge came shows it at once.
+                cloak->SetReplaceMaterial(m_bCloakEmblem ? GetGuildBadgeTexture() : nullptr);
                 if (cloak->m_pSkelMeshActor && cloak->m_pSkelMeshActor->m_pAnimResName)
                     cloak->m_pSkelMeshActor->m_pAnimResName->SetFullPkgName(animation);
             }

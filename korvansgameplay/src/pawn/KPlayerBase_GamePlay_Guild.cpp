@@ -136,6 +136,10 @@ void KPlayerBase::SetGuildCapeIcon(const SGuildIcon* icon) {
         cloak->SetReplaceMaterial(icon ? icon->pTexture : nullptr);
 }
 
+KTexture* KPlayerBase::GetGuildBadgeTexture() const {
+    return m_pGuildIconRecord ? m_pGuildIconRecord->pTexture : nullptr;
+}
+
 int KPlayerBase::S2CUpdateGuildName(const uint8_t* payload, size_t size) {
     const SGuildPayload p{payload, size};
     if (!p.Has(0, GuildWire::kPgdName)) return -1;

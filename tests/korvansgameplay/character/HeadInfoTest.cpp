@@ -10,6 +10,8 @@
 #include "character/HeadInfo.h"
 #include "options/KInterfaceConfig.h"
 #include "chat/ChatManager.h"
+#include "guild/GuildManager.h"
+#include "resources/KTexture.h"
 #include "character/PlayerHeadInfo.h"
 #include "scene/KViewport.h"
 #include "team/TeamSignManager.h"
@@ -245,6 +247,39 @@ TEST_F(HeadInfoTest, AnEmptyTitleLowersTheBoxes) {
     EXPECT_NEAR(with - m_pPlate->m_fRaise, 1.6f, 1e-5f);
 }
 
+
+// A guild of level 2 or more shows its emblem beside the guild line: the
+// guild's cached badge texture once a badge version is set, nothing while
+// its texture has not come, the common emblem picture without a version;
+// a level-1 guild shows none.
+TEST_F(HeadInfoTest, TheGuildLineCarriesTheCachedBadgeTexture) {
+    KViewport* camera = &UI().Viewport();
+    m_pPlayer->m_Pos = KVector3{0, 0, 0};
+    camera->m_Pos = KVector3{0, -100, 0};
+    m_pPlayer->SetGuildName(KBasicString(u"Sample Guild"));
+    m_pPlayer->m_nGuildLevel = 3;
+    KTexture badge;
+    SGuildIcon icon;
+    icon.wVersion = 1;
+    icon.pTexture = &badge;
+    m_pPlayer->SetGuildCapeIcon(&icon);
+    m_Renderer.ClearCalls();
+    m_pPlate->Render(camera);
+    ASSERT_EQ(m_Renderer.Count("Draw3DIcon"), 1u);
+    EXPECT_EQ(m_Renderer.Last("Draw3DIcon").object, static_cast<const void*>(static_cast<KMaterial*>(&badge)));
+
+    icon.pTexture = nullptr;  // a version whose texture is missing
+    m_Renderer.ClearCalls();
+    m_pPlate->Render(camera);
+    EXPECT_EQ(m_Renderer.Count("Draw3DIcon"), 0u);
+
+    icon.pTexture = &badge;
+    m_pPlayer->m_nGuildLevel = 1;
+    m_Renderer.ClearCalls();
+    m_pPlate->Render(camera);
+    EXPECT_EQ(m_Renderer.Count("Draw3DIcon"), 0u);
+    m_pPlayer->SetGuildCapeIcon(nullptr);
+}
 }  // namespace
 
 namespace {

@@ -11,6 +11,8 @@
 #include "GameMessageTestSupport.h"
 #include "GameTestFixture.h"
 #include "KLogCapture.h"
+#include "WindowTestSupport.h"
+#include "base/GuildPlayerHooks.h"
 #include "base/SysFunctionManager.h"
 #include "guild/GuildManager.h"
 #include "guild/GuildMessages.h"
@@ -416,6 +418,42 @@ TEST_F(GuildManagerTest, AnInvitationWhileTheBoxIsOpenIsAnsweredAtOnceAndTheBoxA
     m_pGuild->GuildInviteAnswer(true, invite.data(), 20);  // a box holding less sends nothing
     EXPECT_EQ(Sent().Sent(), (std::vector<SSentGameMessage>{{2, 26, 3, {0, 0, 0, 0, 0x77, 7, 0, 0, 0, 0, 0, 0}},
                                                             {2, 26, 3, {0, 1, 0, 0, 0x77, 7, 0, 0, 0, 0, 0, 0}}}));
+}
+
+
+// The guild storage (kind 0x80B), while it is shown, is refreshed and the
+// reminder box 3283 shown after every 175 s of the time Tick is given; the
+// count restarts then. Absent or hidden, nothing counts.
+TEST_F(GuildManagerTest, TheShownGuildStorageIsRefreshedWithAReminderEvery175Seconds) {
+    UI().Layouts({{7, 32, 18, 52, 42, 12, 37, 17, 40, 0}});
+    static std::vector<uint32_t> s_vecBoxes;
+    s_vecBoxes.clear();
+    auto* const previous = SGuildPlayerHooks::s_pfnOkBox;
+    SGuildPlayerHooks::s_pfnOkBox = [](uint32_t id) { s_vecBoxes.push_back(id); };
+
+    m_pGuild->Tick(500.0, 0);  // no storage window
+    KTestDialog* storage = UI().Dialog(0x80B, 0, 0, 100, 100, 3, 1);
+    ASSERT_NE(storage, nullptr);
+    ASSERT_EQ(KWindowManager::Instance()->GetDialog(0x80B), storage);
+    const int32_t created = storage->m_nDirty;
+    m_pGuild->Tick(500.0, 0);  // hidden
+    EXPECT_TRUE(s_vecBoxes.empty());
+    EXPECT_EQ(storage->m_nDirty, created);
+
+    storage->ShowWindow(eShow_Show, 0);
+    ASSERT_FALSE(storage->IsHidden());
+    m_pGuild->Tick(100.0, 0);
+    m_pGuild->Tick(74.5, 0);  // 174.5 s
+    EXPECT_TRUE(s_vecBoxes.empty());
+    const int32_t dirty = storage->m_nDirty;
+    m_pGuild->Tick(0.5, 0);  // 175 s
+    EXPECT_EQ(s_vecBoxes, (std::vector<uint32_t>{3283}));
+    EXPECT_EQ(storage->m_nDirty, dirty + 1);
+    m_pGuild->Tick(174.0, 0);  // the count began again
+    EXPECT_EQ(s_vecBoxes.size(), 1u);
+    m_pGuild->Tick(1.0, 0);
+    EXPECT_EQ(s_vecBoxes, (std::vector<uint32_t>{3283, 3283}));
+    SGuildPlayerHooks::s_pfnOkBox = previous;
 }
 
 }  // namespace

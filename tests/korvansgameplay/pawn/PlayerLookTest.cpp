@@ -20,6 +20,8 @@
 #include "PlatformClock.h"
 #include "actors/KSkeletalMeshSection.h"
 #include "actors/KCloakMeshActor.h"
+#include "guild/GuildManager.h"
+#include "resources/KTexture.h"
 #include "actors/KMeshActor.h"
 #include "character/CareerManager.h"
 #include "character/ModifyManager.h"
@@ -1006,16 +1008,23 @@ TEST_F(PlayerLookTest, TheCloakTakesItsDyeAndEmblem) {
     CCompItemData* record = nullptr;
     ASSERT_EQ(player->GetDollEquip(12, record), 100);
     record->SetDyeColor(200, 100, 50);
+    // The guild's badge came before the cape was put on: the cloak shows it.
+    KTexture badge;
+    SGuildIcon icon{1, &badge};
+    player->SetGuildCapeIcon(&icon);
     EXPECT_EQ(player->AttachEquip(112, 17), 1);
     auto* cape = dynamic_cast<KCloakMeshActor*>(player->m_apAttachment[3]);
     ASSERT_NE(cape, nullptr);
     EXPECT_EQ(cape->m_bReplaceMaterial, 1) << "the emblem flag";
+    EXPECT_EQ(cape->m_pReplaceMaterial, static_cast<KMaterial*>(&badge)) << "the badge on the cloak";
     EXPECT_EQ(cape->m_bUseSectionColor, 1);
     EXPECT_EQ(cape->m_SectionColor.r, 200);
     EXPECT_EQ(cape->m_SectionColor.g, 100);
     EXPECT_EQ(cape->m_SectionColor.b, 50);
     ASSERT_NE(cape->m_pSkelMeshActor, nullptr);
     EXPECT_EQ(cape->m_pSkelMeshActor->m_pAnimResName->GetFullName(), u"ACIB01.A01");
+    player->SetGuildCapeIcon(nullptr);
+    EXPECT_EQ(cape->m_pReplaceMaterial, nullptr);
     for (KPlayerBase* p : m_vecPlayers) {
         p->Destroy();
         delete p;

@@ -36,6 +36,13 @@ public:
                {uLeft, vTop, uRight, vBottom, x, y, width, height, color ? double(color->ToARGB()) : 0.0}, {},
                material);
     }
+    // Recorded as "Draw3DIcon": x, y, z, width, height; the material as the object.
+    using EngineTestRenderer::Draw3DIcon;
+    int Draw3DIcon(void* camera, float x, float y, float z, float width, float height, KMaterial* material) override {
+        Record("Draw3DIcon", {x, y, z, width, height}, {}, material);
+        (void)camera;
+        return 0;
+    }
     // The texts of every recorded world text, in order.
     std::vector<std::u16string> WorldTexts() const {
         std::vector<std::u16string> out;
