@@ -7,11 +7,9 @@
 
 IMPLEMENT_KRUNTIME_CLASS(KOrvanSocialDlg, KDialogBase, 0)
 IMPLEMENT_KRUNTIME_CLASS(KGuildSelectPage, KPropertyPageBase, 0)
-IMPLEMENT_KRUNTIME_CLASS(KOrvanGuildMemberStateDlg, KDialogBase, 0)
 
 void KOrvanSocialDlg::class_PropertiesSetup() {}
 void KGuildSelectPage::class_PropertiesSetup() {}
-void KOrvanGuildMemberStateDlg::class_PropertiesSetup() {}
 
 namespace {
 KGuildPage* SocialFindGuildPage(KWindowBase* window) {
@@ -30,7 +28,6 @@ KOrvanSocialDlg* KOrvanSocialDlg::Find() {
     return KWindowManager::Exists() ? KWindowManager::Instance()->FindDialog<KOrvanSocialDlg>(kKind) : nullptr;
 }
 
-void KOrvanGuildMemberStateDlg::UpdateMemberData(const SGuildMemberInfo& member) { m_Member = member; }
 
 void KOrvanSocialDlg::RenderWindow(const KPoint& origin, int32_t mode) {
     if (IsHidden()) return;
