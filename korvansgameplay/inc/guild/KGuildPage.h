@@ -137,10 +137,72 @@ public:
 };
 
 // The guild member page of the member picker (dialog 1288): the guild's
-// members to choose a receiver from. The least form: the page the picker
-// switches to; its list comes with the guild feature.
+// members fifteen to a page (KSubGuildSelectLine rows); the decide button
+// hands the chosen member's name to the window that opened the picker.
+// Like the social window's page it reads the guild manager's table; the
+// selection is a table position and survives paging.
+class KSubGuildSelectLine : public KWindowBase {
+    DECLARE_KRUNTIME_CLASS(KSubGuildSelectLine)
+public:
+    void class_PropertiesSetup() override;
+    int XMLSetProperties(TiXmlElement* element) override;
+    void InitWindow() override;
+    void RenderWindow(const KPoint& origin, int32_t mode) override;
+    int OnLButtonDown(const KPoint& origin, const KPoint& cursor) override;
+    int OnLButtonDBClick(const KPoint& origin, const KPoint& cursor) override;
+    void OnIntoWindow() override { m_bHover = 1; }
+    void OnLeaveWindow() override {
+        KWindowBase::OnLeaveWindow();
+        m_bHover = 0;
+    }
+    void UpdateMemberData(const SGuildMemberInfo& member);
+    void SetSelect(int32_t selected) { m_bSelected = selected; }
+
+    uint16_t m_wSubID = 0;
+    uint8_t m_byOnline = 0;
+    KBasicString m_strName;
+    KBasicString m_strState;
+    KBasicString m_strPicture;
+    int32_t m_bSelected = 0;
+    int32_t m_bHover = 0;
+    KWindowBase* m_pHoverPic = nullptr;
+    KWindowBase* m_pSelectPic = nullptr;
+};
+
 class KGuildSelectPage : public KPropertyPageBase {
     DECLARE_KRUNTIME_CLASS(KGuildSelectPage)
 public:
+    static constexpr int32_t kLines = 15;
     void class_PropertiesSetup() override;
+    void Destroy() override;
+    void InitWindow() override;
+    void RenderWindow(const KPoint& origin, int32_t mode) override;
+    int OnShowWindow(int32_t shown) override;
+    int OnCommand(uint32_t command, intptr_t param) override;
+
+    int32_t Lines() const { return int32_t(m_vecLines.size()); }
+    void UpdateMemberData();
+    int32_t GetMemberSize() const;
+    const SGuildMemberInfo* GetMemberInfo(int32_t index) const;
+    void SetNowPage(int32_t page);
+    void SetItemSelect(int32_t index);
+    void RefreshButtonState();
+    // The decide button's caption by the asking window and the mail switch.
+    void UpdateButtonString();
+    void SendNextPageUpdate();
+    void OnBtnPrevPage();
+    void OnBtnNextPage();
+    void OnDecideMember();
+    void OnClose();
+
+    KBasicString m_strCount;
+    int32_t m_nSelectMember = -1;
+    int32_t m_nPage = 0;
+    KButtonBase* m_pPrevBtn = nullptr;
+    KButtonBase* m_pNextBtn = nullptr;
+    KBasicString m_strPage;
+    KButtonBase* m_pDecideBtn = nullptr;
+    KButtonBase* m_pCloseBtn = nullptr;
+    std::vector<KSubGuildSelectLine*> m_vecLines;
+    KBasicString m_strCaption;  // the decide button's caption last set
 };

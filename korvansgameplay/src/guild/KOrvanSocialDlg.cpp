@@ -6,10 +6,8 @@
 #include "ui/KWindowManager.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KOrvanSocialDlg, KDialogBase, 0)
-IMPLEMENT_KRUNTIME_CLASS(KGuildSelectPage, KPropertyPageBase, 0)
 
 void KOrvanSocialDlg::class_PropertiesSetup() {}
-void KGuildSelectPage::class_PropertiesSetup() {}
 
 namespace {
 KGuildPage* SocialFindGuildPage(KWindowBase* window) {
