@@ -253,7 +253,7 @@ void KGuildPage::InitWindow() {
     m_pPageLabel = As<KLabel>(child(15));
     m_pOnlineLabel = As<KLabel>(child(16));
     m_pCountLabel = As<KLabel>(child(17));
-    if (count < 18) Log(LOG_ERROR, u"KGuildPage::InitWindow() the layout gives %d of 18 children\n", count);
+    if (count < 18) Log(LOG_WARNING, u"KGuildPage::InitWindow() the layout gives %d of 18 children\n", count);
     auto onClick = [](KButtonBase* button, auto handler) {
         if (button) button->m_pfnClickHandler = [handler](const KPoint&, const KPoint&, int32_t) { handler(); };
     };

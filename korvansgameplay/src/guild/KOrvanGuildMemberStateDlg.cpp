@@ -82,7 +82,7 @@ void KOrvanGuildMemberStateDlg::InitWindow() {
     if (m_pAdviceEdit) m_pAdviceEdit->SetPopupCallBack(this, &KOrvanGuildMemberStateDlg::UpdateEditAdviseMsg);
     for (KOrvanPopupEdit* edit : {m_pCommentEdit, m_pAdviceEdit})
         if (edit) edit->SetMaxValue(kTextLimit);
-    if (count < 6) Log(LOG_ERROR, u"KOrvanGuildMemberStateDlg::InitWindow() the layout gives %d of 6 children\n", count);
+    if (count < 6) Log(LOG_WARNING, u"KOrvanGuildMemberStateDlg::InitWindow() the layout gives %d of 6 children\n", count);
     K_GUARD_END(u"KOrvanGuildMemberStateDlg::InitWindow")
 }
 
