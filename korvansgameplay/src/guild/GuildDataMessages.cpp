@@ -193,6 +193,7 @@ int CGuildManager::S2CSetMemberListPageIndex_SMS(CMessageReader& message) {
         m.m_strName = p.Text(8 + 34 * size_t(k), 17);
         m.m_byOnline = (online >> k) & 1;
     }
+    GuildSupport::RefreshGuildSelectPage();
     return 0;
 }
 
@@ -302,6 +303,7 @@ int CGuildManager::S2CGetGuildMemberState_SMS(CMessageReader& message) {
         return Drop(u"Debug: CGuildManager::S2CGetGuildMemberState_SMS() GUILD_UPDATEMEMBERINFOTYPE\n");
     m_pGuildInfo->m_wOnlineCount = p.U16(2);
     if (SGuildMemberInfo* m = m_pGuildInfo->FindMember(p.U64(8))) m->m_byOnline = uint8_t(p.U32(4));
+    GuildSupport::RefreshGuildSelectPage();
     return 0;
 }
 

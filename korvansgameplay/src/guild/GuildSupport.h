@@ -6,6 +6,7 @@
 #include "base/StringInfoManager.h"
 #include "core/LogManager.h"
 #include "guild/KGuildPage.h"
+#include "mail/KOrvanSocialMemberSelectDlg.h"
 #include "guild/KOrvanSocialDlg.h"
 #include "ui/KWindowManager.h"
 
@@ -29,6 +30,12 @@ inline KGuildPage* GuildPage() {
 
 inline void RefreshGuildPage() {
     if (KGuildPage* page = GuildPage()) page->UpdateMemberData();
+}
+
+// The member picker's guild page, refilled after its member messages.
+inline void RefreshGuildSelectPage() {
+    KOrvanSocialMemberSelectDlg* picker = KWindowManager::Exists() ? KOrvanSocialMemberSelectDlg::Find() : nullptr;
+    if (auto* page = picker ? dynamic_cast<KGuildSelectPage*>(picker->m_pGuildPage) : nullptr) page->UpdateMemberData();
 }
 
 }  // namespace GuildSupport

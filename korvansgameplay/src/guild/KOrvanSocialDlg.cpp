@@ -6,14 +6,8 @@
 #include "ui/KWindowManager.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KOrvanSocialDlg, KDialogBase, 0)
-IMPLEMENT_KRUNTIME_CLASS(KGuildPage, KPropertyPageBase, 0)
-IMPLEMENT_KRUNTIME_CLASS(KGuildSelectPage, KPropertyPageBase, 0)
-IMPLEMENT_KRUNTIME_CLASS(KOrvanGuildMemberStateDlg, KDialogBase, 0)
 
 void KOrvanSocialDlg::class_PropertiesSetup() {}
-void KGuildPage::class_PropertiesSetup() {}
-void KGuildSelectPage::class_PropertiesSetup() {}
-void KOrvanGuildMemberStateDlg::class_PropertiesSetup() {}
 
 namespace {
 KGuildPage* SocialFindGuildPage(KWindowBase* window) {
@@ -32,28 +26,6 @@ KOrvanSocialDlg* KOrvanSocialDlg::Find() {
     return KWindowManager::Exists() ? KWindowManager::Instance()->FindDialog<KOrvanSocialDlg>(kKind) : nullptr;
 }
 
-void KGuildPage::UpdateMemberData() {
-    m_vecMembers.clear();
-    if (!CGuildManager::Exists() || !CGuildManager::Instance()->m_pGuildInfo) return;
-    for (const auto& member : CGuildManager::Instance()->m_pGuildInfo->m_apMembers)
-        if (member) m_vecMembers.push_back(*member);
-}
-
-const SGuildMemberInfo* KGuildPage::GetMemberInfoByUID(uint64_t memberId) const {
-    for (const SGuildMemberInfo& member : m_vecMembers)
-        if (member.m_qwMemberId == memberId) return &member;
-    return nullptr;
-}
-
-int KGuildPage::UpdateInputGuildName(const KBasicString& name) {
-    return CGuildManager::Instance()->C2SCreateNewGuild(name);
-}
-
-int KGuildPage::UpdateBtnAddMember(const KBasicString& name) {
-    return CGuildManager::Instance()->C2SAddGuildMember(name);
-}
-
-void KOrvanGuildMemberStateDlg::UpdateMemberData(const SGuildMemberInfo& member) { m_Member = member; }
 
 void KOrvanSocialDlg::RenderWindow(const KPoint& origin, int32_t mode) {
     if (IsHidden()) return;

@@ -19,6 +19,8 @@
 #include "crafting/KOrvanItemManufactDlg.h"
 #include "core/LogManager.h"
 #include "guild/GuildManager.h"
+#include "guild/KGuildPage.h"
+#include "guild/KOrvanSocialDlg.h"
 #include "items/KOrvanBackpackMainDlg.h"
 #include "mail/MarriageManager.h"
 #include "npc/KOrvanCommonMenuDlg.h"
@@ -164,7 +166,10 @@ bool BeginFunctionWindow(int32_t function) {
     case 38: case 39: case 40: case 41: case 42: case 43: case 69:
         GameClientBridge::PendingOperation(u"CRankManager::SetBillboardType", function == 69 ? 7 : function - 37);
         return true;
-    case 48: GameClientBridge::PendingOperation(u"KGuildPage::ChangeGuildName", 0); return true;
+    case 48:
+        if (KOrvanSocialDlg* social = KOrvanSocialDlg::Find())
+            if (KGuildPage* page = social->GetGuildPage()) page->ChangeGuildName();
+        return true;
     case 52:
         HideAll();
         if (auto* identify = dynamic_cast<KOrvanEquipIdentifyDlg*>(Dialog(KOrvanEquipIdentifyDlg::kKind))) identify->UpdateTitle();

@@ -16,6 +16,7 @@
 #include "files/KConfigTokenBase.h"
 #include "guild/GuildManager.h"
 #include "guild/KGuildPage.h"
+#include "KLogCapture.h"
 #include "items/ItemAreaMain.h"
 #include "items/ItemManager.h"
 #include "items/KOrvanBackpackMainDlg.h"
@@ -50,7 +51,7 @@ protected:
     MailWindowsTest()
         : SocialFixture({13001, 13002, 13004, 13005, 13006, 13015, 13014, 13033, 13034, 13058, 13059, 13060, 13061,
                          13063, 13065, 13066, 13067, 13074, 13080, 13081, 13082, 5027, 18071, 13018, 13019, 13020, 13022,
-                         13035, 13076, 13077, 13078, 13079},
+                         13035, 13076, 13077, 13078, 13079, 13072, 13073, 3023, 3024},
                         {13011}),
           m_Black(SMainPlayerHooks::s_pfnBlackListedName, &MailWindowsTest::Blocked),
           m_Words(SSocialChatHooks::s_pfnHasForbiddenWord, &MailWindowsTest::Forbidden) {
@@ -551,6 +552,90 @@ TEST_F(MailWindowsTest, ThePickerTakesOnlyTheAskingWindowsOfTheShownFamily) {
     EXPECT_FALSE(picker->DeliverName(KBasicString(u"Ann")));
     EXPECT_FALSE(picker->IsHidden());
     EXPECT_EQ(m_pWrite->m_pReceiverEdit->GetWindowText(), u"Bob");
+}
+
+TEST_F(MailWindowsTest, ThePickersGuildPageListsTheTableAndHandsTheNameOver) {
+    CGuildManager* guild = Singletons().Fresh<CGuildManager>();
+    guild->m_bHasGuild = 1;
+    guild->m_pGuildInfo = std::make_unique<CGuildInfo>();
+    guild->m_pGuildInfo->m_wMemberCount = 16;
+    for (int i = 0; i < 16; ++i) {
+        auto m = std::make_unique<SGuildMemberInfo>();
+        m->m_strName = KBasicString(std::u16string_view(i == 15 ? std::u16string(u"Ayla") : u"M" + SocialU16(std::to_string(i))));
+        m->m_byOnline = i % 2;
+        guild->m_pGuildInfo->m_apMembers[i] = std::move(m);
+    }
+    auto* picker = Make<KOrvanSocialMemberSelectDlg>(u"KOrvanSocialMemberSelectDlg");
+    picker->AddClientWindow(u"KFriendSelectPage", 0, 0, 300, 300, 0, 1);
+    auto* page = static_cast<KGuildSelectPage*>(picker->AddClientWindow(u"KGuildSelectPage", 0, 0, 300, 300, 0, 1));
+    picker->AddClientWindow(u"KWindowBase", 0, 0, 1, 1, 0, 1);
+    picker->AddClientWindow(u"KButton", 0, 0, 40, 20, 0, 1);
+    picker->AddClientWindow(u"KButton", 0, 0, 40, 20, 0, 1);
+    for (int i = 0; i < 15; ++i)
+        static_cast<KSubGuildSelectLine*>(page->AddClientWindow(u"KSubGuildSelectLine", 0, 20 * i, 280, 18, 0, 1))
+            ->m_wSubID = uint16_t(i);
+    for (int i = 0; i < 4; ++i) page->AddClientWindow(u"KButton", 0, 0, 40, 20, 0, 1);
+    page->InitWindow();
+    picker->InitWindow();
+    ASSERT_EQ(page->Lines(), 15);
+
+    // Captions by the asking window and the mail switch.
+    struct Caption {
+        int32_t kind;
+        int newMail;
+        const char16_t* caption;
+    } captions[] = {{1806, 1, u"<13072>"}, {1806, 0, u""}, {1798, 0, u"<13072>"}, {1798, 1, u""},
+                    {2052, 0, u"<13073>"}, {2087, 1, u"<13073>"}};
+    for (const Caption& c : captions) {
+        SCOPED_TRACE(c.kind);
+        Switches().Set(FO_ENABLENEWMAILUI, c.newMail);
+        page->m_strCaption.Empty();
+        picker->SetRequestDlgKind(c.kind);
+        page->UpdateButtonString();
+        EXPECT_EQ(std::u16string(page->m_strCaption.View()), c.caption);
+    }
+    Switches().Set(FO_ENABLENEWMAILUI, 1);
+
+    // Sixteen members: two pages, the second shows one line; the selection
+    // survives paging.
+    Sent().Clear();
+    page->UpdateMemberData();
+    EXPECT_EQ(page->m_pDecideBtn->m_nButtonState, 2);
+    EXPECT_EQ(std::u16string(page->m_vecLines[0]->m_strState.View()), u"<3024>");
+    EXPECT_EQ(std::u16string(page->m_vecLines[1]->m_strState.View()), u"<3023>");
+    EXPECT_EQ(page->m_vecLines[0]->m_strPicture, KBasicString(u"SOCIAL.SOC023"));
+    page->OnCommand((29u << 16) | 1u, 3);
+    EXPECT_EQ(page->m_nSelectMember, 3);
+    page->OnBtnNextPage();
+    EXPECT_EQ(page->m_nPage, 1);
+    EXPECT_FALSE(page->m_vecLines[0]->IsHidden());
+    EXPECT_TRUE(page->m_vecLines[1]->IsHidden());
+    EXPECT_EQ(page->m_pDecideBtn->m_nButtonState, 0);
+    for (KSubGuildSelectLine* line : page->m_vecLines) EXPECT_EQ(line->m_bSelected, 0);
+    page->OnBtnNextPage();  // past the last: nothing sent
+    const auto pages = SentOf(26);
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(pages[0].byCmdType, 62);
+    EXPECT_EQ(pages[0].payload[0], 29);
+    EXPECT_EQ(pages[0].payload[2], 1);
+    {
+        KLogCapture log;
+        EXPECT_EQ(page->OnCommand((29u << 16) | 1u, 15), 0);  // past the page
+    }
+    EXPECT_EQ(page->m_nSelectMember, 3);
+
+    // The decide button hands "Ayla" to the new write window and closes.
+    page->OnCommand((29u << 16) | 1u, 0);
+    picker->SetRequestDlgKind(1806);
+    picker->ShowWindow(eShow_Show, 0);
+    page->OnDecideMember();
+    EXPECT_EQ(m_pWrite->m_pReceiverEdit->GetWindowText(), u"Ayla");
+    EXPECT_TRUE(picker->IsHidden());
+    // The old window is not served while the new ones are on: the picker stays.
+    picker->ShowWindow(eShow_Show, 0);
+    picker->SetRequestDlgKind(1798);
+    page->OnDecideMember();
+    EXPECT_FALSE(picker->IsHidden());
 }
 
 TEST_F(MailWindowsTest, TheSaveFolderIsTestedAndStored) {

@@ -418,7 +418,13 @@ TEST_F(PopupMenuBuildTest, GuildExpulsionAndMemberViewAskTheGuildPage) {
     ab.m_qwMemberId = target;
     ab.m_strName = KBasicString(u"Ab");
     ab.m_nRank = 4;
-    page->m_vecMembers = {other, ab};
+    // The page reads the guild manager's member table.
+    CGuildManager* guild = CGuildManager::Instance();
+    guild->m_bHasGuild = 1;
+    guild->m_pGuildInfo = std::make_unique<CGuildInfo>();
+    guild->m_pGuildInfo->m_wMemberCount = 2;
+    guild->m_pGuildInfo->m_apMembers[0] = std::make_unique<SGuildMemberInfo>(other);
+    guild->m_pGuildInfo->m_apMembers[1] = std::make_unique<SGuildMemberInfo>(ab);
 
     // 36: the member's record in the member window, shown as the lock dialog.
     item.m_nCmdID = 36;
@@ -428,9 +434,6 @@ TEST_F(PopupMenuBuildTest, GuildExpulsionAndMemberViewAskTheGuildPage) {
     EXPECT_EQ(UI().Manager()->IsLockedDialog(KOrvanGuildMemberStateDlg::kKind), 1);
 
     // 35: only with authority 16 over the member's rank, once while pending.
-    CGuildManager* guild = CGuildManager::Instance();
-    guild->m_bHasGuild = 1;
-    guild->m_pGuildInfo = std::make_unique<CGuildInfo>();
     for (uint16_t& right : guild->m_pGuildInfo->m_awRankRight) right = 16;
     guild->m_nRank = 4;  // not above the member
     item.m_nCmdID = 35;

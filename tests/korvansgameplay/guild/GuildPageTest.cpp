@@ -1,0 +1,347 @@
+// The social window's guild page and its member lines, built from the
+// children a layout gives them, reading the guild manager's member table:
+// paging, the buttons by selection and rights, the line texts, the
+// messages the page sends and the bad records it meets.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../chat/SocialTestSupport.h"
+#include "KLogCapture.h"
+#include "base/SysFunctionManager.h"
+#include "guild/GuildManager.h"
+#include "guild/KGuildPage.h"
+#include "guild/KOrvanGuildMemberStateDlg.h"
+#include "guild/KOrvanSocialDlg.h"
+#include "ui/KButtonBase.h"
+#include "ui/KComboBox.h"
+#include "ui/KLabel.h"
+#include "world/MapManager.h"
+
+namespace {
+
+std::u16string Text(const KBasicString& s) { return std::u16string(s.View()); }
+
+class GuildPageTest : public SocialFixture {
+protected:
+    GuildPageTest()
+        : SocialFixture({3005, 3023, 3024, 3030, 3122, 9015, 16066, 16067, 16081, 16241, 16242, 16243, 16244, 16245,
+                         16314},
+                        {3016}) {
+        OpenBridge();
+        m_pGuild = Singletons().Fresh<CGuildManager>();
+        m_pGuild->m_bHasGuild = 1;
+        m_pGuild->m_pGuildInfo = std::make_unique<CGuildInfo>();
+        for (int r = 0; r < 6; ++r) m_pGuild->m_astrRankName[r] = KBasicString(std::u16string(u"R") + char16_t(u'0' + r));
+        m_pMaps = Singletons().Fresh<CMapManager>();
+        AddMap(100, u"Field", 2);
+        AddMap(200, u"Arena", 1);
+        AddMap(300, u"Town", 12);
+        m_pSocial = static_cast<KOrvanSocialDlg*>(UI().Manager()->CreateKDialog(u"KOrvanSocialDlg", 0, 0, 460, 500, 2, 0, 0));
+        m_pPage = static_cast<KGuildPage*>(m_pSocial->AddClientWindow(u"KGuildPage", 0, 0, 450, 480, 0, 1));
+        const char16_t* children[] = {u"KSubGuildLine", u"KSubGuildLine", u"KSubGuildLine", u"KSubGuildLine",
+                                      u"KSubGuildLine", u"KButton",       u"KButton",       u"KButton",
+                                      u"KButton",       u"KButton",       u"KButton",       u"KButton",
+                                      u"KComboBox",     u"KWindowBase",   u"KWindowBase",   u"KLabel",
+                                      u"KLabel",        u"KLabel"};
+        int sub = 0;
+        for (const char16_t* name : children) {
+            KWindowBase* child = m_pPage->AddClientWindow(name, 0, 30 * sub, 400, 28, 0, 1);
+            if (auto* line = dynamic_cast<KSubGuildLine*>(child)) line->m_wSubID = uint16_t(sub++);
+        }
+        m_pPage->InitWindow();
+        Sent().Clear();
+    }
+    void AddMap(uint32_t id, const char16_t* name, int32_t type) {
+        auto* map = new SMapData;
+        map->m_dwMapID = id;
+        map->m_strMapName = name;
+        map->m_eInstanceType = type;
+        m_pMaps->m_vecMapData.PushBack(map);
+    }
+    // 'count' members, "M0".. at positions 0.., ranks 'rank', online on map 100.
+    void Members(int32_t count, int32_t rank = 5) {
+        CGuildInfo* info = m_pGuild->m_pGuildInfo.get();
+        info->m_wMemberCount = uint16_t(count);
+        for (int32_t p = 0; p < CGuildInfo::kMaxMembers; ++p) {
+            info->m_apMembers[p].reset();
+            if (p >= count) continue;
+            auto m = std::make_unique<SGuildMemberInfo>();
+            m->m_qwMemberId = 0x1000 + uint64_t(p);
+            m->m_strName = KBasicString(std::u16string_view(u"M" + SocialU16(std::to_string(p))));
+            m->m_nRank = rank;
+            m->m_byOnline = 1;
+            m->m_dwMapID = 100;
+            info->m_apMembers[p] = std::move(m);
+        }
+    }
+    std::vector<SSentGameMessage> Sent26() { return SentOf(26); }
+    int32_t State(KButtonBase* b) { return b->m_nButtonState; }
+    KSubGuildLine* Line(int i) { return m_pPage->m_vecLines[size_t(i)]; }
+    static std::vector<uint8_t> Notify(uint8_t ext, uint8_t first, uint8_t second) {
+        std::vector<uint8_t> p(12, 0);
+        p[0] = ext;
+        p[2] = first;
+        p[3] = second;
+        return p;
+    }
+
+    CGuildManager* m_pGuild = nullptr;
+    CMapManager* m_pMaps = nullptr;
+    KOrvanSocialDlg* m_pSocial = nullptr;
+    KGuildPage* m_pPage = nullptr;
+};
+
+TEST_F(GuildPageTest, TheLayoutGivesTheLinesButtonsAndLabels) {
+    EXPECT_EQ(m_pPage->PageSize(), 5);
+    EXPECT_NE(m_pPage->m_pPrevBtn, nullptr);
+    EXPECT_NE(m_pPage->m_pCloseBtn, nullptr);
+    EXPECT_NE(m_pPage->m_pSortBox, nullptr);
+    EXPECT_NE(m_pPage->m_pCountLabel, nullptr);
+    ASSERT_EQ(m_pPage->m_pSortBox->GetCount(), 5);
+}
+
+TEST_F(GuildPageTest, SetNowPageClampsAndNamesThePages) {
+    struct Case {
+        int32_t members, asked, page;
+        const char16_t* text;
+        int32_t prev, next;
+    } cases[] = {
+        {0, 0, 0, u"<16081>1 / 0", 2, 2},     {0, 3, 0, u"<16081>1 / 0", 2, 2},
+        {5, 0, 0, u"<16081>1 / 1", 2, 2},     {5, 1, 0, u"<16081>1 / 1", 2, 2},
+        {6, 1, 1, u"<16081>2 / 2", 0, 2},     {6, -1, 0, u"<16081>1 / 2", 2, 0},
+        {300, 59, 59, u"<16081>60 / 60", 0, 2}, {300, 500, 59, u"<16081>60 / 60", 0, 2},
+        {300, 30, 30, u"<16081>31 / 60", 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.members << " members, page " << c.asked);
+        Members(c.members);
+        m_pPage->SetNowPage(c.asked);
+        EXPECT_EQ(m_pPage->m_nPage, c.page);
+        EXPECT_EQ(Text(m_pPage->m_strPage), c.text);
+        EXPECT_EQ(State(m_pPage->m_pPrevBtn), c.prev);
+        EXPECT_EQ(State(m_pPage->m_pNextBtn), c.next);
+    }
+}
+
+TEST_F(GuildPageTest, TheLinesShowThePageAndTheSelectionSurvivesPaging) {
+    Members(7);
+    m_pGuild->m_pGuildInfo->m_wOnlineCount = 4;
+    m_pGuild->m_pGuildInfo->m_wMemberLimit = 40;
+    m_pPage->UpdateMemberData();
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_FALSE(Line(i)->IsHidden()) << i;
+        EXPECT_EQ(Text(Line(i)->m_astrText[KSubGuildLine::eName]), u"M" + SocialU16(std::to_string(i)));
+    }
+    EXPECT_EQ(Text(m_pPage->m_strOnline), u"<16314>4");
+    EXPECT_TRUE(std::u16string(m_pPage->m_strCountText.View()).ends_with(u"7 / 40"));
+    // The second line: position 1. Paging forward shows two lines and no
+    // highlight; back again the highlight returns.
+    m_pPage->OnCommand((29u << 16) | 1u, 1);
+    EXPECT_EQ(m_pPage->m_nSelectMember, 1);
+    EXPECT_EQ(Line(1)->m_bSelected, 1);
+    m_pPage->OnBtnNextPage();
+    EXPECT_EQ(m_pPage->m_nPage, 1);
+    EXPECT_FALSE(Line(0)->IsHidden());
+    EXPECT_FALSE(Line(1)->IsHidden());
+    EXPECT_TRUE(Line(2)->IsHidden());
+    EXPECT_EQ(Text(Line(1)->m_astrText[KSubGuildLine::eName]), u"M6");
+    EXPECT_EQ(m_pPage->m_nSelectMember, 1);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(Line(i)->m_bSelected, 0) << i;
+    EXPECT_EQ(State(m_pPage->m_pDelBtn), 2);
+    EXPECT_EQ(State(m_pPage->m_pWhisperBtn), 2);
+    // A line on page 2 selects position page size + line.
+    m_pPage->OnCommand((29u << 16) | 1u, 1);
+    EXPECT_EQ(m_pPage->m_nSelectMember, 6);
+    m_pPage->OnBtnPrevPage();
+    EXPECT_EQ(m_pPage->m_nPage, 0);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(Line(i)->m_bSelected, 0) << i;
+    // Paging once sends one page message each; past the end sends nothing.
+    const auto sent = Sent26();
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[0], (SSentGameMessage{2, 26, 62, Notify(28, 1, 0)}));
+    EXPECT_EQ(sent[1], (SSentGameMessage{2, 26, 62, Notify(28, 0, 0)}));
+    Sent().Clear();
+    m_pPage->OnBtnPrevPage();
+    EXPECT_TRUE(Sent26().empty());
+    // No members: every line hidden, the selection gone.
+    Members(0);
+    m_pPage->UpdateMemberData();
+    for (int i = 0; i < 5; ++i) EXPECT_TRUE(Line(i)->IsHidden()) << i;
+    EXPECT_EQ(m_pPage->m_nSelectMember, -1);
+    EXPECT_EQ(Text(m_pPage->m_strPage), u"<16081>1 / 0");
+}
+
+TEST_F(GuildPageTest, ButtonsFollowTheSelectionRankRightsAndUIBlock) {
+    struct Case {
+        const char* what;
+        int32_t myRank, memberRank;
+        uint16_t rights;
+        int32_t select, block;
+        int32_t invite, expel, whisper;
+    } cases[] = {
+        {"no selection", 1, 3, 8 | 16, -1, 0, 0, 2, 2},
+        {"may invite and expel a lower rank", 1, 3, 8 | 16, 2, 0, 0, 0, 0},
+        {"equal rank is not expelled", 3, 3, 8 | 16, 2, 0, 0, 2, 0},
+        {"higher rank is not expelled", 4, 3, 8 | 16, 2, 0, 0, 2, 0},
+        {"no expel right", 1, 3, 8, 2, 0, 0, 2, 0},
+        {"no invite right", 1, 3, 16, 2, 0, 2, 0, 0},
+        {"no rank", 6, 3, 8 | 16, 2, 0, 2, 2, 0},
+        {"ui blocked keeps whisper off", 1, 3, 8 | 16, 2, 1, 0, 0, 2},
+        {"selection on another page", 1, 3, 8 | 16, 6, 0, 0, 2, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Members(7, c.memberRank);
+        for (uint16_t& r : m_pGuild->m_pGuildInfo->m_awRankRight) r = c.rights;
+        m_pGuild->m_nRank = c.myRank;
+        m_pPage->SetUIBlock(c.block);
+        m_pPage->SetNowPage(0);
+        m_pPage->m_nSelectMember = c.select;
+        m_pPage->UpdateMemberData();
+        EXPECT_EQ(State(m_pPage->m_pAddBtn), c.invite);
+        EXPECT_EQ(State(m_pPage->m_pDelBtn), c.expel);
+        EXPECT_EQ(State(m_pPage->m_pWhisperBtn), c.whisper);
+        EXPECT_EQ(State(m_pPage->m_pCloseBtn), 0);
+    }
+    m_pPage->SetUIBlock(0);
+    EXPECT_EQ(State(m_pPage->m_pWhisperBtn), 0);
+}
+
+TEST_F(GuildPageTest, LineTextsByStateMapAndChannel) {
+    struct Case {
+        const char* what;
+        uint8_t online;
+        uint32_t map;
+        uint16_t channel;
+        uint32_t lastOnline;
+        const char16_t* advice;
+        const char16_t* row2;
+        const char16_t* row3;
+    } cases[] = {
+        {"online, other map", 1, 100, 3, 0, u"", u"Ann<3023>[<16067>4]", u"[<16066>20][][Field][<3030>0]"},
+        {"advice in brackets", 1, 100, 0, 0, u"hi", u"Ann[hi]<3023>[<16067>1]", u"[<16066>20][][Field][<3030>0]"},
+        {"channel 255 shows none", 1, 100, 255, 0, u"", u"Ann<3023>", u"[<16066>20][][Field][<3030>0]"},
+        {"map type 1", 1, 200, 2, 0, u"", u"Ann<3023>[<9015>]", u"[<16066>20][][Arena][<3030>0]"},
+        {"map type 12", 1, 300, 2, 0, u"", u"Ann<3023>[<9015>]", u"[<16066>20][][Town][<3030>0]"},
+        {"offline, no time", 0, 100, 2, 0, u"", u"Ann<3024>", u"[<16066>20][]"},
+        {"offline, a date", 0, 100, 2, 24 * 32, u"", u"Ann<3024>", u"[<16066>20][]<3122>2008/2/2"},
+        {"online, unknown map", 1, 999, 2, 0, u"", u"Ann", u"[<16066>20][]"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SGuildMemberInfo m;
+        m.m_strName = KBasicString(u"Ann");
+        m.m_strComment = KBasicString(u"note");
+        m.m_strAdvice = KBasicString(std::u16string_view(c.advice));
+        m.m_nRank = 2;
+        m.m_byLevel = 20;
+        m.m_byOnline = c.online;
+        m.m_dwMapID = c.map;
+        m.m_wLineNumber = c.channel;
+        m.m_dwLastValue = c.lastOnline;
+        KLogCapture log;
+        Line(0)->UpdateMemberData(m);
+        EXPECT_EQ(Text(Line(0)->Row(0)), u"R2   note");
+        EXPECT_EQ(Text(Line(0)->Row(1)), c.row2);
+        EXPECT_EQ(Text(Line(0)->Row(2)), c.row3);
+        EXPECT_EQ(Text(Line(0)->m_strStatePic), c.online ? u"NSOCIAL.SOC017" : u"SOCIAL.SOC023");
+        EXPECT_EQ(Line(0)->m_nRank, 2);
+    }
+}
+
+TEST_F(GuildPageTest, ShowingSortingAndDoubleClickTalkToTheServerAndTheDetailWindow) {
+    Members(7);
+    auto* view = static_cast<KOrvanGuildMemberStateDlg*>(
+        UI().Manager()->CreateKDialog(u"KOrvanGuildMemberStateDlg", 0, 0, 200, 200, 2, 0, 0));
+    ASSERT_NE(view, nullptr);
+    m_pPage->OnShowWindow(1);
+    ASSERT_EQ(Sent26().size(), 1u);
+    EXPECT_EQ(Sent26()[0], (SSentGameMessage{2, 26, 62, Notify(46, 1, 0)}));
+    Sent().Clear();
+    m_pPage->OnBtnNextPage();
+    Sent().Clear();
+    // The sort box: one sort message, back to page 0.
+    m_pPage->OnCommand(0x10005u, intptr_t((101u << 16) | 3u));
+    ASSERT_EQ(Sent26().size(), 1u);
+    EXPECT_EQ(Sent26()[0], (SSentGameMessage{2, 26, 62, Notify(51, 0, 3)}));
+    EXPECT_EQ(m_pPage->m_nSortType, 3);
+    EXPECT_EQ(m_pPage->m_nPage, 0);
+    Sent().Clear();
+    {
+        KLogCapture log;
+        m_pPage->OnCommand(0x10005u, intptr_t((101u << 16) | 5u));  // past the entries
+        EXPECT_TRUE(Sent26().empty());
+        EXPECT_EQ(m_pPage->m_nSortType, 3);
+    }
+    // A double click: the member in the detail window, shown locked.
+    m_pPage->OnCommand((29u << 16) | 3u, 2);
+    EXPECT_EQ(view->m_Member.m_qwMemberId, 0x1002u);
+    EXPECT_EQ(UI().Manager()->IsLockedDialog(KOrvanGuildMemberStateDlg::kKind), 1);
+    // Hiding tells the server the page is gone.
+    m_pPage->OnShowWindow(0);
+    ASSERT_EQ(Sent26().size(), 1u);
+    EXPECT_EQ(Sent26()[0], (SSentGameMessage{2, 26, 62, Notify(46, 0, 0)}));
+}
+
+TEST_F(GuildPageTest, BadRecordsAndCommandsAreLoggedNotFatal) {
+    Members(3);
+    m_pPage->UpdateMemberData();
+    {
+        KLogCapture log;
+        EXPECT_EQ(m_pPage->OnCommand((29u << 16) | 1u, 5), 0);  // sub id past the page
+        EXPECT_EQ(m_pPage->OnCommand((29u << 16) | 3u, 9), 0);
+        EXPECT_NE(log.Dump().find("OUT OF RANGE"), std::string::npos);
+    }
+    EXPECT_EQ(m_pPage->m_nSelectMember, -1);
+    // A rank of 6 or more: empty rank name, no rank for the expel test.
+    SGuildMemberInfo m;
+    m.m_strName = KBasicString(u"Odd");
+    m.m_nRank = 9;
+    {
+        KLogCapture log;
+        Line(0)->UpdateMemberData(m);
+    }
+    EXPECT_EQ(Text(Line(0)->m_astrText[KSubGuildLine::eRank]), u"");
+    EXPECT_EQ(Line(0)->m_nRank, 6);
+    // The rank is stored before an unknown map ends the update early.
+    m.m_nRank = 4;
+    m.m_byOnline = 1;
+    m.m_dwMapID = 12345;
+    {
+        KLogCapture log;
+        Line(0)->UpdateMemberData(m);
+    }
+    EXPECT_EQ(Line(0)->m_nRank, 4);
+    EXPECT_EQ(Text(Line(0)->m_astrText[KSubGuildLine::eMap]), u"");
+    // Lookup by id reads the table; an empty position in the count is skipped.
+    m_pGuild->m_pGuildInfo->m_apMembers[1].reset();
+    EXPECT_EQ(m_pPage->GetMemberInfoByUID(0x1002)->m_strName, KBasicString(u"M2"));
+    EXPECT_EQ(m_pPage->GetMemberInfoByUID(0x1001), nullptr);
+    EXPECT_EQ(m_pPage->GetMemberInfo(300), nullptr);
+    m_pGuild->m_bHasGuild = 0;
+    EXPECT_EQ(m_pPage->GetMemberSize(), 0);
+    EXPECT_EQ(m_pPage->GetMemberInfoByUID(0x1002), nullptr);
+}
+
+TEST_F(GuildPageTest, AShortLayoutBindsWhatItGives) {
+    auto* page = static_cast<KGuildPage*>(m_pSocial->AddClientWindow(u"KGuildPage", 0, 0, 450, 480, 0, 1));
+    for (int i = 0; i < 3; ++i) page->AddClientWindow(u"KSubGuildLine", 0, 0, 400, 28, 0, 1);
+    KLogCapture log;
+    page->InitWindow();
+    EXPECT_EQ(page->PageSize(), 3);
+    EXPECT_EQ(page->m_pPrevBtn, nullptr);
+    Members(7);
+    page->UpdateMemberData();
+    page->OnBtnNextPage();
+    page->RefreshButtonState();
+    page->SetUIBlock(1);
+    page->OnDelMember();
+    page->OnSecretTalk();
+    EXPECT_EQ(page->m_nPage, 1);
+}
+
+}  // namespace
