@@ -319,6 +319,9 @@ public:
     int LoadAllGuildIcons();
     int OpenGuildIcon(const KBasicString& path);
     const SGuildIcon* GetGuildIcon(uint64_t guildUID) const;
+    // Whether a badge record is one the cache still holds (players keep a
+    // pointer to theirs; a cleared cache leaves it naming nothing).
+    bool HoldsGuildIcon(const SGuildIcon* icon, uint64_t guildUID) const;
     int ReloadAllGuildIcons();
     // A badge of 26/35 or 26/88 (payload): written, then cached when newer.
     int SaveGuildIcon(const uint8_t* payload, size_t size);

@@ -121,6 +121,14 @@ const SGuildIcon* CGuildManager::GetGuildIcon(uint64_t guildUID) const {
     return it == m_mapGuildIcon.end() ? nullptr : it->second.get();
 }
 
+bool CGuildManager::HoldsGuildIcon(const SGuildIcon* icon, uint64_t guildUID) const {
+    if (!icon) return false;
+    if (GetGuildIcon(guildUID) == icon) return true;
+    for (const auto& [uid, entry] : m_mapGuildIcon)
+        if (entry.get() == icon) return true;
+    return false;
+}
+
 int CGuildManager::ReloadAllGuildIcons() {
     for (auto& [uid, entry] : m_mapGuildIcon)
         if (entry->pTexture) entry->pTexture->m_nTextureHandle = -1;

@@ -137,7 +137,11 @@ void KPlayerBase::SetGuildCapeIcon(const SGuildIcon* icon) {
 }
 
 KTexture* KPlayerBase::GetGuildBadgeTexture() const {
-    return m_pGuildIconRecord ? m_pGuildIconRecord->pTexture : nullptr;
+    // The record is the guild manager's: once its cache was cleared (a new
+    // start, the manager made again at logout) the pointer names nothing.
+    if (!m_pGuildIconRecord || !CGuildManager::Exists()) return nullptr;
+    if (!CGuildManager::Instance()->HoldsGuildIcon(m_pGuildIconRecord, m_qwGuildID)) return nullptr;
+    return m_pGuildIconRecord->pTexture;
 }
 
 int KPlayerBase::S2CUpdateGuildName(const uint8_t* payload, size_t size) {

@@ -259,9 +259,14 @@ TEST_F(HeadInfoTest, TheGuildLineCarriesTheCachedBadgeTexture) {
     m_pPlayer->SetGuildName(KBasicString(u"Sample Guild"));
     m_pPlayer->m_nGuildLevel = 3;
     KTexture badge;
-    SGuildIcon icon;
+    // The badge is the guild manager's cached record (the texture stays the
+    // test's: the record is taken out before the manager goes).
+    CGuildManager* guilds = Singletons().Fresh<CGuildManager>();
+    auto cached = std::make_unique<SGuildIcon>();
+    SGuildIcon& icon = *cached;
     icon.wVersion = 1;
     icon.pTexture = &badge;
+    guilds->m_mapGuildIcon[7] = std::move(cached);
     m_pPlayer->SetGuildCapeIcon(&icon);
     m_Renderer.ClearCalls();
     m_pPlate->Render(camera);
@@ -278,6 +283,16 @@ TEST_F(HeadInfoTest, TheGuildLineCarriesTheCachedBadgeTexture) {
     m_Renderer.ClearCalls();
     m_pPlate->Render(camera);
     EXPECT_EQ(m_Renderer.Count("Draw3DIcon"), 0u);
+
+    // A cleared cache leaves the player's pointer naming nothing: it is not
+    // followed (the record is gone) and nothing is drawn.
+    m_pPlayer->m_nGuildLevel = 3;
+    icon.pTexture = nullptr;
+    guilds->m_mapGuildIcon.clear();
+    m_Renderer.ClearCalls();
+    m_pPlate->Render(camera);
+    EXPECT_EQ(m_Renderer.Count("Draw3DIcon"), 0u);
+    EXPECT_EQ(m_pPlayer->GetGuildBadgeTexture(), nullptr);
     m_pPlayer->SetGuildCapeIcon(nullptr);
 }
 }  // namespace

@@ -1009,8 +1009,12 @@ TEST_F(PlayerLookTest, TheCloakTakesItsDyeAndEmblem) {
     ASSERT_EQ(player->GetDollEquip(12, record), 100);
     record->SetDyeColor(200, 100, 50);
     // The guild's badge came before the cape was put on: the cloak shows it.
+    // The badge is the guild manager's cached record.
     KTexture badge;
-    SGuildIcon icon{1, &badge};
+    CGuildManager* guilds = Singletons().Fresh<CGuildManager>();
+    auto cached = std::make_unique<SGuildIcon>(SGuildIcon{1, &badge});
+    SGuildIcon& icon = *cached;
+    guilds->m_mapGuildIcon[7] = std::move(cached);
     player->SetGuildCapeIcon(&icon);
     EXPECT_EQ(player->AttachEquip(112, 17), 1);
     auto* cape = dynamic_cast<KCloakMeshActor*>(player->m_apAttachment[3]);
@@ -1025,6 +1029,8 @@ TEST_F(PlayerLookTest, TheCloakTakesItsDyeAndEmblem) {
     EXPECT_EQ(cape->m_pSkelMeshActor->m_pAnimResName->GetFullName(), u"ACIB01.A01");
     player->SetGuildCapeIcon(nullptr);
     EXPECT_EQ(cape->m_pReplaceMaterial, nullptr);
+    icon.pTexture = nullptr;  // the texture is the test's
+    guilds->m_mapGuildIcon.clear();
     for (KPlayerBase* p : m_vecPlayers) {
         p->Destroy();
         delete p;
