@@ -108,3 +108,35 @@ inline KBasicString Decimal(int64_t value) {
     return text;
 }
 }  // namespace TradeWindows
+
+#include "items/CompItemData.h"
+#include "items/ItemAreaMain.h"
+#include "items/ItemManager.h"
+
+namespace TradeWindows {
+// The checks of a backpack item's record that the stall set-up and the
+// portable trade share before taking it in: a bound item (19057), a rented
+// one (the window's item error kind with its rent code), one the item's
+// dynamic function refuses for the window (50045). 0 to go on (record is
+// the slot's record, or null), 1 refused, -1 refused by the function.
+inline int32_t CheckOfferedRecord(KPlayerBase* main, CItemManager* items, CItemAreaMain* pack, uint32_t itemId,
+                                  int32_t slot, int32_t errorKind, int32_t rentCode, int32_t functionKind,
+                                  CCompItemData*& record) {
+    record = nullptr;
+    if (pack->GetItemByIdx(slot, record) == CItemAreaMain::kFound && record) {
+        if (!record->IsUIDEmpty()) {
+            GameMessage(19057);
+            return 1;
+        }
+        if (!record->IsRentDataEmpty()) {
+            main->ShowItemResponseError(errorKind, rentCode, itemId, slot);
+            return 1;
+        }
+    }
+    if (!items->CheckItemDynamicFunction(functionKind, record, main)) {
+        GameMessage(50045);
+        return -1;
+    }
+    return 0;
+}
+}  // namespace TradeWindows

@@ -136,20 +136,9 @@ int KOrvanPortableTradeDlg::OnDrop(SDragData* data) {
         return 1;
     }
     CCompItemData* record = nullptr;
-    if (pack->GetItemByIdx(slot, record) == CItemAreaMain::kFound && record) {
-        if (!record->IsUIDEmpty()) {
-            TradeWindows::GameMessage(19057);
-            return 1;
-        }
-        if (!record->IsRentDataEmpty()) {
-            main->ShowItemResponseError(KPlayerBase::kPortableTradeErrorKind, 17, itemId, slot);
-            return 1;
-        }
-    }
-    if (!items->CheckItemDynamicFunction(4, record, main)) {
-        TradeWindows::GameMessage(50045);
-        return -1;
-    }
+    if (const int32_t refused = TradeWindows::CheckOfferedRecord(main, items, pack, itemId, slot, KPlayerBase::kPortableTradeErrorKind,
+                                                                 17, 4, record))
+        return refused;
     const int32_t free = main->GetPortableTradeListFirstEmptyIndex();
     if (free < 0) return 1;
     // What the other entries took from this stack is not offered again.

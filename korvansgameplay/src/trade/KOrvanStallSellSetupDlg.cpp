@@ -263,20 +263,9 @@ int KOrvanStallSellSetupDlg::OnDrop(SDragData* data) {
         return 1;
     }
     CCompItemData* record = nullptr;
-    if (pack->GetItemByIdx(slot, record) == CItemAreaMain::kFound && record) {
-        if (!record->IsUIDEmpty()) {
-            TradeWindows::GameMessage(19057);
-            return 1;
-        }
-        if (!record->IsRentDataEmpty()) {
-            main->ShowItemResponseError(KPlayerBase::kStallErrorKind, 18, itemId, slot);
-            return 1;
-        }
-    }
-    if (!items->CheckItemDynamicFunction(3, record, main)) {
-        TradeWindows::GameMessage(50045);
-        return -1;
-    }
+    if (const int32_t refused = TradeWindows::CheckOfferedRecord(main, items, pack, itemId, slot, KPlayerBase::kStallErrorKind,
+                                                                 18, 3, record))
+        return refused;
     const int32_t free = main->GetStallFirstEmptyIndex();
     if (free < 0) return 1;
     m_nSelectedSlot = free;
