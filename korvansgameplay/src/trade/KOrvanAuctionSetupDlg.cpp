@@ -17,6 +17,7 @@
 #include "ui/KButtonBase.h"
 #include "ui/KCheckBox.h"
 #include "ui/KDragDrop.h"
+#include "ui/KItemPicture.h"
 #include "ui/KOrvanPopupEdit.h"
 #include "ui/KOrvanTipReferenceData.h"
 #include "ui/KOrvansWindowManager.h"

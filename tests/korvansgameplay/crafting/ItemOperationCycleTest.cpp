@@ -15,6 +15,7 @@
 #include "items/KOrvanAutoPutItem.h"
 #include "ui/KButtonBase.h"
 #include "ui/KCheckBox.h"
+#include "ui/KItemPicture.h"
 #include "ui/KTimeBar.h"
 
 namespace {
