@@ -174,10 +174,11 @@ int KOrvanItemMergeDlgNew::OnDrop(SDragData* data) {
         }
         if (CItemMergeManager::TransEquipClassify2MergeEquipType(attr->wClassify) == 6) return 1;
         TakeEquip(itemId, index, source, data);
-    } else if (attr->wClassify == kStoneClass && !AutoPutOn() && source == eItemOpSource_Backpack) {
+    } else if (attr->wClassify == kStoneClass && !AutoPutOn()) {
+        if (source != eItemOpSource_Backpack) return 1;
         PutStone(itemId, index);
         UpdateBtnState();
-    } else {
+    } else if (attr->wClassify != kStoneClass) {
         return 1;
     }
     if (AutoPutOn() && m_pAutoPutBox) {
