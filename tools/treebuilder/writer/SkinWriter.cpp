@@ -914,10 +914,10 @@ void AddSkinPictures(std::vector<SamplePackage>& out) {
                         Object(u"UIEM03", u"022", Dot(10, KColor{255, 90, 90, 90}))});
         // The level lowering window's ten marks (14 by 14): DECSE002 a level
         // still asked for, DECSE003 a level lowered.
-        // ENMIX: the new merge window's background (815, 420 by 530) and
+        // ENMIX: the new merge window's background (815, 420 by 550) and
         // the manufacture window's two (400 by 476: MANUFACT1 for the
         // life-skill manufactures, MANUFACT2 for the other kind).
-        add(u"ENMIX", {Object(u"ENMIX", u"ENCHANT3", BoxPicture(420, 530, ESkinRole::Window)),
+        add(u"ENMIX", {Object(u"ENMIX", u"ENCHANT3", BoxPicture(420, 550, ESkinRole::Window)),
                        Object(u"ENMIX", u"MANUFACT1", BoxPicture(400, 476, ESkinRole::Window)),
                        Object(u"ENMIX", u"MANUFACT2", BoxPicture(400, 476, ESkinRole::Window))});
         add(u"DECREASE", {Object(u"DECREASE", u"DECSE002", Dot(14, KColor{255, 80, 80, 90})),
