@@ -128,6 +128,19 @@ std::vector<uint8_t> SessionWorld::SampleWolf() {
     return SpawnNPC(kWolfId, wolf);
 }
 
+std::vector<uint8_t> SessionWorld::LowerLevAnswer(uint64_t mainId, uint8_t type, uint8_t slot, uint8_t levels,
+                                                 uint32_t itemId) {
+    std::vector<uint8_t> payload = IdPayload(mainId);
+    payload.resize(24, 0);
+    payload[8] = type;
+    payload[9] = 0;
+    payload[10] = slot;
+    payload[12] = levels;
+    payload[14] = slot;
+    for (int k = 0; k < 4; ++k) payload[size_t(20 + k)] = uint8_t(itemId >> (8 * k));
+    return WorldMessage(46, 39, payload);
+}
+
 std::vector<uint8_t> SessionWorld::DenWolf() {
     SSPAWNKNPCMONSTERINFO wolf;
     wolf.fX = kDenWolfServerX;
@@ -549,6 +562,44 @@ Reaction SessionWorld::React(uint64_t session, const Message& m, bool handshake)
                         p.items.CheckSums()));
                 }
                 reaction.replies.push_back(MissionWorld::NpcFuncAnswer(0, 112, kCrafterId));
+            }
+        }
+        if (m.mainType() == 20 && m.subCommand() == 0x10) {
+            static const uint8_t kWord[] = {'m', 0, 'e', 0, 'r', 0, 'g', 0, 'e', 0, 'r', 0};
+            const bool said = std::search(m.bytes.begin(), m.bytes.end(), std::begin(kWord), std::end(kWord)) != m.bytes.end();
+            // Called again, the merger only begins his talk anew.
+            if (said && p.merger) reaction.replies.push_back(MissionWorld::NpcFuncAnswer(0, 112, kMergerId));
+            if (said && !p.merger) {
+                p.merger = true;
+                SSPAWNKNPCMONSTERINFO merger;
+                merger.fX = kMergerServerX;
+                merger.fY = kMergerServerY;
+                merger.wNPCID = kMergerNpcId;
+                reaction.replies.push_back(SpawnNPC(kMergerId, merger));
+                std::vector<ItemWorld::SCommand> put;
+                const uint32_t items[] = {kMergerSwordId, kMergerStoneId, kMergerPliersId, kMergerOtherPliersId};
+                for (int k = 0; k < 4; ++k) {
+                    const int slot = kMergerFirstSlot + k;
+                    if (!p.items.At(slot).empty()) continue;
+                    p.items.Put(slot, items[k], 1);
+                    put.push_back({slot, p.items.At(slot).Count(), p.items.At(slot).head});
+                }
+                if (!put.empty()) reaction.replies.push_back(ItemWorld::Transaction(ShopWorld::kBuyKind, put, p.items.CheckSums()));
+                reaction.replies.push_back(ProgressWorld::Gold(mainId, 0, kMergerGold));
+                reaction.replies.push_back(MissionWorld::NpcFuncAnswer(0, 112, kMergerId));
+            }
+        }
+        // A level lowering (46/43) of an equipment where the request says
+        // lowers it by one (at most 10): its record is added, then updated.
+        if (m.mainType() == 46 && m.subCommand() == 43 && m.bytes.size() >= 16 && p.merger) {
+            const uint8_t slot = m.bytes[4];
+            const uint32_t itemId = ReadU32(m.bytes, 8);
+            if (p.items.Holds(slot, itemId)) {
+                auto found = p.lowered.find(slot);
+                const bool fresh = found == p.lowered.end();
+                uint8_t& levels = p.lowered[slot];
+                if (levels < 10) ++levels;
+                reaction.replies.push_back(LowerLevAnswer(mainId, fresh ? 0 : 2, slot, levels, itemId));
             }
         }
         if (m.mainType() == 54 && m.subCommand() == 0 && m.bytes.size() >= 16 && p.smith && !p.smithArmour &&

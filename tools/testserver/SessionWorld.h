@@ -167,6 +167,26 @@ public:
     static constexpr float kCrafterServerY = 362.0f;
     static constexpr uint32_t kCrafterMaterialId = 2701;
     static constexpr int kCrafterMaterialSlot = 18;
+    // The merger (NPC 43, the smith's model): the new item merge (function
+    // 6 with its menu of merge kinds) and the equipment level lowering
+    // (function 58), called by the say line "merger" beside the player
+    // where the crafter stands. The call puts a sword whose level can be
+    // lowered (item 1010, level 30), a ward stone (2520, class 528) and both
+    // pliers (100060, 125197) onto the third backpack page (slots 40-43),
+    // gives the player gold for both works and begins the talk (54/0).
+    static constexpr uint64_t kMergerId = 0x3000000000000060ull;
+    static constexpr uint16_t kMergerNpcId = 43;
+    static constexpr float kMergerServerX = 70.0f;
+    static constexpr float kMergerServerY = 356.0f;
+    static constexpr uint32_t kMergerSwordId = 1010, kMergerStoneId = 2520;
+    static constexpr uint32_t kMergerPliersId = 100060, kMergerOtherPliersId = 125197;
+    static constexpr int kMergerFirstSlot = 40;
+    static constexpr int32_t kMergerGold = 50000;
+    // The answer to a level lowering (46/43) whose equipment lies where it
+    // says: the lowered-level record of the item one level further (46/39,
+    // 24 bytes: type 0 add or 2 update, kind 0, the slot, the levels; the
+    // slot again at 14 and the item id at 20).
+    static std::vector<uint8_t> LowerLevAnswer(uint64_t mainId, uint8_t type, uint8_t slot, uint8_t levels, uint32_t itemId);
     // The guild cape (the Wanderer's Cape, which takes the guild's badge)
     // that joining the guild puts into the backpack.
     static constexpr uint32_t kGuildCapeId = 1105;
@@ -384,6 +404,10 @@ private:
         bool smithArmour = false;
         // The crafter called.
         bool crafter = false;
+        // The merger called; the levels the world has lowered on the items
+        // of each backpack slot.
+        bool merger = false;
+        std::map<int, uint8_t> lowered;
         // Bob, the echoes of chat lines and the black list (ChatWorld.h).
         ChatWorld chat;
         uint64_t lastUse = 0;

@@ -97,6 +97,9 @@ public:
     // or a row not carrying that level.
     int32_t GetItemMergeProbility(int32_t mergeLev, int32_t probClass) const;
     int32_t ProbRowCount() const { return m_vecProb.Count(); }
+    // Appends the probability row of the next level (tests and tools build
+    // small tables with it; a row out of order is refused).
+    bool AddMergeProbRow(const SMergeProbRow& row);
 
     // Table loaders (Init runs them; tests call them on their own).
     int LoadItemMergeData();

@@ -205,27 +205,53 @@ public:
 
 // The new merge window (815): one equipment, a scroll type, an
 // anti-destroy stone (class 528); no time bar, the request goes out at
-// once. Its agree, request and answer are built (items/
-// KOrvanItemMergeDlgNew.cpp, rules in crafting/NewItemMergeRules.h); the
-// children, lists, icons and texts are not yet.
+// once. Agree, request and answer in items/KOrvanItemMergeDlgNew.cpp
+// (rules in crafting/NewItemMergeRules.h); children, lists, icons, texts,
+// tips and drawing in items/KOrvanItemMergeDlgNew_Texts.cpp.
 class KOrvanItemMergeDlgNew : public KOrvanItemMergeVirClass {
     DECLARE_KRUNTIME_CLASS(KOrvanItemMergeDlgNew)
 public:
     static constexpr uint16_t kKind = eDialog_ItemMergeDlgNew;
-    static constexpr int32_t kNoScroll = 13;
+    static constexpr int32_t kNoScroll = 13, kScrollTypes = 13, kMaxLines = 10, kMaterials = 5, kResults = 6;
     static constexpr uint16_t kStoneClass = 528;
+    static constexpr uint16_t kEquipSubId = 5, kStoneSubId = 7;
+    static constexpr int32_t kGuideType = 35;
+    static constexpr int32_t kEffectX = 134, kEffectY = 203;
+    static constexpr int32_t kCostRight = 184, kMoneyRight = 390, kMoneyY = 497;
+    static constexpr int32_t kExtendCostY = 608, kExtendCostX = 65, kExtendCaptionWidth = 250;
 
+    KOrvanItemMergeDlgNew();
+    ~KOrvanItemMergeDlgNew() override;
     void class_PropertiesSetup() override;
     uint16_t GetDialogKind() override { return kKind; }
+    void InitWindow() override;
+    void RenderWindow(const KPoint& origin, int32_t mode) override;
+    int OnShowWindow(int32_t shown) override;
+    void OnMoved(int32_t x, int32_t y) override;
+    int OnMouseWheel(int32_t delta) override;
+    void OnScrollBarNotify(int32_t position) override;
+    int AskDragData(int32_t element, SDragData* data) override;
+    int AskDragDock(SDragData* data, KPoint* dock) override;
+    void OnDropped(SDragData* data, const KPoint& point, int32_t result, int32_t cancelled) override;
+    int QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode, int32_t* direction,
+                     int32_t index) override;
+    int QueryTipData_CN(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode, int32_t* direction,
+                        int32_t index) override;
+    void OnCancel() override;
 
     // A backpack item dropped in: equipment (class up to 116) or the
     // anti-destroy stone (528, without automatic placement).
     int OnDrop(SDragData* data) override;
-    // Event 20: a scroll row chosen (the parameter is the row).
+    // Event 20: a scroll row chosen (the parameter is the row); 3/7 a slot
+    // taken out; 7 the box changed; 58 a guide.
     int OnCommand(uint32_t command, intptr_t param) override;
     void OnOK() override { OnAgree(); }
+    // The backpack's double click.
+    void OnItemMergeByItemDlg(const SPLAYERITEM& slot, int32_t backpackIndex) override;
 
     void OnAgree();
+    // Agree's first step with automatic placement: 0 to go on, -1 to stop.
+    int32_t CheckAutoPutItem();
     void OnConfirmMessage() override;
     static void UpdateMessage(void* owner, int32_t answer, uint16_t tag, void* data, int32_t dataSize);
     void Agree();
@@ -242,6 +268,22 @@ public:
     int32_t CheckSelectScroll(uint16_t& mergeId, int32_t scrollType) const;
     void UpdateBtnState();
     void ShowResponseMessage(int32_t result) override;
+    void ShowSuccessEffect() override;
+    void ShowFailureEffect() override;
+
+    // ---- the display ----
+    void UpdateScrollList();
+    void UpdateEquipIcon();
+    void UpdateAntiDestroyIcon();
+    void UpdateMaterialIcon();
+    void UpdateAutoPutItem();
+    void UpdateTriggerTip();
+    void UpdateFixRenderString();
+    void UpdateRenderString() override;
+    void SetGoldType(int32_t type);
+    // The client's chance in percent for the chosen merge (-1: none).
+    float ClientChance() const;
+
     // The merge id of a kind on an item (0: none or no such entry).
     static uint16_t KindMergeId(CCompItemData& item, int32_t kind);
     CCompItemData* EquipInstance() const;
@@ -250,16 +292,61 @@ public:
     virtual const char16_t* LogName() const { return u"KOrvanItemMergeDlgNew"; }
     // The merge kind the menu sets (819 keeps 0).
     virtual void SetMergeKind(int32_t kind) { m_nMergeKind = kind; }
+    // The shown list rows (819: 5).
+    virtual int32_t Lines() const { return kMaxLines; }
+    virtual bool IsExtend() const { return false; }
+    // Where the success and failure effects play, from the window's corner.
+    virtual KPoint EffectOffset() const { return KPoint{kEffectX, kEffectY}; }
+    // Where the cost text is drawn (the right edge for 815, the left for 819).
+    int32_t CostX() const;
+    CItemOperationCycle& Cycle() { return m_Cycle; }
 
-    KButtonBase* m_pAgreeButton = nullptr;
+    // Children by order (819: five rows, so the later ones move up by five).
+    KWindowBase* m_pGuideButton = nullptr;       // 0 (guide type 35)
+    KWindowBase* m_pKept1 = nullptr;             // 1
+    KButtonBase* m_pAgreeButton = nullptr;       // 2
+    KWindowBase* m_pKept3 = nullptr;             // 3
+    KTextButton* m_apLine[kMaxLines] = {};       // 4-13 (819: 4-8)
+    KScrollBarBase* m_pScrollBar = nullptr;      // 14 (819: 9)
+    KItemPicture* m_apMaterialIcon[kMaterials] = {};
+    KItemPicture* m_pEquipIcon = nullptr;        // sub id 5
+    KWindowBase* m_pStoneFrame = nullptr;
+    KItemPicture* m_pStoneIcon = nullptr;        // sub id 7
+    KWindowBase* m_pKeptStone = nullptr;
+    KWindowBase* m_pSlotFrame = nullptr;
+    KWindowBase* m_apGoldIcon[4] = {};
     KOrvanAutoPutItem* m_pAutoPutBox = nullptr;  // the stone's box (BASETABLEREGION 4)
+    KWindowBase* m_apMaterialLabel[kMaterials] = {};
+    KWindowBase* m_pCaptionLabel = nullptr;
+    KWindowBase* m_pFixedLabel = nullptr;
+    KWindowBase* m_pTitleLabel = nullptr;
+    KWindowBase* m_apResultLabel[kResults] = {};  // 1-6
+    int32_t m_nBound = 0;                         // children bound
+
     SItemOpMainSlot m_oOriginEquip;
     SItemOpSlot m_oMergeStickyStone;
     int32_t eNewScrollType = kNoScroll;
     uint16_t m_wNewMergeID = 0;
     int32_t m_nMergeKind = 0;
     int32_t m_nFirstLine = 0;
+    int32_t m_nGoldType = 2;
     int32_t m_nSendFailures = 0;  // requests that sent nothing
+    KBasicString m_strCost, m_strMoney, m_strRate;
+    KBasicString m_strResult[kResults];
+    std::unique_ptr<KOrvanTipReferenceData> m_pTip;
+    int32_t m_nRenderRebuilds = 0;
+
+private:
+    void TakeEquip(uint32_t itemId, int32_t index, uint8_t source, const SDragData* drag);
+    void PutStone(uint32_t itemId, int32_t index);
+    void TakeOutSlot(int32_t subId);
+    void AfterEquipChange();
+    // The tips of rows, icons and slots (tab: the detail's parts split by a
+    // tab, as the guide-information form shows them).
+    int PlainTip(KWindowBase* hovered, KFormattedTextData** data, int32_t index, bool tab);
+    bool KindAllows(CCompItemData& item) const;
+
+    CItemOperationCycle m_Cycle;
 };
 
 // The English-region form (819): the same cycle; its merge kind stays 0.
@@ -272,4 +359,9 @@ public:
     uint16_t GetDialogKind() override { return kKind; }
     const char16_t* LogName() const override { return u"KOrvanItemMergeExtendDlgNew"; }
     void SetMergeKind(int32_t) override {}
+    int32_t Lines() const override { return kExtendLines; }
+    bool IsExtend() const override { return true; }
+    // The centre of the equipment icon.
+    KPoint EffectOffset() const override;
+    static constexpr int32_t kExtendLines = 5;
 };

@@ -345,6 +345,12 @@ int CItemMergeManager::LoadItemMergeV2ProbData() {
     }
 }
 
+bool CItemMergeManager::AddMergeProbRow(const SMergeProbRow& row) {
+    if (row.nMergeLev != m_vecProb.Count() + 1) return false;
+    m_vecProb.PushBack(new SMergeProbRow(row));
+    return true;
+}
+
 int32_t CItemMergeManager::GetItemMergeProbility(int32_t mergeLev, int32_t probClass) const {
     if (mergeLev < 1 || mergeLev > m_vecProb.Count() || probClass < 1 || probClass > 7) return 0;
     const SMergeProbRow* row = m_vecProb[mergeLev - 1];

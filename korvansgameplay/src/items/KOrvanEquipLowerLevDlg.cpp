@@ -16,13 +16,23 @@
 #include "items/KOrvanAutoPutItem.h"
 #include "items/KOrvanBackpackMainDlg.h"
 #include "pawn/KPlayerBase.h"
+#include "character/ItemFunctionManager.h"
+#include "render/KRenderInterface.h"
+#include "resources/KTexture.h"
 #include "ui/KButtonBase.h"
+#include "ui/KCheckBox.h"
 #include "ui/KItemPicture.h"
+#include "ui/KOrvanTipReferenceData.h"
+#include "ui/KOrvanTriggerTipWindow.h"
+#include "ui/KSpellTileFun.h"
 #include "ui/KWindowManager.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KOrvanEquipLowerLevVirClass, KDialogBase, 0)
 IMPLEMENT_KRUNTIME_CLASS(KOrvanEquipLowerLevDlg, KOrvanEquipLowerLevVirClass, 0)
 IMPLEMENT_KRUNTIME_CLASS(KOrvanEquipLowerLevExtendDlg, KOrvanEquipLowerLevVirClass, 0)
+
+KOrvanEquipLowerLevVirClass::KOrvanEquipLowerLevVirClass() : m_pTip(std::make_unique<KOrvanTipReferenceData>()) {}
+KOrvanEquipLowerLevVirClass::~KOrvanEquipLowerLevVirClass() = default;
 
 void KOrvanEquipLowerLevVirClass::class_PropertiesSetup() {}
 void KOrvanEquipLowerLevDlg::class_PropertiesSetup() {}
@@ -65,6 +75,10 @@ void KOrvanEquipLowerLevVirClass::InitWindow() {
     m_pButton4 = dynamic_cast<KButtonBase*>(child(4));
     m_pEquipIcon = dynamic_cast<KItemPicture*>(child(5));
     m_pPliersIcon = dynamic_cast<KItemPicture*>(child(6));
+    if (m_pEquipIcon) m_pEquipIcon->SetItemIndex(0);
+    if (m_pPliersIcon) m_pPliersIcon->SetItemIndex(1);
+    for (int32_t k = 7; k <= 23; ++k) m_apLabel[k] = child(k);
+    m_pCostLabel = child(19);
     m_pChanceLabel = child(20);
     m_pLevelLabel = child(23);
     m_pBox = dynamic_cast<KOrvanAutoPutItem*>(child(24));
@@ -72,26 +86,82 @@ void KOrvanEquipLowerLevVirClass::InitWindow() {
         CLogManager::Instance()->LogMessage(LOG_NOTICE, LowerLevDlg::kLogCategory,
                                             u"KOrvanEquipLowerLevVirClass::InitWindow() dialog %d: %d of %d children\n",
                                             int32_t(GetDialogKind()), n, kChildren);
-    if (m_pFirstChild && LowerLevDlg::SwitchOn(FO_ENABLESHOWSUCCESSRATE)) m_pFirstChild->ShowWindow(eShow_Hide, 0);
+    m_Cycle.Bind(this, IsExtend() ? u"KOrvanEquipLowerLevExtendDlg" : u"KOrvanEquipLowerLevDlg", nullptr, m_pAgreeButton,
+                 nullptr, nullptr);
+    if (m_pBox) {
+        KOrvanAutoPutItem* boxes[] = {m_pBox};
+        SItemOpSlot* slots[] = {&m_oBoxSlot};
+        m_Cycle.AutoPutBoxes(boxes, slots, 1);
+    }
+    const bool rates = LowerLevDlg::SwitchOn(FO_ENABLESHOWSUCCESSRATE);
+    if (m_pFirstChild && rates) m_pFirstChild->ShowWindow(eShow_Hide, 0);
+    if (m_pChanceLabel && m_pFirstChild && rates && !IsExtend()) m_pChanceLabel->MoveToDelta(-m_pFirstChild->m_nWidth, 0);
+    auto* guide = dynamic_cast<KOrvanTriggerTipWindow*>(m_pGuideTrigger);
     if (m_pGuideTrigger) m_pGuideTrigger->ShowWindow(eShow_Hide, 0);
-    if (m_pBox && !LowerLevDlg::SwitchOn(FO_ENABLEAUTOPUTIBITEM)) m_pBox->ShowWindow(eShow_Hide, 0);
+    if (guide) {
+        guide->m_bClickable = 1;
+        guide->m_nCommandValue = kGuideType;
+    }
+    if (LowerLevDlg::SwitchOn(FO_ENABLEAUTOPUTIBITEM)) {
+        if (guide) guide->m_bClickable = 0;
+        if (m_pBox) m_pBox->SetGuideType(kGuideType);
+    } else if (m_pBox) {
+        m_pBox->SetGuideType(KOrvanAutoPutItem::kNoGuideType);
+        m_pBox->ShowWindow(eShow_Hide, 0);
+    }
+    UpdateFixRenderString();
     ClearData();
     K_GUARD_END(u"KOrvanEquipLowerLevVirClass::InitWindow")
 }
 
+KPoint KOrvanEquipLowerLevExtendDlg::EffectOffset() const {
+    if (!m_pLevelLabel) return KPoint{kEffectX, kEffectY};
+    return KPoint{m_pLevelLabel->m_nX, m_pLevelLabel->m_nY};
+}
+
+void KOrvanEquipLowerLevVirClass::UpdateFixRenderString() {
+    K_GUARD_BEGIN
+    auto set = [&](int32_t child, uint32_t id) {
+        if (m_apLabel[child]) m_apLabel[child]->SetStaticText(LowerLevDlg::Text(id), 0);
+    };
+    set(7, 16737);
+    set(8, 16738);
+    for (int32_t k = 0; k < 10; ++k) set(9 + k, 16739 + uint32_t(k));
+    set(19, 16752);
+    const bool rates = LowerLevDlg::SwitchOn(FO_ENABLESHOWSUCCESSRATE);
+    m_strGoldCaption = LowerLevDlg::Text(rates ? EquipLowerLev::kChanceCaption : 17110);
+    if (m_pChanceLabel) m_pChanceLabel->SetStaticText(m_strGoldCaption, 0);
+    m_strText21 = LowerLevDlg::Text(16749);
+    m_strText22 = LowerLevDlg::Text(16751);
+    K_GUARD_END(u"KOrvanEquipLowerLevVirClass::UpdateFixRenderString")
+}
+
+void KOrvanEquipLowerLevVirClass::UpdateRenderString() {
+    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
+    m_strGold.sprintf(u"%lld", static_cast<long long>(main ? main->m_nGold : 0));
+    m_strCost.sprintf(u"%lld", static_cast<long long>(EquipLowerLev::kCost));
+    OnDirtyNotify();
+}
+
 int KOrvanEquipLowerLevVirClass::OnShowWindow(int32_t shown) {
+    K_GUARD_BEGIN
     const int result = KDialogBase::OnShowWindow(shown);
     if (shown) {
+        m_Cycle.Open(false);
         // Every opening starts fresh, also after an Escape while an answer
         // was awaited (there is no answer timer).
         ClearData();
-        UpdatePliersIcon();
-        UpdateEquipIcon();
+        UpdateRenderString();
         UpdateBtnState();
-    } else if (KOrvanBackpackMainDlg* backpack = CItemOperationCycle::Backpack()) {
-        backpack->ClearDragCount();
+        UpdateEquipIcon();
+        UpdateAutoPutItem();
+        UpdatePliersIcon();
+        UpdateBtnState();
+    } else {
+        m_Cycle.Close();
     }
     return result;
+    K_GUARD_END(u"KOrvanEquipLowerLevVirClass::OnShowWindow")
 }
 
 void KOrvanEquipLowerLevVirClass::OnCancel() {
@@ -100,10 +170,77 @@ void KOrvanEquipLowerLevVirClass::OnCancel() {
     CItemOperationCycle::EndNpcFunction(kNpcFunction);
 }
 
+void KOrvanEquipLowerLevVirClass::OnMoved(int32_t x, int32_t y) { m_Cycle.FollowMove(x, y); }
+
+int32_t KOrvanEquipLowerLevVirClass::AmountAfter(const KWindowBase* caption, int32_t& colon) const {
+    colon = 0;
+    if (!caption) return kAmountRight;
+    KBasicString text;
+    auto* label = const_cast<KWindowBase*>(caption);
+    if (label->GetStaticTextCount() > 0) text = label->GetStaticText(0);
+    colon = KWindowManager::CalculationEndWord(text, caption->m_nX, 0, 0, 0, 14);
+    return colon + 10;
+}
+
 void KOrvanEquipLowerLevVirClass::RenderWindow(const KPoint& origin, int32_t mode) {
-    if (m_pLevelLabel) m_pLevelLabel->SetStaticText(m_strLevel, 0);
-    if (m_pChanceLabel && LowerLevDlg::SwitchOn(FO_ENABLESHOWSUCCESSRATE)) m_pChanceLabel->SetStaticText(m_strChance, 0);
-    KDialogBase::RenderWindow(origin, mode);
+    K_GUARD_BEGIN
+    if (m_bHidden) return;
+    const bool rates = LowerLevDlg::SwitchOn(FO_ENABLESHOWSUCCESSRATE);
+    const uint8_t alpha = GetAlphaLevel(0);
+    const KColor white{alpha, 255, 255, 255};
+    if (m_pLevelLabel) {
+        m_pLevelLabel->SetStaticText(m_strLevel, 0);
+        if (m_pLevelLabel->GetStaticTextCount() > 0) m_pLevelLabel->SetStaticText(KColor{alpha, 255, 255, 0}, 0);
+    }
+    if (m_pChanceLabel && rates) m_pChanceLabel->SetStaticText(m_strChance, 0);
+    if (m_apLabel[21]) m_apLabel[21]->SetStaticText(m_strText21, 0);
+    if (m_apLabel[22]) m_apLabel[22]->SetStaticText(m_strText22, 0);
+    if (m_pParent) {
+        KDialogBase::RenderWindow(origin, mode);
+        return;
+    }
+    const KPoint abs{origin.x + m_nX, origin.y + m_nY};
+    KRenderInterface* renderer = g_KRenderInterface;
+    if (!m_bCacheValid) {
+        StartCache();
+        if (m_pSpellTile) {
+            const SCutPicData* current = m_pSpellTile->AccessCutPic();
+            if (current && !current->m_strPicName.IsEmpty())
+                m_pSpellTile->DrawSpellTile(0.0f, 0.0f, float(m_nWidth), float(m_nHeight), 1.0f, 1.0f, 0, white, 1, -1, 1);
+        }
+        // The ten marks: filled for each level lowered.
+        for (int32_t i = 0; i < EquipLowerLev::kMarks; ++i) {
+            SCutPicData mark;
+            mark.m_strPicName = KBasicString(i < m_nLowered ? u"DECREASE.DECSE003" : u"DECREASE.DECSE002");
+            mark.m_fSrcWidth = float(kMarkSize);
+            mark.m_fSrcHeight = float(kMarkSize);
+            KSpellTileFun::DrawCutPic(mark, float(kMarkX), float(kMarkY + kMarkStep * i), float(kMarkSize), float(kMarkSize),
+                                      1.0f, 1.0f, 0, white, 0, 0, 1);
+        }
+        KWindowBase::RenderWindow(KPoint{origin.x - m_nX, origin.y - m_nY}, 1);
+        if (renderer) {
+            auto amount = [&](const KBasicString& text, const KWindowBase* caption, int32_t y) {
+                if (text.IsEmpty()) return;
+                if (!IsExtend()) return CItemOperationCycle::DrawMoneyRight(text, kAmountRight, y, alpha);
+                int32_t colon = 0;
+                const int32_t x = AmountAfter(caption, colon);
+                const int32_t atY = caption ? caption->m_nY : y;
+                renderer->DrawText(colon, atY, u":", &white, 0, 1, 14);
+                const KColor colour = CItemOperationCycle::MoneyColour(text, alpha);
+                renderer->DrawText(x, atY, text.c_str(), &colour, 0, 1, 14);
+            };
+            amount(m_strCost, m_pCostLabel, kCostY);
+            if (!rates) amount(m_strGold, m_pChanceLabel, kGoldY);
+        }
+        EndCache();
+    }
+    if (m_bCacheValid && m_pCacheTexture && renderer) {
+        const KColor full{255, 255, 255, 255};
+        renderer->DrawTile(static_cast<KTexture*>(m_pCacheTexture), 0.0f, 0.0f, float(abs.x), float(abs.y), float(m_nWidth),
+                           float(m_nHeight), 1.0f, 1.0f, 0, &full, 0, 0, kTileBlendPremultiplied);
+        RenderChilds(abs, mode);
+    }
+    K_GUARD_END(u"KOrvanEquipLowerLevVirClass::RenderWindow")
 }
 
 void KOrvanEquipLowerLevVirClass::UpdateTriggerTip() {
@@ -116,8 +253,9 @@ bool KOrvanEquipLowerLevVirClass::EquipStillThere() const {
     return m_unEquipID != 0 && CItemOperationCycle::BackpackItem(m_unEquipID, m_byEquipIndex) != nullptr;
 }
 
-bool KOrvanEquipLowerLevVirClass::PutEquip(uint32_t itemId, int32_t index) {
+bool KOrvanEquipLowerLevVirClass::PutEquip(uint32_t itemId, int32_t index, bool dropped) {
     K_GUARD_BEGIN
+    if (IsHidden()) return false;
     CItemAreaMain* area = LowerLevDlg::Area();
     if (!area || index < 0 || index >= area->GetCapacity()) return false;
     CCompItemData* item = CItemOperationCycle::BackpackItem(itemId, index);
@@ -126,37 +264,190 @@ bool KOrvanEquipLowerLevVirClass::PutEquip(uint32_t itemId, int32_t index) {
         CItemOperationCycle::ShowMessage(CItemOperationCycle::kFlag5Message);
         return false;
     }
-    const SITEMATTR* attr = CItemOperationCycle::ItemRow(itemId);
-    if (!attr || attr->wClassify > 116) return false;
-    const SEQUIPMENTATTR* equip = LowerLevDlg::EquipRow(itemId);
-    if (!equip || equip->byEquipRank < 2) return false;
     KPlayerBase* main = KPlayerBase::s_pMainPlayer;
-    if (main && main->GetPaymentUnbindData(index)) {
+    const bool unbind = main && main->GetPaymentUnbindData(item->nPaymentUnbindIdx);
+    if (dropped && unbind) {
         CItemOperationCycle::ShowMessage(CItemOperationCycle::kUnbindMessage);
         return false;
     }
     KOrvanBackpackMainDlg* backpack = CItemOperationCycle::Backpack();
-    if (backpack && m_unEquipID != 0) backpack->SetDragCount(m_unEquipID, m_byEquipIndex, -1);
+    const SITEMATTR* attr = CItemOperationCycle::ItemRow(itemId);
+    if (!backpack || !attr) return false;
+    const SEQUIPMENTATTR* equip = LowerLevDlg::EquipRow(itemId);
+    (void)area;
+    if (dropped) {
+        if (attr->dwSystemFunctionFlag & kLockedFlag) {
+            CItemOperationCycle::ShowMessage(kLockedMessage);
+            return false;
+        }
+        if (attr->wClassify > 116) return false;
+        if (!equip || equip->byEquipRank < 2) {
+            CItemOperationCycle::ShowMessage(kNotLowerable);
+            return false;
+        }
+    } else {
+        if (attr->wClassify > 116 || !equip) return false;
+        if (attr->dwSystemFunctionFlag & kLockedFlag) {
+            CItemOperationCycle::ShowMessage(kLockedMessage);
+            return false;
+        }
+        if (equip->byEquipRank < 2) return false;
+        if (unbind) {
+            CItemOperationCycle::ShowMessage(CItemOperationCycle::kUnbindMessage);
+            return false;
+        }
+    }
+    if (m_unEquipID != 0) backpack->SetDragCount(m_unEquipID, m_byEquipIndex, -1);
+    if (LowerLevDlg::SwitchOn(FO_ENABLEAUTOPUTIBITEM)) ClearData();
     m_unEquipID = itemId;
     m_byEquipIndex = uint8_t(index);
-    if (backpack) backpack->SetDragCount(itemId, index, 1);
+    backpack->SetDragCount(itemId, index, 1);
     UpdateEquipIcon();
+    UpdateAutoPutItem();
+    UpdateRenderString();
     UpdateBtnState();
     return true;
     K_GUARD_END(u"KOrvanEquipLowerLevVirClass::PutEquip")
 }
 
 void KOrvanEquipLowerLevVirClass::OnEquipLowerLevByItemDlg(uint32_t itemId, int32_t backpackIndex) {
-    PutEquip(itemId, backpackIndex);
+    PutEquip(itemId, backpackIndex, false);
 }
 
 void KOrvanEquipLowerLevVirClass::TakeOutEquip() {
     if (m_unEquipID == 0) return;
     if (KOrvanBackpackMainDlg* backpack = CItemOperationCycle::Backpack())
         backpack->SetDragCount(m_unEquipID, m_byEquipIndex, -1);
-    m_unEquipID = 0;
+    if (LowerLevDlg::SwitchOn(FO_ENABLEAUTOPUTIBITEM))
+        ClearData();
+    else
+        m_unEquipID = 0;
     UpdateEquipIcon();
+    UpdateAutoPutItem();
+    UpdateRenderString();
     UpdateBtnState();
+}
+
+int KOrvanEquipLowerLevVirClass::OnDrop(SDragData* data) {
+    K_GUARD_BEGIN
+    if (IsHidden()) return 0;
+    if (!data || data->m_wDragType != 0 || data->m_wSourceKind != eItemOpSource_Backpack) return 1;
+    PutEquip(data->m_dwItemId, data->m_wSlotIndex & 0xFF, true);
+    return 1;
+    K_GUARD_END(u"KOrvanEquipLowerLevVirClass::OnDrop")
+}
+
+int KOrvanEquipLowerLevVirClass::AskDragData(int32_t element, SDragData* data) {
+    if (IsHidden() || element != 0) return 0;
+    SItemOpSlot slot{m_byEquipIndex, m_unEquipID};
+    slot.byIndex = 0;
+    return m_Cycle.FillDragData(0, slot, data);
+}
+
+int KOrvanEquipLowerLevVirClass::AskDragDock(SDragData* data, KPoint* dock) {
+    if (IsHidden() || !data || data->m_wDragType != 0 || data->m_wSourceKind != eItemOpSource_Backpack) return 0;
+    const SITEMATTR* attr = CItemOperationCycle::ItemRow(data->m_dwItemId);
+    if (!attr || attr->wClassify > 116) return 0;
+    return CItemOperationCycle::DockOnIcon(m_pEquipIcon, dock);
+}
+
+void KOrvanEquipLowerLevVirClass::OnDropped(SDragData* data, const KPoint& point, int32_t, int32_t) {
+    if (IsHidden() || !data || data->m_pSourceWindow != this || !m_Cycle.DroppedOutside(point)) return;
+    TakeOutEquip();
+}
+
+int KOrvanEquipLowerLevVirClass::OnCommand(uint32_t command, intptr_t param) {
+    K_GUARD_BEGIN
+    if (IsHidden()) return KDialogBase::OnCommand(command, param);
+    const uint32_t event = command & 0xFFFF, sub = command >> 16;
+    switch (event) {
+    case 3:
+        if (sub != 7) break;
+        if (KOrvanBackpackMainDlg* backpack = CItemOperationCycle::Backpack()) {
+            backpack->EnableSeparateIBGuideTime();
+            TakeOutEquip();
+        }
+        return 1;
+    case 7:
+        if (!LowerLevDlg::SwitchOn(FO_ENABLEAUTOPUTIBITEM) || !m_pBox) break;
+        if (m_pBox->m_pCheckBox && m_pBox->m_pCheckBox->GetCheck())
+            m_pBox->GetTheSelectItemIDAndIndex(m_unPliersID, m_byPliersIndex);
+        else
+            m_unPliersID = 0;
+        UpdateBtnState();
+        return 1;
+    case KOrvanTriggerTipWindow::kClickCommand:
+        if (!LowerLevDlg::SwitchOn(FO_ENABLEAUTOPUTIBITEM) && m_unPliersID == 0 && CItemFunctionManager::Exists())
+            CItemFunctionManager::Instance()->TriggerIBItemGuide(int32_t(param));
+        return 1;
+    default: break;
+    }
+    return KDialogBase::OnCommand(command, param);
+    K_GUARD_END(u"KOrvanEquipLowerLevVirClass::OnCommand")
+}
+
+int KOrvanEquipLowerLevVirClass::QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode,
+                                              int32_t* direction, int32_t index) {
+    K_GUARD_BEGIN
+    CItemOperationCycle::BeginTip(m_pTip.get(), startMode, direction);
+    const bool autoPut = LowerLevDlg::SwitchOn(FO_ENABLEAUTOPUTIBITEM);
+    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
+    auto itemTip = [&](uint32_t id, uint8_t at) {
+        const CCompItemData* item = id ? CItemOperationCycle::BackpackItem(id, at) : nullptr;
+        if (!item) return 1;
+        SItemTipArgument arg;
+        arg.byAreaIndex = at;
+        arg.unTargetItemID = id;
+        arg.pItem = item;
+        if (main) arg.unOwnerID = uint32_t(main->m_qwObjectId);
+        if (m_pTip->GenerateItemTipData(item->Head(), &arg, nullptr) != 0) return 1;
+        if (data) *data = m_pTip.get();
+        return 0;
+    };
+    if (index == 0) return itemTip(m_unEquipID, m_byEquipIndex);
+    if (index == 1) return autoPut ? 1 : itemTip(m_unPliersID, m_byPliersIndex);
+    if (hovered && hovered == m_pGuideTrigger && !autoPut && LowerLevDlg::SwitchOn(FO_ENABLEIBITEMGUIDEINFO)) {
+        SIBITEMGUIDEINFO* guide = nullptr;
+        if (!CItemFunctionManager::Exists() || CItemFunctionManager::Instance()->GetIBItemGuideInfo(kGuideType, guide) != 0 ||
+            !guide)
+            return 1;
+        m_pTip->AddNewLineTipString(LowerLevDlg::Text(uint32_t(guide->nTextID)), 290, 290, KColor{255, 255, 255, 255}, 1, 0);
+        if (data) *data = m_pTip.get();
+        return 0;
+    }
+    return 1;
+    K_GUARD_END(u"KOrvanEquipLowerLevVirClass::QueryTipData")
+}
+
+int32_t KOrvanEquipLowerLevVirClass::CheckAutoPutItem() {
+    if (!LowerLevDlg::SwitchOn(FO_ENABLEAUTOPUTIBITEM) || !m_pBox) return 0;
+    if (!m_pBox->m_pCheckBox || !m_pBox->m_pCheckBox->GetCheck()) {
+        m_unPliersID = 0;
+        return 0;
+    }
+    m_pBox->GetTheSelectItemIDAndIndex(m_unPliersID, m_byPliersIndex);
+    if (m_unPliersID == 0) {
+        CItemOperationCycle::ShowMessage(EquipLowerLev::kNoPliers);
+        return -1;
+    }
+    return 0;
+}
+
+void KOrvanEquipLowerLevVirClass::UpdateAutoPutItem() {
+    if (!LowerLevDlg::SwitchOn(FO_ENABLEAUTOPUTIBITEM) || !m_pBox) return;
+    if (m_unEquipID == 0) {
+        m_pBox->ClearData();
+        return;
+    }
+    m_pBox->m_bActive = 1;
+    m_pBox->UpdateAutoFindItemList();
+    if (m_unPliersID != 0) {
+        m_pBox->AutoPutSelectItemByItemID(&m_unPliersID, 1);
+        if (m_pBox->m_pCheckBox) m_pBox->m_pCheckBox->SetCheck(1);
+        m_pBox->GetTheSelectItemIDAndIndex(m_unPliersID, m_byPliersIndex);
+    } else {
+        m_pBox->AutoPutFirstItem();
+    }
 }
 
 void KOrvanEquipLowerLevVirClass::UpdatePliersIcon() {
@@ -269,6 +560,7 @@ void KOrvanEquipLowerLevVirClass::UpdateBtnState() {
 void KOrvanEquipLowerLevVirClass::OnAgree() {
     K_GUARD_BEGIN
     if (IsHidden() || (m_pAgreeButton && m_pAgreeButton->m_nButtonState == 2)) return;
+    if (CheckAutoPutItem() == -1) return;
     KPlayerBase* main = KPlayerBase::s_pMainPlayer;
     const EquipLowerLev::EAgree check =
         EquipLowerLev::AgreeCheck(EquipStillThere(), m_unPliersID, m_nLowered, main ? main->m_nGold : 0);
@@ -290,6 +582,10 @@ void KOrvanEquipLowerLevVirClass::OnAgree() {
     }
     for (KButtonBase* button : {m_pAgreeButton, m_pButton2, m_pButton4})
         if (button) button->ForceButtonState(2);
+    if (LowerLevDlg::SwitchOn(FO_ENABLEAUTOPUTIBITEM) && m_pBox) {
+        m_pBox->EnableCheckBox(0);
+        m_pBox->m_bActive = 0;
+    }
     K_GUARD_END(u"KOrvanEquipLowerLevVirClass::OnAgree")
 }
 
@@ -318,6 +614,8 @@ void KOrvanEquipLowerLevVirClass::ClearData4Response(int32_t flag, const uint8_t
         ClearStepData();
     }
     UpdateEquipIcon();
+    UpdateAutoPutItem();
+    UpdateRenderString();
     UpdateBtnState();
     K_GUARD_END(u"KOrvanEquipLowerLevVirClass::ClearData4Response")
 }
@@ -334,9 +632,14 @@ void KOrvanEquipLowerLevVirClass::ClearStepData() {
     OnDirtyNotify();
 }
 
-void KOrvanEquipLowerLevVirClass::ShowSuccessEffect() { ++m_nEffects; }
+void KOrvanEquipLowerLevVirClass::ShowSuccessEffect() {
+    ++m_nEffects;
+    const KPoint at = EffectOffset();
+    m_Cycle.ShowEffect(KBasicString(u"UIEM01.006"), at.x, at.y);
+}
 
 void KOrvanEquipLowerLevVirClass::ClearData() {
+    if (LowerLevDlg::SwitchOn(FO_ENABLEAUTOPUTIBITEM) && m_pBox) m_pBox->ClearData();
     m_unEquipID = 0;
     m_unPliersID = 0;
     m_nLowered = 0;

@@ -6,6 +6,7 @@
 
 #include "base/StringInfoManager.h"
 #include "base/SysFunctionManager.h"
+#include "character/ItemFunctionManager.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "crafting/ItemMergeManager.h"
@@ -14,9 +15,11 @@
 #include "items/CompItemData.h"
 #include "items/ItemAreaMain.h"
 #include "items/ItemManager.h"
+#include "items/KOrvanAutoPutItem.h"
 #include "items/KOrvanBackpackMainDlg.h"
 #include "pawn/KPlayerBase.h"
 #include "ui/KButtonBase.h"
+#include "ui/KCheckBox.h"
 #include "ui/KWindowManager.h"
 
 namespace MergeDlgNew {
@@ -39,9 +42,7 @@ void Log(const char16_t* format, const char16_t* name, int32_t value) {
 
 }  // namespace MergeDlgNew
 
-bool KOrvanItemMergeDlgNew::AutoPutOn() const {
-    return m_pAutoPutBox && MergeDlgNew::SwitchOn(FO_ENABLEAUTOPUTIBITEM);
-}
+bool KOrvanItemMergeDlgNew::AutoPutOn() const { return m_Cycle.AutoPutOn(); }
 
 CCompItemData* KOrvanItemMergeDlgNew::EquipInstance() const {
     if (m_oOriginEquip.IsEmpty()) return nullptr;
@@ -90,8 +91,23 @@ void KOrvanItemMergeDlgNew::ShowResponseMessage(int32_t result) {
 void KOrvanItemMergeDlgNew::UpdateBtnState() {
     if (!m_pAgreeButton) return;
     m_pAgreeButton->ForceButtonState(2);
-    bool ready = eNewScrollType != kNoScroll && m_wNewMergeID != 0 && EquipInstance() != nullptr;
-    if (ready && !AutoPutOn()) {
+    CItemMergeManager* merges = MergeDlgNew::Merges();
+    bool ready = eNewScrollType != kNoScroll && m_wNewMergeID != 0 && EquipInstance() != nullptr && merges &&
+                 merges->CheckMergePay_Material(KPlayerBase::s_pMainPlayer, eNewScrollType, m_oOriginEquip.unItemID,
+                                                m_wNewMergeID) == 0;
+    if (ready && AutoPutOn()) {
+        KOrvanAutoPutItem* box = m_pAutoPutBox;
+        uint32_t id = 0;
+        uint8_t index = 0;
+        const bool ticked = box->m_pCheckBox && box->m_pCheckBox->GetCheck();
+        if (ticked) box->GetTheSelectItemIDAndIndex(id, index);
+        KPlayerBase* main = KPlayerBase::s_pMainPlayer;
+        CItemAreaMain* area = main ? main->GetItemAreaMain() : nullptr;
+        const bool held = id != 0 && area && area->GetTotalPushedByItemID(id) > 0;
+        // A ticked box whose stone is all gone is unticked.
+        if (ticked && !held && box->m_pCheckBox) box->m_pCheckBox->SetCheck(0);
+        ready = ticked && held;
+    } else if (ready) {
         const SITEMATTR* stone = m_oMergeStickyStone.IsEmpty() ? nullptr : CItemOperationCycle::ItemRow(m_oMergeStickyStone.unItemID);
         ready = stone && stone->wClassify == kStoneClass;
     }
@@ -101,69 +117,194 @@ void KOrvanItemMergeDlgNew::UpdateBtnState() {
 
 // ---- putting items in and choosing a scroll ----
 
+bool KOrvanItemMergeDlgNew::KindAllows(CCompItemData& item) const {
+    // Kind 1 builds on the item's own merge, kind 2 also on entry 1.
+    return !((m_nMergeKind == 1 && item.GetMergeID() == 0) ||
+             (m_nMergeKind == 2 && (item.GetMergeID() == 0 || KindMergeId(item, 1) == 0)));
+}
+
+void KOrvanItemMergeDlgNew::AfterEquipChange() {
+    ClearChoice();
+    UpdateEquipIcon();
+    UpdateAutoPutItem();
+    UpdateScrollList();
+    UpdateMaterialIcon();
+    UpdateRenderString();
+    UpdateBtnState();
+}
+
+void KOrvanItemMergeDlgNew::TakeEquip(uint32_t itemId, int32_t index, uint8_t source, const SDragData* drag) {
+    if (!m_oOriginEquip.IsEmpty()) CItemOperationCycle::GiveBack(m_oOriginEquip, m_oOriginEquip.bySource);
+    if (source == eItemOpSource_Backpack && AutoPutOn()) {
+        m_Cycle.ClearBoxes();
+        ClearData();
+    }
+    m_oOriginEquip.Reset();
+    if (drag) m_oOriginEquip.oDrag = *drag;
+    m_oOriginEquip.oDrag.m_wSourceKind = source;
+    m_oOriginEquip.oDrag.m_dwItemId = itemId;
+    m_oOriginEquip.oDrag.m_wSlotIndex = uint16_t(index);
+    m_oOriginEquip.unItemID = itemId;
+    m_oOriginEquip.byIndex = uint8_t(index);
+    m_oOriginEquip.bySource = source;
+    CItemOperationCycle::MarkTaken(m_oOriginEquip, source);
+    AfterEquipChange();
+}
+
+void KOrvanItemMergeDlgNew::PutStone(uint32_t itemId, int32_t index) {
+    CItemOperationCycle::PutInto(m_oMergeStickyStone, itemId, index);
+    UpdateAntiDestroyIcon();
+}
+
 int KOrvanItemMergeDlgNew::OnDrop(SDragData* data) {
     K_GUARD_BEGIN
-    if (!data || data->m_wSourceKind != eItemOpSource_Backpack || !CItemOperationCycle::Backpack()) return 1;
+    if (IsHidden()) return 0;
+    if (!data || !CItemOperationCycle::AcceptsDock(data) || !CItemOperationCycle::Backpack()) return 1;
+    const uint8_t source = uint8_t(data->m_wSourceKind);
     const int32_t index = data->m_wSlotIndex & 0xFF;
     const uint32_t itemId = data->m_dwItemId;
-    CCompItemData* item = CItemOperationCycle::BackpackItem(itemId, index);
-    if (!item) return 1;
-    if (CItemManager::GetPlayerItem_DynamicFlag(item, 5)) {
-        CItemOperationCycle::ShowMessage(CItemOperationCycle::kFlag5Message);
-        return 1;
-    }
-    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
-    if (main && main->GetPaymentUnbindData(index)) {
-        CItemOperationCycle::ShowMessage(CItemOperationCycle::kUnbindMessage);
-        return 1;
-    }
-    const SITEMATTR* attr = CItemOperationCycle::ItemRow(itemId);
-    if (!attr) return 1;
+    const SITEMATTR* attr = nullptr;
+    // The item at its place (or worn), flag 5, the unbind entry, the row.
+    CCompItemData* item = m_Cycle.CheckPutIn(itemId, index, source, true, true, &attr);
+    if (!item || !attr) return 1;
     if (attr->wClassify <= 116) {
-        // Kind 1 builds on the item's own merge, kind 2 also on entry 1.
-        if ((m_nMergeKind == 1 && item->GetMergeID() == 0) ||
-            (m_nMergeKind == 2 && (item->GetMergeID() == 0 || KindMergeId(*item, 1) == 0))) {
+        if (!KindAllows(*item)) {
             CItemOperationCycle::ShowMessage(20226);
             return 1;
         }
         if (CItemMergeManager::TransEquipClassify2MergeEquipType(attr->wClassify) == 6) return 1;
-        if (!m_oOriginEquip.IsEmpty()) CItemOperationCycle::GiveBack(m_oOriginEquip, m_oOriginEquip.bySource);
-        if (AutoPutOn()) ClearData();
-        m_oOriginEquip.Reset();
-        CItemOperationCycle::PutInto(m_oOriginEquip, itemId, index);
-        m_oOriginEquip.bySource = eItemOpSource_Backpack;
-        m_oOriginEquip.oDrag = *data;
-        ClearChoice();
-        UpdateBtnState();
+        TakeEquip(itemId, index, source, data);
     } else if (attr->wClassify == kStoneClass && !AutoPutOn()) {
-        CItemOperationCycle::PutInto(m_oMergeStickyStone, itemId, index);
+        if (source != eItemOpSource_Backpack) return 1;
+        PutStone(itemId, index);
         UpdateBtnState();
+    } else if (attr->wClassify != kStoneClass) {
+        return 1;
+    }
+    if (AutoPutOn() && m_pAutoPutBox) {
+        uint32_t id = 0;
+        uint8_t at = 0;
+        m_pAutoPutBox->GetTheSelectItemIDAndIndex(id, at);
+        if (id == 0) ShowResponseMessage(8);
     }
     return 1;
     K_GUARD_END(u"KOrvanItemMergeDlgNew::OnDrop")
 }
 
-int KOrvanItemMergeDlgNew::OnCommand(uint32_t command, intptr_t param) {
-    if (command != 20) return KOrvanItemMergeVirClass::OnCommand(command, param);
-    const int64_t type = int64_t(m_nFirstLine) + int64_t(param);
-    if (param < 0 || type >= kNoScroll) return 1;
-    uint16_t mergeId = 0;
-    const int32_t result = CheckSelectScroll(mergeId, int32_t(type));
-    if (result != 0) {
-        ShowResponseMessage(result);
-        ClearChoice();
-    } else {
-        eNewScrollType = int32_t(type);
-        m_wNewMergeID = mergeId;
+void KOrvanItemMergeDlgNew::OnItemMergeByItemDlg(const SPLAYERITEM& slot, int32_t backpackIndex) {
+    K_GUARD_BEGIN
+    if (IsHidden()) return;
+    if (slot.GetDynamicFlag(5)) return CItemOperationCycle::ShowMessage(CItemOperationCycle::kFlag5Message);
+    if (!CItemOperationCycle::Backpack()) return;
+    const uint32_t itemId = slot.GetItemID();
+    const SITEMATTR* attr = CItemOperationCycle::ItemRow(itemId);
+    if (!attr) return;
+    if (attr->wClassify == kStoneClass && !AutoPutOn()) {
+        if (CItemOperationCycle::BackpackItem(itemId, backpackIndex)) PutStone(itemId, backpackIndex);
+        return;
     }
-    UpdateBtnState();
-    return 1;
+    if (attr->wClassify > 116) return;
+    if (CItemMergeManager::TransEquipClassify2MergeEquipType(attr->wClassify) == 6) return;
+    CCompItemData* item = CItemOperationCycle::BackpackItem(itemId, backpackIndex);
+    if (!item) return;
+    if (!KindAllows(*item)) return CItemOperationCycle::ShowMessage(20226);
+    if (CItemManager::GetPlayerItem_DynamicFlag(item, 5))
+        return CItemOperationCycle::ShowMessage(CItemOperationCycle::kFlag5Message);
+    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
+    if (main && main->GetPaymentUnbindData(item->nPaymentUnbindIdx))
+        return CItemOperationCycle::ShowMessage(CItemOperationCycle::kUnbindMessage);
+    TakeEquip(itemId, backpackIndex, eItemOpSource_Backpack, nullptr);
+    K_GUARD_END(u"KOrvanItemMergeDlgNew::OnItemMergeByItemDlg")
+}
+
+void KOrvanItemMergeDlgNew::TakeOutSlot(int32_t subId) {
+    if (subId == kEquipSubId) {
+        if (m_oOriginEquip.IsEmpty()) return;
+        CItemOperationCycle::GiveBack(m_oOriginEquip, m_oOriginEquip.bySource);
+        if (AutoPutOn()) {
+            m_Cycle.ClearBoxes();
+            ClearData();
+        } else {
+            m_oOriginEquip.Reset();
+        }
+        AfterEquipChange();
+    } else if (subId == kStoneSubId) {
+        if (CItemOperationCycle::TakeOut(m_oMergeStickyStone)) {
+            m_oMergeStickyStone.unItemID = 0;
+            UpdateAntiDestroyIcon();
+            UpdateBtnState();
+        }
+    }
+}
+
+int KOrvanItemMergeDlgNew::OnCommand(uint32_t command, intptr_t param) {
+    K_GUARD_BEGIN
+    if (IsHidden()) return KOrvanItemMergeVirClass::OnCommand(command, param);
+    const uint32_t event = command & 0xFFFF, sub = command >> 16;
+    switch (event) {
+    case 3:  // a double click on a slot
+        if (sub != 7) break;
+        if (KOrvanBackpackMainDlg* backpack = CItemOperationCycle::Backpack()) backpack->EnableSeparateIBGuideTime();
+        TakeOutSlot(int32_t(param & 0xFFFF));
+        return 1;
+    case 7:  // the box changed
+        if (!AutoPutOn()) break;
+        UpdateRenderString();
+        UpdateBtnState();
+        return 1;
+    case 20: {
+        const int64_t type = int64_t(m_nFirstLine) + int64_t(param);
+        if (param < 0 || param >= Lines() || type >= kNoScroll) return 1;
+        uint16_t mergeId = 0;
+        const int32_t result = CheckSelectScroll(mergeId, int32_t(type));
+        if (result != 0) {
+            ShowResponseMessage(result);
+            ClearChoice();
+        } else {
+            eNewScrollType = int32_t(type);
+            m_wNewMergeID = mergeId;
+        }
+        UpdateScrollList();
+        UpdateMaterialIcon();
+        UpdateRenderString();
+        UpdateBtnState();
+        return 1;
+    }
+    case 58:
+        // The window's own guide button carries type 35; parameter 4 (the
+        // anti-destroy stone's guide of the older window) still opens 4.
+        if ((param == 4 || param == kGuideType) && m_oMergeStickyStone.IsEmpty() && CItemFunctionManager::Exists())
+            CItemFunctionManager::Instance()->TriggerIBItemGuide(int32_t(param));
+        return 1;
+    default: break;
+    }
+    return KOrvanItemMergeVirClass::OnCommand(command, param);
+    K_GUARD_END(u"KOrvanItemMergeDlgNew::OnCommand")
 }
 
 // ---- agree ----
 
+int32_t KOrvanItemMergeDlgNew::CheckAutoPutItem() {
+    if (!AutoPutOn()) return 0;
+    if (m_Cycle.TakeBoxChoices() != 0) {
+        ShowResponseMessage(8);
+        return -1;
+    }
+    uint16_t mergeId = 0;
+    const int32_t result = CheckSelectScroll(mergeId, eNewScrollType);
+    if (result != 0) {
+        ShowResponseMessage(result);
+        m_Cycle.EmptyBoxSlots();
+        return -1;
+    }
+    m_wNewMergeID = mergeId;
+    return m_Cycle.MarkBoxSlotsTaken();
+}
+
 void KOrvanItemMergeDlgNew::OnAgree() {
     K_GUARD_BEGIN
+    if (IsHidden() || (m_pAgreeButton && m_pAgreeButton->m_nButtonState == 2)) return;
+    if (CheckAutoPutItem() == -1) return;
     CItemMergeManager* merges = MergeDlgNew::Merges();
     const SItemMergeData* row = nullptr;
     if (!merges || merges->GetMergeData(m_wNewMergeID, row) != 0 || !row) return;
@@ -223,6 +364,10 @@ void KOrvanItemMergeDlgNew::Agree() {
     if (!IsVisible()) return;
     if (m_pAgreeButton && m_pAgreeButton->m_nButtonState == 2) return;
     if (m_pAgreeButton) m_pAgreeButton->ForceButtonState(2);
+    if (AutoPutOn() && m_pAutoPutBox) {
+        m_pAutoPutBox->EnableCheckBox(0);
+        m_pAutoPutBox->m_bActive = 0;
+    }
     SendMergeBDL();
     K_GUARD_END(u"KOrvanItemMergeDlgNew::Agree")
 }
@@ -293,6 +438,11 @@ void KOrvanItemMergeDlgNew::ClearData4Response(int32_t flag, const uint8_t* answ
     } else {
         ClearStepData();
     }
+    UpdateEquipIcon();
+    UpdateAutoPutItem();
+    UpdateAntiDestroyIcon();
+    UpdateScrollList();
+    UpdateMaterialIcon();
     UpdateBtnState();
     K_GUARD_END(u"KOrvanItemMergeDlgNew::ClearData4Response")
 }
@@ -356,6 +506,7 @@ void KOrvanItemMergeDlgNew::ClearChoice() {
 }
 
 void KOrvanItemMergeDlgNew::ClearData() {
+    m_Cycle.ClearBoxes();
     ClearChoice();
     m_oOriginEquip.Reset();
     m_oMergeStickyStone = SItemOpSlot{};
@@ -374,5 +525,7 @@ void KOrvanItemMergeDlgNew::RefreshUI() {
     } else {
         m_wNewMergeID = mergeId;
     }
+    UpdateScrollList();
+    UpdateRenderString();
     UpdateBtnState();
 }

@@ -15,6 +15,7 @@
 #include "ItemOperationTestSupport.h"
 #include "MessageReader.h"
 #include "base/SysFunctionManager.h"
+#include "character/ItemFunctionManager.h"
 #include "crafting/EquipLowerLevRules.h"
 #include "crafting/KOrvanEquipLowerLevDlg.h"
 #include "items/KOrvanAutoPutItem.h"
@@ -22,12 +23,14 @@
 
 namespace {
 
-std::vector<int> LowerTextIds() { return {18956, 50045, 19349, 19800, 13908, 51817}; }
+std::vector<int> LowerTextIds() {
+    return {18956, 50045, 19349, 19800, 19801, 13908, 51817, 16737, 16739, 16748, 16749, 16751, 16752, 17110};
+}
 
 class EquipLowerLevDlgTest : public ItemOperationFixture {
 protected:
     enum : uint32_t { kSword = 10, kPliers = 100060, kOtherPliers = 125197 };
-    EquipLowerLevDlgTest() : ItemOperationFixture("lowerlev", LowerTextIds(), {{51817, "Chance "}}) {
+    EquipLowerLevDlgTest() : ItemOperationFixture("lowerlev", LowerTextIds(), {{51817, "Chance "}, {1253, "s1253"}}) {
         Switches().Set(FO_ENABLEEQUIPLOWERLEV, 1);
         Switches().Set(FO_ENABLESHOWSUCCESSRATE, 1);
         Item(kSword, 0, {}, 30);
@@ -163,6 +166,135 @@ TEST_F(EquipLowerLevDlgTest, TheOtherPliersWhenNo100060AndEscapeStartsFresh) {
     EXPECT_EQ(dlg->m_pAgreeButton->m_nButtonState, 2);
 }
 
+TEST_F(EquipLowerLevDlgTest, DropsCheckInTheirOwnOrderAndADoubleClickRefusesQuietly) {
+    enum : uint32_t { kPlainSword = 11, kLocked = 12, kStoneItem = 13 };
+    Item(kPlainSword, 116);  // lowering grade 0
+    Item(kLocked, 3).dwSystemFunctionFlag = 0x2000000u;
+    m_pItems->m_arrpEquipmentAttr[kLocked]->byEquipRank = 2;
+    Item(kStoneItem, 200);
+    Put(1, kPlainSword);
+    Put(3, kLocked);
+    Put(5, kStoneItem);
+    auto* dlg = Load();
+    ASSERT_NE(dlg, nullptr);
+    auto drop = [&](uint32_t id, int slot, uint16_t dragType = 0) {
+        SDragData drag;
+        drag.m_wDragType = dragType;
+        drag.m_wSourceKind = 1;
+        drag.m_dwItemId = id;
+        drag.m_wSlotIndex = uint16_t(slot);
+        return dlg->OnDrop(&drag);
+    };
+    struct Case {
+        uint32_t id;
+        int slot;
+        std::vector<std::u16string> dropped, clicked;
+    } const cases[] = {
+        {kPlainSword, 1, {S(19801)}, {}},        // grade 1 or less: 19801 dropped, quiet clicked
+        {kLocked, 3, {S(13908)}, {S(13908)}},    // the system flag
+        {kStoneItem, 5, {}, {}},                 // no equipment: quiet
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        size_t before = ChatLines().size();
+        EXPECT_EQ(drop(c.id, c.slot), 1);
+        EXPECT_EQ(NewLines(before), c.dropped);
+        before = ChatLines().size();
+        dlg->OnEquipLowerLevByItemDlg(c.id, c.slot);
+        EXPECT_EQ(NewLines(before), c.clicked);
+        EXPECT_EQ(dlg->m_unEquipID, 0u);
+    }
+    // Another drag kind is not taken; a hidden window answers 0.
+    EXPECT_EQ(drop(kSword, 0, 1), 1);
+    EXPECT_EQ(dlg->m_unEquipID, 0u);
+    EXPECT_EQ(drop(kSword, 0), 1);
+    EXPECT_EQ(dlg->m_unEquipID, kSword);
+    EXPECT_EQ(m_pBackpack->GetDragCount(kSword, 0), 1);
+    // A second equipment gives the first back.
+    enum : uint32_t { kOtherSword = 14 };
+    Item(kOtherSword, 0);
+    m_pItems->m_arrpEquipmentAttr[kOtherSword]->byEquipRank = 2;
+    Put(7, kOtherSword);
+    EXPECT_EQ(drop(kOtherSword, 7), 1);
+    EXPECT_EQ(dlg->m_unEquipID, kOtherSword);
+    EXPECT_EQ(m_pBackpack->GetDragCount(kSword, 0), 0);
+    EXPECT_EQ(m_pBackpack->GetDragCount(kOtherSword, 7), 1);
+    // A double click on the equipment icon gives it back.
+    dlg->OnCommand(3 | (7 << 16), 0);
+    EXPECT_EQ(dlg->m_unEquipID, 0u);
+    EXPECT_EQ(m_pBackpack->GetDragCount(kOtherSword, 7), 0);
+    dlg->ShowWindow(eShow_Hide, 0);
+    EXPECT_EQ(drop(kSword, 0), 0);
+}
+
+TEST_F(EquipLowerLevDlgTest, ASlot37RequestWithPliersIn120AndTheTextsAndMarks) {
+    m_Main.GetItemAreaMain()->SetMaxArea(160);
+    m_Main.GetItemAreaMain()->RemoveItem(0);
+    m_Main.GetItemAreaMain()->RemoveItem(2);
+    m_Main.GetItemAreaMain()->RemoveItem(6);
+    Put(37, kSword);
+    Put(120, kPliers, 2);
+    ASSERT_EQ(m_Main.AddEquipLowerLevData(0, 37, 3), 0);
+    auto* dlg = Load();
+    ASSERT_NE(dlg, nullptr);
+    EXPECT_EQ(dlg->m_byPliersIndex, 120);
+    ASSERT_TRUE(dlg->PutEquip(kSword, 37, true));
+    EXPECT_EQ(std::u16string(dlg->m_strLevel.View()), u"27");
+    EXPECT_EQ(dlg->m_nLowered, 3);  // three marks filled
+    EXPECT_EQ(EquipLowerLev::FilledMarks(dlg->m_nLowered), 3);
+    EXPECT_EQ(std::u16string(dlg->m_strCost.View()), u"1000");
+    EXPECT_EQ(std::u16string(dlg->m_strGold.View()), u"5000");
+    Sent().Clear();
+    dlg->OnAgree();
+    ASSERT_EQ(Sent().Sent().size(), 1u);
+    EXPECT_EQ(Sent().Sent()[0].payload,
+              (std::vector<uint8_t>{37, 120, 0, 0, uint8_t(kSword), 0, 0, 0, 0xDC, 0x86, 0x01, 0}));
+    // Escape while the answer is awaited; the next opening starts fresh
+    // and finds the pliers again.
+    dlg->OnCancel();
+    dlg->ShowWindow(eShow_Show, 0);
+    EXPECT_EQ(dlg->m_unEquipID, 0u);
+    EXPECT_EQ(dlg->m_unPliersID, kPliers);
+    EXPECT_EQ(m_pBackpack->GetDragCount(kPliers, 120), 2);
+}
+
+TEST_F(EquipLowerLevDlgTest, TheGuideTriggerAndTheExtendFormsAmounts) {
+    m_Main.GetItemAreaMain()->RemoveItem(2);
+    m_Main.GetItemAreaMain()->RemoveItem(4);
+    m_Main.GetItemAreaMain()->RemoveItem(6);
+    auto* dlg = Load();
+    ASSERT_NE(dlg, nullptr);
+    // No pliers: the guide trigger shows in their place; its click opens
+    // guide 14 (with the guides on and the mall shut, 1253 says so).
+    ASSERT_NE(dlg->m_pGuideTrigger, nullptr);
+    EXPECT_FALSE(dlg->m_pGuideTrigger->IsHidden());
+    Singletons().Fresh<CItemFunctionManager>();
+    Switches().Set(FO_ENABLEIBITEMGUIDEINFO, 1);
+    Switches().Set(FO_ENABLEIBSHOP, 0);
+    size_t before = ChatLines().size();
+    dlg->OnCommand(58, 14);
+    EXPECT_EQ(NewLines(before).size(), 1u);
+    Put(9, kPliers, 1);
+    dlg->UpdatePliersIcon();
+    EXPECT_TRUE(dlg->m_pGuideTrigger->IsHidden());
+    before = ChatLines().size();
+    dlg->OnCommand(58, 14);
+    EXPECT_EQ(NewLines(before).size(), 0u);
+    // The Extend form: each amount 10 pixels after its caption's end (the
+    // ":" there), its effect at the level label.
+    KOrvanEquipLowerLevExtendDlg extend;
+    KWindowBase caption;
+    caption.m_nX = 40;
+    caption.m_nY = 270;
+    int32_t colon = 0;
+    const int32_t amount = extend.AmountAfter(&caption, colon);
+    EXPECT_EQ(amount, colon + 10);
+    EXPECT_GE(colon, 40);
+    EXPECT_EQ(dlg->AmountAfter(nullptr, colon), KOrvanEquipLowerLevVirClass::kAmountRight);
+    EXPECT_EQ(dlg->EffectOffset().x, 246);
+    EXPECT_EQ(dlg->EffectOffset().y, 238);
+}
+
 std::string SampleLowerLevLayout() {
     std::ifstream in(KorvansSourceDir() / "data" / "RiriData" / "ClientSide2" / "WindowState.xml", std::ios::binary);
     const std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -189,6 +321,12 @@ TEST_F(EquipLowerLevDlgTest, TheSampleLayoutBindsEveryChildAndLowersASword) {
     ASSERT_NE(dlg->m_pLevelLabel, nullptr);
     dlg->ShowWindow(eShow_Show, 0);
     EXPECT_TRUE(dlg->m_pBox->IsHidden());  // no automatic placement
+    // The fixed texts: the mark labels and the captions.
+    ASSERT_NE(dlg->m_apLabel[9], nullptr);
+    EXPECT_EQ(std::u16string(dlg->m_apLabel[9]->GetStaticText(0).View()), S(16739));
+    EXPECT_EQ(std::u16string(dlg->m_apLabel[18]->GetStaticText(0).View()), S(16748));
+    EXPECT_EQ(std::u16string(dlg->m_apLabel[19]->GetStaticText(0).View()), S(16752));
+    EXPECT_EQ(std::u16string(dlg->m_pChanceLabel->GetStaticText(0).View()), u"Chance ");  // rates on
     EXPECT_EQ(dlg->m_unPliersID, kPliers);
     ASSERT_TRUE(dlg->PutEquip(kSword, 0));
     EXPECT_EQ(std::u16string(dlg->m_strLevel.View()), u"30");

@@ -1189,6 +1189,62 @@ TEST(PlayedSessionWorld, TheEldersEndBringsTheFerryGuideOnceAndARecordWarpIsRefu
     EXPECT_TRUE(world.React(warp, false).replies.empty());
 }
 
+TEST(PlayedSessionWorld, TheMergerComesOnceAndEachLoweringAddsALevelToTheSwordsRecord) {
+    using testserver::SessionWorld;
+    SessionWorld::Options options;
+    options.spawnSample = true;
+    SessionWorld world(options);
+    testserver::Message login;
+    login.bytes = {4, 0, 1, 5};
+    for (uint32_t word : {0x11u, 0x22u, 0x1234u, 0x1u, 0x44u, 0x55u})
+        for (int i = 0; i < 4; ++i) login.bytes.push_back(uint8_t(word >> (8 * i)));
+    world.React(login, true);
+    auto say = [&](const std::string& text) {
+        testserver::Message m;
+        m.bytes = {3, 0, 20, 0x10, uint8_t(text.size()), 0, 0, 0};
+        for (char c : text) m.bytes.insert(m.bytes.end(), {uint8_t(c), 0});
+        return world.React(m, false);
+    };
+    auto count = [](const testserver::Reaction& r, uint8_t main, uint8_t sub) {
+        int n = 0;
+        for (const auto& reply : r.replies)
+            if (reply.size() >= 4 && reply[2] == main && (sub == 0xFF || reply[3] == sub)) ++n;
+        return n;
+    };
+    const testserver::Reaction called = say("merger");
+    EXPECT_EQ(count(called, 7, 0xFF), 1);  // the merger comes
+    EXPECT_EQ(count(called, 54, 0), 1);  // and begins his talk
+    const testserver::Reaction again = say("merger");
+    EXPECT_EQ(count(again, 7, 0xFF), 0) << "once";
+    EXPECT_EQ(count(again, 54, 0), 1);
+    auto lower = [&](uint8_t slot, uint32_t itemId, size_t size = 16) {
+        testserver::Message m;
+        m.bytes = {3, 0, 46, 43, slot, 42, 0, 0};
+        for (uint32_t word : {itemId, SessionWorld::kMergerPliersId})
+            for (int i = 0; i < 4; ++i) m.bytes.push_back(uint8_t(word >> (8 * i)));
+        m.bytes.resize(size);
+        return world.React(m, false);
+    };
+    const uint8_t slot = uint8_t(SessionWorld::kMergerFirstSlot);
+    for (uint8_t levels = 1; levels <= 11; ++levels) {
+        const testserver::Reaction r = lower(slot, SessionWorld::kMergerSwordId);
+        ASSERT_EQ(count(r, 46, 39), 1) << int(levels);
+        for (const auto& reply : r.replies) {
+            if (reply[2] != 46) continue;
+            ASSERT_EQ(reply.size(), 4u + 24u);
+            const uint8_t* p = reply.data() + 4;
+            EXPECT_EQ(p[8], levels == 1 ? 0 : 2) << "added, then updated";
+            EXPECT_EQ(p[10], slot);
+            EXPECT_EQ(p[12], std::min<int>(levels, 10)) << "at most 10";
+            EXPECT_EQ(p[14], slot);
+            EXPECT_EQ(uint32_t(p[20] | p[21] << 8 | p[22] << 16 | p[23] << 24), SessionWorld::kMergerSwordId);
+        }
+    }
+    // Another item in that slot, or a short request: no answer.
+    EXPECT_EQ(count(lower(slot, 999), 46, 39), 0);
+    EXPECT_EQ(count(lower(slot, SessionWorld::kMergerSwordId, 12), 46, 39), 0);
+}
+
 TEST(PlayedSessionWorld, TheDenWolfStrikesThePlayerDownOnceAndARevivalStandsItUpAgain) {
     using testserver::SessionWorld;
     auto play = [](bool denWolf) {

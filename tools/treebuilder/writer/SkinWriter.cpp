@@ -446,7 +446,10 @@ void AddSkinPictures(std::vector<SamplePackage>& out) {
     // result line, SALEB.SALE006 under an own auction or bid.
     add(u"SALEA", {Object(u"SALEA", u"SALE005", BoxPicture(64, 49, ESkinRole::Inset))});
     add(u"SALEB", {Object(u"SALEB", u"SALE006", BoxPicture(64, 54, ESkinRole::Inset))});
-    add(u"TK", {Object(u"TK", u"SALE005", BoxPicture(64, 49, ESkinRole::Inset))});
+    // TK.ENCHANT3TK: the English-region merge window's background (819, 420
+    // by 640).
+    add(u"TK", {Object(u"TK", u"SALE005", BoxPicture(64, 49, ESkinRole::Inset)),
+                Object(u"TK", u"ENCHANT3TK", BoxPicture(420, 640, ESkinRole::Window))});
 
     // NALLIANCE: ALS019 (the tip and menu frame) and ALS0191 (the second
     // tip), 32 by 32 with jambs 12; ALS016, the combo list's thumb (16 by
@@ -909,6 +912,16 @@ void AddSkinPictures(std::vector<SamplePackage>& out) {
         add(u"UIEM02", std::move(deity));
         add(u"UIEM03", {Object(u"UIEM03", u"021", Dot(10, KColor{255, 250, 220, 90})),
                         Object(u"UIEM03", u"022", Dot(10, KColor{255, 90, 90, 90}))});
+        // The level lowering window's ten marks (14 by 14): DECSE002 a level
+        // still asked for, DECSE003 a level lowered.
+        // ENMIX: the new merge window's background (815, 420 by 550) and
+        // the manufacture window's two (400 by 476: MANUFACT1 for the
+        // life-skill manufactures, MANUFACT2 for the other kind).
+        add(u"ENMIX", {Object(u"ENMIX", u"ENCHANT3", BoxPicture(420, 550, ESkinRole::Window)),
+                       Object(u"ENMIX", u"MANUFACT1", BoxPicture(400, 476, ESkinRole::Window)),
+                       Object(u"ENMIX", u"MANUFACT2", BoxPicture(400, 476, ESkinRole::Window))});
+        add(u"DECREASE", {Object(u"DECREASE", u"DECSE002", Dot(14, KColor{255, 80, 80, 90})),
+                          Object(u"DECREASE", u"DECSE003", Dot(14, KColor{255, 240, 200, 70}))});
     }
 }
 
