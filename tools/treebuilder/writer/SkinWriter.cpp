@@ -446,7 +446,8 @@ void AddSkinPictures(std::vector<SamplePackage>& out) {
     // result line, SALEB.SALE006 under an own auction or bid.
     add(u"SALEA", {Object(u"SALEA", u"SALE005", BoxPicture(64, 49, ESkinRole::Inset))});
     add(u"SALEB", {Object(u"SALEB", u"SALE006", BoxPicture(64, 54, ESkinRole::Inset))});
-    add(u"TK", {Object(u"TK", u"SALE005", BoxPicture(64, 49, ESkinRole::Inset))});
+    add(u"TK", {Object(u"TK", u"SALE005", BoxPicture(64, 49, ESkinRole::Inset)),
+                Object(u"TK", u"INLAY001TK", BoxPicture(64, 64, ESkinRole::Inset))});
 
     // NALLIANCE: ALS019 (the tip and menu frame) and ALS0191 (the second
     // tip), 32 by 32 with jambs 12; ALS016, the combo list's thumb (16 by
