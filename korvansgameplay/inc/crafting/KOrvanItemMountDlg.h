@@ -110,6 +110,7 @@ public:
     KWindowBase* m_apFramed[4] = {};
     int32_t m_nPressedSocket = -1;
     KBasicString m_strCost, m_strMoney, m_strTitle;
+    KBasicString m_strLastTip;  // the last socket tip's line
     std::unique_ptr<KOrvanTipReferenceData> m_pTip;
     int32_t m_nCacheRebuilds = 0;
     // The screen effects' offset over the window.

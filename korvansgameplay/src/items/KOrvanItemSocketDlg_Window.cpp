@@ -173,15 +173,17 @@ int32_t KOrvanItemSocketDlgBase::SocketTipData(int32_t k, KFormattedTextData** d
     uint16_t stoneId = 0;
     const uint32_t line = SocketTip(equip, k, &stoneId);
     const KColor white{255, 255, 255, 255};
+    m_strLastTip = KBasicString();
     if (line != 0) {
-        m_pTip->AddTipString(SocketWindow::Text(line), white, 1, 0);
+        m_strLastTip = SocketWindow::Text(line);
     } else if (stoneId != 0) {
         const SITEMATTR* stone = CItemOperationCycle::ItemRow(stoneId);
         if (!stone) return 1;
-        m_pTip->AddTipString(stone->strItemName, white, 1, 0);
+        m_strLastTip = stone->strItemName;
     } else {
         return 1;
     }
+    m_pTip->AddTipString(m_strLastTip, white, 1, 0);
     if (data) *data = m_pTip.get();
     return 0;
 }
