@@ -53,6 +53,8 @@ int ItemWorld::MaxStack(uint32_t itemId) {
 void ItemWorld::Put(int slot, uint32_t itemId, uint8_t count, uint64_t key) {
     if (slot < 0 || slot >= kSlots) return;
     m_arrSlot[size_t(slot)].head = itemId && count ? ItemHeadOf(itemId, count, key) : std::array<uint8_t, 16>{};
+    m_arrSockets[size_t(slot)].clear();
+    m_arrHasSockets[size_t(slot)] = false;
 }
 
 uint32_t ItemWorld::CheckSum(int block) const {
@@ -111,10 +113,76 @@ std::vector<uint8_t> ItemWorld::PageTransaction(int page) const {
 }
 
 std::vector<uint8_t> ItemWorld::PageExtension(int page) const {
-    std::vector<SItemExtensionBareEntry> entries;
+    std::vector<int> slots;
     for (int i = page * kPageSlots; i < (page + 1) * kPageSlots; ++i)
-        if (!m_arrSlot[size_t(i)].empty()) entries.push_back(SItemExtensionBareEntry{uint16_t(i), 0});
-    return ExtensionAnswer(0, uint8_t(page), m_qwMainId, entries);
+        if (!m_arrSlot[size_t(i)].empty()) slots.push_back(i);
+    return Extension(page, slots);
+}
+
+std::vector<uint8_t> ItemWorld::SlotExtension(int slot) const { return Extension(slot / kPageSlots, {slot}); }
+
+std::vector<uint8_t> ItemWorld::Extension(int page, const std::vector<int>& slots) const {
+    // Each item: its link, its field count and the fields (tag 5 the
+    // sockets, tag 6 the equipment values with the socket limit as value 4).
+    std::vector<uint8_t> data;
+    auto u16 = [&](uint16_t v) {
+        data.push_back(uint8_t(v));
+        data.push_back(uint8_t(v >> 8));
+    };
+    for (int slot : slots) {
+        u16(uint16_t(slot));
+        if (!m_arrHasSockets[size_t(slot)]) {
+            data.push_back(0);
+            continue;
+        }
+        const std::vector<uint16_t>& sockets = m_arrSockets[size_t(slot)];
+        data.push_back(2);
+        data.push_back(5);
+        data.push_back(uint8_t(sockets.size()));
+        for (uint16_t stone : sockets) u16(stone);
+        data.push_back(6);
+        data.push_back(0);
+        for (int k = 0; k < 4; ++k) u16(0);
+        u16(m_arrSocketLimit[size_t(slot)]);
+    }
+    SItemExtensionAnswerHead head;
+    head.byAreaType = 0;
+    head.byPageID = uint8_t(page);
+    head.wDataLen = uint16_t(data.size());
+    head.byItemCount = uint8_t(slots.size());
+    head.qwTargetID = m_qwMainId;
+    CMessageWriter w;
+    head.Write(w);
+    for (uint8_t b : data) w.WriteU8(b);
+    return WorldMessage(50, 14, WrittenBytes(w));
+}
+
+void ItemWorld::SetSockets(int slot, std::vector<uint16_t> sockets, uint16_t limit) {
+    if (slot < 0 || slot >= kSlots) return;
+    m_arrSockets[size_t(slot)] = std::move(sockets);
+    m_arrSocketLimit[size_t(slot)] = limit;
+    m_arrHasSockets[size_t(slot)] = true;
+}
+
+bool ItemWorld::ChangeSockets(uint8_t sub, int slot, uint32_t stoneId, int socket) {
+    if (slot < 0 || slot >= kSlots || !m_arrHasSockets[size_t(slot)]) return false;
+    std::vector<uint16_t>& sockets = m_arrSockets[size_t(slot)];
+    if (sub == 4) {
+        if (sockets.size() >= m_arrSocketLimit[size_t(slot)] || sockets.size() >= 6) return false;
+        sockets.push_back(0xFFFE);
+        return true;
+    }
+    if (sub == 5) {
+        for (uint16_t& entry : sockets)
+            if (entry == 0xFFFE) {
+                entry = uint16_t(stoneId);
+                return true;
+            }
+        return false;
+    }
+    if (socket < 0 || socket >= int(sockets.size()) || sockets[size_t(socket)] == 0xFFFE) return false;
+    sockets[size_t(socket)] = 0xFFFE;
+    return true;
 }
 
 std::vector<uint8_t> ItemWorld::CountList() const {
@@ -615,7 +683,8 @@ bool ItemWorld::React(const Message& m, std::vector<std::vector<uint8_t>>& repli
         // The equipment must be where the request says; the tools and
         // stones are the server's to check.
         uint8_t equipIndex = 0;
-        uint32_t equipId = 0;
+        uint32_t equipId = 0, stoneId = 0;
+        int socket = -1;
         bool read = false;
         if (sub == 4) {
             SItemPunchHoleRequest r;
@@ -627,13 +696,17 @@ bool ItemWorld::React(const Message& m, std::vector<std::vector<uint8_t>>& repli
             read = ReadItemRequest(m, r);
             equipIndex = r.byEquipIndex;
             equipId = r.unEquipID;
+            stoneId = r.unStoneID;
         } else {
             SItemDismountStoneRequest r;
             read = ReadItemRequest(m, r);
             equipIndex = r.byEquipIndex;
             equipId = r.unEquipID;
+            socket = r.bySocketIndex;
         }
         if (!read || !Holds(equipIndex, equipId)) return false;
+        if (m_bySocketResult == 0 && ChangeSockets(sub, equipIndex, stoneId, socket))
+            replies.push_back(SlotExtension(equipIndex));
         if (m_qwSocketBystander != 0)
             replies.push_back(SocketResult(sub, m_qwSocketBystander, m_bySocketResult, equipIndex, equipId));
         replies.push_back(SocketResult(sub, m_qwMainId, m_bySocketResult, equipIndex, equipId));

@@ -36,7 +36,13 @@
 //         dismount           (m_bySocketResult) for the main player; with
 //                            m_qwSocketBystander set, the same result for
 //                            that player goes first, as a server telling
-//                            the players around of it
+//                            the players around of it. Result 0 changes
+//                            the equipment's sockets first (punch: one more
+//                            empty socket; mount: the stone into the first
+//                            empty one; dismount: the chosen one empty) and
+//                            sends its extension (50/14), so the answer's
+//                            message counts the new sockets; the tools and
+//                            stones stay in the backpack
 //   48/1, 48/7 manufacture -> the same sub command with m_byManufactOutcome
 //                            (0-7), the request's type and the product of
 //                            the formula the sample tree's table lists
@@ -140,7 +146,16 @@ public:
     static std::vector<uint8_t> RefusedTransaction(uint8_t kind, uint8_t result, uint32_t itemId,
                                                    const std::array<uint32_t, kBlocks>& sums);
     std::vector<uint8_t> PageTransaction(int page) const;
+    // 50/14 of a page: each item with its extension fields (none unless set).
     std::vector<uint8_t> PageExtension(int page) const;
+    // A slot's sockets (0xFFFE an empty one, else the stone's id) and its
+    // socket limit (the equipment additive value 4), kept as the slot's
+    // extension fields; Put empties them.
+    void SetSockets(int slot, std::vector<uint16_t> sockets, uint16_t limit);
+    const std::vector<uint16_t>& Sockets(int slot) const { return m_arrSockets[size_t(slot)]; }
+    // 50/14 of the one slot's extension (what the world sends when an
+    // item's sockets change).
+    std::vector<uint8_t> SlotExtension(int slot) const;
     std::vector<uint8_t> CountList() const;
     static int MaxStack(uint32_t itemId);
 
@@ -220,6 +235,15 @@ private:
     std::vector<uint8_t> TakeOff(int position, uint32_t itemId);
 
     std::array<SSlot, kSlots> m_arrSlot{};
+    std::array<std::vector<uint16_t>, kSlots> m_arrSockets{};
+    std::array<uint16_t, kSlots> m_arrSocketLimit{};
+    std::array<bool, kSlots> m_arrHasSockets{};
+    // The extension message of the slots given (their fields).
+    std::vector<uint8_t> Extension(int page, const std::vector<int>& slots) const;
+    // A socket answer's change of the equipment (result 0): punch opens a
+    // socket, mount sets the stone into the first empty one, dismount
+    // empties the chosen one. True when the sockets changed.
+    bool ChangeSockets(uint8_t sub, int slot, uint32_t stoneId, int socket);
     std::array<SSlot, 17> m_arrWorn{};  // the doll, by position
     uint64_t m_qwMainId = 0;
     std::vector<std::pair<uint8_t, uint8_t>> m_vecHandled;

@@ -602,6 +602,34 @@ Reaction SessionWorld::React(uint64_t session, const Message& m, bool handshake)
                 reaction.replies.push_back(LowerLevAnswer(mainId, fresh ? 0 : 2, slot, levels, itemId));
             }
         }
+        if (m.mainType() == 20 && m.subCommand() == 0x10 && !p.jeweller) {
+            static const uint8_t kWord[] = {'j', 0, 'e', 0, 'w', 0, 'e', 0, 'l', 0, 'l', 0, 'e', 0, 'r', 0};
+            if (std::search(m.bytes.begin(), m.bytes.end(), std::begin(kWord), std::end(kWord)) != m.bytes.end()) {
+                p.jeweller = true;
+                SSPAWNKNPCMONSTERINFO jeweller;
+                jeweller.fX = kJewellerServerX;
+                jeweller.fY = kJewellerServerY;
+                jeweller.wNPCID = kJewellerNpcId;
+                reaction.replies.push_back(SpawnNPC(kJewellerId, jeweller));
+                reaction.replies.push_back(ProgressWorld::Gold(mainId, 0, kJewellerGold));
+                std::vector<ItemWorld::SCommand> commands;
+                const std::pair<int, uint32_t> items[] = {{kJewellerWeaponSlot, kJewellerWeaponId},
+                                                          {kJewellerWeaponSlot + 1, kJewellerToolId},
+                                                          {kJewellerWeaponSlot + 2, kJewellerStoneId}};
+                for (const auto& [slot, id] : items) {
+                    if (!p.items.At(slot).empty()) continue;
+                    p.items.Put(slot, id, 1);
+                    commands.push_back({slot, 1, p.items.At(slot).head});
+                }
+                if (!commands.empty())
+                    reaction.replies.push_back(ItemWorld::Transaction(ShopWorld::kBuyKind, commands, p.items.CheckSums()));
+                if (p.items.Holds(kJewellerWeaponSlot, kJewellerWeaponId)) {
+                    p.items.SetSockets(kJewellerWeaponSlot, {}, kJewellerSocketLimit);
+                    reaction.replies.push_back(p.items.SlotExtension(kJewellerWeaponSlot));
+                }
+                reaction.replies.push_back(MissionWorld::NpcFuncAnswer(0, 112, kJewellerId));
+            }
+        }
         if (m.mainType() == 54 && m.subCommand() == 0 && m.bytes.size() >= 16 && p.smith && !p.smithArmour &&
             ReadU32(m.bytes, 8) == uint32_t(kSmithId) && ReadU32(m.bytes, 12) == uint32_t(kSmithId >> 32)) {
             p.smithArmour = true;

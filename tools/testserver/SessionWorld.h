@@ -187,6 +187,20 @@ public:
     // 24 bytes: type 0 add or 2 update, kind 0, the slot, the levels; the
     // slot again at 14 and the item id at 20).
     static std::vector<uint8_t> LowerLevAnswer(uint64_t mainId, uint8_t type, uint8_t slot, uint8_t levels, uint32_t itemId);
+    // The jeweller (NPC 44: punching sockets, mounting and taking stones
+    // off), called by the say line "jeweller" beside the crafter's place.
+    // The call puts a weapon with no socket yet and a limit of three
+    // (item 1007, its extension sent at once), a grade-1 drill (2801) and a
+    // level-1 stone (2302) into backpack slots 15-17, gives the player the
+    // gold the two services cost and begins the jeweller's talk (54/0).
+    static constexpr uint64_t kJewellerId = 0x3000000000000061ull;
+    static constexpr uint16_t kJewellerNpcId = 44;
+    static constexpr float kJewellerServerX = 54.0f;
+    static constexpr float kJewellerServerY = 366.0f;
+    static constexpr uint32_t kJewellerWeaponId = 1007, kJewellerToolId = 2801, kJewellerStoneId = 2302;
+    static constexpr int kJewellerWeaponSlot = 15;
+    static constexpr uint16_t kJewellerSocketLimit = 3;
+    static constexpr int32_t kJewellerGold = 10000;
     // The guild cape (the Wanderer's Cape, which takes the guild's badge)
     // that joining the guild puts into the backpack.
     static constexpr uint32_t kGuildCapeId = 1105;
@@ -408,6 +422,7 @@ private:
         // of each backpack slot.
         bool merger = false;
         std::map<int, uint8_t> lowered;
+        bool jeweller = false;
         // Bob, the echoes of chat lines and the black list (ChatWorld.h).
         ChatWorld chat;
         uint64_t lastUse = 0;

@@ -13,13 +13,23 @@
 //
 // Main thread only.
 #include <cstdint>
+#include <memory>
 
 #include "base/OrvansDialogKinds_Crafting.h"
+#include "core/KBasicString.h"
 #include "crafting/ItemOperationCycle.h"
 #include "ui/KDialogBase.h"
 
 class CCompItemData;
 class CMessageReader;
+class KButtonBase;
+class KItemPicture;
+class KOrvanAutoPutItem;
+class KOrvanTipReferenceData;
+class KOrvanTriggerTipWindow;
+class KScrollBarBase;
+class KTimeBar;
+struct SPLAYERITEM;
 struct SItemDismountStoneRequest;
 struct SItemMountStoneRequest;
 struct SItemPunchHoleRequest;
@@ -39,7 +49,72 @@ struct SSocketPicture {
 class KOrvanItemSocketDlgBase : public KDialogBase {
     DECLARE_KRUNTIME_CLASS(KOrvanItemSocketDlgBase)
 public:
+    KOrvanItemSocketDlgBase();
+    ~KOrvanItemSocketDlgBase() override;
     void class_PropertiesSetup() override;
+
+    // ---- the window (items/KOrvanItemSocketDlg_Window.cpp) ----
+    // Opening: the cycle's opening steps, the full ClearData and every
+    // refresh; closing: the cycle's closing steps.
+    int OnShowWindow(int32_t shown) override;
+    void OnMoved(int32_t x, int32_t y) override;
+    void OnCancel() override;
+    void OnOK() override { OnAgree(); }
+    // The cache: background, children, then DrawTexts.
+    void RenderWindow(const KPoint& origin, int32_t mode) override;
+    // The window's own texts into the cache (window coordinates).
+    virtual void DrawTexts(uint8_t alpha) { (void)alpha; }
+    // Agree: the window's checks, then the bar.
+    virtual void OnAgree() {}
+    // Every icon, the sockets, the texts and the buttons.
+    virtual void RefreshAll() {}
+    // The six socket pictures from the equipment at its index; a stone in
+    // socket `pressed` is drawn pressed (the dismount choice).
+    virtual void UpdateEquipHole();
+    // The socket pictures' sub ids start here (8 for punch and mount, 2
+    // for dismount).
+    virtual int32_t FirstSocketSubId() const { return 8; }
+    // The configuration section of the title text ("EQUIPMOUNTPUNCH", ...).
+    virtual const char16_t* TitleSection() const { return u""; }
+    // The NPC's name into the name label and the title from the NPC's
+    // configuration, when there is a talking NPC.
+    void UpdateNpcTexts();
+    // A socket picture's tip (sub id at FirstSocketSubId + k); 0 when built.
+    int32_t SocketTipData(int32_t k, KFormattedTextData** data);
+    // An item tip for a backpack slot (the equipment with its argument).
+    int32_t SlotTipData(const SItemOpSlot& slot, bool withArgument, KFormattedTextData** data);
+    // A guide trigger's tip (ENABLEIBITEMGUIDEINFO, without automatic
+    // placement); 0 when built.
+    int32_t GuideTipData(int32_t guideType, KFormattedTextData** data);
+    // The item's picture and count on an icon, shown; or the icon cleared and
+    // hidden.
+    static void ShowIcon(KItemPicture* icon, const SITEMATTR* attr, uint16_t count);
+    static void ClearIcon(KItemPicture* icon);
+    // A caption centred over an icon, 16 pixels above it.
+    static void DrawCaptionOver(const KBasicString& text, const KWindowBase* icon, uint8_t alpha);
+    // The equipment at its index, or null.
+    CCompItemData* EquipAtIndex() const;
+
+    // Children shared by the three windows (bound by each InitWindow).
+    KWindowBase* m_pNameLabel = nullptr;
+    KWindowBase* m_pTitleLabel = nullptr;
+    KButtonBase* m_pAgreeButton = nullptr;
+    KButtonBase* m_apBusyButton[2] = {};
+    KTimeBar* m_pTimeBar = nullptr;
+    KItemPicture* m_pEquipIcon = nullptr;
+    KItemPicture* m_apSocketPic[6] = {};
+    KPoint m_aptSocketAt[6] = {};  // the layout's places of the socket pictures
+    // A child the window does not use otherwise, whose picture is drawn as
+    // the frame under each slot icon (and under each socket picture).
+    KWindowBase* m_pSlotFrame = nullptr;
+    KWindowBase* m_apFramed[4] = {};
+    int32_t m_nPressedSocket = -1;
+    KBasicString m_strCost, m_strMoney, m_strTitle;
+    KBasicString m_strLastTip;  // the last socket tip's line
+    std::unique_ptr<KOrvanTipReferenceData> m_pTip;
+    int32_t m_nCacheRebuilds = 0;
+    // The screen effects' offset over the window.
+    int32_t m_nEffectX = 124, m_nEffectY = 194;
 
     virtual void ShowResponseMessage(int32_t result) { m_nLastResult = result; }
     // Flag 1: with ENABLEAUTOPUTIBITEM the equipment slot takes the
@@ -58,8 +133,8 @@ public:
     // slot empty, the bar stopped.
     virtual void ClearStepData() { m_Cycle.StopTimeBar(); }
     virtual void ClearData();
-    virtual void ShowSuccessEffect() { ++m_nSuccessEffects; }
-    virtual void ShowFailureEffect() { ++m_nFailureEffects; }
+    virtual void ShowSuccessEffect();
+    virtual void ShowFailureEffect();
     virtual void UpdateRenderString() { ++m_nRenderUpdates; }
 
     static constexpr int32_t kSocketPictures = 6;
@@ -134,6 +209,51 @@ public:
     SItemOpSlot m_oMountStone;
     void class_PropertiesSetup() override;
     uint16_t GetDialogKind() override { return kKind; }
+
+    // ---- the window (items/KOrvanItemSocketDlg_Mount.cpp) ----
+    static constexpr uint16_t kStoneSubId = 0, kEquipSubId = 5, kLuckySubId = 6, kAntiDestroySubId = 7;
+    static constexpr int32_t kGuideType = 12, kRows = 10, kChildren = 38;
+    static constexpr int32_t kNoChoice = 13;
+    void InitWindow() override;
+    int OnDrop(SDragData* data) override;
+    void OnItemMergeByItemDlg(const SPLAYERITEM& slot, int32_t backpackIndex);
+    int AskDragData(int32_t element, SDragData* data) override;
+    int AskDragDock(SDragData* data, KPoint* dock) override;
+    void OnDropped(SDragData* data, const KPoint& point, int32_t result, int32_t cancelled) override;
+    int OnCommand(uint32_t command, intptr_t param) override;
+    int OnMouseWheel(int32_t delta) override;
+    void OnScrollBarNotify(int32_t position) override;
+    int QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode, int32_t* direction,
+                     int32_t index) override;
+    void OnAgree() override;
+    void RefreshAll() override;
+    void DrawTexts(uint8_t alpha) override;
+    const char16_t* TitleSection() const override { return u"EQUIPMOUNTSTONE"; }
+    void UpdateRenderString() override;
+    void UpdateFixRenderString();
+    void UpdateEquipIcon();
+    void UpdateMaterialIcon();
+    void UpdateLuckyStoneIcon();
+    void UpdateTriggerTip();
+    void UpdateBtnState();
+    void UpdateAutoPutItem();
+    // The lucky stone from the box: 0 to go on, -1 (19380) to stop.
+    int32_t CheckAutoPutItem();
+    void TakeOutSlot(int32_t subId);
+
+    KWindowBase* m_pRateHidden = nullptr;            // 2
+    KOrvanTriggerTipWindow* m_pGuideTrigger = nullptr;  // 3
+    KWindowBase* m_apRow[kRows] = {};                // 7-16
+    KScrollBarBase* m_pScrollBar = nullptr;          // 17
+    KItemPicture* m_pStoneIcon = nullptr;            // 18
+    KItemPicture* m_pLuckyIcon = nullptr;            // 24
+    KItemPicture* m_pAntiDestroyIcon = nullptr;      // 25
+    KWindowBase* m_apCaption[2] = {};                // 28, 29: 19309, 19310
+    KWindowBase* m_pGoldCaption = nullptr;           // 30
+    KOrvanAutoPutItem* m_pAutoPut = nullptr;         // 38
+    KBasicString m_strRate, m_strEquipCaption, m_strStoneCaption;
+    int32_t m_nListChoice = kNoChoice;
+    int32_t m_nScrollPos = 0;
 };
 
 // The two punch forms share their base: the stone function type, the rate
@@ -190,6 +310,62 @@ public:
 
     SItemOpSlot m_oAntiDestroyStone;
     SItemOpSlot m_oPunchHoleTool;
+
+    // ---- the window (items/KOrvanItemSocketDlg_Punch.cpp) ----
+    static constexpr uint16_t kToolSubId = 0, kEquipSubId = 5, kLuckySubId = 6, kAntiDestroySubId = 7;
+    static constexpr int32_t kRows = 10, kChildren = 42, kLabels = 4;
+    // The window's fixed label places and widths (both forms).
+    struct SLabelPlace {
+        int32_t x, y, width;
+    };
+    virtual SLabelPlace LabelPlace(int32_t k) const;
+    virtual const char16_t* AutoPutBackground() const { return u"INLAY.INLAY001CN"; }
+    virtual bool CostBehindCaption() const { return false; }
+    // The screen effects' offset (the short form: over the window).
+    virtual KPoint EffectOffset() const { return KPoint{124, 194}; }
+    void InitWindow() override;
+    int OnDrop(SDragData* data) override;
+    void OnItemMergeByItemDlg(const SPLAYERITEM& slot, int32_t backpackIndex);
+    int AskDragData(int32_t element, SDragData* data) override;
+    int AskDragDock(SDragData* data, KPoint* dock) override;
+    void OnDropped(SDragData* data, const KPoint& point, int32_t result, int32_t cancelled) override;
+    int OnCommand(uint32_t command, intptr_t param) override;
+    int OnMouseWheel(int32_t delta) override;
+    void OnScrollBarNotify(int32_t position) override;
+    int QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode, int32_t* direction,
+                     int32_t index) override;
+    void OnAgree() override;
+    void RefreshAll() override;
+    void DrawTexts(uint8_t alpha) override;
+    const char16_t* TitleSection() const override { return u"EQUIPMOUNTPUNCH"; }
+    void ShowSuccessEffect() override;
+    void ShowFailureEffect() override;
+    void UpdateRenderString() override;
+    void UpdateFixRenderString();
+    void UpdateEquipIcon();
+    void UpdateLuckyStoneIcon();
+    void UpdateAntiDestroyIcon();
+    void UpdateMaterialIcon();
+    void UpdateTriggerTip();
+    void UpdateBtnState();
+    void UpdateAutoPutItem();
+    // The three boxes' choices: 0 to go on, -1 (19379 for the tool, 19380
+    // for a stone, 19333 for a stone below the equipment's level) to stop.
+    int32_t CheckAutoPutItem();
+    void TakeOutSlot(int32_t subId);
+
+    KWindowBase* m_pRateHidden = nullptr;                   // 2
+    KOrvanTriggerTipWindow* m_apGuideTrigger[2] = {};       // 3, 4: guide types 10, 11
+    KWindowBase* m_apRow[kRows] = {};                       // 8
+    KScrollBarBase* m_pScrollBar = nullptr;                 // 9
+    KItemPicture* m_pToolIcon = nullptr;                    // 10
+    KItemPicture* m_pLuckyIcon = nullptr;                   // 13
+    KItemPicture* m_pAntiDestroyIcon = nullptr;             // 14
+    KWindowBase* m_pAutoPutHidden = nullptr;                // 15
+    KOrvanAutoPutItem* m_apAutoPut[3] = {};                 // 19: lucky, anti-destroy, tool
+    KWindowBase* m_apLabel[kLabels] = {};                   // the four labels after the boxes
+    KBasicString m_strRate, m_strEquipCaption, m_strToolCaption;
+    int32_t m_nScrollPos = 0;
 };
 
 class KOrvanItemPunchHoleDlg : public KOrvanItemPunchHoleVirClass {
@@ -205,6 +381,10 @@ class KOrvanItemPunchHoleExtendDlg : public KOrvanItemPunchHoleVirClass {
 public:
     static constexpr uint16_t kKind = eDialog_ItemPunchHoleExtendDlg;
     void class_PropertiesSetup() override;
+    SLabelPlace LabelPlace(int32_t k) const override;
+    const char16_t* AutoPutBackground() const override { return u"TK.INLAY001TK"; }
+    bool CostBehindCaption() const override { return true; }
+    KPoint EffectOffset() const override;
     uint16_t GetDialogKind() override { return kKind; }
 };
 
@@ -250,4 +430,41 @@ public:
     uint16_t m_wStoneID = 0;
     void class_PropertiesSetup() override;
     uint16_t GetDialogKind() override { return kKind; }
+
+    // ---- the window (items/KOrvanItemSocketDlg_Dismount.cpp) ----
+    static constexpr uint16_t kEquipSubId = 0, kPliersSubId = 1;
+    static constexpr int32_t kGuideType = 13, kChildren = 19;
+    void InitWindow() override;
+    // Opening also finds the pliers (19377 without them).
+    int OnShowWindow(int32_t shown) override;
+    // Equipment that holds a stone (19375 otherwise).
+    int32_t PutIn(uint32_t itemId, int32_t index, bool byDrop) override;
+    int OnDrop(SDragData* data) override;
+    void OnItemDismountByItemDlg(const SPLAYERITEM& slot, int32_t backpackIndex);
+    int AskDragData(int32_t element, SDragData* data) override;
+    int AskDragDock(SDragData* data, KPoint* dock) override;
+    void OnDropped(SDragData* data, const KPoint& point, int32_t result, int32_t cancelled) override;
+    int OnCommand(uint32_t command, intptr_t param) override;
+    int QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode, int32_t* direction,
+                     int32_t index) override;
+    void OnAgree() override;
+    void RefreshAll() override;
+    void DrawTexts(uint8_t alpha) override;
+    int32_t FirstSocketSubId() const override { return 2; }
+    const char16_t* TitleSection() const override { return u"EQUIPDISMOUNTSTONE"; }
+    void UpdateRenderString() override;
+    void UpdateEquipHole() override;
+    // A click on socket picture sub id (2-7): the socket and its stone.
+    void ChooseSocket(int32_t subId);
+    void UpdateEquipIcon();
+    void UpdatePliersIcon();
+    void UpdateTriggerTip();
+    void UpdateBtnState();
+    void UpdateAutoPutItem();
+    int32_t CheckAutoPutItem();
+    void TakeOutEquip();
+
+    KOrvanTriggerTipWindow* m_pGuideTrigger = nullptr;  // 6
+    KItemPicture* m_pPliersIcon = nullptr;              // 11
+    KOrvanAutoPutItem* m_pAutoPut = nullptr;            // 19
 };

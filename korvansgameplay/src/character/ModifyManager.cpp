@@ -1,6 +1,7 @@
 #include "character/ModifyManager.h"
 
 #include "base/SysFunctionManager.h"
+#include "crafting/KOrvanItemMountDlg.h"
 #include "files/KSystemConfig.h"
 #include "maps/KOrvanMapDlg.h"
 #include "pawn/KPawnBase.h"
@@ -166,8 +167,11 @@ bool CModifyManager::RunStep(EStep step, KPawnBase* pawn, int32_t updateType, in
         }
         case S::eStep_MobControl:
             return Live(1039) != nullptr;
-        case S::eStep_EquipHole:
-            return Live(KSystemConfig::Instance()->IsEnglishRegion() ? 817 : 801) != nullptr;
+        case S::eStep_EquipHole: {
+            auto* punch = dynamic_cast<KOrvanItemPunchHoleVirClass*>(Live(KSystemConfig::Instance()->IsEnglishRegion() ? 817 : 801));
+            if (punch) punch->UpdateEquipHole();
+            return punch != nullptr;
+        }
         case S::eStep_PetFuseIcons:
             return CSysFunctionManager::IsSwitchOn(FO_ENABLEPETFUSE) && (Live(1055) || Live(1056));
         case S::eStep_PetBot2Count:

@@ -13,6 +13,7 @@ void KOrvanItemMountDlg::class_PropertiesSetup() {}
 void KOrvanItemSocketDlgBase::ClearData4Response(int32_t keep, const CMessageReader& payload) {
     if (keep != 1) {
         ClearData();
+        RefreshAll();
         return;
     }
     if (CSysFunctionManager::IsSwitchOn(FO_ENABLEAUTOPUTIBITEM)) {
@@ -25,6 +26,7 @@ void KOrvanItemSocketDlgBase::ClearData4Response(int32_t keep, const CMessageRea
         }
     }
     ClearStepData();
+    RefreshAll();
 }
 
 void KOrvanItemSocketDlgBase::ClearData() {
@@ -32,6 +34,8 @@ void KOrvanItemSocketDlgBase::ClearData() {
     m_oLuckyStone = SItemOpSlot{};
     m_Cycle.ClearBoxes();
     m_Cycle.StopTimeBar();
+    m_nPressedSocket = -1;
+    OnDirtyNotify();
 }
 
 void KOrvanItemMountDlg::ClearData() {

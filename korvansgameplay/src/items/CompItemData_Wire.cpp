@@ -181,8 +181,16 @@ int32_t CCompItemData::Unpack_New3(int32_t withHead, const uint8_t* buffer, int3
                 break;
             }
             case 5: {
+                // The count may name more sockets than an item has; the
+                // form carries six entries at most then.
                 int32_t n = c.U8();
-                if (n > kMaxMountStone) n = kMaxMountStone;
+                if (n > kMaxMountStone) {
+                    if (CLogManager* log = CLogManager::Instance())
+                        log->LogMessage(LOG_NOTICE, kItemLogCategory,
+                                        u"CCompItemData::Unpack_New3() a socket list of %d entries; %d are read\n", n,
+                                        kMaxMountStone);
+                    n = kMaxMountStone;
+                }
                 if (!c.Has(2 * n)) return fail();
                 for (int32_t k = 0; k < n; ++k) AddMountStone_StoneID(c.U16());
                 break;

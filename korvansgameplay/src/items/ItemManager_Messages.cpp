@@ -15,6 +15,7 @@
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "crafting/KOrvanItemManufactDlg.h"
+#include "crafting/KOrvanItemMountDlg.h"
 #include "files/KSystemConfig.h"
 #include "items/BackpackTransaction.h"
 #include "items/CompItemData.h"
@@ -88,15 +89,15 @@ const char16_t* AreaName(uint8_t area) {
 constexpr uint16_t kPunchHoleDlgEnglish = 0x331;
 constexpr uint16_t kPunchHoleDlg = 0x321;
 
-// A shown punch-hole window redraws its texts; the window comes with the
-// socket feature, so until then there is none to find.
+// A shown punch-hole window redraws its texts: an
+// item's extension may change its sockets and the texts.
 void RefreshPunchHoleWindow() {
     if (!KWindowManager::Exists()) return;
     const uint16_t kind =
         KSystemConfig::Instance()->IsEnglishRegion() ? kPunchHoleDlgEnglish : kPunchHoleDlg;
-    KDialogBase* dialog = KWindowManager::Instance()->GetDialog(kind);
+    auto* dialog = dynamic_cast<KOrvanItemPunchHoleVirClass*>(KWindowManager::Instance()->GetDialog(kind));
     if (!dialog || dialog->m_bHidden) return;
-    GameClientBridge::PendingOperation(u"KOrvanPunchHoleDlg::UpdateRenderString", int32_t(kind));
+    dialog->UpdateRenderString();
 }
 
 // Unpacks one item's extension into a copy first, so an item whose data

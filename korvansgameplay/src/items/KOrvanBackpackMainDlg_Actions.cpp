@@ -10,6 +10,7 @@
 // slot without an item ends it with a log line.
 #include "crafting/KOrvanEquipIdentifyDlg.h"
 #include "crafting/KOrvanItemMergeDlg.h"
+#include "crafting/KOrvanItemMountDlg.h"
 #include "crafting/KOrvanItemManufactDlg.h"
 #include <cstring>
 
@@ -392,8 +393,8 @@ void KOrvanBackpackMainDlg::OnItemMerge4Real(int32_t g) {
 void KOrvanBackpackMainDlg::OnItemPunch4Real(int32_t g) {
     K_GUARD_BEGIN
     BackpackActions::ActHandOver(g, {LOG_NOTICE, u"OnItemPunch4Real()   CANNOT Use Non-Existing Item/Equip!!! nRealIndex=%d\n"}, BackpackActions::ActPunchKind(),
-             [](KDialogBase*, const SPLAYERITEM&) {
-                 GameClientBridge::PendingOperation(u"KOrvanItemPunchHoleDlg::OnItemMergeByItemDlg", 0);
+             [g](KDialogBase* window, const SPLAYERITEM& head) {
+                 if (auto* punch = dynamic_cast<KOrvanItemPunchHoleVirClass*>(window)) punch->OnItemMergeByItemDlg(head, g);
              });
     K_GUARD_END(u"KOrvanBackpackMainDlg::OnItemPunch4Real")
 }
@@ -401,8 +402,8 @@ void KOrvanBackpackMainDlg::OnItemPunch4Real(int32_t g) {
 void KOrvanBackpackMainDlg::OnItemMount4Real(int32_t g) {
     K_GUARD_BEGIN
     BackpackActions::ActHandOver(g, {LOG_NOTICE, u"OnItemMount4Real()   CANNOT Use Non-Existing Item/Equip!!! nRealIndex=%d\n"}, BackpackActions::kItemMount,
-             [](KDialogBase*, const SPLAYERITEM&) {
-                 GameClientBridge::PendingOperation(u"KOrvanItemMountDlg::OnItemMergeByItemDlg", 0);
+             [g](KDialogBase* window, const SPLAYERITEM& head) {
+                 if (auto* mount = dynamic_cast<KOrvanItemMountDlg*>(window)) mount->OnItemMergeByItemDlg(head, g);
              });
     K_GUARD_END(u"KOrvanBackpackMainDlg::OnItemMount4Real")
 }
@@ -410,8 +411,8 @@ void KOrvanBackpackMainDlg::OnItemMount4Real(int32_t g) {
 void KOrvanBackpackMainDlg::OnItemDismount4Real(int32_t g) {
     K_GUARD_BEGIN
     BackpackActions::ActHandOver(g, {LOG_NOTICE, u"OnItemDismount4Real()   CANNOT Use Non-Existing Item/Equip!!! nRealIndex=%d\n"},
-             BackpackActions::kItemDismount, [](KDialogBase*, const SPLAYERITEM&) {
-                 GameClientBridge::PendingOperation(u"KOrvanItemDismountDlg::OnItemDismountByItemDlg", 0);
+             BackpackActions::kItemDismount, [g](KDialogBase* window, const SPLAYERITEM& head) {
+                 if (auto* dismount = dynamic_cast<KOrvanItemDismountDlg*>(window)) dismount->OnItemDismountByItemDlg(head, g);
              });
     K_GUARD_END(u"KOrvanBackpackMainDlg::OnItemDismount4Real")
 }

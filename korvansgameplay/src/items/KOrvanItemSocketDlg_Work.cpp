@@ -395,7 +395,7 @@ void KOrvanItemDismountDlg::ClearStepData() {
         CItemOperationCycle::MarkTaken(m_oOriginEquip);
     else
         m_oOriginEquip = SItemOpSlot{};
-    if (!m_Cycle.AutoPutOn()) FindPliers();
+    UpdatePliersIcon();
     m_wStoneID = 0;
     m_Cycle.StopTimeBar();
 }

@@ -198,9 +198,9 @@ TEST_F(BackpackActionsTest, ADoubleClickGoesToTheFirstShownItemWindowElseTheItem
         {{1283, 770}, 0, 2, "sell 2;"},
         {{770, 769}, 0, 2, "seam KOrvanRepairDlg::RepairEquipByItemDlg;"},
         {{769, 801}, 0, 2, ""},  // the merge window first (a plain window here: takes nothing)
-        {{801}, 0, 2, "seam KOrvanItemPunchHoleDlg::OnItemMergeByItemDlg;"},
-        {{800}, 0, 2, "seam KOrvanItemMountDlg::OnItemMergeByItemDlg;"},
-        {{803}, 0, 2, "seam KOrvanItemDismountDlg::OnItemDismountByItemDlg;"},
+        {{801, 800}, 0, 2, ""},  // the punch window first (a plain window here: takes nothing)
+        {{800, 803}, 0, 2, ""},  // the mount window before the dismount window
+        {{803, 773}, 0, 2, ""},  // the dismount window before the manufacture window
         {{773}, 0, 2, ""},  // the manufacture window takes it (none of that class here)
         {{804}, 0, 2, ""},  // identify takes items only with auto-put on
         {{808}, 0, 2, "seam KOrvanSiegeManufactDlg::ItemManufactByItemDlg;"},

@@ -829,6 +829,15 @@ void AddTipPictures(std::vector<SamplePackage>& out) {
     Add(out, eResKind_Material, u"NSTATE", 5000, std::move(marks));
     std::vector<ArchiveObject> sockets;
     sockets.push_back({u"INLAY005", TextureBlock(TipMarkPicture(u"INLAY", u"INLAY005", 180, 120, 60, 7.0f, 11.0f, 30, 24, 20))});
+    // The socket windows' socket that can still be opened (a pale ring
+    // round a see-through middle) and their backgrounds with automatic
+    // placement (801 and 800; 817's "TK.INLAY001TK" is a skin picture).
+    TextureRecord punchable = TipMarkPicture(u"INLAY", u"INLAY003", 120, 170, 200, 8.0f, 11.0f, 0, 0, 0);
+    for (size_t k = 3; k < punchable.texels.size(); k += 4)
+        if (punchable.texels[k - 1] == 0 && punchable.texels[k - 2] == 0 && punchable.texels[k - 3] == 0) punchable.texels[k] = 0;
+    sockets.push_back({u"INLAY003", TextureBlock(punchable)});
+    sockets.push_back({u"INLAY001CN", TextureBlock(Picture(u"INLAY", u"INLAY001CN", 64, 640))});
+    sockets.push_back({u"INLAY002CN", TextureBlock(Picture(u"INLAY", u"INLAY002CN", 64, 641))});
     Add(out, eResKind_Material, u"INLAY", 5000, std::move(sockets));
 }
 

@@ -449,7 +449,8 @@ void AddSkinPictures(std::vector<SamplePackage>& out) {
     // TK.ENCHANT3TK: the English-region merge window's background (819, 420
     // by 640).
     add(u"TK", {Object(u"TK", u"SALE005", BoxPicture(64, 49, ESkinRole::Inset)),
-                Object(u"TK", u"ENCHANT3TK", BoxPicture(420, 640, ESkinRole::Window))});
+                Object(u"TK", u"ENCHANT3TK", BoxPicture(420, 640, ESkinRole::Window)),
+                Object(u"TK", u"INLAY001TK", BoxPicture(64, 64, ESkinRole::Inset))});
 
     // NALLIANCE: ALS019 (the tip and menu frame) and ALS0191 (the second
     // tip), 32 by 32 with jambs 12; ALS016, the combo list's thumb (16 by

@@ -1,0 +1,381 @@
+// The stone dismount window as a window (803, crafting/KOrvanItemMountDlg.h):
+// children by order, the equipment in and out, the socket choice, the
+// pliers icon, agree, the box, texts, tips and drawing. The checks, the
+// request and the reset are in KOrvanItemSocketDlg_Work.cpp.
+#include "base/StringInfoManager.h"
+#include "base/SysFunctionManager.h"
+#include "character/ItemFunctionManager.h"
+#include "core/KException.h"
+#include "core/LogManager.h"
+#include "crafting/ItemMountManager.h"
+#include "crafting/KOrvanItemMountDlg.h"
+#include "files/KSystemConfig.h"
+#include "items/CompItemData.h"
+#include "items/ItemAreaMain.h"
+#include "items/ItemManager.h"
+#include "items/ItemRecords.h"
+#include "items/KOrvanAutoPutItem.h"
+#include "items/KOrvanBackpackMainDlg.h"
+#include "pawn/KPlayerBase.h"
+#include "render/KRenderInterface.h"
+#include "ui/KButtonBase.h"
+#include "ui/KCheckBox.h"
+#include "ui/KItemPicture.h"
+#include "ui/KLabel.h"
+#include "ui/KOrvanTipReferenceData.h"
+#include "ui/KOrvanTriggerTipWindow.h"
+#include "ui/KTimeBar.h"
+
+namespace DismountWindow {
+
+constexpr int32_t kLogCategory = 13;
+
+bool HoldsStone(const CCompItemData* item) {
+    return item && !item->IsMountStoneEmpty() && item->FindFirstMountStone() != -1;
+}
+
+}  // namespace DismountWindow
+
+void KOrvanItemDismountDlg::InitWindow() {
+    K_GUARD_BEGIN
+    KDialogBase::InitWindow();
+    const int32_t n = m_vecChild.Count();
+    auto child = [&](int32_t k) { return k < n ? m_vecChild[k] : nullptr; };
+    [&] {
+        if (!(m_pNameLabel = child(0))) return;
+        if (auto* label = dynamic_cast<KLabel*>(m_pNameLabel); label && !KSystemConfig::IsEnglishRegionLoaded())
+            label->SetLabelWidth(500);
+        for (int32_t k = 1; k < 5; ++k)
+            if (!child(k)) return;
+        // The first of the four skipped children lends its picture to the
+        // slot frames.
+        m_pSlotFrame = child(1);
+        m_pSlotFrame->ShowWindow(eShow_Hide, 0);
+        if (!(m_pGuideTrigger = dynamic_cast<KOrvanTriggerTipWindow*>(child(5)))) return;
+        m_pGuideTrigger->SetEnable(1);
+        m_pGuideTrigger->m_bClickable = 1;
+        m_pGuideTrigger->m_nCommandValue = kGuideType;
+        m_pGuideTrigger->ShowWindow(eShow_Hide, 0);
+        if (!(m_apBusyButton[0] = dynamic_cast<KButtonBase*>(child(6)))) return;
+        if (!(m_pAgreeButton = dynamic_cast<KButtonBase*>(child(7)))) return;
+        if (!(m_apBusyButton[1] = dynamic_cast<KButtonBase*>(child(8)))) return;
+        if (!(m_pEquipIcon = dynamic_cast<KItemPicture*>(child(9)))) return;
+        m_pEquipIcon->SetItemIndex(kEquipSubId);
+        if (!(m_pPliersIcon = dynamic_cast<KItemPicture*>(child(10)))) return;
+        m_pPliersIcon->SetItemIndex(kPliersSubId);
+        if (!(m_pTimeBar = dynamic_cast<KTimeBar*>(child(11)))) return;
+        m_pTimeBar->ShowWindow(eShow_Hide, 0);
+        for (int32_t k = 0; k < kSocketPictures; ++k) {
+            if (!(m_apSocketPic[k] = dynamic_cast<KItemPicture*>(child(12 + k)))) return;
+            m_apSocketPic[k]->SetItemIndex(FirstSocketSubId() + k);
+            m_aptSocketAt[k] = KPoint{m_apSocketPic[k]->m_nX, m_apSocketPic[k]->m_nY};
+            m_apSocketPic[k]->ShowWindow(eShow_Hide, 0);
+        }
+        m_pAutoPut = dynamic_cast<KOrvanAutoPutItem*>(child(18));
+    }();
+    if (n < kChildren)
+        CLogManager::Instance()->LogMessage(LOG_WARNING, DismountWindow::kLogCategory,
+                                            u"KOrvanItemDismountDlg::InitWindow() %d of %d children\n", n, kChildren);
+    m_Cycle.Bind(this, u"KOrvanItemDismountDlg", m_pTimeBar, m_pAgreeButton, m_apBusyButton[0], m_apBusyButton[1]);
+    if (m_pAutoPut) {
+        KOrvanAutoPutItem* boxes[] = {m_pAutoPut};
+        SItemOpSlot* slots[] = {&m_oPliers};
+        m_Cycle.AutoPutBoxes(boxes, slots, 1);
+    }
+    if (m_Cycle.AutoPutOn()) {
+        if (m_pGuideTrigger) {
+            m_pGuideTrigger->ShowWindow(eShow_Hide, 0);
+            m_pGuideTrigger->SetEnable(0);
+        }
+        m_pAutoPut->SetGuideType(kGuideType);
+        m_pAutoPut->ShowWindow(eShow_Display, 0);
+    } else if (m_pAutoPut) {
+        m_pAutoPut->SetGuideType(KOrvanAutoPutItem::kNoGuideType);
+        m_pAutoPut->ShowWindow(eShow_Hide, 0);
+    }
+    m_apFramed[0] = m_pEquipIcon;
+    m_apFramed[1] = m_Cycle.AutoPutOn() ? nullptr : m_pPliersIcon;
+    ClearData();
+    K_GUARD_END(u"KOrvanItemDismountDlg::InitWindow")
+}
+
+int KOrvanItemDismountDlg::OnShowWindow(int32_t shown) {
+    const int result = KOrvanItemSocketDlgBase::OnShowWindow(shown);
+    if (shown) {
+        UpdatePliersIcon();
+        UpdateEquipHole();
+    }
+    return result;
+}
+
+// ---- the equipment in and out ----
+
+int32_t KOrvanItemDismountDlg::PutIn(uint32_t itemId, int32_t index, bool byDrop) {
+    if (m_Cycle.Refused(byDrop ? u"OnDrop" : u"OnItemDismountByItemDlg")) return 0;
+    const SITEMATTR* attr = nullptr;
+    CCompItemData* item = m_Cycle.CheckPutIn(itemId, index, eItemOpSource_Backpack, true, byDrop, &attr);
+    if (!item || !attr || attr->wClassify > 116) return 1;
+    if (!DismountWindow::HoldsStone(item)) {
+        CItemOperationCycle::ShowMessage(19375);
+        return 1;
+    }
+    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
+    if (!byDrop && main && main->GetPaymentUnbindData(item->nPaymentUnbindIdx)) {
+        CItemOperationCycle::ShowMessage(CItemOperationCycle::kUnbindMessage);
+        return 1;
+    }
+    CItemOperationCycle::GiveBack(m_oOriginEquip);
+    m_oOriginEquip = SItemOpSlot{};
+    if (m_Cycle.AutoPutOn()) ClearData();
+    CItemOperationCycle::PutInto(m_oOriginEquip, itemId, index);
+    return 1;
+}
+
+int KOrvanItemDismountDlg::OnDrop(SDragData* data) {
+    K_GUARD_BEGIN
+    if (m_Cycle.Refused(u"OnDrop")) return 0;
+    if (!data || data->m_wDragType != 0 || data->m_wSourceKind != eItemOpSource_Backpack) return 1;
+    const int32_t result = PutIn(data->m_dwItemId, data->m_wSlotIndex & 0xFF, true);
+    RefreshAll();
+    return result;
+    K_GUARD_END(u"KOrvanItemDismountDlg::OnDrop")
+}
+
+void KOrvanItemDismountDlg::OnItemDismountByItemDlg(const SPLAYERITEM& slot, int32_t backpackIndex) {
+    K_GUARD_BEGIN
+    if (PutIn(slot.GetItemID(), backpackIndex, false) != 0) RefreshAll();
+    K_GUARD_END(u"KOrvanItemDismountDlg::OnItemDismountByItemDlg")
+}
+
+void KOrvanItemDismountDlg::TakeOutEquip() {
+    if (m_oOriginEquip.IsEmpty()) return;
+    CItemOperationCycle::GiveBack(m_oOriginEquip);
+    if (m_Cycle.AutoPutOn())
+        ClearData();
+    else
+        m_oOriginEquip = SItemOpSlot{};
+    UpdateEquipIcon();
+    UpdateAutoPutItem();
+    UpdateEquipHole();
+    UpdateRenderString();
+    UpdateBtnState();
+}
+
+void KOrvanItemDismountDlg::OnDropped(SDragData* data, const KPoint& point, int32_t, int32_t) {
+    K_GUARD_BEGIN
+    if (m_Cycle.Refused(u"OnDropped")) return;
+    if (!data || data->m_pSourceWindow != this || !m_Cycle.DroppedOutside(point)) return;
+    if (!CItemOperationCycle::Backpack() || data->m_wSlotIndex != kEquipSubId) return;
+    TakeOutEquip();
+    K_GUARD_END(u"KOrvanItemDismountDlg::OnDropped")
+}
+
+int KOrvanItemDismountDlg::AskDragData(int32_t element, SDragData* data) {
+    K_GUARD_BEGIN
+    if (m_Cycle.Refused(u"AskDragData")) return 0;
+    return element == kEquipSubId ? m_Cycle.FillDragData(element, m_oOriginEquip, data) : 0;
+    K_GUARD_END(u"KOrvanItemDismountDlg::AskDragData")
+}
+
+int KOrvanItemDismountDlg::AskDragDock(SDragData* data, KPoint* dock) {
+    K_GUARD_BEGIN
+    if (m_Cycle.Refused(u"AskDragDock")) return 0;
+    if (!data || data->m_wDragType != 0 || data->m_wSourceKind != eItemOpSource_Backpack) return 0;
+    const SITEMATTR* attr = CItemOperationCycle::ItemRow(data->m_dwItemId);
+    if (!attr || attr->wClassify > 116) return 0;
+    return CItemOperationCycle::DockOnIcon(m_pEquipIcon, dock);
+    K_GUARD_END(u"KOrvanItemDismountDlg::AskDragDock")
+}
+
+// ---- commands ----
+
+void KOrvanItemDismountDlg::ChooseSocket(int32_t subId) {
+    m_wStoneID = 0;
+    if (CCompItemData* equip = EquipAtIndex(); equip && subId >= FirstSocketSubId() &&
+                                               subId < FirstSocketSubId() + kSocketPictures) {
+        m_nSocketIndex = subId - FirstSocketSubId();
+        m_wStoneID = equip->GetMountStone_StoneID(m_nSocketIndex);
+    }
+    RefreshAll();
+}
+
+int KOrvanItemDismountDlg::OnCommand(uint32_t command, intptr_t param) {
+    K_GUARD_BEGIN
+    if (IsHidden()) return 0;
+    const uint32_t event = command & 0xFFFF, sub = command >> 16;
+    switch (event) {
+        case KTimeBar::kTimeUpEvent:
+            SendDismountBDL();
+            RefreshAll();
+            return 1;
+        case 1:
+            // The choice is taken while busy too: the full bar checks it again.
+            if (sub == 7) ChooseSocket(int32_t(param & 0xFFFF));
+            return 1;
+        case 3:
+            if (sub != 7) return 1;
+            if (m_Cycle.RefusedWithLine(u"Debug：OnCommand() eCmd_LDBClick TimeBar SKIP!!")) return 1;
+            if (KOrvanBackpackMainDlg* backpack = CItemOperationCycle::Backpack()) {
+                backpack->EnableSeparateIBGuideTime();
+                if ((param & 0xFFFF) == kEquipSubId) TakeOutEquip();
+            }
+            return 1;
+        case 7:
+            if (m_Cycle.AutoPutOn()) {
+                uint32_t id = 0;
+                uint8_t index = 0;
+                if (m_pAutoPut->m_pCheckBox && m_pAutoPut->m_pCheckBox->GetCheck())
+                    m_pAutoPut->GetTheSelectItemIDAndIndex(id, index);
+                if (id != 0)
+                    m_oPliers = SItemOpSlot{index, id};
+                else
+                    m_oPliers.unItemID = 0;
+                UpdateBtnState();
+            }
+            return 1;
+        case 58:
+            if (!m_Cycle.AutoPutOn() && m_oPliers.IsEmpty() && CItemFunctionManager::Exists())
+                CItemFunctionManager::Instance()->TriggerIBItemGuide(int32_t(param & 0xFFFF));
+            return 1;
+        default: break;
+    }
+    return KDialogBase::OnCommand(command, param);
+    K_GUARD_END(u"KOrvanItemDismountDlg::OnCommand")
+}
+
+// ---- agree ----
+
+int32_t KOrvanItemDismountDlg::CheckAutoPutItem() {
+    if (!m_Cycle.AutoPutOn()) return 0;
+    const bool ticked = m_pAutoPut->m_pCheckBox && m_pAutoPut->m_pCheckBox->GetCheck() != 0;
+    if (!ticked) {
+        m_oPliers.unItemID = 0;
+        return 0;
+    }
+    uint32_t id = 0;
+    uint8_t index = 0;
+    m_pAutoPut->GetTheSelectItemIDAndIndex(id, index);
+    if (id == 0) {
+        CItemOperationCycle::ShowMessage(19377);
+        return -1;
+    }
+    m_oPliers = SItemOpSlot{index, id};
+    return 0;
+}
+
+void KOrvanItemDismountDlg::OnAgree() {
+    K_GUARD_BEGIN
+    if (m_Cycle.Refused(u"OnAgree")) return;
+    if (!m_pAgreeButton || m_pAgreeButton->m_nButtonState == 2) return;
+    if (CheckAutoPutItem() != 0) return;
+    const int32_t code = CheckAgree();
+    if (code < 0) return;
+    if (code != 0) {
+        ShowResponseMessage(code);
+        return;
+    }
+    m_Cycle.StartWork();
+    K_GUARD_END(u"KOrvanItemDismountDlg::OnAgree")
+}
+
+// ---- icons, buttons, texts ----
+
+void KOrvanItemDismountDlg::RefreshAll() {
+    UpdateEquipIcon();
+    UpdateAutoPutItem();
+    UpdateEquipHole();
+    UpdateRenderString();
+    UpdateBtnState();
+}
+
+void KOrvanItemDismountDlg::UpdateAutoPutItem() { m_Cycle.UpdateAutoPutBoxes(!m_oOriginEquip.IsEmpty()); }
+
+void KOrvanItemDismountDlg::UpdateEquipIcon() {
+    const SITEMATTR* attr = CItemOperationCycle::ItemRow(m_oOriginEquip.unItemID);
+    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
+    SPLAYERITEM head;
+    if (attr && attr->wClassify <= 116 && main && main->GetItemAreaMain() &&
+        main->GetItemAreaMain()->GetItemByIDIndex_ITEM(m_oOriginEquip.unItemID, m_oOriginEquip.byIndex, head) ==
+            CItemAreaMain::kFound)
+        ShowIcon(m_pEquipIcon, attr, uint16_t(head.GetCount()));
+    else
+        ClearIcon(m_pEquipIcon);
+    OnDirtyNotify();
+}
+
+void KOrvanItemDismountDlg::UpdatePliersIcon() {
+    if (m_Cycle.AutoPutOn()) {
+        ClearIcon(m_pPliersIcon);
+        return;
+    }
+    if (!CItemOperationCycle::Backpack()) return;
+    if (FindPliers())
+        ShowIcon(m_pPliersIcon, CItemOperationCycle::ItemRow(m_oPliers.unItemID), m_byPliersCount);
+    else
+        ClearIcon(m_pPliersIcon);
+    UpdateTriggerTip();
+    OnDirtyNotify();
+}
+
+void KOrvanItemDismountDlg::UpdateTriggerTip() {
+    if (!m_pGuideTrigger || m_Cycle.AutoPutOn()) return;
+    const bool empty = !m_pPliersIcon || m_pPliersIcon->IsHidden();
+    m_pGuideTrigger->ShowWindow(empty ? eShow_Show : eShow_Hide, 0);
+}
+
+void KOrvanItemDismountDlg::UpdateBtnState() {
+    if (m_pAgreeButton) {
+        m_pAgreeButton->SetButtonDefaultState(2);
+        CCompItemData* equip = EquipAtIndex();
+        if (!m_oPliers.IsEmpty() && m_wStoneID != 0 && equip &&
+            CItemMountManager::CheckDismountEquipment(equip, m_wStoneID, m_nSocketIndex) == 0)
+            m_pAgreeButton->SetButtonDefaultState(0);
+    }
+    m_Cycle.UpdateBusyButtons();
+    OnDirtyNotify();
+}
+
+void KOrvanItemDismountDlg::UpdateRenderString() {
+    K_GUARD_BEGIN
+    KOrvanItemSocketDlgBase::UpdateRenderString();
+    UpdateNpcTexts();
+    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
+    m_strMoney.sprintf(u"%lld", static_cast<long long>(main ? main->m_nGold : 0));
+    m_strCost.sprintf(u"%lld", static_cast<long long>(kCost));
+    OnDirtyNotify();
+    K_GUARD_END(u"KOrvanItemDismountDlg::UpdateRenderString")
+}
+
+void KOrvanItemDismountDlg::UpdateEquipHole() {
+    // The chosen socket's stone is drawn pressed.
+    m_nPressedSocket = m_wStoneID != 0 && m_wStoneID != CItemMountManager::kEmptySocket ? m_nSocketIndex : -1;
+    KOrvanItemSocketDlgBase::UpdateEquipHole();
+}
+
+// ---- tips ----
+
+int KOrvanItemDismountDlg::QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode,
+                                        int32_t* direction, int32_t index) {
+    K_GUARD_BEGIN
+    CItemOperationCycle::BeginTip(m_pTip.get(), startMode, direction);
+    if (hovered && hovered == m_pGuideTrigger) return GuideTipData(kGuideType, data);
+    if (index == kEquipSubId) return SlotTipData(m_oOriginEquip, true, data);
+    if (index == kPliersSubId) return m_Cycle.AutoPutOn() ? 1 : SlotTipData(m_oPliers, false, data);
+    if (index >= FirstSocketSubId() && index < FirstSocketSubId() + kSocketPictures)
+        return SocketTipData(index - FirstSocketSubId(), data);
+    return 1;
+    K_GUARD_END(u"KOrvanItemDismountDlg::QueryTipData")
+}
+
+// ---- drawing ----
+
+void KOrvanItemDismountDlg::DrawTexts(uint8_t alpha) {
+    KRenderInterface* renderer = g_KRenderInterface;
+    if (!renderer) return;
+    if (!m_strTitle.IsEmpty()) {
+        const KColor white{alpha, 255, 255, 255};
+        renderer->DrawText(29, 63, m_strTitle.c_str(), &white, 0, 1, 14);
+    }
+    CItemOperationCycle::DrawMoneyRight(m_strCost, 208, 357, alpha);
+    CItemOperationCycle::DrawMoneyRight(m_strMoney, 208, 382, alpha);
+}

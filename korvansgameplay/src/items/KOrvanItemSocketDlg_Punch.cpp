@@ -1,0 +1,558 @@
+// The punch windows as windows (801 and 817, crafting/KOrvanItemMountDlg.h):
+// children by order, putting items in by drop and double click, taking
+// them out, drags, agree, the boxes, icons, texts, tips and drawing. The
+// slot rules, the request and the resets are in KOrvanItemSocketDlg_Work.cpp.
+#include "base/StringInfoManager.h"
+#include "base/SysFunctionManager.h"
+#include "character/ItemFunctionManager.h"
+#include "core/KException.h"
+#include "core/LogManager.h"
+#include "crafting/ItemMountManager.h"
+#include "crafting/KOrvanItemMountDlg.h"
+#include "files/KSystemConfig.h"
+#include "items/CompItemData.h"
+#include "items/ItemAreaMain.h"
+#include "items/ItemManager.h"
+#include "items/ItemRecords.h"
+#include "items/KOrvanAutoPutItem.h"
+#include "items/KOrvanBackpackMainDlg.h"
+#include "pawn/KPlayerBase.h"
+#include "render/KRenderInterface.h"
+#include "ui/KButtonBase.h"
+#include "ui/KCheckBox.h"
+#include "ui/KItemPicture.h"
+#include "ui/KOrvanTipReferenceData.h"
+#include "ui/KOrvanTriggerTipWindow.h"
+#include "ui/KOrvansWindowManager.h"
+#include "ui/KScrollBar.h"
+#include "ui/KSpellTileFun.h"
+#include "ui/KTimeBar.h"
+
+namespace PunchWindow {
+
+constexpr int32_t kLogCategory = 13;
+constexpr uint32_t kBoxChangedCommand = 7, kGuideCommand = 58;
+
+bool SwitchOn(int32_t number) { return CSysFunctionManager::IsSwitchOn(number); }
+
+KBasicString Text(uint32_t id) {
+    KBasicString text;
+    if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->GetStringInfoData(id, text);
+    return text;
+}
+
+bool English() { return KSystemConfig::IsEnglishRegionLoaded(); }
+
+int32_t SwitchValue(int32_t number) {
+    if (!CSysFunctionManager::Exists()) return 0;
+    const CFunctionOption* options = CSysFunctionManager::Instance()->m_pFunctionOption;
+    return options ? options->GetValue(number) : 0;
+}
+
+}  // namespace PunchWindow
+
+KOrvanItemPunchHoleVirClass::SLabelPlace KOrvanItemPunchHoleVirClass::LabelPlace(int32_t k) const {
+    const bool english = PunchWindow::English();
+    switch (k) {
+        case 0: return {31, 300, 180};
+        case 1: return {31, 357, english ? 60 : 180};
+        case 2: return {29, 63, english ? 180 : 500};
+        default: return {31, 382, english ? (PunchWindow::SwitchOn(FO_ENABLESHOWSUCCESSRATE) ? 120 : 60) : 180};
+    }
+}
+
+KOrvanItemPunchHoleVirClass::SLabelPlace KOrvanItemPunchHoleExtendDlg::LabelPlace(int32_t k) const {
+    switch (k) {
+        case 0: return {31, 300, 400};
+        case 1: return {50, 357, 300};
+        case 2: return {29, 63, 400};
+        default: return {50, 382, 300};
+    }
+}
+
+KPoint KOrvanItemPunchHoleExtendDlg::EffectOffset() const {
+    return m_pEquipIcon ? KPoint{m_pEquipIcon->m_nX + 16, m_pEquipIcon->m_nY + 16} : KPoint{124, 194};
+}
+
+void KOrvanItemPunchHoleVirClass::InitWindow() {
+    K_GUARD_BEGIN
+    KDialogBase::InitWindow();
+    const int32_t n = m_vecChild.Count();
+    auto child = [&](int32_t k) { return k < n ? m_vecChild[k] : nullptr; };
+    [&] {
+        if (!(m_pNameLabel = child(0))) return;
+        if (!(m_pRateHidden = child(1))) return;
+        if (PunchWindow::SwitchOn(FO_ENABLESHOWSUCCESSRATE)) m_pRateHidden->ShowWindow(eShow_Hide, 0);
+        for (int32_t k = 0; k < 2; ++k) {
+            if (!(m_apGuideTrigger[k] = dynamic_cast<KOrvanTriggerTipWindow*>(child(2 + k)))) return;
+            m_apGuideTrigger[k]->SetEnable(1);
+            m_apGuideTrigger[k]->m_bClickable = 1;
+            m_apGuideTrigger[k]->m_nCommandValue = 10 + k;
+            m_apGuideTrigger[k]->ShowWindow(eShow_Hide, 0);
+        }
+        if (!(m_apBusyButton[0] = dynamic_cast<KButtonBase*>(child(4)))) return;
+        if (!(m_pAgreeButton = dynamic_cast<KButtonBase*>(child(5)))) return;
+        if (!(m_apBusyButton[1] = dynamic_cast<KButtonBase*>(child(6)))) return;
+        for (int32_t k = 0; k < kRows; ++k) {
+            if (!(m_apRow[k] = child(7 + k))) return;
+            m_apRow[k]->ShowWindow(eShow_Hide, 0);
+        }
+        if (!(m_pScrollBar = dynamic_cast<KScrollBarBase*>(child(17)))) return;
+        if (!(m_pToolIcon = dynamic_cast<KItemPicture*>(child(18)))) return;
+        m_pToolIcon->SetItemIndex(kToolSubId);
+        for (int32_t k = 19; k < 23; ++k)
+            if (!child(k)) return;
+        if (!(m_pEquipIcon = dynamic_cast<KItemPicture*>(child(23)))) return;
+        m_pEquipIcon->SetItemIndex(kEquipSubId);
+        if (!(m_pLuckyIcon = dynamic_cast<KItemPicture*>(child(24)))) return;
+        m_pLuckyIcon->SetItemIndex(kLuckySubId);
+        if (!(m_pAntiDestroyIcon = dynamic_cast<KItemPicture*>(child(25)))) return;
+        m_pAntiDestroyIcon->SetItemIndex(kAntiDestroySubId);
+        if (!(m_pAutoPutHidden = child(26))) return;
+        if (!(m_pTimeBar = dynamic_cast<KTimeBar*>(child(27)))) return;
+        m_pTimeBar->ShowWindow(eShow_Hide, 0);
+        if (!(m_pSlotFrame = child(28))) return;
+        m_pSlotFrame->ShowWindow(eShow_Hide, 0);
+        for (int32_t k = 0; k < kSocketPictures; ++k) {
+            if (!(m_apSocketPic[k] = dynamic_cast<KItemPicture*>(child(29 + k)))) return;
+            m_apSocketPic[k]->SetItemIndex(FirstSocketSubId() + k);
+            m_aptSocketAt[k] = KPoint{m_apSocketPic[k]->m_nX, m_apSocketPic[k]->m_nY};
+            m_apSocketPic[k]->ShowWindow(eShow_Hide, 0);
+        }
+        for (int32_t k = 0; k < 3; ++k)
+            if (!(m_apAutoPut[k] = dynamic_cast<KOrvanAutoPutItem*>(child(35 + k)))) return;
+        // The four labels follow the boxes; the window places them.
+        for (int32_t k = 0; k < kLabels; ++k) {
+            if (!(m_apLabel[k] = child(38 + k))) return;
+            const SLabelPlace place = LabelPlace(k);
+            m_apLabel[k]->MoveTo(place.x, place.y, 0);
+            m_apLabel[k]->m_nWidth = place.width;
+        }
+    }();
+    if (n < kChildren)
+        CLogManager::Instance()->LogMessage(LOG_WARNING, PunchWindow::kLogCategory,
+                                            u"KOrvanItemPunchHoleVirClass::InitWindow() dialog %d: %d of %d children\n",
+                                            int32_t(GetDialogKind()), n, kChildren);
+    m_pTitleLabel = m_apLabel[2];
+    KWindowBase* framed[4] = {m_pEquipIcon, m_Cycle.AutoPutOn() ? nullptr : m_pToolIcon, m_pLuckyIcon, m_pAntiDestroyIcon};
+    for (int32_t k = 0; k < 4; ++k) m_apFramed[k] = framed[k];
+    m_Cycle.Bind(this, u"KOrvanItemPunchHoleDlg", m_pTimeBar, m_pAgreeButton, m_apBusyButton[0], m_apBusyButton[1]);
+    if (m_apAutoPut[0] && m_apAutoPut[1] && m_apAutoPut[2]) {
+        SItemOpSlot* slots[] = {&m_oLuckyStone, &m_oAntiDestroyStone, &m_oPunchHoleTool};
+        m_Cycle.AutoPutBoxes(m_apAutoPut, slots, 3);
+    }
+    static constexpr int32_t kBoxGuide[3] = {10, 11, 32};
+    if (m_Cycle.AutoPutOn()) {
+        for (KOrvanTriggerTipWindow* trigger : m_apGuideTrigger) {
+            if (!trigger) continue;
+            trigger->ShowWindow(eShow_Hide, 0);
+            trigger->SetEnable(0);
+        }
+        if (m_pAutoPutHidden) m_pAutoPutHidden->ShowWindow(eShow_Hide, 0);
+        for (int32_t k = 0; k < 3; ++k) {
+            m_apAutoPut[k]->SetGuideType(kBoxGuide[k]);
+            m_apAutoPut[k]->ShowWindow(eShow_Display, 0);
+        }
+        if (m_pSpellTile) m_pSpellTile->CutPicSetName(0, KBasicString(AutoPutBackground()));
+    } else {
+        for (KOrvanAutoPutItem* box : m_apAutoPut) {
+            if (!box) continue;
+            box->SetGuideType(KOrvanAutoPutItem::kNoGuideType);
+            box->ShowWindow(eShow_Hide, 0);
+        }
+    }
+    if (m_Cycle.AutoPutOn()) m_apFramed[1] = m_apFramed[2] = m_apFramed[3] = nullptr;
+    const KPoint effect = EffectOffset();
+    m_nEffectX = effect.x;
+    m_nEffectY = effect.y;
+    UpdateFixRenderString();
+    ClearData();
+    K_GUARD_END(u"KOrvanItemPunchHoleVirClass::InitWindow")
+}
+
+// ---- putting items in, taking them out ----
+
+int KOrvanItemPunchHoleVirClass::OnDrop(SDragData* data) {
+    K_GUARD_BEGIN
+    if (m_Cycle.Refused(u"OnDrop")) return 0;
+    if (!data || data->m_wDragType != 0 || data->m_wSourceKind != eItemOpSource_Backpack) return 1;
+    const int32_t result = PutIn(data->m_dwItemId, data->m_wSlotIndex & 0xFF, true);
+    RefreshAll();
+    return result;
+    K_GUARD_END(u"KOrvanItemPunchHoleVirClass::OnDrop")
+}
+
+void KOrvanItemPunchHoleVirClass::OnItemMergeByItemDlg(const SPLAYERITEM& slot, int32_t backpackIndex) {
+    K_GUARD_BEGIN
+    if (PutIn(slot.GetItemID(), backpackIndex, false) != 0) RefreshAll();
+    K_GUARD_END(u"KOrvanItemPunchHoleVirClass::OnItemMergeByItemDlg")
+}
+
+void KOrvanItemPunchHoleVirClass::TakeOutSlot(int32_t subId) {
+    const bool autoPut = m_Cycle.AutoPutOn();
+    switch (subId) {
+        case kEquipSubId:
+            if (m_oOriginEquip.IsEmpty()) return;
+            CItemOperationCycle::GiveBack(m_oOriginEquip);
+            if (autoPut)
+                ClearData();
+            else
+                m_oOriginEquip = SItemOpSlot{};
+            break;
+        case kLuckySubId:
+            if (autoPut || !CItemOperationCycle::TakeOut(m_oLuckyStone)) return;
+            break;
+        case kAntiDestroySubId:
+            if (autoPut || !CItemOperationCycle::TakeOut(m_oAntiDestroyStone)) return;
+            break;
+        case kToolSubId:
+            // The tool was never marked, so nothing is given back.
+            if (autoPut || m_oPunchHoleTool.IsEmpty()) return;
+            m_oPunchHoleTool = SItemOpSlot{};
+            break;
+        default: return;
+    }
+    RefreshAll();
+}
+
+void KOrvanItemPunchHoleVirClass::OnDropped(SDragData* data, const KPoint& point, int32_t, int32_t) {
+    K_GUARD_BEGIN
+    if (m_Cycle.Refused(u"OnDropped")) return;
+    if (!data || data->m_pSourceWindow != this || !m_Cycle.DroppedOutside(point)) return;
+    if (!CItemOperationCycle::Backpack()) return;
+    TakeOutSlot(data->m_wSlotIndex);
+    K_GUARD_END(u"KOrvanItemPunchHoleVirClass::OnDropped")
+}
+
+int KOrvanItemPunchHoleVirClass::AskDragData(int32_t element, SDragData* data) {
+    K_GUARD_BEGIN
+    if (m_Cycle.Refused(u"AskDragData")) return 0;
+    const SItemOpSlot* slot = element == kEquipSubId        ? &m_oOriginEquip
+                              : element == kLuckySubId       ? &m_oLuckyStone
+                              : element == kAntiDestroySubId ? &m_oAntiDestroyStone
+                              : element == kToolSubId        ? &m_oPunchHoleTool
+                                                             : nullptr;
+    return slot ? m_Cycle.FillDragData(element, *slot, data) : 0;
+    K_GUARD_END(u"KOrvanItemPunchHoleVirClass::AskDragData")
+}
+
+int KOrvanItemPunchHoleVirClass::AskDragDock(SDragData* data, KPoint* dock) {
+    K_GUARD_BEGIN
+    if (m_Cycle.Refused(u"AskDragDock")) return 0;
+    if (!data || data->m_wDragType != 0 || data->m_wSourceKind != eItemOpSource_Backpack) return 0;
+    const SITEMATTR* attr = CItemOperationCycle::ItemRow(data->m_dwItemId);
+    if (!attr) return 0;
+    KItemPicture* icon = nullptr;
+    if (attr->wClassify <= 116)
+        icon = m_pEquipIcon;
+    else if (attr->wClassify == 500 && attr->GetArgument(1) == GetStoneFuncType())
+        icon = m_pLuckyIcon;
+    else if (attr->wClassify == 506 && attr->GetArgument(1) == GetStoneFuncType())
+        icon = m_pAntiDestroyIcon;
+    else if (attr->wClassify == 513)
+        icon = m_pToolIcon;
+    return CItemOperationCycle::DockOnIcon(icon, dock);
+    K_GUARD_END(u"KOrvanItemPunchHoleVirClass::AskDragDock")
+}
+
+// ---- commands ----
+
+int KOrvanItemPunchHoleVirClass::OnCommand(uint32_t command, intptr_t param) {
+    K_GUARD_BEGIN
+    if (IsHidden()) return 0;
+    const uint32_t event = command & 0xFFFF, sub = command >> 16;
+    switch (event) {
+        case KTimeBar::kTimeUpEvent:
+            SendMergeBDL();
+            RefreshAll();
+            return 1;
+        case 3:
+            if (sub != 7) return 1;
+            if (m_Cycle.RefusedWithLine(u"Debug：OnCommand() eCmd_LDBClick TimeBar SKIP!!")) return 1;
+            if (KOrvanBackpackMainDlg* backpack = CItemOperationCycle::Backpack()) {
+                backpack->EnableSeparateIBGuideTime();
+                TakeOutSlot(int32_t(param & 0xFFFF));
+            }
+            return 1;
+        case PunchWindow::kBoxChangedCommand:
+            if (m_Cycle.AutoPutOn()) {
+                KOrvanAutoPutItem* lucky = m_apAutoPut[0];
+                uint32_t id = 0;
+                uint8_t index = 0;
+                if (lucky->m_pCheckBox && lucky->m_pCheckBox->GetCheck()) lucky->GetTheSelectItemIDAndIndex(id, index);
+                m_oLuckyStone = id ? SItemOpSlot{index, id} : SItemOpSlot{};
+                UpdateRenderString();
+                UpdateBtnState();
+            }
+            return 1;
+        case PunchWindow::kGuideCommand: {
+            const int32_t guide = int32_t(param & 0xFFFF);
+            const SItemOpSlot* slot = guide == 10 ? &m_oLuckyStone : guide == 11 ? &m_oAntiDestroyStone : nullptr;
+            if (slot && slot->IsEmpty() && CItemFunctionManager::Exists())
+                CItemFunctionManager::Instance()->TriggerIBItemGuide(guide);
+            return 1;
+        }
+        default: break;
+    }
+    return KDialogBase::OnCommand(command, param);
+    K_GUARD_END(u"KOrvanItemPunchHoleVirClass::OnCommand")
+}
+
+int KOrvanItemPunchHoleVirClass::OnMouseWheel(int32_t delta) {
+    const int32_t line = CItemOperationCycle::WheelLine(m_nScrollPos, delta, 0);
+    if (line != m_nScrollPos) {
+        if (m_pScrollBar) m_pScrollBar->SetPosition(line);
+        OnScrollBarNotify(line);
+    }
+    return 1;
+}
+
+void KOrvanItemPunchHoleVirClass::OnScrollBarNotify(int32_t position) {
+    m_nScrollPos = position < 0 ? 0 : position;
+    OnDirtyNotify();
+}
+
+// ---- agree ----
+
+int32_t KOrvanItemPunchHoleVirClass::CheckAutoPutItem() {
+    if (!m_Cycle.AutoPutOn()) return 0;
+    // The tool's box first: without a tool there is nothing to punch with.
+    KOrvanAutoPutItem* toolBox = m_apAutoPut[2];
+    const bool toolTicked = toolBox->m_pCheckBox && toolBox->m_pCheckBox->GetCheck() != 0;
+    uint32_t toolId = 0;
+    uint8_t toolIndex = 0;
+    if (toolTicked) toolBox->GetTheSelectItemIDAndIndex(toolId, toolIndex);
+    if (toolId == 0) {
+        CItemOperationCycle::ShowMessage(19379);
+        return -1;
+    }
+    if (m_Cycle.TakeBoxChoices() != 0) return -1;
+    if (CCompItemData* equip = EquipAtIndex();
+        equip && !m_oAntiDestroyStone.IsEmpty() && !CItemMountManager::CheckAntiDestroyStoneLev(equip, m_oAntiDestroyStone.unItemID)) {
+        CItemOperationCycle::ShowMessage(19333);
+        m_Cycle.EmptyBoxSlots();
+        return -1;
+    }
+    return 0;
+}
+
+void KOrvanItemPunchHoleVirClass::OnAgree() {
+    K_GUARD_BEGIN
+    if (m_Cycle.Refused(u"OnAgree")) return;
+    if (!m_pAgreeButton || m_pAgreeButton->m_nButtonState == 2) return;
+    if (CheckAutoPutItem() != 0) return;
+    const int32_t code = CheckAgree();
+    if (code < 0) return;
+    if (code != 0) {
+        ShowResponseMessage(code);
+        return;
+    }
+    m_Cycle.StartWork();
+    K_GUARD_END(u"KOrvanItemPunchHoleVirClass::OnAgree")
+}
+
+// ---- icons, buttons, texts ----
+
+void KOrvanItemPunchHoleVirClass::RefreshAll() {
+    UpdateEquipIcon();
+    UpdateAutoPutItem();
+    UpdateLuckyStoneIcon();
+    UpdateAntiDestroyIcon();
+    UpdateMaterialIcon();
+    UpdateEquipHole();
+    UpdateRenderString();
+    UpdateBtnState();
+}
+
+void KOrvanItemPunchHoleVirClass::UpdateAutoPutItem() { m_Cycle.UpdateAutoPutBoxes(!m_oOriginEquip.IsEmpty()); }
+
+void KOrvanItemPunchHoleVirClass::UpdateEquipIcon() {
+    const SITEMATTR* attr = CItemOperationCycle::ItemRow(m_oOriginEquip.unItemID);
+    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
+    SPLAYERITEM head;
+    const bool found = attr && attr->wClassify <= 116 && main && main->GetItemAreaMain() &&
+                       main->GetItemAreaMain()->GetItemByIDIndex_ITEM(m_oOriginEquip.unItemID, m_oOriginEquip.byIndex, head) ==
+                           CItemAreaMain::kFound;
+    if (found)
+        ShowIcon(m_pEquipIcon, attr, 1);
+    else
+        ClearIcon(m_pEquipIcon);
+    OnDirtyNotify();
+}
+
+namespace PunchWindow {
+
+void StoneIcon(KOrvanItemPunchHoleVirClass& dlg, KItemPicture* icon, const SItemOpSlot& slot, uint16_t stoneClass) {
+    const SITEMATTR* attr = CItemOperationCycle::ItemRow(slot.unItemID);
+    const bool fits = !dlg.m_Cycle.AutoPutOn() && attr && attr->wClassify == stoneClass &&
+                      attr->GetArgument(1) == dlg.GetStoneFuncType() &&
+                      CItemOperationCycle::BackpackItem(slot.unItemID, slot.byIndex);
+    if (fits)
+        KOrvanItemSocketDlgBase::ShowIcon(icon, attr, 1);
+    else
+        KOrvanItemSocketDlgBase::ClearIcon(icon);
+    dlg.UpdateTriggerTip();
+}
+
+}  // namespace PunchWindow
+
+void KOrvanItemPunchHoleVirClass::UpdateLuckyStoneIcon() {
+    PunchWindow::StoneIcon(*this, m_pLuckyIcon, m_oLuckyStone, 500);
+    OnDirtyNotify();
+}
+
+void KOrvanItemPunchHoleVirClass::UpdateAntiDestroyIcon() {
+    PunchWindow::StoneIcon(*this, m_pAntiDestroyIcon, m_oAntiDestroyStone, 506);
+    OnDirtyNotify();
+}
+
+void KOrvanItemPunchHoleVirClass::UpdateMaterialIcon() {
+    const SITEMATTR* attr = m_Cycle.AutoPutOn() ? nullptr : CItemOperationCycle::ItemRow(m_oPunchHoleTool.unItemID);
+    if (!attr) {
+        ClearIcon(m_pToolIcon);
+    } else {
+        KPlayerBase* main = KPlayerBase::s_pMainPlayer;
+        CItemAreaMain* area = main ? main->GetItemAreaMain() : nullptr;
+        ShowIcon(m_pToolIcon, attr, uint16_t(ToolCount(area ? area->GetTotalPushedByItemID(attr->unItemID) : 0)));
+    }
+    OnDirtyNotify();
+}
+
+void KOrvanItemPunchHoleVirClass::UpdateTriggerTip() {
+    if (m_Cycle.AutoPutOn()) return;
+    KItemPicture* icons[2] = {m_pLuckyIcon, m_pAntiDestroyIcon};
+    for (int32_t k = 0; k < 2; ++k) {
+        if (!m_apGuideTrigger[k]) continue;
+        const bool empty = !icons[k] || icons[k]->IsHidden();
+        m_apGuideTrigger[k]->ShowWindow(empty ? eShow_Show : eShow_Hide, 0);
+    }
+}
+
+void KOrvanItemPunchHoleVirClass::UpdateBtnState() {
+    if (m_pAgreeButton) {
+        m_pAgreeButton->SetButtonDefaultState(2);
+        bool tool = false;
+        if (m_Cycle.AutoPutOn()) {
+            KOrvanAutoPutItem* box = m_apAutoPut[2];
+            tool = box && box->m_pCheckBox && box->m_pCheckBox->GetCheck() != 0;
+        } else {
+            tool = CItemOperationCycle::BackpackItem(m_oPunchHoleTool.unItemID, m_oPunchHoleTool.byIndex) != nullptr;
+        }
+        CCompItemData* equip = EquipAtIndex();
+        if (tool && equip && CItemMountManager::CheckPunchEquipment(equip) == 0) m_pAgreeButton->SetButtonDefaultState(0);
+    }
+    m_Cycle.UpdateBusyButtons();
+    OnDirtyNotify();
+}
+
+void KOrvanItemPunchHoleVirClass::UpdateFixRenderString() {
+    m_strEquipCaption = PunchWindow::Text(15902);
+    m_strToolCaption = PunchWindow::Text(19302);
+    if (m_apLabel[0]) m_apLabel[0]->SetStaticText(PunchWindow::Text(19301), 0);
+    if (m_apLabel[1]) m_apLabel[1]->SetStaticText(PunchWindow::Text(19303), 0);
+    if (m_apLabel[3])
+        m_apLabel[3]->SetStaticText(PunchWindow::Text(PunchWindow::SwitchOn(FO_ENABLESHOWSUCCESSRATE) ? 51817 : 15908), 0);
+    m_strRate = PunchWindow::Text(51817);
+}
+
+void KOrvanItemPunchHoleVirClass::UpdateRenderString() {
+    K_GUARD_BEGIN
+    KOrvanItemSocketDlgBase::UpdateRenderString();
+    UpdateNpcTexts();
+    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
+    const bool rates = PunchWindow::SwitchOn(FO_ENABLESHOWSUCCESSRATE);
+    CCompItemData* equip = EquipAtIndex();
+    bool costShown = true;
+    if (!rates) {
+        m_strMoney.sprintf(u"%lld", static_cast<long long>(main ? main->m_nGold : 0));
+    } else {
+        m_strMoney = KBasicString();
+        m_strRate = PunchWindow::Text(51817);
+        m_strCost = KBasicString();
+        costShown = false;
+        CCompItemData* tool = CItemOperationCycle::BackpackItem(m_oPunchHoleTool.unItemID, m_oPunchHoleTool.byIndex);
+        const SITEMATTR* equipRow = CItemOperationCycle::ItemRow(m_oOriginEquip.unItemID);
+        const SITEMATTR* toolRow = CItemOperationCycle::ItemRow(m_oPunchHoleTool.unItemID);
+        if (equip && tool && equipRow && toolRow && CItemMountManager::CheckPunchEquipment(equip) == 0 &&
+            CItemMountManager::CheckPunchHoleTool(equip, tool) == 0) {
+            int32_t raise = 0;
+            const SITEMATTR* lucky = CItemOperationCycle::ItemRow(m_oLuckyStone.unItemID);
+            if (lucky && lucky->GetArgument(1) == GetStoneFuncType()) raise = lucky->GetArgument(0);
+            int32_t rate = 0;
+            if (PunchRate(toolRow->GetArgument(0), equipRow->byMinLev, equip->GetMountStoneCount(), raise,
+                          PunchWindow::SwitchValue(FO_PUNCHHOLEPROB), &rate)) {
+                KBasicString percent;
+                percent.sprintf(u"%d%%", rate);
+                m_strRate += percent;
+                costShown = true;
+            }
+        }
+    }
+    if (costShown) {
+        const int64_t cost = equip ? CItemMountManager::GetPunchCost(equip->GetItemID()) : -1;
+        m_strCost.sprintf(u"%lld", static_cast<long long>(cost < 0 ? 0 : cost));
+    }
+    if (m_apLabel[0]) m_apLabel[0]->SetStaticText(PunchWindow::Text(19301), 0);
+    if (m_apLabel[3]) m_apLabel[3]->SetStaticText(rates ? m_strRate : PunchWindow::Text(15908), 0);
+    OnDirtyNotify();
+    K_GUARD_END(u"KOrvanItemPunchHoleVirClass::UpdateRenderString")
+}
+
+void KOrvanItemPunchHoleVirClass::ShowSuccessEffect() {
+    const KPoint offset = EffectOffset();
+    m_nEffectX = offset.x;
+    m_nEffectY = offset.y;
+    KOrvanItemSocketDlgBase::ShowSuccessEffect();
+}
+
+void KOrvanItemPunchHoleVirClass::ShowFailureEffect() {
+    const KPoint offset = EffectOffset();
+    m_nEffectX = offset.x;
+    m_nEffectY = offset.y;
+    KOrvanItemSocketDlgBase::ShowFailureEffect();
+}
+
+// ---- tips ----
+
+int KOrvanItemPunchHoleVirClass::QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode,
+                                              int32_t* direction, int32_t index) {
+    K_GUARD_BEGIN
+    CItemOperationCycle::BeginTip(m_pTip.get(), startMode, direction);
+    for (int32_t k = 0; k < 2; ++k)
+        if (hovered && hovered == m_apGuideTrigger[k]) return GuideTipData(10 + k, data);
+    const bool autoPut = m_Cycle.AutoPutOn();
+    switch (index) {
+        case kToolSubId: return autoPut ? 1 : SlotTipData(m_oPunchHoleTool, false, data);
+        case kEquipSubId: return SlotTipData(m_oOriginEquip, true, data);
+        case kLuckySubId: return autoPut ? 1 : SlotTipData(m_oLuckyStone, false, data);
+        case kAntiDestroySubId: return autoPut ? 1 : SlotTipData(m_oAntiDestroyStone, false, data);
+        default: break;
+    }
+    if (index >= FirstSocketSubId() && index < FirstSocketSubId() + kSocketPictures)
+        return SocketTipData(index - FirstSocketSubId(), data);
+    return 1;
+    K_GUARD_END(u"KOrvanItemPunchHoleVirClass::QueryTipData")
+}
+
+// ---- drawing ----
+
+void KOrvanItemPunchHoleVirClass::DrawTexts(uint8_t alpha) {
+    KRenderInterface* renderer = g_KRenderInterface;
+    if (!renderer) return;
+    if (CostBehindCaption()) {
+        // The cost starts behind its caption, whose text is cut to 300 pixels.
+        const SLabelPlace caption = LabelPlace(1);
+        const KBasicString text = PunchWindow::Text(19303);
+        int32_t width = int32_t(renderer->CalcTextWidth(text.c_str(), 14, 0));
+        if (width > 300) width = 300;
+        if (!m_strCost.IsEmpty()) {
+            const KColor colour = CItemOperationCycle::MoneyColour(m_strCost, alpha);
+            renderer->DrawText(caption.x + 5 + width, caption.y, m_strCost.c_str(), &colour, 0, 1, 14);
+        }
+    } else {
+        CItemOperationCycle::DrawMoneyRight(m_strCost, 208, 357, alpha);
+    }
+    CItemOperationCycle::DrawMoneyRight(m_strMoney, 208, 382, alpha);
+    DrawCaptionOver(m_strEquipCaption, m_pEquipIcon, alpha);
+    if (!m_Cycle.AutoPutOn()) DrawCaptionOver(m_strToolCaption, m_pToolIcon, alpha);
+}

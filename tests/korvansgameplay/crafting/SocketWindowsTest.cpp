@@ -1,0 +1,450 @@
+// The socket windows as a player meets them, read from the sample layouts
+// (800, 801, 803, 817): the children bound by order, items dropped in with
+// their icons and socket pictures, agree with the work bar, the exact
+// request at the full bar, the answer's message and reset, the dismount
+// choice changed while busy, rates and costs as the window shows them, the
+// automatic placement boxes' refusals, the socket tips and bad answers.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "ItemOperationTestSupport.h"
+#include "KLogCapture.h"
+#include "TestPaths.h"
+#include "base/SysFunctionManager.h"
+#include "bridge/GameMessage.h"
+#include "crafting/CraftingMessages.h"
+#include "crafting/ItemMergeManager.h"
+#include "crafting/ItemMountManager.h"
+#include "crafting/KOrvanItemMountDlg.h"
+#include "items/ItemRecords.h"
+#include "items/KOrvanAutoPutItem.h"
+#include "ui/KButtonBase.h"
+#include "ui/KCheckBox.h"
+#include "ui/KItemPicture.h"
+#include "ui/KOrvanTipReferenceData.h"
+#include "ui/KOrvanTriggerTipWindow.h"
+#include "ui/KSpellTileFun.h"
+#include "ui/KTimeBar.h"
+
+namespace {
+
+// One window of the sample layout file, as a layout of its own.
+std::string SampleWindow(const std::string& cls) {
+    std::ifstream file(KorvansSourceDir() / "data" / "RiriData" / "ClientSide2" / "WindowState.xml", std::ios::binary);
+    const std::string all((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const size_t at = all.find("<Window Kind=\"" + cls + "\"");
+    if (at == std::string::npos) return {};
+    const size_t end = all.find("</Window>", at);
+    std::string window = all.substr(at, end - at);
+    window.replace(0, std::string("<Window Kind=").size(), "<Dialog Class=");
+    return "<Layout>" + window + "</Dialog></Layout>";
+}
+
+std::vector<int> SocketWindowTextIds() {
+    return {15902, 15908, 18956, 19301, 19302, 19303, 19304, 19305, 19308, 19309, 19310, 19330, 19333, 19341,
+            19347, 19348, 19349, 19350, 19373, 19374, 19375, 19377, 19379, 19380, 51812};
+}
+std::vector<std::pair<int, std::string>> SocketWindowTexts() {
+    return {{19345, "punched %s %s %d/%d"}, {19351, "mounted %s %s"}, {19376, "removed %s"}, {51817, "Chance "}};
+}
+
+class SocketWindowsTest : public ItemOperationFixture {
+protected:
+    enum : uint32_t { kWeapon = 30, kLowWeapon = 31, kLucky = 500, kLucky155 = 501, kAnti = 506, kTool = 513,
+                      kToolGrade5 = 514, kToolGrade8 = 515, kStone = 2301, kPliers = KOrvanItemDismountDlg::kPliersItemID };
+    SocketWindowsTest() : ItemOperationFixture("socketwindows", SocketWindowTextIds(), SocketWindowTexts()) {
+        m_pItems->m_arrpMountStoneData.resize(kItemIdSlots);
+        Singletons().Fresh<CItemMountManager>();
+        Singletons().Fresh<CItemMergeManager>();
+        Item(kWeapon, 0, {}, 21).strItemName = KBasicString(u"Blade");
+        Item(kLowWeapon, 0, {}, 1).strItemName = KBasicString(u"Dagger");
+        for (uint32_t id : {kWeapon, kLowWeapon}) {
+            m_pItems->m_arrpEquipmentAttr[id]->nMaxHole = id == kWeapon ? 3 : 6;
+            m_pItems->m_arrpEquipmentAttr[id]->byEquipRank = 1;
+        }
+        Item(kLucky, 500, {150, 1});
+        Item(kLucky155, 500, {155, 1});
+        Item(kAnti, 506, {0, 1, 1, 0});  // level 1: protects up to MinLev 10
+        Item(kTool, 513, {1}).strItemName = KBasicString(u"Drill");
+        Item(kToolGrade5, 513, {5});
+        Item(kToolGrade8, 513, {8});
+        Item(kStone, 508, {1}).strItemName = KBasicString(u"Ruby");
+        Item(kPliers, 600).strItemName = KBasicString(u"Pliers");
+        auto row = std::make_unique<SMOUNTSTONEDATA>();
+        row->unItemID = kStone;
+        row->nEquipKind = CItemManager::GetMountStoneEquipKind(0);
+        row->vecAddOn = AddOnList{{16, 5}};
+        m_pItems->m_arrpMountStoneData[kStone] = std::move(row);
+        m_Main.m_nGold = 100000;
+    }
+    template <class T>
+    T* Load(const char* cls) {
+        const std::vector<KDialogBase*> made = LoadLayoutText(UI().Manager(), SampleWindow(cls));
+        T* dlg = made.size() == 1 ? dynamic_cast<T*>(made[0]) : nullptr;
+        if (dlg) dlg->ShowWindow(eShow_Show, 0);
+        return dlg;
+    }
+    static void Sockets(CCompItemData* item, std::initializer_list<uint16_t> entries) {
+        if (!item->pvecwMountStone) item->pvecwMountStone = new KVector<uint16_t>;
+        item->pvecwMountStone->Resize(0);
+        for (uint16_t e : entries) item->pvecwMountStone->PushBack(e);
+    }
+    static int Drop(KDialogBase* dlg, uint32_t id, int slot) {
+        SDragData drag;
+        drag.m_wSourceKind = 1;
+        drag.m_dwItemId = id;
+        drag.m_wSlotIndex = uint16_t(slot);
+        return dlg->OnDrop(&drag);
+    }
+    static std::vector<uint8_t> Answer(uint8_t result, uint8_t index, uint32_t id) {
+        CMessageWriter w;
+        SItemMountResult{0x0102030405060708ull, 0, result, index, id}.Write(w);
+        return std::vector<uint8_t>(w.Data(), w.Data() + w.Length());
+    }
+    // The socket pictures as (kind letter, picture name): '-' hidden.
+    static std::vector<std::string> Pictures(const KOrvanItemSocketDlgBase* dlg) {
+        std::vector<std::string> out;
+        for (KItemPicture* picture : dlg->m_apSocketPic) {
+            if (!picture || picture->IsHidden()) {
+                out.push_back("-");
+                continue;
+            }
+            const SCutPicData* cut = picture->m_pSpellTile ? picture->m_pSpellTile->AccessCutPic() : nullptr;
+            std::string name;
+            if (cut)
+                for (char16_t c : cut->m_strPicName.View()) name += char(c);
+            out.push_back(name + (picture->m_nWidth == 24 ? "/24" : "/32"));
+        }
+        return out;
+    }
+};
+
+TEST_F(SocketWindowsTest, TheSampleLayoutsBindEveryChildByOrder) {
+    auto* punch = Load<KOrvanItemPunchHoleDlg>("KOrvanItemPunchHoleDlg");
+    ASSERT_NE(punch, nullptr);
+    EXPECT_EQ(punch->m_vecChild.Count(), KOrvanItemPunchHoleVirClass::kChildren);
+    EXPECT_NE(punch->m_apGuideTrigger[1], nullptr);
+    EXPECT_EQ(punch->m_apGuideTrigger[1]->m_nCommandValue, 11);
+    EXPECT_NE(punch->m_pToolIcon, nullptr);
+    EXPECT_EQ(punch->m_pEquipIcon->m_nIndex, 5);
+    EXPECT_EQ(punch->m_apSocketPic[5]->m_nIndex, 13);
+    EXPECT_NE(punch->m_apAutoPut[2], nullptr);
+    EXPECT_TRUE(punch->m_apAutoPut[2]->IsHidden());  // no automatic placement in this configuration
+    // The four labels at their places; the third is the title.
+    EXPECT_EQ(punch->m_apLabel[0]->m_nX, 31);
+    EXPECT_EQ(punch->m_apLabel[0]->m_nY, 300);
+    EXPECT_EQ(punch->m_apLabel[2]->m_nWidth, 500);
+    EXPECT_EQ(punch->m_pTitleLabel, punch->m_apLabel[2]);
+    auto* extend = Load<KOrvanItemPunchHoleExtendDlg>("KOrvanItemPunchHoleExtendDlg");
+    ASSERT_NE(extend, nullptr);
+    EXPECT_EQ(extend->m_apLabel[1]->m_nX, 50);
+    EXPECT_EQ(extend->m_apLabel[2]->m_nWidth, 400);
+    // 817's effects sit over the equipment icon's centre.
+    EXPECT_EQ(extend->m_nEffectX, extend->m_pEquipIcon->m_nX + 16);
+
+    auto* mount = Load<KOrvanItemMountDlg>("KOrvanItemMountDlg");
+    ASSERT_NE(mount, nullptr);
+    EXPECT_EQ(mount->m_vecChild.Count(), KOrvanItemMountDlg::kChildren);
+    EXPECT_EQ(mount->m_pStoneIcon->m_nIndex, 0);
+    EXPECT_EQ(mount->m_pGuideTrigger->m_nCommandValue, 12);
+    EXPECT_NE(mount->m_pGoldCaption, nullptr);
+    EXPECT_EQ(mount->m_apSocketPic[0]->m_nIndex, 8);
+    EXPECT_NE(mount->m_pAutoPut, nullptr);
+
+    auto* dismount = Load<KOrvanItemDismountDlg>("KOrvanItemDismountDlg");
+    ASSERT_NE(dismount, nullptr);
+    EXPECT_EQ(dismount->m_vecChild.Count(), KOrvanItemDismountDlg::kChildren);
+    EXPECT_EQ(dismount->m_pPliersIcon->m_nIndex, 1);
+    EXPECT_EQ(dismount->m_apSocketPic[0]->m_nIndex, 2);
+    EXPECT_EQ(dismount->m_pGuideTrigger->m_nCommandValue, 13);
+}
+
+TEST_F(SocketWindowsTest, PunchWindowTakesItemsShowsSocketsAndSendsOneExactRequestAtTheFullBar) {
+    CCompItemData* weapon = Put(2, kWeapon);
+    Sockets(weapon, {0xFFFE});
+    Put(3, kTool, 4);
+    Put(7, kTool, 2);
+    auto* dlg = Load<KOrvanItemPunchHoleDlg>("KOrvanItemPunchHoleDlg");
+    ASSERT_NE(dlg, nullptr);
+    EXPECT_EQ(dlg->m_pAgreeButton->m_nButtonState, 2);
+    EXPECT_EQ(Drop(dlg, kWeapon, 2), 1);
+    EXPECT_FALSE(dlg->m_pEquipIcon->IsHidden());
+    // One opened socket, two that can still be opened (limit 3).
+    EXPECT_EQ(Pictures(dlg), (std::vector<std::string>{"INLAY.INLAY005/24", "INLAY.INLAY003/24", "INLAY.INLAY003/24", "-",
+                                                       "-", "-"}));
+    EXPECT_EQ(dlg->m_pAgreeButton->m_nButtonState, 2);  // no tool yet
+    EXPECT_EQ(Drop(dlg, kTool, 3), 1);
+    EXPECT_EQ(dlg->m_pToolIcon->m_wCount, 6);  // both stacks, and none marked
+    EXPECT_EQ(m_pBackpack->GetDragCount(kTool, 3), 0);
+    EXPECT_EQ(dlg->m_pAgreeButton->m_nButtonState, 0);
+    EXPECT_EQ(dlg->m_strCost, KBasicString(u"2000"));  // 1000 + 500 x band 2
+    EXPECT_EQ(dlg->m_strMoney, KBasicString(u"100000"));
+
+    Sent().Clear();
+    dlg->OnOK();
+    EXPECT_TRUE(dlg->m_Cycle.IsBusy());
+    EXPECT_TRUE(Sent().Sent().empty());               // nothing before the bar is full
+    EXPECT_EQ(Drop(dlg, kTool, 7), 0);                // busy: refused
+    EXPECT_EQ(dlg->m_oPunchHoleTool.byIndex, 3);
+    dlg->OnCommand(KTimeBar::kTimeUpEvent, 0);
+    ASSERT_EQ(Sent().Sent().size(), 1u);
+    EXPECT_EQ(Sent().Sent()[0].byCmdType, 4);
+    const uint8_t t0 = kTool & 0xFF, t1 = kTool >> 8;
+    EXPECT_EQ(Sent().Sent()[0].payload, (std::vector<uint8_t>{0, 2, 0, 0, 3, 0, 0, 0, kWeapon, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                                                              0, 0, t0, t1, 0, 0}));
+
+    // The world opened a socket and used the first tool stack up: the
+    // answer names the tool and the weapon with the new count, then the
+    // tool slot points at the stack that is left.
+    Sockets(weapon, {0xFFFE, 0xFFFE});
+    m_Main.GetItemAreaMain()->RemoveItem(3);
+    const size_t before = ChatLines().size();
+    std::vector<uint8_t> bytes = Answer(0, 2, kWeapon);
+    CMessageReader reader(bytes.data(), bytes.size());
+    EXPECT_EQ(CItemMountManager::Instance()->S2CItemPunchHole(reader), 0);
+    EXPECT_EQ(NewLines(before), std::vector<std::u16string>{u"punched Drill Blade 2/3"});
+    EXPECT_FALSE(dlg->m_Cycle.IsBusy());
+    EXPECT_EQ(dlg->m_oOriginEquip.unItemID, kWeapon);
+    EXPECT_EQ(dlg->m_oPunchHoleTool.byIndex, 7);
+    EXPECT_EQ(dlg->m_pToolIcon->m_wCount, 2);
+    EXPECT_EQ(Pictures(dlg)[1], "INLAY.INLAY005/24");
+    EXPECT_EQ(dlg->m_nSuccessEffects, 1);
+}
+
+TEST_F(SocketWindowsTest, MountWindowSendsOneExactRequestAndNamesTheAnswer) {
+    CCompItemData* weapon = Put(2, kWeapon);
+    Sockets(weapon, {0xFFFE});
+    Put(5, kStone, 3);
+    auto* dlg = Load<KOrvanItemMountDlg>("KOrvanItemMountDlg");
+    ASSERT_NE(dlg, nullptr);
+    Drop(dlg, kWeapon, 2);
+    Drop(dlg, kStone, 5);
+    EXPECT_FALSE(dlg->m_pStoneIcon->IsHidden());
+    EXPECT_EQ(m_pBackpack->GetDragCount(kStone, 5), 1);
+    EXPECT_EQ(dlg->m_pAgreeButton->m_nButtonState, 0);
+    EXPECT_EQ(dlg->m_strCost, KBasicString(u"2000"));
+    Sent().Clear();
+    dlg->OnOK();
+    dlg->OnCommand(KTimeBar::kTimeUpEvent, 0);
+    ASSERT_EQ(Sent().Sent().size(), 1u);
+    EXPECT_EQ(Sent().Sent()[0].byCmdType, 5);
+    const uint8_t s0 = kStone & 0xFF, s1 = kStone >> 8;
+    EXPECT_EQ(Sent().Sent()[0].payload,
+              (std::vector<uint8_t>{0, 2, 0, 5, kWeapon, 0, 0, 0, 0, 0, 0, 0, s0, s1, 0, 0}));
+    // The stone went into the only empty socket: the weapon leaves the window.
+    Sockets(weapon, {kStone});
+    const size_t before = ChatLines().size();
+    std::vector<uint8_t> bytes = Answer(0, 2, kWeapon);
+    CMessageReader reader(bytes.data(), bytes.size());
+    EXPECT_EQ(CItemMountManager::Instance()->S2CItemMountStone(reader), 0);
+    EXPECT_EQ(NewLines(before), std::vector<std::u16string>{u"mounted Ruby Blade"});
+    EXPECT_TRUE(dlg->m_oOriginEquip.IsEmpty());
+    EXPECT_TRUE(dlg->m_pEquipIcon->IsHidden());
+    EXPECT_EQ(Pictures(dlg), (std::vector<std::string>(6, "-")));
+    EXPECT_EQ(dlg->m_pAgreeButton->m_nButtonState, 2);
+}
+
+TEST_F(SocketWindowsTest, DismountWindowTakesPliersWholeChoosesSocketsAndChecksTheChoiceAtTheFullBar) {
+    size_t before = ChatLines().size();
+    auto* dlg = Load<KOrvanItemDismountDlg>("KOrvanItemDismountDlg");
+    ASSERT_NE(dlg, nullptr);
+    EXPECT_EQ(NewLines(before), std::vector<std::u16string>{S(19377)});
+    EXPECT_FALSE(dlg->m_pGuideTrigger->IsHidden());  // the guide shows while there are no pliers
+    dlg->ShowWindow(eShow_Hide, 0);
+
+    Put(4, kPliers, 2);
+    Put(12, kPliers, 7);
+    CCompItemData* weapon = Put(2, kWeapon);
+    Sockets(weapon, {kStone, 0xFFFE});
+    dlg->ShowWindow(eShow_Show, 0);
+    EXPECT_EQ(dlg->m_oPliers.byIndex, 12);
+    EXPECT_EQ(m_pBackpack->GetDragCount(kPliers, 12), 7);  // the higher stack, whole
+    EXPECT_EQ(dlg->m_pPliersIcon->m_wCount, 7);
+    EXPECT_TRUE(dlg->m_pGuideTrigger->IsHidden());
+
+    Drop(dlg, kWeapon, 2);
+    EXPECT_EQ(Pictures(dlg), (std::vector<std::string>{"ICON.R0/32", "INLAY.INLAY005/24", "INLAY.INLAY003/24", "-", "-", "-"}));
+    dlg->OnCommand(0x70001, 3);  // the empty socket
+    EXPECT_EQ(dlg->m_wStoneID, 0xFFFE);
+    EXPECT_EQ(dlg->m_pAgreeButton->m_nButtonState, 2);
+    dlg->OnCommand(0x70001, 2);  // the stone
+    EXPECT_EQ(dlg->m_nSocketIndex, 0);
+    EXPECT_EQ(dlg->m_wStoneID, kStone);
+    EXPECT_EQ(dlg->m_apSocketPic[0]->m_bSelected, 1);  // drawn pressed
+    EXPECT_EQ(dlg->m_pAgreeButton->m_nButtonState, 0);
+    EXPECT_EQ(dlg->m_strCost, KBasicString(u"1000"));
+
+    before = ChatLines().size();
+    m_Main.m_nGold = 999;
+    dlg->OnOK();
+    EXPECT_FALSE(dlg->m_Cycle.IsBusy());
+    m_Main.m_nGold = 100000;
+    for (int32_t k = 0; k < 40; ++k)
+        if (!m_Main.GetItemAreaMain()->GetItemCountByIndex(k)) Put(k, kLowWeapon);
+    dlg->OnOK();
+    EXPECT_FALSE(dlg->m_Cycle.IsBusy());
+    EXPECT_EQ(NewLines(before), (std::vector<std::u16string>{S(19349), S(19374)}));
+    for (int32_t k = 0; k < 40; ++k)
+        if (m_Main.GetItemAreaMain()->GetItemCountByIndex(k) && k != 2 && k != 4 && k != 12)
+            m_Main.GetItemAreaMain()->RemoveItem(k);
+
+    // The choice moved to the empty socket while the bar ran: nothing is
+    // sent, message 19375, idle again.
+    dlg->OnOK();
+    ASSERT_TRUE(dlg->m_Cycle.IsBusy());
+    dlg->OnCommand(0x70001, 3);
+    Sent().Clear();
+    before = ChatLines().size();
+    dlg->OnCommand(KTimeBar::kTimeUpEvent, 0);
+    EXPECT_TRUE(Sent().Sent().empty());
+    EXPECT_EQ(NewLines(before), std::vector<std::u16string>{S(19375)});
+    EXPECT_FALSE(dlg->m_Cycle.IsBusy());
+
+    dlg->OnCommand(0x70001, 2);
+    dlg->OnOK();
+    dlg->OnCommand(KTimeBar::kTimeUpEvent, 0);
+    ASSERT_EQ(Sent().Sent().size(), 1u);
+    EXPECT_EQ(Sent().Sent()[0].byCmdType, 6);
+    const uint8_t p0 = kPliers & 0xFF, p1 = (kPliers >> 8) & 0xFF, p2 = kPliers >> 16;
+    const uint8_t s0 = kStone & 0xFF, s1 = kStone >> 8;
+    EXPECT_EQ(Sent().Sent()[0].payload,
+              (std::vector<uint8_t>{0, 2, 12, 0, kWeapon, 0, 0, 0, p0, p1, p2, 0, s0, s1, 0, 0}));
+}
+
+TEST_F(SocketWindowsTest, PunchRatesAndCostsAsTheWindowShowsThem) {
+    Switches().Set(FO_ENABLESHOWSUCCESSRATE, 1);
+    auto* dlg = Load<KOrvanItemPunchHoleDlg>("KOrvanItemPunchHoleDlg");
+    ASSERT_NE(dlg, nullptr);
+    struct Case {
+        uint32_t weapon;
+        uint8_t minLev;
+        int sockets;
+        uint32_t tool, lucky;
+        const char16_t* rate;
+        const char16_t* cost;
+    } const cases[] = {
+        {kLowWeapon, 1, 0, kTool, 0, u"Chance 100%", u"1000"},
+        {kLowWeapon, 1, 4, kTool, 0, u"Chance 30%", u"1000"},
+        {kLowWeapon, 1, 5, kTool, 0, u"Chance 1%", u"1000"},  // 0 raised to 1
+        {kLowWeapon, 1, 0, kToolGrade5, 0, u"Chance 1%", u"1000"},
+        {kLowWeapon, 1, 0, kToolGrade8, 0, u"Chance ", u""},   // no rate, no cost
+        {kLowWeapon, 41, 4, kTool, kLucky, u"Chance 20%", u"3000"},   // 15 + 5
+        {kLowWeapon, 41, 4, kTool, kLucky155, u"Chance 21%", u"3000"},  // 15.5 + 5 rounds up
+        {kLowWeapon, 11, 0, kTool, 0, u"Chance 100%", u"1500"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.minLev << " " << c.sockets << " " << c.tool);
+        m_pItems->m_arrpItemAttr[kLowWeapon]->byMinLev = c.minLev;
+        dlg->ClearData();
+        m_pBackpack->ClearDragCount();
+        CCompItemData* weapon = Put(2, c.weapon);
+        std::vector<uint16_t> list(size_t(c.sockets), 0xFFFE);
+        if (!weapon->pvecwMountStone) weapon->pvecwMountStone = new KVector<uint16_t>;
+        weapon->pvecwMountStone->Resize(0);
+        for (uint16_t e : list) weapon->pvecwMountStone->PushBack(e);
+        Put(3, c.tool);
+        Drop(dlg, c.weapon, 2);
+        Drop(dlg, c.tool, 3);
+        if (c.lucky) {
+            Put(4, c.lucky);
+            Drop(dlg, c.lucky, 4);
+        }
+        EXPECT_EQ(dlg->m_strRate, KBasicString(c.rate));
+        EXPECT_EQ(dlg->m_strCost, KBasicString(c.cost));
+        EXPECT_TRUE(dlg->m_strMoney.IsEmpty());
+        m_Main.GetItemAreaMain()->RemoveItem(4);
+    }
+    // The tool's number is the whole backpack's count, at most 255.
+    Switches().Set(FO_ENABLESHOWSUCCESSRATE, 0);
+    for (int32_t k = 10; k < 24; ++k) Put(k, kTool, 20);
+    dlg->UpdateMaterialIcon();
+    EXPECT_EQ(dlg->m_pToolIcon->m_wCount, 255);
+}
+
+TEST_F(SocketWindowsTest, TheBoxesRefuseAMissingToolStoneOrAWeakAntiDestroyStone) {
+    Switches().Set(FO_ENABLEAUTOPUTIBITEM, 1);
+    auto* dlg = Load<KOrvanItemPunchHoleDlg>("KOrvanItemPunchHoleDlg");
+    ASSERT_NE(dlg, nullptr);
+    ASSERT_TRUE(dlg->m_Cycle.AutoPutOn());
+    EXPECT_FALSE(dlg->m_apAutoPut[2]->IsHidden());
+    EXPECT_EQ(dlg->m_apAutoPut[2]->GuideType(), 32);
+    EXPECT_TRUE(dlg->m_apGuideTrigger[0]->IsHidden());
+    Put(2, kWeapon);
+    Put(3, kTool);
+    Put(5, kAnti);
+    Drop(dlg, kWeapon, 2);
+    size_t before = ChatLines().size();
+    // The tool box not ticked: 19379.
+    dlg->m_apAutoPut[2]->m_pCheckBox->m_bCheck = 0;
+    EXPECT_EQ(dlg->CheckAutoPutItem(), -1);
+    // The tool chosen, the lucky box ticked with nothing in it: 19380.
+    auto choose = [](KOrvanAutoPutItem* box, uint32_t id, int32_t index) {
+        box->m_pCheckBox->m_bCheck = 1;
+        box->m_pItemPic->SetItemID(id);
+        box->m_pItemPic->SetItemIndex(index);
+    };
+    choose(dlg->m_apAutoPut[2], kTool, 3);
+    dlg->m_apAutoPut[0]->m_pCheckBox->m_bCheck = 1;
+    dlg->m_apAutoPut[0]->m_pItemPic->SetItemID(0);
+    EXPECT_EQ(dlg->CheckAutoPutItem(), -1);
+    // The anti-destroy stone (level 1) cannot protect a level-21 weapon: 19333.
+    dlg->m_apAutoPut[0]->m_pCheckBox->m_bCheck = 0;
+    choose(dlg->m_apAutoPut[1], kAnti, 5);
+    EXPECT_EQ(dlg->CheckAutoPutItem(), -1);
+    EXPECT_TRUE(dlg->m_oAntiDestroyStone.IsEmpty());
+    EXPECT_EQ(NewLines(before), (std::vector<std::u16string>{S(19379), S(19380), S(19333)}));
+}
+
+TEST_F(SocketWindowsTest, SocketTipsNameOpenedEmptyAndMountedSockets) {
+    CCompItemData* weapon = Put(2, kWeapon);
+    Sockets(weapon, {0xFFFE, kStone});
+    auto* dlg = Load<KOrvanItemMountDlg>("KOrvanItemMountDlg");
+    ASSERT_NE(dlg, nullptr);
+    Drop(dlg, kWeapon, 2);
+    auto tip = [&](int32_t sub) -> std::u16string {
+        KFormattedTextData* data = nullptr;
+        int32_t mode = 0, direction = 0;
+        if (dlg->QueryTipData(dlg->m_apSocketPic[0], &data, &mode, &direction, sub) != 0 || !data) return u"(none)";
+        return std::u16string(dlg->m_strLastTip.View());
+    };
+    EXPECT_EQ(tip(8), S(19305));
+    EXPECT_EQ(tip(9), u"Ruby");
+    EXPECT_EQ(tip(10), S(19304));  // below the limit of 3
+    EXPECT_EQ(tip(11), u"(none)");
+}
+
+TEST_F(SocketWindowsTest, BadAnswersAndListsLeaveALogLineAndNoCrash) {
+    KLogCapture log;
+    auto* dlg = Load<KOrvanItemPunchHoleDlg>("KOrvanItemPunchHoleDlg");
+    ASSERT_NE(dlg, nullptr);
+    std::vector<uint8_t> bytes = Answer(0, 2, kWeapon);
+    bytes.resize(9);
+    CMessageReader shortReader(bytes.data(), bytes.size());
+    EXPECT_EQ(CItemMountManager::Instance()->S2CItemPunchHole(shortReader), -1);
+    bytes = Answer(77, 2, kWeapon);
+    CMessageReader unknown(bytes.data(), bytes.size());
+    EXPECT_EQ(CItemMountManager::Instance()->S2CItemPunchHole(unknown), 0);
+    EXPECT_EQ(log.Count(u"KOrvanItemPunchHoleDlg::ShowResponseMessage() result 77 has no message\n"), 1);
+    // Eight sockets in an item's extension: six are kept, with a line.
+    CCompItemData item;
+    item.SetItemID(kWeapon);
+    const uint8_t sockets[] = {0x01, 0x05, 0x08, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6};
+    EXPECT_EQ(item.Unpack_New3(0, sockets, int32_t(sizeof(sockets))), int32_t(sizeof(sockets)));
+    EXPECT_EQ(item.GetMountStoneCount(), 6);
+    EXPECT_EQ(log.Count(u"CCompItemData::Unpack_New3() a socket list of 8 entries; 6 are read\n"), 1);
+    // A stone without a mount-stone row: the mount window ends its display
+    // there, with a line.
+    CCompItemData* weapon = Put(2, kWeapon);
+    Sockets(weapon, {0xFFFE, 4444, 0xFFFE});
+    auto* mount = Load<KOrvanItemMountDlg>("KOrvanItemMountDlg");
+    ASSERT_NE(mount, nullptr);
+    Drop(mount, kWeapon, 2);
+    EXPECT_EQ(Pictures(mount), (std::vector<std::string>{"INLAY.INLAY005/24", "-", "-", "-", "-", "-"}));
+    EXPECT_GE(log.Count(u"Socket windows: item 30 socket 1 holds stone 4444 without a record\n"), 1);
+}
+
+}  // namespace
