@@ -78,6 +78,8 @@ public:
     int QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode, int32_t* direction,
                      int32_t index) override;
     void OnCancel() override;
+    // The three amounts (gold, repair-all cost, repair-one cost).
+    void GetDrawnTexts(KVector<KBasicString>& out) override;
 
     virtual void RepairAll();
     virtual void RepairOne();

@@ -729,6 +729,14 @@ void KOrvanRepairVirClass::RenderWindow(const KPoint& origin, int32_t mode) {
     }
 }
 
+void KOrvanRepairVirClass::GetDrawnTexts(KVector<KBasicString>& out) {
+    if (IsHidden()) return;
+    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
+    if (main) out.PushBack(RepairDlg::Number(main->m_nGold));
+    out.PushBack(RepairDlg::Number(m_nRepairAllCost));
+    out.PushBack(RepairDlg::Number(m_nRepairOneCost));
+}
+
 // 770: right-aligned at 208.
 int32_t KOrvanRepairVirClass::AmountX(const KBasicString& amount, uint32_t) const {
     KRenderInterface* renderer = g_KRenderInterface;

@@ -9,6 +9,7 @@
 #include "audio/KAudioManager.h"
 #include "bridge/GameMessage.h"
 #include "core/KException.h"
+#include "core/LogManager.h"
 #include "crafting/ItemOperationCycle.h"
 #include "files/KSystemConfig.h"
 #include "items/ItemManager.h"
@@ -191,6 +192,8 @@ void KOrvanPetPotentialDlg::OnOK() {
     SetOK(false);
     const SPetAttrInfo* pet = Pet();
     if (!pet) {
+        CLogManager::Instance()->LogMessage(LOG_NOTICE, 13, u"KOrvanPetPotentialDlg::OnOK() no record of pet 0x%llx\n",
+                                            static_cast<unsigned long long>(m_qwPetId));
         PetPotentialDlg::Debug(u"(Debug)No m_pTempPetAttr At PetPotentialDlg::OnOK");
         ShowWindow(eShow_Hide, 0);
         return;
