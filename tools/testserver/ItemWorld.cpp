@@ -57,6 +57,13 @@ void ItemWorld::Put(int slot, uint32_t itemId, uint8_t count, uint64_t key) {
     m_arrHasSockets[size_t(slot)] = false;
 }
 
+void ItemWorld::SetEndurance(int slot, uint16_t endurance) {
+    if (slot < 0 || slot >= kSlots) return;
+    std::array<uint8_t, 16>& head = m_arrSlot[size_t(slot)].head;
+    head[4] = uint8_t(endurance);
+    head[5] = uint8_t((head[5] & 0xFC) | ((endurance >> 8) & 0x03));
+}
+
 uint32_t ItemWorld::CheckSum(int block) const {
     if (block < 0 || block >= kBlocks) return 0;
     uint32_t sum = 0;

@@ -124,6 +124,8 @@ public:
     // slot, or the refused short form when the slot does not hold that many.
     std::vector<uint8_t> Take(int slot, int count, uint32_t itemId, uint8_t kind);
     void Put(int slot, uint32_t itemId, uint8_t count, uint64_t key = 0);
+    // The endurance of a slot's piece (the low 10 bits of head bytes 4-5).
+    void SetEndurance(int slot, uint16_t endurance);
     // Moves the backpack slot's piece onto its own doll position, as the
     // spawn finds it worn: the position, or -1 (nothing moved) for an empty
     // slot or an item that is not a known piece.

@@ -111,6 +111,12 @@ uint32_t ReadU32(const std::vector<uint8_t>& bytes, size_t at) {
     return uint32_t(bytes[at]) | (uint32_t(bytes[at + 1]) << 8) | (uint32_t(bytes[at + 2]) << 16) |
            (uint32_t(bytes[at + 3]) << 24);
 }
+// A repair answer (49/sub, sub 0-6): the result byte, three zeros, the
+// amount.
+std::vector<uint8_t> RepairAnswer(uint8_t sub, uint8_t result, int32_t amount) {
+    const uint32_t a = uint32_t(amount);
+    return WorldMessage(49, sub, {result, 0, 0, 0, uint8_t(a), uint8_t(a >> 8), uint8_t(a >> 16), uint8_t(a >> 24)});
+}
 }  // namespace
 
 std::vector<uint8_t> SessionWorld::ItemUseResult(uint64_t id, uint8_t kind, uint8_t argument, uint32_t itemId) {
@@ -629,6 +635,44 @@ Reaction SessionWorld::React(uint64_t session, const Message& m, bool handshake)
                 }
                 reaction.replies.push_back(MissionWorld::NpcFuncAnswer(0, 112, kJewellerId));
             }
+        }
+        if (m.mainType() == 20 && m.subCommand() == 0x10 && !p.repairer) {
+            static const uint8_t kWord[] = {'r', 0, 'e', 0, 'p', 0, 'a', 0, 'i', 0, 'r', 0, 'e', 0, 'r', 0};
+            if (std::search(m.bytes.begin(), m.bytes.end(), std::begin(kWord), std::end(kWord)) != m.bytes.end()) {
+                p.repairer = true;
+                SSPAWNKNPCMONSTERINFO repairer;
+                repairer.fX = kRepairerServerX;
+                repairer.fY = kRepairerServerY;
+                repairer.wNPCID = kRepairerNpcId;
+                reaction.replies.push_back(SpawnNPC(kRepairerId, repairer));
+                if (p.items.At(kRepairArmourSlot).empty()) {
+                    p.items.Put(kRepairArmourSlot, kRepairArmourId, 1);
+                    p.items.SetEndurance(kRepairArmourSlot, kRepairArmourEndurance);
+                    reaction.replies.push_back(ItemWorld::Transaction(
+                        ShopWorld::kBuyKind, {{kRepairArmourSlot, 1, p.items.At(kRepairArmourSlot).head}},
+                        p.items.CheckSums()));
+                }
+                reaction.replies.push_back(MissionWorld::NpcFuncAnswer(0, 112, kRepairerId));
+            }
+        }
+        // The repairer's function 12 opens the repair window; the repair
+        // requests (49/0-5) are answered with their costs and results.
+        if (m.mainType() == 54 && m.subCommand() == 1 && m.bytes.size() >= 16 && m.bytes[4] == 12 &&
+            ReadU32(m.bytes, 8) == uint32_t(kRepairerId) && ReadU32(m.bytes, 12) == uint32_t(kRepairerId >> 32))
+            reaction.replies.push_back(RepairAnswer(2, 7, kRepairAllCost));
+        if (m.mainType() == 49 && m.bytes.size() >= 8 && m.subCommand() <= 5) {
+            const uint8_t sub = m.subCommand();
+            if (sub == 4 || sub == 5)
+                reaction.replies.push_back(RepairAnswer(sub, 5, kRepairOneCost));
+            else if (sub <= 2)
+                reaction.replies.push_back(RepairAnswer(sub, 1, kRepairAllCost));
+        }
+        // The unbind request (46/24) is done at once (46/23 result 0); the
+        // block of its kind (48/3 kind 2) that follows is the item world's.
+        if (m.mainType() == 46 && m.subCommand() == 24 && m.bytes.size() >= 20) {
+            std::vector<uint8_t> payload(16, 0);
+            for (int k = 0; k < 8; ++k) payload[size_t(k)] = uint8_t(mainId >> (8 * k));
+            reaction.replies.push_back(WorldMessage(46, 23, payload));
         }
         if (m.mainType() == 54 && m.subCommand() == 0 && m.bytes.size() >= 16 && p.smith && !p.smithArmour &&
             ReadU32(m.bytes, 8) == uint32_t(kSmithId) && ReadU32(m.bytes, 12) == uint32_t(kSmithId >> 32)) {

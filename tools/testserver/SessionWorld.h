@@ -201,6 +201,21 @@ public:
     static constexpr int kJewellerWeaponSlot = 15;
     static constexpr uint16_t kJewellerSocketLimit = 3;
     static constexpr int32_t kJewellerGold = 10000;
+    // The repairer (NPC 45, whose one function is the repair, 12), called
+    // beside the player by the say line "repairer" as the crafter is: the
+    // call puts a worn mail (item 1190, endurance 40 of 100) into slot 47
+    // (the third page, empty in the sample) and begins the talk (54/0).
+    // Function 12 opens the repair window (49 result 7 with the cost of
+    // repairing every worn piece); the cost of one piece (49/4, 49/5) is
+    // kRepairOneCost, a repair (49/0-2) answers result 1.
+    static constexpr uint64_t kRepairerId = 0x3000000000000062ull;
+    static constexpr uint16_t kRepairerNpcId = 45;
+    static constexpr float kRepairerServerX = 58.0f;
+    static constexpr float kRepairerServerY = 368.0f;
+    static constexpr uint32_t kRepairArmourId = 1190;
+    static constexpr int kRepairArmourSlot = 47;
+    static constexpr uint16_t kRepairArmourEndurance = 40;
+    static constexpr int32_t kRepairAllCost = 0, kRepairOneCost = 120;
     // The guild cape (the Wanderer's Cape, which takes the guild's badge)
     // that joining the guild puts into the backpack.
     static constexpr uint32_t kGuildCapeId = 1105;
@@ -423,6 +438,7 @@ private:
         bool merger = false;
         std::map<int, uint8_t> lowered;
         bool jeweller = false;
+        bool repairer = false;
         // Bob, the echoes of chat lines and the black list (ChatWorld.h).
         ChatWorld chat;
         uint64_t lastUse = 0;

@@ -7,7 +7,9 @@
 // before anything is looked up or changed; a refused message changes
 // nothing and logs one line.
 #include <algorithm>
+#include <cstring>
 
+#include "crafting/KOrvanPaymentUnbindDlg.h"
 #include "base/StringInfoManager.h"
 #include "bridge/GameClientBridge.h"
 #include "bridge/GameMessage.h"
@@ -415,9 +417,16 @@ int CItemManager::S2CBlockNonStateItem(CMessageReader& message) {
             show(kCrystalizeDlg);
             break;
         default:
-            // The payment-unbind window's kept answer goes back to the
-            // player's handler with its result byte set.
-            GameClientBridge::PendingOperation(u"KOrvanPaymentUnbindDlg::GetResultRecord", 1);
+            // The unbind is done: the window's kept answer goes back to the
+            // player's handler as result 2 (the message, then closing).
+            if (auto* unbind = windows ? windows->FindDialog<KOrvanPaymentUnbindDlg>(KOrvanPaymentUnbindDlg::kKind) : nullptr)
+                if (KPlayerBase* main = KPlayerBase::s_pMainPlayer) {
+                    uint8_t kept[16];
+                    std::memcpy(kept, unbind->m_abyResult, sizeof(kept));
+                    kept[8] = 2;
+                    CMessageReader replay(kept, sizeof(kept));
+                    main->S2CPaymentUnbindResult(replay);
+                }
             break;
     }
     return 0;

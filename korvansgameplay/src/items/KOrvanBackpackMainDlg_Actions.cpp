@@ -8,6 +8,8 @@
 // player's confirmation boxes, or passes the item to the window that owns
 // the action. A window that does not exist ends a hand-over silently; a
 // slot without an item ends it with a log line.
+#include "crafting/KOrvanCrystalizeDlg.h"
+#include "crafting/KOrvanRepairDlg.h"
 #include "crafting/KOrvanEquipIdentifyDlg.h"
 #include "crafting/KOrvanItemMergeDlg.h"
 #include "crafting/KOrvanItemMountDlg.h"
@@ -474,8 +476,11 @@ void KOrvanBackpackMainDlg::OnSelectGWDogradeItem(int32_t g) {
 
 void KOrvanBackpackMainDlg::OnCrystalizeItemDlg4Real(int32_t g) {
     K_GUARD_BEGIN
-    if (!BackpackActions::ActItem(g) || !BackpackActions::ActDialog(BackpackActions::kCrystalize)) return;
-    GameClientBridge::PendingOperation(u"KOrvanCrystalizeDlg::OnCrystalizeByItemDlg", 0);
+    CCompItemData* item = BackpackActions::ActItem(g);
+    if (!item || !BackpackActions::ActDialog(BackpackActions::kCrystalize)) return;
+    KWindowManager* windows = BackpackActions::ActWindows();
+    if (auto* window = windows ? windows->FindDialog<KOrvanCrystalizeDlg>(KOrvanCrystalizeDlg::kKind) : nullptr)
+        window->OnCrystalizeByItemDlg(item->GetItemID(), g);
     K_GUARD_END(u"KOrvanBackpackMainDlg::OnCrystalizeItemDlg4Real")
 }
 
@@ -498,7 +503,8 @@ void KOrvanBackpackMainDlg::OnRepairEquip4Real(int32_t g) {
         if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(kNoRepairNeededText, attr->strItemName);
         return;
     }
-    if (BackpackActions::ActDialog(BackpackActions::ActRepairKind())) GameClientBridge::PendingOperation(u"KOrvanRepairDlg::RepairEquipByItemDlg", 0);
+    if (BackpackActions::ActDialog(BackpackActions::ActRepairKind()))
+        if (KOrvanRepairVirClass* repair = FindRepairDlg()) repair->RepairEquipByItemDlg(g);
     K_GUARD_END(u"KOrvanBackpackMainDlg::OnRepairEquip4Real")
 }
 

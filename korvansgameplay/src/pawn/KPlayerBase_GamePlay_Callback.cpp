@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "crafting/KOrvanRepairDlg.h"
 #include "MessageWriter.h"
 #include "bridge/GameClientBridge.h"
 #include "ui/KOrvansWindowManager.h"
@@ -288,7 +289,13 @@ bool KPlayerBase::BoxCodeAction(KPlayerBase* player, int32_t answer, uint16_t co
     }
     case 52:
     case 53:
-        if (yes) GameClientBridge::PendingOperation(u"KOrvanRepairDlg::RepairAll_Callback", size);
+        if (yes)
+            if (KOrvanRepairVirClass* repair = FindRepairDlg()) {
+                if (code == 52)
+                    repair->RepairAll_Callback();
+                else
+                    repair->RepairOne_Callback();
+            }
         return true;
     case 54:
         GameClientBridge::PendingOperation(u"CGuildManager::C2SEnterGuildTerrior", size);

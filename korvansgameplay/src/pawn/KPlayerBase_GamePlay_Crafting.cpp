@@ -2,6 +2,7 @@
 // and poison windows, and the server's results (48/1, 48/2, 48/7, 42/12)
 // with their texts, success and failure effects and the windows' repeated
 // work (docs/crafting.md, "Manufacture results").
+#include "crafting/KOrvanCrystalizeDlg.h"
 #include "base/OrvansDialogKinds_Crafting.h"
 #include "base/StringInfoManager.h"
 #include "bridge/GameClientBridge.h"
@@ -256,12 +257,15 @@ int KPlayerBase::S2CAlchemyCrystalize(CMessageReader& message) {
     case 5: ShowString(18008); break;
     default: ShowString(15951); break;
     }
-    if (Dialog(kCrystalizeDlg)) {
-        GameClientBridge::PendingOperation(u"KOrvanCrystalizeDlg::OnAgreeConfirm", 0);
+    // Shown or not, the window plays the work pose and resets.
+    auto* window = KWindowManager::Exists() ? KWindowManager::Instance()->FindDialog<KOrvanCrystalizeDlg>(kCrystalizeDlg)
+                                            : nullptr;
+    if (window) {
+        window->OnAgreeConfirm();
         if (result.byResult == 0)
-            GameClientBridge::PendingOperation(u"KOrvanCrystalizeDlg::OnSuccess", 0);
+            window->OnSuccess();
         else
-            GameClientBridge::PendingOperation(u"KOrvanCrystalizeDlg::OnFail", int32_t(result.byResult));
+            window->OnFail();
     }
     if (CItemManager::Exists()) CItemManager::Instance()->SetBlockNonStateItem(0);
     return 0;

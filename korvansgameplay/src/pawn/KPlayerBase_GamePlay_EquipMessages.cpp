@@ -9,6 +9,8 @@
 #include "base/EquipWindowHooks.h"
 #include "base/StringInfoManager.h"
 #include "base/SysFunctionManager.h"
+#include "audio/SystemSoundManager.h"
+#include "crafting/KOrvanRepairDlg.h"
 #include "bridge/GameClientBridge.h"
 #include "bridge/GameMessage.h"
 #include "character/ModifyManager.h"
@@ -725,19 +727,45 @@ int KPlayerBase::S2CRepairEquip(CMessageReader& message) {
     K_GUARD_BEGIN
     SRepairEquipAnswer answer;
     if (!ReadRecord(message, answer)) return -1;
+    // The answers carry no object id: they are the main player's. The
+    // amount is signed on the wire.
+    const int32_t amount = int32_t(answer.dwValue);
+    KOrvanRepairVirClass* dlg = FindRepairDlg();
     switch (answer.byResult) {
-        case 1:
+        case 1: {
             EquipMsgShowString(19260);
             m_dwRepairAllCost = answer.dwValue;
+            KBasicString sound;
+            // A table without entry 113 skips only the sound.
+            if (CSystemSoundManager::Exists() && CSystemSoundManager::Instance()->GetSystemSoundData(113, sound) == 0)
+                CSystemSoundManager::Instance()->PlaySystemSound(113);
+            else
+                CLogManager::Instance()->LogMessage(LOG_NOTICE, kEquipMsgLogCategory,
+                                                    u"S2CRepairEquip() Error!! SystemSoundID = %d\n", 113);
+            if (dlg) {
+                dlg->SetRepairAllCost(amount);
+                dlg->UpdateData();
+            }
             SEquipWindowHooks::RepairWindowRefresh();
             return 0;
+        }
         case 2: EquipMsgShowString(2501); return 0;
         case 3: EquipMsgShowString(2502); return 0;
         case 6: EquipMsgShowString(2503); return 0;
-        case 4: m_dwRepairAllCost = answer.dwValue; return 0;
-        case 5: m_dwRepairOneCost = answer.dwValue; return 0;
+        case 4:
+            m_dwRepairAllCost = answer.dwValue;
+            if (dlg) dlg->SetRepairAllCost(amount);
+            return 0;
+        case 5:
+            m_dwRepairOneCost = answer.dwValue;
+            if (dlg) dlg->SetRepairOneCost(amount);
+            return 0;
         case 7:
             m_dwRepairAllCost = answer.dwValue;
+            if (dlg) {
+                dlg->SetRepairAllCost(amount);
+                dlg->ShowWindow(eShow_Show, 0);
+            }
             SEquipWindowHooks::RepairWindowRefresh();
             return 0;
         default:

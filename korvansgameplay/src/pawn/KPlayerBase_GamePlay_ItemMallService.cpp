@@ -5,6 +5,8 @@
 // window closes (C2SIBUseResult). One table (kIBUseRows) holds each kind's
 // text, player state and window step; a kind whose window the layout lacks
 // changes nothing and answers -1.
+#include "crafting/KOrvanElemAtkPotentialDlg.h"
+#include "crafting/KOrvanHpMpPotentialDlg.h"
 #include "pawn/KPlayerBase.h"
 
 #include <iterator>
@@ -212,10 +214,11 @@ int KPlayerBase::S2CIBUseResult(CMessageReader& message) {
             return 0;
         }
         case EIBUseStep::PotentialOpen:
-            if (dialogKind == kElemAtkPotential)
-                GameClientBridge::PendingOperation(u"KOrvanElemAtkPotentialDlg::SetPotentialMode", int32_t(row.second));
-            else
-                GameClientBridge::PendingOperation(u"KOrvanHpMpPotentialDlg::SetPotentialMode", int32_t(row.second));
+            if (auto* element = dynamic_cast<KOrvanElemAtkPotentialDlg*>(dialog)) element->SetPotentialMode(int32_t(row.second));
+            if (auto* hpmp = dynamic_cast<KOrvanHpMpPotentialDlg*>(dialog)) {
+                hpmp->SetPotentialMode(int32_t(row.second));
+                hpmp->OnUpdate();
+            }
             open();
             return 0;
         case EIBUseStep::Career: {

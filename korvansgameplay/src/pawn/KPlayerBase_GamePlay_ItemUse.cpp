@@ -1,6 +1,9 @@
 // The player's item use, the texts of item transactions, and the two lists
 // the server keeps about backpack items (payment unbind, time-limit
 // tickets) with the indexes their items carry.
+#include <cstring>
+
+#include "crafting/KOrvanPaymentUnbindDlg.h"
 #include "pawn/KPlayerBase.h"
 #include "mall/KIBCartTempPage.h"
 
@@ -264,12 +267,27 @@ int KPlayerBase::S2CPaymentUnbindResult(CMessageReader& message) {
     SPaymentUnbindResult result;
     if (!ReadRecord(message, result)) return -1;
     // The unbind window shows the answer; without it the answer is dropped.
-    if (!HasDialog(kPaymentUnbindDialogKind)) return -1;
-    if (result.byResult > 2) {
-        ItemDebugLine(u"Debug: S2CPaymentUnbindResult() byResult");
-        return -1;
-    }
+    auto* window = KWindowManager::Exists() ? KWindowManager::Instance()->FindDialog<KOrvanPaymentUnbindDlg>(
+                                                  kPaymentUnbindDialogKind)
+                                            : nullptr;
+    if (!window) return -1;
     m_oLastPaymentUnbindResult = result;
+    if (result.byResult == 1) {
+        // The server names the scroll the player used: the window opens on it.
+        window->ShowWindow(eShow_Hide, 0);
+        window->SetScroll(result.dwScrollID, result.wScrollSlot);
+        window->SetScrollLev(result.byScrollLev);
+        window->ShowWindow(eShow_Show, 0);
+        return 0;
+    }
+    uint8_t kept[16] = {};
+    std::memcpy(kept, result.arrbyKept, 8);
+    kept[8] = result.byResult;
+    kept[9] = result.byScrollLev;
+    kept[10] = uint8_t(result.wScrollSlot);
+    kept[11] = uint8_t(result.wScrollSlot >> 8);
+    for (int k = 0; k < 4; ++k) kept[12 + k] = uint8_t(result.dwScrollID >> (8 * k));
+    window->OnAnswer(result.byResult, kept, int32_t(sizeof(kept)));
     return 0;
     K_GUARD_END(u"KPlayerBase::S2CPaymentUnbindResult")
 }

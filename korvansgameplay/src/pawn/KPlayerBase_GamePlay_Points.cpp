@@ -3,6 +3,10 @@
 // their setters, the aura and the stir request).
 #include <algorithm>
 
+#include "crafting/KOrvanElemAtkPotentialDlg.h"
+#include "crafting/KOrvanHpMpPotentialDlg.h"
+#include "crafting/KOrvanStirPotentialDlg.h"
+#include "ui/KWindowManager.h"
 #include "MessageReader.h"
 #include "PlayerProgressText.h"
 #include "particles/KEmitterActor.h"
@@ -137,6 +141,19 @@ int KPlayerBase::C2SReductionConst(const SConstPoint& points, uint16_t value) {
 
 namespace {
 
+// The potential windows an answer refreshes (null while not made).
+template <class T>
+T* PotentialWindow() {
+    return KWindowManager::Exists() ? KWindowManager::Instance()->FindDialog<T>(T::kKind) : nullptr;
+}
+
+void ElementWindowAnswered() {
+    if (auto* window = PotentialWindow<KOrvanElemAtkPotentialDlg>()) {
+        window->OnUpdate();
+        window->m_bSkipConfirm = 1;
+    }
+}
+
 void PotentialResult(KPlayerBase& player, bool raised, uint32_t raisedText, uint32_t sameText, bool sound) {
     if (raised && player.m_pSkeletalMeshActor)
         player.m_pSkeletalMeshActor->SpawnEffectAttachment(KBasicString(u"APOST01.000"), KBasicString(u"NONE"),
@@ -210,6 +227,10 @@ void KPlayerBase::SetPotentialLev(uint8_t level, int32_t silent) {
     if (!m_bMainPlayer) return;
     MainPlayerRefresh(*this);
     PotentialResult(*this, level > old, 50067, 50068, silent == 0);
+    if (auto* window = PotentialWindow<KOrvanStirPotentialDlg>()) {
+        window->OnUpdate();
+        window->m_bSkipConfirm = 1;
+    }
 }
 
 void KPlayerBase::SetHPPotentialLev(uint8_t level, int32_t silent) {
@@ -238,6 +259,7 @@ int KPlayerBase::SetEleAtkPotentialLev(uint8_t element, uint8_t level) {
     if (!m_bMainPlayer) return 0;
     MainPlayerRefresh(*this);
     PotentialResult(*this, level > old, 50069, 50070, true);
+    ElementWindowAnswered();
     return 1;
 }
 
@@ -249,6 +271,7 @@ int KPlayerBase::SetEleDefPotentialLev(uint8_t element, uint8_t level) {
     if (!m_bMainPlayer) return 0;
     MainPlayerRefresh(*this);
     PotentialResult(*this, level > old, 50071, 50072, true);
+    ElementWindowAnswered();
     return 1;
 }
 
@@ -269,6 +292,11 @@ int KPlayerBase::S2CUpdatePotentialInfo(CMessageReader& payload) {
         case 31: SetMPPotentialLev(level, 0); break;
         default: break;
     }
+    if ((kind == 30 || kind == 31) && m_bMainPlayer)
+        if (auto* window = PotentialWindow<KOrvanHpMpPotentialDlg>()) {
+            window->m_bSkipConfirm = 1;
+            window->OnUpdate();
+        }
     return 0;
     K_GUARD_END(u"KPlayerBase::S2CUpdatePotentialInfo")
 }

@@ -196,7 +196,7 @@ TEST_F(BackpackActionsTest, ADoubleClickGoesToTheFirstShownItemWindowElseTheItem
         {{}, 0, 2, "sent 46/8;"},
         {{1033, 1283}, 0, 2, ""},  // the storage first (it has no owner here: takes nothing), not the shop
         {{1283, 770}, 0, 2, "sell 2;"},
-        {{770, 769}, 0, 2, "seam KOrvanRepairDlg::RepairEquipByItemDlg;"},
+        {{770, 769}, 0, 2, ""},  // the repair window first (a plain window here: takes nothing)
         {{769, 801}, 0, 2, ""},  // the merge window first (a plain window here: takes nothing)
         {{801, 800}, 0, 2, ""},  // the punch window first (a plain window here: takes nothing)
         {{800, 803}, 0, 2, ""},  // the mount window before the dismount window
@@ -209,7 +209,7 @@ TEST_F(BackpackActionsTest, ADoubleClickGoesToTheFirstShownItemWindowElseTheItem
         {{1280}, 11, 7, ""},              // stalling: an empty slot
         {{1280, 774}, 0, 2, ""},          // not stalling: a drop onto the stall (no page window here)
         {{1290, 774}, 0, 2, ""},
-        {{774}, 0, 2, "seam KOrvanCrystalizeDlg::OnCrystalizeByItemDlg;"},
+        {{774}, 0, 2, ""},  // the decompose window (a plain window here: takes nothing)
         {{1282, 806}, 0, 2, ""},          // a trade between players takes nothing
         {{266}, 0, 2, "sent 46/8;seam KOrvanDeityKeyFeedDlg::OnDropped;"},  // declined: goes on
         {{272}, 0, 25, "sent 46/8;"},     // page 1 is not the page inside: falls through

@@ -1,0 +1,37 @@
+#pragma once
+// SPetAttrInfo: the player's record of one pet, as far as the windows read
+// it (the potential level, four growth values, the id and the name), and
+// the list the windows look a pet up in by its id. The list's owner sets
+// SPetAttrLists::s_pCurrent; without one every pet counts as gone.
+//
+// Main thread only.
+#include <cstdint>
+
+#include "core/KBasicString.h"
+
+struct SPetAttrInfo {
+    static constexpr int32_t kNameUnits = 16;
+    uint64_t qwPetID = 0;
+    uint8_t byPotentialLev = 0;  // 0 to 10
+    float afGrowth[4] = {};
+    char16_t szName[kNameUnits + 1] = {};
+
+    // The name, at most 16 units (a record without a terminator is cut).
+    KBasicString Name() const {
+        int32_t n = 0;
+        while (n < kNameUnits && szName[n]) ++n;
+        return KBasicString(std::u16string_view(szName, size_t(n)));
+    }
+};
+
+class IPetAttrList {
+public:
+    virtual ~IPetAttrList() = default;
+    // The record of a pet id, or null when the player has no such pet.
+    virtual const SPetAttrInfo* FindPet(uint64_t petId) const = 0;
+};
+
+struct SPetAttrLists {
+    static inline const IPetAttrList* s_pCurrent = nullptr;
+    static const SPetAttrInfo* Find(uint64_t petId) { return s_pCurrent ? s_pCurrent->FindPet(petId) : nullptr; }
+};

@@ -1,0 +1,668 @@
+// The stir (273), HP/MP (278) and element (275) potential windows and what
+// the four potential windows share (crafting/KOrvanStirPotentialDlg.h):
+// stone lists and counts, the OK rules, the level limit, stars, rows, one
+// confirmation an opening, the requests and the close notices.
+#include <algorithm>
+
+#include "crafting/KOrvanElemAtkPotentialDlg.h"
+#include "crafting/KOrvanHpMpPotentialDlg.h"
+#include "crafting/KOrvanStirPotentialDlg.h"
+
+#include "base/StringInfoManager.h"
+#include "base/SysFunctionManager.h"
+#include "character/CareerManager.h"
+#include "character/ItemFunctionManager.h"
+#include "core/KException.h"
+#include "core/LogManager.h"
+#include "actors/KSkeletalMeshActor.h"
+#include "audio/KAudioManager.h"
+#include "crafting/ItemOperationCycle.h"
+#include "items/ItemAreaMain.h"
+#include "items/ItemManager.h"
+#include "items/KOrvanBackpackMainDlg.h"
+#include "pawn/KPlayerBase.h"
+#include "render/KRenderInterface.h"
+#include "ui/KAcceleratePicture.h"
+#include "ui/KButtonBase.h"
+#include "ui/KLabel.h"
+#include "ui/KOrvansWindowManager.h"
+#include "ui/KRadioButtonBox.h"
+#include "ui/KRichEditor.h"
+#include "ui/KWindowManager.h"
+
+IMPLEMENT_KRUNTIME_CLASS(KOrvanPotentialDlgBase, KDialogBase, 0)
+IMPLEMENT_KRUNTIME_CLASS(KOrvanStirPotentialDlg, KOrvanPotentialDlgBase, 0)
+IMPLEMENT_KRUNTIME_CLASS(KOrvanHpMpPotentialDlg, KOrvanPotentialDlgBase, 0)
+IMPLEMENT_KRUNTIME_CLASS(KOrvanElemAtkPotentialDlg, KOrvanPotentialDlgBase, 0)
+
+void KOrvanPotentialDlgBase::class_PropertiesSetup() {}
+void KOrvanStirPotentialDlg::class_PropertiesSetup() {}
+void KOrvanHpMpPotentialDlg::class_PropertiesSetup() {}
+void KOrvanElemAtkPotentialDlg::class_PropertiesSetup() {}
+
+namespace PotentialDlg {
+
+constexpr KColor kWhite{255, 255, 255, 255};
+
+KPlayerBase* Main() { return KPlayerBase::s_pMainPlayer; }
+
+void Show(uint32_t id) { CItemOperationCycle::ShowMessage(id); }
+
+void Debug(const char16_t* text) { CItemOperationCycle::DebugLine(KBasicString(text)); }
+
+KBasicString UIText(int32_t id) {
+    KBasicString text;
+    if (KWindowManager::Exists()) KWindowManager::Instance()->GetUIStringbyID(id, &text);
+    return text;
+}
+
+KBasicString StringText(uint32_t id) {
+    KBasicString text;
+    if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->GetStringInfoData(id, text);
+    return text;
+}
+
+void Confirm(uint32_t id, KDialogBase* owner, MsgBoxCallBack callback) {
+    KOrvansWindowManager::MessageBox(id, nullptr, nullptr, 0, 24, owner, callback, 4, 4, 1, 0, 0, 0, nullptr, 0, 0.0f,
+                                     0, 0, 0);
+}
+
+void CloseNotice(uint8_t kind, uint8_t code) {
+    if (KPlayerBase* main = Main()) main->C2SIBUseResult(kind, code);
+}
+
+// The used item's row (the backpack's pending use), or null.
+const SITEMATTR* UsedItemRow() {
+    KOrvanBackpackMainDlg* backpack = CItemOperationCycle::Backpack();
+    return backpack ? CItemOperationCycle::ItemRow(backpack->GetUseItemInfo()->dwUseItemID) : nullptr;
+}
+
+void DrawRight(const KBasicString& text, int32_t right, int32_t y, int32_t size, const KColor& colour) {
+    KRenderInterface* renderer = g_KRenderInterface;
+    if (!renderer || text.IsEmpty()) return;
+    const float width = renderer->CalcTextWidth(text.c_str(), 14, 0);
+    renderer->DrawText(int32_t(float(right) - width), y, text.c_str(), &colour, 0, 1, size);
+}
+
+void DrawAt(const char16_t* text, int32_t x, int32_t y, int32_t size, const KColor& colour) {
+    if (KRenderInterface* renderer = g_KRenderInterface) renderer->DrawText(x, y, text, &colour, 0, 1, size);
+}
+
+template <class T>
+T* Find(uint16_t kind) {
+    return KWindowManager::Exists() ? KWindowManager::Instance()->FindDialog<T>(kind) : nullptr;
+}
+
+}  // namespace PotentialDlg
+
+// ---------------------------------------------------------------- rules
+
+namespace PotentialRules {
+
+StarPlan TieredStars(int32_t level) {
+    StarPlan plan{};
+    if (level < 0) level = 0;
+    const int32_t tier = level / 10;
+    int32_t count = level % 10;
+    if (count == 0 && tier > 1) count = 10;
+    if (tier >= 3) return plan;
+    for (int32_t k = 0; k < 10; ++k) {
+        const bool lit = k < count;
+        plan[size_t(k)].cPicture = tier == 0 ? (lit ? 'A' : 'B') : (lit ? 'C' : 'A');
+        plan[size_t(k)].cSize = lit ? 'A' : 'B';
+    }
+    return plan;
+}
+
+StarPlan PetStars(int32_t level) {
+    StarPlan plan{};
+    for (int32_t k = 0; k < 10; ++k) {
+        const bool lit = k < level;
+        plan[size_t(k)].cPicture = lit ? 'A' : 'B';
+        plan[size_t(k)].cSize = lit ? 'A' : 'B';
+    }
+    return plan;
+}
+
+int32_t LevelLimit(bool enabled, int32_t characterLevel) {
+    if (!enabled || characterLevel >= 100) return 0;
+    return (characterLevel - 1) / 10 + 1;
+}
+
+bool Limited(bool enabled, int32_t characterLevel, int32_t potentialLevel) {
+    const int32_t limit = LevelLimit(enabled, characterLevel);
+    return limit > 0 && potentialLevel >= limit;
+}
+
+uint32_t FirstHeldStone(int32_t listType, int32_t& count, bool requireRow) {
+    count = 0;
+    KPlayerBase* main = PotentialDlg::Main();
+    CItemAreaMain* area = main ? main->GetItemAreaMain() : nullptr;
+    SITEMFUNATTR* list = nullptr;
+    if (!area || listType < 0 || listType >= 256 || !CItemFunctionManager::Exists() ||
+        CItemFunctionManager::Instance()->GetItemFunAttrByFunType(listType, list) != 100 || !list)
+        return 0;
+    for (int32_t k = 0; k < list->vecItemID.Count(); ++k) {
+        const uint32_t id = list->vecItemID[k];
+        const int32_t held = area->GetTotalPushedByItemID(id);
+        if (held <= 0 || (requireRow && !CItemOperationCycle::ItemRow(id))) continue;
+        count = held;
+        return id;
+    }
+    return 0;
+}
+
+uint32_t FirstStone(int32_t listType) {
+    SITEMFUNATTR* list = nullptr;
+    if (listType < 0 || listType >= 256 || !CItemFunctionManager::Exists() ||
+        CItemFunctionManager::Instance()->GetItemFunAttrByFunType(listType, list) != 100 || !list ||
+        list->vecItemID.Count() == 0)
+        return 0;
+    return list->vecItemID[0];
+}
+
+int32_t HighestLevel(int32_t option) {
+    int32_t value = 10;
+    if (CSysFunctionManager::Exists() && CSysFunctionManager::Instance()->m_pFunctionOption)
+        value = CSysFunctionManager::Instance()->m_pFunctionOption->GetValue(option);
+    return std::max(value, 10);
+}
+
+}  // namespace PotentialRules
+
+// ---------------------------------------------------------------- shared
+
+void KOrvanPotentialDlgBase::InitWindow() {
+    KDialogBase::InitWindow();
+    const int32_t n = m_vecChild.Count();
+    auto child = [&](int32_t k) { return k < n ? m_vecChild[k] : nullptr; };
+    m_pOKButton = dynamic_cast<KButtonBase*>(child(2));
+    m_pStoneIcon = dynamic_cast<KAcceleratePicture*>(child(3));
+    for (int32_t k = 0; k < 3; ++k) m_apStar[k] = child(4 + k);
+}
+
+void KOrvanPotentialDlgBase::OnCancel() {
+    if (KWindowManager::Exists()) KWindowManager::Instance()->ShowDialog(eShow_Hide, GetDialogKind(), 0);
+}
+
+void KOrvanPotentialDlgBase::SetOK(bool enabled) {
+    if (m_pOKButton) m_pOKButton->SetButtonDefaultState(enabled ? 0 : 2);
+}
+
+void KOrvanPotentialDlgBase::SetStoneIcon(uint32_t itemId, int32_t count, bool withCount) {
+    const SITEMATTR* attr = CItemOperationCycle::ItemRow(itemId);
+    if (!m_pStoneIcon || !attr) return;
+    m_pStoneIcon->SetInitData(1, itemId, 0, 255, KBasicString());
+    if (withCount) m_pStoneIcon->SetShowCount(uint16_t(std::clamp(count, 0, 0xFFFF)));
+    m_pStoneIcon->SetPic(attr->strIconName);
+}
+
+void KOrvanPotentialDlgBase::DrawStars(const KPoint& origin, const PotentialRules::StarPlan& plan, const int32_t* xs,
+                                       const int32_t* ys) {
+    m_aDrawnStars = plan;
+    KColor white = PotentialDlg::kWhite;
+    for (int32_t k = 0; k < 10; ++k) {
+        const PotentialRules::SStar& star = plan[size_t(k)];
+        KWindowBase* picture = star.cPicture == 'A' ? m_apStar[0] : star.cPicture == 'B' ? m_apStar[1]
+                             : star.cPicture == 'C' ? m_apStar[2] : nullptr;
+        if (!picture || !g_KRenderInterface) continue;
+        picture->DrawCacheBackPic(float(origin.x + xs[k]), float(origin.y + ys[k]), 1.0f, 1.0f, 0, &white, 1, -1, 1);
+    }
+}
+
+void KOrvanPotentialDlgBase::RenderWindow(const KPoint& origin, int32_t mode) {
+    K_GUARD_BEGIN
+    if (m_bHidden) return;
+    if (m_pParent) {
+        KDialogBase::RenderWindow(origin, mode);
+        return;
+    }
+    const KPoint abs{origin.x + m_nX, origin.y + m_nY};
+    KRenderInterface* renderer = g_KRenderInterface;
+    if (!m_bCacheValid) {
+        ++m_nCacheRebuilds;
+        StartCache();
+        const uint8_t alpha = GetAlphaLevel(0);
+        if (m_pSpellTile) {
+            const SCutPicData* current = m_pSpellTile->AccessCutPic();
+            if (current && !current->m_strPicName.IsEmpty())
+                m_pSpellTile->DrawSpellTile(0.0f, 0.0f, float(m_nWidth), float(m_nHeight), 1.0f, 1.0f, 0,
+                                            KColor{alpha, 255, 255, 255}, 1, -1, 1);
+        }
+        KWindowBase::RenderWindow(KPoint{origin.x - m_nX, origin.y - m_nY}, 1);
+        RenderCached(KPoint{0, 0});
+        EndCache();
+    }
+    if (m_pCacheTexture && renderer) {
+        const KColor white{255, 255, 255, 255};
+        renderer->DrawTile(static_cast<KTexture*>(m_pCacheTexture), 0.0f, 0.0f, float(abs.x), float(abs.y),
+                           float(m_nWidth), float(m_nHeight), 1.0f, 1.0f, 0, &white, 0, 0, kTileBlendPremultiplied);
+    }
+    RenderChilds(abs, mode);
+    K_GUARD_END(u"KOrvanPotentialDlgBase::RenderWindow")
+}
+
+// ---------------------------------------------------------------- stir
+
+void KOrvanStirPotentialDlg::InitWindow() {
+    KOrvanPotentialDlgBase::InitWindow();
+    const int32_t n = m_vecChild.Count();
+    for (int32_t k = 0; k < 5; ++k) m_apRow[k] = 7 + k < n ? m_vecChild[7 + k] : nullptr;
+    RefreshStirPotentialStonePic();
+}
+
+int KOrvanStirPotentialDlg::OnShowWindow(int32_t shown) {
+    if (shown) {
+        m_bSkipConfirm = 0;
+        OnUpdate();
+    } else {
+        m_bSkipConfirm = 0;
+        PotentialDlg::CloseNotice(23, 43);
+    }
+    return KDialogBase::OnShowWindow(shown);
+}
+
+int KOrvanStirPotentialDlg::OnCommand(uint32_t command, intptr_t param) {
+    if (param && reinterpret_cast<KWindowBase*>(param) == m_pOKButton) {
+        OnOK();
+        return 1;
+    }
+    return KDialogBase::OnCommand(command, param);
+}
+
+int32_t KOrvanStirPotentialDlg::GetStirPotentialStoneNum() const {
+    int32_t count = 0;
+    PotentialRules::FirstHeldStone(kStoneList, count);
+    return count;
+}
+
+void KOrvanStirPotentialDlg::RefreshStirPotentialStonePic() {
+    SetStoneIcon(PotentialRules::FirstStone(kStoneList), 0, false);
+}
+
+void KOrvanStirPotentialDlg::UpdateStirPotentialStoneNum() {
+    if (m_pStoneIcon) m_pStoneIcon->SetShowCount(uint16_t(std::min(GetStirPotentialStoneNum(), 0xFFFF)));
+}
+
+void KOrvanStirPotentialDlg::OnUpdate() {
+    UpdateStirPotentialStoneNum();
+    UpdateButtonState();
+}
+
+void KOrvanStirPotentialDlg::UpdateButtonState() {
+    KPlayerBase* main = PotentialDlg::Main();
+    const int32_t level = main ? main->m_byGeneralPotentialLev : 0;
+    SetOK(GetStirPotentialStoneNum() > 0 && level < PotentialRules::HighestLevel(FO_MAXPOTENTIALLEV_STIR));
+    OnDirtyNotify();
+}
+
+void KOrvanStirPotentialDlg::OnOK() {
+    SetOK(false);
+    KPlayerBase* main = PotentialDlg::Main();
+    if (!main) return;
+    const int32_t level = main->m_byGeneralPotentialLev;
+    if (level >= PotentialRules::HighestLevel(FO_MAXPOTENTIALLEV_STIR) ||
+        PotentialRules::Limited(CSysFunctionManager::IsSwitchOn(FO_ENABLEPOTENTIALLIMIT), main->GetLev(), level)) {
+        PotentialDlg::Show(kMaxLevelText);
+        return;
+    }
+    if (m_bSkipConfirm) {
+        C2SStirPotential(25, kStone, 0);
+        return;
+    }
+    PotentialDlg::Confirm(kConfirmText, this, &KOrvanStirPotentialDlg::OnConfirmUseItemFunction);
+}
+
+void KOrvanStirPotentialDlg::OnConfirmUseItemFunction(void*, int32_t answer, uint16_t, void*, int32_t) {
+    if (KPlayerBase* main = PotentialDlg::Main()) main->m_bMessageBoxPending = 0;
+    if (answer == 8) {
+        C2SStirPotential(25, kStone, 0);
+    } else if (answer == 16) {
+        if (auto* dlg = PotentialDlg::Find<KOrvanStirPotentialDlg>(kKind)) dlg->OnUpdate();
+    }
+}
+
+int32_t KOrvanStirPotentialDlg::GetPotentialBonus() const {
+    KPlayerBase* main = PotentialDlg::Main();
+    return main ? main->m_byGeneralPotentialLev * 2 : 0;
+}
+
+KOrvanStirPotentialDlg::SBaseRows KOrvanStirPotentialDlg::BaseRows() {
+    SBaseRows rows;
+    KPlayerBase* main = PotentialDlg::Main();
+    // Without a player or a career record the rows show zeros.
+    if (!main) return rows;
+    SCareerBaseConst base;
+    const bool career = CCareerManager::Exists() && CCareerManager::Instance()->GetBaseConst(base, main->GetCareer()) != 0;
+    const SConstPoint& invested = main->GetInvestConstPoint();
+    const int16_t points[5] = {invested.STR, invested.INT, invested.CON, invested.AGI, invested.SPR};
+    static constexpr int32_t kOrder[5] = {0, 2, 4, 3, 1};
+    for (int32_t r = 0; r < 5; ++r) {
+        const int32_t p = kOrder[r];
+        rows.anSum[r] = int16_t((career ? base.awValue[p] : 0) + points[p]);
+    }
+    return rows;
+}
+
+void KOrvanStirPotentialDlg::RenderPotentialBaseConst(const KPoint& origin) {
+    m_oDrawnRows = BaseRows();
+    const KColor bonusColour{255, 255, 140, 255};
+    KBasicString bonus;
+    bonus.sprintf(u"%d", GetPotentialBonus());
+    for (int32_t r = 0; r < 5; ++r) {
+        if (!m_apRow[r]) continue;
+        const int32_t x = origin.x + m_apRow[r]->m_nX, y = origin.y + m_apRow[r]->m_nY;
+        KBasicString sum;
+        sum.sprintf(u"%d", int32_t(m_oDrawnRows.anSum[r]));
+        PotentialDlg::DrawRight(sum, x + 55, y, 14, PotentialDlg::kWhite);
+        PotentialDlg::DrawAt(u"+", x + 60, y - 2, 16, bonusColour);
+        PotentialDlg::DrawRight(bonus, x + 85, y, 14, bonusColour);
+    }
+}
+
+void KOrvanStirPotentialDlg::RenderPotentialStar(const KPoint& origin) {
+    KPlayerBase* main = PotentialDlg::Main();
+    DrawStars(origin, PotentialRules::TieredStars(main ? main->m_byGeneralPotentialLev : 0), PotentialRules::kStirStarX,
+              PotentialRules::kStarY);
+}
+
+void KOrvanStirPotentialDlg::RenderCached(const KPoint& origin) {
+    RenderPotentialBaseConst(origin);
+    RenderPotentialStar(origin);
+}
+
+// ---------------------------------------------------------------- HP / MP
+
+namespace PotentialDlg {
+
+int32_t HpMpList(int32_t kind) { return kind == 0 ? 80 : kind == 1 ? 81 : -1; }
+
+}  // namespace PotentialDlg
+
+void KOrvanHpMpPotentialDlg::InitWindow() {
+    KOrvanPotentialDlgBase::InitWindow();
+    const int32_t n = m_vecChild.Count();
+    m_pDescription = dynamic_cast<KRichEditorBase*>(7 < n ? m_vecChild[7] : nullptr);
+    m_pLevelLabel = dynamic_cast<KLabel*>(8 < n ? m_vecChild[8] : nullptr);
+    RefreshPotentialStonePic();
+}
+
+int32_t KOrvanHpMpPotentialDlg::Level() const {
+    KPlayerBase* main = PotentialDlg::Main();
+    if (!main) return 0;
+    return m_nKind == 0 ? main->m_byHPPotentialLev : m_nKind == 1 ? main->m_byMPPotentialLev : 0;
+}
+
+int KOrvanHpMpPotentialDlg::OnShowWindow(int32_t shown) {
+    if (shown) {
+        m_bSkipConfirm = 0;
+        // An opening shows no level-change effect.
+        if (KPlayerBase* main = PotentialDlg::Main()) {
+            m_byShownHP = main->m_byHPPotentialLev;
+            m_byShownMP = main->m_byMPPotentialLev;
+        }
+    } else {
+        m_bSkipConfirm = 0;
+        if (m_nKind == 0) PotentialDlg::CloseNotice(30, 62);
+        if (m_nKind == 1) PotentialDlg::CloseNotice(31, 64);
+    }
+    return KDialogBase::OnShowWindow(shown);
+}
+
+int KOrvanHpMpPotentialDlg::OnCommand(uint32_t command, intptr_t param) {
+    if (param && reinterpret_cast<KWindowBase*>(param) == m_pOKButton) {
+        OnOK();
+        return 1;
+    }
+    return KDialogBase::OnCommand(command, param);
+}
+
+int32_t KOrvanHpMpPotentialDlg::GetPotentialStoneNum() const {
+    int32_t count = 0;
+    PotentialRules::FirstHeldStone(PotentialDlg::HpMpList(m_nKind), count);
+    return count;
+}
+
+void KOrvanHpMpPotentialDlg::RefreshPotentialStonePic() {
+    int32_t count = 0;
+    const uint32_t id = PotentialRules::FirstHeldStone(PotentialDlg::HpMpList(m_nKind), count, true);
+    if (id) SetStoneIcon(id, count, true);
+}
+
+void KOrvanHpMpPotentialDlg::UpdatePotentialStoneNum() {
+    if (m_pStoneIcon) m_pStoneIcon->SetShowCount(uint16_t(std::min(GetPotentialStoneNum(), 0xFFFF)));
+}
+
+void KOrvanHpMpPotentialDlg::OnUpdate() {
+    if (m_nKind == 0 || m_nKind == 1) {
+        SetStaticText(PotentialDlg::UIText(m_nKind == 0 ? 25065 : 25066), 0);
+        if (m_pDescription) {
+            m_pDescription->ClearData(1);
+            m_pDescription->AddParagraph(PotentialDlg::UIText(m_nKind == 0 ? 7022 : 7023), PotentialDlg::kWhite, 0, 1);
+        }
+    }
+    RefreshPotentialStonePic();
+    UpdatePotentialStoneNum();
+    UpdateButtonState();
+    RenderPotentialBaseConst();
+}
+
+void KOrvanHpMpPotentialDlg::UpdateButtonState() {
+    const bool kindSet = m_nKind == 0 || m_nKind == 1;
+    SetOK(kindSet && GetPotentialStoneNum() > 0 && Level() < PotentialRules::HighestLevel(FO_MAXPOTENTIALLEV_HPMP));
+    OnDirtyNotify();
+}
+
+void KOrvanHpMpPotentialDlg::RenderPotentialBaseConst() {
+    if (!m_pLevelLabel) return;
+    KBasicString text;
+    if (m_nKind == 0 || m_nKind == 1) text.sprintf(u"%s%d", PotentialDlg::UIText(m_nKind == 0 ? 25067 : 25068).c_str(), Level());
+    m_pLevelLabel->SetText(text);
+}
+
+bool KOrvanHpMpPotentialDlg::Send() {
+    if (m_nKind != 0 && m_nKind != 1) return false;
+    const uint8_t functionKind = m_nKind == 0 ? 74 : 75;
+    const SITEMATTR* used = PotentialDlg::UsedItemRow();
+    int32_t count = 0;
+    const uint32_t stone = PotentialRules::FirstHeldStone(PotentialDlg::HpMpList(m_nKind), count, true);
+    const SITEMATTR* stoneRow = CItemOperationCycle::ItemRow(stone);
+    if (!used || !stoneRow || used->byFunction != functionKind || stoneRow->byFunction != functionKind) return false;
+    return KOrvanStirPotentialDlg::C2SStirPotential(m_nKind == 0 ? 30 : 31, stone, 0) == 0;
+}
+
+void KOrvanHpMpPotentialDlg::OnOK() {
+    SetOK(false);
+    if (m_nKind != 0 && m_nKind != 1) return;
+    // HP and MP have no character-level limit: only the highest level.
+    if (Level() >= PotentialRules::HighestLevel(FO_MAXPOTENTIALLEV_HPMP)) {
+        PotentialDlg::Show(kMaxLevelText);
+        return;
+    }
+    if (m_bSkipConfirm) {
+        Send();
+        return;
+    }
+    PotentialDlg::Confirm(m_nKind == 0 ? 19156 : 19157, this, &KOrvanHpMpPotentialDlg::OnConfirmUseItemFunction);
+}
+
+void KOrvanHpMpPotentialDlg::OnConfirmUseItemFunction(void*, int32_t answer, uint16_t, void*, int32_t) {
+    if (KPlayerBase* main = PotentialDlg::Main()) main->m_bMessageBoxPending = 0;
+    auto* dlg = PotentialDlg::Find<KOrvanHpMpPotentialDlg>(kKind);
+    if (!dlg) return;
+    if (answer == 8) dlg->Send();
+    else if (answer == 16) dlg->OnUpdate();
+}
+
+void KOrvanHpMpPotentialDlg::RenderPotentialStar(const KPoint& origin) {
+    DrawStars(origin, PotentialRules::TieredStars(Level()), PotentialRules::kHpMpStarX, PotentialRules::kStarY);
+    if (m_nKind != 0 && m_nKind != 1) return;
+    uint8_t& shown = m_nKind == 0 ? m_byShownHP : m_byShownMP;
+    const int32_t level = Level();
+    if (level == shown) return;
+    const bool rose = level > shown;
+    shown = uint8_t(level);
+    KPlayerBase* main = PotentialDlg::Main();
+    if (rose) {
+        ++m_nRises;
+        if (main && main->m_pSkeletalMeshActor)
+            main->m_pSkeletalMeshActor->SpawnEffectAttachment(KBasicString(u"APOST01.000"), KBasicString(u"NONE"),
+                                                              KVector3{0.0f, 0.0f, 0.0f}, 1);
+    } else {
+        ++m_nFalls;
+    }
+    if (KAudioManager::Exists())
+        KAudioManager::Instance()->Play2DSound(nullptr, KBasicString(u"MAGHIT"), KBasicString(rose ? u"014" : u"FAILURE"),
+                                               1, nullptr, nullptr, 0.0, 0);
+}
+
+void KOrvanHpMpPotentialDlg::RenderCached(const KPoint& origin) { RenderPotentialStar(origin); }
+
+// ---------------------------------------------------------------- element
+
+void KOrvanElemAtkPotentialDlg::InitWindow() {
+    for (int32_t k = 0; k < 10; ++k) {
+        m_anStarX[k] = 138 + 23 * (k % 5);
+        m_anStarY[k] = k < 5 ? 78 : 98;
+    }
+    std::fill(std::begin(m_anLevel), std::end(m_anLevel), 0);
+    KOrvanPotentialDlgBase::InitWindow();
+    const int32_t n = m_vecChild.Count();
+    for (int32_t k = 0; k < 6; ++k) m_apRow[k] = 7 + k < n ? m_vecChild[7 + k] : nullptr;
+    m_pSelector = dynamic_cast<KRadioButtonBox*>(13 < n ? m_vecChild[13] : nullptr);
+}
+
+int32_t KOrvanElemAtkPotentialDlg::GetEleKind() const {
+    const int32_t index = m_pSelector ? m_pSelector->GetSelectIndex() : 0;
+    return std::clamp(int32_t(uint16_t(index + 1)), 1, 6);
+}
+
+int32_t KOrvanElemAtkPotentialDlg::Level() const {
+    KPlayerBase* main = PotentialDlg::Main();
+    if (!main) return 0;
+    const int32_t e = GetEleKind();
+    return m_nKind == 26 ? main->GetElemAtkPotentialLev(e) : main->GetElemDefPotentialLev(e);
+}
+
+int KOrvanElemAtkPotentialDlg::OnShowWindow(int32_t shown) {
+    if (shown) {
+        m_bSkipConfirm = 0;
+        OnUpdate();
+    } else {
+        m_bSkipConfirm = 0;
+        if (m_nKind == 26)
+            PotentialDlg::CloseNotice(26, 53);
+        else
+            PotentialDlg::CloseNotice(27, 55);
+        m_nKind = kNoKind;
+        std::fill(std::begin(m_anLevel), std::end(m_anLevel), 0);
+        SetOK(false);
+    }
+    return KDialogBase::OnShowWindow(shown);
+}
+
+int KOrvanElemAtkPotentialDlg::OnCommand(uint32_t command, intptr_t param) {
+    if (param && reinterpret_cast<KWindowBase*>(param) == m_pOKButton) {
+        OnOK();
+        return 1;
+    }
+    if ((command & 0xFFFFu) == 56 && param <= 5 && !IsHidden()) {
+        OnUpdate();
+        return 1;
+    }
+    return 0;
+}
+
+int32_t KOrvanElemAtkPotentialDlg::GetElePotentialStoneNum() const {
+    int32_t count = 0;
+    PotentialRules::FirstHeldStone(m_nKind == 26 ? 73 : 74, count);
+    return count;
+}
+
+void KOrvanElemAtkPotentialDlg::RefreshElePotentialStonePic() {
+    SetStoneIcon(PotentialRules::FirstStone(m_nKind == 26 ? 73 : 74), 0, false);
+}
+
+void KOrvanElemAtkPotentialDlg::OnUpdate() {
+    if (m_pStoneIcon) m_pStoneIcon->SetShowCount(uint16_t(std::min(GetElePotentialStoneNum(), 0xFFFF)));
+    KPlayerBase* main = PotentialDlg::Main();
+    const bool attack = m_nKind == 26;
+    for (int32_t e = 1; e <= 6; ++e)
+        m_anLevel[(attack ? 0 : 7) + e] = main ? (attack ? main->GetElemAtkPotentialLev(e) : main->GetElemDefPotentialLev(e)) : 0;
+    SetStaticText(PotentialDlg::StringText(attack ? 16735 : 16736), 0);
+    UpdateButtonState();
+    RefreshElePotentialStonePic();
+}
+
+void KOrvanElemAtkPotentialDlg::UpdateButtonState() {
+    SetOK(GetElePotentialStoneNum() > 0 && Level() < PotentialRules::HighestLevel(FO_MAXPOTENTIALLEV_ELEMENT));
+    OnDirtyNotify();
+}
+
+bool KOrvanElemAtkPotentialDlg::C2SStirPotential() {
+    int32_t list = 0;
+    if (m_nKind == 26) list = 73;
+    else if (m_nKind == 27) list = 74;
+    else PotentialDlg::Debug(u"DEBUG: C2SStirPotential ERROR");
+    int32_t count = 0;
+    const uint32_t stone = PotentialRules::FirstHeldStone(list, count);
+    if (!stone) return false;
+    return KOrvanStirPotentialDlg::C2SStirPotential(uint8_t(m_nKind), stone, uint8_t(GetEleKind())) == 0;
+}
+
+void KOrvanElemAtkPotentialDlg::OnOK() {
+    SetOK(false);
+    KPlayerBase* main = PotentialDlg::Main();
+    if (!main) return;
+    const int32_t level = Level();
+    if (level >= PotentialRules::HighestLevel(FO_MAXPOTENTIALLEV_ELEMENT)) {
+        PotentialDlg::Show(19101);
+        return;
+    }
+    if (PotentialRules::Limited(CSysFunctionManager::IsSwitchOn(FO_ENABLEPOTENTIALLIMIT), main->GetLev(), level)) {
+        PotentialDlg::Show(kMaxLevelText);
+        return;
+    }
+    if (m_bSkipConfirm) {
+        int32_t count = 0;
+        const uint32_t stone = PotentialRules::FirstHeldStone(m_nKind == 26 ? 73 : 74, count);
+        if (stone) KOrvanStirPotentialDlg::C2SStirPotential(uint8_t(m_nKind), stone, uint8_t(GetEleKind()));
+        return;
+    }
+    PotentialDlg::Confirm(m_nKind == 26 ? 19099 : 19100, this, &KOrvanElemAtkPotentialDlg::OnConfirmUseItemFunction);
+}
+
+void KOrvanElemAtkPotentialDlg::OnConfirmUseItemFunction(void*, int32_t answer, uint16_t, void*, int32_t) {
+    if (KPlayerBase* main = PotentialDlg::Main()) main->m_bMessageBoxPending = 0;
+    auto* dlg = PotentialDlg::Find<KOrvanElemAtkPotentialDlg>(kKind);
+    if (!dlg) return;
+    if (answer == 8) dlg->C2SStirPotential();
+    else if (answer == 16) dlg->OnUpdate();
+}
+
+KBasicString KOrvanElemAtkPotentialDlg::PercentText(int32_t level) {
+    KBasicString text;
+    text.sprintf(u"%d", level * 3);
+    return text;
+}
+
+void KOrvanElemAtkPotentialDlg::RenderElementPercent(const KPoint& origin) {
+    const bool attack = m_nKind == 26;
+    for (int32_t e = 1; e <= 6; ++e) {
+        KWindowBase* row = m_apRow[e - 1];
+        m_astrDrawnRow[e - 1] = PercentText(m_anLevel[(attack ? 0 : 7) + e]);
+        if (!row) continue;
+        const int32_t x = origin.x + row->m_nX, y = origin.y + row->m_nY;
+        PotentialDlg::DrawRight(m_astrDrawnRow[e - 1], x + 110, y, 16, KColor{255, 255, 0, 0});
+        PotentialDlg::DrawAt(u"%", x + 113, y, 16, PotentialDlg::kWhite);
+    }
+}
+
+void KOrvanElemAtkPotentialDlg::RenderAlchemyStar(const KPoint& origin) {
+    DrawStars(origin, PotentialRules::TieredStars(Level()), m_anStarX, m_anStarY);
+}
+
+void KOrvanElemAtkPotentialDlg::RenderCached(const KPoint& origin) {
+    RenderElementPercent(origin);
+    RenderAlchemyStar(origin);
+}
