@@ -6,6 +6,7 @@
 
 #include "base/OrvansDialogKinds_Crafting.h"
 #include "crafting/KOrvanEquipIdentifyDlg.h"
+#include "crafting/KOrvanGrowWeaponDlg.h"
 #include "base/StringInfoManager.h"
 #include "base/SysFunctionManager.h"
 #include "bridge/GameClientBridge.h"
@@ -300,13 +301,22 @@ int KPlayerBase::S2CGrowWeaponUpgradeResult(CMessageReader& message) {
     SGrowWeaponUpgradeResult result;
     if (!ReadRecord(message, result)) return -1;
     const auto changeItem = [this, &result](bool onlyShown) {
-        // The grow windows refresh their weapon when they exist (and, for a
-        // row that says so, only while shown); they come with their feature.
-        (void)onlyShown;
         if (result.byItemChanged && result.nNewSlot >= 0 && result.nNewSlot < 140)
             GetPlayerShortcut()->UpdateDragItem2(CPlayerShortcut::kPlaceBackpack, result.dwOldItemID,
                                                  result.byOldSlot, CPlayerShortcut::kPlaceBackpack,
                                                  result.dwNewItemID, uint8_t(result.nNewSlot), 1);
+        // The window that sent the request shows the weapon again: where
+        // the answer says it lies now, or where it was.
+        const uint16_t kind = result.byOperation != 0 ? KOrvanGrowWeaponDlg::kKind : KOrvanGrowWeaponRestoreDlg::kKind;
+        auto* window = KWindowManager::Exists() ? dynamic_cast<KOrvanGrowWeaponBase*>(KWindowManager::Instance()->GetDialog(kind))
+                                                : nullptr;
+        if (!window || (onlyShown && window->IsHidden())) return;
+        if (result.byItemChanged && result.nNewSlot >= 0 && result.nNewSlot < 256)
+            window->UpdateWeaponStateItemChange(uint32_t(result.nNewSlot), result.dwNewItemID, result.dwKeyLow,
+                                                result.dwKeyHigh, 0);
+        else
+            window->UpdateWeaponState();
+        window->RefreshUI();
     };
     const auto badResult = [] {
         ItemDebugLine(u"(DEBUG)KOrvanEquipIdentifyDlg::ShowResponseMessage eResult");

@@ -14,6 +14,7 @@
 #include "input/InputManager.h"
 #include "items/KOrvanAutoPutItem.h"
 #include "ui/KButtonBase.h"
+#include "ui/KItemPicture.h"
 #include "ui/KCheckBox.h"
 #include "ui/KTimeBar.h"
 
