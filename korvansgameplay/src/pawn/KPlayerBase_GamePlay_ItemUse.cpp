@@ -7,6 +7,7 @@
 #include "base/OrvansDialogKinds_Crafting.h"
 #include "crafting/KOrvanEquipIdentifyDlg.h"
 #include "crafting/KOrvanGrowWeaponDlg.h"
+#include "crafting/KOrvanSingleLifeSkillForgetDlg.h"
 #include "base/StringInfoManager.h"
 #include "base/SysFunctionManager.h"
 #include "bridge/GameClientBridge.h"
@@ -910,7 +911,27 @@ int KPlayerBase::ProcUseItem_DoFunction(const SUseItemInfo& use) {
             if (KOrvanBackpackMainDlg* window = UseBackpackWindow()) window->SetConfirmItemInfo(AsConfirmInfo(use));
             if (!KOrvansWindowManager::Exists()) return -1;
             return KOrvansWindowManager::Instance()->StartMouseSelectItem(attr->byFunction, 0, nullptr);
-        case 67: case 68: case 71: case 72: case 73: case 84: case 86:
+        case KOrvanSingleLifeSkillForgetDlg::kItemFunction: {
+            // The forgetting item opens the window only for a player with a
+            // learned life skill; without one an OK box says so.
+            auto* forget = KWindowManager::Exists() ? KWindowManager::Instance()->FindDialog<KOrvanSingleLifeSkillForgetDlg>(
+                                                          KOrvanSingleLifeSkillForgetDlg::kKind)
+                                                    : nullptr;
+            if (!forget) return 0;
+            forget->GetLearnedLivingSkills(forget->m_vecLearned);
+            if (forget->m_vecLearned.Count() == 0) {
+                KBasicString text;
+                if (CStringInfoManager::Exists())
+                    CStringInfoManager::Instance()->GetStringInfoData(KOrvanSingleLifeSkillForgetDlg::kNoSkillText, text);
+                KWindowManager::Instance()->MessageBox(&text, 2, nullptr, nullptr, 4, 4, 1, 0, 0xFFFF, 0, nullptr, 0, 0.0f, 0,
+                                                       0, 0);
+                return 0;
+            }
+            if (KOrvanBackpackMainDlg* window = UseBackpackWindow()) window->SetConfirmItemInfo(AsConfirmInfo(use));
+            KWindowManager::Instance()->ShowDialog(50, KOrvanSingleLifeSkillForgetDlg::kKind, 0);
+            return 0;
+        }
+        case 67: case 68: case 72: case 73: case 84: case 86:
             // The choice windows (pets, life skills) come with their features;
             // the backpack window keeps the record they act on.
             if (KOrvanBackpackMainDlg* window = UseBackpackWindow()) window->SetConfirmItemInfo(AsConfirmInfo(use));
