@@ -119,11 +119,11 @@ void KOrvanPoisonMakeDlg::Destroy() { KDialogBase::Destroy(); }
 bool KOrvanPoisonMakeDlg::IsBusy() const { return m_pTimeBar && !m_pTimeBar->IsHidden(); }
 
 void KOrvanPoisonMakeDlg::UpdateFixRenderString() {
-    m_strTimesLabel = PoisonDlg::UIText(2335);
-    m_strProductLabel = PoisonDlg::UIText(2336);
-    m_strMaterialLabel = PoisonDlg::UIText(2337);
-    m_strIdlePictures = PoisonDlg::UIText(2333);
-    m_strRunPictures = PoisonDlg::UIText(2341);
+    m_strTimesLabel = ManufactDlg::Text(2335);
+    m_strProductLabel = ManufactDlg::Text(2336);
+    m_strMaterialLabel = ManufactDlg::Text(2337);
+    m_strIdlePictures = ManufactDlg::Text(2333);
+    m_strRunPictures = ManufactDlg::Text(2341);
 }
 
 void KOrvanPoisonMakeDlg::ClearAllData() {
@@ -326,7 +326,7 @@ void KOrvanPoisonMakeDlg::UpdatePicMainProduct() {
         m_pMainProduct->ShowWindow(eShow_Show, 0);
     }
     const bool english = KSystemConfig::IsEnglishRegionLoaded();
-    KBasicString line = PoisonDlg::UIText(2334) + KBasicString(english ? u": " : u"\uFF1A") + formula->strProductName;
+    KBasicString line = ManufactDlg::Text(2334) + KBasicString(english ? u": " : u"\uFF1A") + formula->strProductName;
     if (m_pProductName) {
         m_pProductName->SetStaticText(line, 0);
         m_pProductName->SetItemPic(attr->strIconName, 1);
@@ -345,15 +345,15 @@ void KOrvanPoisonMakeDlg::UpdatePicProduct() {
 
 void KOrvanPoisonMakeDlg::UpdateRenderString() {
     K_GUARD_BEGIN
-    m_strCaption = PoisonDlg::UIText(15954);
+    m_strCaption = ManufactDlg::Text(15954);
     SetStaticText(m_strCaption, 0);
-    m_strTitle = PoisonDlg::UIText(15959);
+    m_strTitle = ManufactDlg::Text(15959);
     if (m_pDescription) {
         m_pDescription->ClearData(1);
         if (const SITEMATTR* attr = ManufactDlg::Item(m_unMainProductID))
             m_pDescription->AddParagraph(attr->strItemHelp, KColor{255, 255, 255, 255}, 0, 1);
     }
-    m_strTimesLabel = PoisonDlg::UIText(2335);
+    m_strTimesLabel = ManufactDlg::Text(2335);
     m_strTimes = KBasicString();
     if (m_nFormula >= 0) m_strTimes.sprintf(u"%d/%d", m_nProcessTimes, m_nProcessTimesMax);
     OnDirtyNotify();
