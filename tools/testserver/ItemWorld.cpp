@@ -110,11 +110,65 @@ std::vector<uint8_t> ItemWorld::PageTransaction(int page) const {
     return Transaction(kKindPage, commands, CheckSums());
 }
 
+void ItemWorld::SetEndurance(int slot, uint16_t endurance) {
+    if (slot < 0 || slot >= kSlots) return;
+    std::array<uint8_t, 16>& head = m_arrSlot[size_t(slot)].head;
+    head[4] = uint8_t(endurance);
+    head[5] = uint8_t((head[5] & ~0x03u) | ((endurance >> 8) & 0x03u));
+}
+
+std::vector<uint8_t> ItemWorld::GrowFields() const {
+    const SGrowWeapon& g = m_oGrow;
+    std::vector<uint8_t> f{1, 8, 0, g.level, g.stars, 0, 0, 0, 0};
+    auto u16 = [&f](uint16_t v) {
+        f.push_back(uint8_t(v));
+        f.push_back(uint8_t(v >> 8));
+    };
+    for (int k = 0; k < 4; ++k) f.push_back(uint8_t(g.exp >> (8 * k)));
+    u16(0);                              // the grow attribute word
+    for (int list = 0; list < 4; ++list) f.push_back(0);  // no talents
+    for (uint16_t v : {g.phyAtk, uint16_t(0), g.befPhyAtk, g.befMagAtk, uint16_t(0), g.magAtk}) u16(v);
+    f.push_back(0);                      // no attribute pairs
+    f.push_back(0);
+    f.push_back(uint8_t(g.talentValues.size()));
+    for (uint8_t v : g.talentValues) f.push_back(v);
+    return f;
+}
+
 std::vector<uint8_t> ItemWorld::PageExtension(int page) const {
-    std::vector<SItemExtensionBareEntry> entries;
-    for (int i = page * kPageSlots; i < (page + 1) * kPageSlots; ++i)
-        if (!m_arrSlot[size_t(i)].empty()) entries.push_back(SItemExtensionBareEntry{uint16_t(i), 0});
-    return ExtensionAnswer(0, uint8_t(page), m_qwMainId, entries);
+    const bool grow = m_oGrow.slot >= page * kPageSlots && m_oGrow.slot < (page + 1) * kPageSlots &&
+                      !m_arrSlot[size_t(m_oGrow.slot)].empty();
+    if (!grow) {
+        std::vector<SItemExtensionBareEntry> entries;
+        for (int i = page * kPageSlots; i < (page + 1) * kPageSlots; ++i)
+            if (!m_arrSlot[size_t(i)].empty()) entries.push_back(SItemExtensionBareEntry{uint16_t(i), 0});
+        return ExtensionAnswer(0, uint8_t(page), m_qwMainId, entries);
+    }
+    // A page with the grow weapon: its entry carries the grow block.
+    std::vector<uint8_t> body;
+    uint8_t count = 0;
+    for (int i = page * kPageSlots; i < (page + 1) * kPageSlots; ++i) {
+        if (m_arrSlot[size_t(i)].empty()) continue;
+        ++count;
+        body.push_back(uint8_t(i));
+        body.push_back(uint8_t(i >> 8));
+        if (i == m_oGrow.slot) {
+            const std::vector<uint8_t> fields = GrowFields();
+            body.insert(body.end(), fields.begin(), fields.end());
+        } else {
+            body.push_back(0);
+        }
+    }
+    SItemExtensionAnswerHead head;
+    head.byPageID = uint8_t(page);
+    head.qwTargetID = m_qwMainId;
+    head.byItemCount = count;
+    head.wDataLen = uint16_t(body.size());
+    CMessageWriter w;
+    Write(w, head);
+    std::vector<uint8_t> payload = WrittenBytes(w);
+    payload.insert(payload.end(), body.begin(), body.end());
+    return WorldMessage(50, 14, payload);
 }
 
 std::vector<uint8_t> ItemWorld::CountList() const {
@@ -539,7 +593,25 @@ bool ItemWorld::React(const Message& m, std::vector<std::vector<uint8_t>>& repli
             case 45: {
                 SGrowWeaponUpgradeRequest r;
                 if (!ReadItemRequest(m, r)) return false;
-                replies.push_back(GrowWeaponResult(r.byUpgrade, m_byGrowResult));
+                if (m_oGrow.slot >= 0 && r.byWeaponSlot == m_oGrow.slot && Holds(r.byWeaponSlot, r.dwWeaponID)) {
+                    // The kept weapon: an upgrade step raises its level;
+                    // its page's extension goes first, then the answer
+                    // with its place.
+                    if (r.byMaterialChoice == 1 && m_oGrow.level < 110) ++m_oGrow.level;
+                    replies.push_back(PageExtension(m_oGrow.slot / kPageSlots));
+                    CMessageWriter w;
+                    SGrowWeaponUpgradeResult answer;
+                    answer.byOperation = r.byUpgrade;
+                    answer.byResult = m_byGrowResult;
+                    answer.byItemChanged = 1;
+                    answer.dwNewItemID = answer.dwOldItemID = r.dwWeaponID;
+                    answer.nNewSlot = m_oGrow.slot;
+                    answer.byOldSlot = uint8_t(m_oGrow.slot);
+                    Write(w, answer);
+                    replies.push_back(WorldMessage(46, 44, WrittenBytes(w)));
+                } else {
+                    replies.push_back(GrowWeaponResult(r.byUpgrade, m_byGrowResult));
+                }
                 break;
             }
             case 14: {
