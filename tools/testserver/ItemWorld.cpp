@@ -119,6 +119,24 @@ std::vector<uint8_t> ItemWorld::PageTransaction(int page) const {
     return Transaction(kKindPage, commands, CheckSums());
 }
 
+std::vector<uint8_t> ItemWorld::GrowFields() const {
+    const SGrowWeapon& g = m_oGrow;
+    std::vector<uint8_t> f{1, 8, 0, g.level, g.stars, 0, 0, 0, 0};
+    auto u16 = [&f](uint16_t v) {
+        f.push_back(uint8_t(v));
+        f.push_back(uint8_t(v >> 8));
+    };
+    for (int k = 0; k < 4; ++k) f.push_back(uint8_t(g.exp >> (8 * k)));
+    u16(0);                              // the grow attribute word
+    for (int list = 0; list < 4; ++list) f.push_back(0);  // no talents
+    for (uint16_t v : {g.phyAtk, uint16_t(0), g.befPhyAtk, g.befMagAtk, uint16_t(0), g.magAtk}) u16(v);
+    f.push_back(0);                      // no attribute pairs
+    f.push_back(0);
+    f.push_back(uint8_t(g.talentValues.size()));
+    for (uint8_t v : g.talentValues) f.push_back(v);
+    return f;
+}
+
 std::vector<uint8_t> ItemWorld::PageExtension(int page) const {
     std::vector<int> slots;
     for (int i = page * kPageSlots; i < (page + 1) * kPageSlots; ++i)
@@ -130,7 +148,8 @@ std::vector<uint8_t> ItemWorld::SlotExtension(int slot) const { return Extension
 
 std::vector<uint8_t> ItemWorld::Extension(int page, const std::vector<int>& slots) const {
     // Each item: its link, its field count and the fields (tag 5 the
-    // sockets, tag 6 the equipment values with the socket limit as value 4).
+    // sockets, tag 6 the equipment values with the socket limit as value 4;
+    // tag 8 the kept grow weapon's grow block).
     std::vector<uint8_t> data;
     auto u16 = [&](uint16_t v) {
         data.push_back(uint8_t(v));
@@ -138,6 +157,12 @@ std::vector<uint8_t> ItemWorld::Extension(int page, const std::vector<int>& slot
     };
     for (int slot : slots) {
         u16(uint16_t(slot));
+        if (slot == m_oGrow.slot && !m_arrSlot[size_t(slot)].empty()) {
+            // The kept grow weapon: its grow block.
+            const std::vector<uint8_t> fields = GrowFields();
+            data.insert(data.end(), fields.begin(), fields.end());
+            continue;
+        }
         if (!m_arrHasSockets[size_t(slot)]) {
             data.push_back(0);
             continue;
@@ -614,7 +639,25 @@ bool ItemWorld::React(const Message& m, std::vector<std::vector<uint8_t>>& repli
             case 45: {
                 SGrowWeaponUpgradeRequest r;
                 if (!ReadItemRequest(m, r)) return false;
-                replies.push_back(GrowWeaponResult(r.byUpgrade, m_byGrowResult));
+                if (m_oGrow.slot >= 0 && r.byWeaponSlot == m_oGrow.slot && Holds(r.byWeaponSlot, r.dwWeaponID)) {
+                    // The kept weapon: an upgrade step raises its level;
+                    // its page's extension goes first, then the answer
+                    // with its place.
+                    if (r.byMaterialChoice == 1 && m_oGrow.level < 110) ++m_oGrow.level;
+                    replies.push_back(PageExtension(m_oGrow.slot / kPageSlots));
+                    CMessageWriter w;
+                    SGrowWeaponUpgradeResult answer;
+                    answer.byOperation = r.byUpgrade;
+                    answer.byResult = m_byGrowResult;
+                    answer.byItemChanged = 1;
+                    answer.dwNewItemID = answer.dwOldItemID = r.dwWeaponID;
+                    answer.nNewSlot = m_oGrow.slot;
+                    answer.byOldSlot = uint8_t(m_oGrow.slot);
+                    Write(w, answer);
+                    replies.push_back(WorldMessage(46, 44, WrittenBytes(w)));
+                } else {
+                    replies.push_back(GrowWeaponResult(r.byUpgrade, m_byGrowResult));
+                }
                 break;
             }
             case 14: {

@@ -126,6 +126,21 @@ public:
     void Put(int slot, uint32_t itemId, uint8_t count, uint64_t key = 0);
     // The endurance of a slot's piece (the low 10 bits of head bytes 4-5).
     void SetEndurance(int slot, uint16_t endurance);
+    // The grow weapon the world keeps in a slot (50/14 sends its grow
+    // block with the slot's page); a 46/45 for it raises the level (an
+    // upgrade step) and the answer names its place (item changed).
+    struct SGrowWeapon {
+        int slot = -1;
+        uint8_t level = 0;
+        uint8_t stars = 0;
+        uint32_t exp = 0;
+        uint16_t phyAtk = 0, magAtk = 0, befPhyAtk = 0, befMagAtk = 0;
+        std::vector<uint8_t> talentValues;
+    };
+    void KeepGrowWeapon(const SGrowWeapon& weapon) { m_oGrow = weapon; }
+    const SGrowWeapon& GrowWeapon() const { return m_oGrow; }
+    // The 50/14 entry fields of the kept grow weapon (field count 1, tag 8).
+    std::vector<uint8_t> GrowFields() const;
     // Moves the backpack slot's piece onto its own doll position, as the
     // spawn finds it worn: the position, or -1 (nothing moved) for an empty
     // slot or an item that is not a known piece.
@@ -198,6 +213,7 @@ public:
     uint8_t m_byUnbindResult = 0;
     uint8_t m_byIdentifyResult = 0;
     uint8_t m_byGrowResult = 0;
+    SGrowWeapon m_oGrow;
     // The result the model answers 48/4-6 with, and another player whose
     // copy of it goes first (0: none).
     uint8_t m_bySocketResult = 0;

@@ -674,6 +674,50 @@ Reaction SessionWorld::React(uint64_t session, const Message& m, bool handshake)
             for (int k = 0; k < 8; ++k) payload[size_t(k)] = uint8_t(mainId >> (8 * k));
             reaction.replies.push_back(WorldMessage(46, 23, payload));
         }
+        if (m.mainType() == 20 && m.subCommand() == 0x10 && !p.grower) {
+            static const uint8_t kWord[] = {'g', 0, 'r', 0, 'o', 0, 'w', 0, 'e', 0, 'r', 0};
+            if (std::search(m.bytes.begin(), m.bytes.end(), std::begin(kWord), std::end(kWord)) != m.bytes.end()) {
+                p.grower = true;
+                SSPAWNKNPCMONSTERINFO grower;
+                grower.fX = kGrowerServerX;
+                grower.fY = kGrowerServerY;
+                grower.wNPCID = kGrowerNpcId;
+                reaction.replies.push_back(SpawnNPC(kGrowerId, grower));
+                std::vector<ItemWorld::SCommand> added;
+                const struct {
+                    int slot;
+                    uint32_t id;
+                    uint8_t count;
+                } kGrowerItems[] = {{kGrowWeaponSlot, kGrowWeaponId, 1}, {kGrowWeaponSlot + 1, 2761, 3},
+                                    {kGrowWeaponSlot + 2, 2762, 2},      {kGrowWeaponSlot + 3, 3161, 1},
+                                    {kGrowWeaponSlot + 4, 2701, 6}};
+                // The grower's places on page 3 are its own: what an earlier
+                // call (the merger's sword) left there makes room.
+                for (const auto& item : kGrowerItems) {
+                    p.items.Put(item.slot, item.id, item.count);
+                    if (item.slot == kGrowWeaponSlot) p.items.SetEndurance(item.slot, 50);
+                    added.push_back({item.slot, item.count, p.items.At(item.slot).head});
+                }
+                ItemWorld::SGrowWeapon blade;
+                blade.slot = kGrowWeaponSlot;
+                blade.level = kGrowWeaponLevel;
+                blade.stars = 2;
+                blade.exp = 60000000;  // well past the experience table's level 40
+                blade.phyAtk = 200;
+                blade.magAtk = 80;
+                blade.talentValues = {3, 4};
+                p.items.KeepGrowWeapon(blade);
+                p.items.m_byGrowResult = 1;
+                if (!added.empty())
+                    reaction.replies.push_back(ItemWorld::Transaction(ShopWorld::kBuyKind, added, p.items.CheckSums()));
+                reaction.replies.push_back(MissionWorld::NpcFuncAnswer(0, 112, kGrowerId));
+            }
+        }
+        if (m.mainType() == 50 && m.subCommand() == 28 && m.bytes.size() >= 12) {
+            // Forgetting a life skill: result 1 (18895, forgotten) closes
+            // the window.
+            reaction.replies.push_back(WorldMessage(50, 28, {1}));
+        }
         if (m.mainType() == 54 && m.subCommand() == 0 && m.bytes.size() >= 16 && p.smith && !p.smithArmour &&
             ReadU32(m.bytes, 8) == uint32_t(kSmithId) && ReadU32(m.bytes, 12) == uint32_t(kSmithId >> 32)) {
             p.smithArmour = true;

@@ -216,6 +216,24 @@ public:
     static constexpr int kRepairArmourSlot = 47;
     static constexpr uint16_t kRepairArmourEndurance = 40;
     static constexpr int32_t kRepairAllCost = 0, kRepairOneCost = 120;
+    // The grower (NPC 46: the grow-weapon window's function 55 and the
+    // restore window's 56), called by the say line "grower" beside the
+    // player as the crafter is. The call puts the Sapling Blade (1004, a
+    // grow weapon at level 40 with enough experience, durability 50) into
+    // backpack slot 40 (page 3's first), three growth stones (2761, list
+    // 84), two restoring oils (2762, list 85), the forgetting scroll (3161,
+    // item kind 71) and six iron ores (2701, the first poison's material)
+    // into slots 41-44, and begins the grower's talk (54/0). A 46/45 for the
+    // blade raises its level by one (an upgrade step), sends page 3's
+    // extension with the new grow block and answers result 1 with the
+    // blade's place; a 50/28 (forgetting a life skill) is answered result 1.
+    static constexpr uint64_t kGrowerId = 0x3000000000000063ull;
+    static constexpr uint16_t kGrowerNpcId = 46;
+    static constexpr float kGrowerServerX = 66.0f;
+    static constexpr float kGrowerServerY = 358.0f;
+    static constexpr int kGrowWeaponSlot = 40;
+    static constexpr uint32_t kGrowWeaponId = 1004;
+    static constexpr uint8_t kGrowWeaponLevel = 40;
     // The guild cape (the Wanderer's Cape, which takes the guild's badge)
     // that joining the guild puts into the backpack.
     static constexpr uint32_t kGuildCapeId = 1105;
@@ -439,6 +457,7 @@ private:
         std::map<int, uint8_t> lowered;
         bool jeweller = false;
         bool repairer = false;
+        bool grower = false;
         // Bob, the echoes of chat lines and the black list (ChatWorld.h).
         ChatWorld chat;
         uint64_t lastUse = 0;

@@ -12,6 +12,7 @@
 #include "base/SocialWire.h"
 #include "bridge/GameClientBridge.h"
 #include "chat/KOrvanChannelSetDlg.h"
+#include "crafting/KOrvanPoisonMakeDlg.h"
 #include "files/KSystemConfig.h"
 #include "items/ItemManager.h"
 #include "pawn/KPlayerBase.h"
@@ -360,9 +361,7 @@ void KOrvanEmotionDlg::OnMacroCmd(uint32_t number) {
         KDialogBase* window = EmotionDialog(805);
         if (!window || toggleOff(window)) return;
         if (!legal) return Debug(u"Debug: KOrvanEmotionDlg::OnMacroCmd()2 CheckIsLegalCommand Block OK");
-        // The poison window takes its mode when it is built; until then it
-        // opens as it is.
-        GameClientBridge::PendingOperation(u"KOrvanPoisonManufactDlg::SetManufactMode", mode);
+        if (auto* poison = dynamic_cast<KOrvanPoisonMakeDlg*>(window)) poison->SetPoisonType(mode);
         window->ShowWindow(eShow_Show, 0);
         return;
     }

@@ -11,6 +11,7 @@
 #include "crafting/KOrvanCrystalizeDlg.h"
 #include "crafting/KOrvanRepairDlg.h"
 #include "crafting/KOrvanEquipIdentifyDlg.h"
+#include "crafting/KOrvanGrowWeaponDlg.h"
 #include "crafting/KOrvanItemMergeDlg.h"
 #include "crafting/KOrvanItemMountDlg.h"
 #include "crafting/KOrvanItemManufactDlg.h"
@@ -459,8 +460,8 @@ void KOrvanBackpackMainDlg::OnEquipLowerLev4Real(int32_t g) {
 void KOrvanBackpackMainDlg::OnSelectGWUpgradeItem(int32_t g) {
     K_GUARD_BEGIN
     BackpackActions::ActHandOver(g, {LOG_ERROR, u"OnSelectGWUpgradeItem()   CANNOT Use Non-Existing Item/Equip!!! nRealIndex=%d\n"},
-             BackpackActions::kGrowWeapon, [](KDialogBase*, const SPLAYERITEM&) {
-                 GameClientBridge::PendingOperation(u"KOrvanGrowWeaponDlg::GWUpgradeByItemDlg", 0);
+             BackpackActions::kGrowWeapon, [g](KDialogBase* window, const SPLAYERITEM& head) {
+                 if (auto* grow = dynamic_cast<KOrvanGrowWeaponDlg*>(window)) grow->GWUpgradeByItemDlg(head.GetItemID(), g);
              });
     K_GUARD_END(u"KOrvanBackpackMainDlg::OnSelectGWUpgradeItem")
 }
@@ -468,8 +469,9 @@ void KOrvanBackpackMainDlg::OnSelectGWUpgradeItem(int32_t g) {
 void KOrvanBackpackMainDlg::OnSelectGWDogradeItem(int32_t g) {
     K_GUARD_BEGIN
     BackpackActions::ActHandOver(g, {LOG_ERROR, u"OnSelectGWDogradeItem()   CANNOT Use Non-Existing Item/Equip!!! nRealIndex=%d\n"},
-             BackpackActions::kGrowWeaponRestore, [](KDialogBase*, const SPLAYERITEM&) {
-                 GameClientBridge::PendingOperation(u"KOrvanGrowWeaponRestoreDlg::GWDowngradeByItemDlg", 0);
+             BackpackActions::kGrowWeaponRestore, [g](KDialogBase* window, const SPLAYERITEM& head) {
+                 if (auto* restore = dynamic_cast<KOrvanGrowWeaponRestoreDlg*>(window))
+                     restore->GWDowngradeByItemDlg(head.GetItemID(), g);
              });
     K_GUARD_END(u"KOrvanBackpackMainDlg::OnSelectGWDogradeItem")
 }

@@ -110,27 +110,9 @@ bool ManufactCursorIn(const KWindowBase* window) {
            cursor.y < at.y + window->m_nHeight;
 }
 
-struct SManufactPathRow {
-    int32_t count;
-    int32_t x[5];
-    const char16_t* names[5];
-    int32_t px[5];
-};
-// Material positions and the path pictures of 1 to 5 materials.
-constexpr SManufactPathRow kManufactPaths[5] = {
-    {1, {264}, {u"NSKILL.SKI007"}, {265}},
-    {2, {226, 302}, {u"NSKILL.SKI013", u"NSKILL.SKI023", u"NSKILL.SKI012"}, {233, 265, 297}},
-    {3, {226, 264, 302}, {u"NSKILL.SKI013", u"NSKILL.SKI009", u"NSKILL.SKI012"}, {233, 265, 297}},
-    {4,
-     {188, 226, 302, 340},
-     {u"NSKILL.SKI013", u"NSKILL.SKI024", u"NSKILL.SKI023", u"NSKILL.SKI024", u"NSKILL.SKI012"},
-     {201, 233, 265, 297, 329}},
-    {5,
-     {188, 226, 264, 302, 340},
-     {u"NSKILL.SKI013", u"NSKILL.SKI024", u"NSKILL.SKI009", u"NSKILL.SKI024", u"NSKILL.SKI012"},
-     {201, 233, 265, 297, 329}},
-};
-constexpr int32_t kPathY = 134;
+using ManufactDlg::SManufactPathRow;
+using ManufactDlg::kManufactPaths;
+using ManufactDlg::kPathY;
 
 const char16_t* ManufactLifeSkillIcon(int32_t flag) {
     switch (flag) {

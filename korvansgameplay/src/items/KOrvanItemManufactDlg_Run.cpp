@@ -24,8 +24,10 @@ constexpr int32_t kWorkMotion = 159;
 
 KOrvansController* ManufactController(KPlayerBase* player) { return player ? player->m_pController : nullptr; }
 
+}  // namespace
+
 // The type-3 work pose: the freeze state plays the work motion.
-void ManufactWorkPose(KPlayerBase* player) {
+void ManufactDlg::WorkPose(KPlayerBase* player) {
     KOrvansController* controller = ManufactController(player);
     if (controller) {
         if (PawnStateBase* freeze = controller->GetPawnState(EPS_Freeze)) freeze->m_nMotionID = kWorkMotion;
@@ -38,11 +40,9 @@ void ManufactWorkPose(KPlayerBase* player) {
     }
 }
 
-void ManufactStand(KPlayerBase* player) {
+void ManufactDlg::Stand(KPlayerBase* player) {
     if (KOrvansController* controller = ManufactController(player)) controller->SetCurrentState(EPS_Stand, 1, 0.0f);
 }
-
-}  // namespace
 
 int32_t KOrvanItemManufactDlg::CheckAutoPutItem() {
     if (!MD::SwitchOn(FO_ENABLEAUTOPUTIBITEM) || !m_pAutoPut) return 0;
@@ -83,7 +83,7 @@ void KOrvanItemManufactDlg::OnAgree() {
     if (m_pAutoPut && MD::SwitchOn(FO_ENABLEAUTOPUTIBITEM)) m_pAutoPut->EnableCheckBox(0);
     ResetTimeBar();
     if (m_pStopButton) RefreshButtonPicture(m_pStopButton, m_strStopRunning, -1);
-    if (m_eManufactType == 3) ManufactWorkPose(main);
+    if (m_eManufactType == 3) MD::WorkPose(main);
     OnDirtyNotify();
     K_GUARD_END(u"KOrvanItemManufactDlg::OnAgree")
 }
@@ -112,7 +112,7 @@ void KOrvanItemManufactDlg::SendManufactBDL() {
 void KOrvanItemManufactDlg::ExecuteAutoProcess(int32_t bIsInterupt) {
     K_GUARD_BEGIN
     KPlayerBase* main = KPlayerBase::s_pMainPlayer;
-    if (m_eManufactType == 3) ManufactStand(main);
+    if (m_eManufactType == 3) MD::Stand(main);
     const bool autoPut = m_pAutoPut && MD::SwitchOn(FO_ENABLEAUTOPUTIBITEM);
     auto endRun = [&] {
         if (m_pTimeBar) {
@@ -147,7 +147,7 @@ void KOrvanItemManufactDlg::ExecuteAutoProcess(int32_t bIsInterupt) {
             m_pAutoPut->SetEnable(0);
         }
         ResetTimeBar();
-        if (m_eManufactType == 3) ManufactWorkPose(main);
+        if (m_eManufactType == 3) MD::WorkPose(main);
     } else {
         MD::Debug(KBasicString(u"Debug：ExecuteAutoProcess() m_nProcessTimes <= 1"));
         endRun();

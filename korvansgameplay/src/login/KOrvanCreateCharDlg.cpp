@@ -727,7 +727,14 @@ void KOrvanCreateCharDlg::OnEditNotify(int32_t code, KWindowBase* sender) {
 int KOrvanCreateCharDlg::OnShowWindow(int32_t shown) {
     K_GUARD_BEGIN
     const int result = KDialogBase::OnShowWindow(shown);
-    if (!shown) return result;
+    if (!shown) {
+        // The palette opened for the hair colour closes with the window (a
+        // cancel), so it never calls back into a panel that is gone.
+        if (m_pSettingDlg && KWindowManager::Exists())
+            if (auto* palette = KWindowManager::Instance()->FindDialog<KOrvanPaletteDlg>(KOrvanPaletteDlg::kKind))
+                palette->ReleaseOwner(m_pSettingDlg);
+        return result;
+    }
     if (KOrvansWindowManager::Exists()) KOrvansWindowManager::Instance()->PlayShowDlgSound(this);
     RefreshEnableButton();
     if (!m_pSettingDlg) {

@@ -11,6 +11,7 @@
 #include "core/LogManager.h"
 #include "crafting/CraftingMessages.h"
 #include "crafting/KOrvanItemManufactDlg.h"
+#include "crafting/KOrvanPoisonMakeDlg.h"
 #include "files/KSystemConfig.h"
 #include "items/ItemAreaMain.h"
 #include "items/ItemManager.h"
@@ -274,24 +275,30 @@ int KPlayerBase::S2CAlchemyCrystalize(CMessageReader& message) {
 
 int KPlayerBase::S2CPoisonManufacture(CMessageReader& message) {
     K_GUARD_BEGIN
-    KDialogBase* dialog = Dialog(kPoisonMakeDlg);
+    auto* dialog = KWindowManager::Exists() ? KWindowManager::Instance()->FindDialog<KOrvanPoisonMakeDlg>(kPoisonMakeDlg)
+                                            : nullptr;
     if (!dialog) return 1;
-    auto work = [](int32_t stop) { GameClientBridge::PendingOperation(u"KOrvanPoisonMakeDlg::ExecuteAutoProcess", stop); };
     SPoisonManufactureResult result;
     if (!ReadRecord(message, result)) {
-        work(1);
+        dialog->ExecuteAutoProcess(1);
         return 1;
     }
     if (dialog->IsHidden()) return 1;
     SpawnCraftingEffect(this, 2, result.byResult == 1 ? 0 : 2);
     switch (result.byResult) {
-    case 0: ShowString(15964); break;
-    case 1: ShowString(15965); work(0); break;
-    case 2: ShowString(15964); work(1); break;
-    case 3: ShowString(15966); work(1); break;
-    case 4: ShowString(18008); work(1); break;
-    case 5: work(1); break;
-    default: break;
+    case 1: ShowString(15965); dialog->ExecuteAutoProcess(0); break;
+    // Result 0 ends the run as result 2 does: nothing else would end it.
+    case 0:
+    case 2: ShowString(15964); dialog->ExecuteAutoProcess(1); break;
+    case 3: ShowString(15966); dialog->ExecuteAutoProcess(1); break;
+    case 4: ShowString(18008); dialog->ExecuteAutoProcess(1); break;
+    case 5: dialog->ExecuteAutoProcess(1); break;
+    default:
+        // An unknown result ends the run too, with a line for the log.
+        CLogManager::Instance()->LogMessage(LOG_NOTICE, 13, u"KPlayerBase::S2CPoisonManufacture() result %d unknown\n",
+                                            int32_t(result.byResult));
+        dialog->ExecuteAutoProcess(1);
+        break;
     }
     return 0;
     K_GUARD_END(u"KPlayerBase::S2CPoisonManufacture")

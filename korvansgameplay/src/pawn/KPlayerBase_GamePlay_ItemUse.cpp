@@ -9,6 +9,8 @@
 
 #include "base/OrvansDialogKinds_Crafting.h"
 #include "crafting/KOrvanEquipIdentifyDlg.h"
+#include "crafting/KOrvanGrowWeaponDlg.h"
+#include "crafting/KOrvanSingleLifeSkillForgetDlg.h"
 #include "base/StringInfoManager.h"
 #include "base/SysFunctionManager.h"
 #include "bridge/GameClientBridge.h"
@@ -318,13 +320,22 @@ int KPlayerBase::S2CGrowWeaponUpgradeResult(CMessageReader& message) {
     SGrowWeaponUpgradeResult result;
     if (!ReadRecord(message, result)) return -1;
     const auto changeItem = [this, &result](bool onlyShown) {
-        // The grow windows refresh their weapon when they exist (and, for a
-        // row that says so, only while shown); they come with their feature.
-        (void)onlyShown;
         if (result.byItemChanged && result.nNewSlot >= 0 && result.nNewSlot < 140)
             GetPlayerShortcut()->UpdateDragItem2(CPlayerShortcut::kPlaceBackpack, result.dwOldItemID,
                                                  result.byOldSlot, CPlayerShortcut::kPlaceBackpack,
                                                  result.dwNewItemID, uint8_t(result.nNewSlot), 1);
+        // The window that sent the request shows the weapon again: where
+        // the answer says it lies now, or where it was.
+        const uint16_t kind = result.byOperation != 0 ? KOrvanGrowWeaponDlg::kKind : KOrvanGrowWeaponRestoreDlg::kKind;
+        auto* window = KWindowManager::Exists() ? dynamic_cast<KOrvanGrowWeaponBase*>(KWindowManager::Instance()->GetDialog(kind))
+                                                : nullptr;
+        if (!window || (onlyShown && window->IsHidden())) return;
+        if (result.byItemChanged && result.nNewSlot >= 0 && result.nNewSlot < 256)
+            window->UpdateWeaponStateItemChange(uint32_t(result.nNewSlot), result.dwNewItemID, result.dwKeyLow,
+                                                result.dwKeyHigh, 0);
+        else
+            window->UpdateWeaponState();
+        window->RefreshUI();
     };
     const auto badResult = [] {
         ItemDebugLine(u"(DEBUG)KOrvanEquipIdentifyDlg::ShowResponseMessage eResult");
@@ -918,7 +929,27 @@ int KPlayerBase::ProcUseItem_DoFunction(const SUseItemInfo& use) {
             if (KOrvanBackpackMainDlg* window = UseBackpackWindow()) window->SetConfirmItemInfo(AsConfirmInfo(use));
             if (!KOrvansWindowManager::Exists()) return -1;
             return KOrvansWindowManager::Instance()->StartMouseSelectItem(attr->byFunction, 0, nullptr);
-        case 67: case 68: case 71: case 72: case 73: case 84: case 86:
+        case KOrvanSingleLifeSkillForgetDlg::kItemFunction: {
+            // The forgetting item opens the window only for a player with a
+            // learned life skill; without one an OK box says so.
+            auto* forget = KWindowManager::Exists() ? KWindowManager::Instance()->FindDialog<KOrvanSingleLifeSkillForgetDlg>(
+                                                          KOrvanSingleLifeSkillForgetDlg::kKind)
+                                                    : nullptr;
+            if (!forget) return 0;
+            forget->GetLearnedLivingSkills(forget->m_vecLearned);
+            if (forget->m_vecLearned.Count() == 0) {
+                KBasicString text;
+                if (CStringInfoManager::Exists())
+                    CStringInfoManager::Instance()->GetStringInfoData(KOrvanSingleLifeSkillForgetDlg::kNoSkillText, text);
+                KWindowManager::Instance()->MessageBox(&text, 2, nullptr, nullptr, 4, 4, 1, 0, 0xFFFF, 0, nullptr, 0, 0.0f, 0,
+                                                       0, 0);
+                return 0;
+            }
+            if (KOrvanBackpackMainDlg* window = UseBackpackWindow()) window->SetConfirmItemInfo(AsConfirmInfo(use));
+            KWindowManager::Instance()->ShowDialog(50, KOrvanSingleLifeSkillForgetDlg::kKind, 0);
+            return 0;
+        }
+        case 67: case 68: case 72: case 73: case 84: case 86:
             // The choice windows (pets, life skills) come with their features;
             // the backpack window keeps the record they act on.
             if (KOrvanBackpackMainDlg* window = UseBackpackWindow()) window->SetConfirmItemInfo(AsConfirmInfo(use));

@@ -16,6 +16,7 @@
 #include "chat/KOrvanCenterInfoDlg.h"
 #include "core/KException.h"
 #include "crafting/KOrvanEquipIdentifyDlg.h"
+#include "crafting/KOrvanGrowWeaponDlg.h"
 #include "crafting/KOrvanItemManufactDlg.h"
 #include "core/LogManager.h"
 #include "guild/GuildManager.h"
@@ -182,8 +183,12 @@ bool BeginFunctionWindow(int32_t function) {
         return true;
     case 55: case 56:
         HideAll();
-        if (ShowIfHidden(function == 55 ? 807 : 812))
-            GameClientBridge::PendingOperation(u"KOrvanGrowWeaponDlg::SetTitle", function);
+        // The window learns its function before it opens, so its opening
+        // steps already know which checks apply.
+        if (auto* grow = dynamic_cast<KOrvanGrowWeaponBase*>(Dialog(function == 55 ? 807 : 812)); grow && grow->IsHidden()) {
+            grow->SetTitle(uint32_t(function));
+            ShowIfHidden(grow->GetDialogKind());
+        }
         return true;
     case 57: SNpcShopHooks::OpenDeityKeyGoods(); return true;
     case 58:

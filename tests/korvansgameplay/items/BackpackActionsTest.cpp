@@ -214,8 +214,8 @@ TEST_F(BackpackActionsTest, ADoubleClickGoesToTheFirstShownItemWindowElseTheItem
         {{266}, 0, 2, "sent 46/8;seam KOrvanDeityKeyFeedDlg::OnDropped;"},  // declined: goes on
         {{272}, 0, 25, "sent 46/8;"},     // page 1 is not the page inside: falls through
         {{806}, 0, 2, "seam KOrvanEquipLowerLevDlg::OnEquipLowerLevByItemDlg;"},
-        {{807}, 0, 2, "seam KOrvanGrowWeaponDlg::GWUpgradeByItemDlg;"},
-        {{812}, 0, 2, "seam KOrvanGrowWeaponRestoreDlg::GWDowngradeByItemDlg;"},
+        {{807}, 0, 2, ""},  // the grow windows take it (none of that class here)
+        {{812}, 0, 2, ""},
     };
     for (const Row& row : rows) {
         std::vector<KDialogBase*> opened;

@@ -884,6 +884,19 @@ void AddSkinPictures(std::vector<SamplePackage>& out) {
         add(p, std::move(objects));
     }
 
+    // LSICON: the life skills' icons (32 by 32) of the forgetting window:
+    // 001-003 the gathering skills, 007-011 the producing ones.
+    {
+        const std::u16string p = u"LSICON";
+        std::vector<ArchiveObject> objects;
+        for (int32_t number : {1, 2, 3, 7, 8, 9, 10, 11}) {
+            const KColor fill = number <= 3 ? KColor{255, 90, 150, 80} : KColor{255, 150, 110, 170};
+            const std::string symbol = "L" + std::to_string(number);
+            objects.push_back(Object(p, Number(u"", number, 3), Icon(32, fill, symbol.c_str())));
+        }
+        add(p, std::move(objects));
+    }
+
     // The state window's pictures named by its code: the portraits
     // HEADSHOT.001 and 002 (64 by 64), the level badge USERINFO.000, the
     // DNA key frame UIEM01.002, the deity key marks UIEM02.B001 to B006,

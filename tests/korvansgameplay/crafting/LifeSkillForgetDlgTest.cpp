@@ -1,0 +1,117 @@
+// The life-skill forgetting window (276): where learned skills go, the
+// self-closing when they do not fit, one selection, the confirmation with
+// the skill's name and the exact 50/28; the forgetting item opens it only
+// for a player with a learned skill.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ItemOperationTestSupport.h"
+#include "crafting/KOrvanSingleLifeSkillForgetDlg.h"
+#include "ui/KButtonBase.h"
+#include "ui/KItemPicture.h"
+#include "ui/KOrvanTipReferenceData.h"
+
+namespace {
+
+class LifeSkillForgetDlgTest : public ItemOperationFixture {
+protected:
+    LifeSkillForgetDlgTest()
+        : ItemOperationFixture("lifeforget", {8162, 14114, 14115, 14126}, {{2398, "forget %s?"}}) {}
+    KOrvanSingleLifeSkillForgetDlg* Load() {
+        std::string t = R"(<Layout><Dialog Class="KOrvanSingleLifeSkillForgetDlg" X="100" Y="40" Width="300" Height="200">)";
+        t += R"(<Child Kind="KWindowBase" X="0" Y="0" Width="8" Height="8"/>)";
+        t += R"(<Child Kind="KButton" X="20" Y="160" Width="60" Height="20"/>)";
+        t += R"(<Child Kind="KButton" X="120" Y="160" Width="60" Height="20"/>)";
+        for (int k = 0; k < 5; ++k)
+            t += R"(<Child Kind="KItemPicture" ItemIndex=")" + std::to_string(10 + k) + R"(" X=")" +
+                 std::to_string(20 + 40 * k) + R"(" Y="60" Width="32" Height="32"/>)";
+        t += "</Dialog></Layout>";
+        const std::vector<KDialogBase*> made = LoadLayoutText(UI().Manager(), t);
+        auto* dlg = made.size() == 1 ? dynamic_cast<KOrvanSingleLifeSkillForgetDlg*>(made[0]) : nullptr;
+        if (dlg) dlg->ShowWindow(eShow_Hide, 0);
+        return dlg;
+    }
+    void Learn(std::vector<int> types) {
+        if (!m_Main.m_pUnfixDBData) m_Main.CreateUnfixDBData();
+        for (int type : types) ASSERT_EQ(m_Main.SetGameFunctionFlag(4, type, 1), 0);
+    }
+};
+
+TEST_F(LifeSkillForgetDlgTest, LearnedSkillsTakeTheirGroupsSlots) {
+    struct Case {
+        std::vector<int32_t> learned;
+        std::vector<int32_t> slots;
+        int32_t result;
+    } cases[] = {{{0, 2, 17}, {0, 2, 17, 22, 22}, 0},
+                 {{1, 18, 19, 20}, {1, 22, 18, 19, 20}, 0},
+                 {{0, 1, 2}, {0, 1, 22, 22, 22}, -1},
+                 {{17, 18, 19, 20, 21}, {22, 22, 17, 18, 19}, -1},
+                 {{}, {22, 22, 22, 22, 22}, 0}};
+    for (const Case& c : cases) {
+        KVector<int32_t> learned;
+        for (int32_t t : c.learned) learned.PushBack(t);
+        int32_t slots[5];
+        EXPECT_EQ(KOrvanSingleLifeSkillForgetDlg::PlaceSkills(learned, slots), c.result);
+        EXPECT_EQ(std::vector<int32_t>(std::begin(slots), std::end(slots)), c.slots);
+    }
+    auto* dlg = Load();
+    ASSERT_NE(dlg, nullptr);
+    Learn({0, 1, 2});
+    dlg->ShowWindow(0x12, 0);
+    EXPECT_TRUE(dlg->IsHidden()) << "three of group 1 close the window as it opens";
+}
+
+TEST_F(LifeSkillForgetDlgTest, OneSelectionConfirmsAndSendsTheChosenType) {
+    auto* dlg = Load();
+    ASSERT_NE(dlg, nullptr);
+    Learn({0, 2, 17});
+    dlg->ShowWindow(0x12, 0);
+    ASSERT_FALSE(dlg->IsHidden());
+    EXPECT_FALSE(dlg->GetSlotIcon(2)->IsHidden());
+    EXPECT_TRUE(dlg->GetSlotIcon(3)->IsHidden());
+    EXPECT_EQ(dlg->GetSlotSkillType(2), 17);
+    EXPECT_EQ(dlg->GetSlotSkillType(7), 22);
+    // No selection: OK does nothing.
+    dlg->OnConfirm();
+    EXPECT_EQ(m_Main.m_bMessageBoxPending, 0);
+    dlg->OnCommand((7u << 16) | eCmd_LClick, 10);
+    dlg->OnCommand((7u << 16) | eCmd_LClick, 12);
+    dlg->OnCommand((7u << 16) | eCmd_LClick, 13);  // a hidden slot changes nothing
+    EXPECT_EQ(dlg->SelectedSlot(), 2);
+    // The tip names the skill in its colours; an empty slot has none.
+    KFormattedTextData* tip = nullptr;
+    EXPECT_EQ(dlg->QueryTipData(dlg->GetSlotIcon(3), &tip, nullptr, nullptr, 13), 1);
+    EXPECT_EQ(dlg->QueryTipData(dlg->GetSlotIcon(0), &tip, nullptr, nullptr, 10), 0);
+    m_pBackpack->SetConfirmItemInfo({7, 1, 0, 0x00012345u});
+    dlg->OnConfirm();
+    EXPECT_EQ(m_Main.m_bMessageBoxPending, 1);
+    Sent().Clear();
+    KOrvanSingleLifeSkillForgetDlg::MessageDlgCallBack(dlg, 16, 0, nullptr, 0);
+    EXPECT_EQ(m_Main.m_bMessageBoxPending, 0);
+    EXPECT_TRUE(Sent().Sent().empty());
+    dlg->OnConfirm();
+    KOrvanSingleLifeSkillForgetDlg::MessageDlgCallBack(dlg, 8, 0, nullptr, 0);
+    ASSERT_EQ(Sent().Sent().size(), 1u);
+    EXPECT_EQ(Sent().Sent()[0].mainType, 50);
+    EXPECT_EQ(Sent().Sent()[0].byCmdType, 28);
+    EXPECT_EQ(Sent().Sent()[0].payload, (std::vector<uint8_t>{0x45, 0x23, 0x01, 0, 7, 17, 0, 0}));
+    EXPECT_EQ(dlg->m_pOkButton->m_nButtonState, 2);
+}
+
+TEST_F(LifeSkillForgetDlgTest, TheForgettingItemOpensTheWindowOnlyWithALearnedSkill) {
+    auto* dlg = Load();
+    ASSERT_NE(dlg, nullptr);
+    Item(5000, 300).byFunction = 71;
+    KPlayerBase::SUseItemInfo use{3, 1, 0, 5000};
+    m_Main.ProcUseItem_DoFunction(use);
+    EXPECT_TRUE(dlg->IsHidden());
+    Learn({19});
+    m_Main.ProcUseItem_DoFunction(use);
+    EXPECT_FALSE(dlg->IsHidden());
+    EXPECT_EQ(m_pBackpack->GetUseItemInfo()->dwUseItemID, 5000u);
+    EXPECT_EQ(dlg->GetSlotSkillType(2), 19);
+}
+
+}  // namespace
