@@ -6,6 +6,7 @@
 // and button; the exchange's slots in use and its request.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -490,3 +491,77 @@ TEST_F(TradeWindowsTest, TheRepeatFlagDecidesWhetherTheSameItemFillsAnotherSlot)
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------- slot icons of 1280 and 1290
+
+// A click on a slot icon selects that slot (the icon keeps its slot as its
+// index, the entry's merge id beside it); the slot's tip describes the
+// backpack item the entry comes from, and a slot without an entry has none.
+TEST_F(TradeWindowsTest, ASlotIconsClickSelectsItsSlotAndItsTipDescribesTheBackpackItem) {
+    std::vector<const char16_t*> sellChildren(5, u"KButtonBase");
+    for (int i = 0; i < 4; ++i) sellChildren.push_back(u"KOrvanPopupEdit");
+    for (int i = 0; i < 20; ++i) sellChildren.push_back(u"KItemPicture");
+    for (int i = 0; i < 5; ++i) sellChildren.push_back(u"KWindowBase");
+    auto* sell = static_cast<KOrvanStallSellSetupDlg*>(UI().Manager()->CreateKDialog(u"KOrvanStallSellSetupDlg", 0, 0, 400, 400, 5, 1, 1));
+    for (const char16_t* child : sellChildren) sell->AttachClientWindow(static_cast<KWindowBase*>(KObject::CreateObject(child)));
+    sell->InitWindow();
+    std::vector<const char16_t*> portableChildren = {u"KButtonBase", u"KButtonBase", u"KWindowBase"};
+    for (int i = 0; i < 10; ++i) portableChildren.push_back(u"KItemPicture");
+    portableChildren.push_back(u"KWindowBase");
+    portableChildren.push_back(u"KWindowBase");
+    auto* portable = static_cast<KOrvanPortableTradeDlg*>(UI().Manager()->CreateKDialog(u"KOrvanPortableTradeDlg", 0, 0, 300, 300, 5, 1, 1));
+    for (const char16_t* child : portableChildren) portable->AttachClientWindow(static_cast<KWindowBase*>(KObject::CreateObject(child)));
+    portable->InitWindow();
+    portable->OnShowWindow(1);
+
+    // Two entries each: the stack (merge id 7) in slot 2, the single item in slot 3.
+    auto withMerge = [](SStallItem entry, uint16_t merge) {
+        entry.sItem.SetMergeID(merge);
+        return entry;
+    };
+    m_pMain->SetStallListItem(2, withMerge(Entry(kStack, 4, 30, 0), 7));
+    m_pMain->SetStallListItem(3, Entry(kSingle, 1, 50, 1));
+    m_pMain->ModifyPortableTradeItem(2, withMerge(Entry(kStack, 4, 1, 0), 7));
+    m_pMain->ModifyPortableTradeItem(3, Entry(kSingle, 1, 1, 1));
+    sell->UpdateStallSellSetupDlg(0);
+    portable->UpdateIcon();
+
+    struct Window {
+        const char* name;
+        KDialogBase* dialog;
+        std::function<KWindowBase*(int32_t)> icon;
+        std::function<int32_t()> selected;
+    } const windows[] = {
+        {"set-up", sell, [&](int32_t n) { return sell->m_apSlotIcons[size_t(n)]; }, [&] { return sell->m_nSelectedSlot; }},
+        {"portable", portable, [&](int32_t n) { return portable->m_apSlotIcons[size_t(n)]; },
+         [&] { return portable->m_nSelectedSlot; }},
+    };
+    for (const Window& w : windows) {
+        auto* icon2 = dynamic_cast<KItemPicture*>(w.icon(2));
+        auto* icon3 = dynamic_cast<KItemPicture*>(w.icon(3));
+        ASSERT_TRUE(icon2 && icon3) << w.name;
+        EXPECT_EQ(icon2->m_nIndex, 2) << w.name << ": the icon keeps its slot, not the merge id";
+        EXPECT_EQ(icon2->m_wSourceIndex, 7) << w.name;
+        EXPECT_FALSE(icon2->IsHidden()) << w.name;
+        for (KItemPicture* icon : {icon3, icon2}) {
+            icon->OnLButtonDown(KPoint{}, KPoint{});
+            icon->OnLButtonUp(KPoint{}, KPoint{});
+            EXPECT_EQ(w.selected(), icon->m_nIndex) << w.name;
+        }
+        KFormattedTextData* tip = nullptr;
+        int32_t mode = 0, direction = 0;
+        EXPECT_EQ(w.dialog->QueryTipData(icon2, &tip, &mode, &direction, 2), 0) << w.name;
+        EXPECT_NE(tip, nullptr) << w.name;
+        EXPECT_EQ(mode, 3) << w.name;
+        tip = nullptr;
+        EXPECT_EQ(w.dialog->QueryTipData(w.icon(0), &tip, &mode, &direction, 0), 1) << w.name << ": an empty slot";
+        EXPECT_EQ(w.dialog->QueryTipData(icon2, &tip, &mode, &direction, 40), 1) << w.name << ": past the slots";
+        EXPECT_EQ(tip, nullptr) << w.name;
+    }
+    // The set-up's fields follow the selected entry.
+    EXPECT_EQ(sell->m_pPriceField->GetWindowText().View(), u"30");
+    // A slot past the stall size (5) gives no tip, whatever it holds.
+    m_pMain->SetStallListItem(6, Entry(kSingle, 1, 50, 1));
+    KFormattedTextData* tip = nullptr;
+    EXPECT_EQ(sell->QueryTipData(sell->m_apSlotIcons[6], &tip, nullptr, nullptr, 6), 1);
+}
