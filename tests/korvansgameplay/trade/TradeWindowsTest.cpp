@@ -44,7 +44,8 @@ class TradeWindowsTest : public WalkFixture {
 protected:
     void SetUp() override {
         WalkFixture::SetUp();
-        UI().Layouts({{8, 16, 24, 16, 16, 8, 8, 8, 8, 0}});
+        // Kinds 0x5xx up to 0x50F (the portable window is 0x50A).
+        UI().Layouts({{8, 16, 24, 16, 16, 16, 8, 8, 8, 0}});
         m_pItems = Singletons().Fresh<CItemManager>();
         m_pItems->m_arrpItemAttr.resize(400);
         m_pItems->m_arrpEquipmentAttr.resize(400);
@@ -564,4 +565,59 @@ TEST_F(TradeWindowsTest, ASlotIconsClickSelectsItsSlotAndItsTipDescribesTheBackp
     m_pMain->SetStallListItem(6, Entry(kSingle, 1, 50, 1));
     KFormattedTextData* tip = nullptr;
     EXPECT_EQ(sell->QueryTipData(sell->m_apSlotIcons[6], &tip, nullptr, nullptr, 6), 1);
+}
+
+// ---------------------------------------------------------------- the portable trade service
+
+// 50/8 code 65 puts the player into the item-mall service and opens 1290
+// beside the backpack; a listed item's sale goes as one 55/2; closing asks
+// to end the service (50/8 with 32, 66), and the answer 66 stands the
+// player up and hides the window.
+TEST_F(TradeWindowsTest, TheServicesResult65OpensThePortableWindowAndItsCloseEndsTheService) {
+    std::vector<const char16_t*> children = {u"KButtonBase", u"KButtonBase", u"KWindowBase"};
+    for (int i = 0; i < 10; ++i) children.push_back(u"KItemPicture");
+    children.push_back(u"KWindowBase");
+    children.push_back(u"KWindowBase");
+    auto* portable = static_cast<KOrvanPortableTradeDlg*>(UI().Manager()->CreateKDialog(u"KOrvanPortableTradeDlg", 0, 0, 300, 300, 5, 1, 1));
+    for (const char16_t* child : children) portable->AttachClientWindow(static_cast<KWindowBase*>(KObject::CreateObject(child)));
+    portable->InitWindow();
+    portable->ShowWindow(1, 0);
+    m_pBackpack->ShowWindow(1, 0);
+    auto result = [&](uint8_t code) {
+        std::vector<uint8_t> bytes(8, 0);
+        bytes.push_back(code);
+        bytes.resize(16, 0);
+        CMessageReader reader(bytes.data(), bytes.size());
+        return m_pMain->S2CIBUseResult(reader);
+    };
+    ASSERT_EQ(result(65), 0);
+    EXPECT_EQ(Main()->GetCurrentStateID(), 4) << "the item-mall service";
+    EXPECT_FALSE(portable->IsHidden());
+    EXPECT_FALSE(m_pBackpack->IsHidden());
+
+    // The single item goes in at once (no calculator) and sells as one record.
+    Sent().Clear();
+    SDragData single = BackpackDrag(kSingle, 1);
+    portable->OnDrop(&single);
+    EXPECT_EQ(m_pBackpack->GetDragCount(kSingle, 1), 1);
+    portable->OnSellItems();
+    ASSERT_EQ(Sent().Sent().size(), 1u);
+    const SSentGameMessage& sale = Sent().Sent()[0];
+    EXPECT_EQ(sale.mainType, 55);
+    EXPECT_EQ(sale.byCmdType, 2);
+    const std::vector<uint8_t> expected = {1, 0, 0, 0, 0, 2, 0, 255, 1, 1, 0, 0, uint8_t(kSingle), uint8_t(kSingle >> 8), 0, 0,
+                                           0, 0, 0, 0, 0, 0, 0, 0};
+    EXPECT_EQ(sale.payload, expected);
+
+    // Escape closes it and asks to end the service; the answer stands him up.
+    Sent().Clear();
+    portable->OnCancel();
+    ASSERT_EQ(Sent().Sent().size(), 1u);
+    EXPECT_EQ(Sent().Sent()[0].mainType, 50);
+    EXPECT_EQ(Sent().Sent()[0].byCmdType, 8);
+    EXPECT_EQ(Sent().Sent()[0].payload, (std::vector<uint8_t>{0, 0, 32, 66}));
+    portable->ShowWindow(0x12, 0);
+    ASSERT_EQ(result(66), 0);
+    EXPECT_EQ(Main()->GetCurrentStateID(), EPS_Stand);
+    EXPECT_TRUE(portable->IsHidden());
 }
