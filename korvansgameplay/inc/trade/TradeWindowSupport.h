@@ -203,3 +203,16 @@ inline void EnableTip2(bool on, uint16_t kind) {
     if (CTipManager::Exists()) CTipManager::Instance()->SetTip2Enable(on ? 1 : 0, kind);
 }
 }  // namespace TradeWindows
+
+#include "ui/KLabel.h"
+#include "ui/KSimpleLabel.h"
+
+namespace TradeWindows {
+// A label's text, whichever label the layout gives: a KLabel lays its lines
+// out again (its own SetText; the plain label's would leave the lines it
+// draws as they were).
+inline void SetLabelText(KWindowBase* window, const KBasicString& text) {
+    if (auto* label = dynamic_cast<KLabel*>(window)) label->SetText(text);
+    else if (auto* simple = dynamic_cast<KSimpleLabel*>(window)) simple->SetText(text);
+}
+}  // namespace TradeWindows

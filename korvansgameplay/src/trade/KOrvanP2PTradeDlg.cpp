@@ -23,9 +23,7 @@ using TradeWindows::Decimal;
 
 constexpr int32_t kTradeErrorKind = 28;
 
-void P2PLabel(KWindowBase* window, const KBasicString& text) {
-    if (auto* label = dynamic_cast<KSimpleLabel*>(window)) label->SetText(text);
-}
+void P2PLabel(KWindowBase* window, const KBasicString& text) { TradeWindows::SetLabelText(window, text); }
 
 // The pet button's caption: a UI string.
 void P2PCaption(KButtonBase* button, int32_t uiString) {

@@ -66,7 +66,7 @@ void KSubSellLine::UpdateData(const SStallItem& entry) {
     m_strName = attr->strItemName;
     m_strPrice = TradeWindows::Text(16062) + Decimal(entry.unPrice);
     m_strCount = TradeWindows::Text(16063) + Decimal(entry.GetCount());
-    if (auto* label = dynamic_cast<KSimpleLabel*>(m_pNameLabel)) label->SetText(m_strName);
+    TradeWindows::SetLabelText(m_pNameLabel, m_strName);
 }
 
 int KSubSellLine::OnLButtonDown(const KPoint& origin, const KPoint& cursor) {

@@ -21,6 +21,9 @@
 #include "items/ItemManager.h"
 #include "items/ItemRecords.h"
 #include "items/KOrvanBackpackMainDlg.h"
+#include "npc/KOrvanNpcMenuDlg.h"
+#include "pawn/KNPCBase.h"
+#include "world/NPCManager.h"
 #include "trade/KOrvanExchangeDlg.h"
 #include "trade/KOrvanP2PTradeDlg.h"
 #include "trade/KOrvanPortableTradeDlg.h"
@@ -620,4 +623,60 @@ TEST_F(TradeWindowsTest, TheServicesResult65OpensThePortableWindowAndItsCloseEnd
     ASSERT_EQ(result(66), 0);
     EXPECT_EQ(Main()->GetCurrentStateID(), EPS_Stand);
     EXPECT_TRUE(portable->IsHidden());
+}
+
+// ---------------------------------------------------------------- the exchange's request
+
+// Yes in the exchange's confirmation sends 55/1 for the talking NPC with
+// the slots' items, the slots in use and the exchange's serial; the button
+// goes off and the backpack's taken marks are cleared. No sends nothing.
+TEST_F(TradeWindowsTest, TheExchangesYesSendsItsRequestForTheTalkingNpc) {
+    auto* exchange = static_cast<KOrvanExchangeDlg*>(UI().Manager()->CreateKDialog(u"KOrvanExchangeDlg", 0, 0, 300, 300, 5, 1, 1));
+    std::vector<const char16_t*> children(6, u"KWindowBase");
+    for (int i = 0; i < 10; ++i) children.push_back(u"KItemPicture");
+    children.push_back(u"KButtonBase");
+    for (const char16_t* child : children) exchange->AttachClientWindow(static_cast<KWindowBase*>(KObject::CreateObject(child)));
+    exchange->InitWindow();
+    auto* menu = static_cast<KOrvanNpcMenuDlg*>(UI().Manager()->CreateKDialog(u"KOrvanNpcMenuDlg", 0, 0, 200, 300, 2, 1, 1));
+    ASSERT_NE(menu, nullptr);
+    SNPCData data;
+    data.wNpcID = 20;
+    auto npc = std::make_unique<KNPCBase>();
+    npc->m_bDestroyed = 0;
+    npc->SetupProperties();
+    npc->m_nObjectID = 0x3000000000000014ll;
+    npc->m_pNPCData = &data;
+    Bridge().BindKActor(0x14u, 0x30000000u, npc.get());
+    menu->SetTalkNpcID(uint64_t(npc->m_nObjectID));
+
+    SEXCHANGEITEMATTR row;
+    row.unSerialID = 9;
+    row.nGroupID = 1;
+    row.unCompleteSize = 2;
+    row.vecoNeedItem = {{int32_t(kStack), 5, 1}};
+    std::vector<const SEXCHANGEITEMATTR*> list{&row};
+    exchange->OnShowWindow(1);
+    exchange->SetLinkExchangeItemData(&list);
+    ASSERT_EQ(exchange->PutItem(kStack, 0, -1), 1);
+    Sent().Clear();
+    KOrvanExchangeDlg::OnConfirmExchange(exchange, 16, 0, nullptr, 0);
+    EXPECT_TRUE(Sent().Sent().empty()) << "no";
+    KOrvanExchangeDlg::OnConfirmExchange(exchange, 8, 0, nullptr, 0);
+    ASSERT_EQ(Sent().Sent().size(), 1u);
+    const SSentGameMessage& sent = Sent().Sent()[0];
+    EXPECT_EQ(sent.mainType, 55);
+    EXPECT_EQ(sent.byCmdType, 1);
+    SExchangeSendRecord expected;
+    expected.unSerialID = 9;
+    expected.aSlots[0] = {kStack, 5};
+    expected.wNpcID = 20;
+    expected.bySlotsInUse = 2;
+    EXPECT_EQ(sent.payload, Bytes(expected));
+    EXPECT_EQ(sent.payload.size() + 4, 96u);
+    EXPECT_EQ(m_pBackpack->GetDragCount(kStack, 0), 0);
+    EXPECT_TRUE(TradeWindowsTestButtonOff(exchange->m_pExchangeButton));
+    Bridge().UnBind(0x14u, 0x30000000u);
+    menu->SetTalkNpcID(0);
+    npc->m_pNPCData = nullptr;
+    npc->Destroy();
 }
