@@ -76,6 +76,10 @@ bool TradeWorld::React(const Message& m, std::vector<std::vector<uint8_t>>& repl
         case 0: {
             if (payload < 4) return true;
             const uint8_t kind = b[kTradePayload];
+            if (kind == 0 && !m_bStallSizeGiven) {
+                m_bStallSizeGiven = true;
+                replies.push_back(RecordMessage(kStallMain, 12, SStallSizeRecord{1, kPlayerStallSize, 0}));
+            }
             if (kind == 0 && !m_bTraderShown) {
                 m_bTraderShown = true;
                 replies.push_back(TraderSpawn());

@@ -2,10 +2,13 @@
 // The test server's trading: the player's stall, Trader's stall beside it,
 // a trade with Trader, the NPC exchange and the portable sale.
 //
-//   47/0 kind 0 (prepare a stall)  -> Trader appears (7/1) over 20 units
-//                                     from the spawn point, opens his stall
+//   47/0 kind 0 (prepare a stall)  -> the first time: the player's stall
+//                                     size (47/12 kind 1, 20 places),
+//                                     Trader appears (7/1) beside where the
+//                                     sample warp brings the player, over
+//                                     20 units from him, opens his stall
 //                                     (47/3), the player's gold (36/4 type
-//                                     0, the first time), 47/1 kind 0
+//                                     0); then 47/1 kind 0
 //   47/0 kind k (1, 2)             -> 47/1 kind k
 //   47/2 (the player's stall)      -> 47/3 for the player with its name
 //   47/5 Trader                    -> 47/10 Trader's two entries, 47/6
@@ -29,10 +32,15 @@ namespace testserver {
 class TradeWorld {
 public:
     static constexpr uint64_t kTraderId = 0x2000000000007AD1ull;
-    // Server units; the spawn point is near Bob (ChatWorld::kBobServerX/Y):
-    // Trader stands 40 units east of him.
-    static constexpr float kTraderServerX = 96.0f;
-    static constexpr float kTraderServerY = 196.0f;
+    // Server units (world + 256). The sample warp brings the player to
+    // world (-200, 100) (SessionWorld::kWarpX/Y): Trader stands 22 units
+    // east and 8 south of there, 23.4 units away: far enough for the
+    // player's own stall (20), near enough to browse his without a walk
+    // (25).
+    static constexpr float kTraderServerX = 78.0f;
+    static constexpr float kTraderServerY = 348.0f;
+    // The stall places the player may use (47/12 kind 1).
+    static constexpr uint8_t kPlayerStallSize = 20;
     static constexpr int32_t kTraderGold = 50000;
     // Trader's stall: two entries at places 0 and 1.
     static constexpr uint32_t kTraderItemA = 1001;
@@ -56,6 +64,7 @@ private:
     uint64_t m_qwMainId = 0;
     bool m_bTraderShown = false;
     bool m_bGoldGiven = false;
+    bool m_bStallSizeGiven = false;
     uint8_t m_aTraderCount[2] = {3, 1};
     std::vector<std::vector<uint8_t>> m_vecRequests;
 };

@@ -18,6 +18,7 @@
 #include "base/OrvansDialogKinds_Trade.h"
 #include "core/KBasicString.h"
 #include "ui/KDialogBase.h"
+#include "ui/KOrvanTipReferenceData.h"
 
 class KButtonBase;
 class KComboBox;
@@ -49,6 +50,9 @@ public:
     uint16_t GetDialogKind() override { return kKind; }
     void InitWindow() override;
     int OnShowWindow(int32_t shown) override;
+    // Sub ids 0-9: the slot's item; 10-14: the shown reward pictures.
+    int QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode, int32_t* direction,
+                     int32_t index) override;
     int OnCommand(uint32_t command, intptr_t param) override;
     int OnDrop(SDragData* data) override;
     void OnDropped(SDragData* data, const KPoint& point, int32_t result, int32_t cancelled) override;
@@ -84,6 +88,7 @@ public:
     std::array<KWindowBase*, kSlots> m_apSlotIcons{};
     KButtonBase* m_pExchangeButton = nullptr;
     std::array<KWindowBase*, 5> m_apRewards{};
+    KOrvanTipReferenceData m_TipData;
     KWindowBase* m_pInfoText = nullptr;
     std::array<SSlot, kSlots> m_aSlots{};
     std::array<std::vector<SSource>, kSlots> m_aSources;

@@ -23,6 +23,7 @@
 #include "items/CompItemData.h"
 #include "trade/TradeMessages.h"
 #include "ui/KDialogBase.h"
+#include "ui/KOrvanTipReferenceData.h"
 
 class KButtonBase;
 
@@ -43,6 +44,11 @@ public:
     int AskDragDock(SDragData* data, KPoint* dock) override;
     int OnDrop(SDragData* data) override;
     void OnDropped(SDragData* data, const KPoint& point, int32_t result, int32_t cancelled) override;
+    // Own slots (sub ids 0-15) describe the backpack item offered, partner
+    // slots (16-31) the partner's item record with its maker name; the
+    // second tip compares equipment with what the player wears.
+    int QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode, int32_t* direction,
+                     int32_t index) override;
 
     static KOrvanP2PTradeDlg* Find();
     // Result 0 of the trade: the left-column flag, partner name and id.
@@ -108,4 +114,5 @@ public:
     int32_t m_nCalcSlot = -1;
     uint32_t m_unCalcItemID = 0;
     int32_t m_nCountDown = 0;
+    KOrvanTipReferenceData m_TipData, m_CompareTipData;
 };

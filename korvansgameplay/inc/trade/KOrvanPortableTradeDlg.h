@@ -6,7 +6,9 @@
 // 50/8 (function 32, code 66).
 //
 // Children in layout order: 0 close, 1 sell (OnSellItems), 2 kept, 3-12 the
-// slot icons, the last two the money icons (kind 0, kind 1).
+// slot icons (icon n clicks, drags and asks for its tip as slot n; a click
+// selects the slot the calculator works on), the last two the money icons
+// (kind 0, kind 1).
 //
 // The total adds count x what the shop pays for one item, in 64 bits.
 // Main thread only.
@@ -16,6 +18,7 @@
 #include "base/OrvansDialogKinds_Trade.h"
 #include "core/KBasicString.h"
 #include "ui/KDialogBase.h"
+#include "ui/KOrvanTipReferenceData.h"
 
 class KButtonBase;
 
@@ -36,6 +39,9 @@ public:
     int AskDragDock(SDragData* data, KPoint* dock) override;
     int OnDrop(SDragData* data) override;
     void OnDropped(SDragData* data, const KPoint& point, int32_t result, int32_t cancelled) override;
+    // Slot icons 0-9: the tip of the backpack item the entry comes from.
+    int QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode, int32_t* direction,
+                     int32_t index) override;
     void OnCancel() override;
 
     static KOrvanPortableTradeDlg* Find();
@@ -57,4 +63,5 @@ public:
     KBasicString m_strTotal;
     int32_t m_nGoldType = 2;
     int32_t m_nSelectedSlot = -1;
+    KOrvanTipReferenceData m_TipData;
 };

@@ -18,6 +18,7 @@
 #include "base/OrvansDialogKinds_Trade.h"
 #include "core/KBasicString.h"
 #include "ui/KDialogBase.h"
+#include "ui/KOrvanTipReferenceData.h"
 
 class KButtonBase;
 class KOrvanPopupEdit;
@@ -35,6 +36,10 @@ public:
     int OnLButtonDown(const KPoint& origin, const KPoint& cursor) override;
     void OnLeaveWindow() override;
     void OnIntoWindow() override;
+    // The tip of the line's entry (its text, length and extra value with
+    // it), or with the second tip what the viewer wears in its place.
+    int QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode, int32_t* direction,
+                     int32_t index) override;
 
     // Name, price and count of an entry; an item missing from the table
     // leaves the line as it was.
@@ -50,6 +55,7 @@ public:
     int32_t m_bSelected = 0;
     int32_t m_bHovered = 0;
     int32_t m_nStallSlot = -1;
+    KOrvanTipReferenceData m_TipData, m_CompareTipData;
 };
 
 class KOrvanStallBuyDlg : public KDialogBase {

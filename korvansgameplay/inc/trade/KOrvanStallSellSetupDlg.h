@@ -8,7 +8,9 @@
 // Children in layout order: 0 hide, 1 close, 2 start, 3 end, 4 modify;
 // 5-8 the name, title, price and count fields; 9-28 the twenty slot icons;
 // 29 the selection frame; the last four the money icons (two of kind 0,
-// two of kind 1).
+// two of kind 1). Slot icon n sends its clicks with index n (a click
+// selects the slot); the merge id of its entry goes with the icon's item
+// link.
 //
 // Main thread only.
 #include <array>
@@ -17,6 +19,7 @@
 #include "base/OrvansDialogKinds_Trade.h"
 #include "core/KBasicString.h"
 #include "ui/KDialogBase.h"
+#include "ui/KOrvanTipReferenceData.h"
 
 class KButtonBase;
 class KOrvanPopupEdit;
@@ -39,6 +42,10 @@ public:
     int AskDragDock(SDragData* data, KPoint* dock) override;
     int OnDrop(SDragData* data) override;
     void OnDropped(SDragData* data, const KPoint& point, int32_t result, int32_t cancelled) override;
+    // Slot icons 0 .. stall size - 1: the tip of the backpack item the entry
+    // comes from.
+    int QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode, int32_t* direction,
+                     int32_t index) override;
     void OnCancel() override { OnCloseStall(); }
 
     static KOrvanStallSellSetupDlg* Find();
@@ -86,4 +93,5 @@ public:
     int32_t m_nShownCount = 0;  // the count the count field shows
     KWindowBase* m_pSelectionFrame = nullptr;
     int32_t m_nGoldType = 2;
+    KOrvanTipReferenceData m_TipData;
 };

@@ -140,3 +140,79 @@ inline int32_t CheckOfferedRecord(KPlayerBase* main, CItemManager* items, CItemA
     return 0;
 }
 }  // namespace TradeWindows
+
+#include "ui/KOrvanTipReferenceData.h"
+#include "ui/KOrvansWindowManager.h"
+
+namespace TradeWindows {
+// The grey of the tips' debug lines.
+inline KColor DebugTipColour() { return KColor{255, 130, 130, 140}; }
+
+// The tip of the main player's backpack item at that slot (item id and
+// slot must match), with "(ID=.., BackIdx=..)" while debug output is on.
+// True when a tip was built.
+inline bool BackpackItemTip(KOrvanTipReferenceData& tip, uint32_t itemId, int32_t slot) {
+    KPlayerBase* main = Main();
+    CItemAreaMain* pack = main ? main->GetItemAreaMain() : nullptr;
+    CCompItemData* item = nullptr;
+    if (!pack || itemId == 0 || pack->GetItemByIDIndex(itemId, slot, item) != CItemAreaMain::kFound || !item) return false;
+    SItemTipArgument arg;
+    arg.nOwnerType = 0;
+    arg.nAreaType = 0;
+    arg.byAreaIndex = uint8_t(slot);
+    arg.unTargetItemID = itemId;
+    arg.unOwnerID = uint32_t(main->m_qwObjectId);
+    arg.pItem = item;
+    if (tip.GenerateItemTipData(item->Head(), &arg, nullptr) != 0) return false;
+    if (IsDebugOutputOn()) {
+        KBasicString line;
+        line.sprintf(u"(ID=%u, BackIdx=%d)", itemId, slot);
+        tip.AddNewLineTipString(line, DebugTipColour(), 0, 0);
+    }
+    return true;
+}
+
+// The second tip of an offered item: what the main player wears where the
+// item would go, for equipment (class 116 or below) of his own race. True
+// when a tip was built.
+inline bool WornComparisonTip(KOrvanTipReferenceData& tip, uint32_t itemId) {
+    KPlayerBase* main = Main();
+    const SITEMATTR* attr = nullptr;
+    if (!main || !CItemManager::Exists() || CItemManager::Instance()->GetItemData(itemId, attr) != 0 || !attr) return false;
+    if (attr->wClassify > 116 || attr->byRace != main->GetRace()) return false;
+    const uint8_t position = CItemManager::TransEquipClassify2Index(attr->wClassify);
+    CCompItemData* worn = nullptr;
+    if (main->GetDollEquip(position, worn) != 100 || !worn || worn->GetItemID() == 0) return false;
+    SItemTipArgument arg;
+    arg.nOwnerType = 1;
+    arg.nAreaType = 1;
+    arg.byAreaIndex = position;
+    arg.unTargetItemID = worn->GetItemID();
+    arg.unOwnerID = uint32_t(main->m_qwObjectId);
+    arg.pItem = worn;
+    return tip.GenerateItemTipData(worn->Head(), &arg, nullptr) == 0;
+}
+
+// The window's show sound.
+inline void PlayShowSound(KDialogBase* dialog) {
+    if (KOrvansWindowManager::Exists()) KOrvansWindowManager::Instance()->PlayShowDlgSound(dialog);
+}
+
+// The second (comparison) tip on or off for the window.
+inline void EnableTip2(bool on, uint16_t kind) {
+    if (CTipManager::Exists()) CTipManager::Instance()->SetTip2Enable(on ? 1 : 0, kind);
+}
+}  // namespace TradeWindows
+
+#include "ui/KLabel.h"
+#include "ui/KSimpleLabel.h"
+
+namespace TradeWindows {
+// A label's text, whichever label the layout gives: a KLabel lays its lines
+// out again (its own SetText; the plain label's would leave the lines it
+// draws as they were).
+inline void SetLabelText(KWindowBase* window, const KBasicString& text) {
+    if (auto* label = dynamic_cast<KLabel*>(window)) label->SetText(text);
+    else if (auto* simple = dynamic_cast<KSimpleLabel*>(window)) simple->SetText(text);
+}
+}  // namespace TradeWindows

@@ -42,11 +42,18 @@ void KOrvanExchangeDlg::InitWindow() {
     KDialogBase::InitWindow();
     m_pGroupCombo = dynamic_cast<KComboBox*>(ChildAt(this, 3));
     m_pExchangeCombo = dynamic_cast<KComboBox*>(ChildAt(this, 5));
-    for (int32_t i = 0; i < kSlots; ++i) m_apSlotIcons[size_t(i)] = ChildAt(this, 6 + i);
+    for (int32_t i = 0; i < kSlots; ++i) {
+        m_apSlotIcons[size_t(i)] = ChildAt(this, 6 + i);
+        // Slot i drags and asks for its tip as sub id i, reward r as 10 + r.
+        if (auto* icon = dynamic_cast<KItemPicture*>(m_apSlotIcons[size_t(i)])) icon->SetItemIndex(i);
+    }
     m_pExchangeButton = dynamic_cast<KButtonBase*>(ChildAt(this, 16));
     if (m_pExchangeButton)
         m_pExchangeButton->m_pfnClickHandler = [this](const KPoint&, const KPoint&, int32_t) { OnExchange(); };
-    for (int32_t i = 0; i < 5; ++i) m_apRewards[size_t(i)] = ChildAt(this, 19 + i);
+    for (int32_t i = 0; i < 5; ++i) {
+        m_apRewards[size_t(i)] = ChildAt(this, 19 + i);
+        if (auto* icon = dynamic_cast<KItemPicture*>(m_apRewards[size_t(i)])) icon->SetItemIndex(kSlots + i);
+    }
     m_pInfoText = ChildAt(this, 24);
     K_GUARD_END(u"KOrvanExchangeDlg::InitWindow")
 }
@@ -368,6 +375,23 @@ void KOrvanExchangeDlg::OnCancel() {
     ShowWindow(1, 0);
     ClearItemData();
     if (KPlayerBase* main = TradeWindows::Main()) main->ToggleNpcFuncView(2, 60, 0);
+}
+
+int KOrvanExchangeDlg::QueryTipData(KWindowBase*, KFormattedTextData** data, int32_t* startMode, int32_t* direction,
+                                    int32_t index) {
+    if (startMode) *startMode = 3;
+    if (direction) *direction = 0;
+    m_TipData.ClearTipData();
+    uint32_t itemId = 0;
+    if (index >= 0 && index < kSlots) {
+        itemId = m_aSlots[size_t(index)].unItemID;
+    } else if (index >= kSlots && index < kSlots + 5) {
+        auto* reward = dynamic_cast<KItemPicture*>(m_apRewards[size_t(index - kSlots)]);
+        if (reward && !reward->IsHidden()) itemId = reward->m_dwItemId;
+    }
+    if (itemId == 0 || m_TipData.GenerateItemTipData(itemId) != 0) return 1;
+    if (data) *data = &m_TipData;
+    return 0;
 }
 
 int KOrvanExchangeDlg::OnShowWindow(int32_t shown) {

@@ -11,6 +11,7 @@
 #include "render/KRenderInterface.h"
 #include "trade/TradeWindowSupport.h"
 #include "ui/KItemPicture.h"
+#include "ui/KOrvanGuideTipDlg.h"
 #include "ui/KSimpleLabel.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KOrvanP2PTradeDlg, KDialogBase, 0)
@@ -22,8 +23,13 @@ using TradeWindows::Decimal;
 
 constexpr int32_t kTradeErrorKind = 28;
 
-void P2PLabel(KWindowBase* window, const KBasicString& text) {
-    if (auto* label = dynamic_cast<KSimpleLabel*>(window)) label->SetText(text);
+void P2PLabel(KWindowBase* window, const KBasicString& text) { TradeWindows::SetLabelText(window, text); }
+
+// The pet button's caption: a UI string.
+void P2PCaption(KButtonBase* button, int32_t uiString) {
+    KBasicString text;
+    if (button && KWindowManager::Exists() && KWindowManager::Instance()->GetUIStringbyID(uiString, &text) == 0)
+        button->SetStaticText(text, 0);
 }
 
 void P2PState(KButtonBase* button, int32_t state, int32_t shown = -1) {
@@ -84,6 +90,10 @@ void KOrvanP2PTradeDlg::InitWindow() {
     for (int32_t k = 0; k < kSlots; ++k) {
         m_apOwnSlots[size_t(k)] = ChildAt(this, 13 + 2 * k);
         m_apOtherSlots[size_t(k)] = ChildAt(this, 14 + 2 * k);
+        // Own slot k drags and asks for its tip as sub id k, partner slot k
+        // as 16 + k.
+        if (auto* own = dynamic_cast<KItemPicture*>(m_apOwnSlots[size_t(k)])) own->SetItemIndex(k);
+        if (auto* other = dynamic_cast<KItemPicture*>(m_apOtherSlots[size_t(k)])) other->SetItemIndex(kSlots + k);
     }
     m_pTimeBar = ChildAt(this, 45);
     m_pOwnLock = ChildAt(this, 46);
@@ -140,6 +150,14 @@ int KOrvanP2PTradeDlg::OnShowWindow(int32_t shown) {
     KOrvanBackpackMainDlg* backpack = TradeWindows::Backpack();
     KPlayerBase* main = TradeWindows::Main();
     if (shown) {
+        TradeWindows::PlayShowSound(this);
+        // The first trades explain themselves (guide tips 17 and 18).
+        if (main && KOrvansWindowManager::s_pGuideTipDlg) {
+            if (!main->GetGameFunctionFlag(0, 17))
+                KOrvansWindowManager::s_pGuideTipDlg->PopTip(17, 65016, TradeWindows::Text(14141), 0);
+            if (!main->GetGameFunctionFlag(0, 18))
+                KOrvansWindowManager::s_pGuideTipDlg->PopTip(18, 65017, TradeWindows::Text(14142), 0);
+        }
         SetGoldType(TradeWindows::CurrentGoldType());
         TradeWindows::ShowDialog(0x12, KOrvanBackpackMainDlg::kKind);
         if (backpack) backpack->SetAttachDialog(1);
@@ -155,7 +173,7 @@ int KOrvanP2PTradeDlg::OnShowWindow(int32_t shown) {
         m_nCountDown = 0;
         TradeWindows::Show(m_pTimeBar, false);
         m_bOwnPetOffered = 0;
-        if (m_pPetButton) P2PLabel(m_pPetButton, TradeWindows::Text(165));
+        P2PCaption(m_pPetButton, 165);
         m_vecOtherItems.clear();
         m_vecOtherRecords.clear();
         m_unOtherMoney = 0;
@@ -168,7 +186,9 @@ int KOrvanP2PTradeDlg::OnShowWindow(int32_t shown) {
         P2PLabel(m_pOwnName, m_strOwnName);
         P2PLabel(m_pOtherName, m_strOtherName);
         RefreshButtonState();
+        TradeWindows::EnableTip2(true, kKind);
     } else {
+        TradeWindows::EnableTip2(false, kKind);
         TradeWindows::ShowDialog(1, KOrvanBackpackMainDlg::kKind);
         if (backpack) {
             backpack->SetAttachDialog(0);
@@ -304,7 +324,7 @@ void KOrvanP2PTradeDlg::OnPetSelect() {
         SPCTOPCTRADESELECT record = P2PSelect(EPTU_PetRemove);
         record.qwPetID = m_qwOwnPetID;
         main->execC2SPCTOPCTradeSelectItem(record);
-        P2PLabel(m_pPetButton, TradeWindows::Text(167));
+        P2PCaption(m_pPetButton, 167);
         m_bOwnPetOffered = 0;
         return;
     }
@@ -515,14 +535,14 @@ void KOrvanP2PTradeDlg::SetMyItemInfo(const SPCTOPCTRADESELECT& record) {
             m_strOwnPetName = KBasicString(record.strPetName.c_str());
             P2PLabel(m_pOwnPetName, m_strOwnPetName);
             m_bOwnPetOffered = 1;
-            if (record.qwPetID) P2PLabel(m_pPetButton, TradeWindows::Text(166));
+            if (record.qwPetID) P2PCaption(m_pPetButton, 166);
             break;
         case EPTU_PetRemove:
             m_qwOwnPetID = 0;
             m_strOwnPetName = KBasicString();
             P2PLabel(m_pOwnPetName, m_strOwnPetName);
             m_bOwnPetOffered = 0;
-            P2PLabel(m_pPetButton, TradeWindows::Text(165));
+            P2PCaption(m_pPetButton, 165);
             break;
         default: break;
     }
@@ -621,6 +641,52 @@ void KOrvanP2PTradeDlg::UpdateBackPackBtn() {
 void KOrvanP2PTradeDlg::CountDown(int32_t seconds) {
     m_nCountDown = seconds;
     TradeWindows::Show(m_pTimeBar, true);
+}
+
+int KOrvanP2PTradeDlg::QueryTipData(KWindowBase*, KFormattedTextData** data, int32_t* startMode, int32_t* direction,
+                                    int32_t index) {
+    if (startMode) *startMode = 3;
+    if (direction) *direction = 0;
+    m_TipData.ClearTipData();
+    const bool own = index >= 0 && index < kSlots;
+    const int32_t k = own ? index : index - kSlots;
+    if (index < 0 || index >= 2 * kSlots) return 1;
+    const std::vector<SPCTOPCTRADEITEM>& list = own ? m_vecOwnItems : m_vecOtherItems;
+    if (k >= int32_t(list.size())) return 1;
+    const SPCTOPCTRADEITEM& entry = list[size_t(k)];
+    if (CTipManager::Exists() && CTipManager::Instance()->IsQueryingTip2()) {
+        m_CompareTipData.ClearTipData();
+        if (!TradeWindows::WornComparisonTip(m_CompareTipData, entry.unItemID)) return 1;
+        if (IsDebugOutputOn() && !own) {
+            KBasicString line;
+            line.sprintf(u"(DEBUG)ID=%u, Equip Idx=%d", entry.unItemID, int32_t(entry.bySlot));
+            m_CompareTipData.AddNewLineTipString(line, TradeWindows::DebugTipColour(), 0, 0);
+        }
+        if (data) *data = &m_CompareTipData;
+        return 0;
+    }
+    if (own) {
+        if (!TradeWindows::BackpackItemTip(m_TipData, entry.unItemID, entry.bySlot)) return 1;
+    } else {
+        if (k >= int32_t(m_vecOtherRecords.size())) return 1;
+        SItemTipArgument arg;
+        arg.nOwnerType = 0;
+        arg.nAreaType = 6;
+        arg.byAreaIndex = 0xFF;
+        arg.unTargetItemID = entry.unItemID;
+        arg.unOwnerID = uint32_t(m_qwOtherID);
+        arg.pItem = &m_vecOtherRecords[size_t(k)];
+        arg.nForgeNameFlag = entry.byForgeFlag ? int32_t(entry.byForgeNameLen) : 0;
+        arg.strForgeName = KBasicString(entry.strForgeName.c_str());
+        if (m_TipData.GenerateItemTipData(m_vecOtherRecords[size_t(k)].Head(), &arg, nullptr) != 0) return 1;
+        if (IsDebugOutputOn()) {
+            KBasicString line;
+            line.sprintf(u"(DEBUG)ID=%u, List Idx=%d, Pack Idx=%d", entry.unItemID, k, int32_t(entry.bySlot));
+            m_TipData.AddNewLineTipString(line, TradeWindows::DebugTipColour(), 0, 0);
+        }
+    }
+    if (data) *data = &m_TipData;
+    return 0;
 }
 
 void KOrvanP2PTradeDlg::RenderWindow(const KPoint& origin, int32_t mode) {

@@ -56,7 +56,10 @@ void KOrvanPortableTradeDlg::InitWindow() {
     m_pSellButton = dynamic_cast<KButtonBase*>(ChildAt(this, 1));
     if (m_pSellButton) m_pSellButton->m_pfnClickHandler = [this](const KPoint&, const KPoint&, int32_t) { OnSellItems(); };
     m_pThirdChild = ChildAt(this, 2);
-    for (int32_t i = 0; i < kSlots; ++i) m_apSlotIcons[size_t(i)] = ChildAt(this, 3 + i);
+    for (int32_t i = 0; i < kSlots; ++i) {
+        m_apSlotIcons[size_t(i)] = ChildAt(this, 3 + i);
+        if (auto* icon = dynamic_cast<KItemPicture*>(m_apSlotIcons[size_t(i)])) icon->SetItemIndex(i);
+    }
     const int32_t count = m_vecChild.Count();
     if (count >= 15) m_apMoneyIcons = {ChildAt(this, count - 2), ChildAt(this, count - 1)};
     K_GUARD_END(u"KOrvanPortableTradeDlg::InitWindow")
@@ -74,7 +77,7 @@ void KOrvanPortableTradeDlg::UpdateIcon() {
         icon->ShowWindow(0x12, 0);
         icon->SetItemPic(attr->strIconName, entry->GetCount());
         icon->SetItemID(attr->unItemID);
-        icon->SetItemIndex(entry->sItem.GetMergeID());
+        icon->m_wSourceIndex = entry->sItem.GetMergeID();
     }
     OnDirtyNotify();
 }
@@ -268,6 +271,7 @@ int KOrvanPortableTradeDlg::OnShowWindow(int32_t shown) {
     const int result = KDialogBase::OnShowWindow(shown);
     KOrvanBackpackMainDlg* backpack = TradeWindows::Backpack();
     if (shown) {
+        TradeWindows::PlayShowSound(this);
         SetGoldType(TradeWindows::CurrentGoldType());
         if (KPlayerBase* main = TradeWindows::Main()) main->ClearPortableTradeList();
         m_nSelectedSlot = -1;
@@ -288,6 +292,18 @@ int KOrvanPortableTradeDlg::OnShowWindow(int32_t shown) {
     }
     OnDirtyNotify();
     return result;
+}
+
+int KOrvanPortableTradeDlg::QueryTipData(KWindowBase*, KFormattedTextData** data, int32_t* startMode, int32_t* direction,
+                                         int32_t index) {
+    if (startMode) *startMode = 3;
+    if (direction) *direction = 0;
+    m_TipData.ClearTipData();
+    if (index < 0 || index >= PortableListSize()) return 1;
+    SStallItem* entry = PortableEntry(index);
+    if (!entry || !TradeWindows::BackpackItemTip(m_TipData, entry->sItem.GetItemID(), entry->bySlot)) return 1;
+    if (data) *data = &m_TipData;
+    return 0;
 }
 
 void KOrvanPortableTradeDlg::RenderWindow(const KPoint& origin, int32_t mode) {

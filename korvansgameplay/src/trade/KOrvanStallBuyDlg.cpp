@@ -61,18 +61,60 @@ void KSubSellLine::UpdateData(const SStallItem& entry) {
     if (auto* icon = dynamic_cast<KItemPicture*>(m_pIcon)) {
         icon->SetItemPic(attr->strIconName, 0);
         icon->SetItemID(attr->unItemID);
-        icon->SetItemIndex(entry.sItem.GetMergeID());
+        icon->m_wSourceIndex = entry.sItem.GetMergeID();
     }
     m_strName = attr->strItemName;
     m_strPrice = TradeWindows::Text(16062) + Decimal(entry.unPrice);
     m_strCount = TradeWindows::Text(16063) + Decimal(entry.GetCount());
-    if (auto* label = dynamic_cast<KSimpleLabel*>(m_pNameLabel)) label->SetText(m_strName);
+    TradeWindows::SetLabelText(m_pNameLabel, m_strName);
 }
 
 int KSubSellLine::OnLButtonDown(const KPoint& origin, const KPoint& cursor) {
     m_bSelected = 1;
     if (m_pParent) m_pParent->OnCommand(KOrvanStallBuyDlg::kCmdStallItemSelect, m_wLineNumber);
     return KWindowBase::OnLButtonDown(origin, cursor);
+}
+
+int KSubSellLine::QueryTipData(KWindowBase*, KFormattedTextData** data, int32_t* startMode, int32_t* direction,
+                               int32_t index) {
+    if (startMode) *startMode = 3;
+    if (direction) *direction = 0;
+    m_TipData.ClearTipData();
+    if (index == -1 || m_nStallSlot < 0 || m_nStallSlot >= kStallPlaces) return 1;
+    KOrvanStallBuyDlg* window = KOrvanStallBuyDlg::Find();
+    KPlayerBase* holder = window ? window->QueryStallHolder() : nullptr;
+    SStallItem* entry = nullptr;
+    const SITEMATTR* attr = nullptr;
+    if (!holder || holder->GetStallListItem(m_nStallSlot, &entry) != 0 || !CItemManager::Exists() ||
+        CItemManager::Instance()->GetItemData(entry->sItem.GetItemID(), attr) != 0 || !attr)
+        return 1;
+    if (CTipManager::Exists() && CTipManager::Instance()->IsQueryingTip2()) {
+        m_CompareTipData.ClearTipData();
+        if (!TradeWindows::WornComparisonTip(m_CompareTipData, entry->sItem.GetItemID())) return 1;
+        if (data) *data = &m_CompareTipData;
+        return 0;
+    }
+    SItemTipArgument arg;
+    arg.nOwnerType = 0;
+    arg.nAreaType = 6;
+    arg.byAreaIndex = 0xFF;
+    arg.unTargetItemID = entry->sItem.GetItemID();
+    arg.unOwnerID = uint32_t(window->m_qwHolderID);
+    arg.pItem = &entry->sItem;
+    arg.strForgeName = entry->strText;
+    arg.nForgeNameFlag = int32_t(entry->unTextLength);
+    arg.nLowerLev = int32_t(entry->unExtra);
+    if (m_TipData.GenerateItemTipData(entry->sItem.Head(), &arg, nullptr) != 0) return 1;
+    if (IsDebugOutputOn()) {
+        KBasicString line;
+        line.sprintf(u"(ID=%u, BackIdx=%d)", entry->sItem.GetItemID(), int32_t(entry->bySlot));
+        m_TipData.AddNewLineTipString(line, TradeWindows::DebugTipColour(), 0, 0);
+        line.sprintf(u"(DEBUG)ID=%u, Scroll Pos=%d, Pos in SellList=%d, Pos in BackPack=%d", entry->sItem.GetItemID(),
+                     window->m_nScrollPos, m_nStallSlot, int32_t(entry->bySlot));
+        m_TipData.AddNewLineTipString(line, TradeWindows::DebugTipColour(), 0, 0);
+    }
+    if (data) *data = &m_TipData;
+    return 0;
 }
 
 void KSubSellLine::OnLeaveWindow() {
@@ -353,7 +395,11 @@ void KOrvanStallBuyDlg::OnCancel() {
 
 int KOrvanStallBuyDlg::OnShowWindow(int32_t shown) {
     const int result = KDialogBase::OnShowWindow(shown);
-    if (shown) SetGoldType(TradeWindows::CurrentGoldType());
+    if (shown) {
+        TradeWindows::PlayShowSound(this);
+        SetGoldType(TradeWindows::CurrentGoldType());
+    }
+    TradeWindows::EnableTip2(shown != 0, kKind);
     return result;
 }
 

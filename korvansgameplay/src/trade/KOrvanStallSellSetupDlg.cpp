@@ -76,9 +76,15 @@ void KOrvanStallSellSetupDlg::InitWindow() {
     m_pTitleField = field(6, &KOrvanStallSellSetupDlg::UpdateStallTitle);
     m_pPriceField = field(7, &KOrvanStallSellSetupDlg::UpdateStallPrice);
     m_pCountField = field(8, &KOrvanStallSellSetupDlg::UpdateStallCount);
-    for (int32_t i = 0; i < kSlots; ++i) m_apSlotIcons[size_t(i)] = ChildAt(this, 9 + i);
+    for (int32_t i = 0; i < kSlots; ++i) {
+        m_apSlotIcons[size_t(i)] = ChildAt(this, 9 + i);
+        // Icon n clicks, drags and asks for its tip as slot n.
+        if (auto* icon = dynamic_cast<KItemPicture*>(m_apSlotIcons[size_t(i)])) icon->SetItemIndex(i);
+    }
     m_pSelectionFrame = ChildAt(this, 29);
     TradeWindows::Show(m_pSelectionFrame, false);
+    // The frame only marks the slot: the icon under it takes the mouse.
+    if (m_pSelectionFrame) m_pSelectionFrame->SetEnable(0);
     const int32_t count = m_vecChild.Count();
     for (int32_t i = 0; i < 4; ++i) m_apMoneyIcons[size_t(i)] = count >= 34 ? ChildAt(this, count - 4 + i) : nullptr;
     K_GUARD_END(u"KOrvanStallSellSetupDlg::InitWindow")
@@ -136,7 +142,7 @@ void KOrvanStallSellSetupDlg::UpdateIcon() {
         icon->ShowWindow(0x12, 0);
         icon->SetItemPic(attr->strIconName, entry->GetCount());
         icon->SetItemID(attr->unItemID);
-        icon->SetItemIndex(entry->sItem.GetMergeID());
+        icon->m_wSourceIndex = entry->sItem.GetMergeID();
     }
     OnDirtyNotify();
 }
@@ -492,6 +498,7 @@ int KOrvanStallSellSetupDlg::OnShowWindow(int32_t shown) {
     const int result = KDialogBase::OnShowWindow(shown);
     KOrvanBackpackMainDlg* backpack = TradeWindows::Backpack();
     if (shown) {
+        TradeWindows::PlayShowSound(this);
         SetGoldType(TradeWindows::CurrentGoldType());
         TradeWindows::ShowDialog(0x12, KOrvanBackpackMainDlg::kKind);
         if (backpack) backpack->SetAttachDialog(1);
@@ -503,8 +510,28 @@ int KOrvanStallSellSetupDlg::OnShowWindow(int32_t shown) {
     return result;
 }
 
+int KOrvanStallSellSetupDlg::QueryTipData(KWindowBase*, KFormattedTextData** data, int32_t* startMode, int32_t* direction,
+                                          int32_t index) {
+    if (startMode) *startMode = 3;
+    if (direction) *direction = 0;
+    m_TipData.ClearTipData();
+    if (index < 0 || index >= SellStallSize()) return 1;
+    SStallItem* entry = SellEntry(index);
+    if (!entry || !TradeWindows::BackpackItemTip(m_TipData, entry->sItem.GetItemID(), entry->bySlot)) return 1;
+    if (data) *data = &m_TipData;
+    return 0;
+}
+
 void KOrvanStallSellSetupDlg::RenderWindow(const KPoint& origin, int32_t mode) {
     if (m_bHidden) return;
+    // The selection frame over the selected slot's icon, unless the icon is
+    // hidden or under the mouse (its own hover frame shows then).
+    if (m_pSelectionFrame) {
+        KWindowBase* icon = m_nSelectedSlot >= 0 && m_nSelectedSlot < SellStallSize() ? m_apSlotIcons[size_t(m_nSelectedSlot)] : nullptr;
+        const bool framed = icon && !icon->IsHidden() && !TradeWindows::CursorOver(icon);
+        if (framed) m_pSelectionFrame->SetRelativePos(icon->m_nX, icon->m_nY);
+        if (framed == m_pSelectionFrame->IsHidden()) TradeWindows::Show(m_pSelectionFrame, framed);
+    }
     KDialogBase::RenderWindow(origin, mode);
     KRenderInterface* renderer = g_KRenderInterface;
     if (!renderer) return;

@@ -49,7 +49,10 @@ TEST(TradeWorldTest, StallsTraderAndHisInvitationFollowTheRequests) {
     std::vector<TradeBytes> replies;
     EXPECT_FALSE(world.React(TradeRaw({3, 0, 46, 14, 0, 0, 0, 0}), replies));
     ASSERT_TRUE(world.React(TradeMsg(47, 0, SKeepStallRequest{0}), replies));
-    ASSERT_EQ(replies.size(), 4u);
+    ASSERT_EQ(replies.size(), 5u);
+    ASSERT_TRUE(TradeIs(replies[0], 47, 12)) << "the stall size";
+    EXPECT_EQ(TradeRead<SStallSizeRecord>(replies[0]), (SStallSizeRecord{1, TradeWorld::kPlayerStallSize, 0}));
+    replies.erase(replies.begin());
     EXPECT_EQ(replies[0][2], 7) << "Trader's spawn";
     const auto opened = TradeRead<SStallOpenedRecord>(replies[1]);
     EXPECT_EQ(opened.qwObjectID, TradeWorld::kTraderId);
@@ -59,7 +62,7 @@ TEST(TradeWorldTest, StallsTraderAndHisInvitationFollowTheRequests) {
     replies.clear();
     world.React(TradeMsg(47, 0, SKeepStallRequest{0}), replies);
     world.React(TradeMsg(47, 0, SKeepStallRequest{2}), replies);
-    ASSERT_EQ(replies.size(), 2u) << "Trader and the gold come once";
+    ASSERT_EQ(replies.size(), 2u) << "the size, Trader and the gold come once";
     EXPECT_EQ(TradeRead<SKeepStallAnswer>(replies[1]).byKind, 2);
 
     replies.clear();

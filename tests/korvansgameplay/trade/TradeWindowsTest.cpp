@@ -6,6 +6,7 @@
 // and button; the exchange's slots in use and its request.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,6 +21,9 @@
 #include "items/ItemManager.h"
 #include "items/ItemRecords.h"
 #include "items/KOrvanBackpackMainDlg.h"
+#include "npc/KOrvanNpcMenuDlg.h"
+#include "pawn/KNPCBase.h"
+#include "world/NPCManager.h"
 #include "trade/KOrvanExchangeDlg.h"
 #include "trade/KOrvanP2PTradeDlg.h"
 #include "trade/KOrvanPortableTradeDlg.h"
@@ -43,7 +47,8 @@ class TradeWindowsTest : public WalkFixture {
 protected:
     void SetUp() override {
         WalkFixture::SetUp();
-        UI().Layouts({{8, 16, 24, 16, 16, 8, 8, 8, 8, 0}});
+        // Kinds 0x5xx up to 0x50F (the portable window is 0x50A).
+        UI().Layouts({{8, 16, 24, 16, 16, 16, 8, 8, 8, 0}});
         m_pItems = Singletons().Fresh<CItemManager>();
         m_pItems->m_arrpItemAttr.resize(400);
         m_pItems->m_arrpEquipmentAttr.resize(400);
@@ -490,3 +495,188 @@ TEST_F(TradeWindowsTest, TheRepeatFlagDecidesWhetherTheSameItemFillsAnotherSlot)
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------- slot icons of 1280 and 1290
+
+// A click on a slot icon selects that slot (the icon keeps its slot as its
+// index, the entry's merge id beside it); the slot's tip describes the
+// backpack item the entry comes from, and a slot without an entry has none.
+TEST_F(TradeWindowsTest, ASlotIconsClickSelectsItsSlotAndItsTipDescribesTheBackpackItem) {
+    std::vector<const char16_t*> sellChildren(5, u"KButtonBase");
+    for (int i = 0; i < 4; ++i) sellChildren.push_back(u"KOrvanPopupEdit");
+    for (int i = 0; i < 20; ++i) sellChildren.push_back(u"KItemPicture");
+    for (int i = 0; i < 5; ++i) sellChildren.push_back(u"KWindowBase");
+    auto* sell = static_cast<KOrvanStallSellSetupDlg*>(UI().Manager()->CreateKDialog(u"KOrvanStallSellSetupDlg", 0, 0, 400, 400, 5, 1, 1));
+    for (const char16_t* child : sellChildren) sell->AttachClientWindow(static_cast<KWindowBase*>(KObject::CreateObject(child)));
+    sell->InitWindow();
+    std::vector<const char16_t*> portableChildren = {u"KButtonBase", u"KButtonBase", u"KWindowBase"};
+    for (int i = 0; i < 10; ++i) portableChildren.push_back(u"KItemPicture");
+    portableChildren.push_back(u"KWindowBase");
+    portableChildren.push_back(u"KWindowBase");
+    auto* portable = static_cast<KOrvanPortableTradeDlg*>(UI().Manager()->CreateKDialog(u"KOrvanPortableTradeDlg", 0, 0, 300, 300, 5, 1, 1));
+    for (const char16_t* child : portableChildren) portable->AttachClientWindow(static_cast<KWindowBase*>(KObject::CreateObject(child)));
+    portable->InitWindow();
+    portable->OnShowWindow(1);
+
+    // Two entries each: the stack (merge id 7) in slot 2, the single item in slot 3.
+    auto withMerge = [](SStallItem entry, uint16_t merge) {
+        entry.sItem.SetMergeID(merge);
+        return entry;
+    };
+    m_pMain->SetStallListItem(2, withMerge(Entry(kStack, 4, 30, 0), 7));
+    m_pMain->SetStallListItem(3, Entry(kSingle, 1, 50, 1));
+    m_pMain->ModifyPortableTradeItem(2, withMerge(Entry(kStack, 4, 1, 0), 7));
+    m_pMain->ModifyPortableTradeItem(3, Entry(kSingle, 1, 1, 1));
+    sell->UpdateStallSellSetupDlg(0);
+    portable->UpdateIcon();
+
+    struct Window {
+        const char* name;
+        KDialogBase* dialog;
+        std::function<KWindowBase*(int32_t)> icon;
+        std::function<int32_t()> selected;
+    } const windows[] = {
+        {"set-up", sell, [&](int32_t n) { return sell->m_apSlotIcons[size_t(n)]; }, [&] { return sell->m_nSelectedSlot; }},
+        {"portable", portable, [&](int32_t n) { return portable->m_apSlotIcons[size_t(n)]; },
+         [&] { return portable->m_nSelectedSlot; }},
+    };
+    for (const Window& w : windows) {
+        auto* icon2 = dynamic_cast<KItemPicture*>(w.icon(2));
+        auto* icon3 = dynamic_cast<KItemPicture*>(w.icon(3));
+        ASSERT_TRUE(icon2 && icon3) << w.name;
+        EXPECT_EQ(icon2->m_nIndex, 2) << w.name << ": the icon keeps its slot, not the merge id";
+        EXPECT_EQ(icon2->m_wSourceIndex, 7) << w.name;
+        EXPECT_FALSE(icon2->IsHidden()) << w.name;
+        for (KItemPicture* icon : {icon3, icon2}) {
+            icon->OnLButtonDown(KPoint{}, KPoint{});
+            icon->OnLButtonUp(KPoint{}, KPoint{});
+            EXPECT_EQ(w.selected(), icon->m_nIndex) << w.name;
+        }
+        KFormattedTextData* tip = nullptr;
+        int32_t mode = 0, direction = 0;
+        EXPECT_EQ(w.dialog->QueryTipData(icon2, &tip, &mode, &direction, 2), 0) << w.name;
+        EXPECT_NE(tip, nullptr) << w.name;
+        EXPECT_EQ(mode, 3) << w.name;
+        tip = nullptr;
+        EXPECT_EQ(w.dialog->QueryTipData(w.icon(0), &tip, &mode, &direction, 0), 1) << w.name << ": an empty slot";
+        EXPECT_EQ(w.dialog->QueryTipData(icon2, &tip, &mode, &direction, 40), 1) << w.name << ": past the slots";
+        EXPECT_EQ(tip, nullptr) << w.name;
+    }
+    // The set-up's fields follow the selected entry.
+    EXPECT_EQ(sell->m_pPriceField->GetWindowText().View(), u"30");
+    // A slot past the stall size (5) gives no tip, whatever it holds.
+    m_pMain->SetStallListItem(6, Entry(kSingle, 1, 50, 1));
+    KFormattedTextData* tip = nullptr;
+    EXPECT_EQ(sell->QueryTipData(sell->m_apSlotIcons[6], &tip, nullptr, nullptr, 6), 1);
+}
+
+// ---------------------------------------------------------------- the portable trade service
+
+// 50/8 code 65 puts the player into the item-mall service and opens 1290
+// beside the backpack; a listed item's sale goes as one 55/2; closing asks
+// to end the service (50/8 with 32, 66), and the answer 66 stands the
+// player up and hides the window.
+TEST_F(TradeWindowsTest, TheServicesResult65OpensThePortableWindowAndItsCloseEndsTheService) {
+    std::vector<const char16_t*> children = {u"KButtonBase", u"KButtonBase", u"KWindowBase"};
+    for (int i = 0; i < 10; ++i) children.push_back(u"KItemPicture");
+    children.push_back(u"KWindowBase");
+    children.push_back(u"KWindowBase");
+    auto* portable = static_cast<KOrvanPortableTradeDlg*>(UI().Manager()->CreateKDialog(u"KOrvanPortableTradeDlg", 0, 0, 300, 300, 5, 1, 1));
+    for (const char16_t* child : children) portable->AttachClientWindow(static_cast<KWindowBase*>(KObject::CreateObject(child)));
+    portable->InitWindow();
+    portable->ShowWindow(1, 0);
+    m_pBackpack->ShowWindow(1, 0);
+    auto result = [&](uint8_t code) {
+        std::vector<uint8_t> bytes(8, 0);
+        bytes.push_back(code);
+        bytes.resize(16, 0);
+        CMessageReader reader(bytes.data(), bytes.size());
+        return m_pMain->S2CIBUseResult(reader);
+    };
+    ASSERT_EQ(result(65), 0);
+    EXPECT_EQ(Main()->GetCurrentStateID(), 4) << "the item-mall service";
+    EXPECT_FALSE(portable->IsHidden());
+    EXPECT_FALSE(m_pBackpack->IsHidden());
+
+    // The single item goes in at once (no calculator) and sells as one record.
+    Sent().Clear();
+    SDragData single = BackpackDrag(kSingle, 1);
+    portable->OnDrop(&single);
+    EXPECT_EQ(m_pBackpack->GetDragCount(kSingle, 1), 1);
+    portable->OnSellItems();
+    ASSERT_EQ(Sent().Sent().size(), 1u);
+    const SSentGameMessage& sale = Sent().Sent()[0];
+    EXPECT_EQ(sale.mainType, 55);
+    EXPECT_EQ(sale.byCmdType, 2);
+    const std::vector<uint8_t> expected = {1, 0, 0, 0, 0, 2, 0, 255, 1, 1, 0, 0, uint8_t(kSingle), uint8_t(kSingle >> 8), 0, 0,
+                                           0, 0, 0, 0, 0, 0, 0, 0};
+    EXPECT_EQ(sale.payload, expected);
+
+    // Escape closes it and asks to end the service; the answer stands him up.
+    Sent().Clear();
+    portable->OnCancel();
+    ASSERT_EQ(Sent().Sent().size(), 1u);
+    EXPECT_EQ(Sent().Sent()[0].mainType, 50);
+    EXPECT_EQ(Sent().Sent()[0].byCmdType, 8);
+    EXPECT_EQ(Sent().Sent()[0].payload, (std::vector<uint8_t>{0, 0, 32, 66}));
+    portable->ShowWindow(0x12, 0);
+    ASSERT_EQ(result(66), 0);
+    EXPECT_EQ(Main()->GetCurrentStateID(), EPS_Stand);
+    EXPECT_TRUE(portable->IsHidden());
+}
+
+// ---------------------------------------------------------------- the exchange's request
+
+// Yes in the exchange's confirmation sends 55/1 for the talking NPC with
+// the slots' items, the slots in use and the exchange's serial; the button
+// goes off and the backpack's taken marks are cleared. No sends nothing.
+TEST_F(TradeWindowsTest, TheExchangesYesSendsItsRequestForTheTalkingNpc) {
+    auto* exchange = static_cast<KOrvanExchangeDlg*>(UI().Manager()->CreateKDialog(u"KOrvanExchangeDlg", 0, 0, 300, 300, 5, 1, 1));
+    std::vector<const char16_t*> children(6, u"KWindowBase");
+    for (int i = 0; i < 10; ++i) children.push_back(u"KItemPicture");
+    children.push_back(u"KButtonBase");
+    for (const char16_t* child : children) exchange->AttachClientWindow(static_cast<KWindowBase*>(KObject::CreateObject(child)));
+    exchange->InitWindow();
+    auto* menu = static_cast<KOrvanNpcMenuDlg*>(UI().Manager()->CreateKDialog(u"KOrvanNpcMenuDlg", 0, 0, 200, 300, 2, 1, 1));
+    ASSERT_NE(menu, nullptr);
+    SNPCData data;
+    data.wNpcID = 20;
+    auto npc = std::make_unique<KNPCBase>();
+    npc->m_bDestroyed = 0;
+    npc->SetupProperties();
+    npc->m_nObjectID = 0x3000000000000014ll;
+    npc->m_pNPCData = &data;
+    Bridge().BindKActor(0x14u, 0x30000000u, npc.get());
+    menu->SetTalkNpcID(uint64_t(npc->m_nObjectID));
+
+    SEXCHANGEITEMATTR row;
+    row.unSerialID = 9;
+    row.nGroupID = 1;
+    row.unCompleteSize = 2;
+    row.vecoNeedItem = {{int32_t(kStack), 5, 1}};
+    std::vector<const SEXCHANGEITEMATTR*> list{&row};
+    exchange->OnShowWindow(1);
+    exchange->SetLinkExchangeItemData(&list);
+    ASSERT_EQ(exchange->PutItem(kStack, 0, -1), 1);
+    Sent().Clear();
+    KOrvanExchangeDlg::OnConfirmExchange(exchange, 16, 0, nullptr, 0);
+    EXPECT_TRUE(Sent().Sent().empty()) << "no";
+    KOrvanExchangeDlg::OnConfirmExchange(exchange, 8, 0, nullptr, 0);
+    ASSERT_EQ(Sent().Sent().size(), 1u);
+    const SSentGameMessage& sent = Sent().Sent()[0];
+    EXPECT_EQ(sent.mainType, 55);
+    EXPECT_EQ(sent.byCmdType, 1);
+    SExchangeSendRecord expected;
+    expected.unSerialID = 9;
+    expected.aSlots[0] = {kStack, 5};
+    expected.wNpcID = 20;
+    expected.bySlotsInUse = 2;
+    EXPECT_EQ(sent.payload, Bytes(expected));
+    EXPECT_EQ(sent.payload.size() + 4, 96u);
+    EXPECT_EQ(m_pBackpack->GetDragCount(kStack, 0), 0);
+    EXPECT_TRUE(TradeWindowsTestButtonOff(exchange->m_pExchangeButton));
+    Bridge().UnBind(0x14u, 0x30000000u);
+    menu->SetTalkNpcID(0);
+    npc->m_pNPCData = nullptr;
+    npc->Destroy();
+}

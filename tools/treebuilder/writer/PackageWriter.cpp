@@ -940,6 +940,8 @@ void AddMapPictures(std::vector<SamplePackage>& out) {
         // The minimap's level-up prompts (attribute points, skill points)
         // and their second flashing pictures.
         {u"NFRESTMAN", {u"FMT003", u"FMT003L", u"FMT002", u"FMT002L"}},
+        // The sign over a stalling player's head (its region-4 form too).
+        {u"NSTALL", {u"STALL008", u"STALL008CN"}},
         // The weapons' swing trail (RiriData/Common1/WeaponEffects.KDat).
         {u"EFFECT", {u"TRAIL01"}},
         {u"MISSION", {u"MIS008", u"MIS006", u"MIS007", u"MIS010CN", u"MIS009"}},
