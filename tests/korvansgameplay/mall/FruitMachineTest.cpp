@@ -16,6 +16,7 @@
 #include "mall/KIBFruitMachine.h"
 #include "mall/KOrvanIBShopDlg.h"
 #include "render/KRenderInterface.h"
+#include "resources/KTexture.h"
 #include "ui/KButtonBase.h"
 #include "ui/KDialogBase.h"
 #include "ui/KMessageBox.h"
@@ -414,6 +415,28 @@ TEST_F(FruitMachineTest, TheBoardSplitsNamesPastSevenCharacters) {
     renderer.m_vecTexts.clear();
     board->RenderWindow(KPoint{0, 0}, 0);
     EXPECT_EQ(renderer.m_vecTexts.size(), 2u) << "the overflow label draws its text";
+    UI().Manager()->DestroyKDialog(shop);
+}
+
+// The expanded machine draws its doll's texture at +12, +17, 625 x 450,
+// and its title at +119, +24; collapsed, neither the doll nor the texture.
+TEST_F(FruitMachineTest, TheExpandedMachineDrawsItsDollTexture) {
+    OfferBars({1});
+    KOrvanIBShopDlg* shop = Build();
+    ASSERT_NE(shop, nullptr);
+    KIBFruitMachine* machine = Page(shop)->GetFruitMachine(0);
+    TextRenderer renderer;
+    ValueScope<KRenderInterface*> scope(g_KRenderInterface, &renderer);
+    machine->RenderWindow(KPoint{50, 60}, 0);
+    EXPECT_TRUE(renderer.m_vecTextureTiles.empty()) << "collapsed";
+    KIBCartTempPage::OnEnterFruitMachine(machine);
+    renderer.m_vecTexts.clear();
+    machine->RenderWindow(KPoint{50, 60}, 0);
+    ASSERT_EQ(renderer.m_vecTextureTiles.size(), 1u);
+    EXPECT_EQ(renderer.m_vecTextureTiles[0].texture, static_cast<KTexture*>(machine->m_pRenderTexture));
+    EXPECT_EQ(renderer.m_vecTextureTiles[0].x, 50 + machine->m_nX + 12);
+    EXPECT_EQ(renderer.m_vecTextureTiles[0].y, 60 + machine->m_nY + 17);
+    EXPECT_TRUE(machine->m_bProjectionBuilt);
     UI().Manager()->DestroyKDialog(shop);
 }
 
