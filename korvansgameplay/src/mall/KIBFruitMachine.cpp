@@ -500,11 +500,8 @@ void KIBFruitMachine::RenderNPCDoll(const KPoint& at) {
     m_pDoll->m_Rot = KRotation{0, kDollYaw, 0};
     m_pDoll->RebuildActorCoords();
     const KVector3 eye{-200.0f, 0.0f, 10.0f}, lookAt{0.0f, 0.0f, 10.0f}, up{0.0f, 0.0f, 1.0f};
-    KMatrix view = KLookAtLHMatrix(eye, lookAt, up);
-    if (m_pCamera) {
-        m_pCamera->SetCamera(eye, lookAt, up);
-        view = m_pCamera->m_matView;
-    }
+    const KMatrix view = KLookAtLHMatrix(eye, lookAt, up);
+    if (m_pCamera) m_pCamera->SetCamera(eye, lookAt, up);
     const KColor clear{2, 150, 150, 150};
     m_pDoll->m_byAlphaLevel = m_byDollAlpha;
     if (RenderDollToTexture(renderer, m_pRenderTexture, m_pDoll, view, m_matProjection, m_vecpLight, nullptr, &clear))

@@ -461,6 +461,37 @@ TEST_F(FruitMachineTest, TheDollPlaysItsFrameSoundsFlat) {
     doll->Destroy();
 }
 
+// Layouts without the children: a log line each, and every step still safe.
+TEST_F(FruitMachineTest, LayoutsWithoutChildrenAreLoggedNotFatal) {
+    OfferBars({1, 2, 3});
+    auto* shop = static_cast<KOrvanIBShopDlg*>(UI().Manager()->CreateKDialog(u"KOrvanIBShopDlg", 0, 0, 1000, 640, 2, 1, 1));
+    ASSERT_NE(shop, nullptr);
+    for (int32_t i = 0; i < 9; ++i) shop->AddClientWindow(u"KWindowBase", 0, 0, 10, 10, 0, 1);
+    KWindowBase* page = shop->AddClientWindow(u"KIBFruitMachinePage", 0, 0, 650, 460, 0, 0);
+    auto* machine = static_cast<KIBFruitMachine*>(page->AddClientWindow(u"KIBFruitMachine", 0, 0, 200, 300, 0, 0));
+    machine->m_nBar = 1;
+    KLogCapture log;
+    machine->InitWindow();
+    page->InitWindow();
+    shop->InitWindow();
+    shop->m_bPurchasesBlocked = 0;
+    EXPECT_TRUE(log.Contains(u"lacks children")) << log.Dump();
+    EXPECT_TRUE(log.Contains(u"machines of 3")) << log.Dump();
+    TextRenderer renderer;
+    ValueScope<KRenderInterface*> scope(g_KRenderInterface, &renderer);
+    KIBCartTempPage::OnEnterFruitMachine(machine);
+    machine->RenderWindow(KPoint{0, 0}, 0);
+    page->RenderWindow(KPoint{0, 0}, 0);
+    machine->OnStartPlay();
+    EXPECT_EQ(Sent().Sent().size(), 1u);
+    EXPECT_EQ(LuckyResult(1, 7001), 0);
+    machine->m_pDoll->PHitEventFun(KBasicString(u"W0ID02"), 0, 0);
+    machine->m_pDoll->PlayMotionEndingFun(7, KBasicString(u"W0ID03"));
+    EXPECT_EQ(m_pMall->bNoLuckyPrize, 1) << "delivered, though no holding area holds it";
+    EXPECT_EQ(LuckyResult(2, 7001), 0) << "no machine for bar 2: nothing happens";
+    UI().Manager()->DestroyKDialog(shop);
+}
+
 // The doll's resources by bar and region.
 TEST_F(FruitMachineTest, TheDollTakesItsBarsResources) {
     struct SCase {
