@@ -153,10 +153,84 @@ bool MallWorld::React(const Message& m, std::vector<std::vector<uint8_t>>& repli
         replies.push_back(SessionClosed());
         break;
     }
+    case eIBShopCmd_BuyCart: {
+        SIBBuyCartHead head;
+        if (!head.Read(reader) || !m_bOpen) return true;
+        std::vector<SIBCartTempData> records;
+        for (int32_t i = 0; i < head.byCount; ++i) {
+            SIBBuyCartLine line;
+            if (!line.Read(reader)) return true;
+            SIBCartTempData record;
+            record.byCount = line.byBundleCount;
+            record.unCartTempID = m_nNextCartTempId++;
+            for (const SIBGoodsEntry& goods : Goods(line.byMoneyKind, line.byCategory))
+                if (goods.unStuffID == line.unStuffID) record.unItemID = goods.unItemID;
+            if (!record.unItemID) record.unItemID = kMustBuyItem;
+            records.push_back(record);
+        }
+        m_vecHeld.insert(m_vecHeld.end(), records.begin(), records.end());
+        replies.push_back(BuyResult(records, true));
+        break;
+    }
+    case eIBShopCmd_PutInBackpack: {
+        SIBPutInBackpackRequest request;
+        if (!request.Read(reader) || !m_bOpen) return true;
+        if (request.byIndex >= m_vecHeld.size() || m_vecHeld[request.byIndex].unCartTempID != request.unCartTempID)
+            return true;
+        m_vecHeld.erase(m_vecHeld.begin() + request.byIndex);
+        replies.push_back(CartTempRemoved(request.byIndex, request.unCartTempID, request.unItemID));
+        break;
+    }
+    case eIBShopCmd_HistoryReq: {
+        SIBHistoryRequest request;
+        if (!request.Read(reader) || !m_bOpen) return true;
+        replies.push_back(History(HistoryPage(request.byPage), request.byPage == 0));
+        break;
+    }
+    case eIBShopCmd_PlayLuckyBar: {
+        SIBPlayLuckyBarRequest request;
+        if (!request.Read(reader) || !m_bOpen || request.byBar < 1 || request.byBar > 3) return true;
+        SIBCartTempData prize;
+        prize.byCount = 1;
+        prize.unCartTempID = m_nNextCartTempId++;
+        prize.unItemID = kLuckyPrizeItem;
+        replies.push_back(LuckyBarResult(request.byBar, kBRXMoney, prize));
+        break;
+    }
     default: break;
     }
     Flush(replies);
     return true;
+}
+
+std::vector<SIBHistoryEntry> MallWorld::HistoryPage(uint8_t page) {
+    // Page 0 holds a full page of 14, page 1 the last 7.
+    std::vector<SIBHistoryEntry> entries;
+    const int32_t count = page == 0 ? 14 : page == 1 ? 7 : 0;
+    for (int32_t i = 0; i < count; ++i) {
+        SIBHistoryEntry e;
+        e.wYear = 2010;
+        e.byMonth = 3;
+        e.byDay = uint8_t(7 + (i % 20));
+        e.byMoneyKind = uint8_t(i % 2);
+        e.unItemID = kMustBuyItem;
+        e.nAmount = 1 + i;
+        const std::u16string price = std::u16string(u"") + char16_t(u'1' + (i % 9)) + u"00";
+        for (size_t k = 0; k < price.size(); ++k) e.szPrice[k] = price[k];
+        entries.push_back(e);
+    }
+    return entries;
+}
+
+std::vector<uint8_t> MallWorld::CartTempRemoved(uint8_t index, uint32_t cartTempId, uint32_t itemId) {
+    // 50/3: 0 object id; 8 index; 12 number; 16 item id.
+    CMessageWriter w;
+    w.WriteU64(0);
+    w.WriteU8(index);
+    for (int32_t i = 0; i < 3; ++i) w.WriteU8(0);
+    w.WriteU32(cartTempId);
+    w.WriteU32(itemId);
+    return WorldMessage(50, 3, Written(w));
 }
 
 }  // namespace testserver

@@ -8,6 +8,13 @@
 //   28/5 (a goods page of a money      -> 28/6: that page's goods (the
 //        kind and category)                credit page for credit goods)
 //   28/3 (the close, 12 bytes)         -> 28/4
+//   28/7 (the cart)                    -> 28/8: the balances and one held
+//                                          record per entry
+//   28/19 (a held record into the      -> 50/3 naming the record, when its
+//        backpack)                         index and number match
+//   28/11 (a history page)             -> 28/12: page 0 14 entries and more,
+//                                          page 1 the last 7
+//   28/14 (a lucky-bar play)           -> 28/15: the prize, one Travel Bread
 //
 // Every type-28 message is kept whole and in order. The other answers of
 // type 28 (the cart, the holding area, the history, the lucky bar, each
@@ -34,6 +41,7 @@ public:
     static constexpr int32_t kSilver = 75;
     static constexpr uint32_t kMustBuyItem = 1105;  // the Wanderer's Cape
     static constexpr uint32_t kMustBuyPrice = 300;
+    static constexpr uint32_t kLuckyPrizeItem = 3203;  // the Travel Bread
 
     // Answers and keeps a mall message; false for any other message.
     bool React(const Message& m, std::vector<std::vector<uint8_t>>& replies);
@@ -56,12 +64,18 @@ public:
     static std::vector<uint8_t> Price3Switch(bool on);
     static std::vector<uint8_t> LuckyBarInfo(uint8_t bar, uint32_t checkSum, const std::vector<uint32_t>& words);
     static std::vector<uint8_t> Money(uint8_t kind, int32_t amount);
+    static std::vector<SIBHistoryEntry> HistoryPage(uint8_t page);
+    static std::vector<uint8_t> CartTempRemoved(uint8_t index, uint32_t cartTempId, uint32_t itemId);
+    // What the holding area keeps, in order.
+    const std::vector<SIBCartTempData>& Held() const { return m_vecHeld; }
 
 private:
     void Flush(std::vector<std::vector<uint8_t>>& replies);
     RequestLog m_requests;
     std::vector<std::vector<uint8_t>> m_vecScripted;
     bool m_bOpen = false;
+    std::vector<SIBCartTempData> m_vecHeld;
+    uint32_t m_nNextCartTempId = 501;
 };
 
 }  // namespace testserver

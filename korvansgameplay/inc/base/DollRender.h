@@ -6,6 +6,7 @@
 //     if (RenderDollToTexture(renderer, target, doll, view, projection, lights)) ++renders;
 #include "core/KVector.h"
 
+struct KColor;
 class KLight;
 struct KMatrix;
 class KRenderInterface;
@@ -15,7 +16,8 @@ class KSkeletalMeshActor;
 // Clears the texture, draws the doll with the view and projection given and
 // restores the render target and the active viewport's transforms; a
 // mount that is not hidden is drawn under the doll, at its place. False
-// when the texture could not be made the target (nothing drawn).
+// when the texture could not be made the target (nothing drawn). The
+// texture is cleared to transparent black, or to clearColour when given.
 bool RenderDollToTexture(KRenderInterface* renderer, KRenderTexture* target, KSkeletalMeshActor* doll,
                          const KMatrix& view, const KMatrix& projection, KVector<KLight*>& lights,
-                         KSkeletalMeshActor* mount = nullptr);
+                         KSkeletalMeshActor* mount = nullptr, const KColor* clearColour = nullptr);

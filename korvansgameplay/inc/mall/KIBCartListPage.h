@@ -28,6 +28,7 @@
 
 class KButtonBase;
 class KScrollBarBase;
+class KSimpleLabel;
 struct SIBStuffData;
 
 struct SIBCartStuffData {
@@ -91,9 +92,9 @@ public:
     void AddToCart(const SIBStuffData& record);
     void RemoveStuffFromCart(int32_t index);
     void ClearData();
-    void RefreshShowLines();
+    virtual void RefreshShowLines();
     void RefreshButtonState(int32_t enable);
-    void OnBuy();
+    virtual void OnBuy();
 
     int32_t EntryCount() const { return int32_t(m_vecEntries.size()); }
     const SIBCartStuffData& Entry(int32_t i) const { return *m_vecEntries[size_t(i)]; }
@@ -110,7 +111,60 @@ public:
     KScrollBarBase* m_pScroll = nullptr;
     int32_t m_nFirstShown = 0;
 
+    // Grows with every change of the entries (an open question checks it).
+    uint32_t m_nGeneration = 0;
+
 protected:
     // The dialog kind whose effect-UI entries give the buy button's pictures.
     virtual uint32_t EffectKind() const { return 768; }
+    // Whether entries keep the goods' shelf.
+    virtual bool KeepsShelf() const { return false; }
+    virtual const char16_t* PageName() const { return u"KIBCartListPage"; }
+    // Whether RenderWindow draws the totals (the region cart's labels show them).
+    virtual bool DrawsTotals() const { return true; }
+    void UpdateTotalTexts();
+};
+
+// KIBCartListPage_CN: the cart page of the region mall window (811). Built
+// like the base cart, entries keep the goods' shelf; children 26 and 27 are
+// the count and sum labels (UpdateCoinTitle). Buy checks, in this order:
+// a purchase already pending (18014), an empty cart (box 29104), the
+// backpack window (775) exists, room for every item group (its bundles, in
+// stacks for stackable items; box 29103), no other question open; then asks
+// 29109 with the cart's count, sum and money kind. Yes sends 28/107 with
+// the entries and sets both pending flags; the cart keeps its entries until
+// the manager clears it on success.
+//
+// The question keeps its own copies of the entries and the cart's
+// generation: when the cart changed while the question was open, the
+// answer sends nothing (logged) and the player presses Buy again. An answer
+// other than yes (8) or no (16) is logged and taken as no.
+class KIBCartListPage_CN : public KIBCartListPage {
+    DECLARE_KRUNTIME_CLASS(KIBCartListPage_CN)
+public:
+    static constexpr uint16_t kBoxTag = 811;
+
+    void class_PropertiesSetup() override;
+    void InitWindow() override;
+    void RefreshShowLines() override;
+    void OnBuy() override;
+    void UpdateCoinTitle();
+    static void MessageDlgCallBack_BuyRightNow(void* owner, int32_t answer, uint16_t tag, void* data, int32_t size);
+
+    // The page of the region mall window, or null (also in the base mall).
+    static KIBCartListPage_CN* Find();
+    // The main player's free backpack slots (usable minus occupied), or -1
+    // without a backpack window (null: no backpack).
+    static inline int32_t (*s_pfnFreeBackpackSlots)() = nullptr;
+    // 1 when the backpack has room for every item group of the entries.
+    int RoomForEntries(bool& unknownItem) const;
+
+    KSimpleLabel* m_pCountLabel = nullptr;
+    KSimpleLabel* m_pSumLabel = nullptr;
+
+protected:
+    uint32_t EffectKind() const override { return 811; }
+    bool KeepsShelf() const override { return true; }
+    const char16_t* PageName() const override { return u"KIBCartListPage_CN"; }
+    bool DrawsTotals() const override { return false; }
 };

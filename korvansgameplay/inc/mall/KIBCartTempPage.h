@@ -25,6 +25,7 @@
 #include "ui/KWindowBase.h"
 
 class KButtonBase;
+class KIBFruitMachine;
 
 class KIBCartTempPage : public KWindowBase {
     DECLARE_KRUNTIME_CLASS(KIBCartTempPage)
@@ -60,6 +61,11 @@ public:
 
     // The page of the base mall window, or null (also in the region mall).
     static KIBCartTempPage* Find();
+    // The click of a lucky-bar machine's tile and back buttons: the machine
+    // becomes the lucky-bar page's current one and expands or collapses;
+    // after a collapse a prize still waiting goes into the holding area
+    // (base mall), the ready flag is set and the result board hidden.
+    static void OnEnterFruitMachine(KIBFruitMachine* machine);
 
     // What the page asks of higher areas (null: no backpack, nothing shown).
     // How many of the item still fit into the main player's backpack, or -1

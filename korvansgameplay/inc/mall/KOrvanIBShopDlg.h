@@ -111,6 +111,11 @@ public:
     void RefreshButtonState(int32_t first, int32_t second);
     void RefreshShowPage(int32_t pageKind, int32_t stopFlag, int32_t goodsTab);
     void UpdateLuckyBarCartTempData(int32_t flag);
+    // The lucky-bar page's ready flag set (the page's own, and the
+    // window's while the page is not built); the page's current machine
+    // enables its start button.
+    void SetLuckyBarReady();
+    int32_t LuckyBarReady() const;
     void ClearData();
     void SelectIBItemTreeNodeAutoly();
     void OnShowCartList();
@@ -177,8 +182,9 @@ public:
     int32_t m_bPurchasesBlocked = 1;
     int32_t m_bToggleReady = 1;
     double m_dToggleTimer = 0.0;
-    // The lucky-bar page's flags while its page is not built: ready (a
-    // prize may be played for) and the history page's needs-fetch flag.
+    // The lucky-bar page's ready flag as the window keeps it (the page,
+    // when built, holds its own: LuckyBarReady), and the history page's
+    // needs-fetch flag while that page is not built.
     int32_t m_bLuckyBarReady = 1;
     int32_t m_bHistoryNeedsFetch = 1;
 };
@@ -202,4 +208,6 @@ public:
         if (m_nCartTempCount > 0) --m_nCartTempCount;
     }
     int32_t m_nCartTempCount = 0;
+    // Set while the region cart holds entries (its tab blinks).
+    int32_t m_bBlinkOn = 0;
 };

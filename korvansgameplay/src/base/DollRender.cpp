@@ -10,9 +10,9 @@
 
 bool RenderDollToTexture(KRenderInterface* renderer, KRenderTexture* target, KSkeletalMeshActor* doll,
                          const KMatrix& view, const KMatrix& projection, KVector<KLight*>& lights,
-                         KSkeletalMeshActor* mount) {
+                         KSkeletalMeshActor* mount, const KColor* clearColour) {
     if (!renderer || !target || !doll || target->SetRenderTarget(0, 0) != 0) return false;
-    const KColor clear{0, 0, 0, 0};
+    const KColor clear = clearColour ? *clearColour : KColor{0, 0, 0, 0};
     KViewport* viewport = g_pActiveViewport;
     renderer->Clear(viewport ? viewport->GetWindowRecord() : nullptr, 0, 1, 1, &clear, 1.0f);
     renderer->SetTransform(2, &view);

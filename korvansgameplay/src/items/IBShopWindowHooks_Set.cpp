@@ -7,7 +7,9 @@
 #include "items/ItemRecords.h"
 #include "character/KOrvanDressUpDlg.h"
 #include "items/ItemAreaMain.h"
+#include "mall/KIBCartListPage.h"
 #include "mall/KIBCartTempPage.h"
+#include "mall/KIBFruitMachine.h"
 #include "mall/KIBStuffListPage.h"
 #include "mall/KOrvanIBShopDlg.h"
 #include "ui/EffectUIManager.h"
@@ -93,6 +95,23 @@ const bool g_bIBShopWindowHooksSet =
                  return false;
              maxStack = attr->byMaxStack;
              return true;
+         },
+     KIBCartListPage_CN::s_pfnFreeBackpackSlots =
+         []() -> int32_t {
+             KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+             if (!player || !KWindowManager::Exists() || !KWindowManager::Instance()->GetDialog(775)) return -1;
+             CItemAreaMain* area = player->GetItemAreaMain();
+             return area ? area->GetTotalSize() - area->GetItemSaved() : -1;
+         },
+     KIBFruitMachine::s_pfnFreeBackpackSlots =
+         []() -> int32_t {
+             KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+             CItemAreaMain* area = player ? player->GetItemAreaMain() : nullptr;
+             if (!area) return -1;
+             int32_t free = area->GetTotalSize() - area->GetItemSaved();
+             // The item-mall backpack pages take no lucky-bar prize.
+             if (player->IsEnalbeIBBackpack()) free -= player->GetIBBackpackEmptyGridNum();
+             return free;
          },
      KIBCartTempPage::s_pfnSetIconPressed =
          [](KWindowBase* icon, bool pressed) {

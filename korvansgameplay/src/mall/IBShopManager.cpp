@@ -14,7 +14,9 @@
 #include "core/LogManager.h"
 #include "files/KSystemConfig.h"
 #include "mall/IBLuckyBarManager.h"
+#include "mall/KIBCartListPage.h"
 #include "mall/KIBCartTempPage.h"
+#include "mall/KIBFruitMachine.h"
 #include "mall/KIBHistoryPage.h"
 #include "mall/KIBStuffListPage.h"
 #include "mall/KOrvanIBShopDlg.h"
@@ -25,6 +27,10 @@
 REGISTER_KSINGLETON(CIBShopManager);
 
 namespace {
+
+void ClearRegionCart() {
+    if (KIBCartListPage_CN* cart = KIBCartListPage_CN::Find()) cart->ClearData();
+}
 
 constexpr const char16_t* kBaseReceiver = u"CIBShopManager::ProcRecvIBCommand";
 constexpr const char16_t* kNewReceiver = u"CIBShopManager::ProcRecvNewIBCommand";
@@ -354,7 +360,9 @@ bool CIBShopManager::ProcCommon(uint8_t byCommand, CMessageReader& message, bool
         m_LuckyPrize = result.prize;
         bNoLuckyPrize = 0;
         window->SetBRXMoney(result.nBRXMoney);
-        GameClientBridge::PendingOperation(u"KIBFruitMachine::UpdateFruitMachineItem", result.byBar - 1);
+        if (KIBFruitMachinePage* lucky = KIBFruitMachinePage::Find())
+            if (KIBFruitMachine* machine = lucky->GetFruitMachine(result.byBar - 1))
+                machine->UpdateFruitMachineItem(result.prize);
         return true;
     }
     case eIBShopCmd_AccountToken: {
@@ -378,7 +386,7 @@ bool CIBShopManager::ProcCommon(uint8_t byCommand, CMessageReader& message, bool
         bPrice3Active = record.byValue != 0;
         if (window && !window->IsHidden()) {
             if (newMall)
-                GameClientBridge::PendingOperation(u"KIBCartListPage_CN::ClearData", 0);
+                ClearRegionCart();
             else
                 window->ClearCart();
         }
@@ -413,8 +421,7 @@ void CIBShopManager::ApplyClosed(bool newMall) {
     if (!newMall) bNoLuckyPrize = 1;
     KOrvanIBShopDlg* window = NewMall() == newMall ? EditionWindow() : nullptr;
     if (window) {
-        window->m_bLuckyBarReady = 1;
-        GameClientBridge::PendingOperation(u"KIBFruitMachine::RefreshButtonState", 1);
+        window->SetLuckyBarReady();
         if (newMall) {
             if (g_pActiveViewport) g_pActiveViewport->SetCursorType(0);
             KWindowManager* manager = KWindowManager::Instance();
@@ -434,8 +441,7 @@ void CIBShopManager::CloseSession() {
     SessionKey[0] = SessionKey[1] = 0;
     bNoLuckyPrize = 1;
     if (KOrvanIBShopDlg* window = EditionWindow()) {
-        window->m_bLuckyBarReady = 1;
-        GameClientBridge::PendingOperation(u"KIBFruitMachine::RefreshButtonState", 1);
+        window->SetLuckyBarReady();
         window->ShowWindow(eShow_Hide, 0);
     }
     ZWriteOn();
@@ -454,8 +460,7 @@ int CIBShopManager::ShowErrorMsgBase(CMessageReader& message) {
         bNoLuckyPrize = 1;
         if (window) {
             window->RefreshShowPage(1, 1, 0);
-            window->m_bLuckyBarReady = 1;
-            GameClientBridge::PendingOperation(u"KIBFruitMachine::RefreshButtonState", 1);
+            window->SetLuckyBarReady();
         }
         return 0;
     case 4:
@@ -522,7 +527,7 @@ int CIBShopManager::ProcRecvNewIBCommand(uint8_t byCommand, CMessageReader& mess
         }
         if (CIBLuckyBarManager::Instance()->SetOfferedBars(data.byOfferedBars)) {
             m_bTreeRebuildPending = 1;
-            GameClientBridge::PendingOperation(u"KIBFruitMachinePage::InitFruitMachineLayout", data.byOfferedBars);
+            if (KIBFruitMachinePage* lucky = KIBFruitMachinePage::Find()) lucky->InitFruitMachineLayout();
         }
         if (data.byShowDefault == 1)
             ShowNewIBShopDefaultPage();
@@ -541,7 +546,7 @@ int CIBShopManager::ProcRecvNewIBCommand(uint8_t byCommand, CMessageReader& mess
             window->SetBRXMoney(result.nBRXMoney);
             window->SetCurrCredit(result.nCredit);
             window->SetCurrSilver(result.nSilver);
-            if (bCartBuyPending) GameClientBridge::PendingOperation(u"KIBCartListPage_CN::ClearData", 0);
+            if (bCartBuyPending) ClearRegionCart();
         }
         ShowMessage(18012);
         bBuyPending = bCartBuyPending = 0;
@@ -623,7 +628,7 @@ int CIBShopManager::ShowErrorMsgNew(CMessageReader& message) {
     case 17: ShowMessage(18063); return 0;
     case 18: ShowMessage(18015); return 0;
     case 21:
-        if (window) GameClientBridge::PendingOperation(u"KIBCartListPage_CN::ClearData", 0);
+        if (window) ClearRegionCart();
         ShowMessage(18016);
         return 0;
     case 22: ShowMessage(18076); return 0;

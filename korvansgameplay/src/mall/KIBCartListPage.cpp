@@ -3,24 +3,32 @@
 #include <tinyxml.h>
 
 #include <algorithm>
+#include <cstring>
+#include <optional>
 #include <string>
 
+#include "base/ItemTableHooks.h"
+#include "base/MainPlayerHooks.h"
 #include "base/StringInfoManager.h"
+#include "base/SysFunctionManager.h"
 #include "bridge/GameMessage.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "mall/IBShopManager.h"
 #include "mall/IBShopMessages.h"
+#include "mall/KIBCartTempPage.h"
 #include "mall/KIBStuffListPage.h"
 #include "mall/KOrvanIBShopDlg.h"
 #include "render/KRenderInterface.h"
 #include "ui/KButtonBase.h"
 #include "ui/KScrollBar.h"
+#include "ui/KSimpleLabel.h"
 #include "ui/KSpellTileFun.h"
 #include "ui/KWindowManager.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KIBCartListLine, KWindowBase, 0)
 IMPLEMENT_KRUNTIME_CLASS(KIBCartListPage, KWindowBase, 0)
+IMPLEMENT_KRUNTIME_CLASS(KIBCartListPage_CN, KIBCartListPage, 0)
 
 namespace {
 
@@ -199,6 +207,7 @@ void KIBCartListPage::AddToCart(const SIBStuffData& r) {
         entry->byBundleCount = r.byBundleCount;
         entry->bSalePrice = r.bSalePrice;
         entry->bPrice3 = r.bPrice3;
+        entry->wShelfID = KeepsShelf() ? r.wShelfID : 0;
         const int32_t pair = PairOf(entry->byMoneyKind);
         m_anTotal[2 * pair] += 1;
         m_anTotal[2 * pair + 1] += entry->UnitPrice();
@@ -212,8 +221,8 @@ void KIBCartListPage::RemoveStuffFromCart(int32_t index) {
     K_GUARD_BEGIN
     if (m_vecEntries.empty()) return;
     if (index < 0 || index >= EntryCount()) {
-        CLogManager::Instance()->LogMessage(2, 13, u"KIBCartListPage::RemoveStuffFromCart: index %d is outside the cart of %d; ignored\n",
-                                            index, EntryCount());
+        CLogManager::Instance()->LogMessage(2, 13, u"%s::RemoveStuffFromCart: index %d is outside the cart of %d; ignored\n",
+                                            PageName(), index, EntryCount());
         return;
     }
     const SIBCartStuffData& entry = *m_vecEntries[size_t(index)];
@@ -257,9 +266,14 @@ void KIBCartListPage::RefreshShowLines() {
         if (line->m_pIcon && KIBStuffListLine::s_pfnSetIconItemID)
             KIBStuffListLine::s_pfnSetIconItemID(line->m_pIcon, entry.unItemID);
     }
-    for (int32_t i = 0; i < 6; ++i) m_astrTotal[i] = CartDecimal(m_anTotal[i]);
+    UpdateTotalTexts();
+    ++m_nGeneration;
     OnDirtyNotify();
     K_GUARD_END(u"KIBCartListPage::RefreshShowLines")
+}
+
+void KIBCartListPage::UpdateTotalTexts() {
+    for (int32_t i = 0; i < 6; ++i) m_astrTotal[i] = CartDecimal(m_anTotal[i]);
 }
 
 void KIBCartListPage::RefreshButtonState(int32_t enable) {
@@ -336,6 +350,7 @@ void KIBCartListPage::RenderWindow(const KPoint& origin, int32_t mode) {
         const KBasicString& price = entry.UnitPriceText();
         CartText(x + 307 * c + 275 - CartTextWidth(price), y + 51 * r + 93, price, white);
     }
+    if (!DrawsTotals()) return;
     int32_t countLabel = 0, sumLabel = 0, pair = 0;
     TotalsOfKind(m_nMoneyKind, countLabel, sumLabel, pair);
     CartText(x + 693, y + 16, m_astrLabel[countLabel], black);
@@ -343,4 +358,190 @@ void KIBCartListPage::RenderWindow(const KPoint& origin, int32_t mode) {
     CartText(x + 818 - CartTextWidth(m_astrTotal[2 * pair]), y + 16, m_astrTotal[2 * pair], black);
     CartText(x + 818 - CartTextWidth(m_astrTotal[2 * pair + 1]), y + 38, m_astrTotal[2 * pair + 1], black);
     K_GUARD_END(u"KIBCartListPage::RenderWindow")
+}
+
+// ---- the region cart ---------------------------------------------------------------------------
+
+namespace {
+
+// The open buy-now question: owned copies of the entries it names and the
+// cart's generation when it was asked.
+struct SBuyRightNowQuestion {
+    std::vector<SIBCartStuffData> vecEntries;
+    uint32_t nGeneration = 0;
+    uint32_t nToken = 0;
+    KIBCartListPage_CN* pPage = nullptr;
+};
+std::optional<SBuyRightNowQuestion> g_BuyRightNowQuestion;
+uint32_t g_nBuyRightNowToken = 0;
+
+void RegionBox(uint32_t uiText) {
+    if (!KWindowManager::Exists()) return;
+    KWindowManager* manager = KWindowManager::Instance();
+    KBasicString text;
+    manager->GetUIStringbyID(int32_t(uiText), &text);
+    manager->MessageBox(&text, 2, nullptr, nullptr, 4, 4, 1, 0, 0, 0, nullptr, 0, 0.0f, 0, 0, 0);
+    manager->SetMsgBoxTag(KIBCartListPage_CN::kBoxTag);
+}
+
+}  // namespace
+
+void KIBCartListPage_CN::class_PropertiesSetup() {}
+
+KIBCartListPage_CN* KIBCartListPage_CN::Find() {
+    if (!CSysFunctionManager::IsSwitchOn(FO_ENABLENEWIBSHOPUI)) return nullptr;
+    KOrvanIBShopDlg* mall = KOrvanIBShopDlg::FindKind(KOrvanIBShopDlg_CN::kKind);
+    return mall ? dynamic_cast<KIBCartListPage_CN*>(mall->m_pCartPage) : nullptr;
+}
+
+void KIBCartListPage_CN::InitWindow() {
+    K_GUARD_BEGIN
+    KIBCartListPage::InitWindow();
+    const auto child = [this](int32_t n) { return n < m_vecChild.Count() ? m_vecChild[n] : nullptr; };
+    m_pCountLabel = dynamic_cast<KSimpleLabel*>(child(2 + kLines));
+    m_pSumLabel = dynamic_cast<KSimpleLabel*>(child(3 + kLines));
+    if (!m_pCountLabel || !m_pSumLabel)
+        CLogManager::Instance()->LogMessage(2, 13, u"KIBCartListPage_CN: the layout gives no %s label\n",
+                                            m_pCountLabel ? u"sum" : u"count");
+    UpdateCoinTitle();
+    K_GUARD_END(u"KIBCartListPage_CN::InitWindow")
+}
+
+void KIBCartListPage_CN::RefreshShowLines() {
+    K_GUARD_BEGIN
+    KIBCartListPage::RefreshShowLines();
+    if (auto* window = dynamic_cast<KOrvanIBShopDlg_CN*>(KOrvanIBShopDlg::FindKind(KOrvanIBShopDlg_CN::kKind)))
+        window->m_bBlinkOn = EntryCount() > 0 ? 1 : 0;
+    UpdateCoinTitle();
+    K_GUARD_END(u"KIBCartListPage_CN::RefreshShowLines")
+}
+
+void KIBCartListPage_CN::UpdateCoinTitle() {
+    int32_t countLabel = 0, sumLabel = 0, pair = 0;
+    TotalsOfKind(m_nMoneyKind, countLabel, sumLabel, pair);
+    UpdateTotalTexts();
+    if (m_pCountLabel) {
+        KBasicString text = m_astrLabel[countLabel];
+        text += m_astrTotal[2 * pair].c_str();
+        m_pCountLabel->SetText(text);
+    }
+    if (m_pSumLabel) {
+        KBasicString text = m_astrLabel[sumLabel];
+        text += m_astrTotal[2 * pair + 1].c_str();
+        m_pSumLabel->SetText(text);
+    }
+}
+
+int KIBCartListPage_CN::RoomForEntries(bool& unknownItem) const {
+    unknownItem = false;
+    int32_t free = s_pfnFreeBackpackSlots ? s_pfnFreeBackpackSlots() : -1;
+    // Groups by item, in first-appearance order, counting their bundles.
+    std::vector<std::pair<uint32_t, int32_t>> groups;
+    for (const auto& entry : m_vecEntries) {
+        auto it = std::find_if(groups.begin(), groups.end(), [&](const auto& g) { return g.first == entry->unItemID; });
+        if (it == groups.end())
+            groups.emplace_back(entry->unItemID, entry->byBundleCount);
+        else
+            it->second += entry->byBundleCount;
+    }
+    for (const auto& [itemId, count] : groups) {
+        SItemTableHooks::SItemMallLook look;
+        if (!SItemTableHooks::MallLook(itemId, look)) {
+            unknownItem = true;
+            return 0;
+        }
+        int32_t slots = count, maxStack = 0;
+        if (KIBCartTempPage::s_pfnStackOf && KIBCartTempPage::s_pfnStackOf(itemId, maxStack) && maxStack > 0)
+            slots = (count + maxStack - 1) / maxStack;
+        free -= slots;
+        if (free < 0) return 0;
+    }
+    return 1;
+}
+
+void KIBCartListPage_CN::OnBuy() {
+    K_GUARD_BEGIN
+    CIBShopManager* mall = CIBShopManager::Instance();
+    if (mall->bBuyPending) {
+        if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(18014);
+        return;
+    }
+    if (m_vecEntries.empty()) {
+        RegionBox(29104);
+        return;
+    }
+    if (!KWindowManager::Exists() || !KWindowManager::Instance()->GetDialog(775)) return;
+    bool unknownItem = false;
+    if (!RoomForEntries(unknownItem)) {
+        if (unknownItem) {
+            CLogManager::Instance()->LogMessage(2, 13, u"KIBCartListPage_CN::OnBuy: an entry's item is not in the item tables; nothing bought\n");
+            return;
+        }
+        RegionBox(29103);
+        return;
+    }
+    if (SMainPlayerHooks::IsMessageBoxPending()) return;
+    SMainPlayerHooks::SetMessageBoxPending(1);
+    const int32_t pair = m_nMoneyKind >= 0 && m_nMoneyKind <= 2 ? m_nMoneyKind : -1;
+    const int32_t count = pair >= 0 ? m_anTotal[2 * pair] : 0, sum = pair >= 0 ? m_anTotal[2 * pair + 1] : 0;
+    KWindowManager* manager = KWindowManager::Instance();
+    KBasicString format, kindName, text;
+    manager->GetUIStringbyID(29109, &format);
+    manager->GetUIStringbyID(7061 + m_nMoneyKind, &kindName);
+    text.sprintf(format.c_str(), count, sum, kindName.c_str());
+    SBuyRightNowQuestion question;
+    for (const auto& entry : m_vecEntries) question.vecEntries.push_back(*entry);
+    question.nGeneration = m_nGeneration;
+    question.nToken = ++g_nBuyRightNowToken;
+    question.pPage = this;
+    g_BuyRightNowQuestion = std::move(question);
+    const uint32_t token = g_nBuyRightNowToken;
+    manager->MessageBox(&text, 24, this, &KIBCartListPage_CN::MessageDlgCallBack_BuyRightNow, 4, 4, 1, 0, 0, 0, &token,
+                        int32_t(sizeof(token)), 0.0f, 0, 0, 0);
+    manager->SetMsgBoxTag(kBoxTag);
+    K_GUARD_END(u"KIBCartListPage_CN::OnBuy")
+}
+
+void KIBCartListPage_CN::MessageDlgCallBack_BuyRightNow(void*, int32_t answer, uint16_t, void* data, int32_t size) {
+    K_GUARD_BEGIN
+    SMainPlayerHooks::SetMessageBoxPending(0);
+    std::optional<SBuyRightNowQuestion> question;
+    question.swap(g_BuyRightNowQuestion);
+    uint32_t token = 0;
+    if (data && size == int32_t(sizeof(token))) std::memcpy(&token, data, sizeof(token));
+    if (answer != 8) {
+        if (answer != 16)
+            CLogManager::Instance()->LogMessage(2, 13, u"KIBCartListPage_CN: buy question answered %d; taken as no\n", answer);
+        return;
+    }
+    KIBCartListPage_CN* page = Find();
+    if (!question || question->nToken != token || !page || page != question->pPage ||
+        page->m_nGeneration != question->nGeneration) {
+        CLogManager::Instance()->LogMessage(2, 13, u"KIBCartListPage_CN: the cart changed while its buy question was open; nothing bought\n");
+        return;
+    }
+    if (!CSysFunctionManager::IsSwitchOn(FO_ENABLENEWIBSHOPUI)) return;
+    CIBShopManager* mall = CIBShopManager::Instance();
+    mall->bBuyPending = 1;
+    mall->bCartBuyPending = 1;
+    SIBBuyRightNowHead head;
+    head.byCount = uint8_t(question->vecEntries.size());
+    head.SessionKey[0] = mall->SessionKey[0];
+    head.SessionKey[1] = mall->SessionKey[1];
+    head.qwShowcaseVersion = mall->m_qwShowcaseDataVersion;
+    CMessageWriter message;
+    WriteProtoHeader(message, eDestServerType_Game, eMainFuncType_IBShop, eIBShopCmd_NewIB_BuyRightNow);
+    head.Write(message);
+    for (const SIBCartStuffData& entry : question->vecEntries) {
+        SIBBuyRightNowEntry line;
+        line.byMoneyKind = entry.byMoneyKind;
+        line.byBundleCount = entry.byBundleCount;
+        line.wShelfID = entry.wShelfID;
+        line.unStuffID = entry.unStuffID;
+        line.unItemID = entry.unItemID;
+        line.unPrice = uint32_t(entry.strPrice.ToInt());
+        line.Write(message);
+    }
+    SendGameMessage(message, false);
+    K_GUARD_END(u"KIBCartListPage_CN::MessageDlgCallBack_BuyRightNow")
 }

@@ -7,6 +7,7 @@
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "mall/IBShopManager.h"
+#include "mall/KIBFruitMachine.h"
 #include "mall/KIBStuffListPage.h"
 #include "mall/KOrvanIBShopDlg.h"
 #include "render/KRenderInterface.h"
@@ -257,4 +258,28 @@ void KIBCartTempPage::RenderWindow(const KPoint& origin, int32_t mode) {
         HeldText(x + 78, y + 430, m_strMessage, white);
     }
     K_GUARD_END(u"KIBCartTempPage::RenderWindow")
+}
+
+void KIBCartTempPage::OnEnterFruitMachine(KIBFruitMachine* machine) {
+    K_GUARD_BEGIN
+    if (!machine) return;
+    const bool newMall = CSysFunctionManager::IsSwitchOn(FO_ENABLENEWIBSHOPUI);
+    KOrvanIBShopDlg* window =
+        KOrvanIBShopDlg::FindKind(newMall ? KOrvanIBShopDlg_CN::kKind : KOrvanIBShopDlg::kKind);
+    auto* page = window ? dynamic_cast<KIBFruitMachinePage*>(window->m_pLuckyBarPage) : nullptr;
+    if (page) page->m_pCurrent = machine;
+    machine->RefreshShowPage(machine->m_bExpanded ? 0 : 1);
+    if (machine->m_bExpanded) return;
+    CIBShopManager* mall = CIBShopManager::Instance();
+    if (!newMall && window && !mall->bNoLuckyPrize) {
+        if (KIBCartTempPage* held = dynamic_cast<KIBCartTempPage*>(window->m_pCartTempPage)) {
+            held->UpdateCartTempData(mall->m_LuckyPrize);
+            held->RefreshCartTempData();
+        }
+        mall->bNoLuckyPrize = 1;
+        window->RefreshShowPage(1, 1, 0);
+    }
+    if (window) window->SetLuckyBarReady();
+    machine->ShowItemBoard(0);
+    K_GUARD_END(u"KIBCartTempPage::OnEnterFruitMachine")
 }

@@ -17,6 +17,7 @@
 #include "mall/IBShopManager.h"
 #include "mall/KIBCartListPage.h"
 #include "mall/KIBCartTempPage.h"
+#include "mall/KIBFruitMachine.h"
 #include "mall/KIBHistoryPage.h"
 #include "mall/KIBStuffListPage.h"
 #include "render/KRenderInterface.h"
@@ -452,8 +453,8 @@ void KOrvanIBShopDlg::ShowLuckyBarPage() {
     if (auto* goods = dynamic_cast<KIBStuffListPage*>(m_pStuffListPage)) goods->ClearData();
     RefreshButtonState(0, kLuckyBarCategory);
     UpdateLuckyBarCartTempData(1);
-    GameClientBridge::PendingOperation(u"KIBFruitMachinePage::RefreshShowPage", 0);
-    // Until the lucky-bar page is built its frame stands for it.
+    if (auto* lucky = dynamic_cast<KIBFruitMachinePage*>(m_pLuckyBarPage)) lucky->RefreshShowPage();
+    m_bLuckyBarReady = 1;
     if (m_pLuckyBarPage) m_pLuckyBarPage->ShowWindow(eShow_Show, 0);
     if (m_pStuffListPage) m_pStuffListPage->ShowWindow(eShow_Hide, 0);
 }
@@ -570,7 +571,7 @@ void KOrvanIBShopDlg::RefreshShowPage(int32_t pageKind, int32_t stopFlag, int32_
         return;
     }
     if (pageKind == 1 || pageKind == 2) {
-        if (!m_bLuckyBarReady) UpdateLuckyBarCartTempData(stopFlag);
+        if (!LuckyBarReady()) UpdateLuckyBarCartTempData(stopFlag);
         if (auto* held = dynamic_cast<KIBCartTempPage*>(m_pCartTempPage)) held->ShowData(1);
         if (goodsTab) {
             goodsSide(0, 1, 0);
@@ -618,12 +619,26 @@ void KOrvanIBShopDlg::UpdateLuckyBarCartTempData(int32_t flag) {
             held->RefreshCartTempData();
         }
         mall->bNoLuckyPrize = 1;
-        m_bLuckyBarReady = 1;
-        GameClientBridge::PendingOperation(u"KIBFruitMachine::RefreshButtonState", 1);
-        GameClientBridge::PendingOperation(u"KIBFruitMachinePage::StopFruitMachine", 0);
+        SetLuckyBarReady();
+        if (auto* lucky = dynamic_cast<KIBFruitMachinePage*>(m_pLuckyBarPage)) lucky->StopFruitMachine();
     }
-    if (flag) GameClientBridge::PendingOperation(u"KIBFruitMachine::ShowItemBoard", 0);
+    if (flag)
+        if (auto* lucky = dynamic_cast<KIBFruitMachinePage*>(m_pLuckyBarPage))
+            if (lucky->m_pCurrent) lucky->m_pCurrent->ShowItemBoard(0);
     K_GUARD_END(u"KOrvanIBShopDlg::UpdateLuckyBarCartTempData")
+}
+
+void KOrvanIBShopDlg::SetLuckyBarReady() {
+    m_bLuckyBarReady = 1;
+    if (auto* lucky = dynamic_cast<KIBFruitMachinePage*>(m_pLuckyBarPage)) {
+        lucky->m_bReady = 1;
+        if (lucky->m_pCurrent) lucky->m_pCurrent->RefreshButtonState(1);
+    }
+}
+
+int32_t KOrvanIBShopDlg::LuckyBarReady() const {
+    if (auto* lucky = dynamic_cast<KIBFruitMachinePage*>(m_pLuckyBarPage)) return lucky->m_bReady;
+    return m_bLuckyBarReady;
 }
 
 void KOrvanIBShopDlg::ClearData() {

@@ -1526,6 +1526,86 @@ void AddSkyPackages(std::vector<SamplePackage>& out) {
     Add(out, eResKind_Material, u"SKY", 5000, std::move(pictures));
 }
 
+// The mall's lucky-bar machine "SYSTEM01.UIM001": the sample man's skeleton
+// with one quad on its root bone standing in the y-z plane, facing the
+// machine's camera on -x, drawn with two materials (the frame "UIT001" and the bar's face
+// "UIT002" to "UIT004"). Its animations "UIA001" to "UIA003" (bars 1-3)
+// hold the idle "W0ID01", the first spin phase "W0ID02" (a sound at its
+// first frame, the hit event that reveals the prize at frame 30) and the
+// second phase "W0ID03".
+void AddLuckyBarMachine(std::vector<SamplePackage>& out) {
+    SkeletalMeshRecord machine = SampleMan(5000);
+    machine.package = u"SYSTEM01";
+    machine.object = u"UIM001";
+    machine.particles.clear();
+    for (SkeletalLODEntry& l : machine.lods) {
+        // Skeletal meshes stand along their x axis (the skinning turns it
+        // upright): x is the height here, z the depth.
+        l.points = {{0, 22, 0, 0, 0, -100}, {0, -6, 0, 0, 0, -100}, {20, 22, 0, 0, 0, -100}, {20, -6, 0, 0, 0, -100}};
+        // Every corner on the root bone: the machine stands rigid.
+        l.skinStream.clear();
+        AppendSkinRecord(l.skinStream, {{0, 65535}}, true, 0.0f, 0.0f);
+        AppendSkinRecord(l.skinStream, {{0, 65535}}, false, 1.0f, 0.0f);
+        AppendSkinRecord(l.skinStream, {{0, 65535}}, false, 0.0f, 1.0f);
+        AppendSkinRecord(l.skinStream, {{0, 65535}}, false, 1.0f, 1.0f);
+        AppendSkinReuse(l.skinStream, 0, 2.0f, 0.0f);
+        l.skinStream.push_back(kSkinEndWord);
+        for (SSkelFace& f : l.faces) {
+            f.m_fNormal[0] = 0.0f;
+            f.m_fNormal[1] = 0.0f;
+            f.m_fNormal[2] = -1.0f;
+        }
+    }
+    Add(out, eResKind_SkeletalMesh, u"SYSTEM01", 5000, {{u"UIM001", SkeletalMeshBlock(machine)}});
+    Add(out, eResKind_Material, u"SYSTEM01", 5000,
+        {{u"UIT001", TextureBlock(Picture(u"SYSTEM01", u"UIT001", 16, 31))},
+         {u"UIT002", TextureBlock(Picture(u"SYSTEM01", u"UIT002", 16, 32))},
+         {u"UIT003", TextureBlock(Picture(u"SYSTEM01", u"UIT003", 16, 33))},
+         {u"UIT004", TextureBlock(Picture(u"SYSTEM01", u"UIT004", 16, 34))}});
+    const SkeletalAnimRecord walk = SampleWalk(5000);
+    TrackEntry still;
+    still.rotations = {{0, 0, 0, 1}};
+    still.positions = {{0, 0, 0}};
+    still.keyTimes = {0.0f};
+    TrackEntry spin = still;
+    spin.rotations = {{0, 0, 0, 1}, {0.2588f, 0, 0, 0.9659f}, {0, 0, 0, 1}};
+    spin.positions = {{0, 0, 10}};
+    spin.keyTimes = {0.0f, 30.0f, 60.0f};
+    auto motion = [&](const char16_t* name, uint16_t frames, const TrackEntry& spine) {
+        MotionEntry m;
+        m.name = name;
+        m.endFrame = frames;
+        m.totalFrame = float(frames);
+        m.frameRate = 30.0f;
+        m.tracks = {still, spine, still, still};
+        return m;
+    };
+    TrackEntry upright = still;
+    upright.positions = {{0, 0, 10}};
+    MotionEntry idle = motion(u"W0ID01", 30, upright);
+    MotionEntry first = motion(u"W0ID02", 60, spin);
+    HitFrameEntry sound;
+    sound.frameIndex = 1;
+    sound.enableSound = 1;
+    sound.sound = Full(Ver(u"SOUND", 5000), u"BEEP");
+    HitFrameEntry reveal;
+    reveal.frameIndex = 30;
+    reveal.enableUserDefineHit = 1;
+    reveal.userDefineHitType = 0;
+    first.hits = {sound, reveal};
+    MotionEntry second = motion(u"W0ID03", 30, spin);
+    std::vector<ArchiveObject> animations;
+    for (const char16_t* object : {u"UIA001", u"UIA002", u"UIA003"}) {
+        SkeletalAnimRecord r;
+        r.package = u"SYSTEM01";
+        r.object = object;
+        r.bones = walk.bones;
+        r.motions = {idle, first, second};
+        animations.push_back({object, SkeletalAnimBlock(r)});
+    }
+    Add(out, eResKind_SkeletalAnim, u"SYSTEM01", 5000, std::move(animations));
+}
+
 bool SamplePackages(const fs::path& dataFolder, std::vector<SamplePackage>& out, std::string* error) {
     out.clear();
     AddSystemTextures(out);
@@ -1628,6 +1708,7 @@ bool SamplePackages(const fs::path& dataFolder, std::vector<SamplePackage>& out,
     const MeshRecord board = SampleQuad(u"SYSTEM", u"BOARD", u"SYS.042", 40.0f, 10.0f);
     // The glow billboard lamps show at night (a static mesh actor's default shine).
     const MeshRecord systemShine = SampleQuad(u"SYSTEM", u"SHINE", u"SYS.021", 20.0f, 20.0f);
+    AddLuckyBarMachine(out);
     Add(out, eResKind_StaticMesh, u"SYSTEM", 5000,
         {{u"BOARD", StaticMeshBlock(board)}, {u"ERROR", StaticMeshBlock(errorMesh)},
          {u"TEAPOT", StaticMeshBlock(SampleTeapot())}, {u"SHINE", StaticMeshBlock(systemShine)}});

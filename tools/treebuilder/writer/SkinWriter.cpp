@@ -937,6 +937,28 @@ void AddSkinPictures(std::vector<SamplePackage>& out) {
         add(u"DECREASE", {Object(u"DECREASE", u"DECSE002", Dot(14, KColor{255, 80, 80, 90})),
                           Object(u"DECREASE", u"DECSE003", Dot(14, KColor{255, 240, 200, 70}))});
     }
+    // The item mall's pages: the money-kind coins (MAL053 BRX money and
+    // MAL025 credit, 16 by 32; MAL054 the third kind, 32 by 32), the strike
+    // bars (MAL022, MAL024), the pages' frames, the tree node's mark
+    // (MAL085), the silver coins (SHOPMALL.MAL060, two of 65 by 32 side by
+    // side) and the lucky bar's result board (SHOPBALL.MAL044).
+    {
+        std::vector<ArchiveObject> page;
+        page.push_back(Object(u"SHOPPAGE", u"MAL053", Dot(16, KColor{255, 230, 190, 60})));
+        page.push_back(Object(u"SHOPPAGE", u"MAL025", Dot(16, KColor{255, 80, 150, 240})));
+        page.push_back(Object(u"SHOPPAGE", u"MAL054", Dot(32, KColor{255, 200, 200, 210})));
+        page.push_back(Object(u"SHOPPAGE", u"MAL022", BoxPicture(32, 8, ESkinRole::Inset)));
+        page.push_back(Object(u"SHOPPAGE", u"MAL024", BoxPicture(32, 8, ESkinRole::Inset)));
+        for (const char16_t* frame : {u"MAL056", u"MAL061", u"MAL062"})
+            page.push_back(Object(u"SHOPPAGE", frame, BoxPicture(64, 64, ESkinRole::Panel)));
+        page.push_back(Object(u"SHOPPAGE", u"MAL085", Dot(16, KColor{255, 240, 140, 40})));
+        add(u"SHOPPAGE", std::move(page));
+        SkinCanvas silver(130, 32);
+        silver.Fill(4, 4, 24, 24, KColor{255, 200, 200, 210});
+        silver.Fill(69, 4, 24, 24, KColor{255, 150, 150, 160});
+        add(u"SHOPMALL", {Object(u"SHOPMALL", u"MAL060", silver)});
+        add(u"SHOPBALL", {Object(u"SHOPBALL", u"MAL044", BoxPicture(256, 96, ESkinRole::Panel))});
+    }
 }
 
 }  // namespace SkinWriter
