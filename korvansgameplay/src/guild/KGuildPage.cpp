@@ -168,6 +168,12 @@ KBasicString KSubGuildLine::Row(int32_t row) const {
     return text;
 }
 
+void KSubGuildLine::GetDrawnTexts(KVector<KBasicString>& out) {
+    if (m_astrText[eName].IsEmpty()) return;
+    out.PushBack(m_astrText[eName]);
+    for (int32_t row = 0; row < 3; ++row) out.PushBack(Row(row));
+}
+
 void KSubGuildLine::OnIntoWindow() {
     m_bHover = 1;
     OnDirtyNotify();
