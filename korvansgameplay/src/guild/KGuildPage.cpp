@@ -188,12 +188,16 @@ void KSubGuildLine::OnLeaveWindow() {
 int KSubGuildLine::OnLButtonDown(const KPoint& origin, const KPoint& cursor) {
     m_bSelected = 1;
     if (m_pParent) m_pParent->OnCommand((KGuildPage::kLineSelect << 16) | 1u, intptr_t(m_wSubID));
-    return KWindowBase::OnLButtonDown(origin, cursor);
+    // The line's own click: taken, so the world behind the window never
+    // sees it (a double click there talked to the NPC behind).
+    KWindowBase::OnLButtonDown(origin, cursor);
+    return 1;
 }
 
 int KSubGuildLine::OnLButtonDBClick(const KPoint& origin, const KPoint& cursor) {
     if (m_pParent) m_pParent->OnCommand((KGuildPage::kLineSelect << 16) | 3u, intptr_t(m_wSubID));
-    return KWindowBase::OnLButtonDBClick(origin, cursor);
+    KWindowBase::OnLButtonDBClick(origin, cursor);
+    return 1;
 }
 
 int KSubGuildLine::OnRButtonUp(const KPoint& origin, const KPoint& cursor) {
@@ -206,7 +210,8 @@ int KSubGuildLine::OnRButtonUp(const KPoint& origin, const KPoint& cursor) {
         request.m_nY = cursor.y;
         KOrvansWindowManager::Instance()->CommonShowPopupMenu(request);
     }
-    return KWindowBase::OnRButtonUp(origin, cursor);
+    KWindowBase::OnRButtonUp(origin, cursor);
+    return 1;
 }
 
 int KSubGuildLine::OnCommand(uint32_t command, intptr_t param) {

@@ -350,4 +350,39 @@ TEST_F(GuildNpcWindowsTest, ShowingNamesTheNpcOrClosesWithoutOne) {
     EXPECT_EQ(s_nEnded, 8);
 }
 
+TEST_F(GuildNpcWindowsTest, ANewLeaderSwitchesTheWindowsFunctions) {
+    InGuild(0, 3, 0);
+    m_pGuild->m_pGuildInfo->m_pOwnMember = std::make_unique<SGuildMemberInfo>();
+    m_pGuild->m_pGuildInfo->m_pOwnMember->m_qwMemberId = kHeroId;
+    m_pNpc->SetFuncByRank(0);
+    auto newLeader = [&](uint64_t from, uint64_t to) {
+        SocialPayload p(52);
+        p.U64(0, from).U64(8, to).Text(16, u"Ayla");
+        CMessageReader reader(p.Bytes().data(), p.Bytes().size());
+        ASSERT_EQ(m_pGuild->ProcRecvGuildCommand(10, reader), 0);
+    };
+    // The main player hands over: the member's list.
+    newLeader(kHeroId, 0x55);
+    EXPECT_EQ(m_pNpc->Offered(), (std::vector<int32_t>{Func::eFunc_LeaveGuild}));
+    EXPECT_EQ(Captions(), (std::vector<std::u16string>{u"<16702>"}));
+    // Another change between two others leaves it.
+    newLeader(0x55, 0x66);
+    EXPECT_EQ(m_pNpc->Offered(), (std::vector<int32_t>{Func::eFunc_LeaveGuild}));
+    // The main player becomes the leader: the leader's list.
+    newLeader(0x66, kHeroId);
+    EXPECT_EQ(m_pNpc->Offered(), (std::vector<int32_t>{1, 2, 4}));
+}
+
+TEST_F(GuildNpcWindowsTest, AMemberLinesClicksAreTakenNotPassedToTheWorld) {
+    // A click the line leaves untaken goes on to the world behind the
+    // window: a double click on a member talked to the NPC standing there.
+    KSubGuildLine line;
+    KSubGuildSelectLine pick;
+    const KPoint origin{0, 0}, cursor{5, 5};
+    EXPECT_EQ(line.OnLButtonDown(origin, cursor), 1);
+    EXPECT_EQ(line.OnLButtonDBClick(origin, cursor), 1);
+    EXPECT_EQ(pick.OnLButtonDown(origin, cursor), 1);
+    EXPECT_EQ(pick.OnLButtonDBClick(origin, cursor), 1);
+}
+
 }  // namespace
