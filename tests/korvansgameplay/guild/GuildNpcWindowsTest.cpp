@@ -14,6 +14,7 @@
 #include "base/NpcMenuHooks.h"
 #include "base/PopupCallbackData.h"
 #include "base/SysFunctionManager.h"
+#include "core/KObject.h"
 #include "guild/GuildManager.h"
 #include "guild/KOrvanGuildListDlg.h"
 #include "guild/KGuildPage.h"
@@ -383,6 +384,40 @@ TEST_F(GuildNpcWindowsTest, AMemberLinesClicksAreTakenNotPassedToTheWorld) {
     EXPECT_EQ(line.OnLButtonDBClick(origin, cursor), 1);
     EXPECT_EQ(pick.OnLButtonDown(origin, cursor), 1);
     EXPECT_EQ(pick.OnLButtonDBClick(origin, cursor), 1);
+}
+
+TEST_F(GuildNpcWindowsTest, ShortLayoutsAreLoggedAndWorkWithWhatTheyGive) {
+    InGuild(0, 4, 0);
+    auto* npc = static_cast<Func*>(KObject::CreateObject(u"KOrvanGuildNPCFuncDlg"));
+    auto* list = static_cast<KOrvanGuildListDlg*>(KObject::CreateObject(u"KOrvanGuildListDlg"));
+    ASSERT_NE(npc, nullptr);
+    ASSERT_NE(list, nullptr);
+    npc->AddClientWindow(u"KWindowBase", 0, 0, 10, 10, 0, 1);
+    npc->AddClientWindow(u"KWindowBase", 0, 0, 10, 10, 0, 1);
+    npc->AddClientWindow(u"KRichEditor", 0, 0, 10, 10, 0, 1);
+    npc->AddClientWindow(u"KTextButton", 0, 0, 10, 10, 0, 1);
+    list->AddClientWindow(u"KWindowBase", 0, 0, 10, 10, 0, 1);
+    {
+        KLogCapture log;
+        npc->InitWindow();
+        list->InitWindow();
+        EXPECT_NE(log.Dump().find("KOrvanGuildNPCFuncDlg::InitWindow() the layout gives 4 of 16"), std::string::npos);
+        EXPECT_NE(log.Dump().find("KOrvanGuildListDlg::InitWindow() the layout gives 1 of 7"), std::string::npos);
+    }
+    // Four functions, one button: the first shown, the rest kept.
+    npc->SetFuncByRank(0);
+    npc->RefreshTxtBtnState();
+    EXPECT_EQ(npc->Offered().size(), 4u);
+    ASSERT_NE(npc->m_apButtons[0], nullptr);
+    EXPECT_EQ(npc->m_apButtons[1], nullptr);
+    EXPECT_EQ(npc->m_apButtons[0]->m_nParam, Func::eFunc_AssignNewLeader);
+    // No list control, no buttons: pages and rows do nothing but count.
+    list->SetNowPage(0, 3);
+    list->SetPageData(KBasicString(u"G"), KBasicString(), KBasicString(), 1, 2);
+    list->OnBtnNextPage();
+    EXPECT_EQ(Sent26(62).size(), 1u);
+    npc->Destroy();
+    list->Destroy();
 }
 
 }  // namespace
