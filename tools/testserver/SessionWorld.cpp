@@ -718,6 +718,23 @@ Reaction SessionWorld::React(uint64_t session, const Message& m, bool handshake)
             // the window.
             reaction.replies.push_back(WorldMessage(50, 28, {1}));
         }
+        if (m.mainType() == 20 && m.subCommand() == 0x10 && !p.guildMaster) {
+            static const uint8_t kWord[] = {'g', 0, 'u', 0, 'i', 0, 'l', 0, 'd', 0, 'm', 0, 'a', 0, 's', 0, 't', 0, 'e', 0, 'r', 0};
+            if (std::search(m.bytes.begin(), m.bytes.end(), std::begin(kWord), std::end(kWord)) != m.bytes.end()) {
+                p.guildMaster = true;
+                SSPAWNKNPCMONSTERINFO master;
+                master.fX = kGuildMasterServerX;
+                master.fY = kGuildMasterServerY;
+                master.wNPCID = kGuildMasterNpcId;
+                reaction.replies.push_back(SpawnNPC(kGuildMasterId, master));
+                reaction.replies.push_back(MissionWorld::NpcFuncAnswer(0, 112, kGuildMasterId));
+            }
+        }
+        const bool guildMasterTalk = m.mainType() == 54 && m.bytes.size() >= 16 && p.guildMaster &&
+                                     ReadU32(m.bytes, 8) == uint32_t(kGuildMasterId) &&
+                                     ReadU32(m.bytes, 12) == uint32_t(kGuildMasterId >> 32);
+        if (guildMasterTalk && m.subCommand() == 1 && m.bytes[4] == 8)
+            reaction.replies.push_back(GuildWorld::GuildFunctionAnswer());
         if (m.mainType() == 54 && m.subCommand() == 0 && m.bytes.size() >= 16 && p.smith && !p.smithArmour &&
             ReadU32(m.bytes, 8) == uint32_t(kSmithId) && ReadU32(m.bytes, 12) == uint32_t(kSmithId >> 32)) {
             p.smithArmour = true;

@@ -234,6 +234,13 @@ public:
     static constexpr int kGrowWeaponSlot = 40;
     static constexpr uint32_t kGrowWeaponId = 1004;
     static constexpr uint8_t kGrowWeaponLevel = 40;
+    // The say line "guildmaster" calls the guild master (NPC 50) beside the
+    // crafter and begins his talk (54/0); his guild function (54/1
+    // function 8) is answered with 26/30 (1).
+    static constexpr uint64_t kGuildMasterId = 0x3000000000000064ull;
+    static constexpr uint16_t kGuildMasterNpcId = 50;
+    static constexpr float kGuildMasterServerX = 70.0f;
+    static constexpr float kGuildMasterServerY = 368.0f;
     // The guild cape (the Wanderer's Cape, which takes the guild's badge)
     // that joining the guild puts into the backpack.
     static constexpr uint32_t kGuildCapeId = 1105;
@@ -458,6 +465,8 @@ private:
         bool jeweller = false;
         bool repairer = false;
         bool grower = false;
+        // The guild master called.
+        bool guildMaster = false;
         // Bob, the echoes of chat lines and the black list (ChatWorld.h).
         ChatWorld chat;
         uint64_t lastUse = 0;

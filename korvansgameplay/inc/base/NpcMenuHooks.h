@@ -14,6 +14,10 @@
 // Main thread only.
 #include <cstdint>
 
+#include "core/KBasicString.h"
+
+class KPawnBase;
+
 struct SNpcMenuHooks {
     // Hides the exclusive windows and shows the common menu (1031) with the
     // function's contents for the NPC the NPC menu talks to; false (nothing
@@ -30,7 +34,19 @@ struct SNpcMenuHooks {
         if (s_pfnEndNpcFunction) s_pfnEndNpcFunction(function);
     }
 
+    // The name of the NPC the NPC menu talks to; false (out left) without
+    // the menu or its NPC.
+    static bool TalkNpcName(KBasicString& out) { return s_pfnTalkNpcName && s_pfnTalkNpcName(out); }
+
+    // The text of the NPC's "DESCRIBETEXTID" (section "MAIN"); false
+    // without the NPC's description, the key, or a text of that id.
+    static bool NpcDescription(KPawnBase* npc, KBasicString& out) {
+        return s_pfnNpcDescription && s_pfnNpcDescription(npc, out);
+    }
+
     static inline bool (*s_pfnShowCommonMenu)(int32_t function) = nullptr;
+    static inline bool (*s_pfnTalkNpcName)(KBasicString& out) = nullptr;
+    static inline bool (*s_pfnNpcDescription)(KPawnBase* npc, KBasicString& out) = nullptr;
     static inline void (*s_pfnEndNpcFunction)(int32_t function) = nullptr;
     static inline bool (*s_pfnHasNpcMenu)() = nullptr;
 };

@@ -7,5 +7,6 @@
 
 inline constexpr EOrvansDialogKinds eDialog_SocialDlg = EOrvansDialogKinds(0x0600);
 inline constexpr EOrvansDialogKinds eDialog_GuildMemberStateDlg = EOrvansDialogKinds(0x0601);
+inline constexpr EOrvansDialogKinds eDialog_GuildNPCFuncDlg = EOrvansDialogKinds(0x0603);
 inline constexpr EOrvansDialogKinds eDialog_GuildListDlg = EOrvansDialogKinds(0x0604);
 inline constexpr EOrvansDialogKinds eDialog_GuildStorageMainDlg = EOrvansDialogKinds(0x080B);

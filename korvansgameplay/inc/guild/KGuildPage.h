@@ -45,6 +45,8 @@ public:
     virtual void UpdateMemberData(const SGuildMemberInfo& member);
     // The three rows as drawn.
     KBasicString Row(int32_t row) const;
+    // The member's name and the three rows (the played session reads them).
+    void GetDrawnTexts(KVector<KBasicString>& out) override;
 
     uint16_t m_wSubID = 0;
     uint8_t m_byOnline = 0;

@@ -31,6 +31,9 @@ public:
     int OnCommand(uint32_t command, intptr_t param) override;
     void OnOK() override;
     void OnCancel() override;
+    // The name, level and career, rank and map it draws (the played
+    // session reads them).
+    void GetDrawnTexts(KVector<KBasicString>& out) override;
 
     void UpdateMemberData(const SGuildMemberInfo& member);
     void UpdateComboRank(int32_t memberRank, int32_t topRank);

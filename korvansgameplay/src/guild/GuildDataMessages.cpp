@@ -19,6 +19,7 @@
 #include "guild/GuildManager.h"
 #include "guild/GuildMessages.h"
 #include "guild/KGuildPage.h"
+#include "guild/KOrvanGuildListDlg.h"
 #include "guild/KOrvanSocialDlg.h"
 #include "ui/KWindowManager.h"
 
@@ -417,6 +418,15 @@ int CGuildManager::S2CGuildListResp(CMessageReader& message) {
         list.push_back(std::move(e));
     }
     m_vecGuildList = std::move(list);
+    KOrvanGuildListDlg* window = KOrvanGuildListDlg::Find();
+    if (!window) return 0;
+    window->SetNowPage(p.U8(0), p.U8(1));
+    window->ClearPageData();
+    for (const SGuildListEntry& e : m_vecGuildList)
+        window->SetPageData(e.strName, e.strSecond, e.strThird, e.byValueA, e.wValueB);
+    KWindowManager* windows = KWindowManager::Instance();
+    windows->HideAllExclusiveDialog(0);
+    windows->ShowDialog(eShow_Show, KOrvanGuildListDlg::kKind, 0);
     return 0;
 }
 

@@ -12,6 +12,7 @@
 #include "bridge/GameMessage.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
+#include "guild/KOrvanGuildNPCFuncDlg.h"
 #include "guild/GuildManager.h"
 #include "guild/GuildMessages.h"
 #include "guild/KGuildPage.h"
@@ -136,6 +137,18 @@ int CGuildManager::ProcRecvGuildCommand(uint8_t byCmdType, CMessageReader& messa
         Show(50812, name, GuildName(*this), m_astrRankName[0]);
         if (m_pGuildInfo) m_pGuildInfo->m_strLeaderName = name;
         RefreshGuildPage();
+        // The guild NPC window follows the main player's new standing: a
+        // member's functions for the old leader, the leader's for the new.
+        const SGuildMemberInfo* own = GetGuildInfoSubRecord();
+        KOrvanGuildNPCFuncDlg* npc = own ? KOrvanGuildNPCFuncDlg::Find() : nullptr;
+        if (npc && own->m_qwMemberId == p.U64(0)) {
+            npc->SetFuncByRank(5);
+            npc->RefreshTxtBtnState();
+        }
+        if (npc && own->m_qwMemberId == p.U64(8)) {
+            npc->SetFuncByRank(0);
+            npc->RefreshTxtBtnState();
+        }
         return 0;
     }
     case 11: return S2CUpdateGuildInfo(message);

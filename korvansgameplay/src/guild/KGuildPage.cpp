@@ -168,6 +168,12 @@ KBasicString KSubGuildLine::Row(int32_t row) const {
     return text;
 }
 
+void KSubGuildLine::GetDrawnTexts(KVector<KBasicString>& out) {
+    if (m_astrText[eName].IsEmpty()) return;
+    out.PushBack(m_astrText[eName]);
+    for (int32_t row = 0; row < 3; ++row) out.PushBack(Row(row));
+}
+
 void KSubGuildLine::OnIntoWindow() {
     m_bHover = 1;
     OnDirtyNotify();
@@ -182,12 +188,16 @@ void KSubGuildLine::OnLeaveWindow() {
 int KSubGuildLine::OnLButtonDown(const KPoint& origin, const KPoint& cursor) {
     m_bSelected = 1;
     if (m_pParent) m_pParent->OnCommand((KGuildPage::kLineSelect << 16) | 1u, intptr_t(m_wSubID));
-    return KWindowBase::OnLButtonDown(origin, cursor);
+    // The line's own click: taken, so the world behind the window never
+    // sees it (a double click there talked to the NPC behind).
+    KWindowBase::OnLButtonDown(origin, cursor);
+    return 1;
 }
 
 int KSubGuildLine::OnLButtonDBClick(const KPoint& origin, const KPoint& cursor) {
     if (m_pParent) m_pParent->OnCommand((KGuildPage::kLineSelect << 16) | 3u, intptr_t(m_wSubID));
-    return KWindowBase::OnLButtonDBClick(origin, cursor);
+    KWindowBase::OnLButtonDBClick(origin, cursor);
+    return 1;
 }
 
 int KSubGuildLine::OnRButtonUp(const KPoint& origin, const KPoint& cursor) {
@@ -200,7 +210,8 @@ int KSubGuildLine::OnRButtonUp(const KPoint& origin, const KPoint& cursor) {
         request.m_nY = cursor.y;
         KOrvansWindowManager::Instance()->CommonShowPopupMenu(request);
     }
-    return KWindowBase::OnRButtonUp(origin, cursor);
+    KWindowBase::OnRButtonUp(origin, cursor);
+    return 1;
 }
 
 int KSubGuildLine::OnCommand(uint32_t command, intptr_t param) {

@@ -59,12 +59,15 @@ void KSubGuildSelectLine::UpdateMemberData(const SGuildMemberInfo& member) {
 int KSubGuildSelectLine::OnLButtonDown(const KPoint& origin, const KPoint& cursor) {
     m_bSelected = 1;
     if (m_pParent) m_pParent->OnCommand((29u << 16) | 1u, intptr_t(m_wSubID));
-    return KWindowBase::OnLButtonDown(origin, cursor);
+    // Taken: the world behind the picker never sees the line's clicks.
+    KWindowBase::OnLButtonDown(origin, cursor);
+    return 1;
 }
 
 int KSubGuildSelectLine::OnLButtonDBClick(const KPoint& origin, const KPoint& cursor) {
     if (m_pParent) m_pParent->OnCommand((29u << 16) | 3u, intptr_t(m_wSubID));
-    return KWindowBase::OnLButtonDBClick(origin, cursor);
+    KWindowBase::OnLButtonDBClick(origin, cursor);
+    return 1;
 }
 
 void KSubGuildSelectLine::RenderWindow(const KPoint& origin, int32_t mode) {

@@ -67,6 +67,11 @@ bool StateCleanText(const void* data, int32_t size, KBasicString& text) {
 
 }  // namespace
 
+void KOrvanGuildMemberStateDlg::GetDrawnTexts(KVector<KBasicString>& out) {
+    for (const KBasicString* text : {&m_strName, &m_strLevel, &m_strCareer, &m_strRank, &m_strMap})
+        if (!text->IsEmpty()) out.PushBack(*text);
+}
+
 void KOrvanGuildMemberStateDlg::InitWindow() {
     K_GUARD_BEGIN
     KDialogBase::InitWindow();

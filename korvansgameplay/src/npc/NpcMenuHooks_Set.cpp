@@ -1,6 +1,8 @@
 // The NPC windows' answers to the areas below them (base/NpcMenuHooks.h),
 // set when the program loads.
 #include "base/NpcMenuHooks.h"
+#include "base/StringInfoManager.h"
+#include "world/KNPCDescribe.h"
 #include "npc/KOrvanCommonMenuDlg.h"
 #include "npc/KOrvanNpcMenuDlg.h"
 #include "pawn/KPlayerBase.h"
@@ -25,6 +27,28 @@ const bool g_bNpcMenuHooksSet = (SNpcMenuHooks::s_pfnShowCommonMenu =
                                          // The view belongs to the NPC menu's talk.
                                          KPlayerBase* main = KPlayerBase::s_pMainPlayer;
                                          if (main && KOrvanNpcMenuDlg::Find()) main->ToggleNpcFuncView(2, function, 0);
+                                     },
+                                 SNpcMenuHooks::s_pfnTalkNpcName =
+                                     [](KBasicString& out) {
+                                         KOrvanNpcMenuDlg* menu = KOrvanNpcMenuDlg::Find();
+                                         return menu && menu->GetTalkNpcName(out) == 0;
+                                     },
+                                 SNpcMenuHooks::s_pfnNpcDescription =
+                                     [](KPawnBase* npc, KBasicString& out) {
+                                         KNPCDescribe* describe = MenuContent::DescribeOf(npc);
+                                         KBasicString value;
+                                         if (!describe || describe->GetVarValue(KBasicString(u"MAIN"),
+                                                                                KBasicString(u"DESCRIBETEXTID"),
+                                                                                value) != KCONFIG_FOUND)
+                                             return false;
+                                         KBasicString text;
+                                         if (!CStringInfoManager::Exists() ||
+                                             CStringInfoManager::Instance()->GetStringInfoData(uint32_t(value.ToInt()),
+                                                                                               text) != 0 ||
+                                             text.IsEmpty())
+                                             return false;
+                                         out = text;
+                                         return true;
                                      },
                                  true);
 

@@ -21,6 +21,7 @@
 #include "core/LogManager.h"
 #include "guild/GuildManager.h"
 #include "guild/KGuildPage.h"
+#include "guild/KOrvanGuildNPCFuncDlg.h"
 #include "guild/KOrvanSocialDlg.h"
 #include "items/KOrvanBackpackMainDlg.h"
 #include "mail/MarriageManager.h"
@@ -128,7 +129,14 @@ bool ShowIfHidden(uint16_t kind, int32_t flags = 18) {
 bool BeginFunctionWindow(int32_t function) {
     const bool english = KSystemConfig::IsEnglishRegionLoaded();
     switch (function) {
-    case 8: GameClientBridge::PendingOperation(u"KOrvanGuildNPCFuncDlg::SetNPCDescription", 0); return true;
+    case 8:
+        // The guild NPC window beside the talk, with the NPC's description.
+        HideAll();
+        if (KOrvanGuildNPCFuncDlg* guild = KOrvanGuildNPCFuncDlg::Find()) {
+            if (KOrvanNpcMenuDlg* menu = KOrvanNpcMenuDlg::Find()) guild->SetNPCDescription(menu->GetTalkNpcPawn());
+            Show(KOrvanGuildNPCFuncDlg::kKind);
+        }
+        return true;
     case 13: case 14: case 15: case 16: case 17: case 18: case 19: case 20:
         HideAll();
         Show(KOrvanItemManufactDlg::kKind);

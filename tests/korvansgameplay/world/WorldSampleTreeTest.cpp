@@ -72,7 +72,7 @@ TEST_P(WorldSampleTree, TheManagersInitialiseAndAnswer) {
         ASSERT_EQ(preload->LoadNPC(KBasicString(u"S000R000"), 0), 0) << log.Dump();
     }
     // Maps and the route through two carrier points.
-    EXPECT_EQ(maps->m_vecMapData.Count(), 6);
+    EXPECT_EQ(maps->m_vecMapData.Count(), 7);
     // The maps' fallback record (the map windows without a main player): a
     // 4096-unit map of its own.
     SMapData* fallback = nullptr;
@@ -98,6 +98,9 @@ TEST_P(WorldSampleTree, TheManagersInitialiseAndAnswer) {
     EXPECT_EQ(map->m_strTitlePic.View(), u"MAPPIC.TITLE2");
     ASSERT_EQ(maps->GetMapDataByIDNum(40000, map), 0);
     EXPECT_EQ(map->m_eInstanceType, 12);
+    // The guild town, of instance type 1 (the guild lines' main-city maps).
+    ASSERT_EQ(maps->GetMapDataByIDNum(360000, map), 0);
+    EXPECT_EQ(map->m_eInstanceType, 1);
     SWarpAttrData* layered = nullptr;
     ASSERT_EQ(maps->GetWarpAttr(203, layered), 0);
     EXPECT_EQ(layered->m_wLayer, 0x0203);
