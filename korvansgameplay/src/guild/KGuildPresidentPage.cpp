@@ -274,7 +274,10 @@ void KGuildPresidentPage::ShowLimit(KButtonBase* button, KWindowBase* tail, uint
     KRenderInterface* renderer = g_KRenderInterface;
     const float width = renderer ? renderer->CalcTextWidth(text.c_str(), 14, 0) : float(text.Length() * 7);
     button->m_nWidth = LimitButtonWidth(width);
-    button->SetStaticText(text, 2, 3, 0);
+    if (button->GetStaticTextCount() == 0)
+        button->AddStaticText(text, 2, 3, White(), White());
+    else
+        button->SetStaticText(text, 2, 3, 0);
     if (coloured) button->SetStaticText(GetMoneyAmountDifferColor(int32_t(limit)), 0);
     if (tail) tail->MoveToX(button->m_nX + button->m_nWidth, 0);
 }

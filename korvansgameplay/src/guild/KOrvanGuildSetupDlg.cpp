@@ -104,6 +104,9 @@ void KOrvanGuildSetupDlg::BindChildren(const SChildPlace* places, int32_t count,
             }
             m_apPage[place.role] = page;
             m_awRolePage[place.role] = m_PageManager.AddPage(page);
+            // Only the page the manager shows is visible; hidden quietly, so
+            // that loading the layout sends nothing.
+            page->m_bHidden = 1;
             break;
         }
         case SChildPlace::eButton: {
