@@ -35,6 +35,8 @@ public:
     void RenderWindow(const KPoint& origin, int32_t mode) override;
     int OnShowWindow(int32_t shown) override;
     void BeginPage() override;
+    // The entries of the shown page, as drawn.
+    void GetDrawnTexts(KVector<KBasicString>& out) override;
     virtual void OnBtnPrevPage();
     virtual void OnBtnNextPage();
     virtual void OnClose();

@@ -130,3 +130,9 @@ void KGuildBattleHistoryPage::RenderWindow(const KPoint& origin, int32_t mode) {
         renderer->DrawText(x + slot.x, y + slot.y, text.c_str(), &white, int32_t(2), 0, 15);
     }
 }
+
+void KGuildBattleHistoryPage::GetDrawnTexts(KVector<KBasicString>& out) {
+    if (m_bHidden) return;
+    for (int32_t index = FirstEntry(); index < EndEntry(); ++index)
+        if (m_aItems[index].bShown) out.PushBack(EntryText(index));
+}

@@ -114,12 +114,9 @@ void KGuildPresidentPage::InitWindow() {
     bind(m_pUploadBadgeButton, [this] { OnUploadGuildIcon(); });
     bind(m_pDrawMoneyButton, [this] { OpenDrawCalculator(3); });
     bind(m_pDrawItemButton, [this] { OpenDrawCalculator(4); });
-    if (m_pRecruitTypeCombo && m_pRecruitTypeCombo->GetCount() == 0) {
-        // The recruit types: 0 closed, 1 open (their names are the layout's
-        // or, without entries there, the string table's).
-        m_pRecruitTypeCombo->AddString(StringText(3077));
-        m_pRecruitTypeCombo->AddString(StringText(3078));
-    }
+    // The recruit types' entries (0 closed, 1 open) come from the layout.
+    if (m_pRecruitTypeCombo && m_pRecruitTypeCombo->GetCount() < 2)
+        Log(LOG_WARNING, u"%s::InitWindow() the recruit box holds %d of 2 entries\n", Name(), m_pRecruitTypeCombo->GetCount());
     AfterBinding();
     K_GUARD_END(u"KGuildPresidentPage::InitWindow")
 }

@@ -49,7 +49,7 @@ std::vector<uint8_t> Notify(uint8_t ext, uint8_t first, uint8_t second) {
 class GuildSetupWindowTest : public SocialFixture {
 protected:
     GuildSetupWindowTest()
-        : SocialFixture({3007, 3023, 3024, 3030, 3049, 3075, 3076, 3077, 3078, 3086, 3087, 3112, 3122, 3165, 3166, 3167,
+        : SocialFixture({3007, 3023, 3024, 3030, 3049, 3075, 3076, 3086, 3087, 3112, 3122, 3165, 3166, 3167,
                          5004, 5026, 9015, 14138, 14140, 16066, 16067, 16081, 16241, 16242, 16243, 16244, 16245, 16314,
                          16320, 16321, 16322, 16323, 16324, 16327, 16400},
                         {}) {
@@ -87,7 +87,10 @@ protected:
         KWindowBase* list = Add(page, u"KWantAddGuildPlayerList");
         for (const char16_t* name : {u"KListCtrl", u"KButton", u"KButton", u"KButton", u"KButton", u"KLabel"}) Add(list, name);
         list->InitWindow();
-        Add(page, u"KComboBox")->InitWindow();
+        auto* recruit = static_cast<KComboBox*>(Add(page, u"KComboBox"));
+        recruit->InitWindow();
+        recruit->AddString(KBasicString(u"Closed"));
+        recruit->AddString(KBasicString(u"Open"));
         for (int i = 0; i < 4; ++i) Add(page, u"KWindowBase");
         page->InitWindow();
     }
