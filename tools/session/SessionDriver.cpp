@@ -479,17 +479,22 @@ bool CSessionDriver::Run(const SSessionStep& step, SSessionStepReport& report) {
         // keyboard is read once a frame, as the player's would be; a key the
         // game polls (the movement keys) is seen only while it is held over
         // a frame.
+        // A held key ("LeftShift+G") goes down a pass before its key, so
+        // that the frame reading the key already sees it held.
         const std::string* holdOption = step.Option("hold");
         const int32_t hold = holdOption ? std::max(1, std::atoi(holdOption->c_str())) : 1;
-        const int32_t span = hold + 1;
+        bool held = false;
+        for (uint32_t modifier : m_vecKeyModifiers) held = held || modifier != 0;
+        const int32_t lead = held ? 1 : 0;
+        const int32_t span = hold + 1 + lead;
         const size_t key = size_t(m_nPhase / span);
         if (key >= m_vecKeys.size()) return true;
         const int32_t at = m_nPhase % span;
         const uint32_t modifier = key < m_vecKeyModifiers.size() ? m_vecKeyModifiers[key] : 0;
-        if (at == 0) {
-            if (modifier) Platform::ScriptedInput::Key(window, modifier, true);
+        if (at == 0 && modifier) Platform::ScriptedInput::Key(window, modifier, true);
+        if (at == lead) {
             Platform::ScriptedInput::Key(window, m_vecKeys[key], true);
-        } else if (at == hold) {
+        } else if (at == hold + lead) {
             Platform::ScriptedInput::Key(window, m_vecKeys[key], false);
             if (modifier) Platform::ScriptedInput::Key(window, modifier, false);
         }

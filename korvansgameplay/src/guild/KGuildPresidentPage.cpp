@@ -600,6 +600,18 @@ int KGuildPresidentPage::OnShowWindow(int32_t shown) {
 void KGuildPresidentPage::RenderWindow(const KPoint& origin, int32_t mode) {
     if (m_bHidden) return;
     KPropertyPageBase::RenderWindow(origin, mode);
+    // The guild's badge (the common picture while the guild has none yet).
+    const KPlayerBase* main = KPlayerBase::s_pMainPlayer;
+    CGuildManager* guild = Guild();
+    KRenderInterface* renderer = g_KRenderInterface;
+    if (!main || !main->m_bInGuild || !guild || !renderer || !BadgeShown(guild->GetGuildLev())) return;
+    const KPoint at = BadgeOffset();
+    const float x = float(origin.x + m_nX + at.x), y = float(origin.y + m_nY + at.y);
+    if (KTexture* badge = main->GetGuildBadgeTexture())
+        renderer->DrawTile(badge, 0.0f, 0.0f, x, y, 24.0f, 24.0f, 2.0f, 2.0f, 0, &White(), 1, 256, 1);
+    else if (!main->m_pGuildIconRecord)
+        renderer->DrawTile(KBasicString(u"NSOCIAL.SOC050"), 0.0f, 0.0f, x, y, 24.0f, 24.0f, 2.0f, 2.0f, 0, &White(), 1,
+                           256, 1);
 }
 
 int KGuildPresidentPage::OnMouseWheel(int32_t delta) {

@@ -23,6 +23,7 @@
 #include "guild/KGuildPresidentPage.h"
 #include "guild/KGuildSetupPages.h"
 #include "guild/KOrvanGuildSetupDlg.h"
+#include "options/InputCommandTargets.h"
 #include "ui/KButtonBase.h"
 #include "ui/KCheckBox.h"
 #include "ui/KComboBox.h"
@@ -441,12 +442,15 @@ TEST_F(GuildSetupWindowTest, RecruitingFromOneToZeroAsksFirst) {
     KGuildPresidentPage* page = window->PresidentPage();
     ASSERT_EQ(page->m_nRecruitType, 1);
     page->m_pRecruitTypeCombo->SetCurSel(0, 1);
+    // The question (3007) is pending; the type waits for its answer.
+    EXPECT_EQ(m_Player.m_bMessageBoxPending, 1);
     EXPECT_EQ(page->m_nRecruitType, 1);
     EXPECT_EQ(page->m_pRecruitTypeCombo->GetCurSel(), 1);
     EXPECT_EQ(page->m_pOKButton->m_nButtonState, 0);
     EXPECT_EQ(page->m_bRecruitTypeChanged, 0);
     int32_t zero = 0;
     KGuildPresidentPage::MessageDlgCallBack(page, 16, 0, &zero, 4);
+    EXPECT_EQ(m_Player.m_bMessageBoxPending, 0);
     EXPECT_EQ(page->m_nRecruitType, 1);
     KGuildPresidentPage::MessageDlgCallBack(page, 8, 0, &zero, 4);
     EXPECT_EQ(page->m_nRecruitType, 0);
@@ -772,6 +776,18 @@ TEST_F(GuildSetupWindowTest, TheOwnMemberRecordShowsTheWindowAndAMemberSeesNoPre
         window->Destroy();
         m_pGuild->m_nRank = 0;
     }
+}
+
+TEST_F(GuildSetupWindowTest, TheGuildKeysTargetsAskTheGuildManager) {
+    // The key's own rules are the mapper's suite's; here the two operations
+    // it needs of the guild: in a guild, and the notices on.
+    KInputCommandTargets* targets = KInputCommandTargets::Get();
+    EXPECT_TRUE(targets->InGuild());
+    EXPECT_TRUE(targets->GuildSetNotifyState());
+    ASSERT_EQ(Sent26().size(), 1u);
+    EXPECT_EQ(Sent26()[0], (SSentGameMessage{2, 26, 62, Notify(46, 1, 0)}));
+    m_pGuild->m_bHasGuild = 0;
+    EXPECT_FALSE(targets->InGuild());
 }
 
 }  // namespace guild_setup_window_test
