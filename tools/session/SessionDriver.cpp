@@ -137,6 +137,7 @@ void CSessionDriver::Start(size_t index) {
     m_bShotDue = m_bShotDone = m_bShotOk = m_bShotRetry = false;
     m_StillFrame = SSessionImage{};
     m_vecKeys.clear();
+    m_vecKeyModifiers.clear();
 }
 
 void CSessionDriver::Fail(SSessionStepReport& report, const std::string& why) {
@@ -461,25 +462,42 @@ bool CSessionDriver::Run(const SSessionStep& step, SSessionStepReport& report) {
     if (verb == "key") {
         if (m_nPhase == 0)
             for (const std::string& name : step.vecArgs) {
-                const uint32_t code = KeyScancode(name);
-                if (!code) {
+                // "LeftShift+G": the first key held around the second.
+                const size_t plus = name.find('+');
+                const std::string held = plus == std::string::npos ? std::string() : name.substr(0, plus);
+                const std::string pressed = plus == std::string::npos ? name : name.substr(plus + 1);
+                const uint32_t code = KeyScancode(pressed);
+                const uint32_t modifier = held.empty() ? 0 : KeyScancode(held);
+                if (!code || (!held.empty() && !modifier)) {
                     Fail(report, "no key is named '" + name + "'");
                     return true;
                 }
                 m_vecKeys.push_back(code);
+                m_vecKeyModifiers.push_back(modifier);
             }
         // Each key down for one pass (hold=N: N passes), then up: the
         // keyboard is read once a frame, as the player's would be; a key the
         // game polls (the movement keys) is seen only while it is held over
         // a frame.
+        // A held key ("LeftShift+G") goes down a pass before its key, so
+        // that the frame reading the key already sees it held.
         const std::string* holdOption = step.Option("hold");
         const int32_t hold = holdOption ? std::max(1, std::atoi(holdOption->c_str())) : 1;
-        const int32_t span = hold + 1;
+        bool held = false;
+        for (uint32_t modifier : m_vecKeyModifiers) held = held || modifier != 0;
+        const int32_t lead = held ? 1 : 0;
+        const int32_t span = hold + 1 + lead;
         const size_t key = size_t(m_nPhase / span);
         if (key >= m_vecKeys.size()) return true;
         const int32_t at = m_nPhase % span;
-        if (at == 0) Platform::ScriptedInput::Key(window, m_vecKeys[key], true);
-        else if (at == hold) Platform::ScriptedInput::Key(window, m_vecKeys[key], false);
+        const uint32_t modifier = key < m_vecKeyModifiers.size() ? m_vecKeyModifiers[key] : 0;
+        if (at == 0 && modifier) Platform::ScriptedInput::Key(window, modifier, true);
+        if (at == lead) {
+            Platform::ScriptedInput::Key(window, m_vecKeys[key], true);
+        } else if (at == hold + lead) {
+            Platform::ScriptedInput::Key(window, m_vecKeys[key], false);
+            if (modifier) Platform::ScriptedInput::Key(window, modifier, false);
+        }
         ++m_nPhase;
         return false;
     }

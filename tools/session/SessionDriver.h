@@ -211,6 +211,7 @@ private:
     std::string m_strShotName;
     std::string m_strShotWhy;    // a screen check's finding
     std::vector<uint32_t> m_vecKeys;
+    std::vector<uint32_t> m_vecKeyModifiers;  // a key held around each key (0 none)
 
     // The record file as read so far, and how far each server, main type
     // and sub command has been taken by wait-message steps.

@@ -40,6 +40,7 @@
 #include "ShortcutWorld.h"
 #include "SkillWorld.h"
 #include "RoomWorld.h"
+#include "GuildSetupWorld.h"
 #include "GuildWorld.h"
 #include "SocialWorld.h"
 #include "TradeWorld.h"
@@ -419,6 +420,7 @@ private:
         RoomWorld rooms;
         // Bob's guild, which invites the player (GuildWorld.h).
         GuildWorld guild;
+        GuildSetupWorld guildSetup;
         // The stalls, Trader and the trade with him, the NPC exchange and
         // the portable sale (TradeWorld.h).
         TradeWorld trade;

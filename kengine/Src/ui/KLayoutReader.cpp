@@ -566,6 +566,16 @@ const KColor& GetMoneyAmountDifferColor(const KBasicString& amount) {
     return kLayoutMoneyColors[digits - 3];
 }
 
+const KColor& GetMoneyAmountDifferColor(int32_t amount) {
+    int32_t digits = 1;
+    // Division truncates toward zero, so a negative amount counts the
+    // digits of its magnitude (INT32_MIN included, without negating it).
+    for (int32_t rest = amount / 10; rest != 0; rest /= 10) ++digits;
+    if (digits <= 3) return kLayoutMoneyColors[0];
+    if (digits >= 9) return kLayoutMoneyColors[6];
+    return kLayoutMoneyColors[digits - 3];
+}
+
 void MakeLowerCaseForRegion(KBasicString& text) {
     const int32_t length = text.Length();
     if (length == 0) return;

@@ -102,6 +102,8 @@ constexpr int32_t kFontSizeUnknown = 51;
 // The colour of an amount text by its digit count ("$" and "," skipped, any
 // other character makes the count 0): the money colours of every window.
 const KColor& GetMoneyAmountDifferColor(const KBasicString& amount);
+// The same colour for an amount: the digits of its magnitude (0 has one).
+const KColor& GetMoneyAmountDifferColor(int32_t amount);
 
 // In region 6 the Turkish capitals are lowered first; then, in every
 // region, a text whose first character is "A" to "Z" has every "A" to "Z"

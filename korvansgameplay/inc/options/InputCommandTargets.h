@@ -86,8 +86,10 @@ public:
     virtual bool PetBotHotKey(int32_t group, int32_t index) { return false; }
     virtual bool TeamSignRegister(int32_t sign) { return false; }
     virtual bool RotateSelectFurniture(int32_t direction) { return false; }
-    virtual bool GuildSetNotifyState() { return false; }
-    virtual bool InGuild() { return false; }
+    // The guild key: the guild notices on (26/62 command 46, 1 and 0);
+    // whether the main player is in a guild (the guild manager's record).
+    virtual bool GuildSetNotifyState();
+    virtual bool InGuild();
     // The battleground score request of the main player (29/7); false
     // without a main player.
     virtual bool BattleInfoRequest();

@@ -23,6 +23,7 @@
 #include "guild/KOrvanSocialDlg.h"
 #include "ui/KWindowManager.h"
 
+#include "GuildSetupRefresh.h"
 #include "GuildSupport.h"
 
 using GuildWire::SGuildPayload;
@@ -93,6 +94,7 @@ int CGuildManager::S2CUpdateGuildInfo(CMessageReader& message) {
     m_i64GuildMoney = int64_t(g.m_qwGuildMoney);
     if (SGuildPlayerHooks::TakeShowBulletin() && !g.m_strBulletin.IsEmpty()) Show(50821, g.m_strBulletin);
     RefreshGuildPage();
+    guild_setup_refresh::GuildData();
     return 0;
     K_GUARD_END(u"CGuildManager::S2CUpdateGuildInfo")
 }
@@ -120,6 +122,7 @@ int CGuildManager::S2CUpdateMemberInfo(CMessageReader& message) {
     m.m_dwBonusDonated = p.U32(200);
     for (size_t i = 0; i < 3; ++i) m.m_aDonate[i] = {p.U32(208 + 8 * i), p.U32(212 + 8 * i)};
     if (m.m_byOpen == 1) RefreshGuildPage();
+    guild_setup_refresh::OwnMember(m.m_byOpen);
     return 0;
 }
 
@@ -239,6 +242,7 @@ int CGuildManager::S2CGuildMemberListResp(CMessageReader& message) {
         record.m_strComment = m.m_strComment;
         m = std::move(record);
     }
+    guild_setup_refresh::MemberListPage(page, p.U8(1));
     return 0;
 }
 
@@ -314,6 +318,7 @@ int CGuildManager::S2CUpdateGuildState(CMessageReader& message) {
     const uint32_t rank = p.U32(4);
     if (rank > 6) return Drop(u"S2CUpdateGuildState() rank (=%d) OUT OF RANGE\n", int32_t(rank));
     m_nRank = int32_t(rank);
+    guild_setup_refresh::MainRank(m_nRank);
     return 0;
 }
 
@@ -343,8 +348,15 @@ int CGuildManager::S2CModifyRankName(CMessageReader& message) {
     if (!p.Has(14, 22 * size_t(n))) return Drop(u"S2CModifyRankName() %d names past the message\n", n);
     for (uint8_t k = 0; k < n; ++k)
         if (p.U8(4 + k) > 5) return Drop(u"S2CModifyRankName() rank (=%d) OUT OF RANGE\n", p.U8(4 + k));
-    for (uint8_t k = 0; k < n; ++k) m_astrRankName[p.U8(4 + k)] = p.Text(14 + 22 * size_t(k), 9);
+    std::vector<int32_t> changed;
+    for (uint8_t k = 0; k < n; ++k) {
+        const uint8_t rank = p.U8(4 + k);
+        KBasicString name = p.Text(14 + 22 * size_t(k), 9);
+        if (!(name == m_astrRankName[rank])) changed.push_back(rank);
+        m_astrRankName[rank] = std::move(name);
+    }
     RefreshGuildPage();
+    guild_setup_refresh::RankNames(changed, m_astrRankName);
     return 0;
 }
 
@@ -363,7 +375,9 @@ int CGuildManager::S2CStatement(CMessageReader& message) {
     const SGuildPayload p{message.Current(), message.Remaining()};
     const uint8_t length = p.U8(0);
     const KBasicString text = p.Counted(4, length, 256);
-    return SetGuildStatement(text.c_str(), length);
+    const int result = SetGuildStatement(text.c_str(), length);
+    guild_setup_refresh::Statement();
+    return result;
 }
 
 int CGuildManager::SetGuildBulletinBoardMsg(const char16_t* text, int32_t length) {
@@ -389,11 +403,13 @@ int CGuildManager::S2CSetCandidatePageIndex(CMessageReader& message) {
         const size_t at = 4 + 48 * k;
         m_vecCandidates.push_back({p.U8(at), p.U8(at + 1), p.U8(at + 2), p.U64(at + 4), p.Text(at + 12, 17)});
     }
+    guild_setup_refresh::CandidatePage(p.U8(0), p.U8(1), m_vecCandidates);
     return 0;
 }
 
 int CGuildManager::S2CClearCandidatePage() {
     m_vecCandidates.clear();
+    guild_setup_refresh::CandidatesCleared();
     return 0;
 }
 
@@ -556,6 +572,7 @@ int CGuildManager::S2CGetBattleHistoryInfo(CMessageReader& message) {
     }
     std::stable_sort(m_vecBattleHistory.begin(), m_vecBattleHistory.end(),
                      [](const SBattleHistory& a, const SBattleHistory& b) { return a.wActivityID < b.wActivityID; });
+    guild_setup_refresh::BattleHistory(m_vecBattleHistory);
     return 0;
 }
 

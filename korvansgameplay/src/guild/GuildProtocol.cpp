@@ -20,6 +20,7 @@
 #include "ui/KDialogBase.h"
 #include "ui/KWindowManager.h"
 
+#include "GuildSetupRefresh.h"
 #include "GuildSupport.h"
 
 using GuildWire::SGuildPayload;
@@ -112,6 +113,7 @@ int CGuildManager::ProcRecvGuildCommand(uint8_t byCmdType, CMessageReader& messa
         Show(50814, GuildName(*this));
         m_bHasGuild = 0;
         SGuildPlayerHooks::ClearMainPlayerGuild();
+        guild_setup_refresh::LeftGuild();
         RefreshGuildPage();
         if (KOrvanSocialDlg* social = KWindowManager::Exists() ? KOrvanSocialDlg::Find() : nullptr) {
             social->DisableGuildPage();
@@ -126,6 +128,7 @@ int CGuildManager::ProcRecvGuildCommand(uint8_t byCmdType, CMessageReader& messa
             m_bHasGuild = 0;
             m_nRank = 6;
             SGuildPlayerHooks::ClearMainPlayerGuild();
+            guild_setup_refresh::LeftGuild();
         } else {
             RefreshGuildPage();
         }
@@ -249,6 +252,7 @@ int CGuildManager::ProcRecvGuildCommand(uint8_t byCmdType, CMessageReader& messa
             if (name == SGuildPlayerHooks::MainPlayerName()) {
                 m_bHasGuild = 0;  // the rank stays as it was
                 SGuildPlayerHooks::ClearMainPlayerGuild();
+                guild_setup_refresh::LeftGuild();
                 Show(50816, GuildName(*this));
                 if (KOrvanSocialDlg* social = KWindowManager::Exists() ? KOrvanSocialDlg::Find() : nullptr) {
                     social->DisableGuildPage();
@@ -319,5 +323,6 @@ int CGuildManager::S2CRankValues(uint8_t sub, CMessageReader& message) {
         else if (sub == 18) m_pGuildInfo->m_adwRankMoney[rank] = p.U32(8 + 4 * i);
         else m_pGuildInfo->m_adwRankItem[rank] = p.U32(8 + 4 * i);
     }
+    guild_setup_refresh::RankValues(sub);
     return 0;
 }

@@ -2,6 +2,7 @@
 
 #include "chat/ChatRoomManager.h"
 #include "chat/KOrvanChannelSetDlg.h"
+#include "guild/GuildManager.h"
 #include "hud/KOrvanFunctionDlg.h"
 #include "mail/KOrvanAddNewChatRoomDlg.h"
 #include "mall/IBLuckyBarManager.h"
@@ -32,6 +33,14 @@ const bool g_bFunctionBarMapperHooksSet =
 KOrvanIBShopDlg* MallWindow(int32_t newMall) { return KOrvanIBShopDlg::FindKind(newMall ? 811 : 768); }
 
 }  // namespace
+
+bool KInputCommandTargets::GuildSetNotifyState() {
+    if (!CGuildManager::Exists()) return false;
+    CGuildManager::C2SSetNotifyState(1, 0);
+    return true;
+}
+
+bool KInputCommandTargets::InGuild() { return CGuildManager::Exists() && CGuildManager::Instance()->m_bHasGuild != 0; }
 
 bool KInputCommandTargets::FunctionBarAllowsHidePlayers(const SMapData* map) {
     KOrvanFunctionDlg* bar = KOrvanFunctionDlg::Find();

@@ -5,6 +5,7 @@
 #include "core/KException.h"
 #include "base/SysFunctionManager.h"
 #include "guild/GuildManager.h"
+#include "guild/KOrvanGuildSetupDlg.h"
 #include "ui/KDragDrop.h"
 #include "ui/KOrvansWindowManager.h"
 #include "ui/KWindowManager.h"
@@ -43,8 +44,11 @@ void KOrvanGuildInputItemDlg::OnOK() {
     K_GUARD_BEGIN
     KOrvanInputItemBaseDlg::OnOK();
     ShowGuildSetup();
-    // With the renewed guild setup window its level-up page is shown; that
-    // window answers it once it exists.
+    // The renewed window comes back on its level-up page, where the
+    // offering was made.
+    if (CSysFunctionManager::IsSwitchOn(FO_ENABLENEWGUILDSETUPUI) && KWindowManager::Exists())
+        if (auto* setup = KWindowManager::Instance()->FindDialog<KOrvanGuildSetupDlg_CN>(KOrvanGuildSetupDlg_CN::kKind))
+            setup->SwitchToGuildLevUpPage();
     K_GUARD_END(u"KOrvanGuildInputItemDlg::OnOK")
 }
 

@@ -1,0 +1,371 @@
+// KOrvanGuildSetupDlg and KOrvanGuildSetupDlg_CN: the guild setup window.
+#include "guild/KOrvanGuildSetupDlg.h"
+
+#include "GuildSetupSupport.h"
+#include "base/SysFunctionManager.h"
+#include "bridge/GameMessage.h"
+#include "core/KException.h"
+#include "guild/GuildManager.h"
+#include "guild/KGuildBattleHistoryPage.h"
+#include "guild/KGuildMemberPage.h"
+#include "guild/KGuildPresidentPage.h"
+#include "guild/KGuildSetupPages.h"
+#include "pawn/KPlayerBase.h"
+#include "ui/KButtonBase.h"
+#include "ui/KOrvanCalculateDlg.h"
+#include "ui/KOrvanGuideTipDlg.h"
+#include "ui/KOrvanGuildInputItemDlg.h"
+#include "ui/KOrvanPopupEdit.h"
+#include "ui/KOrvansWindowManager.h"
+#include "ui/KWindowManager.h"
+
+IMPLEMENT_KRUNTIME_CLASS(KOrvanGuildSetupDlg, KDialogBase, 0)
+IMPLEMENT_KRUNTIME_CLASS(KOrvanGuildSetupDlg_CN, KOrvanGuildSetupDlg, 0)
+
+using namespace social_wire;
+using namespace guild_setup;
+
+void KOrvanGuildSetupDlg::class_PropertiesSetup() {}
+void KOrvanGuildSetupDlg_CN::class_PropertiesSetup() {}
+
+namespace {
+
+using ERole = KOrvanGuildSetupDlg::ERole;
+using SPlace = KOrvanGuildSetupDlg::SChildPlace;
+
+template <int32_t Purpose>
+void ForwardCalculate(void* owner, const void* data, int32_t size) {
+    if (owner) static_cast<KOrvanGuildSetupDlg*>(owner)->RouteCalculate(Purpose, data, size);
+}
+template <int32_t Purpose>
+void ForwardPopup(void* owner, const void* data, int32_t size) {
+    if (owner) static_cast<KOrvanGuildSetupDlg*>(owner)->RoutePopup(Purpose, data, size);
+}
+constexpr KDialogCallback kPopupForwards[13] = {
+    ForwardPopup<0>, ForwardPopup<1>, ForwardPopup<2>, ForwardPopup<3>,  ForwardPopup<4>,
+    ForwardPopup<5>, ForwardPopup<6>, ForwardPopup<7>, ForwardPopup<8>,  ForwardPopup<9>,
+    ForwardPopup<10>, ForwardPopup<11>, ForwardPopup<12>};
+constexpr KDialogCallback kCalculateForwards[5] = {ForwardCalculate<0>, ForwardCalculate<1>, ForwardCalculate<2>,
+                                                   ForwardCalculate<3>, ForwardCalculate<4>};
+
+constexpr SPlace kBasePlaces[] = {
+    {SPlace::ePage, KOrvanGuildSetupDlg::eInfo, 0},      {SPlace::ePage, KOrvanGuildSetupDlg::eMember, 0},
+    {SPlace::ePage, KOrvanGuildSetupDlg::eCalendar, 0},  {SPlace::ePage, KOrvanGuildSetupDlg::ePresident, 0},
+    {SPlace::ePage, KOrvanGuildSetupDlg::eBattle, 0},    {SPlace::ePage, KOrvanGuildSetupDlg::eSkill, 0},
+    {SPlace::eKept, KOrvanGuildSetupDlg::eInfo, 0},      {SPlace::eButton, KOrvanGuildSetupDlg::eInfo, 1},
+    {SPlace::eButton, KOrvanGuildSetupDlg::eMember, 2},  {SPlace::eButton, KOrvanGuildSetupDlg::eCalendar, 3},
+    {SPlace::eButton, KOrvanGuildSetupDlg::ePresident, 4}, {SPlace::eButton, KOrvanGuildSetupDlg::eBattle, 5},
+    {SPlace::eButton, KOrvanGuildSetupDlg::eSkill, 6},   {SPlace::eHitTest, KOrvanGuildSetupDlg::eInfo, 0},
+};
+
+constexpr SPlace kNewPlaces[] = {
+    {SPlace::ePage, KOrvanGuildSetupDlg::eInfo, 0},      {SPlace::ePage, KOrvanGuildSetupDlg::eMember, 0},
+    {SPlace::ePage, KOrvanGuildSetupDlg::eCalendar, 0},  {SPlace::ePage, KOrvanGuildSetupDlg::ePresident, 0},
+    {SPlace::ePage, KOrvanGuildSetupDlg::eLevUp, 0},     {SPlace::ePage, KOrvanGuildSetupDlg::eBattle, 0},
+    {SPlace::ePage, KOrvanGuildSetupDlg::eSkill, 0},     {SPlace::eKept, KOrvanGuildSetupDlg::eInfo, 0},
+    {SPlace::eButton, KOrvanGuildSetupDlg::eInfo, 1},    {SPlace::eButton, KOrvanGuildSetupDlg::eMember, 2},
+    {SPlace::eButton, KOrvanGuildSetupDlg::eCalendar, 3}, {SPlace::eButton, KOrvanGuildSetupDlg::ePresident, 4},
+    {SPlace::eButton, KOrvanGuildSetupDlg::eLevUp, 7},   {SPlace::eButton, KOrvanGuildSetupDlg::eBattle, 5},
+    {SPlace::eButton, KOrvanGuildSetupDlg::eSkill, 6},   {SPlace::eHitTest, KOrvanGuildSetupDlg::eInfo, 0},
+};
+
+}  // namespace
+
+// ---- finding it ---------------------------------------------------------------------------
+
+KOrvanGuildSetupDlg* KOrvanGuildSetupDlg::FindInUse() {
+    if (!KWindowManager::Exists()) return nullptr;
+    KWindowManager* windows = KWindowManager::Instance();
+    if (CSysFunctionManager::IsSwitchOn(FO_ENABLENEWGUILDSETUPUI))
+        return windows->FindDialog<KOrvanGuildSetupDlg_CN>(KOrvanGuildSetupDlg_CN::kKind);
+    return windows->FindDialog<KOrvanGuildSetupDlg>(kKind);
+}
+
+KOrvanGuildSetupDlg* KOrvanGuildSetupDlg::FindShown() {
+    KOrvanGuildSetupDlg* window = FindInUse();
+    return window && !window->IsHidden() ? window : nullptr;
+}
+
+// ---- binding ------------------------------------------------------------------------------
+
+void KOrvanGuildSetupDlg::BindChildren(const SChildPlace* places, int32_t count, const char16_t* name) {
+    const int32_t children = m_vecChild.Count();
+    if (children < count)
+        Log(LOG_WARNING, u"%s::InitWindow() the layout gives %d of %d children\n", name, children, count);
+    for (int32_t i = 0; i < count && i < children; ++i) {
+        KWindowBase* child = m_vecChild[i];
+        const SChildPlace& place = places[i];
+        switch (place.kind) {
+        case SChildPlace::ePage: {
+            auto* page = dynamic_cast<KPropertyPageBase*>(child);
+            if (!page) {
+                Log(LOG_ERROR, u"%s::InitWindow() child %d is not a page\n", name, i);
+                break;
+            }
+            m_apPage[place.role] = page;
+            m_awRolePage[place.role] = m_PageManager.AddPage(page);
+            // Only the page the manager shows is visible; hidden quietly, so
+            // that loading the layout sends nothing.
+            page->m_bHidden = 1;
+            break;
+        }
+        case SChildPlace::eButton: {
+            KButtonBase* button = AsButton(child);
+            m_apRoleButton[place.role] = button;
+            const int32_t number = place.button;
+            if (button)
+                button->m_pfnClickHandler = [this, number](const KPoint&, const KPoint&, int32_t) { OnSwitchPage(number); };
+            break;
+        }
+        case SChildPlace::eKept: m_pKeptChild = child; break;
+        case SChildPlace::eHitTest: m_pHitTestWindow = child; break;
+        }
+    }
+}
+
+void KOrvanGuildSetupDlg::InitWindow() {
+    K_GUARD_BEGIN
+    BindChildren(kBasePlaces, int32_t(std::size(kBasePlaces)), u"KOrvanGuildSetupDlg");
+    // The information page shows the level descriptions in the president
+    // page's description panel.
+    if (KGuildInfoPage* info = InfoPage())
+        if (KGuildPresidentPage* president = PresidentPage()) info->SetOpenFunctionData(president->m_pDescriptionText);
+    ShowWindow(eShow_Hide, 0);
+    K_GUARD_END(u"KOrvanGuildSetupDlg::InitWindow")
+}
+
+void KOrvanGuildSetupDlg_CN::InitWindow() {
+    K_GUARD_BEGIN
+    BindChildren(kNewPlaces, int32_t(std::size(kNewPlaces)), u"KOrvanGuildSetupDlg_CN");
+    ShowWindow(eShow_Hide, 0);
+    K_GUARD_END(u"KOrvanGuildSetupDlg_CN::InitWindow")
+}
+
+KOrvanGuildSetupDlg::ERole KOrvanGuildSetupDlg::ButtonRole(int32_t button) const {
+    static constexpr ERole kRoles[6] = {eInfo, eMember, eCalendar, ePresident, eBattle, eSkill};
+    return button >= 1 && button <= 6 ? kRoles[button - 1] : eRoles;
+}
+
+KOrvanGuildSetupDlg::ERole KOrvanGuildSetupDlg_CN::ButtonRole(int32_t button) const {
+    static constexpr ERole kRoles[7] = {eInfo, eMember, eCalendar, ePresident, eBattle, eSkill, eLevUp};
+    return button >= 1 && button <= 7 ? kRoles[button - 1] : eRoles;
+}
+
+// The pages as their classes (null where the layout put another class).
+KGuildInfoPage* KOrvanGuildSetupDlg::InfoPage() const { return dynamic_cast<KGuildInfoPage*>(m_apPage[eInfo]); }
+KGuildMemberPage* KOrvanGuildSetupDlg::MemberPage() const { return dynamic_cast<KGuildMemberPage*>(m_apPage[eMember]); }
+KGuildCalendarPage* KOrvanGuildSetupDlg::CalendarPage() const {
+    return dynamic_cast<KGuildCalendarPage*>(m_apPage[eCalendar]);
+}
+KGuildPresidentPage* KOrvanGuildSetupDlg::PresidentPage() const {
+    return dynamic_cast<KGuildPresidentPage*>(m_apPage[ePresident]);
+}
+KGuildBattleHistoryPage* KOrvanGuildSetupDlg::BattleHistoryPage() const {
+    return dynamic_cast<KGuildBattleHistoryPage*>(m_apPage[eBattle]);
+}
+KGuildSkillPage* KOrvanGuildSetupDlg::SkillPage() const { return dynamic_cast<KGuildSkillPage*>(m_apPage[eSkill]); }
+KGuildLevUpPage_CN* KOrvanGuildSetupDlg::LevUpPage() const {
+    return dynamic_cast<KGuildLevUpPage_CN*>(m_apPage[eLevUp]);
+}
+
+// ---- switches -----------------------------------------------------------------------------
+
+void KOrvanGuildSetupDlg::RefreshSwitchBtnState() {
+    K_GUARD_BEGIN
+    for (KButtonBase* button : m_apRoleButton) SetButtonState(button, 0);
+    auto show = [](KButtonBase* button, bool shown) {
+        if (button) button->ShowWindow(shown ? eShow_Display : eShow_Hide, 0);
+    };
+    CGuildManager* guild = Guild();
+    show(m_apRoleButton[ePresident], guild && guild->GetMainPlayerRank() == 0);
+    show(m_apRoleButton[eCalendar], guild && guild->GetGuildLev() > 1);
+    if (SwitchValue(FO_MAXGUILDLEV) < 2) show(m_apRoleButton[eMember], false);
+    show(m_apRoleButton[eBattle], SwitchValue(FO_ENABLEACTIVITY) != 0);
+    show(m_apRoleButton[eSkill], SwitchValue(FO_ENABLEGUILDSKILL) != 0);
+    const uint16_t current = m_PageManager.m_wCurrentIndex;
+    for (int32_t role = 0; role < eRoles; ++role)
+        if (m_apPage[role] && m_awRolePage[role] == current) {
+            SetButtonState(m_apRoleButton[role], 1);
+            return;
+        }
+    // Only a layout short of pages gets here (its first page is missing).
+    if (current != KPropertyPageManager::kNoPage)
+        Log(LOG_ERROR, u"KOrvanGuildSetupDlg::RefreshSwitchBtnState() page %d is none of the window's\n", current);
+    K_GUARD_END(u"KOrvanGuildSetupDlg::RefreshSwitchBtnState")
+}
+
+void KOrvanGuildSetupDlg::OnSwitchPage(int32_t button) {
+    K_GUARD_BEGIN
+    if (button < 1 || button > ButtonCount()) return;
+    const ERole role = ButtonRole(button);
+    KButtonBase* switchButton = m_apRoleButton[role];
+    if (switchButton && switchButton->m_nButtonState == 2) return;
+    if (m_apPage[role]) m_PageManager.ShowPage(m_awRolePage[role], 1);
+    RefreshSwitchBtnState();
+    if (role == eBattle) SendBattleHistoryRequest();
+    K_GUARD_END(u"KOrvanGuildSetupDlg::OnSwitchPage")
+}
+
+void KOrvanGuildSetupDlg::ShowRole(ERole role) {
+    for (int32_t button = 1; button <= ButtonCount(); ++button)
+        if (ButtonRole(button) == role) {
+            OnSwitchPage(button);
+            return;
+        }
+}
+
+int KOrvanGuildSetupDlg::SendBattleHistoryRequest() {
+    CMessageWriter m;
+    WriteProtoHeader(m, 2, 26, uint8_t(kHistoryRequestSub));
+    m.WriteZeros(4);
+    return SendGameMessage(m, false) ? 0 : -1;
+}
+
+// ---- showing, drawing ---------------------------------------------------------------------
+
+int KOrvanGuildSetupDlg::OnShowWindow(int32_t shown) {
+    K_GUARD_BEGIN
+    const int result = KDialogBase::OnShowWindow(shown);
+    KWindowManager* windows = KWindowManager::Exists() ? KWindowManager::Instance() : nullptr;
+    if (shown) {
+        const KPlayerBase* main = KPlayerBase::s_pMainPlayer;
+        KOrvanGuideTipDlg* tips = KOrvansWindowManager::s_pGuideTipDlg;
+        if (main && tips && !main->GetGameFunctionFlag(0, 26)) {
+            tips->PopTip(26, 0xFE01, StringText(14138), 0);
+            tips->PopTip(27, 0xFE02, StringText(14140), 0);
+        }
+        if (m_apPage[eInfo]) m_PageManager.ShowPage(m_awRolePage[eInfo], 1);
+        RefreshSwitchBtnState();
+        KWindowManager::NotifyGameUIEvent(0);
+        // The guard-key window refreshes itself when it is shown again below;
+        // while this window opens it only needs to stay where it is.
+    } else {
+        m_PageManager.HideAllPage();
+        KWindowManager::NotifyGameUIEvent(1);
+        if (windows) {
+            KDialogBase* guard = windows->GetDialog(kGuardKeyKind);
+            if (guard && !guard->IsHidden()) windows->ShowDialog(eShow_Display | eShow_Focus, kGuardKeyKind, 0);
+        }
+    }
+    return result;
+    K_GUARD_END(u"KOrvanGuildSetupDlg::OnShowWindow")
+}
+
+void KOrvanGuildSetupDlg::OnCancel() { ShowWindow(eShow_Hide, 0); }
+
+void KOrvanGuildSetupDlg::Destroy() {
+    for (KWindowBase*& page : m_apPage) page = nullptr;
+    for (KButtonBase*& button : m_apRoleButton) button = nullptr;
+    m_pKeptChild = m_pHitTestWindow = nullptr;
+    KDialogBase::Destroy();
+}
+
+void KOrvanGuildSetupDlg::RenderWindow(const KPoint& origin, int32_t mode) {
+    if (IsHidden()) return;
+    // The pages go first among the children before the cache is redrawn,
+    // so that the switches and the frame lie over them.
+    if (!m_bCacheValid) m_PageManager.RenderButtomProcess(this);
+    KDialogBase::RenderWindow(origin, mode);
+}
+
+void KOrvanGuildSetupDlg::TickWindow(KViewport* viewport, double elapsed) {
+    if (IsHidden()) return;
+    KWindowBase::TickWindow(viewport, elapsed);
+}
+
+int KOrvanGuildSetupDlg::MouseCursorInWindow(int32_t ox, int32_t oy, int32_t px, int32_t py) {
+    if (KDialogBase::MouseCursorInWindow(ox, oy, px, py)) return 1;
+    if (m_pHitTestWindow && !m_pHitTestWindow->IsHidden() &&
+        m_pHitTestWindow->MouseCursorInWindow(ox + m_nX, oy + m_nY, px, py))
+        return 1;
+    return 0;
+}
+
+// ---- reloading ----------------------------------------------------------------------------
+
+void KOrvanGuildSetupDlg::UpdateGuildData() {
+    K_GUARD_BEGIN
+    if (KGuildInfoPage* info = InfoPage()) info->LoadGuildLevData();
+    if (KGuildPresidentPage* president = PresidentPage()) president->UpdateSetupData();
+    if (KGuildInfoPage* info = InfoPage()) info->UpdateSetupData();
+    if (KGuildMemberPage* members = MemberPage()) members->UpdateMemberData();
+    K_GUARD_END(u"KOrvanGuildSetupDlg::UpdateGuildData")
+}
+
+void KOrvanGuildSetupDlg_CN::UpdateGuildData() {
+    K_GUARD_BEGIN
+    if (KGuildLevUpPage_CN* levUp = LevUpPage()) levUp->LoadGuildLevData();
+    if (KGuildPresidentPage* president = PresidentPage()) president->UpdateSetupData();
+    if (KGuildInfoPage* info = InfoPage()) info->UpdateSetupData();
+    if (KGuildMemberPage* members = MemberPage()) members->UpdateMemberData();
+    if (KGuildLevUpPage_CN* levUp = LevUpPage()) levUp->UpdateSetupData();
+    K_GUARD_END(u"KOrvanGuildSetupDlg_CN::UpdateGuildData")
+}
+
+// ---- routing ------------------------------------------------------------------------------
+
+void KOrvanGuildSetupDlg::SetCalculateCallback(int32_t purpose) {
+    if (purpose < 0 || purpose > 4 || !KWindowManager::Exists()) return;
+    KWindowManager* windows = KWindowManager::Instance();
+    KDialogBase* target = nullptr;
+    if (purpose == 1)
+        target = windows->FindDialog<KOrvanGuildInputItemDlg>(KOrvanGuildInputItemDlg::kKind);
+    else
+        target = windows->FindDialog<KOrvanCalculateDlg>(KOrvanCalculateDlg::kKind);
+    if (!target) return;
+    target->m_pCallbackOwner = this;
+    target->m_pfnCallback = kCalculateForwards[purpose];
+}
+
+void KOrvanGuildSetupDlg::SetWinObjectCallback(int32_t purpose, KWindowBase* field) {
+    if (purpose < 0 || purpose > 12 || !field) return;
+    const bool rich = purpose == 2 || purpose == 3 || purpose == 12;
+    if (rich) {
+        if (auto* editor = dynamic_cast<KOrvanPopupRichEditor*>(field)) editor->SetPopupCallBack(this, kPopupForwards[purpose]);
+    } else if (auto* edit = dynamic_cast<KOrvanPopupEdit*>(field)) {
+        edit->SetPopupCallBack(this, kPopupForwards[purpose]);
+    }
+}
+
+void KOrvanGuildSetupDlg::RouteCalculate(int32_t purpose, const void* data, int32_t size) {
+    KGuildInfoPage* info = InfoPage();
+    KGuildPresidentPage* president = PresidentPage();
+    switch (purpose) {
+    case 0: if (info) info->OnMoneyOffer(data, size); break;
+    case 1: if (info) info->OnItemOffer(data, size); break;
+    case 2: if (info) info->OnBonusOffer(data, size); break;
+    case 3: if (president) president->OnSetDrawMoneyCount(data, size); break;
+    case 4: if (president) president->OnSetDrawItemNum(data, size); break;
+    default: break;
+    }
+}
+
+void KOrvanGuildSetupDlg_CN::RouteCalculate(int32_t purpose, const void* data, int32_t size) {
+    KGuildLevUpPage_CN* levUp = LevUpPage();
+    switch (purpose) {
+    case 0: if (levUp) levUp->OnMoneyOffer(data, size); break;
+    case 1: if (levUp) levUp->OnItemOffer(data, size); break;
+    case 2: if (levUp) levUp->OnBonusOffer(data, size); break;
+    default: KOrvanGuildSetupDlg::RouteCalculate(purpose, data, size); break;
+    }
+}
+
+void KOrvanGuildSetupDlg::RoutePopup(int32_t purpose, const void* data, int32_t size) {
+    KGuildInfoPage* info = InfoPage();
+    KGuildPresidentPage* president = PresidentPage();
+    KGuildCalendarPage* calendar = CalendarPage();
+    if (purpose >= 4 && purpose <= 9) {
+        if (president) president->UpdateEditGuildRankName(purpose - 4, data, size);
+        return;
+    }
+    switch (purpose) {
+    case 0: if (info) info->UpdateEditAdviseMsg(data, size); break;
+    case 1: if (info) info->UpdateEditMemberComment(data, size); break;
+    case 2: if (info) info->UpdateGuildEditBoard(data, size); break;
+    case 3: if (president) president->UpdateEditGuildBoard(data, size); break;
+    case 10: if (calendar) calendar->UpdateEditGuildActivityName(data, size); break;
+    case 11: if (calendar) calendar->UpdateEditGuildActivityPlace(data, size); break;
+    case 12: if (calendar) calendar->UpdateEditGuildActivityComment(data, size); break;
+    default: break;
+    }
+}

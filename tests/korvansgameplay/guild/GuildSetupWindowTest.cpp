@@ -1,0 +1,793 @@
+// The guild setup window in both forms, built from the children a layout
+// gives it: which switches a player sees, the pages they show, the battle
+// history request, the routing of pop-up answers, and the president,
+// applicant, member and battle history pages driven by the guild
+// manager's messages.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../chat/SocialTestSupport.h"
+#include "KLogCapture.h"
+#include "activity/ActivityManager.h"
+#include "base/PopupCallbackData.h"
+#include "base/SysFunctionManager.h"
+#include "guild/GuildManager.h"
+#include "guild/KGuildBattleHistoryPage.h"
+#include "guild/KGuildMemberPage.h"
+#include "guild/KGuildPresidentPage.h"
+#include "guild/KGuildSetupPages.h"
+#include "guild/KOrvanGuildSetupDlg.h"
+#include "options/InputCommandTargets.h"
+#include "ui/KButtonBase.h"
+#include "ui/KCheckBox.h"
+#include "ui/KComboBox.h"
+#include "ui/KItemPicture.h"
+#include "ui/KLayoutReader.h"
+#include "ui/KListCtrl.h"
+#include "ui/KOrvanCalculateDlg.h"
+#include "ui/KOrvanGuildInputItemDlg.h"
+#include "ui/KOrvanPopupEdit.h"
+
+namespace guild_setup_window_test {
+
+std::u16string Text(const KBasicString& s) { return std::u16string(s.View()); }
+
+// A 26/62 request of the guild manager: command, 0, first, second, 8 zeros.
+std::vector<uint8_t> Notify(uint8_t ext, uint8_t first, uint8_t second) {
+    std::vector<uint8_t> p(12, 0);
+    p[0] = ext;
+    p[2] = first;
+    p[3] = second;
+    return p;
+}
+
+class GuildSetupWindowTest : public SocialFixture {
+protected:
+    GuildSetupWindowTest()
+        : SocialFixture({3007, 3023, 3024, 3030, 3049, 3075, 3076, 3086, 3087, 3112, 3122, 3165, 3166, 3167,
+                         5004, 5026, 9015, 14138, 14140, 16066, 16067, 16081, 16241, 16242, 16243, 16244, 16245, 16314,
+                         16320, 16321, 16322, 16323, 16324, 16327, 16400},
+                        {}) {
+        OpenBridge();
+        m_pGuild = Singletons().Fresh<CGuildManager>();
+        m_pGuild->m_bHasGuild = 1;
+        m_pGuild->m_pGuildInfo = std::make_unique<CGuildInfo>();
+        m_pGuild->m_pGuildInfo->m_byLevel = 2;
+        m_pGuild->m_pGuildInfo->m_byRecruitType = 1;
+        m_pGuild->m_pGuildInfo->m_strGuildName = KBasicString(u"Oak");
+        for (int r = 0; r < 6; ++r) m_pGuild->m_astrRankName[r] = KBasicString(std::u16string(u"R") + char16_t(u'0' + r));
+        m_pGuild->m_nRank = 0;
+        Switches().Set(FO_MAXGUILDLEV, 5);
+        Switches().Set(FO_ENABLEACTIVITY, 1);
+        Switches().Set(FO_ENABLEGUILDSKILL, 1);
+        m_pCalculator = Make<KOrvanCalculateDlg>(u"KOrvanCalculateDlg");
+        m_pItemInput = Make<KOrvanGuildInputItemDlg>(u"KOrvanGuildInputItemDlg");
+        Sent().Clear();
+    }
+
+    KWindowBase* Add(KWindowBase* parent, const char16_t* name, int32_t x = 0, int32_t y = 0) {
+        return parent->AddClientWindow(name, x, y, 60, 20, 0, 0);
+    }
+    void BuildPresident(KWindowBase* page, bool described) {
+        for (const char16_t* name : {u"KButton", u"KButton", u"KButton", u"KOrvanPopupRichEditor"}) Add(page, name);
+        for (int i = 0; i < 5; ++i) Add(page, u"KTextButton");
+        for (int i = 0; i < 11; ++i) Add(page, u"KCheckBox");
+        Add(page, u"KTextButton", 100, 0);
+        Add(page, u"KTextButton", 100, 30);
+        for (int i = 0; i < 6; ++i) Add(page, u"KOrvanPopupEdit");
+        if (described) {
+            Add(page, u"KRichEditor");
+            Add(page, u"KScrollBar");
+        }
+        KWindowBase* list = Add(page, u"KWantAddGuildPlayerList");
+        for (const char16_t* name : {u"KListCtrl", u"KButton", u"KButton", u"KButton", u"KButton", u"KLabel"}) Add(list, name);
+        list->InitWindow();
+        auto* recruit = static_cast<KComboBox*>(Add(page, u"KComboBox"));
+        recruit->InitWindow();
+        recruit->AddString(KBasicString(u"Closed"));
+        recruit->AddString(KBasicString(u"Open"));
+        for (int i = 0; i < 4; ++i) Add(page, u"KWindowBase");
+        page->InitWindow();
+    }
+    void BuildMembers(KWindowBase* page, const char16_t* line) {
+        for (int i = 0; i < 15; ++i) Add(page, line, 0, 30 * i)->InitWindow();
+        for (int i = 0; i < 6; ++i) Add(page, u"KButton");
+        Add(page, u"KComboBox")->InitWindow();
+        for (int i = 0; i < 3; ++i) Add(page, u"KLabel");
+        page->InitWindow();
+    }
+    // The window with its pages as a layout gives them; children past
+    // 'children' are left out (a layout short of pages).
+    KOrvanGuildSetupDlg* Build(bool renewed, int32_t children = 99) {
+        auto* dialog = static_cast<KOrvanGuildSetupDlg*>(UI().Manager()->CreateKDialog(
+            renewed ? u"KOrvanGuildSetupDlg_CN" : u"KOrvanGuildSetupDlg", 0, 0, 1000, 600, 2, 0, 0));
+        std::vector<const char16_t*> order =
+            renewed ? std::vector<const char16_t*>{u"KGuildInfoPage_CN", u"KGuildMemberPage_CN", u"KGuildCalendarPage",
+                                                   u"KGuildPresidentPage_CN", u"KGuildLevUpPage_CN",
+                                                   u"KGuildBattleHistoryPage", u"KGuildSkillPage", u"KWindowBase"}
+                    : std::vector<const char16_t*>{u"KGuildInfoPage", u"KGuildMemberPage", u"KGuildCalendarPage",
+                                                   u"KGuildPresidentPage", u"KGuildBattleHistoryPage", u"KGuildSkillPage",
+                                                   u"KWindowBase"};
+        for (int i = 0; i < (renewed ? 7 : 6); ++i) order.push_back(u"KButton");
+        order.push_back(u"KWindowBase");
+        for (size_t i = 0; i < order.size() && int32_t(i) < children; ++i) {
+            KWindowBase* child = dialog->AddClientWindow(order[i], 0, 0, 980, 560, 0, 0);
+            const std::u16string name(order[i]);
+            if (name.starts_with(u"KGuildPresidentPage")) BuildPresident(child, !renewed);
+            else if (name == u"KGuildMemberPage") BuildMembers(child, u"KSubGuildMemberLine");
+            else if (name == u"KGuildMemberPage_CN") BuildMembers(child, u"KSubGuildMemberLine_CN");
+            else if (name == u"KGuildBattleHistoryPage") {
+                for (int k = 0; k < 3; ++k) Add(child, u"KButton");
+                child->InitWindow();
+            } else {
+                child->InitWindow();
+            }
+        }
+        dialog->InitWindow();
+        Sent().Clear();
+        return dialog;
+    }
+    void Show(KOrvanGuildSetupDlg* dialog) {
+        UI().Manager()->ShowDialog(eShow_Display | eShow_Focus, dialog->GetDialogKind(), 0);
+    }
+    std::vector<SSentGameMessage> Sent26() { return SentOf(26); }
+    size_t Count(uint8_t sub) {
+        size_t n = 0;
+        for (const SSentGameMessage& m : Sent26()) n += m.byCmdType == sub;
+        return n;
+    }
+    const SSentGameMessage* Last(uint8_t sub) {
+        static SSentGameMessage found;
+        const SSentGameMessage* out = nullptr;
+        for (const SSentGameMessage& m : Sent26())
+            if (m.byCmdType == sub) {
+                found = m;
+                out = &found;
+            }
+        return out;
+    }
+    static bool Visible(KWindowBase* w) { return w && !w->IsHidden(); }
+    static SPopupCallbackData Answer(int32_t result, int32_t number, const std::u16string& text = u"") {
+        SPopupCallbackData data;
+        data.nResult = result;
+        data.nNumber = number;
+        data.SetText(KBasicString(std::u16string_view(text)));
+        return data;
+    }
+    // 'count' members "M0".. at positions 0.., and the member count.
+    void Members(int32_t count) {
+        CGuildInfo* info = m_pGuild->m_pGuildInfo.get();
+        info->m_wMemberCount = uint16_t(count);
+        for (int32_t p = 0; p < CGuildInfo::kMaxMembers; ++p) info->m_apMembers[p].reset();
+    }
+    // A member-list page (26/51) of 'n' members named by their position.
+    SocialPayload MemberPage(uint8_t page, uint8_t pages, uint8_t n, const std::u16string& longName = u"") {
+        SocialPayload p(4);
+        p.U8(0, page).U8(1, pages).U8(2, n);
+        size_t at = 4;
+        for (uint8_t k = 0; k < n; ++k) {
+            const std::u16string name = longName.empty() ? u"N" + SocialU16(std::to_string(page * 15 + k)) : longName;
+            p.Resize(at + 19 + 2 * name.size() + 25);
+            p.U64(at, 0x5000 + page * 15 + k).U32(at + 8, 0).U8(at + 13, 0).U8(at + 15, 30).U8(at + 16, 3);
+            p.U8(at + 18, uint8_t(name.size())).Text(at + 19, name);
+            at += 19 + 2 * name.size();
+            p.U32(at, 111).U32(at + 4, 222).U32(at + 8, 333);
+            at += 25;
+        }
+        return p;
+    }
+    static SocialPayload Rank(uint32_t rank) {
+        SocialPayload p(8);
+        p.U8(1, 51).U32(4, rank);
+        return p;
+    }
+
+    CGuildManager* m_pGuild = nullptr;
+    KOrvanCalculateDlg* m_pCalculator = nullptr;
+    KOrvanGuildInputItemDlg* m_pItemInput = nullptr;
+};
+
+// ---- the window ---------------------------------------------------------------------------
+
+TEST_F(GuildSetupWindowTest, TheSwitchesFollowRankLevelAndFeatureSwitches) {
+    struct Case {
+        int32_t rank, level, maxLevel, activity, skill;
+        bool president, calendar, members, battle, skills;
+    } const cases[] = {
+        {0, 2, 5, 1, 1, true, true, true, true, true},      {1, 2, 5, 1, 1, false, true, true, true, true},
+        {5, 1, 5, 1, 1, false, false, true, true, true},    {6, 0, 5, 1, 1, false, false, true, true, true},
+        {0, 1, 1, 0, 0, true, false, false, false, false},  {0, 5, 2, 1, 0, true, true, true, true, false},
+    };
+    for (bool renewed : {false, true}) {
+        KOrvanGuildSetupDlg* window = Build(renewed);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << (renewed ? "new " : "base ") << "rank " << c.rank << " level " << c.level);
+            m_pGuild->m_nRank = c.rank;
+            m_pGuild->m_pGuildInfo->m_byLevel = uint8_t(c.level);
+            Switches().Set(FO_MAXGUILDLEV, c.maxLevel);
+            Switches().Set(FO_ENABLEACTIVITY, c.activity);
+            Switches().Set(FO_ENABLEGUILDSKILL, c.skill);
+            for (int role = 0; role < KOrvanGuildSetupDlg::eRoles; ++role)
+                if (KButtonBase* b = window->m_apRoleButton[role]) b->ShowWindow(eShow_Display, 0);
+            window->RefreshSwitchBtnState();
+            EXPECT_EQ(Visible(window->RoleButton(KOrvanGuildSetupDlg::ePresident)), c.president);
+            EXPECT_EQ(Visible(window->RoleButton(KOrvanGuildSetupDlg::eCalendar)), c.calendar);
+            EXPECT_EQ(Visible(window->RoleButton(KOrvanGuildSetupDlg::eMember)), c.members);
+            EXPECT_EQ(Visible(window->RoleButton(KOrvanGuildSetupDlg::eBattle)), c.battle);
+            EXPECT_EQ(Visible(window->RoleButton(KOrvanGuildSetupDlg::eSkill)), c.skills);
+            EXPECT_TRUE(Visible(window->RoleButton(KOrvanGuildSetupDlg::eInfo)));
+            if (renewed) EXPECT_TRUE(Visible(window->RoleButton(KOrvanGuildSetupDlg::eLevUp)));
+        }
+        window->Destroy();
+    }
+}
+
+TEST_F(GuildSetupWindowTest, ShowingStartsOnTheInformationPageAndHistoryIsAskedOnEveryClick) {
+    for (bool renewed : {false, true}) {
+        SCOPED_TRACE(renewed ? "new form" : "base form");
+        Switches().Set(FO_ENABLENEWGUILDSETUPUI, renewed ? 1 : 0);
+        KOrvanGuildSetupDlg* window = Build(renewed);
+        Show(window);
+        EXPECT_EQ(window->m_PageManager.m_wCurrentIndex, window->RolePageId(KOrvanGuildSetupDlg::eInfo));
+        EXPECT_EQ(window->RoleButton(KOrvanGuildSetupDlg::eInfo)->m_nButtonState, 1);
+        // The battle history is button 5 in both forms, although its page
+        // id is 5 in the new one (the level-up page is 4).
+        EXPECT_EQ(window->RolePageId(KOrvanGuildSetupDlg::eBattle), renewed ? 5 : 4);
+        Sent().Clear();
+        window->OnSwitchPage5();
+        window->OnSwitchPage5();
+        EXPECT_EQ(Count(102), 2u);
+        EXPECT_EQ(*Last(102), (SSentGameMessage{2, 26, 102, std::vector<uint8_t>(4, 0)}));
+        EXPECT_EQ(window->m_PageManager.m_wCurrentIndex, window->RolePageId(KOrvanGuildSetupDlg::eBattle));
+        EXPECT_EQ(window->RoleButton(KOrvanGuildSetupDlg::eBattle)->m_nButtonState, 1);
+        // A disabled switch ignores the click.
+        window->RoleButton(KOrvanGuildSetupDlg::eBattle)->SetButtonDefaultState(2);
+        window->OnSwitchPage5();
+        EXPECT_EQ(Count(102), 2u);
+        if (renewed) {
+            static_cast<KOrvanGuildSetupDlg_CN*>(window)->SwitchToGuildLevUpPage();
+            EXPECT_EQ(window->m_PageManager.m_wCurrentIndex, 4);
+            EXPECT_EQ(window->RoleButton(KOrvanGuildSetupDlg::eLevUp)->m_nButtonState, 1);
+        }
+        window->ShowWindow(eShow_Hide, 0);
+        EXPECT_EQ(window->m_PageManager.m_wCurrentIndex, KPropertyPageManager::kNoPage);
+        Show(window);
+        EXPECT_EQ(window->m_PageManager.m_wCurrentIndex, window->RolePageId(KOrvanGuildSetupDlg::eInfo));
+        window->Destroy();
+    }
+}
+
+TEST_F(GuildSetupWindowTest, AnswersReachThePageOfTheirPurposeUnchanged) {
+    KOrvanGuildSetupDlg* base = Build(false);
+    auto* info = dynamic_cast<KGuildInfoPage*>(base->Role(KOrvanGuildSetupDlg::eInfo));
+    auto* calendar = dynamic_cast<KGuildCalendarPage*>(base->Role(KOrvanGuildSetupDlg::eCalendar));
+    ASSERT_NE(info, nullptr);
+    ASSERT_NE(calendar, nullptr);
+    const SPopupCallbackData offer = Answer(1, 77);
+    struct Case {
+        int32_t purpose;
+        KDialogBase* target;
+        const char16_t* operation;
+    } const calculated[] = {{0, m_pCalculator, u"OnMoneyOffer"}, {1, m_pItemInput, u"OnItemOffer"},
+                            {2, m_pCalculator, u"OnBonusOffer"}};
+    for (const Case& c : calculated) {
+        SCOPED_TRACE(c.purpose);
+        base->SetCalculateCallback(c.purpose);
+        EXPECT_EQ(c.target->m_pCallbackOwner, base);
+        c.target->m_pfnCallback(c.target->m_pCallbackOwner, &offer, int32_t(sizeof(offer)));
+        EXPECT_EQ(Text(info->m_Calls.strLast), c.operation);
+        EXPECT_EQ(info->m_Calls.nLastNumber, 77);
+    }
+    // Purposes 5 and 13 leave the targets as they were.
+    m_pCalculator->m_pCallbackOwner = nullptr;
+    m_pCalculator->m_pfnCallback = nullptr;
+    base->SetCalculateCallback(5);
+    EXPECT_EQ(m_pCalculator->m_pCallbackOwner, nullptr);
+    EXPECT_EQ(m_pCalculator->m_pfnCallback, nullptr);
+    auto* field = static_cast<KOrvanPopupEdit*>(base->AddClientWindow(u"KOrvanPopupEdit", 0, 0, 10, 10, 0, 0));
+    base->SetWinObjectCallback(13, field);
+    EXPECT_EQ(field->m_pfnPopupCallBack, nullptr);
+    base->SetWinObjectCallback(10, field);
+    ASSERT_NE(field->m_pfnPopupCallBack, nullptr);
+    const SPopupCallbackData name = Answer(1, 0, u"Hunt");
+    field->m_pfnPopupCallBack(field->m_pPopupCallBackOwner, &name, int32_t(sizeof(name)));
+    EXPECT_EQ(Text(calendar->m_Calls.strLast), u"UpdateEditGuildActivityName");
+    // A rich-editor purpose does not bind a plain edit.
+    field->m_pfnPopupCallBack = nullptr;
+    base->SetWinObjectCallback(12, field);
+    EXPECT_EQ(field->m_pfnPopupCallBack, nullptr);
+
+    // The new form sends the offerings to its level-up page.
+    KOrvanGuildSetupDlg* renewed = Build(true);
+    auto* levUp = dynamic_cast<KGuildLevUpPage_CN*>(renewed->Role(KOrvanGuildSetupDlg::eLevUp));
+    ASSERT_NE(levUp, nullptr);
+    renewed->SetCalculateCallback(2);
+    m_pCalculator->m_pfnCallback(m_pCalculator->m_pCallbackOwner, &offer, int32_t(sizeof(offer)));
+    EXPECT_EQ(Text(levUp->m_Calls.strLast), u"OnBonusOffer");
+    base->Destroy();
+    renewed->Destroy();
+}
+
+TEST_F(GuildSetupWindowTest, ALayoutShortOfPagesIsLoggedAndShowsWhatItHas) {
+    KLogCapture log;
+    KOrvanGuildSetupDlg* window = Build(false, 0);
+    EXPECT_TRUE(log.Contains(u"the layout gives 0 of 14 children"));
+    Show(window);
+    window->OnSwitchPage5();
+    window->UpdateGuildData();
+    EXPECT_EQ(window->m_PageManager.m_wCurrentIndex, KPropertyPageManager::kNoPage);
+    window->Destroy();
+    KOrvanGuildSetupDlg* partial = Build(true, 2);
+    Show(partial);
+    partial->OnSwitchPage4();
+    EXPECT_EQ(partial->m_PageManager.m_wCurrentIndex, partial->RolePageId(KOrvanGuildSetupDlg::eInfo));
+    partial->Destroy();
+}
+
+// ---- money colours ------------------------------------------------------------------------
+
+TEST_F(GuildSetupWindowTest, MoneyColoursCountTheDigitsOfTheAmount) {
+    const KColor white{255, 255, 255, 255}, yellow{255, 255, 255, 0}, green{255, 30, 255, 0}, orange{255, 255, 102, 0};
+    struct Case {
+        int32_t amount;
+        const char16_t* text;
+        KColor colour;
+    } const cases[] = {
+        {0, u"0", white},          {999, u"999", white},       {1000, u"1000", yellow},
+        {99999, u"99999", green},  {2140000000, u"2140000000", orange}, {-1234, u"-1234", yellow},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.amount);
+        EXPECT_EQ(GetMoneyAmountDifferColor(c.amount), c.colour);
+        // The text form skips "$" and ","; any other character (the sign
+        // among them) makes the count 0.
+        EXPECT_EQ(GetMoneyAmountDifferColor(KBasicString(c.text)), c.amount < 0 ? white : c.colour);
+    }
+    EXPECT_EQ(GetMoneyAmountDifferColor(KBasicString(u"$1,234")), yellow);
+    EXPECT_EQ(GetMoneyAmountDifferColor(KBasicString(u"12a")), white);
+    EXPECT_EQ(GetMoneyAmountDifferColor(INT32_MIN), orange);
+}
+
+// ---- the president page -------------------------------------------------------------------
+
+TEST_F(GuildSetupWindowTest, EditsOfTwoRanksWaitForOneOKThatSendsBoth) {
+    CGuildInfo& g = *m_pGuild->m_pGuildInfo;
+    g.m_awRankRight[2] = 0x0001;
+    g.m_awRankRight[3] = 0x0200;  // money limit allowed
+    g.m_adwRankMoney[3] = 500;
+    KOrvanGuildSetupDlg* window = Build(false);
+    Show(window);
+    window->OnSwitchPage4();
+    KGuildPresidentPage* page = window->PresidentPage();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->m_eSelectRank, 1);
+    EXPECT_EQ(page->m_pOKButton->m_nButtonState, 2);
+
+    page->OnSwitchPage(2);
+    KCheckBox* invite = page->m_pAuthorityCheckBox[2];  // bit 3
+    ASSERT_EQ(invite->m_wID, 3);
+    invite->OnAction({0, 0}, {0, 0});
+    EXPECT_EQ(page->m_wRankRight[2], 0x0009);
+    EXPECT_EQ(page->m_pOKButton->m_nButtonState, 0);
+
+    page->OnSwitchPage(3);
+    EXPECT_EQ(page->m_pDrawMoneyButton->m_nButtonState, 0);
+    page->OpenDrawCalculator(3);
+    const SPopupCallbackData limit = Answer(1, 4000);
+    m_pCalculator->m_pfnCallback(m_pCalculator->m_pCallbackOwner, &limit, int32_t(sizeof(limit)));
+    EXPECT_EQ(page->m_nDrawMoney[3], 4000u);
+
+    // Back and forth: rank 2 shows its edit, not the stored rights.
+    page->OnSwitchPage(2);
+    EXPECT_EQ(invite->GetCheck(), 1);
+    page->OnSwitchPage(3);
+    EXPECT_EQ(Text(page->m_pDrawMoneyButton->GetStaticText(0)), u"4000");
+    page->OnSwitchPage(2);
+
+    Sent().Clear();
+    page->OnOK();
+    ASSERT_EQ(Count(17), 1u);
+    ASSERT_EQ(Count(18), 1u);
+    EXPECT_EQ(Last(17)->payload, (std::vector<uint8_t>{1, 0, 2, 0, 0, 0, 0, 0, 9, 0}));
+    EXPECT_EQ(Last(18)->payload, (std::vector<uint8_t>{1, 0, 3, 0, 0, 0, 0, 0, 0xA0, 0x0F, 0, 0}));
+    EXPECT_EQ(Last(19)->payload, (std::vector<uint8_t>(8, 0)));
+    EXPECT_EQ(Last(24)->payload[0], 0);  // the rank names go out on every OK
+    EXPECT_EQ(Count(62), 0u);
+    EXPECT_EQ(page->m_pOKButton->m_nButtonState, 2);
+    window->Destroy();
+}
+
+TEST_F(GuildSetupWindowTest, RanksFiveAndOthersAndTheLimitButtons) {
+    CGuildInfo& g = *m_pGuild->m_pGuildInfo;
+    g.m_awRankRight[4] = 0x0014;
+    g.m_awRankRight[5] = 0x0000;
+    KOrvanGuildSetupDlg* window = Build(false);
+    Show(window);
+    window->OnSwitchPage4();
+    KGuildPresidentPage* page = window->PresidentPage();
+    KCheckBox* ranks = page->m_pAuthorityCheckBox[1];  // bit 2
+    KCheckBox* expel = page->m_pAuthorityCheckBox[5];  // bit 4
+    page->OnSwitchPage(4);
+    EXPECT_EQ(ranks->GetCheck(), 1);
+    EXPECT_EQ(expel->GetCheck(), 1);
+    page->OnSwitchPage(5);
+    // Rank 5 cannot hold those rights: the boxes are disabled and keep
+    // what they showed.
+    EXPECT_EQ(ranks->m_nButtonState, 2);
+    EXPECT_EQ(expel->m_nButtonState, 2);
+    EXPECT_EQ(page->m_wRankRight[5], 0);
+    EXPECT_EQ(page->m_pDrawMoneyButton->m_nButtonState, 2);
+    // Checking bit 9 enables the money button at once.
+    page->m_pAuthorityCheckBox[9]->OnAction({0, 0}, {0, 0});
+    EXPECT_EQ(page->m_pDrawMoneyButton->m_nButtonState, 0);
+    page->OnSwitchPage(4);
+    EXPECT_EQ(ranks->m_nButtonState, 1);  // enabled again, showing its bit
+    // A member who is not the president cannot switch ranks.
+    m_pGuild->m_nRank = 2;
+    page->OnSwitchPage(1);
+    EXPECT_EQ(page->m_eSelectRank, 4);
+    window->Destroy();
+}
+
+TEST_F(GuildSetupWindowTest, RecruitingFromOneToZeroAsksFirst) {
+    KOrvanGuildSetupDlg* window = Build(false);
+    Show(window);
+    window->OnSwitchPage4();
+    KGuildPresidentPage* page = window->PresidentPage();
+    ASSERT_EQ(page->m_nRecruitType, 1);
+    page->m_pRecruitTypeCombo->SetCurSel(0, 1);
+    // The question (3007) is pending; the type waits for its answer.
+    EXPECT_EQ(m_Player.m_bMessageBoxPending, 1);
+    EXPECT_EQ(page->m_nRecruitType, 1);
+    EXPECT_EQ(page->m_pRecruitTypeCombo->GetCurSel(), 1);
+    EXPECT_EQ(page->m_pOKButton->m_nButtonState, 0);
+    EXPECT_EQ(page->m_bRecruitTypeChanged, 0);
+    int32_t zero = 0;
+    KGuildPresidentPage::MessageDlgCallBack(page, 16, 0, &zero, 4);
+    EXPECT_EQ(m_Player.m_bMessageBoxPending, 0);
+    EXPECT_EQ(page->m_nRecruitType, 1);
+    KGuildPresidentPage::MessageDlgCallBack(page, 8, 0, &zero, 4);
+    EXPECT_EQ(page->m_nRecruitType, 0);
+    EXPECT_EQ(page->m_pRecruitTypeCombo->GetCurSel(), 0);
+    page->m_pApplicantList->SetNowPage(1, 2);
+    page->m_pApplicantList->SetPageData(KBasicString(u"Ann"), 20, 1, 1);
+    Sent().Clear();
+    page->OnOK();
+    EXPECT_EQ(Sent26()[0], (SSentGameMessage{2, 26, 62, Notify(37, 0, 0)}));
+    EXPECT_EQ(page->m_pApplicantList->RowCount(), 0);
+    EXPECT_EQ(page->m_pApplicantList->m_nMaxPage, 0);
+    // From 0 to 1 it changes at once.
+    page->m_pRecruitTypeCombo->SetCurSel(1, 1);
+    EXPECT_EQ(page->m_nRecruitType, 1);
+    EXPECT_EQ(page->m_bRecruitTypeChanged, 1);
+    window->Destroy();
+}
+
+TEST_F(GuildSetupWindowTest, RankNamesAndTheStatementAreCheckedAndCut) {
+    KOrvanGuildSetupDlg* window = Build(false);
+    Show(window);
+    window->OnSwitchPage4();
+    KGuildPresidentPage* page = window->PresidentPage();
+    KOrvanPopupEdit* edit = page->m_pRankNameEdit[2];
+    ASSERT_NE(edit->m_pfnPopupCallBack, nullptr);
+    const SPopupCallbackData cancelled = Answer(0, 0, u"Ignored");
+    edit->m_pfnPopupCallBack(edit->m_pPopupCallBackOwner, &cancelled, int32_t(sizeof(cancelled)));
+    EXPECT_EQ(page->m_bRankNameChanged[2], 0);
+    const SPopupCallbackData empty = Answer(1, 0, u"");
+    edit->m_pfnPopupCallBack(edit->m_pPopupCallBackOwner, &empty, int32_t(sizeof(empty)));
+    EXPECT_EQ(page->m_bRankNameChanged[2], 0);
+    const SPopupCallbackData longName = Answer(1, 0, u"Wardenscaptain");
+    edit->m_pfnPopupCallBack(edit->m_pPopupCallBackOwner, &longName, int32_t(sizeof(longName)));
+    EXPECT_EQ(Text(page->m_strRankName[2]), u"Wardensc");
+    EXPECT_EQ(page->m_bRankNameChanged[2], 1);
+
+    const std::u16string statement(300, u'a');
+    const SPopupCallbackData board = Answer(1, 0, statement);
+    page->m_pStatementEditor->m_pfnPopupCallBack(page->m_pStatementEditor->m_pPopupCallBackOwner, &board,
+                                                 int32_t(sizeof(board)));
+    EXPECT_EQ(m_pGuild->m_strEditStatement.Length(), 255);
+    Sent().Clear();
+    page->OnOK();
+    ASSERT_EQ(Count(26), 1u);
+    EXPECT_EQ(Last(26)->payload[0], 255);
+    const SSentGameMessage* names = Last(24);
+    ASSERT_NE(names, nullptr);
+    EXPECT_EQ(names->payload[0], 1);
+    EXPECT_EQ(names->payload[4], 2);
+    EXPECT_EQ(names->payload[10], 8);  // its length
+    // A short answer record is refused, not read past.
+    page->UpdateEditGuildRankName(3, &board, 4);
+    EXPECT_EQ(page->m_bRankNameChanged[3], 0);
+    window->Destroy();
+}
+
+TEST_F(GuildSetupWindowTest, TheBadgeUploadSendsTheValidFileOnly) {
+    auto bitmap = [](int32_t width) {
+        std::vector<uint8_t> b(54 + 1728, 9);
+        b[0] = 'B';
+        b[1] = 'M';
+        const int32_t height = 24;
+        const uint16_t bits = 24;
+        const uint32_t none = 0;
+        std::memcpy(&b[18], &width, 4);
+        std::memcpy(&b[22], &height, 4);
+        std::memcpy(&b[28], &bits, 2);
+        std::memcpy(&b[30], &none, 4);
+        return b;
+    };
+    KOrvanGuildSetupDlg* window = Build(false);
+    KGuildPresidentPage* page = window->PresidentPage();
+    for (int32_t width : {24, 25}) {
+        SCOPED_TRACE(width);
+        const std::vector<uint8_t> file = bitmap(width);
+        std::ofstream(m_Tree.Game() / "guildbadge.bmp", std::ios::binary)
+            .write(reinterpret_cast<const char*>(file.data()), std::streamsize(file.size()));
+        Sent().Clear();
+        page->OnUploadGuildIcon();
+        if (width == 24) {
+            ASSERT_EQ(Count(36), 1u);
+            EXPECT_EQ(Last(36)->payload.size() + 4, 1732u);
+            EXPECT_EQ(m_Player.m_bUploadGuildIconPending, 1);
+        } else {
+            EXPECT_EQ(Count(36), 0u);
+            EXPECT_TRUE(Shown(3049));
+        }
+    }
+    window->Destroy();
+}
+
+TEST_F(GuildSetupWindowTest, ServerStatesThePageCannotShowAreLogged) {
+    KOrvanGuildSetupDlg* window = Build(false);
+    Show(window);
+    window->OnSwitchPage4();
+    KGuildPresidentPage* page = window->PresidentPage();
+    KLogCapture log;
+    // A rank of 9 is dropped by the manager; a rank of 6 (none) reaches the
+    // page, which leaves its rank as it was.
+    EXPECT_EQ(Send(26, 15, Rank(9)), -1);
+    EXPECT_EQ(Send(26, 15, Rank(6)), 0);
+    EXPECT_TRUE(log.Contains(u"not shown by the president page"));
+    EXPECT_EQ(page->m_eSelectRank, 1);
+    // Without a guild record the reload is logged and changes nothing.
+    m_pGuild->m_pGuildInfo.reset();
+    page->UpdateSetupData();
+    page->SetCheckAuthority();
+    EXPECT_TRUE(log.Contains(u"KGuildPresidentPage::UpdateSetupData()ERROR pGuildInfo is null"));
+    EXPECT_EQ(page->m_eSelectRank, 1);
+    window->Destroy();
+}
+
+TEST_F(GuildSetupWindowTest, TheNewPageHasATipAndWiderLimitsInEnglishRegions) {
+    KOrvanGuildSetupDlg* window = Build(true);
+    auto* page = dynamic_cast<KGuildPresidentPage_CN*>(window->PresidentPage());
+    ASSERT_NE(page, nullptr);
+    KFormattedTextData* tip = nullptr;
+    int32_t kind = 0, flag = 7;
+    EXPECT_EQ(page->QueryTipData(nullptr, &tip, &kind, &flag, 1), 0);
+    EXPECT_EQ(tip, &page->m_TipData);
+    EXPECT_EQ(kind, 3);
+    EXPECT_EQ(flag, 0);
+    EXPECT_EQ(page->QueryTipData(nullptr, &tip, &kind, &flag, -1), 1);
+    Region().Set(0);
+    page->m_nDrawMoney[page->m_eSelectRank] = 1000;
+    page->ShowDrawMoney();
+    const int32_t plain = page->m_pDrawMoneyButton->m_nWidth;
+    Region().Set(3);
+    page->ShowDrawMoney();
+    EXPECT_EQ(page->m_pDrawMoneyButton->m_nWidth, (plain - 4) * 3 + 4);
+    window->Destroy();
+}
+
+// ---- the applicant list -------------------------------------------------------------------
+
+TEST_F(GuildSetupWindowTest, ApplicantPagesAnswersAndTheRowClick) {
+    KOrvanGuildSetupDlg* window = Build(false);
+    Show(window);
+    window->OnSwitchPage4();
+    KWantAddGuildPlayerList* list = window->PresidentPage()->m_pApplicantList;
+    struct Case {
+        int32_t page, pages, prev, next;
+    } const paging[] = {{0, 0, 2, 2}, {1, 1, 2, 2}, {1, 2, 2, 0}, {2, 2, 0, 2}, {3, 7, 0, 0}};
+    for (const Case& c : paging) {
+        list->SetNowPage(c.page, c.pages);
+        EXPECT_EQ(list->m_pPrevPageButton->m_nButtonState, c.prev) << c.page << "/" << c.pages;
+        EXPECT_EQ(list->m_pNextPageButton->m_nButtonState, c.next) << c.page << "/" << c.pages;
+    }
+    EXPECT_EQ(Text(list->m_strPageText), u"<16081>3 / 7");
+
+    // A page of two applicants (26/48): Bo waits (state 2).
+    SocialPayload p(4 + 96);
+    p.U8(0, 1).U8(1, 2).U8(2, 2);
+    p.U8(4, 20).U8(6, 1).U64(8, 0xA1).Text(16, u"Ann");
+    p.U8(52, 30).U8(54, 2).U64(56, 0xB2).Text(64, u"Bo");
+    ASSERT_EQ(Send(26, 48, p), 0);
+    ASSERT_EQ(list->RowCount(), 2);
+    EXPECT_EQ(list->m_pAgreeButton->m_nButtonState, 2);
+    KWantAddGuildPlayerList::ListCtrl_ItemClickCallback(list->m_pApplicantListCtrl, 1);
+    EXPECT_EQ(list->m_nSelectedIndex, 1);
+    EXPECT_EQ(list->m_pAgreeButton->m_nButtonState, 2);
+    EXPECT_EQ(list->m_pDisagreeButton->m_nButtonState, 0);
+    Sent().Clear();
+    list->OnButtonDisagree();
+    ASSERT_EQ(Count(49), 1u);
+    EXPECT_EQ(Last(49)->payload, (std::vector<uint8_t>{0xB2, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0}));
+    list->OnButtonAgree();  // no selection any more: nothing
+    EXPECT_EQ(Count(49), 1u);
+    KWantAddGuildPlayerList::ListCtrl_ItemClickCallback(list->m_pApplicantListCtrl, 0);
+    EXPECT_EQ(list->m_pAgreeButton->m_nButtonState, 0);
+    list->OnBtnPrevPage();  // page 1: nothing, the selection stays
+    EXPECT_EQ(list->m_nSelectedIndex, 0);
+    list->OnBtnNextPage();
+    EXPECT_EQ(*Last(62), (SSentGameMessage{2, 26, 62, Notify(38, 1, 2)}));
+    EXPECT_EQ(list->m_nSelectedIndex, -1);
+
+    // Counts past the message are dropped whole.
+    SocialPayload cut(4 + 48);
+    cut.U8(0, 1).U8(1, 1).U8(2, 3);
+    KLogCapture log;
+    EXPECT_EQ(Send(26, 48, cut), -1);
+    EXPECT_EQ(list->RowCount(), 2);
+    // An unterminated name is cut to its field.
+    SocialPayload full(4 + 48);
+    full.U8(0, 1).U8(1, 1).U8(2, 1).U8(6, 1).U64(8, 0xC3).Text(16, std::u16string(18, u'z'));
+    EXPECT_EQ(Send(26, 48, full), 0);
+    EXPECT_EQ(Text(m_pGuild->m_vecCandidates[0].strName).size(), 16u);
+    window->Destroy();
+}
+
+// ---- the member page ----------------------------------------------------------------------
+
+TEST_F(GuildSetupWindowTest, MemberPagesFollowTheServersAnswers) {
+    KOrvanGuildSetupDlg* window = Build(false);
+    Show(window);
+    Sent().Clear();
+    window->OnSwitchPage2();
+    EXPECT_EQ(*Last(62), (SSentGameMessage{2, 26, 62, Notify(53, 1, 0)}));
+    KGuildMemberPage* page = window->MemberPage();
+    ASSERT_NE(page, nullptr);
+    struct Case {
+        int32_t members;
+        uint8_t page, pages, n;
+        int32_t shown, prev, next;
+    } const cases[] = {{15, 0, 1, 15, 15, 2, 2}, {16, 0, 2, 15, 15, 2, 0}, {16, 1, 2, 1, 1, 0, 2},
+                       {300, 19, 20, 15, 15, 0, 2}, {300, 7, 20, 15, 15, 0, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.members << " members, page " << int(c.page));
+        Members(c.members);
+        ASSERT_EQ(Send(26, 51, MemberPage(c.page, c.pages, c.n)), 0);
+        int32_t shown = 0;
+        for (KSubGuildLine* line : page->m_vecLines) shown += line->IsHidden() ? 0 : 1;
+        EXPECT_EQ(shown, c.shown);
+        EXPECT_EQ(page->m_nPage, c.page);
+        EXPECT_EQ(page->m_pPrevBtn->m_nButtonState, c.prev);
+        EXPECT_EQ(page->m_pNextBtn->m_nButtonState, c.next);
+        Sent().Clear();
+        page->OnBtnNextPage();
+        EXPECT_EQ(Count(62), c.page + 1 < c.pages ? 1u : 0u);
+        EXPECT_EQ(page->m_nPage, c.page);  // the answer moves the page
+    }
+    // A sort choice asks the server and changes nothing until it answers.
+    Sent().Clear();
+    page->m_pSortBox->SetCurSel(2, 1);
+    EXPECT_EQ(*Last(62), (SSentGameMessage{2, 26, 62, Notify(52, 0, 2)}));
+    EXPECT_EQ(page->m_nPage, 7);
+    window->Destroy();
+}
+
+TEST_F(GuildSetupWindowTest, NamesAreCutAtTheirFormsWidthAndLinesMakeTheirPicturesOnce) {
+    for (bool renewed : {false, true}) {
+        SCOPED_TRACE(renewed ? "new form" : "base form");
+        Switches().Set(FO_ENABLENEWGUILDSETUPUI, renewed ? 1 : 0);
+        KOrvanGuildSetupDlg* window = Build(renewed);
+        Show(window);
+        window->OnSwitchPage2();
+        Members(1);
+        // Without a renderer a character is 7 wide: 21 characters are 147,
+        // cut in the new form (140) and whole in the base form (157).
+        const std::u16string name(21, u'w');
+        for (int k = 0; k < 100; ++k) ASSERT_EQ(Send(26, 51, MemberPage(0, 1, 1, name.substr(0, 16))), 0);
+        auto* line = dynamic_cast<KSubGuildMemberLine*>(window->MemberPage()->m_vecLines[0]);
+        ASSERT_NE(line, nullptr);
+        int32_t icons = 0, pictures = 0;
+        for (KWindowBase* child : line->m_vecChild)
+            if (child && child->IsKindOf(KRUNTIME_CLASS(KItemPicture))) ++(child == line->m_pHonourIcon ? icons : pictures);
+        EXPECT_EQ(icons, 1);
+        EXPECT_EQ(pictures, 3);
+        line->m_astrText[KSubGuildLine::eName] = KBasicString(std::u16string_view(name));
+        line->UpdateDrawTitle();
+        EXPECT_EQ(line->m_abCut[0], renewed ? 1 : 0);
+        EXPECT_EQ(line->BuildTip({10, 5}), renewed);
+        EXPECT_FALSE(line->BuildTip({150, 5}));
+        // The honour tip needs the offering items in the item table.
+        EXPECT_FALSE(line->BuildTip({955, 8}));
+        window->Destroy();
+    }
+}
+
+// ---- the battle history -------------------------------------------------------------------
+
+TEST_F(GuildSetupWindowTest, TwelveRecordsFillElevenEntriesOnTwoPages) {
+    CActivityManager* activities = Singletons().Fresh<CActivityManager>();
+    SActivityData plain, contest;
+    plain.m_wActivityID = 7;
+    plain.m_dwNameStringID = 16400;
+    plain.m_nType = 3;
+    contest = plain;
+    contest.m_wActivityID = 9;
+    contest.m_nType = 21;
+    ASSERT_EQ(activities->SetActivityData(plain), 0);
+    ASSERT_EQ(activities->SetActivityData(contest), 0);
+    KOrvanGuildSetupDlg* window = Build(false);
+    Show(window);
+    window->OnSwitchPage5();
+    KGuildBattleHistoryPage* page = window->BattleHistoryPage();
+    EXPECT_EQ(page->m_pPrevBtn->m_nButtonState, 2);
+    EXPECT_EQ(page->m_pNextBtn->m_nButtonState, 0);
+    SocialPayload p(4 + 12 * 12);
+    p.U8(0, 12);
+    for (int k = 0; k < 12; ++k) p.U16(4 + 12 * k, k == 0 ? 9 : 7).U16(4 + 12 * k + 4, uint16_t(k)).U16(4 + 12 * k + 10, 5);
+    ASSERT_EQ(Send(26, 103, p), 0);
+    for (int i = 0; i < 11; ++i) EXPECT_EQ(page->m_aItems[i].bShown, 1) << i;
+    EXPECT_EQ(Text(page->EntryText(10)), u"<16320><16400>\n<16321>11\n<16322>0\n<16323>0\n<16324>5");
+    // The records are sorted by activity: the contest's (9) comes last and
+    // is the twelfth, which no entry takes.
+    EXPECT_EQ(Text(page->m_aItems[0].strTitle), u"<16320>");
+    page->OnBtnNextPage();
+    EXPECT_EQ(page->FirstEntry(), 8);
+    EXPECT_EQ(page->m_pPrevBtn->m_nButtonState, 0);
+    EXPECT_EQ(page->m_pNextBtn->m_nButtonState, 2);
+    EXPECT_EQ(KGuildBattleHistoryPage::SlotOffset(2).y, 373);
+    EXPECT_EQ(KGuildBattleHistoryPage::SlotOffset(7).x, 707);
+    // Entering the page again shows the first page with its buttons.
+    window->OnSwitchPage1();
+    window->OnSwitchPage5();
+    EXPECT_EQ(page->m_nPage, 0);
+    EXPECT_EQ(page->m_pPrevBtn->m_nButtonState, 2);
+    EXPECT_EQ(page->m_pNextBtn->m_nButtonState, 0);
+    EXPECT_EQ(page->m_aItems[0].bShown, 0);
+    page->SetBattleHistoryItem(11, KBasicString(u"x"), {}, 1, 1, 1, 1, 1);
+    page->SetBattleHistoryItem(-1, KBasicString(u"x"), {}, 1, 1, 1, 1, 1);
+    EXPECT_TRUE(page->EntryText(11).IsEmpty());
+    window->Destroy();
+}
+
+// ---- the guild key's answer ---------------------------------------------------------------
+
+TEST_F(GuildSetupWindowTest, TheOwnMemberRecordShowsTheWindowAndAMemberSeesNoPresidentPage) {
+    for (bool renewed : {false, true}) {
+        SCOPED_TRACE(renewed ? "new form" : "base form");
+        Switches().Set(FO_ENABLENEWGUILDSETUPUI, renewed ? 1 : 0);
+        KOrvanGuildSetupDlg* window = Build(renewed);
+        m_pGuild->m_nRank = 3;
+        m_pGuild->m_pGuildInfo->m_byLevel = 1;
+        SocialPayload own(232);
+        own.U8(0, 1).U8(187, 3);
+        ASSERT_EQ(Send(26, 12, own), 0);
+        EXPECT_FALSE(window->IsHidden());
+        EXPECT_FALSE(Visible(window->RoleButton(KOrvanGuildSetupDlg::ePresident)));
+        EXPECT_FALSE(Visible(window->RoleButton(KOrvanGuildSetupDlg::eCalendar)));
+        window->ShowWindow(eShow_Hide, 0);
+        window->Destroy();
+        m_pGuild->m_nRank = 0;
+    }
+}
+
+TEST_F(GuildSetupWindowTest, TheGuildKeysTargetsAskTheGuildManager) {
+    // The key's own rules are the mapper's suite's; here the two operations
+    // it needs of the guild: in a guild, and the notices on.
+    KInputCommandTargets* targets = KInputCommandTargets::Get();
+    EXPECT_TRUE(targets->InGuild());
+    EXPECT_TRUE(targets->GuildSetNotifyState());
+    ASSERT_EQ(Sent26().size(), 1u);
+    EXPECT_EQ(Sent26()[0], (SSentGameMessage{2, 26, 62, Notify(46, 1, 0)}));
+    m_pGuild->m_bHasGuild = 0;
+    EXPECT_FALSE(targets->InGuild());
+}
+
+}  // namespace guild_setup_window_test

@@ -1,0 +1,129 @@
+#include "GuildSetupWorld.h"
+
+#include <string>
+
+#include "WorldMessages.h"
+
+namespace testserver {
+
+namespace {
+
+constexpr uint8_t kSetupType = 26;
+
+void SetupPut16(std::vector<uint8_t>& b, size_t at, uint16_t v) {
+    b[at] = uint8_t(v);
+    b[at + 1] = uint8_t(v >> 8);
+}
+void SetupPut32(std::vector<uint8_t>& b, size_t at, uint32_t v) {
+    for (size_t i = 0; i < 4; ++i) b[at + i] = uint8_t(v >> (8 * i));
+}
+void SetupPut64(std::vector<uint8_t>& b, size_t at, uint64_t v) {
+    for (size_t i = 0; i < 8; ++i) b[at + i] = uint8_t(v >> (8 * i));
+}
+void SetupPutText(std::vector<uint8_t>& b, size_t at, const std::u16string& text) {
+    for (size_t i = 0; i < text.size(); ++i) SetupPut16(b, at + 2 * i, uint16_t(text[i]));
+}
+
+// One member of a 26/51 page.
+void SetupMember(std::vector<uint8_t>& p, uint64_t id, const std::u16string& name, uint8_t rank, uint8_t level) {
+    const size_t at = p.size();
+    p.resize(at + 19 + 2 * name.size() + 25, 0);
+    SetupPut64(p, at, id);
+    SetupPut32(p, at + 8, 1);  // the map
+    p[at + 13] = 1;            // online
+    p[at + 15] = level;
+    p[at + 16] = rank;
+    p[at + 18] = uint8_t(name.size());
+    SetupPutText(p, at + 19, name);
+    const size_t offers = at + 19 + 2 * name.size();
+    SetupPut32(p, offers + 4, 1200);  // money offered
+    p[offers + 20] = 1;
+}
+
+}  // namespace
+
+bool GuildSetupWorld::React(const Message& m, bool inGuild, uint64_t mainId, std::vector<std::vector<uint8_t>>& replies) {
+    if (!inGuild || m.mainType() != kSetupType) return false;
+    const std::vector<uint8_t>& b = m.bytes;
+    const uint8_t sub = m.subCommand();
+    if (sub == 62 && b.size() >= 8) {
+        const uint8_t ext = b[4], flag = b[6], page = b[7];
+        if (ext == 111) {
+            m_nRank = 0;
+            std::vector<uint8_t> state(8, 0);
+            state[1] = 51;
+            SetupPut32(state, 4, 0);
+            replies.push_back(WorldMessage(kSetupType, 15, state));
+            // 26/25: the six rank names.
+            static const std::u16string kRankNames[6] = {u"Leader", u"Officer", u"Veteran", u"Member", u"Recruit", u"Novice"};
+            std::vector<uint8_t> names(10 + 22 * 6, 0);
+            names[0] = 6;
+            for (size_t r = 0; r < 6; ++r) {
+                names[4 + r] = uint8_t(r);
+                names[10 + 22 * r] = uint8_t(kRankNames[r].size());
+                SetupPutText(names, 14 + 22 * r, kRankNames[r]);
+            }
+            replies.push_back(WorldMessage(kSetupType, 25, names));
+            std::vector<uint8_t> own(232, 0);
+            own[0] = 1;  // open the window
+            SetupPutText(own, 4, u"Newbie");
+            SetupPut64(own, 172, mainId);
+            own[186] = 1;
+            own[187] = 0;  // the leader
+            own[189] = 1;
+            replies.push_back(WorldMessage(kSetupType, 12, own));
+            return true;
+        }
+        if (ext == 53 && flag == 1) {
+            std::vector<uint8_t> p(4, 0);
+            p[0] = page;
+            p[1] = 1;  // one page
+            if (page == 0) {
+                p[2] = 2;
+                SetupMember(p, mainId, u"Newbie", 0, 12);
+                SetupMember(p, 0x0202020202020202ull, u"Bob", 1, 30);
+            }
+            replies.push_back(WorldMessage(kSetupType, 51, p));
+            return true;
+        }
+        if (ext == 38 && flag == 1) {
+            std::vector<uint8_t> p(4 + 48, 0);
+            p[0] = 1;
+            p[1] = 1;
+            p[2] = 1;
+            p[4] = 12;  // level
+            p[5] = 1;   // career
+            p[6] = 1;   // applied
+            SetupPut64(p, 8, 0x0303030303030303ull);
+            SetupPutText(p, 16, u"Carol");
+            replies.push_back(WorldMessage(kSetupType, 48, p));
+            return true;
+        }
+        return false;
+    }
+    if (sub == 102) {
+        std::vector<uint8_t> p(4 + 24, 0);
+        p[0] = 2;
+        SetupPut16(p, 4, 4);
+        SetupPut16(p, 8, 3);
+        SetupPut16(p, 10, 2);
+        SetupPut16(p, 12, 1);
+        SetupPut16(p, 14, 40);
+        SetupPut16(p, 16, 9);
+        SetupPut16(p, 20, 5);
+        SetupPut16(p, 22, 5);
+        SetupPut16(p, 26, 120);
+        replies.push_back(WorldMessage(kSetupType, 103, p));
+        return true;
+    }
+    // The setup page's changes come back as stored.
+    if ((sub == 17 || sub == 18 || sub == 19 || sub == 24 || sub == 26) && b.size() > 4) {
+        const std::vector<uint8_t> payload(b.begin() + 4, b.end());
+        const uint8_t answer = sub == 24 ? 25 : sub == 26 ? 27 : sub;
+        replies.push_back(WorldMessage(kSetupType, answer, payload));
+        return true;
+    }
+    return false;
+}
+
+}  // namespace testserver

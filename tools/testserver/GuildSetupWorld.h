@@ -1,0 +1,38 @@
+#pragma once
+// The test server's answers to the guild setup window, once the player is
+// in the guild: the player leads it from the window's first opening on.
+//
+//   26/62 ext 111 (the guild key)      -> 26/15 type 51: the player's rank
+//                                         is 0; 26/25 the six rank names
+//                                         (Leader ... Novice); 26/12 the own
+//                                         member record
+//                                         (open flag 1, rank 0), which shows
+//                                         the window
+//   26/62 ext 53, flag 1 (member page) -> 26/51 that page of the members
+//   26/62 ext 38, flag 1 (applicants)  -> 26/48 one applicant, Carol
+//   26/102 (battle history)            -> 26/103 two records (activities 4
+//                                         and 9)
+//   26/17, 18, 19 (rank values)        -> the same values back
+//   26/24 (rank names)                 -> 26/25 with the same names
+//   26/26 (statement)                  -> 26/27 with the same text
+//
+// Written from the protocol (no client records).
+#include <cstdint>
+#include <vector>
+
+#include "TestServer.h"
+
+namespace testserver {
+
+class GuildSetupWorld {
+public:
+    // Answers a guild setup request; false for one it does not handle (or
+    // while the player is in no guild).
+    bool React(const Message& m, bool inGuild, uint64_t mainId, std::vector<std::vector<uint8_t>>& replies);
+    int32_t Rank() const { return m_nRank; }
+
+private:
+    int32_t m_nRank = 5;
+};
+
+}  // namespace testserver
