@@ -750,6 +750,12 @@ public:
         const CFunctionOption* options = Instance()->m_pFunctionOption;
         return options && options->GetValue(number) != 0;
     }
+    // A feature value (FO_...); 0 while no manager or no loaded record exists.
+    static int32_t SwitchValue(int32_t number) {
+        if (!Exists()) return 0;
+        const CFunctionOption* options = Instance()->m_pFunctionOption;
+        return options ? options->GetValue(number) : 0;
+    }
     // Loads the file and fills the record. 0, or -1 with one logged message
     // (the record keeps the values read so far). Needs the system
     // configuration loaded first. Either way, once the file was found, the

@@ -37,11 +37,6 @@ constexpr SFuncCaption kCaptions[] = {
     {KOrvanGuildNPCFuncDlg::eFunc_GuildList, 16718},       {KOrvanGuildNPCFuncDlg::eFunc_TerritoryLevelUp, 18419},
 };
 
-int32_t SwitchValue(int32_t number) {
-    if (!CSysFunctionManager::Exists() || !CSysFunctionManager::Instance()->m_pFunctionOption) return 0;
-    return CSysFunctionManager::Instance()->m_pFunctionOption->GetValue(number);
-}
-
 // The 16-byte level-up request: 26/62 with its extended command.
 void SendLevelUp(uint8_t command) {
     CMessageWriter m;
@@ -118,7 +113,7 @@ void KOrvanGuildNPCFuncDlg::ClearData() { m_vecFunc.clear(); }
 
 void KOrvanGuildNPCFuncDlg::SetFuncByRank(int32_t rank) {
     ClearData();
-    if (SwitchValue(FO_ENABLEGUILD) == 0) return;
+    if (CSysFunctionManager::SwitchValue(FO_ENABLEGUILD) == 0) return;
     auto offer = [this](int32_t command) {
         for (const SFuncCaption& c : kCaptions)
             if (c.command == command) m_vecFunc.push_back({command, StringText(c.stringId)});
@@ -137,7 +132,7 @@ void KOrvanGuildNPCFuncDlg::SetFuncByRank(int32_t rank) {
     const CGuildManager* guild = CGuildManager::Exists() ? CGuildManager::Instance() : nullptr;
     const CGuildInfo* info = guild ? guild->m_pGuildInfo.get() : nullptr;
     if (!info || info->m_byStatus == 0) offer(eFunc_GuildLevelUp);
-    if (guild && guild->GetGuildLev() >= 4 && SwitchValue(FO_MAXGUILDLEV) >= 4) offer(eFunc_TerritoryLevelUp);
+    if (guild && guild->GetGuildLev() >= 4 && CSysFunctionManager::SwitchValue(FO_MAXGUILDLEV) >= 4) offer(eFunc_TerritoryLevelUp);
 }
 
 std::vector<int32_t> KOrvanGuildNPCFuncDlg::Offered() const {

@@ -22,12 +22,14 @@
 #include "items/KOrvanBackpackMainDlg.h"
 #include "pawn/KPlayerBase.h"
 #include "render/KRenderInterface.h"
+#include "resources/KTexture.h"
 #include "ui/KAcceleratePicture.h"
 #include "ui/KButtonBase.h"
 #include "ui/KLabel.h"
 #include "ui/KOrvansWindowManager.h"
 #include "ui/KRadioButtonBox.h"
 #include "ui/KRichEditor.h"
+#include "ui/KSpellTileFun.h"
 #include "ui/KWindowManager.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KOrvanPotentialDlgBase, KDialogBase, 0)

@@ -27,6 +27,7 @@
 #include "ui/KOrvansWindowManager.h"
 #include "ui/KWindowManager.h"
 #include "pawn/KNPCBase.h"
+#include "world/KNPCDescribe.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KOrvanRepairVirClass, KDialogBase, 0)
 IMPLEMENT_KRUNTIME_CLASS(KOrvanRepairDlg, KOrvanRepairVirClass, 0)
