@@ -114,6 +114,7 @@ public:
     void OnSecretTalk();
 
     int32_t m_bUIBlock = 0;
+    int32_t m_bToldShown = 0;  // the server was told the page is shown
     KMenuItemData* m_pMenuData = nullptr;  // owned; made at InitWindow
     KBasicString m_strCaption;
     KBasicString m_strLeaderName;

@@ -420,10 +420,16 @@ void KGuildPage::GetMemberOnlineCount(KBasicString& out) const {
 int KGuildPage::OnShowWindow(int32_t shown) {
     const int result = KPropertyPageBase::OnShowWindow(shown);
     if (shown) UpdateMemberData();
-    if (KPlayerBase::s_pMainPlayer && CGuildManager::Exists())
-        CGuildManager::C2SSetNotifyState(shown ? 1 : 0, m_nPage);
-    else
-        Log(LOG_ERROR, u"KGuildPage::SendShowUIUpdate() no main player\n");
+    // The server hears of the view once when it starts and once when it
+    // stops: the window's hide reaches the page twice (the page manager's
+    // and the window's own), and a page never shown was never told.
+    if (shown || m_bToldShown) {
+        if (KPlayerBase::s_pMainPlayer && CGuildManager::Exists())
+            CGuildManager::C2SSetNotifyState(shown ? 1 : 0, m_nPage);
+        else
+            Log(LOG_ERROR, u"KGuildPage::SendShowUIUpdate() no main player\n");
+    }
+    m_bToldShown = shown ? 1 : 0;
     OnDirtyNotify();
     return result;
 }

@@ -281,7 +281,9 @@ TEST_F(GuildPageTest, ShowingSortingAndDoubleClickTalkToTheServerAndTheDetailWin
     m_pPage->OnCommand((29u << 16) | 3u, 2);
     EXPECT_EQ(view->m_Member.m_qwMemberId, 0x1002u);
     EXPECT_EQ(UI().Manager()->IsLockedDialog(KOrvanGuildMemberStateDlg::kKind), 1);
-    // Hiding tells the server the page is gone.
+    // Hiding tells the server the page is gone, once: the window's hide
+    // reaches the page a second time, and a page never shown says nothing.
+    m_pPage->OnShowWindow(0);
     m_pPage->OnShowWindow(0);
     ASSERT_EQ(Sent26().size(), 1u);
     EXPECT_EQ(Sent26()[0], (SSentGameMessage{2, 26, 62, Notify(46, 0, 0)}));
