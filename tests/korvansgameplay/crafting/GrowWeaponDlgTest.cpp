@@ -11,6 +11,7 @@
 #include "GameFolderTestSupport.h"
 #include "ItemOperationTestSupport.h"
 #include "ItemTestTables.h"
+#include "KLogCapture.h"
 #include "MessageReader.h"
 #include "SkillTableFill.h"
 #include "base/SysFunctionManager.h"
@@ -298,6 +299,22 @@ TEST_F(GrowWeaponDlgTest, TheRestoreWindowSendsZeroStepAndNamesTheRowBelow) {
     ASSERT_EQ(Sent().Sent().size(), 1u);
     EXPECT_EQ(Sent().Sent()[0].payload,
               (std::vector<uint8_t>{0, 0, 0, 0, 6, 0, 0, 0, 0xEC, 0x03, 0, 0, 0, 0, 0, 0, 0xD2, 0x07, 0, 0}));
+}
+
+TEST_F(GrowWeaponDlgTest, ADoubleClickKeepsTheWeaponAndAnUnknownTalentIsLogged) {
+    auto* dlg = Load<KOrvanGrowWeaponDlg>("KOrvanGrowWeaponDlg", 55);
+    ASSERT_NE(dlg, nullptr);
+    CCompItemData* weapon = PutWeapon(0, 100, 99999999);
+    weapon->pGrowWeapon->vecwTalentID.PushBack(999);
+    KLogCapture log;
+    dlg->GWUpgradeByItemDlg(kWeapon, 0);
+    EXPECT_TRUE(log.Contains(u"names talent 999, not in the talent table"));
+    EXPECT_TRUE(dlg->m_pBefore->m_vecElementSkill.Count() == 0);
+    // A double click on the weapon icon (event 3 with its sub id) takes
+    // nothing out.
+    dlg->OnCommand((7u << 16) | eCmd_LDBClick, 0);
+    EXPECT_EQ(dlg->m_oWeapon.unItemID, kWeapon);
+    EXPECT_EQ(m_pBackpack->GetDragCount(kWeapon, 0), 1);
 }
 
 TEST_F(GrowWeaponDlgTest, NoMaterialShowsItsMessageOncePerOpening) {
