@@ -1,5 +1,6 @@
 #include "GuildSetupWorld.h"
 
+#include <algorithm>
 #include <string>
 
 #include "WorldMessages.h"
@@ -56,7 +57,7 @@ bool GuildSetupWorld::React(const Message& m, bool inGuild, uint64_t mainId, std
             replies.push_back(WorldMessage(kSetupType, 15, state));
             // 26/25: the six rank names.
             static const std::u16string kRankNames[6] = {u"Leader", u"Officer", u"Veteran", u"Member", u"Recruit", u"Novice"};
-            std::vector<uint8_t> names(10 + 22 * 6, 0);
+            std::vector<uint8_t> names(14 + 22 * 6, 0);  // the client reads 22 bytes a name from 14
             names[0] = 6;
             for (size_t r = 0; r < 6; ++r) {
                 names[4 + r] = uint8_t(r);
@@ -118,8 +119,10 @@ bool GuildSetupWorld::React(const Message& m, bool inGuild, uint64_t mainId, std
     }
     // The setup page's changes come back as stored.
     if ((sub == 17 || sub == 18 || sub == 19 || sub == 24 || sub == 26) && b.size() > 4) {
-        const std::vector<uint8_t> payload(b.begin() + 4, b.end());
+        std::vector<uint8_t> payload(b.begin() + 4, b.end());
         const uint8_t answer = sub == 24 ? 25 : sub == 26 ? 27 : sub;
+        // The rank names' answer holds 22 bytes a name from byte 14.
+        if (answer == 25) payload.resize(std::max<size_t>(payload.size(), 14 + 22 * size_t(payload[0])), 0);
         replies.push_back(WorldMessage(kSetupType, answer, payload));
         return true;
     }

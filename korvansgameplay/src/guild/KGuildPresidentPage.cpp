@@ -637,8 +637,12 @@ void KGuildPresidentPage_CN::ReSetButtonLoction() {
     KRenderInterface* renderer = g_KRenderInterface;
     auto place = [&](KButtonBase* button, KCheckBox* box) {
         if (!button || !box) return;
-        const KBasicString& caption = box->GetStaticText(0);
-        const float width = renderer ? renderer->CalcTextWidth(caption.c_str(), 14, 0) : 0.0f;
+        // The box's caption is its widest static text (a box may keep an
+        // empty one before it).
+        float width = 0.0f;
+        for (int32_t i = 0; i < box->GetStaticTextCount(); ++i)
+            width = std::max(width, renderer ? renderer->CalcTextWidth(box->GetStaticText(i).c_str(), 14, 0)
+                                             : float(box->GetStaticText(i).Length() * 7));
         button->MoveToX(box->m_nX + int32_t(width) + 17, 0);
     };
     place(m_pDrawMoneyButton, m_pAuthorityCheckBox[BoxOfBit(9)]);

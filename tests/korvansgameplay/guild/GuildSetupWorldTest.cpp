@@ -52,7 +52,10 @@ TEST(GuildSetupWorld, TheGuildKeyMakesTheMemberLeaderAndTheRequestsAreAnswered) 
     EXPECT_EQ(answer({2, 0, 26, 62, 53, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0}), (std::vector<std::pair<int, int>>{{26, 51}}));
     EXPECT_EQ(answer({2, 0, 26, 102, 0, 0, 0, 0}), (std::vector<std::pair<int, int>>{{26, 103}}));
     EXPECT_EQ(answer({2, 0, 26, 17, 1, 0, 2, 0, 0, 0, 0, 0, 8, 0}), (std::vector<std::pair<int, int>>{{26, 17}}));
-    EXPECT_EQ(answer({2, 0, 26, 24, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}), (std::vector<std::pair<int, int>>{{26, 25}}));
+    const testserver::Reaction names = world.React(Request({2, 0, 26, 24, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}), false);
+    ASSERT_EQ(Kinds(names), (std::vector<std::pair<int, int>>{{26, 25}}));
+    EXPECT_GE(names.replies[0].size(), 4u + 14u);  // what the client's reader needs of a count of 0
+    EXPECT_EQ(opened.replies[1].size(), 4u + 14u + 22u * 6u);
 }
 
 }  // namespace guild_setup_world_test
