@@ -652,6 +652,8 @@ Reaction SessionWorld::React(uint64_t session, const Message& m, bool handshake)
                         ShopWorld::kBuyKind, {{kRepairArmourSlot, 1, p.items.At(kRepairArmourSlot).head}},
                         p.items.CheckSums()));
                 }
+                // Gold for the repair (the cost of one piece, 120).
+                reaction.replies.push_back(ProgressWorld::Gold(mainId, 0, kRepairGold));
                 reaction.replies.push_back(MissionWorld::NpcFuncAnswer(0, 112, kRepairerId));
             }
         }

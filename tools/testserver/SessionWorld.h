@@ -205,7 +205,8 @@ public:
     // The repairer (NPC 45, whose one function is the repair, 12), called
     // beside the player by the say line "repairer" as the crafter is: the
     // call puts a worn mail (item 1190, endurance 40 of 100) into slot 47
-    // (the third page, empty in the sample) and begins the talk (54/0).
+    // (the third page, empty in the sample), gives 500 gold and begins the
+    // talk (54/0).
     // Function 12 opens the repair window (49 result 7 with the cost of
     // repairing every worn piece); the cost of one piece (49/4, 49/5) is
     // kRepairOneCost, a repair (49/0-2) answers result 1.
@@ -216,7 +217,7 @@ public:
     static constexpr uint32_t kRepairArmourId = 1190;
     static constexpr int kRepairArmourSlot = 47;
     static constexpr uint16_t kRepairArmourEndurance = 40;
-    static constexpr int32_t kRepairAllCost = 0, kRepairOneCost = 120;
+    static constexpr int32_t kRepairAllCost = 0, kRepairOneCost = 120, kRepairGold = 500;
     // The grower (NPC 46: the grow-weapon window's function 55 and the
     // restore window's 56), called by the say line "grower" beside the
     // player as the crafter is. The call puts the Sapling Blade (1004, a

@@ -64,6 +64,10 @@ void KOrvanCrystalizeDlg::InitWindow() {
     auto child = [&](int32_t k) { return k < n ? m_vecChild[k] : nullptr; };
     m_pChild0 = child(0);
     m_pAgreeButton = dynamic_cast<KButtonBase*>(child(1));
+    if (m_pAgreeButton)
+        m_pAgreeButton->m_pfnClickHandler = [this](const KPoint&, const KPoint&, int32_t) {
+            if (!IsHidden()) OnAgree();
+        };
     m_pChild2 = child(2);
     m_pItemIcon = dynamic_cast<KItemPicture*>(child(3));
     if (m_pItemIcon) m_pItemIcon->m_nIndex = 7;
@@ -199,10 +203,6 @@ void KOrvanCrystalizeDlg::ClearData() {
 
 int KOrvanCrystalizeDlg::OnCommand(uint32_t command, intptr_t param) {
     const uint32_t event = command & 0xFFFFu, sub = command >> 16;
-    if (param && reinterpret_cast<KWindowBase*>(param) == m_pAgreeButton) {
-        if (!IsHidden()) OnAgree();
-        return 1;
-    }
     if (event == 3 && sub == 7 && !IsHidden() && CItemOperationCycle::Backpack() && !m_oItem.IsEmpty()) {
         CItemOperationCycle::Backpack()->SetDragCount(m_oItem.unItemID, m_oItem.byIndex, -m_nAmount);
         ClearData();

@@ -82,6 +82,7 @@ void KOrvanPaymentUnbindDlg::InitWindow() {
     auto child = [&](int32_t k) { return k < n ? m_vecChild[k] : nullptr; };
     m_pButton0 = dynamic_cast<KButtonBase*>(child(0));
     m_pAgreeButton = dynamic_cast<KButtonBase*>(child(1));
+    if (m_pAgreeButton) m_pAgreeButton->m_pfnClickHandler = [this](const KPoint&, const KPoint&, int32_t) { OnAgree(); };
     m_pButton2 = dynamic_cast<KButtonBase*>(child(2));
     auto hide = [](KWindowBase* w) {
         if (w) w->ShowWindow(eShow_Hide, 0);
@@ -257,10 +258,6 @@ int KOrvanPaymentUnbindDlg::AskDragDock(SDragData* data, KPoint* dock) {
 }
 
 int KOrvanPaymentUnbindDlg::OnCommand(uint32_t command, intptr_t param) {
-    if (param && reinterpret_cast<KWindowBase*>(param) == m_pAgreeButton) {
-        OnAgree();
-        return 1;
-    }
     if ((command & 0xFFFFu) == 9 && m_oCycle.IsBusy()) {
         SendMergeBDL();
         return 1;

@@ -179,6 +179,7 @@ void KOrvanPotentialDlgBase::InitWindow() {
     const int32_t n = m_vecChild.Count();
     auto child = [&](int32_t k) { return k < n ? m_vecChild[k] : nullptr; };
     m_pOKButton = dynamic_cast<KButtonBase*>(child(2));
+    if (m_pOKButton) m_pOKButton->m_pfnClickHandler = [this](const KPoint&, const KPoint&, int32_t) { OnOK(); };
     m_pStoneIcon = dynamic_cast<KAcceleratePicture*>(child(3));
     for (int32_t k = 0; k < 3; ++k) m_apStar[k] = child(4 + k);
 }
@@ -265,10 +266,6 @@ int KOrvanStirPotentialDlg::OnShowWindow(int32_t shown) {
 }
 
 int KOrvanStirPotentialDlg::OnCommand(uint32_t command, intptr_t param) {
-    if (param && reinterpret_cast<KWindowBase*>(param) == m_pOKButton) {
-        OnOK();
-        return 1;
-    }
     return KDialogBase::OnCommand(command, param);
 }
 
@@ -412,10 +409,6 @@ int KOrvanHpMpPotentialDlg::OnShowWindow(int32_t shown) {
 }
 
 int KOrvanHpMpPotentialDlg::OnCommand(uint32_t command, intptr_t param) {
-    if (param && reinterpret_cast<KWindowBase*>(param) == m_pOKButton) {
-        OnOK();
-        return 1;
-    }
     return KDialogBase::OnCommand(command, param);
 }
 
@@ -564,10 +557,6 @@ int KOrvanElemAtkPotentialDlg::OnShowWindow(int32_t shown) {
 }
 
 int KOrvanElemAtkPotentialDlg::OnCommand(uint32_t command, intptr_t param) {
-    if (param && reinterpret_cast<KWindowBase*>(param) == m_pOKButton) {
-        OnOK();
-        return 1;
-    }
     if ((command & 0xFFFFu) == 56 && param <= 5 && !IsHidden()) {
         OnUpdate();
         return 1;

@@ -168,6 +168,8 @@ void KOrvanRepairVirClass::InitWindow() {
     m_pChild0 = child(0);
     m_pRepairAllBtn = dynamic_cast<KButtonBase*>(child(1));
     m_pRepairOneBtn = dynamic_cast<KButtonBase*>(child(2));
+    if (m_pRepairAllBtn) m_pRepairAllBtn->m_pfnClickHandler = [this](const KPoint&, const KPoint&, int32_t) { OnRepairAll(); };
+    if (m_pRepairOneBtn) m_pRepairOneBtn->m_pfnClickHandler = [this](const KPoint&, const KPoint&, int32_t) { OnRepairOne(); };
     m_pChild3 = child(3);
     m_pSlotPic = dynamic_cast<KItemPicture*>(child(4));
     if (m_pSlotPic) m_pSlotPic->m_nIndex = kSlotSubId;
@@ -604,15 +606,6 @@ int KOrvanRepairVirClass::AskDragDock(SDragData* data, KPoint* dock) {
 
 int KOrvanRepairVirClass::OnCommand(uint32_t command, intptr_t param) {
     const uint32_t event = command & 0xFFFFu, sub = command >> 16;
-    KWindowBase* sender = reinterpret_cast<KWindowBase*>(param);
-    if (sender && sender == m_pRepairAllBtn) {
-        OnRepairAll();
-        return 1;
-    }
-    if (sender && sender == m_pRepairOneBtn) {
-        OnRepairOne();
-        return 1;
-    }
     if (sub != 7) return KDialogBase::OnCommand(command, param);
     if (event == 3 && param == kSlotSubId) {
         if (m_oSlot.m_wSourceKind == eItemOpSource_None) return 1;

@@ -136,10 +136,6 @@ int KOrvanPetPotentialDlg::OnShowWindow(int32_t shown) {
 }
 
 int KOrvanPetPotentialDlg::OnCommand(uint32_t command, intptr_t param) {
-    if (param && reinterpret_cast<KWindowBase*>(param) == m_pOKButton) {
-        OnOK();
-        return 1;
-    }
     return KDialogBase::OnCommand(command, param);
 }
 

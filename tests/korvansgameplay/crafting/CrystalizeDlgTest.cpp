@@ -90,7 +90,8 @@ TEST_F(CrystalizeDlgTest, AStackOfTwentyAsksFiveAndYesSendsTheExactRequest) {
     EXPECT_FALSE(dlg->m_pItemIcon->IsHidden());
     EXPECT_EQ(dlg->m_pAgreeButton->m_nButtonState, 0);
     Sent().Clear();
-    dlg->OnAgree();
+    ASSERT_TRUE(dlg->m_pAgreeButton->m_pfnClickHandler);
+    dlg->m_pAgreeButton->m_pfnClickHandler(KPoint{}, KPoint{}, 1);
     EXPECT_EQ(m_Main.m_bMessageBoxPending, 1) << "the player asks first";
     EXPECT_TRUE(Sent().Sent().empty());
     KMessageBox* box = UI().Manager()->GetMessageBox();

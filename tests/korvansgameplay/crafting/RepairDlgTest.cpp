@@ -150,7 +150,8 @@ TEST_F(RepairDlgTest, AnswerSevenOpensAndADroppedArmourIsRepairedAfterTheBox) {
     // Own maximum 90, table 100: the repair lowers the maximum to 80, so
     // the wide box asks first.
     Sent().Clear();
-    dlg->OnRepairOne();
+    ASSERT_TRUE(dlg->m_pRepairOneBtn->m_pfnClickHandler) << "the button's click reaches the window";
+    dlg->m_pRepairOneBtn->m_pfnClickHandler(KPoint{}, KPoint{}, 1);
     EXPECT_TRUE(Repairs().empty());
     EXPECT_EQ(m_Main.m_bMessageBoxPending, 1);
     EXPECT_EQ(UI().Manager()->GetMessageBox()->m_bWideLayout, 0) << "the wide flag is set only for the call";
