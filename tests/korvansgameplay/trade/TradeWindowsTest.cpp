@@ -33,6 +33,7 @@
 #include "ui/KButtonBase.h"
 #include "ui/KDragDrop.h"
 #include "ui/KItemPicture.h"
+#include "ui/KLabel.h"
 #include "ui/KOrvanCalculateDlg.h"
 #include "ui/KOrvanPopupEdit.h"
 #include "ui/KScrollBar.h"
@@ -679,4 +680,24 @@ TEST_F(TradeWindowsTest, TheExchangesYesSendsItsRequestForTheTalkingNpc) {
     menu->SetTalkNpcID(0);
     npc->m_pNPCData = nullptr;
     npc->Destroy();
+}
+
+// A stall line's name label is a KLabel in the layout: the name reaches the
+// lines the label draws, not only its text.
+TEST_F(TradeWindowsTest, AStallLinesNameReachesTheLinesItsLabelDraws) {
+    m_pItems->m_arrpItemAttr[kSingle]->strItemName = KBasicString(u"Plain Ring");
+    auto* line = static_cast<KSubSellLine*>(KObject::CreateObject(u"KSubSellLine"));
+    ASSERT_NE(line, nullptr);
+    for (const char16_t* child : {u"KItemPicture", u"KWindowBase", u"KWindowBase", u"KLabel"}) {
+        auto* w = static_cast<KWindowBase*>(KObject::CreateObject(child));
+        w->Init();
+        line->AttachClientWindow(w);
+    }
+    line->InitWindow();
+    auto* label = dynamic_cast<KLabel*>(line->m_pNameLabel);
+    ASSERT_NE(label, nullptr);
+    line->UpdateData(Entry(kSingle, 2, 40, 1));
+    EXPECT_EQ(label->GetLines(), (std::vector<KBasicString>{KBasicString(u"Plain Ring")}));
+    line->Destroy();
+    delete line;
 }
