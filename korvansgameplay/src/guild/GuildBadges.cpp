@@ -39,8 +39,11 @@ bool ReadBadgeFile(const KBasicString& path, std::vector<uint8_t>& out) {
     return ok;
 }
 
+// A texture the object system has already let go of (its sweep, or its
+// shutdown ahead of the managers') is only forgotten: the pointer names
+// freed memory.
 void DestroyBadgeTexture(KTexture*& texture) {
-    if (texture && !texture->IsDestroyed()) texture->Destroy();
+    if (texture && KObject::IsObjectFiled(texture) && !texture->IsDestroyed()) texture->Destroy();
     texture = nullptr;
 }
 

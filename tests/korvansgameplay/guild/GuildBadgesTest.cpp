@@ -13,6 +13,7 @@
 #include "GameMessageTestSupport.h"
 #include "GameTestFixture.h"
 #include "KLogCapture.h"
+#include "core/KObject.h"
 #include "KObjectSystemScope.h"
 #include "StreamTestSupport.h"
 #include "guild/GuildManager.h"
@@ -115,6 +116,21 @@ TEST_F(GuildBadgesTest, ReceivedBadgesAreSavedALowerVersionKeepsTheTextureAndThe
     KColor colour;
     ASSERT_EQ(m_pGuild->GetGuildIcon(kGuild)->pTexture->GetPixelColor(0, 23, colour), 1);
     EXPECT_EQ(colour.a, 255);
+}
+
+TEST_F(GuildBadgesTest, ABadgeTextureTheObjectSystemAlreadyFreedIsOnlyForgotten) {
+    // The engine's shutdown frees every object before the managers go, so
+    // the cache's textures may be gone when it is cleared.
+    const std::vector<uint8_t> v2 = BadgePayload(kGuild, 2, KeyImage(0, 0, 1, 2, 3));
+    ASSERT_EQ(m_pGuild->SaveGuildIcon(v2.data(), v2.size()), 0);
+    KTexture* texture = m_pGuild->GetGuildIcon(kGuild)->pTexture;
+    ASSERT_NE(texture, nullptr);
+    ASSERT_EQ(KObject::IsObjectFiled(texture), 1);
+    texture->Destroy();
+    KObject::RoutineWork(11.0);  // the sweep deletes it
+    ASSERT_EQ(KObject::IsObjectFiled(texture), 0);
+    m_pGuild->ClearBadges();  // under the address sanitizer: no read of the freed texture
+    EXPECT_EQ(m_pGuild->GetGuildIcon(kGuild), nullptr);
 }
 
 TEST_F(GuildBadgesTest, ADamagedBadgeFileIsRemovedAndTheOthersStillLoad) {
