@@ -18,9 +18,6 @@ class CU16TableReader;
 
 namespace CharacterTables {
 
-// A feature switch by its number (FO_...); 0 without a switch record.
-int32_t Switch(int number);
-
 // Opens a table that may have a region form: with a base-table region r
 // other than 0 the region path (formatted with r twice) first, then the
 // plain one; with 0 only the plain one. 0 when one opened, -1 otherwise.

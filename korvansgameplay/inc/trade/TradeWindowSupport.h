@@ -36,14 +36,10 @@ inline void GameMessage(uint32_t id) {
 inline void Show(KWindowBase* window, bool shown) {
     if (window) window->ShowWindow(shown ? 0x12 : 1, 0);
 }
-inline int32_t SwitchValue(int32_t number) {
-    if (!CSysFunctionManager::Exists() || !CSysFunctionManager::Instance()->m_pFunctionOption) return 0;
-    return CSysFunctionManager::Instance()->m_pFunctionOption->GetValue(number);
-}
 // The money kind of the trade windows: the stored kind below 2, else the
 // general NPC money kind.
-inline int32_t GoldType(int32_t stored) { return stored < 2 ? stored : SwitchValue(FO_SETGENERALNPCGOLDTYPE); }
-inline int32_t CurrentGoldType() { return SwitchValue(FO_SETCURRENTGOLDTYPE); }
+inline int32_t GoldType(int32_t stored) { return stored < 2 ? stored : CSysFunctionManager::SwitchValue(FO_SETGENERALNPCGOLDTYPE); }
+inline int32_t CurrentGoldType() { return CSysFunctionManager::SwitchValue(FO_SETCURRENTGOLDTYPE); }
 inline bool ButtonDisabled(const KButtonBase* button) { return !button || button->m_nButtonState == 2; }
 inline void SetButton(KButtonBase* button, int32_t state) {
     if (button) button->ForceButtonState(state);

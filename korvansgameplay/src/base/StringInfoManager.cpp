@@ -34,12 +34,6 @@ int32_t StringInfoRegion() { return KSystemConfig::Instance()->m_nRegionNo; }
 int32_t StringInfoLanguage() { return KSystemConfig::Instance()->m_nNowLanguage; }
 bool StringInfoLenient() { return KSystemConfig::Instance()->m_bTolerateLangMismatch != 0; }
 
-int32_t StringInfoSwitch(int number) {
-    if (!CSysFunctionManager::Exists()) return 0;
-    const CFunctionOption* options = CSysFunctionManager::Instance()->m_pFunctionOption;
-    return options ? options->GetValue(number) : 0;
-}
-
 // The number of pieces a text falls into at "%", at most 32.
 int StringInfoPercentPieces(const KBasicString& text) {
     KBasicString parts[32];
@@ -358,7 +352,7 @@ int32_t CStringInfoManager::ParserMissionStringTrans() {
 int32_t CStringInfoManager::ParserMissionString() {
     if (ParserMissionStringTrans() != 0) return -1;
     CU16TableReader table(kMissionTableLine);
-    const int32_t baseRegion = StringInfoSwitch(FO_BASETABLEREGION);
+    const int32_t baseRegion = CSysFunctionManager::SwitchValue(FO_BASETABLEREGION);
     bool opened = false;
     if (baseRegion != 0) {
         char16_t regionPath[260];

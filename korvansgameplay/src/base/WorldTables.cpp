@@ -21,12 +21,6 @@ int GameStringTable(int32_t stringId, KBasicString& out) {
 
 FStringLookup s_pfnStringLookup = &GameStringTable;
 
-int32_t SwitchValue(int number) {
-    if (!CSysFunctionManager::Exists()) return 0;
-    const CFunctionOption* options = CSysFunctionManager::Instance()->m_pFunctionOption;
-    return options ? options->GetValue(number) : 0;
-}
-
 }  // namespace
 
 int GetStringText(int32_t stringId, KBasicString& out) { return s_pfnStringLookup(stringId, out); }
@@ -40,8 +34,8 @@ FStringLookup SetStringLookup(FStringLookup lookup) {
 int32_t Region() { return KSystemConfig::Exists() ? KSystemConfig::Instance()->m_nRegionNo : 0; }
 int32_t OpenVersion() { return KSystemConfig::Exists() ? KSystemConfig::Instance()->m_nOpenVersion : 0; }
 int32_t Language() { return KSystemConfig::Exists() ? KSystemConfig::Instance()->m_nNowLanguage : 0; }
-int32_t BaseTableRegion() { return SwitchValue(FO_BASETABLEREGION); }
-int32_t LimitNPCFunctionSwitch() { return SwitchValue(FO_ENABLELIMITNPCFUNCTION); }
+int32_t BaseTableRegion() { return CSysFunctionManager::SwitchValue(FO_BASETABLEREGION); }
+int32_t LimitNPCFunctionSwitch() { return CSysFunctionManager::SwitchValue(FO_ENABLELIMITNPCFUNCTION); }
 
 int ReadLines(CU16TableReader& table, const std::function<bool()>& onLine, bool skipComments) {
     for (;;) {

@@ -135,11 +135,6 @@ private:
 namespace {
 
 // A feature switch; off while the switches are not loaded.
-bool SwitchOn(int32_t number) {
-    const CFunctionOption* options = CSysFunctionManager::Instance()->m_pFunctionOption;
-    return options && options->GetValue(number) != 0;
-}
-
 }  // namespace
 
 GameClientBridge* GameClientBridge::Dispatching() { return s_pDispatching; }
@@ -223,8 +218,8 @@ int GameClientBridge::DispatchMessage(uint8_t mainType, uint8_t byCmdType, CMess
     const SMainTypeRoute* route = FindRoute(mainType);
     if (!route) return kNoReceiver;
     // A gated feature that is switched off: released without a call.
-    if (route->gate >= 0 && !SwitchOn(route->gate)) return 0;
-    const char16_t* receiver = route->pickSwitch >= 0 && SwitchOn(route->pickSwitch) ? route->picked : route->receiver;
+    if (route->gate >= 0 && !CSysFunctionManager::IsSwitchOn(route->gate)) return 0;
+    const char16_t* receiver = route->pickSwitch >= 0 && CSysFunctionManager::IsSwitchOn(route->pickSwitch) ? route->picked : route->receiver;
     const GameMessageReceiverFn call = FindRouted(mainType, receiver);
     if (!call) {
         DropUnbuiltReceiver(receiver, mainType, byCmdType, int32_t(message.Remaining()));

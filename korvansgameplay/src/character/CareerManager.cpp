@@ -45,7 +45,7 @@ uint16_t CCareerManager::BaseCareerOfRace(int32_t race) {
 
 bool CCareerManager::IsRaceReleased(int32_t race) {
     if (race < 0 || race > 4) return false;
-    return (CharacterTables::Switch(FO_RACEMASK) >> race & 1) != 0;
+    return (CSysFunctionManager::SwitchValue(FO_RACEMASK) >> race & 1) != 0;
 }
 
 int CCareerManager::GetParserToken(SCAREERATTR& record, const KBasicString* cols, bool extension) {
@@ -266,7 +266,7 @@ int CCareerManager::GetCareerByRace(int32_t race, KVector<SCAREERATTR*>& out) {
     SCAREERATTR* base = GetCareer(BaseCareerOfRace(race));
     if (!base) return 1;
     out.PushBack(base);
-    const int32_t level = CharacterTables::Switch(FO_SETCAREERLEVEL);
+    const int32_t level = CSysFunctionManager::SwitchValue(FO_SETCAREERLEVEL);
     if (level < 1) return 1;
     for (SCAREERATTR* child : base->vecChildren) {
         out.PushBack(child);

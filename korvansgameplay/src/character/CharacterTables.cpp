@@ -27,12 +27,6 @@ FIdLookup SetStateLookup(FIdLookup lookup) {
     return previous;
 }
 
-int32_t Switch(int number) {
-    if (!CSysFunctionManager::Exists()) return 0;
-    const CFunctionOption* options = CSysFunctionManager::Instance()->m_pFunctionOption;
-    return options ? options->GetValue(number) : 0;
-}
-
 int OpenRegionOrPlain(CU16TableReader& table, const char16_t* regionFormat, const char16_t* plainPath, int32_t region) {
     if (region == 0) return table.Open(plainPath) == 0 ? 0 : -1;
     KBasicString regionPath;

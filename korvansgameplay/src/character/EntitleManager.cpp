@@ -110,7 +110,7 @@ int CEntitleManager::CheckEntitleUseAble(const SEntitleData* record, int32_t typ
 int CEntitleManager::C2GSGetEntitleFlag(int32_t type) {
     K_GUARD_BEGIN
     if (type > 16 || type < 0) return 1;
-    if (!CharacterTables::Switch(FO_ENABLENEWENTITLE)) return -1;
+    if (!CSysFunctionManager::SwitchValue(FO_ENABLENEWENTITLE)) return -1;
     CMessageWriter message;
     WriteProtoHeader(message, eDestServerType_Game, eMainFuncType_Entitle, 6);
     message.WriteZeros(12);
@@ -123,7 +123,7 @@ int CEntitleManager::C2GSGetEntitleFlag(int32_t type) {
 
 namespace CEntitleManger_TheBase {
 int C2GSSettingEntitle(uint16_t adjType, uint16_t nounType, uint16_t adjFlagId, uint16_t nounFlagId) {
-    if (!CharacterTables::Switch(FO_ENABLENEWENTITLE)) return 0;
+    if (!CSysFunctionManager::SwitchValue(FO_ENABLENEWENTITLE)) return 0;
     CMessageWriter message;
     WriteProtoHeader(message, eDestServerType_Game, eMainFuncType_Entitle, 4);
     SEntitleShownRecord{0, adjFlagId, adjType, nounFlagId, nounType}.Write(message);
@@ -168,7 +168,7 @@ void CEntitleManager::ProcRecvEntitleCommand_Setting(const SEntitleShownRecord& 
 void CEntitleManager::ProcRecvEntitleCommand_NewEntitleMessage(const SEntitleGainedRecord& message) {
     K_GUARD_BEGIN
     const KPlayerBase* main = KPlayerBase::s_pMainPlayer;
-    if (!CharacterTables::Switch(FO_ENABLENEWENTITLE) || !main || !CStringInfoManager::Exists()) return;
+    if (!CSysFunctionManager::SwitchValue(FO_ENABLENEWENTITLE) || !main || !CStringInfoManager::Exists()) return;
     const SEntitleData* record = GetEntitleInfoByFlagID(message.wType, message.wFlagID);
     const KBasicString title = record ? record->strTitle : KBasicString();
     CStringInfoManager* strings = CStringInfoManager::Instance();
@@ -181,7 +181,7 @@ void CEntitleManager::ProcRecvEntitleCommand_NewEntitleMessage(const SEntitleGai
 
 int CEntitleManager::ProcRecvEntitleCommand(uint8_t byCmdType, CMessageReader& message, GameKActorHashMap& actors) {
     K_GUARD_BEGIN
-    const bool newTitles = CharacterTables::Switch(FO_ENABLENEWENTITLE) != 0;
+    const bool newTitles = CSysFunctionManager::SwitchValue(FO_ENABLENEWENTITLE) != 0;
     if (byCmdType == 3) {
         SEntitleBossGainedRecord record;
         if (!ReadRecord(message, record)) return -1;

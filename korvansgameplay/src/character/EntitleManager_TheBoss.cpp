@@ -52,7 +52,7 @@ void CEntitleManger_TheBoss::Destroy() {
 
 int CEntitleManger_TheBoss::Init() {
     K_GUARD_BEGIN
-    m_bBossTitlesOn = CharacterTables::Switch(FO_ENABLEENTITLE);
+    m_bBossTitlesOn = CSysFunctionManager::SwitchValue(FO_ENABLEENTITLE);
     MakeTypeLists();
     CU16TableReader table(1024);
     const int32_t region = WorldTables::BaseTableRegion();

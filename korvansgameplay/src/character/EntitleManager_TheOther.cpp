@@ -84,7 +84,7 @@ int CEntitleManger_TheOther::InitByFileNameIndex(int32_t fileIndex) {
 }
 
 KVector<SEntitleData*>* CEntitleManger_TheOther::GetEntitleTypeData(int32_t type) {
-    if (!CharacterTables::Switch(FO_ENABLENEWENTITLE)) return nullptr;
+    if (!CSysFunctionManager::SwitchValue(FO_ENABLENEWENTITLE)) return nullptr;
     if (type == 65535 || type < 0 || type >= EntitleRows::kTypes) return nullptr;
     return TypeList(type);
 }

@@ -83,7 +83,7 @@ int CItemFunctionManager::Init() {
         CharacterTables::Log(LOG_ERROR, u"CItemFunctionManager::Init ItemFunction.KDat 讀檔失敗!\n");
         return -1;
     }
-    if (CharacterTables::Switch(FO_ENABLEIBITEMGUIDEINFO) && LoadIBItemGuideInfo() != 0) {
+    if (CSysFunctionManager::SwitchValue(FO_ENABLEIBITEMGUIDEINFO) && LoadIBItemGuideInfo() != 0) {
         CharacterTables::Log(LOG_ERROR, u"CItemFunctionManager::Init IBItemGuideInfo_R%d.KDat 讀檔失敗!\n",
                              WorldTables::Region());
         return -1;
@@ -217,7 +217,7 @@ int CItemFunctionManager::GetIBItemGuideInfoParserToken(SIBITEMGUIDEINFO& record
                              total);
         return -1;
     }
-    if (CharacterTables::Switch(FO_ENABLENEWIBSHOPUI))
+    if (CSysFunctionManager::SwitchValue(FO_ENABLENEWIBSHOPUI))
         for (uint32_t id : record.vecunItemID) record.vecGoods.PushBack(SIBItemGoods{id, -1, -1, -1});
     return 0;
     K_GUARD_END(u"CItemFunctionManager::GetIBItemGuideInfoParserToken")
@@ -336,9 +336,9 @@ void CItemFunctionManager::UpdateIBItemGuideInfo() {
 
 void CItemFunctionManager::TriggerIBItemGuide(int32_t funcType) {
     K_GUARD_BEGIN
-    if (!CharacterTables::Switch(FO_ENABLEIBITEMGUIDEINFO)) return;
+    if (!CSysFunctionManager::SwitchValue(FO_ENABLEIBITEMGUIDEINFO)) return;
     CStringInfoManager* strings = CStringInfoManager::Exists() ? CStringInfoManager::Instance() : nullptr;
-    if (!CharacterTables::Switch(FO_ENABLEIBSHOP)) {
+    if (!CSysFunctionManager::SwitchValue(FO_ENABLEIBSHOP)) {
         if (strings) strings->ShowGameMessage(1253);
         return;
     }
@@ -366,7 +366,7 @@ void CItemFunctionManager::TriggerIBItemGuide(int32_t funcType) {
     }
     KPlayerBase* player = KPlayerBase::s_pMainPlayer;
     if (!player) return;
-    if (CharacterTables::Switch(FO_ENABLENEWIBSHOPUI)) {
+    if (CSysFunctionManager::SwitchValue(FO_ENABLENEWIBSHOPUI)) {
         m_nIBGuideFuncType = funcType;
         player->C2SIBShopNewSession_NewIB(funcType);
     } else {

@@ -61,12 +61,6 @@ void RoleDebug(const char16_t* text) {
     if (IsDebugOutputOn() && CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(text);
 }
 
-bool RoleSwitch(int32_t number) {
-    const CFunctionOption* options =
-        CSysFunctionManager::Exists() ? CSysFunctionManager::Instance()->m_pFunctionOption : nullptr;
-    return options && options->GetValue(number) != 0;
-}
-
 const SITEMATTR* RoleItem(uint32_t itemId) {
     const SITEMATTR* attr = nullptr;
     if (itemId == 0 || !CItemManager::Exists() || CItemManager::Instance()->GetItemData(itemId, attr) != 0) return nullptr;
@@ -147,11 +141,11 @@ void KRolePage::InitWindow() {
     for (KWindowBase*& button : m_apTurnButton) button = take();
     for (KWindowBase*& range : m_apStatRange) range = take();
     m_pTurnBarButton = take();
-    if (m_pTurnBarButton && !RoleSwitch(FO_ENABLETURNEQUIPBAR)) m_pTurnBarButton->ShowWindow(eShow_Hide, 0);
+    if (m_pTurnBarButton && !CSysFunctionManager::IsSwitchOn(FO_ENABLETURNEQUIPBAR)) m_pTurnBarButton->ShowWindow(eShow_Hide, 0);
     m_pRingBarButton = take();
     take();
     for (KWindowBase*& tip : m_apOwnTip) tip = take();
-    if (!RoleSwitch(FO_ENABLENEWRINGUI)) {
+    if (!CSysFunctionManager::IsSwitchOn(FO_ENABLENEWRINGUI)) {
         if (m_pRingBarButton) m_pRingBarButton->ShowWindow(eShow_Hide, 0);
         for (int32_t i = 0; i < kSlots; ++i) {
             const int32_t y = OldRingLayoutY(i);
@@ -754,7 +748,7 @@ void KRolePage::OnBtnShowTurnEquipBar() {
 }
 
 void KRolePage::OnBtnRingBar() {
-    if (!KWindowManager::Exists() || !RoleSwitch(FO_ENABLENEWRINGUI)) return;
+    if (!KWindowManager::Exists() || !CSysFunctionManager::IsSwitchOn(FO_ENABLENEWRINGUI)) return;
     KDialogBase* bar = KWindowManager::Instance()->GetDialog(eDialog_RingBarDlg);
     if (!bar || !CharacterWindow() || !m_pRingBarButton) return;
     if (bar->IsHidden()) {
@@ -771,7 +765,7 @@ void KRolePage::RefreshTurnEquipBarPos() {
 }
 
 void KRolePage::RefreshRingBarPos() {
-    if (!RoleSwitch(FO_ENABLENEWRINGUI)) return;
+    if (!CSysFunctionManager::IsSwitchOn(FO_ENABLENEWRINGUI)) return;
     KDialogBase* bar = KWindowManager::Exists() ? KWindowManager::Instance()->GetDialog(eDialog_RingBarDlg) : nullptr;
     if (bar && !bar->IsHidden()) DockBar(eDialog_RingBarDlg, m_pRingBarButton, true);
 }

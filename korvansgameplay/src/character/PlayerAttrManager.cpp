@@ -341,7 +341,7 @@ int CPlayerAttrManager::SetSkelMeshData(int32_t build, const SPCAttrData& look) 
 }
 
 bool CPlayerAttrManager::UsesPlainRide(int32_t category) const {
-    return category == eState_Ride && CharacterTables::Switch(FO_ENABLEAUTOREMOVERIDE) && !m_bAutoRemoveRide;
+    return category == eState_Ride && CSysFunctionManager::SwitchValue(FO_ENABLEAUTOREMOVERIDE) && !m_bAutoRemoveRide;
 }
 
 int CPlayerAttrManager::GetStateDataPos(int32_t category, int32_t stateId) {

@@ -63,12 +63,6 @@ constexpr const char16_t* kProbRegionFormat = u"..\\RiriData\\Common1\\ItemMerge
 constexpr const char16_t* kExtFormat = u"..\\RiriData\\Common1\\ItemMergeExt_R%d.KDat";
 constexpr int kColumnsV1 = 33, kColumnsV2 = 31, kProbColumns = 8;
 
-int32_t Switch(int number) {
-    if (!CSysFunctionManager::Exists()) return 0;
-    const CFunctionOption* options = CSysFunctionManager::Instance()->m_pFunctionOption;
-    return options ? options->GetValue(number) : 0;
-}
-
 bool ItemKnown(uint32_t itemId) {
     SItemTableHooks::SItemLook look;
     return SItemTableHooks::Look(itemId, look);
@@ -135,7 +129,7 @@ void CItemMergeManager::Destroy() {
 int CItemMergeManager::Init() {
     K_GUARD_BEGIN
     ClearTables();
-    if (Switch(FO_ENABLEIBBACKPACKUPGRADE)) {
+    if (CSysFunctionManager::SwitchValue(FO_ENABLEIBBACKPACKUPGRADE)) {
         MergeLog(LOG_ERROR, u"CItemMergeManager::Init() CSysFunctionManager [PLAYER][ENABLEIBBACKPACKUPGRADE] define error!\n");
         return -1;
     }
@@ -143,7 +137,7 @@ int CItemMergeManager::Init() {
         MergeLog(LOG_ERROR, u"CItemMergeManager::CheckAddiTokenData Token NotMatch\n");
         return -1;
     }
-    if (Switch(FO_ENABLENEWMERGESYSTEM)) {
+    if (CSysFunctionManager::SwitchValue(FO_ENABLENEWMERGESYSTEM)) {
         if (LoadItemMergeV2Data() != 0) return -1;
         return LoadItemMergeV2ProbData();
     }

@@ -75,11 +75,6 @@ constexpr uint8_t W = 1, A = 2, P = 4, G = 8, B = 16, S = 32;
 constexpr uint8_t kMergeTypeEquip[26] = {W,         A | P | S,     G, B, G, W, W, A | P | S, G, B, G, W, W | G,
                                          A | P | B | S, W | G, A | P | B | S, W | G, A | P | B | S, W | G,
                                          A | P | B | S, W | G, A | P | B | S, W | G, A | P | B | S, B, G};
-int32_t MergeSwitch(int number) {
-    if (!CSysFunctionManager::Exists()) return 0;
-    const CFunctionOption* options = CSysFunctionManager::Instance()->m_pFunctionOption;
-    return options ? options->GetValue(number) : 0;
-}
 }  // namespace
 
 int32_t CItemMergeManager::ComposeEquipMergeID(uint16_t& out, int32_t mergeType, int32_t equipType, int32_t level) {
@@ -114,7 +109,7 @@ int32_t CItemMergeManager::TransEquipClassify2MergeEquipType(int32_t itemClass) 
         MergeIdDebug(u"Debug：TransEquipClassify2MergeEquipType() eClassify=", itemClass);
         return 6;
     }
-    return MergeSwitch(number) ? type : 6;
+    return CSysFunctionManager::SwitchValue(number) ? type : 6;
 }
 
 int32_t CItemMergeManager::CheckEquipAdditivePair(int32_t equipType, int32_t mergeType) {

@@ -90,7 +90,7 @@ int CDeityKeyManager::Init() {
     K_GUARD_BEGIN
     Clear();
     if (LoadElf() != 0 || LoadKey() != 0) return -1;
-    if (CharacterTables::Switch(FO_ENABLENEWDEITYKEYTIP) && (LoadDes() != 0 || LoadValue() != 0)) return -1;
+    if (CSysFunctionManager::SwitchValue(FO_ENABLENEWDEITYKEYTIP) && (LoadDes() != 0 || LoadValue() != 0)) return -1;
     for (int32_t level = 1; level <= 120; ++level)
         m_anKeyLevelExp[level - 1] = CPlayerAttrManager::FormulaLevelExp(level) / 10;
     static constexpr const char16_t* kEffects[7] = {u"UIEM02.B001", u"UIEM02.B002", u"UIEM02.B003", u"UIEM02.B005",

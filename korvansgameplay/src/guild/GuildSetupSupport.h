@@ -29,11 +29,6 @@ inline float TextWidth14(const KBasicString& text) {
     KRenderInterface* renderer = g_KRenderInterface;
     return renderer ? renderer->CalcTextWidth(text.c_str(), 14, 0) : float(text.Length() * 7);
 }
-inline int32_t SwitchValue(int32_t number) {
-    if (!CSysFunctionManager::Exists()) return 0;
-    const CFunctionOption* options = CSysFunctionManager::Instance()->m_pFunctionOption;
-    return options ? options->GetValue(number) : 0;
-}
 template <class F>
 void Bind(KButtonBase* button, F handler) {
     if (button) button->m_pfnClickHandler = [handler](const KPoint&, const KPoint&, int32_t) { handler(); };

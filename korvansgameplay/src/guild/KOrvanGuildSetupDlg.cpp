@@ -179,9 +179,9 @@ void KOrvanGuildSetupDlg::RefreshSwitchBtnState() {
     CGuildManager* guild = Guild();
     show(m_apRoleButton[ePresident], guild && guild->GetMainPlayerRank() == 0);
     show(m_apRoleButton[eCalendar], guild && guild->GetGuildLev() > 1);
-    if (SwitchValue(FO_MAXGUILDLEV) < 2) show(m_apRoleButton[eMember], false);
-    show(m_apRoleButton[eBattle], SwitchValue(FO_ENABLEACTIVITY) != 0);
-    show(m_apRoleButton[eSkill], SwitchValue(FO_ENABLEGUILDSKILL) != 0);
+    if (CSysFunctionManager::SwitchValue(FO_MAXGUILDLEV) < 2) show(m_apRoleButton[eMember], false);
+    show(m_apRoleButton[eBattle], CSysFunctionManager::SwitchValue(FO_ENABLEACTIVITY) != 0);
+    show(m_apRoleButton[eSkill], CSysFunctionManager::SwitchValue(FO_ENABLEGUILDSKILL) != 0);
     const uint16_t current = m_PageManager.m_wCurrentIndex;
     for (int32_t role = 0; role < eRoles; ++role)
         if (m_apPage[role] && m_awRolePage[role] == current) {

@@ -42,12 +42,6 @@ void BarsDebug(const char16_t* text) {
     if (IsDebugOutputOn() && CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(text);
 }
 
-bool BarsSwitch(int32_t number) {
-    const CFunctionOption* options =
-        CSysFunctionManager::Exists() ? CSysFunctionManager::Instance()->m_pFunctionOption : nullptr;
-    return options && options->GetValue(number) != 0;
-}
-
 const SITEMATTR* BarsItem(uint32_t itemId) {
     const SITEMATTR* attr = nullptr;
     if (itemId == 0 || !CItemManager::Exists() || CItemManager::Instance()->GetItemData(itemId, attr) != 0) return nullptr;
@@ -148,7 +142,7 @@ void KOrvanRingBarDlg::RefreshUI() {
     for (int32_t s = 0; s < kRingSlots; ++s)
         if (KWindowBase* slot = m_apSlotWindow[size_t(s)]) slot->ShowWindow(s < m_nOpenRingSize ? eShow_Show : eShow_Hide, 0);
     for (int32_t s = 0; s < m_nOpenRingSize; ++s) ShowWorn(m_apRingPic[size_t(s)], player, DollSlotOf(s));
-    if (BarsSwitch(FO_ENABLESWEETHEART)) ShowWorn(m_apRingPic[3], player, 16);
+    if (CSysFunctionManager::IsSwitchOn(FO_ENABLESWEETHEART)) ShowWorn(m_apRingPic[3], player, 16);
     OnDirtyNotify();
     K_GUARD_END(u"KOrvanRingBarDlg::RefreshUI")
 }

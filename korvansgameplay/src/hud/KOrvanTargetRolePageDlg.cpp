@@ -29,12 +29,6 @@ void KOrvanTargetRolePageDlg::class_PropertiesSetup() {}
 
 namespace {
 
-bool TargetSwitch(int32_t number) {
-    const CFunctionOption* options =
-        CSysFunctionManager::Exists() ? CSysFunctionManager::Instance()->m_pFunctionOption : nullptr;
-    return options && options->GetValue(number) != 0;
-}
-
 // A player record that stands for the observed player (never in a level).
 class KObservedDoll : public KPlayerBase {
 public:
@@ -50,7 +44,7 @@ public:
 void KOrvanTargetRolePageDlg::InitWindow() {
     K_GUARD_BEGIN
     KDialogBase::InitWindow();
-    if (!TargetSwitch(FO_ENABLESHOWOTHERINFO)) return;
+    if (!CSysFunctionManager::IsSwitchOn(FO_ENABLESHOWOTHERINFO)) return;
     int32_t next = 0;
     auto take = [this, &next]() -> KWindowBase* { return next < m_vecChild.Count() ? m_vecChild[next++] : nullptr; };
     for (KItemPicture*& slot : m_apSlot) {
@@ -60,11 +54,11 @@ void KOrvanTargetRolePageDlg::InitWindow() {
     for (KWindowBase*& button : m_apTurnButton) button = take();
     for (KWindowBase*& range : m_apStatRange) range = take();
     m_pTurnBarButton = take();
-    if (m_pTurnBarButton && !TargetSwitch(FO_ENABLETURNEQUIPBAR)) m_pTurnBarButton->ShowWindow(eShow_Hide, 0);
+    if (m_pTurnBarButton && !CSysFunctionManager::IsSwitchOn(FO_ENABLETURNEQUIPBAR)) m_pTurnBarButton->ShowWindow(eShow_Hide, 0);
     m_pRingBarButton = take();
     take();
     for (KWindowBase*& tip : m_apOwnTip) tip = take();
-    if (!TargetSwitch(FO_ENABLENEWRINGUI)) {
+    if (!CSysFunctionManager::IsSwitchOn(FO_ENABLENEWRINGUI)) {
         if (m_pRingBarButton) m_pRingBarButton->ShowWindow(eShow_Hide, 0);
         static constexpr int32_t kOldY[KRolePage::kSlots] = {-1, 153, 192, 231, 270, 309, -1, -1, -1, -1, -1, -1, 348, -1};
         for (int32_t i = 0; i < KRolePage::kSlots; ++i)

@@ -18,12 +18,6 @@
 
 namespace {
 
-int32_t RuleSwitch(int number) {
-    if (!CSysFunctionManager::Exists()) return 0;
-    const CFunctionOption* options = CSysFunctionManager::Instance()->m_pFunctionOption;
-    return options ? options->GetValue(number) : 0;
-}
-
 void RuleDebug(const KBasicString& text) {
     if (IsDebugOutputOn() && CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(text.c_str());
 }
@@ -89,7 +83,7 @@ int32_t MergeRuleNextLevel(int32_t& outLev, uint16_t mergeId, int32_t newMergeTy
 // item id (source 1), or the worn slot (source 2, with the switch on).
 CCompItemData* MergeRuleEquipment(KPlayerBase* player, uint32_t itemId, int32_t index, int32_t source) {
     if (!player) return nullptr;
-    int32_t where = RuleSwitch(FO_ENABLEMERGEIDENTIFYFROMEQUIPED) ? source : 1;
+    int32_t where = CSysFunctionManager::SwitchValue(FO_ENABLEMERGEIDENTIFYFROMEQUIPED) ? source : 1;
     if (where == 2) {
         CCompItemData* worn = nullptr;
         if (player->GetDollEquip(index, worn) != 100 || !worn || worn->GetItemID() != itemId) {
@@ -201,7 +195,7 @@ int32_t CItemMergeManager::CheckMergePay_Material(KPlayerBase* player, int32_t s
         }
         if (!area || area->GetTotalPushedByItemID(id) < int32_t(row->zwMaterialCount[i])) return 7;
     }
-    const int32_t goldType = RuleSwitch(FO_SETMERGENPCGOLDTYPE);
+    const int32_t goldType = CSysFunctionManager::SwitchValue(FO_SETMERGENPCGOLDTYPE);
     return player->CheckSufficientGoldByGoldType(int64_t(row->nPayGold), nullptr, 0, goldType) ? 0 : 9;
 }
 
@@ -308,7 +302,7 @@ KBasicString TitleB(const SDetailParts& parts) {
 
 // The lower value of forms C-E.
 int32_t CurrentLower(const SItemMergeData& row, const CCompItemData& equip, uint16_t mergeId, int32_t slot) {
-    if (!RuleSwitch(FO_ENABLENEWMERGESYSTEM)) return row.wMinValue;
+    if (!CSysFunctionManager::SwitchValue(FO_ENABLENEWMERGESYSTEM)) return row.wMinValue;
     if (slot <= 0) {
         int32_t level = 0;
         CItemMergeManager::GetMargeLevByMergeID(mergeId, level);
@@ -346,7 +340,7 @@ int32_t CItemMergeManager::ComposeItemMergeDetail(int32_t scrollType, uint16_t m
     KBasicString range;
     if (ComposeRangeText(parts.mergeType, parts.row->wMinValue, parts.row->wMaxValue, MergeRuleText(14251), range) != 0) return -1;
     value = parts.attribute;
-    value += RuleSwitch(FO_ENABLEITEMMERGESHOWCLIENTPROB) ? u"+" : u" + ";
+    value += CSysFunctionManager::SwitchValue(FO_ENABLEITEMMERGESHOWCLIENTPROB) ? u"+" : u" + ";
     value += range;
     return 0;
 }
@@ -360,7 +354,7 @@ int32_t CItemMergeManager::ComposeItemMergeDetailEnglish(int32_t scrollType, uin
     KBasicString range;
     if (ComposeRangeText(parts.mergeType, parts.row->wMinValue, parts.row->wMaxValue, MergeRuleText(14251), range) != 0) return -1;
     value = parts.attribute;
-    value += RuleSwitch(FO_ENABLEITEMMERGESHOWCLIENTPROB) ? u"+" : u" + ";
+    value += CSysFunctionManager::SwitchValue(FO_ENABLEITEMMERGESHOWCLIENTPROB) ? u"+" : u" + ";
     value += range;
     return 0;
 }

@@ -32,12 +32,6 @@ constexpr int32_t kLogCategory = 13;
 
 bool SwitchOn(int32_t number) { return CSysFunctionManager::IsSwitchOn(number); }
 
-int32_t SwitchValue(int32_t number) {
-    if (!CSysFunctionManager::Exists()) return 0;
-    const CFunctionOption* options = CSysFunctionManager::Instance()->m_pFunctionOption;
-    return options ? options->GetValue(number) : 0;
-}
-
 void SetButton(KButtonBase* button, int32_t state) {
     if (button) button->SetButtonDefaultState(state);
 }
@@ -45,7 +39,6 @@ void SetButton(KButtonBase* button, int32_t state) {
 }  // namespace ItemOpCycle
 
 using ItemOpCycle::SwitchOn;
-using ItemOpCycle::SwitchValue;
 using ItemOpCycle::SetButton;
 
 void CItemOperationCycle::Bind(KDialogBase* owner, const char16_t* ownerName, KTimeBar* timeBar, KButtonBase* agree,
@@ -378,7 +371,7 @@ void CItemOperationCycle::DestroyEffect() {
 // ---- gold type, list, money, tips ----
 
 int32_t CItemOperationCycle::GoldType(int32_t stored) {
-    return stored == 0 || stored == 1 ? stored : SwitchValue(FO_SETGENERALNPCGOLDTYPE);
+    return stored == 0 || stored == 1 ? stored : CSysFunctionManager::SwitchValue(FO_SETGENERALNPCGOLDTYPE);
 }
 
 CItemOperationCycle::SGoldPlan CItemOperationCycle::GoldIconPlan(int32_t goldType) {

@@ -40,12 +40,6 @@ constexpr int32_t kUseSelf = 7;
 
 bool SwitchOn(int32_t number) { return CSysFunctionManager::IsSwitchOn(number); }
 
-int32_t SwitchValue(int32_t number) {
-    if (!CSysFunctionManager::Exists()) return 0;
-    const CFunctionOption* options = CSysFunctionManager::Instance()->m_pFunctionOption;
-    return options ? options->GetValue(number) : 0;
-}
-
 CItemMergeManager* Merges() { return CItemMergeManager::Exists() ? CItemMergeManager::Instance() : nullptr; }
 
 void Message(uint32_t id) { CItemOperationCycle::ShowMessage(id); }
@@ -111,7 +105,7 @@ void KOrvanItemMergeDlg::InitWindow() {
         // The boxes come with BASETABLEREGION 4. A layout without them (the
         // plain form) is bound as such in that region too: the window then
         // works without automatic placement.
-        if (MergeDlg::SwitchValue(FO_BASETABLEREGION) == 4 && dynamic_cast<KOrvanAutoPutItem*>(child(35))) {
+        if (CSysFunctionManager::SwitchValue(FO_BASETABLEREGION) == 4 && dynamic_cast<KOrvanAutoPutItem*>(child(35))) {
             for (int32_t k = 0; k < 3; ++k)
                 if (!(m_apBox[k] = dynamic_cast<KOrvanAutoPutItem*>(child(35 + k)))) return;
             next = 38;
@@ -463,7 +457,7 @@ int32_t KOrvanItemMergeDlg::CheckSelectScroll(uint16_t& mergeId, int32_t scrollT
         return 15;
     uint16_t composed = 0;
     if (CItemMergeManager::ComposeEquipMergeID(composed, mergeType, equipType, level) != 0) return 16;
-    if (level > MergeDlg::SwitchValue(FO_MAXMERGELEV)) return 5;
+    if (level > CSysFunctionManager::SwitchValue(FO_MAXMERGELEV)) return 5;
     mergeId = composed;
     return 0;
 }
@@ -495,7 +489,7 @@ void KOrvanItemMergeDlg::OnAgree() {
     CCompItemData* equip = const_cast<CCompItemData*>(EquipInstance());
     if (!equip) return;
     const int32_t fresh = row->wMergeID, current = equip->GetMergeID();
-    const int32_t kinds = MergeDlg::SwitchValue(FO_MAXITEMMERGEKIND);
+    const int32_t kinds = CSysFunctionManager::SwitchValue(FO_MAXITEMMERGEKIND);
     for (int32_t k = 1; k < kinds; ++k) {
         SEXTMERGEINFO* ext = nullptr;
         if (equip->GetExtMergeInfo(k, &ext) != 0 || !ext) continue;
@@ -538,7 +532,7 @@ void KOrvanItemMergeDlg::OnConfirmMessage() {
     if (!merges || merges->GetMergeData(m_wNewMergeID, row) != 0 || !row) return;
     KPlayerBase* main = KPlayerBase::s_pMainPlayer;
     if (!main ||
-        !main->CheckSufficientGoldByGoldType(int64_t(row->nPayGold), nullptr, 1, MergeDlg::SwitchValue(FO_SETMERGENPCGOLDTYPE))) {
+        !main->CheckSufficientGoldByGoldType(int64_t(row->nPayGold), nullptr, 1, CSysFunctionManager::SwitchValue(FO_SETMERGENPCGOLDTYPE))) {
         MergeDlg::Message(2100);
         return;
     }
@@ -789,7 +783,7 @@ int KOrvanItemMergeDlg::OnShowWindow(int32_t shown) {
     const int result = KDialogBase::OnShowWindow(shown);
     if (shown) {
         m_Cycle.Open(true);
-        SetGoldType(MergeDlg::SwitchValue(FO_SETMERGENPCGOLDTYPE));
+        SetGoldType(CSysFunctionManager::SwitchValue(FO_SETMERGENPCGOLDTYPE));
         ClearData();
         UpdateRenderString();
         UpdateBtnState();

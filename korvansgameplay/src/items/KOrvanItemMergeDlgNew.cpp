@@ -28,12 +28,6 @@ constexpr int32_t kLogCategory = 13;
 
 bool SwitchOn(int32_t number) { return CSysFunctionManager::IsSwitchOn(number); }
 
-int32_t SwitchValue(int32_t number) {
-    if (!CSysFunctionManager::Exists()) return 0;
-    const CFunctionOption* options = CSysFunctionManager::Instance()->m_pFunctionOption;
-    return options ? options->GetValue(number) : 0;
-}
-
 CItemMergeManager* Merges() { return CItemMergeManager::Exists() ? CItemMergeManager::Instance() : nullptr; }
 
 void Log(const char16_t* format, const char16_t* name, int32_t value) {
@@ -75,7 +69,7 @@ int32_t KOrvanItemMergeDlgNew::CheckSelectScroll(uint16_t& mergeId, int32_t scro
     if (generated != 0) return generated;
     uint16_t composed = 0;
     if (CItemMergeManager::ComposeEquipMergeID(composed, mergeType, equipType, level) != 0) return 16;
-    if (level > MergeDlgNew::SwitchValue(FO_MAXMERGELEV)) return 5;
+    if (level > CSysFunctionManager::SwitchValue(FO_MAXMERGELEV)) return 5;
     mergeId = composed;
     return 0;
 }
@@ -312,7 +306,7 @@ void KOrvanItemMergeDlgNew::OnAgree() {
     if (!equip) return;
     const uint16_t fresh = row->wMergeID;
     const uint16_t current = KindMergeId(*equip, m_nMergeKind);
-    const int32_t kinds = MergeDlgNew::SwitchValue(FO_MAXITEMMERGEKIND);
+    const int32_t kinds = CSysFunctionManager::SwitchValue(FO_MAXITEMMERGEKIND);
     if (kinds > 1) {
         uint16_t values[NewItemMerge::kMaxKinds] = {};
         const int32_t n = kinds < NewItemMerge::kMaxKinds ? kinds : NewItemMerge::kMaxKinds;
@@ -350,7 +344,7 @@ void KOrvanItemMergeDlgNew::OnConfirmMessage() {
     if (!merges || merges->GetMergeData(m_wNewMergeID, row) != 0 || !row) return;
     KPlayerBase* main = KPlayerBase::s_pMainPlayer;
     if (!main || !main->CheckSufficientGoldByGoldType(int64_t(row->nPayGold), nullptr, 1,
-                                                      MergeDlgNew::SwitchValue(FO_SETMERGENPCGOLDTYPE))) {
+                                                      CSysFunctionManager::SwitchValue(FO_SETMERGENPCGOLDTYPE))) {
         CItemOperationCycle::ShowMessage(2100);
         return;
     }

@@ -37,12 +37,6 @@ namespace MergeDlgNewTexts {
 
 bool SwitchOn(int32_t number) { return CSysFunctionManager::IsSwitchOn(number); }
 
-int32_t SwitchValue(int32_t number) {
-    if (!CSysFunctionManager::Exists()) return 0;
-    const CFunctionOption* options = CSysFunctionManager::Instance()->m_pFunctionOption;
-    return options ? options->GetValue(number) : 0;
-}
-
 KBasicString Text(uint32_t id) {
     KBasicString out;
     if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->GetStringInfoData(id, out);
@@ -70,7 +64,6 @@ void ShowItemIcon(KItemPicture* icon, const SITEMATTR* attr, uint16_t value) {
 }  // namespace MergeDlgNewTexts
 
 using MergeDlgNewTexts::SwitchOn;
-using MergeDlgNewTexts::SwitchValue;
 using MergeDlgNewTexts::Text;
 
 KOrvanItemMergeDlgNew::KOrvanItemMergeDlgNew() : m_pTip(std::make_unique<KOrvanTipReferenceData>()) {}
@@ -115,7 +108,7 @@ void KOrvanItemMergeDlgNew::InitWindow() {
             if (!(gold = child(k++))) return;
         // The box comes with BASETABLEREGION 4; a layout without it is
         // bound as the plain form in that region too.
-        if (SwitchValue(FO_BASETABLEREGION) == 4 && dynamic_cast<KOrvanAutoPutItem*>(child(k)))
+        if (CSysFunctionManager::SwitchValue(FO_BASETABLEREGION) == 4 && dynamic_cast<KOrvanAutoPutItem*>(child(k)))
             m_pAutoPutBox = static_cast<KOrvanAutoPutItem*>(child(k++));
         for (KWindowBase*& label : m_apMaterialLabel)
             if (!(label = child(k++))) return;
@@ -175,7 +168,7 @@ int KOrvanItemMergeDlgNew::OnShowWindow(int32_t shown) {
     const int result = KOrvanItemMergeVirClass::OnShowWindow(shown);
     if (shown) {
         m_Cycle.Open(true);
-        SetGoldType(SwitchValue(FO_SETMERGENPCGOLDTYPE));
+        SetGoldType(CSysFunctionManager::SwitchValue(FO_SETMERGENPCGOLDTYPE));
         ClearData();
         UpdateRenderString();
         UpdateBtnState();
@@ -379,7 +372,7 @@ float KOrvanItemMergeDlgNew::ClientChance() const {
     const SEQUIPMENTATTR* equip = nullptr;
     if (!CItemManager::Exists() || CItemManager::Instance()->GetEquipmentData(m_oOriginEquip.unItemID, equip) != 0 || !equip)
         return -1.0f;
-    return NewItemMerge::ChancePercent(merges->GetItemMergeProbility(level, equip->byEquipRank), SwitchValue(FO_MERGERPROB));
+    return NewItemMerge::ChancePercent(merges->GetItemMergeProbility(level, equip->byEquipRank), CSysFunctionManager::SwitchValue(FO_MERGERPROB));
 }
 
 void KOrvanItemMergeDlgNew::UpdateRenderString() {
@@ -402,7 +395,7 @@ void KOrvanItemMergeDlgNew::UpdateRenderString() {
     // 2: the money of the merge gold type.
     if (!rates) {
         int64_t money = 0;
-        if (main) main->GetGoldByGoldType(money, SwitchValue(FO_SETMERGENPCGOLDTYPE));
+        if (main) main->GetGoldByGoldType(money, CSysFunctionManager::SwitchValue(FO_SETMERGENPCGOLDTYPE));
         m_strMoney.sprintf(u"%lld", static_cast<long long>(money));
     } else {
         m_strMoney = KBasicString();

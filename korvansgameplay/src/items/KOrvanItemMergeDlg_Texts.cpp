@@ -34,12 +34,6 @@ namespace MergeDlgTexts {
 
 bool SwitchOn(int32_t number) { return CSysFunctionManager::IsSwitchOn(number); }
 
-int32_t SwitchValue(int32_t number) {
-    if (!CSysFunctionManager::Exists()) return 0;
-    const CFunctionOption* options = CSysFunctionManager::Instance()->m_pFunctionOption;
-    return options ? options->GetValue(number) : 0;
-}
-
 KBasicString Text(uint32_t id) {
     KBasicString out;
     if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->GetStringInfoData(id, out);
@@ -287,7 +281,7 @@ float KOrvanItemMergeDlg::ClientChance() const {
         const SITEMATTR* stone = CItemOperationCycle::ItemRow(m_oLuckyStone.unItemID);
         if (stone && stone->GetArgument(1) == 0) chance += float(stone->GetArgument(0)) / 10.0f;
     }
-    chance += float(MergeDlgTexts::SwitchValue(FO_MERGERPROB)) / 10.0f;
+    chance += float(CSysFunctionManager::SwitchValue(FO_MERGERPROB)) / 10.0f;
     return std::min(chance, 100.0f);
 }
 
@@ -308,7 +302,7 @@ void KOrvanItemMergeDlg::UpdateRenderString() {
     KPlayerBase* main = KPlayerBase::s_pMainPlayer;
     if (!MergeDlgTexts::SwitchOn(FO_ENABLESHOWSUCCESSRATE)) {
         int64_t money = 0;
-        if (main) main->GetGoldByGoldType(money, MergeDlgTexts::SwitchValue(FO_SETMERGENPCGOLDTYPE));
+        if (main) main->GetGoldByGoldType(money, CSysFunctionManager::SwitchValue(FO_SETMERGENPCGOLDTYPE));
         m_strMoney.sprintf(u"%lld", static_cast<long long>(money));
     }
     const KBasicString prefix = MergeDlgTexts::Text(51817);

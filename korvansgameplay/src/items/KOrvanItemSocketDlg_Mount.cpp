@@ -34,12 +34,6 @@ constexpr int32_t kLogCategory = 13;
 
 bool SwitchOn(int32_t number) { return CSysFunctionManager::IsSwitchOn(number); }
 
-int32_t SwitchValue(int32_t number) {
-    if (!CSysFunctionManager::Exists()) return 0;
-    const CFunctionOption* options = CSysFunctionManager::Instance()->m_pFunctionOption;
-    return options ? options->GetValue(number) : 0;
-}
-
 KBasicString Text(uint32_t id) {
     KBasicString text;
     if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->GetStringInfoData(id, text);
@@ -412,7 +406,7 @@ void KOrvanItemMountDlg::UpdateRenderString() {
             const SITEMATTR* lucky = CItemOperationCycle::ItemRow(m_oLuckyStone.unItemID);
             if (lucky && lucky->GetArgument(1) == 1) raise = lucky->GetArgument(0);
             int32_t rate = 0;
-            if (MountRate(stoneRow->GetArgument(0), socket, raise, MountWindow::SwitchValue(FO_MOUNTSTONEPROB), &rate)) {
+            if (MountRate(stoneRow->GetArgument(0), socket, raise, CSysFunctionManager::SwitchValue(FO_MOUNTSTONEPROB), &rate)) {
                 KBasicString percent;
                 percent.sprintf(u"%d%%", rate);
                 m_strRate += percent;

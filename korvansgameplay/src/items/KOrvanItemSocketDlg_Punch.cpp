@@ -43,12 +43,6 @@ KBasicString Text(uint32_t id) {
 
 bool English() { return KSystemConfig::IsEnglishRegionLoaded(); }
 
-int32_t SwitchValue(int32_t number) {
-    if (!CSysFunctionManager::Exists()) return 0;
-    const CFunctionOption* options = CSysFunctionManager::Instance()->m_pFunctionOption;
-    return options ? options->GetValue(number) : 0;
-}
-
 }  // namespace PunchWindow
 
 KOrvanItemPunchHoleVirClass::SLabelPlace KOrvanItemPunchHoleVirClass::LabelPlace(int32_t k) const {
@@ -480,7 +474,7 @@ void KOrvanItemPunchHoleVirClass::UpdateRenderString() {
             if (lucky && lucky->GetArgument(1) == GetStoneFuncType()) raise = lucky->GetArgument(0);
             int32_t rate = 0;
             if (PunchRate(toolRow->GetArgument(0), equipRow->byMinLev, equip->GetMountStoneCount(), raise,
-                          PunchWindow::SwitchValue(FO_PUNCHHOLEPROB), &rate)) {
+                          CSysFunctionManager::SwitchValue(FO_PUNCHHOLEPROB), &rate)) {
                 KBasicString percent;
                 percent.sprintf(u"%d%%", rate);
                 m_strRate += percent;

@@ -40,12 +40,6 @@ void Log(int level, const char16_t* format, const A&... args) {
     CLogManager::Instance()->LogMessage(level, 13, format, args...);
 }
 
-int32_t Switch(int number) {
-    if (!CSysFunctionManager::Exists()) return 0;
-    const CFunctionOption* options = CSysFunctionManager::Instance()->m_pFunctionOption;
-    return options ? options->GetValue(number) : 0;
-}
-
 const SITEMATTR* Item(uint32_t id) {
     const SITEMATTR* attr = nullptr;
     if (id == 0 || !CItemManager::Exists() || CItemManager::Instance()->GetItemData(id, attr) != 0) return nullptr;
@@ -72,7 +66,7 @@ bool ItemAvailable(uint32_t id) {
     const SITEMATTR* attr = Item(id);
     if (!attr) return true;
     if (SITEMATTR::HasItemUseFlag(attr, kRaceItemFlag)) {
-        const uint32_t released = uint32_t(Switch(FO_RACEMASK)) & 0x1Fu;
+        const uint32_t released = uint32_t(CSysFunctionManager::SwitchValue(FO_RACEMASK)) & 0x1Fu;
         if (attr->byRace >= 5 || !(released & (1u << attr->byRace))) return false;
     }
     return attr->bOpenInVersion != 0;

@@ -70,12 +70,6 @@ KBasicString LoginUIString(int32_t id) {
     return text;
 }
 
-int32_t LoginFeature(int number) {
-    if (!CSysFunctionManager::Exists()) return 0;
-    const CFunctionOption* options = CSysFunctionManager::Instance()->m_pFunctionOption;
-    return options ? options->GetValue(number) : 0;
-}
-
 // Low byte of each unit, cut to the buffer (zero-filled behind the text).
 void NarrowInto(const KBasicString& text, char* out, size_t size) {
     std::memset(out, 0, size);
@@ -718,7 +712,7 @@ int CLoginManager::DeleteSelectChar(const KBasicString& password) {
                               : int(eLoginClientRes_ConnectError);
     if (result == eLoginClientRes_OK) {
         player.byWaitDelete = 1;
-        player.byDeleteDays = uint8_t(LoginFeature(FO_DELETEPLAYERTIME));
+        player.byDeleteDays = uint8_t(CSysFunctionManager::SwitchValue(FO_DELETEPLAYERTIME));
         player.byDeleteHours = 0;
         player.byDeleteCounter = 0;
         return dialog->InitPlayer(&m_vecPlayerList);

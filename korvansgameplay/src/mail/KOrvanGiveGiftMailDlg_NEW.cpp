@@ -157,7 +157,7 @@ int KOrvanGiveGiftMailDlg_NEW::OnShowWindow(int32_t shown) {
             if (KOrvansWindowManager::Exists()) KOrvansWindowManager::Instance()->PlayShowDlgSound(this);
             SetSendMailTitle();
             if (m_pMoneyEdit) m_pMoneyEdit->SetLockInput(1);
-            SetGoldType(SwitchValue(FO_SETCURRENTGOLDTYPE));
+            SetGoldType(CSysFunctionManager::SwitchValue(FO_SETCURRENTGOLDTYPE));
         } else {
             backpack->ClearDragCount();
             backpack->SetAttachDialog(0);

@@ -99,7 +99,7 @@ int KOrvanReadMailDlg_NEW::OnShowWindow(int32_t shown) {
             if (KOrvansWindowManager::Exists()) KOrvansWindowManager::Instance()->PlayShowDlgSound(this);
             backpack->ShowWindow(eShow_Show, 0);
             backpack->SetAttachDialog(1);
-            SetGoldType(SwitchValue(FO_SETCURRENTGOLDTYPE));
+            SetGoldType(CSysFunctionManager::SwitchValue(FO_SETCURRENTGOLDTYPE));
         } else {
             backpack->SetAttachDialog(0);
         }

@@ -272,7 +272,7 @@ int KOrvanWriteMailDlg_NEW::OnShowWindow(int32_t shown) {
         if (backpack) {
             if (KOrvansWindowManager::Exists()) KOrvansWindowManager::Instance()->PlayShowDlgSound(this);
             backpack->ShowWindow(eShow_Hide, 0);
-            SetGoldType(SwitchValue(FO_SETCURRENTGOLDTYPE));
+            SetGoldType(CSysFunctionManager::SwitchValue(FO_SETCURRENTGOLDTYPE));
             backpack->ShowWindow(eShow_Show, 0);
             backpack->SetAttachDialog(1);
         }
@@ -374,7 +374,7 @@ int KOrvanWriteMailDlg_NEW::OnSendMail() {
     };
     if (const uint32_t id = SMailSendChecks::CheckReceiver(receiver)) return refuse(id);
     KPlayerBase* main = KPlayerBase::s_pMainPlayer;
-    const int32_t goldType = SwitchValue(FO_SETCURRENTGOLDTYPE);
+    const int32_t goldType = CSysFunctionManager::SwitchValue(FO_SETCURRENTGOLDTYPE);
     if (m_byFlags & 0x40) {
         if (!main || !main->CheckSufficientGoldByGoldType(Postage(), nullptr, 0, goldType)) return refuse(13058);
     } else if (m_byFlags & 0x06) {

@@ -69,10 +69,6 @@ inline void ShowDialog(uint16_t kind, bool shown) {
     if (KWindowManager::Exists()) KWindowManager::Instance()->ShowDialog(shown ? eShow_Show : eShow_Hide, kind, 0);
 }
 inline bool Switch(int32_t number) { return CSysFunctionManager::IsSwitchOn(number); }
-inline int32_t SwitchValue(int32_t number) {
-    if (!CSysFunctionManager::Exists() || !CSysFunctionManager::Instance()->m_pFunctionOption) return 0;
-    return CSysFunctionManager::Instance()->m_pFunctionOption->GetValue(number);
-}
 inline int32_t Slots() { return Switch(FO_ENABLECHINAMAILUI) ? 6 : 1; }
 inline KOrvanMailDlg_NEW* Box() { return KOrvanMailDlg_NEW::Find(); }
 inline void DrawText(int32_t x, int32_t y, const KBasicString& text, const KColor& colour, int32_t size) {
@@ -129,7 +125,7 @@ inline int32_t HoveredSlot(const KWindowBase* hovered, Icon* const* icons, int32
 
 // The money kind a window shows (0 gold, 1 silver): its stored kind below
 // 2, else the switch of the general NPC gold type.
-inline int32_t ShownGoldType(int32_t stored) { return stored < 2 ? stored : SwitchValue(FO_SETGENERALNPCGOLDTYPE); }
+inline int32_t ShownGoldType(int32_t stored) { return stored < 2 ? stored : CSysFunctionManager::SwitchValue(FO_SETGENERALNPCGOLDTYPE); }
 // Hides both money pictures and shows the one of the kind; false (none
 // shown) for a kind other than 0 and 1.
 inline bool ShowGoldPicture(KWindowBase* const (&pictures)[2], int32_t kind) {

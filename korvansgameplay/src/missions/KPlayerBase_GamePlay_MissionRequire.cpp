@@ -36,12 +36,6 @@ constexpr uint32_t kObjectiveItem = 7038, kObjectiveDone = 7039, kObjectiveKill 
 // The UI font height the objective lines are measured in.
 constexpr int32_t kObjectiveFontHeight = 12;
 
-bool RequireSwitchOn(int number) {
-    if (!CSysFunctionManager::Exists()) return false;
-    const CFunctionOption* options = CSysFunctionManager::Instance()->m_pFunctionOption;
-    return options && options->GetValue(number) != 0;
-}
-
 void RequireDebug(const char16_t* text) {
     if (IsDebugOutputOn() && CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(text);
 }
@@ -117,7 +111,7 @@ int32_t KPlayerBase::CheckMissionRandomByGroup(int32_t group) {
 }
 
 int32_t KPlayerBase::CheckMissionRandomGroupByCompGroup(int32_t group) const {
-    if (!RequireSwitchOn(FO_ENABLENEWRANDOMMISSION) || group < 1 || group > 99 || !CMissionManager::Exists()) return 0;
+    if (!CSysFunctionManager::IsSwitchOn(FO_ENABLENEWRANDOMMISSION) || group < 1 || group > 99 || !CMissionManager::Exists()) return 0;
     std::vector<const CMissionManager::SRandomMissionPick*> picks;
     CMissionManager::Instance()->GetRandomMissionForGroup(group, picks);
     if (picks.empty()) return 0;
@@ -165,7 +159,7 @@ void KPlayerBase::GetMissionRandomRecord(int32_t group, int32_t& reports, int32_
 
 int64_t KPlayerBase::GetMissionItemCountForQuest(uint32_t itemId, const SITEMATTR& item) {
     CItemAreaMain* pack = GetItemAreaMain();
-    if (RequireSwitchOn(FO_ENABLECHINAMOBCOLLECT) && item.wClassify == kRequireMonsterCardClass) {
+    if (CSysFunctionManager::IsSwitchOn(FO_ENABLECHINAMOBCOLLECT) && item.wClassify == kRequireMonsterCardClass) {
         // A monster card also counts what the book registered of its monster.
         KOrvanMonsterCollectBookDlg* book = KOrvanMonsterCollectBookDlg::s_pBook;
         if (!book || item.pnArgument.size() < 2) return -1;

@@ -29,12 +29,6 @@ constexpr int32_t kMissionAttrLine = 1024;
 constexpr int32_t kMissionOpenColumn = 12;
 constexpr int32_t kMissionOpenRegions = 9;
 
-int32_t MissionSwitch(int number) {
-    if (!CSysFunctionManager::Exists()) return 0;
-    const CFunctionOption* options = CSysFunctionManager::Instance()->m_pFunctionOption;
-    return options ? options->GetValue(number) : 0;
-}
-
 // The column offset within a region's group for an open version reading the
 // file (versions 3 to 6), or -1.
 int32_t MissionOpenOffset(int32_t version) {
@@ -104,7 +98,7 @@ int CMissionManager::Init() {
         MissionFiles::Log(LOG_ERROR, u"CMissionManager::Init() LoadMissionScript\n");
         return -1;
     }
-    if (MissionSwitch(FO_ENABLENEWRANDOMMISSION) != 0 && LoadMissionRandom() != 0) {
+    if (CSysFunctionManager::SwitchValue(FO_ENABLENEWRANDOMMISSION) != 0 && LoadMissionRandom() != 0) {
         MissionFiles::Log(LOG_ERROR, u"CMissionManager::Init() LoadMissionRandom\n");
         return -1;
     }
@@ -316,7 +310,7 @@ int32_t CMissionManager::CheckEnableMissionRewardItem(uint32_t itemId) {
     if (!CItemManager::Exists() || CItemManager::Instance()->GetItemData(itemId, item) != 0 || !item) return 0;
     if (item->bOpenInVersion == 0) return 0;
     if (!(item->dwItemUseFlag & 0x20u)) return 1;
-    const uint32_t released = uint32_t(MissionSwitch(FO_RACEMASK));
+    const uint32_t released = uint32_t(CSysFunctionManager::SwitchValue(FO_RACEMASK));
     return (released >> (item->byRace & 0x1Fu)) & 1u ? 1 : 0;
 }
 

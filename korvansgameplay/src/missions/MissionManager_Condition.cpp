@@ -21,12 +21,6 @@ namespace {
 constexpr uint16_t kMonsterCardClass = 509;
 constexpr int64_t kConditionMoneyCap = 2140000000;
 
-bool ConditionSwitchOn(int number) {
-    if (!CSysFunctionManager::Exists()) return false;
-    const CFunctionOption* options = CSysFunctionManager::Instance()->m_pFunctionOption;
-    return options && options->GetValue(number) != 0;
-}
-
 bool ConditionInGuild() { return CGuildManager::Exists() && CGuildManager::Instance()->m_bHasGuild != 0; }
 bool ConditionInTeam() { return CTeamManager::Exists() && CTeamManager::Instance()->IsInTeam(); }
 bool ConditionInRaid() { return CRAIDManager::Exists() && CRAIDManager::Instance()->IsInRaid(); }
@@ -105,7 +99,7 @@ int32_t CMissionManager::CheckMissionCondition(const SNPCClientQuest& c, int32_t
             const SITEMATTR* item = nullptr;
             if (!CItemManager::Exists() || CItemManager::Instance()->GetItemData(uint32_t(a0), item) != 0 || !item) break;
             int64_t n = ConditionPackCount(*player, uint32_t(a0));
-            if (ConditionSwitchOn(FO_ENABLECHINAMOBCOLLECT) && item->wClassify == kMonsterCardClass) {
+            if (CSysFunctionManager::IsSwitchOn(FO_ENABLECHINAMOBCOLLECT) && item->wClassify == kMonsterCardClass) {
                 const int64_t registered = ConditionCardCount(*item);
                 if (registered < 0) break;
                 n += registered;
@@ -156,7 +150,7 @@ int32_t CMissionManager::CheckMissionCondition(const SNPCClientQuest& c, int32_t
         case ECQCT_DEITYKEY: f = player->GetDeityKeyByID(int32_t(a0)) ? 1 : 0; break;
         case ECQCT_MONSTERBOOK_ENABLE:
             f = int64_t(player->m_byMonsterBookOpenZones) >= a0 ? 1 : 0;
-            if (f && ConditionSwitchOn(FO_ENABLECHECKBOOKANDDEITY) && !player->GetGameFunctionFlag(6, 0)) f = 0;
+            if (f && CSysFunctionManager::IsSwitchOn(FO_ENABLECHECKBOOKANDDEITY) && !player->GetGameFunctionFlag(6, 0)) f = 0;
             break;
         case ECQCT_MONSTERFLAG: f = player->IsMonsterFlagSet(int32_t(a0)) ? 1 : 0; break;
         case ECQCT_MONSTERKEY_FINISHED: f = CheckMonsterBookCondition(c, *player); break;

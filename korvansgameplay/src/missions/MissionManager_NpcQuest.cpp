@@ -17,12 +17,6 @@
 
 namespace {
 
-bool NpcQuestSwitchOn(int number) {
-    if (!CSysFunctionManager::Exists()) return false;
-    const CFunctionOption* options = CSysFunctionManager::Instance()->m_pFunctionOption;
-    return options && options->GetValue(number) != 0;
-}
-
 bool NpcQuestIdInRange(int32_t npcId) { return npcId >= 1 && npcId < CMissionManager::kQuestNpcLimit; }
 
 // 0 nothing, 1 accept, 2 running, 3 report.
@@ -84,7 +78,7 @@ void CMissionManager::TempQuestStatus(int32_t npcId, uint8_t state) {
 int32_t CMissionManager::IsQuestStatus(int32_t npcId, uint8_t state) const {
     if (!NpcQuestIdInRange(npcId) || m_vecNpcQuestStateTmp.empty()) return 0;
     const uint8_t now = m_vecNpcQuestStateTmp[size_t(npcId)];
-    if (!NpcQuestSwitchOn(FO_ENABLENEWNPCMENU)) return now == state ? 1 : 0;
+    if (!CSysFunctionManager::IsSwitchOn(FO_ENABLENEWNPCMENU)) return now == state ? 1 : 0;
     if (state >= kNoQuestState) return 0;
     return NpcQuestPhase(now) == NpcQuestPhase(state) ? 1 : 0;
 }
@@ -95,12 +89,12 @@ void CMissionManager::UpdateMatchQuest(uint16_t npcId, uint16_t missionId, int32
                                        int32_t met) {
     if (npcId == 0 || missionId == 0 || !IsMissionEnable(missionId)) return;
     int32_t category = 0;
-    if (NpcQuestSwitchOn(FO_ENABLENEWNPCMENU)) {
+    if (CSysFunctionManager::IsSwitchOn(FO_ENABLENEWNPCMENU)) {
         const SMISSIONATTR* attr = nullptr;
         if (FindMissionAttr(missionId, attr) != 0 || !attr) return;
         category = attr->GetCategory();
     }
-    if (NpcQuestSwitchOn(FO_ENABLENEWRANDOMMISSION) && NpcQuestSwitchOn(FO_ENABLENONPCMISSIONACCEPT) &&
+    if (CSysFunctionManager::IsSwitchOn(FO_ENABLENEWRANDOMMISSION) && CSysFunctionManager::IsSwitchOn(FO_ENABLENONPCMISSIONACCEPT) &&
         IsRandomGroupMission(missionId))
         return;
     const bool allMet = counted > 0 && counted == met;
@@ -131,8 +125,8 @@ void CMissionManager::UpdateNpcQuestState(uint16_t npcId) {
     std::vector<SNPCClientQuest> conditions;
     if (CNPCClientQuestManager::Instance()->GetNPCClientQuestByNPCID(npcId, conditions) != 0 || conditions.empty())
         return;
-    const bool randomOn = NpcQuestSwitchOn(FO_ENABLENEWRANDOMMISSION);
-    const bool noNpcAccept = NpcQuestSwitchOn(FO_ENABLENONPCMISSIONACCEPT);
+    const bool randomOn = CSysFunctionManager::IsSwitchOn(FO_ENABLENEWRANDOMMISSION);
+    const bool noNpcAccept = CSysFunctionManager::IsSwitchOn(FO_ENABLENONPCMISSIONACCEPT);
     uint16_t mission = 0;
     int32_t complete = 0, counted = 0, met = 0, killSlot = 0;
     int32_t enabled = 0, random = 0;

@@ -36,12 +36,6 @@ int MissionArguRefuse(const char16_t* text, const A&... args) {
     return -1;
 }
 
-int32_t MissionSwitchValue(int32_t number) {
-    if (!CSysFunctionManager::Exists()) return 0;
-    const CFunctionOption* options = CSysFunctionManager::Instance()->m_pFunctionOption;
-    return options ? options->GetValue(number) : 0;
-}
-
 bool MissionInRange(int32_t v, int32_t lo, int32_t hi) { return v >= lo && v <= hi; }
 
 // The three parts of a monster key: zone, monster type, monster index.
@@ -500,10 +494,10 @@ int CMissionManager::CheckMissionArgument_Valid(const SMissionScriptCmd& cmd) {
                 return MissionArguRefuse(u"NotFound career info. career Id[%d]\n", a0);
             return 0;
         case 105:
-            if (MissionInRange(a0, 1, MissionSwitchValue(FO_MAXPLAYERLEV)) || a0 == 100 || !strictVersion) return 0;
+            if (MissionInRange(a0, 1, CSysFunctionManager::SwitchValue(FO_MAXPLAYERLEV)) || a0 == 100 || !strictVersion) return 0;
             return MissionArguRefuse(u"Level[%d] error!\n", a0);
         case 116:
-            if (MissionInRange(a0, 1, MissionSwitchValue(FO_MAXPLAYERJOBLEV)) || !strictVersion) return 0;
+            if (MissionInRange(a0, 1, CSysFunctionManager::SwitchValue(FO_MAXPLAYERJOBLEV)) || !strictVersion) return 0;
             return MissionArguRefuse(u"JobLevel[%d] error!\n", a0);
         case 108: case 218: case 250:
             return MissionInRange(a0, 0, 2303) ? 0 : MissionArguRefuse(u"FlagID[%d][%d] error!\n", a0, 2304);
@@ -601,7 +595,7 @@ int CMissionManager::CheckMissionArgument_Valid(const SMissionScriptCmd& cmd) {
             if (!MissionInRange(a0, 1, 60)) return MissionArguRefuse(u"nMins [%d][%d] error!\n", a0, 60);
             return MissionInRange(a1, 1, 100) ? 0 : MissionArguRefuse(u"nParagraph [%d][%d] error!\n", a1, 100);
         case 271: case 430:
-            if (MissionSwitchValue(FO_ENABLENEWRANDOMMISSION) == 0) return -1;
+            if (CSysFunctionManager::SwitchValue(FO_ENABLENEWRANDOMMISSION) == 0) return -1;
             if (MissionInRange(a0, 0, 99)) return 0;
             MissionScriptLog(LOG_WARNING,
                              u"CMissionManager::CheckMissionArgument_Valid 隨機任務 主控臺類別超出範圍[0 ~ %d] != [%d]\n",

@@ -24,12 +24,6 @@ constexpr const char16_t* kClientQuestSource = u"src\\NPCClientQuestManager";
 constexpr int32_t kClientQuestLine = 1024;
 constexpr const char16_t* kCheckPrefix = u"CNPCClientQuestManager::CheckQuestData() Project setting Error!! ";
 
-int32_t ClientQuestSwitch(int number) {
-    if (!CSysFunctionManager::Exists()) return 0;
-    const CFunctionOption* options = CSysFunctionManager::Instance()->m_pFunctionOption;
-    return options ? options->GetValue(number) : 0;
-}
-
 // A refusal of the load check: the common head, then the type's text.
 template <class... A>
 int32_t ClientQuestRefuse(const char16_t* format, const A&... args) {
@@ -162,7 +156,7 @@ int32_t CNPCClientQuestManager::CheckQuestData(const SNPCClientQuest& c) {
             if (uint16_t(a0) >= 5) return ClientQuestRefuse(u"Invalid Race, nRaceID=%d\n", int32_t(uint16_t(a0)));
             return 0;
         case ECQCT_LEVEL: {
-            const int32_t maxLevel = ClientQuestSwitch(FO_MAXPLAYERLEV);
+            const int32_t maxLevel = CSysFunctionManager::SwitchValue(FO_MAXPLAYERLEV);
             if ((a0 >= 1 && a0 <= maxLevel) || a0 == 100 || ClientQuestLevelOpen()) return 0;
             return ClientQuestRefuse(u"WRONG LEV, nLevel=%d\n", int32_t(a0));
         }
@@ -198,7 +192,7 @@ int32_t CNPCClientQuestManager::CheckQuestData(const SNPCClientQuest& c) {
             if (a0 < 1 || a0 > 10000000) return ClientQuestRefuse(u"WRONG MONEY, nGold=%d\n", int32_t(a0));
             return 0;
         case ECQCT_JOBLEVEL: {
-            const int32_t maxLevel = ClientQuestSwitch(FO_MAXPLAYERJOBLEV);
+            const int32_t maxLevel = CSysFunctionManager::SwitchValue(FO_MAXPLAYERJOBLEV);
             if ((a0 >= 1 && a0 <= maxLevel) || ClientQuestLevelOpen()) return 0;
             return ClientQuestRefuse(u"WRONG JOBLEV, nLevel=%d\n", int32_t(a0));
         }

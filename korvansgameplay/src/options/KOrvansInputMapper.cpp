@@ -127,12 +127,6 @@ constexpr uint16_t kMapperCharState = 256, kMapperCharStateExtend = 286, kMapper
                    kMapperMonsterBook = 2053, kMapperMonsterBookInfo = 2054, kMapperHelp = 2055,
                    kMapperHelpEnglish = 2085, kMapperMessageBox = 2;
 
-int32_t MapperSwitch(int number) {
-    if (!CSysFunctionManager::Exists()) return 0;
-    const CFunctionOption* options = CSysFunctionManager::Instance()->m_pFunctionOption;
-    return options ? options->GetValue(number) : 0;
-}
-
 bool MapperEnglishRegion() { return KSystemConfig::Instance()->IsEnglishRegion(); }
 
 KDialogBase* MapperDialog(uint16_t kind) {
@@ -191,7 +185,7 @@ KOrvansInputMapper::~KOrvansInputMapper() = default;
 int KOrvansInputMapper::ResetDefaultMapping() {
     K_GUARD_BEGIN
     m_mapKeyToCmd.Clear();
-    const bool china = MapperSwitch(FO_ENABLECHINADEFAULTHOTKEY) != 0;
+    const bool china = CSysFunctionManager::SwitchValue(FO_ENABLECHINADEFAULTHOTKEY) != 0;
     for (const SMapperCommandRow& row : kMapperCommands) {
         uint16_t key = row.wKey;
         if (china && row.wChinaKey) key = row.wChinaKey == kMapperNoKey ? 0 : row.wChinaKey;
@@ -332,7 +326,7 @@ void KOrvansInputMapper::SetHideOtherPlayers(int32_t hide) {
 }
 
 int KOrvansInputMapper::ToggleHidePlayers() {
-    if (!MapperSwitch(FO_ENABLEHIDEPLAYERBTN)) return 0;
+    if (!CSysFunctionManager::SwitchValue(FO_ENABLEHIDEPLAYERBTN)) return 0;
     KInputCommandTargets* targets = KInputCommandTargets::Get();
     KDialogBase* functionBar = MapperDialog(kMapperFunctionBar);
     if (functionBar && !targets->FunctionBarAllowsHidePlayers(CurrentMap())) {
@@ -494,7 +488,7 @@ int KOrvansInputMapper::ProcessPlayingCommand(uint16_t command) {
             }
             return 0;
         case eICmd_ToggleCharacter:
-            return MapperToggle(MapperSwitch(FO_ENABLEEXTNEWGAMEUI) ? kMapperCharStateExtend : kMapperCharState);
+            return MapperToggle(CSysFunctionManager::SwitchValue(FO_ENABLEEXTNEWGAMEUI) ? kMapperCharStateExtend : kMapperCharState);
         case eICmd_ToggleInventory: return MapperToggle(kMapperBackpack);
         case eICmd_ToggleSkill: return MapperToggle(kMapperSkillTree);
         case eICmd_TogglePetDlg: TogglePetPage(); return 0;
@@ -575,7 +569,7 @@ int KOrvansInputMapper::ProcessMapCommand(uint16_t command) {
     const SMapData* map = CurrentMap();
     const int32_t type = map ? map->m_eInstanceType : eMapInstanceType_None;
     if (command == eICmd_ToggleLargeMap) {
-        const bool allowedSpecial = MapperSwitch(FO_ENABLEINSTANCELARGEMAP) && (type == 0 || type == 4);
+        const bool allowedSpecial = CSysFunctionManager::SwitchValue(FO_ENABLEINSTANCELARGEMAP) && (type == 0 || type == 4);
         if (MapperIsSpecialMapType(type) && !allowedSpecial) return 0;
         if (type == 7 || type == 8 || type == 9) return 0;
         MapperToggle(kMapperLargeMap);
@@ -592,11 +586,11 @@ int KOrvansInputMapper::ProcessMapCommand(uint16_t command) {
 }
 
 int KOrvansInputMapper::TogglePetPage() {
-    if (!MapperSwitch(FO_ENABLEPETSYS)) {
+    if (!CSysFunctionManager::SwitchValue(FO_ENABLEPETSYS)) {
         MapperShowMessage(1291);
         return 0;
     }
-    KDialogBase* page = MapperDialog(MapperSwitch(FO_ENABLEEXTNEWGAMEUI) ? kMapperCharStateExtend : kMapperCharState);
+    KDialogBase* page = MapperDialog(CSysFunctionManager::SwitchValue(FO_ENABLEEXTNEWGAMEUI) ? kMapperCharStateExtend : kMapperCharState);
     if (!page) return 0;
     if (page->m_bHidden) {
         page->ShowWindow(18, 0);
@@ -610,7 +604,7 @@ int KOrvansInputMapper::TogglePetPage() {
 int KOrvansInputMapper::ToggleGuild() {
     KInputCommandTargets* targets = KInputCommandTargets::Get();
     if (!targets->InGuild()) return 0;
-    const uint16_t kind = MapperSwitch(FO_ENABLENEWGUILDSETUPUI) ? kMapperGuildNew : kMapperGuild;
+    const uint16_t kind = CSysFunctionManager::SwitchValue(FO_ENABLENEWGUILDSETUPUI) ? kMapperGuildNew : kMapperGuild;
     KDialogBase* guild = MapperDialog(kind);
     if (MapperShown(guild)) {
         KWindowManager::Instance()->ShowDialog(1, kind, 0);
@@ -627,7 +621,7 @@ int KOrvansInputMapper::SendIBShopClose(uint32_t first, uint32_t second) {
 }
 
 int KOrvansInputMapper::ToggleZuStore() {
-    if (!MapperSwitch(FO_ENABLEIBSHOP)) {
+    if (!CSysFunctionManager::SwitchValue(FO_ENABLEIBSHOP)) {
         MapperShowMessage(1253);
         return 0;
     }
@@ -637,7 +631,7 @@ int KOrvansInputMapper::ToggleZuStore() {
         MapperShowMessage(18044);
         return 0;
     }
-    const bool newMall = MapperSwitch(FO_ENABLENEWIBSHOPUI) != 0;
+    const bool newMall = CSysFunctionManager::SwitchValue(FO_ENABLENEWIBSHOPUI) != 0;
     KDialogBase* mall = MapperDialog(newMall ? kMapperIBShopNew : kMapperIBShop);
     KInputCommandTargets* targets = KInputCommandTargets::Get();
     if (!mall || !targets->TakeIBShopReady(newMall ? 1 : 0)) return 0;
@@ -657,7 +651,7 @@ int KOrvansInputMapper::ToggleZuStore() {
 }
 
 int KOrvansInputMapper::ToggleMobCollect() {
-    if (!MapperSwitch(FO_ENABLEMOBCOLLECT)) return 1;
+    if (!CSysFunctionManager::SwitchValue(FO_ENABLEMOBCOLLECT)) return 1;
     KInputCommandTargets* targets = KInputCommandTargets::Get();
     if (!targets->MonsterBookActivated()) {
         MapperToggle(kMapperMonsterBookInfo);
@@ -669,7 +663,7 @@ int KOrvansInputMapper::ToggleMobCollect() {
         return 1;
     }
     int32_t zone = 0, page = 0;
-    if (MapperSwitch(FO_ENABLEMCBZONERECORD)) {
+    if (CSysFunctionManager::SwitchValue(FO_ENABLEMCBZONERECORD)) {
         int32_t rememberedZone = -1, rememberedPage = -1;
         targets->MonsterBookZonePage(rememberedZone, rememberedPage);
         zone = rememberedZone >= 0 && rememberedZone <= targets->MonsterBookMaxZone() ? rememberedZone : 0;
@@ -685,7 +679,7 @@ int KOrvansInputMapper::ToggleMobCollect() {
 }
 
 int KOrvansInputMapper::ToggleChatRoom() {
-    if (!MapperSwitch(FO_ENABLECHATROOM)) return 1;
+    if (!CSysFunctionManager::SwitchValue(FO_ENABLECHATROOM)) return 1;
     KInputCommandTargets* targets = KInputCommandTargets::Get();
     KPlayerBase* player = KPlayerBase::s_pMainPlayer;
     if (player && player->m_nChatRoomId > 0) {

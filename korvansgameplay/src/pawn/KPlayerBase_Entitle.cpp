@@ -8,16 +8,10 @@
 
 namespace {
 
-int32_t PlayerEntitleSwitch(int number) {
-    if (!CSysFunctionManager::Exists()) return 0;
-    const CFunctionOption* options = CSysFunctionManager::Instance()->m_pFunctionOption;
-    return options ? options->GetValue(number) : 0;
-}
-
 }  // namespace
 
 int KPlayerBase::GetEntitleFlagByType(int32_t fileIndex, int32_t flagId) const {
-    if (!PlayerEntitleSwitch(FO_ENABLENEWENTITLE)) return 0;
+    if (!CSysFunctionManager::SwitchValue(FO_ENABLENEWENTITLE)) return 0;
     if (fileIndex < 0 || fileIndex > 8 || flagId < 0 || flagId > 2047) return 0;
     return (m_abyEntitleFlag[fileIndex][flagId / 8] >> (flagId % 8)) & 1;
 }

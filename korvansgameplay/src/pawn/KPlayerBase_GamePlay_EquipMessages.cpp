@@ -41,12 +41,6 @@ void EquipMsgLog(const char16_t* format, int32_t value) {
     CLogManager::Instance()->LogMessage(LOG_ERROR, kEquipMsgLogCategory, format, value);
 }
 
-bool EquipMsgSwitch(int32_t number) {
-    const CFunctionOption* options =
-        CSysFunctionManager::Exists() ? CSysFunctionManager::Instance()->m_pFunctionOption : nullptr;
-    return options && options->GetValue(number) != 0;
-}
-
 const SITEMATTR* EquipMsgItem(uint32_t itemId) {
     const SITEMATTR* attr = nullptr;
     if (itemId == 0 || !CItemManager::Exists() || CItemManager::Instance()->GetItemData(itemId, attr) != 0) return nullptr;
@@ -258,8 +252,8 @@ void KPlayerBase::CarryWornDataToBackpack(const CCompItemData& old, int32_t slot
                         CItemManager::Instance()->GetEquipmentData(old.GetItemID(), equip) == 0 && equip &&
                         equip->byEquipRank > 1;
     if (!ranked) return;
-    if (EquipMsgSwitch(FO_ENABLEFORGENAME)) item->nForgeNameIdx = old.nForgeNameIdx;
-    if (EquipMsgSwitch(FO_ENABLEEQUIPLOWERLEV)) item->nLowerLevIdx = old.nLowerLevIdx;
+    if (CSysFunctionManager::IsSwitchOn(FO_ENABLEFORGENAME)) item->nForgeNameIdx = old.nForgeNameIdx;
+    if (CSysFunctionManager::IsSwitchOn(FO_ENABLEEQUIPLOWERLEV)) item->nLowerLevIdx = old.nLowerLevIdx;
 }
 
 int KPlayerBase::S2CUseEquip(CMessageReader& message) {

@@ -90,11 +90,6 @@ bool SwitchOn(int number) {
            CSysFunctionManager::Instance()->m_pFunctionOption->GetValue(number) != 0;
 }
 
-int32_t SwitchValue(int number) {
-    if (!CSysFunctionManager::Exists() || !CSysFunctionManager::Instance()->m_pFunctionOption) return 0;
-    return CSysFunctionManager::Instance()->m_pFunctionOption->GetValue(number);
-}
-
 KDialogBase* Dialog(uint16_t kind) {
     return KWindowManager::Exists() ? KWindowManager::Instance()->GetDialog(kind) : nullptr;
 }
@@ -439,7 +434,7 @@ int KPlayerBase::S2CNpcTalk_BeginFunc(CMessageReader& message) {
             Show(KSystemConfig::IsEnglishRegionLoaded() ? 819 : 815);
         else
             Show(769);
-        if (SwitchValue(FO_MAXITEMMERGEKIND) > 1) OpenCommonMenu(6, npc);
+        if (CSysFunctionManager::SwitchValue(FO_MAXITEMMERGEKIND) > 1) OpenCommonMenu(6, npc);
         break;
     case 7:
         HideAll();

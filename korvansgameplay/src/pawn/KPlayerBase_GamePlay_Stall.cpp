@@ -47,11 +47,6 @@ void StallLog(int32_t level, const char16_t* format, int32_t value) {
     CLogManager::Instance()->LogMessage(level, 1, format, value);
 }
 
-int32_t StallSwitchValue(int32_t number) {
-    if (!CSysFunctionManager::Exists() || !CSysFunctionManager::Instance()->m_pFunctionOption) return 0;
-    return CSysFunctionManager::Instance()->m_pFunctionOption->GetValue(number);
-}
-
 KOrvanBackpackMainDlg* StallBackpack() {
     KWindowManager* windows = StallWindows();
     return windows ? dynamic_cast<KOrvanBackpackMainDlg*>(windows->GetDialog(KOrvanBackpackMainDlg::kKind)) : nullptr;
@@ -329,7 +324,7 @@ int KPlayerBase::C2SStallTrade(const SStallPurchase& purchase, uint64_t ownerId)
         return -1;
     }
     const int64_t cost = int64_t(purchase.byCount) * int64_t(entry->unPrice);
-    const int32_t goldType = StallSwitchValue(FO_SETCURRENTGOLDTYPE);
+    const int32_t goldType = CSysFunctionManager::SwitchValue(FO_SETCURRENTGOLDTYPE);
     if (cost > kStallTradeLimit || !CheckSufficientGoldByGoldType(cost, nullptr, 0, goldType)) {
         ShowItemResponseError(kStallBuyErrorKind, 8, 0, 255);
         return -1;

@@ -51,12 +51,6 @@ void OrvansWindowLog(int level, const char16_t* format, const A&... args) {
     CLogManager::Instance()->LogMessage(level, kLogCategory, format, args...);
 }
 
-int32_t OrvansWindowSwitch(int number) {
-    if (!CSysFunctionManager::Exists()) return 0;
-    const CFunctionOption* options = CSysFunctionManager::Instance()->m_pFunctionOption;
-    return options ? options->GetValue(number) : 0;
-}
-
 SLayoutRecord OrvansLayout(std::initializer_list<uint8_t> counts) {
     SLayoutRecord record;
     int i = 0;
@@ -121,7 +115,7 @@ int32_t KOrvansWindowManager::Init(int32_t layout) {
         toolkit->SetDlgSize(1, &record);
         InitEngineWinObjects(2);
         if (CreateStateDialog(u"Login") == -1) K_FATAL_ASSERT(kWindowManagerSource, 215, u"CreateStateDialog Login Error.");
-    } else if (layout == eWindowState_Tutorial && OrvansWindowSwitch(FO_ENABLETUTORIAL)) {
+    } else if (layout == eWindowState_Tutorial && CSysFunctionManager::SwitchValue(FO_ENABLETUTORIAL)) {
         const SLayoutRecord record = OrvansLayout({7, 32, 18, 52, 42, 12, 37, 17, 40, 2});
         toolkit->SetDlgSize(1, &record);
         InitEngineWinObjects(3);
@@ -240,7 +234,7 @@ KDialogBase* KOrvansWindowManager::CreateWindowElement(TiXmlElement* element) {
 
 int32_t KOrvansWindowManager::CreateStateDialog(const char16_t* section) {
     if (CreateStateDialog(section, u"WindowState.xml") == 0) return 0;
-    const bool renew = OrvansWindowSwitch(FO_ENABLERENEWXML) != 0;
+    const bool renew = CSysFunctionManager::SwitchValue(FO_ENABLERENEWXML) != 0;
     if (CreateStateDialog(section, renew ? u"WindowState2_Renew.xml" : u"WindowState2.xml") == 0) return 0;
     return CreateStateDialog(section, renew ? u"WindowState3_Renew.xml" : u"WindowState3.xml") == 0 ? 0 : -1;
 }
@@ -288,7 +282,7 @@ int32_t KOrvansWindowManager::CreateStateDialog(const char16_t* section, const c
 
 int32_t KOrvansWindowManager::CreateSeparatedDialog() {
     const char16_t* files[3] = {u"WindowSeparatedState1.xml", u"WindowSeparatedState2.xml",
-                                OrvansWindowSwitch(FO_ENABLERENEWXML) ? u"WindowState2_Renew_ItemArea.xml"
+                                CSysFunctionManager::SwitchValue(FO_ENABLERENEWXML) ? u"WindowState2_Renew_ItemArea.xml"
                                                                       : u"WindowState2_ItemArea.xml"};
     for (const char16_t* fileName : files) {
         if (!fileName || !*fileName) {

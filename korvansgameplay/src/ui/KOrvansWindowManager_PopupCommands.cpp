@@ -201,7 +201,7 @@ void PopupItemCommand(const SPopupMenuChoice& choice, const SMenuItem& item) {
             if (item.m_nCmdID == 5) storage->OnCutItem4Real(slot);
             return;
         case 5: {  // an equipment slot of the character window's role page
-            const uint16_t kind = CharacterTables::Switch(FO_ENABLEEXTNEWGAMEUI) ? KOrvanCharStateExtendDlg::kKind
+            const uint16_t kind = CSysFunctionManager::SwitchValue(FO_ENABLEEXTNEWGAMEUI) ? KOrvanCharStateExtendDlg::kKind
                                                                               : KOrvanCharStateDlg::kKind;
             auto* character = PopupDialog<KOrvanCharStateDlg>(kind);
             KRolePage* page = character ? character->GetRolePage() : nullptr;
@@ -244,7 +244,7 @@ void KOrvansWindowManager::CommonPopupMenuCallback(const SPopupMenuChoice& choic
     const int32_t command = item->m_nCmdID;
     switch (command) {
         case 1:
-            if (!CharacterTables::Switch(FO_ENABLESHOWOTHERINFO)) break;
+            if (!CSysFunctionManager::SwitchValue(FO_ENABLESHOWOTHERINFO)) break;
             if (KWindowManager::Exists() && KWindowManager::Instance()->GetDialog(kPopupTargetRoleDialog))
                 KWindowManager::Instance()->ShowDialog(1, kPopupTargetRoleDialog, 0);
             PopupSendTargetView(id);
@@ -266,7 +266,7 @@ void KOrvansWindowManager::CommonPopupMenuCallback(const SPopupMenuChoice& choic
             break;
         }
         case 5: {
-            if (!CharacterTables::Switch(FO_ENABLESWEETHEART)) break;
+            if (!CSysFunctionManager::SwitchValue(FO_ENABLESWEETHEART)) break;
             KOrvanProposDlg* propose = PopupDialog<KOrvanProposDlg>(KOrvanProposDlg::kKind);
             if (!propose) break;
             const CMarriageManager* marriage = CMarriageManager::Instance();
@@ -285,10 +285,10 @@ void KOrvansWindowManager::CommonPopupMenuCallback(const SPopupMenuChoice& choic
         case 7: PopupRaidInviteOrResult(main, id, name, 0); break;
         case 10: PopupRaidInviteOrResult(main, id, name, 1); break;
         case 8:
-            if (CharacterTables::Switch(FO_ENABLEGUILD)) CGuildManager::Instance()->C2SAddGuildMember(name);
+            if (CSysFunctionManager::SwitchValue(FO_ENABLEGUILD)) CGuildManager::Instance()->C2SAddGuildMember(name);
             break;
         case 11:
-            if (!CharacterTables::Switch(FO_ENABLEP2PTRADE) || id == 0 || !main || id == main->m_qwObjectId) break;
+            if (!CSysFunctionManager::SwitchValue(FO_ENABLEP2PTRADE) || id == 0 || !main || id == main->m_qwObjectId) break;
             main->execC2SInvitePCTOPCTrade(id);
             break;
         case 12:
@@ -301,7 +301,7 @@ void KOrvansWindowManager::CommonPopupMenuCallback(const SPopupMenuChoice& choic
         case 17:
         case 18:
         case 19:
-            if (command == 19 && !CharacterTables::Switch(FO_ENABLEDICEALLOCATE)) break;
+            if (command == 19 && !CSysFunctionManager::SwitchValue(FO_ENABLEDICEALLOCATE)) break;
             SStateWindowHooks::ChangeAllocateType(uint8_t(command - 15));
             break;
         case 22: {
@@ -351,7 +351,7 @@ void KOrvansWindowManager::CommonPopupMenuCallback(const SPopupMenuChoice& choic
                     controller->StartFollow(id);
             break;
         case 38: {
-            if (!CharacterTables::Switch(FO_ENABLECHATROOM) || !main) break;
+            if (!CSysFunctionManager::SwitchValue(FO_ENABLECHATROOM) || !main) break;
             if (main->m_nChatRoomId < 1) {
                 auto* room = PopupDialog<KOrvanAddNewChatRoomDlg>(KOrvanAddNewChatRoomDlg::kKind);
                 if (!room) break;

@@ -291,7 +291,7 @@ uint32_t PopupDistributeString(int32_t type, bool raid) {
         case 1: return 10130;
         case 2: return 10132;
         case 3: return raid ? 10135 : 10133;
-        case 4: return CharacterTables::Switch(FO_ENABLEDICEALLOCATE) ? 10136 : 0;
+        case 4: return CSysFunctionManager::SwitchValue(FO_ENABLEDICEALLOCATE) ? 10136 : 0;
         default: return 0;
     }
 }
@@ -319,7 +319,7 @@ void KOrvansWindowManager::CommonUpdatePopupMenu(SPopupMenuData& request) {
             bool grey = states[i] == 2;
             if (i == 8 && SNpcShopHooks::TradeMode() == 2) caption = 19216;
             if (i == 10) {
-                if (!CharacterTables::Switch(FO_ENABLEDEITYKEYELF) || PopupBackpackItemClass(request.m_nItemSlot) != 511)
+                if (!CSysFunctionManager::SwitchValue(FO_ENABLEDEITYKEYELF) || PopupBackpackItemClass(request.m_nItemSlot) != 511)
                     continue;
                 grey = false;
             }
@@ -360,7 +360,7 @@ void KOrvansWindowManager::CommonUpdatePopupMenu(SPopupMenuData& request) {
         const bool grey = state == 2;
         switch (i) {
             case 0:
-                if (!CharacterTables::Switch(FO_ENABLESHOWOTHERINFO)) break;
+                if (!CSysFunctionManager::SwitchValue(FO_ENABLESHOWOTHERINFO)) break;
                 if (grey)
                     add(1, PopupCaption(16254), idLow, idHigh, 1, 0, true);
                 else
@@ -370,7 +370,7 @@ void KOrvansWindowManager::CommonUpdatePopupMenu(SPopupMenuData& request) {
             case 2: command(3, PopupCaption(16049), grey); break;
             case 3: command(4, PopupCaption(16075), grey); break;
             case 4: {
-                if (!CharacterTables::Switch(FO_ENABLESWEETHEART)) break;
+                if (!CSysFunctionManager::SwitchValue(FO_ENABLESWEETHEART)) break;
                 const CMarriageManager* marriage = CMarriageManager::Instance();
                 uint32_t caption = 0;
                 if (marriage->IsSingle()) caption = 13992;
@@ -410,7 +410,7 @@ void KOrvansWindowManager::CommonUpdatePopupMenu(SPopupMenuData& request) {
                         menu->SetName(12 + c, name);
                     }
                 } else {
-                    const int32_t count = CharacterTables::Switch(FO_ENABLEDICEALLOCATE) ? 5 : 4;
+                    const int32_t count = CSysFunctionManager::SwitchValue(FO_ENABLEDICEALLOCATE) ? 5 : 4;
                     for (int32_t c = 0; c < count; ++c) {
                         menu->AddMenuItem(15 + c, header, PopupCaption(PopupDistributeString(c, inRaid)), idLow,
                                           idHigh, 0, team->m_byDistributeType == c ? 2 : 1, 1, kPopupUsableColor);
