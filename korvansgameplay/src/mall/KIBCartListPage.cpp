@@ -141,7 +141,7 @@ void KIBCartListLine::RenderWindow(const KPoint& origin, int32_t mode) {
             g_KRenderInterface->DrawTile(KBasicString(u"SHOPPAGE.MAL054"), 0.0f, 0.0f, float(x + 280), float(y + 26),
                                          32.0f, 32.0f, 1.0f, 1.0f, 0, &opaque, 0, 0, 1);
     }
-    RenderChilds(origin, mode);
+    RenderChilds(KPoint{origin.x + m_nX, origin.y + m_nY}, mode);
     K_GUARD_END(u"KIBCartListLine::RenderWindow")
 }
 
@@ -340,7 +340,7 @@ void KIBCartListPage::RenderWindow(const KPoint& origin, int32_t mode) {
     if (m_pSpellTile)
         m_pSpellTile->DrawSpellTile(float(x), float(y), float(m_nWidth), float(m_nHeight), 1.0f, 1.0f, 0,
                                     KColor{255, 255, 255, 255}, 0, -1, 1);
-    KWindowBase::RenderChilds(origin, mode);
+    KWindowBase::RenderChilds(KPoint{origin.x + m_nX, origin.y + m_nY}, mode);
     CartText(x + 62, y + 38, CartString(18060), black);
     for (int32_t e = m_nFirstShown, k = 0; e < EntryCount() && k < kLines; ++e, ++k) {
         const SIBCartStuffData& entry = *m_vecEntries[size_t(e)];

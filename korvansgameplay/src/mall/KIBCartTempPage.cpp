@@ -252,7 +252,7 @@ void KIBCartTempPage::RenderWindow(const KPoint& origin, int32_t mode) {
     DrawCacheBackPic(float(x), float(y), 1.0f, 1.0f, 0, &white, 0, -1, 1);
     HeldText(x + 75, y + 29, HeldString(18061), KColor{GetAlphaLevel(0), 0, 0, 0});
     if (m_bShown) {
-        RenderChilds(origin, mode);
+        RenderChilds(KPoint{origin.x + m_nX, origin.y + m_nY}, mode);
         if (m_bError) HeldText(x + 78, y + 430, m_strMessage, white);
     } else {
         HeldText(x + 78, y + 430, m_strMessage, white);

@@ -203,7 +203,7 @@ void KIBFruitMachineItemBoard::RenderWindow(const KPoint& origin, int32_t mode) 
             m_pOverflow->m_bHidden = 0;
         }
     }
-    if (m_nAlpha >= kChildAlpha) RenderChilds(origin, mode);
+    if (m_nAlpha >= kChildAlpha) RenderChilds(KPoint{origin.x + m_nX, origin.y + m_nY}, mode);
     K_GUARD_END(u"KIBFruitMachineItemBoard::RenderWindow")
 }
 
@@ -516,9 +516,12 @@ void KIBFruitMachine::RenderWindow(const KPoint& origin, int32_t mode) {
     if (m_bHidden) return;
     const KPoint at{origin.x + m_nX, origin.y + m_nY};
     const uint8_t alpha = GetAlphaLevel(0);
-    if (m_bDollShown) RenderNPCDoll(at);
+    // The doll's texture pass switches the render target: never inside the
+    // dialog's cache pass (mode 1), only in the direct drawing.
+    if (m_bDollShown && mode == 0) RenderNPCDoll(at);
+    // The titles are drawn once, in the direct drawing (not into the cache).
     if (m_bExpanded) {
-        MachineText(at.x + 119, at.y + 24, m_strTitle, KColor{alpha, 255, 222, 161}, 20);
+        if (mode == 0) MachineText(at.x + 119, at.y + 24, m_strTitle, KColor{alpha, 255, 222, 161}, 20);
         if (m_pCostLabel) {
             m_pCostLabel->SetText(m_strCost);
             m_pCostLabel->m_bHidden = 0;
@@ -528,8 +531,9 @@ void KIBFruitMachine::RenderWindow(const KPoint& origin, int32_t mode) {
         m_nHeight = m_nSavedHeight;
         if (m_pCostLabel) m_pCostLabel->m_bHidden = 1;
     }
-    RenderChilds(origin, mode);
-    if (!m_bExpanded) MachineText(at.x + m_nTitleX, at.y + 20, m_strTitle, KColor{alpha, 255, 255, 255}, 18);
+    RenderChilds(KPoint{origin.x + m_nX, origin.y + m_nY}, mode);
+    if (!m_bExpanded && mode == 0)
+        MachineText(at.x + m_nTitleX, at.y + 20, m_strTitle, KColor{alpha, 255, 255, 255}, 18);
     K_GUARD_END(u"KIBFruitMachine::RenderWindow")
 }
 
@@ -653,6 +657,6 @@ void KIBFruitMachinePage::RenderWindow(const KPoint& origin, int32_t mode) {
             machine->m_bHidden = 0;
         }
     }
-    RenderChilds(origin, mode);
+    RenderChilds(KPoint{origin.x + m_nX, origin.y + m_nY}, mode);
     K_GUARD_END(u"KIBFruitMachinePage::RenderWindow")
 }

@@ -190,6 +190,6 @@ void KIBHistoryPage::RenderWindow(const KPoint& origin, int32_t mode) {
         }
     }
     HistoryText(x + 535 - int32_t(HistoryWidth(m_strPage) / 2.0f), y + 443, m_strPage, black);
-    RenderChilds(origin, mode);
+    RenderChilds(KPoint{origin.x + m_nX, origin.y + m_nY}, mode);
     K_GUARD_END(u"KIBHistoryPage::RenderWindow")
 }

@@ -368,7 +368,7 @@ void KIBStuffListLine::RenderWindow(const KPoint& origin, int32_t mode) {
         LineText(x + 264, y, m_Record.strPrice3, KColor{255, 255, 107, 215}, 16);
         LineTile(u"SHOPPAGE.MAL061", x + 259, y, 57.0f, 37.0f, white);
     }
-    KWindowBase::RenderChilds(origin, mode);
+    KWindowBase::RenderChilds(KPoint{origin.x + m_nX, origin.y + m_nY}, mode);
     K_GUARD_END(u"KIBStuffListLine::RenderWindow")
 }
 
