@@ -693,9 +693,8 @@ Reaction SessionWorld::React(uint64_t session, const Message& m, bool handshake)
                 } kGrowerItems[] = {{kGrowWeaponSlot, kGrowWeaponId, 1}, {kGrowWeaponSlot + 1, 2761, 3},
                                     {kGrowWeaponSlot + 2, 2762, 2},      {kGrowWeaponSlot + 3, 3161, 1},
                                     {kGrowWeaponSlot + 4, 2701, 6}};
-                // The grower's places on page 3 are its own: what an earlier
-                // call (the merger's sword) left there makes room.
                 for (const auto& item : kGrowerItems) {
+                    if (!p.items.At(item.slot).empty()) continue;
                     p.items.Put(item.slot, item.id, item.count);
                     if (item.slot == kGrowWeaponSlot) p.items.SetEndurance(item.slot, 50);
                     added.push_back({item.slot, item.count, p.items.At(item.slot).head});

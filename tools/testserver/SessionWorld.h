@@ -222,10 +222,11 @@ public:
     // restore window's 56), called by the say line "grower" beside the
     // player as the crafter is. The call puts the Sapling Blade (1004, a
     // grow weapon at level 40 with enough experience, durability 50) into
-    // backpack slot 40 (page 3's first), three growth stones (2761, list
-    // 84), two restoring oils (2762, list 85), the forgetting scroll (3161,
-    // item kind 71) and six iron ores (2701, the first poison's material)
-    // into slots 41-44, and begins the grower's talk (54/0). A 46/45 for the
+    // backpack slot 50 (page 3's third row: the merger's items and the
+    // repairer's mail lie before it), three growth stones (2761, list 84),
+    // two restoring oils (2762, list 85), the forgetting scroll (3161, item
+    // kind 71) and six iron ores (2701, the first poison's material) into
+    // slots 51-54, and begins the grower's talk (54/0). A 46/45 for the
     // blade raises its level by one (an upgrade step), sends page 3's
     // extension with the new grow block and answers result 1 with the
     // blade's place; a 50/28 (forgetting a life skill) is answered result 1.
@@ -233,7 +234,7 @@ public:
     static constexpr uint16_t kGrowerNpcId = 46;
     static constexpr float kGrowerServerX = 66.0f;
     static constexpr float kGrowerServerY = 358.0f;
-    static constexpr int kGrowWeaponSlot = 40;
+    static constexpr int kGrowWeaponSlot = 50;
     static constexpr uint32_t kGrowWeaponId = 1004;
     static constexpr uint8_t kGrowWeaponLevel = 40;
     // The say line "guildmaster" calls the guild master (NPC 50) beside the

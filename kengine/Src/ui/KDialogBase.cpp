@@ -171,6 +171,13 @@ int KDialogBase::OnDirtyNotify() {
     return 1;
 }
 
+void KDialogBase::DrawOwnBackground(const KColor& colour) {
+    if (!m_pSpellTile) return;
+    const SCutPicData* current = m_pSpellTile->AccessCutPic();
+    if (current && !current->m_strPicName.IsEmpty())
+        m_pSpellTile->DrawSpellTile(0.0f, 0.0f, float(m_nWidth), float(m_nHeight), 1.0f, 1.0f, 0, colour, 1, -1, 1);
+}
+
 void KDialogBase::StartCache() {
     K_GUARD_BEGIN
     KRenderInterface* renderer = g_KRenderInterface;

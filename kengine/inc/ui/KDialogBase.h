@@ -79,6 +79,9 @@ public:
     // Drawing into the cache texture (made on first use) and back.
     void StartCache();
     void EndCache();
+    // Draws the window's own background picture over its whole size at the
+    // cache's origin in the colour given; nothing without a picture.
+    void DrawOwnBackground(const KColor& colour);
     void ReleaseCache();
     // Lays out a row of text buttons; a null button is a fatal error.
     int RefreshButtonPicture(KWindowBase* button, const KBasicString& text, int32_t x);

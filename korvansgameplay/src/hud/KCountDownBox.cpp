@@ -86,12 +86,7 @@ void KCountDownBox::RenderWindow(const KPoint& origin, int32_t mode) {
     if (!m_bCacheValid) {
         StartCache();
         KColor back{GetAlphaLevel(0), 255, 255, 255};
-        if (m_pSpellTile) {
-            const SCutPicData* current = m_pSpellTile->AccessCutPic();
-            if (current && !current->m_strPicName.IsEmpty())
-                m_pSpellTile->DrawSpellTile(0.0f, 0.0f, float(m_nWidth), float(m_nHeight), 1.0f, 1.0f, 0, back, 1, -1,
-                                            1);
-        }
+        DrawOwnBackground(back);
         RenderChilds(KPoint{0, 0}, 1);
         if (renderer) {
             const KColor white{GetAlphaLevel(0), 255, 255, 255};

@@ -203,11 +203,7 @@ void KOrvanEquipLowerLevVirClass::RenderWindow(const KPoint& origin, int32_t mod
     KRenderInterface* renderer = g_KRenderInterface;
     if (!m_bCacheValid) {
         StartCache();
-        if (m_pSpellTile) {
-            const SCutPicData* current = m_pSpellTile->AccessCutPic();
-            if (current && !current->m_strPicName.IsEmpty())
-                m_pSpellTile->DrawSpellTile(0.0f, 0.0f, float(m_nWidth), float(m_nHeight), 1.0f, 1.0f, 0, white, 1, -1, 1);
-        }
+        DrawOwnBackground(white);
         // The ten marks: filled for each level lowered.
         for (int32_t i = 0; i < EquipLowerLev::kMarks; ++i) {
             SCutPicData mark;

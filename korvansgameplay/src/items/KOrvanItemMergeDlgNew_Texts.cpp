@@ -601,11 +601,7 @@ void KOrvanItemMergeDlgNew::RenderWindow(const KPoint& origin, int32_t mode) {
         StartCache();
         const uint8_t alpha = GetAlphaLevel(0);
         const KColor white{alpha, 255, 255, 255};
-        if (m_pSpellTile) {
-            const SCutPicData* current = m_pSpellTile->AccessCutPic();
-            if (current && !current->m_strPicName.IsEmpty())
-                m_pSpellTile->DrawSpellTile(0.0f, 0.0f, float(m_nWidth), float(m_nHeight), 1.0f, 1.0f, 0, white, 1, -1, 1);
-        }
+        DrawOwnBackground(white);
         // The frames, each two pixels left of and above its place.
         auto frameAt = [&](const KWindowBase* frame, const KWindowBase* at) {
             if (!frame || !frame->m_pSpellTile || !at) return;

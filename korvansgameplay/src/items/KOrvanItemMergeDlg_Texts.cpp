@@ -441,12 +441,7 @@ void KOrvanItemMergeDlg::RenderWindow(const KPoint& origin, int32_t mode) {
         ++m_nRenderRebuilds;
         StartCache();
         const uint8_t alpha = GetAlphaLevel(0);
-        if (m_pSpellTile) {
-            const SCutPicData* current = m_pSpellTile->AccessCutPic();
-            if (current && !current->m_strPicName.IsEmpty())
-                m_pSpellTile->DrawSpellTile(0.0f, 0.0f, float(m_nWidth), float(m_nHeight), 1.0f, 1.0f, 0,
-                                            KColor{alpha, 255, 255, 255}, 1, -1, 1);
-        }
+        DrawOwnBackground(KColor{alpha, 255, 255, 255});
         // The slot frames under the icons.
         if (m_pSlotFrame && m_pSlotFrame->m_pSpellTile) {
             auto frameAt = [&](const KWindowBase* at, int32_t dx, int32_t dy) {

@@ -233,12 +233,7 @@ void KOrvanItemSocketDlgBase::RenderWindow(const KPoint& origin, int32_t mode) {
         ++m_nCacheRebuilds;
         StartCache();
         const uint8_t alpha = GetAlphaLevel(0);
-        if (m_pSpellTile) {
-            const SCutPicData* current = m_pSpellTile->AccessCutPic();
-            if (current && !current->m_strPicName.IsEmpty())
-                m_pSpellTile->DrawSpellTile(0.0f, 0.0f, float(m_nWidth), float(m_nHeight), 1.0f, 1.0f, 0,
-                                            KColor{alpha, 255, 255, 255}, 1, -1, 1);
-        }
+        DrawOwnBackground(KColor{alpha, 255, 255, 255});
         if (m_pSlotFrame && m_pSlotFrame->m_pSpellTile) {
             const float w = float(m_pSlotFrame->m_nWidth), h = float(m_pSlotFrame->m_nHeight);
             auto frameAt = [&](int32_t x, int32_t y) {

@@ -226,12 +226,7 @@ void KOrvanPotentialDlgBase::RenderWindow(const KPoint& origin, int32_t mode) {
         ++m_nCacheRebuilds;
         StartCache();
         const uint8_t alpha = GetAlphaLevel(0);
-        if (m_pSpellTile) {
-            const SCutPicData* current = m_pSpellTile->AccessCutPic();
-            if (current && !current->m_strPicName.IsEmpty())
-                m_pSpellTile->DrawSpellTile(0.0f, 0.0f, float(m_nWidth), float(m_nHeight), 1.0f, 1.0f, 0,
-                                            KColor{alpha, 255, 255, 255}, 1, -1, 1);
-        }
+        DrawOwnBackground(KColor{alpha, 255, 255, 255});
         KWindowBase::RenderWindow(KPoint{origin.x - m_nX, origin.y - m_nY}, 1);
         RenderCached(KPoint{0, 0});
         EndCache();

@@ -557,12 +557,7 @@ void KOrvanInputItemBaseDlg::RenderWindow(const KPoint& origin, int32_t mode) {
     if (!m_bCacheValid) {
         StartCache();
         KColor back{GetAlphaLevel(0), 255, 255, 255};
-        if (m_pSpellTile) {
-            const SCutPicData* current = m_pSpellTile->AccessCutPic();
-            if (current && !current->m_strPicName.IsEmpty())
-                m_pSpellTile->DrawSpellTile(0.0f, 0.0f, float(m_nWidth), float(m_nHeight), 1.0f, 1.0f, 0, back, 1, -1,
-                                            1);
-        }
+        DrawOwnBackground(back);
         if (renderer && !m_astrText[1].IsEmpty()) {
             const KColor yellow{GetAlphaLevel(0), 255, 255, 0};
             renderer->DrawText(kInputTextX, kInputTextY, m_astrText[1].c_str(), &yellow, int32_t(0), 1, kInputTextSize);
