@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -70,6 +71,60 @@ TEST_F(PlayerLookGLTest, TheSamplePlayerIsDrawnWithBodyHeadAndCape) {
     EXPECT_EQ(covered(after, 0, 20, 0, 96), 0u);      // nothing far to the right of the model
     // Face and hair above the body (wz 22 to 31: screen y 14 to 29).
     EXPECT_GT(covered(after, 33, 48, 14, 30), 60u);
+    player->Destroy();
+}
+
+// Seen from behind (the figures face -X): screen x = 48 + 48 sign wy / 30,
+// screen y as in the side view; depth along x.
+std::vector<uint32_t> DrawBackView(GLRendererFixture& gl, float sign, const std::function<void()>& draw) {
+    KMatrix projection = SideViewProjection();
+    projection.m[0][0] = 0.0f;
+    projection.m[1][0] = sign / 30.0f;
+    const KMatrix identity;
+    const KColor black(255, 0, 0, 0);
+    gl->Lock(gl.Record());
+    gl->Clear(gl.Record(), 0, 1, 1, &black, 1.0f);
+    gl->SetTransform(2, &identity);
+    gl->SetTransform(3, &projection);
+    draw();
+    gl->UnLock();
+    return gl.ReadBack();
+}
+
+// The worn cape hangs on the figure's back: a camera behind the player sees
+// it between the shoulders (wy -5.5 to 5.5: screen x 39 to 57) from below
+// the shoulders to the knees (wz 8 to 28: screen y 19 to 51) once put on
+// while the figure is already drawn, as the backpack's double click does;
+// before, nothing faces that camera there.
+TEST_F(PlayerLookGLTest, TheCapeHangsOnTheBackFacingACameraBehind) {
+    auto* player = static_cast<KPlayerBase*>(KObject::CreateObject(KRUNTIME_CLASS(KPlayerBase)));
+    ASSERT_NE(player, nullptr);
+    player->SetupProperties();
+    player->InitProperties();
+    player->SetCharacterType(0);
+    ASSERT_EQ(player->InitMeshData(), 0);
+    player->m_bLighting = 0;
+    player->DirectQueryResource();
+    auto tick = [&] {
+        for (int k = 0; k < 10; ++k) {
+            m_Clock.AdvanceMs(100);
+            m_pTimer->Update();
+            player->Tick(0.1);
+        }
+    };
+    tick();
+    ASSERT_EQ(player->m_pResourceState, CSkelMeshActorStateRoutineWork::Instance());
+    auto draw = [&] { return DrawBackView(*m_GL, -1.0f, [&] { player->Render(nullptr, nullptr, 0); }); };
+    EXPECT_EQ(LitPixels(draw(), 96, 39, 57, 19, 51), 0u);
+    // Put on while the figure is drawn, as the backpack's double click does.
+    ASSERT_EQ(player->AttachEquip(kSampleCape, 12), 1);
+    auto* cloak = dynamic_cast<KCloakMeshActor*>(player->m_apAttachment[3]);
+    ASSERT_NE(cloak, nullptr);
+    if (cloak->m_pSkelMeshActor) cloak->m_pSkelMeshActor->m_bLighting = 0;
+    tick();
+    const std::vector<uint32_t> px = draw();
+    EXPECT_GT(LitPixels(px, 96, 39, 57, 19, 51), 40u);
+    EXPECT_EQ(LitPixels(px, 96, 0, 36, 0, 96), 0u);  // nothing beside the shoulders
     player->Destroy();
 }
 

@@ -1275,28 +1275,71 @@ SkeletalAnimRecord SampleWalk(int32_t version) {
     return r;
 }
 
-// The cape "ACIB01": a skeletal mesh on MAN's bones, a cloth quad hanging
-// beside the body where a camera in front sees it (its two batches take the
-// cloth and the emblem material), and the
-// animation "A01" with the wearer's motion names and no effects, whose key
-// frame the wearer hands over every frame.
+// The cape "ACIB01": a skeletal mesh on MAN's bones with two cloth quads.
+// The first hangs beside MAN's quad where a camera on MAN's front sees it;
+// the second, 11 by 20, hangs on the back of the character figures (they
+// face -X, their torso ends at x 3) from the shoulders and faces +X, where
+// the camera behind the player sees it; its corners are on the root bone,
+// which the wearer's motions keep still. Each batch takes one triangle of
+// each quad: batch 0 the cloth material, batch 1 the emblem. The animation
+// "A01" has the wearer's motion names and no effects; the wearer hands over
+// its key frame every frame.
 SkeletalMeshRecord SampleCape() {
     SkeletalMeshRecord r = SampleMan(5000);
     r.package = u"ACIB01";
     r.object = u"001";
     r.particles.clear();
-    for (SkeletalLODEntry& l : r.lods)
+    for (SkeletalLODEntry& l : r.lods) {
+        const std::vector<SSkelPoint> quad = l.points;
         for (SSkelPoint& p : l.points) {
             p.m_fX -= 12.0f;
             p.m_fY -= 1.0f;
         }
+        // The back quad: MAN's quad turned a quarter about the vertical
+        // (its -Y face to +X), its width across the shoulders.
+        const uint16_t base = uint16_t(l.points.size());
+        const uint16_t wedge = uint16_t(l.wedges.size());
+        l.skinStream.pop_back();  // the end word comes after the new entries
+        for (const SSkelPoint& m : quad) {
+            SSkelPoint p = m;
+            p.m_fX = 3.6f;
+            p.m_fY = (m.m_fX - 5.0f) * 1.1f;
+            p.m_fZ = m.m_fZ + 8.0f;
+            p.m_nNormalX = 100, p.m_nNormalY = 0, p.m_nNormalZ = 0;
+            const float u = m.m_fX / 10.0f, v = 1.0f - m.m_fZ / 20.0f;
+            l.wedges.push_back({uint16_t(base + (&m - quad.data())), u, v});
+            l.points.push_back(p);
+            AppendSkinRecord(l.skinStream, {{0, 65535}}, false, u, v);
+        }
+        l.skinStream.push_back(kSkinEndWord);
+        const uint16_t a = wedge, b = uint16_t(wedge + 1), c = uint16_t(wedge + 2), d = uint16_t(wedge + 3);
+        // Batch 0: the side quad's first triangle and the back quad's, both
+        // ways round (cloth has two sides); batch 1 the second triangles.
+        l.indices = {0, 1, 3, a, b, d, a, d, b, 4, 3, 2, a, d, c, a, c, d};
+        SSkelBatch first = l.batches[0], second = l.batches[1];
+        first.m_adwValues[3] = second.m_adwValues[3] = uint32_t(l.wedges.size());
+        first.m_adwValues[4] = 0, second.m_adwValues[4] = 9;
+        first.m_adwValues[5] = second.m_adwValues[5] = 3;
+        l.batches = {first, second};
+        const SSkelFace sideFirst = l.faces[0], sideSecond = l.faces[1];
+        const SSkelFace backFirst{{a, b, d, 0}, {1, 0, 0}}, backSecond{{a, d, c, 1}, {1, 0, 0}};
+        const SSkelFace innerFirst{{a, d, b, 0}, {-1, 0, 0}}, innerSecond{{a, c, d, 1}, {-1, 0, 0}};
+        l.faces = {sideFirst, backFirst, innerFirst, sideSecond, backSecond, innerSecond};
+    }
     return r;
 }
+
+void AddPawnMotions(SkeletalAnimRecord& r);
 
 SkeletalAnimRecord SampleCapeMotions() {
     SkeletalAnimRecord r = SampleWalk(5000);
     r.package = u"ACIB01";
     r.object = u"A01";
+    // The motions the figures play (their idle and run motions too), with
+    // the root bone kept still as theirs: the cape is posed by the wearer's
+    // motion names.
+    AddPawnMotions(r);
+    CharacterWriter::KeepRootStill(r);
     for (MotionEntry& m : r.motions) {
         m.hits.clear();
         m.remainImages.clear();
