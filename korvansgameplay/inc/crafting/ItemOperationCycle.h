@@ -179,6 +179,9 @@ public:
     static int DockOnIcon(const KWindowBase* icon, KPoint* dock);
     // OnDropped's test: the drop point lies outside the window.
     bool DroppedOutside(const KPoint& point) const;
+    // OnDropped's whole test: the drag came from the owner's own slots and
+    // was let go outside it (the item goes back to the backpack).
+    bool DraggedOutOfOwner(const SDragData* data, const KPoint& point) const;
 
     // ---- automatic placement ----
     // Busy: every check box off. Idle with a main item: check boxes on, each

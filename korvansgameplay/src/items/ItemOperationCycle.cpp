@@ -231,6 +231,11 @@ int CItemOperationCycle::DockOnIcon(const KWindowBase* icon, KPoint* dock) {
     return 1;
 }
 
+bool CItemOperationCycle::DraggedOutOfOwner(const SDragData* data, const KPoint& point) const {
+    return data && m_pOwner && data->m_pSourceWindow == static_cast<const KWindowBase*>(m_pOwner) &&
+           DroppedOutside(point);
+}
+
 bool CItemOperationCycle::DroppedOutside(const KPoint& point) const {
     if (!m_pOwner) return false;
     const KPoint at = m_pOwner->GetWindowPos();

@@ -348,7 +348,7 @@ int KOrvanEquipLowerLevVirClass::AskDragDock(SDragData* data, KPoint* dock) {
 }
 
 void KOrvanEquipLowerLevVirClass::OnDropped(SDragData* data, const KPoint& point, int32_t, int32_t) {
-    if (IsHidden() || !data || data->m_pSourceWindow != this || !m_Cycle.DroppedOutside(point)) return;
+    if (IsHidden() || !m_Cycle.DraggedOutOfOwner(data, point)) return;
     TakeOutEquip();
 }
 

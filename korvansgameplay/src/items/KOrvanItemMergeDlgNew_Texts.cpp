@@ -499,7 +499,7 @@ int KOrvanItemMergeDlgNew::AskDragDock(SDragData* data, KPoint* dock) {
 
 void KOrvanItemMergeDlgNew::OnDropped(SDragData* data, const KPoint& point, int32_t, int32_t) {
     K_GUARD_BEGIN
-    if (IsHidden() || !data || data->m_pSourceWindow != this || !m_Cycle.DroppedOutside(point)) return;
+    if (IsHidden() || !m_Cycle.DraggedOutOfOwner(data, point)) return;
     TakeOutSlot(data->m_wSlotIndex);
     K_GUARD_END(u"KOrvanItemMergeDlgNew::OnDropped")
 }

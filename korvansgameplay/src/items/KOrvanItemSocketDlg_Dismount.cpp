@@ -164,7 +164,7 @@ void KOrvanItemDismountDlg::TakeOutEquip() {
 void KOrvanItemDismountDlg::OnDropped(SDragData* data, const KPoint& point, int32_t, int32_t) {
     K_GUARD_BEGIN
     if (m_Cycle.Refused(u"OnDropped")) return;
-    if (!data || data->m_pSourceWindow != this || !m_Cycle.DroppedOutside(point)) return;
+    if (!m_Cycle.DraggedOutOfOwner(data, point)) return;
     if (!CItemOperationCycle::Backpack() || data->m_wSlotIndex != kEquipSubId) return;
     TakeOutEquip();
     K_GUARD_END(u"KOrvanItemDismountDlg::OnDropped")

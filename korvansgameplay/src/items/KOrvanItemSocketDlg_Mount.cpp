@@ -174,7 +174,7 @@ void KOrvanItemMountDlg::TakeOutSlot(int32_t subId) {
 void KOrvanItemMountDlg::OnDropped(SDragData* data, const KPoint& point, int32_t, int32_t) {
     K_GUARD_BEGIN
     if (m_Cycle.Refused(u"OnDropped")) return;
-    if (!data || data->m_pSourceWindow != this || !m_Cycle.DroppedOutside(point)) return;
+    if (!m_Cycle.DraggedOutOfOwner(data, point)) return;
     if (!CItemOperationCycle::Backpack()) return;
     TakeOutSlot(data->m_wSlotIndex);
     K_GUARD_END(u"KOrvanItemMountDlg::OnDropped")

@@ -212,7 +212,7 @@ void KOrvanItemPunchHoleVirClass::TakeOutSlot(int32_t subId) {
 void KOrvanItemPunchHoleVirClass::OnDropped(SDragData* data, const KPoint& point, int32_t, int32_t) {
     K_GUARD_BEGIN
     if (m_Cycle.Refused(u"OnDropped")) return;
-    if (!data || data->m_pSourceWindow != this || !m_Cycle.DroppedOutside(point)) return;
+    if (!m_Cycle.DraggedOutOfOwner(data, point)) return;
     if (!CItemOperationCycle::Backpack()) return;
     TakeOutSlot(data->m_wSlotIndex);
     K_GUARD_END(u"KOrvanItemPunchHoleVirClass::OnDropped")
