@@ -212,7 +212,8 @@ void KOrvanIBShopDlg::InitWindow() {
     }
     if (m_pTree) m_pTree->m_LineColor = KColor(255, 0, 0, 0);
     if (m_pSilverIcon) m_pSilverIcon->ShowWindow(Switch(FO_ENABLEIBSILVER) ? eShow_Show : eShow_Hide, 0);
-    LoadIBPageTableCreateTreeCtrl();
+    // The page table is read only while this edition serves the mall.
+    if (!Switch(FO_ENABLENEWIBSHOPUI)) LoadIBPageTableCreateTreeCtrl();
     // Ticked from now on, also while hidden: the toggle timer runs always.
     if (KWindowManager::Exists()) KWindowManager::Instance()->RegisterTickDialog(this);
     K_GUARD_END(u"KOrvanIBShopDlg::InitWindow")
