@@ -58,7 +58,11 @@ void KOrvanBuyRightNowConfirmDlg::Ask(KIBStuffListLine_CN* line, const KBasicStr
     K_GUARD_END(u"KOrvanBuyRightNowConfirmDlg::Ask")
 }
 
-void KOrvanBuyRightNowConfirmDlg::Close() { ShowWindow(eShow_Unlock, 0); }
+void KOrvanBuyRightNowConfirmDlg::Close() {
+    ShowWindow(eShow_Unlock, 0);
+    // Not shown as a lock dialog (no lock to end): hidden all the same.
+    if (!IsHidden()) ShowWindow(eShow_Hide, 0);
+}
 
 void KOrvanBuyRightNowConfirmDlg::Confirm(int32_t gift) {
     K_GUARD_BEGIN
