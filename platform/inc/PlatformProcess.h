@@ -18,6 +18,10 @@ bool StartProgram(const std::string& program, const std::vector<std::string>& ar
 // one argument. False for any other scheme, an address with a control
 // character or space, or when the opener could not be started.
 bool OpenUrl(const std::string& url);
+// What OpenUrl hands an accepted address to: null for the desktop's opener.
+// Returns the opener it replaces (tests install a recording one).
+using UrlOpener = bool (*)(const std::string& url);
+UrlOpener SetUrlOpener(UrlOpener opener);
 // Whether OpenUrl would accept the address.
 bool IsOpenableUrl(const std::string& url);
 const std::string& ProcessLastError();

@@ -77,11 +77,22 @@ bool IsOpenableUrl(const std::string& url) {
     return true;
 }
 
+namespace {
+UrlOpener g_pfnUrlOpener = nullptr;
+}  // namespace
+
+UrlOpener SetUrlOpener(UrlOpener opener) {
+    UrlOpener previous = g_pfnUrlOpener;
+    g_pfnUrlOpener = opener;
+    return previous;
+}
+
 bool OpenUrl(const std::string& url) {
     if (!IsOpenableUrl(url)) {
         ProcessError() = "not an http or https address";
         return false;
     }
+    if (g_pfnUrlOpener) return g_pfnUrlOpener(url);
     return StartProgram("xdg-open", {url});
 }
 

@@ -32,6 +32,25 @@ std::string TextOf(const std::vector<uint8_t>& buffer) {
     return text;
 }
 
+// The password as region 6's client sends it: the MD5 digest of the typed
+// text in 32 lower-case hex digits.
+std::string DigestText(const std::string& password) {
+    uint8_t digest[EVP_MAX_MD_SIZE] = {};
+    unsigned int length = 0;
+    EVP_MD_CTX* ctx = EVP_MD_CTX_new();
+    if (ctx && EVP_DigestInit_ex(ctx, EVP_md5(), nullptr) == 1 &&
+        EVP_DigestUpdate(ctx, password.data(), password.size()) == 1)
+        EVP_DigestFinal_ex(ctx, digest, &length);
+    EVP_MD_CTX_free(ctx);
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string text;
+    for (unsigned int i = 0; i < length; ++i) {
+        text.push_back(kHex[digest[i] >> 4]);
+        text.push_back(kHex[digest[i] & 0xF]);
+    }
+    return text;
+}
+
 }  // namespace
 
 std::vector<uint8_t> LoginService::Encipher(const std::array<uint8_t, 24>& keys, const uint8_t* data, size_t size) {
@@ -182,7 +201,9 @@ std::vector<uint8_t> LoginService::Answer(LoginRequest& request) {
         // A wrong account or password changes no one's login.
         LoginAccount* found = nullptr;
         for (LoginAccount& a : m_config.accounts)
-            if (a.name == TextOf(account) && a.password == TextOf(password)) found = &a;
+            if (a.name == TextOf(account) &&
+                (a.password == TextOf(password) || DigestText(a.password) == TextOf(password)))
+                found = &a;
         if (!found) return Reply(2);
         CMessageWriter out;
         const Ticket ticket = AddLogin(found);

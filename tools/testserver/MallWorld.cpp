@@ -197,10 +197,200 @@ bool MallWorld::React(const Message& m, std::vector<std::vector<uint8_t>>& repli
         replies.push_back(LuckyBarResult(request.byBar, kBRXMoney, prize));
         break;
     }
-    default: break;
+    default:
+        if (!ReactRegion(m.subCommand(), reader, replies)) break;
+        break;
     }
     Flush(replies);
     return true;
+}
+
+// ---- the region mall -------------------------------------------------------------------
+
+std::vector<MallWorld::SShelfGoods> MallWorld::ShelfGoods(uint16_t sortIndex) {
+    // Shelf 1 "Potions": eight goods, two pages of six; the cape and the
+    // charm are must-buy goods; the bread is new (on sale for 3 days).
+    if (sortIndex == 1)
+        return {{2001, 30, 40, true, 9}, {3203, 20, 3, false, 0},  {2703, 90, 60, true, 4},
+                {1105, 300, 80, true, 7}, {3104, 45, 50, false, 0}, {3105, 25, 20, false, 0},
+                {2001, 55, 90, false, 0}, {3203, 12, 70, false, 0}};
+    return {{3104, 40, 30, false, 0}, {3105, 35, 25, false, 0}};
+}
+
+std::vector<uint8_t> MallWorld::NewSessionData() {
+    SIBNewSessionData data;
+    data.byAllowed = 1;
+    data.byShowDefault = 0;  // the page waits for the last shelf
+    data.SessionKey[0] = kKeyLow;
+    data.SessionKey[1] = kKeyHigh;
+    data.nBRXMoney = kBRXMoney;
+    data.nCredit = kCredit;
+    data.nSilver = kSilver;
+    data.nWallet = kWallet;
+    return RecordMessage(kMall, eIBShopCmd_NewIB_SessionData, data);
+}
+
+namespace {
+void PutName(char16_t* field, size_t units, const std::u16string& name) {
+    for (size_t i = 0; i + 1 < units && i < name.size(); ++i) field[i] = name[i];
+}
+}  // namespace
+
+std::vector<uint8_t> MallWorld::Showcases() {
+    CMessageWriter w;
+    SIBShowcaseHead{1}.Write(w);
+    SIBShowcaseEntry entry;
+    entry.wShowcaseTypeID = 0;
+    PutName(entry.szName, 17, u"Jewel Goods");
+    entry.Write(w);
+    return WorldMessage(kMall, eIBShopCmd_NewIB_IBShopData_Showcase, Written(w));
+}
+
+std::vector<uint8_t> MallWorld::Shelf(uint16_t sortIndex, bool last) {
+    const std::vector<SShelfGoods> goods = ShelfGoods(sortIndex);
+    SIBShelfHead head;
+    head.wShowcaseTypeID = 0;
+    head.wShelfID = uint16_t(300 + sortIndex);
+    PutName(head.szName, 17, sortIndex == 1 ? u"Potions" : u"Scrolls");
+    head.byCount = uint8_t(goods.size());
+    head.byLast = last ? 1 : 0;
+    head.wShelfSortIndex = sortIndex;
+    head.qwShowcaseVersion = last ? 0x0000000500000007ull : 0;
+    CMessageWriter w;
+    head.Write(w);
+    uint32_t stuff = 400 + 10u * sortIndex;
+    for (const SShelfGoods& g : goods) {
+        SIBShowCaseItemData e;
+        e.bMustBuy = g.mustBuy ? 1 : 0;
+        e.byBundleCount = 1;
+        e.wPopularity = g.popularity;
+        e.wOnSaleDays = g.days;
+        e.unItemID = g.item;
+        e.unStuffID = stuff++;
+        e.unPrice = g.price;
+        e.Write(w);
+    }
+    return WorldMessage(kMall, eIBShopCmd_NewIB_IBShopData_ShelfItem, Written(w));
+}
+
+std::vector<uint8_t> MallWorld::Bulletin(const std::u16string& line) {
+    CMessageWriter w;
+    SIBBulletinHead head;
+    head.byCount = 1;
+    head.qwVersion = 3;
+    head.Write(w);
+    SIBBulletinLine text;
+    PutName(text.szText, 102, line);
+    text.Write(w);
+    return WorldMessage(kMall, eIBShopCmd_NewIB_Bulletin, Written(w));
+}
+
+std::vector<uint8_t> MallWorld::SpecialSale(uint8_t state, uint32_t seconds) {
+    CMessageWriter w;
+    SIBSpecialSaleHead head;
+    head.byCount = 2;
+    head.byPageCount = 1;
+    head.byState = state;
+    head.dwValue[0] = seconds;
+    head.dwValue[1] = uint32_t(126) | uint32_t(4) << 16 | uint32_t(9) << 24;  // 2026, May 9
+    head.dwValue[2] = uint32_t(20) | uint32_t(30) << 8;                       // 20:30:00
+    head.Write(w);
+    for (uint32_t i = 0; i < 2; ++i) {
+        SIBSpecialSaleEntry e;
+        e.byMoneyKind = 0;
+        e.byCategory = 200;
+        e.byBundleCount = 1;
+        e.unItemID = i == 0 ? 2001 : 3203;
+        e.unStuffID = 700 + i;
+        e.unPrice = 50;
+        e.unSalePrice = 35;
+        e.byMaxBuyCount = 5;
+        e.Write(w);
+    }
+    return WorldMessage(kMall, eIBShopCmd_NewIB_SpecialSalePage, Written(w));
+}
+
+std::vector<uint8_t> MallWorld::BuyRightNowResult(int32_t brxMoney, int32_t credit, bool gift, uint32_t item,
+                                                  uint8_t count) {
+    SIBBuyRightNowResult result;
+    result.byMailArg = gift ? 1 : 0;
+    result.byGift = gift ? 1 : 0;
+    result.nBRXMoney = brxMoney;
+    result.nCredit = credit;
+    result.nSilver = kSilver;
+    result.byGiftCount = gift ? count : 0;
+    result.unGiftItemID = gift ? item : 0;
+    return RecordMessage(kMall, eIBShopCmd_NewIB_BuyRightNowResult, result);
+}
+
+std::vector<uint8_t> MallWorld::GiftPack(uint64_t objectId, uint32_t item, uint8_t count) {
+    CMessageWriter w;
+    w.WriteU64(objectId);
+    w.WriteU32(0x0A0B0C0D);
+    w.WriteU32(0x01020304);
+    w.WriteU32(item);
+    w.WriteU8(count);
+    w.WriteU8(7);
+    w.WriteU8(0);
+    return WorldMessage(59, 27, Written(w));
+}
+
+bool MallWorld::ReactRegion(uint8_t sub, CMessageReader& reader, std::vector<std::vector<uint8_t>>& replies) {
+    switch (sub) {
+    case eIBShopCmd_NewIB_OpenSession: {
+        SIBNewOpenSessionRequest request;
+        if (!request.Read(reader)) return false;
+        m_bOpen = true;
+        // The session data first; the catalogue after it, its last shelf
+        // showing the default page.
+        replies.push_back(NewSessionData());
+        replies.push_back(Showcases());
+        replies.push_back(Shelf(1, false));
+        replies.push_back(Shelf(2, true));
+        replies.push_back(Bulletin(u"Welcome to the item mall: new goods every week."));
+        return true;
+    }
+    case eIBShopCmd_NewIB_BuyRightNow: {
+        SIBBuyRightNowHead head;
+        if (!head.Read(reader) || !m_bOpen || head.byCount == 0) return false;
+        int32_t total = 0;
+        uint32_t item = 0;
+        uint8_t kind = 0;
+        for (int32_t i = 0; i < head.byCount; ++i) {
+            SIBBuyRightNowEntry entry;
+            if (!entry.Read(reader)) return false;
+            total += int32_t(entry.unPrice);
+            item = entry.unItemID;
+            kind = entry.byMoneyKind;
+        }
+        if (kind == eIBMoney_Credit)
+            m_nCredit -= total;
+        else
+            m_nBRXMoney -= total;
+        replies.push_back(BuyRightNowResult(m_nBRXMoney, m_nCredit, head.byGift != 0, item, head.byCount));
+        return true;
+    }
+    case eIBShopCmd_NewIB_StuffPageReq: {
+        SIBStuffPageRequest request;
+        if (!request.Read(reader) || !m_bOpen) return false;
+        if (request.bySecond == 200) replies.push_back(SpecialSale(1, 3600));
+        return true;
+    }
+    case eIBShopCmd_NewIB_ExchangeGemPoint: {
+        SIBExchangeGemPointRequest request;
+        if (!request.Read(reader) || !m_bOpen) return false;
+        m_nWallet -= request.wAmount / 10;
+        replies.push_back(Money(2, m_nWallet));
+        return true;
+    }
+    case eIBShopCmd_NewIB_WalletReq: {
+        SIBKeyRequest request;
+        if (!request.Read(reader) || !m_bOpen) return false;
+        replies.push_back(Money(2, m_nWallet));
+        return true;
+    }
+    default: return false;
+    }
 }
 
 std::vector<SIBHistoryEntry> MallWorld::HistoryPage(uint8_t page) {

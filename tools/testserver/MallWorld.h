@@ -16,6 +16,22 @@
 //                                          page 1 the last 7
 //   28/14 (a lucky-bar play)           -> 28/15: the prize, one Travel Bread
 //
+// The region mall (ENABLENEWIBSHOPUI on):
+//
+//   28/101 (the opening, 48 bytes)     -> 28/102 the session data (its
+//                                          default page waits for the last
+//                                          shelf), 28/103 one showcase,
+//                                          28/104 its two shelves (the last
+//                                          marked), 28/114 one bulletin line
+//   28/107 (buy right now, 24 bytes    -> 28/108: the balances less the
+//        and 20 a unit)                    price of the units (the gift
+//                                          flag and the item echoed)
+//   28/109 (a page of the special      -> 28/110: two goods, state 1, an
+//        sale, shelf 200)                  hour to go
+//   28/115 (a gem-point exchange)      -> 28/40 kind 2: the wallet less the
+//                                          points
+//   28/116 (the wallet)                -> 28/40 kind 2: the wallet
+//
 // Every type-28 message is kept whole and in order. The other answers of
 // type 28 (the cart, the holding area, the history, the lucky bar, each
 // result of 28/16, the balance) are made by the builders below; a test
@@ -23,6 +39,7 @@
 //
 // Written from the protocol, sharing the client's records (header-only).
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "RequestLog.h"
@@ -66,6 +83,30 @@ public:
     static std::vector<uint8_t> Money(uint8_t kind, int32_t amount);
     static std::vector<SIBHistoryEntry> HistoryPage(uint8_t page);
     static std::vector<uint8_t> CartTempRemoved(uint8_t index, uint32_t cartTempId, uint32_t itemId);
+    // The region mall's answers.
+    static constexpr int32_t kWallet = 900;
+    struct SShelfGoods {
+        uint32_t item;
+        uint32_t price;
+        uint16_t days;
+        bool mustBuy;
+        uint16_t popularity;
+    };
+    // The goods of a shelf (sort index 1 or 2) of the one showcase.
+    static std::vector<SShelfGoods> ShelfGoods(uint16_t sortIndex);
+    static std::vector<uint8_t> NewSessionData();
+    static std::vector<uint8_t> Showcases();
+    static std::vector<uint8_t> Shelf(uint16_t sortIndex, bool last);
+    static std::vector<uint8_t> Bulletin(const std::u16string& line);
+    static std::vector<uint8_t> SpecialSale(uint8_t state, uint32_t seconds);
+    static std::vector<uint8_t> BuyRightNowResult(int32_t brxMoney, int32_t credit, bool gift, uint32_t item,
+                                                  uint8_t count);
+    // 59/27: a gift pack (key, the content's item and count, slot).
+    static std::vector<uint8_t> GiftPack(uint64_t objectId, uint32_t item, uint8_t count);
+    int32_t BRXMoney() const { return m_nBRXMoney; }
+    int32_t Credit() const { return m_nCredit; }
+    int32_t Wallet() const { return m_nWallet; }
+
     // What the holding area keeps, in order.
     const std::vector<SIBCartTempData>& Held() const { return m_vecHeld; }
 
@@ -76,6 +117,10 @@ private:
     bool m_bOpen = false;
     std::vector<SIBCartTempData> m_vecHeld;
     uint32_t m_nNextCartTempId = 501;
+    bool ReactRegion(uint8_t sub, CMessageReader& reader, std::vector<std::vector<uint8_t>>& replies);
+    int32_t m_nBRXMoney = kBRXMoney;
+    int32_t m_nCredit = kCredit;
+    int32_t m_nWallet = kWallet;
 };
 
 }  // namespace testserver

@@ -13,7 +13,7 @@
 //       the client's logs, screenshots and settings files (Option.ini,
 //       User.INI) stay; --fresh removes the tree first. A folder the builder
 //       did not write (no .korvans-sample-tree) is refused, never changed.
-//   treebuilder servers --out <dir> --login <host:port> --game <host:port> [--data <dir>]
+//   treebuilder servers --out <dir> --login <host:port> --game <host:port> [--data <dir>] [--region N]
 //       points a sample tree at servers: Game/User.INI again from the sample
 //       with LOGIN=TRUE, CONNECTTOSERVER=TRUE, the login server and the game
 //       server (scripts/run and the played session use it for the local
@@ -61,7 +61,7 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: treebuilder --out <dir> [--data <dir>] [--region N] [--inc] [--pack] [--fresh] [--blank-picture P.O]\n"
-    "       treebuilder servers --out <dir> --login <host:port> --game <host:port> [--data <dir>]\n"
+    "       treebuilder servers --out <dir> --login <host:port> --game <host:port> [--data <dir>] [--region N]\n"
     "       treebuilder offline --out <dir> [--data <dir>]\n"
     "       treebuilder pack --from <folder> --out <file> [--prefix <text>]\n"
     "       treebuilder inc --in <file> --out <file> [--utf8]\n"
@@ -135,7 +135,9 @@ int RewriteUserIni(const Args& args, const std::function<void(ConfigFile&)>& cha
     if (dataFolder.empty() && !data) dataFolder = FindDataFolder(fs::path(), Platform::ExecutableFolder());
     if (dataFolder.empty() && !data) dataFolder = FindDataFolder(fs::path(), InstalledDataFolder());
     if (dataFolder.empty()) return Fail("no data folder found (give --data <dir>)");
-    std::optional<ConfigFile> user = LoadSampleConfig(dataFolder, "User.ini", 0);
+    // The region's variant of the sample's User.ini, as the tree was written.
+    const int region = int(args.GetNumber("--region").value_or(0));
+    std::optional<ConfigFile> user = LoadSampleConfig(dataFolder, "User.ini", region);
     if (!user) return Fail("cannot read the sample User.ini in " + dataFolder.string());
     change(*user);
     const fs::path target = fs::path(*out) / "Game" / "User.INI";
@@ -295,8 +297,10 @@ int main(int argc, char** argv) {
     static const TreeBuilderOptionSpec kArchive[] = {
         {"--out", Kind::Text}, {"--version", Kind::Number}, {"--list", Kind::Text}};
     static const TreeBuilderOptionSpec kServers[] = {
-        {"--out", Kind::Text}, {"--login", Kind::Text}, {"--game", Kind::Text}, {"--data", Kind::Text}};
-    static const TreeBuilderOptionSpec kOffline[] = {{"--out", Kind::Text}, {"--data", Kind::Text}};
+        {"--out", Kind::Text}, {"--login", Kind::Text}, {"--game", Kind::Text}, {"--data", Kind::Text},
+        {"--region", Kind::Number}};
+    static const TreeBuilderOptionSpec kOffline[] = {
+        {"--out", Kind::Text}, {"--data", Kind::Text}, {"--region", Kind::Number}};
     if (command == "servers") return RunCommand({argv + 2, argv + argc}, kServers, false, &PointAtServers);
     if (command == "offline") return RunCommand({argv + 2, argv + argc}, kOffline, false, &PointOffline);
     if (command == "pack") return RunCommand({argv + 2, argv + argc}, kPack, false, &BuildPack);

@@ -7,3 +7,5 @@
 
 inline constexpr EOrvansDialogKinds eDialog_AutoFindItemListDlg = EOrvansDialogKinds(0x032D);
 inline constexpr EOrvansDialogKinds eDialog_ItemListDlg = EOrvansDialogKinds(0x0509);
+inline constexpr EOrvansDialogKinds eDialog_BuyRightNowConfirmDlg = EOrvansDialogKinds(0x032E);
+inline constexpr EOrvansDialogKinds eDialog_GiftPackDlg = EOrvansDialogKinds(0x050B);

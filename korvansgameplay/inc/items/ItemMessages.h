@@ -63,16 +63,39 @@ GAME_MESSAGE_RECORD(SSerialNumberResultRecord);
 struct SGiftPackRecord {
     uint64_t qwObjectID = 0;
     uint8_t byKept = 0;
+    // 8, 12 the pack's key; 16 the content's item, 20 its count; 21 the
+    // pack's slot byte.
+    uint32_t dwKeyLow = 0;
+    uint32_t dwKeyHigh = 0;
+    uint32_t unItemID = 0;
+    uint8_t byCount = 0;
+    uint8_t bySlot = 0;
 
     template <class F>
     void Fields(F& f) {
-        f(qwObjectID, KAt{22}, byKept);
+        f(qwObjectID, dwKeyLow, dwKeyHigh, unItemID, byCount, bySlot, byKept);
     }
     bool Read(CMessageReader& message) { return ReadFields(message, *this); }
     void Write(CMessageWriter& message) const { WriteFields(message, *this); }
     bool operator==(const SGiftPackRecord&) const = default;
 };
 GAME_MESSAGE_RECORD(SGiftPackRecord);
+
+// 59/25: open a gift pack: 0, 4 its key; 8 its slot byte (12 bytes).
+struct SGiftPackOpenRequest {
+    uint32_t dwKeyLow = 0;
+    uint32_t dwKeyHigh = 0;
+    uint8_t bySlot = 0;
+
+    template <class F>
+    void Fields(F& f) {
+        f(dwKeyLow, dwKeyHigh, bySlot, KPad{3});
+    }
+    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
+    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
+    bool operator==(const SGiftPackOpenRequest&) const = default;
+};
+GAME_MESSAGE_RECORD(SGiftPackOpenRequest);
 
 // ---------------------------------------------------------------- the backpack (46) and the item extension (50/14)
 // The requests the client sends about backpack items and the answers that

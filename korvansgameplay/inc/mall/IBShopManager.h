@@ -204,6 +204,9 @@ public:
     static inline void (*s_pfnUpdateIBItemGuideInfo)() = nullptr;
     // The login client's world ticket (the account token of 28/23).
     static inline void (*s_pfnSetWorldTicket)(const uint8_t token[12]) = nullptr;
+    // The gift-mail window opens on an item bought as a gift (item, count,
+    // the answer's mail argument).
+    static inline void (*s_pfnOpenGiftMail)(uint32_t itemId, uint8_t count, uint8_t mailArg) = nullptr;
 
 private:
     CIBShopManager() = default;
@@ -229,6 +232,8 @@ private:
     int SetShelfData(CMessageReader& message);
     int SetSpecialSalePage(CMessageReader& message);
     int SetBulletin(CMessageReader& message);
+    // The region-4 wallet page takes a balance (the text: string 18102 or 18103).
+    static void UpdateWallet(KOrvanIBShopDlg* window, int32_t balance, bool secondText);
 
     SIBStuffData m_aStuff[kStuffCount];
     int32_t m_nStuffCount = 0;

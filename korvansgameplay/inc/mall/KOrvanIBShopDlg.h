@@ -24,6 +24,7 @@
 //
 // Main thread only.
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "base/OrvansDialogKinds_Mall.h"
@@ -103,25 +104,25 @@ public:
     // ticks have passed) when the mall key or the function bar may send.
     bool TakeRequestAllowed();
 
-    int LoadIBPageTableCreateTreeCtrl();
-    void SetBRXMoney(int32_t amount);
+    virtual int LoadIBPageTableCreateTreeCtrl();
+    virtual void SetBRXMoney(int32_t amount);
     void SetCurrCredit(int32_t amount);
     void SetCurrSilver(int32_t amount);
     void SetMustBuyItemData(int32_t moneyKind, uint32_t itemId, uint32_t price, uint8_t bundleCount);
-    void RefreshButtonState(int32_t first, int32_t second);
-    void RefreshShowPage(int32_t pageKind, int32_t stopFlag, int32_t goodsTab);
-    void UpdateLuckyBarCartTempData(int32_t flag);
+    virtual void RefreshButtonState(int32_t first, int32_t second);
+    virtual void RefreshShowPage(int32_t pageKind, int32_t stopFlag, int32_t goodsTab);
+    virtual void UpdateLuckyBarCartTempData(int32_t flag);
     // The lucky-bar page's ready flag set (the page's own, and the
     // window's while the page is not built); the page's current machine
     // enables its start button.
     void SetLuckyBarReady();
     int32_t LuckyBarReady() const;
-    void ClearData();
-    void SelectIBItemTreeNodeAutoly();
-    void OnShowCartList();
+    virtual void ClearData();
+    virtual void SelectIBItemTreeNodeAutoly();
+    virtual void OnShowCartList();
     void OnShowCartTemp();
     void OnShowHistory();
-    void OnShowStuffList();
+    virtual void OnShowStuffList();
     void OnResumeGame();
     void OnOpenHelpDlg();
     // The lucky-bar node's steps (a click on it, or its layout command).
@@ -189,25 +190,147 @@ public:
     int32_t m_bHistoryNeedsFetch = 1;
 };
 
+// ---- the region edition ----------------------------------------------------------------
+
+// A node of the region mall's category tree: one of the four fixed entry
+// nodes (type 0 must-buy, 1 new goods, 2 special sale, 3 lucky bar), a
+// showcase (type = its showcase id, 4 and above) or one of its shelves
+// (type = the showcase id, shelf index = the shelf's sort index).
+class CIBItemKindTreeNode_CN : public CTreeNode {
+public:
+    void RenderNormal(int32_t xOffset) override;
+    void RenderHover(int32_t xOffset) override;
+    void RenderSelected(int32_t xOffset) override;
+
+    int32_t m_nType = -1;
+    int32_t m_nShelfIndex = -1;
+    int32_t m_bTopLevel = 0;
+    KBasicString m_strIcon;
+    // Set while the special-sale node cools down (drawn grey).
+    int32_t m_bGreyed = 0;
+
+private:
+    void RenderCaption(int32_t xOffset, const KColor& color);
+};
+
+// The region mall's category tree: Escape and key 20 go up to the window; a
+// click on a node without children shows its goods (fixed nodes and shelves
+// from the catalogue already received, the special sale from the server at
+// most once every 5 seconds, the lucky bar's page).
+class KIBItemKindTreeCtrl_CN : public KTreeCtrl {
+    DECLARE_KRUNTIME_CLASS(KIBItemKindTreeCtrl_CN)
+public:
+    void class_PropertiesSetup() override;
+    int OnKey(uint8_t key) override;
+    int OnClickNode(CTreeNode* node, const KPoint& point) override;
+
+    // Depth-first from node (itself, its first child, its next sibling):
+    // the last non-top-level node of that type and shelf index into out.
+    void FindTreeNodeByType(CTreeNode* node, int32_t type, int32_t shelfIndex, CIBItemKindTreeNode_CN*& out);
+    // The first child of the root of that type, or null.
+    CIBItemKindTreeNode_CN* FindTopNodeByType(int32_t type);
+};
+
+class KIBBulletin_CN;
+class KIBMyWalletPage_CN;
+class KIBSpecialSalePage_CN;
+struct SBulletinContent;
+
 // KOrvanIBShopDlg_CN: the region edition's mall window (dialog 811), used
-// while ENABLENEWIBSHOPUI is on. So far what its openers and the cart
-// answer need: the toggle-ready flag and the count of bought items waiting,
-// which each cart answer (50/3) lowers by one, never below 0.
+// while ENABLENEWIBSHOPUI is on. It frames the region pages: a category tree
+// built from the server's showcases with four fixed entry nodes, the goods
+// list (KIBStuffListPage_CN), the lucky bar, the cart (KIBCartListPage_CN),
+// the wallet (KIBMyWalletPage_CN) with the purchase history, the special
+// sale (KIBSpecialSalePage_CN) and a bulletin ticker (KIBBulletin_CN). It has
+// no holding area; the cart keeps its entries while the window is hidden.
+//
+// Children, by position: 0, 1 held; 2 cart tab (blinks while the cart holds
+// goods); 3 wallet and history tab; 4 goods tab; 5 resume button; 6 must-buy
+// name label; 7 must-buy picture; 8 goods list page; 9 lucky-bar page; 10
+// cart page; 11 the wallet page in region 4, 12 in every other region; 13
+// history page; 14 special-sale page; 15 help button; 16 category tree
+// (KIBItemKindTreeCtrl_CN); 17, 18 skipped; 19 silver icon; 20 bulletin.
+// Binding stops at the first missing position.
+//
+// The window sends 28/3 (Escape, key 20, the resume button), 28/116 (the
+// wallet tab, region 4 only) and the first history request (28/11).
+// Recharge pages open only through Platform::OpenUrl (http and https; any
+// other address of string 18064 is logged and not opened).
 class KOrvanIBShopDlg_CN : public KOrvanIBShopDlg {
     DECLARE_KRUNTIME_CLASS(KOrvanIBShopDlg_CN)
 public:
     static constexpr uint16_t kKind = eDialog_IBShopDlgCN;
+    static constexpr float kSpecialSaleCoolDown = 5.0f;
+    static constexpr const char16_t* kBlinkPicture = u"SHOPMALL.MAL072S";
+    static constexpr int32_t kMaxBulletinCells = 512;
 
     void class_PropertiesSetup() override;
     uint16_t GetDialogKind() override { return kKind; }
-    // Binds none of the base edition's children and builds no tree.
     void InitWindow() override;
-    int OnShowWindow(int32_t shown) override;
-    int OnKey(uint8_t key) override;
+    void Destroy() override;
+    void RenderWindow(const KPoint& origin, int32_t mode) override;
+    void TickWindow(KViewport* viewport, double elapsed) override;
+    int OnCommand(uint32_t command, intptr_t parameter) override;
+    int QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode, int32_t* direction,
+                     int32_t index) override;
+
+    int LoadIBPageTableCreateTreeCtrl() override;
+    void SetBRXMoney(int32_t amount) override;
+    void RefreshButtonState(int32_t kind, int32_t ignored) override;
+    void RefreshShowPage(int32_t pageKind, int32_t stopFlag, int32_t goodsTab) override;
+    void UpdateLuckyBarCartTempData(int32_t flag) override;
+    void ClearData() override;
+    void SelectIBItemTreeNodeAutoly() override;
+    void OnShowMyWallet_History();
+    // The lucky-bar node's and command's steps.
+    void ShowLuckyBarPageCN();
+
+    // Message-box callbacks the manager attaches to its recharge questions:
+    // OnConfirmRecharge (29106, region 4) shows the wallet on yes;
+    // OpenStorageWeb (18076) opens the recharge page on yes.
+    static void OnConfirmRecharge(void* owner, int32_t answer, uint16_t tag, void* data, int32_t size);
+    static void OpenStorageWebCallBack(void* owner, int32_t answer, uint16_t tag, void* data, int32_t size);
+    // Opens string 18064 when it is an http or https address: true when
+    // handed to the opener; anything else is logged and not opened.
+    static bool OpenStorageWeb();
+
+    // The bulletin list: AddBulletinData appends one text of count cells
+    // (more than 512 are dropped); DelBulletinData empties the list and
+    // resets the ticker.
+    void AddBulletinData(const SBulletinContent& cells);
+    void DelBulletinData();
+    int32_t BulletinCount() const { return int32_t(m_vecBulletin.size()); }
+
+    // The region window, or null (also in the base mall).
+    static KOrvanIBShopDlg_CN* Find();
+
     void DecreaseCartTempCount() {
         if (m_nCartTempCount > 0) --m_nCartTempCount;
     }
     int32_t m_nCartTempCount = 0;
-    // Set while the region cart holds entries (its tab blinks).
+
+    // ---- bound children of this edition ----
+    KButtonBase* m_pWalletTab = nullptr;
+    KIBMyWalletPage_CN* m_pWalletPage = nullptr;
+    KIBSpecialSalePage_CN* m_pSpecialSalePage = nullptr;
+    KIBItemKindTreeCtrl_CN* m_pTreeCN = nullptr;
+    KIBBulletin_CN* m_pBulletin = nullptr;
+
+    // ---- state ----
+    // Set while the region cart holds entries (its tab blinks); the restore
+    // marker is -1 once the normal picture is back.
     int32_t m_bBlinkOn = 0;
+    int32_t m_nBlinkRestore = 0;
+    KBasicString m_strCartNormalPic;
+    KBasicString m_strCartBlinkPic;
+    float m_fSpecialSaleTimer = kSpecialSaleCoolDown;
+    std::vector<std::unique_ptr<SBulletinContent>> m_vecBulletin;
+    int32_t m_nBulletinCursor = 0;
+    // The blink phase and direction all region windows share.
+    static inline float s_fBlinkPhase = 1.0f;
+    static inline int32_t s_bBlinkDirection = 1;
+
+private:
+    void ShowContentPage();
+    void Tabs(int32_t cart, int32_t goods, int32_t wallet);
 };

@@ -102,7 +102,8 @@ public:
     // The item-mall manager's two values of the visit.
     virtual void IBShopValues(uint32_t& first, uint32_t& second);
     virtual bool IBShopUpdateLuckyBarCart();
-    virtual bool IBShopNewSession() { return false; }
+    // The region mall's opening (28/101) for the main player; false without one.
+    virtual bool IBShopNewSession();
     // The lucky bar manager's check value of bar 1-3.
     virtual uint32_t LuckyBarCheckSum(int32_t bar);
     // The monster book: activated by the player; the remembered zone and

@@ -6,6 +6,7 @@
 #include "bridge/ObjectMessages.h"
 #include "core/LogManager.h"
 #include "crafting/ItemMountManager.h"
+#include "items/KOrvanBuyRightNowConfirmDlg.h"
 #include "items/ItemManager.h"
 #include "items/ItemMessages.h"
 #include "pawn/KPlayerBase.h"
@@ -350,8 +351,12 @@ int GameClientBridge::ProcessSerialItemCommand(uint8_t byCmdType, CMessageReader
     case 27: {
         SGiftPackRecord pack;
         if (!ReadRecord(message, pack)) return -1;
-        if (pack.byKept != 0 || !Dialog(kGiftPackDlg)) return 0;
-        return PendingOperation(u"KOrvanGiftPackDlg::UpdateData", n);
+        if (pack.byKept != 0) return 0;
+        auto* gift = dynamic_cast<KOrvanGiftPackDlg*>(Dialog(kGiftPackDlg));
+        if (!gift) return 0;
+        gift->UpdateData(pack);
+        if (gift->IsHidden()) KWindowManager::Instance()->ShowDialog(eShow_Show, kGiftPackDlg, 0);
+        return 0;
     }
     case 22: {
         SObjectByteRecord done;

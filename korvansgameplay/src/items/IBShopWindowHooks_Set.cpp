@@ -2,11 +2,15 @@
 // above it, set when the program loads: the item picture of its must-buy
 // goods, the tooltips of that item and of what the main player wears in its
 // place, the dialog's show sound and the help window's entry.
+#include "core/LogManager.h"
 #include "items/CompItemData.h"
 #include "items/ItemManager.h"
 #include "items/ItemRecords.h"
 #include "character/KOrvanDressUpDlg.h"
 #include "items/ItemAreaMain.h"
+#include "items/KOrvanBuyRightNowConfirmDlg.h"
+#include "mail/KOrvanWriteMailWindows.h"
+#include "base/SysFunctionManager.h"
 #include "mall/KIBCartListPage.h"
 #include "mall/KIBCartTempPage.h"
 #include "mall/KIBFruitMachine.h"
@@ -116,6 +120,47 @@ const bool g_bIBShopWindowHooksSet =
      KIBCartTempPage::s_pfnSetIconPressed =
          [](KWindowBase* icon, bool pressed) {
              if (auto* item = dynamic_cast<KItemPicture*>(icon)) item->SetMouseDownState(pressed ? 1 : 0);
+         },
+     KIBStuffListLine_CN::s_pfnBuyRoom =
+         [](uint32_t itemId) -> int32_t {
+             KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+             const SITEMATTR* attr = nullptr;
+             if (!player || !KWindowManager::Exists() || !KWindowManager::Instance()->GetDialog(775) ||
+                 !CItemManager::Exists() || CItemManager::Instance()->GetItemData(itemId, attr) != 0 || !attr)
+                 return -1;
+             CItemAreaMain* area = player->GetItemAreaMain();
+             if (!area) return -1;
+             int32_t room = area->GetTotalEmptyByItemID(itemId);
+             // The item-mall backpack pages take no goods bought at once.
+             if (player->IsEnalbeIBBackpack()) room -= player->GetIBBackpackEmptyItemNum_AssignItemID(itemId);
+             return room < 0 ? 0 : room;
+         },
+     KIBStuffListLine_CN::s_pfnUserFunctionFlag =
+         [](uint32_t itemId, uint32_t flag) {
+             return CItemManager::Exists() && CItemManager::Instance()->CheckUserFunctionFlag(itemId, flag) != 0;
+         },
+     KIBStuffListLine_CN::s_pfnShowBuyConfirm =
+         [](KIBStuffListLine_CN* line, const KBasicString& text, bool canGift) {
+             KOrvanBuyRightNowConfirmDlg* confirm = KOrvanBuyRightNowConfirmDlg::Find();
+             if (!confirm) return false;
+             confirm->Ask(line, text, canGift);
+             return true;
+         },
+     KIBStuffListLine_CN::s_pfnForgetLine =
+         [](KIBStuffListLine_CN* line) {
+             if (KOrvanBuyRightNowConfirmDlg* confirm = KOrvanBuyRightNowConfirmDlg::Find()) confirm->Forget(line);
+         },
+     CIBShopManager::s_pfnOpenGiftMail =
+         [](uint32_t itemId, uint8_t count, uint8_t mailArg) {
+             KOrvanGiveGiftMailDlg_NEW* mail =
+                 CSysFunctionManager::IsSwitchOn(FO_ENABLENEWMAILUI) ? KOrvanGiveGiftMailDlg_NEW::Find() : nullptr;
+             if (!mail) {
+                 CLogManager::Instance()->LogMessage(LOG_WARNING, 13, u"CIBShopManager: no gift mail window takes the gift\n");
+                 return;
+             }
+             mail->ClearData();
+             mail->SetSendMailItem(itemId, count, mailArg);
+             if (KWindowManager::Exists()) KWindowManager::Instance()->LockDialog(KOrvanGiveGiftMailDlg_NEW::kKind, 0, 1, 0);
          },
      true);
 

@@ -18,7 +18,10 @@
 #include "mall/KIBCartTempPage.h"
 #include "mall/KIBFruitMachine.h"
 #include "mall/KIBHistoryPage.h"
+#include "mall/KIBSpecialSalePage.h"
+#include "mall/KIBMyWalletPage.h"
 #include "mall/KIBStuffListPage.h"
+#include "mall/KIBBulletin.h"
 #include "mall/KOrvanIBShopDlg.h"
 #include "render/KRenderInterface.h"
 #include "scene/KViewport.h"
@@ -408,7 +411,7 @@ bool CIBShopManager::ProcCommon(uint8_t byCommand, CMessageReader& message, bool
         else if (record.byKind == 1)
             window->SetBRXMoney(record.nAmount);
         else if (newMall && record.byKind == 2 && RegionNo() == 4)
-            GameClientBridge::PendingOperation(u"KIBMyWalletPage_CN::UpdateMyWalletData", record.byText ? 18102 : 18103);
+            UpdateWallet(window, record.nAmount, record.byText != 0);
         return true;
     }
     default:
@@ -519,8 +522,7 @@ int CIBShopManager::ProcRecvNewIBCommand(uint8_t byCommand, CMessageReader& mess
         window->SetBRXMoney(data.nBRXMoney);
         window->SetCurrCredit(data.nCredit);
         window->SetCurrSilver(data.nSilver);
-        if (RegionNo() == 4)
-            GameClientBridge::PendingOperation(u"KIBMyWalletPage_CN::UpdateMyWalletData", data.byWalletText ? 18102 : 18103);
+        if (RegionNo() == 4) UpdateWallet(window, data.nWallet, data.byWalletText != 0);
         if (data.byBalanceOnly) {
             SFunctionBarHooks::SetBRXMoney(data.nBRXMoney);
             return 0;
@@ -550,7 +552,12 @@ int CIBShopManager::ProcRecvNewIBCommand(uint8_t byCommand, CMessageReader& mess
         }
         ShowMessage(18012);
         bBuyPending = bCartBuyPending = 0;
-        if (result.byGift) GameClientBridge::PendingOperation(u"KOrvanGiveGiftMailDlg::SetSendMailItem", result.byGiftCount);
+        if (result.byGift) {
+            if (s_pfnOpenGiftMail)
+                s_pfnOpenGiftMail(result.unGiftItemID, result.byGiftCount, result.byMailArg);
+            else
+                MallLog(LOG_WARNING, u"CIBShopManager: a gift was bought, and no gift mail window can take it\n");
+        }
         return 0;
     }
     case eIBShopCmd_NewIB_SpecialSalePage: return SetSpecialSalePage(message);
@@ -595,9 +602,19 @@ int CIBShopManager::ShowErrorMsgNew(CMessageReader& message) {
                 int32_t(result.byResult));
         return 0;
     case 6:
-        if (RegionNo() == 4)
-            GameClientBridge::PendingOperation(u"KOrvanIBShopDlg_CN::OnConfirmRecharge", 29106);
-        else
+        if (RegionNo() == 4) {
+            if (window && KWindowManager::Exists() && !SMainPlayerHooks::IsMessageBoxPending()) {
+                SMainPlayerHooks::SetMessageBoxPending(1);
+                KWindowManager* manager = KWindowManager::Instance();
+                KBasicString text;
+                manager->GetUIStringbyID(29106, &text);
+                manager->MessageBox(&text, 24, window, &KOrvanIBShopDlg_CN::OnConfirmRecharge, 4, 4, 1, 1, 0, 1, 0, 0,
+                                    0.0f, 0, 1, 1);
+                manager->SetMsgBoxTag(eDialog_IBShopDlgCN);
+            } else {
+                ShowMessage(18001);
+            }
+        } else
             question(29106, 18001, nullptr);
         if (g_pActiveViewport) g_pActiveViewport->SetCursorType(0);
         return 0;
@@ -633,7 +650,14 @@ int CIBShopManager::ShowErrorMsgNew(CMessageReader& message) {
         return 0;
     case 22: ShowMessage(18076); return 0;
     case 23:
-        if (window) GameClientBridge::PendingOperation(u"KOrvanIBShopDlg_CN::OpenStorageWeb", 18076);
+        if (window && KWindowManager::Exists() && CStringInfoManager::Exists()) {
+            KBasicString text;
+            CStringInfoManager::Instance()->GetStringInfoData(18076, text);
+            KWindowManager* manager = KWindowManager::Instance();
+            manager->MessageBox(&text, 2, window, &KOrvanIBShopDlg_CN::OpenStorageWebCallBack, 4, 4, 1, 1, 0, 1, 0, 0,
+                                0.0f, 0, 1, 1);
+            manager->SetMsgBoxTag(eDialog_IBShopDlgCN);
+        }
         return 0;
     case 24:
         if (KWindowManager::Exists() && CStringInfoManager::Exists()) {
@@ -841,7 +865,11 @@ int CIBShopManager::SetSpecialSalePage(CMessageReader& message) {
     if (KOrvanIBShopDlg* window = NewMall() ? EditionWindow() : nullptr) {
         window->RefreshButtonState(2, m_nSecondSelector);
         if (auto* goods = dynamic_cast<KIBStuffListPage*>(window->m_pStuffListPage)) goods->ClearData();
-        GameClientBridge::PendingOperation(u"KIBSpecialSalePage_CN::SetData", m_nStuffCount);
+        if (KIBSpecialSalePage_CN* sale = KIBSpecialSalePage_CN::Find()) {
+            sale->ClearData();
+            sale->SetData(m_nFirstSelector, m_nSecondSelector, *this, m_adwSpecialSaleValue[0], m_adwSpecialSaleValue[1],
+                          m_adwSpecialSaleValue[2]);
+        }
     }
     return 0;
 }
@@ -860,10 +888,24 @@ int CIBShopManager::SetBulletin(CMessageReader& message) {
         }
     }
     m_qwBulletinDataVersion = head.qwVersion;
-    if (NewMall() && EditionWindow()) {
-        GameClientBridge::PendingOperation(u"KOrvanIBShopDlg_CN::DelBulletinData", 0);
-        for (const std::u16string& line : lines)
-            GameClientBridge::PendingOperation(u"KOrvanIBShopDlg_CN::AddBulletinData", int32_t(line.size()));
+    if (KOrvanIBShopDlg_CN* window = KOrvanIBShopDlg_CN::Find()) {
+        window->DelBulletinData();
+        for (const std::u16string& line : lines) {
+            auto cells = std::make_unique<SBulletinContent>();
+            const size_t n = std::min<size_t>(line.size(), SBulletinContent::kMaxCells);
+            cells->m_wCount = uint16_t(n);
+            for (size_t i = 0; i < n; ++i) {
+                SColorTextChar& cell = cells->m_aCells[i];
+                cell.m_byBlink = 0;
+                cell.m_wChar = line[i];
+                const char16_t one[2] = {line[i], 0};
+                cell.m_fWidth = g_KRenderInterface ? g_KRenderInterface->CalcTextWidth(one, 14, 0) : 0.0f;
+                cell.m_Color = KColor{255, 0, 0, 0};
+            }
+            // A line longer than the ticker takes (513 cells and more) is
+            // dropped by the window.
+            window->AddBulletinData(*cells);
+        }
     }
     return 0;
 }
@@ -1016,6 +1058,21 @@ void CIBShopManager::SetNewIBStuffPageData(int32_t showcaseId, int32_t shelfInde
         stuff.bNew = item.wOnSaleDays <= kNewGoodsDays;
         stuff.wShelfID = item.wShelfID;
     }
+    KOrvanIBShopDlg* window = NewMall() ? EditionWindow() : nullptr;
+    if (!window) return;
+    window->RefreshButtonState(showcaseId, shelfIndex);
+    if (KIBStuffListPage_CN* goods = KIBStuffListPage_CN::Find()) {
+        goods->ClearData();
+        goods->SetData(showcaseId, shelfIndex, *this);
+    }
+}
+
+void CIBShopManager::UpdateWallet(KOrvanIBShopDlg* window, int32_t balance, bool secondText) {
+    auto* region = dynamic_cast<KOrvanIBShopDlg_CN*>(window);
+    if (!region || !region->m_pWalletPage) return;
+    KBasicString text;
+    if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->GetStringInfoData(secondText ? 18102 : 18103, text);
+    region->m_pWalletPage->UpdateMyWalletData(balance, text);
 }
 
 void CIBShopManager::ShowNewIBShopDefaultPage() {
@@ -1023,7 +1080,7 @@ void CIBShopManager::ShowNewIBShopDefaultPage() {
     KOrvanIBShopDlg* window = NewMall() ? EditionWindow() : nullptr;
     if (!window || !window->IsHidden()) return;
     if (m_bTreeRebuildPending) {
-        GameClientBridge::PendingOperation(u"KOrvanIBShopDlg_CN::LoadIBPageTableCreateTreeCtrl", 0);
+        window->LoadIBPageTableCreateTreeCtrl();
         m_bTreeRebuildPending = 0;
     }
     if (const SIBShelfItemData* must = GetMustBuyItemData())
@@ -1039,5 +1096,5 @@ void CIBShopManager::ShowNewIBShopDefaultPage() {
         SetNewIBStuffPageData(kMustBuyShowcase, -1, 0);
     }
     if (KWindowManager::Exists()) KWindowManager::Instance()->LockDialog(eDialog_IBShopDlgCN, 0, 1, 0);
-    GameClientBridge::PendingOperation(u"KOrvanIBShopDlg_CN::RefreshShowPage", 3);
+    window->RefreshShowPage(3, 1, 0);
 }

@@ -225,7 +225,7 @@ int KIBStuffListLine::OnCommand(uint32_t command, intptr_t parameter) {
         }
         break;
     case eParam_Lower:
-        if (m_Record.nBuyCount - 1 >= 0) {
+        if (m_Record.nBuyCount - 1 >= LowestCount()) {
             --m_Record.nBuyCount;
             UpdateCount();
         }
@@ -353,7 +353,7 @@ void KIBStuffListLine::RenderWindow(const KPoint& origin, int32_t mode) {
             LineTile(bar, x + d + 5, y + 28, 20.0f, 4.0f, barColor, 1.5f, 1.0f);
     }
     LineText(x + d + 9, y + 24, m_Record.strPrice, white);
-    LineText(x + 226, y + 129, m_strCount, white);
+    LineText(x + CountX(), y + 129, m_strCount, white);
     if (!m_strRace.IsEmpty()) {
         const int32_t a = 315 - LineTextWidth(m_strSuffix, kLineTextSize);
         LineText(x + a, y + 27, m_strSuffix, white);

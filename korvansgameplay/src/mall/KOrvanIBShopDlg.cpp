@@ -27,7 +27,6 @@
 
 IMPLEMENT_KRUNTIME_CLASS(KIBItemKindTreeCtrl, KTreeCtrl, 0)
 IMPLEMENT_KRUNTIME_CLASS(KOrvanIBShopDlg, KDialogBase, 0)
-IMPLEMENT_KRUNTIME_CLASS(KOrvanIBShopDlg_CN, KOrvanIBShopDlg, 0)
 
 namespace {
 
@@ -213,7 +212,8 @@ void KOrvanIBShopDlg::InitWindow() {
     }
     if (m_pTree) m_pTree->m_LineColor = KColor(255, 0, 0, 0);
     if (m_pSilverIcon) m_pSilverIcon->ShowWindow(Switch(FO_ENABLEIBSILVER) ? eShow_Show : eShow_Hide, 0);
-    LoadIBPageTableCreateTreeCtrl();
+    // The page table is read only while this edition serves the mall.
+    if (!Switch(FO_ENABLENEWIBSHOPUI)) LoadIBPageTableCreateTreeCtrl();
     // Ticked from now on, also while hidden: the toggle timer runs always.
     if (KWindowManager::Exists()) KWindowManager::Instance()->RegisterTickDialog(this);
     K_GUARD_END(u"KOrvanIBShopDlg::InitWindow")
@@ -701,21 +701,3 @@ void KOrvanIBShopDlg::OnOpenHelpDlg() {
     if (s_pfnShowHelpEntry) s_pfnShowHelpEntry(help, 1007);
     K_GUARD_END(u"KOrvanIBShopDlg::OnOpenHelpDlg")
 }
-
-// ---- the region edition --------------------------------------------------------------
-
-void KOrvanIBShopDlg_CN::class_PropertiesSetup() {}
-
-void KOrvanIBShopDlg_CN::InitWindow() {
-    KDialogBase::InitWindow();
-    if (KWindowManager::Exists()) KWindowManager::Instance()->RegisterTickDialog(this);
-}
-
-int KOrvanIBShopDlg_CN::OnShowWindow(int32_t shown) {
-    const int result = KDialogBase::OnShowWindow(shown);
-    // Ticked also while hidden, as the base edition's window.
-    if (KWindowManager::Exists()) KWindowManager::Instance()->RegisterTickDialog(this);
-    return result;
-}
-
-int KOrvanIBShopDlg_CN::OnKey(uint8_t key) { return KDialogBase::OnKey(key); }

@@ -71,6 +71,13 @@ bool KInputCommandTargets::IBShopUpdateLuckyBarCart() {
     return true;
 }
 
+bool KInputCommandTargets::IBShopNewSession() {
+    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
+    if (!main) return false;
+    main->C2SIBShopNewSession_NewIB(-1);
+    return true;
+}
+
 uint32_t KInputCommandTargets::LuckyBarCheckSum(int32_t bar) {
     return CIBLuckyBarManager::Exists() ? CIBLuckyBarManager::Instance()->GetLuckyBarCheckSum(bar) : 0;
 }

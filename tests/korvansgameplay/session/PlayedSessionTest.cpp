@@ -1502,7 +1502,9 @@ INSTANTIATE_TEST_SUITE_P(
         SPlayedCase{"refused-name", "the refusal's text, nothing created"},
         SPlayedCase{"lost-link", "the server closes during the walk: the lost-link box, the client ends"},
         SPlayedCase{"invisible-account", "a shown account dialog that draws nothing fails its assert-visible step",
-                    false, "FAIL    assert-visible KOrvanVerIDDlg timeout=10"}),
+                    false, "FAIL    assert-visible KOrvanVerIDDlg timeout=10"},
+        SPlayedCase{"region-mall", "the region-6 tree: the region mall's goods, pages, sorts, a purchase at once, "
+                                   "the close, the logout"}),
     [](const ::testing::TestParamInfo<SPlayedCase>& info) {
         std::string name;
         for (const char* p = info.param.session; *p; ++p) name += *p == '-' ? '_' : *p;

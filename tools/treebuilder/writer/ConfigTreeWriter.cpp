@@ -482,6 +482,17 @@ bool WriteRiriData(const fs::path& source, const fs::path& target, std::string* 
         }
         const Bytes bytes = IsTextTable(file) ? Utf16TextFromUtf8(*text, true) : Bytes(text->begin(), text->end());
         if (!WriteFileBytes(out, bytes)) return Fail(error, "cannot write " + out.string());
+        // The renewed layouts of a tree with ENABLERENEWXML on (the region-6
+        // variant): the sample's plain ones where the data has no renewed
+        // form of its own.
+        const std::string name = file.filename().string();
+        const std::string* renew = functionOption ? functionOption->Get("OPTION", "ENABLERENEWXML") : nullptr;
+        if ((name == "WindowState2.xml" || name == "WindowState3.xml") && renew && *renew == "1") {
+            const std::string renewed = file.stem().string() + "_Renew.xml";
+            if (!fs::exists(file.parent_path() / renewed, ec) &&
+                !WriteFileBytes(out.parent_path() / renewed, bytes))
+                return Fail(error, "cannot write " + (out.parent_path() / renewed).string());
+        }
     }
     return true;
 }

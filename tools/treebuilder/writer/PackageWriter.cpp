@@ -846,11 +846,11 @@ void AddTipPictures(std::vector<SamplePackage>& out) {
 void AddUiPictures(std::vector<SamplePackage>& out) { SkinWriter::AddSkinPictures(out); }
 
 // The loading screen's full-screen backgrounds of the sample tree's regions
-// (0 and the R3 variant's 3): one picture per screen shape, the window
-// manager picks "R54" or "R1610" by the screen's aspect.
+// (0 and the R3 and R6 variants' 3 and 6): one picture per screen shape,
+// the window manager picks "R54" or "R1610" by the screen's aspect.
 void AddBackgroundPictures(std::vector<SamplePackage>& out) {
     uint32_t seed = 300;
-    for (const char16_t* package : {u"BGR00", u"BGR03"}) {
+    for (const char16_t* package : {u"BGR00", u"BGR03", u"BGR06"}) {
         std::vector<ArchiveObject> objects;
         for (const char16_t* shape : {u"R54", u"R1610"}) {
             TextureRecord t = Picture(package, shape, 16, seed++);

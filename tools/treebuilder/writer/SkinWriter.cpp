@@ -952,11 +952,20 @@ void AddSkinPictures(std::vector<SamplePackage>& out) {
         for (const char16_t* frame : {u"MAL056", u"MAL061", u"MAL062"})
             page.push_back(Object(u"SHOPPAGE", frame, BoxPicture(64, 64, ESkinRole::Panel)));
         page.push_back(Object(u"SHOPPAGE", u"MAL085", Dot(16, KColor{255, 240, 140, 40})));
+        // The region mall: its goods line (MAL022CN) and the special sale's
+        // countdown digits (MAL100CN to MAL109CN, 24 by 32).
+        page.push_back(Object(u"SHOPPAGE", u"MAL022CN", BoxPicture(32, 8, ESkinRole::Inset)));
+        for (int32_t d = 0; d <= 9; ++d)
+            page.push_back(Object(u"SHOPPAGE", Number(u"MAL10", d, 1, u"CN"), Icon(32, KColor{255, 40, 40, 60}, std::string(1, char('0' + d)))));
         add(u"SHOPPAGE", std::move(page));
         SkinCanvas silver(130, 32);
         silver.Fill(4, 4, 24, 24, KColor{255, 200, 200, 210});
         silver.Fill(69, 4, 24, 24, KColor{255, 150, 150, 160});
-        add(u"SHOPMALL", {Object(u"SHOPMALL", u"MAL060", silver)});
+        // The region mall's cart tab blinks with MAL072S; the must-buy node's
+        // icon is BOOK.BOOK018.
+        add(u"SHOPMALL", {Object(u"SHOPMALL", u"MAL060", silver),
+                          Object(u"SHOPMALL", u"MAL072S", BoxPicture(32, 32, ESkinRole::Panel))});
+        add(u"BOOK", {Object(u"BOOK", u"BOOK018", Dot(21, KColor{255, 200, 60, 60}))});
         add(u"SHOPBALL", {Object(u"SHOPBALL", u"MAL044", BoxPicture(256, 96, ESkinRole::Panel))});
     }
 }

@@ -1,0 +1,221 @@
+#include "items/KOrvanBuyRightNowConfirmDlg.h"
+
+#include "base/StringInfoManager.h"
+#include "base/WindowChildCursor.h"
+#include "bridge/GameMessage.h"
+#include "core/KException.h"
+#include "core/LogManager.h"
+#include "items/ItemManager.h"
+#include "items/ItemRecords.h"
+#include "mall/KIBStuffListPage.h"
+#include "mall/KOrvanIBShopDlg.h"
+#include "pawn/KPlayerBase.h"
+#include "ui/KButtonBase.h"
+#include "ui/KItemPicture.h"
+#include "ui/KRichEditor.h"
+#include "ui/KWindowManager.h"
+
+IMPLEMENT_KRUNTIME_CLASS(KOrvanBuyRightNowConfirmDlg, KDialogBase, 0)
+IMPLEMENT_KRUNTIME_CLASS(KOrvanGiftPackDlg, KDialogBase, 0)
+
+// ---- the buy-right-now confirmation ------------------------------------------------------
+
+void KOrvanBuyRightNowConfirmDlg::class_PropertiesSetup() {}
+
+KOrvanBuyRightNowConfirmDlg* KOrvanBuyRightNowConfirmDlg::Find() {
+    if (!KWindowManager::Exists()) return nullptr;
+    return dynamic_cast<KOrvanBuyRightNowConfirmDlg*>(KWindowManager::Instance()->GetDialog(kKind));
+}
+
+void KOrvanBuyRightNowConfirmDlg::InitWindow() {
+    K_GUARD_BEGIN
+    KDialogBase::InitWindow();
+    SWindowChildCursor cursor{this};
+    m_pExitButton = cursor.Take<KButtonBase>();
+    m_pYesButton = cursor.Take<KButtonBase>();
+    m_pGiftButton = cursor.Take<KButtonBase>();
+    m_pText = cursor.Take<KRichEditorBase>();
+    if (!m_pText)
+        CLogManager::Instance()->LogMessage(LOG_WARNING, 13, u"KOrvanBuyRightNowConfirmDlg: the layout lacks children (%d of 4)\n",
+                                            m_vecChild.Count());
+    BindClick(m_pExitButton, [this] { OnExit(); });
+    BindClick(m_pYesButton, [this] { OnYes(); });
+    BindClick(m_pGiftButton, [this] { OnGiveGift(); });
+    K_GUARD_END(u"KOrvanBuyRightNowConfirmDlg::InitWindow")
+}
+
+void KOrvanBuyRightNowConfirmDlg::Ask(KIBStuffListLine_CN* line, const KBasicString& text, bool canGift) {
+    K_GUARD_BEGIN
+    m_pRequestLine = line;
+    m_bGiveGift = 0;
+    m_strText = text;
+    if (m_pText) {
+        m_pText->ClearData(1);
+        m_pText->AddParagraph(text, KColor{255, 255, 255, 255}, 0, 1);
+    }
+    if (m_pGiftButton) m_pGiftButton->SetButtonDefaultState(canGift ? 0 : 2);
+    if (KWindowManager::Exists()) KWindowManager::Instance()->LockDialog(kKind, 0, 1, 0);
+    K_GUARD_END(u"KOrvanBuyRightNowConfirmDlg::Ask")
+}
+
+void KOrvanBuyRightNowConfirmDlg::Close() {
+    ShowWindow(eShow_Unlock, 0);
+    // Not shown as a lock dialog (no lock to end): hidden all the same.
+    if (!IsHidden()) ShowWindow(eShow_Hide, 0);
+}
+
+void KOrvanBuyRightNowConfirmDlg::Confirm(int32_t gift) {
+    K_GUARD_BEGIN
+    m_bGiveGift = gift;
+    if (KOrvanIBShopDlg_CN::Find() && m_pRequestLine) m_pRequestLine->OnConfirmBuy(m_bGiveGift);
+    Close();
+    K_GUARD_END(u"KOrvanBuyRightNowConfirmDlg::Confirm")
+}
+
+void KOrvanBuyRightNowConfirmDlg::OnYes() { Confirm(0); }
+
+void KOrvanBuyRightNowConfirmDlg::OnGiveGift() {
+    // A disabled gift button gives nothing.
+    if (m_pGiftButton && m_pGiftButton->m_nButtonState == 2) return;
+    Confirm(1);
+}
+
+void KOrvanBuyRightNowConfirmDlg::OnExit() {
+    Close();
+    OnCancel();
+}
+
+void KOrvanBuyRightNowConfirmDlg::OnCancel() {
+    m_bGiveGift = 0;
+    ShowWindow(eShow_Hide, 0);
+}
+
+void KOrvanBuyRightNowConfirmDlg::Forget(KIBStuffListLine_CN* line) {
+    if (m_pRequestLine == line) m_pRequestLine = nullptr;
+}
+
+void KOrvanBuyRightNowConfirmDlg::GetDrawnTexts(KVector<KBasicString>& out) {
+    if (!m_strText.IsEmpty()) out.PushBack(m_strText);
+}
+
+// ---- the gift pack ---------------------------------------------------------------------
+
+void KOrvanGiftPackDlg::class_PropertiesSetup() {}
+
+KOrvanGiftPackDlg* KOrvanGiftPackDlg::Find() {
+    if (!KWindowManager::Exists()) return nullptr;
+    return dynamic_cast<KOrvanGiftPackDlg*>(KWindowManager::Instance()->GetDialog(kKind));
+}
+
+void KOrvanGiftPackDlg::Destroy() {
+    K_GUARD_BEGIN
+    KDialogBase::Destroy();
+    for (SGiftItem& entry : m_aGiftItem) entry = SGiftItem{};
+    m_nEntries = 0;
+    K_GUARD_END(u"KOrvanGiftPackDlg::Destroy")
+}
+
+void KOrvanGiftPackDlg::InitWindow() {
+    K_GUARD_BEGIN
+    KDialogBase::InitWindow();
+    SWindowChildCursor cursor{this};
+    m_pFrame0 = cursor.Next();
+    m_pFrame1 = cursor.Next();
+    m_pOpenButton = cursor.Take<KButtonBase>();
+    BindClick(m_pOpenButton, [this] { OnOpenGiftPack(); });
+    for (int32_t n = 0; n < kEntries; ++n) {
+        auto* picture = dynamic_cast<KItemPicture*>(AddClientWindow(u"KItemPicture", 40, 40 + 32 * n, 32, 32, 0, 1));
+        m_aGiftItem[n] = SGiftItem{};
+        m_aGiftItem[n].pPicture = picture;
+        if (!picture) continue;
+        picture->SetItemIndex(n);
+        picture->AddStaticText(KBasicString(), 37, 8, KColor{255, 255, 255, 255}, KColor{255, 255, 255, 255});
+        picture->ShowWindow(eShow_Hide, 0);
+    }
+    m_nEntries = kEntries;
+    K_GUARD_END(u"KOrvanGiftPackDlg::InitWindow")
+}
+
+void KOrvanGiftPackDlg::UpdateData(const SGiftPackRecord& pack) {
+    K_GUARD_BEGIN
+    if (m_nEntries <= 0) return;
+    SGiftItem& entry = m_aGiftItem[0];
+    entry.unItemID = pack.unItemID;
+    entry.nCount = pack.byCount;
+    entry.nSlot = pack.bySlot;
+    entry.dwKeyLow = pack.dwKeyLow;
+    entry.dwKeyHigh = pack.dwKeyHigh;
+    UpdateData();
+    K_GUARD_END(u"KOrvanGiftPackDlg::UpdateData")
+}
+
+void KOrvanGiftPackDlg::UpdateData() {
+    K_GUARD_BEGIN
+    for (int32_t n = 0; n < m_nEntries; ++n) {
+        SGiftItem& entry = m_aGiftItem[n];
+        const SITEMATTR* attr = nullptr;
+        if (!entry.pPicture || !entry.unItemID || !CItemManager::Exists() ||
+            CItemManager::Instance()->GetItemData(entry.unItemID, attr) != 0 || !attr)
+            continue;
+        entry.pPicture->SetItemPic(KBasicString(attr->strIconName), 0);
+        entry.pPicture->SetItemID(attr->unItemID);
+        entry.unItemID = attr->unItemID;
+        KBasicString text;
+        text.sprintf(u"%s * %d", attr->strItemName.c_str(), entry.nCount);
+        entry.pPicture->SetStaticText(text, 0);
+        entry.pPicture->ShowWindow(eShow_Show, 0);
+    }
+    OnDirtyNotify();
+    K_GUARD_END(u"KOrvanGiftPackDlg::UpdateData")
+}
+
+void KOrvanGiftPackDlg::OnOpenGiftPack() {
+    K_GUARD_BEGIN
+    if (m_nEntries <= 0 || !m_aGiftItem[0].unItemID) return;
+    SGiftPackOpenRequest request;
+    request.dwKeyLow = m_aGiftItem[0].dwKeyLow;
+    request.dwKeyHigh = m_aGiftItem[0].dwKeyHigh;
+    request.bySlot = uint8_t(m_aGiftItem[0].nSlot);
+    SendRecord(eDestServerType_Game, eMainFuncType_SerialItem, 25, request);
+    K_GUARD_END(u"KOrvanGiftPackDlg::OnOpenGiftPack")
+}
+
+void KOrvanGiftPackDlg::CloseNpcView() {
+    if (KPlayerBase* player = KPlayerBase::s_pMainPlayer) player->ToggleNpcFuncView(2, 73, 0);
+}
+
+int KOrvanGiftPackDlg::OnShowWindow(int32_t shown) {
+    K_GUARD_BEGIN
+    const int result = KDialogBase::OnShowWindow(shown);
+    if (!shown) {
+        for (int32_t n = 0; n < m_nEntries; ++n) {
+            m_aGiftItem[n].unItemID = 0;
+            m_aGiftItem[n].nCount = 0;
+            if (m_aGiftItem[n].pPicture) m_aGiftItem[n].pPicture->ShowWindow(eShow_Hide, 0);
+        }
+        CloseNpcView();
+    }
+    return result;
+    K_GUARD_END(u"KOrvanGiftPackDlg::OnShowWindow")
+}
+
+void KOrvanGiftPackDlg::OnCancel() {
+    if (KWindowManager::Exists()) KWindowManager::Instance()->ShowDialog(eShow_Hide, kKind, 0);
+    CloseNpcView();
+}
+
+int KOrvanGiftPackDlg::QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode,
+                                    int32_t* direction, int32_t index) {
+    K_GUARD_BEGIN
+    if (startMode) *startMode = 3;
+    if (direction) *direction = 0;
+    m_TipData.Clear();
+    if (index < 0 || index >= m_nEntries || !m_aGiftItem[index].unItemID || !KOrvanIBShopDlg::s_pfnItemTip) return 1;
+    (void)hovered;
+    KFormattedTextData* tip = KOrvanIBShopDlg::s_pfnItemTip(m_aGiftItem[index].unItemID, false);
+    if (!tip) return 1;
+    m_TipData = *tip;
+    if (data) *data = &m_TipData;
+    return 0;
+    K_GUARD_END(u"KOrvanGiftPackDlg::QueryTipData")
+}

@@ -1,0 +1,787 @@
+// The region mall (811) and its pages: the children by region, the tree
+// from the catalogue and its fixed nodes, the page kinds, the goods page's
+// local paging and sorts, buy right now with its confirmation and gift,
+// the special sale's countdown, the wallet, the bulletin ticker, the gift
+// pack window, and the region messages' bad input.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "GameTextTablesTestSupport.h"
+#include "KLogCapture.h"
+#include "MallTestFixture.h"
+#include "base/HyperLinkData.h"
+#include "RecordingUrlOpener.h"
+#include "base/StringInfoManager.h"
+#include "base/SysFunctionManager.h"
+#include "files/KSystemConfig.h"
+#include "items/KOrvanBuyRightNowConfirmDlg.h"
+#include "mall/KIBBulletin.h"
+#include "mall/KIBCartListPage.h"
+#include "mall/KIBMyWalletPage.h"
+#include "mall/KIBSpecialSalePage.h"
+#include "mall/KIBStuffListPage.h"
+#include "mall/KOrvanIBShopDlg.h"
+#include "ui/KButtonBase.h"
+#include "ui/KItemPicture.h"
+#include "ui/KMessageBox.h"
+#include "ui/KWindowManager.h"
+
+namespace {
+
+int32_t g_nBoxPending = 0;
+
+class RegionMallTest : public MallTest {
+protected:
+    RegionMallTest()
+        : m_Pending(SMainPlayerHooks::s_pfnMessageBoxPending, +[] { return g_nBoxPending != 0; }),
+          m_SetPending(SMainPlayerHooks::s_pfnSetMessageBoxPending, +[](int32_t on) { g_nBoxPending = on; }),
+          m_Room(KIBStuffListLine_CN::s_pfnBuyRoom, +[](uint32_t) { return int32_t(100); }) {
+        Switches().Set(FO_ENABLENEWIBSHOPUI, 1);
+        g_nBoxPending = 0;
+        Sent().Clear();
+        UI().Manager()->InitMessageBox(WindowTestLayouts());
+    }
+
+    static KButtonBase* Button(KWindowBase* parent, int32_t param = 0) {
+        auto* b = static_cast<KButtonBase*>(parent->AddClientWindow(u"KButton", 0, 0, 20, 20, 0, 1));
+        b->m_nParam = param;
+        return b;
+    }
+    static void BuildGoodsPage(KWindowBase* page) {
+        Button(page);
+        Button(page);
+        for (int32_t i = 0; i < KIBStuffListPage::kLines; ++i) {
+            KWindowBase* line = page->AddClientWindow(u"KIBStuffListLine_CN", 0, 0, 360, 140, 0, 0);
+            line->AddClientWindow(u"KRichEditorBase", 0, 0, 190, 60, 0, 1);
+            line->AddClientWindow(u"KItemPicture", 0, 0, 32, 32, 0, 1);
+            for (int32_t p : {0, 1, 2}) Button(line, p);
+            line->AddClientWindow(u"KWindowBase", 0, 0, 16, 32, 0, 1);
+            Button(line, 3);
+            Button(line, 4);
+            line->InitWindow();
+        }
+        for (int32_t i = 0; i < 3; ++i) Button(page);
+        page->InitWindow();
+    }
+    static void BuildSalePage(KWindowBase* page) {
+        Button(page);
+        Button(page);
+        page->AddClientWindow(u"KWindowBase", 0, 0, 100, 20, 0, 1);
+        for (int32_t i = 0; i < 2; ++i) {
+            KWindowBase* line = page->AddClientWindow(u"KIBSpecialSaleLine_CN", 0, 0, 360, 150, 0, 0);
+            line->AddClientWindow(u"KRichEditorBase", 0, 0, 190, 60, 0, 1);
+            line->AddClientWindow(u"KWindowBase", 0, 0, 10, 10, 0, 1);
+            line->AddClientWindow(u"KItemPicture", 0, 0, 32, 32, 0, 1);
+            line->AddClientWindow(u"KWindowBase", 0, 0, 10, 10, 0, 1);
+            Button(line, 0);
+            Button(line, 1);
+            line->InitWindow();
+        }
+        for (int32_t d = 0; d < 7; ++d) page->AddClientWindow(u"KWindowBase", 0, 0, 24, 32, 0, 1);
+        page->AddClientWindow(u"KRichEditorBase", 0, 0, 700, 44, 0, 1);
+        page->InitWindow();
+    }
+    static void BuildWallet(KWindowBase* page) {
+        page->AddClientWindow(u"KRichEditorBase", 0, 0, 200, 20, 0, 1);
+        page->AddClientWindow(u"KComboBox", 0, 0, 160, 22, 0, 1);
+        Button(page);
+        page->AddClientWindow(u"KRichEditorBase", 0, 0, 200, 20, 0, 1);
+        page->InitWindow();
+    }
+    // The region window with 'children' of its 21 layout children.
+    KOrvanIBShopDlg_CN* Build(int32_t children = 21) {
+        auto* shop = static_cast<KOrvanIBShopDlg_CN*>(
+            UI().Manager()->CreateKDialog(u"KOrvanIBShopDlg_CN", 0, 0, 1000, 740, 2, 1, 1));
+        if (!shop) return nullptr;
+        for (int32_t i = 0; i < children; ++i) {
+            KWindowBase* child = nullptr;
+            switch (i) {
+            case 2: case 3: case 4: case 5: case 15: child = Button(shop); break;
+            case 6: child = shop->AddClientWindow(u"KSimpleLabel", 0, 0, 100, 16, 0, 1); break;
+            case 8: BuildGoodsPage(shop->AddClientWindow(u"KIBStuffListPage_CN", 0, 0, 750, 480, 0, 0)); break;
+            case 10: shop->AddClientWindow(u"KIBCartListPage_CN", 0, 0, 750, 480, 0, 1); break;
+            case 11: case 12: BuildWallet(shop->AddClientWindow(u"KIBMyWalletPage_CN", 0, 0, 310, 480, 0, 0)); break;
+            case 14: BuildSalePage(shop->AddClientWindow(u"KIBSpecialSalePage_CN", 0, 0, 750, 480, 0, 0)); break;
+            case 16: shop->AddClientWindow(u"KIBItemKindTreeCtrl_CN", 0, 0, 200, 380, 0, 1); break;
+            case 20: shop->AddClientWindow(u"KIBBulletin_CN", 0, 0, 300, 20, 0, 1); break;
+            default: shop->AddClientWindow(u"KWindowBase", 0, 0, 100, 40, 0, 1); break;
+            }
+            (void)child;
+        }
+        shop->InitWindow();
+        shop->ShowWindow(eShow_Hide, 0);
+        m_pMall->SessionKey[0] = 0x11223344;
+        m_pMall->SessionKey[1] = 0x55667788;
+        return shop;
+    }
+    // The catalogue: one showcase (id 4) with shelves 1 [A: 8 goods] and 2.
+    void Catalogue() {
+        ASSERT_EQ(Mall(103, Showcases({0})), 0);
+        std::vector<SShelfItem> eight;
+        for (uint32_t i = 0; i < 8; ++i) eight.push_back({5000 + i, 10 + 10 * i, 0, uint16_t(30 + i), i == 0, 0});
+        ASSERT_EQ(Mall(104, Shelf(0, 1, eight)), 0);
+        // The bread on sale for 5 days: new goods.
+        ASSERT_EQ(Mall(104, Shelf(0, 2, {{kBread, 5, 0, 5}}, true, 9)), 0);
+    }
+    static KIBStuffListPage_CN* Goods(KOrvanIBShopDlg_CN* shop) {
+        return dynamic_cast<KIBStuffListPage_CN*>(shop->m_pStuffListPage);
+    }
+    static KIBStuffListLine_CN* Line(KOrvanIBShopDlg_CN* shop, int32_t i) {
+        return dynamic_cast<KIBStuffListLine_CN*>(Goods(shop)->m_apLine[i]);
+    }
+    static std::vector<std::u16string> Captions(KTreeCtrl* tree) {
+        std::vector<std::u16string> out;
+        for (CTreeNode* n = tree->m_pRootNode ? tree->m_pRootNode->m_pFirstChild : nullptr; n; n = n->m_pNextSibling) {
+            auto* node = static_cast<CIBItemKindTreeNode_CN*>(n);
+            out.push_back(std::u16string(1, char16_t(u'0' + (node->m_nType % 10))));
+            for (CTreeNode* c = n->m_pFirstChild; c; c = c->m_pNextSibling)
+                out.push_back(u"s" + std::u16string(1, char16_t(u'0' + static_cast<CIBItemKindTreeNode_CN*>(c)->m_nShelfIndex)));
+        }
+        return out;
+    }
+    std::vector<SSentGameMessage> SentOf(uint8_t sub) {
+        std::vector<SSentGameMessage> out;
+        for (const SSentGameMessage& m : Sent().Sent())
+            if (m.mainType == 28 && m.byCmdType == sub) out.push_back(m);
+        return out;
+    }
+
+    ValueScope<bool (*)()> m_Pending;
+    ValueScope<void (*)(int32_t)> m_SetPending;
+    ValueScope<int32_t (*)(uint32_t)> m_Room;
+};
+
+// Region 4 binds child 11 as the wallet page, every other region child 12;
+// a layout that stops early leaves the rest unbound, logged, and the window
+// works with what it has.
+TEST_F(RegionMallTest, TheWalletPageIsChild11InRegion4AndChild12Elsewhere) {
+    for (int32_t region : {4, 6, 0}) {
+        Region().Set(region);
+        KOrvanIBShopDlg_CN* shop = Build();
+        ASSERT_NE(shop, nullptr);
+        EXPECT_EQ(static_cast<KWindowBase*>(shop->m_pWalletPage), shop->m_vecChild[region == 4 ? 11 : 12]) << region;
+        EXPECT_NE(shop->m_pSpecialSalePage, nullptr);
+        EXPECT_NE(shop->m_pTreeCN, nullptr);
+        EXPECT_NE(shop->m_pBulletin, nullptr);
+        UI().Manager()->DestroyKDialog(shop);
+    }
+    KLogCapture log;
+    KOrvanIBShopDlg_CN* shop = Build(9);
+    ASSERT_NE(shop, nullptr);
+    EXPECT_TRUE(log.Contains(u"the rest stay unbound")) << log.Dump();
+    EXPECT_EQ(shop->m_pTreeCN, nullptr);
+    EXPECT_EQ(shop->LoadIBPageTableCreateTreeCtrl(), -1);
+    shop->RefreshShowPage(3, 1, 0);
+    shop->TickWindow(nullptr, 1.0);
+    UI().Manager()->DestroyKDialog(shop);
+}
+
+// The fixed nodes 0-3 follow their switches (1 also needs new goods, 3 an
+// offered bar); the showcases follow, each with its shelves reversed.
+TEST_F(RegionMallTest, TheTreeStartsWithTheFixedNodesTheSwitchesAllow) {
+    struct SCase {
+        bool newProduct, specialSale, fruit, barOffered;
+        std::vector<std::u16string> tree;
+    };
+    const SCase cases[] = {
+        {false, false, false, false, {u"0", u"4", u"s2", u"s1"}},
+        {true, true, true, true, {u"0", u"1", u"2", u"3", u"4", u"s2", u"s1"}},
+        {false, true, true, false, {u"0", u"2", u"4", u"s2", u"s1"}},
+        {true, false, false, true, {u"0", u"1", u"4", u"s2", u"s1"}},
+    };
+    KOrvanIBShopDlg_CN* shop = Build();
+    ASSERT_NE(shop, nullptr);
+    Catalogue();
+    for (const SCase& c : cases) {
+        Switches().Set(FO_ENABLENEWIBSHOPNEWPRODUCT, c.newProduct);
+        Switches().Set(FO_ENABLENEWIBSHOPSPECIALSALE, c.specialSale);
+        Switches().Set(FO_ENABLENEWIBSHOPFRUITMACHINE, c.fruit);
+        m_pBars->m_byOfferedBars = c.barOffered ? 1 : 0;
+        ASSERT_EQ(shop->LoadIBPageTableCreateTreeCtrl(), 0);
+        EXPECT_EQ(Captions(shop->m_pTreeCN), c.tree);
+    }
+    UI().Manager()->DestroyKDialog(shop);
+}
+
+// The tabs and pages of each page kind; the content page follows the
+// selected node (2 special sale, 3 lucky bar, others the goods).
+TEST_F(RegionMallTest, RefreshShowPageShowsThePagesOfEachKind) {
+    KOrvanIBShopDlg_CN* shop = Build();
+    ASSERT_NE(shop, nullptr);
+    Switches().Set(FO_ENABLENEWIBSHOPSPECIALSALE, 1);
+    Catalogue();
+    shop->LoadIBPageTableCreateTreeCtrl();
+    const auto shown = [](KWindowBase* w) { return w && !w->m_bHidden ? 1 : 0; };
+    struct SCase {
+        int32_t kind, goodsTab, selectType;
+        int32_t tabs[3];    // cart, goods, wallet states
+        int32_t pages[6];   // cart, wallet, tree, goods, lucky, sale shown
+    };
+    const SCase cases[] = {
+        {0, 0, 0, {1, 0, 0}, {1, 0, 0, 0, 0, 0}},
+        {3, 0, 0, {0, 1, 0}, {0, 0, 1, 1, 0, 0}},
+        {3, 0, 2, {0, 1, 0}, {0, 0, 1, 0, 0, 1}},
+        {2, 1, 2, {0, 1, 0}, {0, 0, 1, 0, 0, 1}},
+        {4, 0, 0, {0, 0, 1}, {0, 1, 0, 0, 0, 0}},
+        {1, 0, 0, {2, 2, 2}, {0, 0, 0, 0, 0, 0}},
+        {7, 0, 0, {2, 2, 2}, {0, 0, 0, 0, 0, 0}},
+    };
+    for (const SCase& c : cases) {
+        shop->m_pTreeCN->m_pSelectNode = shop->m_pTreeCN->FindTopNodeByType(c.selectType);
+        shop->RefreshShowPage(c.kind, 1, c.goodsTab);
+        EXPECT_EQ((std::vector<int32_t>{shop->m_pCartTab->m_nButtonState, shop->m_pStuffTab->m_nButtonState,
+                                        shop->m_pWalletTab->m_nButtonState}),
+                  (std::vector<int32_t>(c.tabs, c.tabs + 3)))
+            << c.kind;
+        EXPECT_EQ((std::vector<int32_t>{shown(shop->m_pCartPage), shown(shop->m_pWalletPage), shown(shop->m_pTreeCN),
+                                        shown(shop->m_pStuffListPage), shown(shop->m_pLuckyBarPage),
+                                        shown(shop->m_pSpecialSalePage)}),
+                  (std::vector<int32_t>(c.pages, c.pages + 6)))
+            << c.kind << " " << c.selectType;
+    }
+    UI().Manager()->DestroyKDialog(shop);
+}
+
+// Two special-sale clicks within 5 s of ticked time send one 28/109 (with
+// 200); the node is grey until the time has passed, then a click asks
+// again. A shelf click and paging and sorting send nothing.
+TEST_F(RegionMallTest, TheSpecialSaleNodeCoolsDownAndShelvesPageLocally) {
+    KOrvanIBShopDlg_CN* shop = Build();
+    ASSERT_NE(shop, nullptr);
+    Switches().Set(FO_ENABLENEWIBSHOPSPECIALSALE, 1);
+    Catalogue();
+    shop->LoadIBPageTableCreateTreeCtrl();
+    shop->ShowWindow(eShow_Show, 0);
+    KIBItemKindTreeCtrl_CN* tree = shop->m_pTreeCN;
+    CIBItemKindTreeNode_CN* sale = tree->FindTopNodeByType(2);
+    ASSERT_NE(sale, nullptr);
+    tree->OnClickNode(sale, KPoint{0, 0});
+    EXPECT_EQ(sale->m_bGreyed, 1);
+    for (int32_t i = 0; i < 4; ++i) shop->TickWindow(nullptr, 1.0);
+    tree->OnClickNode(sale, KPoint{0, 0});
+    ASSERT_EQ(SentOf(109).size(), 1u);
+    EXPECT_EQ(SentOf(109)[0].payload, (std::vector<uint8_t>{0, 200, 0, 0, 0x44, 0x33, 0x22, 0x11, 0x88, 0x77, 0x66, 0x55}));
+    EXPECT_EQ(sale->m_bGreyed, 1);
+    shop->TickWindow(nullptr, 1.5);
+    EXPECT_EQ(sale->m_bGreyed, 0);
+    tree->OnClickNode(sale, KPoint{0, 0});
+    EXPECT_EQ(SentOf(109).size(), 2u);
+    // A shelf: its goods from the catalogue, pages and sorts without a word
+    // to the server.
+    Sent().Clear();
+    CIBItemKindTreeNode_CN* shelf = nullptr;
+    tree->FindTreeNodeByType(tree->m_pRootNode, 4, 1, shelf);
+    ASSERT_NE(shelf, nullptr);
+    tree->OnClickNode(shelf, KPoint{0, 0});
+    KIBStuffListPage_CN* goods = Goods(shop);
+    EXPECT_EQ(goods->m_strPage, KBasicString(u"1/2"));
+    EXPECT_EQ(Line(shop, 0)->m_Record.unItemID, 5000u);
+    goods->OnPrePageCN();
+    EXPECT_EQ(goods->m_strPage, KBasicString(u"1/2")) << "the first page stays";
+    goods->OnNextPageCN();
+    goods->OnNextPageCN();
+    EXPECT_EQ(goods->m_strPage, KBasicString(u"2/2")) << "the last page stays";
+    EXPECT_EQ(Line(shop, 0)->m_Record.unItemID, 5006u);
+    goods->OnSortByPrice();
+    EXPECT_EQ(Line(shop, 0)->m_Record.unItemID, 5001u) << "dearest first: page 2 holds the two cheapest";
+    goods->OnSortByPrice();
+    EXPECT_EQ(Line(shop, 0)->m_Record.unItemID, 5006u) << "a repeated sort reverses";
+    goods->OnSortByTime();
+    goods->OnSortByPopular();
+    EXPECT_TRUE(Sent().Sent().empty());
+    UI().Manager()->DestroyKDialog(shop);
+}
+
+// The quantity starts at 1 above region 2 and at 0 up to it; it is lowered
+// to 1 at least.
+TEST_F(RegionMallTest, TheQuantityStartsByRegionAndStaysAtOneOrMore) {
+    struct SCase {
+        int32_t region, start;
+    };
+    for (const SCase& c : {SCase{4, 1}, SCase{6, 1}, SCase{3, 1}, SCase{2, 0}, SCase{0, 0}}) {
+        Region().Set(c.region);
+        KOrvanIBShopDlg_CN* shop = Build();
+        ASSERT_NE(shop, nullptr);
+        Catalogue();
+        m_pMall->SetNewIBStuffPageData(4, 1, 0);
+        KIBStuffListLine_CN* line = Line(shop, 0);
+        EXPECT_EQ(line->m_Record.nBuyCount, c.start) << c.region;
+        line->OnCommand(eCmd_LClick, 2);
+        EXPECT_EQ(line->m_Record.nBuyCount, c.start) << c.region;
+        line->OnCommand(eCmd_LClick, 1);
+        line->OnCommand(eCmd_LClick, 1);
+        line->OnCommand(eCmd_LClick, 2);
+        EXPECT_EQ(line->m_Record.nBuyCount, c.start + 1) << c.region;
+        line->OnCommand(eCmd_LClick, 2);
+        line->OnCommand(eCmd_LClick, 2);
+        EXPECT_EQ(line->m_Record.nBuyCount, 1) << c.region;
+        UI().Manager()->DestroyKDialog(shop);
+    }
+}
+
+// Goods may be given for quantities 1 to 6 of an item without the user
+// flags 1, 2, 8, 16, 32 and 64 (4 alone does not matter).
+TEST_F(RegionMallTest, IsCanGiveGiftByQuantityAndUserFlags) {
+    static uint32_t s_dwFlags = 0;
+    ValueScope flags(KIBStuffListLine_CN::s_pfnUserFunctionFlag, +[](uint32_t, uint32_t flag) { return (s_dwFlags & flag) != 0; });
+    KOrvanIBShopDlg_CN* shop = Build();
+    ASSERT_NE(shop, nullptr);
+    KIBStuffListLine_CN* line = Line(shop, 0);
+    struct SCase {
+        int32_t count;
+        uint32_t flags;
+        bool gift;
+    };
+    const SCase cases[] = {{0, 0, false}, {6, 0, true},  {7, 0, false}, {1, 1, false},  {1, 2, false},
+                           {1, 8, false}, {1, 16, false}, {1, 32, false}, {1, 64, false}, {6, 4, true}};
+    for (const SCase& c : cases) {
+        line->m_Record.unItemID = kPotion;
+        line->m_Record.nBuyCount = c.count;
+        s_dwFlags = c.flags;
+        EXPECT_EQ(line->IsCanGiveGift(), c.gift) << c.count << " " << c.flags;
+    }
+    UI().Manager()->DestroyKDialog(shop);
+}
+
+// Buy right now: refused while a purchase waits (18014) and for a quantity
+// of 0 (box 29105), nothing sent and nothing marked pending; with the gift
+// switch the confirmation asks: Gift sends flag 1, Yes flag 0, each one
+// message of 24 + 20 n bytes, pending only once sent; the answer 108
+// clears it, brings the balances and hands a gift to the gift mail.
+TEST_F(RegionMallTest, BuyRightNowAsksInTheConfirmationAndSendsOnlyFromIt) {
+    Switches().Set(FO_ENABLENEWIBSHOPGIVEGIFT, 1);
+    static std::vector<uint32_t> s_vecGifts;
+    s_vecGifts.clear();
+    ValueScope mail(CIBShopManager::s_pfnOpenGiftMail,
+                    +[](uint32_t item, uint8_t count, uint8_t arg) { s_vecGifts = {item, count, arg}; });
+    ValueScope confirmHook(KIBStuffListLine_CN::s_pfnShowBuyConfirm, +[](KIBStuffListLine_CN* line, const KBasicString& text, bool canGift) {
+        KOrvanBuyRightNowConfirmDlg* confirm = KOrvanBuyRightNowConfirmDlg::Find();
+        if (!confirm) return false;
+        confirm->Ask(line, text, canGift);
+        return true;
+    });
+    KOrvanIBShopDlg_CN* shop = Build();
+    ASSERT_NE(shop, nullptr);
+    auto* confirm = static_cast<KOrvanBuyRightNowConfirmDlg*>(
+        UI().Manager()->CreateKDialog(u"KOrvanBuyRightNowConfirmDlg", 0, 0, 300, 170, 2, 1, 1));
+    ASSERT_NE(confirm, nullptr);
+    for (int32_t i = 0; i < 3; ++i) Button(confirm);
+    confirm->AddClientWindow(u"KRichEditorBase", 0, 0, 260, 80, 0, 1);
+    confirm->InitWindow();
+    confirm->ShowWindow(eShow_Hide, 0);
+    shop->m_bPurchasesBlocked = 0;
+    Region().Set(2);
+    Catalogue();
+    m_pMall->m_qwShowcaseDataVersion = 0x0000000500000007ull;
+    m_pMall->SetNewIBStuffPageData(4, 1, 0);
+    KIBStuffListLine_CN* line = Line(shop, 0);
+    line->OnBuyRightNow();
+    EXPECT_TRUE(Sent().Sent().empty()) << "quantity 0: box 29105";
+    EXPECT_EQ(m_pMall->bBuyPending, 0);
+    line->OnCommand(eCmd_LClick, 1);
+    line->OnCommand(eCmd_LClick, 1);
+    line->OnCommand(eCmd_LClick, 1);
+    m_pMall->bBuyPending = 1;
+    line->OnBuyRightNow();
+    EXPECT_TRUE(confirm->IsHidden()) << "18014 while a purchase waits";
+    m_pMall->bBuyPending = 0;
+    line->OnBuyRightNow();
+    ASSERT_FALSE(confirm->IsHidden());
+    EXPECT_EQ(confirm->m_pRequestLine, line);
+    EXPECT_EQ(g_nBoxPending, 0) << "the confirmation holds no question flag";
+    EXPECT_EQ(confirm->m_pGiftButton->m_nButtonState, 0);
+    EXPECT_EQ(m_pMall->bBuyPending, 0) << "nothing sent yet";
+    confirm->OnGiveGift();
+    EXPECT_TRUE(confirm->IsHidden());
+    const std::vector<SSentGameMessage> bought = SentOf(107);
+    ASSERT_EQ(bought.size(), 1u);
+    const std::vector<uint8_t> entry{0, 1, 101, 0, 0x8F, 0x13, 0, 0, 0x88, 0x13, 0, 0, 10, 0, 0, 0, 0, 0, 0, 0};
+    std::vector<uint8_t> expected{3, 1, 0, 0, 0x44, 0x33, 0x22, 0x11, 0x88, 0x77, 0x66, 0x55, 7, 0, 0, 0, 5, 0, 0, 0};
+    for (int32_t i = 0; i < 3; ++i) expected.insert(expected.end(), entry.begin(), entry.end());
+    EXPECT_EQ(bought[0].payload, expected);
+    EXPECT_EQ(bought[0].payload.size() + 4, 24u + 60u);
+    EXPECT_EQ(m_pMall->bBuyPending, 1);
+    // The answer: the balances, the pending flag cleared, the gift mail.
+    SIBBuyRightNowResult result;
+    result.byMailArg = 2;
+    result.byGift = 1;
+    result.nBRXMoney = 970;
+    result.byGiftCount = 3;
+    result.unGiftItemID = 5000;
+    CMessageWriter w;
+    result.Write(w);
+    ASSERT_EQ(Mall(108, std::vector<uint8_t>(w.Data(), w.Data() + w.Length())), 0);
+    EXPECT_EQ(m_pMall->bBuyPending, 0);
+    EXPECT_EQ(shop->m_strBRXMoney, KBasicString(u"970"));
+    EXPECT_EQ(s_vecGifts, (std::vector<uint32_t>{5000, 3, 2}));
+    // Yes now: gift flag 0, one unit.
+    Sent().Clear();
+    line->OnCommand(eCmd_LClick, 2);
+    line->OnCommand(eCmd_LClick, 2);
+    line->OnBuyRightNow();
+    confirm->OnYes();
+    ASSERT_EQ(SentOf(107).size(), 1u);
+    EXPECT_EQ(SentOf(107)[0].payload[0], 1);
+    EXPECT_EQ(SentOf(107)[0].payload[1], 0);
+    // A disabled gift button gives nothing.
+    Sent().Clear();
+    m_pMall->bBuyPending = 0;
+    line->OnBuyRightNow();
+    confirm->m_pGiftButton->SetButtonDefaultState(2);
+    confirm->OnGiveGift();
+    EXPECT_TRUE(Sent().Sent().empty());
+    confirm->OnCancel();
+    EXPECT_EQ(confirm->m_bGiveGift, 0);
+    UI().Manager()->DestroyKDialog(confirm);
+    UI().Manager()->DestroyKDialog(shop);
+}
+
+// Without the gift switch question 29102 asks; yes sends and marks the
+// purchase pending; no, and an answer other than yes or no, send nothing
+// and leave nothing pending; an answer to a question no longer open sends
+// nothing.
+TEST_F(RegionMallTest, TheBuyQuestionSendsOnYesOnly) {
+    KOrvanIBShopDlg_CN* shop = Build();
+    ASSERT_NE(shop, nullptr);
+    Region().Set(6);
+    Catalogue();
+    m_pMall->SetNewIBStuffPageData(4, 1, 0);
+    KIBStuffListLine_CN* line = Line(shop, 0);
+    const auto ask = [&] {
+        line->OnBuyRightNow();
+        EXPECT_EQ(g_nBoxPending, 1);
+        KMessageBox* box = UI().Manager()->GetMessageBox();
+        return box ? std::vector<uint8_t>(box->m_pData, box->m_pData + box->m_nDataSize) : std::vector<uint8_t>{};
+    };
+    struct SCase {
+        int32_t answer;
+        size_t sent;
+        int32_t pending;
+    };
+    for (const SCase& c : {SCase{16, 0, 0}, SCase{4, 0, 0}, SCase{8, 1, 1}}) {
+        Sent().Clear();
+        m_pMall->bBuyPending = 0;
+        std::vector<uint8_t> data = ask();
+        ASSERT_TRUE(KIBStuffListLine_CN::PendingBuyQuestion().has_value());
+        KIBStuffListLine_CN::MessageDlgCallBack_BuyRightNow(line, c.answer, 811, data.data(), int32_t(data.size()));
+        EXPECT_EQ(g_nBoxPending, 0) << c.answer;
+        EXPECT_EQ(SentOf(107).size(), c.sent) << c.answer;
+        EXPECT_EQ(m_pMall->bBuyPending, c.pending) << c.answer;
+        // Answered twice: nothing more.
+        KIBStuffListLine_CN::MessageDlgCallBack_BuyRightNow(line, 8, 811, data.data(), int32_t(data.size()));
+        EXPECT_EQ(SentOf(107).size(), c.sent) << c.answer;
+    }
+    EXPECT_EQ(SentOf(107)[0].payload.size() + 4, 44u);
+    UI().Manager()->DestroyKDialog(shop);
+}
+
+// The countdown digits: a day, an hour, a minute and a second show
+// 025:01:01; 123 hours 123:00:00; 1000 hours and more 999:59:59. The
+// digits count down with the ticked time and ask once at zero; the buy
+// buttons are open only while the sale runs with stock left.
+TEST_F(RegionMallTest, TheCountdownCountsDownAndAsksOnceAtZero) {
+    KOrvanIBShopDlg_CN* shop = Build();
+    ASSERT_NE(shop, nullptr);
+    shop->ShowWindow(eShow_Show, 0);
+    KIBSpecialSalePage_CN* sale = shop->m_pSpecialSalePage;
+    const auto saleMessage = [&](uint8_t state, uint32_t seconds, uint8_t stock) {
+        SIBSpecialSaleHead head;
+        head.byCount = 2;
+        head.byPageCount = 1;
+        head.byState = state;
+        head.dwValue[0] = seconds;
+        std::vector<SIBSpecialSaleEntry> entries(2);
+        for (SIBSpecialSaleEntry& e : entries) {
+            e.byCategory = 200;
+            e.byBundleCount = 1;
+            e.unItemID = kPotion;
+            e.unPrice = 50;
+            e.byMaxBuyCount = stock;
+        }
+        return Mall(110, Message(head, entries));
+    };
+    struct SCase {
+        uint32_t seconds;
+        const char16_t* shown;
+    };
+    const SCase cases[] = {{86400 + 3600 + 60 + 1, u"025:01:01"}, {123 * 3600, u"123:00:00"},
+                           {1000u * 3600, u"999:59:59"}, {4000u * 3600 + 5, u"999:59:59"}, {59, u"000:00:59"}};
+    for (const SCase& c : cases) {
+        ASSERT_EQ(saleMessage(1, c.seconds, 5), 0);
+        ASSERT_FALSE(sale->m_bHidden);
+        sale->TickWindow(nullptr, 0.0);
+        EXPECT_EQ(sale->CountdownText(), KBasicString(c.shown)) << c.seconds;
+    }
+    // 59 s: down second by second, one request when the time is out.
+    Sent().Clear();
+    sale->TickWindow(nullptr, 1.0);
+    EXPECT_EQ(sale->CountdownText(), KBasicString(u"000:00:58"));
+    for (int32_t i = 0; i < 57; ++i) sale->TickWindow(nullptr, 1.0);
+    EXPECT_EQ(sale->CountdownText(), KBasicString(u"000:00:01"));
+    EXPECT_TRUE(SentOf(109).empty());
+    for (int32_t i = 0; i < 5; ++i) sale->TickWindow(nullptr, 1.0);
+    ASSERT_EQ(SentOf(109).size(), 1u);
+    EXPECT_EQ(SentOf(109)[0].payload[1], 200);
+    // The buy buttons by state and stock.
+    struct SState {
+        uint8_t state, stock;
+        int32_t button;
+    };
+    for (const SState& s : {SState{1, 5, 0}, SState{1, 0, 2}, SState{0, 5, 2}, SState{2, 5, 2}}) {
+        ASSERT_EQ(saleMessage(s.state, 100, s.stock), 0);
+        EXPECT_EQ(sale->m_apLine[0]->m_pBuyNowBtn->m_nButtonState, s.state == 2 ? 2 : s.button)
+            << int32_t(s.state) << " " << int32_t(s.stock);
+    }
+    UI().Manager()->DestroyKDialog(shop);
+}
+
+// The special sale's buy: one unit asked; yes sends 44 bytes and only then
+// marks the purchase pending; no asks for the goods page again; any other
+// answer is taken as no without a request.
+TEST_F(RegionMallTest, TheSpecialSaleBuysOneUnitOnYes) {
+    KOrvanIBShopDlg_CN* shop = Build();
+    ASSERT_NE(shop, nullptr);
+    SIBSpecialSaleHead head;
+    head.byCount = 1;
+    head.byPageCount = 1;
+    head.byState = 1;
+    head.dwValue[0] = 600;
+    std::vector<SIBSpecialSaleEntry> entries(1);
+    entries[0].byCategory = 200;
+    entries[0].byBundleCount = 1;
+    entries[0].unItemID = kPotion;
+    entries[0].unPrice = 50;
+    entries[0].byMaxBuyCount = 3;
+    ASSERT_EQ(Mall(110, Message(head, entries)), 0);
+    KIBSpecialSaleLine_CN* line = shop->m_pSpecialSalePage->m_apLine[0];
+    struct SCase {
+        int32_t answer;
+        size_t bought, asked;
+        int32_t pending;
+    };
+    for (const SCase& c : {SCase{4, 0, 0, 0}, SCase{16, 0, 1, 0}, SCase{8, 1, 0, 1}}) {
+        Sent().Clear();
+        m_pMall->bBuyPending = 0;
+        line->OnBuyRightNow();
+        KMessageBox* box = UI().Manager()->GetMessageBox();
+        ASSERT_NE(box, nullptr);
+        std::vector<uint8_t> data(box->m_pData, box->m_pData + box->m_nDataSize);
+        KIBSpecialSaleLine_CN::MessageDlgCallBack_BuyRightNow(line, c.answer, 811, data.data(), int32_t(data.size()));
+        EXPECT_EQ(SentOf(107).size(), c.bought) << c.answer;
+        EXPECT_EQ(SentOf(109).size(), c.asked) << c.answer;
+        EXPECT_EQ(m_pMall->bBuyPending, c.pending) << c.answer;
+        EXPECT_EQ(g_nBoxPending, 0);
+    }
+    EXPECT_EQ(SentOf(107)[0].payload.size() + 4, 44u);
+    UI().Manager()->DestroyKDialog(shop);
+}
+
+// Region 4: the wallet tab sends 28/116 and shows the placeholder until the
+// balance (28/40 kind 2) comes. An exchange of 500 costs 50 points: a
+// balance of 49 offers the recharge page, 50 asks and yes sends 28/115
+// with 500; nothing chosen sends nothing. A link asks 29100 and yes opens
+// string 18064 through the opener; an address that is not http(s) is
+// logged and not opened.
+TEST_F(RegionMallTest, TheWalletAsksForItsBalanceExchangesAndOpensTheRechargePage) {
+    Region().Set(4);
+    KOrvanIBShopDlg_CN* shop = Build();
+    ASSERT_NE(shop, nullptr);
+    KIBMyWalletPage_CN* wallet = shop->m_pWalletPage;
+    ASSERT_NE(wallet, nullptr);
+    EXPECT_EQ(wallet->m_nRequired, 10) << "entry 0 chosen at set-up (the choice's notification)";
+    shop->OnShowMyWallet_History();
+    ASSERT_EQ(SentOf(116).size(), 1u);
+    EXPECT_EQ(SentOf(116)[0].payload, (std::vector<uint8_t>{0x44, 0x33, 0x22, 0x11, 0x88, 0x77, 0x66, 0x55}));
+    EXPECT_EQ(wallet->m_nBalance, -1);
+    EXPECT_EQ(wallet->BalanceText(), wallet->m_astrText[12]);
+    ASSERT_EQ(Mall(40, [] {
+                  CMessageWriter w;
+                  SIBMoneyRecord{2, 0, 49}.Write(w);
+                  return std::vector<uint8_t>(w.Data(), w.Data() + w.Length());
+              }()),
+              0);
+    EXPECT_EQ(wallet->m_nBalance, 49);
+    wallet->OnCommand(KIBMyWalletPage_CN::kEventSelect, 2);
+    EXPECT_EQ(wallet->m_nChosen, 500);
+    EXPECT_EQ(wallet->m_nRequired, 50);
+    wallet->OnExchangeGemPoint();
+    EXPECT_EQ(g_nBoxPending, 0) << "18104: no question flag";
+    wallet->UpdateMyWalletData(50, KBasicString());
+    wallet->OnExchangeGemPoint();
+    EXPECT_EQ(g_nBoxPending, 1);
+    KMessageBox* box = UI().Manager()->GetMessageBox();
+    ASSERT_NE(box, nullptr);
+    std::vector<uint8_t> data(box->m_pData, box->m_pData + box->m_nDataSize);
+    KIBMyWalletPage_CN::OnConfirmExchangeGemPoint(wallet, 8, 811, data.data(), int32_t(data.size()));
+    ASSERT_EQ(SentOf(115).size(), 1u);
+    EXPECT_EQ(SentOf(115)[0].payload, (std::vector<uint8_t>{0xF4, 0x01, 0, 0, 0x44, 0x33, 0x22, 0x11, 0x88, 0x77, 0x66, 0x55}));
+    Sent().Clear();
+    wallet->OnCommand(KIBMyWalletPage_CN::kEventSelect, 7);
+    wallet->OnExchangeGemPoint();
+    EXPECT_EQ(g_nBoxPending, 0);
+    EXPECT_TRUE(Sent().Sent().empty()) << "nothing chosen, nothing exchanged";
+    // The links: string 18064 from the tables.
+    Region().Set(0);
+    RecordingUrlOpener opener;
+    const auto strings = [&](const std::string& address) {
+        GameTextTables tables;
+        tables.m_Files[GameTextTables::kBase] += "18064\tx\t0\t0\n";
+        tables.m_Files[GameTextTables::kHome] += "18064\t" + address + "\n";
+        tables.Write(m_Tree);
+        KLogCapture quiet;
+        ASSERT_EQ(Singletons().Fresh<CStringInfoManager>()->Init(), 0) << quiet.Dump();
+    };
+    struct SCase {
+        const char* address;
+        std::vector<std::string> opened;
+    };
+    const SCase cases[] = {{"http://127.0.0.1:9/recharge", {"http://127.0.0.1:9/recharge"}},
+                           {"file:///etc/passwd", {}},
+                           {"cmd /c start evil", {}}};
+    for (const SCase& c : cases) {
+        RecordingUrlOpener::Opened().clear();
+        strings(c.address);
+        SHyperLinkData link;
+        link.m_nValue = 1;
+        wallet->OnCommand((29u << 16) | 1u, reinterpret_cast<intptr_t>(&link));
+        EXPECT_EQ(g_nBoxPending, 1);
+        box = UI().Manager()->GetMessageBox();
+        ASSERT_NE(box, nullptr);
+        data.assign(box->m_pData, box->m_pData + box->m_nDataSize);
+        KLogCapture log;
+        KIBMyWalletPage_CN::OnConfirmRecharge(wallet, 8, 811, data.data(), int32_t(data.size()));
+        EXPECT_EQ(g_nBoxPending, 0);
+        EXPECT_EQ(RecordingUrlOpener::Opened(), c.opened) << c.address;
+        if (c.opened.empty()) EXPECT_TRUE(log.Contains(u"not opened")) << log.Dump();
+    }
+    UI().Manager()->DestroyKDialog(shop);
+}
+
+// The ticker: a text scrolls in for the scroll time, rests 15 s, scrolls
+// out; with MaxBulletinNum 3 it crosses twice more without a rest, then the
+// window feeds the next text. A text of 512 characters is taken, one of
+// 513 dropped; an empty bulletin message stops the ticker.
+TEST_F(RegionMallTest, TheBulletinScrollsRestsAndCyclesByMaxBulletinNum) {
+    KOrvanIBShopDlg_CN* shop = Build();
+    ASSERT_NE(shop, nullptr);
+    KIBBulletin_CN* ticker = shop->m_pBulletin;
+    ticker->m_nMaxCycle = 3;
+    const auto text = [](int32_t n) {
+        SBulletinContent c;
+        c.m_wCount = uint16_t(n);
+        for (int32_t i = 0; i < n; ++i) {
+            c.m_aCells[i].m_wChar = u'a';
+            c.m_aCells[i].m_fWidth = 10.0f;
+        }
+        return c;
+    };
+    shop->AddBulletinData(text(512));
+    shop->AddBulletinData(text(513));
+    EXPECT_EQ(shop->BulletinCount(), 1);
+    shop->DelBulletinData();
+    shop->AddBulletinData(text(3));
+    shop->ShowWindow(eShow_Show, 0);
+    shop->TickWindow(nullptr, 0.0);
+    ASSERT_TRUE(ticker->IsShowing());
+    // Widths without a renderer: the cells' own (10 each).
+    const auto tick = [&](double seconds) {
+        ticker->TickWindow(nullptr, seconds);
+        ticker->RenderWindow(KPoint{0, 0}, 0);
+    };
+    struct SStep {
+        double seconds;
+        int32_t phase, cycle;
+        bool showing;
+    };
+    const SStep steps[] = {
+        {4.5, 0, 1, true},  {4.6, 1, 1, true},  {14.9, 1, 1, true}, {0.2, 2, 1, true},
+        {1.1, 2, 2, true},  // past the left edge: in again, no rest
+        {9.7, 2, 3, true},  {9.7, 0, 1, false},
+    };
+    for (const SStep& s : steps) {
+        tick(s.seconds);
+        EXPECT_EQ(ticker->Phase(), s.phase) << s.seconds;
+        EXPECT_EQ(ticker->Cycle(), s.cycle) << s.seconds;
+        EXPECT_EQ(ticker->IsShowing(), s.showing) << s.seconds;
+    }
+    shop->TickWindow(nullptr, 0.0);
+    EXPECT_TRUE(ticker->IsShowing()) << "the window feeds the text again";
+    // The feed runs only while the window is shown.
+    shop->DelBulletinData();
+    EXPECT_FALSE(ticker->IsShowing());
+    shop->AddBulletinData(text(3));
+    shop->ShowWindow(eShow_Hide, 0);
+    shop->TickWindow(nullptr, 0.0);
+    EXPECT_FALSE(ticker->IsShowing());
+    UI().Manager()->DestroyKDialog(shop);
+}
+
+// 59/27 shows the pack (byte 22 not 0 changes nothing); Open sends 59/25
+// with the key and slot (16 bytes); hiding forgets the pack.
+TEST_F(RegionMallTest, TheGiftPackShowsItsItemAndOpens) {
+    auto* gift = static_cast<KOrvanGiftPackDlg*>(UI().Manager()->CreateKDialog(u"KOrvanGiftPackDlg", 0, 0, 300, 200, 2, 1, 1));
+    ASSERT_NE(gift, nullptr);
+    gift->AddClientWindow(u"KWindowBase", 0, 0, 10, 10, 0, 1);
+    gift->AddClientWindow(u"KWindowBase", 0, 0, 10, 10, 0, 1);
+    Button(gift);
+    gift->InitWindow();
+    SGiftPackRecord pack;
+    pack.dwKeyLow = 0x0A0B0C0D;
+    pack.dwKeyHigh = 0x01020304;
+    pack.unItemID = kPotion;
+    pack.byCount = 3;
+    pack.bySlot = 7;
+    gift->OnOpenGiftPack();
+    EXPECT_TRUE(Sent().Sent().empty()) << "no pack yet";
+    gift->UpdateData(pack);
+    ASSERT_NE(gift->m_aGiftItem[0].pPicture, nullptr);
+    EXPECT_FALSE(gift->m_aGiftItem[0].pPicture->IsHidden());
+    EXPECT_TRUE(gift->m_aGiftItem[1].pPicture->IsHidden());
+    gift->OnOpenGiftPack();
+    ASSERT_EQ(Sent().Sent().size(), 1u);
+    EXPECT_EQ(Sent().Sent()[0], (SSentGameMessage{3, 59, 25, {0x0D, 0x0C, 0x0B, 0x0A, 0x04, 0x03, 0x02, 0x01, 7, 0, 0, 0}}));
+    gift->ShowWindow(eShow_Show, 0);
+    gift->ShowWindow(eShow_Hide, 0);
+    Sent().Clear();
+    gift->OnOpenGiftPack();
+    EXPECT_TRUE(Sent().Sent().empty()) << "forgotten when hidden";
+    UI().Manager()->DestroyKDialog(gift);
+}
+
+// The region messages cut short or lying about their counts: each is
+// dropped with a line, nothing changes, nothing crashes.
+TEST_F(RegionMallTest, ShortAndLyingRegionMessagesAreDropped) {
+    KOrvanIBShopDlg_CN* shop = Build();
+    ASSERT_NE(shop, nullptr);
+    std::vector<uint8_t> lyingShowcases = Showcases({0});
+    lyingShowcases[0] = 5;
+    std::vector<uint8_t> lyingShelf = Shelf(0, 1, {{kPotion, 5}});
+    lyingShelf[40] = 9;
+    std::vector<uint8_t> lyingSale(16, 0);
+    lyingSale[0] = 4;
+    lyingSale[2] = 1;
+    std::vector<uint8_t> lyingBulletin(16, 0);
+    lyingBulletin[0] = 3;
+    struct SCase {
+        uint8_t sub;
+        std::vector<uint8_t> payload;
+    };
+    const SCase cases[] = {
+        {102, std::vector<uint8_t>(20, 0)}, {103, {}}, {103, lyingShowcases},  {104, std::vector<uint8_t>(30, 0)},
+        {104, lyingShelf},                  {108, std::vector<uint8_t>(10, 0)}, {110, std::vector<uint8_t>(6, 0)},
+        {110, lyingSale},                   {114, std::vector<uint8_t>(4, 0)},  {114, lyingBulletin},
+        {40, std::vector<uint8_t>(3, 0)},   {116, {}},                          {115, {}},
+    };
+    for (const SCase& c : cases) {
+        KLogCapture log;
+        EXPECT_EQ(Mall(c.sub, c.payload), -1) << int32_t(c.sub);
+        EXPECT_FALSE(log.Dump().empty()) << int32_t(c.sub);
+    }
+    EXPECT_TRUE(m_pMall->Showcases().empty());
+    EXPECT_EQ(shop->BulletinCount(), 0);
+    UI().Manager()->DestroyKDialog(shop);
+}
+
+}  // namespace
