@@ -87,6 +87,14 @@ public:
     int32_t m_nTimeIndex = 0;
     const SActivityDay* m_pDayEntry = nullptr;
     const SActivityTime* m_pTime = nullptr;
+
+    // Guild contests (pvp/GuildContestManager.cpp). Asks the game server
+    // for a guild's badge (26/87) with the version held (0: none); nothing
+    // when the badge held has version 0. 0 when sent, -1 otherwise.
+    static int CheckGuildIcon(uint64_t guildID);
+    // 69/2: each contest guild overwrites or joins the contest manager's
+    // table and its badge is checked.
+    static int S2CGuildContestUpdateGuildInfo(CMessageReader& message);
 };
 
 class CActivityManager : public CManagerBase, public KSingleton<CActivityManager> {
