@@ -140,6 +140,16 @@ public:
     int32_t GetActivityInfoCount() const { return int32_t(m_vecpInfo.size()); }
     // 0 and the first condition row of the id in file order; -1 and null.
     int GetActivityExCon(int32_t activityId, SActivityExCondition*& out);
+    // Tables built in memory (tests, tools): a condition row appended, and
+    // the schedule entries made again from the stored definitions. 0, or -1.
+    int AddActivityExCon(const SActivityExCondition& row) {
+        m_vecpExCondition.push_back(std::make_unique<SActivityExCondition>(row));
+        return 0;
+    }
+    int RebuildActivityInfo() {
+        m_vecpInfo.clear();
+        return BuildInfoList();
+    }
 
 private:
     CActivityManager() = default;

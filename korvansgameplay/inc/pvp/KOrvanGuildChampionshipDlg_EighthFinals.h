@@ -18,6 +18,7 @@
 #include "ui/KDialogBase.h"
 
 class KEdit;
+void StampChampionshipPicture(KWindowBase* picture, int32_t x, int32_t y, const KColor& color);
 
 // One place of a championship window.
 struct SChampionshipPlace {
@@ -105,6 +106,11 @@ public:
     static int32_t PlacesOfMode(int32_t mode);
     static int32_t LinesOfMode(int32_t mode);
     static KColor NameColor(int32_t state);
+    // Every picture the bracket draws goes through here: one of its stamp
+    // children with its top-left corner at (x, y) of the cache.
+    virtual void StampPicture(KWindowBase* picture, int32_t x, int32_t y, const KColor& colour) {
+        StampChampionshipPicture(picture, x, y, colour);
+    }
 
     int32_t m_nBracketMode = 0;
     int32_t m_nOffsetY = 0;

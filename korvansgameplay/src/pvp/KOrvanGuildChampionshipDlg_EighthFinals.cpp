@@ -234,7 +234,7 @@ void KOrvanGuildChampionshipDlg_EighthFinals::DrawLine(int32_t line, int32_t off
         const SLineTile& tile = l.m_vecTiles[t];
         const bool last = t + 1 == l.m_vecTiles.size();
         const int32_t index = last && style == eLine_Won ? 7 : (tile.index >= 0 && tile.index < 8 ? tile.index : 0);
-        StampChampionshipPicture(m_apTile[style][index], tile.x, tile.y + offset, kBracketWhite);
+        StampPicture(m_apTile[style][index], tile.x, tile.y + offset, kBracketWhite);
     }
 }
 
@@ -256,7 +256,7 @@ void KOrvanGuildChampionshipDlg_EighthFinals::DrawUILine(int32_t mode) {
 void KOrvanGuildChampionshipDlg_EighthFinals::DrawBattleIcon(int32_t place) {
     const int32_t limit = m_nBracketMode == 0 ? 7 : m_nBracketMode == 1 ? 3 : 1;
     if (place < 0 || place >= limit || kGeometry[place].battleX < 0) return;
-    StampChampionshipPicture(m_pBattleIcon, kGeometry[place].battleX, kGeometry[place].battleY + m_nOffsetY, kBracketWhite);
+    StampPicture(m_pBattleIcon, kGeometry[place].battleX, kGeometry[place].battleY + m_nOffsetY, kBracketWhite);
 }
 
 void KOrvanGuildChampionshipDlg_EighthFinals::SetUIGuildIcon(int32_t place) {
@@ -288,11 +288,11 @@ void KOrvanGuildChampionshipDlg_EighthFinals::SetUIGuildInfo(int32_t place) {
 void KOrvanGuildChampionshipDlg_EighthFinals::SetNoneGuildName(int32_t place) {
     if (place < 0 || place >= int32_t(m_vecPlace.size())) return;
     KWindowBase* picture = m_apEmptyPlace[m_vecPlace[size_t(place)].m_nState == 3 ? 1 : 0];
-    StampChampionshipPicture(picture, kGeometry[place].emptyX, kGeometry[place].emptyY + m_nOffsetY, kBracketWhite);
+    StampPicture(picture, kGeometry[place].emptyX, kGeometry[place].emptyY + m_nOffsetY, kBracketWhite);
 }
 
 void KOrvanGuildChampionshipDlg_EighthFinals::SetChampionIcon() {
-    StampChampionshipPicture(m_pChampion, kChampionX, kChampionY + m_nOffsetY, kBracketWhite);
+    StampPicture(m_pChampion, kChampionX, kChampionY + m_nOffsetY, kBracketWhite);
 }
 
 void KOrvanGuildChampionshipDlg_EighthFinals::DrawAllBattleSituation() {
