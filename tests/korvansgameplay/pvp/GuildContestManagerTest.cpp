@@ -8,6 +8,7 @@
 
 #include "ChampionshipTestSupport.h"
 #include "KLogCapture.h"
+#include "chat/KOrvanCenterInfoDlg.h"
 #include "platform/ClockTestSupport.h"
 
 namespace {
@@ -222,6 +223,26 @@ TEST_F(GuildContestManagerTest, BadPayloadsAreLoggedAndReadOnlyAsFarAsWhole) {
     }
     // An empty payload is refused before any handler.
     EXPECT_EQ(Dispatch(69, 4, CMessageWriter()), -1);
+}
+
+TEST_F(GuildContestManagerTest, NoticesSixteenAndSeventeenAreCentreTexts) {
+    ValueScope<KOrvanCenterInfoDlg*> centreScope(KOrvansWindowManager::s_pCenterInfoDlg);
+    auto* centre = dynamic_cast<KOrvanCenterInfoDlg*>(
+        UI().Manager()->CreateKDialog(u"KOrvanCenterInfoDlg", 0, 300, 1024, 100, 2, 0, 1));
+    ASSERT_NE(centre, nullptr);
+    KOrvansWindowManager::s_pCenterInfoDlg = centre;
+    for (int32_t coloured : {0, 1}) {
+        SCOPED_TRACE(coloured);
+        Switches().Set(FO_ENABLECOLORGAMEMESSAGE, coloured);
+        EXPECT_EQ(Dispatch(69, 4, SGuildContestNotice{0, 16, 0}), 0);
+        EXPECT_EQ(centre->CenterText(), KBasicString(u"Cup begins"));
+        EXPECT_EQ(Dispatch(69, 4, SGuildContestNotice{3, 17, 0}), 0);
+        EXPECT_EQ(centre->CenterText(), KBasicString(u"12/29 Guild cup round 3"));
+    }
+    // Notice 17 of an activity the list lacks shows nothing new.
+    EXPECT_EQ(Dispatch(69, 4, SGuildContestNotice{4, 17, 9}), 0);
+    EXPECT_EQ(centre->CenterText(), KBasicString(u"12/29 Guild cup round 3"));
+    EXPECT_TRUE(TakeLines().empty());
 }
 
 TEST(GuildContestBracket, ModesByPlaceCount) {
