@@ -10,6 +10,7 @@
 
 #include "ChampionshipTestSupport.h"
 #include "KLogCapture.h"
+#include "RecordingRenderInterface.h"
 #include "ui/KButtonBase.h"
 #include "ui/KLabel.h"
 #include "ui/KListCtrl.h"
@@ -390,6 +391,56 @@ TEST_F(GuildChampionshipJoinTest, OKSendsTheLineUpOnceAndAnEmptyOneNothing) {
     m_pJoin->OnOK();
     EXPECT_TRUE(Sent().Sent().empty());
     EXPECT_TRUE(m_pJoin->IsHidden());
+}
+
+}  // namespace
+
+namespace {
+
+// The texts a window draws, in order.
+class ChampionshipTextRenderer : public RecordingRenderInterface {
+public:
+    int DrawText(int32_t, int32_t, const char16_t* text, const KColor* colour, uint32_t, int32_t, int32_t) override {
+        return Keep(text, colour);
+    }
+    int DrawText(int32_t, int32_t, const char16_t* text, const KColor* colour, int32_t, int32_t, int32_t) override {
+        return Keep(text, colour);
+    }
+    std::vector<std::u16string> m_vecText;
+    std::vector<KColor> m_vecColour;
+
+private:
+    int Keep(const char16_t* text, const KColor* colour) {
+        if (text && *text) {
+            m_vecText.emplace_back(text);
+            m_vecColour.push_back(colour ? *colour : KColor{});
+        }
+        return 0;
+    }
+};
+
+TEST_F(GuildChampionshipWindowsTest, ThePairingListNumbersItsRowsAndColoursItsNames) {
+    ASSERT_EQ(SendStandings(1, {Place(5, 0x70, 0x71, 0x70), Place(6, 0x70, 0x71, 0x71), Place(4, 0x72, 0x73, 0x72),
+                                Place(1, 0x72, 0x73, 0), Place(2, 0x74, 0x75, 0x74)}),
+              0);
+    EXPECT_EQ(m_pList->m_vecPlace[2].m_nState, 0);  // state 4 shows white here
+    EXPECT_EQ(m_pList->m_vecPlace[4].m_bBattle, 1);
+    ChampionshipTextRenderer renderer;
+    m_pList->SetNumberTeam(m_pList->m_nGuildCount);
+    m_pList->DrawJoinGuildInfo();
+    EXPECT_EQ(renderer.m_vecText, (std::vector<std::u16string>{u"I.", u"V.S", u"II.", u"V.S", u"III.", u"V.S", u"Ga",
+                                                               u"Gb", u"Gc", u"Ge"}));
+    EXPECT_EQ(renderer.m_vecColour[1], (KColor{255, 255, 0, 0}));       // "V.S" in red
+    EXPECT_EQ(renderer.m_vecColour[6], (KColor{255, 255, 255, 0}));     // display state 1: yellow
+    EXPECT_EQ(renderer.m_vecColour[7], (KColor{255, 0x80, 0x80, 0x80}));  // display state 2: grey
+    EXPECT_EQ(renderer.m_vecColour[8], (KColor{255, 255, 255, 255}));
+    // No count: no rows; a count above 16 draws eight.
+    renderer.m_vecText.clear();
+    m_pList->SetNumberTeam(0);
+    EXPECT_TRUE(renderer.m_vecText.empty());
+    m_pList->SetNumberTeam(40);
+    EXPECT_EQ(renderer.m_vecText.size(), 16u);
+    EXPECT_EQ(renderer.m_vecText[14], u"VIII.");
 }
 
 }  // namespace
