@@ -9,10 +9,12 @@
 #include <vector>
 
 #include "ChampionshipTestSupport.h"
+#include "EngineTestRenderer.h"
 #include "KLogCapture.h"
 #include "RecordingRenderInterface.h"
 #include "ui/KButtonBase.h"
 #include "ui/KLabel.h"
+#include "resources/KTexture.h"
 #include "ui/KListCtrl.h"
 
 // The bracket with its stamps recorded: the picture's style and tile index
@@ -441,6 +443,61 @@ TEST_F(GuildChampionshipWindowsTest, ThePairingListNumbersItsRowsAndColoursItsNa
     m_pList->SetNumberTeam(40);
     EXPECT_EQ(renderer.m_vecText.size(), 16u);
     EXPECT_EQ(renderer.m_vecText[14], u"VIII.");
+}
+
+}  // namespace
+
+
+namespace {
+
+TEST_F(GuildChampionshipWindowsTest, BadgesAreTheGuildsOwnOrFromLevelTwoTheDefaultGreyedWhenBeaten) {
+    EngineTestRenderer renderer;
+    struct SCase {
+        const char* name;
+        bool ownBadge;
+        int32_t level, state;
+        std::string call;
+        std::u16string material;
+        bool grey;
+    } kCases[] = {
+        {"no badge, level 1", false, 1, 0, "", u"", false},
+        {"no badge, level 2", false, 2, 0, "DrawTileName", u"NSOCIAL.SOC050", false},
+        {"no badge, level 2, beaten", false, 2, 2, "DrawTileName", u"NSOCIAL.SOC050", true},
+        {"own badge, level 1", true, 1, 1, "DrawTileTexture", u"", false},
+        {"own badge, beaten", true, 3, 2, "DrawTileTexture", u"", true},
+    };
+    KTexture texture;
+    for (const SCase& c : kCases) {
+        SCOPED_TRACE(c.name);
+        m_pGuild->m_mapGuildIcon.clear();
+        if (c.ownBadge) {
+            auto icon = std::make_unique<SGuildIcon>();
+            icon->wVersion = 7;
+            icon->pTexture = &texture;
+            m_pGuild->m_mapGuildIcon[0x70] = std::move(icon);
+        }
+        m_pBracket->ClearAllJionGuildInfo();
+        m_pBracket->SetBracketMode(0);
+        m_pBracket->SetJoinGuildTeam(3, KBasicString(u"Ga"), 0x70, c.state, 0, -1, c.level);
+        renderer.ClearCalls();
+        m_pBracket->SetUIGuildIcon(3);
+        std::vector<RecordingRenderInterface::Call> calls = renderer.Calls("DrawTileName");
+        for (const auto& t : renderer.Calls("DrawTileTexture")) calls.push_back(t);
+        if (c.call.empty()) {
+            EXPECT_TRUE(calls.empty());
+            continue;
+        }
+        ASSERT_EQ(calls.size(), 1u);
+        EXPECT_EQ(calls[0].name, c.call);
+        EXPECT_EQ(calls[0].text, c.material);
+        EXPECT_EQ(calls[0].args[2], 147.0);  // place 3's badge, 25 x 25
+        EXPECT_EQ(calls[0].args[3], 412.0);
+        EXPECT_EQ(calls[0].args[4], 25.0);
+        const double grey = double(KColor{255, 0xB2, 0xB2, 0xB2}.ToARGB()), white = double(0xFFFFFFFFu);
+        EXPECT_EQ(calls[0].args[9], c.grey ? grey : white);
+        EXPECT_EQ(m_pBracket->m_vecPlace[3].m_nBadgeID, c.ownBadge ? 7 : -1);
+    }
+    m_pGuild->m_mapGuildIcon.clear();
 }
 
 }  // namespace
