@@ -1,5 +1,6 @@
 #include "SessionWorld.h"
 
+#include "ChampionshipWorld.h"
 #include "DnaWorld.h"
 #include "ProgressWorld.h"
 
@@ -731,6 +732,8 @@ Reaction SessionWorld::React(uint64_t session, const Message& m, bool handshake)
                 reaction.replies.push_back(MissionWorld::NpcFuncAnswer(0, 112, kGuildMasterId));
             }
         }
+        // The guild championship's say lines (ChampionshipWorld.h).
+        if (m.mainType() == 20 && m.subCommand() == 0x10) ChampionshipWorld::React(m, p.id, reaction.replies);
         const bool guildMasterTalk = m.mainType() == 54 && m.bytes.size() >= 16 && p.guildMaster &&
                                      ReadU32(m.bytes, 8) == uint32_t(kGuildMasterId) &&
                                      ReadU32(m.bytes, 12) == uint32_t(kGuildMasterId >> 32);

@@ -87,6 +87,14 @@ public:
     int32_t m_nTimeIndex = 0;
     const SActivityDay* m_pDayEntry = nullptr;
     const SActivityTime* m_pTime = nullptr;
+
+    // Guild contests (pvp/GuildContestManager.cpp). Asks the game server
+    // for a guild's badge (26/87) with the version held (0: none); nothing
+    // when the badge held has version 0. 0 when sent, -1 otherwise.
+    static int CheckGuildIcon(uint64_t guildID);
+    // 69/2: each contest guild overwrites or joins the contest manager's
+    // table and its badge is checked.
+    static int S2CGuildContestUpdateGuildInfo(CMessageReader& message);
 };
 
 class CActivityManager : public CManagerBase, public KSingleton<CActivityManager> {
@@ -132,6 +140,16 @@ public:
     int32_t GetActivityInfoCount() const { return int32_t(m_vecpInfo.size()); }
     // 0 and the first condition row of the id in file order; -1 and null.
     int GetActivityExCon(int32_t activityId, SActivityExCondition*& out);
+    // Tables built in memory (tests, tools): a condition row appended, and
+    // the schedule entries made again from the stored definitions. 0, or -1.
+    int AddActivityExCon(const SActivityExCondition& row) {
+        m_vecpExCondition.push_back(std::make_unique<SActivityExCondition>(row));
+        return 0;
+    }
+    int RebuildActivityInfo() {
+        m_vecpInfo.clear();
+        return BuildInfoList();
+    }
 
 private:
     CActivityManager() = default;

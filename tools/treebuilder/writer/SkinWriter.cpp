@@ -664,6 +664,51 @@ void AddSkinPictures(std::vector<SamplePackage>& out) {
         add(u"NWORLDWAR", {Object(u"NWORLDWAR", u"WAR022", Dot(32, KColor{255, 63, 241, 239}), true),
                            Object(u"NWORLDWAR", u"WAR023", Dot(32, KColor{255, 248, 0, 33}), true)});
     }
+    // The guild championship's pictures (NGUILDWAR): the bracket's line
+    // tiles of the undecided, won and lost styles (LN, LW, LL 0-7: 0
+    // vertical, 1 across, 3 and 4 the rise turning right and left, 5 and 6
+    // the runs from the right and left turning up, 2 unused, 7 a won line's
+    // end with its cap), the battle icon, the two empty-place pictures, the
+    // champion's cup and the match banner's two bars.
+    {
+        std::vector<ArchiveObject> war;
+        const struct {
+            const char16_t* prefix;
+            KColor colour;
+        } kStyles[] = {{u"LN", KColor{255, 150, 150, 160}}, {u"LW", KColor{255, 250, 200, 60}},
+                       {u"LL", KColor{255, 140, 40, 40}}};
+        for (const auto& style : kStyles)
+            for (int32_t t = 0; t < 8; ++t) {
+                SkinCanvas c(32, 32);
+                const KColor k = style.colour;
+                const bool up = t == 0 || t == 5 || t == 6 || t == 7, down = t == 0 || t == 3 || t == 4 || t == 7;
+                const bool left = t == 1 || t == 4 || t == 6, right = t == 1 || t == 3 || t == 5;
+                if (up) c.Fill(13, 0, 6, 19, k);
+                if (down) c.Fill(13, 13, 6, 19, k);
+                if (left) c.Fill(0, 13, 19, 6, k);
+                if (right) c.Fill(13, 13, 19, 6, k);
+                if (t == 7) c.Fill(8, 0, 16, 6, KColor{255, 255, 240, 150});
+                war.push_back(Object(u"NGUILDWAR", Number(style.prefix, t, 1), c));
+            }
+        war.push_back(Object(u"NGUILDWAR", u"BATTLE", Icon(29, KColor{255, 220, 70, 50}, "X")));
+        war.push_back(Object(u"NGUILDWAR", u"EMPTY", BoxPicture(30, 45, ESkinRole::Slot)));
+        SkinCanvas lost = BoxPicture(30, 45, ESkinRole::Slot);
+        lost.Fill(6, 20, 18, 5, KColor{255, 150, 30, 30});
+        war.push_back(Object(u"NGUILDWAR", u"EMPTYX", lost));
+        SkinCanvas cup(35, 45);
+        cup.Fill(5, 4, 25, 18, KColor{255, 250, 200, 60});
+        cup.Fill(14, 22, 7, 12, KColor{255, 220, 170, 40});
+        cup.Fill(7, 34, 21, 6, KColor{255, 200, 150, 30});
+        war.push_back(Object(u"NGUILDWAR", u"CHAMP", cup));
+        for (const auto& [name, colour] : {std::pair{u"BARL", KColor{255, 60, 90, 190}}, std::pair{u"BARR", KColor{255, 190, 60, 60}}}) {
+            SkinCanvas bar(64, 16);
+            bar.Fill(0, 0, 64, 16, colour);
+            bar.Fill(0, 0, 64, 1, KColor{255, 240, 240, 240});
+            bar.Fill(0, 15, 64, 1, KColor{255, 20, 20, 20});
+            war.push_back(Object(u"NGUILDWAR", name, bar, true));
+        }
+        add(u"NGUILDWAR", std::move(war));
+    }
     // NCHAT.CHB06, the grid control's hover bar: 58 by 15, opaque.
     // NCHAT.CHB20 and CHB21, the chat window's fold button unfolded and
     // folded (with P, D and L forms); CHB22, a board's new-line mark; CHB23,
