@@ -11,6 +11,7 @@
 #include "core/LogManager.h"
 #include "files/KSystemConfig.h"
 #include "guild/GuildManager.h"
+#include "guild/KAccessRecordPage.h"
 #include "input/InputManager.h"
 #include "items/ItemAreaMain.h"
 #include "items/ItemManager.h"
@@ -126,6 +127,8 @@ void KOrvanGuildStorageMainDlg::InitWindow() {
     m_pForbidBoardBack = child(94);
     m_pDepositRecordPage = child(95);
     m_pTakeRecordPage = child(96);
+    if (auto* page = dynamic_cast<KAccessRecordPage*>(m_pDepositRecordPage)) page->m_nRecordKind = 1;
+    if (auto* page = dynamic_cast<KAccessRecordPage*>(m_pTakeRecordPage)) page->m_nRecordKind = 0;
     if (!layout.empty() && layout.size() < 96)
         CLogManager::Instance()->LogMessage(LOG_ERROR, kGuildWindowLogCategory,
                                             u"KOrvanGuildStorageMainDlg: the layout gives %d of its 96 children\n",
@@ -224,6 +227,11 @@ void KOrvanGuildStorageMainDlg::UpdateRenderString() {
 void KOrvanGuildStorageMainDlg::UpdateAccessRecord(int32_t page, int32_t kind) {
     m_nLastRecordPage = page;
     m_nLastRecordKind = kind;
+    if (kind == 1) {
+        if (auto* records = dynamic_cast<KAccessRecordPage*>(m_pDepositRecordPage)) records->UpdateAccessRecord_Save(page);
+    } else if (kind == 0) {
+        if (auto* records = dynamic_cast<KAccessRecordPage*>(m_pTakeRecordPage)) records->UpdateAccessRecord_Take(page);
+    }
     MarkDirty();
 }
 
@@ -617,7 +625,7 @@ void KOrvanGuildStorageMainDlg::OnCancel() {
     if (m_pCloseBtn && m_pCloseBtn->m_nButtonState == eButtonState_Disabled) return;
     if (m_pCloseBtn) m_pCloseBtn->OnLeaveWindow();
     if (KWindowManager::Exists()) KWindowManager::Instance()->ShowDialog(1, kKind, 0);
-    else ShowWindow(1, 0);
+    if (!IsHidden()) ShowWindow(1, 0);
     constexpr int32_t kStateNpcTalk = 7;
     if (KPlayerBase* player = Player())
         if (player->m_nPlayerStateId == kStateNpcTalk) player->ToggleNpcFuncView(2, kGuildNpcFunction, 0);

@@ -19,6 +19,7 @@
 #include "base/StringInfoManager.h"
 #include "guild/GuildManager.h"
 #include "guild/GuildStorage.h"
+#include "guild/KAccessRecordPage.h"
 #include "items/ItemAreaMain.h"
 #include "items/ItemManager.h"
 #include "items/KOrvanGuildStorageMainDlg.h"
@@ -710,4 +711,70 @@ TEST_F(GuildStorageTest, ShortAndOversizedMessagesAreLoggedAndDropped) {
     EXPECT_TRUE(m_pGuild->m_vecSaveRecord.empty());
 }
 
+
+// ---------------------------------------------------------------- the record page
+
+TEST_F(GuildStorageTest, TheAttributeTableHoldsItsEightyEightKindsWithTheLastTenPermuted) {
+    const KAccessRecordPage::SAttributeRow* rows = KAccessRecordPage::AttributeTable();
+    for (int i = 0; i < KAccessRecordPage::kAttributeRows; ++i) EXPECT_EQ(rows[i].nAdditive, i < 6 ? i : i + 5) << i;
+    EXPECT_EQ(std::u16string(rows[0].pszCode), u"HP");
+    EXPECT_EQ(std::u16string(rows[87].pszCode), u"MAGAVORATEFINCALVAL");
+    const std::pair<int32_t, uint32_t> strings[] = {{0, 16800}, {5, 16805}, {11, 16806}, {82, 16877}, {83, 16882},
+                                                    {84, 16878}, {87, 16881}, {88, 16883}, {92, 16887}};
+    for (const auto& [kind, id] : strings) EXPECT_EQ(KAccessRecordPage::AttributeString(kind), id) << kind;
+    for (int32_t kind : {6, 10, 93, -1}) EXPECT_EQ(KAccessRecordPage::AttributeString(kind), 0u) << kind;
+}
+
+TEST_F(GuildStorageTest, ARecordPageShowsItsTenPlacesAndPassesOverWhatItCannotRead) {
+    auto record = [](eAccessType type, uint32_t item, uint32_t gold) {
+        auto r = std::make_unique<SACCESSRECORD>();
+        r->eType = type;
+        std::u16string name = u"Ann";
+        std::copy(name.begin(), name.end(), r->szName);
+        r->dwItemID = item;
+        r->byCount = 4;
+        r->byPage = 2;
+        r->dwGold = gold;
+        r->dwTime = 24 * 40 + 7;
+        return r;
+    };
+    KBasicString text;
+    ASSERT_TRUE(KAccessRecordPage::RecordLine(*record(eAT_SaveItem, 2001, 0), true, true, text));
+    std::u16string s(text.View());
+    EXPECT_NE(s.find(u"Ann (3F) "), std::u16string::npos) << std::string(s.begin(), s.end());
+    EXPECT_NE(s.find(u" 4"), std::u16string::npos);
+    EXPECT_NE(s.find(u" 2008/02/10 07h "), std::u16string::npos);
+    ASSERT_TRUE(KAccessRecordPage::RecordLine(*record(eAT_TakeGold, 0, 120000), false, true, text));
+    s = std::u16string(text.View());
+    EXPECT_NE(s.find(u"Ann 120000"), std::u16string::npos);
+    EXPECT_EQ(s.find(u"F)"), std::u16string::npos);
+    EXPECT_EQ(s.find(u"/"), std::u16string::npos);  // the numbered form off the English deposit page
+    EXPECT_FALSE(KAccessRecordPage::RecordLine(*record(eAT_None, 0, 1), true, false, text));
+    // 23 records are three pages; the third shows its three; a hole and an
+    // unreadable record are passed over.
+    m_pGuild->m_vecSaveRecord.clear();
+    for (int i = 0; i < 23; ++i) m_pGuild->m_vecSaveRecord.push_back(record(eAT_SaveGold, 0, uint32_t(i)));
+    m_pGuild->m_nSaveRecordTotal = 23;
+    m_pGuild->m_vecSaveRecord[21].reset();
+    m_pGuild->m_vecSaveRecord[22]->eType = eAT_None;
+    KAccessRecordPage page;
+    page.m_nRecordKind = 1;
+    m_pGuild->m_nSaveRecordPage = 2;
+    page.UpdateAccessRecord_Save(2);
+    ASSERT_EQ(page.m_vecShownLines.Count(), 1);
+    EXPECT_NE(std::u16string(page.m_vecShownLines[0].View()).find(u" 20"), std::u16string::npos);
+    EXPECT_EQ(page.m_nPageCount, 3);
+    EXPECT_EQ(page.m_nCurrentPage, 2);
+    EXPECT_TRUE(std::u16string(page.m_strPage.View()).ends_with(u"3 / 3"));
+    // Only the first ten held while the second page is current: no lines.
+    m_pGuild->m_vecSaveRecord.resize(10);
+    m_pGuild->m_nSaveRecordPage = 1;
+    page.UpdateAccessRecord_Save(1);
+    EXPECT_EQ(page.m_vecShownLines.Count(), 0);
+    // No records at all: page 1 of 1.
+    m_pGuild->m_vecSaveRecord.clear();
+    m_pGuild->m_nSaveRecordTotal = 0;
+    page.UpdateAccessRecord_Save(0);
+    EXPECT_TRUE(std::u16string(page.m_strPage.View()).ends_with(u"1 / 1"));
+}
 }  // namespace
