@@ -734,6 +734,14 @@ Reaction SessionWorld::React(uint64_t session, const Message& m, bool handshake)
         }
         // The guild championship's say lines (ChampionshipWorld.h).
         if (m.mainType() == 20 && m.subCommand() == 0x10) ChampionshipWorld::React(m, p.id, reaction.replies);
+        // Said again once he stands there, the guild master's talk begins
+        // again with his menu.
+        if (m.mainType() == 20 && m.subCommand() == 0x10 && p.guildMaster) {
+            static const uint8_t kAgain[] = {'g', 0, 'u', 0, 'i', 0, 'l', 0, 'd', 0, 'm', 0, 'a', 0, 's', 0, 't', 0, 'e', 0, 'r', 0};
+            if (std::search(m.bytes.begin(), m.bytes.end(), std::begin(kAgain), std::end(kAgain)) != m.bytes.end() &&
+                ++p.guildStorageCalls >= 2)
+                reaction.replies.push_back(MissionWorld::NpcFuncAnswer(0, 112, kGuildMasterId));
+        }
         const bool guildMasterTalk = m.mainType() == 54 && m.bytes.size() >= 16 && p.guildMaster &&
                                      ReadU32(m.bytes, 8) == uint32_t(kGuildMasterId) &&
                                      ReadU32(m.bytes, 12) == uint32_t(kGuildMasterId >> 32);
@@ -812,6 +820,7 @@ Reaction SessionWorld::React(uint64_t session, const Message& m, bool handshake)
         const bool wasInGuild = p.guild.Joined();
         p.guild.React(m, mainId, reaction.replies);
         p.guildSetup.React(m, p.guild.Joined(), mainId, reaction.replies);
+        p.guildStorage.React(m, reaction.replies);
         // The guild gives the new member its cape, into the first page's
         // slot 18, where the session finds it.
         if (!wasInGuild && p.guild.Joined() && p.items.At(kGuildCapeSlot).empty()) {

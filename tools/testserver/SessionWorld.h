@@ -42,6 +42,7 @@
 #include "RoomWorld.h"
 #include "GuildSetupWorld.h"
 #include "GuildWorld.h"
+#include "GuildStorageWorld.h"
 #include "SocialWorld.h"
 #include "TradeWorld.h"
 #include "TestServer.h"
@@ -423,6 +424,12 @@ private:
         // Bob's guild, which invites the player (GuildWorld.h).
         GuildWorld guild;
         GuildSetupWorld guildSetup;
+        // The guild's storage at the guild master (GuildStorageWorld.h): its
+        // own 320 slots beside the backpack.
+        GuildStorageWorld guildStorage{items};
+        // The say lines "guildmaster" heard since he came (each after the
+        // first begins his talk again).
+        int guildStorageCalls = 0;
         // The stalls, Trader and the trade with him, the NPC exchange and
         // the portable sale (TradeWorld.h).
         TradeWorld trade;

@@ -26,6 +26,8 @@
 #include "core/KMath.h"
 #include "core/KSingleton.h"
 #include "guild/FurnitureData.h"
+#include "guild/GuildStorage.h"
+#include "items/RentService.h"
 #include "core/ManagerBase.h"
 #include "MessageReader.h"
 
@@ -466,6 +468,74 @@ public:
     CItemAreaMain* m_pGuildStorageArea = nullptr;
     // The guild storage's forge-name records (46/38).
     CHoledRecordList<SForgeNameData> m_vecGuildStorageForgeNameData;
+
+    // ---- the guild storage's contents (guild/GuildManager_Storage.cpp) ----
+    // The 320 slots (4 pages of 80), made by Init and kept until the manager
+    // ends; m_pGuildStorageArea points at it.
+    std::unique_ptr<CItemAreaMain> m_upGuildStorageArea;
+    // The guild's rented services (the storage floors 0-3; items/RentService.h).
+    CRentServiceList m_vecGuildRentService;
+    int GetUnfixRaw_GuildRentService(int32_t serviceType, const SRentServiceRaw*& out) const;
+    int GetUnfixRaw_GuildRentServiceMark(int32_t& index, SRentServiceRaw*& out);
+    int SetUnfixRaw_GuildRentService(const SRentServiceRaw& record, int32_t& index);
+    int MarkUnfixRaw_GuildRentService(int32_t serviceType);
+    // 44/23, 44/24.
+    int S2CUpdateGuildRentService(CMessageReader& message);
+    int S2CUpdateAllGuildRentService(CMessageReader& message);
+    // The storage's gold (the server sends 32 bits), the quotas and rights
+    // of 44/29 (the player's counters live in the main player).
+    uint64_t m_qwStorageGold = 0;
+    uint16_t m_wItemTakeQuota = 0;
+    uint32_t m_dwGoldTakeQuota = 0;
+    int32_t m_bAllowSaveItem = 0;
+    int32_t m_bAllowSaveGold = 0;
+    KBasicString m_strCheckoutPlayerName;
+    // The access records by list (deposits: kinds 0 and 2; takes: 1 and 3),
+    // index = page x 10 + line, the shown page and the server's totals.
+    std::vector<std::unique_ptr<SACCESSRECORD>> m_vecSaveRecord, m_vecTakeRecord;
+    int32_t m_nSaveRecordPage = 0, m_nTakeRecordPage = 0;
+    int32_t m_nSaveRecordTotal = 0, m_nTakeRecordTotal = 0;
+    const SACCESSRECORD* GetAccessRecord(int32_t deposit, int32_t index) const;
+
+    // Requests: 0 sent, -1 refused (nothing sent).
+    int C2SCloseStorage();
+    // itemKey: (item count byte << 24) | source slot; then the item id.
+    int C2SDepositItem(uint32_t itemKey, uint32_t itemId, int32_t target);
+    int C2STakeItem(uint32_t itemKey, uint32_t itemId, int32_t target);
+    int C2SMoveStorageItem(uint32_t itemId, int32_t from, int32_t to, uint8_t count);
+    int C2SSortStorageItem(uint8_t page);
+    int C2SDropStorageItem(uint32_t itemId, int32_t slot, uint8_t count);
+    int C2SCutStorageItem(uint32_t itemId, int32_t slot, int32_t count);
+    int C2SSaveGold(uint32_t amount);
+    int C2STakeGold(uint32_t amount);
+    int C2SGetStroageAccessRecordPage(int32_t page, int32_t deposit, int32_t force);
+    // The daily take quota: 0 when allowed (the counters are raised), -1.
+    int Check_UpdateQuotaData(int32_t accessType, int32_t itemCount, uint32_t gold);
+    // Access-record paging (page count, current page); each returns 0.
+    int GetPageInfo_SaveRecord(int32_t& pages, int32_t& current) const;
+    int GetPageInfo_TakeRecord(int32_t& pages, int32_t& current) const;
+    int NextPage_SaveRecord(int32_t& pages, int32_t& current);
+    int NextPage_TakeRecord(int32_t& pages, int32_t& current);
+    int PrevPage_SaveRecord(int32_t& pages, int32_t& current);
+    int PrevPage_TakeRecord(int32_t& pages, int32_t& current);
+
+    // Handlers of 44/13-19, 22, 29, 32, 33 and 26/64.
+    int S2CDepositStorage(CMessageReader& message);
+    int S2CTakeStorage(CMessageReader& message);
+    int S2CMoveStorageItem(CMessageReader& message);
+    int S2CSortStorageItem(CMessageReader& message);
+    int S2CDropStorageItem(CMessageReader& message);
+    int S2CCutStorageItem(CMessageReader& message);
+    int S2CRecvItemCmd_Storage(CMessageReader& message);
+    int S2CUpdateGold(CMessageReader& message);
+    int S2CUpdateStorageQuota(CMessageReader& message);
+    int S2CGetStroageAccessRecordPage(CMessageReader& message);
+    int S2CGetCheckoutPlayerName(CMessageReader& message);
+    int CS2CUpdateGuildMoney(CMessageReader& message);
+    // 44/19's body into a transaction: 0, or -1 with its line (nothing to apply).
+    int ReadStorageTransaction(CMessageReader& message, SGuildStorageTransaction& t) const;
+    // Applies a transaction: 0 when applied and every sum agrees, -1.
+    int ProcTransaction_Storage(SGuildStorageTransaction& t);
 
 private:
     CGuildManager() = default;

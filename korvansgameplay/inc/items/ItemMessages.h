@@ -10,16 +10,22 @@
 
 #include "bridge/GameMessage.h"
 
-// 44/29: the guild storage's state. The values the player keeps sit at 16,
-// 4 and 8; the rest is the guild manager's.
+// 44/29: the guild storage's quota record: the two deposit rights, the
+// main player's items taken today and the item quota (0xFFFF no limit), the
+// gold taken today and the gold quota (9999999 no limit), and the hour the
+// player's counters were last raised.
 struct SGuildStorageStateRecord {
-    uint32_t dwValue1 = 0;
-    uint32_t dwValue2 = 0;
-    uint32_t dwValue0 = 0;
+    uint8_t byAllowSaveItem = 0;
+    uint8_t byAllowSaveGold = 0;
+    uint16_t wItemTaken = 0;
+    uint16_t wItemQuota = 0;
+    uint32_t dwGoldTaken = 0;
+    uint32_t dwGoldQuota = 0;
+    uint32_t dwQuotaHour = 0;
 
     template <class F>
     void Fields(F& f) {
-        f(KPad{4}, dwValue1, dwValue2, KPad{4}, dwValue0);
+        f(byAllowSaveItem, byAllowSaveGold, KPad{2}, wItemTaken, wItemQuota, dwGoldTaken, dwGoldQuota, dwQuotaHour);
     }
     bool Read(CMessageReader& message) { return ReadFields(message, *this); }
     void Write(CMessageWriter& message) const { WriteFields(message, *this); }

@@ -68,11 +68,10 @@ public:
     // record, 2 when its end hour has passed, else 1.
     int32_t CheckAccRentState(const KPlayerBase* player, int32_t serviceType) const;
 
-    // The rent state of a guild storage floor (0-3): 0 without a rent, 1
-    // while its end hour has not passed, 2 once it has (or for another floor).
+    // The rent state of a guild storage floor (0-3) by the guild's rent
+    // services: 0 without a rent, 1 while its end hour has not passed, 2
+    // once it has (or for another floor).
     int32_t CheckGuildRentState(int32_t floor) const;
-    // The end hours of the guild's storage floor rents (0: not rented).
-    uint32_t m_arrGuildRentEndHour[4] = {};
 
     static void TransStartRentString(const SGameTm& tm, KBasicString& out);
     // The current game date as a system chat line ("!ShowGameTime").

@@ -40,6 +40,7 @@
 #include "pawn/WarpMessages.h"
 #include "items/ItemAreaMain.h"
 #include "items/ItemUseMessages.h"
+#include "items/RentService.h"
 #include "pawn/MissionRequire.h"
 #include "skills/PlayerShortcut.h"
 
@@ -351,15 +352,22 @@ public:
     int32_t SetStoragePageState(int32_t page, uint32_t state);
     // The account's rent services (a storage page's rent is the service of
     // the page's number): the 16-bit service type, then the end of the rent
-    // in passed hours. The rent messages (52/2, 52/3) will fill the list.
-    struct SAccRentService {
-        uint16_t wServiceType = 0;
-        uint16_t wReserved = 0;
-        uint32_t dwEndHour = 0;
-    };
-    std::vector<SAccRentService> m_vecAccRentService;
+    // in passed hours (items/RentService.h). The rent messages (52/2, 52/3)
+    // fill the list.
+    using SAccRentService = SRentServiceRaw;
+    CRentServiceList m_vecAccRentService;
     // 0 and the record of that service type, -1 when the account has none.
     int GetUnfixRaw_AccRentService(int32_t serviceType, const SAccRentService*& out) const;
+    // The account list's other operations and the character's list
+    // (52/0, 52/1) with its four (pawn/KPlayerBase_GamePlay_Rent.cpp).
+    int GetUnfixRaw_AccRentServiceMark(int32_t& index, SRentServiceRaw*& out);
+    int SetUnfixRaw_AccRentService(const SRentServiceRaw& record, int32_t& index);
+    int MarkUnfixRaw_AccRentService(int32_t serviceType);
+    CRentServiceList m_vecRentService;
+    int GetUnfixRaw_RentService(int32_t serviceType, const SRentServiceRaw*& out) const;
+    int GetUnfixRaw_RentServiceMark(int32_t& index, SRentServiceRaw*& out);
+    int SetUnfixRaw_RentService(const SRentServiceRaw& record, int32_t& index);
+    int MarkUnfixRaw_RentService(int32_t serviceType);
     // Rate value A and run rate from a spawn record (offsets 240 and 244 of
     // the login record's layout); the record must hold 248 bytes.
     void SetRateValues(const uint8_t* record, int32_t length);
@@ -1854,7 +1862,11 @@ public:
     // Keeps the slogan and puts it on the name plate in white.
     void SetSloganText(const KBasicString& text);
     void SetConsciousness(int32_t value) { m_nConsciousness = value; }
-    uint32_t m_adwGuildStorageValue[3] = {};  // 44/29: payload offsets 16, 4, 8
+    // The guild storage's daily counters (44/29 sets them; the take
+    // requests raise them): items and gold taken, the hour of the last raise.
+    uint16_t m_wGStorageItemTaken = 0;
+    uint32_t m_dwGStorageGoldTaken = 0;
+    uint32_t m_dwGStorageQuotaHour = 0;
     int32_t m_bShowSlogan = 0;
     KBasicString m_strSloganText;
     uint16_t m_wPVPInfo = 0;  // the PVP value's 16 bits (-10000..10000)

@@ -2,6 +2,7 @@
 // table with its descriptions, the storage window's reminder, the manager's
 // start and end.
 #include "guild/GuildManager.h"
+#include "items/ItemAreaMain.h"
 
 #include <cstdint>
 #include <cstring>
@@ -77,6 +78,10 @@ CGuildManager::~CGuildManager() { ClearBadges(); }
 int CGuildManager::Init() {
     K_GUARD_BEGIN
     m_pGuildInfo = std::make_unique<CGuildInfo>();
+    if (!m_upGuildStorageArea) {
+        m_upGuildStorageArea = std::make_unique<CItemAreaMain>(GuildStorage::kSlots, GuildStorage::kPageSlots);
+        m_pGuildStorageArea = m_upGuildStorageArea.get();
+    }
     m_mapFurnitureData.clear();
     m_Rooms.clear();
     if (LoadAllGuildIcons() < 0) {

@@ -288,6 +288,7 @@ int CGuildManager::ProcRecvGuildCommand(uint8_t byCmdType, CMessageReader& messa
             Show(18453, text);
         }
         return 0;
+    case 64: return CS2CUpdateGuildMoney(message);
     case 107: {
         if (!p.Has(8, 1)) return Drop(u"ProcRecvGuildCommand ERROR: sub 107, %d bytes\n", int32_t(p.size));
         const uint8_t kind = p.U8(8);

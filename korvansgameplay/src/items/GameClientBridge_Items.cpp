@@ -62,7 +62,6 @@ void DebugLine(const char16_t* text, int32_t value) {
 }  // namespace
 
 int GameClientBridge::ProcessStorageCommand(uint8_t byCmdType, CMessageReader& message) {
-    const int32_t n = int32_t(message.Size());
     auto undefined = [&] {
         return ReportUnknownSubCommand(eUnknownSub_DebugLine, u"Debug：ProcessStorageCommand() Undefine Type", byCmdType,
                                        false);
@@ -82,15 +81,7 @@ int GameClientBridge::ProcessStorageCommand(uint8_t byCmdType, CMessageReader& m
         case 9: return player->S2CCutStorageItem(message);
         case 10: return player->S2CBuyStorageRent(message);
         case 11: return player->S2CRecvItemCmd_Storage(message);
-        case 29: {
-            SGuildStorageStateRecord state;
-            if (!ReadRecord(message, state)) return -1;
-            player->m_adwGuildStorageValue[0] = state.dwValue0;
-            player->m_adwGuildStorageValue[1] = state.dwValue1;
-            player->m_adwGuildStorageValue[2] = state.dwValue2;
-            // The guild manager's part of the state (offsets 0, 1, 6 and 12).
-            return PendingOperation(u"CGuildManager::S2CGuildStorageState", n);
-        }
+        case 29: return CGuildManager::Exists() ? CGuildManager::Instance()->S2CUpdateStorageQuota(message) : -1;
         case 34: {
             SByteRecord count;
             if (!ReadRecord(message, count)) return -1;
@@ -107,20 +98,25 @@ int GameClientBridge::ProcessStorageCommand(uint8_t byCmdType, CMessageReader& m
     }
     switch (byCmdType) {
     case 12: return CGuildManager::Exists() ? CGuildManager::Instance()->S2COpenStorage(message) : -1;
-    case 13: return PendingOperation(u"CGuildManager::S2CDepositStorage", n);
-    case 14: return PendingOperation(u"CGuildManager::S2CTakeStorage", n);
-    case 15: return PendingOperation(u"CGuildManager::S2CMoveStorageItem", n);
-    case 16: return PendingOperation(u"CGuildManager::S2CSortStorageItem", n);
-    case 17: return PendingOperation(u"CGuildManager::S2CDropStorageItem", n);
-    case 18: return PendingOperation(u"CGuildManager::S2CCutStorageItem", n);
-    case 19: return PendingOperation(u"CGuildManager::S2CRecvItemCmd_Storage", n);
-    case 22: return PendingOperation(u"CGuildManager::S2CUpdateGold", n);
-    case 23: return PendingOperation(u"CGuildManager::S2CUpdateGuildRentService", n);
-    case 24: return PendingOperation(u"CGuildManager::S2CUpdateAllGuildRentService", n);
     case 25: return CGuildManager::Exists() ? CGuildManager::Instance()->S2CGetStroageRentState(message) : -1;
     case 26: return CGuildManager::Exists() ? CGuildManager::Instance()->S2CRentStorage(message) : -1;
-    case 32: return PendingOperation(u"CGuildManager::S2CGetStroageAccessRecordPage", n);
-    case 33: return PendingOperation(u"CGuildManager::S2CGetCheckoutPlayerName", n);
+    default: break;
+    }
+    CGuildManager* guild = CGuildManager::Exists() ? CGuildManager::Instance() : nullptr;
+    if (!guild) return -1;
+    switch (byCmdType) {
+    case 13: return guild->S2CDepositStorage(message);
+    case 14: return guild->S2CTakeStorage(message);
+    case 15: return guild->S2CMoveStorageItem(message);
+    case 16: return guild->S2CSortStorageItem(message);
+    case 17: return guild->S2CDropStorageItem(message);
+    case 18: return guild->S2CCutStorageItem(message);
+    case 19: return guild->S2CRecvItemCmd_Storage(message);
+    case 22: return guild->S2CUpdateGold(message);
+    case 23: return guild->S2CUpdateGuildRentService(message);
+    case 24: return guild->S2CUpdateAllGuildRentService(message);
+    case 32: return guild->S2CGetStroageAccessRecordPage(message);
+    case 33: return guild->S2CGetCheckoutPlayerName(message);
     default: return undefined();
     }
 }

@@ -24,6 +24,7 @@
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "files/KSystemConfig.h"
+#include "items/KOrvanGuildStorageMainDlg.h"
 #include "items/BackpackPageSupport.h"
 #include "items/ItemAreaMain.h"
 #include "items/ItemManager.h"
@@ -349,8 +350,10 @@ void KOrvanBackpackMainDlg::OnSaveItem2Storage4Real(int32_t g) {
 
 void KOrvanBackpackMainDlg::OnSaveItem2GuildStorage4Real(int32_t g) {
     K_GUARD_BEGIN
-    if (!BackpackActions::ActItem(g) || !BackpackActions::ActDialog(kGuildStorageKind)) return;
-    GameClientBridge::PendingOperation(u"KOrvanGuildStorageMainDlg::SavePackItem2Storage", 0);
+    CCompItemData* item = BackpackActions::ActItem(g);
+    if (!item) return;
+    if (auto* guild = BackpackActions::ActFind<KOrvanGuildStorageMainDlg>(kGuildStorageKind))
+        guild->SavePackItem2Storage(item->GetItemID(), g, KOrvanGuildStorageMainDlg::kNoSlot);
     K_GUARD_END(u"KOrvanBackpackMainDlg::OnSaveItem2GuildStorage4Real")
 }
 

@@ -1,3 +1,4 @@
+#include "items/KOrvanGuildStorageMainDlg.h"
 #include "items/KOrvanBackpackSubDlgBase.h"
 
 #include <tinyxml.h>
@@ -773,7 +774,10 @@ int KOrvanBackpackSubDlgBase::OnDrop(SDragData* data) {
     case eDrop_GuildStorageToPack: {
         const int32_t to = target();
         if (to == 255) return 1;
-        GameClientBridge::PendingOperation(u"KOrvanGuildStorageMainDlg::LoadStorageItem2Pack", 0);
+        if (auto* guild = KWindowManager::Exists() ? KWindowManager::Instance()->FindDialog<KOrvanGuildStorageMainDlg>(
+                                                         KOrvanGuildStorageMainDlg::kKind)
+                                                   : nullptr)
+            guild->LoadStorageItem2Pack(data->m_dwItemId, to, data->m_wSlotIndex);
         if (KWindowManager::Exists()) KWindowManager::Instance()->MoveToTop(this);
         return 1;
     }

@@ -2,8 +2,10 @@
 #include "items/RentManager.h"
 
 #include "base/StringInfoManager.h"
+#include "guild/GuildManager.h"
 #include "items/CompItemData.h"
 #include "items/ItemManager.h"
+#include "items/RentService.h"
 #include "items/KOrvanStorageMainDlg.h"
 #include "pawn/KPlayerBase.h"
 #include "ui/KWindowManager.h"
@@ -46,9 +48,7 @@ int32_t CRentManager::CheckAccRentState(const KPlayerBase* player, int32_t servi
         }
         return 4;
     }
-    const KPlayerBase::SAccRentService* service = nullptr;
-    if (player->GetUnfixRaw_AccRentService(serviceType, service) != 0 || !service) return 0;
-    return service->dwEndHour < GetNowPassedHours() ? 2 : 1;
+    return RentServices::StateOf(player->m_vecAccRentService, serviceType, GetNowPassedHours());
 }
 
 void CRentManager::SetNowPassedMinute(uint32_t minute) {
@@ -169,7 +169,6 @@ void CRentManager::ShowGameTime() const {
 
 int32_t CRentManager::CheckGuildRentState(int32_t floor) const {
     if (floor < 0 || floor >= 4) return 2;
-    const uint32_t end = m_arrGuildRentEndHour[floor];
-    if (end == 0) return 0;
-    return end < GetNowPassedHours() ? 2 : 1;
+    if (!CGuildManager::Exists()) return 0;
+    return RentServices::StateOf(CGuildManager::Instance()->m_vecGuildRentService, floor, GetNowPassedHours());
 }

@@ -260,7 +260,7 @@ int32_t KOrvanNpcMenuDlg::PreCheckNPCFunc(int32_t function) {
     uint32_t refusal = 0;
     if (guildId == 0 || !guild || guild->m_bHasGuild == 0)
         refusal = 3037;
-    else if (guild->GuildGrade() < 2)
+    else if (guild->GetGuildLev() < 2)
         refusal = 3288;
     if (refusal == 0) return 0;
     if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(refusal);

@@ -100,7 +100,7 @@ TEST_F(BridgeHandlersTest, PlayerMessagesReachTheirOperationsByMainType) {
                                  {201, Payload(kOtherId), -1, nullptr},  // main player only
                                  {2, Payload(kMainId), -1, nullptr}});   // debug line, off
     Run(eMainFuncType_Storage, {{10, {17}, 0, u"KPlayerBase::S2CBuyStorageRent() Result=17"},
-                                {13, Payload(kMainId), 0, u"CGuildManager::S2CDepositStorage not built yet"},
+                                {13, Payload(kMainId), -1, nullptr},
                                 {2, Payload(kMainId), -1, nullptr}});
     Run(eMainFuncType_NonPack, {{0, {0x22}, 0, u"KPlayerBase::S2CNonPackMessage not built yet"},
                                 {0, {0x02}, 0, u"KPlayerBase::S2CNotifyNonPackAll not built yet"},
@@ -119,8 +119,8 @@ TEST_F(BridgeHandlersTest, PlayerMessagesReachTheirOperationsByMainType) {
                                     {8, Payload(kMainId), -1, nullptr}});
     Run(eMainFuncType_ItemFunction, {{1, Payload(kOtherId, {2}), 0, u"S2CSetHairColor()Color(R0, G0, B0) ID=0, Idx=0"},
                                      {0, Payload(kOtherId, {1}), 0, nullptr},  // debug line, off
-                                     {13, Payload(kOtherId), 0, u"KPlayerBase::S2CUpdateRentItem not built yet"}});
-    Run(eMainFuncType_RentService, {{1, Payload(kMainId), 0, u"KPlayerBase::S2CUpdateAllRentService not built yet"},
+                                     {13, Payload(kOtherId), 0, nullptr}});
+    Run(eMainFuncType_RentService, {{1, Payload(kMainId), -1, u"S2CUpdateAllRentService() byCount 0"},
                                     {1, Payload(kOtherId), -1, nullptr}});
     // 93/1 reaches the player's dice results: one roll named, none sent.
     Run(eMainFuncType_DicePickItem, {{1, Payload(kMainId, {0, 0, 0, 0, 1}), -1,

@@ -16,8 +16,9 @@ TEST(ItemMessagesTest, RecordsKeepTheirWireLayout) {
     for (int i = 0; i < 8; ++i) gift[size_t(i)] = uint8_t(8 - i);
     gift[22] = 1;
     const SRecordLayoutCase cases[] = {
-        RecordLayout("44/29: the player's values at 4, 8 and 16", SGuildStorageStateRecord{0x11, 0x22, 0x33},
-                     {0, 0, 0, 0, 0x11, 0, 0, 0, 0x22, 0, 0, 0, 0, 0, 0, 0, 0x33, 0, 0, 0}),
+        RecordLayout("44/29: rights at 0 and 1, u16 items taken and quota at 4 and 6, gold at 8 and 12, hour at 16",
+                     SGuildStorageStateRecord{1, 2, 0x0405, 0xFFFF, 0x11, 9999999, 0x33},
+                     {1, 2, 0, 0, 5, 4, 0xFF, 0xFF, 0x11, 0, 0, 0, 0x7F, 0x96, 0x98, 0, 0x33, 0, 0, 0}),
         RecordLayout("46/19, 46/20: the item", SItemCoolDownRecord{0x01020304}, {4, 3, 2, 1}),
         RecordLayout("59/16: result at 8, answer box at 9", SSerialNumberResultRecord{0x0102030405060708ull, 36, 2},
                      {8, 7, 6, 5, 4, 3, 2, 1, 36, 2}),

@@ -1,0 +1,880 @@
+// The guild storage window: its pages, rent texts, views, icons, drag and
+// drop, the deposit and take-out it asks the guild manager for, the split
+// and gold calculators, tips and drawing.
+#include "items/KOrvanGuildStorageMainDlg.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "base/StringInfoManager.h"
+#include "core/KException.h"
+#include "core/LogManager.h"
+#include "files/KSystemConfig.h"
+#include "guild/GuildManager.h"
+#include "guild/KAccessRecordPage.h"
+#include "input/InputManager.h"
+#include "items/ItemAreaMain.h"
+#include "items/ItemManager.h"
+#include "items/KOrvanBackpackMainDlg.h"
+#include "items/RentManager.h"
+#include "pawn/KPlayerBase.h"
+#include "render/KRenderInterface.h"
+#include "resources/KTexture.h"
+#include "ui/EffectUIManager.h"
+#include "ui/KButtonBase.h"
+#include "ui/KDragDrop.h"
+#include "ui/KItemPicture.h"
+#include "ui/KLabel.h"
+#include "ui/KOrvanCalculateDlg.h"
+#include "ui/KOrvansWindowManager.h"
+#include "ui/KSpellTileFun.h"
+#include "ui/KWindowManager.h"
+
+IMPLEMENT_KRUNTIME_CLASS(KOrvanGuildStorageMainDlg, KDialogBase, 0)
+
+void KOrvanGuildStorageMainDlg::class_PropertiesSetup() {}
+
+namespace {
+
+constexpr int kGuildWindowLogCategory = 13;
+
+void GuildDlgDebug(const char16_t* text) {
+    if (IsDebugOutputOn() && CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(text);
+}
+
+KBasicString GuildDlgText(uint32_t id) {
+    KBasicString text;
+    if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->GetStringInfoData(id, text);
+    return text;
+}
+
+KButtonBase* GuildDlgButton(KWindowBase* child) { return dynamic_cast<KButtonBase*>(child); }
+
+KPoint GuildDlgCursor() {
+    if (!CInputManager::Exists()) return KPoint{-1, -1};
+    const auto& c = CInputManager::Instance()->m_ptCursor;
+    return KPoint{int32_t(c.x), int32_t(c.y)};
+}
+
+const SITEMATTR* GuildDlgAttr(uint32_t itemId) {
+    const SITEMATTR* attr = nullptr;
+    if (itemId == 0 || !CItemManager::Exists() || CItemManager::Instance()->GetItemData(itemId, attr) != 0) return nullptr;
+    return attr;
+}
+
+uint16_t GuildDragKindOf(const SDragData& data) { return data.m_wSourceKind ? data.m_wSourceKind : data.m_wDragType; }
+
+}  // namespace
+
+// ---------------------------------------------------------------- set-up
+
+void KOrvanGuildStorageMainDlg::Init() {
+    KDialogBase::Init();
+    std::fill(std::begin(m_pSwitchBtn), std::end(m_pSwitchBtn), nullptr);
+    std::fill(std::begin(m_pItemIcon), std::end(m_pItemIcon), nullptr);
+    std::fill(std::begin(m_pForbidBoardChild), std::end(m_pForbidBoardChild), nullptr);
+}
+
+KPlayerBase* KOrvanGuildStorageMainDlg::Player() const { return KPlayerBase::s_pMainPlayer; }
+
+CGuildManager* KOrvanGuildStorageMainDlg::Guild() const {
+    return CGuildManager::Exists() ? CGuildManager::Instance() : nullptr;
+}
+
+CItemAreaMain* KOrvanGuildStorageMainDlg::Area() const {
+    CGuildManager* guild = Guild();
+    return guild ? guild->m_pGuildStorageArea : nullptr;
+}
+
+void KOrvanGuildStorageMainDlg::InitWindow() {
+    K_GUARD_BEGIN
+    KDialogBase::InitWindow();
+    std::vector<KWindowBase*> layout;
+    for (int32_t i = 0; i < m_vecChild.Count(); ++i)
+        if (m_vecChild[i] != m_pRentLabel) layout.push_back(m_vecChild[i]);
+    auto child = [&layout](int32_t n) { return n >= 1 && n <= int32_t(layout.size()) ? layout[size_t(n - 1)] : nullptr; };
+    m_pCloseBtn = GuildDlgButton(child(1));
+    for (int32_t p = 0; p < kPages; ++p) m_pSwitchBtn[p] = GuildDlgButton(child(2 + p));
+    m_pDepositRecordBtn = GuildDlgButton(child(6));
+    if (m_pDepositRecordBtn)
+        m_pDepositRecordBtn->m_pfnClickHandler = [this](const KPoint&, const KPoint&, int32_t) { OnDepositeRecord(); };
+    m_pTakeRecordBtn = GuildDlgButton(child(7));
+    if (m_pTakeRecordBtn)
+        m_pTakeRecordBtn->m_pfnClickHandler = [this](const KPoint&, const KPoint&, int32_t) { OnTakeRecord(); };
+    m_pSaveMoneyBtn = GuildDlgButton(child(8));
+    if (m_pSaveMoneyBtn)
+        m_pSaveMoneyBtn->m_pfnClickHandler = [this](const KPoint&, const KPoint&, int32_t) { OnBtn_SaveMoney(); };
+    m_pTakeMoneyBtn = GuildDlgButton(child(9));
+    if (m_pTakeMoneyBtn)
+        m_pTakeMoneyBtn->m_pfnClickHandler = [this](const KPoint&, const KPoint&, int32_t) { OnBtn_TakeMoney(); };
+    for (int32_t i = 0; i < kPageSlots; ++i) {
+        m_pItemIcon[i] = dynamic_cast<KItemPicture*>(child(10 + i));
+        if (m_pItemIcon[i]) m_pItemIcon[i]->MoveTo(48 + 39 * (i % 10), 84 + 39 * (i / 10), 0);
+    }
+    m_pForbidBoard = child(90);
+    if (m_pForbidBoard) {
+        KBasicString picture;
+        if (CEffectUIManager::Exists() && CEffectUIManager::Instance()->GetEffectUIData(kKind, 1, picture) == 0 &&
+            !picture.IsEmpty() && m_pForbidBoard->m_pSpellTile)
+            m_pForbidBoard->m_pSpellTile->CutPicSetName(0, picture);
+        const int32_t region = KSystemConfig::Exists() ? KSystemConfig::Instance()->m_nRegionNo : 0;
+        if (region == 4) m_pForbidBoard->MoveTo(152, 253, 0);
+        else if (region == 5) m_pForbidBoard->MoveTo(140, 250, 0);
+        else if (region == 6)
+            m_pForbidBoard->MoveTo(m_nWidth / 2 - m_pForbidBoard->m_nWidth / 2, 452 - m_pForbidBoard->m_nHeight, 0);
+    }
+    for (int32_t i = 0; i < 3; ++i) m_pForbidBoardChild[i] = child(91 + i);
+    m_pForbidBoardBack = child(94);
+    m_pDepositRecordPage = child(95);
+    m_pTakeRecordPage = child(96);
+    if (auto* page = dynamic_cast<KAccessRecordPage*>(m_pDepositRecordPage)) page->m_nRecordKind = 1;
+    if (auto* page = dynamic_cast<KAccessRecordPage*>(m_pTakeRecordPage)) page->m_nRecordKind = 0;
+    if (!layout.empty() && layout.size() < 96)
+        CLogManager::Instance()->LogMessage(LOG_ERROR, kGuildWindowLogCategory,
+                                            u"KOrvanGuildStorageMainDlg: the layout gives %d of its 96 children\n",
+                                            int32_t(layout.size()));
+    if (!m_pRentLabel) {
+        m_pRentLabel = dynamic_cast<KLabel*>(AddClientWindow(u"KLabel", 16, 462, 430, 16, 0, 1));
+        if (m_pRentLabel && KSystemConfig::IsEnglishRegionLoaded()) m_pRentLabel->SetLabelWidth(430);
+    }
+    UpdateRentState();
+    RefreshSwitchPage(0);
+    UpdateStorageBtn();
+    UpdateRentState();
+    UpdateRenderString();
+    K_GUARD_END(u"KOrvanGuildStorageMainDlg::InitWindow")
+}
+
+// ---------------------------------------------------------------- rent and texts
+
+bool KOrvanGuildStorageMainDlg::RentTexts(int32_t page, int32_t rentState, uint32_t hoursLeft, KBasicString& text,
+                                          KBasicString& days) {
+    KBasicString number;
+    number.sprintf(u"%d", page + 1);
+    switch (rentState) {
+        case kRentNone:
+            text = GuildDlgText(2222);
+            text += number;
+            text += GuildDlgText(2223);
+            days = KBasicString();
+            return true;
+        case kRentRunning: {
+            text = GuildDlgText(3201);
+            const KBasicString format = GuildDlgText(3202);
+            days.sprintf(format.c_str(), hoursLeft / 24u);
+            return true;
+        }
+        case kRentOverdue:
+            text = GuildDlgText(2224);
+            text += number;
+            text += GuildDlgText(2223);
+            days = KBasicString();
+            return true;
+        default: return false;
+    }
+}
+
+void KOrvanGuildStorageMainDlg::UpdateRentState() {
+    UpdateRentState_InsidePage();
+    for (int32_t p = 0; p < kPages; ++p) {
+        KButtonBase* tab = m_pSwitchBtn[p];
+        if (!tab || tab->GetStaticTextCount() == 0) continue;
+        const int32_t state = CRentManager::Exists() ? CRentManager::Instance()->CheckGuildRentState(p) : kRentNone;
+        if (state == kRentRunning) tab->SetStaticText(KColor{255, 255, 255, 255}, 0);
+        else if (state == kRentOverdue) tab->SetStaticText(KColor{255, 255, 0, 0}, 0);
+    }
+    MarkDirty();
+}
+
+void KOrvanGuildStorageMainDlg::UpdateRentState_InsidePage() {
+    K_GUARD_BEGIN
+    if (m_bySwitchPage >= kPages) {
+        GuildDlgDebug(u"Debug: KOrvanGuildStorageMainDlg::UpdateRentState_InsidePage() m_bySwitchPage");
+        return;
+    }
+    m_eRentState = CRentManager::Exists() ? CRentManager::Instance()->CheckGuildRentState(m_bySwitchPage) : kRentNone;
+    uint32_t hours = 0;
+    if (m_eRentState == kRentRunning) {
+        const SRentServiceRaw* record = nullptr;
+        CGuildManager* guild = Guild();
+        if (!guild || guild->GetUnfixRaw_GuildRentService(m_bySwitchPage, record) != 0 || !record) {
+            GuildDlgDebug(u"Debug: KOrvanGuildStorageMainDlg::UpdateRentState_InsidePage() GetUnfixRaw_GuildRentService");
+            return;
+        }
+        hours = HoursLeft(record->dwEndHour, CRentManager::Instance()->GetNowPassedHours());
+    }
+    if (!RentTexts(m_bySwitchPage, m_eRentState, hours, m_strRentText, m_strRentDays)) {
+        GuildDlgDebug(u"Debug: KOrvanGuildStorageMainDlg::UpdateRentState_InsidePage() m_eRentState");
+        return;
+    }
+    if (m_pRentLabel) {
+        m_pRentLabel->SetText(m_strRentText);
+        const uint8_t alpha = GetAlphaLevel(0);
+        m_pRentLabel->SetFontColor(m_eRentState == kRentOverdue ? KColor{alpha, 255, 0, 0} : KColor{alpha, 255, 255, 255});
+    }
+    MarkDirty();
+    K_GUARD_END(u"KOrvanGuildStorageMainDlg::UpdateRentState_InsidePage")
+}
+
+void KOrvanGuildStorageMainDlg::UpdateRenderString() {
+    CItemAreaMain* area = Area();
+    const bool has = area && m_bySwitchPage < area->GetPageCount();
+    m_strItemCount.sprintf(u"%d/%d", has ? area->GetItemSavedByPage(m_bySwitchPage) : 0,
+                           has ? area->GetMaxAreaByPage(m_bySwitchPage) : 0);
+    MarkDirty();
+}
+
+void KOrvanGuildStorageMainDlg::UpdateAccessRecord(int32_t page, int32_t kind) {
+    m_nLastRecordPage = page;
+    m_nLastRecordKind = kind;
+    if (kind == 1) {
+        if (auto* records = dynamic_cast<KAccessRecordPage*>(m_pDepositRecordPage)) records->UpdateAccessRecord_Save(page);
+    } else if (kind == 0) {
+        if (auto* records = dynamic_cast<KAccessRecordPage*>(m_pTakeRecordPage)) records->UpdateAccessRecord_Take(page);
+    }
+    MarkDirty();
+}
+
+// ---------------------------------------------------------------- pages and icons
+
+int32_t KOrvanGuildStorageMainDlg::AutoGenerateSwitchPage() const {
+    CItemAreaMain* area = Area();
+    for (int32_t p = 0; p < kPages; ++p) {
+        if (!m_bInsidePage[p]) continue;
+        const int32_t rent = CRentManager::Exists() ? CRentManager::Instance()->CheckGuildRentState(p) : kRentNone;
+        if (rent == kRentRunning || (area && p < area->GetPageCount() && area->GetItemSavedByPage(p) > 0)) return p;
+    }
+    GuildDlgDebug(u"DEBUG:Storage AutoGenerateSwitchPage() NotFound.");
+    return -1;
+}
+
+void KOrvanGuildStorageMainDlg::RefreshSwitchPage(int32_t page) {
+    K_GUARD_BEGIN
+    CItemAreaMain* area = Area();
+    const int32_t maxPage = area ? std::min<int32_t>(area->GetMaxPage(), kPages) : 0;
+    if (page < 0 || page >= maxPage) {
+        GuildDlgDebug(u"Debug: KOrvanGuildStorageMainDlg::RefreshSwitchPage() byPageNow");
+        return;
+    }
+    if (!m_bInsidePage[page]) {
+        GuildDlgDebug(u"Debug: KOrvanGuildStorageMainDlg::RefreshSwitchPage() pBtn IsStandAlone");
+        return;
+    }
+    for (int32_t p = 0; p < kPages; ++p) {
+        KButtonBase* tab = m_pSwitchBtn[p];
+        if (!tab) {
+            GuildDlgDebug(u"Debug: KOrvanGuildStorageMainDlg::RefreshSwitchPage() pBtn NULL 3");
+            break;
+        }
+        if (m_bInsidePage[p]) tab->MoveTo(35 + 89 * p, 43, 0);
+        const int32_t rent = CRentManager::Exists() ? CRentManager::Instance()->CheckGuildRentState(p) : kRentNone;
+        const bool shown = rent == kRentRunning || (rent == kRentOverdue && area->GetItemSavedByPage(p) > 0);
+        if (shown && m_bInsidePage[p]) {
+            tab->ShowWindow(0x12, 0);
+            tab->SetButtonDefaultState(eButtonState_Normal);
+        } else {
+            tab->ShowWindow(1, 0);
+        }
+    }
+    if (m_pSwitchBtn[page]) m_pSwitchBtn[page]->SetButtonDefaultState(eButtonState_Pressed);
+    m_bySwitchPage = uint8_t(page);
+    if (m_pDepositRecordPage) m_pDepositRecordPage->ShowWindow(1, 0);
+    if (m_pTakeRecordPage) m_pTakeRecordPage->ShowWindow(1, 0);
+    if (m_pDepositRecordBtn) m_pDepositRecordBtn->SetButtonDefaultState(eButtonState_Normal);
+    if (m_pTakeRecordBtn) m_pTakeRecordBtn->SetButtonDefaultState(eButtonState_Normal);
+    MarkDirty();
+    K_GUARD_END(u"KOrvanGuildStorageMainDlg::RefreshSwitchPage")
+}
+
+void KOrvanGuildStorageMainDlg::RefreshButton_InsidePage(int32_t shown) {
+    for (KButtonBase* button : {m_pSaveMoneyBtn, m_pTakeMoneyBtn})
+        if (button) button->ShowWindow(shown ? 0x12 : 1, 0);
+}
+
+void KOrvanGuildStorageMainDlg::UpdateStorageBtn_InsidePage(int32_t fill) {
+    K_GUARD_BEGIN
+    for (KItemPicture* icon : m_pItemIcon)
+        if (icon) icon->ShowWindow(1, 0);
+    if (!fill) return;
+    CItemAreaMain* area = Area();
+    CItemManager* items = CItemManager::Exists() ? CItemManager::Instance() : nullptr;
+    if (!area || !items) return;
+    const int32_t first = m_bySwitchPage * kPageSlots;
+    const int32_t last = std::min(first + kPageSlots, area->GetLastUnemptyIndex() + 1);
+    for (int32_t slot = first; slot < last; ++slot) {
+        CCompItemData* item = nullptr;
+        KItemPicture* icon = m_pItemIcon[slot - first];
+        if (!icon || area->GetItemByIdx(slot, item) != 0 || !item) continue;
+        const SITEMATTR* attr = nullptr;
+        if (items->GetItemData(item->GetItemID(), attr) != 0 || !attr) {
+            CLogManager::Instance()->LogMessage(LOG_ERROR, kGuildWindowLogCategory,
+                                                u"KOrvanGuildStorageMainDlg::UpdateStorageBtn_InsidePage slot %d: item %u "
+                                                u"has no attribute record\n",
+                                                slot, item->GetItemID());
+            continue;
+        }
+        icon->SetItemPic(attr->strIconName, item->GetCount());
+        icon->SetItemIndex(slot - first);
+        icon->SetItemID(item->GetItemID());
+        icon->m_wSourceIndex = item->GetMergeID();
+        if (!IsHidden()) icon->ShowWindow(0x12, 0);
+        icon->SetShowIconState(items->GetEquipPicShowType(item));
+    }
+    MarkDirty();
+    K_GUARD_END(u"KOrvanGuildStorageMainDlg::UpdateStorageBtn_InsidePage")
+}
+
+void KOrvanGuildStorageMainDlg::UpdateStorageBtn() {
+    switch (m_ePageType) {
+        case ePage_Item:
+            m_nSelectRealIndex = -1;
+            SetSelectRealIndex();
+            UpdateStorageBtn_InsidePage(1);
+            RefreshButton_InsidePage(1);
+            break;
+        case ePage_DepositRecord:
+        case ePage_TakeRecord:
+            UpdateStorageBtn_InsidePage(0);
+            RefreshButton_InsidePage(0);
+            break;
+        default: GuildDlgDebug(u"Debug: KOrvanGuildStorageMainDlg::UpdateStorageBtn() m_ePageType"); return;
+    }
+    MarkDirty();
+}
+
+void KOrvanGuildStorageMainDlg::SetSelectRealIndex() {
+    if (m_nSelectRealIndex < -1 || m_nSelectRealIndex >= kSlots) {
+        GuildDlgDebug(u"Debug: KOrvanGuildStorageMainDlg::RefreshSelectIcon_InsidePage() GetSelectRealIndex");
+        return;
+    }
+    for (int32_t i = 0; i < kPageSlots; ++i) {
+        KItemPicture* icon = m_pItemIcon[i];
+        if (!icon || icon->IsHidden()) continue;
+        icon->SetMouseDownState(m_bySwitchPage * kPageSlots + i == m_nSelectRealIndex ? 1 : 0);
+    }
+    MarkDirty();
+}
+
+void KOrvanGuildStorageMainDlg::FullRefresh() {
+    RefreshSwitchPage(m_bySwitchPage);
+    UpdateStorageBtn();
+    UpdateRentState();
+    UpdateRenderString();
+}
+
+void KOrvanGuildStorageMainDlg::UpdateStorage() {
+    K_GUARD_BEGIN
+    ++m_nStorageUpdates;
+    m_ePageType = ePage_Item;
+    UpdateRentState();
+    UpdateRenderString();
+    FullRefresh();
+    MarkDirty();
+    K_GUARD_END(u"KOrvanGuildStorageMainDlg::UpdateStorage")
+}
+
+// ---------------------------------------------------------------- views
+
+void KOrvanGuildStorageMainDlg::OnDepositeRecord() {
+    if (CGuildManager* guild = Guild()) guild->C2SGetStroageAccessRecordPage(0, 1, 1);
+    m_ePageType = ePage_DepositRecord;
+    if (m_pDepositRecordPage) m_pDepositRecordPage->ShowWindow(0x12, 0);
+    if (m_pTakeRecordPage) m_pTakeRecordPage->ShowWindow(1, 0);
+    if (m_pDepositRecordBtn) m_pDepositRecordBtn->SetButtonDefaultState(eButtonState_Pressed);
+    if (m_pTakeRecordBtn) m_pTakeRecordBtn->SetButtonDefaultState(eButtonState_Normal);
+    if (m_pSwitchBtn[m_bySwitchPage % kPages]) m_pSwitchBtn[m_bySwitchPage % kPages]->SetButtonDefaultState(eButtonState_Normal);
+    UpdateStorageBtn();
+    MarkDirty();
+}
+
+void KOrvanGuildStorageMainDlg::OnTakeRecord() {
+    if (CGuildManager* guild = Guild()) guild->C2SGetStroageAccessRecordPage(0, 0, 1);
+    m_ePageType = ePage_TakeRecord;
+    if (m_pTakeRecordPage) m_pTakeRecordPage->ShowWindow(0x12, 0);
+    if (m_pDepositRecordPage) m_pDepositRecordPage->ShowWindow(1, 0);
+    if (m_pTakeRecordBtn) m_pTakeRecordBtn->SetButtonDefaultState(eButtonState_Pressed);
+    if (m_pDepositRecordBtn) m_pDepositRecordBtn->SetButtonDefaultState(eButtonState_Normal);
+    if (m_pSwitchBtn[m_bySwitchPage % kPages]) m_pSwitchBtn[m_bySwitchPage % kPages]->SetButtonDefaultState(eButtonState_Normal);
+    UpdateStorageBtn();
+    MarkDirty();
+}
+
+// ---------------------------------------------------------------- requests
+
+int32_t KOrvanGuildStorageMainDlg::SavePackItem2Storage(uint32_t itemId, int32_t backpackSlot, int32_t storageIndex) {
+    K_GUARD_BEGIN
+    KPlayerBase* player = Player();
+    CGuildManager* guild = Guild();
+    CItemAreaMain* area = Area();
+    if (!player || !guild || !area) return -1;
+    CItemManager* items = CItemManager::Exists() ? CItemManager::Instance() : nullptr;
+    if (items && items->CheckUserFunctionFlag(itemId, 2)) {
+        player->ShowItemResponseError(16, 14, itemId, backpackSlot);
+        return -1;
+    }
+    int32_t target = storageIndex;
+    if (storageIndex == kNoSlot) {
+        const int32_t slot = m_bySwitchPage < area->GetPageCount() ? area->GetFirstEmptyIndexByPage(m_bySwitchPage) : -1;
+        target = slot < 0 ? -1 : area->TransLocalIndex2Global(m_bySwitchPage, slot);
+        if (target < 0) {
+            if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(2206);
+            return -1;
+        }
+    }
+    if (target < 0 || target >= kSlots) {
+        GuildDlgDebug(u"Debug: KOrvanGuildStorageMainDlg::SavePackItem2Storage() nGlobalStoragegIdx");
+        return -1;
+    }
+    if (CRentManager::Exists() && CRentManager::Instance()->CheckGuildRentState(target / kPageSlots) == kRentOverdue) {
+        GuildDlgDebug(u"Debug: KOrvanGuildStorageMainDlg::SavePackItem2Storage() SKIP. Rent Overdue");
+        return -1;
+    }
+    CCompItemData* item = nullptr;
+    CItemAreaMain* backpack = player->GetItemAreaMain();
+    if (!backpack || backpack->GetItemByIDIndex(itemId, backpackSlot, item) != 0 || !item) {
+        GuildDlgDebug(u"Debug: KOrvanGuildStorageMainDlg::SavePackItem2Storage() GetItemByIDIndex");
+        return -1;
+    }
+    const uint32_t key = uint32_t(item->GetCount()) << 24 | (uint32_t(backpackSlot) & 0xFFFFFFu);
+    return guild->C2SDepositItem(key, itemId, target);
+    K_GUARD_END(u"KOrvanGuildStorageMainDlg::SavePackItem2Storage")
+}
+
+int32_t KOrvanGuildStorageMainDlg::LoadStorageItem2Pack(uint32_t itemId, int32_t backpackIndex, int32_t storageIndex) {
+    K_GUARD_BEGIN
+    KPlayerBase* player = Player();
+    CGuildManager* guild = Guild();
+    CItemAreaMain* area = Area();
+    if (!player || !guild || !area) return -1;
+    if (storageIndex < 0 || storageIndex >= kSlots) {
+        GuildDlgDebug(u"Debug: KOrvanGuildStorageMainDlg::LoadStorageItem2Pack() nStorIndex");
+        return -1;
+    }
+    if (CRentManager::Exists() && CRentManager::Instance()->CheckGuildRentState(storageIndex / kPageSlots) == kRentOverdue) {
+        GuildDlgDebug(u"Debug: KOrvanGuildStorageMainDlg::LoadStorageItem2Pack() SKIP. Rent Overdue");
+        return -1;
+    }
+    CItemAreaMain* backpack = player->GetItemAreaMain();
+    int32_t target = backpackIndex;
+    if (backpackIndex == kAutomaticBackpackSlot) {
+        KOrvanBackpackMainDlg* window =
+            KWindowManager::Exists()
+                ? KWindowManager::Instance()->FindDialog<KOrvanBackpackMainDlg>(KOrvanBackpackMainDlg::kKind)
+                : nullptr;
+        if (!window || !backpack) return -1;
+        const int32_t page = window->GetCurrentPage();
+        const int32_t slot = page >= 0 && page < backpack->GetPageCount() ? backpack->GetFirstEmptyIndexByPage(page) : -1;
+        target = slot < 0 ? -1 : backpack->TransLocalIndex2Global(page, slot);
+        if (target < 0) {
+            if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(19200);
+            return -1;
+        }
+    }
+    CCompItemData* item = nullptr;
+    if (area->GetItemByIDIndex(itemId, storageIndex, item) != 0 || !item || item->GetItemID() == 0) {
+        GuildDlgDebug(u"Debug: KOrvanGuildStorageMainDlg::LoadStorageItem2Pack() GetItemByIDIndex");
+        return -1;
+    }
+    const uint32_t key = uint32_t(item->GetCount()) << 24 | (uint32_t(storageIndex) & 0xFFFFFFu);
+    return guild->C2STakeItem(key, itemId, target);
+    K_GUARD_END(u"KOrvanGuildStorageMainDlg::LoadStorageItem2Pack")
+}
+
+void KOrvanGuildStorageMainDlg::OnCutItem4Real(int32_t index) {
+    K_GUARD_BEGIN
+    CItemAreaMain* area = Area();
+    CCompItemData* item = nullptr;
+    if (!area || index < 0 || index >= area->GetTotalSize() || area->GetItemByIdx(index, item) != 0 || !item) {
+        GuildDlgDebug(u"Debug: KOrvanGuildStorageMainDlg::OnCutItem4Real() GetItemByIdx");
+        return;
+    }
+    KWindowManager* windows = KWindowManager::Exists() ? KWindowManager::Instance() : nullptr;
+    auto* calculator = windows ? windows->FindDialog<KOrvanCalculatorBase>(kCalculatorKind) : nullptr;
+    if (!calculator) return;
+    calculator->m_pCallbackOwner = this;
+    calculator->m_pfnCallback = &KOrvanGuildStorageMainDlg::UpdateCutItemCount;
+    m_strCalculatorPrompt = GuildDlgText(19202);
+    calculator->SetPromptString(m_strCalculatorPrompt);
+    calculator->SetMaximumValue(int32_t(item->GetCount()) - 1);
+    calculator->SetMoneyMode(0);
+    windows->LockDialog(kCalculatorKind, 0, 1, 0);
+    calculator->SetScreenNumber(1);
+    K_GUARD_END(u"KOrvanGuildStorageMainDlg::OnCutItem4Real")
+}
+
+void KOrvanGuildStorageMainDlg::UpdateCutItemCount(void* owner, const void* data, int32_t size) {
+    K_GUARD_BEGIN
+    auto* self = static_cast<KOrvanGuildStorageMainDlg*>(owner);
+    if (!self || !data || size < int32_t(2 * sizeof(int32_t))) return;
+    int32_t answer[2] = {};
+    std::memcpy(answer, data, sizeof(answer));
+    if (!answer[0]) return;
+    if (answer[1] == 0) {
+        KOrvansWindowManager::MessageBox(2802, nullptr, nullptr, 0, 2, nullptr, nullptr, 1, 1, 1, 0, 0, 0, nullptr, 0,
+                                         0.0f, 0, 0, 0);
+        return;
+    }
+    CItemAreaMain* area = self->Area();
+    const int32_t index = self->m_nSelectRealIndex;
+    CCompItemData* item = nullptr;
+    if (!area || index < 0 || index >= area->GetTotalSize() || area->GetItemByIdx(index, item) != 0 || !item ||
+        item->GetItemID() == 0)
+        return;
+    // The stack may have changed while the calculator was open.
+    if (answer[1] < 0 || answer[1] >= int32_t(item->GetCount())) return;
+    self->Guild()->C2SCutStorageItem(item->GetItemID(), index, answer[1]);
+    K_GUARD_END(u"KOrvanGuildStorageMainDlg::UpdateCutItemCount")
+}
+
+int32_t KOrvanGuildStorageMainDlg::GoldCalculatorMaximum(int64_t held) {
+    const int64_t most = std::min<int64_t>(std::max<int64_t>(held, 0), 2140000000);
+    return int32_t(most);
+}
+
+namespace {
+
+void OpenGoldCalculator(KOrvanGuildStorageMainDlg* window, void (*handler)(void*, const void*, int32_t), int64_t held) {
+    KWindowManager* windows = KWindowManager::Exists() ? KWindowManager::Instance() : nullptr;
+    auto* calculator = windows ? windows->FindDialog<KOrvanCalculatorBase>(KOrvanGuildStorageMainDlg::kCalculatorKind)
+                               : nullptr;
+    if (!calculator) return;
+    calculator->m_pCallbackOwner = window;
+    calculator->m_pfnCallback = handler;
+    window->m_strCalculatorPrompt = GuildDlgText(16224);
+    calculator->SetPromptString(window->m_strCalculatorPrompt);
+    calculator->SetMaximumValue(KOrvanGuildStorageMainDlg::GoldCalculatorMaximum(held));
+    calculator->SetMoneyMode(1);
+    windows->LockDialog(KOrvanGuildStorageMainDlg::kCalculatorKind, 0, 1, 0);
+    calculator->SetScreenNumber(1);
+}
+
+uint32_t CalculatorAmount(const void* data, int32_t size) {
+    if (!data || size < int32_t(2 * sizeof(int32_t))) return 0;
+    int32_t answer[2] = {};
+    std::memcpy(answer, data, sizeof(answer));
+    // A cancelled calculator gives 0, which the requests refuse.
+    return answer[0] && answer[1] > 0 ? uint32_t(answer[1]) : 0;
+}
+
+}  // namespace
+
+void KOrvanGuildStorageMainDlg::OnBtn_SaveMoney() {
+    if (m_pSaveMoneyBtn && m_pSaveMoneyBtn->m_nButtonState == eButtonState_Disabled) return;
+    OpenGoldCalculator(this, &KOrvanGuildStorageMainDlg::OnSaveMoney, Player() ? Player()->m_nGold : 0);
+}
+
+void KOrvanGuildStorageMainDlg::OnBtn_TakeMoney() {
+    if (m_pTakeMoneyBtn && m_pTakeMoneyBtn->m_nButtonState == eButtonState_Disabled) return;
+    OpenGoldCalculator(this, &KOrvanGuildStorageMainDlg::OnTakeMoney, Guild() ? int64_t(Guild()->m_qwStorageGold) : 0);
+}
+
+void KOrvanGuildStorageMainDlg::OnSaveMoney(void* owner, const void* data, int32_t size) {
+    auto* self = static_cast<KOrvanGuildStorageMainDlg*>(owner);
+    if (self && self->Guild()) self->Guild()->C2SSaveGold(CalculatorAmount(data, size));
+}
+
+void KOrvanGuildStorageMainDlg::OnTakeMoney(void* owner, const void* data, int32_t size) {
+    auto* self = static_cast<KOrvanGuildStorageMainDlg*>(owner);
+    if (self && self->Guild()) self->Guild()->C2STakeGold(CalculatorAmount(data, size));
+}
+
+// ---------------------------------------------------------------- commands
+
+int KOrvanGuildStorageMainDlg::OnCommand(uint32_t command, intptr_t param) {
+    K_GUARD_BEGIN
+    const int32_t sub = int32_t(command >> 16), event = int32_t(command & 0xFFFF);
+    CItemAreaMain* area = Area();
+    if (!area) return sub;
+    if (sub == kIconCommand) {
+        if (param < -kSlots || param >= kSlots) return sub;
+        const int32_t global = int32_t(param) + m_bySwitchPage * kPageSlots;
+        if (global < 0 || global >= area->GetTotalSize()) return sub;
+        CCompItemData* item = nullptr;
+        if (area->GetItemByIdx(global, item) != 0 || (item && item->GetItemID() == 0)) item = nullptr;
+        if (event == eCmd_LClick) {
+            m_nSelectRealIndex = global;
+            SetSelectRealIndex();
+            const CInputManager* input = CInputManager::Exists() ? CInputManager::Instance() : nullptr;
+            const bool alt = input && (input->m_bAltDown || (input->m_byInputState & 0x10));
+            if (item && alt && item->GetCount() > 1) OnCutItem4Real(global);
+        } else if (event == eCmd_LDBClick && item) {
+            LoadStorageItem2Pack(item->GetItemID(), kAutomaticBackpackSlot, global);
+        }
+        return sub;
+    }
+    if (sub == kTabCommand && event == eCmd_LClick) {
+        const int32_t page = int32_t(param);
+        if (page < 0 || page >= std::min<int32_t>(area->GetMaxPage(), kPages) || !m_bInsidePage[page]) return sub;
+        m_ePageType = ePage_Item;
+        RefreshSwitchPage(page);
+        UpdateStorageBtn();
+        UpdateRentState();
+        UpdateRenderString();
+        if (area->IsNeedReceiveDirty(page) && Player()) {
+            const uint64_t id = Player()->GetObjectID();
+            CItemManager::C2SGetItemExtension(CItemManager::EIRA_GuildStorage, uint8_t(page), int32_t(uint32_t(id)),
+                                              int32_t(uint32_t(id >> 32)), 0);
+        }
+    }
+    return sub;
+    K_GUARD_END(u"KOrvanGuildStorageMainDlg::OnCommand")
+}
+
+void KOrvanGuildStorageMainDlg::OnCancel() {
+    K_GUARD_BEGIN
+    if (m_pCloseBtn && m_pCloseBtn->m_nButtonState == eButtonState_Disabled) return;
+    if (m_pCloseBtn) m_pCloseBtn->OnLeaveWindow();
+    if (KWindowManager::Exists()) KWindowManager::Instance()->ShowDialog(1, kKind, 0);
+    if (!IsHidden()) ShowWindow(1, 0);
+    constexpr int32_t kStateNpcTalk = 7;
+    if (KPlayerBase* player = Player())
+        if (player->m_nPlayerStateId == kStateNpcTalk) player->ToggleNpcFuncView(2, kGuildNpcFunction, 0);
+    if (CGuildManager* guild = Guild()) guild->C2SCloseStorage();
+    K_GUARD_END(u"KOrvanGuildStorageMainDlg::OnCancel")
+}
+
+int KOrvanGuildStorageMainDlg::OnShowWindow(int32_t shown) {
+    K_GUARD_BEGIN
+    const int result = KDialogBase::OnShowWindow(shown);
+    KWindowManager* windows = KWindowManager::Exists() ? KWindowManager::Instance() : nullptr;
+    if (shown) {
+        if (KOrvansWindowManager::Exists()) KOrvansWindowManager::Instance()->PlayShowDlgSound(this);
+        if (windows && windows->GetDialog(kBackpackKind)) windows->ShowDialog(0x12, kBackpackKind, 0);
+        m_ePageType = ePage_Item;
+        UpdateRentState();
+        UpdateStorageBtn();
+        const int32_t page = AutoGenerateSwitchPage();
+        if (page < 0) return result;
+        RefreshSwitchPage(page);
+        UpdateStorageBtn();
+        UpdateRentState();
+        UpdateRenderString();
+        MarkDirty();
+    } else if (windows && windows->GetDialog(kBackpackKind)) {
+        windows->ShowDialog(1, kBackpackKind, 0);
+    }
+    return result;
+    K_GUARD_END(u"KOrvanGuildStorageMainDlg::OnShowWindow")
+}
+
+// ---------------------------------------------------------------- drag and drop
+
+int32_t KOrvanGuildStorageMainDlg::IconUnderCursor() const {
+    const KPoint cursor = GuildDlgCursor();
+    for (int32_t i = 0; i < kPageSlots; ++i)
+        if (m_pItemIcon[i] && m_pItemIcon[i]->MouseCursorInWindow(cursor.x, cursor.y)) return i;
+    return -1;
+}
+
+int KOrvanGuildStorageMainDlg::AskDragData(int32_t element, SDragData* data) {
+    K_GUARD_BEGIN
+    if (!data) return 0;
+    if (m_eRentState == kRentOverdue) {
+        GuildDlgDebug(u"Debug: KOrvanGuildStorageMainDlg::AskDragData() SKIP. Rent Overdue");
+        return 0;
+    }
+    if (m_ePageType != ePage_Item) {
+        GuildDlgDebug(u"Debug: KOrvanGuildStorageMainDlg::AskDragData() SKIP. NotItem");
+        return 0;
+    }
+    if (element < 0 || element >= kPageSlots) return 0;
+    KItemPicture* icon = m_pItemIcon[element];
+    if (!icon) {
+        GuildDlgDebug(u"Debug: KOrvanGuildStorageMainDlg::AskDragData() m_pItemIcon NULL");
+        return 0;
+    }
+    if (icon->IsHidden()) return 0;
+    CItemAreaMain* area = Area();
+    const int32_t global = m_bySwitchPage * kPageSlots + element;
+    const uint32_t itemId = area && global < area->GetTotalSize() ? area->GetItemIDByIndex(global) : 0;
+    if (itemId == 0) {
+        GuildDlgDebug(u"Debug: KOrvanGuildStorageMainDlg::AskDragData() unItemID=0");
+        return 0;
+    }
+    const SITEMATTR* attr = GuildDlgAttr(itemId);
+    if (!attr) return 0;
+    data->m_wDragType = kDragGuildStorage;
+    data->m_wSourceKind = kDragGuildStorage;
+    data->m_dwItemId = itemId;
+    data->m_wSlotIndex = uint16_t(global);
+    data->m_pSourceWindow = this;
+    data->m_strPicName = attr->strIconName;
+    return 1;
+    K_GUARD_END(u"KOrvanGuildStorageMainDlg::AskDragData")
+}
+
+int KOrvanGuildStorageMainDlg::AskDragDock(SDragData* data, KPoint* dock) {
+    K_GUARD_BEGIN
+    if (!data || !IsShownPageUsable()) return 0;
+    const uint16_t kind = GuildDragKindOf(*data);
+    if (!(kind == kDragPackItem && data->m_byShortcut == 0) && kind != kDragGuildStorage) return 0;
+    const int32_t icon = IconUnderCursor();
+    CItemAreaMain* area = Area();
+    if (icon < 0 || !area || m_bySwitchPage * kPageSlots + icon >= area->GetTotalSize()) return 0;
+    if (dock) *dock = m_pItemIcon[icon]->GetWindowPos();
+    return 1;
+    K_GUARD_END(u"KOrvanGuildStorageMainDlg::AskDragDock")
+}
+
+int32_t KOrvanGuildStorageMainDlg::DropResultOfType(uint16_t dragType) {
+    switch (dragType) {
+        case 2: case 10: case 11: case 13: case 14: case 17: case 29: return 0;
+        case 3: case 4: case 5: case 6: case 7: case 8: case 9: case 12: case 15: case 16: case 18: case 21: return 1;
+        default: GuildDlgDebug(u"Debug: KOrvanGuildStorageMainDlg::OnDrop()TYPE"); return 1;
+    }
+}
+
+int KOrvanGuildStorageMainDlg::OnDrop(SDragData* data) {
+    K_GUARD_BEGIN
+    if (!data) return 1;
+    if (!IsShownPageUsable()) {
+        GuildDlgDebug(u"Debug: KOrvanGuildStorageMainDlg::OnDrop() SKIP.");
+        return 1;
+    }
+    if (CItemManager::Exists() && CItemManager::Instance()->CheckSummonItemIsCoolDown(data->m_dwItemId)) return 1;
+    KWindowManager* windows = KWindowManager::Exists() ? KWindowManager::Instance() : nullptr;
+    KPlayerBase* player = Player();
+    CItemAreaMain* area = Area();
+    const uint16_t kind = GuildDragKindOf(*data);
+    switch (kind) {
+        case kDragPackItem: {
+            if (data->m_byShortcut || !player || !area) return 1;
+            const int32_t icon = IconUnderCursor();
+            int32_t target = kNoSlot;
+            if (icon >= 0) {
+                target = m_bySwitchPage * kPageSlots + icon;
+                if (target >= area->GetTotalSize()) return 1;
+            } else {
+                const int32_t slot = area->GetFirstEmptyIndexByPage(m_bySwitchPage);
+                if (slot < 0) {
+                    GuildDlgDebug(u"Debug: KOrvanGuildStorageMainDlg::OnDrop()STORAGE FULL");
+                    return 1;
+                }
+                target = area->TransLocalIndex2Global(m_bySwitchPage, slot);
+            }
+            CItemAreaMain* backpack = player->GetItemAreaMain();
+            CCompItemData* item = nullptr;
+            if (!backpack || backpack->GetItemByIdx(data->m_wSlotIndex, item) != 0 || !item) return 1;
+            SavePackItem2Storage(data->m_dwItemId, data->m_wSlotIndex, target);
+            if (windows) windows->MoveToTop(this);
+            return 1;
+        }
+        case kDragGuildStorage: {
+            if (data->m_byShortcut || !area) return 1;
+            const int32_t icon = IconUnderCursor();
+            if (icon < 0) return 1;
+            const int32_t target = m_bySwitchPage * kPageSlots + icon;
+            CCompItemData* item = nullptr;
+            if (target >= area->GetTotalSize() || target == data->m_wSlotIndex ||
+                area->GetItemByIDIndex(data->m_dwItemId, data->m_wSlotIndex, item) != 0 || !item)
+                return 1;
+            Guild()->C2SMoveStorageItem(data->m_dwItemId, data->m_wSlotIndex, target, item->GetCount());
+            if (windows) windows->MoveToTop(this);
+            return 1;
+        }
+        default: return DropResultOfType(kind);
+    }
+    K_GUARD_END(u"KOrvanGuildStorageMainDlg::OnDrop")
+}
+
+void KOrvanGuildStorageMainDlg::OnDropped(SDragData* data, const KPoint&, int32_t, int32_t cancelled) {
+    if (data && !cancelled && m_eRentState == kRentOverdue)
+        GuildDlgDebug(u"Debug: KOrvanGuildStorageMainDlg::OnDropped() SKIP. Rent Overdue");
+}
+
+// ---------------------------------------------------------------- tips and drawing
+
+int KOrvanGuildStorageMainDlg::QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode,
+                                            int32_t* direction, int32_t index) {
+    K_GUARD_BEGIN
+    if (startMode) *startMode = 3;
+    if (direction) *direction = 0;
+    m_TipData.ClearTipData();
+    int32_t icon = -1;
+    for (int32_t i = 0; i < kPageSlots; ++i)
+        if (hovered && hovered == m_pItemIcon[i]) icon = i;
+    if (icon < 0) return 1;
+    (void)index;
+    CItemAreaMain* area = Area();
+    KPlayerBase* player = Player();
+    const int32_t global = icon + m_bySwitchPage * kPageSlots;
+    CCompItemData* item = nullptr;
+    if (!area || !player || global >= area->GetTotalSize() || area->GetItemByIdx(global, item) != 0 || !item ||
+        item->GetItemID() == 0)
+        return 1;
+    SItemTipArgument arg;
+    arg.nOwnerType = 0;
+    arg.nAreaType = CItemManager::EIRA_GuildStorage;
+    arg.byAreaIndex = uint8_t(global);
+    arg.unTargetItemID = item->GetItemID();
+    arg.unOwnerID = uint32_t(player->GetObjectID());
+    arg.pItem = item;
+    arg.nDataSource = 2;
+    if (m_TipData.GenerateItemTipData(item->Head(), &arg, nullptr) != 0) return 1;
+    if (data) *data = &m_TipData;
+    return 0;
+    K_GUARD_END(u"KOrvanGuildStorageMainDlg::QueryTipData")
+}
+
+void KOrvanGuildStorageMainDlg::GetDrawnTexts(KVector<KBasicString>& out) {
+    out.PushBack(m_strItemCount);
+    out.PushBack(m_strRentText);
+    out.PushBack(m_strRentDays);
+    KBasicString gold = GuildDlgText(3200);
+    KBasicString amount;
+    amount.sprintf(u"%llu", static_cast<unsigned long long>(Guild() ? Guild()->m_qwStorageGold : 0));
+    gold += amount;
+    out.PushBack(gold);
+}
+
+void KOrvanGuildStorageMainDlg::RenderWindow(const KPoint& origin, int32_t mode) {
+    K_GUARD_BEGIN
+    if (m_bHidden) return;
+    KRenderInterface* renderer = g_KRenderInterface;
+    const KPoint abs{origin.x + m_nX, origin.y + m_nY};
+    const uint8_t alpha = GetAlphaLevel(0);
+    const KColor rent = m_eRentState == kRentOverdue ? KColor{alpha, 255, 0, 0} : KColor{alpha, 255, 255, 255};
+    const KColor white{alpha, 255, 255, 255};
+    if (!m_bCacheValid) {
+        StartCache();
+        DrawBackPicInCache(white);
+        RenderStaticText(KPoint{0, 0}, 1, 0, 0);
+        if (renderer && m_ePageType == ePage_Item) {
+            renderer->DrawText(39, 400, m_strRentDays.c_str(), &rent, 0, 0, 14);
+            const int32_t width = int32_t(renderer->CalcTextWidth(m_strItemCount.c_str(), 14, 0));
+            renderer->DrawText(430 - width / 2, 399, m_strItemCount.c_str(), &white, 0, 0, 14);
+            KBasicString gold = GuildDlgText(3200);
+            KBasicString amount;
+            amount.sprintf(u"%llu", static_cast<unsigned long long>(Guild() ? Guild()->m_qwStorageGold : 0));
+            gold += amount;
+            renderer->DrawText(39, 431, gold.c_str(), &rent, 0, 0, 14);
+        } else if (renderer) {
+            renderer->DrawText(16, 462, m_strRentText.c_str(), &rent, 0, 0, 14);
+        }
+        EndCache();
+    }
+    if (m_bCacheValid && m_pCacheTexture && renderer) {
+        const KColor full{255, 255, 255, 255};
+        renderer->DrawTile(static_cast<KTexture*>(m_pCacheTexture), 0.0f, 0.0f, float(abs.x), float(abs.y),
+                           float(m_nWidth), float(m_nHeight), 1.0f, 1.0f, 0, &full, 0, 0, kTileBlendPremultiplied);
+    }
+    for (int32_t p = 0; p < kPages; ++p) {
+        KButtonBase* tab = m_pSwitchBtn[p];
+        if (!tab || tab->GetStaticTextCount() == 0 || !CRentManager::Exists() ||
+            CRentManager::Instance()->CheckGuildRentState(p) != kRentOverdue)
+            continue;
+        tab->SetStaticText(tab->m_nButtonState == eButtonState_Normal ? KColor{255, 255, 0, 0} : KColor{255, 255, 150, 150},
+                           0);
+    }
+    RenderChilds(abs, mode);
+    if (m_ePageType == ePage_Item && m_eRentState == kRentOverdue) {
+        KColor full{255, 255, 255, 255};
+        for (KWindowBase* board : {m_pForbidBoardBack, m_pForbidBoard})
+            if (board) board->DrawCacheBackPic(0, float(abs.x), float(abs.y), 1.0f, 1.0f, 0, &full, 0, -1, 1);
+        for (KWindowBase* child : m_pForbidBoardChild)
+            if (child)
+                child->DrawCacheBackPic(0, float(abs.x + child->m_nX), float(abs.y + child->m_nY), 1.0f, 1.0f, 0, &full, 0,
+                                        -1, 1);
+    }
+    K_GUARD_END(u"KOrvanGuildStorageMainDlg::RenderWindow")
+}

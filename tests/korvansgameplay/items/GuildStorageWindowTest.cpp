@@ -1,0 +1,207 @@
+// The guild storage window: its rent texts, the drop table of drag types,
+// the views that refuse drags, the deposit onto an icon or the shown
+// floor's first empty slot, the take-out by a double click and the close
+// request of Escape.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "BackpackTestSupport.h"
+#include "GameMessageTestSupport.h"
+#include "GameTestFixture.h"
+#include "GameTextTablesTestSupport.h"
+#include "KLogCapture.h"
+#include "ValueScope.h"
+#include "WindowTestSupport.h"
+#include "base/StringInfoManager.h"
+#include "files/KSystemConfig.h"
+#include "guild/GuildManager.h"
+#include "input/InputManager.h"
+#include "items/ItemAreaMain.h"
+#include "items/KOrvanBackpackMainDlg.h"
+#include "items/KOrvanGuildStorageMainDlg.h"
+#include "items/RentManager.h"
+#include "pawn/KPlayerBase.h"
+#include "ui/KDragDrop.h"
+#include "ui/KItemPicture.h"
+
+namespace {
+
+constexpr uint64_t kGuildWindowOwnerId = 0x0000000C00000052ull;
+using GuildDlg = KOrvanGuildStorageMainDlg;
+
+class GuildStorageWindowTest : public BackpackTestBase {
+protected:
+    GuildStorageWindowTest()
+        : BackpackTestBase(kGuildWindowOwnerId, 200), m_Tree("guildstoragewindow"),
+          m_Language(KSystemConfig::Instance()->m_nNowLanguage, 0) {
+        Region().Set(0);
+        std::string base = "1\tx\t0\t0\n", home = "1\tone\n";
+        for (int id : {2222, 2223, 2224, 3200, 3201, 3202}) {
+            base += std::to_string(id) + "\tx\t0\t0\n";
+            home += std::to_string(id) + "\t" + (id == 3202 ? std::string("%d days") : "<" + std::to_string(id) + ">") + "\n";
+        }
+        m_Tables.Set(GameTextTables::kBase, base);
+        m_Tables.Set(GameTextTables::kHome, home);
+        m_Tables.Write(m_Tree);
+        EXPECT_EQ(Singletons().Fresh<CStringInfoManager>()->Init(), 0);
+        Add(7, ESFF_Pushable, 20);
+        Add(10, 0, 1);
+        StartMainPlayer();
+        Backpack().SetMaxArea(140);
+        m_pGuild = Singletons().Fresh<CGuildManager>();
+        m_pGuild->m_pGuildInfo = std::make_unique<CGuildInfo>();
+        m_pGuild->m_upGuildStorageArea = std::make_unique<CItemAreaMain>(320, 80);
+        m_pGuild->m_pGuildStorageArea = m_pGuild->m_upGuildStorageArea.get();
+        m_pGuild->m_bAllowSaveItem = 1;
+        m_pGuild->m_wItemTakeQuota = 0xFFFF;
+        m_pRent = Singletons().Fresh<CRentManager>();
+        m_pRent->SetNowPassedMinute(100 * 60);
+        // Floor 0 rented for 47 hours more, floor 1 overdue.
+        m_pGuild->m_vecGuildRentService = {{0, 0, 147}, {1, 0, 50}};
+        UI().Layouts({{8, 16, 24, 16, 16, 8, 8, 8, 8, 0}});
+        m_pWindow = static_cast<GuildDlg*>(UI().Manager()->CreateKDialog(u"KOrvanGuildStorageMainDlg", 0, 0, 480, 490, 4, 1, 1));
+        if (!m_pWindow) return;
+        for (int i = 0; i < 9; ++i) m_pWindow->AddClientWindow(u"KButtonBase", 0, 0, 20, 20, 0, 1);
+        for (int i = 0; i < 80; ++i) m_pWindow->AddClientWindow(u"KItemPicture", 0, 0, 32, 32, 0, 1);
+        for (int i = 0; i < 7; ++i) m_pWindow->AddClientWindow(u"KWindowBase", 0, 0, 100, 100, 0, 1);
+        m_pWindow->InitWindow();
+        m_pWindow->ShowWindow(0x12, 0);
+        Sent().Clear();
+    }
+    CItemAreaMain& Area() { return *m_pGuild->m_pGuildStorageArea; }
+    static std::u16string Text(const KBasicString& s) { return std::u16string(s.View()); }
+    static SDragData Drag(uint16_t kind, uint32_t id, int slot) {
+        SDragData data;
+        data.m_wSourceKind = kind;
+        data.m_dwItemId = id;
+        data.m_wSlotIndex = uint16_t(slot);
+        return data;
+    }
+    std::vector<SSentGameMessage> Of(uint8_t sub) {
+        std::vector<SSentGameMessage> out;
+        for (const auto& s : Sent().Sent())
+            if (s.mainType == 44 && s.byCmdType == sub) out.push_back(s);
+        return out;
+    }
+    static std::vector<uint8_t> Words(std::initializer_list<uint32_t> words) {
+        std::vector<uint8_t> b;
+        for (uint32_t w : words)
+            for (int i = 0; i < 4; ++i) b.push_back(uint8_t(w >> (8 * i)));
+        return b;
+    }
+
+    ScratchGameTree m_Tree;
+    GameTextTables m_Tables;
+    ValueScope<int32_t> m_Language;
+    CGuildManager* m_pGuild = nullptr;
+    CRentManager* m_pRent = nullptr;
+    GuildDlg* m_pWindow = nullptr;
+};
+
+TEST_F(GuildStorageWindowTest, TheRentTextsByRentStateAndTheFloorsOwnRent) {
+    struct Case {
+        int32_t page, rent;
+        uint32_t hours;
+        bool known;
+        std::u16string text, days;
+    };
+    const Case cases[] = {
+        {0, 0, 0, true, u"<2222>1<2223>", u""},
+        {3, 2, 0, true, u"<2224>4<2223>", u""},
+        {1, 1, 47, true, u"<3201>", u"1 days"},
+        {1, 1, 23, true, u"<3201>", u"0 days"},
+        {2, 4, 0, false, u"kept", u"kept"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.page << "/" << c.rent);
+        KBasicString text(u"kept"), days(u"kept");
+        EXPECT_EQ(GuildDlg::RentTexts(c.page, c.rent, c.hours, text, days), c.known);
+        EXPECT_EQ(Text(text), c.text);
+        EXPECT_EQ(Text(days), c.days);
+    }
+    // Hours left stop at 0 once the end has passed.
+    EXPECT_EQ(GuildDlg::HoursLeft(90, 100), 0u);
+    EXPECT_EQ(GuildDlg::HoursLeft(147, 100), 47u);
+    ASSERT_NE(m_pWindow, nullptr);
+    m_pWindow->UpdateStorage();
+    EXPECT_EQ(m_pWindow->m_eRentState, GuildDlg::kRentRunning);
+    EXPECT_EQ(Text(m_pWindow->m_strRentDays), u"1 days");
+}
+
+TEST_F(GuildStorageWindowTest, DragTypesNobodyHandlesAreTakenOrConsumedByTheTable) {
+    for (uint16_t t : {2, 10, 11, 13, 14, 17, 29}) EXPECT_EQ(GuildDlg::DropResultOfType(t), 0) << t;
+    for (uint16_t t : {3, 4, 5, 6, 7, 8, 9, 12, 15, 16, 18, 21, 19, 20, 22, 24, 28, 30}) EXPECT_EQ(GuildDlg::DropResultOfType(t), 1) << t;
+    ASSERT_NE(m_pWindow, nullptr);
+    // A personal storage item dropped here is consumed and sends nothing.
+    SDragData personal = Drag(7, 7, 3);
+    EXPECT_EQ(m_pWindow->OnDrop(&personal), 1);
+    EXPECT_TRUE(Sent().Sent().empty());
+}
+
+TEST_F(GuildStorageWindowTest, ABackpackItemGoesToTheShownFloorsFirstEmptySlotAndComesBackOnADoubleClick) {
+    ASSERT_NE(m_pWindow, nullptr);
+    Area().PutItem(0, 7, 3);
+    Area().PutItem(1, 10, 1);
+    Backpack().PutItem(4, 7, 6);
+    m_pWindow->UpdateStorage();
+    // Off the icons: the first empty slot of floor 0 (2), the whole stack
+    // of backpack slot 4, never stacked onto slot 0.
+    UI().Cursor(2000, 2000);
+    SDragData pack = Drag(GuildDlg::kDragPackItem, 7, 4);
+    EXPECT_EQ(m_pWindow->OnDrop(&pack), 1);
+    ASSERT_EQ(Of(13).size(), 1u);
+    EXPECT_EQ(Of(13)[0].payload, Words({2, 0x06000004, 7}));
+    // A double click on slot 1's icon takes it to the backpack's shown page
+    // (the first empty slot of page 0).
+    Sent().Clear();
+    ASSERT_NE(UI().Manager()->CreateKDialog(u"KOrvanBackpackMainDlg", 0, 0, 10, 10, 4, 1, 1), nullptr);
+    m_pWindow->OnCommand(uint32_t(GuildDlg::kIconCommand) << 16 | eCmd_LDBClick, 1);
+    ASSERT_EQ(Of(14).size(), 1u);
+    EXPECT_EQ(Of(14)[0].payload, Words({0, 0x01000001, 10}));
+    // Escape hides the window and tells the server.
+    Sent().Clear();
+    m_pWindow->OnCancel();
+    EXPECT_TRUE(m_pWindow->IsHidden());
+    ASSERT_EQ(Of(28).size(), 1u);
+    EXPECT_EQ(Of(28)[0].payload, Words({0}));
+}
+
+TEST_F(GuildStorageWindowTest, RecordViewsAndAnOverdueFloorRefuseDragsAndDrops) {
+    ASSERT_NE(m_pWindow, nullptr);
+    Area().PutItem(0, 7, 3);
+    Area().PutItem(80, 7, 3);
+    Backpack().PutItem(4, 7, 6);
+    m_pWindow->UpdateStorage();
+    SDragData out;
+    EXPECT_EQ(m_pWindow->AskDragData(0, &out), 1);
+    EXPECT_EQ(out.m_wDragType, GuildDlg::kDragGuildStorage);
+    EXPECT_EQ(out.m_wSlotIndex, 0);
+    // The deposit records' view: the page 0 request (forced), icons hidden,
+    // drags and drops refused.
+    m_pWindow->OnDepositeRecord();
+    ASSERT_EQ(Of(32).size(), 1u);
+    EXPECT_EQ(Of(32)[0].payload, Words({0x0100}));
+    EXPECT_EQ(m_pWindow->m_ePageType, GuildDlg::ePage_DepositRecord);
+    EXPECT_TRUE(m_pWindow->m_pItemIcon[0]->IsHidden());
+    EXPECT_EQ(m_pWindow->AskDragData(0, &out), 0);
+    Sent().Clear();
+    SDragData pack = Drag(GuildDlg::kDragPackItem, 7, 4);
+    EXPECT_EQ(m_pWindow->OnDrop(&pack), 1);
+    EXPECT_TRUE(Sent().Sent().empty());
+    // A tab click comes back to the items; floor 1 is overdue.
+    m_pWindow->OnCommand(uint32_t(GuildDlg::kTabCommand) << 16 | eCmd_LClick, 1);
+    Sent().Clear();  // the floor's extension request
+    EXPECT_EQ(m_pWindow->m_ePageType, GuildDlg::ePage_Item);
+    EXPECT_EQ(m_pWindow->m_bySwitchPage, 1);
+    EXPECT_EQ(m_pWindow->m_eRentState, GuildDlg::kRentOverdue);
+    EXPECT_EQ(Text(m_pWindow->m_strRentText), u"<2224>2<2223>");
+    EXPECT_EQ(m_pWindow->AskDragData(0, &out), 0);
+    EXPECT_EQ(m_pWindow->OnDrop(&pack), 1);
+    EXPECT_EQ(m_pWindow->LoadStorageItem2Pack(7, 5, 80), -1);
+    EXPECT_EQ(m_pWindow->SavePackItem2Storage(7, 4, 81), -1);
+    EXPECT_TRUE(Sent().Sent().empty());
+}
+
+}  // namespace
