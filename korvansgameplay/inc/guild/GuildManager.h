@@ -375,11 +375,9 @@ public:
     uint32_t m_dwHostIdHigh = 0;
 
     // ---- furniture editing (GuildFurnitureEdit.cpp) ----
-    // One room of the guild territory: its id and floor rectangle.
-    struct SGuildRoom {
-        uint16_t wRoomID = 0;
-        int32_t nMinX = 0, nMaxX = 0, nMinY = 0, nMaxY = 0;
-    };
+    // One room of the guild territory: its id and floor rectangle (the rows
+    // of GuildTerriorRoom.KDat).
+    using SGuildRoom = SGuildTerriorRoomData;
     // One pending edit (the furniture list's 12-byte entry).
     struct SFurnitureEditEntry {
         uint16_t wFurnitureID = 0;
@@ -466,6 +464,120 @@ public:
     CItemAreaMain* m_pGuildStorageArea = nullptr;
     // The guild storage's forge-name records (46/38).
     CHoledRecordList<SForgeNameData> m_vecGuildStorageForgeNameData;
+
+    // ---- furniture data (furniture/GuildFurnitureData.cpp) ----
+    // The furniture table with its language file read in lock step: 0, or
+    // -1 when a file is missing, a line has the wrong column count or a
+    // language line names another id (logged).
+    int LoadFurnitureTable();
+    int ProduceFurnitureData(const KBasicString* columns, int32_t count, const KBasicString* language,
+                             int32_t languageCount);
+    // The enabled value of a row's columns 22..48 for a region and open
+    // version; a column past the row (region 9 up) reads 0.
+    static uint32_t FurnitureEnabledValue(const KBasicString* columns, int32_t count, int32_t region,
+                                          int32_t openVersion);
+    // The room table: 0, or -1 for a line of another column count or an id
+    // outside 1..31 (logged).
+    int LoadGuildTerriorRoomTable();
+    int ProduceGuildTerriorRoomData(const KBasicString* columns, int32_t count);
+    int32_t GetGuildTerriorRoomData(uint32_t roomId, const SGuildTerriorRoomData*& out) const;
+    // "..\RiriData\ClientSide1\Furniture\<id>[_<level>].ft": the
+    // territory level is added for wallpapers (category 0) only.
+    static KBasicString FurnitureResPath(uint16_t furnitureId, uint8_t category, int32_t territoryLevel);
+    // Parses a resource file: 0, or -1 (logged) for a kind other than 1 and
+    // 4, a count or length past the file, a name over 19 units or a file
+    // that ends early. 'out' is only complete on 0.
+    static int ParseFurnitureRes(const uint8_t* bytes, size_t size, SFurnitureRes& out);
+    // The resource of a furniture, read on first use and kept with its row;
+    // a file that does not load is not kept, so a later call reads it again.
+    int GetFurnitureRes(uint32_t furnitureId, SFurnitureRes*& out);
+    int32_t TerritoryLevel() const { return m_pGuildInfo ? m_pGuildInfo->m_byTerritoryLevel : 0; }
+    // 0 with the record at an index of UI list 0..9; -1 otherwise.
+    int32_t GetFurnitureInfoByIdx(uint32_t listKind, int32_t index, SFurnitureInfo*& out) const;
+    // Rebuilds the ten UI lists and the stored count from the category lists.
+    void GenerateUIFurnitureInfo();
+    // Destroys the spawned actors and their lights, then frees every record
+    // and the lists; the storage serial starts again at 0.
+    void ClearAllFurnitureInfo();
+    // Every stored record becomes blank (it keeps its place in its list).
+    void ClearAllStorageFurnitureInfo();
+    // The spawned actor of the record at a slot of the furniture's category
+    // list, or null.
+    KFurnitureActor* GetFurnitureActor(uint32_t furnitureId, uint32_t slot) const;
+    // The record at a slot of a category list, or null.
+    SFurnitureInfo* FindFurnitureInfo(uint32_t category, uint32_t slot) const;
+
+    static constexpr int32_t kFurnitureCategories = 5;
+    static constexpr int32_t kFurnitureUILists = 10;
+    struct SFurnitureLists {
+        std::vector<std::unique_ptr<SFurnitureInfo>> category[kFurnitureCategories];  // holes are null
+        std::vector<SFurnitureInfo*> ui[kFurnitureUILists];                           // not owned
+    };
+    std::unique_ptr<SFurnitureLists> m_pFurnitureLists;  // null before the first furniture list
+    uint16_t m_wStoredFurnitureCount = 0;
+    uint16_t m_wFurnitureStorageCapacity = 0;
+    int32_t m_nFurnitureValueTotal = 0;
+    int32_t m_nLitFurnitureCount = 0;
+    uint32_t m_dwFurnitureStorageSerial = 0;
+
+    // ---- furniture placement geometry (furniture/GuildFurnitureData.cpp) ----
+    // Half extents of a piece along x and y: its width and length cells by
+    // facing (1, 3: x 2 x length, y 2 x width; 2, 4 the other way round).
+    static void FurnitureHalfExtents(const SFurnitureRes& res, uint8_t facing, int32_t& hx, int32_t& hy);
+    // Whether two closed rectangles (centre and half extents) meet.
+    static bool FurnitureRectsOverlap(const KVector3& a, int32_t ahx, int32_t ahy, const KVector3& b, int32_t bhx,
+                                      int32_t bhy);
+    // Whether a piece of category s collides with an overlapping piece of
+    // category o (otherCanStand: o's stand-on flag).
+    static bool FurnitureCategoriesCollide(uint8_t s, uint8_t o, bool otherCanStand);
+    // The room test: touching an edge passes, one unit past it fails.
+    static bool FurnitureFitsRoom(const SGuildTerriorRoomData& room, const KVector3& p, int32_t hx, int32_t hy);
+    // c - (N / 2) x (W / 4 + 1); -1 when negative.
+    static int32_t GetFootprintStartIndex(int32_t centre, int32_t side, int32_t gridWidthUnits);
+    // The footprint turned by a facing (1 copies; another facing leaves zeros).
+    static void TransFurnitureWalkableInfo(uint8_t facing, const std::vector<uint8_t>& src,
+                                           std::vector<uint8_t>& out);
+    // The grid cells a footprint marks as territory blocks: each zero byte's
+    // cell, row by row from the start index; cells off the grid are skipped.
+    static std::vector<int32_t> FurnitureBlockedCells(int32_t centre, uint8_t facing, const SFurnitureRes& res,
+                                                      int32_t gridWidthUnits, int32_t gridCells);
+
+    // ---- spawning and walkable marks (furniture/GuildFurnitureData.cpp) ----
+    static constexpr int32_t kMaxLitFurniture = 7;
+    // The centre of the fine-grid cell under a point (z 0) and its index: 1,
+    // or 0 without a level terrain (or a point off the grid).
+    int32_t GetFurnitureCenterPos(const KVector3& point, KVector3& snapped, int32_t& index) const;
+    // Spawns the actor of a placed record in the current level (with a light
+    // for a resource that has one); null when the resource, the cell or the
+    // facing is missing.
+    KFurnitureActor* SpawnFurniture(SFurnitureInfo& record);
+    // The lit count starts again, then every placed record is spawned.
+    void SpawnAllFurniture();
+    // A record's footprint marked on the level's walkable grid.
+    void SetFurnitureWalkableInfo(const SFurnitureInfo& record, const SFurnitureRes& res);
+    // The territory blocks cleared, then every placed record marked again.
+    void ResetAllFurnitureWalkableInfo();
+
+    // ---- furniture messages (furniture/GuildFurnitureData.cpp) ----
+    // 26/72: the furniture list; 16 + 12 n bytes with n below 150, checked
+    // before anything changes. 0 applied, -1 dropped (logged).
+    int S2CUpdateFurnitureInfo(const uint8_t* payload, size_t size);
+    // 26/75, 77, 79, 94, 100, 105 and 106. 0 applied or nothing to do, -1
+    // dropped (logged).
+    int S2CSellFurniture(const uint8_t* payload, size_t size);
+    int S2CPutFurnitureIntoStorage(const uint8_t* payload, size_t size);
+    int S2CTakeFurnitureOutOfStorage(const uint8_t* payload, size_t size);
+    int S2CChangeWallPaper(const uint8_t* payload, size_t size);
+    int S2CGetFurnitureInfo(const uint8_t* payload, size_t size);
+    int S2CDelFurniture(const uint8_t* payload, size_t size);
+    int S2CFurnitureManufactUpdateOthers(const uint8_t* payload, size_t size);
+    // The furniture subs of the guild dispatcher: the handler's result, or 1
+    // when the sub is not a furniture one.
+    int ProcRecvFurnitureCommand(uint8_t byCmdType, const uint8_t* payload, size_t size);
+    // Fills the record at a slot of its category list from an entry (the
+    // list grows with blank records up to it). The record, or null for an
+    // id without a row or a category of 5 or more.
+    SFurnitureInfo* FillFurnitureInfo(const uint8_t* entry);
 
 private:
     CGuildManager() = default;

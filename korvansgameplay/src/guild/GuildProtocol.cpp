@@ -297,10 +297,12 @@ int CGuildManager::ProcRecvGuildCommand(uint8_t byCmdType, CMessageReader& messa
         Show(84377, name, int32_t(p.U32(0)), int32_t(p.U32(4)));
         return 0;
     }
-    default:
-        // The guild house's furniture and territory and the guild storage's
-        // money come with their features.
+    default: {
+        const int furniture = ProcRecvFurnitureCommand(byCmdType, p.data, p.size);
+        if (furniture != 1) return furniture;
+        // The guild storage's money comes with its feature.
         return GameMessageReceivers::DropUnbuiltReceiver(byCmdType, message);
+    }
     }
     K_GUARD_END(u"CGuildManager::ProcRecvGuildCommand")
 }
