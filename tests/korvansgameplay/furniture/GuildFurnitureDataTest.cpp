@@ -9,10 +9,17 @@
 #include <string>
 #include <vector>
 
+#include "EngineScopes.h"
 #include "GameTestFixture.h"
+#include "LevelTestSupport.h"
 #include "KLogCapture.h"
 #include "files/KSystemConfig.h"
 #include "furniture/KFurnitureActor.h"
+#include "furniture/KFurnitureStaticMeshActor.h"
+#include "scene/KLevel.h"
+#include "scene/KLight.h"
+#include "scene/KTerrain.h"
+#include "scene/TerrainMaterialRiri.h"
 #include "guild/GuildManager.h"
 #include "GameFolderTestSupport.h"
 #include "ValueScope.h"
@@ -649,6 +656,131 @@ TEST(GuildFurnitureGeometryTest, FootprintsTurnAndStartAboveAndLeftOfTheirCentre
     // Off the grid's end as well.
     EXPECT_EQ(CGuildManager::FurnitureBlockedCells(256 * 255 + 10, 1, res, 1024, 256 * 256),
               (std::vector<int32_t>{256 * 254 + 9, 256 * 254 + 11, 256 * 255 + 10}));
+}
+
+}  // namespace
+
+// ---- spawned pieces ----
+
+namespace {
+
+class GuildFurnitureSpawnTest : public GameTestFixture {
+protected:
+    GuildFurnitureSpawnTest() : m_Tree("furnspawn") {}
+    void SetUp() override {
+        GameTestFixture::SetUp();
+        Singletons().Fresh<CTerrainMaterialRiri>();
+        LevelTestMaps::AddGrassCodeBook();
+        m_pLevel = static_cast<KLevel*>(KObject::CreateObject(KRUNTIME_CLASS(KLevel)));
+        m_pActive = std::make_unique<ActiveLevelScope>(m_pLevel);
+        ASSERT_EQ(m_pLevel->NewTerrain(KBasicString(u"HOUSE"), 16, 512, 512, KBasicString(u"Grass")), 0);
+        KTerrain* terrain = m_pLevel->m_pTerrain;
+        terrain->m_vecWalkableGrid.Resize(128 * 128);
+        for (uint8_t& cell : terrain->m_vecWalkableGrid) cell = 2;
+        m_pGuild = Singletons().Fresh<CGuildManager>();
+        m_pGuild->m_pGuildInfo = std::make_unique<CGuildInfo>();
+        // 301 a table (static, no light), 302 a seat (skeletal), 303 a lamp
+        // (static, lit twice: only the first light counts).
+        const struct { uint16_t id; uint8_t category; int32_t kind; } rows[] = {{301, 2, 1}, {302, 2, 4}, {303, 2, 1}};
+        for (const auto& r : rows) {
+            SFurnitureData row;
+            row.wFurnitureID = r.id;
+            row.byKind = 3;
+            row.byCategory = r.category;
+            row.byCanStand = r.id == 301;
+            m_pGuild->SetFurnitureData(row);
+            std::vector<uint8_t> bytes = GoodFt(r.kind);
+            if (r.id == 301) {
+                // No lights: the light count is 0.
+                FtBytes f;
+                f.I32(1).I32(3).I32(2).I32(1);
+                for (uint8_t cell : {1, 0, 1, 0, 0, 0, 1, 0, 1}) f.U8(cell);
+                f.List({u"FURN.TABLE"}).List({}).I32(0).I32(0).Str(u"").Str(u"").F32(0).F32(0).F32(0);
+                bytes = f.b;
+            }
+            GameTreeWriter::WriteFileBytes(m_Tree.Path("RiriData/ClientSide1/Furniture/" + std::to_string(r.id) + ".ft"),
+                                           bytes);
+        }
+    }
+    void TearDown() override {
+        m_pGuild->ClearAllFurnitureInfo();
+        m_pActive.reset();
+        if (m_pLevel) {
+            m_pLevel->Destroy();
+            if (!KObject::IsObjectFiled(m_pLevel)) delete m_pLevel;
+        }
+        m_pLevel = nullptr;
+    }
+    int Receive(uint8_t sub, const std::vector<uint8_t>& payload) {
+        CMessageReader reader(payload.data(), payload.size());
+        return m_pGuild->ProcRecvGuildCommand(sub, reader);
+    }
+    ScratchGameTree m_Tree;
+    KLevel* m_pLevel = nullptr;
+    std::unique_ptr<ActiveLevelScope> m_pActive;
+    CGuildManager* m_pGuild = nullptr;
+};
+
+TEST_F(GuildFurnitureSpawnTest, AFullListSpawnsThePlacedPiecesWithTheFirstLightAndMarksTheirFootprints) {
+    KTerrain* terrain = m_pLevel->m_pTerrain;
+    const int32_t tableCell = 40 * 128 + 40, seatCell = 60 * 128 + 60, lampCell = 80 * 128 + 80;
+    terrain->m_vecWalkableGrid[tableCell - 129] = 0x20;  // the table's first corner is floor
+    ASSERT_EQ(Receive(72, FurnitureList(0, 0,
+                                        {{301, 1, 1, 0, 0, uint32_t(tableCell)},
+                                         {302, 3, 2, 0, 1, uint32_t(seatCell)},
+                                         {303, 1, 3, 0, 2, uint32_t(lampCell)},
+                                         {303, 1, 5, 0, 3, uint32_t(lampCell)} /* no such facing */,
+                                         {301, 1, 1, 1, 4, 0} /* stored */})),
+              0);
+    ASSERT_EQ(m_pGuild->m_FurnitureActors.size(), 3u);
+    EXPECT_EQ(m_pGuild->m_nLitFurnitureCount, 2) << "the seat and the lamp, one light each";
+    KFurnitureActor* table = m_pGuild->GetFurnitureActor(301, 0);
+    KFurnitureActor* seat = m_pGuild->GetFurnitureActor(302, 1);
+    KFurnitureActor* lamp = m_pGuild->GetFurnitureActor(303, 2);
+    ASSERT_NE(table, nullptr);
+    ASSERT_NE(seat, nullptr);
+    ASSERT_NE(lamp, nullptr);
+    EXPECT_EQ(m_pGuild->GetFurnitureActor(303, 3), nullptr);
+    // Each stands on its cell's centre, turned by its facing.
+    const KVector3 centre = terrain->GetWalkableGridPos(seatCell, 0.0f);
+    EXPECT_FLOAT_EQ(seat->m_Pos.x, centre.x);
+    EXPECT_FLOAT_EQ(seat->m_Pos.y, centre.y);
+    EXPECT_EQ(seat->m_Rot.yaw, 16384);
+    EXPECT_EQ(lamp->m_Rot.yaw, 32768);
+    EXPECT_EQ(table->m_bCanbeStand, 1);
+    EXPECT_EQ(seat->m_bCanbeStand, 0);
+    EXPECT_TRUE(seat->IsSkeletalFurniture());
+    ASSERT_NE(table->m_pMeshActor, nullptr);
+    EXPECT_TRUE(table->m_pMeshActor->IsKindOf(KRUNTIME_CLASS(KFurnitureStaticMeshActor)));
+    EXPECT_EQ(table->m_pDLightActor, nullptr);
+    // The lamp's light: its first record, attenuations 10 / range and a hundredth of that.
+    KDynamicLight* light = lamp->m_pDLightActor;
+    ASSERT_NE(light, nullptr);
+    EXPECT_FLOAT_EQ(light->m_Pos.x, lamp->m_pMeshActor->m_Pos.x + 1.0f);
+    EXPECT_FLOAT_EQ(light->m_Pos.z, lamp->m_pMeshActor->m_Pos.z + 3.0f);
+    EXPECT_FLOAT_EQ(light->m_fRange, 100.0f);
+    EXPECT_FLOAT_EQ(light->m_fAttenuation0, 0.5f);
+    EXPECT_FLOAT_EQ(light->m_fAttenuation1, 0.1f);
+    EXPECT_FLOAT_EQ(light->m_fAttenuation2, 0.001f);
+    EXPECT_EQ(light->m_oDColor, (KColor{255, 255, 128, 0}));
+    EXPECT_NEAR(light->m_oDiffuse.m_G, 128.0f / 255.0f, 1e-6f);
+    EXPECT_EQ(light->m_bEnable, 1);
+    // The footprints' zero cells are territory blocks, a floor cell stays.
+    EXPECT_EQ(terrain->m_vecWalkableGrid[tableCell], 0x10);
+    EXPECT_EQ(terrain->m_vecWalkableGrid[tableCell - 128], 0x10);
+    EXPECT_EQ(terrain->m_vecWalkableGrid[tableCell - 129], 0x20);
+    EXPECT_EQ(terrain->m_vecWalkableGrid[tableCell - 127], 2) << "a nonzero footprint byte leaves its cell";
+    EXPECT_EQ(terrain->m_vecWalkableGrid[tableCell + 129], 2);
+    // Reset: the blocks are cleared and marked again.
+    terrain->m_vecWalkableGrid[10] = 0x10;
+    m_pGuild->ResetAllFurnitureWalkableInfo();
+    EXPECT_EQ(terrain->m_vecWalkableGrid[10], 2);
+    EXPECT_EQ(terrain->m_vecWalkableGrid[tableCell], 0x10);
+    // Clearing takes the pieces and the light out of the level first.
+    m_pGuild->ClearAllFurnitureInfo();
+    EXPECT_TRUE(lamp->IsDestroyed());
+    EXPECT_TRUE(light->IsDestroyed());
+    EXPECT_TRUE(m_pGuild->m_FurnitureActors.empty());
 }
 
 }  // namespace
