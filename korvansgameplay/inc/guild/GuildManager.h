@@ -348,11 +348,11 @@ public:
     int32_t GetFurnitureDataByID(uint32_t furnitureId, const SFurnitureData*& out) const;
     void SetFurnitureData(const SFurnitureData& row) { m_mapFurnitureData[row.wFurnitureID] = row; }
 
-    // Guild furniture: use it, attack it. The furniture requests come with
-    // the guild's territory; until then a line says so and nothing is sent
-    // (-1).
-    int C2SUseFurniture(int32_t furnitureId);
-    int C2SAtkFurniture(int32_t furnitureId);
+    // Guild furniture: sit at a seat point of the chosen piece (26/85, its
+    // bone "POS_0N" / "POS_N" must exist) or attack it (26/91); the using
+    // flag goes up. -1 (logged) without a chosen piece or its seat.
+    int C2SUseFurniture(int32_t seatPoint);
+    int C2SAtkFurniture(int32_t seatPoint);
 
     // ---- furniture use (GuildFurniture.cpp) ----
     // Makes the actor (or none) the selected furniture, deselecting the old
@@ -557,6 +557,28 @@ public:
     void SetFurnitureWalkableInfo(const SFurnitureInfo& record, const SFurnitureRes& res);
     // The territory blocks cleared, then every placed record marked again.
     void ResetAllFurnitureWalkableInfo();
+
+    // ---- using furniture and the edit mode (furniture/GuildFurnitureUse.cpp) ----
+    // The bone of a seat point: "POS_0%d" below 10, else "POS_%d", with point + 1.
+    static KBasicString SeatBoneName(int32_t seatPoint);
+    // The chosen piece's slot and furniture id (from its record, or the
+    // controller's placement); false without a chosen piece.
+    bool SelectedFurnitureIds(uint8_t& slot, uint16_t& furnitureId) const;
+    // 0 with the bone index of a seat point of a piece's skeletal mesh.
+    static int32_t SeatBone(KFurnitureActor* actor, int32_t seatPoint, uint16_t& bone);
+    // 26/84, 86, 90 and 92.
+    int S2CPreCheckUseFurniture(const uint8_t* payload, size_t size);
+    int S2CUseFurniture(const uint8_t* payload, size_t size);
+    int S2CNotUseFurniture(const uint8_t* payload, size_t size);
+    int S2CAtkFurniture(const uint8_t* payload, size_t size);
+    // Notice 83: the camera looks down on the territory's first room, the
+    // controller edits; notice 84 and the client's own end put both back.
+    void OnStartEditHomeMode();
+    void OnEndEditHomeMode();
+    void OnEndEditHomeMode2();
+    // The furniture notices of 26/62 (83, 84, 91): 0, or 1 for another code.
+    int OnFurnitureNotice(uint8_t code);
+    int32_t m_anSavedCameraMode[2] = {1, 1};
 
     // ---- furniture messages (furniture/GuildFurnitureData.cpp) ----
     // 26/72: the furniture list; 16 + 12 n bytes with n below 150, checked

@@ -567,6 +567,14 @@ KFurnitureActor* CGuildManager::SpawnFurniture(SFurnitureInfo& record) {
     actor->m_bCanbeProject =
         record.byCategory == eFurnitureCategory_WallPaper || record.byCategory == eFurnitureCategory_FloorCover ? 1 : 0;
     actor->InitProperties();
+    // The controller's view of the piece (its clicks and hover read it).
+    actor->m_bHasPlacement = 1;
+    actor->m_Placement.wFurnitureID = record.wFurnitureID;
+    actor->m_Placement.byWallSide = record.byFacing;
+    actor->m_Placement.nGridIndex = index;
+    actor->m_Placement.byUseKind = record.byUseKind;
+    actor->m_Placement.byPlaceKind = record.byCategory;
+    actor->m_Placement.byInstance = uint8_t(record.dwSlotIndex);
     // Only the first light of a resource lights the piece.
     if (actor->m_pMeshActor && !res->m_vecpLightAttr.empty()) {
         const SFurnitureLightRec& first = res->m_vecpLightAttr.front();
@@ -836,6 +844,10 @@ int CGuildManager::S2CGetFurnitureInfo(const uint8_t* payload, size_t size) {
 int CGuildManager::ProcRecvFurnitureCommand(uint8_t byCmdType, const uint8_t* payload, size_t size) {
     switch (byCmdType) {
     case 72: return S2CUpdateFurnitureInfo(payload, size);
+    case 84: return S2CPreCheckUseFurniture(payload, size);
+    case 86: return S2CUseFurniture(payload, size);
+    case 90: return S2CNotUseFurniture(payload, size);
+    case 92: return S2CAtkFurniture(payload, size);
     case 75: return S2CSellFurniture(payload, size);
     case 77: return S2CPutFurnitureIntoStorage(payload, size);
     case 79: return S2CTakeFurnitureOutOfStorage(payload, size);

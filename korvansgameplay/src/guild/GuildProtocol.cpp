@@ -194,6 +194,7 @@ int CGuildManager::ProcRecvGuildCommand(uint8_t byCmdType, CMessageReader& messa
                 Show(n.stringId);
                 return 0;
             }
+        if (OnFurnitureNotice(code) == 0) return 0;
         for (uint8_t quiet : kNotify62Quiet)
             if (quiet == code) return 0;
         switch (code) {
@@ -276,6 +277,8 @@ int CGuildManager::ProcRecvGuildCommand(uint8_t byCmdType, CMessageReader& messa
     case 98:
         if (!p.Has(34, 34)) return Drop(u"ProcRecvGuildCommand ERROR: sub 98, %d bytes\n", int32_t(p.size));
         Show(18442, p.Text(0, 17), p.Text(34, 17));
+        SetSelectFurniture(nullptr, 1);
+        m_bUseFurniture = 0;
         return 0;
     case 103: return S2CGetBattleHistoryInfo(message);
     case 104:
