@@ -408,9 +408,19 @@ public:
     // 26/76 (24 bytes): the selected piece goes into storage; it leaves the
     // furniture list and is deselected.
     int OnPutFurnitureIntoStorage();
-    // Places a stored piece under the mouse; -1 (with a line) while pieces
-    // cannot be spawned from the furniture table.
-    int OnTakeFurnitureOutOfStorage(SFurniturePlacement* record);
+    // Places a stored piece at the clicked point: it must fit one of its
+    // allowed rooms, and a lit piece needs fewer than 7 lit pieces placed.
+    // The piece is chosen and moving; 26/78 is sent. -1 when refused.
+    int OnTakeFurnitureOutOfStorage(SFurnitureInfo* record, const KVector3& hit);
+    // A wallpaper replaces those of its group (26/93). -1 for another category.
+    int OnChangeWallPaper(SFurnitureInfo* record);
+    // 26/71: the pending edits (at most 150), then the list is empty.
+    int C2SUpdateFurnitureInfo();
+    // The room tests of the chosen piece: by its facing's extents, or by its
+    // footprint's side on both axes; 0 off the room or over a floor cell.
+    int32_t CheckSelectedFurnitureArea(const KVector3& point) const;
+    int32_t CheckSelectedFurnitureArea2(const KVector3& point) const;
+    int32_t CheckSelectedFurnitureAreaWith(const KVector3& point, bool bySide) const;
     void OnMoveSelectFurniture(const KVector3& point);
     // A quarter turn of the selected piece (nonzero: facing + 1).
     void OnRotateSelectFurniture(int32_t direction);
@@ -419,7 +429,7 @@ public:
     std::vector<KFurnitureActor*> m_FurnitureActors;  // placed pieces; not owned
     std::vector<SGuildRoom> m_Rooms;
     std::vector<SFurnitureEditEntry> m_PendingEdits;
-    SFurniturePlacement* m_pTakeOutRecord = nullptr;  // not owned
+    SFurnitureInfo* m_pTakeOutRecord = nullptr;  // not owned
     int32_t m_bPutAwayMode = 0;
     uint16_t m_wCurrentRoom = 1;
     int C2SGuildTerriorInvitation(const KBasicString& name);
@@ -551,6 +561,10 @@ public:
     // for a resource that has one); null when the resource, the cell or the
     // facing is missing.
     KFurnitureActor* SpawnFurniture(SFurnitureInfo& record);
+    // The actor of a record at a snapped point with its first light (counted
+    // as lit when countLight); not listed. Null when the level refuses it.
+    KFurnitureActor* SpawnPieceAt(SFurnitureInfo& record, SFurnitureRes& res, const KVector3& snapped, int32_t index,
+                                  bool countLight);
     // The lit count starts again, then every placed record is spawned.
     void SpawnAllFurniture();
     // A record's footprint marked on the level's walkable grid.

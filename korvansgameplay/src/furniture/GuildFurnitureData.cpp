@@ -551,6 +551,19 @@ KFurnitureActor* CGuildManager::SpawnFurniture(SFurnitureInfo& record) {
     KVector3 snapped;
     int32_t index = -1;
     if (!GetFurnitureCenterPos(start, snapped, index)) return nullptr;
+    KFurnitureActor* actor = SpawnPieceAt(record, *res, snapped, index, true);
+    if (!actor) return nullptr;
+    m_FurnitureActors.push_back(actor);
+    SetFurnitureWalkableInfo(record, *res);
+    return actor;
+    K_GUARD_END(u"CGuildManager::SpawnFurniture")
+}
+
+KFurnitureActor* CGuildManager::SpawnPieceAt(SFurnitureInfo& record, SFurnitureRes& res, const KVector3& snapped,
+                                             int32_t index, bool countLight) {
+    K_GUARD_BEGIN
+    KLevel* level = g_pActiveLevel;
+    if (!level) return nullptr;
     if (record.byFacing < 1 || record.byFacing > 4) {
         LogFurniture(LOG_WARNING, u"CGuildManager::SpawnFurniture: furniture %d faces %d\n", record.wFurnitureID,
                      record.byFacing);
@@ -562,7 +575,7 @@ KFurnitureActor* CGuildManager::SpawnFurniture(SFurnitureInfo& record) {
     if (!actor) return nullptr;
     record.dwGridIndex = uint32_t(index);
     actor->m_pFurnitureInfo = &record;
-    actor->m_pFurnitureRes = res;
+    actor->m_pFurnitureRes = &res;
     actor->SetCanbeStand(record.byCanStand != 0 ? 1 : 0);
     actor->m_bCanbeProject =
         record.byCategory == eFurnitureCategory_WallPaper || record.byCategory == eFurnitureCategory_FloorCover ? 1 : 0;
@@ -576,12 +589,12 @@ KFurnitureActor* CGuildManager::SpawnFurniture(SFurnitureInfo& record) {
     actor->m_Placement.byPlaceKind = record.byCategory;
     actor->m_Placement.byInstance = uint8_t(record.dwSlotIndex);
     // Only the first light of a resource lights the piece.
-    if (actor->m_pMeshActor && !res->m_vecpLightAttr.empty()) {
-        const SFurnitureLightRec& first = res->m_vecpLightAttr.front();
+    if (actor->m_pMeshActor && !res.m_vecpLightAttr.empty()) {
+        const SFurnitureLightRec& first = res.m_vecpLightAttr.front();
         auto* light = static_cast<KDynamicLight*>(level->SpawnKActor(
             KRUNTIME_CLASS(KDynamicLight), actor->m_pMeshActor->m_Pos + first.vOffset, KRotation{}, 1, 0, 0));
         if (light) {
-            ++m_nLitFurnitureCount;
+            if (countLight) ++m_nLitFurnitureCount;
             light->m_bEnable = 1;
             light->m_oDColor = KColor{255, first.abyDiffuse[0], first.abyDiffuse[1], first.abyDiffuse[2]};
             light->m_oSColor = KColor{255, first.abySpecular[0], first.abySpecular[1], first.abySpecular[2]};
@@ -607,10 +620,8 @@ KFurnitureActor* CGuildManager::SpawnFurniture(SFurnitureInfo& record) {
             actor->m_pDLightActor = light;
         }
     }
-    m_FurnitureActors.push_back(actor);
-    SetFurnitureWalkableInfo(record, *res);
     return actor;
-    K_GUARD_END(u"CGuildManager::SpawnFurniture")
+    K_GUARD_END(u"CGuildManager::SpawnPieceAt")
 }
 
 void CGuildManager::SpawnAllFurniture() {

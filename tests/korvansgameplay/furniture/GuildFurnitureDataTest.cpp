@@ -681,13 +681,16 @@ protected:
         m_pGuild->m_pGuildInfo = std::make_unique<CGuildInfo>();
         // 301 a table (static, no light), 302 a seat (skeletal), 303 a lamp
         // (static, lit twice: only the first light counts).
-        const struct { uint16_t id; uint8_t category; int32_t kind; } rows[] = {{301, 2, 1}, {302, 2, 4}, {303, 2, 1}};
+        const struct { uint16_t id; uint8_t category; int32_t kind; } rows[] = {
+            {301, 2, 1}, {302, 2, 4}, {303, 2, 1}, {304, 2, 1}, {101, 0, 1}, {102, 0, 1}};
         for (const auto& r : rows) {
             SFurnitureData row;
             row.wFurnitureID = r.id;
             row.byKind = 3;
             row.byCategory = r.category;
             row.byCanStand = r.id == 301;
+            row.byWallPaperGroup = r.category == 0 ? 1 : 0;
+            row.vecAllowedRooms = {1};
             m_pGuild->SetFurnitureData(row);
             std::vector<uint8_t> bytes = GoodFt(r.kind);
             if (r.id == 301) {
@@ -698,8 +701,8 @@ protected:
                 f.List({u"FURN.TABLE"}).List({}).I32(0).I32(0).Str(u"").Str(u"").F32(0).F32(0).F32(0);
                 bytes = f.b;
             }
-            GameTreeWriter::WriteFileBytes(m_Tree.Path("RiriData/ClientSide1/Furniture/" + std::to_string(r.id) + ".ft"),
-                                           bytes);
+            const std::string name = std::to_string(r.id) + (r.category == 0 ? "_1.ft" : ".ft");
+            GameTreeWriter::WriteFileBytes(m_Tree.Path("RiriData/ClientSide1/Furniture/" + name), bytes);
         }
     }
     void TearDown() override {
@@ -781,6 +784,107 @@ TEST_F(GuildFurnitureSpawnTest, AFullListSpawnsThePlacedPiecesWithTheFirstLightA
     EXPECT_TRUE(lamp->IsDestroyed());
     EXPECT_TRUE(light->IsDestroyed());
     EXPECT_TRUE(m_pGuild->m_FurnitureActors.empty());
+}
+
+
+TEST_F(GuildFurnitureSpawnTest, AStoredPieceIsTakenOutMovedTurnedAndStoredAgain) {
+    KTerrain* terrain = m_pLevel->m_pTerrain;
+    const int32_t tableCell = 40 * 128 + 40, roomCell = 50 * 128 + 50;
+    ASSERT_EQ(Receive(72, FurnitureList(0, 0,
+                                        {{301, 1, 1, 0, 0, uint32_t(tableCell)},
+                                         {304, 9, 1, 1, 1, 0},
+                                         {101, 1, 1, 0, 0, 0},
+                                         {102, 1, 1, 1, 1, 0}})),
+              0);
+    ASSERT_EQ(m_pGuild->m_FurnitureActors.size(), 2u) << "the table and the first wallpaper";
+    const KVector3 middle = terrain->GetWalkableGridPos(roomCell, 0.0f);
+    m_pGuild->m_Rooms.push_back(SGuildTerriorRoomData{1, int32_t(middle.x) - 100, int32_t(middle.x) + 100,
+                                                      int32_t(middle.y) - 100, int32_t(middle.y) + 100, {}});
+    m_pGuild->m_wCurrentRoom = 1;
+    SFurnitureInfo* lamp = m_pGuild->FindFurnitureInfo(2, 1);
+    ASSERT_NE(lamp, nullptr);
+    Sent().Clear();
+    // Refused: seven lit pieces, a point outside every allowed room, a placed record.
+    m_pGuild->m_nLitFurnitureCount = 7;
+    EXPECT_EQ(m_pGuild->OnTakeFurnitureOutOfStorage(lamp, middle), -1);
+    m_pGuild->m_nLitFurnitureCount = 6;
+    EXPECT_EQ(m_pGuild->OnTakeFurnitureOutOfStorage(lamp, middle + KVector3{300.0f, 0.0f, 0.0f}), -1);
+    EXPECT_EQ(m_pGuild->OnTakeFurnitureOutOfStorage(m_pGuild->FindFurnitureInfo(2, 0), middle), -1);
+    EXPECT_TRUE(Sent().Sent().empty());
+    // Taken out: placed, chosen and moving, the seventh lit piece, 26/78 sent.
+    ASSERT_EQ(m_pGuild->OnTakeFurnitureOutOfStorage(lamp, middle), 0);
+    EXPECT_EQ(lamp->byStored, 0);
+    EXPECT_EQ(m_pGuild->m_nLitFurnitureCount, 7);
+    KFurnitureActor* piece = m_pGuild->m_pSelectedFurniture;
+    ASSERT_NE(piece, nullptr);
+    EXPECT_EQ(piece->m_pFurnitureInfo, lamp);
+    EXPECT_EQ(m_pGuild->m_bMovingFurniture, 1);
+    ASSERT_EQ(Sent().Sent().size(), 1u);
+    const SSentGameMessage& out = Sent().Sent()[0];
+    EXPECT_EQ(out.byCmdType, 78);
+    ASSERT_EQ(out.payload.size(), 20u);
+    EXPECT_EQ(out.payload[8] | (out.payload[9] << 8), 304);
+    EXPECT_EQ(out.payload[10] | (out.payload[11] << 8), 9);
+    EXPECT_EQ(out.payload[12], 1);
+    EXPECT_EQ(uint32_t(out.payload[16] | (out.payload[17] << 8) | (out.payload[18] << 16) | (out.payload[19] << 24)),
+              uint32_t(roomCell));
+    // Moving: inside the room it follows (touching the edge), one unit past it stays.
+    int32_t hx = 0, hy = 0;
+    CGuildManager::FurnitureHalfExtents(*piece->m_pFurnitureRes, lamp->byFacing, hx, hy);
+    const KVector3 edge = middle + KVector3{100.0f - float(hx), 0.0f, 0.0f};
+    m_pGuild->OnMoveSelectFurniture(edge);
+    EXPECT_FLOAT_EQ(piece->m_Pos.x, edge.x);
+    m_pGuild->OnMoveSelectFurniture(edge + KVector3{1.0f, 0.0f, 0.0f});
+    EXPECT_FLOAT_EQ(piece->m_Pos.x, edge.x);
+    EXPECT_EQ(m_pGuild->CheckSelectedFurnitureCollision(), 0);
+    // Onto the table: two floor pieces collide.
+    piece->m_Pos = m_pGuild->GetFurnitureActor(301, 0)->m_Pos;
+    EXPECT_EQ(m_pGuild->CheckSelectedFurnitureCollision(), 1);
+    piece->m_Pos = middle;
+    // A quarter turn: facing and yaw.
+    m_pGuild->OnRotateSelectFurniture(1);
+    EXPECT_EQ(lamp->byFacing, 2);
+    EXPECT_EQ(piece->m_Rot.yaw, 16384);
+    // Stored again: 26/76 with its condition, the actor gone, one lit piece fewer.
+    Sent().Clear();
+    ASSERT_EQ(m_pGuild->OnPutFurnitureIntoStorage(), 0);
+    EXPECT_TRUE(piece->IsDestroyed());
+    EXPECT_EQ(m_pGuild->m_nLitFurnitureCount, 6);
+    EXPECT_EQ(m_pGuild->m_pSelectedFurniture, nullptr);
+    ASSERT_EQ(Sent().Sent().size(), 1u);
+    EXPECT_EQ(Sent().Sent()[0].byCmdType, 76);
+    EXPECT_EQ(Sent().Sent()[0].payload[10], 9);
+    EXPECT_EQ(m_pGuild->m_FurnitureActors.size(), 2u);
+    // The second wallpaper replaces the first of its group (26/93).
+    KFurnitureActor* oldPaper = m_pGuild->GetFurnitureActor(101, 0);
+    ASSERT_NE(oldPaper, nullptr);
+    Sent().Clear();
+    ASSERT_EQ(m_pGuild->OnChangeWallPaper(m_pGuild->FindFurnitureInfo(0, 1)), 0);
+    EXPECT_TRUE(oldPaper->IsDestroyed());
+    EXPECT_NE(m_pGuild->GetFurnitureActor(102, 1), nullptr);
+    EXPECT_EQ(m_pGuild->GetFurnitureActor(101, 0), nullptr);
+    ASSERT_EQ(Sent().Sent().size(), 1u);
+    EXPECT_EQ(Sent().Sent()[0].byCmdType, 93);
+    EXPECT_EQ(Sent().Sent()[0].payload, (std::vector<uint8_t>{Sent().Sent()[0].payload[0], Sent().Sent()[0].payload[1],
+                                                                Sent().Sent()[0].payload[2], Sent().Sent()[0].payload[3],
+                                                                Sent().Sent()[0].payload[4], Sent().Sent()[0].payload[5],
+                                                                Sent().Sent()[0].payload[6], Sent().Sent()[0].payload[7],
+                                                                102, 0, 1, 0}));
+    EXPECT_EQ(m_pGuild->OnChangeWallPaper(lamp), -1) << "not a wallpaper";
+    // The pending edits go out as one 26/71 and the list empties.
+    SFurniturePlacement moved;
+    moved.wFurnitureID = 301;
+    moved.byWallSide = 3;
+    moved.byInstance = 0;
+    moved.nGridIndex = 77;
+    m_pGuild->OnEditFurnitureInfo(moved);
+    Sent().Clear();
+    ASSERT_EQ(m_pGuild->C2SUpdateFurnitureInfo(), 0);
+    ASSERT_EQ(Sent().Sent().size(), 1u);
+    EXPECT_EQ(Sent().Sent()[0].byCmdType, 71);
+    EXPECT_EQ(Sent().Sent()[0].payload,
+              (std::vector<uint8_t>{1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 45, 1, 0, 0, 3, 0, 0, 0, 77, 0, 0, 0}));
+    EXPECT_TRUE(m_pGuild->m_PendingEdits.empty());
 }
 
 }  // namespace

@@ -859,8 +859,9 @@ TEST_F(FightInputTest, EditModeClicksSetDownPickUpStoreAndTakeOutFurniture) {
             guild->m_bMovingFurniture = 1;
         }
         guild->m_bPutAwayMode = c.putAway;
-        SFurniturePlacement stored;
+        SFurnitureInfo stored;
         stored.wFurnitureID = 0x0500;
+        stored.byStored = 1;
         if (c.takeOut) guild->m_pTakeOutRecord = &stored;
         Main()->m_nCursorType = KMainPlayerController::kCursorFurnitureEdit;
         Main()->m_pHoverActor = c.hoverPiece ? &piece : nullptr;
