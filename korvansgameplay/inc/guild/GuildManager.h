@@ -593,6 +593,18 @@ public:
     // The furniture notices of 26/62 (83, 84, 91): 0, or 1 for another code.
     int OnFurnitureNotice(uint8_t code);
     int32_t m_anSavedCameraMode[2] = {1, 1};
+    // Territory invitations (26/96, 84 bytes): a box (18430, code 54) asks
+    // the player; the answer goes back as 26/97 (0 accepted, 1 declined or
+    // a blacklisted inviter, 2 refused: the state forbids it or a box is open).
+    static constexpr size_t kTerritoryInvitationBytes = 84;
+    static constexpr uint16_t kTerritoryInviteBoxCode = 54;
+    static constexpr int32_t kTerritoryInviteCommand = 3;
+    static constexpr uint8_t kEnterTerritorySub = 97;
+    int S2CGuildTerriorInvitation(const uint8_t* payload, size_t size);
+    int C2SEnterGuildTerrior(uint64_t key, uint8_t answer);
+    // The box's answer with its data (the invitation): accepted, the
+    // inviter becomes the territory host.
+    void GuildTerriorInviteAnswer(bool confirmed, const uint8_t* data, int32_t size);
 
     // ---- furniture messages (furniture/GuildFurnitureData.cpp) ----
     // 26/72: the furniture list; 16 + 12 n bytes with n below 150, checked

@@ -863,6 +863,7 @@ int CGuildManager::ProcRecvFurnitureCommand(uint8_t byCmdType, const uint8_t* pa
     case 77: return S2CPutFurnitureIntoStorage(payload, size);
     case 79: return S2CTakeFurnitureOutOfStorage(payload, size);
     case 94: return S2CChangeWallPaper(payload, size);
+    case 96: return S2CGuildTerriorInvitation(payload, size);
     case 100: return S2CGetFurnitureInfo(payload, size);
     case 105: return S2CDelFurniture(payload, size);
     case 106: return S2CFurnitureManufactUpdateOthers(payload, size);

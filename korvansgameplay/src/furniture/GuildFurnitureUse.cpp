@@ -16,6 +16,8 @@
 #include "pawn/KPlayerBase.h"
 #include "pawn/KPlayerController.h"
 #include "scene/KViewport.h"
+#include "base/MainPlayerHooks.h"
+#include "ui/KOrvansWindowManager.h"
 
 namespace {
 
@@ -268,4 +270,55 @@ int CGuildManager::OnFurnitureNotice(uint8_t code) {
         return 0;
     default: return 1;
     }
+}
+
+// ---- territory invitations ----
+
+int CGuildManager::C2SEnterGuildTerrior(uint64_t key, uint8_t answer) {
+    CMessageWriter message;
+    WriteProtoHeader(message, GuildWire::kRouteCentre, GuildWire::kMainType, kEnterTerritorySub);
+    message.WriteU8(0);
+    message.WriteU8(answer);
+    message.WriteU16(0);
+    message.WriteU64(key);
+    return SendGameMessage(message, false) < 0 ? -1 : 0;
+}
+
+int CGuildManager::S2CGuildTerriorInvitation(const uint8_t* payload, size_t size) {
+    K_GUARD_BEGIN
+    if (!payload || size != kTerritoryInvitationBytes) return -1;
+    const GuildWire::SGuildPayload p{payload, size};
+    // The names are read within their 17-unit fields.
+    const KBasicString inviter = p.Text(16, 17), second = p.Text(50, 17);
+    const uint64_t key = p.U64(8);
+    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
+    uint8_t answer = 2;
+    if (!main || !main->CheckIsLegalCommand(kTerritoryInviteCommand)) {
+        answer = 2;
+    } else if (SMainPlayerHooks::IsBlackListedName(inviter)) {
+        answer = 1;
+    } else if (!main->m_bMessageBoxPending) {
+        main->m_bMessageBoxPending = 1;
+        KOrvansWindowManager::MessageBox(18430, inviter, second, 0, 24, main, &KPlayerBase::MessageDlgCallBack, 1, 1, 1,
+                                         0, kTerritoryInviteBoxCode, 0, payload, int32_t(size), 0.0f, 0, 0, 0);
+        return 0;
+    }
+    C2SEnterGuildTerrior(key, answer);
+    return 0;
+    K_GUARD_END(u"CGuildManager::S2CGuildTerriorInvitation")
+}
+
+void CGuildManager::GuildTerriorInviteAnswer(bool confirmed, const uint8_t* data, int32_t size) {
+    if (!data || size != int32_t(kTerritoryInvitationBytes)) {
+        CLogManager::Instance()->LogMessage(LOG_WARNING, kLogCategory,
+                                            u"CGuildManager::GuildTerriorInviteAnswer: %d bytes of box data\n", size);
+        return;
+    }
+    const GuildWire::SGuildPayload p{data, size_t(size)};
+    if (confirmed) {
+        const uint64_t host = p.U64(0);
+        m_dwHostIdLow = uint32_t(host);
+        m_dwHostIdHigh = uint32_t(host >> 32);
+    }
+    C2SEnterGuildTerrior(p.U64(8), confirmed ? 0 : 1);
 }

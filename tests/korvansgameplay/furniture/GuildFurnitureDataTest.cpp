@@ -21,6 +21,8 @@
 #include "scene/KTerrain.h"
 #include "scene/TerrainMaterialRiri.h"
 #include "guild/GuildManager.h"
+#include "base/MainPlayerHooks.h"
+#include "pawn/KPlayerBase.h"
 #include "GameFolderTestSupport.h"
 #include "ValueScope.h"
 #include "GameTreeWriter.h"
@@ -563,6 +565,71 @@ TEST_F(GuildFurnitureListTest, ClearingDestroysTheSpawnedPiecesBeforeTheirRecord
     EXPECT_TRUE(m_pGuild->m_FurnitureActors.empty());
     EXPECT_EQ(m_pGuild->m_pSelectedFurniture, nullptr);
     EXPECT_EQ(m_pGuild->m_pFurnitureLists, nullptr);
+}
+
+
+// ---- territory invitations ----
+
+bool BlacklistsMallory(const KBasicString& name) { return name == KBasicString(u"Mallory"); }
+
+TEST_F(GuildFurnitureListTest, TerritoryInvitationsAreAnsweredByStateListAndBox) {
+    KPlayerBase main;
+    ValueScope<KPlayerBase*> mainScope(KPlayerBase::s_pMainPlayer, &main);
+    ValueScope<bool (*)(const KBasicString&)> blackScope(SMainPlayerHooks::s_pfnBlackListedName, &BlacklistsMallory);
+    auto invitation = [](const std::u16string& inviter) {
+        std::vector<uint8_t> p(84, 0);
+        for (int i = 0; i < 8; ++i) p[size_t(i)] = uint8_t(0x11 * (i + 1));            // host
+        for (int i = 0; i < 8; ++i) p[size_t(8 + i)] = uint8_t(0xA0 + i);               // key
+        for (size_t i = 0; i < inviter.size(); ++i) {                                   // the inviter's name
+            p[16 + 2 * i] = uint8_t(inviter[i]);
+            p[17 + 2 * i] = uint8_t(inviter[i] >> 8);
+        }
+        for (size_t i = 0; i < 17; ++i) p[50 + 2 * i] = 'Z';                            // a second text without its end
+        return p;
+    };
+    auto lastAnswer = [&]() -> int {
+        if (Sent().Sent().empty()) return -1;
+        const SSentGameMessage& m = Sent().Sent().back();
+        EXPECT_EQ(m.byCmdType, 97);
+        EXPECT_EQ(m.payload.size(), 12u);
+        EXPECT_EQ(m.payload[4], 0xA0) << "the invitation's key";
+        EXPECT_EQ(m.payload[11], 0xA7);
+        return m.payload[1];
+    };
+    // A forbidden state refuses (2), a blacklisted inviter declines (1) without a box,
+    // an open box refuses (2).
+    main.m_qwForbiddenCommands = 1u << 3;
+    Sent().Clear();
+    EXPECT_EQ(Receive(96, invitation(u"Ayla")), 0);
+    EXPECT_EQ(lastAnswer(), 2);
+    main.m_qwForbiddenCommands = 0;
+    EXPECT_EQ(Receive(96, invitation(u"Mallory")), 0);
+    EXPECT_EQ(lastAnswer(), 1);
+    main.m_bMessageBoxPending = 1;
+    EXPECT_EQ(Receive(96, invitation(u"Ayla")), 0);
+    EXPECT_EQ(lastAnswer(), 2);
+    // 83 and 85 bytes are dropped by the dispatcher.
+    Sent().Clear();
+    for (size_t bytes : {83u, 85u}) {
+        std::vector<uint8_t> p = invitation(u"Ayla");
+        p.resize(bytes, 0);
+        KLogCapture log;
+        EXPECT_EQ(Receive(96, p), -1);
+    }
+    EXPECT_TRUE(Sent().Sent().empty());
+    // The box's answers: Yes takes the inviter as the host and accepts.
+    const std::vector<uint8_t> box = invitation(u"Ayla");
+    m_pGuild->GuildTerriorInviteAnswer(false, box.data(), int32_t(box.size()));
+    EXPECT_EQ(lastAnswer(), 1);
+    EXPECT_EQ(m_pGuild->m_dwHostIdLow, 0u);
+    m_pGuild->GuildTerriorInviteAnswer(true, box.data(), int32_t(box.size()));
+    EXPECT_EQ(lastAnswer(), 0);
+    EXPECT_EQ(m_pGuild->HostId(), 0x8877665544332211ull);
+    Sent().Clear();
+    KLogCapture log;
+    m_pGuild->GuildTerriorInviteAnswer(true, box.data(), 40);
+    EXPECT_TRUE(log.Contains(u"40 bytes of box data"));
+    EXPECT_TRUE(Sent().Sent().empty());
 }
 
 // ---- placement geometry ----
