@@ -403,8 +403,10 @@ void CGuildManager::ClearAllFurnitureInfo() {
     K_GUARD_BEGIN
     m_dwFurnitureStorageSerial = 0;
     // The spawned pieces and their lights go before the records they point to.
+    // A piece its level has already taken away (a map change) is no longer
+    // in the object registry and is passed over without being touched.
     for (KFurnitureActor* actor : m_FurnitureActors) {
-        if (!actor) continue;
+        if (!actor || !KObject::IsObjectFiled(actor)) continue;
         if (actor == m_pSelectedFurniture) m_pSelectedFurniture = nullptr;
         if (actor == m_pHoverFurniture) m_pHoverFurniture = nullptr;
         actor->m_pFurnitureInfo = nullptr;

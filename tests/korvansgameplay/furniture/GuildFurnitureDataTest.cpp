@@ -553,18 +553,23 @@ TEST_F(GuildFurnitureListTest, StorageSaleDeletionAndWallpaperAnswersNeedTheirRe
 
 TEST_F(GuildFurnitureListTest, ClearingDestroysTheSpawnedPiecesBeforeTheirRecords) {
     ASSERT_EQ(Receive(72, FurnitureList(0, 0, {{301, 7, 1, 0, 0, 1}})), 0);
-    KFurnitureActor piece;
-    piece.m_pFurnitureInfo = m_pGuild->m_pFurnitureLists->category[2][0].get();
-    m_pGuild->m_FurnitureActors = {&piece};
-    m_pGuild->m_pSelectedFurniture = &piece;
-    EXPECT_EQ(m_pGuild->GetFurnitureActor(301, 0), &piece);
+    auto* piece = static_cast<KFurnitureActor*>(KObject::CreateObject(KRUNTIME_CLASS(KFurnitureActor)));
+    ASSERT_NE(piece, nullptr);
+    piece->m_pFurnitureInfo = m_pGuild->m_pFurnitureLists->category[2][0].get();
+    KFurnitureActor gone;  // not in the object registry: a piece its level took away
+    m_pGuild->m_FurnitureActors = {&gone, piece};
+    m_pGuild->m_pSelectedFurniture = piece;
+    EXPECT_EQ(m_pGuild->GetFurnitureActor(301, 0), piece);
     EXPECT_EQ(m_pGuild->GetFurnitureActor(301, 1), nullptr);
     EXPECT_EQ(m_pGuild->GetFurnitureActor(999, 0), nullptr);
+    gone.m_pFurnitureInfo = piece->m_pFurnitureInfo;
     m_pGuild->ClearAllFurnitureInfo();
-    EXPECT_EQ(piece.m_pFurnitureInfo, nullptr) << "no actor keeps a freed record";
+    EXPECT_EQ(piece->m_pFurnitureInfo, nullptr) << "no actor keeps a freed record";
+    EXPECT_NE(gone.m_pFurnitureInfo, nullptr) << "a piece no longer filed is not touched";
     EXPECT_TRUE(m_pGuild->m_FurnitureActors.empty());
     EXPECT_EQ(m_pGuild->m_pSelectedFurniture, nullptr);
     EXPECT_EQ(m_pGuild->m_pFurnitureLists, nullptr);
+    piece->Destroy();
 }
 
 
