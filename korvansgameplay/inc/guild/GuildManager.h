@@ -593,6 +593,12 @@ public:
     // The furniture notices of 26/62 (83, 84, 91): 0, or 1 for another code.
     int OnFurnitureNotice(uint8_t code);
     int32_t m_anSavedCameraMode[2] = {1, 1};
+    // 26/74: a stored piece is sold; a placed one shows 18425 (-1).
+    int OnSellFurniture(const SFurnitureInfo& record);
+    // 26/0x51: the manufacture window's 16-byte order, unchanged.
+    int C2SFurnitureManufact(const uint8_t (&order)[16]);
+    // 26/82: the order's result as its text (18420-18423).
+    int S2CFurnitureManufact(const uint8_t* payload, size_t size);
     // Territory invitations (26/96, 84 bytes): a box (18430, code 54) asks
     // the player; the answer goes back as 26/97 (0 accepted, 1 declined or
     // a blacklisted inviter, 2 refused: the state forbids it or a box is open).

@@ -864,6 +864,7 @@ int CGuildManager::ProcRecvFurnitureCommand(uint8_t byCmdType, const uint8_t* pa
     case 75: return S2CSellFurniture(payload, size);
     case 77: return S2CPutFurnitureIntoStorage(payload, size);
     case 79: return S2CTakeFurnitureOutOfStorage(payload, size);
+    case 82: return S2CFurnitureManufact(payload, size);
     case 94: return S2CChangeWallPaper(payload, size);
     case 96: return S2CGuildTerriorInvitation(payload, size);
     case 100: return S2CGetFurnitureInfo(payload, size);

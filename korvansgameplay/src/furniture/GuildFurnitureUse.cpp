@@ -22,7 +22,7 @@
 namespace {
 
 constexpr uint8_t kUseRoute = 3, kUseMainType = 26;
-constexpr uint8_t kUseSub = 85, kAtkSub = 91;
+constexpr uint8_t kUseSub = 85, kAtkSub = 91, kSellSub = 74, kManufactSub = 0x51;
 constexpr int32_t kEditViewportMode = 4, kEditPitch = -3900;
 
 uint8_t YawByte(int32_t yaw) { return uint8_t((uint32_t(yaw) & 0xFFFF) / 256); }
@@ -321,4 +321,47 @@ void CGuildManager::GuildTerriorInviteAnswer(bool confirmed, const uint8_t* data
         m_dwHostIdHigh = uint32_t(host >> 32);
     }
     C2SEnterGuildTerrior(p.U64(8), confirmed ? 0 : 1);
+}
+
+// ---- selling and manufacturing ----
+
+int CGuildManager::OnSellFurniture(const SFurnitureInfo& record) {
+    K_GUARD_BEGIN
+    if (record.byStored != 1) {
+        // Only a stored piece is sold.
+        if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(18425);
+        return -1;
+    }
+    CMessageWriter message;
+    WriteProtoHeader(message, kUseRoute, kUseMainType, kSellSub);
+    message.WriteU64(SMainPlayerHooks::PawnObjectId());
+    message.WriteU16(record.wFurnitureID);
+    message.WriteU16(record.wCondition);
+    message.WriteU8(uint8_t(record.dwSlotIndex));
+    message.WriteU8(0);
+    message.WriteU16(0);
+    return SendGameMessage(message, false) < 0 ? -1 : 0;
+    K_GUARD_END(u"CGuildManager::OnSellFurniture")
+}
+
+int CGuildManager::C2SFurnitureManufact(const uint8_t (&order)[16]) {
+    CMessageWriter message;
+    WriteProtoHeader(message, kUseRoute, kUseMainType, kManufactSub);
+    for (uint8_t byte : order) message.WriteU8(byte);
+    return SendGameMessage(message, false) < 0 ? -1 : 0;
+}
+
+int CGuildManager::S2CFurnitureManufact(const uint8_t* payload, size_t size) {
+    const GuildWire::SGuildPayload p{payload, size};
+    if (!p.Has(0, 1)) return -1;
+    const uint8_t result = p.U8(0);
+    // 1 made, 2 and 3 their refusals, 0, 4 and 5 failed; another is only a debug line.
+    static constexpr uint32_t kTexts[6] = {18423, 18420, 18421, 18422, 18423, 18423};
+    if (result > 5) {
+        CLogManager::Instance()->LogMessage(LOG_DEBUG, kLogCategory,
+                                            u"Debug：S2CFurnitureManufact() byRetval=%d\n", int32_t(result));
+        return 0;
+    }
+    if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(kTexts[result]);
+    return 0;
 }

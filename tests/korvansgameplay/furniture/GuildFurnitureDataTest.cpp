@@ -573,6 +573,30 @@ TEST_F(GuildFurnitureListTest, ClearingDestroysTheSpawnedPiecesBeforeTheirRecord
 }
 
 
+
+TEST_F(GuildFurnitureListTest, SalesAndOrdersGoOutAsTheyAre) {
+    SFurnitureInfo record;
+    record.wFurnitureID = 301;
+    record.wCondition = 0x0102;
+    record.dwSlotIndex = 6;
+    record.byStored = 0;
+    Sent().Clear();
+    EXPECT_EQ(m_pGuild->OnSellFurniture(record), -1) << "a placed piece is not sold";
+    EXPECT_TRUE(Sent().Sent().empty());
+    record.byStored = 1;
+    ASSERT_EQ(m_pGuild->OnSellFurniture(record), 0);
+    ASSERT_EQ(Sent().Sent().size(), 1u);
+    const std::vector<uint8_t>& sale = Sent().Sent()[0].payload;
+    EXPECT_EQ(Sent().Sent()[0].byCmdType, 74);
+    ASSERT_EQ(sale.size(), 16u);
+    EXPECT_EQ(std::vector<uint8_t>(sale.begin() + 8, sale.end()), (std::vector<uint8_t>{45, 1, 2, 1, 6, 0, 0, 0}));
+    const uint8_t order[16] = {2, 3, 1, 0, 9, 0, 8, 0, 1, 2, 3, 4, 5, 6, 7, 8};
+    ASSERT_EQ(m_pGuild->C2SFurnitureManufact(order), 0);
+    EXPECT_EQ(Sent().Sent()[1].byCmdType, 0x51);
+    EXPECT_EQ(Sent().Sent()[1].payload, std::vector<uint8_t>(order, order + 16));
+    for (uint8_t result : {0, 1, 2, 3, 4, 5, 6, 200}) EXPECT_EQ(Receive(82, {result}), 0) << int(result);
+}
+
 // ---- territory invitations ----
 
 bool BlacklistsMallory(const KBasicString& name) { return name == KBasicString(u"Mallory"); }
