@@ -13,6 +13,10 @@
 
 #include "actors/KActor.h"
 
+class KDynamicLight;
+struct SFurnitureInfo;
+struct SFurnitureRes;
+
 
 // Where and how one furniture piece stands in the house.
 struct SFurniturePlacement {
@@ -35,8 +39,32 @@ public:
     void class_PropertiesSetup() override;
     uint32_t GetActorKind() override { return kFurnitureActorKind; }
 
-    int IsShowHeadInfo() const { return m_bShowHeadInfo; }
-    void SetShowHeadInfo(int flag) { m_bShowHeadInfo = flag ? 1 : 0; }
+    static constexpr int kFurnitureClassKind = 41;
+    static constexpr double kHeadInfoSeconds = 5.0;
+    int GetClassKind() override { return kFurnitureClassKind; }
+    // Whether the head information is shown. A furniture skeletal mesh
+    // answers with its value bar.
+    int IsShowHeadInfo() const;
+    // Shows or hides the head information; a furniture skeletal mesh takes
+    // its value bar's share from the table row's maximum and the record's
+    // condition first.
+    void SetShowHeadInfo(int flag);
+    // The value bar goes off on the first tick after it was shown for 5 s
+    // (dt in seconds: the level's clock).
+    void Tick(double dt) override;
+    // Builds the piece's own vision actor from its resource (a furniture
+    // static mesh for kinds 1 and 2, a furniture skeletal mesh for kind 4;
+    // nothing for another kind): 0, or -1 for a static piece without a
+    // model name.
+    void InitProperties() override;
+    int BuildVisionActor();
+    // The own vision actor draws with the piece's arguments.
+    int Render(KViewport* viewport, void* lights, int32_t pass) override;
+    // The own vision actor and the light go with the piece.
+    void Destroy() override;
+    // The floor level a wall piece's mesh stands on: above 2000 it is 2000,
+    // above 1000 it is 1000, else 0.
+    static float WallFloorZ(float z);
     // Moves the furniture (and its mesh) to the point.
     void MoveFurniture(const KVector3& point);
     // Whether its mesh is a skeletal mesh (the furniture that can be used).
@@ -47,4 +75,12 @@ public:
     SFurniturePlacement m_Placement;
     int32_t m_bHasPlacement = 0;
     int32_t m_bShowHeadInfo = 0;
+    // The guild's record of the piece and its resource (not owned; the
+    // guild manager clears them before it frees the records) and the light
+    // spawned for it in its level (destroyed through the level).
+    SFurnitureInfo* m_pFurnitureInfo = nullptr;
+    SFurnitureRes* m_pFurnitureRes = nullptr;
+    KDynamicLight* m_pDLightActor = nullptr;
+    double m_dHeadInfoTime = 0.0;
+    int32_t m_bOwnsVisionActor = 0;  // m_pMeshActor was built here and is destroyed here
 };

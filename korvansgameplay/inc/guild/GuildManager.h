@@ -350,11 +350,11 @@ public:
     int32_t GetFurnitureDataByID(uint32_t furnitureId, const SFurnitureData*& out) const;
     void SetFurnitureData(const SFurnitureData& row) { m_mapFurnitureData[row.wFurnitureID] = row; }
 
-    // Guild furniture: use it, attack it. The furniture requests come with
-    // the guild's territory; until then a line says so and nothing is sent
-    // (-1).
-    int C2SUseFurniture(int32_t furnitureId);
-    int C2SAtkFurniture(int32_t furnitureId);
+    // Guild furniture: sit at a seat point of the chosen piece (26/85, its
+    // bone "POS_0N" / "POS_N" must exist) or attack it (26/91); the using
+    // flag goes up. -1 (logged) without a chosen piece or its seat.
+    int C2SUseFurniture(int32_t seatPoint);
+    int C2SAtkFurniture(int32_t seatPoint);
 
     // ---- furniture use (GuildFurniture.cpp) ----
     // Makes the actor (or none) the selected furniture, deselecting the old
@@ -377,11 +377,9 @@ public:
     uint32_t m_dwHostIdHigh = 0;
 
     // ---- furniture editing (GuildFurnitureEdit.cpp) ----
-    // One room of the guild territory: its id and floor rectangle.
-    struct SGuildRoom {
-        uint16_t wRoomID = 0;
-        int32_t nMinX = 0, nMaxX = 0, nMinY = 0, nMaxY = 0;
-    };
+    // One room of the guild territory: its id and floor rectangle (the rows
+    // of GuildTerriorRoom.KDat).
+    using SGuildRoom = SGuildTerriorRoomData;
     // One pending edit (the furniture list's 12-byte entry).
     struct SFurnitureEditEntry {
         uint16_t wFurnitureID = 0;
@@ -412,9 +410,19 @@ public:
     // 26/76 (24 bytes): the selected piece goes into storage; it leaves the
     // furniture list and is deselected.
     int OnPutFurnitureIntoStorage();
-    // Places a stored piece under the mouse; -1 (with a line) while pieces
-    // cannot be spawned from the furniture table.
-    int OnTakeFurnitureOutOfStorage(SFurniturePlacement* record);
+    // Places a stored piece at the clicked point: it must fit one of its
+    // allowed rooms, and a lit piece needs fewer than 7 lit pieces placed.
+    // The piece is chosen and moving; 26/78 is sent. -1 when refused.
+    int OnTakeFurnitureOutOfStorage(SFurnitureInfo* record, const KVector3& hit);
+    // A wallpaper replaces those of its group (26/93). -1 for another category.
+    int OnChangeWallPaper(SFurnitureInfo* record);
+    // 26/71: the pending edits (at most 150), then the list is empty.
+    int C2SUpdateFurnitureInfo();
+    // The room tests of the chosen piece: by its facing's extents, or by its
+    // footprint's side on both axes; 0 off the room or over a floor cell.
+    int32_t CheckSelectedFurnitureArea(const KVector3& point) const;
+    int32_t CheckSelectedFurnitureArea2(const KVector3& point) const;
+    int32_t CheckSelectedFurnitureAreaWith(const KVector3& point, bool bySide) const;
     void OnMoveSelectFurniture(const KVector3& point);
     // A quarter turn of the selected piece (nonzero: facing + 1).
     void OnRotateSelectFurniture(int32_t direction);
@@ -423,7 +431,7 @@ public:
     std::vector<KFurnitureActor*> m_FurnitureActors;  // placed pieces; not owned
     std::vector<SGuildRoom> m_Rooms;
     std::vector<SFurnitureEditEntry> m_PendingEdits;
-    SFurniturePlacement* m_pTakeOutRecord = nullptr;  // not owned
+    SFurnitureInfo* m_pTakeOutRecord = nullptr;  // not owned
     int32_t m_bPutAwayMode = 0;
     uint16_t m_wCurrentRoom = 1;
     int C2SGuildTerriorInvitation(const KBasicString& name);
@@ -536,6 +544,163 @@ public:
     int ReadStorageTransaction(CMessageReader& message, SGuildStorageTransaction& t) const;
     // Applies a transaction: 0 when applied and every sum agrees, -1.
     int ProcTransaction_Storage(SGuildStorageTransaction& t);
+    // ---- furniture data (furniture/GuildFurnitureData.cpp) ----
+    // The furniture table with its language file read in lock step: 0, or
+    // -1 when a file is missing, a line has the wrong column count or a
+    // language line names another id (logged).
+    int LoadFurnitureTable();
+    int ProduceFurnitureData(const KBasicString* columns, int32_t count, const KBasicString* language,
+                             int32_t languageCount);
+    // The enabled value of a row's columns 22..48 for a region and open
+    // version; a column past the row (region 9 up) reads 0.
+    static uint32_t FurnitureEnabledValue(const KBasicString* columns, int32_t count, int32_t region,
+                                          int32_t openVersion);
+    // The room table: 0, or -1 for a line of another column count or an id
+    // outside 1..31 (logged).
+    int LoadGuildTerriorRoomTable();
+    int ProduceGuildTerriorRoomData(const KBasicString* columns, int32_t count);
+    int32_t GetGuildTerriorRoomData(uint32_t roomId, const SGuildTerriorRoomData*& out) const;
+    // "..\RiriData\ClientSide1\Furniture\<id>[_<level>].ft": the
+    // territory level is added for wallpapers (category 0) only.
+    static KBasicString FurnitureResPath(uint16_t furnitureId, uint8_t category, int32_t territoryLevel);
+    // Parses a resource file: 0, or -1 (logged) for a kind other than 1 and
+    // 4, a count or length past the file, a name over 19 units or a file
+    // that ends early. 'out' is only complete on 0.
+    static int ParseFurnitureRes(const uint8_t* bytes, size_t size, SFurnitureRes& out);
+    // The resource of a furniture, read on first use and kept with its row;
+    // a file that does not load is not kept, so a later call reads it again.
+    int GetFurnitureRes(uint32_t furnitureId, SFurnitureRes*& out);
+    int32_t TerritoryLevel() const { return m_pGuildInfo ? m_pGuildInfo->m_byTerritoryLevel : 0; }
+    // 0 with the record at an index of UI list 0..9; -1 otherwise.
+    int32_t GetFurnitureInfoByIdx(uint32_t listKind, int32_t index, SFurnitureInfo*& out) const;
+    // Rebuilds the ten UI lists and the stored count from the category lists.
+    void GenerateUIFurnitureInfo();
+    // Destroys the spawned actors and their lights, then frees every record
+    // and the lists; the storage serial starts again at 0.
+    void ClearAllFurnitureInfo();
+    // Every stored record becomes blank (it keeps its place in its list).
+    void ClearAllStorageFurnitureInfo();
+    // The spawned actor of the record at a slot of the furniture's category
+    // list, or null.
+    KFurnitureActor* GetFurnitureActor(uint32_t furnitureId, uint32_t slot) const;
+    // The record at a slot of a category list, or null.
+    SFurnitureInfo* FindFurnitureInfo(uint32_t category, uint32_t slot) const;
+
+    static constexpr int32_t kFurnitureCategories = 5;
+    static constexpr int32_t kFurnitureUILists = 10;
+    struct SFurnitureLists {
+        std::vector<std::unique_ptr<SFurnitureInfo>> category[kFurnitureCategories];  // holes are null
+        std::vector<SFurnitureInfo*> ui[kFurnitureUILists];                           // not owned
+    };
+    std::unique_ptr<SFurnitureLists> m_pFurnitureLists;  // null before the first furniture list
+    uint16_t m_wStoredFurnitureCount = 0;
+    uint16_t m_wFurnitureStorageCapacity = 0;
+    int32_t m_nFurnitureValueTotal = 0;
+    int32_t m_nLitFurnitureCount = 0;
+    uint32_t m_dwFurnitureStorageSerial = 0;
+
+    // ---- furniture placement geometry (furniture/GuildFurnitureData.cpp) ----
+    // Half extents of a piece along x and y: its width and length cells by
+    // facing (1, 3: x 2 x length, y 2 x width; 2, 4 the other way round).
+    static void FurnitureHalfExtents(const SFurnitureRes& res, uint8_t facing, int32_t& hx, int32_t& hy);
+    // Whether two closed rectangles (centre and half extents) meet.
+    static bool FurnitureRectsOverlap(const KVector3& a, int32_t ahx, int32_t ahy, const KVector3& b, int32_t bhx,
+                                      int32_t bhy);
+    // Whether a piece of category s collides with an overlapping piece of
+    // category o (otherCanStand: o's stand-on flag).
+    static bool FurnitureCategoriesCollide(uint8_t s, uint8_t o, bool otherCanStand);
+    // The room test: touching an edge passes, one unit past it fails.
+    static bool FurnitureFitsRoom(const SGuildTerriorRoomData& room, const KVector3& p, int32_t hx, int32_t hy);
+    // c - (N / 2) x (W / 4 + 1); -1 when negative.
+    static int32_t GetFootprintStartIndex(int32_t centre, int32_t side, int32_t gridWidthUnits);
+    // The footprint turned by a facing (1 copies; another facing leaves zeros).
+    static void TransFurnitureWalkableInfo(uint8_t facing, const std::vector<uint8_t>& src,
+                                           std::vector<uint8_t>& out);
+    // The grid cells a footprint marks as territory blocks: each zero byte's
+    // cell, row by row from the start index; cells off the grid are skipped.
+    static std::vector<int32_t> FurnitureBlockedCells(int32_t centre, uint8_t facing, const SFurnitureRes& res,
+                                                      int32_t gridWidthUnits, int32_t gridCells);
+
+    // ---- spawning and walkable marks (furniture/GuildFurnitureData.cpp) ----
+    static constexpr int32_t kMaxLitFurniture = 7;
+    // The centre of the fine-grid cell under a point (z 0) and its index: 1,
+    // or 0 without a level terrain (or a point off the grid).
+    int32_t GetFurnitureCenterPos(const KVector3& point, KVector3& snapped, int32_t& index) const;
+    // Spawns the actor of a placed record in the current level (with a light
+    // for a resource that has one); null when the resource, the cell or the
+    // facing is missing.
+    KFurnitureActor* SpawnFurniture(SFurnitureInfo& record);
+    // The actor of a record at a snapped point with its first light (counted
+    // as lit when countLight); not listed. Null when the level refuses it.
+    KFurnitureActor* SpawnPieceAt(SFurnitureInfo& record, SFurnitureRes& res, const KVector3& snapped, int32_t index,
+                                  bool countLight);
+    // The lit count starts again, then every placed record is spawned.
+    void SpawnAllFurniture();
+    // A record's footprint marked on the level's walkable grid.
+    void SetFurnitureWalkableInfo(const SFurnitureInfo& record, const SFurnitureRes& res);
+    // The territory blocks cleared, then every placed record marked again.
+    void ResetAllFurnitureWalkableInfo();
+
+    // ---- using furniture and the edit mode (furniture/GuildFurnitureUse.cpp) ----
+    // The bone of a seat point: "POS_0%d" below 10, else "POS_%d", with point + 1.
+    static KBasicString SeatBoneName(int32_t seatPoint);
+    // The chosen piece's slot and furniture id (from its record, or the
+    // controller's placement); false without a chosen piece.
+    bool SelectedFurnitureIds(uint8_t& slot, uint16_t& furnitureId) const;
+    // 0 with the bone index of a seat point of a piece's skeletal mesh.
+    static int32_t SeatBone(KFurnitureActor* actor, int32_t seatPoint, uint16_t& bone);
+    // 26/84, 86, 90 and 92.
+    int S2CPreCheckUseFurniture(const uint8_t* payload, size_t size);
+    int S2CUseFurniture(const uint8_t* payload, size_t size);
+    int S2CNotUseFurniture(const uint8_t* payload, size_t size);
+    int S2CAtkFurniture(const uint8_t* payload, size_t size);
+    // Notice 83: the camera looks down on the territory's first room, the
+    // controller edits; notice 84 and the client's own end put both back.
+    void OnStartEditHomeMode();
+    void OnEndEditHomeMode();
+    void OnEndEditHomeMode2();
+    // The furniture notices of 26/62 (83, 84, 91): 0, or 1 for another code.
+    int OnFurnitureNotice(uint8_t code);
+    int32_t m_anSavedCameraMode[2] = {1, 1};
+    // 26/74: a stored piece is sold; a placed one shows 18425 (-1).
+    int OnSellFurniture(const SFurnitureInfo& record);
+    // 26/0x51: the manufacture window's 16-byte order, unchanged.
+    int C2SFurnitureManufact(const uint8_t (&order)[16]);
+    // 26/82: the order's result as its text (18420-18423).
+    int S2CFurnitureManufact(const uint8_t* payload, size_t size);
+    // Territory invitations (26/96, 84 bytes): a box (18430, code 54) asks
+    // the player; the answer goes back as 26/97 (0 accepted, 1 declined or
+    // a blacklisted inviter, 2 refused: the state forbids it or a box is open).
+    static constexpr size_t kTerritoryInvitationBytes = 84;
+    static constexpr uint16_t kTerritoryInviteBoxCode = 54;
+    static constexpr int32_t kTerritoryInviteCommand = 3;
+    static constexpr uint8_t kEnterTerritorySub = 97;
+    int S2CGuildTerriorInvitation(const uint8_t* payload, size_t size);
+    int C2SEnterGuildTerrior(uint64_t key, uint8_t answer);
+    // The box's answer with its data (the invitation): accepted, the
+    // inviter becomes the territory host.
+    void GuildTerriorInviteAnswer(bool confirmed, const uint8_t* data, int32_t size);
+
+    // ---- furniture messages (furniture/GuildFurnitureData.cpp) ----
+    // 26/72: the furniture list; 16 + 12 n bytes with n below 150, checked
+    // before anything changes. 0 applied, -1 dropped (logged).
+    int S2CUpdateFurnitureInfo(const uint8_t* payload, size_t size);
+    // 26/75, 77, 79, 94, 100, 105 and 106. 0 applied or nothing to do, -1
+    // dropped (logged).
+    int S2CSellFurniture(const uint8_t* payload, size_t size);
+    int S2CPutFurnitureIntoStorage(const uint8_t* payload, size_t size);
+    int S2CTakeFurnitureOutOfStorage(const uint8_t* payload, size_t size);
+    int S2CChangeWallPaper(const uint8_t* payload, size_t size);
+    int S2CGetFurnitureInfo(const uint8_t* payload, size_t size);
+    int S2CDelFurniture(const uint8_t* payload, size_t size);
+    int S2CFurnitureManufactUpdateOthers(const uint8_t* payload, size_t size);
+    // The furniture subs of the guild dispatcher: the handler's result, or 1
+    // when the sub is not a furniture one.
+    int ProcRecvFurnitureCommand(uint8_t byCmdType, const uint8_t* payload, size_t size);
+    // Fills the record at a slot of its category list from an entry (the
+    // list grows with blank records up to it). The record, or null for an
+    // id without a row or a category of 5 or more.
+    SFurnitureInfo* FillFurnitureInfo(const uint8_t* entry);
 
 private:
     CGuildManager() = default;

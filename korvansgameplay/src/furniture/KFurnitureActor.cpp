@@ -2,6 +2,12 @@
 
 #include "actors/KSkeletalMeshActor.h"
 #include "core/KException.h"
+#include "furniture/KFurnitureSkeletalMeshActor.h"
+#include "furniture/KFurnitureStaticMeshActor.h"
+#include "scene/KLevel.h"
+#include "scene/KLight.h"
+#include "guild/FurnitureData.h"
+#include "guild/GuildManager.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KFurnitureActor, KActor, 0)
 
@@ -16,4 +22,125 @@ void KFurnitureActor::MoveFurniture(const KVector3& point) {
 
 bool KFurnitureActor::IsSkeletalFurniture() const {
     return m_pMeshActor && m_pMeshActor->IsKindOf(KRUNTIME_CLASS(KSkeletalMeshActor));
+}
+
+namespace {
+
+KFurnitureSkeletalMeshActor* FurnitureSkeletal(KActor* mesh) {
+    return mesh && mesh->IsKindOf(KRUNTIME_CLASS(KFurnitureSkeletalMeshActor))
+               ? static_cast<KFurnitureSkeletalMeshActor*>(mesh)
+               : nullptr;
+}
+
+}  // namespace
+
+int KFurnitureActor::IsShowHeadInfo() const {
+    if (const KFurnitureSkeletalMeshActor* skeletal = FurnitureSkeletal(m_pMeshActor)) return skeletal->m_bShowHeadInfo;
+    return m_bShowHeadInfo;
+}
+
+void KFurnitureActor::SetShowHeadInfo(int flag) {
+    K_GUARD_BEGIN
+    m_bShowHeadInfo = flag ? 1 : 0;
+    KFurnitureSkeletalMeshActor* skeletal = FurnitureSkeletal(m_pMeshActor);
+    if (!skeletal) return;
+    const SFurnitureData* row = nullptr;
+    if (m_pFurnitureInfo && CGuildManager::Exists() &&
+        CGuildManager::Instance()->GetFurnitureDataByID(m_pFurnitureInfo->wFurnitureID, row) == 0 && row)
+        skeletal->SetHeadInfoPercent(row->wValue16, m_pFurnitureInfo->wCondition);
+    skeletal->m_bShowHeadInfo = m_bShowHeadInfo;
+    K_GUARD_END(u"KFurnitureActor::SetShowHeadInfo")
+}
+
+void KFurnitureActor::Tick(double dt) {
+    K_GUARD_BEGIN
+    KActor::Tick(dt);
+    if (m_bOwnsVisionActor && m_pMeshActor) m_pMeshActor->Tick(dt);
+    KFurnitureSkeletalMeshActor* skeletal = FurnitureSkeletal(m_pMeshActor);
+    if (!skeletal || !skeletal->m_bShowHeadInfo) return;
+    m_dHeadInfoTime += dt;
+    if (m_dHeadInfoTime > kHeadInfoSeconds) {
+        m_dHeadInfoTime = 0.0;
+        SetShowHeadInfo(0);
+    }
+    K_GUARD_END(u"KFurnitureActor::Tick")
+}
+
+float KFurnitureActor::WallFloorZ(float z) {
+    if (z > 2000.0f) return 2000.0f;
+    if (z > 1000.0f) return 1000.0f;
+    return 0.0f;
+}
+
+void KFurnitureActor::InitProperties() {
+    K_GUARD_BEGIN
+    KActor::InitProperties();
+    if (m_pFurnitureRes) BuildVisionActor();
+    K_GUARD_END(u"KFurnitureActor::InitProperties")
+}
+
+int KFurnitureActor::BuildVisionActor() {
+    K_GUARD_BEGIN
+    const SFurnitureRes* res = m_pFurnitureRes;
+    if (!res) return -1;
+    if (m_bOwnsVisionActor && m_pMeshActor && !m_pMeshActor->IsDestroyed()) m_pMeshActor->Destroy();
+    if (m_bOwnsVisionActor) m_pMeshActor = nullptr;
+    m_bOwnsVisionActor = 0;
+    const uint8_t category = m_pFurnitureInfo ? m_pFurnitureInfo->byCategory : 0;
+    switch (res->nKind) {
+    case eFurnitureRes_StaticMesh:
+    case eFurnitureRes_MobileStaticMesh: {
+        if (res->m_vecpModelName1.empty()) return res->nKind == eFurnitureRes_StaticMesh ? -1 : 0;
+        auto* mesh = static_cast<KFurnitureStaticMeshActor*>(KObject::CreateObject(KRUNTIME_CLASS(KFurnitureStaticMeshActor)));
+        if (!mesh) return -1;
+        mesh->SetupProperties();
+        mesh->m_Pos = m_Pos;
+        if (category == eFurnitureCategory_Wall) mesh->m_Pos.z = WallFloorZ(m_Pos.z);
+        mesh->m_Rot = m_Rot;
+        mesh->SetMeshData(res->m_vecpModelName1.front(), 1);
+        m_pMeshActor = mesh;
+        break;
+    }
+    case eFurnitureRes_SkeletalMesh: {
+        if (res->m_vecpModelName1.empty() || res->m_vecpModelName2.empty()) return 0;
+        auto* mesh =
+            static_cast<KFurnitureSkeletalMeshActor*>(KObject::CreateObject(KRUNTIME_CLASS(KFurnitureSkeletalMeshActor)));
+        if (!mesh) return -1;
+        mesh->SetupProperties();
+        mesh->m_Pos = m_Pos;
+        mesh->m_Rot = m_Rot;
+        m_pMeshActor = mesh;
+        break;
+    }
+    default: return 0;
+    }
+    m_bOwnsVisionActor = 1;
+    return 0;
+    K_GUARD_END(u"KFurnitureActor::BuildVisionActor")
+}
+
+int KFurnitureActor::Render(KViewport* viewport, void* lights, int32_t pass) {
+    K_GUARD_BEGIN
+    if (!m_bOwnsVisionActor || !m_pMeshActor) return 0;
+    KLevelBase* lent = m_pMeshActor->m_pLevel;
+    m_pMeshActor->m_pLevel = m_pLevel;
+    const int result = m_pMeshActor->Render(viewport, lights, pass);
+    m_pMeshActor->m_pLevel = lent;
+    return result;
+    K_GUARD_END(u"KFurnitureActor::Render")
+}
+
+void KFurnitureActor::Destroy() {
+    K_GUARD_BEGIN
+    if (m_bOwnsVisionActor && m_pMeshActor && !m_pMeshActor->IsDestroyed()) m_pMeshActor->Destroy();
+    if (m_bOwnsVisionActor) m_pMeshActor = nullptr;
+    m_bOwnsVisionActor = 0;
+    if (KDynamicLight* light = m_pDLightActor) {
+        m_pDLightActor = nullptr;
+        if (light->m_pLevel) light->m_pLevel->DestroyKActor(light);
+    }
+    m_pFurnitureInfo = nullptr;
+    m_pFurnitureRes = nullptr;
+    KActor::Destroy();
+    K_GUARD_END(u"KFurnitureActor::Destroy")
 }

@@ -1,24 +1,30 @@
 // CGuildManager: furnishing the guild house. The rooms, the pending edits,
-// setting down, turning and moving the selected piece, storing it, and the
-// edit camera's territory bound.
+// setting down, turning and moving the selected piece, storing it, taking
+// it out, the wallpaper, and the edit camera's territory bound.
 //
-// Footprints come from the furniture table, which is not loaded yet; until
-// then two pieces overlap when they stand in the same 4 x 4 walkable cell.
+// Pieces with a resource overlap by their rectangles (width and length by
+// facing); a piece without one (the controller's own test pieces) counts as
+// standing in its 4 x 4 walkable cell.
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
+#include "audio/KAudioManager.h"
 #include "bridge/GameMessage.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "furniture/KFurnitureActor.h"
 #include "guild/GuildManager.h"
 #include "base/MainPlayerHooks.h"
+#include "scene/KLevel.h"
+#include "scene/KLight.h"
+#include "scene/KTerrain.h"
 
 namespace {
 
 constexpr uint8_t kEditRoute = 3, kEditMainType = 26;
-constexpr uint8_t kPutIntoStorageSub = 76;
+constexpr uint8_t kPutIntoStorageSub = 76, kTakeOutSub = 78, kWallPaperSub = 93, kUpdateSub = 71;
+constexpr uint8_t kFloorBit = 0x20;
 constexpr int32_t kEditCameraBound = 80;
 constexpr float kEditWallInset = 4.0f;
 constexpr float kEditCellSize = 4.0f;
@@ -40,6 +46,48 @@ bool CategoriesCollide(uint8_t s, uint8_t o) {
 
 uint64_t EditOwnId() {
     return SMainPlayerHooks::PawnObjectId();
+}
+
+// A piece's category: its record's, else the controller's placement.
+uint8_t PieceCategory(KFurnitureActor* actor) {
+    if (actor->m_pFurnitureInfo) return actor->m_pFurnitureInfo->byCategory;
+    const SFurniturePlacement* placement = actor->GetPlacement();
+    return placement ? placement->byPlaceKind : 0;
+}
+
+bool PieceCanStand(KFurnitureActor* actor) {
+    return actor->m_pFurnitureInfo ? actor->m_pFurnitureInfo->byCanStand != 0 : actor->m_bCanbeStand != 0;
+}
+
+uint8_t PieceFacing(KFurnitureActor* actor) {
+    if (actor->m_pFurnitureInfo) return actor->m_pFurnitureInfo->byFacing;
+    const SFurniturePlacement* placement = actor->GetPlacement();
+    return placement ? placement->byWallSide : 1;
+}
+
+// Whether two pieces overlap: by their rectangles when both have a
+// resource, else by the walkable cell they stand in.
+bool PiecesOverlap(KFurnitureActor* a, const KVector3& at, KFurnitureActor* b) {
+    if (a->m_pFurnitureRes && b->m_pFurnitureRes) {
+        int32_t ahx = 0, ahy = 0, bhx = 0, bhy = 0;
+        CGuildManager::FurnitureHalfExtents(*a->m_pFurnitureRes, PieceFacing(a), ahx, ahy);
+        CGuildManager::FurnitureHalfExtents(*b->m_pFurnitureRes, PieceFacing(b), bhx, bhy);
+        return CGuildManager::FurnitureRectsOverlap(at, ahx, ahy, b->m_Pos, bhx, bhy);
+    }
+    return SameEditCell(at, b->m_Pos);
+}
+
+uint8_t FloorByte(const KVector3& p) {
+    KTerrain* terrain = g_pActiveLevel ? g_pActiveLevel->m_pTerrain : nullptr;
+    if (!terrain) return 0;
+    const int32_t index = terrain->GetWalkableGridIndex(p);
+    return index >= 0 && index < terrain->m_vecWalkableGrid.Count() ? terrain->m_vecWalkableGrid[index] : 0;
+}
+
+void PlayEditSound(const char16_t* object) {
+    if (KAudioManager::Exists())
+        KAudioManager::Instance()->Play2DSound(nullptr, KBasicString(u"MSYS"), KBasicString(object), 0, nullptr, nullptr,
+                                               0.0, 0);
 }
 
 }  // namespace
@@ -68,17 +116,40 @@ int32_t CGuildManager::CheckCameraInGuildTerriorArea(const KVector3& point) cons
 int32_t CGuildManager::CheckSelectedFurnitureCollision() const {
     K_GUARD_BEGIN
     KFurnitureActor* selected = m_pSelectedFurniture;
-    const SFurniturePlacement* own = selected ? selected->GetPlacement() : nullptr;
-    if (!own) return 1;
+    if (!selected || (!selected->m_pFurnitureInfo && !selected->GetPlacement())) return 1;
+    const uint8_t own = PieceCategory(selected);
     for (KFurnitureActor* other : m_FurnitureActors) {
         if (!other || other == selected) continue;
-        const SFurniturePlacement* record = other->GetPlacement();
-        if (!record || record->byPlaceKind == kEditPlaceNone) continue;
-        if (!SameEditCell(selected->m_Pos, other->m_Pos)) continue;
-        if (CategoriesCollide(own->byPlaceKind, record->byPlaceKind)) return 1;
+        if (!other->m_pFurnitureInfo && !other->GetPlacement()) continue;
+        const uint8_t category = PieceCategory(other);
+        if (category == kEditPlaceNone) continue;
+        if (!PiecesOverlap(selected, selected->m_Pos, other)) continue;
+        if (selected->m_pFurnitureRes && other->m_pFurnitureRes
+                ? FurnitureCategoriesCollide(own, category, PieceCanStand(other))
+                : CategoriesCollide(own, category))
+            return 1;
     }
     return 0;
     K_GUARD_END(u"CGuildManager::CheckSelectedFurnitureCollision")
+}
+
+int32_t CGuildManager::CheckSelectedFurnitureAreaWith(const KVector3& point, bool bySide) const {
+    KFurnitureActor* selected = m_pSelectedFurniture;
+    const SFurnitureRes* res = selected ? selected->m_pFurnitureRes : nullptr;
+    const SGuildTerriorRoomData* room = FindRoom(m_wCurrentRoom);
+    if (!res || !selected->m_pFurnitureInfo || !room) return 0;
+    int32_t hx = 2 * res->nSize, hy = 2 * res->nSize;
+    if (!bySide) FurnitureHalfExtents(*res, selected->m_pFurnitureInfo->byFacing, hx, hy);
+    if (!FurnitureFitsRoom(*room, point, hx, hy)) return 0;
+    return (FloorByte(point) & kFloorBit) ? 0 : 1;
+}
+
+int32_t CGuildManager::CheckSelectedFurnitureArea(const KVector3& point) const {
+    return CheckSelectedFurnitureAreaWith(point, false);
+}
+
+int32_t CGuildManager::CheckSelectedFurnitureArea2(const KVector3& point) const {
+    return CheckSelectedFurnitureAreaWith(point, true);
 }
 
 int32_t CGuildManager::GetFurnitureWallPos(KFurnitureActor* actor, const SFurniturePlacement& record,
@@ -101,10 +172,10 @@ int32_t CGuildManager::GetFurnitureWallPos(KFurnitureActor* actor, const SFurnit
         default: return -1;
     }
     for (KFurnitureActor* other : m_FurnitureActors) {
-        if (!other || other == actor) continue;
-        const SFurniturePlacement* placed = other->GetPlacement();
-        if (placed && placed->byPlaceKind == kEditPlaceWall && SameEditCell(point, other->m_Pos)) return -1;
+        if (!other || other == actor || (!other->m_pFurnitureInfo && !other->GetPlacement())) continue;
+        if (PieceCategory(other) == kEditPlaceWall && PiecesOverlap(actor, point, other)) return -1;
     }
+    if (FloorByte(point) & kFloorBit) return -1;
     return 0;
     K_GUARD_END(u"CGuildManager::GetFurnitureWallPos")
 }
@@ -146,33 +217,133 @@ void CGuildManager::OnStopMoveSelectedFurniture() {
 int CGuildManager::OnPutFurnitureIntoStorage() {
     K_GUARD_BEGIN
     KFurnitureActor* selected = m_pSelectedFurniture;
-    const SFurniturePlacement* record = selected ? selected->GetPlacement() : nullptr;
-    if (!record) return -1;
+    uint8_t slot = 0;
+    uint16_t id = 0;
+    if (!SelectedFurnitureIds(slot, id)) return -1;
+    const uint16_t condition = selected->m_pFurnitureInfo ? selected->m_pFurnitureInfo->wCondition : 0;
+    if (selected->m_pFurnitureRes && !selected->m_pFurnitureRes->m_vecpLightAttr.empty() && m_nLitFurnitureCount > 0)
+        --m_nLitFurnitureCount;
     CMessageWriter message;
     WriteProtoHeader(message, kEditRoute, kEditMainType, kPutIntoStorageSub);
     message.WriteU64(EditOwnId());
-    message.WriteU16(record->wFurnitureID);
-    message.WriteU16(0);  // condition
-    message.WriteU8(record->byInstance);
+    message.WriteU16(id);
+    message.WriteU16(condition);
+    message.WriteU8(slot);
     for (int i = 0; i < 7; ++i) message.WriteU8(0);
     const int sent = SendGameMessage(message, false);
     m_FurnitureActors.erase(std::remove(m_FurnitureActors.begin(), m_FurnitureActors.end(), selected),
                             m_FurnitureActors.end());
+    m_pSelectedFurniture = nullptr;
+    if (selected->m_pLevel) selected->m_pLevel->DestroyKActor(selected);
     UpdateAllFurnitureActorZValue();
     m_bMovingFurniture = 0;
     SetSelectFurniture(nullptr, 1);
+    PlayEditSound(u"855");
     return sent < 0 ? -1 : 0;
     K_GUARD_END(u"CGuildManager::OnPutFurnitureIntoStorage")
 }
 
-int CGuildManager::OnTakeFurnitureOutOfStorage(SFurniturePlacement* record) {
+int CGuildManager::OnTakeFurnitureOutOfStorage(SFurnitureInfo* record, const KVector3& hit) {
     K_GUARD_BEGIN
-    (void)record;
-    CLogManager::Instance()->LogMessage(
-        LOG_WARNING, kLogCategory,
-        u"CGuildManager::OnTakeFurnitureOutOfStorage: pieces cannot be spawned from the furniture table yet\n");
-    return -1;
+    if (!record || record->byStored != 1) return -1;
+    SFurnitureRes* res = nullptr;
+    if (GetFurnitureRes(record->wFurnitureID, res) != 0) return -1;
+    if (!res->m_vecpLightAttr.empty() && m_nLitFurnitureCount >= kMaxLitFurniture) {
+        CLogManager::Instance()->LogMessage(LOG_DEBUG, kLogCategory,
+                                            u"CGuildManager::OnTakeFurnitureOutOfStorage: %d pieces are lit already\n",
+                                            m_nLitFurnitureCount);
+        return -1;
+    }
+    KVector3 snapped;
+    int32_t index = -1;
+    if (!GetFurnitureCenterPos(hit, snapped, index)) return -1;
+    const SFurnitureData* row = nullptr;
+    if (GetFurnitureDataByID(record->wFurnitureID, row) != 0) return -1;
+    bool fits = false;
+    for (uint16_t roomId : row->vecAllowedRooms) {
+        const SGuildTerriorRoomData* room = FindRoom(roomId);
+        if (room && FurnitureFitsRoom(*room, snapped, 2 * res->nSize, 2 * res->nSize)) {
+            fits = true;
+            break;
+        }
+    }
+    if (!fits) return -1;
+    KFurnitureActor* actor = SpawnPieceAt(*record, *res, snapped, index, true);
+    if (!actor) return -1;
+    record->byStored = 0;
+    m_FurnitureActors.push_back(actor);
+    SetSelectFurniture(actor, 1);
+    m_bMovingFurniture = 1;
+    m_pTakeOutRecord = nullptr;
+    CMessageWriter message;
+    WriteProtoHeader(message, kEditRoute, kEditMainType, kTakeOutSub);
+    message.WriteU64(EditOwnId());
+    message.WriteU16(record->wFurnitureID);
+    message.WriteU16(record->wCondition);
+    message.WriteU8(uint8_t(record->dwSlotIndex));
+    message.WriteU8(0);
+    message.WriteU16(0);
+    message.WriteU32(uint32_t(index));
+    const int sent = SendGameMessage(message, false);
+    PlayEditSound(u"005");
+    return sent < 0 ? -1 : 0;
     K_GUARD_END(u"CGuildManager::OnTakeFurnitureOutOfStorage")
+}
+
+int CGuildManager::OnChangeWallPaper(SFurnitureInfo* record) {
+    K_GUARD_BEGIN
+    if (!record || record->byCategory != eFurnitureCategory_WallPaper) return -1;
+    const SFurnitureData* row = nullptr;
+    if (GetFurnitureDataByID(record->wFurnitureID, row) != 0) return -1;
+    for (size_t i = m_FurnitureActors.size(); i-- > 0;) {
+        KFurnitureActor* actor = m_FurnitureActors[i];
+        const SFurnitureInfo* info = actor ? actor->m_pFurnitureInfo : nullptr;
+        const SFurnitureData* other = nullptr;
+        if (!info || info->byCategory != eFurnitureCategory_WallPaper ||
+            GetFurnitureDataByID(info->wFurnitureID, other) != 0 || other->byWallPaperGroup != row->byWallPaperGroup)
+            continue;
+        if (actor == m_pSelectedFurniture) m_pSelectedFurniture = nullptr;
+        m_FurnitureActors.erase(m_FurnitureActors.begin() + std::ptrdiff_t(i));
+        if (actor->m_pLevel) actor->m_pLevel->DestroyKActor(actor);
+    }
+    SFurnitureRes* res = nullptr;
+    KVector3 snapped;
+    int32_t index = -1;
+    if (GetFurnitureRes(record->wFurnitureID, res) == 0 && GetFurnitureCenterPos(KVector3{}, snapped, index)) {
+        record->byFacing = 1;  // a wallpaper is never turned
+        if (KFurnitureActor* actor = SpawnPieceAt(*record, *res, snapped, index, false)) m_FurnitureActors.push_back(actor);
+    }
+    CMessageWriter message;
+    WriteProtoHeader(message, kEditRoute, kEditMainType, kWallPaperSub);
+    message.WriteU64(EditOwnId());
+    message.WriteU16(record->wFurnitureID);
+    message.WriteU8(uint8_t(record->dwSlotIndex));
+    message.WriteU8(0);
+    return SendGameMessage(message, false) < 0 ? -1 : 0;
+    K_GUARD_END(u"CGuildManager::OnChangeWallPaper")
+}
+
+int CGuildManager::C2SUpdateFurnitureInfo() {
+    K_GUARD_BEGIN
+    const size_t count = std::min(m_PendingEdits.size(), kMaxPendingEdits);
+    CMessageWriter message;
+    WriteProtoHeader(message, kEditRoute, kEditMainType, kUpdateSub);
+    message.WriteU8(1);
+    message.WriteU8(uint8_t(count));
+    for (int i = 0; i < 10; ++i) message.WriteU8(0);
+    for (size_t i = 0; i < count; ++i) {
+        const SFurnitureEditEntry& e = m_PendingEdits[i];
+        message.WriteU16(e.wFurnitureID);
+        message.WriteU16(e.wCondition);
+        message.WriteU8(e.byFacing);
+        message.WriteU8(e.byStored);
+        message.WriteU8(e.bySlot);
+        message.WriteU8(0);
+        message.WriteU32(e.dwGridIndex);
+    }
+    m_PendingEdits.clear();
+    return SendGameMessage(message, false) < 0 ? -1 : 0;
+    K_GUARD_END(u"CGuildManager::C2SUpdateFurnitureInfo")
 }
 
 void CGuildManager::OnMoveSelectFurniture(const KVector3& point) {
@@ -180,9 +351,16 @@ void CGuildManager::OnMoveSelectFurniture(const KVector3& point) {
     KFurnitureActor* selected = m_pSelectedFurniture;
     const SFurniturePlacement* record = selected ? selected->GetPlacement() : nullptr;
     if (!record || record->byPlaceKind == kEditPlaceNone) return;
-    // The room bound and the standing height come with the furniture table's
-    // footprints and the level's height map; the piece follows the point.
-    selected->MoveFurniture(point);
+    KVector3 target = point;
+    if (selected->m_pFurnitureRes && selected->m_pFurnitureInfo) {
+        // A piece with its resource stays inside the room, off floor cells;
+        // a floor cover lies at its room's floor height.
+        if (!CheckSelectedFurnitureArea(point)) return;
+        if (selected->m_pFurnitureInfo->byCategory == eFurnitureCategory_FloorCover && m_wCurrentRoom >= 1 &&
+            m_wCurrentRoom <= 6)
+            target.z = float(((m_wCurrentRoom - 1) % 3) * 1000);
+    }
+    selected->MoveFurniture(target);
     K_GUARD_END(u"CGuildManager::OnMoveSelectFurniture")
 }
 
@@ -191,6 +369,7 @@ void CGuildManager::OnRotateSelectFurniture(int32_t direction) {
     KFurnitureActor* selected = m_pSelectedFurniture;
     SFurniturePlacement* record = selected ? selected->GetPlacement() : nullptr;
     if (!record || record->byPlaceKind == kEditPlaceNone || !selected->m_pMeshActor) return;
+    if (selected->m_pFurnitureRes && !CheckSelectedFurnitureArea2(selected->m_Pos)) return;
     int32_t facing = record->byWallSide;
     if (facing < 1 || facing > 4) facing = 1;
     facing = direction ? (facing == 4 ? 1 : facing + 1) : (facing == 1 ? 4 : facing - 1);
@@ -198,5 +377,6 @@ void CGuildManager::OnRotateSelectFurniture(int32_t direction) {
     selected->m_Rot = rotation;
     selected->m_pMeshActor->m_Rot = rotation;
     record->byWallSide = uint8_t(facing);
+    if (selected->m_pFurnitureInfo) selected->m_pFurnitureInfo->byFacing = uint8_t(facing);
     K_GUARD_END(u"CGuildManager::OnRotateSelectFurniture")
 }

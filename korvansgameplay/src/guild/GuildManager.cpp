@@ -96,11 +96,20 @@ int CGuildManager::Init() {
         LogGuildError(u"CGuildManager::LoadGuildLevUpDes() 請抓取新資料檔!!!\n");
         return -1;
     }
+    if (LoadFurnitureTable() < 0) {
+        LogGuildError(u"CGuildManager::Init() LoadFurnitureTable ERROR!!\n");
+        return -1;
+    }
+    if (LoadGuildTerriorRoomTable() < 0) {
+        LogGuildError(u"CGuildManager::Init() LoadGuildTerriorRoomTable ERROR!!\n");
+        return -1;
+    }
     return 0;
     K_GUARD_END(u"CGuildManager::Init")
 }
 
 void CGuildManager::FreeAll() {
+    ClearAllFurnitureInfo();
     m_pGuildInfo.reset();
     ClearBadges();
     m_vecLevData.clear();

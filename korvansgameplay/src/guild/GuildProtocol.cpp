@@ -194,6 +194,7 @@ int CGuildManager::ProcRecvGuildCommand(uint8_t byCmdType, CMessageReader& messa
                 Show(n.stringId);
                 return 0;
             }
+        if (OnFurnitureNotice(code) == 0) return 0;
         for (uint8_t quiet : kNotify62Quiet)
             if (quiet == code) return 0;
         switch (code) {
@@ -276,6 +277,8 @@ int CGuildManager::ProcRecvGuildCommand(uint8_t byCmdType, CMessageReader& messa
     case 98:
         if (!p.Has(34, 34)) return Drop(u"ProcRecvGuildCommand ERROR: sub 98, %d bytes\n", int32_t(p.size));
         Show(18442, p.Text(0, 17), p.Text(34, 17));
+        SetSelectFurniture(nullptr, 1);
+        m_bUseFurniture = 0;
         return 0;
     case 103: return S2CGetBattleHistoryInfo(message);
     case 104:
@@ -298,10 +301,12 @@ int CGuildManager::ProcRecvGuildCommand(uint8_t byCmdType, CMessageReader& messa
         Show(84377, name, int32_t(p.U32(0)), int32_t(p.U32(4)));
         return 0;
     }
-    default:
-        // The guild house's furniture and territory and the guild storage's
-        // money come with their features.
+    default: {
+        const int furniture = ProcRecvFurnitureCommand(byCmdType, p.data, p.size);
+        if (furniture != 1) return furniture;
+        // The guild storage's money comes with its feature.
         return GameMessageReceivers::DropUnbuiltReceiver(byCmdType, message);
+    }
     }
     K_GUARD_END(u"CGuildManager::ProcRecvGuildCommand")
 }

@@ -338,17 +338,3 @@ int CGuildManager::C2SKickOutGuildTerriorInvitee(uint64_t visitorId) {
     message.WriteU64(visitorId);
     return SendGameMessage(message, false) < 0 ? -1 : 0;
 }
-
-int CGuildManager::C2SUseFurniture(int32_t furnitureId) {
-    CLogManager::Instance()->LogMessage(LOG_WARNING, kLogCategory,
-                                        u"CGuildManager::C2SUseFurniture(%d): guild furniture is not built yet\n",
-                                        furnitureId);
-    return -1;
-}
-
-int CGuildManager::C2SAtkFurniture(int32_t furnitureId) {
-    CLogManager::Instance()->LogMessage(LOG_WARNING, kLogCategory,
-                                        u"CGuildManager::C2SAtkFurniture(%d): guild furniture is not built yet\n",
-                                        furnitureId);
-    return -1;
-}

@@ -133,7 +133,6 @@ int KMainPlayerController::OnSelectDownEvent(const KVector3& point) {
 
 int KMainPlayerController::ClickEditFurniture(const KVector3& point, KActor* hover) {
     K_GUARD_BEGIN
-    (void)point;
     if (!CGuildManager::Exists()) return 0;
     CGuildManager* guild = CGuildManager::Instance();
     if (guild->m_bMovingFurniture) {
@@ -169,7 +168,7 @@ int KMainPlayerController::ClickEditFurniture(const KVector3& point, KActor* hov
         }
         return 1;
     }
-    if (!hover && guild->m_pTakeOutRecord) return guild->OnTakeFurnitureOutOfStorage(guild->m_pTakeOutRecord) == 0 ? 1 : 0;
+    if (!hover && guild->m_pTakeOutRecord) return guild->OnTakeFurnitureOutOfStorage(guild->m_pTakeOutRecord, point) == 0 ? 1 : 0;
     return 0;
     K_GUARD_END(u"KMainPlayerController::ClickEditFurniture")
 }

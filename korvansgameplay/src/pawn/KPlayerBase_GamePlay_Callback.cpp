@@ -298,7 +298,8 @@ bool KPlayerBase::BoxCodeAction(KPlayerBase* player, int32_t answer, uint16_t co
             }
         return true;
     case 54:
-        GameClientBridge::PendingOperation(u"CGuildManager::C2SEnterGuildTerrior", size);
+        if (CGuildManager::Exists())
+            CGuildManager::Instance()->GuildTerriorInviteAnswer(yes, static_cast<const uint8_t*>(data), size);
         return true;
     case 57:
     case 58:

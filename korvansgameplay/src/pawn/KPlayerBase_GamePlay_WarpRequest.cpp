@@ -16,6 +16,7 @@
 #include "bridge/ObjectMessages.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
+#include "guild/GuildManager.h"
 #include "base/GamePlaySettings.h"
 #include "base/SysFunctionManager.h"
 #include "input/InputManager.h"
@@ -123,7 +124,7 @@ int KPlayerBase::ShowWarpResult(uint8_t code, uint16_t instanceId) {
     }
     case 61:
         ShowPlayerText(8099);
-        GameClientBridge::PendingOperation(u"CGuildManager::OnEndEditHomeMode2", 0);
+        if (CGuildManager::Exists() && CGuildManager::Instance()->m_bEditHome) CGuildManager::Instance()->OnEndEditHomeMode2();
         return 0;
     case 114: {
         ShowPlayerText(8525);

@@ -16,6 +16,7 @@
 #include "base/OrvansDialogKinds_Engine.h"
 #include "input/InputManager.h"
 #include "base/SysFunctionManager.h"
+#include "KLogCapture.h"
 #include "furniture/KFurnitureActor.h"
 #include "guild/GuildManager.h"
 #include "hud/KOrvanTargetBloodDlg.h"
@@ -858,8 +859,9 @@ TEST_F(FightInputTest, EditModeClicksSetDownPickUpStoreAndTakeOutFurniture) {
             guild->m_bMovingFurniture = 1;
         }
         guild->m_bPutAwayMode = c.putAway;
-        SFurniturePlacement stored;
+        SFurnitureInfo stored;
         stored.wFurnitureID = 0x0500;
+        stored.byStored = 1;
         if (c.takeOut) guild->m_pTakeOutRecord = &stored;
         Main()->m_nCursorType = KMainPlayerController::kCursorFurnitureEdit;
         Main()->m_pHoverActor = c.hoverPiece ? &piece : nullptr;
@@ -977,6 +979,101 @@ TEST_F(FightInputTest, EditModeTurnsMovesAndBoundsTheCameraToTheRoom) {
     }
     Main()->m_bKeyDir[0] = 0;
     guild->m_FurnitureActors.clear();
+}
+
+TEST_F(FightInputTest, EditNoticesPutTheCameraAboveTheFirstRoomAndTheControllerBack) {
+    KViewport* camera = Camera();
+    camera->m_nCameraMode = 1;
+    camera->m_nLookMode = 2;
+    CGuildManager* guild = Singletons().Fresh<CGuildManager>();
+    guild->m_pGuildInfo = std::make_unique<CGuildInfo>();
+    guild->m_pGuildInfo->m_byTerritoryLevel = 2;  // rooms 4 to 6
+    guild->m_Rooms.push_back(CGuildManager::SGuildRoom{4, -200, -100, 100, 300});
+    auto notice = [&](uint8_t code) {
+        std::vector<uint8_t> payload(4, 0);
+        payload[0] = code;
+        CMessageReader reader(payload.data(), payload.size());
+        return guild->ProcRecvGuildCommand(62, reader);
+    };
+    ASSERT_EQ(notice(83), 0);
+    EXPECT_EQ(guild->m_bEditHome, 1);
+    EXPECT_EQ(camera->m_nCameraMode, 4);
+    EXPECT_EQ(camera->m_nLookMode, 4);
+    EXPECT_FLOAT_EQ(camera->m_Pos.x, -150.0f);
+    EXPECT_FLOAT_EQ(camera->m_Pos.y, 200.0f);
+    EXPECT_FLOAT_EQ(camera->m_Pos.z, 60.0f);
+    EXPECT_FLOAT_EQ(camera->m_vOrbitCenter.y, 200.0f);
+    EXPECT_EQ(camera->m_Rot.pitch, -3900);
+    EXPECT_EQ(camera->m_Rot.yaw, 0);
+    EXPECT_EQ(Main()->m_nControllerType, KMainPlayerController::kTypeFurniture);
+    // A second start keeps the modes saved before the first.
+    ASSERT_EQ(notice(83), 0);
+    EXPECT_EQ(guild->m_anSavedCameraMode[0], 1);
+    EXPECT_EQ(guild->m_anSavedCameraMode[1], 2);
+    // The client's own end puts the saved modes back.
+    guild->OnEndEditHomeMode2();
+    EXPECT_EQ(guild->m_bEditHome, 0);
+    EXPECT_EQ(camera->m_nCameraMode, 1);
+    EXPECT_EQ(camera->m_nLookMode, 2);
+    EXPECT_EQ(Main()->m_nControllerType, KMainPlayerController::kTypeNormal);
+    // The server's end: mode 1, the normal controller, the blocks marked again.
+    ASSERT_EQ(notice(83), 0);
+    m_pLevel->m_pTerrain->m_vecWalkableGrid[7] = 0x10;
+    ASSERT_EQ(notice(84), 0);
+    EXPECT_EQ(guild->m_bEditHome, 0);
+    EXPECT_EQ(camera->m_nCameraMode, 1);
+    EXPECT_EQ(camera->m_nLookMode, 1);
+    EXPECT_EQ(Main()->m_nControllerType, KMainPlayerController::kTypeNormal);
+    EXPECT_EQ(m_pLevel->m_pTerrain->m_vecWalkableGrid[7], 2);
+    // Notice 91 and a refused pre-check deselect and clear the using flag.
+    KFurnitureActor piece;
+    for (const std::vector<uint8_t>& stop : {std::vector<uint8_t>{91, 0, 0, 0}}) {
+        guild->m_pSelectedFurniture = &piece;
+        guild->m_bUseFurniture = 1;
+        CMessageReader reader(stop.data(), stop.size());
+        EXPECT_EQ(guild->ProcRecvGuildCommand(62, reader), 0);
+        EXPECT_EQ(guild->m_pSelectedFurniture, nullptr);
+        EXPECT_EQ(guild->m_bUseFurniture, 0);
+    }
+    guild->m_pSelectedFurniture = &piece;
+    guild->m_bUseFurniture = 1;
+    std::vector<uint8_t> refused(10, 0);
+    CMessageReader reader(refused.data(), refused.size());
+    EXPECT_EQ(guild->ProcRecvGuildCommand(84, reader), 0);
+    EXPECT_EQ(guild->m_pSelectedFurniture, nullptr);
+    EXPECT_EQ(guild->m_bUseFurniture, 0);
+}
+
+TEST_F(FightInputTest, ASeatIsUsedOnlyThroughItsBone) {
+    struct Case {
+        int32_t seat;
+        const char16_t* bone;
+    };
+    const Case names[] = {{0, u"POS_01"}, {8, u"POS_09"}, {9, u"POS_10"}, {10, u"POS_11"}};
+    for (const Case& c : names) EXPECT_EQ(CGuildManager::SeatBoneName(c.seat), KBasicString(c.bone)) << c.seat;
+    CGuildManager* guild = Singletons().Fresh<CGuildManager>();
+    KFurnitureActor chair;
+    chair.m_bHasPlacement = 1;
+    chair.m_Placement.wFurnitureID = 0x0203;
+    chair.m_Placement.byInstance = 7;
+    guild->m_pSelectedFurniture = &chair;
+    Sent().Clear();
+    // Without a skeletal mesh there is no seat bone: nothing is sent.
+    KLogCapture log;
+    EXPECT_EQ(guild->C2SUseFurniture(0), -1);
+    EXPECT_TRUE(log.Contains(u"C2SUseFurniture(0): no seat of the chosen piece"));
+    EXPECT_EQ(guild->m_bUseFurniture, 0);
+    // The attack needs only the chosen piece: slot, yaw byte, id, host.
+    EXPECT_EQ(guild->C2SAtkFurniture(0), 0);
+    ASSERT_EQ(Sent().Sent().size(), 1u);
+    const SSentGameMessage& atk = Sent().Sent()[0];
+    EXPECT_EQ(atk.byCmdType, 91);
+    ASSERT_EQ(atk.payload.size(), 12u);
+    EXPECT_EQ(atk.payload[0], 7);
+    EXPECT_EQ(atk.payload[1], uint8_t((uint32_t(m_pMain->m_Rot.yaw) & 0xFFFF) / 256));
+    EXPECT_EQ(atk.payload[2] | (atk.payload[3] << 8), 0x0203);
+    EXPECT_EQ(guild->m_bUseFurniture, 1);
+    guild->m_pSelectedFurniture = nullptr;
 }
 
 }  // namespace

@@ -446,7 +446,6 @@ TEST_F(PlayerGuideAndLowerLevTest, WaitingConfirmationCodesReachTheirOperationOn
     } const cases[] = {
         {1, u"KPlayerBase::C2SExitBattleReq", false},
         {40, u"KPlayerBase::C2SUseBombBossReq", false}, {43, u"KOrvanSerialNumberInputDlg::UpdateForResult", true},
-        {54, u"CGuildManager::C2SEnterGuildTerrior", true},
         {59, u"KPlayerBase::C2SPetItemUse", false},
     };
     for (const Case& c : cases) {

@@ -1,0 +1,59 @@
+#include "furniture/KFurnitureSkeletalMeshActor.h"
+
+#include "core/KColor.h"
+#include "core/KException.h"
+#include "render/KRenderInterface.h"
+#include "scene/KViewport.h"
+
+IMPLEMENT_KRUNTIME_CLASS(KFurnitureSkeletalMeshActor, KSkeletalMeshActor, 0)
+
+namespace {
+
+// A used piece's collision box stands 12 units high around its position:
+// the bar's anchor is its top (centre 12 plus half height 12) and 3.3 more.
+constexpr float kHeadInfoRaise = 12.0f + 12.0f + 3.3f;
+constexpr float kHeadInfoTextRaise = 1.3f;
+
+}  // namespace
+
+void KFurnitureSkeletalMeshActor::class_PropertiesSetup() {}
+
+void KFurnitureSkeletalMeshActor::SetHeadInfoPercent(int32_t maximum, int32_t current) {
+    // A maximum of 0 (or less) has no share: the bar shows 0 %.
+    if (maximum < current || maximum <= 0) {
+        m_fHeadInfoPercent = 0.0f;
+    } else {
+        const float hundredths = float(double(current) / double(maximum) * 100.0);
+        m_fHeadInfoPercent = hundredths / 100.0f;
+    }
+    if (m_fHeadInfoPercent < 0.0f) m_fHeadInfoPercent = 0.0f;
+    m_strHeadInfoPercent.sprintf(u"%d%%", int32_t(m_fHeadInfoPercent * 100.0f + 1e-4f));
+}
+
+void KFurnitureSkeletalMeshActor::DrawHeadInfo(KViewport* viewport, float screenX, float screenY,
+                                               const KVector3& anchor) const {
+    KRenderInterface* r = g_KRenderInterface;
+    if (!r) return;
+    const KColor tile{0xFF, 0xFF, 0xFF, 0x80};
+    const int32_t sx = int32_t(screenX), sy = int32_t(screenY);
+    r->DrawTile(KBasicString(u"GUIBASE.BASE131"), 0.0f, 0.0f, float(sx - 70), float(sy), 135.0f, 14.0f, 1.0f, 1.0f,
+                0, &tile, 0, 0, 0);
+    r->DrawTile(KBasicString(u"GUIBASE.BASE133"), 0.0f, 0.0f, float(sx - 64), float(sy + 3), 121.0f, 6.0f,
+                m_fHeadInfoPercent, 1.0f, 0, &tile, 0, 0, 0);
+    const KColor white{0xFF, 0xFF, 0xFF, 0xFF};
+    const KVector3 textAt{anchor.x, anchor.y, anchor.z + kHeadInfoTextRaise};
+    r->Draw3DText(viewport, textAt, m_strHeadInfoPercent.c_str(), &white, 0, 1.0f, 0.0f);
+}
+
+int KFurnitureSkeletalMeshActor::Render(KViewport* viewport, void* lights, int32_t pass) {
+    K_GUARD_BEGIN
+    const int result = KSkeletalMeshActor::Render(viewport, lights, pass);
+    if (m_bShowHeadInfo && viewport) {
+        const KVector3 anchor{m_Pos.x, m_Pos.y, m_Pos.z + kHeadInfoRaise};
+        float screen[4] = {};
+        viewport->WorldToScreen(viewport, anchor, screen);
+        DrawHeadInfo(viewport, screen[0], screen[1], anchor);
+    }
+    return result;
+    K_GUARD_END(u"KFurnitureSkeletalMeshActor::Render")
+}

@@ -1,0 +1,986 @@
+// The guild-house furniture data: the furniture and room tables, the pieces'
+// resource files, the furniture lists the server sends and their answers,
+// and the placement geometry (extents, room test, collision pairs,
+// footprints).
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "EngineScopes.h"
+#include "GameTestFixture.h"
+#include "LevelTestSupport.h"
+#include "KLogCapture.h"
+#include "files/KSystemConfig.h"
+#include "furniture/KFurnitureActor.h"
+#include "furniture/KFurnitureStaticMeshActor.h"
+#include "scene/KLevel.h"
+#include "scene/KLight.h"
+#include "scene/KTerrain.h"
+#include "scene/TerrainMaterialRiri.h"
+#include "guild/GuildManager.h"
+#include "base/MainPlayerHooks.h"
+#include "pawn/KPlayerBase.h"
+#include "GameFolderTestSupport.h"
+#include "ValueScope.h"
+#include "GameTreeWriter.h"
+
+namespace {
+
+// ---- resource files ----
+
+struct FtBytes {
+    std::vector<uint8_t> b;
+    FtBytes& I32(int32_t v) {
+        for (int i = 0; i < 4; ++i) b.push_back(uint8_t(uint32_t(v) >> (8 * i)));
+        return *this;
+    }
+    FtBytes& F32(float f) {
+        int32_t v = 0;
+        std::memcpy(&v, &f, 4);
+        return I32(v);
+    }
+    FtBytes& U8(uint8_t v) {
+        b.push_back(v);
+        return *this;
+    }
+    FtBytes& Str(const std::u16string& s) {
+        I32(int32_t(s.size()));
+        for (char16_t c : s) {
+            b.push_back(uint8_t(c));
+            b.push_back(uint8_t(c >> 8));
+        }
+        return *this;
+    }
+    FtBytes& List(const std::vector<std::u16string>& names) {
+        I32(int32_t(names.size()));
+        for (const auto& n : names) Str(n);
+        return *this;
+    }
+    FtBytes& Light(float range) {
+        F32(1.0f).F32(2.0f).F32(3.0f);
+        U8(255).U8(128).U8(0);    // diffuse
+        U8(10).U8(20).U8(30);     // specular
+        U8(40).U8(50).U8(60);     // ambient
+        return F32(range).F32(0.5f).F32(0.25f).F32(0.125f);
+    }
+};
+
+// A resource of the kind with a 3 x 3 footprint, two lights and a shine.
+std::vector<uint8_t> GoodFt(int32_t kind) {
+    FtBytes f;
+    f.I32(kind).I32(3).I32(2).I32(1);
+    for (uint8_t cell : {1, 0, 1, 0, 0, 0, 1, 0, 1}) f.U8(cell);
+    f.List({u"FURN.BENCH"});
+    if (kind == 4) f.List({u"FURN.BENCHSKIN"});
+    f.List({u"FURNMAT.WOOD", u"FURNMAT.IRON"});
+    f.I32(2).Light(100.0f).Light(50.0f);
+    f.I32(1).Str(u"SYSTEM.SHINE").Str(u"").F32(0.0f).F32(0.0f).F32(9.0f);
+    return f.b;
+}
+
+TEST(GuildFurnitureResTest, BothKindsReadTheirListsLightsAndShine) {
+    for (int32_t kind : {1, 4}) {
+        SCOPED_TRACE(kind);
+        const std::vector<uint8_t> bytes = GoodFt(kind);
+        SFurnitureRes res;
+        ASSERT_EQ(CGuildManager::ParseFurnitureRes(bytes.data(), bytes.size(), res), 0);
+        EXPECT_EQ(res.nKind, kind);
+        EXPECT_EQ(res.nSize, 3);
+        EXPECT_EQ(res.m_nFWidth, 2);
+        EXPECT_EQ(res.m_nFHeight, 1);
+        EXPECT_EQ(res.vecFootprint, (std::vector<uint8_t>{1, 0, 1, 0, 0, 0, 1, 0, 1}));
+        ASSERT_EQ(res.m_vecpModelName1.size(), 1u);
+        EXPECT_EQ(res.m_vecpModelName1[0], KBasicString(u"FURN.BENCH"));
+        // The one-list kind has no second name list: its next list is the materials.
+        EXPECT_EQ(res.m_vecpModelName2.size(), kind == 4 ? 1u : 0u);
+        ASSERT_EQ(res.m_vecpMaterialName.size(), 2u);
+        EXPECT_EQ(res.m_vecpMaterialName[1], KBasicString(u"FURNMAT.IRON"));
+        ASSERT_EQ(res.m_vecpLightAttr.size(), 2u);
+        const SFurnitureLightRec& light = res.m_vecpLightAttr[0];
+        EXPECT_FLOAT_EQ(light.vOffset.z, 3.0f);
+        EXPECT_EQ(light.abyDiffuse[1], 128);
+        EXPECT_EQ(light.abySpecular[2], 30);
+        EXPECT_EQ(light.abyAmbient[0], 40);
+        EXPECT_FLOAT_EQ(light.fRange, 100.0f);
+        EXPECT_FLOAT_EQ(light.fAttenuation2, 0.125f);
+        EXPECT_FLOAT_EQ(res.m_vecpLightAttr[1].fRange, 50.0f);
+        EXPECT_EQ(res.m_bShowShine, 1);
+        EXPECT_EQ(res.m_strShineMeshName, KBasicString(u"SYSTEM.SHINE"));
+        EXPECT_TRUE(res.m_strShineMaterialName.IsEmpty());
+        EXPECT_FLOAT_EQ(res.m_vShineOffset.z, 9.0f);
+    }
+}
+
+TEST(GuildFurnitureResTest, DamagedFilesAreRefusedWithTheirLine) {
+    auto with = [](auto change) {
+        FtBytes f;
+        change(f);
+        return f.b;
+    };
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        const char16_t* line;
+    };
+    const Case cases[] = {
+        {"a short header", {1, 0, 0, 0, 3, 0}, u"a header of 6 bytes"},
+        {"kind 2 has no reading", with([](FtBytes& f) { f.I32(2).I32(0).I32(1).I32(1); }), u"kind 2 has no reading"},
+        {"kind 0", with([](FtBytes& f) { f.I32(0).I32(0).I32(1).I32(1); }), u"kind 0 has no reading"},
+        {"a footprint past the file", with([](FtBytes& f) { f.I32(1).I32(40000).I32(1).I32(1).U8(0); }),
+         u"a footprint of side 40000 past the file"},
+        {"a name list past the file", with([](FtBytes& f) { f.I32(1).I32(0).I32(1).I32(1).I32(1000000); }),
+         u"a list of 1000000 names"},
+        {"a negative name count", with([](FtBytes& f) { f.I32(1).I32(0).I32(1).I32(1).I32(-1); }),
+         u"a list of -1 names"},
+        {"a name of 20 units", with([](FtBytes& f) { f.I32(1).I32(0).I32(1).I32(1).List({u"ABCDEFGHIJKLMNOPQRST"}); }),
+         u"a name of 20 units"},
+        {"lights past the file",
+         with([](FtBytes& f) { f.I32(1).I32(0).I32(1).I32(1).List({u"A.B"}).List({}).I32(3).Light(1.0f); }),
+         u"3 lights past the file"},
+        {"no tail", with([](FtBytes& f) { f.I32(1).I32(0).I32(1).I32(1).List({u"A.B"}).List({}).I32(0); }),
+         u"the file ends"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        KLogCapture log;
+        SFurnitureRes res;
+        EXPECT_EQ(CGuildManager::ParseFurnitureRes(c.bytes.data(), c.bytes.size(), res), -1);
+        EXPECT_TRUE(log.Contains(c.line));
+    }
+    // A name of 19 units is the longest taken.
+    const auto longest = with([](FtBytes& f) {
+        f.I32(1).I32(0).I32(1).I32(1).List({u"ABCDEFGHIJKLMNOPQRS"}).List({}).I32(0).I32(0).Str(u"").Str(u"");
+        f.F32(0).F32(0).F32(0);
+    });
+    SFurnitureRes res;
+    EXPECT_EQ(CGuildManager::ParseFurnitureRes(longest.data(), longest.size(), res), 0);
+    // Every cut of a good file is refused, none read past its end.
+    const std::vector<uint8_t> good = GoodFt(4);
+    KLogCapture quiet;
+    for (size_t cut = 0; cut < good.size(); ++cut) {
+        std::vector<uint8_t> part(good.begin(), good.begin() + std::ptrdiff_t(cut));
+        EXPECT_EQ(CGuildManager::ParseFurnitureRes(part.data(), part.size(), res), -1) << cut;
+    }
+}
+
+TEST(GuildFurnitureResTest, TheFileNameCarriesTheTerritoryLevelForWallpapersOnly) {
+    EXPECT_EQ(CGuildManager::FurnitureResPath(5, 0, 2), KBasicString(u"..\\RiriData\\ClientSide1\\Furniture\\5_2.ft"));
+    for (uint8_t category : {1, 2, 3, 4})
+        EXPECT_EQ(CGuildManager::FurnitureResPath(5, category, 2),
+                  KBasicString(u"..\\RiriData\\ClientSide1\\Furniture\\5.ft"));
+}
+
+// ---- the tables ----
+
+std::string FurnitureRow(int id, int listKind, int category, const std::string& enabled = "") {
+    std::vector<std::string> c(49, "0");
+    c[0] = std::to_string(id);
+    c[1] = "note";
+    c[2] = "ICON.F" + std::to_string(id);
+    c[3] = std::to_string(listKind);
+    c[4] = "3";
+    c[6] = "1";
+    c[7] = std::to_string(category);
+    c[8] = "1";
+    c[11] = "400";
+    c[17] = "90";
+    c[21] = "1,2,3";
+    for (int i = 22; i < 49; ++i) c[size_t(i)] = std::to_string(i);
+    if (!enabled.empty()) c[22] = enabled;
+    std::string line;
+    for (size_t i = 0; i < c.size(); ++i) line += (i ? "\t" : "") + c[i];
+    return line + "\n";
+}
+
+class GuildFurnitureTablesTest : public GameTestFixture {
+protected:
+    GuildFurnitureTablesTest()
+        : m_Tree("furniture"),
+          m_OpenVersion(KSystemConfig::Instance()->m_nOpenVersion, 3),
+          m_Language(KSystemConfig::Instance()->m_nNowLanguage, 0) {
+        Region().Set(0);
+        m_pGuild = Singletons().Fresh<CGuildManager>();
+    }
+    void Write(const std::string& relative, const std::string& text) {
+        GameTreeWriter::WriteFileBytes(m_Tree.Path(relative), GameTreeWriter::Utf16TextFromUtf8(text));
+    }
+    void WriteTables(const std::string& main, const std::string& language, int region = 0) {
+        Write("RiriData/Common1/FurnitureList.KDat", main);
+        const std::string r = std::to_string(region);
+        Write("RiriData/Common2/MultiLangData_Common/R" + r + "/L0/FurnitureList_R" + r + "_L0.KDat", language);
+    }
+    ScratchGameTree m_Tree;
+    ValueScope<int32_t> m_OpenVersion;
+    ValueScope<int32_t> m_Language;
+    CGuildManager* m_pGuild = nullptr;
+};
+
+TEST_F(GuildFurnitureTablesTest, TheTableAndItsLanguageFileLoadInLockStep) {
+    WriteTables("# main\n" + FurnitureRow(301, 3, 2) + FurnitureRow(302, 0, 0),
+                "# language\n301\tBench\tFor two.\n302\tOak\tWarm.\n");
+    ASSERT_EQ(m_pGuild->LoadFurnitureTable(), 0);
+    const SFurnitureData* row = nullptr;
+    ASSERT_EQ(m_pGuild->GetFurnitureDataByID(301, row), 0);
+    EXPECT_EQ(row->strName, KBasicString(u"Bench"));
+    EXPECT_EQ(row->strDescription, KBasicString(u"For two."));
+    EXPECT_EQ(row->strIconName, KBasicString(u"ICON.F301"));
+    EXPECT_EQ(row->byKind, 3);
+    EXPECT_EQ(row->byWallPaperGroup, 3);
+    EXPECT_EQ(row->byUseKind, 1);
+    EXPECT_EQ(row->byCategory, 2);
+    EXPECT_EQ(row->byCanStand, 1);
+    EXPECT_EQ(row->wValue16, 400);
+    EXPECT_EQ(row->dwValue32, 90u);
+    EXPECT_EQ(row->vecAllowedRooms, (std::vector<uint16_t>{1, 2, 3}));
+    EXPECT_EQ(row->dwEnabled, 22u) << "open version 3, region 0: column 22";
+    EXPECT_EQ(m_pGuild->GetFurnitureDataByID(0, row), -1);
+    EXPECT_EQ(row, nullptr);
+    EXPECT_EQ(m_pGuild->GetFurnitureDataByID(0xFFFF, row), -1);
+}
+
+TEST_F(GuildFurnitureTablesTest, BrokenTablesFailTheLoadWithTheirLine) {
+    struct Case {
+        const char* name;
+        std::string main, language;
+        const char16_t* line;
+    };
+    std::string short48 = FurnitureRow(301, 3, 2);
+    short48 = short48.substr(0, short48.rfind('\t')) + "\n";
+    const Case cases[] = {
+        {"the language line names another id", FurnitureRow(5, 1, 2), "6\tx\ty\n", u"Item=5 != TransNo=6"},
+        {"48 columns", short48, "301\tx\ty\n", u"Column=48, LangColumn=3"},
+        {"a language line of 2 columns", FurnitureRow(301, 1, 2), "301\tx\n", u"Column=49, LangColumn=2"},
+        {"no language file", FurnitureRow(301, 1, 2), "", u"does not open"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.language.empty()) {
+            WriteTables(c.main, "x", 1);
+            Region().Set(2);
+        } else {
+            Region().Set(0);
+            WriteTables(c.main, c.language);
+        }
+        KLogCapture log;
+        EXPECT_EQ(m_pGuild->LoadFurnitureTable(), -1);
+        EXPECT_TRUE(log.Contains(c.line));
+    }
+}
+
+TEST_F(GuildFurnitureTablesTest, TheEnabledValueFollowsRegionAndOpenVersion) {
+    std::vector<KBasicString> columns(49);
+    for (int i = 0; i < 49; ++i) columns[size_t(i)].sprintf(u"%d", i);
+    struct Case {
+        int32_t region, version;
+        uint32_t enabled;
+    };
+    const Case cases[] = {
+        {0, 1, 1}, {5, 2, 1}, {0, 3, 22}, {0, 4, 23}, {0, 5, 24}, {0, 6, 24}, {2, 3, 28},
+        {8, 5, 48}, {9, 3, 0} /* past column 48 */, {0, 7, 0}, {0, 0, 0}, {-1, 3, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CGuildManager::FurnitureEnabledValue(columns.data(), 49, c.region, c.version), c.enabled)
+            << c.region << "/" << c.version;
+    // Open version 7 leaves every row unavailable.
+    KSystemConfig::Instance()->m_nOpenVersion = 7;  // put back by the fixture
+    WriteTables(FurnitureRow(301, 3, 2), "301\tBench\t-\n");
+    ASSERT_EQ(m_pGuild->LoadFurnitureTable(), 0);
+    const SFurnitureData* row = nullptr;
+    ASSERT_EQ(m_pGuild->GetFurnitureDataByID(301, row), 0);
+    EXPECT_EQ(row->dwEnabled, 0u);
+}
+
+TEST_F(GuildFurnitureTablesTest, RoomsLoadByIdAndBadLinesFail) {
+    Write("RiriData/ClientSide1/GuildTerriorRoom.KDat",
+          "# rooms\n1\tr\t0\t-240\t-600\t-600\t-240\n2\tr\t0\t160\t-600\t-200\t-240\n");
+    ASSERT_EQ(m_pGuild->LoadGuildTerriorRoomTable(), 0);
+    const SGuildTerriorRoomData* room = nullptr;
+    ASSERT_EQ(m_pGuild->GetGuildTerriorRoomData(2, room), 0);
+    EXPECT_EQ(room->nMaxX, 160);
+    EXPECT_EQ(room->nMinY, -600);
+    EXPECT_EQ(room->nMinX, -200);
+    EXPECT_EQ(room->nMaxY, -240);
+    EXPECT_EQ(m_pGuild->GetGuildTerriorRoomData(3, room), -1);
+    EXPECT_EQ(m_pGuild->GetGuildTerriorRoomData(32, room), -1);
+    // The camera looks at the room's centre (integer halves).
+    const KVector3 camera = m_pGuild->GetCameraPosInEditHomeMode(2);
+    EXPECT_FLOAT_EQ(camera.x, -20.0f);
+    EXPECT_FLOAT_EQ(camera.y, -420.0f);
+    EXPECT_FLOAT_EQ(camera.z, 1060.0f);
+    for (const char* bad : {"0\tr\t0\t1\t1\t1\t1\n", "32\tr\t0\t1\t1\t1\t1\n", "3\tr\t0\t1\t1\t1\n"}) {
+        SCOPED_TRACE(bad);
+        Write("RiriData/ClientSide1/GuildTerriorRoom.KDat", bad);
+        KLogCapture log;
+        EXPECT_EQ(m_pGuild->LoadGuildTerriorRoomTable(), -1);
+        EXPECT_TRUE(log.Contains(u"ProduceGuildTerriorRoomData"));
+    }
+}
+
+TEST_F(GuildFurnitureTablesTest, AResourceIsReadOnceAndAFileThatFailsIsReadAgain) {
+    WriteTables(FurnitureRow(5, 1, 0) + FurnitureRow(6, 1, 2), "5\ta\tb\n6\tc\td\n");
+    ASSERT_EQ(m_pGuild->LoadFurnitureTable(), 0);
+    m_pGuild->m_pGuildInfo = std::make_unique<CGuildInfo>();
+    m_pGuild->m_pGuildInfo->m_byTerritoryLevel = 2;
+    const std::vector<uint8_t> good = GoodFt(1);
+    GameTreeWriter::WriteFileBytes(m_Tree.Path("RiriData/ClientSide1/Furniture/5_2.ft"), good);
+    SFurnitureRes* res = nullptr;
+    ASSERT_EQ(m_pGuild->GetFurnitureRes(5, res), 0);
+    ASSERT_NE(res, nullptr);
+    EXPECT_EQ(res->nSize, 3);
+    std::filesystem::remove(m_Tree.Path("RiriData/ClientSide1/Furniture/5_2.ft"));
+    SFurnitureRes* again = nullptr;
+    EXPECT_EQ(m_pGuild->GetFurnitureRes(5, again), 0);
+    EXPECT_EQ(again, res) << "kept with its row";
+    // A file of another kind is refused and not kept: once mended it loads.
+    std::vector<uint8_t> other = good;
+    other[0] = 2;
+    GameTreeWriter::WriteFileBytes(m_Tree.Path("RiriData/ClientSide1/Furniture/6.ft"), other);
+    {
+        KLogCapture log;
+        EXPECT_EQ(m_pGuild->GetFurnitureRes(6, res), -1);
+        EXPECT_EQ(res, nullptr);
+    }
+    GameTreeWriter::WriteFileBytes(m_Tree.Path("RiriData/ClientSide1/Furniture/6.ft"), good);
+    EXPECT_EQ(m_pGuild->GetFurnitureRes(6, res), 0);
+    EXPECT_EQ(m_pGuild->GetFurnitureRes(7, res), -1);
+}
+
+// ---- the furniture lists ----
+
+struct Entry {
+    uint16_t id, condition;
+    uint8_t facing, stored, slot;
+    uint32_t grid;
+};
+
+std::vector<uint8_t> FurnitureList(uint8_t mode, uint8_t window, const std::vector<Entry>& entries, uint8_t capacity = 40,
+                                   uint8_t level = 1, uint32_t serial = 0, uint32_t total = 0) {
+    std::vector<uint8_t> p(16, 0);
+    p[0] = mode;
+    p[1] = window;
+    p[2] = uint8_t(entries.size());
+    p[3] = capacity;
+    p[4] = level;
+    for (int i = 0; i < 4; ++i) p[size_t(8 + i)] = uint8_t(serial >> (8 * i));
+    for (int i = 0; i < 4; ++i) p[size_t(12 + i)] = uint8_t(total >> (8 * i));
+    for (const Entry& e : entries) {
+        const uint8_t bytes[12] = {uint8_t(e.id),   uint8_t(e.id >> 8),   uint8_t(e.condition), uint8_t(e.condition >> 8),
+                                   e.facing,        e.stored,             e.slot,               0,
+                                   uint8_t(e.grid), uint8_t(e.grid >> 8), uint8_t(e.grid >> 16), uint8_t(e.grid >> 24)};
+        p.insert(p.end(), bytes, bytes + 12);
+    }
+    return p;
+}
+
+class GuildFurnitureListTest : public GameTestFixture {
+protected:
+    void SetUp() override {
+        GameTestFixture::SetUp();
+        m_pGuild = Singletons().Fresh<CGuildManager>();
+        m_pGuild->m_pGuildInfo = std::make_unique<CGuildInfo>();
+        // id, list kind, category, wallpaper group, value.
+        const struct { uint16_t id; uint8_t kind, category, group; uint32_t value; } rows[] = {
+            {101, 0, 0, 1, 50}, {102, 1, 0, 1, 60}, {103, 1, 0, 2, 10}, {201, 3, 1, 0, 20},
+            {301, 3, 2, 0, 80}, {401, 10, 3, 0, 30}, {901, 1, 5, 0, 5},
+        };
+        for (const auto& r : rows) {
+            SFurnitureData row;
+            row.wFurnitureID = r.id;
+            row.byKind = r.kind;
+            row.byCategory = r.category;
+            row.byWallPaperGroup = r.group;
+            row.dwValue32 = r.value;
+            row.byUseKind = 1;
+            row.byCanStand = 1;
+            m_pGuild->SetFurnitureData(row);
+        }
+    }
+    int Receive(uint8_t sub, const std::vector<uint8_t>& payload) {
+        CMessageReader reader(payload.data(), payload.size());
+        return m_pGuild->ProcRecvGuildCommand(sub, reader);
+    }
+    std::vector<uint16_t> UiIds(int list) {
+        std::vector<uint16_t> ids;
+        for (SFurnitureInfo* r : m_pGuild->m_pFurnitureLists->ui[list]) ids.push_back(r->wFurnitureID);
+        return ids;
+    }
+    CGuildManager* m_pGuild = nullptr;
+};
+
+TEST_F(GuildFurnitureListTest, AFullListFillsItsSlotsWithBlanksBeforeThemAndBuildsTheUiLists) {
+    ASSERT_EQ(Receive(72, FurnitureList(0, 0,
+                                        {{301, 7, 2, 0, 5, 0x01020304},
+                                         {101, 1, 1, 0, 0, 9},
+                                         {201, 3, 1, 1, 1, 10},
+                                         {401, 2, 1, 0, 0, 11},
+                                         {901, 1, 1, 0, 0, 12},
+                                         {777, 1, 1, 0, 0, 13}},
+                                        33, 2)),
+              0);
+    ASSERT_NE(m_pGuild->m_pFurnitureLists, nullptr);
+    EXPECT_EQ(m_pGuild->TerritoryLevel(), 2);
+    EXPECT_EQ(m_pGuild->m_wFurnitureStorageCapacity, 33);
+    const auto& floor = m_pGuild->m_pFurnitureLists->category[2];
+    ASSERT_EQ(floor.size(), 6u);
+    for (size_t slot = 0; slot < 5; ++slot) {
+        ASSERT_NE(floor[slot], nullptr);
+        EXPECT_EQ(floor[slot]->wFurnitureID, 0) << "blank slot " << slot;
+    }
+    const SFurnitureInfo& bench = *floor[5];
+    EXPECT_EQ(bench.wFurnitureID, 301);
+    EXPECT_EQ(bench.wCondition, 7);
+    EXPECT_EQ(bench.byFacing, 2);
+    EXPECT_EQ(bench.dwSlotIndex, 5u);
+    EXPECT_EQ(bench.dwGridIndex, 0x01020304u);
+    EXPECT_EQ(bench.byCategory, 2);
+    EXPECT_EQ(bench.byListKind, 3);
+    EXPECT_EQ(bench.byCanStand, 1);
+    // List 0 holds every record, a kind-0 record twice; list kind 10 is in no list.
+    EXPECT_EQ(UiIds(0), (std::vector<uint16_t>{101, 101, 201, 301}));
+    EXPECT_EQ(UiIds(3), (std::vector<uint16_t>{201, 301}));
+    EXPECT_EQ(m_pGuild->m_wStoredFurnitureCount, 1);
+    SFurnitureInfo* record = nullptr;
+    EXPECT_EQ(m_pGuild->GetFurnitureInfoByIdx(3, 1, record), 0);
+    EXPECT_EQ(record, &bench);
+    for (auto [kind, index] : {std::pair{3u, 2}, {10u, 0}, {0u, -1}}) {
+        EXPECT_EQ(m_pGuild->GetFurnitureInfoByIdx(kind, index, record), -1);
+        EXPECT_EQ(record, nullptr);
+    }
+}
+
+TEST_F(GuildFurnitureListTest, ShortListsAndCountsOf150AreRefusedBeforeAnythingChanges) {
+    ASSERT_EQ(Receive(72, FurnitureList(0, 0, {{301, 7, 1, 0, 0, 1}})), 0);
+    std::vector<uint8_t> full = FurnitureList(0, 0, std::vector<Entry>(150, Entry{301, 1, 1, 0, 1, 2}));
+    std::vector<uint8_t> shortList = FurnitureList(0, 0, {{301, 1, 1, 0, 1, 2}, {301, 1, 1, 0, 2, 2}});
+    shortList.resize(shortList.size() - 1);
+    std::vector<uint8_t> claimsMore = FurnitureList(0, 0, {{301, 1, 1, 0, 1, 2}});
+    claimsMore[2] = 200;
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> payload;
+        const char16_t* line;
+    };
+    const Case cases[] = {
+        {"150 entries", full, u"150 entries refused"},
+        {"one byte short", shortList, u"2 entries in 39 bytes"},
+        {"the size is checked before the cap", claimsMore, u"200 entries in 28 bytes"},
+        {"a header of 15 bytes", std::vector<uint8_t>(15, 0), u"S2CUpdateFurnitureInfo: 15 bytes"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        KLogCapture log;
+        EXPECT_EQ(Receive(72, c.payload), -1);
+        EXPECT_TRUE(log.Contains(c.line));
+        ASSERT_EQ(m_pGuild->m_pFurnitureLists->category[2].size(), 1u) << "the list stays as it was";
+        EXPECT_EQ(m_pGuild->m_pFurnitureLists->category[2][0]->wCondition, 7);
+    }
+    // 149 entries are taken.
+    EXPECT_EQ(Receive(72, FurnitureList(0, 0, std::vector<Entry>(149, Entry{301, 1, 1, 0, 1, 2}))), 0);
+}
+
+TEST_F(GuildFurnitureListTest, UpdatesAndStorageListsFollowTheirSerial) {
+    ASSERT_EQ(Receive(72, FurnitureList(0, 0, {{301, 7, 1, 0, 0, 1}, {201, 3, 1, 1, 0, 2}})), 0);
+    // Mode 1 changes placed records of the same id only; nothing is created.
+    ASSERT_EQ(Receive(72, FurnitureList(1, 0, {{301, 9, 3, 0, 0, 44}, {201, 8, 2, 1, 0, 45}, {301, 1, 1, 0, 4, 1}})),
+              0);
+    const SFurnitureInfo& bench = *m_pGuild->m_pFurnitureLists->category[2][0];
+    EXPECT_EQ(bench.wCondition, 9);
+    EXPECT_EQ(bench.byFacing, 3);
+    EXPECT_EQ(bench.dwGridIndex, 44u);
+    EXPECT_EQ(m_pGuild->m_pFurnitureLists->category[1][0]->wCondition, 3) << "a stored record is not updated";
+    EXPECT_EQ(m_pGuild->m_pFurnitureLists->category[2].size(), 1u);
+    // Mode 2 with a newer serial blanks the stored records and takes the total.
+    ASSERT_EQ(Receive(72, FurnitureList(2, 1, {{102, 1, 1, 1, 0, 0}}, 40, 1, 5, 700)), 0);
+    EXPECT_EQ(m_pGuild->m_dwFurnitureStorageSerial, 5u);
+    EXPECT_EQ(m_pGuild->m_nFurnitureValueTotal, 700);
+    EXPECT_EQ(m_pGuild->m_pFurnitureLists->category[1][0]->wFurnitureID, 0) << "the stored carpet became blank";
+    EXPECT_EQ(m_pGuild->m_pFurnitureLists->category[0][0]->wFurnitureID, 102);
+    // The same serial adds without clearing.
+    ASSERT_EQ(Receive(72, FurnitureList(2, 1, {{201, 2, 1, 1, 3, 0}}, 40, 1, 5, 1)), 0);
+    EXPECT_EQ(m_pGuild->m_nFurnitureValueTotal, 700);
+    EXPECT_EQ(m_pGuild->m_pFurnitureLists->category[0][0]->wFurnitureID, 102);
+    EXPECT_EQ(m_pGuild->m_wStoredFurnitureCount, 2);
+    // A full list starts the serial again.
+    ASSERT_EQ(Receive(72, FurnitureList(0, 0, {})), 0);
+    EXPECT_EQ(m_pGuild->m_dwFurnitureStorageSerial, 0u);
+    EXPECT_EQ(m_pGuild->m_wStoredFurnitureCount, 0);
+}
+
+TEST_F(GuildFurnitureListTest, StorageSaleDeletionAndWallpaperAnswersNeedTheirRecord) {
+    ASSERT_EQ(Receive(72, FurnitureList(0, 0,
+                                        {{301, 7, 1, 0, 0, 1},
+                                         {101, 1, 1, 0, 0, 0},
+                                         {102, 1, 1, 1, 1, 0},
+                                         {103, 1, 1, 1, 2, 0}})),
+              0);
+    auto answer = [](uint16_t id, uint8_t slot, uint32_t amount = 0) {
+        std::vector<uint8_t> p = {uint8_t(id), uint8_t(id >> 8), slot, 0};
+        for (int i = 0; i < 4; ++i) p.push_back(uint8_t(amount >> (8 * i)));
+        return p;
+    };
+    const uint16_t stored = m_pGuild->m_wStoredFurnitureCount;
+    // 77 and 79 move the record in and out of the storage; another id is ignored.
+    EXPECT_EQ(Receive(77, answer(301, 0)), 0);
+    EXPECT_EQ(m_pGuild->m_pFurnitureLists->category[2][0]->byStored, 1);
+    EXPECT_EQ(m_pGuild->m_wStoredFurnitureCount, stored + 1);
+    EXPECT_EQ(Receive(77, answer(201, 0)), 0);
+    EXPECT_EQ(Receive(79, answer(301, 0)), 0);
+    EXPECT_EQ(m_pGuild->m_pFurnitureLists->category[2][0]->byStored, 0);
+    EXPECT_EQ(m_pGuild->m_wStoredFurnitureCount, stored);
+    // 94: the chosen wallpaper goes up, the rest of its group into the storage.
+    EXPECT_EQ(Receive(94, answer(102, 1)), 0);
+    const auto& papers = m_pGuild->m_pFurnitureLists->category[0];
+    EXPECT_EQ(papers[0]->byStored, 1);
+    EXPECT_EQ(papers[1]->byStored, 0);
+    EXPECT_EQ(papers[2]->byStored, 1) << "another group stays as it was";
+    // 75: a sale worth more than the total leaves it at 0.
+    m_pGuild->m_nFurnitureValueTotal = 30;
+    EXPECT_EQ(Receive(75, answer(301, 0, 1234)), 0);
+    EXPECT_EQ(m_pGuild->m_pFurnitureLists->category[2][0], nullptr);
+    EXPECT_EQ(m_pGuild->m_nFurnitureValueTotal, 0);
+    EXPECT_EQ(Receive(75, answer(301, 0, 1)), 0) << "an emptied slot answers nothing";
+    // 105 frees the record; 100 takes a condition.
+    std::vector<uint8_t> condition = {2, 0, 0, 0, 103, 0, 55, 0};
+    EXPECT_EQ(Receive(100, condition), 0);
+    EXPECT_EQ(papers[2]->wCondition, 55);
+    EXPECT_EQ(Receive(105, answer(103, 2)), 0);
+    EXPECT_EQ(papers[2], nullptr);
+    EXPECT_EQ(Receive(105, std::vector<uint8_t>{1, 0}), -1);
+}
+
+TEST_F(GuildFurnitureListTest, ClearingDestroysTheSpawnedPiecesBeforeTheirRecords) {
+    ASSERT_EQ(Receive(72, FurnitureList(0, 0, {{301, 7, 1, 0, 0, 1}})), 0);
+    auto* piece = static_cast<KFurnitureActor*>(KObject::CreateObject(KRUNTIME_CLASS(KFurnitureActor)));
+    ASSERT_NE(piece, nullptr);
+    piece->m_pFurnitureInfo = m_pGuild->m_pFurnitureLists->category[2][0].get();
+    KFurnitureActor gone;  // not in the object registry: a piece its level took away
+    m_pGuild->m_FurnitureActors = {&gone, piece};
+    m_pGuild->m_pSelectedFurniture = piece;
+    EXPECT_EQ(m_pGuild->GetFurnitureActor(301, 0), piece);
+    EXPECT_EQ(m_pGuild->GetFurnitureActor(301, 1), nullptr);
+    EXPECT_EQ(m_pGuild->GetFurnitureActor(999, 0), nullptr);
+    gone.m_pFurnitureInfo = piece->m_pFurnitureInfo;
+    m_pGuild->ClearAllFurnitureInfo();
+    EXPECT_EQ(piece->m_pFurnitureInfo, nullptr) << "no actor keeps a freed record";
+    EXPECT_NE(gone.m_pFurnitureInfo, nullptr) << "a piece no longer filed is not touched";
+    EXPECT_TRUE(m_pGuild->m_FurnitureActors.empty());
+    EXPECT_EQ(m_pGuild->m_pSelectedFurniture, nullptr);
+    EXPECT_EQ(m_pGuild->m_pFurnitureLists, nullptr);
+    piece->Destroy();
+}
+
+
+
+TEST_F(GuildFurnitureListTest, SalesAndOrdersGoOutAsTheyAre) {
+    SFurnitureInfo record;
+    record.wFurnitureID = 301;
+    record.wCondition = 0x0102;
+    record.dwSlotIndex = 6;
+    record.byStored = 0;
+    Sent().Clear();
+    EXPECT_EQ(m_pGuild->OnSellFurniture(record), -1) << "a placed piece is not sold";
+    EXPECT_TRUE(Sent().Sent().empty());
+    record.byStored = 1;
+    ASSERT_EQ(m_pGuild->OnSellFurniture(record), 0);
+    ASSERT_EQ(Sent().Sent().size(), 1u);
+    const std::vector<uint8_t>& sale = Sent().Sent()[0].payload;
+    EXPECT_EQ(Sent().Sent()[0].byCmdType, 74);
+    ASSERT_EQ(sale.size(), 16u);
+    EXPECT_EQ(std::vector<uint8_t>(sale.begin() + 8, sale.end()), (std::vector<uint8_t>{45, 1, 2, 1, 6, 0, 0, 0}));
+    const uint8_t order[16] = {2, 3, 1, 0, 9, 0, 8, 0, 1, 2, 3, 4, 5, 6, 7, 8};
+    ASSERT_EQ(m_pGuild->C2SFurnitureManufact(order), 0);
+    EXPECT_EQ(Sent().Sent()[1].byCmdType, 0x51);
+    EXPECT_EQ(Sent().Sent()[1].payload, std::vector<uint8_t>(order, order + 16));
+    for (uint8_t result : {0, 1, 2, 3, 4, 5, 6, 200}) EXPECT_EQ(Receive(82, {result}), 0) << int(result);
+}
+
+// ---- territory invitations ----
+
+bool BlacklistsMallory(const KBasicString& name) { return name == KBasicString(u"Mallory"); }
+
+TEST_F(GuildFurnitureListTest, TerritoryInvitationsAreAnsweredByStateListAndBox) {
+    KPlayerBase main;
+    ValueScope<KPlayerBase*> mainScope(KPlayerBase::s_pMainPlayer, &main);
+    ValueScope<bool (*)(const KBasicString&)> blackScope(SMainPlayerHooks::s_pfnBlackListedName, &BlacklistsMallory);
+    auto invitation = [](const std::u16string& inviter) {
+        std::vector<uint8_t> p(84, 0);
+        for (int i = 0; i < 8; ++i) p[size_t(i)] = uint8_t(0x11 * (i + 1));            // host
+        for (int i = 0; i < 8; ++i) p[size_t(8 + i)] = uint8_t(0xA0 + i);               // key
+        for (size_t i = 0; i < inviter.size(); ++i) {                                   // the inviter's name
+            p[16 + 2 * i] = uint8_t(inviter[i]);
+            p[17 + 2 * i] = uint8_t(inviter[i] >> 8);
+        }
+        for (size_t i = 0; i < 17; ++i) p[50 + 2 * i] = 'Z';                            // a second text without its end
+        return p;
+    };
+    auto lastAnswer = [&]() -> int {
+        if (Sent().Sent().empty()) return -1;
+        const SSentGameMessage& m = Sent().Sent().back();
+        EXPECT_EQ(m.byCmdType, 97);
+        EXPECT_EQ(m.payload.size(), 12u);
+        EXPECT_EQ(m.payload[4], 0xA0) << "the invitation's key";
+        EXPECT_EQ(m.payload[11], 0xA7);
+        return m.payload[1];
+    };
+    // A forbidden state refuses (2), a blacklisted inviter declines (1) without a box,
+    // an open box refuses (2).
+    main.m_qwForbiddenCommands = 1u << 3;
+    Sent().Clear();
+    EXPECT_EQ(Receive(96, invitation(u"Ayla")), 0);
+    EXPECT_EQ(lastAnswer(), 2);
+    main.m_qwForbiddenCommands = 0;
+    EXPECT_EQ(Receive(96, invitation(u"Mallory")), 0);
+    EXPECT_EQ(lastAnswer(), 1);
+    main.m_bMessageBoxPending = 1;
+    EXPECT_EQ(Receive(96, invitation(u"Ayla")), 0);
+    EXPECT_EQ(lastAnswer(), 2);
+    // 83 and 85 bytes are dropped by the dispatcher.
+    Sent().Clear();
+    for (size_t bytes : {83u, 85u}) {
+        std::vector<uint8_t> p = invitation(u"Ayla");
+        p.resize(bytes, 0);
+        KLogCapture log;
+        EXPECT_EQ(Receive(96, p), -1);
+    }
+    EXPECT_TRUE(Sent().Sent().empty());
+    // The box's answers: Yes takes the inviter as the host and accepts.
+    const std::vector<uint8_t> box = invitation(u"Ayla");
+    m_pGuild->GuildTerriorInviteAnswer(false, box.data(), int32_t(box.size()));
+    EXPECT_EQ(lastAnswer(), 1);
+    EXPECT_EQ(m_pGuild->m_dwHostIdLow, 0u);
+    m_pGuild->GuildTerriorInviteAnswer(true, box.data(), int32_t(box.size()));
+    EXPECT_EQ(lastAnswer(), 0);
+    EXPECT_EQ(m_pGuild->HostId(), 0x8877665544332211ull);
+    Sent().Clear();
+    KLogCapture log;
+    m_pGuild->GuildTerriorInviteAnswer(true, box.data(), 40);
+    EXPECT_TRUE(log.Contains(u"40 bytes of box data"));
+    EXPECT_TRUE(Sent().Sent().empty());
+}
+
+// ---- placement geometry ----
+
+TEST(GuildFurnitureGeometryTest, CategoryPairsCollideByTheirRulesAndTheStandOnFlag) {
+    struct Case {
+        uint8_t s, o;
+        bool otherCanStand, collides;
+    };
+    const Case cases[] = {
+        {1, 2, false, false},  // a floor cover under floor furniture
+        {2, 1, false, true},   // floor furniture over a cover
+        {2, 1, true, false},   // ...unless the cover may be stood on
+        {3, 2, true, false},   // a top item on stand-on furniture
+        {3, 2, false, true},
+        {3, 3, false, true},   // two top items
+        {4, 1, false, false}, {4, 2, true, false}, {4, 3, false, false},  // wall items ignore floor pieces
+        {4, 4, false, true},
+        {1, 1, false, true},   {1, 3, false, false}, {1, 4, false, false},
+        {2, 2, true, true},    {2, 3, false, true},  {2, 4, false, false},
+        {0, 1, true, true},    {0, 4, false, true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CGuildManager::FurnitureCategoriesCollide(c.s, c.o, c.otherCanStand), c.collides)
+            << int(c.s) << " over " << int(c.o) << (c.otherCanStand ? " (stand-on)" : "");
+}
+
+TEST(GuildFurnitureGeometryTest, ExtentsFollowTheFacingAndRoomEdgesMayBeTouched) {
+    SFurnitureRes res;
+    res.m_nFWidth = 3;
+    res.m_nFHeight = 5;
+    int32_t hx = 0, hy = 0;
+    for (uint8_t facing : {1, 3}) {
+        CGuildManager::FurnitureHalfExtents(res, facing, hx, hy);
+        EXPECT_EQ(hx, 10);
+        EXPECT_EQ(hy, 6);
+    }
+    for (uint8_t facing : {2, 4}) {
+        CGuildManager::FurnitureHalfExtents(res, facing, hx, hy);
+        EXPECT_EQ(hx, 6);
+        EXPECT_EQ(hy, 10);
+    }
+    const SGuildTerriorRoomData room{1, -100, 100, -50, 50, {}};
+    struct Case {
+        float x, y;
+        bool fits;
+    };
+    const Case cases[] = {
+        {90.0f, 0.0f, true},  {91.0f, 0.0f, false}, {-90.0f, 0.0f, true}, {-91.0f, 0.0f, false},
+        {0.0f, 44.0f, true},  {0.0f, 45.0f, false}, {0.0f, -44.0f, true}, {0.0f, -45.0f, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CGuildManager::FurnitureFitsRoom(room, KVector3{c.x, c.y, 0.0f}, 10, 6), c.fits) << c.x << "," << c.y;
+    // Closed rectangles: touching edges meet.
+    EXPECT_TRUE(CGuildManager::FurnitureRectsOverlap(KVector3{0, 0, 0}, 10, 6, KVector3{20, 0, 0}, 10, 6));
+    EXPECT_FALSE(CGuildManager::FurnitureRectsOverlap(KVector3{0, 0, 0}, 10, 6, KVector3{21, 0, 0}, 10, 6));
+    EXPECT_FALSE(CGuildManager::FurnitureRectsOverlap(KVector3{0, 0, 0}, 10, 6, KVector3{0, 13, 0}, 10, 6));
+}
+
+TEST(GuildFurnitureGeometryTest, FootprintsTurnAndStartAboveAndLeftOfTheirCentre) {
+    // N 3 on a grid 1024 units wide (256 cells a row): centre - 1 x 257.
+    EXPECT_EQ(CGuildManager::GetFootprintStartIndex(1000, 3, 1024), 1000 - 257);
+    EXPECT_EQ(CGuildManager::GetFootprintStartIndex(1000, 4, 1024), 1000 - 2 * 257);
+    EXPECT_EQ(CGuildManager::GetFootprintStartIndex(100, 3, 1024), -1);
+    const std::vector<uint8_t> src = {1, 2, 3, 4, 5, 6, 7, 8, 9};
+    struct Case {
+        uint8_t facing;
+        std::vector<uint8_t> out;
+    };
+    const Case cases[] = {
+        {1, {1, 2, 3, 4, 5, 6, 7, 8, 9}},
+        {2, {7, 4, 1, 8, 5, 2, 9, 6, 3}},
+        {3, {9, 8, 7, 6, 5, 4, 3, 2, 1}},
+        {4, {3, 6, 9, 2, 5, 8, 1, 4, 7}},
+        {5, {0, 0, 0, 0, 0, 0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint8_t> out;
+        CGuildManager::TransFurnitureWalkableInfo(c.facing, src, out);
+        EXPECT_EQ(out, c.out) << int(c.facing);
+    }
+    // The blocked cells: three rows of three from the start.
+    SFurnitureRes res;
+    res.nSize = 3;
+    res.vecFootprint = {0, 1, 0, 1, 0, 1, 0, 1, 0};
+    const std::vector<int32_t> blocked = CGuildManager::FurnitureBlockedCells(1000, 1, res, 1024, 256 * 256);
+    EXPECT_EQ(blocked, (std::vector<int32_t>{743, 745, 1000, 1255, 1257}));
+    // Off the row's end the cells are skipped, not wrapped onto the next row.
+    const std::vector<int32_t> edge = CGuildManager::FurnitureBlockedCells(256 + 255, 1, res, 1024, 256 * 256);
+    EXPECT_EQ(edge, (std::vector<int32_t>{254, 511, 766}));
+    // Off the grid's end as well.
+    EXPECT_EQ(CGuildManager::FurnitureBlockedCells(256 * 255 + 10, 1, res, 1024, 256 * 256),
+              (std::vector<int32_t>{256 * 254 + 9, 256 * 254 + 11, 256 * 255 + 10}));
+}
+
+}  // namespace
+
+// ---- spawned pieces ----
+
+namespace {
+
+class GuildFurnitureSpawnTest : public GameTestFixture {
+protected:
+    GuildFurnitureSpawnTest() : m_Tree("furnspawn") {}
+    void SetUp() override {
+        GameTestFixture::SetUp();
+        Singletons().Fresh<CTerrainMaterialRiri>();
+        LevelTestMaps::AddGrassCodeBook();
+        m_pLevel = static_cast<KLevel*>(KObject::CreateObject(KRUNTIME_CLASS(KLevel)));
+        m_pActive = std::make_unique<ActiveLevelScope>(m_pLevel);
+        ASSERT_EQ(m_pLevel->NewTerrain(KBasicString(u"HOUSE"), 16, 512, 512, KBasicString(u"Grass")), 0);
+        KTerrain* terrain = m_pLevel->m_pTerrain;
+        terrain->m_vecWalkableGrid.Resize(128 * 128);
+        for (uint8_t& cell : terrain->m_vecWalkableGrid) cell = 2;
+        m_pGuild = Singletons().Fresh<CGuildManager>();
+        m_pGuild->m_pGuildInfo = std::make_unique<CGuildInfo>();
+        // 301 a table (static, no light), 302 a seat (skeletal), 303 a lamp
+        // (static, lit twice: only the first light counts).
+        const struct { uint16_t id; uint8_t category; int32_t kind; } rows[] = {
+            {301, 2, 1}, {302, 2, 4}, {303, 2, 1}, {304, 2, 1}, {101, 0, 1}, {102, 0, 1}};
+        for (const auto& r : rows) {
+            SFurnitureData row;
+            row.wFurnitureID = r.id;
+            row.byKind = 3;
+            row.byCategory = r.category;
+            row.byCanStand = r.id == 301;
+            row.byWallPaperGroup = r.category == 0 ? 1 : 0;
+            row.vecAllowedRooms = {1};
+            m_pGuild->SetFurnitureData(row);
+            std::vector<uint8_t> bytes = GoodFt(r.kind);
+            if (r.id == 301) {
+                // No lights: the light count is 0.
+                FtBytes f;
+                f.I32(1).I32(3).I32(2).I32(1);
+                for (uint8_t cell : {1, 0, 1, 0, 0, 0, 1, 0, 1}) f.U8(cell);
+                f.List({u"FURN.TABLE"}).List({}).I32(0).I32(0).Str(u"").Str(u"").F32(0).F32(0).F32(0);
+                bytes = f.b;
+            }
+            const std::string name = std::to_string(r.id) + (r.category == 0 ? "_1.ft" : ".ft");
+            GameTreeWriter::WriteFileBytes(m_Tree.Path("RiriData/ClientSide1/Furniture/" + name), bytes);
+        }
+    }
+    void TearDown() override {
+        m_pGuild->ClearAllFurnitureInfo();
+        m_pActive.reset();
+        if (m_pLevel) {
+            m_pLevel->Destroy();
+            if (!KObject::IsObjectFiled(m_pLevel)) delete m_pLevel;
+        }
+        m_pLevel = nullptr;
+    }
+    int Receive(uint8_t sub, const std::vector<uint8_t>& payload) {
+        CMessageReader reader(payload.data(), payload.size());
+        return m_pGuild->ProcRecvGuildCommand(sub, reader);
+    }
+    ScratchGameTree m_Tree;
+    KLevel* m_pLevel = nullptr;
+    std::unique_ptr<ActiveLevelScope> m_pActive;
+    CGuildManager* m_pGuild = nullptr;
+};
+
+TEST_F(GuildFurnitureSpawnTest, AFullListSpawnsThePlacedPiecesWithTheFirstLightAndMarksTheirFootprints) {
+    KTerrain* terrain = m_pLevel->m_pTerrain;
+    const int32_t tableCell = 40 * 128 + 40, seatCell = 60 * 128 + 60, lampCell = 80 * 128 + 80;
+    terrain->m_vecWalkableGrid[tableCell - 129] = 0x20;  // the table's first corner is floor
+    ASSERT_EQ(Receive(72, FurnitureList(0, 0,
+                                        {{301, 1, 1, 0, 0, uint32_t(tableCell)},
+                                         {302, 3, 2, 0, 1, uint32_t(seatCell)},
+                                         {303, 1, 3, 0, 2, uint32_t(lampCell)},
+                                         {303, 1, 5, 0, 3, uint32_t(lampCell)} /* no such facing */,
+                                         {301, 1, 1, 1, 4, 0} /* stored */})),
+              0);
+    ASSERT_EQ(m_pGuild->m_FurnitureActors.size(), 3u);
+    EXPECT_EQ(m_pGuild->m_nLitFurnitureCount, 2) << "the seat and the lamp, one light each";
+    KFurnitureActor* table = m_pGuild->GetFurnitureActor(301, 0);
+    KFurnitureActor* seat = m_pGuild->GetFurnitureActor(302, 1);
+    KFurnitureActor* lamp = m_pGuild->GetFurnitureActor(303, 2);
+    ASSERT_NE(table, nullptr);
+    ASSERT_NE(seat, nullptr);
+    ASSERT_NE(lamp, nullptr);
+    EXPECT_EQ(m_pGuild->GetFurnitureActor(303, 3), nullptr);
+    // Each stands on its cell's centre, turned by its facing.
+    const KVector3 centre = terrain->GetWalkableGridPos(seatCell, 0.0f);
+    EXPECT_FLOAT_EQ(seat->m_Pos.x, centre.x);
+    EXPECT_FLOAT_EQ(seat->m_Pos.y, centre.y);
+    EXPECT_EQ(seat->m_Rot.yaw, 16384);
+    EXPECT_EQ(lamp->m_Rot.yaw, 32768);
+    EXPECT_EQ(table->m_bCanbeStand, 1);
+    EXPECT_EQ(seat->m_bCanbeStand, 0);
+    EXPECT_TRUE(seat->IsSkeletalFurniture());
+    ASSERT_NE(table->m_pMeshActor, nullptr);
+    EXPECT_TRUE(table->m_pMeshActor->IsKindOf(KRUNTIME_CLASS(KFurnitureStaticMeshActor)));
+    EXPECT_EQ(table->m_pDLightActor, nullptr);
+    // The lamp's light: its first record, attenuations 10 / range and a hundredth of that.
+    KDynamicLight* light = lamp->m_pDLightActor;
+    ASSERT_NE(light, nullptr);
+    EXPECT_FLOAT_EQ(light->m_Pos.x, lamp->m_pMeshActor->m_Pos.x + 1.0f);
+    EXPECT_FLOAT_EQ(light->m_Pos.z, lamp->m_pMeshActor->m_Pos.z + 3.0f);
+    EXPECT_FLOAT_EQ(light->m_fRange, 100.0f);
+    EXPECT_FLOAT_EQ(light->m_fAttenuation0, 0.5f);
+    EXPECT_FLOAT_EQ(light->m_fAttenuation1, 0.1f);
+    EXPECT_FLOAT_EQ(light->m_fAttenuation2, 0.001f);
+    EXPECT_EQ(light->m_oDColor, (KColor{255, 255, 128, 0}));
+    EXPECT_NEAR(light->m_oDiffuse.m_G, 128.0f / 255.0f, 1e-6f);
+    EXPECT_EQ(light->m_bEnable, 1);
+    // The footprints' zero cells are territory blocks, a floor cell stays.
+    EXPECT_EQ(terrain->m_vecWalkableGrid[tableCell], 0x10);
+    EXPECT_EQ(terrain->m_vecWalkableGrid[tableCell - 128], 0x10);
+    EXPECT_EQ(terrain->m_vecWalkableGrid[tableCell - 129], 0x20);
+    EXPECT_EQ(terrain->m_vecWalkableGrid[tableCell - 127], 2) << "a nonzero footprint byte leaves its cell";
+    EXPECT_EQ(terrain->m_vecWalkableGrid[tableCell + 129], 2);
+    // Reset: the blocks are cleared and marked again.
+    terrain->m_vecWalkableGrid[10] = 0x10;
+    m_pGuild->ResetAllFurnitureWalkableInfo();
+    EXPECT_EQ(terrain->m_vecWalkableGrid[10], 2);
+    EXPECT_EQ(terrain->m_vecWalkableGrid[tableCell], 0x10);
+    // Clearing takes the pieces and the light out of the level first.
+    m_pGuild->ClearAllFurnitureInfo();
+    EXPECT_TRUE(lamp->IsDestroyed());
+    EXPECT_TRUE(light->IsDestroyed());
+    EXPECT_TRUE(m_pGuild->m_FurnitureActors.empty());
+}
+
+
+TEST_F(GuildFurnitureSpawnTest, AStoredPieceIsTakenOutMovedTurnedAndStoredAgain) {
+    KTerrain* terrain = m_pLevel->m_pTerrain;
+    const int32_t tableCell = 40 * 128 + 40, roomCell = 50 * 128 + 50;
+    ASSERT_EQ(Receive(72, FurnitureList(0, 0,
+                                        {{301, 1, 1, 0, 0, uint32_t(tableCell)},
+                                         {304, 9, 1, 1, 1, 0},
+                                         {101, 1, 1, 0, 0, 0},
+                                         {102, 1, 1, 1, 1, 0}})),
+              0);
+    ASSERT_EQ(m_pGuild->m_FurnitureActors.size(), 2u) << "the table and the first wallpaper";
+    const KVector3 middle = terrain->GetWalkableGridPos(roomCell, 0.0f);
+    m_pGuild->m_Rooms.push_back(SGuildTerriorRoomData{1, int32_t(middle.x) - 100, int32_t(middle.x) + 100,
+                                                      int32_t(middle.y) - 100, int32_t(middle.y) + 100, {}});
+    m_pGuild->m_wCurrentRoom = 1;
+    SFurnitureInfo* lamp = m_pGuild->FindFurnitureInfo(2, 1);
+    ASSERT_NE(lamp, nullptr);
+    Sent().Clear();
+    // Refused: seven lit pieces, a point outside every allowed room, a placed record.
+    m_pGuild->m_nLitFurnitureCount = 7;
+    EXPECT_EQ(m_pGuild->OnTakeFurnitureOutOfStorage(lamp, middle), -1);
+    m_pGuild->m_nLitFurnitureCount = 6;
+    EXPECT_EQ(m_pGuild->OnTakeFurnitureOutOfStorage(lamp, middle + KVector3{300.0f, 0.0f, 0.0f}), -1);
+    EXPECT_EQ(m_pGuild->OnTakeFurnitureOutOfStorage(m_pGuild->FindFurnitureInfo(2, 0), middle), -1);
+    EXPECT_TRUE(Sent().Sent().empty());
+    // Taken out: placed, chosen and moving, the seventh lit piece, 26/78 sent.
+    ASSERT_EQ(m_pGuild->OnTakeFurnitureOutOfStorage(lamp, middle), 0);
+    EXPECT_EQ(lamp->byStored, 0);
+    EXPECT_EQ(m_pGuild->m_nLitFurnitureCount, 7);
+    KFurnitureActor* piece = m_pGuild->m_pSelectedFurniture;
+    ASSERT_NE(piece, nullptr);
+    EXPECT_EQ(piece->m_pFurnitureInfo, lamp);
+    EXPECT_EQ(m_pGuild->m_bMovingFurniture, 1);
+    ASSERT_EQ(Sent().Sent().size(), 1u);
+    const SSentGameMessage& out = Sent().Sent()[0];
+    EXPECT_EQ(out.byCmdType, 78);
+    ASSERT_EQ(out.payload.size(), 20u);
+    EXPECT_EQ(out.payload[8] | (out.payload[9] << 8), 304);
+    EXPECT_EQ(out.payload[10] | (out.payload[11] << 8), 9);
+    EXPECT_EQ(out.payload[12], 1);
+    EXPECT_EQ(uint32_t(out.payload[16] | (out.payload[17] << 8) | (out.payload[18] << 16) | (out.payload[19] << 24)),
+              uint32_t(roomCell));
+    // Moving: inside the room it follows (touching the edge), one unit past it stays.
+    int32_t hx = 0, hy = 0;
+    CGuildManager::FurnitureHalfExtents(*piece->m_pFurnitureRes, lamp->byFacing, hx, hy);
+    const KVector3 edge = middle + KVector3{100.0f - float(hx), 0.0f, 0.0f};
+    m_pGuild->OnMoveSelectFurniture(edge);
+    EXPECT_FLOAT_EQ(piece->m_Pos.x, edge.x);
+    m_pGuild->OnMoveSelectFurniture(edge + KVector3{1.0f, 0.0f, 0.0f});
+    EXPECT_FLOAT_EQ(piece->m_Pos.x, edge.x);
+    EXPECT_EQ(m_pGuild->CheckSelectedFurnitureCollision(), 0);
+    // Onto the table: two floor pieces collide.
+    piece->m_Pos = m_pGuild->GetFurnitureActor(301, 0)->m_Pos;
+    EXPECT_EQ(m_pGuild->CheckSelectedFurnitureCollision(), 1);
+    piece->m_Pos = middle;
+    // A quarter turn: facing and yaw.
+    m_pGuild->OnRotateSelectFurniture(1);
+    EXPECT_EQ(lamp->byFacing, 2);
+    EXPECT_EQ(piece->m_Rot.yaw, 16384);
+    // Stored again: 26/76 with its condition, the actor gone, one lit piece fewer.
+    Sent().Clear();
+    ASSERT_EQ(m_pGuild->OnPutFurnitureIntoStorage(), 0);
+    EXPECT_TRUE(piece->IsDestroyed());
+    EXPECT_EQ(m_pGuild->m_nLitFurnitureCount, 6);
+    EXPECT_EQ(m_pGuild->m_pSelectedFurniture, nullptr);
+    ASSERT_EQ(Sent().Sent().size(), 1u);
+    EXPECT_EQ(Sent().Sent()[0].byCmdType, 76);
+    EXPECT_EQ(Sent().Sent()[0].payload[10], 9);
+    EXPECT_EQ(m_pGuild->m_FurnitureActors.size(), 2u);
+    // The second wallpaper replaces the first of its group (26/93).
+    KFurnitureActor* oldPaper = m_pGuild->GetFurnitureActor(101, 0);
+    ASSERT_NE(oldPaper, nullptr);
+    Sent().Clear();
+    ASSERT_EQ(m_pGuild->OnChangeWallPaper(m_pGuild->FindFurnitureInfo(0, 1)), 0);
+    EXPECT_TRUE(oldPaper->IsDestroyed());
+    EXPECT_NE(m_pGuild->GetFurnitureActor(102, 1), nullptr);
+    EXPECT_EQ(m_pGuild->GetFurnitureActor(101, 0), nullptr);
+    ASSERT_EQ(Sent().Sent().size(), 1u);
+    EXPECT_EQ(Sent().Sent()[0].byCmdType, 93);
+    EXPECT_EQ(Sent().Sent()[0].payload, (std::vector<uint8_t>{Sent().Sent()[0].payload[0], Sent().Sent()[0].payload[1],
+                                                                Sent().Sent()[0].payload[2], Sent().Sent()[0].payload[3],
+                                                                Sent().Sent()[0].payload[4], Sent().Sent()[0].payload[5],
+                                                                Sent().Sent()[0].payload[6], Sent().Sent()[0].payload[7],
+                                                                102, 0, 1, 0}));
+    EXPECT_EQ(m_pGuild->OnChangeWallPaper(lamp), -1) << "not a wallpaper";
+    // The pending edits go out as one 26/71 and the list empties.
+    SFurniturePlacement moved;
+    moved.wFurnitureID = 301;
+    moved.byWallSide = 3;
+    moved.byInstance = 0;
+    moved.nGridIndex = 77;
+    m_pGuild->OnEditFurnitureInfo(moved);
+    Sent().Clear();
+    ASSERT_EQ(m_pGuild->C2SUpdateFurnitureInfo(), 0);
+    ASSERT_EQ(Sent().Sent().size(), 1u);
+    EXPECT_EQ(Sent().Sent()[0].byCmdType, 71);
+    EXPECT_EQ(Sent().Sent()[0].payload,
+              (std::vector<uint8_t>{1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 45, 1, 0, 0, 3, 0, 0, 0, 77, 0, 0, 0}));
+    EXPECT_TRUE(m_pGuild->m_PendingEdits.empty());
+}
+
+}  // namespace
