@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/KBasicString.h"
+#include "core/KColor.h"
 
 #include "core/KSingleton.h"
 #include "core/ManagerBase.h"
@@ -50,6 +51,13 @@ public:
     // the pet, or null without a level, a record (logged) or a pet class.
     KPet* SpawnPet(KRuntimeClass* petClass, uint16_t npcId, const KVector3& position, const KRotation& rotation,
                    int32_t reg);
+
+    // The colour pet lists and pet windows draw a pet's name in, by its
+    // quality factor (single-precision thresholds 1.0, 1.1, 1.15; the top
+    // grade by the pet-rank switch, read on every call).
+    KColor& GetPetNameColor(KColor& out, float quality) const;
+    // The same colour as a word (alpha in the lowest byte).
+    static uint32_t PetNameColourWord(float quality, bool petRank);
 
     // 0 and the group talent of the id, or -1; out is null first.
     int32_t GetPetGroupTalentInfo(uint32_t groupId, const SPetGroupTalentData*& out) const {

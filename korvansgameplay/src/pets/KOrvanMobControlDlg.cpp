@@ -1,0 +1,469 @@
+// KOrvanMobControlDlg and its shortcuts (pets/KOrvanMobControlDlg.h).
+#include "pets/KOrvanMobControlDlg.h"
+
+#include "core/KException.h"
+#include "files/KSystemConfig.h"
+#include "options/InputCommandTargets.h"
+#include "pawn/KNPCBase.h"
+#include "pawn/KPlayerBase.h"
+#include "skills/SkillManager.h"
+#include "ui/KAcceleratePicture.h"
+#include "ui/KDragDrop.h"
+#include "ui/KPictureBase.h"
+#include "ui/KWindowManager.h"
+
+IMPLEMENT_KRUNTIME_CLASS(KOrvanMobControlDlg, KDialogBase, 0)
+
+namespace {
+
+KPlayerBase* Main() { return KPlayerBase::s_pMainPlayer; }
+
+int32_t RegionNo() { return KSystemConfig::Exists() ? KSystemConfig::Instance()->m_nRegionNo : 0; }
+
+KOrvanMobControlDlg* Bar() { return KOrvanMobControlDlg::Find(); }
+
+void SelectIcon(KAcceleratePicture* icon, bool selected) {
+    if (icon) icon->SetSelected(selected ? 1 : 0);
+}
+
+class SelectOneFromTwo1Shortcut : public MobControlShortcut {
+public:
+    uint32_t GetShortcutType() const override { return eType_MoveFollow; }
+    void OnCommand() override {
+        if (KPlayerBase* main = Main()) main->C2SMobControlSetMoveType(0);
+    }
+    int32_t GetTipStringID() const override { return 8410; }
+    void Update() override {
+        if (KOrvanMobControlDlg* bar = Bar()) SelectIcon(m_pIcon, bar->m_bMoveMode != 0);
+    }
+};
+
+class SelectOneFromTwo2Shortcut : public MobControlShortcut {
+public:
+    uint32_t GetShortcutType() const override { return eType_MoveStay; }
+    void OnCommand() override {
+        if (KPlayerBase* main = Main()) main->C2SMobControlSetMoveType(1);
+    }
+    int32_t GetTipStringID() const override { return 8411; }
+    void Update() override {
+        if (KOrvanMobControlDlg* bar = Bar()) SelectIcon(m_pIcon, bar->m_bMoveMode == 0);
+    }
+};
+
+// The three attack modes: type, the attack type sent, the bar's index.
+template <uint32_t Type, uint8_t AtkType, int32_t Index, int32_t Tip>
+class SelectOneFromThreeShortcut : public MobControlShortcut {
+public:
+    uint32_t GetShortcutType() const override { return Type; }
+    void OnCommand() override {
+        // The first mode is not offered in region 2.
+        if (Index == 0 && RegionNo() == 2) return;
+        if (KPlayerBase* main = Main()) main->C2SMobControlSetAtkType(AtkType);
+    }
+    int32_t GetTipStringID() const override { return Tip; }
+    void Update() override {
+        if (KOrvanMobControlDlg* bar = Bar()) SelectIcon(m_pIcon, bar->m_nAtkMode == Index);
+    }
+};
+using SelectOneFromThree1Shortcut = SelectOneFromThreeShortcut<MobControlShortcut::eType_AtkMode1, 0, 0, 8412>;
+using SelectOneFromThree2Shortcut = SelectOneFromThreeShortcut<MobControlShortcut::eType_AtkMode2, 2, 1, 8413>;
+using SelectOneFromThree3Shortcut = SelectOneFromThreeShortcut<MobControlShortcut::eType_AtkMode3, 3, 2, 8414>;
+
+class AttackShortcut : public MobControlShortcut {
+public:
+    uint32_t GetShortcutType() const override { return eType_Attack; }
+    void OnCommand() override {
+        if (KPlayerBase* main = Main()) main->C2SMobControlAtkTarget();
+    }
+    int32_t GetTipStringID() const override { return 8415; }
+};
+
+class RetrieveShortcut : public MobControlShortcut {
+public:
+    uint32_t GetShortcutType() const override { return eType_Retrieve; }
+    void OnCommand() override {
+        if (KPlayerBase* main = Main()) main->C2SMobControlSummonMob(1, 0);
+    }
+    int32_t GetTipStringID() const override { return 8418; }
+};
+
+class SkillShortcut : public MobControlShortcut {
+public:
+    uint32_t GetShortcutType() const override { return eType_Skill; }
+    void OnCommand() override {
+        if (KPlayerBase* main = Main()) main->C2SMobControlUseSkill(SkillID(), 1, 0, 0.0f, 0.0f, 0);
+    }
+};
+
+// The skill-state rule: an empty first list passes; rule 2 needs the
+// first state of list A and any of list B.
+bool StatesMet(KPawnBase& caster, const SSkillAttr& skill) {
+    const KVector<uint16_t>& a = skill.vecNeedStateA;
+    if (a.IsEmpty()) return true;
+    auto has = [&](uint16_t id) { return caster.GetSkillState(id) != nullptr; };
+    switch (skill.wStateCheckMode) {
+    case 0:
+        for (uint16_t id : a)
+            if (has(id)) return true;
+        return false;
+    case 1:
+        for (uint16_t id : a)
+            if (!has(id)) return false;
+        return true;
+    case 2:
+        if (!has(a[0])) return false;
+        for (uint16_t id : skill.vecNeedStateB)
+            if (has(id)) return true;
+        return false;
+    default: return false;
+    }
+}
+
+constexpr uint32_t kNPCFamily = 0x11100000u;
+constexpr uint32_t kGhostKind = 0x11400000u;
+constexpr uint32_t kOtherNPCKind = 0x11200001u;
+
+bool IsFunctionNPC(KPawnBase* pawn) {
+    auto* npc = dynamic_cast<KNPCBase*>(pawn);
+    return npc && npc->IsFunctionNPC();
+}
+
+int32_t NPCKindOf(KPawnBase* pawn) {
+    auto* npc = dynamic_cast<KNPCBase*>(pawn);
+    return npc ? int32_t(npc->m_byNPCKind) : -1;
+}
+
+}  // namespace
+
+// ---- MobControlShortcut -------------------------------------------------------------
+
+MobControlShortcut* MobControlShortcut::MobControlShortcutStructor(uint32_t type, uint16_t sourceKind) {
+    MobControlShortcut* made = nullptr;
+    if (sourceKind == kSkillKind) {
+        made = new SkillShortcut();
+    } else if (sourceKind == kCommandKind) {
+        switch (type) {
+        case eType_MoveFollow: made = new SelectOneFromTwo1Shortcut(); break;
+        case eType_MoveStay: made = new SelectOneFromTwo2Shortcut(); break;
+        case eType_AtkMode1: made = new SelectOneFromThree1Shortcut(); break;
+        case eType_AtkMode2: made = new SelectOneFromThree2Shortcut(); break;
+        case eType_AtkMode3: made = new SelectOneFromThree3Shortcut(); break;
+        case eType_Attack: made = new AttackShortcut(); break;
+        case eType_Retrieve: made = new RetrieveShortcut(); break;
+        default: return nullptr;
+        }
+    } else {
+        return nullptr;
+    }
+    made->m_dwType = type;
+    made->m_wSourceKind = kCommandKind;
+    made->Update();
+    return made;
+}
+
+void MobControlShortcut::ConvertToDragStruct(SDragData& out, KWindowBase* source) const {
+    out.Clear();
+    out.m_wDragType = m_wSourceKind;
+    out.m_wSourceKind = m_wSourceKind;
+    out.m_dwItemId = m_dwValue;
+    out.m_wSlotIndex = m_wSlotValue;
+    out.m_pSourceWindow = source;
+    out.m_strPicName = m_pIcon ? m_pIcon->GetPictureName() : m_strPicture;
+}
+
+void MobControlShortcut::SetShortcutData(const SDragData& record, KAcceleratePicture* icon) {
+    m_pIcon = icon;
+    m_wSourceKind = record.m_wSourceKind;
+    m_dwValue = record.m_dwItemId;
+    m_wSlotValue = record.m_wSlotIndex;
+    m_strPicture = record.m_strPicName;
+    if (!icon) return;
+    icon->SetInitData(record.m_wSourceKind, record.m_dwItemId, 0, uint8_t(record.m_wSlotIndex), record.m_strPicName);
+    icon->m_nDialogKind = KOrvanMobControlDlg::kKind;
+}
+
+// ---- KOrvanMobControlDlg ------------------------------------------------------------
+
+KOrvanMobControlDlg::~KOrvanMobControlDlg() noexcept(false) {
+    for (MobControlShortcut*& shortcut : m_apShortcut) {
+        delete shortcut;
+        shortcut = nullptr;
+    }
+}
+
+KOrvanMobControlDlg* KOrvanMobControlDlg::Find() {
+    if (!KWindowManager::Exists()) return nullptr;
+    return KWindowManager::Instance()->FindDialog<KOrvanMobControlDlg>(kKind);
+}
+
+void KOrvanMobControlDlg::InitWindow() {
+    K_GUARD_BEGIN
+    KDialogBase::InitWindow();
+    const int32_t n = m_vecChild.Count();
+    for (int32_t k = 0; k < kSlots; ++k) {
+        m_apIcon[k] = k < n ? dynamic_cast<KAcceleratePicture*>(m_vecChild[k]) : nullptr;
+        if (m_apIcon[k]) m_apIcon[k]->SetSubID(uint8_t(k));
+    }
+    m_pBackground = n > 15 ? dynamic_cast<KPictureBase*>(m_vecChild[15]) : nullptr;
+    if (KWindowManager::Exists()) KWindowManager::Instance()->RegisterTickDialog(this);
+    m_bMoveMode = 1;
+    m_nAtkMode = 0;
+    static const struct {
+        uint32_t code;
+        const char16_t* picture;
+    } kCommands[] = {{MobControlShortcut::eType_Attack, u"MERCNARY.MERCNARY02"},
+                     {MobControlShortcut::eType_MoveFollow, u"MERCNARY.MERCNARY03"},
+                     {MobControlShortcut::eType_MoveStay, u"MERCNARY.MERCNARY04"},
+                     {MobControlShortcut::eType_Retrieve, u"MERCNARY.MERCNARY09"},
+                     {MobControlShortcut::eType_AtkMode1, u"MERCNARY.05"},
+                     {MobControlShortcut::eType_AtkMode2, u"MERCNARY.MERCNARY06"},
+                     {MobControlShortcut::eType_AtkMode3, u"MERCNARY.MERCNARY07"}};
+    const bool region2 = RegionNo() == 2;
+    for (int32_t k = 0; k < 7; ++k) {
+        SDragData record;
+        record.m_wDragType = MobControlShortcut::kCommandKind;
+        record.m_wSourceKind = MobControlShortcut::kCommandKind;
+        record.m_dwItemId = kCommands[k].code;
+        record.m_pSourceWindow = this;
+        record.m_strPicName = KBasicString(kCommands[k].picture);
+        AddMobControlShortcut(k, record, region2 && k == 4 ? eShow_Hide : eShow_Show);
+    }
+    if (region2 && m_apIcon[4]) m_apIcon[4]->ShowWindow(eShow_Hide, 0);
+    K_GUARD_END(u"KOrvanMobControlDlg::InitWindow")
+}
+
+void KOrvanMobControlDlg::Destroy() {
+    for (MobControlShortcut*& shortcut : m_apShortcut) {
+        delete shortcut;
+        shortcut = nullptr;
+    }
+    m_pPending = nullptr;
+    if (KWindowManager::Exists()) KWindowManager::Instance()->UnRegisterTickDialog(this);
+    KDialogBase::Destroy();
+}
+
+bool KOrvanMobControlDlg::AddMobControlShortcut(int32_t slot, const SDragData& record, int32_t showFlags) {
+    if (slot < 0 || slot >= kSlots) return false;
+    MobControlShortcut* made = MobControlShortcut::MobControlShortcutStructor(record.m_dwItemId, record.m_wSourceKind);
+    if (!made) return false;
+    DeleteMobControlShortcutByIndex(slot);
+    made->SetShortcutData(record, m_apIcon[slot]);
+    made->Update();
+    made->m_nShowFlags = showFlags;
+    m_apShortcut[slot] = made;
+    if (m_apIcon[slot]) m_apIcon[slot]->ShowWindow(eShow_Show, 0);
+    return true;
+}
+
+bool KOrvanMobControlDlg::AddMobControlShortcutToFree(const SDragData& record) {
+    for (int32_t k = 0; k < kSlots; ++k)
+        if (!m_apShortcut[k]) return AddMobControlShortcut(k, record, eShow_Show);
+    return false;
+}
+
+void KOrvanMobControlDlg::DeleteMobControlShortcutByIndex(int32_t slot) {
+    if (slot < 0 || slot >= kSlots || !m_apShortcut[slot]) return;
+    if (m_pPending == m_apShortcut[slot]) m_pPending = nullptr;
+    if (m_apIcon[slot]) m_apIcon[slot]->ShowWindow(eShow_Hide, 0);
+    delete m_apShortcut[slot];
+    m_apShortcut[slot] = nullptr;
+}
+
+void KOrvanMobControlDlg::DeleteMobControlSkillShortcut() {
+    for (int32_t k = 0; k < kSlots; ++k)
+        if (m_apShortcut[k] && (m_apShortcut[k]->GetShortcutType() & 0x30) == 0x30) DeleteMobControlShortcutByIndex(k);
+}
+
+void KOrvanMobControlDlg::UpdateMobControlData() {
+    for (MobControlShortcut* shortcut : m_apShortcut)
+        if (shortcut) shortcut->Update();
+    RefreshShortcutPic();
+}
+
+void KOrvanMobControlDlg::RefreshShortcutPic() {
+    K_GUARD_BEGIN
+    KPlayerBase* main = Main();
+    if (!main) return;
+    KPawnBase* mob = main->GetMobControlPawn();
+    for (int32_t k = 0; k < kSlots; ++k) {
+        KAcceleratePicture* icon = m_apIcon[k];
+        MobControlShortcut* shortcut = m_apShortcut[k];
+        if (!icon) continue;
+        if (!shortcut) {
+            icon->ClearData();
+            icon->ShowWindow(eShow_Hide, 0);
+            continue;
+        }
+        KBasicString picture = shortcut->m_strPicture;
+        if (shortcut->m_wSourceKind == MobControlShortcut::kSkillKind) {
+            const SSkillAttr* skill =
+                CSkillManager::Exists() ? CSkillManager::Instance()->GetSkillData(shortcut->SkillID(), 1) : nullptr;
+            if (skill) {
+                picture = skill->strIconName;
+                icon->SetUpdateType(uint16_t(7));
+                int32_t code = 3;
+                if (mob) {
+                    KPawnBase* target = mob->GetEnemyPawn();
+                    if (!target) target = main->GetTargetPawn();
+                    code = CheckSkillUse(*skill, target, mob) == 1 ? 0 : 3;
+                }
+                icon->SetUseState(code);
+            }
+        } else if (shortcut->m_nShowFlags != eShow_Show) {
+            icon->SetUseState(3);
+        }
+        icon->SetInitData(shortcut->m_wSourceKind, shortcut->m_dwValue, 0, uint8_t(shortcut->m_wSlotValue), picture);
+        icon->m_nDialogKind = kKind;
+        icon->ShowWindow(eShow_Show, 0);
+    }
+    OnDirtyNotify();
+    K_GUARD_END(u"KOrvanMobControlDlg::RefreshShortcutPic")
+}
+
+int KOrvanMobControlDlg::OnShowWindow(int32_t shown) {
+    if (shown) m_dRefresh = 1.0;
+    return KDialogBase::OnShowWindow(shown);
+}
+
+void KOrvanMobControlDlg::TickWindow(KViewport* viewport, double elapsed) {
+    K_GUARD_BEGIN
+    KPlayerBase* main = Main();
+    if (!IsVisible() || !main || main->m_bPause) return;
+    m_dClickTimer += elapsed;
+    if (m_dClickTimer >= kClickGap && m_pPending) {
+        MobControlShortcut* pending = m_pPending;
+        m_pPending = nullptr;
+        m_dClickTimer = 0.0;
+        pending->OnCommand();
+    }
+    AdvanceCoolDowns(elapsed);
+    m_dRefresh -= elapsed;
+    if (m_dRefresh < 0.0) {
+        m_dRefresh = 1.0;
+        RefreshShortcutPic();
+    }
+    KDialogBase::TickWindow(viewport, elapsed);
+    K_GUARD_END(u"KOrvanMobControlDlg::TickWindow")
+}
+
+int KOrvanMobControlDlg::OnCommand(uint32_t command, intptr_t param) {
+    K_GUARD_BEGIN
+    const uint32_t event = command & 0xFFFF;
+    const uint32_t sub = command >> 16;
+    if (sub != 7 || (event != 1 && event != 3) || !Main()) return KDialogBase::OnCommand(command, param);
+    const int32_t slot = int32_t(param & 0xFF);
+    MobControlShortcut* shortcut = Shortcut(slot);
+    if (!shortcut) return 0;
+    if (m_dClickTimer >= kClickGap) {
+        m_dClickTimer = 0.0;
+        m_pPending = nullptr;
+        OnHotKeyFnCallBackCommon(slot);
+    } else {
+        m_pPending = shortcut;
+    }
+    return 1;
+    K_GUARD_END(u"KOrvanMobControlDlg::OnCommand")
+}
+
+bool KOrvanMobControlDlg::OnHotKeyCmd(int32_t index) {
+    if (!Shortcut(index)) return false;
+    OnHotKeyFnCallBackCommon(index);
+    return true;
+}
+
+void KOrvanMobControlDlg::OnHotKeyFnCallBackCommon(int32_t index) {
+    if (!Main()) return;
+    if (KWindowManager::Exists()) KWindowManager::Instance()->MoveToTop(this);
+    if (MobControlShortcut* shortcut = Shortcut(index)) shortcut->OnCommand();
+}
+
+// ---- cool-downs ---------------------------------------------------------------------
+
+int32_t KOrvanMobControlDlg::SetAccelCountDown(int32_t id, float total, int32_t active) {
+    for (SMobControlCoolDown& entry : m_aCoolDown) {
+        if (entry.bActive && entry.nID != id) continue;
+        entry = SMobControlCoolDown{id, total, 0.0f, active};
+        return 0;
+    }
+    return -1;
+}
+
+int32_t KOrvanMobControlDlg::GetCoolDownData(int32_t id, SMobControlCoolDown& out) const {
+    for (const SMobControlCoolDown& entry : m_aCoolDown) {
+        if (!entry.bActive || entry.nID != id) continue;
+        out = entry;
+        return kTimerRunning;
+    }
+    return kTimerFree;
+}
+
+void KOrvanMobControlDlg::AdvanceCoolDowns(double dt) {
+    for (SMobControlCoolDown& entry : m_aCoolDown) {
+        if (!entry.bActive) continue;
+        entry.fElapsed += float(dt);
+        if (entry.fTotal < entry.fElapsed) entry = SMobControlCoolDown{};
+    }
+}
+
+// ---- the client's skill check -------------------------------------------------------
+
+int32_t KOrvanMobControlDlg::CheckSkillUse(const SSkillAttr& skill, KPawnBase* target, KPawnBase* caster) {
+    if (!caster) return 2;
+    if (skill.byUseFlag & caster->m_byBanState) return 6;
+    if (!StatesMet(*caster, skill)) return 14;
+    return CheckSkillTarget(skill, target, caster);
+}
+
+int32_t KOrvanMobControlDlg::CheckSkillTarget(const SSkillAttr& skill, KPawnBase* target, KPawnBase* caster) {
+    const uint8_t type = skill.wTargetType;
+    const uint32_t kind = target ? target->GetActorKind() : 0;
+    const bool npcFamily = (kind & KPawnBase::kNPCActorKind) == KPawnBase::kNPCActorKind;
+    const int32_t npcKind = NPCKindOf(target);
+    switch (type) {
+    case 0:
+    case 1:
+    case 6:
+        if (!target || IsFunctionNPC(target) || kind == kGhostKind) return 2;
+        break;
+    case 7:
+    case 11:
+        if (!target || !npcFamily || kind == kOtherNPCKind || IsFunctionNPC(target) ||
+            kind == KPawnBase::kPetActorKind)
+            return 2;
+        if (type == 11 && npcKind >= 2 && npcKind <= 9) return 2;
+        break;
+    case 8:
+        if (!target || kind != KPawnBase::kPlayerActorKind) return 2;
+        break;
+    case 9:
+    case 10:
+        if (!target || kind != KPawnBase::kNPCActorKind || IsFunctionNPC(target) || npcKind < 2 || npcKind > 9)
+            return 2;
+        break;
+    case 13: {
+        auto* npc = dynamic_cast<KNPCBase*>(target);
+        if (!npc || !npcFamily || npc->IsFunctionNPC() || kind == KPawnBase::kPetActorKind || npc->IsDead())
+            return 2;
+        break;
+    }
+    default: return 1;
+    }
+    const bool hostile = caster->IsHostile(target) != 0;
+    if ((skill.wTargetFlag & 0x1) && hostile) return 2;
+    if ((skill.wTargetFlag & 0x2) && !hostile) return 2;
+    // Squares of ground distances in 64 bits: no range overflows them.
+    const double dx = double(caster->m_Pos.x) - double(target->m_Pos.x);
+    const double dy = double(caster->m_Pos.y) - double(target->m_Pos.y);
+    const int64_t d = int64_t(dx * dx + dy * dy);
+    const int64_t range = int64_t(caster->CalculateSkillDistance(&skill));
+    const int64_t least = int64_t(skill.wMinDistance);
+    if (d > range * range) return 7;
+    if (d < least * least) return 8;
+    return 1;
+}
+
+// The input mapper's mob-control hot keys reach the bar whenever it exists.
+bool KInputCommandTargets::MobControlHotKey(int32_t index) {
+    KOrvanMobControlDlg* bar = KOrvanMobControlDlg::Find();
+    return bar && bar->OnHotKeyCmd(index);
+}
