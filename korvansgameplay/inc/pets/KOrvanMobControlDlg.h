@@ -120,8 +120,14 @@ public:
     // first failing code (6 condition, 14 state, 2 target, 7 too far, 8 too
     // close).
     static int32_t CheckSkillUse(const SSkillAttr& skill, KPawnBase* target, KPawnBase* caster);
-    // The target test alone (2 or 1; range 7 and 8).
+    // The target test alone (2 or 1; range 7 and 8, path 20).
     static int32_t CheckSkillTarget(const SSkillAttr& skill, KPawnBase* target, KPawnBase* caster);
+    // The range (7 too far, 8 too near) and, by the skill's path kind (3 and
+    // 10 a straight line, 26 the target's cell), the terrain (20) with the
+    // walk level and mask of the line's or the cell's walker (null: the
+    // caster); 1 when all pass.
+    static int32_t CheckRangeAndPath(const SSkillAttr& skill, KPawnBase* target, KPawnBase* caster,
+                                     KPawnBase* lineWalker, KPawnBase* cellWalker);
 
     // Hot key index 0-9: runs the slot's command at once; false for an
     // empty slot or another index.

@@ -16,7 +16,10 @@
 #include "core/KSingleton.h"
 #include "core/ManagerBase.h"
 
+class KActor;
+class KPawnBase;
 class KPet;
+struct SSkillAttr;
 struct KRuntimeClass;
 struct KVector3;
 struct KRotation;
@@ -149,6 +152,10 @@ public:
     const SPetEvoQuestData* GetFamiliarLev(int32_t questId) const;
     // A kind's main type minus one (0-4; 0 for a kind PetMainType does not name).
     int32_t GetPetMainType(uint16_t petId) const { return m_anMainType[petId]; }
+    // Whether the target suits a pet skill of the caster: 1, 2 invalid
+    // target, 7 too far, 8 too near, 20 blocked by the terrain.
+    static int32_t CheckSkillTarget(const SSkillAttr& skill, KActor* target, KPawnBase* caster);
+
     // The start question's draw: an index below the count (the game's
     // random numbers; tests install their own).
     using RandomIndex = int32_t (*)(int32_t count);

@@ -1,11 +1,15 @@
 // KOrvanMobControlDlg and its shortcuts (pets/KOrvanMobControlDlg.h).
 #include "pets/KOrvanMobControlDlg.h"
 
+#include <algorithm>
+
 #include "core/KException.h"
 #include "files/KSystemConfig.h"
 #include "options/InputCommandTargets.h"
 #include "pawn/KNPCBase.h"
 #include "pawn/KPlayerBase.h"
+#include "scene/KLevel.h"
+#include "scene/KTerrain.h"
 #include "skills/SkillManager.h"
 #include "ui/KAcceleratePicture.h"
 #include "ui/KDragDrop.h"
@@ -123,9 +127,10 @@ constexpr uint32_t kNPCFamily = 0x11100000u;
 constexpr uint32_t kGhostKind = 0x11400000u;
 constexpr uint32_t kOtherNPCKind = 0x11200001u;
 
+// A function NPC that is not a following mission NPC.
 bool IsFunctionNPC(KPawnBase* pawn) {
     auto* npc = dynamic_cast<KNPCBase*>(pawn);
-    return npc && npc->IsFunctionNPC();
+    return npc && npc->IsFunctionNPC() && !npc->IsFollowMissionNPC();
 }
 
 int32_t NPCKindOf(KPawnBase* pawn) {
@@ -442,23 +447,47 @@ int32_t KOrvanMobControlDlg::CheckSkillTarget(const SSkillAttr& skill, KPawnBase
         break;
     case 13: {
         auto* npc = dynamic_cast<KNPCBase*>(target);
-        if (!npc || !npcFamily || npc->IsFunctionNPC() || kind == KPawnBase::kPetActorKind || npc->IsDead())
-            return 2;
+        if (!npc || !npcFamily || IsFunctionNPC(npc) || kind == KPawnBase::kPetActorKind || npc->IsDead()) return 2;
         break;
     }
     default: return 1;
     }
+    // Target flags: bit 1 friendly targets only, bit 2 hostile ones only.
     const bool hostile = caster->IsHostile(target) != 0;
-    if ((skill.wTargetFlag & 0x1) && hostile) return 2;
-    if ((skill.wTargetFlag & 0x2) && !hostile) return 2;
+    const bool fightIdZero = caster->m_bFightMode && caster->m_nFightID == 0 && type == 0 &&
+                             kind == KPawnBase::kPlayerActorKind;
+    if ((skill.wTargetFlag & 0x02) && hostile && !fightIdZero) return 2;
+    if ((skill.wTargetFlag & 0x04) && !hostile) return 2;
+    KPawnBase* walker = type == 13 && KPlayerBase::s_pMainPlayer ? KPlayerBase::s_pMainPlayer : caster;
+    return CheckRangeAndPath(skill, target, caster, walker, walker);
+}
+
+int32_t KOrvanMobControlDlg::CheckRangeAndPath(const SSkillAttr& skill, KPawnBase* target, KPawnBase* caster,
+                                               KPawnBase* lineWalker, KPawnBase* cellWalker) {
     // Squares of ground distances in 64 bits: no range overflows them.
     const double dx = double(caster->m_Pos.x) - double(target->m_Pos.x);
     const double dy = double(caster->m_Pos.y) - double(target->m_Pos.y);
-    const int64_t d = int64_t(dx * dx + dy * dy);
+    const int64_t d = std::max<int64_t>(0, int64_t(dx * dx + dy * dy));
     const int64_t range = int64_t(caster->CalculateSkillDistance(&skill));
     const int64_t least = int64_t(skill.wMinDistance);
     if (d > range * range) return 7;
     if (d < least * least) return 8;
+    const KLevel* level = dynamic_cast<const KLevel*>(caster->m_pLevel);
+    const KTerrain* terrain = level ? level->m_pTerrain : nullptr;
+    if (!terrain) return 1;
+    if (skill.bySkillKind == 3 || skill.bySkillKind == 10) {
+        KPawnBase* walker = lineWalker ? lineWalker : caster;
+        return terrain->CheckLineTouchForbidGrid(caster->m_Pos, target->m_Pos, walker->GetWalkableLevel(),
+                                                 walker->GetWalkableMask())
+                   ? 20
+                   : 1;
+    }
+    if (skill.bySkillKind == 26) {
+        KPawnBase* walker = cellWalker ? cellWalker : caster;
+        const int32_t cell = terrain->GetWalkableGridIndex(target->m_Pos);
+        return cell >= 0 && terrain->CheckWalkableGrid(cell, walker->GetWalkableLevel(), walker->GetWalkableMask()) ? 1
+                                                                                                                  : 20;
+    }
     return 1;
 }
 

@@ -50,7 +50,6 @@
 #include "pawn/KOrvansController.h"
 #include "pawn/KPlayerBase.h"
 #include "pawn/KTutorialPlayer.h"
-#include "pets/PetManager.h"
 #include "pvp/PVPManager.h"
 #include "render/KBoardTransition.h"
 #include "render/TransitionManager.h"

@@ -17,6 +17,7 @@
 #include "pawn/KOrvansController.h"
 #include "pawn/KPlayerBase.h"
 #include "pets/KOrvanMobControlDlg.h"
+#include "pets/PetManager.h"
 #include "pets/PetMessages.h"
 #include "skills/SkillManager.h"
 #include "ui/KDragDrop.h"
@@ -238,8 +239,8 @@ TEST_F(MobControlTest, TheSkillCheckTestsConditionStatesTargetAndRangeBounds) {
         {"no target", 50.0f, 8, 0, 0, false, 2},
         {"a player for an NPC skill", 50.0f, 9, 0, 0, true, 2},
         {"an untested type", 500.0f, 99, 0, 0, false, 1},
-        {"hostile only, a friend", 50.0f, 8, 2, 0, true, 2},
-        {"friendly only, a friend", 50.0f, 8, 1, 0, true, 1},
+        {"hostile only, a friend", 50.0f, 8, 4, 0, true, 2},
+        {"friendly only, a friend", 50.0f, 8, 2, 0, true, 1},
         {"banned by condition", 50.0f, 8, 0, 0x08, true, 6},
         {"a far range in 64 bits", 60000.0f, 8, 0, 0, true, 7},
     };
@@ -252,6 +253,22 @@ TEST_F(MobControlTest, TheSkillCheckTestsConditionStatesTargetAndRangeBounds) {
         target.m_Pos = KVector3{c.distance, 0.0f, 7.0f};  // the height is ignored
         EXPECT_EQ(KOrvanMobControlDlg::CheckSkillUse(skill, c.hasTarget ? &target : nullptr, &caster), c.want);
     }
+    // Friendly only on a foe: refused, except for a target-type-0 skill on a
+    // player while the caster fights with fight id 0.
+    caster.m_nCampMask = 2;
+    caster.m_nFightMask = 2;
+    skill.wTargetFlag = 0x02;
+    skill.byUseFlag = 0;
+    target.m_Pos = KVector3{50.0f, 0.0f, 0.0f};
+    skill.wTargetType = 8;
+    caster.m_bFightMode = 1;
+    caster.m_nFightID = 0;
+    EXPECT_EQ(KOrvanMobControlDlg::CheckSkillUse(skill, &target, &caster), 2);
+    skill.wTargetType = 0;
+    EXPECT_EQ(KOrvanMobControlDlg::CheckSkillUse(skill, &target, &caster), 1);
+    caster.m_nFightID = 3;
+    EXPECT_EQ(KOrvanMobControlDlg::CheckSkillUse(skill, &target, &caster), 2);
+    skill.wTargetFlag = 0;
     // Needed states: an empty list A passes whatever the rule; rule 2 with
     // an empty list B fails with 14.
     skill.wTargetType = 99;
@@ -260,6 +277,39 @@ TEST_F(MobControlTest, TheSkillCheckTestsConditionStatesTargetAndRangeBounds) {
     EXPECT_EQ(KOrvanMobControlDlg::CheckSkillUse(skill, nullptr, &caster), 1);
     skill.vecNeedStateA.PushBack(5);
     EXPECT_EQ(KOrvanMobControlDlg::CheckSkillUse(skill, nullptr, &caster), 14);
+}
+
+TEST_F(MobControlTest, ThePetSkillTargetCheckTakesTypeLifeAndRangeBounds) {
+    KPlayerBase caster, target;
+    SSkillAttr skill;
+    skill.wMaxDistance = 100;
+    skill.wMinDistance = 10;
+    const struct {
+        const char* what;
+        uint8_t type, kind;
+        float distance;
+        bool hasTarget;
+        int32_t want;
+    } cases[] = {
+        {"a player at the reach", 8, 0, 100.0f, true, 1},
+        {"a player past the reach", 8, 0, 100.5f, true, 7},
+        {"a player at the least distance", 8, 0, 10.0f, true, 1},
+        {"a player inside the least distance", 8, 0, 9.9f, true, 8},
+        {"no target", 8, 0, 50.0f, false, 2},
+        {"an NPC skill on a player", 9, 0, 50.0f, true, 2},
+        {"a monster skill on a player", 7, 0, 50.0f, true, 2},
+        {"type 3 at any distance", 3, 0, 9000.0f, true, 1},
+        {"type 3 without a target", 3, 0, 0.0f, false, 1},
+        {"a revive on a living player", 8, 4, 50.0f, true, 2},
+        {"an untested type", 42, 0, 9000.0f, false, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        skill.wTargetType = c.type;
+        skill.bySkillKind = c.kind;
+        target.m_Pos = KVector3{0.0f, c.distance, 3.0f};
+        EXPECT_EQ(CPetManager::CheckSkillTarget(skill, c.hasTarget ? &target : nullptr, &caster), c.want);
+    }
 }
 
 TEST_F(MobControlTest, AHandOverShowsTheBarAndFillsTheFreeSlotsWithSkills) {
