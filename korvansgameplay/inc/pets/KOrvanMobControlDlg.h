@@ -97,6 +97,15 @@ public:
     int OnShowWindow(int32_t shown) override;
     // A click (event 1 or 3) on slot icon i (sub-command 7, parameter i).
     int OnCommand(uint32_t command, intptr_t param) override;
+    // Drags stay inside the bar: a filled slot gives its record (source:
+    // this bar); a drop of it on another slot's icon swaps the two slots.
+    int AskDragData(int32_t element, SDragData* data) override;
+    int OnDrop(SDragData* data) override;
+    // The two slots trade their shortcuts and icons (each icon takes the
+    // other's x position and its new slot as its sub id).
+    void SwapSlots(int32_t from, int32_t to);
+    // The slot whose shown icon holds the screen point, or -1.
+    int32_t SlotAt(int32_t x, int32_t y) const;
 
     // The slot's shortcut from the record (kind, id, level, picture); false
     // when no shortcut is made.

@@ -5,6 +5,7 @@
 
 #include "core/KException.h"
 #include "files/KSystemConfig.h"
+#include "input/InputManager.h"
 #include "options/InputCommandTargets.h"
 #include "pawn/KNPCBase.h"
 #include "pawn/KPlayerBase.h"
@@ -233,7 +234,16 @@ void KOrvanMobControlDlg::InitWindow() {
         record.m_strPicName = KBasicString(kCommands[k].picture);
         AddMobControlShortcut(k, record, region2 && k == 4 ? eShow_Hide : eShow_Show);
     }
-    if (region2 && m_apIcon[4]) m_apIcon[4]->ShowWindow(eShow_Hide, 0);
+    if (region2) {
+        // Region 2 offers no first attack mode: a narrower bar, its slot 4
+        // hidden and the slots after it (and the last info area) moved up.
+        m_nWidth = 466;
+        m_nHeight = 48;
+        if (m_apIcon[4]) m_apIcon[4]->ShowWindow(eShow_Hide, 0);
+        for (int32_t k = 5; k < kSlots; ++k)
+            if (m_apIcon[k]) m_apIcon[k]->MoveToDelta(-44, 0);
+        if (n > 14 && m_vecChild[14]) m_vecChild[14]->MoveToDelta(-44, 0);
+    }
     K_GUARD_END(u"KOrvanMobControlDlg::InitWindow")
 }
 
@@ -368,6 +378,59 @@ int KOrvanMobControlDlg::OnCommand(uint32_t command, intptr_t param) {
     }
     return 1;
     K_GUARD_END(u"KOrvanMobControlDlg::OnCommand")
+}
+
+int KOrvanMobControlDlg::AskDragData(int32_t element, SDragData* data) {
+    MobControlShortcut* shortcut = Shortcut(element);
+    if (!data || !shortcut) return 0;
+    m_nDragSlot = element;
+    shortcut->ConvertToDragStruct(*data, this);
+    data->m_byShortcut = 1;
+    return 1;
+}
+
+int32_t KOrvanMobControlDlg::SlotAt(int32_t x, int32_t y) const {
+    for (int32_t k = 0; k < kSlots; ++k)
+        if (m_apIcon[k] && !m_apIcon[k]->IsHidden() && m_apIcon[k]->MouseCursorInWindow(x, y)) return k;
+    return -1;
+}
+
+int KOrvanMobControlDlg::OnDrop(SDragData* data) {
+    K_GUARD_BEGIN
+    if (!data || !Main()) return 0;
+    int32_t slot = -1;
+    if (CInputManager::Exists()) {
+        const auto& cursor = CInputManager::Instance()->m_ptCursor;
+        slot = SlotAt(int32_t(cursor.x), int32_t(cursor.y));
+    }
+    if (slot < 0 || !data->m_pSourceWindow) return 0;
+    if (data->m_pSourceWindow != this) {
+        RefreshShortcutPic();
+        return 0;
+    }
+    if (slot != m_nDragSlot) SwapSlots(m_nDragSlot, slot);
+    RefreshShortcutPic();
+    return 1;
+    K_GUARD_END(u"KOrvanMobControlDlg::OnDrop")
+}
+
+void KOrvanMobControlDlg::SwapSlots(int32_t from, int32_t to) {
+    if (from < 0 || from >= kSlots || to < 0 || to >= kSlots || from == to) return;
+    std::swap(m_apShortcut[from], m_apShortcut[to]);
+    KAcceleratePicture* a = m_apIcon[from];
+    KAcceleratePicture* b = m_apIcon[to];
+    if (a && b) {
+        const int32_t ax = a->m_nX;
+        a->MoveTo(b->m_nX, a->m_nY, 0);
+        b->MoveTo(ax, b->m_nY, 0);
+    }
+    m_apIcon[from] = b;
+    m_apIcon[to] = a;
+    if (m_apIcon[from]) m_apIcon[from]->SetSubID(uint8_t(from));
+    if (m_apIcon[to]) m_apIcon[to]->SetSubID(uint8_t(to));
+    // Each shortcut keeps the icon of its new slot.
+    if (m_apShortcut[from]) m_apShortcut[from]->m_pIcon = m_apIcon[from];
+    if (m_apShortcut[to]) m_apShortcut[to]->m_pIcon = m_apIcon[to];
 }
 
 bool KOrvanMobControlDlg::OnHotKeyCmd(int32_t index) {

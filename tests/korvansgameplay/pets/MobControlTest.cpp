@@ -139,6 +139,35 @@ TEST_F(MobControlTest, TheBarsCommandsSendTheirMessages) {
     EXPECT_TRUE(Sent().Sent().empty());
 }
 
+TEST_F(MobControlTest, ADragInsideTheBarSwapsTwoSlots) {
+    SDragData drag;
+    EXPECT_EQ(m_pBar->AskDragData(8, &drag), 0) << "an empty slot gives nothing";
+    ASSERT_EQ(m_pBar->AskDragData(2, &drag), 1);
+    EXPECT_EQ(drag.m_byShortcut, 1);
+    EXPECT_EQ(drag.m_pSourceWindow, m_pBar);
+    EXPECT_EQ(drag.m_wSourceKind, MobControlShortcut::kCommandKind);
+    EXPECT_EQ(drag.m_dwItemId, 1u);
+    // A drop from another window (or none under the cursor) moves nothing.
+    SDragData other = drag;
+    other.m_pSourceWindow = nullptr;
+    EXPECT_EQ(m_pBar->OnDrop(&other), 0);
+    // Slot 2 onto slot 5: the hot key of slot 6 (index 5) runs the move mode
+    // that sits there now, and slot 2 holds the second attack mode.
+    m_pBar->SwapSlots(2, 5);
+    EXPECT_EQ(Types(), (std::vector<uint32_t>{32, 0, 17, 64, 16, 1, 18, 0xFF, 0xFF, 0xFF}));
+    Sent().Clear();
+    EXPECT_TRUE(KInputCommandTargets::Get()->MobControlHotKey(5));
+    EXPECT_TRUE(m_pBar->OnHotKeyCmd(2));
+    ASSERT_EQ(Sent().Sent().size(), 2u);
+    EXPECT_EQ(Sent().Sent()[0].byCmdType, 0);
+    EXPECT_EQ(Sent().Sent()[0].payload[0], 1);
+    EXPECT_EQ(Sent().Sent()[1].byCmdType, 1);
+    EXPECT_EQ(Sent().Sent()[1].payload[0], 2);
+    m_pBar->SwapSlots(5, 5);
+    m_pBar->SwapSlots(-1, 12);
+    EXPECT_EQ(Types(), (std::vector<uint32_t>{32, 0, 17, 64, 16, 1, 18, 0xFF, 0xFF, 0xFF}));
+}
+
 TEST_F(MobControlTest, TheStructorMakesTheClassOfATypeAndSourceKind) {
     const struct {
         uint32_t type;
