@@ -15,6 +15,7 @@
 
 #include "base/OrvansDialogKinds_Pets.h"
 #include "ui/KDialogBase.h"
+#include "ui/KOrvanTipReferenceData.h"
 
 class KAcceleratePicture;
 class KPawnBase;
@@ -106,6 +107,11 @@ public:
     void SwapSlots(int32_t from, int32_t to);
     // The slot whose shown icon holds the screen point, or -1.
     int32_t SlotAt(int32_t x, int32_t y) const;
+    // Tips: slots 0-9 their shortcut's line (an empty slot an empty tip, a
+    // skill without its record none), the info areas 10-13 texts
+    // 14360-14363, anything else text 14247; index -1 none (1).
+    int QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode, int32_t* direction,
+                     int32_t index) override;
 
     // The slot's shortcut from the record (kind, id, level, picture); false
     // when no shortcut is made.
@@ -159,4 +165,5 @@ public:
     // at once.
     double m_dClickTimer = kClickGap;
     MobControlShortcut* m_pPending = nullptr;
+    KOrvanTipReferenceData m_Tip;
 };

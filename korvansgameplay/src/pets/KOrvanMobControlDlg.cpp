@@ -433,6 +433,41 @@ void KOrvanMobControlDlg::SwapSlots(int32_t from, int32_t to) {
     if (m_apShortcut[to]) m_apShortcut[to]->m_pIcon = m_apIcon[to];
 }
 
+int KOrvanMobControlDlg::QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode,
+                                      int32_t* direction, int32_t index) {
+    K_GUARD_BEGIN
+    (void)hovered;
+    if (startMode) *startMode = 3;
+    if (direction) *direction = 0;
+    if (data) *data = nullptr;
+    m_Tip.ClearTipData();
+    if (index == -1) return 1;
+    constexpr KColor kWhite{255, 255, 255, 255};
+    if (index >= 0 && index < kSlots) {
+        if (MobControlShortcut* shortcut = Shortcut(index)) {
+            int32_t id = shortcut->GetTipStringID();
+            if (id == 0) {
+                // A skill's tip: its name (the skill record must exist).
+                const SSkillAttr* skill =
+                    CSkillManager::Exists() ? CSkillManager::Instance()->GetSkillData(shortcut->SkillID(), 1) : nullptr;
+                if (!skill) return 1;
+                m_Tip.AddNewLineTipString(skill->strName, kWhite, 0, 0);
+            } else if (m_Tip.AddNewLineTipString(uint32_t(id), KColor{255, 255, 255, 255}, 0, 0) == 0) {
+                return 1;
+            }
+        }
+    } else if (index >= 10 && index <= 13) {
+        m_Tip.AddNewLineTipString(uint32_t(14360 + index - 10), 290, 290, kWhite, 0, 0);
+    } else {
+        int32_t y = 0;
+        if (CInputManager::Exists()) y = int32_t(CInputManager::Instance()->m_ptCursor.y);
+        m_Tip.AddNewLineTipString(uint32_t(14247), 290, y, kWhite, 0, 0);
+    }
+    if (data) *data = &m_Tip;
+    return 0;
+    K_GUARD_END(u"KOrvanMobControlDlg::QueryTipData")
+}
+
 bool KOrvanMobControlDlg::OnHotKeyCmd(int32_t index) {
     if (!Shortcut(index)) return false;
     OnHotKeyFnCallBackCommon(index);

@@ -168,6 +168,33 @@ TEST_F(MobControlTest, ADragInsideTheBarSwapsTwoSlots) {
     EXPECT_EQ(Types(), (std::vector<uint32_t>{32, 0, 17, 64, 16, 1, 18, 0xFF, 0xFF, 0xFF}));
 }
 
+TEST_F(MobControlTest, TipsComeFromTheSlotsShortcutOrTheInfoAreas) {
+    ASSERT_EQ(Dispatch(kMob, 2, HandOver({70, 99})), 0);
+    const struct {
+        int32_t index;
+        int result;
+        bool tip;  // a tip record handed out
+        bool empty;
+    } cases[] = {
+        {-1, 1, false, true},  // no tip
+        {7, 0, true, false},   // the skill's name
+        {8, 1, false, true},   // a skill without its record
+        {9, 0, true, true},    // an empty slot: an empty tip
+        {11, 0, true, true},   // an info area (its text is data)
+        {0, 1, false, true},   // a command whose text the table lacks
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.index);
+        KFormattedTextData* data = reinterpret_cast<KFormattedTextData*>(1);
+        int32_t style = 0, flags = 7;
+        EXPECT_EQ(m_pBar->QueryTipData(nullptr, &data, &style, &flags, c.index), c.result);
+        EXPECT_EQ(style, 3);
+        EXPECT_EQ(flags, 0);
+        EXPECT_EQ(data != nullptr, c.tip);
+        EXPECT_EQ(m_pBar->m_Tip.IsEmpty() != 0, c.empty);
+    }
+}
+
 TEST_F(MobControlTest, TheStructorMakesTheClassOfATypeAndSourceKind) {
     const struct {
         uint32_t type;
