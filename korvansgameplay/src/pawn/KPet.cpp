@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/SysFunctionManager.h"
+#include "character/HeadInfo.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "pawn/FightMessages.h"
@@ -13,6 +14,7 @@
 #include "pets/PetAttrInfo.h"
 #include "pets/PetMessages.h"
 #include "skills/SkillManager.h"
+#include "team/TeamSignManager.h"
 #include "ui/KWindowManager.h"
 #include "world/UpdateInfoMessages.h"
 
@@ -131,6 +133,12 @@ int KPet::S2CUpdateInfo(CMessageReader& message) {
     std::vector<SNPCStateEntry> entries(static_cast<size_t>(count));
     for (SNPCStateEntry& entry : entries) entry.Read(message);  // the length is checked above
     MergeStateEntries(entries);
+    // The team sign the leader put on this pet shows over it.
+    for (int32_t sign = 0; sign < CTeamSignManager::kTeamSignCount; ++sign) {
+        if (CTeamSignManager::s_aTeamSignSlots[sign].m_qwActorId != GetObjectID()) continue;
+        if (CHeadInfo* head = GetHeadInfo()) head->SetTeamSign(sign);
+        break;
+    }
     if (m_pPetAttr) {
         SPetAttrInfo& pet = *m_pPetAttr;
         pet.byLevel = info.byLevel;

@@ -25,6 +25,8 @@
 #include "world/NPCHeadInfo.h"
 #include "world/NPCManager.h"
 #include "skills/StateManager.h"
+#include "team/TeamSignManager.h"
+#include "ValueScope.h"
 
 namespace {
 
@@ -152,6 +154,12 @@ TEST_F(PetPawnTest, AnInfoUpdateReadsThePetsLayoutKeepsMatchingStatesAndEndsTheO
     EXPECT_EQ(first->m_nRemainSec, 99u);
     EXPECT_EQ(first->m_nValue1, -4);
     EXPECT_EQ(plate->m_dwPetNameColour, 0xFF00FFu);
+
+    // The team sign the leader put on the pet shows over it.
+    CTeamSignManager::Instance();
+    ValueScope<uint64_t> sign(CTeamSignManager::s_aTeamSignSlots[4].m_qwActorId, kPetId);
+    ASSERT_EQ(Send(Info({{3, 10, 0}, {1, 99, -4}}, 1.2f, u"Rusty", 5, 2)), 0);
+    EXPECT_EQ(plate->m_nTeamSign, 4);
 
     // No entries: every state ends; action 17 sits the pet down.
     ASSERT_EQ(Send(Info({}, 0.5f, u"Rusty", 5, 0, 0, 17)), 0);
