@@ -12,6 +12,7 @@
 #include "SkillWorld.h"
 #include "WorldMessages.h"
 #include "bridge/ConnectionMessages.h"
+#include "pets/PetMessages.h"
 
 namespace testserver {
 
@@ -741,6 +742,61 @@ Reaction SessionWorld::React(uint64_t session, const Message& m, bool handshake)
             if (std::search(m.bytes.begin(), m.bytes.end(), std::begin(kAgain), std::end(kAgain)) != m.bytes.end() &&
                 ++p.guildStorageCalls >= 2)
                 reaction.replies.push_back(MissionWorld::NpcFuncAnswer(0, 112, kGuildMasterId));
+        }
+        if (m.mainType() == 20 && (m.subCommand() == 0x10 || m.subCommand() == 0x50) && !p.mobHandedOver &&
+            m.bytes.size() >= 8) {
+            // The chat line is exactly "mob", said or whispered: [4] its
+            // length; a say line's text follows its recipients' ids ([5] of
+            // them) at 8, a whisper's its target's name at 42.
+            static const uint8_t kWord[] = {'m', 0, 'o', 0, 'b', 0};
+            const size_t at = m.subCommand() == 0x50 ? 42 : 8 + 8 * size_t(m.bytes[5]);
+            if (m.bytes[4] == 3 && m.bytes.size() >= at + sizeof(kWord) &&
+                std::equal(std::begin(kWord), std::end(kWord), m.bytes.begin() + std::ptrdiff_t(at))) {
+                p.mobHandedOver = true;
+                SSPAWNKPETINFO pet;
+                pet.fX = kMobPetServerX;
+                pet.fY = kMobPetServerY;
+                pet.wNPCID = kMobPetNpcId;
+                pet.qwOwnerID = mainId;
+                reaction.replies.push_back(SpawnPet(kMobPetId, pet));
+                SPetUpdateInfoRecord info;
+                info.qwObjectID = kMobPetId;
+                info.byHeadNumber = 255;
+                info.byKeepHead = 1;
+                info.fAtkInterval = 1.5f;
+                info.fMoveSpeed = 50.0f;
+                info.fQuality = 1.05f;
+                info.strName = u"Rusty";
+                info.byNameLen = uint8_t(info.strName.size());
+                info.byLevel = 2;
+                reaction.replies.push_back(RecordMessage(36, 6, info));
+                SSPAWNKNPCMONSTERINFO brute;
+                brute.fX = kMobServerX;
+                brute.fY = kMobServerY;
+                brute.wNPCID = kMobNpcId;
+                reaction.replies.push_back(SpawnNPC(kMobId, brute));
+                SMobControlUIInfo bar;
+                bar.qwPlayerID = mainId;
+                bar.qwMobID = kMobId;
+                bar.byMoveType = 1;
+                bar.vecSkillID = {108, 109, 110};
+                bar.byCount = uint8_t(bar.vecSkillID.size());
+                reaction.replies.push_back(RecordMessage(65, 2, bar));
+            }
+        }
+        if (m.mainType() == 65 && p.mobHandedOver && m.bytes.size() >= 8) {
+            const uint8_t sub = m.subCommand();
+            if (sub == 0 || sub == 1)
+                reaction.replies.push_back(RecordMessage(65, sub, SMobControlTypeResult{mainId, m.bytes[4], 2}));
+            if (sub == 5) {
+                p.mobHandedOver = false;
+                SMobControlUIInfo hide;
+                hide.qwPlayerID = mainId;
+                hide.byAction = 1;
+                reaction.replies.push_back(RecordMessage(65, 2, hide));
+                reaction.replies.push_back(DestroyActor(kMobPetId));
+                reaction.replies.push_back(DestroyActor(kMobId));
+            }
         }
         const bool guildMasterTalk = m.mainType() == 54 && m.bytes.size() >= 16 && p.guildMaster &&
                                      ReadU32(m.bytes, 8) == uint32_t(kGuildMasterId) &&

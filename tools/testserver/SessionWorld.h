@@ -247,6 +247,19 @@ public:
     static constexpr float kGuildMasterServerY = 368.0f;
     // The guild cape (the Wanderer's Cape, which takes the guild's badge)
     // that joining the guild puts into the backpack.
+    // The chat line "mob" (said or whispered) brings a pet (NPC 54, kind 5 spawn) beside the
+    // player and a hired brute (NPC 56) that the world hands over with its
+    // three skills (65/2, move type 1); the bar's move and attack types
+    // (65/0, 65/1) are applied (result 2), and its recall (65/5) hides the
+    // bar again (65/2 action 1) and takes both away (8/0).
+    static constexpr uint64_t kMobPetId = 0x3000000000000070ull;
+    static constexpr uint64_t kMobId = 0x3000000000000071ull;
+    static constexpr uint16_t kMobPetNpcId = 54;
+    static constexpr uint16_t kMobNpcId = 56;
+    static constexpr float kMobPetServerX = 140.0f;
+    static constexpr float kMobPetServerY = 96.0f;
+    static constexpr float kMobServerX = 176.0f;
+    static constexpr float kMobServerY = 92.0f;
     static constexpr uint32_t kGuildCapeId = 1105;
     static constexpr int kGuildCapeSlot = 18;
     // The entered player's level, and its life and mana (the state
@@ -478,6 +491,8 @@ private:
         bool grower = false;
         // The guild master called.
         bool guildMaster = false;
+        // The mob handed over (the say line "mob").
+        bool mobHandedOver = false;
         // Bob, the echoes of chat lines and the black list (ChatWorld.h).
         ChatWorld chat;
         uint64_t lastUse = 0;

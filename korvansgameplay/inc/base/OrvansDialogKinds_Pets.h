@@ -5,4 +5,5 @@
 // edited here recompiles those alone.
 #include "base/OrvansDialogKinds.h"
 
+inline constexpr EOrvansDialogKinds eDialog_MobControlDlg = EOrvansDialogKinds(0x040F);
 inline constexpr EOrvansDialogKinds eDialog_PetBotDlg = EOrvansDialogKinds(0x0410);

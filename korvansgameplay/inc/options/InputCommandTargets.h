@@ -81,7 +81,7 @@ public:
     // without the log.
     virtual bool QuestLogSetRandomMissionPage();
     virtual bool CharStateSwitchPage(int32_t page) { return false; }
-    virtual bool MobControlHotKey(int32_t index) { return false; }
+    virtual bool MobControlHotKey(int32_t index);
     // group 1..5: the pet bots' hot-key operations 1 to 5.
     virtual bool PetBotHotKey(int32_t group, int32_t index) { return false; }
     virtual bool TeamSignRegister(int32_t sign) { return false; }

@@ -6,10 +6,12 @@
 // server messages (36/1, 36/4, 42/1, 53/1, 29/4, 29/73) and the hit frames
 // of its attacks are handled here (KNPCBase_GamePlay.cpp, docs/pawns.md).
 #include <cstdint>
+#include <vector>
 
 #include "pawn/KPawnBase.h"
 
 struct SNPCData;
+struct SNPCStateEntry;
 struct SWEAPONATTR;
 class KAIController;
 class KNPCDescribe;
@@ -113,6 +115,10 @@ public:
 
     // ---- server messages (KNPCBase_GamePlay.cpp) ----
     int S2CUpdateInfo(CMessageReader& message) override;
+    // The server's state list against the pawn's: each entry in order takes
+    // the first unmatched state of its id (kept, its time and values
+    // updated), unmatched states end, entries that matched nothing start.
+    void MergeStateEntries(const std::vector<SNPCStateEntry>& entries);
     int UpdatePawnInfo(CMessageReader& message) override;
     int S2CUseSkill(CMessageReader& message) override;
     int S2CPlayMotion(CMessageReader& message) override;

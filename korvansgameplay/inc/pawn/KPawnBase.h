@@ -548,6 +548,12 @@ public:
     // Starts a bubble over the pawn (0 speech, 1 loudspeaker); -1 without head info or for another kind.
     int SetBubbleMsg(const KBasicString& text, int32_t kind, const KColor& colour);
     CHeadInfo* m_pHeadInfo = nullptr;
+    // The name and the name colour of a pet's plate (pets with a head info
+    // only; other pawns ignore both). The colour is a 32-bit colour with
+    // alpha in its lowest byte, then red, green, blue; the plate keeps its
+    // red, green and blue.
+    void UpdateNPCName(const KBasicString& name);
+    void UpdateNPCName(uint32_t colour);
 
     // NPC bodies: the NPC manager's template of a kind lends its animation
     // and mesh sections (shared, never destroyed by this pawn).

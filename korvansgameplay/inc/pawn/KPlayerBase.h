@@ -1880,6 +1880,19 @@ public:
         m_qwControlledMobID = pawn ? pawn->GetObjectID() : 0;
     }
     KPawnBase* m_pMobControlPawn = nullptr;
+    // The controlled mob's object id, 0 without one.
+    uint64_t GetMobControlPawnID() const { return m_pMobControlPawn ? m_pMobControlPawn->GetObjectID() : 0; }
+    // Mob control (65): the commands of the bar; each answers the send's
+    // result (-1 when nothing went out).
+    int C2SMobControlSetMoveType(uint8_t moveType);
+    int C2SMobControlSetAtkType(uint8_t atkType);
+    int C2SMobControlAtkTarget();
+    // Refused with ResponseSkillError while the skill's cool-down runs (10)
+    // or the bar's check fails; nothing without the skill, the bar or the
+    // pet-on-duty pawn that casts it.
+    int C2SMobControlUseSkill(uint16_t skillId, uint8_t level, uint64_t targetId, float value1, float value2,
+                              int32_t extra);
+    int C2SMobControlSummonMob(uint8_t first, uint8_t second);
     uint32_t m_adwLoginSpawnValue[2] = {};  // login spawn record, offsets 240 and 244
     int32_t m_nLastAnswerBoxCode = 0;       // the callback code of the last answer box (m_bMessageBoxPending)
     // The server-close count-down (73/5): on, and its two time accumulators.

@@ -39,4 +39,16 @@ public:
     };
     std::vector<SButtonResult> m_vecButtonResult;
     std::vector<SCountDown> m_vecCountDown;
+    // The pet id whose shortcuts the window shows (0 none).
+    uint64_t m_qwShownPetID = 0;
+    // The selected move button (0-2) and fight-mode button (0-3) the
+    // server's answers (65/9, 65/10) name; other values change nothing.
+    void SetMoveBtnFocus(int32_t index) {
+        if (index >= 0 && index <= 2) m_nMoveFocus = index;
+    }
+    void SetAtkBtnFocus(int32_t index) {
+        if (index >= 0 && index <= 3) m_nAtkFocus = index;
+    }
+    int32_t m_nMoveFocus = -1;
+    int32_t m_nAtkFocus = -1;
 };

@@ -15,6 +15,12 @@ struct SPetAttrInfo {
     uint8_t byPotentialLev = 0;  // 0 to 10
     float afGrowth[4] = {};
     char16_t szName[kNameUnits + 1] = {};
+    // What a pet pawn's own record holds for its plate (36/6): the kind
+    // (also its NPC id), level, name length (0-16) and quality factor.
+    uint16_t wKindID = 0;
+    uint8_t byLevel = 0;
+    uint8_t byNameLen = 0;
+    float fQuality = 0.0f;
 
     // The name, at most 16 units (a record without a terminator is cut).
     KBasicString Name() const {

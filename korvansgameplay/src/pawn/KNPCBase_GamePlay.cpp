@@ -70,6 +70,14 @@ int KNPCBase::S2CUpdateInfo(CMessageReader& message) {
     }
     std::vector<SNPCStateEntry> entries(static_cast<size_t>(count));
     for (SNPCStateEntry& entry : entries) entry.Read(message);  // the length is checked above
+    MergeStateEntries(entries);
+    CalcAttr_StateChange();
+    return 0;
+    K_GUARD_END(u"KNPCBase::S2CUpdateInfo")
+}
+
+void KNPCBase::MergeStateEntries(const std::vector<SNPCStateEntry>& entries) {
+    const int32_t count = int32_t(entries.size());
     // Match the listed states in message order; unmatched states end.
     KVector<uint8_t> matched;
     matched.Resize(m_vecpSkillState.Count());
@@ -105,9 +113,6 @@ int KNPCBase::S2CUpdateInfo(CMessageReader& message) {
         KStateBase* s = SetSkillState(e.wStateID, e.sHPPerEffect, e.sMPPerEffect, 0, 0, 1);
         if (s) s->m_nRemainSec = e.dwRemainTime;
     }
-    CalcAttr_StateChange();
-    return 0;
-    K_GUARD_END(u"KNPCBase::S2CUpdateInfo")
 }
 
 int KNPCBase::UpdatePawnInfo(CMessageReader& message) {

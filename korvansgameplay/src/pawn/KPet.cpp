@@ -1,12 +1,184 @@
+// KPet: the pet pawn's set-up and its own server messages.
 #include "pawn/KPet.h"
 
+#include <algorithm>
+#include <vector>
+
+#include "base/SysFunctionManager.h"
+#include "character/HeadInfo.h"
+#include "core/KException.h"
+#include "core/LogManager.h"
+#include "pawn/FightMessages.h"
 #include "pawn/KAIController.h"
+#include "pets/KOrvanPetBotDlg.h"
+#include "pets/PetAttrInfo.h"
+#include "pets/PetMessages.h"
+#include "skills/SkillManager.h"
+#include "team/TeamSignManager.h"
+#include "ui/KWindowManager.h"
+#include "world/UpdateInfoMessages.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KPet, KNPCBase, 0)
+
+namespace {
+constexpr int32_t kPetLogCategory = 13;
+constexpr uint32_t kSitDownAction = 17;
+constexpr int32_t kSitDownState = 5;
+
+bool PetRankOn() {
+    const CFunctionOption* options =
+        CSysFunctionManager::Exists() ? CSysFunctionManager::Instance()->m_pFunctionOption : nullptr;
+    return options && options->GetValue(FO_ENABLEPETRANK) != 0;
+}
+
+bool HasState(KPawnBase& pawn, uint16_t id) { return pawn.GetSkillState(id) != nullptr; }
+
+// The needed-state rule of a skill: an empty first list passes.
+bool NeededStatesMet(KPawnBase& pawn, const SSkillAttr& skill) {
+    if (skill.vecNeedStateA.IsEmpty()) return true;
+    bool any = false, all = true;
+    for (uint16_t id : skill.vecNeedStateA) {
+        const bool has = HasState(pawn, id);
+        any = any || has;
+        all = all && has;
+    }
+    switch (skill.wStateCheckMode) {
+    case 0: return any;
+    case 1: return all;
+    case 2: {
+        if (!all) return false;
+        for (uint16_t id : skill.vecNeedStateB)
+            if (HasState(pawn, id)) return true;
+        return false;
+    }
+    default: return false;
+    }
+}
+}  // namespace
+
+KPet::KPet() = default;
+KPet::~KPet() noexcept(false) = default;
 
 void KPet::class_PropertiesSetup() {}
 
 void KPet::InitProperties() {
+    K_GUARD_BEGIN
     if (!m_pAIController) m_pAIController = new KPetAIController();
     KNPCBase::InitProperties();
+    m_pPetAttr = std::make_unique<SPetAttrInfo>();
+    m_pPetAttr->wKindID = uint16_t(m_nNPCID);
+    K_GUARD_END(u"KPet::InitProperties")
 }
+
+void KPet::Destroy() {
+    K_GUARD_BEGIN
+    m_pPetAttr.reset();
+    KNPCBase::Destroy();
+    K_GUARD_END(u"KPet::Destroy")
+}
+
+void KPet::Tick(double dt) {
+    K_GUARD_BEGIN
+    if (m_bPause) return;
+    KPawnBase::Tick(dt);
+    K_GUARD_END(u"KPet::Tick")
+}
+
+int KPet::Render(KViewport* viewport, void* lights, int32_t pass) {
+    K_GUARD_BEGIN
+    if (IsReallyHide()) return 0;
+    return KNPCBase::Render(viewport, lights, pass);
+    K_GUARD_END(u"KPet::Render")
+}
+
+uint32_t KPet::PlateNameColour(float quality, bool petRank) {
+    if (quality < 1.0f) return 0xFFFFFFFFu;
+    if (quality < 1.1f) return 0x00FF00FFu;
+    if (quality < 1.15f) return petRank ? 0xFF9696FFu : 0xFF0000FFu;
+    return petRank ? 0xC000C0FFu : 0xFF00FFFFu;
+}
+
+int KPet::S2CUpdateInfo(CMessageReader& message) {
+    K_GUARD_BEGIN
+    const int32_t n = int32_t(message.Size());
+    SPetUpdateInfoRecord info;
+    if (!info.Read(message))
+        return GameMessageReceivers::DropShortPayload(u"KPet::S2CUpdateInfo", 6, n,
+                                                      LeastRecordBytes<SPetUpdateInfoRecord>());
+    const int32_t count = info.byStates;
+    const int32_t kEntry = LeastRecordBytes<SNPCStateEntry>();
+    const int32_t needed = SPetUpdateInfoRecord::kStatesAt + count * kEntry;
+    if (n < needed) {
+        CLogManager::Instance()->LogMessage(LOG_ERROR, kPetLogCategory,
+                                            u"KPet::S2CUpdateInfo() %d states need %d bytes, %d came\n", count,
+                                            needed, n);
+        return -1;
+    }
+    if (info.byNameLen > SPetAttrInfo::kNameUnits) {
+        CLogManager::Instance()->LogMessage(LOG_ERROR, kPetLogCategory,
+                                            u"KPet::S2CUpdateInfo() name length %d over %d\n",
+                                            int32_t(info.byNameLen), SPetAttrInfo::kNameUnits);
+        return -1;
+    }
+    m_fAtkInterval = info.fAtkInterval;
+    m_fMoveSpeed = info.fMoveSpeed;
+    if (info.byKeepHead == 0) {
+        if (info.byHeadNumber == 255) {
+            m_bShowHeadNumber = 0;
+        } else {
+            m_bShowHeadNumber = 1;
+            m_strHeadNumber.sprintf(u"%d", int32_t(info.byHeadNumber));
+        }
+    }
+    std::vector<SNPCStateEntry> entries(static_cast<size_t>(count));
+    for (SNPCStateEntry& entry : entries) entry.Read(message);  // the length is checked above
+    MergeStateEntries(entries);
+    // The team sign the leader put on this pet shows over it.
+    for (int32_t sign = 0; sign < CTeamSignManager::kTeamSignCount; ++sign) {
+        if (CTeamSignManager::s_aTeamSignSlots[sign].m_qwActorId != GetObjectID()) continue;
+        if (CHeadInfo* head = GetHeadInfo()) head->SetTeamSign(sign);
+        break;
+    }
+    if (m_pPetAttr) {
+        SPetAttrInfo& pet = *m_pPetAttr;
+        pet.byLevel = info.byLevel;
+        pet.byNameLen = info.byNameLen;
+        for (char16_t& unit : pet.szName) unit = 0;
+        const size_t units = std::min(info.strName.size(), size_t(SPetAttrInfo::kNameUnits));
+        for (size_t i = 0; i < units; ++i) pet.szName[i] = info.strName[i];
+        pet.fQuality = info.fQuality;
+        UpdateNPCName(pet.Name());
+        UpdateNPCName(PlateNameColour(pet.fQuality, PetRankOn()));
+    }
+    CalcAttr_StateChange();
+    if (info.dwAction == kSitDownAction && m_pAIController) m_pAIController->SetCurrentState(kSitDownState, 1, 0.0);
+    return 0;
+    K_GUARD_END(u"KPet::S2CUpdateInfo")
+}
+
+int KPet::S2CUseSkill(CMessageReader& message) {
+    K_GUARD_BEGIN
+    CMessageReader peek(message);
+    SPlayerSkillUseRecord use;
+    const bool whole = use.Read(peek);
+    const int result = KNPCBase::S2CUseSkill(message);
+    if (result != 0 || !whole || use.head.byResult == 1) return result;
+    // An ended skill: its cool-down starts on the pet-bot window that shows
+    // this pet.
+    if (!m_pPetAttr || !KWindowManager::Exists() || !CSkillManager::Exists()) return result;
+    auto* window = KWindowManager::Instance()->FindDialog<KOrvanPetBotDlg>(KOrvanPetBotDlg::kKind);
+    const SSkillAttr* skill = CSkillManager::Instance()->GetSkillData(use.wSkillID, use.byLevel);
+    if (window && skill && window->m_qwShownPetID == m_pPetAttr->qwPetID)
+        window->SetAccelCountDown(skill->wCoolDownID, float(use.wTime) / 10.0f, 1);
+    return result;
+    K_GUARD_END(u"KPet::S2CUseSkill")
+}
+
+int KPet::CheckSkill(const SSkillAttr& skill, uint8_t level) {
+    (void)level;
+    if (m_bSkillInProgress) return 16;
+    if (skill.byUseFlag & m_byBanState) return 6;
+    return NeededStatesMet(*this, skill) ? 1 : 14;
+}
+
+uint8_t KPet::GetLev() const { return m_pPetAttr ? m_pPetAttr->byLevel : 1; }

@@ -15,14 +15,7 @@ int GameClientBridge::ProcessMobControlCommand(uint8_t byCmdType, CMessageReader
     case 9: return player->S2CMobControlSetMoveType(message);  // 9: the pet bot's form
     case 1:
     case 10: return player->S2CMobControlSetAtkType(message);
-    case 2:
-        // The mob the player now controls.
-        {
-            CMessageReader head(message);
-            SObjectPairRecord mob;
-            if (ReadRecord(head, mob)) player->m_qwControlledMobID = mob.qwOtherID;
-        }
-        return player->S2CMobControlSetUIInfo(message);
+    case 2: return player->S2CMobControlSetUIInfo(message);
     case 3:
     case 11: return player->S2CMobControlAtkTarget(message);
     case 4:

@@ -2,6 +2,7 @@
 // record of its type id.
 #include "pets/PetManager.h"
 
+#include "base/SysFunctionManager.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "engine/KEngine.h"
@@ -33,4 +34,19 @@ KPet* CPetManager::SpawnPet(KRuntimeClass* petClass, uint16_t npcId, const KVect
     pet->InitProperties();
     return pet;
     K_GUARD_END(u"CPetManager::SpawnPet")
+}
+
+uint32_t CPetManager::PetNameColourWord(float quality, bool petRank) {
+    if (quality < 1.0f) return 0xFFFFFFFFu;
+    if (quality < 1.1f) return 0x00FF00FFu;
+    if (quality < 1.15f) return 0xFF9696FFu;
+    return petRank ? 0xC000C0FFu : 0xFF00FFFFu;
+}
+
+KColor& CPetManager::GetPetNameColor(KColor& out, float quality) const {
+    const CFunctionOption* options =
+        CSysFunctionManager::Exists() ? CSysFunctionManager::Instance()->m_pFunctionOption : nullptr;
+    const uint32_t word = PetNameColourWord(quality, options && options->GetValue(FO_ENABLEPETRANK) != 0);
+    out = KColor(uint8_t(word), uint8_t(word >> 8), uint8_t(word >> 16), uint8_t(word >> 24));
+    return out;
 }

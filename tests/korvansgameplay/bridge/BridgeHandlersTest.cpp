@@ -132,7 +132,8 @@ TEST_F(BridgeHandlersTest, PlayerMessagesReachTheirOperationsByMainType) {
     Run(eMainFuncType_DeityKey, {{5, Payload(kOtherId), 0, u"KPlayerBase::S2CSetupDeityKey not built yet"},
                                  {10, Payload(kOtherId), -1, u"KPlayerBase::ProcessDeityKeyCommand() byGamePlay_DeityKeyType=10)"}});
     Run(eMainFuncType_MonsterCollect, {{8, Payload(kOtherId), 0, u"KPlayerBase::S2CActivateMonsterCollection not built yet"}});
-    Run(eMainFuncType_MobControl, {{9, Payload(kMainId), 0, u"KPlayerBase::S2CMobControlSetMoveType not built yet"},
+    Run(eMainFuncType_MobControl, {{9, Payload(kMainId, {}, 9), -1,
+                                    u"GameClientBridge::ProcessMobControlCommand byCmdType=9 payload of 9 bytes, 10 needed"},
                                    {7, Payload(kMainId), -1, nullptr}});
     Run(eMainFuncType_GameTimeLimit, {{0, Payload(kMainId, {1}), 0, nullptr}});
     Run(eMainFuncType_Instance, {{9, Payload(kMainId, {0, 0, 0, 0}), 0, nullptr},
@@ -188,13 +189,6 @@ TEST_F(BridgeHandlersTest, StateTheHandlersKeep) {
     // 35/2: the walk-flag byte of a player.
     EXPECT_EQ(Send(eMainFuncType_Move, 2, Payload(kOtherId, {0x24})), 0);
     EXPECT_EQ(m_Other.m_byWalkFlag, 0x24);
-
-    // 65/2 names the controlled mob; 8/0 of that id clears it even when the
-    // id is bound to nothing.
-    EXPECT_EQ(Send(eMainFuncType_MobControl, 2, Payload(kMainId, Payload(kUnknownId))), 0);
-    EXPECT_EQ(m_Main.m_qwControlledMobID, kUnknownId);
-    EXPECT_EQ(Send(eMainFuncType_DestroyKActor, 0, Payload(kUnknownId)), 0);
-    EXPECT_EQ(m_Main.m_qwControlledMobID, 0u);
 
     // 73/5: the server-close count-down starts.
     EXPECT_EQ(Send(eMainFuncType_System, 5, {0, 0, 0, 0, 1}), 0);

@@ -26,6 +26,7 @@
 #include "ValueScope.h"
 #include "activity/ActivityManager.h"
 #include "activity/SignManager.h"
+#include "chat/ChatRoomManager.h"
 #include "core/FrameTimer.h"
 #include "core/ManagerManagerer.h"
 #include "engine/GameManagerStartOrder.h"
@@ -49,7 +50,6 @@
 #include "pawn/KOrvansController.h"
 #include "pawn/KPlayerBase.h"
 #include "pawn/KTutorialPlayer.h"
-#include "pets/PetManager.h"
 #include "pvp/PVPManager.h"
 #include "render/KBoardTransition.h"
 #include "render/TransitionManager.h"
@@ -124,10 +124,10 @@ TEST_F(GameStatesTest, AManagerThatFailsDoesNotStopTheOthersAndTheSummaryCountsA
     // Registering a manager twice is refused: two of the table's managers
     // are registered already when the start-up reaches them.
     ASSERT_EQ(CManagerManagerer::Instance()->AddAndInitManager(CTeamSignManager::Instance(), 0, MANAGER_TICK_NONE, 0), 0);
-    ASSERT_EQ(CManagerManagerer::Instance()->AddAndInitManager(CPetManager::Instance(), 0, MANAGER_TICK_NONE, 0), 0);
+    ASSERT_EQ(CManagerManagerer::Instance()->AddAndInitManager(CChatRoomManager::Instance(), 0, MANAGER_TICK_NONE, 0), 0);
     EXPECT_EQ(engine.InitEngine(nullptr), -1);
     EXPECT_TRUE(m_Log.Contains(u"CTeamSignManager::Instance()->Init() ERROR!!!ERROR!!!ERROR!!! \n")) << m_Log.Dump();
-    EXPECT_TRUE(m_Log.Contains(u"CPetManager::Instance()->Init() ERROR!!!ERROR!!!ERROR!!!\n")) << m_Log.Dump();
+    EXPECT_TRUE(m_Log.Contains(u"CChatRoomManager::Instance()->Init() ERROR!!!ERROR!!!ERROR!!!\n")) << m_Log.Dump();
     EXPECT_TRUE(m_Log.Contains(u"遊戲資料載入異常, 異常數量[2], 請檢查Log!!!\n")) << m_Log.Dump();
     EXPECT_EQ(engine.m_nStartUpFailures, 2);
     EXPECT_EQ(engine.m_bStartUpFailed, 1);

@@ -1013,6 +1013,24 @@ void AddSkinPictures(std::vector<SamplePackage>& out) {
         add(u"BOOK", {Object(u"BOOK", u"BOOK018", Dot(21, KColor{255, 200, 60, 60}))});
         add(u"SHOPBALL", {Object(u"SHOPBALL", u"MAL044", BoxPicture(256, 96, ESkinRole::Panel))});
     }
+    // The mob control bar's command icons (MERCNARY: attack, the two move
+    // modes, recall, the three attack modes; MERCNARY10 the region-2 back)
+    // and J001.048, the picture a handed-over mob skill starts with, with
+    // its "A" form.
+    {
+        std::vector<ArchiveObject> bar;
+        const struct {
+            const char16_t* name;
+            const char* symbol;
+        } kCommands[] = {{u"MERCNARY02", "A"}, {u"MERCNARY03", "F"}, {u"MERCNARY04", "S"}, {u"MERCNARY09", "R"},
+                         {u"05", "1"},         {u"MERCNARY06", "2"}, {u"MERCNARY07", "3"}};
+        for (const auto& c : kCommands)
+            bar.push_back(Object(u"MERCNARY", c.name, Icon(32, KColor{255, 170, 120, 60}, c.symbol), true));
+        bar.push_back(Object(u"MERCNARY", u"MERCNARY10", BoxPicture(466, 48, ESkinRole::Panel)));
+        add(u"MERCNARY", std::move(bar));
+        SkinCanvas skill = Icon(32, KColor{255, 120, 90, 170}, "M");
+        add(u"J001", {Object(u"J001", u"048", skill, true), Object(u"J001", u"048A", skill)});
+    }
 }
 
 }  // namespace SkinWriter

@@ -1,0 +1,248 @@
+#pragma once
+// The records of a pet pawn's info update (36/6) and of mob control (main
+// type 65): what the server sends and what the player's commands send.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "bridge/GameMessage.h"
+
+// 36/6: a pet's info: its state entries follow at offset 64 (12 bytes
+// each, SNPCStateEntry). The head number (255 hides it) applies while
+// byKeepHead is 0; action 17 sits the pet down; the name field holds 16
+// units and a terminating zero.
+struct SPetUpdateInfoRecord {
+    static constexpr size_t kNameUnits = 17;
+    static constexpr int32_t kStatesAt = 64;
+    uint64_t qwObjectID = 0;
+    uint8_t byStates = 0;
+    uint8_t byHeadNumber = 0;
+    uint8_t byKeepHead = 0;
+    uint32_t dwAction = 0;
+    float fAtkInterval = 0.0f;
+    float fMoveSpeed = 0.0f;
+    float fQuality = 0.0f;
+    uint8_t byNameLen = 0;
+    uint8_t byLevel = 0;
+    std::u16string strName;
+
+    template <class F>
+    void Fields(F& f) {
+        f(qwObjectID, KPad{1}, byStates, byHeadNumber, byKeepHead, dwAction, fAtkInterval, fMoveSpeed, fQuality,
+          byNameLen, byLevel, KWideField{kNameUnits, strName});
+    }
+    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
+    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
+    bool operator==(const SPetUpdateInfoRecord&) const = default;
+};
+GAME_MESSAGE_RECORD(SPetUpdateInfoRecord);
+
+// ---- server to client (main type 65) ----
+
+// 65/0, 65/1, 65/9, 65/10: a move or attack type and its result (2 applied).
+struct SMobControlTypeResult {
+    uint64_t qwPlayerID = 0;
+    uint8_t byType = 0;
+    uint8_t byResult = 0;
+
+    template <class F>
+    void Fields(F& f) {
+        f(qwPlayerID, byType, byResult);
+    }
+    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
+    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
+    bool operator==(const SMobControlTypeResult&) const = default;
+};
+GAME_MESSAGE_RECORD(SMobControlTypeResult);
+
+// 65/2: the bar's state: the mob handed over (action 0) or the bar hidden
+// (action 1), the move and attack types and the mob's skill ids (at 36).
+struct SMobControlUIInfo {
+    static constexpr size_t kSkillsAt = 36;
+    uint64_t qwPlayerID = 0;
+    uint64_t qwMobID = 0;
+    uint8_t byAction = 0;
+    uint8_t byCount = 0;
+    uint8_t byMoveType = 0;
+    uint8_t byAtkType = 0;
+    std::vector<uint16_t> vecSkillID;
+
+    template <class F>
+    void Fields(F& f) {
+        f(qwPlayerID, qwMobID, byAction, KPad{1}, byCount, byMoveType, byAtkType, KAt{kSkillsAt},
+          KCountedBy(byCount, vecSkillID));
+    }
+    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
+    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
+    bool operator==(const SMobControlUIInfo&) const = default;
+    static SMobControlUIInfo Sample() {
+        SMobControlUIInfo info;
+        info.qwPlayerID = 0x0102030405060708ull;
+        info.qwMobID = 0x1112131415161718ull;
+        info.byAction = 0;
+        info.byMoveType = 1;
+        info.byAtkType = 2;
+        info.vecSkillID = {0x2122, 0x3132};
+        info.byCount = 2;
+        return info;
+    }
+};
+GAME_MESSAGE_RECORD(SMobControlUIInfo);
+
+// 65/3, 65/5, 65/6, 65/11: a command's result.
+struct SMobControlResult {
+    uint64_t qwPlayerID = 0;
+    uint8_t byResult = 0;
+
+    template <class F>
+    void Fields(F& f) {
+        f(qwPlayerID, byResult);
+    }
+    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
+    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
+    bool operator==(const SMobControlResult&) const = default;
+};
+GAME_MESSAGE_RECORD(SMobControlResult);
+
+// 65/4, 65/12: a skill's result (4 started), the skill and the reason of a
+// refusal (result 2).
+struct SMobControlSkillResult {
+    uint64_t qwPlayerID = 0;
+    uint8_t byResult = 0;
+    uint16_t wSkillID = 0;
+    uint8_t byLevel = 0;
+    uint8_t byReason = 0;
+
+    template <class F>
+    void Fields(F& f) {
+        f(qwPlayerID, byResult, KPad{3}, wSkillID, byLevel, byReason);
+    }
+    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
+    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
+    bool operator==(const SMobControlSkillResult&) const = default;
+};
+GAME_MESSAGE_RECORD(SMobControlSkillResult);
+
+// 65/8: the pet-bot windows shown for a pet in view (action 0) or hidden (1).
+struct SMobControlPetUIInfo {
+    uint64_t qwPlayerID = 0;
+    uint64_t qwPetID = 0;
+    uint8_t byAction = 0;
+
+    template <class F>
+    void Fields(F& f) {
+        f(qwPlayerID, qwPetID, byAction);
+    }
+    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
+    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
+    bool operator==(const SMobControlPetUIInfo&) const = default;
+};
+GAME_MESSAGE_RECORD(SMobControlPetUIInfo);
+
+// ---- client to server (main type 65) ----
+
+// 65/0, 65/1 (12 bytes after the head): a move or attack type.
+struct SMobControlSetType {
+    uint8_t byType = 0;
+
+    template <class F>
+    void Fields(F& f) {
+        f(byType, KPad{11});
+    }
+    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
+    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
+    bool operator==(const SMobControlSetType&) const = default;
+};
+GAME_MESSAGE_RECORD(SMobControlSetType);
+
+// 65/9, 65/10: a move or attack type for the commanded pet.
+struct SMobControlSetPetType {
+    uint8_t byType = 0;
+    uint64_t qwPetID = 0;
+
+    template <class F>
+    void Fields(F& f) {
+        f(byType, KPad{3}, qwPetID);
+    }
+    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
+    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
+    bool operator==(const SMobControlSetPetType&) const = default;
+};
+GAME_MESSAGE_RECORD(SMobControlSetPetType);
+
+// 65/3, 65/11: attack the target (the byte is 1).
+struct SMobControlAtkTarget {
+    uint8_t byOne = 1;
+
+    template <class F>
+    void Fields(F& f) {
+        f(byOne, KPad{3});
+    }
+    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
+    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
+    bool operator==(const SMobControlAtkTarget&) const = default;
+};
+GAME_MESSAGE_RECORD(SMobControlAtkTarget);
+
+// The target of a skill command: an object id and two values.
+struct SMobControlTarget {
+    uint64_t qwTargetID = 0;
+    float fValue1 = 0.0f;
+    float fValue2 = 0.0f;
+
+    template <class F>
+    void Fields(F& f) {
+        f(qwTargetID, fValue1, fValue2);
+    }
+    bool operator==(const SMobControlTarget&) const = default;
+};
+
+// 65/4: the controlled mob uses a skill (the extra value is 255 when negative).
+struct SMobControlUseSkill {
+    uint8_t byLevel = 0;
+    uint8_t byExtra = 0;
+    uint16_t wSkillID = 0;
+    SMobControlTarget target;
+
+    template <class F>
+    void Fields(F& f) {
+        f(byLevel, byExtra, wSkillID, target);
+    }
+    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
+    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
+    bool operator==(const SMobControlUseSkill&) const = default;
+};
+GAME_MESSAGE_RECORD(SMobControlUseSkill);
+
+// 65/12: the commanded pet uses a skill.
+struct SMobControlPetUseSkill {
+    uint8_t byLevel = 0;
+    uint8_t byExtra = 0;
+    uint16_t wSkillID = 0;
+    uint64_t qwObjectID = 0;
+    SMobControlTarget target;
+
+    template <class F>
+    void Fields(F& f) {
+        f(byLevel, byExtra, wSkillID, qwObjectID, target);
+    }
+    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
+    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
+    bool operator==(const SMobControlPetUseSkill&) const = default;
+};
+GAME_MESSAGE_RECORD(SMobControlPetUseSkill);
+
+// 65/5: recall or summon the mob (the second value goes first).
+struct SMobControlSummon {
+    uint8_t bySecond = 0;
+    uint8_t byFirst = 0;
+
+    template <class F>
+    void Fields(F& f) {
+        f(bySecond, byFirst, KPad{2});
+    }
+    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
+    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
+    bool operator==(const SMobControlSummon&) const = default;
+};
+GAME_MESSAGE_RECORD(SMobControlSummon);

@@ -1,0 +1,596 @@
+// KOrvanMobControlDlg and its shortcuts (pets/KOrvanMobControlDlg.h).
+#include "pets/KOrvanMobControlDlg.h"
+
+#include <algorithm>
+
+#include "core/KException.h"
+#include "files/KSystemConfig.h"
+#include "input/InputManager.h"
+#include "options/InputCommandTargets.h"
+#include "pawn/KNPCBase.h"
+#include "pawn/KPlayerBase.h"
+#include "scene/KLevel.h"
+#include "scene/KTerrain.h"
+#include "skills/SkillManager.h"
+#include "ui/KAcceleratePicture.h"
+#include "ui/KDragDrop.h"
+#include "ui/KPictureBase.h"
+#include "ui/KWindowManager.h"
+
+IMPLEMENT_KRUNTIME_CLASS(KOrvanMobControlDlg, KDialogBase, 0)
+
+namespace {
+
+KPlayerBase* Main() { return KPlayerBase::s_pMainPlayer; }
+
+int32_t RegionNo() { return KSystemConfig::Exists() ? KSystemConfig::Instance()->m_nRegionNo : 0; }
+
+KOrvanMobControlDlg* Bar() { return KOrvanMobControlDlg::Find(); }
+
+void SelectIcon(KAcceleratePicture* icon, bool selected) {
+    if (icon) icon->SetSelected(selected ? 1 : 0);
+}
+
+class SelectOneFromTwo1Shortcut : public MobControlShortcut {
+public:
+    uint32_t GetShortcutType() const override { return eType_MoveFollow; }
+    void OnCommand() override {
+        if (KPlayerBase* main = Main()) main->C2SMobControlSetMoveType(0);
+    }
+    int32_t GetTipStringID() const override { return 8410; }
+    void Update() override {
+        if (KOrvanMobControlDlg* bar = Bar()) SelectIcon(m_pIcon, bar->m_bMoveMode != 0);
+    }
+};
+
+class SelectOneFromTwo2Shortcut : public MobControlShortcut {
+public:
+    uint32_t GetShortcutType() const override { return eType_MoveStay; }
+    void OnCommand() override {
+        if (KPlayerBase* main = Main()) main->C2SMobControlSetMoveType(1);
+    }
+    int32_t GetTipStringID() const override { return 8411; }
+    void Update() override {
+        if (KOrvanMobControlDlg* bar = Bar()) SelectIcon(m_pIcon, bar->m_bMoveMode == 0);
+    }
+};
+
+// The three attack modes: type, the attack type sent, the bar's index.
+template <uint32_t Type, uint8_t AtkType, int32_t Index, int32_t Tip>
+class SelectOneFromThreeShortcut : public MobControlShortcut {
+public:
+    uint32_t GetShortcutType() const override { return Type; }
+    void OnCommand() override {
+        // The first mode is not offered in region 2.
+        if (Index == 0 && RegionNo() == 2) return;
+        if (KPlayerBase* main = Main()) main->C2SMobControlSetAtkType(AtkType);
+    }
+    int32_t GetTipStringID() const override { return Tip; }
+    void Update() override {
+        if (KOrvanMobControlDlg* bar = Bar()) SelectIcon(m_pIcon, bar->m_nAtkMode == Index);
+    }
+};
+using SelectOneFromThree1Shortcut = SelectOneFromThreeShortcut<MobControlShortcut::eType_AtkMode1, 0, 0, 8412>;
+using SelectOneFromThree2Shortcut = SelectOneFromThreeShortcut<MobControlShortcut::eType_AtkMode2, 2, 1, 8413>;
+using SelectOneFromThree3Shortcut = SelectOneFromThreeShortcut<MobControlShortcut::eType_AtkMode3, 3, 2, 8414>;
+
+class AttackShortcut : public MobControlShortcut {
+public:
+    uint32_t GetShortcutType() const override { return eType_Attack; }
+    void OnCommand() override {
+        if (KPlayerBase* main = Main()) main->C2SMobControlAtkTarget();
+    }
+    int32_t GetTipStringID() const override { return 8415; }
+};
+
+class RetrieveShortcut : public MobControlShortcut {
+public:
+    uint32_t GetShortcutType() const override { return eType_Retrieve; }
+    void OnCommand() override {
+        if (KPlayerBase* main = Main()) main->C2SMobControlSummonMob(1, 0);
+    }
+    int32_t GetTipStringID() const override { return 8418; }
+};
+
+class SkillShortcut : public MobControlShortcut {
+public:
+    uint32_t GetShortcutType() const override { return eType_Skill; }
+    void OnCommand() override {
+        if (KPlayerBase* main = Main()) main->C2SMobControlUseSkill(SkillID(), 1, 0, 0.0f, 0.0f, 0);
+    }
+};
+
+// The skill-state rule: an empty first list passes; rule 2 needs the
+// first state of list A and any of list B.
+bool StatesMet(KPawnBase& caster, const SSkillAttr& skill) {
+    const KVector<uint16_t>& a = skill.vecNeedStateA;
+    if (a.IsEmpty()) return true;
+    auto has = [&](uint16_t id) { return caster.GetSkillState(id) != nullptr; };
+    switch (skill.wStateCheckMode) {
+    case 0:
+        for (uint16_t id : a)
+            if (has(id)) return true;
+        return false;
+    case 1:
+        for (uint16_t id : a)
+            if (!has(id)) return false;
+        return true;
+    case 2:
+        if (!has(a[0])) return false;
+        for (uint16_t id : skill.vecNeedStateB)
+            if (has(id)) return true;
+        return false;
+    default: return false;
+    }
+}
+
+constexpr uint32_t kNPCFamily = 0x11100000u;
+constexpr uint32_t kGhostKind = 0x11400000u;
+constexpr uint32_t kOtherNPCKind = 0x11200001u;
+
+// A function NPC that is not a following mission NPC.
+bool IsFunctionNPC(KPawnBase* pawn) {
+    auto* npc = dynamic_cast<KNPCBase*>(pawn);
+    return npc && npc->IsFunctionNPC() && !npc->IsFollowMissionNPC();
+}
+
+int32_t NPCKindOf(KPawnBase* pawn) {
+    auto* npc = dynamic_cast<KNPCBase*>(pawn);
+    return npc ? int32_t(npc->m_byNPCKind) : -1;
+}
+
+}  // namespace
+
+// ---- MobControlShortcut -------------------------------------------------------------
+
+MobControlShortcut* MobControlShortcut::MobControlShortcutStructor(uint32_t type, uint16_t sourceKind) {
+    MobControlShortcut* made = nullptr;
+    if (sourceKind == kSkillKind) {
+        made = new SkillShortcut();
+    } else if (sourceKind == kCommandKind) {
+        switch (type) {
+        case eType_MoveFollow: made = new SelectOneFromTwo1Shortcut(); break;
+        case eType_MoveStay: made = new SelectOneFromTwo2Shortcut(); break;
+        case eType_AtkMode1: made = new SelectOneFromThree1Shortcut(); break;
+        case eType_AtkMode2: made = new SelectOneFromThree2Shortcut(); break;
+        case eType_AtkMode3: made = new SelectOneFromThree3Shortcut(); break;
+        case eType_Attack: made = new AttackShortcut(); break;
+        case eType_Retrieve: made = new RetrieveShortcut(); break;
+        default: return nullptr;
+        }
+    } else {
+        return nullptr;
+    }
+    made->m_dwType = type;
+    made->m_wSourceKind = kCommandKind;
+    made->Update();
+    return made;
+}
+
+void MobControlShortcut::ConvertToDragStruct(SDragData& out, KWindowBase* source) const {
+    out.Clear();
+    out.m_wDragType = m_wSourceKind;
+    out.m_wSourceKind = m_wSourceKind;
+    out.m_dwItemId = m_dwValue;
+    out.m_wSlotIndex = m_wSlotValue;
+    out.m_pSourceWindow = source;
+    out.m_strPicName = m_pIcon ? m_pIcon->GetPictureName() : m_strPicture;
+}
+
+void MobControlShortcut::SetShortcutData(const SDragData& record, KAcceleratePicture* icon) {
+    m_pIcon = icon;
+    m_wSourceKind = record.m_wSourceKind;
+    m_dwValue = record.m_dwItemId;
+    m_wSlotValue = record.m_wSlotIndex;
+    m_strPicture = record.m_strPicName;
+    if (!icon) return;
+    icon->SetInitData(record.m_wSourceKind, record.m_dwItemId, 0, uint8_t(record.m_wSlotIndex), record.m_strPicName);
+    icon->m_nDialogKind = KOrvanMobControlDlg::kKind;
+}
+
+// ---- KOrvanMobControlDlg ------------------------------------------------------------
+
+KOrvanMobControlDlg::~KOrvanMobControlDlg() noexcept(false) {
+    for (MobControlShortcut*& shortcut : m_apShortcut) {
+        delete shortcut;
+        shortcut = nullptr;
+    }
+}
+
+KOrvanMobControlDlg* KOrvanMobControlDlg::Find() {
+    if (!KWindowManager::Exists()) return nullptr;
+    return KWindowManager::Instance()->FindDialog<KOrvanMobControlDlg>(kKind);
+}
+
+void KOrvanMobControlDlg::InitWindow() {
+    K_GUARD_BEGIN
+    KDialogBase::InitWindow();
+    const int32_t n = m_vecChild.Count();
+    for (int32_t k = 0; k < kSlots; ++k) {
+        m_apIcon[k] = k < n ? dynamic_cast<KAcceleratePicture*>(m_vecChild[k]) : nullptr;
+        if (m_apIcon[k]) m_apIcon[k]->SetSubID(uint8_t(k));
+    }
+    m_pBackground = n > 15 ? dynamic_cast<KPictureBase*>(m_vecChild[15]) : nullptr;
+    if (KWindowManager::Exists()) KWindowManager::Instance()->RegisterTickDialog(this);
+    m_bMoveMode = 1;
+    m_nAtkMode = 0;
+    static const struct {
+        uint32_t code;
+        const char16_t* picture;
+    } kCommands[] = {{MobControlShortcut::eType_Attack, u"MERCNARY.MERCNARY02"},
+                     {MobControlShortcut::eType_MoveFollow, u"MERCNARY.MERCNARY03"},
+                     {MobControlShortcut::eType_MoveStay, u"MERCNARY.MERCNARY04"},
+                     {MobControlShortcut::eType_Retrieve, u"MERCNARY.MERCNARY09"},
+                     {MobControlShortcut::eType_AtkMode1, u"MERCNARY.05"},
+                     {MobControlShortcut::eType_AtkMode2, u"MERCNARY.MERCNARY06"},
+                     {MobControlShortcut::eType_AtkMode3, u"MERCNARY.MERCNARY07"}};
+    const bool region2 = RegionNo() == 2;
+    for (int32_t k = 0; k < 7; ++k) {
+        SDragData record;
+        record.m_wDragType = MobControlShortcut::kCommandKind;
+        record.m_wSourceKind = MobControlShortcut::kCommandKind;
+        record.m_dwItemId = kCommands[k].code;
+        record.m_pSourceWindow = this;
+        record.m_strPicName = KBasicString(kCommands[k].picture);
+        AddMobControlShortcut(k, record, region2 && k == 4 ? eShow_Hide : eShow_Show);
+    }
+    if (region2) {
+        // Region 2 offers no first attack mode: a narrower bar, its slot 4
+        // hidden and the slots after it (and the last info area) moved up.
+        m_nWidth = 466;
+        m_nHeight = 48;
+        if (m_apIcon[4]) m_apIcon[4]->ShowWindow(eShow_Hide, 0);
+        for (int32_t k = 5; k < kSlots; ++k)
+            if (m_apIcon[k]) m_apIcon[k]->MoveToDelta(-44, 0);
+        if (n > 14 && m_vecChild[14]) m_vecChild[14]->MoveToDelta(-44, 0);
+    }
+    K_GUARD_END(u"KOrvanMobControlDlg::InitWindow")
+}
+
+void KOrvanMobControlDlg::Destroy() {
+    for (MobControlShortcut*& shortcut : m_apShortcut) {
+        delete shortcut;
+        shortcut = nullptr;
+    }
+    m_pPending = nullptr;
+    if (KWindowManager::Exists()) KWindowManager::Instance()->UnRegisterTickDialog(this);
+    KDialogBase::Destroy();
+}
+
+bool KOrvanMobControlDlg::AddMobControlShortcut(int32_t slot, const SDragData& record, int32_t showFlags) {
+    if (slot < 0 || slot >= kSlots) return false;
+    MobControlShortcut* made = MobControlShortcut::MobControlShortcutStructor(record.m_dwItemId, record.m_wSourceKind);
+    if (!made) return false;
+    DeleteMobControlShortcutByIndex(slot);
+    made->SetShortcutData(record, m_apIcon[slot]);
+    made->Update();
+    made->m_nShowFlags = showFlags;
+    m_apShortcut[slot] = made;
+    if (m_apIcon[slot]) m_apIcon[slot]->ShowWindow(eShow_Show, 0);
+    return true;
+}
+
+bool KOrvanMobControlDlg::AddMobControlShortcutToFree(const SDragData& record) {
+    for (int32_t k = 0; k < kSlots; ++k)
+        if (!m_apShortcut[k]) return AddMobControlShortcut(k, record, eShow_Show);
+    return false;
+}
+
+void KOrvanMobControlDlg::DeleteMobControlShortcutByIndex(int32_t slot) {
+    if (slot < 0 || slot >= kSlots || !m_apShortcut[slot]) return;
+    if (m_pPending == m_apShortcut[slot]) m_pPending = nullptr;
+    if (m_apIcon[slot]) m_apIcon[slot]->ShowWindow(eShow_Hide, 0);
+    delete m_apShortcut[slot];
+    m_apShortcut[slot] = nullptr;
+}
+
+void KOrvanMobControlDlg::DeleteMobControlSkillShortcut() {
+    for (int32_t k = 0; k < kSlots; ++k)
+        if (m_apShortcut[k] && (m_apShortcut[k]->GetShortcutType() & 0x30) == 0x30) DeleteMobControlShortcutByIndex(k);
+}
+
+void KOrvanMobControlDlg::UpdateMobControlData() {
+    for (MobControlShortcut* shortcut : m_apShortcut)
+        if (shortcut) shortcut->Update();
+    RefreshShortcutPic();
+}
+
+void KOrvanMobControlDlg::RefreshShortcutPic() {
+    K_GUARD_BEGIN
+    KPlayerBase* main = Main();
+    if (!main) return;
+    KPawnBase* mob = main->GetMobControlPawn();
+    for (int32_t k = 0; k < kSlots; ++k) {
+        KAcceleratePicture* icon = m_apIcon[k];
+        MobControlShortcut* shortcut = m_apShortcut[k];
+        if (!icon) continue;
+        if (!shortcut) {
+            icon->ClearData();
+            icon->ShowWindow(eShow_Hide, 0);
+            continue;
+        }
+        KBasicString picture = shortcut->m_strPicture;
+        if (shortcut->m_wSourceKind == MobControlShortcut::kSkillKind) {
+            const SSkillAttr* skill =
+                CSkillManager::Exists() ? CSkillManager::Instance()->GetSkillData(shortcut->SkillID(), 1) : nullptr;
+            if (skill) {
+                picture = skill->strIconName;
+                icon->SetUpdateType(uint16_t(7));
+                int32_t code = 3;
+                if (mob) {
+                    KPawnBase* target = mob->GetEnemyPawn();
+                    if (!target) target = main->GetTargetPawn();
+                    code = CheckSkillUse(*skill, target, mob) == 1 ? 0 : 3;
+                }
+                icon->SetUseState(code);
+            }
+        } else if (shortcut->m_nShowFlags != eShow_Show) {
+            icon->SetUseState(3);
+        }
+        icon->SetInitData(shortcut->m_wSourceKind, shortcut->m_dwValue, 0, uint8_t(shortcut->m_wSlotValue), picture);
+        icon->m_nDialogKind = kKind;
+        icon->ShowWindow(eShow_Show, 0);
+    }
+    OnDirtyNotify();
+    K_GUARD_END(u"KOrvanMobControlDlg::RefreshShortcutPic")
+}
+
+int KOrvanMobControlDlg::OnShowWindow(int32_t shown) {
+    if (shown) m_dRefresh = 1.0;
+    return KDialogBase::OnShowWindow(shown);
+}
+
+void KOrvanMobControlDlg::TickWindow(KViewport* viewport, double elapsed) {
+    K_GUARD_BEGIN
+    KPlayerBase* main = Main();
+    if (!IsVisible() || !main || main->m_bPause) return;
+    m_dClickTimer += elapsed;
+    if (m_dClickTimer >= kClickGap && m_pPending) {
+        MobControlShortcut* pending = m_pPending;
+        m_pPending = nullptr;
+        m_dClickTimer = 0.0;
+        pending->OnCommand();
+    }
+    AdvanceCoolDowns(elapsed);
+    m_dRefresh -= elapsed;
+    if (m_dRefresh < 0.0) {
+        m_dRefresh = 1.0;
+        RefreshShortcutPic();
+    }
+    KDialogBase::TickWindow(viewport, elapsed);
+    K_GUARD_END(u"KOrvanMobControlDlg::TickWindow")
+}
+
+int KOrvanMobControlDlg::OnCommand(uint32_t command, intptr_t param) {
+    K_GUARD_BEGIN
+    const uint32_t event = command & 0xFFFF;
+    const uint32_t sub = command >> 16;
+    if (sub != 7 || (event != 1 && event != 3) || !Main()) return KDialogBase::OnCommand(command, param);
+    const int32_t slot = int32_t(param & 0xFF);
+    MobControlShortcut* shortcut = Shortcut(slot);
+    if (!shortcut) return 0;
+    if (m_dClickTimer >= kClickGap) {
+        m_dClickTimer = 0.0;
+        m_pPending = nullptr;
+        OnHotKeyFnCallBackCommon(slot);
+    } else {
+        m_pPending = shortcut;
+    }
+    return 1;
+    K_GUARD_END(u"KOrvanMobControlDlg::OnCommand")
+}
+
+int KOrvanMobControlDlg::AskDragData(int32_t element, SDragData* data) {
+    MobControlShortcut* shortcut = Shortcut(element);
+    if (!data || !shortcut) return 0;
+    m_nDragSlot = element;
+    shortcut->ConvertToDragStruct(*data, this);
+    data->m_byShortcut = 1;
+    return 1;
+}
+
+int32_t KOrvanMobControlDlg::SlotAt(int32_t x, int32_t y) const {
+    for (int32_t k = 0; k < kSlots; ++k)
+        if (m_apIcon[k] && !m_apIcon[k]->IsHidden() && m_apIcon[k]->MouseCursorInWindow(x, y)) return k;
+    return -1;
+}
+
+int KOrvanMobControlDlg::OnDrop(SDragData* data) {
+    K_GUARD_BEGIN
+    if (!data || !Main()) return 0;
+    int32_t slot = -1;
+    if (CInputManager::Exists()) {
+        const auto& cursor = CInputManager::Instance()->m_ptCursor;
+        slot = SlotAt(int32_t(cursor.x), int32_t(cursor.y));
+    }
+    if (slot < 0 || !data->m_pSourceWindow) return 0;
+    if (data->m_pSourceWindow != this) {
+        RefreshShortcutPic();
+        return 0;
+    }
+    if (slot != m_nDragSlot) SwapSlots(m_nDragSlot, slot);
+    RefreshShortcutPic();
+    return 1;
+    K_GUARD_END(u"KOrvanMobControlDlg::OnDrop")
+}
+
+void KOrvanMobControlDlg::SwapSlots(int32_t from, int32_t to) {
+    if (from < 0 || from >= kSlots || to < 0 || to >= kSlots || from == to) return;
+    std::swap(m_apShortcut[from], m_apShortcut[to]);
+    KAcceleratePicture* a = m_apIcon[from];
+    KAcceleratePicture* b = m_apIcon[to];
+    if (a && b) {
+        const int32_t ax = a->m_nX;
+        a->MoveTo(b->m_nX, a->m_nY, 0);
+        b->MoveTo(ax, b->m_nY, 0);
+    }
+    m_apIcon[from] = b;
+    m_apIcon[to] = a;
+    if (m_apIcon[from]) m_apIcon[from]->SetSubID(uint8_t(from));
+    if (m_apIcon[to]) m_apIcon[to]->SetSubID(uint8_t(to));
+    // Each shortcut keeps the icon of its new slot.
+    if (m_apShortcut[from]) m_apShortcut[from]->m_pIcon = m_apIcon[from];
+    if (m_apShortcut[to]) m_apShortcut[to]->m_pIcon = m_apIcon[to];
+}
+
+int KOrvanMobControlDlg::QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode,
+                                      int32_t* direction, int32_t index) {
+    K_GUARD_BEGIN
+    (void)hovered;
+    if (startMode) *startMode = 3;
+    if (direction) *direction = 0;
+    if (data) *data = nullptr;
+    m_Tip.ClearTipData();
+    if (index == -1) return 1;
+    constexpr KColor kWhite{255, 255, 255, 255};
+    if (index >= 0 && index < kSlots) {
+        if (MobControlShortcut* shortcut = Shortcut(index)) {
+            int32_t id = shortcut->GetTipStringID();
+            if (id == 0) {
+                // A skill's tip: its name (the skill record must exist).
+                const SSkillAttr* skill =
+                    CSkillManager::Exists() ? CSkillManager::Instance()->GetSkillData(shortcut->SkillID(), 1) : nullptr;
+                if (!skill) return 1;
+                m_Tip.AddNewLineTipString(skill->strName, kWhite, 0, 0);
+            } else if (m_Tip.AddNewLineTipString(uint32_t(id), KColor{255, 255, 255, 255}, 0, 0) == 0) {
+                return 1;
+            }
+        }
+    } else if (index >= 10 && index <= 13) {
+        m_Tip.AddNewLineTipString(uint32_t(14360 + index - 10), 290, 290, kWhite, 0, 0);
+    } else {
+        int32_t y = 0;
+        if (CInputManager::Exists()) y = int32_t(CInputManager::Instance()->m_ptCursor.y);
+        m_Tip.AddNewLineTipString(uint32_t(14247), 290, y, kWhite, 0, 0);
+    }
+    if (data) *data = &m_Tip;
+    return 0;
+    K_GUARD_END(u"KOrvanMobControlDlg::QueryTipData")
+}
+
+bool KOrvanMobControlDlg::OnHotKeyCmd(int32_t index) {
+    if (!Shortcut(index)) return false;
+    OnHotKeyFnCallBackCommon(index);
+    return true;
+}
+
+void KOrvanMobControlDlg::OnHotKeyFnCallBackCommon(int32_t index) {
+    if (!Main()) return;
+    if (KWindowManager::Exists()) KWindowManager::Instance()->MoveToTop(this);
+    if (MobControlShortcut* shortcut = Shortcut(index)) shortcut->OnCommand();
+}
+
+// ---- cool-downs ---------------------------------------------------------------------
+
+int32_t KOrvanMobControlDlg::SetAccelCountDown(int32_t id, float total, int32_t active) {
+    for (SMobControlCoolDown& entry : m_aCoolDown) {
+        if (entry.bActive && entry.nID != id) continue;
+        entry = SMobControlCoolDown{id, total, 0.0f, active};
+        return 0;
+    }
+    return -1;
+}
+
+int32_t KOrvanMobControlDlg::GetCoolDownData(int32_t id, SMobControlCoolDown& out) const {
+    for (const SMobControlCoolDown& entry : m_aCoolDown) {
+        if (!entry.bActive || entry.nID != id) continue;
+        out = entry;
+        return kTimerRunning;
+    }
+    return kTimerFree;
+}
+
+void KOrvanMobControlDlg::AdvanceCoolDowns(double dt) {
+    for (SMobControlCoolDown& entry : m_aCoolDown) {
+        if (!entry.bActive) continue;
+        entry.fElapsed += float(dt);
+        if (entry.fTotal < entry.fElapsed) entry = SMobControlCoolDown{};
+    }
+}
+
+// ---- the client's skill check -------------------------------------------------------
+
+int32_t KOrvanMobControlDlg::CheckSkillUse(const SSkillAttr& skill, KPawnBase* target, KPawnBase* caster) {
+    if (!caster) return 2;
+    if (skill.byUseFlag & caster->m_byBanState) return 6;
+    if (!StatesMet(*caster, skill)) return 14;
+    return CheckSkillTarget(skill, target, caster);
+}
+
+int32_t KOrvanMobControlDlg::CheckSkillTarget(const SSkillAttr& skill, KPawnBase* target, KPawnBase* caster) {
+    const uint8_t type = skill.wTargetType;
+    const uint32_t kind = target ? target->GetActorKind() : 0;
+    const bool npcFamily = (kind & KPawnBase::kNPCActorKind) == KPawnBase::kNPCActorKind;
+    const int32_t npcKind = NPCKindOf(target);
+    switch (type) {
+    case 0:
+    case 1:
+    case 6:
+        if (!target || IsFunctionNPC(target) || kind == kGhostKind) return 2;
+        break;
+    case 7:
+    case 11:
+        if (!target || !npcFamily || kind == kOtherNPCKind || IsFunctionNPC(target) ||
+            kind == KPawnBase::kPetActorKind)
+            return 2;
+        if (type == 11 && npcKind >= 2 && npcKind <= 9) return 2;
+        break;
+    case 8:
+        if (!target || kind != KPawnBase::kPlayerActorKind) return 2;
+        break;
+    case 9:
+    case 10:
+        if (!target || kind != KPawnBase::kNPCActorKind || IsFunctionNPC(target) || npcKind < 2 || npcKind > 9)
+            return 2;
+        break;
+    case 13: {
+        auto* npc = dynamic_cast<KNPCBase*>(target);
+        if (!npc || !npcFamily || IsFunctionNPC(npc) || kind == KPawnBase::kPetActorKind || npc->IsDead()) return 2;
+        break;
+    }
+    default: return 1;
+    }
+    // Target flags: bit 1 friendly targets only, bit 2 hostile ones only.
+    const bool hostile = caster->IsHostile(target) != 0;
+    const bool fightIdZero = caster->m_bFightMode && caster->m_nFightID == 0 && type == 0 &&
+                             kind == KPawnBase::kPlayerActorKind;
+    if ((skill.wTargetFlag & 0x02) && hostile && !fightIdZero) return 2;
+    if ((skill.wTargetFlag & 0x04) && !hostile) return 2;
+    KPawnBase* walker = type == 13 && KPlayerBase::s_pMainPlayer ? KPlayerBase::s_pMainPlayer : caster;
+    return CheckRangeAndPath(skill, target, caster, walker, walker);
+}
+
+int32_t KOrvanMobControlDlg::CheckRangeAndPath(const SSkillAttr& skill, KPawnBase* target, KPawnBase* caster,
+                                               KPawnBase* lineWalker, KPawnBase* cellWalker) {
+    // Squares of ground distances in 64 bits: no range overflows them.
+    const double dx = double(caster->m_Pos.x) - double(target->m_Pos.x);
+    const double dy = double(caster->m_Pos.y) - double(target->m_Pos.y);
+    const int64_t d = std::max<int64_t>(0, int64_t(dx * dx + dy * dy));
+    const int64_t range = int64_t(caster->CalculateSkillDistance(&skill));
+    const int64_t least = int64_t(skill.wMinDistance);
+    if (d > range * range) return 7;
+    if (d < least * least) return 8;
+    const KLevel* level = dynamic_cast<const KLevel*>(caster->m_pLevel);
+    const KTerrain* terrain = level ? level->m_pTerrain : nullptr;
+    if (!terrain) return 1;
+    if (skill.bySkillKind == 3 || skill.bySkillKind == 10) {
+        KPawnBase* walker = lineWalker ? lineWalker : caster;
+        return terrain->CheckLineTouchForbidGrid(caster->m_Pos, target->m_Pos, walker->GetWalkableLevel(),
+                                                 walker->GetWalkableMask())
+                   ? 20
+                   : 1;
+    }
+    if (skill.bySkillKind == 26) {
+        KPawnBase* walker = cellWalker ? cellWalker : caster;
+        const int32_t cell = terrain->GetWalkableGridIndex(target->m_Pos);
+        return cell >= 0 && terrain->CheckWalkableGrid(cell, walker->GetWalkableLevel(), walker->GetWalkableMask()) ? 1
+                                                                                                                  : 20;
+    }
+    return 1;
+}
+
+// The input mapper's mob-control hot keys reach the bar whenever it exists.
+bool KInputCommandTargets::MobControlHotKey(int32_t index) {
+    KOrvanMobControlDlg* bar = KOrvanMobControlDlg::Find();
+    return bar && bar->OnHotKeyCmd(index);
+}

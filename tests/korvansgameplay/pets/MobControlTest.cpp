@@ -1,0 +1,502 @@
+// Mob control: the bar's shortcuts and their commands (65/0, 65/1, 65/3,
+// 65/4, 65/5 bytes), the click rule on an injected clock, hot keys, the
+// cool-down table, the client's skill check, and the server's answers
+// (65/x) with their result tables and their length checks.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "GameTestFixture.h"
+#include "KLogCapture.h"
+#include "MessageWriter.h"
+#include "ValueScope.h"
+#include "WindowTestSupport.h"
+#include "bridge/GameClientBridge.h"
+#include "options/InputCommandTargets.h"
+#include "pawn/KOrvansController.h"
+#include "pawn/KPlayerBase.h"
+#include "pets/KOrvanMobControlDlg.h"
+#include "pets/PetManager.h"
+#include "pets/PetMessages.h"
+#include "skills/SkillManager.h"
+#include "ui/KDragDrop.h"
+#include "ui/KWindowManager.h"
+
+namespace {
+
+constexpr uint64_t kMainId = 0x64;
+constexpr uint64_t kMobId = 0x3000000000000070ull;
+constexpr uint8_t kMob = 65;
+constexpr uint32_t kClick = 0x70001;
+
+class MobControlTest : public GameTestFixture {
+protected:
+    void SetUp() override {
+        UI().Layouts({{7, 32, 18, 52, 42, 12, 37, 17, 40, 0}});
+        KOrvansController::s_pBridge = &Bridge();
+        m_pMain = new KPlayerBase;
+        m_pMob = new KPlayerBase;
+        m_pMain->m_bDestroyed = 0;
+        m_pMain->m_bMainPlayer = 1;
+        m_pMain->m_nObjectID = int64_t(kMainId);
+        m_pMainScope = std::make_unique<ValueScope<KPlayerBase*>>(KPlayerBase::s_pMainPlayer, m_pMain);
+        Bridge().BindKActor(uint32_t(kMainId), 0, m_pMain);
+        m_pMob->m_bDestroyed = 0;
+        m_pMob->m_nObjectID = int64_t(kMobId);
+        Bridge().BindKActor(uint32_t(kMobId), uint32_t(kMobId >> 32), m_pMob);
+        m_pSkills = Singletons().Fresh<CSkillManager>();
+        Skill(70, 12, 4.5f);
+        m_pBar = static_cast<KOrvanMobControlDlg*>(
+            UI().Manager()->CreateKDialog(u"KOrvanMobControlDlg", 0, 0, 466, 48, 2, 0, 1));
+        ASSERT_NE(m_pBar, nullptr);
+        ASSERT_EQ(KOrvanMobControlDlg::Find(), m_pBar);
+    }
+    void TearDown() override {
+        Bridge().UnBind(uint32_t(kMainId), 0);
+        Bridge().UnBind(uint32_t(kMobId), uint32_t(kMobId >> 32));
+        m_pMain->SetMobControlPawn(nullptr);
+        KOrvansController::s_pBridge = nullptr;
+        m_pMainScope.reset();
+        m_pMain->m_bDestroyed = m_pMob->m_bDestroyed = 1;
+        delete m_pMain;
+        delete m_pMob;
+    }
+    SSkillAttr* Skill(uint16_t id, uint16_t coolDownId, float seconds) {
+        auto* attr = new SSkillAttr;  // the manager owns its records
+        attr->wSkillID = id;
+        attr->byLev = 1;
+        attr->wCoolDownID = coolDownId;
+        attr->fCoolDown = seconds;
+        m_pSkills->m_mapSkill.InsertUnique((uint32_t(id) << 4) | 1, attr);
+        return attr;
+    }
+    std::vector<uint32_t> Types() const {
+        std::vector<uint32_t> out;
+        for (int32_t k = 0; k < KOrvanMobControlDlg::kSlots; ++k) {
+            MobControlShortcut* s = m_pBar->Shortcut(k);
+            out.push_back(s ? s->GetShortcutType() : 0xFFu);
+        }
+        return out;
+    }
+    SMobControlUIInfo HandOver(std::vector<uint16_t> skills, uint8_t action = 0) const {
+        SMobControlUIInfo info;
+        info.qwPlayerID = kMainId;
+        info.qwMobID = kMobId;
+        info.byAction = action;
+        info.byMoveType = 1;
+        info.byAtkType = 3;
+        info.byCount = uint8_t(skills.size());
+        info.vecSkillID = std::move(skills);
+        return info;
+    }
+    KPlayerBase* m_pMain = nullptr;
+    KPlayerBase* m_pMob = nullptr;
+    std::unique_ptr<ValueScope<KPlayerBase*>> m_pMainScope;
+    CSkillManager* m_pSkills = nullptr;
+    KOrvanMobControlDlg* m_pBar = nullptr;
+};
+
+TEST_F(MobControlTest, TheBarsCommandsSendTheirMessages) {
+    EXPECT_EQ(Types(), (std::vector<uint32_t>{32, 0, 1, 64, 16, 17, 18, 0xFF, 0xFF, 0xFF}));
+    EXPECT_EQ(m_pBar->m_bMoveMode, 1);
+    EXPECT_EQ(m_pBar->m_nAtkMode, 0);
+    using B = std::vector<uint8_t>;
+    const B twelve(11, 0);
+    auto padded = [&](uint8_t first) {
+        B b{first};
+        b.insert(b.end(), twelve.begin(), twelve.end());
+        return b;
+    };
+    const struct {
+        int32_t slot;
+        SSentGameMessage sent;
+    } cases[] = {
+        {0, {3, kMob, 3, {1, 0, 0, 0}}},
+        {1, {3, kMob, 0, padded(0)}},
+        {2, {3, kMob, 0, padded(1)}},
+        {3, {3, kMob, 5, {0, 1, 0, 0}}},
+        {4, {3, kMob, 1, padded(0)}},
+        {5, {3, kMob, 1, padded(2)}},
+        {6, {3, kMob, 1, padded(3)}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.slot);
+        Sent().Clear();
+        EXPECT_TRUE(m_pBar->OnHotKeyCmd(c.slot));
+        EXPECT_EQ(Sent().Sent(), std::vector<SSentGameMessage>{c.sent});
+    }
+    // The input mapper's hot keys reach the bar; an empty slot does nothing.
+    Sent().Clear();
+    EXPECT_TRUE(KInputCommandTargets::Get()->MobControlHotKey(0));
+    EXPECT_FALSE(KInputCommandTargets::Get()->MobControlHotKey(8));
+    EXPECT_FALSE(m_pBar->OnHotKeyCmd(10));
+    EXPECT_EQ(Sent().Sent().size(), 1u);
+    // The first attack mode is not offered in region 2.
+    Region().Set(2);
+    Sent().Clear();
+    EXPECT_TRUE(m_pBar->OnHotKeyCmd(4));
+    EXPECT_TRUE(Sent().Sent().empty());
+}
+
+TEST_F(MobControlTest, ADragInsideTheBarSwapsTwoSlots) {
+    SDragData drag;
+    EXPECT_EQ(m_pBar->AskDragData(8, &drag), 0) << "an empty slot gives nothing";
+    ASSERT_EQ(m_pBar->AskDragData(2, &drag), 1);
+    EXPECT_EQ(drag.m_byShortcut, 1);
+    EXPECT_EQ(drag.m_pSourceWindow, m_pBar);
+    EXPECT_EQ(drag.m_wSourceKind, MobControlShortcut::kCommandKind);
+    EXPECT_EQ(drag.m_dwItemId, 1u);
+    // A drop from another window (or none under the cursor) moves nothing.
+    SDragData other = drag;
+    other.m_pSourceWindow = nullptr;
+    EXPECT_EQ(m_pBar->OnDrop(&other), 0);
+    // Slot 2 onto slot 5: the hot key of slot 6 (index 5) runs the move mode
+    // that sits there now, and slot 2 holds the second attack mode.
+    m_pBar->SwapSlots(2, 5);
+    EXPECT_EQ(Types(), (std::vector<uint32_t>{32, 0, 17, 64, 16, 1, 18, 0xFF, 0xFF, 0xFF}));
+    Sent().Clear();
+    EXPECT_TRUE(KInputCommandTargets::Get()->MobControlHotKey(5));
+    EXPECT_TRUE(m_pBar->OnHotKeyCmd(2));
+    ASSERT_EQ(Sent().Sent().size(), 2u);
+    EXPECT_EQ(Sent().Sent()[0].byCmdType, 0);
+    EXPECT_EQ(Sent().Sent()[0].payload[0], 1);
+    EXPECT_EQ(Sent().Sent()[1].byCmdType, 1);
+    EXPECT_EQ(Sent().Sent()[1].payload[0], 2);
+    m_pBar->SwapSlots(5, 5);
+    m_pBar->SwapSlots(-1, 12);
+    EXPECT_EQ(Types(), (std::vector<uint32_t>{32, 0, 17, 64, 16, 1, 18, 0xFF, 0xFF, 0xFF}));
+}
+
+TEST_F(MobControlTest, TipsComeFromTheSlotsShortcutOrTheInfoAreas) {
+    ASSERT_EQ(Dispatch(kMob, 2, HandOver({70, 99})), 0);
+    const struct {
+        int32_t index;
+        int result;
+        bool tip;  // a tip record handed out
+        bool empty;
+    } cases[] = {
+        {-1, 1, false, true},  // no tip
+        {7, 0, true, false},   // the skill's name
+        {8, 1, false, true},   // a skill without its record
+        {9, 0, true, true},    // an empty slot: an empty tip
+        {11, 0, true, true},   // an info area (its text is data)
+        {0, 1, false, true},   // a command whose text the table lacks
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.index);
+        KFormattedTextData* data = reinterpret_cast<KFormattedTextData*>(1);
+        int32_t style = 0, flags = 7;
+        EXPECT_EQ(m_pBar->QueryTipData(nullptr, &data, &style, &flags, c.index), c.result);
+        EXPECT_EQ(style, 3);
+        EXPECT_EQ(flags, 0);
+        EXPECT_EQ(data != nullptr, c.tip);
+        EXPECT_EQ(m_pBar->m_Tip.IsEmpty() != 0, c.empty);
+    }
+}
+
+TEST_F(MobControlTest, TheStructorMakesTheClassOfATypeAndSourceKind) {
+    const struct {
+        uint32_t type;
+        uint16_t kind;
+        uint32_t want;  // 0xFF: none
+    } cases[] = {
+        {0, 24, 0},   {1, 24, 1},    {16, 24, 16}, {17, 24, 17}, {18, 24, 18},  {32, 24, 32},
+        {64, 24, 64}, {2, 24, 0xFF}, {48, 24, 0xFF}, {7, 25, 48}, {0, 25, 48}, {0, 26, 0xFF},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.type << "/" << c.kind);
+        std::unique_ptr<MobControlShortcut> made(MobControlShortcut::MobControlShortcutStructor(c.type, c.kind));
+        if (c.want == 0xFF) {
+            EXPECT_EQ(made, nullptr);
+            continue;
+        }
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(made->GetShortcutType(), c.want);
+        EXPECT_EQ(made->m_wSourceKind, 24);
+        EXPECT_EQ(made->m_pIcon, nullptr);
+    }
+}
+
+TEST_F(MobControlTest, ClicksRunAtMostOncePerHalfSecondAndHotKeysAtOnce) {
+    m_pBar->ShowWindow(eShow_Show, 0);
+    auto sub = [&]() {
+        std::vector<uint8_t> subs;
+        for (const SSentGameMessage& m : Sent().Sent()) subs.push_back(m.byCmdType);
+        return subs;
+    };
+    // Slot 0 at 0 s runs at once; slot 1 0.2 s later waits for 0.5 s.
+    EXPECT_EQ(m_pBar->OnCommand(kClick, 0), 1);
+    EXPECT_EQ(sub(), (std::vector<uint8_t>{3}));
+    m_pBar->TickWindow(nullptr, 0.2);
+    EXPECT_EQ(m_pBar->OnCommand(kClick, 1), 1);
+    EXPECT_EQ(sub(), (std::vector<uint8_t>{3}));
+    m_pBar->TickWindow(nullptr, 0.2);
+    EXPECT_EQ(sub(), (std::vector<uint8_t>{3}));
+    m_pBar->TickWindow(nullptr, 0.1);
+    EXPECT_EQ(sub(), (std::vector<uint8_t>{3, 0}));
+    // A hot key right after runs at once; a burst keeps only its last click.
+    EXPECT_TRUE(m_pBar->OnHotKeyCmd(2));
+    EXPECT_EQ(sub(), (std::vector<uint8_t>{3, 0, 0}));
+    Sent().Clear();
+    m_pBar->OnCommand(kClick, 0);
+    m_pBar->OnCommand(kClick, 3);
+    m_pBar->TickWindow(nullptr, 0.5);
+    EXPECT_EQ(sub(), (std::vector<uint8_t>{5}));
+    // A click on an empty slot, or of another event, queues nothing.
+    Sent().Clear();
+    EXPECT_EQ(m_pBar->OnCommand(kClick, 8), 0);
+    m_pBar->TickWindow(nullptr, 1.0);
+    EXPECT_TRUE(Sent().Sent().empty());
+    // A deleted slot drops its pending click.
+    m_pBar->TickWindow(nullptr, 0.6);
+    m_pBar->OnCommand(kClick, 0);
+    m_pBar->OnCommand(kClick, 1);
+    m_pBar->DeleteMobControlShortcutByIndex(1);
+    m_pBar->TickWindow(nullptr, 0.6);
+    EXPECT_EQ(sub(), (std::vector<uint8_t>{3}));
+}
+
+TEST_F(MobControlTest, TheCoolDownTableHoldsTenAndFreesEntriesWhenTheirTimeIsOver) {
+    for (int32_t id = 1; id <= 10; ++id) EXPECT_EQ(m_pBar->SetAccelCountDown(id, float(id), 1), 0);
+    EXPECT_EQ(m_pBar->SetAccelCountDown(11, 5.0f, 1), -1) << "an eleventh is refused";
+    SMobControlCoolDown entry;
+    EXPECT_EQ(m_pBar->GetCoolDownData(11, entry), KOrvanMobControlDlg::kTimerFree);
+    EXPECT_EQ(m_pBar->SetAccelCountDown(3, 9.0f, 1), 0) << "its own id restarts";
+    ASSERT_EQ(m_pBar->GetCoolDownData(3, entry), KOrvanMobControlDlg::kTimerRunning);
+    EXPECT_EQ(entry, (SMobControlCoolDown{3, 9.0f, 0.0f, 1}));
+    m_pBar->AdvanceCoolDowns(1.5);
+    EXPECT_EQ(m_pBar->GetCoolDownData(1, entry), KOrvanMobControlDlg::kTimerFree);
+    EXPECT_EQ(m_pBar->GetCoolDownData(2, entry), KOrvanMobControlDlg::kTimerRunning);
+    EXPECT_EQ(m_pBar->SetAccelCountDown(11, 5.0f, 1), 0) << "the freed entry takes it";
+}
+
+TEST_F(MobControlTest, TheSkillCheckTestsConditionStatesTargetAndRangeBounds) {
+    KPlayerBase caster, target;
+    caster.m_nCampMask = target.m_nCampMask = 1;  // not hostile to each other
+    caster.m_nFightMask = target.m_nFightMask = 1;
+    SSkillAttr skill;
+    skill.wTargetType = 8;
+    skill.wMaxDistance = 100;
+    skill.wMinDistance = 10;
+    const struct {
+        const char* what;
+        float distance;
+        uint8_t targetType;
+        uint16_t flags;
+        uint8_t ban;
+        bool hasTarget;
+        int32_t want;
+    } cases[] = {
+        {"at the maximum", 100.0f, 8, 0, 0, true, 1},
+        {"past the maximum", 100.5f, 8, 0, 0, true, 7},
+        {"at the minimum", 10.0f, 8, 0, 0, true, 1},
+        {"inside the minimum", 9.5f, 8, 0, 0, true, 8},
+        {"no target", 50.0f, 8, 0, 0, false, 2},
+        {"a player for an NPC skill", 50.0f, 9, 0, 0, true, 2},
+        {"an untested type", 500.0f, 99, 0, 0, false, 1},
+        {"hostile only, a friend", 50.0f, 8, 4, 0, true, 2},
+        {"friendly only, a friend", 50.0f, 8, 2, 0, true, 1},
+        {"banned by condition", 50.0f, 8, 0, 0x08, true, 6},
+        {"a far range in 64 bits", 60000.0f, 8, 0, 0, true, 7},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        skill.wTargetType = c.targetType;
+        skill.wTargetFlag = c.flags;
+        skill.byUseFlag = 0x08;
+        caster.m_byBanState = c.ban;
+        target.m_Pos = KVector3{c.distance, 0.0f, 7.0f};  // the height is ignored
+        EXPECT_EQ(KOrvanMobControlDlg::CheckSkillUse(skill, c.hasTarget ? &target : nullptr, &caster), c.want);
+    }
+    // Friendly only on a foe: refused, except for a target-type-0 skill on a
+    // player while the caster fights with fight id 0.
+    caster.m_nCampMask = 2;
+    caster.m_nFightMask = 2;
+    skill.wTargetFlag = 0x02;
+    skill.byUseFlag = 0;
+    target.m_Pos = KVector3{50.0f, 0.0f, 0.0f};
+    skill.wTargetType = 8;
+    caster.m_bFightMode = 1;
+    caster.m_nFightID = 0;
+    EXPECT_EQ(KOrvanMobControlDlg::CheckSkillUse(skill, &target, &caster), 2);
+    skill.wTargetType = 0;
+    EXPECT_EQ(KOrvanMobControlDlg::CheckSkillUse(skill, &target, &caster), 1);
+    caster.m_nFightID = 3;
+    EXPECT_EQ(KOrvanMobControlDlg::CheckSkillUse(skill, &target, &caster), 2);
+    skill.wTargetFlag = 0;
+    // Needed states: an empty list A passes whatever the rule; rule 2 with
+    // an empty list B fails with 14.
+    skill.wTargetType = 99;
+    caster.m_byBanState = 0;
+    skill.wStateCheckMode = 2;
+    EXPECT_EQ(KOrvanMobControlDlg::CheckSkillUse(skill, nullptr, &caster), 1);
+    skill.vecNeedStateA.PushBack(5);
+    EXPECT_EQ(KOrvanMobControlDlg::CheckSkillUse(skill, nullptr, &caster), 14);
+}
+
+TEST_F(MobControlTest, ThePetSkillTargetCheckTakesTypeLifeAndRangeBounds) {
+    KPlayerBase caster, target;
+    SSkillAttr skill;
+    skill.wMaxDistance = 100;
+    skill.wMinDistance = 10;
+    const struct {
+        const char* what;
+        uint8_t type, kind;
+        float distance;
+        bool hasTarget;
+        int32_t want;
+    } cases[] = {
+        {"a player at the reach", 8, 0, 100.0f, true, 1},
+        {"a player past the reach", 8, 0, 100.5f, true, 7},
+        {"a player at the least distance", 8, 0, 10.0f, true, 1},
+        {"a player inside the least distance", 8, 0, 9.9f, true, 8},
+        {"no target", 8, 0, 50.0f, false, 2},
+        {"an NPC skill on a player", 9, 0, 50.0f, true, 2},
+        {"a monster skill on a player", 7, 0, 50.0f, true, 2},
+        {"type 3 at any distance", 3, 0, 9000.0f, true, 1},
+        {"type 3 without a target", 3, 0, 0.0f, false, 1},
+        {"a revive on a living player", 8, 4, 50.0f, true, 2},
+        {"an untested type", 42, 0, 9000.0f, false, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        skill.wTargetType = c.type;
+        skill.bySkillKind = c.kind;
+        target.m_Pos = KVector3{0.0f, c.distance, 3.0f};
+        EXPECT_EQ(CPetManager::CheckSkillTarget(skill, c.hasTarget ? &target : nullptr, &caster), c.want);
+    }
+}
+
+TEST_F(MobControlTest, AHandOverShowsTheBarAndFillsTheFreeSlotsWithSkills) {
+    ASSERT_EQ(Dispatch(kMob, 2, HandOver({70, 71, 72, 73})), 0);
+    EXPECT_TRUE(m_pBar->IsVisible());
+    EXPECT_EQ(m_pMain->GetMobControlPawnID(), kMobId);
+    EXPECT_EQ(m_pBar->m_bMoveMode, 0);
+    EXPECT_EQ(m_pBar->m_nAtkMode, 2);
+    EXPECT_EQ(Types(), (std::vector<uint32_t>{32, 0, 1, 64, 16, 17, 18, 48, 48, 48}));
+    EXPECT_EQ(m_pBar->Shortcut(7)->SkillID(), 70);
+    EXPECT_EQ(m_pBar->Shortcut(9)->SkillID(), 72);
+    // A second hand-over replaces the skills: exactly its three.
+    ASSERT_EQ(Dispatch(kMob, 2, HandOver({80})), 0);
+    EXPECT_EQ(Types(), (std::vector<uint32_t>{32, 0, 1, 64, 16, 17, 18, 48, 0xFF, 0xFF}));
+    EXPECT_EQ(m_pBar->Shortcut(7)->SkillID(), 80);
+    // Action 1 hides the bar; action 2 does nothing.
+    ASSERT_EQ(Dispatch(kMob, 2, HandOver({}, 2)), 0);
+    EXPECT_TRUE(m_pBar->IsVisible());
+    ASSERT_EQ(Dispatch(kMob, 2, HandOver({}, 1)), 0);
+    EXPECT_FALSE(m_pBar->IsVisible());
+    // The server destroying the mob leaves the player none.
+    ASSERT_EQ(Dispatch(kMob, 2, HandOver({})), 0);
+    CMessageWriter gone;
+    gone.WriteU64(kMobId);
+    Bridge().UnBind(uint32_t(kMobId), uint32_t(kMobId >> 32));
+    m_pMain->ForgetPawn(m_pMob);
+    EXPECT_EQ(Dispatch(8, 0, gone), 0);
+    EXPECT_EQ(m_pMain->GetMobControlPawnID(), 0u);
+}
+
+TEST_F(MobControlTest, TheServersAnswersFollowTheirResultTables) {
+    auto typeResult = [&](uint8_t sub, uint8_t type, uint8_t result) {
+        return Dispatch(kMob, sub, SMobControlTypeResult{kMainId, type, result});
+    };
+    const struct {
+        uint8_t sub, type, result;
+        int32_t move, atk;
+    } cases[] = {
+        {0, 1, 2, 0, 0},  // applied
+        {0, 5, 2, 0, 0},  // an unknown type changes nothing
+        {0, 0, 0, 0, 0},  // refused
+        {0, 0, 2, 1, 0},
+        {1, 3, 2, 1, 2},
+        {1, 1, 2, 1, 2},  // attack type 1 is none of the bar's
+        {1, 2, 1, 1, 2},
+        {1, 2, 2, 1, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << int(c.sub) << " type " << int(c.type) << " result " << int(c.result));
+        EXPECT_EQ(typeResult(c.sub, c.type, c.result), 0);
+        EXPECT_EQ(m_pBar->m_bMoveMode, c.move);
+        EXPECT_EQ(m_pBar->m_nAtkMode, c.atk);
+    }
+    // 65/4 result 4 starts the skill's cool-down on the shown bar only.
+    m_pBar->ShowWindow(eShow_Hide, 0);
+    const SMobControlSkillResult started{kMainId, 4, 70, 1, 0};
+    ASSERT_EQ(Dispatch(kMob, 4, started), 0);
+    SMobControlCoolDown entry;
+    EXPECT_EQ(m_pBar->GetCoolDownData(12, entry), KOrvanMobControlDlg::kTimerFree);
+    m_pBar->ShowWindow(eShow_Show, 0);
+    ASSERT_EQ(Dispatch(kMob, 4, started), 0);
+    ASSERT_EQ(m_pBar->GetCoolDownData(12, entry), KOrvanMobControlDlg::kTimerRunning);
+    EXPECT_FLOAT_EQ(entry.fTotal, 4.5f);
+    // ... and the skill command then refuses with 10, sending nothing.
+    Sent().Clear();
+    KLogCapture log;
+    EXPECT_EQ(m_pMain->C2SMobControlUseSkill(70, 1, 0, 0.0f, 0.0f, 0), -1);
+    EXPECT_TRUE(log.Contains(u"KPlayerBase::ResponseSkillError skill 70 level 1 code 10")) << log.Dump();
+    EXPECT_TRUE(Sent().Sent().empty());
+}
+
+TEST_F(MobControlTest, TheSkillCommandCastsWithThePetOnDuty) {
+    KPlayerBase other;  // not a pet: no caster
+    other.m_bDestroyed = 0;
+    other.m_nObjectID = 0x99;
+    Bridge().BindKActor(0x99, 0, &other);
+    m_pMain->m_vecpOnDutyPet.push_back(std::make_unique<KPlayerBase::SOnDutyPet>());
+    m_pMain->m_vecpOnDutyPet.back()->qwPetID = 0x99;
+    EXPECT_EQ(m_pMain->C2SMobControlUseSkill(70, 1, 0, 0.0f, 0.0f, -1), -1);
+    EXPECT_TRUE(Sent().Sent().empty());
+    Bridge().UnBind(0x99, 0);
+    other.m_bDestroyed = 1;
+    // The message itself, as the bar's skill shortcut would send it.
+    SMobControlUseSkill use{1, 0xFF, 70, {0x1122334455667788ull, 1.0f, 2.0f}};
+    CMessageWriter w;
+    use.Write(w);
+    EXPECT_EQ(std::vector<uint8_t>(w.Data(), w.Data() + w.Length()),
+              (std::vector<uint8_t>{1, 0xFF, 70, 0, 0x88, 0x77, 0x66, 0x55, 0x44, 0x33, 0x22, 0x11, 0, 0, 0x80, 0x3F,
+                                    0, 0, 0, 0x40}));
+}
+
+TEST_F(MobControlTest, ShortAnswersAreDroppedWithALineAndNothingApplied) {
+    m_pBar->ShowWindow(eShow_Show, 0);
+    auto bytes = [](std::vector<uint8_t> tail) {
+        std::vector<uint8_t> out;
+        for (int k = 0; k < 8; ++k) out.push_back(uint8_t(kMainId >> (8 * k)));
+        out.insert(out.end(), tail.begin(), tail.end());
+        return out;
+    };
+    // 65/2 whose count runs past the payload: two ids of five.
+    std::vector<uint8_t> handOver(28, 0);
+    handOver[10] = 5;
+    handOver.insert(handOver.end(), {70, 0, 71, 0});
+    for (int k = 0; k < 8; ++k) handOver[size_t(k)] = uint8_t(kMobId >> (8 * k));
+    const struct {
+        uint8_t sub;
+        std::vector<uint8_t> payload;
+        const char16_t* line;
+    } cases[] = {
+        {0, bytes({1}), u"GameClientBridge::ProcessMobControlCommand byCmdType=0 payload of 9 bytes, 10 needed"},
+        {1, bytes({}), u"GameClientBridge::ProcessMobControlCommand byCmdType=1 payload of 8 bytes, 10 needed"},
+        {2, bytes({0, 0, 0, 0}), u"GameClientBridge::ProcessMobControlCommand byCmdType=2 payload of 12 bytes, 36 needed"},
+        {2, bytes(handOver), u"GameClientBridge::ProcessMobControlCommand byCmdType=2"},
+        {3, bytes({}), u"GameClientBridge::ProcessMobControlCommand byCmdType=3 payload of 8 bytes, 9 needed"},
+        {4, bytes({4, 0, 0, 0, 70, 0, 1}), u"GameClientBridge::ProcessMobControlCommand byCmdType=4 payload of 15 bytes, 16 needed"},
+        {5, bytes({}), u"GameClientBridge::ProcessMobControlCommand byCmdType=5 payload of 8 bytes, 9 needed"},
+        {8, bytes({1}), u"GameClientBridge::ProcessMobControlCommand byCmdType=8 payload of 9 bytes, 17 needed"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.sub));
+        KLogCapture log;
+        CMessageWriter w;
+        for (uint8_t b : c.payload) w.WriteU8(b);
+        EXPECT_EQ(Dispatch(kMob, c.sub, w), -1);
+        EXPECT_TRUE(log.Contains(c.line)) << log.Dump();
+        EXPECT_EQ(Types(), (std::vector<uint32_t>{32, 0, 1, 64, 16, 17, 18, 0xFF, 0xFF, 0xFF}));
+        EXPECT_EQ(m_pBar->m_bMoveMode, 1);
+        EXPECT_EQ(m_pMain->GetMobControlPawnID(), 0u);
+        SMobControlCoolDown entry;
+        EXPECT_EQ(m_pBar->GetCoolDownData(12, entry), KOrvanMobControlDlg::kTimerFree);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,244 @@
+// The pet pawn: its info update (36/6) with its own layout, the state list
+// merged with the pet's, the record's name and quality, the plate's name
+// and colour, the window colour of a quality, and bad 36/6 input dropped
+// with a line.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "GameTestFixture.h"
+#include "KLogCapture.h"
+#include "LevelTestSupport.h"
+#include "MessageWriter.h"
+#include "base/SysFunctionManager.h"
+#include "items/WeaponManager.h"
+#include "pawn/KPet.h"
+#include "pawn/KOrvansController.h"
+#include "pets/PetAttrInfo.h"
+#include "pets/PetManager.h"
+#include "pets/PetMessages.h"
+#include "world/UpdateInfoMessages.h"
+#include "scene/KLevel.h"
+#include "skills/SkillManager.h"
+#include "world/KStateBase.h"
+#include "world/NPCHeadInfo.h"
+#include "world/NPCManager.h"
+#include "skills/StateManager.h"
+#include "team/TeamSignManager.h"
+#include "ValueScope.h"
+
+namespace {
+
+constexpr int32_t kPetKind = 54;
+constexpr uint64_t kPetId = 0x3000000000000070ull;
+
+class PetPawnTest : public GameTestFixture {
+protected:
+    void SetUp() override {
+        Singletons().Fresh<CTerrainMaterialRiri>();
+        LevelTestMaps::AddGrassCodeBook();
+        m_pLevel = static_cast<KLevel*>(KObject::CreateObject(KRUNTIME_CLASS(KLevel)));
+        m_pActive = std::make_unique<ActiveLevelScope>(m_pLevel);
+        ASSERT_EQ(m_pLevel->NewTerrain(KBasicString(u"FLAT"), 16, 256, 256, KBasicString(u"Grass")), 0);
+        KOrvansController::s_pBridge = &Bridge();
+        CNPCManager* npcs = Singletons().Fresh<CNPCManager>();
+        while (npcs->m_vecNPCData.Count() <= kPetKind) npcs->m_vecNPCData.PushBack(nullptr);
+        auto* record = new SNPCData;
+        record->wNpcID = kPetKind;
+        record->m_strName = KBasicString(u"Ember fox");
+        record->m_wCollision[0] = record->m_wCollision[1] = record->m_wCollision[2] = 20;
+        npcs->m_vecNPCData[kPetKind] = record;
+        CWeaponManager* weapons = Singletons().Fresh<CWeaponManager>();
+        weapons->m_arrpWeaponAttr.resize(70000);
+        weapons->m_arrpWeaponAttr[63000] = std::make_unique<SWEAPONATTR>();
+        CStateManager* states = Singletons().Fresh<CStateManager>();
+        for (uint16_t id : {1, 2, 3}) {
+            auto* s = new SStateData;
+            s->wStateID = id;
+            s->nContinueTime = 60;
+            s->wTickPeriod = 2;
+            states->m_mapState.InsertUniqueResize(id, s);
+        }
+        m_pPet = new KPet;
+        m_pPet->m_bDestroyed = 0;
+        m_pPet->m_pLevel = m_pLevel;
+        m_pPet->m_nObjectID = int64_t(kPetId);
+        m_pPet->m_nNPCID = kPetKind;
+        m_pPet->InitProperties();
+        Bridge().BindKActor(uint32_t(kPetId), uint32_t(kPetId >> 32), m_pPet);
+    }
+    void TearDown() override {
+        Bridge().UnBind(uint32_t(kPetId), uint32_t(kPetId >> 32));
+        if (!m_pPet->IsDestroyed()) m_pPet->Destroy();
+        m_pPet->m_pLevel = nullptr;
+        delete m_pPet;
+        KOrvansController::s_pBridge = nullptr;
+        m_pActive.reset();
+        m_pLevel->Destroy();
+        if (!KObject::IsObjectFiled(m_pLevel)) delete m_pLevel;
+    }
+    struct SState {
+        uint16_t id;
+        uint32_t remain;
+        int16_t hp;
+    };
+    // 36/6 for the pet: the fixed part, then the state entries; 'cut' takes
+    // bytes off the end.
+    static std::vector<uint8_t> Info(const std::vector<SState>& states, float quality, const std::u16string& name,
+                                     uint8_t nameLen, uint8_t count, size_t cut = 0, uint32_t action = 0) {
+        SPetUpdateInfoRecord info;
+        info.qwObjectID = kPetId;
+        info.byStates = count;
+        info.byHeadNumber = 7;
+        info.dwAction = action;
+        info.fAtkInterval = 1.5f;
+        info.fMoveSpeed = 42.0f;
+        info.fQuality = quality;
+        info.byNameLen = nameLen;
+        info.byLevel = 3;
+        info.strName = name;
+        CMessageWriter w;
+        info.Write(w);
+        for (const SState& s : states) {
+            SNPCStateEntry entry;
+            entry.wStateID = s.id;
+            entry.dwRemainTime = s.remain;
+            entry.sHPPerEffect = s.hp;
+            entry.Write(w);
+        }
+        std::vector<uint8_t> bytes(w.Data(), w.Data() + w.Length());
+        bytes.resize(bytes.size() - cut);
+        return bytes;
+    }
+    int Send(const std::vector<uint8_t>& bytes) {
+        CMessageWriter w;
+        for (uint8_t b : bytes) w.WriteU8(b);
+        return Dispatch(36, 6, w);
+    }
+    std::vector<uint16_t> StateIds() const {
+        std::vector<uint16_t> ids;
+        for (KStateBase* s : m_pPet->m_vecpSkillState) ids.push_back(s ? s->GetStateID() : 0);
+        return ids;
+    }
+    KLevel* m_pLevel = nullptr;
+    std::unique_ptr<ActiveLevelScope> m_pActive;
+    KPet* m_pPet = nullptr;
+};
+
+TEST_F(PetPawnTest, AnInfoUpdateReadsThePetsLayoutKeepsMatchingStatesAndEndsTheOthers) {
+    ASSERT_NE(m_pPet->GetPetAttr(), nullptr);
+    EXPECT_EQ(m_pPet->GetPetAttr()->wKindID, kPetKind);
+    ASSERT_EQ(Send(Info({{1, 30, -2}, {2, 40, 0}}, 1.05f, u"Rusty", 5, 2)), 0);
+    EXPECT_FLOAT_EQ(m_pPet->m_fAtkInterval, 1.5f);
+    EXPECT_FLOAT_EQ(m_pPet->m_fMoveSpeed, 42.0f);
+    EXPECT_EQ(m_pPet->m_bShowHeadNumber, 1);
+    EXPECT_EQ(m_pPet->m_strHeadNumber, u"7");
+    EXPECT_EQ(StateIds(), (std::vector<uint16_t>{1, 2}));
+    KStateBase* first = m_pPet->m_vecpSkillState[0];
+    const SPetAttrInfo& pet = *m_pPet->GetPetAttr();
+    EXPECT_EQ(pet.byLevel, 3);
+    EXPECT_EQ(pet.byNameLen, 5);
+    EXPECT_EQ(pet.Name(), u"Rusty");
+    EXPECT_FLOAT_EQ(pet.fQuality, 1.05f);
+    EXPECT_EQ(m_pPet->GetLev(), 3);
+    auto* plate = dynamic_cast<CNPCHeadInfo*>(m_pPet->GetHeadInfo());
+    ASSERT_NE(plate, nullptr);
+    EXPECT_EQ(plate->m_strName, u"Rusty");
+    EXPECT_EQ(plate->m_dwPetNameColour, 0x00FF00u);  // green: 0x00FF00FF without its alpha
+
+    // State 1 again (the same object, its new time), state 3 new, state 2 ended.
+    ASSERT_EQ(Send(Info({{3, 10, 0}, {1, 99, -4}}, 1.2f, u"Rusty", 5, 2)), 0);
+    EXPECT_EQ(StateIds(), (std::vector<uint16_t>{1, 3}));
+    EXPECT_EQ(m_pPet->m_vecpSkillState[0], first);
+    EXPECT_EQ(first->m_nRemainSec, 99u);
+    EXPECT_EQ(first->m_nValue1, -4);
+    EXPECT_EQ(plate->m_dwPetNameColour, 0xFF00FFu);
+
+    // The team sign the leader put on the pet shows over it.
+    CTeamSignManager::Instance();
+    ValueScope<uint64_t> sign(CTeamSignManager::s_aTeamSignSlots[4].m_qwActorId, kPetId);
+    ASSERT_EQ(Send(Info({{3, 10, 0}, {1, 99, -4}}, 1.2f, u"Rusty", 5, 2)), 0);
+    EXPECT_EQ(plate->m_nTeamSign, 4);
+
+    // No entries: every state ends; action 17 sits the pet down.
+    ASSERT_EQ(Send(Info({}, 0.5f, u"Rusty", 5, 0, 0, 17)), 0);
+    EXPECT_TRUE(m_pPet->m_vecpSkillState.IsEmpty());
+    EXPECT_EQ(m_pPet->GetController()->GetCurrentState(), 5);
+}
+
+TEST_F(PetPawnTest, BadInfoUpdatesAreDroppedWithALineAndNothingApplied) {
+    ASSERT_EQ(Send(Info({{1, 30, 0}}, 1.05f, u"Rusty", 5, 1)), 0);
+    const struct {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        const char16_t* line;
+    } cases[] = {
+        {"short fixed part", Info({}, 1.3f, u"Bad", 3, 0, 10),
+         u"KPet::S2CUpdateInfo byCmdType=6 payload of 54 bytes, 64 needed"},
+        {"states past the end", Info({{2, 1, 0}}, 1.3f, u"Bad", 3, 2),
+         u"KPet::S2CUpdateInfo() 2 states need 88 bytes, 76 came"},
+        {"name length 17", Info({}, 1.3f, u"Bad", 17, 0), u"KPet::S2CUpdateInfo() name length 17 over 16"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        KLogCapture log;
+        EXPECT_EQ(Send(c.bytes), -1);
+        EXPECT_TRUE(log.Contains(c.line)) << log.Dump();
+        EXPECT_EQ(StateIds(), (std::vector<uint16_t>{1}));
+        EXPECT_EQ(m_pPet->GetPetAttr()->Name(), u"Rusty");
+        EXPECT_FLOAT_EQ(m_pPet->m_fMoveSpeed, 42.0f);
+    }
+    // A name field without its terminator holds 16 units at most.
+    ASSERT_EQ(Send(Info({}, 1.3f, u"ABCDEFGHIJKLMNOPQ", 16, 0)), 0);
+    EXPECT_EQ(m_pPet->GetPetAttr()->Name(), u"ABCDEFGHIJKLMNOP");
+}
+
+TEST_F(PetPawnTest, ThePlateAndTheWindowsColourAPetByItsQuality) {
+    const struct {
+        float quality;
+        uint32_t plateOff, plateOn, windowOff, windowOn;
+    } cases[] = {
+        {-1.0f, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu},
+        {0.99f, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu},
+        {1.0f, 0x00FF00FFu, 0x00FF00FFu, 0x00FF00FFu, 0x00FF00FFu},
+        {1.1f, 0xFF0000FFu, 0xFF9696FFu, 0xFF9696FFu, 0xFF9696FFu},
+        {1.15f, 0xFF00FFFFu, 0xC000C0FFu, 0xFF00FFFFu, 0xC000C0FFu},
+        {2.0f, 0xFF00FFFFu, 0xC000C0FFu, 0xFF00FFFFu, 0xC000C0FFu},
+    };
+    CPetManager* pets = Singletons().Fresh<CPetManager>();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.quality);
+        EXPECT_EQ(KPet::PlateNameColour(c.quality, false), c.plateOff);
+        EXPECT_EQ(KPet::PlateNameColour(c.quality, true), c.plateOn);
+        for (int rank : {0, 1}) {
+            Switches().Set(FO_ENABLEPETRANK, rank);
+            const uint32_t want = rank ? c.windowOn : c.windowOff;
+            KColor colour;
+            pets->GetPetNameColor(colour, c.quality);
+            EXPECT_EQ(colour, KColor(uint8_t(want), uint8_t(want >> 8), uint8_t(want >> 16), uint8_t(want >> 24)));
+            // The plate follows the switch too.
+            ASSERT_EQ(Send(Info({}, c.quality, u"Q", 1, 0)), 0);
+            const uint32_t plate = rank ? c.plateOn : c.plateOff;
+            EXPECT_EQ(dynamic_cast<CNPCHeadInfo*>(m_pPet->GetHeadInfo())->m_dwPetNameColour, plate >> 8);
+        }
+    }
+}
+
+TEST_F(PetPawnTest, SkillChecksRefuseWhileCastingBannedOrWithoutTheNeededStates) {
+    SSkillAttr skill;
+    skill.byUseFlag = 0x08;
+    EXPECT_EQ(m_pPet->CheckSkill(skill, 1), 1);
+    m_pPet->m_byBanState = 0x08;
+    EXPECT_EQ(m_pPet->CheckSkill(skill, 1), 6);
+    m_pPet->m_bSkillInProgress = 1;
+    EXPECT_EQ(m_pPet->CheckSkill(skill, 1), 16);
+    m_pPet->m_bSkillInProgress = 0;
+    m_pPet->m_byBanState = 0;
+    skill.vecNeedStateA.PushBack(2);
+    EXPECT_EQ(m_pPet->CheckSkill(skill, 1), 14);
+    ASSERT_EQ(Send(Info({{2, 30, 0}}, 1.0f, u"Q", 1, 1)), 0);
+    EXPECT_EQ(m_pPet->CheckSkill(skill, 1), 1);
+}
+
+}  // namespace
