@@ -15,9 +15,13 @@
 //   26/17, 18, 19 (rank values)        -> the same values back
 //   26/24 (rank names)                 -> 26/25 with the same names
 //   26/26 (statement)                  -> 26/27 with the same text
+//   83/0 (learn a guild skill)         -> 83/6 result 0 (learned), then
+//                                         83/5 the guild's skills with the
+//                                         level asked for
 //
 // Written from the protocol (no client records).
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "TestServer.h"
@@ -30,9 +34,13 @@ public:
     // while the player is in no guild).
     bool React(const Message& m, bool inGuild, uint64_t mainId, std::vector<std::vector<uint8_t>>& replies);
     int32_t Rank() const { return m_nRank; }
+    // The guild skill requests (main type 83); false for others.
+    bool ReactSkill(const Message& m, bool inGuild, std::vector<std::vector<uint8_t>>& replies);
 
 private:
     int32_t m_nRank = 5;
+    // The guild's learned skills: id and level, at most 20.
+    std::vector<std::pair<uint32_t, uint8_t>> m_vecSkills;
 };
 
 }  // namespace testserver
