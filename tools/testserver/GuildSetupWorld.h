@@ -7,7 +7,8 @@
 //                                         (Leader ... Novice); 26/12 the own
 //                                         member record
 //                                         (open flag 1, rank 0), which shows
-//                                         the window
+//                                         the window; the player's gold
+//                                         becomes 1,000 (the offerings')
 //   26/62 ext 53, flag 1 (member page) -> 26/51 that page of the members
 //   26/62 ext 38, flag 1 (applicants)  -> 26/48 one applicant, Carol
 //   26/102 (battle history)            -> 26/103 two records (activities 4
@@ -15,6 +16,8 @@
 //   26/17, 18, 19 (rank values)        -> the same values back
 //   26/24 (rank names)                 -> 26/25 with the same names
 //   26/26 (statement)                  -> 26/27 with the same text
+//   26/22 (notice board)               -> 26/23 with the same text
+//   26/40 (gold offered)               -> 26/43 with the amount
 //   83/0 (learn a guild skill)         -> 83/6 result 0 (learned), then
 //                                         83/5 the guild's skills with the
 //                                         level asked for

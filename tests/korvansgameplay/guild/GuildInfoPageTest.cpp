@@ -176,6 +176,13 @@ TEST_F(GuildInfoPageTest, TheNoticeBoardRefusesForbiddenWordsAndOverlongTexts) {
         EXPECT_EQ(sent.size(), c.sent ? 1u : 0u) << c.text.size();
         if (c.sent && !sent.empty()) EXPECT_EQ(sent[0].byCmdType, 22);
     }
+    // The board takes the press while its pop-up is on: a movable window
+    // around it would otherwise start a move and keep the release.
+    const KPoint origin{0, 0}, inside{10, 10};
+    page->m_pBoardEditor->SetPopupDisable(0);
+    EXPECT_EQ(page->m_pBoardEditor->OnLButtonDown(origin, inside), 1);
+    page->m_pBoardEditor->SetPopupDisable(1);
+    EXPECT_EQ(page->m_pBoardEditor->OnLButtonDown(origin, inside), 0);
     // Member texts: a forbidden comment is refused, an empty advice goes out.
     Sent().Clear();
     const SPopupCallbackData bad = Answer(1, 0, u"curse you");
