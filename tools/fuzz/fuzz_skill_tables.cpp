@@ -1,5 +1,6 @@
 // The skill tables (states, talents, skills with the skill tree,
-// transformations, DNA buffs, AI commands) with their translation and
+// transformations, DNA buffs, AI commands, the guild skills and their
+// effects) with their translation and
 // extension files are outside input: any bytes in any one of them must load,
 // be refused with a line or end in the program's fatal report, never read or
 // write out of bounds, and the look-ups after a load must stay inside their
@@ -18,6 +19,7 @@
 #include "core/LogManager.h"
 #include "base/SysFunctionManager.h"
 #include "files/KSystemConfig.h"
+#include "guild/GuildSkillManager.h"
 #include "skills/AIModuleManager.h"
 #include "skills/DNABuffManager.h"
 #include "skills/SkillManager.h"
@@ -69,6 +71,10 @@ std::vector<std::pair<std::string, std::string>> ValidTables() {
         {"RiriData/Common1/DNAGuildBuff.KDat", "1\ta\t5\n"},
         {"RiriData/Common2/AICmd.KDat", Row(24, {{0, "1"}, {2, "3"}, {20, "5,9,6"}}) + Row(24, {{0, "2"}, {2, "82"}})},
         {"RiriData/Common2/AICmdExt_R0.KDat", Row(24, {{0, "2"}, {2, "82"}, {16, "4"}})},
+        {"RiriData/Common1/GuildSkill.KDat",
+         Row(16, {{0, "100"}, {1, "1"}, {4, "7"}, {8, "0,1"}, {14, "NONE"}, {15, "1"}}) +
+             Row(16, {{0, "101"}, {1, "1"}, {3, "1"}, {4, "2"}, {8, "0,1,2,3,4,5"}, {14, "0,3"}, {15, "1"}})},
+        {"RiriData/Common1/GuildSkillSpEff.KDat", "1\t1,2,3\t4,5\tnote\n"},
     };
 }
 
@@ -124,6 +130,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     KSystemConfig::Instance()->m_nRegionNo = 0;
     KSystemConfig::Instance()->m_nOpenVersion = 1;
     CSysFunctionManager::Instance()->m_pFunctionOption = &s_Options;
+    s_Options.SetValue(FO_ENABLEGUILDSKILL, 1);
     CBoneNameListManager::Instance()->SetBoneName(3, KBasicString(u"Bip01"));
     CCareerManager* careers = CCareerManager::Instance();
     for (int id = 0; id <= 2; ++id) {
@@ -162,6 +169,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     guarded([] { CDNABuffManager::Instance()->Init(); });
     guarded([] { CAIModuleManager::Instance()->Init(); });
     guarded([] { CheckOthers(); });
+    // The guild skills after the skills they name.
+    guarded([] {
+        CSkillManager::Instance()->Init();
+        CGuildSkillManager* guild = CGuildSkillManager::Instance();
+        guild->Init();
+        std::vector<const SGuildSkillRow*> rows;
+        for (int32_t list = -1; list <= 8; ++list) {
+            guild->InitGuildSkillPageInfo(list, rows);
+            for (const SGuildSkillRow* row : rows)
+                if (!row || row->vecLearnRank.Count() > 10 || row->vecRank.Count() > 10 || row->vecNeedItem.Count() > 2)
+                    __builtin_trap();
+            guild->GetAllGuildSkillPerson(list, rows);
+        }
+        for (uint32_t id : {0u, 100u, 101u, 65535u, 70000u}) guild->GetGuildSkillLearnMaxLev(id);
+        guild->Clear();
+    });
     CAIModuleManager::Instance()->Destroy();
     CDNABuffManager::Instance()->Destroy();
     CTurnManager::Instance()->Destroy();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "ProgressWorld.h"
 #include "WorldMessages.h"
 
 namespace testserver {
@@ -10,6 +11,7 @@ namespace testserver {
 namespace {
 
 constexpr uint8_t kSetupType = 26;
+constexpr int32_t kOfferGold = 1000;
 
 void SetupPut16(std::vector<uint8_t>& b, size_t at, uint16_t v) {
     b[at] = uint8_t(v);
@@ -73,6 +75,7 @@ bool GuildSetupWorld::React(const Message& m, bool inGuild, uint64_t mainId, std
             own[187] = 0;  // the leader
             own[189] = 1;
             replies.push_back(WorldMessage(kSetupType, 12, own));
+            replies.push_back(ProgressWorld::Gold(mainId, 0, kOfferGold));
             return true;
         }
         if (ext == 53 && flag == 1) {
@@ -118,6 +121,26 @@ bool GuildSetupWorld::React(const Message& m, bool inGuild, uint64_t mainId, std
         return true;
     }
     // The setup page's changes come back as stored.
+    // 26/22 (notice board): 26/23 with the text the writer sent (the
+    // length at 0, the writer at 4, the text at 38).
+    if (sub == 22 && b.size() >= 44) {
+        const uint16_t length = uint16_t(b[6] | (b[7] << 8));
+        std::vector<uint8_t> board(38 + 2 * size_t(length), 0);
+        SetupPut16(board, 0, length);
+        for (size_t i = 0; i < 34 && 10 + i < b.size(); ++i) board[4 + i] = b[10 + i];
+        for (size_t i = 0; i < 2 * size_t(length) && 44 + i < b.size(); ++i) board[38 + i] = b[44 + i];
+        replies.push_back(WorldMessage(kSetupType, 23, board));
+        return true;
+    }
+    // 26/40 (gold offered): 26/43 with the donor and the amount.
+    if (sub == 40 && b.size() >= 12) {
+        std::vector<uint8_t> offer(48, 0);
+        SetupPut64(offer, 0, mainId);
+        SetupPutText(offer, 10, u"Newbie");
+        for (size_t i = 0; i < 4; ++i) offer[44 + i] = b[8 + i];
+        replies.push_back(WorldMessage(kSetupType, 43, offer));
+        return true;
+    }
     if ((sub == 17 || sub == 18 || sub == 19 || sub == 24 || sub == 26) && b.size() > 4) {
         std::vector<uint8_t> payload(b.begin() + 4, b.end());
         const uint8_t answer = sub == 24 ? 25 : sub == 26 ? 27 : sub;
@@ -127,6 +150,31 @@ bool GuildSetupWorld::React(const Message& m, bool inGuild, uint64_t mainId, std
         return true;
     }
     return false;
+}
+
+bool GuildSetupWorld::ReactSkill(const Message& m, bool inGuild, std::vector<std::vector<uint8_t>>& replies) {
+    const std::vector<uint8_t>& b = m.bytes;
+    if (!inGuild || m.mainType() != 83 || m.subCommand() != 0 || b.size() < 10) return false;
+    const uint32_t id = uint32_t(b[4]) | (uint32_t(b[5]) << 8) | (uint32_t(b[6]) << 16) | (uint32_t(b[7]) << 24);
+    const uint8_t level = b[8];
+    bool known = false;
+    for (auto& [skill, held] : m_vecSkills)
+        if (skill == id) {
+            held = level;
+            known = true;
+        }
+    if (!known && m_vecSkills.size() < 20) m_vecSkills.push_back({id, level});
+    // 83/6: the result code at byte 8 (0: learned).
+    replies.push_back(WorldMessage(83, 6, std::vector<uint8_t>(9, 0)));
+    // 83/5: the count at 16, the levels from 20, the ids from 40.
+    std::vector<uint8_t> list(120, 0);
+    list[16] = uint8_t(m_vecSkills.size());
+    for (size_t k = 0; k < m_vecSkills.size(); ++k) {
+        list[20 + k] = m_vecSkills[k].second;
+        SetupPut32(list, 40 + 4 * k, m_vecSkills[k].first);
+    }
+    replies.push_back(WorldMessage(83, 5, list));
+    return true;
 }
 
 }  // namespace testserver

@@ -7,7 +7,8 @@
 //                                         (Leader ... Novice); 26/12 the own
 //                                         member record
 //                                         (open flag 1, rank 0), which shows
-//                                         the window
+//                                         the window; the player's gold
+//                                         becomes 1,000 (the offerings')
 //   26/62 ext 53, flag 1 (member page) -> 26/51 that page of the members
 //   26/62 ext 38, flag 1 (applicants)  -> 26/48 one applicant, Carol
 //   26/102 (battle history)            -> 26/103 two records (activities 4
@@ -15,9 +16,15 @@
 //   26/17, 18, 19 (rank values)        -> the same values back
 //   26/24 (rank names)                 -> 26/25 with the same names
 //   26/26 (statement)                  -> 26/27 with the same text
+//   26/22 (notice board)               -> 26/23 with the same text
+//   26/40 (gold offered)               -> 26/43 with the amount
+//   83/0 (learn a guild skill)         -> 83/6 result 0 (learned), then
+//                                         83/5 the guild's skills with the
+//                                         level asked for
 //
 // Written from the protocol (no client records).
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "TestServer.h"
@@ -30,9 +37,13 @@ public:
     // while the player is in no guild).
     bool React(const Message& m, bool inGuild, uint64_t mainId, std::vector<std::vector<uint8_t>>& replies);
     int32_t Rank() const { return m_nRank; }
+    // The guild skill requests (main type 83); false for others.
+    bool ReactSkill(const Message& m, bool inGuild, std::vector<std::vector<uint8_t>>& replies);
 
 private:
     int32_t m_nRank = 5;
+    // The guild's learned skills: id and level, at most 20.
+    std::vector<std::pair<uint32_t, uint8_t>> m_vecSkills;
 };
 
 }  // namespace testserver

@@ -10,5 +10,6 @@ inline constexpr EOrvansDialogKinds eDialog_GuildMemberStateDlg = EOrvansDialogK
 inline constexpr EOrvansDialogKinds eDialog_GuildSetupDlg = EOrvansDialogKinds(0x0602);
 inline constexpr EOrvansDialogKinds eDialog_GuildNPCFuncDlg = EOrvansDialogKinds(0x0603);
 inline constexpr EOrvansDialogKinds eDialog_GuildListDlg = EOrvansDialogKinds(0x0604);
+inline constexpr EOrvansDialogKinds eDialog_GuildSkillLearnConfirmDlg = EOrvansDialogKinds(0x061A);
 inline constexpr EOrvansDialogKinds eDialog_GuildSetupDlg_CN = EOrvansDialogKinds(0x061B);
 inline constexpr EOrvansDialogKinds eDialog_GuildStorageMainDlg = EOrvansDialogKinds(0x080B);

@@ -64,6 +64,9 @@ public:
 
     void class_PropertiesSetup() override;
     int XMLSetProperties(TiXmlElement* element) override;
+    // Takes the press while its pop-up is on, so that a movable window
+    // around it does not start a move and keep the release from it.
+    int OnLButtonDown(const KPoint& origin, const KPoint& cursor) override;
     int OnLButtonUp(const KPoint& origin, const KPoint& cursor) override;
 
     void SetPopupCallBack(void* owner, KDialogCallback callback) {

@@ -578,9 +578,16 @@ int CGuildManager::S2CGetBattleHistoryInfo(CMessageReader& message) {
 
 int CGuildManager::S2CUpdateGuildSkillInfo(CMessageReader& message) {
     const SGuildPayload p{message.Current(), message.Remaining()};
-    const uint8_t n = std::min<uint8_t>(p.U8(16), 20);
-    if (!p.Has(40, 4 * size_t(n))) return Drop(u"S2CUpdateGuildSkillInfo() %d skills past the message\n", n);
+    if (!p.Has(16, 1)) return Drop(u"S2CUpdateGuildSkillInfo() a message of %d bytes\n", int32_t(p.size));
+    const uint8_t count = p.U8(16);
+    if (count > 20) Drop(u"S2CUpdateGuildSkillInfo() %d skills listed, 20 taken\n", count);
+    const size_t n = std::min<size_t>(count, 20);
+    // The pairs the message holds are taken; the rest is logged.
+    size_t fits = 0;
+    while (fits < n && p.Has(40 + 4 * fits, 4) && p.Has(20 + fits, 1)) ++fits;
+    if (fits < n) Drop(u"S2CUpdateGuildSkillInfo() %d of %d skills past the message\n", int32_t(n - fits), int32_t(n));
     m_vecGuildSkill.clear();
-    for (size_t k = 0; k < n; ++k) m_vecGuildSkill.push_back({p.U32(40 + 4 * k), p.U8(20 + k)});
+    for (size_t k = 0; k < fits; ++k) m_vecGuildSkill.push_back({p.U32(40 + 4 * k), p.U8(20 + k)});
+    guild_setup_refresh::GuildSkills(m_vecGuildSkill);
     return 0;
 }

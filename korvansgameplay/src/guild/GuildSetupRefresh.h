@@ -15,6 +15,8 @@
 #include "guild/KGuildPresidentPage.h"
 #include "guild/KOrvanGuildSetupDlg.h"
 #include "guild/KOrvanGuildMemberStateDlg.h"
+#include "guild/KGuildSetupPages.h"
+#include "pawn/KPlayerBase.h"
 #include "ui/KWindowManager.h"
 
 namespace guild_setup_refresh {
@@ -135,6 +137,18 @@ inline void BattleHistory(const std::vector<CGuildManager::SBattleHistory>& reco
 inline void LeftGuild() {
     KOrvanGuildSetupDlg* window = Window();
     if (window && !window->IsHidden()) window->ShowWindow(eShow_Hide, 0);
+}
+
+// The guild's learned skills arrived: the main player's copy follows them
+// and the skill page shows them.
+inline void GuildSkills(const std::vector<CGuildManager::SGuildSkillEntry>& skills) {
+    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
+    if (!main) return;
+    main->m_vecGuildSkill.Resize(0);
+    for (const CGuildManager::SGuildSkillEntry& e : skills)
+        main->m_vecGuildSkill.PushBack(KPlayerBase::SGuildSkill{int32_t(e.dwSkillID), int32_t(e.byLevel)});
+    KOrvanGuildSetupDlg* window = Window();
+    if (KGuildSkillPage* page = window ? window->SkillPage() : nullptr) page->ClearSkillInfo_Group(main);
 }
 
 }  // namespace guild_setup_refresh

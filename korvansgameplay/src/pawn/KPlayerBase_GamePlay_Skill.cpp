@@ -17,6 +17,8 @@
 #include "files/KSystemConfig.h"
 #include "guild/GuildManager.h"
 #include "guild/GuildSkillManager.h"
+#include "guild/KGuildSetupPages.h"
+#include "guild/KOrvanGuildSetupDlg.h"
 #include "items/CompItemData.h"
 #include "items/ItemAreaMain.h"
 #include "items/ItemManager.h"
@@ -684,10 +686,8 @@ void KPlayerBase::ClearGuildSkill() {
     K_GUARD_BEGIN
     if (!PlayerGuildSkillsOn()) return;
     m_vecPersonalGuildSkill.Resize(0);
-    constexpr uint16_t kGuildSetupKind = 1538, kNewGuildSetupKind = 1563;
-    const uint16_t setup = CSysFunctionManager::IsSwitchOn(FO_ENABLENEWGUILDSETUPUI) ? kNewGuildSetupKind : kGuildSetupKind;
-    if (KWindowManager::Exists() && KWindowManager::Instance()->GetDialog(setup))
-        GameClientBridge::PendingOperation(u"KGuildSkillPage::ClearSkillInfo_Group", 0);
+    if (KOrvanGuildSetupDlg* window = KOrvanGuildSetupDlg::FindInUse())
+        if (KGuildSkillPage* page = window->SkillPage()) page->ClearSkillInfo_Group(this);
     K_GUARD_END(u"KPlayerBase::ClearGuildSkill")
 }
 

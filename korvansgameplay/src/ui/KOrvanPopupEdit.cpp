@@ -202,6 +202,11 @@ int KOrvanPopupRichEditor::XMLSetProperties(TiXmlElement* element) {
     K_GUARD_END(u"KOrvanPopupRichEditor::XMLSetProperties")
 }
 
+int KOrvanPopupRichEditor::OnLButtonDown(const KPoint& origin, const KPoint& cursor) {
+    if (m_bPopupDisable) return KRichEditor::OnLButtonDown(origin, cursor);
+    return 1;
+}
+
 int KOrvanPopupRichEditor::OnLButtonUp(const KPoint&, const KPoint&) {
     K_GUARD_BEGIN
     return OnPopupInput();

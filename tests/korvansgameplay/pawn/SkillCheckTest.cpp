@@ -14,6 +14,7 @@
 #include "GameScopes.h"
 #include "KLogCapture.h"
 #include "WalkFixture.h"
+#include "base/MapRecords.h"
 #include "base/SysFunctionManager.h"
 #include "guild/GuildManager.h"
 #include "guild/GuildSkillManager.h"
@@ -357,13 +358,17 @@ TEST_F(SkillCheckTest, GuildSkillsFollowTheRankAndTheLearnedLevels) {
         {"the guild's level below the one used", {row(1, 1, 0, {}), row(2, 1, 0, {})}, 1, 3, {{kCheckSkillId, 1}}, {}, 2,
          22},
         {"the guild lacks it", {row(1, 1, 0, {})}, 1, 3, {}, {}, 1, 22},
-        {"a rank the row does not list", {row(1, 1, 0, {0, 1})}, 1, 3, {{kCheckSkillId, 1}}, {}, 1, 22},
+        {"a rank the row does not list", {row(1, 1, 0, {0, 1})}, 1, 3, {{kCheckSkillId, 1}}, {}, 1, 32},
         {"a rank the row lists", {row(1, 1, 0, {0, 3})}, 1, 3, {{kCheckSkillId, 1}}, {}, 1, 1},
         {"the player's own skill", {row(1, 1, 1, {})}, 1, 3, {}, {{kCheckSkillId, 1}}, 1, 1},
     };
+    // The use rule reads the player's map record (a map outside the war).
+    SMapData map;
+    map.m_eInstanceType = 3;
+    m_pMain->m_pNowMapData = &map;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        rows->m_mapGuildSkill.clear();
+        rows->Clear();
         for (const SGuildSkillRow& r : c.rows) rows->SetGuildSkill(r);
         guild->m_bHasGuild = c.guildWord;
         guild->m_nRank = c.rank;
@@ -377,6 +382,7 @@ TEST_F(SkillCheckTest, GuildSkillsFollowTheRankAndTheLearnedLevels) {
         EXPECT_EQ(m_pMain->CheckSkillTarget(skill, nullptr), c.expected) << "target type 12";
         EXPECT_EQ(m_pMain->CheckSkill(skill, nullptr), c.expected) << "the whole check";
     }
+    m_pMain->m_pNowMapData = nullptr;
 }
 
 // New levels of guild skills go to the list their row names.

@@ -1,0 +1,934 @@
+// KGuildInfoPage, KGuildInfoPage_CN, KGuildLevUpPage_CN and the level
+// panels: the guild setup window's information and level-up pages.
+#include <algorithm>
+#include <cstring>
+
+#include "audio/KAudioManager.h"
+#include "base/MapRecords.h"
+#include "base/PopupCallbackData.h"
+#include "base/StringInfoManager.h"
+#include "base/SysFunctionManager.h"
+#include "base/WindowChildCursor.h"
+#include "bridge/GameMessage.h"
+#include "character/CareerManager.h"
+#include "chat/IgnoreWordManager.h"
+#include "core/KException.h"
+#include "core/LogManager.h"
+#include "guild/GuildManager.h"
+#include "guild/KGuildPage.h"
+#include "guild/KGuildSetupPages.h"
+#include "guild/KOrvanGuildSetupDlg.h"
+#include "guild/KOrvanSocialDlg.h"
+#include "GuildSupport.h"
+#include "items/ItemManager.h"
+#include "pawn/KPlayerBase.h"
+#include "render/KRenderInterface.h"
+#include "ui/KButtonBase.h"
+#include "ui/KItemPicture.h"
+#include "ui/KLayoutReader.h"
+#include "ui/KOrvanCalculateDlg.h"
+#include "ui/KOrvanGuildInputItemDlg.h"
+#include "ui/KOrvanPopupEdit.h"
+#include "ui/KOrvansWindowManager.h"
+#include "ui/KRichEditor.h"
+#include "ui/KScrollBar.h"
+#include "ui/KWindowManager.h"
+
+IMPLEMENT_KRUNTIME_CLASS(KGuildLevInfo, KWindowBase, 0)
+IMPLEMENT_KRUNTIME_CLASS(KGuildLevInfo_CN, KGuildLevInfo, 0)
+
+void KGuildLevInfo::class_PropertiesSetup() {}
+void KGuildLevInfo_CN::class_PropertiesSetup() {}
+
+namespace {
+
+constexpr uint8_t kInfoMainType = 26;
+constexpr uint8_t kOfferRoute = 3;
+constexpr uint8_t kTravelRoute = 2;
+constexpr uint8_t kTravelExt = 0x51;
+constexpr int32_t kTravelCommand = 29;
+constexpr int32_t kBoxYesNo = 24;
+constexpr int32_t kYes = 8, kNo = 16;
+constexpr int32_t kFont = 14;
+
+KBasicString InfoText(uint32_t id) {
+    KBasicString out;
+    if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->GetStringInfoData(id, out);
+    return out;
+}
+
+KBasicString InfoUIText(int32_t id) {
+    KBasicString out;
+    if (KWindowManager::Exists()) KWindowManager::Instance()->GetUIStringbyID(id, &out);
+    return out;
+}
+
+KBasicString InfoDecimal(int64_t value) {
+    KBasicString out;
+    out.sprintf(u"%lld", static_cast<long long>(value));
+    return out;
+}
+
+void InfoShow(uint32_t id) {
+    if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(id);
+}
+
+void InfoLog(int level, const char16_t* format, int32_t a = 0, int32_t b = 0) {
+    CLogManager::Instance()->LogMessage(level, kLogCategory, format, a, b);
+}
+
+const KColor& InfoWhite() {
+    static const KColor white{255, 255, 255, 255};
+    return white;
+}
+
+void InfoDraw(int32_t x, int32_t y, const KBasicString& text, const KColor& color = InfoWhite()) {
+    if (KRenderInterface* renderer = g_KRenderInterface; renderer && !text.IsEmpty())
+        renderer->DrawText(x, y, text.c_str(), &color, int32_t(0), 1, kFont);
+}
+
+const SITEMATTR* InfoItem(uint32_t id) {
+    const SITEMATTR* attr = nullptr;
+    if (id == 0 || !CItemManager::Exists() || CItemManager::Instance()->GetItemData(id, attr) < 0) return nullptr;
+    return attr;
+}
+
+CGuildManager* InfoGuild() { return CGuildManager::Exists() ? CGuildManager::Instance() : nullptr; }
+
+// The guild's kind: the record's status byte (0 and 1 have texts); -1
+// without a guild record.
+int32_t InfoGuildKind() {
+    const CGuildManager* guild = InfoGuild();
+    return guild && guild->m_pGuildInfo ? guild->m_pGuildInfo->m_byStatus : -1;
+}
+
+void InfoSetLabel(KWindowBase* label, const KBasicString& text) {
+    if (!label) return;
+    if (label->GetStaticTextCount() == 0) label->AddStaticText(text, 0, 0, InfoWhite(), InfoWhite());
+    else label->SetStaticText(text, 0);
+}
+
+void InfoFillEditor(KRichEditorBase* editor, const KBasicString& text) {
+    if (!editor) return;
+    editor->ClearData(1);
+    editor->AddParagraph(text, InfoWhite(), 0, 1);
+}
+
+// The text of a pop-up answer, or false for a cancelled or short one.
+bool PopupAnswer(const void* data, int32_t size, KBasicString& text) {
+    if (!data || size < int32_t(sizeof(SPopupCallbackData))) return false;
+    const auto* answer = static_cast<const SPopupCallbackData*>(data);
+    if (answer->nResult != 1) return false;
+    int32_t n = 0;
+    while (n < SPopupCallbackData::kTextUnits && answer->szText[n] != 0) ++n;
+    text = KBasicString(answer->szText, n);
+    return true;
+}
+
+bool ForbiddenWords(const KBasicString& text) {
+    return CIgnoreWordManager::Exists() && CIgnoreWordManager::Instance()->CheckChatIgnoreWord(text) != 0;
+}
+
+}  // namespace
+
+// ---- the level panels ----
+
+KItemPicture* KGuildLevInfo::Icon(int32_t c, int32_t x) {
+    while (m_vecIcon.Count() <= c) {
+        auto* icon = dynamic_cast<KItemPicture*>(
+            AddClientWindow(u"KItemPicture", x, 116 + 32 * m_vecIcon.Count(), 32, 32, 0, 1));
+        if (!icon) return nullptr;
+        icon->AddStaticText(KBasicString(), 32, 12, InfoWhite(), InfoWhite());
+        m_vecIcon.PushBack(icon);
+    }
+    return m_vecIcon[c];
+}
+
+void KGuildLevInfo::SetIconText(KItemPicture* icon, const KBasicString& name, uint32_t count, bool last) {
+    icon->SetStaticText(last ? name + u"\nX " + InfoDecimal(count) : name + u" X " + InfoDecimal(count), 32, 12, 0);
+}
+
+void KGuildLevInfo_CN::SetIconText(KItemPicture* icon, const KBasicString& name, uint32_t count, bool last) {
+    (void)name;
+    (void)last;
+    icon->SetStaticText(u" X " + InfoDecimal(count), 32, 12, 0);
+}
+
+void KGuildLevInfo::FillEditors(const std::vector<KBasicString>* lines, bool none) {
+    for (int32_t i = 0; i < m_vecEditor.Count(); ++i) {
+        KRichEditorBase* editor = m_vecEditor[i];
+        if (!editor) continue;
+        editor->ClearData(1);
+        if (none) editor->AddParagraph(m_strNone, InfoWhite(), 0, 1);
+        else if (lines)
+            for (const KBasicString& line : *lines) editor->AddParagraph(line, InfoWhite(), 0, 1);
+        editor->OnDirtyNotify();
+    }
+}
+
+void KGuildLevInfo::LoadGuildLevData() {
+    K_GUARD_BEGIN
+    CGuildManager* guild = InfoGuild();
+    const int32_t level = guild ? guild->GetGuildLev() : 0;
+    if (level >= CSysFunctionManager::SwitchValue(FO_MAXGUILDLEV)) {
+        m_nNextLevel = -1;
+        for (int32_t& value : m_anRequire) value = -1;
+        for (int32_t i = 0; i < m_vecIcon.Count(); ++i)
+            if (m_vecIcon[i]) m_vecIcon[i]->ShowWindow(eShow_Hide, 0);
+        FillEditors(nullptr, true);
+        return;
+    }
+    m_nNextLevel = level + 1;
+    const SGuildLevData* row = guild ? guild->GetGuildLevData(level) : nullptr;
+    if (row) {
+        for (int32_t i = 0; i < 4; ++i) m_anRequire[i] = int32_t(row->anValue[i]);
+        const int32_t n = int32_t(row->vecItems.size());
+        for (int32_t c = 0; c < n; ++c) {
+            KItemPicture* icon = Icon(c, IconX());
+            if (!icon) break;
+            icon->SetItemIndex(c);
+            const SITEMATTR* attr = InfoItem(row->vecItems[size_t(c)].dwItemID);
+            if (!attr) {
+                // The rest of the row still shows.
+                InfoLog(LOG_WARNING, u"KGuildLevInfo::LoadGuildLevData() needed item %d of level %d unknown\n",
+                        int32_t(row->vecItems[size_t(c)].dwItemID), level);
+                icon->ShowWindow(eShow_Hide, 0);
+                continue;
+            }
+            icon->SetItemID(attr->unItemID);
+            icon->SetItemPic(attr->strIconName, 1);
+            icon->ShowWindow(eShow_Display | eShow_Focus, 0);
+            SetIconText(icon, attr->strItemName, row->vecItems[size_t(c)].dwCount, c == n - 1);
+        }
+    }
+    FillEditors(guild ? guild->GetGuildLevDes(level) : nullptr, false);
+    K_GUARD_END(u"KGuildLevInfo::LoadGuildLevData")
+}
+
+void KGuildLevInfo_CN::LoadGuildLevData() {
+    K_GUARD_BEGIN
+    KGuildLevInfo::LoadGuildLevData();
+    if (m_nNextLevel < 0) {
+        if (m_pStockIcon) m_pStockIcon->ShowWindow(eShow_Hide, 0);
+        return;
+    }
+    if (!m_pStockIcon) {
+        m_pStockIcon = dynamic_cast<KItemPicture*>(
+            AddClientWindow(u"KItemPicture", 0, 116 + 32 * m_vecIcon.Count(), 32, 32, 0, 1));
+        if (!m_pStockIcon) return;
+        m_pStockIcon->AddStaticText(KBasicString(), 32, 12, InfoWhite(), InfoWhite());
+    }
+    m_pStockIcon->SetItemIndex(m_vecIcon.Count());
+    const SITEMATTR* attr = InfoItem(kStockItem);
+    if (!attr) {
+        InfoLog(LOG_WARNING, u"KGuildLevInfo_CN::LoadGuildLevData() stock item %d unknown\n", int32_t(kStockItem));
+        m_pStockIcon->ShowWindow(eShow_Hide, 0);
+        return;
+    }
+    m_pStockIcon->SetItemID(kStockItem);
+    m_pStockIcon->SetItemPic(attr->strIconName, 1);
+    m_pStockIcon->ShowWindow(eShow_Display | eShow_Focus, 0);
+    m_pStockIcon->SetStaticText(u" X " + InfoDecimal(m_anRequire[0]), 32, 12, 0);
+    K_GUARD_END(u"KGuildLevInfo_CN::LoadGuildLevData")
+}
+
+void KGuildLevInfo::SetOpenFunctionData(KRichEditorBase* editor) {
+    m_strNone = InfoText(3056);
+    if (editor) m_vecEditor.PushBack(editor);
+}
+
+void KGuildLevInfo::RenderWindow(const KPoint& origin, int32_t mode) {
+    const int32_t x = origin.x, y = origin.y;
+    CGuildManager* guild = InfoGuild();
+    InfoDraw(x + 43, y + 30, InfoDecimal(guild ? guild->GetGuildLev() : 0));
+    struct Line {
+        int32_t value, x, y;
+        bool money;
+    } const lines[] = {{m_nNextLevel, x, y + 76, false},
+                       {m_anRequire[0], x + 40, y + 97, false},
+                       {m_anRequire[1], x, y + 118, true},
+                       {m_anRequire[2], x, y + 139, false},
+                       {m_anRequire[3], x, y + 160, false}};
+    for (const Line& l : lines) {
+        if (l.value > 0) InfoDraw(l.x, l.y, InfoDecimal(l.value), l.money ? GetMoneyAmountDifferColor(l.value) : InfoWhite());
+        else InfoDraw(x + 43, l.y, m_strNone);
+    }
+    KWindowBase::RenderWindow(KPoint{origin.x - m_nX, origin.y - m_nY}, mode);
+}
+
+void KGuildLevInfo_CN::RenderWindow(const KPoint& origin, int32_t mode) {
+    const int32_t x = origin.x + m_nX, y = origin.y + m_nY;
+    if (mode != 1) {
+        struct Line {
+            int32_t value, dy;
+            bool money;
+        } const lines[] = {{m_nNextLevel, 0, false}, {m_anRequire[1], 30, true}, {m_anRequire[3], 60, false},
+                           {m_anRequire[2], 90, false}};
+        for (const Line& l : lines)
+            InfoDraw(x, y + l.dy, l.value > 0 ? InfoDecimal(l.value) : m_strNone,
+                     l.money && l.value > 0 ? GetMoneyAmountDifferColor(l.value) : InfoWhite());
+    }
+    KWindowBase::RenderWindow(origin, mode);
+}
+
+int KGuildLevInfo_CN::QueryTipData(KWindowBase*, KFormattedTextData** data, int32_t* startMode, int32_t*,
+                                   int32_t index) {
+    if (startMode) *startMode = 3;
+    m_TipData.Clear();
+    uint32_t item = 0;
+    if (index >= 0 && index < m_vecIcon.Count() && m_vecIcon[index]) item = m_vecIcon[index]->m_dwItemId;
+    else if (index == m_vecIcon.Count() && m_pStockIcon) item = m_pStockIcon->m_dwItemId;
+    if (item == 0) return 1;
+    m_TipData.GenerateItemTipData(item);
+    if (data) *data = &m_TipData;
+    return 0;
+}
+
+// ---- the information page ----
+
+KOrvanGuildSetupDlg* KGuildInfoPage::Host(KWindowBase* page) {
+    for (KWindowBase* w = page ? page->m_pParent : nullptr; w; w = w->m_pParent)
+        if (auto* host = dynamic_cast<KOrvanGuildSetupDlg*>(w)) return host;
+    return nullptr;
+}
+
+bool KGuildInfoPage::CanTravel(int32_t guildLevel, const SMapData* map) {
+    if (guildLevel <= 2) return false;
+    if (!map) return true;
+    switch (map->m_eInstanceType) {
+    case 0:
+    case 1:
+    case 4:
+    case 9:
+    case 12: return false;
+    default: break;
+    }
+    return map->GetKeyValue(3) == 0;
+}
+
+void KGuildInfoPage::InitWindow() {
+    K_GUARD_BEGIN
+    KPropertyPageBase::InitWindow();
+    SWindowChildCursor c{this};
+    KOrvanGuildSetupDlg* host = Host(this);
+    m_pStatementEditor = c.Take<KRichEditorBase>();
+    m_pBoardEditor = c.Take<KOrvanPopupRichEditor>();
+    m_pCommentEdit = c.Take<KOrvanPopupEdit>();
+    m_pAdviceEdit = c.Take<KOrvanPopupEdit>();
+    m_pSpareChild = c.Next();
+    m_pTravelBtn = c.Take<KButtonBase>();
+    m_pMoneyOfferBtn = c.Take<KButtonBase>();
+    m_pBonusOfferBtn = c.Take<KButtonBase>();
+    m_pItemOfferBtn = c.Take<KButtonBase>();
+    for (KItemPicture*& icon : m_apOfferIcon) icon = c.Take<KItemPicture>();
+    for (KWindowBase*& label : m_apBaseLabel) label = c.Next();
+    m_pLevInfo = c.Take<KGuildLevInfo>();
+    if (host) {
+        host->SetWinObjectCallback(2, m_pBoardEditor);
+        host->SetWinObjectCallback(1, m_pCommentEdit);
+        host->SetWinObjectCallback(0, m_pAdviceEdit);
+    }
+    // The pop-ups take what the messages carry.
+    if (m_pBoardEditor) m_pBoardEditor->m_nTotalLength = kBoardUnits;
+    BindClick(m_pTravelBtn, [this] { GoToGuildBase(); });
+    BindClick(m_pMoneyOfferBtn, [this] { MoneyOffer(); });
+    BindClick(m_pBonusOfferBtn, [this] { BonusOffer(); });
+    BindClick(m_pItemOfferBtn, [this] { ItemOffer(); });
+    K_GUARD_END(u"KGuildInfoPage::InitWindow")
+}
+
+void KGuildInfoPage::BeginPage() {
+    KPropertyPageBase::BeginPage();
+    UpdateSetupData();
+    UpdateOfferingsIcon();
+}
+
+int KGuildInfoPage::OnShowWindow(int32_t shown) {
+    const int r = KPropertyPageBase::OnShowWindow(shown);
+    OnDirtyNotify();
+    return r;
+}
+
+void KGuildInfoPage::SetOpenFunctionData(KWindowBase* panel) {
+    m_pOpenFunctionPanel = panel;
+    if (m_pLevInfo) m_pLevInfo->SetOpenFunctionData(dynamic_cast<KRichEditorBase*>(panel));
+}
+
+void KGuildInfoPage::LoadGuildLevData() {
+    m_Calls.Note(u"LoadGuildLevData", nullptr, 0);
+    if (m_pLevInfo) m_pLevInfo->LoadGuildLevData();
+}
+
+void KGuildInfoPage::RefreshTexts(const CGuildInfo& record, const SGuildMemberInfo& member) {
+    InfoFillEditor(m_pStatementEditor, record.m_strStatement);
+    InfoFillEditor(m_pBoardEditor, record.m_strBulletin);
+    if (m_pAdviceEdit) m_pAdviceEdit->SetWindowText(member.m_strAdvice, 0);
+    if (m_pCommentEdit) m_pCommentEdit->SetWindowText(member.m_strComment, 0);
+    if (m_pBoardEditor)
+        m_pBoardEditor->SetPopupDisable((record.GetRankRight(InfoGuild()->GetMainPlayerRank()) & 1) ? 0 : 1);
+}
+
+void KGuildInfoPage::RefreshTravel() {
+    if (!m_pTravelBtn) return;
+    CGuildManager* guild = InfoGuild();
+    const KPlayerBase* main = KPlayerBase::s_pMainPlayer;
+    const bool open = CanTravel(guild ? guild->GetGuildLev() : 0, main ? main->m_pNowMapData : nullptr);
+    m_pTravelBtn->SetButtonDefaultState(open ? 0 : 2);
+}
+
+void KGuildInfoPage::UpdateSetupData() {
+    K_GUARD_BEGIN
+    m_Calls.Note(u"UpdateSetupData", nullptr, 0);
+    CGuildManager* guild = InfoGuild();
+    if (!guild || !guild->m_bHasGuild || !guild->m_pGuildInfo) return;
+    const CGuildInfo& record = *guild->m_pGuildInfo;
+    const SGuildMemberInfo* member = guild->GetGuildInfoSubRecord();
+    if (!member) return;
+    RefreshTexts(record, *member);
+    m_nAssetA = std::min<int64_t>(int64_t(std::min<uint64_t>(record.m_qwThirdKindAmount, kMoneyCap)), kMoneyCap);
+    m_nGuildMoney = int64_t(std::min<uint64_t>(record.m_qwGuildMoney, kMoneyCap));
+    m_nGuildBonus = int64_t(std::min<uint64_t>(record.m_qwBonus, kBonusCap));
+    for (int32_t i = 0; i < 3; ++i) m_aOffered[i] = {record.m_aDonate[i].dwItemID, record.m_aDonate[i].dwCount};
+    UpdateRenderString();
+    RefreshTravel();
+    OnDirtyNotify();
+    K_GUARD_END(u"KGuildInfoPage::UpdateSetupData")
+}
+
+void KGuildInfoPage::UpdateRenderString() {
+    UpdateBaseInfo();
+    UpdateOfferingsIcon();
+    OnDirtyNotify();
+}
+
+void KGuildInfoPage::UpdateBaseInfo() {
+    KGuildPage* page = GuildSupport::GuildPage();
+    CGuildManager* guild = InfoGuild();
+    if (!page || !guild || !guild->m_pGuildInfo) return;
+    KBasicString online;
+    page->GetMemberOnlineCount(online);
+    const int32_t kind = InfoGuildKind();
+    InfoSetLabel(m_apBaseLabel[0], page->m_strCaption);
+    InfoSetLabel(m_apBaseLabel[1], InfoDecimal(guild->GetGuildLev()));
+    InfoSetLabel(m_apBaseLabel[2], page->GetGuildLeaderName());
+    InfoSetLabel(m_apBaseLabel[3], online);
+    InfoSetLabel(m_apBaseLabel[4], kind == 0 ? InfoText(3015) : kind == 1 ? InfoText(3014) : KBasicString());
+}
+
+bool KGuildInfoPage::FillOfferIcons(KItemPicture* const* icons, const SGuildOfferedItem* items, bool withCount) {
+    bool all = true;
+    for (int32_t i = 0; i < 3; ++i) {
+        KItemPicture* icon = icons[i];
+        if (!icon) continue;
+        if (items[i].dwItemID == 0) {
+            icon->ShowWindow(eShow_Hide, 0);
+            continue;
+        }
+        const SITEMATTR* attr = InfoItem(items[i].dwItemID);
+        if (!attr) {
+            // Logged and skipped: the other icons still show.
+            InfoLog(LOG_WARNING, u"UpdateAttachItemIcon() offered item %d unknown\n", int32_t(items[i].dwItemID));
+            icon->ShowWindow(eShow_Hide, 0);
+            all = false;
+            continue;
+        }
+        icon->SetItemPic(attr->strIconName, 1);
+        icon->SetItemID(attr->unItemID);
+        if (withCount) {
+            if (icon->GetStaticTextCount() == 0) icon->AddStaticText(KBasicString(), 0, 0, InfoWhite(), InfoWhite());
+            icon->SetStaticText(u"X " + InfoDecimal(items[i].dwCount), 0);
+        }
+        icon->ShowWindow(eShow_Display | eShow_Focus, 0);
+    }
+    return all;
+}
+
+void KGuildInfoPage::UpdateOfferingsIcon() {
+    FillOfferIcons(m_apOfferIcon, m_aOffered, true);
+    OnDirtyNotify();
+}
+
+void KGuildInfoPage::ShowGuildLevInfo(int32_t x, int32_t y) {
+    if (!m_pLevInfo) return;
+    const int32_t hidden = m_pLevInfo->m_bHidden;
+    m_pLevInfo->m_bHidden = 0;
+    m_pLevInfo->RenderWindow(KPoint{x, y}, 1);
+    m_pLevInfo->m_bHidden = hidden;
+}
+
+void KGuildInfoPage::RenderWindow(const KPoint& origin, int32_t mode) {
+    if (m_bHidden) return;
+    KPropertyPageBase::RenderWindow(origin, mode);
+    const int32_t x = origin.x + m_nX + 658, y = origin.y + m_nY + 300;
+    InfoDraw(x, y + 15, InfoDecimal(m_nAssetA));
+    InfoDraw(x, y + 43, InfoDecimal(m_nGuildMoney), GetMoneyAmountDifferColor(int32_t(m_nGuildMoney)));
+    InfoDraw(x, y + 71, InfoDecimal(m_nGuildBonus));
+}
+
+int KGuildInfoPage::QueryTipData(KWindowBase*, KFormattedTextData** data, int32_t* startMode, int32_t*,
+                                 int32_t index) {
+    if (startMode) *startMode = 3;
+    m_TipData.Clear();
+    if (index < 0 || index > 2 || m_aOffered[index].dwItemID == 0) return 1;
+    m_TipData.GenerateItemTipData(m_aOffered[index].dwItemID);
+    if (data) *data = &m_TipData;
+    return 0;
+}
+
+// ---- the member texts and the notice board ----
+
+void KGuildInfoPage::UpdateGuildEditBoard(const void* data, int32_t size) {
+    K_GUARD_BEGIN
+    m_Calls.Note(u"UpdateGuildEditBoard", data, size);
+    KBasicString text;
+    if (!PopupAnswer(data, size, text)) return;
+    if (text.Length() > kBoardUnits) {
+        // Never shown as saved: the message carries at most 512 characters.
+        InfoLog(LOG_WARNING, u"KGuildInfoPage::UpdateGuildEditBoard() %d characters, at most %d\n", text.Length(),
+                kBoardUnits);
+        InfoShow(3098);
+        return;
+    }
+    if (ForbiddenWords(text)) {
+        InfoShow(5026);
+        return;
+    }
+    InfoFillEditor(m_pBoardEditor, text);
+    OnDirtyNotify();
+    if (CGuildManager* guild = InfoGuild()) guild->C2SSetGuildBulletinBoardMsg(text);
+    K_GUARD_END(u"KGuildInfoPage::UpdateGuildEditBoard")
+}
+
+namespace {
+
+void InfoMemberText(KOrvanPopupEdit* edit, const void* data, int32_t size, int32_t kind, bool testEmpty) {
+    KBasicString text;
+    if (!PopupAnswer(data, size, text)) return;
+    if (text.Length() > KGuildInfoPage::kMemberTextUnits) text = KBasicString(text.c_str(), KGuildInfoPage::kMemberTextUnits);
+    if ((testEmpty || !text.IsEmpty()) && ForbiddenWords(text)) {
+        InfoShow(5026);
+        return;
+    }
+    if (edit) {
+        edit->SetWindowText(text, 0);
+        edit->OnDirtyNotify();
+    }
+    CGuildManager* guild = InfoGuild();
+    const KPlayerBase* main = KPlayerBase::s_pMainPlayer;
+    if (guild && main) guild->C2SModifyMemberMsg(kind, uint64_t(main->m_nObjectID), edit ? edit->GetWindowText() : text);
+}
+
+}  // namespace
+
+void KGuildInfoPage::UpdateEditMemberComment(const void* data, int32_t size) {
+    m_Calls.Note(u"UpdateEditMemberComment", data, size);
+    InfoMemberText(m_pCommentEdit, data, size, 0, true);
+}
+
+void KGuildInfoPage::UpdateEditAdviseMsg(const void* data, int32_t size) {
+    m_Calls.Note(u"UpdateEditAdviseMsg", data, size);
+    InfoMemberText(m_pAdviceEdit, data, size, 1, false);
+}
+
+void KGuildInfoPage::GoToGuildBase() {
+    K_GUARD_BEGIN
+    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
+    if (!main || !KPlayerBase::CheckIsLegalCommand(main, kTravelCommand)) return;
+    CMessageWriter m;
+    WriteProtoHeader(m, kTravelRoute, kInfoMainType, 62);
+    m.WriteU8(kTravelExt);
+    m.WriteZeros(11);
+    SendGameMessage(m, false);
+    if (m_pTravelBtn) m_pTravelBtn->SetButtonDefaultState(2);
+    if (KWindowManager::Exists()) {
+        const bool renewed = dynamic_cast<KGuildInfoPage_CN*>(this) != nullptr;
+        KWindowManager::Instance()->ShowDialog(eShow_Hide, renewed ? KOrvanGuildSetupDlg_CN::kKind : KOrvanGuildSetupDlg::kKind,
+                                               0);
+    }
+    if (KAudioManager::Exists())
+        KAudioManager::Instance()->Play2DSound(nullptr, KBasicString(u"MSYS"), KBasicString(u"004"), 1, nullptr, nullptr,
+                                               0.0, 0);
+    K_GUARD_END(u"KGuildInfoPage::GoToGuildBase")
+}
+
+// ---- the offerings ----
+
+int KGuildInfoPage::OfferAmountFor(KWindowBase* page, int32_t purpose) {
+    K_GUARD_BEGIN
+    CGuildManager* guild = InfoGuild();
+    if (!guild || !guild->m_pGuildInfo) return -1;
+    const bool money = purpose == 0;
+    const int64_t room = money ? guild->GetRemainOfferMoney() : guild->GetRemainOfferBonus();
+    if (room <= 0) {
+        InfoShow(money ? 3088 : 3089);
+        return -1;
+    }
+    KOrvanCalculateDlg* calculator =
+        KWindowManager::Exists() ? KWindowManager::Instance()->FindDialog<KOrvanCalculateDlg>(KOrvanCalculateDlg::kKind)
+                                 : nullptr;
+    const SGuildMemberInfo* member = guild->GetGuildInfoSubRecord();
+    if (!calculator || !member) return -1;
+    // Signed and clamped at 0: an offering past the cap leaves no room.
+    const int64_t memberRoom = money ? MemberRoom(kMoneyCap, member->m_dwMoneyDonated)
+                                     : MemberRoom(kMemberBonusCap, member->m_dwBonusDonated);
+    if (memberRoom <= 0) {
+        InfoShow(money ? 3091 : 3092);
+        return -1;
+    }
+    if (KOrvanGuildSetupDlg* host = Host(page)) host->SetCalculateCallback(purpose);
+    calculator->SetPromptString(InfoText(money ? 3061 : 3062));
+    const KPlayerBase* main = KPlayerBase::s_pMainPlayer;
+    const int64_t held = main ? (money ? main->m_nGold : int64_t(main->m_nBonus)) : 0;
+    const int64_t maximum = std::max<int64_t>(0, std::min({room, memberRoom, held}));
+    calculator->SetMaximumValue(int32_t(std::min<int64_t>(maximum, kMoneyCap)));
+    calculator->SetMoneyMode(1);
+    KWindowManager::Instance()->LockDialog(KOrvanCalculateDlg::kKind, 0, 1, 0);
+    calculator->SetScreenNumber(1);
+    return 0;
+    K_GUARD_END(u"KGuildInfoPage::OfferAmountFor")
+}
+
+void KGuildInfoPage::OfferItemsFor(KWindowBase* page) {
+    K_GUARD_BEGIN
+    if (!KWindowManager::Exists()) return;
+    KWindowManager* windows = KWindowManager::Instance();
+    KOrvanGuildSetupDlg* host = Host(page);
+    if (host) host->ShowWindow(eShow_Hide, 0);
+    auto* input = windows->FindDialog<KOrvanGuildInputItemDlg>(KOrvanGuildInputItemDlg::kKind);
+    if (!input) return;
+    if (host) host->SetCalculateCallback(1);
+    // The count field of the offering is 8 bits wide.
+    input->m_nMaxCount = kItemCountMax;
+    input->SetPromptString(InfoText(3063));
+    input->ShowWindow(eShow_Display | eShow_Focus, 0);
+    K_GUARD_END(u"KGuildInfoPage::OfferItemsFor")
+}
+
+void KGuildInfoPage::ConfirmOffer(KWindowBase* page, int32_t tag, const void* data, int32_t size) {
+    K_GUARD_BEGIN
+    if (!data) return;
+    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
+    if (tag == 2) {
+        if (size < int32_t(sizeof(SInputItemCallbackData))) return;
+        const auto* answer = static_cast<const SInputItemCallbackData*>(data);
+        if (answer->nResult != 1) return;
+        // A copy of the chosen items: the window's list is its own.
+        SGuildOfferItems copy;
+        copy.nResult = 1;
+        const std::vector<SInputItemSlot>* slots = answer->pSlots;
+        copy.nCount = slots ? int32_t(slots->size()) : 0;
+        for (int32_t i = 0; slots && i < copy.nCount && i < 8; ++i) copy.aSlot[i] = (*slots)[size_t(i)];
+        KBasicString list;
+        bool first = true;
+        for (int32_t i = 0; i < std::min(copy.nCount, 8); ++i) {
+            if (copy.aSlot[i].unItemID == 0) continue;
+            if (!first) list += InfoText(3028);
+            first = false;
+            if (const SITEMATTR* attr = InfoItem(copy.aSlot[i].unItemID))
+                list += attr->strItemName + InfoDecimal(copy.aSlot[i].byCount);
+        }
+        if (main) main->m_bMessageBoxPending = 1;
+        KOrvansWindowManager::MessageBox(3027, list, nullptr, 0, kBoxYesNo, page, &KGuildInfoPage::MessageDlgCallBack,
+                                         4, 4, 1, 0, 2, 0, &copy, int32_t(sizeof(copy)), 0.0f, 0, 1, 1);
+        return;
+    }
+    if (size < int32_t(sizeof(SPopupCallbackData))) return;
+    const auto* answer = static_cast<const SPopupCallbackData*>(data);
+    if (answer->nResult != 1) return;
+    if (main) main->m_bMessageBoxPending = 1;
+    if (tag == 0 && KWindowManager::Exists()) KWindowManager::Instance()->SetMsgBoxRowDrawMode(1);
+    KOrvansWindowManager::MessageBox(tag == 0 ? 3025 : 3026, InfoDecimal(answer->nNumber), nullptr, 0, kBoxYesNo, page,
+                                     &KGuildInfoPage::MessageDlgCallBack, 4, 4, 1, 0, uint32_t(tag), 0, answer, size,
+                                     0.0f, 0, 1, 1);
+    K_GUARD_END(u"KGuildInfoPage::ConfirmOffer")
+}
+
+void KGuildInfoPage::MessageDlgCallBack(void* owner, int32_t answer, uint16_t tag, void* data, int32_t size) {
+    K_GUARD_BEGIN
+    (void)owner;
+    if (KPlayerBase::s_pMainPlayer) KPlayerBase::s_pMainPlayer->m_bMessageBoxPending = 0;
+    if (answer == kNo) return;
+    if (answer != kYes || tag > 2) {
+        InfoLog(LOG_ERROR, u"KGuildInfoPage::MessageDlgCallBack() answer (=%d) tag (=%d) Fatal error!!\n", answer, tag);
+        return;
+    }
+    CMessageWriter m;
+    if (tag == 0 || tag == 1) {
+        if (!data || size < int32_t(sizeof(SPopupCallbackData))) return;
+        const uint32_t amount = uint32_t(static_cast<const SPopupCallbackData*>(data)->nNumber);
+        if (amount == 0) return;
+        WriteProtoHeader(m, kOfferRoute, kInfoMainType, tag == 0 ? 40 : 41);
+        m.WriteZeros(4);
+        m.WriteU32(amount);
+    } else {
+        if (!data || size < int32_t(sizeof(SGuildOfferItems))) return;
+        const auto* copy = static_cast<const SGuildOfferItems*>(data);
+        if (copy->nCount <= 0 || copy->nCount > 3) return;
+        std::vector<SInputItemSlot> sent;
+        for (int32_t i = 0; i < copy->nCount; ++i)
+            if (copy->aSlot[i].unItemID != 0) sent.push_back(copy->aSlot[i]);
+        if (sent.empty()) return;
+        WriteProtoHeader(m, kOfferRoute, kInfoMainType, 42);
+        m.WriteU8(uint8_t(sent.size()));
+        m.WriteZeros(7);
+        for (const SInputItemSlot& slot : sent) {
+            m.WriteU32(slot.unItemID);
+            m.WriteU32(slot.byCount);
+        }
+    }
+    SendGameMessage(m, false);
+    K_GUARD_END(u"KGuildInfoPage::MessageDlgCallBack")
+}
+
+void KGuildInfoPage::OnMoneyOffer(const void* data, int32_t size) {
+    m_Calls.Note(u"OnMoneyOffer", data, size);
+    ConfirmOffer(this, 0, data, size);
+}
+
+void KGuildInfoPage::OnBonusOffer(const void* data, int32_t size) {
+    m_Calls.Note(u"OnBonusOffer", data, size);
+    ConfirmOffer(this, 1, data, size);
+}
+
+void KGuildInfoPage::OnItemOffer(const void* data, int32_t size) {
+    m_Calls.Note(u"OnItemOffer", data, size);
+    ConfirmOffer(this, 2, data, size);
+}
+
+// ---- the new information page ----
+
+void KGuildInfoPage_CN::InitWindow() {
+    K_GUARD_BEGIN
+    KPropertyPageBase::InitWindow();
+    SWindowChildCursor c{this};
+    KOrvanGuildSetupDlg* host = Host(this);
+    m_pStatementEditor = c.Take<KRichEditorBase>();
+    m_pBoardEditor = c.Take<KOrvanPopupRichEditor>();
+    m_pBoardScroll = c.Take<KScrollBarBase>();
+    m_pCommentEdit = c.Take<KOrvanPopupEdit>();
+    m_pAdviceEdit = c.Take<KOrvanPopupEdit>();
+    m_pSpareChild = c.Next();
+    m_pTravelBtn = c.Take<KButtonBase>();
+    for (KWindowBase*& label : m_apInfoLabel) label = c.Next();
+    for (int i = 0; i < 3; ++i) c.Next();
+    for (KWindowBase*& label : m_apMemberLabel) label = c.Next();
+    for (int32_t i = 0; i < 7; ++i) m_astrInfoCaption[i] = InfoUIText(6786 + i);
+    for (int32_t i = 0; i < 5; ++i) m_astrMemberCaption[i] = InfoUIText(6179 + i);
+    if (host) {
+        host->SetWinObjectCallback(2, m_pBoardEditor);
+        host->SetWinObjectCallback(1, m_pCommentEdit);
+        host->SetWinObjectCallback(0, m_pAdviceEdit);
+    }
+    if (m_pBoardEditor) m_pBoardEditor->m_nTotalLength = kBoardUnits;
+    BindClick(m_pTravelBtn, [this] { GoToGuildBase(); });
+    K_GUARD_END(u"KGuildInfoPage_CN::InitWindow")
+}
+
+void KGuildInfoPage_CN::UpdateBoardScroll() {
+    if (!m_pBoardScroll) return;
+    const int32_t lines = m_pBoardEditor ? int32_t(uint16_t(m_pBoardEditor->GetLineCount())) : 0;
+    const int32_t shown = m_pBoardEditor ? m_pBoardEditor->m_byShowRows : 0;
+    m_pBoardScroll->SetRange(std::max(0, lines - shown));
+    m_pBoardScroll->SetPosition(0);
+}
+
+void KGuildInfoPage_CN::UpdateSetupData() {
+    K_GUARD_BEGIN
+    m_Calls.Note(u"UpdateSetupData", nullptr, 0);
+    CGuildManager* guild = InfoGuild();
+    if (!guild || !guild->m_bHasGuild || !guild->m_pGuildInfo) return;
+    const SGuildMemberInfo* member = guild->GetGuildInfoSubRecord();
+    if (!member) return;
+    RefreshTexts(*guild->m_pGuildInfo, *member);
+    UpdateBoardScroll();
+    UpdateBaseInfo();
+    UpdateMemberInfo();
+    RefreshTravel();
+    OnDirtyNotify();
+    K_GUARD_END(u"KGuildInfoPage_CN::UpdateSetupData")
+}
+
+void KGuildInfoPage_CN::UpdateBaseInfo() {
+    KGuildPage* page = GuildSupport::GuildPage();
+    CGuildManager* guild = InfoGuild();
+    if (!guild || !guild->m_pGuildInfo) return;
+    const CGuildInfo& record = *guild->m_pGuildInfo;
+    if (page) m_astrInfoCaption[0] = page->m_strCaption;
+    const KBasicString level = InfoUIText(6553);
+    InfoSetLabel(m_apInfoLabel[0], m_astrInfoCaption[0]);
+    InfoSetLabel(m_apInfoLabel[1], m_astrInfoCaption[1] + level + InfoDecimal(record.m_byLevel));
+    InfoSetLabel(m_apInfoLabel[2], m_astrInfoCaption[2] + (page ? page->GetGuildLeaderName() : KBasicString()));
+    InfoSetLabel(m_apInfoLabel[3], m_astrInfoCaption[3] + InfoDecimal(record.m_wMemberCount) + u"/" +
+                                       InfoDecimal(record.m_wMemberLimit));
+    InfoSetLabel(m_apInfoLabel[4], m_astrInfoCaption[4] + InfoDecimal(record.m_wOnlineCount));
+    const int32_t kind = InfoGuildKind();
+    InfoSetLabel(m_apInfoLabel[5], m_astrInfoCaption[5] + (kind == 0   ? InfoText(3015)
+                                                         : kind == 1 ? InfoText(3014)
+                                                                     : KBasicString()));
+    if (KWindowBase* seventh = m_apInfoLabel[6]) {
+        if (record.m_byLevel < 3 || record.m_dwKeptValue < 1) {
+            seventh->ShowWindow(eShow_Hide, 0);
+        } else {
+            InfoSetLabel(seventh, m_astrInfoCaption[6] + level + InfoDecimal(record.m_dwKeptValue));
+            seventh->ShowWindow(eShow_Display | eShow_Focus, 0);
+        }
+    }
+}
+
+void KGuildInfoPage_CN::UpdateMemberInfo() {
+    CGuildManager* guild = InfoGuild();
+    const SGuildMemberInfo* member = guild ? guild->GetGuildInfoSubRecord() : nullptr;
+    if (!member) return;
+    KBasicString career;
+    if (CCareerManager::Exists()) career = CCareerManager::Instance()->GetCareerName(member->m_byCareer);
+    KBasicString rank;
+    if (member->m_nRank >= 0 && member->m_nRank <= 5) guild->GetStrGuildRank(rank, member->m_nRank);
+    InfoSetLabel(m_apMemberLabel[0], m_astrMemberCaption[0] + member->m_strName);
+    InfoSetLabel(m_apMemberLabel[1], m_astrMemberCaption[1] + u"[" + InfoUIText(6553) + InfoDecimal(member->m_byLevel) +
+                                         u"][" + career + u"]");
+    InfoSetLabel(m_apMemberLabel[2], m_astrMemberCaption[2] + rank);
+    InfoSetLabel(m_apMemberLabel[3], m_astrMemberCaption[3] + InfoDecimal(member->m_nRank + 1));
+}
+
+void KGuildInfoPage_CN::OnScrollBarNotify(int32_t position, KWindowBase* sender) {
+    if (sender && sender == m_pBoardScroll && m_pBoardEditor) m_pBoardEditor->SetCurrentPos(position);
+    OnDirtyNotify();
+}
+
+void KGuildInfoPage_CN::RenderWindow(const KPoint& origin, int32_t mode) {
+    if (m_bHidden) return;
+    KPropertyPageBase::RenderWindow(origin, mode);
+}
+
+// ---- the level-up page ----
+
+void KGuildLevUpPage_CN::InitWindow() {
+    K_GUARD_BEGIN
+    KPropertyPageBase::InitWindow();
+    SWindowChildCursor c{this};
+    m_pCloseBtn = c.Take<KButtonBase>();
+    m_pMoneyOfferBtn = c.Take<KButtonBase>();
+    m_pBonusOfferBtn = c.Take<KButtonBase>();
+    m_pItemOfferBtn = c.Take<KButtonBase>();
+    for (KItemPicture*& icon : m_apGuildIcon) icon = c.Take<KItemPicture>();
+    for (KItemPicture*& icon : m_apOwnIcon) icon = c.Take<KItemPicture>();
+    m_pLevInfo = c.Take<KGuildLevInfo_CN>();
+    m_pDescription = c.Take<KRichEditorBase>();
+    m_pScrollBar = c.Take<KScrollBarBase>();
+    BindClick(m_pCloseBtn, [this] { OnClose(); });
+    BindClick(m_pMoneyOfferBtn, [this] { MoneyOffer(); });
+    BindClick(m_pBonusOfferBtn, [this] { BonusOffer(); });
+    BindClick(m_pItemOfferBtn, [this] { ItemOffer(); });
+    if (m_pLevInfo) m_pLevInfo->SetOpenFunctionData(m_pDescription);
+    K_GUARD_END(u"KGuildLevUpPage_CN::InitWindow")
+}
+
+void KGuildLevUpPage_CN::BeginPage() {
+    KPropertyPageBase::BeginPage();
+    UpdateSetupData();
+}
+
+void KGuildLevUpPage_CN::LoadGuildLevData() {
+    m_Calls.Note(u"LoadGuildLevData", nullptr, 0);
+    if (m_pLevInfo) m_pLevInfo->LoadGuildLevData();
+}
+
+void KGuildLevUpPage_CN::UpdateSetupData() {
+    K_GUARD_BEGIN
+    m_Calls.Note(u"UpdateSetupData", nullptr, 0);
+    CGuildManager* guild = InfoGuild();
+    if (!guild || !guild->m_bHasGuild || !guild->m_pGuildInfo) return;
+    const CGuildInfo& record = *guild->m_pGuildInfo;
+    m_nGuildLevel = record.m_byLevel;
+    m_nAssetA = int64_t(std::min<uint64_t>(record.m_qwThirdKindAmount, KGuildInfoPage::kMoneyCap));
+    m_nGuildMoney = int64_t(std::min<uint64_t>(record.m_qwGuildMoney, KGuildInfoPage::kMoneyCap));
+    m_nGuildBonus = int64_t(std::min<uint64_t>(record.m_qwBonus, KGuildInfoPage::kBonusCap));
+    for (int32_t i = 0; i < 3; ++i) m_aGuildItem[i] = {record.m_aDonate[i].dwItemID, record.m_aDonate[i].dwCount};
+    if (const SGuildMemberInfo* member = guild->GetGuildInfoSubRecord()) {
+        m_nOwnAssetA = std::min<int64_t>(member->m_dwThirdKindTotal, KGuildInfoPage::kMoneyCap);
+        m_nOwnMoney = std::min<int64_t>(member->m_dwMoneyDonated, KGuildInfoPage::kMoneyCap);
+        m_nOwnBonus = std::min<int64_t>(member->m_dwBonusDonated, KGuildInfoPage::kBonusCap);
+        for (int32_t i = 0; i < 3; ++i) m_aOwnItem[i] = {member->m_aDonate[i].dwItemID, member->m_aDonate[i].dwCount};
+    }
+    UpdateOfferData();
+    OnDirtyNotify();
+    K_GUARD_END(u"KGuildLevUpPage_CN::UpdateSetupData")
+}
+
+void KGuildLevUpPage_CN::UpdateOfferData() {
+    KGuildInfoPage::FillOfferIcons(m_apGuildIcon, m_aGuildItem, true);
+    KGuildInfoPage::FillOfferIcons(m_apOwnIcon, m_aOwnItem, false);
+    OnDirtyNotify();
+}
+
+void KGuildLevUpPage_CN::CapitalLines(KVector<KBasicString>& out) const {
+    for (int64_t value : {int64_t(m_nGuildLevel), m_nGuildMoney, m_nAssetA, m_nGuildBonus, m_nOwnMoney, m_nOwnAssetA,
+                          m_nOwnBonus})
+        out.PushBack(InfoDecimal(value));
+}
+
+void KGuildLevUpPage_CN::RenderWindow(const KPoint& origin, int32_t mode) {
+    if (m_bHidden) return;
+    KPropertyPageBase::RenderWindow(origin, mode);
+    const int32_t x = origin.x + m_nX + 226, y = origin.y + m_nY + 61;
+    KVector<KBasicString> lines;
+    CapitalLines(lines);
+    static constexpr int32_t kOffsets[7] = {0, 30, 60, 90, 297, 327, 357};
+    for (int32_t i = 0; i < lines.Count(); ++i) {
+        const bool money = i == 1 || i == 4;
+        const int64_t value = i == 1 ? m_nGuildMoney : m_nOwnMoney;
+        InfoDraw(x, y + kOffsets[i], lines[i], money ? GetMoneyAmountDifferColor(int32_t(value)) : InfoWhite());
+    }
+}
+
+int KGuildLevUpPage_CN::OnMouseWheel(int32_t delta) {
+    if (delta == 0 || !m_pScrollBar) return 1;
+    const int32_t now = m_pScrollBar->GetPosition();
+    const int32_t range = m_pDescription ? std::max(0, m_pDescription->GetLineCount() - m_pDescription->m_byShowRows) : 0;
+    m_pScrollBar->SetPosition(delta < 0 ? std::min(now + 1, range) : std::max(now - 1, 0));
+    return 1;
+}
+
+void KGuildLevUpPage_CN::OnScrollBarNotify(int32_t position) {
+    if (m_pDescription) m_pDescription->SetCurrentPos(position);
+    OnDirtyNotify();
+}
+
+int KGuildLevUpPage_CN::QueryTipData(KWindowBase*, KFormattedTextData** data, int32_t* startMode, int32_t*,
+                                     int32_t index) {
+    if (startMode) *startMode = 3;
+    m_TipData.Clear();
+    if (index >= 0 && index <= 2 && m_aGuildItem[index].dwItemID != 0) {
+        m_TipData.GenerateItemTipData(m_aGuildItem[index].dwItemID);
+    } else if (index >= 3 && index <= 5 && m_aOwnItem[index - 3].dwItemID != 0) {
+        m_TipData.GenerateItemTipData(m_aOwnItem[index - 3].dwItemID);
+    } else {
+        return 1;
+    }
+    if (data) *data = &m_TipData;
+    return 0;
+}
+
+void KGuildLevUpPage_CN::OnClose() {
+    if (!KWindowManager::Exists()) return;
+    KWindowManager::Instance()->ShowDialog(eShow_Hide,
+                                           CSysFunctionManager::IsSwitchOn(FO_ENABLENEWGUILDSETUPUI)
+                                               ? KOrvanGuildSetupDlg_CN::kKind
+                                               : KOrvanGuildSetupDlg::kKind,
+                                           0);
+}
+
+void KGuildLevUpPage_CN::OnMoneyOffer(const void* data, int32_t size) {
+    m_Calls.Note(u"OnMoneyOffer", data, size);
+    KGuildInfoPage::ConfirmOffer(this, 0, data, size);
+}
+
+void KGuildLevUpPage_CN::OnBonusOffer(const void* data, int32_t size) {
+    m_Calls.Note(u"OnBonusOffer", data, size);
+    KGuildInfoPage::ConfirmOffer(this, 1, data, size);
+}
+
+void KGuildLevUpPage_CN::OnItemOffer(const void* data, int32_t size) {
+    m_Calls.Note(u"OnItemOffer", data, size);
+    KGuildInfoPage::ConfirmOffer(this, 2, data, size);
+}

@@ -1,0 +1,417 @@
+// The guild information and level-up pages: the travel rules, the notice
+// board and member texts, the offerings from the calculator or the item
+// input to the Yes/No box and the message, the level panels and the new
+// information page's lines.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../chat/SocialTestSupport.h"
+#include "KLogCapture.h"
+#include "base/MapRecords.h"
+#include "base/PopupCallbackData.h"
+#include "base/SysFunctionManager.h"
+#include "chat/IgnoreWordManager.h"
+#include "guild/GuildManager.h"
+#include "guild/KGuildSetupPages.h"
+#include "guild/KOrvanGuildSetupDlg.h"
+#include "items/ItemManager.h"
+#include "ui/KButtonBase.h"
+#include "ui/KItemPicture.h"
+#include "ui/KMessageBox.h"
+#include "ui/KOrvanCalculateDlg.h"
+#include "ui/KOrvanGuildInputItemDlg.h"
+#include "ui/KOrvanPopupEdit.h"
+#include "ui/KRichEditor.h"
+
+namespace guild_info_page_test {
+
+std::u16string U(const KBasicString& s) { return std::u16string(s.View()); }
+
+SPopupCallbackData Answer(int32_t result, int32_t number, const std::u16string& text = u"") {
+    SPopupCallbackData a;
+    a.nResult = result;
+    a.nNumber = number;
+    a.SetText(KBasicString(text.c_str()));
+    return a;
+}
+
+class GuildInfoPageTest : public SocialFixture {
+protected:
+    GuildInfoPageTest()
+        : SocialFixture({3014, 3015, 3028, 3056, 3061, 3062, 3063, 3088, 3089, 3091, 3092, 3098, 5026},
+                        {3025, 3026, 3027}) {
+        Switches().Set(FO_ENABLEGUILD, 1);
+        Switches().Set(FO_MAXGUILDLEV, 5);
+        OpenBridge();
+        UI().Manager()->InitMessageBox(WindowTestLayouts());
+        m_pItems = Singletons().Fresh<CItemManager>();
+        m_pItems->m_arrpItemAttr.resize(200);
+        for (uint32_t id : {101u, 102u, 103u}) {
+            auto item = std::make_unique<SITEMATTR>();
+            item->unItemID = id;
+            item->strItemName = KBasicString(id == 101 ? u"Oak" : id == 102 ? u"Iron" : u"Silk");
+            m_pItems->m_arrpItemAttr[id] = std::move(item);
+        }
+        m_pGuild = Singletons().Fresh<CGuildManager>();
+        m_pGuild->m_bHasGuild = 1;
+        m_pGuild->m_pGuildInfo = std::make_unique<CGuildInfo>();
+        m_pGuild->m_pGuildInfo->m_byLevel = 1;
+        m_pGuild->m_pGuildInfo->m_pOwnMember = std::make_unique<SGuildMemberInfo>();
+        m_pGuild->m_nRank = 0;
+        m_pGuild->m_pGuildInfo->m_awRankRight[0] = 1;
+        m_pWords = Singletons().Fresh<CIgnoreWordManager>();
+        m_pWords->AddChatIgnoreWord(u"curse");
+        m_pCalculator = Make<KOrvanCalculateDlg>(u"KOrvanCalculateDlg");
+        m_pItemInput = Make<KOrvanGuildInputItemDlg>(u"KOrvanGuildInputItemDlg");
+        m_pHost = Make<KOrvanGuildSetupDlg_CN>(u"KOrvanGuildSetupDlg_CN");
+        m_Player.m_nGold = 1000;
+        Sent().Clear();
+    }
+    SGuildMemberInfo& Member() { return *m_pGuild->m_pGuildInfo->m_pOwnMember; }
+    KGuildLevUpPage_CN* LevUp() {
+        auto* page = static_cast<KGuildLevUpPage_CN*>(m_pHost->AddClientWindow(u"KGuildLevUpPage_CN", 0, 0, 900, 500, 0, 0));
+        for (int i = 0; i < 4; ++i) page->AddClientWindow(u"KButton", 0, 0, 60, 20, 0, 1);
+        for (int i = 0; i < 6; ++i) page->AddClientWindow(u"KItemPicture", 0, 0, 32, 32, 0, 1);
+        page->AddClientWindow(u"KGuildLevInfo_CN", 0, 0, 200, 300, 0, 1);
+        page->AddClientWindow(u"KRichEditor", 0, 0, 200, 100, 0, 1);
+        page->AddClientWindow(u"KScrollBar", 0, 0, 16, 100, 0, 1);
+        page->InitWindow();
+        return page;
+    }
+    KGuildInfoPage_CN* Info() {
+        auto* page = static_cast<KGuildInfoPage_CN*>(m_pHost->AddClientWindow(u"KGuildInfoPage_CN", 0, 0, 900, 500, 0, 0));
+        page->AddClientWindow(u"KRichEditor", 0, 0, 200, 100, 0, 1);
+        page->AddClientWindow(u"KOrvanPopupRichEditor", 0, 0, 200, 100, 0, 1);
+        page->AddClientWindow(u"KScrollBar", 0, 0, 16, 100, 0, 1);
+        page->AddClientWindow(u"KOrvanPopupEdit", 0, 0, 200, 20, 0, 1);
+        page->AddClientWindow(u"KOrvanPopupEdit", 0, 0, 200, 20, 0, 1);
+        page->AddClientWindow(u"KWindowBase", 0, 0, 10, 10, 0, 1);
+        page->AddClientWindow(u"KButton", 0, 0, 60, 20, 0, 1);
+        for (int i = 0; i < 15; ++i) page->AddClientWindow(u"KWindowBase", 0, 0, 100, 16, 0, 1);
+        page->InitWindow();
+        return page;
+    }
+    KMessageBox* Box() { return UI().Manager()->GetMessageBox(); }
+    std::vector<SSentGameMessage> Guild() const { return SentOf(26); }
+
+    CItemManager* m_pItems = nullptr;
+    CGuildManager* m_pGuild = nullptr;
+    CIgnoreWordManager* m_pWords = nullptr;
+    KOrvanCalculateDlg* m_pCalculator = nullptr;
+    KOrvanGuildInputItemDlg* m_pItemInput = nullptr;
+    KOrvanGuildSetupDlg_CN* m_pHost = nullptr;
+};
+
+TEST_F(GuildInfoPageTest, TravelFollowsTheGuildLevelTheInstanceTypeAndTheMapKey) {
+    SMapData map;
+    map.m_vecRestrict.PushBack(SMapRestrict{3, 77});
+    SMapData keyed = map;
+    SMapData plain;
+    struct Case {
+        int32_t level, instance;
+        const SMapData* map;
+        bool open;
+    } const cases[] = {
+        {2, 16, &plain, false}, {3, 16, &plain, true}, {3, 0, &plain, false}, {3, 1, &plain, false},
+        {3, 4, &plain, false},  {3, 9, &plain, false}, {3, 12, &plain, false}, {3, 3, &plain, true},
+        {5, 16, &keyed, false}, {3, 16, nullptr, true},
+    };
+    for (const Case& c : cases) {
+        SMapData copy;
+        const SMapData* m = c.map;
+        if (m) {
+            copy.m_eInstanceType = c.instance;
+            if (m == &keyed) copy.m_vecRestrict = keyed.m_vecRestrict;
+            m = &copy;
+        }
+        EXPECT_EQ(KGuildInfoPage::CanTravel(c.level, m), c.open) << c.level << "/" << c.instance;
+    }
+    // The page's button follows it; travelling sends 26/62 ext 0x51 and
+    // hides the window.
+    KGuildInfoPage_CN* page = Info();
+    SMapData here;
+    here.m_eInstanceType = 9;
+    m_Player.m_pNowMapData = &here;
+    m_pGuild->m_pGuildInfo->m_byLevel = 4;
+    page->UpdateSetupData();
+    EXPECT_EQ(page->m_pTravelBtn->m_nButtonState, 2) << "an instance of type 9";
+    here.m_eInstanceType = 16;
+    page->UpdateSetupData();
+    EXPECT_EQ(page->m_pTravelBtn->m_nButtonState, 0);
+    page->GoToGuildBase();
+    ASSERT_EQ(Guild().size(), 1u);
+    EXPECT_EQ(Guild()[0], (SSentGameMessage{2, 26, 62, {0x51, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}}));
+    EXPECT_EQ(page->m_pTravelBtn->m_nButtonState, 2);
+    m_Player.m_pNowMapData = nullptr;
+}
+
+TEST_F(GuildInfoPageTest, TheNoticeBoardRefusesForbiddenWordsAndOverlongTexts) {
+    KGuildInfoPage_CN* page = Info();
+    ASSERT_NE(page->m_pBoardEditor, nullptr);
+    EXPECT_EQ(page->m_pBoardEditor->m_nTotalLength, 512);
+    struct Case {
+        std::u16string text;
+        int32_t result;
+        int shown;  // the game text shown (0 none)
+        bool sent;
+    } const cases[] = {
+        {u"a curse here", 1, 5026, false},
+        {std::u16string(513, u'a'), 1, 3098, false},
+        {u"Hello", 0, 0, false},  // cancelled
+        {u"Hello", 1, 0, true},
+        {std::u16string(512, u'b'), 1, 0, true},
+    };
+    for (const Case& c : cases) {
+        Sent().Clear();
+        const SPopupCallbackData a = Answer(c.result, 0, c.text);
+        const size_t before = ChatLines();
+        page->UpdateGuildEditBoard(&a, int32_t(sizeof(a)));
+        if (c.shown) EXPECT_TRUE(Shown(c.shown)) << c.shown;
+        else EXPECT_EQ(ChatLines(), before);
+        const auto sent = Guild();
+        EXPECT_EQ(sent.size(), c.sent ? 1u : 0u) << c.text.size();
+        if (c.sent && !sent.empty()) EXPECT_EQ(sent[0].byCmdType, 22);
+    }
+    // The board takes the press while its pop-up is on: a movable window
+    // around it would otherwise start a move and keep the release.
+    const KPoint origin{0, 0}, inside{10, 10};
+    page->m_pBoardEditor->SetPopupDisable(0);
+    EXPECT_EQ(page->m_pBoardEditor->OnLButtonDown(origin, inside), 1);
+    page->m_pBoardEditor->SetPopupDisable(1);
+    EXPECT_EQ(page->m_pBoardEditor->OnLButtonDown(origin, inside), 0);
+    // Member texts: a forbidden comment is refused, an empty advice goes out.
+    Sent().Clear();
+    const SPopupCallbackData bad = Answer(1, 0, u"curse you");
+    page->UpdateEditMemberComment(&bad, int32_t(sizeof(bad)));
+    EXPECT_TRUE(Guild().empty());
+    const SPopupCallbackData empty = Answer(1, 0, u"");
+    page->UpdateEditAdviseMsg(&empty, int32_t(sizeof(empty)));
+    ASSERT_EQ(Guild().size(), 1u);
+    EXPECT_EQ(Guild()[0].byCmdType, 21);
+}
+
+TEST_F(GuildInfoPageTest, AmountOfferingsOpenTheCalculatorWithinEveryRoom) {
+    KGuildLevUpPage_CN* page = LevUp();
+    struct Case {
+        const char* name;
+        int32_t purpose;
+        uint64_t guildHas;
+        uint32_t memberGave;
+        int64_t gold;
+        int32_t bonus;
+        int shown;        // the refusal's text (0: the calculator opens)
+        int32_t maximum;  // the calculator's maximum
+    } const cases[] = {
+        {"money: the player's gold", 0, 0, 0, 1000, 0, 0, 1000},
+        {"money: the guild's room", 0, 2139999500, 0, 1000, 0, 0, 500},
+        {"money: no guild room", 0, 2140000000, 0, 1000, 0, 3088, 0},
+        {"money: no member room", 0, 0, 2140000000, 1000, 0, 3091, 0},
+        {"money: no gold", 0, 0, 0, 0, 0, 0, 0},
+        {"bonus: the member's room", 2, 0, 999990, 0, 50, 0, 10},
+        {"bonus: no guild room", 2, 999999999, 0, 0, 50, 3089, 0},
+        {"bonus: past the member cap", 2, 0, 1000001, 0, 50, 3092, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_pGuild->m_pGuildInfo->m_qwGuildMoney = c.purpose == 0 ? c.guildHas : 0;
+        m_pGuild->m_pGuildInfo->m_qwBonus = c.purpose == 2 ? c.guildHas : 0;
+        Member().m_dwMoneyDonated = c.purpose == 0 ? c.memberGave : 0;
+        Member().m_dwBonusDonated = c.purpose == 2 ? c.memberGave : 0;
+        m_Player.m_nGold = c.gold;
+        m_Player.m_nBonus = c.bonus;
+        m_pCalculator->ShowWindow(eShow_Hide, 0);
+        m_pCalculator->m_nMaxValue = -1;
+        if (c.purpose == 0) page->MoneyOffer();
+        else page->BonusOffer();
+        if (c.shown) {
+            EXPECT_TRUE(Shown(c.shown));
+            EXPECT_TRUE(m_pCalculator->IsHidden());
+        } else {
+            EXPECT_FALSE(m_pCalculator->IsHidden());
+            EXPECT_EQ(m_pCalculator->m_nMaxValue, c.maximum);
+            EXPECT_EQ(m_pCalculator->m_pCallbackOwner, m_pHost);
+        }
+    }
+    EXPECT_EQ(KGuildInfoPage::MemberRoom(2140000000, 2150000000), 0) << "no wrap past the cap";
+    EXPECT_EQ(KGuildInfoPage::MemberRoom(1000000, 999999), 1);
+}
+
+TEST_F(GuildInfoPageTest, AmountsAreSentOnlyAfterYesAndNeverForNothing) {
+    KGuildLevUpPage_CN* page = LevUp();
+    struct Case {
+        int32_t tag, amount;
+        bool yes;
+        std::vector<SSentGameMessage> sent;
+    } const cases[] = {
+        {0, 100, true, {{3, 26, 40, {0, 0, 0, 0, 100, 0, 0, 0}}}},
+        {1, 70000, true, {{3, 26, 41, {0, 0, 0, 0, 0x70, 0x11, 1, 0}}}},
+        {0, 100, false, {}},
+        {0, 0, true, {}},  // an amount of 0 still asks, and sends nothing
+    };
+    for (const Case& c : cases) {
+        Sent().Clear();
+        const SPopupCallbackData a = Answer(1, c.amount);
+        if (c.tag == 0) page->OnMoneyOffer(&a, int32_t(sizeof(a)));
+        else page->OnBonusOffer(&a, int32_t(sizeof(a)));
+        EXPECT_EQ(m_Player.m_bMessageBoxPending, 1);
+        ASSERT_NE(Box(), nullptr);
+        EXPECT_FALSE(Box()->IsHidden());
+        if (c.yes) Box()->OnYesCallBack();
+        else Box()->OnNoCallBack();
+        EXPECT_EQ(m_Player.m_bMessageBoxPending, 0);
+        EXPECT_EQ(Guild(), c.sent) << c.tag << " " << c.amount;
+    }
+    // A cancelled calculator opens no box.
+    const SPopupCallbackData cancelled = Answer(0, 100);
+    Box()->ShowWindow(eShow_Hide, 0);
+    page->OnMoneyOffer(&cancelled, int32_t(sizeof(cancelled)));
+    EXPECT_TRUE(Box()->IsHidden());
+}
+
+TEST_F(GuildInfoPageTest, ItemOfferingsSendTheChosenItemsAsTheyWereWhenAsked) {
+    KGuildLevUpPage_CN* page = LevUp();
+    page->ItemOffer();
+    EXPECT_EQ(m_pItemInput->m_nMaxCount, 255) << "the count field is 8 bits";
+    EXPECT_FALSE(m_pItemInput->IsHidden());
+    EXPECT_EQ(m_pItemInput->m_pCallbackOwner, m_pHost);
+    struct Case {
+        const char* name;
+        std::vector<SInputItemSlot> chosen;
+        std::vector<uint8_t> bytes;  // empty: nothing sent
+    } const cases[] = {
+        {"three items", {{63, 2, 0, 101}, {64, 255, 0, 102}, {65, 1, 0, 103}},
+         {3, 0, 0, 0, 0, 0, 0, 0, 101, 0, 0, 0, 2, 0, 0, 0, 102, 0, 0, 0, 255, 0, 0, 0, 103, 0, 0, 0, 1, 0, 0, 0}},
+        {"an empty entry between", {{63, 2, 0, 101}, {0, 0, 0, 0}, {65, 1, 0, 103}},
+         {2, 0, 0, 0, 0, 0, 0, 0, 101, 0, 0, 0, 2, 0, 0, 0, 103, 0, 0, 0, 1, 0, 0, 0}},
+        {"four entries", {{63, 1, 0, 101}, {64, 1, 0, 102}, {65, 1, 0, 103}, {66, 1, 0, 101}}, {}},
+        {"only empty entries", {{0, 0, 0, 0}, {0, 0, 0, 0}}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Sent().Clear();
+        std::vector<SInputItemSlot> live = c.chosen;
+        SInputItemCallbackData answer{1, &live};
+        page->OnItemOffer(&answer, int32_t(sizeof(answer)));
+        // The window's own list changes after it closed: the box kept a copy.
+        live.clear();
+        Box()->OnYesCallBack();
+        const auto sent = Guild();
+        if (c.bytes.empty()) {
+            EXPECT_TRUE(sent.empty());
+        } else {
+            ASSERT_EQ(sent.size(), 1u);
+            EXPECT_EQ(sent[0], (SSentGameMessage{3, 26, 42, c.bytes}));
+            EXPECT_EQ(sent[0].payload.size() + 4, 12 + 8 * size_t(c.bytes[0]));
+        }
+    }
+}
+
+TEST_F(GuildInfoPageTest, TheLevelPanelShowsTheNextLevelOrNoneAtTheTop) {
+    m_pGuild->m_vecLevData.push_back({1, {10, 1000000, 100, 0}, {{101, 10}, {150, 5}, {103, 1}}});
+    m_pGuild->m_vecLevData.push_back({2, {30, 5000000, 500, 1}, {{101, 20}, {102, 20}, {103, 20}}});
+    m_pGuild->m_mapLevDes[1] = {KBasicString(u"Line one"), KBasicString(u"Line two")};
+    KGuildLevUpPage_CN* page = LevUp();
+    KGuildLevInfo_CN* panel = page->m_pLevInfo;
+    ASSERT_NE(panel, nullptr);
+    struct Case {
+        uint8_t level;
+        int32_t next, require2;
+        int32_t shownIcons;
+        int32_t editorLines;
+    } const cases[] = {{1, 2, 1000000, 2, 2}, {2, 3, 5000000, 3, 0}, {5, -1, -1, 0, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.level));
+        m_pGuild->m_pGuildInfo->m_byLevel = c.level;
+        KLogCapture log;
+        page->LoadGuildLevData();
+        EXPECT_EQ(panel->m_nNextLevel, c.next);
+        EXPECT_EQ(panel->m_anRequire[1], c.require2);
+        int32_t shown = 0;
+        for (int32_t i = 0; i < panel->m_vecIcon.Count(); ++i) shown += panel->m_vecIcon[i]->IsHidden() ? 0 : 1;
+        EXPECT_EQ(shown, c.shownIcons);
+        EXPECT_EQ(page->m_pDescription->GetLineCount(), c.editorLines) << "the level's lines, or the none text";
+        if (c.level == 1) {
+            EXPECT_TRUE(log.Contains(u"needed item 150 of level 1 unknown"));
+            EXPECT_FALSE(panel->m_vecIcon[2]->IsHidden()) << "the item after the unknown one shows";
+            EXPECT_EQ(U(panel->m_vecIcon[2]->GetStaticText(0)), u" X 1");
+        }
+        if (c.level == 5) {
+            EXPECT_EQ(panel->m_anRequire[3], -1);
+            ASSERT_NE(panel->m_pStockIcon, nullptr);
+            EXPECT_TRUE(panel->m_pStockIcon->IsHidden());
+        }
+    }
+}
+
+TEST_F(GuildInfoPageTest, TheNewPagesLinesFollowTheGuildRecord) {
+    SetUIStrings({{6553, u"Lv"}, {6786, u"Name"}, {6787, u"Level "}, {6788, u"Leader "}, {6789, u"Members "},
+                  {6790, u"Online "}, {6791, u"Kind "}, {6792, u"Extra "}, {6179, u"Me "}, {6180, u"Rank "},
+                  {6181, u"Title "}, {6182, u"Number "}});
+    KGuildInfoPage_CN* page = Info();
+    CGuildInfo& g = *m_pGuild->m_pGuildInfo;
+    g.m_wMemberCount = 7;
+    g.m_wMemberLimit = 30;
+    g.m_wOnlineCount = 3;
+    g.m_byStatus = 1;
+    Member().m_strName = KBasicString(u"Hero");
+    Member().m_nRank = 2;
+    struct Case {
+        uint8_t level;
+        uint32_t extra;
+        bool seventh;
+    } const cases[] = {{2, 5, false}, {3, 0, false}, {3, 5, true}};
+    for (const Case& c : cases) {
+        g.m_byLevel = c.level;
+        g.m_dwKeptValue = c.extra;
+        page->UpdateSetupData();
+        EXPECT_EQ(!page->m_apInfoLabel[6]->IsHidden(), c.seventh) << int(c.level) << "/" << c.extra;
+    }
+    EXPECT_EQ(U(page->m_apInfoLabel[1]->GetStaticText(0)), u"Level Lv3");
+    EXPECT_EQ(U(page->m_apInfoLabel[3]->GetStaticText(0)), u"Members 7/30");
+    EXPECT_EQ(U(page->m_apInfoLabel[5]->GetStaticText(0)), u"Kind <3014>");
+    EXPECT_EQ(U(page->m_apInfoLabel[6]->GetStaticText(0)), u"Extra Lv5");
+    EXPECT_EQ(U(page->m_apMemberLabel[0]->GetStaticText(0)), u"Me Hero");
+    EXPECT_EQ(U(page->m_apMemberLabel[3]->GetStaticText(0)), u"Number 3");
+    // Without the right bit 0 the board's pop-up is off.
+    g.m_awRankRight[0] = 0;
+    m_pGuild->m_nRank = 0;
+    page->UpdateSetupData();
+    EXPECT_EQ(page->m_pBoardEditor->m_bPopupDisable, 1);
+}
+
+TEST_F(GuildInfoPageTest, TheLevelUpPageClampsItsCapitalAndSkipsUnknownIcons) {
+    CGuildInfo& g = *m_pGuild->m_pGuildInfo;
+    g.m_byLevel = 3;
+    g.m_qwGuildMoney = 5000000000ull;
+    g.m_qwBonus = 2000000000ull;
+    g.m_qwThirdKindAmount = 12;
+    g.m_aDonate[0] = {101, 4};
+    g.m_aDonate[1] = {150, 2};
+    g.m_aDonate[2] = {103, 9};
+    Member().m_dwMoneyDonated = 300;
+    Member().m_aDonate[1] = {102, 6};
+    KGuildLevUpPage_CN* page = LevUp();
+    KLogCapture log;
+    page->UpdateSetupData();
+    KVector<KBasicString> lines;
+    page->CapitalLines(lines);
+    ASSERT_EQ(lines.Count(), 7);
+    EXPECT_EQ(U(lines[0]), u"3");
+    EXPECT_EQ(U(lines[1]), u"2140000000");
+    EXPECT_EQ(U(lines[2]), u"12");
+    EXPECT_EQ(U(lines[3]), u"999999999");
+    EXPECT_EQ(U(lines[4]), u"300");
+    EXPECT_TRUE(log.Contains(u"offered item 150 unknown"));
+    EXPECT_FALSE(page->m_apGuildIcon[0]->IsHidden());
+    EXPECT_TRUE(page->m_apGuildIcon[1]->IsHidden());
+    EXPECT_FALSE(page->m_apGuildIcon[2]->IsHidden()) << "the icon after the unknown item still shows";
+    EXPECT_EQ(U(page->m_apGuildIcon[2]->GetStaticText(0)), u"X 9");
+    EXPECT_TRUE(page->m_apOwnIcon[0]->IsHidden());
+    EXPECT_FALSE(page->m_apOwnIcon[1]->IsHidden());
+}
+
+}  // namespace guild_info_page_test
