@@ -12,10 +12,12 @@
 #include "core/LogManager.h"
 #include "files/KSystemConfig.h"
 #include "items/BlueBoxManager.h"
+#include "items/CompItemData.h"
 #include "items/ItemManager.h"
 #include "items/ItemRecords.h"
 #include "mall/IBLuckyBarManager.h"
 #include "mall/KIBFruitMachine.h"
+#include "pawn/KPlayerBase.h"
 #include "ui/KAcceleratePicture.h"
 #include "ui/KButtonBase.h"
 #include "ui/KItemPicture.h"
@@ -327,12 +329,34 @@ int KOrvanItemListDlg::QueryTipData(KWindowBase* hovered, KFormattedTextData** d
     K_GUARD_BEGIN
     if (!hovered || IsFixedChild(hovered)) return 1;
     auto* picture = dynamic_cast<KItemPicture*>(hovered);
-    if (!picture || picture->m_dwItemId == 0) return 1;
+    const uint32_t itemId = picture ? picture->m_dwItemId : 0;
     if (startMode) *startMode = 3;
     if (direction) *direction = 0;
     m_TipData.ClearTipData();
-    if (m_TipData.GenerateItemTipData(picture->m_dwItemId) != 0) return 1;
-    if (data) *data = &m_TipData;
+    CTipManager* tips = CTipManager::Exists() ? CTipManager::Instance() : nullptr;
+    if (tips) tips->m_nTipDialogKind = kKind;
+    if (itemId == 0) return 1;
+    if (!tips || !tips->IsQueryingTip2()) {
+        if (m_TipData.GenerateItemTipData(itemId) != 0) return 1;
+        if (data) *data = &m_TipData;
+        return 0;
+    }
+    // The second tip: what the main player wears in the listed item's place.
+    m_EquipTipData.ClearTipData();
+    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    const SITEMATTR* attr = ItemRecord(itemId);
+    if (!player || !attr || attr->wClassify > 116 || attr->byRace != player->GetRace()) return 1;
+    const uint8_t slot = CItemManager::TransEquipClassify2Index(attr->wClassify);
+    CCompItemData* worn = nullptr;
+    if (player->GetDollEquip(slot, worn) != 100 || !worn) return 1;
+    SItemTipArgument arg;
+    arg.nOwnerType = 1;
+    arg.nAreaType = 1;
+    arg.byAreaIndex = slot;
+    arg.unTargetItemID = worn->GetItemID();
+    arg.pItem = worn;
+    if (m_EquipTipData.GenerateItemTipData(worn->Head(), &arg, nullptr) != 0) return 1;
+    if (data) *data = &m_EquipTipData;
     return 0;
     K_GUARD_END(u"KOrvanItemListDlg::QueryTipData")
 }

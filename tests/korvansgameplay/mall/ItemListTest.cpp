@@ -354,6 +354,28 @@ TEST_F(ItemListTest, ABlueBoxPictureListsItsBoxFromTheMallOrTheList) {
     UI().Manager()->DestroyKDialog(other);
 }
 
+// A listed picture answers the item's tip for the list's kind; the frame,
+// the page buttons and a null window give none.
+TEST_F(ItemListTest, AListedPictureGivesItsItemsTip) {
+    CTipManager* tips = Singletons().Fresh<CTipManager>();
+    ASSERT_NE(BuildList(), nullptr);
+    m_pList->m_vecItems = {{kPotion, 4}};
+    m_pList->OnUpdate();
+    auto* cell = dynamic_cast<KListItemWinObject*>(m_pList->m_pList->GetListItem(0)->m_vecContents[0]);
+    ASSERT_NE(cell, nullptr);
+    KFormattedTextData* tip = nullptr;
+    int32_t startMode = 0, direction = 7;
+    EXPECT_EQ(m_pList->QueryTipData(cell->m_pWindow, &tip, &startMode, &direction, -1), 0);
+    EXPECT_EQ(tip, &m_pList->m_TipData);
+    EXPECT_EQ(startMode, 3);
+    EXPECT_EQ(direction, 0);
+    EXPECT_EQ(tips->m_nTipDialogKind, KOrvanItemListDlg::kKind);
+    for (KWindowBase* none : {static_cast<KWindowBase*>(nullptr), m_pList->m_pFrame,
+                              static_cast<KWindowBase*>(m_pList->m_pPrevButton),
+                              static_cast<KWindowBase*>(m_pList->m_pNextButton)})
+        EXPECT_EQ(m_pList->QueryTipData(none, &tip, &startMode, &direction, -1), 1);
+}
+
 // A layout short of children is logged; the list still fills and pages.
 TEST_F(ItemListTest, AShortLayoutIsLoggedAndStillWorks) {
     KLogCapture log;
