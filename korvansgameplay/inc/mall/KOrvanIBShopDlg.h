@@ -300,6 +300,10 @@ public:
     void AddBulletinData(const SBulletinContent& cells);
     void DelBulletinData();
     int32_t BulletinCount() const { return int32_t(m_vecBulletin.size()); }
+    // The lines the window writes over itself while debug output is on:
+    // "(DEBUG)Count=" with the number of texts, then one line per text
+    // with its index, its character count and its characters.
+    std::vector<KBasicString> BulletinDebugLines() const;
 
     // The region window, or null (also in the base mall).
     static KOrvanIBShopDlg_CN* Find();

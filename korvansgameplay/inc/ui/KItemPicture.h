@@ -51,6 +51,9 @@ public:
     // anything).
     void SetShowIconState(int32_t state);
     void SetItemID(uint32_t id) { m_dwItemId = id; }
+    // A right click lists what the picture's item can give (a blue box);
+    // null: nothing is listed.
+    static inline void (*s_pfnShowCanObtainItemData)(KWindowBase* picture, uint32_t itemId) = nullptr;
     int32_t SetMouseDownState(int32_t selected) { return m_bSelected = selected; }
     void SetCountStyle(int32_t style) { m_nCountStyle = style; }
     void SetShowZeroCount(int32_t show) { m_bShowZeroCount = show; }

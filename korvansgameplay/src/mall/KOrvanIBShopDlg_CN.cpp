@@ -513,7 +513,32 @@ void KOrvanIBShopDlg_CN::TickWindow(KViewport* viewport, double elapsed) {
 void KOrvanIBShopDlg_CN::RenderWindow(const KPoint& origin, int32_t mode) {
     K_GUARD_BEGIN
     KOrvanIBShopDlg::RenderWindow(origin, mode);
+    if (m_bHidden || !IsDebugOutputOn() || !g_KRenderInterface) return;
+    const std::vector<KBasicString> lines = BulletinDebugLines();
+    const int32_t x = origin.x + m_nX + 50, y = origin.y + m_nY + 500;
+    const KColor countColor{255, 130, 130, 140}, white{255, 255, 255, 255};
+    for (size_t i = 0; i < lines.size(); ++i)
+        g_KRenderInterface->DrawText(x, y + 14 * int32_t(i), lines[i].c_str(), i == 0 ? &countColor : &white, 0, 0,
+                                     i == 0 ? 12 : 14);
     K_GUARD_END(u"KOrvanIBShopDlg_CN::RenderWindow")
+}
+
+std::vector<KBasicString> KOrvanIBShopDlg_CN::BulletinDebugLines() const {
+    std::vector<KBasicString> lines;
+    KBasicString count;
+    count.sprintf(u"(DEBUG)Count=%d", int32_t(m_vecBulletin.size()));
+    lines.push_back(count);
+    for (size_t i = 0; i < m_vecBulletin.size(); ++i) {
+        const SBulletinContent* entry = m_vecBulletin[i].get();
+        if (!entry) continue;
+        const int32_t cells = std::min<int32_t>(entry->m_wCount, SBulletinContent::kMaxCells);
+        std::u16string text;
+        for (int32_t c = 0; c < cells && entry->m_aCells[c].m_wChar; ++c) text.push_back(entry->m_aCells[c].m_wChar);
+        KBasicString line;
+        line.sprintf(u"(DEBUG)Bulletin%d= (%d)", int32_t(i), cells);
+        lines.push_back(line + KBasicString(text.c_str()));
+    }
+    return lines;
 }
 
 int KOrvanIBShopDlg_CN::OnCommand(uint32_t command, intptr_t parameter) {

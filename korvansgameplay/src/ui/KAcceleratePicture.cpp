@@ -666,7 +666,10 @@ int KAcceleratePicture::OnLButtonUp(const KPoint& origin, const KPoint& cursor) 
 
 int KAcceleratePicture::OnRButtonUp(const KPoint& origin, const KPoint& cursor) {
     SendCommand(0x0002);
-    return KWindowBase::OnRButtonUp(origin, cursor);
+    const int result = KWindowBase::OnRButtonUp(origin, cursor);
+    // Last: listing from within the list rebuilds it, this picture with it.
+    if (s_pfnShowCanObtainItemData) s_pfnShowCanObtainItemData(this, m_dwRealId);
+    return result;
 }
 
 int KAcceleratePicture::OnLButtonDBClick(const KPoint& origin, const KPoint& cursor) {

@@ -241,7 +241,10 @@ int KItemPicture::OnLButtonUp(const KPoint& origin, const KPoint& cursor) {
 
 int KItemPicture::OnRButtonUp(const KPoint& origin, const KPoint& cursor) {
     SendCommand(0x0002);
-    return KWindowBase::OnRButtonUp(origin, cursor);
+    const int result = KWindowBase::OnRButtonUp(origin, cursor);
+    // Last: listing from within the list rebuilds it, this picture with it.
+    if (s_pfnShowCanObtainItemData) s_pfnShowCanObtainItemData(this, m_dwItemId);
+    return result;
 }
 
 int KItemPicture::OnLButtonDBClick(const KPoint& origin, const KPoint& cursor) {

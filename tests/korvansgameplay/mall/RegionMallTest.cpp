@@ -12,6 +12,7 @@
 #include "KLogCapture.h"
 #include "MallTestFixture.h"
 #include "base/HyperLinkData.h"
+#include "RecordingRenderInterface.h"
 #include "RecordingUrlOpener.h"
 #include "base/StringInfoManager.h"
 #include "base/SysFunctionManager.h"
@@ -23,6 +24,7 @@
 #include "mall/KIBSpecialSalePage.h"
 #include "mall/KIBStuffListPage.h"
 #include "mall/KOrvanIBShopDlg.h"
+#include "render/KRenderInterface.h"
 #include "ui/KButtonBase.h"
 #include "ui/KItemPicture.h"
 #include "ui/KMessageBox.h"
@@ -715,6 +717,53 @@ TEST_F(RegionMallTest, TheBulletinScrollsRestsAndCyclesByMaxBulletinNum) {
     shop->ShowWindow(eShow_Hide, 0);
     shop->TickWindow(nullptr, 0.0);
     EXPECT_FALSE(ticker->IsShowing());
+    UI().Manager()->DestroyKDialog(shop);
+}
+
+// While debug output is on the window writes the bulletin count and each
+// text's index, character count and characters over itself; off, nothing.
+TEST_F(RegionMallTest, DebugOutputWritesTheBulletinLines) {
+    struct DrawnTexts : RecordingRenderInterface {
+        int DrawText(int32_t x, int32_t y, const char16_t* text, const KColor*, int32_t, int32_t, int32_t size) override {
+            drawn.push_back({std::u16string(text ? text : u""), x, y, size});
+            return 0;
+        }
+        struct SText {
+            std::u16string text;
+            int32_t x, y, size;
+            bool operator==(const SText&) const = default;
+        };
+        std::vector<SText> drawn;
+    };
+    KOrvanIBShopDlg_CN* shop = Build();
+    ASSERT_NE(shop, nullptr);
+    SBulletinContent hello;
+    hello.m_wCount = 5;
+    for (int32_t i = 0; i < 5; ++i) hello.m_aCells[i].m_wChar = u"hello"[i];
+    shop->AddBulletinData(hello);
+    SBulletinContent empty;
+    shop->AddBulletinData(empty);
+    const std::vector<std::u16string> lines = {u"(DEBUG)Count=2", u"(DEBUG)Bulletin0= (5)hello", u"(DEBUG)Bulletin1= (0)"};
+    std::vector<std::u16string> built;
+    for (const KBasicString& line : shop->BulletinDebugLines()) built.push_back(std::u16string(line.View()));
+    EXPECT_EQ(built, lines);
+    shop->ShowWindow(eShow_Show, 0);
+    for (bool on : {false, true}) {
+        DebugLevel().Show(on);
+        DrawnTexts renderer;
+        ValueScope<KRenderInterface*> scope(g_KRenderInterface, &renderer);
+        shop->RenderWindow(KPoint{0, 0}, 0);
+        std::vector<DrawnTexts::SText> debug;
+        for (const DrawnTexts::SText& t : renderer.drawn)
+            if (t.text.rfind(u"(DEBUG)", 0) == 0) debug.push_back(t);
+        if (!on) {
+            EXPECT_TRUE(debug.empty());
+            continue;
+        }
+        const int32_t x = shop->m_nX + 50, y = shop->m_nY + 500;
+        EXPECT_EQ(debug, (std::vector<DrawnTexts::SText>{{lines[0], x, y, 12}, {lines[1], x, y + 14, 14},
+                                                          {lines[2], x, y + 28, 14}}));
+    }
     UI().Manager()->DestroyKDialog(shop);
 }
 
