@@ -10,7 +10,7 @@
 // the world would, a right click opens the common player menu for him.
 //
 // Children by position: 0 unused, 1-4 the member lines (KSubTeamMember),
-// 5-8 their companion windows, 9 the bar picture, 10 the leader mark, 11
+// 5-8 their side windows, 9 the bar picture, 10 the leader mark, 11
 // the digit picture (glyphs 19 pixels apart), 12 the no-key picture.
 //
 // Main thread only.
@@ -109,7 +109,7 @@ public:
     std::array<STEAMMEMBERINFO_FORDLG, kLines> m_aMember;
     int32_t m_nMemberCount = 0;
     std::array<KSubTeamMember*, kLines> m_apLine{};
-    std::array<KWindowBase*, kLines> m_apCompanion{};
+    std::array<KWindowBase*, kLines> m_apSideWindow{};
     uint16_t m_awState[kStateRows][kStateSlots] = {};
     void* m_pMenuData = nullptr;
     int32_t m_aDigitSign[kLines][2] = {};

@@ -229,7 +229,7 @@ void KOrvanTeamMemberDlg::InitWindow() {
     auto child = [&](int32_t i) { return i < n ? m_vecChild[i] : nullptr; };
     for (int32_t i = 0; i < kLines; ++i) {
         m_apLine[size_t(i)] = dynamic_cast<KSubTeamMember*>(child(1 + i));
-        m_apCompanion[size_t(i)] = child(5 + i);
+        m_apSideWindow[size_t(i)] = child(5 + i);
     }
     m_pBarPic = child(9);
     m_pLeaderPic = child(10);
@@ -309,7 +309,7 @@ void KOrvanTeamMemberDlg::AddMember(const STEAMMEMBERINFO_FORDLG& record, int32_
         line->ShowWindow(kTmdShowWithFocus, 0);
         line->SetUID(uint32_t(record.qwUID), uint32_t(record.qwUID >> 32));
     }
-    if (KWindowBase* companion = m_apCompanion[size_t(index)]) companion->ShowWindow(kTmdShowWithFocus, 0);
+    if (KWindowBase* side = m_apSideWindow[size_t(index)]) side->ShowWindow(kTmdShowWithFocus, 0);
     if (IsHidden() && KWindowManager::Exists()) KWindowManager::Instance()->ShowDialog(2, kKind, 0);
     TransDNAKeyToSign();
 }
@@ -322,7 +322,7 @@ void KOrvanTeamMemberDlg::ResetData(int32_t count) {
 void KOrvanTeamMemberDlg::UpdateMemberUIState() {
     for (int32_t i = m_nMemberCount; i < kLines; ++i) {
         if (KSubTeamMember* line = m_apLine[size_t(i)]) line->ShowWindow(kTmdHide, 0);
-        if (KWindowBase* companion = m_apCompanion[size_t(i)]) companion->ShowWindow(kTmdHide, 0);
+        if (KWindowBase* side = m_apSideWindow[size_t(i)]) side->ShowWindow(kTmdHide, 0);
     }
 }
 

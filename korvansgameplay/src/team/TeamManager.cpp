@@ -241,7 +241,7 @@ void CTeamManager::BuildWindowRecord(int32_t index, int32_t leader, int32_t maxL
     if (state.byLevel >= 1 && state.byLevel <= maxLevel) {
         KBasicString level;
         level.sprintf(u"%d", int32_t(state.byLevel));
-        out.strLevel = TeamUIText(6553);
+        if (KWindowManager::Exists()) KWindowManager::Instance()->GetUIStringbyID(6553, &out.strLevel);
         out.strLevel += level;
     }
     if (state.byCareer != 0 && CCareerManager::Exists()) {
@@ -497,7 +497,11 @@ int CTeamManager::RecvTeamInfo(CMessageReader& message) {
         const int32_t index = FindMemberInfoIndex(m_vecMemberIds[k]);
         if (index >= 0) m_vecMemberStates[k] = m_vecMemberState[size_t(index)].byState;
     }
-    if (window) window->UpdateMemberUIState();
+    // The count first, so that hiding the unused lines keeps the new ones.
+    if (window) {
+        window->ResetData(int32_t(m_vecMemberIds.size()));
+        window->UpdateMemberUIState();
+    }
     if (wasLeader && !m_bLeader) {
         CLogManager::Instance()->LogMessage(LOG_DEBUG, kTeamLogCategory,
                                             u"ProcRecvTeamCommand() eTeam_UpdateTeamInfo Captain Step Down\n");
