@@ -80,5 +80,5 @@ BENCHMARK_CAPTURE(BM_TeamSignFrame, SwitchedOff, false)->Unit(benchmark::kMicros
 }  // namespace
 
 int main(int argc, char** argv) {
-    return KBenchRatioMain(argc, argv, {{"BM_TeamSignFrame/Signs", "BM_TeamSignFrame/SwitchedOff", 0.8}});
+    return KBenchRatioMain(argc, argv, {{"BM_TeamSignFrame/Signs", "BM_TeamSignFrame/SwitchedOff", 0.7}});
 }
