@@ -134,4 +134,6 @@ private:
     int RecvInvitation(CMessageReader& message);
     void RebuildFlatList();
     void ClearTeams();
+    // The team marks of the followed teams' members go (by name).
+    void ClearInfoMarks();
 };

@@ -400,7 +400,10 @@ void CRAIDManager::SetJoinState(int32_t inRaid) {
 }
 
 void CRAIDManager::LeaveUpdateOtherPlayerHeadInfo() {
-    if (!m_bInRaid) return;
+    if (m_bInRaid) ClearInfoMarks();
+}
+
+void CRAIDManager::ClearInfoMarks() {
     for (const SRaidTeam& team : m_aTeams)
         for (const auto& info : team.vecInfo) RaidSetMark(RaidPawnByName(info->strName), 0, true);
 }
@@ -443,9 +446,7 @@ void CRAIDManager::RaidResult(const SRaidResult& result) {
             SetJoinState(0);
             if (auto* window = RaidWindow<KOrvanTeamMemberDlg>(KOrvanTeamMemberDlg::kKind)) window->ShowWindow(kRaidHide, 0);
             // The marks go with the records the team panels still hold.
-            m_bInRaid = 1;
-            LeaveUpdateOtherPlayerHeadInfo();
-            m_bInRaid = 0;
+            ClearInfoMarks();
         } else {
             RaidSetMark(RaidPawnByName(result.strName), 0, true);
         }

@@ -645,6 +645,47 @@ TEST_F(TeamsAndRaidsTest, RaidWindowFillsDragsAndFollowsTeams) {
     m_Player.SetTargetPawn(nullptr);
 }
 
+TEST_F(TeamsAndRaidsTest, RaidResultsJoinAndLeave) {
+    KPlayerBase* bob = Player(kBobId, u"Bob");
+    auto result = [&](uint8_t code, const std::u16string& name) {
+        return Send(23, 44, Bytes(38).U8(1, code).U8(2, 3).U8(3, 2).Name(4, name));
+    };
+    // 0: the first join brings the team and the raid.
+    ASSERT_EQ(result(0, u""), 0);
+    EXPECT_TRUE(m_pTeam->IsInTeam());
+    EXPECT_TRUE(m_pRaid->IsInRaid());
+    EXPECT_EQ(m_Player.m_bPartyMember, 1);
+    // 1: a new member gets his mark; 11 with another name takes it again.
+    ASSERT_EQ(result(1, u"Bob"), 0);
+    EXPECT_EQ(bob->m_bPartyMember, 1);
+    ASSERT_EQ(result(11, u"Bob"), 0);
+    EXPECT_EQ(bob->m_bPartyMember, 0);
+    EXPECT_TRUE(m_pRaid->IsInRaid());
+    // 11 with the main player's own name leaves the raid and hides the
+    // team member window; the followed members lose their marks.
+    Bytes info(4 + 12);
+    info.U8(0, 1).U64(4, kBobId).U8(12, 50).U8(13, 50).U8(14, 0);
+    Bytes whole(4 + 48);
+    whole.U8(0, 1);
+    RaidEntry(whole, 0, kBobId, u"Bob", 0, 0);
+    ASSERT_EQ(Send(23, 20, whole), 0);
+    ASSERT_EQ(Send(23, 21, info), 0);
+    EXPECT_EQ(bob->m_bPartyMember, 1);
+    m_pWindow->ShowWindow(2, 0);
+    ASSERT_EQ(result(11, u"Ayla"), 0);
+    EXPECT_FALSE(m_pRaid->IsInRaid());
+    EXPECT_TRUE(m_pWindow->IsHidden());
+    EXPECT_EQ(bob->m_bPartyMember, 0);
+    // Codes 8, 18, 19 and above 20 are logged and show nothing.
+    for (uint8_t code : {8, 18, 19, 21}) {
+        KLogCapture log;
+        EXPECT_EQ(result(code, u""), 0);
+        EXPECT_TRUE(log.Contains(u"pResult->byResult = ")) << int(code) << log.Dump();
+    }
+    // A result that is not 38 bytes is dropped.
+    EXPECT_EQ(Send(23, 44, Bytes(37)), -1);
+}
+
 // ---- team signs ---------------------------------------------------------------------------
 
 TEST_F(TeamsAndRaidsTest, SignsFollowTheServersSequence) {
