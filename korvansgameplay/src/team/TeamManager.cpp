@@ -472,13 +472,15 @@ int CTeamManager::RecvTeamInfo(CMessageReader& message) {
     m_byLeaderIdx = leaderIndex;
     m_bLeader = leaderIndex == m_byMainPlayerInfoIdx ? 1 : 0;
     KOrvanTeamMemberDlg* window = TeamMemberWindow();
+    // The level text as 22/40 gives it: levels 1 to MAXPLAYERLEV.
+    const int32_t maxLevel = CSysFunctionManager::SwitchValue(FO_MAXPLAYERLEV);
     const std::vector<uint64_t> oldIds = m_vecMemberIds;
     m_vecMemberIds.clear();
     for (int32_t index = 0; index < m_nTotalMemberCount; ++index) {
         if (index == m_byMainPlayerInfoIdx) continue;
         const size_t k = m_vecMemberIds.size();
         STEAMMEMBERINFO_FORDLG record;
-        BuildWindowRecord(index, index == leaderIndex ? 1 : 0, 60, record);
+        BuildWindowRecord(index, index == leaderIndex ? 1 : 0, maxLevel, record);
         const uint64_t id = m_vecMemberInfo[size_t(index)].qwUID;
         if (window && (m_bRefreshMarks || k >= oldIds.size() || oldIds[k] != id || record.IsAbsent()))
             for (int32_t slot = 0; slot < KOrvanTeamMemberDlg::kStateSlots; ++slot) window->SetState(index, slot, 0);

@@ -305,6 +305,27 @@ TEST_F(TeamsAndRaidsTest, TeamInformationFillsTheIdListAndTheWindowLines) {
     EXPECT_EQ(m_pWindow->GetMemberInfo(4), nullptr);
 }
 
+TEST_F(TeamsAndRaidsTest, LevelTextsGoUpToTheHighestPlayerLevel) {
+    Switches().Set(FO_MAXPLAYERLEV, 60);
+    struct Case {
+        uint8_t level;
+        bool shown;
+    } const cases[] = {{0, false}, {1, true}, {60, true}, {61, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.level));
+        std::vector<SMember> team = Members(2);
+        team[1].level = c.level;
+        m_pTeam->SetJoinTeamState(0);
+        ASSERT_EQ(Result(0), 0);
+        // The records (22/42) and the states (22/40) build the same text.
+        ASSERT_EQ(Send(22, 40, States(team)), 0);
+        ASSERT_EQ(Send(22, 42, TeamInfo(0, team)), 0);
+        EXPECT_EQ(!m_pWindow->GetMemberInfo(0)->strLevel.IsEmpty(), c.shown);
+        ASSERT_EQ(Send(22, 40, States(team)), 0);
+        EXPECT_EQ(!m_pWindow->GetMemberInfo(0)->strLevel.IsEmpty(), c.shown);
+    }
+}
+
 TEST_F(TeamsAndRaidsTest, BarsDigitsAndStateIconsFollowTheirRules) {
     struct Bar {
         uint16_t value, maximum;
