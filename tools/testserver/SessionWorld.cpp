@@ -381,6 +381,7 @@ Reaction SessionWorld::React(uint64_t session, const Message& m, bool handshake)
             std::u16string name;
             for (size_t i = 0; known && i < 16 && character.szName[i]; ++i) name += char16_t(character.szName[i]);
             p.chat.SetSpeaker(name);
+            p.team.SetPlayerName(name);
             p.rooms.SetPlayerName(name);
             reaction.replies.push_back(ChatWorld::BobSpawn());
             reaction.replies.push_back(ChatWorld::BlackList());
@@ -420,6 +421,8 @@ Reaction SessionWorld::React(uint64_t session, const Message& m, bool handshake)
         p.maps.React(m, reaction.replies);
         // Chat lines (20/x) and the black list's requests (27/0, 27/1).
         p.chat.React(m, reaction.replies);
+        // Bob's team (22/0, 22/10) and the team-sign state (62/2).
+        p.team.React(m, mainId, reaction.replies);
         if (m.mainType() == 43 && m.subCommand() == 0 && m.bytes.size() >= 16 && m.bytes[4] == 3 && !p.wolfDead &&
             wolfAt8()) {
             p.wolfHunted = true;

@@ -28,6 +28,7 @@
 #include "AppearanceWorld.h"
 #include "CareerWorld.h"
 #include "ChatWorld.h"
+#include "TeamWorld.h"
 #include "EquipWorld.h"
 #include "GuideWorld.h"
 #include "ItemWorld.h"
@@ -496,6 +497,8 @@ private:
         // Bob, the echoes of chat lines and the black list (ChatWorld.h).
         ChatWorld chat;
         uint64_t lastUse = 0;
+        // Bob's team and the team signs (TeamWorld.h).
+        TeamWorld team;
     };
     struct SessionState {
         std::shared_ptr<Player> player;

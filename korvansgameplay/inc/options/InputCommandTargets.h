@@ -84,7 +84,9 @@ public:
     virtual bool MobControlHotKey(int32_t index);
     // group 1..5: the pet bots' hot-key operations 1 to 5.
     virtual bool PetBotHotKey(int32_t group, int32_t index) { return false; }
-    virtual bool TeamSignRegister(int32_t sign) { return false; }
+    // The team-sign keys (1-9, 0: slots 0-9) toggle the sign on the main
+    // player's current target; false when no request went out.
+    virtual bool TeamSignRegister(int32_t sign);
     virtual bool RotateSelectFurniture(int32_t direction) { return false; }
     // The guild key: the guild notices on (26/62 command 46, 1 and 0);
     // whether the main player is in a guild (the guild manager's record).

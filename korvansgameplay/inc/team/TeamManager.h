@@ -1,9 +1,10 @@
 #pragma once
 // The manager of the team: the main player's team as the server reports it
-// (the join and leave results 22/5, the member records 22/42 and states
-// 22/40, the loot rules 22/60-61), which the maps, the chat, the missions
-// and the pop-up menus read. Invitations (22/2) and the members' state
-// icons (22/41) come with the team member window.
+// (the invitations 22/2, the join and leave results 22/5, the member
+// records 22/42, states 22/40 and state icons 22/41, the loot rules
+// 22/60-61), which the maps, the chat, the missions and the pop-up menus
+// read; it keeps the team member window (1541), the members' team marks
+// and the team signs in step with the team.
 #include <cstdint>
 
 #include <algorithm>
@@ -13,6 +14,8 @@
 #include "core/KSingleton.h"
 #include "core/ManagerBase.h"
 #include "MessageReader.h"
+
+struct STEAMMEMBERINFO_FORDLG;
 
 class CTeamManager : public CManagerBase, public KSingleton<CTeamManager> {
     friend class KSingleton<CTeamManager>;
@@ -31,11 +34,17 @@ public:
     // team messages once they are applied).
     bool IsInTeam() const { return m_bInTeam != 0; }
     bool IsTeamLeader() const { return m_bInTeam && m_bLeader; }
+    int32_t IsLeader() const { return m_bInTeam ? m_bLeader : 0; }
+    int32_t IsTeamFull() const { return m_nTotalMemberCount == kMaxMemberRecords ? 1 : 0; }
+    int32_t IsTeamKind1() const { return m_nTeamKind == 1 ? 1 : 0; }
+    // In a team and a member record carries exactly that name.
+    bool IsSameTeam(const KBasicString& name) const;
     int32_t GetTeamKind() const { return m_nTeamKind; }
     int32_t GetMemberCount() const { return int32_t(m_vecMemberIds.size()); }
     bool IsTeamMember(uint64_t id) const;
-    // Whether the leader may invite the player: in a team, leader, a free
-    // place (6 members at most) and the player not yet a member.
+    // Whether the pop-up menu offers the invitation to the team: not for
+    // nobody or the main player; always outside a team; in a raid as the
+    // raid's rules allow; never for a member; else only for the leader.
     bool CanInvitation(uint64_t id, const KBasicString& name) const;
 
     // Requests (route 2, main type 22): 0 when sent, -1 when refused (a
@@ -62,9 +71,41 @@ public:
     // The result is kept (with its name) for the team window.
     void TeamResult(const STeamResult& result);
     std::vector<STeamResult> m_vecResults;
-    // The main player joins (1) or leaves (0) the team; leaving forgets the
-    // members.
+    // The main player joins (1) or leaves (0) the team: the team signs are
+    // asked for on joining and cleared on leaving, the team marks follow.
     void SetJoinTeamState(int32_t inTeam);
+    // Store a loot rule, announce it (system line) and tell the state
+    // window; a type out of range (pick-up above 2, distribution above 4)
+    // is logged and dropped (-1).
+    int UpdatePickupType(uint8_t type);
+    int UpdateDistributeType(uint8_t type);
+    // The announcement of a loot rule: UI text 10008 (in a raid) or 10118
+    // with 10125/10126 and the type's name; empty for an unnamed type.
+    static KBasicString LootRuleText(bool distribution, uint8_t type);
+    // 22/89: a member died (nonzero flag) or came back.
+    void S2CDeadReviveMessage(uint8_t dead, uint64_t id);
+
+    // The invitation kept by the question box (20 bytes as the box keeps
+    // them: inviter value, the main player's id, the kind).
+    struct STeamInvitationData {
+        static constexpr size_t kBytes = 20;
+        uint64_t qwInviter = 0;
+        uint64_t qwOwnId = 0;
+        uint8_t byKind = 0;
+        void Pack(uint8_t (&out)[kBytes]) const;
+        static bool Unpack(const void* data, int32_t size, STeamInvitationData& out);
+    };
+    // The answer 22/3 (24 bytes): 0 accept, 1 refuse, 2 cannot answer now.
+    static int SendInvitationAnswer(uint8_t answer, const STeamInvitationData& invitation);
+    // Why an invitation is answered without asking (0 ask; else the answer
+    // 1 or 2), in the order the checks run.
+    static uint8_t InvitationRefusal(const KBasicString& inviter);
+    // The question text of an invitation kind (10121, 10123, 10122, else
+    // 10117).
+    static uint32_t InvitationQuestion(uint8_t kind);
+    // The invitation box's answer (function code 0 only): Yes (8) accepts,
+    // any other way of closing refuses; nothing once in a team (51015).
+    static void ProcMessageBoxCallBack(void* owner, int32_t button, uint16_t wFuncCode, void* data, int32_t size);
     // No member is known any more.
     void ResetTeamData();
     // Clears every id-list entry equal to the id (22/62).
@@ -87,12 +128,19 @@ public:
         KBasicString strName;
         uint8_t byBranch = 0;
         uint64_t qwUID = 0;
+        uint16_t wMaxHP = 0;
+        uint16_t wMaxMP = 0;
     };
     struct SMemberState {
         uint8_t byState = 0;
         float fX = 0.0f;
         float fY = 0.0f;
         int32_t nMapID = 0;
+        uint16_t wHP = 0;
+        uint16_t wMP = 0;
+        uint8_t byLevel = 0;
+        uint8_t byCareer = 0;
+        uint8_t byDisplay = 0;
     };
     std::vector<SMemberInfo> m_vecMemberInfo;
     std::vector<SMemberState> m_vecMemberState;
@@ -105,13 +153,26 @@ public:
     int32_t FindMemberIdIndex(uint64_t id) const;
     // Members present for a mission count: state bit 0x80 set, 0x02 clear.
     int32_t CountPresentMembers() const;
-    uint8_t m_byPickupType = 0;      // item pick-up rule of the team, 0-2
-    uint8_t m_byDistributeType = 0;  // loot distribution rule of the team, 0-4
+    uint8_t m_byPickupType = 2;      // item pick-up rule of the team, 0-2
+    uint8_t m_byDistributeType = 3;  // loot distribution rule of the team, 0-4
+    int32_t m_nTotalMemberCount = 0;  // the team's members, the main player included (0-5)
+    int32_t m_bRefreshMarks = 0;      // the next 22/42 gives the members their team marks
     // The member index of the main player's own record (0xFF none), and
     // the leader's, as the last 22/42 named them.
     uint8_t m_byMainPlayerInfoIdx = 0xFF;
     uint8_t m_byLeaderIdx = 0;
 
+    // The team member window's record of member index `index`; the level
+    // text only for levels 1 to maxLevel.
+    void BuildWindowRecord(int32_t index, int32_t leader, int32_t maxLevel, STEAMMEMBERINFO_FORDLG& out) const;
+
 private:
     CTeamManager() = default;
+    int RecvInvitation(CMessageReader& message);
+    int RecvStates(CMessageReader& message);
+    int RecvStateIcons(CMessageReader& message);
+    int RecvTeamInfo(CMessageReader& message);
+    void LeaveSteps(const STeamResult& result);
+    void DismissSteps(const STeamResult& result);
+    void ClearMarks(bool viaWindow);
 };

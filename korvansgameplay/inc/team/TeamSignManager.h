@@ -3,8 +3,10 @@
 // pawn; members see it over the pawn's head and on the mini, large and raid
 // maps. The sign data lives in a process-wide table of ten slots, built
 // before the program entry and freed at exit, not in the manager object.
-// So far the manager's handler of server messages exists; the messages
-// themselves are applied once the feature is built.
+// The server orders the changes with a one-byte sequence number: a change
+// out of order asks for the whole state again (62/2, answered by 62/3).
+// With ENABLETEAMSIGN off every operation does nothing and every sign
+// message is dropped.
 #include <cstdint>
 
 #include <vector>
@@ -65,20 +67,49 @@ public:
     // dropped.
     int ProcRecvTeamSignCommand(uint8_t byCmdType, CMessageReader& message);
 
-    // The leader puts sign `sign` (0-9) on the target or takes it off. The
-    // sign request is not built yet: each one is kept here until it sends.
-    struct SSignRequest {
-        int32_t nSign = 0;
-        uint64_t qwTargetId = 0;
-        bool operator==(const SSignRequest&) const = default;
-    };
-    int LeaderRegisterTeamSign(int32_t sign, uint64_t targetId, int32_t spare = 0);
+    // Init: the switch, the empty slots and their pictures
+    // ("MINIMAP02.POINT11" .. "MINIMAP02.POINT19", then "MINIMAP02.POINT10").
+    int Init() override;
+    int32_t m_bEnabled = 0;
+    uint8_t m_bySequence = 0;    // the last applied sequence number
+    int32_t m_bSequenceKnown = 0;
+    bool Enabled() const { return m_bEnabled != 0; }
+    static KBasicString SignPicture(int32_t slot);
+
+    // The slot (0-9) holding the actor id, else 10 (also while disabled).
+    int32_t FindTeamSignIndex(uint64_t id) const;
+    // Players and NPC-kind actors (NPCs, monsters, pets) take signs.
+    static int32_t CheckTargetSignable(const KActor* actor);
+    static int32_t IsTheSameTeamOrRaid(uint64_t id);
+    void SetHeadInfoTeamSign(uint64_t id, int32_t sign);
+    // For the head info's drawing: 1 while its sign's slot holds the pawn,
+    // else the head info's sign goes (10) and 0.
+    int32_t CheckRegisteredTeamSign(KActor* pawn);
+    void ClearMapRenderData();
+    void ClearAllTeamSigns();
+    void RegisterTeamSign(uint64_t id, int32_t slot);
+    void UnRegisterTeamSign(int32_t slot);
+    // The next sequence number in order (the stored one plus one, modulo
+    // 256) is applied; any other asks for the whole state.
+    int32_t CheckSequenceNumber(uint8_t sequence);
+    // Requests (route 2, main type 62): 62/0 and 62/1 only from a leader and
+    // only once the sequence is known (else 62/2 asks for the state).
+    int C2SRegisterTeamSign(uint64_t id, int32_t slot);
+    int C2SUnRegisterTeamSign(int32_t slot);
+    int C2STeamSignData();
+
+    // The leader puts sign `slot` (0-9; 10 the target's own sign) on the
+    // target, or takes it off when the target carries it. With the empty
+    // actor id the main player's current target is meant (the sign keys).
+    // 0 when a request went out, -1 otherwise (50300-50302 tell why).
+    int LeaderRegisterTeamSign(int32_t slot, uint64_t targetId, int32_t spare = 0);
     // The pop-up menu's team-sign entries for the request's target: a
-    // sub-menu (caption 16277) of ten entries, command 39 with the sign
-    // number 0-9 as parameter word, captioned by the sign keys' order
-    // ("1" ... "9", then "0"). Nothing without menu data.
+    // sub-menu (caption 16277) of ten picture entries, command 39 with the
+    // slot 0-9 as parameter, then "remove" (16278, command 39, slot 10) and
+    // 16214 (command 42). Nothing without menu data or while disabled.
     void UpdatePopupMenu(SPopupMenuData& request);
-    std::vector<SSignRequest> m_vecSignRequests;
+    // From KPawnBase::SetPosition: a signed member's map positions follow.
+    void UpdateMap_PawnPos(KActor* pawn);
 
     // The signs on the maps: each signed actor's last known world position
     // (UpdateMap_TeamMemberPos keeps it), placed by the map's view and drawn
@@ -94,7 +125,8 @@ public:
     float m_aSignWorldPos[kTeamSignCount][2] = {};
     int32_t m_aSignPlaced[kTeamSignCount] = {};
 
-    // Pawn destruction: the signs on the pawn are dropped (their slots free).
+    // Pawn destruction: the pawn's slot loses its map positions (the ready
+    // flags); the registration stays, so the sign returns with the pawn.
     void TeamSignProcessWhenPawnBaseDestroy(KActor* pawn);
 
 private:

@@ -277,7 +277,9 @@ int CHeadInfo::SetTeamSign(int32_t sign) {
 void CHeadInfo::RenderTeamSign() {
     if (m_nTeamSign > 9 || !m_pOwner || !g_KRenderInterface) return;
     // The sign shows only while its slot still names this pawn; a stale sign goes.
-    if (CTeamSignManager::s_aTeamSignSlots[m_nTeamSign].m_qwActorId != m_pOwner->GetObjectID()) {
+    if (CTeamSignManager::Exists()) {
+        if (!CTeamSignManager::Instance()->CheckRegisteredTeamSign(m_pOwner)) return;
+    } else if (CTeamSignManager::s_aTeamSignSlots[m_nTeamSign].m_qwActorId != m_pOwner->GetObjectID()) {
         m_nTeamSign = kNoTeamSign;
         return;
     }

@@ -18,6 +18,7 @@
 #include "ui/KWindowManager.h"
 #include "base/MiniGameHooks.h"
 #include "base/SysFunctionManager.h"
+#include "team/TeamSignManager.h"
 
 namespace {
 
@@ -180,6 +181,11 @@ KOrvanChannelSetDlg* TargetsChatWindow() {
                : nullptr;
 }
 }  // namespace
+
+bool KInputCommandTargets::TeamSignRegister(int32_t sign) {
+    if (!CTeamSignManager::Exists()) return false;
+    return CTeamSignManager::Instance()->LeaderRegisterTeamSign(sign, CTeamSignManager::kEmptyActorId) == 0;
+}
 
 bool KInputCommandTargets::BattleInfoRequest() {
     KPlayerBase* player = KPlayerBase::s_pMainPlayer;

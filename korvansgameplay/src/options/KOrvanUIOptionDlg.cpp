@@ -2,6 +2,7 @@
 
 #include "maps/KOrvanLargeMapDlg.h"
 #include "maps/KOrvanMapDlg.h"
+#include "team/KOrvanTeamMemberDlg.h"
 
 #include "base/GamePlaySettings.h"
 #include "character/ModifyManager.h"
@@ -211,6 +212,7 @@ void KOrvanUIOptionDlg::ApplyOption(int32_t option, int32_t value, bool changedB
         break;
     case eShowHpMp:
         if (KOrvanStateDlg* state = UIFindWindow<KOrvanStateDlg>()) state->m_bShowNumbers = value;
+        if (KOrvanTeamMemberDlg* team = UIFindWindow<KOrvanTeamMemberDlg>()) team->SetShowHPMP(value);
         break;
     case eShowTargetTarget:
         if (KOrvanTargetBloodDlg* target = UIFindWindow<KOrvanTargetBloodDlg>()) target->m_bShowTargetTarget = value;

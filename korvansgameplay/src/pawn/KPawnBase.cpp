@@ -241,6 +241,8 @@ void KPawnBase::SetPosition(const KVector3& position) {
     }
     if (m_nRideItemID && m_pMountActor) m_pMountActor->SetPosition(position);
     if (m_bMeshTransformed && m_pTransformMeshActor) m_pTransformMeshActor->SetPosition(position);
+    // A signed team mate's sign follows him on the maps.
+    if (CTeamSignManager::Exists()) CTeamSignManager::Instance()->UpdateMap_PawnPos(this);
     K_GUARD_END(u"KPawnBase::SetPosition")
 }
 

@@ -7,219 +7,684 @@
 #include "team/RAIDManager.h"
 #include "team/TeamMessages.h"
 
+#include "audio/SystemSoundManager.h"
+#include "base/GamePlaySettings.h"
+#include "base/SysFunctionManager.h"
+#include "bridge/GameClientBridge.h"
+#include "character/CareerManager.h"
+#include "character/ModifyManager.h"
+#include "character/PlayerHeadInfo.h"
+#include "core/KException.h"
+#include "hud/KOrvanStateDlg.h"
+#include "mail/KOrvanGuideWindows.h"
+#include "mall/IBShopManager.h"
+#include "minigames/ActivityLittleGameManager.h"
+#include "pawn/KPlayerBase.h"
+#include "team/KOrvanBufferDlgBase.h"
+#include "team/KOrvanTeamMemberDlg.h"
+#include "team/TeamSignManager.h"
+#include "ui/KOrvanGuideTipDlg.h"
+#include "ui/KOrvansWindowManager.h"
+#include "ui/KWindowManager.h"
+
 REGISTER_KSINGLETON(CTeamManager);
 
 namespace {
 
 constexpr int32_t kTeamLogCategory = 13;
 
-void ShowLine(uint32_t id) {
+void TeamShowLine(uint32_t id) {
     if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(id);
 }
-void ShowLine(uint32_t id, const KBasicString& name) {
+void TeamShowLine(uint32_t id, const KBasicString& name) {
     if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(id, name);
 }
 
 // The line of each result code that only says something: the string id
 // and whether the name goes into it (0 ends the table).
-struct SResultLine {
+struct STeamResultLine {
     uint8_t code;
     uint32_t id;
     bool named;
 };
-constexpr SResultLine kResultLines[] = {{2, 51002, false},  {4, 51004, false},  {5, 51017, false},  {6, 51006, true},
+constexpr STeamResultLine kTeamResultLines[] = {{2, 51002, false},  {4, 51004, false},  {5, 51017, false},  {6, 51006, true},
                                         {8, 51014, false},  {9, 51008, true},   {21, 51012, false}, {22, 51013, true},
                                         {23, 1244, true},   {24, 51018, false}, {25, 51222, false}, {26, 51223, false},
                                         {27, 51224, false}, {28, 25031, false}, {29, 51040, false}};
 
-KBasicString NameOf(const std::u16string& text) { return KBasicString(std::u16string_view(text)); }
+KBasicString TeamNameOf(const std::u16string& text) { return KBasicString(std::u16string_view(text)); }
 
 }  // namespace
 
+namespace {
+
+constexpr uint16_t kTeamAllocationWindowKind = 772;
+constexpr int32_t kTeamShowWithFocus = 0x12;
+constexpr int32_t kTeamHide = 1;
+constexpr uint32_t kTeamYesNoBox = 24;
+constexpr int32_t kTeamInviteSound = 31;
+constexpr uint8_t kTeamAbsent = 0x82;
+
+KPlayerBase* TeamMainPlayer() { return KPlayerBase::s_pMainPlayer; }
+
+KOrvanTeamMemberDlg* TeamMemberWindow() {
+    if (!KWindowManager::Exists()) return nullptr;
+    return dynamic_cast<KOrvanTeamMemberDlg*>(KWindowManager::Instance()->GetDialog(KOrvanTeamMemberDlg::kKind));
+}
+
+KOrvanBufferDlgBase* TeamAllocationWindow() {
+    if (!KWindowManager::Exists()) return nullptr;
+    return dynamic_cast<KOrvanBufferDlgBase*>(KWindowManager::Instance()->GetDialog(kTeamAllocationWindowKind));
+}
+
+KOrvanStateDlg* TeamStateWindow() {
+    if (!KWindowManager::Exists()) return nullptr;
+    return dynamic_cast<KOrvanStateDlg*>(KWindowManager::Instance()->GetDialog(KOrvanStateDlg::kKind));
+}
+
+KPawnBase* TeamPawnById(uint64_t id) {
+    GameClientBridge* bridge = GameClientBridge::OpenBridge();
+    KActor* actor = nullptr;
+    if (!bridge || id == 0 || bridge->FindKActor(uint32_t(id), uint32_t(id >> 32), &actor) != 1) return nullptr;
+    return dynamic_cast<KPawnBase*>(actor);
+}
+
+KPawnBase* TeamPawnByName(const KBasicString& name) {
+    GameClientBridge* bridge = GameClientBridge::OpenBridge();
+    KActor* actor = nullptr;
+    if (!bridge || name.IsEmpty() || bridge->FindKActor(name, &actor) != 1) return nullptr;
+    return dynamic_cast<KPawnBase*>(actor);
+}
+
+void TeamRefreshHeadInfo(KPawnBase* pawn) {
+    if (!pawn) return;
+    if (auto* head = dynamic_cast<CPlayerHeadInfo*>(pawn->GetHeadInfo())) head->UpdateHeadInfoData();
+}
+
+void TeamSetMark(KPawnBase* pawn, int32_t on, bool refresh = false) {
+    if (!pawn) return;
+    pawn->m_bPartyMember = on;
+    if (refresh) TeamRefreshHeadInfo(pawn);
+}
+
+KBasicString TeamUIText(uint32_t id) {
+    KBasicString out;
+    if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->GetStringInfoData(id, out);
+    return out;
+}
+
+void TeamClearAllocationWindow() {
+    if (KOrvanBufferDlgBase* window = TeamAllocationWindow()) window->ClearData();
+}
+
+void TeamRefreshAll() {
+    if (KPlayerBase* main = TeamMainPlayer(); main && CModifyManager::Exists())
+        CModifyManager::Instance()->RecvAllUpdateMessage(main, 34, 0);
+}
+
+int TeamDropBad(const char16_t* text, int32_t a = 0, int32_t b = 0, int32_t c = 0) {
+    CLogManager::Instance()->LogMessage(LOG_WARNING, kTeamLogCategory, text, a, b, c);
+    return -1;
+}
+
+uint64_t TeamU64At(const uint8_t* p) {
+    uint64_t v = 0;
+    for (int i = 0; i < 8; ++i) v |= uint64_t(p[i]) << (8 * i);
+    return v;
+}
+
+// The text of up to `units` UTF-16 units at p, to its terminator.
+KBasicString TeamNameAt(const uint8_t* p, size_t units) {
+    std::u16string out;
+    for (size_t i = 0; i < units; ++i) {
+        const char16_t c = char16_t(p[2 * i] | (p[2 * i + 1] << 8));
+        if (!c) break;
+        out += c;
+    }
+    return KBasicString(std::u16string_view(out));
+}
+
+}  // namespace
+
+void CTeamManager::STeamInvitationData::Pack(uint8_t (&out)[kBytes]) const {
+    for (int i = 0; i < 8; ++i) out[i] = uint8_t(qwInviter >> (8 * i));
+    for (int i = 0; i < 8; ++i) out[8 + i] = uint8_t(qwOwnId >> (8 * i));
+    out[16] = byKind;
+    out[17] = out[18] = out[19] = 0;
+}
+
+bool CTeamManager::STeamInvitationData::Unpack(const void* data, int32_t size, STeamInvitationData& out) {
+    if (!data || size != int32_t(kBytes)) return false;
+    const auto* p = static_cast<const uint8_t*>(data);
+    out.qwInviter = TeamU64At(p);
+    out.qwOwnId = TeamU64At(p + 8);
+    out.byKind = p[16];
+    return true;
+}
+
+int CTeamManager::SendInvitationAnswer(uint8_t answer, const STeamInvitationData& invitation) {
+    CMessageWriter message;
+    WriteProtoHeader(message, 2, 22, 3);
+    message.WriteU8(answer);
+    message.WriteU8(invitation.byKind);
+    message.WriteZeros(2);
+    message.WriteU64(invitation.qwInviter);
+    message.WriteU64(invitation.qwOwnId);
+    return SendGameMessage(message, false) < 0 ? -1 : 0;
+}
+
+uint8_t CTeamManager::InvitationRefusal(const KBasicString& inviter) {
+    KPlayerBase* main = TeamMainPlayer();
+    if (SMainPlayerHooks::IsBlackListedName(inviter)) return 1;
+    if (CActivityLittleGameManager::IsPlayingMiniGame()) return 2;
+    if (!main || !main->CheckIsLegalCommand(19)) return 2;
+    const SGamePlaySettings* settings = GamePlaySettings();
+    if (settings && settings->GetInterfaceOption(SGamePlaySettings::eIO_NoTeamInvite)) return 1;
+    if (main->m_bMessageBoxPending) return 2;
+    if (!CIBShopManager::IsHideIBShopDlg()) return 2;
+    return 0;
+}
+
+uint32_t CTeamManager::InvitationQuestion(uint8_t kind) {
+    switch (kind) {
+    case 1: return 10121;
+    case 3: return 10123;
+    case 4: return 10122;
+    default: return 10117;
+    }
+}
+
+int CTeamManager::RecvInvitation(CMessageReader& message) {
+    if (message.Remaining() != 44) return -1;
+    const uint8_t* p = message.Current();
+    const KBasicString inviter = TeamNameAt(p, 17);
+    STeamInvitationData invitation;
+    invitation.qwInviter = TeamU64At(p + 36);
+    invitation.qwOwnId = SMainPlayerHooks::ServerObjectId();
+    invitation.byKind = p[34];
+    if (const uint8_t refusal = InvitationRefusal(inviter)) {
+        SendInvitationAnswer(refusal, invitation);
+        return 0;
+    }
+    KPlayerBase* main = TeamMainPlayer();
+    main->m_bMessageBoxPending = 1;
+    if (CSystemSoundManager::Exists()) CSystemSoundManager::Instance()->PlaySystemSound(kTeamInviteSound);
+    KBasicString text = inviter;
+    text += TeamUIText(InvitationQuestion(invitation.byKind));
+    uint8_t data[STeamInvitationData::kBytes];
+    invitation.Pack(data);
+    if (KWindowManager::Exists())
+        KWindowManager::Instance()->MessageBox(&text, kTeamYesNoBox, this, &CTeamManager::ProcMessageBoxCallBack, 4, 4, 1, 1,
+                                               0, 1, data, int32_t(sizeof data), 0.0f, 0, 1, 1);
+    return 0;
+}
+
+void CTeamManager::ProcMessageBoxCallBack(void*, int32_t button, uint16_t wFuncCode, void* data, int32_t size) {
+    K_GUARD_BEGIN
+    if (wFuncCode != 0) return;
+    if (KPlayerBase* main = TeamMainPlayer()) main->m_bMessageBoxPending = 0;
+    if (CTeamManager::Exists() && CTeamManager::Instance()->IsInTeam()) {
+        TeamShowLine(51015);
+        return;
+    }
+    STeamInvitationData invitation;
+    if (!STeamInvitationData::Unpack(data, size, invitation)) return;
+    SendInvitationAnswer(button == 8 ? 0 : 1, invitation);
+    K_GUARD_END(u"CTeamManager::ProcMessageBoxCallBack")
+}
+
+void CTeamManager::BuildWindowRecord(int32_t index, int32_t leader, int32_t maxLevel, STEAMMEMBERINFO_FORDLG& out) const {
+    out = STEAMMEMBERINFO_FORDLG{};
+    if (index < 0 || size_t(index) >= m_vecMemberInfo.size()) return;
+    const SMemberInfo& info = m_vecMemberInfo[size_t(index)];
+    const SMemberState state = size_t(index) < m_vecMemberState.size() ? m_vecMemberState[size_t(index)] : SMemberState{};
+    if (state.byLevel >= 1 && state.byLevel <= maxLevel) {
+        KBasicString level;
+        level.sprintf(u"%d", int32_t(state.byLevel));
+        if (KWindowManager::Exists()) KWindowManager::Instance()->GetUIStringbyID(6553, &out.strLevel);
+        out.strLevel += level;
+    }
+    if (state.byCareer != 0 && CCareerManager::Exists()) {
+        const KBasicString& career = CCareerManager::Instance()->GetCareerName(state.byCareer);
+        if (career != KBasicString(u"No Such Career")) out.strCareer = career;
+    }
+    out.strName = info.strName;
+    if (state.byState != kTeamAbsent) out.strLine.sprintf(TeamUIText(8063).c_str(), int32_t(info.byBranch));
+    out.wHP = state.wHP;
+    out.wMaxHP = info.wMaxHP;
+    out.wMP = state.wMP;
+    out.wMaxMP = info.wMaxMP;
+    out.qwUID = info.qwUID;
+    out.byState = state.byState;
+    out.nLeader = leader;
+    out.nDNAKey = state.byDisplay;
+}
+
 int CTeamManager::ProcRecvTeamCommand(uint8_t byCmdType, CMessageReader& message) {
+    K_GUARD_BEGIN
     if (message.Remaining() < 1) return -1;
     switch (byCmdType) {
+    case 2: return RecvInvitation(message);
     case 5: {
         STeamResultRecord record;
         if (message.Remaining() != 40) return GameMessageReceivers::DropShortPayload(u"CTeamManager::ProcRecvTeamCommand", byCmdType, int32_t(message.Remaining()), 40);
         if (!ReadRecord(message, record)) return -1;
         STeamResult result;
         result.byResult = record.byResult;
-        result.strName = NameOf(record.strName);
+        result.strName = TeamNameOf(record.strName);
         result.byKind = record.byKind;
         result.byDistributeType = record.byDistributeType;
         result.byPickupType = record.byPickupType;
         result.byLeaveRaid = record.byLeaveRaid;
         TeamResult(result);
+        TeamRefreshAll();
         return 0;
     }
     case 40: {
-        STeamStatesMessage states;
-        if (!ReadRecord(message, states)) return -1;
-        if (!m_bInTeam) return 0;
-        if (states.byCount > STeamStatesMessage::kMaxMembers) {
-            CLogManager::Instance()->LogMessage(LOG_WARNING, kTeamLogCategory,
-                                                u"CTeamManager::ProcRecvTeamCommand 22/40: %d states, 5 at most; dropped\n",
-                                                int32_t(states.byCount));
-            return -1;
-        }
-        for (size_t i = 0; i < states.vecState.size(); ++i) {
-            const uint8_t index = states.abyIndex[i];
-            if (index >= kMaxMemberRecords) {
-                CLogManager::Instance()->LogMessage(LOG_WARNING, kTeamLogCategory,
-                                                    u"CTeamManager::ProcRecvTeamCommand 22/40: member index %d skipped\n",
-                                                    int32_t(index));
-                continue;
-            }
-            if (m_vecMemberState.size() <= index) m_vecMemberState.resize(size_t(index) + 1);
-            const STeamMemberStateRecord& r = states.vecState[i];
-            SMemberState& state = m_vecMemberState[index];
-            state.byState = r.byState;
-            state.fX = r.fX;
-            state.fY = r.fY;
-            state.nMapID = r.nMapID;
-        }
-        // The other members' state bytes follow the id list's order.
-        m_vecMemberStates.assign(m_vecMemberIds.size(), 0);
-        for (size_t k = 0; k < m_vecMemberIds.size(); ++k) {
-            const int32_t index = FindMemberInfoIndex(m_vecMemberIds[k]);
-            if (index >= 0 && size_t(index) < m_vecMemberState.size()) m_vecMemberStates[k] = m_vecMemberState[size_t(index)].byState;
-        }
-        return 0;
+        const int result = RecvStates(message);
+        TeamRefreshAll();
+        return result;
     }
-    case 42: {
-        STeamInfoMessage info;
-        if (!ReadRecord(message, info)) return -1;
-        if (!m_bInTeam) return 0;
-        if (info.byLeaderIndex >= kMaxMemberRecords || info.byMemberCount > kMaxMemberRecords ||
-            info.byMemberCount < 1 || info.byCount > STeamInfoMessage::kMaxMembers) {
-            CLogManager::Instance()->LogMessage(
-                LOG_WARNING, kTeamLogCategory,
-                u"ProcRecvTeamCommand() eTeam_UpdateTeamInfo updating data ERROR!! leader=%d, byMemberCount=%d, records=%d; dropped\n",
-                int32_t(info.byLeaderIndex), int32_t(info.byMemberCount), int32_t(info.byCount));
-            return -1;
-        }
-        const size_t total = info.byMemberCount;
-        m_vecMemberInfo.resize(total);
-        m_vecMemberState.resize(total);
-        const uint64_t own = SMainPlayerHooks::ServerObjectId();
-        for (size_t i = 0; i < info.vecRecord.size(); ++i) {
-            const uint8_t index = info.abyIndex[i];
-            if (index >= total) {
-                CLogManager::Instance()->LogMessage(LOG_WARNING, kTeamLogCategory,
-                                                    u"CTeamManager::ProcRecvTeamCommand 22/42: member index %d of %d skipped\n",
-                                                    int32_t(index), int32_t(total));
-                continue;
-            }
-            const STeamMemberInfoRecord& r = info.vecRecord[i];
-            SMemberInfo& member = m_vecMemberInfo[index];
-            member.strName = NameOf(r.strName);
-            member.byBranch = r.byLine;
-            member.qwUID = r.qwUID;
-            if (own != 0 && r.qwUID == own) m_byMainPlayerInfoIdx = index;
-        }
-        m_byLeaderIdx = info.byLeaderIndex;
-        m_bLeader = info.byLeaderIndex == m_byMainPlayerInfoIdx ? 1 : 0;
-        // The id list: every member but the main player, in member-index order.
-        m_vecMemberIds.clear();
-        for (size_t index = 0; index < total; ++index)
-            if (index != m_byMainPlayerInfoIdx) m_vecMemberIds.push_back(m_vecMemberInfo[index].qwUID);
-        m_vecMemberStates.assign(m_vecMemberIds.size(), 0);
-        for (size_t k = 0; k < m_vecMemberIds.size(); ++k) {
-            const int32_t index = FindMemberInfoIndex(m_vecMemberIds[k]);
-            if (index >= 0) m_vecMemberStates[k] = m_vecMemberState[size_t(index)].byState;
-        }
-        return 0;
-    }
+    case 41: return RecvStateIcons(message);
+    case 42: return RecvTeamInfo(message);
     case 60:
     case 61: {
         if (message.Remaining() != 8) return -1;
         const uint8_t type = message.Current()[1];
-        if (byCmdType == 60 ? type > 2 : type > 4) {
-            CLogManager::Instance()->LogMessage(LOG_WARNING, kTeamLogCategory, u"ProcRecvTeamCommand() %s ERROR: %d; dropped\n",
-                                                byCmdType == 60 ? u"EALLOCATELOWTYPE" : u"EALLOCATEHIGHTYPE", int32_t(type));
-            return -1;
-        }
-        (byCmdType == 60 ? m_byPickupType : m_byDistributeType) = type;
-        ShowLine(CRAIDManager::Exists() && CRAIDManager::Instance()->IsInRaid() ? 10017 : 10016,
-                 m_vecMemberInfo.empty() ? KBasicString() : m_vecMemberInfo[0].strName);
-        return 0;
+        if (byCmdType == 60 ? type > 2 : type > 4)
+            return TeamDropBad(byCmdType == 60 ? u"ProcRecvTeamCommand() EALLOCATELOWTYPE ERROR: %d; dropped\n"
+                                           : u"ProcRecvTeamCommand() EALLOCATEHIGHTYPE ERROR: %d; dropped\n",
+                           int32_t(type));
+        const CRAIDManager* raid = CRAIDManager::Exists() ? CRAIDManager::Instance() : nullptr;
+        if (raid && raid->IsInRaid())
+            TeamShowLine(10017, raid->m_RaidLeader.strName);
+        else
+            TeamShowLine(10016, m_vecMemberInfo.empty() ? KBasicString() : m_vecMemberInfo[0].strName);
+        return byCmdType == 60 ? UpdatePickupType(type) : UpdateDistributeType(type);
     }
     case 62: {
         if (message.Remaining() != 8) return -1;
-        const uint8_t* p = message.Current();
-        uint64_t id = 0;
-        for (int i = 0; i < 8; ++i) id |= uint64_t(p[i]) << (8 * i);
-        ForgetMemberId(id);
+        ForgetMemberId(TeamU64At(message.Current()));
         return 0;
     }
     case 89: {
         if (message.Remaining() < 12) return GameMessageReceivers::DropShortPayload(u"CTeamManager::ProcRecvTeamCommand", byCmdType, int32_t(message.Remaining()), 12);
         const uint8_t* p = message.Current();
-        uint64_t id = 0;
-        for (int i = 0; i < 8; ++i) id |= uint64_t(p[4 + i]) << (8 * i);
-        const int32_t index = FindMemberInfoIndex(id);
-        if (index < 0) return 0;
-        ShowLine(p[1] ? 12008 : 12009, m_vecMemberInfo[size_t(index)].strName);
+        S2CDeadReviveMessage(p[1], TeamU64At(p + 4));
         return 0;
     }
-    case 2:
-    case 41:
-        return GameMessageReceivers::DropUnbuiltReceiver(byCmdType, message);
     default:
         return GameMessageReceivers::ReportUnknownSubCommand(eUnknownSub_LogLine, u"CTeamManager::ProcRecvTeamCommand eCommand=", byCmdType);
     }
+    K_GUARD_END(u"CTeamManager::ProcRecvTeamCommand")
 }
 GAME_MESSAGE_HANDLER(eMainFuncType_Team, CTeamManager, ProcRecvTeamCommand);
 
+// 22/40: +0 n, +3 n member indexes, +8 n 20-byte states.
+int CTeamManager::RecvStates(CMessageReader& message) {
+    const uint8_t* p = message.Current();
+    const size_t size = message.Remaining();
+    if (!m_bInTeam) return 0;
+    const size_t n = p[0];
+    if (n > size_t(kMaxMemberRecords) || size < 8 + 20 * n)
+        return TeamDropBad(u"CTeamManager::ProcRecvTeamCommand 22/40: %d states in %d bytes (5 at most); dropped\n", int32_t(n),
+                       int32_t(size));
+    for (size_t i = 0; i < n; ++i)
+        if (p[3 + i] >= kMaxMemberRecords)
+            return TeamDropBad(u"CTeamManager::ProcRecvTeamCommand 22/40: member index %d; dropped\n", int32_t(p[3 + i]));
+    for (size_t i = 0; i < n; ++i) {
+        const uint8_t index = p[3 + i];
+        if (m_vecMemberState.size() <= index) m_vecMemberState.resize(size_t(index) + 1);
+        CMessageReader record(p + 8 + 20 * i, 20);
+        STeamMemberStateRecord r;
+        if (!ReadRecord(record, r)) return -1;
+        SMemberState& state = m_vecMemberState[index];
+        state.wHP = r.wHP;
+        state.wMP = r.wMP;
+        state.byState = r.byState;
+        state.byLevel = r.byLevel;
+        state.byCareer = r.byCareer;
+        state.byDisplay = r.byDisplay;
+        state.fX = r.fX;
+        state.fY = r.fY;
+        state.nMapID = r.nMapID;
+    }
+    // The other members' state bytes follow the id list's order.
+    m_vecMemberStates.assign(m_vecMemberIds.size(), 0);
+    for (size_t k = 0; k < m_vecMemberIds.size(); ++k) {
+        const int32_t index = FindMemberInfoIndex(m_vecMemberIds[k]);
+        if (index >= 0 && size_t(index) < m_vecMemberState.size()) m_vecMemberStates[k] = m_vecMemberState[size_t(index)].byState;
+    }
+    KOrvanTeamMemberDlg* window = TeamMemberWindow();
+    if (!window) return 0;
+    const int32_t maxLevel = CSysFunctionManager::SwitchValue(FO_MAXPLAYERLEV);
+    int32_t anyLeader = 0;
+    for (int32_t index = 0; index < m_nTotalMemberCount; ++index) {
+        if (index == m_byMainPlayerInfoIdx) continue;
+        const int32_t line = index > m_byMainPlayerInfoIdx ? index - 1 : index;
+        const STEAMMEMBERINFO_FORDLG* shown = window->GetMemberInfo(line);
+        STEAMMEMBERINFO_FORDLG record;
+        BuildWindowRecord(index, shown ? shown->nLeader : 0, maxLevel, record);
+        if (record.IsAbsent())
+            for (int32_t slot = 0; slot < KOrvanTeamMemberDlg::kStateSlots; ++slot) window->SetState(index, slot, 0);
+        anyLeader |= record.nLeader;
+        window->UpdateMemberUIState(record, line);
+    }
+    m_bLeader = anyLeader ? 0 : 1;
+    window->UpdateMemberUIState();
+    window->ResetData(int32_t(m_vecMemberIds.size()));
+    window->OnDirtyNotify();
+    return 0;
+}
+
+// 22/41: +0 n, +2 n member indexes, +7 n state counts, +12 the state ids.
+int CTeamManager::RecvStateIcons(CMessageReader& message) {
+    const uint8_t* p = message.Current();
+    const size_t size = message.Remaining();
+    if (!m_bInTeam) return 0;
+    if (m_byMainPlayerInfoIdx >= m_nTotalMemberCount)
+        return TeamDropBad(u"ProcRecvTeamCommand() m_byMainPlayerInfoIdx=%d, >= m_nTotalMemberCount=%d\n",
+                       int32_t(m_byMainPlayerInfoIdx), m_nTotalMemberCount);
+    if (m_nTotalMemberCount < 1 || m_nTotalMemberCount > kMaxMemberRecords)
+        return TeamDropBad(u"ProcRecvTeamCommand() m_nTotalMemberCount=%d Out of Range; dropped\n", m_nTotalMemberCount);
+    const size_t n = p[0];
+    if (n > size_t(kMaxMemberRecords) || size < 12)
+        return TeamDropBad(u"CTeamManager::ProcRecvTeamCommand 22/41: %d entries in %d bytes; dropped\n", int32_t(n),
+                       int32_t(size));
+    size_t total = 0;
+    for (size_t i = 0; i < n; ++i) {
+        if (p[7 + i] > KOrvanTeamMemberDlg::kStateSlots)
+            return TeamDropBad(u"ProcRecvTeamCommand() StateCount=%d, > MAX; dropped\n", int32_t(p[7 + i]));
+        total += p[7 + i];
+    }
+    if (size < 12 + 2 * total)
+        return TeamDropBad(u"CTeamManager::ProcRecvTeamCommand 22/41: %d state ids past the %d bytes; dropped\n",
+                       int32_t(total), int32_t(size));
+    KOrvanTeamMemberDlg* window = TeamMemberWindow();
+    size_t at = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const int32_t index = p[2 + i];
+        const int32_t count = p[7 + i];
+        if (index == m_byMainPlayerInfoIdx) {
+            at += size_t(count);
+            continue;
+        }
+        if (index >= m_nTotalMemberCount)
+            return TeamDropBad(u"ProcRecvTeamCommand() nMemberIdx=%d, nRealMemberIdx=%d, >= TotalCount=%d\n", int32_t(i), index,
+                           m_nTotalMemberCount);
+        if (!window || size_t(index) >= m_vecMemberInfo.size()) return -1;
+        const uint64_t id = m_vecMemberInfo[size_t(index)].qwUID;
+        if (!window->GetMemberInfoByUID(uint32_t(id), uint32_t(id >> 32))) return -1;
+        for (int32_t slot = 0; slot < KOrvanTeamMemberDlg::kStateSlots; ++slot) {
+            uint16_t key = 0;
+            if (slot < count) {
+                key = uint16_t(p[12 + 2 * at] | (p[12 + 2 * at + 1] << 8));
+                ++at;
+            }
+            window->SetState(index, slot, key);
+        }
+    }
+    return 0;
+}
+
+// 22/42: +0 the leader's member index, +1 the member count, +2 n records,
+// +3 n member indexes, +8 n 48-byte records.
+int CTeamManager::RecvTeamInfo(CMessageReader& message) {
+    const uint8_t* p = message.Current();
+    const size_t size = message.Remaining();
+    if (size < 8) return GameMessageReceivers::DropShortPayload(u"CTeamManager::ProcRecvTeamCommand", 42, int32_t(size), 8);
+    if (!m_bInTeam) return 0;
+    const uint8_t leaderIndex = p[0], memberCount = p[1];
+    const size_t n = p[2];
+    if (leaderIndex >= kMaxMemberRecords || memberCount > kMaxMemberRecords || memberCount < 1)
+        return TeamDropBad(u"ProcRecvTeamCommand() eTeam_UpdateTeamInfo updating data ERROR!! leader=%d, byMemberCount=%d; dropped\n",
+                       int32_t(leaderIndex), int32_t(memberCount));
+    if (n > size_t(kMaxMemberRecords) || size < 8 + 48 * n)
+        return TeamDropBad(u"CTeamManager::ProcRecvTeamCommand 22/42: %d records in %d bytes (5 at most); dropped\n", int32_t(n),
+                       int32_t(size));
+    for (size_t i = 0; i < n; ++i)
+        if (p[3 + i] >= kMaxMemberRecords)
+            return TeamDropBad(u"CTeamManager::ProcRecvTeamCommand 22/42: member index %d; dropped\n", int32_t(p[3 + i]));
+    const int32_t wasLeader = m_bLeader;
+    m_nTotalMemberCount = memberCount;
+    m_vecMemberInfo.resize(kMaxMemberRecords);
+    m_vecMemberState.resize(kMaxMemberRecords);
+    const uint64_t own = SMainPlayerHooks::ServerObjectId();
+    for (size_t i = 0; i < n; ++i) {
+        const uint8_t index = p[3 + i];
+        if (index >= memberCount) {
+            CLogManager::Instance()->LogMessage(LOG_WARNING, kTeamLogCategory,
+                                                u"CTeamManager::ProcRecvTeamCommand 22/42: member index %d of %d skipped\n",
+                                                int32_t(index), int32_t(memberCount));
+            continue;
+        }
+        CMessageReader record(p + 8 + 48 * i, 48);
+        STeamMemberInfoRecord r;
+        if (!ReadRecord(record, r)) return -1;
+        SMemberInfo& member = m_vecMemberInfo[index];
+        member.strName = TeamNameOf(r.strName);
+        member.byBranch = r.byLine;
+        member.qwUID = r.qwUID;
+        member.wMaxHP = r.wMaxHP;
+        member.wMaxMP = r.wMaxMP;
+        if (own != 0 && r.qwUID == own) m_byMainPlayerInfoIdx = index;
+    }
+    m_byLeaderIdx = leaderIndex;
+    m_bLeader = leaderIndex == m_byMainPlayerInfoIdx ? 1 : 0;
+    KOrvanTeamMemberDlg* window = TeamMemberWindow();
+    // The level text as 22/40 gives it: levels 1 to MAXPLAYERLEV.
+    const int32_t maxLevel = CSysFunctionManager::SwitchValue(FO_MAXPLAYERLEV);
+    const std::vector<uint64_t> oldIds = m_vecMemberIds;
+    m_vecMemberIds.clear();
+    for (int32_t index = 0; index < m_nTotalMemberCount; ++index) {
+        if (index == m_byMainPlayerInfoIdx) continue;
+        const size_t k = m_vecMemberIds.size();
+        STEAMMEMBERINFO_FORDLG record;
+        BuildWindowRecord(index, index == leaderIndex ? 1 : 0, maxLevel, record);
+        const uint64_t id = m_vecMemberInfo[size_t(index)].qwUID;
+        if (window && (m_bRefreshMarks || k >= oldIds.size() || oldIds[k] != id || record.IsAbsent()))
+            for (int32_t slot = 0; slot < KOrvanTeamMemberDlg::kStateSlots; ++slot) window->SetState(index, slot, 0);
+        m_vecMemberIds.push_back(id);
+        if (window && k < size_t(KOrvanTeamMemberDlg::kLines)) window->AddMember(record, int32_t(k));
+    }
+    // The places behind the team are empty.
+    for (int32_t index = m_nTotalMemberCount; index < kMaxMemberRecords; ++index) {
+        m_vecMemberInfo[size_t(index)] = SMemberInfo{};
+        m_vecMemberState[size_t(index)] = SMemberState{};
+    }
+    m_vecMemberInfo.resize(size_t(m_nTotalMemberCount));
+    m_vecMemberState.resize(size_t(m_nTotalMemberCount));
+    m_vecMemberStates.assign(m_vecMemberIds.size(), 0);
+    for (size_t k = 0; k < m_vecMemberIds.size(); ++k) {
+        const int32_t index = FindMemberInfoIndex(m_vecMemberIds[k]);
+        if (index >= 0) m_vecMemberStates[k] = m_vecMemberState[size_t(index)].byState;
+    }
+    // The count first, so that hiding the unused lines keeps the new ones.
+    if (window) {
+        window->ResetData(int32_t(m_vecMemberIds.size()));
+        window->UpdateMemberUIState();
+    }
+    if (wasLeader && !m_bLeader) {
+        CLogManager::Instance()->LogMessage(LOG_DEBUG, kTeamLogCategory,
+                                            u"ProcRecvTeamCommand() eTeam_UpdateTeamInfo Captain Step Down\n");
+        TeamClearAllocationWindow();
+    }
+    if (KPlayerBase* main = TeamMainPlayer(); main && main->CheckPlayerIsLeader())
+        if (KOrvanBufferDlgBase* allocation = TeamAllocationWindow(); allocation && allocation->IsHidden())
+            allocation->ShowWindow(kTeamShowWithFocus, 0);
+    if (m_bRefreshMarks) {
+        for (uint64_t id : m_vecMemberIds) TeamSetMark(TeamPawnById(id), 1);
+        m_bRefreshMarks = 0;
+    }
+    if (window) window->ResetData(int32_t(m_vecMemberIds.size()));
+    return 0;
+}
+
+int CTeamManager::UpdatePickupType(uint8_t type) {
+    if (type > 2) return TeamDropBad(u"ProcRecvTeamCommand() EALLOCATELOWTYPE ERROR: %d; dropped\n", int32_t(type));
+    const KBasicString text = LootRuleText(false, type);
+    if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(text.c_str());
+    m_byPickupType = type;
+    if (KOrvanStateDlg* state = TeamStateWindow()) state->SetPickupType(type);
+    return 0;
+}
+
+int CTeamManager::UpdateDistributeType(uint8_t type) {
+    if (type > 4) return TeamDropBad(u"ProcRecvTeamCommand() EALLOCATEHIGHTYPE ERROR: %d; dropped\n", int32_t(type));
+    const KBasicString text = LootRuleText(true, type);
+    if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(text.c_str());
+    m_byDistributeType = type;
+    if (KOrvanStateDlg* state = TeamStateWindow()) state->SetAllocateType(type);
+    return 0;
+}
+
+KBasicString CTeamManager::LootRuleText(bool distribution, uint8_t type) {
+    static constexpr uint32_t kPickupNames[] = {10129, 10130, 10131};
+    static constexpr uint32_t kDistributeNames[] = {10129, 10130, 10132, 10133, 10136};
+    uint32_t name = 0;
+    if (!distribution && type < 3) name = kPickupNames[type];
+    if (distribution && type < 5 && (type != 4 || CSysFunctionManager::IsSwitchOn(FO_ENABLEDICEALLOCATE)))
+        name = kDistributeNames[type];
+    KBasicString text;
+    if (!name) return text;
+    const bool inRaid = CRAIDManager::Exists() && CRAIDManager::Instance()->IsInRaid();
+    text.sprintf(TeamUIText(inRaid ? 10008 : 10118).c_str(), TeamUIText(distribution ? 10126 : 10125), TeamUIText(name));
+    return text;
+}
+
+void CTeamManager::S2CDeadReviveMessage(uint8_t dead, uint64_t id) {
+    const int32_t index = FindMemberInfoIndex(id);
+    if (index < 0) return;
+    TeamShowLine(dead ? 12008 : 12009, m_vecMemberInfo[size_t(index)].strName);
+}
+
 void CTeamManager::TeamResult(const STeamResult& result) {
+    K_GUARD_BEGIN
     m_vecResults.push_back(result);
     switch (result.byResult) {
     case 0:
+        m_bRefreshMarks = 1;
         SetJoinTeamState(1);
-        m_byPickupType = result.byPickupType <= 2 ? result.byPickupType : m_byPickupType;
-        m_byDistributeType = result.byDistributeType <= 4 ? result.byDistributeType : m_byDistributeType;
+        UpdatePickupType(result.byPickupType);
+        UpdateDistributeType(result.byDistributeType);
         m_nTeamKind = result.byKind;
         return;
-    case 1: ShowLine(51001, result.strName); return;
-    case 3: ShowLine(m_nTeamKind == 1 ? 51019 : 51003, result.strName); return;
-    case 10: {
-        ShowLine(51010, result.strName);
-        const bool own = !m_vecMemberInfo.empty() && m_byMainPlayerInfoIdx < m_vecMemberInfo.size() &&
-                         m_vecMemberInfo[m_byMainPlayerInfoIdx].strName == result.strName;
-        if (own || m_vecMemberInfo.empty()) {
-            SetJoinTeamState(0);
-            if (result.byLeaveRaid && CRAIDManager::Exists()) CRAIDManager::Instance()->m_bInRaid = 0;
-            ResetTeamData();
-        }
+    case 1:
+        TeamShowLine(51001, result.strName);
+        TeamSetMark(TeamPawnByName(result.strName), 1);
         return;
-    }
+    case 3: TeamShowLine(result.byKind == 1 ? 51019 : 51003, result.strName); return;
+    case 10:
+        TeamShowLine(51010, result.strName);
+        LeaveSteps(result);
+        return;
     case 20:
-        ShowLine(51011);
-        SetJoinTeamState(0);
-        if (result.byLeaveRaid && CRAIDManager::Exists()) CRAIDManager::Instance()->m_bInRaid = 0;
-        ResetTeamData();
+        TeamShowLine(51011);
+        DismissSteps(result);
         return;
     default:
-        for (const SResultLine& line : kResultLines) {
+        for (const STeamResultLine& line : kTeamResultLines) {
             if (line.code != result.byResult) continue;
             if (line.named)
-                ShowLine(line.id, result.strName);
+                TeamShowLine(line.id, result.strName);
             else
-                ShowLine(line.id);
+                TeamShowLine(line.id);
             return;
         }
-        CLogManager::Instance()->LogMessage(LOG_WARNING, kTeamLogCategory, u"pResult->byResult = %d\n", int32_t(result.byResult));
+        CLogManager::Instance()->LogMessage(LOG_WARNING, kTeamLogCategory, u"pResult->byResult = %d; dropped\n",
+                                            int32_t(result.byResult));
         return;
     }
+    K_GUARD_END(u"CTeamManager::TeamResult")
+}
+
+// The team marks of the members the team member window shows (by name),
+// or of the raid's members while in a raid; then the main player's head.
+void CTeamManager::ClearMarks(bool) {
+    CRAIDManager* raid = CRAIDManager::Exists() ? CRAIDManager::Instance() : nullptr;
+    if (raid && raid->IsInRaid()) {
+        raid->LeaveUpdateOtherPlayerHeadInfo();
+        return;
+    }
+    if (KOrvanTeamMemberDlg* window = TeamMemberWindow())
+        for (int32_t i = 0; i < KOrvanTeamMemberDlg::kLines; ++i)
+            if (const STEAMMEMBERINFO_FORDLG* record = window->GetMemberInfo(i))
+                TeamSetMark(TeamPawnByName(record->strName), 0, true);
+    for (const SMemberInfo& member : m_vecMemberInfo) TeamSetMark(TeamPawnByName(member.strName), 0, true);
+    if (KPlayerBase* main = TeamMainPlayer()) TeamRefreshHeadInfo(main);
+}
+
+void CTeamManager::LeaveSteps(const STeamResult& result) {
+    KPlayerBase* main = TeamMainPlayer();
+    const bool own = (main && main->m_strName == result.strName) ||
+                     (m_byMainPlayerInfoIdx < m_vecMemberInfo.size() &&
+                      m_vecMemberInfo[m_byMainPlayerInfoIdx].strName == result.strName) ||
+                     (!main && m_vecMemberInfo.empty());
+    if (!own) {
+        TeamSetMark(TeamPawnByName(result.strName), 0, true);
+        if (KOrvanTeamMemberDlg* window = TeamMemberWindow()) window->MemberLeave(result.strName);
+        return;
+    }
+    const int32_t wasLeader = IsLeader();
+    SetJoinTeamState(0);
+    if (result.byLeaveRaid && CRAIDManager::Exists()) CRAIDManager::Instance()->SetJoinState(0);
+    if (KOrvanTeamMemberDlg* window = TeamMemberWindow()) window->ShowWindow(kTeamHide, 0);
+    ClearMarks(true);
+    if (wasLeader) {
+        CLogManager::Instance()->LogMessage(LOG_DEBUG, kTeamLogCategory, u"TeamResult() eTeam_Leave_OK Captain\n");
+        TeamClearAllocationWindow();
+    }
+    ResetTeamData();
+}
+
+void CTeamManager::DismissSteps(const STeamResult& result) {
+    const int32_t wasLeader = IsLeader();
+    SetJoinTeamState(0);
+    if (result.byLeaveRaid && CRAIDManager::Exists()) CRAIDManager::Instance()->SetJoinState(0);
+    if (wasLeader) {
+        CLogManager::Instance()->LogMessage(LOG_DEBUG, kTeamLogCategory, u"TeamResult() eTeam_Dismiss_OK Captain\n");
+        TeamClearAllocationWindow();
+        if (CSysFunctionManager::IsSwitchOn(FO_ENABLEGUIDE) && m_nTeamKind == 2) {
+            if (KOrvanStateDlg* state = TeamStateWindow()) state->RefreshGuideBtnState();
+            if (KOrvanGuideSystemDlg* guide = KOrvanGuideSystemDlg::Find()) guide->SetRelationFlag(0);
+        }
+    }
+    ClearMarks(true);
+    if (KOrvanTeamMemberDlg* window = TeamMemberWindow()) {
+        window->ResetData(0);
+        window->ShowWindow(kTeamHide, 0);
+    }
+    ResetTeamData();
 }
 
 void CTeamManager::SetJoinTeamState(int32_t inTeam) {
-    m_bInTeam = inTeam ? 1 : 0;
-    if (!m_bInTeam) m_bLeader = 0;
+    const int32_t v = inTeam ? 1 : 0;
+    if (CTeamSignManager::Exists()) {
+        if (!m_bInTeam && v) CTeamSignManager::Instance()->C2STeamSignData();
+        if (m_bInTeam && !v) CTeamSignManager::Instance()->ClearAllTeamSigns();
+    }
+    m_bInTeam = v;
+    if (!v) m_bLeader = 0;
+    KPlayerBase* main = TeamMainPlayer();
+    if (main) main->m_bPartyMember = v;
+    if (!v) {
+        for (uint64_t id : m_vecMemberIds) TeamSetMark(TeamPawnById(id), 0);
+        return;
+    }
+    if (!main) return;
+    struct STip {
+        int32_t flag;
+        uint32_t text;
+        int32_t tip;
+    };
+    static constexpr STip kTips[] = {{20, 14144, 65019}, {21, 14145, 65020}, {23, 14203, 65022}, {25, 14149, 65024}};
+    KOrvanGuideTipDlg* tips = KOrvansWindowManager::s_pGuideTipDlg;
+    for (const STip& tip : kTips)
+        if (!main->GetGameFunctionFlag(0, tip.flag) && tips) tips->PopTip(tip.flag, tip.tip, TeamUIText(tip.text), 0);
 }
 
 void CTeamManager::ResetTeamData() {
+    m_nTotalMemberCount = 0;
     m_vecMemberIds.clear();
     m_vecMemberStates.clear();
     m_vecMemberInfo.clear();
@@ -234,6 +699,7 @@ void CTeamManager::ForgetMemberId(uint64_t id) {
 }
 
 bool CTeamManager::IsTeamMember(uint64_t id) const {
+    if (!m_bInTeam) return false;
     for (uint64_t member : m_vecMemberIds)
         if (member == id) return true;
     return false;
@@ -250,8 +716,26 @@ int32_t CTeamManager::FindMemberIdIndex(uint64_t id) const {
     return -1;
 }
 
-bool CTeamManager::CanInvitation(uint64_t id, const KBasicString&) const {
-    return IsTeamLeader() && m_vecMemberIds.size() < 6 && !IsTeamMember(id);
+bool CTeamManager::IsSameTeam(const KBasicString& name) const {
+    if (!m_bInTeam) return false;
+    for (const SMemberInfo& member : m_vecMemberInfo)
+        if (member.strName == name) return true;
+    return false;
+}
+
+bool CTeamManager::CanInvitation(uint64_t id, const KBasicString& name) const {
+    if (id == 0 && name.IsEmpty()) return false;
+    if (id == SMainPlayerHooks::ServerObjectId()) return false;
+    if (!m_bInTeam) return true;
+    const CRAIDManager* raid = CRAIDManager::Exists() ? CRAIDManager::Instance() : nullptr;
+    if (raid && raid->IsInRaid()) {
+        if (!raid->CanInvitation(id, name) &&
+            (!raid->GetInviteAuthority() || raid->IsSameRAID(id) || raid->IsSameRAID(name)))
+            return false;
+    } else if (IsTeamMember(id) || IsSameTeam(name)) {
+        return false;
+    }
+    return IsLeader() != 0;
 }
 
 int32_t CTeamManager::CountPresentMembers() const {

@@ -147,6 +147,10 @@ int CRAIDManager::LeaveRaid(uint64_t id, uint8_t team) {
 }
 
 int CRAIDManager::RaidInvitation(uint64_t id, uint8_t kind) {
+    if (SMainPlayerHooks::IsBlackListed(id)) {
+        if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(51208);
+        return -1;
+    }
     CMessageWriter message;
     WriteProtoHeader(message, kTeamRoute, kRaidMainType, 40);
     message.WriteU64(id);
@@ -156,12 +160,74 @@ int CRAIDManager::RaidInvitation(uint64_t id, uint8_t kind) {
 }
 
 int CRAIDManager::RaidInvitationByName(const KBasicString& name, uint8_t kind) {
+    if (SMainPlayerHooks::IsBlackListedName(name)) {
+        if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(51208, name);
+        return -1;
+    }
     CMessageWriter message;
     WriteProtoHeader(message, kTeamRoute, kRaidMainType, 41);
     message.WriteU8(kind);
     message.WriteU8(0);
     TeamWriteName(message, name);
     return TeamSend(message);
+}
+
+int CRAIDManager::SetAuthority(int32_t type, int32_t value) {
+    if (!IsRaidLeader()) return 0;
+    if (type == 1)
+        m_bInviteAuthority = value ? 1 : 0;
+    else if (type == 2)
+        m_bAuthority2 = value ? 1 : 0;
+    else {
+        CLogManager::Instance()->LogMessage(LOG_WARNING, 13, u"ProcRecvRaidCommand() eType=%d; ignored\n", type);
+        return 0;
+    }
+    CMessageWriter message;
+    WriteProtoHeader(message, kTeamRoute, kRaidMainType, 3);
+    message.WriteZeros(2);
+    message.WriteU8(uint8_t((m_bInviteAuthority ? 1 : 0) | (m_bAuthority2 ? 2 : 0)));
+    message.WriteU8(0);
+    TeamSend(message);
+    return 1;
+}
+
+int CRAIDManager::MoveMember(uint8_t from, uint32_t idLow, uint32_t idHigh, uint8_t to) {
+    CMessageWriter message;
+    WriteProtoHeader(message, kTeamRoute, kRaidMainType, 5);
+    message.WriteU8(from);
+    message.WriteU8(to);
+    message.WriteZeros(2);
+    message.WriteU32(idLow);
+    message.WriteU32(idHigh);
+    TeamSend(message);
+    return 1;
+}
+
+int CRAIDManager::ExchangeMember(uint8_t from, uint32_t id1Low, uint32_t id1High, uint8_t to, uint32_t id2Low,
+                                 uint32_t id2High) {
+    CMessageWriter message;
+    WriteProtoHeader(message, kTeamRoute, kRaidMainType, 6);
+    message.WriteU8(from);
+    message.WriteU8(to);
+    message.WriteZeros(2);
+    message.WriteU32(id1Low);
+    message.WriteU32(id1High);
+    message.WriteU32(id2Low);
+    message.WriteU32(id2High);
+    TeamSend(message);
+    return 1;
+}
+
+int CRAIDManager::NotifyTeamInfo(int32_t on, int32_t team) {
+    if (team < 0 || team >= kTeams) return 0;
+    CMessageWriter message;
+    WriteProtoHeader(message, kTeamRoute, kRaidMainType, 21);
+    message.WriteU8(0);
+    message.WriteU8(on ? 1 : 0);
+    message.WriteU8(uint8_t(team));
+    message.WriteU8(0);
+    TeamSend(message);
+    return 1;
 }
 
 int CRAIDManager::SetPickupType(uint8_t type) {
@@ -182,12 +248,3 @@ int CRAIDManager::SetDistributeType(uint8_t type) {
     return TeamSend(message);
 }
 
-void CRAIDManager::RaidResult(const SRaidResult& result) { m_vecResults.push_back(result); }
-
-// ---- team signs ----
-
-int CTeamSignManager::LeaderRegisterTeamSign(int32_t sign, uint64_t targetId, int32_t /*spare*/) {
-    if (sign < 0 || sign >= kTeamSignCount) return -1;
-    m_vecSignRequests.push_back(SSignRequest{sign, targetId});
-    return 0;
-}

@@ -454,7 +454,7 @@ TEST(HandlerFuzzWorld, AnInputEndsWithTheDestroyedObjectsCollected) {
 }
 
 TEST(HandlerFuzzWorld, InputsThatNameNoDispatchedMessageAreNotDispatched) {
-    const std::vector<std::vector<uint8_t>> inputs = {{}, {31}, {31, 3}, {23, 0, 1}, {200, 0, 1, 0}, {1, 0, 0}};
+    const std::vector<std::vector<uint8_t>> inputs = {{}, {31}, {31, 3}, {57, 0, 1}, {200, 0, 1, 0}, {1, 0, 0}};
     GameHandlerFuzz::SBridge b;
     for (const auto& input : inputs) EXPECT_EQ(GameHandlerFuzz::RunInput(b.bridge, input.data(), input.size()), kNoReceiver);
 }

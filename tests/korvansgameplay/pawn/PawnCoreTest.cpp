@@ -662,13 +662,19 @@ TEST_F(PawnCoreTest, DestroyLeavesTheRegistryAndTheTeamSigns) {
     CTeamSignManager::Instance();
     ValueScope<uint64_t> sign3(CTeamSignManager::s_aTeamSignSlots[3].m_qwActorId, 1003);
     ValueScope<uint64_t> sign4(CTeamSignManager::s_aTeamSignSlots[4].m_qwActorId, 1004);
+    ValueScope<int32_t> ready3(CTeamSignManager::s_aTeamSignSlots[3].m_nMiniMapReady, 1);
+    ValueScope<int32_t> ready4(CTeamSignManager::s_aTeamSignSlots[4].m_nMiniMapReady, 1);
     npc->Destroy();
     KActor* found = nullptr;
     EXPECT_EQ(Bridge().FindKActor(1003, 0, &found), 0);
     EXPECT_EQ(Bridge().FindKActor(KBasicString(u"Wolf"), &found), 0);
     EXPECT_EQ(Bridge().FindKActor(1004, 0, &found), 1);
-    EXPECT_EQ(CTeamSignManager::s_aTeamSignSlots[3].m_qwActorId, CTeamSignManager::kEmptyActorId);
+    // The destroyed pawn's sign stays registered (it returns with the pawn);
+    // only its map positions go.
+    EXPECT_EQ(CTeamSignManager::s_aTeamSignSlots[3].m_qwActorId, 1003u);
+    EXPECT_EQ(CTeamSignManager::s_aTeamSignSlots[3].m_nMiniMapReady, 0);
     EXPECT_EQ(CTeamSignManager::s_aTeamSignSlots[4].m_qwActorId, 1004u);
+    EXPECT_EQ(CTeamSignManager::s_aTeamSignSlots[4].m_nMiniMapReady, 1);
 }
 
 TEST_F(PawnCoreTest, APetsSkillRefillsItsOnDutyCoolDownsAndTheSummonedPetsWindow) {

@@ -210,6 +210,7 @@ TEST_F(PlayerHitPresentationTest, ATwoHitResultShowsTwoEffectsOneNumberAndOneLin
 TEST_F(PlayerHitPresentationTest, HitTextsFollowRoleKindAndRegion) {
     KPlayerBase* mate = Player(0x702, u"Mate");
     CTeamManager* team = Singletons().Fresh<CTeamManager>();
+    team->m_bInTeam = 1;
     team->m_vecMemberIds.push_back(0x702);
     struct Case {
         int32_t region;

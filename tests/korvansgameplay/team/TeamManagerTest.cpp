@@ -157,15 +157,15 @@ TEST_F(TeamManagerTest, MessagesPastTheLimitsAreDroppedWithALine) {
         EXPECT_EQ(m_pTeam->GetMemberRecordCount(), 2);
     }
     {
-        // A state of an index past five is skipped; a count over the
-        // message's records does not read.
+        // A state of an index past five drops the message; a count over
+        // the message's records does not read.
         KLogCapture log;
         STeamStatesMessage states;
         states.byCount = 1;
         states.abyIndex = {7, 0, 0, 0, 0};
         states.vecState = {{1, 1, 0x80, 1, 1, 0, 1.0f, 2.0f, 10000}};
-        EXPECT_EQ(Dispatch(22, 40, states), 0);
-        EXPECT_TRUE(log.Contains(u"member index 7 skipped")) << log.Dump();
+        EXPECT_EQ(Dispatch(22, 40, states), -1);
+        EXPECT_TRUE(log.Contains(u"member index 7; dropped")) << log.Dump();
         std::vector<uint8_t> cut = testserver::MapWorld::TeamStates(Three());
         cut.resize(cut.size() - 10);
         EXPECT_EQ(Send(cut), -1);

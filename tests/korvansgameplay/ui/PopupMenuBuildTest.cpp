@@ -136,9 +136,18 @@ TEST_F(PopupMenuBuildTest, PlayerEntriesFollowTeamOnlineAndSwitches) {
 }
 
 TEST_F(PopupMenuBuildTest, TeamSignEntriesCarryTheirSignNumber) {
+    // With the feature off the menu gets no sign entries.
+    CTeamSignManager::Instance()->m_bEnabled = 0;
+    CTeamSignManager::Instance()->UpdatePopupMenu(m_Request);
+    ASSERT_EQ(m_pData->GetRoot()->m_vecChildren.Count(), 0);
+    CTeamSignManager::Instance()->m_bEnabled = 1;
     CTeamSignManager::Instance()->UpdatePopupMenu(m_Request);
     SMenuItem* root = m_pData->GetRoot();
-    ASSERT_EQ(root->m_vecChildren.Count(), 1);
+    // The sign sub-menu, "remove the sign" (slot 10) and the 42 entry.
+    ASSERT_EQ(root->m_vecChildren.Count(), 3);
+    EXPECT_EQ(root->m_vecChildren[1]->m_nCmdID, 39);
+    EXPECT_EQ(root->m_vecChildren[1]->m_nItemParam, CTeamSignManager::kTeamSignCount);
+    EXPECT_EQ(root->m_vecChildren[2]->m_nCmdID, 42);
     SMenuItem* header = root->m_vecChildren[0];
     EXPECT_EQ(header->m_nCmdID, 0);
     ASSERT_EQ(header->m_vecChildren.Count(), CTeamSignManager::kTeamSignCount);
@@ -148,14 +157,18 @@ TEST_F(PopupMenuBuildTest, TeamSignEntriesCarryTheirSignNumber) {
         EXPECT_EQ(item->m_nItemParam, sign);
         EXPECT_EQ(item->m_nParam1, 0x1234);
         EXPECT_EQ(std::u16string(item->m_strCaption.View()), std::u16string(1, char16_t(u'0' + (sign + 1) % 10)));
+        EXPECT_EQ(item->m_strName, CTeamSignManager::SignPicture(sign));
     }
-    // Choosing the fourth puts sign 3 on the target.
+    EXPECT_EQ(CTeamSignManager::SignPicture(0), KBasicString(u"MINIMAP02.POINT11"));
+    EXPECT_EQ(CTeamSignManager::SignPicture(9), KBasicString(u"MINIMAP02.POINT10"));
+    // Choosing the fourth asks the leader's toggle: outside a team it sends
+    // nothing.
     SPopupMenuChoice choice;
     choice.m_nMenuClass = 0;
     choice.m_pMenuItem = header->m_vecChildren[3];
+    Sent().Clear();
     m_pWindows->CommonPopupMenuCallback(choice);
-    ASSERT_FALSE(CTeamSignManager::Instance()->m_vecSignRequests.empty());
-    EXPECT_EQ(CTeamSignManager::Instance()->m_vecSignRequests.back().nSign, 3);
+    EXPECT_TRUE(Sent().Sent().empty());
     SPopupMenuData noMenu;
     CTeamSignManager::Instance()->UpdatePopupMenu(noMenu);  // nothing to fill
 }
@@ -564,9 +577,9 @@ TEST_F(PopupMenuBuildTest, ConfirmationsSignsBlackListAndWindows) {
     // 39 team sign, 29 black list, 37 follow.
     item.m_nCmdID = 39;
     item.m_nItemParam = 4;
+    Sent().Clear();
     m_pWindows->CommonPopupMenuCallback(choice);
-    EXPECT_EQ(CTeamSignManager::Instance()->m_vecSignRequests,
-              (std::vector<CTeamSignManager::SSignRequest>{{4, target}}));
+    EXPECT_TRUE(Sent().Sent().empty());  // no team: the toggle sends nothing
     item.m_nCmdID = 29;
     m_pWindows->CommonPopupMenuCallback(choice);
     EXPECT_EQ(CBlacksManager::Instance()->GetPendingName(), KBasicString(u"Ab"));  // its Yes/No box asks

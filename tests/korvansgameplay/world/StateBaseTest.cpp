@@ -115,6 +115,7 @@ TEST_F(StateBaseTest, GainedAndEndedLinesGoToTheAudience) {
         m_pMain->m_nCampMask = 1;
         m_pOther->m_nCampMask = c.friendly ? 1 : 2;
         CTeamManager::Instance()->m_vecMemberIds.clear();
+        CTeamManager::Instance()->m_bInTeam = c.team ? 1 : 0;
         if (c.team) CTeamManager::Instance()->m_vecMemberIds.push_back(0x200);
         KPawnBase* owner = c.onMain ? static_cast<KPawnBase*>(m_pMain) : m_pOther;
         KStateBase* s = Start(owner, r, c.castByMain ? 0x100 : 0x999);

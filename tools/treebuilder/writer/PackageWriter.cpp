@@ -948,6 +948,9 @@ void AddMapPictures(std::vector<SamplePackage>& out) {
         // The quest log's failed-or-timed marker; the mission tip strip's
         // help button (MIS005 and its pressed and hover forms).
         {u"NMISSION", {u"MIS006", u"MIS005", u"MIS005P", u"MIS005L"}},
+        // The ten team signs (slots 0-8 POINT11-19, slot 9 POINT10).
+        {u"MINIMAP02", {u"POINT10", u"POINT11", u"POINT12", u"POINT13", u"POINT14", u"POINT15", u"POINT16", u"POINT17",
+                        u"POINT18", u"POINT19"}},
     };
     for (const auto& package : marks) {
         std::vector<ArchiveObject> objects;

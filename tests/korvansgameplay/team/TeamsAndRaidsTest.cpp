@@ -1,0 +1,847 @@
+// Teams, raids and team signs as the server drives them: invitations and
+// their box, the team member window's lines, bars, digits and state icons,
+// the raid's teams with their front moves, the raid window's drag and drop
+// and team boxes, the raid team panels, the sign sequence, and the bad
+// messages that are logged and dropped.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "EngineTestRenderer.h"
+#include "actors/ActorManager.h"
+#include "actors/KSkeletalMeshActor.h"
+#include "pawn/KOrvansController.h"
+#include "GameTestFixture.h"
+#include "KLogCapture.h"
+#include "ValueScope.h"
+#include "WindowTestSupport.h"
+#include "base/MainPlayerHooks.h"
+#include "base/SysFunctionManager.h"
+#include "character/HeadInfo.h"
+#include "maps/KOrvanMapDlg.h"
+#include "pawn/KPlayerBase.h"
+#include "team/KOrvanRaidDlg.h"
+#include "team/KOrvanRaidTeamInfoDlg.h"
+#include "team/KOrvanTeamMemberDlg.h"
+#include "team/RAIDManager.h"
+#include "team/TeamManager.h"
+#include "team/TeamSignManager.h"
+#include "ui/KCheckBox.h"
+#include "ui/KDragDrop.h"
+#include "ui/KMessageBox.h"
+
+namespace {
+
+constexpr uint64_t kOwnId = 0x0000000100001234ull;
+constexpr uint64_t kBobId = 0x2000000000000B0Bull;
+
+class OwnPlayer : public KPlayerBase {
+public:
+    OwnPlayer() {
+        m_bDestroyed = 0;
+        m_nObjectID = int64_t(kOwnId);
+        m_qwObjectId = kOwnId;
+        m_strName = KBasicString(u"Ayla");
+    }
+    ~OwnPlayer() noexcept(false) override { m_bDestroyed = 1; }
+};
+
+// Payload builders, offsets as on the wire after the 4-byte header.
+struct Bytes {
+    std::vector<uint8_t> v;
+    explicit Bytes(size_t n = 0) : v(n, 0) {}
+    Bytes& U8(size_t at, uint8_t b) {
+        v[at] = b;
+        return *this;
+    }
+    Bytes& U16(size_t at, uint16_t u) {
+        v[at] = uint8_t(u);
+        v[at + 1] = uint8_t(u >> 8);
+        return *this;
+    }
+    Bytes& U64(size_t at, uint64_t u) {
+        for (int i = 0; i < 8; ++i) v[at + size_t(i)] = uint8_t(u >> (8 * i));
+        return *this;
+    }
+    Bytes& Name(size_t at, const std::u16string& name, size_t units = 17) {
+        for (size_t i = 0; i < name.size() && i + 1 < units; ++i) U16(at + 2 * i, uint16_t(name[i]));
+        return *this;
+    }
+};
+
+struct SMember {
+    std::u16string name;
+    uint64_t id;
+    uint16_t hp = 100, maxHP = 100;
+    uint8_t state = 0x80, level = 10, career = 0, dna = 0;
+};
+
+std::vector<uint8_t> U64Bytes(uint64_t v) {
+    std::vector<uint8_t> out;
+    for (int i = 0; i < 8; ++i) out.push_back(uint8_t(v >> (8 * i)));
+    return out;
+}
+
+class TeamsAndRaidsTest : public GameTestFixture {
+protected:
+    TeamsAndRaidsTest() {
+        m_pTeam = Singletons().Fresh<CTeamManager>();
+        m_pRaid = Singletons().Fresh<CRAIDManager>();
+        m_pSigns = Singletons().Fresh<CTeamSignManager>();
+        Switches().Set(FO_ENABLETEAMSIGN, 1);
+        EXPECT_EQ(m_pSigns->Init(), 0);
+        EXPECT_EQ(m_pSigns->m_bEnabled, 1);
+        UI().Layouts({{7, 32, 18, 52, 42, 12, 37, 17, 40, 0}});
+        UI().Manager()->InitMessageBox(WindowTestLayouts());
+        m_pWindow = MakeMemberWindow();
+        KOrvansController::s_pBridge = &Bridge();
+    }
+    ~TeamsAndRaidsTest() noexcept override {
+        KOrvansController::s_pBridge = nullptr;
+        m_pSigns->ClearAllTeamSigns();
+        for (KPlayerBase* p : m_vecPlayers) {
+            Bridge().UnBind(uint32_t(p->m_nObjectID), uint32_t(uint64_t(p->m_nObjectID) >> 32));
+            Bridge().UnBind(p->m_strName);
+        }
+    }
+    int Send(uint8_t main, uint8_t sub, const Bytes& payload) {
+        CMessageWriter w;
+        for (uint8_t b : payload.v) w.WriteU8(b);
+        return Dispatch(main, sub, w);
+    }
+
+    KOrvanTeamMemberDlg* MakeMemberWindow() {
+        auto* w = dynamic_cast<KOrvanTeamMemberDlg*>(
+            UI().Manager()->CreateKDialog(u"KOrvanTeamMemberDlg", 0, 0, 150, 260, 2, 0, 0));
+        if (!w) return nullptr;
+        w->AddClientWindow(u"KWindowBase", 0);
+        for (int i = 0; i < 4; ++i) w->AddClientWindow(u"KSubTeamMember", 5, 30 + 62 * i, 140, 43, 0, 0);
+        for (int i = 0; i < 8; ++i) w->AddClientWindow(u"KWindowBase", 0);
+        w->InitWindow();
+        w->ShowWindow(1, 0);
+        for (KSubTeamMember* line : w->m_apLine)
+            if (line) line->ShowWindow(1, 0);
+        return w;
+    }
+    KPlayerBase* Player(uint64_t id, const char16_t* name) {
+        auto* p = static_cast<KPlayerBase*>(KObject::CreateObject(KRUNTIME_CLASS(KPlayerBase)));
+        p->m_nObjectID = int64_t(id);
+        p->m_qwObjectId = id;
+        p->m_strName = KBasicString(name);
+        p->m_strNickName = KBasicString(name);
+        p->m_pResourceState = CSkelMeshActorStateRoutineWork::Instance();
+        p->m_bPossessResource = 1;
+        Bridge().BindKActor(uint32_t(id), uint32_t(id >> 32), p);
+        Bridge().BindKActor(p->m_strName, p);
+        m_vecPlayers.push_back(p);
+        return p;
+    }
+
+    // 22/5 with a code, a kind and a name.
+    int Result(uint8_t code, const std::u16string& name = u"", uint8_t kind = 0, uint8_t leaveRaid = 0) {
+        return Send(22, 5, Bytes(40).U8(0, kind).U8(1, code).U8(2, 3).U8(3, 2).U8(4, leaveRaid).Name(6, name));
+    }
+    // 22/42 with the members in member-index order.
+    static Bytes TeamInfo(uint8_t leader, const std::vector<SMember>& members) {
+        Bytes b(8 + 48 * members.size());
+        b.U8(0, leader).U8(1, uint8_t(members.size())).U8(2, uint8_t(members.size()));
+        for (size_t i = 0; i < members.size(); ++i) {
+            b.U8(3 + i, uint8_t(i));
+            const size_t at = 8 + 48 * i;
+            b.Name(at, members[i].name).U16(at + 34, members[i].maxHP).U16(at + 36, 100).U8(at + 39, 2).U64(at + 40, members[i].id);
+        }
+        return b;
+    }
+    static Bytes States(const std::vector<SMember>& members) {
+        Bytes b(8 + 20 * members.size());
+        b.U8(0, uint8_t(members.size()));
+        for (size_t i = 0; i < members.size(); ++i) {
+            b.U8(3 + i, uint8_t(i));
+            const size_t at = 8 + 20 * i;
+            b.U16(at, members[i].hp).U16(at + 2, 80).U8(at + 4, members[i].state).U8(at + 5, members[i].level);
+            b.U8(at + 6, members[i].career).U8(at + 7, members[i].dna);
+        }
+        return b;
+    }
+    static std::vector<SMember> Members(size_t n) {
+        std::vector<SMember> out = {{u"Ayla", kOwnId}};
+        const char16_t* names[] = {u"Bob", u"Cara", u"Dan", u"Eve"};
+        for (size_t i = 1; i < n; ++i) out.push_back({names[i - 1], 0x3000000000000030ull + i});
+        return out;
+    }
+    void JoinWith(const std::vector<SMember>& members, uint8_t leader = 0) {
+        ASSERT_EQ(Result(0), 0);
+        ASSERT_EQ(Send(22, 42, TeamInfo(leader, members)), 0);
+        ASSERT_EQ(Send(22, 40, States(members)), 0);
+    }
+    // One 48-byte raid member entry.
+    static void RaidEntry(Bytes& b, size_t i, uint64_t id, const std::u16string& name, uint8_t flags, uint8_t team) {
+        const size_t at = 4 + 48 * i;
+        b.U64(at, id).Name(at + 8, name).U8(at + 42, 30).U8(at + 43, 6).U8(at + 44, 0).U8(at + 45, flags).U8(at + 46, team);
+    }
+    std::vector<SSentGameMessage> Messages(uint8_t main, uint8_t sub) const {
+        std::vector<SSentGameMessage> out;
+        for (const SSentGameMessage& m : const_cast<TeamsAndRaidsTest*>(this)->Sent().Sent())
+            if (m.mainType == main && m.byCmdType == sub) out.push_back(m);
+        return out;
+    }
+
+    OwnPlayer m_Player;
+    MainPlayerScope m_Scope{&m_Player};
+    CTeamManager* m_pTeam = nullptr;
+    CRAIDManager* m_pRaid = nullptr;
+    CTeamSignManager* m_pSigns = nullptr;
+    KOrvanTeamMemberDlg* m_pWindow = nullptr;
+    std::vector<KPlayerBase*> m_vecPlayers;
+};
+
+// ---- invitations --------------------------------------------------------------------------
+
+TEST_F(TeamsAndRaidsTest, InvitationsAreRefusedWithoutABoxWhenThePlayerCannotAnswer) {
+    ValueScope<bool (*)(const KBasicString&)> black(SMainPlayerHooks::s_pfnBlackListedName,
+                                                     [](const KBasicString& n) { return n == KBasicString(u"Grumble"); });
+    struct Case {
+        const char* name;
+        const char16_t* inviter;
+        std::function<void()> setup;
+        uint8_t answer;
+    } const cases[] = {
+        {"a black-listed inviter", u"Grumble", [] {}, 1},
+        {"an event state that forbids it", u"Bob", [this] { m_Player.m_qwForbiddenCommands = 1ull << 19; }, 2},
+        {"a question box already open", u"Bob", [this] { m_Player.m_bMessageBoxPending = 1; }, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_Player.m_qwForbiddenCommands = 0;
+        m_Player.m_bMessageBoxPending = 0;
+        c.setup();
+        Sent().Clear();
+        EXPECT_EQ(Send(22, 2, Bytes(44).Name(0, c.inviter).U8(34, 3).U64(36, 0x77)), 0);
+        const auto answers = Messages(22, 3);
+        ASSERT_EQ(answers.size(), 1u);
+        ASSERT_EQ(answers[0].payload.size(), 20u);
+        EXPECT_EQ(answers[0].payload[0], c.answer);
+        EXPECT_EQ(answers[0].payload[1], 3);  // the invitation's kind
+        EXPECT_EQ(std::vector<uint8_t>(answers[0].payload.begin() + 4, answers[0].payload.begin() + 12), U64Bytes(0x77));
+        EXPECT_EQ(std::vector<uint8_t>(answers[0].payload.begin() + 12, answers[0].payload.end()), U64Bytes(kOwnId));
+    }
+    m_Player.m_qwForbiddenCommands = 0;
+    m_Player.m_bMessageBoxPending = 0;
+    // A payload that is not 44 bytes is dropped.
+    EXPECT_EQ(Send(22, 2, Bytes(43)), -1);
+}
+
+TEST_F(TeamsAndRaidsTest, TheInvitationBoxAnswersWithItsButton) {
+    struct Case {
+        const char* name;
+        bool yes;
+        bool joinedMeanwhile;
+        int answers;
+        uint8_t answer;
+    } const cases[] = {
+        {"Yes accepts", true, false, 1, 0},
+        {"No refuses", false, false, 1, 1},
+        {"Yes after joining another team sends nothing", true, true, 0, 0},
+    };
+    KMessageBox* box = UI().Manager()->GetMessageBox();
+    ASSERT_NE(box, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_pTeam->SetJoinTeamState(0);
+        m_Player.m_bMessageBoxPending = 0;
+        Sent().Clear();
+        ASSERT_EQ(Send(22, 2, Bytes(44).Name(0, u"Bob").U8(34, 4).U64(36, 0x55)), 0);
+        EXPECT_FALSE(box->IsHidden());
+        EXPECT_EQ(m_Player.m_bMessageBoxPending, 1);
+        EXPECT_TRUE(Messages(22, 3).empty());
+        if (c.joinedMeanwhile) m_pTeam->SetJoinTeamState(1);
+        if (c.yes)
+            box->OnYesCallBack();
+        else
+            box->OnNoCallBack();
+        EXPECT_EQ(m_Player.m_bMessageBoxPending, 0);
+        const auto answers = Messages(22, 3);
+        ASSERT_EQ(int(answers.size()), c.answers);
+        if (!c.answers) continue;
+        EXPECT_EQ(answers[0].payload[0], c.answer);
+        EXPECT_EQ(answers[0].payload[1], 4);  // the kind at +5
+    }
+    EXPECT_EQ(CTeamManager::InvitationQuestion(1), 10121u);
+    EXPECT_EQ(CTeamManager::InvitationQuestion(3), 10123u);
+    EXPECT_EQ(CTeamManager::InvitationQuestion(4), 10122u);
+    EXPECT_EQ(CTeamManager::InvitationQuestion(0), 10117u);
+}
+
+// ---- the team and its window --------------------------------------------------------------
+
+TEST_F(TeamsAndRaidsTest, TeamInformationFillsTheIdListAndTheWindowLines) {
+    struct Case {
+        size_t members;
+        size_t lines;
+    } const cases[] = {{5, 4}, {3, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.members);
+        m_pTeam->SetJoinTeamState(0);
+        m_pTeam->ResetTeamData();
+        JoinWith(Members(c.members));
+        EXPECT_EQ(m_pTeam->m_nTotalMemberCount, int32_t(c.members));
+        EXPECT_EQ(m_pTeam->m_vecMemberIds.size(), c.lines);
+        EXPECT_TRUE(m_pTeam->IsLeader());
+        EXPECT_EQ(m_pWindow->GetMemberCount(), int32_t(c.lines));
+        EXPECT_FALSE(m_pWindow->IsHidden());
+        for (size_t i = 0; i < 4; ++i) {
+            EXPECT_EQ(m_pWindow->m_apLine[i]->IsHidden(), i >= c.lines) << i;
+            if (i < c.lines) EXPECT_EQ(m_pWindow->GetMemberInfo(int32_t(i))->strName, KBasicString(Members(5)[i + 1].name.c_str()));
+        }
+    }
+    // Three members: the records behind the team are empty.
+    ASSERT_GE(m_pTeam->m_vecMemberInfo.size(), 3u);
+    EXPECT_EQ(m_pTeam->m_vecMemberInfo.size(), 3u);
+    // Bob's line finds him by id; an unknown id and 0 find nothing.
+    EXPECT_NE(m_pWindow->GetMemberInfoByUID(uint32_t(Members(2)[1].id), uint32_t(Members(2)[1].id >> 32)), nullptr);
+    EXPECT_EQ(m_pWindow->GetMemberInfoByUID(0, 0), nullptr);
+    EXPECT_EQ(m_pWindow->GetMemberInfoByUID(9, 9), nullptr);
+    EXPECT_EQ(m_pWindow->GetMemberInfo(4), nullptr);
+}
+
+TEST_F(TeamsAndRaidsTest, LevelTextsGoUpToTheHighestPlayerLevel) {
+    Switches().Set(FO_MAXPLAYERLEV, 60);
+    struct Case {
+        uint8_t level;
+        bool shown;
+    } const cases[] = {{0, false}, {1, true}, {60, true}, {61, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.level));
+        std::vector<SMember> team = Members(2);
+        team[1].level = c.level;
+        m_pTeam->SetJoinTeamState(0);
+        ASSERT_EQ(Result(0), 0);
+        // The records (22/42) and the states (22/40) build the same text.
+        ASSERT_EQ(Send(22, 40, States(team)), 0);
+        ASSERT_EQ(Send(22, 42, TeamInfo(0, team)), 0);
+        EXPECT_EQ(!m_pWindow->GetMemberInfo(0)->strLevel.IsEmpty(), c.shown);
+        ASSERT_EQ(Send(22, 40, States(team)), 0);
+        EXPECT_EQ(!m_pWindow->GetMemberInfo(0)->strLevel.IsEmpty(), c.shown);
+    }
+}
+
+TEST_F(TeamsAndRaidsTest, BarsDigitsAndStateIconsFollowTheirRules) {
+    struct Bar {
+        uint16_t value, maximum;
+        int32_t width;
+    } const bars[] = {{50, 100, 41}, {100, 100, 82}, {150, 100, 82}, {0, 100, 0}, {50, 0, 0}};
+    for (const Bar& b : bars) EXPECT_EQ(KOrvanTeamMemberDlg::BarWidth(b.value, b.maximum), b.width) << b.value << "/" << b.maximum;
+    struct Digits {
+        int32_t number, tens, ones;
+    } const digits[] = {{1, 0, 19}, {9, 0, 171}, {10, 19, 0}, {49, 76, 171}, {50, 0, 0}, {0, 0, 0}, {-3, 0, 0}};
+    for (const Digits& d : digits) {
+        const auto pair = KOrvanTeamMemberDlg::DigitOffsets(d.number);
+        EXPECT_EQ(pair[0], d.tens) << d.number;
+        EXPECT_EQ(pair[1], d.ones) << d.number;
+    }
+    struct Key {
+        uint16_t key;
+        bool drawn;
+    } const keys[] = {{5135, true}, {5136, false}, {5716, false}, {5717, true}, {0x6FFF, true}, {0x7000, false}, {0x7FFF, false}, {0x8000, true}};
+    for (const Key& k : keys) EXPECT_EQ(KOrvanTeamMemberDlg::StateKeyDrawable(k.key), k.drawn) << k.key;
+
+    // Bob at half his HP with deity key 49: the record the window gets.
+    std::vector<SMember> team = Members(2);
+    team[1].hp = 50;
+    team[1].dna = 49;
+    JoinWith(team);
+    const STEAMMEMBERINFO_FORDLG* bob = m_pWindow->GetMemberInfo(0);
+    ASSERT_NE(bob, nullptr);
+    EXPECT_EQ(KOrvanTeamMemberDlg::BarWidth(bob->wHP, bob->wMaxHP), 41);
+    EXPECT_EQ(bob->nDNAKey, 49);
+    m_pWindow->TransDNAKeyToSign();
+    EXPECT_EQ(m_pWindow->m_aDigitSign[0][0], 76);
+    EXPECT_EQ(m_pWindow->m_aDigitSign[0][1], 171);
+
+    // 22/41: the main player's entry (index 0, two ids) only advances the
+    // ids; Bob (index 1) gets the next three and empties the rest.
+    Bytes icons(12 + 2 * 5);
+    icons.U8(0, 2).U8(2, 0).U8(3, 1).U8(7, 2).U8(8, 3);
+    for (int i = 0; i < 5; ++i) icons.U16(12 + 2 * size_t(i), uint16_t(100 + i));
+    m_pWindow->SetState(1, 9, 77);
+    ASSERT_EQ(Send(22, 41, icons), 0);
+    EXPECT_EQ(m_pWindow->m_awState[1][0], 102);
+    EXPECT_EQ(m_pWindow->m_awState[1][2], 104);
+    EXPECT_EQ(m_pWindow->m_awState[1][3], 0);
+    EXPECT_EQ(m_pWindow->m_awState[1][9], 0);
+    EXPECT_EQ(m_pWindow->m_awState[0][0], 0);
+    // A count above 10 is logged and dropped; states outside 5 x 10 are ignored.
+    KLogCapture log;
+    icons.U8(8, 11);
+    EXPECT_EQ(Send(22, 41, icons), -1);
+    EXPECT_TRUE(log.Contains(u"StateCount=11")) << log.Dump();
+    EXPECT_EQ(m_pWindow->m_awState[1][0], 102);
+    m_pWindow->SetState(5, 0, 1);
+    m_pWindow->SetState(0, 10, 1);
+}
+
+TEST_F(TeamsAndRaidsTest, LeavingHidesTheWindowAndAnotherMemberLeavesHisLine) {
+    JoinWith(Members(3));
+    KPlayerBase* bob = Player(Members(3)[1].id, u"Bob");
+    ASSERT_EQ(Send(22, 42, TeamInfo(0, Members(3))), 0);
+    // Joining asked for the signs and gave the marks.
+    EXPECT_EQ(Messages(62, 2).size(), 1u);
+    EXPECT_EQ(m_Player.m_bPartyMember, 1);
+    // Bob leaves: his mark goes and the line below moves up; the lines keep
+    // their ids.
+    bob->m_bPartyMember = 1;
+    ASSERT_EQ(Result(10, u"Bob"), 0);
+    EXPECT_EQ(bob->m_bPartyMember, 0);
+    EXPECT_TRUE(m_pTeam->IsInTeam());
+    EXPECT_EQ(m_pWindow->GetMemberCount(), 1);
+    EXPECT_EQ(m_pWindow->GetMemberInfo(0)->strName, KBasicString(u"Cara"));
+    EXPECT_TRUE(m_pWindow->m_apLine[1]->IsHidden());
+    EXPECT_EQ(m_pWindow->m_apLine[0]->m_qwUID, Members(3)[1].id);
+    // A prefix of a name removes nothing.
+    m_pWindow->MemberLeave(KBasicString(u"Car"));
+    EXPECT_EQ(m_pWindow->GetMemberCount(), 1);
+    // The main player leaves: out of the team, the window hidden, the signs
+    // cleared.
+    CTeamSignManager::s_aTeamSignSlots[2].m_qwActorId = 0x99;
+    ASSERT_EQ(Result(10, u"Ayla"), 0);
+    EXPECT_FALSE(m_pTeam->IsInTeam());
+    EXPECT_TRUE(m_pWindow->IsHidden());
+    EXPECT_EQ(m_Player.m_bPartyMember, 0);
+    EXPECT_EQ(CTeamSignManager::s_aTeamSignSlots[2].m_qwActorId, CTeamSignManager::kEmptyActorId);
+    EXPECT_EQ(m_pTeam->m_nTotalMemberCount, 0);
+}
+
+TEST_F(TeamsAndRaidsTest, CanInvitationInAndOutOfRaids) {
+    struct Case {
+        const char* name;
+        bool inTeam, leader, inRaid, raidLeader, authority, targetInRaid, targetInTeam;
+        uint64_t target;
+        bool expected;
+    } const cases[] = {
+        {"nobody", true, true, false, false, true, false, false, 0, false},
+        {"the main player", false, false, false, false, true, false, false, kOwnId, false},
+        {"outside a team", false, false, false, false, true, false, false, kBobId, true},
+        {"team leader", true, true, false, false, true, false, false, kBobId, true},
+        {"team member, not leader", true, false, false, false, true, false, false, kBobId, false},
+        {"a team mate", true, true, false, false, true, false, true, kBobId, false},
+        {"raid leader, a stranger", true, true, true, true, true, false, false, kBobId, true},
+        {"in a raid, authority off", true, true, true, false, false, false, false, kBobId, false},
+        {"in a raid, authority on", true, true, true, false, true, false, false, kBobId, true},
+        {"in a raid, a raid member", true, true, true, false, true, true, false, kBobId, false},
+        {"in a raid, not team leader", true, false, true, false, true, false, false, kBobId, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_pTeam->m_bInTeam = c.inTeam;
+        m_pTeam->m_bLeader = c.leader;
+        m_pTeam->m_vecMemberIds = c.targetInTeam ? std::vector<uint64_t>{kBobId} : std::vector<uint64_t>{};
+        m_pRaid->m_bInRaid = c.inRaid;
+        m_pRaid->m_bLeader = c.raidLeader;
+        m_pRaid->m_bInviteAuthority = c.authority;
+        m_pRaid->m_vecMembers.clear();
+        if (c.targetInRaid) m_pRaid->m_vecMembers.push_back(SRAIDMember{kBobId, 0, 3, 0});
+        EXPECT_EQ(m_pTeam->CanInvitation(c.target, KBasicString(c.target ? u"Bob" : u"")), c.expected);
+    }
+}
+
+TEST_F(TeamsAndRaidsTest, LootRulesAreAnnouncedAndOutOfRangeDropped) {
+    JoinWith(Members(2));
+    struct Case {
+        uint8_t sub, type;
+        int result;
+    } const cases[] = {{60, 0, 0}, {60, 2, 0}, {60, 3, -1}, {61, 4, 0}, {61, 5, -1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.sub) * 100 + c.type);
+        KLogCapture log;
+        EXPECT_EQ(Send(22, c.sub, Bytes(8).U8(1, c.type)), c.result);
+        if (c.result == 0) EXPECT_EQ(c.sub == 60 ? m_pTeam->m_byPickupType : m_pTeam->m_byDistributeType, c.type);
+        if (c.result != 0) EXPECT_TRUE(log.Contains(c.sub == 60 ? u"EALLOCATELOWTYPE" : u"EALLOCATEHIGHTYPE")) << log.Dump();
+    }
+    // Type 4 is named only with dice allocation.
+    Switches().Set(FO_ENABLEDICEALLOCATE, 0);
+    EXPECT_TRUE(CTeamManager::LootRuleText(true, 4).IsEmpty());
+}
+
+// ---- raids --------------------------------------------------------------------------------
+
+TEST_F(TeamsAndRaidsTest, TheWholeRaidByLengthAndTeam) {
+    struct Case {
+        const char* name;
+        size_t length;
+        int result;
+    } const cases[] = {{"50 members", 2404, 0}, {"one byte too many", 2405, -1}, {"empty", 0, -1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Bytes b(c.length);
+        if (c.length >= 4 + 48 * 50) {
+            b.U8(0, 50);
+            for (size_t i = 0; i < 50; ++i) RaidEntry(b, i, 0x500 + i, u"M", 0, uint8_t(i / 5));
+        }
+        KLogCapture log;
+        EXPECT_EQ(Send(23, 20, b), c.result);
+    }
+    EXPECT_EQ(m_pRaid->m_vecMembers.size(), 50u);
+    // A team of 10 or more is skipped with a line; a count past the bytes drops.
+    Bytes b(4 + 48 * 2);
+    b.U8(0, 2);
+    RaidEntry(b, 0, kOwnId, u"Ayla", 1, 0);
+    RaidEntry(b, 1, kBobId, u"Bob", 0, 10);
+    KLogCapture log;
+    EXPECT_EQ(Send(23, 20, b), 0);
+    EXPECT_TRUE(log.Contains(u"in team 10 skipped")) << log.Dump();
+    EXPECT_EQ(m_pRaid->m_vecMembers.size(), 1u);
+    EXPECT_TRUE(m_pRaid->IsRaidLeader());
+    EXPECT_EQ(m_pRaid->m_RaidLeader.strName, KBasicString(u"Ayla"));
+    b.U8(0, 3);
+    EXPECT_EQ(Send(23, 20, b), -1);
+}
+
+TEST_F(TeamsAndRaidsTest, MemberFlagsMoveTheMemberToTheFront) {
+    Bytes b(4 + 48 * 3);
+    b.U8(0, 3);
+    RaidEntry(b, 0, kOwnId, u"Ayla", 1, 2);
+    RaidEntry(b, 1, 0x601, u"Bob", 0, 2);
+    RaidEntry(b, 2, 0x602, u"Cara", 0, 2);
+    ASSERT_EQ(Send(23, 20, b), 0);
+    Bytes info(4 + 12 * 3);
+    info.U8(0, 3);
+    for (size_t i = 0; i < 3; ++i) info.U64(4 + 12 * i, i == 0 ? kOwnId : 0x600 + i).U8(4 + 12 * i + 8, 50).U8(4 + 12 * i + 10, 2);
+    ASSERT_EQ(Send(23, 21, info), 0);
+    auto flags = [&](uint8_t bits, uint8_t set, uint64_t id, uint8_t team = 2) {
+        return Send(23, 22, Bytes(12).U8(1, team).U8(2, bits).U8(3, set).U64(4, id));
+    };
+    struct Case {
+        const char* name;
+        uint8_t bits, set;
+        uint64_t id;
+        uint64_t front;
+        bool leader;
+        const char16_t* raidLeader;
+    } const cases[] = {
+        {"bit 1 on the third member", 2, 1, 0x602, 0x602, true, u"Ayla"},
+        {"bit 0 on another member", 1, 1, 0x601, 0x601, false, u"Bob"},
+        {"bit 0 cleared on another member", 1, 0, 0x601, 0x601, false, u"Bob"},
+        {"bit 0 back on the main player", 1, 1, kOwnId, kOwnId, true, u"Ayla"},
+        {"bit 0 cleared on the main player", 1, 0, kOwnId, kOwnId, false, u"Ayla"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(flags(c.bits, c.set, c.id), 0);
+        const SRaidTeam& team = m_pRaid->Team(2);
+        EXPECT_EQ(team.vecMembers.front()->qwId, c.front);
+        EXPECT_EQ(m_pRaid->m_bLeader, c.leader ? 1 : 0);
+        EXPECT_EQ(m_pRaid->m_RaidLeader.strName, KBasicString(c.raidLeader));
+        // The panels' records follow their members' places.
+        for (const auto& rec : team.vecInfo) {
+            ASSERT_GE(rec->nMemberPos, 0);
+            EXPECT_EQ(team.vecMembers[size_t(rec->nMemberPos)]->qwId, rec->qwId);
+        }
+    }
+    KLogCapture log;
+    EXPECT_EQ(flags(1, 1, kOwnId, 10), -1);
+    EXPECT_TRUE(log.Contains(u"eRaid_UpdateMemberState")) << log.Dump();
+    info.U8(4 + 10, 10);
+    EXPECT_EQ(Send(23, 21, info), -1);
+    EXPECT_TRUE(log.Contains(u"eRaid_TeamInfoNotify")) << log.Dump();
+}
+
+TEST_F(TeamsAndRaidsTest, RaidWindowFillsDragsAndFollowsTeams) {
+    auto* raid = dynamic_cast<KOrvanRaidDlg*>(UI().Manager()->CreateKDialog(u"KOrvanRaidDlg", 0, 0, 800, 500, 2, 0, 0));
+    auto* panels =
+        dynamic_cast<KOrvanRaidTeamInfoDlg*>(UI().Manager()->CreateKDialog(u"KOrvanRaidTeamInfoDlg", 0, 0, 1024, 768, 2, 0, 0));
+    ASSERT_NE(raid, nullptr);
+    ASSERT_NE(panels, nullptr);
+    panels->AddClientWindow(u"KWindowBase", 0);
+    panels->InitWindow();
+    raid->AddClientWindow(u"KWindowBase", 0);
+    for (int t = 0; t < 10; ++t) raid->AddClientWindow(u"KCheckBox", 0);
+    for (int t = 0; t < 10; ++t) {
+        auto* list = static_cast<KMemberList*>(raid->AddClientWindow(u"KMemberList", 40 + 152 * (t % 5), t < 5 ? 80 : 276, 140, 170, 0, 0));
+        list->m_byTeamIndex = uint8_t(t);
+        for (int e = 0; e < 5; ++e) list->AddClientWindow(u"KMemberEntry", 0, 34 * e, 140, 32, 0, 1);
+        list->InitWindow();
+    }
+    for (int a = 0; a < 2; ++a) raid->AddClientWindow(u"KCheckBox", 0);
+    raid->InitWindow();
+
+    Bytes b(4 + 48 * 3);
+    b.U8(0, 3);
+    RaidEntry(b, 0, kOwnId, u"Ayla", 1, 0);
+    RaidEntry(b, 1, 0x601, u"Bob", 3, 1);
+    RaidEntry(b, 2, 0x602, u"Cara", 2, 7);
+    ASSERT_EQ(Send(23, 20, b), 0);
+    ASSERT_TRUE(raid->m_bNeedRefresh);
+    raid->GetAllRaidData();
+    // Leader marks: flags 1 and 3 the raid leader's (2), 2 the team's (1).
+    EXPECT_EQ(raid->m_apList[0]->m_apEntry[0]->m_nLeader, 2);
+    EXPECT_EQ(raid->m_apList[1]->m_apEntry[0]->m_nLeader, 2);
+    EXPECT_EQ(raid->m_apList[7]->m_apEntry[0]->m_nLeader, 1);
+    EXPECT_EQ(KOrvanRaidDlg::LeaderMark(0), 0);
+    EXPECT_EQ(raid->m_apList[7]->m_apEntry[0]->m_nEntryId, (7 << 8) | 0);
+    EXPECT_FALSE(raid->m_apList[1]->m_apEntry[0]->IsHidden());
+    EXPECT_TRUE(raid->m_apList[1]->m_apEntry[1]->IsHidden());
+    EXPECT_EQ(KOrvanRaidDlg::CaptionPos(7).x, 214);
+    EXPECT_EQ(KOrvanRaidDlg::CaptionPos(7).y, 256);
+
+    // Bob (team 1) dragged onto team 0's lists: within 16 x 8 of the empty
+    // second slot it moves him (23/5), onto Ayla it exchanges (23/6); 17
+    // pixels off docks nowhere.
+    KMemberList* target = raid->m_apList[0];
+    SDragData drag;
+    ASSERT_EQ(raid->m_apList[1]->m_apEntry[0]->AskDragData(0, &drag), 1);
+    const KPoint at = target->GetWindowPos();
+    struct Case {
+        const char* name;
+        KPoint point;
+        int docked;
+        uint8_t sub;
+    } const cases[] = {
+        {"by the empty slot", {at.x + 16, at.y + 34 + 8}, 1, 5},
+        {"onto Ayla", {at.x - 10, at.y + 3}, 1, 6},
+        {"17 pixels off", {at.x + 17, at.y + 34}, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Sent().Clear();
+        KPoint dock = c.point;
+        EXPECT_EQ(target->AskDragDock(&drag, &dock), c.docked);
+        KMemberList::s_bMousePointSet = true;
+        KMemberList::s_MousePoint = KPoint{-1000, -1000};
+        const int dropped = target->OnDrop(&drag);
+        KMemberList::s_bMousePointSet = false;
+        EXPECT_EQ(dropped, c.docked);
+        if (!c.docked) {
+            EXPECT_TRUE(Sent().Sent().empty());
+            continue;
+        }
+        const auto sent = Messages(23, c.sub);
+        ASSERT_EQ(sent.size(), 1u);
+        EXPECT_EQ(sent[0].payload[0], 1);  // from team 1
+        EXPECT_EQ(sent[0].payload[1], 0);  // to team 0
+        EXPECT_EQ(std::vector<uint8_t>(sent[0].payload.begin() + 4, sent[0].payload.begin() + 12), U64Bytes(0x601));
+        if (c.sub == 6) EXPECT_EQ(std::vector<uint8_t>(sent[0].payload.begin() + 12, sent[0].payload.end()), U64Bytes(kOwnId));
+    }
+    // Its own team refuses.
+    EXPECT_EQ(raid->m_apList[1]->OnDrop(&drag), 0);
+
+    // Ticking team 8's box asks for its information (23/21: start, team 7)
+    // and shows its panel at (602, 317).
+    Sent().Clear();
+    raid->m_apTeamCheck[7]->SetCheck(1);
+    EXPECT_EQ(raid->OnCommand(7, intptr_t((uint32_t((7 << 8) | 23) << 16) | 1)), 1);
+    const auto follow = Messages(23, 21);
+    ASSERT_EQ(follow.size(), 1u);
+    EXPECT_EQ(follow[0].payload, (std::vector<uint8_t>{0, 1, 7, 0}));
+    KTeamInfo* panel = panels->FindTeam(7);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->m_nX, 602);
+    EXPECT_EQ(panel->m_nY, 317);
+    EXPECT_FALSE(panels->IsHidden());
+    // Cara's bars come with the team information: 50 % HP, 100 % MP; the
+    // panel grows by a line.
+    Bytes info(4 + 12);
+    info.U8(0, 1).U64(4, 0x602).U8(12, 50).U8(13, 100).U8(14, 7);
+    ASSERT_EQ(Send(23, 21, info), 0);
+    EXPECT_EQ(panel->m_nHeight, 22 + 35);
+    KTeamMember* line = panel->m_apLine[0];
+    EXPECT_EQ(line->m_strName, KBasicString(u"Cara"));
+    EXPECT_EQ(KTeamMember::BarWidth(line->m_byHP), 61);
+    EXPECT_EQ(KTeamMember::BarWidth(line->m_byMP), 123);
+    // A click on her line targets her (43/0 mode 2 with her id), once.
+    KPlayerBase* cara = Player(0x602, u"Cara");
+    Sent().Clear();
+    EXPECT_EQ(line->OnLButtonClick(KPoint{0, 0}, KPoint{0, 0}), 1);
+    EXPECT_EQ(line->OnLButtonClick(KPoint{0, 0}, KPoint{0, 0}), 1);
+    const auto locks = Messages(43, 0);
+    ASSERT_EQ(locks.size(), 1u);
+    EXPECT_EQ(locks[0].payload[0], 2);
+    EXPECT_EQ(m_Player.GetTargetPawn(), cara);
+    // Sub 45 drops the team again: its box unticked, the last panel gone.
+    ASSERT_EQ(Send(23, 45, Bytes(1).U8(0, 7)), 0);
+    EXPECT_EQ(raid->m_apTeamCheck[7]->GetCheck(), 0);
+    EXPECT_EQ(panels->FindTeam(7), nullptr);
+    EXPECT_TRUE(panels->IsHidden());
+    EXPECT_EQ(raid->CancelGetTeamInfo(10), -1);
+    m_Player.SetTargetPawn(nullptr);
+}
+
+TEST_F(TeamsAndRaidsTest, RaidResultsJoinAndLeave) {
+    KPlayerBase* bob = Player(kBobId, u"Bob");
+    auto result = [&](uint8_t code, const std::u16string& name) {
+        return Send(23, 44, Bytes(38).U8(1, code).U8(2, 3).U8(3, 2).Name(4, name));
+    };
+    // 0: the first join brings the team and the raid.
+    ASSERT_EQ(result(0, u""), 0);
+    EXPECT_TRUE(m_pTeam->IsInTeam());
+    EXPECT_TRUE(m_pRaid->IsInRaid());
+    EXPECT_EQ(m_Player.m_bPartyMember, 1);
+    // 1: a new member gets his mark; 11 with another name takes it again.
+    ASSERT_EQ(result(1, u"Bob"), 0);
+    EXPECT_EQ(bob->m_bPartyMember, 1);
+    ASSERT_EQ(result(11, u"Bob"), 0);
+    EXPECT_EQ(bob->m_bPartyMember, 0);
+    EXPECT_TRUE(m_pRaid->IsInRaid());
+    // 11 with the main player's own name leaves the raid and hides the
+    // team member window; the followed members lose their marks.
+    Bytes info(4 + 12);
+    info.U8(0, 1).U64(4, kBobId).U8(12, 50).U8(13, 50).U8(14, 0);
+    Bytes whole(4 + 48);
+    whole.U8(0, 1);
+    RaidEntry(whole, 0, kBobId, u"Bob", 0, 0);
+    ASSERT_EQ(Send(23, 20, whole), 0);
+    ASSERT_EQ(Send(23, 21, info), 0);
+    EXPECT_EQ(bob->m_bPartyMember, 1);
+    m_pWindow->ShowWindow(2, 0);
+    ASSERT_EQ(result(11, u"Ayla"), 0);
+    EXPECT_FALSE(m_pRaid->IsInRaid());
+    EXPECT_TRUE(m_pWindow->IsHidden());
+    EXPECT_EQ(bob->m_bPartyMember, 0);
+    // Codes 8, 18, 19 and above 20 are logged and show nothing.
+    for (uint8_t code : {8, 18, 19, 21}) {
+        KLogCapture log;
+        EXPECT_EQ(result(code, u""), 0);
+        EXPECT_TRUE(log.Contains(u"pResult->byResult = ")) << int(code) << log.Dump();
+    }
+    // A result that is not 38 bytes is dropped.
+    EXPECT_EQ(Send(23, 44, Bytes(37)), -1);
+}
+
+// ---- team signs ---------------------------------------------------------------------------
+
+TEST_F(TeamsAndRaidsTest, SignsFollowTheServersSequence) {
+    KPlayerBase* bob = Player(kBobId, u"Bob");
+    std::vector<SMember> team = Members(1);
+    team.push_back({u"Bob", kBobId});
+    JoinWith(team);
+    ASSERT_TRUE(m_Player.CheckPlayerIsLeader());
+    // Before the whole state the toggle asks for it.
+    Sent().Clear();
+    EXPECT_EQ(m_pSigns->LeaderRegisterTeamSign(3, kBobId), 0);
+    EXPECT_EQ(Messages(62, 2).size(), 1u);
+    EXPECT_TRUE(Messages(62, 0).empty());
+    // 62/3 (no sign, sequence 7): the toggle sends 62/0 with the sequence.
+    ASSERT_EQ(Send(62, 3, Bytes(4).U8(0, 0).U8(1, 7)), 0);
+    Sent().Clear();
+    EXPECT_EQ(m_pSigns->LeaderRegisterTeamSign(3, kBobId), 0);
+    auto registers = Messages(62, 0);
+    ASSERT_EQ(registers.size(), 1u);
+    std::vector<uint8_t> expected = U64Bytes(kBobId);
+    expected.insert(expected.end(), {3, 7, 0, 0});
+    EXPECT_EQ(registers[0].payload, expected);
+    // The echo (sequence 8) shows the sign over Bob's head and on the
+    // minimap as a 16 x 16 icon.
+    ASSERT_EQ(Send(62, 0, Bytes(12).U64(0, kBobId).U8(8, 3).U8(9, 8)), 0);
+    EXPECT_EQ(CTeamSignManager::s_aTeamSignSlots[3].m_qwActorId, kBobId);
+    ASSERT_NE(bob->GetHeadInfo(), nullptr);
+    EXPECT_EQ(bob->GetHeadInfo()->m_nTeamSign, 3);
+    EXPECT_EQ(m_pSigns->CheckRegisteredTeamSign(bob), 1);
+    {
+        struct SView : ITeamSignMapView {
+            int TeamSignWindowPos(float, float, int32_t& x, int32_t& y) const override {
+                x = 40;
+                y = 50;
+                return 1;
+            }
+        } view;
+        EngineTestRenderer renderer;
+        m_pSigns->RenderMiniMapIcon(view, SClientPoint{100, 200}, 255);
+        const auto icon = renderer.Last("DrawTileName");
+        ASSERT_GE(icon.args.size(), 6u);
+        EXPECT_EQ(icon.text, std::u16string(u"MINIMAP02.POINT14"));
+        EXPECT_EQ(icon.args[2], 132.0);
+        EXPECT_EQ(icon.args[3], 242.0);
+        EXPECT_EQ(icon.args[4], 16.0);
+        EXPECT_EQ(icon.args[5], 16.0);
+    }
+    // Again: the toggle sends 62/1, whose echo takes the sign off.
+    Sent().Clear();
+    EXPECT_EQ(m_pSigns->LeaderRegisterTeamSign(10, kBobId), 0);
+    const auto removes = Messages(62, 1);
+    ASSERT_EQ(removes.size(), 1u);
+    EXPECT_EQ(removes[0].payload, (std::vector<uint8_t>{3, 8, 0, 0}));
+    ASSERT_EQ(Send(62, 1, Bytes(4).U8(0, 3).U8(1, 9)), 0);
+    EXPECT_EQ(CTeamSignManager::s_aTeamSignSlots[3].m_qwActorId, CTeamSignManager::kEmptyActorId);
+    EXPECT_EQ(bob->GetHeadInfo()->m_nTeamSign, CHeadInfo::kNoTeamSign);
+    EXPECT_EQ(m_pSigns->CheckRegisteredTeamSign(bob), 0);
+
+    // Sequences compare modulo 256; a real gap resyncs.
+    struct Seq {
+        const char* name;
+        uint8_t stored, next;
+        bool applied;
+    } const seqs[] = {{"in order", 20, 21, true}, {"255 then 0", 255, 0, true}, {"a gap", 20, 22, false}, {"the same", 20, 20, false}};
+    for (const Seq& s : seqs) {
+        SCOPED_TRACE(s.name);
+        m_pSigns->m_bySequence = s.stored;
+        m_pSigns->m_bSequenceKnown = 1;
+        Sent().Clear();
+        EXPECT_EQ(m_pSigns->CheckSequenceNumber(s.next), s.applied ? 1 : 0);
+        EXPECT_EQ(Messages(62, 2).size(), s.applied ? 0u : 1u);
+        EXPECT_EQ(m_pSigns->m_bSequenceKnown, s.applied ? 1 : 0);
+    }
+    // A destroyed pawn keeps its registration, only its map places go.
+    m_pSigns->RegisterTeamSign(kBobId, 5);
+    CTeamSignManager::s_aTeamSignSlots[5].m_nMiniMapReady = 1;
+    m_pSigns->TeamSignProcessWhenPawnBaseDestroy(bob);
+    EXPECT_EQ(CTeamSignManager::s_aTeamSignSlots[5].m_qwActorId, kBobId);
+    EXPECT_EQ(CTeamSignManager::s_aTeamSignSlots[5].m_nMiniMapReady, 0);
+    // Registering the actor elsewhere moves his sign; the same slot again removes it.
+    m_pSigns->RegisterTeamSign(kBobId, 6);
+    EXPECT_EQ(CTeamSignManager::s_aTeamSignSlots[5].m_qwActorId, CTeamSignManager::kEmptyActorId);
+    EXPECT_EQ(m_pSigns->FindTeamSignIndex(kBobId), 6);
+    m_pSigns->RegisterTeamSign(kBobId, 6);
+    EXPECT_EQ(m_pSigns->FindTeamSignIndex(kBobId), 10);
+    // Switched off, sign messages are dropped.
+    m_pSigns->m_bEnabled = 0;
+    EXPECT_EQ(Send(62, 3, Bytes(4)), -1);
+    EXPECT_EQ(m_pSigns->FindTeamSignIndex(kBobId), 10);
+}
+
+// ---- bad input ----------------------------------------------------------------------------
+
+TEST_F(TeamsAndRaidsTest, BadMessagesAreLoggedAndDropped) {
+    JoinWith(Members(3));
+    Bytes tooManyStates(8 + 20 * 6);
+    tooManyStates.U8(0, 6);
+    Bytes statesPastPayload(8 + 20);
+    statesPastPayload.U8(0, 2);
+    Bytes infoIndex5 = TeamInfo(0, Members(2));
+    infoIndex5.U8(4, 5);
+    Bytes stateCount = Bytes(12 + 2).U8(0, 1).U8(2, 1).U8(7, 11);
+    Bytes signsPast = Bytes(4 + 12).U8(0, 2);
+    Bytes unterminated(44);
+    for (size_t i = 0; i < 34; ++i) unterminated.U8(i, 'A');
+    struct Case {
+        const char* name;
+        uint8_t main, sub;
+        Bytes payload;
+        int result;
+        const char16_t* line;
+    } const cases[] = {
+        {"unknown team code", 22, 99, Bytes(4), -1, u"eCommand="},
+        {"unknown raid code", 23, 99, Bytes(4), -1, u"ERAID_COMMAND="},
+        {"unknown sign code", 62, 99, Bytes(4), -1, u"eCommand="},
+        {"22/40 with six states", 22, 40, tooManyStates, -1, u"22/40"},
+        {"22/40 past the payload", 22, 40, statesPastPayload, -1, u"22/40"},
+        {"22/42 index 5", 22, 42, infoIndex5, -1, u"member index 5"},
+        {"22/41 count 11", 22, 41, stateCount, -1, u"StateCount=11"},
+        {"22/5 unknown result", 22, 5, Bytes(40).U8(1, 77), 0, u"pResult->byResult = 77"},
+        {"23/44 unknown result", 23, 44, Bytes(38).U8(1, 19), 0, u"pResult->byResult = 19"},
+        {"62/3 past the payload", 62, 3, signsPast, -1, u"62/3"},
+        {"62/0 slot 10", 62, 0, Bytes(12).U8(8, 10), -1, u"slot 10"},
+        {"an unterminated inviter", 22, 2, unterminated, 0, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        KLogCapture log;
+        m_Player.m_bMessageBoxPending = 1;  // the invitation is answered at once
+        EXPECT_EQ(Send(c.main, c.sub, c.payload), c.result);
+        if (c.line) EXPECT_TRUE(log.Contains(c.line)) << log.Dump();
+        EXPECT_TRUE(m_pTeam->IsInTeam());
+    }
+    m_Player.m_bMessageBoxPending = 0;
+    EXPECT_EQ(m_pTeam->m_nTotalMemberCount, 3);
+}
+
+}  // namespace

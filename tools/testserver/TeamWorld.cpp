@@ -1,0 +1,49 @@
+#include "TeamWorld.h"
+
+#include "ChatWorld.h"
+#include "MapWorld.h"
+#include "WorldMessages.h"
+
+namespace testserver {
+
+std::vector<uint8_t> TeamWorld::SignState(uint8_t sequence) {
+    std::vector<uint8_t> payload(4, 0);
+    payload[1] = sequence;
+    return WorldMessage(62, 3, payload);
+}
+
+void TeamWorld::React(const Message& m, uint64_t mainId, std::vector<std::vector<uint8_t>>& replies) {
+    const std::vector<uint8_t>& b = m.bytes;
+    const uint8_t main = m.mainType(), sub = m.subCommand();
+    if (main == 62 && sub == 2) {
+        replies.push_back(SignState(0));
+        return;
+    }
+    if (main != 22) return;
+    if (sub == 0 && b.size() >= 13) {
+        uint64_t target = 0;
+        for (int i = 0; i < 8; ++i) target |= uint64_t(b[size_t(4 + i)]) << (8 * i);
+        if (target != ChatWorld::kBobId || m_bInTeam) return;
+        m_bInTeam = true;
+        std::vector<MapWorld::SMember> team = {
+            {m_strName, 0, mainId, 0x80, 256.0f, 256.0f, 0},
+            {u"Bob", 0, ChatWorld::kBobId, 0x80, ChatWorld::kBobServerX, ChatWorld::kBobServerY, 0}};
+        replies.push_back(MapWorld::TeamResult(0, 0, u""));
+        replies.push_back(MapWorld::TeamInfo(0, team));
+        std::vector<uint8_t> states = MapWorld::TeamStates(team);
+        // Bob stands at half his HP (50 of 100).
+        constexpr size_t kBobHP = 4 + 8 + 20;
+        if (states.size() > kBobHP + 1) {
+            states[kBobHP] = 50;
+            states[kBobHP + 1] = 0;
+        }
+        replies.push_back(states);
+        return;
+    }
+    if (sub == 10 && m_bInTeam) {
+        m_bInTeam = false;
+        replies.push_back(MapWorld::TeamResult(0, 10, m_strName));
+    }
+}
+
+}  // namespace testserver

@@ -1,0 +1,36 @@
+#pragma once
+// The test server's team: Bob (ChatWorld's player beside the spawn point)
+// takes the main player's invitation, the team-sign state is asked for and
+// leaving ends the team.
+//
+//   22/0 to Bob        -> 22/5 joined (code 0), 22/42 (the main player leads,
+//                         Bob second), 22/40 (both alive on the meadow, Bob at
+//                         half his HP)
+//   22/10              -> 22/5 code 10 with the main player's name (the team
+//                         is left)
+//   62/2               -> 62/3: no sign, sequence 0
+//
+// Written from the protocol (main types 22 and 62).
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "TestServer.h"
+
+namespace testserver {
+
+class TeamWorld {
+public:
+    void SetPlayerName(const std::u16string& name) { m_strName = name.empty() ? u"Hero" : name; }
+    // The answers to one message of the client (nothing for others).
+    void React(const Message& m, uint64_t mainId, std::vector<std::vector<uint8_t>>& replies);
+    bool InTeam() const { return m_bInTeam; }
+    // 62/3 with no sign and a sequence number.
+    static std::vector<uint8_t> SignState(uint8_t sequence);
+
+private:
+    std::u16string m_strName = u"Hero";
+    bool m_bInTeam = false;
+};
+
+}  // namespace testserver
