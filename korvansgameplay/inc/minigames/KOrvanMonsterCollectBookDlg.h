@@ -145,6 +145,11 @@ public:
     // the wrong column count, a serial that does not increase: logged).
     static int32_t ReadZoneTable(CU16TableReader& table, int32_t zone, std::vector<SMonsterCollectType>& groups);
 
+    // The zone and monster the state window's book button asks for: with
+    // ENABLEMCBZONERECORD on, the open book's zone (below MOBCOLLECTMAXZONE)
+    // and its page's current node; otherwise the first node of zone 0 is
+    // selected and zone 0, monster 0 asked for.
+    static void ButtonRequest(uint8_t& zone, uint8_t& monster);
     // Mode 0 shows the zone's page (a zone above 29 hides every page).
     void RefreshShowPage(int32_t mode, int32_t zone);
     // Previous and next buttons by the zone: state 0 or 2 (disabled).

@@ -181,20 +181,33 @@ KOrvanMCollectBookZonePage* KOrvanMonsterCollectBookDlg::GetZonePage(int32_t pag
     return page >= 0 && page < kZonePages ? &m_aPages[size_t(page)] : nullptr;
 }
 
+// The mission side names a group by its 0-based type (group type - 1) and
+// a monster by its index. A page answers from its nodes; the completion
+// members set by hand answer too.
 int32_t KOrvanMonsterCollectBookDlg::CheckMonsterCollectFlagByZone(int32_t page) const {
-    return page >= 0 && page < kZonePages && m_aPages[size_t(page)].m_bZoneCollected ? 1 : 0;
+    if (page < 0 || page >= kZonePages) return 0;
+    const KOrvanMCollectBookZonePage& p = m_aPages[size_t(page)];
+    return p.m_bZoneCollected || (!p.m_vecNodes.empty() && p.CheckTreeNodeByZone()) ? 1 : 0;
 }
 
 int32_t KOrvanMonsterCollectBookDlg::CheckMonsterCollectFlagByType(int32_t page, int32_t type) const {
     if (page < 0 || page >= kZonePages) return 0;
-    const auto& types = m_aPages[size_t(page)].m_vecCollectedTypes;
-    return std::find(types.begin(), types.end(), type) != types.end() ? 1 : 0;
+    const KOrvanMCollectBookZonePage& p = m_aPages[size_t(page)];
+    const auto& types = p.m_vecCollectedTypes;
+    if (std::find(types.begin(), types.end(), type) != types.end()) return 1;
+    const bool any = std::any_of(p.m_vecNodes.begin(), p.m_vecNodes.end(),
+                                 [type](const KOrvanMCollectBookZonePage::SNode& n) { return n.nType == type + 1; });
+    return any && p.CheckTreeNodeByType(type + 1) ? 1 : 0;
 }
 
 int32_t KOrvanMonsterCollectBookDlg::CheckMonsterCollectFlag(int32_t page, int32_t type, int32_t index) const {
     if (page < 0 || page >= kZonePages) return 0;
-    const auto& collected = m_aPages[size_t(page)].m_vecCollected;
-    return std::find(collected.begin(), collected.end(), std::make_pair(type, index)) != collected.end() ? 1 : 0;
+    const KOrvanMCollectBookZonePage& p = m_aPages[size_t(page)];
+    const auto& collected = p.m_vecCollected;
+    if (std::find(collected.begin(), collected.end(), std::make_pair(type, index)) != collected.end()) return 1;
+    for (const KOrvanMCollectBookZonePage::SNode& n : p.m_vecNodes)
+        if (n.nMonster == index) return n.nState == 3 ? 1 : 0;
+    return 0;
 }
 
 int32_t KOrvanMonsterCollectBookDlg::ReadZoneTable(CU16TableReader& table, int32_t zone,
@@ -270,6 +283,22 @@ int32_t KOrvanMonsterCollectBookDlg::LoadMonsterTable() {
         m_aPages[size_t(zone)].AddMonsterInfoFromTable(groups);
     }
     return 0;
+}
+
+void KOrvanMonsterCollectBookDlg::ButtonRequest(uint8_t& zone, uint8_t& monster) {
+    zone = monster = 0;
+    KOrvanMonsterCollectBookDlg* open = s_pBook;
+    if (!open) return;
+    if (!CSysFunctionManager::IsSwitchOn(FO_ENABLEMCBZONERECORD)) {
+        open->m_aPages[0].SetFirstNodeSelected();
+        return;
+    }
+    if (open->m_nZone < 0 || open->m_nZone >= kZonePages ||
+        open->m_nZone >= CSysFunctionManager::SwitchValue(FO_MOBCOLLECTMAXZONE))
+        return;
+    zone = uint8_t(open->m_nZone);
+    const KOrvanMCollectBookZonePage::SNode* current = open->m_aPages[size_t(zone)].GetCurrentNode();
+    if (current && current->nMonster >= 0) monster = uint8_t(current->nMonster);
 }
 
 void KOrvanMonsterCollectBookDlg::RefreshShowPage(int32_t mode, int32_t zone) {

@@ -227,6 +227,16 @@ TEST_F(MonsterBookTest, TheFlagsAndKeysOfEveryZone) {
     EXPECT_EQ(Updates(), (std::vector<std::pair<int, int>>{{20, 1000001}, {21, 1000001}, {20, 1000002}, {21, 1000002},
                                                           {20, 1000003}, {21, 1000003}, {20, 2000001}, {21, 2000001},
                                                           {20, 2000002}, {21, 2000002}}));
+    // The mission side reads the same states (0-based group types).
+    struct SCheck {
+        int zone, type, monster, byZone, byType, flag;
+    };
+    for (const SCheck& c : {SCheck{0, 0, 0, 0, 0, 1}, {0, 1, 2, 0, 1, 1}, {0, 0, 1, 0, 0, 0}, {1, 2, 1, 0, 0, 1},
+                            {4, 0, 0, 0, 0, 0}, {0, 4, 9, 0, 0, 0}}) {
+        EXPECT_EQ(m_Open.CheckMonsterCollectFlagByZone(c.zone), c.byZone) << c.zone;
+        EXPECT_EQ(m_Open.CheckMonsterCollectFlagByType(c.zone, c.type), c.byType) << c.zone << " " << c.type;
+        EXPECT_EQ(m_Open.CheckMonsterCollectFlag(c.zone, c.type, c.monster), c.flag) << c.zone << " " << c.monster;
+    }
     // n(1) past the message: the pairs that arrived are applied, the rest named.
     body.resize(42 - 8 + 6 + 2);
     body[0] = 1;

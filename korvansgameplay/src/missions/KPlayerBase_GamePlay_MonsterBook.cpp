@@ -1,7 +1,8 @@
 // The monster book's messages (main type 33) on the addressed player: the
 // zone pages, a monster's details, key updates, the book's notices, the
 // activation, the flags and keys of every zone, opened zones and the book
-// level. Every payload begins with the player's 8-byte object id; each
+// level. They live beside the mission side the key notices feed (the book
+// and its pages are of the mini-game area). Every payload begins with the player's 8-byte object id; each
 // handler checks the bytes it reads and drops a short message with a line.
 #include <algorithm>
 #include <array>
@@ -14,7 +15,7 @@
 #include "MessageReader.h"
 #include "character/ModifyManager.h"
 #include "core/LogManager.h"
-#include "hud/KOrvanStateDlg.h"
+#include "base/StateWindowHooks.h"
 #include "minigames/KOrvanMonsterCollectBookDlg.h"
 #include "missions/KOrvanRecordDlg.h"
 #include "missions/MissionManager.h"
@@ -63,11 +64,7 @@ void BookText(uint32_t id, const A&... args) {
     if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(id, args...);
 }
 
-void BookStateEffect() {
-    if (!KWindowManager::Exists()) return;
-    if (auto* state = dynamic_cast<KOrvanStateDlg*>(KWindowManager::Instance()->GetDialog(258)))
-        state->SpawnMobCollectEffect();
-}
+void BookStateEffect() { SStateWindowHooks::SpawnMobCollectEffect(); }
 
 void BookSend(uint8_t sub, uint8_t b4, uint8_t b5) {
     CMessageWriter message;
