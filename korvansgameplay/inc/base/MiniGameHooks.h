@@ -1,13 +1,27 @@
 #pragma once
 // What the areas below the mini-games ask of them without including them:
 // whether the main player is playing a mini-game now (a chat-room
-// invitation is refused at once then). The mini-games' source
+// invitation is refused at once then), the zone and monster the monster
+// book's button asks for, and the book panel's turn-into buttons after a
+// turn state changes. The mini-games' source
 // (minigames/MiniGameHooks_Set.cpp) sets the hook when the program loads;
-// without it the answer is false.
+// without it the answer is false, zone and monster 0, and nothing is
+// refreshed.
 //
 // Main thread only.
+#include <cstdint>
 
 struct SMiniGameHooks {
     static bool PlayingMiniGame() { return s_pfnPlayingMiniGame && s_pfnPlayingMiniGame(); }
     static inline bool (*s_pfnPlayingMiniGame)() = nullptr;
+
+    static void MonsterBookRequest(uint8_t& zone, uint8_t& monster) {
+        zone = monster = 0;
+        if (s_pfnMonsterBookRequest) s_pfnMonsterBookRequest(zone, monster);
+    }
+    static void RefreshMonsterTurnButtons(uint16_t turnValue) {
+        if (s_pfnRefreshMonsterTurnButtons) s_pfnRefreshMonsterTurnButtons(turnValue);
+    }
+    static inline void (*s_pfnMonsterBookRequest)(uint8_t& zone, uint8_t& monster) = nullptr;
+    static inline void (*s_pfnRefreshMonsterTurnButtons)(uint16_t turnValue) = nullptr;
 };

@@ -68,6 +68,11 @@ struct SStateWindowHooks {
     static void SetNewChatRoomTip(int32_t on) {
         if (s_pfnSetNewChatRoomTip) s_pfnSetNewChatRoomTip(on);
     }
+    // The monster book's effect on the state window (SpawnMobCollectEffect).
+    static void SpawnMobCollectEffect() {
+        if (s_pfnSpawnMobCollectEffect) s_pfnSpawnMobCollectEffect();
+    }
+    static inline void (*s_pfnSpawnMobCollectEffect)() = nullptr;
     static inline void (*s_pfnSetNewMailTip)(int32_t on) = nullptr;
     static inline void (*s_pfnSetNewChatRoomTip)(int32_t on) = nullptr;
     // The answer of the box that asks to turn the team into a raid

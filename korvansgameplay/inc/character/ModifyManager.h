@@ -73,6 +73,8 @@ public:
     static constexpr size_t kKeptUpdates = 64;
     std::vector<std::pair<const void*, int32_t>> m_vecUpdates;
     std::vector<EStep> m_vecLastSteps;
+    // The arguments of the kept calls, one per entry of m_vecUpdates.
+    std::vector<int32_t> m_vecUpdateArguments;
 
     // The state window's refreshes the steps ask for: its part
     // kStateWindowRenderString (the render strings) or kStateWindowDoll

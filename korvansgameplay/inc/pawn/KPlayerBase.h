@@ -860,10 +860,13 @@ public:
     // 1 when the bit is set; 0 while ENABLENEWENTITLE is off, for a file
     // index outside 0 to 8 and for a flag id outside 0 to 2047.
     int GetEntitleFlagByType(int32_t fileIndex, int32_t flagId) const;
-    // Kill counts of bosses by NPC id (at most 60000 each).
+    // Kill counts of bosses by NPC id (at most 60000 each), kept for the
+    // main player only: another player, or NPC id 65535, reads 0.
     uint16_t GetDefeatCount(uint16_t npcId) const;
-    // 0 when stored; -1 for NPC id 65535 or a count above 60000.
+    // 1 when stored; 0 (refused, nothing stored) for a player that is not
+    // the main player, NPC id 65535 or a count above 60000.
     int S2cUpdateDefeatData(uint16_t npcId, uint16_t count);
+    bool IsDefeatTableOwner() const;
     KVector<uint32_t> m_vecDefeatData;  // npc id << 16 | count, one per NPC
 
     // The name plate over the pawn (made by InitProperties or on first use), owned.
@@ -1068,6 +1071,11 @@ public:
     // The monster book's open zones (a zone n - 1 is open while this is at
     // least n).
     uint8_t m_byMonsterBookOpenZones = 0;
+    // The monster book's level (33/9, 33/11): above 0 the book shows its
+    // level picture and the detail panel's turn-into buttons may enable.
+    uint8_t m_byMonsterBookLevel = 0;
+    // 1 when the book's zone (0-based) is open, else 0.
+    int32_t IsMonsterZoneOpened(int32_t zone) const;
     // Tells the server a guide tip was read or asks for an event tip's
     // message: main type 40 with the sub command, the kind and the value
     // (SGuideTipRecord, zero-filled). The result of SendRecord.

@@ -302,7 +302,7 @@ void CEntitleManger_TheBoss::SetBossKilledNum(uint16_t npcId, uint16_t count) {
     KPlayerBase* player = KPlayerBase::s_pMainPlayer;
     if (!m_bBossTitlesOn || !player) return;
     if (player->GetDefeatCount(npcId) >= count) return;
-    if (player->S2cUpdateDefeatData(npcId, count) != 0) return;
+    if (player->S2cUpdateDefeatData(npcId, count) != 1) return;
     UpdateUI();
     KVector<SEntitleData*>& bosses = *m_vecTypeList[0];
     int32_t boss = -1;

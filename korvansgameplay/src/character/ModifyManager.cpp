@@ -102,7 +102,9 @@ std::vector<CModifyManager::EStep> CModifyManager::StepsOf(int32_t type) {
 
 void CModifyManager::RecvAllUpdateMessage(KPawnBase* pawn, int32_t updateType, int32_t argument) {
     if (m_vecUpdates.size() >= kKeptUpdates) m_vecUpdates.erase(m_vecUpdates.begin());
+    if (m_vecUpdateArguments.size() >= kKeptUpdates) m_vecUpdateArguments.erase(m_vecUpdateArguments.begin());
     m_vecUpdates.emplace_back(pawn, updateType);
+    m_vecUpdateArguments.push_back(argument);
     if (!pawn || !pawn->m_bMainPlayer) return;
     if (!Present(kRecordDlg) || !Present(kNPCTalkDlg)) return;
     m_vecLastSteps.clear();

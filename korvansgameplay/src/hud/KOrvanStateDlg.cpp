@@ -1,4 +1,6 @@
 #include "hud/KOrvanStateDlg.h"
+
+#include "base/MiniGameHooks.h"
 #include "base/DollRender.h"
 #include "world/KStateBase.h"
 
@@ -816,9 +818,9 @@ void KOrvanStateDlg::OnBtnMonsterCollection() {
         book->ToggleShow();
         return;
     }
-    // The book's own page and node come with the monster book; until then
-    // the first zone and node are asked for.
-    const uint8_t zone = 0, node = 0;
+    // The book's own zone and node (base/MiniGameHooks.h).
+    uint8_t zone = 0, node = 0;
+    SMiniGameHooks::MonsterBookRequest(zone, node);
     SendEight(3, 33, 1, zone, 0);
     SendEight(3, 33, 3, zone, node);
 }

@@ -56,6 +56,9 @@ void InstallStateWindowHooks() {
         if (KOrvanStateDlg* state = OpenStateWindow()) state->ChangeAllocateType(type);
     };
     SStateWindowHooks::s_pfnTransformRaidAnswer = &KOrvanStateDlg::OnTransformRAIDCallBack;
+    SStateWindowHooks::s_pfnSpawnMobCollectEffect = []() {
+        if (KOrvanStateDlg* state = OpenStateWindow()) state->SpawnMobCollectEffect();
+    };
 }
 
 const bool g_bStateWindowHooksSet = (InstallStateWindowHooks(), true);

@@ -422,13 +422,13 @@ int32_t KOrvanNPCTalkDlg::HandleMissionMsg_Parse(const SNpcTalkResponse& reply) 
                 met = book->CheckMonsterCollectFlagByType(zone - 1, kind - 1) != 0;
             } else {
                 KOrvanMCollectBookZonePage* zonePage = book->GetZonePage(zone - 1);
-                if (!zonePage || !zonePage->FindTreeNode(monster - 1) || !zonePage->GetCurrentNode()) {
+                if (!zonePage || !zonePage->FindTreeNode(monster - 1) || !zonePage->GetFoundNode()) {
                     ParseDebug(u"Debug：ComposeMissionCompleteByQuest() bFound");
                     return -1;
                 }
                 SNPCData* npc = nullptr;
                 if (!CNPCManager::Exists() ||
-                    CNPCManager::Instance()->GetNPCData(zonePage->GetCurrentNode()->nNpcID, npc) != 0 || !npc) {
+                    CNPCManager::Instance()->GetNPCData(zonePage->GetFoundNode()->nNpcID, npc) != 0 || !npc) {
                     ParseDebug(u"Debug：ComposeMissionCompleteByQuest() GetNPCData");
                     return -1;
                 }

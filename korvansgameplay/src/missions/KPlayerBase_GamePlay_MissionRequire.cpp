@@ -164,8 +164,8 @@ int64_t KPlayerBase::GetMissionItemCountForQuest(uint32_t itemId, const SITEMATT
         KOrvanMonsterCollectBookDlg* book = KOrvanMonsterCollectBookDlg::s_pBook;
         if (!book || item.pnArgument.size() < 2) return -1;
         KOrvanMCollectBookZonePage* zone = book->GetZonePage(item.pnArgument[0] - 1);
-        if (!zone || !zone->FindTreeNode(item.pnArgument[1] - 1) || !zone->GetCurrentNode()) return -1;
-        return int64_t(pack ? pack->GetTotalPushedByItemID(itemId) : 0) + zone->GetCurrentNode()->nRegistered;
+        if (!zone || !zone->FindTreeNode(item.pnArgument[1] - 1) || !zone->GetFoundNode()) return -1;
+        return int64_t(pack ? pack->GetTotalPushedByItemID(itemId) : 0) + zone->GetFoundNode()->nRegistered;
     }
     return GetMissionItemCount(itemId);
 }
@@ -494,13 +494,13 @@ int32_t KPlayerBase::ComposeMissionCompleteByQuest(KBasicString& text, uint16_t 
             } else {
                 // Zones outside the book have no page and so no monster.
                 KOrvanMCollectBookZonePage* page = book->GetZonePage(zone - 1);
-                if (!page || !page->FindTreeNode(index - 1) || !page->GetCurrentNode()) {
+                if (!page || !page->FindTreeNode(index - 1) || !page->GetFoundNode()) {
                     RequireDebug(u"Debug：ComposeMissionCompleteByQuest() bFound");
                     return -1;
                 }
                 SNPCData* npc = nullptr;
                 if (!CNPCManager::Exists() ||
-                    CNPCManager::Instance()->GetNPCData(page->GetCurrentNode()->nNpcID, npc) != 0 || !npc) {
+                    CNPCManager::Instance()->GetNPCData(page->GetFoundNode()->nNpcID, npc) != 0 || !npc) {
                     RequireDebug(u"Debug：ComposeMissionCompleteByQuest() GetNPCData");
                     return -1;
                 }

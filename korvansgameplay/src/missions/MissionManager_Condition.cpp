@@ -42,8 +42,8 @@ int64_t ConditionCardCount(const SITEMATTR& card) {
     const int32_t page = card.pnArgument[0] - 1;
     const int32_t monster = card.pnArgument[1] - 1;
     KOrvanMCollectBookZonePage* zone = book->GetZonePage(page);
-    if (!zone || !zone->FindTreeNode(monster) || !zone->GetCurrentNode()) return -1;
-    return zone->GetCurrentNode()->nRegistered;
+    if (!zone || !zone->FindTreeNode(monster) || !zone->GetFoundNode()) return -1;
+    return zone->GetFoundNode()->nRegistered;
 }
 
 }  // namespace

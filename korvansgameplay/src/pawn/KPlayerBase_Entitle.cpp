@@ -17,21 +17,24 @@ int KPlayerBase::GetEntitleFlagByType(int32_t fileIndex, int32_t flagId) const {
 }
 
 uint16_t KPlayerBase::GetDefeatCount(uint16_t npcId) const {
+    if (!IsDefeatTableOwner() || npcId == 65535) return 0;
     for (uint32_t entry : m_vecDefeatData)
         if (entry >> 16 == npcId) return uint16_t(entry & 0xFFFFu);
     return 0;
 }
 
 int KPlayerBase::S2cUpdateDefeatData(uint16_t npcId, uint16_t count) {
-    if (npcId == 65535 || count > 60000) return -1;
+    if (!IsDefeatTableOwner() || npcId == 65535 || count > 60000) return 0;
     for (uint32_t& entry : m_vecDefeatData)
         if (entry >> 16 == npcId) {
             entry = uint32_t(npcId) << 16 | count;
-            return 0;
+            return 1;
         }
     m_vecDefeatData.PushBack(uint32_t(npcId) << 16 | count);
-    return 0;
+    return 1;
 }
+
+bool KPlayerBase::IsDefeatTableOwner() const { return m_bMainPlayer != 0 || this == s_pMainPlayer; }
 
 CHeadInfo* KPlayerBase::GetHeadInfo() { return GetPlayerHeadInfo(); }
 

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/MiniGameHooks.h"
 #include "base/StateWindowHooks.h"
 #include "base/StringInfoManager.h"
 #include "bridge/GameClientBridge.h"
@@ -411,7 +412,7 @@ void KStateBase::EndState(int32_t silent, int32_t expired) {
     K_GUARD_BEGIN
     if (!m_pStateData || !m_bStarted) return;
     SStateData& record = *m_pStateData;
-    if (record.wStateKind == 25) GameClientBridge::PendingOperation(u"KOrvanMCollectBookMonsterInfo::RefreshTurnMobBtnState", 0);
+    if (record.wStateKind == 25) SMiniGameHooks::RefreshMonsterTurnButtons(0);
     if (!silent && record.wTickPeriod == kStateActAtEnd && expired && OwnerMayAct()) Effect();
     if (!silent) ShowMessage(eMsgEnded, IsHarmful(), 0);
     for (const SEmitterInfo& effect : m_vecEffect) effect.DestroyEmitter(false);
@@ -449,8 +450,7 @@ void KStateBase::TurnReturnUpdateProcess() {
     K_GUARD_BEGIN
     const uint16_t id = GetStateID();
     if (id < 25600 || id > 25712 || !m_pStateData) return;
-    GameClientBridge::PendingOperation(u"KOrvanMCollectBookMonsterInfo::RefreshTurnMobBtnState",
-                                       int32_t(m_pStateData->wTurnID));
+    SMiniGameHooks::RefreshMonsterTurnButtons(m_pStateData->wTurnID);
     K_GUARD_END(u"KStateBase::TurnReturnUpdateProcess")
 }
 

@@ -131,7 +131,7 @@ TEST_F(BridgeHandlersTest, PlayerMessagesReachTheirOperationsByMainType) {
                                 {22, Payload(kMainId), 0, nullptr}});  // the new mission tips are off
     Run(eMainFuncType_DeityKey, {{5, Payload(kOtherId), 0, u"KPlayerBase::S2CSetupDeityKey not built yet"},
                                  {10, Payload(kOtherId), -1, u"KPlayerBase::ProcessDeityKeyCommand() byGamePlay_DeityKeyType=10)"}});
-    Run(eMainFuncType_MonsterCollect, {{8, Payload(kOtherId), 0, u"KPlayerBase::S2CActivateMonsterCollection not built yet"}});
+    Run(eMainFuncType_MonsterCollect, {{8, Payload(kOtherId), 0, nullptr}});
     Run(eMainFuncType_MobControl, {{9, Payload(kMainId, {}, 9), -1,
                                     u"GameClientBridge::ProcessMobControlCommand byCmdType=9 payload of 9 bytes, 10 needed"},
                                    {7, Payload(kMainId), -1, nullptr}});

@@ -5,6 +5,8 @@
 #include <algorithm>
 
 #include "GameMessageTestSupport.h"
+#include "ValueScope.h"
+#include "minigames/KOrvanMonsterCollectBookDlg.h"
 #include "actors/ActorManager.h"
 #include "world/KStateBase.h"
 #include "actors/KSkeletalMeshActor.h"
@@ -321,6 +323,28 @@ TEST_F(StateDlgTest, ButtonsSendTheirRequests) {
     // 33/1 with the zone at byte 4, 33/3 with the zone and the node; the rest zero.
     EXPECT_EQ(Sent().Sent(), (std::vector<SSentGameMessage>{{3, 33, 1, {0, 0, 0, 0}}, {3, 33, 3, {0, 0, 0, 0}}}));
     Sent().Clear();
+    // With the zone record on, the book's zone and its page's current node.
+    KOrvanMonsterCollectBookDlg book;
+    ValueScope<KOrvanMonsterCollectBookDlg*> open(KOrvanMonsterCollectBookDlg::s_pBook, &book);
+    book.m_nZone = 2;
+    book.m_aPages[2].m_vecNodes = {{0}, {4}};
+    book.m_aPages[2].SetCurrentNode(&book.m_aPages[2].m_vecNodes[1]);
+    struct SCase {
+        int32_t record, maxZone;
+        std::vector<SSentGameMessage> sent;
+    };
+    const SCase cases[] = {
+        {1, 30, {{3, 33, 1, {2, 0, 0, 0}}, {3, 33, 3, {2, 4, 0, 0}}}},
+        {1, 2, {{3, 33, 1, {0, 0, 0, 0}}, {3, 33, 3, {0, 0, 0, 0}}}},  // the zone past the book's zones
+        {0, 30, {{3, 33, 1, {0, 0, 0, 0}}, {3, 33, 3, {0, 0, 0, 0}}}},
+    };
+    for (const SCase& c : cases) {
+        Switches().Set(FO_ENABLEMCBZONERECORD, c.record);
+        Switches().Set(FO_MOBCOLLECTMAXZONE, c.maxZone);
+        m_pDlg->OnBtnMonsterCollection();
+        EXPECT_EQ(Sent().Sent(), c.sent) << c.record << " " << c.maxZone;
+        Sent().Clear();
+    }
     // The chat-room lobby request goes once within 0.1 s.
     m_pDlg->OnSysShortcutChatRoomCallBack();
     m_pDlg->OnSysShortcutChatRoomCallBack();

@@ -1,0 +1,381 @@
+// The monster book: the zone tables, the page states the server's messages
+// set (main type 33 through the bridge's dispatcher), the opened zones and
+// the kill-count table.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "../missions/MissionTestSupport.h"
+#include "TestPaths.h"
+#include "base/SysFunctionManager.h"
+#include "bridge/GameClientBridge.h"
+#include "character/ModifyManager.h"
+#include "minigames/KOrvanMonsterCollectBookDlg.h"
+
+namespace {
+
+constexpr uint64_t kBookPlayerId = 0x1000000000000009ull;
+constexpr uint64_t kOtherPlayerId = 0x100000000000000Aull;
+using Page = KOrvanMCollectBookZonePage;
+
+std::string Row(int serial, int type, int npc, int item = 0, int turn = 0) {
+    return std::to_string(serial) + "\t0\t" + std::to_string(type) + "\tL" + std::to_string(serial) + "\t" +
+           std::to_string(npc) + "\t" + std::to_string(item) + "\t" + std::to_string(turn) + "\n";
+}
+
+class MonsterBookTest : public MissionFilesTest {
+protected:
+    MonsterBookTest() : m_Book(KOrvanMonsterCollectBookDlg::s_pBook, nullptr) {
+        AddNpcs({10, 40, 41});
+        StartPlayer(30).m_qwObjectId = kBookPlayerId;
+        m_pPlayer->m_bMainPlayer = 1;
+        m_pPlayer->m_bDestroyed = 0, m_Other.m_bDestroyed = 0;  // live while the test holds them
+        Bridge().GetKActorHashMap().Bind(kBookPlayerId, m_pPlayer.get());
+        Bridge().GetKActorHashMap().Bind(kOtherPlayerId, &m_Other);
+        Switches().Set(FO_MOBCOLLECTMAXZONE, 30);
+        Singletons().Fresh<CModifyManager>();
+    }
+    ~MonsterBookTest() override {
+        Bridge().GetKActorHashMap().UnBindAll();
+        m_pPlayer->m_bDestroyed = 1, m_Other.m_bDestroyed = 1;
+    }
+
+    // Every zone one monster (NPC 10) unless given.
+    void WriteZones(const std::vector<std::pair<int, std::string>>& zones, const std::string& folder = "MonsterCollectData",
+                    const std::string& suffix = "") {
+        for (int z = 1; z <= 30; ++z) {
+            std::string text = "# serial\tunused\ttype\tlabel\tnpc\titem\tturn\n" + Row(1, 1, 10);
+            for (const auto& [zone, rows] : zones)
+                if (zone == z) text = "# zone\n" + rows;
+            WriteUtf16("RiriData/Common1/" + folder + "/ZONE" + std::to_string(z) + suffix + ".KDat", text);
+        }
+    }
+    KOrvanMonsterCollectBookDlg& OpenBook() {
+        KOrvanMonsterCollectBookDlg::s_pBook = &m_Open;
+        return m_Open;
+    }
+    std::vector<int> Monsters(int zone) {
+        std::vector<int> out;
+        for (const Page::SNode& n : m_Open.m_aPages[size_t(zone)].m_vecNodes) out.push_back(n.nMonster);
+        return out;
+    }
+    std::vector<int> States(int zone) {
+        std::vector<int> out;
+        for (const Page::SNode& n : m_Open.m_aPages[size_t(zone)].m_vecNodes) out.push_back(n.nState);
+        return out;
+    }
+    std::vector<int> Keys(int zone) {
+        std::vector<int> out;
+        for (const Page::SNode& n : m_Open.m_aPages[size_t(zone)].m_vecNodes) out.push_back(n.nRegistered);
+        return out;
+    }
+    int Send(uint8_t sub, std::vector<uint8_t> body, uint64_t id = kBookPlayerId) {
+        CMessageWriter payload;
+        payload.WriteU64(id);
+        for (uint8_t b : body) payload.WriteU8(b);
+        return Dispatch(eMainFuncType_MonsterCollect, sub, payload);
+    }
+    // The update calls since the last look: (type, argument).
+    std::vector<std::pair<int, int>> Updates() {
+        CModifyManager* m = CModifyManager::Instance();
+        std::vector<std::pair<int, int>> out;
+        for (size_t i = 0; i < m->m_vecUpdates.size(); ++i)
+            out.emplace_back(m->m_vecUpdates[i].second, m->m_vecUpdateArguments[i]);
+        m->m_vecUpdates.clear();
+        m->m_vecUpdateArguments.clear();
+        return out;
+    }
+
+    ValueScope<KOrvanMonsterCollectBookDlg*> m_Book;
+    KOrvanMonsterCollectBookDlg m_Open;
+    std::unique_ptr<KPlayerBase> m_pOther = std::make_unique<KPlayerBase>();
+    KPlayerBase& m_Other = *m_pOther;
+};
+
+TEST_F(MonsterBookTest, TheZoneTablesBuildThePages) {
+    struct SCase {
+        const char* name;
+        int region;
+        std::vector<std::pair<int, std::string>> plain, regional;
+        int result;
+        std::vector<std::vector<int>> monsters;  // zones 1-3
+        std::vector<int> groupsOfZone1;
+        const char16_t* line;
+    };
+    const SCase cases[] = {
+        {"gaps and a split group", 0, {{1, Row(1, 2, 10) + Row(3, 1, 40) + Row(7, 2, 41)}}, {}, 0,
+         {{0, 6, 2}, {0}, {0}}, {2, 1}, nullptr},
+        {"a missing NPC gets no node", 0, {{1, Row(1, 1, 10) + Row(2, 1, 99) + Row(3, 1, 40)}}, {}, 0,
+         {{0, 2}, {0}, {0}}, {1}, nullptr},
+        {"a group type outside 1-5 ends the zone's tree", 0, {{1, Row(1, 1, 10) + Row(2, 6, 40) + Row(3, 2, 41)}},
+         {}, 0, {{0}, {0}, {0}}, {1}, u"group type 6 ends the tree"},
+        {"the region table first, else the plain one", 2, {{1, Row(4, 1, 10)}, {2, Row(5, 3, 40)}},
+         {{1, Row(2, 4, 41)}}, 0, {{1}, {4}, {0}}, {4}, nullptr},
+        {"a serial that does not increase fails its zone only", 0,
+         {{1, Row(2, 1, 10)}, {3, Row(2, 1, 10) + Row(2, 1, 40)}}, {}, -1, {{1}, {0}, {}}, {1},
+         u"LoadMonsterTable error nSerialID=2"},
+        {"a first serial of 0", 0, {{2, Row(0, 1, 10)}}, {}, -1, {{0}, {}, {}}, {1}, u"nSerialID=0"},
+        {"a row of the wrong column count ends the load", 0, {{2, "1\t0\t1\tL\t10\t0\n"}}, {}, -1, {{0}, {}, {}},
+         {1}, u"zone 2 line 2: 6 columns, 7 needed"},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(m_Tree.Path("RiriData/Common1"));
+        Switches().Set(FO_BASETABLEREGION, c.region);
+        WriteZones(c.plain);
+        if (c.region) WriteZones(c.regional, "MonsterCollectData_R2", "_R2");
+        if (c.region) std::filesystem::remove(m_Tree.Path("RiriData/Common1/MonsterCollectData_R2/ZONE2_R2.KDat"));
+        m_Open = KOrvanMonsterCollectBookDlg{};
+        KLogCapture log;
+        EXPECT_EQ(m_Open.LoadMonsterTable(), c.result);
+        for (int z = 0; z < 3; ++z) EXPECT_EQ(Monsters(z), c.monsters[size_t(z)]) << "zone " << z + 1;
+        EXPECT_EQ(m_Open.m_aPages[0].m_vecGroupTypes, c.groupsOfZone1);
+        if (c.line) EXPECT_TRUE(log.Contains(c.line)) << log.Dump();
+    }
+    // The split group keeps its rows together under its first place.
+    m_Open = KOrvanMonsterCollectBookDlg{};
+    WriteZones({{1, Row(1, 2, 10) + Row(3, 1, 40) + Row(7, 2, 41)}});
+    Switches().Set(FO_BASETABLEREGION, 0);
+    ASSERT_EQ(m_Open.LoadMonsterTable(), 0);
+    ASSERT_EQ(m_Open.m_aGroups[0].size(), 2u);
+    EXPECT_EQ(m_Open.m_aGroups[0][0].vecRows.size(), 2u);
+    EXPECT_EQ(m_Open.m_aGroups[0][0].vecRows[1].nSerial, 7);
+    // Every zone without its file: the load stops at zone 1.
+    std::filesystem::remove_all(m_Tree.Path("RiriData/Common1"));
+    KLogCapture log;
+    EXPECT_EQ(m_Open.LoadMonsterTable(), -1);
+    EXPECT_TRUE(log.Contains(u"LoadMonsterTable error strFileName[")) << log.Dump();
+}
+
+TEST_F(MonsterBookTest, TheSampleZoneTablesLoad) {
+    // The bundled sample: 30 zones of 5 to 10 monsters using all five group types.
+    const std::filesystem::path sample = KorvansSourceDir() / "data" / "RiriData" / "Common1" / "MonsterCollectData";
+    for (int z = 1; z <= 30; ++z) {
+        std::ifstream in(sample / ("ZONE" + std::to_string(z) + ".KDat"));
+        std::stringstream text;
+        text << in.rdbuf();
+        ASSERT_FALSE(text.str().empty()) << z;
+        WriteUtf16("RiriData/Common1/MonsterCollectData/ZONE" + std::to_string(z) + ".KDat", text.str());
+    }
+    ASSERT_EQ(m_Open.LoadMonsterTable(), 0);
+    for (int z = 0; z < 30; ++z) {
+        EXPECT_GE(m_Open.m_aPages[size_t(z)].m_vecNodes.size(), 5u) << z;
+        EXPECT_LE(m_Open.m_aPages[size_t(z)].m_vecNodes.size(), 10u) << z;
+        EXPECT_EQ(m_Open.m_aPages[size_t(z)].m_vecGroupTypes, (std::vector<int>{1, 2, 3, 4, 5})) << z;
+    }
+}
+
+TEST_F(MonsterBookTest, ThePageBitmapReadsTwoBitsPerMonsterLowBitFirst) {
+    struct SCase {
+        std::vector<uint8_t> bitmap;
+        int monster, state;
+    };
+    const SCase cases[] = {
+        {{0x06}, 0, 2}, {{0x06}, 1, 1}, {{0x06}, 2, 0}, {{0xC0}, 3, 3},
+        {{0x00, 0x0C}, 5, 3}, {{0x00, 0x04}, 5, 1}, {{0x00, 0x08}, 5, 2}, {{0xFF, 0x03}, 5, 0},
+        {{0xFF}, 4, -1},  // beyond the bitmap
+        {{}, 0, -1},
+    };
+    for (const SCase& c : cases)
+        EXPECT_EQ(Page::BitmapState(c.bitmap.data(), c.bitmap.size(), c.monster), c.state)
+            << "monster " << c.monster;
+}
+
+TEST_F(MonsterBookTest, ThePageMessageSetsStatesAndShowsTheBook) {
+    OpenBook();
+    WriteZones({{2, Row(1, 1, 10) + Row(2, 1, 40) + Row(6, 2, 41)}});
+    ASSERT_EQ(m_Open.LoadMonsterTable(), 0);
+    m_Open.m_aPages[1].m_vecNodes[2].nState = 1;
+    // Show flag 0: zone 1's page refreshed, the book stays hidden; monster 5
+    // lies beyond the one-byte bitmap and keeps its state.
+    KLogCapture log;
+    ASSERT_EQ(Send(2, {1, 0, 0, 0, 0x06}), 0);
+    EXPECT_EQ(States(1), (std::vector<int>{2, 1, 1}));
+    EXPECT_TRUE(log.Contains(u"zone 1: 1 monsters past the 1-byte bitmap keep their state")) << log.Dump();
+    EXPECT_TRUE(m_Open.IsHidden());
+    EXPECT_TRUE(m_Open.m_aPages[1].m_bShown);
+    EXPECT_EQ(m_Open.m_nZone, 1);
+    EXPECT_EQ((std::pair{m_Open.m_nPrevState, m_Open.m_nNextState}), (std::pair{0, 0}));
+    // Show flag 1: shown with focus.
+    ASSERT_EQ(Send(2, {0, 1, 0, 0, 0xFF}), 0);
+    EXPECT_FALSE(m_Open.IsHidden());
+    EXPECT_EQ(m_Open.m_dwShowFlags, 0x12u);
+    EXPECT_EQ((std::pair{m_Open.m_nPrevState, m_Open.m_nNextState}), (std::pair{2, 0}));
+    EXPECT_FALSE(m_Open.m_aPages[1].m_bShown);
+}
+
+TEST_F(MonsterBookTest, TheFlagsAndKeysOfEveryZone) {
+    OpenBook();
+    WriteZones({{1, Row(1, 1, 10) + Row(2, 1, 40) + Row(3, 2, 41)}, {2, Row(1, 1, 10) + Row(2, 3, 40) + Row(66, 3, 41)}});
+    ASSERT_EQ(m_Open.LoadMonsterTable(), 0);
+    m_Open.m_aPages[1].m_vecNodes[2].nState = 2;  // index 65: past the 64 entries
+    std::vector<uint8_t> body(42 - 8, 0);
+    body[0] = 4;                      // book level
+    body[12 - 8] = 3, body[13 - 8] = 2;  // n(0) = 3, n(1) = 2
+    for (uint8_t b : {1, 5, 0, 7, 1, 2}) body.push_back(b);  // zone 0: (1,5) (0,7) (1,2)
+    for (uint8_t b : {0, 9, 1, 4}) body.push_back(b);        // zone 1: (0,9) (1,4)
+    ASSERT_EQ(Send(9, body), 0);
+    EXPECT_EQ(m_pPlayer->m_byMonsterBookLevel, 4);
+    EXPECT_EQ(States(0), (std::vector<int>{3, 0, 3}));
+    EXPECT_EQ(Keys(0), (std::vector<int>{5, 7, 2}));
+    EXPECT_EQ(States(1), (std::vector<int>{0, 3, 2}));
+    EXPECT_EQ(Keys(1), (std::vector<int>{9, 4, 0}));
+    EXPECT_EQ(Updates(), (std::vector<std::pair<int, int>>{{20, 1000001}, {21, 1000001}, {20, 1000002}, {21, 1000002},
+                                                          {20, 1000003}, {21, 1000003}, {20, 2000001}, {21, 2000001},
+                                                          {20, 2000002}, {21, 2000002}}));
+    // The mission side reads the same states (0-based group types).
+    struct SCheck {
+        int zone, type, monster, byZone, byType, flag;
+    };
+    for (const SCheck& c : {SCheck{0, 0, 0, 0, 0, 1}, {0, 1, 2, 0, 1, 1}, {0, 0, 1, 0, 0, 0}, {1, 2, 1, 0, 0, 1},
+                            {4, 0, 0, 0, 0, 0}, {0, 4, 9, 0, 0, 0}}) {
+        EXPECT_EQ(m_Open.CheckMonsterCollectFlagByZone(c.zone), c.byZone) << c.zone;
+        EXPECT_EQ(m_Open.CheckMonsterCollectFlagByType(c.zone, c.type), c.byType) << c.zone << " " << c.type;
+        EXPECT_EQ(m_Open.CheckMonsterCollectFlag(c.zone, c.type, c.monster), c.flag) << c.zone << " " << c.monster;
+    }
+    // n(1) past the message: the pairs that arrived are applied, the rest named.
+    body.resize(42 - 8 + 6 + 2);
+    body[0] = 1;
+    KLogCapture log;
+    ASSERT_EQ(Send(9, body), 0);
+    EXPECT_EQ(Keys(1), (std::vector<int>{9, 0, 0}));
+    EXPECT_TRUE(log.Contains(u"zone 1: 1 pairs past the 50-byte message")) << log.Dump();
+    EXPECT_EQ(Updates().size(), 8u);
+}
+
+TEST_F(MonsterBookTest, AKeyUpdatePlaysEffectsOnlyOnAChange) {
+    OpenBook();
+    WriteZones({{1, Row(1, 1, 10, 600, 7) + Row(2, 1, 40) + Row(3, 2, 41)}});
+    ASSERT_EQ(m_Open.LoadMonsterTable(), 0);
+    m_pPlayer->m_byMonsterBookOpenZones = 1;
+    struct SCase {
+        const char* name;
+        bool shown;
+        std::vector<uint8_t> body;  // zone, monster, type, state, detail, keys, opened, show
+        std::vector<int> effects;
+        std::vector<int> states;
+        std::vector<std::pair<int, int>> updates;
+    };
+    const SCase cases[] = {
+        {"hidden: a change, no effect", false, {0, 0, 1, 1, 0, 2, 1, 0}, {}, {1, 0, 0}, {{20, 1001001}, {21, 1001001}}},
+        {"shown: the same state, no effect", true, {0, 0, 1, 1, 0, 3, 1, 0}, {}, {1, 0, 0}, {{20, 1001001}, {21, 1001001}}},
+        {"shown: to state 2, both effects", true, {0, 1, 1, 2, 1, 3, 1, 0}, {1, 0}, {1, 2, 0}, {{20, 1001002}, {21, 1001002}}},
+        {"shown: to state 3", true, {0, 2, 2, 3, 0, 1, 1, 0}, {1}, {1, 2, 3}, {{21, 1002999}}},
+        {"an unknown monster: no node changes", true, {0, 9, 1, 3, 0, 1, 1, 0}, {}, {1, 2, 3}, {{20, 1001003}, {21, 1001003}}},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_Open.m_bShown = c.shown;
+        m_Open.m_vecEffects.clear();
+        Updates();
+        ASSERT_EQ(Send(6, c.body), 0);
+        EXPECT_EQ(m_Open.m_vecEffects, c.effects);
+        EXPECT_EQ(States(0), c.states);
+        EXPECT_EQ(Updates(), c.updates);
+    }
+    // The panel shows the current node; turn-into value 0.
+    EXPECT_EQ(m_Open.m_Panel.m_nMonster, 2);
+    EXPECT_EQ(m_Open.m_Panel.m_wTurnValue, 0);
+    // A higher opened count is stored and opens the next button; show flag 1 shows the book.
+    m_Open.m_bShown = false;
+    ASSERT_EQ(Send(6, {0, 0, 1, 3, 0, 1, 3, 1}), 0);
+    EXPECT_EQ(m_pPlayer->m_byMonsterBookOpenZones, 3);
+    EXPECT_FALSE(m_Open.IsHidden());
+    EXPECT_EQ(m_Open.m_nNextState, 0);
+    // Everything collected: the whole zone's key.
+    ASSERT_EQ(Send(6, {0, 1, 1, 3, 0, 1, 3, 0}), 0);
+    EXPECT_EQ(Updates().back(), (std::pair{21, 1999999}));
+}
+
+TEST_F(MonsterBookTest, NoticesActivationOpenedZonesAndLevel) {
+    OpenBook();
+    WriteZones({{1, Row(1, 1, 10)}});
+    ASSERT_EQ(m_Open.LoadMonsterTable(), 0);
+    m_Open.m_bShown = true;
+    // 33/7: turn-into refresh and effects; kinds above 11 do nothing.
+    ASSERT_EQ(Send(7, {8, 0, 0, 0, 0x34, 0x12}), 0);
+    EXPECT_EQ(m_Open.m_Panel.m_wPendingTurn, 0x1234);
+    ASSERT_EQ(Send(7, {9}), 0);
+    EXPECT_TRUE(m_Open.m_Panel.m_bTurned);
+    EXPECT_EQ(m_Open.m_Panel.m_wTurned, 0x1234);
+    ASSERT_EQ(Send(7, {10}), 0);
+    ASSERT_EQ(Send(7, {11}), 0);
+    ASSERT_EQ(Send(7, {12}), 0);
+    ASSERT_EQ(Send(7, {3, 0, 9}), 0);  // no node for monster 9: nothing shown
+    std::vector<std::u16string> effects;
+    for (const KBasicString& e : m_Open.m_Panel.m_vecEffects) effects.emplace_back(e.View());
+    EXPECT_EQ(effects, (std::vector<std::u16string>{u"UIEM04.001", u"UIEM04.001", u"UIEM04.002", u"UIEM04.003"}));
+    // 33/8, 33/10, 33/11 store on the main player.
+    ASSERT_EQ(Send(8, {2}), 0);
+    EXPECT_EQ(m_pPlayer->m_byMonsterBookOpenZones, 2);
+    EXPECT_EQ(Updates().back(), (std::pair{18, 0}));
+    ASSERT_EQ(Send(10, {5}, kOtherPlayerId), 0);
+    EXPECT_EQ(m_pPlayer->m_byMonsterBookOpenZones, 5);
+    ASSERT_EQ(Send(11, {3}), 0);
+    EXPECT_EQ(m_pPlayer->m_byMonsterBookLevel, 3);
+    EXPECT_EQ(m_Open.m_nRedraws, 1);
+    EXPECT_EQ(m_Open.m_Panel.m_nTurnRefreshes, 2);
+}
+
+TEST_F(MonsterBookTest, ShortMessagesAreDroppedWithALine) {
+    OpenBook();
+    struct SCase {
+        uint8_t sub;
+        std::vector<uint8_t> body;
+        const char16_t* line;
+    };
+    const SCase cases[] = {
+        {2, {0, 1, 0}, u"S2CViewMonsterPage: 11 bytes, 12 needed"},
+        {4, {0, 1}, u"S2CViewMonsterData: 10 bytes, 11 needed"},
+        {6, {0, 0, 1, 3, 0, 1, 9}, u"S2CUpdateMonsterKey: 15 bytes, 16 needed"},
+        {7, {}, u"S2CShowMobCollectMessage: 8 bytes, 9 needed"},
+        {7, {3, 0}, u"S2CShowMobCollectMessage: 10 bytes, 11 needed"},
+        {7, {8, 0, 0, 0, 1}, u"S2CShowMobCollectMessage: 13 bytes, 14 needed"},
+        {8, {}, u"S2CActivateMonsterCollection: 8 bytes, 9 needed"},
+        {9, std::vector<uint8_t>(33, 0), u"S2CUpdateMCollectFlagAndKey: 41 bytes, 42 needed"},
+        {10, {}, u"S2COpenNewZone: 8 bytes, 9 needed"},
+        {11, {}, u"S2CUpdateMobCollectionBookLev: 8 bytes, 9 needed"},
+    };
+    m_pPlayer->m_byMonsterBookOpenZones = 4;
+    for (const SCase& c : cases) {
+        KLogCapture log;
+        EXPECT_EQ(Send(c.sub, c.body), -1) << int(c.sub);
+        EXPECT_TRUE(log.Contains(c.line)) << log.Dump();
+    }
+    EXPECT_EQ(m_pPlayer->m_byMonsterBookOpenZones, 4);
+    EXPECT_EQ(m_pPlayer->m_byMonsterBookLevel, 0);
+    // An id that is no player: dropped.
+    EXPECT_EQ(Send(8, {1}, 0x7000000000000001ull), -1);
+}
+
+TEST_F(MonsterBookTest, OpenedZonesAndKillCounts) {
+    struct SZone {
+        uint8_t opened;
+        int zone, result;
+    };
+    for (const SZone& c : {SZone{0, 0, 0}, {0, 29, 0}, {3, 0, 1}, {3, 2, 1}, {3, 3, 0}, {3, -1, 0}, {30, 29, 1}}) {
+        m_pPlayer->m_byMonsterBookOpenZones = c.opened;
+        EXPECT_EQ(m_pPlayer->IsMonsterZoneOpened(c.zone), c.result) << int(c.opened) << " " << c.zone;
+    }
+    struct SDefeat {
+        KPlayerBase* player;
+        uint16_t index, count;
+        int result;
+        uint16_t read;
+    };
+    const SDefeat defeats[] = {
+        {m_pPlayer.get(), 501, 60000, 1, 60000}, {m_pPlayer.get(), 502, 60001, 0, 0},
+        {m_pPlayer.get(), 0xFFFF, 1, 0, 0},     {m_pPlayer.get(), 501, 7, 1, 7},
+        {&m_Other, 501, 3, 0, 0},
+    };
+    for (const SDefeat& d : defeats) {
+        EXPECT_EQ(d.player->S2cUpdateDefeatData(d.index, d.count), d.result) << d.index << " " << d.count;
+        EXPECT_EQ(d.player->GetDefeatCount(d.index), d.read) << d.index;
+    }
+}
+
+}  // namespace
