@@ -147,8 +147,6 @@ public:
     void HideItemPage_MoveOverlap();
     // Inside floors that can hold items (rented, or holding items).
     int32_t GetInsideBoardCount() const;
-    // The floor windows' icons, selection, counts and rent lines.
-    void RefreshPageWindows();
     int OnLButtonUp(const KPoint& origin, const KPoint& cursor) override;
 
     KButtonBase* m_pCloseBtn = nullptr;

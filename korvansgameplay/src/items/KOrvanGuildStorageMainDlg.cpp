@@ -938,18 +938,6 @@ int32_t KOrvanGuildStorageMainDlg::GetInsideBoardCount() const {
     return count;
 }
 
-void KOrvanGuildStorageMainDlg::RefreshPageWindows() {
-    for (int32_t p = 0; p < kPages; ++p) {
-        KOrvanGuildStorageSubDlgBase* window = GetItemSubDlg(p);
-        if (!window) continue;
-        window->UpdateStorageBtn();
-        window->UpdateRentState();
-        if (window->IsHidden()) continue;
-        window->RefreshSelectIcon();
-        window->UpdateRenderString();
-    }
-}
-
 int KOrvanGuildStorageMainDlg::OnLButtonUp(const KPoint& origin, const KPoint& cursor) {
     K_GUARD_BEGIN
     const int32_t moved = m_bMoving;
