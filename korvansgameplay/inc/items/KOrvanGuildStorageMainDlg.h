@@ -35,6 +35,7 @@ class CItemAreaMain;
 class KButtonBase;
 class KItemPicture;
 class KLabel;
+class KOrvanGuildStorageSubDlgBase;
 class KPlayerBase;
 class KWindowBase;
 struct SDragData;
@@ -134,6 +135,19 @@ public:
 
     CItemAreaMain* Area() const;
     bool IsShownPageUsable() const { return m_eRentState != kRentOverdue && m_ePageType == ePage_Item; }
+
+    // ---- the floor windows (guild/KOrvanGuildStorageSubDlg.h) ----
+    int32_t GetSelectRealIndex() const { return m_nSelectRealIndex; }
+    // The window of floor 0-3 (dialog kind 0x80C + floor); null for none.
+    static KOrvanGuildStorageSubDlgBase* GetItemSubDlg(int32_t page);
+    // The floor goes back inside: its window hides and the tabs, icons and
+    // texts are rebuilt.
+    void HideItemPage(int32_t page);
+    // Every shown floor window this window now overlaps goes back inside.
+    void HideItemPage_MoveOverlap();
+    // Inside floors that can hold items (rented, or holding items).
+    int32_t GetInsideBoardCount() const;
+    int OnLButtonUp(const KPoint& origin, const KPoint& cursor) override;
 
     KButtonBase* m_pCloseBtn = nullptr;
     int32_t m_nSelectRealIndex = -1;

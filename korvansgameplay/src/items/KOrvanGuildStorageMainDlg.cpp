@@ -12,7 +12,9 @@
 #include "files/KSystemConfig.h"
 #include "guild/GuildManager.h"
 #include "guild/KAccessRecordPage.h"
+#include "guild/KOrvanGuildStorageSubDlg.h"
 #include "input/InputManager.h"
+#include "items/BackpackPageSupport.h"
 #include "items/ItemAreaMain.h"
 #include "items/ItemManager.h"
 #include "items/KOrvanBackpackMainDlg.h"
@@ -183,6 +185,8 @@ void KOrvanGuildStorageMainDlg::UpdateRentState() {
         if (state == kRentRunning) tab->SetStaticText(KColor{255, 255, 255, 255}, 0);
         else if (state == kRentOverdue) tab->SetStaticText(KColor{255, 255, 0, 0}, 0);
     }
+    for (int32_t p = 0; p < kPages; ++p)
+        if (KOrvanGuildStorageSubDlgBase* window = GetItemSubDlg(p)) window->UpdateRentState();
     MarkDirty();
 }
 
@@ -221,6 +225,9 @@ void KOrvanGuildStorageMainDlg::UpdateRenderString() {
     const bool has = area && m_bySwitchPage < area->GetPageCount();
     m_strItemCount.sprintf(u"%d/%d", has ? area->GetItemSavedByPage(m_bySwitchPage) : 0,
                            has ? area->GetMaxAreaByPage(m_bySwitchPage) : 0);
+    for (int32_t p = 0; p < kPages; ++p)
+        if (KOrvanGuildStorageSubDlgBase* window = GetItemSubDlg(p); window && !window->IsHidden())
+            window->UpdateRenderString();
     MarkDirty();
 }
 
@@ -339,6 +346,11 @@ void KOrvanGuildStorageMainDlg::UpdateStorageBtn() {
             break;
         default: GuildDlgDebug(u"Debug: KOrvanGuildStorageMainDlg::UpdateStorageBtn() m_ePageType"); return;
     }
+    for (int32_t p = 0; p < kPages; ++p)
+        if (KOrvanGuildStorageSubDlgBase* window = GetItemSubDlg(p)) {
+            window->UpdateStorageBtn();
+            if (!window->IsHidden()) window->RefreshSelectIcon();
+        }
     MarkDirty();
 }
 
@@ -352,6 +364,9 @@ void KOrvanGuildStorageMainDlg::SetSelectRealIndex() {
         if (!icon || icon->IsHidden()) continue;
         icon->SetMouseDownState(m_bySwitchPage * kPageSlots + i == m_nSelectRealIndex ? 1 : 0);
     }
+    for (int32_t p = 0; p < kPages; ++p)
+        if (KOrvanGuildStorageSubDlgBase* window = GetItemSubDlg(p); window && !window->IsHidden())
+            window->RefreshSelectIcon();
     MarkDirty();
 }
 
@@ -650,9 +665,13 @@ int KOrvanGuildStorageMainDlg::OnShowWindow(int32_t shown) {
         UpdateRentState();
         UpdateRenderString();
         MarkDirty();
-    } else if (windows && windows->GetDialog(kBackpackKind)) {
-        windows->ShowDialog(1, kBackpackKind, 0);
+    } else {
+        if (windows && windows->GetDialog(kBackpackKind)) windows->ShowDialog(1, kBackpackKind, 0);
     }
+    // Pulled-out floors come and go with the storage window.
+    for (int32_t p = 0; p < kPages; ++p)
+        if (KOrvanGuildStorageSubDlgBase* window = GetItemSubDlg(p))
+            window->ShowWindow(shown && !m_bInsidePage[p] ? 0x12 : 1, 0);
     return result;
     K_GUARD_END(u"KOrvanGuildStorageMainDlg::OnShowWindow")
 }
@@ -877,4 +896,56 @@ void KOrvanGuildStorageMainDlg::RenderWindow(const KPoint& origin, int32_t mode)
                                         -1, 1);
     }
     K_GUARD_END(u"KOrvanGuildStorageMainDlg::RenderWindow")
+}
+
+// ---------------------------------------------------------------- floor windows
+
+KOrvanGuildStorageSubDlgBase* KOrvanGuildStorageMainDlg::GetItemSubDlg(int32_t page) {
+    if (page < 0 || page >= kPages || !KWindowManager::Exists()) return nullptr;
+    return KWindowManager::Instance()->FindDialog<KOrvanGuildStorageSubDlgBase>(
+        uint16_t(KOrvanGuildStorageSubDlgBase::kFirstKind + page));
+}
+
+void KOrvanGuildStorageMainDlg::HideItemPage(int32_t page) {
+    if (page < 0 || page >= kPages) {
+        GuildDlgDebug(u"Debug: KOrvanGuildStorageMainDlg::HideItemPage() byPage");
+        return;
+    }
+    SetInsidePage(page, 1);
+    if (KOrvanGuildStorageSubDlgBase* window = GetItemSubDlg(page)) window->ShowWindow(1, 0);
+    m_ePageType = ePage_Item;
+    FullRefresh();
+    MarkDirty();
+}
+
+void KOrvanGuildStorageMainDlg::HideItemPage_MoveOverlap() {
+    if (IsHidden()) return;
+    for (int32_t p = 0; p < kPages; ++p) {
+        KOrvanGuildStorageSubDlgBase* window = GetItemSubDlg(p);
+        if (!window || window->IsHidden()) continue;
+        if (BackpackPages::PageOverlapsHost(this, window)) HideItemPage(p);
+    }
+}
+
+int32_t KOrvanGuildStorageMainDlg::GetInsideBoardCount() const {
+    CItemAreaMain* area = Area();
+    int32_t count = 0;
+    for (int32_t p = 0; p < kPages; ++p) {
+        if (!m_bInsidePage[p]) continue;
+        const int32_t rent = CRentManager::Exists() ? CRentManager::Instance()->CheckGuildRentState(p) : kRentNone;
+        if (rent == kRentRunning || (area && p < area->GetPageCount() && area->GetItemSavedByPage(p) > 0)) ++count;
+    }
+    return count;
+}
+
+int KOrvanGuildStorageMainDlg::OnLButtonUp(const KPoint& origin, const KPoint& cursor) {
+    K_GUARD_BEGIN
+    const int32_t moved = m_bMoving;
+    const int result = KDialogBase::OnLButtonUp(origin, cursor);
+    if (moved) {
+        HideItemPage_MoveOverlap();
+        FullRefresh();
+    }
+    return result;
+    K_GUARD_END(u"KOrvanGuildStorageMainDlg::OnLButtonUp")
 }
