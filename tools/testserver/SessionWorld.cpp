@@ -809,6 +809,7 @@ Reaction SessionWorld::React(uint64_t session, const Message& m, bool handshake)
         const bool wasInGuild = p.guild.Joined();
         p.guild.React(m, mainId, reaction.replies);
         p.guildSetup.React(m, p.guild.Joined(), mainId, reaction.replies);
+        p.guildCalendar.React(m, p.guild.Joined(), reaction.replies);
         // The guild gives the new member its cape, into the first page's
         // slot 18, where the session finds it.
         if (!wasInGuild && p.guild.Joined() && p.items.At(kGuildCapeSlot).empty()) {

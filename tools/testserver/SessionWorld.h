@@ -41,6 +41,7 @@
 #include "SkillWorld.h"
 #include "RoomWorld.h"
 #include "GuildSetupWorld.h"
+#include "GuildCalendarWorld.h"
 #include "GuildWorld.h"
 #include "SocialWorld.h"
 #include "TradeWorld.h"
@@ -423,6 +424,7 @@ private:
         // Bob's guild, which invites the player (GuildWorld.h).
         GuildWorld guild;
         GuildSetupWorld guildSetup;
+        GuildCalendarWorld guildCalendar;
         // The stalls, Trader and the trade with him, the NPC exchange and
         // the portable sale (TradeWorld.h).
         TradeWorld trade;

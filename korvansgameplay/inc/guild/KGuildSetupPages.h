@@ -53,22 +53,6 @@ public:
     void class_PropertiesSetup() override;
 };
 
-class KGuildCalendarPage : public KPropertyPageBase {
-    DECLARE_KRUNTIME_CLASS(KGuildCalendarPage)
-public:
-    void class_PropertiesSetup() override;
-    void UpdateEditGuildActivityName(const void* data, int32_t size) {
-        m_Calls.Note(u"UpdateEditGuildActivityName", data, size);
-    }
-    void UpdateEditGuildActivityPlace(const void* data, int32_t size) {
-        m_Calls.Note(u"UpdateEditGuildActivityPlace", data, size);
-    }
-    void UpdateEditGuildActivityComment(const void* data, int32_t size) {
-        m_Calls.Note(u"UpdateEditGuildActivityComment", data, size);
-    }
-    SGuildPageCalls m_Calls;
-};
-
 class KGuildSkillPage : public KPropertyPageBase {
     DECLARE_KRUNTIME_CLASS(KGuildSkillPage)
 public:
@@ -86,3 +70,6 @@ public:
     void OnBonusOffer(const void* data, int32_t size) { m_Calls.Note(u"OnBonusOffer", data, size); }
     SGuildPageCalls m_Calls;
 };
+
+// The calendar page has a home of its own.
+#include "guild/KGuildCalendarPage.h"

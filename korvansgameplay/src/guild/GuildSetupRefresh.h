@@ -11,6 +11,7 @@
 #include "core/LogManager.h"
 #include "guild/GuildManager.h"
 #include "guild/KGuildBattleHistoryPage.h"
+#include "guild/KGuildCalendarPage.h"
 #include "guild/KGuildMemberPage.h"
 #include "guild/KGuildPresidentPage.h"
 #include "guild/KOrvanGuildSetupDlg.h"
@@ -135,6 +136,14 @@ inline void BattleHistory(const std::vector<CGuildManager::SBattleHistory>& reco
 inline void LeftGuild() {
     KOrvanGuildSetupDlg* window = Window();
     if (window && !window->IsHidden()) window->ShowWindow(eShow_Hide, 0);
+}
+
+// The calendar page of the window in use (any window shown or not;
+// shownOnly: only while the window is shown), or null.
+inline KGuildCalendarPage* Calendar(bool shownOnly) {
+    KOrvanGuildSetupDlg* window = Window();
+    if (!window || (shownOnly && window->IsHidden())) return nullptr;
+    return window->CalendarPage();
 }
 
 }  // namespace guild_setup_refresh
