@@ -136,6 +136,9 @@ bool GuildCalendarWorld::React(const Message& m, bool inGuild, std::vector<std::
         date[2] = kMonth;
         date[3] = kDay;
         replies.push_back(WorldMessage(kGuildType, 52, date));
+        // The date's month comes with its marks: the page asks for none
+        // while it lays the first month out.
+        replies.push_back(WorldMessage(kGuildType, 54, MonthMarks(kYear, kMonth)));
         return true;
     }
     case 53:

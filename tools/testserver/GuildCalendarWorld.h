@@ -5,7 +5,8 @@
 // "Yard", kind 2) from the start.
 //
 //   26/62 ext 63 (the page opens) -> 26/17: rank 0 holds the calendar
-//                                    right (0x7F); 26/52 the date
+//                                    right (0x7F); 26/52 the date; 26/54
+//                                    the date's month's marks
 //   26/53 (a month's marks)       -> 26/54: the day mask and the kinds of
 //                                    each marked day
 //   26/55 (a day's list page)     -> 26/56: that page of six

@@ -425,11 +425,8 @@ void KGuildCalendarPage::OnAddGuildActivity() {
 
 void KGuildCalendarPage::OnGuildActivityConfirm() {
     K_GUARD_BEGIN
-    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
-    if (main) {
-        if (main->m_bMessageBoxPending) return;
-        main->m_bMessageBoxPending = 1;
-    }
+    // The answer clears the main player's pending flag.
+    if (KPlayerBase* main = KPlayerBase::s_pMainPlayer) main->m_bMessageBoxPending = 1;
     KOrvansWindowManager::MessageBox(m_bAdding ? 3094u : 3010u, nullptr, nullptr, 0, 24, this,
                                      &KGuildCalendarPage::MessageDlgCallBack, 4, 4, 1, 0, kConfirmBoxTag, 0, nullptr, 0,
                                      0.0f, 0, 1, 1);
