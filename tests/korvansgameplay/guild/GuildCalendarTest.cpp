@@ -205,9 +205,14 @@ protected:
         data.SetText(KBasicString(std::u16string_view(text)));
         return data;
     }
-    void Enter(void (KGuildCalendarPage::*op)(const void*, int32_t), const std::u16string& text) {
+    enum EField { eName, ePlace, eComment };
+    // The pop-up's confirmed answer for a field, as the setup window routes it.
+    void Enter(EField field, const std::u16string& text) {
         const SPopupCallbackData data = Answer(text);
-        (m_pPage->*op)(&data, int32_t(sizeof(data)));
+        const int32_t size = int32_t(sizeof(data));
+        if (field == eName) m_pPage->UpdateEditGuildActivityName(&data, size);
+        else if (field == ePlace) m_pPage->UpdateEditGuildActivityPlace(&data, size);
+        else m_pPage->UpdateEditGuildActivityComment(&data, size);
     }
     std::vector<SSentGameMessage> Sent26(uint8_t sub) {
         std::vector<SSentGameMessage> out;
@@ -376,9 +381,9 @@ TEST_F(GuildCalendarTest, AddSendsTheRecordWithTheCommentBoxsTextAndNoticesBring
     EXPECT_EQ(State(m_pPage->m_pAddBtn), 2);
     EXPECT_EQ(State(m_pPage->m_pCancelBtn), 0);
     EXPECT_EQ(State(m_pPage->m_pOKBtn), 2);
-    Enter(&KGuildCalendarPage::UpdateEditGuildActivityPlace, u"Hall");
-    Enter(&KGuildCalendarPage::UpdateEditGuildActivityName, u"Raid");
-    Enter(&KGuildCalendarPage::UpdateEditGuildActivityComment, u"abc");
+    Enter(ePlace, u"Hall");
+    Enter(eName, u"Raid");
+    Enter(eComment, u"abc");
     EXPECT_EQ(State(m_pPage->m_pOKBtn), 0);
     KGuildCalendarPage::MessageDlgCallBack(m_pPage, 8, 0, nullptr, 0);
     const std::vector<SSentGameMessage> adds = Sent26(59);
@@ -424,7 +429,7 @@ TEST_F(GuildCalendarTest, AChangeWithoutANewCommentKeepsItAndDeleteSendsTheRow) 
     EXPECT_EQ(m_pPage->m_bModified, 0);
     EXPECT_EQ(State(m_pPage->m_pOKBtn), 2);
     EXPECT_EQ(State(m_pPage->m_pDelBtn), 0);
-    Enter(&KGuildCalendarPage::UpdateEditGuildActivityName, u"Muster at dawn");
+    Enter(eName, u"Muster at dawn");
     m_pPage->OnGuildActivityOK();
     const std::vector<SSentGameMessage> changes = Sent26(61);
     ASSERT_EQ(changes.size(), 1u);
@@ -498,13 +503,13 @@ TEST_F(GuildCalendarTest, ChecksBeforeSendingAndKind16IsReadOnly) {
     // Names, places and comments are cut to what the record holds; empty
     // answers change nothing.
     m_pPage->OnAddGuildActivity();
-    Enter(&KGuildCalendarPage::UpdateEditGuildActivityName, std::u16string(30, u'n'));
-    Enter(&KGuildCalendarPage::UpdateEditGuildActivityPlace, std::u16string(20, u'p'));
-    Enter(&KGuildCalendarPage::UpdateEditGuildActivityComment, std::u16string(600, u'c'));
+    Enter(eName, std::u16string(30, u'n'));
+    Enter(ePlace, std::u16string(20, u'p'));
+    Enter(eComment, std::u16string(600, u'c'));
     EXPECT_EQ(m_pPage->m_pNameEdit->GetWindowText().Length(), 24);
     EXPECT_EQ(m_pPage->m_pPlaceEdit->GetWindowText().Length(), 16);
     EXPECT_EQ(m_pPage->CommentText().Length(), 512);
-    Enter(&KGuildCalendarPage::UpdateEditGuildActivityName, u"");
+    Enter(eName, u"");
     EXPECT_EQ(m_pPage->m_pNameEdit->GetWindowText().Length(), 24);
     m_pPage->OnGuildActivityCancel();
     // A server activity of kind 16 is shown read-only.
