@@ -881,6 +881,7 @@ Reaction SessionWorld::React(uint64_t session, const Message& m, bool handshake)
         p.guildSetup.React(m, p.guild.Joined(), mainId, reaction.replies);
         p.guildStorage.React(m, reaction.replies);
         p.guildSetup.ReactSkill(m, p.guild.Joined(), reaction.replies);
+        p.guildCalendar.React(m, p.guild.Joined(), reaction.replies);
         // The guild gives the new member its cape, into the first page's
         // slot 18, where the session finds it.
         if (!wasInGuild && p.guild.Joined() && p.items.At(kGuildCapeSlot).empty()) {

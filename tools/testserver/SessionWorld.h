@@ -42,6 +42,7 @@
 #include "SkillWorld.h"
 #include "RoomWorld.h"
 #include "GuildSetupWorld.h"
+#include "GuildCalendarWorld.h"
 #include "GuildWorld.h"
 #include "GuildStorageWorld.h"
 #include "SocialWorld.h"
@@ -444,6 +445,7 @@ private:
         // The say lines "guildmaster" heard since he came (each after the
         // first begins his talk again).
         int guildStorageCalls = 0;
+        GuildCalendarWorld guildCalendar;
         // The stalls, Trader and the trade with him, the NPC exchange and
         // the portable sale (TradeWorld.h).
         TradeWorld trade;

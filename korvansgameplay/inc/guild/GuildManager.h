@@ -301,6 +301,22 @@ public:
         uint8_t byMonth = 0, byDay = 0, byHour = 0, byMinute = 0, byKind = 0;
         KBasicString strName, strPlace, strText;
     } m_oActivity, m_oActivityBackup;
+    // The activity the calendar page sent last (add or change): the detail
+    // record takes it when the server confirms (notices 55 and 59).
+    SGuildActivity m_oPendingActivity;
+    // The server's date (26/52), 0 until it came.
+    uint16_t m_wCalendarYear = 0;
+    uint8_t m_byCalendarMonth = 0, m_byCalendarDay = 0;
+    // The activity id of row n of the day list (byte 3 of its entry), -1
+    // when n is not below the list's entry count.
+    int32_t GetCalendarEntryField(int32_t row) const {
+        return row >= 0 && row < m_oCalendar.byMemoCount && row < 6 ? m_oCalendar.aabyMemo[row][3] : -1;
+    }
+    // 26/52: the date the calendar is laid out around (year 2009-9999,
+    // month 1-12, a day of that month; else logged and dropped).
+    int S2CCalendarDate(CMessageReader& message);
+    // The calendar notices of 26/62 (54-61): code, month, day, kind bits.
+    int S2CCalendarNotice(uint8_t code, uint8_t month, uint8_t day, uint8_t kinds);
     struct SBattleHistory {
         uint16_t wActivityID = 0;
         uint16_t awValue[4] = {};

@@ -223,22 +223,6 @@ public:
     KBasicString m_astrMemberCaption[5];
 };
 
-class KGuildCalendarPage : public KPropertyPageBase {
-    DECLARE_KRUNTIME_CLASS(KGuildCalendarPage)
-public:
-    void class_PropertiesSetup() override;
-    void UpdateEditGuildActivityName(const void* data, int32_t size) {
-        m_Calls.Note(u"UpdateEditGuildActivityName", data, size);
-    }
-    void UpdateEditGuildActivityPlace(const void* data, int32_t size) {
-        m_Calls.Note(u"UpdateEditGuildActivityPlace", data, size);
-    }
-    void UpdateEditGuildActivityComment(const void* data, int32_t size) {
-        m_Calls.Note(u"UpdateEditGuildActivityComment", data, size);
-    }
-    SGuildPageCalls m_Calls;
-};
-
 // The guild skill page: two sections (0 the guild's skills, 1 the members'
 // own), each a type filter, a skill list, the selected skill's icon, a
 // learn button, the description panel and twenty learned-skill icons
@@ -372,3 +356,6 @@ public:
     KOrvanTipReferenceData m_TipData;
     SGuildPageCalls m_Calls;
 };
+
+// The calendar page has a home of its own.
+#include "guild/KGuildCalendarPage.h"

@@ -18,6 +18,8 @@
 #include "core/LogManager.h"
 #include "guild/GuildManager.h"
 #include "guild/GuildMessages.h"
+#include "guild/KCalendar.h"
+#include "guild/KGuildCalendarPage.h"
 #include "guild/KGuildPage.h"
 #include "guild/KOrvanGuildListDlg.h"
 #include "guild/KOrvanSocialDlg.h"
@@ -505,6 +507,22 @@ int CGuildManager::UpdateDonateData(int32_t kind, CMessageReader& message) {
     return 0;
 }
 
+int CGuildManager::S2CCalendarDate(CMessageReader& message) {
+    const SGuildPayload p{message.Current(), message.Remaining()};
+    const uint16_t year = p.U16(0);
+    const uint8_t month = p.U8(2), day = p.U8(3);
+    // The year list runs from 2009 to the year + 20, its entries are kept
+    // to four digits.
+    if (year < 2009 || year > 9979 || month < 1 || month > 12 || day < 1 ||
+        day > guild_calendar::MonthLength(year, month))
+        return Drop(u"S2CCalendarDate() date %d/%d OUT OF RANGE\n", int32_t(year), int32_t(month) * 100 + day);
+    m_wCalendarYear = year;
+    m_byCalendarMonth = month;
+    m_byCalendarDay = day;
+    if (KGuildCalendarPage* page = guild_setup_refresh::Calendar(false)) page->SetCalendatDate(day, month, year);
+    return 0;
+}
+
 int CGuildManager::S2CCalendarMonth(CMessageReader& message) {
     if (!m_pGuildInfo) return 0;
     const SGuildPayload p{message.Current(), message.Remaining()};
@@ -515,6 +533,7 @@ int CGuildManager::S2CCalendarMonth(CMessageReader& message) {
     m_oCalendar.byDayCount = days;
     std::memset(m_oCalendar.abyMarks, 0, sizeof(m_oCalendar.abyMarks));
     for (size_t i = 0; i < days; ++i) m_oCalendar.abyMarks[i] = p.U8(5 + i);
+    if (KGuildCalendarPage* page = guild_setup_refresh::Calendar(false)) page->UpdateCalendarGuildActivity();
     return 0;
 }
 
@@ -523,6 +542,7 @@ int CGuildManager::S2CMemoList(CMessageReader& message) {
     const SGuildPayload p{message.Current(), message.Remaining()};
     const uint8_t count = p.U8(1);
     if (count > 6) return Drop(u"S2CMemoList() memo count (=%d) OUT OF RANGE\n", count);
+    if (p.U8(2) > 12) return Drop(u"S2CMemoList() day total (=%d) OUT OF RANGE\n", p.U8(2));
     if (!p.Has(4, 88 * size_t(count))) return Drop(u"S2CMemoList() %d memos past the message\n", count);
     m_oCalendar.abyMemoHead[0] = p.U8(0);
     m_oCalendar.abyMemoHead[1] = p.U8(1);
@@ -530,25 +550,69 @@ int CGuildManager::S2CMemoList(CMessageReader& message) {
     m_oCalendar.byMemoCount = count;
     std::memset(m_oCalendar.aabyMemo, 0, sizeof(m_oCalendar.aabyMemo));
     for (size_t k = 0; k < count; ++k) std::memcpy(m_oCalendar.aabyMemo[k], p.data + 4 + 88 * k, 88);
+    if (KGuildCalendarPage* page = guild_setup_refresh::Calendar(false)) page->UpdateGuildActivitiesData();
     return 0;
 }
 
 int CGuildManager::S2CGuildActivity(CMessageReader& message) {
     if (!m_pGuildInfo) return 0;
     const SGuildPayload p{message.Current(), message.Remaining()};
+    // Comment length in units with its terminator, at most the record's 513.
     const uint16_t length = p.U16(8);
+    if (length > 513) return Drop(u"S2CGuildActivity() text of %d units OUT OF RANGE\n", length);
     if (!p.Has(96, 2 * size_t(length))) return Drop(u"S2CGuildActivity() text of %d units past the message\n", length);
+    const uint8_t kind = p.U8(6);
+    if (guild_calendar::KindIndex(kind) < 0) return Drop(u"S2CGuildActivity() kind (=%d) OUT OF RANGE\n", kind);
+    const uint16_t year = p.U16(0);
+    const uint8_t month = p.U8(2), day = p.U8(3);
+    if (year < 2009 || month < 1 || month > 12 || day < 1 || day > guild_calendar::MonthLength(year, month))
+        return Drop(u"S2CGuildActivity() date %d/%d OUT OF RANGE\n", int32_t(year), int32_t(month) * 100 + day);
     m_oActivityBackup = m_oActivity;
-    m_oActivity.wYear = p.U16(0);
-    m_oActivity.byMonth = p.U8(2);
-    m_oActivity.byDay = p.U8(3);
+    m_oActivity.wYear = year;
+    m_oActivity.byMonth = month;
+    m_oActivity.byDay = day;
     m_oActivity.byHour = p.U8(4);
     m_oActivity.byMinute = p.U8(5);
-    m_oActivity.byKind = p.U8(6);
-    m_oActivity.strName = p.Text(12, 17);
-    m_oActivity.strPlace = p.Text(46, 25);
+    m_oActivity.byKind = kind;
+    // Place first (17 units), then the name (25), as in the day list.
+    m_oActivity.strPlace = p.Text(12, 17);
+    m_oActivity.strName = p.Text(46, 25);
     m_oActivity.strText = p.Counted(96, length, 512);
+    if (KGuildCalendarPage* page = guild_setup_refresh::Calendar(false)) page->UpdateGuildActivityData();
     return 0;
+}
+
+int CGuildManager::S2CCalendarNotice(uint8_t code, uint8_t month, uint8_t day, uint8_t kinds) {
+    KGuildCalendarPage* page = guild_setup_refresh::Calendar(false);
+    KGuildCalendarPage* shown = guild_setup_refresh::Calendar(true);
+    switch (code) {
+    case 54:
+    case 58:
+        if (shown) shown->UpdateMemoChanged(month, day);
+        return 0;
+    case 56:
+        if (shown) {
+            shown->GuildActivityDataClear();
+            shown->UpdateMemoChanged(month, day);
+        }
+        return 0;
+    case 57:
+        if (page) page->GuildActivityDataClear();
+        return 0;
+    case 55:
+    case 59:
+        if (!m_pGuildInfo) return 0;
+        m_oActivity = m_oPendingActivity;
+        if (page) page->UpdateGuildActivityData();
+        return 0;
+    case 60:
+        if (page) page->ClearGuildActivitiesData();
+        return 0;
+    case 61:
+        if (page) page->UpdateCalendarGuildActivityPic(month, day, kinds);
+        return 0;
+    default: return Drop(u"S2CCalendarNotice() code (=%d) OUT OF RANGE\n", code);
+    }
 }
 
 void CGuildManager::RestoreGuildActivity() {

@@ -47,7 +47,7 @@ constexpr SNotice kNotify62Plain[] = {
     {107, 18462}, {108, 18463}, {112, 18468}, {110, 84083}, {118, 84381}, {119, 84382},
 };
 // Codes of 62 that act on windows or records not shown here: taken, no text.
-constexpr uint8_t kNotify62Quiet[] = {15, 54, 56, 57, 58, 60, 61, 65, 73, 83, 84, 91, 93};
+constexpr uint8_t kNotify62Quiet[] = {15, 65, 73, 83, 84, 91, 93};
 constexpr SNotice kNotify63Named[] = {
     {2, 50817}, {8, 50809}, {9, 3013}, {10, 50807}, {17, 3041}, {18, 3042}, {95, 18445}, {96, 18446}, {97, 18447},
 };
@@ -183,7 +183,7 @@ int CGuildManager::ProcRecvGuildCommand(uint8_t byCmdType, CMessageReader& messa
     case 48: return S2CSetCandidatePageIndex(message);
     case 50: return S2CGuildListResp(message);
     case 51: return S2CGuildMemberListResp(message);
-    case 52: return 0;
+    case 52: return S2CCalendarDate(message);
     case 54: return S2CCalendarMonth(message);
     case 56: return S2CMemoList(message);
     case 58: return S2CGuildActivity(message);
@@ -216,8 +216,8 @@ int CGuildManager::ProcRecvGuildCommand(uint8_t byCmdType, CMessageReader& messa
         case 48:
         case 49:
         case 50: return S2CLostMemberListIndex(code, p.data, p.size);
-        case 55:
-        case 59: RestoreGuildActivity(); return 0;
+        case 54: case 55: case 56: case 57: case 58: case 59: case 60: case 61:
+            return S2CCalendarNotice(code, b2, b3, p.U8(4));
         case 75: Show(3096, int32_t(b2), MemberCountOfLevel(b2), int32_t(b3) * 50); return 0;
         case 78: Show(3097, MemberCountOfLevel(b2)); return 0;
         case 79:

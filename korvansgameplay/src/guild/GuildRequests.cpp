@@ -245,14 +245,15 @@ int CGuildManager::C2SMemoListReq(uint16_t year, uint8_t month, uint8_t day, uin
 }
 
 int CGuildManager::C2SMemoDataReq(uint16_t year, uint8_t month, uint8_t day, uint8_t kind, int32_t memoIndex) {
-    if (!m_pGuildInfo || memoIndex < 0 || memoIndex >= m_oCalendar.byMemoCount) return -1;
+    const int32_t id = GetCalendarEntryField(memoIndex);
+    if (!m_pGuildInfo || id < 0) return -1;
     CMessageWriter m;
     GuildHeader(m, 57);
     m.WriteU16(year);
     m.WriteU8(month);
     m.WriteU8(day);
     m.WriteU8(kind);
-    m.WriteU8(m_oCalendar.aabyMemo[memoIndex][0]);
+    m.WriteU8(uint8_t(id));
     m.WriteZeros(2);
     return SendGuild(m);
 }

@@ -11,6 +11,7 @@
 #include "core/LogManager.h"
 #include "guild/GuildManager.h"
 #include "guild/KGuildBattleHistoryPage.h"
+#include "guild/KGuildCalendarPage.h"
 #include "guild/KGuildMemberPage.h"
 #include "guild/KGuildPresidentPage.h"
 #include "guild/KOrvanGuildSetupDlg.h"
@@ -149,6 +150,14 @@ inline void GuildSkills(const std::vector<CGuildManager::SGuildSkillEntry>& skil
         main->m_vecGuildSkill.PushBack(KPlayerBase::SGuildSkill{int32_t(e.dwSkillID), int32_t(e.byLevel)});
     KOrvanGuildSetupDlg* window = Window();
     if (KGuildSkillPage* page = window ? window->SkillPage() : nullptr) page->ClearSkillInfo_Group(main);
+}
+
+// The calendar page of the window in use (any window shown or not;
+// shownOnly: only while the window is shown), or null.
+inline KGuildCalendarPage* Calendar(bool shownOnly) {
+    KOrvanGuildSetupDlg* window = Window();
+    if (!window || (shownOnly && window->IsHidden())) return nullptr;
+    return window->CalendarPage();
 }
 
 }  // namespace guild_setup_refresh

@@ -6,13 +6,11 @@
 
 IMPLEMENT_KRUNTIME_CLASS(KGuildInfoPage, KPropertyPageBase, 0)
 IMPLEMENT_KRUNTIME_CLASS(KGuildInfoPage_CN, KGuildInfoPage, 0)
-IMPLEMENT_KRUNTIME_CLASS(KGuildCalendarPage, KPropertyPageBase, 0)
 IMPLEMENT_KRUNTIME_CLASS(KGuildSkillPage, KPropertyPageBase, 0)
 IMPLEMENT_KRUNTIME_CLASS(KGuildLevUpPage_CN, KPropertyPageBase, 0)
 
 void KGuildInfoPage::class_PropertiesSetup() {}
 void KGuildInfoPage_CN::class_PropertiesSetup() {}
-void KGuildCalendarPage::class_PropertiesSetup() {}
 void KGuildSkillPage::class_PropertiesSetup() {}
 void KGuildLevUpPage_CN::class_PropertiesSetup() {}
 

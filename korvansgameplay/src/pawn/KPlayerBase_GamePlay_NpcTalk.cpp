@@ -38,6 +38,7 @@
 #include "ui/KOrvansWindowManager.h"
 #include "ui/KWindowManager.h"
 #include "world/KNPCDescribe.h"
+#include "pvp/DomesticAffairsManager.h"
 
 namespace {
 
@@ -201,8 +202,20 @@ bool BeginFunctionWindow(int32_t function) {
         if (SwitchOn(FO_ENABLEGUIDE)) ShowIfHidden(1557);
         return true;
     case 61:
-        if (SwitchOn(FO_ENABLEDOMESTICAFFAIRS))
-            GameClientBridge::PendingOperation(u"CDomesticAffairsManager::C2CSRequestUpdateBuildPage", 0);
+        if (SwitchOn(FO_ENABLEDOMESTICAFFAIRS)) {
+            // The castle the NPC serves ("CASTLEID" of its "DOMESTICAFFAIRS"
+            // section, 0-2): its building page 1.
+            KOrvanNpcMenuDlg* menu = KOrvanNpcMenuDlg::Find();
+            auto* npc = menu ? dynamic_cast<KNPCBase*>(menu->GetTalkNpcPawn()) : nullptr;
+            KNPCDescribe* describe = npc ? npc->m_pNPCDescribe : nullptr;
+            KBasicString value;
+            if (describe &&
+                describe->GetVarValue(KBasicString(u"DOMESTICAFFAIRS"), KBasicString(u"CASTLEID"), value) == KCONFIG_FOUND) {
+                const int32_t castle = value.ToInt();
+                if (castle >= 0 && castle < CDomesticAffairsManager::kSelectors)
+                    CDomesticAffairsManager::Instance()->C2CSRequestUpdateBuildPage(uint8_t(castle), 1);
+            }
+        }
         return true;
     case 71:
         if (SwitchOn(FO_ENABLEPETFUSE)) {

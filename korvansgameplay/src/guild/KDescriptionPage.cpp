@@ -1,0 +1,84 @@
+// KDescriptionPage: a country war's description text.
+#include "guild/KDescriptionPage.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "GuildSetupSupport.h"
+#include "core/KException.h"
+#include "pvp/CountryWarManager.h"
+#include "ui/KRichEditor.h"
+#include "ui/KScrollBar.h"
+#include "ui/KSpellTileFun.h"
+
+IMPLEMENT_KRUNTIME_CLASS(KDescriptionPage, KPropertyPageBase, 0)
+
+using namespace social_wire;
+
+void KDescriptionPage::class_PropertiesSetup() {}
+
+void KDescriptionPage::Destroy() {
+    m_pTextBox = nullptr;
+    m_pKeptChild = nullptr;
+    m_pScrollBar = nullptr;
+    KPropertyPageBase::Destroy();
+}
+
+void KDescriptionPage::InitWindow() {
+    K_GUARD_BEGIN
+    KPropertyPageBase::InitWindow();
+    const int32_t count = m_vecChild.Count();
+    m_pTextBox = count > 0 ? As<KRichEditorBase>(m_vecChild[0]) : nullptr;
+    m_pKeptChild = count > 1 ? m_vecChild[1] : nullptr;
+    m_pScrollBar = count > 2 ? As<KScrollBarBase>(m_vecChild[2]) : nullptr;
+    if (count < 3) Log(LOG_WARNING, u"KDescriptionPage::InitWindow() the layout gives %d of 3 children\n", count);
+    K_GUARD_END(u"KDescriptionPage::InitWindow")
+}
+
+int KDescriptionPage::OnShowWindow(int32_t shown) {
+    const int result = KPropertyPageBase::OnShowWindow(shown);
+    if (shown) ShowCountryWarDescription(m_byDescriptionKey);
+    return result;
+}
+
+int32_t KDescriptionPage::ScrollRange() const {
+    return m_pTextBox ? std::max(m_pTextBox->GetLineCount() - kShownLines, 0) : 0;
+}
+
+void KDescriptionPage::ShowCountryWarDescription(uint8_t key) {
+    K_GUARD_BEGIN
+    if (!m_pTextBox) return;
+    m_pTextBox->ClearData(1);
+    const std::vector<KBasicString>* lines = nullptr;
+    if (!CCountryWarManager::Exists() || CCountryWarManager::Instance()->GetCountryWarComment(key, lines) != 0 ||
+        !lines)
+        return;
+    const KColor white{255, 255, 255, 255};
+    for (const KBasicString& line : *lines) m_pTextBox->AddParagraph(line, white, 0, 0);
+    if (m_pScrollBar) {
+        m_pScrollBar->SetRange(ScrollRange());
+        m_pScrollBar->SetPosition(0);
+    }
+    OnScrollBarNotify(0);
+    K_GUARD_END(u"KDescriptionPage::ShowCountryWarDescription")
+}
+
+void KDescriptionPage::OnScrollBarNotify(int32_t position) {
+    if (m_pTextBox) m_pTextBox->SetCurrentPos(position);
+    OnDirtyNotify();
+}
+
+int KDescriptionPage::OnCommand(uint32_t command, intptr_t param) {
+    if ((command & 0xFFFFu) != 13 || param == 0 || !m_pScrollBar) return 0;
+    const int32_t position = m_pScrollBar->GetPosition();
+    const int32_t range = ScrollRange();
+    const int32_t next = param < 0 ? std::min(position + 1, range) : std::max(position - 1, 0);
+    m_pScrollBar->SetPosition(next);
+    OnScrollBarNotify(next);
+    return 0;
+}
+
+void KDescriptionPage::RenderWindow(const KPoint& origin, int32_t mode) {
+    if (m_bHidden) return;
+    KPropertyPageBase::RenderWindow(origin, mode);
+}
