@@ -235,10 +235,13 @@ public:
     std::vector<int32_t> m_anMainType = std::vector<int32_t>(kPetIds, 0);
 
     // Spawns a pet of the class (KPet) in the active level with the NPC
-    // record of its type id, registered with the level when 'reg' is set:
-    // the pet, or null without a level, a record (logged) or a pet class.
+    // record of its type id (its resources prepared): set up, its record's
+    // kind the NPC id, then registered with the level (octree) and given the
+    // main player's map record when the level shows that map. The spawn
+    // value marks a server spawn. The pet, or null without a level, a record
+    // (logged), a pet class or when its set-up refused it.
     KPet* SpawnPet(KRuntimeClass* petClass, uint16_t npcId, const KVector3& position, const KRotation& rotation,
-                   int32_t reg);
+                   int32_t spawnValue);
 
     // The colour pet lists and pet windows draw a pet's name in, by its
     // quality factor (single-precision thresholds 1.0, 1.1, 1.15; the top
