@@ -73,19 +73,15 @@ struct PetBenchTree {
         std::string skills, commands, evolution, rates;
         for (int id = 1; id <= 2; ++id)
             for (int lv = 1; lv <= kBenchLevels; ++lv)
-                skills += std::to_string(id) + "	" + std::to_string(id) + "	s	n	" + std::to_string(lv) +
-                          "	1	2001	1	0	0	0	0	n
-";
+                skills += std::to_string(id) + "\t" + std::to_string(id) + "\ts\tn\t" + std::to_string(lv) +
+                          "\t1\t2001\t1\t0\t0\t0\t0\tn\n";
         for (int index = 1; index <= 50; ++index)
-            commands += std::to_string(index) + "	c	" + std::to_string(index % 2 + 1) + "	0	" +
-                        std::to_string(index % 5 + 1) + "	30	0	0	0	0	0	0	0
-";
+            commands += std::to_string(index) + "\tc\t" + std::to_string(index % 2 + 1) + "\t0\t" +
+                        std::to_string(index % 5 + 1) + "\t30\t0\t0\t0\t0\t0\t0\t0\n";
         for (int pet = 1; pet <= kBenchKinds; ++pet) {
-            evolution += "e	n	n	" + std::to_string(pet) + "	" + std::to_string(pet % kBenchKinds + 1) +
-                         "	1	0	0	0	0	0	10	5000	100
-";
-            rates += "r	" + std::to_string(pet) + "	n	1	1.1	1.1	1.1	1.1	1.1	1.1	1.1	1.1	1.1	1.1
-";
+            evolution += "e\tn\tn\t" + std::to_string(pet) + "\t" + std::to_string(pet % kBenchKinds + 1) +
+                         "\t1\t0\t0\t0\t0\t0\t10\t5000\t100\n";
+            rates += "r\t" + std::to_string(pet) + "\tn\t1\t1.1\t1.1\t1.1\t1.1\t1.1\t1.1\t1.1\t1.1\t1.1\t1.1\n";
         }
         std::filesystem::create_directories(root / "RiriData/ClientSide1");
         GameTreeWriter::WriteFileBytes(root / "RiriData/ClientSide1/PetBotAISkillCmd.KDat",
