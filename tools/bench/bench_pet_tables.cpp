@@ -1,6 +1,7 @@
 // Loading the pet tables, beside a reference measured in the same run:
 // CPetManager::Init on a generated set (500 pet kinds of 50 levels each in
-// PetAttr, the remark, test, experience and main-type tables beside it)
+// PetAttr, the remark, test, experience and main-type tables, pet skills,
+// the pet bot's commands and an evolution row and rates per kind beside it)
 // against only reading and splitting the same lines with the table reader
 // (target: at least 0.25x).
 #include <benchmark/benchmark.h>
@@ -67,15 +68,36 @@ struct PetBenchTree {
             for (int pet = t; pet <= kBenchKinds && pet < t + 500; pet += 5) types += std::to_string(pet) + (pet + 5 <= kBenchKinds && pet + 5 < t + 500 ? "," : "");
             types += "\n";
         }
+        // A skill row per kind skill and level, a command per condition, an
+        // evolution row per kind (each into the next) and its rates.
+        std::string skills, commands, evolution, rates;
+        for (int id = 1; id <= 2; ++id)
+            for (int lv = 1; lv <= kBenchLevels; ++lv)
+                skills += std::to_string(id) + "\t" + std::to_string(id) + "\ts\tn\t" + std::to_string(lv) +
+                          "\t1\t2001\t1\t0\t0\t0\t0\tn\n";
+        for (int index = 1; index <= 50; ++index)
+            commands += std::to_string(index) + "\tc\t" + std::to_string(index % 2 + 1) + "\t0\t" +
+                        std::to_string(index % 5 + 1) + "\t30\t0\t0\t0\t0\t0\t0\t0\n";
+        for (int pet = 1; pet <= kBenchKinds; ++pet) {
+            evolution += "e\tn\tn\t" + std::to_string(pet) + "\t" + std::to_string(pet % kBenchKinds + 1) +
+                         "\t1\t0\t0\t0\t0\t0\t10\t5000\t100\n";
+            rates += "r\t" + std::to_string(pet) + "\tn\t1\t1.1\t1.1\t1.1\t1.1\t1.1\t1.1\t1.1\t1.1\t1.1\t1.1\n";
+        }
+        std::filesystem::create_directories(root / "RiriData/ClientSide1");
+        GameTreeWriter::WriteFileBytes(root / "RiriData/ClientSide1/PetBotAISkillCmd.KDat",
+                                       GameTreeWriter::Utf16TextFromUtf8(commands, true));
         const std::vector<std::pair<std::string, std::string>> written = {
             {"PetAttr", attr}, {"PetHunger", hunger}, {"PetFamiliar", familiar},
-            {"PetEvoQuest", quest}, {"PetExp", exp}, {"PetMainType", types}};
+            {"PetEvoQuest", quest}, {"PetExp", exp}, {"PetMainType", types},
+            {"PetSkill", skills}, {"PetEvolution", evolution}, {"PetEvolution2", rates}};
         for (const auto& [name, text] : written)
             GameTreeWriter::WriteFileBytes(root / "RiriData/Common1/Pet" / (name + ".KDat"),
                                            GameTreeWriter::Utf16TextFromUtf8(text, true));
         files = {{CPetManager::kPetAttrPath, 42},    {CPetManager::kPetHungerPath, 8},
                  {CPetManager::kPetFamiliarPath, 6}, {CPetManager::kPetEvoQuestPath, 9},
-                 {CPetManager::kPetExpPath, 3},      {CPetManager::kPetMainTypePath, 3}};
+                 {CPetManager::kPetExpPath, 3},      {CPetManager::kPetMainTypePath, 3},
+                 {CPetManager::kPetSkillPath, 13},   {CPetManager::kAICmdPath, 13},
+                 {CPetManager::kPetEvoPath, 14},     {CPetManager::kPetEvoAttrPath, 14}};
         CLogManager::Instance()->SetLogLevel(LOG_OFF);
         KSystemConfig::Instance()->m_nRegionNo = 0;
         CSysFunctionManager::Instance()->m_pFunctionOption = &options;

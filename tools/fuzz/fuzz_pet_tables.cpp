@@ -1,5 +1,6 @@
 // The pet tables (pet kinds by level, hunger and familiarity remarks, the
-// pet test, experience, main types) are outside input: any bytes in any one
+// pet test, experience, main types, pet skills, the pet bot's commands,
+// evolution, talents and fusion) are outside input: any bytes in any one
 // of them must load or be refused with a line, never read or write out of
 // bounds, and the look-ups after a load must stay inside their tables.
 //
@@ -42,6 +43,15 @@ std::vector<std::pair<std::string, std::string>> ValidTables() {
         {"RiriData/Common1/Pet/PetEvoQuest.KDat", "0\tq\t1\t6720\t2\t0\t0\t0\t1\n0\tq\t2\t6721\t0\t0\t1\t1\t0\n"},
         {"RiriData/Common1/Pet/PetExp.KDat", "1\t100\t0\n2\t400\t0\n"},
         {"RiriData/Common1/Pet/PetMainType.KDat", "1\tbeasts\t54,55\n"},
+        {"RiriData/Common1/Pet/PetSkill.KDat", Row(13, {{0, "108"}, {1, "108"}, {4, "1"}}, "1") + Row(13, {{0, "108"}, {4, "2"}}, "2")},
+        {"RiriData/ClientSide1/PetBotAISkillCmd.KDat",
+         Row(13, {{0, "1"}, {2, "108"}, {4, "1"}, {5, "30"}}, "0") + Row(13, {{0, "2"}, {2, "108"}, {4, "5"}}, "0")},
+        {"RiriData/ClientSide1/PetBotAISkillCmdExt_R0.KDat", Row(13, {{0, "2"}, {2, "108"}, {4, "4"}, {5, "90"}}, "0")},
+        {"RiriData/Common1/Pet/PetEvolution.KDat", Row(14, {{3, "54"}, {4, "55"}, {11, "2"}}, "1")},
+        {"RiriData/Common1/Pet/PetEvolution2.KDat", Row(14, {{1, "55"}, {3, "1"}}, "1.1")},
+        {"RiriData/Common1/Pet/PetTalent.KDat", "1\t5\t0\n2\t0\t8\n"},
+        {"RiriData/Common1/Pet/PetFuse.KDat", Row(12, {{0, "1"}, {8, "1"}}, "0") + Row(12, {{0, "2"}, {8, "2"}}, "0")},
+        {"RiriData/Common1/Pet/PetGroupTalent.KDat", "1\t1,2\ticon\t3\n"},
     };
 }
 
@@ -74,6 +84,25 @@ void CheckLoaded() {
             pets->GetPetFamiliarData(rank, level);
         }
     pets->GetFamiliarLev();
+    for (int32_t id = -1; id < 4; ++id) {
+        const SPetSkillData* skill = nullptr;
+        if (pets->GetPetSkill(skill, 108, id) == 0 && (!skill || skill->nLevel != id)) __builtin_trap();
+        pets->GetPetBotAISkillCmdbyIndex(id);
+        const SPetFuseData* fuse = nullptr;
+        if (pets->GetPetFuseDataByFuseKey(uint32_t(id), fuse) == 0 && (!fuse || fuse->nFuseKey != id)) __builtin_trap();
+        const SPetGroupTalentData* group = nullptr;
+        if (pets->GetPetGroupTalentInfo(uint32_t(id), group) == 0)
+            for (const SPetTalentData* talent : group->vecTalent)
+                if (!talent) __builtin_trap();
+    }
+    if (const auto* cmds = pets->GetPetBotAISkillCmds(108))
+        for (const SPetBotAISkillCmd* cmd : *cmds)
+            if (!cmd) __builtin_trap();
+    for (int32_t kind : {54, 55}) {
+        const SPetEvoData* evo = pets->GetPetEvoInfo(kind);
+        if (evo && evo->nPetKind != kind) __builtin_trap();
+        pets->GetPetEvoAttrInfo(kind, 1);
+    }
     for (int32_t quest = -1; quest < 5; ++quest) pets->GetFamiliarLev(quest);
 }
 
@@ -86,6 +115,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     for (size_t i = 0; i < Tables().size(); ++i) WriteValid(root, i);
     KObject::SystemStaticInit();
     KSystemConfig::Instance()->m_nRegionNo = 0;
+    s_Options.m_bENABLEPETFUSE = 1;  // the fusion tables are read too
     CSysFunctionManager::Instance()->m_pFunctionOption = &s_Options;
     auto* skill = new SSkillAttr;  // the manager owns its records
     skill->wSkillID = 108;

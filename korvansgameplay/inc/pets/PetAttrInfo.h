@@ -21,6 +21,19 @@ struct SPetAttrInfo {
     uint8_t byLevel = 0;
     uint8_t byNameLen = 0;
     float fQuality = 0.0f;
+    // The pet's current HP and MP (the pet bot's conditions read them).
+    int32_t nCurHP = 0;
+    int32_t nCurMP = 0;
+    // The attribute values and feed levels in record order (physical
+    // attack, physical defence, physical accuracy, physical avoidance, magic
+    // attack, magic defence, magic accuracy, magic avoidance, max HP, max
+    // MP; the feed levels the first eight) and the growth factors in growth
+    // order (physical attack, physical defence, physical avoidance, physical
+    // accuracy, magic attack, magic defence, magic avoidance, magic
+    // accuracy, HP, MP).
+    float afAttrValue[10] = {};
+    float afGrowthFactor[10] = {};
+    uint8_t abyFeedLev[8] = {};
 
     // The name, at most 16 units (a record without a terminator is cut).
     KBasicString Name() const {

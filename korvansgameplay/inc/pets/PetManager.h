@@ -1,9 +1,9 @@
 #pragma once
 // CPetManager: the pet tables: the pet kinds and their levels (PetAttr),
 // the hunger and familiarity remarks, the pet test's questions, the
-// experience table and the main types, read at start-up (docs/pets.md).
-// The talent and group-talent records known so far are those added to its
-// maps (the PetTalent and PetGroupTalent tables' reading comes later).
+// experience table, the main types, the pet skills and the pet bot's
+// commands, evolution and (with the pet-fuse switch) talents, fusion levels
+// and talent groups, read at start-up (docs/pets.md).
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -20,6 +20,7 @@ class KActor;
 class KPawnBase;
 class KPet;
 struct SSkillAttr;
+struct SPetAttrInfo;
 struct KRuntimeClass;
 struct KVector3;
 struct KRotation;
@@ -95,6 +96,67 @@ struct SPetEvoQuestData {
     int32_t nEnd = 0;
 };
 
+// One PetSkill row: a pet skill's level with its value and the three
+// materials (item id, count) the next level asks for.
+struct SPetSkillData {
+    uint16_t wSkillID = 0;
+    int32_t nLevel = 0;
+    int32_t nValue = 0;
+    int32_t anItemID[3] = {};
+    int32_t anItemCount[3] = {};
+};
+
+// One pet-bot command: when the pet bot fires a skill by itself. The
+// condition types: 1 HP ratio below, 2 above, 3 MP ratio below, 4 above the
+// threshold (awValue[0] percent), 5 always.
+struct SPetBotAISkillCmd {
+    uint8_t byValue = 0;
+    uint16_t wAIIndex = 0;
+    uint16_t wSkillID = 0;
+    uint8_t bySkillKind = 0;
+    uint16_t awValue[4] = {};
+    bool bNeedTarget = false;
+    bool bFlag = false;
+    bool bStateGroupCheck = false;
+    int32_t nCondition = 0;
+};
+
+// One PetEvolution row: the kind that evolves, what it becomes (0: none)
+// and what evolving asks.
+struct SPetEvoData {
+    int32_t nPetKind = 0;
+    int32_t nEvoKind = 0;
+    int32_t nEvoItem = 0;
+    int32_t anValue[2] = {};
+    int32_t nNeedLevel = 0;
+    int32_t nNeedFamiliar = 0;
+    int32_t nMoney = 0;
+    uint8_t abyValue[3] = {255, 255, 255};
+};
+
+// One PetEvolution2 row: the rates of an evolution type, in the order HP,
+// MP, physical attack, magic attack, physical defence, magic defence,
+// physical avoidance, magic avoidance, physical accuracy, magic accuracy.
+struct SPetEvoAttrData {
+    int32_t nEvoKind = 0;
+    int32_t nEvoType = 0;
+    float afRate[10] = {};
+};
+
+// One PetFuse row: a fusion level of the soul pact, found by its key.
+struct SPetFuseData {
+    int32_t nNeedLevel = 0;
+    std::vector<int32_t> vecValue;  // columns 1-3
+    int32_t nCol5 = 0;
+    int32_t nCol4 = 0;
+    int32_t nNeedItemID = 0;  // column 6
+    int32_t nCol7 = 0;
+    int32_t nFuseKey = 0;  // column 8
+    int32_t nCol9 = 0;
+    int32_t nCol10 = 0;
+    int32_t nSpare = 0;
+};
+
 class CPetManager : public CManagerBase, public KSingleton<CPetManager> {
     friend class KSingleton<CPetManager>;
 
@@ -114,9 +176,11 @@ public:
     static constexpr const char16_t* kPetExpRegion = u"..\\RiriData\\Common1\\Pet_R%d\\PetExp_R%d.KDat";
     static constexpr const char16_t* kPetMainTypePath = u"..\\RiriData\\Common1\\Pet\\PetMainType.KDat";
 
-    // Loads the pet tables in their order (PetAttr, PetHunger, PetFamiliar,
-    // PetEvoQuest, PetExp, PetMainType); -1 at the first that fails (its
-    // line logged), else 0.
+    // Loads the pet tables in their order (PetAttr, PetSkill, PetHunger,
+    // PetFamiliar, the pet bot's commands, PetEvoQuest, PetEvolution, PetExp,
+    // PetMainType, PetEvolution2, then with the pet-fuse switch PetTalent,
+    // PetFuse, PetGroupTalent); -1 at the first that fails (its line
+    // logged), else 0.
     int Init() override;
     void Tick(double, int32_t) override {}
     void Destroy() override;
@@ -171,10 +235,13 @@ public:
     std::vector<int32_t> m_anMainType = std::vector<int32_t>(kPetIds, 0);
 
     // Spawns a pet of the class (KPet) in the active level with the NPC
-    // record of its type id, registered with the level when 'reg' is set:
-    // the pet, or null without a level, a record (logged) or a pet class.
+    // record of its type id (its resources prepared): set up, its record's
+    // kind the NPC id, then registered with the level (octree) and given the
+    // main player's map record when the level shows that map. The spawn
+    // value marks a server spawn. The pet, or null without a level, a record
+    // (logged), a pet class or when its set-up refused it.
     KPet* SpawnPet(KRuntimeClass* petClass, uint16_t npcId, const KVector3& position, const KRotation& rotation,
-                   int32_t reg);
+                   int32_t spawnValue);
 
     // The colour pet lists and pet windows draw a pet's name in, by its
     // quality factor (single-precision thresholds 1.0, 1.1, 1.15; the top
@@ -193,6 +260,88 @@ public:
     }
     std::unordered_map<uint32_t, std::unique_ptr<SPetTalentData>> m_mapPetTalent;
     std::unordered_map<uint32_t, std::unique_ptr<SPetGroupTalentData>> m_mapPetGroupTalent;
+
+    // ---- pet skills and the pet bot's commands ----
+    static constexpr const char16_t* kPetSkillPath = u"..\\RiriData\\Common1\\Pet\\PetSkill.KDat";
+    static constexpr const char16_t* kPetSkillRegion = u"..\\RiriData\\Common1\\Pet_R%d\\PetSkill_R%d.KDat";
+    static constexpr const char16_t* kAICmdPath = u"..\\RiriData\\ClientSide1\\PetBotAISkillCmd.KDat";
+    static constexpr const char16_t* kAICmdRxPath = u"..\\RiriData\\ClientSide1\\PetBotAISkillCmdRx.KDat";
+    static constexpr const char16_t* kAICmdRegion = u"..\\RiriData\\ClientSide1\\PetBotAISkillCmd_R%d.KDat";
+    static constexpr const char16_t* kAICmdExt = u"..\\RiriData\\ClientSide1\\PetBotAISkillCmdExt_R%d.KDat";
+    int LoadPetSkill();
+    int LoadPetBotAISkillCmd();
+    int LoadPetBotAISkillCmdExtend();
+    void ClearPetSkill();
+    void ClearPetBotAISkillCmd();
+    // 0 and the record of a skill's level, or -1 and null.
+    int32_t GetPetSkill(const SPetSkillData*& out, int32_t skillId, int32_t level) const;
+    const SPetBotAISkillCmd* GetPetBotAISkillCmdbyIndex(int32_t index) const;
+    // The commands of a skill id in file order (null without one).
+    const std::vector<const SPetBotAISkillCmd*>* GetPetBotAISkillCmds(uint16_t skillId) const;
+    // Should the pet use the skill now: 0 with the command that fired, else
+    // -1 (out untouched).
+    int32_t CanUsePetSkillAutoly(const SSkillAttr* skill, const SPetBotAISkillCmd*& out, uint64_t petId) const;
+    // Does a command's HP or MP condition hold for the pet's current HP and
+    // MP against its level record. Conditions 1-4 never hold without a
+    // level record or with a coefficient of 0 or below.
+    static bool PetBotConditionHolds(const SPetBotAISkillCmd& cmd, const SPetLevelData* level, int32_t hp,
+                                     int32_t mp);
+    // The pet pawn of a pet id (the game's world objects; tests install their own).
+    using FindPetPawn = KPet* (*)(uint64_t petId);
+    static FindPetPawn s_pfnFindPetPawn;
+
+    std::vector<std::unique_ptr<SPetSkillData>> m_vecPetSkill;
+    std::unordered_map<int64_t, const SPetSkillData*> m_mapPetSkill;
+    std::vector<std::unique_ptr<SPetBotAISkillCmd>> m_vecAICmd;
+    std::unordered_map<uint16_t, SPetBotAISkillCmd*> m_mapAICmdByIndex;
+    std::unordered_map<uint16_t, std::vector<const SPetBotAISkillCmd*>> m_mapAICmdBySkill;
+
+    // ---- evolution, fusion and talents ----
+    static constexpr const char16_t* kPetEvoPath = u"..\\RiriData\\Common1\\Pet\\PetEvolution.KDat";
+    static constexpr const char16_t* kPetEvoAttrPath = u"..\\RiriData\\Common1\\Pet\\PetEvolution2.KDat";
+    static constexpr const char16_t* kPetEvoAttrRegion =
+        u"..\\RiriData\\Common1\\Pet_R%d\\PetEvolution2_R%d.KDat";
+    static constexpr const char16_t* kPetTalentPath = u"..\\RiriData\\Common1\\Pet\\PetTalent.KDat";
+    static constexpr const char16_t* kPetTalentRegion = u"..\\RiriData\\Common1\\Pet_R%d\\PetTalent_R%d.KDat";
+    static constexpr const char16_t* kPetFusePath = u"..\\RiriData\\Common1\\Pet\\PetFuse.KDat";
+    static constexpr const char16_t* kPetFuseRegion = u"..\\RiriData\\Common1\\Pet_R%d\\PetFuse_R%d.KDat";
+    static constexpr const char16_t* kPetGroupTalentPath = u"..\\RiriData\\Common1\\Pet\\PetGroupTalent.KDat";
+    static constexpr const char16_t* kPetGroupTalentRegion =
+        u"..\\RiriData\\Common1\\Pet_R%d\\PetGroupTalent_R%d.KDat";
+    int LoadPetEvoData();
+    int LoadPetEvoAttrData();
+    int LoadPetTalentData();
+    int LoadPetFuseData();
+    int LoadPetGroupTalentData();
+    void ClearPetEvo();
+    void ClearPetEvoAttr();
+    void ClearPetTalentInfo();
+    void ClearPetFuseInfo();
+    void ClearPetGroupTalentInfo();
+    // Whether the fusion tables are read (the pet-fuse switch).
+    static bool PetFuseOn();
+    // The first evolution record of a kind, or null.
+    const SPetEvoData* GetPetEvoInfo(int32_t petKind) const;
+    // The first rates of an evolved kind and evolution type, or null.
+    const SPetEvoAttrData* GetPetEvoAttrInfo(int32_t evoKind, int32_t evoType) const;
+    // -1 with the switch off (out untouched); else out is the record of the
+    // key (0) or null (-1).
+    int32_t GetPetFuseDataByFuseKey(uint32_t fuseKey, const SPetFuseData*& out) const;
+    // The feeding caps in record order: one tenth of what each attribute
+    // gains from the kind's first level to its last. 0, or -1 (all 0).
+    int32_t GetMaxFeedAttFoodValue(const SPetAttrInfo* pet, float out[10]) const;
+    // One pair of an evolution's prediction (pair order HP, MP, physical
+    // attack, physical defence, physical avoidance, physical accuracy,
+    // magic attack, magic defence, magic avoidance, magic accuracy).
+    void CalcAttrAddValue(const SPetAttrInfo* pet, int32_t level, const float first[10], const float second[10],
+                          int32_t pair, double out[20]) const;
+    // The prediction of an evolution type with an item's bonus: 0, or -1
+    // without the pet or its evolution records.
+    int32_t GetPetPredictValue(int32_t evoType, int32_t itemBonus, const SPetAttrInfo* pet, double out[20]) const;
+
+    std::vector<std::unique_ptr<SPetEvoData>> m_vecPetEvo;
+    std::vector<std::unique_ptr<SPetEvoAttrData>> m_vecPetEvoAttr;
+    std::unordered_map<int32_t, std::unique_ptr<SPetFuseData>> m_mapPetFuse;
 
 private:
     CPetManager() = default;

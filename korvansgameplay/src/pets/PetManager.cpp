@@ -70,11 +70,20 @@ CPetManager::RandomIndex CPetManager::s_pfnRandomIndex = &DefaultRandomIndex;
 int CPetManager::Init() {
     K_GUARD_BEGIN
     if (LoadPetData() != 0) return -1;
+    if (LoadPetSkill() != 0) return -1;
     if (LoadPetHunger() != 0) return -1;
     if (LoadPetFamiliar() != 0) return -1;
+    if (LoadPetBotAISkillCmd() != 0) return -1;
     if (LoadPetEvoQuest() != 0) return -1;
+    if (LoadPetEvoData() != 0) return -1;
     if (LoadPetExpData() != 0) return -1;
     if (LoadPetMainTypeData() != 0) return -1;
+    if (LoadPetEvoAttrData() != 0) return -1;
+    if (PetFuseOn()) {
+        if (LoadPetTalentData() != 0) return -1;
+        if (LoadPetFuseData() != 0) return -1;
+        if (LoadPetGroupTalentData() != 0) return -1;
+    }
     return 0;
     K_GUARD_END(u"CPetManager::Init")
 }
@@ -82,10 +91,19 @@ int CPetManager::Init() {
 void CPetManager::Destroy() {
     K_GUARD_BEGIN
     ClearPetData();
+    ClearPetSkill();
     ClearPetHunger();
     ClearPetFamiliar();
+    ClearPetBotAISkillCmd();
     ClearPetEvoQuest();
+    ClearPetEvo();
     ClearPetExpInfo();
+    ClearPetEvoAttr();
+    if (PetFuseOn()) {
+        ClearPetTalentInfo();
+        ClearPetFuseInfo();
+        ClearPetGroupTalentInfo();
+    }
     DeleteSelf();
     K_GUARD_END(u"CPetManager::Destroy")
 }

@@ -6,12 +6,15 @@
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "engine/KEngine.h"
+#include "base/MapRecords.h"
 #include "pawn/KPet.h"
+#include "pawn/KPlayerBase.h"
+#include "pets/PetAttrInfo.h"
 #include "scene/KLevel.h"
 #include "world/NPCManager.h"
 
 KPet* CPetManager::SpawnPet(KRuntimeClass* petClass, uint16_t npcId, const KVector3& position,
-                            const KRotation& rotation, int32_t reg) {
+                            const KRotation& rotation, int32_t spawnValue) {
     K_GUARD_BEGIN
     // The pet's body and speeds come from the NPC record of its type id.
     SNPCData* data = nullptr;
@@ -20,9 +23,12 @@ KPet* CPetManager::SpawnPet(KRuntimeClass* petClass, uint16_t npcId, const KVect
                                             int32_t(npcId));
         return nullptr;
     }
+    CNPCManager::Instance()->InitNpcResource(npcId);
     KLevel* level = g_pKEngine ? g_pKEngine->GetActiveKLevel() : nullptr;
     if (!level || !petClass) return nullptr;
-    KActor* actor = level->SpawnKActor(petClass, position, rotation, uint8_t(reg ? 1 : 0), 0, 1);
+    // Spawned without its set-up and out of the octree until the pawn knows
+    // its NPC; the spawn value marks it as the server's.
+    KActor* actor = level->SpawnKActor(petClass, position, rotation, 0, 0, uint8_t(spawnValue ? 1 : 0));
     KPet* pet = dynamic_cast<KPet*>(actor);
     if (!pet) {
         if (actor) level->DestroyKActor(actor);
@@ -32,6 +38,12 @@ KPet* CPetManager::SpawnPet(KRuntimeClass* petClass, uint16_t npcId, const KVect
     pet->SetNPCData(data);
     if (!data->m_strName.IsEmpty()) pet->m_strNickName = data->m_strName;
     pet->InitProperties();
+    if (pet->IsDestroyed()) return nullptr;  // its set-up refused it (logged there)
+    if (SPetAttrInfo* record = pet->GetPetAttr()) record->wKindID = npcId;  // kinds are NPC ids
+    level->RegKActor(pet, 1);
+    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
+    if (main && main->m_pNowMapData && main->m_pNowMapData->m_dwMapID == uint32_t(level->m_nMapNo))
+        pet->m_pMapData = main->m_pNowMapData;
     return pet;
     K_GUARD_END(u"CPetManager::SpawnPet")
 }

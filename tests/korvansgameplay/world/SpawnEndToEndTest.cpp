@@ -28,6 +28,7 @@
 #include "pawn/KOrvansController.h"
 #include "pawn/KPlayerBase.h"
 #include "pawn/KPet.h"
+#include "pets/PetAttrInfo.h"
 #include "render/TransitionManager.h"
 #include "scene/KLevel.h"
 #include "scene/KViewport.h"
@@ -121,6 +122,13 @@ TEST_F(SpawnEndToEndTest, TheWorldComesFromTheServer) {
     EXPECT_EQ(npcPawn->m_nFightMask, 7u);
     EXPECT_EQ(petPawn->GetActorKind(), KPawnBase::kPetActorKind);
     EXPECT_EQ(petPawn->m_qwOwnerID, kMainId);
+    // A pet spawns from its NPC record: its record's kind is the NPC id, it
+    // is a server spawn and it stands in the level's octree.
+    EXPECT_EQ(petPawn->m_nNPCID, 30);
+    ASSERT_NE(petPawn->GetPetAttr(), nullptr);
+    EXPECT_EQ(petPawn->GetPetAttr()->wKindID, 30);
+    EXPECT_TRUE(petPawn->m_bNetworkSpawn);
+    EXPECT_EQ(petPawn->m_pLevel, engine.GetActiveKLevel());
     EXPECT_EQ(gatherActor->m_nFightID, 5);
     EXPECT_NE(gatherActor->m_pTriggerActor, nullptr);  // the area trigger of interactive id 2
     EXPECT_EQ(crystalActor->GetActorKind(), KCrystal::kCrystalActorKind);
