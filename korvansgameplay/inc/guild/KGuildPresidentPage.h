@@ -173,6 +173,8 @@ protected:
     virtual int32_t LimitButtonWidth(float textWidth) const { return int32_t(textWidth + 4.0f); }
     virtual bool BadgeShown(int32_t guildLevel) const { return guildLevel > 1; }
     virtual KPoint BadgeOffset() const { return {50, 200}; }
+    // Whether the page shows the information page's guild level panel.
+    virtual bool DrawsLevelPanel() const { return true; }
     virtual const char16_t* Name() const { return u"KGuildPresidentPage"; }
     virtual void AfterBinding() {}
     void ShowLimit(KButtonBase* button, KWindowBase* tail, uint32_t limit, bool coloured);
@@ -200,6 +202,7 @@ protected:
     int32_t LimitButtonWidth(float textWidth) const override;
     bool BadgeShown(int32_t) const override { return true; }
     KPoint BadgeOffset() const override { return {341, 110}; }
+    bool DrawsLevelPanel() const override { return false; }
     const char16_t* Name() const override { return u"KGuildPresidentPage_CN"; }
     void AfterBinding() override { ReSetButtonLoction(); }
 };

@@ -17,6 +17,7 @@
 #include "guild/GuildManager.h"
 #include "guild/KGuildPage.h"
 #include "guild/KGuildSetupPages.h"
+#include "guild/KOrvanGuildMemberStateDlg.h"
 #include "guild/KOrvanGuildSetupDlg.h"
 #include "guild/KOrvanSocialDlg.h"
 #include "GuildSupport.h"
@@ -448,6 +449,26 @@ void KGuildInfoPage::UpdateOfferingsIcon() {
     OnDirtyNotify();
 }
 
+namespace {
+
+// The guild's badge as a 24 x 24 picture scaled by 2 at (x, y): the guild's
+// own texture, or the common picture while the guild has none yet (as the
+// president page draws it); a badge still loading draws nothing.
+void InfoDrawBadge(int32_t x, int32_t y) {
+    const KPlayerBase* main = KPlayerBase::s_pMainPlayer;
+    KRenderInterface* renderer = g_KRenderInterface;
+    if (!main || !renderer) return;
+    if (KTexture* badge = main->GetGuildBadgeTexture())
+        renderer->DrawTile(badge, 0.0f, 0.0f, float(x), float(y), 24.0f, 24.0f, 2.0f, 2.0f, 0, &InfoWhite(), 1, 256, 1);
+    else if (!main->m_pGuildIconRecord)
+        renderer->DrawTile(KBasicString(u"NSOCIAL.SOC050"), 0.0f, 0.0f, float(x), float(y), 24.0f, 24.0f, 2.0f, 2.0f, 0,
+                           &InfoWhite(), 1, 256, 1);
+}
+
+bool InfoMainPlayerInGuild() { return KPlayerBase::s_pMainPlayer && KPlayerBase::s_pMainPlayer->m_bInGuild; }
+
+}  // namespace
+
 void KGuildInfoPage::ShowGuildLevInfo(int32_t x, int32_t y) {
     if (!m_pLevInfo) return;
     const int32_t hidden = m_pLevInfo->m_bHidden;
@@ -459,7 +480,13 @@ void KGuildInfoPage::ShowGuildLevInfo(int32_t x, int32_t y) {
 void KGuildInfoPage::RenderWindow(const KPoint& origin, int32_t mode) {
     if (m_bHidden) return;
     KPropertyPageBase::RenderWindow(origin, mode);
-    const int32_t x = origin.x + m_nX + 658, y = origin.y + m_nY + 300;
+    const int32_t px = origin.x + m_nX, py = origin.y + m_nY;
+    if (CGuildManager* guild = InfoGuild(); guild && InfoMainPlayerInGuild() && guild->GetGuildLev() > 1)
+        InfoDrawBadge(px + 378, py + 40);
+    if (KWindowManager::Exists())
+        if (auto* member = KWindowManager::Instance()->FindDialog<KOrvanGuildMemberStateDlg>(KOrvanGuildMemberStateDlg::kKind))
+            member->RenderPlayerData(px + 598, py + 9);
+    const int32_t x = px + 658, y = py + 300;
     InfoDraw(x, y + 15, InfoDecimal(m_nAssetA));
     InfoDraw(x, y + 43, InfoDecimal(m_nGuildMoney), GetMoneyAmountDifferColor(int32_t(m_nGuildMoney)));
     InfoDraw(x, y + 71, InfoDecimal(m_nGuildBonus));
@@ -798,6 +825,8 @@ void KGuildInfoPage_CN::OnScrollBarNotify(int32_t position, KWindowBase* sender)
 void KGuildInfoPage_CN::RenderWindow(const KPoint& origin, int32_t mode) {
     if (m_bHidden) return;
     KPropertyPageBase::RenderWindow(origin, mode);
+    // The new page shows the badge at any guild level.
+    if (InfoMainPlayerInGuild()) InfoDrawBadge(origin.x + m_nX + 35, origin.y + m_nY + 34);
 }
 
 // ---- the level-up page ----
@@ -901,7 +930,8 @@ int KGuildLevUpPage_CN::QueryTipData(KWindowBase*, KFormattedTextData** data, in
     if (index >= 0 && index <= 2 && m_aGuildItem[index].dwItemID != 0) {
         m_TipData.GenerateItemTipData(m_aGuildItem[index].dwItemID);
     } else if (index >= 3 && index <= 5 && m_aOwnItem[index - 3].dwItemID != 0) {
-        m_TipData.GenerateItemTipData(m_aOwnItem[index - 3].dwItemID);
+        // The player's own offerings: the guild-stock tip with the count.
+        m_TipData.GenerateGuildStockTipData(m_aOwnItem[index - 3].dwItemID, int32_t(m_aOwnItem[index - 3].dwCount));
     } else {
         return 1;
     }

@@ -12,6 +12,7 @@
 #include "core/KException.h"
 #include "files/KSystemConfig.h"
 #include "guild/GuildManager.h"
+#include "guild/KGuildSetupPages.h"
 #include "guild/KOrvanGuildSetupDlg.h"
 #include "pawn/KPlayerBase.h"
 #include "render/KRenderInterface.h"
@@ -600,6 +601,11 @@ int KGuildPresidentPage::OnShowWindow(int32_t shown) {
 void KGuildPresidentPage::RenderWindow(const KPoint& origin, int32_t mode) {
     if (m_bHidden) return;
     KPropertyPageBase::RenderWindow(origin, mode);
+    // The guild level panel, which the information page owns and lends.
+    if (mode == 1 && !HasFocus() && DrawsLevelPanel())
+        if (KOrvanGuildSetupDlg* host = Host())
+            if (KGuildInfoPage* info = host->InfoPage())
+                info->ShowGuildLevInfo(origin.x + m_nX + 810, origin.y + m_nY + 31);
     // The guild's badge (the common picture while the guild has none yet).
     const KPlayerBase* main = KPlayerBase::s_pMainPlayer;
     CGuildManager* guild = Guild();

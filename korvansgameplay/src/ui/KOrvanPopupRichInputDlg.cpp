@@ -1,5 +1,7 @@
 #include "ui/KOrvanPopupRichInputDlg.h"
 
+#include <initializer_list>
+
 #include "core/ClassPropertiesRiri.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
@@ -38,6 +40,12 @@ void KOrvanPopupRichInputDlg::InitWindow() {
     m_pBody = RichInputChild(this, 4);
     m_pTitle = RichInputChild(this, 5);
     m_pInputFrame = RichInputChild(this, 6);
+    // The body, title and input frames come after the controls in the
+    // layout and cover them; the mouse goes to the topmost child under it,
+    // so the controls are put above the frames (which draw nothing of
+    // their own) to get their presses.
+    for (KWindowBase* control : {static_cast<KWindowBase*>(m_pInput), m_pTopRightButton, m_pLeftButton, m_pRightButton})
+        if (control) MoveClientToTop(control);
     K_GUARD_END(u"KOrvanPopupRichInputDlg::InitWindow")
 }
 
@@ -55,14 +63,16 @@ void KOrvanPopupRichInputDlg::SetDlgEditorSize(int32_t w, int32_t h) {
     if (m_pTopRightButton) m_pTopRightButton->SetRelativePos(W - 23, 6);
     if (m_pLeftButton) m_pLeftButton->SetRelativePos((bodyW >> 1) - 105, H - 30);
     if (m_pRightButton) m_pRightButton->SetRelativePos((bodyW >> 1) + 24, H - 30);
-    const int32_t bodyY = m_pBody ? m_pBody->m_nY : 0;
+    // Centred by the body's height alone: adding the body's own offset put
+    // the lower edge of a tall input over the buttons, which then took the
+    // clicks meant for OK and Cancel.
     if (m_pInputFrame) {
         m_pInputFrame->OnSize(0, w + 6, h + 6);
-        m_pInputFrame->SetRelativePos((bodyW - (w + 6)) >> 1, bodyY + ((bodyH - (h + 6)) >> 1) + 6);
+        m_pInputFrame->SetRelativePos((bodyW - (w + 6)) >> 1, ((bodyH - (h + 6)) >> 1) + 6);
     }
     if (m_pInput) {
         m_pInput->OnSize(0, w, h);
-        m_pInput->SetRelativePos((bodyW - w) >> 1, bodyY + ((bodyH - h) >> 1) + 6);
+        m_pInput->SetRelativePos((bodyW - w) >> 1, ((bodyH - h) >> 1) + 6);
         m_pInput->m_wMaxLength = uint16_t(w > 15 ? w : 15);
         m_pInput->m_nMaxShowRow = h > 16 ? h / 16 : 1;
     }

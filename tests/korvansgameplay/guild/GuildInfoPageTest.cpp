@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "../chat/SocialTestSupport.h"
+#include "EngineTestRenderer.h"
 #include "KLogCapture.h"
 #include "base/MapRecords.h"
 #include "base/PopupCallbackData.h"
@@ -17,6 +18,8 @@
 #include "chat/IgnoreWordManager.h"
 #include "guild/GuildManager.h"
 #include "guild/KGuildSetupPages.h"
+#include "guild/KOrvanGuildMemberStateDlg.h"
+#include "guild/KOrvanSocialDlg.h"
 #include "guild/KOrvanGuildSetupDlg.h"
 #include "items/ItemManager.h"
 #include "ui/KButtonBase.h"
@@ -412,6 +415,95 @@ TEST_F(GuildInfoPageTest, TheLevelUpPageClampsItsCapitalAndSkipsUnknownIcons) {
     EXPECT_EQ(U(page->m_apGuildIcon[2]->GetStaticText(0)), u"X 9");
     EXPECT_TRUE(page->m_apOwnIcon[0]->IsHidden());
     EXPECT_FALSE(page->m_apOwnIcon[1]->IsHidden());
+}
+
+// The badge on both information pages: the base page from guild level 2 at
+// (378, 40), the new one at any level at (35, 34); never outside a guild.
+// The base page also draws the player's own member data (name at 598 + 33,
+// 9 + 58) while the member window exists.
+TEST_F(GuildInfoPageTest, TheInformationPagesDrawTheBadgeAndTheOwnData) {
+    EngineTestRenderer renderer;
+    auto* base = static_cast<KGuildInfoPage*>(m_pHost->AddClientWindow(u"KGuildInfoPage", 0, 0, 900, 500, 0, 0));
+    base->InitWindow();
+    KGuildInfoPage_CN* renewed = Info();
+    struct Case {
+        const char* what;
+        bool renewed;
+        int32_t inGuild, level;
+        double x, y;  // the badge's place; x < 0: no badge
+    };
+    const Case cases[] = {
+        {"base, level 1", false, 1, 1, -1, 0},     {"base, level 2", false, 1, 2, 378, 40},
+        {"base, no guild", false, 0, 3, -1, 0},    {"new, level 1", true, 1, 1, 35, 34},
+        {"new, no guild", true, 0, 1, -1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_Player.m_bInGuild = c.inGuild;
+        m_pGuild->m_pGuildInfo->m_byLevel = uint8_t(c.level);
+        renderer.ClearCalls();
+        KGuildInfoPage* page = c.renewed ? static_cast<KGuildInfoPage*>(renewed) : base;
+        page->RenderWindow(KPoint{0, 0}, 0);
+        const auto badges = renderer.Calls("DrawTileName");
+        if (c.x < 0) {
+            EXPECT_TRUE(badges.empty());
+            continue;
+        }
+        ASSERT_EQ(badges.size(), 1u);
+        EXPECT_EQ(badges[0].text, u"NSOCIAL.SOC050");
+        EXPECT_EQ(badges[0].args[2], c.x);
+        EXPECT_EQ(badges[0].args[3], c.y);
+        EXPECT_EQ(badges[0].args[4], 24.0);
+    }
+    const auto ownName = [&] {
+        for (const auto& call : renderer.Calls("DrawText"))
+            if (call.text == u"Hero" && call.args[0] == 631.0 && call.args[1] == 67.0) return true;
+        return false;
+    };
+    Member().m_strName = KBasicString(u"Hero");
+    renderer.ClearCalls();
+    base->RenderWindow(KPoint{0, 0}, 0);
+    EXPECT_FALSE(ownName()) << "no member window, no own data";
+    auto* social = Make<KOrvanSocialDlg>(u"KOrvanSocialDlg");
+    social->AddClientWindow(u"KGuildPage", 0, 0, 450, 480, 0, 1);
+    Make<KOrvanGuildMemberStateDlg>(u"KOrvanGuildMemberStateDlg");
+    renderer.ClearCalls();
+    base->RenderWindow(KPoint{0, 0}, 0);
+    EXPECT_TRUE(ownName());
+    m_Player.m_bInGuild = 0;
+}
+
+// The level-up page's tips: the guild's offered items show their item tip,
+// the player's own ones the guild-stock tip with the count.
+TEST_F(GuildInfoPageTest, TheOwnOfferedItemsTipsCarryTheirCount) {
+    KGuildLevUpPage_CN* page = LevUp();
+    page->m_aGuildItem[0] = {101, 4};
+    page->m_aOwnItem[1] = {102, 7};
+    const auto runs = [&](int32_t index, int* answer) {
+        KFormattedTextData* tip = nullptr;
+        int32_t startMode = 0;
+        *answer = page->QueryTipData(page, &tip, &startMode, nullptr, index);
+        std::vector<std::u16string> out;
+        for (const SFormattedTextItem* item : page->m_TipData.m_vecItems)
+            if (item->m_nType == SFormattedTextItem::eText) out.push_back(U(item->m_strText));
+        return out;
+    };
+    const auto has = [](const std::vector<std::u16string>& texts, const std::u16string& text) {
+        for (const auto& t : texts)
+            if (t == text) return true;
+        return false;
+    };
+    int answer = -1;
+    std::vector<std::u16string> own = runs(4, &answer);
+    EXPECT_EQ(answer, 0);
+    EXPECT_TRUE(has(own, u" X 7"));
+    std::vector<std::u16string> guild = runs(0, &answer);
+    EXPECT_EQ(answer, 0);
+    EXPECT_FALSE(has(guild, u" X 4")) << "the guild's items show their item tip";
+    runs(3, &answer);  // no own item there
+    EXPECT_EQ(answer, 1);
+    runs(6, &answer);
+    EXPECT_EQ(answer, 1);
 }
 
 }  // namespace guild_info_page_test

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "../chat/SocialTestSupport.h"
+#include "EngineTestRenderer.h"
 #include "KLogCapture.h"
 #include "activity/ActivityManager.h"
 #include "base/PopupCallbackData.h"
@@ -788,6 +789,44 @@ TEST_F(GuildSetupWindowTest, TheGuildKeysTargetsAskTheGuildManager) {
     EXPECT_EQ(Sent26()[0], (SSentGameMessage{2, 26, 62, Notify(46, 1, 0)}));
     m_pGuild->m_bHasGuild = 0;
     EXPECT_FALSE(targets->InGuild());
+}
+
+// The president page of the first form draws the information page's level
+// panel at (810, 31) in the cached pass; the new form has no panel there.
+TEST_F(GuildSetupWindowTest, ThePresidentPageShowsTheLevelPanelOfTheInformationPage) {
+    EngineTestRenderer renderer;
+    m_pGuild->m_pGuildInfo->m_byLevel = 3;
+    struct Case {
+        const char* what;
+        bool renewed;
+        int32_t mode;
+        bool drawn;
+    };
+    const Case cases[] = {
+        {"first form, cached pass", false, 1, true},
+        {"first form, live pass", false, 0, false},
+        {"new form", true, 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        KOrvanGuildSetupDlg* window = Build(c.renewed);
+        KGuildInfoPage* info = window->InfoPage();
+        ASSERT_NE(info, nullptr);
+        info->m_pLevInfo = static_cast<KGuildLevInfo*>(
+            info->AddClientWindow(c.renewed ? u"KGuildLevInfo_CN" : u"KGuildLevInfo", 0, 0, 200, 300, 0, 1));
+        info->m_pLevInfo->m_bHidden = 1;
+        KGuildPresidentPage* page = window->PresidentPage();
+        ASSERT_NE(page, nullptr);
+        page->m_bHidden = 0;  // the page on show
+        renderer.ClearCalls();
+        page->RenderWindow(KPoint{0, 0}, c.mode);
+        bool level = false;  // the panel's guild level at (810 + 43, 31 + 30)
+        for (const auto& call : renderer.Calls("DrawText"))
+            if (call.text == u"3" && call.args[0] == 853.0 && call.args[1] == 61.0) level = true;
+        EXPECT_EQ(level, c.drawn);
+        EXPECT_EQ(info->m_pLevInfo->m_bHidden, 1) << "the panel stays hidden on its own page";
+        window->Destroy();
+    }
 }
 
 }  // namespace guild_setup_window_test

@@ -408,6 +408,64 @@ TEST_F(PopupDialogsTest, TheRichInputFitsItsViewAndAnswersPlainText) {
     EXPECT_EQ(PopupText(m_Answers.records[1]), u"");
 }
 
+// The sample layout's rich input laid out around views of several sizes
+// (the guild notice board is 420 x 150): the input and its frame stay inside
+// the body, above the buttons, and a click on OK answers with the text and
+// closes the dialog.
+TEST_F(PopupDialogsTest, TheSampleRichInputKeepsItsButtonsClearOfTheInput) {
+    std::ifstream file(KorvansSourceDir() / "data" / "RiriData" / "ClientSide2" / "WindowState.xml");
+    std::stringstream all;
+    all << file.rdbuf();
+    const std::string text = all.str();
+    const std::string open = R"(<Window Kind="KOrvanPopupRichInputDlg")";
+    const size_t start = text.find(open);
+    const size_t end = start == std::string::npos ? start : text.find("</Window>", start);
+    ASSERT_NE(end, std::string::npos);
+    auto* rich = Load<KOrvanPopupRichInputDlg>(R"(<Layout><Dialog Class="KOrvanPopupRichInputDlg")" +
+                                                   text.substr(start + open.size(), end - start - open.size()) +
+                                                   "</Dialog></Layout>",
+                                               KRUNTIME_CLASS(KOrvanPopupRichInputDlg));
+    ASSERT_NE(rich, nullptr);
+    ASSERT_NE(rich->m_pInput, nullptr);
+    ASSERT_NE(rich->m_pInputFrame, nullptr);
+    ASSERT_NE(rich->m_pLeftButton, nullptr);
+    ASSERT_NE(rich->m_pRightButton, nullptr);
+    ASSERT_NE(rich->m_pBody, nullptr);
+    struct Case {
+        int32_t w, h;
+        int32_t inputY, frameY;  // relative to the dialog
+    };
+    // The input and its frame are centred in the body's height (plus 6).
+    const Case cases[] = {{100, 40, 41, 38}, {420, 150, 29, 26}, {300, 200, 29, 26}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.w << " x " << c.h);
+        rich->SetDlgEditorSize(c.w, c.h);
+        EXPECT_EQ(rich->m_pInput->m_nY, c.inputY);
+        EXPECT_EQ(rich->m_pInputFrame->m_nY, c.frameY);
+        for (KWindowBase* field : {static_cast<KWindowBase*>(rich->m_pInput), rich->m_pInputFrame}) {
+            EXPECT_LE(field->m_nY + field->m_nHeight, rich->m_pLeftButton->m_nY);
+            EXPECT_LE(field->m_nY + field->m_nHeight, rich->m_pRightButton->m_nY);
+            EXPECT_GE(field->m_nY, rich->m_pBody->m_nY);
+        }
+    }
+
+    rich->SetDlgEditorSize(420, 150);
+    rich->SetMaxChar(512);
+    Show(rich);
+    ASSERT_FALSE(rich->m_bHidden);
+    rich->m_pInput->SetDefaultContent(KBasicString(u"Hello"));
+    const KPoint ok{rich->m_nX + rich->m_pLeftButton->m_nX + rich->m_pLeftButton->m_nWidth / 2,
+                    rich->m_nY + rich->m_pLeftButton->m_nY + rich->m_pLeftButton->m_nHeight / 2};
+    UI().Cursor(ok.x, ok.y);
+    UI().Manager()->OnMouseMove(ok, 0, 0);
+    UI().Manager()->OnLButtonDown(ok);
+    UI().Manager()->OnLButtonUp(ok);
+    ASSERT_EQ(m_Answers.records.size(), 1u);
+    EXPECT_EQ(m_Answers.records[0].nResult, 1);
+    EXPECT_EQ(PopupText(m_Answers.records[0]), u"Hello");
+    EXPECT_TRUE(rich->m_bHidden);
+}
+
 TEST_F(PopupDialogsTest, BadLayoutValuesAreLoggedAtLoadAndDefaulted) {
     auto* input = Load<KOrvanPopupInputDlg>(kPopupInputLayout, KRUNTIME_CLASS(KOrvanPopupInputDlg));
     auto* rich = Load<KOrvanPopupRichInputDlg>(kPopupRichInputLayout, KRUNTIME_CLASS(KOrvanPopupRichInputDlg));
