@@ -33,6 +33,7 @@
 #include "ui/KCheckBox.h"
 #include "ui/KDragDrop.h"
 #include "ui/KMessageBox.h"
+#include "ui/KSpellTileFun.h"
 #include "world/MapManager.h"
 
 namespace {
@@ -700,6 +701,68 @@ TEST_F(TeamsAndRaidsTest, RaidWindowFillsDragsAndFollowsTeams) {
     EXPECT_TRUE(panels->IsHidden());
     EXPECT_EQ(raid->CancelGetTeamInfo(10), -1);
     m_Player.SetTargetPawn(nullptr);
+}
+
+TEST_F(TeamsAndRaidsTest, MemberEntriesCutTheirCareerInEnglishRegionsAndFrameTheirDragImage) {
+    auto* raid = dynamic_cast<KOrvanRaidDlg*>(UI().Manager()->CreateKDialog(u"KOrvanRaidDlg", 0, 0, 800, 500, 2, 0, 0));
+    ASSERT_NE(raid, nullptr);
+    auto* list = static_cast<KMemberList*>(raid->AddClientWindow(u"KMemberList", 0, 0, 140, 170, 0, 0));
+    auto* entry = static_cast<KMemberEntry*>(list->AddClientWindow(u"KMemberEntry", 0, 0, 140, 32, 0, 1));
+    ASSERT_NE(entry, nullptr);
+    entry->ShowWindow(0x12, 0);
+    entry->m_pSpellTile = new KSpellTileFun(entry);
+    entry->m_pSpellTile->CutPicSetName(u"NCOMPO.UIBUT");
+    entry->m_pSpellTile->CutPicWidth(24.0f);
+    entry->m_pSpellTile->CutPicHeight(24.0f);
+    // The career text at (73, 19) from the entry.
+    auto careerAt = [&](const KPoint& origin, int32_t mode) {
+        EngineTestRenderer renderer;
+        entry->RenderWindow(origin, mode);
+        std::u16string drawn = u"(none)";
+        for (const auto& call : renderer.Calls("DrawText"))
+            if (call.args.size() >= 2 && call.args[0] == origin.x + 73 && call.args[1] == origin.y + 19) drawn = call.text;
+        return drawn;
+    };
+    struct Case {
+        const char* name;
+        int32_t region;
+        std::u16string career, drawn;
+    } const cases[] = {
+        {"English, 8 cells kept", 3, u"Guardian", u"Guardian"},
+        {"English, 9 cells cut", 3, u"Berserker", u"Berse..."},
+        {"another English region", 7, u"Elementalist", u"Eleme..."},
+        {"other regions whole", 1, u"Elementalist", u"Elementalist"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Region().Set(c.region);
+        entry->m_strCareer = KBasicString(c.career.c_str());
+        EXPECT_EQ(careerAt(KPoint{100, 50}, 0), c.drawn);
+    }
+    // Dragged (mode 2), the entry's own frame first, at (x - 13, y - 13) in
+    // 161 x 49; then its texts, but no hover frame.
+    Region().Set(1);
+    entry->m_bHover = 1;
+    {
+        EngineTestRenderer renderer;
+        entry->RenderWindow(KPoint{100, 50}, 2);
+        const auto tiles = renderer.Calls("DrawTileName");
+        ASSERT_FALSE(tiles.empty());
+        EXPECT_EQ(tiles.front().text, u"NCOMPO.UIBUT");
+        EXPECT_EQ(tiles.front().args[2], 100.0 - 13);
+        EXPECT_EQ(tiles.front().args[3], 50.0 - 13);
+        EXPECT_EQ(careerAt(KPoint{100, 50}, 2), u"Elementalist");
+    }
+    // A plain pass draws no frame; a layout that caches the texts leaves
+    // the plain pass without them.
+    {
+        EngineTestRenderer renderer;
+        entry->RenderWindow(KPoint{100, 50}, 0);
+        for (const auto& call : renderer.Calls("DrawTileName")) EXPECT_NE(call.args[2], 100.0 - 13);
+    }
+    entry->m_bCached = 1;
+    EXPECT_EQ(careerAt(KPoint{100, 50}, 0), u"(none)");
+    EXPECT_EQ(careerAt(KPoint{100, 50}, 1), u"Elementalist");
 }
 
 TEST_F(TeamsAndRaidsTest, RaidResultsJoinAndLeave) {
