@@ -74,6 +74,7 @@ SMenuItem* KMenuItemData::AddMenuItem(int32_t cmdID, SMenuItem* parent, const KB
     item->m_nEnableState = enableState;
     item->m_Color = enableState == 2 ? kDisabledColor : color;
     item->m_vecChildren.Resize(0);
+    item->m_strPicture.Empty();
     item->m_pParent = parent;
     parent->m_vecChildren.PushBack(item);
     return item;
@@ -113,6 +114,7 @@ void KMenuItemData::Clear() {
     for (int32_t i = 0; i < m_nItemCount; ++i) {
         m_pItems[i].m_strCaption.Empty();
         m_pItems[i].m_strName.Empty();
+        m_pItems[i].m_strPicture.Empty();
     }
     m_nItemCount = m_pItems ? 1 : 0;
     if (m_pRoot) m_pRoot->m_vecChildren.Resize(0);
@@ -207,8 +209,9 @@ void KPopupMenu::LayoutPanel(const KPoint& anchor, int32_t left, SMenuItem* pare
     for (SMenuItem* item : parent->m_vecChildren) {
         if (!item || item->m_nEnableState == 0) continue;
         ++shown;
-        const float w = g_KRenderInterface ? g_KRenderInterface->CalcTextWidth(item->m_strCaption.c_str(), kFontSize, 0)
-                                           : 0.0f;
+        const float w = !item->m_strPicture.IsEmpty() ? float(kPictureSize)
+                        : g_KRenderInterface ? g_KRenderInterface->CalcTextWidth(item->m_strCaption.c_str(), kFontSize, 0)
+                                             : 0.0f;
         widest = std::max(widest, int32_t(w + 5.0f));
     }
     const int32_t w = widest + kMenuPanelExtraWidth;
@@ -229,8 +232,9 @@ void KPopupMenu::LayoutPanel(const KPoint& anchor, int32_t left, SMenuItem* pare
     for (SMenuItem* item : parent->m_vecChildren) {
         if (!item || item->m_nEnableState == 0) continue;
         const int32_t y = py + r * kRowHeight + 10;
-        auto add = [&](const KBasicString& text, int32_t x, int32_t width) {
+        auto add = [&](const KBasicString& text, int32_t x, int32_t width, int32_t picture = 0) {
             auto* record = new SRenderItem();
+            record->m_bPicture = picture;
             record->m_strText = text;
             record->m_nX = x;
             record->m_nY = y;
@@ -239,7 +243,10 @@ void KPopupMenu::LayoutPanel(const KPoint& anchor, int32_t left, SMenuItem* pare
             record->m_pItem = item;
             m_vecRenderItems.PushBack(record);
         };
-        if (!item->m_strCaption.IsEmpty()) add(item->m_strCaption, px + 19, widest);
+        if (!item->m_strPicture.IsEmpty())
+            add(item->m_strPicture, px + 19, widest, 1);
+        else if (!item->m_strCaption.IsEmpty())
+            add(item->m_strCaption, px + 19, widest);
         if (item->m_nCheckState == 2) add(KBasicString(u"o"), px + 8, 10);
         if (item->m_nCheckState == 1) add(KBasicString(u"x"), px + 8, 10);
         if (item->m_nType == 1 || item->m_nType == 2) add(KBasicString(u">"), px + w - 17, 10);
@@ -409,6 +416,12 @@ void KPopupMenu::RenderWindow(const KPoint& origin, int32_t mode) {
     if (g_KRenderInterface)
         for (const SRenderItem* record : m_vecRenderItems) {
             KColor color = record->m_Color;
+            if (record->m_bPicture) {
+                const float x = float(origin.x + record->m_nX + (record->m_nWidth - kPictureSize) / 2);
+                g_KRenderInterface->DrawTile(record->m_strText, 0.0f, 0.0f, x, float(origin.y + record->m_nY),
+                                             float(kPictureSize), float(kPictureSize), 1.0f, 1.0f, 0, &color, 0, 0, 1);
+                continue;
+            }
             g_KRenderInterface->DrawText(origin.x + record->m_nX, origin.y + record->m_nY, record->m_strText.c_str(),
                                          &color, 0, 0, kFontSize);
         }

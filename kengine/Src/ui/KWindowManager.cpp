@@ -834,17 +834,19 @@ void WindowManagerDumpWindow(std::string& out, KWindowBase* window, int depth, K
         }
     }
     // A pop-up menu's entries are no windows either: each caption is a row
-    // at its screen place (the place its click and highlight use).
+    // at its screen place (the place its click and highlight use); a picture
+    // entry is listed by its caption.
     if (window->IsKindOf(KRUNTIME_CLASS(KPopupMenu))) {
         auto* menu = static_cast<KPopupMenu*>(window);
         int32_t r = 0;
         for (const KPopupMenu::SRenderItem* item : menu->m_vecRenderItems) {
-            if (!item || !item->m_pItem || !(item->m_strText == item->m_pItem->m_strCaption)) continue;
+            if (!item || !item->m_pItem) continue;
+            if (!item->m_bPicture && !(item->m_strText == item->m_pItem->m_strCaption)) continue;
             out.append(size_t(depth + 1) * 2, ' ');
             std::snprintf(line, sizeof line, "row %d pos=%d,%d size=%dx%d", int(r++), int(item->m_nX),
                           int(item->m_nY - 2), int(item->m_nWidth), int(item->m_nHeight));
             out += line;
-            out += " \"" + WindowManagerQuoted(item->m_strText.View()) + "\"\n";
+            out += " \"" + WindowManagerQuoted(item->m_pItem->m_strCaption.View()) + "\"\n";
         }
     }
     for (KWindowBase* child : window->m_vecChild) WindowManagerDumpWindow(out, child, depth + 1, manager);

@@ -33,6 +33,10 @@ struct SMenuItem {
     KVector<SMenuItem*> m_vecChildren;
     SMenuItem* m_pParent = nullptr;
     int32_t m_nSpare2 = 0;
+    // A picture item's resource name: the menu draws the picture, 16 x 16
+    // centred in the caption column, in place of the caption. Every add
+    // starts the item without one.
+    KBasicString m_strPicture;
 };
 
 class KMenuItemData : public KObject {
@@ -108,7 +112,9 @@ public:
         int32_t m_nHeight = kRowHeight;
         KColor m_Color;
         SMenuItem* m_pItem = nullptr;
+        int32_t m_bPicture = 0;  // m_strText names a picture
     };
+    static constexpr int32_t kPictureSize = 16;
 
     void class_PropertiesSetup() override;
     void Destroy() override;

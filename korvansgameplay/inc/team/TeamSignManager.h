@@ -19,12 +19,13 @@
 class KActor;
 struct SClientPoint;
 
-// How a map window places a world point: 1 and the window point (relative
-// to the window's origin) when the point is to be drawn there.
+// How a map window places a sign: from the map position a slot keeps for
+// that map, 1 and the top-left corner of the 16 x 16 icon (relative to the
+// window's origin) when the icon is to be drawn there.
 class ITeamSignMapView {
 public:
     virtual ~ITeamSignMapView() = default;
-    virtual int TeamSignWindowPos(float worldX, float worldY, int32_t& x, int32_t& y) const = 0;
+    virtual int TeamSignWindowPos(int32_t mapX, int32_t mapY, int32_t& x, int32_t& y) const = 0;
 };
 
 // One sign number's slot.
@@ -108,22 +109,29 @@ public:
     // slot 0-9 as parameter, then "remove" (16278, command 39, slot 10) and
     // 16214 (command 42). Nothing without menu data or while disabled.
     void UpdatePopupMenu(SPopupMenuData& request);
-    // From KPawnBase::SetPosition: a signed member's map positions follow.
+    // The signs on the maps. Only signs on members of the player's team or
+    // raid reach the maps. Each slot keeps one position per map (mini map,
+    // zone map, raid map) in that map's own coordinates with a ready flag;
+    // the raid map takes positions only while it is shown.
+    //
+    // From KPawnBase::SetPosition: a signed member's three map positions
+    // follow his move.
     void UpdateMap_PawnPos(KActor* pawn);
-
-    // The signs on the maps: each signed actor's last known world position
-    // (UpdateMap_TeamMemberPos keeps it), placed by the map's view and drawn
-    // with the sign's picture, 16 x 16 centred on the point. The minimap
-    // draws them opaque; the zone and raid maps with their alpha.
+    // The map manager's tick: the positions not ready yet, from the signed
+    // member's pawn (loaded) or the main player's target carrying the id.
+    // Nothing before the login started or without a main player.
+    void UpdateMapRenderData();
+    // The zone-map positions of signed team members from the team's member
+    // states: on the main player's line and map the sign stands at the
+    // member's reported place, elsewhere it leaves the zone map. Runs only
+    // while the zone map is shown. The number of positions set.
+    int32_t UpdateMap_TeamMemberPos();
+    // Draws the signs whose position on that map is ready, each the slot's
+    // picture, 16 x 16 where the map's view puts it. The minimap draws them
+    // opaque; the zone and raid maps with their alpha.
     void RenderMiniMapIcon(const ITeamSignMapView& view, const SClientPoint& origin, uint8_t alpha = 255);
     void RenderLargeMapIcon(const ITeamSignMapView& view, const SClientPoint& origin, uint8_t alpha);
     void RenderRaidMapIcon(const ITeamSignMapView& view, const SClientPoint& origin, uint8_t alpha);
-    // Brings the signed actors' positions up to date (a signed actor out of
-    // sight keeps its last place). The number of signs placed.
-    int32_t UpdateMap_TeamMemberPos();
-    // The world position a slot's sign stands at (tests).
-    float m_aSignWorldPos[kTeamSignCount][2] = {};
-    int32_t m_aSignPlaced[kTeamSignCount] = {};
 
     // Pawn destruction: the pawn's slot loses its map positions (the ready
     // flags); the registration stays, so the sign returns with the pawn.
@@ -131,4 +139,7 @@ public:
 
 private:
     CTeamSignManager() = default;
+    // The three map positions of a slot from a world position; with
+    // missingOnly the ready ones stay as they are.
+    void PlaceSignOnMaps(int32_t slot, float worldX, float worldY, bool missingOnly);
 };

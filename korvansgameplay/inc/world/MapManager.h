@@ -65,8 +65,8 @@ public:
     int Init() override;
     // The icon types in the order the minimap and the large map draw them.
     const KVector<int32_t>& GetIconRenderOrder() const { return m_vecMarkOrder; }
-    // Every 4 s: the map marks' tick.
-    void Tick(double dt, int32_t) override { TickMarks(dt); }
+    // Every 4 s: the map marks' tick, then the team signs' map positions.
+    void Tick(double dt, int32_t) override;
 
     // --- maps ---
     int LoadMapData();

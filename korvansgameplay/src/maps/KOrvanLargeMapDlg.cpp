@@ -487,13 +487,12 @@ void KOrvanLargeMapDlg::RenderWindow(const KPoint& origin, int32_t mode) {
     if (CTeamSignManager::Exists()) {
         struct SView : ITeamSignMapView {
             const KOrvanLargeMapDlg* pMap = nullptr;
-            int TeamSignWindowPos(float wx, float wy, int32_t& x, int32_t& y) const override {
-                KPoint m, w;
-                pMap->TransWorldPosToMapPos(int32_t(wx), int32_t(wy), m);
-                pMap->TransMapPosToWindowPos(m.x, m.y, w, 0, 0);
+            int TeamSignWindowPos(int32_t mx, int32_t my, int32_t& x, int32_t& y) const override {
+                KPoint w;
+                pMap->TransMapPosToWindowPos(mx, my, w, 16, 16);
                 x = w.x;
                 y = w.y;
-                return CheckInsideRange(w.x, w.y);
+                return CheckInsideRange(w.x + 8, w.y + 8);
             }
         } view;
         view.pMap = this;

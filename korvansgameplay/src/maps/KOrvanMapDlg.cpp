@@ -834,13 +834,13 @@ void KOrvanMapDlg::RenderWindow(const KPoint& origin, int32_t mode) {
     if (CTeamSignManager::Exists()) {
         struct SView : ITeamSignMapView {
             const KOrvanMapDlg* pMap = nullptr;
-            int TeamSignWindowPos(float wx, float wy, int32_t& x, int32_t& y) const override {
-                float mx = 0.0f, my = 0.0f, px = 0.0f, py = 0.0f;
-                pMap->TransWorldPosToMapPos(wx, wy, mx, my);
-                pMap->MapPosToWindowPos(mx, my, px, py);
-                x = int32_t(px);
-                y = int32_t(py);
-                return CheckInsideRange(px, py);
+            int TeamSignWindowPos(int32_t mx, int32_t my, int32_t& x, int32_t& y) const override {
+                float px = 0.0f, py = 0.0f;
+                pMap->MapPosToWindowPos(float(mx), float(my), px, py);
+                if (!CheckInsideRange(px, py)) return 0;
+                x = int32_t(px) - 8;
+                y = int32_t(py) - 8;
+                return 1;
             }
         } view;
         view.pMap = this;

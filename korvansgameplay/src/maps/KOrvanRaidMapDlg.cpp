@@ -523,10 +523,9 @@ void KOrvanRaidMapDlg::RenderWindow(const KPoint& origin, int32_t mode) {
         if (CTeamSignManager::Exists()) {
             struct SView : ITeamSignMapView {
                 const KOrvanRaidMapDlg* pMap = nullptr;
-                int TeamSignWindowPos(float wx, float wy, int32_t& x, int32_t& y) const override {
-                    KPoint m, w;
-                    pMap->TransWorldPosToMapPos(int32_t(wx), int32_t(wy), m);
-                    pMap->TransMapPosToWindowPos(m.x, m.y, w, 0, 0);
+                int TeamSignWindowPos(int32_t mx, int32_t my, int32_t& x, int32_t& y) const override {
+                    KPoint w;
+                    pMap->TransMapPosToWindowPos(mx, my, w, 16, 16);
                     x = w.x;
                     y = w.y;
                     return 1;

@@ -70,6 +70,14 @@ KMemberEntry* RdlgDraggedEntry(SDragData* data) {
     return dynamic_cast<KMemberEntry*>(data->m_pSourceWindow);
 }
 
+// English regions cut the raid window's longer texts to a number of cells
+// with "..."; the other regions show them whole.
+KBasicString RdlgRegionCut(const KBasicString& text, int32_t cells) {
+    if (!KSystemConfig::IsEnglishRegionLoaded()) return text;
+    int32_t shortened = 0;
+    return StringTooLongProcess(text, cells, KBasicString(u"..."), shortened);
+}
+
 }  // namespace
 
 // ---- the entry ----------------------------------------------------------------------------
@@ -116,12 +124,23 @@ void KMemberEntry::RenderWindow(const KPoint& origin, int32_t mode) {
     KRenderInterface* renderer = g_KRenderInterface;
     if (!renderer) return;
     const int32_t x = origin.x + m_nX, y = origin.y + m_nY;
+    // Dragged (mode 2), the entry is framed by its own cut picture.
+    if (mode == 2 && m_pSpellTile)
+        if (SCutPicData* frame = m_pSpellTile->AccessCutPic(); frame && !frame->m_strPicName.IsEmpty())
+            KSpellTileFun::DrawCutPic(*frame, float(x - 13), float(y - 13), 161.0f, 49.0f, 1.0f, 1.0f, 0,
+                                      KColor{GetAlphaLevel(0), 255, 255, 255}, 0, -1, 1);
+    // The texts and marks: in every forced pass (the cache, the drag image)
+    // and in the plain pass unless the layout caches them.
+    if (mode == 0 && m_bCached) {
+        if (m_bHover) RdlgDrawPic(s_pHoverPic, x, y);
+        return;
+    }
     const KColor colour = m_Data.byStateA ? KColor{255, 124, 124, 124} : m_NameColour;
     renderer->DrawText(x + 19, y + 2, m_strShownName.c_str(), &colour, int32_t(0), 1, 14);
     KBasicString level;
     level.sprintf(u"%s%d", m_strLevelPrefix, int32_t(m_Data.byLevel));
     renderer->DrawText(x + 19, y + 19, level.c_str(), &colour, int32_t(0), 1, 14);
-    renderer->DrawText(x + 73, y + 19, m_strCareer.c_str(), &colour, int32_t(0), 1, 14);
+    renderer->DrawText(x + 73, y + 19, RdlgRegionCut(m_strCareer, 8).c_str(), &colour, int32_t(0), 1, 14);
     if (m_Data.byStateA)
         RdlgDrawPic(s_pPicA, x + 4, y + 19);
     else if (m_Data.byStateB)
@@ -130,15 +149,15 @@ void KMemberEntry::RenderWindow(const KPoint& origin, int32_t mode) {
         RdlgDrawPic(s_pRaidLeaderPic, x + 4, y + 2);
     else if (m_nLeader == 1)
         RdlgDrawPic(s_pTeamLeaderPic, x + 4, y + 2);
+    if (mode != 0) return;
     if (m_bHover) RdlgDrawPic(s_pHoverPic, x, y);
-    (void)mode;
     K_GUARD_END(u"KMemberEntry::RenderWindow")
 }
 
 void KMemberEntry::GetDrawnTexts(KVector<KBasicString>& out) {
     if (IsHidden()) return;
     out.PushBack(m_strShownName);
-    out.PushBack(m_strCareer);
+    out.PushBack(RdlgRegionCut(m_strCareer, 8));
 }
 
 int KMemberEntry::OnRButtonClick(const KPoint&, const KPoint&) {
@@ -477,8 +496,10 @@ void KOrvanRaidDlg::RenderWindow(const KPoint& origin, int32_t mode) {
         renderer->DrawText(at.x + p.x, at.y + p.y, caption.c_str(), &white, int32_t(0), 1, 14);
     }
     if (CRAIDManager::Exists() && CRAIDManager::Instance()->IsInRaid()) {
-        renderer->DrawText(at.x + 46, at.y + 460, RdlgText(16261).c_str(), &white, int32_t(0), 1, 14);
-        renderer->DrawText(at.x + 339, at.y + 460, RdlgText(16262).c_str(), &white, int32_t(0), 1, 14);
+        renderer->DrawText(at.x + 46, at.y + 460, RdlgRegionCut(RdlgText(16261), 35).c_str(), &white, int32_t(0), 1,
+                           14);
+        renderer->DrawText(at.x + 339, at.y + 460, RdlgRegionCut(RdlgText(16262), 35).c_str(), &white, int32_t(0), 1,
+                           14);
     }
     K_GUARD_END(u"KOrvanRaidDlg::RenderWindow")
 }

@@ -4,6 +4,7 @@
 #include "input/KControllerBase.h"
 #include "bridge/GameClientBridge.h"
 #include "bridge/GameMessage.h"
+#include "core/EngineSettings.h"
 #include "core/KColor.h"
 #include "render/KRenderInterface.h"
 
@@ -12,9 +13,14 @@
 #include "character/HeadInfo.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
+#include "maps/KOrvanLargeMapDlg.h"
+#include "maps/KOrvanMapDlg.h"
+#include "maps/KOrvanRaidMapDlg.h"
 #include "pawn/KPlayerBase.h"
 #include "team/RAIDManager.h"
 #include "team/TeamManager.h"
+#include "ui/KWindowManager.h"
+#include "world/MapManager.h"
 
 REGISTER_KSINGLETON(CTeamSignManager);
 
@@ -55,6 +61,15 @@ bool SignIsLeader() {
 }
 
 int SignSend(const CMessageWriter& message) { return SendGameMessage(message, false) < 0 ? -1 : 0; }
+
+// The map window of a kind, when the layout has it.
+template <class Window>
+Window* SignMapWindow() {
+    if (!KWindowManager::Exists()) return nullptr;
+    return KWindowManager::Instance()->FindDialog<Window>(Window::kKind);
+}
+
+void SignClearReady(STeamSignSlot& slot) { slot.m_nMiniMapReady = slot.m_nLargeMapReady = slot.m_nRaidMapReady = 0; }
 
 int SignDropSlot(const char16_t* text, int32_t value) {
     CLogManager::Instance()->LogMessage(LOG_WARNING, kSignSignLogCategory, text, value);
@@ -168,8 +183,7 @@ int32_t CTeamSignManager::CheckRegisteredTeamSign(KActor* pawn) {
 }
 
 void CTeamSignManager::ClearMapRenderData() {
-    for (STeamSignSlot& slot : s_aTeamSignSlots) slot.m_nMiniMapReady = slot.m_nLargeMapReady = slot.m_nRaidMapReady = 0;
-    for (int32_t& placed : m_aSignPlaced) placed = 0;
+    for (STeamSignSlot& slot : s_aTeamSignSlots) SignClearReady(slot);
 }
 
 void CTeamSignManager::ClearAllTeamSigns() {
@@ -185,8 +199,7 @@ void CTeamSignManager::UnRegisterTeamSign(int32_t slot) {
     STeamSignSlot& s = s_aTeamSignSlots[slot];
     if (s.m_qwActorId != kEmptyActorId) SetHeadInfoTeamSign(s.m_qwActorId, CHeadInfo::kNoTeamSign);
     s.m_qwActorId = kEmptyActorId;
-    s.m_nMiniMapReady = s.m_nLargeMapReady = s.m_nRaidMapReady = 0;
-    m_aSignPlaced[slot] = 0;
+    SignClearReady(s);
 }
 
 void CTeamSignManager::RegisterTeamSign(uint64_t id, int32_t slot) {
@@ -198,9 +211,9 @@ void CTeamSignManager::RegisterTeamSign(uint64_t id, int32_t slot) {
     for (int32_t other = 0; other < kTeamSignCount; ++other)
         if (other != slot && s_aTeamSignSlots[other].m_qwActorId == id) UnRegisterTeamSign(other);
     if (s_aTeamSignSlots[slot].m_qwActorId != kEmptyActorId) UnRegisterTeamSign(slot);
+    // The maps place the sign with their next update.
     SetHeadInfoTeamSign(id, slot);
     s_aTeamSignSlots[slot].m_qwActorId = id;
-    if (KActor* actor = SignFindActor(id)) UpdateMap_PawnPos(actor);
 }
 
 int CTeamSignManager::C2SRegisterTeamSign(uint64_t id, int32_t slot) {
@@ -277,79 +290,138 @@ int CTeamSignManager::LeaderRegisterTeamSign(int32_t slot, uint64_t targetId, in
 void CTeamSignManager::TeamSignProcessWhenPawnBaseDestroy(KActor* pawn) {
     if (!pawn || pawn->m_nObjectID == -1) return;
     const uint64_t id = uint64_t(pawn->m_nObjectID);
-    for (int32_t i = 0; i < kTeamSignCount; ++i) {
-        STeamSignSlot& slot = s_aTeamSignSlots[i];
-        if (slot.m_qwActorId != id) continue;
-        slot.m_nMiniMapReady = slot.m_nLargeMapReady = slot.m_nRaidMapReady = 0;
-        m_aSignPlaced[i] = 0;
+    for (STeamSignSlot& slot : s_aTeamSignSlots)
+        if (slot.m_qwActorId == id) SignClearReady(slot);
+}
+
+void CTeamSignManager::PlaceSignOnMaps(int32_t index, float worldX, float worldY, bool missingOnly) {
+    STeamSignSlot& slot = s_aTeamSignSlots[index];
+    if (KOrvanMapDlg* mini = SignMapWindow<KOrvanMapDlg>(); mini && (!missingOnly || !slot.m_nMiniMapReady)) {
+        mini->TransWorldPosToMapPos(worldX, worldY, slot.m_aMiniMapPos[0], slot.m_aMiniMapPos[1]);
+        slot.m_nMiniMapReady = 1;
+    }
+    if (KOrvanLargeMapDlg* large = SignMapWindow<KOrvanLargeMapDlg>(); large && (!missingOnly || !slot.m_nLargeMapReady)) {
+        KPoint m;
+        large->TransWorldPosToMapPos(int32_t(worldX), int32_t(worldY), m);
+        slot.m_aLargeMapPos[0] = m.x;
+        slot.m_aLargeMapPos[1] = m.y;
+        slot.m_nLargeMapReady = 1;
+        // Members on another line or map leave the zone map.
+        UpdateMap_TeamMemberPos();
+    }
+    KOrvanRaidMapDlg* raid = SignMapWindow<KOrvanRaidMapDlg>();
+    if (raid && !raid->IsHidden() && (!missingOnly || !slot.m_nRaidMapReady)) {
+        KPoint m;
+        raid->TransWorldPosToMapPos(int32_t(worldX), int32_t(worldY), m);
+        slot.m_aRaidMapPos[0] = m.x;
+        slot.m_aRaidMapPos[1] = m.y;
+        slot.m_nRaidMapReady = 1;
     }
 }
 
 void CTeamSignManager::UpdateMap_PawnPos(KActor* pawn) {
+    // Called for every pawn's every move: the cheap tests first.
     if (!m_bEnabled || !pawn || pawn->m_nObjectID == -1) return;
+    const uint32_t kind = pawn->GetActorKind();
+    if (kind != KPawnBase::kPlayerActorKind && !KPawnBase::IsNPCKind(kind)) return;
     const uint64_t id = uint64_t(pawn->m_nObjectID);
+    const int32_t slot = FindTeamSignIndex(id);
+    if (slot >= kTeamSignCount) return;
+    // The sign the pawn's head info shows must be that slot's: a head info
+    // left with an old sign does not move the slot's new holder.
+    auto* owner = dynamic_cast<KPawnBase*>(pawn);
+    CHeadInfo* head = owner ? owner->GetHeadInfo() : nullptr;
+    if (!head || head->m_nTeamSign != slot || !IsTheSameTeamOrRaid(id)) return;
+    PlaceSignOnMaps(slot, pawn->m_Pos.x, pawn->m_Pos.y, false);
+}
+
+void CTeamSignManager::UpdateMapRenderData() {
+    K_GUARD_BEGIN
+    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
+    if (!m_bEnabled || !g_bConnectToServer || !main) return;
     for (int32_t i = 0; i < kTeamSignCount; ++i) {
-        if (s_aTeamSignSlots[i].m_qwActorId != id) continue;
-        m_aSignWorldPos[i][0] = pawn->m_Pos.x;
-        m_aSignWorldPos[i][1] = pawn->m_Pos.y;
-        m_aSignPlaced[i] = 1;
-        return;
+        const STeamSignSlot& slot = s_aTeamSignSlots[i];
+        const uint64_t id = slot.m_qwActorId;
+        if (id == kEmptyActorId || !IsTheSameTeamOrRaid(id)) continue;
+        if (slot.m_nMiniMapReady && slot.m_nLargeMapReady && slot.m_nRaidMapReady) continue;
+        KActor* actor = SignFindActor(id);
+        if (actor && !actor->PossessResource()) actor = nullptr;
+        if (!actor) {
+            KPawnBase* target = main->GetTargetPawn();
+            if (target && target->GetObjectID() == id) actor = target;
+        }
+        if (!actor) continue;
+        PlaceSignOnMaps(i, actor->m_Pos.x, actor->m_Pos.y, true);
     }
+    K_GUARD_END(u"CTeamSignManager::UpdateMapRenderData")
 }
 
 int32_t CTeamSignManager::UpdateMap_TeamMemberPos() {
-    GameClientBridge* bridge = GameClientBridge::OpenBridge();
+    K_GUARD_BEGIN
+    if (!m_bEnabled || !g_bConnectToServer) return 0;
+    KOrvanLargeMapDlg* large = SignMapWindow<KOrvanLargeMapDlg>();
+    CTeamManager* team = CTeamManager::Exists() ? CTeamManager::Instance() : nullptr;
+    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
+    if (!large || large->IsHidden() || !team || !main) return 0;
+    const int32_t count = team->GetMemberRecordCount();
+    if (count <= 0) return 0;
+    const int32_t own = team->FindMemberInfoIndex(uint64_t(main->m_nObjectID));
+    if (own < 0 || own >= count) return 0;
+    const int32_t mapId = team->m_vecMemberState[size_t(own)].nMapID;
     int32_t placed = 0;
-    for (int32_t i = 0; i < kTeamSignCount; ++i) {
-        const STeamSignSlot& slot = s_aTeamSignSlots[i];
-        if (slot.m_qwActorId == kEmptyActorId) {
-            m_aSignPlaced[i] = 0;
+    for (int32_t g = 0; g < count; ++g) {
+        if (g == own) continue;
+        const CTeamManager::SMemberInfo& info = team->m_vecMemberInfo[size_t(g)];
+        const CTeamManager::SMemberState& state = team->m_vecMemberState[size_t(g)];
+        const int32_t index = FindTeamSignIndex(info.qwUID);
+        if (index >= kTeamSignCount) continue;
+        STeamSignSlot& slot = s_aTeamSignSlots[index];
+        if (int32_t(info.byBranch) != main->m_nBranchNumber || state.nMapID != mapId) {
+            slot.m_nLargeMapReady = 0;
             continue;
         }
-        KActor* actor = nullptr;
-        if (bridge && bridge->FindKActor(uint32_t(slot.m_qwActorId), uint32_t(slot.m_qwActorId >> 32), &actor) == 1 &&
-            actor) {
-            m_aSignWorldPos[i][0] = actor->m_Pos.x;
-            m_aSignWorldPos[i][1] = actor->m_Pos.y;
-            m_aSignPlaced[i] = 1;
-        }
-        placed += m_aSignPlaced[i];
+        // The states give server map coordinates, whose origin is the map's corner.
+        float cx = 0.0f, cy = 0.0f;
+        CMapManager::TransToMapCenterPos(state.fX, state.fY, cx, cy);
+        KPoint m;
+        large->TransWorldPosToMapPos(int32_t(cx), int32_t(cy), m);
+        slot.m_aLargeMapPos[0] = m.x;
+        slot.m_aLargeMapPos[1] = m.y;
+        slot.m_nLargeMapReady = 1;
+        ++placed;
     }
     return placed;
+    K_GUARD_END(u"CTeamSignManager::UpdateMap_TeamMemberPos")
 }
 
 namespace {
 
-// Draws the placed signs through a map's view; the slot's ready flag and
-// map position of that map are kept for the map's own use.
-void RenderSigns(CTeamSignManager& signs, const ITeamSignMapView& view, const SClientPoint& origin, uint8_t alpha,
+// Draws the signs whose position on one map is ready, where the map's view
+// puts them.
+void RenderSigns(const ITeamSignMapView& view, const SClientPoint& origin, uint8_t alpha,
                  int32_t STeamSignSlot::*ready, int32_t (STeamSignSlot::*pos)[2]) {
+    if (!g_KRenderInterface) return;
     const KColor white(alpha, 255, 255, 255);
-    for (int32_t i = 0; i < CTeamSignManager::kTeamSignCount; ++i) {
-        STeamSignSlot& slot = CTeamSignManager::s_aTeamSignSlots[i];
-        slot.*ready = 0;
-        if (!signs.m_aSignPlaced[i] || slot.m_qwActorId == CTeamSignManager::kEmptyActorId) continue;
+    for (const STeamSignSlot& slot : CTeamSignManager::s_aTeamSignSlots) {
+        if (!(slot.*ready) || slot.m_qwActorId == CTeamSignManager::kEmptyActorId) continue;
+        if (!slot.m_pPicture || slot.m_pPicture->IsEmpty()) continue;
         int32_t x = 0, y = 0;
-        if (!view.TeamSignWindowPos(signs.m_aSignWorldPos[i][0], signs.m_aSignWorldPos[i][1], x, y)) continue;
-        (slot.*pos)[0] = x;
-        (slot.*pos)[1] = y;
-        slot.*ready = 1;
-        if (g_KRenderInterface && slot.m_pPicture && !slot.m_pPicture->IsEmpty())
-            g_KRenderInterface->DrawTile(*slot.m_pPicture, 0.0f, 0.0f, float(origin.x + x - 8), float(origin.y + y - 8),
-                                         16.0f, 16.0f, 1.0f, 1.0f, 0, &white, 0, 0, 1);
+        if (!view.TeamSignWindowPos((slot.*pos)[0], (slot.*pos)[1], x, y)) continue;
+        g_KRenderInterface->DrawTile(*slot.m_pPicture, 0.0f, 0.0f, float(origin.x + x), float(origin.y + y), 16.0f,
+                                     16.0f, 1.0f, 1.0f, 0, &white, 0, 0, 1);
     }
 }
 
 }  // namespace
 
 void CTeamSignManager::RenderMiniMapIcon(const ITeamSignMapView& view, const SClientPoint& origin, uint8_t alpha) {
-    RenderSigns(*this, view, origin, alpha, &STeamSignSlot::m_nMiniMapReady, &STeamSignSlot::m_aMiniMapPos);
+    RenderSigns(view, origin, alpha, &STeamSignSlot::m_nMiniMapReady, &STeamSignSlot::m_aMiniMapPos);
 }
 
 void CTeamSignManager::RenderLargeMapIcon(const ITeamSignMapView& view, const SClientPoint& origin, uint8_t alpha) {
-    RenderSigns(*this, view, origin, alpha, &STeamSignSlot::m_nLargeMapReady, &STeamSignSlot::m_aLargeMapPos);
+    RenderSigns(view, origin, alpha, &STeamSignSlot::m_nLargeMapReady, &STeamSignSlot::m_aLargeMapPos);
 }
 
 void CTeamSignManager::RenderRaidMapIcon(const ITeamSignMapView& view, const SClientPoint& origin, uint8_t alpha) {
-    RenderSigns(*this, view, origin, alpha, &STeamSignSlot::m_nRaidMapReady, &STeamSignSlot::m_aRaidMapPos);
+    RenderSigns(view, origin, alpha, &STeamSignSlot::m_nRaidMapReady, &STeamSignSlot::m_aRaidMapPos);
 }

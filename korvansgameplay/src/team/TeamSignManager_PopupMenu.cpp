@@ -29,7 +29,8 @@ void CTeamSignManager::UpdatePopupMenu(SPopupMenuData& request) {
                                             intptr_t(request.m_dwTargetIdHigh), 0, 0, 1, kTeamSignMenuColor);
         if (!item) return;
         item->m_nItemParam = sign;  // the entries share one command: each keeps its own sign
-        item->m_strName = SignPicture(sign);  // the sign's picture, drawn by menus that show pictures
+        item->m_strName = SignPicture(sign);
+        item->m_strPicture = item->m_strName;  // the menu shows the sign's picture for the digit
     }
     KBasicString remove, more;
     if (CStringInfoManager::Exists()) {

@@ -19,6 +19,7 @@
 #include "pawn/KPlayerBase.h"
 #include "ui/KWindowManager.h"
 #include "base/StringInfoManager.h"
+#include "team/TeamSignManager.h"
 #include "world/KCrystal.h"
 #include "world/KInteractiveActor.h"
 #include "world/NPCManager.h"
@@ -199,6 +200,8 @@ void CMapManager::UpdateMap_Reload() {
         large->PreLoadWarpIcon();
     }
     if (auto* world = MapWindow<KOrvanWorldMapDlg>()) world->UpdataMapData();
+    // The signs' map positions belong to the old map.
+    if (CTeamSignManager::Exists()) CTeamSignManager::Instance()->ClearMapRenderData();
     K_GUARD_END(u"CMapManager::UpdateMap_Reload")
 }
 
@@ -292,4 +295,9 @@ int CMapManager::TickMarks(double dt) {
     m_vecPendingMark.resize(kept);
     return 0;
     K_GUARD_END(u"CMapManager::TickMarks")
+}
+
+void CMapManager::Tick(double dt, int32_t) {
+    TickMarks(dt);
+    if (CTeamSignManager::Exists()) CTeamSignManager::Instance()->UpdateMapRenderData();
 }

@@ -445,6 +445,48 @@ TEST_F(PopupMenuTest, TheMenusRectangleHoldsItsPanelsAndTheDumpListsItsRows) {
     EXPECT_NE(dump.find("\"more\""), std::string::npos) << dump;
 }
 
+// A picture entry draws its picture, 16 x 16 centred in the caption column,
+// in place of its caption, takes only the picture's width, clicks as any
+// entry and is listed by its caption; a later add of its record starts
+// without the picture.
+TEST_F(PopupMenuTest, PictureEntriesDrawTheirPictureInPlaceOfTheCaption) {
+    Add(1, u"abcdef");
+    SMenuItem* sign = Add(2, u"4");
+    sign->m_strPicture = KBasicString(u"MINIMAP02.POINT14");
+    Open(300, 200);
+    KWindowBase* panel = m_pMenu->m_vecPanels[0];
+    EXPECT_EQ(panel->m_nWidth, 65 + 42);  // the widest caption, not the picture's name
+    m_Renderer.ClearCalls();
+    m_pMenu->RenderWindow(KPoint{0, 0}, 0);
+    std::vector<std::u16string> texts;
+    for (const auto& call : m_Renderer.Calls("DrawText")) texts.push_back(call.text);
+    EXPECT_EQ(texts, (std::vector<std::u16string>{u"abcdef"}));
+    std::vector<EngineTestRenderer::Call> pictures;
+    for (const auto& call : m_Renderer.Calls("DrawTileName"))
+        if (call.text == u"MINIMAP02.POINT14") pictures.push_back(call);
+    ASSERT_EQ(pictures.size(), 1u);
+    EXPECT_EQ(pictures[0].args[2], double(panel->m_nX + 19 + (65 - 16) / 2));
+    EXPECT_EQ(pictures[0].args[3], double(panel->m_nY + 10 + 18));
+    EXPECT_EQ(pictures[0].args[4], 16.0);
+    EXPECT_EQ(pictures[0].args[5], 16.0);
+    EXPECT_EQ(m_pMenu->FindCommandTarget(Row(1), nullptr), sign);
+    const std::string dump = m_ui.Manager()->DumpWindowTree();
+    EXPECT_NE(dump.find("\"4\""), std::string::npos) << dump;
+    EXPECT_EQ(dump.find("POINT14"), std::string::npos) << dump;
+    m_ui.Manager()->ShowPopupMenu(0, m_pOwner, nullptr, m_pData, 0.7f);
+    // A picture alone sizes its column.
+    m_pData->Clear();
+    SMenuItem* only = Add(3, u"x");
+    EXPECT_TRUE(only->m_strPicture.IsEmpty());
+    only->m_strPicture = KBasicString(u"MINIMAP02.POINT11");
+    Open(300, 200);
+    EXPECT_EQ(m_pMenu->m_vecPanels[0]->m_nWidth, 21 + 42);
+    m_ui.Manager()->ShowPopupMenu(0, m_pOwner, nullptr, m_pData, 0.7f);
+    // Records are reused: the next add starts without the picture.
+    m_pData->Clear();
+    EXPECT_TRUE(Add(4, u"y")->m_strPicture.IsEmpty());
+}
+
 TEST_F(PopupMenuTest, ItemRecordsSettersClearAndTheLimit) {
     SMenuItem* a = Add(7, u"a");
     m_pData->SetItemCheck(7, 1);

@@ -19,7 +19,10 @@
 #include "base/MainPlayerHooks.h"
 #include "base/SysFunctionManager.h"
 #include "character/HeadInfo.h"
+#include "core/EngineSettings.h"
+#include "maps/KOrvanLargeMapDlg.h"
 #include "maps/KOrvanMapDlg.h"
+#include "maps/KOrvanRaidMapDlg.h"
 #include "pawn/KPlayerBase.h"
 #include "team/KOrvanRaidDlg.h"
 #include "team/KOrvanRaidTeamInfoDlg.h"
@@ -30,6 +33,8 @@
 #include "ui/KCheckBox.h"
 #include "ui/KDragDrop.h"
 #include "ui/KMessageBox.h"
+#include "ui/KSpellTileFun.h"
+#include "world/MapManager.h"
 
 namespace {
 
@@ -179,6 +184,38 @@ protected:
     static void RaidEntry(Bytes& b, size_t i, uint64_t id, const std::u16string& name, uint8_t flags, uint8_t team) {
         const size_t at = 4 + 48 * i;
         b.U64(at, id).Name(at + 8, name).U8(at + 42, 30).U8(at + 43, 6).U8(at + 44, 0).U8(at + 45, flags).U8(at + 46, team);
+    }
+    // The three maps the signs reach, on a 512-unit level with the main
+    // player at its centre (the minimap shows the world origin at window
+    // point (89.5, 107.5)).
+    struct SSignMaps {
+        KOrvanMapDlg* pMini = nullptr;
+        KOrvanLargeMapDlg* pLarge = nullptr;
+        KOrvanRaidMapDlg* pRaid = nullptr;
+    };
+    SSignMaps MakeSignMaps() {
+        SSignMaps maps;
+        maps.pMini = dynamic_cast<KOrvanMapDlg*>(UI().Manager()->CreateKDialog(u"KOrvanMapDlg", 0, 0, 200, 200, 2, 0, 1));
+        maps.pLarge =
+            dynamic_cast<KOrvanLargeMapDlg*>(UI().Manager()->CreateKDialog(u"KOrvanLargeMapDlg", 0, 0, 200, 200, 2, 0, 1));
+        maps.pRaid =
+            dynamic_cast<KOrvanRaidMapDlg*>(UI().Manager()->CreateKDialog(u"KOrvanRaidMapDlg", 0, 0, 200, 200, 2, 0, 1));
+        if (!maps.pMini || !maps.pLarge || !maps.pRaid) return maps;
+        maps.pMini->UpdateMapData(nullptr, 512, 512);
+        maps.pMini->SetPlayerPos(0.0f, 0.0f);
+        maps.pMini->CalcMapMarginOffset();
+        maps.pLarge->UpdateMapData(nullptr, 512, 512);
+        maps.pRaid->UpdateMapData(nullptr, 512, 512);
+        for (KDialogBase* d : {static_cast<KDialogBase*>(maps.pMini), static_cast<KDialogBase*>(maps.pLarge),
+                               static_cast<KDialogBase*>(maps.pRaid)})
+            d->ShowWindow(0x12, 0);
+        return maps;
+    }
+    // The slot's three ready flags as "mini large raid", e.g. "1 1 0".
+    static std::string Ready(int32_t slot) {
+        const STeamSignSlot& s = CTeamSignManager::s_aTeamSignSlots[slot];
+        return std::to_string(s.m_nMiniMapReady) + " " + std::to_string(s.m_nLargeMapReady) + " " +
+               std::to_string(s.m_nRaidMapReady);
     }
     std::vector<SSentGameMessage> Messages(uint8_t main, uint8_t sub) const {
         std::vector<SSentGameMessage> out;
@@ -666,6 +703,68 @@ TEST_F(TeamsAndRaidsTest, RaidWindowFillsDragsAndFollowsTeams) {
     m_Player.SetTargetPawn(nullptr);
 }
 
+TEST_F(TeamsAndRaidsTest, MemberEntriesCutTheirCareerInEnglishRegionsAndFrameTheirDragImage) {
+    auto* raid = dynamic_cast<KOrvanRaidDlg*>(UI().Manager()->CreateKDialog(u"KOrvanRaidDlg", 0, 0, 800, 500, 2, 0, 0));
+    ASSERT_NE(raid, nullptr);
+    auto* list = static_cast<KMemberList*>(raid->AddClientWindow(u"KMemberList", 0, 0, 140, 170, 0, 0));
+    auto* entry = static_cast<KMemberEntry*>(list->AddClientWindow(u"KMemberEntry", 0, 0, 140, 32, 0, 1));
+    ASSERT_NE(entry, nullptr);
+    entry->ShowWindow(0x12, 0);
+    entry->m_pSpellTile = new KSpellTileFun(entry);
+    entry->m_pSpellTile->CutPicSetName(u"NCOMPO.UIBUT");
+    entry->m_pSpellTile->CutPicWidth(24.0f);
+    entry->m_pSpellTile->CutPicHeight(24.0f);
+    // The career text at (73, 19) from the entry.
+    auto careerAt = [&](const KPoint& origin, int32_t mode) {
+        EngineTestRenderer renderer;
+        entry->RenderWindow(origin, mode);
+        std::u16string drawn = u"(none)";
+        for (const auto& call : renderer.Calls("DrawText"))
+            if (call.args.size() >= 2 && call.args[0] == origin.x + 73 && call.args[1] == origin.y + 19) drawn = call.text;
+        return drawn;
+    };
+    struct Case {
+        const char* name;
+        int32_t region;
+        std::u16string career, drawn;
+    } const cases[] = {
+        {"English, 8 cells kept", 3, u"Guardian", u"Guardian"},
+        {"English, 9 cells cut", 3, u"Berserker", u"Berse..."},
+        {"another English region", 7, u"Elementalist", u"Eleme..."},
+        {"other regions whole", 1, u"Elementalist", u"Elementalist"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Region().Set(c.region);
+        entry->m_strCareer = KBasicString(c.career.c_str());
+        EXPECT_EQ(careerAt(KPoint{100, 50}, 0), c.drawn);
+    }
+    // Dragged (mode 2), the entry's own frame first, at (x - 13, y - 13) in
+    // 161 x 49; then its texts, but no hover frame.
+    Region().Set(1);
+    entry->m_bHover = 1;
+    {
+        EngineTestRenderer renderer;
+        entry->RenderWindow(KPoint{100, 50}, 2);
+        const auto tiles = renderer.Calls("DrawTileName");
+        ASSERT_FALSE(tiles.empty());
+        EXPECT_EQ(tiles.front().text, u"NCOMPO.UIBUT");
+        EXPECT_EQ(tiles.front().args[2], 100.0 - 13);
+        EXPECT_EQ(tiles.front().args[3], 50.0 - 13);
+        EXPECT_EQ(careerAt(KPoint{100, 50}, 2), u"Elementalist");
+    }
+    // A plain pass draws no frame; a layout that caches the texts leaves
+    // the plain pass without them.
+    {
+        EngineTestRenderer renderer;
+        entry->RenderWindow(KPoint{100, 50}, 0);
+        for (const auto& call : renderer.Calls("DrawTileName")) EXPECT_NE(call.args[2], 100.0 - 13);
+    }
+    entry->m_bCached = 1;
+    EXPECT_EQ(careerAt(KPoint{100, 50}, 0), u"(none)");
+    EXPECT_EQ(careerAt(KPoint{100, 50}, 1), u"Elementalist");
+}
+
 TEST_F(TeamsAndRaidsTest, RaidResultsJoinAndLeave) {
     KPlayerBase* bob = Player(kBobId, u"Bob");
     auto result = [&](uint8_t code, const std::u16string& name) {
@@ -737,22 +836,27 @@ TEST_F(TeamsAndRaidsTest, SignsFollowTheServersSequence) {
     EXPECT_EQ(bob->GetHeadInfo()->m_nTeamSign, 3);
     EXPECT_EQ(m_pSigns->CheckRegisteredTeamSign(bob), 1);
     {
-        struct SView : ITeamSignMapView {
-            int TeamSignWindowPos(float, float, int32_t& x, int32_t& y) const override {
-                x = 40;
-                y = 50;
-                return 1;
-            }
-        } view;
+        // The map manager's next tick places it; Bob at the world origin
+        // is drawn centred on the minimap's window point (89.5, 107.5).
+        const SSignMaps maps = MakeSignMaps();
+        ASSERT_NE(maps.pMini, nullptr);
+        CMapManager* mapManager = Singletons().Fresh<CMapManager>();
+        ValueScope<int32_t> online(g_bConnectToServer, 1);
+        ValueScope<int32_t> line(m_Player.m_nBranchNumber, 2);  // Bob's line
+        EXPECT_EQ(Ready(3), "0 0 0");
+        mapManager->Tick(4.0, 0);
+        EXPECT_EQ(Ready(3), "1 1 1");
         EngineTestRenderer renderer;
-        m_pSigns->RenderMiniMapIcon(view, SClientPoint{100, 200}, 255);
-        const auto icon = renderer.Last("DrawTileName");
-        ASSERT_GE(icon.args.size(), 6u);
-        EXPECT_EQ(icon.text, std::u16string(u"MINIMAP02.POINT14"));
-        EXPECT_EQ(icon.args[2], 132.0);
-        EXPECT_EQ(icon.args[3], 242.0);
-        EXPECT_EQ(icon.args[4], 16.0);
-        EXPECT_EQ(icon.args[5], 16.0);
+        maps.pMini->RenderWindow(KPoint{100, 200}, 0);
+        std::vector<EngineTestRenderer::Call> icons;
+        for (const auto& call : renderer.Calls("DrawTileName"))
+            if (call.text == u"MINIMAP02.POINT14") icons.push_back(call);
+        ASSERT_EQ(icons.size(), 1u);
+        ASSERT_GE(icons[0].args.size(), 6u);
+        EXPECT_EQ(icons[0].args[2], 100.0 + 89 - 8);
+        EXPECT_EQ(icons[0].args[3], 200.0 + 107 - 8);
+        EXPECT_EQ(icons[0].args[4], 16.0);
+        EXPECT_EQ(icons[0].args[5], 16.0);
     }
     // Again: the toggle sends 62/1, whose echo takes the sign off.
     Sent().Clear();
@@ -796,6 +900,130 @@ TEST_F(TeamsAndRaidsTest, SignsFollowTheServersSequence) {
     m_pSigns->m_bEnabled = 0;
     EXPECT_EQ(Send(62, 3, Bytes(4)), -1);
     EXPECT_EQ(m_pSigns->FindTeamSignIndex(kBobId), 10);
+}
+
+TEST_F(TeamsAndRaidsTest, SignsReachTheMapsOfMembersOnly) {
+    constexpr uint64_t kZedId = 0x2000000000000ADEull;
+    KPlayerBase* bob = Player(kBobId, u"Bob");
+    KPlayerBase* zed = Player(kZedId, u"Zed");  // not in the team
+    std::vector<SMember> team = Members(1);
+    team.push_back({u"Bob", kBobId});
+    JoinWith(team);
+    const SSignMaps maps = MakeSignMaps();
+    ASSERT_TRUE(maps.pMini && maps.pLarge && maps.pRaid);
+    CMapManager* mapManager = Singletons().Fresh<CMapManager>();
+    bob->m_Pos = KVector3(-40.0f, 24.0f, 0.0f);
+    zed->m_Pos = KVector3(16.0f, 16.0f, 0.0f);
+    m_pSigns->RegisterTeamSign(kBobId, 3);
+    m_pSigns->RegisterTeamSign(kZedId, 4);
+    // Registering leaves the places to the maps' next update, which waits
+    // for the login.
+    EXPECT_EQ(Ready(3), "0 0 0");
+    {
+        ValueScope<int32_t> offline(g_bConnectToServer, 0);
+        mapManager->Tick(4.0, 0);
+        EXPECT_EQ(Ready(3), "0 0 0");
+    }
+    ValueScope<int32_t> online(g_bConnectToServer, 1);
+    // The raid map takes places only while shown; Zed's sign stays off the
+    // maps. (The zone map, hidden, keeps the pawn's place: shown, the team's
+    // member states give it, below.)
+    maps.pLarge->ShowWindow(1, 0);
+    maps.pRaid->ShowWindow(1, 0);
+    mapManager->Tick(4.0, 0);
+    EXPECT_EQ(Ready(3), "1 1 0");
+    EXPECT_EQ(Ready(4), "0 0 0");
+    const STeamSignSlot& slot = CTeamSignManager::s_aTeamSignSlots[3];
+    int32_t mx = 0, my = 0;
+    maps.pMini->TransWorldPosToMapPos(-40.0f, 24.0f, mx, my);
+    EXPECT_EQ(slot.m_aMiniMapPos[0], mx);
+    EXPECT_EQ(slot.m_aMiniMapPos[1], my);
+    KPoint large;
+    maps.pLarge->TransWorldPosToMapPos(-40, 24, large);
+    EXPECT_EQ(slot.m_aLargeMapPos[0], large.x);
+    EXPECT_EQ(slot.m_aLargeMapPos[1], large.y);
+    maps.pRaid->ShowWindow(0x12, 0);
+    mapManager->Tick(4.0, 0);
+    EXPECT_EQ(Ready(3), "1 1 1");
+
+    // Moves: Bob's places follow him, Zed's slot stays empty.
+    bob->SetPosition(KVector3(80.0f, -64.0f, 0.0f));
+    zed->SetPosition(KVector3(8.0f, 8.0f, 0.0f));
+    maps.pMini->TransWorldPosToMapPos(80.0f, -64.0f, mx, my);
+    EXPECT_EQ(slot.m_aMiniMapPos[0], mx);
+    EXPECT_EQ(slot.m_aMiniMapPos[1], my);
+    KPoint raid;
+    maps.pRaid->TransWorldPosToMapPos(80, -64, raid);
+    EXPECT_EQ(slot.m_aRaidMapPos[0], raid.x);
+    EXPECT_EQ(slot.m_aRaidMapPos[1], raid.y);
+    EXPECT_EQ(Ready(4), "0 0 0");
+    // A head info left with another sign does not move the slot's holder.
+    bob->GetHeadInfo()->m_nTeamSign = 5;
+    bob->SetPosition(KVector3(0.0f, 0.0f, 0.0f));
+    EXPECT_EQ(slot.m_aMiniMapPos[0], mx);
+    bob->GetHeadInfo()->m_nTeamSign = 3;
+
+    // Out of sight: the places go, the sign stays; the next tick finds him
+    // again as the main player's target when the registry has him no more.
+    m_pSigns->TeamSignProcessWhenPawnBaseDestroy(bob);
+    EXPECT_EQ(Ready(3), "0 0 0");
+    Bridge().UnBind(uint32_t(kBobId), uint32_t(kBobId >> 32));
+    mapManager->Tick(4.0, 0);
+    EXPECT_EQ(Ready(3), "0 0 0");
+    m_Player.SetTargetPawn(bob);
+    mapManager->Tick(4.0, 0);
+    EXPECT_EQ(Ready(3), "1 1 1");
+    EXPECT_EQ(slot.m_qwActorId, kBobId);
+    // A new map: every place goes.
+    mapManager->UpdateMap_Reload();
+    EXPECT_EQ(Ready(3), "0 0 0");
+    m_Player.SetTargetPawn(nullptr);
+
+    // The zone map from the team's member states: on the main player's line
+    // and map the sign stands at the member's reported place.
+    m_Player.m_nBranchNumber = 2;
+    ASSERT_EQ(m_pTeam->GetMemberRecordCount(), 2);
+    const int32_t own = m_pTeam->FindMemberInfoIndex(kOwnId), other = m_pTeam->FindMemberInfoIndex(kBobId);
+    ASSERT_TRUE(own >= 0 && other >= 0);
+    m_pTeam->m_vecMemberState[size_t(own)].nMapID = 7;
+    struct Case {
+        const char* name;
+        uint8_t branch;
+        int32_t map;
+        bool largeShown;
+        int32_t placed;
+        int32_t ready;
+    } const cases[] = {
+        {"same line and map", 2, 7, true, 1, 1},
+        {"another line", 3, 7, true, 0, 0},
+        {"another map", 2, 8, true, 0, 0},
+        {"the zone map hidden", 2, 7, false, 0, 5},  // untouched
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CTeamSignManager::s_aTeamSignSlots[3].m_nLargeMapReady = 5;
+        m_pTeam->m_vecMemberInfo[size_t(other)].byBranch = c.branch;
+        CTeamManager::SMemberState& state = m_pTeam->m_vecMemberState[size_t(other)];
+        state.nMapID = c.map;
+        state.fX = 120.0f;
+        state.fY = -56.0f;
+        maps.pLarge->ShowWindow(c.largeShown ? 0x12 : 1, 0);
+        EXPECT_EQ(m_pSigns->UpdateMap_TeamMemberPos(), c.placed);
+        EXPECT_EQ(slot.m_nLargeMapReady, c.ready);
+        if (c.placed) {
+            maps.pLarge->TransWorldPosToMapPos(120, -56, large);
+            EXPECT_EQ(slot.m_aLargeMapPos[0], large.x);
+            EXPECT_EQ(slot.m_aLargeMapPos[1], large.y);
+        }
+    }
+    // Switched off, nothing reaches the maps.
+    m_pSigns->m_bEnabled = 0;
+    m_pSigns->ClearMapRenderData();
+    Bridge().BindKActor(uint32_t(kBobId), uint32_t(kBobId >> 32), bob);
+    mapManager->Tick(4.0, 0);
+    bob->SetPosition(KVector3(1.0f, 1.0f, 0.0f));
+    EXPECT_EQ(Ready(3), "0 0 0");
+    m_pSigns->m_bEnabled = 1;
 }
 
 // ---- bad input ----------------------------------------------------------------------------

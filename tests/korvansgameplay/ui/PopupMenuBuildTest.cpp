@@ -158,6 +158,7 @@ TEST_F(PopupMenuBuildTest, TeamSignEntriesCarryTheirSignNumber) {
         EXPECT_EQ(item->m_nParam1, 0x1234);
         EXPECT_EQ(std::u16string(item->m_strCaption.View()), std::u16string(1, char16_t(u'0' + (sign + 1) % 10)));
         EXPECT_EQ(item->m_strName, CTeamSignManager::SignPicture(sign));
+        EXPECT_EQ(item->m_strPicture, CTeamSignManager::SignPicture(sign));  // drawn for the digit
     }
     EXPECT_EQ(CTeamSignManager::SignPicture(0), KBasicString(u"MINIMAP02.POINT11"));
     EXPECT_EQ(CTeamSignManager::SignPicture(9), KBasicString(u"MINIMAP02.POINT10"));
