@@ -76,6 +76,11 @@ public:
     // The plane follows the vision actor and rebuilds its cells.
     void MoveFurniturePlane();
     void DestroyFurniturePlane();
+    // Keeps whether the piece is chosen; let go, floor furniture and top
+    // items drop their vision actor onto the highest surface below it
+    // (probed from 20 units above, down to 1000; the piece itself stays).
+    void SetSelectFurniture(int32_t selected);
+    int32_t m_bSelected = 0;
     // Whether its mesh is a skeletal mesh (the furniture that can be used).
     bool IsSkeletalFurniture() const;
     SFurniturePlacement* GetPlacement() { return m_bHasPlacement ? &m_Placement : nullptr; }
@@ -96,5 +101,6 @@ public:
     // Set when a skeletal piece stood off its level's collision map: it has
     // no vision actor and its spawn is given up.
     int32_t m_bOffCollisionMap = 0;
+    static constexpr float kDropProbeRaise = 20.0f, kDropProbeRange = 1000.0f;
     static constexpr float kSkeletalCollisionRadius = 10.0f, kSkeletalHalfHeight = 12.0f, kSkeletalWallHalfHeight = 100.0f;
 };

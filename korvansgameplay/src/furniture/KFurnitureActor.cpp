@@ -60,6 +60,20 @@ void KFurnitureActor::MoveFurniturePlane() {
     K_GUARD_END(u"KFurnitureActor::MoveFurniturePlane")
 }
 
+void KFurnitureActor::SetSelectFurniture(int32_t selected) {
+    K_GUARD_BEGIN
+    m_bSelected = selected;
+    if (selected || !m_pMeshActor || !m_pFurnitureInfo || !m_pLevel) return;
+    const uint8_t category = m_pFurnitureInfo->byCategory;
+    if (category != eFurnitureCategory_Floor && category != eFurnitureCategory_Top) return;
+    const KVector3 probe = m_pMeshActor->m_Pos + KVector3{0.0f, 0.0f, kDropProbeRaise};
+    KVector3 landing;
+    float distance = 0.0f;
+    if (m_pLevel->m_Octree.GetPawnNewPosition(this, probe, landing, distance, kDropProbeRange, 1))
+        m_pMeshActor->m_Pos = landing;
+    K_GUARD_END(u"KFurnitureActor::SetSelectFurniture")
+}
+
 void KFurnitureActor::DestroyFurniturePlane() {
     K_GUARD_BEGIN
     KFurnitureEditorPlane* plane = m_pEditorPlane;

@@ -1199,4 +1199,32 @@ TEST_F(GuildFurnitureSpawnTest, TheChosenPieceHasItsPlaneWhichFollowsItAndShowsC
     EXPECT_EQ(lamp->m_pEditorPlane, nullptr);
 }
 
+TEST_F(GuildFurnitureSpawnTest, LetGoFloorFurnitureAndTopItemsDropTheirMeshOthersKeepIt) {
+    const int32_t cells[] = {30 * 128 + 30, 40 * 128 + 40, 50 * 128 + 50, 60 * 128 + 60};
+    ASSERT_EQ(Receive(72, FurnitureList(0, 0,
+                                        {{301, 1, 1, 0, 0, uint32_t(cells[0])},
+                                         {305, 1, 1, 0, 0, uint32_t(cells[1])},
+                                         {306, 1, 1, 0, 0, uint32_t(cells[2])},
+                                         {307, 1, 1, 0, 0, uint32_t(cells[3])}})),
+              0);
+    m_pGuild->UpdateAllFurnitureActorZValue();
+    const float ground = m_pGuild->GetFurnitureActor(301, 0)->m_Pos.z;
+    // id, whether its mesh drops.
+    const struct { uint16_t id; bool drops; } cases[] = {
+        {301, true} /* floor furniture */, {307, true} /* top item */, {306, false} /* floor cover */,
+        {305, false} /* wall item */};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        KFurnitureActor* piece = m_pGuild->GetFurnitureActor(c.id, 0);
+        ASSERT_NE(piece, nullptr);
+        m_pGuild->SetSelectFurniture(piece, 0);
+        EXPECT_EQ(piece->m_bSelected, 1);
+        piece->MoveFurniture(KVector3{piece->m_Pos.x, piece->m_Pos.y, ground + 50.0f});
+        m_pGuild->SetSelectFurniture(nullptr, 0);
+        EXPECT_EQ(piece->m_bSelected, 0);
+        EXPECT_FLOAT_EQ(piece->m_pMeshActor->m_Pos.z, c.drops ? ground : ground + 50.0f);
+        EXPECT_FLOAT_EQ(piece->m_Pos.z, ground + 50.0f) << "the piece itself stays";
+    }
+}
+
 }  // namespace
