@@ -913,3 +913,13 @@ void KMeshActor::PlaceAttachEmitters() {
     }
     K_GUARD_END(u"KMeshActor::PlaceAttachEmitters")
 }
+
+bool KMeshActor::SetFurnitureType(int32_t type) {
+    if (type < 1 || type > 3) {
+        CLogManager::Instance()->LogMessage(LOG_WARNING, kMeshActorLogCategory, u"KMeshActor::SetFurnitureType: no furniture type %d\n",
+                                            type);
+        return false;
+    }
+    m_nFurnitureType = type;
+    return true;
+}

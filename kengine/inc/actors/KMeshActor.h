@@ -316,6 +316,13 @@ protected:
     // and the normal (0, 0, 1)).
     int CheckIntersectCollisionBox(const KVector3& origin, const KVector3& direction, float& outDistance,
                                    KVector3& outPoint, KVector3& outNormal);
+
+public:
+    // How a furniture piece's mesh stands in the guild house: 1 a floor
+    // cover, 2 floor furniture or a wall item, 3 a top item; 0 a mesh that
+    // is no furniture. Another value is refused (false) and changes nothing.
+    bool SetFurnitureType(int32_t type);
+    int32_t m_nFurnitureType = 0;
 };
 
 class KStaticMeshActor : public KMeshActor {

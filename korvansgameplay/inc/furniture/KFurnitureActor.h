@@ -14,6 +14,7 @@
 #include "actors/KActor.h"
 
 class KDynamicLight;
+class KFurnitureEditorPlane;
 struct SFurnitureInfo;
 struct SFurnitureRes;
 
@@ -65,8 +66,21 @@ public:
     // The floor level a wall piece's mesh stands on: above 2000 it is 2000,
     // above 1000 it is 1000, else 0.
     static float WallFloorZ(float z);
-    // Moves the furniture (and its mesh) to the point.
+    // Moves the furniture (its mesh and its editor plane) to the point.
     void MoveFurniture(const KVector3& point);
+    // The editor plane under the chosen piece: built at the vision actor's
+    // place on the collision map, as wide as the footprint (N x 4 units a
+    // side). 0, or -1 without a vision actor or resource or when the plane
+    // is not built (no plane is kept then).
+    int CreateFurniturePlane();
+    // The plane follows the vision actor and rebuilds its cells.
+    void MoveFurniturePlane();
+    void DestroyFurniturePlane();
+    // Keeps whether the piece is chosen; let go, floor furniture and top
+    // items drop their vision actor onto the highest surface below it
+    // (probed from 20 units above, down to 1000; the piece itself stays).
+    void SetSelectFurniture(int32_t selected);
+    int32_t m_bSelected = 0;
     // Whether its mesh is a skeletal mesh (the furniture that can be used).
     bool IsSkeletalFurniture() const;
     SFurniturePlacement* GetPlacement() { return m_bHasPlacement ? &m_Placement : nullptr; }
@@ -81,6 +95,12 @@ public:
     SFurnitureInfo* m_pFurnitureInfo = nullptr;
     SFurnitureRes* m_pFurnitureRes = nullptr;
     KDynamicLight* m_pDLightActor = nullptr;
+    KFurnitureEditorPlane* m_pEditorPlane = nullptr;  // while chosen in the edit mode; owned
     double m_dHeadInfoTime = 0.0;
     int32_t m_bOwnsVisionActor = 0;  // m_pMeshActor was built here and is destroyed here
+    // Set when a skeletal piece stood off its level's collision map: it has
+    // no vision actor and its spawn is given up.
+    int32_t m_bOffCollisionMap = 0;
+    static constexpr float kDropProbeRaise = 20.0f, kDropProbeRange = 1000.0f;
+    static constexpr float kSkeletalCollisionRadius = 10.0f, kSkeletalHalfHeight = 12.0f, kSkeletalWallHalfHeight = 100.0f;
 };

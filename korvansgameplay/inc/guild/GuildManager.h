@@ -421,7 +421,14 @@ public:
     int32_t GetFurnitureWallPos(KFurnitureActor* actor, const SFurniturePlacement& record, KVector3& point) const;
     // Stores the changed placement in the pending edit list.
     void OnEditFurnitureInfo(const SFurniturePlacement& record);
+    // Every listed piece but the chosen one and the wall items settles on
+    // the highest surface below it (the octree's standable pieces or the
+    // ground, probed from 20 units above, down to 1000 below); a piece with
+    // nothing below stays.
     void UpdateAllFurnitureActorZValue();
+    // The floor height of a room of the edit mode: 0 for rooms 1 and 4, 1000
+    // for 2 and 5, 2000 for 3 and 6; -1 for a room without a fixed floor.
+    static float RoomFloorHeight(int32_t room);
     void OnStopMoveSelectedFurniture();
     // 26/76 (24 bytes): the selected piece goes into storage; it leaves the
     // furniture list and is deselected.
@@ -650,6 +657,13 @@ public:
     // as lit when countLight); not listed. Null when the level refuses it.
     KFurnitureActor* SpawnPieceAt(SFurnitureInfo& record, SFurnitureRes& res, const KVector3& snapped, int32_t index,
                                   bool countLight);
+    // The placement type a category's mesh gets: 1 floor cover, 2 floor
+    // furniture and wall items, 3 top items, 0 a wallpaper or another value.
+    static int32_t FurnitureMeshType(uint8_t category);
+    // A wallpaper's collision box: half sides of the room it covers.
+    static constexpr float kWallPaperHalfSide = 900.0f, kWallPaperHalfHeight = 100.0f;
+    // 26/101: another pawn moves to its seat bone on the piece.
+    int S2CUpdateUseFurniturePos(const uint8_t* payload, size_t size);
     // The lit count starts again, then every placed record is spawned.
     void SpawnAllFurniture();
     // A record's footprint marked on the level's walkable grid.

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "actors/KActor.h"
+#include "actors/KMeshActor.h"
 #include "base/StringInfoManager.h"
 #include "base/WorldTables.h"
 #include "core/KException.h"
@@ -561,6 +562,16 @@ KFurnitureActor* CGuildManager::SpawnFurniture(SFurnitureInfo& record) {
     K_GUARD_END(u"CGuildManager::SpawnFurniture")
 }
 
+int32_t CGuildManager::FurnitureMeshType(uint8_t category) {
+    switch (category) {
+    case eFurnitureCategory_FloorCover: return 1;
+    case eFurnitureCategory_Top: return 3;
+    case eFurnitureCategory_Floor:
+    case eFurnitureCategory_Wall: return 2;
+    default: return 0;
+    }
+}
+
 KFurnitureActor* CGuildManager::SpawnPieceAt(SFurnitureInfo& record, SFurnitureRes& res, const KVector3& snapped,
                                              int32_t index, bool countLight) {
     K_GUARD_BEGIN
@@ -582,6 +593,15 @@ KFurnitureActor* CGuildManager::SpawnPieceAt(SFurnitureInfo& record, SFurnitureR
     actor->m_bCanbeProject =
         record.byCategory == eFurnitureCategory_WallPaper || record.byCategory == eFurnitureCategory_FloorCover ? 1 : 0;
     actor->InitProperties();
+    if (actor->m_bOffCollisionMap) {
+        level->DestroyKActor(actor);
+        return nullptr;
+    }
+    // A wallpaper covers its room: its collision box is the room's size.
+    if (record.byCategory == eFurnitureCategory_WallPaper)
+        actor->SetupCollectionData(kWallPaperHalfSide, kWallPaperHalfHeight, kWallPaperHalfSide, 0.0f, 0.0f, 0.0f);
+    else if (actor->m_pMeshActor && actor->m_pMeshActor->IsKindOf(KRUNTIME_CLASS(KMeshActor)))
+        static_cast<KMeshActor*>(actor->m_pMeshActor)->SetFurnitureType(FurnitureMeshType(record.byCategory));
     // The controller's view of the piece (its clicks and hover read it).
     actor->m_bHasPlacement = 1;
     actor->m_Placement.wFurnitureID = record.wFurnitureID;
@@ -868,6 +888,7 @@ int CGuildManager::ProcRecvFurnitureCommand(uint8_t byCmdType, const uint8_t* pa
     case 94: return S2CChangeWallPaper(payload, size);
     case 96: return S2CGuildTerriorInvitation(payload, size);
     case 100: return S2CGetFurnitureInfo(payload, size);
+    case 101: return S2CUpdateUseFurniturePos(payload, size);
     case 105: return S2CDelFurniture(payload, size);
     case 106: return S2CFurnitureManufactUpdateOthers(payload, size);
     default: return 1;

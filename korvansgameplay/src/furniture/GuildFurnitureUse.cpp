@@ -182,6 +182,22 @@ int CGuildManager::S2CUseFurniture(const uint8_t* payload, size_t size) {
     K_GUARD_END(u"CGuildManager::S2CUseFurniture")
 }
 
+int CGuildManager::S2CUpdateUseFurniturePos(const uint8_t* payload, size_t size) {
+    K_GUARD_BEGIN
+    const GuildWire::SGuildPayload p{payload, size};
+    if (!p.Has(0, 12)) return -1;
+    KActor* actor = FurniturePawn(p.U64(0));
+    KPlayerBase* pawn = GameClientBridge::AsPlayer(actor);
+    // The main player walks to its seat itself.
+    if (!pawn || GameClientBridge::AsMainPlayer(actor)) return 0;
+    KFurnitureActor* piece = GetFurnitureActor(p.U16(10), p.U8(9));
+    uint16_t bone = 0;
+    if (piece && SeatBone(piece, p.U8(8), bone) == 0)
+        pawn->SetPosition(static_cast<KSkeletalMeshActor*>(piece->m_pMeshActor)->GetBonePosition(bone));
+    return 0;
+    K_GUARD_END(u"CGuildManager::S2CUpdateUseFurniturePos")
+}
+
 int CGuildManager::S2CNotUseFurniture(const uint8_t* payload, size_t size) {
     const GuildWire::SGuildPayload p{payload, size};
     if (!p.Has(0, 9)) return -1;

@@ -2,8 +2,11 @@
 
 #include "actors/KSkeletalMeshActor.h"
 #include "core/KException.h"
+#include "core/LogManager.h"
 #include "furniture/KFurnitureSkeletalMeshActor.h"
 #include "furniture/KFurnitureStaticMeshActor.h"
+#include "render/KRenderInterface.h"
+#include "scene/KFurnitureEditorPlane.h"
 #include "scene/KLevel.h"
 #include "scene/KLight.h"
 #include "guild/FurnitureData.h"
@@ -17,7 +20,68 @@ void KFurnitureActor::MoveFurniture(const KVector3& point) {
     K_GUARD_BEGIN
     m_Pos = point;
     if (m_pMeshActor) m_pMeshActor->m_Pos = point;
+    MoveFurniturePlane();
     K_GUARD_END(u"KFurnitureActor::MoveFurniture")
+}
+
+namespace {
+
+void SettleOnCollisionMap(KLevelBase* level, KVector3& point) {
+    if (level) level->GetCollisionMapZValue(point);
+}
+
+}  // namespace
+
+int KFurnitureActor::CreateFurniturePlane() {
+    K_GUARD_BEGIN
+    DestroyFurniturePlane();
+    if (!m_pMeshActor || !m_pFurnitureRes) return -1;
+    auto* plane = static_cast<KFurnitureEditorPlane*>(KObject::CreateObject(KRUNTIME_CLASS(KFurnitureEditorPlane)));
+    if (!plane) return -1;
+    plane->m_Pos = m_pMeshActor->m_Pos;
+    SettleOnCollisionMap(m_pLevel, plane->m_Pos);
+    const int32_t side = m_pFurnitureRes->nSize * 4;
+    if (plane->CreatePlaneData(side, side) != 0) {
+        plane->Destroy();
+        if (!KObject::IsObjectFiled(plane)) delete plane;
+        return -1;
+    }
+    m_pEditorPlane = plane;
+    return 0;
+    K_GUARD_END(u"KFurnitureActor::CreateFurniturePlane")
+}
+
+void KFurnitureActor::MoveFurniturePlane() {
+    K_GUARD_BEGIN
+    if (!m_pEditorPlane || !m_pMeshActor) return;
+    m_pEditorPlane->m_Pos = m_pMeshActor->m_Pos;
+    SettleOnCollisionMap(m_pLevel, m_pEditorPlane->m_Pos);
+    m_pEditorPlane->UpdatePlaneData();
+    K_GUARD_END(u"KFurnitureActor::MoveFurniturePlane")
+}
+
+void KFurnitureActor::SetSelectFurniture(int32_t selected) {
+    K_GUARD_BEGIN
+    m_bSelected = selected;
+    if (selected || !m_pMeshActor || !m_pFurnitureInfo || !m_pLevel) return;
+    const uint8_t category = m_pFurnitureInfo->byCategory;
+    if (category != eFurnitureCategory_Floor && category != eFurnitureCategory_Top) return;
+    const KVector3 probe = m_pMeshActor->m_Pos + KVector3{0.0f, 0.0f, kDropProbeRaise};
+    KVector3 landing;
+    float distance = 0.0f;
+    if (m_pLevel->m_Octree.GetPawnNewPosition(this, probe, landing, distance, kDropProbeRange, 1))
+        m_pMeshActor->m_Pos = landing;
+    K_GUARD_END(u"KFurnitureActor::SetSelectFurniture")
+}
+
+void KFurnitureActor::DestroyFurniturePlane() {
+    K_GUARD_BEGIN
+    KFurnitureEditorPlane* plane = m_pEditorPlane;
+    m_pEditorPlane = nullptr;
+    if (!plane) return;
+    if (!plane->IsDestroyed()) plane->Destroy();
+    if (!KObject::IsObjectFiled(plane)) delete plane;
+    K_GUARD_END(u"KFurnitureActor::DestroyFurniturePlane")
 }
 
 bool KFurnitureActor::IsSkeletalFurniture() const {
@@ -107,6 +171,22 @@ int KFurnitureActor::BuildVisionActor() {
             static_cast<KFurnitureSkeletalMeshActor*>(KObject::CreateObject(KRUNTIME_CLASS(KFurnitureSkeletalMeshActor)));
         if (!mesh) return -1;
         mesh->SetupProperties();
+        // The piece stands on the level's collision map; a piece off it is
+        // skipped (logged), the level goes on.
+        KVector3 settled = m_Pos;
+        if (m_pLevel && !m_pLevel->GetCollisionMapZValue(settled)) {
+            CLogManager::Instance()->LogMessage(
+                LOG_WARNING, kLogCategory,
+                u"KFurnitureActor::BuildVisionActor: furniture %d at (%d, %d) is off the collision map, skipped\n",
+                m_pFurnitureInfo ? int(m_pFurnitureInfo->wFurnitureID) : 0, int(m_Pos.x), int(m_Pos.y));
+            mesh->Destroy();
+            if (!KObject::IsObjectFiled(mesh)) delete mesh;
+            m_bOffCollisionMap = 1;
+            return -1;
+        }
+        m_Pos = settled;
+        mesh->SetupCollectionData(kSkeletalCollisionRadius,
+                                  category == eFurnitureCategory_Wall ? kSkeletalWallHalfHeight : kSkeletalHalfHeight);
         mesh->m_Pos = m_Pos;
         mesh->m_Rot = m_Rot;
         m_pMeshActor = mesh;
@@ -122,6 +202,12 @@ int KFurnitureActor::BuildVisionActor() {
 int KFurnitureActor::Render(KViewport* viewport, void* lights, int32_t pass) {
     K_GUARD_BEGIN
     if (!m_bOwnsVisionActor || !m_pMeshActor) return 0;
+    // The plane shows through whatever stands on it.
+    if (m_pEditorPlane) {
+        if (g_KRenderInterface) g_KRenderInterface->SetZEnable(0);
+        m_pEditorPlane->Render(viewport, lights, 0);
+        if (g_KRenderInterface) g_KRenderInterface->SetZEnable(1);
+    }
     KLevelBase* lent = m_pMeshActor->m_pLevel;
     m_pMeshActor->m_pLevel = m_pLevel;
     const int result = m_pMeshActor->Render(viewport, lights, pass);
@@ -132,6 +218,7 @@ int KFurnitureActor::Render(KViewport* viewport, void* lights, int32_t pass) {
 
 void KFurnitureActor::Destroy() {
     K_GUARD_BEGIN
+    DestroyFurniturePlane();
     if (m_bOwnsVisionActor && m_pMeshActor && !m_pMeshActor->IsDestroyed()) m_pMeshActor->Destroy();
     if (m_bOwnsVisionActor) m_pMeshActor = nullptr;
     m_bOwnsVisionActor = 0;

@@ -5,6 +5,7 @@
 #include "core/LogManager.h"
 #include "furniture/KFurnitureActor.h"
 #include "guild/GuildManager.h"
+#include "scene/KFurnitureEditorPlane.h"
 #include "base/MainPlayerHooks.h"
 
 namespace {
@@ -16,8 +17,23 @@ constexpr uint8_t kPreCheckUseSub = 83, kNotUseSub = 89;
 
 void CGuildManager::SetSelectFurniture(KFurnitureActor* actor, int32_t flag) {
     K_GUARD_BEGIN
+    KFurnitureActor* previous = m_pSelectedFurniture;
+    // A piece its level already took away (a map change) is not touched.
+    if (previous && KObject::IsObjectFiled(previous)) {
+        previous->SetSelectFurniture(0);
+        previous->DestroyFurniturePlane();
+    }
+    // Choosing the chosen piece again lets it go.
+    if (actor && actor == previous) {
+        m_pSelectedFurniture = nullptr;
+        m_bMovingFurniture = 0;
+        return;
+    }
     m_pSelectedFurniture = actor;
     m_bMovingFurniture = (actor && flag && m_bEditHome) ? 1 : 0;
+    if (actor) actor->SetSelectFurniture(1);
+    if (actor && flag && actor->CreateFurniturePlane() == 0)
+        actor->m_pEditorPlane->m_bCollided = CheckSelectedFurnitureCollision() != 0 ? 1 : 0;
     K_GUARD_END(u"CGuildManager::SetSelectFurniture")
 }
 

@@ -16,6 +16,7 @@
 #include "furniture/KFurnitureActor.h"
 #include "guild/GuildManager.h"
 #include "base/MainPlayerHooks.h"
+#include "scene/KFurnitureEditorPlane.h"
 #include "scene/KLevel.h"
 #include "scene/KLight.h"
 #include "scene/KTerrain.h"
@@ -28,6 +29,7 @@ constexpr uint8_t kFloorBit = 0x20;
 constexpr int32_t kEditCameraBound = 80;
 constexpr float kEditWallInset = 4.0f;
 constexpr float kEditCellSize = 4.0f;
+constexpr float kStandProbeRaise = 20.0f, kStandProbeRange = 1000.0f;
 constexpr uint8_t kEditPlaceNone = 0, kEditPlaceFloor = 1, kEditPlaceWall = 4;
 
 bool SameEditCell(const KVector3& a, const KVector3& b) {
@@ -202,9 +204,23 @@ void CGuildManager::OnEditFurnitureInfo(const SFurniturePlacement& record) {
     K_GUARD_END(u"CGuildManager::OnEditFurnitureInfo")
 }
 
+float CGuildManager::RoomFloorHeight(int32_t room) {
+    if (room < 1 || room > 6) return -1.0f;
+    return float(((room - 1) % 3) * 1000);
+}
+
 void CGuildManager::UpdateAllFurnitureActorZValue() {
-    // The heights settle on the level's collision height map, which the
-    // house's furniture loading brings; pieces keep their height until then.
+    K_GUARD_BEGIN
+    for (KFurnitureActor* actor : m_FurnitureActors) {
+        if (!actor || actor == m_pSelectedFurniture || actor->IsDestroyed() || !actor->m_pFurnitureInfo) continue;
+        if (actor->m_pFurnitureInfo->byCategory == eFurnitureCategory_Wall || !actor->m_pLevel) continue;
+        const KVector3 probe = actor->m_Pos + KVector3{0.0f, 0.0f, kStandProbeRaise};
+        KVector3 landing;
+        float distance = 0.0f;
+        if (!actor->m_pLevel->m_Octree.GetPawnNewPosition(actor, probe, landing, distance, kStandProbeRange, 0)) continue;
+        actor->MoveFurniture(KVector3{actor->m_Pos.x, actor->m_Pos.y, landing.z});
+    }
+    K_GUARD_END(u"CGuildManager::UpdateAllFurnitureActorZValue")
 }
 
 void CGuildManager::OnStopMoveSelectedFurniture() {
@@ -353,14 +369,38 @@ void CGuildManager::OnMoveSelectFurniture(const KVector3& point) {
     if (!record || record->byPlaceKind == kEditPlaceNone) return;
     KVector3 target = point;
     if (selected->m_pFurnitureRes && selected->m_pFurnitureInfo) {
-        // A piece with its resource stays inside the room, off floor cells;
-        // a floor cover lies at its room's floor height.
+        // A piece with its resource stays inside the room, off floor cells.
         if (!CheckSelectedFurnitureArea(point)) return;
-        if (selected->m_pFurnitureInfo->byCategory == eFurnitureCategory_FloorCover && m_wCurrentRoom >= 1 &&
-            m_wCurrentRoom <= 6)
-            target.z = float(((m_wCurrentRoom - 1) % 3) * 1000);
+        KLevelBase* level = selected->m_pLevel;
+        const uint8_t category = selected->m_pFurnitureInfo->byCategory;
+        if (level && category == eFurnitureCategory_Wall) {
+            // A wall item hangs at the collision map's height.
+            level->GetCollisionMapZValue(target);
+        } else if (level) {
+            // Any other piece stands on the highest surface below a point
+            // 1000 above the map (another piece or the ground); with nothing
+            // below it stays where it is.
+            KVector3 probe = point;
+            if (level->GetCollisionMapZValue(probe)) probe.z += kStandProbeRange;
+            KVector3 landing;
+            float distance = 0.0f;
+            if (!level->m_Octree.GetPawnNewPosition(selected, probe, landing, distance, kStandProbeRange, 0)) return;
+            target = landing;
+        }
+        // A floor cover lies at its room's floor height.
+        const float floorZ = RoomFloorHeight(m_wCurrentRoom);
+        if (category == eFurnitureCategory_FloorCover && floorZ >= 0.0f) target.z = floorZ;
     }
     selected->MoveFurniture(target);
+    // The plane shows whether the piece may be set down here.
+    if (KFurnitureEditorPlane* plane = selected->m_pEditorPlane) {
+        if (record->byPlaceKind == kEditPlaceWall) {
+            KVector3 onWall = target;
+            plane->m_bCollided = GetFurnitureWallPos(selected, *record, onWall) == 0 ? 0 : 1;
+        } else {
+            plane->m_bCollided = CheckSelectedFurnitureCollision() != 0 ? 1 : 0;
+        }
+    }
     K_GUARD_END(u"CGuildManager::OnMoveSelectFurniture")
 }
 

@@ -14,8 +14,10 @@
 #include "LevelTestSupport.h"
 #include "KLogCapture.h"
 #include "files/KSystemConfig.h"
+#include "actors/KMeshActor.h"
 #include "furniture/KFurnitureActor.h"
 #include "furniture/KFurnitureStaticMeshActor.h"
+#include "scene/KFurnitureEditorPlane.h"
 #include "scene/KLevel.h"
 #include "scene/KLight.h"
 #include "scene/KTerrain.h"
@@ -773,12 +775,16 @@ protected:
         KTerrain* terrain = m_pLevel->m_pTerrain;
         terrain->m_vecWalkableGrid.Resize(128 * 128);
         for (uint8_t& cell : terrain->m_vecWalkableGrid) cell = 2;
+        // The house stands on a flat collision map (a height per 4 x 4 cell).
+        m_pLevel->m_vecnCollisionHeight.Resize(128 * 128);
+        for (int32_t& height : m_pLevel->m_vecnCollisionHeight) height = 0;
         m_pGuild = Singletons().Fresh<CGuildManager>();
         m_pGuild->m_pGuildInfo = std::make_unique<CGuildInfo>();
         // 301 a table (static, no light), 302 a seat (skeletal), 303 a lamp
         // (static, lit twice: only the first light counts).
         const struct { uint16_t id; uint8_t category; int32_t kind; } rows[] = {
-            {301, 2, 1}, {302, 2, 4}, {303, 2, 1}, {304, 2, 1}, {101, 0, 1}, {102, 0, 1}};
+            {301, 2, 1}, {302, 2, 4}, {303, 2, 1}, {304, 2, 1}, {101, 0, 1}, {102, 0, 1},
+            {305, 4, 1}, {306, 1, 1}, {307, 3, 1}};
         for (const auto& r : rows) {
             SFurnitureData row;
             row.wFurnitureID = r.id;
@@ -981,6 +987,244 @@ TEST_F(GuildFurnitureSpawnTest, AStoredPieceIsTakenOutMovedTurnedAndStoredAgain)
     EXPECT_EQ(Sent().Sent()[0].payload,
               (std::vector<uint8_t>{1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 45, 1, 0, 0, 3, 0, 0, 0, 77, 0, 0, 0}));
     EXPECT_TRUE(m_pGuild->m_PendingEdits.empty());
+}
+
+TEST_F(GuildFurnitureSpawnTest, PiecesTakeTheirCategorysMeshTypeAndWallpapersTheRoomsBox) {
+    const int32_t cells[] = {30 * 128 + 30, 40 * 128 + 40, 50 * 128 + 50, 60 * 128 + 60};
+    ASSERT_EQ(Receive(72, FurnitureList(0, 0,
+                                        {{301, 1, 1, 0, 0, uint32_t(cells[0])},
+                                         {305, 1, 1, 0, 0, uint32_t(cells[1])},
+                                         {306, 1, 1, 0, 0, uint32_t(cells[2])},
+                                         {307, 1, 1, 0, 0, uint32_t(cells[3])},
+                                         {101, 1, 1, 0, 0, 0}})),
+              0);
+    // id, slot, the mesh's placement type.
+    const struct { uint16_t id; uint8_t slot; int32_t type; } cases[] = {
+        {301, 0, 2} /* floor furniture */, {305, 0, 2} /* wall item */, {306, 0, 1} /* floor cover */,
+        {307, 0, 3} /* top item */};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        KFurnitureActor* piece = m_pGuild->GetFurnitureActor(c.id, c.slot);
+        ASSERT_NE(piece, nullptr);
+        ASSERT_NE(piece->m_pMeshActor, nullptr);
+        ASSERT_TRUE(piece->m_pMeshActor->IsKindOf(KRUNTIME_CLASS(KMeshActor)));
+        EXPECT_EQ(static_cast<KMeshActor*>(piece->m_pMeshActor)->m_nFurnitureType, c.type);
+    }
+    KFurnitureActor* paper = m_pGuild->GetFurnitureActor(101, 0);
+    ASSERT_NE(paper, nullptr);
+    EXPECT_FLOAT_EQ(paper->m_OBB.m_vExtent.x, CGuildManager::kWallPaperHalfSide);
+    EXPECT_FLOAT_EQ(paper->m_OBB.m_vExtent.y, CGuildManager::kWallPaperHalfSide);
+    EXPECT_EQ(CGuildManager::FurnitureMeshType(eFurnitureCategory_WallPaper), 0);
+    EXPECT_EQ(CGuildManager::FurnitureMeshType(9), 0);
+    // A mesh takes only the three placement types.
+    KMeshActor* mesh = static_cast<KMeshActor*>(m_pGuild->GetFurnitureActor(301, 0)->m_pMeshActor);
+    for (int32_t refused : {0, 4, -1}) {
+        EXPECT_FALSE(mesh->SetFurnitureType(refused)) << refused;
+        EXPECT_EQ(mesh->m_nFurnitureType, 2);
+    }
+}
+
+TEST_F(GuildFurnitureSpawnTest, PiecesSettleOnTheGroundButTheChosenPieceWallItemsAndPiecesOutOfReachStay) {
+    const int32_t cells[] = {30 * 128 + 30, 40 * 128 + 40, 50 * 128 + 50, 60 * 128 + 60};
+    ASSERT_EQ(Receive(72, FurnitureList(0, 0,
+                                        {{301, 1, 1, 0, 0, uint32_t(cells[0])},
+                                         {305, 1, 1, 0, 0, uint32_t(cells[1])},
+                                         {306, 1, 1, 0, 0, uint32_t(cells[2])},
+                                         {307, 1, 1, 0, 0, uint32_t(cells[3])}})),
+              0);
+    m_pGuild->UpdateAllFurnitureActorZValue();
+    KFurnitureActor* table = m_pGuild->GetFurnitureActor(301, 0);
+    ASSERT_NE(table, nullptr);
+    const float ground = table->m_Pos.z;
+    m_pGuild->m_pSelectedFurniture = m_pGuild->GetFurnitureActor(307, 0);
+    // id, height before, height after.
+    const struct { uint16_t id; float before, after; } cases[] = {
+        {301, ground + 50.0f, ground},            // settles on the ground
+        {306, ground + 900.0f, ground},           // within reach of the probe
+        {307, ground + 50.0f, ground + 50.0f},    // the chosen piece stays
+        {305, ground + 50.0f, ground + 50.0f},    // a wall item hangs where it is
+    };
+    for (const auto& c : cases) {
+        KFurnitureActor* piece = m_pGuild->GetFurnitureActor(c.id, 0);
+        ASSERT_NE(piece, nullptr);
+        piece->MoveFurniture(KVector3{piece->m_Pos.x, piece->m_Pos.y, c.before});
+    }
+    m_pGuild->UpdateAllFurnitureActorZValue();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        KFurnitureActor* piece = m_pGuild->GetFurnitureActor(c.id, 0);
+        EXPECT_FLOAT_EQ(piece->m_Pos.z, c.after);
+        EXPECT_FLOAT_EQ(piece->m_pMeshActor->m_Pos.z, c.after) << "the mesh moves with its piece";
+    }
+    // Past the probe's reach nothing is below: the piece stays.
+    m_pGuild->m_pSelectedFurniture = nullptr;
+    KFurnitureActor* cover = m_pGuild->GetFurnitureActor(306, 0);
+    cover->MoveFurniture(KVector3{cover->m_Pos.x, cover->m_Pos.y, ground + 1500.0f});
+    m_pGuild->UpdateAllFurnitureActorZValue();
+    EXPECT_FLOAT_EQ(cover->m_Pos.z, ground + 1500.0f);
+}
+
+TEST_F(GuildFurnitureSpawnTest, ASkeletalPieceOffTheCollisionMapIsSkippedAndLogged) {
+    const int32_t seatCell = 60 * 128 + 60, tableCell = 40 * 128 + 40;
+    m_pLevel->m_vecnCollisionHeight.Resize(0);
+    KLogCapture log;
+    ASSERT_EQ(Receive(72, FurnitureList(0, 0,
+                                        {{302, 3, 2, 0, 1, uint32_t(seatCell)},
+                                         {301, 1, 1, 0, 0, uint32_t(tableCell)}})),
+              0);
+    EXPECT_EQ(m_pGuild->GetFurnitureActor(302, 1), nullptr);
+    EXPECT_NE(m_pGuild->GetFurnitureActor(301, 0), nullptr) << "a static piece does not need the map";
+    ASSERT_EQ(m_pGuild->m_FurnitureActors.size(), 1u);
+    EXPECT_EQ(log.Count(u"is off the collision map, skipped"), 1u);
+    EXPECT_EQ(m_pGuild->m_nLitFurnitureCount, 0) << "the skipped seat lights nothing";
+    EXPECT_EQ(m_pLevel->m_pTerrain->m_vecWalkableGrid[seatCell], 2) << "nor marks its footprint";
+}
+
+TEST_F(GuildFurnitureSpawnTest, AnotherPawnsSeatMoveNeedsItsBytesAndItsPawn) {
+    ASSERT_EQ(Receive(72, FurnitureList(0, 0, {{302, 3, 2, 0, 1, uint32_t(60 * 128 + 60)}})), 0);
+    KFurnitureActor* seat = m_pGuild->GetFurnitureActor(302, 1);
+    ASSERT_NE(seat, nullptr);
+    const KVector3 before = seat->m_Pos;
+    // object id, seat point, slot, furniture id.
+    std::vector<uint8_t> move = {0x44, 0x33, 0x22, 0x11, 0, 0, 0, 0, 0, 1, 46, 1};
+    EXPECT_EQ(m_pGuild->ProcRecvFurnitureCommand(101, move.data(), move.size() - 1), -1) << "short of its 12 bytes";
+    EXPECT_EQ(m_pGuild->ProcRecvFurnitureCommand(101, move.data(), move.size()), 0) << "no such pawn: nothing moves";
+    EXPECT_FLOAT_EQ(seat->m_Pos.x, before.x);
+    EXPECT_EQ(m_pGuild->ProcRecvFurnitureCommand(101, nullptr, 0), -1);
+}
+
+TEST(GuildFurnitureRoomFloorTest, RoomsOneToSixHaveTheirFloorsAndOthersNone) {
+    const struct { int32_t room; float floor; } cases[] = {{1, 0.0f},    {2, 1000.0f}, {3, 2000.0f}, {4, 0.0f}, {5, 1000.0f},
+                                                           {6, 2000.0f}, {0, -1.0f},   {7, -1.0f},   {9, -1.0f}};
+    for (const auto& c : cases) EXPECT_FLOAT_EQ(CGuildManager::RoomFloorHeight(c.room), c.floor) << c.room;
+}
+
+TEST_F(GuildFurnitureSpawnTest, AMovedPieceStandsOnWhatIsBelowAWallItemOnTheMapAndACoverOnItsFloor) {
+    KTerrain* terrain = m_pLevel->m_pTerrain;
+    const int32_t roomCell = 50 * 128 + 50;
+    const KVector3 middle = terrain->GetWalkableGridPos(roomCell, 0.0f);
+    ASSERT_EQ(Receive(72, FurnitureList(0, 0,
+                                        {{301, 1, 1, 0, 0, uint32_t(roomCell)},
+                                         {305, 1, 1, 0, 0, uint32_t(roomCell)},
+                                         {306, 1, 1, 0, 0, uint32_t(roomCell)}})),
+              0);
+    m_pGuild->m_Rooms.push_back(SGuildTerriorRoomData{2, int32_t(middle.x) - 100, int32_t(middle.x) + 100,
+                                                      int32_t(middle.y) - 100, int32_t(middle.y) + 100, {}});
+    m_pGuild->m_wCurrentRoom = 2;
+    // The standing point the level finds for a piece below a point 1000
+    // above the collision map.
+    auto standingZ = [&](KFurnitureActor* piece, const KVector3& at) {
+        KVector3 landing;
+        float distance = 0.0f;
+        EXPECT_TRUE(m_pLevel->m_Octree.GetPawnNewPosition(piece, at + KVector3{0.0f, 0.0f, 1000.0f}, landing, distance,
+                                                          1000.0f, 0));
+        return landing.z;
+    };
+    const KVector3 aside = middle + KVector3{8.0f, 4.0f, 0.0f};
+    // id, where it ends (z).
+    const struct { uint16_t id; float z; } cases[] = {
+        {301, standingZ(m_pGuild->GetFurnitureActor(301, 0), aside)},  // floor furniture: the standing point
+        {305, 0.0f},                                                   // a wall item: the collision map's height
+        {306, 1000.0f},                                                // a floor cover: room 2's floor
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        KFurnitureActor* piece = m_pGuild->GetFurnitureActor(c.id, 0);
+        ASSERT_NE(piece, nullptr);
+        piece->MoveFurniture(KVector3{piece->m_Pos.x, piece->m_Pos.y, 50.0f});
+        m_pGuild->m_pSelectedFurniture = piece;
+        m_pGuild->OnMoveSelectFurniture(aside);
+        EXPECT_FLOAT_EQ(piece->m_Pos.x, aside.x);
+        EXPECT_FLOAT_EQ(piece->m_Pos.z, c.z);
+    }
+    // Room 7 has no fixed floor: the cover stands where the octree puts it.
+    m_pGuild->m_Rooms.back().wRoomID = 7;
+    m_pGuild->m_wCurrentRoom = 7;
+    KFurnitureActor* cover = m_pGuild->GetFurnitureActor(306, 0);
+    m_pGuild->m_pSelectedFurniture = cover;
+    const float expected = standingZ(cover, middle);
+    m_pGuild->OnMoveSelectFurniture(middle);
+    EXPECT_FLOAT_EQ(cover->m_Pos.z, expected);
+    EXPECT_LT(expected, 1000.0f) << "below the probe, not a room's floor";
+}
+
+TEST_F(GuildFurnitureSpawnTest, TheChosenPieceHasItsPlaneWhichFollowsItAndShowsCollisions) {
+    KTerrain* terrain = m_pLevel->m_pTerrain;
+    const int32_t roomCell = 50 * 128 + 50, farCell = 20 * 128 + 20;
+    const KVector3 middle = terrain->GetWalkableGridPos(roomCell, 0.0f);
+    ASSERT_EQ(Receive(72, FurnitureList(0, 0,
+                                        {{301, 1, 1, 0, 0, uint32_t(roomCell)},
+                                         {303, 1, 1, 0, 2, uint32_t(farCell)}})),
+              0);
+    m_pGuild->m_Rooms.push_back(SGuildTerriorRoomData{1, int32_t(middle.x) - 100, int32_t(middle.x) + 100,
+                                                      int32_t(middle.y) - 100, int32_t(middle.y) + 100, {}});
+    m_pGuild->m_wCurrentRoom = 1;
+    m_pGuild->m_bEditHome = 1;
+    KFurnitureActor* table = m_pGuild->GetFurnitureActor(301, 0);
+    KFurnitureActor* lamp = m_pGuild->GetFurnitureActor(303, 2);
+    ASSERT_NE(table, nullptr);
+    ASSERT_NE(lamp, nullptr);
+    // Chosen with the plane flag: a plane as wide as the 3 x 3 footprint, nothing in the way.
+    m_pGuild->SetSelectFurniture(lamp, 1);
+    KFurnitureEditorPlane* plane = lamp->m_pEditorPlane;
+    ASSERT_NE(plane, nullptr);
+    EXPECT_EQ(plane->Columns(), 3);
+    EXPECT_EQ(plane->Rows(), 3);
+    EXPECT_EQ(plane->m_bCollided, 0);
+    EXPECT_EQ(m_pGuild->m_bMovingFurniture, 1);
+    // Moved onto the table: the plane follows and shows the collision; beside it, none.
+    m_pGuild->OnMoveSelectFurniture(middle);
+    EXPECT_FLOAT_EQ(plane->m_Pos.x, lamp->m_pMeshActor->m_Pos.x);
+    EXPECT_FLOAT_EQ(plane->m_Pos.y, middle.y);
+    EXPECT_EQ(plane->m_bCollided, 1);
+    const KVector3 beside = middle + KVector3{60.0f, 0.0f, 0.0f};
+    m_pGuild->OnMoveSelectFurniture(beside);
+    EXPECT_FLOAT_EQ(plane->m_Pos.x, beside.x);
+    EXPECT_EQ(plane->m_bCollided, 0);
+    // Choosing another piece takes the plane away; without the flag it gets none.
+    m_pGuild->SetSelectFurniture(table, 0);
+    EXPECT_EQ(lamp->m_pEditorPlane, nullptr);
+    EXPECT_EQ(table->m_pEditorPlane, nullptr);
+    EXPECT_EQ(m_pGuild->m_pSelectedFurniture, table);
+    // The chosen piece chosen again is let go.
+    m_pGuild->SetSelectFurniture(table, 1);
+    EXPECT_EQ(m_pGuild->m_pSelectedFurniture, nullptr);
+    EXPECT_EQ(table->m_pEditorPlane, nullptr);
+    EXPECT_EQ(m_pGuild->m_bMovingFurniture, 0);
+    // A destroyed piece takes its plane with it.
+    m_pGuild->SetSelectFurniture(lamp, 1);
+    ASSERT_NE(lamp->m_pEditorPlane, nullptr);
+    m_pGuild->m_pSelectedFurniture = nullptr;
+    m_pGuild->ClearAllFurnitureInfo();
+    EXPECT_EQ(lamp->m_pEditorPlane, nullptr);
+}
+
+TEST_F(GuildFurnitureSpawnTest, LetGoFloorFurnitureAndTopItemsDropTheirMeshOthersKeepIt) {
+    const int32_t cells[] = {30 * 128 + 30, 40 * 128 + 40, 50 * 128 + 50, 60 * 128 + 60};
+    ASSERT_EQ(Receive(72, FurnitureList(0, 0,
+                                        {{301, 1, 1, 0, 0, uint32_t(cells[0])},
+                                         {305, 1, 1, 0, 0, uint32_t(cells[1])},
+                                         {306, 1, 1, 0, 0, uint32_t(cells[2])},
+                                         {307, 1, 1, 0, 0, uint32_t(cells[3])}})),
+              0);
+    m_pGuild->UpdateAllFurnitureActorZValue();
+    const float ground = m_pGuild->GetFurnitureActor(301, 0)->m_Pos.z;
+    // id, whether its mesh drops.
+    const struct { uint16_t id; bool drops; } cases[] = {
+        {301, true} /* floor furniture */, {307, true} /* top item */, {306, false} /* floor cover */,
+        {305, false} /* wall item */};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        KFurnitureActor* piece = m_pGuild->GetFurnitureActor(c.id, 0);
+        ASSERT_NE(piece, nullptr);
+        m_pGuild->SetSelectFurniture(piece, 0);
+        EXPECT_EQ(piece->m_bSelected, 1);
+        piece->MoveFurniture(KVector3{piece->m_Pos.x, piece->m_Pos.y, ground + 50.0f});
+        m_pGuild->SetSelectFurniture(nullptr, 0);
+        EXPECT_EQ(piece->m_bSelected, 0);
+        EXPECT_FLOAT_EQ(piece->m_pMeshActor->m_Pos.z, c.drops ? ground : ground + 50.0f);
+        EXPECT_FLOAT_EQ(piece->m_Pos.z, ground + 50.0f) << "the piece itself stays";
+    }
 }
 
 }  // namespace
