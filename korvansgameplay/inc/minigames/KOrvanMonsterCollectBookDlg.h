@@ -48,7 +48,14 @@ public:
         int32_t nItemID = 0;
         uint16_t wTurnValue = 0;
         int32_t bCollectedMark = 0;  // state 3 shown
+        // The row's captions: state 0, states 1 and 2, state 3 (collected).
+        KBasicString strCaption0{}, strCaption12{}, strCaption3{};
+        KBasicString strCaption{};  // the caption of the state last set
+        uint32_t dwNormalColour = 0xFF000000u, dwHoverColour = 0xFF606720u;  // ARGB
     };
+    // Row colours (ARGB, alpha from the tree's alpha level).
+    static constexpr uint32_t kHoverRgb = 0x606720u;
+    static uint32_t StateColour(int32_t state, uint8_t alpha);
     // Builds the nodes from the zone's groups: a group type outside 1-5 ends
     // the zone's tree at that group; a monster whose NPC record is missing
     // gets no node. Returns the node count.
@@ -79,6 +86,11 @@ public:
     int32_t CheckTreeNodeByType(int32_t type) const;
     // Sends 33/3 with the page's zone and the monster.
     void C2SViewMonsterInfo(int32_t monster) const;
+    // A click on a monster row: it becomes the current node and 33/3 asks for
+    // it. False (nothing sent) when no node has the index.
+    bool OnClickNode(int32_t monster);
+    // The group rows' captions (strings 17406-17410 by type), in order.
+    const std::vector<KBasicString>& GetGroupCaptions() const { return m_vecGroupCaptions; }
 
     // The state a bitmap gives a monster index: 0-3, or -1 beyond the bitmap.
     static int32_t BitmapState(const uint8_t* bitmap, size_t size, int32_t monster);
@@ -86,13 +98,15 @@ public:
     int32_t m_nZoneIndex = -1;
     bool m_bShown = false;
     std::vector<int32_t> m_vecGroupTypes;  // the group nodes, in order
+    std::vector<KBasicString> m_vecGroupCaptions;
+    uint8_t m_byAlpha = 255;  // the tree's alpha level
     std::vector<SNode> m_vecNodes;
     bool m_bZoneCollected = false;
     std::vector<int32_t> m_vecCollectedTypes;                    // 0-based types
     std::vector<std::pair<int32_t, int32_t>> m_vecCollected;     // (type, index), 0-based
 
 private:
-    static void SetState(SNode& node, int32_t state);
+    void SetState(SNode& node, int32_t state) const;
     SNode* Node(int32_t monster);
     const SNode* m_pFound = nullptr;
     SNode* m_pCurrent = nullptr;
@@ -155,6 +169,22 @@ public:
     // Previous and next buttons by the zone: state 0 or 2 (disabled).
     void RefreshButtonState();
     void SpawnEffect(int32_t kind) { m_vecEffects.push_back(kind); }
+    // Paging: the neighbouring zone is asked for (33/1, then 33/3 for its
+    // first monster); its button stays disabled until the page arrives. The
+    // next zone must lie below MOBCOLLECTMAXZONE and the opened zone count.
+    void OnPrevPage();
+    void OnNextPage();
+    // The monster tab: with no zone opened every page is hidden; otherwise,
+    // at most once per half second (TickWindow), zone 0 and the panel's
+    // monster are asked for.
+    void OnSwitchMonsterPage();
+    // The tab pacing clock: elapsed seconds since the last tick.
+    void TickWindow(double elapsed);
+    // Hidden with ENABLEMCBZONERECORD off: the book returns to zone 0.
+    void OnShowWindow(bool shown);
+    void OnCancel() { OnShowWindow(m_bShown = false); }
+    // UI string 6559, a space and the zone number (zone index + 1).
+    void RebuildTitle();
     void ShowWindow(uint32_t flags) { m_bShown = true, m_dwShowFlags = flags; }
     bool IsHidden() const { return !m_bShown; }
     void OnDirtyNotify() { ++m_nRedraws; }
@@ -169,4 +199,7 @@ public:
     int32_t m_nPrevState = 0, m_nNextState = 0;
     int32_t m_nRedraws = 0;
     std::vector<int32_t> m_vecEffects;  // book effects played, in order
+    KBasicString m_strTitle;
+    double m_dSwitchTime = 0.0;
+    bool m_bSwitchAllowed = true;
 };

@@ -6,7 +6,10 @@
 #include "bridge/GameClientBridge.h"
 #include "bridge/GameMessage.h"
 #include "core/LogManager.h"
+#include "base/StringInfoManager.h"
 #include "files/FileIO.h"
+#include "pawn/KPlayerBase.h"
+#include "ui/KWindowManager.h"
 #include "world/NPCManager.h"
 
 KOrvanMonsterCollectBookDlg* KOrvanMonsterCollectBookDlg::s_pBook = nullptr;
@@ -18,17 +21,39 @@ constexpr int32_t kBookGroupTypes = 5;
 constexpr uint8_t kBookRequestRoute = 3;
 constexpr uint8_t kBookMainType = 33;
 
-bool BookNpcKnown(int32_t npcId) {
-    if (!CNPCManager::Exists()) return false;
+const SNPCData* BookNpc(int32_t npcId) {
+    if (!CNPCManager::Exists()) return nullptr;
     SNPCData* npc = nullptr;
-    return CNPCManager::Instance()->GetNPCData(npcId, npc) == 0 && npc;
+    return CNPCManager::Instance()->GetNPCData(npcId, npc) == 0 ? npc : nullptr;
 }
+
+KBasicString BookString(uint32_t id) {
+    KBasicString text;
+    if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->GetStringInfoData(id, text);
+    return text;
+}
+
+void SendBookRequest(uint8_t cmd, uint8_t zone, uint8_t monster) {
+    CMessageWriter message;
+    WriteProtoHeader(message, kBookRequestRoute, kBookMainType, cmd);
+    message.WriteU8(zone);
+    message.WriteU8(monster);
+    message.WriteU8(0);
+    message.WriteU8(0);
+    SendGameMessage(message, false);
+}
+
+constexpr double kTabSwitchPace = 0.5;  // seconds between two monster-tab requests
+constexpr uint32_t kGroupCaptionFirst = 17406;
+constexpr uint32_t kCollectedSuffix = 17451;
+constexpr uint32_t kTitleString = 6559;
 }  // namespace
 
 // ---- the zone page ----------------------------------------------------------------------------
 
 int32_t KOrvanMCollectBookZonePage::AddMonsterInfoFromTable(const std::vector<SMonsterCollectType>& groups) {
     m_vecGroupTypes.clear();
+    m_vecGroupCaptions.clear();
     m_vecNodes.clear();
     m_pFound = nullptr;
     m_pCurrent = nullptr;
@@ -40,9 +65,27 @@ int32_t KOrvanMCollectBookZonePage::AddMonsterInfoFromTable(const std::vector<SM
             break;
         }
         m_vecGroupTypes.push_back(group.nType);
+        m_vecGroupCaptions.push_back(BookString(kGroupCaptionFirst + uint32_t(group.nType - 1)));
+        const bool china = CSysFunctionManager::IsSwitchOn(FO_ENABLECHINAMOBCOLLECT);
         for (const SMonsterCollectData& row : group.vecRows) {
-            if (!BookNpcKnown(row.wNpcID)) continue;
+            const SNPCData* npc = BookNpc(row.wNpcID);
+            if (!npc) continue;
             SNode node;
+            // The label and the NPC name joined by an em dash (U+2014).
+            node.strCaption12 = row.strLabel;
+            node.strCaption12 += char16_t(0x2014);
+            node.strCaption12 += npc->m_strName;
+            node.strCaption3 = node.strCaption12;
+            node.strCaption3 += BookString(kCollectedSuffix);
+            if (china) {
+                node.strCaption0 = node.strCaption12;
+            } else {
+                node.strCaption0 = row.strLabel;
+                node.strCaption0 += u"\u2014? ? ?";
+            }
+            node.strCaption = node.strCaption0;
+            node.dwNormalColour = uint32_t(m_byAlpha) << 24;
+            node.dwHoverColour = uint32_t(m_byAlpha) << 24 | kHoverRgb;
             node.nMonster = row.nSerial - 1;
             node.nNpcID = row.wNpcID;
             node.nType = group.nType;
@@ -79,9 +122,25 @@ int32_t KOrvanMCollectBookZonePage::BitmapState(const uint8_t* bitmap, size_t si
     return (bitmap[at] >> ((2 * monster) % 8)) & 3;
 }
 
-void KOrvanMCollectBookZonePage::SetState(SNode& node, int32_t state) {
+uint32_t KOrvanMCollectBookZonePage::StateColour(int32_t state, uint8_t alpha) {
+    const uint32_t a = uint32_t(alpha) << 24;
+    const uint32_t pale = 0xB9924Eu, dark = 0x502800u;
+    switch (state) {
+    case 1: return a | (CSysFunctionManager::IsSwitchOn(FO_ENABLECHINAMOBCOLLECT) ? dark : pale);
+    case 2: return a | dark;
+    case 3: return a;
+    default: return a | pale;
+    }
+}
+
+// Any value is stored; one outside 1-3 is shown as state 0.
+void KOrvanMCollectBookZonePage::SetState(SNode& node, int32_t state) const {
     node.nState = state;
-    node.bCollectedMark = state == 3 ? 1 : 0;
+    const int32_t shown = state >= 1 && state <= 3 ? state : 0;
+    node.strCaption = shown == 0 ? node.strCaption0 : shown == 3 ? node.strCaption3 : node.strCaption12;
+    node.dwNormalColour = StateColour(shown, m_byAlpha);
+    node.dwHoverColour = uint32_t(m_byAlpha) << 24 | kHoverRgb;
+    node.bCollectedMark = shown == 3 ? 1 : 0;
 }
 
 int32_t KOrvanMCollectBookZonePage::UpdateTreeAll(const uint8_t* bitmap, size_t size) {
@@ -128,13 +187,15 @@ int32_t KOrvanMCollectBookZonePage::CheckTreeNodeByType(int32_t type) const {
 }
 
 void KOrvanMCollectBookZonePage::C2SViewMonsterInfo(int32_t monster) const {
-    CMessageWriter message;
-    WriteProtoHeader(message, kBookRequestRoute, kBookMainType, 3);
-    message.WriteU8(uint8_t(m_nZoneIndex));
-    message.WriteU8(uint8_t(monster));
-    message.WriteU8(0);
-    message.WriteU8(0);
-    SendGameMessage(message, false);
+    SendBookRequest(3, uint8_t(m_nZoneIndex), uint8_t(monster));
+}
+
+bool KOrvanMCollectBookZonePage::OnClickNode(int32_t monster) {
+    SNode* node = Node(monster);
+    if (!node) return false;
+    m_pCurrent = node;
+    C2SViewMonsterInfo(node->nMonster);
+    return true;
 }
 
 // ---- the detail panel -------------------------------------------------------------------------
@@ -305,6 +366,7 @@ void KOrvanMonsterCollectBookDlg::RefreshShowPage(int32_t mode, int32_t zone) {
     for (KOrvanMCollectBookZonePage& page : m_aPages) page.m_bShown = false;
     if (mode != 0 || zone < 0 || zone >= kZonePages) return;
     m_nZone = zone;
+    RebuildTitle();
     m_Panel.ClearData();
     m_aPages[size_t(zone)].m_bShown = true;
 }
@@ -313,4 +375,69 @@ void KOrvanMonsterCollectBookDlg::RefreshButtonState() {
     const int32_t maxZone = CSysFunctionManager::SwitchValue(FO_MOBCOLLECTMAXZONE);
     m_nPrevState = m_nZone > 0 ? 0 : 2;
     m_nNextState = m_nZone < maxZone - 1 ? 0 : 2;
+}
+
+void KOrvanMonsterCollectBookDlg::RebuildTitle() {
+    KBasicString text;
+    if (KWindowManager::Exists()) KWindowManager::Instance()->GetUIStringbyID(kTitleString, &text);
+    KBasicString number;
+    number.sprintf(u" %d", m_nZone + 1);
+    m_strTitle = text + number;
+}
+
+void KOrvanMonsterCollectBookDlg::OnPrevPage() {
+    if (m_nZone <= 0 || m_nZone >= kZonePages) return;
+    m_nPrevState = 2;
+    --m_nZone;
+    RebuildTitle();
+    SendBookRequest(1, uint8_t(m_nZone), 0);
+    m_aPages[size_t(m_nZone)].SetFirstNodeSelected();
+    SendBookRequest(3, uint8_t(m_nZone), 0);
+}
+
+void KOrvanMonsterCollectBookDlg::OnNextPage() {
+    const int32_t next = m_nZone + 1;
+    const KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    const int32_t opened = player ? player->m_byMonsterBookOpenZones : 0;
+    if (m_nZone < 0 || next >= kZonePages || next >= CSysFunctionManager::SwitchValue(FO_MOBCOLLECTMAXZONE) ||
+        next >= opened)
+        return;
+    m_nNextState = 2;
+    m_nZone = next;
+    RebuildTitle();
+    SendBookRequest(1, uint8_t(m_nZone), 0);
+    m_aPages[size_t(m_nZone)].SetFirstNodeSelected();
+    SendBookRequest(3, uint8_t(m_nZone), 0);
+}
+
+void KOrvanMonsterCollectBookDlg::OnSwitchMonsterPage() {
+    const KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    if (!player || player->m_byMonsterBookOpenZones == 0) {
+        RefreshShowPage(0, -1);
+        return;
+    }
+    if (!m_bSwitchAllowed) return;
+    m_nZone = 0;
+    // The panel's monster, or zone 0 monster 0 while the panel is empty.
+    const uint8_t zone = m_Panel.m_nZone >= 0 && m_Panel.m_nZone < kZonePages ? uint8_t(m_Panel.m_nZone) : 0;
+    const uint8_t monster = m_Panel.m_nMonster >= 0 && m_Panel.m_nMonster < 256 ? uint8_t(m_Panel.m_nMonster) : 0;
+    SendBookRequest(1, zone, 0);
+    SendBookRequest(3, zone, monster);
+    m_bSwitchAllowed = false;
+}
+
+void KOrvanMonsterCollectBookDlg::TickWindow(double elapsed) {
+    if (elapsed > 0.0) m_dSwitchTime += elapsed;
+    if (m_dSwitchTime >= kTabSwitchPace) {
+        m_bSwitchAllowed = true;
+        m_dSwitchTime = 0.0;
+    }
+}
+
+void KOrvanMonsterCollectBookDlg::OnShowWindow(bool shown) {
+    if (shown) {
+        m_Panel.RefreshTurnMobBtn();
+        return;
+    }
+    if (!CSysFunctionManager::IsSwitchOn(FO_ENABLEMCBZONERECORD)) m_nZone = 0;
 }

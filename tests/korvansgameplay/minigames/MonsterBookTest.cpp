@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "../missions/MissionTestSupport.h"
+#include "GameTextTablesTestSupport.h"
 #include "TestPaths.h"
 #include "base/SysFunctionManager.h"
 #include "bridge/GameClientBridge.h"
@@ -379,3 +380,156 @@ TEST_F(MonsterBookTest, OpenedZonesAndKillCounts) {
 }
 
 }  // namespace
+
+namespace {
+std::u16string Text(const KBasicString& s) { return s.c_str(); }
+
+}  // namespace
+
+TEST_F(MonsterBookTest, RowsCarryThreeCaptionsAndStateColours) {
+    // Strings 17407 (a group caption) and 17451 (the collected suffix).
+    GameTextTables tables;
+    tables.m_Files[GameTextTables::kBase] += "17407\tx\t0\t0\n17451\tx\t0\t0\n";
+    tables.m_Files[GameTextTables::kHome] += "17407\tBeasts\n17451\t (got)\n";
+    tables.Write(m_Tree);
+    ASSERT_EQ(Singletons().Fresh<CStringInfoManager>()->Init(), 0);
+    CNPCManager::Instance()->m_vecNPCData[10]->m_strName = u"Wolf";
+    const std::u16string dash(1, char16_t(0x2014));
+    struct SCase {
+        int china;
+        int state;
+        std::u16string caption;
+        uint32_t normal;
+        int mark;
+    };
+    const SCase cases[] = {
+        {0, 0, u"Den" + dash + u"? ? ?", 0xFFB9924Eu, 0},
+        {0, 1, u"Den" + dash + u"Wolf", 0xFFB9924Eu, 0},
+        {0, 2, u"Den" + dash + u"Wolf", 0xFF502800u, 0},
+        {0, 3, u"Den" + dash + u"Wolf (got)", 0xFF000000u, 1},
+        {0, 7, u"Den" + dash + u"? ? ?", 0xFFB9924Eu, 0},  // stored as 7, shown as state 0
+        {1, 0, u"Den" + dash + u"Wolf", 0xFFB9924Eu, 0},
+        {1, 1, u"Den" + dash + u"Wolf", 0xFF502800u, 0},
+        {1, 3, u"Den" + dash + u"Wolf (got)", 0xFF000000u, 1},
+    };
+    for (const SCase& c : cases) {
+        Switches().Set(FO_ENABLECHINAMOBCOLLECT, c.china);
+        Page page;
+        page.m_nZoneIndex = 0;
+        SMonsterCollectData row;
+        row.nSerial = 3, row.nType = 2, row.strLabel = u"Den", row.wNpcID = 10;
+        ASSERT_EQ(page.AddMonsterInfoFromTable({SMonsterCollectType{2, {row}}}), 1);
+        ASSERT_EQ(page.GetGroupCaptions().size(), 1u);
+        EXPECT_EQ(Text(page.GetGroupCaptions()[0]), u"Beasts");
+        // A new row shows its state-0 caption in black until a state arrives.
+        EXPECT_EQ(Text(page.m_vecNodes[0].strCaption), Text(page.m_vecNodes[0].strCaption0));
+        EXPECT_EQ(page.m_vecNodes[0].dwNormalColour, 0xFF000000u);
+        ASSERT_TRUE(page.UpdateTree(2, 2, c.state, 4));
+        const Page::SNode& node = page.m_vecNodes[0];
+        EXPECT_EQ(node.nState, c.state);
+        EXPECT_EQ(Text(node.strCaption), c.caption) << c.china << " " << c.state;
+        EXPECT_EQ(node.dwNormalColour, c.normal) << c.china << " " << c.state;
+        EXPECT_EQ(node.dwHoverColour, 0xFF606720u);
+        EXPECT_EQ(node.bCollectedMark, c.mark);
+        // The bitmap sets the same caption for states 0-3.
+        if (c.state <= 3) {
+            page.UpdateTree(2, 2, 0, 0);
+            const uint8_t bitmap[1] = {uint8_t(c.state << 4)};
+            EXPECT_EQ(page.UpdateTreeAll(bitmap, 1), 0);
+            EXPECT_EQ(Text(page.m_vecNodes[0].strCaption), c.caption);
+        }
+    }
+}
+
+TEST_F(MonsterBookTest, ARowClickAsksForItsMonster) {
+    Sent();
+    KOrvanMonsterCollectBookDlg& book = OpenBook();
+    Page& page = book.m_aPages[4];
+    page.m_vecNodes = {{0}, {6}};
+    EXPECT_TRUE(page.OnClickNode(6));
+    EXPECT_EQ(page.GetCurrentNode(), &page.m_vecNodes[1]);
+    EXPECT_FALSE(page.OnClickNode(2));  // no row of that index: nothing sent, the current row stays
+    EXPECT_EQ(page.GetCurrentNode(), &page.m_vecNodes[1]);
+    EXPECT_EQ(Sent().Sent(), (std::vector<SSentGameMessage>{{3, 33, 3, {4, 6, 0, 0}}}));
+}
+
+TEST_F(MonsterBookTest, PagingAsksForTheNeighbouringZone) {
+    Sent();
+    struct SCase {
+        const char* name;
+        int zone, opened, maxZone;
+        bool next;
+        int zoneAfter, prevState, nextState;
+        std::vector<SSentGameMessage> sent;
+    };
+    const SCase cases[] = {
+        {"prev", 3, 5, 30, false, 2, 2, 0, {{3, 33, 1, {2, 0, 0, 0}}, {3, 33, 3, {2, 0, 0, 0}}}},
+        {"prev at 0", 0, 5, 30, false, 0, 0, 0, {}},
+        {"next", 3, 5, 30, true, 4, 0, 2, {{3, 33, 1, {4, 0, 0, 0}}, {3, 33, 3, {4, 0, 0, 0}}}},
+        {"next not opened", 4, 5, 30, true, 4, 0, 0, {}},
+        {"next past the book's zones", 2, 10, 3, true, 2, 0, 0, {}},
+        {"next at the last page", 29, 30, 30, true, 29, 0, 0, {}},
+    };
+    for (const SCase& c : cases) {
+        KOrvanMonsterCollectBookDlg& book = OpenBook();
+        Switches().Set(FO_MOBCOLLECTMAXZONE, c.maxZone);
+        m_pPlayer->m_byMonsterBookOpenZones = uint8_t(c.opened);
+        for (Page& page : book.m_aPages) page.m_vecNodes = {{0}, {1}};
+        book.m_nZone = c.zone;
+        book.m_nPrevState = book.m_nNextState = 0;
+        c.next ? book.OnNextPage() : book.OnPrevPage();
+        EXPECT_EQ(book.m_nZone, c.zoneAfter) << c.name;
+        EXPECT_EQ(book.m_nPrevState, c.prevState) << c.name;
+        EXPECT_EQ(book.m_nNextState, c.nextState) << c.name;
+        EXPECT_EQ(Sent().Sent(), c.sent) << c.name;
+        if (!c.sent.empty()) {
+            // The new page's first monster is selected; the title names the zone.
+            EXPECT_EQ(book.m_aPages[size_t(c.zoneAfter)].GetCurrentNode(), &book.m_aPages[size_t(c.zoneAfter)].m_vecNodes[0]);
+            const std::u16string title = Text(book.m_strTitle), number = u" " + std::u16string(1, char16_t(u'1' + c.zoneAfter));
+            EXPECT_EQ(title.substr(title.size() - number.size()), number) << c.name;
+        }
+        Sent().Clear();
+    }
+}
+
+TEST_F(MonsterBookTest, TheMonsterTabSendsOnePairPerHalfSecond) {
+    Sent();
+    KOrvanMonsterCollectBookDlg& book = OpenBook();
+    m_pPlayer->m_byMonsterBookOpenZones = 3;
+    book.m_Panel.UpdateData(2, 5, 1, 10, 0, 0, 0, 0);
+    book.m_nZone = 2;
+    const std::vector<SSentGameMessage> pair = {{3, 33, 1, {2, 0, 0, 0}}, {3, 33, 3, {2, 5, 0, 0}}};
+    // Each step: the time ticked before the click, the messages the click sends.
+    struct SStep {
+        double tick;
+        size_t sent;
+    };
+    const SStep steps[] = {{0.0, 2}, {0.25, 0}, {0.125, 0}, {0.125, 2}, {0.375, 0}, {0.5, 2}, {-1.0, 0}};
+    for (size_t i = 0; i < std::size(steps); ++i) {
+        book.TickWindow(steps[i].tick);
+        book.OnSwitchMonsterPage();
+        EXPECT_EQ(Sent().Sent().size(), steps[i].sent) << "step " << i;
+        if (steps[i].sent) EXPECT_EQ(Sent().Sent(), pair) << "step " << i;
+        EXPECT_EQ(book.m_nZone, 0);
+        Sent().Clear();
+    }
+    // With no zone opened the tab hides every page and sends nothing.
+    book.TickWindow(0.5);
+    book.m_aPages[0].m_bShown = true;
+    m_pPlayer->m_byMonsterBookOpenZones = 0;
+    book.OnSwitchMonsterPage();
+    EXPECT_TRUE(Sent().Sent().empty());
+    EXPECT_FALSE(book.m_aPages[0].m_bShown);
+}
+
+TEST_F(MonsterBookTest, HidingTheBookKeepsTheZoneOnlyWithTheZoneRecord) {
+    for (int record : {0, 1}) {
+        Switches().Set(FO_ENABLEMCBZONERECORD, record);
+        KOrvanMonsterCollectBookDlg& book = OpenBook();
+        book.ShowWindow(0);
+        book.m_nZone = 4;
+        book.OnCancel();
+        EXPECT_TRUE(book.IsHidden());
+        EXPECT_EQ(book.m_nZone, record ? 4 : 0) << record;
+    }
+}
