@@ -13,6 +13,7 @@
 class CItemAreaMain;
 class KButtonBase;
 class KPlayerBase;
+class KOrvanTipReferenceData;
 
 namespace BackpackPages {
 
@@ -60,5 +61,11 @@ uint32_t IBGuideTextID(int32_t type);
 // The item manager forbids the page, or blocks items without a state.
 bool PackForbidden(int32_t page);
 bool NonStateBlocked();
+// The tip of the item at `global` of a storage area into `tip`: the item's
+// tip data for the area kind and data source (the player owns it) and,
+// when `debugLine` and debug texts are on, a grey line with its id and
+// index. 0 when filled; 1 without an area, player or item there.
+int32_t StorageItemTip(KOrvanTipReferenceData& tip, CItemAreaMain* area, const KPlayerBase* player, int32_t global,
+                       int32_t areaType, int32_t dataSource, bool debugLine);
 
 }  // namespace BackpackPages

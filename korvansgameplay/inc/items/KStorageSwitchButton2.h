@@ -12,6 +12,8 @@
 
 #include "ui/KTabButton.h"
 
+class KDialogBase;
+
 class KStorageSwitchButton2 : public KTabButton {
     DECLARE_KRUNTIME_CLASS(KStorageSwitchButton2)
 public:
@@ -24,4 +26,9 @@ public:
     int XMLSetProperties(TiXmlElement* element) override;
     int OnMouseMove(const KPoint& origin, const KPoint& cursor, int32_t dx, int32_t dy) override;
     int32_t GetPage() const { return m_nParam; }
+    // Pulls a page window out under the cursor while its tab is dragged: an
+    // inside page (unless fewer than two inside pages hold items) moves to
+    // the cursor; then the window comes to the top, shows and moves with the
+    // cursor until the button is let go. The guild storage's tabs share it.
+    static void PullOutPage(KDialogBase* page, const KPoint& cursor, bool inside, int32_t insideCount);
 };

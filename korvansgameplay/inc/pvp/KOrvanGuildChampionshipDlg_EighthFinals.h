@@ -55,7 +55,26 @@ KBasicString SplitChampionshipName(const KBasicString& name);
 // The default badge is drawn for a guild without one from this level on.
 inline bool ChampionshipDefaultBadge(int32_t level) { return level > 1; }
 
-class KOrvanGuildChampionshipDlg_EighthFinals : public KDialogBase {
+// What the championship's bracket and pairing list share: the drawing
+// pass into the dialog's cache (the back picture, the children, then the
+// window's own stamps), the badges that arrive later picked up once a
+// second, the show sound, OK back to the guild window's page and Cancel
+// hiding the window.
+class KOrvanGuildChampionshipPlacesDlg : public KDialogBase {
+public:
+    void RenderWindow(const KPoint& origin, int32_t mode) override;
+    void TickWindow(KViewport* viewport, double elapsed) override;
+    int OnShowWindow(int32_t shown) override;
+    void OnOK() override;
+    void OnCancel() override;
+    // Draws the window's own stamps into the cache being built.
+    virtual void DrawIntoCache() = 0;
+
+    std::vector<SChampionshipPlace> m_vecPlace;
+    double m_dBadgeTimer = 0.0;
+};
+
+class KOrvanGuildChampionshipDlg_EighthFinals : public KOrvanGuildChampionshipPlacesDlg {
     DECLARE_KRUNTIME_CLASS(KOrvanGuildChampionshipDlg_EighthFinals)
 public:
     static constexpr uint16_t kKind = eDialog_GuildChampionshipDlg_EighthFinals;
@@ -76,11 +95,7 @@ public:
     void class_PropertiesSetup() override;
     uint16_t GetDialogKind() override { return kKind; }
     void InitWindow() override;
-    void RenderWindow(const KPoint& origin, int32_t mode) override;
-    void TickWindow(KViewport* viewport, double elapsed) override;
-    int OnShowWindow(int32_t shown) override;
-    void OnOK() override;
-    void OnCancel() override;
+    void DrawIntoCache() override;
     void Destroy() override;
 
     void ClearAllJionGuildInfo();
@@ -119,9 +134,7 @@ public:
     KWindowBase* m_apEmptyPlace[2] = {};
     KWindowBase* m_pChampion = nullptr;
     KEdit* m_pNameEdit = nullptr;
-    std::vector<SChampionshipPlace> m_vecPlace;
     std::vector<SChampionshipLine> m_vecLine;
-    double m_dBadgeTimer = 0.0;
 };
 
 // Draws a stamp child's picture with its top-left corner at (x, y) of the

@@ -13,7 +13,7 @@
 
 class KLabel;
 
-class KOrvanGuildChampionshipDlg_Elimination : public KDialogBase {
+class KOrvanGuildChampionshipDlg_Elimination : public KOrvanGuildChampionshipPlacesDlg {
     DECLARE_KRUNTIME_CLASS(KOrvanGuildChampionshipDlg_Elimination)
 public:
     static constexpr uint16_t kKind = eDialog_GuildChampionshipDlg_Elimination;
@@ -25,11 +25,7 @@ public:
     void class_PropertiesSetup() override;
     uint16_t GetDialogKind() override { return kKind; }
     void InitWindow() override;
-    void RenderWindow(const KPoint& origin, int32_t mode) override;
-    void TickWindow(KViewport* viewport, double elapsed) override;
-    int OnShowWindow(int32_t shown) override;
-    void OnOK() override;
-    void OnCancel() override;
+    void DrawIntoCache() override;
     void Destroy() override;
 
     void ClearAllJionGuildInfo();
@@ -48,6 +44,4 @@ public:
     KLabel* m_pVersusLabel = nullptr;
     KLabel* m_pNameLabel = nullptr;
     KWindowBase* m_pUnused = nullptr;
-    std::vector<SChampionshipPlace> m_vecPlace;
-    double m_dBadgeTimer = 0.0;
 };

@@ -13,9 +13,11 @@
 #include "files/KSystemConfig.h"
 #include "guild/GuildManager.h"
 #include "input/InputManager.h"
+#include "items/BackpackPageSupport.h"
 #include "items/ItemAreaMain.h"
 #include "items/ItemManager.h"
 #include "items/KOrvanGuildStorageMainDlg.h"
+#include "items/KStorageSwitchButton2.h"
 #include "items/RentManager.h"
 #include "pawn/KPlayerBase.h"
 #include "render/KRenderInterface.h"
@@ -655,24 +657,8 @@ int KOrvanGuildStorageSubDlgBase::QueryTipData(KWindowBase* hovered, KFormattedT
     CItemAreaMain* area = Area();
     KPlayerBase* player = KPlayerBase::s_pMainPlayer;
     const int32_t global = int32_t(m_wSubID) * kSlots + icon;
-    CCompItemData* item = nullptr;
-    if (!area || !player || global >= area->GetTotalSize() || area->GetItemByIdx(global, item) != 0 || !item ||
-        item->GetItemID() == 0)
+    if (BackpackPages::StorageItemTip(m_TipData, area, player, global, CItemManager::EIRA_GuildStorage, 2, true) != 0)
         return 1;
-    SItemTipArgument arg;
-    arg.nOwnerType = 0;
-    arg.nAreaType = CItemManager::EIRA_GuildStorage;
-    arg.byAreaIndex = uint8_t(global);
-    arg.unTargetItemID = item->GetItemID();
-    arg.unOwnerID = uint32_t(player->GetObjectID());
-    arg.pItem = item;
-    arg.nDataSource = 2;
-    if (m_TipData.GenerateItemTipData(item->Head(), &arg, nullptr) != 0) return 1;
-    if (IsDebugOutputOn()) {
-        KBasicString line;
-        line.sprintf(u"(ID=%u, Storage Idx=%d)", unsigned(item->GetItemID()), global);
-        m_TipData.AddNewLineTipString(line, KColor{255, 130, 130, 140}, 1, 0);
-    }
     if (data) *data = &m_TipData;
     return 0;
     K_GUARD_END(u"KOrvanGuildStorageSubDlgBase::QueryTipData")
@@ -695,16 +681,7 @@ int KGuildStorageSwitchButton2::OnMouseMove(const KPoint& origin, const KPoint& 
     if (!CInputManager::Exists() || !(CInputManager::Instance()->m_byPressButton & 1)) return result;
     KOrvanGuildStorageSubDlgBase* page = KOrvanGuildStorageMainDlg::GetItemSubDlg(GetPage());
     if (!page) return result;
-    if (main->IsInsidePage(GetPage())) {
-        // The last floor that can hold items stays inside.
-        if (main->GetInsideBoardCount() < 2) return result;
-        const KPoint parent = page->GetParentPos();
-        page->MoveTo(cursor.x + kPullDX - parent.x, cursor.y + kPullDY - parent.y, 0);
-    }
-    if (KWindowManager::Exists()) KWindowManager::Instance()->MoveToTop(page);
-    page->ShowWindow(0x12, 0);
-    page->m_bMoving = 1;
-    page->ObtainCapture();
+    KStorageSwitchButton2::PullOutPage(page, cursor, main->IsInsidePage(GetPage()) != 0, main->GetInsideBoardCount());
     return result;
     K_GUARD_END(u"KGuildStorageSwitchButton2::OnMouseMove")
 }

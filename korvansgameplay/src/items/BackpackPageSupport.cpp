@@ -9,6 +9,7 @@
 #include "pawn/KPlayerBase.h"
 #include "render/KRenderInterface.h"
 #include "ui/KButtonBase.h"
+#include "ui/KOrvanTipReferenceData.h"
 #include "ui/KSpellTileFun.h"
 
 namespace BackpackPages {
@@ -93,6 +94,29 @@ bool PackForbidden(int32_t page) {
 }
 
 bool NonStateBlocked() { return CItemManager::Exists() && CItemManager::Instance()->IsBlockNonStateItem() != 0; }
+
+int32_t StorageItemTip(KOrvanTipReferenceData& tip, CItemAreaMain* area, const KPlayerBase* player, int32_t global,
+                       int32_t areaType, int32_t dataSource, bool debugLine) {
+    CCompItemData* item = nullptr;
+    if (!area || !player || global < 0 || global >= area->GetTotalSize() || area->GetItemByIdx(global, item) != 0 ||
+        !item || item->GetItemID() == 0)
+        return 1;
+    SItemTipArgument arg;
+    arg.nOwnerType = 0;
+    arg.nAreaType = areaType;
+    arg.byAreaIndex = uint8_t(global);
+    arg.unTargetItemID = item->GetItemID();
+    arg.unOwnerID = uint32_t(player->GetObjectID());
+    arg.pItem = item;
+    arg.nDataSource = dataSource;
+    if (tip.GenerateItemTipData(item->Head(), &arg, nullptr) != 0) return 1;
+    if (debugLine && IsDebugOutputOn()) {
+        KBasicString line;
+        line.sprintf(u"(ID=%u, Storage Idx=%d)", unsigned(item->GetItemID()), global);
+        tip.AddNewLineTipString(line, kDebugGrey, 1, 0);
+    }
+    return 0;
+}
 
 }  // namespace BackpackPages
 

@@ -817,19 +817,8 @@ int KOrvanGuildStorageMainDlg::QueryTipData(KWindowBase* hovered, KFormattedText
     CItemAreaMain* area = Area();
     KPlayerBase* player = Player();
     const int32_t global = icon + m_bySwitchPage * kPageSlots;
-    CCompItemData* item = nullptr;
-    if (!area || !player || global >= area->GetTotalSize() || area->GetItemByIdx(global, item) != 0 || !item ||
-        item->GetItemID() == 0)
+    if (BackpackPages::StorageItemTip(m_TipData, area, player, global, CItemManager::EIRA_GuildStorage, 2, false) != 0)
         return 1;
-    SItemTipArgument arg;
-    arg.nOwnerType = 0;
-    arg.nAreaType = CItemManager::EIRA_GuildStorage;
-    arg.byAreaIndex = uint8_t(global);
-    arg.unTargetItemID = item->GetItemID();
-    arg.unOwnerID = uint32_t(player->GetObjectID());
-    arg.pItem = item;
-    arg.nDataSource = 2;
-    if (m_TipData.GenerateItemTipData(item->Head(), &arg, nullptr) != 0) return 1;
     if (data) *data = &m_TipData;
     return 0;
     K_GUARD_END(u"KOrvanGuildStorageMainDlg::QueryTipData")

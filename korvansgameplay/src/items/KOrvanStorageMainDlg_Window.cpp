@@ -354,24 +354,7 @@ int KOrvanStorageMainDlg::QueryTipData(KWindowBase* hovered, KFormattedTextData*
     KPlayerBase* owner = Owner();
     CItemAreaMain* storage = owner ? owner->GetStorageArea() : nullptr;
     const int32_t global = icon + m_bySwitchPage * kPageSlots;
-    CCompItemData* item = nullptr;
-    if (!storage || global >= storage->GetTotalSize() || storage->GetItemByIdx(global, item) != 0 || !item ||
-        item->GetItemID() == 0)
-        return 1;
-    SItemTipArgument arg;
-    arg.nOwnerType = 0;
-    arg.nAreaType = 2;
-    arg.byAreaIndex = uint8_t(global);
-    arg.unTargetItemID = item->GetItemID();
-    arg.unOwnerID = uint32_t(owner->GetObjectID());
-    arg.pItem = item;
-    arg.nDataSource = 1;
-    if (m_TipData.GenerateItemTipData(item->Head(), &arg, nullptr) != 0) return 1;
-    if (IsDebugOutputOn()) {
-        KBasicString line;
-        line.sprintf(u"(ID=%u, Storage Idx=%d)", unsigned(item->GetItemID()), global);
-        m_TipData.AddNewLineTipString(line, KColor{255, 130, 130, 140}, 1, 0);
-    }
+    if (BackpackPages::StorageItemTip(m_TipData, storage, owner, global, 2, 1, true) != 0) return 1;
     if (data) *data = &m_TipData;
     return 0;
     K_GUARD_END(u"KOrvanStorageMainDlg::QueryTipData")

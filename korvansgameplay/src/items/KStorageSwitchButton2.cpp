@@ -6,6 +6,7 @@
 #include "input/InputManager.h"
 #include "items/KOrvanStorageMainDlg.h"
 #include "items/KOrvanStorageSubDlgBase.h"
+#include "ui/KDialogBase.h"
 #include "ui/KWindowManager.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KStorageSwitchButton2, KTabButton, 0)
@@ -27,9 +28,16 @@ int KStorageSwitchButton2::OnMouseMove(const KPoint& origin, const KPoint& curso
     if (!CInputManager::Exists() || !(CInputManager::Instance()->m_byPressButton & 1)) return result;
     KOrvanStorageSubDlgBase* page = main->GetItemSubDlg(GetPage());
     if (!page) return result;
-    if (main->IsInsidePage(GetPage())) {
+    PullOutPage(page, cursor, main->IsInsidePage(GetPage()) != 0, main->GetInsideBoardCount());
+    return result;
+    K_GUARD_END(u"KStorageSwitchButton2::OnMouseMove")
+}
+
+void KStorageSwitchButton2::PullOutPage(KDialogBase* page, const KPoint& cursor, bool inside, int32_t insideCount) {
+    if (!page) return;
+    if (inside) {
         // The last page that can hold items stays inside.
-        if (main->GetInsideBoardCount() < 2) return result;
+        if (insideCount < 2) return;
         const KPoint parent = page->GetParentPos();
         page->MoveTo(cursor.x + kPullDX - parent.x, cursor.y + kPullDY - parent.y, 0);
     }
@@ -37,6 +45,4 @@ int KStorageSwitchButton2::OnMouseMove(const KPoint& origin, const KPoint& curso
     page->ShowWindow(0x12, 0);
     page->m_bMoving = 1;
     page->ObtainCapture();
-    return result;
-    K_GUARD_END(u"KStorageSwitchButton2::OnMouseMove")
 }

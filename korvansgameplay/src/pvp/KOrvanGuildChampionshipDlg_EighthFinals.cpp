@@ -305,7 +305,18 @@ void KOrvanGuildChampionshipDlg_EighthFinals::DrawAllBattleSituation() {
     if (!m_vecPlace.empty() && m_vecPlace[0].m_qwGuildID != 0) SetChampionIcon();
 }
 
-void KOrvanGuildChampionshipDlg_EighthFinals::RenderWindow(const KPoint& origin, int32_t mode) {
+void KOrvanGuildChampionshipDlg_EighthFinals::DrawIntoCache() {
+    DrawUILine(m_nBracketMode);
+    DrawAllBattleSituation();
+}
+
+void KOrvanGuildChampionshipDlg_EighthFinals::Destroy() {
+    m_vecPlace.clear();
+    m_vecLine.clear();
+    KDialogBase::Destroy();
+}
+
+void KOrvanGuildChampionshipPlacesDlg::RenderWindow(const KPoint& origin, int32_t mode) {
     if (IsHidden()) return;
     KRenderInterface* renderer = g_KRenderInterface;
     const KPoint abs{origin.x + m_nX, origin.y + m_nY};
@@ -313,8 +324,7 @@ void KOrvanGuildChampionshipDlg_EighthFinals::RenderWindow(const KPoint& origin,
         StartCache();
         DrawBackPicInCache(KColor{m_byAlphaLevel, 255, 255, 255});
         RenderChilds(KPoint{0, 0}, 1);
-        DrawUILine(m_nBracketMode);
-        DrawAllBattleSituation();
+        DrawIntoCache();
         EndCache();
     }
     if (m_bCacheValid && m_pCacheTexture && renderer) {
@@ -326,7 +336,7 @@ void KOrvanGuildChampionshipDlg_EighthFinals::RenderWindow(const KPoint& origin,
     KDialogBase::RenderWindow(origin, mode);
 }
 
-void KOrvanGuildChampionshipDlg_EighthFinals::TickWindow(KViewport* viewport, double elapsed) {
+void KOrvanGuildChampionshipPlacesDlg::TickWindow(KViewport* viewport, double elapsed) {
     KDialogBase::TickWindow(viewport, elapsed);
     m_dBadgeTimer += elapsed;
     if (m_dBadgeTimer < 1.0) return;
@@ -344,20 +354,14 @@ void KOrvanGuildChampionshipDlg_EighthFinals::TickWindow(KViewport* viewport, do
     if (changed) OnDirtyNotify();
 }
 
-int KOrvanGuildChampionshipDlg_EighthFinals::OnShowWindow(int32_t shown) {
+int KOrvanGuildChampionshipPlacesDlg::OnShowWindow(int32_t shown) {
     const int result = KDialogBase::OnShowWindow(shown);
     if (shown && KOrvansWindowManager::Exists()) KOrvansWindowManager::Instance()->PlayShowDlgSound(this);
     return result;
 }
 
-void KOrvanGuildChampionshipDlg_EighthFinals::OnOK() {
-    if (KWindowManager::Exists()) KWindowManager::Instance()->ShowDialog(0x12, kKind, 0);
+void KOrvanGuildChampionshipPlacesDlg::OnOK() {
+    if (KWindowManager::Exists()) KWindowManager::Instance()->ShowDialog(0x12, GetDialogKind(), 0);
 }
 
-void KOrvanGuildChampionshipDlg_EighthFinals::OnCancel() { ShowWindow(1, 0); }
-
-void KOrvanGuildChampionshipDlg_EighthFinals::Destroy() {
-    m_vecPlace.clear();
-    m_vecLine.clear();
-    KDialogBase::Destroy();
-}
+void KOrvanGuildChampionshipPlacesDlg::OnCancel() { ShowWindow(1, 0); }

@@ -140,56 +140,10 @@ void KOrvanGuildChampionshipDlg_Elimination::DrawJoinGuildInfo() {
     }
 }
 
-void KOrvanGuildChampionshipDlg_Elimination::RenderWindow(const KPoint& origin, int32_t mode) {
-    if (IsHidden()) return;
-    KRenderInterface* renderer = g_KRenderInterface;
-    const KPoint abs{origin.x + m_nX, origin.y + m_nY};
-    if (!m_bCacheValid) {
-        StartCache();
-        DrawBackPicInCache(KColor{m_byAlphaLevel, 255, 255, 255});
-        RenderChilds(KPoint{0, 0}, 1);
-        SetNumberTeam(m_nGuildCount);
-        DrawJoinGuildInfo();
-        EndCache();
-    }
-    if (m_bCacheValid && m_pCacheTexture && renderer) {
-        renderer->DrawTile(static_cast<KTexture*>(m_pCacheTexture), 0.0f, 0.0f, float(abs.x), float(abs.y),
-                           float(m_nWidth), float(m_nHeight), 1.0f, 1.0f, 0, &kPairWhite, 0, 0, kTileBlendPremultiplied);
-        RenderChilds(abs, mode);
-        return;
-    }
-    KDialogBase::RenderWindow(origin, mode);
+void KOrvanGuildChampionshipDlg_Elimination::DrawIntoCache() {
+    SetNumberTeam(m_nGuildCount);
+    DrawJoinGuildInfo();
 }
-
-void KOrvanGuildChampionshipDlg_Elimination::TickWindow(KViewport* viewport, double elapsed) {
-    KDialogBase::TickWindow(viewport, elapsed);
-    m_dBadgeTimer += elapsed;
-    if (m_dBadgeTimer < 1.0) return;
-    m_dBadgeTimer = 0.0;
-    CGuildManager* guild = CGuildManager::Exists() ? CGuildManager::Instance() : nullptr;
-    if (!guild) return;
-    bool changed = false;
-    for (SChampionshipPlace& p : m_vecPlace) {
-        const SGuildIcon* icon = p.m_qwGuildID ? guild->GetGuildIcon(p.m_qwGuildID) : nullptr;
-        if (icon && icon->pTexture && int32_t(icon->wVersion) != p.m_nBadgeID) {
-            p.m_nBadgeID = icon->wVersion;
-            changed = true;
-        }
-    }
-    if (changed) OnDirtyNotify();
-}
-
-int KOrvanGuildChampionshipDlg_Elimination::OnShowWindow(int32_t shown) {
-    const int result = KDialogBase::OnShowWindow(shown);
-    if (shown && KOrvansWindowManager::Exists()) KOrvansWindowManager::Instance()->PlayShowDlgSound(this);
-    return result;
-}
-
-void KOrvanGuildChampionshipDlg_Elimination::OnOK() {
-    if (KWindowManager::Exists()) KWindowManager::Instance()->ShowDialog(0x12, kKind, 0);
-}
-
-void KOrvanGuildChampionshipDlg_Elimination::OnCancel() { ShowWindow(1, 0); }
 
 void KOrvanGuildChampionshipDlg_Elimination::Destroy() {
     m_vecPlace.clear();
