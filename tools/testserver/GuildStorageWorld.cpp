@@ -240,6 +240,19 @@ bool GuildStorageWorld::React(const Message& m, std::vector<std::vector<uint8_t>
             Move(int(GsU32(b, 8) & 0xFFFFFF), int(GsU32(b, 4)), GsU32(b, 12), replies);
             return true;
         }
+        case 16: {
+            // The page sorted as the client sorts it; the answer carries the
+            // result, the page and the sums after it.
+            if (b.size() < 5 || b[4] >= kSlots / kPageSlots) return false;
+            const int page = b[4];
+            ItemWorld::SortSlots(&m_arrSlot[size_t(page * kPageSlots)], kPageSlots);
+            std::vector<uint8_t> p(4 + 4 * kSums, 0);
+            p[1] = uint8_t(page);
+            const Sums sums = CheckSums();
+            for (int j = 0; j < kSums; ++j) PutU32(p, size_t(4 + 4 * j), sums[size_t(j)]);
+            replies.push_back(WorldMessage(kGsMain, 16, p));
+            return true;
+        }
         case 17: {
             if (b.size() < 12) return false;
             const int slot = int(GsU32(b, 4) & 0xFFFFFF), count = int(GsU32(b, 4) >> 24);

@@ -407,25 +407,17 @@ std::vector<uint8_t> ItemWorld::Acquire(uint32_t itemId, uint8_t count, uint8_t 
     return Transaction(kind, commands, CheckSums());
 }
 
-std::vector<uint8_t> ItemWorld::Sort(int page) {
-    // As the client sorts a page: stacks of equal heads (all but the count)
-    // join into full stacks, then the items go to the front in the order of
-    // their ids, equal ids keeping their order.
+void ItemWorld::SortSlots(SSlot* first, int count) {
     std::vector<SSlot> items;
-    for (int i = page * kPageSlots; i < (page + 1) * kPageSlots; ++i) {
-        const SSlot& s = m_arrSlot[size_t(i)];
-        if (s.empty()) continue;
-        items.push_back(s);
-    }
-    // Join equal heads of stackable items into stacks of at most their
-    // maximum, in order of first appearance.
-    std::vector<SSlot> joinedItems;
+    for (int i = 0; i < count; ++i)
+        if (!first[i].empty()) items.push_back(first[i]);
+    std::vector<SSlot> joined;
     std::vector<bool> used(items.size(), false);
     for (size_t i = 0; i < items.size(); ++i) {
         if (used[i]) continue;
         const int stack = MaxStack(items[i].ItemId());
         if (stack <= 1) {
-            joinedItems.push_back(items[i]);
+            joined.push_back(items[i]);
             continue;
         }
         int total = 0;
@@ -441,13 +433,15 @@ std::vector<uint8_t> ItemWorld::Sort(int page) {
             SSlot s = items[i];
             s.head[3] = uint8_t(std::min(total, stack));
             total -= s.head[3];
-            joinedItems.push_back(s);
+            joined.push_back(s);
         }
     }
-    std::stable_sort(joinedItems.begin(), joinedItems.end(),
-                     [](const SSlot& x, const SSlot& y) { return x.ItemId() < y.ItemId(); });
-    for (int i = 0; i < kPageSlots; ++i)
-        m_arrSlot[size_t(page * kPageSlots + i)] = size_t(i) < joinedItems.size() ? joinedItems[size_t(i)] : SSlot{};
+    std::stable_sort(joined.begin(), joined.end(), [](const SSlot& x, const SSlot& y) { return x.ItemId() < y.ItemId(); });
+    for (int i = 0; i < count; ++i) first[i] = size_t(i) < joined.size() ? joined[size_t(i)] : SSlot{};
+}
+
+std::vector<uint8_t> ItemWorld::Sort(int page) {
+    SortSlots(&m_arrSlot[size_t(page * kPageSlots)], kPageSlots);
     CMessageWriter w;
     SBackpackSortAnswer answer;
     answer.byPage = uint8_t(page);

@@ -175,6 +175,11 @@ public:
     std::vector<uint8_t> SlotExtension(int slot) const;
     std::vector<uint8_t> CountList() const;
     static int MaxStack(uint32_t itemId);
+    // Sorts one page of slots as the client sorts a page: stacks of equal
+    // heads (all but the count) join into full stacks in order of first
+    // appearance, then the items go to the front in the order of their ids,
+    // equal ids keeping their order. Used by every area the world keeps.
+    static void SortSlots(SSlot* first, int count);
 
     // ---- scripted messages and answers
     // The payment-unbind list (46/22) and the ticket list (46/26): entries

@@ -186,40 +186,7 @@ void StorageWorld::Take(int target, int source, uint32_t itemId, std::vector<std
 }
 
 std::vector<uint8_t> StorageWorld::Sort(int page) {
-    // As the client sorts a page: stacks of equal heads (all but the count)
-    // join into full stacks in order of first appearance, then the items go
-    // to the front in the order of their ids, equal ids keeping their order.
-    std::vector<SSlot> items;
-    for (int i = page * kPageSlots; i < (page + 1) * kPageSlots; ++i)
-        if (!m_arrSlot[size_t(i)].empty()) items.push_back(m_arrSlot[size_t(i)]);
-    std::vector<SSlot> joined;
-    std::vector<bool> used(items.size(), false);
-    for (size_t i = 0; i < items.size(); ++i) {
-        if (used[i]) continue;
-        const int stack = ItemWorld::MaxStack(items[i].ItemId());
-        if (stack <= 1) {
-            joined.push_back(items[i]);
-            continue;
-        }
-        int total = 0;
-        for (size_t j = i; j < items.size(); ++j) {
-            std::array<uint8_t, 16> x = items[j].head, y = items[i].head;
-            x[3] = y[3] = 0;
-            if (x == y && !used[j]) {
-                total += items[j].Count();
-                used[j] = true;
-            }
-        }
-        while (total > 0) {
-            SSlot s = items[i];
-            s.head[3] = uint8_t(std::min(total, stack));
-            total -= s.head[3];
-            joined.push_back(s);
-        }
-    }
-    std::stable_sort(joined.begin(), joined.end(), [](const SSlot& x, const SSlot& y) { return x.ItemId() < y.ItemId(); });
-    for (int i = 0; i < kPageSlots; ++i)
-        m_arrSlot[size_t(page * kPageSlots + i)] = size_t(i) < joined.size() ? joined[size_t(i)] : SSlot{};
+    ItemWorld::SortSlots(&m_arrSlot[size_t(page * kPageSlots)], kPageSlots);
     SStorageSortAnswer answer;
     answer.byPage = uint8_t(page);
     const Sums sums = CheckSums();

@@ -299,6 +299,24 @@ TEST_F(GuildStorageTest, TheFillAndEveryChangeLeaveTheSixteenSumsEqualToTheServe
     }
     EXPECT_EQ(Area().GetItemIDByIndex(259), 2002u);
     EXPECT_EQ(Area().GetItemCountByIndex(1), 3);
+    // A floor's sort: the model sorts as the client does, so the answer's
+    // sums agree once the client has sorted its copy; the split stacks join
+    // at the front of the floor.
+    int32_t held = 0;
+    for (int32_t i = 0; i < 80; ++i)
+        if (Area().GetItemIDByIndex(i) == 2001u) held += Area().GetItemCountByIndex(i);
+    Sent().Clear();
+    ASSERT_EQ(m_pGuild->C2SSortStorageItem(0), 0);
+    replies.clear();
+    ASSERT_TRUE(world.React(LastRequest(), replies));
+    ASSERT_EQ(replies.size(), 1u);
+    KLogCapture log;
+    EXPECT_EQ(Deliver(replies[0]), 0);
+    EXPECT_FALSE(log.Contains(u"sum: server"));
+    EXPECT_EQ(ClientSums(), world.CheckSums());
+    EXPECT_EQ(Area().GetItemIDByIndex(0), 2001u);
+    EXPECT_EQ(Area().GetItemCountByIndex(0), held);
+    EXPECT_EQ(Area().GetItemIDByIndex(1), 0u);
 }
 
 TEST_F(GuildStorageTest, ItemCommandFormsAreReadByTheirFlags) {
