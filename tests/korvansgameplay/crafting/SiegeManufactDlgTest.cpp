@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,6 +12,7 @@
 #include "GameTestFixture.h"
 #include "GameTextTablesTestSupport.h"
 #include "ItemTestTables.h"
+#include "TestPaths.h"
 #include "ValueScope.h"
 #include "WindowTestSupport.h"
 #include "base/StringInfoManager.h"
@@ -288,6 +292,43 @@ TEST_F(SiegeManufactDlgTest, RanksOutsideTheSkillRowStartNothing) {
         BarFull();
     }
     EXPECT_TRUE(Requests().empty());
+}
+
+// The sample tree's layout of the window, as a dialog layout.
+std::string SampleSiegeLayout() {
+    std::ifstream in(KorvansSourceDir() / "data" / "RiriData" / "ClientSide2" / "WindowState.xml", std::ios::binary);
+    const std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const char* head = R"(<Window Kind="KOrvanSiegeManufactDlg")";
+    const size_t start = all.find(head);
+    if (start == std::string::npos) return std::string();
+    const size_t end = all.find("</Window>", start);
+    if (end == std::string::npos) return std::string();
+    std::string window = all.substr(start, end - start);
+    window.replace(0, std::strlen(head), R"(<Dialog Class="KOrvanSiegeManufactDlg")");
+    return "<Layout>" + window + "</Dialog></Layout>";
+}
+
+TEST_F(SiegeManufactDlgTest, TheSampleLayoutBindsEveryChildAndListsTheFormulas) {
+    const std::string layout = SampleSiegeLayout();
+    ASSERT_FALSE(layout.empty());
+    // One window of the kind at a time: the sample's takes the place of the fixture's.
+    ASSERT_NE(m_pDlg, nullptr);
+    UI().Manager()->DestroyKDialog(m_pDlg);
+    m_pDlg = nullptr;
+    const std::vector<KDialogBase*> made = LoadLayoutText(UI().Manager(), layout, "WindowState.xml");
+    ASSERT_EQ(made.size(), 1u);
+    auto* dlg = dynamic_cast<KOrvanSiegeManufactDlg*>(made[0]);
+    ASSERT_NE(dlg, nullptr);
+    EXPECT_EQ(dlg->m_vecChild.Count(), KOrvanSiegeManufactDlg::kChildren);
+    ASSERT_NE(dlg->m_pSlotFrame, nullptr) << "the last child bound";
+    dlg->ShowWindow(eShow_Show, 0);
+    dlg->UpdateManufactType(0);
+    dlg->UpdateManufactUI();
+    int rows = 0;
+    for (KButtonBase* button : dlg->m_apFormulaButton) rows += button && button->IsVisible() ? 1 : 0;
+    EXPECT_EQ(rows, 11);
+    EXPECT_EQ(dlg->m_pScrollBar->m_nRange, 19);
+    EXPECT_FALSE(dlg->IsRunning());
 }
 
 }  // namespace
