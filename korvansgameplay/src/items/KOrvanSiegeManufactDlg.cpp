@@ -7,6 +7,7 @@
 #include "KOrvanItemManufactDlgShared.h"
 #include "audio/SystemSoundManager.h"
 #include "core/KException.h"
+#include "core/LogManager.h"
 #include "crafting/CraftingMessages.h"
 #include "crafting/ManufactRepeat.h"
 #include "crafting/SiegeManufactureManager.h"
@@ -50,6 +51,12 @@ KBasicString UIText(int32_t id) {
     KBasicString out;
     if (KOrvansWindowManager::Exists()) KOrvansWindowManager::Instance()->GetUIStringbyID(id, &out);
     return out;
+}
+
+// An id the item table does not know: the refresh skips it with this line.
+void UnknownItemLine(const char16_t* what, uint32_t id) {
+    CLogManager::Instance()->LogMessage(LOG_WARNING, 13, u"[KOrvanSiegeManufactDlg] unknown %s item id %u, skipped\n",
+                                        what, id);
 }
 
 void SkipLine(const char16_t* operation) {
@@ -289,8 +296,10 @@ void KOrvanSiegeManufactDlg::UpdateBtnFormulaList() {
         }
         const SITEMATTR* product = MD::Item(formula->vecMainProduct[0].unItemID);
         if (!product) {
+            // The row stays hidden; the rows after it keep their formulas.
             MD::Debug(KBasicString(u"Debug：UpdateBtnFormulaList() The main product's ID ERROR"));
-            break;
+            UnknownItemLine(u"product", formula->vecMainProduct[0].unItemID);
+            continue;
         }
         KButtonBase* button = m_apFormulaButton[k];
         if (!button) continue;
@@ -356,12 +365,9 @@ void KOrvanSiegeManufactDlg::UpdatePicMaterial() {
     for (int32_t j = 0; j < materials; ++j) {
         const SITEMATTR* attr = MD::Item(formula->zunMaterialID[j]);
         if (!attr) {
-            // An unknown material ends the refresh with what is shown so far.
-            KBasicString line;
-            line.sprintf(u"Debug：UpdatePicMaterial() unMaterialID=%d", int32_t(formula->zunMaterialID[j]));
-            MD::Debug(line);
-            OnDirtyNotify();
-            return;
+            // An unknown material is skipped; the others still show.
+            UnknownItemLine(u"material", formula->zunMaterialID[j]);
+            continue;
         }
         KItemPicture* picture = m_apMaterial[j];
         if (!picture) continue;
@@ -395,9 +401,7 @@ void KOrvanSiegeManufactDlg::UpdatePicMainProduct() {
     if (!formula || formula->vecMainProduct.Count() == 0) return;
     const SITEMATTR* attr = MD::Item(formula->vecMainProduct[0].unItemID);
     if (!attr) {
-        KBasicString line;
-        line.sprintf(u"Debug：UpdatePicMainProduct() unItemID=%d", int32_t(formula->vecMainProduct[0].unItemID));
-        MD::Debug(line);
+        UnknownItemLine(u"product", formula->vecMainProduct[0].unItemID);
         return;
     }
     if (m_pMainProduct) {
@@ -434,9 +438,7 @@ void KOrvanSiegeManufactDlg::UpdatePicSubProduct() {
     if (!formula || formula->vecSubProduct.Count() == 0) return;
     // The sub product is kept for its tip; type 0 shows no sub-product icon.
     if (!MD::Item(formula->vecSubProduct[0].unItemID)) {
-        KBasicString line;
-        line.sprintf(u"Debug：UpdatePicSubProduct() unItemID=%d", int32_t(formula->vecSubProduct[0].unItemID));
-        MD::Debug(line);
+        UnknownItemLine(u"sub-product", formula->vecSubProduct[0].unItemID);
         return;
     }
     m_unSubProductID = formula->vecSubProduct[0].unItemID;

@@ -11,6 +11,7 @@
 #include "GameScopes.h"
 #include "GameTestFixture.h"
 #include "GameTextTablesTestSupport.h"
+#include "KLogCapture.h"
 #include "ItemTestTables.h"
 #include "TestPaths.h"
 #include "ValueScope.h"
@@ -292,6 +293,32 @@ TEST_F(SiegeManufactDlgTest, RanksOutsideTheSkillRowStartNothing) {
         BarFull();
     }
     EXPECT_TRUE(Requests().empty());
+}
+
+TEST_F(SiegeManufactDlgTest, UnknownMaterialsAndProductsAreSkippedWithALogLine) {
+    ASSERT_NE(m_pDlg, nullptr);
+    Hold(5);
+    // Formula 0 gets a second material and formula 1 a product the item
+    // table does not know (the loader refuses such rows; a later table
+    // change could still leave them).
+    const SSiegeManufactData* first = nullptr;
+    const SSiegeManufactData* second = nullptr;
+    ASSERT_EQ(CSiegeManufactureManager::Instance()->GetManufactDataByIDIndex(1, 0, 0, 0, first), 0);
+    ASSERT_EQ(CSiegeManufactureManager::Instance()->GetManufactDataByIDIndex(1, 0, 0, 1, second), 0);
+    auto* changed = const_cast<SSiegeManufactData*>(first);
+    changed->nOptionCount = 2;
+    changed->zunMaterialID[1] = 999;
+    changed->zwMaterialCount[1] = 1;
+    const_cast<SSiegeManufactData*>(second)->vecMainProduct[0].unItemID = 998;
+    KLogCapture log;
+    Open();
+    EXPECT_FALSE(m_pDlg->m_apFormulaButton[1]->IsVisible()) << "the unknown product's row";
+    EXPECT_TRUE(m_pDlg->m_apFormulaButton[2]->IsVisible()) << "the rows after it still show";
+    m_pDlg->ChooseFormulaBtn(0);
+    EXPECT_TRUE(m_pDlg->m_apMaterial[0]->IsVisible()) << "the known material still shows";
+    EXPECT_FALSE(m_pDlg->m_apMaterial[1]->IsVisible());
+    EXPECT_TRUE(log.Contains(u"unknown material item id 999")) << log.Dump();
+    EXPECT_TRUE(log.Contains(u"unknown product item id 998")) << log.Dump();
 }
 
 // The sample tree's layout of the window, as a dialog layout.
