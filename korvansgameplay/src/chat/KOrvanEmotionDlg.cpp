@@ -12,6 +12,7 @@
 #include "base/SocialWire.h"
 #include "bridge/GameClientBridge.h"
 #include "chat/KOrvanChannelSetDlg.h"
+#include "crafting/KOrvanSiegeManufactDlg.h"
 #include "crafting/KOrvanPoisonMakeDlg.h"
 #include "files/KSystemConfig.h"
 #include "items/ItemManager.h"
@@ -370,7 +371,11 @@ void KOrvanEmotionDlg::OnMacroCmd(uint32_t number) {
         if (!window) return;
         if (window->IsHidden() && main->m_qwGuildID != 0) {
             window->ShowWindow(eShow_Show, 0);
-            GameClientBridge::PendingOperation(u"KOrvanSiegeManufactDlg::UpdateManufactUI", 0);
+            if (auto* siege = dynamic_cast<KOrvanSiegeManufactDlg*>(window)) {
+                siege->UpdateManufactType(0);
+                siege->SetLifeSkillFlag(0);
+                siege->UpdateManufactUI();
+            }
         } else {
             window->ShowWindow(eShow_Hide, 0);
         }

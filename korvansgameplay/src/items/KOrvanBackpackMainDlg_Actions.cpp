@@ -8,6 +8,7 @@
 // player's confirmation boxes, or passes the item to the window that owns
 // the action. A window that does not exist ends a hand-over silently; a
 // slot without an item ends it with a log line.
+#include "crafting/KOrvanSiegeManufactDlg.h"
 #include "crafting/KOrvanCrystalizeDlg.h"
 #include "crafting/KOrvanRepairDlg.h"
 #include "crafting/KOrvanEquipIdentifyDlg.h"
@@ -445,8 +446,8 @@ void KOrvanBackpackMainDlg::OnEquipIdentify4Real(int32_t g) {
 void KOrvanBackpackMainDlg::OnSiegeItemManufact4Real(int32_t g) {
     K_GUARD_BEGIN
     BackpackActions::ActHandOver(g, {LOG_ERROR, u"OnSiegeItemManufact4Real()   CANNOT Use Non-Existing Item/Equip!!! nRealIndex=%d\n"},
-             BackpackActions::kSiegeManufact, [](KDialogBase*, const SPLAYERITEM&) {
-                 GameClientBridge::PendingOperation(u"KOrvanSiegeManufactDlg::ItemManufactByItemDlg", 0);
+             BackpackActions::kSiegeManufact, [g](KDialogBase* window, const SPLAYERITEM& head) {
+                 if (auto* siege = dynamic_cast<KOrvanSiegeManufactDlg*>(window)) siege->ItemManufactByItemDlg(head, g);
              });
     K_GUARD_END(u"KOrvanBackpackMainDlg::OnSiegeItemManufact4Real")
 }

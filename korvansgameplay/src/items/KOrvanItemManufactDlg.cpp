@@ -9,6 +9,7 @@
 #include "base/SysFunctionManager.h"
 #include "character/ItemFunctionManager.h"
 #include "core/KException.h"
+#include "crafting/ManufactRepeat.h"
 #include "files/KSystemConfig.h"
 #include "input/InputManager.h"
 #include "items/KOrvanAutoPutItem.h"
@@ -455,16 +456,9 @@ void KOrvanItemManufactDlg::ChooseFormulaBtn(int32_t shownIndex) {
     const int32_t n = ManufactFormulas() ? ManufactFormulas()->GetLifeSkillMaxExp(KPlayerBase::s_pMainPlayer, m_eManufactType, group,
                                                                   m_byLifeJobLev, m_nFormulaRealIndex)
                                  : -1;
-    if (n >= 100) {
-        m_nProcessTimes = 1;
-        m_nProcessTimesMax = kMaxShownTimes;
-    } else if (n <= 0) {
-        m_nProcessTimes = 0;
-        m_nProcessTimesMax = 0;
-    } else {
-        m_nProcessTimes = 1;
-        m_nProcessTimesMax = n;
-    }
+    const SManufactRepeat repeat = ManufactRepeatFromRuns(n);
+    m_nProcessTimes = repeat.nTimes;
+    m_nProcessTimesMax = repeat.nMax;
     UpdateBtnFormulaList();
     UpdatePicMaterial();
     UpdatePicProduct();
@@ -741,12 +735,10 @@ void KOrvanItemManufactDlg::UpdateRenderString() {
 void KOrvanItemManufactDlg::UpdateBtnState() {
     K_GUARD_BEGIN
     if (m_pAgreeButton) RefreshButtonPicture(m_pAgreeButton, MD::Text(m_eManufactType == 1 ? 2368 : 2369), -1);
-    MD::SetButton(m_pPlusButton, 2);
-    MD::SetButton(m_pMinusButton, 2);
-    MD::SetButton(m_pMaxButton, 2);
-    if (m_nProcessTimes < m_nProcessTimesMax) MD::SetButton(m_pPlusButton, 0);
-    if (m_nProcessTimes > 1) MD::SetButton(m_pMinusButton, 0);
-    if (m_nProcessTimesMax != 0 && m_nProcessTimesMax != m_nProcessTimes) MD::SetButton(m_pMaxButton, 0);
+    const SManufactCountButtons counts = ManufactCountButtons(m_nProcessTimes, m_nProcessTimesMax);
+    MD::SetButton(m_pPlusButton, counts.nPlus);
+    MD::SetButton(m_pMinusButton, counts.nMinus);
+    MD::SetButton(m_pMaxButton, counts.nMax);
     MD::SetButton(m_pAgreeButton, 2);
     if (m_nFormulaRealIndex >= 0 && ManufactFormulas()) {
         int32_t group = 0;

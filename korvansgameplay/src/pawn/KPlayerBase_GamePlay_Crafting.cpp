@@ -12,6 +12,8 @@
 #include "crafting/CraftingMessages.h"
 #include "crafting/KOrvanItemManufactDlg.h"
 #include "crafting/KOrvanPoisonMakeDlg.h"
+#include "crafting/KOrvanSiegeManufactDlg.h"
+#include "crafting/ManufactRepeat.h"
 #include "files/KSystemConfig.h"
 #include "items/ItemAreaMain.h"
 #include "items/ItemManager.h"
@@ -218,30 +220,23 @@ int KPlayerBase::S2CSiegeManufact(CMessageReader& message) {
     if (!OnlyMainPlayer(*this, u"S2CSiegeManufact")) return -1;
     SItemManufactResult result;
     if (!ReadRecord(message, result)) return -1;
-    if (!Dialog(kSiegeManufactDlg)) return -1;
-    // The siege window's repeated work comes with that window.
-    auto work = [](int32_t stop) {
-        GameClientBridge::PendingOperation(u"KOrvanSiegeManufactDlg::ExecuteAutoProcess", stop);
-    };
+    auto* dialog = dynamic_cast<KOrvanSiegeManufactDlg*>(Dialog(kSiegeManufactDlg));
+    if (!dialog) return -1;
+    auto work = [dialog](int32_t stop) { dialog->ExecuteAutoProcess(stop); };
     const int32_t outcome = result.byOutcome;
-    if (outcome == 2 || outcome == 3) SpawnCraftingEffect(GetTargetPawn(), 1, result.bySpecial ? 1 : 0);
-    if (outcome == 6) SpawnCraftingEffect(GetTargetPawn(), 1, 2);
-    switch (outcome) {
-    case 0: ShowString(2350); return 0;
-    case 2: ShowWithProduct(2354, result.unProductID); work(0); return 0;
-    case 3: ShowWithProduct(2356, result.unProductID); work(0); return 0;
-    case 4: ShowString(2360); work(1); return 0;
-    case 5: ShowString(2362); work(1); return 0;
-    case 6: ShowString(2364); work(0); return 0;
-    case 7: ShowString(2366); work(1); return -1;
-    default: {
+    const SSiegeManufactAnswer answer = SiegeManufactAnswer(outcome, result.bySpecial != 0);
+    if (answer.nEffect >= 0) SpawnCraftingEffect(GetTargetPawn(), 1, answer.nEffect);
+    if (!answer.bKnown) {
         KBasicString line;
         line.sprintf(u"Debug：S2CSiegeManufact() byRetval=%d", outcome);
         DebugText(line);
-        work(1);
-        return -1;
+    } else if (answer.bWithProduct) {
+        ShowWithProduct(answer.unStringID, result.unProductID);
+    } else {
+        ShowString(answer.unStringID);
     }
-    }
+    work(answer.bInterrupt ? 1 : 0);
+    return (!answer.bKnown || outcome == 7) ? -1 : 0;
     K_GUARD_END(u"KPlayerBase::S2CSiegeManufact")
 }
 

@@ -15,6 +15,7 @@
 #include "bridge/GameMessage.h"
 #include "chat/KOrvanCenterInfoDlg.h"
 #include "core/KException.h"
+#include "crafting/KOrvanSiegeManufactDlg.h"
 #include "crafting/KOrvanEquipIdentifyDlg.h"
 #include "crafting/KOrvanGrowWeaponDlg.h"
 #include "crafting/KOrvanItemManufactDlg.h"
@@ -183,7 +184,11 @@ bool BeginFunctionWindow(int32_t function) {
     case 53:
         HideAll();
         Show(808);
-        GameClientBridge::PendingOperation(u"KOrvanSiegeManufactDlg::UpdateManufactType", 0);
+        if (auto* siege = dynamic_cast<KOrvanSiegeManufactDlg*>(Dialog(KOrvanSiegeManufactDlg::kKind))) {
+            siege->UpdateManufactType(0);
+            siege->SetLifeSkillFlag(0);
+            siege->UpdateManufactUI();
+        }
         return true;
     case 55: case 56:
         HideAll();

@@ -203,7 +203,7 @@ TEST_F(BackpackActionsTest, ADoubleClickGoesToTheFirstShownItemWindowElseTheItem
         {{803, 773}, 0, 2, ""},  // the dismount window before the manufacture window
         {{773}, 0, 2, ""},  // the manufacture window takes it (none of that class here)
         {{804}, 0, 2, ""},  // identify takes items only with auto-put on
-        {{808}, 0, 2, "seam KOrvanSiegeManufactDlg::ItemManufactByItemDlg;"},
+        {{808}, 0, 2, ""},  // the siege window (a plain window here: takes nothing)
         {{1280}, 11, 25, "s2824;"},       // stalling: the item is up for sale
         {{1280}, 11, 2, "sent 46/8;"},    // stalling: another item is used
         {{1280}, 11, 7, ""},              // stalling: an empty slot

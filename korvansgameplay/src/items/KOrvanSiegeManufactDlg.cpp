@@ -1,0 +1,983 @@
+// KOrvanSiegeManufactDlg (crafting/KOrvanSiegeManufactDlg.h): the window's
+// children, type combo, formula list, materials, products, texts, drag and
+// drop, tips, drawing and the run. The material layout, the item helpers
+// and the repeat rules are the item manufacture window's.
+#include "crafting/KOrvanSiegeManufactDlg.h"
+
+#include "KOrvanItemManufactDlgShared.h"
+#include "audio/SystemSoundManager.h"
+#include "core/KException.h"
+#include "core/LogManager.h"
+#include "crafting/CraftingMessages.h"
+#include "crafting/ManufactRepeat.h"
+#include "crafting/SiegeManufactureManager.h"
+#include "files/KSystemConfig.h"
+#include "guild/GuildManager.h"
+#include "guild/GuildSkillManager.h"
+#include "render/KRenderInterface.h"
+#include "resources/KTexture.h"
+#include "ui/KButtonBase.h"
+#include "ui/KComboBox.h"
+#include "ui/KItemPicture.h"
+#include "ui/KOrvanTipReferenceData.h"
+#include "ui/KOrvansWindowManager.h"
+#include "ui/KPictureBase.h"
+#include "ui/KRichEditor.h"
+#include "ui/KScrollBar.h"
+#include "ui/KSpellTileFun.h"
+#include "ui/KTimeBar.h"
+#include "ui/KWindowManager.h"
+
+IMPLEMENT_KRUNTIME_CLASS(KOrvanSiegeManufactDlg, KDialogBase, 0)
+
+void KOrvanSiegeManufactDlg::class_PropertiesSetup() {}
+
+namespace MD = ManufactDlg;
+
+namespace {
+
+constexpr uint16_t kAgreeButton = 43;
+constexpr uint16_t kMaxPlayerLifeSkillLev = 10;
+
+CSiegeManufactureManager* SiegeFormulas() {
+    return CSiegeManufactureManager::Exists() ? CSiegeManufactureManager::Instance() : nullptr;
+}
+
+KColor SiegeColourWord(uint32_t rgba) {
+    return KColor{uint8_t(rgba & 0xFF), uint8_t(rgba >> 24), uint8_t(rgba >> 16), uint8_t(rgba >> 8)};
+}
+
+KBasicString UIText(int32_t id) {
+    KBasicString out;
+    if (KOrvansWindowManager::Exists()) KOrvansWindowManager::Instance()->GetUIStringbyID(id, &out);
+    return out;
+}
+
+// An id the item table does not know: the refresh skips it with this line.
+void UnknownItemLine(const char16_t* what, uint32_t id) {
+    CLogManager::Instance()->LogMessage(LOG_WARNING, 13, u"[KOrvanSiegeManufactDlg] unknown %s item id %u, skipped\n",
+                                        what, id);
+}
+
+void SkipLine(const char16_t* operation) {
+    KBasicString line(u"Debug：");
+    line += KBasicString(operation);
+    line += KBasicString(u" TimeBar SKIP!!");
+    MD::Debug(line);
+}
+
+}  // namespace
+
+KOrvanSiegeManufactDlg::KOrvanSiegeManufactDlg() : m_pTip(std::make_unique<KOrvanTipReferenceData>()) {}
+KOrvanSiegeManufactDlg::~KOrvanSiegeManufactDlg() = default;
+
+void KOrvanSiegeManufactDlg::Destroy() {
+    m_vecShownSkill.clear();
+    KDialogBase::Destroy();
+}
+
+void KOrvanSiegeManufactDlg::InitWindow() {
+    K_GUARD_BEGIN
+    KDialogBase::InitWindow();
+    const int32_t n = m_vecChild.Count();
+    auto child = [&](int32_t k) { return k < n ? m_vecChild[k] : nullptr; };
+    // Children by position; the first missing one ends the binding.
+    [&] {
+        if (!(m_pFirstButton = dynamic_cast<KButtonBase*>(child(0)))) return;
+        if (!(m_pAgreeButton = dynamic_cast<KButtonBase*>(child(1)))) return;
+        m_pAgreeButton->m_wCommand = eCmd_LClick;
+        m_pAgreeButton->m_wSubCommand = kAgreeButton;
+        if (!(m_pRunButton = dynamic_cast<KButtonBase*>(child(2)))) return;
+        if (!(m_pCombo = dynamic_cast<KComboBox*>(child(3)))) return;
+        for (int32_t j = 0; j < kFormulaButtons; ++j) {
+            if (!(m_apFormulaButton[j] = dynamic_cast<KButtonBase*>(child(4 + j)))) return;
+            m_apFormulaButton[j]->m_wCommand = kFormulaEvent;
+            m_apFormulaButton[j]->m_wSubCommand = uint16_t(j);
+        }
+        if (!(m_pScrollBar = dynamic_cast<KScrollBarBase*>(child(16)))) return;
+        for (int32_t j = 0; j < kMaterials; ++j) {
+            if (!(m_apMaterial[j] = dynamic_cast<KItemPicture*>(child(17 + j)))) return;
+            m_apMaterial[j]->SetItemIndex(j);
+        }
+        for (int32_t j = 0; j < kMaterials; ++j)
+            if (!(m_apFlowPath[j] = dynamic_cast<KPictureBase*>(child(22 + j)))) return;
+        if (!(m_pConnector = dynamic_cast<KPictureBase*>(child(27)))) return;
+        for (int32_t j = 0; j < kHelpPictures; ++j)
+            if (!(m_apHelpPath[j] = dynamic_cast<KPictureBase*>(child(28 + j)))) return;
+        if (!(m_pMainProduct = dynamic_cast<KItemPicture*>(child(32)))) return;
+        m_pMainProduct->SetItemIndex(kMainProductSubId);
+        if (!(m_pProductDisplay = dynamic_cast<KItemPicture*>(child(33)))) return;
+        m_pProductDisplay->SetItemIndex(kCaptionSubId);
+        if (!(m_pProductText = dynamic_cast<KRichEditorBase*>(child(34)))) return;
+        if (!(m_pSubProduct = dynamic_cast<KItemPicture*>(child(35)))) return;
+        m_pSubProduct->SetItemIndex(kSubProductSubId);
+        if (!(m_pSubText = dynamic_cast<KRichEditorBase*>(child(36)))) return;
+        if (!(m_pLuckyStone = dynamic_cast<KItemPicture*>(child(37)))) return;
+        m_pLuckyStone->SetItemIndex(kLuckyStoneSubId);
+        KButtonBase** counts[3] = {&m_pPlusButton, &m_pMinusButton, &m_pMaxButton};
+        for (int32_t j = 0; j < 3; ++j) {
+            if (!(*counts[j] = dynamic_cast<KButtonBase*>(child(38 + j)))) return;
+            (*counts[j])->m_wCommand = eCmd_LClick;
+            (*counts[j])->m_wSubCommand = uint16_t(kPlusButton + j);
+        }
+        if (!(m_pTimeBar = dynamic_cast<KTimeBar*>(child(41)))) return;
+        m_pTimeBar->ShowWindow(eShow_Hide, 0);
+        if (!(m_pProductBoard = dynamic_cast<KPictureBase*>(child(42)))) return;
+        if (!(m_pSlotFrame = dynamic_cast<KPictureBase*>(child(43)))) return;
+        m_pSlotFrame->ShowWindow(eShow_Hide, 0);
+    }();
+    m_vecTypeStringID.clear();
+    m_vecTypeSkillID.clear();
+    if (CSiegeManufactureManager* formulas = SiegeFormulas()) {
+        for (int32_t id : formulas->KindStringIds()) m_vecTypeStringID.push_back(id);
+        for (uint16_t id : formulas->KindSkillIds()) m_vecTypeSkillID.push_back(id);
+    }
+    UpdateFixRenderString();
+    ClearAllData();
+    K_GUARD_END(u"KOrvanSiegeManufactDlg::InitWindow")
+}
+
+bool KOrvanSiegeManufactDlg::IsRunning() const { return m_pTimeBar && m_pTimeBar->IsVisible(); }
+
+// ---- opening ----
+
+void KOrvanSiegeManufactDlg::UpdateManufactType(int32_t eManufactType) {
+    K_GUARD_BEGIN
+    if (m_pSpellTile) {
+        if (SCutPicData* cut = m_pSpellTile->AccessCutPic()) cut->m_strPicName = KBasicString(u"NMANUFACT.MNF002");
+    }
+    if (m_pTimeBar) m_pTimeBar->SetTimeMax(1.0f);
+    if (m_pScrollBar) {
+        m_pScrollBar->SetSize(m_pScrollBar->m_nWidth, 222);
+        m_pScrollBar->SetViewRange(kViewRows);
+    }
+    if (m_pProductDisplay) m_pProductDisplay->MoveToY(334, 0);
+    if (m_pProductText) m_pProductText->MoveToY(335, 0);
+    m_eManufactType = uint8_t(eManufactType);
+    ShowHelpItemPath(0);
+    OnDirtyNotify();
+    K_GUARD_END(u"KOrvanSiegeManufactDlg::UpdateManufactType")
+}
+
+void KOrvanSiegeManufactDlg::UpdateManufactUI() {
+    K_GUARD_BEGIN
+    UpdateCombo(1);
+    if (!m_vecShownSkill.empty()) {
+        UpdateLifeSkillLev(TransSkillIDToCountryWarItemType(m_vecShownSkill.front()));
+        UpdateBtnFormulaList();
+        UpdatePicMaterial();
+        UpdatePicProduct();
+        UpdatePicLuckyStone();
+        UpdateRenderString();
+        UpdateBtnState();
+    } else {
+        // No guild skill opens a type: nothing to list or show.
+        for (KButtonBase* button : m_apFormulaButton) MD::Show(button, false);
+        UpdatePicMaterial();
+        UpdatePicProduct();
+        UpdateRenderString();
+        UpdateBtnState();
+    }
+    OnDirtyNotify();
+    K_GUARD_END(u"KOrvanSiegeManufactDlg::UpdateManufactUI")
+}
+
+// ---- combo and types ----
+
+void KOrvanSiegeManufactDlg::UpdateCombo(int32_t selectFirst) {
+    K_GUARD_BEGIN
+    m_vecShownSkill.clear();
+    if (!m_pCombo) return;
+    m_pCombo->ClearAllString();
+    m_pCombo->SetMaxShowList(kMaxTypesShown);
+    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
+    if (!main) return;
+    for (size_t k = 0; k < m_vecTypeSkillID.size(); ++k) {
+        const uint16_t skill = m_vecTypeSkillID[k];
+        if (main->GetPlayerGuildSkill(skill, 0) == 0) continue;
+        const int32_t stringId = k < m_vecTypeStringID.size() ? m_vecTypeStringID[k] : 0;
+        m_pCombo->AddString(MD::Text(uint32_t(stringId)));
+        m_vecShownSkill.push_back(skill);
+    }
+    if (selectFirst && !m_vecShownSkill.empty()) m_pCombo->SetCurSel(0, 0);
+    K_GUARD_END(u"KOrvanSiegeManufactDlg::UpdateCombo")
+}
+
+int32_t KOrvanSiegeManufactDlg::TransSkillIDToCountryWarItemType(uint16_t skillId) const {
+    for (size_t k = 0; k < m_vecTypeSkillID.size(); ++k)
+        if (m_vecTypeSkillID[k] == skillId) return int32_t(k) + 1;
+    return 5;
+}
+
+uint16_t KOrvanSiegeManufactDlg::SelectedSkill() const {
+    for (uint16_t skill : m_vecShownSkill)
+        if (TransSkillIDToCountryWarItemType(skill) == m_bySiegeType) return skill;
+    return 0;
+}
+
+void KOrvanSiegeManufactDlg::UpdateLifeSkillLev(int32_t siegeType) {
+    K_GUARD_BEGIN
+    if (siegeType < 1 || siegeType > kMaxPlayerLifeSkillLev) {
+        KBasicString line;
+        line.sprintf(u"Debug：UpdateLifeSkillLev() byLifeJobLev=%d", siegeType);
+        MD::Debug(line);
+        return;
+    }
+    m_bySiegeType = uint8_t(siegeType);
+    for (size_t k = 0; k < m_vecShownSkill.size(); ++k)
+        if (TransSkillIDToCountryWarItemType(m_vecShownSkill[k]) == siegeType && m_pCombo)
+            m_pCombo->SetCurSel(int32_t(k), 0);
+    m_nScrollOffset = -1;
+    if (m_pScrollBar) m_pScrollBar->SetPosition(0);
+    // A bar already at 0 reports no change; the list starts at the top.
+    if (m_nScrollOffset < 0) OnScrollBarNotify(0);
+    OnDirtyNotify();
+    K_GUARD_END(u"KOrvanSiegeManufactDlg::UpdateLifeSkillLev")
+}
+
+// ---- formulas ----
+
+int32_t KOrvanSiegeManufactDlg::FormulaCount() const {
+    const uint16_t skill = SelectedSkill();
+    if (!SiegeFormulas() || skill == 0) return -1;
+    return SiegeFormulas()->GetManufactFormulaSize2(m_bySiegeType, 0, m_eManufactType, skill);
+}
+
+const SSiegeManufactData* KOrvanSiegeManufactDlg::FormulaAt(int32_t index) const {
+    const SSiegeManufactData* formula = nullptr;
+    if (index < 0 || !SiegeFormulas() ||
+        SiegeFormulas()->GetManufactDataByIDIndex(m_bySiegeType, 0, m_eManufactType, index, formula) != 0)
+        return nullptr;
+    return formula;
+}
+
+const SSiegeManufactData* KOrvanSiegeManufactDlg::CurrentFormula() const { return FormulaAt(m_nFormulaRealIndex); }
+
+bool KOrvanSiegeManufactDlg::IsStuffEnough(int32_t formulaIndex) const {
+    const SSiegeManufactData* formula = FormulaAt(formulaIndex);
+    if (!formula) {
+        if (formulaIndex >= 0) MD::Debug(KBasicString(u"Debug：IsStuffEnough() No Such formula"));
+        return false;
+    }
+    const int32_t materials = std::clamp(formula->nOptionCount, 0, int32_t(kMaterials));
+    for (int32_t j = 0; j < materials; ++j)
+        if (MD::HeldCount(formula->zunMaterialID[j]) < formula->zwMaterialCount[j]) return false;
+    return true;
+}
+
+void KOrvanSiegeManufactDlg::UpdateBtnFormulaList() {
+    K_GUARD_BEGIN
+    for (KButtonBase* button : m_apFormulaButton) {
+        if (!button) continue;
+        button->ShowWindow(eShow_Hide, 0);
+        button->SetButtonDefaultState(0);
+    }
+    const int32_t count = FormulaCount();
+    if (count < 0) {
+        MD::Debug(KBasicString(u"Debug：UpdateBtnFormulaList() GetManufactFormulaSize notfound"));
+        return;
+    }
+    if (m_nScrollOffset < 0 || m_nScrollOffset >= count) {
+        MD::Debug(KBasicString(u"Debug：UpdateBtnFormulaList() m_nScrollOffset outofrange"));
+        if (m_pScrollBar) m_pScrollBar->SetRange(0);
+        return;
+    }
+    const int32_t view = m_pScrollBar ? m_pScrollBar->m_nViewRange : kViewRows;
+    const int32_t rows = std::min({count - m_nScrollOffset, view, int32_t(kViewRows)});
+    for (int32_t k = 0; k < rows; ++k) {
+        const SSiegeManufactData* formula = FormulaAt(m_nScrollOffset + k);
+        if (!formula) {
+            MD::Debug(KBasicString(u"Debug：UpdateBtnFormulaList() No Such formula"));
+            break;
+        }
+        if (formula->vecMainProduct.Count() == 0) {
+            MD::Debug(KBasicString(u"Debug：UpdateBtnFormulaList() The main product ERROR"));
+            break;
+        }
+        const SITEMATTR* product = MD::Item(formula->vecMainProduct[0].unItemID);
+        if (!product) {
+            // The row stays hidden; the rows after it keep their formulas.
+            MD::Debug(KBasicString(u"Debug：UpdateBtnFormulaList() The main product's ID ERROR"));
+            UnknownItemLine(u"product", formula->vecMainProduct[0].unItemID);
+            continue;
+        }
+        KButtonBase* button = m_apFormulaButton[k];
+        if (!button) continue;
+        button->SetStaticText(product->strItemName, 0);
+        button->ShowWindow(eShow_Show, 0);
+        button->SetStaticText(SiegeColourWord(IsStuffEnough(m_nScrollOffset + k) ? kWhite : kGrey), 0);
+    }
+    if (m_pScrollBar) m_pScrollBar->SetRange(std::max(0, count - view));
+    const int32_t onScreen = m_nFormulaRealIndex - m_nScrollOffset;
+    if (m_nFormulaRealIndex >= 0 && onScreen >= 0 && onScreen < rows && m_apFormulaButton[onScreen])
+        m_apFormulaButton[onScreen]->SetButtonDefaultState(1);
+    OnDirtyNotify();
+    K_GUARD_END(u"KOrvanSiegeManufactDlg::UpdateBtnFormulaList")
+}
+
+void KOrvanSiegeManufactDlg::ChooseFormulaBtn(int32_t shownIndex) {
+    K_GUARD_BEGIN
+    const int32_t view = m_pScrollBar ? m_pScrollBar->m_nViewRange : kViewRows;
+    if (shownIndex < 0 || shownIndex >= std::min(view, int32_t(kViewRows))) {
+        MD::Debug(KBasicString(u"Debug：ChooseFormulaBtn() nFormulaShowIndex outofrange"));
+        return;
+    }
+    const int32_t count = FormulaCount();
+    if (count < 0) {
+        MD::Debug(KBasicString(u"Debug：ChooseFormulaBtn() GetManufactFormulaSize fail"));
+        return;
+    }
+    const int32_t index = shownIndex + std::max(0, m_nScrollOffset);
+    if (index >= count) {
+        MD::Debug(KBasicString(u"Debug：ChooseFormulaBtn() nFormulaShowIndex outofrange 2"));
+        return;
+    }
+    m_nFormulaRealIndex = index;
+    const int32_t runs = SiegeFormulas()->GetLifeSkillMaxExp(KPlayerBase::s_pMainPlayer, m_eManufactType, 0,
+                                                             m_bySiegeType, m_nFormulaRealIndex);
+    const SManufactRepeat repeat = ManufactRepeatFromRuns(runs);
+    m_nProcessTimes = repeat.nTimes;
+    m_nProcessTimesMax = repeat.nMax;
+    UpdateBtnFormulaList();
+    UpdatePicMaterial();
+    UpdatePicProduct();
+    UpdateRenderString();
+    UpdateBtnState();
+    OnDirtyNotify();
+    K_GUARD_END(u"KOrvanSiegeManufactDlg::ChooseFormulaBtn")
+}
+
+// ---- materials and products ----
+
+void KOrvanSiegeManufactDlg::UpdatePicMaterial() {
+    K_GUARD_BEGIN
+    for (KItemPicture* picture : m_apMaterial) MD::Show(picture, false);
+    for (KPictureBase* picture : m_apFlowPath) MD::Show(picture, false);
+    MD::Show(m_pConnector, false);
+    const SSiegeManufactData* formula = CurrentFormula();
+    const int32_t materials = formula ? std::clamp(formula->nOptionCount, 0, int32_t(kMaterials)) : 0;
+    if (materials == 0) {
+        if (formula) MD::Show(m_pConnector, true);
+        OnDirtyNotify();
+        return;
+    }
+    const MD::SManufactPathRow& layout = MD::kManufactPaths[materials - 1];
+    for (int32_t j = 0; j < materials; ++j) {
+        const SITEMATTR* attr = MD::Item(formula->zunMaterialID[j]);
+        if (!attr) {
+            // An unknown material is skipped; the others still show.
+            UnknownItemLine(u"material", formula->zunMaterialID[j]);
+            continue;
+        }
+        KItemPicture* picture = m_apMaterial[j];
+        if (!picture) continue;
+        const int32_t need = formula->zwMaterialCount[j];
+        const int32_t held = MD::HeldCount(formula->zunMaterialID[j]);
+        picture->SetShowIconState(held < need ? 3 : 0);
+        picture->SetItemID(attr->unItemID);
+        picture->SetItemPic(attr->strIconName, uint16_t(std::min(held, need)));
+        picture->SetItemMax(uint16_t(need));
+        picture->MoveTo(layout.x[j], 98, 0);
+        picture->ShowWindow(eShow_Show, 0);
+    }
+    for (int32_t j = 0; j < kMaterials && layout.names[j]; ++j) {
+        KPictureBase* picture = m_apFlowPath[j];
+        if (!picture) continue;
+        picture->SetPic(KBasicString(layout.names[j]));
+        picture->MoveTo(layout.px[j], MD::kPathY, 0);
+        picture->ShowWindow(eShow_Show, 0);
+    }
+    MD::Show(m_pConnector, true);
+    OnDirtyNotify();
+    K_GUARD_END(u"KOrvanSiegeManufactDlg::UpdatePicMaterial")
+}
+
+void KOrvanSiegeManufactDlg::UpdatePicMainProduct() {
+    K_GUARD_BEGIN
+    MD::Show(m_pMainProduct, false);
+    MD::Show(m_pProductDisplay, false);
+    m_unMainProductID = 0;
+    const SSiegeManufactData* formula = CurrentFormula();
+    if (!formula || formula->vecMainProduct.Count() == 0) return;
+    const SITEMATTR* attr = MD::Item(formula->vecMainProduct[0].unItemID);
+    if (!attr) {
+        UnknownItemLine(u"product", formula->vecMainProduct[0].unItemID);
+        return;
+    }
+    if (m_pMainProduct) {
+        m_pMainProduct->SetItemPic(attr->strIconName, 1);
+        m_pMainProduct->SetItemID(attr->unItemID);
+        m_pMainProduct->ShowWindow(eShow_Show, 0);
+    }
+    if (m_pProductDisplay) {
+        KBasicString caption = MD::Text(2334);
+        caption += KBasicString(KSystemConfig::IsEnglishRegionLoaded() ? u": " : u"：");
+        caption += attr->strItemName;
+        m_pProductDisplay->SetStaticText(caption, 0);
+        m_pProductDisplay->SetItemPic(attr->strIconName, 1);
+        m_pProductDisplay->SetItemID(attr->unItemID);
+        m_pProductDisplay->ShowWindow(eShow_Show, 0);
+    }
+    m_unMainProductID = attr->unItemID;
+    K_GUARD_END(u"KOrvanSiegeManufactDlg::UpdatePicMainProduct")
+}
+
+void KOrvanSiegeManufactDlg::UpdatePicSubProduct() {
+    K_GUARD_BEGIN
+    if (m_pSubProduct) {
+        m_pSubProduct->SetStaticText(KBasicString(), 0);
+        m_pSubProduct->SetItemID(0);
+        m_pSubProduct->ShowWindow(eShow_Hide, 0);
+    }
+    if (m_pSubText) {
+        m_pSubText->ClearData(1);
+        m_pSubText->ShowWindow(eShow_Hide, 0);
+    }
+    m_unSubProductID = 0;
+    const SSiegeManufactData* formula = CurrentFormula();
+    if (!formula || formula->vecSubProduct.Count() == 0) return;
+    // The sub product is kept for its tip; type 0 shows no sub-product icon.
+    if (!MD::Item(formula->vecSubProduct[0].unItemID)) {
+        UnknownItemLine(u"sub-product", formula->vecSubProduct[0].unItemID);
+        return;
+    }
+    m_unSubProductID = formula->vecSubProduct[0].unItemID;
+    K_GUARD_END(u"KOrvanSiegeManufactDlg::UpdatePicSubProduct")
+}
+
+void KOrvanSiegeManufactDlg::UpdatePicProduct() {
+    UpdatePicMainProduct();
+    UpdatePicSubProduct();
+    OnDirtyNotify();
+}
+
+void KOrvanSiegeManufactDlg::UpdatePicLuckyStone() {
+    K_GUARD_BEGIN
+    if (!m_pLuckyStone) return;
+    const SITEMATTR* attr = MD::Item(m_oLuckyStone.unItemID);
+    const CCompItemData* item =
+        m_oLuckyStone.unItemID ? MD::BackpackItemAt(m_oLuckyStone.unItemID, m_oLuckyStone.wOccurrence) : nullptr;
+    if (m_oLuckyStone.unItemID != 0 && MD::IsLuckyStone(attr) && item) {
+        m_pLuckyStone->SetItemPic(attr->strIconName, 1);
+        m_pLuckyStone->SetItemID(attr->unItemID);
+        m_pLuckyStone->m_wSourceIndex = item->GetMergeID();
+        m_pLuckyStone->ShowWindow(eShow_Show, 0);
+    } else {
+        m_pLuckyStone->SetItemID(0);
+        m_pLuckyStone->ShowWindow(eShow_Hide, 0);
+    }
+    OnDirtyNotify();
+    K_GUARD_END(u"KOrvanSiegeManufactDlg::UpdatePicLuckyStone")
+}
+
+void KOrvanSiegeManufactDlg::ShowHelpItemPath(int32_t) {
+    for (KPictureBase* picture : m_apHelpPath) MD::Show(picture, false);
+    m_abHelpPathHidden[0] = m_abHelpPathHidden[1] = 1;
+}
+
+void KOrvanSiegeManufactDlg::ClearFlowPath() { ShowHelpItemPath(0); }
+
+// ---- texts and buttons ----
+
+void KOrvanSiegeManufactDlg::UpdateFixRenderString() {
+    m_astrText[11] = UIText(6772);
+    m_astrText[1] = MD::Text(2336);
+    m_strMaterialTitle = MD::Text(2337);
+    for (int32_t j = 1; j <= 5; ++j) {
+        KBasicString text = m_strMaterialTitle;
+        KBasicString number;
+        number.sprintf(u"%d", j);
+        text += number;
+        m_astrText[1 + j] = text;
+    }
+    m_astrText[7] = MD::Text(2338);
+    m_astrText[8] = MD::Text(2339);
+    m_astrText[12] = UIText(6773);
+    m_astrText[9] = UIText(4);
+    m_astrText[10] = UIText(198);
+    OnDirtyNotify();
+}
+
+void KOrvanSiegeManufactDlg::UpdateRenderString() {
+    K_GUARD_BEGIN
+    SetStaticText(MD::Text(14370), 0);
+    if (m_pProductBoard) m_pProductBoard->SetPic(KBasicString(u"NMANUFACT.MNF005"));
+    if (m_pProductText) {
+        m_pProductText->ClearData(1);
+        if (const SITEMATTR* attr = MD::Item(m_unMainProductID))
+            m_pProductText->AddParagraph(attr->strItemHelp, KColor{255, 255, 255, 255}, 0, 1);
+    }
+    m_astrText[12] = MD::Text(2340);
+    m_astrText[13].sprintf(u"%d/%d", m_nProcessTimes, m_nProcessTimesMax);
+    OnDirtyNotify();
+    K_GUARD_END(u"KOrvanSiegeManufactDlg::UpdateRenderString")
+}
+
+void KOrvanSiegeManufactDlg::UpdateBtnState() {
+    K_GUARD_BEGIN
+    const SManufactCountButtons counts = ManufactCountButtons(m_nProcessTimes, m_nProcessTimesMax);
+    MD::SetButton(m_pPlusButton, counts.nPlus);
+    MD::SetButton(m_pMinusButton, counts.nMinus);
+    MD::SetButton(m_pMaxButton, counts.nMax);
+    MD::SetButton(m_pAgreeButton, 2);
+    if (m_nFormulaRealIndex >= 0 && SiegeFormulas()) {
+        if (SiegeFormulas()->CheckManufactPay_Material(KPlayerBase::s_pMainPlayer, m_eManufactType, 0, m_bySiegeType,
+                                                       m_nFormulaRealIndex) == 2) {
+            MD::SetButton(m_pAgreeButton, 0);
+        } else {
+            MD::SetButton(m_pPlusButton, 2);
+            MD::SetButton(m_pMinusButton, 2);
+            MD::SetButton(m_pMaxButton, 2);
+        }
+    }
+    MD::SetButton(m_pRunButton, 0);
+    MD::SetButton(m_pFirstButton, 0);
+    OnDirtyNotify();
+    K_GUARD_END(u"KOrvanSiegeManufactDlg::UpdateBtnState")
+}
+
+// ---- clearing ----
+
+void KOrvanSiegeManufactDlg::ClearFormula() {
+    m_oLuckyStone.unItemID = 0;
+    m_unMainProductID = 0;
+    m_nProcessTimes = 0;
+    m_nProcessTimesMax = 0;
+    m_nFormulaRealIndex = -1;
+    OnDirtyNotify();
+}
+
+void KOrvanSiegeManufactDlg::ClearAllData() {
+    m_eManufactType = 0;
+    m_eLifeSkillFlag = 0;
+    m_bySiegeType = 1;
+    m_nFormulaRealIndex = -1;
+    m_oLuckyStone = SLuckyStone{};
+    m_unMainProductID = 0;
+    m_unSubProductID = 0;
+    m_nProcessTimes = 0;
+    m_nProcessTimesMax = 0;
+    m_bRequestOut = 0;
+    if (m_pTimeBar) {
+        m_pTimeBar->ShowWindow(eShow_Hide, 0);
+        m_pTimeBar->m_bRunning = 0;
+    }
+    OnDirtyNotify();
+}
+
+// ---- the run ----
+
+void KOrvanSiegeManufactDlg::OnProcessTimesPlusCallBack() {
+    if (IsHidden()) return;
+    if (IsRunning()) return SkipLine(u"OnProcessTimesPlusCallBack()");
+    if (m_nProcessTimes < m_nProcessTimesMax) ++m_nProcessTimes;
+    UpdateRenderString();
+    UpdateBtnState();
+}
+
+void KOrvanSiegeManufactDlg::OnProcessTimesMinusCallBack() {
+    if (IsHidden()) return;
+    if (IsRunning()) return SkipLine(u"OnProcessTimesMinusCallBack()");
+    if (m_nProcessTimes >= 2) --m_nProcessTimes;
+    UpdateRenderString();
+    UpdateBtnState();
+}
+
+void KOrvanSiegeManufactDlg::OnProcessTimesMaxCallBack() {
+    if (IsHidden()) return;
+    if (IsRunning()) return SkipLine(u"OnProcessTimesMaxCallBack()");
+    m_nProcessTimes = m_nProcessTimesMax;
+    UpdateRenderString();
+    UpdateBtnState();
+}
+
+void KOrvanSiegeManufactDlg::ResetTimeBar() {
+    m_bRequestOut = 0;
+    if (!m_pTimeBar) return;
+    m_pTimeBar->StartTimer();
+    m_pTimeBar->SetElapsedTime(0.0f);
+    m_pTimeBar->ShowWindow(eShow_Show | eShow_Focus, 0);
+}
+
+void KOrvanSiegeManufactDlg::OnAgree() {
+    K_GUARD_BEGIN
+    const uint16_t skill = SelectedSkill();
+    const SSiegeManufactData* formula = CurrentFormula();
+    const SGuildSkillRow* row = nullptr;
+    if (formula && CGuildSkillManager::Exists())
+        CGuildSkillManager::Instance()->GetGuildSkill(skill, formula->byReqGuildSkillLev, &row);
+    bool allowed = false;
+    if (row && CGuildManager::Exists()) {
+        const int32_t rank = CGuildManager::Instance()->GetMainPlayerRank();
+        if (row->vecRank.Count() == 0) allowed = true;  // every rank
+        for (int32_t r : row->vecRank) allowed = allowed || r == rank;
+    }
+    if (!allowed) {
+        MD::ShowMessage(3184);
+        return;
+    }
+    if (IsRunning()) return SkipLine(u"OnAgree()");
+    if (IsHidden() || !m_pAgreeButton || m_pAgreeButton->m_nButtonState == 2) return;
+    MD::SetButton(m_pPlusButton, 2);
+    MD::SetButton(m_pMinusButton, 2);
+    MD::SetButton(m_pMaxButton, 2);
+    MD::SetButton(m_pAgreeButton, 2);
+    ResetTimeBar();
+    if (m_pRunButton) RefreshButtonPicture(m_pRunButton, m_astrText[10], -1);
+    OnDirtyNotify();
+    K_GUARD_END(u"KOrvanSiegeManufactDlg::OnAgree")
+}
+
+void KOrvanSiegeManufactDlg::SendManufactBDL() {
+    K_GUARD_BEGIN
+    if (!IsRunning() || m_bRequestOut) return;
+    KOrvanBackpackMainDlg* backpack = MD::Backpack();
+    if (!backpack) return;
+    backpack->ClearDragCount();
+    m_bRequestOut = 1;
+    SItemManufactRequest request;
+    request.byManufactType = m_eManufactType;
+    request.byFormulaGroup = 0;
+    request.byFormulaLevel = m_bySiegeType;
+    request.byFormulaIndex = uint8_t(m_nFormulaRealIndex);
+    request.byLuckyStoneIndex = m_oLuckyStone.unItemID ? uint8_t(m_oLuckyStone.wOccurrence & 0xFF) : 0;
+    request.unLuckyStoneID = m_oLuckyStone.unItemID;
+    if (KPlayerBase* main = KPlayerBase::s_pMainPlayer) main->C2SSiegeManufact(request);
+    K_GUARD_END(u"KOrvanSiegeManufactDlg::SendManufactBDL")
+}
+
+void KOrvanSiegeManufactDlg::ExecuteAutoProcess(int32_t bIsInterupt) {
+    K_GUARD_BEGIN
+    // An answer that comes after the run ended (a late answer to a request
+    // sent before an interrupt) only refreshes the window.
+    const bool running = IsRunning();
+    m_bRequestOut = 0;
+    bool stop = true;
+    if (bIsInterupt) {
+        MD::Debug(KBasicString(u"Debug：KOrvanSiegeManufactDlg::ExecuteAutoProcess() bIsInterupt"));
+        if (KOrvanBackpackMainDlg* backpack = MD::Backpack()) backpack->ClearDragCount();
+        if (m_pTimeBar) {
+            m_pTimeBar->ShowWindow(eShow_Hide, 0);
+            m_pTimeBar->m_bRunning = 0;
+        }
+        ChooseFormulaBtn(m_nFormulaRealIndex - m_nScrollOffset);
+        m_nProcessTimes = std::min(1, m_nProcessTimesMax);
+        UpdateRenderString();
+        OnDirtyNotify();
+    } else if (running && m_nProcessTimes > 1) {
+        stop = false;
+        --m_nProcessTimes;
+        UpdateRenderString();
+        OnDirtyNotify();
+        ResetTimeBar();
+    } else {
+        MD::Debug(KBasicString(u"Debug：KOrvanSiegeManufactDlg::ExecuteAutoProcess() times<=1"));
+        if (m_pTimeBar) {
+            m_pTimeBar->ShowWindow(eShow_Hide, 0);
+            m_pTimeBar->m_bRunning = 0;
+        }
+        ChooseFormulaBtn(m_nFormulaRealIndex - m_nScrollOffset);
+    }
+    if (stop) {
+        if (m_pTimeBar) {
+            m_pTimeBar->ShowWindow(eShow_Hide, 0);
+            m_pTimeBar->m_bRunning = 0;
+        }
+        UpdateBtnState();
+        if (m_pRunButton) RefreshButtonPicture(m_pRunButton, m_astrText[9], -1);
+    }
+    m_oLuckyStone.unItemID = 0;
+    UpdatePicLuckyStone();
+    K_GUARD_END(u"KOrvanSiegeManufactDlg::ExecuteAutoProcess")
+}
+
+// ---- opening and closing ----
+
+int KOrvanSiegeManufactDlg::OnShowWindow(int32_t shown) {
+    K_GUARD_BEGIN
+    const int result = KDialogBase::OnShowWindow(shown);
+    KOrvanBackpackMainDlg* backpack = MD::Backpack();
+    if (shown) {
+        if (KOrvansWindowManager::Exists()) KOrvansWindowManager::Instance()->PlayShowDlgSound(this);
+        if (KWindowManager::Exists()) KWindowManager::Instance()->ShowDialog(eShow_Show, KOrvanItemManufactDlg::kBackpackKind, 0);
+        if (backpack) backpack->SetAttachDialog(1);
+        ClearAllData();
+        UpdateManufactUI();
+    } else {
+        if (KWindowManager::Exists()) KWindowManager::Instance()->ShowDialog(eShow_Hide, KOrvanItemManufactDlg::kBackpackKind, 0);
+        if (backpack) {
+            backpack->SetAttachDialog(0);
+            backpack->ClearDragCount();
+        }
+    }
+    return result;
+    K_GUARD_END(u"KOrvanSiegeManufactDlg::OnShowWindow")
+}
+
+void KOrvanSiegeManufactDlg::OnCancel() {
+    K_GUARD_BEGIN
+    if (IsRunning()) {
+        ExecuteAutoProcess(1);
+        return;
+    }
+    if (CSystemSoundManager::Exists()) CSystemSoundManager::Instance()->PlaySystemSound(55);
+    if (KWindowManager::Exists()) KWindowManager::Instance()->ShowDialog(eShow_Hide, kKind, 0);
+    K_GUARD_END(u"KOrvanSiegeManufactDlg::OnCancel")
+}
+
+// ---- input ----
+
+int KOrvanSiegeManufactDlg::OnMouseWheel(int32_t delta) {
+    if (!m_pScrollBar || delta == 0) return 1;
+    const int32_t position = m_pScrollBar->GetPosition();
+    if (delta < 0)
+        m_pScrollBar->SetPosition(std::min(position + 1, m_pScrollBar->m_nRange));
+    else
+        m_pScrollBar->SetPosition(std::max(position - 1, 0));
+    return 1;
+}
+
+void KOrvanSiegeManufactDlg::OnScrollBarNotify(int32_t position) {
+    m_nScrollOffset = std::max(0, position);
+    if (!m_vecShownSkill.empty()) UpdateBtnFormulaList();
+}
+
+int KOrvanSiegeManufactDlg::OnCommand(uint32_t command, intptr_t param) {
+    K_GUARD_BEGIN
+    const uint32_t event = command & 0xFFFF;
+    const uint32_t word = command >> 16;
+    if ((event == 3 || event == eCmd_SelChange || event == kFormulaEvent) && IsHidden()) return 0;
+    switch (event) {
+    case eCmd_LClick:
+        if (word == kAgreeButton) return OnAgree(), 1;
+        if (word == kPlusButton) return OnProcessTimesPlusCallBack(), 1;
+        if (word == kMinusButton) return OnProcessTimesMinusCallBack(), 1;
+        if (word == kMaxButton) return OnProcessTimesMaxCallBack(), 1;
+        break;
+    case 3:
+        if (int32_t(param) == kLuckyStoneSubId) {
+            if (IsRunning()) return SkipLine(u"OnCommand() eCmd_LDBClick"), 1;
+            if (KOrvanBackpackMainDlg* backpack = MD::Backpack(); backpack && m_oLuckyStone.unItemID != 0)
+                backpack->SetDragCount(m_oLuckyStone.unItemID, m_oLuckyStone.wOccurrence, -1);
+            m_oLuckyStone = SLuckyStone{};
+            UpdatePicLuckyStone();
+        }
+        return 1;
+    case eCmd_SelChange: {
+        if (!m_pCombo) return 1;
+        if (IsRunning()) {
+            SkipLine(u"OnCommand() eCmd_SelChange");
+            for (size_t k = 0; k < m_vecShownSkill.size(); ++k)
+                if (TransSkillIDToCountryWarItemType(m_vecShownSkill[k]) == m_bySiegeType) m_pCombo->SetCurSel(int32_t(k), 0);
+            return 1;
+        }
+        const size_t entry = size_t(uint32_t(param) & 0xFFFF);
+        if (entry >= m_vecShownSkill.size()) return 1;
+        ClearFormula();
+        ClearFlowPath();
+        UpdateLifeSkillLev(TransSkillIDToCountryWarItemType(m_vecShownSkill[entry]));
+        UpdateBtnFormulaList();
+        UpdatePicMaterial();
+        UpdatePicProduct();
+        UpdateRenderString();
+        UpdateBtnState();
+        return 1;
+    }
+    case KTimeBar::kTimeUpEvent:
+        SendManufactBDL();
+        return 1;
+    case kFormulaEvent:
+        if (IsRunning()) return SkipLine(u"OnCommand() eCmd_ItemManufact"), 1;
+        ChooseFormulaBtn(int32_t(word));
+        return 1;
+    default: break;
+    }
+    return KDialogBase::OnCommand(command, param);
+    K_GUARD_END(u"KOrvanSiegeManufactDlg::OnCommand")
+}
+
+// ---- drag and drop ----
+
+namespace {
+
+// What an item offered to the window does: refusals only, since type 0
+// takes no lucky stone.
+void SiegePutItem(KOrvanSiegeManufactDlg&, uint32_t itemId, int32_t index, const char16_t* operation) {
+    const SITEMATTR* attr = MD::Item(itemId);
+    if (!attr) {
+        KBasicString line;
+        line.sprintf(u"Debug：OnDrop() rData.m_unData=%d", int32_t(itemId));
+        MD::Debug(line);
+        return;
+    }
+    if (const CCompItemData* item = MD::BackpackItemAt(itemId, index);
+        item && (CItemManager::GetPlayerItem_DynamicFlag(item, 4) || CItemManager::GetPlayerItem_DynamicFlag(item, 5))) {
+        MD::ShowMessage(18956);
+        return;
+    }
+    if (attr->wClassify == KOrvanItemManufactDlg::kLuckyClass) {
+        if (!MD::IsLuckyStone(attr)) {
+            MD::ShowMessage(2344);
+            return;
+        }
+        KBasicString line(u"Debug：");
+        line += KBasicString(operation);
+        line += KBasicString(u" FORBID USE LuckyStone");
+        MD::Debug(line);
+        return;
+    }
+    if (attr->wClassify == KOrvanItemManufactDlg::kKernelClass) {
+        KBasicString line(u"Debug：");
+        line += KBasicString(operation);
+        line += KBasicString(u" FORBID USE SkillStone");
+        MD::Debug(line);
+    }
+}
+
+}  // namespace
+
+void KOrvanSiegeManufactDlg::ItemManufactByItemDlg(const SPLAYERITEM& slot, int32_t backpackIndex) {
+    K_GUARD_BEGIN
+    if (IsHidden()) return;
+    if (IsRunning()) return SkipLine(u"ItemManufactByItemDlg()");
+    SiegePutItem(*this, slot.GetItemID(), backpackIndex, u"ItemManufactByItemDlg()");
+    K_GUARD_END(u"KOrvanSiegeManufactDlg::ItemManufactByItemDlg")
+}
+
+int KOrvanSiegeManufactDlg::OnDrop(SDragData* data) {
+    K_GUARD_BEGIN
+    if (IsHidden() || !data) return 0;
+    if (IsRunning()) return SkipLine(u"OnDrop()"), 1;
+    if (data->m_wDragType != 0 || data->m_wSourceKind != 1) return 1;
+    SiegePutItem(*this, data->m_dwItemId, data->m_wSlotIndex & 0xFF, u"OnDrop()");
+    return 1;
+    K_GUARD_END(u"KOrvanSiegeManufactDlg::OnDrop")
+}
+
+int KOrvanSiegeManufactDlg::AskDragData(int32_t element, SDragData* data) {
+    K_GUARD_BEGIN
+    if (IsHidden() || !data) return 0;
+    if (IsRunning()) return SkipLine(u"AskDragData()"), 0;
+    if (element != kLuckyStoneSubId) return 1;
+    const SITEMATTR* attr = MD::Item(m_oLuckyStone.unItemID);
+    if (!attr) return 0;
+    data->m_wDragType = 1;
+    data->m_wSourceKind = 19;
+    data->m_dwItemId = m_oLuckyStone.unItemID;
+    // The stone's occurrence index, so a receiver finds the slot it came from.
+    data->m_wSlotIndex = m_oLuckyStone.wOccurrence;
+    data->m_pSourceWindow = this;
+    data->m_strPicName = attr->strIconName;
+    return 1;
+    K_GUARD_END(u"KOrvanSiegeManufactDlg::AskDragData")
+}
+
+void KOrvanSiegeManufactDlg::OnDropped(SDragData* data, const KPoint& point, int32_t, int32_t) {
+    K_GUARD_BEGIN
+    if (IsHidden() || !data || data->m_pSourceWindow != this) return;
+    if (IsRunning()) return SkipLine(u"OnDropped()");
+    const KPoint at = GetWindowPos();
+    if (point.x >= at.x && point.x < at.x + m_nWidth && point.y >= at.y && point.y < at.y + m_nHeight) return;
+    if (m_oLuckyStone.unItemID == 0 || data->m_dwItemId != m_oLuckyStone.unItemID) return;
+    if (KOrvanBackpackMainDlg* backpack = MD::Backpack())
+        backpack->SetDragCount(m_oLuckyStone.unItemID, m_oLuckyStone.wOccurrence, -1);
+    m_oLuckyStone = SLuckyStone{};
+    UpdatePicLuckyStone();
+    K_GUARD_END(u"KOrvanSiegeManufactDlg::OnDropped")
+}
+
+int KOrvanSiegeManufactDlg::AskDragDock(SDragData* data, KPoint* dock) {
+    K_GUARD_BEGIN
+    if (IsHidden() || !data || data->m_wDragType != 0 || data->m_wSourceKind != 1) return 0;
+    const SITEMATTR* attr = MD::Item(data->m_dwItemId);
+    if (!MD::IsLuckyStone(attr)) {
+        if (dock) *dock = GetWindowPos();
+        return 1;
+    }
+    // A lucky stone docks only at type 2, which this window never runs.
+    if (m_eManufactType != 2 || !m_pLuckyStone) {
+        MD::Debug(KBasicString(u"Debug：AskDragDock() FORBID USE LuckyStone"));
+        return 0;
+    }
+    if (dock) *dock = m_pLuckyStone->GetWindowPos();
+    return 1;
+    K_GUARD_END(u"KOrvanSiegeManufactDlg::AskDragDock")
+}
+
+// ---- tips and drawing ----
+
+int KOrvanSiegeManufactDlg::QueryTipData(KWindowBase*, KFormattedTextData** data, int32_t* startMode,
+                                         int32_t* direction, int32_t index) {
+    K_GUARD_BEGIN
+    if (startMode) *startMode = 3;
+    if (direction) *direction = 0;
+    m_pTip->Clear();
+    if (index == kLuckyStoneSubId) {
+        const CCompItemData* item = m_oLuckyStone.unItemID
+                                        ? MD::BackpackItemAt(m_oLuckyStone.unItemID, m_oLuckyStone.wOccurrence)
+                                        : nullptr;
+        if (!item) return 1;
+        SItemTipArgument arg;
+        if (KPlayerBase::s_pMainPlayer) arg.unOwnerID = uint32_t(KPlayerBase::s_pMainPlayer->m_qwObjectId);
+        arg.byAreaIndex = uint8_t(m_oLuckyStone.wOccurrence);
+        arg.unTargetItemID = m_oLuckyStone.unItemID;
+        arg.pItem = item;
+        if (m_pTip->GenerateItemTipData(item->Head(), &arg, nullptr) != 0) return 1;
+        if (data) *data = m_pTip.get();
+        return 0;
+    }
+    uint32_t id = 0;
+    if (index >= 0 && index < kMaterials) {
+        if (m_apMaterial[index] && m_apMaterial[index]->IsVisible()) id = m_apMaterial[index]->m_dwItemId;
+    } else if (index == kMainProductSubId || index == kCaptionSubId) {
+        id = m_unMainProductID;
+    } else if (index == kSubProductSubId) {
+        id = m_unSubProductID;
+    }
+    if (!MD::Item(id)) return 1;
+    if (m_pTip->GenerateItemTipData(id) != 0) return 1;
+    if (data) *data = m_pTip.get();
+    return 0;
+    K_GUARD_END(u"KOrvanSiegeManufactDlg::QueryTipData")
+}
+
+void KOrvanSiegeManufactDlg::RenderWindow(const KPoint& origin, int32_t mode) {
+    K_GUARD_BEGIN
+    if (m_bHidden) return;
+    if (m_pParent) {
+        KDialogBase::RenderWindow(origin, mode);
+        return;
+    }
+    const KPoint abs{origin.x + m_nX, origin.y + m_nY};
+    KRenderInterface* renderer = g_KRenderInterface;
+    if (!m_bCacheValid) {
+        StartCache();
+        const uint8_t alpha = GetAlphaLevel(0);
+        DrawOwnBackground(KColor{alpha, 255, 255, 255});
+        if (renderer) {
+            const KColor white{alpha, 255, 255, 255};
+            auto text = [&](const KBasicString& line, int32_t x, int32_t y, bool centred) {
+                if (line.IsEmpty()) return;
+                const float width = centred ? renderer->CalcTextWidth(line.c_str(), 14, 0) : 0.0f;
+                renderer->DrawText(int32_t(float(x) - width / 2.0f), y, line.c_str(), &white, 0, 1, 14);
+            };
+            text(m_astrText[11], 195, 45, true);
+            text(m_astrText[12], 31, 442, false);
+            text(m_astrText[13], 132, 442, true);
+            if (m_nFormulaRealIndex >= 0 && m_pMainProduct && m_pMainProduct->IsVisible())
+                text(m_astrText[1], m_pMainProduct->m_nX + 16, m_pMainProduct->m_nY + 37, true);
+            bool material = false;
+            for (KItemPicture* picture : m_apMaterial) material = material || (picture && picture->IsVisible());
+            if (material) text(m_strMaterialTitle, 281, 81, true);
+        }
+        KWindowBase::RenderWindow(KPoint{origin.x - m_nX, origin.y - m_nY}, 1);
+        EndCache();
+    }
+    if (m_bCacheValid && m_pCacheTexture && renderer) {
+        const KColor white{255, 255, 255, 255};
+        renderer->DrawTile(static_cast<KTexture*>(m_pCacheTexture), 0.0f, 0.0f, float(abs.x), float(abs.y),
+                           float(m_nWidth), float(m_nHeight), 1.0f, 1.0f, 0, &white, 0, 0, kTileBlendPremultiplied);
+        RenderChilds(abs, mode);
+    }
+    K_GUARD_END(u"KOrvanSiegeManufactDlg::RenderWindow")
+}
