@@ -7,3 +7,6 @@
 
 inline constexpr EOrvansDialogKinds eDialog_MobControlDlg = EOrvansDialogKinds(0x040F);
 inline constexpr EOrvansDialogKinds eDialog_PetBotDlg = EOrvansDialogKinds(0x0410);
+// The pet bot's second window: shown and hidden beside the first when it
+// is in the layout.
+inline constexpr EOrvansDialogKinds eDialog_PetBotDlg2 = EOrvansDialogKinds(0x041B);

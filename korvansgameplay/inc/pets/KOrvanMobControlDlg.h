@@ -13,6 +13,7 @@
 // Main thread only.
 #include <cstdint>
 
+#include "base/CoolDownData.h"
 #include "base/OrvansDialogKinds_Pets.h"
 #include "ui/KDialogBase.h"
 #include "ui/KOrvanTipReferenceData.h"
@@ -143,6 +144,20 @@ public:
     // caster); 1 when all pass.
     static int32_t CheckRangeAndPath(const SSkillAttr& skill, KPawnBase* target, KPawnBase* caster,
                                      KPawnBase* lineWalker, KPawnBase* cellWalker);
+
+    // The slot icons' timer source (KAcceleratePicture::s_pfnMobControlTimer,
+    // installed by InitWindow while no other is): 100 and the running
+    // entry of the cool-down id in the bar's table, else 101.
+    static int32_t IconTimer(int32_t key, SAccelCountDown& out);
+    // A drag of a slot dropped outside the bar that no window took: the
+    // source icon is hidden when its slot no longer holds a shortcut.
+    void OnDropped(SDragData* data, const KPoint& point, int32_t result, int32_t cancelled) override;
+    // A press on the background (not on a shown icon) moves the bar; a
+    // move never takes its bottom below the screen height less the layout's
+    // "BorderBottom" (the vertical part of such a move is dropped).
+    int OnLButtonDown(const KPoint& origin, const KPoint& cursor) override;
+    int OnLButtonUp(const KPoint& origin, const KPoint& cursor) override;
+    int OnMouseMove(const KPoint& origin, const KPoint& cursor, int32_t dx, int32_t dy) override;
 
     // Hot key index 0-9: runs the slot's command at once; false for an
     // empty slot or another index.

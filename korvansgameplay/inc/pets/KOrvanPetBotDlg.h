@@ -51,4 +51,8 @@ public:
     }
     int32_t m_nMoveFocus = -1;
     int32_t m_nAtkFocus = -1;
+    // The 16-bit number of the pet 65/8 shows (its kind) and whether the
+    // window has been filled for it.
+    uint16_t m_wPetNumber = 0;
+    int32_t m_bFilled = 0;
 };

@@ -6,6 +6,9 @@
 #include "base/StringInfoManager.h"
 #include "bridge/GameMessage.h"
 #include "core/KException.h"
+#include "files/KSystemConfig.h"
+#include "pawn/KNPCBase.h"
+#include "pets/PetAttrInfo.h"
 #include "pawn/KOrvansController.h"
 #include "pets/KOrvanMobControlDlg.h"
 #include "pets/KOrvanPetBotDlg.h"
@@ -26,6 +29,15 @@ KOrvanPetBotDlg* PetBotWindow() {
 bool PetForm() {
     const SGameMessageDispatch* dispatch = GameMessageReceivers::CurrentDispatch();
     return dispatch && dispatch->byCmdType >= kPetFormFirst;
+}
+
+int32_t RegionNo() { return KSystemConfig::Exists() ? KSystemConfig::Instance()->m_nRegionNo : 0; }
+
+// Shows the dialog of a kind (or hides it) when the layout has one.
+void ShowDialogKind(uint16_t kind, bool show) {
+    if (!KWindowManager::Exists()) return;
+    if (KDialogBase* dialog = KWindowManager::Instance()->GetDialog(kind))
+        dialog->ShowWindow(show ? eShow_Show : eShow_Hide, 0);
 }
 
 void ShowText(int32_t id) {
@@ -93,6 +105,51 @@ int KPlayerBase::C2SMobControlUseSkill(uint16_t skillId, uint8_t level, uint64_t
     use.target = SMobControlTarget{targetId, value1, value2};
     return SendRecord(eDestServerType_Game, kMobControlMain, 4, use);
     K_GUARD_END(u"KPlayerBase::C2SMobControlUseSkill")
+}
+
+// ---- the commanded pet's commands ---------------------------------------------------
+
+int KPlayerBase::C2SMobControlPetSetMoveType(uint8_t moveType) {
+    K_GUARD_BEGIN
+    const int32_t region = RegionNo();
+    if (moveType == 1 && region >= 0 && region <= 2) {
+        const int32_t kind = GetMapType();
+        if (kind != 11 && kind != 13) {
+            ShowText(13800);
+            return -1;
+        }
+    }
+    return SendRecord(eDestServerType_Game, kMobControlMain, 9, SMobControlSetPetType{moveType, m_qwCommandedPetID});
+    K_GUARD_END(u"KPlayerBase::C2SMobControlPetSetMoveType")
+}
+
+int KPlayerBase::C2SMobControlPetSetAtkType(uint8_t atkType) {
+    K_GUARD_BEGIN
+    if (atkType == 0 && RegionNo() == 2 && GetMapType() != 13) {
+        ShowText(13800);
+        return -1;
+    }
+    return SendRecord(eDestServerType_Game, kMobControlMain, 10, SMobControlSetPetType{atkType, m_qwCommandedPetID});
+    K_GUARD_END(u"KPlayerBase::C2SMobControlPetSetAtkType")
+}
+
+int KPlayerBase::C2SMobControlPetAtkTarget() {
+    return SendRecord(eDestServerType_Game, kMobControlMain, 11, SMobControlAtkTarget{});
+}
+
+int KPlayerBase::C2SMobControlPetUseSkill(uint16_t skillId, uint8_t level, uint64_t objectId, uint64_t targetId,
+                                          float value1, float value2, int32_t extra) {
+    K_GUARD_BEGIN
+    const SSkillAttr* skill = CSkillManager::Exists() ? CSkillManager::Instance()->GetSkillData(skillId, level) : nullptr;
+    if (!skill || !PetBotWindow() || !SPetAttrLists::Find(m_qwCommandedPetID)) return -1;
+    SMobControlPetUseSkill use;
+    use.byLevel = level;
+    use.byExtra = extra < 0 ? 0xFF : uint8_t(extra);
+    use.wSkillID = skillId;
+    use.qwObjectID = objectId;
+    use.target = SMobControlTarget{targetId, value1, value2};
+    return SendRecord(eDestServerType_Game, kMobControlMain, 12, use);
+    K_GUARD_END(u"KPlayerBase::C2SMobControlPetUseSkill")
 }
 
 // ---- the server's answers ----------------------------------------------------------
@@ -230,12 +287,18 @@ int KPlayerBase::S2CMobControlPetSetUIInfo(CMessageReader& message) {
     if (!window) return 0;
     if (info.byAction == 1) {
         window->ShowWindow(eShow_Hide, 0);
+        ShowDialogKind(eDialog_PetBotDlg2, false);
         return 0;
     }
     if (info.byAction != 0) return 0;
     KPawnBase* pawn = KOrvansController::GetPawnByID(info.qwPetID);
     if (!pawn || pawn->GetActorKind() != kPetActorKind) return 0;
+    // A pet's number is its kind, the NPC id its pawn was made from.
+    window->m_wPetNumber = uint16_t(static_cast<KNPCBase*>(pawn)->m_nNPCID);
+    window->m_bFilled = 1;
+    m_qwCommandedPetID = info.qwPetID;
     window->ShowWindow(eShow_Show, 0);
+    ShowDialogKind(eDialog_PetBotDlg2, true);
     return 0;
     K_GUARD_END(u"KPlayerBase::S2CMobControlPetSetUIInfo")
 }

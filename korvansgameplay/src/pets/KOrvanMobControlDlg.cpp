@@ -212,6 +212,7 @@ void KOrvanMobControlDlg::InitWindow() {
     }
     m_pBackground = n > 15 ? dynamic_cast<KPictureBase*>(m_vecChild[15]) : nullptr;
     if (KWindowManager::Exists()) KWindowManager::Instance()->RegisterTickDialog(this);
+    if (!KAcceleratePicture::s_pfnMobControlTimer) KAcceleratePicture::s_pfnMobControlTimer = IconTimer;
     m_bMoveMode = 1;
     m_nAtkMode = 0;
     static const struct {
@@ -253,8 +254,63 @@ void KOrvanMobControlDlg::Destroy() {
         shortcut = nullptr;
     }
     m_pPending = nullptr;
+    if (KAcceleratePicture::s_pfnMobControlTimer == IconTimer) KAcceleratePicture::s_pfnMobControlTimer = nullptr;
     if (KWindowManager::Exists()) KWindowManager::Instance()->UnRegisterTickDialog(this);
     KDialogBase::Destroy();
+}
+
+int32_t KOrvanMobControlDlg::IconTimer(int32_t key, SAccelCountDown& out) {
+    KOrvanMobControlDlg* bar = Bar();
+    SMobControlCoolDown entry;
+    if (!bar || bar->GetCoolDownData(key, entry) != kTimerRunning) return kTimerFree;
+    out = SAccelCountDown{entry.nID, entry.fTotal, entry.fElapsed, entry.bActive};
+    return kTimerRunning;
+}
+
+void KOrvanMobControlDlg::OnDropped(SDragData* data, const KPoint& point, int32_t result, int32_t cancelled) {
+    K_GUARD_BEGIN
+    (void)data;
+    (void)cancelled;
+    if (result || !Main() || MouseCursorInWindow(point.x, point.y)) return;
+    if (m_nDragSlot < 0 || m_nDragSlot >= kSlots || m_apShortcut[m_nDragSlot]) return;
+    if (m_apIcon[m_nDragSlot]) m_apIcon[m_nDragSlot]->ShowWindow(eShow_Hide, 0);
+    K_GUARD_END(u"KOrvanMobControlDlg::OnDropped")
+}
+
+int KOrvanMobControlDlg::OnLButtonDown(const KPoint& origin, const KPoint& cursor) {
+    K_GUARD_BEGIN
+    const int32_t x = origin.x + m_nX, y = origin.y + m_nY;
+    if (m_pBackground && !m_pBackground->IsHidden() && SlotAt(cursor.x, cursor.y) < 0 &&
+        m_pBackground->MouseCursorInWindow(x, y, cursor.x, cursor.y)) {
+        if (!m_pParent && KWindowManager::Exists()) KWindowManager::Instance()->MoveToTop(this);
+        m_bMoving = 1;
+        ObtainCapture();
+        return 1;
+    }
+    return KDialogBase::OnLButtonDown(origin, cursor);
+    K_GUARD_END(u"KOrvanMobControlDlg::OnLButtonDown")
+}
+
+int KOrvanMobControlDlg::OnLButtonUp(const KPoint& origin, const KPoint& cursor) {
+    if (m_bMoving) {
+        m_bMoving = 0;
+        ReleaseCapture();
+    }
+    return KDialogBase::OnLButtonUp(origin, cursor);
+}
+
+int KOrvanMobControlDlg::OnMouseMove(const KPoint& origin, const KPoint& cursor, int32_t dx, int32_t dy) {
+    K_GUARD_BEGIN
+    if (KWindowManager::Exists()) {
+        // In 64 bits: a border from the layout larger than the screen stays sound.
+        const int64_t limit = int64_t(KWindowManager::Instance()->m_nScreenHeight) - m_wBorderBottom;
+        if (int64_t(m_nY) + m_nHeight > limit) {
+            MoveToY(int32_t(std::max<int64_t>(limit - m_nHeight, INT32_MIN)), 0);
+            dy = 0;
+        }
+    }
+    return KDialogBase::OnMouseMove(origin, cursor, dx, dy);
+    K_GUARD_END(u"KOrvanMobControlDlg::OnMouseMove")
 }
 
 bool KOrvanMobControlDlg::AddMobControlShortcut(int32_t slot, const SDragData& record, int32_t showFlags) {

@@ -13,14 +13,20 @@
 #include "ValueScope.h"
 #include "WindowTestSupport.h"
 #include "bridge/GameClientBridge.h"
+#include "base/MapRecords.h"
 #include "options/InputCommandTargets.h"
 #include "pawn/KOrvansController.h"
+#include "pawn/KPet.h"
 #include "pawn/KPlayerBase.h"
 #include "pets/KOrvanMobControlDlg.h"
+#include "pets/KOrvanPetBotDlg.h"
+#include "pets/PetAttrInfo.h"
 #include "pets/PetManager.h"
 #include "pets/PetMessages.h"
 #include "skills/SkillManager.h"
+#include "ui/KAcceleratePicture.h"
 #include "ui/KDragDrop.h"
+#include "ui/KPictureBase.h"
 #include "ui/KWindowManager.h"
 
 namespace {
@@ -497,6 +503,184 @@ TEST_F(MobControlTest, ShortAnswersAreDroppedWithALineAndNothingApplied) {
         SMobControlCoolDown entry;
         EXPECT_EQ(m_pBar->GetCoolDownData(12, entry), KOrvanMobControlDlg::kTimerFree);
     }
+}
+
+TEST_F(MobControlTest, ThePetFormsKeepTheirMapKindRulesAndCarryThePetsId) {
+    constexpr uint64_t kPetId = 0x0807060504030201ull;
+    auto head = [](uint8_t type, uint64_t pet) {
+        std::vector<uint8_t> b{type, 0, 0, 0};
+        for (int k = 0; k < 8; ++k) b.push_back(uint8_t(pet >> (8 * k)));
+        return b;
+    };
+    SMapData map;
+    m_pMain->m_pNowMapData = &map;
+    m_pMain->m_qwCommandedPetID = kPetId;
+    const struct {
+        const char* what;
+        int32_t region, mapKind;
+        bool move;  // 65/9 (else 65/10)
+        uint8_t type;
+        bool sent;
+    } cases[] = {
+        {"follow anywhere", 0, 1, true, 0, true},
+        {"stay on kind 11", 0, 11, true, 1, true},
+        {"stay on kind 13", 2, 13, true, 1, true},
+        {"stay on kind 12 in region 0", 0, 12, true, 1, false},
+        {"stay on kind 12 in region 2", 2, 12, true, 1, false},
+        {"stay on kind 12 in region 3", 3, 12, true, 1, true},
+        {"move type 2 anywhere", 1, 1, true, 2, true},
+        {"attack type 0 in region 0", 0, 1, false, 0, true},
+        {"attack type 0 on kind 11 in region 2", 2, 11, false, 0, false},
+        {"attack type 0 on kind 13 in region 2", 2, 13, false, 0, true},
+        {"attack type 2 in region 2", 2, 1, false, 2, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Region().Set(c.region);
+        map.m_eInstanceType = c.mapKind;
+        Sent().Clear();
+        const int result = c.move ? m_pMain->C2SMobControlPetSetMoveType(c.type)
+                                  : m_pMain->C2SMobControlPetSetAtkType(c.type);
+        if (c.sent) {
+            EXPECT_EQ(Sent().Sent(),
+                      (std::vector<SSentGameMessage>{{3, kMob, uint8_t(c.move ? 9 : 10), head(c.type, kPetId)}}));
+        } else {
+            EXPECT_EQ(result, -1);
+            EXPECT_TRUE(Sent().Sent().empty());
+        }
+    }
+    // Without a commanded pet the id field is 0; the attack order is 65/11.
+    Region().Set(0);
+    m_pMain->m_qwCommandedPetID = 0;
+    Sent().Clear();
+    m_pMain->C2SMobControlPetSetAtkType(3);
+    m_pMain->C2SMobControlPetAtkTarget();
+    EXPECT_EQ(Sent().Sent(),
+              (std::vector<SSentGameMessage>{{3, kMob, 10, head(3, 0)}, {3, kMob, 11, {1, 0, 0, 0}}}));
+    m_pMain->m_pNowMapData = nullptr;
+
+    // 65/12 needs the skill, the pet-bot window and the commanded pet's record.
+    struct Pets : IPetAttrList {
+        SPetAttrInfo pet;
+        const SPetAttrInfo* FindPet(uint64_t id) const override { return id == pet.qwPetID ? &pet : nullptr; }
+    } pets;
+    pets.pet.qwPetID = kPetId;
+    ValueScope<const IPetAttrList*> list(SPetAttrLists::s_pCurrent, &pets);
+    m_pMain->m_qwCommandedPetID = kPetId;
+    Sent().Clear();
+    EXPECT_EQ(m_pMain->C2SMobControlPetUseSkill(70, 1, 0x55, 0x66, 1.0f, 2.0f, -1), -1) << "no pet-bot window";
+    auto* window = static_cast<KOrvanPetBotDlg*>(
+        UI().Manager()->CreateKDialog(u"KOrvanPetBotDlg", 0, 0, 200, 100, 2, 0, 1));
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(m_pMain->C2SMobControlPetUseSkill(71, 1, 0x55, 0x66, 1.0f, 2.0f, -1), -1) << "no skill record";
+    m_pMain->m_qwCommandedPetID = 0x99;
+    EXPECT_EQ(m_pMain->C2SMobControlPetUseSkill(70, 1, 0x55, 0x66, 1.0f, 2.0f, -1), -1) << "no pet record";
+    EXPECT_TRUE(Sent().Sent().empty());
+    m_pMain->m_qwCommandedPetID = kPetId;
+    m_pMain->C2SMobControlPetUseSkill(70, 1, 0x55, 0x66, 1.0f, 2.0f, -1);
+    EXPECT_EQ(Sent().Sent(), (std::vector<SSentGameMessage>{
+                                 {3, kMob, 12, {1, 0xFF, 70, 0, 0x55, 0, 0, 0, 0, 0, 0, 0, 0x66, 0, 0, 0,
+                                                0, 0, 0, 0, 0, 0, 0x80, 0x3F, 0, 0, 0, 0x40}}}));
+
+    // 65/8: a pet in view fills the window with its number and names the
+    // commanded pet; another actor or a hide leaves the number.
+    m_pMain->m_qwCommandedPetID = 0;
+    KPet pet;
+    pet.m_bDestroyed = 0;
+    pet.m_nObjectID = int64_t(kPetId);
+    pet.m_nNPCID = 0x12345;
+    Bridge().BindKActor(uint32_t(kPetId), uint32_t(kPetId >> 32), &pet);
+    window->ShowWindow(eShow_Hide, 0);
+    ASSERT_EQ(Dispatch(kMob, 8, SMobControlPetUIInfo{kMainId, kMobId, 0}), 0);
+    EXPECT_EQ(window->m_bFilled, 0) << "the mob is no pet";
+    EXPECT_FALSE(window->IsVisible());
+    ASSERT_EQ(Dispatch(kMob, 8, SMobControlPetUIInfo{kMainId, kPetId, 0}), 0);
+    EXPECT_EQ(window->m_wPetNumber, 0x2345);
+    EXPECT_EQ(window->m_bFilled, 1);
+    EXPECT_EQ(m_pMain->m_qwCommandedPetID, kPetId);
+    EXPECT_TRUE(window->IsVisible());
+    ASSERT_EQ(Dispatch(kMob, 8, SMobControlPetUIInfo{kMainId, kPetId, 1}), 0);
+    EXPECT_FALSE(window->IsVisible());
+    EXPECT_EQ(window->m_wPetNumber, 0x2345);
+    Bridge().UnBind(uint32_t(kPetId), uint32_t(kPetId >> 32));
+    pet.m_bDestroyed = 1;
+}
+
+TEST_F(MobControlTest, TheSlotIconsSweepTheirCoolDownsFromTheBarsTable) {
+    ASSERT_EQ(KAcceleratePicture::s_pfnMobControlTimer, &KOrvanMobControlDlg::IconTimer);
+    SAccelCountDown out;
+    EXPECT_EQ(KOrvanMobControlDlg::IconTimer(12, out), KOrvanMobControlDlg::kTimerFree);
+    ASSERT_EQ(m_pBar->SetAccelCountDown(12, 4.5f, 1), 0);
+    m_pBar->AdvanceCoolDowns(1.0);
+    EXPECT_EQ(KOrvanMobControlDlg::IconTimer(12, out), KOrvanMobControlDlg::kTimerRunning);
+    EXPECT_EQ(out, (SAccelCountDown{12, 4.5f, 1.0f, 1}));
+    EXPECT_EQ(KOrvanMobControlDlg::IconTimer(13, out), KOrvanMobControlDlg::kTimerFree);
+    // A skill icon of the bar (skill 70 cools down in group 12) starts its
+    // sweep from the table; a command icon asks a group that never runs.
+    auto* skillIcon =
+        static_cast<KAcceleratePicture*>(m_pBar->AddClientWindow(u"KAcceleratePicture", 0, 0, 40, 40, 0, 1));
+    ASSERT_NE(skillIcon, nullptr);
+    skillIcon->SetInitData(MobControlShortcut::kSkillKind, 70, 0, 1, KBasicString(u"J001.048"));
+    skillIcon->TickWindow(nullptr, 0.0);
+    skillIcon->TickWindow(nullptr, 0.0);
+    EXPECT_EQ(skillIcon->m_byCoolDownState, KAcceleratePicture::eCD_Cooling);
+    // The bar's end takes its source away again.
+    m_pBar->Destroy();
+    EXPECT_EQ(KAcceleratePicture::s_pfnMobControlTimer, nullptr);
+}
+
+TEST_F(MobControlTest, ADropOutsideHidesAnEmptiedSlotAndTheBackgroundMovesTheBar) {
+    auto* icon = static_cast<KAcceleratePicture*>(m_pBar->AddClientWindow(u"KAcceleratePicture", 300, 4, 40, 40, 0, 1));
+    ASSERT_NE(icon, nullptr);
+    m_pBar->m_apIcon[8] = icon;
+    const struct {
+        const char* what;
+        int32_t dragSlot, result;
+        KPoint point;
+        bool hidden;
+    } cases[] = {
+        {"an empty slot dropped outside", 8, 0, {600, 600}, true},
+        {"taken by another window", 8, 1, {600, 600}, false},
+        {"dropped on the bar itself", 8, 0, {10, 10}, false},
+        {"no drag slot", -1, 0, {600, 600}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        icon->ShowWindow(eShow_Show, 0);
+        m_pBar->m_nDragSlot = c.dragSlot;
+        SDragData drag;
+        m_pBar->OnDropped(&drag, c.point, c.result, 0);
+        EXPECT_EQ(icon->IsHidden(), c.hidden);
+    }
+    // A filled slot keeps its icon.
+    m_pBar->m_apIcon[8] = nullptr;
+    m_pBar->m_apIcon[7] = icon;
+    icon->ShowWindow(eShow_Show, 0);
+    ASSERT_EQ(Dispatch(kMob, 2, HandOver({70})), 0);
+    m_pBar->m_nDragSlot = 7;
+    SDragData drag;
+    m_pBar->OnDropped(&drag, KPoint{600, 600}, 0, 0);
+    EXPECT_FALSE(icon->IsHidden());
+
+    // Moving: a press on an icon does not move the bar, one on the
+    // background does; the bottom stays above the "BorderBottom" limit.
+    m_pBar->m_pBackground = static_cast<KPictureBase*>(m_pBar->AddClientWindow(u"KPictureBase", 0, 0, 466, 48, 0, 1));
+    ASSERT_NE(m_pBar->m_pBackground, nullptr);
+    m_pBar->m_wBorderBottom = 100;
+    const KPoint origin{0, 0};
+    m_pBar->OnLButtonDown(origin, KPoint{310, 10});
+    EXPECT_EQ(m_pBar->m_bMoving, 0) << "pressed on an icon";
+    m_pBar->OnLButtonUp(origin, KPoint{310, 10});
+    m_pBar->OnLButtonDown(origin, KPoint{100, 20});
+    ASSERT_EQ(m_pBar->m_bMoving, 1);
+    const int32_t y0 = m_pBar->m_nY;
+    m_pBar->OnMouseMove(origin, KPoint{105, 60}, 5, 40);
+    EXPECT_EQ(m_pBar->m_nY, y0 + 40);
+    m_pBar->OnMouseMove(origin, KPoint{105, 760}, 0, 700);
+    m_pBar->OnMouseMove(origin, KPoint{105, 770}, 0, 10);
+    EXPECT_EQ(m_pBar->m_nY, 768 - 100 - m_pBar->m_nHeight) << "kept above the bottom border";
+    m_pBar->OnLButtonUp(origin, KPoint{105, 770});
+    EXPECT_EQ(m_pBar->m_bMoving, 0);
 }
 
 }  // namespace
