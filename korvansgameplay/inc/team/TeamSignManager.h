@@ -56,7 +56,9 @@ public:
     void Tick(double, int32_t) override {}
     // One login's data: the logout deletes the manager and registers a
     // new one.
-    void Destroy() override { DeleteSelf(); }
+    // Frees the slots' pictures and empties the program-wide slots, so that a
+    // manager started again (or a later one) finds them as at start-up.
+    void Destroy() override;
     static constexpr int kTeamSignCount = 10;
     // No actor carries this id (low half 4294000000, high half 0): an empty
     // slot holds it, and callers pass it when they give no target.

@@ -91,6 +91,16 @@ int CTeamSignManager::Init() {
     return 0;
 }
 
+void CTeamSignManager::Destroy() {
+    for (STeamSignSlot& slot : s_aTeamSignSlots) {
+        delete slot.m_pPicture;
+        slot.m_pPicture = nullptr;
+        slot.m_qwActorId = kEmptyActorId;
+    }
+    ClearMapRenderData();
+    DeleteSelf();
+}
+
 KBasicString CTeamSignManager::SignPicture(int32_t slot) {
     KBasicString name;
     name.sprintf(u"MINIMAP02.POINT1%d", (slot + 1) % kTeamSignCount);
