@@ -105,6 +105,11 @@ protected:
     ~TeamsAndRaidsTest() noexcept override {
         KOrvansController::s_pBridge = nullptr;
         m_pSigns->ClearAllTeamSigns();
+        // The slots are program-wide: the pictures the start made go too.
+        for (STeamSignSlot& slot : CTeamSignManager::s_aTeamSignSlots) {
+            delete slot.m_pPicture;
+            slot.m_pPicture = nullptr;
+        }
         for (KPlayerBase* p : m_vecPlayers) {
             Bridge().UnBind(uint32_t(p->m_nObjectID), uint32_t(uint64_t(p->m_nObjectID) >> 32));
             Bridge().UnBind(p->m_strName);
