@@ -154,26 +154,42 @@ int KPlayerBase::C2SMobControlPetUseSkill(uint16_t skillId, uint8_t level, uint6
 
 // ---- the server's answers ----------------------------------------------------------
 
-int KPlayerBase::S2CMobControlSetMoveType(CMessageReader& message) {
-    K_GUARD_BEGIN
-    SMobControlTypeResult answer;
-    if (!ReadRecord(message, answer)) return -1;
+namespace {
+
+// The move and fight type answers share their steps: results 0 and 1 show
+// 8409; result 2 selects the type's button on the pet-bot window (pet form,
+// types up to petMax) or sets the mode on the mob bar.
+template <typename PetSelect, typename BarSet>
+int ApplyMobControlType(const SMobControlTypeResult& answer, bool petForm, KOrvanPetBotDlg* petWindow, uint8_t petMax,
+                        PetSelect petSelect, BarSet barSet) {
     if (answer.byResult == 0 || answer.byResult == 1) {
         ShowText(8409);
         return 0;
     }
     if (answer.byResult != 2) return 0;
-    if (PetForm()) {
-        if (answer.byType <= 2)
-            if (KOrvanPetBotDlg* window = PetBotWindow()) window->SetMoveBtnFocus(answer.byType);
+    if (petForm) {
+        if (answer.byType <= petMax && petWindow) petSelect(*petWindow, answer.byType);
         return 0;
     }
     KOrvanMobControlDlg* bar = KOrvanMobControlDlg::Find();
-    const int32_t flag = MoveFlagOf(answer.byType);
-    if (!bar || flag < 0) return 0;
-    bar->m_bMoveMode = flag;
-    bar->UpdateMobControlData();
+    if (bar && barSet(*bar, answer.byType)) bar->UpdateMobControlData();
     return 0;
+}
+
+}  // namespace
+
+int KPlayerBase::S2CMobControlSetMoveType(CMessageReader& message) {
+    K_GUARD_BEGIN
+    SMobControlTypeResult answer;
+    if (!ReadRecord(message, answer)) return -1;
+    return ApplyMobControlType(
+        answer, PetForm(), PetBotWindow(), 2, [](KOrvanPetBotDlg& w, uint8_t type) { w.SetMoveBtnFocus(type); },
+        [](KOrvanMobControlDlg& bar, uint8_t type) {
+            const int32_t flag = MoveFlagOf(type);
+            if (flag < 0) return false;
+            bar.m_bMoveMode = flag;
+            return true;
+        });
     K_GUARD_END(u"KPlayerBase::S2CMobControlSetMoveType")
 }
 
@@ -181,22 +197,14 @@ int KPlayerBase::S2CMobControlSetAtkType(CMessageReader& message) {
     K_GUARD_BEGIN
     SMobControlTypeResult answer;
     if (!ReadRecord(message, answer)) return -1;
-    if (answer.byResult == 0 || answer.byResult == 1) {
-        ShowText(8409);
-        return 0;
-    }
-    if (answer.byResult != 2) return 0;
-    if (PetForm()) {
-        if (answer.byType <= 3)
-            if (KOrvanPetBotDlg* window = PetBotWindow()) window->SetAtkBtnFocus(answer.byType);
-        return 0;
-    }
-    KOrvanMobControlDlg* bar = KOrvanMobControlDlg::Find();
-    const int32_t index = AtkIndexOf(answer.byType);
-    if (!bar || index < 0) return 0;
-    bar->m_nAtkMode = index;
-    bar->UpdateMobControlData();
-    return 0;
+    return ApplyMobControlType(
+        answer, PetForm(), PetBotWindow(), 3, [](KOrvanPetBotDlg& w, uint8_t type) { w.SetAtkBtnFocus(type); },
+        [](KOrvanMobControlDlg& bar, uint8_t type) {
+            const int32_t index = AtkIndexOf(type);
+            if (index < 0) return false;
+            bar.m_nAtkMode = index;
+            return true;
+        });
     K_GUARD_END(u"KPlayerBase::S2CMobControlSetAtkType")
 }
 
