@@ -116,8 +116,8 @@ public:
     int32_t m_bLeader = 0;
     int32_t m_nTeamKind = 0;
     // The member records the maps read, one per member index 0-4 as the
-    // server numbers the members (index 0 the leader's place when the
-    // server says so): name, branch and object id; and the state of each,
+    // server numbers the members (the leader's index comes with them):
+    // name, branch and object id; and the state of each,
     // by the same index: 128 alive, 129 dead, 130 and others no mark; the
     // position in server map coordinates (origin at the map's corner) and
     // the map id. Only the first m_nTotalMemberCount records are valid; the
