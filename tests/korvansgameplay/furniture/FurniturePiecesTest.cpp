@@ -244,7 +244,7 @@ TEST_F(FurnitureBarTimeTest, TheBarReadsItsShareAndGoesOffOnTheFirstTickAfterFiv
     auto* mesh = static_cast<KFurnitureSkeletalMeshActor*>(
         KObject::CreateObject(KRUNTIME_CLASS(KFurnitureSkeletalMeshActor)));
     KFurnitureActor piece;
-    piece.m_pMeshActor = mesh;
+    piece.m_pVisionActor = mesh;
     piece.m_pFurnitureInfo = &record;
     EXPECT_EQ(piece.GetClassKind(), 41);
     piece.SetShowHeadInfo(1);
@@ -259,7 +259,7 @@ TEST_F(FurnitureBarTimeTest, TheBarReadsItsShareAndGoesOffOnTheFirstTickAfterFiv
     EXPECT_EQ(piece.IsShowHeadInfo(), 0);
     EXPECT_EQ(mesh->m_bShowHeadInfo, 0);
     EXPECT_DOUBLE_EQ(piece.m_dHeadInfoTime, 0.0);
-    piece.m_pMeshActor = nullptr;
+    piece.m_pVisionActor = nullptr;
     mesh->Destroy();
 }
 

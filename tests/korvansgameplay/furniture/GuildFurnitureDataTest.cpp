@@ -855,14 +855,14 @@ TEST_F(GuildFurnitureSpawnTest, AFullListSpawnsThePlacedPiecesWithTheFirstLightA
     EXPECT_EQ(table->m_bCanbeStand, 1);
     EXPECT_EQ(seat->m_bCanbeStand, 0);
     EXPECT_TRUE(seat->IsSkeletalFurniture());
-    ASSERT_NE(table->m_pMeshActor, nullptr);
-    EXPECT_TRUE(table->m_pMeshActor->IsKindOf(KRUNTIME_CLASS(KFurnitureStaticMeshActor)));
+    ASSERT_NE(table->m_pVisionActor, nullptr);
+    EXPECT_TRUE(table->m_pVisionActor->IsKindOf(KRUNTIME_CLASS(KFurnitureStaticMeshActor)));
     EXPECT_EQ(table->m_pDLightActor, nullptr);
     // The lamp's light: its first record, attenuations 10 / range and a hundredth of that.
     KDynamicLight* light = lamp->m_pDLightActor;
     ASSERT_NE(light, nullptr);
-    EXPECT_FLOAT_EQ(light->m_Pos.x, lamp->m_pMeshActor->m_Pos.x + 1.0f);
-    EXPECT_FLOAT_EQ(light->m_Pos.z, lamp->m_pMeshActor->m_Pos.z + 3.0f);
+    EXPECT_FLOAT_EQ(light->m_Pos.x, lamp->m_pVisionActor->m_Pos.x + 1.0f);
+    EXPECT_FLOAT_EQ(light->m_Pos.z, lamp->m_pVisionActor->m_Pos.z + 3.0f);
     EXPECT_FLOAT_EQ(light->m_fRange, 100.0f);
     EXPECT_FLOAT_EQ(light->m_fAttenuation0, 0.5f);
     EXPECT_FLOAT_EQ(light->m_fAttenuation1, 0.1f);
@@ -974,11 +974,11 @@ TEST_F(GuildFurnitureSpawnTest, AStoredPieceIsTakenOutMovedTurnedAndStoredAgain)
                                                                 102, 0, 1, 0}));
     EXPECT_EQ(m_pGuild->OnChangeWallPaper(lamp), -1) << "not a wallpaper";
     // The pending edits go out as one 26/71 and the list empties.
-    SFurniturePlacement moved;
+    SFurnitureInfo moved;
     moved.wFurnitureID = 301;
-    moved.byWallSide = 3;
-    moved.byInstance = 0;
-    moved.nGridIndex = 77;
+    moved.byFacing = 3;
+    moved.dwSlotIndex = 0;
+    moved.dwGridIndex = 77;
     m_pGuild->OnEditFurnitureInfo(moved);
     Sent().Clear();
     ASSERT_EQ(m_pGuild->C2SUpdateFurnitureInfo(), 0);
@@ -1006,9 +1006,9 @@ TEST_F(GuildFurnitureSpawnTest, PiecesTakeTheirCategorysMeshTypeAndWallpapersThe
         SCOPED_TRACE(c.id);
         KFurnitureActor* piece = m_pGuild->GetFurnitureActor(c.id, c.slot);
         ASSERT_NE(piece, nullptr);
-        ASSERT_NE(piece->m_pMeshActor, nullptr);
-        ASSERT_TRUE(piece->m_pMeshActor->IsKindOf(KRUNTIME_CLASS(KMeshActor)));
-        EXPECT_EQ(static_cast<KMeshActor*>(piece->m_pMeshActor)->m_nFurnitureType, c.type);
+        ASSERT_NE(piece->m_pVisionActor, nullptr);
+        ASSERT_TRUE(piece->m_pVisionActor->IsKindOf(KRUNTIME_CLASS(KMeshActor)));
+        EXPECT_EQ(static_cast<KMeshActor*>(piece->m_pVisionActor)->m_nFurnitureType, c.type);
     }
     KFurnitureActor* paper = m_pGuild->GetFurnitureActor(101, 0);
     ASSERT_NE(paper, nullptr);
@@ -1017,7 +1017,7 @@ TEST_F(GuildFurnitureSpawnTest, PiecesTakeTheirCategorysMeshTypeAndWallpapersThe
     EXPECT_EQ(CGuildManager::FurnitureMeshType(eFurnitureCategory_WallPaper), 0);
     EXPECT_EQ(CGuildManager::FurnitureMeshType(9), 0);
     // A mesh takes only the three placement types.
-    KMeshActor* mesh = static_cast<KMeshActor*>(m_pGuild->GetFurnitureActor(301, 0)->m_pMeshActor);
+    KMeshActor* mesh = static_cast<KMeshActor*>(m_pGuild->GetFurnitureActor(301, 0)->m_pVisionActor);
     for (int32_t refused : {0, 4, -1}) {
         EXPECT_FALSE(mesh->SetFurnitureType(refused)) << refused;
         EXPECT_EQ(mesh->m_nFurnitureType, 2);
@@ -1054,7 +1054,7 @@ TEST_F(GuildFurnitureSpawnTest, PiecesSettleOnTheGroundButTheChosenPieceWallItem
         SCOPED_TRACE(c.id);
         KFurnitureActor* piece = m_pGuild->GetFurnitureActor(c.id, 0);
         EXPECT_FLOAT_EQ(piece->m_Pos.z, c.after);
-        EXPECT_FLOAT_EQ(piece->m_pMeshActor->m_Pos.z, c.after) << "the mesh moves with its piece";
+        EXPECT_FLOAT_EQ(piece->m_pVisionActor->m_Pos.z, c.after) << "the mesh moves with its piece";
     }
     // Past the probe's reach nothing is below: the piece stays.
     m_pGuild->m_pSelectedFurniture = nullptr;
@@ -1174,7 +1174,7 @@ TEST_F(GuildFurnitureSpawnTest, TheChosenPieceHasItsPlaneWhichFollowsItAndShowsC
     EXPECT_EQ(m_pGuild->m_bMovingFurniture, 1);
     // Moved onto the table: the plane follows and shows the collision; beside it, none.
     m_pGuild->OnMoveSelectFurniture(middle);
-    EXPECT_FLOAT_EQ(plane->m_Pos.x, lamp->m_pMeshActor->m_Pos.x);
+    EXPECT_FLOAT_EQ(plane->m_Pos.x, lamp->m_pVisionActor->m_Pos.x);
     EXPECT_FLOAT_EQ(plane->m_Pos.y, middle.y);
     EXPECT_EQ(plane->m_bCollided, 1);
     const KVector3 beside = middle + KVector3{60.0f, 0.0f, 0.0f};
@@ -1222,7 +1222,7 @@ TEST_F(GuildFurnitureSpawnTest, LetGoFloorFurnitureAndTopItemsDropTheirMeshOther
         piece->MoveFurniture(KVector3{piece->m_Pos.x, piece->m_Pos.y, ground + 50.0f});
         m_pGuild->SetSelectFurniture(nullptr, 0);
         EXPECT_EQ(piece->m_bSelected, 0);
-        EXPECT_FLOAT_EQ(piece->m_pMeshActor->m_Pos.z, c.drops ? ground : ground + 50.0f);
+        EXPECT_FLOAT_EQ(piece->m_pVisionActor->m_Pos.z, c.drops ? ground : ground + 50.0f);
         EXPECT_FLOAT_EQ(piece->m_Pos.z, ground + 50.0f) << "the piece itself stays";
     }
 }
