@@ -15,8 +15,14 @@
 #include "KLogCapture.h"
 #include "files/KSystemConfig.h"
 #include "actors/KMeshActor.h"
+#include "actors/KMobileStaticMesh.h"
+#include "actors/KSkeletalMeshSection.h"
 #include "furniture/KFurnitureActor.h"
+#include "furniture/KFurnitureLightAttr.h"
+#include "furniture/KFurniturePropString.h"
+#include "furniture/KFurnitureSkeletalMeshActor.h"
 #include "furniture/KFurnitureStaticMeshActor.h"
+#include "particles/EmitterManager.h"
 #include "scene/KFurnitureEditorPlane.h"
 #include "scene/KLevel.h"
 #include "scene/KLight.h"
@@ -1227,4 +1233,217 @@ TEST_F(GuildFurnitureSpawnTest, LetGoFloorFurnitureAndTopItemsDropTheirMeshOther
     }
 }
 
+// ---- the vision actor by kind ----
+
+// A piece spawned in the house's level with its record and resource, as
+// the manager's spawn leaves it before the build.
+KFurnitureActor* SpawnBarePiece(KLevel* level, SFurnitureRes& res, SFurnitureInfo& info, const KVector3& at) {
+    auto* piece =
+        static_cast<KFurnitureActor*>(level->SpawnKActor(KRUNTIME_CLASS(KFurnitureActor), at, KRotation{0, 0, 16384}, 1, 0, 0));
+    if (!piece) return nullptr;
+    piece->m_pFurnitureInfo = &info;
+    piece->m_pFurnitureRes = &res;
+    return piece;
+}
+
+std::vector<KBasicString> Names(std::initializer_list<const char16_t*> names) {
+    std::vector<KBasicString> out;
+    for (const char16_t* n : names) out.emplace_back(n);
+    return out;
+}
+
+TEST_F(GuildFurnitureSpawnTest, EachResourceKindBuildsItsOwnVisionActorOrNothing) {
+    Singletons().Fresh<CEmitterManager>();
+    const KVector3 onMap = m_pLevel->m_pTerrain->GetWalkableGridPos(50 * 128 + 50, 0.0f);
+    const KVector3 offMap{100000.0f, 100000.0f, 0.0f};
+    enum Vision { kNone, kStatic, kMobile, kSkeletal };
+    struct Case {
+        const char* name;
+        int32_t kind;
+        uint8_t category;
+        std::initializer_list<const char16_t*> list1, list2, materials;
+        bool off;
+        int answer;
+        Vision vision;
+        int32_t meshes;
+        bool distanceSet;
+    };
+    const Case cases[] = {
+        {"a static piece", 1, 2, {u"FURN.TABLE"}, {}, {u"FURN.WOOD"}, false, 0, kStatic, 0, true},
+        {"a wallpaper: one mesh per model name", 1, 0, {u"W.A", u"W.B", u"W.C"}, {}, {}, false, 0, kNone, 3, true},
+        {"a static piece without a model name", 1, 2, {}, {}, {}, false, -1, kNone, 0, true},
+        {"a moving mesh", 2, 2, {u"FURN.FAN"}, {}, {}, false, 0, kMobile, 0, true},
+        {"a moving mesh without a name", 2, 2, {}, {}, {}, false, 0, kNone, 0, true},
+        {"kind 3 builds nothing", 3, 2, {u"FURN.X"}, {}, {}, false, 0, kNone, 0, true},
+        {"a skeletal piece", 4, 2, {u"FURN.SEATANIM"}, {u"FURN.SEAT"}, {u"FURN.M1", u"FURN.M2"}, false, 0, kSkeletal, 0, true},
+        {"a skeletal piece without its mesh list", 4, 2, {u"FURN.SEATANIM"}, {}, {}, false, 0, kNone, 0, true},
+        {"a skeletal piece off the collision map", 4, 2, {u"A.A"}, {u"B.B"}, {}, true, -1, kNone, 0, true},
+        {"an emitter off the collision map", 5, 2, {u"FX.FIRE"}, {}, {}, true, -1, kNone, 0, true},
+        {"an emitter whose package is missing", 5, 2, {u"EMITTER5000.NOSUCH"}, {}, {}, false, 0, kNone, 0, true},
+        {"an unknown kind", 6, 2, {u"FURN.X"}, {}, {}, false, 5, kNone, 0, false},
+        {"kind 0", 0, 2, {u"FURN.X"}, {}, {}, false, -1, kNone, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SFurnitureRes res;
+        res.nKind = c.kind;
+        res.nSize = 2;
+        res.m_vecpModelName1 = Names(c.list1);
+        res.m_vecpModelName2 = Names(c.list2);
+        res.m_vecpMaterialName = Names(c.materials);
+        SFurnitureInfo info;
+        info.wFurnitureID = 301;
+        info.byCategory = c.category;
+        KFurnitureActor* piece = SpawnBarePiece(m_pLevel, res, info, c.off ? offMap : onMap);
+        ASSERT_NE(piece, nullptr);
+        KLogCapture log;
+        EXPECT_EQ(piece->BuildVisionActor(), c.answer);
+        KActor* vision = piece->m_pVisionActor;
+        switch (c.vision) {
+        case kNone: EXPECT_EQ(vision, nullptr); break;
+        case kStatic: ASSERT_TRUE(vision && vision->IsKindOf(KRUNTIME_CLASS(KFurnitureStaticMeshActor))); break;
+        case kMobile: ASSERT_TRUE(vision && vision->IsKindOf(KRUNTIME_CLASS(KMobileStaticMesh))); break;
+        case kSkeletal: ASSERT_TRUE(vision && vision->IsKindOf(KRUNTIME_CLASS(KFurnitureSkeletalMeshActor))); break;
+        }
+        EXPECT_EQ(piece->m_vecpMeshActor.Count(), c.meshes);
+        EXPECT_EQ(piece->m_bEnableVisableDist, c.distanceSet ? 1 : 0);
+        EXPECT_FLOAT_EQ(piece->m_fVisableDist, c.distanceSet ? 800.0f : 0.0f);
+        EXPECT_EQ(piece->m_bOffCollisionMap, c.off ? 1 : 0);
+        if (c.off) EXPECT_EQ(log.Count(u"is off the collision map, skipped"), 1u);
+        if (vision) {
+            EXPECT_EQ(vision->m_Rot.yaw, 16384) << "turned as its piece";
+            EXPECT_FLOAT_EQ(vision->m_Pos.x, piece->m_Pos.x);
+        }
+        if (c.vision == kSkeletal) {
+            auto* seat = static_cast<KFurnitureSkeletalMeshActor*>(vision);
+            ASSERT_NE(seat->m_pAnimResName, nullptr);
+            EXPECT_EQ(seat->m_pAnimResName->GetFullName(), KBasicString(u"FURN.SEATANIM"));
+            ASSERT_EQ(seat->m_vecpMeshSection.Count(), 1);
+            KSkeletalMeshSection* section = seat->m_vecpMeshSection[0];
+            EXPECT_EQ(section->m_strSkelMeshResname, KBasicString(u"FURN.SEAT"));
+            ASSERT_EQ(section->m_vecpSectionMaterialProp.Count(), 2);
+            EXPECT_EQ(section->m_vecpSectionMaterialProp[1]->GetFullName(), KBasicString(u"FURN.M2"));
+            EXPECT_NE(seat->m_pTurnSkel, nullptr);
+            EXPECT_FLOAT_EQ(seat->m_OBB.m_vExtent.z, KFurnitureActor::kSkeletalHalfHeight);
+        }
+        if (c.meshes > 0) {
+            // A wallpaper's meshes stand where it stands; it has no plane,
+            // no bar, and nothing to hit.
+            for (KFurnitureStaticMeshActor* mesh : piece->m_vecpMeshActor) {
+                EXPECT_FLOAT_EQ(mesh->m_Pos.x, piece->m_Pos.x);
+                EXPECT_EQ(mesh->m_Rot.yaw, 16384);
+                EXPECT_FLOAT_EQ(mesh->m_OBB.m_vExtent.y, 8.0f) << "footprint side 2 x 4";
+            }
+            EXPECT_EQ(piece->CreateFurniturePlane(), -1);
+            EXPECT_EQ(piece->IsShowHeadInfo(), 1);
+            KVector<KMeshActor*> projected;
+            piece->GetProjectMeshes(projected);
+            EXPECT_EQ(projected.Count(), 3);
+        }
+        if (!vision) {
+            KVector3 point, normal;
+            float distance = 0.0f;
+            EXPECT_EQ(piece->CheckIntersect(piece->m_Pos + KVector3{0.0f, 0.0f, 50.0f}, KVector3{0.0f, 0.0f, -1.0f},
+                                            distance, point, 1000.0f, 0, normal),
+                      0);
+            EXPECT_EQ(piece->PossessResource(), 1);
+            EXPECT_EQ(piece->IsShowHeadInfo(), 1);
+        }
+        // The end takes what the piece built with it.
+        std::vector<KActor*> built(piece->m_vecpMeshActor.begin(), piece->m_vecpMeshActor.end());
+        if (vision) built.push_back(vision);
+        m_pLevel->DestroyKActor(piece);
+        for (KActor* a : built) EXPECT_TRUE(a->IsDestroyed());
+        EXPECT_EQ(piece->m_pVisionActor, nullptr);
+        EXPECT_EQ(piece->m_vecpMeshActor.Count(), 0);
+    }
+}
+
+TEST_F(GuildFurnitureSpawnTest, AStaticPieceStandsOnTheGroundAndAWallPieceOnItsFloorLevel) {
+    const KVector3 onMap = m_pLevel->m_pTerrain->GetWalkableGridPos(50 * 128 + 50, 0.0f);
+    // category, height of the piece, height of its mesh (-1: the ground below).
+    const struct { uint8_t category; float z, mesh; } cases[] = {
+        {4, 1500.0f, 1000.0f}, {4, 2000.5f, 2000.0f}, {4, 1000.0f, 0.0f}, {4, 2000.0f, 1000.0f}, {4, 0.0f, 0.0f},
+        {2, 15.0f, -1.0f}, {3, 15.0f, -1.0f}, {1, 15.0f, -1.0f},
+    };
+    SFurnitureRes res;
+    res.nKind = eFurnitureRes_StaticMesh;
+    res.nSize = 1;
+    res.m_vecpModelName1 = Names({u"FURN.SHELF"});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << int(c.category) << " at " << c.z);
+        SFurnitureInfo info;
+        info.byCategory = c.category;
+        KFurnitureActor* piece = SpawnBarePiece(m_pLevel, res, info, onMap + KVector3{0.0f, 0.0f, c.z});
+        ASSERT_NE(piece, nullptr);
+        piece->m_Pos.z = c.z;
+        ASSERT_EQ(piece->BuildVisionActor(), 0);
+        ASSERT_NE(piece->m_pVisionActor, nullptr);
+        float expected = c.mesh;
+        if (expected < 0.0f) {
+            KVector3 landing = piece->m_Pos;
+            float distance = 0.0f;
+            ASSERT_TRUE(m_pLevel->m_Octree.GetPawnNewPosition(piece, piece->m_Pos + KVector3{0.0f, 0.0f, 20.0f}, landing,
+                                                              distance, 1000.0f, 0));
+            expected = landing.z;
+            EXPECT_LT(expected, c.z) << "below the piece";
+        }
+        EXPECT_FLOAT_EQ(piece->m_pVisionActor->m_Pos.z, expected);
+        EXPECT_EQ(piece->m_pVisionActor->m_bLighting, 1);
+        m_pLevel->DestroyKActor(piece);
+    }
+    EXPECT_FLOAT_EQ(KFurnitureActor::WallFloorZ(1000.0001f), 1000.0f);
+}
+
+TEST_F(GuildFurnitureSpawnTest, AMovedPieceTakesItsMeshItsLightAndItsPlaneAlong) {
+    ASSERT_EQ(Receive(72, FurnitureList(0, 0, {{303, 1, 1, 0, 2, uint32_t(80 * 128 + 80)}})), 0);
+    KFurnitureActor* lamp = m_pGuild->GetFurnitureActor(303, 2);
+    ASSERT_NE(lamp, nullptr);
+    ASSERT_NE(lamp->m_pDLightActor, nullptr);
+    ASSERT_EQ(lamp->CreateFurniturePlane(), 0);
+    const KVector3 to = lamp->m_Pos + KVector3{12.0f, -8.0f, 0.0f};
+    lamp->MoveFurniture(to);
+    EXPECT_FLOAT_EQ(lamp->m_Pos.x, to.x);
+    EXPECT_FLOAT_EQ(lamp->m_pVisionActor->m_Pos.x, to.x);
+    EXPECT_FLOAT_EQ(lamp->m_pVisionActor->m_Pos.y, to.y);
+    EXPECT_FLOAT_EQ(lamp->m_pDLightActor->m_Pos.x, to.x + 1.0f) << "the first light's offset";
+    EXPECT_FLOAT_EQ(lamp->m_pDLightActor->m_Pos.z, lamp->m_pVisionActor->m_Pos.z + 3.0f);
+    EXPECT_FLOAT_EQ(lamp->m_pEditorPlane->m_Pos.x, to.x);
+    // The piece copied the resource's shine; a lit static piece is no bar piece.
+    EXPECT_EQ(lamp->IsShowHeadInfo(), 1);
+    lamp->SetShowHeadInfo(0);
+    EXPECT_EQ(lamp->IsShowHeadInfo(), 1);
+    lamp->DestroyFurniturePlane();
+}
+
+// A vision actor that counts its ticks.
+class CountingActor : public KActor {
+public:
+    void Tick(double dt) override { m_dTicked += dt; }
+    double m_dTicked = 0.0;
+};
+
+TEST_F(GuildFurnitureSpawnTest, APieceTicksItsVisionActorAndStaysOnTheLevelsTickList) {
+    auto* piece = static_cast<KFurnitureActor*>(KObject::CreateObject(KRUNTIME_CLASS(KFurnitureActor)));
+    ASSERT_NE(piece, nullptr);
+    piece->Tick(0.5);
+    EXPECT_EQ(piece->m_bNoOwnTick, 0) << "without a vision actor it still has work";
+    CountingActor counter;
+    piece->m_pVisionActor = &counter;
+    piece->m_bDrawBoundingBox = 1;
+    piece->Tick(0.25);
+    piece->Tick(0.25);
+    EXPECT_DOUBLE_EQ(counter.m_dTicked, 0.5);
+    EXPECT_EQ(piece->m_bNoOwnTick, 0) << "the level keeps ticking the piece";
+    EXPECT_EQ(counter.m_bDrawBoundingBox, 1);
+    piece->m_bDrawBoundingBox = 0;
+    piece->Tick(0.0);
+    EXPECT_EQ(counter.m_bDrawBoundingBox, 1) << "never cleared here";
+    // A piece that did not build its vision actor leaves it alone at its end.
+    piece->Destroy();
+    EXPECT_EQ(piece->m_pVisionActor, &counter);
+    piece->m_pVisionActor = nullptr;
+}
+
 }  // namespace
+
