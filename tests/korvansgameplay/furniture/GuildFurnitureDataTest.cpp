@@ -23,6 +23,8 @@
 #include "furniture/KFurnitureSkeletalMeshActor.h"
 #include "furniture/KFurnitureStaticMeshActor.h"
 #include "particles/EmitterManager.h"
+#include "KSingletonScope.h"
+#include "MaterialTestSupport.h"
 #include "scene/KFurnitureEditorPlane.h"
 #include "scene/KLevel.h"
 #include "scene/KLight.h"
@@ -1414,6 +1416,65 @@ TEST_F(GuildFurnitureSpawnTest, AMovedPieceTakesItsMeshItsLightAndItsPlaneAlong)
     lamp->SetShowHeadInfo(0);
     EXPECT_EQ(lamp->IsShowHeadInfo(), 1);
     lamp->DestroyFurniturePlane();
+}
+
+TEST(GuildFurnitureEmitterTest, AnEmitterPieceLeavesItsEffectToTheLevelAndEndsItWithThePiece) {
+    RecordTestEnvironment env;
+    env.WriteSamplePackages();
+    KSingletonScope singletons;
+    singletons.Fresh<CEmitterManager>();
+    singletons.Fresh<CTerrainMaterialRiri>();
+    LevelTestMaps::AddGrassCodeBook();
+    auto* level = static_cast<KLevel*>(KObject::CreateObject(KRUNTIME_CLASS(KLevel)));
+    ASSERT_NE(level, nullptr);
+    {
+        ActiveLevelScope active(level);
+        ASSERT_EQ(level->NewTerrain(KBasicString(u"HOUSE"), 16, 512, 512, KBasicString(u"Grass")), 0);
+        level->m_vecnCollisionHeight.Resize(128 * 128);
+        for (int32_t& height : level->m_vecnCollisionHeight) height = 40;
+        SFurnitureRes res;
+        res.nKind = eFurnitureRes_Emitter;
+        res.nSize = 1;
+        res.m_vecpModelName1 = Names({u"EMITTER5000.FOUNTAIN"});
+        SFurnitureInfo info;
+        info.wFurnitureID = 308;
+        info.byCategory = eFurnitureCategory_Floor;
+        KFurnitureActor* piece = SpawnBarePiece(level, res, info, KVector3{10.0f, 20.0f, 70.0f});
+        ASSERT_NE(piece, nullptr);
+        KLogCapture log;
+        ASSERT_EQ(piece->BuildVisionActor(), 0);
+        ASSERT_NE(piece->m_pVisionActor, nullptr) << log.Dump();
+        ASSERT_TRUE(piece->m_pVisionActor->IsKindOf(KRUNTIME_CLASS(KEmitterActor)));
+        auto* effect = static_cast<KEmitterActor*>(piece->m_pVisionActor);
+        const SEmitterInfo handle(effect);
+        EXPECT_EQ(effect->m_pLevel, level) << "spawned in the piece's level, which ticks and draws it";
+        EXPECT_EQ(effect->m_strPackageName, KBasicString(u"EMITTER5000.FOUNTAIN"));
+        EXPECT_FLOAT_EQ(piece->m_Pos.z, 40.0f) << "settled on the collision map";
+        EXPECT_FLOAT_EQ(effect->m_Pos.z, 40.0f);
+        // The piece neither ticks nor draws it a second time.
+        const uint8_t started = effect->m_bStarted;
+        const float delay = effect->m_fRemainDelay;
+        piece->Tick(0.5);
+        EXPECT_EQ(effect->m_bStarted, started);
+        EXPECT_FLOAT_EQ(effect->m_fRemainDelay, delay);
+        EXPECT_EQ(piece->Render(nullptr, nullptr, 0), 0);
+        // The piece's end ends its effect.
+        level->DestroyKActor(piece);
+        EXPECT_EQ(handle.GetEmitterActor(), nullptr);
+        EXPECT_EQ(piece->m_pVisionActor, nullptr);
+        // A piece whose effect ended first finds none and builds again.
+        KFurnitureActor* second = SpawnBarePiece(level, res, info, KVector3{10.0f, 20.0f, 0.0f});
+        ASSERT_EQ(second->BuildVisionActor(), 0);
+        ASSERT_NE(second->m_pVisionActor, nullptr);
+        static_cast<KEmitterActor*>(second->m_pVisionActor)->DestroyEmitter(true);
+        EXPECT_EQ(second->IsShowHeadInfo(), 1);
+        second->Tick(0.1);
+        EXPECT_EQ(second->CreateFurniturePlane(), -1) << "no live vision actor";
+        level->DestroyKActor(second);
+        EXPECT_EQ(second->m_pVisionActor, nullptr);
+    }
+    level->Destroy();
+    if (!KObject::IsObjectFiled(level)) delete level;
 }
 
 // A vision actor that counts its ticks.
