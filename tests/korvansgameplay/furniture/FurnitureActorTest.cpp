@@ -15,6 +15,8 @@
 #include "resources/KResourceProperity.h"
 #include "RecordingRenderInterface.h"
 #include "MeshActorTestSupport.h"
+#include "EngineTestRenderer.h"
+#include "furniture/KFurnitureSkeletalMeshActor.h"
 #include "scene/KLight.h"
 #include "scene/KViewport.h"
 
@@ -188,6 +190,64 @@ TEST_F(FurnitureMeshLightTest, TheShineOfAFurnitureMeshShowsByDayAndByNight) {
     bare->PostRender(&viewport, nullptr);
     EXPECT_EQ(renderer.Count("ApplyParticleState"), 0u);
     bare->Destroy();
+}
+
+// ---- the value bar's place ----
+
+// Records where the bar's text goes.
+class BarRecorder : public EngineTestRenderer {
+public:
+    int Draw3DText(void*, const KVector3& at, const char16_t* text, const KColor* color, int32_t, float, float) override {
+        m_vecTexts.push_back({at, text ? std::u16string(text) : std::u16string(), color ? *color : KColor{}});
+        return 0;
+    }
+    struct Text {
+        KVector3 at;
+        std::u16string text;
+        KColor color;
+    };
+    std::vector<Text> m_vecTexts;
+};
+
+TEST(FurnitureBarPlaceTest, TheBarStandsOverTheTopOfTheSeatsBoxAndOnlyWhileShown) {
+    KObjectSystemScope objects(true);
+    BarRecorder renderer;
+    auto* seat = static_cast<KFurnitureSkeletalMeshActor*>(KFurnitureSkeletalMeshActor::CreateObject());
+    ASSERT_NE(seat, nullptr);
+    seat->SetupProperties();
+    seat->SetupCollectionData(10.0f, 12.0f);
+    seat->SetPosition(KVector3{40.0f, -20.0f, 5.0f});
+    seat->SetHeadInfoPercent(4, 3);
+    KViewport viewport;
+    viewport.m_Pos = KVector3{0, -200, 50};
+    viewport.m_vLookAt = KVector3{40, -20, 30};
+    // Off: nothing of the bar.
+    seat->Render(&viewport, nullptr, 0);
+    EXPECT_EQ(renderer.Count("DrawTileName"), 0u);
+    EXPECT_TRUE(renderer.m_vecTexts.empty());
+    seat->m_bShowHeadInfo = 1;
+    seat->Render(&viewport, nullptr, 0);
+    // The anchor: the box's centre (12 above the seat) raised by its half
+    // height 12 and 3.3 more.
+    const KVector3 anchor{40.0f, -20.0f, 5.0f + 12.0f + 12.0f + 3.3f};
+    float screen[4] = {};
+    viewport.WorldToScreen(&viewport, anchor, screen);
+    const auto tiles = renderer.Calls("DrawTileName");
+    ASSERT_EQ(tiles.size(), 2u);
+    EXPECT_EQ(tiles[0].text, u"GUIBASE.BASE131");
+    EXPECT_DOUBLE_EQ(tiles[0].args[2], double(int32_t(screen[0]) - 70));
+    EXPECT_DOUBLE_EQ(tiles[0].args[3], double(int32_t(screen[1])));
+    EXPECT_DOUBLE_EQ(tiles[0].args[4], 135.0);
+    EXPECT_EQ(tiles[1].text, u"GUIBASE.BASE133");
+    EXPECT_DOUBLE_EQ(tiles[1].args[2], double(int32_t(screen[0]) - 64));
+    EXPECT_DOUBLE_EQ(tiles[1].args[3], double(int32_t(screen[1]) + 3));
+    EXPECT_NEAR(tiles[1].args[6], 0.75, 1e-6) << "the bar's share";
+    ASSERT_EQ(renderer.m_vecTexts.size(), 1u);
+    EXPECT_EQ(renderer.m_vecTexts[0].text, u"75%");
+    EXPECT_FLOAT_EQ(renderer.m_vecTexts[0].at.z, anchor.z + 1.3f);
+    EXPECT_FLOAT_EQ(renderer.m_vecTexts[0].at.x, 40.0f);
+    EXPECT_EQ(renderer.m_vecTexts[0].color, (KColor{255, 255, 255, 255}));
+    seat->Destroy();
 }
 
 }  // namespace
