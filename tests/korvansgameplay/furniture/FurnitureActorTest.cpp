@@ -16,7 +16,10 @@
 #include "RecordingRenderInterface.h"
 #include "MeshActorTestSupport.h"
 #include "EngineTestRenderer.h"
+#include "furniture/KFurnitureActor.h"
+#include "guild/FurnitureData.h"
 #include "furniture/KFurnitureSkeletalMeshActor.h"
+#include "scene/KLevel.h"
 #include "scene/KLight.h"
 #include "scene/KViewport.h"
 
@@ -190,6 +193,51 @@ TEST_F(FurnitureMeshLightTest, TheShineOfAFurnitureMeshShowsByDayAndByNight) {
     bare->PostRender(&viewport, nullptr);
     EXPECT_EQ(renderer.Count("ApplyParticleState"), 0u);
     bare->Destroy();
+}
+
+TEST_F(FurnitureMeshLightTest, APieceDrawsItsWallpaperMeshesOrItsVisionMeshWithTheFrameLightsAndItsLevelLent) {
+    auto* level = static_cast<KLevel*>(KObject::CreateObject(KRUNTIME_CLASS(KLevel)));
+    ASSERT_NE(level, nullptr);
+    KDynamicLight near, far;
+    near.m_fRange = far.m_fRange = 100.0f;
+    far.m_Pos = KVector3{9000.0f, 0.0f, 0.0f};
+    KVector<KLight*> frame;
+    frame.PushBack(&near);
+    frame.PushBack(&far);
+    auto* piece = static_cast<KFurnitureActor*>(KObject::CreateObject(KRUNTIME_CLASS(KFurnitureActor)));
+    piece->m_pLevel = level;
+    // A wallpaper: each of its meshes draws, lent the piece's level.
+    for (int i = 0; i < 3; ++i) piece->m_vecpMeshActor.PushBack(Actor<KFurnitureStaticMeshActor>());
+    renderer.ClearCalls();
+    piece->Render(nullptr, &frame, kRenderModeMain);
+    EXPECT_EQ(renderer.Count("DrawPrimitiveIB"), 3u);
+    EXPECT_EQ(renderer.Count("AddLight"), 6u) << "each mesh hands both frame lights";
+    for (KFurnitureStaticMeshActor* mesh : piece->m_vecpMeshActor) EXPECT_EQ(mesh->m_pLevel, nullptr) << "given back";
+    std::vector<KActor*> meshes(piece->m_vecpMeshActor.begin(), piece->m_vecpMeshActor.end());
+    // A vision mesh as a static piece builds it.
+    piece->m_nFurnitureKind = eFurnitureRes_StaticMesh;
+    piece->m_pVisionActor = Actor<KFurnitureStaticMeshActor>();
+    KActor* vision = piece->m_pVisionActor;
+    // With the meshes the vision actor is not drawn; without them it is.
+    renderer.ClearCalls();
+    piece->Render(nullptr, &frame, kRenderModeMain);
+    EXPECT_EQ(renderer.Count("DrawPrimitiveIB"), 3u);
+    for (KActor* mesh : meshes) mesh->Destroy();
+    piece->m_vecpMeshActor.Resize(0);
+    renderer.ClearCalls();
+    piece->Render(nullptr, &frame, kRenderModeMain);
+    EXPECT_EQ(renderer.Count("DrawPrimitiveIB"), 1u);
+    EXPECT_EQ(renderer.Count("AddLight"), 2u);
+    EXPECT_EQ(renderer.Count("SetZEnable"), 0u) << "no plane, no depth switch";
+    EXPECT_EQ(vision->m_pLevel, nullptr);
+    // Its own pick stays the near light alone.
+    EXPECT_EQ(vision->m_vecpLight.Count(), 1);
+    EXPECT_EQ(piece->PossessResource(), 1);
+    piece->m_pLevel = nullptr;
+    piece->Destroy();
+    EXPECT_TRUE(vision->IsDestroyed()) << "a vision actor it built goes with the piece";
+    level->Destroy();
+    if (!KObject::IsObjectFiled(level)) delete level;
 }
 
 // ---- the value bar's place ----
