@@ -89,7 +89,8 @@ public:
     // The floor level a wall piece's mesh stands on: above 2000 it is 2000,
     // above 1000 it is 1000, else 0.
     static float WallFloorZ(float z);
-    // Moves the piece, its vision actor, its light and its editor plane.
+    // Moves the piece (through its level's octree), its vision actor, its
+    // light and its editor plane.
     void MoveFurniture(const KVector3& point);
     void MoveVisionActor(const KVector3& point);
     // The light stands at the vision actor plus the first light's offset.

@@ -85,7 +85,12 @@ void KFurnitureActor::class_PropertiesSetup() {
 
 void KFurnitureActor::MoveFurniture(const KVector3& point) {
     K_GUARD_BEGIN
-    SetPosition(point);
+    // In its level the piece moves through the level, so that its octree
+    // cell follows it and ray tests find it where it now stands.
+    if (m_pLevel)
+        m_pLevel->MoveKActorPos(this, point);
+    else
+        SetPosition(point);
     MoveVisionActor(point);
     MoveDLightActor();
     MoveFurniturePlane();

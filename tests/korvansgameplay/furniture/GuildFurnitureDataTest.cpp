@@ -1403,8 +1403,12 @@ TEST_F(GuildFurnitureSpawnTest, AMovedPieceTakesItsMeshItsLightAndItsPlaneAlong)
     ASSERT_NE(lamp, nullptr);
     ASSERT_NE(lamp->m_pDLightActor, nullptr);
     ASSERT_EQ(lamp->CreateFurniturePlane(), 0);
-    const KVector3 to = lamp->m_Pos + KVector3{12.0f, -8.0f, 0.0f};
+    const KVector3 to = lamp->m_Pos + KVector3{-212.0f, -108.0f, 0.0f};
+    KOctreeNode* before = lamp->m_pOctreeCell;
+    ASSERT_NE(m_pLevel->m_Octree.QueryLocate(lamp, to), before) << "the move crosses cells";
     lamp->MoveFurniture(to);
+    ASSERT_EQ(lamp->m_bInOctree, 1);
+    EXPECT_EQ(m_pLevel->m_Octree.QueryLocate(lamp, to), lamp->m_pOctreeCell) << "filed where it now stands";
     EXPECT_FLOAT_EQ(lamp->m_Pos.x, to.x);
     EXPECT_FLOAT_EQ(lamp->m_pVisionActor->m_Pos.x, to.x);
     EXPECT_FLOAT_EQ(lamp->m_pVisionActor->m_Pos.y, to.y);
