@@ -4,10 +4,12 @@
 // withdrawal through the calculator, the tips and the doll's turning.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "BackpackTestSupport.h"
+#include "EngineTestRenderer.h"
 #include "GameTextTablesTestSupport.h"
 #include "KLogCapture.h"
 #include "ValueScope.h"
@@ -18,9 +20,12 @@
 #include "base/SysFunctionManager.h"
 #include "files/KSystemConfig.h"
 #include "minigames/KOrvanMonsterCollectBookDlg.h"
+#include "minigames/KOrvanMonsterCollectBookInfoDlg.h"
 #include "minigames/KOrvanSummonMonsterDlg.h"
 #include "ui/KButtonBase.h"
 #include "ui/KOrvanCalculateDlg.h"
+#include "ui/KPopupMenu.h"
+#include "ui/KRichEditor.h"
 #include "world/NPCManager.h"
 
 namespace {
@@ -60,7 +65,7 @@ protected:
           m_Language(KSystemConfig::Instance()->m_nNowLanguage, 0), m_Book(KOrvanMonsterCollectBookDlg::s_pBook, &m_Open) {
         Region().Set(0);
         std::string base = "1\tx\t0\t0\n", home = "1\tone\n";
-        for (int id : {15601, 15608, 17413, 17414, 17415, 17416, 17417, 17418, 17419, 17426, 17436, 17441, 17442, 17454,
+        for (int id : {15601, 15608, 17401, 17405, 17413, 17414, 17415, 17416, 17417, 17418, 17419, 17426, 17436, 17441, 17442, 17454,
                        17455, 17456, 22008, 22009, 22010, 22011, 22012}) {
             base += std::to_string(id) + "\tx\t0\t0\n";
             home += std::to_string(id) + "\t<" + std::to_string(id) + ">\n";
@@ -433,6 +438,230 @@ TEST_F(MonsterPanelTest, TheDetailListScrollsByWheel) {
     detail->ClearMessage();
     EXPECT_EQ(detail->m_nRange, 0);
     EXPECT_EQ(detail->m_nPosition, 0);
+}
+
+// ---- the summon window ----------------------------------------------------------------------
+
+class SummonMonsterTest : public MonsterPanelTest {
+protected:
+    using Page = KOrvanMCollectBookZonePage;
+    SummonMonsterTest() {
+        Switches().Set(FO_MOBCOLLECTMAXZONE, 10);
+        m_Player.m_byMonsterBookOpenZones = 10;
+        m_Renderer.m_fCharWidth = 10.0f;
+        Open(true);
+        m_pDlg = KOrvanSummonMonsterDlg::Find();
+    }
+    // Zone z's monsters: index, keys in the book, state, NPC.
+    void Zone(int z, std::vector<Page::SNode> nodes) { m_Open.m_aPages[size_t(z)].m_vecNodes = std::move(nodes); }
+    static Page::SNode Node(int monster, int keys, int state, int npc = 10) {
+        Page::SNode n;
+        n.nMonster = monster, n.nRegistered = keys, n.nState = state, n.nNpcID = npc;
+        n.nItemID = int32_t(kPanelKeyItem), n.wTurnValue = uint16_t(0x100 + monster);
+        return n;
+    }
+    struct SItem {
+        int id;
+        std::u16string text;
+        bool white;
+        bool operator==(const SItem&) const = default;
+        friend void PrintTo(const SItem& i, std::ostream* os) {
+            std::string text;
+            for (char16_t c : i.text) text += c < 128 ? char(c) : '?';
+            *os << i.id << " \"" << text << "\" " << (i.white ? "white" : "red");
+        }
+    };
+    static std::vector<SItem> Items(const SMenuItem* parent) {
+        std::vector<SItem> out;
+        for (const SMenuItem* item : parent->m_vecChildren)
+            out.push_back({item->m_nCmdID, std::u16string(item->m_strCaption.View()), item->m_Color.g == 255});
+        return out;
+    }
+    EngineTestRenderer m_Renderer;
+    KOrvanSummonMonsterDlg* m_pDlg = nullptr;
+};
+
+TEST_F(SummonMonsterTest, TheButtonsFollowTheBookLevel) {
+    ASSERT_NE(m_pDlg, nullptr);
+    struct SCase {
+        int option, level;
+        const char16_t* back;
+        int turnX, turnState;
+        bool callShown, fightShown;
+        int closeY;
+    };
+    const SCase cases[] = {
+        {0, 0, u"BOOK2.KEY01CN", 43, 2, false, false, 14}, {1, 0, u"BOOK2.KEY01CN", 43, 0, false, false, 14},
+        {0, 2, u"BOOK2.KEY02CN", 20, 0, true, false, 37},  {1, 1, u"BOOK2.KEY02CN", 20, 0, true, false, 37},
+        {1, 2, u"BOOK2.KEY03CN", 43, 0, true, true, 14},   {0, 3, u"BOOK2.KEY03CN", 43, 0, true, true, 14},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(std::to_string(c.option) + " level " + std::to_string(c.level));
+        Switches().Set(FO_ENABLECHINAMOBCOLLECT, c.option);
+        m_Player.m_byMonsterBookLevel = uint8_t(c.level);
+        m_pDlg->RefreshButtonState();
+        EXPECT_EQ(m_pDlg->m_strBackPic, KBasicString(c.back));
+        EXPECT_EQ(m_pDlg->m_pTurnBtn->m_nX, c.turnX);
+        EXPECT_TRUE(Shown(m_pDlg->m_pTurnBtn));
+        EXPECT_EQ(State(m_pDlg->m_pTurnBtn), c.turnState);
+        EXPECT_EQ(Shown(m_pDlg->m_pCallBtn), c.callShown);
+        EXPECT_EQ(Shown(m_pDlg->m_pCallFightBtn), c.fightShown);
+        EXPECT_EQ(m_pDlg->m_pCloseBtn->m_nY, c.closeY);
+    }
+    // Another level changes nothing.
+    m_Player.m_byMonsterBookLevel = 7;
+    m_pDlg->RefreshButtonState();
+    EXPECT_EQ(m_pDlg->m_strBackPic, KBasicString(u"BOOK2.KEY03CN"));
+}
+
+TEST_F(SummonMonsterTest, TheRecentListKeepsFiveDifferentTurns) {
+    ASSERT_NE(m_pDlg, nullptr);
+    auto turn = [&](int zone, int monster) {
+        m_pDlg->SetPendingSummonMonster(zone, monster, uint16_t(0x100 + monster));
+        m_pDlg->CommitSummonMonster();
+        m_pDlg->AddSummonMonsterData();
+    };
+    turn(0, 1);
+    turn(0, 1);
+    ASSERT_EQ(m_pDlg->m_dequeRecent.size(), 1u);
+    EXPECT_EQ(m_pDlg->GetCurrentTurnKey(), 0x101);
+    for (int m = 2; m <= 6; ++m) turn(0, m);
+    std::vector<int> monsters;
+    for (const auto& r : m_pDlg->m_dequeRecent) monsters.push_back(r.nMonster);
+    EXPECT_EQ(monsters, (std::vector<int>{2, 3, 4, 5, 6}));
+    // While turned, the turn button turns back and opens no menu.
+    Sent().Clear();
+    m_pDlg->OnTurnMob();
+    EXPECT_EQ(Sent().Sent(), (std::vector<SSentGameMessage>{{3, 33, 12, {0, 6, 0x06, 0x01}}}));
+    EXPECT_EQ(m_pDlg->m_pFirstMenu, nullptr);
+    m_pDlg->ClearSummonMonster();
+    EXPECT_EQ(m_pDlg->GetCurrentTurnKey(), 0);
+}
+
+TEST_F(SummonMonsterTest, TheMenusListRecentAndCollectedMonsters) {
+    ASSERT_NE(m_pDlg, nullptr);
+    // Zone 0: monster 1 collected with 2 keys and 4 in the backpack (6),
+    // monster 2 not collected; zone 1 has no nodes; zone 2: index 99 and a
+    // monster without its NPC record stay out.
+    Zone(0, {Node(1, 2, 3), Node(2, 9, 2)});
+    Zone(2, {Node(0, 9, 3, 11), Node(3, 9, 3, 55), Node(99, 9, 3)});
+    Backpack().PutItem(7, kPanelKeyItem, 4);
+    m_pDlg->SetPendingSummonMonster(0, 1, 0x101);
+    m_pDlg->AddSummonMonsterData();
+    // Names 40 pixels wide at 10 a character: nine spaces to 130.
+    const std::u16string pad(9, u' ');
+    const std::u16string boar = u"Boar" + pad + u"6 / 99", boarRed = u"Boar" + pad + u"13 / 99",
+                         wolf = u"Wolf" + pad + u"13 / 99";
+    struct SCase {
+        int mode;
+        std::vector<SItem> first;
+        std::vector<SItem> zone0, zone2;
+    };
+    const SCase cases[] = {
+        {1, {{102, boar, true}, {0, u"", true}}, {{102, boar, true}, {103, boarRed, false}}, {{301, wolf, true}}},
+        {2, {{0, u"", true}}, {{102, boar, true}, {103, boarRed, false}}, {{301, wolf, true}}},
+        {3, {{0, u"", true}}, {{102, boar, false}, {103, boarRed, false}}, {{301, wolf, true}}},
+    };
+    KLogCapture log;
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.mode);
+        c.mode == 1 ? m_pDlg->OnTurnMob() : c.mode == 2 ? m_pDlg->OnCallMob() : m_pDlg->OnCallMobAndFight();
+        ASSERT_NE(m_pDlg->m_pFirstMenu, nullptr);
+        EXPECT_EQ(Items(m_pDlg->m_pFirstMenu->GetRoot()), c.first);
+        const std::vector<SMenuItem*>& zones = {m_pDlg->m_pZoneMenu->GetRoot()->m_vecChildren.begin(),
+                                                 m_pDlg->m_pZoneMenu->GetRoot()->m_vecChildren.end()};
+        ASSERT_EQ(zones.size(), 2u);
+        EXPECT_EQ(zones[0]->m_nCmdID, 100);
+        EXPECT_EQ(zones[1]->m_nCmdID, 300);
+        EXPECT_EQ(Items(zones[0]), c.zone0);
+        EXPECT_EQ(Items(zones[1]), c.zone2);
+    }
+    EXPECT_TRUE(log.Contains(u"zone 2: monsters from index 99 stay out")) << log.Dump();
+    // A name wider than the room gets no padding.
+    EXPECT_EQ(KOrvanSummonMonsterDlg::MonsterItemText(KBasicString(u"A very long monster name"), 3),
+              KBasicString(u"A very long monster name3 / 99"));
+}
+
+TEST_F(SummonMonsterTest, AFullMenuEndsWithALine) {
+    ASSERT_NE(m_pDlg, nullptr);
+    std::vector<Page::SNode> many;
+    for (int m = 0; m < 99; ++m) many.push_back(Node(m, 9, 3));
+    for (int z = 0; z < 4; ++z) Zone(z, many);
+    KLogCapture log;
+    m_pDlg->OnCallMob();
+    ASSERT_NE(m_pDlg->m_pZoneMenu, nullptr);
+    EXPECT_EQ(m_pDlg->m_pZoneMenu->m_nItemCount, KMenuItemData::kMaxItems);
+    EXPECT_TRUE(log.Contains(u"the menu is full")) << log.Dump();
+    // The third zone's sub-menu still stands; the fourth never came.
+    EXPECT_EQ(m_pDlg->m_pZoneMenu->GetRoot()->m_vecChildren.Count(), 3);
+}
+
+TEST_F(SummonMonsterTest, AChoiceSendsItsRequest) {
+    ASSERT_NE(m_pDlg, nullptr);
+    Zone(0, {Node(1, 9, 3), Node(2, 9, 2)});
+    Zone(1, {Node(4, 9, 3, 11)});
+    struct SCase {
+        const char* name;
+        int mode, id, monster;
+        uint16_t monsterId;
+        uint64_t forbidden;
+        std::vector<SSentGameMessage> sent;
+    };
+    const SCase cases[] = {
+        {"turn", 1, 102, 1, 0x101, 0, {{3, 33, 12, {0, 1, 0x01, 0x01}}}},
+        {"turn refused", 1, 102, 1, 0x101, 1ull << 22, {}},
+        {"call", 2, 102, 1, 0x101, 0, {{3, 33, 13, {0, 1, 0, 0}}}},
+        {"call to fight", 3, 102, 1, 0x101, 0, {{3, 33, 13, {0, 1, 1, 0}}}},
+        {"not collected", 2, 103, 2, 0x102, 0, {}},
+        {"above the player's level", 2, 205, 4, 0x104, 0, {}},
+        {"call refused", 3, 102, 1, 0x101, 1ull << 28, {}},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_pDlg->m_nMenuMode = c.mode;
+        m_Player.m_qwForbiddenCommands = c.forbidden;
+        SMenuItem item;
+        item.m_nCmdID = c.id, item.m_nParam1 = c.monster, item.m_nParam2 = c.monsterId;
+        Sent().Clear();
+        EXPECT_EQ(m_pDlg->OnCommand(6, reinterpret_cast<intptr_t>(&item)), 1);
+        EXPECT_EQ(Sent().Sent(), c.sent);
+    }
+    m_Player.m_qwForbiddenCommands = 0;
+    EXPECT_EQ(m_pDlg->m_Pending, (KOrvanSummonMonsterDlg::SSummonMonster{0, 1, 0x101}));
+    // The tips of the three buttons.
+    KFormattedTextData* data = nullptr;
+    EXPECT_EQ(m_pDlg->QueryTipData(m_pDlg->m_pTurnBtn, &data, nullptr, nullptr, -1), 0);
+    EXPECT_EQ(m_pDlg->QueryTipData(m_pDlg->m_pCloseBtn, &data, nullptr, nullptr, -1), 1);
+}
+
+// ---- the information window ------------------------------------------------------------------
+
+TEST_F(MonsterPanelTest, TheInformationWindowShowsItsPageAndHidesOnEscape) {
+    const std::vector<KDialogBase*> made = LoadLayoutText(
+        UI().Manager(), R"(<Layout><Dialog Class="KOrvanMonsterCollectBookInfoDlg" Width="524" Height="500" Title="-">)"
+                        R"(<Child Kind="KButton" Width="20" Height="20"/></Dialog></Layout>)");
+    ASSERT_EQ(made.size(), 1u);
+    KOrvanMonsterCollectBookInfoDlg* info = KOrvanMonsterCollectBookInfoDlg::Find();
+    ASSERT_EQ(info, made[0]);
+    EXPECT_EQ(info->GetStaticText(0), KBasicString(u"<17405>"));
+    ASSERT_NE(info->m_pCloseBtn, nullptr);
+    ASSERT_NE(info->m_pEditor, nullptr);
+    EXPECT_EQ(info->m_pEditor->m_nX, 42);
+    EXPECT_EQ(info->m_pEditor->m_nY, 45);
+    EXPECT_EQ(info->m_pEditor->m_nWidth, 440);
+    EXPECT_EQ(info->m_pEditor->m_wMaxLine, 50);
+    EXPECT_EQ(info->m_pEditor->m_byRowHeight, 16);
+    ASSERT_EQ(info->m_pEditor->m_vecParagraphs.Count(), 1);
+    struct SCase {
+        int closeState;
+        bool hidden;
+    };
+    for (const SCase& c : {SCase{2, false}, SCase{0, true}}) {
+        info->ShowWindow(eShow_Show, 0);
+        info->m_pCloseBtn->m_nButtonState = c.closeState;
+        info->OnCancel();
+        EXPECT_EQ(info->IsHidden(), c.hidden) << c.closeState;
+    }
 }
 
 }  // namespace
