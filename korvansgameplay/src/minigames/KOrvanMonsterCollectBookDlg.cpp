@@ -1,5 +1,7 @@
 #include "minigames/KOrvanMonsterCollectBookDlg.h"
 
+#include "minigames/KOrvanMCollectBookEntitlePage.h"
+
 #include <algorithm>
 
 #include "base/PopupCallbackData.h"
@@ -423,4 +425,10 @@ void KOrvanMonsterCollectBookDlg::OnCalcOKCallBack(void* owner, const void* data
     message.WriteU8(uint8_t(answer->nNumber));
     message.WriteU8(0);
     SendGameMessage(message, false);
+}
+
+void KOrvanMonsterCollectBookDlg::RefreshEntitlePage() {
+    KOrvanMonsterCollectBookDlg* book = s_pBook;
+    if (!book || book->IsHidden() || !book->m_bEntitlePageShown || !book->m_pEntitlePage) return;
+    book->m_pEntitlePage->Update(18);
 }
