@@ -2,8 +2,9 @@
 // there is no display): a frame of its doll pass (the doll ticked and
 // skinned, drawn into its 265 x 168 texture with its own camera, the
 // texture drawn onto the screen) against a frame that only draws the
-// finished texture. The doll wears the sample tree's man and his walk, so
-// the skinning is that of a real skeletal mesh.
+// finished texture. The doll wears the sample lucky-bar machine (a skinned
+// quad with its idle motion), seen whole from the camera of a model of
+// size 400.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -82,11 +83,11 @@ struct MonsterPanelBenchWorld {
         panel->m_nHeight = 500;
         panel->InitWindow();
         KMCBookDoll::SModel model;
-        model.strMesh = u"SKELETAL5000.MAN";
-        model.strAnimation = u"SKELANIM5000.WALK";
-        model.strMaterial = u"TEXTURE5000.CHECKER";
-        model.strMaterial2 = u"TEXTURE5000.CHECKER";
-        model.wSize = 90;
+        model.strMesh = u"SYSTEM01.UIM001";
+        model.strAnimation = u"SYSTEM01.UIA001";
+        model.strMaterial = u"SYSTEM01.UIT001";
+        model.strMaterial2 = u"SYSTEM01.UIT002";
+        model.wSize = 400;
         panel->m_Doll.Wear(model, 10, 0);
         panel->m_bModelLoaded = 1;
         for (int i = 0; i < 60; ++i) DollFrame();

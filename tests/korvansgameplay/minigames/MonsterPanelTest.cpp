@@ -30,6 +30,7 @@
 #include "ui/KLabel.h"
 #include "ui/KListCtrl.h"
 #include "ui/KOrvanCalculateDlg.h"
+#include "ui/KOrvanHelpDlg.h"
 #include "ui/KPopupMenu.h"
 #include "ui/KRichEditor.h"
 #include "world/NPCManager.h"
@@ -340,6 +341,30 @@ TEST_F(MonsterPanelTest, TheButtonsSendTheirRequests) {
     book->ShowWindow(eShow_Show, 0);
     panel->OnCloseBook();
     EXPECT_TRUE(book->IsHidden());
+}
+
+TEST_F(MonsterPanelTest, TheHelpButtonOpensTheHelpOfTheRegion) {
+    KOrvanMCollectBookMonsterInfo* panel = Open(false);
+    ASSERT_NE(panel, nullptr);
+    const std::vector<KDialogBase*> helps = LoadLayoutText(
+        UI().Manager(), R"(<Layout><Dialog Class="KOrvanHelpDlg" Width="300" Height="300"/>)"
+                        R"(<Dialog Class="KOrvanHelpExtendDlg" Width="300" Height="300"/></Layout>)");
+    ASSERT_EQ(helps.size(), 2u);
+    struct SCase {
+        int region;
+        uint16_t shown, hidden;
+    };
+    for (const SCase& c : {SCase{0, 2055, 2085}, SCase{3, 2085, 2055}}) {
+        SCOPED_TRACE(c.region);
+        Region().Set(c.region);
+        for (KDialogBase* h : helps) h->ShowWindow(eShow_Hide, 0);
+        KDialogBase* book = UI().Manager()->GetDialog(2053);
+        book->ShowWindow(eShow_Show, 0);
+        panel->OnOpenHelpDlg();
+        EXPECT_FALSE(UI().Manager()->GetDialog(c.shown)->IsHidden());
+        EXPECT_TRUE(UI().Manager()->GetDialog(c.hidden)->IsHidden());
+        EXPECT_TRUE(book->IsHidden());
+    }
 }
 
 TEST_F(MonsterPanelTest, TipsEffectsAndTheTurnedMark) {
