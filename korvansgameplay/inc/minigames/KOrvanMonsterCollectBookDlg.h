@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "core/KBasicString.h"
+#include "minigames/KOrvanMCollectBookMonsterInfo.h"
 
 class CU16TableReader;
 
@@ -112,29 +113,6 @@ private:
     SNode* m_pCurrent = nullptr;
 };
 
-// The detail panel's state: the monster it shows and the turn-into values.
-class KOrvanMCollectBookMonsterInfo {
-public:
-    void UpdateData(int32_t zone, int32_t monster, int32_t state, int32_t npcId, int32_t detail, int32_t keys,
-                    int32_t itemId, uint16_t turnValue);
-    void ClearData();
-    // The pending turn-into value becomes the turned value.
-    void ConfirmTurn();
-    // Kinds 8-11: "UIEM04.001" (8, 9), "UIEM04.002" (10), "UIEM04.003" (11).
-    void OnSpawnEffect(int32_t kind);
-    void RefreshTurnMobBtn() { ++m_nTurnRefreshes; }
-    void RefreshTurnMobBtnState(uint16_t turnValue);
-
-    int32_t m_nZone = -1, m_nMonster = -1, m_nState = 0, m_nNpcID = 0, m_nDetail = 0, m_nKeys = 0, m_nItemID = 0;
-    uint16_t m_wTurnValue = 0;
-    bool m_bFilled = false;
-    bool m_bTurned = false;
-    uint16_t m_wTurned = 0;
-    uint16_t m_wPendingTurn = 0;
-    int32_t m_nTurnRefreshes = 0;
-    std::vector<KBasicString> m_vecEffects;  // effects played, in order
-};
-
 class KOrvanMonsterCollectBookDlg {
 public:
     static constexpr int32_t kDialogKind = 2053;
@@ -188,11 +166,22 @@ public:
     void ShowWindow(uint32_t flags) { m_bShown = true, m_dwShowFlags = flags; }
     bool IsHidden() const { return !m_bShown; }
     void OnDirtyNotify() { ++m_nRedraws; }
-    KOrvanMCollectBookMonsterInfo* GetMonsterInfo() { return &m_Panel; }
+    // The monster panel (the book's layout child), or null.
+    KOrvanMCollectBookMonsterInfo* GetMonsterInfo() { return m_pPanel; }
+    // The calculator's OK of the panel's key withdrawal: 33/5 with the
+    // panel's zone and monster and the count (8 bits), nothing for 0.
+    static void OnCalcOKCallBack(void* owner, const void* data, int32_t size);
 
     std::array<KOrvanMCollectBookZonePage, kZonePages> m_aPages;
     std::array<std::vector<SMonsterCollectType>, kZonePages> m_aGroups;
-    KOrvanMCollectBookMonsterInfo m_Panel;
+    KOrvanMCollectBookMonsterInfo* m_pPanel = nullptr;  // not owned
+    // The title page and its information panel (the book's layout
+    // children), or null; the page is shown while m_bEntitlePageShown.
+    class KOrvanMCollectBookEntitlePage* m_pEntitlePage = nullptr;
+    class KOrvanMCollectBookEntitleInfo* m_pEntitleInfo = nullptr;
+    bool m_bEntitlePageShown = false;
+    // The boss titles changed: the shown book's shown title page updates (18).
+    static void RefreshEntitlePage();
     int32_t m_nZone = 0;
     bool m_bShown = false;
     uint32_t m_dwShowFlags = 0;

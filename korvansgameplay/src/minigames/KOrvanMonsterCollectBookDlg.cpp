@@ -1,7 +1,10 @@
 #include "minigames/KOrvanMonsterCollectBookDlg.h"
 
+#include "minigames/KOrvanMCollectBookEntitlePage.h"
+
 #include <algorithm>
 
+#include "base/PopupCallbackData.h"
 #include "base/SysFunctionManager.h"
 #include "bridge/GameClientBridge.h"
 #include "bridge/GameMessage.h"
@@ -198,40 +201,6 @@ bool KOrvanMCollectBookZonePage::OnClickNode(int32_t monster) {
     return true;
 }
 
-// ---- the detail panel -------------------------------------------------------------------------
-
-void KOrvanMCollectBookMonsterInfo::UpdateData(int32_t zone, int32_t monster, int32_t state, int32_t npcId,
-                                               int32_t detail, int32_t keys, int32_t itemId, uint16_t turnValue) {
-    m_nZone = zone, m_nMonster = monster, m_nState = state, m_nNpcID = npcId;
-    m_nDetail = detail, m_nKeys = keys, m_nItemID = itemId, m_wTurnValue = turnValue;
-    m_bFilled = true;
-}
-
-void KOrvanMCollectBookMonsterInfo::ClearData() {
-    m_nZone = m_nMonster = -1;
-    m_nState = m_nNpcID = m_nDetail = m_nKeys = m_nItemID = 0;
-    m_wTurnValue = 0;
-    m_bFilled = false;
-}
-
-void KOrvanMCollectBookMonsterInfo::ConfirmTurn() {
-    m_wTurned = m_wPendingTurn;
-    m_bTurned = true;
-}
-
-void KOrvanMCollectBookMonsterInfo::OnSpawnEffect(int32_t kind) {
-    const char16_t* name = kind == 8 || kind == 9 ? u"UIEM04.001"
-                           : kind == 10           ? u"UIEM04.002"
-                           : kind == 11           ? u"UIEM04.003"
-                                                  : nullptr;
-    if (name) m_vecEffects.emplace_back(name);
-}
-
-void KOrvanMCollectBookMonsterInfo::RefreshTurnMobBtnState(uint16_t turnValue) {
-    m_wPendingTurn = turnValue;
-    ++m_nTurnRefreshes;
-}
-
 // ---- the book ---------------------------------------------------------------------------------
 
 KOrvanMonsterCollectBookDlg::KOrvanMonsterCollectBookDlg() {
@@ -367,7 +336,7 @@ void KOrvanMonsterCollectBookDlg::RefreshShowPage(int32_t mode, int32_t zone) {
     if (mode != 0 || zone < 0 || zone >= kZonePages) return;
     m_nZone = zone;
     RebuildTitle();
-    m_Panel.ClearData();
+    if (m_pPanel) m_pPanel->ClearData();
     m_aPages[size_t(zone)].m_bShown = true;
 }
 
@@ -419,8 +388,9 @@ void KOrvanMonsterCollectBookDlg::OnSwitchMonsterPage() {
     if (!m_bSwitchAllowed) return;
     m_nZone = 0;
     // The panel's monster, or zone 0 monster 0 while the panel is empty.
-    const uint8_t zone = m_Panel.m_nZone >= 0 && m_Panel.m_nZone < kZonePages ? uint8_t(m_Panel.m_nZone) : 0;
-    const uint8_t monster = m_Panel.m_nMonster >= 0 && m_Panel.m_nMonster < 256 ? uint8_t(m_Panel.m_nMonster) : 0;
+    const int32_t panelZone = m_pPanel ? m_pPanel->m_nZone : -1, panelMonster = m_pPanel ? m_pPanel->m_nMonster : -1;
+    const uint8_t zone = panelZone >= 0 && panelZone < kZonePages ? uint8_t(panelZone) : 0;
+    const uint8_t monster = panelMonster >= 0 && panelMonster < 256 ? uint8_t(panelMonster) : 0;
     SendBookRequest(1, zone, 0);
     SendBookRequest(3, zone, monster);
     m_bSwitchAllowed = false;
@@ -436,8 +406,29 @@ void KOrvanMonsterCollectBookDlg::TickWindow(double elapsed) {
 
 void KOrvanMonsterCollectBookDlg::OnShowWindow(bool shown) {
     if (shown) {
-        m_Panel.RefreshTurnMobBtn();
+        if (m_pPanel) m_pPanel->RefreshTurnMobBtn();
         return;
     }
     if (!CSysFunctionManager::IsSwitchOn(FO_ENABLEMCBZONERECORD)) m_nZone = 0;
+}
+
+void KOrvanMonsterCollectBookDlg::OnCalcOKCallBack(void* owner, const void* data, int32_t size) {
+    auto* book = static_cast<KOrvanMonsterCollectBookDlg*>(owner);
+    if (!book || !data || size < int32_t(sizeof(SPopupCallbackData))) return;
+    const auto* answer = static_cast<const SPopupCallbackData*>(data);
+    const KOrvanMCollectBookMonsterInfo* panel = book->GetMonsterInfo();
+    if (answer->nNumber == 0 || !panel) return;
+    CMessageWriter message;
+    WriteProtoHeader(message, kBookRequestRoute, kBookMainType, 5);
+    message.WriteU8(uint8_t(panel->m_nZone));
+    message.WriteU8(uint8_t(panel->m_nMonster));
+    message.WriteU8(uint8_t(answer->nNumber));
+    message.WriteU8(0);
+    SendGameMessage(message, false);
+}
+
+void KOrvanMonsterCollectBookDlg::RefreshEntitlePage() {
+    KOrvanMonsterCollectBookDlg* book = s_pBook;
+    if (!book || book->IsHidden() || !book->m_bEntitlePageShown || !book->m_pEntitlePage) return;
+    book->m_pEntitlePage->Update(18);
 }

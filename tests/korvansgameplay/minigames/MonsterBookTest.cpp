@@ -39,8 +39,12 @@ protected:
         Bridge().GetKActorHashMap().Bind(kOtherPlayerId, &m_Other);
         Switches().Set(FO_MOBCOLLECTMAXZONE, 30);
         Singletons().Fresh<CModifyManager>();
+        m_pPanel = static_cast<KOrvanMCollectBookMonsterInfo*>(
+            KObject::CreateObject(KRUNTIME_CLASS(KOrvanMCollectBookMonsterInfo)));
+        m_Open.m_pPanel = m_pPanel;
     }
     ~MonsterBookTest() override {
+        if (m_pPanel) m_pPanel->Destroy();
         Bridge().GetKActorHashMap().UnBindAll();
         m_pPlayer->m_bDestroyed = 1, m_Other.m_bDestroyed = 1;
     }
@@ -55,6 +59,7 @@ protected:
             WriteUtf16("RiriData/Common1/" + folder + "/ZONE" + std::to_string(z) + suffix + ".KDat", text);
         }
     }
+    KOrvanMCollectBookMonsterInfo& Panel() { return *m_pPanel; }
     KOrvanMonsterCollectBookDlg& OpenBook() {
         KOrvanMonsterCollectBookDlg::s_pBook = &m_Open;
         return m_Open;
@@ -93,6 +98,7 @@ protected:
 
     ValueScope<KOrvanMonsterCollectBookDlg*> m_Book;
     KOrvanMonsterCollectBookDlg m_Open;
+    KOrvanMCollectBookMonsterInfo* m_pPanel = nullptr;
     std::unique_ptr<KPlayerBase> m_pOther = std::make_unique<KPlayerBase>();
     KPlayerBase& m_Other = *m_pOther;
 };
@@ -131,6 +137,7 @@ TEST_F(MonsterBookTest, TheZoneTablesBuildThePages) {
         if (c.region) WriteZones(c.regional, "MonsterCollectData_R2", "_R2");
         if (c.region) std::filesystem::remove(m_Tree.Path("RiriData/Common1/MonsterCollectData_R2/ZONE2_R2.KDat"));
         m_Open = KOrvanMonsterCollectBookDlg{};
+        m_Open.m_pPanel = m_pPanel;
         KLogCapture log;
         EXPECT_EQ(m_Open.LoadMonsterTable(), c.result);
         for (int z = 0; z < 3; ++z) EXPECT_EQ(Monsters(z), c.monsters[size_t(z)]) << "zone " << z + 1;
@@ -139,6 +146,7 @@ TEST_F(MonsterBookTest, TheZoneTablesBuildThePages) {
     }
     // The split group keeps its rows together under its first place.
     m_Open = KOrvanMonsterCollectBookDlg{};
+    m_Open.m_pPanel = m_pPanel;
     WriteZones({{1, Row(1, 2, 10) + Row(3, 1, 40) + Row(7, 2, 41)}});
     Switches().Set(FO_BASETABLEREGION, 0);
     ASSERT_EQ(m_Open.LoadMonsterTable(), 0);
@@ -279,8 +287,8 @@ TEST_F(MonsterBookTest, AKeyUpdatePlaysEffectsOnlyOnAChange) {
         EXPECT_EQ(Updates(), c.updates);
     }
     // The panel shows the current node; turn-into value 0.
-    EXPECT_EQ(m_Open.m_Panel.m_nMonster, 2);
-    EXPECT_EQ(m_Open.m_Panel.m_wTurnValue, 0);
+    EXPECT_EQ(Panel().m_nMonster, 2);
+    EXPECT_EQ(Panel().m_wTurnValue, 0);
     // A higher opened count is stored and opens the next button; show flag 1 shows the book.
     m_Open.m_bShown = false;
     ASSERT_EQ(Send(6, {0, 0, 1, 3, 0, 1, 3, 1}), 0);
@@ -297,18 +305,21 @@ TEST_F(MonsterBookTest, NoticesActivationOpenedZonesAndLevel) {
     WriteZones({{1, Row(1, 1, 10)}});
     ASSERT_EQ(m_Open.LoadMonsterTable(), 0);
     m_Open.m_bShown = true;
-    // 33/7: turn-into refresh and effects; kinds above 11 do nothing.
-    ASSERT_EQ(Send(7, {8, 0, 0, 0, 0x34, 0x12}), 0);
-    EXPECT_EQ(m_Open.m_Panel.m_wPendingTurn, 0x1234);
+    // 33/7: the turn confirmed (9) and ended (8) with their effects; kinds
+    // above 11 do nothing.
+    Panel().m_wPendingTurn = 0x1234;
     ASSERT_EQ(Send(7, {9}), 0);
-    EXPECT_TRUE(m_Open.m_Panel.m_bTurned);
-    EXPECT_EQ(m_Open.m_Panel.m_wTurned, 0x1234);
+    EXPECT_TRUE(Panel().m_bTurned);
+    EXPECT_EQ(Panel().m_wTurned, 0x1234);
+    ASSERT_EQ(Send(7, {8, 0, 0, 0, 0x34, 0x12}), 0);
+    EXPECT_FALSE(Panel().m_bTurned);
+    EXPECT_EQ(Panel().m_wTurned, 0);
     ASSERT_EQ(Send(7, {10}), 0);
     ASSERT_EQ(Send(7, {11}), 0);
     ASSERT_EQ(Send(7, {12}), 0);
     ASSERT_EQ(Send(7, {3, 0, 9}), 0);  // no node for monster 9: nothing shown
     std::vector<std::u16string> effects;
-    for (const KBasicString& e : m_Open.m_Panel.m_vecEffects) effects.emplace_back(e.View());
+    for (const KBasicString& e : Panel().m_vecEffects) effects.emplace_back(e.View());
     EXPECT_EQ(effects, (std::vector<std::u16string>{u"UIEM04.001", u"UIEM04.001", u"UIEM04.002", u"UIEM04.003"}));
     // 33/8, 33/10, 33/11 store on the main player.
     ASSERT_EQ(Send(8, {2}), 0);
@@ -319,7 +330,6 @@ TEST_F(MonsterBookTest, NoticesActivationOpenedZonesAndLevel) {
     ASSERT_EQ(Send(11, {3}), 0);
     EXPECT_EQ(m_pPlayer->m_byMonsterBookLevel, 3);
     EXPECT_EQ(m_Open.m_nRedraws, 1);
-    EXPECT_EQ(m_Open.m_Panel.m_nTurnRefreshes, 2);
 }
 
 TEST_F(MonsterBookTest, ShortMessagesAreDroppedWithALine) {
@@ -496,7 +506,7 @@ TEST_F(MonsterBookTest, TheMonsterTabSendsOnePairPerHalfSecond) {
     Sent();
     KOrvanMonsterCollectBookDlg& book = OpenBook();
     m_pPlayer->m_byMonsterBookOpenZones = 3;
-    book.m_Panel.UpdateData(2, 5, 1, 10, 0, 0, 0, 0);
+    Panel().UpdateData(2, 5, 1, 10, 0, 0, 0, 0);
     book.m_nZone = 2;
     const std::vector<SSentGameMessage> pair = {{3, 33, 1, {2, 0, 0, 0}}, {3, 33, 3, {2, 5, 0, 0}}};
     // Each step: the time ticked before the click, the messages the click sends.

@@ -1010,7 +1010,18 @@ void AddSkinPictures(std::vector<SamplePackage>& out) {
         // icon is BOOK.BOOK018.
         add(u"SHOPMALL", {Object(u"SHOPMALL", u"MAL060", silver),
                           Object(u"SHOPMALL", u"MAL072S", BoxPicture(32, 32, ESkinRole::Panel))});
-        add(u"BOOK", {Object(u"BOOK", u"BOOK018", Dot(21, KColor{255, 200, 60, 60}))});
+        add(u"BOOK", {Object(u"BOOK", u"BOOK018", Dot(21, KColor{255, 200, 60, 60})),
+                      Object(u"BOOK", u"BOOK017", BoxPicture(145, 33, ESkinRole::Inset)),
+                      Object(u"BOOK", u"BOOK023", BoxPicture(14, 14, ESkinRole::Slot)),
+                      Object(u"BOOK", u"BOOK024", Icon(14, KColor{255, 90, 200, 90}, "v")),
+                      Object(u"BOOK", u"BOOK025", BoxPicture(14, 14, ESkinRole::Inset))});
+        // The monster panel's summon button blinks between BACKCN and
+        // BACKLCN; the summon window's backs by book level.
+        add(u"BOOK2", {Object(u"BOOK2", u"BACKCN", Icon(32, KColor{255, 120, 90, 160}, "S")),
+                       Object(u"BOOK2", u"BACKLCN", Icon(32, KColor{255, 220, 190, 90}, "S")),
+                       Object(u"BOOK2", u"KEY01CN", BoxPicture(130, 100, ESkinRole::Panel)),
+                       Object(u"BOOK2", u"KEY02CN", BoxPicture(130, 100, ESkinRole::Panel)),
+                       Object(u"BOOK2", u"KEY03CN", BoxPicture(130, 100, ESkinRole::Panel))});
         add(u"SHOPBALL", {Object(u"SHOPBALL", u"MAL044", BoxPicture(256, 96, ESkinRole::Panel))});
     }
     // The mob control bar's command icons (MERCNARY: attack, the two move
