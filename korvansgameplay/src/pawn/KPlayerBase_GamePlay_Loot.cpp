@@ -65,9 +65,8 @@ KActor* FindLootActor(uint64_t id) {
 KBasicString LootTeamName(uint64_t id) {
     if (id == 0 || !CTeamManager::Exists()) return KBasicString();
     const CTeamManager* team = CTeamManager::Instance();
-    const int32_t index = team->FindMemberInfoIndex(id);
-    if (index < 0 || size_t(index) >= team->m_vecMemberInfo.size()) return KBasicString();
-    return team->m_vecMemberInfo[size_t(index)].strName;
+    const CTeamManager::SMemberInfo* member = team->GetMemberInfo(team->FindMemberInfoIndex(id));
+    return member ? member->strName : KBasicString();
 }
 
 // Every entry's text of a list message (kinds 0 and 2, event 0).

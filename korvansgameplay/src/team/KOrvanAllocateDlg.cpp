@@ -94,7 +94,7 @@ bool KSubAllocate::UpdateMenuData() {
 
 bool KSubAllocate::UpdateTeamMenuData() {
     const CTeamManager* team = CTeamManager::Instance();
-    const int32_t members = int32_t(team->m_vecMemberInfo.size());
+    const int32_t members = team->m_nTotalMemberCount;
     if (members - 1 > kAlMaxOthers) {
         CLogManager::Instance()->LogMessage(LOG_ERROR, kAlAllocLogCategory,
                                             u"KOrvanAllocateDlg::UpdateTeamMenuData() %d other members, at most %d: "
@@ -102,17 +102,17 @@ bool KSubAllocate::UpdateTeamMenuData() {
                                             members - 1, kAlMaxOthers);
         return false;
     }
-    for (int32_t i = 0; i < members; ++i) {
-        const CTeamManager::SMemberInfo& member = team->m_vecMemberInfo[size_t(i)];
-        if (member.qwUID == 0) {
+    for (int32_t i = 0; i < team->GetMemberRecordCount(); ++i) {
+        const CTeamManager::SMemberInfo* member = team->GetMemberInfo(i);
+        if (!member || member->qwUID == 0) {
             CLogManager::Instance()->LogMessage(LOG_ERROR, kAlAllocLogCategory,
                                                 u"KOrvanAllocateDlg::UpdateTeamMenuData() member %d has id 0, skipped\n", i);
             continue;
         }
-        KBasicString caption = AllocMemberCaption(i, member.strName);
-        if (size_t(i) < team->m_vecMemberState.size() && team->m_vecMemberState[size_t(i)].byState == kAlAbsentState)
+        KBasicString caption = AllocMemberCaption(i, member->strName);
+        if (const CTeamManager::SMemberState* state = team->GetMemberState(i); state && state->byState == kAlAbsentState)
             caption += AllocText(kAlAbsentMark);
-        m_pMenu->AddMenuItem(kMemberCommand, caption, 0, intptr_t(member.qwUID), 0, 0, 1, kAlDefaultColour);
+        m_pMenu->AddMenuItem(kMemberCommand, caption, 0, intptr_t(member->qwUID), 0, 0, 1, kAlDefaultColour);
     }
     return true;
 }

@@ -114,19 +114,23 @@ protected:
     void LeadTeam(std::vector<std::pair<const char16_t*, uint8_t>> members) {
         m_pTeam->m_bInTeam = 1;
         m_pTeam->m_bLeader = 1;
-        m_pTeam->m_vecMemberInfo.clear();
-        m_pTeam->m_vecMemberState.clear();
         uint64_t id = kLootHeroId;
+        int32_t index = 0;
         for (const auto& [name, state] : members) {
             CTeamManager::SMemberInfo info;
             info.strName = KBasicString(name);
             info.qwUID = id;
             id = id == kLootHeroId ? kLootBobId : id + 1;
-            m_pTeam->m_vecMemberInfo.push_back(info);
             CTeamManager::SMemberState s;
             s.byState = state;
-            m_pTeam->m_vecMemberState.push_back(s);
+            if (index < CTeamManager::kMaxMemberRecords) {
+                m_pTeam->SetMemberInfo(index, info);
+                m_pTeam->SetMemberState(index, s);
+            }
+            ++index;
         }
+        // More than five members only as a count the records cannot hold.
+        m_pTeam->m_nTotalMemberCount = index;
     }
     int Send45(const std::vector<uint8_t>& payload) {
         CMessageWriter w;
