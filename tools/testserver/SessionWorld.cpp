@@ -13,6 +13,7 @@
 #include "WorldMessages.h"
 #include "bridge/ConnectionMessages.h"
 #include "pets/PetMessages.h"
+#include "team/LootMessages.h"
 
 namespace testserver {
 
@@ -217,6 +218,29 @@ std::vector<std::vector<uint8_t>> SessionWorld::LootDiceRound() {
     round.roller = u"Ann";
     round.value = 40;
     return NobodyWinsDiceRound(round);
+}
+
+std::vector<uint8_t> SessionWorld::WolfLootNotice() {
+    SItemBufferNotify notice;
+    notice.byChange = SItemBufferNotify::kAdded;
+    notice.byPicture = 1;
+    notice.byKeyNew = kWolfLootKey;
+    notice.dwItemID = kWolfLootItemId;
+    return RecordMessage(45, 0, notice);
+}
+
+std::vector<uint8_t> SessionWorld::WolfLootDecided(const std::vector<uint8_t>& decision) {
+    // The message bytes: the 4-byte head, then the decision record.
+    if (decision.size() < 20 || decision[2] != 45 || decision[3] != 0) return {};
+    CMessageReader reader(decision.data() + 4, decision.size() - 4);
+    SDecideNonPackRecord record;
+    if (!record.Read(reader) || (record.byFlags & 0x1F) != SDecideNonPackRecord::kDecisionKind ||
+        record.byKey != kWolfLootKey || record.dwItemID != kWolfLootItemId)
+        return {};
+    SItemBufferNotify removal;
+    removal.byChange = SItemBufferNotify::kRemoved;
+    removal.byKeyDel = kWolfLootKey;
+    return RecordMessage(45, 0, removal);
 }
 
 std::vector<uint8_t> SessionWorld::WarpAnswer(uint64_t mainId) {
@@ -457,9 +481,18 @@ Reaction SessionWorld::React(uint64_t session, const Message& m, bool handshake)
             for (auto& reply : FightAnswer(mainId, x, y)) reaction.replies.push_back(std::move(reply));
             // The wolf hunt's kill counter (56/2 progress).
             reaction.replies.push_back(MissionWorld::WolfKilled());
+            // The wolf's pelt waits in the player's loot buffer.
+            p.wolfLootHeld = true;
+            reaction.replies.push_back(WolfLootNotice());
             if (m_options.lootDiceRound)
                 for (auto& reply : LootDiceRound()) reaction.replies.push_back(std::move(reply));
         }
+        // 45/0 on the wolf's pelt: taken or given up, it leaves the buffer.
+        if (m.mainType() == 45 && m.subCommand() == 0 && p.wolfLootHeld)
+            if (std::vector<uint8_t> removal = WolfLootDecided(m.bytes); !removal.empty()) {
+                p.wolfLootHeld = false;
+                reaction.replies.push_back(std::move(removal));
+            }
         // 56/2 action 2: the give-up of the wolf hunt, answered by the same
         // change; 56/32-56/34: the village rounds of the quest log's fourth
         // page.

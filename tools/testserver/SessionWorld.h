@@ -363,6 +363,13 @@ public:
     // A dice round for the loot (93/0, then 93/1): "Ann" rolls 40, "Bram"
     // gives up, nobody wins.
     static std::vector<std::vector<uint8_t>> LootDiceRound();
+    // The wolf's pelt in the player's own loot buffer (45, kind 0, key 1),
+    // and its removal once the player decided (45/0 on key 1 and the pelt):
+    // empty for any other decision.
+    static constexpr uint32_t kWolfLootItemId = 2002;
+    static constexpr uint8_t kWolfLootKey = 1;
+    static std::vector<uint8_t> WolfLootNotice();
+    static std::vector<uint8_t> WolfLootDecided(const std::vector<uint8_t>& decision);
     // The answers to a logout request (3/0, the reason in byte 5): at once a
     // count-down's start (or a cancel's confirmation, or the refusal), and
     // in 'countDownEnd' the count-down's end, sent when it has run.
@@ -463,6 +470,9 @@ private:
         uint16_t remainPoints = 5 * kSampleLevel;
         bool wolfHunted = false;
         bool wolfDead = false;
+        // The wolf's pelt waits in the player's loot buffer from the
+        // wolf's death until the player takes or gives it up (45/0).
+        bool wolfLootHeld = false;
         // The missions the player still holds (the wolf hunt at the start).
         bool wolfHuntHeld = true;
         // The village round the player holds (0 none).

@@ -12,3 +12,6 @@ inline constexpr EOrvansDialogKinds eDialog_TeamInfo = EOrvansDialogKinds(0x061C
 inline constexpr EOrvansDialogKinds eDialog_TeamSearchListDlg_NEW = EOrvansDialogKinds(0x061D);
 inline constexpr EOrvansDialogKinds eDialog_TeamSearchRequireDlg_NEW = EOrvansDialogKinds(0x061E);
 inline constexpr EOrvansDialogKinds eDialog_TeamSearchListExtendDlg_NEW = EOrvansDialogKinds(0x0624);
+inline constexpr EOrvansDialogKinds eDialog_NonPickDlg = EOrvansDialogKinds(0x0303);
+inline constexpr EOrvansDialogKinds eDialog_AllocateDlg = EOrvansDialogKinds(0x0304);
+inline constexpr EOrvansDialogKinds eDialog_DiceAllocateDlg = EOrvansDialogKinds(0x0329);

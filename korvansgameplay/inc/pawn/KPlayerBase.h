@@ -215,6 +215,7 @@ struct SGMReplyRecord;
 struct SPlayerGatherRecord;
 struct SItemManufactRequest;
 struct SPoisonManufactureRequest;
+struct SLootMessage;
 
 class KPlayerBase : public KPawnBase {
     DECLARE_KRUNTIME_CLASS(KPlayerBase)
@@ -1482,6 +1483,17 @@ public:
     int S2CNonPackMessage(CMessageReader& message);
     int S2CNotifyNonPack(CMessageReader& message);
     int S2CNotifyNonPackAll(CMessageReader& message);
+    // The loot decision (45/0, route 3): buffer type (its lowest bit picks
+    // the team buffer), decision (0 take or allocate, 1 give up), the item,
+    // its key and the chosen member (0 for take and give up). -1 and game
+    // message 50059 when the event state forbids command 6.
+    int C2SDecideNonPack(int32_t bufferType, uint8_t decision, uint32_t itemId, uint8_t key, uint64_t target);
+    // The loot messages' texts for the own buffer, the team's and the
+    // raid's: 0 after a text or a case that shows none, -1 after a debug
+    // text (or a raid player who is not in the raid).
+    int NonPickMessage_Self(const SLootMessage& message);
+    int NonPickMessage_Team(const SLootMessage& message);
+    int NonPickMessage_Raid(const SLootMessage& message);
     int S2CSortPackItem(CMessageReader& message);
     int S2CDropItem(CMessageReader& message);
     int S2CSetPackSize(CMessageReader& message);

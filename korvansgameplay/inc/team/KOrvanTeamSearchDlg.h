@@ -74,19 +74,24 @@ public:
 
     virtual void AddPageData(const uint8_t* page, size_t size) { m_vecPages.emplace_back(page, page + size); }
     virtual void ClearData() { m_vecPages.clear(); }
-    virtual void SetListMode(int32_t mode) { m_nListMode = mode; }
+    virtual void SetSearchState(int32_t mode) { m_nListMode = mode; }
     virtual void RefreshUI(int32_t) { ++m_nRefreshCount; }
     // The player who asks to join (66/7); 0, 0 none.
-    virtual void SetWantJoinPlayer(uint32_t low, uint32_t high) { m_qwWantJoinPlayer = uint64_t(high) << 32 | low; }
-    virtual uint64_t GetWantJoinPlayer() const { return m_qwWantJoinPlayer; }
+    virtual void SetWantJoinPlayerUID(uint32_t low, uint32_t high) { m_qwWantJoinPlayer = uint64_t(high) << 32 | low; }
+    virtual uint64_t GetWantJoinPlayerUID() const { return m_qwWantJoinPlayer; }
     // Set while the window's own join request waits for the server.
-    virtual void SetJoinRequestPending(int32_t on) { m_bJoinRequestPending = on ? 1 : 0; }
-    virtual int32_t IsJoinRequestPending() const { return m_bJoinRequestPending; }
+    virtual void SetJoinWaiting(int32_t on) { m_bJoinRequestPending = on ? 1 : 0; }
+    virtual int32_t IsJoinWaiting() const { return m_bJoinRequestPending; }
     void OnCancel() override { ++m_nCancelCount; }
 
-    // The answer box of a join request: any answer ends the request; the
-    // answer itself is sent by the feature's request code.
+    // The answer box of a join request: Yes (8) or No (16) forgets the
+    // asker and answers 66/8 with 1 or 0. In a map of instance type 1, 7, 8
+    // or 12 it shows 4707, forgets the asker and answers nothing.
     static void OnConfirmWantJoinPlayer(void* owner, int32_t answer, uint16_t tag, void* data, int32_t dataSize);
+    static bool IsNoJoinInstance(int32_t instanceType);
+    // 66/8 (route 2, 16 bytes): the asker's id, the answer (0 refuse, 1
+    // accept, 2 busy).
+    static int SendJoinAnswer(uint64_t asker, uint8_t answer);
 
     int32_t m_nListMode = -1;
     int32_t m_nRefreshCount = 0;

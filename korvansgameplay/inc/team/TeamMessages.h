@@ -2,6 +2,7 @@
 // The records of the team messages (main type 22) the client applies: the
 // team result (22/5), the members' states (22/40) and records (22/42).
 // Payload offsets count from the first byte after the 4-byte header.
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -128,3 +129,59 @@ struct STeamResultRecord {
     bool operator==(const STeamResultRecord&) const = default;
 };
 GAME_MESSAGE_RECORD(STeamResultRecord);
+
+// The team-search requirement record (66/1 and 66/3 from the client, 66/2
+// from the server): area, instance, team kind, the level range, the note's
+// length (at most 48 characters), the wanted careers (bit k: career k), then
+// the note with its terminator, only when there is one: 16 bytes without a
+// note, 18 + 2 n with one. A longer note is written cut to 48; reading
+// takes the note only as far as it arrived, at most 48 characters.
+struct STeamSearchRequire {
+    static constexpr size_t kMaxNote = 48;
+    uint16_t wArea = 0;
+    uint16_t wInstance = 0;
+    uint8_t byKind = 0;
+    uint8_t byMinLevel = 0;
+    uint8_t byMaxLevel = 0;
+    uint32_t dwCareerLow = 0;
+    uint32_t dwCareerHigh = 0;
+    std::u16string strNote;
+
+    void Write(CMessageWriter& message) const {
+        const size_t n = std::min(strNote.size(), kMaxNote);
+        message.WriteU16(wArea);
+        message.WriteU16(wInstance);
+        message.WriteU8(byKind);
+        message.WriteU8(byMinLevel);
+        message.WriteU8(byMaxLevel);
+        message.WriteU8(uint8_t(n));
+        message.WriteU32(dwCareerLow);
+        message.WriteU32(dwCareerHigh);
+        if (n == 0) return;
+        for (size_t i = 0; i < n; ++i) message.WriteU16(uint16_t(strNote[i]));
+        message.WriteU16(0);
+    }
+    // False when the 16 bytes before the note did not arrive.
+    bool Read(CMessageReader& message) {
+        uint8_t n = 0;
+        message.ReadU16(wArea);
+        message.ReadU16(wInstance);
+        message.ReadU8(byKind);
+        message.ReadU8(byMinLevel);
+        message.ReadU8(byMaxLevel);
+        message.ReadU8(n);
+        message.ReadU32(dwCareerLow);
+        message.ReadU32(dwCareerHigh);
+        if (!message.Ok()) return false;
+        strNote.clear();
+        const size_t kept = std::min({size_t(n), kMaxNote, size_t(message.Remaining()) / 2});
+        for (size_t i = 0; i < kept; ++i) {
+            uint16_t c = 0;
+            message.ReadU16(c);
+            if (c == 0) break;
+            strNote += char16_t(c);
+        }
+        return true;
+    }
+    bool operator==(const STeamSearchRequire&) const = default;
+};

@@ -18,9 +18,6 @@
         return GameClientBridge::PendingOperation(u"KPlayerBase::" #Name, length); \
     }
 
-KPLAYER_PENDING_OPERATION(S2CNonPackMessage)
-KPLAYER_PENDING_OPERATION(S2CNotifyNonPack)
-KPLAYER_PENDING_OPERATION(S2CNotifyNonPackAll)
 KPLAYER_PENDING_OPERATION(S2CKeyTrade)
 KPLAYER_PENDING_OPERATION(S2CFeedExpKey)
 KPLAYER_PENDING_OPERATION(S2CComposeDeityKey)

@@ -121,13 +121,13 @@ int KPlayerBase::DicePickItem(CMessageReader& message) {
     if (!KWindowManager::Exists()) return 0;
     auto* dice = KWindowManager::Instance()->FindDialog<KOrvanDiceAllocateDlg>(KOrvanDiceAllocateDlg::kKind);
     if (!dice) return 0;
-    SDiceNotify notify;
-    notify.byNoticeKind = 0;
-    notify.byValue8 = offer.byValue8;
-    notify.byValue10 = offer.byValue10;
-    notify.byValue9 = offer.byValue9;
-    notify.wValue4 = offer.wValue4;
-    notify.dwValue12 = offer.dwValue12;
+    SItemBufferNotify notify;
+    notify.byChange = SItemBufferNotify::kAdded;
+    notify.byPicture = offer.byValue8;
+    notify.bTakeBind = offer.byValue9;
+    notify.byKeyNew = offer.byValue10;
+    notify.wSeconds = offer.wValue4;
+    notify.dwItemID = offer.dwValue12;
     dice->UpdateItem(notify);
     return 0;
     K_GUARD_END(u"KPlayerBase::DicePickItem")

@@ -6,6 +6,8 @@
 // While a warp runs the bridge sends only 1/41 and the input is locked.
 #include "chat/ChatManager.h"
 #include "pawn/KPlayerBase.h"
+#include "team/KOrvanDiceAllocateDlg.h"
+#include "ui/KWindowManager.h"
 
 #include <cmath>
 
@@ -344,7 +346,9 @@ int KPlayerBase::StartOtherMapWarp(const SOtherMapWarpInfo& info) {
     int result = 0;
     if (!m_bWarpPathRunning) result = ShowLoadingBoards();
     if (info.byClearDice && CSysFunctionManager::IsSwitchOn(FO_ENABLEDICEALLOCATE))
-        GameClientBridge::PendingOperation(u"KOrvanDiceAllocateDlg::ClearData", 0);
+        if (KWindowManager::Exists())
+            if (auto* dice = KWindowManager::Instance()->FindDialog<KOrvanDiceAllocateDlg>(KOrvanDiceAllocateDlg::kKind))
+                dice->ClearData();
     return result;
     K_GUARD_END(u"KPlayerBase::StartOtherMapWarp")
 }

@@ -6,7 +6,9 @@
 // information window (team/KOrvanTeamInfo.h); a window that does not exist
 // skips its steps. Texts in the payload are read up to their terminator
 // within the payload only.
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "base/CareerNameHooks.h"
 #include "base/MainPlayerHooks.h"
@@ -28,8 +30,6 @@ constexpr uint32_t kResultStrings[21] = {14312, 14313, 14314, 51014, 51020, 5102
 constexpr int32_t kShowWithFocus = 0x12;
 constexpr int32_t kHide = 1;
 constexpr int32_t kUnlock = 0x40;
-constexpr uint8_t kSearchTeamRoute = 2;
-constexpr uint8_t kJoinAnswer = 8;
 constexpr uint8_t kJoinAnswerBusy = 2;
 constexpr size_t kJoinNameAt = 8;
 constexpr size_t kJoinCareerAt = 42;
@@ -39,6 +39,37 @@ constexpr size_t kMembersAt = 100;
 constexpr size_t kMemberBytes = 40;
 constexpr size_t kMemberNameAt = 6;
 constexpr uint32_t kMsgBoxAnswerType = 24;
+
+constexpr int32_t kSearchLogCategory = 13;
+constexpr size_t kPageCountAt = 2;
+constexpr size_t kPageRowsAt = 4;
+constexpr size_t kPageRowBytes = 160;
+constexpr size_t kRequireNoteLengthAt = 7;
+constexpr size_t kRequireNoteAt = 16;
+constexpr size_t kRequireMaxNote = 48;
+
+// The requirement record with its note cut to what arrived and to 48
+// characters, and terminated; a record too short for its note length is
+// passed on as it came.
+std::vector<uint8_t> ClampRequireNote(const uint8_t* p, size_t size) {
+    std::vector<uint8_t> record(p, p + size);
+    if (size < kRequireNoteAt) return record;
+    size_t n = record[kRequireNoteLengthAt];
+    if (n == 0) return record;
+    const size_t arrived = (size - kRequireNoteAt) / 2;
+    const size_t kept = std::min({n, kRequireMaxNote, arrived});
+    if (kept != n || arrived < n + 1) {
+        CLogManager::Instance()->LogMessage(
+            LOG_ERROR, kSearchLogCategory,
+            u"GameClientBridge::ProcessSearchTeamCommand 66/2 note of %d characters, %d kept\n", int32_t(n),
+            int32_t(kept));
+    }
+    record[kRequireNoteLengthAt] = uint8_t(kept);
+    record.resize(kRequireNoteAt + 2 * kept + 2);
+    record[kRequireNoteAt + 2 * kept] = 0;
+    record[kRequireNoteAt + 2 * kept + 1] = 0;
+    return record;
+}
 
 uint32_t U32At(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
 
@@ -84,7 +115,7 @@ bool Shown(KDialogBase* dialog) { return dialog && !dialog->IsHidden(); }
 
 void ClearPending() {
     KOrvanTeamSearchList_NEWVirClass* list = NewList();
-    if (list && list->IsJoinRequestPending()) list->SetJoinRequestPending(0);
+    if (list && list->IsJoinWaiting()) list->SetJoinWaiting(0);
 }
 
 bool AnyNewWindowShown() {
@@ -138,7 +169,7 @@ int ListCommand(const uint8_t* p) {
     switch (command) {
     case 1:
         if (list) {
-            list->SetListMode(mode);
+            list->SetSearchState(mode);
             list->RefreshUI(1);
         }
         ShowDialog(kShowWithFocus, NewListKind());
@@ -153,7 +184,7 @@ int ListCommand(const uint8_t* p) {
         [[fallthrough]];
     case 6:
         if (list) {
-            list->SetListMode(mode);
+            list->SetSearchState(mode);
             list->RefreshUI(1);
         }
         return 0;
@@ -166,18 +197,12 @@ int JoinRequest(const uint8_t* p, size_t size) {
     KOrvanTeamSearchList_NEWVirClass* list = NewList();
     if (!list) return 0;
     const uint32_t low = U32At(p), high = U32At(p + 4);
-    if (list->GetWantJoinPlayer() != 0) {
+    if (list->GetWantJoinPlayerUID() != 0) {
         // One question at a time: the second asker is told the leader is busy.
-        CMessageWriter answer;
-        WriteProtoHeader(answer, kSearchTeamRoute, eMainFuncType_SearchTeam, kJoinAnswer);
-        answer.WriteU32(low);
-        answer.WriteU32(high);
-        answer.WriteU8(kJoinAnswerBusy);
-        answer.WriteZeros(3);
-        SendGameMessage(answer, false);
+        KOrvanTeamSearchList_NEWVirClass::SendJoinAnswer(uint64_t(high) << 32 | low, kJoinAnswerBusy);
         return 0;
     }
-    list->SetWantJoinPlayer(low, high);
+    list->SetWantJoinPlayerUID(low, high);
     SMainPlayerHooks::SetMessageBoxPending(1);
     KWindowManager* windows = Windows();
     CStringInfoManager* strings = CStringInfoManager::Exists() ? CStringInfoManager::Instance() : nullptr;
@@ -211,11 +236,15 @@ int JoinRequest(const uint8_t* p, size_t size) {
 int TeamInfo(const uint8_t* p, size_t size) {
     auto* info = Dialog<KOrvanTeamInfo>(KOrvanTeamInfo::kKind);
     if (!info) return 0;
-    const size_t members = p[0];
+    size_t members = p[0];
     if (size < kMembersAt + kMemberBytes * members) {
-        GameMessageReceivers::DropShortPayload(u"GameClientBridge::ProcessSearchTeamCommand", 10, int32_t(size),
-                                               int32_t(kMembersAt + kMemberBytes * members));
-        return -1;
+        // The members as far as whole ones arrived.
+        const size_t whole = (size - kMembersAt) / kMemberBytes;
+        CLogManager::Instance()->LogMessage(
+            LOG_ERROR, kSearchLogCategory,
+            u"GameClientBridge::ProcessSearchTeamCommand 66/10 names %d members, %d arrived in %d bytes\n",
+            int32_t(members), int32_t(whole), int32_t(size));
+        members = whole;
     }
     info->OnCancel();
     info->ClearTeamInfo();
@@ -251,19 +280,36 @@ int GameClientBridge::ProcessSearchTeamCommand(uint8_t byCmdType, CMessageReader
         if (auto* require = Dialog<KOrvanTeamSearchRequireDlg>(kind)) {
             require->m_nButtonState = 0;
             require->RefreshButtonState();
-            require->SetRequireData(p, size);
+            const std::vector<uint8_t> record = ClampRequireNote(p, size);
+            require->SetRequireData(record.data(), record.size());
         }
         ShowDialog(kShowWithFocus, kind);
         if (KWindowManager* windows = Windows()) windows->LockDialog(kind, 0, 1, 0);
         return 0;
     }
-    case 4:
+    case 4: {
+        // The rows as far as whole ones arrived: the count the page names is
+        // cut to them.
+        std::vector<uint8_t> page(p, p + size);
+        if (size >= kPageRowsAt) {
+            const size_t whole = (size - kPageRowsAt) / kPageRowBytes;
+            if (page[kPageCountAt] > whole) {
+                CLogManager::Instance()->LogMessage(
+                    LOG_ERROR, kSearchLogCategory,
+                    u"GameClientBridge::ProcessSearchTeamCommand 66/4 names %d rows, %d arrived in %d bytes\n",
+                    int32_t(page[kPageCountAt]), int32_t(whole), int32_t(size));
+                page[kPageCountAt] = uint8_t(whole);
+            }
+            page.resize(kPageRowsAt + kPageRowBytes * page[kPageCountAt]);
+        }
         if (!NewForm()) {
-            if (auto* list = Dialog<KOrvanTeamSearchListDlg>(KOrvanTeamSearchListDlg::kKind)) list->AddPageData(p, size);
+            if (auto* list = Dialog<KOrvanTeamSearchListDlg>(KOrvanTeamSearchListDlg::kKind))
+                list->AddPageData(page.data(), page.size());
         } else if (KOrvanTeamSearchList_NEWVirClass* list = NewList()) {
-            list->AddPageData(p, size);
+            list->AddPageData(page.data(), page.size());
         }
         return 0;
+    }
     case 7:
         if (!NewForm()) return 0;
         if (!needs(kJoinLevelAt + 1)) return -1;
@@ -280,8 +326,8 @@ int GameClientBridge::ProcessSearchTeamCommand(uint8_t byCmdType, CMessageReader
             if (!AnyNewWindowShown()) return 0;
             if (KOrvanTeamSearchList_NEWVirClass* list = NewList()) {
                 ClearPending();
-                if (list->GetWantJoinPlayer() != 0) {
-                    list->SetWantJoinPlayer(0, 0);
+                if (list->GetWantJoinPlayerUID() != 0) {
+                    list->SetWantJoinPlayerUID(0, 0);
                     if (KWindowManager* windows = Windows()) windows->CloseMsgBox();
                 }
             }

@@ -1,9 +1,323 @@
 #include "team/KOrvanBufferDlgBase.h"
 
+#include <algorithm>
+
+#include "base/OrvansDialogKinds_Team.h"
+#include "base/StringInfoManager.h"
+#include "core/KException.h"
+#include "core/LogManager.h"
+#include "items/ItemManager.h"
+#include "pawn/KPlayerBase.h"
+#include "render/KRenderInterface.h"
+#include "tinyxml.h"
+#include "ui/KButtonBase.h"
+#include "ui/KItemPicture.h"
+#include "ui/KLayoutReader.h"
+#include "ui/KTimeBar.h"
+#include "ui/KWindowManager.h"
+
+IMPLEMENT_KRUNTIME_CLASS(KSubItemBase, KWindowBase, 0)
 IMPLEMENT_KRUNTIME_CLASS(KOrvanBufferDlgBase, KDialogBase, 0)
 
-void KOrvanBufferDlgBase::ClearData() {
-    m_vecLines.clear();
-    ++m_nClears;
+namespace {
+constexpr int32_t kBufLootLogCategory = 13;
+constexpr int32_t kBufShowWithFocus = 0x12;
+constexpr int32_t kBufHide = 1;
+constexpr int32_t kBufButtonDisabled = 2;
+constexpr int32_t kBufCutMarkText = 16229;
+}  // namespace
+
+// ---------------------------------------------------------------- the row
+
+void KSubItemBase::InitWindow() {
+    K_GUARD_BEGIN
+    KWindowBase::InitWindow();
+    const int32_t n = m_vecChild.Count();
+    auto child = [&](int32_t i) { return i < n ? m_vecChild[i] : nullptr; };
+    m_pFirstButton = dynamic_cast<KButtonBase*>(child(0));
+    m_pGiveupButton = dynamic_cast<KButtonBase*>(child(1));
+    m_pItemPic = dynamic_cast<KItemPicture*>(child(2));
+    m_pTimeBar = dynamic_cast<KTimeBar*>(child(3));
+    if (m_pGiveupButton)
+        m_pGiveupButton->m_pfnClickHandler = [this](const KPoint&, const KPoint&, int32_t) { OnBtnGiveup(); };
+    K_GUARD_END(u"KSubItemBase::InitWindow")
+}
+
+int32_t KSubItemBase::GetItemBufferTypeEnum(const KBasicString& word) {
+    if (word == KBasicString(u"NonPickItem")) return eBuffer_NonPick;
+    if (word == KBasicString(u"ForAllocateItem")) return eBuffer_Allocate;
+    if (word == KBasicString(u"ForDiceAllocItem")) return eBuffer_Dice;
+    return eBuffer_None;
+}
+
+int KSubItemBase::XMLSetProperties(TiXmlElement* element) {
+    K_GUARD_BEGIN
+    if (element) {
+        int32_t value = 0;
+        if (LayoutReadInt(element, "Key", value)) m_nKey = value;
+        if (LayoutReadInt(element, "BufferType", value)) {
+            m_nBufferType = value;
+        } else {
+            KBasicString word;
+            if (LayoutReadText(element, "BufferType", word)) {
+                const int32_t type = GetItemBufferTypeEnum(word);
+                if (type != eBuffer_None) m_nBufferType = type;
+            }
+        }
+    }
+    return KWindowBase::XMLSetProperties(element);
+    K_GUARD_END(u"KSubItemBase::XMLSetProperties")
+}
+
+KBasicString KSubItemBase::CutName(const KBasicString& name, int32_t limit) {
+    if (limit < 1 || name.Length() <= limit) return name;
+    KBasicString cut = name.Mid(0, limit - 1);
+    KBasicString mark;
+    if (KWindowManager::Exists()) KWindowManager::Instance()->GetUIStringbyID(kBufCutMarkText, &mark);
+    cut += mark;
+    return cut;
+}
+
+int32_t KSubItemBase::UpdateSubData(uint32_t itemId, uint8_t key, uint8_t picture, int32_t takeBind, int32_t limit) {
+    K_GUARD_BEGIN
+    m_nKey = key;
+    m_dwItemID = itemId;
+    m_nPicture = picture;
+    m_bTakeBind = takeBind;
+    const SITEMATTR* attr = nullptr;
+    if (!CItemManager::Exists() || CItemManager::Instance()->GetItemData(itemId, attr) != 0 || !attr) {
+        CLogManager::Instance()->LogMessage(LOG_ERROR, kBufLootLogCategory,
+                                            u"KSubItemBase::UpdateSubData() item %u is not in the item table\n", itemId);
+        return -1;
+    }
+    if (m_pItemPic) {
+        m_pItemPic->SetItemPic(attr->strIconName, picture);
+        m_pItemPic->SetItemID(itemId);
+        m_pItemPic->m_wSourceIndex = 0;
+    }
+    m_strName = CutName(attr->strItemName, limit);
+    if (m_pTimeBar) m_pTimeBar->StartTimer();
     OnDirtyNotify();
+    return 0;
+    K_GUARD_END(u"KSubItemBase::UpdateSubData")
+}
+
+int32_t KSubItemBase::UpdateSubData(uint32_t itemId, uint8_t key, uint8_t picture, int32_t takeBind, int32_t limit,
+                                    uint16_t seconds) {
+    if (m_pTimeBar) m_pTimeBar->SetTimeMax(float(seconds));
+    return UpdateSubData(itemId, key, picture, takeBind, limit);
+}
+
+int32_t KSubItemBase::SecondsLeft() const {
+    if (!m_pTimeBar) return 0;
+    return int32_t(m_pTimeBar->GetTimeMax() - m_pTimeBar->GetElapsedTime());
+}
+
+void KSubItemBase::OnBtnGiveup() {
+    K_GUARD_BEGIN
+    if (!m_pGiveupButton || m_pGiveupButton->m_nButtonState == kBufButtonDisabled) return;
+    m_pGiveupButton->OnLeaveWindow();
+    if (KPlayerBase* player = KPlayerBase::s_pMainPlayer)
+        player->C2SDecideNonPack(m_nBufferType, 1, m_dwItemID, uint8_t(m_nKey), 0);
+    K_GUARD_END(u"KSubItemBase::OnBtnGiveup")
+}
+
+void KSubItemBase::RenderWindow(const KPoint& origin, int32_t mode) {
+    K_GUARD_BEGIN
+    if (IsHidden()) return;
+    const int32_t x = origin.x + m_nX, y = origin.y + m_nY;
+    DrawCacheBackPic(0, float(origin.x), float(origin.y), 1.0f, 1.0f, 0, nullptr, 0, 0, 1);
+    if (KRenderInterface* renderer = g_KRenderInterface; renderer && !m_strName.IsEmpty()) {
+        const KColor white{GetAlphaLevel(0), 255, 255, 255};
+        int32_t tx = x + m_nNameX;
+        if (m_bNameCentred) tx -= int32_t(renderer->CalcTextWidth(m_strName.c_str(), 14, 0) / 2.0f);
+        renderer->DrawText(tx, y + m_nNameY, m_strName.c_str(), &white, int32_t(0), 1, 14);
+        if (IsDebugOutputOn()) {
+            KBasicString debug;
+            debug.sprintf(u"(Debug)bTakeBind:%d", m_bTakeBind);
+            const KColor grey{0xFF, 0x82, 0x82, 0x8C};
+            renderer->DrawText(x, y, debug.c_str(), &grey, int32_t(0), 1, 14);
+        }
+    }
+    RenderChilds(KPoint{x, y}, mode);
+    K_GUARD_END(u"KSubItemBase::RenderWindow")
+}
+
+void KSubItemBase::GetDrawnTexts(KVector<KBasicString>& out) {
+    if (!IsHidden() && !m_strName.IsEmpty()) out.PushBack(m_strName);
+}
+
+// The tips of both loot rows: the item's tip over the picture, a line for
+// each button and the seconds left over the time bar.
+int KSubItemBase::QueryLootTip(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode,
+                               int32_t* direction, int32_t index, uint32_t firstTip, uint32_t giveUpTip) {
+    KSubItemBase& row = *this;
+    if (startMode) *startMode = 3;
+    if (direction) *direction = 0;
+    KOrvanTipReferenceData& tip = row.m_TipData;
+    tip.ClearTipData();
+    const KColor white{255, 255, 255, 255};
+    bool built = false;
+    if (index == 0) {
+        built = tip.GenerateItemTipData(row.m_dwItemID) == 0;
+    } else if (index == -1) {
+        if (hovered && hovered == row.m_pFirstButton) {
+            built = tip.AddNewLineTipString(firstTip, 290, 290, white, 1, 0) != 0;
+        } else if (hovered && hovered == row.m_pGiveupButton) {
+            built = tip.AddNewLineTipString(giveUpTip, 290, 290, white, 1, 0) != 0;
+        } else if (hovered && hovered == row.m_pTimeBar) {
+            KBasicString format, text;
+            if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->GetStringInfoData(14066, format);
+            text.sprintf(format.c_str(), row.SecondsLeft());
+            tip.AddNewLineTipString(text, 290, 290, white, 1, 0);
+            built = true;
+        }
+    }
+    if (!built) return 1;
+    if (data) *data = &tip;
+    return 0;
+}
+
+// ---------------------------------------------------------------- the window
+
+void KOrvanBufferDlgBase::Init() {
+    KDialogBase::Init();
+    m_apSubItem.fill(nullptr);
+}
+
+void KOrvanBufferDlgBase::TakeRows(int32_t rows) {
+    const int32_t n = m_vecChild.Count();
+    for (int32_t i = 0; i < kMaxRows; ++i)
+        m_apSubItem[size_t(i)] = i < rows && i < n ? dynamic_cast<KSubItemBase*>(m_vecChild[i]) : nullptr;
+    // No row is shown before the first notice, whatever the layout says.
+    for (KSubItemBase* row : m_apSubItem)
+        if (row) {
+            row->m_nKey = KSubItemBase::kFreeKey;
+            row->ShowWindow(kBufHide, 0);
+        }
+    m_nVisibleItem = 0;
+}
+
+int KOrvanBufferDlgBase::MouseCursorInWindow(int32_t ox, int32_t oy, int32_t px, int32_t py) {
+    if (!KDialogBase::MouseCursorInWindow(ox, oy, px, py)) return 0;
+    for (KSubItemBase* row : m_apSubItem)
+        if (row && !row->IsHidden() && row->MouseCursorInWindow(ox + m_nX, oy + m_nY, px, py)) return 1;
+    return 0;
+}
+
+int32_t KOrvanBufferDlgBase::GetIndexByKey(int32_t key) const {
+    for (int32_t i = 0; i < m_nVisibleItem && i < kMaxRows; ++i)
+        if (m_apSubItem[size_t(i)] && m_apSubItem[size_t(i)]->GetBufferIndex() == key) return i;
+    return kNoRow;
+}
+
+void KOrvanBufferDlgBase::ClearData() {
+    K_GUARD_BEGIN
+    for (KSubItemBase* row : m_apSubItem)
+        if (row) {
+            row->m_nKey = KSubItemBase::kFreeKey;
+            row->ShowWindow(kBufHide, 0);
+        }
+    m_nVisibleItem = 0;
+    ShowWindow(kBufHide, 0);
+    OnDirtyNotify();
+    K_GUARD_END(u"KOrvanBufferDlgBase::ClearData")
+}
+
+void KOrvanBufferDlgBase::AlignmentSubWindow() {
+    for (int32_t i = 0; i < kMaxRows; ++i) {
+        KSubItemBase* row = m_apSubItem[size_t(i)];
+        if (!row || row->IsHidden()) break;
+        row->SetRelativePos(0, kRowStep * i);
+    }
+    OnDirtyNotify();
+}
+
+void KOrvanBufferDlgBase::HidePopupMenu() {
+    if (KWindowManager::Exists()) KWindowManager::Instance()->ShowDialog(1, 3, 0);
+}
+
+void KOrvanBufferDlgBase::LogInconsistency(const char16_t* what) {
+    CLogManager::Instance()->LogMessage(LOG_ERROR, kBufLootLogCategory, u"%s::UpdateItem() ERROR %s\n", LogName(), what);
+    ClearData();
+}
+
+void KOrvanBufferDlgBase::FreeRow(int32_t place) {
+    KSubItemBase* freed = m_apSubItem[size_t(place)];
+    if (freed) {
+        freed->m_nKey = KSubItemBase::kFreeKey;
+        freed->ShowWindow(kBufHide, 0);
+    }
+    const int32_t last = m_nVisibleItem - 1;
+    for (int32_t i = place; i < last; ++i) m_apSubItem[size_t(i)] = m_apSubItem[size_t(i + 1)];
+    if (last >= 0) m_apSubItem[size_t(last)] = freed;
+}
+
+void KOrvanBufferDlgBase::UpdateItem(const SItemBufferNotify& notify) {
+    K_GUARD_BEGIN
+    if (GetDialogKind() == eDialog_AllocateDlg) {
+        KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+        if (!player || !player->CheckPlayerIsLeader()) {
+            ShowWindow(kBufHide, 0);
+            return;
+        }
+    }
+    if (notify.byChange == SItemBufferNotify::kAdded) {
+        if (GetIndexByKey(notify.byKeyNew) != kNoRow) return LogInconsistency(u"pNotify->byKeyNew repeated");
+        if (m_nVisibleItem >= kMaxRows) return;
+        KSubItemBase* row = m_apSubItem[size_t(m_nVisibleItem)];
+        if (!row) return;
+        row->UpdateSubData(notify.dwItemID, notify.byKeyNew, notify.byPicture, notify.bTakeBind,
+                           KSubItemBase::kLootNameLimit);
+        row->ShowWindow(kBufShowWithFocus, 0);
+        ++m_nVisibleItem;
+        AlignmentSubWindow();
+        return;
+    }
+    if (notify.byChange != SItemBufferNotify::kRemoved) return;
+    HidePopupMenu();
+    const int32_t place = GetIndexByKey(notify.byKeyDel);
+    if (place == kNoRow) return LogInconsistency(u"pNotify->byKeyDel not found");
+    FreeRow(place);
+    if (notify.dwItemID == 0) {
+        --m_nVisibleItem;
+        if (m_nVisibleItem == 0)
+            ShowWindow(kBufHide, 0);
+        else
+            AlignmentSubWindow();
+        return;
+    }
+    if (m_nVisibleItem < kMaxRows) return LogInconsistency(u"DEL has new item ,but less than 5");
+    if (KSubItemBase* last = m_apSubItem[size_t(kMaxRows - 1)]) {
+        last->UpdateSubData(notify.dwItemID, notify.byKeyNew, notify.byPicture, 0, KSubItemBase::kLootNameLimit);
+        last->ShowWindow(kBufShowWithFocus, 0);
+    }
+    AlignmentSubWindow();
+    K_GUARD_END(u"KOrvanBufferDlgBase::UpdateItem")
+}
+
+void KOrvanBufferDlgBase::UpdateItemAll(const SItemBufferList& list) {
+    K_GUARD_BEGIN
+    HidePopupMenu();
+    const int32_t n = int32_t(std::min<size_t>(list.vecEntry.size(), kMaxRows));
+    for (int32_t j = 0; j < kMaxRows; ++j) {
+        KSubItemBase* row = m_apSubItem[size_t(j)];
+        if (!row) continue;
+        if (j < n) {
+            const SItemBufferEntry& entry = list.vecEntry[size_t(j)];
+            row->UpdateSubData(entry.dwItemID, entry.byKey, entry.byPicture, entry.bTakeBind,
+                               KSubItemBase::kLootNameLimit);
+            if (row->m_pTimeBar) row->m_pTimeBar->SetElapsedTime(float(entry.byElapsed));
+            row->ShowWindow(kBufShowWithFocus, 0);
+        } else {
+            row->m_nKey = KSubItemBase::kFreeKey;
+            row->ShowWindow(kBufHide, 0);
+        }
+    }
+    m_nVisibleItem = n;
+    if (n == 0)
+        ShowWindow(kBufHide, 0);
+    else
+        AlignmentSubWindow();
+    K_GUARD_END(u"KOrvanBufferDlgBase::UpdateItemAll")
 }

@@ -17,7 +17,7 @@
 #include "mall/IBShopManager.h"
 #include "maps/KOrvanMapDlg.h"
 #include "pawn/KPlayerBase.h"
-#include "team/KOrvanBufferDlgBase.h"
+#include "team/KOrvanAllocateDlg.h"
 #include "team/KOrvanRaidDlg.h"
 #include "team/KOrvanTeamMemberDlg.h"
 #include "team/TeamManager.h"
@@ -100,7 +100,7 @@ void RaidUpdateStateMenu() {
 }
 
 void RaidClearShownAllocation() {
-    if (auto* allocation = RaidWindow<KOrvanBufferDlgBase>(KOrvanBufferDlgBase::kKind); allocation && !allocation->IsHidden())
+    if (auto* allocation = RaidWindow<KOrvanBufferDlgBase>(KOrvanAllocateDlg::kKind); allocation && !allocation->IsHidden())
         allocation->ClearData();
 }
 

@@ -102,9 +102,9 @@ TEST_F(BridgeHandlersTest, PlayerMessagesReachTheirOperationsByMainType) {
     Run(eMainFuncType_Storage, {{10, {17}, 0, u"KPlayerBase::S2CBuyStorageRent() Result=17"},
                                 {13, Payload(kMainId), -1, nullptr},
                                 {2, Payload(kMainId), -1, nullptr}});
-    Run(eMainFuncType_NonPack, {{0, {0x22}, 0, u"KPlayerBase::S2CNonPackMessage not built yet"},
-                                {0, {0x02}, 0, u"KPlayerBase::S2CNotifyNonPackAll not built yet"},
-                                {0, {0x00}, 0, u"KPlayerBase::S2CNotifyNonPack not built yet"},
+    Run(eMainFuncType_NonPack, {{0, {0x22}, -1, u"KPlayerBase::S2CNonPackMessage: 1 bytes, 20 needed"},
+                                {0, {0x02}, -1, u"KPlayerBase::S2CNotifyNonPackAll: 1 bytes, 4 needed"},
+                                {0, {0x00}, -1, u"KPlayerBase::S2CNotifyNonPack: 1 bytes, 12 needed"},
                                 {0, {0x01}, -1, nullptr}});
     Run(eMainFuncType_Backpack, {{9, Payload(kOtherId), -1, u"GameClientBridge::ProcessBackpackCommand"},
                                  {9, Payload(kUnknownId), -1, nullptr},

@@ -262,11 +262,12 @@ TEST_F(PlayerItemServicesTest, DiceOffersReachTheDiceWindow) {
     auto* dice = static_cast<KOrvanDiceAllocateDlg*>(
         UI().Manager()->CreateKDialog(u"KOrvanDiceAllocateDlg", 0, 0, 10, 10, 3, 1, 1));
     ASSERT_NE(dice, nullptr);
+    // A window without its two rows takes nothing (the rows' own test is in
+    // the loot windows' suite).
     EXPECT_EQ(Call(&KPlayerBase::DicePickItem, offer), 0);
-    ASSERT_EQ(dice->m_vecNotify.size(), 1u);
-    EXPECT_EQ(dice->m_vecNotify[0], (SDiceNotify{0, 0, 8, 10, 0, 9, 0x1234, 0xA0B0C0D0u}));
+    EXPECT_EQ(dice->GetVisibleCount(), 0);
     EXPECT_EQ(Call(&KPlayerBase::DicePickItem, std::vector<uint8_t>(15, 0)), -1);
-    EXPECT_EQ(dice->m_vecNotify.size(), 1u);
+    EXPECT_EQ(dice->GetVisibleCount(), 0);
 }
 
 TEST_F(PlayerItemServicesTest, TheShopAnswerShowsItsResult) {
@@ -347,12 +348,11 @@ TEST_F(PlayerItemServicesTest, ShortAndLyingMessagesAreDroppedWithTheirSizes) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const size_t lines = Lines().size();
-        const size_t offers = dice->m_vecNotify.size();
         KLogCapture log;
         EXPECT_EQ(Call(c.handler, c.bytes), -1);
         EXPECT_TRUE(log.Contains(c.line)) << log.Dump();
         EXPECT_EQ(Lines().size(), lines);
-        EXPECT_EQ(dice->m_vecNotify.size(), offers);
+        EXPECT_EQ(dice->GetVisibleCount(), 0);
     }
 }
 

@@ -1012,7 +1012,7 @@ TEST(PlayedSessionWorld, TheWolfIsHuntedThenFoughtToDeathOnceFromThePlayersPlace
     // three blows from the player's place, each with the wolf's HP after
     // it, then its death.
     const testserver::Reaction answer = world.React(blow(wolf), false);
-    ASSERT_EQ(answer.replies.size(), 15u);
+    ASSERT_EQ(answer.replies.size(), 16u);
     const uint64_t mainId = 0x0000000100001234ull;
     auto u64At = [](const std::vector<uint8_t>& m, size_t at) {
         uint64_t v = 0;
@@ -1041,7 +1041,7 @@ TEST(PlayedSessionWorld, TheWolfIsHuntedThenFoughtToDeathOnceFromThePlayersPlace
     }
     testserver::Reaction fight;
     fight.replies.assign(answer.replies.begin() + 4, answer.replies.end());
-    ASSERT_EQ(fight.replies.size(), 11u);
+    ASSERT_EQ(fight.replies.size(), 12u);
     for (int i = 0; i < 3; ++i) {
         const std::vector<uint8_t>& attack = fight.replies[size_t(2 * i)];
         ASSERT_EQ(attack.size(), 4u + 8u + 16u);
@@ -1086,6 +1086,21 @@ TEST(PlayedSessionWorld, TheWolfIsHuntedThenFoughtToDeathOnceFromThePlayersPlace
     // kill in kill slot 0.
     EXPECT_EQ(fight.replies[10], (std::vector<uint8_t>{9, 0, 56, 2, 0, 1, 0, 0, 0, 0, 105, 0, 1, 0, 0, 0, 0, 0, 0, 0,
                                                         0, 0}));
+    // The wolf's pelt in the player's own loot buffer: 45 kind 0, added,
+    // picture 1, key 1, item 2002. A decision on another key or item is not
+    // answered; taking it (45/0) removes it, once.
+    EXPECT_EQ(fight.replies[11], (std::vector<uint8_t>{9, 0, 45, 0, 0, 0, 1, 1, 0, 0, 0, 0, 0xD2, 0x07, 0, 0}));
+    auto decide = [](uint8_t key, uint32_t item) {
+        testserver::Message m;
+        m.bytes = {3, 0, 45, 0, 0x01, 0, key, 0, uint8_t(item), uint8_t(item >> 8), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+        return m;
+    };
+    EXPECT_TRUE(world.React(decide(2, 2002), false).replies.empty());
+    EXPECT_TRUE(world.React(decide(1, 2001), false).replies.empty());
+    const testserver::Reaction taken = world.React(decide(1, 2002), false);
+    ASSERT_EQ(taken.replies.size(), 1u);
+    EXPECT_EQ(taken.replies[0], (std::vector<uint8_t>{9, 0, 45, 0, 0, 1, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_TRUE(world.React(decide(1, 2002), false).replies.empty()) << "taken once";
     // A dead wolf is hunted and fought no more.
     EXPECT_TRUE(world.React(lock(3, wolf), false).replies.empty());
     EXPECT_TRUE(world.React(blow(wolf), false).replies.empty());

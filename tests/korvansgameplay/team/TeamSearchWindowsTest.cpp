@@ -17,6 +17,7 @@
 #include "character/CareerManager.h"
 #include "team/KOrvanTeamInfo.h"
 #include "team/KOrvanTeamSearchDlg.h"
+#include "team/TeamMessages.h"
 
 namespace {
 
@@ -152,18 +153,18 @@ TEST_F(TeamSearchWindowsTest, ASecondJoinRequestIsAnsweredBusyWithoutASecondQues
     Switches().Set(FO_ENABLENEWSEARCHTEAM, 1);
     m_Player.m_bMessageBoxPending = 0;
     EXPECT_EQ(DispatchBytes(66, 7, JoinRequest(5, u"Ann", 0, 12)), 0);
-    EXPECT_EQ(m_pNewList->GetWantJoinPlayer(), (uint64_t(1) << 32) | 5u);
+    EXPECT_EQ(m_pNewList->GetWantJoinPlayerUID(), (uint64_t(1) << 32) | 5u);
     EXPECT_EQ(m_Player.m_bMessageBoxPending, 1);
     EXPECT_TRUE(Sent().Sent().empty());
 
     EXPECT_EQ(DispatchBytes(66, 7, JoinRequest(6, u"Bob", 0, 14)), 0);
-    EXPECT_EQ(m_pNewList->GetWantJoinPlayer(), (uint64_t(1) << 32) | 5u) << "the first asker stays";
+    EXPECT_EQ(m_pNewList->GetWantJoinPlayerUID(), (uint64_t(1) << 32) | 5u) << "the first asker stays";
     EXPECT_EQ(Sent().Sent(),
               (std::vector<SSentGameMessage>{{2, 66, 8, {6, 0, 0, 0, 1, 0, 0, 0, 2, 0, 0, 0}}}));
 
     // The answer box ends the question; the next asker is asked again.
     KOrvanTeamSearchList_NEWVirClass::OnConfirmWantJoinPlayer(m_pNewList, 8, 0, nullptr, 0);
-    EXPECT_EQ(m_pNewList->GetWantJoinPlayer(), 0u);
+    EXPECT_EQ(m_pNewList->GetWantJoinPlayerUID(), 0u);
     EXPECT_EQ(m_Player.m_bMessageBoxPending, 0);
 
     // The old form has no join question; a cut request is dropped.
@@ -174,7 +175,7 @@ TEST_F(TeamSearchWindowsTest, ASecondJoinRequestIsAnsweredBusyWithoutASecondQues
     KLogCapture log;
     EXPECT_EQ(DispatchBytes(66, 7, std::vector<uint8_t>(43, 0)), -1);
     EXPECT_TRUE(log.Contains(u"ProcessSearchTeamCommand")) << log.Dump();
-    EXPECT_EQ(m_pNewList->GetWantJoinPlayer(), 0u);
+    EXPECT_EQ(m_pNewList->GetWantJoinPlayerUID(), 0u);
     EXPECT_TRUE(Sent().Sent().empty());
 }
 
@@ -203,15 +204,15 @@ TEST_F(TeamSearchWindowsTest, ClosingAndCancelCodesActOnlyOnShownWindows) {
             EXPECT_EQ(DispatchBytes(66, 2, {1}), 0);
             EXPECT_EQ(DispatchBytes(66, 10, TeamInfo(u"t", {})), 0);
         }
-        m_pNewList->SetJoinRequestPending(1);
-        m_pNewList->SetWantJoinPlayer(3, 0);
+        m_pNewList->SetJoinWaiting(1);
+        m_pNewList->SetWantJoinPlayerUID(3, 0);
         TakeLines();
         EXPECT_EQ(DispatchBytes(66, 9, {c.code}), 0);
         EXPECT_EQ(TakeLines().size(), c.message ? 1u : 0u);
         EXPECT_EQ(m_pNewList->IsHidden(), c.closed || !c.windowsShown);
         EXPECT_EQ(m_pInfo->IsHidden(), c.closed || !c.windowsShown);
-        EXPECT_EQ(m_pNewList->IsJoinRequestPending(), c.windowsShown ? 0 : 1);
-        EXPECT_EQ(m_pNewList->GetWantJoinPlayer(), c.code == 10 && c.windowsShown ? 0u : 3u);
+        EXPECT_EQ(m_pNewList->IsJoinWaiting(), c.windowsShown ? 0 : 1);
+        EXPECT_EQ(m_pNewList->GetWantJoinPlayerUID(), c.code == 10 && c.windowsShown ? 0u : 3u);
     }
 }
 
@@ -234,15 +235,152 @@ TEST_F(TeamSearchWindowsTest, TeamInformationReplacesTheRowsWithTheirCareers) {
     EXPECT_EQ(U(m_pInfo->m_strTeamText), u"Hunters");
     EXPECT_FALSE(m_pInfo->IsHidden());
 
-    // Cut payloads: before the members, or counting members past the data.
-    std::vector<uint8_t> past = TeamInfo(u"x", {{0, 0, 1, u"Ann"}});
-    past[0] = 2;
-    for (const std::vector<uint8_t>& bad : {std::vector<uint8_t>(99, 0), past}) {
+    // Cut before the members: dropped.
+    {
         KLogCapture log;
-        EXPECT_EQ(DispatchBytes(66, 10, bad), -1);
+        EXPECT_EQ(DispatchBytes(66, 10, std::vector<uint8_t>(99, 0)), -1);
         EXPECT_TRUE(log.Contains(u"ProcessSearchTeamCommand")) << log.Dump();
         EXPECT_EQ(m_pInfo->m_vecMembers.size(), 3u);
     }
+    // Counting members past the data: the whole ones are shown, logged.
+    std::vector<uint8_t> past = TeamInfo(u"x", {{0, 0, 1, u"Ann"}});
+    past[0] = 200;
+    past.resize(past.size() + 39);
+    KLogCapture log;
+    EXPECT_EQ(DispatchBytes(66, 10, past), 0);
+    EXPECT_TRUE(log.Contains(u"GameClientBridge::ProcessSearchTeamCommand 66/10 names 200 members, 1 arrived in 179 bytes"))
+        << log.Dump();
+    ASSERT_EQ(m_pInfo->m_vecMembers.size(), 1u);
+    EXPECT_EQ(U(m_pInfo->m_vecMembers[0].m_strName), u"Ann");
+}
+
+// The leader's answer: Yes and No forget the asker and answer 66/8 with 1
+// or 0; in an instance map of type 1, 7, 8 or 12 the answer is 4707 alone
+// and the asker is forgotten, so the next asker is asked, not told busy.
+TEST_F(TeamSearchWindowsTest, TheLeadersAnswerGoesOutUnlessTheMapForbidsJoining) {
+    Switches().Set(FO_ENABLENEWSEARCHTEAM, 1);
+    struct Case {
+        const char* why;
+        int32_t instanceType;
+        int32_t button;
+        std::vector<SSentGameMessage> sent;
+        std::vector<std::u16string> lines;
+    } const cases[] = {
+        {"yes", 0, 8, {{2, 66, 8, {5, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0}}}, {}},
+        {"no", 3, 16, {{2, 66, 8, {5, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0}}}, {}},
+        {"closed otherwise", 0, 1, {}, {}},
+        {"instance 1", 1, 8, {}, {u"#4707"}},
+        {"instance 7", 7, 8, {}, {u"#4707"}},
+        {"instance 8", 8, 16, {}, {u"#4707"}},
+        {"instance 12", 12, 8, {}, {u"#4707"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        m_pMap->m_eInstanceType = c.instanceType;
+        UI().Manager()->CloseMsgBox();
+        m_pNewList->SetWantJoinPlayerUID(0, 0);
+        EXPECT_EQ(DispatchBytes(66, 7, JoinRequest(5, u"Ann", 0, 12)), 0);
+        Sent().Clear();
+        TakeLines();
+        KOrvanTeamSearchList_NEWVirClass::OnConfirmWantJoinPlayer(m_pNewList, c.button, 0, nullptr, 0);
+        EXPECT_EQ(Sent().Sent(), c.sent);
+        EXPECT_EQ(TakeLines(), c.lines);
+        if (c.button == 1) continue;
+        EXPECT_EQ(m_pNewList->GetWantJoinPlayerUID(), 0u);
+        // The next asker gets the question again (the answered box is gone).
+        UI().Manager()->CloseMsgBox();
+        Sent().Clear();
+        EXPECT_EQ(DispatchBytes(66, 7, JoinRequest(6, u"Bob", 0, 14)), 0);
+        EXPECT_TRUE(Sent().Sent().empty());
+        EXPECT_EQ(m_pNewList->GetWantJoinPlayerUID(), (uint64_t(1) << 32) | 6u);
+    }
+}
+
+// A page names its rows: only whole rows reach the list, the count cut to
+// them; a note longer than 48 characters or than what arrived is cut and
+// terminated.
+TEST_F(TeamSearchWindowsTest, PagesAndNotesAreTakenOnlyAsFarAsTheyArrived) {
+    Switches().Set(FO_ENABLENEWSEARCHTEAM, 1);
+    std::vector<uint8_t> page = {0, 3, 5, 0};
+    page.resize(4 + 160 * 2 + 100, 7);
+    {
+        KLogCapture log;
+        m_pNewList->m_vecPages.clear();
+        EXPECT_EQ(DispatchBytes(66, 4, page), 0);
+        EXPECT_TRUE(log.Contains(u"66/4 names 5 rows, 2 arrived in 424 bytes")) << log.Dump();
+        ASSERT_EQ(m_pNewList->m_vecPages.size(), 1u);
+        EXPECT_EQ(m_pNewList->m_vecPages[0].size(), 4u + 320u);
+        EXPECT_EQ(m_pNewList->m_vecPages[0][2], 2);
+    }
+    auto require = [](uint8_t n, size_t units) {
+        std::vector<uint8_t> p(16, 0);
+        p[7] = n;
+        // The unit after the note's length is its terminator.
+        for (size_t i = 0; i < units; ++i) p.insert(p.end(), {uint8_t(i == n ? 0 : 'a' + i % 26), 0});
+        return p;
+    };
+    struct Case {
+        const char* why;
+        std::vector<uint8_t> payload;
+        uint8_t kept;
+        bool logged;
+    } const cases[] = {
+        {"no note", require(0, 0), 0, false},
+        {"a whole note", require(3, 4), 3, false},
+        {"60 characters", require(60, 61), 48, true},
+        {"a note cut short", require(10, 4), 4, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        KLogCapture log;
+        EXPECT_EQ(DispatchBytes(66, 2, c.payload), 0);
+        const std::vector<uint8_t>& got = m_pNewRequire->m_vecRequire;
+        ASSERT_GE(got.size(), 16u);
+        EXPECT_EQ(got[7], c.kept);
+        if (c.kept > 0) {
+            ASSERT_EQ(got.size(), 16u + 2u * c.kept + 2u);
+            EXPECT_EQ(got[got.size() - 2], 0);
+            EXPECT_EQ(got[got.size() - 1], 0);
+        }
+        EXPECT_EQ(log.Contains(u"66/2 note of"), c.logged) << log.Dump();
+    }
+}
+
+// The requirement record: 20 bytes sent without a note, 118 with one of 48
+// characters, a longer note cut to 48; read back as written.
+TEST_F(TeamSearchWindowsTest, TheRequirementRecordCarriesItsNoteUpTo48Characters) {
+    struct Case {
+        size_t note;
+        int32_t bytes;
+        size_t kept;
+    } const cases[] = {{0, 20, 0}, {1, 24, 1}, {48, 118, 48}, {60, 118, 48}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.note);
+        STeamSearchRequire r;
+        r.wArea = 0x0102;
+        r.wInstance = 0x0304;
+        r.byKind = 1;
+        r.byMinLevel = 5;
+        r.byMaxLevel = 15;
+        r.dwCareerLow = 0x80000001u;
+        r.dwCareerHigh = 2;
+        r.strNote = std::u16string(c.note, u'n');
+        CMessageWriter w;
+        WriteProtoHeader(w, 2, 66, 1);
+        r.Write(w);
+        EXPECT_EQ(w.Length(), c.bytes);
+        EXPECT_EQ(w.Bytes()[11], c.kept);
+        CMessageReader reader(w.Bytes().data() + 4, w.Bytes().size() - 4);
+        STeamSearchRequire back;
+        ASSERT_TRUE(back.Read(reader));
+        STeamSearchRequire expected = r;
+        expected.strNote.resize(c.kept);
+        EXPECT_EQ(back, expected);
+    }
+    const std::vector<uint8_t> fifteen(15, 0);
+    CMessageReader cut(fifteen.data(), fifteen.size());
+    STeamSearchRequire none;
+    EXPECT_FALSE(none.Read(cut));
 }
 
 TEST_F(TeamSearchWindowsTest, AJoinQuestionNamesTheCareerOrSaysThereIsNone) {
@@ -255,9 +393,9 @@ TEST_F(TeamSearchWindowsTest, AJoinQuestionNamesTheCareerOrSaysThereIsNone) {
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.career));
         UI().Manager()->CloseMsgBox();
-        m_pNewList->SetWantJoinPlayer(0, 0);
+        m_pNewList->SetWantJoinPlayerUID(0, 0);
         EXPECT_EQ(DispatchBytes(66, 7, JoinRequest(5, u"Ann", c.career, 12)), 0);
-        EXPECT_NE(m_pNewList->GetWantJoinPlayer(), 0u);
+        EXPECT_NE(m_pNewList->GetWantJoinPlayerUID(), 0u);
         KMessageBox* box = UI().Manager()->GetMessageBox();
         ASSERT_NE(box, nullptr);
         ASSERT_NE(box->m_pEditor, nullptr);
