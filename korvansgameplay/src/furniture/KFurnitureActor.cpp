@@ -99,7 +99,14 @@ void KFurnitureActor::MoveFurniture(const KVector3& point) {
 
 void KFurnitureActor::MoveVisionActor(const KVector3& point) {
     K_GUARD_BEGIN
-    if (KActor* vision = LiveVisionActor()) vision->SetPosition(point);
+    if (KActor* vision = LiveVisionActor()) {
+        vision->SetPosition(point);
+        // A skeletal piece's bones (its seats) follow it.
+        if (vision->IsKindOf(KRUNTIME_CLASS(KSkeletalMeshActor))) {
+            static_cast<KSkeletalMeshActor*>(vision)->RebuildActorCoords();
+            vision->ComputeCurrentWorldMatrix();
+        }
+    }
     K_GUARD_END(u"KFurnitureActor::MoveVisionActor")
 }
 
@@ -504,10 +511,15 @@ int KFurnitureActor::CreateSkeletalMesh() {
     const uint8_t category = m_pFurnitureInfo ? m_pFurnitureInfo->byCategory : 0;
     mesh->SetupCollectionData(kSkeletalCollisionRadius,
                               category == eFurnitureCategory_Wall ? kSkeletalWallHalfHeight : kSkeletalHalfHeight);
+    // The piece takes the same box: the cursor's ray meets the piece.
+    SetupCollectionData(kSkeletalCollisionRadius,
+                        category == eFurnitureCategory_Wall ? kSkeletalWallHalfHeight : kSkeletalHalfHeight);
     m_pVisionActor = mesh;
     SetPosition(settled);
     mesh->SetPosition(settled);
     mesh->SetRotation(m_Rot);
+    // Its bones (the seats) stand where the piece stands.
+    mesh->RebuildActorCoords();
     ComputeCurrentWorldMatrix();
     mesh->ComputeCurrentWorldMatrix();
     return 0;

@@ -72,7 +72,13 @@ TEST_P(WorldSampleTree, TheManagersInitialiseAndAnswer) {
         ASSERT_EQ(preload->LoadNPC(KBasicString(u"S000R000"), 0), 0) << log.Dump();
     }
     // Maps and the route through two carrier points.
-    EXPECT_EQ(maps->m_vecMapData.Count(), 7);
+    EXPECT_EQ(maps->m_vecMapData.Count(), 8);
+    // The guild territory: a map of its own level and instance type 9.
+    SMapData* territory = nullptr;
+    ASSERT_EQ(maps->GetMapDataByIDStr(KBasicString(u"S009R000"), territory), 0);
+    EXPECT_EQ(territory->m_dwMapID, 90000u);
+    EXPECT_EQ(territory->m_strSceneName.View(), u"S009R000");
+    EXPECT_EQ(territory->m_eInstanceType, 9);
     // The maps' fallback record (the map windows without a main player): a
     // 4096-unit map of its own.
     SMapData* fallback = nullptr;
