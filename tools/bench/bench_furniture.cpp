@@ -66,14 +66,14 @@ struct FurnitureBenchWorld : BenchNullScreen {
             const bool lit = i * kFurnitureBenchLights / kFurnitureBenchPieces !=
                              (i + 1) * kFurnitureBenchLights / kFurnitureBenchPieces;
             KFurnitureActor* piece = guild->SpawnPieceAt(r, lit ? lamp : table, at, 0, true);
-            if (!piece || !piece->m_pMeshActor) return;
-            auto* mesh = static_cast<KMeshActor*>(piece->m_pMeshActor);
+            if (!piece || !piece->m_pVisionActor) return;
+            auto* mesh = static_cast<KMeshActor*>(piece->m_pVisionActor);
             if (mesh->DirectQueryResource() != 0 || mesh->PossessResource() != 1) return;
             pieces.push_back(piece);
             if (piece->m_pDLightActor) lights.PushBack(piece->m_pDLightActor);
             auto* plainMesh = static_cast<KStaticMeshActor*>(KObject::CreateObject(KRUNTIME_CLASS(KStaticMeshActor)));
             plainMesh->SetupProperties();
-            plainMesh->m_Pos = piece->m_pMeshActor->m_Pos;
+            plainMesh->m_Pos = piece->m_pVisionActor->m_Pos;
             plainMesh->SetMeshName(KBasicString(u"FURNMESH.TABLE"));
             plain.push_back(plainMesh);
             if (plainMesh->DirectQueryResource() != 0 || plainMesh->PossessResource() != 1) return;
@@ -97,7 +97,7 @@ struct FurnitureBenchWorld : BenchNullScreen {
         BeginFrame(KColor(255, 20, 20, 30));
         if (furniture) {
             for (KFurnitureActor* piece : pieces) {
-                piece->m_pMeshActor->UpdateLight(lights);
+                piece->m_pVisionActor->UpdateLight(lights);
                 piece->Render(&viewport, nullptr, kRenderModeAll);
             }
         } else {

@@ -84,7 +84,7 @@ protected:
         KFurnitureActor* piece = m_pGuild->SpawnPieceAt(record, res, at, 0, true);
         if (!piece) return nullptr;
         m_Pieces.push_back(piece);
-        auto* mesh = dynamic_cast<KStaticMeshActor*>(piece->m_pMeshActor);
+        auto* mesh = dynamic_cast<KStaticMeshActor*>(piece->m_pVisionActor);
         if (!mesh || mesh->DirectQueryResource() != 0 || mesh->PossessResource() != 1) return nullptr;
         // Every section white, so that only the light makes a difference.
         for (KMaterialProperity*& p : mesh->m_vecpMeshMaterialProp) {
@@ -98,7 +98,7 @@ protected:
     // The piece seen from above, its box's top face filling the frame; the
     // mesh takes the lights in its reach from the given list.
     std::vector<uint32_t> Draw(KFurnitureActor* piece, const KVector<KLight*>& lights) {
-        auto* mesh = static_cast<KStaticMeshActor*>(piece->m_pMeshActor);
+        auto* mesh = static_cast<KStaticMeshActor*>(piece->m_pVisionActor);
         mesh->UpdateLight(lights);
         KD3DInterface& r = m_GL->Renderer();
         const KColor black(255, 0, 0, 0);
@@ -142,7 +142,7 @@ TEST_F(FurnitureLightGLTest, TheLampsLightBrightensTheTableInItsReachOnly) {
     // its range.
     KDynamicLight* light = lit->m_pDLightActor;
     ASSERT_NE(light, nullptr);
-    EXPECT_FLOAT_EQ(light->m_Pos.z, lit->m_pMeshActor->m_Pos.z + 14.0f);
+    EXPECT_FLOAT_EQ(light->m_Pos.z, lit->m_pVisionActor->m_Pos.z + 14.0f);
     EXPECT_FLOAT_EQ(light->m_fAttenuation1, 10.0f / 40.0f);
     EXPECT_FLOAT_EQ(light->m_fAttenuation2, 10.0f / 40.0f / 100.0f);
     EXPECT_EQ(m_pGuild->m_nLitFurnitureCount, 1);
@@ -160,7 +160,7 @@ TEST_F(FurnitureLightGLTest, TheLampsLightBrightensTheTableInItsReachOnly) {
     EXPECT_GT(corner(nearLit), 2 * corner(nearDark)) << corner(nearLit) << " against " << corner(nearDark);
     const std::vector<uint32_t> farDark = Draw(far, sunOnly), farLit = Draw(far, withLamp);
     EXPECT_EQ(corner(farLit), corner(farDark));
-    EXPECT_EQ(far->m_pMeshActor->m_vecpLight.Count(), 1);  // the sun only
+    EXPECT_EQ(far->m_pVisionActor->m_vecpLight.Count(), 1);  // the sun only
 }
 
 }  // namespace

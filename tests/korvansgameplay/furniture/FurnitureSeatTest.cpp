@@ -75,7 +75,7 @@ TEST_F(FurnitureSeatTest, TheBenchsSeatBonesAreFoundAndTheirUseCarriesTheBonesYa
     record.dwSlotIndex = 1;
     m_pPiece = m_pGuild->SpawnPieceAt(record, m_Res, KVector3{10.0f, 20.0f, 0.0f}, 0, true);
     ASSERT_NE(m_pPiece, nullptr);
-    auto* mesh = dynamic_cast<KSkeletalMeshActor*>(m_pPiece->m_pMeshActor);
+    auto* mesh = dynamic_cast<KSkeletalMeshActor*>(m_pPiece->m_pVisionActor);
     ASSERT_NE(mesh, nullptr);
     // The cursor's ray meets the piece.
     EXPECT_EQ(m_pPiece->IsIntersectable(), 1);
