@@ -968,6 +968,9 @@ void AddSkinPictures(std::vector<SamplePackage>& out) {
                                         std::to_string(i))));
         deity.push_back(Object(u"UIEM02", u"C006", Icon(20, KColor{255, 80, 160, 160}, "C")));
         deity.push_back(Object(u"UIEM02", u"D005", Icon(20, KColor{255, 160, 160, 80}, "D")));
+        // The monster book's effects: a monster seen (D006), a monster found (D004).
+        deity.push_back(Object(u"UIEM02", u"D004", Icon(20, KColor{255, 200, 120, 60}, "D")));
+        deity.push_back(Object(u"UIEM02", u"D006", Icon(20, KColor{255, 120, 200, 60}, "D")));
         add(u"UIEM02", std::move(deity));
         add(u"UIEM03", {Object(u"UIEM03", u"021", Dot(10, KColor{255, 250, 220, 90})),
                         Object(u"UIEM03", u"022", Dot(10, KColor{255, 90, 90, 90}))});
@@ -1010,7 +1013,24 @@ void AddSkinPictures(std::vector<SamplePackage>& out) {
         // icon is BOOK.BOOK018.
         add(u"SHOPMALL", {Object(u"SHOPMALL", u"MAL060", silver),
                           Object(u"SHOPMALL", u"MAL072S", BoxPicture(32, 32, ESkinRole::Panel))});
-        add(u"BOOK", {Object(u"BOOK", u"BOOK018", Dot(21, KColor{255, 200, 60, 60}))});
+        // The monster book: the collected mark (BOOK018), the tree's group
+        // marks (BOOK013 closed, BOOK014 open), its selection (BOOK015), its
+        // scroll arrows by state and bar (BOOK005-BOOK007) and the frame of a
+        // levelled book (BOOK020).
+        {
+            std::vector<ArchiveObject> book;
+            book.push_back(Object(u"BOOK", u"BOOK018", Dot(21, KColor{255, 200, 60, 60})));
+            book.push_back(Object(u"BOOK", u"BOOK013", Icon(14, KColor{255, 150, 120, 70}, "+")));
+            book.push_back(Object(u"BOOK", u"BOOK014", Icon(14, KColor{255, 150, 120, 70}, "-")));
+            book.push_back(Object(u"BOOK", u"BOOK015", BoxPicture(32, 16, ESkinRole::Inset)));
+            for (const char16_t* state : {u"", u"P", u"D", u"L"}) {
+                book.push_back(Object(u"BOOK", std::u16string(u"BOOK005") + state, Icon(16, KColor{255, 150, 120, 70}, "^")));
+                book.push_back(Object(u"BOOK", std::u16string(u"BOOK006") + state, Icon(16, KColor{255, 150, 120, 70}, "v")));
+            }
+            book.push_back(Object(u"BOOK", u"BOOK007", BoxPicture(16, 32, ESkinRole::Inset)));
+            book.push_back(Object(u"BOOK", u"BOOK020", BoxPicture(64, 64, ESkinRole::Window)));
+            add(u"BOOK", std::move(book));
+        }
         add(u"SHOPBALL", {Object(u"SHOPBALL", u"MAL044", BoxPicture(256, 96, ESkinRole::Panel))});
     }
     // The mob control bar's command icons (MERCNARY: attack, the two move
