@@ -968,9 +968,6 @@ void AddSkinPictures(std::vector<SamplePackage>& out) {
                                         std::to_string(i))));
         deity.push_back(Object(u"UIEM02", u"C006", Icon(20, KColor{255, 80, 160, 160}, "C")));
         deity.push_back(Object(u"UIEM02", u"D005", Icon(20, KColor{255, 160, 160, 80}, "D")));
-        // The monster book's effects: a monster seen (D006), a monster found (D004).
-        deity.push_back(Object(u"UIEM02", u"D004", Icon(20, KColor{255, 200, 120, 60}, "D")));
-        deity.push_back(Object(u"UIEM02", u"D006", Icon(20, KColor{255, 120, 200, 60}, "D")));
         add(u"UIEM02", std::move(deity));
         add(u"UIEM03", {Object(u"UIEM03", u"021", Dot(10, KColor{255, 250, 220, 90})),
                         Object(u"UIEM03", u"022", Dot(10, KColor{255, 90, 90, 90}))});
