@@ -28,6 +28,7 @@
 
 #include "base/OrvansDialogKinds_Activity.h"
 #include "core/KBasicString.h"
+#include "minigames/KOrvanMCollectBookMonsterInfo.h"
 #include "ui/KDialogBase.h"
 #include "ui/KTreeCtrl.h"
 
@@ -196,29 +197,6 @@ private:
     KMobCollectTreeCtrl* m_pTree = nullptr;
 };
 
-// The detail panel's state: the monster it shows and the turn-into values.
-class KOrvanMCollectBookMonsterInfo {
-public:
-    void UpdateData(int32_t zone, int32_t monster, int32_t state, int32_t npcId, int32_t detail, int32_t keys,
-                    int32_t itemId, uint16_t turnValue);
-    void ClearData();
-    // The pending turn-into value becomes the turned value.
-    void ConfirmTurn();
-    // Kinds 8-11: "UIEM04.001" (8, 9), "UIEM04.002" (10), "UIEM04.003" (11).
-    void OnSpawnEffect(int32_t kind);
-    void RefreshTurnMobBtn() { ++m_nTurnRefreshes; }
-    void RefreshTurnMobBtnState(uint16_t turnValue);
-
-    int32_t m_nZone = -1, m_nMonster = -1, m_nState = 0, m_nNpcID = 0, m_nDetail = 0, m_nKeys = 0, m_nItemID = 0;
-    uint16_t m_wTurnValue = 0;
-    bool m_bFilled = false;
-    bool m_bTurned = false;
-    uint16_t m_wTurned = 0;
-    uint16_t m_wPendingTurn = 0;
-    int32_t m_nTurnRefreshes = 0;
-    std::vector<KBasicString> m_vecEffects;  // effects played, in order
-};
-
 class KOrvanMonsterCollectBookDlg : public KDialogBase {
     DECLARE_KRUNTIME_CLASS(KOrvanMonsterCollectBookDlg)
 public:
@@ -288,28 +266,27 @@ public:
     void UpdateFunFlagUI();
     // The tab pacing clock: elapsed seconds since the last tick.
     void TickPacing(double elapsed);
+    // Shown: the opening sound, the tabs, the panel's turn buttons, and
+    // with ENABLECHINAMOBCOLLECT on the first showing since the main screen
+    // was built opens the summon window (2077) at the book's right edge.
     // Hidden with ENABLEMCBZONERECORD off: the book returns to zone 0.
     void OnShowBook(bool shown);
-    // The calculator's OK (owner the book): 33/5 with the panel's zone and
-    // monster and the count's low byte; a count of 0 sends nothing.
+    // The calculator's OK of the panel's key withdrawal (owner the book):
+    // 33/5 with the panel's zone and monster and the count's low byte; a
+    // count of 0, a short answer or a panel without a monster send nothing.
     static void OnCalcOKCallBack(void* owner, const void* data, int32_t size);
-    // Opens the calculator (518) for the panel's key count with the callback
-    // above; false without a calculator.
-    bool OpenKeyCalculator();
     // UI string 6559, a space and the zone number (zone index + 1).
     void RebuildTitle();
     // The title tab (ENABLEDELMCBENTITLETAB off).
     static bool TitleTabEnabled();
     // The player is turned into the monster of that turn-into value (not 0).
     bool IsTurnedInto(uint16_t turnValue) const;
-    // The panel's name line: the NPC name of the monster the panel shows.
-    void RefreshPanelName();
-    KOrvanMCollectBookMonsterInfo* GetMonsterInfo() { return &m_Panel; }
+    // The monster panel (the book's layout child), or null.
+    KOrvanMCollectBookMonsterInfo* GetMonsterInfo() { return m_pPanel; }
 
     std::array<KOrvanMCollectBookZonePage*, kZonePages> m_aPages{};
     std::array<std::vector<SMonsterCollectType>, kZonePages> m_aGroups;
-    KOrvanMCollectBookMonsterInfo m_Panel;
-    KWindowBase* m_pPanelWindow = nullptr;
+    KOrvanMCollectBookMonsterInfo* m_pPanel = nullptr;  // a child, not owned
     KWindowBase* m_pEntitlePage = nullptr;
     KWindowBase* m_pEntitleSecond = nullptr;
     KButtonBase* m_pMonsterTab = nullptr;
@@ -324,9 +301,9 @@ public:
     std::vector<int32_t> m_vecEffects;  // book effects played, in order
     void* m_pEffect = nullptr;          // the last spawned effect
     KBasicString m_strTitle;
-    KBasicString m_strPanelName;  // the panel's name line
     double m_dSwitchTime = 0.0;
     bool m_bSwitchAllowed = true;
+    int32_t m_bFirstShow = 0;  // set as the main screen builds the book
 
 private:
     void ApplyButtonStates();

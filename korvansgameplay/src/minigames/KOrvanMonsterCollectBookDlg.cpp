@@ -1,6 +1,8 @@
 #include "minigames/KOrvanMonsterCollectBookDlg.h"
+#include "minigames/KOrvanSummonMonsterDlg.h"
 
 #include <algorithm>
+#include <climits>
 
 #include <tinyxml.h>
 
@@ -20,7 +22,6 @@
 #include "ui/KButtonBase.h"
 #include "ui/KLabel.h"
 #include "ui/KLayoutReader.h"
-#include "ui/KOrvanCalculateDlg.h"
 #include "ui/KOrvansWindowManager.h"
 #include "ui/KSpellTileFun.h"
 #include "ui/KWindowManager.h"
@@ -86,7 +87,10 @@ void CMobCollectTreeNode::RenderRow(int32_t xOffset, const KColor& colour, bool 
         renderer->DrawTile(KBasicString(u"BOOK.BOOK018"), 0.0f, 0.0f, float(xOffset), float(y + 2), 32.0f, 32.0f,
                            0.75f, 0.75f, 0, &white, 0, 0, 1);
     }
-    const KOrvanMonsterCollectBookDlg* book = KOrvanMonsterCollectBookDlg::s_pBook;
+    KOrvanMonsterCollectBookDlg* book = KOrvanMonsterCollectBookDlg::s_pBook;
+    // The panel's turned picture beside the row of the monster turned into.
+    if (KOrvanMCollectBookMonsterInfo* panel = book ? book->GetMonsterInfo() : nullptr)
+        panel->RenderTurnedPic(KPoint{x + 210, y}, m_wTurnValue);
     const bool turned = book && book->IsTurnedInto(m_wTurnValue);
     if (turned) {
         const KColor red{255, 255, 0, 0};
@@ -111,6 +115,9 @@ void CMobCollectTreeNode::RenderSelected(int32_t xOffset) {
     const int32_t width = m_rcNode.right - m_rcNode.left + (m_bCollectedMark ? 0 : 8);
     g_KRenderInterface->DrawTile(KBasicString(u"BOOK.BOOK015"), 0.0f, 0.0f, float(xOffset), float(m_rcNode.top + 2),
                                  float(width), float(m_rcNode.bottom - m_rcNode.top), 1.0f, 1.0f, 0, &mark, 0, 0, 1);
+    KOrvanMonsterCollectBookDlg* book = KOrvanMonsterCollectBookDlg::s_pBook;
+    if (KOrvanMCollectBookMonsterInfo* panel = book && m_nMonsterIndex >= 0 ? book->GetMonsterInfo() : nullptr)
+        panel->RenderTurnedPic(KPoint{xOffset + m_rcNode.left + 210, m_rcNode.top}, m_wTurnValue);
 }
 
 // ---- the tree ---------------------------------------------------------------------------------
@@ -409,40 +416,6 @@ bool KOrvanMCollectBookZonePage::OnClickNode(int32_t monster) {
     return true;
 }
 
-// ---- the detail panel -------------------------------------------------------------------------
-
-void KOrvanMCollectBookMonsterInfo::UpdateData(int32_t zone, int32_t monster, int32_t state, int32_t npcId,
-                                               int32_t detail, int32_t keys, int32_t itemId, uint16_t turnValue) {
-    m_nZone = zone, m_nMonster = monster, m_nState = state, m_nNpcID = npcId;
-    m_nDetail = detail, m_nKeys = keys, m_nItemID = itemId, m_wTurnValue = turnValue;
-    m_bFilled = true;
-}
-
-void KOrvanMCollectBookMonsterInfo::ClearData() {
-    m_nZone = m_nMonster = -1;
-    m_nState = m_nNpcID = m_nDetail = m_nKeys = m_nItemID = 0;
-    m_wTurnValue = 0;
-    m_bFilled = false;
-}
-
-void KOrvanMCollectBookMonsterInfo::ConfirmTurn() {
-    m_wTurned = m_wPendingTurn;
-    m_bTurned = true;
-}
-
-void KOrvanMCollectBookMonsterInfo::OnSpawnEffect(int32_t kind) {
-    const char16_t* name = kind == 8 || kind == 9 ? u"UIEM04.001"
-                           : kind == 10           ? u"UIEM04.002"
-                           : kind == 11           ? u"UIEM04.003"
-                                                  : nullptr;
-    if (name) m_vecEffects.emplace_back(name);
-}
-
-void KOrvanMCollectBookMonsterInfo::RefreshTurnMobBtnState(uint16_t turnValue) {
-    m_wPendingTurn = turnValue;
-    ++m_nTurnRefreshes;
-}
-
 // ---- the book ---------------------------------------------------------------------------------
 
 void KOrvanMonsterCollectBookDlg::class_PropertiesSetup() {}
@@ -462,7 +435,7 @@ void KOrvanMonsterCollectBookDlg::InitWindow() {
         // A page whose layout names no zone takes its place's.
         if (page && page->m_nZoneIndex < 0) page->m_nZoneIndex = i;
     }
-    m_pPanelWindow = children.Next();
+    m_pPanel = children.Take<KOrvanMCollectBookMonsterInfo>();
     if (TitleTabEnabled()) {
         m_pEntitlePage = children.Next();
         m_pEntitleSecond = children.Next();
@@ -482,6 +455,7 @@ void KOrvanMonsterCollectBookDlg::InitWindow() {
         if (label) label->SetFontType(0);
     }
     s_pBook = this;
+    m_bFirstShow = 1;
     UpdateFunFlagUI();
     if (LoadMonsterTable() != 0) {
         CLogManager::Instance()->LogMessage(LOG_NOTICE, kBookLogCategory, u"LoadMonsterTable() Error!!\n");
@@ -497,7 +471,8 @@ void KOrvanMonsterCollectBookDlg::Destroy() {
     if (KWindowManager::Exists()) KWindowManager::Instance()->UnRegisterTickDialog(this);
     for (std::vector<SMonsterCollectType>& groups : m_aGroups) groups.clear();
     m_aPages.fill(nullptr);
-    m_pPanelWindow = m_pEntitlePage = m_pEntitleSecond = nullptr;
+    m_pPanel = nullptr;
+    m_pEntitlePage = m_pEntitleSecond = nullptr;
     m_pMonsterTab = m_pTitleTab = m_pPrevButton = m_pNextButton = nullptr;
     m_apLabel[0] = m_apLabel[1] = nullptr;
     KDialogBase::Destroy();
@@ -579,27 +554,7 @@ void KOrvanMonsterCollectBookDlg::OnSwitchEnTitlePage() {
 }
 
 bool KOrvanMonsterCollectBookDlg::IsTurnedInto(uint16_t turnValue) const {
-    return turnValue != 0 && m_Panel.m_bTurned && m_Panel.m_wTurned == turnValue;
-}
-
-void KOrvanMonsterCollectBookDlg::RefreshPanelName() {
-    m_strPanelName.Empty();
-    if (m_Panel.m_bFilled)
-        if (const SNPCData* npc = BookNpc(m_Panel.m_nNpcID)) m_strPanelName = npc->m_strName;
-    if (m_pPanelWindow) m_pPanelWindow->SetStaticText(m_strPanelName, 0);
-}
-
-bool KOrvanMonsterCollectBookDlg::OpenKeyCalculator() {
-    if (!KWindowManager::Exists()) return false;
-    KWindowManager* windows = KWindowManager::Instance();
-    auto* calculator = windows->FindDialog<KOrvanCalculatorBase>(KOrvanCalculateDlg::kKind);
-    if (!calculator) return false;
-    calculator->m_pCallbackOwner = this;
-    calculator->m_pfnCallback = &KOrvanMonsterCollectBookDlg::OnCalcOKCallBack;
-    calculator->SetPromptString(KBasicString());
-    calculator->SetMaximumValue(m_Panel.m_nKeys);
-    windows->LockDialog(KOrvanCalculateDlg::kKind, 0, 1, 0);
-    return true;
+    return turnValue != 0 && m_pPanel && m_pPanel->m_bTurned && m_pPanel->m_wTurned == turnValue;
 }
 
 void KOrvanMonsterCollectBookDlg::OnCalcOKCallBack(void* owner, const void* data, int32_t size) {
@@ -607,12 +562,14 @@ void KOrvanMonsterCollectBookDlg::OnCalcOKCallBack(void* owner, const void* data
     if (!book || !data || size < int32_t(sizeof(SPopupCallbackData))) return;
     const auto* answer = static_cast<const SPopupCallbackData*>(data);
     if (answer->nNumber == 0) return;
-    const KOrvanMCollectBookMonsterInfo& panel = book->m_Panel;
-    if (panel.m_nZone < 0 || panel.m_nZone >= kZonePages || panel.m_nMonster < 0 || panel.m_nMonster > 255) return;
+    const KOrvanMCollectBookMonsterInfo* panel = book->GetMonsterInfo();
+    if (!panel || panel->m_nZone < 0 || panel->m_nZone >= kZonePages || panel->m_nMonster < 0 ||
+        panel->m_nMonster > 255)
+        return;
     CMessageWriter message;
     WriteProtoHeader(message, kBookRequestRoute, kBookMainType, 5);
-    message.WriteU8(uint8_t(panel.m_nZone));
-    message.WriteU8(uint8_t(panel.m_nMonster));
+    message.WriteU8(uint8_t(panel->m_nZone));
+    message.WriteU8(uint8_t(panel->m_nMonster));
     message.WriteU8(uint8_t(answer->nNumber & 0xFF));
     message.WriteU8(0);
     SendGameMessage(message, false);
@@ -746,7 +703,7 @@ void KOrvanMonsterCollectBookDlg::ButtonRequest(uint8_t& zone, uint8_t& monster)
 void KOrvanMonsterCollectBookDlg::RefreshShowPage(int32_t mode, int32_t zone) {
     for (KOrvanMCollectBookZonePage* page : m_aPages)
         if (page) page->ShowWindow(eShow_Hide, 0);
-    if (m_pPanelWindow) m_pPanelWindow->ShowWindow(eShow_Hide, 0);
+    if (m_pPanel) m_pPanel->ShowWindow(eShow_Hide, 0);
     const bool titles = TitleTabEnabled();
     if (mode == 0) {
         if (zone < 0 || zone >= kZonePages) return;
@@ -757,14 +714,13 @@ void KOrvanMonsterCollectBookDlg::RefreshShowPage(int32_t mode, int32_t zone) {
         if (m_pMonsterTab) m_pMonsterTab->SetButtonDefaultState(eButtonState_Pressed);
         if (m_pPrevButton) m_pPrevButton->ShowWindow(eShow_Display, 0);
         if (m_pNextButton) m_pNextButton->ShowWindow(eShow_Display, 0);
-        m_Panel.ClearData();
-        RefreshPanelName();
+        if (m_pPanel) m_pPanel->ClearData();
         if (titles) {
             if (m_pTitleTab) m_pTitleTab->SetButtonDefaultState(eButtonState_Normal);
             if (m_pEntitlePage) m_pEntitlePage->ShowWindow(eShow_Hide, 0);
             if (m_pEntitleSecond) m_pEntitleSecond->ShowWindow(eShow_Hide, 0);
         }
-        if (m_pPanelWindow) m_pPanelWindow->ShowWindow(eShow_Display, 0);
+        if (m_pPanel) m_pPanel->ShowWindow(eShow_Display, 0);
         if (m_aPages[size_t(zone)]) m_aPages[size_t(zone)]->ShowWindow(eShow_Display, 0);
     } else if (mode == 1 && titles) {
         m_astrLabel[0] = BookString(17443);
@@ -840,8 +796,9 @@ void KOrvanMonsterCollectBookDlg::OnSwitchMonsterPage() {
     if (!m_bSwitchAllowed) return;
     m_nZone = 0;
     // The panel's monster, or zone 0 monster 0 while the panel is empty.
-    const uint8_t zone = m_Panel.m_nZone >= 0 && m_Panel.m_nZone < kZonePages ? uint8_t(m_Panel.m_nZone) : 0;
-    const uint8_t monster = m_Panel.m_nMonster >= 0 && m_Panel.m_nMonster < 256 ? uint8_t(m_Panel.m_nMonster) : 0;
+    const int32_t panelZone = m_pPanel ? m_pPanel->m_nZone : -1, panelMonster = m_pPanel ? m_pPanel->m_nMonster : -1;
+    const uint8_t zone = panelZone >= 0 && panelZone < kZonePages ? uint8_t(panelZone) : 0;
+    const uint8_t monster = panelMonster >= 0 && panelMonster < 256 ? uint8_t(panelMonster) : 0;
     SendBookRequest(1, zone, 0);
     SendBookRequest(3, zone, monster);
     m_bSwitchAllowed = false;
@@ -859,7 +816,15 @@ void KOrvanMonsterCollectBookDlg::OnShowBook(bool shown) {
     if (shown) {
         if (KOrvansWindowManager::Exists()) KOrvansWindowManager::Instance()->PlayShowDlgSound(this);
         UpdateFunFlagUI();
-        m_Panel.RefreshTurnMobBtn();
+        if (m_pPanel) m_pPanel->RefreshTurnMobBtn();
+        if (!CSysFunctionManager::IsSwitchOn(FO_ENABLECHINAMOBCOLLECT) || !m_bFirstShow) return;
+        KOrvanSummonMonsterDlg* summon = KOrvanSummonMonsterDlg::Find();
+        if (!summon) return;
+        const int64_t y = int64_t(m_nY) + (int64_t(m_nHeight) - summon->m_nHeight) / 2;
+        summon->MoveTo(int32_t(std::clamp<int64_t>(int64_t(m_nX) + m_nWidth, INT32_MIN, INT32_MAX)),
+                       int32_t(std::clamp<int64_t>(y, INT32_MIN, INT32_MAX)), 0);
+        summon->ShowWindow(eShow_Show, 0);
+        m_bFirstShow = 0;
         return;
     }
     if (!CSysFunctionManager::IsSwitchOn(FO_ENABLEMCBZONERECORD)) m_nZone = 0;

@@ -9,7 +9,8 @@ const bool g_bMonsterBookHooksSet = (SMiniGameHooks::s_pfnMonsterBookRequest = &
                                      SMiniGameHooks::s_pfnRefreshMonsterTurnButtons =
                                          [](uint16_t turnValue) {
                                              if (KOrvanMonsterCollectBookDlg* book = KOrvanMonsterCollectBookDlg::s_pBook)
-                                                 book->GetMonsterInfo()->RefreshTurnMobBtnState(turnValue);
+                                                 if (KOrvanMCollectBookMonsterInfo* panel = book->GetMonsterInfo())
+                                                     panel->RefreshTurnMobBtnState(turnValue);
                                          },
                                      true);
 }  // namespace

@@ -17,6 +17,7 @@
 #include "core/LogManager.h"
 #include "base/StateWindowHooks.h"
 #include "minigames/KOrvanMonsterCollectBookDlg.h"
+#include "minigames/KOrvanSummonMonsterDlg.h"
 #include "missions/KOrvanRecordDlg.h"
 #include "missions/MissionManager.h"
 #include "pawn/KPlayerBase.h"
@@ -128,9 +129,9 @@ int KPlayerBase::S2CViewMonsterData(CMessageReader& message) {
     KOrvanMCollectBookZonePage* page = book ? book->GetZonePage(zone) : nullptr;
     const KOrvanMCollectBookZonePage::SNode* node = page ? page->GetCurrentNode() : nullptr;
     if (!node) return 0;
-    book->GetMonsterInfo()->UpdateData(zone, node->nMonster, node->nState, node->nNpcID, p.U8(9) != 0 ? 1 : 0,
-                                       p.U8(10), node->nItemID, node->wTurnValue);
-    book->RefreshPanelName();
+    if (KOrvanMCollectBookMonsterInfo* panel = book->GetMonsterInfo())
+        panel->UpdateData(zone, node->nMonster, node->nState, node->nNpcID, p.U8(9) != 0 ? 1 : 0, p.U8(10),
+                          node->nItemID, node->wTurnValue);
     BookNotifyKeys(this, *page, zone, node->nType, node->nMonster);
     return 0;
 }
@@ -162,10 +163,9 @@ int KPlayerBase::S2CUpdateMonsterKey(CMessageReader& message) {
     }
     book->RefreshShowPage(0, zone);
     book->RefreshButtonState();
-    if (current)
-        book->GetMonsterInfo()->UpdateData(zone, current->nMonster, current->nState, current->nNpcID, detail, keys,
-                                           current->nItemID, 0);
-    book->RefreshPanelName();
+    if (KOrvanMCollectBookMonsterInfo* panel = book->GetMonsterInfo(); current && panel)
+        panel->UpdateData(zone, current->nMonster, current->nState, current->nNpcID, detail, keys, current->nItemID,
+                          0);
     if (p.U8(15) == 1 && book->IsHidden()) ShowBook(book);
 
     if (page->CheckTreeNodeByZone()) {
@@ -223,21 +223,34 @@ int KPlayerBase::S2CShowMobCollectMessage(CMessageReader& message) {
             BookText(17428, npc->m_strName);
         return 0;
     }
-    case 8:
+    case 8: {
         if (!p.Has(14)) return BookShort(u"S2CShowMobCollectMessage", p, 14);
-        if (book && !book->IsHidden()) {
-            book->GetMonsterInfo()->RefreshTurnMobBtnState(p.U16(12));
-            book->GetMonsterInfo()->OnSpawnEffect(8);
+        KOrvanMCollectBookMonsterInfo* panel = book ? book->GetMonsterInfo() : nullptr;
+        if (panel) panel->EndTurn();
+        if (panel && !book->IsHidden()) {
+            panel->RefreshTurnMobBtnState(p.U16(12));
+            panel->OnSpawnEffect(8);
         }
+        if (CSysFunctionManager::IsSwitchOn(FO_ENABLECHINAMOBCOLLECT))
+            if (KOrvanSummonMonsterDlg* summon = KOrvanSummonMonsterDlg::Find()) summon->ClearSummonMonster();
         return 0;
-    case 9:
-        if (book) {
-            book->GetMonsterInfo()->ConfirmTurn();
-            if (!book->IsHidden()) book->GetMonsterInfo()->OnSpawnEffect(9);
+    }
+    case 9: {
+        KOrvanMCollectBookMonsterInfo* panel = book ? book->GetMonsterInfo() : nullptr;
+        if (panel) {
+            panel->ConfirmTurn();
+            if (!book->IsHidden()) panel->OnSpawnEffect(9);
         }
+        if (CSysFunctionManager::IsSwitchOn(FO_ENABLECHINAMOBCOLLECT))
+            if (KOrvanSummonMonsterDlg* summon = KOrvanSummonMonsterDlg::Find()) {
+                summon->CommitSummonMonster();
+                summon->AddSummonMonsterData();
+            }
         return 0;
+    }
     case 10: case 11:
-        if (book && !book->IsHidden()) book->GetMonsterInfo()->OnSpawnEffect(kind);
+        if (KOrvanMCollectBookMonsterInfo* panel = book ? book->GetMonsterInfo() : nullptr; panel && !book->IsHidden())
+            panel->OnSpawnEffect(kind);
         return 0;
     default:
         return 0;  // kinds above 11 do nothing
@@ -294,6 +307,7 @@ int KPlayerBase::S2CUpdateMCollectFlagAndKey(CMessageReader& message) {
             BookNotify(this, 20, BookKeyIndex(zone + 1, 0, j));
             BookNotify(this, 21, BookKeyIndex(zone + 1, 0, j));
         }
+    if (KOrvanSummonMonsterDlg* summon = KOrvanSummonMonsterDlg::Find()) summon->RefreshButtonState();
     return 0;
 }
 
@@ -313,7 +327,8 @@ int KPlayerBase::S2CUpdateMobCollectionBookLev(CMessageReader& message) {
     KOrvanMonsterCollectBookDlg* book = OpenBook();
     if (book && !book->IsHidden()) book->OnDirtyNotify();
     BookText(17438);
-    if (book) book->GetMonsterInfo()->RefreshTurnMobBtn();
+    if (KOrvanMCollectBookMonsterInfo* panel = book ? book->GetMonsterInfo() : nullptr) panel->RefreshTurnMobBtn();
+    if (KOrvanSummonMonsterDlg* summon = KOrvanSummonMonsterDlg::Find()) summon->RefreshButtonState();
     return 0;
 }
 

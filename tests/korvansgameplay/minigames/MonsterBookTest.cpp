@@ -296,8 +296,8 @@ TEST_F(MonsterBookTest, AKeyUpdatePlaysEffectsOnlyOnAChange) {
         EXPECT_EQ(Updates(), c.updates);
     }
     // The panel shows the current node; turn-into value 0.
-    EXPECT_EQ(m_Open->m_Panel.m_nMonster, 2);
-    EXPECT_EQ(m_Open->m_Panel.m_wTurnValue, 0);
+    EXPECT_EQ(m_Open->m_pPanel->m_nMonster, 2);
+    EXPECT_EQ(m_Open->m_pPanel->m_wTurnValue, 0);
     // A higher opened count is stored and opens the next button; show flag 1 shows the book.
     m_Open->ShowWindow(eShow_Hide, 0);
     ASSERT_EQ(Send(6, {0, 0, 1, 3, 0, 1, 3, 1}), 0);
@@ -314,19 +314,21 @@ TEST_F(MonsterBookTest, NoticesActivationOpenedZonesAndLevel) {
     WriteZones({{1, Row(1, 1, 10)}});
     ASSERT_EQ(m_Open->LoadMonsterTable(), 0);
     m_Open->ShowWindow(eShow_Show, 0);
-    EXPECT_EQ(m_Open->m_Panel.m_nTurnRefreshes, 1);  // showing the book refreshes the turn buttons
-    // 33/7: turn-into refresh and effects; kinds above 11 do nothing.
-    ASSERT_EQ(Send(7, {8, 0, 0, 0, 0x34, 0x12}), 0);
-    EXPECT_EQ(m_Open->m_Panel.m_wPendingTurn, 0x1234);
+    // 33/7: the turn confirmed (9) and ended (8) with their effects; kinds
+    // above 11 do nothing.
+    m_Open->m_pPanel->m_wPendingTurn = 0x1234;
     ASSERT_EQ(Send(7, {9}), 0);
-    EXPECT_TRUE(m_Open->m_Panel.m_bTurned);
-    EXPECT_EQ(m_Open->m_Panel.m_wTurned, 0x1234);
+    EXPECT_TRUE(m_Open->m_pPanel->m_bTurned);
+    EXPECT_EQ(m_Open->m_pPanel->m_wTurned, 0x1234);
+    ASSERT_EQ(Send(7, {8, 0, 0, 0, 0x34, 0x12}), 0);
+    EXPECT_FALSE(m_Open->m_pPanel->m_bTurned);
+    EXPECT_EQ(m_Open->m_pPanel->m_wTurned, 0);
     ASSERT_EQ(Send(7, {10}), 0);
     ASSERT_EQ(Send(7, {11}), 0);
     ASSERT_EQ(Send(7, {12}), 0);
     ASSERT_EQ(Send(7, {3, 0, 9}), 0);  // no node for monster 9: nothing shown
     std::vector<std::u16string> effects;
-    for (const KBasicString& e : m_Open->m_Panel.m_vecEffects) effects.emplace_back(e.View());
+    for (const KBasicString& e : m_Open->m_pPanel->m_vecEffects) effects.emplace_back(e.View());
     EXPECT_EQ(effects, (std::vector<std::u16string>{u"UIEM04.001", u"UIEM04.001", u"UIEM04.002", u"UIEM04.003"}));
     // 33/8, 33/10, 33/11 store on the main player.
     m_pPlayer->m_byMonsterBookActive = 0;
@@ -339,7 +341,6 @@ TEST_F(MonsterBookTest, NoticesActivationOpenedZonesAndLevel) {
     ASSERT_EQ(Send(11, {3}), 0);
     EXPECT_EQ(m_pPlayer->m_byMonsterBookLevel, 3);
     EXPECT_EQ(m_Open->m_nRedraws, 1);
-    EXPECT_EQ(m_Open->m_Panel.m_nTurnRefreshes, 3);
 }
 
 TEST_F(MonsterBookTest, ShortMessagesAreDroppedWithALine) {
@@ -516,7 +517,7 @@ TEST_F(MonsterBookTest, TheMonsterTabSendsOnePairPerHalfSecond) {
     Sent();
     KOrvanMonsterCollectBookDlg& book = OpenBook();
     m_pPlayer->m_byMonsterBookOpenZones = 3;
-    book.m_Panel.UpdateData(2, 5, 1, 10, 0, 0, 0, 0);
+    book.m_pPanel->UpdateData(2, 5, 1, 10, 0, 0, 0, 0);
     book.m_nZone = 2;
     const std::vector<SSentGameMessage> pair = {{3, 33, 1, {2, 0, 0, 0}}, {3, 33, 3, {2, 5, 0, 0}}};
     // Each step: the time ticked before the click, the messages the click sends.
@@ -599,7 +600,7 @@ KOrvanMonsterCollectBookDlg* BuildBook(WindowTestScope& ui, int32_t pages, bool 
         book->InitWindow();
         return book;
     }
-    book->AddClientWindow(u"KWindowBase", 330, 70, 290, 380, 0, 1);
+    book->AddClientWindow(u"KOrvanMCollectBookMonsterInfo", 360, 30, 340, 500, 0, 1);
     if (titleTab) {
         book->AddClientWindow(u"KWindowBase", 20, 70, 290, 380, 0, 1);
         book->AddClientWindow(u"KWindowBase", 330, 70, 290, 380, 0, 1);
@@ -652,7 +653,7 @@ TEST_F(MonsterBookTest, TheBookTakesItsChildrenByPosition) {
         EXPECT_EQ(book->GetZonePage(0)->GetCurrentNode(), &book->GetZonePage(0)->m_vecNodes[0]);
         EXPECT_EQ(book->GetZonePage(0)->GetTree()->m_pSelectNode, book->GetZonePage(0)->Row(0));
         auto child = [&](size_t i) { return i ? book->m_vecChild[int32_t(i)] : nullptr; };
-        EXPECT_EQ(book->m_pPanelWindow, child(c.panelChild));
+        EXPECT_EQ(static_cast<KWindowBase*>(book->m_pPanel), child(c.panelChild));
         EXPECT_EQ(book->m_pMonsterTab, child(c.monsterTabChild));
         EXPECT_EQ(book->m_pPrevButton, child(c.prevChild));
         EXPECT_EQ(book->m_pNextButton, c.prevChild ? child(c.prevChild + 1) : nullptr);
@@ -673,7 +674,7 @@ TEST_F(MonsterBookTest, ThePageShowsItsZoneWithTheLabelsAndButtons) {
     ASSERT_NE(book, nullptr);
     book->RefreshShowPage(0, 2);
     for (int32_t z = 0; z < 30; ++z) EXPECT_EQ(book->GetZonePage(z)->IsHidden(), z != 2) << z;
-    EXPECT_FALSE(book->m_pPanelWindow->IsHidden());
+    EXPECT_FALSE(book->m_pPanel->IsHidden());
     EXPECT_TRUE(book->m_pEntitlePage->IsHidden());
     EXPECT_EQ(LabelText(book->m_apLabel[0]), u"Monsters");
     EXPECT_EQ(LabelText(book->m_apLabel[1]), u"Details");
@@ -683,7 +684,7 @@ TEST_F(MonsterBookTest, ThePageShowsItsZoneWithTheLabelsAndButtons) {
     // The title page: the pages, the panel and the paging buttons hidden.
     book->RefreshShowPage(1, -1);
     EXPECT_TRUE(book->GetZonePage(2)->IsHidden());
-    EXPECT_TRUE(book->m_pPanelWindow->IsHidden());
+    EXPECT_TRUE(book->m_pPanel->IsHidden());
     EXPECT_TRUE(book->m_pPrevButton->IsHidden());
     EXPECT_FALSE(book->m_pEntitlePage->IsHidden());
     EXPECT_EQ(LabelText(book->m_apLabel[0]), u"Titles");
@@ -780,8 +781,8 @@ TEST_F(MonsterBookTest, ARowDrawsItsCaptionMarkAndTurnedForm) {
         {"selected, collected", false, true, {{u"BOOK.BOOK015", 10, 52, 200, 0x80FFFFFFu}}},
     };
     for (const SCase& c : cases) {
-        m_Open->m_Panel.m_bTurned = c.turned;
-        m_Open->m_Panel.m_wTurned = 77;
+        m_Open->m_pPanel->m_bTurned = c.turned;
+        m_Open->m_pPanel->m_wTurned = 77;
         BookRowRenderer renderer;
         ValueScope<KRenderInterface*> scope(g_KRenderInterface, &renderer);
         c.selected ? row->RenderSelected(10) : row->RenderNormal(10);
@@ -799,7 +800,7 @@ TEST_F(MonsterBookTest, ARowDrawsItsCaptionMarkAndTurnedForm) {
 TEST_F(MonsterBookTest, TheCalculatorsCountWithdrawsKeys) {
     Sent();
     OpenBook();
-    m_Open->m_Panel.UpdateData(2, 5, 3, 10, 1, 9, 0, 0);
+    m_Open->m_pPanel->UpdateData(2, 5, 3, 10, 1, 9, 0, 0);
     struct SCase {
         int32_t number;
         std::vector<SSentGameMessage> sent;
@@ -821,7 +822,7 @@ TEST_F(MonsterBookTest, TheCalculatorsCountWithdrawsKeys) {
     SPopupCallbackData answer;
     answer.nNumber = 3;
     KOrvanMonsterCollectBookDlg::OnCalcOKCallBack(m_Open.Get(), &answer, 4);
-    m_Open->m_Panel.ClearData();
+    m_Open->m_pPanel->ClearData();
     KOrvanMonsterCollectBookDlg::OnCalcOKCallBack(m_Open.Get(), &answer, int32_t(sizeof answer));
     EXPECT_TRUE(Sent().Sent().empty());
     // The effects: kinds 0 and 1 only.

@@ -523,6 +523,17 @@ void AddCharacterPackages(std::vector<SamplePackage>& out, const SkeletalAnimRec
     Add(out, eResKind_SkeletalMesh, u"NPCMESH", std::move(meshes));
     Add(out, eResKind_SkeletalAnim, u"NPCMESH", std::move(anims));
     Add(out, eResKind_Material, u"NPCMESH", std::move(skins));
+
+    // The monster book's placeholder doll (a monster not known well enough
+    // to show its own model): the guide's figure in a package of its own.
+    SkeletalAnimRecord placeholder = NpcMotions(u"GUIDE", motions);
+    placeholder.package = u"NPCST01";
+    placeholder.object = u"A12";
+    KeepRootStill(placeholder);
+    Add(out, eResKind_SkeletalMesh, u"NPCST01",
+        {{u"M1201", PackageWriter::SkeletalMeshBlock(BoxSkeleton(u"NPCST01", u"M1201", Guide()))}});
+    Add(out, eResKind_SkeletalAnim, u"NPCST01", {{u"A12", PackageWriter::SkeletalAnimBlock(placeholder)}});
+    Add(out, eResKind_Material, u"NPCST01", {{u"T120101", PackageWriter::TextureBlock(AtlasPicture(u"NPCST01", u"T120101"))}});
 }
 
 }  // namespace CharacterWriter

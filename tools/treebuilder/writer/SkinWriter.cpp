@@ -1026,8 +1026,20 @@ void AddSkinPictures(std::vector<SamplePackage>& out) {
             }
             book.push_back(Object(u"BOOK", u"BOOK007", BoxPicture(16, 32, ESkinRole::Inset)));
             book.push_back(Object(u"BOOK", u"BOOK020", BoxPicture(64, 64, ESkinRole::Window)));
+            // The monster panel's pictures.
+            book.push_back(Object(u"BOOK", u"BOOK017", BoxPicture(145, 33, ESkinRole::Inset)));
+            book.push_back(Object(u"BOOK", u"BOOK023", BoxPicture(14, 14, ESkinRole::Slot)));
+            book.push_back(Object(u"BOOK", u"BOOK024", Icon(14, KColor{255, 90, 200, 90}, "v")));
+            book.push_back(Object(u"BOOK", u"BOOK025", BoxPicture(14, 14, ESkinRole::Inset)));
             add(u"BOOK", std::move(book));
         }
+        // The monster panel's summon button blinks between BACKCN and
+        // BACKLCN; the summon window's backs by book level.
+        add(u"BOOK2", {Object(u"BOOK2", u"BACKCN", Icon(32, KColor{255, 120, 90, 160}, "S")),
+                       Object(u"BOOK2", u"BACKLCN", Icon(32, KColor{255, 220, 190, 90}, "S")),
+                       Object(u"BOOK2", u"KEY01CN", BoxPicture(130, 100, ESkinRole::Panel)),
+                       Object(u"BOOK2", u"KEY02CN", BoxPicture(130, 100, ESkinRole::Panel)),
+                       Object(u"BOOK2", u"KEY03CN", BoxPicture(130, 100, ESkinRole::Panel))});
         add(u"SHOPBALL", {Object(u"SHOPBALL", u"MAL044", BoxPicture(256, 96, ESkinRole::Panel))});
     }
     // The mob control bar's command icons (MERCNARY: attack, the two move

@@ -1,0 +1,668 @@
+// The monster book's monster panel in both forms: its children by position,
+// the detail lines and doll by identification level, the turn buttons by
+// keys, book level and turn key, its 33/12-33/14 requests, the key
+// withdrawal through the calculator, the tips and the doll's turning.
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "BackpackTestSupport.h"
+#include "EngineTestRenderer.h"
+#include "GameTextTablesTestSupport.h"
+#include "KLogCapture.h"
+#include "ValueScope.h"
+#include "WindowTestSupport.h"
+#include "actors/KSkeletalMeshActor.h"
+#include "actors/KSkeletalMeshSection.h"
+#include "base/PopupCallbackData.h"
+#include "base/SysFunctionManager.h"
+#include "files/KSystemConfig.h"
+#include "minigames/KOrvanMonsterCollectBookDlg.h"
+#include "MonsterBookTestSupport.h"
+#include "minigames/KOrvanMonsterCollectBookInfoDlg.h"
+#include "minigames/KOrvanSummonMonsterDlg.h"
+#include "ui/KButtonBase.h"
+#include "ui/KOrvanCalculateDlg.h"
+#include "ui/KPopupMenu.h"
+#include "ui/KRichEditor.h"
+#include "world/NPCManager.h"
+
+namespace {
+
+constexpr uint64_t kPanelOwnerId = 0x1000000000000031ull;
+constexpr uint32_t kPanelKeyItem = 77;
+constexpr uint16_t kPanelTurnKey = 0x0203;
+
+std::string PanelChildren(bool renewed) {
+    std::string text = R"(<Child Kind="KButton" Width="20" Height="20"/><Child Kind="KButton" Width="20" Height="20"/>)";
+    if (renewed) text += R"(<Child Kind="KButton" X="200" Y="300" Width="40" Height="20" TipIndex="4"/>)";
+    text += R"(<Child Kind="KWindowBase" Width="20" Height="20"/>)";
+    text += R"(<Child Kind="KButton" X="10" Y="200" Width="20" Height="20"/><Child Kind="KButton" X="40" Y="200" Width="20" Height="20"/>)";
+    for (int i = 0; i < 3; ++i) text += R"(<Child Kind="KButton" Width="60" Height="20" Title="-"/>)";
+    text += R"(<Child Kind="KWindowBase"/><Child Kind="KWindowBase" Width="16" Height="16"/>)";
+    text += R"(<Child Kind="KButton" Width="20" Height="20"/>)";
+    if (renewed) text += R"(<Child Kind="KButton" Width="20" Height="20"/>)";
+    text += R"(<Child Kind="KMCBookMonsterDetail" Width="200" Height="120"><Child Kind="KRichEditor" Width="180" Height="112"/>)"
+            R"(<Child Kind="KScrollBar" Width="12" Height="120"/></Child>)";
+    return text;
+}
+
+std::string PanelLayout(bool renewed) {
+    return R"(<Layout><Dialog Class="KTestDialog" Kind="2053" X="100" Y="40" Width="700" Height="520">)"
+           R"(<Child Kind="KOrvanMCollectBookMonsterInfo" X="10" Y="10" Width="340" Height="500">)" +
+           PanelChildren(renewed) +
+           R"(</Child></Dialog><Dialog Class="KOrvanSummonMonsterDlg" X="500" Y="40" Width="120" Height="100">)"
+           R"(<Child Kind="KButton" Width="20" Height="20"/><Child Kind="KButton" Width="40" Height="20"/>)"
+           R"(<Child Kind="KButton" Width="40" Height="20"/><Child Kind="KButton" Width="40" Height="20"/></Dialog>)"
+           R"(<Dialog Class="KOrvanCalculateDlg" Width="200" Height="200"/></Layout>)";
+}
+
+class MonsterPanelTest : public BackpackTestBase {
+protected:
+    MonsterPanelTest()
+        : BackpackTestBase(kPanelOwnerId, 100), m_Tree("monsterpanel"),
+          m_Language(KSystemConfig::Instance()->m_nNowLanguage, 0), m_Book(KOrvanMonsterCollectBookDlg::s_pBook, m_Open.Get()) {
+        Region().Set(0);
+        std::string base = "1\tx\t0\t0\n", home = "1\tone\n";
+        for (int id : {15601, 15608, 17401, 17405, 17413, 17414, 17415, 17416, 17417, 17418, 17419, 17426, 17436, 17441, 17442, 17454,
+                       17455, 17456, 22008, 22009, 22010, 22011, 22012}) {
+            base += std::to_string(id) + "\tx\t0\t0\n";
+            home += std::to_string(id) + "\t<" + std::to_string(id) + ">\n";
+        }
+        m_Tables.Set(GameTextTables::kBase, base);
+        m_Tables.Set(GameTextTables::kHome, home);
+        m_Tables.Write(m_Tree);
+        EXPECT_EQ(CStringInfoManager::Instance()->Init(), 0);
+        Add(kPanelKeyItem, ESFF_Pushable, 20);
+        StartMainPlayer();
+        Backpack().SetMaxArea(140);
+        m_Player.SetPlayerLev(30);
+        CNPCManager* npcs = Singletons().Fresh<CNPCManager>();
+        for (int id : {10, 11}) {
+            while (npcs->m_vecNPCData.Count() <= id) npcs->m_vecNPCData.PushBack(nullptr);
+            auto* npc = new SNPCData();
+            npc->wNpcID = uint16_t(id);
+            npc->m_strName = id == 10 ? u"Boar" : u"Wolf";
+            npc->m_wLevel = uint16_t(id == 10 ? 30 : 31);
+            npc->m_nA1 = 5, npc->m_nA2 = 9, npc->m_wB = 3, npc->m_wC = 4;
+            npc->m_strText2 = u"two", npc->m_strText3 = u"three", npc->m_strText4 = u"four";
+            npc->m_nMonsterKind = id == 10 ? 2 : 9;
+            npc->m_strMeshName = u"NPC10.M1", npc->m_strAnimName = u"NPC10.A1", npc->m_strMaterialName = u"NPC10.T1";
+            npc->m_wCollision[2] = 90;
+            npcs->m_vecNPCData[id] = npc;
+        }
+        UI().Layouts({{7, 32, 18, 52, 42, 12, 37, 17, 40, 0}});
+    }
+
+    KOrvanMCollectBookMonsterInfo* Open(bool renewed) {
+        Switches().Set(FO_ENABLECHINAMOBCOLLECT, renewed ? 1 : 0);
+        const std::vector<KDialogBase*> made = LoadLayoutText(UI().Manager(), PanelLayout(renewed));
+        m_vecMade = made;
+        if (made.size() != 3 || made[0]->m_vecChild.Count() != 1) return nullptr;
+        auto* panel = dynamic_cast<KOrvanMCollectBookMonsterInfo*>(made[0]->m_vecChild[0]);
+        if (panel && !panel->m_pDetail) panel->InitWindow();
+        if (panel && panel->m_pDetail && !panel->m_pDetail->m_pEditor) panel->m_pDetail->InitWindow();
+        m_Open->m_pPanel = panel;
+        return panel;
+    }
+    static bool Shown(const KWindowBase* w) { return w && !w->IsHidden(); }
+    static int State(const KButtonBase* b) { return b ? b->m_nButtonState : -1; }
+    static std::u16string Caption(KButtonBase* b) {
+        return b && b->GetStaticTextCount() > 0 ? std::u16string(b->GetStaticText(0).View()) : u"";
+    }
+    static std::u16string TipText(const KFormattedTextData& tip) {
+        std::u16string text;
+        for (const SFormattedTextItem* item : tip.m_vecItems)
+            if (item) text += item->m_strText.View();
+        return text;
+    }
+    void Close() {
+        for (KDialogBase* d : m_vecMade) UI().Manager()->DestroyKDialog(d);
+        m_vecMade.clear();
+        m_Open->m_pPanel = nullptr;
+    }
+
+    ScratchGameTree m_Tree;
+    GameTextTables m_Tables;
+    ValueScope<int32_t> m_Language;
+    MonsterBookHolder m_Open;
+    std::vector<KDialogBase*> m_vecMade;
+    ValueScope<KOrvanMonsterCollectBookDlg*> m_Book;
+};
+
+TEST_F(MonsterPanelTest, TheChildrenAreBoundByPositionInBothForms) {
+    for (bool renewed : {false, true}) {
+        SCOPED_TRACE(renewed ? "renewed" : "old");
+        KOrvanMCollectBookMonsterInfo* panel = Open(renewed);
+        ASSERT_NE(panel, nullptr);
+        EXPECT_EQ(panel->m_pIdentifyBtn != nullptr, renewed);
+        EXPECT_EQ(panel->m_pSummonBtn != nullptr, renewed);
+        ASSERT_NE(panel->m_pDetail, nullptr);
+        EXPECT_NE(panel->m_pDetail->m_pEditor, nullptr);
+        EXPECT_NE(panel->m_pDetail->m_pScrollBar, nullptr);
+        EXPECT_EQ(panel->m_pTurnBtn1->m_nX, 10);
+        EXPECT_EQ(panel->m_pTurnBtn2->m_nX, 40);
+        EXPECT_EQ(panel->m_astrCaption[0], KBasicString(u"<17413>"));
+        EXPECT_EQ(panel->m_astrCaption[4], KBasicString(u"<17426>"));
+        // OPENVERSION 0 hides the help button; the renewed book's beacon is on.
+        EXPECT_FALSE(Shown(panel->m_pHelpBtn));
+        EXPECT_EQ(panel->m_bBeaconOn, renewed ? 1 : 0);
+        ASSERT_NE(panel->m_Doll.m_pDoll, nullptr);
+        EXPECT_EQ(panel->m_Doll.m_pDoll->m_Rot.yaw, KMCBookDoll::kQuarterTurn);
+        Close();
+    }
+}
+
+TEST_F(MonsterPanelTest, TurnButtonsFollowKeysBookLevelAndTurnKey) {
+    struct SCase {
+        const char* name;
+        bool renewed;
+        uint8_t bookLevel;
+        int collected, keys, backpack;
+        uint16_t turnKey;
+        bool turnedHere;
+        // turn-into, call, call-and-fight: shown and button state
+        bool turnShown, callShown, fightShown;
+        int turnState, callState, fightState;
+        const char16_t* caption;
+    };
+    const SCase cases[] = {
+        {"turn key 0 hides all three", true, 2, 1, 9, 0, 0, false, false, false, false, 0, 0, 0, u"<17441>"},
+        {"renewed: 2 + 1 in the backpack turns only", true, 2, 1, 2, 1, kPanelTurnKey, false, true, true, true, 0, 2, 2,
+         u"<17441>"},
+        {"old: 2 keys turn nothing", false, 2, 1, 2, 1, kPanelTurnKey, false, true, true, false, 2, 2, 2, u"<17441>"},
+        {"old: book level 0 hides all three", false, 0, 1, 9, 0, kPanelTurnKey, false, false, false, false, 0, 0, 0,
+         u"<17441>"},
+        {"old: level 3, nine keys", false, 3, 1, 9, 0, kPanelTurnKey, false, true, true, true, 0, 0, 0, u"<17441>"},
+        {"renewed: level 1 shows the call only", true, 1, 1, 9, 0, kPanelTurnKey, false, true, true, false, 0, 0, 0,
+         u"<17441>"},
+        {"old: turned into it with 0 keys", false, 1, 1, 0, 0, kPanelTurnKey, true, true, false, false, 0, 2, 2,
+         u"<17442>"},
+        {"renewed: turned into it with 0 keys", true, 0, 1, 0, 0, kPanelTurnKey, true, true, false, false, 0, 2, 2,
+         u"<17442>"},
+        {"not collected: all hidden", true, 2, 0, 9, 0, kPanelTurnKey, false, false, false, false, 2, 2, 2, u"<17441>"},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        KOrvanMCollectBookMonsterInfo* panel = Open(c.renewed);
+        ASSERT_NE(panel, nullptr);
+        m_Player.m_byMonsterBookLevel = c.bookLevel;
+        Backpack().RemoveItem(5);
+        if (c.backpack) Backpack().PutItem(5, kPanelKeyItem, uint8_t(c.backpack));
+        panel->m_bTurned = c.turnedHere ? 1 : 0;
+        panel->m_wTurned = c.turnedHere ? c.turnKey : 0;
+        panel->UpdateData(1, 2, 3, 10, c.collected, c.keys, int32_t(kPanelKeyItem), c.turnKey);
+        EXPECT_EQ(Shown(panel->m_pTurnIntoBtn), c.turnShown);
+        EXPECT_EQ(Shown(panel->m_pCallBtn), c.callShown);
+        EXPECT_EQ(Shown(panel->m_pCallFightBtn), c.fightShown);
+        if (c.turnShown) EXPECT_EQ(State(panel->m_pTurnIntoBtn), c.turnState);
+        if (c.callShown) EXPECT_EQ(State(panel->m_pCallBtn), c.callState);
+        if (c.fightShown) EXPECT_EQ(State(panel->m_pCallFightBtn), c.fightState);
+        EXPECT_EQ(Caption(panel->m_pTurnIntoBtn), c.caption);
+        Close();
+    }
+}
+
+TEST_F(MonsterPanelTest, DetailLinesNameAndDollFollowTheIdentificationLevel) {
+    struct SCase {
+        const char* name;
+        int level, collected, npc;
+        const char16_t* shownName;
+        std::vector<std::u16string> lines;
+        const char16_t* mesh;
+        bool turnButtons;
+    };
+    const std::u16string q = u"? ? ?";
+    const SCase cases[] = {
+        {"level 0", 0, 0, 10, u"? ? ?", {q, q, q, q, q, q, q}, u"NPCST01.M1201", false},
+        {"level 1: the name, six unknown lines", 1, 1, 10, u"Boar", {q, q, q, q, q, q, u"<17418>four"}, u"NPCST01.M1201",
+         false},
+        {"level 2: the values and the model", 2, 0, 10, u"Boar",
+         {u"<17413>30", u"<17414>5/9", u"<17415>3/4", u"<17416>two", u"<17426><15601>", q, q}, u"NPC10.M1", true},
+        {"level 3, attribute kind 9: no attribute line", 3, 1, 11, u"Wolf",
+         {u"<17413>31", u"<17414>5/9", u"<17415>3/4", u"<17416>two", u"<17417>three", u"<17418>four"}, u"NPC10.M1", true},
+    };
+    KOrvanMCollectBookMonsterInfo* panel = Open(true);
+    ASSERT_NE(panel, nullptr);
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        panel->UpdateData(0, 1, c.level, c.npc, c.collected, 4, int32_t(kPanelKeyItem), kPanelTurnKey);
+        EXPECT_EQ(panel->m_strName, KBasicString(c.shownName));
+        std::vector<std::u16string> lines;
+        for (const KBasicString& l : panel->m_pDetail->Lines()) lines.emplace_back(l.View());
+        EXPECT_EQ(lines, c.lines);
+        KSkeletalMeshSection* section = panel->m_Doll.m_pDoll->m_vecpMeshSection[0];
+        EXPECT_EQ(section->m_strSkelMeshResname, KBasicString(c.mesh));
+        EXPECT_EQ(panel->m_bPlaceholderLoaded, c.level <= 1 ? 1 : 0);
+        EXPECT_EQ(panel->m_bModelLoaded, c.level >= 2 ? 1 : 0);
+        EXPECT_EQ(Shown(panel->m_pTurnBtn1) && Shown(panel->m_pTurnBtn2), c.turnButtons);
+        EXPECT_EQ(panel->m_strKey, KBasicString(u"<17419>4 / 99"));
+    }
+    // The old book counts a monster not collected towards 9.
+    Close();
+    panel = Open(false);
+    ASSERT_NE(panel, nullptr);
+    panel->UpdateData(0, 1, 1, 10, 0, 4, int32_t(kPanelKeyItem), kPanelTurnKey);
+    EXPECT_EQ(panel->m_strProgress, KBasicString(u"4 / 9"));
+    EXPECT_EQ(panel->m_strKey, KBasicString(u"<17419>0 / 99"));
+    EXPECT_FALSE(Shown(panel->m_pWithdrawBtn));
+    panel->UpdateData(0, 1, 1, 10, 1, 4, int32_t(kPanelKeyItem), kPanelTurnKey);
+    EXPECT_EQ(panel->m_strProgress, KBasicString(u"9 / 9"));
+    EXPECT_TRUE(Shown(panel->m_pWithdrawBtn));
+    EXPECT_EQ(State(panel->m_pWithdrawBtn), 0);
+}
+
+TEST_F(MonsterPanelTest, AMonsterWithoutItsNpcRecordClearsThePanel) {
+    KOrvanMCollectBookMonsterInfo* panel = Open(true);
+    ASSERT_NE(panel, nullptr);
+    m_Player.m_byMonsterBookLevel = 2;
+    panel->UpdateData(0, 1, 3, 10, 1, 9, int32_t(kPanelKeyItem), kPanelTurnKey);
+    ASSERT_TRUE(Shown(panel->m_pTurnIntoBtn) && Shown(panel->m_pCallBtn) && Shown(panel->m_pTurnBtn1));
+    KLogCapture log;
+    panel->UpdateData(0, 2, 3, 99, 1, 9, int32_t(kPanelKeyItem), kPanelTurnKey);
+    EXPECT_TRUE(log.Contains(u"no NPC record 99")) << log.Dump();
+    EXPECT_EQ(panel->m_nZone, -1);
+    EXPECT_EQ(panel->m_nMonster, -1);
+    EXPECT_EQ(panel->m_wTurnValue, 0);
+    EXPECT_TRUE(panel->m_strName.IsEmpty());
+    EXPECT_TRUE(panel->m_pDetail->Lines().empty());
+    for (KWindowBase* b : {static_cast<KWindowBase*>(panel->m_pTurnIntoBtn), static_cast<KWindowBase*>(panel->m_pCallBtn),
+                           static_cast<KWindowBase*>(panel->m_pCallFightBtn), static_cast<KWindowBase*>(panel->m_pTurnBtn1),
+                           static_cast<KWindowBase*>(panel->m_pTurnBtn2)})
+        EXPECT_FALSE(Shown(b));
+    // A later refresh of the book level shows nothing for the cleared panel.
+    panel->RefreshTurnMobBtn();
+    EXPECT_FALSE(Shown(panel->m_pCallBtn));
+}
+
+TEST_F(MonsterPanelTest, TheButtonsSendTheirRequests) {
+    KOrvanMCollectBookMonsterInfo* panel = Open(true);
+    ASSERT_NE(panel, nullptr);
+    KOrvanSummonMonsterDlg* summon = KOrvanSummonMonsterDlg::Find();
+    ASSERT_NE(summon, nullptr);
+    m_Player.m_byMonsterBookLevel = 2;
+    panel->UpdateData(4, 7, 3, 10, 1, 9, int32_t(kPanelKeyItem), kPanelTurnKey);
+    Sent();
+    panel->OnTurnMob();
+    panel->OnCallMob();
+    panel->OnCallMobAndFight();
+    panel->OnIdentifyMob();
+    const std::vector<SSentGameMessage> sent = {{3, 33, 12, {4, 7, 0x03, 0x02}},
+                                                {3, 33, 13, {4, 7, 0, 0}},
+                                                {3, 33, 13, {4, 7, 1, 0}},
+                                                {3, 33, 14, {4, 7, 0, 0}}};
+    EXPECT_EQ(Sent().Sent(), sent);
+    EXPECT_EQ(panel->m_wPendingTurn, kPanelTurnKey);
+    EXPECT_EQ(summon->m_Pending, (KOrvanSummonMonsterDlg::SSummonMonster{4, 7, kPanelTurnKey}));
+    Sent().Clear();
+
+    // Turned into another monster: the request goes out, the pending key stays.
+    panel->m_bTurned = 1, panel->m_wTurned = 0x0999, panel->m_wPendingTurn = 0x0999;
+    panel->OnTurnMob();
+    EXPECT_EQ(Sent().Sent(), (std::vector<SSentGameMessage>{{3, 33, 12, {4, 7, 0x03, 0x02}}}));
+    EXPECT_EQ(panel->m_wPendingTurn, 0x0999);
+    Sent().Clear();
+
+    // A monster above the player's level: text 17456, nothing sent.
+    panel->UpdateData(4, 8, 3, 11, 1, 9, int32_t(kPanelKeyItem), kPanelTurnKey);
+    panel->OnCallMob();
+    EXPECT_TRUE(Sent().Sent().empty());
+    // A refused state sends nothing.
+    panel->UpdateData(4, 7, 3, 10, 1, 9, int32_t(kPanelKeyItem), kPanelTurnKey);
+    m_Player.m_qwForbiddenCommands = (1ull << 22) | (1ull << 28);
+    panel->OnTurnMob();
+    panel->OnCallMob();
+    EXPECT_TRUE(Sent().Sent().empty());
+    m_Player.m_qwForbiddenCommands = 0;
+
+    // The withdrawal: the calculator up to the book's keys, its OK sends 33/5.
+    panel->OnWithdrawKey();
+    auto* calculator = UI().Manager()->FindDialog<KOrvanCalculatorBase>(518);
+    ASSERT_NE(calculator, nullptr);
+    EXPECT_EQ(calculator->m_nMaxValue, 9);
+    ASSERT_NE(calculator->m_pfnCallback, nullptr);
+    SPopupCallbackData answer;
+    answer.nNumber = 0;
+    calculator->m_pfnCallback(calculator->m_pCallbackOwner, &answer, int32_t(sizeof(answer)));
+    EXPECT_TRUE(Sent().Sent().empty());
+    answer.nNumber = 6;
+    calculator->m_pfnCallback(calculator->m_pCallbackOwner, &answer, int32_t(sizeof(answer)));
+    EXPECT_EQ(Sent().Sent(), (std::vector<SSentGameMessage>{{3, 33, 5, {4, 7, 6, 0}}}));
+    // The close button hides the book.
+    KDialogBase* book = UI().Manager()->GetDialog(2053);
+    book->ShowWindow(eShow_Show, 0);
+    panel->OnCloseBook();
+    EXPECT_TRUE(book->IsHidden());
+}
+
+TEST_F(MonsterPanelTest, TipsEffectsAndTheTurnedMark) {
+    KOrvanMCollectBookMonsterInfo* panel = Open(true);
+    ASSERT_NE(panel, nullptr);
+    struct SCase {
+        int index, level;
+        bool summonShown;
+        const char16_t* tip;  // null: no tip
+    };
+    const SCase cases[] = {{1, 0, false, u"<17436>"}, {2, 0, false, u"<17454>"}, {3, 0, false, u"<17455>"},
+                           {4, 0, false, u"<22008>"}, {4, 2, false, u"<22010>"}, {4, 3, false, nullptr},
+                           {5, 0, false, u"<22011>"}, {5, 0, true, u"<22012>"},  {-1, 0, false, nullptr}};
+    KOrvanSummonMonsterDlg* summon = KOrvanSummonMonsterDlg::Find();
+    ASSERT_NE(summon, nullptr);
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.index);
+        panel->m_nState = c.level;
+        summon->m_bHidden = c.summonShown ? 0 : 1;
+        KFormattedTextData* data = nullptr;
+        int32_t start = 0, direction = 0;
+        const int answer = panel->QueryTipData(nullptr, &data, &start, &direction, c.index);
+        EXPECT_EQ(answer, c.tip ? 0 : 1);
+        EXPECT_EQ(start, 3);
+        if (c.tip) {
+            ASSERT_NE(data, nullptr);
+            EXPECT_NE(TipText(panel->m_TipData).find(c.tip), std::u16string::npos);
+        }
+    }
+    // Effects by kind, none while hidden.
+    panel->m_vecEffects.clear();
+    for (int kind : {7, 8, 9, 10, 11, 12}) panel->OnSpawnEffect(kind);
+    panel->m_bHidden = 1;
+    panel->OnSpawnEffect(10);
+    panel->m_bHidden = 0;
+    std::vector<std::u16string> effects;
+    for (const KBasicString& e : panel->m_vecEffects) effects.emplace_back(e.View());
+    EXPECT_EQ(effects, (std::vector<std::u16string>{u"UIEM04.001", u"UIEM04.001", u"UIEM04.002", u"UIEM04.003"}));
+    // The confirmed turn: the pending key becomes the turned one.
+    panel->m_wPendingTurn = 0x0444;
+    panel->ConfirmTurn();
+    EXPECT_EQ(panel->m_bTurned, 1);
+    EXPECT_EQ(panel->m_wTurned, 0x0444);
+}
+
+TEST_F(MonsterPanelTest, TheDollTurnsWhileATurnButtonIsHeld) {
+    struct SCase {
+        int yaw;
+        uint8_t mode;
+        int after;
+    };
+    for (const SCase& c : {SCase{65000, 1, 488}, SCase{0, 2, 64512}, SCase{100, 0, 100}, SCase{65535, 1, 1023}})
+        EXPECT_EQ(KMCBookDoll::TurnedYaw(c.yaw, c.mode), c.after) << c.yaw << " mode " << int(c.mode);
+    KOrvanMCollectBookMonsterInfo* panel = Open(false);
+    ASSERT_NE(panel, nullptr);
+    panel->UpdateData(0, 1, 2, 10, 1, 9, int32_t(kPanelKeyItem), kPanelTurnKey);
+    // The first turn button held with the cursor on it (the panel at 110, 50).
+    m_vecMade[0]->ShowWindow(eShow_Show, 0);
+    panel->m_pTurnBtn1->m_nButtonState = 1;
+    UI().Manager()->m_ptCursor = KPoint{100 + 10 + 10 + 5, 40 + 10 + 200 + 5};
+    panel->m_Doll.m_nYaw = 65000;
+    panel->TickWindow(nullptr, 0.05);
+    EXPECT_EQ(panel->m_Doll.m_byRotateMode, 1);
+    EXPECT_EQ(panel->m_Doll.m_nYaw, 488);
+    panel->OnStopRotate();
+    panel->m_pTurnBtn1->m_nButtonState = 0;
+    panel->TickWindow(nullptr, 0.05);
+    EXPECT_EQ(panel->m_Doll.m_nYaw, 488);
+}
+
+TEST_F(MonsterPanelTest, TheSummonButtonBlinksEverySixTenths) {
+    ValueScope<float> timer(KOrvanMCollectBookMonsterInfo::s_fBlinkTimer, 0.6f);
+    ValueScope<int32_t> phase(KOrvanMCollectBookMonsterInfo::s_nBlinkPhase, 1);
+    KOrvanMCollectBookMonsterInfo* panel = Open(true);
+    ASSERT_NE(panel, nullptr);
+    std::vector<int32_t> phases;
+    for (int i = 0; i < 8; ++i) {
+        panel->TickBeacon(0.25);
+        phases.push_back(KOrvanMCollectBookMonsterInfo::s_nBlinkPhase);
+    }
+    // 0.6 s counted down by quarters: every third tick flips the phase.
+    EXPECT_EQ(phases, (std::vector<int32_t>{1, 1, 0, 0, 0, 1, 1, 1}));
+}
+
+TEST_F(MonsterPanelTest, TheDetailListScrollsByWheel) {
+    KOrvanMCollectBookMonsterInfo* panel = Open(true);
+    ASSERT_NE(panel, nullptr);
+    KMCBookMonsterDetail* detail = panel->m_pDetail;
+    for (int i = 0; i < 10; ++i) detail->AddMessage(KBasicString(u"line"), KColor{255, 0, 0, 0});
+    const int32_t range = detail->m_nRange;
+    EXPECT_GE(range, 3);
+    struct SStep {
+        int delta, position;
+    };
+    const SStep steps[] = {{0, 0}, {1, 0}, {-1, 1}, {-1, 2}, {120, 1}};
+    for (const SStep& s : steps) {
+        EXPECT_EQ(detail->OnMouseWheel(s.delta), 1);
+        EXPECT_EQ(detail->m_nPosition, s.position) << s.delta;
+    }
+    for (int i = 0; i < 50; ++i) detail->OnMouseWheel(-1);
+    EXPECT_EQ(detail->m_nPosition, range);
+    detail->ClearMessage();
+    EXPECT_EQ(detail->m_nRange, 0);
+    EXPECT_EQ(detail->m_nPosition, 0);
+}
+
+// ---- the summon window ----------------------------------------------------------------------
+
+class SummonMonsterTest : public MonsterPanelTest {
+protected:
+    using Page = KOrvanMCollectBookZonePage;
+    SummonMonsterTest() {
+        Switches().Set(FO_MOBCOLLECTMAXZONE, 10);
+        m_Player.m_byMonsterBookOpenZones = 10;
+        m_Renderer.m_fCharWidth = 10.0f;
+        Open(true);
+        m_pDlg = KOrvanSummonMonsterDlg::Find();
+    }
+    // Zone z's monsters: index, keys in the book, state, NPC.
+    void Zone(int z, std::vector<Page::SNode> nodes) { m_Open->m_aPages[size_t(z)]->m_vecNodes = std::move(nodes); }
+    static Page::SNode Node(int monster, int keys, int state, int npc = 10) {
+        Page::SNode n;
+        n.nMonster = monster, n.nRegistered = keys, n.nState = state, n.nNpcID = npc;
+        n.nItemID = int32_t(kPanelKeyItem), n.wTurnValue = uint16_t(0x100 + monster);
+        return n;
+    }
+    struct SItem {
+        int id;
+        std::u16string text;
+        bool white;
+        bool operator==(const SItem&) const = default;
+        friend void PrintTo(const SItem& i, std::ostream* os) {
+            std::string text;
+            for (char16_t c : i.text) text += c < 128 ? char(c) : '?';
+            *os << i.id << " \"" << text << "\" " << (i.white ? "white" : "red");
+        }
+    };
+    static std::vector<SItem> Items(const SMenuItem* parent) {
+        std::vector<SItem> out;
+        for (const SMenuItem* item : parent->m_vecChildren)
+            out.push_back({item->m_nCmdID, std::u16string(item->m_strCaption.View()), item->m_Color.g == 255});
+        return out;
+    }
+    EngineTestRenderer m_Renderer;
+    KOrvanSummonMonsterDlg* m_pDlg = nullptr;
+};
+
+TEST_F(SummonMonsterTest, TheButtonsFollowTheBookLevel) {
+    ASSERT_NE(m_pDlg, nullptr);
+    struct SCase {
+        int option, level;
+        const char16_t* back;
+        int turnX, turnState;
+        bool callShown, fightShown;
+        int closeY;
+    };
+    const SCase cases[] = {
+        {0, 0, u"BOOK2.KEY01CN", 43, 2, false, false, 14}, {1, 0, u"BOOK2.KEY01CN", 43, 0, false, false, 14},
+        {0, 2, u"BOOK2.KEY02CN", 20, 0, true, false, 37},  {1, 1, u"BOOK2.KEY02CN", 20, 0, true, false, 37},
+        {1, 2, u"BOOK2.KEY03CN", 43, 0, true, true, 14},   {0, 3, u"BOOK2.KEY03CN", 43, 0, true, true, 14},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(std::to_string(c.option) + " level " + std::to_string(c.level));
+        Switches().Set(FO_ENABLECHINAMOBCOLLECT, c.option);
+        m_Player.m_byMonsterBookLevel = uint8_t(c.level);
+        m_pDlg->RefreshButtonState();
+        EXPECT_EQ(m_pDlg->m_strBackPic, KBasicString(c.back));
+        EXPECT_EQ(m_pDlg->m_pTurnBtn->m_nX, c.turnX);
+        EXPECT_TRUE(Shown(m_pDlg->m_pTurnBtn));
+        EXPECT_EQ(State(m_pDlg->m_pTurnBtn), c.turnState);
+        EXPECT_EQ(Shown(m_pDlg->m_pCallBtn), c.callShown);
+        EXPECT_EQ(Shown(m_pDlg->m_pCallFightBtn), c.fightShown);
+        EXPECT_EQ(m_pDlg->m_pCloseBtn->m_nY, c.closeY);
+    }
+    // Another level changes nothing.
+    m_Player.m_byMonsterBookLevel = 7;
+    m_pDlg->RefreshButtonState();
+    EXPECT_EQ(m_pDlg->m_strBackPic, KBasicString(u"BOOK2.KEY03CN"));
+}
+
+TEST_F(SummonMonsterTest, TheRecentListKeepsFiveDifferentTurns) {
+    ASSERT_NE(m_pDlg, nullptr);
+    auto turn = [&](int zone, int monster) {
+        m_pDlg->SetPendingSummonMonster(zone, monster, uint16_t(0x100 + monster));
+        m_pDlg->CommitSummonMonster();
+        m_pDlg->AddSummonMonsterData();
+    };
+    turn(0, 1);
+    turn(0, 1);
+    ASSERT_EQ(m_pDlg->m_dequeRecent.size(), 1u);
+    EXPECT_EQ(m_pDlg->GetCurrentTurnKey(), 0x101);
+    for (int m = 2; m <= 6; ++m) turn(0, m);
+    std::vector<int> monsters;
+    for (const auto& r : m_pDlg->m_dequeRecent) monsters.push_back(r.nMonster);
+    EXPECT_EQ(monsters, (std::vector<int>{2, 3, 4, 5, 6}));
+    // While turned, the turn button turns back and opens no menu.
+    Sent().Clear();
+    m_pDlg->OnTurnMob();
+    EXPECT_EQ(Sent().Sent(), (std::vector<SSentGameMessage>{{3, 33, 12, {0, 6, 0x06, 0x01}}}));
+    EXPECT_EQ(m_pDlg->m_pFirstMenu, nullptr);
+    m_pDlg->ClearSummonMonster();
+    EXPECT_EQ(m_pDlg->GetCurrentTurnKey(), 0);
+}
+
+TEST_F(SummonMonsterTest, TheMenusListRecentAndCollectedMonsters) {
+    ASSERT_NE(m_pDlg, nullptr);
+    // Zone 0: monster 1 collected with 2 keys and 4 in the backpack (6),
+    // monster 2 not collected; zone 1 has no nodes; zone 2: index 99 and a
+    // monster without its NPC record stay out.
+    Zone(0, {Node(1, 2, 3), Node(2, 9, 2)});
+    Zone(2, {Node(0, 9, 3, 11), Node(3, 9, 3, 55), Node(99, 9, 3)});
+    Backpack().PutItem(7, kPanelKeyItem, 4);
+    m_pDlg->SetPendingSummonMonster(0, 1, 0x101);
+    m_pDlg->AddSummonMonsterData();
+    // Names 40 pixels wide at 10 a character: nine spaces to 130.
+    const std::u16string pad(9, u' ');
+    const std::u16string boar = u"Boar" + pad + u"6 / 99", boarRed = u"Boar" + pad + u"13 / 99",
+                         wolf = u"Wolf" + pad + u"13 / 99";
+    struct SCase {
+        int mode;
+        std::vector<SItem> first;
+        std::vector<SItem> zone0, zone2;
+    };
+    const SCase cases[] = {
+        {1, {{102, boar, true}, {0, u"", true}}, {{102, boar, true}, {103, boarRed, false}}, {{301, wolf, true}}},
+        {2, {{0, u"", true}}, {{102, boar, true}, {103, boarRed, false}}, {{301, wolf, true}}},
+        {3, {{0, u"", true}}, {{102, boar, false}, {103, boarRed, false}}, {{301, wolf, true}}},
+    };
+    KLogCapture log;
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.mode);
+        c.mode == 1 ? m_pDlg->OnTurnMob() : c.mode == 2 ? m_pDlg->OnCallMob() : m_pDlg->OnCallMobAndFight();
+        ASSERT_NE(m_pDlg->m_pFirstMenu, nullptr);
+        EXPECT_EQ(Items(m_pDlg->m_pFirstMenu->GetRoot()), c.first);
+        const std::vector<SMenuItem*>& zones = {m_pDlg->m_pZoneMenu->GetRoot()->m_vecChildren.begin(),
+                                                 m_pDlg->m_pZoneMenu->GetRoot()->m_vecChildren.end()};
+        ASSERT_EQ(zones.size(), 2u);
+        EXPECT_EQ(zones[0]->m_nCmdID, 100);
+        EXPECT_EQ(zones[1]->m_nCmdID, 300);
+        EXPECT_EQ(Items(zones[0]), c.zone0);
+        EXPECT_EQ(Items(zones[1]), c.zone2);
+    }
+    EXPECT_TRUE(log.Contains(u"zone 2: monsters from index 99 stay out")) << log.Dump();
+    // A name wider than the room gets no padding.
+    EXPECT_EQ(KOrvanSummonMonsterDlg::MonsterItemText(KBasicString(u"A very long monster name"), 3),
+              KBasicString(u"A very long monster name3 / 99"));
+}
+
+TEST_F(SummonMonsterTest, AFullMenuEndsWithALine) {
+    ASSERT_NE(m_pDlg, nullptr);
+    std::vector<Page::SNode> many;
+    for (int m = 0; m < 99; ++m) many.push_back(Node(m, 9, 3));
+    for (int z = 0; z < 4; ++z) Zone(z, many);
+    KLogCapture log;
+    m_pDlg->OnCallMob();
+    ASSERT_NE(m_pDlg->m_pZoneMenu, nullptr);
+    EXPECT_EQ(m_pDlg->m_pZoneMenu->m_nItemCount, KMenuItemData::kMaxItems);
+    EXPECT_TRUE(log.Contains(u"the menu is full")) << log.Dump();
+    // The third zone's sub-menu still stands; the fourth never came.
+    EXPECT_EQ(m_pDlg->m_pZoneMenu->GetRoot()->m_vecChildren.Count(), 3);
+}
+
+TEST_F(SummonMonsterTest, AChoiceSendsItsRequest) {
+    ASSERT_NE(m_pDlg, nullptr);
+    Zone(0, {Node(1, 9, 3), Node(2, 9, 2)});
+    Zone(1, {Node(4, 9, 3, 11)});
+    struct SCase {
+        const char* name;
+        int mode, id, monster;
+        uint16_t monsterId;
+        uint64_t forbidden;
+        std::vector<SSentGameMessage> sent;
+    };
+    const SCase cases[] = {
+        {"turn", 1, 102, 1, 0x101, 0, {{3, 33, 12, {0, 1, 0x01, 0x01}}}},
+        {"turn refused", 1, 102, 1, 0x101, 1ull << 22, {}},
+        {"call", 2, 102, 1, 0x101, 0, {{3, 33, 13, {0, 1, 0, 0}}}},
+        {"call to fight", 3, 102, 1, 0x101, 0, {{3, 33, 13, {0, 1, 1, 0}}}},
+        {"not collected", 2, 103, 2, 0x102, 0, {}},
+        {"above the player's level", 2, 205, 4, 0x104, 0, {}},
+        {"call refused", 3, 102, 1, 0x101, 1ull << 28, {}},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_pDlg->m_nMenuMode = c.mode;
+        m_Player.m_qwForbiddenCommands = c.forbidden;
+        SMenuItem item;
+        item.m_nCmdID = c.id, item.m_nParam1 = c.monster, item.m_nParam2 = c.monsterId;
+        Sent().Clear();
+        EXPECT_EQ(m_pDlg->OnCommand(6, reinterpret_cast<intptr_t>(&item)), 1);
+        EXPECT_EQ(Sent().Sent(), c.sent);
+    }
+    m_Player.m_qwForbiddenCommands = 0;
+    EXPECT_EQ(m_pDlg->m_Pending, (KOrvanSummonMonsterDlg::SSummonMonster{0, 1, 0x101}));
+    // The tips of the three buttons.
+    KFormattedTextData* data = nullptr;
+    EXPECT_EQ(m_pDlg->QueryTipData(m_pDlg->m_pTurnBtn, &data, nullptr, nullptr, -1), 0);
+    EXPECT_EQ(m_pDlg->QueryTipData(m_pDlg->m_pCloseBtn, &data, nullptr, nullptr, -1), 1);
+}
+
+// ---- the information window ------------------------------------------------------------------
+
+TEST_F(MonsterPanelTest, TheInformationWindowShowsItsPageAndHidesOnEscape) {
+    const std::vector<KDialogBase*> made = LoadLayoutText(
+        UI().Manager(), R"(<Layout><Dialog Class="KOrvanMonsterCollectBookInfoDlg" Width="524" Height="500" Title="-">)"
+                        R"(<Child Kind="KButton" Width="20" Height="20"/></Dialog></Layout>)");
+    ASSERT_EQ(made.size(), 1u);
+    KOrvanMonsterCollectBookInfoDlg* info = KOrvanMonsterCollectBookInfoDlg::Find();
+    ASSERT_EQ(info, made[0]);
+    EXPECT_EQ(info->GetStaticText(0), KBasicString(u"<17405>"));
+    ASSERT_NE(info->m_pCloseBtn, nullptr);
+    ASSERT_NE(info->m_pEditor, nullptr);
+    EXPECT_EQ(info->m_pEditor->m_nX, 42);
+    EXPECT_EQ(info->m_pEditor->m_nY, 45);
+    EXPECT_EQ(info->m_pEditor->m_nWidth, 440);
+    EXPECT_EQ(info->m_pEditor->m_wMaxLine, 50);
+    EXPECT_EQ(info->m_pEditor->m_byRowHeight, 16);
+    ASSERT_EQ(info->m_pEditor->m_vecParagraphs.Count(), 1);
+    struct SCase {
+        int closeState;
+        bool hidden;
+    };
+    for (const SCase& c : {SCase{2, false}, SCase{0, true}}) {
+        info->ShowWindow(eShow_Show, 0);
+        info->m_pCloseBtn->m_nButtonState = c.closeState;
+        info->OnCancel();
+        EXPECT_EQ(info->IsHidden(), c.hidden) << c.closeState;
+    }
+}
+
+}  // namespace
