@@ -102,6 +102,8 @@ void CMobCollectTreeNode::RenderRow(int32_t xOffset, const KColor& colour, bool 
         KBasicString tip;
         windows->GetUIStringbyID(kTurnedTipString, &tip);
         windows->ShowTip(KPoint{x + 210, y}, tip);
+    } else {
+        windows->HideTip();
     }
 }
 

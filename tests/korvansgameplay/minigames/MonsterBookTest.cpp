@@ -667,6 +667,7 @@ TEST_F(MonsterBookTest, TheBookTakesItsChildrenByPosition) {
 
 TEST_F(MonsterBookTest, ThePageShowsItsZoneWithTheLabelsAndButtons) {
     Switches().Set(FO_ENABLEDELMCBENTITLETAB, 0);
+    Switches().Set(FO_ENABLEENTITLE, 1);
     Switches().Set(FO_MOBCOLLECTMAXZONE, 3);
     BookStrings({{17402, "Monsters"}, {17403, "Details"}, {17443, "Titles"}, {17444, "Title details"}});
     WriteZones({});
@@ -689,6 +690,26 @@ TEST_F(MonsterBookTest, ThePageShowsItsZoneWithTheLabelsAndButtons) {
     EXPECT_FALSE(book->m_pEntitlePage->IsHidden());
     EXPECT_EQ(LabelText(book->m_apLabel[0]), u"Titles");
     EXPECT_TRUE(book->m_strTitle.IsEmpty());
+    // The UI events 2 and 3 clear and set the shown zone's tree frame.
+    book->RefreshShowPage(0, 1);
+    book->OnGameUIEvent(3);
+    EXPECT_EQ(book->GetZonePage(1)->GetTree()->m_bShowFrame, 1);
+    EXPECT_EQ(book->GetZonePage(2)->GetTree()->m_bShowFrame, 0);
+    book->OnGameUIEvent(2);
+    EXPECT_EQ(book->GetZonePage(1)->GetTree()->m_bShowFrame, 0);
+    // The title tab shows with titles on and the player's function flag 5/5;
+    // with titles off the monster tab loses its click for good.
+    struct STab {
+        int32_t titles, flag;
+        bool shown, monsterTabClicks;
+    };
+    for (const STab& t : {STab{1, 1, true, true}, STab{1, 0, false, true}, STab{0, 1, false, false}}) {
+        Switches().Set(FO_ENABLEENTITLE, t.titles);
+        m_pPlayer->SetGameFunctionFlag(5, 5, t.flag);
+        book->UpdateFunFlagUI();
+        EXPECT_EQ(!book->m_pTitleTab->IsHidden(), t.shown) << t.titles << t.flag;
+        EXPECT_EQ(bool(book->m_pMonsterTab->m_pfnClickHandler), t.monsterTabClicks) << t.titles << t.flag;
+    }
     // Escape hides the book through the window manager.
     UI().Manager()->ShowDialog(eShow_Show, KOrvanMonsterCollectBookDlg::kKind, 0);
     EXPECT_FALSE(book->IsHidden());
@@ -828,4 +849,32 @@ TEST_F(MonsterBookTest, TheCalculatorsCountWithdrawsKeys) {
     // The effects: kinds 0 and 1 only.
     for (int kind : {0, 1, 2, -1}) m_Open->SpawnEffect(kind);
     EXPECT_EQ(m_Open->m_vecEffects, (std::vector<int32_t>{0, 1}));
+}
+
+// With ENABLECHINAMOBCOLLECT on, the book's first showing since the main
+// screen was built opens the summon window at its right edge, centred on
+// it; later showings leave the summon window alone.
+TEST_F(MonsterBookTest, TheFirstShowingOpensTheSummonWindowBesideTheBook) {
+    WriteZones({});
+    for (int32_t china : {0, 1}) {
+        SCOPED_TRACE(china);
+        Switches().Set(FO_ENABLECHINAMOBCOLLECT, china);
+        KOrvanMonsterCollectBookDlg* book = BuildBook(UI(), 30, true);
+        ASSERT_NE(book, nullptr);
+        KDialogBase* summon = UI().Manager()->CreateKDialog(u"KOrvanSummonMonsterDlg", 0, 0, 120, 100, 2, 1, 1);
+        ASSERT_NE(summon, nullptr);
+        for (int32_t i = 0; i < 4; ++i) summon->AddClientWindow(u"KButton", 0, 0, 40, 20, 0, 1);
+        summon->InitWindow();
+        summon->ShowWindow(eShow_Hide, 0);
+        book->MoveTo(100, 50, 0);
+        book->ShowWindow(eShow_Show, 0);
+        EXPECT_EQ(summon->IsHidden(), china == 0);
+        if (china) EXPECT_EQ((std::pair{summon->m_nX, summon->m_nY}), (std::pair{740, 250}));
+        summon->ShowWindow(eShow_Hide, 0);
+        book->ShowWindow(eShow_Hide, 0);
+        book->ShowWindow(eShow_Show, 0);
+        EXPECT_TRUE(summon->IsHidden());
+        UI().Manager()->DestroyKDialog(summon);
+        UI().Manager()->DestroyKDialog(book);
+    }
 }
