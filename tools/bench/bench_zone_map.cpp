@@ -74,10 +74,12 @@ struct ZoneBenchWorld : BenchNullScreen {
         team->m_bInTeam = 1;
         for (int32_t i = 0; i < kZoneMembers; ++i) {
             const uint64_t uid = 0x500 + uint64_t(i);
-            team->m_vecMemberIds.push_back(uid);
-            team->m_vecMemberInfo.push_back({KBasicString(u"member"), 1, uid});
-            team->m_vecMemberState.push_back({uint8_t(i == 4 ? 129 : 128), 1000.0f + 300.0f * float(i), 2048.0f, 10000});
+            team->SetMemberInfo(i, {KBasicString(u"member"), 1, uid});
+            team->SetMemberState(i, {uint8_t(i == 4 ? 129 : 128), 1000.0f + 300.0f * float(i), 2048.0f, 10000});
         }
+        team->SetTotalMemberCount(kZoneMembers);
+        team->m_byMainPlayerInfoIdx = 0;
+        team->RebuildMemberIds();
         zone = static_cast<KOrvanLargeMapDlg*>(KObject::CreateObject(u"KOrvanLargeMapDlg"));
         if (!zone) return;
         zone->InitWindow();

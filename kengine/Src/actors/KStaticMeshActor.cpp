@@ -196,8 +196,9 @@ int KStaticMeshActor::PostRender(KViewport* viewport, void* lights) {
     K_GUARD_END(u"KStaticMeshActor::PostRender")
 }
 
-void KStaticMeshActor::DrawShine(KViewport* viewport, void* lights) {
-    if (!m_bShowShine || !m_pShineActor || m_pShineActor->IsDestroyed() || !m_bActiveNightLight || !viewport)
+void KStaticMeshActor::DrawShine(KViewport* viewport, void* lights, bool onlyAtNight) {
+    if (!m_bShowShine || !m_pShineActor || m_pShineActor->IsDestroyed() || (onlyAtNight && !m_bActiveNightLight) ||
+        !viewport)
         return;
     const KVector3 position = StaticMeshTurn(m_vShineOffset, m_Rot) + m_Pos;
     m_pShineActor->SetPosition(position);

@@ -386,8 +386,10 @@ public:
     KBasicString m_strShineMaterialName{u"NONE"};
     KStaticMeshActor* m_pShineActor = nullptr;  // owned; in no level
 
-private:
-    void DrawShine(KViewport* viewport, void* lights);
+protected:
+    // The shine billboard at the shine offset, faded by distance and angle;
+    // only while the night light is on unless the caller says otherwise.
+    void DrawShine(KViewport* viewport, void* lights, bool onlyAtNight = true);
 };
 
 // A vertex-animated mesh drawn as a group of elements (grass, flowers,

@@ -24,4 +24,16 @@ struct SMiniGameHooks {
     }
     static inline void (*s_pfnMonsterBookRequest)(uint8_t& zone, uint8_t& monster) = nullptr;
     static inline void (*s_pfnRefreshMonsterTurnButtons)(uint16_t turnValue) = nullptr;
+
+    // The monster book's title page after the boss titles changed (while the
+    // book and the page are shown) and after the shown title changed (the
+    // check of the title's row).
+    static void RefreshBossTitlePage() {
+        if (s_pfnRefreshBossTitlePage) s_pfnRefreshBossTitlePage();
+    }
+    static void RefreshBossTitleCheck(int32_t type, int32_t group) {
+        if (s_pfnRefreshBossTitleCheck) s_pfnRefreshBossTitleCheck(type, group);
+    }
+    static inline void (*s_pfnRefreshBossTitlePage)() = nullptr;
+    static inline void (*s_pfnRefreshBossTitleCheck)(int32_t type, int32_t group) = nullptr;
 };

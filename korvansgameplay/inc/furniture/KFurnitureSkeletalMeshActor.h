@@ -13,7 +13,11 @@ public:
     KFurnitureSkeletalMeshActor() = default;
     ~KFurnitureSkeletalMeshActor() noexcept(false) override = default;
     void class_PropertiesSetup() override;
-    // The skeletal mesh, then the value bar while it is shown.
+    // KActor's, then the resources at once (a piece is drawn the frame it
+    // is placed), the world matrix and the turned-form record.
+    void InitProperties() override;
+    // The skeletal mesh, then the value bar while it is shown, over the top
+    // of the collision box.
     int Render(KViewport* viewport, void* lights, int32_t pass) override;
 
     // The shown share and its text: current / maximum, 0 when the current

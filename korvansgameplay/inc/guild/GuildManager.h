@@ -32,7 +32,6 @@
 #include "MessageReader.h"
 
 class KFurnitureActor;
-struct SFurniturePlacement;
 class KTexture;
 class KPlayerBase;
 
@@ -418,9 +417,10 @@ public:
     int32_t CheckSelectedFurnitureCollision() const;
     // Puts the point 4 units inside the wall of the record's side; 0 when
     // usable, -1 when refused.
-    int32_t GetFurnitureWallPos(KFurnitureActor* actor, const SFurniturePlacement& record, KVector3& point) const;
-    // Stores the changed placement in the pending edit list.
-    void OnEditFurnitureInfo(const SFurniturePlacement& record);
+    int32_t GetFurnitureWallPos(KFurnitureActor* actor, const SFurnitureInfo& record, KVector3& point) const;
+    // Stores the changed record (id, condition, facing, stored flag, slot
+    // and grid index) in the pending edit list.
+    void OnEditFurnitureInfo(const SFurnitureInfo& record);
     // Every listed piece but the chosen one and the wall items settles on
     // the highest surface below it (the octree's standable pieces or the
     // ground, probed from 20 units above, down to 1000 below); a piece with

@@ -287,8 +287,13 @@ public:
     std::array<KOrvanMCollectBookZonePage*, kZonePages> m_aPages{};
     std::array<std::vector<SMonsterCollectType>, kZonePages> m_aGroups;
     KOrvanMCollectBookMonsterInfo* m_pPanel = nullptr;  // a child, not owned
-    KWindowBase* m_pEntitlePage = nullptr;
-    KWindowBase* m_pEntitleSecond = nullptr;
+    // The title page and its information panel (the book's layout
+    // children), or null; the page is shown while m_bEntitlePageShown.
+    class KOrvanMCollectBookEntitlePage* m_pEntitlePage = nullptr;
+    class KOrvanMCollectBookEntitleInfo* m_pEntitleInfo = nullptr;
+    bool m_bEntitlePageShown = false;
+    // The boss titles changed: the shown book's shown title page updates (18).
+    static void RefreshEntitlePage();
     KButtonBase* m_pMonsterTab = nullptr;
     KButtonBase* m_pTitleTab = nullptr;
     KButtonBase* m_pPrevButton = nullptr;

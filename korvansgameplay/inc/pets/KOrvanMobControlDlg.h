@@ -97,6 +97,18 @@ public:
     void Destroy() override;
     void TickWindow(KViewport* viewport, double elapsed) override;
     int OnShowWindow(int32_t shown) override;
+    // Cached drawing with the bar's own rules: nothing without a main player
+    // or while hidden, nor while the slots' item pages are missing and the
+    // cache holds no picture; while the bar's alpha is 0 nothing is drawn and
+    // the cache is left to be filled once the bar can be seen; a valid cache
+    // is drawn, then the window once more over it (the cool-down sweeps).
+    void RenderWindow(const KPoint& origin, int32_t mode) override;
+    // Invalidates the bar's own cache only (no parent is told).
+    int OnDirtyNotify() override;
+    // 0 while a slot stands for a backpack item whose page is not loaded
+    // (asking for it when 'request' is set), else 1: the bar's slots hold
+    // commands and skills only, so it answers 1.
+    int32_t IsShortcutItemPageDataLoaded(int32_t request) const;
     // A click (event 1 or 3) on slot icon i (sub-command 7, parameter i).
     int OnCommand(uint32_t command, intptr_t param) override;
     // Drags stay inside the bar: a filled slot gives its record (source:

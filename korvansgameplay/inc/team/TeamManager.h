@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include <algorithm>
+#include <initializer_list>
 #include <vector>
 
 #include "core/KBasicString.h"
@@ -33,14 +34,14 @@ public:
     // The main player's team, as far as the pop-up menus ask (filled by the
     // team messages once they are applied).
     bool IsInTeam() const { return m_bInTeam != 0; }
-    bool IsTeamLeader() const { return m_bInTeam && m_bLeader; }
     int32_t IsLeader() const { return m_bInTeam ? m_bLeader : 0; }
     int32_t IsTeamFull() const { return m_nTotalMemberCount == kMaxMemberRecords ? 1 : 0; }
     int32_t IsTeamKind1() const { return m_nTeamKind == 1 ? 1 : 0; }
     // In a team and a member record carries exactly that name.
     bool IsSameTeam(const KBasicString& name) const;
     int32_t GetTeamKind() const { return m_nTeamKind; }
-    int32_t GetMemberCount() const { return int32_t(m_vecMemberIds.size()); }
+    // The members other than the main player (the id list's valid entries).
+    int32_t GetMemberCount() const { return GetOtherMemberCount(); }
     bool IsTeamMember(uint64_t id) const;
     // Whether the pop-up menu offers the invitation to the team: not for
     // nobody or the main player; always outside a team; in a raid as the
@@ -114,16 +115,17 @@ public:
     int32_t m_bInTeam = 0;
     int32_t m_bLeader = 0;
     int32_t m_nTeamKind = 0;
-    std::vector<uint64_t> m_vecMemberIds;
-    // The members' state bytes, in the order of m_vecMemberIds (missing ones
-    // count as 0).
-    std::vector<uint8_t> m_vecMemberStates;
-    // The member records the maps read (at most kMaxMemberRecords, index 0
-    // the leader): name, branch and object id; and the state of each, by
-    // the same index: 128 alive, 129 dead, 130 and others no mark; the
+    // The member records the maps read, one per member index 0-4 as the
+    // server numbers the members (the leader's index comes with them):
+    // name, branch and object id; and the state of each,
+    // by the same index: 128 alive, 129 dead, 130 and others no mark; the
     // position in server map coordinates (origin at the map's corner) and
-    // the map id.
+    // the map id. Only the first m_nTotalMemberCount records are valid; the
+    // places behind them are empty.
     static constexpr int32_t kMaxMemberRecords = 5;
+    // The ids of the members other than the main player, in member-index
+    // order; the first m_byOtherMemberCount entries are valid.
+    static constexpr int32_t kMaxOtherMembers = kMaxMemberRecords - 1;
     struct SMemberInfo {
         KBasicString strName;
         uint8_t byBranch = 0;
@@ -142,11 +144,35 @@ public:
         uint8_t byCareer = 0;
         uint8_t byDisplay = 0;
     };
-    std::vector<SMemberInfo> m_vecMemberInfo;
-    std::vector<SMemberState> m_vecMemberState;
-    int32_t GetMemberRecordCount() const {
-        return int32_t(std::min<size_t>(std::min(m_vecMemberInfo.size(), m_vecMemberState.size()), kMaxMemberRecords));
-    }
+    SMemberInfo m_aMemberInfo[kMaxMemberRecords];
+    SMemberState m_aMemberState[kMaxMemberRecords];
+    uint64_t m_aMemberIds[kMaxOtherMembers] = {};
+    uint8_t m_byOtherMemberCount = 0;
+
+    // The valid member records (m_nTotalMemberCount, kept within 0-5).
+    int32_t GetMemberRecordCount() const { return std::clamp(m_nTotalMemberCount, 0, kMaxMemberRecords); }
+    int32_t GetOtherMemberCount() const { return std::min<int32_t>(m_byOtherMemberCount, kMaxOtherMembers); }
+    // The record of a member index, or null outside 0-4.
+    const SMemberInfo* GetMemberInfo(int32_t index) const;
+    const SMemberState* GetMemberState(int32_t index) const;
+    // Stores the record of a member index; an index outside 0-4 is logged
+    // and refused (false).
+    bool SetMemberInfo(int32_t index, const SMemberInfo& info);
+    bool SetMemberState(int32_t index, const SMemberState& state);
+    // Empties both records of a member index (nothing outside 0-4).
+    void ClearMemberRecord(int32_t index);
+    // The team's size: 1-5 members, the main player included; the records
+    // from the count on are emptied. Anything else is logged and refused.
+    bool SetTotalMemberCount(int32_t count);
+    // The id at a place of the id list, or 0 past the valid entries.
+    uint64_t GetMemberId(int32_t place) const;
+    // Replaces the id list: at most four ids, more are logged and left out;
+    // the places behind them are cleared. Returns the ids kept.
+    int32_t SetMemberIds(const uint64_t* ids, size_t count);
+    int32_t SetMemberIds(std::initializer_list<uint64_t> ids) { return SetMemberIds(ids.begin(), ids.size()); }
+    // The id list from the valid records in member-index order, the main
+    // player's own record left out.
+    void RebuildMemberIds();
     // The member record index of an id (0 the leader), or -1.
     int32_t FindMemberInfoIndex(uint64_t id) const;
     // The id's index in the member-id list, or -1.

@@ -1,5 +1,7 @@
 #include "character/EntitleManager_TheBoss.h"
 
+#include "base/MiniGameHooks.h"
+
 #include <algorithm>
 
 #include "character/CharacterTables.h"
@@ -328,8 +330,10 @@ void CEntitleManger_TheBoss::SetBossKilledNum(uint16_t npcId, uint16_t count) {
 }
 
 void CEntitleManger_TheBoss::UpdateUI() {
-    // The monster book's title page refreshes itself here once the monster
-    // book is built (dialog 2053, its title page's Update with 18).
+    // The monster book's title page (its Update with 18, while the book and
+    // the page are shown and the page is not taken out).
+    if (!m_bBossTitlesOn || CSysFunctionManager::IsSwitchOn(FO_ENABLEDELMCBENTITLETAB)) return;
+    SMiniGameHooks::RefreshBossTitlePage();
 }
 
 int CEntitleManger_TheBoss::C2GSSettingEntitle(uint16_t type, uint16_t group, uint16_t level, uint8_t effect) {
@@ -361,6 +365,7 @@ void CEntitleManger_TheBoss::ProcRecvEntitleCommand_Setting(const SEntitleBossSe
     if (list[i]->wLevel != message.wLevel) return;
     player->GetPlayerHeadInfo()->SetEntitleString(list[i]->strDescription, kBossTitleColour);
     player->m_ShownBossEntitle = {message.wType, message.wGroup, message.wLevel};
+    if (player == KPlayerBase::s_pMainPlayer) SMiniGameHooks::RefreshBossTitleCheck(message.wType, message.wGroup);
     K_GUARD_END(u"CEntitleManger_TheBoss::ProcRecvEntitleCommand_Setting")
 }
 

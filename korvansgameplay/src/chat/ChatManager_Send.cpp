@@ -159,7 +159,7 @@ bool CChatManager::BattleMessagesAllowed(const KBasicString& text, KBasicString&
     KBasicString cut;
     const int limited = LimitBattleMessages(text, cut, found);
     if (found) {
-        const bool leader = CTeamManager::Exists() && CTeamManager::Instance()->IsTeamLeader();
+        const bool leader = CTeamManager::Exists() && CTeamManager::Instance()->IsLeader();
         const bool raid = CRAIDManager::Exists() && CRAIDManager::Instance()->IsInRaid();
         if (!leader && !raid) {
             ShowChatMessage(kBattleMessageLeaderMessage);

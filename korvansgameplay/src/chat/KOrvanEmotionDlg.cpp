@@ -289,7 +289,7 @@ int KOrvanEmotionDlg::OnBattleMessage(uint32_t id) {
         Show(4704);
         return -1;
     }
-    const bool leader = CTeamManager::Exists() && CTeamManager::Instance()->IsTeamLeader();
+    const bool leader = CTeamManager::Exists() && CTeamManager::Instance()->IsLeader();
     const bool raid = CRAIDManager::Exists() && CRAIDManager::Instance()->IsInRaid();
     if (!leader && !raid) {
         Show(4705);

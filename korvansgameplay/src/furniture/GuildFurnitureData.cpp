@@ -592,6 +592,12 @@ KFurnitureActor* CGuildManager::SpawnPieceAt(SFurnitureInfo& record, SFurnitureR
     actor->SetCanbeStand(record.byCanStand != 0 ? 1 : 0);
     actor->m_bCanbeProject =
         record.byCategory == eFurnitureCategory_WallPaper || record.byCategory == eFurnitureCategory_FloorCover ? 1 : 0;
+    actor->m_bShowShine = uint8_t(res.m_bShowShine != 0 ? 1 : 0);
+    actor->m_strShineMeshName = res.m_strShineMeshName;
+    actor->m_strShineMaterialName = res.m_strShineMaterialName;
+    actor->m_vShineOffset = res.m_vShineOffset;
+    // It stands on what is below its cell (the ground or a standable piece).
+    actor->FallingDown();
     actor->InitProperties();
     if (actor->m_bOffCollisionMap) {
         level->DestroyKActor(actor);
@@ -600,21 +606,13 @@ KFurnitureActor* CGuildManager::SpawnPieceAt(SFurnitureInfo& record, SFurnitureR
     // A wallpaper covers its room: its collision box is the room's size.
     if (record.byCategory == eFurnitureCategory_WallPaper)
         actor->SetupCollectionData(kWallPaperHalfSide, kWallPaperHalfHeight, kWallPaperHalfSide, 0.0f, 0.0f, 0.0f);
-    else if (actor->m_pMeshActor && actor->m_pMeshActor->IsKindOf(KRUNTIME_CLASS(KMeshActor)))
-        static_cast<KMeshActor*>(actor->m_pMeshActor)->SetFurnitureType(FurnitureMeshType(record.byCategory));
-    // The controller's view of the piece (its clicks and hover read it).
-    actor->m_bHasPlacement = 1;
-    actor->m_Placement.wFurnitureID = record.wFurnitureID;
-    actor->m_Placement.byWallSide = record.byFacing;
-    actor->m_Placement.nGridIndex = index;
-    actor->m_Placement.byUseKind = record.byUseKind;
-    actor->m_Placement.byPlaceKind = record.byCategory;
-    actor->m_Placement.byInstance = uint8_t(record.dwSlotIndex);
+    else if (actor->m_pVisionActor && actor->m_pVisionActor->IsKindOf(KRUNTIME_CLASS(KMeshActor)))
+        static_cast<KMeshActor*>(actor->m_pVisionActor)->SetFurnitureType(FurnitureMeshType(record.byCategory));
     // Only the first light of a resource lights the piece.
-    if (actor->m_pMeshActor && !res.m_vecpLightAttr.empty()) {
+    if (actor->m_pVisionActor && !res.m_vecpLightAttr.empty()) {
         const SFurnitureLightRec& first = res.m_vecpLightAttr.front();
         auto* light = static_cast<KDynamicLight*>(level->SpawnKActor(
-            KRUNTIME_CLASS(KDynamicLight), actor->m_pMeshActor->m_Pos + first.vOffset, KRotation{}, 1, 0, 0));
+            KRUNTIME_CLASS(KDynamicLight), actor->m_pVisionActor->m_Pos + first.vOffset, KRotation{}, 1, 0, 0));
         if (light) {
             if (countLight) ++m_nLitFurnitureCount;
             light->m_bEnable = 1;

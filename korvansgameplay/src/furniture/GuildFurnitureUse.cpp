@@ -51,19 +51,14 @@ KBasicString CGuildManager::SeatBoneName(int32_t seatPoint) {
 bool CGuildManager::SelectedFurnitureIds(uint8_t& slot, uint16_t& furnitureId) const {
     const KFurnitureActor* selected = m_pSelectedFurniture;
     if (!selected) return false;
-    if (selected->m_pFurnitureInfo) {
-        slot = uint8_t(selected->m_pFurnitureInfo->dwSlotIndex);
-        furnitureId = selected->m_pFurnitureInfo->wFurnitureID;
-        return true;
-    }
-    if (!selected->m_bHasPlacement) return false;
-    slot = selected->m_Placement.byInstance;
-    furnitureId = selected->m_Placement.wFurnitureID;
+    if (!selected->m_pFurnitureInfo) return false;
+    slot = uint8_t(selected->m_pFurnitureInfo->dwSlotIndex);
+    furnitureId = selected->m_pFurnitureInfo->wFurnitureID;
     return true;
 }
 
 int32_t CGuildManager::SeatBone(KFurnitureActor* actor, int32_t seatPoint, uint16_t& bone) {
-    KActor* mesh = actor ? actor->m_pMeshActor : nullptr;
+    KActor* mesh = actor ? actor->m_pVisionActor : nullptr;
     if (!mesh || !mesh->IsKindOf(KRUNTIME_CLASS(KSkeletalMeshActor))) return -1;
     return static_cast<KSkeletalMeshActor*>(mesh)->GetBoneIndexByName(SeatBoneName(seatPoint), bone) == 0 ? 0 : -1;
 }
@@ -79,7 +74,7 @@ int CGuildManager::C2SUseFurniture(int32_t seatPoint) {
                                             seatPoint);
         return -1;
     }
-    auto* mesh = static_cast<KSkeletalMeshActor*>(m_pSelectedFurniture->m_pMeshActor);
+    auto* mesh = static_cast<KSkeletalMeshActor*>(m_pSelectedFurniture->m_pVisionActor);
     CMessageWriter message;
     WriteProtoHeader(message, kUseRoute, kUseMainType, kUseSub);
     message.WriteU8(slot);
@@ -105,7 +100,7 @@ int CGuildManager::C2SAtkFurniture(int32_t seatPoint) {
         return -1;
     }
     KPlayerBase* main = GameClientBridge::MainPlayer();
-    KActor* mesh = m_pSelectedFurniture->m_pMeshActor;
+    KActor* mesh = m_pSelectedFurniture->m_pVisionActor;
     if (main && mesh) {
         // The player turns to face the piece first.
         main->TurnPawn1(mesh->m_Pos, 0.0f, 0.0);
@@ -132,21 +127,20 @@ int CGuildManager::S2CPreCheckUseFurniture(const uint8_t* payload, size_t size) 
         return 0;
     }
     KFurnitureActor* selected = m_pSelectedFurniture;
-    if (!selected || !selected->m_pMeshActor) return 0;
+    if (!selected || !selected->m_pVisionActor) return 0;
     const int32_t seatPoint = p.U8(9);
-    const uint8_t useKind = selected->m_pFurnitureInfo ? selected->m_pFurnitureInfo->byUseKind
-                                                       : (selected->m_bHasPlacement ? selected->m_Placement.byUseKind : 0);
+    const uint8_t useKind = selected->m_pFurnitureInfo ? selected->m_pFurnitureInfo->byUseKind : 0;
     KPlayerBase* main = GameClientBridge::MainPlayer();
     KPlayerController* controller = main ? main->GetPlayerController() : nullptr;
     if (!controller) return 0;
     if (useKind == 1) {
         uint16_t bone = 0;
         if (SeatBone(selected, seatPoint, bone) != 0) return 0;
-        const KVector3 at = static_cast<KSkeletalMeshActor*>(selected->m_pMeshActor)->GetBonePosition(bone);
+        const KVector3 at = static_cast<KSkeletalMeshActor*>(selected->m_pVisionActor)->GetBonePosition(bone);
         controller->InsertCtrlCmd(new UseFurnitureCmd(controller, at, seatPoint, 1));
         m_bUseFurniture = 1;
     } else if (useKind == 2) {
-        controller->InsertCtrlCmd(new UseFurnitureCmd(controller, selected->m_pMeshActor->m_Pos, seatPoint, 2));
+        controller->InsertCtrlCmd(new UseFurnitureCmd(controller, selected->m_pVisionActor->m_Pos, seatPoint, 2));
         m_bUseFurniture = 1;
     }
     return 0;
@@ -176,7 +170,7 @@ int CGuildManager::S2CUseFurniture(const uint8_t* payload, size_t size) {
     } else if (KFurnitureActor* piece = GetFurnitureActor(p.U16(12), p.U8(11))) {
         uint16_t bone = 0;
         if (SeatBone(piece, p.U8(9), bone) == 0)
-            pawn->SetPosition(static_cast<KSkeletalMeshActor*>(piece->m_pMeshActor)->GetBonePosition(bone));
+            pawn->SetPosition(static_cast<KSkeletalMeshActor*>(piece->m_pVisionActor)->GetBonePosition(bone));
     }
     return 0;
     K_GUARD_END(u"CGuildManager::S2CUseFurniture")
@@ -193,7 +187,7 @@ int CGuildManager::S2CUpdateUseFurniturePos(const uint8_t* payload, size_t size)
     KFurnitureActor* piece = GetFurnitureActor(p.U16(10), p.U8(9));
     uint16_t bone = 0;
     if (piece && SeatBone(piece, p.U8(8), bone) == 0)
-        pawn->SetPosition(static_cast<KSkeletalMeshActor*>(piece->m_pMeshActor)->GetBonePosition(bone));
+        pawn->SetPosition(static_cast<KSkeletalMeshActor*>(piece->m_pVisionActor)->GetBonePosition(bone));
     return 0;
     K_GUARD_END(u"CGuildManager::S2CUpdateUseFurniturePos")
 }

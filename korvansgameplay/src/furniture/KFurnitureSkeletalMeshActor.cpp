@@ -1,5 +1,6 @@
 #include "furniture/KFurnitureSkeletalMeshActor.h"
 
+#include "core/ClassPropertiesRiri.h"
 #include "core/KColor.h"
 #include "core/KException.h"
 #include "render/KRenderInterface.h"
@@ -9,14 +10,28 @@ IMPLEMENT_KRUNTIME_CLASS(KFurnitureSkeletalMeshActor, KSkeletalMeshActor, 0)
 
 namespace {
 
-// A used piece's collision box stands 12 units high around its position:
-// the bar's anchor is its top (centre 12 plus half height 12) and 3.3 more.
-constexpr float kHeadInfoRaise = 12.0f + 12.0f + 3.3f;
+// The bar's anchor: the top of the collision box and 3.3 more; the text
+// 1.3 above the anchor.
+constexpr float kHeadInfoRaise = 3.3f;
 constexpr float kHeadInfoTextRaise = 1.3f;
 
 }  // namespace
 
-void KFurnitureSkeletalMeshActor::class_PropertiesSetup() {}
+void KFurnitureSkeletalMeshActor::class_PropertiesSetup() {
+    K_GUARD_BEGIN
+    CClassPropertiesRiri::Instance()->AddClassName(u"KFurnitureSkeletalMeshActor");
+    K_GUARD_END(u"KFurnitureSkeletalMeshActor::class_PropertiesSetup")
+}
+
+void KFurnitureSkeletalMeshActor::InitProperties() {
+    K_GUARD_BEGIN
+    KActor::InitProperties();
+    DirectQueryResource();
+    ComputeCurrentWorldMatrix();
+    delete m_pTurnSkel;
+    m_pTurnSkel = new STurnSkel;
+    K_GUARD_END(u"KFurnitureSkeletalMeshActor::InitProperties")
+}
 
 void KFurnitureSkeletalMeshActor::SetHeadInfoPercent(int32_t maximum, int32_t current) {
     // A maximum of 0 (or less) has no share: the bar shows 0 %.
@@ -49,7 +64,7 @@ int KFurnitureSkeletalMeshActor::Render(KViewport* viewport, void* lights, int32
     K_GUARD_BEGIN
     const int result = KSkeletalMeshActor::Render(viewport, lights, pass);
     if (m_bShowHeadInfo && viewport) {
-        const KVector3 anchor{m_Pos.x, m_Pos.y, m_Pos.z + kHeadInfoRaise};
+        const KVector3 anchor{m_vWorldCenter.x, m_vWorldCenter.y, m_vWorldCenter.z + m_OBB.m_vExtent.z + kHeadInfoRaise};
         float screen[4] = {};
         viewport->WorldToScreen(viewport, anchor, screen);
         DrawHeadInfo(viewport, screen[0], screen[1], anchor);

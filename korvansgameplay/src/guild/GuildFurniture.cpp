@@ -44,7 +44,7 @@ uint64_t CGuildManager::HostId() const {
 
 int CGuildManager::C2SPreCheckUseFurniture() {
     K_GUARD_BEGIN
-    const SFurniturePlacement* placement = m_pSelectedFurniture ? m_pSelectedFurniture->GetPlacement() : nullptr;
+    const SFurnitureInfo* placement = m_pSelectedFurniture ? m_pSelectedFurniture->m_pFurnitureInfo : nullptr;
     if (!placement) {
         CLogManager::Instance()->LogMessage(LOG_WARNING, kLogCategory,
                                             u"CGuildManager::C2SPreCheckUseFurniture: no placed furniture chosen\n");
@@ -52,7 +52,7 @@ int CGuildManager::C2SPreCheckUseFurniture() {
     }
     CMessageWriter message;
     WriteProtoHeader(message, kFurnitureRoute, kFurnitureMainType, kPreCheckUseSub);
-    message.WriteU8(placement->byInstance);
+    message.WriteU8(uint8_t(placement->dwSlotIndex));
     message.WriteU8(0);
     message.WriteU16(0);
     message.WriteU16(0);
@@ -64,11 +64,11 @@ int CGuildManager::C2SPreCheckUseFurniture() {
 
 int CGuildManager::C2SNotUseFurniture() {
     K_GUARD_BEGIN
-    const SFurniturePlacement* placement = m_pSelectedFurniture ? m_pSelectedFurniture->GetPlacement() : nullptr;
+    const SFurnitureInfo* placement = m_pSelectedFurniture ? m_pSelectedFurniture->m_pFurnitureInfo : nullptr;
     if (!placement) return -1;
     CMessageWriter message;
     WriteProtoHeader(message, kFurnitureRoute, kFurnitureMainType, kNotUseSub);
-    message.WriteU8(placement->byInstance);
+    message.WriteU8(uint8_t(placement->dwSlotIndex));
     message.WriteU8(0);
     message.WriteU16(placement->wFurnitureID);
     message.WriteU64(HostId());

@@ -3,8 +3,8 @@
 // it out, the wallpaper, and the edit camera's territory bound.
 //
 // Pieces with a resource overlap by their rectangles (width and length by
-// facing); a piece without one (the controller's own test pieces) counts as
-// standing in its 4 x 4 walkable cell.
+// facing); a piece without one counts as standing in its 4 x 4 walkable
+// cell.
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -50,11 +50,9 @@ uint64_t EditOwnId() {
     return SMainPlayerHooks::PawnObjectId();
 }
 
-// A piece's category: its record's, else the controller's placement.
+// A piece's category (its record's; 0 without one).
 uint8_t PieceCategory(KFurnitureActor* actor) {
-    if (actor->m_pFurnitureInfo) return actor->m_pFurnitureInfo->byCategory;
-    const SFurniturePlacement* placement = actor->GetPlacement();
-    return placement ? placement->byPlaceKind : 0;
+    return actor->m_pFurnitureInfo ? actor->m_pFurnitureInfo->byCategory : 0;
 }
 
 bool PieceCanStand(KFurnitureActor* actor) {
@@ -62,9 +60,7 @@ bool PieceCanStand(KFurnitureActor* actor) {
 }
 
 uint8_t PieceFacing(KFurnitureActor* actor) {
-    if (actor->m_pFurnitureInfo) return actor->m_pFurnitureInfo->byFacing;
-    const SFurniturePlacement* placement = actor->GetPlacement();
-    return placement ? placement->byWallSide : 1;
+    return actor->m_pFurnitureInfo ? actor->m_pFurnitureInfo->byFacing : 1;
 }
 
 // Whether two pieces overlap: by their rectangles when both have a
@@ -118,11 +114,11 @@ int32_t CGuildManager::CheckCameraInGuildTerriorArea(const KVector3& point) cons
 int32_t CGuildManager::CheckSelectedFurnitureCollision() const {
     K_GUARD_BEGIN
     KFurnitureActor* selected = m_pSelectedFurniture;
-    if (!selected || (!selected->m_pFurnitureInfo && !selected->GetPlacement())) return 1;
+    if (!selected || !selected->m_pFurnitureInfo) return 1;
     const uint8_t own = PieceCategory(selected);
     for (KFurnitureActor* other : m_FurnitureActors) {
         if (!other || other == selected) continue;
-        if (!other->m_pFurnitureInfo && !other->GetPlacement()) continue;
+        if (!other->m_pFurnitureInfo) continue;
         const uint8_t category = PieceCategory(other);
         if (category == kEditPlaceNone) continue;
         if (!PiecesOverlap(selected, selected->m_Pos, other)) continue;
@@ -154,7 +150,7 @@ int32_t CGuildManager::CheckSelectedFurnitureArea2(const KVector3& point) const 
     return CheckSelectedFurnitureAreaWith(point, true);
 }
 
-int32_t CGuildManager::GetFurnitureWallPos(KFurnitureActor* actor, const SFurniturePlacement& record,
+int32_t CGuildManager::GetFurnitureWallPos(KFurnitureActor* actor, const SFurnitureInfo& record,
                                            KVector3& point) const {
     K_GUARD_BEGIN
     const SGuildRoom* room = FindRoom(m_wCurrentRoom);
@@ -166,7 +162,7 @@ int32_t CGuildManager::GetFurnitureWallPos(KFurnitureActor* actor, const SFurnit
     if (point.x < float(room->nMinX) || point.x > float(room->nMaxX) || point.y < float(room->nMinY) ||
         point.y > float(room->nMaxY))
         return -1;
-    switch (record.byWallSide) {
+    switch (record.byFacing) {
         case 1: point.x = float(room->nMaxX) - kEditWallInset; break;
         case 2: point.y = float(room->nMaxY) - kEditWallInset; break;
         case 3: point.x = float(room->nMinX) + kEditWallInset; break;
@@ -174,7 +170,7 @@ int32_t CGuildManager::GetFurnitureWallPos(KFurnitureActor* actor, const SFurnit
         default: return -1;
     }
     for (KFurnitureActor* other : m_FurnitureActors) {
-        if (!other || other == actor || (!other->m_pFurnitureInfo && !other->GetPlacement())) continue;
+        if (!other || other == actor || !other->m_pFurnitureInfo) continue;
         if (PieceCategory(other) == kEditPlaceWall && PiecesOverlap(actor, point, other)) return -1;
     }
     if (FloorByte(point) & kFloorBit) return -1;
@@ -182,13 +178,15 @@ int32_t CGuildManager::GetFurnitureWallPos(KFurnitureActor* actor, const SFurnit
     K_GUARD_END(u"CGuildManager::GetFurnitureWallPos")
 }
 
-void CGuildManager::OnEditFurnitureInfo(const SFurniturePlacement& record) {
+void CGuildManager::OnEditFurnitureInfo(const SFurnitureInfo& record) {
     K_GUARD_BEGIN
     SFurnitureEditEntry entry;
     entry.wFurnitureID = record.wFurnitureID;
-    entry.byFacing = record.byWallSide;
-    entry.bySlot = record.byInstance;
-    entry.dwGridIndex = uint32_t(record.nGridIndex);
+    entry.wCondition = record.wCondition;
+    entry.byFacing = record.byFacing;
+    entry.byStored = record.byStored;
+    entry.bySlot = uint8_t(record.dwSlotIndex);
+    entry.dwGridIndex = record.dwGridIndex;
     for (SFurnitureEditEntry& pending : m_PendingEdits) {
         if (pending.wFurnitureID == entry.wFurnitureID && pending.bySlot == entry.bySlot) {
             pending = entry;
@@ -365,8 +363,8 @@ int CGuildManager::C2SUpdateFurnitureInfo() {
 void CGuildManager::OnMoveSelectFurniture(const KVector3& point) {
     K_GUARD_BEGIN
     KFurnitureActor* selected = m_pSelectedFurniture;
-    const SFurniturePlacement* record = selected ? selected->GetPlacement() : nullptr;
-    if (!record || record->byPlaceKind == kEditPlaceNone) return;
+    const SFurnitureInfo* record = selected ? selected->m_pFurnitureInfo : nullptr;
+    if (!record || record->byCategory == kEditPlaceNone) return;
     KVector3 target = point;
     if (selected->m_pFurnitureRes && selected->m_pFurnitureInfo) {
         // A piece with its resource stays inside the room, off floor cells.
@@ -394,7 +392,7 @@ void CGuildManager::OnMoveSelectFurniture(const KVector3& point) {
     selected->MoveFurniture(target);
     // The plane shows whether the piece may be set down here.
     if (KFurnitureEditorPlane* plane = selected->m_pEditorPlane) {
-        if (record->byPlaceKind == kEditPlaceWall) {
+        if (record->byCategory == kEditPlaceWall) {
             KVector3 onWall = target;
             plane->m_bCollided = GetFurnitureWallPos(selected, *record, onWall) == 0 ? 0 : 1;
         } else {
@@ -407,16 +405,15 @@ void CGuildManager::OnMoveSelectFurniture(const KVector3& point) {
 void CGuildManager::OnRotateSelectFurniture(int32_t direction) {
     K_GUARD_BEGIN
     KFurnitureActor* selected = m_pSelectedFurniture;
-    SFurniturePlacement* record = selected ? selected->GetPlacement() : nullptr;
-    if (!record || record->byPlaceKind == kEditPlaceNone || !selected->m_pMeshActor) return;
+    SFurnitureInfo* record = selected ? selected->m_pFurnitureInfo : nullptr;
+    if (!record || record->byCategory == kEditPlaceNone || !selected->m_pVisionActor) return;
     if (selected->m_pFurnitureRes && !CheckSelectedFurnitureArea2(selected->m_Pos)) return;
-    int32_t facing = record->byWallSide;
+    int32_t facing = record->byFacing;
     if (facing < 1 || facing > 4) facing = 1;
     facing = direction ? (facing == 4 ? 1 : facing + 1) : (facing == 1 ? 4 : facing - 1);
     const KRotation rotation{0, 0, (facing - 1) * 16384};
     selected->m_Rot = rotation;
-    selected->m_pMeshActor->m_Rot = rotation;
-    record->byWallSide = uint8_t(facing);
-    if (selected->m_pFurnitureInfo) selected->m_pFurnitureInfo->byFacing = uint8_t(facing);
+    selected->m_pVisionActor->m_Rot = rotation;
+    record->byFacing = uint8_t(facing);
     K_GUARD_END(u"CGuildManager::OnRotateSelectFurniture")
 }

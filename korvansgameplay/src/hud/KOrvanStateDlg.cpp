@@ -830,7 +830,7 @@ void KOrvanStateDlg::OnBtnMonsterCollection() {
 void KOrvanStateDlg::UpdateMenuData(int32_t force) {
     CTeamManager* team = CTeamManager::Exists() ? CTeamManager::Instance() : nullptr;
     CRAIDManager* raid = CRAIDManager::Exists() ? CRAIDManager::Instance() : nullptr;
-    const int32_t teamLeader = team && team->IsTeamLeader() ? 1 : 0;
+    const int32_t teamLeader = team && team->IsLeader() ? 1 : 0;
     if (!force && teamLeader == m_nLeaderState) return;
     if (raid && raid->IsInRaid())
         m_nLeaderState = raid->IsRaidLeader() ? 1 : 0;

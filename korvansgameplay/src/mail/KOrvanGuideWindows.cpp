@@ -94,7 +94,7 @@ void EndMentorTalk() {
 bool LeadsGuideTeam() {
     if (!CTeamManager::Exists()) return false;
     const CTeamManager* team = CTeamManager::Instance();
-    return team->IsTeamLeader() && team->GetTeamKind() == kGuideTeamKind;
+    return team->IsLeader() && team->GetTeamKind() == kGuideTeamKind;
 }
 
 KBasicString CandidateName(const SGuideListRecord::SEntry& entry) {

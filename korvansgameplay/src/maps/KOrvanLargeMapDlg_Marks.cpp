@@ -374,8 +374,8 @@ void KOrvanLargeMapDlg::UpdateTeamState() {
     if (!team) return;
     const int32_t count = team->GetMemberRecordCount();
     for (int32_t g = 0; g < count; ++g) {
-        const CTeamManager::SMemberInfo& info = team->m_vecMemberInfo[size_t(g)];
-        const CTeamManager::SMemberState& state = team->m_vecMemberState[size_t(g)];
+        const CTeamManager::SMemberInfo& info = team->m_aMemberInfo[g];
+        const CTeamManager::SMemberState& state = team->m_aMemberState[g];
         const uint64_t uid = info.qwUID;
         if (uid == me.qwUID) continue;
         SMapData* memberMap = nullptr;

@@ -46,8 +46,8 @@ void KOrvanMapDlg::UpdateTeamState() {
     const int32_t count = team->GetMemberRecordCount();
     const KBasicString deadText = TeamUIText(16222);
     for (int32_t i = 0; i < count; ++i) {
-        const CTeamManager::SMemberInfo& info = team->m_vecMemberInfo[size_t(i)];
-        const CTeamManager::SMemberState& state = team->m_vecMemberState[size_t(i)];
+        const CTeamManager::SMemberInfo& info = team->m_aMemberInfo[i];
+        const CTeamManager::SMemberState& state = team->m_aMemberState[i];
         const uint64_t uid = info.qwUID;
         if (uid == me.qwUID) continue;
         if (state.byState == 130 || info.byBranch != uint8_t(me.nBranch)) {

@@ -438,7 +438,7 @@ void KOrvanWorldMapDlg::UpdateTeamState() {
     // one (not in the list), from its current map.
     int32_t myMap = player && me.pMapData ? int32_t(me.pMapData->m_dwMapID) : -1;
     for (int32_t i = 0; i < count; ++i)
-        if (player && team->m_vecMemberInfo[size_t(i)].qwUID == me.qwUID) myMap = team->m_vecMemberState[size_t(i)].nMapID;
+        if (player && team->m_aMemberInfo[i].qwUID == me.qwUID) myMap = team->m_aMemberState[i].nMapID;
     SWorldMapL1Data* myArea = nullptr;
     SWorldMapL2Data* myEntry = nullptr;
     if (myMap < 0 || SMapWindowHooks::GetWorldMapDataByID(myMap / 10000, myArea, myEntry) != 0 || !myArea) {
@@ -446,8 +446,8 @@ void KOrvanWorldMapDlg::UpdateTeamState() {
         return;
     }
     for (int32_t i = 0; i < count; ++i) {
-        const CTeamManager::SMemberInfo& info = team->m_vecMemberInfo[size_t(i)];
-        const CTeamManager::SMemberState& state = team->m_vecMemberState[size_t(i)];
+        const CTeamManager::SMemberInfo& info = team->m_aMemberInfo[i];
+        const CTeamManager::SMemberState& state = team->m_aMemberState[i];
         const uint64_t uid = info.qwUID;
         if (player && uid == me.qwUID) continue;
         if (player && info.byBranch != uint8_t(me.nBranch)) {

@@ -1,4 +1,5 @@
 #include "minigames/KOrvanMonsterCollectBookDlg.h"
+#include "minigames/KOrvanMCollectBookEntitlePage.h"
 #include "minigames/KOrvanSummonMonsterDlg.h"
 
 #include <algorithm>
@@ -439,8 +440,8 @@ void KOrvanMonsterCollectBookDlg::InitWindow() {
     }
     m_pPanel = children.Take<KOrvanMCollectBookMonsterInfo>();
     if (TitleTabEnabled()) {
-        m_pEntitlePage = children.Next();
-        m_pEntitleSecond = children.Next();
+        m_pEntitlePage = children.Take<KOrvanMCollectBookEntitlePage>();
+        m_pEntitleInfo = children.Take<KOrvanMCollectBookEntitleInfo>();
     }
     m_pMonsterTab = children.Take<KButtonBase>();
     BindClick(m_pMonsterTab, [this] { OnSwitchMonsterPage(); });
@@ -474,7 +475,8 @@ void KOrvanMonsterCollectBookDlg::Destroy() {
     for (std::vector<SMonsterCollectType>& groups : m_aGroups) groups.clear();
     m_aPages.fill(nullptr);
     m_pPanel = nullptr;
-    m_pEntitlePage = m_pEntitleSecond = nullptr;
+    m_pEntitlePage = nullptr;
+    m_pEntitleInfo = nullptr;
     m_pMonsterTab = m_pTitleTab = m_pPrevButton = m_pNextButton = nullptr;
     m_apLabel[0] = m_apLabel[1] = nullptr;
     KDialogBase::Destroy();
@@ -720,7 +722,8 @@ void KOrvanMonsterCollectBookDlg::RefreshShowPage(int32_t mode, int32_t zone) {
         if (titles) {
             if (m_pTitleTab) m_pTitleTab->SetButtonDefaultState(eButtonState_Normal);
             if (m_pEntitlePage) m_pEntitlePage->ShowWindow(eShow_Hide, 0);
-            if (m_pEntitleSecond) m_pEntitleSecond->ShowWindow(eShow_Hide, 0);
+            if (m_pEntitleInfo) m_pEntitleInfo->ShowWindow(eShow_Hide, 0);
+            m_bEntitlePageShown = false;
         }
         if (m_pPanel) m_pPanel->ShowWindow(eShow_Display, 0);
         if (m_aPages[size_t(zone)]) m_aPages[size_t(zone)]->ShowWindow(eShow_Display, 0);
@@ -732,8 +735,12 @@ void KOrvanMonsterCollectBookDlg::RefreshShowPage(int32_t mode, int32_t zone) {
         if (m_pTitleTab) m_pTitleTab->SetButtonDefaultState(eButtonState_Pressed);
         if (m_pPrevButton) m_pPrevButton->ShowWindow(eShow_Hide, 0);
         if (m_pNextButton) m_pNextButton->ShowWindow(eShow_Hide, 0);
-        if (m_pEntitlePage) m_pEntitlePage->ShowWindow(eShow_Display, 0);
-        if (m_pEntitleSecond) m_pEntitleSecond->ShowWindow(eShow_Display, 0);
+        if (m_pEntitlePage) {
+            m_pEntitlePage->Update(18);
+            m_pEntitlePage->ShowWindow(eShow_Display, 0);
+        }
+        if (m_pEntitleInfo) m_pEntitleInfo->ShowWindow(eShow_Display, 0);
+        m_bEntitlePageShown = true;
     } else {
         return;
     }
@@ -830,4 +837,10 @@ void KOrvanMonsterCollectBookDlg::OnShowBook(bool shown) {
         return;
     }
     if (!CSysFunctionManager::IsSwitchOn(FO_ENABLEMCBZONERECORD)) m_nZone = 0;
+}
+
+void KOrvanMonsterCollectBookDlg::RefreshEntitlePage() {
+    KOrvanMonsterCollectBookDlg* book = s_pBook;
+    if (!book || book->IsHidden() || !book->m_bEntitlePageShown || !book->m_pEntitlePage) return;
+    book->m_pEntitlePage->Update(18);
 }

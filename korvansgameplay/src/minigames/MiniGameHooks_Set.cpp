@@ -1,6 +1,7 @@
 // The mini-games' answers to the areas below them (base/MiniGameHooks.h).
 #include "base/MiniGameHooks.h"
 #include "minigames/ActivityLittleGameManager.h"
+#include "minigames/KOrvanMCollectBookEntitlePage.h"
 #include "minigames/KOrvanMonsterCollectBookDlg.h"
 
 namespace {
@@ -13,4 +14,12 @@ const bool g_bMonsterBookHooksSet = (SMiniGameHooks::s_pfnMonsterBookRequest = &
                                                      panel->RefreshTurnMobBtnState(turnValue);
                                          },
                                      true);
+const bool g_bBossTitleHooksSet =
+    (SMiniGameHooks::s_pfnRefreshBossTitlePage = &KOrvanMonsterCollectBookDlg::RefreshEntitlePage,
+     SMiniGameHooks::s_pfnRefreshBossTitleCheck =
+         [](int32_t type, int32_t group) {
+             if (KOrvanMonsterCollectBookDlg* book = KOrvanMonsterCollectBookDlg::s_pBook)
+                 if (KOrvanMCollectBookEntitlePage* page = book->m_pEntitlePage) page->UpdateCheckBox(type, group, nullptr);
+         },
+     true);
 }  // namespace

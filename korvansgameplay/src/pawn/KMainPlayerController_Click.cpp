@@ -137,10 +137,10 @@ int KMainPlayerController::ClickEditFurniture(const KVector3& point, KActor* hov
     CGuildManager* guild = CGuildManager::Instance();
     if (guild->m_bMovingFurniture) {
         KFurnitureActor* moved = guild->m_pSelectedFurniture;
-        SFurniturePlacement* record = moved ? moved->GetPlacement() : nullptr;
+        SFurnitureInfo* record = moved ? moved->m_pFurnitureInfo : nullptr;
         if (record && guild->CheckSelectedFurnitureCollision() == 0) {
             KVector3 where = moved->m_Pos;
-            if (record->byPlaceKind == 4) {
+            if (record->byCategory == 4) {
                 // A refused wall position keeps the piece in hand.
                 if (guild->GetFurnitureWallPos(moved, *record, where) != 0) return 0;
             }
@@ -148,7 +148,7 @@ int KMainPlayerController::ClickEditFurniture(const KVector3& point, KActor* hov
             if (terrain) {
                 const int32_t index = terrain->GetWalkableGridIndex(where);
                 if (index >= 0) {
-                    record->nGridIndex = index;
+                    record->dwGridIndex = uint32_t(index);
                     const KVector3 centre = terrain->GetWalkableGridPos(index, where.z);
                     moved->MoveFurniture(KVector3{centre.x, centre.y, moved->m_Pos.z});
                 }

@@ -184,20 +184,20 @@ int32_t KMainPlayerController::FurnitureCursor(KActor* hit) {
     if (g_pActiveViewport && g_pActiveViewport->m_nCameraMode == kFurnitureEditCameraMode) return kCursorFurnitureEdit;
     auto* furniture = dynamic_cast<KFurnitureActor*>(hit);
     if (!furniture) return kCursorGround;
-    const SFurniturePlacement* placement = furniture->GetPlacement();
+    const SFurnitureInfo* placement = furniture->m_pFurnitureInfo;
     if (furniture->IsSkeletalFurniture()) {
-        if (!placement || !placement->IsUsable()) return kCursorGround;
+        if (!furniture->IsUsableFurniture()) return kCursorGround;
         // The first rest on a usable piece shows its head info and asks for
         // its information (26/99).
         if (!furniture->IsShowHeadInfo()) {
             furniture->SetShowHeadInfo(1);
             if (CGuildManager::Exists()) CGuildManager::Instance()->m_pHoverFurniture = furniture;
-            SendFurnitureInfo(placement->byInstance, placement->wFurnitureID);
+            SendFurnitureInfo(uint8_t(placement->dwSlotIndex), placement->wFurnitureID);
         }
         return kCursorFurniture;
     }
     if (!furniture->m_bCollisionWithCamera) return kCursorGround;
-    return placement && placement->byClass == 5 ? kCursorGround : kCursorNormal;
+    return placement && placement->byListKind == 5 ? kCursorGround : kCursorNormal;
     K_GUARD_END(u"KMainPlayerController::FurnitureCursor")
 }
 

@@ -8,6 +8,6 @@ int KPlayerBase::CheckPlayerIsLeader() const {
     if (CRAIDManager::Exists() && CRAIDManager::Instance()->IsInRaid())
         return CRAIDManager::Instance()->IsRaidLeader() ? 1 : 0;
     if (CTeamManager::Exists() && CTeamManager::Instance()->IsInTeam())
-        return CTeamManager::Instance()->IsTeamLeader() ? 1 : 0;
+        return CTeamManager::Instance()->IsLeader() ? 1 : 0;
     return 0;
 }

@@ -392,8 +392,40 @@ void KOrvanMobControlDlg::RefreshShortcutPic() {
 }
 
 int KOrvanMobControlDlg::OnShowWindow(int32_t shown) {
-    if (shown) m_dRefresh = 1.0;
+    if (shown) {
+        IsShortcutItemPageDataLoaded(1);
+        m_dRefresh = 1.0;
+    }
     return KDialogBase::OnShowWindow(shown);
+}
+
+int32_t KOrvanMobControlDlg::IsShortcutItemPageDataLoaded(int32_t /*request*/) const {
+    // MobControlShortcutStructor makes command (24) and skill (25) shortcuts
+    // only: no slot waits for a backpack page.
+    return 1;
+}
+
+int KOrvanMobControlDlg::OnDirtyNotify() {
+    m_bCacheValid = 0;
+    return 1;
+}
+
+void KOrvanMobControlDlg::RenderWindow(const KPoint& origin, int32_t mode) {
+    K_GUARD_BEGIN
+    if (!Main() || m_bHidden) return;
+    if (!IsShortcutItemPageDataLoaded(0) && !m_bCacheValid) return;
+    if (!m_bCacheValid && GetAlphaLevel(0) == 0) {
+        // Nothing of the bar can be seen: nothing is drawn and the cache
+        // stays invalid, so the first frame with alpha fills it; the alpha
+        // is worked out afresh next frame.
+        m_bNeedCalculateAlpha = 1;
+        return;
+    }
+    // The dialog's cached pass: the background picture and the window into
+    // the cache when it is invalid, then the cache at the bar's place with
+    // the icons drawn again over it.
+    KDialogBase::RenderWindow(origin, mode);
+    K_GUARD_END(u"KOrvanMobControlDlg::RenderWindow")
 }
 
 void KOrvanMobControlDlg::TickWindow(KViewport* viewport, double elapsed) {

@@ -235,9 +235,9 @@ void CTeamManager::ProcMessageBoxCallBack(void*, int32_t button, uint16_t wFuncC
 
 void CTeamManager::BuildWindowRecord(int32_t index, int32_t leader, int32_t maxLevel, STEAMMEMBERINFO_FORDLG& out) const {
     out = STEAMMEMBERINFO_FORDLG{};
-    if (index < 0 || size_t(index) >= m_vecMemberInfo.size()) return;
-    const SMemberInfo& info = m_vecMemberInfo[size_t(index)];
-    const SMemberState state = size_t(index) < m_vecMemberState.size() ? m_vecMemberState[size_t(index)] : SMemberState{};
+    if (index < 0 || index >= kMaxMemberRecords) return;
+    const SMemberInfo& info = m_aMemberInfo[index];
+    const SMemberState& state = m_aMemberState[index];
     if (state.byLevel >= 1 && state.byLevel <= maxLevel) {
         KBasicString level;
         level.sprintf(u"%d", int32_t(state.byLevel));
@@ -299,7 +299,7 @@ int CTeamManager::ProcRecvTeamCommand(uint8_t byCmdType, CMessageReader& message
         if (raid && raid->IsInRaid())
             TeamShowLine(10017, raid->m_RaidLeader.strName);
         else
-            TeamShowLine(10016, m_vecMemberInfo.empty() ? KBasicString() : m_vecMemberInfo[0].strName);
+            TeamShowLine(10016, m_aMemberInfo[0].strName);
         return byCmdType == 60 ? UpdatePickupType(type) : UpdateDistributeType(type);
     }
     case 62: {
@@ -334,11 +334,10 @@ int CTeamManager::RecvStates(CMessageReader& message) {
             return TeamDropBad(u"CTeamManager::ProcRecvTeamCommand 22/40: member index %d; dropped\n", int32_t(p[3 + i]));
     for (size_t i = 0; i < n; ++i) {
         const uint8_t index = p[3 + i];
-        if (m_vecMemberState.size() <= index) m_vecMemberState.resize(size_t(index) + 1);
         CMessageReader record(p + 8 + 20 * i, 20);
         STeamMemberStateRecord r;
         if (!ReadRecord(record, r)) return -1;
-        SMemberState& state = m_vecMemberState[index];
+        SMemberState& state = m_aMemberState[index];
         state.wHP = r.wHP;
         state.wMP = r.wMP;
         state.byState = r.byState;
@@ -348,12 +347,6 @@ int CTeamManager::RecvStates(CMessageReader& message) {
         state.fX = r.fX;
         state.fY = r.fY;
         state.nMapID = r.nMapID;
-    }
-    // The other members' state bytes follow the id list's order.
-    m_vecMemberStates.assign(m_vecMemberIds.size(), 0);
-    for (size_t k = 0; k < m_vecMemberIds.size(); ++k) {
-        const int32_t index = FindMemberInfoIndex(m_vecMemberIds[k]);
-        if (index >= 0 && size_t(index) < m_vecMemberState.size()) m_vecMemberStates[k] = m_vecMemberState[size_t(index)].byState;
     }
     KOrvanTeamMemberDlg* window = TeamMemberWindow();
     if (!window) return 0;
@@ -372,7 +365,7 @@ int CTeamManager::RecvStates(CMessageReader& message) {
     }
     m_bLeader = anyLeader ? 0 : 1;
     window->UpdateMemberUIState();
-    window->ResetData(int32_t(m_vecMemberIds.size()));
+    window->ResetData(GetOtherMemberCount());
     window->OnDirtyNotify();
     return 0;
 }
@@ -412,8 +405,9 @@ int CTeamManager::RecvStateIcons(CMessageReader& message) {
         if (index >= m_nTotalMemberCount)
             return TeamDropBad(u"ProcRecvTeamCommand() nMemberIdx=%d, nRealMemberIdx=%d, >= TotalCount=%d\n", int32_t(i), index,
                            m_nTotalMemberCount);
-        if (!window || size_t(index) >= m_vecMemberInfo.size()) return -1;
-        const uint64_t id = m_vecMemberInfo[size_t(index)].qwUID;
+        const SMemberInfo* member = GetMemberInfo(index);
+        if (!window || !member) return -1;
+        const uint64_t id = member->qwUID;
         if (!window->GetMemberInfoByUID(uint32_t(id), uint32_t(id >> 32))) return -1;
         for (int32_t slot = 0; slot < KOrvanTeamMemberDlg::kStateSlots; ++slot) {
             uint16_t key = 0;
@@ -446,9 +440,9 @@ int CTeamManager::RecvTeamInfo(CMessageReader& message) {
         if (p[3 + i] >= kMaxMemberRecords)
             return TeamDropBad(u"CTeamManager::ProcRecvTeamCommand 22/42: member index %d; dropped\n", int32_t(p[3 + i]));
     const int32_t wasLeader = m_bLeader;
-    m_nTotalMemberCount = memberCount;
-    m_vecMemberInfo.resize(kMaxMemberRecords);
-    m_vecMemberState.resize(kMaxMemberRecords);
+    uint64_t oldIds[kMaxOtherMembers];
+    std::copy(std::begin(m_aMemberIds), std::end(m_aMemberIds), oldIds);
+    const int32_t oldCount = GetOtherMemberCount();
     const uint64_t own = SMainPlayerHooks::ServerObjectId();
     for (size_t i = 0; i < n; ++i) {
         const uint8_t index = p[3 + i];
@@ -461,47 +455,37 @@ int CTeamManager::RecvTeamInfo(CMessageReader& message) {
         CMessageReader record(p + 8 + 48 * i, 48);
         STeamMemberInfoRecord r;
         if (!ReadRecord(record, r)) return -1;
-        SMemberInfo& member = m_vecMemberInfo[index];
+        SMemberInfo member;
         member.strName = TeamNameOf(r.strName);
         member.byBranch = r.byLine;
         member.qwUID = r.qwUID;
         member.wMaxHP = r.wMaxHP;
         member.wMaxMP = r.wMaxMP;
+        SetMemberInfo(index, member);
         if (own != 0 && r.qwUID == own) m_byMainPlayerInfoIdx = index;
     }
+    // The places behind the team are emptied.
+    SetTotalMemberCount(memberCount);
     m_byLeaderIdx = leaderIndex;
     m_bLeader = leaderIndex == m_byMainPlayerInfoIdx ? 1 : 0;
+    RebuildMemberIds();
     KOrvanTeamMemberDlg* window = TeamMemberWindow();
     // The level text as 22/40 gives it: levels 1 to MAXPLAYERLEV.
     const int32_t maxLevel = CSysFunctionManager::SwitchValue(FO_MAXPLAYERLEV);
-    const std::vector<uint64_t> oldIds = m_vecMemberIds;
-    m_vecMemberIds.clear();
-    for (int32_t index = 0; index < m_nTotalMemberCount; ++index) {
+    int32_t k = 0;
+    for (int32_t index = 0; index < m_nTotalMemberCount && k < kMaxOtherMembers; ++index) {
         if (index == m_byMainPlayerInfoIdx) continue;
-        const size_t k = m_vecMemberIds.size();
         STEAMMEMBERINFO_FORDLG record;
         BuildWindowRecord(index, index == leaderIndex ? 1 : 0, maxLevel, record);
-        const uint64_t id = m_vecMemberInfo[size_t(index)].qwUID;
-        if (window && (m_bRefreshMarks || k >= oldIds.size() || oldIds[k] != id || record.IsAbsent()))
+        const uint64_t id = m_aMemberInfo[index].qwUID;
+        if (window && (m_bRefreshMarks || k >= oldCount || oldIds[k] != id || record.IsAbsent()))
             for (int32_t slot = 0; slot < KOrvanTeamMemberDlg::kStateSlots; ++slot) window->SetState(index, slot, 0);
-        m_vecMemberIds.push_back(id);
-        if (window && k < size_t(KOrvanTeamMemberDlg::kLines)) window->AddMember(record, int32_t(k));
-    }
-    // The places behind the team are empty.
-    for (int32_t index = m_nTotalMemberCount; index < kMaxMemberRecords; ++index) {
-        m_vecMemberInfo[size_t(index)] = SMemberInfo{};
-        m_vecMemberState[size_t(index)] = SMemberState{};
-    }
-    m_vecMemberInfo.resize(size_t(m_nTotalMemberCount));
-    m_vecMemberState.resize(size_t(m_nTotalMemberCount));
-    m_vecMemberStates.assign(m_vecMemberIds.size(), 0);
-    for (size_t k = 0; k < m_vecMemberIds.size(); ++k) {
-        const int32_t index = FindMemberInfoIndex(m_vecMemberIds[k]);
-        if (index >= 0) m_vecMemberStates[k] = m_vecMemberState[size_t(index)].byState;
+        if (window && k < KOrvanTeamMemberDlg::kLines) window->AddMember(record, k);
+        ++k;
     }
     // The count first, so that hiding the unused lines keeps the new ones.
     if (window) {
-        window->ResetData(int32_t(m_vecMemberIds.size()));
+        window->ResetData(GetOtherMemberCount());
         window->UpdateMemberUIState();
     }
     if (wasLeader && !m_bLeader) {
@@ -513,10 +497,10 @@ int CTeamManager::RecvTeamInfo(CMessageReader& message) {
         if (KOrvanBufferDlgBase* allocation = TeamAllocationWindow(); allocation && allocation->IsHidden())
             allocation->ShowWindow(kTeamShowWithFocus, 0);
     if (m_bRefreshMarks) {
-        for (uint64_t id : m_vecMemberIds) TeamSetMark(TeamPawnById(id), 1);
+        for (int32_t place = 0; place < GetOtherMemberCount(); ++place) TeamSetMark(TeamPawnById(m_aMemberIds[place]), 1);
         m_bRefreshMarks = 0;
     }
-    if (window) window->ResetData(int32_t(m_vecMemberIds.size()));
+    if (window) window->ResetData(GetOtherMemberCount());
     return 0;
 }
 
@@ -555,7 +539,7 @@ KBasicString CTeamManager::LootRuleText(bool distribution, uint8_t type) {
 void CTeamManager::S2CDeadReviveMessage(uint8_t dead, uint64_t id) {
     const int32_t index = FindMemberInfoIndex(id);
     if (index < 0) return;
-    TeamShowLine(dead ? 12008 : 12009, m_vecMemberInfo[size_t(index)].strName);
+    TeamShowLine(dead ? 12008 : 12009, m_aMemberInfo[index].strName);
 }
 
 void CTeamManager::TeamResult(const STeamResult& result) {
@@ -610,16 +594,16 @@ void CTeamManager::ClearMarks(bool) {
         for (int32_t i = 0; i < KOrvanTeamMemberDlg::kLines; ++i)
             if (const STEAMMEMBERINFO_FORDLG* record = window->GetMemberInfo(i))
                 TeamSetMark(TeamPawnByName(record->strName), 0, true);
-    for (const SMemberInfo& member : m_vecMemberInfo) TeamSetMark(TeamPawnByName(member.strName), 0, true);
+    for (int32_t index = 0; index < GetMemberRecordCount(); ++index)
+        TeamSetMark(TeamPawnByName(m_aMemberInfo[index].strName), 0, true);
     if (KPlayerBase* main = TeamMainPlayer()) TeamRefreshHeadInfo(main);
 }
 
 void CTeamManager::LeaveSteps(const STeamResult& result) {
     KPlayerBase* main = TeamMainPlayer();
-    const bool own = (main && main->m_strName == result.strName) ||
-                     (m_byMainPlayerInfoIdx < m_vecMemberInfo.size() &&
-                      m_vecMemberInfo[m_byMainPlayerInfoIdx].strName == result.strName) ||
-                     (!main && m_vecMemberInfo.empty());
+    const SMemberInfo* ownRecord = m_byMainPlayerInfoIdx < GetMemberRecordCount() ? GetMemberInfo(m_byMainPlayerInfoIdx) : nullptr;
+    const bool own = (main && main->m_strName == result.strName) || (ownRecord && ownRecord->strName == result.strName) ||
+                     (!main && GetMemberRecordCount() == 0);
     if (!own) {
         TeamSetMark(TeamPawnByName(result.strName), 0, true);
         if (KOrvanTeamMemberDlg* window = TeamMemberWindow()) window->MemberLeave(result.strName);
@@ -668,7 +652,7 @@ void CTeamManager::SetJoinTeamState(int32_t inTeam) {
     KPlayerBase* main = TeamMainPlayer();
     if (main) main->m_bPartyMember = v;
     if (!v) {
-        for (uint64_t id : m_vecMemberIds) TeamSetMark(TeamPawnById(id), 0);
+        for (int32_t place = 0; place < GetOtherMemberCount(); ++place) TeamSetMark(TeamPawnById(m_aMemberIds[place]), 0);
         return;
     }
     if (!main) return;
@@ -685,42 +669,103 @@ void CTeamManager::SetJoinTeamState(int32_t inTeam) {
 
 void CTeamManager::ResetTeamData() {
     m_nTotalMemberCount = 0;
-    m_vecMemberIds.clear();
-    m_vecMemberStates.clear();
-    m_vecMemberInfo.clear();
-    m_vecMemberState.clear();
+    m_byOtherMemberCount = 0;
+    std::fill(std::begin(m_aMemberIds), std::end(m_aMemberIds), 0);
+    for (int32_t index = 0; index < kMaxMemberRecords; ++index) ClearMemberRecord(index);
     m_byMainPlayerInfoIdx = 0xFF;
     m_byLeaderIdx = 0;
 }
 
 void CTeamManager::ForgetMemberId(uint64_t id) {
-    for (uint64_t& member : m_vecMemberIds)
+    for (uint64_t& member : m_aMemberIds)
         if (member == id) member = 0;
 }
 
 bool CTeamManager::IsTeamMember(uint64_t id) const {
     if (!m_bInTeam) return false;
-    for (uint64_t member : m_vecMemberIds)
-        if (member == id) return true;
-    return false;
+    return FindMemberIdIndex(id) >= 0;
 }
+
 int32_t CTeamManager::FindMemberInfoIndex(uint64_t id) const {
-    for (size_t i = 0; i < m_vecMemberInfo.size(); ++i)
-        if (m_vecMemberInfo[i].qwUID == id) return int32_t(i);
+    for (int32_t index = 0; index < GetMemberRecordCount(); ++index)
+        if (m_aMemberInfo[index].qwUID == id) return index;
     return -1;
 }
 
 int32_t CTeamManager::FindMemberIdIndex(uint64_t id) const {
-    for (size_t i = 0; i < m_vecMemberIds.size(); ++i)
-        if (m_vecMemberIds[i] == id) return int32_t(i);
+    for (int32_t place = 0; place < GetOtherMemberCount(); ++place)
+        if (m_aMemberIds[place] == id) return place;
     return -1;
 }
 
 bool CTeamManager::IsSameTeam(const KBasicString& name) const {
-    if (!m_bInTeam) return false;
-    for (const SMemberInfo& member : m_vecMemberInfo)
-        if (member.strName == name) return true;
+    if (!m_bInTeam || name.IsEmpty()) return false;
+    for (int32_t index = 0; index < GetMemberRecordCount(); ++index)
+        if (m_aMemberInfo[index].strName == name) return true;
     return false;
+}
+
+const CTeamManager::SMemberInfo* CTeamManager::GetMemberInfo(int32_t index) const {
+    return index >= 0 && index < kMaxMemberRecords ? &m_aMemberInfo[index] : nullptr;
+}
+
+const CTeamManager::SMemberState* CTeamManager::GetMemberState(int32_t index) const {
+    return index >= 0 && index < kMaxMemberRecords ? &m_aMemberState[index] : nullptr;
+}
+
+bool CTeamManager::SetMemberInfo(int32_t index, const SMemberInfo& info) {
+    if (index < 0 || index >= kMaxMemberRecords) {
+        TeamDropBad(u"CTeamManager::SetMemberInfo: member index %d outside 0-4; refused\n", index);
+        return false;
+    }
+    m_aMemberInfo[index] = info;
+    return true;
+}
+
+bool CTeamManager::SetMemberState(int32_t index, const SMemberState& state) {
+    if (index < 0 || index >= kMaxMemberRecords) {
+        TeamDropBad(u"CTeamManager::SetMemberState: member index %d outside 0-4; refused\n", index);
+        return false;
+    }
+    m_aMemberState[index] = state;
+    return true;
+}
+
+void CTeamManager::ClearMemberRecord(int32_t index) {
+    if (index < 0 || index >= kMaxMemberRecords) return;
+    m_aMemberInfo[index] = SMemberInfo{};
+    m_aMemberState[index] = SMemberState{};
+}
+
+bool CTeamManager::SetTotalMemberCount(int32_t count) {
+    if (count < 1 || count > kMaxMemberRecords) {
+        TeamDropBad(u"CTeamManager::SetTotalMemberCount: %d members outside 1-5; refused\n", count);
+        return false;
+    }
+    m_nTotalMemberCount = count;
+    for (int32_t index = count; index < kMaxMemberRecords; ++index) ClearMemberRecord(index);
+    return true;
+}
+
+uint64_t CTeamManager::GetMemberId(int32_t place) const {
+    return place >= 0 && place < GetOtherMemberCount() ? m_aMemberIds[place] : 0;
+}
+
+int32_t CTeamManager::SetMemberIds(const uint64_t* ids, size_t count) {
+    if (count > size_t(kMaxOtherMembers))
+        TeamDropBad(u"CTeamManager::SetMemberIds: %d ids, the list holds 4; the rest left out\n", int32_t(count));
+    const size_t kept = std::min(count, size_t(kMaxOtherMembers));
+    for (size_t place = 0; place < size_t(kMaxOtherMembers); ++place) m_aMemberIds[place] = place < kept && ids ? ids[place] : 0;
+    m_byOtherMemberCount = ids ? uint8_t(kept) : 0;
+    return m_byOtherMemberCount;
+}
+
+void CTeamManager::RebuildMemberIds() {
+    uint64_t ids[kMaxMemberRecords] = {};
+    size_t count = 0;
+    for (int32_t index = 0; index < GetMemberRecordCount(); ++index)
+        if (index != m_byMainPlayerInfoIdx) ids[count++] = m_aMemberInfo[index].qwUID;
+    SetMemberIds(ids, count);
 }
 
 bool CTeamManager::CanInvitation(uint64_t id, const KBasicString& name) const {
@@ -739,10 +784,12 @@ bool CTeamManager::CanInvitation(uint64_t id, const KBasicString& name) const {
 }
 
 int32_t CTeamManager::CountPresentMembers() const {
+    // The other members' state bytes, each found by its id's record.
     int32_t count = 0;
-    for (size_t i = 0; i < m_vecMemberIds.size(); ++i) {
-        const uint8_t state = i < m_vecMemberStates.size() ? m_vecMemberStates[i] : 0;
-        if ((state & 0x80u) && !(state & 0x02u)) ++count;
+    for (int32_t place = 0; place < GetOtherMemberCount(); ++place) {
+        const SMemberState* state = GetMemberState(FindMemberInfoIndex(m_aMemberIds[place]));
+        const uint8_t value = state ? state->byState : 0;
+        if ((value & 0x80u) && !(value & 0x02u)) ++count;
     }
     return count;
 }

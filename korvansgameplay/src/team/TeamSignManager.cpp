@@ -377,12 +377,12 @@ int32_t CTeamSignManager::UpdateMap_TeamMemberPos() {
     if (count <= 0) return 0;
     const int32_t own = team->FindMemberInfoIndex(uint64_t(main->m_nObjectID));
     if (own < 0 || own >= count) return 0;
-    const int32_t mapId = team->m_vecMemberState[size_t(own)].nMapID;
+    const int32_t mapId = team->m_aMemberState[own].nMapID;
     int32_t placed = 0;
     for (int32_t g = 0; g < count; ++g) {
         if (g == own) continue;
-        const CTeamManager::SMemberInfo& info = team->m_vecMemberInfo[size_t(g)];
-        const CTeamManager::SMemberState& state = team->m_vecMemberState[size_t(g)];
+        const CTeamManager::SMemberInfo& info = team->m_aMemberInfo[g];
+        const CTeamManager::SMemberState& state = team->m_aMemberState[g];
         const int32_t index = FindTeamSignIndex(info.qwUID);
         if (index >= kTeamSignCount) continue;
         STeamSignSlot& slot = s_aTeamSignSlots[index];

@@ -129,13 +129,13 @@ void KOrvansWindowManager::CheckPlayerPopMenuShow(const SPopupMenuData& request,
     } else if (!raid->IsInRaid()) {
         if (!team->IsInTeam())
             merge(0, self ? 0 : 1);
-        else if (!team->IsTeamLeader())
+        else if (!team->IsLeader())
             merge(0, self ? 2 : 3);
         else if (self)
             merge(0, 4);
         else
             merge(0, team->CanInvitation(target, request.m_strTargetName) ? 6 : 5);
-    } else if (!team->IsTeamLeader()) {
+    } else if (!team->IsLeader()) {
         merge(0, self ? 7 : 8);
     } else {
         const int32_t who = self ? 0 : (team->IsTeamMember(target) ? 1 : 2);
@@ -343,7 +343,7 @@ void KOrvansWindowManager::CommonUpdatePopupMenu(SPopupMenuData& request) {
     const bool inRaid = raid->IsInRaid();
     const bool raidRule = !inRaid || raid->IsRaidLeader();
     const bool online = request.m_byTargetOnline != 0;
-    const bool teamFull = team->GetMemberCount() == 5;
+    const bool teamFull = team->IsTeamFull() != 0;
     const KBasicString& name = request.m_strTargetName;
     // A usable command: the target's ids and name.
     const auto command = [&](int32_t cmd, const KBasicString& caption, bool grey) {

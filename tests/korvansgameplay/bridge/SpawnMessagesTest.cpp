@@ -189,7 +189,7 @@ TEST_F(SpawnMessagesTest, AnotherPlayerInTheMainPlayersTeamIsAPartyMember) {
     bridge.SetSender(&Sent());
     CTeamManager* team = Singletons().Fresh<CTeamManager>();
     team->m_bInTeam = 1;
-    team->m_vecMemberIds = {0x71};
+    team->SetMemberIds({0x71});
     auto dispatch = [&](const std::vector<uint8_t>& message) {
         CMessageReader reader(message.data() + 4, message.size() - 4);
         return bridge.DispatchMessage(message[2], message[3], reader);

@@ -14,12 +14,14 @@
 #include "KObjectSystemScope.h"
 #include "ValueScope.h"
 #include "base/StringInfoManager.h"
+#include "core/ClassPropertiesRiri.h"
 #include "files/KSystemConfig.h"
 #include "furniture/FurnitureManufactureManager.h"
 #include "furniture/KFurnitureActor.h"
 #include "furniture/KFurnitureLightAttr.h"
 #include "furniture/KFurniturePropString.h"
 #include "furniture/KFurnitureSkeletalMeshActor.h"
+#include "furniture/KFurnitureStaticMeshActor.h"
 #include "guild/GuildManager.h"
 #include "items/ItemManager.h"
 #include "scene/KLight.h"
@@ -244,7 +246,7 @@ TEST_F(FurnitureBarTimeTest, TheBarReadsItsShareAndGoesOffOnTheFirstTickAfterFiv
     auto* mesh = static_cast<KFurnitureSkeletalMeshActor*>(
         KObject::CreateObject(KRUNTIME_CLASS(KFurnitureSkeletalMeshActor)));
     KFurnitureActor piece;
-    piece.m_pMeshActor = mesh;
+    piece.m_pVisionActor = mesh;
     piece.m_pFurnitureInfo = &record;
     EXPECT_EQ(piece.GetClassKind(), 41);
     piece.SetShowHeadInfo(1);
@@ -259,8 +261,80 @@ TEST_F(FurnitureBarTimeTest, TheBarReadsItsShareAndGoesOffOnTheFirstTickAfterFiv
     EXPECT_EQ(piece.IsShowHeadInfo(), 0);
     EXPECT_EQ(mesh->m_bShowHeadInfo, 0);
     EXPECT_DOUBLE_EQ(piece.m_dHeadInfoTime, 0.0);
-    piece.m_pMeshActor = nullptr;
+    piece.m_pVisionActor = nullptr;
     mesh->Destroy();
 }
 
+// ---- the piece's reflected members ----
+
+TEST(FurnitureActorPropertiesTest, ThePieceReflectsItsResourceMembersInItsGroupAndStartsEmpty) {
+    KObjectSystemScope objects(true);
+    CClassPropertiesRiri* props = CClassPropertiesRiri::Instance();
+    struct Row {
+        const char16_t* member;
+        const char16_t* label;
+        int32_t type;
+        const char16_t* element;
+    };
+    const Row rows[] = {
+        {u"m_nSize", u"傢俱大小", CLASSVAR_INT, u""},
+        {u"m_nFWidth", u"傢俱寬", CLASSVAR_INT, u""},
+        {u"m_nFHeight", u"傢俱長", CLASSVAR_INT, u""},
+        {u"m_vecpModelName1", u"傢俱Model名稱1", CLASSVAR_OBJECTVECTOR, u"KFurniturePropString"},
+        {u"m_vecpModelName2", u"傢俱Model名稱2", CLASSVAR_OBJECTVECTOR, u"KFurniturePropString"},
+        {u"m_vecpMaterialName", u"傢俱材質ID", CLASSVAR_OBJECTVECTOR, u"KFurniturePropString"},
+        {u"m_vecpLightAttr", u"光源", CLASSVAR_OBJECTVECTOR, u"KFurnitureLightAttr"},
+        {u"m_bShowShine", u"場編用 使用光暈", CLASSVAR_BYTEBOOL, u""},
+        {u"m_strShineMeshName", u"場編用 光暈模型名稱", CLASSVAR_STRING, u""},
+        {u"m_strShineMaterialName", u"場編用 光暈材質名稱", CLASSVAR_STRING, u""},
+        {u"m_vShineOffset", u"場編用 光暈偏移值", CLASSVAR_VECTOR3, u""},
+    };
+    const SClassStruct* own = props->GetClassStructByName(u"KFurnitureActor");
+    ASSERT_NE(own, nullptr);
+    ASSERT_EQ(own->m_vecOwnVars.Count(), int32_t(std::size(rows))) << "in this order, nothing else";
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        const Row& r = rows[i];
+        SCOPED_TRACE(Platform::Utf16ToUtf8(r.member));
+        const SClassVarInfo* info = own->m_vecOwnVars[int32_t(i)];
+        EXPECT_EQ(info->m_strVarName, KBasicString(r.member));
+        EXPECT_EQ(info->m_strLabel, KBasicString(r.label));
+        EXPECT_EQ(info->m_nType, r.type);
+        EXPECT_EQ(info->m_strGroup, KBasicString(u"傢俱屬性"));
+        EXPECT_EQ(info->m_strElementClass, KBasicString(r.element));
+        EXPECT_EQ(info->m_pfnCallBack, nullptr);
+    }
+    EXPECT_EQ(props->GetVarStructByName(u"KFurnitureActor", u"m_nFurnitureKind"), nullptr) << "not reflected";
+    for (const char16_t* name : {u"KFurnitureStaticMeshActor", u"KFurnitureSkeletalMeshActor"}) {
+        const SClassStruct* mesh = props->GetClassStructByName(name);
+        ASSERT_NE(mesh, nullptr);
+        EXPECT_EQ(mesh->m_vecOwnVars.Count(), 0) << "a mesh variant registers only its name";
+    }
+
+    auto* piece = static_cast<KFurnitureActor*>(KObject::CreateObject(KRUNTIME_CLASS(KFurnitureActor)));
+    ASSERT_NE(piece, nullptr);
+    EXPECT_EQ(piece->GetClassKind(), 41);
+    EXPECT_EQ(piece->GetActorKind(), 0x12400000u);
+    EXPECT_EQ(piece->IsIntersectable(), 1);
+    EXPECT_EQ(piece->m_pFurnitureInfo, nullptr);
+    EXPECT_EQ(piece->m_pFurnitureRes, nullptr);
+    EXPECT_EQ(piece->m_pVisionActor, nullptr);
+    EXPECT_EQ(piece->m_strShineMeshName, KBasicString(u"SYSTEM.SHINE"));
+    EXPECT_EQ(piece->m_strShineMaterialName, KBasicString(u"NONE"));
+    EXPECT_EQ(piece->m_nFurnitureKind, 0);
+    EXPECT_EQ(piece->PostRender(nullptr, nullptr), 0);
+    EXPECT_EQ(piece->PossessResource(), 1);
+    EXPECT_EQ(piece->BuildVisionActor(), -1) << "no resource";
+    // Objects a tool put into the reflected lists go with the piece.
+    auto* name = static_cast<KFurniturePropString*>(KObject::CreateObject(KRUNTIME_CLASS(KFurniturePropString)));
+    auto* light = static_cast<KFurnitureLightAttr*>(KObject::CreateObject(KRUNTIME_CLASS(KFurnitureLightAttr)));
+    piece->m_vecpModelName2.PushBack(name);
+    piece->m_vecpLightAttr.PushBack(light);
+    piece->Destroy();
+    EXPECT_TRUE(name->IsDestroyed());
+    EXPECT_TRUE(light->IsDestroyed());
+    EXPECT_EQ(piece->m_vecpModelName2.Count(), 0);
+    EXPECT_EQ(piece->m_vecpLightAttr.Count(), 0);
+}
+
 }  // namespace
+

@@ -15,8 +15,16 @@
 #include "KLogCapture.h"
 #include "files/KSystemConfig.h"
 #include "actors/KMeshActor.h"
+#include "actors/KMobileStaticMesh.h"
+#include "actors/KSkeletalMeshSection.h"
 #include "furniture/KFurnitureActor.h"
+#include "furniture/KFurnitureLightAttr.h"
+#include "furniture/KFurniturePropString.h"
+#include "furniture/KFurnitureSkeletalMeshActor.h"
 #include "furniture/KFurnitureStaticMeshActor.h"
+#include "particles/EmitterManager.h"
+#include "KSingletonScope.h"
+#include "MaterialTestSupport.h"
 #include "scene/KFurnitureEditorPlane.h"
 #include "scene/KLevel.h"
 #include "scene/KLight.h"
@@ -855,14 +863,14 @@ TEST_F(GuildFurnitureSpawnTest, AFullListSpawnsThePlacedPiecesWithTheFirstLightA
     EXPECT_EQ(table->m_bCanbeStand, 1);
     EXPECT_EQ(seat->m_bCanbeStand, 0);
     EXPECT_TRUE(seat->IsSkeletalFurniture());
-    ASSERT_NE(table->m_pMeshActor, nullptr);
-    EXPECT_TRUE(table->m_pMeshActor->IsKindOf(KRUNTIME_CLASS(KFurnitureStaticMeshActor)));
+    ASSERT_NE(table->m_pVisionActor, nullptr);
+    EXPECT_TRUE(table->m_pVisionActor->IsKindOf(KRUNTIME_CLASS(KFurnitureStaticMeshActor)));
     EXPECT_EQ(table->m_pDLightActor, nullptr);
     // The lamp's light: its first record, attenuations 10 / range and a hundredth of that.
     KDynamicLight* light = lamp->m_pDLightActor;
     ASSERT_NE(light, nullptr);
-    EXPECT_FLOAT_EQ(light->m_Pos.x, lamp->m_pMeshActor->m_Pos.x + 1.0f);
-    EXPECT_FLOAT_EQ(light->m_Pos.z, lamp->m_pMeshActor->m_Pos.z + 3.0f);
+    EXPECT_FLOAT_EQ(light->m_Pos.x, lamp->m_pVisionActor->m_Pos.x + 1.0f);
+    EXPECT_FLOAT_EQ(light->m_Pos.z, lamp->m_pVisionActor->m_Pos.z + 3.0f);
     EXPECT_FLOAT_EQ(light->m_fRange, 100.0f);
     EXPECT_FLOAT_EQ(light->m_fAttenuation0, 0.5f);
     EXPECT_FLOAT_EQ(light->m_fAttenuation1, 0.1f);
@@ -974,11 +982,11 @@ TEST_F(GuildFurnitureSpawnTest, AStoredPieceIsTakenOutMovedTurnedAndStoredAgain)
                                                                 102, 0, 1, 0}));
     EXPECT_EQ(m_pGuild->OnChangeWallPaper(lamp), -1) << "not a wallpaper";
     // The pending edits go out as one 26/71 and the list empties.
-    SFurniturePlacement moved;
+    SFurnitureInfo moved;
     moved.wFurnitureID = 301;
-    moved.byWallSide = 3;
-    moved.byInstance = 0;
-    moved.nGridIndex = 77;
+    moved.byFacing = 3;
+    moved.dwSlotIndex = 0;
+    moved.dwGridIndex = 77;
     m_pGuild->OnEditFurnitureInfo(moved);
     Sent().Clear();
     ASSERT_EQ(m_pGuild->C2SUpdateFurnitureInfo(), 0);
@@ -1006,9 +1014,9 @@ TEST_F(GuildFurnitureSpawnTest, PiecesTakeTheirCategorysMeshTypeAndWallpapersThe
         SCOPED_TRACE(c.id);
         KFurnitureActor* piece = m_pGuild->GetFurnitureActor(c.id, c.slot);
         ASSERT_NE(piece, nullptr);
-        ASSERT_NE(piece->m_pMeshActor, nullptr);
-        ASSERT_TRUE(piece->m_pMeshActor->IsKindOf(KRUNTIME_CLASS(KMeshActor)));
-        EXPECT_EQ(static_cast<KMeshActor*>(piece->m_pMeshActor)->m_nFurnitureType, c.type);
+        ASSERT_NE(piece->m_pVisionActor, nullptr);
+        ASSERT_TRUE(piece->m_pVisionActor->IsKindOf(KRUNTIME_CLASS(KMeshActor)));
+        EXPECT_EQ(static_cast<KMeshActor*>(piece->m_pVisionActor)->m_nFurnitureType, c.type);
     }
     KFurnitureActor* paper = m_pGuild->GetFurnitureActor(101, 0);
     ASSERT_NE(paper, nullptr);
@@ -1017,7 +1025,7 @@ TEST_F(GuildFurnitureSpawnTest, PiecesTakeTheirCategorysMeshTypeAndWallpapersThe
     EXPECT_EQ(CGuildManager::FurnitureMeshType(eFurnitureCategory_WallPaper), 0);
     EXPECT_EQ(CGuildManager::FurnitureMeshType(9), 0);
     // A mesh takes only the three placement types.
-    KMeshActor* mesh = static_cast<KMeshActor*>(m_pGuild->GetFurnitureActor(301, 0)->m_pMeshActor);
+    KMeshActor* mesh = static_cast<KMeshActor*>(m_pGuild->GetFurnitureActor(301, 0)->m_pVisionActor);
     for (int32_t refused : {0, 4, -1}) {
         EXPECT_FALSE(mesh->SetFurnitureType(refused)) << refused;
         EXPECT_EQ(mesh->m_nFurnitureType, 2);
@@ -1054,7 +1062,7 @@ TEST_F(GuildFurnitureSpawnTest, PiecesSettleOnTheGroundButTheChosenPieceWallItem
         SCOPED_TRACE(c.id);
         KFurnitureActor* piece = m_pGuild->GetFurnitureActor(c.id, 0);
         EXPECT_FLOAT_EQ(piece->m_Pos.z, c.after);
-        EXPECT_FLOAT_EQ(piece->m_pMeshActor->m_Pos.z, c.after) << "the mesh moves with its piece";
+        EXPECT_FLOAT_EQ(piece->m_pVisionActor->m_Pos.z, c.after) << "the mesh moves with its piece";
     }
     // Past the probe's reach nothing is below: the piece stays.
     m_pGuild->m_pSelectedFurniture = nullptr;
@@ -1174,7 +1182,7 @@ TEST_F(GuildFurnitureSpawnTest, TheChosenPieceHasItsPlaneWhichFollowsItAndShowsC
     EXPECT_EQ(m_pGuild->m_bMovingFurniture, 1);
     // Moved onto the table: the plane follows and shows the collision; beside it, none.
     m_pGuild->OnMoveSelectFurniture(middle);
-    EXPECT_FLOAT_EQ(plane->m_Pos.x, lamp->m_pMeshActor->m_Pos.x);
+    EXPECT_FLOAT_EQ(plane->m_Pos.x, lamp->m_pVisionActor->m_Pos.x);
     EXPECT_FLOAT_EQ(plane->m_Pos.y, middle.y);
     EXPECT_EQ(plane->m_bCollided, 1);
     const KVector3 beside = middle + KVector3{60.0f, 0.0f, 0.0f};
@@ -1222,9 +1230,285 @@ TEST_F(GuildFurnitureSpawnTest, LetGoFloorFurnitureAndTopItemsDropTheirMeshOther
         piece->MoveFurniture(KVector3{piece->m_Pos.x, piece->m_Pos.y, ground + 50.0f});
         m_pGuild->SetSelectFurniture(nullptr, 0);
         EXPECT_EQ(piece->m_bSelected, 0);
-        EXPECT_FLOAT_EQ(piece->m_pMeshActor->m_Pos.z, c.drops ? ground : ground + 50.0f);
+        EXPECT_FLOAT_EQ(piece->m_pVisionActor->m_Pos.z, c.drops ? ground : ground + 50.0f);
         EXPECT_FLOAT_EQ(piece->m_Pos.z, ground + 50.0f) << "the piece itself stays";
     }
 }
 
+// ---- the vision actor by kind ----
+
+// A piece spawned in the house's level with its record and resource, as
+// the manager's spawn leaves it before the build.
+KFurnitureActor* SpawnBarePiece(KLevel* level, SFurnitureRes& res, SFurnitureInfo& info, const KVector3& at) {
+    auto* piece =
+        static_cast<KFurnitureActor*>(level->SpawnKActor(KRUNTIME_CLASS(KFurnitureActor), at, KRotation{0, 0, 16384}, 1, 0, 0));
+    if (!piece) return nullptr;
+    piece->m_pFurnitureInfo = &info;
+    piece->m_pFurnitureRes = &res;
+    return piece;
+}
+
+std::vector<KBasicString> Names(std::initializer_list<const char16_t*> names) {
+    std::vector<KBasicString> out;
+    for (const char16_t* n : names) out.emplace_back(n);
+    return out;
+}
+
+TEST_F(GuildFurnitureSpawnTest, EachResourceKindBuildsItsOwnVisionActorOrNothing) {
+    Singletons().Fresh<CEmitterManager>();
+    const KVector3 onMap = m_pLevel->m_pTerrain->GetWalkableGridPos(50 * 128 + 50, 0.0f);
+    const KVector3 offMap{100000.0f, 100000.0f, 0.0f};
+    enum Vision { kNone, kStatic, kMobile, kSkeletal };
+    struct Case {
+        const char* name;
+        int32_t kind;
+        uint8_t category;
+        std::initializer_list<const char16_t*> list1, list2, materials;
+        bool off;
+        int answer;
+        Vision vision;
+        int32_t meshes;
+        bool distanceSet;
+    };
+    const Case cases[] = {
+        {"a static piece", 1, 2, {u"FURN.TABLE"}, {}, {u"FURN.WOOD"}, false, 0, kStatic, 0, true},
+        {"a wallpaper: one mesh per model name", 1, 0, {u"W.A", u"W.B", u"W.C"}, {}, {}, false, 0, kNone, 3, true},
+        {"a static piece without a model name", 1, 2, {}, {}, {}, false, -1, kNone, 0, true},
+        {"a moving mesh", 2, 2, {u"FURN.FAN"}, {}, {}, false, 0, kMobile, 0, true},
+        {"a moving mesh without a name", 2, 2, {}, {}, {}, false, 0, kNone, 0, true},
+        {"kind 3 builds nothing", 3, 2, {u"FURN.X"}, {}, {}, false, 0, kNone, 0, true},
+        {"a skeletal piece", 4, 2, {u"FURN.SEATANIM"}, {u"FURN.SEAT"}, {u"FURN.M1", u"FURN.M2"}, false, 0, kSkeletal, 0, true},
+        {"a skeletal piece without its mesh list", 4, 2, {u"FURN.SEATANIM"}, {}, {}, false, 0, kNone, 0, true},
+        {"a skeletal piece off the collision map", 4, 2, {u"A.A"}, {u"B.B"}, {}, true, -1, kNone, 0, true},
+        {"an emitter off the collision map", 5, 2, {u"FX.FIRE"}, {}, {}, true, -1, kNone, 0, true},
+        {"an emitter whose package is missing", 5, 2, {u"EMITTER5000.NOSUCH"}, {}, {}, false, 0, kNone, 0, true},
+        {"an unknown kind", 6, 2, {u"FURN.X"}, {}, {}, false, 5, kNone, 0, false},
+        {"kind 0", 0, 2, {u"FURN.X"}, {}, {}, false, -1, kNone, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SFurnitureRes res;
+        res.nKind = c.kind;
+        res.nSize = 2;
+        res.m_vecpModelName1 = Names(c.list1);
+        res.m_vecpModelName2 = Names(c.list2);
+        res.m_vecpMaterialName = Names(c.materials);
+        SFurnitureInfo info;
+        info.wFurnitureID = 301;
+        info.byCategory = c.category;
+        KFurnitureActor* piece = SpawnBarePiece(m_pLevel, res, info, c.off ? offMap : onMap);
+        ASSERT_NE(piece, nullptr);
+        KLogCapture log;
+        EXPECT_EQ(piece->BuildVisionActor(), c.answer);
+        KActor* vision = piece->m_pVisionActor;
+        switch (c.vision) {
+        case kNone: EXPECT_EQ(vision, nullptr); break;
+        case kStatic: ASSERT_TRUE(vision && vision->IsKindOf(KRUNTIME_CLASS(KFurnitureStaticMeshActor))); break;
+        case kMobile: ASSERT_TRUE(vision && vision->IsKindOf(KRUNTIME_CLASS(KMobileStaticMesh))); break;
+        case kSkeletal: ASSERT_TRUE(vision && vision->IsKindOf(KRUNTIME_CLASS(KFurnitureSkeletalMeshActor))); break;
+        }
+        EXPECT_EQ(piece->m_vecpMeshActor.Count(), c.meshes);
+        EXPECT_EQ(piece->m_bEnableVisableDist, c.distanceSet ? 1 : 0);
+        EXPECT_FLOAT_EQ(piece->m_fVisableDist, c.distanceSet ? 800.0f : 0.0f);
+        EXPECT_EQ(piece->m_bOffCollisionMap, c.off ? 1 : 0);
+        if (c.off) EXPECT_EQ(log.Count(u"is off the collision map, skipped"), 1u);
+        if (vision) {
+            EXPECT_EQ(vision->m_Rot.yaw, 16384) << "turned as its piece";
+            EXPECT_FLOAT_EQ(vision->m_Pos.x, piece->m_Pos.x);
+        }
+        if (c.vision == kSkeletal) {
+            auto* seat = static_cast<KFurnitureSkeletalMeshActor*>(vision);
+            ASSERT_NE(seat->m_pAnimResName, nullptr);
+            EXPECT_EQ(seat->m_pAnimResName->GetFullName(), KBasicString(u"FURN.SEATANIM"));
+            ASSERT_EQ(seat->m_vecpMeshSection.Count(), 1);
+            KSkeletalMeshSection* section = seat->m_vecpMeshSection[0];
+            EXPECT_EQ(section->m_strSkelMeshResname, KBasicString(u"FURN.SEAT"));
+            ASSERT_EQ(section->m_vecpSectionMaterialProp.Count(), 2);
+            EXPECT_EQ(section->m_vecpSectionMaterialProp[1]->GetFullName(), KBasicString(u"FURN.M2"));
+            EXPECT_NE(seat->m_pTurnSkel, nullptr);
+            EXPECT_FLOAT_EQ(seat->m_OBB.m_vExtent.z, KFurnitureActor::kSkeletalHalfHeight);
+        }
+        if (c.meshes > 0) {
+            // A wallpaper's meshes stand where it stands; it has no plane,
+            // no bar, and nothing to hit.
+            for (KFurnitureStaticMeshActor* mesh : piece->m_vecpMeshActor) {
+                EXPECT_FLOAT_EQ(mesh->m_Pos.x, piece->m_Pos.x);
+                EXPECT_EQ(mesh->m_Rot.yaw, 16384);
+                EXPECT_FLOAT_EQ(mesh->m_OBB.m_vExtent.y, 8.0f) << "footprint side 2 x 4";
+            }
+            EXPECT_EQ(piece->CreateFurniturePlane(), -1);
+            EXPECT_EQ(piece->IsShowHeadInfo(), 1);
+            KVector<KMeshActor*> projected;
+            piece->GetProjectMeshes(projected);
+            EXPECT_EQ(projected.Count(), 3);
+        }
+        if (!vision) {
+            KVector3 point, normal;
+            float distance = 0.0f;
+            EXPECT_EQ(piece->CheckIntersect(piece->m_Pos + KVector3{0.0f, 0.0f, 50.0f}, KVector3{0.0f, 0.0f, -1.0f},
+                                            distance, point, 1000.0f, 0, normal),
+                      0);
+            EXPECT_EQ(piece->PossessResource(), 1);
+            EXPECT_EQ(piece->IsShowHeadInfo(), 1);
+        }
+        // The end takes what the piece built with it.
+        std::vector<KActor*> built(piece->m_vecpMeshActor.begin(), piece->m_vecpMeshActor.end());
+        if (vision) built.push_back(vision);
+        m_pLevel->DestroyKActor(piece);
+        for (KActor* a : built) EXPECT_TRUE(a->IsDestroyed());
+        EXPECT_EQ(piece->m_pVisionActor, nullptr);
+        EXPECT_EQ(piece->m_vecpMeshActor.Count(), 0);
+    }
+}
+
+TEST_F(GuildFurnitureSpawnTest, AStaticPieceStandsOnTheGroundAndAWallPieceOnItsFloorLevel) {
+    const KVector3 onMap = m_pLevel->m_pTerrain->GetWalkableGridPos(50 * 128 + 50, 0.0f);
+    // category, height of the piece, height of its mesh (-1: the ground below).
+    const struct { uint8_t category; float z, mesh; } cases[] = {
+        {4, 1500.0f, 1000.0f}, {4, 2000.5f, 2000.0f}, {4, 1000.0f, 0.0f}, {4, 2000.0f, 1000.0f}, {4, 0.0f, 0.0f},
+        {2, 15.0f, -1.0f}, {3, 15.0f, -1.0f}, {1, 15.0f, -1.0f},
+    };
+    SFurnitureRes res;
+    res.nKind = eFurnitureRes_StaticMesh;
+    res.nSize = 1;
+    res.m_vecpModelName1 = Names({u"FURN.SHELF"});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << int(c.category) << " at " << c.z);
+        SFurnitureInfo info;
+        info.byCategory = c.category;
+        KFurnitureActor* piece = SpawnBarePiece(m_pLevel, res, info, onMap + KVector3{0.0f, 0.0f, c.z});
+        ASSERT_NE(piece, nullptr);
+        piece->m_Pos.z = c.z;
+        ASSERT_EQ(piece->BuildVisionActor(), 0);
+        ASSERT_NE(piece->m_pVisionActor, nullptr);
+        float expected = c.mesh;
+        if (expected < 0.0f) {
+            KVector3 landing = piece->m_Pos;
+            float distance = 0.0f;
+            ASSERT_TRUE(m_pLevel->m_Octree.GetPawnNewPosition(piece, piece->m_Pos + KVector3{0.0f, 0.0f, 20.0f}, landing,
+                                                              distance, 1000.0f, 0));
+            expected = landing.z;
+            EXPECT_LT(expected, c.z) << "below the piece";
+        }
+        EXPECT_FLOAT_EQ(piece->m_pVisionActor->m_Pos.z, expected);
+        EXPECT_EQ(piece->m_pVisionActor->m_bLighting, 1);
+        m_pLevel->DestroyKActor(piece);
+    }
+    EXPECT_FLOAT_EQ(KFurnitureActor::WallFloorZ(1000.0001f), 1000.0f);
+}
+
+TEST_F(GuildFurnitureSpawnTest, AMovedPieceTakesItsMeshItsLightAndItsPlaneAlong) {
+    ASSERT_EQ(Receive(72, FurnitureList(0, 0, {{303, 1, 1, 0, 2, uint32_t(80 * 128 + 80)}})), 0);
+    KFurnitureActor* lamp = m_pGuild->GetFurnitureActor(303, 2);
+    ASSERT_NE(lamp, nullptr);
+    ASSERT_NE(lamp->m_pDLightActor, nullptr);
+    ASSERT_EQ(lamp->CreateFurniturePlane(), 0);
+    const KVector3 to = lamp->m_Pos + KVector3{-212.0f, -108.0f, 0.0f};
+    KOctreeNode* before = lamp->m_pOctreeCell;
+    ASSERT_NE(m_pLevel->m_Octree.QueryLocate(lamp, to), before) << "the move crosses cells";
+    lamp->MoveFurniture(to);
+    ASSERT_EQ(lamp->m_bInOctree, 1);
+    EXPECT_EQ(m_pLevel->m_Octree.QueryLocate(lamp, to), lamp->m_pOctreeCell) << "filed where it now stands";
+    EXPECT_FLOAT_EQ(lamp->m_Pos.x, to.x);
+    EXPECT_FLOAT_EQ(lamp->m_pVisionActor->m_Pos.x, to.x);
+    EXPECT_FLOAT_EQ(lamp->m_pVisionActor->m_Pos.y, to.y);
+    EXPECT_FLOAT_EQ(lamp->m_pDLightActor->m_Pos.x, to.x + 1.0f) << "the first light's offset";
+    EXPECT_FLOAT_EQ(lamp->m_pDLightActor->m_Pos.z, lamp->m_pVisionActor->m_Pos.z + 3.0f);
+    EXPECT_FLOAT_EQ(lamp->m_pEditorPlane->m_Pos.x, to.x);
+    // The piece copied the resource's shine; a lit static piece is no bar piece.
+    EXPECT_EQ(lamp->IsShowHeadInfo(), 1);
+    lamp->SetShowHeadInfo(0);
+    EXPECT_EQ(lamp->IsShowHeadInfo(), 1);
+    lamp->DestroyFurniturePlane();
+}
+
+TEST(GuildFurnitureEmitterTest, AnEmitterPieceLeavesItsEffectToTheLevelAndEndsItWithThePiece) {
+    RecordTestEnvironment env;
+    env.WriteSamplePackages();
+    KSingletonScope singletons;
+    singletons.Fresh<CEmitterManager>();
+    singletons.Fresh<CTerrainMaterialRiri>();
+    LevelTestMaps::AddGrassCodeBook();
+    auto* level = static_cast<KLevel*>(KObject::CreateObject(KRUNTIME_CLASS(KLevel)));
+    ASSERT_NE(level, nullptr);
+    {
+        ActiveLevelScope active(level);
+        ASSERT_EQ(level->NewTerrain(KBasicString(u"HOUSE"), 16, 512, 512, KBasicString(u"Grass")), 0);
+        level->m_vecnCollisionHeight.Resize(128 * 128);
+        for (int32_t& height : level->m_vecnCollisionHeight) height = 40;
+        SFurnitureRes res;
+        res.nKind = eFurnitureRes_Emitter;
+        res.nSize = 1;
+        res.m_vecpModelName1 = Names({u"EMITTER5000.FOUNTAIN"});
+        SFurnitureInfo info;
+        info.wFurnitureID = 308;
+        info.byCategory = eFurnitureCategory_Floor;
+        KFurnitureActor* piece = SpawnBarePiece(level, res, info, KVector3{10.0f, 20.0f, 70.0f});
+        ASSERT_NE(piece, nullptr);
+        KLogCapture log;
+        ASSERT_EQ(piece->BuildVisionActor(), 0);
+        ASSERT_NE(piece->m_pVisionActor, nullptr) << log.Dump();
+        ASSERT_TRUE(piece->m_pVisionActor->IsKindOf(KRUNTIME_CLASS(KEmitterActor)));
+        auto* effect = static_cast<KEmitterActor*>(piece->m_pVisionActor);
+        const SEmitterInfo handle(effect);
+        EXPECT_EQ(effect->m_pLevel, level) << "spawned in the piece's level, which ticks and draws it";
+        EXPECT_EQ(effect->m_strPackageName, KBasicString(u"EMITTER5000.FOUNTAIN"));
+        EXPECT_FLOAT_EQ(piece->m_Pos.z, 40.0f) << "settled on the collision map";
+        EXPECT_FLOAT_EQ(effect->m_Pos.z, 40.0f);
+        // The piece neither ticks nor draws it a second time.
+        const uint8_t started = effect->m_bStarted;
+        const float delay = effect->m_fRemainDelay;
+        piece->Tick(0.5);
+        EXPECT_EQ(effect->m_bStarted, started);
+        EXPECT_FLOAT_EQ(effect->m_fRemainDelay, delay);
+        EXPECT_EQ(piece->Render(nullptr, nullptr, 0), 0);
+        // The piece's end ends its effect.
+        level->DestroyKActor(piece);
+        EXPECT_EQ(handle.GetEmitterActor(), nullptr);
+        EXPECT_EQ(piece->m_pVisionActor, nullptr);
+        // A piece whose effect ended first finds none and builds again.
+        KFurnitureActor* second = SpawnBarePiece(level, res, info, KVector3{10.0f, 20.0f, 0.0f});
+        ASSERT_EQ(second->BuildVisionActor(), 0);
+        ASSERT_NE(second->m_pVisionActor, nullptr);
+        static_cast<KEmitterActor*>(second->m_pVisionActor)->DestroyEmitter(true);
+        EXPECT_EQ(second->IsShowHeadInfo(), 1);
+        second->Tick(0.1);
+        EXPECT_EQ(second->CreateFurniturePlane(), -1) << "no live vision actor";
+        level->DestroyKActor(second);
+        EXPECT_EQ(second->m_pVisionActor, nullptr);
+    }
+    level->Destroy();
+    if (!KObject::IsObjectFiled(level)) delete level;
+}
+
+// A vision actor that counts its ticks.
+class CountingActor : public KActor {
+public:
+    void Tick(double dt) override { m_dTicked += dt; }
+    double m_dTicked = 0.0;
+};
+
+TEST_F(GuildFurnitureSpawnTest, APieceTicksItsVisionActorAndStaysOnTheLevelsTickList) {
+    auto* piece = static_cast<KFurnitureActor*>(KObject::CreateObject(KRUNTIME_CLASS(KFurnitureActor)));
+    ASSERT_NE(piece, nullptr);
+    piece->Tick(0.5);
+    EXPECT_EQ(piece->m_bNoOwnTick, 0) << "without a vision actor it still has work";
+    CountingActor counter;
+    piece->m_pVisionActor = &counter;
+    piece->m_bDrawBoundingBox = 1;
+    piece->Tick(0.25);
+    piece->Tick(0.25);
+    EXPECT_DOUBLE_EQ(counter.m_dTicked, 0.5);
+    EXPECT_EQ(piece->m_bNoOwnTick, 0) << "the level keeps ticking the piece";
+    EXPECT_EQ(counter.m_bDrawBoundingBox, 1);
+    piece->m_bDrawBoundingBox = 0;
+    piece->Tick(0.0);
+    EXPECT_EQ(counter.m_bDrawBoundingBox, 1) << "never cleared here";
+    // A piece that did not build its vision actor leaves it alone at its end.
+    piece->Destroy();
+    EXPECT_EQ(piece->m_pVisionActor, &counter);
+    piece->m_pVisionActor = nullptr;
+}
+
 }  // namespace
+

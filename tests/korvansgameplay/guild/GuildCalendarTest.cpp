@@ -14,6 +14,7 @@
 #include "KLogCapture.h"
 #include "base/PopupCallbackData.h"
 #include "base/SysFunctionManager.h"
+#include "chat/IgnoreWordManager.h"
 #include "engine/EngineManagers.h"
 #include "guild/GuildManager.h"
 #include "guild/KCalendar.h"
@@ -410,6 +411,72 @@ TEST_F(GuildCalendarTest, AddSendsTheRecordWithTheCommentBoxsTextAndNoticesBring
     EXPECT_EQ(Text(cell), u"Raid");
     m_pPage->m_pActivityList->GetListItem(0)->GetContent(0)->GetString(cell);
     EXPECT_EQ(Text(cell), u"0");
+}
+
+TEST_F(GuildCalendarTest, PopUpAnswersMarkThePageModifiedUnlessAWordTableRefusesThem) {
+    // The sample's word tables: the chat words AB, ABC and ABCD, and a name
+    // word. Names and places meet both tables, comments the chat table.
+    CIgnoreWordManager* words = Singletons().Fresh<CIgnoreWordManager>();
+    for (const char16_t* word : {u"AB", u"ABC", u"ABCD"}) words->AddChatIgnoreWord(word);
+    words->AddCreateIgnoreWord(u"BOSS");
+    ShowCalendar();
+    Date(2024, 11, 12);
+    m_pPage->m_pCalendar->m_apGrid[24]->OnLButtonDown({0, 0}, {0, 0});  // the 20th
+    DayList(0, 0, {});
+    struct Case {
+        const char* what;
+        EField field;
+        std::u16string text;
+        int32_t result;  // the pop-up's answer: 1 OK, 0 cancelled
+        bool accepted, refusedByWord;
+    } const cases[] = {
+        {"a place", ePlace, u"Hall", 1, true, false},
+        {"a place holding a chat word", ePlace, u"Cabin", 1, false, true},
+        {"a name", eName, u"Raid", 1, true, false},
+        {"a name holding a name word", eName, u"Bossfight", 1, false, true},
+        {"a comment", eComment, u"8pm", 1, true, false},
+        {"a comment that is a chat word", eComment, u"abc", 1, false, true},
+        {"a comment may hold a name word", eComment, u"boss", 1, true, false},
+        {"a cancelled pop-up", eComment, u"8pm", 0, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_pPage->OnAddGuildActivity();
+        ASSERT_EQ(m_pPage->m_bModified, 0);
+        ASSERT_EQ(State(m_pPage->m_pOKBtn), 2);
+        const size_t lines = ChatLines();
+        const SPopupCallbackData data = Answer(c.text, c.result);
+        const int32_t size = int32_t(sizeof(data));
+        if (c.field == eName) m_pPage->UpdateEditGuildActivityName(&data, size);
+        else if (c.field == ePlace) m_pPage->UpdateEditGuildActivityPlace(&data, size);
+        else m_pPage->UpdateEditGuildActivityComment(&data, size);
+        EXPECT_EQ(m_pPage->m_bModified, c.accepted ? 1 : 0);
+        EXPECT_EQ(State(m_pPage->m_pOKBtn), c.accepted ? 0 : 2);
+        const KBasicString shown = c.field == eName    ? m_pPage->m_pNameEdit->GetWindowText()
+                                   : c.field == ePlace ? m_pPage->m_pPlaceEdit->GetWindowText()
+                                                       : m_pPage->CommentText();
+        EXPECT_EQ(Text(shown), c.accepted ? c.text : u"");
+        EXPECT_EQ(ChatLines(), lines + (c.refusedByWord ? 1 : 0));
+        if (c.refusedByWord) EXPECT_TRUE(Shown(5026));
+        m_pPage->OnGuildActivityCancel();
+    }
+    // As played: a refused comment leaves the box empty, so the save is
+    // refused with 3084 and nothing is sent; an allowed one goes out.
+    m_pPage->OnAddGuildActivity();
+    Enter(ePlace, u"Hall");
+    Enter(eName, u"Raid");
+    Enter(eComment, u"abc");
+    EXPECT_EQ(State(m_pPage->m_pOKBtn), 0);
+    Sent().Clear();
+    KGuildCalendarPage::MessageDlgCallBack(m_pPage, 8, 0, nullptr, 0);
+    EXPECT_TRUE(Shown(3084));
+    EXPECT_TRUE(Sent26(59).empty());
+    Enter(eComment, u"8pm");
+    KGuildCalendarPage::MessageDlgCallBack(m_pPage, 8, 0, nullptr, 0);
+    const std::vector<SSentGameMessage> adds = Sent26(59);
+    ASSERT_EQ(adds.size(), 1u);
+    EXPECT_EQ(adds[0].payload.size() + 4, 108u);
+    EXPECT_EQ(adds[0].payload, Body(2024, 11, 20, 0, 0, 1, u"Hall", u"Raid", u"8pm"));
 }
 
 TEST_F(GuildCalendarTest, AChangeWithoutANewCommentKeepsItAndDeleteSendsTheRow) {

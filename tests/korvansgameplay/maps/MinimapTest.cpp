@@ -105,11 +105,24 @@ protected:
         region->m_vecEntry.PushBack(entry);
         return entry;
     }
+    // The next member index gets the records; the id list follows them.
     void AddMember(uint64_t uid, const char16_t* name, uint8_t branch, uint8_t state, float x, float y, int32_t map) {
         m_pTeam->m_bInTeam = 1;
-        m_pTeam->m_vecMemberIds.push_back(uid);
-        m_pTeam->m_vecMemberInfo.push_back({KBasicString(name), branch, uid});
-        m_pTeam->m_vecMemberState.push_back({state, x, y, map});
+        const int32_t index = m_pTeam->GetMemberRecordCount();
+        ASSERT_TRUE(m_pTeam->SetMemberInfo(index, {KBasicString(name), branch, uid}));
+        ASSERT_TRUE(m_pTeam->SetMemberState(index, {state, x, y, map}));
+        ASSERT_TRUE(m_pTeam->SetTotalMemberCount(index + 1));
+        m_pTeam->RebuildMemberIds();
+    }
+    // A member leaves: the server numbers the others again.
+    void RemoveMember(int32_t index) {
+        const int32_t count = m_pTeam->GetMemberRecordCount();
+        for (int32_t i = index; i + 1 < count; ++i) {
+            m_pTeam->m_aMemberInfo[i] = m_pTeam->m_aMemberInfo[i + 1];
+            m_pTeam->m_aMemberState[i] = m_pTeam->m_aMemberState[i + 1];
+        }
+        ASSERT_TRUE(m_pTeam->SetTotalMemberCount(count - 1));
+        m_pTeam->RebuildMemberIds();
     }
 
     CMapManager* m_pMaps = nullptr;
@@ -555,9 +568,7 @@ TEST_F(MinimapTeamTest, MembersInsideOutsideDeadOnOtherBranchesAndMaps) {
     EXPECT_EQ(std::u16string(away->strName.View()), u"Away Desert");
     EXPECT_GT(away->oRenderPos.y, 150.0f);  // the southern region lies below
     // A member who leaves: his mark stays as a hidden kind 2.
-    m_pTeam->m_vecMemberIds.erase(m_pTeam->m_vecMemberIds.begin() + 2);
-    m_pTeam->m_vecMemberInfo.erase(m_pTeam->m_vecMemberInfo.begin() + 2);
-    m_pTeam->m_vecMemberState.erase(m_pTeam->m_vecMemberState.begin() + 2);
+    RemoveMember(2);
     m_pMinimap->UpdateTeamState();
     ASSERT_NE(m_pMinimap->FindPawnIcon(0x501), nullptr);
     EXPECT_EQ(m_pMinimap->FindPawnIcon(0x501)->eIconType, 2);
@@ -575,7 +586,7 @@ TEST_F(MinimapTeamTest, AMemberOnAnUnknownMapEndsTheUpdateWithoutHarm) {
     EXPECT_EQ(m_pMinimap->FindPawnIcon(0x503), nullptr);
     EXPECT_EQ(m_pMinimap->FindPawnIcon(0x601), nullptr);
     EXPECT_EQ(m_pMinimap->FindPawnIcon(0x602), nullptr);  // the update ended before him
-    m_pTeam->m_vecMemberState[2].nMapID = 10010;           // same region, another map
+    m_pTeam->m_aMemberState[2].nMapID = 10010;           // same region, another map
     m_pMinimap->UpdateTeamState();
     const SPAWNICON2* lost = m_pMinimap->FindPawnIcon(0x601);
     ASSERT_NE(lost, nullptr);

@@ -233,15 +233,19 @@ TEST_F(WorldMapTest, MembersMarksFollowTheirRecordsAndPlaces) {
     EXPECT_EQ(mine->nMapID, 1);
     EXPECT_EQ(world->AddPawnIcon(0x100, KBasicString(u"me"), 2), -1);  // the own id as a player
     m_pTeam->m_bInTeam = 1;
-    m_pTeam->m_vecMemberIds = {0x100, 0x201, 0x202, 0x203, 0x204};
-    m_pTeam->m_vecMemberInfo = {{KBasicString(u"Me"), 1, 0x100},
-                                {KBasicString(u"Ann"), 1, 0x201},
-                                {KBasicString(u"Bo"), 1, 0x202},
-                                {KBasicString(u"Cy"), 2, 0x203},
-                                {KBasicString(u"Di"), 1, 0x204}};
-    m_pTeam->m_vecMemberState = {{128, 0, 0, 10000}, {128, 0, 0, 10000}, {129, 0, 0, 10000}, {128, 0, 0, 10000},
-                                 {128, 0, 0, 10000}};
-    m_pTeam->m_vecMemberIds = {0x201, 0x202, 0x203, 0x100, 0x204, 0x205};  // Di's place: 4
+    const CTeamManager::SMemberInfo records[] = {{KBasicString(u"Me"), 1, 0x100},
+                                                 {KBasicString(u"Ann"), 1, 0x201},
+                                                 {KBasicString(u"Bo"), 1, 0x202},
+                                                 {KBasicString(u"Cy"), 2, 0x203},
+                                                 {KBasicString(u"Di"), 1, 0x204}};
+    const CTeamManager::SMemberState states[] = {{128, 0, 0, 10000}, {128, 0, 0, 10000}, {129, 0, 0, 10000},
+                                                 {128, 0, 0, 10000}, {128, 0, 0, 10000}};
+    for (int32_t i = 0; i < 5; ++i) {
+        ASSERT_TRUE(m_pTeam->SetMemberInfo(i, records[i]));
+        ASSERT_TRUE(m_pTeam->SetMemberState(i, states[i]));
+    }
+    ASSERT_TRUE(m_pTeam->SetTotalMemberCount(5));
+    m_pTeam->SetMemberIds({0x201, 0x202, 0x203});  // Di's id forgotten (22/62): no place
     world->UpdateTeamState();  // adds the marks
     world->UpdateTeamState();  // places them
     const SPAWNICON2* ann = world->FindPawnIcon(0x201);
@@ -254,13 +258,13 @@ TEST_F(WorldMapTest, MembersMarksFollowTheirRecordsAndPlaces) {
     EXPECT_EQ(world->FindPawnIcon(0x203), nullptr);  // another branch
     const SPAWNICON2* di = world->FindPawnIcon(0x204);
     ASSERT_NE(di, nullptr);
-    EXPECT_EQ(di->eIconType, 2);  // a place past 3: hidden until placed
+    EXPECT_EQ(di->eIconType, 2);  // no place: hidden until placed
     // The first record is the leader's: a living leader has kind 65536.
-    m_pTeam->m_vecMemberInfo[0].qwUID = 0x201;
-    m_pTeam->m_vecMemberInfo[1].qwUID = 0x100;
+    m_pTeam->m_aMemberInfo[0].qwUID = 0x201;
+    m_pTeam->m_aMemberInfo[1].qwUID = 0x100;
     world->UpdateTeamState();
     EXPECT_EQ(world->FindPawnIcon(0x201)->eIconType, 65536);
-    m_pTeam->m_vecMemberState[0].byState = 129;
+    m_pTeam->m_aMemberState[0].byState = 129;
     world->UpdateTeamState();
     EXPECT_EQ(world->FindPawnIcon(0x201)->eIconType, 8);
 }

@@ -216,11 +216,24 @@ protected:
         npc.nBossValue = boss;
         return npc;
     }
+    // The next member index gets the records; the id list follows them.
     void AddMember(uint64_t uid, const char16_t* name, uint8_t branch, uint8_t state, float x, float y, int32_t map) {
         m_pTeam->m_bInTeam = 1;
-        m_pTeam->m_vecMemberIds.push_back(uid);
-        m_pTeam->m_vecMemberInfo.push_back({KBasicString(name), branch, uid});
-        m_pTeam->m_vecMemberState.push_back({state, x, y, map});
+        const int32_t index = m_pTeam->GetMemberRecordCount();
+        ASSERT_TRUE(m_pTeam->SetMemberInfo(index, {KBasicString(name), branch, uid}));
+        ASSERT_TRUE(m_pTeam->SetMemberState(index, {state, x, y, map}));
+        ASSERT_TRUE(m_pTeam->SetTotalMemberCount(index + 1));
+        m_pTeam->RebuildMemberIds();
+    }
+    // A member leaves: the server numbers the others again.
+    void RemoveMember(int32_t index) {
+        const int32_t count = m_pTeam->GetMemberRecordCount();
+        for (int32_t i = index; i + 1 < count; ++i) {
+            m_pTeam->m_aMemberInfo[i] = m_pTeam->m_aMemberInfo[i + 1];
+            m_pTeam->m_aMemberState[i] = m_pTeam->m_aMemberState[i + 1];
+        }
+        ASSERT_TRUE(m_pTeam->SetTotalMemberCount(count - 1));
+        m_pTeam->RebuildMemberIds();
     }
 
     SSaved m_Saved;
@@ -648,15 +661,13 @@ TEST_F(ZoneMapTeamTest, MembersOnThisMapOnOtherMapsOnOtherBranchesAndDead) {
     EXPECT_EQ(Str(away->strName), u"Away Desert");
     EXPECT_EQ(Str(gone->strName), u"Gone[dead] Desert");
     // A member on a map without a record ends the update: no harm.
-    m_pTeam->m_vecMemberState[3].nMapID = 77777;
+    m_pTeam->m_aMemberState[3].nMapID = 77777;
     KLogCapture log;
     m_pZone->UpdateTeamState();
     EXPECT_TRUE(log.Contains(u"77777"));
-    m_pTeam->m_vecMemberState[3].nMapID = 30000;
+    m_pTeam->m_aMemberState[3].nMapID = 30000;
     // A member who leaves keeps a hidden kind-2 record.
-    m_pTeam->m_vecMemberIds.erase(m_pTeam->m_vecMemberIds.begin() + 1);
-    m_pTeam->m_vecMemberInfo.erase(m_pTeam->m_vecMemberInfo.begin() + 1);
-    m_pTeam->m_vecMemberState.erase(m_pTeam->m_vecMemberState.begin() + 1);
+    RemoveMember(1);
     m_pZone->UpdateTeamState();
     ASSERT_NE(m_pZone->FindPawnIcon(0x501), nullptr);
     EXPECT_EQ(m_pZone->FindPawnIcon(0x501)->eIconType, 2);
@@ -844,7 +855,9 @@ TEST_F(ZoneMapTeamTest, TheServersTeamMessagesGiveTheMembersTheirMarks) {
     ASSERT_EQ(dispatch(testserver::MapWorld::TeamResult(0, 0, u"")), 0);
     ASSERT_EQ(dispatch(testserver::MapWorld::TeamInfo(0, team)), 0);
     ASSERT_EQ(dispatch(testserver::MapWorld::TeamStates(team)), 0);
-    EXPECT_EQ(m_pTeam->m_vecMemberIds, (std::vector<uint64_t>{0x501, 0x503}));
+    ASSERT_EQ(m_pTeam->GetOtherMemberCount(), 2);
+    EXPECT_EQ(m_pTeam->GetMemberId(0), 0x501u);
+    EXPECT_EQ(m_pTeam->GetMemberId(1), 0x503u);
     m_pZone->UpdateTeamState();
     m_pZone->UpdateTeamState();
     ASSERT_NE(m_pZone->FindPawnIcon(0x501), nullptr);

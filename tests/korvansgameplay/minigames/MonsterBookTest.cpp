@@ -658,7 +658,7 @@ TEST_F(MonsterBookTest, TheBookTakesItsChildrenByPosition) {
         EXPECT_EQ(book->m_pPrevButton, child(c.prevChild));
         EXPECT_EQ(book->m_pNextButton, c.prevChild ? child(c.prevChild + 1) : nullptr);
         EXPECT_EQ(book->m_pTitleTab, c.titleTab && c.prevChild ? child(c.monsterTabChild + 1) : nullptr);
-        EXPECT_EQ(book->m_pEntitlePage, c.titleTab && c.panelChild ? child(c.panelChild + 1) : nullptr);
+        EXPECT_EQ(book->m_pEntitlePage, nullptr);  // the title page's places hold plain windows here
         EXPECT_EQ(book->m_apLabel[1], c.prevChild ? child(c.prevChild + 3) : nullptr);
         UI().Manager()->DestroyKDialog(book);
         EXPECT_EQ(KOrvanMonsterCollectBookDlg::s_pBook, nullptr);
@@ -676,7 +676,7 @@ TEST_F(MonsterBookTest, ThePageShowsItsZoneWithTheLabelsAndButtons) {
     book->RefreshShowPage(0, 2);
     for (int32_t z = 0; z < 30; ++z) EXPECT_EQ(book->GetZonePage(z)->IsHidden(), z != 2) << z;
     EXPECT_FALSE(book->m_pPanel->IsHidden());
-    EXPECT_TRUE(book->m_pEntitlePage->IsHidden());
+    EXPECT_FALSE(book->m_bEntitlePageShown);
     EXPECT_EQ(LabelText(book->m_apLabel[0]), u"Monsters");
     EXPECT_EQ(LabelText(book->m_apLabel[1]), u"Details");
     book->RefreshButtonState();
@@ -687,7 +687,7 @@ TEST_F(MonsterBookTest, ThePageShowsItsZoneWithTheLabelsAndButtons) {
     EXPECT_TRUE(book->GetZonePage(2)->IsHidden());
     EXPECT_TRUE(book->m_pPanel->IsHidden());
     EXPECT_TRUE(book->m_pPrevButton->IsHidden());
-    EXPECT_FALSE(book->m_pEntitlePage->IsHidden());
+    EXPECT_TRUE(book->m_bEntitlePageShown);
     EXPECT_EQ(LabelText(book->m_apLabel[0]), u"Titles");
     EXPECT_TRUE(book->m_strTitle.IsEmpty());
     // The UI events 2 and 3 clear and set the shown zone's tree frame.

@@ -19,12 +19,19 @@
 #include "base/PopupCallbackData.h"
 #include "base/SysFunctionManager.h"
 #include "files/KSystemConfig.h"
+#include "character/EntitleManager.h"
+#include "character/EntitleManager_TheBoss.h"
+#include "minigames/KOrvanMCollectBookEntitlePage.h"
 #include "minigames/KOrvanMonsterCollectBookDlg.h"
 #include "MonsterBookTestSupport.h"
 #include "minigames/KOrvanMonsterCollectBookInfoDlg.h"
 #include "minigames/KOrvanSummonMonsterDlg.h"
 #include "ui/KButtonBase.h"
+#include "ui/KCheckBox.h"
+#include "ui/KLabel.h"
+#include "ui/KListCtrl.h"
 #include "ui/KOrvanCalculateDlg.h"
+#include "ui/KOrvanHelpDlg.h"
 #include "ui/KPopupMenu.h"
 #include "ui/KRichEditor.h"
 #include "world/NPCManager.h"
@@ -66,10 +73,10 @@ protected:
           m_Language(KSystemConfig::Instance()->m_nNowLanguage, 0), m_Book(KOrvanMonsterCollectBookDlg::s_pBook, m_Open.Get()) {
         Region().Set(0);
         std::string base = "1\tx\t0\t0\n", home = "1\tone\n";
-        for (int id : {15601, 15608, 17401, 17405, 17413, 17414, 17415, 17416, 17417, 17418, 17419, 17426, 17436, 17441, 17442, 17454,
+        for (int id : {15601, 15608, 17401, 17405, 17413, 17414, 17415, 17416, 17417, 17418, 17419, 17426, 17436, 17441, 17442, 17445, 17446, 17447, 17448, 17449, 17450, 17451, 17454,
                        17455, 17456, 22008, 22009, 22010, 22011, 22012}) {
-            base += std::to_string(id) + "\tx\t0\t0\n";
-            home += std::to_string(id) + "\t<" + std::to_string(id) + ">\n";
+            base += std::to_string(id) + (id >= 17448 && id <= 17450 ? "\tx%d\t0\t0\n" : "\tx\t0\t0\n");
+            home += std::to_string(id) + "\t<" + std::to_string(id) + (id >= 17448 && id <= 17450 ? ">%d\n" : ">\n");
         }
         m_Tables.Set(GameTextTables::kBase, base);
         m_Tables.Set(GameTextTables::kHome, home);
@@ -335,6 +342,30 @@ TEST_F(MonsterPanelTest, TheButtonsSendTheirRequests) {
     book->ShowWindow(eShow_Show, 0);
     panel->OnCloseBook();
     EXPECT_TRUE(book->IsHidden());
+}
+
+TEST_F(MonsterPanelTest, TheHelpButtonOpensTheHelpOfTheRegion) {
+    KOrvanMCollectBookMonsterInfo* panel = Open(false);
+    ASSERT_NE(panel, nullptr);
+    const std::vector<KDialogBase*> helps = LoadLayoutText(
+        UI().Manager(), R"(<Layout><Dialog Class="KOrvanHelpDlg" Width="300" Height="300"/>)"
+                        R"(<Dialog Class="KOrvanHelpExtendDlg" Width="300" Height="300"/></Layout>)");
+    ASSERT_EQ(helps.size(), 2u);
+    struct SCase {
+        int region;
+        uint16_t shown, hidden;
+    };
+    for (const SCase& c : {SCase{0, 2055, 2085}, SCase{3, 2085, 2055}}) {
+        SCOPED_TRACE(c.region);
+        Region().Set(c.region);
+        for (KDialogBase* h : helps) h->ShowWindow(eShow_Hide, 0);
+        KDialogBase* book = UI().Manager()->GetDialog(2053);
+        book->ShowWindow(eShow_Show, 0);
+        panel->OnOpenHelpDlg();
+        EXPECT_FALSE(UI().Manager()->GetDialog(c.shown)->IsHidden());
+        EXPECT_TRUE(UI().Manager()->GetDialog(c.hidden)->IsHidden());
+        EXPECT_TRUE(book->IsHidden());
+    }
 }
 
 TEST_F(MonsterPanelTest, TipsEffectsAndTheTurnedMark) {
@@ -663,6 +694,194 @@ TEST_F(MonsterPanelTest, TheInformationWindowShowsItsPageAndHidesOnEscape) {
         info->OnCancel();
         EXPECT_EQ(info->IsHidden(), c.hidden) << c.closeState;
     }
+}
+
+// ---- the title page and its information panel ----------------------------------------------
+
+std::string TitleLayout() {
+    std::string labels;
+    for (int i = 0; i < 4; ++i) labels += R"(<Child Kind="KLabel" Width="80" Height="14" Title="-"/>)";
+    return R"(<Layout><Dialog Class="KTestDialog" Kind="2053" Width="800" Height="520">)"
+           R"(<Child Kind="KOrvanMCollectBookEntitlePage" Width="300" Height="480">)"
+           R"(<Child Kind="KComboBox" Width="120" Height="20"/><Child Kind="KListCtrl" Width="280" Height="300"/>)"
+           R"(<Child Kind="KButton" Width="20" Height="20"/><Child Kind="KButton" Width="20" Height="20"/>)" +
+           labels +
+           R"(</Child><Child Kind="KOrvanMCollectBookEntitleInfo" X="300" Width="480" Height="480">)"
+           R"(<Child Kind="KButton" Width="20" Height="20"/><Child Kind="KWindowBase" Width="40" Height="40"/>)"
+           R"(<Child Kind="KButton" Width="20" Height="20"/><Child Kind="KButton" Width="20" Height="20"/>)"
+           R"(<Child Kind="KListCtrl" Width="300" Height="200"/>)"
+           R"(<Child Kind="KLabel" Width="80" Height="14" Title="-"/><Child Kind="KLabel" Width="80" Height="14" Title="-"/>)"
+           R"(</Child></Dialog></Layout>)";
+}
+
+class BookTitlesTest : public MonsterPanelTest {
+protected:
+    BookTitlesTest() {
+        Switches().Set(FO_ENABLEENTITLE, 1);
+        Switches().Set(FO_ENABLENEWENTITLE, 0);
+        CEntitleManager* titles = Singletons().Fresh<CEntitleManager>();
+        KLogCapture quiet;
+        titles->Init();  // the scratch tree has no title tables: empty lists
+        m_pBoss = titles->GetTheBossManager();
+        m_pBoss->m_bBossTitlesOn = 1;
+        // Boss chain 7 of NPC 10: grades 1, 5, 10 in area 70; instance
+        // chain 8 (boss group 7); a second boss chain 9 outside the area.
+        Title(0, 7, 1, 1, {10}, u"Boar hunt", u"Boar hunter");
+        Title(0, 7, 2, 5, {10}, u"Boar hunt", u"Boar slayer");
+        Title(0, 7, 3, 10, {10}, u"Boar hunt", u"Boar bane");
+        Title(0, 9, 1, 1, {11}, u"Wolf hunt", u"Wolf hunter");
+        Title(1, 8, 1, 3, {7}, u"Den", u"Den walker").strAbilityPicture = u"MINIMAP.DEN";
+        Title(1, 8, 2, 8, {7}, u"Den", u"Den master");
+        Title(2, 70, 1, 1, {8}, u"Boar woods", u"Woodsman").wAreaID = 70;
+        m_pBoss->m_mapArea[70] = {7};
+        m_pBoss->m_mapInstance[8] = {7};
+    }
+    SEntitleData& Title(int type, int group, int level, int kills, std::vector<uint16_t> members, const char16_t* first,
+                        const char16_t* second) {
+        auto* r = new SEntitleData();
+        r->wType = uint16_t(type), r->wGroup = uint16_t(group), r->wLevel = uint16_t(level), r->nKillCount = kills;
+        for (uint16_t m : members) r->vecMember.PushBack(m);
+        r->strTitle = first, r->strDescription = second;
+        m_pBoss->TypeList(type)->PushBack(r);
+        return *r;
+    }
+    void OpenTitles() {
+        const std::vector<KDialogBase*> made = LoadLayoutText(UI().Manager(), TitleLayout());
+        ASSERT_EQ(made.size(), 1u);
+        m_pPage = dynamic_cast<KOrvanMCollectBookEntitlePage*>(made[0]->m_vecChild[0]);
+        m_pInfo = dynamic_cast<KOrvanMCollectBookEntitleInfo*>(made[0]->m_vecChild[1]);
+        ASSERT_NE(m_pPage, nullptr);
+        ASSERT_NE(m_pInfo, nullptr);
+        if (!m_pPage->m_pList) m_pPage->InitWindow();
+        if (!m_pInfo->m_pGradeList) m_pInfo->InitWindow();
+        m_Open->m_pEntitlePage = m_pPage;
+    }
+    static std::u16string LabelText(const KLabel* label) {
+        return label && label->m_pText ? std::u16string(label->m_pText->m_strText.View()) : u"";
+    }
+    std::vector<std::u16string> Captions() const {
+        std::vector<std::u16string> out;
+        for (const KBasicString& c : m_pPage->m_vecCaptions) out.emplace_back(c.View());
+        return out;
+    }
+    void Kills(uint16_t npc, uint16_t count) { m_Player.S2cUpdateDefeatData(npc, count); }
+
+    CEntitleManger_TheBoss* m_pBoss = nullptr;
+    KOrvanMCollectBookEntitlePage* m_pPage = nullptr;
+    KOrvanMCollectBookEntitleInfo* m_pInfo = nullptr;
+};
+
+TEST_F(BookTitlesTest, AChainShowsItsHighestReachedGrade) {
+    struct SCase {
+        uint16_t kills;
+        const char16_t* caption;
+        bool grey;
+        int boxState, grade, complete;
+    };
+    const SCase cases[] = {{0, u"Boar hunt", true, 2, -1, 0},
+                           {5, u"Boar slayer", false, 0, 2, 0},
+                           {12, u"Boar bane", false, 0, 3, 1}};
+    OpenTitles();
+    EXPECT_EQ(m_pPage->m_vecAreas, (std::vector<uint16_t>{70}));
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.kills);
+        if (c.kills) Kills(10, c.kills);
+        m_pPage->Update(0, 0);
+        // One row: chain 9's boss is not in the area's list.
+        ASSERT_EQ(m_pPage->m_pList->GetItemCount(), 1);
+        EXPECT_EQ(Captions(), (std::vector<std::u16string>{c.caption}));
+        const SEntitleRowRecord& row = m_pPage->m_vecRows[0];
+        ASSERT_NE(row.pCheckBox, nullptr);
+        EXPECT_EQ(row.pCheckBox->m_Caption.m_Color.g, c.grey ? 200 : 0);
+        EXPECT_EQ(row.pCheckBox->m_nButtonState, c.boxState);
+        EXPECT_EQ(row.nGroup, 7);
+        EXPECT_EQ(row.nGrade, c.grade);
+        EXPECT_EQ(row.bComplete, c.complete);
+        EXPECT_EQ(row.nSuccess, c.kills);
+    }
+    // Type 0 on its only area: both area buttons disabled; types 1 and 2
+    // disable them and empty the area label.
+    EXPECT_EQ(m_pPage->m_pPrevBtn->m_nButtonState, 2);
+    EXPECT_EQ(m_pPage->m_pNextBtn->m_nButtonState, 2);
+    EXPECT_EQ(LabelText(m_pPage->m_pAreaLabel), u"Boar woods");
+    m_pPage->Update(1);
+    EXPECT_EQ(m_pPage->m_nType, 1);
+    EXPECT_EQ(LabelText(m_pPage->m_pAreaLabel), u"");
+    EXPECT_EQ(LabelText(m_pPage->m_pTypeLabel), u"<17446>");
+    EXPECT_EQ(Captions(), (std::vector<std::u16string>{u"Den master"}));
+}
+
+TEST_F(BookTitlesTest, CheckingARowSendsTheTitleAndUnchecksTheOthers) {
+    Kills(10, 5);
+    OpenTitles();
+    m_pPage->Update(0, 0);
+    ASSERT_EQ(m_pPage->m_vecRows.size(), 1u);
+    Sent().Clear();
+    m_pPage->OnCommand(7, (0 << 16) | 1);
+    m_pPage->OnCommand(7, (0 << 16) | 0);
+    m_pPage->OnCommand(7, (5 << 16) | 1);  // no such row
+    ASSERT_EQ(Sent().Sent().size(), 2u);
+    const SSentGameMessage& set = Sent().Sent()[0];
+    EXPECT_EQ(set.mainType, 63);
+    EXPECT_EQ(set.byCmdType, 0);
+    ASSERT_EQ(set.payload.size(), 24u);
+    // Bytes 12-13 group, 14-15 grade, 16-17 type of the message; the rest 0.
+    EXPECT_EQ(std::vector<uint8_t>(set.payload.begin() + 8, set.payload.begin() + 14),
+              (std::vector<uint8_t>{7, 0, 2, 0, 0, 0}));
+    size_t nonZero = 0;
+    for (size_t i = 0; i < set.payload.size(); ++i)
+        if (i < 8 || i >= 14) nonZero += set.payload[i] != 0 ? 1 : 0;
+    EXPECT_EQ(nonZero, 0u);
+    const SSentGameMessage& clear = Sent().Sent()[1];
+    EXPECT_EQ(clear.byCmdType, 1);
+    EXPECT_EQ(clear.payload, std::vector<uint8_t>(8, 0));
+    // The renewed titles send nothing from the check boxes.
+    Switches().Set(FO_ENABLENEWENTITLE, 1);
+    Sent().Clear();
+    m_pPage->OnCommand(7, (0 << 16) | 1);
+    EXPECT_TRUE(Sent().Sent().empty());
+    // The server's shown title checks its row.
+    m_Player.m_ShownBossEntitle = {0, 7, 2};
+    m_pPage->UpdateCheckBox(0, 7, nullptr);
+    EXPECT_EQ(m_pPage->m_vecRows[0].pCheckBox->GetCheck(), 1);
+}
+
+TEST_F(BookTitlesTest, TheInformationPanelListsTheGrades) {
+    Kills(10, 5);
+    OpenTitles();
+    SEntitleRowRecord row;
+    row.nGroup = 8, row.nSuccess = 5, row.nGrade = 1;
+    m_pInfo->UpdateData(row, 1);
+    ASSERT_EQ(m_pInfo->m_vecGrades.size(), 2u);
+    EXPECT_EQ(m_pInfo->m_vecGrades[0].strName, KBasicString(u"Den walker"));
+    EXPECT_EQ(m_pInfo->m_vecGrades[0].strCount, KBasicString(u"<17449>3"));
+    EXPECT_EQ(m_pInfo->m_vecGrades[0].bReached, 1);
+    EXPECT_EQ(m_pInfo->m_vecGrades[1].strCount, KBasicString(u"<17449>8"));
+    EXPECT_EQ(m_pInfo->m_vecGrades[1].bReached, 0);
+    EXPECT_EQ(LabelText(m_pInfo->m_pCountLabel), u"5/60000");
+    EXPECT_EQ(LabelText(m_pInfo->m_pTextLabel), u"Den");
+    EXPECT_FALSE(Shown(m_pInfo->m_pCompleteMark));
+    EXPECT_EQ(m_pInfo->m_strMapPicture, KBasicString(u"MINIMAP.DEN"));
+    EXPECT_EQ(m_pInfo->m_bModelLoaded, 0);
+    EXPECT_FALSE(Shown(m_pInfo->m_pTurnBtn1));
+    // A boss chain shows its first boss's doll; a type-1 chain removes it.
+    row.nGroup = 7, row.bComplete = 1;
+    m_pInfo->UpdateData(row, 0);
+    EXPECT_EQ(m_pInfo->m_bModelLoaded, 1);
+    EXPECT_EQ(m_pInfo->m_Doll.m_wNpcID, 10);
+    EXPECT_TRUE(Shown(m_pInfo->m_pTurnBtn1));
+    EXPECT_TRUE(Shown(m_pInfo->m_pCompleteMark));
+    EXPECT_TRUE(m_pInfo->m_strMapPicture.IsEmpty());
+    row.nGroup = 8;
+    m_pInfo->UpdateData(row, 1);
+    EXPECT_EQ(m_pInfo->m_bModelLoaded, 0);
+    // An unknown type or chain leaves the panel as it was.
+    m_pInfo->UpdateData(row, 65535);
+    row.nGroup = 99;
+    m_pInfo->UpdateData(row, 0);
+    EXPECT_EQ(m_pInfo->m_vecGrades.size(), 2u);
+    // A count text with a stray conversion prints it as text.
+    EXPECT_EQ(std::u16string(KOrvanMCollectBookEntitleInfo::CountLine(KBasicString(u"%s of %d"), 4).View()), u"%s of %d");
 }
 
 }  // namespace

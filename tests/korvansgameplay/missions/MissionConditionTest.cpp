@@ -90,8 +90,14 @@ TEST_F(MissionConditionTest, EachTypeWithAndWithoutNegation) {
         CTeamManager* t = CTeamManager::Exists() ? CTeamManager::Instance() : Singletons().Fresh<CTeamManager>();
         t->m_bInTeam = 1;
         t->m_nTeamKind = kind;
-        t->m_vecMemberIds.assign(states.size(), 1);
-        t->m_vecMemberStates = states;
+        // The main player at member index 0, the others behind with their states.
+        t->SetTotalMemberCount(int32_t(states.size()) + 1);
+        t->m_byMainPlayerInfoIdx = 0;
+        for (size_t i = 0; i < states.size(); ++i) {
+            t->SetMemberInfo(int32_t(i) + 1, {KBasicString(u"Mate"), 1, 0x10 + uint64_t(i)});
+            t->SetMemberState(int32_t(i) + 1, {states[i]});
+        }
+        t->RebuildMemberIds();
     };
     auto raid = [this](std::vector<std::pair<uint8_t, uint8_t>> members) {
         CRAIDManager* r = CRAIDManager::Exists() ? CRAIDManager::Instance() : Singletons().Fresh<CRAIDManager>();

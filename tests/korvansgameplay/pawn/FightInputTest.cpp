@@ -18,6 +18,7 @@
 #include "base/SysFunctionManager.h"
 #include "KLogCapture.h"
 #include "furniture/KFurnitureActor.h"
+#include "furniture/KFurnitureSkeletalMeshActor.h"
 #include "guild/GuildManager.h"
 #include "hud/KOrvanTargetBloodDlg.h"
 #include "actors/KSkeletalMeshActor.h"
@@ -725,16 +726,17 @@ namespace {
 // (26/89).
 TEST_F(FightInputTest, UsableFurnitureShowsItsCursorAsksOnceAndAClickPreChecksItsUse) {
     CGuildManager* guild = Singletons().Fresh<CGuildManager>();
-    KSkeletalMeshActor body;
+    KFurnitureSkeletalMeshActor body;
     KFurnitureActor chair;
-    chair.m_pMeshActor = &body;
+    chair.m_pVisionActor = &body;
     chair.m_Pos = KVector3{-120.0f, -150.0f, 0.0f};
-    // Without a placement, or with one that cannot be used: ground.
+    // Without a record, or with one that cannot be used: ground.
     EXPECT_EQ(Main()->FurnitureCursor(&chair), KMainPlayerController::kCursorGround);
-    chair.m_bHasPlacement = 1;
-    chair.m_Placement.wFurnitureID = 0x0203;
-    chair.m_Placement.byInstance = 7;
-    chair.m_Placement.byUseKind = 3;
+    SFurnitureInfo chairInfo;
+    chairInfo.wFurnitureID = 0x0203;
+    chairInfo.dwSlotIndex = 7;
+    chairInfo.byUseKind = 3;
+    chair.m_pFurnitureInfo = &chairInfo;
     EXPECT_EQ(Main()->FurnitureCursor(&chair), KMainPlayerController::kCursorGround);
     EXPECT_TRUE(Sent().Sent().empty());
     // A usable one: cursor 18; the first rest shows its head info and asks
@@ -742,7 +744,7 @@ TEST_F(FightInputTest, UsableFurnitureShowsItsCursorAsksOnceAndAClickPreChecksIt
     for (uint8_t use : {uint8_t(1), uint8_t(2)}) {
         Sent().Clear();
         chair.SetShowHeadInfo(0);
-        chair.m_Placement.byUseKind = use;
+        chairInfo.byUseKind = use;
         EXPECT_EQ(Main()->FurnitureCursor(&chair), KMainPlayerController::kCursorFurniture);
         EXPECT_EQ(Main()->FurnitureCursor(&chair), KMainPlayerController::kCursorFurniture);
         EXPECT_EQ(chair.IsShowHeadInfo(), 1);
@@ -760,8 +762,9 @@ TEST_F(FightInputTest, UsableFurnitureShowsItsCursorAsksOnceAndAClickPreChecksIt
     EXPECT_EQ(Main()->FurnitureCursor(&shelf), KMainPlayerController::kCursorGround);
     shelf.m_bCollisionWithCamera = 1;
     EXPECT_EQ(Main()->FurnitureCursor(&shelf), KMainPlayerController::kCursorNormal);
-    shelf.m_bHasPlacement = 1;
-    shelf.m_Placement.byClass = 5;
+    SFurnitureInfo shelfInfo;
+    shelfInfo.byListKind = 5;
+    shelf.m_pFurnitureInfo = &shelfInfo;
     EXPECT_EQ(Main()->FurnitureCursor(&shelf), KMainPlayerController::kCursorGround);
 
     // The click selects the chair and sends the pre-check: slot, furniture
@@ -800,7 +803,7 @@ TEST_F(FightInputTest, UsableFurnitureShowsItsCursorAsksOnceAndAClickPreChecksIt
     EXPECT_TRUE(Moves().empty()) << "no walk";
     // With nothing placed chosen, no pre-check goes out.
     guild->SetSelectFurniture(&shelf, 0);
-    shelf.m_bHasPlacement = 0;
+    shelf.m_pFurnitureInfo = nullptr;
     EXPECT_EQ(guild->C2SPreCheckUseFurniture(), -1);
     guild->SetSelectFurniture(nullptr, 0);
     guild->m_pHoverFurniture = nullptr;
@@ -842,15 +845,17 @@ TEST_F(FightInputTest, EditModeClicksSetDownPickUpStoreAndTakeOutFurniture) {
         CGuildManager* guild = Singletons().Fresh<CGuildManager>();
         guild->m_bEditHome = 1;
         KFurnitureActor piece, blocker;
-        piece.m_bHasPlacement = 1;
-        piece.m_Placement = SFurniturePlacement{};
-        piece.m_Placement.wFurnitureID = 0x0412;
-        piece.m_Placement.byInstance = 9;
-        piece.m_Placement.byPlaceKind = c.placeKind;
-        piece.m_Placement.byWallSide = 1;
+        constexpr uint32_t kNoCell = 0xFFFFFFFFu;
+        SFurnitureInfo pieceInfo, blockerInfo;
+        pieceInfo.wFurnitureID = 0x0412;
+        pieceInfo.dwSlotIndex = 9;
+        pieceInfo.byCategory = c.placeKind;
+        pieceInfo.byFacing = 1;
+        pieceInfo.dwGridIndex = kNoCell;
+        piece.m_pFurnitureInfo = &pieceInfo;
         piece.m_Pos = KVector3{-101.0f, -143.0f, 35.0f};
-        blocker.m_bHasPlacement = 1;
-        blocker.m_Placement.byPlaceKind = 1;
+        blockerInfo.byCategory = 1;
+        blocker.m_pFurnitureInfo = &blockerInfo;
         blocker.m_Pos = c.blocker ? KVector3{-102.0f, -142.0f, 0.0f} : KVector3{200.0f, 200.0f, 0.0f};
         guild->m_FurnitureActors = {&piece, &blocker};
         if (c.room) guild->m_Rooms.push_back(CGuildManager::SGuildRoom{1, -180, -60, -200, -100});
@@ -876,7 +881,7 @@ TEST_F(FightInputTest, EditModeClicksSetDownPickUpStoreAndTakeOutFurniture) {
             const KVector3 at = c.placeKind == 4 ? KVector3{-64.0f, -143.0f, 35.0f} : KVector3{-101.0f, -143.0f, 35.0f};
             const int32_t index = terrain->GetWalkableGridIndex(at);
             const KVector3 centre = terrain->GetWalkableGridPos(index, 0.0f);
-            EXPECT_EQ(piece.m_Placement.nGridIndex, index);
+            EXPECT_EQ(pieceInfo.dwGridIndex, uint32_t(index));
             EXPECT_FLOAT_EQ(piece.m_Pos.x, centre.x);
             EXPECT_FLOAT_EQ(piece.m_Pos.y, centre.y);
             EXPECT_FLOAT_EQ(piece.m_Pos.z, 35.0f);
@@ -884,7 +889,7 @@ TEST_F(FightInputTest, EditModeClicksSetDownPickUpStoreAndTakeOutFurniture) {
             EXPECT_EQ(guild->m_PendingEdits[0].bySlot, 9);
             EXPECT_EQ(guild->m_PendingEdits[0].dwGridIndex, uint32_t(index));
         } else {
-            EXPECT_EQ(piece.m_Placement.nGridIndex, -1);
+            EXPECT_EQ(pieceInfo.dwGridIndex, kNoCell);
         }
         if (c.storeSent) {
             ASSERT_EQ(Sent().Sent().size(), 1u);
@@ -918,10 +923,11 @@ TEST_F(FightInputTest, EditModeTurnsMovesAndBoundsTheCameraToTheRoom) {
     camera->m_nCameraMode = 4;
     KSkeletalMeshActor body;
     KFurnitureActor piece;
-    piece.m_pMeshActor = &body;
-    piece.m_bHasPlacement = 1;
-    piece.m_Placement.byPlaceKind = 1;
-    piece.m_Placement.byWallSide = 4;
+    piece.m_pVisionActor = &body;
+    SFurnitureInfo pieceInfo;
+    pieceInfo.byCategory = 1;
+    pieceInfo.byFacing = 4;
+    piece.m_pFurnitureInfo = &pieceInfo;
     piece.m_Pos = KVector3{-101.0f, -143.0f, 0.0f};
     guild->m_FurnitureActors = {&piece};
     guild->m_pSelectedFurniture = &piece;
@@ -931,12 +937,12 @@ TEST_F(FightInputTest, EditModeTurnsMovesAndBoundsTheCameraToTheRoom) {
     piece.m_Rot.yaw = 1234;
     SClientPoint at{320, 240};
     EXPECT_EQ(Main()->OnRButtonDown(&at), 1);
-    EXPECT_EQ(piece.m_Placement.byWallSide, 1);
+    EXPECT_EQ(pieceInfo.byFacing, 1);
     EXPECT_EQ(piece.m_Rot.yaw, 0);
     EXPECT_EQ(body.m_Rot.yaw, 0);
     EXPECT_EQ(Main()->m_nButtonState, KMainPlayerController::kButtonNone);
     guild->OnRotateSelectFurniture(0);
-    EXPECT_EQ(piece.m_Placement.byWallSide, 4);
+    EXPECT_EQ(pieceInfo.byFacing, 4);
     EXPECT_EQ(body.m_Rot.yaw, 49152);
 
     // Moving with the left button down picks the piece up; it follows the point.
@@ -1053,9 +1059,10 @@ TEST_F(FightInputTest, ASeatIsUsedOnlyThroughItsBone) {
     for (const Case& c : names) EXPECT_EQ(CGuildManager::SeatBoneName(c.seat), KBasicString(c.bone)) << c.seat;
     CGuildManager* guild = Singletons().Fresh<CGuildManager>();
     KFurnitureActor chair;
-    chair.m_bHasPlacement = 1;
-    chair.m_Placement.wFurnitureID = 0x0203;
-    chair.m_Placement.byInstance = 7;
+    SFurnitureInfo chairInfo;
+    chairInfo.wFurnitureID = 0x0203;
+    chairInfo.dwSlotIndex = 7;
+    chair.m_pFurnitureInfo = &chairInfo;
     guild->m_pSelectedFurniture = &chair;
     Sent().Clear();
     // Without a skeletal mesh there is no seat bone: nothing is sent.

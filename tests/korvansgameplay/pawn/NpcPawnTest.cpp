@@ -898,10 +898,10 @@ TEST_F(NpcPawnTest, FrameSideTestNewIdAndLevelRecord) {
         wolf->Tick(0.1);
         EXPECT_EQ(wolf->m_bHide, 1) << "a stranger's wolf";
         team->m_bInTeam = 1;
-        team->m_vecMemberIds = {0x900};
+        team->SetMemberIds({0x900});
         wolf->Tick(0.1);
         EXPECT_EQ(wolf->m_bHide, 0) << "the master is in the main player's team";
-        team->m_vecMemberIds.clear();
+        team->SetMemberIds({});
         wolf->Tick(0.1);
         EXPECT_EQ(wolf->m_bHide, 1);
         main->m_nObjectID = 0x900;
@@ -922,7 +922,7 @@ TEST_F(NpcPawnTest, FrameSideTestNewIdAndLevelRecord) {
         m_pNPC->SetFightID(0);  // side 0: the master's team
         m_pNPC->m_qwOwnerID = 0x901;
         EXPECT_FALSE(m_pNPC->IsOnMainPlayersSide());
-        team->m_vecMemberIds = {0x901};
+        team->SetMemberIds({0x901});
         EXPECT_TRUE(m_pNPC->IsOnMainPlayersSide());
         m_pNPC->m_qwOwnerID = 0;
         main->SetCampMask(5);

@@ -211,7 +211,7 @@ TEST_F(PlayerHitPresentationTest, HitTextsFollowRoleKindAndRegion) {
     KPlayerBase* mate = Player(0x702, u"Mate");
     CTeamManager* team = Singletons().Fresh<CTeamManager>();
     team->m_bInTeam = 1;
-    team->m_vecMemberIds.push_back(0x702);
+    team->SetMemberIds({0x702});
     struct Case {
         int32_t region;
         KPlayerBase* attacker;

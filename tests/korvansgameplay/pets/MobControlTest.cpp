@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "EngineTestRenderer.h"
 #include "GameTestFixture.h"
 #include "KLogCapture.h"
 #include "MessageWriter.h"
@@ -681,6 +682,98 @@ TEST_F(MobControlTest, ADropOutsideHidesAnEmptiedSlotAndTheBackgroundMovesTheBar
     EXPECT_EQ(m_pBar->m_nY, 768 - 100 - m_pBar->m_nHeight) << "kept above the bottom border";
     m_pBar->OnLButtonUp(origin, KPoint{105, 770});
     EXPECT_EQ(m_pBar->m_bMoving, 0);
+}
+
+TEST_F(MobControlTest, TheBarDrawsThroughItsOwnCacheOnlyWithAMainPlayerAndAlpha) {
+    EngineTestRenderer renderer;
+    m_pBar->SetRelativePos(200, 700);
+    m_pBar->ShowWindow(eShow_Show, 0);
+    auto setAlpha = [&](uint8_t alpha) {
+        m_pBar->m_byAlphaMode = 2;  // the bar's own level
+        m_pBar->m_byAlphaLevel = alpha;
+        m_pBar->m_bNeedCalculateAlpha = 1;
+    };
+    const struct {
+        const char* what;
+        bool main, shown;
+        uint8_t alpha;
+        bool cacheBuilt;       // a first frame with everything on filled the cache
+        size_t cacheFills;     // render targets set (the cache filled)
+        size_t cacheDraws;     // the cache texture drawn at the bar's place
+        int32_t validAfter;
+    } cases[] = {
+        {"no main player", false, true, 255, false, 0, 0, 0},
+        {"no main player, a filled cache", false, true, 255, true, 0, 0, 1},
+        {"hidden", true, false, 255, false, 0, 0, 0},
+        {"hidden, a filled cache", true, false, 255, true, 0, 0, 1},
+        {"zero alpha: nothing drawn, the cache left to fill", true, true, 0, false, 0, 0, 0},
+        {"zero alpha, a filled cache: the cache drawn", true, true, 0, true, 0, 1, 1},
+        {"an invalid cache is filled, then drawn", true, true, 255, false, 1, 1, 1},
+        {"a filled cache is drawn as it is", true, true, 255, true, 0, 1, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_pBar->OnDirtyNotify();
+        ASSERT_EQ(m_pBar->m_bCacheValid, 0);
+        m_pBar->ShowWindow(eShow_Show, 0);
+        setAlpha(255);
+        if (c.cacheBuilt) {
+            m_pBar->RenderWindow(KPoint{0, 0}, 0);
+            ASSERT_EQ(m_pBar->m_bCacheValid, 1);
+        }
+        setAlpha(c.alpha);
+        if (!c.shown) m_pBar->ShowWindow(eShow_Hide, 0);
+        m_pBar->m_bCacheValid = c.cacheBuilt ? 1 : 0;  // hiding may have marked it
+        renderer.ClearCalls();
+        {
+            ValueScope<KPlayerBase*> main(KPlayerBase::s_pMainPlayer, c.main ? m_pMain : nullptr);
+            m_pBar->RenderWindow(KPoint{0, 0}, 0);
+        }
+        EXPECT_EQ(renderer.Count("SetRenderTarget"), c.cacheFills);
+        const auto draws = renderer.Calls("DrawTileTexture");
+        ASSERT_EQ(draws.size(), c.cacheDraws);
+        if (!draws.empty()) {
+            EXPECT_EQ(draws[0].args[2], 200.0);
+            EXPECT_EQ(draws[0].args[3], 700.0);
+            EXPECT_EQ(draws[0].args[4], double(m_pBar->m_nWidth));
+            EXPECT_EQ(draws[0].args[5], double(m_pBar->m_nHeight));
+            EXPECT_EQ(uint32_t(draws[0].args[9]), 0xFFFFFFFFu);
+        }
+        if (c.cacheDraws == 0 && c.cacheFills == 0) EXPECT_TRUE(renderer.m_vecCalls.empty());
+        EXPECT_EQ(m_pBar->m_bCacheValid, c.validAfter);
+    }
+    EXPECT_EQ(m_pBar->IsShortcutItemPageDataLoaded(0), 1);
+    EXPECT_EQ(m_pBar->IsShortcutItemPageDataLoaded(1), 1);
+}
+
+TEST_F(MobControlTest, ADirtyNoticeInvalidatesOnlyTheBarsOwnCache) {
+    KTestDialog* outer = UI().Dialog(0x0201, 0, 0, 600, 100, 2);
+    ASSERT_NE(outer, nullptr);
+    auto* plain = static_cast<KDialogBase*>(outer->AddClientWindow(u"KTestDialog", 0, 0, 50, 50, 0, 1));
+    ASSERT_NE(plain, nullptr);
+    ValueScope<KWindowBase*> parent(m_pBar->m_pParent, outer);
+    const struct {
+        const char* what;
+        KDialogBase* notified;
+        int32_t outerValidAfter, ownValidAfter;
+    } cases[] = {
+        {"the bar keeps the notice to itself", m_pBar, 1, 0},
+        {"a plain dialog inside passes it up", plain, 0, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        outer->m_bCacheValid = 1;
+        c.notified->m_bCacheValid = 1;
+        EXPECT_EQ(c.notified->OnDirtyNotify(), 1);
+        EXPECT_EQ(outer->m_bCacheValid, c.outerValidAfter);
+        EXPECT_EQ(c.notified->m_bCacheValid, c.ownValidAfter);
+    }
+    // The bar's own refreshes (a hand-over's slots) mark its cache only.
+    outer->m_bCacheValid = 1;
+    m_pBar->m_bCacheValid = 1;
+    ASSERT_EQ(Dispatch(kMob, 2, HandOver({70})), 0);
+    EXPECT_EQ(m_pBar->m_bCacheValid, 0);
+    EXPECT_EQ(outer->m_bCacheValid, 1);
 }
 
 }  // namespace

@@ -328,7 +328,7 @@ TEST_F(TeamsAndRaidsTest, TeamInformationFillsTheIdListAndTheWindowLines) {
         m_pTeam->ResetTeamData();
         JoinWith(Members(c.members));
         EXPECT_EQ(m_pTeam->m_nTotalMemberCount, int32_t(c.members));
-        EXPECT_EQ(m_pTeam->m_vecMemberIds.size(), c.lines);
+        EXPECT_EQ(size_t(m_pTeam->GetOtherMemberCount()), c.lines);
         EXPECT_TRUE(m_pTeam->IsLeader());
         EXPECT_EQ(m_pWindow->GetMemberCount(), int32_t(c.lines));
         EXPECT_FALSE(m_pWindow->IsHidden());
@@ -338,8 +338,11 @@ TEST_F(TeamsAndRaidsTest, TeamInformationFillsTheIdListAndTheWindowLines) {
         }
     }
     // Three members: the records behind the team are empty.
-    ASSERT_GE(m_pTeam->m_vecMemberInfo.size(), 3u);
-    EXPECT_EQ(m_pTeam->m_vecMemberInfo.size(), 3u);
+    EXPECT_EQ(m_pTeam->GetMemberRecordCount(), 3);
+    for (int32_t index : {3, 4}) {
+        EXPECT_TRUE(m_pTeam->m_aMemberInfo[index].strName.IsEmpty()) << index;
+        EXPECT_EQ(m_pTeam->m_aMemberInfo[index].qwUID, 0u) << index;
+    }
     // Bob's line finds him by id; an unknown id and 0 find nothing.
     EXPECT_NE(m_pWindow->GetMemberInfoByUID(uint32_t(Members(2)[1].id), uint32_t(Members(2)[1].id >> 32)), nullptr);
     EXPECT_EQ(m_pWindow->GetMemberInfoByUID(0, 0), nullptr);
@@ -477,7 +480,10 @@ TEST_F(TeamsAndRaidsTest, CanInvitationInAndOutOfRaids) {
         SCOPED_TRACE(c.name);
         m_pTeam->m_bInTeam = c.inTeam;
         m_pTeam->m_bLeader = c.leader;
-        m_pTeam->m_vecMemberIds = c.targetInTeam ? std::vector<uint64_t>{kBobId} : std::vector<uint64_t>{};
+        if (c.targetInTeam)
+            m_pTeam->SetMemberIds({kBobId});
+        else
+            m_pTeam->SetMemberIds({});
         m_pRaid->m_bInRaid = c.inRaid;
         m_pRaid->m_bLeader = c.raidLeader;
         m_pRaid->m_bInviteAuthority = c.authority;
@@ -990,7 +996,7 @@ TEST_F(TeamsAndRaidsTest, SignsReachTheMapsOfMembersOnly) {
     ASSERT_EQ(m_pTeam->GetMemberRecordCount(), 2);
     const int32_t own = m_pTeam->FindMemberInfoIndex(kOwnId), other = m_pTeam->FindMemberInfoIndex(kBobId);
     ASSERT_TRUE(own >= 0 && other >= 0);
-    m_pTeam->m_vecMemberState[size_t(own)].nMapID = 7;
+    m_pTeam->m_aMemberState[own].nMapID = 7;
     struct Case {
         const char* name;
         uint8_t branch;
@@ -1007,8 +1013,8 @@ TEST_F(TeamsAndRaidsTest, SignsReachTheMapsOfMembersOnly) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CTeamSignManager::s_aTeamSignSlots[3].m_nLargeMapReady = 5;
-        m_pTeam->m_vecMemberInfo[size_t(other)].byBranch = c.branch;
-        CTeamManager::SMemberState& state = m_pTeam->m_vecMemberState[size_t(other)];
+        m_pTeam->m_aMemberInfo[other].byBranch = c.branch;
+        CTeamManager::SMemberState& state = m_pTeam->m_aMemberState[other];
         state.nMapID = c.map;
         state.fX = 120.0f;
         state.fY = -56.0f;

@@ -82,7 +82,8 @@ TEST_F(PopupMenuBuildTest, PlayerEntriesFollowTeamOnlineAndSwitches) {
     CTeamManager* team = CTeamManager::Instance();
     team->m_bInTeam = 1;
     team->m_bLeader = 1;
-    team->m_vecMemberIds = {1, 2, 3, 4, 5};
+    team->SetMemberIds({1, 2, 3, 4});
+    team->m_nTotalMemberCount = 5;
     team->m_byPickupType = 1;
     team->m_byDistributeType = 3;
     m_Request.m_byTargetOnline = 0;
@@ -125,7 +126,8 @@ TEST_F(PopupMenuBuildTest, PlayerEntriesFollowTeamOnlineAndSwitches) {
     Switches().Set(FO_ENABLESHOWOTHERINFO, 1);
     Switches().Set(FO_ENABLESWEETHEART, 1);
     Switches().Set(FO_ENABLEDICEALLOCATE, 1);
-    team->m_vecMemberIds = {1, 2};
+    team->SetMemberIds({1, 2});
+    team->m_nTotalMemberCount = 3;
     m_Request.m_byTargetOnline = 1;
     m_pWindows->CommonUpdatePopupMenu(m_Request);
     items = Commands();
@@ -388,7 +390,7 @@ TEST_F(PopupMenuBuildTest, EachPlayerCommandSendsItsRequest) {
     // 6 on a member of the own team reports result 6 instead of inviting
     // (the target must be found in the world; without a world, nothing).
     team->m_bInTeam = 1;
-    team->m_vecMemberIds = {target};
+    team->SetMemberIds({target});
     item.m_nCmdID = 6;
     m_pWindows->CommonPopupMenuCallback(choice);
     EXPECT_TRUE(Sent().Sent().empty());
@@ -776,7 +778,7 @@ TEST_F(PopupMenuBuildTest, TheStateWindowsSelfMenuShowsTheTeamsRulesAndItsChoice
     CTeamManager* team = CTeamManager::Instance();
     team->m_bInTeam = 1;
     team->m_bLeader = 1;
-    team->m_vecMemberIds = {77, 2};
+    team->SetMemberIds({77, 2});
     team->m_byPickupType = 1;
     UI().Layouts({{8, 16, 24, 16, 16, 8, 8, 8, 8, 0}});
     UI().Manager()->InitPopupMenu();
@@ -819,7 +821,7 @@ TEST_F(PopupMenuBuildTest, TheStateWindowsSelfMenuShowsTheTeamsRulesAndItsChoice
     UI().Manager()->DestroyKDialog(state);
     team->m_bInTeam = 0;
     team->m_bLeader = 0;
-    team->m_vecMemberIds.clear();
+    team->SetMemberIds({});
 }
 
 }  // namespace

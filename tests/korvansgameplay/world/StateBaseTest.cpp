@@ -114,9 +114,9 @@ TEST_F(StateBaseTest, GainedAndEndedLinesGoToTheAudience) {
         r.byBuffSign = c.harmful ? 2 : 0;
         m_pMain->m_nCampMask = 1;
         m_pOther->m_nCampMask = c.friendly ? 1 : 2;
-        CTeamManager::Instance()->m_vecMemberIds.clear();
+        CTeamManager::Instance()->SetMemberIds({});
         CTeamManager::Instance()->m_bInTeam = c.team ? 1 : 0;
-        if (c.team) CTeamManager::Instance()->m_vecMemberIds.push_back(0x200);
+        if (c.team) CTeamManager::Instance()->SetMemberIds({0x200});
         KPawnBase* owner = c.onMain ? static_cast<KPawnBase*>(m_pMain) : m_pOther;
         KStateBase* s = Start(owner, r, c.castByMain ? 0x100 : 0x999);
         End(owner, s);
