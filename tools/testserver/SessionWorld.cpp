@@ -1,6 +1,7 @@
 #include "SessionWorld.h"
 
 #include "ChampionshipWorld.h"
+#include "MonsterBookWorld.h"
 #include "DnaWorld.h"
 #include "ProgressWorld.h"
 
@@ -414,6 +415,8 @@ Reaction SessionWorld::React(uint64_t session, const Message& m, bool handshake)
             // The stall function unlocked (group 5 bit 0): the map window's
             // stall button prepares a stall (TradeWorld.h).
             reaction.replies.push_back(RecordMessage(36, 4, SUpdatePawnInfoRecord{id, 9, 5, int16_t(0 | 1 << 8), 0}));
+            // The monster book activated with three zones open (33/8).
+            reaction.replies.push_back(MonsterBookWorld::Activate(id));
             // Back after the wolf's fight: the elder (NPC 30) stands beside
             // the spawn point.
             if (p.wolfDead) {
@@ -771,6 +774,8 @@ Reaction SessionWorld::React(uint64_t session, const Message& m, bool handshake)
         }
         // The guild championship's say lines (ChampionshipWorld.h).
         if (m.mainType() == 20 && m.subCommand() == 0x10) ChampionshipWorld::React(m, p.id, reaction.replies);
+        // The monster book's page and monster requests (MonsterBookWorld.h).
+        if (m.mainType() == 33) MonsterBookWorld::React(m, p.id, reaction.replies);
         // Said again once he stands there, the guild master's talk begins
         // again with his menu.
         if (m.mainType() == 20 && m.subCommand() == 0x10 && p.guildMaster) {

@@ -7,5 +7,6 @@
 
 inline constexpr EOrvansDialogKinds eDialog_TopPanel = EOrvansDialogKinds(0x0203);
 inline constexpr EOrvansDialogKinds eDialog_FacebookLinkPublishDlg = EOrvansDialogKinds(0x0613);
+inline constexpr EOrvansDialogKinds eDialog_MonsterCollectBookDlg = EOrvansDialogKinds(0x0805);
 inline constexpr EOrvansDialogKinds eDialog_EventTipButtonDlg = EOrvansDialogKinds(0x081E);
 inline constexpr EOrvansDialogKinds eDialog_TextImageDescriptionDlg = EOrvansDialogKinds(0x0820);

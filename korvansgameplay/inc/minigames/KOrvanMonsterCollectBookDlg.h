@@ -1,25 +1,41 @@
 #pragma once
-// The monster book (dialog 2053). Thirty zone pages; each page holds its
-// monsters (a node per monster, in tree order: the groups in the order their
-// type first occurs in the zone's table, the monsters of a group in file
-// order) with the collection state and key count the server sends (main
-// type 33). The book holds the detail panel's state and the window state the
-// book's messages change (shown, zone, buttons, effects); its drawing and
-// layout come with the book's window. The book registers itself in s_pBook
-// while it exists.
+// The monster book (dialog 2053, KOrvanMonsterCollectBookDlg). Thirty zone
+// pages (KOrvanMCollectBookZonePage, children 1-30 of the book's layout);
+// each page holds its monsters (a node per monster, in tree order: the
+// groups in the order their type first occurs in the zone's table, the
+// monsters of a group in file order) with the collection state and key
+// count the server sends (main type 33), and shows them as the rows of its
+// tree (KMobCollectTreeCtrl, the page's first child), one CMobCollectTreeNode
+// a row. The page's nodes are the book's state; the rows take their caption,
+// colours and mark from them whenever a state is set. The book registers
+// itself in s_pBook while it exists.
+//
+// Children of the book, by position: 0 the back (not taken); 1-30 the zone
+// pages; 31 the monster panel; with the title tab (ENABLEDELMCBENTITLETAB
+// off) 32 the title page and 33 its second window; then the monster tab,
+// the title tab (title tab only), the previous and next zone buttons and
+// the two caption labels. A shorter layout leaves the rest empty.
 //
 // The mission conditions read the legacy completion members of a page
 // (m_bZoneCollected, m_vecCollectedTypes, m_vecCollected) through the book's
 // CheckMonsterCollectFlag* operations; the book's messages use the page's
 // own walks over the nodes (CheckTreeNodeByZone, CheckTreeNodeByType).
+//
+// Main thread only.
 #include <array>
 #include <cstdint>
 #include <vector>
 
+#include "base/OrvansDialogKinds_Activity.h"
 #include "core/KBasicString.h"
 #include "minigames/KOrvanMCollectBookMonsterInfo.h"
+#include "ui/KDialogBase.h"
+#include "ui/KTreeCtrl.h"
 
 class CU16TableReader;
+class KButtonBase;
+class KLabel;
+class KOrvanMCollectBookZonePage;
 
 // One row of a zone's table.
 struct SMonsterCollectData {
@@ -37,8 +53,72 @@ struct SMonsterCollectType {
     std::vector<SMonsterCollectData> vecRows;
 };
 
-class KOrvanMCollectBookZonePage {
+// One row of a zone page's tree: a group row (group type 0, monster -1) or
+// a monster row with the three captions of its states.
+class CMobCollectTreeNode : public CTreeNode {
 public:
+    // The caption at (x + 16, y + 2); the collected mark; the caption again
+    // in red while the player is turned into this row's monster.
+    void RenderNormal(int32_t xOffset) override;
+    // The same in the hover colour; the turned row's tip (UI string 6170).
+    void RenderHover(int32_t xOffset) override;
+    // "BOOK.BOOK015" over the row (8 wider without the collected mark).
+    void RenderSelected(int32_t xOffset) override;
+
+    int32_t m_nGroupType = 0;      // 1-5 monster rows, 0 group rows
+    int32_t m_nMonsterIndex = -1;  // serial - 1; -1 group rows
+    uint16_t m_wNpcID = 0;
+    int32_t m_nState = 0;
+    int32_t m_nKeys = 0;
+    KBasicString m_strCaption0, m_strCaption12, m_strCaption3;
+    int32_t m_bCollectedMark = 0;
+    int32_t m_nItemID = 0;
+    uint16_t m_wTurnValue = 0;
+
+private:
+    void RenderRow(int32_t xOffset, const KColor& colour, bool hover);
+};
+
+// The tree of a zone page (layout class "KMobCollectTreeCtrl").
+class KMobCollectTreeCtrl : public KTreeCtrl {
+    DECLARE_KRUNTIME_CLASS(KMobCollectTreeCtrl)
+public:
+    void class_PropertiesSetup() override;
+    // The base click (a group opens or closes, a monster row is selected),
+    // then a monster row becomes its page's current node and 33/3 asks for
+    // it; a group row sends nothing.
+    int OnClickNode(CTreeNode* node, const KPoint& point) override;
+    // The first monster row of the first group, or null.
+    CMobCollectTreeNode* GetFirstNode() const;
+    // The monster row of that index, or null.
+    CMobCollectTreeNode* FindRow(int32_t monster) const;
+    // The frame flag the page's UI events set and clear.
+    void SetFrame(int32_t on) { m_bShowFrame = on; }
+
+    int32_t m_bTypeComplete = 1;
+    int32_t m_bZoneComplete = 1;
+    int32_t m_bShowFrame = 0;
+    KColor m_FrameColor{255, 0x60, 0x67, 0x20};
+    // Escape (and key 20) reach the book from the focused tree.
+    int OnKey(uint8_t key) override;
+    KBasicString m_strGroupOpenPic, m_strGroupClosedPic;
+};
+
+class KOrvanMCollectBookZonePage : public KWindowBase {
+    DECLARE_KRUNTIME_CLASS(KOrvanMCollectBookZonePage)
+public:
+    void class_PropertiesSetup() override;
+    // The window's attributes, then "ZoneIndex".
+    int XMLSetProperties(TiXmlElement* element) override;
+    // The first child becomes the tree.
+    void InitWindow() override;
+    void RenderWindow(const KPoint& origin, int32_t mode) override;
+    // Event 2 clears and event 3 sets the tree's frame.
+    void OnGameUIEvent(int32_t event) override;
+    KMobCollectTreeCtrl* GetTree() const { return m_pTree; }
+    // The tree row of a monster (null without a tree or row).
+    CMobCollectTreeNode* Row(int32_t monster) const;
+
     static constexpr int32_t kFlagEntries = 64;  // monsters per zone in 33/9
     struct SNode {
         int32_t nMonster = 0;     // serial - 1
@@ -97,7 +177,6 @@ public:
     static int32_t BitmapState(const uint8_t* bitmap, size_t size, int32_t monster);
 
     int32_t m_nZoneIndex = -1;
-    bool m_bShown = false;
     std::vector<int32_t> m_vecGroupTypes;  // the group nodes, in order
     std::vector<KBasicString> m_vecGroupCaptions;
     uint8_t m_byAlpha = 255;  // the tree's alpha level
@@ -108,19 +187,42 @@ public:
 
 private:
     void SetState(SNode& node, int32_t state) const;
+    // The node's row takes the node's state, caption, colours and mark.
+    void SyncRow(const SNode& node) const;
+    void SelectRow(const SNode* node) const;
+    void BuildTreeRows();
     SNode* Node(int32_t monster);
     const SNode* m_pFound = nullptr;
     SNode* m_pCurrent = nullptr;
+    KMobCollectTreeCtrl* m_pTree = nullptr;
 };
 
-class KOrvanMonsterCollectBookDlg {
+class KOrvanMonsterCollectBookDlg : public KDialogBase {
+    DECLARE_KRUNTIME_CLASS(KOrvanMonsterCollectBookDlg)
 public:
+    static constexpr uint16_t kKind = eDialog_MonsterCollectBookDlg;
     static constexpr int32_t kDialogKind = 2053;
     static constexpr int32_t kZonePages = 30;
     // The open book, or null.
     static KOrvanMonsterCollectBookDlg* s_pBook;
 
-    KOrvanMonsterCollectBookDlg();
+    KOrvanMonsterCollectBookDlg() = default;
+
+    void class_PropertiesSetup() override;
+    uint16_t GetDialogKind() override { return kKind; }
+    // Takes the children by position, loads the zone tables and selects the
+    // first monster of zone 0; the book becomes s_pBook.
+    void InitWindow() override;
+    void Destroy() override;
+    // The back picture, "BOOK.BOOK020" above book level 0 and the children
+    // (cached), then the title at (70, 465).
+    void RenderWindow(const KPoint& origin, int32_t mode) override;
+    using KDialogBase::TickWindow;
+    void TickWindow(KViewport* viewport, double elapsed) override;
+    int OnShowWindow(int32_t shown) override;
+    void OnCancel() override;
+    int OnDirtyNotify() override;
+    void OnGameUIEvent(int32_t event) override;
 
     // The page 0-29, or null.
     KOrvanMCollectBookZonePage* GetZonePage(int32_t page);
@@ -142,11 +244,14 @@ public:
     // and its page's current node; otherwise the first node of zone 0 is
     // selected and zone 0, monster 0 asked for.
     static void ButtonRequest(uint8_t& zone, uint8_t& monster);
-    // Mode 0 shows the zone's page (a zone above 29 hides every page).
+    // Mode 0 shows the zone's page (a zone above 29 hides every page); mode
+    // 1 the title page (title tab only).
     void RefreshShowPage(int32_t mode, int32_t zone);
     // Previous and next buttons by the zone: state 0 or 2 (disabled).
     void RefreshButtonState();
-    void SpawnEffect(int32_t kind) { m_vecEffects.push_back(kind); }
+    // Kind 0 "UIEM02.D004" at (550, 242), kind 1 "UIEM02.D006" at (550, 360)
+    // of the book; other kinds nothing.
+    void SpawnEffect(int32_t kind);
     // Paging: the neighbouring zone is asked for (33/1, then 33/3 for its
     // first monster); its button stays disabled until the page arrives. The
     // next zone must lie below MOBCOLLECTMAXZONE and the opened zone count.
@@ -156,25 +261,32 @@ public:
     // at most once per half second (TickWindow), zone 0 and the panel's
     // monster are asked for.
     void OnSwitchMonsterPage();
+    void OnSwitchEnTitlePage();
+    // The tabs by the player's game-function flags and ENABLEENTITLE.
+    void UpdateFunFlagUI();
     // The tab pacing clock: elapsed seconds since the last tick.
-    void TickWindow(double elapsed);
+    void TickPacing(double elapsed);
+    // Shown: the opening sound, the tabs, the panel's turn buttons, and
+    // with ENABLECHINAMOBCOLLECT on the first showing since the main screen
+    // was built opens the summon window (2077) at the book's right edge.
     // Hidden with ENABLEMCBZONERECORD off: the book returns to zone 0.
-    void OnShowWindow(bool shown);
-    void OnCancel() { OnShowWindow(m_bShown = false); }
+    void OnShowBook(bool shown);
+    // The calculator's OK of the panel's key withdrawal (owner the book):
+    // 33/5 with the panel's zone and monster and the count's low byte; a
+    // count of 0, a short answer or a panel without a monster send nothing.
+    static void OnCalcOKCallBack(void* owner, const void* data, int32_t size);
     // UI string 6559, a space and the zone number (zone index + 1).
     void RebuildTitle();
-    void ShowWindow(uint32_t flags) { m_bShown = true, m_dwShowFlags = flags; }
-    bool IsHidden() const { return !m_bShown; }
-    void OnDirtyNotify() { ++m_nRedraws; }
+    // The title tab (ENABLEDELMCBENTITLETAB off).
+    static bool TitleTabEnabled();
+    // The player is turned into the monster of that turn-into value (not 0).
+    bool IsTurnedInto(uint16_t turnValue) const;
     // The monster panel (the book's layout child), or null.
     KOrvanMCollectBookMonsterInfo* GetMonsterInfo() { return m_pPanel; }
-    // The calculator's OK of the panel's key withdrawal: 33/5 with the
-    // panel's zone and monster and the count (8 bits), nothing for 0.
-    static void OnCalcOKCallBack(void* owner, const void* data, int32_t size);
 
-    std::array<KOrvanMCollectBookZonePage, kZonePages> m_aPages;
+    std::array<KOrvanMCollectBookZonePage*, kZonePages> m_aPages{};
     std::array<std::vector<SMonsterCollectType>, kZonePages> m_aGroups;
-    KOrvanMCollectBookMonsterInfo* m_pPanel = nullptr;  // not owned
+    KOrvanMCollectBookMonsterInfo* m_pPanel = nullptr;  // a child, not owned
     // The title page and its information panel (the book's layout
     // children), or null; the page is shown while m_bEntitlePageShown.
     class KOrvanMCollectBookEntitlePage* m_pEntitlePage = nullptr;
@@ -182,13 +294,22 @@ public:
     bool m_bEntitlePageShown = false;
     // The boss titles changed: the shown book's shown title page updates (18).
     static void RefreshEntitlePage();
+    KButtonBase* m_pMonsterTab = nullptr;
+    KButtonBase* m_pTitleTab = nullptr;
+    KButtonBase* m_pPrevButton = nullptr;
+    KButtonBase* m_pNextButton = nullptr;
+    KLabel* m_apLabel[2] = {};
+    KBasicString m_astrLabel[2];
     int32_t m_nZone = 0;
-    bool m_bShown = false;
-    uint32_t m_dwShowFlags = 0;
     int32_t m_nPrevState = 0, m_nNextState = 0;
     int32_t m_nRedraws = 0;
     std::vector<int32_t> m_vecEffects;  // book effects played, in order
+    void* m_pEffect = nullptr;          // the last spawned effect
     KBasicString m_strTitle;
     double m_dSwitchTime = 0.0;
     bool m_bSwitchAllowed = true;
+    int32_t m_bFirstShow = 0;  // set as the main screen builds the book
+
+private:
+    void ApplyButtonStates();
 };

@@ -1,19 +1,36 @@
 #include "minigames/KOrvanMonsterCollectBookDlg.h"
-
 #include "minigames/KOrvanMCollectBookEntitlePage.h"
+#include "minigames/KOrvanSummonMonsterDlg.h"
 
 #include <algorithm>
+#include <climits>
+
+#include <tinyxml.h>
 
 #include "base/PopupCallbackData.h"
 #include "base/SysFunctionManager.h"
+#include "base/WindowChildCursor.h"
 #include "bridge/GameClientBridge.h"
 #include "bridge/GameMessage.h"
+#include "core/KException.h"
 #include "core/LogManager.h"
 #include "base/StringInfoManager.h"
 #include "files/FileIO.h"
+#include "particles/EmitterManager.h"
 #include "pawn/KPlayerBase.h"
+#include "render/KRenderInterface.h"
+#include "resources/KTexture.h"
+#include "ui/KButtonBase.h"
+#include "ui/KLabel.h"
+#include "ui/KLayoutReader.h"
+#include "ui/KOrvansWindowManager.h"
+#include "ui/KSpellTileFun.h"
 #include "ui/KWindowManager.h"
 #include "world/NPCManager.h"
+
+IMPLEMENT_KRUNTIME_CLASS(KMobCollectTreeCtrl, KTreeCtrl, 0)
+IMPLEMENT_KRUNTIME_CLASS(KOrvanMCollectBookZonePage, KWindowBase, 0)
+IMPLEMENT_KRUNTIME_CLASS(KOrvanMonsterCollectBookDlg, KDialogBase, 0)
 
 KOrvanMonsterCollectBookDlg* KOrvanMonsterCollectBookDlg::s_pBook = nullptr;
 
@@ -50,9 +67,200 @@ constexpr double kTabSwitchPace = 0.5;  // seconds between two monster-tab reque
 constexpr uint32_t kGroupCaptionFirst = 17406;
 constexpr uint32_t kCollectedSuffix = 17451;
 constexpr uint32_t kTitleString = 6559;
+constexpr uint32_t kTurnedTipString = 6170;
+constexpr int32_t kRowFontSize = 14;
+
+KColor BookColour(uint32_t argb) {
+    return KColor{uint8_t(argb >> 24), uint8_t(argb >> 16), uint8_t(argb >> 8), uint8_t(argb)};
+}
 }  // namespace
 
+// ---- the tree's rows --------------------------------------------------------------------------
+
+void CMobCollectTreeNode::RenderRow(int32_t xOffset, const KColor& colour, bool hover) {
+    KRenderInterface* renderer = g_KRenderInterface;
+    if (!renderer) return;
+    const int32_t x = xOffset + m_rcNode.left, y = m_rcNode.top;
+    renderer->DrawText(x + 16, y + 2, m_strCaption.c_str(), &colour, 0, 0, m_nFontSize);
+    if (m_nMonsterIndex < 0) return;  // a group row
+    if (m_bCollectedMark) {
+        const KColor white{255, 255, 255, 255};
+        renderer->DrawTile(KBasicString(u"BOOK.BOOK018"), 0.0f, 0.0f, float(xOffset), float(y + 2), 32.0f, 32.0f,
+                           0.75f, 0.75f, 0, &white, 0, 0, 1);
+    }
+    KOrvanMonsterCollectBookDlg* book = KOrvanMonsterCollectBookDlg::s_pBook;
+    // The panel's turned picture beside the row of the monster turned into.
+    if (KOrvanMCollectBookMonsterInfo* panel = book ? book->GetMonsterInfo() : nullptr)
+        panel->RenderTurnedPic(KPoint{x + 210, y}, m_wTurnValue);
+    const bool turned = book && book->IsTurnedInto(m_wTurnValue);
+    if (turned) {
+        const KColor red{255, 255, 0, 0};
+        renderer->DrawText(x + 16, y + 2, m_strCaption.c_str(), &red, 0, 0, m_nFontSize);
+    }
+    if (!hover || !book || !KWindowManager::Exists()) return;
+    KWindowManager* windows = KWindowManager::Instance();
+    if (turned) {
+        KBasicString tip;
+        windows->GetUIStringbyID(kTurnedTipString, &tip);
+        windows->ShowTip(KPoint{x + 210, y}, tip);
+    } else {
+        windows->HideTip();
+    }
+}
+
+void CMobCollectTreeNode::RenderNormal(int32_t xOffset) { RenderRow(xOffset, m_NormalColor, false); }
+
+void CMobCollectTreeNode::RenderHover(int32_t xOffset) { RenderRow(xOffset, m_HoverColor, true); }
+
+void CMobCollectTreeNode::RenderSelected(int32_t xOffset) {
+    if (!g_KRenderInterface) return;
+    const KColor mark{128, 255, 255, 255};
+    const int32_t width = m_rcNode.right - m_rcNode.left + (m_bCollectedMark ? 0 : 8);
+    g_KRenderInterface->DrawTile(KBasicString(u"BOOK.BOOK015"), 0.0f, 0.0f, float(xOffset), float(m_rcNode.top + 2),
+                                 float(width), float(m_rcNode.bottom - m_rcNode.top), 1.0f, 1.0f, 0, &mark, 0, 0, 1);
+    KOrvanMonsterCollectBookDlg* book = KOrvanMonsterCollectBookDlg::s_pBook;
+    if (KOrvanMCollectBookMonsterInfo* panel = book && m_nMonsterIndex >= 0 ? book->GetMonsterInfo() : nullptr)
+        panel->RenderTurnedPic(KPoint{xOffset + m_rcNode.left + 210, m_rcNode.top}, m_wTurnValue);
+}
+
+// ---- the tree ---------------------------------------------------------------------------------
+
+void KMobCollectTreeCtrl::class_PropertiesSetup() {}
+
+int KMobCollectTreeCtrl::OnKey(uint8_t key) {
+    K_GUARD_BEGIN
+    if (key != 1 && key != 20) return KTreeCtrl::OnKey(key);
+    KWindowBase* top = GetRootParentDialog();
+    if (!top || top == this) return 0;
+    ReleaseFocus();
+    top->ObtainFocus();
+    return top->OnKey(key);
+    K_GUARD_END(u"KMobCollectTreeCtrl::OnKey")
+}
+
+int KMobCollectTreeCtrl::OnClickNode(CTreeNode* node, const KPoint& point) {
+    K_GUARD_BEGIN
+    const int result = KTreeCtrl::OnClickNode(node, point);
+    auto* row = dynamic_cast<CMobCollectTreeNode*>(node);
+    auto* page = dynamic_cast<KOrvanMCollectBookZonePage*>(m_pParent);
+    if (row && !row->m_pFirstChild && row->m_nMonsterIndex >= 0 && page) page->OnClickNode(row->m_nMonsterIndex);
+    return result;
+    K_GUARD_END(u"KMobCollectTreeCtrl::OnClickNode")
+}
+
+CMobCollectTreeNode* KMobCollectTreeCtrl::GetFirstNode() const {
+    if (!m_pRootNode || !m_pRootNode->m_pFirstChild) return nullptr;
+    return dynamic_cast<CMobCollectTreeNode*>(m_pRootNode->m_pFirstChild->m_pFirstChild);
+}
+
+CMobCollectTreeNode* KMobCollectTreeCtrl::FindRow(int32_t monster) const {
+    if (!m_pRootNode || monster < 0) return nullptr;
+    for (CTreeNode* group = m_pRootNode->m_pFirstChild; group; group = group->m_pNextSibling)
+        for (CTreeNode* n = group->m_pFirstChild; n; n = n->m_pNextSibling)
+            if (auto* row = dynamic_cast<CMobCollectTreeNode*>(n); row && row->m_nMonsterIndex == monster) return row;
+    return nullptr;
+}
+
 // ---- the zone page ----------------------------------------------------------------------------
+
+void KOrvanMCollectBookZonePage::class_PropertiesSetup() {}
+
+int KOrvanMCollectBookZonePage::XMLSetProperties(TiXmlElement* element) {
+    K_GUARD_BEGIN
+    if (!element) return 0;
+    KWindowBase::XMLSetProperties(element);
+    LayoutReadInt(element, "ZoneIndex", m_nZoneIndex);
+    return 1;
+    K_GUARD_END(u"KOrvanMCollectBookZonePage::XMLSetProperties")
+}
+
+void KOrvanMCollectBookZonePage::InitWindow() {
+    m_pTree = m_vecChild.Count() > 0 ? dynamic_cast<KMobCollectTreeCtrl*>(m_vecChild[0]) : nullptr;
+}
+
+void KOrvanMCollectBookZonePage::RenderWindow(const KPoint& origin, int32_t mode) {
+    if (IsHidden()) return;
+    KWindowBase::RenderWindow(origin, mode);
+}
+
+void KOrvanMCollectBookZonePage::OnGameUIEvent(int32_t event) {
+    if (!m_pTree) return;
+    if (event == 2) m_pTree->SetFrame(0);
+    if (event == 3) m_pTree->SetFrame(1);
+}
+
+CMobCollectTreeNode* KOrvanMCollectBookZonePage::Row(int32_t monster) const {
+    return m_pTree ? m_pTree->FindRow(monster) : nullptr;
+}
+
+void KOrvanMCollectBookZonePage::SyncRow(const SNode& node) const {
+    CMobCollectTreeNode* row = Row(node.nMonster);
+    if (!row) return;
+    row->m_nState = node.nState;
+    row->m_nKeys = node.nRegistered;
+    row->m_strCaption = node.strCaption;
+    row->m_NormalColor = BookColour(node.dwNormalColour);
+    row->m_HoverColor = BookColour(node.dwHoverColour);
+    row->m_bCollectedMark = node.bCollectedMark;
+    if (g_KRenderInterface) {
+        row->m_nTextWidth = int32_t(g_KRenderInterface->CalcTextWidth(row->m_strCaption.c_str(), kRowFontSize, 0));
+        row->m_nTextHeight = int32_t(g_KRenderInterface->GetFontHeight(kRowFontSize, 0));
+    }
+}
+
+void KOrvanMCollectBookZonePage::SelectRow(const SNode* node) const {
+    if (!m_pTree) return;
+    if (CMobCollectTreeNode* row = node ? Row(node->nMonster) : nullptr) m_pTree->m_pSelectNode = row;
+}
+
+// The rows of the tree from the nodes: a group row per group type, its
+// monsters' rows under it; then the tree's pictures and layout.
+void KOrvanMCollectBookZonePage::BuildTreeRows() {
+    if (!m_pTree) return;
+    if (m_pTree->m_pRootNode) m_pTree->DeleteNodeList(m_pTree->m_pRootNode->m_pFirstChild);
+    m_pTree->m_pSelectNode = nullptr;
+    const KColor black{255, 0, 0, 0};
+    const uint32_t alpha = uint32_t(m_byAlpha) << 24;
+    for (size_t g = 0; g < m_vecGroupTypes.size(); ++g) {
+        auto* group = new CMobCollectTreeNode();
+        if (!m_pTree->AddNode(group, nullptr, m_vecGroupCaptions[g], kRowFontSize, &black, eTreeAdd_LastChild)) {
+            delete group;
+            break;
+        }
+        group->m_NormalColor = BookColour(alpha);
+        group->m_HoverColor = BookColour(alpha | kHoverRgb);
+        for (const SNode& node : m_vecNodes) {
+            if (node.nType != m_vecGroupTypes[g]) continue;
+            auto* row = new CMobCollectTreeNode();
+            if (!m_pTree->AddNode(row, group, node.strCaption0, kRowFontSize, &black, eTreeAdd_LastChild)) {
+                delete row;
+                continue;
+            }
+            row->m_nGroupType = node.nType;
+            row->m_nMonsterIndex = node.nMonster;
+            row->m_wNpcID = uint16_t(node.nNpcID);
+            row->m_strCaption0 = node.strCaption0;
+            row->m_strCaption12 = node.strCaption12;
+            row->m_strCaption3 = node.strCaption3;
+            row->m_nItemID = node.nItemID;
+            row->m_wTurnValue = node.wTurnValue;
+            row->m_NormalColor = BookColour(alpha);
+            row->m_HoverColor = BookColour(alpha | kHoverRgb);
+        }
+    }
+    m_pTree->m_strGroupOpenPic = u"BOOK.BOOK014";
+    m_pTree->m_strGroupClosedPic = u"BOOK.BOOK013";
+    if (m_pTree->m_pExpandedPic && m_pTree->m_pExpandedPic->m_pSpellTile)
+        m_pTree->m_pExpandedPic->m_pSpellTile->CutPicSetName(m_pTree->m_strGroupOpenPic.c_str());
+    if (m_pTree->m_pCollapsedPic && m_pTree->m_pCollapsedPic->m_pSpellTile)
+        m_pTree->m_pCollapsedPic->m_pSpellTile->CutPicSetName(m_pTree->m_strGroupClosedPic.c_str());
+    m_pTree->m_nNodeButtonWidth = m_pTree->m_nNodeButtonHeight = 14;
+    m_pTree->m_FrameColor = BookColour(alpha | kHoverRgb);
+    m_pTree->SetScrollBarUpPic(u"BOOK.BOOK005", u"BOOK.BOOK005P", u"BOOK.BOOK005D", u"BOOK.BOOK005L");
+    m_pTree->SetScrollBarDownPic(u"BOOK.BOOK006", u"BOOK.BOOK006P", u"BOOK.BOOK006D", u"BOOK.BOOK006L");
+    m_pTree->SetScrollBarBarPic(u"BOOK.BOOK007");
+    m_pTree->UpdateTreeLayout();
+}
 
 int32_t KOrvanMCollectBookZonePage::AddMonsterInfoFromTable(const std::vector<SMonsterCollectType>& groups) {
     m_vecGroupTypes.clear();
@@ -97,6 +305,7 @@ int32_t KOrvanMCollectBookZonePage::AddMonsterInfoFromTable(const std::vector<SM
             m_vecNodes.push_back(node);
         }
     }
+    BuildTreeRows();
     return int32_t(m_vecNodes.size());
 }
 
@@ -113,6 +322,7 @@ bool KOrvanMCollectBookZonePage::FindTreeNode(int32_t monster) {
 
 KOrvanMCollectBookZonePage::SNode* KOrvanMCollectBookZonePage::SetFirstNodeSelected() {
     m_pCurrent = m_vecNodes.empty() ? nullptr : &m_vecNodes.front();
+    SelectRow(m_pCurrent);
     return m_pCurrent;
 }
 
@@ -144,6 +354,7 @@ void KOrvanMCollectBookZonePage::SetState(SNode& node, int32_t state) const {
     node.dwNormalColour = StateColour(shown, m_byAlpha);
     node.dwHoverColour = uint32_t(m_byAlpha) << 24 | kHoverRgb;
     node.bCollectedMark = shown == 3 ? 1 : 0;
+    SyncRow(node);
 }
 
 int32_t KOrvanMCollectBookZonePage::UpdateTreeAll(const uint8_t* bitmap, size_t size) {
@@ -162,9 +373,10 @@ int32_t KOrvanMCollectBookZonePage::UpdateTreeAll(const uint8_t* bitmap, size_t 
 bool KOrvanMCollectBookZonePage::UpdateTree(int32_t, int32_t monster, int32_t state, int32_t keys) {
     SNode* node = Node(monster);
     if (!node) return false;
-    SetState(*node, state);
     node->nRegistered = keys;
+    SetState(*node, state);
     m_pCurrent = node;
+    SelectRow(node);
     return true;
 }
 
@@ -174,19 +386,24 @@ void KOrvanMCollectBookZonePage::UpdateTreeFlagAndKey(const std::array<uint8_t, 
         if (node.nMonster < 0 || node.nMonster >= kFlagEntries) continue;
         node.nState = flags[size_t(node.nMonster)] != 0 ? 3 : 0;
         node.nRegistered = keys[size_t(node.nMonster)];
+        if (CMobCollectTreeNode* row = Row(node.nMonster)) row->m_nState = node.nState, row->m_nKeys = node.nRegistered;
     }
 }
 
 int32_t KOrvanMCollectBookZonePage::CheckTreeNodeByZone() const {
+    int32_t complete = 1;
     for (const SNode& node : m_vecNodes)
-        if (node.nState != 3) return 0;
-    return 1;
+        if (node.nState != 3) complete = 0;
+    if (m_pTree) m_pTree->m_bZoneComplete = complete;
+    return complete;
 }
 
 int32_t KOrvanMCollectBookZonePage::CheckTreeNodeByType(int32_t type) const {
+    int32_t complete = 1;
     for (const SNode& node : m_vecNodes)
-        if (node.nType == type && node.nState != 3) return 0;
-    return 1;
+        if (node.nType == type && node.nState != 3) complete = 0;
+    if (m_pTree) m_pTree->m_bTypeComplete = complete;
+    return complete;
 }
 
 void KOrvanMCollectBookZonePage::C2SViewMonsterInfo(int32_t monster) const {
@@ -197,32 +414,187 @@ bool KOrvanMCollectBookZonePage::OnClickNode(int32_t monster) {
     SNode* node = Node(monster);
     if (!node) return false;
     m_pCurrent = node;
+    SelectRow(node);
     C2SViewMonsterInfo(node->nMonster);
     return true;
 }
 
 // ---- the book ---------------------------------------------------------------------------------
 
-KOrvanMonsterCollectBookDlg::KOrvanMonsterCollectBookDlg() {
-    for (int32_t i = 0; i < kZonePages; ++i) m_aPages[size_t(i)].m_nZoneIndex = i;
+void KOrvanMonsterCollectBookDlg::class_PropertiesSetup() {}
+
+bool KOrvanMonsterCollectBookDlg::TitleTabEnabled() {
+    return !CSysFunctionManager::IsSwitchOn(FO_ENABLEDELMCBENTITLETAB);
+}
+
+void KOrvanMonsterCollectBookDlg::InitWindow() {
+    K_GUARD_BEGIN
+    KDialogBase::InitWindow();
+    SWindowChildCursor children{this};
+    children.Next();  // the back
+    for (int32_t i = 0; i < kZonePages; ++i) {
+        KOrvanMCollectBookZonePage* page = children.Take<KOrvanMCollectBookZonePage>();
+        m_aPages[size_t(i)] = page;
+        // A page whose layout names no zone takes its place's.
+        if (page && page->m_nZoneIndex < 0) page->m_nZoneIndex = i;
+    }
+    m_pPanel = children.Take<KOrvanMCollectBookMonsterInfo>();
+    if (TitleTabEnabled()) {
+        m_pEntitlePage = children.Take<KOrvanMCollectBookEntitlePage>();
+        m_pEntitleInfo = children.Take<KOrvanMCollectBookEntitleInfo>();
+    }
+    m_pMonsterTab = children.Take<KButtonBase>();
+    BindClick(m_pMonsterTab, [this] { OnSwitchMonsterPage(); });
+    if (TitleTabEnabled()) {
+        m_pTitleTab = children.Take<KButtonBase>();
+        BindClick(m_pTitleTab, [this] { OnSwitchEnTitlePage(); });
+    }
+    m_pPrevButton = children.Take<KButtonBase>();
+    BindClick(m_pPrevButton, [this] { OnPrevPage(); });
+    m_pNextButton = children.Take<KButtonBase>();
+    BindClick(m_pNextButton, [this] { OnNextPage(); });
+    for (KLabel*& label : m_apLabel) {
+        label = children.Take<KLabel>();
+        if (label) label->SetFontType(0);
+    }
+    s_pBook = this;
+    m_bFirstShow = 1;
+    UpdateFunFlagUI();
+    if (LoadMonsterTable() != 0) {
+        CLogManager::Instance()->LogMessage(LOG_NOTICE, kBookLogCategory, u"LoadMonsterTable() Error!!\n");
+        return;
+    }
+    if (KWindowManager::Exists()) KWindowManager::Instance()->RegisterTickDialog(this);
+    if (m_aPages[0]) m_aPages[0]->SetFirstNodeSelected();
+    K_GUARD_END(u"KOrvanMonsterCollectBookDlg::InitWindow")
+}
+
+void KOrvanMonsterCollectBookDlg::Destroy() {
+    if (s_pBook == this) s_pBook = nullptr;
+    if (KWindowManager::Exists()) KWindowManager::Instance()->UnRegisterTickDialog(this);
+    for (std::vector<SMonsterCollectType>& groups : m_aGroups) groups.clear();
+    m_aPages.fill(nullptr);
+    m_pPanel = nullptr;
+    m_pEntitlePage = nullptr;
+    m_pEntitleInfo = nullptr;
+    m_pMonsterTab = m_pTitleTab = m_pPrevButton = m_pNextButton = nullptr;
+    m_apLabel[0] = m_apLabel[1] = nullptr;
+    KDialogBase::Destroy();
+}
+
+void KOrvanMonsterCollectBookDlg::RenderWindow(const KPoint& origin, int32_t mode) {
+    if (IsHidden()) return;
+    KRenderInterface* renderer = g_KRenderInterface;
+    const KPoint abs{origin.x + m_nX, origin.y + m_nY};
+    const uint8_t alpha = GetAlphaLevel(0);
+    const KColor white{255, 255, 255, 255};
+    if (!m_bCacheValid) {
+        StartCache();
+        DrawOwnBackground(white);
+        const KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+        if (player && player->m_byMonsterBookLevel > 0 && renderer)
+            renderer->DrawTile(KBasicString(u"BOOK.BOOK020"), 0.0f, 0.0f, 0.0f, 0.0f, float(m_nWidth), float(m_nHeight),
+                               1.0f, 1.0f, 0, &white, 0, 0, 1);
+        EndCache();
+    }
+    if (m_bCacheValid && m_pCacheTexture && renderer) {
+        renderer->DrawTile(static_cast<KTexture*>(m_pCacheTexture), 0.0f, 0.0f, float(abs.x), float(abs.y),
+                           float(m_nWidth), float(m_nHeight), 1.0f, 1.0f, 0, &white, 0, 0, kTileBlendPremultiplied);
+        RenderChilds(abs, mode);
+    } else {
+        KDialogBase::RenderWindow(origin, mode);
+    }
+    if (renderer && !m_strTitle.IsEmpty()) {
+        const KColor title{alpha, 255, 255, 255};
+        renderer->DrawText(abs.x + 70, abs.y + 465, m_strTitle.c_str(), &title, 0, 0, 16);
+    }
+}
+
+void KOrvanMonsterCollectBookDlg::TickWindow(KViewport* viewport, double elapsed) {
+    TickPacing(elapsed);
+    KDialogBase::TickWindow(viewport, elapsed);
+}
+
+int KOrvanMonsterCollectBookDlg::OnShowWindow(int32_t shown) {
+    const int result = KDialogBase::OnShowWindow(shown);
+    OnShowBook(shown != 0);
+    return result;
+}
+
+void KOrvanMonsterCollectBookDlg::OnCancel() {
+    if (KWindowManager::Exists()) KWindowManager::Instance()->ShowDialog(eShow_Hide, kKind, 0);
+}
+
+int KOrvanMonsterCollectBookDlg::OnDirtyNotify() {
+    ++m_nRedraws;
+    return KDialogBase::OnDirtyNotify();
+}
+
+void KOrvanMonsterCollectBookDlg::OnGameUIEvent(int32_t event) {
+    if (KOrvanMCollectBookZonePage* page = GetZonePage(m_nZone)) page->OnGameUIEvent(event);
+}
+
+void KOrvanMonsterCollectBookDlg::SpawnEffect(int32_t kind) {
+    if (kind != 0 && kind != 1) return;
+    m_vecEffects.push_back(kind);
+    if (!CEmitterManager::Exists()) return;
+    const KPoint pos = GetWindowPos();
+    const float x = float(pos.x + 550), y = float(pos.y + (kind == 0 ? 242 : 360));
+    m_pEffect = CEmitterManager::Instance()->SpawnPostUIEmitterActor(
+        KBasicString(kind == 0 ? u"UIEM02.D004" : u"UIEM02.D006"), 0, 0, x, x, y, y, false, false);
+}
+
+void KOrvanMonsterCollectBookDlg::UpdateFunFlagUI() {
+    const bool titles = CSysFunctionManager::IsSwitchOn(FO_ENABLEENTITLE);
+    if (!titles && m_pMonsterTab) m_pMonsterTab->m_pfnClickHandler = nullptr;
+    if (!TitleTabEnabled() || !m_pTitleTab) return;
+    const KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    const bool shown = titles && player && player->GetGameFunctionFlag(5, 5);
+    m_pTitleTab->ShowWindow(shown ? eShow_Display : eShow_Hide, 0);
+}
+
+void KOrvanMonsterCollectBookDlg::OnSwitchEnTitlePage() {
+    if (TitleTabEnabled()) RefreshShowPage(1, -1);
+}
+
+bool KOrvanMonsterCollectBookDlg::IsTurnedInto(uint16_t turnValue) const {
+    return turnValue != 0 && m_pPanel && m_pPanel->m_bTurned && m_pPanel->m_wTurned == turnValue;
+}
+
+void KOrvanMonsterCollectBookDlg::OnCalcOKCallBack(void* owner, const void* data, int32_t size) {
+    auto* book = static_cast<KOrvanMonsterCollectBookDlg*>(owner);
+    if (!book || !data || size < int32_t(sizeof(SPopupCallbackData))) return;
+    const auto* answer = static_cast<const SPopupCallbackData*>(data);
+    if (answer->nNumber == 0) return;
+    const KOrvanMCollectBookMonsterInfo* panel = book->GetMonsterInfo();
+    if (!panel || panel->m_nZone < 0 || panel->m_nZone >= kZonePages || panel->m_nMonster < 0 ||
+        panel->m_nMonster > 255)
+        return;
+    CMessageWriter message;
+    WriteProtoHeader(message, kBookRequestRoute, kBookMainType, 5);
+    message.WriteU8(uint8_t(panel->m_nZone));
+    message.WriteU8(uint8_t(panel->m_nMonster));
+    message.WriteU8(uint8_t(answer->nNumber & 0xFF));
+    message.WriteU8(0);
+    SendGameMessage(message, false);
 }
 
 KOrvanMCollectBookZonePage* KOrvanMonsterCollectBookDlg::GetZonePage(int32_t page) {
-    return page >= 0 && page < kZonePages ? &m_aPages[size_t(page)] : nullptr;
+    return page >= 0 && page < kZonePages ? m_aPages[size_t(page)] : nullptr;
 }
 
 // The mission side names a group by its 0-based type (group type - 1) and
 // a monster by its index. A page answers from its nodes; the completion
 // members set by hand answer too.
 int32_t KOrvanMonsterCollectBookDlg::CheckMonsterCollectFlagByZone(int32_t page) const {
-    if (page < 0 || page >= kZonePages) return 0;
-    const KOrvanMCollectBookZonePage& p = m_aPages[size_t(page)];
+    if (page < 0 || page >= kZonePages || !m_aPages[size_t(page)]) return 0;
+    const KOrvanMCollectBookZonePage& p = *m_aPages[size_t(page)];
     return p.m_bZoneCollected || (!p.m_vecNodes.empty() && p.CheckTreeNodeByZone()) ? 1 : 0;
 }
 
 int32_t KOrvanMonsterCollectBookDlg::CheckMonsterCollectFlagByType(int32_t page, int32_t type) const {
-    if (page < 0 || page >= kZonePages) return 0;
-    const KOrvanMCollectBookZonePage& p = m_aPages[size_t(page)];
+    if (page < 0 || page >= kZonePages || !m_aPages[size_t(page)]) return 0;
+    const KOrvanMCollectBookZonePage& p = *m_aPages[size_t(page)];
     const auto& types = p.m_vecCollectedTypes;
     if (std::find(types.begin(), types.end(), type) != types.end()) return 1;
     const bool any = std::any_of(p.m_vecNodes.begin(), p.m_vecNodes.end(),
@@ -231,8 +603,8 @@ int32_t KOrvanMonsterCollectBookDlg::CheckMonsterCollectFlagByType(int32_t page,
 }
 
 int32_t KOrvanMonsterCollectBookDlg::CheckMonsterCollectFlag(int32_t page, int32_t type, int32_t index) const {
-    if (page < 0 || page >= kZonePages) return 0;
-    const KOrvanMCollectBookZonePage& p = m_aPages[size_t(page)];
+    if (page < 0 || page >= kZonePages || !m_aPages[size_t(page)]) return 0;
+    const KOrvanMCollectBookZonePage& p = *m_aPages[size_t(page)];
     const auto& collected = p.m_vecCollected;
     if (std::find(collected.begin(), collected.end(), std::make_pair(type, index)) != collected.end()) return 1;
     for (const KOrvanMCollectBookZonePage::SNode& n : p.m_vecNodes)
@@ -310,7 +682,7 @@ int32_t KOrvanMonsterCollectBookDlg::LoadMonsterTable() {
             groups.clear();
             return -1;
         }
-        m_aPages[size_t(zone)].AddMonsterInfoFromTable(groups);
+        if (KOrvanMCollectBookZonePage* page = m_aPages[size_t(zone)]) page->AddMonsterInfoFromTable(groups);
     }
     return 0;
 }
@@ -320,30 +692,73 @@ void KOrvanMonsterCollectBookDlg::ButtonRequest(uint8_t& zone, uint8_t& monster)
     KOrvanMonsterCollectBookDlg* open = s_pBook;
     if (!open) return;
     if (!CSysFunctionManager::IsSwitchOn(FO_ENABLEMCBZONERECORD)) {
-        open->m_aPages[0].SetFirstNodeSelected();
+        if (KOrvanMCollectBookZonePage* first = open->GetZonePage(0)) first->SetFirstNodeSelected();
         return;
     }
     if (open->m_nZone < 0 || open->m_nZone >= kZonePages ||
         open->m_nZone >= CSysFunctionManager::SwitchValue(FO_MOBCOLLECTMAXZONE))
         return;
     zone = uint8_t(open->m_nZone);
-    const KOrvanMCollectBookZonePage::SNode* current = open->m_aPages[size_t(zone)].GetCurrentNode();
-    if (current && current->nMonster >= 0) monster = uint8_t(current->nMonster);
+    const KOrvanMCollectBookZonePage* page = open->GetZonePage(zone);
+    const KOrvanMCollectBookZonePage::SNode* current = page ? page->GetCurrentNode() : nullptr;
+    if (current && current->nMonster >= 0 && current->nMonster < 256) monster = uint8_t(current->nMonster);
 }
 
 void KOrvanMonsterCollectBookDlg::RefreshShowPage(int32_t mode, int32_t zone) {
-    for (KOrvanMCollectBookZonePage& page : m_aPages) page.m_bShown = false;
-    if (mode != 0 || zone < 0 || zone >= kZonePages) return;
-    m_nZone = zone;
-    RebuildTitle();
-    if (m_pPanel) m_pPanel->ClearData();
-    m_aPages[size_t(zone)].m_bShown = true;
+    for (KOrvanMCollectBookZonePage* page : m_aPages)
+        if (page) page->ShowWindow(eShow_Hide, 0);
+    if (m_pPanel) m_pPanel->ShowWindow(eShow_Hide, 0);
+    const bool titles = TitleTabEnabled();
+    if (mode == 0) {
+        if (zone < 0 || zone >= kZonePages) return;
+        m_astrLabel[0] = BookString(17402);
+        m_astrLabel[1] = BookString(17403);
+        m_nZone = zone;
+        RebuildTitle();
+        if (m_pMonsterTab) m_pMonsterTab->SetButtonDefaultState(eButtonState_Pressed);
+        if (m_pPrevButton) m_pPrevButton->ShowWindow(eShow_Display, 0);
+        if (m_pNextButton) m_pNextButton->ShowWindow(eShow_Display, 0);
+        if (m_pPanel) m_pPanel->ClearData();
+        if (titles) {
+            if (m_pTitleTab) m_pTitleTab->SetButtonDefaultState(eButtonState_Normal);
+            if (m_pEntitlePage) m_pEntitlePage->ShowWindow(eShow_Hide, 0);
+            if (m_pEntitleInfo) m_pEntitleInfo->ShowWindow(eShow_Hide, 0);
+            m_bEntitlePageShown = false;
+        }
+        if (m_pPanel) m_pPanel->ShowWindow(eShow_Display, 0);
+        if (m_aPages[size_t(zone)]) m_aPages[size_t(zone)]->ShowWindow(eShow_Display, 0);
+    } else if (mode == 1 && titles) {
+        m_astrLabel[0] = BookString(17443);
+        m_astrLabel[1] = BookString(17444);
+        m_strTitle.Empty();
+        if (m_pMonsterTab) m_pMonsterTab->SetButtonDefaultState(eButtonState_Normal);
+        if (m_pTitleTab) m_pTitleTab->SetButtonDefaultState(eButtonState_Pressed);
+        if (m_pPrevButton) m_pPrevButton->ShowWindow(eShow_Hide, 0);
+        if (m_pNextButton) m_pNextButton->ShowWindow(eShow_Hide, 0);
+        if (m_pEntitlePage) {
+            m_pEntitlePage->Update(18);
+            m_pEntitlePage->ShowWindow(eShow_Display, 0);
+        }
+        if (m_pEntitleInfo) m_pEntitleInfo->ShowWindow(eShow_Display, 0);
+        m_bEntitlePageShown = true;
+    } else {
+        return;
+    }
+    for (int32_t i = 0; i < 2; ++i)
+        if (m_apLabel[i]) m_apLabel[i]->SetText(m_astrLabel[i]);
+    OnDirtyNotify();
+}
+
+void KOrvanMonsterCollectBookDlg::ApplyButtonStates() {
+    if (m_pPrevButton) m_pPrevButton->SetButtonDefaultState(m_nPrevState);
+    if (m_pNextButton) m_pNextButton->SetButtonDefaultState(m_nNextState);
 }
 
 void KOrvanMonsterCollectBookDlg::RefreshButtonState() {
     const int32_t maxZone = CSysFunctionManager::SwitchValue(FO_MOBCOLLECTMAXZONE);
     m_nPrevState = m_nZone > 0 ? 0 : 2;
     m_nNextState = m_nZone < maxZone - 1 ? 0 : 2;
+    ApplyButtonStates();
 }
 
 void KOrvanMonsterCollectBookDlg::RebuildTitle() {
@@ -357,10 +772,11 @@ void KOrvanMonsterCollectBookDlg::RebuildTitle() {
 void KOrvanMonsterCollectBookDlg::OnPrevPage() {
     if (m_nZone <= 0 || m_nZone >= kZonePages) return;
     m_nPrevState = 2;
+    ApplyButtonStates();
     --m_nZone;
     RebuildTitle();
     SendBookRequest(1, uint8_t(m_nZone), 0);
-    m_aPages[size_t(m_nZone)].SetFirstNodeSelected();
+    if (KOrvanMCollectBookZonePage* page = GetZonePage(m_nZone)) page->SetFirstNodeSelected();
     SendBookRequest(3, uint8_t(m_nZone), 0);
 }
 
@@ -372,10 +788,11 @@ void KOrvanMonsterCollectBookDlg::OnNextPage() {
         next >= opened)
         return;
     m_nNextState = 2;
+    ApplyButtonStates();
     m_nZone = next;
     RebuildTitle();
     SendBookRequest(1, uint8_t(m_nZone), 0);
-    m_aPages[size_t(m_nZone)].SetFirstNodeSelected();
+    if (KOrvanMCollectBookZonePage* page = GetZonePage(m_nZone)) page->SetFirstNodeSelected();
     SendBookRequest(3, uint8_t(m_nZone), 0);
 }
 
@@ -396,7 +813,7 @@ void KOrvanMonsterCollectBookDlg::OnSwitchMonsterPage() {
     m_bSwitchAllowed = false;
 }
 
-void KOrvanMonsterCollectBookDlg::TickWindow(double elapsed) {
+void KOrvanMonsterCollectBookDlg::TickPacing(double elapsed) {
     if (elapsed > 0.0) m_dSwitchTime += elapsed;
     if (m_dSwitchTime >= kTabSwitchPace) {
         m_bSwitchAllowed = true;
@@ -404,27 +821,22 @@ void KOrvanMonsterCollectBookDlg::TickWindow(double elapsed) {
     }
 }
 
-void KOrvanMonsterCollectBookDlg::OnShowWindow(bool shown) {
+void KOrvanMonsterCollectBookDlg::OnShowBook(bool shown) {
     if (shown) {
+        if (KOrvansWindowManager::Exists()) KOrvansWindowManager::Instance()->PlayShowDlgSound(this);
+        UpdateFunFlagUI();
         if (m_pPanel) m_pPanel->RefreshTurnMobBtn();
+        if (!CSysFunctionManager::IsSwitchOn(FO_ENABLECHINAMOBCOLLECT) || !m_bFirstShow) return;
+        KOrvanSummonMonsterDlg* summon = KOrvanSummonMonsterDlg::Find();
+        if (!summon) return;
+        const int64_t y = int64_t(m_nY) + (int64_t(m_nHeight) - summon->m_nHeight) / 2;
+        summon->MoveTo(int32_t(std::clamp<int64_t>(int64_t(m_nX) + m_nWidth, INT32_MIN, INT32_MAX)),
+                       int32_t(std::clamp<int64_t>(y, INT32_MIN, INT32_MAX)), 0);
+        summon->ShowWindow(eShow_Show, 0);
+        m_bFirstShow = 0;
         return;
     }
     if (!CSysFunctionManager::IsSwitchOn(FO_ENABLEMCBZONERECORD)) m_nZone = 0;
-}
-
-void KOrvanMonsterCollectBookDlg::OnCalcOKCallBack(void* owner, const void* data, int32_t size) {
-    auto* book = static_cast<KOrvanMonsterCollectBookDlg*>(owner);
-    if (!book || !data || size < int32_t(sizeof(SPopupCallbackData))) return;
-    const auto* answer = static_cast<const SPopupCallbackData*>(data);
-    const KOrvanMCollectBookMonsterInfo* panel = book->GetMonsterInfo();
-    if (answer->nNumber == 0 || !panel) return;
-    CMessageWriter message;
-    WriteProtoHeader(message, kBookRequestRoute, kBookMainType, 5);
-    message.WriteU8(uint8_t(panel->m_nZone));
-    message.WriteU8(uint8_t(panel->m_nMonster));
-    message.WriteU8(uint8_t(answer->nNumber));
-    message.WriteU8(0);
-    SendGameMessage(message, false);
 }
 
 void KOrvanMonsterCollectBookDlg::RefreshEntitlePage() {

@@ -52,6 +52,15 @@ int BookShort(const char16_t* handler, const SBookPayload& p, size_t needed) {
 
 KOrvanMonsterCollectBookDlg* OpenBook() { return KOrvanMonsterCollectBookDlg::s_pBook; }
 
+// Shown with focus through the window manager (its layer and focus), or by
+// itself outside one.
+void ShowBook(KOrvanMonsterCollectBookDlg* book) {
+    if (KWindowManager::Exists() && KWindowManager::Instance()->GetDialog(KOrvanMonsterCollectBookDlg::kKind) == book)
+        KWindowManager::Instance()->ShowDialog(int32_t(kBookShowWithFocus), KOrvanMonsterCollectBookDlg::kKind, 0);
+    else
+        book->ShowWindow(int32_t(kBookShowWithFocus), 0);
+}
+
 void BookNotify(KPlayerBase* player, int32_t type, int32_t argument) {
     if (CModifyManager::Exists()) CModifyManager::Instance()->RecvAllUpdateMessage(player, type, argument);
 }
@@ -108,7 +117,7 @@ int KPlayerBase::S2CViewMonsterPage(CMessageReader& message) {
                                             zone, kept, int32_t(p.size - 12));
     book->RefreshShowPage(0, zone);
     book->RefreshButtonState();
-    if (p.U8(9) == 1) book->ShowWindow(kBookShowWithFocus);
+    if (p.U8(9) == 1) ShowBook(book);
     return 0;
 }
 
@@ -157,7 +166,7 @@ int KPlayerBase::S2CUpdateMonsterKey(CMessageReader& message) {
     if (KOrvanMCollectBookMonsterInfo* panel = book->GetMonsterInfo(); current && panel)
         panel->UpdateData(zone, current->nMonster, current->nState, current->nNpcID, detail, keys, current->nItemID,
                           0);
-    if (p.U8(15) == 1 && book->IsHidden()) book->ShowWindow(kBookShowWithFocus);
+    if (p.U8(15) == 1 && book->IsHidden()) ShowBook(book);
 
     if (page->CheckTreeNodeByZone()) {
         BookNotify(this, 21, BookKeyIndex(zone + 1, kBookWholeKey, kBookWholeKey));
@@ -251,7 +260,9 @@ int KPlayerBase::S2CShowMobCollectMessage(CMessageReader& message) {
 int KPlayerBase::S2CActivateMonsterCollection(CMessageReader& message) {
     const SBookPayload p = BookPayloadOf(message);
     if (!p.Has(9)) return BookShort(u"S2CActivateMonsterCollection", p, 9);
-    if (s_pMainPlayer) s_pMainPlayer->m_byMonsterBookOpenZones = p.U8(8);
+    // The activation: the opened zones, and the state window's book button
+    // opens the book from now on (the introduction before it).
+    if (s_pMainPlayer) s_pMainPlayer->m_byMonsterBookOpenZones = p.U8(8), s_pMainPlayer->m_byMonsterBookActive = 1;
     BookStateEffect();
     KDialogBase* info = KWindowManager::Exists() ? KWindowManager::Instance()->GetDialog(2054) : nullptr;
     if (info && !info->IsHidden()) {

@@ -7,6 +7,7 @@
 #include "GameMessageTestSupport.h"
 #include "ValueScope.h"
 #include "minigames/KOrvanMonsterCollectBookDlg.h"
+#include "../minigames/MonsterBookTestSupport.h"
 #include "actors/ActorManager.h"
 #include "world/KStateBase.h"
 #include "actors/KSkeletalMeshActor.h"
@@ -324,11 +325,11 @@ TEST_F(StateDlgTest, ButtonsSendTheirRequests) {
     EXPECT_EQ(Sent().Sent(), (std::vector<SSentGameMessage>{{3, 33, 1, {0, 0, 0, 0}}, {3, 33, 3, {0, 0, 0, 0}}}));
     Sent().Clear();
     // With the zone record on, the book's zone and its page's current node.
-    KOrvanMonsterCollectBookDlg book;
-    ValueScope<KOrvanMonsterCollectBookDlg*> open(KOrvanMonsterCollectBookDlg::s_pBook, &book);
-    book.m_nZone = 2;
-    book.m_aPages[2].m_vecNodes = {{0}, {4}};
-    book.m_aPages[2].SetCurrentNode(&book.m_aPages[2].m_vecNodes[1]);
+    MonsterBookHolder book;
+    ValueScope<KOrvanMonsterCollectBookDlg*> open(KOrvanMonsterCollectBookDlg::s_pBook, book.Get());
+    book->m_nZone = 2;
+    book->m_aPages[2]->m_vecNodes = {{0}, {4}};
+    book->m_aPages[2]->SetCurrentNode(&book->m_aPages[2]->m_vecNodes[1]);
     struct SCase {
         int32_t record, maxZone;
         std::vector<SSentGameMessage> sent;

@@ -23,6 +23,7 @@
 #include "character/EntitleManager_TheBoss.h"
 #include "minigames/KOrvanMCollectBookEntitlePage.h"
 #include "minigames/KOrvanMonsterCollectBookDlg.h"
+#include "MonsterBookTestSupport.h"
 #include "minigames/KOrvanMonsterCollectBookInfoDlg.h"
 #include "minigames/KOrvanSummonMonsterDlg.h"
 #include "ui/KButtonBase.h"
@@ -69,7 +70,7 @@ class MonsterPanelTest : public BackpackTestBase {
 protected:
     MonsterPanelTest()
         : BackpackTestBase(kPanelOwnerId, 100), m_Tree("monsterpanel"),
-          m_Language(KSystemConfig::Instance()->m_nNowLanguage, 0), m_Book(KOrvanMonsterCollectBookDlg::s_pBook, &m_Open) {
+          m_Language(KSystemConfig::Instance()->m_nNowLanguage, 0), m_Book(KOrvanMonsterCollectBookDlg::s_pBook, m_Open.Get()) {
         Region().Set(0);
         std::string base = "1\tx\t0\t0\n", home = "1\tone\n";
         for (int id : {15601, 15608, 17401, 17405, 17413, 17414, 17415, 17416, 17417, 17418, 17419, 17426, 17436, 17441, 17442, 17445, 17446, 17447, 17448, 17449, 17450, 17451, 17454,
@@ -110,7 +111,7 @@ protected:
         auto* panel = dynamic_cast<KOrvanMCollectBookMonsterInfo*>(made[0]->m_vecChild[0]);
         if (panel && !panel->m_pDetail) panel->InitWindow();
         if (panel && panel->m_pDetail && !panel->m_pDetail->m_pEditor) panel->m_pDetail->InitWindow();
-        m_Open.m_pPanel = panel;
+        m_Open->m_pPanel = panel;
         return panel;
     }
     static bool Shown(const KWindowBase* w) { return w && !w->IsHidden(); }
@@ -127,13 +128,13 @@ protected:
     void Close() {
         for (KDialogBase* d : m_vecMade) UI().Manager()->DestroyKDialog(d);
         m_vecMade.clear();
-        m_Open.m_pPanel = nullptr;
+        m_Open->m_pPanel = nullptr;
     }
 
     ScratchGameTree m_Tree;
     GameTextTables m_Tables;
     ValueScope<int32_t> m_Language;
-    KOrvanMonsterCollectBookDlg m_Open;
+    MonsterBookHolder m_Open;
     std::vector<KDialogBase*> m_vecMade;
     ValueScope<KOrvanMonsterCollectBookDlg*> m_Book;
 };
@@ -484,7 +485,7 @@ protected:
         m_pDlg = KOrvanSummonMonsterDlg::Find();
     }
     // Zone z's monsters: index, keys in the book, state, NPC.
-    void Zone(int z, std::vector<Page::SNode> nodes) { m_Open.m_aPages[size_t(z)].m_vecNodes = std::move(nodes); }
+    void Zone(int z, std::vector<Page::SNode> nodes) { m_Open->m_aPages[size_t(z)]->m_vecNodes = std::move(nodes); }
     static Page::SNode Node(int monster, int keys, int state, int npc = 10) {
         Page::SNode n;
         n.nMonster = monster, n.nRegistered = keys, n.nState = state, n.nNpcID = npc;
@@ -753,7 +754,7 @@ protected:
         ASSERT_NE(m_pInfo, nullptr);
         if (!m_pPage->m_pList) m_pPage->InitWindow();
         if (!m_pInfo->m_pGradeList) m_pInfo->InitWindow();
-        m_Open.m_pEntitlePage = m_pPage;
+        m_Open->m_pEntitlePage = m_pPage;
     }
     static std::u16string LabelText(const KLabel* label) {
         return label && label->m_pText ? std::u16string(label->m_pText->m_strText.View()) : u"";

@@ -6,6 +6,7 @@
 #include "guild/GuildManager.h"
 #include "items/ItemAreaMain.h"
 #include "minigames/KOrvanMonsterCollectBookDlg.h"
+#include "../minigames/MonsterBookTestSupport.h"
 #include "team/RAIDManager.h"
 #include "team/TeamManager.h"
 
@@ -66,7 +67,7 @@ protected:
     }
 
     ValueScope<KOrvanMonsterCollectBookDlg*> m_Book;
-    KOrvanMonsterCollectBookDlg m_OpenBook;
+    MonsterBookHolder m_OpenBook;
     CMissionManager* m_pMissions = nullptr;
 };
 
@@ -145,15 +146,15 @@ TEST_F(MissionConditionTest, EachTypeWithAndWithoutNegation) {
          [&] {
              Switches().Set(FO_ENABLECHINAMOBCOLLECT, 1);
              Pack().PutItem(2, 509, 2);
-             m_OpenBook.m_aPages[2].m_vecNodes = {{4, 3}};
-             KOrvanMonsterCollectBookDlg::s_pBook = &m_OpenBook;
+             m_OpenBook->m_aPages[2]->m_vecNodes = {{4, 3}};
+             KOrvanMonsterCollectBookDlg::s_pBook = m_OpenBook.Get();
          },
          1, 0},
         {"card counted by the pack alone", Condition(11, 509, 5),
          [&] {
              Pack().PutItem(2, 509, 2);
-             m_OpenBook.m_aPages[2].m_vecNodes = {{4, 3}};
-             KOrvanMonsterCollectBookDlg::s_pBook = &m_OpenBook;
+             m_OpenBook->m_aPages[2]->m_vecNodes = {{4, 3}};
+             KOrvanMonsterCollectBookDlg::s_pBook = m_OpenBook.Get();
          },
          0, 1},
         {"card without the book", Condition(11, 509, 1),
@@ -165,15 +166,15 @@ TEST_F(MissionConditionTest, EachTypeWithAndWithoutNegation) {
         {"card of a monster not in the book", Condition(11, 509, 1),
          [&] {
              Switches().Set(FO_ENABLECHINAMOBCOLLECT, 1);
-             m_OpenBook.m_aPages[2].m_vecNodes = {{3, 3}};
-             KOrvanMonsterCollectBookDlg::s_pBook = &m_OpenBook;
+             m_OpenBook->m_aPages[2]->m_vecNodes = {{3, 3}};
+             KOrvanMonsterCollectBookDlg::s_pBook = m_OpenBook.Get();
          },
          0, 0},
         {"card of a zone outside the book", Condition(11, 509, 1),
          [&] {
              Switches().Set(FO_ENABLECHINAMOBCOLLECT, 1);
              CItemManager::Instance()->m_arrpItemAttr[509]->pnArgument = {40, 5};
-             KOrvanMonsterCollectBookDlg::s_pBook = &m_OpenBook;
+             KOrvanMonsterCollectBookDlg::s_pBook = m_OpenBook.Get();
          },
          0, 0},
         {"empty item room", Condition(12, 80), [] {}, 1, 1},
@@ -210,18 +211,18 @@ TEST_F(MissionConditionTest, EachTypeWithAndWithoutNegation) {
         {"monster flag", Condition(23, 1000), [&] { p.SetMonsterFlag(1000, true); }, 1, 0},
         {"monster flag clear", Condition(23, 1000), [] {}, 0, 1},
         {"monster key count", Condition(24, 1001001, 1), [] {}, 0, 0},
-        {"monster key 0", Condition(25, 0), [&] { KOrvanMonsterCollectBookDlg::s_pBook = &m_OpenBook; }, 0, 0},
+        {"monster key 0", Condition(25, 0), [&] { KOrvanMonsterCollectBookDlg::s_pBook = m_OpenBook.Get(); }, 0, 0},
         {"zone collected", Condition(25, 3999999),
-         [&] { m_OpenBook.m_aPages[2].m_bZoneCollected = true, KOrvanMonsterCollectBookDlg::s_pBook = &m_OpenBook; }, 1, 0},
-        {"zone not collected", Condition(25, 3999999), [&] { KOrvanMonsterCollectBookDlg::s_pBook = &m_OpenBook; }, 0, 1},
+         [&] { m_OpenBook->m_aPages[2]->m_bZoneCollected = true, KOrvanMonsterCollectBookDlg::s_pBook = m_OpenBook.Get(); }, 1, 0},
+        {"zone not collected", Condition(25, 3999999), [&] { KOrvanMonsterCollectBookDlg::s_pBook = m_OpenBook.Get(); }, 0, 1},
         {"type collected", Condition(25, 3004999),
-         [&] { m_OpenBook.m_aPages[2].m_vecCollectedTypes = {3}, KOrvanMonsterCollectBookDlg::s_pBook = &m_OpenBook; }, 1, 0},
+         [&] { m_OpenBook->m_aPages[2]->m_vecCollectedTypes = {3}, KOrvanMonsterCollectBookDlg::s_pBook = m_OpenBook.Get(); }, 1, 0},
         {"monster collected", Condition(25, 3004006),
-         [&] { m_OpenBook.m_aPages[2].m_vecCollected = {{3, 5}}, KOrvanMonsterCollectBookDlg::s_pBook = &m_OpenBook; }, 1, 0},
+         [&] { m_OpenBook->m_aPages[2]->m_vecCollected = {{3, 5}}, KOrvanMonsterCollectBookDlg::s_pBook = m_OpenBook.Get(); }, 1, 0},
         {"another monster", Condition(25, 3004007),
-         [&] { m_OpenBook.m_aPages[2].m_vecCollected = {{3, 5}}, KOrvanMonsterCollectBookDlg::s_pBook = &m_OpenBook; }, 0, 1},
+         [&] { m_OpenBook->m_aPages[2]->m_vecCollected = {{3, 5}}, KOrvanMonsterCollectBookDlg::s_pBook = m_OpenBook.Get(); }, 0, 1},
         {"zone beyond the book", Condition(25, 200999999),
-         [&] { KOrvanMonsterCollectBookDlg::s_pBook = &m_OpenBook; }, 0, 0},
+         [&] { KOrvanMonsterCollectBookDlg::s_pBook = m_OpenBook.Get(); }, 0, 0},
         {"book closed", Condition(25, 3999999), [] {}, 0, 0},
         {"type 26", Condition(26), [] {}, 0, 0},
         {"guild rank", Condition(27, 2), [&] { guild(2, 0, {}); }, 1, 0},
@@ -278,7 +279,7 @@ TEST_F(MissionConditionTest, EachTypeWithAndWithoutNegation) {
         p.SetMonsterFlag(1000, false);
         p.SetEvenMissionFlag(1023, false);
         p.SetGameFunctionFlag(2, 5, 0);
-        m_OpenBook = KOrvanMonsterCollectBookDlg{};
+        m_OpenBook.Reset();
         KOrvanMonsterCollectBookDlg::s_pBook = nullptr;
         CItemManager::Instance()->m_arrpItemAttr[509]->pnArgument = {3, 5};
         Switches().Set(FO_ENABLECHINAMOBCOLLECT, 0);

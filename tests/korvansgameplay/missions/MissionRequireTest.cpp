@@ -4,6 +4,7 @@
 #include "MissionTestSupport.h"
 #include "items/ItemAreaMain.h"
 #include "minigames/KOrvanMonsterCollectBookDlg.h"
+#include "../minigames/MonsterBookTestSupport.h"
 #include "render/KRenderInterface.h"
 #include "team/TeamManager.h"
 #include "world/MapManager.h"
@@ -69,7 +70,7 @@ protected:
     }
 
     ValueScope<KOrvanMonsterCollectBookDlg*> m_Book;
-    KOrvanMonsterCollectBookDlg m_OpenBook;
+    MonsterBookHolder m_OpenBook;
     CMissionManager* m_pMissions = nullptr;
     CMissionMsgManager* m_pQuests = nullptr;
 };
@@ -218,9 +219,9 @@ TEST_F(MissionRequireTest, AnUnanswerableRequirementLeavesTheRecordIncomplete) {
 
 // Monster-book requirements: a zone outside the book is never collected.
 TEST_F(MissionRequireTest, MonsterBookKeysReadTheBook) {
-    KOrvanMonsterCollectBookDlg::s_pBook = &m_OpenBook;
-    m_OpenBook.m_aPages[1].m_vecCollectedTypes = {2};
-    m_OpenBook.m_aPages[1].m_bZoneCollected = true;
+    KOrvanMonsterCollectBookDlg::s_pBook = m_OpenBook.Get();
+    m_OpenBook->m_aPages[1]->m_vecCollectedTypes = {2};
+    m_OpenBook->m_aPages[1]->m_bZoneCollected = true;
     const struct {
         int32_t key, collected;
     } cases[] = {{2003999, 1}, {2004999, 0}, {2999000, 1}, {31999000, 0}, {40999000, 0}};
@@ -256,8 +257,8 @@ protected:
         map->m_dwMapID = 9000;
         map->m_strMapName = u"Marsh";
         maps->m_vecMapData.PushBack(map);
-        KOrvanMonsterCollectBookDlg::s_pBook = &m_OpenBook;
-        m_OpenBook.m_aPages[1].m_vecNodes = {{6, 0, 40}};
+        KOrvanMonsterCollectBookDlg::s_pBook = m_OpenBook.Get();
+        m_OpenBook->m_aPages[1]->m_vecNodes = {{6, 0, 40}};
     }
     std::u16string Line(SMissionRequireEntry e, int32_t name, int32_t width, int32_t result = 0) {
         KBasicString text(u"kept");

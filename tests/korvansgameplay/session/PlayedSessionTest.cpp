@@ -29,6 +29,7 @@
 #include "PlatformWindow.h"
 #include "LoginService.h"
 #include "MissionWorld.h"
+#include "MonsterBookWorld.h"
 #include "SanitizerReports.h"
 #include "ScriptedWindow.h"
 #include "ProgressWorld.h"
@@ -714,7 +715,7 @@ TEST(PlayedSessionWorld, TheAcceptedHandshakeEntersTheCharacterAndTheChosenMessa
         for (int i = 0; i < 4; ++i) login.bytes.push_back(uint8_t(word >> (8 * i)));
     EXPECT_EQ(testserver::SessionWorld::LoginCharacterId(login), 0x0000000100001234ull);
     const testserver::Reaction entered = world.React(login, true);
-    ASSERT_EQ(entered.replies.size(), 25u);
+    ASSERT_EQ(entered.replies.size(), 26u);
     const std::vector<uint8_t>& spawn = entered.replies[0];
     ASSERT_EQ(spawn.size(), 4u + 8u + SSPAWNLOGINPLAYERINFO::kBytes);
     EXPECT_EQ((std::vector<uint8_t>(spawn.begin(), spawn.begin() + 4)), (std::vector<uint8_t>{9, 0, 7, 0}));
@@ -784,6 +785,8 @@ TEST(PlayedSessionWorld, TheAcceptedHandshakeEntersTheCharacterAndTheChosenMessa
     // Bob beside the spawn point (7/1) and the black list (27/2).
     EXPECT_EQ(entered.replies[21], testserver::ChatWorld::BobSpawn());
     EXPECT_EQ(entered.replies[22], testserver::ChatWorld::BlackList());
+    // Last, the monster book activated with its three zones open (33/8).
+    EXPECT_EQ(entered.replies[25], (std::vector<uint8_t>{9, 0, 33, 8, 0x34, 0x12, 0, 0, 1, 0, 0, 0, 3}));
     EXPECT_FALSE(entered.close);
     // The function bar's requests are kept whole and in order; others not.
     const std::vector<std::vector<uint8_t>> hud = {{2, 0, 26, 62, 111, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
@@ -819,6 +822,32 @@ TEST(PlayedSessionWorld, TheAcceptedHandshakeEntersTheCharacterAndTheChosenMessa
 // hair colour, face and hair at the record's offsets the main player's pawn
 // reads (613, 615-617, 624, 628). A spawn that names no face shows a figure
 // without a head.
+// The monster book's requests: 33/1 brings the zone's page shown (monster
+// 0 collected, monster 1 seen), 33/3 the monster's details; a zone past
+// the book's thirty or another sub command brings nothing.
+TEST(PlayedSessionWorld, TheMonsterBookAnswersItsPageAndMonsterRequests) {
+    constexpr uint64_t kId = 0x0000000100001234ull;
+    struct SCase {
+        std::vector<uint8_t> request;
+        std::vector<std::vector<uint8_t>> replies;
+    };
+    const SCase cases[] = {
+        {{3, 0, 33, 1, 0, 0, 0, 0}, {{9, 0, 33, 2, 0x34, 0x12, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0x07, 0, 0}}},
+        {{3, 0, 33, 1, 2, 0, 0, 0}, {{9, 0, 33, 2, 0x34, 0x12, 0, 0, 1, 0, 0, 0, 2, 1, 0, 0, 0x07, 0, 0}}},
+        {{3, 0, 33, 3, 0, 1, 0, 0}, {{9, 0, 33, 4, 0x34, 0x12, 0, 0, 1, 0, 0, 0, 0, 1, 2}}},
+        {{3, 0, 33, 3, 30, 1, 0, 0}, {}},
+        {{3, 0, 33, 5, 0, 1, 2, 0}, {}},
+        {{3, 0, 33, 1}, {}},
+    };
+    for (const SCase& c : cases) {
+        testserver::Message m;
+        m.bytes = c.request;
+        std::vector<std::vector<uint8_t>> replies;
+        EXPECT_EQ(testserver::MonsterBookWorld::React(m, kId, replies), !c.replies.empty());
+        EXPECT_EQ(replies, c.replies) << int(c.request[3]);
+    }
+}
+
 TEST(PlayedSessionWorld, TheEnteredCharactersLookFromItsCreationGoesIntoTheSpawn) {
     testserver::LoginService::Config config;
     for (size_t i = 0; i < config.loginKeys.size(); ++i) config.loginKeys[i] = uint8_t(0x11 * (i % 7) + i);

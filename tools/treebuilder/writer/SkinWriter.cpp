@@ -1024,11 +1024,29 @@ void AddSkinPictures(std::vector<SamplePackage>& out) {
         // icon is BOOK.BOOK018.
         add(u"SHOPMALL", {Object(u"SHOPMALL", u"MAL060", silver),
                           Object(u"SHOPMALL", u"MAL072S", BoxPicture(32, 32, ESkinRole::Panel))});
-        add(u"BOOK", {Object(u"BOOK", u"BOOK018", Dot(21, KColor{255, 200, 60, 60})),
-                      Object(u"BOOK", u"BOOK017", BoxPicture(145, 33, ESkinRole::Inset)),
-                      Object(u"BOOK", u"BOOK023", BoxPicture(14, 14, ESkinRole::Slot)),
-                      Object(u"BOOK", u"BOOK024", Icon(14, KColor{255, 90, 200, 90}, "v")),
-                      Object(u"BOOK", u"BOOK025", BoxPicture(14, 14, ESkinRole::Inset))});
+        // The monster book: the collected mark (BOOK018), the tree's group
+        // marks (BOOK013 closed, BOOK014 open), its selection (BOOK015), its
+        // scroll arrows by state and bar (BOOK005-BOOK007) and the frame of a
+        // levelled book (BOOK020).
+        {
+            std::vector<ArchiveObject> book;
+            book.push_back(Object(u"BOOK", u"BOOK018", Dot(21, KColor{255, 200, 60, 60})));
+            book.push_back(Object(u"BOOK", u"BOOK013", Icon(14, KColor{255, 150, 120, 70}, "+")));
+            book.push_back(Object(u"BOOK", u"BOOK014", Icon(14, KColor{255, 150, 120, 70}, "-")));
+            book.push_back(Object(u"BOOK", u"BOOK015", BoxPicture(32, 16, ESkinRole::Inset)));
+            for (const char16_t* state : {u"", u"P", u"D", u"L"}) {
+                book.push_back(Object(u"BOOK", std::u16string(u"BOOK005") + state, Icon(16, KColor{255, 150, 120, 70}, "^")));
+                book.push_back(Object(u"BOOK", std::u16string(u"BOOK006") + state, Icon(16, KColor{255, 150, 120, 70}, "v")));
+            }
+            book.push_back(Object(u"BOOK", u"BOOK007", BoxPicture(16, 32, ESkinRole::Inset)));
+            book.push_back(Object(u"BOOK", u"BOOK020", BoxPicture(64, 64, ESkinRole::Window)));
+            // The monster panel's pictures.
+            book.push_back(Object(u"BOOK", u"BOOK017", BoxPicture(145, 33, ESkinRole::Inset)));
+            book.push_back(Object(u"BOOK", u"BOOK023", BoxPicture(14, 14, ESkinRole::Slot)));
+            book.push_back(Object(u"BOOK", u"BOOK024", Icon(14, KColor{255, 90, 200, 90}, "v")));
+            book.push_back(Object(u"BOOK", u"BOOK025", BoxPicture(14, 14, ESkinRole::Inset)));
+            add(u"BOOK", std::move(book));
+        }
         // The monster panel's summon button blinks between BACKCN and
         // BACKLCN; the summon window's backs by book level.
         add(u"BOOK2", {Object(u"BOOK2", u"BACKCN", Icon(32, KColor{255, 120, 90, 160}, "S")),
