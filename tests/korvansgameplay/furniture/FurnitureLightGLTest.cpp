@@ -96,7 +96,8 @@ protected:
     }
 
     // The piece seen from above, its box's top face filling the frame; the
-    // mesh takes the lights in its reach from the given list.
+    // frame's light list is handed to the piece's draw, and its mesh takes
+    // the lights in its reach from it.
     std::vector<uint32_t> Draw(KFurnitureActor* piece, const KVector<KLight*>& lights) {
         auto* mesh = static_cast<KStaticMeshActor*>(piece->m_pVisionActor);
         mesh->UpdateLight(lights);
@@ -114,7 +115,7 @@ protected:
         projection.m[2][2] = 1.0f / 40.0f;
         r.SetTransform(2, &view);
         r.SetTransform(3, &projection);
-        piece->Render(&m_Viewport, nullptr, kRenderModeAll);
+        piece->Render(&m_Viewport, const_cast<KVector<KLight*>*>(&lights), kRenderModeAll);
         EXPECT_EQ(r.UnLock(), 0);
         return m_GL->ReadBack();
     }
