@@ -376,10 +376,6 @@ Reaction SessionWorld::React(uint64_t session, const Message& m, bool handshake)
             // The battleground clock (29/23, none running) and the saved
             // mission tips (56/22).
             reaction.replies.push_back(BattleTime(id, 0, 0));
-            // The battle record (29/72 score, 29/71 bonus): the character
-            // window shows them beside the rank name (stage battlefield).
-            reaction.replies.push_back(ProgressWorld::BattleScore(id, kSampleBattleScore));
-            reaction.replies.push_back(ProgressWorld::Bonus(id, kSampleBonus));
             reaction.replies.push_back(MissionTipList({kSavedTipMission}));
             // Bob beside the spawn point and the black list (7/1, 27/2).
             std::u16string name;
@@ -394,6 +390,10 @@ Reaction SessionWorld::React(uint64_t session, const Message& m, bool handshake)
             // The stall function unlocked (group 5 bit 0): the map window's
             // stall button prepares a stall (TradeWorld.h).
             reaction.replies.push_back(RecordMessage(36, 4, SUpdatePawnInfoRecord{id, 9, 5, int16_t(0 | 1 << 8), 0}));
+            // The battle record (29/72 score, 29/71 bonus): the character
+            // window shows them beside the rank name (stage battlefield).
+            reaction.replies.push_back(ProgressWorld::BattleScore(id, kSampleBattleScore));
+            reaction.replies.push_back(ProgressWorld::Bonus(id, kSampleBonus));
             // Back after the wolf's fight: the elder (NPC 30) stands beside
             // the spawn point.
             if (p.wolfDead) {

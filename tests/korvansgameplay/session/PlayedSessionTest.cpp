@@ -714,7 +714,7 @@ TEST(PlayedSessionWorld, TheAcceptedHandshakeEntersTheCharacterAndTheChosenMessa
         for (int i = 0; i < 4; ++i) login.bytes.push_back(uint8_t(word >> (8 * i)));
     EXPECT_EQ(testserver::SessionWorld::LoginCharacterId(login), 0x0000000100001234ull);
     const testserver::Reaction entered = world.React(login, true);
-    ASSERT_EQ(entered.replies.size(), 25u);
+    ASSERT_EQ(entered.replies.size(), 27u);
     const std::vector<uint8_t>& spawn = entered.replies[0];
     ASSERT_EQ(spawn.size(), 4u + 8u + SSPAWNLOGINPLAYERINFO::kBytes);
     EXPECT_EQ((std::vector<uint8_t>(spawn.begin(), spawn.begin() + 4)), (std::vector<uint8_t>{9, 0, 7, 0}));
@@ -784,6 +784,13 @@ TEST(PlayedSessionWorld, TheAcceptedHandshakeEntersTheCharacterAndTheChosenMessa
     // Bob beside the spawn point (7/1) and the black list (27/2).
     EXPECT_EQ(entered.replies[21], testserver::ChatWorld::BobSpawn());
     EXPECT_EQ(entered.replies[22], testserver::ChatWorld::BlackList());
+    // Last, the battle record: the score (29/72) and the bonus (29/71).
+    EXPECT_EQ(entered.replies[25],
+              testserver::ProgressWorld::BattleScore(0x0000000100001234ull, testserver::SessionWorld::kSampleBattleScore));
+    EXPECT_EQ(entered.replies[26],
+              testserver::ProgressWorld::Bonus(0x0000000100001234ull, testserver::SessionWorld::kSampleBonus));
+    EXPECT_EQ((std::vector<uint8_t>(entered.replies[25].begin(), entered.replies[25].begin() + 4)),
+              (std::vector<uint8_t>{9, 0, 29, 72}));
     EXPECT_FALSE(entered.close);
     // The function bar's requests are kept whole and in order; others not.
     const std::vector<std::vector<uint8_t>> hud = {{2, 0, 26, 62, 111, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
