@@ -272,6 +272,10 @@ public:
     static constexpr uint8_t kSampleLevel = 1;
     static constexpr int32_t kSampleHP = 1102;
     static constexpr int32_t kSampleMP = 329;
+    // The battle record sent at the spawn (29/72, 29/71); the character
+    // has exploit rank 0 ("Conscript").
+    static constexpr uint32_t kSampleBattleScore = 1250;
+    static constexpr int32_t kSampleBonus = 37;
     // The character's id the dispatch login carries (words 2 and 3), or 0
     // for a message that is no whole login.
     static uint64_t LoginCharacterId(const Message& login);

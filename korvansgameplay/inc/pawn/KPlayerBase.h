@@ -809,6 +809,12 @@ public:
     uint8_t m_bPawnFlag = 0;
     // 36/2: shown battleground keys (255 none), composed keys.
     uint8_t m_byDisplayKeyNum = 255;
+    // The key count the last grab aims at (the shown count reaches it when
+    // the keys in flight arrive); the shown count's setter, and the track
+    // effect's arrival, which adds its keys (argument) to the shown count.
+    int32_t m_nKeyTarget = 0;
+    void SetDisplayKeyNum(uint8_t count) { m_byDisplayKeyNum = count; }
+    static void FeedbackAddKeyNum(KObject* object, int32_t amount);
     uint8_t m_bySetupDeityKeyID = 0;
     KVector<SComposeKeyEntry> m_vecComposeKey;
     uint8_t m_byServerState = 0;

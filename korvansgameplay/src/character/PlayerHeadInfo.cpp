@@ -371,8 +371,8 @@ void CPlayerHeadInfo::UpdatePVPShowData() {
 
 void CPlayerHeadInfo::UpdateShowArmyRank() {
     KPlayerBase* player = Player();
-    const CBattleGroundManager::SExploitRank* rank =
-        CBattleGroundManager::Exists() ? CBattleGroundManager::Instance()->GetExploitRank(player->m_byArmyRank) : nullptr;
+    SExploitRankData* rank = nullptr;
+    if (CBattleGroundManager::Exists()) CBattleGroundManager::Instance()->GetExploitRank(player->m_byArmyRank, rank);
     if (rank && !rank->strName.IsEmpty())
         m_strName.sprintf(u"[%s]%s", rank->strName.c_str(), player->m_strName.c_str());
     else

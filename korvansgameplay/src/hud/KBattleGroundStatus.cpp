@@ -83,8 +83,7 @@ void KBattleGroundStatus::RenderWindow(const KPoint& origin, int32_t mode) {
     const int32_t x0 = m_nX, y0 = m_nY;
     CBattleGroundManager* battle = CBattleGroundManager::Exists() ? CBattleGroundManager::Instance() : nullptr;
     const int32_t type = battle ? battle->m_byBattleGroundType : 0;
-    const uint16_t* S = battle ? battle->m_awScore : nullptr;
-    auto s = [S](int32_t i) { return S ? int32_t(S[i]) : 0; };
+    auto s = [battle](int32_t i) { return battle ? int32_t(battle->ScoreValue(i)) : 0; };
     const int32_t x = (type == 1 || type == 7 || type == 11) ? x0 + 36 : x0;
     KPlayerBase* player = KPlayerBase::s_pMainPlayer;
     const bool sideOne = player && player->m_byBattleGroundSide == 1;

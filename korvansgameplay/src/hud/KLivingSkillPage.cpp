@@ -375,9 +375,9 @@ void KLivingSkillPage::UpdateSubDetailData() {
     KBasicString rank, scoreText, bonusText;
     if (score != 0) {
         // An exploit rank without a record leaves the label empty.
-        const CBattleGroundManager::SExploitRank* record =
-            CBattleGroundManager::Exists() ? CBattleGroundManager::Instance()->GetExploitRank(player->m_byExploitRank)
-                                           : nullptr;
+        SExploitRankData* record = nullptr;
+        if (CBattleGroundManager::Exists())
+            CBattleGroundManager::Instance()->GetExploitRank(player->m_byExploitRank, record);
         if (record) rank = record->strName;
         scoreText.sprintf(u"%u", score);
     }

@@ -256,9 +256,9 @@ void KMiscellaneousPage::UpdateSubDetailData() {
             KBasicString rank = MiscText(16306);
             if (score != 0 && player) {
                 // An exploit rank without a record adds nothing.
-                const CBattleGroundManager::SExploitRank* record =
-                    CBattleGroundManager::Exists() ? CBattleGroundManager::Instance()->GetExploitRank(player->m_byExploitRank)
-                                                   : nullptr;
+                SExploitRankData* record = nullptr;
+                if (CBattleGroundManager::Exists())
+                    CBattleGroundManager::Instance()->GetExploitRank(player->m_byExploitRank, record);
                 if (record) {
                     rank += u"      ";
                     rank += record->strName;

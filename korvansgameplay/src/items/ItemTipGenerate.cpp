@@ -485,8 +485,8 @@ void KOrvanTipReferenceData::Tip_AddItemMaxLevelRequirement(const SITEMATTR* att
 
 int32_t KOrvanTipReferenceData::Tip_AddItemExploitRankRequirement(const SITEMATTR* attr) {
     if (!(attr->dwItemUseFlag & 0x04)) return 1;
-    const CBattleGroundManager::SExploitRank* rank =
-        CBattleGroundManager::Exists() ? CBattleGroundManager::Instance()->GetExploitRank(attr->byMinRank) : nullptr;
+    SExploitRankData* rank = nullptr;
+    if (CBattleGroundManager::Exists()) CBattleGroundManager::Instance()->GetExploitRank(attr->byMinRank, rank);
     if (!rank) {
         DebugChat(u"Debug: Tip_AddItemRequirement GetExploitRank()");
         return 0;

@@ -175,7 +175,8 @@ void KOrvanNPCPayViewDataDlg::UpdateSoldiersPayData() {
     const CBattleGroundManager* ranks = CBattleGroundManager::Exists() ? CBattleGroundManager::Instance() : nullptr;
     for (int32_t r = 1; r <= kRanks && r <= int32_t(m_vecRankLine.size()); ++r) {
         SPayInfoSubLine* line = m_vecRankLine[size_t(r - 1)];
-        const CBattleGroundManager::SExploitRank* record = ranks ? ranks->GetExploitRank(uint8_t(r)) : nullptr;
+        SExploitRankData* record = nullptr;
+        if (ranks) ranks->GetExploitRank(uint32_t(r), record);
         if (!record) continue;
         if (KSystemConfig::IsEnglishRegionLoaded()) {
             line->SetRank(record->strName);
@@ -183,9 +184,9 @@ void KOrvanNPCPayViewDataDlg::UpdateSoldiersPayData() {
             line->ClearStaticText();
             line->AddStaticText(record->strName, 0, 0, kPayWhite, kPayWhite);
         }
-        line->m_nPay = record->nPay;
-        for (size_t j = line->m_vecItems.size(); j < record->vecItems.size(); ++j)
-            UpdateSoldiersPayItemData(r - 1, record->vecItems[j].dwItemID, record->vecItems[j].byCount);
+        line->m_nPay = int32_t(record->dwPay);
+        for (int32_t j = int32_t(line->m_vecItems.size()); j < record->vecAward.Count(); ++j)
+            UpdateSoldiersPayItemData(r - 1, record->vecAward[j].dwItemID, record->vecAward[j].byCount);
     }
     if (m_pScrollBar) m_pScrollBar->SetRange(int32_t(m_vecRow.size()) - m_pScrollBar->m_nViewRange);
     OnDirtyNotify();

@@ -131,6 +131,9 @@ int KPlayerBase::S2CSetBonus(CMessageReader& message) {
     }
     const int32_t before = m_nBonus;
     m_nBonus = bonus;
+    // The character window's battle record reads the record's bonus: keep
+    // it the value sent.
+    m_CharRecord.dwBonusPoint = uint32_t(bonus);
     ShowChange(*this, before, bonus, 20314, 20313);
     if (CModifyManager::Exists()) CModifyManager::Instance()->RecvAllUpdateMessage(this, 26);
     return 0;
@@ -325,4 +328,11 @@ int KPlayerBase::GetRidingCameraPosData(float out[3], int32_t riding, int32_t mo
     out[1] = camera.y;
     out[2] = camera.z;
     return 0;
+}
+
+void KPlayerBase::FeedbackAddKeyNum(KObject* object, int32_t amount) {
+    auto* player = dynamic_cast<KPlayerBase*>(object);
+    if (!player || amount <= 0) return;
+    const int32_t shown = player->m_byDisplayKeyNum == 255 ? 0 : player->m_byDisplayKeyNum;
+    player->SetDisplayKeyNum(uint8_t(std::min(shown + amount, 254)));
 }

@@ -338,6 +338,8 @@ int KPlayerBase::UpdateOtherPlayerData(CMessageReader& message, CMessageReader* 
     m_fMoveSpeed = record.fMoveSpeed;
     m_abyBaseRecord[6] = record.byLevel;
     m_byArmyRank = record.byArmyRank;
+    // The army rank is the exploit rank the character pages and tips read.
+    m_byExploitRank = record.byArmyRank;
     const int16_t pvp = record.sPVPValue;
     m_CharRecord.nPVPValue = pvp;
     m_bEvilTint = pvp < 0 && CSysFunctionManager::IsSwitchOn(FO_ENABLEPVPBLENDCOLOR) ? 1 : 0;

@@ -3,140 +3,425 @@
 #include <cmath>
 #include <string_view>
 
-#include "base/StringInfoManager.h"
+#include "base/SysFunctionManager.h"
+#include "base/WorldTables.h"
+#include "bridge/GameClientBridge.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
+#include "engine/EngineManagers.h"
+#include "engine/KGamePlayEngine.h"
 #include "files/FileIO.h"
+#include "pawn/KPlayerBase.h"
+#include "scene/KLevel.h"
+#include "skills/KSkillEmitter_TrackKey.h"
+#include "skills/SkillManager.h"
 
 REGISTER_KSINGLETON(CBattleGroundManager);
 
 namespace {
 
-constexpr int kRankColumns = 5;
-constexpr int kMaxRewardNumbers = 32;
-
 template <class... A>
-void RankLog(int level, const char16_t* format, const A&... args) {
+void Log(int level, const char16_t* format, const A&... args) {
     CLogManager::Instance()->LogMessage(level, 13, format, args...);
 }
 
-// A whole decimal number within [low, high] (a leading '-' allowed), else false.
-bool ParseNumber(std::u16string_view text, int64_t low, int64_t high, int64_t& out) {
-    bool negative = false;
-    size_t i = 0;
-    if (!text.empty() && text[0] == u'-') {
-        negative = true;
-        i = 1;
-    }
-    if (i >= text.size() || text.size() - i > 11) return false;
-    int64_t value = 0;
-    for (; i < text.size(); ++i) {
-        if (text[i] < u'0' || text[i] > u'9') return false;
-        value = value * 10 + (text[i] - u'0');
-    }
-    if (negative) value = -value;
-    if (value < low || value > high) return false;
-    out = value;
-    return true;
+bool IsTrueText(const KBasicString& text) {
+    const std::u16string_view v = text.View();
+    return v == u"1" || v == u"TRUE" || v == u"true" || v == u"True";
 }
 
-// The reward list "item,count,item,count...": an even count of at most 32
-// numbers, each item known, each count a byte. An empty column (or "0"
-// alone, or "NONE") is no reward.
-bool ParseRewards(std::u16string_view text, std::vector<CBattleGroundManager::SExploitRank::SRewardItem>& out,
-                  const char16_t*& why) {
-    out.clear();
-    if (text.empty() || text == u"0" || text == u"NONE") return true;
-    std::vector<int64_t> numbers;
-    size_t start = 0;
-    for (;;) {
-        const size_t comma = text.find(u',', start);
-        const std::u16string_view part = text.substr(start, comma == std::u16string_view::npos ? text.npos : comma - start);
-        int64_t value = 0;
-        if (!ParseNumber(part, 0, 0xFFFFFFFFll, value)) {
-            why = u"a reward entry is not a number";
-            return false;
-        }
-        numbers.push_back(value);
-        if (int(numbers.size()) > kMaxRewardNumbers) {
-            why = u"more than 16 reward items";
-            return false;
-        }
-        if (comma == std::u16string_view::npos) break;
-        start = comma + 1;
-    }
-    if (numbers.size() % 2 != 0) {
-        why = u"a reward item without its count";
-        return false;
-    }
-    for (size_t i = 0; i < numbers.size(); i += 2) {
-        const uint32_t item = uint32_t(numbers[i]);
-        if (numbers[i + 1] > 255) {
-            why = u"a reward count above 255";
-            return false;
-        }
-        if (CBattleGroundManager::s_pfnItemKnown && !CBattleGroundManager::s_pfnItemKnown(item)) {
-            why = u"a reward item the item table does not know";
-            return false;
-        }
-        out.push_back({item, uint8_t(numbers[i + 1])});
-    }
-    return true;
+// An award column that lists nothing: empty, "0" or "NONE".
+bool IsNoAward(const KBasicString& text) {
+    const std::u16string_view v = text.View();
+    return v.empty() || v == u"0" || v == u"NONE";
 }
 
 }  // namespace
 
+CBattleGroundManager::~CBattleGroundManager() { ClearBattleGround(); }
+
 int CBattleGroundManager::Init() {
     K_GUARD_BEGIN
-    LoadExploitRanks();
+    if (LoadBattleGround() != 0) return -1;
+    if (LoadBattleExploit() != 0) return -1;
     return 0;
     K_GUARD_END(u"CBattleGroundManager::Init")
 }
 
-int32_t CBattleGroundManager::ExploitRankPay(uint16_t rank, uint32_t exploit) {
-    const float factor = rank == 17 ? 1.0f : rank == 18 ? 1.5f : 0.8f;
-    return int32_t(std::ceil(float(exploit) / 10.0f * factor));
+void CBattleGroundManager::Destroy() {
+    ClearBattleGround();
+    CManagerBase::Destroy();
 }
 
-int32_t CBattleGroundManager::LoadExploitRanks(const char16_t* path) {
+void CBattleGroundManager::ClearBattleGround() {
+    for (auto it = m_mapBattleGround.Begin(); !it.IsEnd(); it.Next()) delete it.Value();
+    m_mapBattleGround.Clear();
+    for (auto it = m_mapComment.Begin(); !it.IsEnd(); it.Next()) delete it.Value();
+    m_mapComment.Clear();
+    for (auto it = m_mapExploitRank.Begin(); !it.IsEnd(); it.Next()) delete it.Value();
+    m_mapExploitRank.Clear();
+    m_vecBattleGroundID.Resize(0);
+}
+
+uint32_t CBattleGroundManager::ScoreValue(int32_t index) const {
+    const uint32_t values[kScoreValues] = {m_dwSideValue1,    m_dwSideValue2,    m_dwSidePoint1, m_dwSidePoint2,
+                                           m_dwSideValueMax1, m_dwSideValueMax2, m_dwSidePointMax, m_dwPercent1,
+                                           m_dwPercent2,      m_dwPercent3,      m_dwPercent4};
+    return index >= 0 && index < kScoreValues ? values[index] : 0;
+}
+
+void CBattleGroundManager::SetScoreValue(int32_t index, uint32_t value) {
+    uint32_t* values[kScoreValues] = {&m_dwSideValue1,    &m_dwSideValue2,    &m_dwSidePoint1, &m_dwSidePoint2,
+                                      &m_dwSideValueMax1, &m_dwSideValueMax2, &m_dwSidePointMax, &m_dwPercent1,
+                                      &m_dwPercent2,      &m_dwPercent3,      &m_dwPercent4};
+    if (index >= 0 && index < kScoreValues) *values[index] = value;
+}
+
+// ---------------------------------------------------------------- the battleground table
+
+int32_t CBattleGroundManager::LoadBattleGround() {
     K_GUARD_BEGIN
-    m_mapExploitRank.clear();
+    m_vecBattleGroundID.Resize(0);
     CU16TableReader table(1024);
-    if (table.Open(path) != 0) {
-        RankLog(LOG_ERROR, u"CBattleGroundManager::LoadExploitRanks() cannot open %s: no exploit ranks\n", path);
-        return 0;
-    }
-    int32_t last = 0;
-    for (;;) {
-        const int rc = table.ReadLineSkippingLong(true);
-        if (rc != 0) break;
-        if (table.LineLength() == 0) continue;
-        KBasicString cols[kRankColumns + 1];
-        const int count = table.Split(cols, kRankColumns + 1);
-        const int line = table.LineNumber();
-        const char16_t* why = nullptr;
-        int64_t id = 0, nameId = 0, exploit = 0;
-        SExploitRank record;
-        if (count != kRankColumns) why = u"not five columns";
-        else if (!ParseNumber(cols[0].View(), 0, 0xFFFF, id)) why = u"the rank id is not a number from 0 to 65535";
-        else if (id <= last) why = u"the rank id does not rise";
-        else if (!ParseNumber(cols[2].View(), -1, 0x7FFFFFFF, nameId)) why = u"the name's string id is not a number";
-        else if (!ParseNumber(cols[3].View(), 0, 0xFFFFFFFFll, exploit)) why = u"the exploit value is not a number";
-        else if (!ParseRewards(cols[4].View(), record.vecItems, why)) {
+    const int32_t region = WorldTables::BaseTableRegion();
+    if (region != 0) {
+        KBasicString regional;
+        regional.sprintf(kBattleGroundRegionPath, region);
+        if (table.Open(regional.c_str()) != 0 && table.Open(kBattleGroundPath) != 0) {
+            Log(LOG_ERROR, u"CBattleGroundManager::LoadBattleGround() open file %s  Region=%d error...\n", regional,
+                region);
+            return -1;
         }
-        if (why) {
-            RankLog(LOG_ERROR, u"CBattleGroundManager::LoadExploitRanks() %s line %d left out: %s\n", path, line, why);
-            continue;
-        }
-        last = int32_t(id);
-        record.wRankID = uint16_t(id);
-        if (nameId >= 0 && CStringInfoManager::Exists() &&
-            CStringInfoManager::Instance()->GetStringInfoData(uint32_t(nameId), record.strName) != 0)
-            record.strName = KBasicString();
-        record.dwExploit = uint32_t(exploit);
-        record.nPay = ExploitRankPay(record.wRankID, record.dwExploit);
-        m_mapExploitRank[record.wRankID] = record;
+    } else if (table.Open(kBattleGroundPath) != 0) {
+        Log(LOG_ERROR, u"CBattleGroundManager::LoadBattleGround BattleGround.KDat error \n");
+        return -1;
     }
-    return int32_t(m_mapExploitRank.size());
-    K_GUARD_END(u"CBattleGroundManager::LoadExploitRanks")
+    if (ReadBattleGroundRows(table) != 0) return -1;
+    return LoadBattleGroundExtendData();
+    K_GUARD_END(u"CBattleGroundManager::LoadBattleGround")
+}
+
+int32_t CBattleGroundManager::ReadBattleGroundRows(CU16TableReader& table) {
+    int64_t last = 0;
+    const int rc = WorldTables::ReadLines(table, [&] {
+        KBasicString cols[kBattleGroundColumns + 1];
+        const int count = table.Split(cols, kBattleGroundColumns + 1);
+        if (count != kBattleGroundColumns) {
+            Log(LOG_ERROR, u"CBattleGroundManager::LoadBattleGround() line %d Column=%d, Correct Column=%d\n",
+                table.LineNumber(), count, kBattleGroundColumns);
+            return false;
+        }
+        auto* record = new SBattleGroundData;
+        if (GetParserToken(*record, cols, 0) != 0) {
+            Log(LOG_ERROR, u"CBattleGroundManager::LoadBattleGround error GetParserToken\n");
+            delete record;
+            return false;
+        }
+        const uint32_t id = record->wBattleGroundID;
+        if (int64_t(id) <= last) {
+            Log(LOG_ERROR, u"CBattleGroundManager::LoadBattleGround error wBattleGroundID=%d\n", int32_t(id));
+            delete record;
+            return false;
+        }
+        if (m_mapBattleGround.Contains(id)) {
+            Log(LOG_ERROR, u"CBattleGroundManager::ProduceBattleGround() wBattleGroundID Repetition =%d\n",
+                int32_t(id));
+            delete record;
+            return false;
+        }
+        if (ProduceBattleGroundComment(id, record->strCommentKey, 0) != 0) {
+            delete record;
+            return false;
+        }
+        m_mapBattleGround.InsertUnique(id, record);
+        m_vecBattleGroundID.PushBack(id);
+        last = id;
+        return true;
+    });
+    return rc == 0 ? 0 : -1;
+}
+
+int32_t CBattleGroundManager::GetParserToken(SBattleGroundData& record, const KBasicString* cols, int32_t extension) {
+    const int32_t id = cols[0].ToInt();
+    if (extension) {
+        if (id != int32_t(record.wBattleGroundID)) {
+            Log(LOG_ERROR, u"CBattleGroundManager::GetParserToken BattleGroundExt wBattleGroundID=%d\n", id);
+            return -1;
+        }
+    } else {
+        record.wBattleGroundID = uint16_t(id);
+    }
+    const int32_t nameId = cols[2].ToInt();
+    if (WorldTables::GetStringText(nameId, record.strName) != 0) {
+        Log(LOG_ERROR, u"CBattleGroundManager::LoadBattleGround 1 nIndex=%d\n", nameId);
+        return -1;
+    }
+    record.byType = uint8_t(cols[3].ToInt());
+    record.bAllLevel = IsTrueText(cols[4]) ? 1 : 0;
+    record.byMinLevel = uint8_t(cols[6].ToInt());
+    record.byMemberCount = uint8_t(cols[7].ToInt());
+    record.wCarrierID = uint16_t(cols[8].ToInt());
+    record.strCommentKey = cols[10];
+    record.strMapName = cols[11];
+    return 0;
+}
+
+int32_t CBattleGroundManager::LoadBattleGroundExtendData() {
+    K_GUARD_BEGIN
+    KBasicString path;
+    path.sprintf(kBattleGroundExtPath, WorldTables::Region());
+    CU16TableReader table(1024);
+    if (table.Open(path.c_str()) != 0) return 0;  // a region without extension rows
+    int64_t last = 0;
+    const int rc = WorldTables::ReadLines(table, [&] {
+        KBasicString cols[kBattleGroundColumns + 1];
+        const int count = table.Split(cols, kBattleGroundColumns + 1);
+        if (count != kBattleGroundColumns) {
+            Log(LOG_ERROR, u"CBattleGroundManager::LoadBattleGroundExtendData() line %d Column=%d, Correct Column=%d\n",
+                table.LineNumber(), count, kBattleGroundColumns);
+            return false;
+        }
+        const int32_t id = cols[0].ToInt();
+        SBattleGroundData* record = nullptr;
+        if (id < 0 || GetBattleGroundData(uint32_t(id), record) != 0) {
+            Log(LOG_ERROR, u"CBattleGroundManager::LoadBattleGroundExtendData error GetBattleGroundData()\n");
+            return false;
+        }
+        // Parsed into a copy, so a failing row leaves the base record whole.
+        SBattleGroundData changed = *record;
+        if (GetParserToken(changed, cols, 1) != 0) {
+            Log(LOG_ERROR, u"CBattleGroundManager::LoadBattleGroundExtendData error GetParserToken()\n");
+            return false;
+        }
+        if (int64_t(id) <= last) {
+            Log(LOG_ERROR, u"CBattleGroundManager::LoadBattleGroundExtendData error wBattleGroundID=%d\n", id);
+            return false;
+        }
+        *record = changed;
+        last = id;
+        if (ProduceBattleGroundComment(uint32_t(id), record->strCommentKey, 1) != 0) {
+            Log(LOG_ERROR,
+                u"CBattleGroundManager::LoadBattleGroundExtendData error ProduceBattleGroundComment()  "
+                u"wBattleGroundID=%d\n",
+                id);
+            return false;
+        }
+        return true;
+    });
+    return rc == 0 ? 0 : -1;
+    K_GUARD_END(u"CBattleGroundManager::LoadBattleGroundExtendData")
+}
+
+int32_t CBattleGroundManager::ProduceBattleGroundComment(uint32_t id, const KBasicString& commentKey, int32_t append) {
+    K_GUARD_BEGIN
+    KBasicString key = commentKey.Mid(0, 8);
+    key.MakeUpper();
+    KBasicString name;
+    name.sprintf(u"%s_R%d", key, WorldTables::Region());
+    KVector<KBasicString>* lines = nullptr;
+    if (append) {
+        KVector<KBasicString>** found = m_mapComment.FindValue(id);
+        if (!found || !*found) return -1;
+        lines = *found;
+        lines->Resize(0);
+    } else {
+        lines = new KVector<KBasicString>;
+        if (KVector<KBasicString>** old = m_mapComment.FindValue(id)) {
+            delete *old;
+            *old = lines;
+        } else {
+            m_mapComment.InsertUnique(id, lines);
+        }
+    }
+    if (CMultiRowDataManager::Exists() && CMultiRowDataManager::Instance()->BeginRead(name) == 0) {
+        KBasicString text;
+        while (CMultiRowDataManager::Instance()->GetNextRow(text) == 0) lines->PushBack(text);
+    }
+    return 0;
+    K_GUARD_END(u"CBattleGroundManager::ProduceBattleGroundComment")
+}
+
+// ---------------------------------------------------------------- the exploit ranks
+
+uint32_t CBattleGroundManager::ExploitRankPay(uint16_t rankId, uint32_t value) {
+    const float factor = rankId == 17 ? 1.0f : rankId == 18 ? 1.5f : 0.8f;
+    const float pay = float(value) / 10.0f * factor;
+    return uint32_t(std::ceil(pay));
+}
+
+int32_t CBattleGroundManager::LoadBattleExploit() {
+    K_GUARD_BEGIN
+    CU16TableReader table(1024);
+    if (table.Open(kExploitRankPath) != 0) {
+        Log(LOG_ERROR, u"CBattleGroundManager::LoadBattleExploit() open file %s error\n", KBasicString(kExploitRankPath));
+        return -1;
+    }
+    int64_t last = -1;
+    const int rc = WorldTables::ReadLines(table, [&] {
+        KBasicString cols[kExploitColumns + 1];
+        const int count = table.Split(cols, kExploitColumns + 1);
+        if (count != kExploitColumns) {
+            Log(LOG_ERROR, u"CBattleGroundManager::LoadBattleExploit() line %d Column=%d, Correct Column=%d\n",
+                table.LineNumber(), count, kExploitColumns);
+            return false;
+        }
+        const int32_t id = cols[0].ToInt();
+        if (int64_t(id) <= last || id > 0xFFFF) {
+            Log(LOG_ERROR, u"CBattleGroundManager::LoadBattleExploit() error wRankID=%d\n", id);
+            return false;
+        }
+        auto record = std::make_unique<SExploitRankData>();
+        record->wRankID = uint16_t(id);
+        const int32_t nameId = cols[2].ToInt();
+        if (nameId != -1 && WorldTables::GetStringText(nameId, record->strName) != 0) {
+            Log(LOG_ERROR, u"CBattleGroundManager::LoadBattleExploit 1 nIndex=%d\n", nameId);
+            return false;
+        }
+        record->dwValue = uint32_t(cols[3].ToInt());
+        record->dwPay = ExploitRankPay(record->wRankID, record->dwValue);
+        if (!IsNoAward(cols[4])) {
+            KBasicString parts[kMaxAwardParts];
+            const int n = KParseWideStringToToken(cols[4].c_str(), parts, u',', kMaxAwardParts);
+            if (n % 2 != 0) {
+                Log(LOG_ERROR, u"CBattleGroundManager::LoadBattleExploit() wRankID=%d award parts=%d, not pairs\n", id,
+                    n);
+                return false;
+            }
+            for (int i = 0; i + 1 < n; i += 2) {
+                SExploitAward award;
+                award.dwItemID = uint32_t(parts[i].ToInt());
+                award.byCount = uint8_t(parts[i + 1].ToInt());
+                if (s_pfnItemKnown && !s_pfnItemKnown(award.dwItemID)) {
+                    Log(LOG_ERROR, u"CBattleGroundManager::LoadBattleExploit() oBattleAward.unItemID =%d error\n",
+                        int32_t(award.dwItemID));
+                    return false;
+                }
+                record->vecAward.PushBack(award);
+            }
+        }
+        last = id;
+        SetExploitRank(*record);
+        return true;
+    });
+    return rc == 0 ? 0 : -1;
+    K_GUARD_END(u"CBattleGroundManager::LoadBattleExploit")
+}
+
+void CBattleGroundManager::SetExploitRank(const SExploitRankData& record) {
+    if (SExploitRankData** old = m_mapExploitRank.FindValue(record.wRankID)) {
+        **old = record;
+        return;
+    }
+    m_mapExploitRank.InsertUnique(record.wRankID, new SExploitRankData(record));
+}
+
+// ---------------------------------------------------------------- look-ups
+
+int32_t CBattleGroundManager::GetBattleGroundData(uint32_t id, SBattleGroundData*& out) const {
+    SBattleGroundData** found = m_mapBattleGround.FindValue(id);
+    out = found ? *found : nullptr;
+    return out ? 0 : -1;
+}
+
+int32_t CBattleGroundManager::GetBattleGroundComment(uint32_t id, KVector<KBasicString>*& out) const {
+    KVector<KBasicString>** found = m_mapComment.FindValue(id);
+    out = found ? *found : nullptr;
+    return out ? 0 : -1;
+}
+
+int32_t CBattleGroundManager::GetExploitRank(uint32_t rankId, SExploitRankData*& out) const {
+    SExploitRankData** found = m_mapExploitRank.FindValue(rankId);
+    out = found ? *found : nullptr;
+    return out ? 0 : -1;
+}
+
+int32_t CBattleGroundManager::TypeStringId(uint8_t type) {
+    switch (type) {
+    case 0: case 6: case 10: return 9090;
+    case 1: case 7: case 11: return 9091;
+    case 2: case 12: return 9092;
+    case 3: case 8: case 13: return 9093;
+    case 4: case 14: return 9094;
+    default: return -1;
+    }
+}
+
+int32_t CBattleGroundManager::GetBattleGroundTypeString(uint8_t type, KBasicString& out) {
+    const int32_t id = TypeStringId(type);
+    if (id < 0) return -1;
+    WorldTables::GetStringText(id, out);
+    return 0;
+}
+
+int32_t CBattleGroundManager::GetLevBoundString(const SBattleGroundData* record, int32_t level, KBasicString& out) {
+    if (!record || level <= 0) return -1;
+    const int32_t cap = CSysFunctionManager::SwitchValue(FO_MAXPLAYERLEV);
+    const int32_t low = CSysFunctionManager::SwitchValue(FO_BGFIGHTLEV);
+    int32_t from = 0, to = 0;
+    if (record->bAllLevel) {
+        from = low;
+        to = cap;
+    } else {
+        const int32_t a = (level + 9) / 10 * 10;
+        if (a > cap) {
+            from = a - 19;
+            to = cap;
+        } else {
+            from = a - 9;
+            to = a + 10 > cap ? cap : a;
+        }
+    }
+    out.sprintf(u"%d - %d", from, to);
+    return 0;
+}
+
+// ---------------------------------------------------------------- the key track effect
+
+int32_t CBattleGroundManager::SpawnTrackParticle(uint64_t playerId, const KVector3& start, uint8_t newCount,
+                                                 uint16_t skillId, uint8_t skillLevel) {
+    K_GUARD_BEGIN
+    KGamePlayEngine* engine = GetGamePlayEngine();
+    GameClientBridge* bridge = GameClientBridge::Dispatching();
+    if (!bridge) bridge = GameClientBridge::OpenBridge();
+    if (!bridge && engine) bridge = engine->GetGameBridge();
+    KActor* actor = nullptr;
+    if (bridge) bridge->FindKActor(uint32_t(playerId), uint32_t(playerId >> 32), &actor);
+    KPlayerBase* player = actor && !actor->IsDestroyed() && actor->IsKindOf(KRUNTIME_CLASS(KPlayerBase))
+                              ? static_cast<KPlayerBase*>(actor)
+                              : nullptr;
+    if (!player) return -1;
+    // A count not above the one on its way shows at once.
+    if (player->m_nKeyTarget >= int32_t(newCount)) {
+        player->SetDisplayKeyNum(newCount);
+        player->m_nKeyTarget = newCount;
+        return 1;
+    }
+    const int32_t amount = int32_t(newCount) - player->m_nKeyTarget;
+    player->m_nKeyTarget = newCount;
+    SSkillAttr* skill = CSkillManager::Exists() ? CSkillManager::Instance()->GetSkillData(skillId, skillLevel) : nullptr;
+    KLevel* level = g_pActiveLevel ? g_pActiveLevel : engine ? engine->GetActiveKLevel() : nullptr;
+    if (!skill || !level) {
+        player->SetDisplayKeyNum(newCount);
+        return 1;
+    }
+    KVector3 from = start;
+    from.z += 15.0f;
+    KActor* spawned = level->SpawnKActor(KRUNTIME_CLASS(KSkillEmitter_TrackKey), from, KRotation{}, 1, 1, 0);
+    auto* emitter = dynamic_cast<KSkillEmitter_TrackKey*>(spawned);
+    SSkillEmitterSpawn spawn;
+    spawn.pCaster = player;
+    spawn.qwTargetID = playerId;
+    spawn.vTargetPos = from;
+    spawn.pSkillData = skill;
+    if (!emitter || emitter->SetDefaultValue(&spawn) != 0) {
+        if (spawned) level->DestroyKActor(spawned);
+        player->SetDisplayKeyNum(newCount);
+        return 1;
+    }
+    emitter->m_pHitObject = player;
+    emitter->m_nHitArg = amount;
+    emitter->m_pfnHitCallBack = &KPlayerBase::FeedbackAddKeyNum;
+    emitter->InitProperties();
+    return 0;
+    K_GUARD_END(u"CBattleGroundManager::SpawnTrackParticle")
 }

@@ -1,5 +1,61 @@
 #include "team/KBattlefieldPage.h"
 
+#include "core/KException.h"
+#include "pawn/KPlayerBase.h"
+#include "team/BattleGroundManager.h"
+#include "ui/KLabel.h"
+#include "ui/KSpellTileFun.h"
+
 IMPLEMENT_KRUNTIME_CLASS(KBattlefieldPage, KPropertyPageBase, 0)
 
 void KBattlefieldPage::class_PropertiesSetup() {}
+
+void KBattlefieldPage::InitWindow() {
+    K_GUARD_BEGIN
+    KPropertyPageBase::InitWindow();
+    const int32_t count = m_vecChild.Count();
+    auto label = [&](int32_t index) { return count > index ? dynamic_cast<KLabel*>(m_vecChild[index]) : nullptr; };
+    m_pLabelRank = label(3);
+    m_pLabelScore = label(5);
+    m_pLabelBonus = label(7);
+    K_GUARD_END(u"KBattlefieldPage::InitWindow")
+}
+
+int KBattlefieldPage::OnShowWindow(int32_t shown) {
+    K_GUARD_BEGIN
+    const int rc = KPropertyPageBase::OnShowWindow(shown);
+    if (shown) UpdateSubDetailData();
+    return rc;
+    K_GUARD_END(u"KBattlefieldPage::OnShowWindow")
+}
+
+void KBattlefieldPage::UpdateSubDetailData() {
+    K_GUARD_BEGIN
+    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    const uint32_t score = player ? player->m_dwBattleScore : 0;
+    const uint32_t bonus = player ? player->m_CharRecord.dwBonusPoint : 0;
+    KBasicString rank, scoreText, bonusText;
+    if (score != 0) {
+        SExploitRankData* record = nullptr;
+        if (CBattleGroundManager::Exists()) CBattleGroundManager::Instance()->GetExploitRank(player->m_byExploitRank, record);
+        if (record) rank = record->strName;
+        scoreText.sprintf(u"%u", score);
+    }
+    if (bonus != 0) bonusText.sprintf(u"%u", bonus);
+    if (m_pLabelRank) m_pLabelRank->SetStaticText(rank, 0);
+    if (m_pLabelScore) m_pLabelScore->SetStaticText(scoreText, 0);
+    if (m_pLabelBonus) m_pLabelBonus->SetStaticText(bonusText, 0);
+    OnDirtyNotify();
+    K_GUARD_END(u"KBattlefieldPage::UpdateSubDetailData")
+}
+
+void KBattlefieldPage::RenderWindow(const KPoint& origin, int32_t mode) {
+    K_GUARD_BEGIN
+    if (!m_bHidden && mode == 1 && m_pSpellTile) {
+        const KColor colour{GetAlphaLevel(0), 255, 255, 255};
+        m_pSpellTile->DrawSpellTile(float(origin.x + m_nX), float(origin.y + m_nY), float(m_nWidth), float(m_nHeight),
+                                    1.0f, 1.0f, 0, colour, 0, 0, 1);
+    }
+    KPropertyPageBase::RenderWindow(origin, mode);
+    K_GUARD_END(u"KBattlefieldPage::RenderWindow")
+}

@@ -410,11 +410,15 @@ TEST_F(CommonMenuTest, ThePayViewListsEighteenRanksAndTheItemsUnderTheirRank) {
     ASSERT_NE(view, nullptr);
     CBattleGroundManager* ranks = Singletons().Fresh<CBattleGroundManager>();
     for (uint8_t r = 1; r <= 18; ++r) {
-        CBattleGroundManager::SExploitRank rank;
+        SExploitRankData rank;
+        rank.wRankID = r;
         rank.strName = u"Rank";
-        rank.nPay = 100 * r;
-        if (r == 3) rank.vecItems = {{5001, 2}, {5002, 1}};
-        ranks->SetExploitRank(r, rank);
+        rank.dwPay = 100u * r;
+        if (r == 3) {
+            rank.vecAward.PushBack({5001, 2});
+            rank.vecAward.PushBack({5002, 1});
+        }
+        ranks->SetExploitRank(rank);
     }
     view->ShowWindow(eShow_Show, 0);
     ASSERT_EQ(view->m_vecRankLine.size(), 18u);

@@ -715,7 +715,7 @@ TEST(PlayedSessionWorld, TheAcceptedHandshakeEntersTheCharacterAndTheChosenMessa
         for (int i = 0; i < 4; ++i) login.bytes.push_back(uint8_t(word >> (8 * i)));
     EXPECT_EQ(testserver::SessionWorld::LoginCharacterId(login), 0x0000000100001234ull);
     const testserver::Reaction entered = world.React(login, true);
-    ASSERT_EQ(entered.replies.size(), 26u);
+    ASSERT_EQ(entered.replies.size(), 28u);
     const std::vector<uint8_t>& spawn = entered.replies[0];
     ASSERT_EQ(spawn.size(), 4u + 8u + SSPAWNLOGINPLAYERINFO::kBytes);
     EXPECT_EQ((std::vector<uint8_t>(spawn.begin(), spawn.begin() + 4)), (std::vector<uint8_t>{9, 0, 7, 0}));
@@ -785,8 +785,15 @@ TEST(PlayedSessionWorld, TheAcceptedHandshakeEntersTheCharacterAndTheChosenMessa
     // Bob beside the spawn point (7/1) and the black list (27/2).
     EXPECT_EQ(entered.replies[21], testserver::ChatWorld::BobSpawn());
     EXPECT_EQ(entered.replies[22], testserver::ChatWorld::BlackList());
-    // Last, the monster book activated with its three zones open (33/8).
+    // Then the monster book activated with its three zones open (33/8).
     EXPECT_EQ(entered.replies[25], (std::vector<uint8_t>{9, 0, 33, 8, 0x34, 0x12, 0, 0, 1, 0, 0, 0, 3}));
+    // Last, the battle record: the score (29/72) and the bonus (29/71).
+    EXPECT_EQ(entered.replies[26],
+              testserver::ProgressWorld::BattleScore(0x0000000100001234ull, testserver::SessionWorld::kSampleBattleScore));
+    EXPECT_EQ(entered.replies[27],
+              testserver::ProgressWorld::Bonus(0x0000000100001234ull, testserver::SessionWorld::kSampleBonus));
+    EXPECT_EQ((std::vector<uint8_t>(entered.replies[26].begin(), entered.replies[26].begin() + 4)),
+              (std::vector<uint8_t>{9, 0, 29, 72}));
     EXPECT_FALSE(entered.close);
     // The function bar's requests are kept whole and in order; others not.
     const std::vector<std::vector<uint8_t>> hud = {{2, 0, 26, 62, 111, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},

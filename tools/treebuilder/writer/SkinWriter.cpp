@@ -1074,6 +1074,14 @@ void AddSkinPictures(std::vector<SamplePackage>& out) {
         SkinCanvas skill = Icon(32, KColor{255, 120, 90, 170}, "M");
         add(u"J001", {Object(u"J001", u"048", skill, true), Object(u"J001", u"048A", skill)});
     }
+    // The battlegrounds' map pictures (NBGMAP), which the battleground
+    // table names (docs/battleground-tables.md).
+    {
+        std::vector<ArchiveObject> maps;
+        for (const char16_t* name : {u"BG001", u"BG002", u"BG003"})
+            maps.push_back(Object(u"NBGMAP", name, BoxPicture(256, 192, ESkinRole::Panel)));
+        add(u"NBGMAP", std::move(maps));
+    }
 }
 
 }  // namespace SkinWriter
