@@ -11,27 +11,36 @@
 
 namespace FurnitureWindowRefresh {
 
+namespace {
+
+// Through the window manager: a window of another layout (the edit mode's)
+// brings its layout with it.
+void ShowWithFocus(uint16_t kind) {
+    if (KWindowManager::Exists()) KWindowManager::Instance()->ShowDialog(eShow_Show, kind, 0);
+}
+
+}  // namespace
+
 int32_t ShowNamedWindow(uint8_t window) {
     switch (window) {
     case 0:
         if (KOrvanFurnitureManufactDlg* manufact = KOrvanFurnitureManufactDlg::Find()) {
             manufact->UpdateManufactUI();
-            manufact->ShowWindow(eShow_Show, 0);
+            ShowWithFocus(KOrvanFurnitureManufactDlg::kKind);
         }
         return 0;
     case 1:
         if (KOrvanFurnitureStorageMainDlg* storage = KOrvanFurnitureStorageMainDlg::Find()) {
             storage->UpdateStorage();
-            storage->ShowWindow(eShow_Show, 0);
+            ShowWithFocus(KOrvanFurnitureStorageMainDlg::kKind);
         }
         return 0;
     case 2:
         if (KOrvanFurnitureControllerDlg* controller = KOrvanFurnitureControllerDlg::Find()) {
             controller->UpdateStorage();
-            controller->ShowWindow(eShow_Show, 0);
+            ShowWithFocus(KOrvanFurnitureControllerDlg::kKind);
         }
-        if (KOrvanFurnitureController2Dlg* second = KOrvanFurnitureController2Dlg::Find())
-            second->ShowWindow(eShow_Show, 0);
+        if (KOrvanFurnitureController2Dlg::Find()) ShowWithFocus(KOrvanFurnitureController2Dlg::kKind);
         return 0;
     default:
         CLogManager::Instance()->LogMessage(LOG_ERROR, 13,
