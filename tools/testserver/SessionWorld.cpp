@@ -882,6 +882,9 @@ Reaction SessionWorld::React(uint64_t session, const Message& m, bool handshake)
         p.guildStorage.React(m, reaction.replies);
         p.guildSetup.ReactSkill(m, p.guild.Joined(), reaction.replies);
         p.guildCalendar.React(m, p.guild.Joined(), reaction.replies);
+        // The guild house: the travel into the territory, its furniture, the
+        // bench's use and the edit mode's notices (GuildHouseWorld.h).
+        if (p.guild.Joined()) p.guildHouse.React(m, mainId, reaction.replies);
         // The guild gives the new member its cape, into the first page's
         // slot 18, where the session finds it.
         if (!wasInGuild && p.guild.Joined() && p.items.At(kGuildCapeSlot).empty()) {

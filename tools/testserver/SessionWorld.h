@@ -43,6 +43,7 @@
 #include "RoomWorld.h"
 #include "GuildSetupWorld.h"
 #include "GuildCalendarWorld.h"
+#include "GuildHouseWorld.h"
 #include "GuildWorld.h"
 #include "GuildStorageWorld.h"
 #include "SocialWorld.h"
@@ -446,6 +447,7 @@ private:
         // first begins his talk again).
         int guildStorageCalls = 0;
         GuildCalendarWorld guildCalendar;
+        GuildHouseWorld guildHouse;
         // The stalls, Trader and the trade with him, the NPC exchange and
         // the portable sale (TradeWorld.h).
         TradeWorld trade;

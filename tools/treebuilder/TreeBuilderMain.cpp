@@ -48,6 +48,7 @@
 #include "ConfigTreeWriter.h"
 #include "GameTreeWriter.h"
 #include "LevelWriter.h"
+#include "TerritoryWriter.h"
 #include "PackageWriter.h"
 #include "PlatformPath.h"
 #include "PlatformText.h"
@@ -205,6 +206,8 @@ int BuildTree(const Args& args) {
     if (!LevelWriter::WriteT001Level(options.outFolder, &error)) return Fail(error);
     if (!LevelWriter::WriteLoginLevel(options.outFolder, &error)) return Fail(error);
     if (!LevelWriter::WriteLargeLevel(options.outFolder, &error)) return Fail(error);
+    if (!TerritoryWriter::WriteFurnitureFiles(options.outFolder, &error)) return Fail(error);
+    if (!TerritoryWriter::WriteTerritoryLevel(options.outFolder, &error)) return Fail(error);
     std::printf("treebuilder: sample tree written to %s (data %s)\n", options.outFolder.string().c_str(),
                 options.dataFolder.string().c_str());
     return 0;

@@ -43,6 +43,8 @@ public:
     static constexpr int kFurnitureClassKind = 41;
     static constexpr double kHeadInfoSeconds = 5.0;
     int GetClassKind() override { return kFurnitureClassKind; }
+    // A piece with a vision actor meets the cursor's ray (its box).
+    int IsIntersectable() override { return m_pMeshActor ? 1 : 0; }
     // Whether the head information is shown. A furniture skeletal mesh
     // answers with its value bar.
     int IsShowHeadInfo() const;

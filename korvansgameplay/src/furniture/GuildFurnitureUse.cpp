@@ -66,7 +66,8 @@ bool CGuildManager::SelectedFurnitureIds(uint8_t& slot, uint16_t& furnitureId) c
 int32_t CGuildManager::SeatBone(KFurnitureActor* actor, int32_t seatPoint, uint16_t& bone) {
     KActor* mesh = actor ? actor->m_pMeshActor : nullptr;
     if (!mesh || !mesh->IsKindOf(KRUNTIME_CLASS(KSkeletalMeshActor))) return -1;
-    return static_cast<KSkeletalMeshActor*>(mesh)->GetBoneIndexByName(SeatBoneName(seatPoint), bone) == 0 ? 0 : -1;
+    // The bone look-up answers 1 when it found the bone.
+    return static_cast<KSkeletalMeshActor*>(mesh)->GetBoneIndexByName(SeatBoneName(seatPoint), bone) != 0 ? 0 : -1;
 }
 
 int CGuildManager::C2SUseFurniture(int32_t seatPoint) {

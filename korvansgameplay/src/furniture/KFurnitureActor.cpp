@@ -1,6 +1,7 @@
 #include "furniture/KFurnitureActor.h"
 
 #include "actors/KSkeletalMeshActor.h"
+#include "actors/KSkeletalMeshSection.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "furniture/KFurnitureSkeletalMeshActor.h"
@@ -19,7 +20,12 @@ void KFurnitureActor::class_PropertiesSetup() {}
 void KFurnitureActor::MoveFurniture(const KVector3& point) {
     K_GUARD_BEGIN
     m_Pos = point;
-    if (m_pMeshActor) m_pMeshActor->m_Pos = point;
+    if (m_pMeshActor) {
+        m_pMeshActor->m_Pos = point;
+        if (m_pMeshActor->IsKindOf(KRUNTIME_CLASS(KSkeletalMeshActor)))
+            static_cast<KSkeletalMeshActor*>(m_pMeshActor)->RebuildActorCoords();
+        m_pMeshActor->ComputeCurrentWorldMatrix();
+    }
     MoveFurniturePlane();
     K_GUARD_END(u"KFurnitureActor::MoveFurniture")
 }
@@ -185,10 +191,40 @@ int KFurnitureActor::BuildVisionActor() {
             return -1;
         }
         m_Pos = settled;
+        // Its motions from the first list, one section of the second list's
+        // mesh with the material names (the system's default without any).
+        if (!mesh->m_pAnimResName)
+            mesh->m_pAnimResName = static_cast<KSkelAnimProperity*>(KObject::CreateObject(KRUNTIME_CLASS(KSkelAnimProperity)));
+        if (mesh->m_pAnimResName) mesh->m_pAnimResName->SetFullPkgName(res->m_vecpModelName1.front());
+        if (auto* section =
+                static_cast<KSkeletalMeshSection*>(KObject::CreateObject(KRUNTIME_CLASS(KSkeletalMeshSection)))) {
+            section->m_strSkelMeshResname = res->m_vecpModelName2.front();
+            if (section->m_pSkelMeshProp) section->m_pSkelMeshProp->SetFullPkgName(res->m_vecpModelName2.front());
+            std::vector<KBasicString> materials = res->m_vecpMaterialName;
+            if (materials.empty()) materials.push_back(KBasicString(u"SYS.008"));
+            for (const KBasicString& name : materials)
+                if (auto* m = static_cast<KSkelMaterialProperity*>(
+                        KObject::CreateObject(KRUNTIME_CLASS(KSkelMaterialProperity)))) {
+                    m->SetFullPkgName(name);
+                    section->m_vecpSectionMaterialProp.PushBack(m);
+                }
+            mesh->m_vecpMeshSection.PushBack(section);
+        }
+        mesh->InitProperties();
+        // Loaded at once: the seat bones are asked for as soon as the piece
+        // is used.
+        mesh->DirectQueryResource();
         mesh->SetupCollectionData(kSkeletalCollisionRadius,
                                   category == eFurnitureCategory_Wall ? kSkeletalWallHalfHeight : kSkeletalHalfHeight);
+        // The piece takes the same box: the cursor's ray meets the piece.
+        SetupCollectionData(kSkeletalCollisionRadius,
+                            category == eFurnitureCategory_Wall ? kSkeletalWallHalfHeight : kSkeletalHalfHeight);
         mesh->m_Pos = m_Pos;
         mesh->m_Rot = m_Rot;
+        // Its bones (the seats) stand where the piece stands.
+        mesh->RebuildActorCoords();
+        mesh->ComputeCurrentWorldMatrix();
+        ComputeCurrentWorldMatrix();
         m_pMeshActor = mesh;
         break;
     }

@@ -525,4 +525,65 @@ void AddCharacterPackages(std::vector<SamplePackage>& out, const SkeletalAnimRec
     Add(out, eResKind_Material, u"NPCMESH", std::move(skins));
 }
 
+void AddFurniturePackages(std::vector<SamplePackage>& out, const SkeletalAnimRecord& motions) {
+    const std::u16string atlas = u"CHARSKIN.ATLAS";
+    // The static pieces, each standing on its own origin (z 0 its floor).
+    const struct {
+        const char16_t* name;
+        std::vector<Box> boxes;
+    } pieces[] = {
+        {u"OAK", {{-180.0f, 180.0f, -180.0f, 180.0f, 0.0f, 0.5f, kWood}}},
+        {u"STONE", {{-180.0f, 180.0f, -180.0f, 180.0f, 0.0f, 0.5f, kSteel}}},
+        {u"CARPET", {{-16.0f, 16.0f, -16.0f, 16.0f, 0.6f, 1.2f, kGuideHat}}},
+        {u"TABLE",
+         {{-14.0f, 14.0f, -10.0f, 10.0f, 12.0f, 14.0f, kWood},
+          {-13.0f, -11.0f, -9.0f, -7.0f, 0.0f, 12.0f, kLeather},
+          {11.0f, 13.0f, -9.0f, -7.0f, 0.0f, 12.0f, kLeather},
+          {-13.0f, -11.0f, 7.0f, 9.0f, 0.0f, 12.0f, kLeather},
+          {11.0f, 13.0f, 7.0f, 9.0f, 0.0f, 12.0f, kLeather}}},
+        {u"LAMP",
+         {{-3.0f, 3.0f, -3.0f, 3.0f, 0.0f, 1.0f, kSteel},
+          {-0.6f, 0.6f, -0.6f, 0.6f, 1.0f, 26.0f, kSteel},
+          {-4.0f, 4.0f, -4.0f, 4.0f, 26.0f, 32.0f, kGold}}},
+        {u"VASE", {{-2.0f, 2.0f, -2.0f, 2.0f, 0.0f, 6.0f, kGuideRobe}}},
+        {u"PAINTING", {{-0.5f, 0.5f, -8.0f, 8.0f, 14.0f, 26.0f, kShirt}}},
+    };
+    std::vector<ArchiveObject> meshes;
+    for (const auto& piece : pieces)
+        meshes.push_back({piece.name, PackageWriter::StaticMeshBlock(BoxMesh(u"FURNMESH", piece.name, atlas, piece.boxes))});
+    Add(out, eResKind_StaticMesh, u"FURNMESH", std::move(meshes));
+
+    // The bench: a seat and a back on the root bone, and its two seat bones
+    // "POS_01" and "POS_02" above the seat, turned a quarter to face away
+    // from the back.
+    const std::vector<Box> bench = {{-4.0f, 4.0f, -10.0f, 10.0f, 6.0f, 8.0f, kWood},
+                                    {3.0f, 4.0f, -10.0f, 10.0f, 8.0f, 16.0f, kWood},
+                                    {-4.0f, -3.0f, -10.0f, -9.0f, 0.0f, 6.0f, kLeather},
+                                    {-4.0f, -3.0f, 9.0f, 10.0f, 0.0f, 6.0f, kLeather},
+                                    {3.0f, 4.0f, -10.0f, -9.0f, 0.0f, 6.0f, kLeather},
+                                    {3.0f, 4.0f, 9.0f, 10.0f, 0.0f, 6.0f, kLeather}};
+    SkeletalMeshRecord mesh = BoxSkeleton(u"FURNMESH", u"BENCH", bench);
+    const KVector3 seats[2] = {{0.0f, -5.0f, 8.0f}, {0.0f, 5.0f, 8.0f}};
+    for (int k = 0; k < 2; ++k) {
+        mesh.bones.push_back({k == 0 ? u"POS_01" : u"POS_02", {}, 0});
+        KCoords frame = mesh.bindFrames.empty() ? KCoords{} : mesh.bindFrames[0];
+        frame.origin = {-seats[k].x, -seats[k].y, -seats[k].z};
+        mesh.bindFrames.push_back(frame);
+    }
+    SkeletalAnimRecord anim = NpcMotions(u"BENCH", motions);
+    anim.package = u"FURNMESH";
+    KeepRootStill(anim);
+    for (int k = 0; k < 2; ++k) {
+        anim.bones.push_back({k == 0 ? u"POS_01" : u"POS_02", 60 + k});
+        PackageWriter::TrackEntry seat;
+        seat.rotations = {{0.0f, 0.0f, 0.7071f, 0.7071f}};
+        seat.positions = {seats[k]};
+        seat.keyTimes = {0.0f};
+        for (PackageWriter::MotionEntry& m : anim.motions) m.tracks.push_back(seat);
+    }
+    Add(out, eResKind_SkeletalMesh, u"FURNMESH", {{u"BENCH", PackageWriter::SkeletalMeshBlock(mesh)}});
+    Add(out, eResKind_SkeletalAnim, u"FURNMESH", {{anim.object, PackageWriter::SkeletalAnimBlock(anim)}});
+    Add(out, eResKind_Material, u"FURNMESH", {{u"BENCHMAT", PackageWriter::TextureBlock(AtlasPicture(u"FURNMESH", u"BENCHMAT"))}});
+}
+
 }  // namespace CharacterWriter

@@ -50,6 +50,15 @@ void AddHitBone(PackageWriter::SkeletalAnimRecord& motions);
 void AddCharacterPackages(std::vector<PackageWriter::SamplePackage>& out,
                           const PackageWriter::SkeletalAnimRecord& motions);
 
+// The guild house's furniture meshes (TerritoryWriter.h names them):
+// static "FURNMESH" OAK, STONE, CARPET, TABLE, LAMP, VASE, PAINTING over the
+// atlas; the skeletal bench "FURNMESH.BENCH" with the seat bones POS_01 and
+// POS_02, its motions "FURNMESH.BENCHANIM" (the given character motions,
+// the root still, the seat bones' tracks added) and colours
+// "FURNMESH.BENCHMAT".
+void AddFurniturePackages(std::vector<PackageWriter::SamplePackage>& out,
+                          const PackageWriter::SkeletalAnimRecord& motions);
+
 // The room an NPC figure ("GUIDE", "ELDER", "WOLF") takes: its farthest
 // reach from its upright axis along x and along y, and its height (the
 // feet at z 0). False for a name that is no NPC figure. The NPC table's

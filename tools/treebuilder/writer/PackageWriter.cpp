@@ -1726,6 +1726,7 @@ bool SamplePackages(const fs::path& dataFolder, std::vector<SamplePackage>& out,
         AddPawnMotions(motions);
         CharacterWriter::AddHitBone(motions);
         CharacterWriter::AddCharacterPackages(out, motions);
+        CharacterWriter::AddFurniturePackages(out, motions);
     }
     // The default faces and hair of the player models (static meshes on
     // the face and hair attachments; a hair item names its mesh without the
@@ -1772,6 +1773,10 @@ bool SamplePackages(const fs::path& dataFolder, std::vector<SamplePackage>& out,
     const SoundRecord click = SampleSystemSound(u"CLICK", 0.05, 880.0);
     const SoundRecord chime = SampleSystemSound(u"CHIME", 0.3, 660.0);
     Add(out, eResKind_Sound, u"SYSSOUND", 5000, {{u"CHIME", SoundBlock(chime)}, {u"CLICK", SoundBlock(click)}});
+    // The sound of the guild information page's travel to the territory.
+    SoundRecord travel = SampleSystemSound(u"004", 0.2, 520.0);
+    travel.package = u"MSYS";
+    Add(out, eResKind_Sound, u"MSYS", 5000, {{u"004", SoundBlock(travel)}});
     return true;
 }
 

@@ -786,6 +786,20 @@ void AddSkinPictures(std::vector<SamplePackage>& out) {
         add(p, std::move(objects));
     }
 
+    // GUIBASE: a furniture piece's value bar, BASE131 its dark 135 by 14
+    // frame, BASE133 the white 121 by 6 bar (drawn tinted, cut to the share).
+    {
+        const std::u16string p = u"GUIBASE";
+        std::vector<ArchiveObject> objects;
+        SkinCanvas frame(135, 14);
+        frame.Fill(0, 0, frame.Width(), frame.Height(), KColor{230, 20, 20, 28});
+        objects.push_back(Object(p, u"BASE131", frame, true));
+        SkinCanvas bar(121, 6);
+        bar.Fill(0, 0, bar.Width(), bar.Height(), KColor{255, 255, 255, 255});
+        objects.push_back(Object(p, u"BASE133", bar, true));
+        add(p, std::move(objects));
+    }
+
     // NCREATE: the slider's pictures (CRE009 the 7 by 142 gap, CRE010,
     // CRE010P and CRE010L the 13 by 25 switch bar's normal, pressed and
     // hover pictures); the key pads' backs CRE014 (280 by 125) and CRE014TK
