@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "GuildHouseWorld.h"
 #include "WorldMessages.h"
 
 namespace testserver {
@@ -32,7 +33,9 @@ std::vector<uint8_t> PieceAnswer(uint16_t id, uint8_t slot, size_t size) {
 }  // namespace
 
 FurnitureWorld::FurnitureWorld() {
-    m_vecPieces = {{302, 40, 1, 1, 0, 0}, {301, 20, 1, 1, 1, 0}, {201, 0, 1, 1, 0, 0}, {101, 0, 1, 1, 0, 0}};
+    for (const GuildHouseWorld::SPiece& piece : GuildHouseWorld::Pieces())
+        m_vecPieces.push_back({piece.id, piece.condition, piece.facing, piece.stored, piece.slot, piece.grid});
+    m_vecPieces.push_back({401, 100, 1, 1, 1, 0});
 }
 
 FurnitureWorld::SPiece* FurnitureWorld::Find(uint16_t id, uint8_t slot) {
@@ -69,6 +72,16 @@ std::vector<uint8_t> FurnitureWorld::List(uint8_t window) const {
 }
 
 bool FurnitureWorld::React(const Message& m, std::vector<std::vector<uint8_t>>& replies) {
+    if (m.mainType() == 20 && m.subCommand() == 0x10) {
+        static const uint8_t kWord[] = {'e', 0, 'd', 0, 'i', 0, 't', 0, ' ', 0, 'h', 0, 'o', 0, 'm', 0, 'e', 0};
+        if (std::search(m.bytes.begin(), m.bytes.end(), std::begin(kWord), std::end(kWord)) == m.bytes.end())
+            return false;
+        std::vector<uint8_t> notice(12, 0);
+        notice[0] = 83;
+        replies.push_back(WorldMessage(kGuildType, 62, notice));
+        replies.push_back(EditList());
+        return true;
+    }
     if (m.mainType() != kGuildType) return false;
     const uint8_t sub = m.subCommand();
     const std::vector<uint8_t> p = m.payload();

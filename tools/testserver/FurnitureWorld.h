@@ -5,7 +5,8 @@
 //   26/80 action 0 (function 49) -> 26/72 mode 2, window 0: the manufacture
 //                                    window with the storage list
 //   26/80 action 1 (function 50) -> 26/72 mode 2, window 1: the storage
-//   EditList()                   -> 26/72 mode 2, window 2: the edit mode's
+//   a say line "edit home"       -> notice 83 (the edit mode) and EditList():
+//                                    26/72 mode 2, window 2, the edit mode's
 //                                    controller windows
 //   26/0x51 manufacture          -> 26/82 result 1 and the new piece (26/106)
 //   26/99 a piece's data         -> 26/100 with its value
@@ -37,9 +38,9 @@ public:
         uint8_t sub = 0;
         std::vector<uint8_t> payload;
     };
-    static constexpr uint8_t kCapacity = 30;
-    // The sample's pieces: a stored bench (302, slot 0) and table (301,
-    // slot 1), a stored carpet (201) and the oak wallpaper (101), stored.
+    static constexpr uint8_t kCapacity = 10;
+    // The guild house's eight pieces (GuildHouseWorld) and a stored vase
+    // (401, slot 1) to take out; the lists' serial 2 follows the house's 1.
     FurnitureWorld();
 
     // Answers a furniture request; false for a message it does not handle.
@@ -55,7 +56,7 @@ private:
     SPiece* Find(uint16_t id, uint8_t slot);
     std::vector<SPiece> m_vecPieces;
     std::vector<SRequest> m_vecRequests;
-    uint32_t m_dwSerial = 1;
+    uint32_t m_dwSerial = 2;
 };
 
 }  // namespace testserver
