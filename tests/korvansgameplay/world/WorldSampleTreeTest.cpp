@@ -71,8 +71,8 @@ TEST_P(WorldSampleTree, TheManagersInitialiseAndAnswer) {
         EXPECT_EQ(banner->m_byV, 1);
         ASSERT_EQ(preload->LoadNPC(KBasicString(u"S000R000"), 0), 0) << log.Dump();
     }
-    // Maps and the route through two carrier points.
-    EXPECT_EQ(maps->m_vecMapData.Count(), 7);
+    // Maps (the guild territory the eighth) and the route through two carrier points.
+    EXPECT_EQ(maps->m_vecMapData.Count(), 8);
     // The maps' fallback record (the map windows without a main player): a
     // 4096-unit map of its own.
     SMapData* fallback = nullptr;
