@@ -927,6 +927,7 @@ Reaction SessionWorld::React(uint64_t session, const Message& m, bool handshake)
         // The guild house: the travel into the territory, its furniture, the
         // bench's use and the edit mode's notices (GuildHouseWorld.h).
         if (p.guild.Joined()) p.guildHouse.React(m, mainId, reaction.replies);
+        if (p.guild.Joined()) p.furniture.React(m, reaction.replies);
         // The guild gives the new member its cape, into the first page's
         // slot 18, where the session finds it.
         if (!wasInGuild && p.guild.Joined() && p.items.At(kGuildCapeSlot).empty()) {

@@ -46,6 +46,7 @@
 #include "GuildHouseWorld.h"
 #include "GuildWorld.h"
 #include "GuildStorageWorld.h"
+#include "FurnitureWorld.h"
 #include "SocialWorld.h"
 #include "TradeWorld.h"
 #include "TestServer.h"
@@ -459,6 +460,9 @@ private:
         int guildStorageCalls = 0;
         GuildCalendarWorld guildCalendar;
         GuildHouseWorld guildHouse;
+        // The guild house's furniture windows' requests and the edit mode's
+        // storage list (FurnitureWorld.h).
+        FurnitureWorld furniture;
         // The stalls, Trader and the trade with him, the NPC exchange and
         // the portable sale (TradeWorld.h).
         TradeWorld trade;

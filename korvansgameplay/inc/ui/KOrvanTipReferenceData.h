@@ -36,6 +36,7 @@ struct SSkillAttr;
 struct SStateData;
 struct STalentData;
 struct SFurnitureData;
+struct SFurnitureInfo;
 struct SGuildFurnitureEntry;
 
 // The colour of a tip run given as the 32-bit little-endian word that holds
@@ -205,6 +206,8 @@ public:
     void GenerateDeityKeyFuncKeyTipData(int32_t keyId);
     void GenerateFurnitureTipData(const SGuildFurnitureEntry* entry);
     void GenerateFurnitureTipData(const SFurnitureData* row);
+    // A piece the guild owns: its row's lines with the piece's own value.
+    void GenerateFurnitureTipData(const SFurnitureInfo* piece);
     void GenerateGuildStockTipData(uint32_t itemId, int32_t count);
     // The time texts: the skill form (label, hours, minutes, always seconds;
     // the time cut to a whole 16-bit number of seconds) and the state form

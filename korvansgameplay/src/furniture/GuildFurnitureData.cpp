@@ -10,6 +10,7 @@
 #include <cstring>
 #include <vector>
 
+#include "furniture/FurnitureWindowRefresh.h"
 #include "actors/KActor.h"
 #include "actors/KMeshActor.h"
 #include "base/StringInfoManager.h"
@@ -750,6 +751,8 @@ int CGuildManager::S2CUpdateFurnitureInfo(const uint8_t* payload, size_t size) {
         return 0;
     }
     case 2: {
+        // The window it names is checked first: an unknown one changes nothing.
+        if (window > 2) return FurnitureWindowRefresh::ShowNamedWindow(window);
         m_wFurnitureStorageCapacity = p.U8(3);
         const uint32_t serial = p.U32(8);
         if (serial > m_dwFurnitureStorageSerial) {
@@ -760,8 +763,7 @@ int CGuildManager::S2CUpdateFurnitureInfo(const uint8_t* payload, size_t size) {
         if (!m_pFurnitureLists) m_pFurnitureLists = std::make_unique<SFurnitureLists>();
         for (size_t i = 0; i < count; ++i) FillFurnitureInfo(entries + i * kFurnitureEntryBytes);
         GenerateUIFurnitureInfo();
-        (void)window;  // the storage windows are refreshed by the window they name
-        return 0;
+        return FurnitureWindowRefresh::ShowNamedWindow(window);
     }
     default: return 0;
     }
@@ -787,6 +789,7 @@ int CGuildManager::S2CPutFurnitureIntoStorage(const uint8_t* payload, size_t siz
     if (!record) return 0;
     record->byStored = 1;
     ++m_wStoredFurnitureCount;
+    FurnitureWindowRefresh::ControllerChanged(false);
     return 0;
 }
 
@@ -797,6 +800,7 @@ int CGuildManager::S2CTakeFurnitureOutOfStorage(const uint8_t* payload, size_t s
     if (!record) return 0;
     record->byStored = 0;
     if (m_wStoredFurnitureCount > 0) --m_wStoredFurnitureCount;
+    FurnitureWindowRefresh::ControllerChanged(false);
     return 0;
 }
 
@@ -818,6 +822,7 @@ int CGuildManager::S2CSellFurniture(const uint8_t* payload, size_t size) {
         text.sprintf(format.c_str(), int32_t(p.U32(4)));
         CStringInfoManager::Instance()->ShowGameMessage(18453, text);
     }
+    FurnitureWindowRefresh::StorageChanged();
     return 0;
 }
 
@@ -841,6 +846,7 @@ int CGuildManager::S2CFurnitureManufactUpdateOthers(const uint8_t* payload, size
     if (!payload || size < kFurnitureEntryBytes) return -1;
     if (!m_pFurnitureLists) m_pFurnitureLists = std::make_unique<SFurnitureLists>();
     if (FillFurnitureInfo(payload)) GenerateUIFurnitureInfo();
+    FurnitureWindowRefresh::StorageChanged();
     return 0;
 }
 
@@ -861,6 +867,7 @@ int CGuildManager::S2CChangeWallPaper(const uint8_t* payload, size_t size) {
         if (GetFurnitureDataByID(record->wFurnitureID, row) == 0 && row->byWallPaperGroup == chosen->byWallPaperGroup)
             record->byStored = 1;
     }
+    FurnitureWindowRefresh::ControllerChanged(true);
     return 0;
 }
 
@@ -869,6 +876,7 @@ int CGuildManager::S2CGetFurnitureInfo(const uint8_t* payload, size_t size) {
     if (!p.Has(0, 8)) return -1;
     SFurnitureInfo* record = AnsweredRecord(*this, p.U16(4), p.U8(0));
     if (record) record->wCondition = p.U16(6);
+    if (record) FurnitureWindowRefresh::PieceDataArrived();
     return 0;
 }
 

@@ -3,6 +3,7 @@
 // start and end (the camera above a room, the edit controller).
 #include <cstdio>
 
+#include "furniture/FurnitureWindowRefresh.h"
 #include "actors/KSkeletalMeshActor.h"
 #include "base/StringInfoManager.h"
 #include "bridge/GameClientBridge.h"
@@ -365,6 +366,7 @@ int CGuildManager::C2SFurnitureManufact(const uint8_t (&order)[16]) {
 int CGuildManager::S2CFurnitureManufact(const uint8_t* payload, size_t size) {
     const GuildWire::SGuildPayload p{payload, size};
     if (!p.Has(0, 1)) return -1;
+    FurnitureWindowRefresh::ManufactAnswered();
     const uint8_t result = p.U8(0);
     // 1 made, 2 and 3 their refusals, 0, 4 and 5 failed; another is only a debug line.
     static constexpr uint32_t kTexts[6] = {18423, 18420, 18421, 18422, 18423, 18423};

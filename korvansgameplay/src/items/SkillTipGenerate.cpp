@@ -335,6 +335,15 @@ void KOrvanTipReferenceData::GenerateFurnitureTipData(const SFurnitureData* row)
     K_GUARD_END(u"KOrvanTipReferenceData::GenerateFurnitureTipData")
 }
 
+void KOrvanTipReferenceData::GenerateFurnitureTipData(const SFurnitureInfo* piece) {
+    K_GUARD_BEGIN
+    if (!piece || !CGuildManager::Exists()) return;
+    const SFurnitureData* row = nullptr;
+    if (CGuildManager::Instance()->GetFurnitureDataByID(piece->wFurnitureID, row) != 0 || !row) return;
+    Tip_AddFurnitureLines(*row, piece->wCondition);
+    K_GUARD_END(u"KOrvanTipReferenceData::GenerateFurnitureTipData")
+}
+
 void KOrvanTipReferenceData::Tip_AddFurnitureLines(const SFurnitureData& row, uint32_t value) {
     const KColor white = SkC(TipColors::kWhite);
     AddNewLineImage(row.strIconName, 32, 32, 0, 32, 32);

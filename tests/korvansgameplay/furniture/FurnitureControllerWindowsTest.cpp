@@ -1,0 +1,275 @@
+// The edit mode's controller window (2068) and its second window with the
+// camera menu (2069), made from the sample layout: pages, rooms, picking,
+// wallpaper, agree, the shared press timer and the keys.
+#include "FurnitureWindowsFixture.h"
+
+#include "furniture/KOrvanFurnitureController2Dlg.h"
+#include "furniture/KOrvanFurnitureControllerDlg.h"
+#include "input/InputManager.h"
+#include "pawn/KPlayerController.h"
+#include "scene/KViewport.h"
+#include "ui/KButtonBase.h"
+#include "ui/KItemPicture.h"
+
+namespace {
+
+class FurnitureControllerWindowTest : public FurnitureWindowsFixture {
+protected:
+    FurnitureControllerWindowTest() {
+        m_pDlg = FromSample<KOrvanFurnitureControllerDlg>("KOrvanFurnitureControllerDlg");
+        m_pSecond = FromSample<KOrvanFurnitureController2Dlg>("KOrvanFurnitureController2Dlg");
+    }
+    // A fresh list, then the edit mode's storage list naming the controller.
+    void Open(const std::vector<Piece>& pieces, uint8_t capacity = 40) {
+        ASSERT_EQ(List(0, 0, {}, capacity), 0);
+        ASSERT_EQ(List(2, 2, pieces, capacity), 0);
+    }
+    int Shown() const {
+        int n = 0;
+        for (KItemPicture* p : m_pDlg->m_apPicture) n += p && p->IsVisible() ? 1 : 0;
+        return n;
+    }
+    void Click(int slot, uint32_t event = 1) {
+        m_pDlg->OnCommand((7u << 16) | event, intptr_t(KOrvanFurnitureControllerDlg::kFirstPicture + slot));
+    }
+    KOrvanFurnitureControllerDlg* m_pDlg = nullptr;
+    KOrvanFurnitureController2Dlg* m_pSecond = nullptr;
+};
+
+TEST_F(FurnitureControllerWindowTest, TheSampleLayoutBindsBothWindows) {
+    ASSERT_NE(m_pDlg, nullptr);
+    ASSERT_NE(m_pSecond, nullptr);
+    EXPECT_EQ(m_pDlg->m_vecChild.Count(), 27);
+    EXPECT_EQ(m_pDlg->m_apTab[7], nullptr) << "no tab for list 7";
+    EXPECT_NE(m_pDlg->m_apTab[9], nullptr);
+    EXPECT_EQ(m_pDlg->m_apTab[9]->m_nParam, 16);
+    for (int s : {0, 4, 5, 9}) {
+        EXPECT_EQ(m_pDlg->m_apPicture[s]->m_nX, KOrvanFurnitureControllerDlg::PictureX(s));
+        EXPECT_EQ(m_pDlg->m_apPicture[s]->m_nY, KOrvanFurnitureControllerDlg::PictureY(s));
+    }
+    EXPECT_EQ(m_pDlg->m_apPicture[6]->m_nX, 234 + 47);
+    EXPECT_EQ(m_pDlg->m_apPicture[6]->m_nY, 74 + 54);
+    ASSERT_NE(m_pSecond->m_pMenu, nullptr);
+    EXPECT_NE(m_pSecond->m_pMenu->m_apButton[5], nullptr);
+    EXPECT_FALSE(m_pSecond->m_pOpen->IsHidden());
+    EXPECT_TRUE(m_pSecond->m_pClose->IsHidden());
+    EXPECT_TRUE(m_pSecond->m_pMenu->IsHidden());
+}
+
+TEST_F(FurnitureControllerWindowTest, TheHousesPiecesShowTenAPage) {
+    ASSERT_NE(m_pDlg, nullptr);
+    const struct {
+        int pieces;
+        int firstPage, nextState, secondPage;
+    } cases[] = {{3, 3, eButtonState_Disabled, 3}, {10, 10, eButtonState_Disabled, 10}, {11, 10, eButtonState_Normal, 1},
+                 {20, 10, eButtonState_Normal, 10}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pieces);
+        Open(Pieces(c.pieces, 302));
+        EXPECT_FALSE(m_pDlg->IsHidden());
+        EXPECT_FALSE(m_pSecond->IsHidden()) << "window byte 2 shows both";
+        EXPECT_EQ(Shown(), c.firstPage);
+        EXPECT_EQ(m_pDlg->m_pPrevPage->m_nButtonState, eButtonState_Disabled);
+        EXPECT_EQ(m_pDlg->m_pNextPage->m_nButtonState, c.nextState);
+        m_pDlg->OnNextPage();
+        EXPECT_EQ(Shown(), c.secondPage);
+        EXPECT_EQ(m_pDlg->m_nPage, c.nextState == eButtonState_Normal ? 1 : 0);
+        m_pDlg->OnPrevPage();
+        EXPECT_EQ(m_pDlg->m_nPage, 0);
+    }
+    EXPECT_EQ(m_pDlg->m_strStoredCount, KBasicString(u"20"));
+    EXPECT_EQ(m_pDlg->m_strSlash, KBasicString(u"/"));
+    EXPECT_EQ(m_pDlg->m_strStorageMax, KBasicString(u"40"));
+}
+
+TEST_F(FurnitureControllerWindowTest, RoomsFollowTheHouseGrade) {
+    ASSERT_NE(m_pDlg, nullptr);
+    KViewport camera;
+    g_pActiveViewport = &camera;
+    const struct {
+        uint8_t grade;
+        int firstRoom, room3;
+        bool twoAndThree;
+    } cases[] = {{1, 1, 1, false}, {2, 4, 6, true}, {3, 7, 9, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.grade);
+        Grade(c.grade);
+        Open(Pieces(1, 302));
+        EXPECT_EQ(m_pDlg->m_nRoom, c.firstRoom);
+        EXPECT_EQ(m_pGuild->m_wCurrentRoom, c.firstRoom);
+        EXPECT_EQ(m_pDlg->m_apRoom[0]->m_nButtonState, eButtonState_Pressed);
+        EXPECT_EQ(m_pDlg->m_apRoom[2]->m_nButtonState, c.twoAndThree ? eButtonState_Normal : eButtonState_Disabled);
+        m_pDlg->OnRoom3();
+        EXPECT_EQ(m_pDlg->m_nRoom, c.room3);
+        if (c.twoAndThree) {
+            EXPECT_EQ(m_pDlg->m_apRoom[2]->m_nButtonState, eButtonState_Pressed);
+            EXPECT_EQ(camera.m_Rot.pitch, -3900);
+        }
+        // No room changes while a piece is moved.
+        m_pGuild->m_bMovingFurniture = 1;
+        m_pDlg->OnRoom1();
+        EXPECT_EQ(m_pDlg->m_nRoom, c.room3);
+        m_pGuild->m_bMovingFurniture = 0;
+        m_pDlg->ShowWindow(eShow_Hide, 0);
+    }
+    g_pActiveViewport = nullptr;
+}
+
+TEST_F(FurnitureControllerWindowTest, AStoredPieceIsPickedOnlyWithAKindAndAValue) {
+    ASSERT_NE(m_pDlg, nullptr);
+    // List 2 holds 301 (maximum 10) pieces: value 5 stored, value 0 stored, value 5 placed.
+    Open({{301, 5, 1, 0}, {301, 0, 1, 1}, {301, 5, 0, 2}});
+    m_pDlg->OnCommand(KOrvanFurnitureControllerDlg::kTabCommand, 9);
+    ASSERT_EQ(m_pDlg->m_nCategory, 2);
+    const struct {
+        int slot;
+        bool picked;
+    } cases[] = {{0, true}, {1, false}, {2, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.slot);
+        m_pGuild->m_pTakeOutRecord = nullptr;
+        Click(c.slot);
+        EXPECT_EQ(m_pDlg->m_nSelectIndex, c.slot) << "selected either way";
+        EXPECT_EQ(m_pDlg->m_apPicture[c.slot]->m_bSelected, 1);
+        EXPECT_EQ(m_pGuild->m_pTakeOutRecord != nullptr, c.picked);
+    }
+    EXPECT_EQ(m_pDlg->m_apPicture[2]->m_nIconState, KItemPicture::eIcon_Forbid) << "placed";
+    // A wallpaper (kind 0) is never picked for placing; a tab change clears the selection.
+    Open({{101, 0, 1, 0}});
+    m_pGuild->m_pTakeOutRecord = nullptr;
+    Click(0);
+    EXPECT_EQ(m_pGuild->m_pTakeOutRecord, nullptr);
+    m_pDlg->OnCommand(KOrvanFurnitureControllerDlg::kTabCommand, 8);
+    EXPECT_EQ(m_pDlg->m_nSelectIndex, -1);
+}
+
+TEST_F(FurnitureControllerWindowTest, AWallpaperChangeRefusesClicksUntilTheServerAnswers) {
+    ASSERT_NE(m_pDlg, nullptr);
+    Open({{101, 0, 1, 0}, {302, 0, 1, 0}});
+    Sent().Clear();
+    Click(0, 3);
+    EXPECT_EQ(m_pDlg->m_bWaitWallPaper, 1);
+    EXPECT_EQ(SentOf(93).size(), 1u);
+    m_pGuild->m_pTakeOutRecord = nullptr;
+    Click(2);
+    EXPECT_EQ(m_pGuild->m_pTakeOutRecord, nullptr) << "refused while waiting";
+    ASSERT_EQ(Receive(94, {101, 0, 0}), 0);
+    EXPECT_EQ(m_pDlg->m_bWaitWallPaper, 0);
+    Click(2);
+    EXPECT_NE(m_pGuild->m_pTakeOutRecord, nullptr);
+}
+
+TEST_F(FurnitureControllerWindowTest, AgreeHidesBothWindowsAndSendsThePendingPlacements) {
+    ASSERT_NE(m_pDlg, nullptr);
+    Open(Pieces(2, 302));
+    m_pGuild->m_PendingEdits.push_back(CGuildManager::SFurnitureEditEntry{302, 5, 2, 0, 1, 77});
+    Sent().Clear();
+    m_pGuild->m_bMovingFurniture = 1;
+    m_pDlg->OnAgree();
+    EXPECT_FALSE(m_pDlg->IsHidden()) << "refused while a piece is moved";
+    m_pGuild->m_bMovingFurniture = 0;
+    m_pDlg->OnAgree();
+    EXPECT_TRUE(m_pDlg->IsHidden());
+    EXPECT_TRUE(m_pSecond->IsHidden());
+    const auto placements = SentOf(71);
+    ASSERT_EQ(placements.size(), 1u);
+    EXPECT_EQ(placements[0][0], 1);
+    EXPECT_EQ(placements[0][1], 1) << "one entry";
+    EXPECT_TRUE(m_pGuild->m_PendingEdits.empty());
+}
+
+TEST_F(FurnitureControllerWindowTest, EveryControlHasItsTip) {
+    ASSERT_NE(m_pDlg, nullptr);
+    const struct {
+        int control;
+        uint32_t id;
+    } cases[] = {{-1, 0}, {0, 17357}, {1, 18431}, {2, 18432}, {3, 18433}, {4, 18465}, {6, 18467}, {7, 0},
+                 {8, 18403}, {14, 18409}, {15, 18411}, {16, 18412}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.control);
+        EXPECT_EQ(KOrvanFurnitureControllerDlg::TipStringId(c.control), c.id);
+        KFormattedTextData* data = nullptr;
+        EXPECT_EQ(m_pDlg->QueryTipData(nullptr, &data, nullptr, nullptr, c.control), c.id ? 0 : 1);
+    }
+    // A picture's tip is its piece's; an empty slot has none.
+    Open(Pieces(1, 302));
+    KFormattedTextData* data = nullptr;
+    EXPECT_EQ(m_pDlg->QueryTipData(nullptr, &data, nullptr, nullptr, 17), 0);
+    EXPECT_EQ(m_pDlg->QueryTipData(nullptr, &data, nullptr, nullptr, 18), 1);
+}
+
+// ---- the camera menu and the second window ----
+
+TEST_F(FurnitureControllerWindowTest, HeldKeysShareOnePressTimer) {
+    ASSERT_NE(m_pSecond, nullptr);
+    auto controller = std::make_unique<KMainPlayerController>();
+    controller->m_bPollKeyboard = 1;
+    static KMainPlayerController* s_pController = nullptr;
+    s_pController = controller.get();
+    KFurnitureControllerMenu::s_pfnController = [] { return s_pController; };
+    m_pSecond->ShowWindow(eShow_Show, 0);
+    m_pSecond->OnOpen();
+    KFurnitureControllerMenu* menu = m_pSecond->m_pMenu;
+    ASSERT_FALSE(menu->IsHidden());
+    struct Step {
+        const char* press;  // "L" pan left, "R" turn right, "" none
+        double tick;
+        int left, right;    // the keys held after the tick
+    };
+    const struct {
+        const char* name;
+        std::vector<Step> steps;
+    } cases[] = {
+        {"one click", {{"L", 0.06, 1, 0}, {"", 0.03, 1, 0}, {"", 0.02, 0, 0}}},
+        {"two clicks within the time", {{"L", 0.06, 1, 0}, {"L", 0.03, 1, 0}, {"", 0.02, 0, 0}}},
+        // Both add each tick to the one timer: pan left goes after about half its time.
+        {"two keys", {{"L", 0.0, 1, 0}, {"R", 0.04, 1, 1}, {"", 0.04, 0, 1}, {"", 0.04, 0, 1}, {"", 0.03, 0, 0}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        menu->OnShowWindow(1);
+        for (const Step& s : c.steps) {
+            if (std::string(s.press) == "L") menu->OnPanLeft();
+            if (std::string(s.press) == "R") menu->OnRotateRight();
+            menu->TickWindow(nullptr, s.tick);
+            EXPECT_EQ(controller->m_bKeyDir[2], s.left);
+            EXPECT_EQ(controller->m_bCameraKey[5], s.right);
+        }
+    }
+    // A disabled button or a hidden menu presses nothing.
+    menu->m_apButton[2]->SetButtonDefaultState(eButtonState_Disabled);
+    menu->OnPanLeft();
+    EXPECT_EQ(controller->m_bKeyDir[2], 0);
+    m_pSecond->OnClose();
+    menu->OnRotateLeft();
+    EXPECT_EQ(controller->m_bCameraKey[4], 0);
+    KFurnitureControllerMenu::s_pfnController = nullptr;
+}
+
+TEST_F(FurnitureControllerWindowTest, TheSecondWindowsKeys) {
+    ASSERT_NE(m_pSecond, nullptr);
+    const struct {
+        uint8_t key;
+        uint8_t input;
+        int consumed;
+    } cases[] = {{2, 0, 1},   {7, 0, 1},   {8, 0, 0},   {59, 0, 1}, {68, 0, 1}, {69, 0, 0},
+                 {200, 0, 0}, {200, 0x10, 1}, {208, 0x10, 1}, {208, 0x20, 0}, {30, 0x10, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.key) * 1000 + c.input);
+        CInputManager::Instance()->m_byInputState = c.input;
+        EXPECT_EQ(m_pSecond->OnKey(c.key), c.consumed);
+    }
+    CInputManager::Instance()->m_byInputState = 0;
+    // Escape stores and stops, a piece chosen or not.
+    m_pGuild->m_bMovingFurniture = 1;
+    EXPECT_EQ(m_pSecond->OnKey(1), 1);
+    EXPECT_EQ(m_pGuild->m_bMovingFurniture, 0);
+    KFormattedTextData* data = nullptr;
+    EXPECT_EQ(m_pSecond->QueryTipData(nullptr, &data, nullptr, nullptr, 1), 0);
+    EXPECT_EQ(TipText(*m_pSecond->m_pTip), u"Camera 0");
+    EXPECT_EQ(m_pSecond->QueryTipData(nullptr, &data, nullptr, nullptr, 0), 1);
+    EXPECT_EQ(m_pSecond->m_pMenu->QueryTipData(nullptr, &data, nullptr, nullptr, 6), 0);
+    EXPECT_EQ(TipText(*m_pSecond->m_pMenu->m_pTip), u"Camera 6");
+}
+
+}  // namespace
