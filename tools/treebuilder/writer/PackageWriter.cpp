@@ -1776,7 +1776,14 @@ bool SamplePackages(const fs::path& dataFolder, std::vector<SamplePackage>& out,
     // The sound of the guild information page's travel to the territory.
     SoundRecord travel = SampleSystemSound(u"004", 0.2, 520.0);
     travel.package = u"MSYS";
-    Add(out, eResKind_Sound, u"MSYS", 5000, {{u"004", SoundBlock(travel)}});
+    // The furniture sounds: a piece taken out of storage (005) and a
+    // refused pick (810).
+    SoundRecord takeOut = SampleSystemSound(u"005", 0.15, 600.0);
+    takeOut.package = u"MSYS";
+    SoundRecord refused = SampleSystemSound(u"810", 0.15, 300.0);
+    refused.package = u"MSYS";
+    Add(out, eResKind_Sound, u"MSYS", 5000,
+        {{u"004", SoundBlock(travel)}, {u"005", SoundBlock(takeOut)}, {u"810", SoundBlock(refused)}});
     return true;
 }
 

@@ -773,6 +773,13 @@ void AddSkinPictures(std::vector<SamplePackage>& out) {
         SkinCanvas bar(121, 6);
         bar.Fill(0, 0, bar.Width(), bar.Height(), KColor{255, 255, 255, 255});
         objects.push_back(Object(p, u"BASE133", bar, true));
+        // GUIBASE002: the furniture storage's locked slot, a dark 32 by 32
+        // square with a lighter cross.
+        SkinCanvas locked(32, 32);
+        locked.Fill(0, 0, locked.Width(), locked.Height(), KColor{230, 30, 30, 36});
+        locked.Fill(14, 4, 4, 24, KColor{255, 110, 110, 120});
+        locked.Fill(4, 14, 24, 4, KColor{255, 110, 110, 120});
+        objects.push_back(Object(p, u"GUIBASE002", locked, true));
         add(p, std::move(objects));
     }
 
