@@ -297,6 +297,50 @@ TEST_F(BattleGroundProtocolTest, GrabsShowTheirSidesLineAndSound) {
     EXPECT_TRUE(log.Contains(u"byType = 6")) << log.Dump();
 }
 
+// The texts: 29/4 kind 1 on the own side shows 9000 in 0x2ef800ff (the
+// other side 9001 in 0x2e1de8ff) with both names in their markup; a
+// resource that is no crystal and no known NPC is named by 9200; 29/102
+// names the joining player; 29/80 formats its table text with the number.
+TEST_F(BattleGroundProtocolTest, GrabAndNoticeTexts) {
+    const std::vector<std::pair<int, std::string>> rows = {
+        {9000, "#9000 %s %s"}, {9001, "#9001 %s %s"}, {9055, "#9055 %s"}, {9067, "#9067"},
+        {9200, "Crystal"},     {9300, "#9300 %d left"}, {9301, "#9301"},
+    };
+    std::string base, texts;
+    for (const auto& [id, text] : rows) {
+        base += std::to_string(id) + "\tx\t0\t4\n";
+        texts += std::to_string(id) + "\t" + text + "\n";
+    }
+    m_Tables.Set(GameTextTables::kBase, base);
+    m_Tables.Set(GameTextTables::kHome, texts);
+    m_Tables.Write(m_Tree);
+    ASSERT_EQ(m_pStrings->Init(), 0);
+    TakeLines();
+    struct Case {
+        uint8_t side;
+        int32_t color;
+        const char16_t* line;
+    } const cases[] = {{0, int32_t(0x2ef800ffu), u"#9000 \\NCrystal\\ \\NRicho\\"},
+                       {1, int32_t(0x2e1de8ffu), u"#9001 \\NCrystal\\ \\NRicho\\"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.side));
+        std::vector<uint8_t> p = Payload(32, kMainId, 9, {1, 0, c.side, 0, 0x44, 0x33, 0x22, 0x11});
+        Put64(p, 24, kOtherId);
+        ASSERT_EQ(Send29(4, p), 0);
+        ASSERT_FALSE(m_pWindow->Lines().empty());
+        EXPECT_EQ(std::u16string(m_pWindow->Lines().back().m_strText.View()), c.line);
+        EXPECT_EQ(m_pWindow->Lines().back().m_nColor, c.color);
+        TakeLines();
+    }
+    std::vector<uint8_t> joined(60, 0);
+    const std::u16string name = u"Ay\\la";
+    for (size_t i = 0; i < name.size(); ++i) joined[24 + 2 * i] = uint8_t(name[i]);
+    EXPECT_EQ(Send29(102, joined), 0);
+    EXPECT_EQ(Send29(80, Payload(16, kMainId, 10, {3, 0, 0x54, 0x24, 0, 0})), 0);
+    EXPECT_EQ(Send29(80, Payload(16, kMainId, 10, {0, 0, 0x55, 0x24, 0, 0})), 0);
+    EXPECT_EQ(TakeLines(), (std::vector<std::u16string>{u"#9055 \\NAyla\\", u"#9300 3 left", u"#9301"}));
+}
+
 // 29/4 kind 5: a nonzero side hides the key count; otherwise the count is
 // shown (no track effect installed: at once) and becomes the target.
 TEST_F(BattleGroundProtocolTest, KeysShowTheirCount) {
