@@ -96,6 +96,12 @@ struct SFunctionBarHooks {
     static inline void (*s_pfnSetRemainTimeByPassedTime)(KDialogBase* bar, double passed) = nullptr;
     static inline void (*s_pfnUpdateHidePlayerForMap)(KDialogBase* bar, const SMapData* map) = nullptr;
     static inline void (*s_pfnShowBattleGroundStatus)(KDialogBase* bar, int32_t show) = nullptr;
+    // Whether the battleground status window is shown (false without a bar).
+    static bool IsBattleGroundStatusShown() {
+        KDialogBase* bar = FunctionBar();
+        return bar && s_pfnIsBattleGroundStatusShown && s_pfnIsBattleGroundStatusShown(bar);
+    }
+    static inline bool (*s_pfnIsBattleGroundStatusShown)(KDialogBase* bar) = nullptr;
 
     // The item mall's balance refresh: the bar shows the BRX money.
     static void SetBRXMoney(int32_t amount) {

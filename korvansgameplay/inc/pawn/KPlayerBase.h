@@ -1283,6 +1283,60 @@ public:
     // code is logged and -1. The steps of the window's team page wait for
     // that window.
     int S2CBattleCentralServerResult(CMessageReader& message);
+    // ---- the battleground's team phase and battle (KPlayerBase_GamePlay_BattleGround.cpp) ----
+    // Each checks its message's fixed length (a log line and -1 otherwise);
+    // the steps of the battleground window (1546) and its team and lobby
+    // pages wait for those windows and run only while the window exists.
+    // 29/101: the main player's own team (leader when member 0 is the main
+    // player); 29/102 another player joined (game message 9055 with the
+    // name); 29/103 a player left; 29/104 a member's ready state; 29/105 the
+    // lobby list; 29/106 the battle is ready; 29/107 a team formed by the
+    // matching. Member counts above 40 are logged and capped; only whole
+    // member records received are read.
+    int S2CBattleJoinTeamRes_MainPlayer(CMessageReader& message);
+    int S2CBattleJoinTeamRes_OtherPlayer(CMessageReader& message);
+    int S2CBattleLeaveTeam(CMessageReader& message);
+    int S2CBattleeReadyToGo(CMessageReader& message);
+    int S2CBattleeUpdateLobbyInfo(CMessageReader& message);
+    int S2CBattleReadyToFight(CMessageReader& message);
+    int S2CBattleUpdateTeamInfo(CMessageReader& message);
+    static constexpr int32_t kBattleTeamMembersMax = 40;
+    // 29/4: a resource grabbed, rescued, finished, a grab begun, keys.
+    int S2CBattleGrabResource(CMessageReader& message);
+    // 29/5: the boss bomb's confirmation box (function code 40).
+    int S2CUseBombBoss(CMessageReader& message);
+    // 29/52: the eleven score values into the battleground manager; shows
+    // the battleground status and the raid map when the status is hidden.
+    int S2CBattleScore(CMessageReader& message);
+    // 29/80: a battle notice, the table text formatted (checked) with the
+    // number, or the plain game message.
+    int S2CShowBattleInfo(CMessageReader& message);
+    // 29/23: the battleground clock (total at payload 12, passed at 10).
+    int S2CBattleClock(CMessageReader& message);
+    // Requests: 29/51 leaves the battle, 29/5 uses the boss bomb.
+    int C2SExitBattleReq();
+    int C2SUseBombBossReq(uint32_t value);
+    // The battle's key counters (head info): the shown count and the
+    // target; the text shows the count in decimal.
+    void SetDisplayKeyNum(int32_t count);
+    void ToAddKeyNum(int32_t amount);
+    static void FeedbackAddKeyNum(KPlayerBase* player, int32_t amount);
+    int32_t m_nShownKeyNum = 0;
+    int32_t m_nKeyTarget = 0;
+    // The key flight of 29/4 kind 5 (the battleground manager's track
+    // effect, installed with its tables): player id, the resource's
+    // position, the new count. Without it the count is shown at once and
+    // becomes the target.
+    static inline void (*s_pfnSpawnKeyTrack)(uint64_t playerId, const KVector3& from, int32_t count) = nullptr;
+    // The closing title of 29/7 mode 1 and of 29/8 result 46: the picture
+    // and music of an outcome in a region.
+    static const char16_t* BattleTitlePicture(uint8_t outcome, int32_t region);
+    static const char16_t* BattleTitleMusic(uint8_t outcome) { return outcome ? u"S011" : u"S012"; }
+    // A name in the chat markup of a name: "\N", the name without its
+    // backslashes, "\".
+    static KBasicString BattleNameMarkup(const KBasicString& name);
+    // The last closing title shown (tests and the debug overlay read it).
+    KBasicString m_strLastBattleTitle;
     int C2SPetInstanceWarp(uint8_t tier);
     int C2SBranchWarp(uint32_t first, uint32_t second, uint8_t autoFlag);
     void UnLockInputDeviceForWarp();

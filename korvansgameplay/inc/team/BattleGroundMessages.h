@@ -3,6 +3,7 @@
 // resource count of a grab point (29/4, to an NPC), a player's vision
 // (29/70) and battleground state (29/74), the score answer (29/7).
 // Header-only: the local test server writes them too.
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -115,3 +116,26 @@ struct SBattleScoreAnswer {
     }
 };
 GAME_MESSAGE_RECORD(SBattleScoreAnswer);
+
+// The order the score window lists the entries of a score answer in, as
+// indexes into them: by place value, rising and stable (equal places keep
+// the message's order), when the mode is not 2 and some place is set (a
+// mode above 2 sorts as mode 0); otherwise the own side's entries first,
+// then all others, each in the message's order.
+inline std::vector<uint32_t> BattleScoreOrder(const std::vector<SBattleScoreEntry>& entries, uint8_t mode,
+                                              uint8_t ownSide) {
+    std::vector<uint32_t> order(entries.size());
+    bool placed = false;
+    for (uint32_t i = 0; i < order.size(); ++i) {
+        order[i] = i;
+        placed = placed || entries[i].wPlace != 0;
+    }
+    if (mode != 2 && placed) {
+        std::stable_sort(order.begin(), order.end(),
+                         [&entries](uint32_t a, uint32_t b) { return entries[a].wPlace < entries[b].wPlace; });
+    } else {
+        std::stable_partition(order.begin(), order.end(),
+                              [&entries, ownSide](uint32_t i) { return entries[i].bySide == ownSide; });
+    }
+    return order;
+}

@@ -97,7 +97,7 @@ int GameClientBridge::ProcessGuildSkillCommand(uint8_t byCmdType, CMessageReader
         }
         return 0;
     }
-    default: return DropUnbuiltReceiver(byCmdType, message);
+    default: return 0;  // the other sub commands carry nothing for the client
     }
 }
 GAME_MESSAGE_HANDLER(eMainFuncType_GuildSkill, GameClientBridge, ProcessGuildSkillCommand);

@@ -66,6 +66,10 @@ void InstallFunctionBarHooks() {
     SFunctionBarHooks::s_pfnShowBattleGroundStatus = [](KDialogBase* bar, int32_t show) {
         if (auto* functionBar = AsBar(bar)) functionBar->ShowBattleGroundStatus(show);
     };
+    SFunctionBarHooks::s_pfnIsBattleGroundStatusShown = [](KDialogBase* bar) {
+        auto* functionBar = AsBar(bar);
+        return functionBar && functionBar->IsBattleGroundStatusShown() != 0;
+    };
     SFunctionBarHooks::s_pfnEnableSendAllMissionTipTimer = [](KDialogBase* bar) {
         if (auto* functionBar = AsBar(bar)) functionBar->EnableSendAllMissionTipTimer();
     };

@@ -1,64 +1,57 @@
-// The bridge's handler of battlegrounds: the player's battleground values go
-// to the player; the rest of the feature is not built yet and drops its
-// messages with a NOTICE line ("... not built yet ...").
+// The bridge's handler of battlegrounds (main type 29).
+//
+// Sub commands 100-107 (the centre server's team phase) carry no object id
+// and go to the main player. Every other message names a world object in
+// its first 8 payload bytes: an unknown object drops it silently (0); a
+// player pawn takes the player's sub commands; another actor takes the
+// grab point's count (4) and, as an NPC or pet, the battleground effect
+// (73). Anything else with a found actor is logged and -1.
 #include "bridge/GameClientBridge.h"
 
+#include "core/LogManager.h"
 #include "pawn/KNPCBase.h"
 #include "pawn/KPlayerBase.h"
-#include "base/FunctionBarHooks.h"
 
 int GameClientBridge::ProcessBattleGroundCommand(uint8_t byCmdType, CMessageReader& message) {
-    // The player's battleground values: notice (68), bonus (71), score (72).
-    if (byCmdType == 68 || byCmdType == 71 || byCmdType == 72) {
-        KPlayerBase* player = AsPlayer(FindPayloadActor(message));
-        if (!player) return -1;
-        if (byCmdType == 68) return player->S2CBattleGroundMessageNotify(message);
-        return byCmdType == 71 ? player->S2CSetBonus(message) : player->S2CSetBattleScore(message);
-    }
-    // The battleground time: remaining seconds (u16 at payload offset 10)
-    // and total seconds (u16 at 12) start the status window's clock.
-    if (byCmdType == 23) {
-        constexpr int32_t kNeeded = 14;
-        if (message.Remaining() < size_t(kNeeded))
-            return GameMessageReceivers::DropShortPayload(u"GameClientBridge::ProcessBattleGroundCommand", byCmdType,
-                                                          int32_t(message.Remaining()), kNeeded);
-        const uint8_t* p = message.Current();
-        const uint32_t remaining = uint32_t(p[10] | (p[11] << 8));
-        const uint32_t total = uint32_t(p[12] | (p[13] << 8));
-        SFunctionBarHooks::SetBattleTime(total, remaining);
-        return 0;
-    }
-    // The team map sign (6) and the flag marks (42).
-    if (byCmdType == 6 || byCmdType == 42) {
-        KPlayerBase* player = AsPlayer(FindPayloadActor(message));
-        if (!player) return -1;
-        return byCmdType == 6 ? player->S2CTeamMapNotify(message) : player->S2CBattleFlagInfo(message);
-    }
-    // The score answer (7) into the score window.
-    if (byCmdType == 7) {
-        KPlayerBase* player = AsPlayer(FindPayloadActor(message));
-        if (!player) return -1;
-        return player->S2CBattleInfoRes(message);
-    }
-    // The centre server's result (100): on the main player, no object id.
-    if (byCmdType == 100) {
+    if (byCmdType >= 100 && byCmdType <= 107) {
         KPlayerBase* main = KPlayerBase::s_pMainPlayer;
         if (!main) return -1;
-        return main->S2CBattleCentralServerResult(message);
+        switch (byCmdType) {
+        case 100: return main->S2CBattleCentralServerResult(message);
+        case 101: return main->S2CBattleJoinTeamRes_MainPlayer(message);
+        case 102: return main->S2CBattleJoinTeamRes_OtherPlayer(message);
+        case 103: return main->S2CBattleLeaveTeam(message);
+        case 104: return main->S2CBattleeReadyToGo(message);
+        case 105: return main->S2CBattleeUpdateLobbyInfo(message);
+        case 106: return main->S2CBattleReadyToFight(message);
+        default: return main->S2CBattleUpdateTeamInfo(message);
+        }
     }
-    // The battleground result (8): the survival count-down.
-    if (byCmdType == 8) {
-        KPlayerBase* player = AsPlayer(FindPayloadActor(message));
-        if (!player) return -1;
-        return player->S2CBattleGroundResult(message);
+    KActor* actor = FindPayloadActor(message);
+    if (!actor) return 0;
+    if (KPlayerBase* player = AsPlayer(actor)) {
+        switch (byCmdType) {
+        case 4: return player->S2CBattleGrabResource(message);
+        case 5: return player->S2CUseBombBoss(message);
+        case 6: return player->S2CTeamMapNotify(message);
+        case 7: return player->S2CBattleInfoRes(message);
+        case 8: return player->S2CBattleGroundResult(message);
+        case 23: return player->S2CBattleClock(message);
+        case 42: return player->S2CBattleFlagInfo(message);
+        case 52: return player->S2CBattleScore(message);
+        case 68: return player->S2CBattleGroundMessageNotify(message);
+        case 70: return player->S2CBattleSetVision(message);
+        case 71: return player->S2CSetBonus(message);
+        case 72: return player->S2CSetBattleScore(message);
+        case 74: return player->S2CSetBattleGroundState(message);
+        case 80: return player->S2CShowBattleInfo(message);
+        default: break;
+        }
+    } else if (auto* npc = dynamic_cast<KNPCBase*>(actor)) {
+        if (byCmdType == 4) return npc->S2CBattleGrabResource(message);
+        if (byCmdType == 73 && (actor->GetActorKind() & 0x11100000u) == 0x11100000u) return npc->S2CSpawnBGEffect(message);
     }
-    // A grab point's count (4) to an NPC: its head number. The players'
-    // grabs come with their feature.
-    if (byCmdType == 4) {
-        KActor* actor = FindPayloadActor(message);
-        if (auto* npc = dynamic_cast<KNPCBase*>(actor); npc && !AsPlayer(actor)) return npc->S2CBattleGrabResource(message);
-        if (!actor) return -1;
-    }
-    return DropUnbuiltReceiver(byCmdType, message);
+    CLogManager::Instance()->LogMessage(LOG_ERROR, 13, u"byBattleGroundType = %d\n", int32_t(byCmdType));
+    return -1;
 }
 GAME_MESSAGE_HANDLER(eMainFuncType_BattleGround, GameClientBridge, ProcessBattleGroundCommand);

@@ -20,6 +20,17 @@
 #include "team/TeamManager.h"
 #include "ui/KWindowManager.h"
 #include "world/PreLoadNPCManager.h"
+#include "audio/KAudioManager.h"
+#include "render/KBoardTransition.h"
+#include "render/KRenderInterface.h"
+#include "render/TransitionManager.h"
+#include "resources/KMaterial.h"
+#include "ui/CommonResource.h"
+#include "base/SysFunctionManager.h"
+#include "base/WorldTables.h"
+#include "npc/KOrvanNpcMenuDlg.h"
+#include "team/BattleGroundManager.h"
+#include "world/KGhostManager.h"
 
 int KPlayerBase::C2SBattleInfoReq() {
     CMessageWriter message;
@@ -86,62 +97,206 @@ int KPlayerBase::S2CTeamMapNotify(CMessageReader& message) {
     return 0;
 }
 
+namespace {
+
+void BattleMessage(uint32_t id) {
+    if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(id);
+}
+
+void ShowKind(int32_t flags, uint16_t kind) {
+    if (KWindowManager::Exists() && KWindowManager::Instance()->GetDialog(kind))
+        KWindowManager::Instance()->ShowDialog(flags, kind, 0);
+}
+
+constexpr uint16_t kBattleGroundWindowKind = 1546;
+
+void ScreenSize(int32_t& width, int32_t& height) {
+    width = height = 0;
+    if (KWindowManager::Exists()) {
+        width = KWindowManager::Instance()->m_nScreenWidth;
+        height = KWindowManager::Instance()->m_nScreenHeight;
+    }
+}
+
+// A title board of the battle: the picture centred at a fifth of the
+// screen's height, sized to the picture when it is a texture (else 0 x 0),
+// in 1.0 s, held 2.0 s, out 1.0 s. The board, or null without one.
+KBoardTransition* ShowBattleTitle(const KBasicString& picture) {
+    if (!CTransitionManager::Exists()) return nullptr;
+    auto* board = static_cast<KBoardTransition*>(CTransitionManager::Instance()->SpawnTransition(TRANSITION_BOARD, 1, 1));
+    if (!board) return nullptr;
+    board->SetMaterial(0, 0, picture);
+    int32_t w = 0, h = 0;
+    if (KMaterial* material = CCommonResource::GetMaterial(board->m_pMaterialProp))
+        if (material->GetClassKind() == eClassKind_Texture) {
+            w = static_cast<KBitmapMaterial*>(material)->m_nWidth;
+            h = static_cast<KBitmapMaterial*>(material)->m_nHeight;
+        }
+    int32_t screenW = 0, screenH = 0;
+    ScreenSize(screenW, screenH);
+    board->SetRect((screenW - w) / 2, screenH / 5, w, h);
+    board->ShowInOut(1.0f, 2.0f, 1.0f, 2, 2, 1);
+    return board;
+}
+
+KColor BoardColor(uint32_t value) {
+    return KColor(uint8_t(value), uint8_t(value >> 8), uint8_t(value >> 16), uint8_t(value >> 24));
+}
+
+}  // namespace
+
 int KPlayerBase::S2CBattleGroundResult(CMessageReader& message) {
-    uint8_t code = 0;
-    uint16_t value = 0;
-    if (!message.ReadAt(9, code) || !message.ReadAt(10, value)) {
-        CLogManager::Instance()->LogMessage(LOG_WARNING, 13, u"KPlayerBase::S2CBattleGroundResult: %d bytes, 12 wanted\n",
+    if (message.Size() != 12) {
+        CLogManager::Instance()->LogMessage(LOG_ERROR, 13, u"KPlayerBase::S2CBattleGroundResult: %d bytes, 12 wanted\n",
                                             int32_t(message.Size()));
         return -1;
     }
-    if (code != kSurvivalCountDownResult) return GameMessageReceivers::DropUnbuiltReceiver(8, message);
-    if (auto* minimap = MapWindowOf<KOrvanMapDlg>()) minimap->StartSurviveTimer(double(value));
-    return 0;
+    const uint8_t code = message.Data()[9];
+    const uint16_t value = uint16_t(message.Data()[10] | (message.Data()[11] << 8));
+    static constexpr struct {
+        uint8_t code;
+        uint32_t id;
+    } kLines[] = {{16, 9061}, {33, 9081}, {34, 9083}, {36, 9085}, {39, 9088}, {41, 9096}, {42, 9097},
+                  {43, 9098}, {44, 9099}, {49, 9047}, {51, 9104}, {53, 4073}, {55, 4079}};
+    for (const auto& line : kLines)
+        if (line.code == code) {
+            BattleMessage(line.id);
+            return 0;
+        }
+    switch (code) {
+    case 6: return 0;
+    case 25: {
+        // Entering the battle.
+        if (!s_pMainPlayer) return 0;
+        ShowKind(1, kBattleGroundWindowKind);
+        if (KWindowManager::Exists() && KWindowManager::Instance()->GetDialog(kBattleGroundWindowKind))
+            GameClientBridge::PendingOperation(u"KBattleTeamPage::SetBattleStart", 0);
+        SFunctionBarHooks::ShowBattleGroundStatus(1);
+        if (CBattleGroundManager::Exists()) CBattleGroundManager::Instance()->m_byBattleGroundType = uint8_t(value);
+        if (value == 1 || value == 7 || value == 11) {
+            SetDisplayKeyNum(0);
+            m_nShownKeyNum = 0;
+            m_nKeyTarget = 0;
+        }
+        KPawnBase::s_bHideAllPawns = 0;
+        SetHide(0);
+        ShowKind(18, KOrvanRaidMapDlg::kKind);
+        return 0;
+    }
+    case 29:
+        if (KGhostManager::Exists())
+            KGhostManager::Instance()->ShowCounterTitleTransitionBoard(u"TITLE.BTLC0", int32_t(value), u"TITLE.BTLST00");
+        return 0;
+    case 35: {
+        BattleMessage(9084);
+        m_wBattleGroundState = 0;
+        if (KOrvanNpcMenuDlg* menu = KOrvanNpcMenuDlg::Find()) {
+            if (KPawnBase* npc = menu->GetTalkNpcPawn())
+                menu->ShowNpcMenu(npc);
+            else if (IsDebugOutputOn() && CStringInfoManager::Exists())
+                CStringInfoManager::Instance()->ShowGameMessage(u"Debug：S2CNpcTalk_EndFunc() NPC Null");
+        }
+        return 0;
+    }
+    case 38:
+        // Leaving the battle.
+        if (!s_pMainPlayer) return 0;
+        if (KGhostManager::Exists())
+            KGhostManager::Instance()->ShowCounterTitleTransitionBoard(u"TITLE.BTLC0", -1, u"TITLE.BTLST00");
+        if (value) {
+            BattleMessage(9087);
+            m_wBattleGroundState = 1;
+        }
+        ShowKind(1, KOrvanRaidMapDlg::kKind);
+        SFunctionBarHooks::SetBattleTime(0, 0);
+        ShowKind(1, KOrvanBattleGroundScoreDlg::kKind);
+        SFunctionBarHooks::ShowBattleGroundStatus(0);
+        return 0;
+    case 45: BattleMessage(CSysFunctionManager::IsSwitchOn(FO_ENABLEWEEKSOLDIERPAY) ? 9106 : 9100); return 0;
+    case 46: {
+        const KBasicString picture(WorldTables::Region() == 6 ? u"TITLE.BTLST03TK" : u"TITLE.BTLST03");
+        m_strLastBattleTitle = picture;
+        if (KBoardTransition* board = ShowBattleTitle(picture)) {
+            KBasicString text;
+            if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->GetStringInfoData(14294, text);
+            int32_t screenW = 0, screenH = 0;
+            ScreenSize(screenW, screenH);
+            const float width = g_KRenderInterface ? g_KRenderInterface->CalcTextWidth(text.c_str(), 26, 0) : 0.0f;
+            board->AddTxt(text, int32_t(float(screenW - int32_t(width)) * 0.5f), screenH / 5 + 70, 330, 26,
+                          BoardColor(0x7aacd6ffu), 2, BoardColor(0x000000FFu));
+        }
+        SZoneMapHooks::PlaySystemSound(140);
+        return 0;
+    }
+    case 48:
+        if (KWindowManager::Exists() && KWindowManager::Instance()->GetDialog(kBattleGroundWindowKind))
+            GameClientBridge::PendingOperation(u"KBattleTeamPage::SetBattleStart", 0);
+        BattleMessage(9048);
+        return 0;
+    case kSurvivalCountDownResult:
+        if (auto* minimap = MapWindowOf<KOrvanMapDlg>()) minimap->StartSurviveTimer(double(value));
+        return 0;
+    default:
+        CLogManager::Instance()->LogMessage(LOG_ERROR, 13, u"pBattleResult->byResult = %d\n", int32_t(code));
+        return -1;
+    }
 }
 
 int KPlayerBase::S2CBattleInfoRes(CMessageReader& message) {
+    // 20 bytes and whole 60-byte entries, as many as the count says.
+    const size_t size = message.Size();
+    if (size < 20 || size != 20 + 60 * size_t(message.Data()[9])) {
+        CLogManager::Instance()->LogMessage(LOG_ERROR, 13,
+                                            u"KPlayerBase::S2CBattleInfoRes: %d bytes for %d entries, message dropped\n",
+                                            int32_t(size), size < 20 ? -1 : int32_t(message.Data()[9]));
+        return -1;
+    }
     SBattleScoreAnswer answer;
     if (!ReadRecord(message, answer)) return -1;
     KOrvanBattleGroundScoreDlg* score = MapWindowOf<KOrvanBattleGroundScoreDlg>();
     if (!score) return 0;
     score->ClearScore();
     score->SetScoreType(answer.byScoreType);
-    // The order of the lines: by place value, or the own side first (each
-    // side in the message's order) for mode 2 and where no place is set.
-    bool placed = false;
-    for (const SBattleScoreEntry& entry : answer.vecEntry) placed = placed || entry.wPlace != 0;
-    std::vector<const SBattleScoreEntry*> order;
-    for (const SBattleScoreEntry& entry : answer.vecEntry) order.push_back(&entry);
-    if (answer.byMode != 2 && placed) {
-        std::stable_sort(order.begin(), order.end(),
-                         [](const SBattleScoreEntry* a, const SBattleScoreEntry* b) { return a->wPlace < b->wPlace; });
-    } else {
-        const KPlayerBase* me = s_pMainPlayer ? s_pMainPlayer : this;
-        const uint8_t ownSide = me->m_nCampMask == 1 ? 0 : 1;
-        std::stable_partition(order.begin(), order.end(),
-                              [ownSide](const SBattleScoreEntry* e) { return e->bySide == ownSide; });
-    }
-    for (const SBattleScoreEntry* entry : order) score->AddScore(*entry);
+    const KPlayerBase* me = s_pMainPlayer ? s_pMainPlayer : this;
+    const uint8_t ownSide = me->m_nCampMask == 1 ? 0 : 1;
+    for (uint32_t i : BattleScoreOrder(answer.vecEntry, answer.byMode, ownSide)) score->AddScore(answer.vecEntry[i]);
     score->SetPassedTime(answer.dPassedTime);
     score->CalculateTotalScore();
     if (answer.byMode == 0) score->m_bReverse = 1;
     score->SetBattleFinish(answer.byMode == 1);
     if (answer.byMode == 1) SFunctionBarHooks::SetBattleTime(0, 0);
     if (KWindowManager::Exists()) KWindowManager::Instance()->ShowDialog(18, KOrvanBattleGroundScoreDlg::kKind, 0);
+    if (answer.byMode == 1) {
+        // The closing title and music of the outcome.
+        const KBasicString picture(BattleTitlePicture(answer.byOutcome, WorldTables::Region()));
+        m_strLastBattleTitle = picture;
+        if (KAudioManager::Exists()) {
+            KAudioManager::Instance()->StopMusic(0, 0.5f);
+            KAudioManager::Instance()->PlayMusic(KBasicString(BattleTitleMusic(answer.byOutcome)), 0, 1.5f, 3.0f, 0);
+        }
+        ShowBattleTitle(picture);
+    }
     return 0;
 }
 
 int KPlayerBase::S2CBattleCentralServerResult(CMessageReader& message) {
-    uint8_t code = 0;
-    if (!message.ReadAt(1, code)) {
+    if (message.Size() != 2) {
         CLogManager::Instance()->LogMessage(LOG_WARNING, 13, u"KPlayerBase::S2CBattleCentralServerResult: %d bytes, 2 wanted\n",
                                             int32_t(message.Size()));
         return -1;
     }
-    constexpr uint16_t kBattleGroundWindow = 1546;
+    const uint8_t code = message.Data()[1];
+    const bool window = KWindowManager::Exists() && KWindowManager::Instance()->GetDialog(kBattleGroundWindowKind);
     if (code == 6 || code == 7) {
-        if (KWindowManager::Exists() && KWindowManager::Instance()->GetDialog(kBattleGroundWindow))
-            KWindowManager::Instance()->ShowDialog(code == 6 ? 18 : 1, kBattleGroundWindow, 0);
+        if (window) KWindowManager::Instance()->ShowDialog(code == 6 ? 18 : 1, kBattleGroundWindowKind, 0);
+        return 0;
+    }
+    if (code == 29) {
+        if (KWindowManager::Exists()) {
+            KBasicString text;
+            if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->GetStringInfoData(9082, text);
+            KWindowManager::Instance()->MessageBox(&text, 2, nullptr, nullptr, 4, 4, 1, 0, 0, 0, nullptr, 0, 0.0f, 0, 0, 0);
+        }
         return 0;
     }
     static constexpr struct {
@@ -149,12 +304,15 @@ int KPlayerBase::S2CBattleCentralServerResult(CMessageReader& message) {
         uint32_t id;
     } kLines[] = {{8, 9050},   {9, 9058},   {13, 9058},  {10, 9051},  {11, 9052},  {12, 9060},  {14, 9057},
                   {15, 9053},  {16, 9061},  {17, 9064},  {18, 9056},  {19, 9062},  {20, 9063},  {21, 9065},
-                  {22, 9066},  {23, 9070},  {24, 9073},  {26, 9071},  {27, 9074},  {28, 9075},  {29, 9082},
+                  {22, 9066},  {23, 9070},  {24, 9073},  {26, 9071},  {27, 9074},  {28, 9075},
                   {31, 9079},  {32, 9080},  {37, 9086},  {40, 9089},  {47, 9049},  {50, 9103},  {54, 11214},
                   {55, 4079}};
     for (const auto& line : kLines) {
         if (line.code != code) continue;
-        if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(line.id);
+        BattleMessage(line.id);
+        if (window && code == 11) GameClientBridge::PendingOperation(u"KOrvanBattleGroundFuncDlg::LeaveBattleTeam", 0);
+        if (window && (code == 19 || code == 20 || code == 37))
+            GameClientBridge::PendingOperation(u"KBattleTeamPage::SetTeamMatch", code == 19 ? 1 : 0);
         return 0;
     }
     CLogManager::Instance()->LogMessage(LOG_ERROR, 13, u"pBattleRes->byResult = %d\n", int32_t(code));
@@ -167,6 +325,19 @@ int KPlayerBase::S2CBattleFlagInfo(CMessageReader& message) {
         CLogManager::Instance()->LogMessage(LOG_WARNING, 13, u"KPlayerBase::S2CBattleFlagInfo: %d bytes, 12 wanted\n",
                                             int32_t(message.Size()));
         return -1;
+    }
+    // The side-value types: the two values at payload 14 and 15.
+    if (type == 1 || type == 2 || type == 5 || type == 7 || type == 9 || type == 11 || type == 12) {
+        if (message.Size() < 16) {
+            CLogManager::Instance()->LogMessage(LOG_WARNING, 13, u"KPlayerBase::S2CBattleFlagInfo: %d bytes, 16 wanted\n",
+                                                int32_t(message.Size()));
+            return -1;
+        }
+        if (CBattleGroundManager::Exists()) {
+            CBattleGroundManager::Instance()->m_awScore[0] = message.Data()[14];
+            CBattleGroundManager::Instance()->m_awScore[1] = message.Data()[15];
+        }
+        return 0;
     }
     if (type != 0 && type != 3 && type != 6 && type != 8 && type != 10 && type != 13) return 0;
     if (message.Size() < 12u + 16u * count) {

@@ -208,7 +208,7 @@ bool KPlayerBase::BoxCodeAction(KPlayerBase* player, int32_t answer, uint16_t co
     // The rows whose operations belong to managers and windows still to
     // come: each names the operation it reaches, on the answer its row acts on.
     case 1:
-        if (yes) GameClientBridge::PendingOperation(u"KPlayerBase::C2SExitBattleReq", size);
+        if (yes && player) player->C2SExitBattleReq();
         return true;
     case 8:
         // The guild invitation (its 76-byte payload): Yes joins, any other
@@ -248,7 +248,8 @@ bool KPlayerBase::BoxCodeAction(KPlayerBase* player, int32_t answer, uint16_t co
         return true;
     }
     case 40:
-        if (yes) GameClientBridge::PendingOperation(u"KPlayerBase::C2SUseBombBossReq", size);
+        // The boss bomb: the value is the user data's second word.
+        if (yes && player && data && size >= 8) player->C2SUseBombBossReq(DataWord(data, size, 4));
         return true;
     case 43:
         GameClientBridge::PendingOperation(u"KOrvanSerialNumberInputDlg::UpdateForResult", size);

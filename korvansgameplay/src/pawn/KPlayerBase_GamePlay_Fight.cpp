@@ -69,8 +69,8 @@ int KPlayerBase::C2SGrabResourceReq(uint64_t crystalId) {
     K_GUARD_BEGIN
     CMessageWriter message;
     WriteProtoHeader(message, 3, eMainFuncType_BattleGround, 4);
+    message.WriteZeros(4);  // [5] 0: a grab
     message.WriteU64(crystalId);
-    message.WriteZeros(4);
     return SendGameMessage(message, false);
     K_GUARD_END(u"KPlayerBase::C2SGrabResourceReq")
 }

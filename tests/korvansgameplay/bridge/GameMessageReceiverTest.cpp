@@ -126,6 +126,8 @@ TEST_F(GameMessageTest, HandlersNotBuiltYetDropTheirMessagesWithANoticeAndSendNo
             leastForm.emplace(c.mainType, u"GameClientBridge::ProcessSearchTeamCommand", &LeastFormStandIn);
         if (c.mainType == eMainFuncType_Team)
             leastForm.emplace(c.mainType, u"CTeamManager::ProcRecvTeamCommand", &LeastFormStandIn);
+        if (c.mainType == 94)
+            leastForm.emplace(c.mainType, u"GameClientBridge::ProcessActivityLittleGameCommand", &LeastFormStandIn);
         mainPlayer.Set(c.main);
         KLogCapture log;
         EXPECT_EQ(Dispatch(c.mainType, 1, payload), -1) << c.name;

@@ -591,9 +591,13 @@ TEST_F(FunctionBarTest, TheClockCountsOnTheInjectedTimeAndBadMessagesAreDropped)
     EXPECT_EQ(status->m_fTotalTime, 0.0f);  // run out: the clock stops
     EXPECT_EQ(status->ClockText(), KBasicString());
 
-    // 29/23: remaining at payload 10, total at 12; a short one is dropped.
+    // 29/23 to a player: remaining at payload 10, total at 12; a short one
+    // is dropped.
+    KPlayerBase clockPlayer;
+    clockPlayer.m_bDestroyed = 0;
+    Bridge().BindKActor(0x77, 0, &clockPlayer);
     CMessageWriter time;
-    const std::vector<uint8_t> bytes = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 90, 0, 0x58, 0x02};
+    const std::vector<uint8_t> bytes = {0x77, 0, 0, 0, 0, 0, 0, 0, 0, 0, 90, 0, 0x58, 0x02};
     time.WriteBytes(bytes.data(), bytes.size());
     EXPECT_EQ(Dispatch(29, 23, time), 0);
     EXPECT_EQ(status->m_fTotalTime, 600.0f);
@@ -604,6 +608,8 @@ TEST_F(FunctionBarTest, TheClockCountsOnTheInjectedTimeAndBadMessagesAreDropped)
     EXPECT_EQ(Dispatch(29, 23, shortTime), -1);
     EXPECT_GT(log.Size(), 0u);
     EXPECT_NEAR(status->m_fRemainTime, 90.0f, 1e-3f);
+    Bridge().UnBind(0x77, 0);
+    clockPlayer.m_bDestroyed = 1;
     // Unknown battleground types draw only the headers and the clock.
     for (uint8_t type : {4, 14, 200}) {
         CBattleGroundManager::Instance()->m_byBattleGroundType = type;

@@ -616,7 +616,7 @@ TEST_F(FightInputTest, GatheringAndGrabbingInReachSendTheirRequestsFartherTheyAp
     EXPECT_EQ(Sent().Sent()[0].payload[5], 0x60);
     EXPECT_EQ(Sent().Sent()[1].mainType, 29);
     EXPECT_EQ(Sent().Sent()[1].byCmdType, 4);
-    EXPECT_EQ(Sent().Sent()[1].payload[0], 0x02);
+    EXPECT_EQ(Sent().Sent()[1].payload[4], 0x02);  // the crystal's id at message offset 8
     // One unit farther each approaches instead.
     gather->m_Pos.x += 1.5f;
     Main()->ClientEvent_ClickInteractiveNPC(gather);

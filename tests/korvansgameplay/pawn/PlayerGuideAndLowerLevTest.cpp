@@ -444,8 +444,7 @@ TEST_F(PlayerGuideAndLowerLevTest, WaitingConfirmationCodesReachTheirOperationOn
         const char16_t* operation;
         bool anyAnswer;
     } const cases[] = {
-        {1, u"KPlayerBase::C2SExitBattleReq", false},
-        {40, u"KPlayerBase::C2SUseBombBossReq", false}, {43, u"KOrvanSerialNumberInputDlg::UpdateForResult", true},
+        {43, u"KOrvanSerialNumberInputDlg::UpdateForResult", true},
         {59, u"KPlayerBase::C2SPetItemUse", false},
     };
     for (const Case& c : cases) {

@@ -1,0 +1,372 @@
+// The player's battleground messages of the team phase (29/101-107) and of a
+// running battle (29/4 grabs and keys, 29/5 boss bomb, 29/23 clock, 29/52
+// score, 29/80 notices) and the battle requests 29/5 and 29/51.
+//
+// Every handler checks the fixed length of its message (payload offsets are
+// the message's minus its 4-byte header): a message of another length is
+// logged and dropped with -1, the link stays. Member lists read at most 40
+// members and only whole records received. The battleground window (1546)
+// and its team and lobby pages are not built yet: their steps are seams and
+// run only while a window of that kind exists.
+#include <cstring>
+
+#include "base/FunctionBarHooks.h"
+#include "base/StringInfoManager.h"
+#include "base/WorldTables.h"
+#include "base/ZoneMapHooks.h"
+#include "bridge/GameClientBridge.h"
+#include "bridge/GameMessage.h"
+#include "character/HeadInfo.h"
+#include "character/KOrvanTimeBarDlg.h"
+#include "core/LogManager.h"
+#include "maps/KOrvanMapDlg.h"
+#include "maps/KOrvanRaidMapDlg.h"
+#include "pawn/KOrvansController.h"
+#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerController.h"
+#include "team/BattleGroundManager.h"
+#include "ui/KWindowManager.h"
+#include "world/KCrystal.h"
+#include "world/NPCManager.h"
+#include "world/PreLoadNPCManager.h"
+
+namespace {
+
+constexpr uint16_t kBattleGroundWindow = 1546;
+constexpr int32_t kOwnColor = int32_t(0x2ef800ffu);
+constexpr int32_t kOtherColor = int32_t(0x2e1de8ffu);
+
+uint16_t U16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
+uint32_t U32(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
+uint64_t U64(const uint8_t* p) { return uint64_t(U32(p)) | uint64_t(U32(p + 4)) << 32; }
+
+// True when the payload has exactly 'needed' bytes; otherwise a log line.
+bool FixedLength(const char16_t* handler, const CMessageReader& message, size_t needed) {
+    if (message.Size() == needed) return true;
+    CLogManager::Instance()->LogMessage(LOG_ERROR, 13, u"%s: payload of %d bytes, %d wanted, message dropped\n", handler,
+                                        int32_t(message.Size()), int32_t(needed));
+    return false;
+}
+
+KDialogBase* BattleGroundWindow() {
+    return KWindowManager::Exists() ? KWindowManager::Instance()->GetDialog(kBattleGroundWindow) : nullptr;
+}
+
+void ShowDialogKind(int32_t flags, uint16_t kind) {
+    if (KWindowManager::Exists() && KWindowManager::Instance()->GetDialog(kind))
+        KWindowManager::Instance()->ShowDialog(flags, kind, 0);
+}
+
+void GameMessage(uint32_t id) {
+    if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(id);
+}
+
+KActor* ActorOf(uint64_t id) {
+    KActor* actor = nullptr;
+    if (KOrvansController::s_pBridge) KOrvansController::s_pBridge->FindKActor(uint32_t(id), uint32_t(id >> 32), &actor);
+    return actor;
+}
+
+uint64_t OwnId(const KPlayerBase* player) { return player ? uint64_t(player->m_nObjectID) : 0; }
+
+// A UTF-16 name of at most 'units' characters, ended by a zero one.
+KBasicString WideName(const uint8_t* p, size_t units) {
+    std::u16string name;
+    for (size_t i = 0; i < units; ++i) {
+        const char16_t c = char16_t(U16(p + 2 * i));
+        if (!c) break;
+        name.push_back(c);
+    }
+    return KBasicString(name.c_str());
+}
+
+// The member count of a team list: capped at 40 with a line, and at the
+// whole records received.
+int32_t MemberCount(const char16_t* handler, uint8_t count, size_t recordBytes) {
+    int32_t n = count;
+    if (n > KPlayerBase::kBattleTeamMembersMax) {
+        CLogManager::Instance()->LogMessage(LOG_ERROR, 13, u"%s: %d members, at most %d read\n", handler, n,
+                                            KPlayerBase::kBattleTeamMembersMax);
+        n = KPlayerBase::kBattleTeamMembersMax;
+    }
+    const int32_t whole = int32_t(recordBytes / 56);
+    if (n > whole) {
+        CLogManager::Instance()->LogMessage(LOG_ERROR, 13, u"%s: %d members, %d whole records received\n", handler, n,
+                                            whole);
+        n = whole;
+    }
+    return n;
+}
+
+}  // namespace
+
+// ---- the team phase ---------------------------------------------------------------------------
+
+int KPlayerBase::S2CBattleJoinTeamRes_MainPlayer(CMessageReader& message) {
+    constexpr const char16_t* kName = u"KPlayerBase::S2CBattleJoinTeamRes_MainPlayer";
+    if (message.Size() < 52) return FixedLength(kName, message, 52) ? 0 : -1;
+    const uint8_t* p = message.Data();
+    const int32_t members = MemberCount(kName, p[1], message.Size() - 52);
+    if (BattleGroundWindow()) {
+        const bool leader = members > 0 && U64(p + 64) == OwnId(s_pMainPlayer ? s_pMainPlayer : this);
+        GameClientBridge::PendingOperation(u"KOrvanBattleGroundFuncDlg::AddBattleTeam", leader ? 1 : 0);
+        ShowDialogKind(18, kBattleGroundWindow);
+    }
+    GameMessage(9067);
+    return 0;
+}
+
+int KPlayerBase::S2CBattleJoinTeamRes_OtherPlayer(CMessageReader& message) {
+    if (!FixedLength(u"KPlayerBase::S2CBattleJoinTeamRes_OtherPlayer", message, 60)) return -1;
+    const KBasicString name = WideName(message.Data() + 24, 18);
+    if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(9055u, BattleNameMarkup(name));
+    if (BattleGroundWindow()) GameClientBridge::PendingOperation(u"KBattleTeamPage::AddListMember", 56);
+    return 0;
+}
+
+int KPlayerBase::S2CBattleLeaveTeam(CMessageReader& message) {
+    if (!FixedLength(u"KPlayerBase::S2CBattleLeaveTeam", message, 12)) return -1;
+    if (!BattleGroundWindow()) return 0;
+    if (U64(message.Data() + 4) == OwnId(s_pMainPlayer ? s_pMainPlayer : this))
+        GameClientBridge::PendingOperation(u"KOrvanBattleGroundFuncDlg::LeaveBattleTeam", 0);
+    else
+        GameClientBridge::PendingOperation(u"KBattleTeamPage::DelListMember", 56);
+    return 0;
+}
+
+int KPlayerBase::S2CBattleeReadyToGo(CMessageReader& message) {
+    if (!FixedLength(u"KPlayerBase::S2CBattleeReadyToGo", message, 12)) return -1;
+    if (BattleGroundWindow()) GameClientBridge::PendingOperation(u"KBattleTeamPage::SetReadyToGo", message);
+    return 0;
+}
+
+int KPlayerBase::S2CBattleeUpdateLobbyInfo(CMessageReader& message) {
+    KDialogBase* window = BattleGroundWindow();
+    if (!window || window->IsHidden()) return 0;
+    return GameClientBridge::PendingOperation(u"KBattleLobbyPage::SetLobbyData", message);
+}
+
+int KPlayerBase::S2CBattleReadyToFight(CMessageReader& message) {
+    if (!FixedLength(u"KPlayerBase::S2CBattleReadyToFight", message, 12)) return -1;
+    if (BattleGroundWindow()) GameClientBridge::PendingOperation(u"KBattleTeamPage::SetBattleStart", message);
+    return 0;
+}
+
+int KPlayerBase::S2CBattleUpdateTeamInfo(CMessageReader& message) {
+    constexpr const char16_t* kName = u"KPlayerBase::S2CBattleUpdateTeamInfo";
+    if (message.Size() < 60 || message.Size() > 2300) return FixedLength(kName, message, 2300) ? 0 : -1;
+    const uint8_t* p = message.Data();
+    const int32_t members = MemberCount(kName, p[0], message.Size() - 60);
+    if (!BattleGroundWindow()) return 0;
+    const bool leader = members > 0 && U64(p + 72) == OwnId(s_pMainPlayer ? s_pMainPlayer : this);
+    GameClientBridge::PendingOperation(u"KOrvanBattleGroundFuncDlg::AddBattleTeam", leader ? 1 : 0);
+    return 0;
+}
+
+// ---- the running battle -------------------------------------------------------------------------
+
+KBasicString KPlayerBase::BattleNameMarkup(const KBasicString& name) {
+    std::u16string out = u"\\N";
+    for (char16_t c : name.View())
+        if (c != u'\\') out.push_back(c);
+    out.push_back(u'\\');
+    return KBasicString(out.c_str());
+}
+
+const char16_t* KPlayerBase::BattleTitlePicture(uint8_t outcome, int32_t region) {
+    if (outcome) return region == 4 ? u"TITLE.BTLST04CN" : region == 6 ? u"TITLE.BTLST04TK" : u"TITLE.BTLST04";
+    return region == 4 ? u"TITLE.BTLST05CN" : region == 6 ? u"TITLE.BTLST05TK" : u"TITLE.BTLST05";
+}
+
+int KPlayerBase::S2CBattleGrabResource(CMessageReader& message) {
+    if (!FixedLength(u"KPlayerBase::S2CBattleGrabResource", message, 32)) return -1;
+    const uint8_t* p = message.Data();
+    const uint8_t kind = p[9], state = p[10], side = p[11];
+    const uint32_t npcOrCount = U32(p + 12);
+    const uint64_t resourceId = U64(p + 16), grabberId = U64(p + 24);
+    if (kind == 4 || kind > 5) {
+        CLogManager::Instance()->LogMessage(LOG_ERROR, 13, u"byType = %d\n", int32_t(kind));
+        return -1;
+    }
+    KActor* resource = ActorOf(resourceId);
+    KCrystal* crystal = resource && resource->GetActorKind() == KCrystal::kCrystalActorKind
+                            ? dynamic_cast<KCrystal*>(resource)
+                            : nullptr;
+    if (kind == 5) {
+        CHeadInfo* head = GetHeadInfo();
+        if (side != 0) {
+            if (head) head->m_bKeyFlag = 0;
+            return 0;
+        }
+        if (head && head->m_bKeyFlag != 1) {
+            head->m_bKeyFlag = 1;
+            head->m_strKeyCount = u"0";
+        }
+        if (resource && s_pfnSpawnKeyTrack) {
+            s_pfnSpawnKeyTrack(grabberId, resource->m_Pos, int32_t(npcOrCount));
+        } else {
+            m_nKeyTarget = int32_t(npcOrCount);
+            m_nShownKeyNum = int32_t(npcOrCount);
+            SetDisplayKeyNum(int32_t(npcOrCount));
+        }
+        return 0;
+    }
+    if (kind == 2) {
+        if (!crystal) return 0;
+        TurnPawn(crystal->m_Pos, 0.0);
+        if (m_pController) m_pController->SetCurrentState(state, 1, 0.0f);
+        SetMotion(1, 0.0, 0, 0.1f);
+        if (this == s_pMainPlayer) {
+            C2SSetPlayerYaw();
+            if (KOrvanTimeBarDlg* bar = KOrvanTimeBarDlg::Find()) {
+                bar->BeginBar(2, 4, 10.0f, 1);
+                bar->SetPassTime(0.0f);
+            }
+            if (m_pController && m_pController->GetCurrentStateID() == EPS_Gather)
+                GameClientBridge::PendingOperation(u"KPlayerStateGather::CloseTimeBarAtEnd", 0);
+        }
+        return 0;
+    }
+    // Kinds 0 (finished), 1 (captured), 3 (rescued): the crystal's look,
+    // the names, the line and sound of the side, the map marks.
+    KBasicString resourceName;
+    if (crystal) {
+        crystal->m_abyStatePair[0] = kind == 1 ? 1 : 0;
+        crystal->m_abyStatePair[1] = side;
+        if (kind == 1) crystal->SetCrystalTrans(side);
+        else if (kind == 3) crystal->SetCrystalTransRescue(side);
+        else crystal->SetCrystalTransFinish(side);
+        if (const SInterActiveNPCData* data = crystal->GetInterActiveNPCData()) resourceName = data->m_strName;
+    } else {
+        SInterActiveNPCData* data = nullptr;
+        if (CNPCManager::Exists() && CNPCManager::Instance()->GetInterActiveNPC(int32_t(npcOrCount), data) == 1 && data)
+            resourceName = data->m_strName;
+        else if (CStringInfoManager::Exists())
+            CStringInfoManager::Instance()->GetStringInfoData(9200, resourceName);
+    }
+    KBasicString playerName;
+    KPlayerBase* grabber = GameClientBridge::AsPlayer(ActorOf(grabberId));
+    if (grabber) playerName = grabber->m_strNickName;
+    const KPlayerBase* me = s_pMainPlayer ? s_pMainPlayer : this;
+    const bool own = (side == 0 ? 1u : 2u) == me->m_nCampMask;
+    static constexpr struct {
+        uint32_t own, other;
+        int32_t ownSound, otherSound;
+    } kLines[4] = {{9002, 9003, 128, 131}, {9000, 9001, 127, 130}, {0, 0, 0, 0}, {9004, 9005, 129, 132}};
+    const auto& line = kLines[kind];
+    if (CStringInfoManager::Exists()) {
+        CStringInfoManager* strings = CStringInfoManager::Instance();
+        const KBasicString shownResource = BattleNameMarkup(resourceName);
+        if (kind == 0)
+            strings->ShowColorGameMessage(own ? kOwnColor : kOtherColor, own ? line.own : line.other, shownResource);
+        else
+            strings->ShowColorGameMessage(own ? kOwnColor : kOtherColor, own ? line.own : line.other, shownResource,
+                                          BattleNameMarkup(playerName));
+    }
+    SZoneMapHooks::PlaySystemSound(own ? line.ownSound : line.otherSound);
+    int32_t x = 0, y = 0;
+    if (PreLoadNPCManager::Exists() && PreLoadNPCManager::Instance()->GetPreLoadNPCPos(int32_t(npcOrCount), x, y) == 1) {
+        auto* minimap = KWindowManager::Exists() ? KWindowManager::Instance()->FindDialog<KOrvanMapDlg>(KOrvanMapDlg::kKind)
+                                                 : nullptr;
+        auto* raid = KWindowManager::Exists()
+                         ? KWindowManager::Instance()->FindDialog<KOrvanRaidMapDlg>(KOrvanRaidMapDlg::kKind)
+                         : nullptr;
+        const int32_t flash = kind == 1 ? (side ? 3 : 4) : (side ? 2 : 1);
+        const KBasicString noName;
+        if (minimap) minimap->SetFlashIcon(resourceId, int32_t(npcOrCount), float(x), float(y), noName, flash);
+        if (raid)
+            raid->SetFlashIcon(uint32_t(resourceId), uint32_t(resourceId >> 32), int32_t(npcOrCount), float(x), float(y),
+                               noName, flash);
+        if (kind == 1) {
+            if (minimap) minimap->AddCircleIcon(1, float(x), float(y), 10.0f);
+            if (raid) raid->AddCircleIcon(uint32_t(resourceId), uint32_t(resourceId >> 32), float(x), float(y), 1, 10.0f);
+        }
+    }
+    if (kind == 1 && grabberId == uint64_t(m_nObjectID))
+        if (KOrvanTimeBarDlg* bar = KOrvanTimeBarDlg::Find()) bar->CloseBar(0);
+    return 0;
+}
+
+void KPlayerBase::SetDisplayKeyNum(int32_t count) {
+    if (CHeadInfo* head = GetHeadInfo()) {
+        KBasicString text;
+        text.sprintf(u"%d", count);
+        head->m_strKeyCount = text;
+    }
+}
+
+void KPlayerBase::ToAddKeyNum(int32_t amount) {
+    m_nShownKeyNum += amount;
+    SetDisplayKeyNum(m_nShownKeyNum < m_nKeyTarget ? m_nShownKeyNum : m_nKeyTarget);
+}
+
+void KPlayerBase::FeedbackAddKeyNum(KPlayerBase* player, int32_t amount) {
+    if (player) player->ToAddKeyNum(amount);
+}
+
+int KPlayerBase::S2CUseBombBoss(CMessageReader& message) {
+    if (!FixedLength(u"KPlayerBase::S2CUseBombBoss", message, 16)) return -1;
+    KPlayerBase* main = s_pMainPlayer;
+    if (!main || main->m_bMessageBoxPending || !KWindowManager::Exists()) return 0;
+    main->m_bMessageBoxPending = 1;
+    uint8_t data[8] = {};
+    std::memcpy(data + 4, message.Data() + 12, 4);
+    KBasicString text;
+    if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->GetStringInfoData(9214, text);
+    KWindowManager::Instance()->MessageBox(&text, 24, main, &KPlayerBase::MessageDlgCallBack, 4, 4, 1, 0, 40, 0, data,
+                                           int32_t(sizeof data), 0.0f, 0, 0, 0);
+    return 0;
+}
+
+int KPlayerBase::C2SUseBombBossReq(uint32_t value) {
+    CMessageWriter message;
+    WriteProtoHeader(message, 3, eMainFuncType_BattleGround, 5);
+    message.WriteZeros(4);
+    message.WriteU32(value);
+    return SendGameMessage(message, false);
+}
+
+int KPlayerBase::C2SExitBattleReq() {
+    CMessageWriter message;
+    WriteProtoHeader(message, 3, eMainFuncType_BattleGround, 51);
+    message.WriteZeros(4);
+    return SendGameMessage(message, false);
+}
+
+int KPlayerBase::S2CBattleScore(CMessageReader& message) {
+    if (!FixedLength(u"KPlayerBase::S2CBattleScore", message, 24)) return -1;
+    const uint8_t* p = message.Data();
+    if (CBattleGroundManager::Exists()) {
+        uint16_t* s = CBattleGroundManager::Instance()->m_awScore;
+        s[0] = p[10];
+        s[1] = p[11];
+        s[2] = p[12];
+        s[3] = p[13];
+        s[4] = U16(p + 16);
+        s[5] = U16(p + 18);
+        s[6] = U16(p + 14);
+        for (int i = 0; i < 4; ++i) s[7 + i] = p[20 + i];
+    }
+    if (!SFunctionBarHooks::IsBattleGroundStatusShown()) {
+        SFunctionBarHooks::ShowBattleGroundStatus(1);
+        ShowDialogKind(18, KOrvanRaidMapDlg::kKind);
+    }
+    return 0;
+}
+
+int KPlayerBase::S2CShowBattleInfo(CMessageReader& message) {
+    if (!FixedLength(u"KPlayerBase::S2CShowBattleInfo", message, 16)) return -1;
+    const uint16_t number = U16(message.Data() + 10);
+    const uint32_t id = U32(message.Data() + 12);
+    if (!CStringInfoManager::Exists()) return 0;
+    // The table's text is a format checked against the one number given.
+    if (number) CStringInfoManager::Instance()->ShowGameMessage(id, int32_t(number));
+    else CStringInfoManager::Instance()->ShowGameMessage(id);
+    return 0;
+}
+
+int KPlayerBase::S2CBattleClock(CMessageReader& message) {
+    if (!FixedLength(u"KPlayerBase::S2CBattleClock", message, 14)) return -1;
+    SFunctionBarHooks::SetBattleTime(U16(message.Data() + 12), U16(message.Data() + 10));
+    return 0;
+}
