@@ -809,12 +809,6 @@ public:
     uint8_t m_bPawnFlag = 0;
     // 36/2: shown battleground keys (255 none), composed keys.
     uint8_t m_byDisplayKeyNum = 255;
-    // The key count the last grab aims at (the shown count reaches it when
-    // the keys in flight arrive); the shown count's setter, and the track
-    // effect's arrival, which adds its keys (argument) to the shown count.
-    int32_t m_nKeyTarget = 0;
-    void SetDisplayKeyNum(uint8_t count) { m_byDisplayKeyNum = count; }
-    static void FeedbackAddKeyNum(KObject* object, int32_t amount);
     uint8_t m_bySetupDeityKeyID = 0;
     KVector<SComposeKeyEntry> m_vecComposeKey;
     uint8_t m_byServerState = 0;
@@ -1320,14 +1314,13 @@ public:
     // target; the text shows the count in decimal.
     void SetDisplayKeyNum(int32_t count);
     void ToAddKeyNum(int32_t amount);
-    static void FeedbackAddKeyNum(KPlayerBase* player, int32_t amount);
+    // The key track effect's finish callback: the player (the effect's hit
+    // object) adds the keys that arrived (argument) to its shown count.
+    static void FeedbackAddKeyNum(KObject* object, int32_t amount);
     int32_t m_nShownKeyNum = 0;
+    // The key count the last grab aims at (the shown count reaches it when
+    // the keys in flight arrive).
     int32_t m_nKeyTarget = 0;
-    // The key flight of 29/4 kind 5 (the battleground manager's track
-    // effect, installed with its tables): player id, the resource's
-    // position, the new count. Without it the count is shown at once and
-    // becomes the target.
-    static inline void (*s_pfnSpawnKeyTrack)(uint64_t playerId, const KVector3& from, int32_t count) = nullptr;
     // The closing title of 29/7 mode 1 and of 29/8 result 46: the picture
     // and music of an outcome in a region.
     static const char16_t* BattleTitlePicture(uint8_t outcome, int32_t region);

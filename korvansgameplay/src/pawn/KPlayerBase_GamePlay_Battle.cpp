@@ -334,8 +334,8 @@ int KPlayerBase::S2CBattleFlagInfo(CMessageReader& message) {
             return -1;
         }
         if (CBattleGroundManager::Exists()) {
-            CBattleGroundManager::Instance()->m_awScore[0] = message.Data()[14];
-            CBattleGroundManager::Instance()->m_awScore[1] = message.Data()[15];
+            CBattleGroundManager::Instance()->m_dwSideValue1 = message.Data()[14];
+            CBattleGroundManager::Instance()->m_dwSideValue2 = message.Data()[15];
         }
         return 0;
     }

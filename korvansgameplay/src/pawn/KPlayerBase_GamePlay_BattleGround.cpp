@@ -202,8 +202,10 @@ int KPlayerBase::S2CBattleGrabResource(CMessageReader& message) {
             head->m_bKeyFlag = 1;
             head->m_strKeyCount = u"0";
         }
-        if (resource && s_pfnSpawnKeyTrack) {
-            s_pfnSpawnKeyTrack(grabberId, resource->m_Pos, int32_t(npcOrCount));
+        // The keys fly from the resource to the player (the battleground
+        // manager's track effect, skill 8191 level 1).
+        if (resource && CBattleGroundManager::Exists()) {
+            CBattleGroundManager::Instance()->SpawnTrackParticle(grabberId, resource->m_Pos, uint8_t(npcOrCount), 8191, 1);
         } else {
             m_nKeyTarget = int32_t(npcOrCount);
             m_nShownKeyNum = int32_t(npcOrCount);
@@ -300,8 +302,8 @@ void KPlayerBase::ToAddKeyNum(int32_t amount) {
     SetDisplayKeyNum(m_nShownKeyNum < m_nKeyTarget ? m_nShownKeyNum : m_nKeyTarget);
 }
 
-void KPlayerBase::FeedbackAddKeyNum(KPlayerBase* player, int32_t amount) {
-    if (player) player->ToAddKeyNum(amount);
+void KPlayerBase::FeedbackAddKeyNum(KObject* object, int32_t amount) {
+    if (auto* player = dynamic_cast<KPlayerBase*>(object)) player->ToAddKeyNum(amount);
 }
 
 int KPlayerBase::S2CUseBombBoss(CMessageReader& message) {
@@ -337,15 +339,18 @@ int KPlayerBase::S2CBattleScore(CMessageReader& message) {
     if (!FixedLength(u"KPlayerBase::S2CBattleScore", message, 24)) return -1;
     const uint8_t* p = message.Data();
     if (CBattleGroundManager::Exists()) {
-        uint16_t* s = CBattleGroundManager::Instance()->m_awScore;
-        s[0] = p[10];
-        s[1] = p[11];
-        s[2] = p[12];
-        s[3] = p[13];
-        s[4] = U16(p + 16);
-        s[5] = U16(p + 18);
-        s[6] = U16(p + 14);
-        for (int i = 0; i < 4; ++i) s[7 + i] = p[20 + i];
+        CBattleGroundManager* s = CBattleGroundManager::Instance();
+        s->m_dwSideValue1 = p[10];
+        s->m_dwSideValue2 = p[11];
+        s->m_dwSideValueMax1 = p[12];
+        s->m_dwSideValueMax2 = p[13];
+        s->m_dwSidePointMax = U16(p + 14);
+        s->m_dwSidePoint1 = U16(p + 16);
+        s->m_dwSidePoint2 = U16(p + 18);
+        s->m_dwPercent1 = p[20];
+        s->m_dwPercent2 = p[21];
+        s->m_dwPercent3 = p[22];
+        s->m_dwPercent4 = p[23];
     }
     if (!SFunctionBarHooks::IsBattleGroundStatusShown()) {
         SFunctionBarHooks::ShowBattleGroundStatus(1);

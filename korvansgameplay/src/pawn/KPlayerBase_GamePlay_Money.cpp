@@ -330,9 +330,4 @@ int KPlayerBase::GetRidingCameraPosData(float out[3], int32_t riding, int32_t mo
     return 0;
 }
 
-void KPlayerBase::FeedbackAddKeyNum(KObject* object, int32_t amount) {
-    auto* player = dynamic_cast<KPlayerBase*>(object);
-    if (!player || amount <= 0) return;
-    const int32_t shown = player->m_byDisplayKeyNum == 255 ? 0 : player->m_byDisplayKeyNum;
-    player->SetDisplayKeyNum(uint8_t(std::min(shown + amount, 254)));
-}
+

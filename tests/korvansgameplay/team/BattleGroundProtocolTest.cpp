@@ -254,19 +254,21 @@ TEST_F(BattleGroundProtocolTest, ScoreValuesAreUnsigned) {
     std::vector<uint8_t> p = Payload(24, kMainId);
     for (size_t i = 8; i < 24; ++i) p[i] = 255;
     EXPECT_EQ(Send29(52, p), 0);
-    const uint16_t expected[11] = {255, 255, 255, 255, 65535, 65535, 65535, 255, 255, 255, 255};
-    for (int i = 0; i < 11; ++i) EXPECT_EQ(m_pBattle->m_awScore[i], expected[i]) << i;
+    // In the manager's order: side values 1-2, side points 1-2, the value
+    // limits 1-2, the point limit, percentages 1-4.
+    const uint32_t expected[11] = {255, 255, 65535, 65535, 255, 255, 65535, 255, 255, 255, 255};
+    for (int i = 0; i < 11; ++i) EXPECT_EQ(m_pBattle->ScoreValue(i), expected[i]) << i;
     EXPECT_EQ(g_StatusShown, std::vector<int32_t>{1});
     EXPECT_EQ(Send29(52, p), 0);
     EXPECT_EQ(g_StatusShown, std::vector<int32_t>{1});  // already shown
     // 29/42 of a side-value type writes only the two side values; type 4
     // changes nothing.
     EXPECT_EQ(Send29(42, Payload(16, kMainId, 9, {0, 5, 0, 0, 0, 7, 9})), 0);
-    EXPECT_EQ(m_pBattle->m_awScore[0], 7);
-    EXPECT_EQ(m_pBattle->m_awScore[1], 9);
-    EXPECT_EQ(m_pBattle->m_awScore[2], 255);
+    EXPECT_EQ(m_pBattle->m_dwSideValue1, 7u);
+    EXPECT_EQ(m_pBattle->m_dwSideValue2, 9u);
+    EXPECT_EQ(m_pBattle->m_dwSideValueMax1, 255u);
     EXPECT_EQ(Send29(42, Payload(16, kMainId, 9, {0, 4, 0, 0, 0, 1, 1})), 0);
-    EXPECT_EQ(m_pBattle->m_awScore[0], 7);
+    EXPECT_EQ(m_pBattle->m_dwSideValue1, 7u);
 }
 
 // 29/4: the line, colour and sound by kind and side; names lose their

@@ -411,24 +411,32 @@ TEST_F(KeyTrackTest, ACountNotAboveTheTargetShowsAtOnceAndAHigherOneBecomesTheTa
         {5, 2, 1, 2, 2},  // lower: at once
         {0, 4, 1, 4, 4},  // higher: the target, and without skill 8191 at once
     };
+    // The shown count is the head info's key text.
+    auto shown = [this]() {
+        CHeadInfo* head = m_pPlayer->GetHeadInfo();
+        return head ? std::u16string(head->m_strKeyCount.View()) : std::u16string(u"(no head info)");
+    };
     for (const auto& c : cases) {
         m_pPlayer->m_nKeyTarget = c.target;
-        m_pPlayer->m_byDisplayKeyNum = 255;
         EXPECT_EQ(m->SpawnTrackParticle(kId, start, c.count, 8191, 1), c.rc);
-        EXPECT_EQ(m_pPlayer->m_byDisplayKeyNum, c.shown);
+        EXPECT_EQ(shown(), [](int v) { const std::string d = std::to_string(v); return std::u16string(d.begin(), d.end()); }(c.shown));
         EXPECT_EQ(m_pPlayer->m_nKeyTarget, c.targetAfter);
     }
     // Not a player: nothing happens.
     m_pPlayer->m_nKeyTarget = 1;
     EXPECT_EQ(m->SpawnTrackParticle(kId + 1, start, 6, 8191, 1), -1);
     EXPECT_EQ(m_pPlayer->m_nKeyTarget, 1);
-    // The effect's arrival adds its keys to the shown count.
-    m_pPlayer->m_byDisplayKeyNum = 2;
+    // The effect's arrival adds its keys to the shown count, shown capped at
+    // the target.
+    m_pPlayer->m_nShownKeyNum = 2;
+    m_pPlayer->m_nKeyTarget = 10;
     KPlayerBase::FeedbackAddKeyNum(m_pPlayer, 3);
-    EXPECT_EQ(m_pPlayer->m_byDisplayKeyNum, 5);
-    m_pPlayer->m_byDisplayKeyNum = 255;
+    EXPECT_EQ(m_pPlayer->m_nShownKeyNum, 5);
+    EXPECT_EQ(shown(), u"5");
+    m_pPlayer->m_nKeyTarget = 6;
     KPlayerBase::FeedbackAddKeyNum(m_pPlayer, 2);
-    EXPECT_EQ(m_pPlayer->m_byDisplayKeyNum, 2) << "from none";
+    EXPECT_EQ(m_pPlayer->m_nShownKeyNum, 7);
+    EXPECT_EQ(shown(), u"6") << "capped at the target";
     KPlayerBase::FeedbackAddKeyNum(nullptr, 2);
 }
 
