@@ -174,3 +174,39 @@ struct SDNAOrbIndexRequestRecord {
     bool operator==(const SDNAOrbIndexRequestRecord&) const = default;
 };
 GAME_MESSAGE_RECORD(SDNAOrbIndexRequestRecord);
+
+// 32/12: the experience key slot set up or emptied: maximum, value, level
+// byte and result (1 key put in, 3 taken out, 5 the state at login).
+struct SExpKeySlotSetupRecord {
+    uint64_t qwObjectID = 0;
+    uint32_t dwMaxExp = 0;
+    uint32_t dwValue = 0;
+    uint8_t byLevel = 0;
+    uint8_t byResult = 0;
+
+    template <class F>
+    void Fields(F& f) {
+        f(qwObjectID, dwMaxExp, dwValue, byLevel, byResult);
+    }
+    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
+    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
+    bool operator==(const SExpKeySlotSetupRecord&) const = default;
+};
+GAME_MESSAGE_RECORD(SExpKeySlotSetupRecord);
+
+// 32/13: the experience key slot's progress: experience, maximum, level byte.
+struct SExpKeySlotExpRecord {
+    uint64_t qwObjectID = 0;
+    uint32_t dwExp = 0;
+    uint32_t dwMaxExp = 0;
+    uint8_t byLevel = 0;
+
+    template <class F>
+    void Fields(F& f) {
+        f(qwObjectID, dwExp, dwMaxExp, byLevel);
+    }
+    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
+    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
+    bool operator==(const SExpKeySlotExpRecord&) const = default;
+};
+GAME_MESSAGE_RECORD(SExpKeySlotExpRecord);

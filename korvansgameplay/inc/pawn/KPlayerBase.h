@@ -87,6 +87,17 @@ struct SDeityKeyData {
     uint16_t wReserved = 0;
 };
 
+// The experience key slot: in use while a key sits in it; its level byte,
+// experience and maximum, and a further value from the server.
+struct SExpKeySlotData {
+    uint32_t dwInUse = 0;
+    uint8_t byLevel = 0;
+    int32_t nExp = 0;
+    int32_t nMaxExp = 0;
+    uint32_t dwValue = 0;
+    bool operator==(const SExpKeySlotData&) const = default;
+};
+
 // One entry of the life-skill list: the product type (5 for an empty
 // slot), the level (1 when newly learned) and the experience.
 struct SLifeSkillEntry {
@@ -1934,7 +1945,14 @@ public:
     void SetShowSlogan(int32_t show) { m_bShowSlogan = show; }
     // Keeps the slogan and puts it on the name plate in white.
     void SetSloganText(const KBasicString& text);
-    void SetConsciousness(int32_t value) { m_nConsciousness = value; }
+    // Stores the consciousness and refreshes the guard-key panel.
+    void SetConsciousness(int32_t value);
+    // The experience key slot's record, null until the server first names it.
+    const SExpKeySlotData* GetExpKeySlot() const { return m_bHasExpKeySlot ? &m_ExpKeySlot : nullptr; }
+    // Whether a key sits in the experience key slot.
+    bool IsExpKeySlotSetup() const { return m_bHasExpKeySlot && m_ExpKeySlot.dwInUse != 0; }
+    SExpKeySlotData m_ExpKeySlot;
+    bool m_bHasExpKeySlot = false;
     // The guild storage's daily counters (44/29 sets them; the take
     // requests raise them): items and gold taken, the hour of the last raise.
     uint16_t m_wGStorageItemTaken = 0;

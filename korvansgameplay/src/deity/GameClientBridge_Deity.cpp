@@ -11,6 +11,7 @@
 #include "bridge/ObjectMessages.h"
 #include "core/LogManager.h"
 #include "deity/DNAMessages.h"
+#include "deity/KOrvanGuardKeyDlg.h"
 #include "hud/KOrvanStateDlg.h"
 #include "pawn/KPlayerBase.h"
 #include "skills/DNABuffManager.h"
@@ -103,6 +104,10 @@ int GameClientBridge::ProcessDNACommand(uint8_t byCmdType, CMessageReader& messa
             state->SpawnDNAViewEffect();
         }
         PendingOperation(u"KDeityKeyDNAViewPage::RevealPage", n);
+        if (KOrvanGuardKeyDlg* panel = KOrvanGuardKeyDlg::Find()) {
+            panel->ShowWindow(eShow_Display | eShow_Focus, 0);
+            panel->RefreshDNAKeyBtn();
+        }
         strings->ShowGameMessage(17356, int32_t(orbs.abyDNA[0]));
         return 0;
     }
@@ -144,6 +149,7 @@ int GameClientBridge::ProcessDNACommand(uint8_t byCmdType, CMessageReader& messa
             PendingOperation(u"KOrvanNPCDNAChangeKeyDlg::CountDown", n);
         else if (KOrvanStateDlg* state = DNAStateDlg())
             state->RefreshShowUI_DNAKeySign();
+        if (KOrvanGuardKeyDlg* panel = KOrvanGuardKeyDlg::Find()) panel->RefreshUI();
         return PendingOperation(u"KDeityKeyDNAViewPage::ChangeFirstDNAOrb", n);
     }
     case 13: {
@@ -161,6 +167,7 @@ int GameClientBridge::ProcessDNACommand(uint8_t byCmdType, CMessageReader& messa
             }
         }
         dna[10] = change.byLast;
+        if (KOrvanGuardKeyDlg* panel = KOrvanGuardKeyDlg::Find()) panel->RefreshUI();
         return PendingOperation(u"KDeityKeyDNAViewPage::UpdateDNAOrbData", n);
     }
     case 15: return PendingOperation(u"KDeityKeyDNAViewPage::UpdateDNABuffData", n);
@@ -271,8 +278,11 @@ int GameClientBridge::ProcessDeityKeyCommand(uint8_t byCmdType, CMessageReader& 
         SConsciousnessRecord consciousness;
         if (!ReadRecord(message, consciousness)) return -1;
         player->SetConsciousness(consciousness.nConsciousness);
-        return consciousness.byKeyButton ? PendingOperation(u"KOrvanGuardKeyDlg::EnableKeyButton", n)
-                                         : PendingOperation(u"KOrvanGuardKeyDlg::DisableKeyButton", n);
+        if (KOrvanGuardKeyDlg* panel = KOrvanGuardKeyDlg::Find()) {
+            if (consciousness.byKeyButton) panel->EnableKeyButton();
+            else panel->DisableKeyButton();
+        }
+        return 0;
     }
     case 9: return player->S2CSetKeyChip(message);
     case 12: return player->S2CSetupExpKeySlot(message);

@@ -658,9 +658,7 @@ void KOrvanBackpackMainDlg::OnUseEmptyExpKey4Real(int32_t g) {
     K_GUARD_BEGIN
     KPlayerBase* player = KPlayerBase::s_pMainPlayer;
     if (!player) return;
-    // Whether the key slot holds a key is the player's to tell once the
-    // experience keys are built; until then it counts as empty.
-    const bool keySet = GameClientBridge::PendingOperation(u"KPlayerBase::IsExpKeySlotSetup", 0) != 0;
+    const bool keySet = player->IsExpKeySlotSetup();
     if (player->m_bMessageBoxPending || keySet) {
         BackpackActions::ActMessage(kExpKeyBusyMessage);
         return;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "deity/KOrvanGuardKeyDlg.h"
 #include "audio/KAudioManager.h"
 #include "base/ItemTableHooks.h"
 #include "base/StringInfoManager.h"
@@ -420,7 +421,7 @@ int KOrvanIBShopDlg::OnShowWindow(int32_t shown) {
         }
         KWindowManager::NotifyGameUIEvent(1);
         ClearData();
-        if (guardKey) GameClientBridge::PendingOperation(u"KOrvanGuardKeyDlg::UpdateGuardKeyUI", 0);
+        if (KOrvanGuardKeyDlg* panel = KOrvanGuardKeyDlg::Find()) panel->UpdateGuardKeyUI();
     }
     // The dialog's placement and cursor bookkeeping, without its tick
     // registration: the window stays ticked while hidden.

@@ -4,6 +4,7 @@
 // camera, and the local player's windows and flags (docs/fight-input.md).
 // Every window is found by its kind and skipped when it does not exist.
 #include "character/KOrvanTimeBarDlg.h"
+#include "deity/KOrvanGuardKeyDlg.h"
 #include "base/StateWindowHooks.h"
 #include "base/TradeWindowHooks.h"
 #include "chat/KOrvanCenterInfoDlg.h"
@@ -142,6 +143,8 @@ void PlayerState_Dead::EndState() {
     KPlayerBase::MessageDlgCallBack(m_pPawn, 0, KPlayerBase::kReviveOfferBox, nullptr, 0);
     StateHideDialog(kReviveOptionDialog);
     if (KWindowManager::Exists()) KWindowManager::Instance()->CloseMsgBox();
+    // The guard-key panel that death hid comes back.
+    if (KOrvanGuardKeyDlg* panel = KOrvanGuardKeyDlg::Find()) panel->UpdateGuardKeyUI();
     K_GUARD_END(u"PlayerState_Dead::EndState")
 }
 

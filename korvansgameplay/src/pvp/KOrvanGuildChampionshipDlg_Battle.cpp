@@ -1,5 +1,6 @@
 #include "pvp/KOrvanGuildChampionshipDlg_Battle.h"
 
+#include "deity/KOrvanGuardKeyDlg.h"
 #include "bridge/GameClientBridge.h"
 #include "core/KException.h"
 #include "particles/EmitterManager.h"
@@ -184,7 +185,7 @@ int KOrvanGuildChampionshipDlg_Battle::OnShowWindow(int32_t shown) {
             m_bHasEffect = 0;
         }
         KWindowManager::NotifyGameUIEvent(1);
-        if (guardKey) GameClientBridge::PendingOperation(u"KOrvanGuardKeyDlg::UpdateGuardKeyUI", 0);
+        if (KOrvanGuardKeyDlg* panel = KOrvanGuardKeyDlg::Find()) panel->UpdateGuardKeyUI();
     }
     return result;
 }

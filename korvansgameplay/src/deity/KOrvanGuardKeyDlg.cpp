@@ -1,0 +1,371 @@
+#include "deity/KOrvanGuardKeyDlg.h"
+
+#include <algorithm>
+
+#include "base/SysFunctionManager.h"
+#include "base/StringInfoManager.h"
+#include "bridge/GameClientBridge.h"
+#include "bridge/GameMessage.h"
+#include "base/WindowChildCursor.h"
+#include "character/PlayerAttrManager.h"
+#include "core/KException.h"
+#include "pawn/KPlayerBase.h"
+#include "ui/KButtonBase.h"
+#include "ui/KOrvansWindowManager.h"
+#include "ui/KWindowManager.h"
+
+IMPLEMENT_KRUNTIME_CLASS(KOrvanGuardKeyDlg, KDialogBase, 0)
+
+namespace {
+
+constexpr int32_t kLevels = 120;
+// The game-function flags (group 6) that open the guard key and the DNA key.
+constexpr int32_t kFlagGroup = 6;
+constexpr int32_t kGuardKeyFlag = 0;
+constexpr int32_t kDNAKeyFlag = 1;
+
+void SetState(KButtonBase* button, int32_t state) {
+    if (button) button->SetButtonDefaultState(state);
+}
+
+void Show(KWindowBase* window, bool shown) {
+    if (window) window->ShowWindow(shown ? (eShow_Display | eShow_Focus) : eShow_Hide, 0);
+}
+
+bool Visible(const KWindowBase* window) { return window && !window->IsHidden(); }
+
+// Draws a child the normal child drawing skips (hidden ones included).
+void DrawChild(KWindowBase* child, const KPoint& origin, int32_t mode) {
+    if (!child) return;
+    const int32_t hidden = child->m_bHidden;
+    child->m_bHidden = 0;
+    child->RenderWindow(origin, mode);
+    child->m_bHidden = hidden;
+}
+
+void SendFourZeros(uint8_t mainType, uint8_t sub) {
+    CMessageWriter message;
+    WriteProtoHeader(message, eDestServerType_Game, mainType, sub);
+    message.WriteZeros(4);
+    SendGameMessage(message, false);
+}
+
+}  // namespace
+
+KOrvanGuardKeyDlg::~KOrvanGuardKeyDlg() noexcept(false) = default;
+
+void KOrvanGuardKeyDlg::class_PropertiesSetup() {}
+
+KOrvanGuardKeyDlg* KOrvanGuardKeyDlg::Find() {
+    return KWindowManager::Exists() ? KWindowManager::Instance()->FindDialog<KOrvanGuardKeyDlg>(kKind) : nullptr;
+}
+
+bool KOrvanGuardKeyDlg::IsNewForm() { return CSysFunctionManager::IsSwitchOn(FO_ENABLENEWGUARDKEYTIMEBAR); }
+
+KPoint KOrvanGuardKeyDlg::AdjustedPosition(int32_t x, int32_t y, int32_t sx, int32_t sy, int32_t w, int32_t h) {
+    // The panel keeps its place towards the lower right: its offset from the
+    // anchor (373, 659) of the 1024 x 768 layout scales with the screen.
+    const int64_t nx = int64_t(x - sx - 373) * w / (sx + 1024) + (w - 1024) + 373;
+    const int64_t ny = int64_t(y - sy - 659) * h / (sy + 768) + (h - 768) + 659;
+    return KPoint{int32_t(nx), int32_t(ny)};
+}
+
+std::array<uint8_t, KOrvanGuardKeyDlg::kPips> KOrvanGuardKeyDlg::PipCovers(int32_t stamina, int32_t maximum) {
+    std::array<uint8_t, kPips> cover;
+    cover.fill(255);
+    if (maximum <= 0) return cover;
+    const int32_t p = std::clamp(int32_t(double(stamina) / double(maximum) * 100.0), 0, 100);
+    const int32_t full = p / 20;
+    if (full < kPips && p % 20 > 0) cover[full] = uint8_t(int32_t(255.0 - double(p % 20) / 20.0 * 255.0));
+    for (int32_t j = 0; j < std::min(full, kPips); ++j) cover[j] = 0;
+    return cover;
+}
+
+int32_t KOrvanGuardKeyDlg::BarWidth(int32_t remainder, int32_t barSize, int32_t fullWidth) {
+    // A divisor of 0 or less (an emptied experience slot, a level without a
+    // bar size) draws an empty bar.
+    if (barSize <= 0 || remainder <= 0) return 0;
+    return int32_t(double(std::min(remainder, barSize)) / double(barSize) * fullWidth);
+}
+
+void KOrvanGuardKeyDlg::InitWindow() {
+    K_GUARD_BEGIN
+    KDialogBase::InitWindow();
+    int32_t w = 1024, h = 768;
+    GetScreenSize(w, h);
+    m_nShiftX = w - 1024;
+    m_nShiftY = h - 768;
+    MoveToDelta(m_nShiftX, m_nShiftY);
+    m_ptBase = KPoint{m_nX, m_nY};
+
+    const bool newForm = IsNewForm();
+    SWindowChildCursor c{this};
+    m_pPlainBody = c.Next();
+    m_pKeyBody = c.Next();
+    for (KWindowBase*& elf : m_apElf) elf = c.Next();
+    m_pExpBar = c.Next();
+    for (KWindowBase*& pip : m_apPip) pip = c.Next();
+    m_pPlainFrame = c.Next();
+    if (newForm) {
+        for (KWindowBase*& bar : m_apPartialBar) bar = c.Next();
+    } else {
+        m_apPartialBar[0] = c.Next();
+        m_pFullBar = c.Next();
+    }
+    for (KButtonBase*& button : m_apKeyButton) button = c.Take<KButtonBase>();
+    m_pEnergyTip = c.Next();
+    m_pKeyBodyTip = c.Next();
+    m_pElfTip = c.Next();
+    if (newForm) {
+        m_pSlotItemTip = c.Next();
+        m_pSlotItem = c.Next();
+        for (KWindowBase*& bar : m_apFullBars) bar = c.Next();
+        m_pEmptyBar = c.Next();
+    }
+    Show(m_pKeyBodyTip, false);
+    Show(m_pElfTip, false);
+    Show(m_pSlotItemTip, false);
+    if (KWindowManager::Exists()) KWindowManager::Instance()->MoveToTop(this);
+    UpdateGuardKeyUI();
+    K_GUARD_END(u"KOrvanGuardKeyDlg::InitWindow")
+}
+
+void KOrvanGuardKeyDlg::OnAdjustLayout(int32_t screenWidth, int32_t screenHeight) {
+    const KPoint p = AdjustedPosition(m_nX, m_nY, m_nShiftX, m_nShiftY, screenWidth, screenHeight);
+    m_nShiftX = screenWidth - 1024;
+    m_nShiftY = screenHeight - 768;
+    m_ptBase = p;
+    MoveTo(p.x, p.y, 0);
+}
+
+void KOrvanGuardKeyDlg::ManualAdjustLayout() { MoveTo(m_ptBase.x, m_ptBase.y - (m_bElf ? 25 : 0), 0); }
+
+void KOrvanGuardKeyDlg::ComputeEnergy(const KPlayerBase* player) {
+    m_nEnergy = std::max(player ? player->m_nConsciousness : 0, 0);
+    const int32_t level = player ? int32_t(player->GetLev()) : 0;
+    int32_t bar = 0;
+    if (level >= 1 && level <= kLevels && CPlayerAttrManager::Exists())
+        bar = CPlayerAttrManager::Instance()->GetLevConsciousness(level);
+    m_nBarSize = bar >= 1 ? bar : 0;
+    if (m_nBarSize == 0) {
+        m_nEnergy = 0;
+        m_byEnergyCount = 0;
+        return;
+    }
+    m_nEnergy = int32_t(std::min<int64_t>(m_nEnergy, int64_t(kBars) * m_nBarSize));
+    m_byEnergyCount = uint8_t(std::min(m_nEnergy / m_nBarSize, kBars));
+}
+
+void KOrvanGuardKeyDlg::RefreshUI() {
+    K_GUARD_BEGIN
+    ComputeEnergy(KPlayerBase::s_pMainPlayer);
+    if (HasEnoughEnergy() || IsExpSlotFull()) EnableKeyButton();
+    else DisableKeyButton();
+    OnDirtyNotify();
+    K_GUARD_END(u"KOrvanGuardKeyDlg::RefreshUI")
+}
+
+void KOrvanGuardKeyDlg::EnableKeyButton() {
+    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    if (KButtonBase* key = m_apKeyButton[kDeityKeySub]) {
+        if (!player || player->m_bySetupDeityKeyID == 0) SetState(key, eButtonState_Disabled);
+        else if (HasEnoughEnergy()) SetState(key, eButtonState_Normal);
+    }
+    SetState(m_apKeyButton[2], eButtonState_Normal);
+    // The DNA key needs its flag; with it, the DNA board's completed line
+    // decides once the deity-key state window holds the board.
+    if (!player || !player->GetGameFunctionFlag(kFlagGroup, kDNAKeyFlag))
+        SetState(m_apKeyButton[kDNAKeySub], eButtonState_Disabled);
+}
+
+void KOrvanGuardKeyDlg::DisableKeyButton() {
+    if (!HasEnoughEnergy()) {
+        SetState(m_apKeyButton[kDNAKeySub], eButtonState_Disabled);
+        SetState(m_apKeyButton[kDeityKeySub], eButtonState_Disabled);
+    }
+}
+
+void KOrvanGuardKeyDlg::RefreshDNAKeyBtn() {
+    ComputeEnergy(KPlayerBase::s_pMainPlayer);
+    if (!HasEnoughEnergy()) SetState(m_apKeyButton[kDNAKeySub], eButtonState_Disabled);
+}
+
+void KOrvanGuardKeyDlg::ShowElfAndGuardKeyBodyPic(int32_t shown) {
+    m_bKeyBody = shown ? 1 : 0;
+    const bool key = m_bKeyBody != 0;
+    Show(m_pPlainBody, !key);
+    Show(m_pKeyBody, key);
+    Show(m_apKeyButton[2], key);
+    Show(m_pExpBar, key);
+    Show(m_pKeyBodyTip, key);
+    if (IsNewForm()) {
+        Show(m_pPlainFrame, !key);
+        Show(m_pSlotItemTip, key);
+        if (!key) Show(m_pSlotItem, false);
+    }
+    ManualAdjustLayout();
+    RefreshUI();
+}
+
+void KOrvanGuardKeyDlg::ShowElfSkillBodyPic(int32_t shown) {
+    m_bElf = shown ? 1 : 0;
+    for (KWindowBase* elf : m_apElf) Show(elf, m_bElf != 0);
+    Show(m_pElfTip, m_bElf != 0);
+    ManualAdjustLayout();
+    RefreshUI();
+}
+
+void KOrvanGuardKeyDlg::UpdateGuardKeyUI() {
+    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    if (!player || player->IsDead()) return;
+    if (!player->GetGameFunctionFlag(kFlagGroup, kGuardKeyFlag) && !player->GetGameFunctionFlag(kFlagGroup, kDNAKeyFlag))
+        return;
+    if (player->IsExpKeySlotSetup()) ShowElfAndGuardKeyBodyPic(1);
+    ShowWindow(eShow_Display | eShow_Focus, 0);
+}
+
+int KOrvanGuardKeyDlg::OnShowWindow(int32_t shown) {
+    K_GUARD_BEGIN
+    const int result = KDialogBase::OnShowWindow(shown);
+    if (shown) {
+        if (KOrvansWindowManager::Exists()) KOrvansWindowManager::Instance()->PlayShowDlgSound(this);
+        RefreshUI();
+    }
+    return result;
+    K_GUARD_END(u"KOrvanGuardKeyDlg::OnShowWindow")
+}
+
+void KOrvanGuardKeyDlg::OnGameUIEvent(int32_t event) {
+    if (event == 3) RefreshUI();
+}
+
+int KOrvanGuardKeyDlg::OnCommand(uint32_t command, intptr_t param) {
+    K_GUARD_BEGIN
+    if ((command & 0xFFFF) != 1) return 0;
+    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    switch (param) {
+    case kDNAKeySub:
+        if (CSysFunctionManager::IsSwitchOn(FO_ENABLEDNAKEY)) SendFourZeros(eMainFuncType_DNA, 21);
+        return 0;
+    case kDeityKeySub:
+        if (player) GameClientBridge::PendingOperation(u"KPlayerBase::C2SUseDeityKey", 0);
+        return 0;
+    case kExpSlotSub: {
+        const SExpKeySlotData* slot = player ? player->GetExpKeySlot() : nullptr;
+        if (!slot) return 0;
+        if (slot->nExp == slot->nMaxExp) {
+            SendFourZeros(eMainFuncType_DeityKey, 11);
+            return 0;
+        }
+        // The slot is not full: the key's experience is lost, so ask first.
+        if (player->m_bMessageBoxPending) {
+            if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(kExpSlotBusyMessage);
+            return 0;
+        }
+        if (!KWindowManager::Exists()) return 0;
+        player->m_bMessageBoxPending = 1;
+        KBasicString text;
+        if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->GetStringInfoData(kExpSlotAskText, text);
+        KWindowManager::Instance()->MessageBox(&text, 24, player, &KPlayerBase::MessageDlgCallBack, 4, 4, 1, 0,
+                                               kExpSlotBoxCode, 0, nullptr, 0, 0.0f, 0, 1, 1);
+        return 0;
+    }
+    default: return 0;
+    }
+    K_GUARD_END(u"KOrvanGuardKeyDlg::OnCommand")
+}
+
+bool KOrvanGuardKeyDlg::IsOverKeyButton(int32_t px, int32_t py) const {
+    for (KButtonBase* button : m_apKeyButton)
+        if (Visible(button) && button->MouseCursorInWindow(px, py)) return true;
+    return false;
+}
+
+int KOrvanGuardKeyDlg::MouseCursorInWindow(int32_t px, int32_t py) {
+    // Only the visible key buttons take the mouse; elsewhere the point goes
+    // on to the world behind the panel.
+    if (!KDialogBase::MouseCursorInWindow(px, py)) return 0;
+    return IsOverKeyButton(px, py) ? 1 : 0;
+}
+
+int KOrvanGuardKeyDlg::OnLButtonDown(const KPoint& origin, const KPoint& cursor) {
+    if (!IsOverKeyButton(cursor.x, cursor.y)) return 0;
+    KDialogBase::OnLButtonDown(origin, cursor);
+    if (KWindowManager::Exists()) ObtainCapture();
+    m_ptPress = KPoint{m_nX, m_nY};
+    return 1;
+}
+
+int KOrvanGuardKeyDlg::OnLButtonUp(const KPoint& origin, const KPoint& cursor) {
+    if (KWindowManager::Exists() && HasCapture()) ReleaseCapture();
+    if (!IsOverKeyButton(cursor.x, cursor.y)) return 0;
+    return KDialogBase::OnLButtonUp(origin, cursor);
+}
+
+int KOrvanGuardKeyDlg::OnMouseMove(const KPoint& origin, const KPoint& cursor, int32_t dx, int32_t dy) {
+    // A drag that moved the panel must not click the button it began on.
+    if (KWindowManager::Exists() && HasCapture() && (m_nX != m_ptPress.x || m_nY != m_ptPress.y)) {
+        for (KButtonBase* button : m_apKeyButton) {
+            if (Visible(button) && button->MouseCursorInWindow(cursor.x, cursor.y)) {
+                button->m_bHovered = 0;
+                button->m_nDisplayState = button->m_nButtonState;
+                break;
+            }
+        }
+    }
+    return KDialogBase::OnMouseMove(origin, cursor, dx, dy);
+}
+
+void KOrvanGuardKeyDlg::RenderWindow(const KPoint& origin, int32_t mode) {
+    K_GUARD_BEGIN
+    if (m_bHidden) return;
+    for (KWindowBase* pip : m_apPip)
+        if (pip) pip->m_bHidden = 1;
+    KDialogBase::RenderWindow(origin, mode);
+    const KPoint self{origin.x + m_nX, origin.y + m_nY};
+    m_nDrawnBarWidth = -1;
+    if (m_nEnergy >= 0 && m_nBarSize > 0) {
+        if (!IsNewForm()) {
+            if (m_nEnergy < m_nBarSize) {
+                m_nDrawnBarWidth = BarWidth(m_nEnergy, m_nBarSize, kBarWidth);
+                if (m_apPartialBar[0]) {
+                    m_apPartialBar[0]->m_nWidth = m_nDrawnBarWidth;
+                    DrawChild(m_apPartialBar[0], self, mode);
+                }
+            } else {
+                m_nEnergy = m_nBarSize;
+                DrawChild(m_pFullBar, self, mode);
+            }
+        } else if (m_byEnergyCount < kBars) {
+            const int32_t rest = m_nEnergy - m_byEnergyCount * m_nBarSize;
+            if (rest != 0) {
+                m_nDrawnBarWidth = BarWidth(rest, m_nBarSize, kBarWidth);
+                if (KWindowBase* bar = m_apPartialBar[m_byEnergyCount]) {
+                    bar->m_nWidth = m_nDrawnBarWidth;
+                    DrawChild(bar, self, mode);
+                }
+            }
+        }
+    }
+    m_nDrawnExpWidth = BarWidth(m_nExp, m_nMaxExp, kExpBarWidth);
+    if (m_pExpBar) {
+        m_pExpBar->m_nWidth = m_nDrawnExpWidth;
+        if (m_bKeyBody) DrawChild(m_pExpBar, self, mode);
+    }
+    if (IsNewForm()) {
+        for (int32_t j = 0; j < kBars; ++j) {
+            KWindowBase* full = m_apFullBars[j];
+            if (j < m_byEnergyCount) {
+                DrawChild(full, self, mode);
+            } else if (m_pEmptyBar && full) {
+                const int32_t x = m_pEmptyBar->m_nX, y = m_pEmptyBar->m_nY;
+                m_pEmptyBar->m_nX = full->m_nX;
+                m_pEmptyBar->m_nY = full->m_nY;
+                DrawChild(m_pEmptyBar, self, mode);
+                m_pEmptyBar->m_nX = x;
+                m_pEmptyBar->m_nY = y;
+            }
+        }
+    }
+    K_GUARD_END(u"KOrvanGuardKeyDlg::RenderWindow")
+}
