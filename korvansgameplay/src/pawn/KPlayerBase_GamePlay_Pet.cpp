@@ -494,7 +494,7 @@ void KPlayerBase::TickPetCD(double dt) {
     for (SPetAttrInfo& pet : m_PetList.vecPet) {
         for (size_t i = pet.vecCoolDown.size(); i-- > 0;) {
             pet.vecCoolDown[i].fSeconds = float(double(pet.vecCoolDown[i].fSeconds) - dt);
-            if (pet.vecCoolDown[i].fSeconds <= 1e-6f) pet.vecCoolDown.erase(pet.vecCoolDown.begin() + ptrdiff_t(i));
+            if (pet.vecCoolDown[i].fSeconds <= 0.0f) pet.vecCoolDown.erase(pet.vecCoolDown.begin() + ptrdiff_t(i));
         }
     }
 }

@@ -714,7 +714,12 @@ TEST(PlayedSessionWorld, TheAcceptedHandshakeEntersTheCharacterAndTheChosenMessa
         for (int i = 0; i < 4; ++i) login.bytes.push_back(uint8_t(word >> (8 * i)));
     EXPECT_EQ(testserver::SessionWorld::LoginCharacterId(login), 0x0000000100001234ull);
     const testserver::Reaction entered = world.React(login, true);
-    ASSERT_EQ(entered.replies.size(), 25u);
+    ASSERT_EQ(entered.replies.size(), 26u);
+    // Last, the player's two pets (82/3: the count at payload 8, then two
+    // 336-byte blocks from 12).
+    EXPECT_EQ(entered.replies[25], testserver::SessionWorld::OwnPets());
+    ASSERT_EQ(entered.replies[25].size(), 4u + 12u + 2u * 336u);
+    EXPECT_EQ(entered.replies[25][4 + 8], 2);
     const std::vector<uint8_t>& spawn = entered.replies[0];
     ASSERT_EQ(spawn.size(), 4u + 8u + SSPAWNLOGINPLAYERINFO::kBytes);
     EXPECT_EQ((std::vector<uint8_t>(spawn.begin(), spawn.begin() + 4)), (std::vector<uint8_t>{9, 0, 7, 0}));
