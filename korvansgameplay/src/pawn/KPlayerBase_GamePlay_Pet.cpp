@@ -16,6 +16,7 @@
 #include "bridge/GameClientBridge.h"
 #include "bridge/GameMessage.h"
 #include "character/KOrvanCharStateDlg.h"
+#include "chat/IgnoreWordManager.h"
 #include "character/ModifyManager.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
@@ -606,6 +607,11 @@ int KPlayerBase::C2SChangePetName(const KBasicString& name, uint64_t petId) {
     if (length < 1 || length > SPetAttrInfo::kNameUnits) {
         CLogManager::Instance()->LogMessage(LOG_ERROR, 13,
                                             u"C2SChangePetName() rstrPetName.strlen (=%d) OUT OF RANGE\n", length);
+        return -1;
+    }
+    if (CIgnoreWordManager::Exists() && (CIgnoreWordManager::Instance()->CheckChatIgnoreWord(name) ||
+                                         CIgnoreWordManager::Instance()->CheckCreateIgnoreWord(name))) {
+        PetMessage(5026);
         return -1;
     }
     CMessageWriter message;
