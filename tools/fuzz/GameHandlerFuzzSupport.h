@@ -39,6 +39,10 @@ inline bool Dispatched(uint8_t mainType) {
 // picks the region edition (ENABLENEWIBSHOPUI on) for the input.
 inline constexpr uint8_t kMallMainType = 28;
 inline constexpr uint8_t kRegionMallBit = 4;
+// The pets (main type 82) run with their feature on; bit 2 of the object
+// byte turns the fusion messages on too.
+inline constexpr uint8_t kPetMainType = 82;
+inline constexpr uint8_t kPetFuseBit = 4;
 
 // The bytes before the payload.
 inline constexpr size_t kHeadBytes = 3;
@@ -144,7 +148,17 @@ inline int RunInput(GameClientBridge& bridge, const uint8_t* data, size_t size) 
     {
         auto pawns = std::make_unique<SPawns>(bridge);
         CMessageReader reader(payload.data(), payload.size());
-        if (mainType != kMallMainType) {
+        if (mainType == kPetMainType) {
+            CSysFunctionManager* switches = CSysFunctionManager::Instance();
+            CFunctionOption pets{};
+            if (switches->m_pFunctionOption) pets = *switches->m_pFunctionOption;
+            pets.SetValue(FO_ENABLEPETSYS, 1);
+            pets.SetValue(FO_ENABLEPETFUSE, (data[2] & kPetFuseBit) ? 1 : 0);
+            CFunctionOption* previous = switches->m_pFunctionOption;
+            switches->m_pFunctionOption = &pets;
+            result = bridge.DispatchMessage(mainType, sub, reader);
+            switches->m_pFunctionOption = previous;
+        } else if (mainType != kMallMainType) {
             result = bridge.DispatchMessage(mainType, sub, reader);
         } else {
             CSysFunctionManager* switches = CSysFunctionManager::Instance();

@@ -208,6 +208,65 @@ std::vector<std::vector<uint8_t>> SessionWorld::WolfSkillAnswer(uint64_t mainId)
 
 std::vector<uint8_t> SessionWorld::GameClock(uint32_t minute) { return testserver::GameClock(minute); }
 
+std::vector<uint8_t> SessionWorld::OwnPets() {
+    std::vector<uint8_t> payload(12, 0);
+    payload[8] = 2;  // two pets, no extra slots
+    const struct {
+        uint64_t id;
+        uint16_t kind;
+        std::u16string name;
+    } pets[] = {{kOwnPetId, kOwnPetKind, u"Ember"}, {kOwnPetSecondId, kOwnPetSecondKind, u"Blaze"}};
+    for (const auto& pet : pets) {
+        SPetBlock b;
+        b.qwPetID = pet.id;
+        b.wKindID = pet.kind;
+        b.byLevel = 3;
+        b.byState = 1;
+        b.wHunger = 5000;
+        b.wFamiliar = 7500;
+        b.nCurHP = 120;
+        b.nCurMP = 60;
+        b.fQuality = 1.05f;
+        b.byNameLen = uint8_t(pet.name.size());
+        std::copy(pet.name.begin(), pet.name.end(), b.szName);
+        for (float& f : b.afAttr) f = 1.0f;
+        const std::vector<uint8_t> bytes = b.Bytes();
+        payload.insert(payload.end(), bytes.begin(), bytes.end());
+    }
+    return WorldMessage(82, 3, payload);
+}
+
+std::vector<std::vector<uint8_t>> SessionWorld::OwnPetOut(uint64_t mainId, bool out) {
+    // 82/0 command 0, attribute kind 2: the pet's state (0 out, 1 resting).
+    std::vector<uint8_t> state(28, 0);
+    for (int i = 0; i < 8; ++i) {
+        state[size_t(i)] = uint8_t(mainId >> (8 * i));
+        state[size_t(8 + i)] = uint8_t(kOwnPetId >> (8 * i));
+    }
+    state[17] = 2;
+    state[18] = out ? 0 : 1;
+    std::vector<std::vector<uint8_t>> replies{WorldMessage(82, 0, state)};
+    if (!out) {
+        replies.push_back(DestroyActor(kOwnPetPawnId));
+        return replies;
+    }
+    SSPAWNKPETINFO pet;
+    pet.fX = kMobPetServerX;
+    pet.fY = kMobPetServerY;
+    pet.wNPCID = kOwnPetKind;
+    pet.qwOwnerID = mainId;
+    replies.push_back(SpawnPet(kOwnPetPawnId, pet));
+    // 82/36: the commanded pet, the one entry of the summoned-pet map.
+    std::vector<uint8_t> command(20, 0);
+    command[1] = 1;
+    for (int i = 0; i < 8; ++i) {
+        command[size_t(4 + i)] = uint8_t(kOwnPetId >> (8 * i));
+        command[size_t(12 + i)] = uint8_t(kOwnPetPawnId >> (8 * i));
+    }
+    replies.push_back(WorldMessage(82, 36, command));
+    return replies;
+}
+
 std::vector<uint8_t> SessionWorld::ItemNotice(uint8_t kind, int32_t count, uint32_t itemId) {
     return testserver::ItemNotice(kind, count, itemId);
 }
@@ -421,6 +480,8 @@ Reaction SessionWorld::React(uint64_t session, const Message& m, bool handshake)
             // window shows them beside the rank name (stage battlefield).
             reaction.replies.push_back(ProgressWorld::BattleScore(id, kSampleBattleScore));
             reaction.replies.push_back(ProgressWorld::Bonus(id, kSampleBonus));
+            // The player's two pets (82/3), both resting.
+            reaction.replies.push_back(OwnPets());
             // Back after the wolf's fight: the elder (NPC 30) stands beside
             // the spawn point.
             if (p.wolfDead) {
@@ -827,6 +888,27 @@ Reaction SessionWorld::React(uint64_t session, const Message& m, bool handshake)
                 bar.vecSkillID = {108, 109, 110};
                 bar.byCount = uint8_t(bar.vecSkillID.size());
                 reaction.replies.push_back(RecordMessage(65, 2, bar));
+            }
+        }
+        if (m.mainType() == 20 && (m.subCommand() == 0x10 || m.subCommand() == 0x50) && m.bytes.size() >= 8) {
+            // The chat line "pets" summons the first pet, said again it
+            // puts it away: the answers of 82/0 commands 1 and 2.
+            static const uint8_t kPets[] = {'p', 0, 'e', 0, 't', 0, 's', 0};
+            const size_t at = m.subCommand() == 0x50 ? 42 : 8 + 8 * size_t(m.bytes[5]);
+            if (m.bytes[4] == 4 && m.bytes.size() >= at + sizeof(kPets) &&
+                std::equal(std::begin(kPets), std::end(kPets), m.bytes.begin() + std::ptrdiff_t(at))) {
+                p.ownPetOut = !p.ownPetOut;
+                for (std::vector<uint8_t>& reply : OwnPetOut(mainId, p.ownPetOut))
+                    reaction.replies.push_back(std::move(reply));
+            }
+        }
+        if (m.mainType() == 82 && m.subCommand() == 0 && m.bytes.size() >= 16 && ReadU32(m.bytes, 4) == uint32_t(kOwnPetId)) {
+            // The summon (command 1) and the put-away (command 2) of the pet.
+            const uint8_t command = m.bytes[12];
+            if ((command == 1 && !p.ownPetOut) || (command == 2 && p.ownPetOut)) {
+                p.ownPetOut = command == 1;
+                for (std::vector<uint8_t>& reply : OwnPetOut(mainId, p.ownPetOut))
+                    reaction.replies.push_back(std::move(reply));
             }
         }
         if (m.mainType() == 65 && p.mobHandedOver && m.bytes.size() >= 8) {

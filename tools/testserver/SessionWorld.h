@@ -262,6 +262,16 @@ public:
     static constexpr uint16_t kMobNpcId = 56;
     static constexpr float kMobPetServerX = 140.0f;
     static constexpr float kMobPetServerY = 96.0f;
+    // The player's two pets (82/3 after the spawn): the first, of pet kind
+    // 54, comes out on the say line "pets" as the pawn 0x...72 beside the
+    // player and goes back on the next.
+    static constexpr uint64_t kOwnPetId = 0x0000000500000001ull;
+    static constexpr uint64_t kOwnPetSecondId = 0x0000000500000002ull;
+    static constexpr uint64_t kOwnPetPawnId = 0x3000000000000072ull;
+    static constexpr uint16_t kOwnPetKind = 54;
+    static constexpr uint16_t kOwnPetSecondKind = 55;
+    static std::vector<uint8_t> OwnPets();
+    static std::vector<std::vector<uint8_t>> OwnPetOut(uint64_t mainId, bool out);
     static constexpr float kMobServerX = 176.0f;
     static constexpr float kMobServerY = 92.0f;
     static constexpr uint32_t kGuildCapeId = 1105;
@@ -516,6 +526,7 @@ private:
         bool guildMaster = false;
         // The mob handed over (the say line "mob").
         bool mobHandedOver = false;
+        bool ownPetOut = false;
         // Bob, the echoes of chat lines and the black list (ChatWorld.h).
         ChatWorld chat;
         uint64_t lastUse = 0;

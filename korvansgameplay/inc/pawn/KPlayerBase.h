@@ -23,6 +23,7 @@
 // id, message offset 4): a field at message offset N is at payload offset
 // N - 4.
 #include <array>
+#include <functional>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -38,6 +39,8 @@
 #include "pawn/PlayerProgress.h"
 #include "pawn/Skill.h"
 #include "pawn/WarpMessages.h"
+#include "pets/PetAttrInfo.h"
+#include "pets/PetMessages.h"
 #include "items/ItemAreaMain.h"
 #include "items/ItemUseMessages.h"
 #include "items/RentService.h"
@@ -612,7 +615,6 @@ public:
     // Steps the item cool-downs every tenth of a second: an entry whose time
     // is used up goes.
     void Tick_ItemCoolDown(double dt);
-    void TickPetCD(double dt) { (void)dt; }
     // The main player sees stealthed pawns only within their detection
     // range (KPlayerBase_GamePlay_Target.cpp).
     void SetAroundPlayerTransparent();
@@ -2195,22 +2197,123 @@ public:
     KVector<SGuildSkill> m_vecGuildSkill;
     KVector<SGuildSkill> m_vecPersonalGuildSkill;
 
-    // Pets on duty (least form until the pet features fill it): the local
-    // player's summoned pet and the on-duty records with their cool-down
-    // lists, which the pet controller refills.
-    struct SPetCoolDown {
-        uint32_t dwGroup = 0;  // an unsigned 16-bit cool-down group
-        float fTime = 0.0f;
-        bool operator==(const SPetCoolDown&) const = default;
-    };
-    struct SOnDutyPet {
+    // ---- the player's pet records and main type 82 ----
+    // The pet list, the hatch result, the pet on duty (kept as its pet id,
+    // resolved on use, so a list rebuilt or shortened never leaves it on
+    // another pet), the pawn object id of the pet on duty, the summoned-pet
+    // map the server reports (82/36), the extra pet slots (0-3), the
+    // open-bot-window request and the pet index the release confirmation
+    // acts on.
+    struct SPetPawnLink {
         uint64_t qwPetID = 0;
-        KVector<SPetCoolDown> vecCoolDown;
+        uint64_t qwPawnID = 0;
+        bool operator==(const SPetPawnLink&) const = default;
     };
-    // The on-duty record of the pet with this object id, or null.
-    SOnDutyPet* GetOnDutyPetActor(uint64_t petId);
-    std::vector<std::unique_ptr<SOnDutyPet>> m_vecpOnDutyPet;
-    uint64_t m_qwSummonPetID = 0;
+    // A pawn object id, for the lookup of a record by its pawn.
+    struct SPetPawnObject {
+        uint64_t qwObjectID = 0;
+    };
+    SPetInfoList m_PetList;
+    SPetInfoList m_HatchList;
+    uint64_t m_qwSummonPetID = 0;  // the pet id of the pet on duty, 0 none
+    uint64_t m_qwOnDutyPetActorID = 0;
+    KVector<SPetPawnLink> m_vecSummonedPet;
+    uint8_t m_byExtraPetSlots = 0;
+    int32_t m_nReleasePetIndex = -1;
+    float m_fPetSecondAccum = 0.0f;
+    // The random numbers of the pet remarks and result texts (a, b
+    // inclusive); the probability manager's unless a test puts its own.
+    std::function<int32_t(int32_t, int32_t)> m_fnPetRandom;
+
+    // Lookups (none changes anything).
+    SPetAttrInfo* GetPetAttrInfo(int32_t index);
+    SPetAttrInfo* GetPetAttrInfo(uint64_t petId);
+    int32_t GetPetAttrIndex(uint64_t petId) const;
+    SPetAttrInfo* GetPetAttrInfoByPetID(int32_t index, uint16_t kindId);
+    // The pawn of a pet on duty by its pet id (a pet pawn the summoned-pet
+    // map names), or null.
+    KPawnBase* GetOnDutyPetActor(uint64_t petId);
+    // The record of the pet whose pawn has this object id, or null.
+    SPetAttrInfo* GetOnDutyPetActor(SPetPawnObject pawn);
+    // The pet on duty's record, or null.
+    SPetAttrInfo* GetOnDutyPet();
+
+    // Record building (the pet block of 82/2 and 82/3).
+    int AddPetAttrInfo(const SPetBlock& block);
+    int UpdatePetAttrInfo(const SPetBlock& block);
+    void SetPetAttrInfoValue(SPetAttrInfo& pet, const SPetBlock& block);
+    void RemovePetAttrInfo(uint64_t petId);
+    // 82/3's list: fresh records; each pet's remark timers, cool-downs,
+    // timed entries, whole-second timers, shortcuts and fuse record carried
+    // over by its pet id.
+    void ReplaceAllPetAttrInfo(const std::vector<SPetBlock>& blocks, uint8_t extraSlots);
+    // 82/0 command 0.
+    void UpdatePetAttrValue(uint64_t petId, uint8_t kind, uint8_t byteValue, uint32_t value, uint32_t second);
+
+    // Frame work on the records.
+    void TickPetCD(double dt);
+    void TickOnDutyPetTimers(double dt);
+    void UpdatePetHungerMsg(double dt);
+    void UpdatePetFamiliarMsg(double dt);
+    void ServeOpenPetBotRequest();
+
+    // Requests (main type 82, route 3; 65 for the skill and the forms).
+    int C2SPetCommand(uint8_t command, uint64_t id, uint8_t arg = 0);
+    int C2SSetRevivePet();
+    int C2SPlayPet();
+    int C2SCuddlePet();
+    int C2SHatchPet(uint32_t itemId, uint8_t slot);
+    // The pet information page's selected pet, else the pet id the window
+    // kept: a name of 1-16 units goes as 82/7, any other length is logged.
+    int C2SChangePetName(const KBasicString& name, uint64_t petId = 0);
+    int C2SReleasePet(int32_t index, uint16_t kindId);
+    int C2SPetUseSkill(int32_t skillId, int32_t level, uint64_t petId);
+    int C2SPetStartEvolution(const uint8_t request[20]);
+    int C2SSetPetFuseUIData(uint64_t petId);
+    int C2SChangeInCmdPet(uint64_t petId);
+    int C2SPetMoveType(int32_t moveType);
+    int C2SPetFightType(int32_t fightType);
+
+    // Handlers of main type 82 (payload after the header).
+    int S2CUpdatePetAttrInfo2(CMessageReader& message);
+    int S2CReleasePet(CMessageReader& message);
+    int S2CUpdatePetAttrInfo(CMessageReader& message);
+    int S2CUpdateAllPetAttrInfo(CMessageReader& message);
+    int S2CRevivePet(CMessageReader& message);
+    int S2CFeedPet(CMessageReader& message);
+    int S2CChangePetName(CMessageReader& message);
+    int S2CChangeInCmdPet(CMessageReader& message);
+    int S2CPetSkillReq(CMessageReader& message);
+    int S2CUpdatePetPawn(CMessageReader& message);
+    int S2CPetSit(CMessageReader& message);
+    int S2CPetCoolDowns(CMessageReader& message);
+    int S2CPetTimedEntry(CMessageReader& message);
+    int S2CPetRemark(CMessageReader& message);
+    int S2CUpdatePetContractStoneInfo(CMessageReader& message);
+    int S2CUpdatePetFuseInfo(CMessageReader& message);
+    int ShowPetGameMessage(CMessageReader& message);
+    int S2CPetEndEvolution(CMessageReader& message);
+    int S2CPetHatchTool(CMessageReader& message);
+    int S2CPetNumberMessage(CMessageReader& message);
+    // The pet on duty's pawn says a UI string (a bubble), when it is a
+    // live pet.
+    void PetOnDutySays(uint32_t stringId);
+    int32_t PetRandom(int32_t a, int32_t b);
+    // What a result code of 82/1 does.
+    static SPetResultEffect PetResultEffect(uint8_t code);
+    // The message-box evolution report: ten lines of (before, now), both
+    // truncated; before = maximum HP and MP, then the eight values of 82/13
+    // in its order (physical attack, magic attack, physical defence, magic
+    // defence, physical avoidance, magic avoidance, physical accuracy,
+    // magic accuracy).
+    static std::vector<KBasicString> PetEvolutionReportLines(const SPetAttrInfo& pet, const int32_t before[2],
+                                                             const float values[8]);
+    // The evolution result window's report: value texts and their
+    // difference texts (the green tails).
+    static std::vector<SPetReportLine> PetEvolutionCNLines(const SPetAttrInfo& pet, int32_t evoType,
+                                                           const int32_t before[2], const float saved[4]);
+    // The last message-box report shown.
+    KBasicString m_strPetEvolutionReport;
 
     // ---- what the fight and the player states read (least forms) ----
     // The player-killing value: -10 or lower makes the player attackable.

@@ -25,6 +25,8 @@ public:
     void SetShortcutButtonResult(const SSkillAttr* skill, int32_t state);
     // Starts the count-down of a pet skill's cool-down group on its button.
     void SetAccelCountDown(uint16_t coolDownKey, float seconds, int32_t start);
+    // Ends every count-down (the server's cool-down list, 82/21, follows).
+    void ClearCoolDowns() { m_vecCountDown.clear(); }
 
     struct SButtonResult {
         uint16_t wSkillID = 0;
@@ -55,4 +57,16 @@ public:
     // window has been filled for it.
     uint16_t m_wPetNumber = 0;
     int32_t m_bFilled = 0;
+};
+
+// KOrvanPetBotDlg2: the pet bot's second window (dialog kind 1051), shown
+// and hidden beside the first; its play, cuddle and automatic-use parts
+// come with the pet-bot windows. It redraws on the pet messages' refreshes.
+class KOrvanPetBotDlg2 : public KDialogBase {
+    DECLARE_KRUNTIME_CLASS(KOrvanPetBotDlg2)
+public:
+    static constexpr uint16_t kKind = eDialog_PetBotDlg2;
+
+    void class_PropertiesSetup() override {}
+    uint16_t GetDialogKind() override { return kKind; }
 };

@@ -2,10 +2,12 @@
 // The records of a pet pawn's info update (36/6) and of mob control (main
 // type 65): what the server sends and what the player's commands send.
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "bridge/GameMessage.h"
+#include "KByteOrder.h"
 
 // 36/6: a pet's info: its state entries follow at offset 64 (12 bytes
 // each, SNPCStateEntry). The head number (255 hides it) applies while
@@ -246,3 +248,121 @@ struct SMobControlSummon {
     bool operator==(const SMobControlSummon&) const = default;
 };
 GAME_MESSAGE_RECORD(SMobControlSummon);
+
+// ---- main type 82 ----
+
+// One pet as the server sends it: 336 bytes, read field by field (offsets
+// from the block's start; bytes 0-7 and 332-335 are not read).
+struct SPetBlock {
+    static constexpr size_t kBytes = 336;
+    uint64_t qwPetID = 0;
+    uint8_t byOperation = 0;  // 82/2: 0 add, 1 or 2 update
+    uint8_t byReason = 0;
+    uint8_t byLevel = 0;
+    uint8_t byGrade = 0;
+    uint8_t byState = 0;
+    uint8_t byNameLen = 0;
+    uint8_t bySkillCount = 0;
+    uint8_t byNameChanged = 0;
+    uint16_t wKindID = 0;
+    uint16_t wHunger = 0;
+    uint16_t wFamiliar = 0;
+    uint8_t bySkillSlot = 0;
+    uint8_t byStep = 0;
+    uint32_t dwExp = 0;
+    int32_t nCurHP = 0;
+    int32_t nCurMP = 0;
+    float fQuality = 0.0f;
+    uint16_t awFeedLev[8] = {};
+    int16_t asFurther[12] = {};
+    int32_t nLastPlayMinute = 0;
+    int32_t nLastCuddleMinute = 0;
+    int32_t nAddTime = 0;
+    float afAttr[30] = {};
+    uint32_t adwSkillID[10] = {};
+    uint8_t abySkillLev[10] = {};
+    char16_t szName[16] = {};
+
+    // Reads one block from 'bytes' (at least kBytes of them).
+    static SPetBlock Read(const uint8_t* bytes) {
+        SPetBlock b;
+        KByteReader r(bytes, kBytes);
+        r.Skip(8);
+        r.ReadU64(b.qwPetID);
+        r.ReadU8(b.byOperation);
+        r.ReadU8(b.byReason);
+        r.ReadU8(b.byLevel);
+        r.ReadU8(b.byGrade);
+        r.ReadU8(b.byState);
+        r.ReadU8(b.byNameLen);
+        r.ReadU8(b.bySkillCount);
+        r.ReadU8(b.byNameChanged);
+        r.ReadU16(b.wKindID);
+        r.ReadU16(b.wHunger);
+        r.ReadU16(b.wFamiliar);
+        r.ReadU8(b.bySkillSlot);
+        r.ReadU8(b.byStep);
+        r.ReadU32(b.dwExp);
+        r.ReadI32(b.nCurHP);
+        r.ReadI32(b.nCurMP);
+        r.ReadF32(b.fQuality);
+        for (uint16_t& v : b.awFeedLev) r.ReadU16(v);
+        for (int16_t& v : b.asFurther) r.ReadI16(v);
+        r.ReadI32(b.nLastPlayMinute);
+        r.ReadI32(b.nLastCuddleMinute);
+        r.ReadI32(b.nAddTime);
+        for (float& v : b.afAttr) r.ReadF32(v);
+        for (int32_t i = 0; i < 10; ++i) {
+            r.ReadU32(b.adwSkillID[i]);
+            r.ReadU8(b.abySkillLev[i]);
+            r.Skip(3);
+        }
+        for (char16_t& c : b.szName) {
+            uint16_t u = 0;
+            r.ReadU16(u);
+            c = char16_t(u);
+        }
+        return b;
+    }
+    // The block's bytes (tests and the test server build blocks this way).
+    std::vector<uint8_t> Bytes() const {
+        std::vector<uint8_t> out(kBytes, 0);
+        auto put = [&](size_t at, const void* v, size_t n) { std::memcpy(out.data() + at, v, n); };
+        put(8, &qwPetID, 8);
+        const uint8_t head[8] = {byOperation, byReason, byLevel, byGrade, byState, byNameLen, bySkillCount, byNameChanged};
+        put(16, head, 8);
+        put(24, &wKindID, 2);
+        put(26, &wHunger, 2);
+        put(28, &wFamiliar, 2);
+        out[30] = bySkillSlot;
+        out[31] = byStep;
+        put(32, &dwExp, 4);
+        put(36, &nCurHP, 4);
+        put(40, &nCurMP, 4);
+        put(44, &fQuality, 4);
+        put(48, awFeedLev, 16);
+        put(64, asFurther, 24);
+        put(88, &nLastPlayMinute, 4);
+        put(92, &nLastCuddleMinute, 4);
+        put(96, &nAddTime, 4);
+        put(100, afAttr, 120);
+        for (size_t i = 0; i < 10; ++i) {
+            put(220 + 8 * i, &adwSkillID[i], 4);
+            out[224 + 8 * i] = abySkillLev[i];
+        }
+        put(300, szName, 32);
+        return out;
+    }
+};
+
+// What a result code of 82/1 does: a message, a remark of the pet on duty
+// (or a random one of 48005-48016), the NPC view to close (0 none), whether
+// the pet test window closes; eUnknown for a code outside the table.
+struct SPetResultEffect {
+    enum EKind : int32_t { eNothing, eMessage, eSay, eRandomSay, eUnknown };
+    EKind eKind = eNothing;
+    int32_t nStringID = 0;
+    int32_t nNpcView = 0;
+    bool bTestWindow = false;
+    bool operator==(const SPetResultEffect&) const = default;
+};

@@ -138,7 +138,7 @@ void KOrvanTargetBloodDlg::UpdateSpecState(KPawnBase* pawn) {
     const int32_t x0 = (m_nWidth - std::min(std::max(i, 1), perRow) * size) / 2;
     // Remaining times only on the states of the main player's own pet on duty.
     KPlayerBase* main = KPlayerBase::s_pMainPlayer;
-    const int32_t ownPet = pet && main && main->GetOnDutyPetActor(uint64_t(pawn->GetObjectID())) ? 1 : 0;
+    const int32_t ownPet = pet && main && main->GetOnDutyPetActor(KPlayerBase::SPetPawnObject{uint64_t(pawn->GetObjectID())}) ? 1 : 0;
     for (int32_t n = 0; n < kIconCount; ++n)
         if (KAcceleratePicture* icon = m_apIcon[n]) {
             icon->m_nWidth = size;

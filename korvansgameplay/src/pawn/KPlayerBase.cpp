@@ -223,8 +223,14 @@ void KPlayerBase::Tick(double dt) {
             }
         }
     }
-    // 13. Pets: the pending pet window and the pet messages come with the pets.
-    if (CSysFunctionManager::IsSwitchOn(FO_ENABLEPETSYS) && m_bMainPlayer) m_bPendingPetMsg = 0;
+    // 13. Pets: the open-bot-window request, the remarks and the on-duty
+    // pet's timers.
+    if (CSysFunctionManager::IsSwitchOn(FO_ENABLEPETSYS) && m_bMainPlayer) {
+        ServeOpenPetBotRequest();
+        UpdatePetHungerMsg(dt);
+        UpdatePetFamiliarMsg(dt);
+        TickOnDutyPetTimers(dt);
+    }
     K_GUARD_END(u"KPlayerBase::Tick")
 }
 

@@ -80,17 +80,9 @@ int KPlayerBase::C2SMobControlUseSkill(uint16_t skillId, uint8_t level, uint64_t
         ResponseSkillError(skillId, level, 10, 0);
         return -1;
     }
-    // The caster is the pet-on-duty pawn: the first on-duty pet in view.
-    KPawnBase* caster = nullptr;
-    for (const std::unique_ptr<SOnDutyPet>& duty : m_vecpOnDutyPet) {
-        if (!duty) continue;
-        KPawnBase* pawn = KOrvansController::GetPawnByID(duty->qwPetID);
-        if (pawn && pawn->GetActorKind() == kPetActorKind) {
-            caster = pawn;
-            break;
-        }
-    }
-    if (!caster) return -1;
+    // The caster is the pawn of the pet on duty, when it is a pet in view.
+    KPawnBase* caster = m_qwOnDutyPetActorID ? KOrvansController::GetPawnByID(m_qwOnDutyPetActorID) : nullptr;
+    if (!caster || caster->GetActorKind() != kPetActorKind) return -1;
     KPawnBase* target = caster->GetEnemyPawn();
     if (!target) target = m_pTargetPawn;
     const int32_t code = KOrvanMobControlDlg::CheckSkillUse(*skill, target, caster);

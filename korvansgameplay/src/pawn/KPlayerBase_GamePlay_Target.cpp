@@ -308,8 +308,3 @@ int KPlayerBase::C2SStartAtk() {
     K_GUARD_END(u"KPlayerBase::C2SStartAtk")
 }
 
-KPlayerBase::SOnDutyPet* KPlayerBase::GetOnDutyPetActor(uint64_t petId) {
-    for (const std::unique_ptr<SOnDutyPet>& pet : m_vecpOnDutyPet)
-        if (pet && pet->qwPetID == petId) return pet.get();
-    return nullptr;
-}

@@ -1,8 +1,14 @@
 // The bridge's handlers of mob control (65) and pets.
 //
-// The pets are not built yet but for the revive offer (82/4): the other sub
-// commands are dropped with a NOTICE line ("... not built yet ...").
+// Main type 82 waits for ENABLEPETSYS; its sub commands go to the main
+// player's pet handlers, an unknown one (or common command) is logged and
+// dropped.
 #include "bridge/GameClientBridge.h"
+
+#include <algorithm>
+
+#include "base/SysFunctionManager.h"
+#include "core/LogManager.h"
 
 #include "bridge/ObjectMessages.h"
 #include "pawn/KPlayerBase.h"
@@ -31,12 +37,60 @@ int GameClientBridge::ProcessMobControlCommand(uint8_t byCmdType, CMessageReader
 GAME_MESSAGE_HANDLER(eMainFuncType_MobControl, GameClientBridge, ProcessMobControlCommand);
 
 int GameClientBridge::ProcessPetCommand(uint8_t byCmdType, CMessageReader& message) {
+    // The whole main type waits for the pet feature.
+    if (!CSysFunctionManager::IsSwitchOn(FO_ENABLEPETSYS)) return 0;
+    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    if (!player) return -1;
+    const bool fuse = CSysFunctionManager::IsSwitchOn(FO_ENABLEPETFUSE);
     switch (byCmdType) {
-    case 4:
-        // The pet revive offer is the main player's.
-        if (!KPlayerBase::s_pMainPlayer) return -1;
-        return KPlayerBase::s_pMainPlayer->S2CSetRevivePet(message);
-    default: return DropUnbuiltReceiver(byCmdType, message);
+    case 0: {
+        if (!message.Has(17))
+            return DropShortPayload(u"GameClientBridge::ProcessPetCommand", byCmdType, int32_t(message.Size()), 17);
+        const uint8_t command = message.Current()[16];
+        switch (command) {
+        case 0: return player->S2CUpdatePetAttrInfo2(message);
+        case 7: return player->S2CReleasePet(message);
+        case 9:
+            if (!message.Has(18))
+                return DropShortPayload(u"GameClientBridge::ProcessPetCommand", byCmdType, int32_t(message.Size()), 18);
+            player->m_byExtraPetSlots = std::min<uint8_t>(message.Current()[17], 3);
+            return 0;
+        case 10: return 0;
+        default:
+            return ReportUnknownSubCommand(eUnknownSub_LogLine,
+                                           u"ProcessPetCommand() ePet_CommonCmd bySubCommand OUT OF RANGE bySubCommand=",
+                                           command, true, LOG_ERROR);
+        }
+    }
+    case 1: return player->ShowPetGameMessage(message) != 0 ? -1 : 0;
+    case 2: return player->S2CUpdatePetAttrInfo(message);
+    case 3: return player->S2CUpdateAllPetAttrInfo(message);
+    case 4: return player->S2CSetRevivePet(message);
+    case 5: return player->S2CRevivePet(message);
+    case 6: return player->S2CFeedPet(message);
+    case 8: return player->S2CChangePetName(message);
+    case 11: return player->S2CPetSkillReq(message);
+    case 13: return player->S2CPetEndEvolution(message);
+    case 18: return player->S2CPetHatchTool(message);
+    case 19: return player->S2CUpdatePetPawn(message);
+    case 20: return player->S2CPetSit(message);
+    case 21: return player->S2CPetCoolDowns(message);
+    case 22: return player->S2CPetTimedEntry(message);
+    case 23: return player->S2CPetRemark(message);
+    case 24: return player->S2CPetNumberMessage(message);
+    case 27:
+        // The soul-pact window reads the move count; without it, nothing.
+        return 0;
+    case 29:
+        if (!fuse) return 0;
+        return player->S2CUpdatePetContractStoneInfo(message);
+    case 31:
+        if (!fuse) return 0;
+        return player->S2CUpdatePetFuseInfo(message);
+    case 36: return player->S2CChangeInCmdPet(message);
+    default:
+        return ReportUnknownSubCommand(eUnknownSub_LogLine, u"ProcessPetCommand() byCmdType OUT OF RANGE byCmdType=",
+                                       byCmdType, true, LOG_ERROR);
     }
 }
 GAME_MESSAGE_HANDLER(eMainFuncType_Pet, GameClientBridge, ProcessPetCommand);

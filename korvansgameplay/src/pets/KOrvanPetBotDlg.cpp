@@ -3,6 +3,7 @@
 #include "skills/SkillManager.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KOrvanPetBotDlg, KDialogBase, 0)
+IMPLEMENT_KRUNTIME_CLASS(KOrvanPetBotDlg2, KDialogBase, 0)
 
 void KOrvanPetBotDlg::SetShortcutButtonResult(const SSkillAttr* skill, int32_t state) {
     if (!skill) return;

@@ -231,7 +231,7 @@ void KOrvanPetPotentialDlg::RenderPotentialStar(const KPoint& origin) {
     if (rose) {
         // The pet on duty, found by its id among the pawns.
         KPlayerBase* main = KPlayerBase::s_pMainPlayer;
-        KPawnBase* pawn = main && main->GetOnDutyPetActor(pet->qwPetID) ? KOrvansController::GetPawnByID(pet->qwPetID) : nullptr;
+        KPawnBase* pawn = main ? main->GetOnDutyPetActor(pet->qwPetID) : nullptr;
         if (pawn)
             pawn->SpawnEffectAttachment(KBasicString(u"APOST01.000"), KBasicString(u"NONE"), KVector3{0.0f, 0.0f, 0.0f}, 1);
     }

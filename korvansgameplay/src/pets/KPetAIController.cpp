@@ -16,10 +16,10 @@ void KPetAIController::AfterUseSkill(const SSkillAttr* skill, uint8_t phase, uin
     KPawnBase* pet = GetPawn();
     KPlayerBase* main = KPlayerBase::s_pMainPlayer;
     if (!skill || (!start && !end) || !pet || !main || pet->m_nObjectID == -1) return;
-    KPlayerBase::SOnDutyPet* duty = main->GetOnDutyPetActor(uint64_t(pet->m_nObjectID));
+    SPetAttrInfo* duty = main->GetOnDutyPetActor(KPlayerBase::SPetPawnObject{uint64_t(pet->m_nObjectID)});
     if (!duty) return;
-    // The summoned pet: the player's pet id leads to this very pawn.
-    const bool summoned = main->m_qwSummonPetID != 0 && GetPawnByID(main->m_qwSummonPetID) == pet;
+    // The pet on duty: the player's on-duty pawn id is this very pawn.
+    const bool summoned = main->m_qwOnDutyPetActorID != 0 && GetPawnByID(main->m_qwOnDutyPetActorID) == pet;
     KOrvanPetBotDlg* window = nullptr;
     if (summoned && KWindowManager::Exists())
         window = KWindowManager::Instance()->FindDialog<KOrvanPetBotDlg>(KOrvanPetBotDlg::kKind);
@@ -31,7 +31,7 @@ void KPetAIController::AfterUseSkill(const SSkillAttr* skill, uint8_t phase, uin
             window->SetShortcutButtonResult(skill, 1);
         }
     }
-    duty->vecCoolDown.Resize(0);
-    duty->vecCoolDown.PushBack(KPlayerBase::SPetCoolDown{uint32_t(skill->wCoolDownID), skill->fCoolDown});
+    duty->vecCoolDown.clear();
+    duty->vecCoolDown.push_back(SPetSkillCoolDown{int32_t(skill->wCoolDownID), skill->fCoolDown});
     K_GUARD_END(u"KAIController::UseSkill")
 }

@@ -338,7 +338,7 @@ int32_t CPetManager::GetPetPredictValue(int32_t evoType, int32_t itemBonus, cons
         if (a == HP || a == MP) continue;
         const double step = double(pet->afAttrValue[a]) * double(pet->byPotentialLev) / 10.0 * 0.2;
         // The feeding bonus counts twice.
-        const double fed = double(feed[a]) * double(pet->abyFeedLev[a]) / 100.0;
+        const double fed = double(feed[a]) * double(pet->awFeedLev[a]) / 100.0;
         out[2 * pair] += step + fed + fed;
         out[2 * pair + 1] += step + fed + fed;
     }

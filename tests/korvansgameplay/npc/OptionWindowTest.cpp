@@ -255,6 +255,7 @@ TEST_F(OptionWindowTest, TheInstanceQuestionDeclinesOncePerPrompt) {
 }
 
 TEST_F(OptionWindowTest, ThePetOfferListsItsChoicesAndAlwaysTheClose) {
+    Switches().Set(FO_ENABLEPETSYS, 1);  // the pet messages wait for the feature
     auto offer = [this](uint8_t a, uint8_t b, uint8_t c) {
         CMessageWriter w;
         w.WriteZeros(9);

@@ -713,22 +713,23 @@ TEST_F(PawnCoreTest, APetsSkillRefillsItsOnDutyCoolDownsAndTheSummonedPetsWindow
     EXPECT_EQ(use(0, 0), 0);
     // On duty but not the summoned pet: the record's cool-down list only,
     // emptied and refilled with the skill's group and time.
-    main.m_vecpOnDutyPet.push_back(std::make_unique<KPlayerBase::SOnDutyPet>());
-    KPlayerBase::SOnDutyPet* duty = main.m_vecpOnDutyPet.back().get();
-    duty->qwPetID = 2001;
-    duty->vecCoolDown.PushBack(KPlayerBase::SPetCoolDown{1, 1.0f});
-    duty->vecCoolDown.PushBack(KPlayerBase::SPetCoolDown{2, 2.0f});
+    SPetAttrInfo record;
+    record.qwPetID = 77;
+    record.vecCoolDown = {SPetSkillCoolDown{1, 1.0f}, SPetSkillCoolDown{2, 2.0f}};
+    main.m_PetList.vecPet.push_back(record);
+    main.m_vecSummonedPet.PushBack(KPlayerBase::SPetPawnLink{77, 2001});
+    SPetAttrInfo* duty = main.GetPetAttrInfo(uint64_t(77));
     EXPECT_EQ(use(17, 30), 0);
-    ASSERT_EQ(duty->vecCoolDown.Count(), 1);
-    EXPECT_EQ(duty->vecCoolDown[0], (KPlayerBase::SPetCoolDown{12, 4.5f}));
+    ASSERT_EQ(duty->vecCoolDown.size(), 1u);
+    EXPECT_EQ(duty->vecCoolDown[0], (SPetSkillCoolDown{12, 4.5f}));
     // Phase 5: neither the list nor anything else.
-    duty->vecCoolDown.Resize(0);
+    duty->vecCoolDown.clear();
     EXPECT_EQ(use(5, 0), 0);
-    EXPECT_EQ(duty->vecCoolDown.Count(), 0);
+    EXPECT_EQ(duty->vecCoolDown.size(), 0u);
     // The summoned pet without its window: the list still follows.
-    main.m_qwSummonPetID = 2001;
+    main.m_qwOnDutyPetActorID = 2001;
     EXPECT_EQ(use(16, 0), 0);
-    EXPECT_EQ(duty->vecCoolDown.Count(), 1);
+    EXPECT_EQ(duty->vecCoolDown.size(), 1u);
     Bridge().UnBind(2001, 0);
     pet->m_pLevel = nullptr;
     delete pet;

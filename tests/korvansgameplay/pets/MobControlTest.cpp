@@ -449,8 +449,7 @@ TEST_F(MobControlTest, TheSkillCommandCastsWithThePetOnDuty) {
     other.m_bDestroyed = 0;
     other.m_nObjectID = 0x99;
     Bridge().BindKActor(0x99, 0, &other);
-    m_pMain->m_vecpOnDutyPet.push_back(std::make_unique<KPlayerBase::SOnDutyPet>());
-    m_pMain->m_vecpOnDutyPet.back()->qwPetID = 0x99;
+    m_pMain->m_qwOnDutyPetActorID = 0x99;
     EXPECT_EQ(m_pMain->C2SMobControlUseSkill(70, 1, 0, 0.0f, 0.0f, -1), -1);
     EXPECT_TRUE(Sent().Sent().empty());
     Bridge().UnBind(0x99, 0);

@@ -521,7 +521,7 @@ TEST_F(PetTablesTest, CapsAndPredictions) {
     // The prediction of evolution type 1 into kind 55 at its first level 2.
     pet.wKindID = 54;
     pet.byPotentialLev = 5;
-    pet.abyFeedLev[0] = 50;
+    pet.awFeedLev[0] = 50;
     const struct {
         int32_t itemBonus;
         double lowShare;  // the second element's rate part against the first's
@@ -544,7 +544,7 @@ TEST_F(PetTablesTest, CapsAndPredictions) {
     }
     double out[20] = {};
     pet.byPotentialLev = 0;
-    pet.abyFeedLev[0] = 0;
+    pet.awFeedLev[0] = 0;
     ASSERT_EQ(m_pPets->GetPetPredictValue(1, 400, &pet, out), 0);
     EXPECT_NEAR(out[4], double(3.0f * 1200.0f / 1000.0f * 1.0f * 1.5f) + 10.0, 1e-4) << "no step, no feeding";
     EXPECT_EQ(m_pPets->GetPetPredictValue(2, 0, &pet, out), -1) << "no rates for type 2";

@@ -715,7 +715,12 @@ TEST(PlayedSessionWorld, TheAcceptedHandshakeEntersTheCharacterAndTheChosenMessa
         for (int i = 0; i < 4; ++i) login.bytes.push_back(uint8_t(word >> (8 * i)));
     EXPECT_EQ(testserver::SessionWorld::LoginCharacterId(login), 0x0000000100001234ull);
     const testserver::Reaction entered = world.React(login, true);
-    ASSERT_EQ(entered.replies.size(), 28u);
+    ASSERT_EQ(entered.replies.size(), 29u);
+    // Last, the player's two pets (82/3: the count at payload 8, then two
+    // 336-byte blocks from 12).
+    EXPECT_EQ(entered.replies[28], testserver::SessionWorld::OwnPets());
+    ASSERT_EQ(entered.replies[28].size(), 4u + 12u + 2u * 336u);
+    EXPECT_EQ(entered.replies[28][4 + 8], 2);
     const std::vector<uint8_t>& spawn = entered.replies[0];
     ASSERT_EQ(spawn.size(), 4u + 8u + SSPAWNLOGINPLAYERINFO::kBytes);
     EXPECT_EQ((std::vector<uint8_t>(spawn.begin(), spawn.begin() + 4)), (std::vector<uint8_t>{9, 0, 7, 0}));
@@ -787,7 +792,7 @@ TEST(PlayedSessionWorld, TheAcceptedHandshakeEntersTheCharacterAndTheChosenMessa
     EXPECT_EQ(entered.replies[22], testserver::ChatWorld::BlackList());
     // Then the monster book activated with its three zones open (33/8).
     EXPECT_EQ(entered.replies[25], (std::vector<uint8_t>{9, 0, 33, 8, 0x34, 0x12, 0, 0, 1, 0, 0, 0, 3}));
-    // Last, the battle record: the score (29/72) and the bonus (29/71).
+    // Then the battle record: the score (29/72) and the bonus (29/71).
     EXPECT_EQ(entered.replies[26],
               testserver::ProgressWorld::BattleScore(0x0000000100001234ull, testserver::SessionWorld::kSampleBattleScore));
     EXPECT_EQ(entered.replies[27],
@@ -1563,3 +1568,50 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 }  // namespace
+
+TEST(PlayedSessionWorld, ThePetsLineSummonsTheFirstPetAndPutsItAwayAgain) {
+    using testserver::SessionWorld;
+    SessionWorld::Options options;
+    options.spawnSample = true;
+    SessionWorld world(options);
+    testserver::Message login;
+    login.bytes = {4, 0, 1, 5};
+    for (uint32_t word : {0x11u, 0x22u, 0x1234u, 0x1u, 0x44u, 0x55u})
+        for (int i = 0; i < 4; ++i) login.bytes.push_back(uint8_t(word >> (8 * i)));
+    world.React(login, true);
+    auto say = [&](const std::string& text) {
+        testserver::Message m;
+        m.bytes = {3, 0, 20, 0x10, uint8_t(text.size()), 0, 0, 0};
+        for (char c : text) m.bytes.insert(m.bytes.end(), {uint8_t(c), 0});
+        return world.React(m, false);
+    };
+    auto heads = [](const testserver::Reaction& r) {
+        std::vector<std::pair<int, int>> out;
+        for (const auto& reply : r.replies)
+            if (reply.size() >= 4 && (reply[2] == 82 || reply[2] == 7 || reply[2] == 8)) out.emplace_back(reply[2], reply[3]);
+        return out;
+    };
+    using Heads = std::vector<std::pair<int, int>>;
+    // Out: state 0, the pawn's spawn (kind 5), the commanded pet.
+    const testserver::Reaction out = say("pets");
+    EXPECT_EQ(heads(out), (Heads{{82, 0}, {7, 5}, {82, 36}}));
+    for (const auto& reply : out.replies)
+        if (reply[2] == 82 && reply[3] == 0) EXPECT_EQ(reply[4 + 18], 0) << "state 0";
+    // Back: state 1 and the pawn gone.
+    const testserver::Reaction back = say("pets");
+    EXPECT_EQ(heads(back), (Heads{{82, 0}, {8, 0}}));
+    for (const auto& reply : back.replies)
+        if (reply[2] == 82) EXPECT_EQ(reply[4 + 18], 1) << "state 1";
+    // The summon request (82/0 command 1) of the first pet is answered the
+    // same way; another pet's is not.
+    auto command = [&](uint64_t pet, uint8_t cmd) {
+        testserver::Message m;
+        m.bytes = {3, 0, 82, 0};
+        for (int i = 0; i < 8; ++i) m.bytes.push_back(uint8_t(pet >> (8 * i)));
+        m.bytes.insert(m.bytes.end(), {cmd, 0, 0, 0});
+        return world.React(m, false);
+    };
+    EXPECT_TRUE(heads(command(SessionWorld::kOwnPetSecondId, 1)).empty());
+    EXPECT_EQ(heads(command(SessionWorld::kOwnPetId, 1)), (Heads{{82, 0}, {7, 5}, {82, 36}}));
+    EXPECT_EQ(heads(command(SessionWorld::kOwnPetId, 2)), (Heads{{82, 0}, {8, 0}}));
+}
