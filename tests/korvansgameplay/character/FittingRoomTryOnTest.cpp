@@ -1,0 +1,282 @@
+// Try-on rules of the fitting room: the check with its refusal messages,
+// the slot table after a sequence of try-ons (take-off by covering head
+// gear, two-handed weapons and shields, a second try taking an item off),
+// and bad item ids refused with a log line.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "GameScopes.h"
+#include "GameTestFixture.h"
+#include "KLogCapture.h"
+#include "base/SysFunctionManager.h"
+#include "character/KOrvanDressUpDlg.h"
+#include "items/ItemManager.h"
+#include "items/ItemRecords.h"
+#include "pawn/KPlayerBase.h"
+
+namespace {
+
+using Slots = std::array<uint32_t, KOrvanDressUpDlg::eTried_Count>;
+
+struct SRow {
+    uint32_t id;
+    uint16_t itemClass;
+    uint8_t function = 90;
+    uint32_t useFlag = 0;
+    uint8_t race = 0;
+    uint32_t systemFlag = 0;
+};
+
+// Item ids by what they are.
+enum : uint32_t {
+    kSword = 10,      // class 0
+    kGreatSword = 11, // class 3, both hands
+    kStaff = 12,      // class 9, both hands, also the off-hand attachment
+    kShield = 20,     // class 113
+    kDagger = 21,     // class 1
+    kHat = 30,        // class 100, mask 1
+    kMask = 31,       // class 101, mask 2
+    kVeil = 32,       // class 102, mask 4
+    kHelm = 33,       // class 105, mask 7
+    kHood = 34,       // class 104, mask 6
+    kCoat = 40,       // class 109
+    kBoots = 41,      // class 110
+    kCape = 42,       // class 114
+    kTurn = 43,       // class 209
+    kPotion = 50,     // class 112: no model change
+    kRing = 51,       // class 106: no model change
+    kMount = 60,      // class 501
+    kScroll = 61,     // class 300
+    kRideKind = 62,   // class 0, function kind 2
+    kRaceSword = 63,  // class 0, race-bound to race 1
+    kBald = 70,       // class 100, hides the hair
+    kCap = 71,        // class 102, presses the hair down
+};
+
+class FittingRoomTryOnTest : public GameTestFixture {
+protected:
+    FittingRoomTryOnTest() {
+        UI();
+        auto* items = Singletons().Fresh<CItemManager>();
+        items->m_arrpItemAttr.resize(100);
+        const std::vector<SRow> rows = {
+            {kSword, 0},   {kGreatSword, 3}, {kStaff, 9},   {kShield, 113}, {kDagger, 1},   {kHat, 100},
+            {kMask, 101},  {kVeil, 102},     {kHelm, 105},  {kHood, 104},   {kCoat, 109},   {kBoots, 110},
+            {kCape, 114},  {kTurn, 209},     {kPotion, 112}, {kRing, 106},  {kMount, 501},  {kScroll, 300},
+            {kRideKind, 0, 2}, {kRaceSword, 0, 90, EIUF_Race, 1},
+            {kBald, 100, 90, 0, 0, 0x800}, {kCap, 102, 90, 0, 0, 0x1000},
+        };
+        for (const SRow& r : rows) {
+            auto attr = std::make_unique<SITEMATTR>();
+            attr->unItemID = r.id;
+            attr->wClassify = r.itemClass;
+            attr->byFunction = r.function;
+            attr->dwItemUseFlag = r.useFlag;
+            attr->byRace = r.race;
+            attr->dwSystemFunctionFlag = r.systemFlag;
+            items->m_arrpItemAttr[r.id] = std::move(attr);
+        }
+        m_Main.m_byCharType = 2;  // race 1
+        m_MainScope.Set(&m_Main);
+        m_pRoom = static_cast<KOrvanDressUpDlg*>(UI().Manager()->CreateKDialog(u"KOrvanDressUpDlg", 0, 0, 300, 400, 2, 0, 0));
+    }
+
+    void Hide() { m_pRoom->ShowWindow(eShow_Hide, 0); }
+
+    std::unique_ptr<KPlayerBase> m_pMain = std::make_unique<KPlayerBase>();
+    KPlayerBase& m_Main = *m_pMain;
+    MainPlayerScope m_MainScope;
+    KOrvanDressUpDlg* m_pRoom = nullptr;
+};
+
+TEST_F(FittingRoomTryOnTest, CheckRefusesByClassKindRaceAndModelPosition) {
+    ASSERT_NE(m_pRoom, nullptr);
+    struct Case {
+        uint32_t item;
+        int rideSwitch;
+        int turnSwitch;
+        uint8_t charType;
+        int32_t expected;
+        int message;  // the refusal's game message, 0 none
+    };
+    const std::vector<Case> cases = {
+        {kSword, 0, 0, 2, 1, 0},          {kHelm, 0, 0, 2, 1, 0},
+        {kPotion, 0, 0, 2, 0, 19151},     {kRing, 0, 0, 2, 0, 19151},
+        {kPotion, 1, 0, 2, 0, 19151},     {kMount, 0, 0, 2, 0, 19152},
+        {kMount, 1, 0, 2, 1, 0},          {kScroll, 1, 0, 2, 0, 19152},
+        {kScroll, 0, 0, 2, 0, 19152},     {kRideKind, 0, 0, 2, 0, 19154},
+        {kRideKind, 1, 0, 2, 1, 0},       {kRaceSword, 0, 0, 2, 1, 0},
+        {kRaceSword, 0, 0, 3, 1, 0},      {kRaceSword, 0, 0, 0, 0, 19153},
+        {kTurn, 0, 0, 2, 0, 19152},
+    };
+    for (const Case& c : cases) {
+        Switches().Set(FO_ENABLERIDEDRESSUP, c.rideSwitch);
+        Switches().Set(FO_ENABLETURNEQUIPDRESSUP, c.turnSwitch);
+        m_Main.m_byCharType = c.charType;
+        for (int32_t show : {1, 0}) {
+            EXPECT_EQ(m_pRoom->CheckDressUp(c.item, show, nullptr), c.expected) << c.item << " ride " << c.rideSwitch;
+            EXPECT_EQ(m_pRoom->m_unRefusalMessage, uint32_t(c.message)) << c.item << " show " << show;
+        }
+    }
+}
+
+TEST_F(FittingRoomTryOnTest, TryOnSequencesFillAndEmptyTheSlotTable) {
+    ASSERT_NE(m_pRoom, nullptr);
+    using K = KOrvanDressUpDlg;
+    struct Try {
+        uint32_t item;
+        uint16_t merge;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Try> tries;
+        Slots slots;
+        std::vector<int32_t> changed;  // attachments the last try changed
+        int32_t zoom;                  // zoom target of the last try
+        uint16_t upperMerge = 0;
+    };
+    auto slots = [](std::initializer_list<std::pair<int, uint32_t>> set) {
+        Slots s{};
+        for (auto [slot, value] : set) s[size_t(slot)] = value;
+        return s;
+    };
+    const std::vector<Case> cases = {
+        {"sword", {{kSword, 0}}, slots({{K::eTried_MainHand, kSword}}), {7}, 0},
+        {"second try takes it off", {{kSword, 0}, {kSword, 0}}, Slots{}, {}, 0},
+        {"other merge id tries again", {{kSword, 0}, {kSword, 104}},
+         slots({{K::eTried_MainHand, kSword}, {K::eTried_MainMerge, 104}}), {7}, 0},
+        {"staff takes both hands", {{kStaff, 0}}, slots({{K::eTried_MainHand, kStaff}}), {7, 6}, 0},
+        {"two-handed pushes the shield off", {{kShield, 0}, {kGreatSword, 5}},
+         slots({{K::eTried_MainHand, kGreatSword}, {K::eTried_MainMerge, 5}}), {7}, 0},
+        {"shield pushes a two-handed weapon off", {{kGreatSword, 5}, {kShield, 3}},
+         slots({{K::eTried_OffHand, kShield}, {K::eTried_OffMerge, 3}}), {6}, 0},
+        {"shield keeps a one-handed weapon", {{kSword, 0}, {kShield, 0}},
+         slots({{K::eTried_MainHand, kSword}, {K::eTried_OffHand, kShield}}), {6}, 0},
+        {"off-hand dagger pushes both hands off", {{kSword, 1}, {kShield, 2}, {kDagger, 0}},
+         slots({{K::eTried_OffHand, kDagger}}), {6}, 0},
+        {"hat, mask and veil share no part", {{kHat, 0}, {kMask, 0}, {kVeil, 0}},
+         slots({{K::eTried_Head0, kHat}, {K::eTried_Head1, kMask}, {K::eTried_Head2, kVeil}}), {2}, 1},
+        {"helm covers every head part", {{kHat, 0}, {kMask, 0}, {kVeil, 0}, {kHelm, 0}},
+         slots({{K::eTried_Head0, kHelm}}), {0}, 1},
+        {"hood covers mask and veil", {{kHat, 0}, {kMask, 0}, {kVeil, 0}, {kHood, 0}},
+         slots({{K::eTried_Head0, kHat}, {K::eTried_Head1, kHood}}), {1}, 1},
+        {"mask again comes off", {{kMask, 0}, {kMask, 0}}, Slots{}, {}, 1},
+        {"coat keeps its merge id", {{kCoat, 104}}, slots({{K::eTried_Upper, kCoat}}), {}, 0, 104},
+        {"coat with another merge id", {{kCoat, 104}, {kCoat, 0}}, slots({{K::eTried_Upper, kCoat}}), {}, 0, 0},
+        {"coat again comes off", {{kCoat, 104}, {kCoat, 104}}, Slots{}, {}, 0, 0},
+        {"boots and cape", {{kBoots, 0}, {kCape, 0}, {kBoots, 0}}, slots({{K::eTried_Cape, kCape}}), {}, 0},
+        {"a transformation without its skill is refused", {{kTurn, 0}}, Slots{}, {}, -1},
+        {"cape keeps the zoom", {{kCape, 0}}, slots({{K::eTried_Cape, kCape}}), {3}, -1},
+        {"a refused item changes nothing", {{kSword, 0}, {kPotion, 0}}, slots({{K::eTried_MainHand, kSword}}), {}, -1},
+    };
+    Switches().Set(FO_ENABLETURNEQUIPDRESSUP, 1);
+    Switches().Set(FO_ENABLERIDEDRESSUP, 1);
+    for (const Case& c : cases) {
+        m_pRoom->ClearTried();
+        for (const Try& t : c.tries) m_pRoom->DressUp(t.item, nullptr, t.merge, nullptr);
+        EXPECT_EQ(m_pRoom->m_adwTried, c.slots) << c.name;
+        EXPECT_EQ(m_pRoom->m_vecChangedAttach, c.changed) << c.name;
+        EXPECT_EQ(m_pRoom->m_nZoomTarget, c.zoom) << c.name;
+        EXPECT_EQ(m_pRoom->m_wUpperMergeID, c.upperMerge) << c.name;
+    }
+}
+
+TEST_F(FittingRoomTryOnTest, ResultShowAndRidingFlag) {
+    ASSERT_NE(m_pRoom, nullptr);
+    Switches().Set(FO_ENABLERIDEDRESSUP, 1);
+    Hide();
+    EXPECT_EQ(m_pRoom->DressUp(kMount, nullptr, 0, nullptr), 1);
+    EXPECT_FALSE(m_pRoom->IsHidden());
+    EXPECT_EQ(m_pRoom->m_adwTried[KOrvanDressUpDlg::eTried_Riding], 1u);
+    // An item worn on the body takes the doll off its mount.
+    EXPECT_EQ(m_pRoom->DressUp(kSword, nullptr, 0, nullptr), 1);
+    EXPECT_EQ(m_pRoom->m_adwTried[KOrvanDressUpDlg::eTried_Riding], 0u);
+    // The second try comes off, still shown, and answers the take-off.
+    Hide();
+    EXPECT_EQ(m_pRoom->DressUp(kSword, nullptr, 0, nullptr), 1);
+    EXPECT_FALSE(m_pRoom->IsHidden());
+    EXPECT_EQ(m_pRoom->m_adwTried, Slots{});
+    // Every request is recorded, refused ones too.
+    EXPECT_EQ(m_pRoom->m_vecTries.size(), 3u);
+}
+
+TEST_F(FittingRoomTryOnTest, CareerTwentyHoldsAnOffHandBesideBothHands) {
+    ASSERT_NE(m_pRoom, nullptr);
+    using K = KOrvanDressUpDlg;
+    for (uint16_t career : {uint16_t(0), uint16_t(20)}) {
+        m_Main.SetCareer(career);
+        m_pRoom->ClearTried();
+        m_pRoom->DressUp(kGreatSword, nullptr, 0, nullptr);
+        m_pRoom->DressUp(kDagger, nullptr, 0, nullptr);
+        Slots expected{};
+        expected[K::eTried_OffHand] = kDagger;
+        if (career == 20) expected[K::eTried_MainHand] = kGreatSword;
+        EXPECT_EQ(m_pRoom->m_adwTried, expected) << career;
+    }
+}
+
+TEST_F(FittingRoomTryOnTest, BadItemsAreRefusedWithALogLine) {
+    ASSERT_NE(m_pRoom, nullptr);
+    struct Case {
+        uint32_t item;
+        const char16_t* line;
+    };
+    const std::vector<Case> cases = {{0, u"item id 0 refused"}, {999, u"ItemID Error =999"}, {77, u"ItemID Error =77"}};
+    for (const Case& c : cases) {
+        Hide();
+        m_pRoom->ClearTried();
+        KLogCapture log;
+        EXPECT_EQ(m_pRoom->DressUp(c.item, nullptr, 0, nullptr), 0) << c.item;
+        EXPECT_EQ(m_pRoom->CheckDressUp(c.item, 1, nullptr), 0) << c.item;
+        EXPECT_EQ(m_pRoom->UnDressUp(c.item), 0) << c.item;
+        EXPECT_TRUE(log.Contains(c.line)) << log.Dump();
+        EXPECT_TRUE(m_pRoom->IsHidden());
+        EXPECT_EQ(m_pRoom->m_adwTried, Slots{});
+    }
+    // Taking off a class the room has no place for is refused too.
+    KLogCapture log;
+    EXPECT_EQ(m_pRoom->UnDressUp(kScroll), 0);
+    EXPECT_TRUE(log.Contains(u"wClassify(=300) out of range")) << log.Dump();
+    EXPECT_EQ(m_pRoom->UnDressUp(kRing), 1);  // no model: nothing to take off
+}
+
+TEST_F(FittingRoomTryOnTest, HairFollowsTheTriedHeadGear) {
+    ASSERT_NE(m_pRoom, nullptr);
+    struct Case {
+        const char* name;
+        std::vector<uint32_t> tries;
+        uint32_t item;  // the item the hair is refreshed with, 0 none
+        char16_t form;
+    };
+    const std::vector<Case> cases = {
+        {"no head gear", {}, kHat, u'A'},
+        {"plain hat", {kHat}, kHat, u'A'},
+        {"cap presses the hair", {kCap}, kCap, u'B'},
+        {"cap beside a plain mask", {kMask, kCap}, kCap, u'B'},
+        {"hiding wins over pressing", {kCap, kBald}, kBald, 0},
+        {"refresh without an item falls", {kCap}, 0, u'A'},
+        {"cap taken off again", {kCap, kCap}, kCap, u'A'},
+    };
+    for (const Case& c : cases) {
+        m_pRoom->ClearTried();
+        for (uint32_t item : c.tries) m_pRoom->DressUp(item, nullptr, 0, nullptr);
+        EXPECT_EQ(m_pRoom->TriedHairForm(c.item), c.form) << c.name;
+    }
+    struct Name {
+        const char16_t* in;
+        char16_t form;
+        const char16_t* out;
+    };
+    for (const Name& n : std::vector<Name>{{u"H_HAIR03A", u'B', u"H_HAIR03B"},
+                                           {u"H_HAIR03B", u'B', u"H_HAIR03B"},
+                                           {u"H_HAIR03B", u'A', u"H_HAIR03A"},
+                                           {u"", u'A', u""},
+                                           {u"H_HAIR03A", 0, u"H_HAIR03A"}})
+        EXPECT_EQ(KOrvanDressUpDlg::HairObjectNameInForm(KBasicString(n.in), n.form).View(), std::u16string_view(n.out));
+}
+
+}  // namespace

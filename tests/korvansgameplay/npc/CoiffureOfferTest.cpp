@@ -1,0 +1,123 @@
+// The hair-style window's offer: loading a ticket, stepping with wrap,
+// the request it sends, and the portrait eye by character type.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "GameScopes.h"
+#include "GameTestFixture.h"
+#include "KLogCapture.h"
+#include "items/ItemManager.h"
+#include "items/ItemRecords.h"
+#include "npc/KOrvanAppearanceDlgs.h"
+#include "pawn/KPlayerBase.h"
+
+namespace {
+
+constexpr uint32_t kTicket = 500;       // styles 5, 7 and 9
+constexpr uint32_t kEmptyTicket = 501;  // no styles
+
+class CoiffureOfferTest : public GameTestFixture {
+protected:
+    CoiffureOfferTest() {
+        UI();
+        auto* items = Singletons().Fresh<CItemManager>();
+        items->m_arrpItemAttr.resize(600);
+        auto add = [&](uint32_t id, uint8_t function, std::vector<int32_t> args) {
+            auto attr = std::make_unique<SITEMATTR>();
+            attr->unItemID = id;
+            attr->wClassify = 300;
+            attr->byFunction = function;
+            attr->pnArgument = std::move(args);
+            items->m_arrpItemAttr[id] = std::move(attr);
+        };
+        add(kTicket, 13, {3, 5, 7, 9});
+        add(kEmptyTicket, 13, {0});
+        for (uint32_t hair : {205u, 207u, 209u}) add(hair, 90, {});
+        m_Main.m_byCharType = 2;
+        m_MainScope.Set(&m_Main);
+        m_pDlg = static_cast<KOrvanCoiffureDlg*>(UI().Manager()->CreateKDialog(u"KOrvanCoiffureDlg", 0, 0, 300, 300, 2, 0, 0));
+    }
+
+    std::unique_ptr<KPlayerBase> m_pMain = std::make_unique<KPlayerBase>();
+    KPlayerBase& m_Main = *m_pMain;
+    MainPlayerScope m_MainScope;
+    KOrvanCoiffureDlg* m_pDlg = nullptr;
+};
+
+TEST_F(CoiffureOfferTest, OfferStartsAtTheOwnHairAndStepsWithWrap) {
+    ASSERT_NE(m_pDlg, nullptr);
+    struct Case {
+        const char* name;
+        uint32_t ownHair;
+        std::vector<char> steps;  // 'L' previous, 'R' next
+        int32_t index;
+        uint32_t hairItem;
+    };
+    const std::vector<Case> cases = {
+        {"own hair found", 207, {}, 1, 207},
+        {"own hair not offered", 203, {}, 0, 205},
+        {"next", 205, {'R'}, 1, 207},
+        {"next wraps to the first", 209, {'R'}, 0, 205},
+        {"previous wraps to the last", 205, {'L'}, 2, 209},
+        {"round trip", 207, {'L', 'L', 'L', 'R'}, 2, 209},
+    };
+    for (const Case& c : cases) {
+        m_Main.m_unHairItemID = c.ownHair;
+        m_pDlg->SetCoiffureItemID(kTicket, 64);
+        EXPECT_EQ(m_pDlg->GetStyleCount(), 3) << c.name;
+        for (char step : c.steps) step == 'L' ? m_pDlg->OnChooseHairStyleL() : m_pDlg->OnChooseHairStyleR();
+        EXPECT_EQ(m_pDlg->GetStyleIndex(), c.index) << c.name;
+        EXPECT_EQ(m_pDlg->CurrentHairItemID(), c.hairItem) << c.name;
+    }
+}
+
+TEST_F(CoiffureOfferTest, OkSendsTheChoiceWithUnsetBytesZero) {
+    ASSERT_NE(m_pDlg, nullptr);
+    m_Main.m_unHairItemID = 207;
+    m_pDlg->SetCoiffureItemID(kTicket, 65);
+    m_pDlg->OnChooseHairStyleR();
+    Sent().Clear();
+    m_pDlg->OnOK();
+    const SSentGameMessage expected{3, 50, 2, {0, 0, 65, 3, 0xF4, 0x01, 0, 0}};
+    EXPECT_EQ(Sent().Sent(), std::vector<SSentGameMessage>{expected});
+}
+
+TEST_F(CoiffureOfferTest, WithoutAnOfferNothingStepsOrIsSent) {
+    ASSERT_NE(m_pDlg, nullptr);
+    for (uint32_t ticket : {0u, 999u, kEmptyTicket}) {
+        KLogCapture log;
+        m_pDlg->SetCoiffureItemID(ticket, 66);
+        EXPECT_FALSE(m_pDlg->HasOffer()) << ticket;
+        Sent().Clear();
+        m_pDlg->OnChooseHairStyleL();
+        m_pDlg->OnChooseHairStyleR();
+        m_pDlg->OnOK();
+        EXPECT_EQ(m_pDlg->GetStyleIndex(), 0) << ticket;
+        EXPECT_EQ(m_pDlg->CurrentHairItemID(), 0u) << ticket;
+        EXPECT_TRUE(Sent().Sent().empty()) << ticket;
+        if (ticket != kEmptyTicket) EXPECT_TRUE(log.Contains(u"unknown hair-style item")) << log.Dump();
+    }
+}
+
+TEST(CoiffurePortraitEyeTest, EyeByCharacterType) {
+    struct Case {
+        int32_t type;
+        bool known;
+        float x, y, height;
+    };
+    const std::vector<Case> cases = {{0, true, -8.8f, 2.0f, 14.2f},   {1, true, -8.965f, 3.1f, 13.5f},
+                                     {2, true, -10.1f, 2.5f, 19.0f},  {3, true, -9.0f, 2.25f, 16.0f},
+                                     {4, true, -8.25f, 2.25f, 4.5f},  {5, true, -8.25f, 2.25f, 4.005f},
+                                     {6, false, 1.0f, 1.0f, 1.0f},    {-1, false, 1.0f, 1.0f, 1.0f}};
+    for (const Case& c : cases) {
+        float x = 1.0f, y = 1.0f, h = 1.0f;
+        EXPECT_EQ(KOrvanCoiffureDlg::PortraitEye(c.type, x, y, h), c.known) << c.type;
+        EXPECT_FLOAT_EQ(x, c.x) << c.type;
+        EXPECT_FLOAT_EQ(y, c.y) << c.type;
+        EXPECT_FLOAT_EQ(h, c.height) << c.type;
+    }
+}
+
+}  // namespace
