@@ -13,6 +13,7 @@
 #include "pets/KOrvanMobControlDlg.h"
 #include "pets/KOrvanPetBotDlg.h"
 #include "pets/PetMessages.h"
+#include "ui/KDragDrop.h"
 #include "skills/SkillManager.h"
 #include "ui/KWindowManager.h"
 
