@@ -13,6 +13,7 @@ inline constexpr EOrvansDialogKinds eDialog_NPCRecordDlg = EOrvansDialogKinds(0x
 inline constexpr EOrvansDialogKinds eDialog_NpcMenuDlg = EOrvansDialogKinds(0x0402);
 inline constexpr EOrvansDialogKinds eDialog_CommonMenuDlg = EOrvansDialogKinds(0x0407);
 inline constexpr EOrvansDialogKinds eDialog_NPCPayViewDataDlg = EOrvansDialogKinds(0x0408);
+inline constexpr EOrvansDialogKinds eDialog_PlayerMapPosDlg = EOrvansDialogKinds(0x0423);
 inline constexpr EOrvansDialogKinds eDialog_BulletinDlg = EOrvansDialogKinds(0x0708);
 inline constexpr EOrvansDialogKinds eDialog_SimpleBulletinDlg = EOrvansDialogKinds(0x0709);
 inline constexpr EOrvansDialogKinds eDialog_BulletinHistoryDlg = EOrvansDialogKinds(0x070A);

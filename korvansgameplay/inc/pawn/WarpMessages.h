@@ -319,3 +319,20 @@ struct SPassportWarpRequestRecord {
     bool operator==(const SPassportWarpRequestRecord&) const = default;
 };
 GAME_MESSAGE_RECORD(SPassportWarpRequestRecord);
+
+// 34/6: save the map the player is on into a passport slot: the map id, the
+// passport item's backpack slot and the saved slot index 0-4.
+struct SPassportSetPositionRecord {
+    uint32_t dwMapID = 0;
+    uint8_t bySlot = 0;
+    uint8_t byIndex = 0;
+
+    template <class F>
+    void Fields(F& f) {
+        f(dwMapID, bySlot, byIndex, KPad{2});
+    }
+    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
+    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
+    bool operator==(const SPassportSetPositionRecord&) const = default;
+};
+GAME_MESSAGE_RECORD(SPassportSetPositionRecord);

@@ -1,13 +1,106 @@
 #include "npc/KOrvanPassportDlg.h"
 
 #include "base/MapNameHooks.h"
+#include "base/StringInfoManager.h"
+#include "bridge/GameMessage.h"
+#include "core/KException.h"
+#include "core/LogManager.h"
+#include "pawn/KPlayerBase.h"
+#include "pawn/WarpMessages.h"
+#include "ui/KButtonBase.h"
+#include "ui/KComboBox.h"
+#include "ui/KLabel.h"
 #include "ui/KWindowManager.h"
+#include "world/MapManager.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KOrvanPassportDlg, KDialogBase, 0)
 
+namespace {
+
+constexpr int kPassportLogCategory = 13;
+constexpr uint32_t kPassportYesNoBox = 24;
+constexpr uint16_t kMessageBoxKind = 2;
+constexpr uint8_t kPassportMainType = 34;
+constexpr uint8_t kSetPositionCommand = 6;
+
+KBasicString PassportText(uint32_t id) {
+    KBasicString out;
+    if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->GetStringInfoData(id, out);
+    return out;
+}
+
+void HideDialog(uint16_t kind) {
+    if (KWindowManager::Exists()) KWindowManager::Instance()->ShowDialog(eShow_Hide, kind, 0);
+}
+
+// The answer boxes clear the main player's confirmation flag first,
+// whatever the answer.
+void ClearConfirmation() {
+    if (KPlayerBase::s_pMainPlayer) KPlayerBase::s_pMainPlayer->m_bMessageBoxPending = 0;
+}
+
+bool ConfirmationOpen() {
+    return KPlayerBase::s_pMainPlayer && KPlayerBase::s_pMainPlayer->m_bMessageBoxPending != 0;
+}
+
+}  // namespace
+
 int32_t KOrvanPassportDlg::s_nItemSlot = KOrvanPassportDlg::kNoSlot;
 
+KOrvanPassportDlg::~KOrvanPassportDlg() noexcept(false) = default;
+
 void KOrvanPassportDlg::class_PropertiesSetup() {}
+
+void KOrvanPassportDlg::InitWindow() {
+    K_GUARD_BEGIN
+    KDialogBase::InitWindow();
+    const int32_t n = m_vecChild.Count();
+    if (n < kChildren)
+        CLogManager::Instance()->LogMessage(LOG_ERROR, kPassportLogCategory,
+                                            u"KOrvanPassportDlg::InitWindow() %d children of %d: the later ones are missing\n",
+                                            n, kChildren);
+    auto child = [&](int32_t i) { return i < n ? m_vecChild[i] : nullptr; };
+    for (int32_t i = 0; i < 3; ++i) m_pTitle[i] = child(i);
+    m_pLastUseButton = dynamic_cast<KButtonBase*>(child(3));
+    m_pLastUseLabel = dynamic_cast<KLabel*>(child(4));
+    m_pLastDeathButton = dynamic_cast<KButtonBase*>(child(5));
+    m_pLastDeathLabel = dynamic_cast<KLabel*>(child(6));
+    m_pSelfPositionButton = dynamic_cast<KButtonBase*>(child(7));
+    m_pSelfPositionCombo = dynamic_cast<KComboBox*>(child(8));
+    m_pSetButton = dynamic_cast<KButtonBase*>(child(9));
+    m_pSelfPositionLabel = dynamic_cast<KLabel*>(child(10));
+    if (m_pLastUseButton)
+        m_pLastUseButton->m_pfnClickHandler = [this](const KPoint&, const KPoint&, int32_t) { OnLastUseButton(); };
+    if (m_pLastDeathButton)
+        m_pLastDeathButton->m_pfnClickHandler = [this](const KPoint&, const KPoint&, int32_t) { OnLastDeathButton(); };
+    if (m_pSelfPositionButton)
+        m_pSelfPositionButton->m_pfnClickHandler = [this](const KPoint&, const KPoint&, int32_t) { OnSelfSetButton(); };
+    if (m_pSetButton) m_pSetButton->m_pfnClickHandler = [this](const KPoint&, const KPoint&, int32_t) { OnSetButton(); };
+    if (m_pSelfPositionCombo) {
+        const KBasicString caption =
+            m_pSelfPositionButton ? m_pSelfPositionButton->AccessStaticTextOriginal(0) : KBasicString();
+        for (int32_t i = 1; i <= kSavedPositions; ++i) {
+            KStringStream entry;
+            entry << caption << i;
+            m_pSelfPositionCombo->AddString(entry);
+        }
+        m_pSelfPositionCombo->SetCurSel(0, 0);
+    }
+    m_nSelected = 0;
+    SetButtonState(m_pLastUseButton, m_nLastUseButtonState, kButtonDisabled);
+    SetButtonState(m_pLastDeathButton, m_nLastDeathButtonState, kButtonDisabled);
+    SetButtonState(m_pSelfPositionButton, m_nSelfPositionButtonState, kButtonDisabled);
+    K_GUARD_END(u"KOrvanPassportDlg::InitWindow")
+}
+
+void KOrvanPassportDlg::SetButtonState(KButtonBase* button, int32_t& state, int32_t value) {
+    state = value;
+    if (button) button->SetButtonDefaultState(value);
+}
+
+void KOrvanPassportDlg::SetLabel(KLabel* label, const KBasicString& text) {
+    if (label) label->SetText(text);
+}
 
 int KOrvanPassportDlg::OnShowWindow(int32_t shown) {
     const int result = KDialogBase::OnShowWindow(shown);
@@ -15,14 +108,34 @@ int KOrvanPassportDlg::OnShowWindow(int32_t shown) {
     return result;
 }
 
+int KOrvanPassportDlg::OnCommand(uint32_t command, intptr_t param) {
+    K_GUARD_BEGIN
+    if (command == KComboBox::kSelChangeCommand && m_pSelfPositionCombo) {
+        const int32_t index = m_pSelfPositionCombo->GetCurSel();
+        if (index >= 0 && index < kSavedPositions) m_nSelected = index;
+        UpdateSelectSelfPositionMapNameAndButtonState();
+    }
+    return KDialogBase::OnCommand(command, param);
+    K_GUARD_END(u"KOrvanPassportDlg::OnCommand")
+}
+
+void KOrvanPassportDlg::OnCancel() { HideDialog(kKind); }
+
 void KOrvanPassportDlg::SetLastUsePositionText(const KBasicString& text) {
     m_strLastUseText = text;
-    m_nLastUseButtonState = kButtonEnabled;
+    SetLabel(m_pLastUseLabel, text);
+    SetButtonState(m_pLastUseButton, m_nLastUseButtonState, kButtonEnabled);
 }
 
 void KOrvanPassportDlg::SetLastDeathPositionText(const KBasicString& text) {
     m_strLastDeathText = text;
-    m_nLastDeathButtonState = kButtonEnabled;
+    SetLabel(m_pLastDeathLabel, text);
+    SetButtonState(m_pLastDeathButton, m_nLastDeathButtonState, kButtonEnabled);
+}
+
+void KOrvanPassportDlg::SetPositionText(const KBasicString& text) {
+    m_strSelfPositionText = text;
+    SetLabel(m_pSelfPositionLabel, text);
 }
 
 void KOrvanPassportDlg::SetSelfPosition(uint32_t index, int32_t mapId) {
@@ -34,6 +147,7 @@ void KOrvanPassportDlg::SetSelfPosition(uint32_t index, int32_t mapId) {
 void KOrvanPassportDlg::SelectSelfPosition(int32_t index) {
     if (index < 0 || index >= kSavedPositions) return;
     m_nSelected = index;
+    if (m_pSelfPositionCombo) m_pSelfPositionCombo->SetCurSel(index, 0);
     UpdateSelectSelfPositionMapNameAndButtonState();
 }
 
@@ -41,13 +155,110 @@ void KOrvanPassportDlg::UpdateSelectSelfPositionMapNameAndButtonState() {
     const int32_t mapId = m_anSelfPosition[m_nSelected];
     KBasicString name;
     if (mapId != 0 && SMapNameHooks::MapName(uint32_t(mapId), name)) {
-        m_nSelfPositionButtonState = kButtonEnabled;
+        SetButtonState(m_pSelfPositionButton, m_nSelfPositionButtonState, kButtonEnabled);
         SetPositionText(name);
     } else {
-        m_nSelfPositionButtonState = kButtonDisabled;
+        SetButtonState(m_pSelfPositionButton, m_nSelfPositionButtonState, kButtonDisabled);
         SetPositionText(KBasicString());
     }
     OnDirtyNotify();
+}
+
+void KOrvanPassportDlg::AskConfirmation(const KBasicString& text,
+                                        void (*answer)(void*, int32_t, uint16_t, void*, int32_t)) {
+    if (KPlayerBase::s_pMainPlayer) KPlayerBase::s_pMainPlayer->m_bMessageBoxPending = 1;
+    if (KWindowManager::Exists())
+        KWindowManager::Instance()->MessageBox(&text, kPassportYesNoBox, this, answer, 4, 4, 1, 0, 0, 0, nullptr, 0,
+                                               0.0f, 0, 0, 0);
+}
+
+void KOrvanPassportDlg::AskWarp(const KBasicString& place,
+                                void (*answer)(void*, int32_t, uint16_t, void*, int32_t)) {
+    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    // An open question of the player character comes first: no second box.
+    if (!player || ConfirmationOpen()) return;
+    if (player->CheckPassportUsable(s_nItemSlot) != 0) return;  // it told why
+    KBasicString text;
+    text.sprintf(PassportText(kWarpQuestionText).c_str(), place);
+    AskConfirmation(text, answer);
+}
+
+void KOrvanPassportDlg::OnLastUseButton() {
+    K_GUARD_BEGIN
+    AskWarp(m_strLastUseText, &KOrvanPassportDlg::OnConfirmLastUsePosTransport);
+    K_GUARD_END(u"KOrvanPassportDlg::OnLastUseButton")
+}
+
+void KOrvanPassportDlg::OnLastDeathButton() {
+    K_GUARD_BEGIN
+    AskWarp(m_strLastDeathText, &KOrvanPassportDlg::OnConfirmLastDeathPosTransport);
+    K_GUARD_END(u"KOrvanPassportDlg::OnLastDeathButton")
+}
+
+void KOrvanPassportDlg::OnSelfSetButton() {
+    K_GUARD_BEGIN
+    AskWarp(m_strSelfPositionText, &KOrvanPassportDlg::OnConfirmSelfPosTransport);
+    K_GUARD_END(u"KOrvanPassportDlg::OnSelfSetButton")
+}
+
+void KOrvanPassportDlg::OnSetButton() {
+    K_GUARD_BEGIN
+    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    if (!player || ConfirmationOpen()) return;
+    if (player->CheckPassportUsable(s_nItemSlot) != 0) return;
+    const KBasicString mapName = player->m_pNowMapData ? player->m_pNowMapData->m_strMapName : KBasicString();
+    KBasicString text;
+    text.sprintf(PassportText(kSetQuestionText).c_str(), mapName, m_nSelected + 1);
+    AskConfirmation(text, &KOrvanPassportDlg::OnConfirmSetPosition);
+    K_GUARD_END(u"KOrvanPassportDlg::OnSetButton")
+}
+
+void KOrvanPassportDlg::ConfirmedWarp(uint8_t kind) {
+    // Hiding the window forgets the slot: it is read first.
+    const int32_t slot = s_nItemSlot;
+    HideDialog(kMessageBoxKind);
+    HideDialog(kKind);
+    if (KPlayerBase::s_pMainPlayer) KPlayerBase::s_pMainPlayer->C2SPassportWarp(kind, 1, slot, 0);
+}
+
+void KOrvanPassportDlg::OnConfirmLastUsePosTransport(void* owner, int32_t answer, uint16_t, void*, int32_t) {
+    K_GUARD_BEGIN
+    ClearConfirmation();
+    if (answer == kAnswerYes && owner) static_cast<KOrvanPassportDlg*>(owner)->ConfirmedWarp(0);
+    K_GUARD_END(u"KOrvanPassportDlg::OnConfirmLastUsePosTransport")
+}
+
+void KOrvanPassportDlg::OnConfirmLastDeathPosTransport(void* owner, int32_t answer, uint16_t, void*, int32_t) {
+    K_GUARD_BEGIN
+    ClearConfirmation();
+    if (answer == kAnswerYes && owner) static_cast<KOrvanPassportDlg*>(owner)->ConfirmedWarp(1);
+    K_GUARD_END(u"KOrvanPassportDlg::OnConfirmLastDeathPosTransport")
+}
+
+void KOrvanPassportDlg::OnConfirmSelfPosTransport(void* owner, int32_t answer, uint16_t, void*, int32_t) {
+    K_GUARD_BEGIN
+    ClearConfirmation();
+    if (answer == kAnswerYes && owner) static_cast<KOrvanPassportDlg*>(owner)->ConfirmedWarp(2);
+    K_GUARD_END(u"KOrvanPassportDlg::OnConfirmSelfPosTransport")
+}
+
+void KOrvanPassportDlg::OnConfirmSetPosition(void* owner, int32_t answer, uint16_t, void*, int32_t) {
+    K_GUARD_BEGIN
+    ClearConfirmation();
+    if (answer != kAnswerYes || !owner) return;
+    auto* window = static_cast<KOrvanPassportDlg*>(owner);
+    // The window closed while the box was open: no passport to set with.
+    if (s_nItemSlot < 0 || s_nItemSlot >= kNoSlot) {
+        CLogManager::Instance()->LogMessage(LOG_WARNING, kPassportLogCategory,
+                                            u"KOrvanPassportDlg::OnConfirmSetPosition() the window closed: nothing sent\n");
+        return;
+    }
+    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    if (!player || !player->m_pNowMapData) return;
+    const SPassportSetPositionRecord record{player->m_pNowMapData->m_dwMapID, uint8_t(s_nItemSlot),
+                                            uint8_t(window->m_nSelected)};
+    SendRecord(eDestServerType_Game, kPassportMainType, kSetPositionCommand, record);
+    K_GUARD_END(u"KOrvanPassportDlg::OnConfirmSetPosition")
 }
 
 KOrvanPassportDlg* KOrvanPassportDlg::Find() {
