@@ -442,6 +442,8 @@ void KOrvanMonsterCollectBookDlg::InitWindow() {
     if (TitleTabEnabled()) {
         m_pEntitlePage = children.Take<KOrvanMCollectBookEntitlePage>();
         m_pEntitleInfo = children.Take<KOrvanMCollectBookEntitleInfo>();
+        // The page shows its selection in the panel beside it.
+        if (m_pEntitlePage && m_pEntitleInfo) m_pEntitlePage->m_pInfo = m_pEntitleInfo;
     }
     m_pMonsterTab = children.Take<KButtonBase>();
     BindClick(m_pMonsterTab, [this] { OnSwitchMonsterPage(); });

@@ -935,7 +935,9 @@ void AddMapPictures(std::vector<SamplePackage>& out) {
                        u"W2M001", u"W2M002", u"W2M003", u"W2M004", u"M001", u"M001L", u"M002", u"M002L", u"M003",
                        u"M003L"}},
         {u"MINIMAP", {u"BOSS1CN", u"BOSS2CN", u"MIS01CN", u"MIS02CN", u"TEST01", u"TEST08", u"TEST11", u"WARPCN",
-                      u"TEST02", u"TEST03"}},
+                      u"TEST02", u"TEST03",
+                      // the monster book's reached-grade mark
+                      u"NPC030"}},
         {u"LARGEMAP", {u"LAM012", u"LAM012CN"}},
         // The minimap's level-up prompts (attribute points, skill points)
         // and their second flashing pictures.
