@@ -102,6 +102,17 @@ public:
     void InitWindow() override;
     void TickWindow(KViewport* viewport, double elapsed) override;
     int OnMouseMove(const KPoint& origin, const KPoint& cursor, int32_t dx, int32_t dy) override;
+    // Selection changes of the kind (combo id 0) and area (1) combo boxes
+    // refill the choices after them; the no-filter box disables the filter.
+    int OnCommand(uint32_t command, intptr_t param) override;
+
+    // The filter's choices: the kind's areas (option type 0 for kinds 0 and
+    // 1, type 2 for kind 2) and, for kind 1, the selected area's instances
+    // (type 1 ids from area x 100 + 1 to area x 100 + 99).
+    void UpdateTeamCombo();
+    void RefreshArea(int32_t select);
+    void UpdateAreaCombo();
+    void RefreshInstance(int32_t select);
 
     virtual uint64_t GetSelectedTeamLeaderUID(int32_t row) const;
     virtual uint32_t GetSelectedTeamID(int32_t row) const;

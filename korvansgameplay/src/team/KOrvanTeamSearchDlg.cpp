@@ -134,6 +134,8 @@ void KOrvanTeamSearchList_NEWVirClass::InitWindow() {
     onClick(m_pBtnPrePage, [this] { OnPrePage(); });
     onClick(m_pBtnNextPage, [this] { OnNextPage(); });
     m_vecKindValues = {0, 1, 2};
+    if (m_pTeamCombo && m_pTeamCombo->GetCount() > 0) m_pTeamCombo->SetCurSel(0, 0);
+    UpdateTeamCombo();
     m_vecColumnWidths.clear();
     if (m_pTextList)
         for (int32_t i = 0; i < m_pTextList->m_vecColumnWidth.Count(); ++i)
@@ -150,6 +152,71 @@ void KOrvanTeamSearchList_NEWVirClass::InitWindow() {
 int32_t KOrvanTeamSearchList_NEWVirClass::SelectedKind() const {
     const int32_t sel = m_pTeamCombo ? m_pTeamCombo->GetCurSel() : 0;
     return sel >= 0 && sel < int32_t(m_vecKindValues.size()) ? m_vecKindValues[size_t(sel)] : 0;
+}
+
+void KOrvanTeamSearchList_NEWVirClass::UpdateTeamCombo() {
+    for (KComboBox* combo : {m_pInstanceCombo, m_pAreaCombo})
+        if (combo) combo->ClearAllString();
+    m_vecAreaIds.clear();
+    m_vecInstanceIds.clear();
+    const int32_t kind = SelectedKind();
+    if (kind < 0 || kind > 2) return;
+    if (m_pInstanceCombo) m_pInstanceCombo->SetEnable(kind == 1 ? 1 : 0);
+    RefreshArea(1);
+}
+
+void KOrvanTeamSearchList_NEWVirClass::RefreshArea(int32_t select) {
+    const int32_t kind = SelectedKind();
+    if (CMapManager::Exists()) {
+        KVector<STeamSearchOption*> options;
+        CMapManager::Instance()->GetTeamSearchOptionData(kind == 2 ? 2 : 0, options);
+        for (int32_t i = 0; i < options.Count(); ++i) {
+            if (m_pAreaCombo) m_pAreaCombo->AddString(TsText(uint32_t(options[i]->m_nStringID)));
+            m_vecAreaIds.push_back(options[i]->m_nNumber);
+        }
+    }
+    if (select && !m_vecAreaIds.empty()) {
+        if (m_pAreaCombo) m_pAreaCombo->SetCurSel(0, 0);
+        if (kind == 1) RefreshInstance(1);
+    }
+}
+
+void KOrvanTeamSearchList_NEWVirClass::UpdateAreaCombo() {
+    if (SelectedKind() == 1) RefreshInstance(1);
+}
+
+void KOrvanTeamSearchList_NEWVirClass::RefreshInstance(int32_t select) {
+    if (m_pInstanceCombo) m_pInstanceCombo->ClearAllString();
+    m_vecInstanceIds.clear();
+    const int32_t sel = m_pAreaCombo ? m_pAreaCombo->GetCurSel() : 0;
+    if (sel < 0 || sel >= int32_t(m_vecAreaIds.size()) || !CMapManager::Exists()) return;
+    const int32_t area = m_vecAreaIds[size_t(sel)];
+    KVector<STeamSearchOption*> options;
+    CMapManager::Instance()->GetTeamSearchOptionData(1, options);
+    for (int32_t i = 0; i < options.Count(); ++i) {
+        const int32_t id = options[i]->m_nNumber;
+        if (id == 0 || id < area * 100 || id > area * 100 + 99) continue;
+        if (m_pInstanceCombo) m_pInstanceCombo->AddString(TsText(uint32_t(options[i]->m_nStringID)));
+        m_vecInstanceIds.push_back(id);
+    }
+    if (select && !m_vecInstanceIds.empty() && m_pInstanceCombo) m_pInstanceCombo->SetCurSel(0, 0);
+}
+
+int KOrvanTeamSearchList_NEWVirClass::OnCommand(uint32_t command, intptr_t param) {
+    const int result = KDialogBase::OnCommand(command, param);
+    const uint32_t code = command & 0xFFFF;
+    if (code == 5 && (command >> 16) == 1) {
+        const uint32_t combo = uint32_t(param) >> 16;
+        if (combo == 0) UpdateTeamCombo();
+        else if (combo == 1) UpdateAreaCombo();
+    } else if (code == 7 && m_pNoFilter) {
+        const int32_t on = m_pNoFilter->GetCheck() ? 0 : 1;
+        for (KWindowBase* w : {static_cast<KWindowBase*>(m_pTeamCombo), static_cast<KWindowBase*>(m_pAreaCombo),
+                               m_pMinLevel, m_pMaxLevel})
+            if (w) w->SetEnable(on);
+        if (m_pInstanceCombo) m_pInstanceCombo->SetEnable(on && SelectedKind() == 1 ? 1 : 0);
+    }
+    return result;
 }
 
 uint64_t KOrvanTeamSearchList_NEWVirClass::GetSelectedTeamLeaderUID(int32_t row) const {

@@ -23,6 +23,7 @@
 #include "team/TeamMessages.h"
 #include "ui/KButtonBase.h"
 #include "ui/KCheckBox.h"
+#include "ui/KComboBox.h"
 #include "ui/KEdit.h"
 #include "base/SysFunctionManager.h"
 #include "ui/KLabel.h"
@@ -64,7 +65,7 @@ protected:
         m_pMap->m_eInstanceType = 0;
         m_pTeams = Singletons().Fresh<CTeamManager>();
         // Area 9 with instance 901 (id 9 x 100 + 1); area 5 of kind 0.
-        for (auto [kind, id, text] : {std::tuple{0, 5, 900}, std::tuple{0, 9, 902}, std::tuple{1, 901, 901}}) {
+        for (auto [kind, id, text] : {std::tuple{0, 5, 900}, std::tuple{0, 9, 902}, std::tuple{1, 901, 901}, std::tuple{2, 3, 900}}) {
             auto* option = new STeamSearchOption;
             option->m_nKind = kind;
             option->m_nNumber = id;
@@ -268,6 +269,62 @@ TEST_F(TeamSearchListTest, ItsButtonsSendTheirRequestsByteForByte) {
     highest.sprintf(u"%d", std::max(2, CSysFunctionManager::SwitchValue(FO_MAXPLAYERLEV)));
     EXPECT_EQ(static_cast<KEdit*>(m_pList->m_pMaxLevel)->GetWindowText(), highest);
     EXPECT_EQ(static_cast<KEdit*>(m_pList->m_pMinLevel)->GetWindowText(), KBasicString(u"1"));
+}
+
+TEST_F(TeamSearchListTest, TheKindAndAreaChooseTheChoicesAfterThemAndTheSearchSendsThem) {
+    ASSERT_NE(m_pList, nullptr);
+    ASSERT_TRUE(m_pList->m_pTeamCombo && m_pList->m_pAreaCombo && m_pList->m_pInstanceCombo);
+    struct Case {
+        int32_t kind, area;  // combo entries chosen (the area -1: as it came)
+        std::vector<int32_t> areas, instances;
+        int32_t instanceEnabled;
+        uint16_t sentArea, sentInstance;
+    } const cases[] = {
+        {0, -1, {5, 9}, {}, 0, 5, 0},
+        {1, -1, {5, 9}, {}, 1, 0, 0},  // area 5 has no instance: nothing sent
+        {1, 1, {5, 9}, {901}, 1, 9, 901},
+        {2, -1, {3}, {}, 0, 3, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind * 10 + c.area);
+        m_pList->m_pTeamCombo->SetCurSel(c.kind, 1);  // through OnCommand
+        if (c.area >= 0) m_pList->m_pAreaCombo->SetCurSel(c.area, 1);
+        EXPECT_EQ(m_pList->m_vecAreaIds, c.areas);
+        EXPECT_EQ(m_pList->m_vecInstanceIds, c.instances);
+        EXPECT_EQ(m_pList->m_pAreaCombo->GetCount(), int32_t(c.areas.size()));
+        EXPECT_EQ(m_pList->m_pInstanceCombo->GetCount(), int32_t(c.instances.size()));
+        EXPECT_EQ(m_pList->m_pInstanceCombo->m_bEnable, c.instanceEnabled);
+        Sent().Clear();
+        TakeLines();
+        m_pList->m_fSearchPause = 0.0;
+        m_pList->OnUpdate();
+        if (c.sentArea == 0) {
+            EXPECT_TRUE(Sent().Sent().empty());
+            EXPECT_EQ(TakeLines(), (std::vector<std::u16string>{u"#1111"}));
+            continue;
+        }
+        ASSERT_EQ(Sent().Sent().size(), 1u);
+        const std::vector<uint8_t>& p = Sent().Sent()[0].payload;
+        EXPECT_EQ(p[1], c.kind);
+        EXPECT_EQ(p[8] | (p[9] << 8), c.sentArea);
+        EXPECT_EQ(p[10] | (p[11] << 8), c.sentInstance);
+    }
+    // The no-filter box disables the filter; the search still sends it.
+    m_pList->m_pNoFilter->SetCheck(1);
+    m_pList->OnCommand(7, 0);
+    EXPECT_EQ(m_pList->m_pTeamCombo->m_bEnable, 0);
+    EXPECT_EQ(m_pList->m_pAreaCombo->m_bEnable, 0);
+    EXPECT_EQ(m_pList->m_pMinLevel->m_bEnable, 0);
+    Sent().Clear();
+    m_pList->m_fSearchPause = 0.0;
+    m_pList->OnUpdate();
+    ASSERT_EQ(Sent().Sent().size(), 1u);
+    EXPECT_EQ(Sent().Sent()[0].payload[2], 1);
+    EXPECT_EQ(Sent().Sent()[0].payload[8], 3);
+    m_pList->m_pNoFilter->SetCheck(0);
+    m_pList->OnCommand(7, 0);
+    EXPECT_EQ(m_pList->m_pTeamCombo->m_bEnable, 1);
+    EXPECT_EQ(m_pList->m_pInstanceCombo->m_bEnable, 0);  // kind 2
 }
 
 TEST_F(TeamSearchListTest, SearchAndJoinWaitOutTheirPausesOnTheGameClock) {
