@@ -12,11 +12,39 @@ std::vector<uint8_t> TeamWorld::SignState(uint8_t sequence) {
     return WorldMessage(62, 3, payload);
 }
 
+std::vector<uint8_t> TeamWorld::SearchNotice(uint8_t notice, uint8_t state) {
+    return WorldMessage(66, 0, {notice, state});
+}
+
+std::vector<uint8_t> TeamWorld::SearchPage() {
+    std::vector<uint8_t> payload = {0, 1, 1, 0};
+    std::vector<uint8_t> row(160, 0);
+    row[0] = 1;  // shown as two
+    row[1] = 0;  // kind 0
+    row[2] = 1;  // joinable
+    for (int i = 0; i < 8; ++i) row[size_t(12 + i)] = uint8_t(ChatWorld::kBobId >> (8 * i));
+    row[20] = uint8_t(kBobTeamId);
+    const std::u16string name = u"Bob";
+    for (size_t i = 0; i < name.size(); ++i) row[24 + 2 * i] = uint8_t(name[i]);
+    row[58] = 2;
+    payload.insert(payload.end(), row.begin(), row.end());
+    return WorldMessage(66, 4, payload);
+}
+
 void TeamWorld::React(const Message& m, uint64_t mainId, std::vector<std::vector<uint8_t>>& replies) {
     const std::vector<uint8_t>& b = m.bytes;
     const uint8_t main = m.mainType(), sub = m.subCommand();
     if (main == 62 && sub == 2) {
         replies.push_back(SignState(0));
+        return;
+    }
+    if (main == 66 && sub == 0 && b.size() >= 5) {
+        if (b[4] == 0) {
+            replies.push_back(SearchNotice(1, 0));
+            replies.push_back(SearchPage());
+        } else if (b[4] == 2) {
+            replies.push_back(SearchNotice(3, 0));
+        }
         return;
     }
     if (main != 22) return;

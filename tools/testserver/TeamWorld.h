@@ -9,8 +9,11 @@
 //   22/10              -> 22/5 code 10 with the main player's name (the team
 //                         is left)
 //   62/2               -> 62/3: no sign, sequence 0
+//   66/0 operation 0   -> 66/0 notice 1 (search opened, state 0), 66/4 a
+//                         page of one row: Bob's team
+//   66/0 operation 2   -> 66/0 notice 3 (search closed)
 //
-// Written from the protocol (main types 22 and 62).
+// Written from the protocol (main types 22, 62 and 66).
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -27,6 +30,12 @@ public:
     bool InTeam() const { return m_bInTeam; }
     // 62/3 with no sign and a sequence number.
     static std::vector<uint8_t> SignState(uint8_t sequence);
+    // 66/0 with a notice code and a search state.
+    static std::vector<uint8_t> SearchNotice(uint8_t notice, uint8_t state);
+    // 66/4: page 0 of 1 with Bob's team (kind 0, joinable, two members,
+    // team id 7).
+    static std::vector<uint8_t> SearchPage();
+    static constexpr uint32_t kBobTeamId = 7;
 
 private:
     std::u16string m_strName = u"Hero";

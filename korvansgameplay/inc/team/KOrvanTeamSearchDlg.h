@@ -17,6 +17,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/KBasicString.h"
+
 #include "base/OrvansDialogKinds_Team.h"
 #include "ui/KDialogBase.h"
 
@@ -66,23 +68,87 @@ public:
     uint16_t GetDialogKind() override { return kKind; }
 };
 
-// The base of the new list windows.
+// The base of the new list windows (1565 and, in the English regions,
+// 1572): both take their children by position (0 kind, 1 area and 2
+// instance combo boxes, 3 and 4 the level edits, 5 the no-filter box, 6
+// publish, 7 withdraw, 8 change, 9 search, 10 previous and 11 next page,
+// 12 the text list, 13 the button list, 14 the page label); a child that
+// is missing or of another class is left out. A page fills the text list
+// with a row per team (join button, size, kind, area, instance, leader,
+// last number) and the button list with its information button; a kind,
+// area, instance or leader text wider than its column is cut with "..."
+// and kept whole as the row's tip for that column.
+class KButtonBase;
+class KCheckBox;
+class KComboBox;
+class KListCtrl;
+class KLabel;
+class KWindowBase;
+
+// The whole texts of a row's cut cells (empty where the cell was not cut).
+struct STeamSearchTipText {
+    KBasicString strKind, strArea, strInstance, strLeader;
+};
+
 class KOrvanTeamSearchList_NEWVirClass : public KDialogBase {
     DECLARE_KRUNTIME_CLASS(KOrvanTeamSearchList_NEWVirClass)
 public:
-    void class_PropertiesSetup() override;
+    static constexpr int32_t kRowHeight = 37;
+    static constexpr double kSearchPause = 5.0;
+    static constexpr double kJoinPause = 10.0;
+    static constexpr int32_t kRowParamBase = 10;
 
-    virtual void AddPageData(const uint8_t* page, size_t size) { m_vecPages.emplace_back(page, page + size); }
-    virtual void ClearData() { m_vecPages.clear(); }
+    void class_PropertiesSetup() override;
+    void InitWindow() override;
+    void TickWindow(KViewport* viewport, double elapsed) override;
+    int OnMouseMove(const KPoint& origin, const KPoint& cursor, int32_t dx, int32_t dy) override;
+    // Selection changes of the kind (combo id 0) and area (1) combo boxes
+    // refill the choices after them; the no-filter box disables the filter.
+    int OnCommand(uint32_t command, intptr_t param) override;
+
+    // The filter's choices: the kind's areas (option type 0 for kinds 0 and
+    // 1, type 2 for kind 2) and, for kind 1, the selected area's instances
+    // (type 1 ids from area x 100 + 1 to area x 100 + 99).
+    void UpdateTeamCombo();
+    void RefreshArea(int32_t select);
+    void UpdateAreaCombo();
+    void RefreshInstance(int32_t select);
+
+    virtual uint64_t GetSelectedTeamLeaderUID(int32_t row) const;
+    virtual uint32_t GetSelectedTeamID(int32_t row) const;
+    // A page (66/4 payload): page index, page count, row count, the rows.
+    // Clears the lists first; rows past the payload are not read.
+    virtual void AddPageData(const uint8_t* page, size_t size);
+    virtual void ClearData();
     virtual void SetSearchState(int32_t mode) { m_nListMode = mode; }
-    virtual void RefreshUI(int32_t) { ++m_nRefreshCount; }
+    virtual int32_t GetSearchState() const { return m_nListMode; }
+    virtual void RefreshUI(int32_t refill);
     // The player who asks to join (66/7); 0, 0 none.
     virtual void SetWantJoinPlayerUID(uint32_t low, uint32_t high) { m_qwWantJoinPlayer = uint64_t(high) << 32 | low; }
     virtual uint64_t GetWantJoinPlayerUID() const { return m_qwWantJoinPlayer; }
     // Set while the window's own join request waits for the server.
     virtual void SetJoinWaiting(int32_t on) { m_bJoinRequestPending = on ? 1 : 0; }
     virtual int32_t IsJoinWaiting() const { return m_bJoinRequestPending; }
-    void OnCancel() override { ++m_nCancelCount; }
+    // Escape and the server's closing results: asks the server to close
+    // (66/0 operation 2); its notice 3 or 10 hides the window.
+    void OnCancel() override;
+
+    void OnAdd();
+    void OnEdit();
+    void OnDel();
+    void OnUpdate();
+    void OnPrePage();
+    void OnNextPage();
+    void OnJoin(int32_t param);
+    void OnGetTeamInfo(int32_t subCommand);
+    void RefreshButtonState();
+    void UpdateRenderString();
+    // The filter's choices are usable for the kind in force.
+    bool DoSelectCheck() const;
+    int32_t SelectedKind() const;
+
+    // 66/0 with an operation and its bytes from offset 5 (12 bytes).
+    static int SendListOperation(uint8_t operation, const uint8_t* bytes = nullptr, size_t count = 0);
 
     // The answer box of a join request: Yes (8) or No (16) forgets the
     // asker and answers 66/8 with 1 or 0. In a map of instance type 1, 7, 8
@@ -93,11 +159,40 @@ public:
     // accept, 2 busy).
     static int SendJoinAnswer(uint64_t asker, uint8_t answer);
 
-    int32_t m_nListMode = -1;
+    KButtonBase* m_pBtnAdd = nullptr;
+    KButtonBase* m_pBtnDel = nullptr;
+    KButtonBase* m_pBtnEdit = nullptr;
+    KButtonBase* m_pBtnUpdate = nullptr;
+    KButtonBase* m_pBtnPrePage = nullptr;
+    KButtonBase* m_pBtnNextPage = nullptr;
+    KLabel* m_pPageLabel = nullptr;
+    KComboBox* m_pTeamCombo = nullptr;
+    KComboBox* m_pInstanceCombo = nullptr;
+    KComboBox* m_pAreaCombo = nullptr;
+    KWindowBase* m_pMinLevel = nullptr;
+    KWindowBase* m_pMaxLevel = nullptr;
+    KCheckBox* m_pNoFilter = nullptr;
+    KListCtrl* m_pTextList = nullptr;
+    KListCtrl* m_pButtonList = nullptr;
+    int32_t m_nPage = 0;
+    int32_t m_nPageCount = 1;
+    std::vector<int32_t> m_vecKindValues;
+    std::vector<int32_t> m_vecAreaIds;
+    std::vector<int32_t> m_vecInstanceIds;
+    double m_fSearchPause = 0.0;
+    std::vector<uint64_t> m_vecLeaderIds;
+    std::vector<uint32_t> m_vecTeamIds;
+    std::vector<int32_t> m_vecColumnWidths;
+    std::vector<STeamSearchTipText> m_vecTips;
+    int32_t m_aColumnEdge[5] = {};
+    double m_fJoinPause = 0.0;
+
+    int32_t m_nListMode = -1;  // the search state
     int32_t m_nRefreshCount = 0;
     int32_t m_nCancelCount = 0;
     int32_t m_bJoinRequestPending = 0;
     uint64_t m_qwWantJoinPlayer = 0;
+    // The last page as received (cut to its whole rows).
     std::vector<std::vector<uint8_t>> m_vecPages;
 };
 

@@ -185,3 +185,91 @@ struct STeamSearchRequire {
     }
     bool operator==(const STeamSearchRequire&) const = default;
 };
+
+// One team of a list page (66/4): 160 bytes. The leader's name is read up
+// to its terminator within its 17 units.
+struct STeamSearchRow {
+    static constexpr size_t kBytes = 160;
+    static constexpr size_t kNameUnits = 17;
+    static constexpr size_t kNoteUnits = 50;
+    uint8_t bySize = 0;       // shown plus one
+    uint8_t byKind = 0;       // 0, 1, 2
+    uint8_t byJoinable = 0;   // the join button only when set
+    uint8_t byNoteLength = 0;
+    uint16_t wArea = 0;
+    uint16_t wInstance = 0;
+    uint32_t dwNumber = 0;    // the old list's second column
+    uint64_t qwLeader = 0;
+    uint32_t dwTeam = 0;
+    std::u16string strLeader;
+    uint8_t byLastNumber = 0;  // the new list's last column
+    std::u16string strNote;
+
+    static std::u16string Units(const uint8_t* p, size_t units) {
+        std::u16string out;
+        for (size_t i = 0; i < units; ++i) {
+            const char16_t c = char16_t(p[2 * i] | (p[2 * i + 1] << 8));
+            if (!c) break;
+            out += c;
+        }
+        return out;
+    }
+    // p holds kBytes bytes.
+    static STeamSearchRow FromBytes(const uint8_t* p) {
+        auto u16 = [p](size_t at) { return uint16_t(p[at] | (p[at + 1] << 8)); };
+        auto u32 = [p](size_t at) {
+            return uint32_t(p[at]) | uint32_t(p[at + 1]) << 8 | uint32_t(p[at + 2]) << 16 | uint32_t(p[at + 3]) << 24;
+        };
+        STeamSearchRow row;
+        row.bySize = p[0];
+        row.byKind = p[1];
+        row.byJoinable = p[2];
+        row.byNoteLength = p[3];
+        row.wArea = u16(4);
+        row.wInstance = u16(6);
+        row.dwNumber = u32(8);
+        row.qwLeader = uint64_t(u32(12)) | uint64_t(u32(16)) << 32;
+        row.dwTeam = u32(20);
+        row.strLeader = Units(p + 24, kNameUnits);
+        row.byLastNumber = p[58];
+        row.strNote = Units(p + 60, kNoteUnits);
+        return row;
+    }
+    std::vector<uint8_t> ToBytes() const {
+        std::vector<uint8_t> b(kBytes, 0);
+        auto put = [&b](size_t at, uint64_t v, size_t n) {
+            for (size_t i = 0; i < n; ++i) b[at + i] = uint8_t(v >> (8 * i));
+        };
+        b[0] = bySize;
+        b[1] = byKind;
+        b[2] = byJoinable;
+        b[3] = byNoteLength;
+        put(4, wArea, 2);
+        put(6, wInstance, 2);
+        put(8, dwNumber, 4);
+        put(12, qwLeader, 8);
+        put(20, dwTeam, 4);
+        for (size_t i = 0; i < strLeader.size() && i + 1 < kNameUnits; ++i) put(24 + 2 * i, strLeader[i], 2);
+        b[58] = byLastNumber;
+        for (size_t i = 0; i < strNote.size() && i + 1 < kNoteUnits; ++i) put(60 + 2 * i, strNote[i], 2);
+        return b;
+    }
+};
+
+// One member line of the team information (66/10): 40 bytes.
+struct STeamSearchMember {
+    static constexpr size_t kBytes = 40;
+    uint16_t wCareer = 0;
+    uint8_t bySelector = 0;  // set: text 21308, clear: 6189
+    uint8_t byLevel = 0;
+    std::u16string strName;
+
+    static STeamSearchMember FromBytes(const uint8_t* p) {
+        STeamSearchMember m;
+        m.wCareer = uint16_t(p[0] | (p[1] << 8));
+        m.bySelector = p[2];
+        m.byLevel = p[3];
+        m.strName = STeamSearchRow::Units(p + 6, STeamSearchRow::kNameUnits);
+        return m;
+    }
+};
