@@ -597,6 +597,26 @@ void AddSkinPictures(std::vector<SamplePackage>& out) {
         }
         add(u"UI", std::move(skills));
     }
+    // FURNICON.F101 ...: the sample furniture's icons (the furniture windows
+    // show them), each with its "A" form for the greyed state; FURNITURE.FURNI001,
+    // the manufacture window's back picture, and FURNI003, its stored-piece
+    // slot. (The storage's locked slot is in the GUIBASE package below.)
+    {
+        std::vector<ArchiveObject> pieces;
+        for (int32_t id : {101, 102, 201, 301, 302, 303, 401, 501}) {
+            const std::u16string name = Number(u"F", id, 3);
+            SkinCanvas icon = Icon(32, KColor{255, uint8_t(120 + (id % 7) * 15), uint8_t(90 + (id / 100) * 20), 60},
+                                   std::to_string(id / 100));
+            TextureRecord plain = Record(u"FURNICON", name, icon, true);
+            TextureRecord alpha = Record(u"FURNICON", name + u"A", icon);
+            for (size_t i = 3; i < alpha.texels.size(); i += 4) alpha.texels[i] = uint8_t((i / 4) % 32 * 8);
+            pieces.push_back({name, PackageWriter::TextureBlock(plain)});
+            pieces.push_back({name + u"A", PackageWriter::TextureBlock(alpha)});
+        }
+        add(u"FURNICON", std::move(pieces));
+        add(u"FURNITURE", {Object(u"FURNITURE", u"FURNI001", WindowPicture(400, 476)),
+                           Object(u"FURNITURE", u"FURNI003", BoxPicture(32, 32, ESkinRole::Slot))});
+    }
     // UNLOCK.UNLOCK002, the mark of an item whose payment binding is undone,
     // and ACCELPIC.ERROR, the picture of an empty icon slot.
     add(u"UNLOCK", {Object(u"UNLOCK", u"UNLOCK002", Dot(16, KColor{255, 120, 220, 120}))});
