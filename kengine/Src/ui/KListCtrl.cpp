@@ -11,6 +11,7 @@
 #include "files/KSystemConfig.h"
 #include "input/InputManager.h"
 #include "ui/KDialogBase.h"
+#include "ui/ScrollWheelStep.h"
 #include "ui/KLayoutReader.h"
 #include "ui/KScrollBar.h"
 #include "ui/KSpellTileFun.h"
@@ -416,10 +417,8 @@ void KListCtrl::OnScrollBarNotify(int32_t position) {
 
 int KListCtrl::OnMouseWheel(int32_t delta) {
     K_GUARD_BEGIN
-    if (!m_pScrollBar || m_pScrollBar->m_bHidden || delta == 0) return 1;
-    const int32_t position = m_pScrollBar->GetPosition();
-    if (delta < 0) m_pScrollBar->SetPosition(std::min(position + 1, m_pScrollBar->m_nRange));
-    else m_pScrollBar->SetPosition(std::max(position - 1, 0));
+    if (!m_pScrollBar || m_pScrollBar->m_bHidden) return 1;
+    StepScrollBarByWheel(*m_pScrollBar, delta);
     return 1;
     K_GUARD_END(u"KListCtrl::OnMouseWheel")
 }

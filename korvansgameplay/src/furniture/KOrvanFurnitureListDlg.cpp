@@ -9,6 +9,7 @@
 #include "furniture/FurnitureManufactureManager.h"
 #include "furniture/KOrvanFurnitureManufactDlg.h"
 #include "guild/GuildManager.h"
+#include "ui/ScrollWheelStep.h"
 #include "ui/KButtonBase.h"
 #include "ui/KItemPicture.h"
 #include "ui/KOrvanTipReferenceData.h"
@@ -161,12 +162,7 @@ void KOrvanFurnitureListDlg::OnScrollBarNotify(int32_t position) {
 }
 
 int KOrvanFurnitureListDlg::OnMouseWheel(int32_t delta) {
-    if (!m_pScrollBar || delta == 0) return 1;
-    const int32_t position = m_pScrollBar->GetPosition();
-    if (delta < 0)
-        m_pScrollBar->SetPosition(std::min(position + 1, m_pScrollBar->m_nRange));
-    else
-        m_pScrollBar->SetPosition(std::max(position - 1, 0));
+    if (m_pScrollBar) StepScrollBarByWheel(*m_pScrollBar, delta);
     return 1;
 }
 

@@ -10,6 +10,7 @@
 #include "guild/GuildManager.h"
 #include "npc/KOrvanNpcMenuDlg.h"
 #include "pawn/KPlayerBase.h"
+#include "ui/ScrollWheelStep.h"
 #include "ui/KButtonBase.h"
 #include "ui/KItemPicture.h"
 #include "ui/KOrvanTipReferenceData.h"
@@ -220,12 +221,7 @@ void KOrvanFurnitureStorageMainDlg::OnScrollBarNotify(int32_t position) {
 }
 
 int KOrvanFurnitureStorageMainDlg::OnMouseWheel(int32_t delta) {
-    if (!m_pScrollBar || delta == 0) return 1;
-    const int32_t position = m_pScrollBar->GetPosition();
-    if (delta < 0)
-        m_pScrollBar->SetPosition(std::min(position + 1, m_pScrollBar->m_nRange));
-    else
-        m_pScrollBar->SetPosition(std::max(position - 1, 0));
+    if (m_pScrollBar) StepScrollBarByWheel(*m_pScrollBar, delta);
     return 1;
 }
 

@@ -18,6 +18,7 @@
 #include "world/KNPCDescribe.h"
 #include "render/KRenderInterface.h"
 #include "resources/KTexture.h"
+#include "ui/ScrollWheelStep.h"
 #include "ui/KButtonBase.h"
 #include "ui/KCheckBox.h"
 #include "ui/KComboBox.h"
@@ -839,12 +840,7 @@ void KOrvanItemManufactDlg::OnCancel() {
 // ---- input ----
 
 int KOrvanItemManufactDlg::OnMouseWheel(int32_t delta) {
-    if (!m_pScrollBar || delta == 0) return 1;
-    const int32_t position = m_pScrollBar->GetPosition();
-    if (delta < 0)
-        m_pScrollBar->SetPosition(std::min(position + 1, m_pScrollBar->m_nRange));
-    else
-        m_pScrollBar->SetPosition(std::max(position - 1, 0));
+    if (m_pScrollBar) StepScrollBarByWheel(*m_pScrollBar, delta);
     return 1;
 }
 

@@ -16,6 +16,7 @@
 #include "guild/GuildSkillManager.h"
 #include "render/KRenderInterface.h"
 #include "resources/KTexture.h"
+#include "ui/ScrollWheelStep.h"
 #include "ui/KButtonBase.h"
 #include "ui/KComboBox.h"
 #include "ui/KItemPicture.h"
@@ -728,12 +729,7 @@ void KOrvanSiegeManufactDlg::OnCancel() {
 // ---- input ----
 
 int KOrvanSiegeManufactDlg::OnMouseWheel(int32_t delta) {
-    if (!m_pScrollBar || delta == 0) return 1;
-    const int32_t position = m_pScrollBar->GetPosition();
-    if (delta < 0)
-        m_pScrollBar->SetPosition(std::min(position + 1, m_pScrollBar->m_nRange));
-    else
-        m_pScrollBar->SetPosition(std::max(position - 1, 0));
+    if (m_pScrollBar) StepScrollBarByWheel(*m_pScrollBar, delta);
     return 1;
 }
 
