@@ -118,6 +118,9 @@ public:
 
 private:
     bool AcceptText(const void* data, int32_t size, bool nameCheck, int32_t maxChars, KBasicString& out);
+    // A pop-up's accepted name or place goes into its edit and marks the page
+    // modified.
+    void TakeEditText(const void* data, int32_t size, int32_t maxChars, KOrvanPopupEdit* edit);
     int32_t ListIndex(EList list) const;
     void SelectList(EList list, int32_t index);
     int SendActivity(bool change);

@@ -618,22 +618,22 @@ bool KGuildCalendarPage::AcceptText(const void* data, int32_t size, bool nameChe
     return true;
 }
 
-void KGuildCalendarPage::UpdateEditGuildActivityName(const void* data, int32_t size) {
-    m_Calls.Note(u"UpdateEditGuildActivityName", data, size);
+void KGuildCalendarPage::TakeEditText(const void* data, int32_t size, int32_t maxChars, KOrvanPopupEdit* edit) {
     KBasicString text;
-    if (!AcceptText(data, size, true, kNameChars, text)) return;
-    if (m_pNameEdit) m_pNameEdit->SetWindowText(text, 0);
+    if (!AcceptText(data, size, true, maxChars, text)) return;
+    if (edit) edit->SetWindowText(text, 0);
     m_bModified = 1;
     RefreshButtonState();
 }
 
+void KGuildCalendarPage::UpdateEditGuildActivityName(const void* data, int32_t size) {
+    m_Calls.Note(u"UpdateEditGuildActivityName", data, size);
+    TakeEditText(data, size, kNameChars, m_pNameEdit);
+}
+
 void KGuildCalendarPage::UpdateEditGuildActivityPlace(const void* data, int32_t size) {
     m_Calls.Note(u"UpdateEditGuildActivityPlace", data, size);
-    KBasicString text;
-    if (!AcceptText(data, size, true, kPlaceChars, text)) return;
-    if (m_pPlaceEdit) m_pPlaceEdit->SetWindowText(text, 0);
-    m_bModified = 1;
-    RefreshButtonState();
+    TakeEditText(data, size, kPlaceChars, m_pPlaceEdit);
 }
 
 void KGuildCalendarPage::UpdateEditGuildActivityComment(const void* data, int32_t size) {
