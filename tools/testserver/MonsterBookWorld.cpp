@@ -19,13 +19,20 @@ std::vector<uint8_t> MonsterBookWorld::MonsterData(uint64_t mainId, uint8_t zone
     return WorldMessage(33, 4, IdPayload(mainId, {zone, detail, keys}));
 }
 
+std::vector<uint8_t> MonsterBookWorld::TitleFunction(uint64_t mainId) {
+    return RecordMessage(36, 4, SUpdatePawnInfoRecord{mainId, 9, 5, int16_t(5 | 1 << 8), 0});
+}
+
 bool MonsterBookWorld::React(const Message& m, uint64_t mainId, std::vector<std::vector<uint8_t>>& replies) {
     if (m.mainType() != 33 || m.bytes.size() < 8) return false;
     const uint8_t zone = m.bytes[4];
     if (zone >= 30) return false;
     switch (m.subCommand()) {
     case 1:
-        // Monster 0 collected (both bits), monster 1 seen (its low bit).
+        // The title function unlocked first (36/4 type 9, group 5 bit 5),
+        // so the book shows its title tab; then monster 0 collected (both
+        // bits), monster 1 seen (its low bit).
+        replies.push_back(TitleFunction(mainId));
         replies.push_back(Page(mainId, zone, 1, {0x07, 0x00, 0x00}));
         return true;
     case 3:

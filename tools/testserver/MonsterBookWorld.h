@@ -4,7 +4,9 @@
 // answered.
 //
 //   the spawn                  -> 33/8 three zones opened
-//   33/1 zone z                -> 33/2 zone z's page, shown: monster 0
+//   33/1 zone z                -> 36/4 type 9 the title function (game-
+//                                 function flag 5/5) and 33/2 zone z's
+//                                 page, shown: monster 0
 //                                 collected, monster 1 seen, the rest unknown
 //   33/3 zone z, monster m     -> 33/4 its details: detail 1, two keys
 //
@@ -27,6 +29,8 @@ public:
     static std::vector<uint8_t> Page(uint64_t mainId, uint8_t zone, uint8_t show, const std::vector<uint8_t>& bitmap);
     // 33/4: the details of the monster the client asked for.
     static std::vector<uint8_t> MonsterData(uint64_t mainId, uint8_t zone, uint8_t detail, uint8_t keys);
+    // 36/4 type 9: the game-function flag 5/5 (titles) set for the player.
+    static std::vector<uint8_t> TitleFunction(uint64_t mainId);
     // Answers 33/1 and 33/3; false for another message.
     static bool React(const Message& m, uint64_t mainId, std::vector<std::vector<uint8_t>>& replies);
 };
