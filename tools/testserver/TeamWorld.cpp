@@ -4,6 +4,8 @@
 #include "MapWorld.h"
 #include "WorldMessages.h"
 
+#include <iterator>
+
 namespace testserver {
 
 std::vector<uint8_t> TeamWorld::SignState(uint8_t sequence) {
@@ -31,11 +33,43 @@ std::vector<uint8_t> TeamWorld::SearchPage() {
     return WorldMessage(66, 4, payload);
 }
 
+std::vector<uint8_t> TeamWorld::SearchTeamInfo() {
+    struct Member {
+        uint16_t career;
+        uint8_t leading, level;
+        std::u16string name;
+    } const members[] = {{4, 1, 12, u"Bob"}, {9, 0, 10, u"Dana"}};
+    std::vector<uint8_t> payload(100 + 40 * std::size(members), 0);
+    payload[0] = uint8_t(std::size(members));
+    const std::u16string note = u"Wolves at dusk";
+    for (size_t i = 0; i < note.size(); ++i) payload[2 + 2 * i] = uint8_t(note[i]);
+    for (size_t m = 0; m < std::size(members); ++m) {
+        uint8_t* p = payload.data() + 100 + 40 * m;
+        p[0] = uint8_t(members[m].career);
+        p[2] = members[m].leading;
+        p[3] = members[m].level;
+        for (size_t i = 0; i < members[m].name.size(); ++i) p[6 + 2 * i] = uint8_t(members[m].name[i]);
+    }
+    return WorldMessage(66, 10, payload);
+}
+
 void TeamWorld::React(const Message& m, uint64_t mainId, std::vector<std::vector<uint8_t>>& replies) {
     const std::vector<uint8_t>& b = m.bytes;
     const uint8_t main = m.mainType(), sub = m.subCommand();
     if (main == 62 && sub == 2) {
         replies.push_back(SignState(0));
+        return;
+    }
+    // 66/1: a requirement record of 16 bytes after the header, its note
+    // after them.
+    if (main == 66 && sub == 1 && b.size() >= 20) {
+        replies.push_back(SearchNotice(4, 1));
+        return;
+    }
+    if (main == 66 && sub == 10 && b.size() >= 16) {
+        uint64_t leader = 0;
+        for (int i = 0; i < 8; ++i) leader |= uint64_t(b[size_t(4 + i)]) << (8 * i);
+        if (leader == ChatWorld::kBobId) replies.push_back(SearchTeamInfo());
         return;
     }
     if (main == 66 && sub == 0 && b.size() >= 5) {

@@ -12,6 +12,9 @@
 //   66/0 operation 0   -> 66/0 notice 1 (search opened, state 0), 66/4 a
 //                         page of one row: Bob's team
 //   66/0 operation 2   -> 66/0 notice 3 (search closed)
+//   66/1 (a whole requirement record)
+//                      -> 66/0 notice 4 (stored, state 1)
+//   66/10 Bob's team   -> 66/10 Bob's team: Bob leading, Dana, the note
 //
 // Written from the protocol (main types 22, 62 and 66).
 #include <cstdint>
@@ -36,6 +39,9 @@ public:
     // team id 7).
     static std::vector<uint8_t> SearchPage();
     static constexpr uint32_t kBobTeamId = 7;
+    // 66/10: Bob (career 4, level 12, leading) and Dana (career 9, level
+    // 10) with the note "Wolves at dusk".
+    static std::vector<uint8_t> SearchTeamInfo();
 
 private:
     std::u16string m_strName = u"Hero";

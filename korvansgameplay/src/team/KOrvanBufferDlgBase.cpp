@@ -158,6 +158,14 @@ int KSubItemBase::QueryLootTip(KWindowBase* hovered, KFormattedTextData** data, 
     tip.ClearTipData();
     const KColor white{255, 255, 255, 255};
     bool built = false;
+    // The item tip reads the window's kind and the row's take-bind flag
+    // from the tip manager: a row's item that binds when taken says so.
+    if (CTipManager::Exists()) {
+        CTipManager* tips = CTipManager::Instance();
+        if (auto* dialog = dynamic_cast<KDialogBase*>(row.GetRootParentDialog()))
+            tips->m_nTipDialogKind = dialog->GetDialogKind();
+        if (index == 0) tips->m_nMobDropBindProb = row.m_bTakeBind;
+    }
     if (index == 0) {
         built = tip.GenerateItemTipData(row.m_dwItemID) == 0;
     } else if (index == -1) {

@@ -15,6 +15,7 @@
 #include "ui/KLayoutReader.h"
 #include "ui/KListCtrl.h"
 #include "ui/KLabel.h"
+#include "ui/KOrvanPopupEdit.h"
 #include "ui/KWindowManager.h"
 #include "world/MapManager.h"
 #include "base/MainPlayerHooks.h"
@@ -93,14 +94,201 @@ int32_t TsEditNumber(KWindowBase* edit) {
 }  // namespace
 
 IMPLEMENT_KRUNTIME_CLASS(KOrvanTeamSearchListDlg, KDialogBase, 0)
-IMPLEMENT_KRUNTIME_CLASS(KOrvanTeamSearchRequireDlg, KDialogBase, 0)
-IMPLEMENT_KRUNTIME_CLASS(KOrvanTeamSearchRequireDlg_NEW, KOrvanTeamSearchRequireDlg, 0)
 IMPLEMENT_KRUNTIME_CLASS(KOrvanTeamSearchList_NEWVirClass, KDialogBase, 0)
 IMPLEMENT_KRUNTIME_CLASS(KOrvanTeamSearchListDlg_NEW, KOrvanTeamSearchList_NEWVirClass, 0)
 IMPLEMENT_KRUNTIME_CLASS(KOrvanTeamSearchListExtendDlg_NEW, KOrvanTeamSearchList_NEWVirClass, 0)
 
 void KOrvanTeamSearchListDlg::class_PropertiesSetup() {}
-void KOrvanTeamSearchRequireDlg::class_PropertiesSetup() {}
+
+// ---- the old list window -------------------------------------------------
+
+void KOrvanTeamSearchListDlg::InitWindow() {
+    KDialogBase::InitWindow();
+    auto child = [this](int32_t n) { return n < m_vecChild.Count() ? m_vecChild[n] : nullptr; };
+    m_pFilterCombo = dynamic_cast<KComboBox*>(child(0));
+    m_pNoFilter = dynamic_cast<KCheckBox*>(child(1));
+    m_pBtnAdd = dynamic_cast<KButtonBase*>(child(2));
+    m_pBtnDel = dynamic_cast<KButtonBase*>(child(3));
+    m_pBtnEdit = dynamic_cast<KButtonBase*>(child(4));
+    m_pBtnUpdate = dynamic_cast<KButtonBase*>(child(5));
+    m_pBtnPrePage = dynamic_cast<KButtonBase*>(child(6));
+    m_pBtnNextPage = dynamic_cast<KButtonBase*>(child(7));
+    m_pList = dynamic_cast<KListCtrl*>(child(8));
+    m_pPageLabel = dynamic_cast<KLabel*>(child(9));
+    if (m_pFilterCombo && m_pFilterCombo->GetCount() > 0) m_pFilterCombo->SetCurSel(0, 1);
+    auto onClick = [](KButtonBase* button, auto action) {
+        if (button) button->m_pfnClickHandler = [action](const KPoint&, const KPoint&, int32_t) { action(); };
+    };
+    onClick(m_pBtnAdd, [this] { OnAdd(); });
+    onClick(m_pBtnDel, [this] { OnDel(); });
+    onClick(m_pBtnEdit, [this] { OnEdit(); });
+    onClick(m_pBtnUpdate, [this] { OnUpdate(); });
+    onClick(m_pBtnPrePage, [this] { OnPrePage(); });
+    onClick(m_pBtnNextPage, [this] { OnNextPage(); });
+    UpdateRenderString();
+    RefreshButtonState();
+}
+
+uint64_t KOrvanTeamSearchListDlg::GetSelectedTeamLeaderUID(int32_t row) const {
+    return row >= 0 && row < int32_t(m_vecLeaderIds.size()) ? m_vecLeaderIds[size_t(row)] : 0;
+}
+
+void KOrvanTeamSearchListDlg::ClearData() {
+    m_vecPages.clear();
+    if (m_pList) {
+        m_pList->Reset();
+        m_pList->Reposition();
+    }
+    m_vecLeaderIds.clear();
+    m_nPage = m_nPageCount = 0;
+    UpdateRenderString();
+    RefreshButtonState();
+}
+
+void KOrvanTeamSearchListDlg::AddPageData(const uint8_t* page, size_t size) {
+    ClearData();
+    if (page) m_vecPages.emplace_back(page, page + size);
+    if (!page || size < kTsRowsAt) {
+        CLogManager::Instance()->LogMessage(LOG_ERROR, kTsLogCategory,
+                                            u"KOrvanTeamSearchListDlg::AddPageData page of %d bytes\n", int32_t(size));
+        return;
+    }
+    m_nPage = page[0];
+    m_nPageCount = page[1];
+    size_t rows = page[2];
+    const size_t whole = (size - kTsRowsAt) / kTsRowBytes;
+    if (rows > whole) {
+        CLogManager::Instance()->LogMessage(LOG_ERROR, kTsLogCategory,
+                                            u"KOrvanTeamSearchListDlg::AddPageData %d rows named, %d arrived\n",
+                                            int32_t(rows), int32_t(whole));
+        rows = whole;
+    }
+    const bool english = KSystemConfig::IsEnglishRegionLoaded();
+    const KBasicString joinText = rows ? TsText(125) : KBasicString();
+    for (size_t i = 0; i < rows; ++i) {
+        const STeamSearchRow row = STeamSearchRow::FromBytes(page + kTsRowsAt + kTsRowBytes * i);
+        m_vecLeaderIds.push_back(row.qwLeader);
+        if (!m_pList) continue;
+        KListItem* item = m_pList->AddItem(KBasicString(), KBasicString(), 0, kRowHeight, 0, 1);
+        if (!item) continue;
+        auto* cell = new KListItemWinObject;
+        item->AddContent(cell, -1);
+        if (auto* button = dynamic_cast<KButtonBase*>(cell->SetWinObject(u"KButton", 84, 19))) {
+            TsRowButtonPics(*button);
+            button->SetStaticText(joinText, english ? 0 : (84 - TsTextWidth(joinText)) / 2, 5, 0);
+            button->SetButtonSizeType(0);
+            button->m_nParam = int32_t(i) + kRowParamBase;
+            const int32_t param = button->m_nParam;
+            button->m_pfnClickHandler = [this, param](const KPoint&, const KPoint&, int32_t) { OnJoin(param); };
+        }
+        cell->SetHide(row.byJoinable ? 0 : 1);
+        auto* number = new KListItemInteger;
+        number->SetValue(int32_t(row.dwNumber));
+        item->AddContent(number, -1);
+        auto* size = new KListItemInteger;
+        size->SetValue(int32_t(row.bySize) + 1);
+        item->AddContent(size, -1);
+        const KBasicString texts[3] = {TsText(row.byKind <= 2 ? 6200 + row.byKind : 6200),
+                                       KBasicString(std::u16string_view(row.strLeader)),
+                                       row.byNoteLength ? KBasicString(std::u16string_view(row.strNote)) : KBasicString()};
+        for (const KBasicString& text : texts)
+            if (KListItemContent* content = item->AddContent(eListContent_String, -1)) content->SetString(text);
+    }
+    if (m_pList) m_pList->Reposition();
+    UpdateRenderString();
+    RefreshButtonState();
+    OnDirtyNotify();
+}
+
+void KOrvanTeamSearchListDlg::RefreshUI() {
+    ++m_nRefreshCount;
+    RefreshButtonState();
+    UpdateRenderString();
+}
+
+void KOrvanTeamSearchListDlg::RefreshButtonState() {
+    const bool publish = m_nListMode == 0;
+    const bool change = m_nListMode == 1;
+    TsSetState(m_pBtnAdd, publish ? kTsButtonEnabled : kTsButtonDisabled);
+    TsSetState(m_pBtnEdit, change ? kTsButtonEnabled : kTsButtonDisabled);
+    TsSetState(m_pBtnDel, change ? kTsButtonEnabled : kTsButtonDisabled);
+    TsSetState(m_pBtnPrePage, m_nPage > 0 ? kTsButtonEnabled : kTsButtonDisabled);
+    TsSetState(m_pBtnNextPage, m_nPageCount > m_nPage + 1 ? kTsButtonEnabled : kTsButtonDisabled);
+}
+
+void KOrvanTeamSearchListDlg::UpdateRenderString() {
+    if (!m_pPageLabel) return;
+    KBasicString text;
+    text.sprintf(u"%d / %d", m_nPage + 1, m_nPageCount ? m_nPageCount : 1);
+    m_pPageLabel->SetText(text);
+}
+
+void KOrvanTeamSearchListDlg::OnCancel() {
+    m_fSearchPause = 0.0;
+    TsSetState(m_pBtnUpdate, kTsButtonEnabled);
+    KOrvanTeamSearchList_NEWVirClass::SendListOperation(2);
+}
+
+void KOrvanTeamSearchListDlg::OnAdd() {
+    TsSetState(m_pBtnAdd, kTsButtonDisabled);
+    KWindowManager* windows = KWindowManager::Exists() ? KWindowManager::Instance() : nullptr;
+    if (!windows) return;
+    if (auto* require = windows->FindDialog<KOrvanTeamSearchRequireDlg>(KOrvanTeamSearchRequireDlg::kKind)) {
+        require->ClearData();
+        require->m_nButtonState = 1;
+        require->RefreshButtonState();
+    }
+    windows->ShowDialog(0x12, KOrvanTeamSearchRequireDlg::kKind, 0);
+}
+
+void KOrvanTeamSearchListDlg::OnEdit() {
+    TsSetState(m_pBtnEdit, kTsButtonDisabled);
+    KOrvanTeamSearchList_NEWVirClass::SendListOperation(7);
+}
+
+void KOrvanTeamSearchListDlg::OnDel() {
+    TsSetState(m_pBtnDel, kTsButtonDisabled);
+    KOrvanTeamSearchList_NEWVirClass::SendListOperation(5);
+}
+
+void KOrvanTeamSearchListDlg::OnUpdate() {
+    m_fSearchPause = kSearchPause;
+    TsSetState(m_pBtnUpdate, kTsButtonDisabled);
+    const int32_t sel = m_pFilterCombo ? m_pFilterCombo->GetCurSel() : 0;
+    const uint8_t bytes[2] = {uint8_t(sel < 0 ? 0 : sel), uint8_t(m_pNoFilter && m_pNoFilter->GetCheck() ? 1 : 0)};
+    KOrvanTeamSearchList_NEWVirClass::SendListOperation(8, bytes, 2);
+}
+
+void KOrvanTeamSearchListDlg::OnPrePage() {
+    if (m_nPage - 1 < 0) return;
+    --m_nPage;
+    const uint8_t bytes[2] = {0, uint8_t(m_nPage)};
+    KOrvanTeamSearchList_NEWVirClass::SendListOperation(9, bytes, 2);
+}
+
+void KOrvanTeamSearchListDlg::OnNextPage() {
+    if (m_nPage + 1 >= m_nPageCount) return;
+    ++m_nPage;
+    const uint8_t bytes[2] = {0, uint8_t(m_nPage)};
+    KOrvanTeamSearchList_NEWVirClass::SendListOperation(9, bytes, 2);
+}
+
+void KOrvanTeamSearchListDlg::OnJoin(int32_t param) {
+    const uint64_t leader = GetSelectedTeamLeaderUID(param - kRowParamBase);
+    CMessageWriter message;
+    WriteProtoHeader(message, 2, eMainFuncType_SearchTeam, 5);
+    message.WriteU32(uint32_t(leader));
+    message.WriteU32(uint32_t(leader >> 32));
+    SendGameMessage(message, false);
+}
+
+void KOrvanTeamSearchListDlg::TickWindow(KViewport* viewport, double elapsed) {
+    KDialogBase::TickWindow(viewport, elapsed);
+    if (m_fSearchPause > 0.0) {
+        m_fSearchPause -= elapsed;
+        if (m_fSearchPause <= 0.0) TsSetState(m_pBtnUpdate, kTsButtonEnabled);
+    }
+}
 void KOrvanTeamSearchList_NEWVirClass::class_PropertiesSetup() {}
 
 void KOrvanTeamSearchList_NEWVirClass::InitWindow() {
@@ -124,6 +312,14 @@ void KOrvanTeamSearchList_NEWVirClass::InitWindow() {
     const int32_t maxLevel = std::max(2, CSysFunctionManager::SwitchValue(FO_MAXPLAYERLEV));
     if (auto* e = dynamic_cast<KEdit*>(m_pMinLevel)) e->SetWindowText(1);
     if (auto* e = dynamic_cast<KEdit*>(m_pMaxLevel)) e->SetWindowText(maxLevel);
+    if (auto* e = dynamic_cast<KOrvanPopupEdit*>(m_pMinLevel)) {
+        e->SetMaxValue(maxLevel - 1);
+        e->SetPopupCallBack(this, &KOrvanTeamSearchList_NEWVirClass::OnUpdateMinLevel);
+    }
+    if (auto* e = dynamic_cast<KOrvanPopupEdit*>(m_pMaxLevel)) {
+        e->SetMaxValue(maxLevel);
+        e->SetPopupCallBack(this, &KOrvanTeamSearchList_NEWVirClass::OnUpdateMaxLevel);
+    }
     auto onClick = [](KButtonBase* button, auto action) {
         if (button) button->m_pfnClickHandler = [action](const KPoint&, const KPoint&, int32_t) { action(); };
     };
@@ -387,10 +583,11 @@ void KOrvanTeamSearchList_NEWVirClass::OnAdd() {
     TsSetState(m_pBtnAdd, kTsButtonDisabled);
     KWindowManager* windows = KWindowManager::Exists() ? KWindowManager::Instance() : nullptr;
     if (!windows) return;
-    if (auto* require = dynamic_cast<KOrvanTeamSearchRequireDlg*>(windows->GetDialog(KOrvanTeamSearchRequireDlg_NEW::kKind))) {
-        require->m_vecRequire.clear();
+    if (auto* require = windows->FindDialog<KOrvanTeamSearchRequireDlg_NEW>(KOrvanTeamSearchRequireDlg_NEW::kKind)) {
+        require->ClearData();
         require->m_nButtonState = 1;
         require->RefreshButtonState();
+        require->SetSelectdComboBox();
     }
     windows->ShowDialog(0x12, KOrvanTeamSearchRequireDlg_NEW::kKind, 0);
     windows->LockDialog(KOrvanTeamSearchRequireDlg_NEW::kKind, 0, 1, 0);
@@ -520,7 +717,6 @@ int KOrvanTeamSearchList_NEWVirClass::OnMouseMove(const KPoint& origin, const KP
     }
     return KDialogBase::OnMouseMove(origin, cursor, dx, dy);
 }
-void KOrvanTeamSearchRequireDlg_NEW::class_PropertiesSetup() {}
 void KOrvanTeamSearchListDlg_NEW::class_PropertiesSetup() {}
 void KOrvanTeamSearchListExtendDlg_NEW::class_PropertiesSetup() {}
 

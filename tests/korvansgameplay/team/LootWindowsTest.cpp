@@ -66,7 +66,7 @@ protected:
             {50020, "#50020 %d"}, {50022, "#50022 %d %s"}, {50023, "#50023 %d"}, {50025, "#50025 %s %d %s x%d"},
             {50026, "#50026 %s %d %s"}, {50027, "#50027 %d %s"}, {50028, "#50028 %s %d x%d"},
             {50029, "#50029 %s %d x%d"}, {50039, "#50039 %d %s"}, {50059, "#50059"}, {50065, "#50065"},
-            {50066, "#50066"},
+            {50066, "#50066"}, {19055, "Binds when taken"},
         };
         std::sort(rows.begin(), rows.end());
         std::string base, texts;
@@ -713,6 +713,41 @@ TEST_F(LootWindowsTest, TheRowTipsNameTheButtonsAndTheSecondsLeft) {
     m_pTeam->m_bLeader = 0;
     EXPECT_EQ(tip(allot, allot->m_pFirstButton).first, 1);
     EXPECT_TRUE(m_pAllocate->IsHidden());
+}
+
+// An item that binds when taken from a monster says so in a loot row's
+// item tip only while the row's take-bind flag is set: the row hands its
+// window's kind and its flag to the tip manager before the item tip reads
+// them.
+TEST_F(LootWindowsTest, ARowsItemTipSaysTheItemBindsOnlyWhileTheRowsFlagIsSet) {
+    ASSERT_NE(m_pNonPick, nullptr);
+    CTipManager* tips = Singletons().Fresh<CTipManager>();
+    SITEMATTR& claw = *CItemManager::Instance()->m_arrpItemAttr[1203];
+    claw.bBind4TakeMob = 1;
+    claw.wClassify = 200;  // a material
+    struct Case {
+        uint8_t key, takeBind;
+        bool says;
+    } const cases[] = {{1, 1, true}, {2, 0, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.takeBind));
+        SItemBufferNotify n{0, 0, 1, c.key, 0, c.takeBind, 0, 1203};
+        CMessageWriter w;
+        n.Write(w);
+        EXPECT_EQ(Send45(w.Bytes()), 0);
+        KSubItemBase* row = m_pNonPick->Row(m_pNonPick->GetVisibleCount() - 1);
+        ASSERT_NE(row, nullptr);
+        tips->m_nTipDialogKind = 0xFFFF;
+        KFormattedTextData* data = nullptr;
+        int32_t start = 0, direction = 0;
+        ASSERT_EQ(row->QueryTipData(row, &data, &start, &direction, 0), 0);
+        ASSERT_NE(data, nullptr);
+        std::u16string text;
+        for (const SFormattedTextItem* item : data->m_vecItems) text += item->m_strText.View();
+        EXPECT_EQ(text.find(u"Binds when taken") != std::u16string::npos, c.says) << std::string(text.begin(), text.end());
+        EXPECT_EQ(tips->m_nTipDialogKind, KOrvanNonPickDlg::kKind);
+        EXPECT_EQ(tips->m_nMobDropBindProb, c.takeBind);
+    }
 }
 
 }  // namespace

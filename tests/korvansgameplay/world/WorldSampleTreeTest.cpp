@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <utility>
+#include <vector>
 
 #include "SampleTreeTestSupport.h"
 #include "KLogCapture.h"
@@ -130,9 +132,16 @@ TEST_P(WorldSampleTree, TheManagersInitialiseAndAnswer) {
     ASSERT_EQ(maps->GetWorldMapDataByID(0, meadowArea, meadowEntry), 0);
     EXPECT_EQ(meadowArea, maps->m_vecWorldMap[0]);
     EXPECT_EQ(maps->m_vecWorldMap[0]->m_vecEntry[1]->m_strText.View(), u"WORLDMAP.M002");
-    KVector<STeamSearchOption*> options;
-    maps->GetTeamSearchOptionData(1, options);
-    EXPECT_EQ(options.Count(), 1);
+    // Team-search options by type: the areas 1 and 2, the instances (the
+    // keep cellars and one in each area), the mission area.
+    for (const auto& [type, ids] : std::vector<std::pair<int32_t, std::vector<int32_t>>>{
+             {0, {1, 2}}, {1, {1, 101, 201}}, {2, {1}}}) {
+        KVector<STeamSearchOption*> options;
+        maps->GetTeamSearchOptionData(type, options);
+        std::vector<int32_t> got;
+        for (STeamSearchOption* option : options) got.push_back(option->m_nNumber);
+        EXPECT_EQ(got, ids) << "type " << type;
+    }
 
     // The warp-record NPC, its destinations and its NPC data.
     SWARPRECORDDATA* warps = nullptr;

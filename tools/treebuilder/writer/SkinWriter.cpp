@@ -1017,9 +1017,19 @@ void AddSkinPictures(std::vector<SamplePackage>& out) {
         // ENMIX: the new merge window's background (815, 420 by 550) and
         // the manufacture window's two (400 by 476: MANUFACT1 for the
         // life-skill manufactures, MANUFACT2 for the other kind).
-        add(u"ENMIX", {Object(u"ENMIX", u"ENCHANT3", BoxPicture(420, 550, ESkinRole::Window)),
-                       Object(u"ENMIX", u"MANUFACT1", BoxPicture(400, 476, ESkinRole::Window)),
-                       Object(u"ENMIX", u"MANUFACT2", BoxPicture(400, 476, ESkinRole::Window))});
+        // Beside them the career pictures of the team-search requirement
+        // window (32 by 32), named by the careers of the sample's table.
+        std::vector<ArchiveObject> mix = {Object(u"ENMIX", u"ENCHANT3", BoxPicture(420, 550, ESkinRole::Window)),
+                                          Object(u"ENMIX", u"MANUFACT1", BoxPicture(400, 476, ESkinRole::Window)),
+                                          Object(u"ENMIX", u"MANUFACT2", BoxPicture(400, 476, ESkinRole::Window))};
+        for (const char16_t* career : {u"A01", u"A02", u"A03", u"A04", u"A05", u"B01", u"B02", u"C01", u"C02", u"D01",
+                                       u"D02", u"E01", u"E02"}) {
+            const std::u16string name(career);
+            mix.push_back(Object(u"ENMIX", name,
+                                 Icon(32, KColor{255, uint8_t(70 + 12 * (name[0] - u'A')), 130, 170},
+                                      std::string(1, char(name[0])) + char(name[2]))));
+        }
+        add(u"ENMIX", std::move(mix));
         add(u"DECREASE", {Object(u"DECREASE", u"DECSE002", Dot(14, KColor{255, 80, 80, 90})),
                           Object(u"DECREASE", u"DECSE003", Dot(14, KColor{255, 240, 200, 70}))});
     }
