@@ -453,8 +453,10 @@ int CDomesticAffairsManager::CS2CResultUpdateBuildPage(CMessageReader& message) 
     if (!dlg || rows.empty()) return 0;
     dlg->m_byListSelector = rows[0].byCastleID;
     if (dlg->m_pBuildPage) dlg->m_pBuildPage->UpdateBuildingData(head, rows);
-    dlg->SetShowBuildPageProp();
+    // Shown first: showing the window brings its building page, so the
+    // page the reply is for is chosen after.
     dlg->ShowWindow(eShow_Show, 0);
+    dlg->SetShowBuildPageProp();
     return 0;
     K_GUARD_END(u"CDomesticAffairsManager::CS2CResultUpdateBuildPage")
 }
@@ -514,8 +516,8 @@ int CDomesticAffairsManager::CS2CResultUpdateProducePage(CMessageReader& message
     if (!dlg) return 0;
     if (!rows.empty()) dlg->m_byListSelector = rows[0].byCastleID;
     if (dlg->m_pProducePage) dlg->m_pProducePage->UpdateBuildingData(head, rows);
-    dlg->SetShowProducePageProp();
     dlg->ShowWindow(eShow_Show, 0);
+    dlg->SetShowProducePageProp();
     const SDomesticBuildingData* record = nullptr;
     if (domestic_ui::KnownItem(producing.dwItemID) && dlg->m_pProducePage &&
         GetBuildingData(producing.byBuildingIndex, producing.byLevel, producing.byCastleID, record) == 0 && record)

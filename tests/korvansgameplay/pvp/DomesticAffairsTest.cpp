@@ -564,6 +564,7 @@ TEST_F(DomesticWindowsTest, AMissingTimerBarLogsOnceAndStopsTiming) {
 
 TEST_F(DomesticWindowsTest, TheProducePageFillsRowsInOrderAndHidesTheRest) {
     Open();
+    m_pDlg->ShowWindow(eShow_Hide, 0);  // a production page opens the hidden window on itself
     ASSERT_EQ(ProducePage({{0, 1, 1}, {0, 1, 2}, {0, 1, 1}}), 0);
     for (int i = 0; i < 3; ++i) EXPECT_FALSE(ProduceRow(i)->IsHidden()) << i;
     // A row at level 0, one that does not produce and one unknown: dropped;
