@@ -837,6 +837,8 @@ Reaction SessionWorld::React(uint64_t session, const Message& m, bool handshake)
                 reaction.replies.push_back(MissionWorld::NpcFuncAnswer(0, 112, kGuildMasterId));
             }
         }
+        // The castle steward's say line, page and finance answers (StewardWorld.h).
+        p.domestic.React(m, reaction.replies);
         // The guild championship's say lines (ChampionshipWorld.h).
         if (m.mainType() == 20 && m.subCommand() == 0x10) ChampionshipWorld::React(m, p.id, reaction.replies);
         // The monster book's page and monster requests (MonsterBookWorld.h).

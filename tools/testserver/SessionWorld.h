@@ -47,6 +47,7 @@
 #include "GuildWorld.h"
 #include "GuildStorageWorld.h"
 #include "FurnitureWorld.h"
+#include "StewardWorld.h"
 #include "SocialWorld.h"
 #include "TradeWorld.h"
 #include "TestServer.h"
@@ -532,6 +533,9 @@ private:
         uint64_t lastUse = 0;
         // Bob's team and the team signs (TeamWorld.h).
         TeamWorld team;
+        // The castle steward and castle 0's domestic affairs and finance
+        // office (StewardWorld.h).
+        StewardWorld domestic;
     };
     struct SessionState {
         std::shared_ptr<Player> player;

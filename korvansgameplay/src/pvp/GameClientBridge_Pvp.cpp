@@ -10,6 +10,7 @@
 #include "bridge/GameClientBridge.h"
 
 #include "core/LogManager.h"
+#include "pvp/DomesticAffairsManager.h"
 
 namespace {
 
@@ -71,36 +72,47 @@ int GameClientBridge::ProcessCountryWarCommand(uint8_t byCmdType, CMessageReader
 GAME_MESSAGE_HANDLER(eMainFuncType_CountryWar, GameClientBridge, ProcessCountryWarCommand);
 
 int GameClientBridge::ProcessDomesticAffairsCommand(uint8_t byCmdType, CMessageReader& message) {
+    CDomesticAffairsManager* affairs = CDomesticAffairsManager::Instance();
+    int result = 0;
     switch (byCmdType) {
     case 0:
-        PendingOperation(u"CDomesticAffairsManager::CS2CCommonResult", message);
-        return WarDebugLine(u"Debug: eDomesticAffairs_Command_Result", byCmdType);
+        result = affairs->CS2CCommonResult(message);
+        WarDebugLine(u"Debug: eDomesticAffairs_Command_Result", byCmdType);
+        return result;
     case 1:
-        PendingOperation(u"CDomesticAffairsManager::GS2CCommonResult", message);
-        return WarDebugLine(u"Debug: eDomesticAffairs_Command_Result1", byCmdType);
+        result = affairs->GS2CCommonResult(message);
+        WarDebugLine(u"Debug: eDomesticAffairs_Command_Result1", byCmdType);
+        return result;
     case 2:
-        PendingOperation(u"CDomesticAffairsManager::CS2CResultUpdateBuildPage", message);
-        return WarDebugLine(u"Debug: eDomesticAffairs_Command_UpdateBuildPage", byCmdType);
+        result = affairs->CS2CResultUpdateBuildPage(message);
+        WarDebugLine(u"Debug: eDomesticAffairs_Command_UpdateBuildPage", byCmdType);
+        return result;
     case 3:
-        PendingOperation(u"CDomesticAffairsManager::CS2CResultContributeItemUseItem", message);
-        return WarDebugLine(u"Debug: eDomesticAffairs_Command_ContributeItem", byCmdType);
+        result = affairs->CS2CResultContributeItemUseItem(message);
+        WarDebugLine(u"Debug: eDomesticAffairs_Command_ContributeItem", byCmdType);
+        return result;
     case 4:
-        PendingOperation(u"CDomesticAffairsManager::CS2CResultLevelUp", message);
-        return WarDebugLine(u"Debug: eDomesticAffairs_Command_Message_LevelUp", byCmdType);
+        result = affairs->CS2CResultLevelUp(message);
+        WarDebugLine(u"Debug: eDomesticAffairs_Command_Message_LevelUp", byCmdType);
+        return result;
     case 5:
-        PendingOperation(u"CDomesticAffairsManager::CS2CResultUpdateProducePage", message);
-        return WarDebugLine(u"Debug: eDomesticAffairs_Command_UpdateProducePage", byCmdType);
+        result = affairs->CS2CResultUpdateProducePage(message);
+        WarDebugLine(u"Debug: eDomesticAffairs_Command_UpdateProducePage", byCmdType);
+        return result;
     case 6:
-        PendingOperation(u"CDomesticAffairsManager::CS2CResultProduceItem", message);
-        return WarDebugLine(u"Debug: eDomesticAffairs_Command_ProduceItem", byCmdType);
+        result = affairs->CS2CResultProduceItem(message);
+        WarDebugLine(u"Debug: eDomesticAffairs_Command_ProduceItem", byCmdType);
+        return result;
     case 7:
-        PendingOperation(u"CDomesticAffairsManager::CS2CResultDeductProduceTime", message);
-        return WarDebugLine(u"Debug: eDomesticAffairs_Command_DeductProduceTime", byCmdType);
+        result = affairs->CS2CResultDeductProduceTime(message);
+        WarDebugLine(u"Debug: eDomesticAffairs_Command_DeductProduceTime", byCmdType);
+        return result;
     case 8:
-        PendingOperation(u"CDomesticAffairsManager::CS2CResultRetrieveProduceItem", message);
-        return WarDebugLine(u"Debug: eDomesticAffairs_Command_RetrieveProduceItem", byCmdType);
-    case 11: return PendingOperation(u"CDomesticAffairsManager::CS2CFinanceOpenUIRes", message);
-    case 15: return PendingOperation(u"CDomesticAffairsManager::CS2CFinanceSavePrincipalRes", message);
+        result = affairs->CS2CResultRetrieveProduceItem(message);
+        WarDebugLine(u"Debug: eDomesticAffairs_Command_RetrieveProduceItem", byCmdType);
+        return result;
+    case 11: return affairs->CS2CFinanceOpenUIRes(message);
+    case 15: return affairs->CS2CFinanceSavePrincipalRes(message);
     default:
         return WarOutOfRange(u"ProcessDomesticAffairsCommand() byCmdType (=%d) OUT OF RANGE\n",
                              u"ProcessDomesticAffairsCommand() byCmdType OUT OF RANGE", byCmdType);

@@ -466,7 +466,7 @@ TEST_F(BattleGroundProtocolTest, WarSignAndLittleGameBodies) {
         {76, 0, 0, u"CCountryWarManager::CS2CCommonResult not built yet"},
         {76, 1, 0, nullptr},
         {76, 10, -1, u"ProcessCountryWarCommand() byCmdType (=10) OUT OF RANGE"},
-        {77, 15, 0, u"CDomesticAffairsManager::CS2CFinanceSavePrincipalRes not built yet"},
+        {77, 15, 0, nullptr},
         {77, 9, -1, u"ProcessDomesticAffairsCommand() byCmdType (=9) OUT OF RANGE"},
         {78, 1, 0, u"CFootholdWarManager::GS2CUpdateFootholdData not built yet"},
         {78, 2, -1, u"ProcessFootholdWarCommand() byCmdType (=2) OUT OF RANGE"},

@@ -1,0 +1,851 @@
+// The domestic affairs (main type 77): the building, material and interest
+// tables and their rules, the building and production pages as the player
+// meets them (rows, progress, count-downs on an injected clock, speed-up,
+// production, collection), the finance office's buttons, ceiling and
+// deposit, the result codes and lines, and bad replies.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "../crafting/ItemOperationTestSupport.h"
+#include "GameTreeWriter.h"
+#include "KLogCapture.h"
+#include "bridge/GameMessage.h"
+#include "character/ItemFunctionManager.h"
+#include "pvp/DomesticAffairsManager.h"
+#include "pvp/DomesticAffairsMessages.h"
+#include "pvp/KOrvanDomesticAffairsDlg.h"
+#include "pvp/KOrvanDomesticAffairsDlg_Build.h"
+#include "pvp/KOrvanDomesticAffairsDlg_Produce.h"
+#include "pvp/KOrvanFinanceDlg.h"
+#include "base/PopupCallbackData.h"
+#include "ui/KButtonBase.h"
+#include "ui/KRichEditor.h"
+#include "ui/KComboBox.h"
+#include "ui/KItemPicture.h"
+#include "ui/KMessageBox.h"
+#include "ui/KTimeBar.h"
+
+namespace {
+
+constexpr const char* kBuildingFile = "RiriData/Common1/DomesticAffairsBuilding.KDat";
+constexpr const char* kMaterialFile = "RiriData/Common1/DomesticAffairsMaterial.KDat";
+constexpr const char* kInterestFile = "RiriData/Common1/DomesticAffairsInterestRate.KDat";
+enum : uint32_t { kOre = 2701, kIngot = 2702, kClosedOre = 2704, kHammer = 2771, kGlass = 2772, kBread = 2773 };
+
+std::u16string U(const KBasicString& s) { return std::u16string(s.View()); }
+
+// One building row: the columns that differ, the rest as a plain level.
+struct SLevelRow {
+    int castle = 0, building = 0, level = 0;
+    std::string maxLev = "FALSE", time = "3600", need = "10", materials = "1,1:2;2,1:3";
+    std::string produce = "FALSE", rank = "NONE", m1 = "NONE", m2 = "NONE", product = "NONE", ptime = "NONE";
+    std::string open = "TRUE";
+    int openColumn = -1;  // -1: every availability column reads open
+    std::string Text() const {
+        std::vector<std::string> c = {std::to_string(castle), std::to_string(building), std::to_string(level), "-",
+                                      "85111", "E", "B", "U", maxLev, time, need, materials, produce, rank, m1, m2,
+                                      product, ptime, "85113", "7", "-"};
+        for (int k = 21; k < 48; ++k) c.push_back(openColumn < 0 || openColumn == k ? open : "FALSE");
+        std::string line;
+        for (size_t i = 0; i < c.size(); ++i) line += (i ? "\t" : "") + c[i];
+        return line + "\n";
+    }
+};
+
+class DomesticAffairsFixture : public ItemOperationFixture {
+protected:
+    DomesticAffairsFixture()
+        : ItemOperationFixture("domestic",
+                               {2391, 16235, 16236, 16237, 18321, 18210, 18952, 84371, 84372, 85012, 85021, 85024,
+                                85026, 85110, 85111, 85113, 16224, 3063, 85028},
+                               {{3058, "%s gave "}, {3059, "%s x%d"}, {85019, "to the %s."}, {50827, "%s"},
+                                {84370, "Deposit %d?"}, {85028, "No %s"}}) {
+        Switches().Set(FO_ENABLEDOMESTICAFFAIRS, 1);
+        Switches().Set(FO_ENABLECOUNTRYWAR, 1);
+        for (uint32_t id : {kOre, kIngot, kClosedOre, kHammer, kGlass, kBread}) {
+            SITEMATTR& item = Item(id, 200);
+            item.strItemName = KBasicString(id == kOre ? u"Ore" : id == kHammer ? u"Hammer" : u"Thing");
+            item.byFunction = (id == kHammer || id == kGlass) ? 77 : 8;
+            item.bOpenInVersion = id == kClosedOre ? 0 : 1;
+        }
+        m_pFunctions = Singletons().Fresh<CItemFunctionManager>();
+        for (auto [function, id] : {std::pair{82, kHammer}, std::pair{83, kGlass}}) {
+            auto* record = new SITEMFUNATTR;
+            record->wItemFuncID = uint16_t(function);
+            record->vecItemID.PushBack(id);
+            m_pFunctions->TakeFunctionRecord(record);
+        }
+        m_pAffairs = Singletons().Fresh<CDomesticAffairsManager>();
+        KSystemConfig::Instance()->m_nOpenVersion = 1;
+    }
+    void Write(const char* file, const std::string& text) {
+        GameTreeWriter::WriteFileBytes(m_Tree.Path(file), GameTreeWriter::Utf16TextFromUtf8(text));
+    }
+    void WriteBuildings(const std::vector<SLevelRow>& rows) {
+        std::string text = "# buildings\n";
+        for (const SLevelRow& r : rows) text += r.Text();
+        Write(kBuildingFile, text);
+    }
+    // The sample-like tables: castle 0, the smithy (0) and the granary (1)
+    // of four levels each, open T, T, T, F; the granary produces bread from
+    // level 1 (need 5 ore and 2 ingots, rank 5, level 1 5400 s).
+    void WriteSample() {
+        std::vector<SLevelRow> rows;
+        for (int b = 0; b < 2; ++b)
+            for (int l = 0; l < 4; ++l) {
+                SLevelRow r;
+                r.building = b;
+                r.level = l;
+                r.need = std::to_string(10 * (l + 1));
+                r.time = "4000";
+                r.open = l < 3 ? "TRUE" : "FALSE";
+                if (b == 1 && l > 0) {
+                    r.produce = "TRUE", r.rank = "5", r.m1 = "2701,5", r.m2 = "2702,2", r.product = "2773";
+                    r.ptime = std::to_string(5400 * l);
+                }
+                rows.push_back(r);
+            }
+        WriteBuildings(rows);
+        Write(kMaterialFile, "# sets\n1\t1\t2701\t-\n1\t1\t2704\t-\n1\t2\t2702\t-\n");
+        Write(kInterestFile, "# rates\n0\t0\t-\t100000\t0.0005\n");
+    }
+    int Load() { return m_pAffairs->Init(); }
+    const SDomesticBuildingData* Record(int building, int level, int castle = 0) {
+        const SDomesticBuildingData* r = nullptr;
+        m_pAffairs->GetBuildingData(building, level, castle, r);
+        return r;
+    }
+
+    CItemFunctionManager* m_pFunctions = nullptr;
+    CDomesticAffairsManager* m_pAffairs = nullptr;
+    ValueScope<int32_t> m_Version{KSystemConfig::Instance()->m_nOpenVersion};
+};
+
+// ---- tables -------------------------------------------------------------------------------
+
+using DomesticTablesTest = DomesticAffairsFixture;
+
+TEST_F(DomesticTablesTest, TheLastOpenLevelBecomesTheHighestAndTheOrderRulesFailTheLoad) {
+    struct Case {
+        const char* why;
+        std::vector<std::string> maxLev, open;
+        int result;
+        std::vector<int> expectedMax;
+        const char16_t* log;
+    } const cases[] = {
+        {"max F, T, F", {"FALSE", "TRUE", "FALSE"}, {"TRUE", "TRUE", "TRUE"}, -1, {}, u"bMaxLev 連續設定錯誤"},
+        {"open T, F, T", {"FALSE", "FALSE", "FALSE"}, {"TRUE", "FALSE", "TRUE"}, -1, {}, u"bIsOpen 連續設定錯誤"},
+        {"open T, T, T, F, F",
+         {"FALSE", "FALSE", "FALSE", "FALSE", "FALSE"},
+         {"TRUE", "TRUE", "TRUE", "FALSE", "FALSE"},
+         0,
+         {0, 0, 1, 1, 1},
+         nullptr},
+        {"all five open", {"FALSE", "FALSE", "FALSE", "FALSE", "TRUE"}, {"TRUE", "TRUE", "TRUE", "TRUE", "TRUE"}, 0,
+         {0, 0, 0, 0, 1}, nullptr},
+        {"the first closed", {"FALSE", "FALSE"}, {"FALSE", "FALSE"}, 0, {1, 1}, nullptr},
+    };
+    Write(kMaterialFile, "");
+    Write(kInterestFile, "");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        std::vector<SLevelRow> rows;
+        for (size_t l = 0; l < c.open.size(); ++l) {
+            SLevelRow r;
+            r.level = int(l);
+            r.maxLev = c.maxLev[l];
+            r.open = c.open[l];
+            rows.push_back(r);
+        }
+        WriteBuildings(rows);
+        KLogCapture log;
+        ASSERT_EQ(Load(), c.result) << log.Dump();
+        if (c.log) EXPECT_TRUE(log.Contains(c.log)) << log.Dump();
+        for (size_t l = 0; l < c.expectedMax.size(); ++l) {
+            ASSERT_NE(Record(0, int(l)), nullptr);
+            EXPECT_EQ(Record(0, int(l))->bMaxLevel, c.expectedMax[l]) << "level " << l;
+        }
+    }
+}
+
+TEST_F(DomesticTablesTest, TheEditionAndRegionChooseTheAvailabilityColumn) {
+    struct Case {
+        int version, region, column;
+    } const cases[] = {{1, 4, 21}, {2, 8, 21}, {4, 2, 28}, {3, 0, 21}, {5, 8, 47}, {6, 0, 23}, {6, 2, 29}};
+    Write(kMaterialFile, "");
+    Write(kInterestFile, "");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.version) + " in region " + std::to_string(c.region));
+        EXPECT_EQ(CDomesticAffairsManager::OpenColumn(c.version, c.region), c.column);
+        KSystemConfig::Instance()->m_nOpenVersion = c.version;
+        Region().Set(c.region);
+        SLevelRow open, other;
+        open.openColumn = c.column;
+        other.building = 1;
+        other.openColumn = c.column == 21 ? 22 : 21;
+        WriteBuildings({open, other});
+        ASSERT_EQ(Load(), 0);
+        EXPECT_EQ(Record(0, 0)->bOpen, 1);
+        EXPECT_EQ(Record(1, 0)->bOpen, 0);
+    }
+    // An edition outside 1-6 names no column: every level starts closed.
+    KSystemConfig::Instance()->m_nOpenVersion = 7;
+    EXPECT_EQ(CDomesticAffairsManager::OpenColumn(7, 0), -1);
+    WriteBuildings({SLevelRow{}});
+    ASSERT_EQ(Load(), 0);
+    EXPECT_EQ(Record(0, 0)->bOpen, 0);
+    EXPECT_EQ(Record(0, 0)->bMaxLevel, 1);
+}
+
+TEST_F(DomesticTablesTest, BadRowsFailWithTheirLineAndGoodOnesLoad) {
+    struct Case {
+        const char* why;
+        SLevelRow row;
+        int result;
+        const char16_t* log;
+    };
+    std::vector<Case> cases;
+    auto add = [&](const char* why, int result, const char16_t* log, auto change) {
+        SLevelRow r;
+        change(r);
+        cases.push_back({why, r, result, log});
+    };
+    add("NONE on a highest level", 0, nullptr, [](SLevelRow& r) {
+        r.maxLev = "TRUE", r.time = "NONE", r.need = "NONE", r.materials = "NONE";
+    });
+    add("NONE contributions below the highest", -1, u"BuildingData MaxLev=FALSE", [](SLevelRow& r) { r.need = "NONE"; });
+    add("one material part", -1, u"MaterialCount=1, Correct Column=2", [](SLevelRow& r) { r.materials = "1,1:2"; });
+    add("no type comma", -1, u"TypeCount=1", [](SLevelRow& r) { r.materials = "1;2,1:3"; });
+    add("no level range", -1, u"LvRangeCount=1", [](SLevelRow& r) { r.materials = "1,1;2,1:3"; });
+    add("NONE in a production", -1, u"ProduceBuilding=TRUE", [](SLevelRow& r) {
+        r.produce = "TRUE", r.rank = "2", r.m1 = "2701,5", r.m2 = "2702,1", r.product = "NONE", r.ptime = "60";
+    });
+    add("a production item without count", -1, u"ItemCount=1", [](SLevelRow& r) {
+        r.produce = "TRUE", r.rank = "2", r.m1 = "2701", r.m2 = "2702,1", r.product = "2773", r.ptime = "60";
+    });
+    add("castle 3", -1, u"CastleID =3", [](SLevelRow& r) { r.castle = 3; });
+    add("castle -1", -1, u"CastleID =-1", [](SLevelRow& r) { r.castle = -1; });
+    Write(kMaterialFile, "");
+    Write(kInterestFile, "");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        WriteBuildings({c.row});
+        KLogCapture log;
+        EXPECT_EQ(Load(), c.result) << log.Dump();
+        if (c.log) EXPECT_TRUE(log.Contains(c.log)) << log.Dump();
+    }
+    Write(kBuildingFile, "0\t0\t0\tshort\n");
+    KLogCapture log;
+    EXPECT_EQ(Load(), -1);
+    EXPECT_TRUE(log.Contains(u"BuildingData nIndex=4, Correct Column=48")) << log.Dump();
+}
+
+TEST_F(DomesticTablesTest, TwoHundredSlotsLoadAndTwoHundredAndOneFail) {
+    Write(kMaterialFile, "");
+    Write(kInterestFile, "");
+    for (int last : {199, 200}) {
+        SCOPED_TRACE(last + 1);
+        SLevelRow r;
+        r.building = last;
+        WriteBuildings({r});
+        KLogCapture log;
+        EXPECT_EQ(Load(), last == 199 ? 0 : -1) << log.Dump();
+        if (last == 200) EXPECT_TRUE(log.Contains(u"nBuildingTotalSize[201] > SBUILDING_BRIEF_DATA_TOTAL_SIZE[200]"));
+    }
+    // The slots before the row are empty lists: no record behind them.
+    const DomesticBuildingLevels* levels = nullptr;
+    EXPECT_EQ(m_pAffairs->GetBuildingData(uint8_t(5), 0, levels), -1);
+    EXPECT_EQ(levels, nullptr);
+}
+
+TEST_F(DomesticTablesTest, GapsStayZeroedAndLookUpsRefuseWhatIsNotThere) {
+    Write(kMaterialFile, "");
+    Write(kInterestFile, "");
+    SLevelRow high;
+    high.level = 2;
+    high.open = "FALSE";
+    high.produce = "TRUE", high.rank = "4", high.m1 = "2701,5", high.m2 = "2702,2", high.product = "2773",
+    high.ptime = "60";
+    WriteBuildings({high});
+    ASSERT_EQ(Load(), 0);
+    for (int level : {0, 1}) {
+        const SDomesticBuildingData* gap = Record(0, level);
+        ASSERT_NE(gap, nullptr);
+        EXPECT_EQ(gap->bOpen, 0);
+        EXPECT_EQ(gap->bCondition, 0);
+        EXPECT_EQ(gap->nGuildRank, 0);
+    }
+    EXPECT_EQ(Record(0, 2)->nGuildRank, 4);
+    EXPECT_EQ(Record(0, 2)->awProduceMaterialCount[0], 5);
+    const SDomesticBuildingData* none = high.level ? Record(0, 0) : nullptr;
+    EXPECT_EQ(m_pAffairs->GetBuildingData(0, 0, 3, none), -1);
+    EXPECT_EQ(none, nullptr);
+    EXPECT_EQ(m_pAffairs->GetBuildingData(-1, 0, 0, none), -1);
+    EXPECT_EQ(m_pAffairs->GetBuildingData(0, 3, 0, none), -1);
+    EXPECT_EQ(m_pAffairs->GetBuildingData(1, 0, 0, none), -1);
+}
+
+TEST_F(DomesticTablesTest, MaterialsSkipClosedItemsAndFailOnUnknownOnesAndRatesNeedTheirFile) {
+    WriteSample();
+    ASSERT_EQ(Load(), 0);
+    ASSERT_GE(m_pAffairs->MaterialSets().size(), 2u);
+    EXPECT_EQ(m_pAffairs->MaterialSets()[1].vecLevels[1], (std::vector<uint32_t>{kOre})) << "2704 is closed here";
+    EXPECT_EQ(m_pAffairs->MaterialSets()[1].vecLevels[2], (std::vector<uint32_t>{kIngot}));
+    ASSERT_EQ(m_pAffairs->InterestRates(0)->size(), 1u);
+    EXPECT_FLOAT_EQ((*m_pAffairs->InterestRates(0))[0].fRate, 0.0005f);
+    EXPECT_EQ((*m_pAffairs->InterestRates(0))[0].i64Amount, 100000);
+    Write(kMaterialFile, "1\t1\t999\t-\n");
+    {
+        KLogCapture log;
+        EXPECT_EQ(Load(), -1);
+        EXPECT_TRUE(log.Contains(u"NO ITEMSET ID DATA, ID=999")) << log.Dump();
+    }
+    std::filesystem::remove(m_Tree.Path(kInterestFile));
+    KLogCapture log;
+    EXPECT_EQ(Load(), -1);
+    EXPECT_TRUE(log.Contains(u"LoadInterestRate() DAInterestRateDataFileName openfail")) << log.Dump();
+}
+
+// ---- the window -----------------------------------------------------------------------------
+
+std::string Button(int x, int y, const char* title, const char* kind = "KButton") {
+    return std::string("<Child Kind=\"") + kind + "\" X=\"" + std::to_string(x) + "\" Y=\"" + std::to_string(y) +
+           "\" Width=\"90\" Height=\"24\" Title=\"" + title + "\"/>";
+}
+
+std::string AffairsLayout(bool timerBars = true) {
+    std::string t = R"(<Layout><Dialog Class="KOrvanDomesticAffairsDlg" X="0" Y="0" Width="764" Height="590">)";
+    t += R"(<Child Kind="KWindowBase" X="0" Y="0" Width="764" Height="30"/>)" + Button(700, 4, "?") +
+         Button(20, 40, "Buildings") + Button(124, 40, "Production");
+    t += R"(<Child Kind="KBuildPage" X="0" Y="90" Width="764" Height="490">)";
+    for (int r = 0; r < 5; ++r) {
+        t += "<Child Kind=\"KSubBuildingLine\" SubID=\"" + std::to_string(r) + "\" X=\"20\" Y=\"" +
+             std::to_string(4 + 88 * r) + "\" Width=\"724\" Height=\"84\">";
+        t += R"(<Child Kind="KSimplePicture" X="4" Y="4" Width="76" Height="76" CutPicSet="NPCHEAD.ELDER"/>)";
+        t += R"(<Child Kind="KProgressBar" X="104" Y="38" Width="214" Height="12"/>)";
+        t += timerBars ? R"(<Child Kind="KTimeBar" X="104" Y="38" Width="214" Height="12"/>)"
+                       : R"(<Child Kind="KWindowBase" X="104" Y="38" Width="214" Height="12"/>)";
+        t += R"(<Child Kind="KItemPicture" X="420" Y="26" Width="32" Height="32"/>)";
+        t += R"(<Child Kind="KItemPicture" X="470" Y="26" Width="32" Height="32"/>)";
+        t += Button(600, 30, "Contribute") + R"(<Child Kind="KSimplePicture" X="0" Y="0" Width="36" Height="36"/>)";
+        t += "</Child>";
+    }
+    t += Button(640, 455, "&lt;") + Button(690, 455, "&gt;") + "</Child>";
+    t += R"(<Child Kind="KProducePage" X="0" Y="90" Width="764" Height="490">)";
+    for (int r = 0; r < 5; ++r) {
+        t += "<Child Kind=\"KSubProduceBuildingLine\" SubID=\"" + std::to_string(r) + "\" X=\"20\" Y=\"" +
+             std::to_string(4 + 88 * r) + "\" Width=\"724\" Height=\"84\">";
+        t += R"(<Child Kind="KWindowBase" X="0" Y="0" Width="4" Height="4"/>)";
+        t += R"(<Child Kind="KComboBox" X="104" Y="48" Width="160" Height="22"/>)";
+        t += R"(<Child Kind="KItemPicture" X="300" Y="26" Width="32" Height="32"/>)";
+        t += R"(<Child Kind="KItemPicture" X="350" Y="26" Width="32" Height="32"/>)";
+        t += R"(<Child Kind="KWindowBase" X="0" Y="0" Width="4" Height="4"/>)";
+        t += R"(<Child Kind="KItemPicture" X="430" Y="26" Width="32" Height="32"/>)";
+        t += Button(500, 30, "Produce") + R"(<Child Kind="KSimplePicture" X="0" Y="0" Width="36" Height="36"/>)";
+        t += "</Child>";
+    }
+    t += Button(640, 455, "&lt;") + Button(690, 455, "&gt;");
+    t += R"(<Child Kind="KProducingPage" X="60" Y="60" Width="640" Height="300" Hidden="1">)";
+    t += timerBars ? R"(<Child Kind="KTimeBar" X="239" Y="110" Width="214" Height="12"/>)"
+                   : R"(<Child Kind="KWindowBase" X="239" Y="110" Width="214" Height="12"/>)";
+    t += R"(<Child Kind="KItemPicture" X="180" Y="140" Width="32" Height="32"/>)" + Button(239, 190, "Hurry") +
+         R"(<Child Kind="KWindowBase" X="0" Y="0" Width="4" Height="4"/>)";
+    t += "</Child></Child></Dialog>";
+    t += R"(<Dialog Class="KOrvanFinanceDlg" X="300" Y="150" Width="400" Height="330">)";
+    t += R"(<Child Kind="KWindowBase" X="0" Y="0" Width="400" Height="30"/>)" + Button(12, 286, "Deposit") +
+         Button(118, 286, "Interest") + Button(249, 286, "Principal") + Button(370, 6, "x", "KCancelButton");
+    t += R"(<Child Kind="KRichEditorBase" X="24" Y="44" Width="340" Height="230"/>)";
+    t += R"(<Child Kind="KScrollBar" X="368" Y="44" Width="15" Height="230"/>)";
+    t += "</Dialog></Layout>";
+    return t;
+}
+
+class DomesticWindowsTest : public DomesticAffairsFixture {
+protected:
+    DomesticWindowsTest() {
+        WriteSample();
+        EXPECT_EQ(Load(), 0);
+    }
+    void Open(bool timerBars = true) {
+        const std::vector<KDialogBase*> made = LoadLayoutText(UI().Manager(), AffairsLayout(timerBars));
+        ASSERT_EQ(made.size(), 2u);
+        m_pDlg = dynamic_cast<KOrvanDomesticAffairsDlg*>(made[0]);
+        m_pFinance = dynamic_cast<KOrvanFinanceDlg*>(made[1]);
+        ASSERT_NE(m_pDlg, nullptr);
+        ASSERT_NE(m_pFinance, nullptr);
+        ASSERT_NE(m_pDlg->m_pBuildPage, nullptr);
+        ASSERT_NE(m_pDlg->m_pProducePage, nullptr);
+        // The layout loader answers its own UI texts: ours from here on.
+        SetUIStrings({{6135, u"Page "}, {6763, u"Affairs: "}, {6764, u"%d%%"}, {6765, u"In "}, {21202, u"Eastwatch"},
+                      {102, u"Contribute"}, {196, u"Speed up"}, {6402, u"Lv"}, {6781, u"%d h"}, {6782, u"(busy)"},
+                      {6783, u"(done)"}, {6437, u"Ready "}, {203, u"Hurry"}, {21, u"Collect"}, {6774, u"Principal"},
+                      {6775, u"Since"}, {6776, u"Days"}, {6777, u"Rate"}, {6778, u"Interest"}, {6779, u" g"},
+                      {6780, u" d"}});
+        m_pDlg->LoadTexts();
+        m_pFinance->UpdateFixRenderString();
+    }
+    int BuildPage(uint8_t pages, uint8_t page, const std::vector<SDomesticBuildRow>& rows, int announced = -1,
+                  size_t cut = 0) {
+        CMessageWriter w;
+        SDomesticPageHead{pages, page, uint8_t(announced < 0 ? rows.size() : size_t(announced))}.Write(w);
+        for (const SDomesticBuildRow& r : rows) r.Write(w);
+        return DispatchCut(2, w, cut);
+    }
+    int ProducePage(const std::vector<SDomesticBuildingKey>& rows, SDomesticProducing running = {}) {
+        CMessageWriter w;
+        SDomesticPageHead{1, 1, uint8_t(rows.size())}.Write(w);
+        running.Write(w);
+        for (const SDomesticBuildingKey& r : rows) r.Write(w);
+        return Dispatch(77, 5, w);
+    }
+    int DispatchCut(uint8_t sub, const CMessageWriter& w, size_t cut) {
+        CMessageWriter shorter;
+        for (int i = 0; i < w.Length() - int(cut); ++i) shorter.WriteU8(w.Data()[i]);
+        return Dispatch(77, sub, shorter);
+    }
+    static SDomesticBuildRow Row(uint8_t building, uint8_t level, int32_t made, uint32_t left, uint32_t m1 = 0,
+                                 uint32_t m2 = 0) {
+        SDomesticBuildRow r;
+        r.byBuildingIndex = building;
+        r.byLevel = level;
+        r.nContributions = made;
+        r.dwSecondsLeft = left;
+        r.adwMaterial[0] = m1;
+        r.adwMaterial[1] = m2;
+        return r;
+    }
+    KSubBuildingLine* BuildRow(int i) { return m_pDlg->m_pBuildPage->m_apRow[i]; }
+    KSubProduceBuildingLine* ProduceRow(int i) { return m_pDlg->m_pProducePage->m_apRow[i]; }
+    std::vector<uint8_t> LastPayload(uint8_t sub) {
+        for (auto it = Sent().Sent().rbegin(); it != Sent().Sent().rend(); ++it)
+            if (it->mainType == 77 && it->byCmdType == sub) return it->payload;
+        return {};
+    }
+    std::vector<std::u16string> NewLinesSince(size_t before) { return NewLines(before); }
+
+    KOrvanDomesticAffairsDlg* m_pDlg = nullptr;
+    KOrvanFinanceDlg* m_pFinance = nullptr;
+};
+
+TEST_F(DomesticWindowsTest, TheBuildPageShowsTheCastleItsRowsByStateAndPagesWithTheReplies) {
+    Open();
+    Sent().Clear();
+    ASSERT_EQ(BuildPage(2, 1, {Row(0, 1, 4, 0, kOre, kIngot), Row(1, 2, 30, 3725), Row(0, 3, 0, 0)}), 0);
+    EXPECT_FALSE(m_pDlg->IsHidden());
+    EXPECT_EQ(U(m_pDlg->TitleText()), u"Affairs: Eastwatch");
+    EXPECT_EQ(U(m_pDlg->m_pBuildPage->m_strPageLabel), u"Page 1/2");
+    // Contributing: 4 of 20 (level 1), both materials, the contribute button.
+    KSubBuildingLine* smithy = BuildRow(0);
+    EXPECT_FALSE(smithy->IsHidden());
+    EXPECT_EQ(U(smithy->m_strTitle), u"s85111  s23911");
+    EXPECT_EQ(U(smithy->m_strState), u"20%");
+    EXPECT_EQ(smithy->m_apMaterial[0]->m_dwItemId, kOre);
+    EXPECT_FALSE(smithy->m_apMaterial[1]->IsHidden());
+    EXPECT_EQ(smithy->m_pButton->m_nButtonState, 0);
+    EXPECT_FALSE(smithy->m_pProgress->IsHidden());
+    // The level-up stage: 30 of 30, the timer runs and no hammer is carried:
+    // the first speed-up item dimmed and the button disabled.
+    KSubBuildingLine* granary = BuildRow(1);
+    EXPECT_EQ(granary->m_nUpgrading, 1);
+    EXPECT_EQ(granary->m_bTiming, 1);
+    EXPECT_EQ(granary->m_apMaterial[0]->m_dwItemId, kHammer);
+    EXPECT_EQ(granary->m_apMaterial[0]->m_nIconState, 3);
+    EXPECT_EQ(granary->m_pButton->m_nButtonState, 2);
+    // A closed level past the last open one shows its title only.
+    KSubBuildingLine* top = BuildRow(2);
+    EXPECT_FALSE(top->IsHidden());
+    EXPECT_TRUE(top->m_pButton->IsHidden());
+    for (int i = 3; i < 5; ++i) EXPECT_TRUE(BuildRow(i)->IsHidden());
+    // Paging asks; the label waits for the answer.
+    m_pDlg->m_pBuildPage->OnPageDown();
+    EXPECT_EQ(LastPayload(2), (std::vector<uint8_t>{0, 2, 0, 0}));
+    EXPECT_EQ(U(m_pDlg->m_pBuildPage->m_strPageLabel), u"Page 1/2");
+    m_pDlg->OnSwitchToProducePage();
+    EXPECT_EQ(LastPayload(5), (std::vector<uint8_t>{0, 1, 0, 0}));
+}
+
+TEST_F(DomesticWindowsTest, AHighestLevelRowHasNoButtonAndNoProgress) {
+    Open();
+    ASSERT_EQ(BuildPage(1, 1, {Row(0, 2, 3, 0)}), 0);  // level 2 is the last open one
+    KSubBuildingLine* row = BuildRow(0);
+    EXPECT_FALSE(row->IsHidden());
+    EXPECT_EQ(row->m_pRecord->bMaxLevel, 1);
+    EXPECT_TRUE(row->m_pButton->IsHidden());
+    EXPECT_TRUE(row->m_pProgress->IsHidden());
+    EXPECT_TRUE(row->m_strState.IsEmpty());
+}
+
+TEST_F(DomesticWindowsTest, PageButtonsFollowThePageAndTheCount) {
+    struct Case {
+        int page, count, up, down;
+    } const cases[] = {{1, 0, 2, 2}, {1, 1, 2, 2}, {1, 3, 2, 0}, {2, 3, 0, 0}, {3, 3, 0, 2}};
+    for (const Case& c : cases) {
+        int up = -1, down = -1;
+        domestic_text::PageButtonStates(c.page, c.count, up, down);
+        EXPECT_EQ(up, c.up) << c.page << "/" << c.count;
+        EXPECT_EQ(down, c.down) << c.page << "/" << c.count;
+    }
+    EXPECT_EQ(U(domestic_text::PageLabel(KBasicString(u"P"), 1, 0)), u"P1/1");
+}
+
+TEST_F(DomesticWindowsTest, TimeTextsShowTheTwoLargestUnits) {
+    const KBasicString units[4] = {KBasicString(u"d"), KBasicString(u"h"), KBasicString(u"m"), KBasicString(u"s")};
+    struct Case {
+        float seconds;
+        const char16_t* text;
+    } const cases[] = {{3725.0f, u">1h2m"}, {59.0f, u">59s"}, {90061.0f, u">1d1h"}, {58.2f, u">59s"},
+                       {61.0f, u">1m1s"},   {0.0f, u">0s"}};
+    for (const Case& c : cases)
+        EXPECT_EQ(U(domestic_text::TimeText(KBasicString(u">"), c.seconds, units)), c.text) << c.seconds;
+}
+
+TEST_F(DomesticWindowsTest, ProgressFillsItsWidthByTheCountOfTheMaximum) {
+    Open();
+    KProgressBar* bar = BuildRow(0)->m_pProgress;
+    ASSERT_NE(bar, nullptr);
+    struct Case {
+        float max, count;
+        int width, percent;
+    } const cases[] = {{10, 15, 208, 100}, {10, 3, 62, 30}, {0, 3, 0, 0}, {20, 4, 41, 20}};
+    for (const Case& c : cases) {
+        bar->m_fCount = 0;
+        bar->SetProgressMax(c.max);
+        bar->SetProgressCount(c.count);
+        EXPECT_EQ(bar->FillWidth(), c.width) << c.count << " of " << c.max;
+        EXPECT_EQ(bar->GetProgressPercent(), c.percent) << c.count << " of " << c.max;
+    }
+}
+
+TEST_F(DomesticWindowsTest, ALevelUpCountsDownOnTheClockAndTheSpeedUpSendsTheHammerAlone) {
+    Open();
+    Put(3, kHammer, 2);
+    ASSERT_EQ(BuildPage(1, 1, {Row(1, 2, 30, 61)}), 0);
+    KSubBuildingLine* row = BuildRow(0);
+    row->TickWindow(nullptr, 0.0);
+    EXPECT_EQ(U(row->m_strState), u"In 1s162371s18321");
+    row->TickWindow(nullptr, 2.0);  // the bar takes the two seconds
+    row->TickWindow(nullptr, 0.0);
+    EXPECT_EQ(U(row->m_strState), u"In 59s18321");
+    EXPECT_EQ(row->m_apMaterial[0]->m_dwItemId, kHammer);
+    EXPECT_EQ(row->m_pButton->m_nButtonState, 0);
+    Sent().Clear();
+    row->OnClickButton();
+    ASSERT_NE(UI().Manager()->GetMessageBox(), nullptr);
+    EXPECT_FALSE(UI().Manager()->GetMessageBox()->IsHidden());
+    KSubBuildingLine::OnConfirm(row, 8, 0, nullptr, 0);
+    const std::vector<uint8_t> expected = {0xD3, 0x0A, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 2, 0, 0, 0};
+    EXPECT_EQ(LastPayload(3), expected);
+    EXPECT_EQ(row->m_pButton->m_nButtonState, 2);
+    Sent().Clear();
+    KSubBuildingLine::OnConfirm(row, 4, 0, nullptr, 0);  // No: nothing
+    EXPECT_TRUE(Sent().Sent().empty());
+}
+
+TEST_F(DomesticWindowsTest, AMissingTimerBarLogsOnceAndStopsTiming) {
+    Open(false);
+    ASSERT_EQ(BuildPage(1, 1, {Row(1, 2, 30, 61)}), 0);
+    KSubBuildingLine* row = BuildRow(0);
+    EXPECT_EQ(row->m_bTiming, 1);
+    KLogCapture log;
+    row->TickWindow(nullptr, 1.0);
+    row->TickWindow(nullptr, 1.0);
+    EXPECT_EQ(row->m_bTiming, 0);
+    EXPECT_EQ(log.Count(u"has no timer bar"), 1) << log.Dump();
+    ASSERT_EQ(ProducePage({{0, 1, 1}}, SDomesticProducing{0, 1, 1, kBread, 30}), 0);
+    KProducingPage* panel = m_pDlg->m_pProducePage->m_pPanel;
+    EXPECT_EQ(panel->m_bRunning, 1);
+    panel->TickWindow(nullptr, 1.0);
+    EXPECT_EQ(panel->m_bRunning, 0);
+    EXPECT_TRUE(log.Contains(u"KProducingPage::TickWindow() no timer bar"));
+}
+
+TEST_F(DomesticWindowsTest, TheProducePageFillsRowsInOrderAndHidesTheRest) {
+    Open();
+    m_pDlg->ShowWindow(eShow_Hide, 0);  // a production page opens the hidden window on itself
+    ASSERT_EQ(ProducePage({{0, 1, 1}, {0, 1, 2}, {0, 1, 1}}), 0);
+    for (int i = 0; i < 3; ++i) EXPECT_FALSE(ProduceRow(i)->IsHidden()) << i;
+    // A row at level 0, one that does not produce and one unknown: dropped;
+    // the one left fills row 0 and no row keeps the earlier page's building.
+    ASSERT_EQ(ProducePage({{0, 1, 0}, {0, 0, 1}, {0, 9, 1}, {0, 1, 2}}), 0);
+    EXPECT_FALSE(ProduceRow(0)->IsHidden());
+    EXPECT_EQ(ProduceRow(0)->m_nLevel, 2);
+    for (int i = 1; i < 5; ++i) EXPECT_TRUE(ProduceRow(i)->IsHidden()) << i;
+    EXPECT_FALSE(m_pDlg->m_pProducePage->IsHidden());
+    EXPECT_TRUE(m_pDlg->m_pBuildPage->IsHidden());
+}
+
+TEST_F(DomesticWindowsTest, RecipesNameEachLevelAndTheProduceRuleCountsWhatIsCarried) {
+    Open();
+    ASSERT_EQ(ProducePage({{0, 1, 2}}), 0);
+    KSubProduceBuildingLine* row = ProduceRow(0);
+    EXPECT_EQ(row->m_pRecipes->GetCount(), 2) << "levels 1 and 2";
+    EXPECT_EQ(U(row->m_strTime), u"2 h") << "5400 s";
+    // 3 of 5 ores: shown 3 out of 5, dimmed, disabled.
+    Put(1, kOre, 3);
+    Put(2, kIngot, 2);
+    row->UpdateItem();
+    EXPECT_EQ(row->m_apMaterial[0]->m_wCount, 3);
+    EXPECT_EQ(row->m_apMaterial[0]->m_wMax, 5);
+    EXPECT_EQ(row->m_apMaterial[0]->m_nIconState, 3);
+    EXPECT_EQ(row->m_pProduce->m_nButtonState, 2);
+    Put(4, kOre, 4);
+    row->UpdateItem();
+    EXPECT_EQ(row->m_apMaterial[0]->m_wCount, 5);
+    EXPECT_EQ(row->m_pProduce->m_nButtonState, 0);
+    // The second entry is the level-2 recipe: 10800 s, and produce sends 2.
+    row->m_pRecipes->SetCurSel(1, 0);
+    row->UpdateItem();
+    EXPECT_EQ(U(row->m_strTime), u"3 h");
+    Sent().Clear();
+    row->OnProduce();
+    EXPECT_EQ(LastPayload(6), (std::vector<uint8_t>{0, 1, 2, 0}));
+    EXPECT_EQ(KSubProduceBuildingLine::ProduceHours(3600.0f), 1);
+    EXPECT_EQ(KSubProduceBuildingLine::ProduceHours(5400.0f), 2);
+}
+
+TEST_F(DomesticWindowsTest, ANeedAboveAByteIsComparedWhole) {
+    Open();
+    const_cast<SDomesticBuildingData*>(Record(1, 1))->awProduceMaterialCount[0] = 300;
+    Put(1, kOre, 20);
+    for (int s = 5; s < 20; ++s) Put(s, kOre, 20);  // 320 ores
+    Put(2, kIngot, 2);
+    ASSERT_EQ(ProducePage({{0, 1, 1}}), 0);
+    EXPECT_EQ(ProduceRow(0)->m_apMaterial[0]->m_wCount, 300);
+    EXPECT_EQ(ProduceRow(0)->m_pProduce->m_nButtonState, 0);
+}
+
+TEST_F(DomesticWindowsTest, ARunningProductionShowsThePanelShortensAndIsCollected) {
+    Open();
+    Put(3, kGlass, 1);
+    ASSERT_EQ(ProducePage({{0, 1, 1}}, SDomesticProducing{0, 1, 1, kBread, 120}), 0);
+    KProducingPage* panel = m_pDlg->m_pProducePage->m_pPanel;
+    EXPECT_FALSE(panel->IsHidden());
+    EXPECT_EQ(panel->m_bRunning, 1);
+    EXPECT_EQ(panel->m_pItem->m_dwItemId, kGlass);
+    EXPECT_EQ(ProduceRow(0)->m_pProduce->m_nButtonState, 2) << "nothing starts while one runs";
+    panel->TickWindow(nullptr, 0.0);
+    EXPECT_EQ(U(panel->m_astrText[1]), u"Ready 2s162370s18321");
+    Sent().Clear();
+    panel->OnClickButton();
+    KProducingPage::OnConfirm(panel, 8, 0, nullptr, 0);
+    const std::vector<uint8_t> deduct = {0xD4, 0x0A, 0, 0, 0, 1, 1, 0};
+    EXPECT_EQ(LastPayload(7), deduct);
+    ASSERT_EQ(Dispatch(77, 7, SDomesticDeductResult{0, 1, 1, 5, 30}), 0);
+    panel->TickWindow(nullptr, 0.0);
+    EXPECT_EQ(U(panel->m_astrText[1]), u"Ready 30s18321");
+    // The bar's end turns it to the collection without a message.
+    panel->OnCommand(KTimeBar::kTimeUpEvent, 0);
+    EXPECT_EQ(panel->m_bRunning, 0);
+    EXPECT_EQ(panel->m_pItem->m_dwItemId, kBread);
+    EXPECT_EQ(panel->m_pButton->m_nButtonState, 0);
+    Sent().Clear();
+    panel->OnClickButton();
+    EXPECT_EQ(LastPayload(8), (std::vector<uint8_t>{0, 1, 1, 0}));
+    ASSERT_EQ(Dispatch(77, 8, SDomesticRetrieveResult{7}), 0);
+    EXPECT_TRUE(panel->IsHidden());
+    // A reply with 0 seconds left opens on the collection at once.
+    ASSERT_EQ(ProducePage({{0, 1, 1}}, SDomesticProducing{0, 1, 1, kBread, 0}), 0);
+    EXPECT_FALSE(panel->IsHidden());
+    EXPECT_EQ(panel->m_bRunning, 0);
+    EXPECT_EQ(panel->m_pButton->m_nButtonState, 0);
+    // No known item: no production runs.
+    ASSERT_EQ(ProducePage({{0, 1, 1}}, SDomesticProducing{0, 1, 1, 0, 30}), 0);
+    EXPECT_TRUE(panel->IsHidden());
+}
+
+TEST_F(DomesticWindowsTest, ResultCodesShowTheirMessagesAndEndTheirFunctions) {
+    Open();
+    m_pDlg->ShowWindow(eShow_Show, 0);
+    struct Case {
+        uint8_t code;
+        uint32_t argument;
+        std::vector<std::u16string> lines;
+        std::vector<int32_t> ended;
+        bool hidden;
+    } const cases[] = {
+        {0, 0, {}, {}, false},
+        {2, 0, {u"s85021"}, {}, false},
+        {9, kOre, {u"No Ore"}, {}, false},
+        {9, 999, {}, {}, false},
+        {12, 0, {u"s85012"}, {61}, false},
+        {12, 1, {u"s85012"}, {61}, true},
+        {12, 2, {u"s85012"}, {}, false},
+        {20, 0, {u"s85012"}, {62}, false},
+        {21, 0, {}, {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.code) * 10 + int(c.argument % 10));
+        m_pDlg->ShowWindow(eShow_Show, 0);
+        m_Main.m_vecNpcFuncViewRequest.Resize(0);
+        const size_t before = ChatLines().size();
+        ASSERT_EQ(Dispatch(77, 0, SDomesticResult{c.code, c.argument}), 0);
+        EXPECT_EQ(NewLines(before), c.lines);
+        ASSERT_EQ(size_t(m_Main.m_vecNpcFuncViewRequest.Count()), c.ended.size());
+        for (size_t k = 0; k < c.ended.size(); ++k)
+            EXPECT_EQ(m_Main.m_vecNpcFuncViewRequest[int32_t(k)], (KPlayerBase::SNpcFuncViewRequest{2, c.ended[k], 0}));
+        EXPECT_EQ(m_pDlg->IsHidden(), c.hidden);
+    }
+    DebugLevel().Show(true);
+    const size_t before = ChatLines().size();
+    ASSERT_EQ(Dispatch(77, 1, SDomesticResult{21, 0}), 0);
+    const std::vector<std::u16string> lines = NewLines(before);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_NE(lines.front().find(u"ERROR: CDomesticAffairsManager::CS2CCommonResult byResult"), std::u16string::npos);
+}
+
+TEST_F(DomesticWindowsTest, AContributionOfOneItemNamesItOnceAndTheBuilding) {
+    const uint32_t ids[2] = {kOre, 0};
+    const uint8_t counts[2] = {3, 0};
+    EXPECT_EQ(U(m_pAffairs->ContributionText(KBasicString(u"Ann"), ids, counts, 0, 0, 1)),
+              u"Ann gave Ore x3，to the s85111.");
+    EXPECT_TRUE(m_pAffairs->ContributionText(KBasicString(u"Ann"), ids, counts, 0, 7, 1).IsEmpty());
+    SDomesticContribution c;
+    c.adwItemID[0] = kOre;
+    c.abyCount[0] = 3;
+    c.strName = u"Ann";
+    c.byLevel = 1;
+    const size_t before = ChatLines().size();
+    ASSERT_EQ(Dispatch(77, 3, c), 0);
+    EXPECT_EQ(NewLines(before), (std::vector<std::u16string>{u"Ann gave Ore x3，to the s85111."}));
+}
+
+TEST_F(DomesticWindowsTest, BadRepliesLogAndNeverCrash) {
+    Open();
+    KLogCapture log;
+    // Nine rows announced, two whole ones and a cut third arrive.
+    CMessageWriter w;
+    SDomesticPageHead{1, 1, 9}.Write(w);
+    Row(0, 1, 4, 0).Write(w);
+    Row(1, 1, 4, 0).Write(w);
+    w.WriteU8(0);
+    ASSERT_EQ(Dispatch(77, 2, w), 0);
+    EXPECT_TRUE(log.Contains(u"77/2 announces 9 rows, a page holds 5")) << log.Dump();
+    EXPECT_TRUE(log.Contains(u"77/2 announces 5 rows, 2 arrived whole")) << log.Dump();
+    EXPECT_FALSE(BuildRow(1)->IsHidden());
+    EXPECT_TRUE(BuildRow(2)->IsHidden());
+    // Unknown castles, buildings and levels leave their rows hidden.
+    SDomesticBuildRow far = Row(0, 1, 4, 0);
+    far.byCastleID = 2;
+    ASSERT_EQ(BuildPage(1, 1, {far, Row(7, 1, 0, 0), Row(0, 9, 0, 0), Row(0, 1, 1, 0)}), 0);
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(BuildRow(i)->IsHidden()) << i;
+    EXPECT_FALSE(BuildRow(3)->IsHidden());
+    // Short payloads of every reply: -1, dropped.
+    for (uint8_t sub : {0, 1, 2, 3, 4, 5, 6, 7, 8, 11, 15}) {
+        CMessageWriter one;
+        one.WriteU8(0);
+        EXPECT_EQ(Dispatch(77, sub, one), -1) << int(sub);
+    }
+    // Unknown subs.
+    for (uint8_t sub : {9, 10, 12, 16, 200}) {
+        CMessageWriter p;
+        p.WriteU32(0);
+        EXPECT_EQ(Dispatch(77, sub, p), -1) << int(sub);
+    }
+    EXPECT_TRUE(log.Contains(u"ProcessDomesticAffairsCommand() byCmdType (=16) OUT OF RANGE"));
+}
+
+// ---- the finance office -----------------------------------------------------------------------
+
+TEST_F(DomesticWindowsTest, OneFinanceButtonAtMostAndThePrincipalOnlyAfterTheInterest) {
+    Open();
+    struct Case {
+        int64_t principal, interest;
+        uint16_t days, principalDays;
+        int enabled;  // 0 deposit, 1 interest, 2 principal, -1 none
+    } const cases[] = {{0, 500, 3, 3, 0},    {1000, 30, 0, 5, -1}, {1000, 30, 1, 0, 1},
+                       {1000, 0, 0, 0, -1}, {1000, 0, 0, 1, 2},   {1000, 30, 1, 1, 1}};
+    for (const Case& c : cases) {
+        m_pFinance->m_i64Principal = c.principal;
+        m_pFinance->m_i64Interest = c.interest;
+        m_pFinance->m_wDays = c.days;
+        m_pFinance->m_wPrincipalDays = c.principalDays;
+        m_pFinance->UpdateBtnState();
+        KButtonBase* buttons[3] = {m_pFinance->m_pDepositBtn, m_pFinance->m_pInterestBtn, m_pFinance->m_pPrincipalBtn};
+        for (int b = 0; b < 3; ++b)
+            EXPECT_EQ(buttons[b]->m_nButtonState, b == c.enabled ? 0 : 2)
+                << c.principal << "/" << c.interest << "/" << c.days << "/" << c.principalDays << " button " << b;
+    }
+}
+
+TEST_F(DomesticWindowsTest, TheFinanceRecordFillsTheSummaryAndTheCeilingRefusesAboveIt) {
+    Open();
+    SDomesticFinanceRecord r;
+    r.wDays = 2;
+    r.dwPrincipal = 1000;
+    r.dwInterest = 30;
+    r.fInterestRate = 0.0005f;
+    r.dwMaxPrincipal = 500000;
+    r.byStatus = 1;
+    ASSERT_EQ(Dispatch(77, 11, r), 0);
+    EXPECT_TRUE(m_pFinance->IsHidden()) << "status 1 changes nothing";
+    r.byStatus = 0;
+    ASSERT_EQ(Dispatch(77, 11, r), 0);
+    EXPECT_FALSE(m_pFinance->IsHidden());
+    EXPECT_EQ(m_pFinance->m_i64Interest, 30);
+    EXPECT_EQ(U(KOrvanFinanceDlg::RateText(0.0005f)), u"0.05%");
+    EXPECT_EQ(m_pFinance->m_pSummary->m_vecTexts.Count(), 6) << "no deposit details";
+    struct Case {
+        int64_t gold, interest;
+        bool asked;
+    } const cases[] = {{2139999970, 30, true}, {2139999970, 31, false}};
+    for (const Case& c : cases) {
+        m_Main.m_nGold = c.gold;
+        m_Main.m_bMessageBoxPending = 0;
+        m_pFinance->m_i64Interest = c.interest;
+        const size_t before = ChatLines().size();
+        m_pFinance->OnGetInterest();
+        EXPECT_EQ(m_Main.m_bMessageBoxPending, c.asked ? 1 : 0) << c.interest;
+        EXPECT_EQ(NewLines(before).empty(), c.asked) << c.interest;
+        if (!c.asked) EXPECT_EQ(NewLines(before), (std::vector<std::u16string>{u"s18210"}));
+        UI().Manager()->CloseMsgBox();
+    }
+    // Another question while one is open does nothing.
+    m_Main.m_bMessageBoxPending = 1;
+    m_pFinance->m_Pending.dwOperation = 9;
+    m_pFinance->OnGetPrincipal();
+    EXPECT_EQ(m_pFinance->m_Pending.dwOperation, 9u);
+    EXPECT_EQ(m_Main.m_bMessageBoxPending, 1);
+}
+
+TEST_F(DomesticWindowsTest, ADepositGoesThroughTheCalculatorAndOneConfirmedRequest) {
+    Open();
+    m_pFinance->ShowWindow(eShow_Show, 0);
+    SPopupCallbackData answer;
+    answer.nNumber = 0;
+    m_pFinance->OnTakePrincipal(&answer, int32_t(sizeof(answer)));
+    EXPECT_EQ(m_Main.m_bMessageBoxPending, 0) << "0: no question";
+    answer.nNumber = 100;
+    m_pFinance->OnTakePrincipal(&answer, int32_t(sizeof(answer)));
+    EXPECT_EQ(m_Main.m_bMessageBoxPending, 1);
+    const SFinancePendingOperation carried = m_pFinance->m_Pending;
+    EXPECT_EQ(carried.dwOperation, 0u);
+    EXPECT_EQ(carried.nAmount, 100);
+    Sent().Clear();
+    SFinancePendingOperation copy = carried;
+    KOrvanFinanceDlg::OnConfirm(m_pFinance, 4, 0, &copy, int32_t(sizeof(copy)));
+    EXPECT_EQ(m_Main.m_bMessageBoxPending, 0);
+    EXPECT_TRUE(Sent().Sent().empty()) << "No sends nothing";
+    EXPECT_FALSE(m_pFinance->IsHidden());
+    KOrvanFinanceDlg::OnConfirm(m_pFinance, 8, 0, &copy, int32_t(sizeof(copy)));
+    EXPECT_EQ(Sent().Sent(), (std::vector<SSentGameMessage>{{2, 77, 12, {0, 0, 0, 0, 100, 0, 0, 0}}}));
+    EXPECT_TRUE(m_pFinance->IsHidden());
+    // An operation the window never asks is logged and sends nothing.
+    Sent().Clear();
+    copy.dwOperation = 7;
+    KLogCapture log;
+    KOrvanFinanceDlg::OnConfirm(m_pFinance, 8, 0, &copy, int32_t(sizeof(copy)));
+    EXPECT_TRUE(Sent().Sent().empty());
+    EXPECT_TRUE(log.Contains(u"KOrvanFinanceDlg::OnConfirm() eType ERROR"));
+    // The server's success hides the office and ends function 5.
+    m_pFinance->ShowWindow(eShow_Show, 0);
+    m_Main.m_vecNpcFuncViewRequest.Resize(0);
+    ASSERT_EQ(Dispatch(77, 15, SDomesticFinanceResult{0}), 0);
+    EXPECT_TRUE(m_pFinance->IsHidden());
+    ASSERT_EQ(m_Main.m_vecNpcFuncViewRequest.Count(), 1);
+    EXPECT_EQ(m_Main.m_vecNpcFuncViewRequest[0], (KPlayerBase::SNpcFuncViewRequest{2, 5, 0}));
+}
+
+}  // namespace
