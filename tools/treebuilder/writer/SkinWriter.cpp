@@ -951,7 +951,9 @@ void AddSkinPictures(std::vector<SamplePackage>& out) {
     // ITEM: the sample items' icons (32 by 32) that the item table names:
     // A armour, B book, L life-skill material, M mount stone, P potion, R
     // ring, S scroll, T ticket, W weapons; a letter and a number on a
-    // coloured slot.
+    // coloured slot. M001A and P001A are the dimmed forms an item
+    // picture draws in its show state 3 (the castle window's materials and
+    // products short of their need).
     {
         const std::u16string p = u"ITEM";
         std::vector<ArchiveObject> objects;
@@ -965,7 +967,8 @@ void AddSkinPictures(std::vector<SamplePackage>& out) {
                      {u"P001", "P", {255, 190, 60, 70}},    {u"R001", "R", {255, 200, 170, 60}},
                      {u"S001", "S", {255, 170, 160, 120}},  {u"T001", "T", {255, 80, 120, 190}},
                      {u"W001", "W1", {255, 150, 150, 160}}, {u"W002", "W2", {255, 160, 150, 150}},
-                     {u"W003", "W3", {255, 170, 150, 140}}, {u"W004", "W4", {255, 180, 150, 130}}};
+                     {u"W003", "W3", {255, 170, 150, 140}}, {u"W004", "W4", {255, 180, 150, 130}},
+                     {u"M001A", "M", {255, 80, 90, 100}},   {u"P001A", "P", {255, 100, 80, 85}}};
         for (const auto& icon : icons) objects.push_back(Object(p, icon.name, Icon(32, icon.fill, icon.symbol)));
         add(p, std::move(objects));
     }
