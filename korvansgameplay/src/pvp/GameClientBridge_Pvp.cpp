@@ -10,6 +10,7 @@
 #include "bridge/GameClientBridge.h"
 
 #include "core/LogManager.h"
+#include "pvp/FootholdWarManager.h"
 
 namespace {
 
@@ -111,10 +112,10 @@ GAME_MESSAGE_HANDLER(eMainFuncType_DomesticAffairs, GameClientBridge, ProcessDom
 int GameClientBridge::ProcessFootholdWarCommand(uint8_t byCmdType, CMessageReader& message) {
     switch (byCmdType) {
     case 0:
-        PendingOperation(u"CFootholdWarManager::CS2CCommonResult", message);
+        if (CFootholdWarManager::Exists()) CFootholdWarManager::Instance()->CS2CCommonResult(message);
         return WarDebugLine(u"Debug: eFootholdWar_Command_Result", byCmdType);
     case 1:
-        PendingOperation(u"CFootholdWarManager::GS2CUpdateFootholdData", message);
+        if (CFootholdWarManager::Exists()) CFootholdWarManager::Instance()->GS2CUpdateFootholdData(message);
         return WarDebugLine(u"Debug: eFootholdWar_Command_UpdateFoothold", byCmdType);
     default:
         return WarOutOfRange(u"ProcessFootholdWarCommand() byCmdType (=%d) OUT OF RANGE\n",
