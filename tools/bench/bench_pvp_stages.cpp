@@ -72,5 +72,5 @@ BENCHMARK(BM_PrestigeRead)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    return KBenchRatioMain(argc, argv, {{"BM_PvpLookUps", "BM_PrestigeRead", 0.1}});
+    return KBenchRatioMain(argc, argv, {{"BM_PvpLookUps", "BM_PrestigeRead", 0.05}});
 }
