@@ -10,6 +10,7 @@
 
 #include "ItemNoticeWorld.h"
 #include "MissionWorld.h"
+#include "PvpWorld.h"
 #include "SkillWorld.h"
 #include "WorldMessages.h"
 #include "bridge/ConnectionMessages.h"
@@ -45,6 +46,8 @@ std::vector<uint8_t> SessionWorld::SampleSpawn(uint64_t id, const SLoginPlayerIn
     record.byLevel = kSampleLevel;
     record.byCareerSlot = 0;
     record.wCareerSlotValue = 1;
+    // PvP is on in this world (flag bit 15), at prestige 0.
+    record.wFlags = 0x8000;
     if (character) {
         for (size_t i = 0; i + 1 < SSPAWNLOGINPLAYERINFO::kNameUnits && character->szName[i]; ++i)
             record.awName[i] = uint16_t(character->szName[i]);
@@ -841,6 +844,9 @@ Reaction SessionWorld::React(uint64_t session, const Message& m, bool handshake)
         p.domestic.React(m, reaction.replies);
         // The guild championship's say lines (ChampionshipWorld.h).
         if (m.mainType() == 20 && m.subCommand() == 0x10) ChampionshipWorld::React(m, p.id, reaction.replies);
+        // The billboard keeper, the billboard's pages and the branch offer
+        // (PvpWorld.h).
+        PvpWorld::React(m, mainId, reaction.replies);
         // The monster book's page and monster requests (MonsterBookWorld.h).
         if (m.mainType() == 33) MonsterBookWorld::React(m, p.id, reaction.replies);
         // Said again once he stands there, the guild master's talk begins

@@ -15,3 +15,5 @@ inline constexpr EOrvansDialogKinds eDialog_TeamSearchListExtendDlg_NEW = EOrvan
 inline constexpr EOrvansDialogKinds eDialog_NonPickDlg = EOrvansDialogKinds(0x0303);
 inline constexpr EOrvansDialogKinds eDialog_AllocateDlg = EOrvansDialogKinds(0x0304);
 inline constexpr EOrvansDialogKinds eDialog_DiceAllocateDlg = EOrvansDialogKinds(0x0329);
+inline constexpr EOrvansDialogKinds eDialog_BranchInstanceDlg = EOrvansDialogKinds(0x010C);
+inline constexpr EOrvansDialogKinds eDialog_BillboardDlg = EOrvansDialogKinds(0x080A);

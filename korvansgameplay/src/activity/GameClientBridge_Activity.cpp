@@ -5,6 +5,7 @@
 #include "bridge/GameClientBridge.h"
 
 #include "activity/KOrvanFacebookLinkPublishDlg.h"
+#include "activity/RankManager.h"
 #include "base/StringInfoManager.h"
 #include "bridge/ObjectMessages.h"
 #include "core/LogManager.h"
@@ -12,7 +13,7 @@
 
 int GameClientBridge::ProcessRankGameCommand(uint8_t byCmdType, CMessageReader& message) {
     if (byCmdType != 2) return 0;
-    return PendingOperation(u"CRankManager::CS2CRespBillboardInfo", message);
+    return CRankManager::Instance()->CS2CRespBillboardInfo(message);
 }
 GAME_MESSAGE_HANDLER(eMainFuncType_RankGame, GameClientBridge, ProcessRankGameCommand);
 

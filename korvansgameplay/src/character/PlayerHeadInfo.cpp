@@ -210,7 +210,7 @@ void CPlayerHeadInfo::RenderTitle(KViewport* viewport) {
     }
     PlateOutline(outline);
     const bool pvpName = PlateHasState(player, kPVPNameState) && CPVPManager::Exists() &&
-                         CPVPManager::Instance()->m_bPVPDataLoaded;
+                         CPVPManager::Instance()->m_bPVPFlag;
     DrawWorldText(viewport, p, m_strName, pvpName ? KColor{255, 255, 0, 255} : m_NameColour, 1, s, distance);
     if (m_bShowSecondLine) {
         const int32_t w = int32_t(std::max(PlatePixelWidth(m_strName), PlatePixelWidth(m_strSecondLine)));
@@ -356,15 +356,16 @@ void CPlayerHeadInfo::UpdatePVPShowData() {
     const int16_t prestige = int16_t(std::clamp(player->m_CharRecord.nPVPValue, -32768, 32767));
     CPVPManager* pvp = CPVPManager::Instance();
     m_nPVPStage = pvp->GetPVPStagePrestige(prestige);
-    m_strPVPStageTitle = pvp->GetPVPStagePrestigeTitle(m_nPVPStage, prestige > 0 ? 1 : 0);
-    m_strPVPTotem = pvp->GetPVPStagePrestigeTotem(m_nPVPStage, prestige > 0 ? 1 : 0);
+    const KBasicString* title = pvp->GetPVPStagePrestigeTitle(m_nPVPStage, prestige > 0 ? 1 : 0);
+    const KBasicString* totem = pvp->GetPVPStagePrestigeTotem(m_nPVPStage, prestige > 0 ? 1 : 0);
+    m_strPVPStageTitle = title ? *title : KBasicString();
+    m_strPVPTotem = totem ? *totem : KBasicString();
     if (!m_strPVPTotem.IsEmpty()) {
         m_fTotemOffset = 0.9f;
         if (!m_strPVPStageTitle.IsEmpty()) m_fTotemOffset += PlateWorldWidth(m_strPVPStageTitle) * 7.0f / 11.0f;
     }
     KColor colour{255, 255, 245, 0};
-    KColor pvpColour;
-    if (pvp->CalcNameColor(prestige, pvpColour)) colour = pvpColour;
+    if (const KColor* pvpColour = pvp->CalcNameColor(prestige)) colour = *pvpColour;
     m_NameColour = colour;
     m_bDirty = 0;
 }

@@ -119,7 +119,7 @@ int RunGMServerRow(KGamePlayEngine& engine, const SGMServerCommand& row, const K
         SendGMRow(row.id, text, row.route);
         return 1;
     case eGMSpecial_NeedsPVPData:
-        if (CPVPManager::Exists() && CPVPManager::Instance()->m_bPVPDataLoaded) SendGMRow(row.id, text, row.route);
+        if (CPVPManager::Exists() && CPVPManager::Instance()->m_bPVPFlag) SendGMRow(row.id, text, row.route);
         return 1;
     case eGMSpecial_ObserveThreat:
         if (player && player->GetTargetPawn()) {

@@ -156,7 +156,7 @@ int KStatePage::XMLSetProperties(TiXmlElement* element) {
 
 void KStatePage::InitTipRange(int32_t& cursor) {
     const int32_t count = m_vecChild.Count();
-    const bool pvp = CPVPManager::Exists() && CPVPManager::Instance()->m_bPVPDataLoaded;
+    const bool pvp = CPVPManager::Exists() && CPVPManager::Instance()->m_bPVPFlag;
     for (int32_t r = 0; r < kTipRanges && cursor < count; ++r) {
         m_apTipRange[r] = m_vecChild[cursor++];
         if (pvp && (r == 2 || r == 3) && m_apTipRange[r]) m_apTipRange[r]->m_nWidth = m_apTipRange[r]->m_nWidth / 2 + 5;
@@ -205,7 +205,7 @@ void KStatePage::InitWindow() {
         m_apGaugeBar[g] = m_vecChild[cursor++];
         if (m_apGaugeBar[g]) m_apGaugeBar[g]->ShowWindow(eShow_Hide, 0);
     }
-    const bool pvp = CPVPManager::Exists() && CPVPManager::Instance()->m_bPVPDataLoaded;
+    const bool pvp = CPVPManager::Exists() && CPVPManager::Instance()->m_bPVPFlag;
     for (int32_t e = 0; e < 5 && cursor < count; ++e) {
         m_apPvpElement[e] = m_vecChild[cursor++];
         if (m_apPvpElement[e] && !pvp) m_apPvpElement[e]->ShowWindow(eShow_Hide, 0);
@@ -552,13 +552,13 @@ int KStatePage::QueryTipData(KWindowBase* hovered, KFormattedTextData** data, in
         return hand();
     }
     if (index == 37 || index == 38) {
-        if (!CPVPManager::Exists() || !CPVPManager::Instance()->m_bPVPDataLoaded) return 1;
+        if (!CPVPManager::Exists() || !CPVPManager::Instance()->m_bPVPFlag) return 1;
         KPlayerBase* player = KPlayerBase::s_pMainPlayer;
         const int16_t prestige = player ? player->GetPVPInfo() : 0;
         m_TipData.AddNewLineTipString(uint32_t(14354), 100, 0, lightBlue, 0, 0);
         m_TipData.AddTipString(StateDecimal(prestige), 40, 0, TipColor(prestige >= 0 ? kGreen : kRed), 0, 0);
         const CPVPManager* pvp = CPVPManager::Instance();
-        const KBasicString title = pvp->GetPVPStagePrestigeTitle(pvp->GetPVPStagePrestige(prestige), prestige >= 0);
+        const KBasicString title = pvp->GetPVPStagePrestigeTitleString(pvp->GetPVPStagePrestige(prestige), prestige >= 0);
         if (!title.IsEmpty()) {
             KBasicString line = StateUIText(14355);
             line += title;
@@ -613,7 +613,7 @@ void KStatePage::RenderWindow(const KPoint& origin, int32_t mode) {
             right(StateDecimal(player->m_byGeneralPotentialLev), levelX, y0 + 156, lightGreen);
         }
         const KColor white = StateWithAlpha(kWhite, alpha);
-        const bool pvp = CPVPManager::Exists() && CPVPManager::Instance()->m_bPVPDataLoaded;
+        const bool pvp = CPVPManager::Exists() && CPVPManager::Instance()->m_bPVPFlag;
         for (int32_t g = 0; g < 4; ++g) {
             const int32_t y = y0 + 15 * g + 9;
             if (g < 2) {

@@ -273,7 +273,7 @@ int KOrvanWorldMapDlg::OnMouseMove(const KPoint& origin, const KPoint& cursor, i
                     if (CSysFunctionManager::IsSwitchOn(FO_ENABLEFOOTHOLDWAR) && CFootholdWarManager::Exists()) {
                         SFootholdData* foothold = CFootholdWarManager::Instance()->GetFootholdDataByMapID(map->m_dwMapID);
                         if (CFootholdWarManager::IsFootholdOwned(foothold))
-                            m_oTipData.AddNewLineString(foothold->strOwnerName, 0, 0, kTipWhite, 0, 0);
+                            m_oTipData.AddNewLineString(foothold->OwnerName(), 0, 0, kTipWhite, 0, 0);
                     }
                 }
                 marks = true;

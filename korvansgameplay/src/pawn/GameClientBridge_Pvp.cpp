@@ -1,10 +1,12 @@
-// The bridge's handler of play versus play (61): the player's PvP stage,
-// which it hands to the player and the player's name plate.
+// The bridge's handler of play versus play (61): another player's PvP stage,
+// which it hands to that player and its name plate; the main player's stage
+// and the billboard pages go to the PvP manager.
 #include "bridge/GameClientBridge.h"
 
 #include "bridge/ObjectMessages.h"
 #include "character/PlayerHeadInfo.h"
 #include "pawn/KPlayerBase.h"
+#include "pvp/PVPManager.h"
 
 int GameClientBridge::ProcessPVPCommand(uint8_t byCmdType, CMessageReader& message) {
     const int32_t n = int32_t(message.Size());
@@ -13,7 +15,11 @@ int GameClientBridge::ProcessPVPCommand(uint8_t byCmdType, CMessageReader& messa
         KPlayerBase* player = AsPlayer(FindPayloadActor(message));
         if (!player) return -1;
         // The main player's record (after the id) goes to the PvP manager.
-        if (player->m_bMainPlayer) return PendingOperation(u"CPVPManager::ProcRecvPVPCommand_PVPInfo", n - 8);
+        if (player->m_bMainPlayer) {
+            if (n < 8) return -1;
+            CMessageReader record(message.Data() + 8, size_t(n - 8));
+            return CPVPManager::Instance()->ProcRecvPVPCommand_PVPInfo(record);
+        }
         SObjectWordRecord stage;
         if (!ReadRecord(message, stage)) return -1;
         player->SetPVPInfo(int16_t(stage.wValue));
@@ -21,8 +27,8 @@ int GameClientBridge::ProcessPVPCommand(uint8_t byCmdType, CMessageReader& messa
         if (CPlayerHeadInfo* plate = player->GetPlayerHeadInfo()) plate->UpdateHeadInfoData();
         return 0;
     }
-    case 1: return PendingOperation(u"CPVPManager::ProcRecvPVPCommand_PVPInfo", n);
-    case 2: return PendingOperation(u"CPVPManager::ProcRecvPVPCommand_Billboard", n);
+    case 1: return CPVPManager::Instance()->ProcRecvPVPCommand_PVPInfo(message);
+    case 2: return CPVPManager::Instance()->ProcRecvPVPCommand_Billboard(message);
     default:
         return ReportUnknownSubCommand(eUnknownSub_DebugLine, u"Debug：ProcessPVPCommand() ERROR byCmdType=", byCmdType);
     }

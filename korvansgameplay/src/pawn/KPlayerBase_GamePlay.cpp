@@ -235,6 +235,7 @@ int KPlayerBase::InitMainPlayerData(const uint8_t* data, int32_t length) {
     if (pvpWord & 0x4000) pvp = -pvp;
     pvp = std::clamp(pvp, -kPVPLimit, kPVPLimit);
     m_CharRecord.nPVPValue = pvp;
+    m_wPVPInfo = uint16_t(int16_t(pvp));
     m_CharRecord.abyPlayerBlock[10] = uint8_t(int16_t(pvp));
     m_CharRecord.abyPlayerBlock[11] = uint8_t(uint16_t(int16_t(pvp)) >> 8);
     if (pvp < 0 && CSysFunctionManager::IsSwitchOn(FO_ENABLEPVPBLENDCOLOR)) m_bEvilTint = 1;

@@ -232,13 +232,19 @@ void KPlayerBase::SetPVPInfo(int32_t value) {
             m_bEvilTint = 0;
         }
         if (v < 0) {
-            uint32_t colour = 255;
-            const bool title = CPVPManager::Exists() && CPVPManager::Instance()->GetEvilTitle(v, colour) != 0;
+            // The villain title record (its id and level) is the tint's value.
+            uint8_t record[4] = {};
+            const bool title = CPVPManager::GetEvilTitle(v, record) != 0;
+            const uint32_t colour = uint32_t(record[0]) | uint32_t(record[1]) << 8 | uint32_t(record[2]) << 16 |
+                                    uint32_t(record[3]) << 24;
             SetPVPColor(title ? 1 : 0, title ? colour : 255);
             m_bEvilTint = title ? 1 : 0;
         }
     }
+    // One prestige: the name plate and the state page read it as the spawn
+    // left it in the character record.
     m_wPVPInfo = uint16_t(int16_t(v));
+    m_CharRecord.nPVPValue = v;
 }
 
 // 36/4 type 41: payload 9 the ban state, 12 the seconds left (unsigned).

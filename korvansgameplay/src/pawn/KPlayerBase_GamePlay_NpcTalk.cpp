@@ -40,6 +40,8 @@
 #include "ui/KWindowManager.h"
 #include "world/KNPCDescribe.h"
 #include "pvp/DomesticAffairsManager.h"
+#include "pvp/PVPManager.h"
+#include "activity/RankManager.h"
 
 namespace {
 
@@ -168,9 +170,9 @@ bool BeginFunctionWindow(int32_t function) {
         if (Dialog(2056)) KWindowManager::Instance()->LockDialog(2056, 0, 1, 0);
         return true;
     case 32: GameClientBridge::PendingOperation(u"KOrvanSerialNumberHistoryDlg::C2CSSerialNumberData", 0); return true;
-    case 37: GameClientBridge::PendingOperation(u"CPVPManager::ShowPVPBillBoard", 0); return true;
+    case 37: CPVPManager::Instance()->ShowPVPBillBoard(); return true;
     case 38: case 39: case 40: case 41: case 42: case 43: case 69:
-        GameClientBridge::PendingOperation(u"CRankManager::SetBillboardType", function == 69 ? 7 : function - 37);
+        CRankManager::Instance()->SetBillboardType(function == 69 ? 7 : function - 37);
         return true;
     case 48:
         if (KOrvanSocialDlg* social = KOrvanSocialDlg::Find())

@@ -342,6 +342,7 @@ int KPlayerBase::UpdateOtherPlayerData(CMessageReader& message, CMessageReader* 
     m_byExploitRank = record.byArmyRank;
     const int16_t pvp = record.sPVPValue;
     m_CharRecord.nPVPValue = pvp;
+    m_wPVPInfo = uint16_t(int16_t(pvp));
     m_bEvilTint = pvp < 0 && CSysFunctionManager::IsSwitchOn(FO_ENABLEPVPBLENDCOLOR) ? 1 : 0;
     // 7. Transformation.
     if (record.byTurnChanged) {

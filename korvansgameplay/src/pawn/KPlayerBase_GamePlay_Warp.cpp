@@ -576,7 +576,7 @@ void KPlayerBase::ShowMapTitleBoard(const SMapData& map) {
                 KBasicString format;
                 if (CFootholdWarManager::IsFootholdOwned(foothold)) {
                     if (CStringInfoManager::Instance()->GetStringInfoData(84705, format) == 0)
-                        line.sprintf(format.c_str(), foothold->strOwnerName);
+                        line.sprintf(format.c_str(), foothold->OwnerName());
                 } else {
                     CStringInfoManager::Instance()->GetStringInfoData(84704, line);
                 }

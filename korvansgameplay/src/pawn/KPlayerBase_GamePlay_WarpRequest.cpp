@@ -35,6 +35,7 @@
 #include "base/StringInfoManager.h"
 #include "world/MapManager.h"
 #include "world/WarpRecordManager.h"
+#include "team/KOrvanBranchInstanceDlg.h"
 
 namespace {
 
@@ -313,8 +314,10 @@ int KPlayerBase::C2SPetInstanceWarp(uint8_t tier) {
 int KPlayerBase::C2SBranchWarp(uint32_t first, uint32_t second, uint8_t autoFlag) {
     K_GUARD_BEGIN
     if (!m_bMainPlayer) return -1;
-    // The branch window is not built yet: the request goes out as if it had
-    // been chosen there.
+    // The choice is made: the branch window goes, and input stays locked
+    // until the warp's answer.
+    if (KOrvanBranchInstanceDlg* window = KOrvanBranchInstanceDlg::Find(); window && !window->IsHidden())
+        window->CloseWindow();
     LockInputForWarp();
     CMessageWriter message;
     WriteProtoHeader(message, eDestServerType_Game, kWarpRequestMainType, m_byBranchCode);
@@ -348,11 +351,17 @@ int KPlayerBase::S2CBranchWarp(CMessageReader& message) {
     if (ChooseSceneBranchOption() == 0 && m_byBranchCode == 45 &&
         CSysFunctionManager::IsSwitchOn(FO_ENABLEBRANCHBTN))
         return C2SBranchWarp(first, second, 1);
-    // The branch window (268) is not built yet: the offer cannot be shown,
-    // so the lock of the request goes as the window would take it.
+    // The offer answers this player's request: its lock goes, and the
+    // branch window (a lock dialog of its own) takes the choice.
     UnLockInputDeviceForWarp();
-    GameClientBridge::PendingOperation(u"KOrvanBranchInstanceDlg::UpdateData", 0);
-    return -1;
+    KOrvanBranchInstanceDlg* window = KOrvanBranchInstanceDlg::Find();
+    if (!window) {
+        CLogManager::Instance()->LogMessage(LOG_ERROR, 13, u"KPlayerBase::S2CBranchWarp() no branch window: no offer\n");
+        return -1;
+    }
+    window->UpdateData();
+    KWindowManager::Instance()->LockDialog(KOrvanBranchInstanceDlg::kKind, 0, 1, 1);
+    return 0;
     K_GUARD_END(u"KPlayerBase::S2CBranchWarp")
 }
 

@@ -11,6 +11,7 @@
 
 #include "core/LogManager.h"
 #include "pvp/DomesticAffairsManager.h"
+#include "pvp/FootholdWarManager.h"
 
 namespace {
 
@@ -123,10 +124,10 @@ GAME_MESSAGE_HANDLER(eMainFuncType_DomesticAffairs, GameClientBridge, ProcessDom
 int GameClientBridge::ProcessFootholdWarCommand(uint8_t byCmdType, CMessageReader& message) {
     switch (byCmdType) {
     case 0:
-        PendingOperation(u"CFootholdWarManager::CS2CCommonResult", message);
+        if (CFootholdWarManager::Exists()) CFootholdWarManager::Instance()->CS2CCommonResult(message);
         return WarDebugLine(u"Debug: eFootholdWar_Command_Result", byCmdType);
     case 1:
-        PendingOperation(u"CFootholdWarManager::GS2CUpdateFootholdData", message);
+        if (CFootholdWarManager::Exists()) CFootholdWarManager::Instance()->GS2CUpdateFootholdData(message);
         return WarDebugLine(u"Debug: eFootholdWar_Command_UpdateFoothold", byCmdType);
     default:
         return WarOutOfRange(u"ProcessFootholdWarCommand() byCmdType (=%d) OUT OF RANGE\n",

@@ -86,7 +86,7 @@ TEST_F(BridgeHandlersTest, PlayerMessagesReachTheirOperationsByMainType) {
                                {1, Payload(kMainId), 0, nullptr}});
     Run(eMainFuncType_Warp,
         {{8, Payload(kUnknownId), -1, nullptr},  // no lookup; no passport in the slot
-         {45, Payload(kUnknownId), -1, u"KOrvanBranchInstanceDlg::UpdateData not built yet"},
+         {45, Payload(kUnknownId), -1, u"KPlayerBase::S2CBranchWarp() no branch window: no offer"},
          {0, Payload(kOtherId, {0, 0, 0, 0}), 0, nullptr},
          {33, Payload(kOtherId), -1, u"KPlayerBase::S2COtherMapWarp"},
          {46, Payload(kMainId), -1, u"KPlayerBase::S2CommonInsWarpRes() instance 0 found 0, option window 0: no offer"},
@@ -141,9 +141,11 @@ TEST_F(BridgeHandlersTest, PlayerMessagesReachTheirOperationsByMainType) {
                                  {9, Payload(kOtherId), -1, nullptr}});
     Run(eMainFuncType_UI, {{0, Payload(kMainId, {3}), 0, nullptr},
                            {0, Payload(kMainId, {4}), -1, nullptr}});
-    Run(eMainFuncType_PVP, {{0, Payload(kMainId), 0, u"CPVPManager::ProcRecvPVPCommand_PVPInfo not built yet"},
-                            {2, Payload(kUnknownId), 0, u"CPVPManager::ProcRecvPVPCommand_Billboard not built yet"}});
-    Run(eMainFuncType_RankGame, {{2, Payload(kUnknownId), 0, u"CRankManager::CS2CRespBillboardInfo not built yet"},
+    // With the PvP switch off the PvP manager drops its results.
+    Run(eMainFuncType_PVP, {{0, Payload(kMainId), 0, nullptr},
+                            {2, Payload(kUnknownId), 0, nullptr}});
+    // No billboard window: nobody takes the ranking page.
+    Run(eMainFuncType_RankGame, {{2, Payload(kUnknownId), -1, nullptr},
                                  {1, Payload(kUnknownId), 0, nullptr}});
 }
 

@@ -83,7 +83,7 @@ TEST_F(WiredOperationsTest, ABranchWarpHandsItsBranchListToTheWarpRecords) {
     EXPECT_EQ(records->m_vecBranchInstance[1].byBranch, 2);
     EXPECT_EQ(records->m_vecBranchInstance[1].dwValue2, 40u);
     EXPECT_FALSE(log.Contains(u"CWarpRecordManager::SetBranchInstanceInfo not built yet")) << log.Dump();
-    EXPECT_TRUE(log.Contains(u"KOrvanBranchInstanceDlg::UpdateData not built yet")) << log.Dump();
+    EXPECT_TRUE(log.Contains(u"KPlayerBase::S2CBranchWarp() no branch window")) << log.Dump();
 }
 
 }  // namespace

@@ -596,7 +596,12 @@ TEST_F(WarpRequestTest, AnInitialisedAnimationPlaysTheStatesMotionAgain) {
 TEST_F(WarpRequestTest, AFootholdMapsTitleBoardNamesItsHolder) {
     Singletons().Fresh<CTransitionManager>();
     auto* footholds = Singletons().Fresh<CFootholdWarManager>();
-    footholds->m_vecFoothold.push_back(SFootholdData{20000, 1, KBasicString(u"Lions")});
+    // The holder as 78/1 names it: the guild's UID, the map and its name.
+    SFootholdData held;
+    held.qwGuildUID = 0x77;
+    held.dwMapID = 20000;
+    for (size_t i = 0; i < 5; ++i) held.awName[i] = uint16_t(u"Lions"[i]);
+    ASSERT_EQ(footholds->SetFootholdData(held), 1);
     SMapData* map = nullptr;
     ASSERT_EQ(m_pMaps->GetMapDataByIDNum(20000, map), 0);
     auto lines = [] {
@@ -619,14 +624,14 @@ TEST_F(WarpRequestTest, AFootholdMapsTitleBoardNamesItsHolder) {
     m_pMain->ShowMapTitleBoard(*map);
     EXPECT_EQ(lines(), (Lines{{u"Stone Pass", 26}, {u"Held by Lions", 30}}));
     clear();
-    footholds->m_vecFoothold[0].bOwned = 0;
+    footholds->GetFootholdDataByMapID(20000)->qwGuildUID = 0;  // a name without a holder
     m_pMain->ShowMapTitleBoard(*map);
     EXPECT_EQ(lines(), (Lines{{u"Stone Pass", 26}, {u"Free foothold", 30}}));
     clear();
     // A table text with conversions that do not fit the one name prints
     // them as they stand: the name goes to the first conversion only when
     // that takes a text, nothing else is read.
-    footholds->m_vecFoothold[0].bOwned = 1;
+    footholds->GetFootholdDataByMapID(20000)->qwGuildUID = 0x77;
     const std::string original = m_Tables.m_Files[GameTextTables::kHome];
     const std::pair<const char*, const char16_t*> hostile[] = {{"%s %d%n", u"Lions %d%n"},
                                                               {"%d %s %s%n", u"%d %s %s%n"}};

@@ -455,7 +455,7 @@ TEST_F(BattleGroundProtocolTest, TheClockTakesTotalAndPassed) {
 }
 
 // The war, domestic-affairs, foothold and sign-in handlers: their
-// operation's seam, the debug line only in debug mode, unknown subs a log
+// operation (or its seam), the debug line only in debug mode, unknown subs a log
 // line and -1; the little games by sub command whatever their main type.
 TEST_F(BattleGroundProtocolTest, WarSignAndLittleGameBodies) {
     struct Case {
@@ -468,7 +468,7 @@ TEST_F(BattleGroundProtocolTest, WarSignAndLittleGameBodies) {
         {76, 10, -1, u"ProcessCountryWarCommand() byCmdType (=10) OUT OF RANGE"},
         {77, 15, 0, nullptr},
         {77, 9, -1, u"ProcessDomesticAffairsCommand() byCmdType (=9) OUT OF RANGE"},
-        {78, 1, 0, u"CFootholdWarManager::GS2CUpdateFootholdData not built yet"},
+        {78, 1, 0, nullptr},  // no foothold manager here: nothing to keep (FootholdWarTest has it)
         {78, 2, -1, u"ProcessFootholdWarCommand() byCmdType (=2) OUT OF RANGE"},
         {79, 4, 0, u"CSignManager::GS2CProcSignRes not built yet"},
         {79, 5, -1, u"ProcessSignCommand() byCmdType (=5) OUT OF RANGE"},

@@ -188,7 +188,7 @@ TEST_F(PreLoadNPCTest, BlocksPositionsAndSpawnTypes) {
     EXPECT_EQ(PreLoad()->GetPreLoadNPCPos(99, x, y), 0);
 
     // With the PvP data held the block stays.
-    CPVPManager::Instance()->m_bPVPDataLoaded = 1;
+    CPVPManager::Instance()->m_bPVPFlag = 1;
     ASSERT_EQ(PreLoad()->LoadNPC(KBasicString(u"S001R000"), 3), 0);
     EXPECT_EQ(PreLoad()->IsPreLoadNPC(11), 1);
 }

@@ -1,0 +1,86 @@
+// The foothold holders of 78/1: records stored by map and overwritten, the
+// held test, the records read within the payload, and 78/0's result.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "GameTestFixture.h"
+#include "KLogCapture.h"
+#include "base/SysFunctionManager.h"
+#include "bridge/GameMessage.h"
+#include "pvp/FootholdWarManager.h"
+
+namespace {
+
+std::vector<uint8_t> Record(uint64_t guild, uint32_t map, const std::u16string& name, uint16_t badge = 3) {
+    std::vector<uint8_t> b;
+    for (int i = 0; i < 8; ++i) b.push_back(uint8_t(guild >> (8 * i)));
+    for (int i = 0; i < 4; ++i) b.push_back(uint8_t(map >> (8 * i)));
+    for (size_t i = 0; i < 17; ++i) {
+        const uint16_t u = i < name.size() ? uint16_t(name[i]) : 0;
+        b.insert(b.end(), {uint8_t(u), uint8_t(u >> 8)});
+    }
+    b.insert(b.end(), {uint8_t(badge), uint8_t(badge >> 8)});
+    return b;
+}
+
+class FootholdWarTest : public GameTestFixture {
+protected:
+    FootholdWarTest() {
+        m_pFootholds = Singletons().Fresh<CFootholdWarManager>();
+        Switches().Set(FO_ENABLEFOOTHOLDWAR, 1);
+    }
+    int Update(uint8_t count, const std::vector<std::vector<uint8_t>>& records) {
+        CMessageWriter w;
+        w.WriteU8(count);
+        w.WriteZeros(3);
+        for (const auto& r : records)
+            for (uint8_t b : r) w.WriteU8(b);
+        return Dispatch(78, 1, w);
+    }
+    CFootholdWarManager* m_pFootholds = nullptr;
+};
+
+TEST_F(FootholdWarTest, HoldersAreKeptByMapAndTestedWhole) {
+    Update(3, {Record(0x77, 20000, u"Lions"), Record(0x78, 0, u"Nowhere"), Record(0x79, 20001, u"")});
+    EXPECT_EQ(m_pFootholds->FootholdCount(), 2u) << "map 0 is skipped";
+    struct Case {
+        uint32_t map;
+        int32_t held;
+        std::u16string name;
+    };
+    // A holder without a name is not held.
+    const Case cases[] = {{20000, 1, u"Lions"}, {20001, 0, u""}};
+    for (const Case& c : cases) {
+        const SFootholdData* data = m_pFootholds->GetFootholdDataByMapID(c.map);
+        ASSERT_NE(data, nullptr) << c.map;
+        EXPECT_EQ(CFootholdWarManager::IsFootholdOwned(data), c.held) << c.map;
+        EXPECT_EQ(data->OwnerName().View(), c.name) << c.map;
+    }
+    EXPECT_EQ(m_pFootholds->GetFootholdDataByMapID(5), nullptr);
+    EXPECT_EQ(CFootholdWarManager::IsFootholdOwned(nullptr), 0);
+    // A record of holder 0 clears the map's holder.
+    Update(1, {Record(0, 20000, u"Lions")});
+    EXPECT_EQ(CFootholdWarManager::IsFootholdOwned(m_pFootholds->GetFootholdDataByMapID(20000)), 0);
+    // An unterminated name is cut at its field.
+    Update(1, {Record(0x77, 20002, std::u16string(17, u'n'))});
+    EXPECT_EQ(m_pFootholds->GetFootholdDataByMapID(20002)->OwnerName().View(), std::u16string(17, u'n'));
+}
+
+TEST_F(FootholdWarTest, RecordsPastThePayloadAreDroppedWithALine) {
+    KLogCapture log;
+    Update(4, {Record(0x77, 20000, u"Lions")});
+    EXPECT_EQ(m_pFootholds->FootholdCount(), 1u);
+    EXPECT_TRUE(log.Contains(u"4 records, the payload holds 1")) << log.Dump();
+    CMessageWriter cut;
+    cut.WriteU8(1);
+    Dispatch(78, 1, cut);
+    EXPECT_TRUE(log.Contains(u"payload of 1 bytes, 4 needed")) << log.Dump();
+    // With the switch off nothing is kept.
+    Switches().Set(FO_ENABLEFOOTHOLDWAR, 0);
+    Update(1, {Record(0x77, 30000, u"Lions")});
+    EXPECT_EQ(m_pFootholds->GetFootholdDataByMapID(30000), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,90 @@
+#include "PvpWorld.h"
+
+#include <algorithm>
+
+#include "MissionWorld.h"
+#include "WorldMessages.h"
+#include "pawn/WarpMessages.h"
+
+namespace testserver {
+
+namespace {
+
+bool Says(const Message& m, const char* word) {
+    if (m.mainType() != 20 || m.subCommand() != 0x10) return false;
+    std::vector<uint8_t> units;
+    for (const char* c = word; *c; ++c) units.insert(units.end(), {uint8_t(*c), 0});
+    return std::search(m.bytes.begin(), m.bytes.end(), units.begin(), units.end()) != m.bytes.end();
+}
+
+std::vector<uint8_t> Bytes(const CMessageWriter& w) { return std::vector<uint8_t>(w.Data(), w.Data() + w.Length()); }
+
+}  // namespace
+
+std::vector<PvpWorld::SBillboardEntry> PvpWorld::SampleEntries() {
+    return {{3, 5200, u"Ayla"}, {2, 1800, u"Bob"}, {1, 640, u"Finn"}};
+}
+
+std::vector<uint8_t> PvpWorld::BillboardPage(uint8_t page, uint8_t listA, const std::vector<SBillboardEntry>& entries,
+                                             uint8_t pages) {
+    CMessageWriter w;
+    w.WriteU8(page);
+    w.WriteU8(listA);
+    w.WriteU8(uint8_t(entries.size()));
+    w.WriteU8(pages);
+    for (const SBillboardEntry& e : entries) {
+        w.WriteU8(e.byValue);
+        w.WriteZeros(3);
+        w.WriteI16(e.nPrestige);
+        for (size_t i = 0; i < 17; ++i) w.WriteU16(i < e.strName.size() ? uint16_t(e.strName[i]) : 0);
+    }
+    return WorldMessage(61, 2, Bytes(w));
+}
+
+std::vector<PvpWorld::SBranch> PvpWorld::SampleBranches() {
+    return {{0, 1, 11, 101}, {1, 2, 12, 102}, {0, 3, 13, 103}, {2, 4, 14, 104}, {2, 5, 15, 105}};
+}
+
+std::vector<uint8_t> PvpWorld::BranchOffer(uint16_t carrierPoint, uint32_t mapId, const std::vector<SBranch>& branches) {
+    CMessageWriter w;
+    w.WriteU16(carrierPoint);
+    w.WriteU8(uint8_t(branches.size()));
+    w.WriteU8(kBranchCode);
+    w.WriteU32(mapId);
+    for (const SBranch& b : branches) {
+        w.WriteU8(b.byState);
+        w.WriteU8(b.byNumber);
+        w.WriteZeros(2);
+        w.WriteU32(b.dwFirst);
+        w.WriteU32(b.dwSecond);
+    }
+    return WorldMessage(34, 45, Bytes(w));
+}
+
+bool PvpWorld::React(const Message& m, uint64_t mainId, std::vector<std::vector<uint8_t>>& replies) {
+    if (Says(m, "billboard")) {
+        SSPAWNKNPCMONSTERINFO keeper;
+        keeper.fX = kKeeperServerX;
+        keeper.fY = kKeeperServerY;
+        keeper.wNPCID = kKeeperNpcId;
+        replies.push_back(SpawnNPC(kKeeperId, keeper));
+        replies.push_back(MissionWorld::NpcFuncAnswer(0, 112, kKeeperId));
+        return true;
+    }
+    if (m.mainType() == 61 && m.subCommand() == 2 && m.bytes.size() == 8) {
+        const uint8_t page = m.bytes[4], list = m.bytes[5];
+        replies.push_back(page == 0 && list == 1 ? BillboardPage(0, 1, SampleEntries(), 1) : BillboardPage(page, list, {}, 1));
+        return true;
+    }
+    if (Says(m, "branches")) {
+        replies.push_back(BranchOffer(kBranchCarrierPoint, kBranchMapId, SampleBranches()));
+        return true;
+    }
+    if (m.mainType() == 34 && m.subCommand() == kBranchCode && m.bytes.size() == 24) {
+        if (m.bytes[15] == 1) replies.push_back(RecordMessage(34, 0, SWarpResultRecord{mainId, 0, 0, 0}));
+        return true;
+    }
+    return false;
+}
+
+}  // namespace testserver
