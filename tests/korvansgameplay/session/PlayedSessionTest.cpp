@@ -834,18 +834,21 @@ TEST(PlayedSessionWorld, TheAcceptedHandshakeEntersTheCharacterAndTheChosenMessa
 // hair colour, face and hair at the record's offsets the main player's pawn
 // reads (613, 615-617, 624, 628). A spawn that names no face shows a figure
 // without a head.
-// The monster book's requests: 33/1 brings the zone's page shown (monster
-// 0 collected, monster 1 seen), 33/3 the monster's details; a zone past
+// The monster book's requests: 33/1 brings the title function and the
+// zone's page shown (monster 0 collected, monster 1 seen), 33/3 the monster's details; a zone past
 // the book's thirty or another sub command brings nothing.
 TEST(PlayedSessionWorld, TheMonsterBookAnswersItsPageAndMonsterRequests) {
     constexpr uint64_t kId = 0x0000000100001234ull;
+    // 36/4 type 9 first: group 5, bit 5 on (the title function), so the
+    // book that the page opens shows its title tab.
+    const std::vector<uint8_t> kTitles = {9, 0, 36, 4, 0x34, 0x12, 0, 0, 1, 0, 0, 0, 9, 5, 5, 1, 0, 0, 0, 0};
     struct SCase {
         std::vector<uint8_t> request;
         std::vector<std::vector<uint8_t>> replies;
     };
     const SCase cases[] = {
-        {{3, 0, 33, 1, 0, 0, 0, 0}, {{9, 0, 33, 2, 0x34, 0x12, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0x07, 0, 0}}},
-        {{3, 0, 33, 1, 2, 0, 0, 0}, {{9, 0, 33, 2, 0x34, 0x12, 0, 0, 1, 0, 0, 0, 2, 1, 0, 0, 0x07, 0, 0}}},
+        {{3, 0, 33, 1, 0, 0, 0, 0}, {kTitles, {9, 0, 33, 2, 0x34, 0x12, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0x07, 0, 0}}},
+        {{3, 0, 33, 1, 2, 0, 0, 0}, {kTitles, {9, 0, 33, 2, 0x34, 0x12, 0, 0, 1, 0, 0, 0, 2, 1, 0, 0, 0x07, 0, 0}}},
         {{3, 0, 33, 3, 0, 1, 0, 0}, {{9, 0, 33, 4, 0x34, 0x12, 0, 0, 1, 0, 0, 0, 0, 1, 2}}},
         {{3, 0, 33, 3, 30, 1, 0, 0}, {}},
         {{3, 0, 33, 5, 0, 1, 2, 0}, {}},
