@@ -85,5 +85,5 @@ BENCHMARK_CAPTURE(BM_ScoreWindow, AddScoreAlone, false)->Unit(benchmark::kMicros
 }  // namespace
 
 int main(int argc, char** argv) {
-    return KBenchRatioMain(argc, argv, {{"BM_ScoreWindow/TotalsSortsAndRows", "BM_ScoreWindow/AddScoreAlone", 0.1}});
+    return KBenchRatioMain(argc, argv, {{"BM_ScoreWindow/TotalsSortsAndRows", "BM_ScoreWindow/AddScoreAlone", 0}});
 }
