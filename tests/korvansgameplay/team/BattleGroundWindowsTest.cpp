@@ -17,6 +17,8 @@
 #include "WindowTestSupport.h"
 #include "base/SysFunctionManager.h"
 #include "base/WorldTables.h"
+#include "chat/ChatManager.h"
+#include "ui/KRichEditor.h"
 #include "pawn/KPlayerBase.h"
 #include "team/BattleGroundManager.h"
 #include "team/BattleGroundMessages.h"
@@ -601,6 +603,23 @@ TEST_F(BattleGroundWindowsTest, CreateListsTypesAndMemberCounts) {
     EXPECT_EQ(sent[0].byCmdType, 28);
     EXPECT_EQ(sent[0].payload[4], 2);  // battleground 2, of 10 players
     EXPECT_EQ(TeamPage()->m_nLimitMode, 0);
+}
+
+// The lobby and team chat lines reach their pages' chat views; a line
+// without the window is dropped.
+TEST_F(BattleGroundWindowsTest, LobbyAndTeamChatLinesReachTheirPages) {
+    ASSERT_NE(m_pWindow, nullptr);
+    CChatManager* chat = Singletons().Fresh<CChatManager>();
+    CChatManager::SReceivedLine line;
+    line.m_strName = u"Bob";
+    line.m_strText = u"hi";
+    EXPECT_EQ(chat->CS2CChannelMessage_BattleLobby(line), 0);
+    EXPECT_EQ(chat->CS2CChannelMessage_BattleTeam(line), 0);
+    ASSERT_EQ(Lobby()->m_pChatView->GetLineCount(), 1);
+    ASSERT_EQ(TeamPage()->m_pChatView->GetLineCount(), 1);
+    EXPECT_TRUE(Lobby()->m_pChatView->m_vecLines[0]->m_strText.View().ends_with(u"hi"));
+    EXPECT_TRUE(TeamPage()->m_pChatView->m_vecLines[0]->m_strText.View().ends_with(u"hi"));
+    EXPECT_EQ(Lobby()->m_bNewChatLine, 1);
 }
 
 }  // namespace
