@@ -514,6 +514,8 @@ Reaction SessionWorld::React(uint64_t session, const Message& m, bool handshake)
         // The map windows' messages: the minimap's buttons, the team map
         // sign, the route warp (MapWorld.h).
         p.maps.React(m, reaction.replies);
+        // The battleground lobby's list, join and leave (BattleGroundWorld.h).
+        p.battleGround.React(m, mainId, reaction.replies);
         // Chat lines (20/x) and the black list's requests (27/0, 27/1).
         p.chat.React(m, reaction.replies);
         // Bob's team (22/0, 22/10) and the team-sign state (62/2).

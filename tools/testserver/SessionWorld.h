@@ -32,6 +32,7 @@
 #include "EquipWorld.h"
 #include "GuideWorld.h"
 #include "ItemWorld.h"
+#include "BattleGroundWorld.h"
 #include "MapWorld.h"
 #include "OptionWorld.h"
 #include "StorageWorld.h"
@@ -454,6 +455,9 @@ private:
         OptionWorld options{items};
         CareerWorld careers;
         MapWorld maps;
+        // The battleground lobby's one team, which the player joins
+        // (BattleGroundWorld.h).
+        BattleGroundWorld battleGround;
         // Bob, the friend in group 0, and the mail, room and marriage
         // answers (SocialWorld.h).
         SocialWorld social;

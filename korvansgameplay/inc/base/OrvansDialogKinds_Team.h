@@ -5,7 +5,9 @@
 // users include this file, so a row edited here recompiles those alone.
 #include "base/OrvansDialogKinds.h"
 
+inline constexpr EOrvansDialogKinds eDialog_BattleGroundFuncDlg = EOrvansDialogKinds(0x060A);
 inline constexpr EOrvansDialogKinds eDialog_BattleGroundScoreDlg = EOrvansDialogKinds(0x060B);
+inline constexpr EOrvansDialogKinds eDialog_CreateBattleGroundDlg = EOrvansDialogKinds(0x060C);
 inline constexpr EOrvansDialogKinds eDialog_TeamSearchListDlg = EOrvansDialogKinds(0x0608);
 inline constexpr EOrvansDialogKinds eDialog_TeamSearchRequireDlg = EOrvansDialogKinds(0x0609);
 inline constexpr EOrvansDialogKinds eDialog_TeamInfo = EOrvansDialogKinds(0x061C);

@@ -139,3 +139,109 @@ inline std::vector<uint32_t> BattleScoreOrder(const std::vector<SBattleScoreEntr
     }
     return order;
 }
+
+// ---- the lobby and team pages' records ----------------------------------------------------------
+
+// One team of the lobby list (48 bytes): members, state (1, 2-5 fixed
+// texts), the level its bracket is built from, the level-limit mode (0
+// character level, 1 job level, 2 both), the battleground and team ids, the
+// team name (18 units).
+struct SBattleLobbyEntry {
+    static constexpr size_t kBytes = 48;
+    static constexpr size_t kNameUnits = 18;
+    uint8_t byMemberCount = 0;
+    uint8_t byState = 0;
+    uint8_t byLevel = 0;
+    uint8_t byLimitMode = 0;
+    uint32_t dwBattleGroundID = 0;
+    uint32_t dwTeamUID = 0;
+    std::u16string strTeamName;
+
+    template <class F>
+    void Fields(F& f) {
+        f(byMemberCount, byState, byLevel, byLimitMode, dwBattleGroundID, dwTeamUID, KWideField{kNameUnits, strTeamName});
+    }
+    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
+    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
+    bool operator==(const SBattleLobbyEntry&) const = default;
+};
+GAME_MESSAGE_RECORD(SBattleLobbyEntry);
+
+// The lobby list (29/105 from the centre server; payload 4 + 48 n bytes):
+// the entries of this message, the teams of the whole lobby.
+struct SBattleLobbyList {
+    static constexpr size_t kHeadBytes = 4;
+    static constexpr size_t kMaxEntries = 10;
+    uint8_t byCount = 0;
+    uint8_t byTotal = 0;
+    std::vector<SBattleLobbyEntry> vecEntry;
+
+    template <class F>
+    void Fields(F& f) {
+        f(KPad{1}, byCount, byTotal, KPad{1}, KCountedBy(byCount, vecEntry));
+    }
+    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
+};
+
+// The bracket of a lobby row: the limit mode, the highest and the lowest
+// level.
+struct SBattleLevelLimit {
+    int32_t nLimitMode = 0;
+    int32_t nHighest = 0;
+    int32_t nLowest = 0;
+    bool operator==(const SBattleLevelLimit&) const = default;
+};
+
+// One member of a battleground team (56 bytes): character level, ready
+// state (0 none, 2 ready, others not ready), career, job level, a figure
+// shown as a number, the object id, the name (18 units).
+struct SBattleTeamMember {
+    static constexpr size_t kBytes = 56;
+    static constexpr size_t kNameUnits = 18;
+    uint8_t byLevel = 0;
+    uint8_t byReady = 0;
+    uint8_t byCareer = 0;
+    uint8_t byJobLevel = 0;
+    uint32_t dwFigure = 0;
+    uint64_t qwObjectID = 0;
+    std::u16string strName;
+
+    template <class F>
+    void Fields(F& f) {
+        f(byLevel, byReady, byCareer, KPad{1}, byJobLevel, KPad{3}, dwFigure, qwObjectID,
+          KWideField{kNameUnits, strName});
+    }
+    bool Read(CMessageReader& message) { return ReadFields(message, *this); }
+    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
+    bool operator==(const SBattleTeamMember&) const = default;
+};
+GAME_MESSAGE_RECORD(SBattleTeamMember);
+
+// A battleground team (52 + 56 n bytes, n at most 40): the member count at
+// 1, the bracket's level at 6, the battleground and team ids, the team name
+// (18 units), then the members, the leader first.
+struct SBattleTeamInfo {
+    static constexpr size_t kHeadBytes = 52;
+    static constexpr size_t kMaxMembers = 40;
+    uint8_t byReserved0 = 0;
+    uint8_t byMemberCount = 0;
+    uint8_t abyReserved2[4] = {};
+    uint8_t byLevel = 0;
+    uint8_t byReserved7 = 0;
+    uint32_t dwBattleGroundID = 0;
+    uint32_t dwTeamUID = 0;
+    std::u16string strTeamName;
+    std::vector<SBattleTeamMember> vecMember;
+
+    template <class F>
+    void Fields(F& f) {
+        f(byReserved0, byMemberCount, abyReserved2, byLevel, byReserved7, dwBattleGroundID, dwTeamUID,
+          KWideField{18, strTeamName}, KCountedBy(byMemberCount, vecMember));
+    }
+    void Write(CMessageWriter& message) const { WriteFields(message, *this); }
+
+    // Reads a team record field by field: its head (false when shorter),
+    // then at most 40 members and only the whole records received; the
+    // count kept is the members read. A cut list is logged under 'who'.
+    static bool FromBytes(const uint8_t* data, size_t size, SBattleTeamInfo& out, const char16_t* who);
+};

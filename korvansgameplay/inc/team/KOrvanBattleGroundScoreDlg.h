@@ -6,8 +6,9 @@
 // whether the battle has finished, and the battle's clock: the seconds
 // passed, which it hands on to the function bar's battleground clock
 // (KBattleGroundStatus, through SFunctionBarHooks::SetRemainTimeByPassedTime).
-// Its lists, filters, sorting and exit button are not built yet: the window
-// shows its frame.
+// Its columns follow the score type; the filter buttons show all rows, the
+// own side's or the other side's; a header cell sorts by its column (the
+// same cell again flips the order); the exit button leaves the battle.
 //
 // Main thread only.
 #include <array>
@@ -18,6 +19,10 @@
 #include "core/KBasicString.h"
 #include "team/BattleGroundMessages.h"
 #include "ui/KDialogBase.h"
+
+class KButtonBase;
+class KListCtrl;
+class KScrollBarBase;
 
 // One line of the score window: a player's, or a side's total.
 struct SBattleScoreRow {
@@ -46,11 +51,61 @@ public:
     // side 0 or 1 (others are ignored); the seconds passed (the hours,
     // minutes and seconds shown); the sides' totals; finished or not.
     void ClearScore() { m_vecScore.clear(); }
-    void SetScoreType(uint8_t type) { m_byScoreType = type; }
+    void SetScoreType(uint8_t type);
     void AddScore(const SBattleScoreEntry& entry);
     void SetPassedTime(double seconds);
     void CalculateTotalScore();
-    void SetBattleFinish(int32_t finished) { m_bFinished = finished ? 1 : 0; }
+    void SetBattleFinish(int32_t finished);
+
+    // What a column shows.
+    enum ECell : uint8_t { eCellName, eCellValue1, eCellValue2, eCellValue3, eCellValue4, eCellValue5, eCellValue6, eCellPlace };
+    static constexpr uint8_t kNoSort = 12;
+    static constexpr int32_t kShownRows = 12;
+    // The columns of a score type (none for type 4 and types above 13) and
+    // their header string ids.
+    static std::vector<ECell> Columns(uint8_t scoreType);
+    static std::vector<uint32_t> HeaderStrings(uint8_t scoreType);
+    static uint32_t CellValue(const SBattleScoreRow& row, ECell cell);
+    // The player rows of the current filter in list order (reversed while
+    // m_bReverse), as indexes into m_vecScore.
+    std::vector<uint32_t> FilteredRows() const;
+    uint8_t OwnSide() const;
+    // Key k sorts by header cell k - 4, ascending and stable (equal values
+    // keep the list's order), the name by its length in characters; a key
+    // past the type's cells, type 4 and types above 13 only store it.
+    void Sort(uint8_t key);
+    void ColumnClickCallback(int32_t column);
+    void UpdateTitle();
+    void UpdateData(int32_t position);
+    void UpdateTotal();
+    void UpdateScrollBar();
+    void RefreshSwitchBtnState();
+    // The scroll range of the current filter.
+    int32_t ScrollRange() const;
+    void InitWindow() override;
+    // The header's sort mark ("▲", or "▼" while reversed) after a click.
+    void TickWindow(KViewport* viewport, double elapsed) override;
+    int OnCommand(uint32_t command, intptr_t param) override;
+    int OnMouseWheel(int32_t delta) override;
+    // Escape: system sound 55, the window hides.
+    void OnCancel() override;
+    using KDialogBase::OnScrollBarNotify;
+    void OnScrollBarNotify(int32_t position, KWindowBase* sender) override;
+
+    KButtonBase* m_pBtn0 = nullptr;
+    KButtonBase* m_pBtn1 = nullptr;
+    KButtonBase* m_pBtn2 = nullptr;
+    KButtonBase* m_pBtnFilter[3] = {};
+    KScrollBarBase* m_pScrollBar = nullptr;
+    KListCtrl* m_pListHeader = nullptr;
+    KListCtrl* m_pListScore = nullptr;
+    KListCtrl* m_pListTotal = nullptr;
+    uint8_t m_byFilter = 0;
+    uint8_t m_bySortColumn = kNoSort;
+    int32_t m_bTitleDirty = 0;
+    int32_t m_nClickedColumn = -1;
+    // The header texts as last built (UpdateTitle), the sort mark added.
+    std::vector<KBasicString> m_vecHeaderText;
 
     double m_dPassedTime = 0.0;
     std::vector<SBattleScoreRow> m_vecScore;

@@ -14,6 +14,7 @@
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "pawn/KPlayerBase.h"
+#include "team/KOrvanBattleGroundFuncDlg.h"
 #include "ui/KItemLinkText.h"
 #include "ui/KOrvansWindowManager.h"
 #include "world/MapManager.h"
@@ -202,10 +203,38 @@ int CChatManager::CS2CChannelMessage_OfflineSender(const SReceivedLine&) {
     return 0;
 }
 
-// The battleground's lobby and team pages show these lines; without them
-// (they come with the battleground windows) the line is dropped.
-int CChatManager::CS2CChannelMessage_BattleLobby(const SReceivedLine&) { return -1; }
-int CChatManager::CS2CChannelMessage_BattleTeam(const SReceivedLine&) { return -1; }
+// The battleground window's lobby and team pages show these lines (the
+// speaker's name code, the separator, the masked text); without the window
+// or its page the line is dropped.
+namespace {
+
+KOrvanBattleGroundFuncDlg* ChatBattleWindow() { return KOrvanBattleGroundFuncDlg::Find(); }
+
+}  // namespace
+
+int CChatManager::CS2CChannelMessage_BattleLobby(const SReceivedLine& line) {
+    KOrvanBattleGroundFuncDlg* window = ChatBattleWindow();
+    if (!window || !window->LobbyPage()) return -1;
+    KBasicString shown = NameCode(line.m_strName);
+    shown += StringText(kSeparatorString);
+    shown += line.m_strText;
+    KBasicString masked;
+    if (MaskWithItemLink(shown, masked) != 0) return -1;
+    window->LobbyPage()->ShowChannelMessage(masked);
+    return 0;
+}
+
+int CChatManager::CS2CChannelMessage_BattleTeam(const SReceivedLine& line) {
+    KOrvanBattleGroundFuncDlg* window = ChatBattleWindow();
+    if (!window || !window->TeamPage()) return -1;
+    KBasicString shown = NameCode(line.m_strName);
+    shown += StringText(kSeparatorString);
+    shown += line.m_strText;
+    KBasicString masked;
+    if (MaskWithItemLink(shown, masked) != 0) return -1;
+    window->TeamPage()->ShowChannelMessage(masked);
+    return 0;
+}
 
 int CChatManager::CS2CGMHelpMessage(uint8_t chatType, const SReceivedLine& line) {
     PlayChatSound();

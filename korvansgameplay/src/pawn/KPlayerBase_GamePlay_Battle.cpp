@@ -17,6 +17,7 @@
 #include "pawn/KPlayerBase.h"
 #include "team/BattleGroundMessages.h"
 #include "team/KOrvanBattleGroundScoreDlg.h"
+#include "team/KOrvanBattleGroundFuncDlg.h"
 #include "team/TeamManager.h"
 #include "ui/KWindowManager.h"
 #include "world/PreLoadNPCManager.h"
@@ -169,8 +170,8 @@ int KPlayerBase::S2CBattleGroundResult(CMessageReader& message) {
         // Entering the battle.
         if (!s_pMainPlayer) return 0;
         ShowKind(1, kBattleGroundWindowKind);
-        if (KWindowManager::Exists() && KWindowManager::Instance()->GetDialog(kBattleGroundWindowKind))
-            GameClientBridge::PendingOperation(u"KBattleTeamPage::SetBattleStart", 0);
+        if (KOrvanBattleGroundFuncDlg* window = KOrvanBattleGroundFuncDlg::Find())
+            if (window->TeamPage()) window->TeamPage()->SetBattleStart(0, 60.0f);
         SFunctionBarHooks::ShowBattleGroundStatus(1);
         if (CBattleGroundManager::Exists()) CBattleGroundManager::Instance()->m_byBattleGroundType = uint8_t(value);
         if (value == 1 || value == 7 || value == 11) {
@@ -229,8 +230,8 @@ int KPlayerBase::S2CBattleGroundResult(CMessageReader& message) {
         return 0;
     }
     case 48:
-        if (KWindowManager::Exists() && KWindowManager::Instance()->GetDialog(kBattleGroundWindowKind))
-            GameClientBridge::PendingOperation(u"KBattleTeamPage::SetBattleStart", 0);
+        if (KOrvanBattleGroundFuncDlg* window = KOrvanBattleGroundFuncDlg::Find())
+            if (window->TeamPage()) window->TeamPage()->SetBattleStart(0, 60.0f);
         BattleMessage(9048);
         return 0;
     case kSurvivalCountDownResult:
@@ -310,9 +311,10 @@ int KPlayerBase::S2CBattleCentralServerResult(CMessageReader& message) {
     for (const auto& line : kLines) {
         if (line.code != code) continue;
         BattleMessage(line.id);
-        if (window && code == 11) GameClientBridge::PendingOperation(u"KOrvanBattleGroundFuncDlg::LeaveBattleTeam", 0);
-        if (window && (code == 19 || code == 20 || code == 37))
-            GameClientBridge::PendingOperation(u"KBattleTeamPage::SetTeamMatch", code == 19 ? 1 : 0);
+        KOrvanBattleGroundFuncDlg* funcDlg = window ? KOrvanBattleGroundFuncDlg::Find() : nullptr;
+        if (funcDlg && code == 11) funcDlg->LeaveBattleTeam();
+        if (funcDlg && funcDlg->TeamPage() && (code == 19 || code == 20 || code == 37))
+            funcDlg->TeamPage()->SetTeamMatch(code == 19 ? 1 : 0);
         return 0;
     }
     CLogManager::Instance()->LogMessage(LOG_ERROR, 13, u"pBattleRes->byResult = %d\n", int32_t(code));

@@ -5,9 +5,9 @@
 // Every handler checks the fixed length of its message (payload offsets are
 // the message's minus its 4-byte header): a message of another length is
 // logged and dropped with -1, the link stays. Member lists read at most 40
-// members and only whole records received. The battleground window (1546)
-// and its team and lobby pages are not built yet: their steps are seams and
-// run only while a window of that kind exists.
+// members and only whole records received. The steps of the battleground
+// window (1546) and its team and lobby pages run only while the window
+// exists.
 #include <cstring>
 
 #include "base/FunctionBarHooks.h"
@@ -25,6 +25,8 @@
 #include "pawn/KPlayerBase.h"
 #include "pawn/KPlayerController.h"
 #include "team/BattleGroundManager.h"
+#include "team/KOrvanBattleGroundFuncDlg.h"
+#include "pvp/KOrvanCountdownTimeDlg.h"
 #include "ui/KWindowManager.h"
 #include "world/KCrystal.h"
 #include "world/NPCManager.h"
@@ -46,10 +48,6 @@ bool FixedLength(const char16_t* handler, const CMessageReader& message, size_t 
     CLogManager::Instance()->LogMessage(LOG_ERROR, 13, u"%s: payload of %d bytes, %d wanted, message dropped\n", handler,
                                         int32_t(message.Size()), int32_t(needed));
     return false;
-}
-
-KDialogBase* BattleGroundWindow() {
-    return KWindowManager::Exists() ? KWindowManager::Instance()->GetDialog(kBattleGroundWindow) : nullptr;
 }
 
 void ShowDialogKind(int32_t flags, uint16_t kind) {
@@ -105,11 +103,13 @@ int32_t MemberCount(const char16_t* handler, uint8_t count, size_t recordBytes) 
 int KPlayerBase::S2CBattleJoinTeamRes_MainPlayer(CMessageReader& message) {
     constexpr const char16_t* kName = u"KPlayerBase::S2CBattleJoinTeamRes_MainPlayer";
     if (message.Size() < 52) return FixedLength(kName, message, 52) ? 0 : -1;
-    const uint8_t* p = message.Data();
-    const int32_t members = MemberCount(kName, p[1], message.Size() - 52);
-    if (BattleGroundWindow()) {
-        const bool leader = members > 0 && U64(p + 64) == OwnId(s_pMainPlayer ? s_pMainPlayer : this);
-        GameClientBridge::PendingOperation(u"KOrvanBattleGroundFuncDlg::AddBattleTeam", leader ? 1 : 0);
+    SBattleTeamInfo team;
+    if (!SBattleTeamInfo::FromBytes(message.Data(), message.Size(), team, kName)) return -1;
+    KOrvanBattleGroundFuncDlg* window = KOrvanBattleGroundFuncDlg::Find();
+    if (window && window->TeamPage()) {
+        const bool leader = !team.vecMember.empty() &&
+                            team.vecMember[0].qwObjectID == OwnId(s_pMainPlayer ? s_pMainPlayer : this);
+        window->AddBattleTeam(team, leader ? 1 : 0);
         ShowDialogKind(18, kBattleGroundWindow);
     }
     GameMessage(9067);
@@ -120,35 +120,71 @@ int KPlayerBase::S2CBattleJoinTeamRes_OtherPlayer(CMessageReader& message) {
     if (!FixedLength(u"KPlayerBase::S2CBattleJoinTeamRes_OtherPlayer", message, 60)) return -1;
     const KBasicString name = WideName(message.Data() + 24, 18);
     if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(9055u, BattleNameMarkup(name));
-    if (BattleGroundWindow()) GameClientBridge::PendingOperation(u"KBattleTeamPage::AddListMember", 56);
+    KOrvanBattleGroundFuncDlg* window = KOrvanBattleGroundFuncDlg::Find();
+    if (window && window->TeamPage()) {
+        CMessageReader record(message.Data() + 4, SBattleTeamMember::kBytes);
+        SBattleTeamMember member;
+        if (member.Read(record)) window->TeamPage()->AddListMember(member);
+    }
     return 0;
 }
 
 int KPlayerBase::S2CBattleLeaveTeam(CMessageReader& message) {
     if (!FixedLength(u"KPlayerBase::S2CBattleLeaveTeam", message, 12)) return -1;
-    if (!BattleGroundWindow()) return 0;
-    if (U64(message.Data() + 4) == OwnId(s_pMainPlayer ? s_pMainPlayer : this))
-        GameClientBridge::PendingOperation(u"KOrvanBattleGroundFuncDlg::LeaveBattleTeam", 0);
-    else
-        GameClientBridge::PendingOperation(u"KBattleTeamPage::DelListMember", 56);
+    KOrvanBattleGroundFuncDlg* window = KOrvanBattleGroundFuncDlg::Find();
+    if (!window) return 0;
+    const uint64_t id = U64(message.Data() + 4);
+    if (id == OwnId(s_pMainPlayer ? s_pMainPlayer : this))
+        window->LeaveBattleTeam();
+    else if (window->TeamPage())
+        window->TeamPage()->DelListMember(id);
     return 0;
 }
 
 int KPlayerBase::S2CBattleeReadyToGo(CMessageReader& message) {
     if (!FixedLength(u"KPlayerBase::S2CBattleeReadyToGo", message, 12)) return -1;
-    if (BattleGroundWindow()) GameClientBridge::PendingOperation(u"KBattleTeamPage::SetReadyToGo", message);
+    KOrvanBattleGroundFuncDlg* window = KOrvanBattleGroundFuncDlg::Find();
+    if (!window || !window->TeamPage()) return 0;
+    KBasicString text;
+    if (window->TeamPage()->SetReadyToGo(U64(message.Data() + 4), message.Data()[1], text) == 0) {
+        if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(text.c_str());
+    } else {
+        CLogManager::Instance()->LogMessage(LOG_ERROR, 13, u"eBattleGround_ReadyToGo ERROR ERROR！！！\n");
+    }
     return 0;
 }
 
 int KPlayerBase::S2CBattleeUpdateLobbyInfo(CMessageReader& message) {
-    KDialogBase* window = BattleGroundWindow();
-    if (!window || window->IsHidden()) return 0;
-    return GameClientBridge::PendingOperation(u"KBattleLobbyPage::SetLobbyData", message);
+    KOrvanBattleGroundFuncDlg* window = KOrvanBattleGroundFuncDlg::Find();
+    if (!window || window->IsHidden() || !window->LobbyPage()) return 0;
+    window->LobbyPage()->SetLobbyData(message.Data(), message.Size());
+    return 0;
 }
 
 int KPlayerBase::S2CBattleReadyToFight(CMessageReader& message) {
     if (!FixedLength(u"KPlayerBase::S2CBattleReadyToFight", message, 12)) return -1;
-    if (BattleGroundWindow()) GameClientBridge::PendingOperation(u"KBattleTeamPage::SetBattleStart", message);
+    KOrvanBattleGroundFuncDlg* window = KOrvanBattleGroundFuncDlg::Find();
+    if (!window) return 0;
+    const uint8_t* p = message.Data();
+    window->m_wBattleKey = U16(p + 2);
+    window->m_qwBattleKey = U64(p + 4);
+    if (KOrvanBattleGroundTeamPage* page = window->TeamPage()) {
+        page->SetBattleStart(1, float(p[1]));
+        page->m_dwBattleGroundID = p[0];
+    }
+    SBattleGroundData* record = nullptr;
+    if (!CBattleGroundManager::Exists() || CBattleGroundManager::Instance()->GetBattleGroundData(p[0], record) != 0 ||
+        !record)
+        return 0;
+    switch (record->byType) {
+    case 2: case 5: case 9: case 12: window->ShowWindow(1, 0); break;
+    case 6: case 7: case 8:
+        window->ShowWindow(1, 0);
+        if (KOrvanCountdownTimeDlg* countdown = KOrvanCountdownTimeDlg::Find())
+            if (!countdown->IsHidden()) countdown->ShowWindow(1, 0);
+        break;
+    default: break;
+    }
     return 0;
 }
 
@@ -157,9 +193,27 @@ int KPlayerBase::S2CBattleUpdateTeamInfo(CMessageReader& message) {
     if (message.Size() < 60 || message.Size() > 2300) return FixedLength(kName, message, 2300) ? 0 : -1;
     const uint8_t* p = message.Data();
     const int32_t members = MemberCount(kName, p[0], message.Size() - 60);
-    if (!BattleGroundWindow()) return 0;
+    KOrvanBattleGroundFuncDlg* window = KOrvanBattleGroundFuncDlg::Find();
+    if (!window || !window->TeamPage() || window->TeamPage()->m_dwTeamUID != 0) return 0;
+    // The team record: the count, bytes 4-51 from payload 12-59, the
+    // members from payload 60.
+    std::vector<uint8_t> record(SBattleTeamInfo::kHeadBytes + SBattleTeamMember::kBytes * size_t(members), 0);
+    record[1] = uint8_t(members);
+    std::memcpy(record.data() + 4, p + 12, 48);
+    std::memcpy(record.data() + SBattleTeamInfo::kHeadBytes, p + 60, SBattleTeamMember::kBytes * size_t(members));
+    SBattleTeamInfo team;
+    if (!SBattleTeamInfo::FromBytes(record.data(), record.size(), team, kName)) return -1;
     const bool leader = members > 0 && U64(p + 72) == OwnId(s_pMainPlayer ? s_pMainPlayer : this);
-    GameClientBridge::PendingOperation(u"KOrvanBattleGroundFuncDlg::AddBattleTeam", leader ? 1 : 0);
+    window->AddBattleTeam(team, leader ? 1 : 0);
+    KOrvanBattleGroundTeamPage* page = window->TeamPage();
+    page->SetTeamMatch(1);
+    for (const SBattleTeamMember& member : team.vecMember) {
+        KBasicString text;
+        page->SetReadyToGo(member.qwObjectID, 2, text);
+    }
+    window->m_wBattleKey = U16(p + 2);
+    window->m_qwBattleKey = U64(p + 4);
+    page->SetBattleStart(1, float(p[1]));
     return 0;
 }
 

@@ -4,6 +4,13 @@
 #include <cmath>
 
 #include "base/FunctionBarHooks.h"
+#include "base/StringInfoManager.h"
+#include "base/ZoneMapHooks.h"
+#include "base/WindowChildCursor.h"
+#include "pawn/KPlayerBase.h"
+#include "ui/KButtonBase.h"
+#include "ui/KListCtrl.h"
+#include "ui/KScrollBar.h"
 #include "core/KException.h"
 #include "ui/KWindowManager.h"
 
@@ -52,6 +59,8 @@ void KOrvanBattleGroundScoreDlg::SetPassedTime(double seconds) {
 }
 
 void KOrvanBattleGroundScoreDlg::CalculateTotalScore() {
+    // The totals are kept by side (a sort may have swapped them).
+    if (m_vecTotal[0].bySide == 1 && m_vecTotal[1].bySide == 0) std::swap(m_vecTotal[0], m_vecTotal[1]);
     for (size_t side = 0; side < 2; ++side) {
         const KBasicString name = m_vecTotal[side].strName;
         m_vecTotal[side] = SBattleScoreRow{};
@@ -70,4 +79,305 @@ void KOrvanBattleGroundScoreDlg::CalculateTotalScore() {
         total.wValue5 += row.wValue5;
         total.wValue6 += row.wValue6;
     }
+    UpdateScrollBar();
+    UpdateTotal();
+    Sort(m_bySortColumn);
+}
+
+// ---- columns, filters, sorting -------------------------------------------------------------------
+
+std::vector<KOrvanBattleGroundScoreDlg::ECell> KOrvanBattleGroundScoreDlg::Columns(uint8_t type) {
+    switch (type) {
+    case 0: case 6: case 10:
+        return {eCellName, eCellValue1, eCellValue2, eCellValue3, eCellValue4, eCellValue5, eCellPlace};
+    case 1: case 7: case 11: return {eCellName, eCellValue1, eCellValue2, eCellValue6, eCellPlace};
+    case 2: case 5: case 9: case 12: return {eCellName, eCellValue1, eCellValue2, eCellValue5, eCellPlace};
+    case 3: case 8: case 13:
+        return {eCellName, eCellValue1, eCellValue2, eCellValue3, eCellValue4, eCellValue6, eCellPlace};
+    default: return {};
+    }
+}
+
+std::vector<uint32_t> KOrvanBattleGroundScoreDlg::HeaderStrings(uint8_t type) {
+    switch (type) {
+    case 0: case 6: case 10: return {16020, 16021, 16022, 16023, 16024, 16025, 16026};
+    case 1: case 7: case 11: return {16020, 16021, 16022, 16027, 16026};
+    case 2: case 5: case 9: case 12: return {16020, 16021, 16022, 16025, 16026};
+    case 3: case 8: case 13: return {16020, 16021, 16022, 16023, 16024, 16655, 16026};
+    default: return {};
+    }
+}
+
+uint32_t KOrvanBattleGroundScoreDlg::CellValue(const SBattleScoreRow& row, ECell cell) {
+    switch (cell) {
+    case eCellName: return uint32_t(row.strName.View().size());
+    case eCellValue1: return row.wValue1;
+    case eCellValue2: return row.wValue2;
+    case eCellValue3: return row.wValue3;
+    case eCellValue4: return row.wValue4;
+    case eCellValue5: return row.wValue5;
+    case eCellValue6: return row.wValue6;
+    case eCellPlace: return row.dwPlace;
+    }
+    return 0;
+}
+
+uint8_t KOrvanBattleGroundScoreDlg::OwnSide() const {
+    const KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    return player && player->m_nCampMask == 1 ? 0 : 1;
+}
+
+std::vector<uint32_t> KOrvanBattleGroundScoreDlg::FilteredRows() const {
+    std::vector<uint32_t> rows;
+    const uint8_t own = OwnSide();
+    for (uint32_t i = 0; i < m_vecScore.size(); ++i) {
+        const uint8_t side = m_vecScore[i].bySide;
+        if (m_byFilter == 1 && side != own) continue;
+        if (m_byFilter == 2 && side == own) continue;
+        rows.push_back(i);
+    }
+    if (m_bReverse) std::reverse(rows.begin(), rows.end());
+    return rows;
+}
+
+int32_t KOrvanBattleGroundScoreDlg::ScrollRange() const {
+    const int32_t rows = int32_t(FilteredRows().size());
+    const int32_t page = m_pScrollBar && m_pScrollBar->m_nViewRange > 0 ? m_pScrollBar->m_nViewRange : kShownRows;
+    return std::max(0, rows - page);
+}
+
+void KOrvanBattleGroundScoreDlg::Sort(uint8_t key) {
+    m_bySortColumn = key;
+    const std::vector<ECell> columns = Columns(m_byScoreType);
+    if (key < 4 || size_t(key - 4) >= columns.size()) return;
+    const ECell cell = columns[size_t(key - 4)];
+    const auto less = [cell](const SBattleScoreRow& a, const SBattleScoreRow& b) {
+        return CellValue(a, cell) < CellValue(b, cell);
+    };
+    std::stable_sort(m_vecScore.begin(), m_vecScore.end(), less);
+    std::stable_sort(m_vecTotal.begin(), m_vecTotal.end(), less);
+    UpdateData(0);
+    UpdateTotal();
+}
+
+void KOrvanBattleGroundScoreDlg::ColumnClickCallback(int32_t column) {
+    if (column < 0) return;
+    if (column + 4 == m_bySortColumn) {
+        m_bReverse = m_bReverse ? 0 : 1;
+        UpdateData(0);
+        UpdateTotal();
+    } else {
+        Sort(uint8_t(column + 4));
+    }
+    m_bTitleDirty = 1;
+    m_nClickedColumn = column;
+}
+
+void KOrvanBattleGroundScoreDlg::UpdateTitle() {
+    m_vecHeaderText.clear();
+    for (uint32_t id : HeaderStrings(m_byScoreType)) {
+        KBasicString text;
+        if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->GetStringInfoData(id, text);
+        m_vecHeaderText.push_back(text);
+    }
+    if (!m_pListHeader) return;
+    m_pListHeader->Reset();
+    if (m_vecHeaderText.empty()) return;
+    if (KListItem* row = m_pListHeader->AddItem(KBasicString(), KBasicString(), 0, 19, 0, 1))
+        for (const KBasicString& text : m_vecHeaderText)
+            if (KListItemContent* cell = row->AddContent(eListContent_String, -1)) cell->SetString(text);
+}
+
+void KOrvanBattleGroundScoreDlg::UpdateData(int32_t position) {
+    if (!m_pListScore) return;
+    m_pListScore->Reset();
+    const std::vector<uint32_t> rows = FilteredRows();
+    const std::vector<ECell> columns = Columns(m_byScoreType);
+    for (int32_t i = std::max(0, position), shown = 0; i < int32_t(rows.size()) && shown < kShownRows; ++i, ++shown) {
+        const SBattleScoreRow& row = m_vecScore[rows[size_t(i)]];
+        KListItem* item = m_pListScore->AddItem(
+            KBasicString(), KBasicString(row.bySide ? u"NBATTLEGUD.BAT011" : u"NBATTLEGUD.BAT010"), 0, 19, 0, 1);
+        if (!item) continue;
+        for (ECell cell : columns) {
+            if (cell == eCellName) {
+                if (KListItemContent* text = item->AddContent(eListContent_String, -1)) text->SetString(row.strName);
+            } else if (auto* number = static_cast<KListItemInteger*>(item->AddContent(eListContent_Integer, -1))) {
+                number->SetValue(int32_t(CellValue(row, cell)));
+            }
+        }
+    }
+    m_pListScore->Reposition();
+}
+
+void KOrvanBattleGroundScoreDlg::UpdateTotal() {
+    if (!m_pListTotal) return;
+    m_pListTotal->Reset();
+    const uint8_t own = OwnSide();
+    const std::vector<ECell> columns = Columns(m_byScoreType);
+    std::vector<const SBattleScoreRow*> shown;
+    for (const SBattleScoreRow& total : m_vecTotal) {
+        if (m_byFilter == 1 && total.bySide != own) continue;
+        if (m_byFilter == 2 && total.bySide == own) continue;
+        shown.push_back(&total);
+    }
+    if (m_bReverse) std::reverse(shown.begin(), shown.end());
+    for (const SBattleScoreRow* total : shown) {
+        KListItem* item = m_pListTotal->AddItem(
+            KBasicString(), KBasicString(total->bySide ? u"NBATTLEGUD.BAT011" : u"NBATTLEGUD.BAT010"),
+            m_pListScore ? m_pListScore->m_nWidth : 0, 18, 0, 1);
+        if (!item) continue;
+        for (ECell cell : columns) {
+            if (cell == eCellName) {
+                if (KListItemContent* text = item->AddContent(eListContent_String, -1)) text->SetString(total->strName);
+            } else if (auto* number = static_cast<KListItemInteger*>(item->AddContent(eListContent_Integer, -1))) {
+                number->SetValue(int32_t(CellValue(*total, cell)));
+            }
+        }
+    }
+    m_pListTotal->Reposition();
+}
+
+void KOrvanBattleGroundScoreDlg::UpdateScrollBar() {
+    if (m_pScrollBar) m_pScrollBar->SetRange(ScrollRange());
+    OnDirtyNotify();
+}
+
+void KOrvanBattleGroundScoreDlg::RefreshSwitchBtnState() {
+    for (int32_t i = 0; i < 3; ++i)
+        if (m_pBtnFilter[i])
+            m_pBtnFilter[i]->SetButtonDefaultState(i == m_byFilter ? eButtonState_Pressed : eButtonState_Normal);
+    UpdateScrollBar();
+}
+
+void KOrvanBattleGroundScoreDlg::SetBattleFinish(int32_t finished) {
+    m_bFinished = finished ? 1 : 0;
+    for (KButtonBase* b : {m_pBtn0, m_pBtn1}) {
+        if (!b) continue;
+        b->SetEnable(m_bFinished ? 0 : 1);
+        b->SetButtonDefaultState(m_bFinished ? eButtonState_Disabled : eButtonState_Normal);
+    }
+}
+
+void KOrvanBattleGroundScoreDlg::InitWindow() {
+    K_GUARD_BEGIN
+    SWindowChildCursor children{this};
+    m_pBtn0 = children.Take<KButtonBase>();
+    m_pBtn1 = children.Take<KButtonBase>();
+    m_pBtn2 = children.Take<KButtonBase>();
+    for (KButtonBase*& filter : m_pBtnFilter) filter = children.Take<KButtonBase>();
+    m_pScrollBar = children.Take<KScrollBarBase>();
+    m_pListHeader = children.Take<KListCtrl>();
+    m_pListScore = children.Take<KListCtrl>();
+    m_pListTotal = children.Take<KListCtrl>();
+    BindClick(m_pBtn0, [this] { OnCancel(); });
+    BindClick(m_pBtn1, [this] { OnCancel(); });
+    BindClick(m_pBtn2, [this] { OnCommand(1, 13); });
+    for (int32_t i = 0; i < 3; ++i)
+        BindClick(m_pBtnFilter[i], [this, i] { OnCommand(1, intptr_t(i)); });
+    if (m_pListHeader)
+        m_pListHeader->SetColumnClickCallback([](KListCtrl*, int32_t column) {
+            if (KOrvanBattleGroundScoreDlg* score = Find()) score->ColumnClickCallback(column);
+        });
+    KBasicString side0, side1;
+    if (CStringInfoManager::Exists()) {
+        CStringInfoManager::Instance()->GetStringInfoData(16650, side0);
+        CStringInfoManager::Instance()->GetStringInfoData(16651, side1);
+    }
+    m_vecTotal[0].strName = side0;
+    m_vecTotal[0].bySide = 0;
+    m_vecTotal[1].strName = side1;
+    m_vecTotal[1].bySide = 1;
+    K_GUARD_END(u"KOrvanBattleGroundScoreDlg::InitWindow")
+}
+
+void KOrvanBattleGroundScoreDlg::TickWindow(KViewport* viewport, double elapsed) {
+    if (m_bTitleDirty) {
+        m_bTitleDirty = 0;
+        UpdateTitle();
+        if (m_nClickedColumn >= 0 && size_t(m_nClickedColumn) < m_vecHeaderText.size()) {
+            m_vecHeaderText[size_t(m_nClickedColumn)] += m_bReverse ? u"▼" : u"▲";
+            if (m_pListHeader && m_pListHeader->GetItemCount() > 0)
+                if (KListItemContent* cell = m_pListHeader->GetListItem(0)->GetContent(m_nClickedColumn))
+                    cell->SetString(m_vecHeaderText[size_t(m_nClickedColumn)]);
+        }
+        m_nClickedColumn = -1;
+    }
+    KDialogBase::TickWindow(viewport, elapsed);
+}
+
+int KOrvanBattleGroundScoreDlg::OnCommand(uint32_t command, intptr_t param) {
+    if ((command & 0xFFFF) != 1) return KDialogBase::OnCommand(command, param);
+    const int32_t id = int32_t(param);
+    if (id >= 0 && id <= 2) {
+        m_byFilter = uint8_t(id);
+        RefreshSwitchBtnState();
+        if (m_pScrollBar) m_pScrollBar->SetPosition(0);
+        UpdateData(0);
+        UpdateTotal();
+    } else if (id == 13) {
+        KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+        if (!player) return 1;
+        if (m_bFinished) {
+            player->C2SExitBattleReq();
+        } else if (!player->m_bMessageBoxPending && KWindowManager::Exists()) {
+            player->m_bMessageBoxPending = 1;
+            KBasicString text;
+            const uint32_t line = player->GetMapType() == 1 ? 9202u : 9235u;
+            if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->GetStringInfoData(line, text);
+            uint8_t data[8] = {};
+            KWindowManager::Instance()->MessageBox(&text, 24, player, &KPlayerBase::MessageDlgCallBack, 4, 4, 1, 0, 1, 0,
+                                                   data, int32_t(sizeof data), 0.0f, 0, 0, 0);
+        }
+    } else if (id >= 4 && id <= 11) {
+        if (uint8_t(id) == m_bySortColumn) {
+            m_bReverse = m_bReverse ? 0 : 1;
+            UpdateData(0);
+            UpdateTotal();
+        } else {
+            Sort(uint8_t(id));
+        }
+    }
+    return 1;
+}
+
+int KOrvanBattleGroundScoreDlg::OnMouseWheel(int32_t delta) {
+    if (!delta || !m_pScrollBar) return 1;
+    const int32_t position = m_pScrollBar->GetPosition();
+    const int32_t range = ScrollRange();
+    const int32_t next = delta < 0 ? std::min(range, position + 1) : std::max(0, position - 1);
+    m_pScrollBar->SetPosition(next);
+    UpdateData(next);
+    return 1;
+}
+
+void KOrvanBattleGroundScoreDlg::OnScrollBarNotify(int32_t position, KWindowBase* sender) {
+    if (sender && sender == m_pScrollBar) UpdateData(position);
+}
+
+void KOrvanBattleGroundScoreDlg::SetScoreType(uint8_t type) {
+    m_byScoreType = type;
+    for (KListCtrl* list : {m_pListHeader, m_pListScore, m_pListTotal})
+        if (list) list->Reset();
+    int32_t first = 0, other = 0, count = 0;
+    switch (type) {
+    case 2: case 5: case 9: case 12: first = 135, other = 91, count = 4; break;
+    case 1: case 7: case 11: first = 135, other = 91, count = 3; break;
+    case 0: case 3: case 6: case 8: case 10: case 13: first = 133, other = 61, count = 6; break;
+    default: break;
+    }
+    if (count) {
+        for (KListCtrl* list : {m_pListHeader, m_pListScore, m_pListTotal}) {
+            if (!list) continue;
+            list->SetColumnWidth(0, first);
+            const int32_t columns = list == m_pListTotal && count < 6 ? count - 1 : count;
+            for (int32_t c = 1; c <= columns; ++c) list->SetColumnWidth(c, other);
+        }
+    }
+    UpdateTitle();
+}
+
+void KOrvanBattleGroundScoreDlg::OnCancel() {
+    SZoneMapHooks::PlaySystemSound(55);
+    if (m_pBtn0) m_pBtn0->OnLeaveWindow();
+    ShowWindow(eShow_Hide, 0);
 }

@@ -21,6 +21,7 @@
 #include "files/KSystemConfig.h"
 #include "items/ItemManager.h"
 #include "pawn/KPlayerBase.h"
+#include "team/DiceMessages.h"
 #include "team/KOrvanAllocateDlg.h"
 #include "team/KOrvanDiceAllocateDlg.h"
 #include "team/KOrvanNonPickDlg.h"

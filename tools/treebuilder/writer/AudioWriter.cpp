@@ -162,7 +162,10 @@ bool WriteSampleMusic(const std::filesystem::path& treeRoot, std::string* error)
                         // the wedding's music (played by name, outside any program)
                         {"T080.ogg", 392.0, false},
                         // the item mall's music while its window is shown
-                        {"S013.ogg", 294.0, false}};
+                        {"S013.ogg", 294.0, false},
+                        // the closing music of a won and of a lost battle
+                        {"S011.ogg", 349.0, false},
+                        {"S012.ogg", 247.0, false}};
     for (const Track& t : tracks) {
         Bytes ogg = EncodeOggTone(5.0, 44100, 2, t.frequency);
         if (ogg.empty()) {

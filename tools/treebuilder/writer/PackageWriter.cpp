@@ -798,6 +798,11 @@ void AddSystemTextures(std::vector<SamplePackage>& out) {
     std::vector<ArchiveObject> titles;
     titles.push_back({u"BTLST00", TextureBlock(Picture(u"TITLE", u"BTLST00", 128, 620))});
     titles.push_back({u"BTLST00TK", TextureBlock(Picture(u"TITLE", u"BTLST00TK", 128, 621))});
+    // The closing titles of a won (04) and a lost (05) battle, with their
+    // region-4 and region-6 forms.
+    uint32_t titleSeed = 622;
+    for (const char16_t* name : {u"BTLST04", u"BTLST04CN", u"BTLST04TK", u"BTLST05", u"BTLST05CN", u"BTLST05TK"})
+        titles.push_back({name, TextureBlock(Picture(u"TITLE", name, 128, titleSeed++))});
     Add(out, eResKind_Material, u"TITLE", 5000, std::move(titles));
 }
 

@@ -681,8 +681,13 @@ void AddSkinPictures(std::vector<SamplePackage>& out) {
             for (const char16_t* state : {u"", u"P", u"D", u"L"})
                 keys.push_back(Object(u"NHOTKEY", std::u16string(base) + state, Dot(15, KColor{255, 170, 170, 170}), true));
         add(u"NHOTKEY", std::move(keys));
+        // WAR026-028: the lobby's level-limit icons (both levels, character
+        // level, job level).
         add(u"NWORLDWAR", {Object(u"NWORLDWAR", u"WAR022", Dot(32, KColor{255, 63, 241, 239}), true),
-                           Object(u"NWORLDWAR", u"WAR023", Dot(32, KColor{255, 248, 0, 33}), true)});
+                           Object(u"NWORLDWAR", u"WAR023", Dot(32, KColor{255, 248, 0, 33}), true),
+                           Object(u"NWORLDWAR", u"WAR026", Dot(16, KColor{255, 230, 200, 60}), true),
+                           Object(u"NWORLDWAR", u"WAR027", Dot(16, KColor{255, 80, 200, 90}), true),
+                           Object(u"NWORLDWAR", u"WAR028", Dot(16, KColor{255, 90, 140, 230}), true)});
     }
     // The guild championship's pictures (NGUILDWAR): the bracket's line
     // tiles of the undecided, won and lost styles (LN, LW, LL 0-7: 0
@@ -1118,9 +1123,20 @@ void AddSkinPictures(std::vector<SamplePackage>& out) {
     // table names (docs/battleground-tables.md).
     {
         std::vector<ArchiveObject> maps;
-        for (const char16_t* name : {u"BG001", u"BG002", u"BG003"})
+        for (const char16_t* name : {u"BG001", u"BG002", u"BG003"}) {
             maps.push_back(Object(u"NBGMAP", name, BoxPicture(256, 192, ESkinRole::Panel)));
+            // The "A" form the battleground window's pages show first.
+            maps.push_back(Object(u"NBGMAP", std::u16string(name) + u"A", BoxPicture(256, 192, ESkinRole::ButtonHover)));
+        }
         add(u"NBGMAP", std::move(maps));
+    }
+    // The score window's row backs of sides 0 and 1 (NBATTLEGUD) and the
+    // team page's leader and member backs (WARLEADER, WARMBER).
+    {
+        add(u"NBATTLEGUD", {Object(u"NBATTLEGUD", u"BAT010", BoxPicture(64, 19, ESkinRole::ButtonNormal)),
+                            Object(u"NBATTLEGUD", u"BAT011", BoxPicture(64, 19, ESkinRole::ButtonPressed))});
+        add(u"WARLEADER", {Object(u"WARLEADER", u"WAR002", BoxPicture(256, 192, ESkinRole::Panel))});
+        add(u"WARMBER", {Object(u"WARMBER", u"WAR003", BoxPicture(256, 192, ESkinRole::Panel))});
     }
 }
 

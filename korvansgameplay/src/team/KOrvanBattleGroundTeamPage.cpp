@@ -1,0 +1,547 @@
+// KOrvanBattleGroundTeamPage: the battleground window's team page.
+#include <algorithm>
+
+#include "audio/KAudioManager.h"
+#include "base/StringInfoManager.h"
+#include "base/SysFunctionManager.h"
+#include "base/WindowChildCursor.h"
+#include "bridge/GameMessage.h"
+#include "character/CareerManager.h"
+#include "chat/ChatManager.h"
+#include "core/KException.h"
+#include "core/LogManager.h"
+#include "maps/KOrvanMapDlg.h"
+#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerController.h"
+#include "team/BattleGroundManager.h"
+#include "team/KOrvanBattleGroundFuncDlg.h"
+#include "ui/KButtonBase.h"
+#include "ui/KEdit.h"
+#include "ui/KLayoutReader.h"
+#include "ui/KListCtrl.h"
+#include "ui/KRichEditor.h"
+#include "ui/KScrollBar.h"
+#include "ui/KSpellTileFun.h"
+#include "ui/KWindowManager.h"
+
+IMPLEMENT_KRUNTIME_CLASS(KOrvanBattleGroundTeamPage, KOrvanBattleGroundPageBase, 0)
+
+void KOrvanBattleGroundTeamPage::class_PropertiesSetup() {}
+
+namespace {
+
+void TeamButtonState(KButtonBase* button, bool enabled) {
+    if (button) button->SetButtonDefaultState(enabled ? eButtonState_Normal : eButtonState_Disabled);
+}
+
+void TeamShow(KWindowBase* window, bool shown) {
+    if (window) window->ShowWindow(shown ? eShow_Display : eShow_Hide, 0);
+}
+
+const SBattleGroundData* TeamRecord(uint32_t id) {
+    SBattleGroundData* record = nullptr;
+    if (!CBattleGroundManager::Exists() || CBattleGroundManager::Instance()->GetBattleGroundData(id, record) != 0)
+        return nullptr;
+    return record;
+}
+
+uint64_t MainPlayerId() {
+    return KPlayerBase::s_pMainPlayer ? uint64_t(KPlayerBase::s_pMainPlayer->m_nObjectID) : 0;
+}
+
+}  // namespace
+
+void KOrvanBattleGroundTeamPage::InitWindow() {
+    K_GUARD_BEGIN
+    SWindowChildCursor children{this};
+    m_pBtnPageUp = children.Take<KButtonBase>();
+    m_pBtnPageDown = children.Take<KButtonBase>();
+    m_pBtnMatch = children.Take<KButtonBase>();
+    m_pBtnGoLeader = children.Take<KButtonBase>();
+    m_pBtnGoMember = children.Take<KButtonBase>();
+    m_pBtnCancelMatch = children.Take<KButtonBase>();
+    m_pBtnKick = children.Take<KButtonBase>();
+    m_pBtnReady = children.Take<KButtonBase>();
+    m_pBtnLeave = children.Take<KButtonBase>();
+    m_pChatView = children.Take<KRichEditorBase>();
+    m_pKept10 = children.Next();
+    m_pChatBar = children.Take<KScrollBarBase>();
+    m_pLeaderView = children.Take<KRichEditorBase>();
+    m_pLeaderForm = children.Next();
+    m_pLeaderBar = children.Take<KScrollBarBase>();
+    m_pMemberView = children.Take<KRichEditorBase>();
+    m_pMemberForm = children.Next();
+    m_pMemberBar = children.Take<KScrollBarBase>();
+    m_pList = children.Take<KListCtrl>();
+    m_pChatInput = children.Take<KEdit>();
+    m_pMatching[0] = children.Next();
+    m_pMatching[1] = children.Next();
+    m_pMapPicture = children.Next();
+    m_pNewLineNotice = children.Next();
+    m_pBtnScrollBottom = children.Take<KButtonBase>();
+    m_pLimitLabel = children.Next();
+    m_pTeamInfoLabel = children.Next();
+    BindClick(m_pBtnPageUp, [this] { OnBtnPageUp(); });
+    BindClick(m_pBtnPageDown, [this] { OnBtnPageDown(); });
+    BindClick(m_pBtnMatch, [this] { OnBtnMatch(); });
+    BindClick(m_pBtnGoLeader, [this] { OnBtnGoToBattle(); });
+    BindClick(m_pBtnGoMember, [this] { OnBtnGoToBattle(); });
+    BindClick(m_pBtnCancelMatch, [this] { OnBtnCancelMatch(); });
+    BindClick(m_pBtnKick, [this] { OnBtnKickTeammate(); });
+    BindClick(m_pBtnReady, [this] { OnBtnReadyToGO(); });
+    BindClick(m_pBtnLeave, [this] { OnBtnLeaveTeam(); });
+    BindClick(m_pBtnScrollBottom, [this] { ScrollChatToBottom(); });
+    if (m_pList)
+        m_pList->SetItemClickCallback([](KListCtrl* list, int32_t row) {
+            if (list && row >= 0 && row < list->GetItemCount()) list->SelectItem(row, 1, 1);
+        });
+    for (KWindowBase* matching : m_pMatching)
+        if (matching) matching->m_bHidden = 1;
+    if (m_pNewLineNotice) m_pNewLineNotice->m_bHidden = 1;
+    if (m_pLimitLabel && CSysFunctionManager::IsSwitchOn(FO_ENABLECREATEBATTLELIMIT)) m_pLimitLabel->m_bHidden = 0;
+    if (m_pTeamInfoLabel && m_pTeamInfoLabel->GetStaticTextCount() > 0)
+        m_strTeamInfoFormat = m_pTeamInfoLabel->GetStaticText(0);
+    UpdateBtnState();
+    K_GUARD_END(u"KOrvanBattleGroundTeamPage::InitWindow")
+}
+
+int KOrvanBattleGroundTeamPage::OnShowWindow(int32_t shown) {
+    const int result = KPropertyPageBase::OnShowWindow(shown);
+    if (!shown) return result;
+    if (KWindowManager::Exists())
+        if (auto* minimap = KWindowManager::Instance()->FindDialog<KOrvanMapDlg>(KOrvanMapDlg::kKind))
+            minimap->SetBeaconOn(2, 0);
+    if (m_pLimitLabel && CSysFunctionManager::IsSwitchOn(FO_ENABLECREATEBATTLELIMIT) && m_nLimitMode >= 0 &&
+        m_nLimitMode <= 2 && CStringInfoManager::Exists()) {
+        KBasicString mode, shownText;
+        CStringInfoManager::Instance()->GetStringInfoData(uint32_t(9236 + m_nLimitMode), mode);
+        shownText = u"(";
+        shownText += mode;
+        shownText += u")";
+        m_pLimitLabel->SetStaticText(shownText, 0);
+    }
+    return result;
+}
+
+// ---- the team -----------------------------------------------------------------------------------------
+
+void KOrvanBattleGroundTeamPage::ClearUIData() {
+    m_vecMember.clear();
+    if (m_pList) m_pList->Reset();
+    m_fMapScaleX = m_fMapScaleY = 1.0f;
+    m_nFirstRow = 0;
+    m_dwTeamUID = 0;
+    m_bMatching = 0;
+    m_bReady = 0;
+    m_bBattleStart = 0;
+    ClearMapPicture();
+    SwitchReadyBtnPic(0);
+    m_strMemberMax.Empty();
+    m_strTeamName.Empty();
+    if (m_pChatView) m_pChatView->ClearData(1);
+    for (KWindowBase* w : {static_cast<KWindowBase*>(m_pLeaderView), static_cast<KWindowBase*>(m_pLeaderBar),
+                           static_cast<KWindowBase*>(m_pMemberView), static_cast<KWindowBase*>(m_pMemberBar)})
+        TeamShow(w, false);
+}
+
+void KOrvanBattleGroundTeamPage::UpdateAllUIData(const SBattleTeamInfo& team, int32_t isLeader) {
+    K_GUARD_BEGIN
+    ClearUIData();
+    const SBattleGroundData* record = TeamRecord(team.dwBattleGroundID);
+    if (!record) {
+        CLogManager::Instance()->LogMessage(LOG_ERROR, 13, u"KOrvanBattleGroundTeamPage::UpdateAllUIData: battleground %d unknown\n",
+                                            int32_t(team.dwBattleGroundID));
+        return;
+    }
+    if (CBattleGroundManager::GetLevBoundString(record, team.byLevel, m_strLevelBound) != 0) return;
+    if (m_pList) m_pList->Reset();
+    m_vecMember.clear();
+    SwitchUI(isLeader);
+    SetUITeamInfo(team);
+    SetMapInfo(team.dwBattleGroundID, isLeader);
+    const size_t n = std::min(team.vecMember.size(), SBattleTeamInfo::kMaxMembers);
+    for (size_t i = 0; i < n; ++i) AddListMember(team.vecMember[i]);
+    if (m_pTeamInfoLabel) {
+        KBasicString count, shown;
+        count.sprintf(u"%d%s", int32_t(m_vecMember.size()), m_strMemberMax.c_str());
+        // The layout's text with two string places; the checked formatter
+        // leaves a text of other places as it is.
+        shown.sprintf(m_strTeamInfoFormat.IsEmpty() ? u"%s %s" : m_strTeamInfoFormat.c_str(), count.c_str(),
+                      m_strLevelBound.c_str());
+        m_pTeamInfoLabel->SetStaticText(shown, 0);
+    }
+    UpdateBtnState();
+    OnDirtyNotify();
+    K_GUARD_END(u"KOrvanBattleGroundTeamPage::UpdateAllUIData")
+}
+
+void KOrvanBattleGroundTeamPage::SwitchUI(int32_t isLeader) {
+    if (m_pSpellTile) m_pSpellTile->CutPicSetName(isLeader ? u"WARLEADER.WAR002" : u"WARMBER.WAR003");
+    TeamShow(m_pBtnMatch, isLeader);
+    TeamShow(m_pBtnCancelMatch, isLeader);
+    TeamShow(m_pBtnKick, isLeader);
+    TeamShow(m_pLeaderForm, isLeader);
+    TeamShow(m_pBtnReady, !isLeader);
+    TeamShow(m_pMemberForm, !isLeader);
+    TeamButtonState(m_pBtnReady, true);
+    TeamButtonState(m_pBtnLeave, true);
+    m_bLeader = isLeader;
+    OnDirtyNotify();
+}
+
+void KOrvanBattleGroundTeamPage::SetUITeamInfo(const SBattleTeamInfo& team) {
+    m_strTeamName = KBasicString(team.strTeamName.c_str());
+    if (GetStaticTextCount() > 0) SetStaticText(m_strTeamName, 0);
+    if (const SBattleGroundData* record = TeamRecord(team.dwBattleGroundID)) {
+        m_strMemberMax.sprintf(u" / %d", int32_t(record->byMemberCount));
+        m_dwTeamUID = team.dwTeamUID;
+    }
+}
+
+void KOrvanBattleGroundTeamPage::SetMapInfo(uint32_t battleGroundId, int32_t isLeader) {
+    const SBattleGroundData* record = TeamRecord(battleGroundId);
+    if (!record) {
+        DebugLine(u"Debug：KOrvanBattleGroundTeamPage::SetMapInfo() BG DATA NotFound");
+        return;
+    }
+    KRichEditorBase* view = isLeader ? m_pLeaderView : m_pMemberView;
+    KScrollBarBase* bar = isLeader ? m_pLeaderBar : m_pMemberBar;
+    TeamShow(view, true);
+    TeamShow(bar, true);
+    FillDescription(battleGroundId, view, bar, isLeader ? kLeaderLines : kMemberLines);
+    if (ShowMapPicture(*record, u"KOrvanBattleGroundTeamPage::SetMapInfo()")) m_dwBattleGroundID = battleGroundId;
+}
+
+// ---- members ----------------------------------------------------------------------------------------------
+
+void KOrvanBattleGroundTeamPage::AddListMember(const SBattleTeamMember& member) {
+    if (m_vecMember.size() >= SBattleTeamInfo::kMaxMembers) {
+        CLogManager::Instance()->LogMessage(LOG_ERROR, 13, u"KOrvanBattleGroundTeamPage::AddListMember: %d members already\n",
+                                            int32_t(m_vecMember.size()));
+        return;
+    }
+    m_vecMember.push_back(member);
+    const int32_t index = int32_t(m_vecMember.size()) - 1;
+    if (index >= m_nFirstRow && index < m_nFirstRow + kRowsPerPage) SetListMember(member, index);
+    UpdateBtnState();
+    OnDirtyNotify();
+    BattleBeaconProcess();
+}
+
+void KOrvanBattleGroundTeamPage::SetListMember(const SBattleTeamMember& member, int32_t index) {
+    if (m_pList) {
+        if (KListItem* row = m_pList->AddItem(KBasicString(), KBasicString(), 0, 21, 0, 1)) {
+            if (auto* number = static_cast<KListItemInteger*>(row->AddContent(eListContent_Integer, -1)))
+                number->SetValue(index + 1);
+            if (KListItemContent* cell = row->AddContent(eListContent_String, -1))
+                cell->SetString(KBasicString(member.strName.c_str()));
+            KBasicString career;
+            if (CCareerManager::Exists()) career = CCareerManager::Instance()->GetCareerName(member.byCareer);
+            int32_t cut = 0;
+            if (KListItemContent* cell = row->AddContent(eListContent_String, -1))
+                cell->SetString(StringTooLongProcess(career, 25, KBasicString(u"..."), cut));
+            if (auto* level = static_cast<KListItemInteger*>(row->AddContent(eListContent_Integer, -1)))
+                level->SetValue(m_nLimitMode == 1 ? member.byJobLevel : member.byLevel);
+            if (auto* figure = static_cast<KListItemInteger*>(row->AddContent(eListContent_Integer, -1)))
+                figure->SetValue(int32_t(member.dwFigure));
+        }
+    }
+    if (member.byReady) {
+        KBasicString text;
+        if (SetReadyToGo(member.qwObjectID, member.byReady, text) != 0)
+            CLogManager::Instance()->LogMessage(LOG_ERROR, 13, u"錯誤！找不到隊員 %d 資訊！！！\n",
+                                                int32_t(uint32_t(member.qwObjectID)), int32_t(member.qwObjectID >> 32));
+    }
+}
+
+void KOrvanBattleGroundTeamPage::UpdateAllListMember() {
+    if (m_pList) m_pList->Reset();
+    for (int32_t i = m_nFirstRow; i < m_nFirstRow + kRowsPerPage && i < int32_t(m_vecMember.size()); ++i)
+        SetListMember(m_vecMember[size_t(i)], i);
+    UpdateBtnState();
+    OnDirtyNotify();
+}
+
+void KOrvanBattleGroundTeamPage::OnBtnPageDown() {
+    if (!m_pBtnPageDown || m_pBtnPageDown->m_nButtonState == eButtonState_Disabled) return;
+    if (m_nFirstRow + kRowsPerPage >= int32_t(m_vecMember.size())) return;
+    m_nFirstRow += kRowsPerPage;
+    UpdateAllListMember();
+}
+
+void KOrvanBattleGroundTeamPage::OnBtnPageUp() {
+    if (!m_pBtnPageUp || m_pBtnPageUp->m_nButtonState == eButtonState_Disabled) return;
+    if (m_nFirstRow - kRowsPerPage < 0) return;
+    m_nFirstRow -= kRowsPerPage;
+    UpdateAllListMember();
+}
+
+int32_t KOrvanBattleGroundTeamPage::FindTeamMemberByUID(uint64_t objectId, int32_t& index) const {
+    for (size_t i = 0; i < m_vecMember.size(); ++i)
+        if (m_vecMember[i].qwObjectID == objectId) {
+            index = int32_t(i);
+            return 0;
+        }
+    return -1;
+}
+
+void KOrvanBattleGroundTeamPage::DelListMember(uint64_t objectId) {
+    int32_t index = -1;
+    if (FindTeamMemberByUID(objectId, index) != 0) {
+        if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(9078u);
+        return;
+    }
+    if (CStringInfoManager::Exists())
+        CStringInfoManager::Instance()->ShowGameMessage(9054u,
+                                                        KPlayerBase::BattleNameMarkup(KBasicString(m_vecMember[size_t(index)].strName.c_str())));
+    m_vecMember.erase(m_vecMember.begin() + index);
+    if (m_nFirstRow >= int32_t(m_vecMember.size()) && m_nFirstRow >= kRowsPerPage) m_nFirstRow -= kRowsPerPage;
+    UpdateAllListMember();
+    BattleBeaconProcess();
+}
+
+int32_t KOrvanBattleGroundTeamPage::SetReadyToGo(uint64_t objectId, uint8_t state, KBasicString& text) {
+    int32_t index = -1;
+    if (FindTeamMemberByUID(objectId, index) != 0) {
+        if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(9078u);
+        return -1;
+    }
+    SBattleTeamMember& member = m_vecMember[size_t(index)];
+    member.byReady = state;
+    if (m_pList && index / kRowsPerPage == m_nFirstRow / kRowsPerPage)
+        m_pList->SetHoverPicIdx(state == 2 ? 1 : 0, index % kRowsPerPage);
+    const int32_t ready = state == 2 ? 1 : 0;
+    if (!m_bLeader && member.qwObjectID == MainPlayerId()) {
+        SwitchReadyBtnPic(ready);
+        TeamButtonState(m_pBtnLeave, !ready);
+        m_bReady = ready;
+    }
+    text = KBasicString(member.strName.c_str());
+    KBasicString word;
+    if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->GetStringInfoData(ready ? 9076u : 9077u, word);
+    text += word;
+    return 0;
+}
+
+void KOrvanBattleGroundTeamPage::SwitchReadyBtnPic(int32_t ready) {
+    if (!m_pBtnReady || !KWindowManager::Exists()) return;
+    KBasicString caption;
+    KWindowManager::Instance()->GetUIStringbyID(ready ? 10012 : 10013, &caption);
+    m_pBtnReady->SetStaticText(caption, 0);
+}
+
+void KOrvanBattleGroundTeamPage::UpdateBtnState() {
+    for (KButtonBase* b : {m_pBtnPageUp, m_pBtnPageDown, m_pBtnKick, m_pBtnLeave, m_pBtnMatch, m_pBtnCancelMatch})
+        TeamButtonState(b, false);
+    const int32_t members = int32_t(m_vecMember.size());
+    if (!m_bBattleStart) {
+        TeamButtonState(m_pBtnPageUp, m_nFirstRow - kRowsPerPage >= 0);
+        TeamButtonState(m_pBtnPageDown, m_nFirstRow + kRowsPerPage < members);
+        if (m_bMatching) {
+            TeamButtonState(m_pBtnCancelMatch, true);
+        } else {
+            TeamButtonState(m_pBtnKick, true);
+            TeamButtonState(m_pBtnMatch, members > 1);
+            TeamButtonState(m_pBtnLeave, m_bLeader || !m_bReady);
+        }
+    }
+    if (m_bBattleStart) {
+        TeamShow(m_pBtnReady, false);
+        TeamShow(m_pBtnMatch, false);
+        TeamShow(m_pBtnGoLeader, m_bLeader);
+        TeamShow(m_pBtnGoMember, !m_bLeader);
+    } else {
+        TeamShow(m_pBtnGoLeader, false);
+        TeamShow(m_pBtnGoMember, false);
+        TeamShow(m_pBtnMatch, m_bLeader);
+        TeamShow(m_pBtnReady, !m_bLeader);
+    }
+    OnDirtyNotify();
+}
+
+// ---- requests ------------------------------------------------------------------------------------------------
+
+int KOrvanBattleGroundTeamPage::C2CSShort(uint8_t sub) {
+    CMessageWriter message;
+    WriteProtoHeader(message, 2, eMainFuncType_BattleGround, sub);
+    message.WriteZeros(4);
+    return SendGameMessage(message, false);
+}
+
+int KOrvanBattleGroundTeamPage::C2CSLeave(uint32_t teamUid) {
+    CMessageWriter message;
+    WriteProtoHeader(message, 2, eMainFuncType_BattleGround, 103);
+    message.WriteZeros(4);
+    message.WriteU32(teamUid);
+    return SendGameMessage(message, false);
+}
+
+int KOrvanBattleGroundTeamPage::C2CSKick(uint64_t objectId) {
+    CMessageWriter message;
+    WriteProtoHeader(message, 2, eMainFuncType_BattleGround, 33);
+    message.WriteZeros(4);
+    message.WriteU32(uint32_t(objectId));
+    message.WriteU32(uint32_t(objectId >> 32));
+    return SendGameMessage(message, false);
+}
+
+int KOrvanBattleGroundTeamPage::C2SGoToBattle(uint16_t key16, uint64_t key64) {
+    CMessageWriter message;
+    WriteProtoHeader(message, 3, eMainFuncType_BattleGround, 76);
+    message.WriteZeros(2);
+    message.WriteU16(key16);
+    message.WriteU32(uint32_t(key64));
+    message.WriteU32(uint32_t(key64 >> 32));
+    return SendGameMessage(message, false);
+}
+
+void KOrvanBattleGroundTeamPage::OnBtnMatch() { C2CSShort(31); }
+void KOrvanBattleGroundTeamPage::OnBtnCancelMatch() { C2CSShort(32); }
+void KOrvanBattleGroundTeamPage::OnBtnReadyToGO() { C2CSShort(104); }
+void KOrvanBattleGroundTeamPage::OnBtnLeaveTeam() { C2CSLeave(m_dwTeamUID); }
+
+void KOrvanBattleGroundTeamPage::OnBtnKickTeammate() {
+    KVector<int32_t> selected;
+    if (!m_pList || m_pList->GetSelectItemIndex(selected) != 0 || selected.Count() != 1) {
+        if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(9072u);
+        return;
+    }
+    const int32_t index = m_nFirstRow + selected[0];
+    // A row past the last member names nobody: nothing is sent.
+    if (selected[0] < 0 || index >= int32_t(m_vecMember.size())) return;
+    C2CSKick(m_vecMember[size_t(index)].qwObjectID);
+}
+
+void KOrvanBattleGroundTeamPage::OnBtnGoToBattle() {
+    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    const bool fighting =
+        player && player->m_pController && player->m_pController->GetCurrentStateID() == EPS_Atk;
+    if (player && KPlayerBase::CheckIsLegalCommand(player, 27) && !fighting) {
+        KOrvanBattleGroundFuncDlg* window = KOrvanBattleGroundFuncDlg::Find();
+        if (!window) return;
+        window->ShowWindow(eShow_Hide, 0);
+        C2SGoToBattle(window->m_wBattleKey, window->m_qwBattleKey);
+        return;
+    }
+    // Refused: the battleground result 49 (game message 9047), as the
+    // server would answer it.
+    if (!player) return;
+    uint8_t payload[12] = {};
+    payload[9] = 49;
+    CMessageReader result(payload, sizeof payload);
+    player->S2CBattleGroundResult(result);
+}
+
+// ---- battle start and count-down ---------------------------------------------------------------------------
+
+void KOrvanBattleGroundTeamPage::SetBattleStart(int32_t started, float seconds) {
+    if (started && seconds < 1.0f) {
+        started = 0;
+        m_dwTeamUID = 0;
+    }
+    m_bBattleStart = started;
+    m_fGoLimitTime = started ? seconds : 0.0f;
+    UpdateBtnState();
+    KOrvanBattleGroundFuncDlg* window = KOrvanBattleGroundFuncDlg::Find();
+    if (started) {
+        if (window && KWindowManager::Exists()) KWindowManager::Instance()->RegisterTickDialog(window);
+        ResetShowGoToBattleLimitTime();
+        BattleBeaconProcess();
+    } else if (window) {
+        window->LeaveBattleTeam();
+    } else {
+        LeaveBattleTeam();
+    }
+}
+
+void KOrvanBattleGroundTeamPage::ResetShowGoToBattleLimitTime() {
+    m_vecGoLimitTime.clear();
+    for (int32_t s = 1; s <= 30 && float(s) <= m_fGoLimitTime; ++s) m_vecGoLimitTime.push_back(s);
+    const int32_t whole = int32_t(m_fGoLimitTime);
+    if (std::find(m_vecGoLimitTime.begin(), m_vecGoLimitTime.end(), whole) == m_vecGoLimitTime.end())
+        m_vecGoLimitTime.push_back(whole);
+}
+
+void KOrvanBattleGroundTeamPage::TickWindow(KViewport* viewport, double elapsed) {
+    if (m_bBattleStart && m_fGoLimitTime > 0.0f) {
+        m_fGoLimitTime -= float(elapsed);
+        if (m_fGoLimitTime <= 0.0f) {
+            SetBattleStart(0, 60.0f);
+        } else if (!m_vecGoLimitTime.empty() && m_fGoLimitTime <= float(m_vecGoLimitTime.back())) {
+            const SBattleGroundData* record = TeamRecord(m_dwBattleGroundID);
+            if (!record) {
+                DebugLine(u"Debug：KOrvanBattleGroundLobbyPage::UpdateUI() BG DATA NotFound");
+            } else {
+                const int32_t point = m_vecGoLimitTime.back();
+                const uint8_t type = record->byType;
+                const uint32_t id = type == 2 || type == 12 ? 9230u : (type >= 6 && type <= 8) ? 0u : 9219u;
+                if (id && CStringInfoManager::Exists())
+                    CStringInfoManager::Instance()->ShowGameMessage(id, record->strName, point);
+                m_vecGoLimitTime.pop_back();
+                if (KAudioManager::Exists())
+                    KAudioManager::Instance()->Play2DSound(nullptr, KBasicString(u"MSYS01"), KBasicString(u"0141"), 0, nullptr,
+                                                           nullptr, 0.0, 0);
+            }
+        }
+    }
+    if (IsHidden()) return;
+    TickNotice(elapsed);
+    KPropertyPageBase::TickWindow(viewport, elapsed);
+}
+
+void KOrvanBattleGroundTeamPage::SetTeamMatch(int32_t matching) {
+    if (matching != m_bMatching) BattleBeaconProcess();
+    m_bMatching = matching;
+    for (KWindowBase* w : m_pMatching) TeamShow(w, matching != 0);
+    UpdateBtnState();
+    OnDirtyNotify();
+}
+
+void KOrvanBattleGroundTeamPage::BattleBeaconProcess() {
+    if (const SBattleGroundData* record = TeamRecord(m_dwBattleGroundID)) {
+        switch (record->byType) {
+        case 2: case 5: case 6: case 7: case 8: case 9: case 12: return;
+        default: break;
+        }
+    }
+    if (CChatManager::Exists() && CChatManager::Instance()->IsCountryWarMap()) return;
+    KOrvanBattleGroundFuncDlg* window = KOrvanBattleGroundFuncDlg::Find();
+    if (window && !window->IsHidden()) return;
+    if (KWindowManager::Exists())
+        if (auto* minimap = KWindowManager::Instance()->FindDialog<KOrvanMapDlg>(KOrvanMapDlg::kKind))
+            minimap->SetBeaconOn(2, 1);
+}
+
+void KOrvanBattleGroundTeamPage::LeaveBattleTeam() {
+    ClearUIData();
+    UpdateBtnState();
+    BattleBeaconProcess();
+    m_dwTeamUID = 0;
+}
+
+// ---- chat ------------------------------------------------------------------------------------------------------
+
+void KOrvanBattleGroundTeamPage::OnEditNotify(int32_t code, KWindowBase* sender) {
+    if (code == 1 && sender == m_pChatInput) SendChatLine(kChatChannel);
+}
+
+void KOrvanBattleGroundTeamPage::ShowChannelMessage(const KBasicString& paragraph) {
+    AddChatLine(paragraph, m_pChatBar ? m_pChatBar->m_nViewRange : 0);
+    BattleBeaconProcess();
+}
+
+void KOrvanBattleGroundTeamPage::OnScrollBarNotify(int32_t position, KWindowBase* sender) {
+    if (!sender) return;
+    if (sender == m_pChatBar && m_pChatView) m_pChatView->SetCurrentPos(position);
+    else if (sender == m_pLeaderBar && m_pLeaderView) m_pLeaderView->SetCurrentPos(position);
+    else if (sender == m_pMemberBar && m_pMemberView) m_pMemberView->SetCurrentPos(position);
+}
+
+int KOrvanBattleGroundTeamPage::OnCommand(uint32_t command, intptr_t param) {
+    if ((command & 0xFFFF) != 13 || param == 0) return KPropertyPageBase::OnCommand(command, param);
+    const uint32_t sub = command >> 16;
+    KScrollBarBase* bar = sub == 0 ? m_pChatBar : sub == 1 ? m_pLeaderBar : sub == 2 ? m_pMemberBar : nullptr;
+    ScrollBy(bar, param);
+    if (bar) OnScrollBarNotify(bar->GetPosition(), bar);
+    return 1;
+}

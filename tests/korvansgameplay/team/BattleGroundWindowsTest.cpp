@@ -1,0 +1,625 @@
+// The battleground window (1546) with its lobby and team pages, and the
+// create-battleground window (1548), built from the sample's own layouts:
+// the lobby list and its pages, brackets, selection and joining; the team
+// record, paging, leaving and kicking, ready marks, the entry count-down
+// (frame times given, no clock read); the create request and its limit
+// modes; the server's lists past their counts or payloads.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "ConfigTestTree.h"
+#include "GameTestFixture.h"
+#include "KLogCapture.h"
+#include "WindowTestSupport.h"
+#include "base/SysFunctionManager.h"
+#include "base/WorldTables.h"
+#include "chat/ChatManager.h"
+#include "ui/KRichEditor.h"
+#include "pawn/KPlayerBase.h"
+#include "team/BattleGroundManager.h"
+#include "team/BattleGroundMessages.h"
+#include "team/KOrvanBattleGroundFuncDlg.h"
+#include "team/KOrvanCreateBattleGroundDlg.h"
+#include "ui/KButtonBase.h"
+#include "ui/KComboBox.h"
+#include "ui/KEdit.h"
+#include "ui/KListCtrl.h"
+
+namespace {
+
+constexpr uint64_t kWindowsMainId = 0x0000000600000011ull;
+
+class WindowsPlayer : public KPlayerBase {
+public:
+    WindowsPlayer() { m_bDestroyed = 0; }
+    ~WindowsPlayer() noexcept(false) override { m_bDestroyed = 1; }
+};
+
+int BattleStrings(int32_t id, KBasicString& out) {
+    out.sprintf(u"T%d", id);
+    return 0;
+}
+
+// The sample's element of a window, in the form the test layout reader
+// takes.
+std::string SampleWindow(const std::string& kind) {
+    std::ifstream file(KorvansSourceDir() / "data" / "RiriData" / "ClientSide2" / "WindowState.xml");
+    std::stringstream all;
+    all << file.rdbuf();
+    const std::string text = all.str();
+    const size_t from = text.find("<Window Kind=\"" + kind + "\"");
+    if (from == std::string::npos) return {};
+    const size_t to = text.find("</Window>", from);
+    std::string element = text.substr(from, to - from);
+    element.replace(0, std::string("<Window Kind=").size(), "<Dialog Class=");
+    return element + "</Dialog>";
+}
+
+std::vector<uint8_t> LobbyPayload(uint8_t count, uint8_t total, const std::vector<SBattleLobbyEntry>& entries,
+                                  size_t cut = 0) {
+    std::vector<uint8_t> p = {0, count, total, 0};
+    for (const SBattleLobbyEntry& e : entries) {
+        CMessageWriter w;
+        e.Write(w);
+        p.insert(p.end(), w.Data(), w.Data() + w.Length());
+    }
+    p.resize(p.size() - cut);
+    return p;
+}
+
+SBattleLobbyEntry Entry(uint32_t team, uint32_t ground = 1, uint8_t level = 35, uint8_t mode = 0) {
+    SBattleLobbyEntry e;
+    e.byMemberCount = 2;
+    e.byLevel = level;
+    e.byLimitMode = mode;
+    e.dwBattleGroundID = ground;
+    e.dwTeamUID = team;
+    e.strTeamName = u"team " + std::u16string(1, char16_t(u'A' + team % 26));
+    return e;
+}
+
+SBattleTeamMember Member(uint64_t id, const std::u16string& name) {
+    SBattleTeamMember m;
+    m.byLevel = 35;
+    m.byJobLevel = 12;
+    m.qwObjectID = id;
+    m.strName = name;
+    return m;
+}
+
+SBattleTeamInfo Team(size_t members, uint64_t leader = 0x900) {
+    SBattleTeamInfo t;
+    t.byLevel = 35;
+    t.dwBattleGroundID = 1;
+    t.dwTeamUID = 77;
+    t.strTeamName = u"Reds";
+    for (size_t i = 0; i < members; ++i) t.vecMember.push_back(Member(leader + i, u"m" + std::u16string(1, char16_t(u'a' + i))));
+    t.byMemberCount = uint8_t(members);
+    return t;
+}
+
+class BattleGroundWindowsTest : public GameTestFixture {
+protected:
+    BattleGroundWindowsTest() : m_Strings(WorldTables::SetStringLookup(&BattleStrings)) {
+        Switches().Set(FO_MAXPLAYERLEV, 100);
+        Switches().Set(FO_BGFIGHTLEV, 30);
+        Switches().Set(FO_ENABLECREATEBATTLELIMIT, 1);
+        m_pGrounds = Singletons().Fresh<CBattleGroundManager>();
+        AddGround(1, 0, 5, 30, false);
+        AddGround(2, 0, 10, 30, false);
+        AddGround(3, 1, 5, 30, true);
+        m_Player.m_nObjectID = int64_t(kWindowsMainId);
+        m_Player.m_abyBaseRecord[6] = 35;
+        m_Player.SetPlayerJobLev(38);
+        m_pPreviousMain = KPlayerBase::s_pMainPlayer;
+        KPlayerBase::s_pMainPlayer = &m_Player;
+        UI().Layouts({{7, 32, 18, 52, 42, 12, 37, 17, 40, 0}});
+        const std::string layout = "<Layout>" + SampleWindow("KOrvanBattleGroundFuncDlg") +
+                                   SampleWindow("KOrvanCreateBattleGroundDlg") + "</Layout>";
+        const std::vector<KDialogBase*> made = LoadLayoutText(UI().Manager(), layout);
+        for (KDialogBase* d : made) {
+            if (auto* w = dynamic_cast<KOrvanBattleGroundFuncDlg*>(d)) m_pWindow = w;
+            if (auto* c = dynamic_cast<KOrvanCreateBattleGroundDlg*>(d)) m_pCreate = c;
+        }
+        if (m_pWindow) m_pWindow->ShowWindow(eShow_Show, 0);
+        Sent().Clear();
+    }
+    ~BattleGroundWindowsTest() noexcept override {
+        KPlayerBase::s_pMainPlayer = m_pPreviousMain;
+        WorldTables::SetStringLookup(m_Strings);
+        m_Player.m_bDestroyed = 1;
+    }
+    void AddGround(uint32_t id, uint8_t type, uint8_t members, uint8_t minLevel, bool all) {
+        auto* r = new SBattleGroundData;
+        r->wBattleGroundID = uint16_t(id);
+        r->strName = u"Ground";
+        r->byType = type;
+        r->byMemberCount = members;
+        r->byMinLevel = minLevel;
+        r->bAllLevel = all ? 1 : 0;
+        r->strMapName = u"NBGMAP.BG001";
+        m_pGrounds->m_mapBattleGround.InsertUniqueResize(id, r);
+        m_pGrounds->m_vecBattleGroundID.PushBack(id);
+    }
+    KOrvanBattleGroundLobbyPage* Lobby() { return m_pWindow ? m_pWindow->LobbyPage() : nullptr; }
+    KOrvanBattleGroundTeamPage* TeamPage() { return m_pWindow ? m_pWindow->TeamPage() : nullptr; }
+    static bool Enabled(const KButtonBase* b) { return b && b->m_nButtonState != eButtonState_Disabled; }
+    std::vector<SSentGameMessage> TakeSent() {
+        std::vector<SSentGameMessage> out = Sent().Sent();
+        Sent().Clear();
+        return out;
+    }
+    static std::vector<SBattleLobbyEntry> Entries(uint32_t n) {
+        std::vector<SBattleLobbyEntry> out;
+        for (uint32_t i = 0; i < n; ++i) out.push_back(Entry(100 + i));
+        return out;
+    }
+
+    WorldTables::FStringLookup m_Strings;
+    CBattleGroundManager* m_pGrounds = nullptr;
+    WindowsPlayer m_Player;
+    KPlayerBase* m_pPreviousMain = nullptr;
+    KOrvanBattleGroundFuncDlg* m_pWindow = nullptr;
+    KOrvanCreateBattleGroundDlg* m_pCreate = nullptr;
+};
+
+TEST_F(BattleGroundWindowsTest, TheSampleLayoutsGiveEveryChild) {
+    ASSERT_NE(m_pWindow, nullptr);
+    ASSERT_NE(m_pCreate, nullptr);
+    ASSERT_NE(Lobby(), nullptr);
+    ASSERT_NE(TeamPage(), nullptr);
+    EXPECT_NE(Lobby()->m_pBtnScrollBottom, nullptr);
+    EXPECT_NE(Lobby()->m_pList, nullptr);
+    EXPECT_NE(TeamPage()->m_pTeamInfoLabel, nullptr);
+    EXPECT_NE(TeamPage()->m_pList, nullptr);
+    EXPECT_NE(m_pCreate->m_pKept8, nullptr);
+    // Without a team the team tab is disabled and the lobby page shown.
+    EXPECT_FALSE(Enabled(m_pWindow->m_pBtnTab[1]));
+    EXPECT_EQ(m_pWindow->m_PageManager.GetCurrentPage(), Lobby());
+}
+
+// A lobby list fills rows 1-10 of its page; more than ten entries, entries
+// past the payload and an unknown battleground stop where they must.
+TEST_F(BattleGroundWindowsTest, LobbyListsTakeWholeKnownEntriesAtMostTen) {
+    ASSERT_NE(Lobby(), nullptr);
+    std::vector<SBattleLobbyEntry> unknown = Entries(4);
+    unknown[2].dwBattleGroundID = 99;
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> payload;
+        size_t rows;
+        int32_t total;
+        const char16_t* line;
+    } const cases[] = {
+        {"ten teams", LobbyPayload(10, 14, Entries(10)), 10, 14, nullptr},
+        {"twelve named", LobbyPayload(12, 14, Entries(12)), 10, 14, u"12 entries, at most 10 read"},
+        {"three named, two whole", LobbyPayload(3, 3, Entries(3), 10), 2, 3, u"3 entries, 2 whole received"},
+        {"an unknown battleground", LobbyPayload(4, 4, unknown), 2, 0, u"battleground 99 unknown"},
+        {"shorter than its head", {0, 1}, 0, 0, u"SetLobbyData: 2 bytes"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Lobby()->m_nTotalTeam = 0;
+        KLogCapture log;
+        Lobby()->SetLobbyData(c.payload.data(), c.payload.size());
+        EXPECT_EQ(Lobby()->m_vecTeamList.size(), c.rows);
+        EXPECT_EQ(Lobby()->m_pList->GetItemCount(), int32_t(c.rows));
+        EXPECT_EQ(Lobby()->m_nTotalTeam, c.total);
+        if (c.line) EXPECT_TRUE(log.Contains(c.line)) << log.Dump();
+    }
+}
+
+// The step back: a page past the lobby's end asks for the page before it
+// and stores nothing; page 1 of an empty lobby asks for nothing.
+TEST_F(BattleGroundWindowsTest, LobbyPagePastTheEndStepsBack) {
+    ASSERT_NE(Lobby(), nullptr);
+    struct Case {
+        const char* name;
+        int32_t page;
+        uint8_t total;
+        int32_t pageAfter;
+        std::vector<SSentGameMessage> sent;
+    } const cases[] = {
+        {"page 1 of none", 1, 0, 1, {}},
+        {"page 3 of 20", 3, 20, 2, {{2, 29, 105, {0, 1, 1, 0}}}},
+        {"page 2 of 20", 2, 20, 2, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Lobby()->m_nCurPage = c.page;
+        Lobby()->m_nTotalTeam = 0;
+        TakeSent();
+        const std::vector<uint8_t> p = LobbyPayload(c.total ? 1 : 0, c.total, c.total ? Entries(1) : Entries(0));
+        Lobby()->SetLobbyData(p.data(), p.size());
+        EXPECT_EQ(Lobby()->m_nCurPage, c.pageAfter);
+        EXPECT_EQ(TakeSent(), c.sent);
+    }
+}
+
+// Page buttons by page and total; page down asks for the next page (index
+// from 0, view 1); a team disables join and create.
+TEST_F(BattleGroundWindowsTest, LobbyButtonsFollowThePageTheTotalAndTheTeam) {
+    KOrvanBattleGroundLobbyPage* lobby = Lobby();
+    ASSERT_NE(lobby, nullptr);
+    struct Case {
+        int32_t page, total, inTeam;
+        bool up, down, create;
+    } const cases[] = {
+        {1, 0, 0, false, false, true}, {1, 10, 0, false, false, true}, {1, 11, 0, false, true, true},
+        {2, 20, 0, true, false, true}, {2, 21, 1, true, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.page * 1000 + c.total * 10 + c.inTeam);
+        lobby->m_nCurPage = c.page;
+        lobby->m_nTotalTeam = c.total;
+        lobby->SetHaveBattleTeam(c.inTeam, c.inTeam ? 5 : 0);
+        EXPECT_EQ(Enabled(lobby->m_pBtnPageUp), c.up);
+        EXPECT_EQ(Enabled(lobby->m_pBtnPageDown), c.down);
+        EXPECT_EQ(Enabled(lobby->m_pBtnCreate), c.create);
+        if (c.inTeam) EXPECT_FALSE(Enabled(lobby->m_pBtnJoin));
+    }
+    lobby->SetHaveBattleTeam(0, 0);
+    lobby->m_nCurPage = 1;
+    lobby->m_nTotalTeam = 14;
+    lobby->UpdateBtnState();
+    TakeSent();
+    lobby->OnBtnPageDown();
+    EXPECT_EQ(lobby->m_nCurPage, 2);
+    EXPECT_EQ(TakeSent(), (std::vector<SSentGameMessage>{{2, 29, 105, {0, 1, 1, 0}}}));
+    lobby->OnBtnPageDown();  // disabled on page 2 of 14
+    EXPECT_TRUE(TakeSent().empty());
+}
+
+TEST_F(BattleGroundWindowsTest, LevelBracketsOfTheLimitIcons) {
+    struct Case {
+        int32_t level;
+        bool all;
+        int32_t lowest, highest;
+    } const cases[] = {{35, false, 31, 40}, {95, false, 91, 100}, {70, false, 61, 70}, {105, false, 91, 100},
+                       {35, true, 30, 100}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        SBattleGroundData r;
+        r.bAllLevel = c.all ? 1 : 0;
+        const SBattleLevelLimit limit = KOrvanBattleGroundLobbyPage::LevelLimitOf(r, c.level, 1);
+        EXPECT_EQ(limit, (SBattleLevelLimit{1, c.highest, c.lowest}));
+    }
+}
+
+// Joining: one selected row sends 29/22 with its team id (12 bytes); the
+// levels are checked against the row's bracket by its limit mode.
+TEST_F(BattleGroundWindowsTest, JoinSendsTheSelectedTeamOrRefuses) {
+    KOrvanBattleGroundLobbyPage* lobby = Lobby();
+    ASSERT_NE(lobby, nullptr);
+    struct Case {
+        const char* name;
+        uint8_t entryLevel, mode;
+        bool sent;
+    } const cases[] = {
+        {"character level 35 in 31-40", 35, 0, true},
+        {"character level 35 outside 51-60", 55, 0, false},
+        {"job level 38 in 31-40", 35, 1, true},
+        {"job level 38 outside 41-50", 45, 1, false},
+        {"both levels", 35, 2, true},
+        {"both levels, the job level outside 21-30", 25, 2, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<uint8_t> p = LobbyPayload(2, 2, {Entry(41, 1, 55), Entry(0x01020304, 1, c.entryLevel, c.mode)});
+        lobby->SetLobbyData(p.data(), p.size());
+        lobby->SetSelectTeamUID(1);
+        lobby->EnableJoinTeam();
+        TakeSent();
+        lobby->OnBtnJoinTeam();
+        const std::vector<SSentGameMessage> sent = TakeSent();
+        if (c.sent)
+            EXPECT_EQ(sent, (std::vector<SSentGameMessage>{{2, 29, 22, {0, 0, 0, 0, 4, 3, 2, 1}}}));
+        else
+            EXPECT_TRUE(sent.empty());
+        EXPECT_EQ(TeamPage()->m_nLimitMode, int32_t(c.mode));
+    }
+    // A row past the entries is a log line and selects nothing.
+    KLogCapture log;
+    lobby->SetSelectTeamUID(7);
+    EXPECT_TRUE(log.Contains(u" KOrvanBattleGroundTeamDlg::SetSelectTeamUID ERROR")) << log.Dump();
+}
+
+// The selection is kept across lists that still hold the team.
+TEST_F(BattleGroundWindowsTest, ASecondListReselectsTheTeamOrForgetsIt) {
+    KOrvanBattleGroundLobbyPage* lobby = Lobby();
+    ASSERT_NE(lobby, nullptr);
+    std::vector<uint8_t> p = LobbyPayload(3, 3, Entries(3));
+    lobby->SetLobbyData(p.data(), p.size());
+    lobby->SetSelectTeamUID(2);
+    EXPECT_EQ(lobby->m_dwSelectTeamUID, 102u);
+    std::vector<SBattleLobbyEntry> moved = {Entry(102), Entry(100)};
+    p = LobbyPayload(2, 3, moved);
+    lobby->SetLobbyData(p.data(), p.size());
+    EXPECT_EQ(lobby->m_dwSelectTeamUID, 102u);
+    EXPECT_EQ(lobby->m_pList->GetSelectItemIndex(), 0);
+    p = LobbyPayload(1, 3, {Entry(100)});
+    lobby->SetLobbyData(p.data(), p.size());
+    EXPECT_EQ(lobby->m_dwSelectTeamUID, 0u);
+}
+
+// The team record: members read field by field, at most 40 and whole
+// records only.
+TEST_F(BattleGroundWindowsTest, TeamRecordsReadAtMostFortyWholeMembers) {
+    struct Case {
+        const char* name;
+        size_t members;
+        uint8_t count;
+        size_t cut;
+        size_t read;
+        const char16_t* line;
+    } const cases[] = {
+        {"three", 3, 3, 0, 3, nullptr},
+        {"41 named", 41, 41, 0, 40, u"41 members, at most 40 read"},
+        {"five named, four whole", 5, 5, 20, 4, u"5 members, 4 whole records received"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SBattleTeamInfo team = Team(c.members);
+        CMessageWriter w;
+        team.Write(w);
+        std::vector<uint8_t> bytes(w.Data(), w.Data() + w.Length());
+        bytes[1] = c.count;
+        bytes.resize(bytes.size() - c.cut);
+        KLogCapture log;
+        SBattleTeamInfo read;
+        ASSERT_TRUE(SBattleTeamInfo::FromBytes(bytes.data(), bytes.size(), read, u"test"));
+        EXPECT_EQ(read.vecMember.size(), c.read);
+        EXPECT_EQ(read.dwTeamUID, 77u);
+        EXPECT_EQ(read.strTeamName, u"Reds");
+        EXPECT_EQ(read.vecMember[0].qwObjectID, 0x900u);
+        EXPECT_EQ(read.vecMember[0].byJobLevel, 12);
+        if (c.line) EXPECT_TRUE(log.Contains(c.line)) << log.Dump();
+    }
+    SBattleTeamInfo read;
+    EXPECT_FALSE(SBattleTeamInfo::FromBytes(nullptr, 0, read, u"test"));
+}
+
+// 25 members page by ten; the last page's only member leaving moves the
+// page back; kicking row 2 of page 2 names member 11; a row past the last
+// member sends nothing.
+TEST_F(BattleGroundWindowsTest, MembersPageByTenAndKickTheShownMember) {
+    KOrvanBattleGroundTeamPage* team = TeamPage();
+    ASSERT_NE(team, nullptr);
+    m_pWindow->AddBattleTeam(Team(25), 1);
+    EXPECT_EQ(m_pWindow->m_PageManager.GetCurrentPage(), team);
+    EXPECT_TRUE(Enabled(m_pWindow->m_pBtnTab[1]));
+    EXPECT_EQ(team->m_dwTeamUID, 77u);
+    EXPECT_EQ(team->m_pList->GetItemCount(), 10);
+    const int32_t firstRows[] = {0, 10, 20, 20};
+    const bool downs[] = {true, true, false, false};
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(team->m_nFirstRow, firstRows[i]);
+        EXPECT_EQ(Enabled(team->m_pBtnPageDown), downs[i]);
+        team->OnBtnPageDown();
+    }
+    EXPECT_EQ(team->m_pList->GetItemCount(), 5);
+    team->OnBtnPageUp();
+    ASSERT_EQ(team->m_nFirstRow, 10);
+    team->m_pList->SelectItem(1, 1, 1);
+    TakeSent();
+    team->OnBtnKickTeammate();
+    EXPECT_EQ(TakeSent(), (std::vector<SSentGameMessage>{{2, 29, 33, {0, 0, 0, 0, 0x0b, 0x09, 0, 0, 0, 0, 0, 0}}}));
+
+    m_pWindow->AddBattleTeam(Team(21), 1);
+    team->OnBtnPageDown();
+    team->OnBtnPageDown();
+    ASSERT_EQ(team->m_nFirstRow, 20);
+    team->DelListMember(0x900 + 20);
+    EXPECT_EQ(team->m_vecMember.size(), 20u);
+    EXPECT_EQ(team->m_nFirstRow, 10);
+    EXPECT_EQ(team->m_pList->GetItemCount(), 10);
+    // A kick of a row that names nobody (the rows changed under it).
+    team->m_vecMember.resize(11);
+    team->m_pList->SelectItem(5, 1, 1);
+    TakeSent();
+    team->OnBtnKickTeammate();
+    EXPECT_TRUE(TakeSent().empty());
+}
+
+// Ready marks: of the player as a member they lock the leave button; of
+// nobody they answer -1.
+TEST_F(BattleGroundWindowsTest, ReadyMarksFindTheirMember) {
+    KOrvanBattleGroundTeamPage* team = TeamPage();
+    ASSERT_NE(team, nullptr);
+    SBattleTeamInfo record = Team(2);
+    record.vecMember.push_back(Member(kWindowsMainId, u"me"));
+    record.byMemberCount = 3;
+    m_pWindow->AddBattleTeam(record, 0);
+    EXPECT_TRUE(Enabled(team->m_pBtnLeave));
+    KBasicString text;
+    EXPECT_EQ(team->SetReadyToGo(kWindowsMainId, 2, text), 0);
+    EXPECT_TRUE(text.View().starts_with(u"me"));
+    EXPECT_EQ(team->m_bReady, 1);
+    team->UpdateBtnState();
+    EXPECT_FALSE(Enabled(team->m_pBtnLeave));
+    EXPECT_EQ(team->SetReadyToGo(kWindowsMainId, 0, text), 0);
+    EXPECT_TRUE(Enabled(team->m_pBtnLeave));
+    EXPECT_EQ(team->SetReadyToGo(0x1234, 2, text), -1);
+    TakeSent();
+    team->OnBtnLeaveTeam();
+    EXPECT_EQ(TakeSent(), (std::vector<SSentGameMessage>{{2, 29, 103, {0, 0, 0, 0, 77, 0, 0, 0}}}));
+}
+
+// The announcement points of the entry count-down.
+TEST_F(BattleGroundWindowsTest, CountDownPointsOfTheEntryTime) {
+    KOrvanBattleGroundTeamPage* team = TeamPage();
+    ASSERT_NE(team, nullptr);
+    struct Case {
+        float seconds;
+        size_t count;
+        int32_t last;
+    } const cases[] = {{45.0f, 31, 45}, {20.5f, 20, 20}, {30.0f, 30, 30}, {1.0f, 1, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.seconds);
+        team->m_fGoLimitTime = c.seconds;
+        team->ResetShowGoToBattleLimitTime();
+        ASSERT_EQ(team->m_vecGoLimitTime.size(), c.count);
+        EXPECT_EQ(team->m_vecGoLimitTime.front(), 1);
+        EXPECT_EQ(team->m_vecGoLimitTime.back(), c.last);
+    }
+}
+
+// The count-down with frame times: 45 announced first, then each second
+// from 30; the time-out leaves the team; a start below a second leaves at
+// once.
+TEST_F(BattleGroundWindowsTest, TheCountDownAnnouncesAndTimesOut) {
+    KOrvanBattleGroundTeamPage* team = TeamPage();
+    ASSERT_NE(team, nullptr);
+    m_pWindow->AddBattleTeam(Team(2, kWindowsMainId), 1);
+    team->m_dwBattleGroundID = 1;
+    team->SetBattleStart(1, 45.0f);
+    ASSERT_EQ(team->m_bBattleStart, 1);
+    EXPECT_FALSE(team->m_pBtnGoLeader->IsHidden());
+    EXPECT_TRUE(team->m_pBtnGoMember->IsHidden());
+    team->TickWindow(nullptr, 0.01);
+    EXPECT_EQ(team->m_vecGoLimitTime.back(), 30);  // 45 announced
+    team->TickWindow(nullptr, 14.0);
+    EXPECT_EQ(team->m_vecGoLimitTime.back(), 30);  // 30.99 left
+    team->TickWindow(nullptr, 1.0);
+    EXPECT_EQ(team->m_vecGoLimitTime.back(), 29);  // 30 announced
+    team->TickWindow(nullptr, 1.0);
+    EXPECT_EQ(team->m_vecGoLimitTime.back(), 28);  // 29 announced
+    // A point without its battleground's record stays for the next frame.
+    team->m_dwBattleGroundID = 99;
+    team->TickWindow(nullptr, 1.0);
+    EXPECT_EQ(team->m_vecGoLimitTime.back(), 28);
+    team->m_dwBattleGroundID = 1;
+    team->TickWindow(nullptr, 40.0);
+    EXPECT_EQ(team->m_bBattleStart, 0);
+    EXPECT_EQ(team->m_dwTeamUID, 0u);
+    EXPECT_EQ(m_pWindow->m_PageManager.GetCurrentPage(), Lobby());
+
+    m_pWindow->AddBattleTeam(Team(2, kWindowsMainId), 1);
+    m_pWindow->m_wBattleKey = 0x0102;
+    m_pWindow->m_qwBattleKey = 0x1122334455667788ull;
+    team->SetBattleStart(1, 0.5f);
+    EXPECT_EQ(team->m_bBattleStart, 0);
+    EXPECT_EQ(team->m_dwTeamUID, 0u);
+    EXPECT_EQ(m_pWindow->m_wBattleKey, 0);
+    EXPECT_EQ(m_pWindow->m_qwBattleKey, 0u);
+}
+
+TEST_F(BattleGroundWindowsTest, TheGoToBattleRequestCarriesBothKeys) {
+    TakeSent();
+    KOrvanBattleGroundTeamPage::C2SGoToBattle(0x0102, 0x1122334455667788ull);
+    EXPECT_EQ(TakeSent(), (std::vector<SSentGameMessage>{
+                              {3, 29, 76, {0, 0, 0x02, 0x01, 0x88, 0x77, 0x66, 0x55, 0x44, 0x33, 0x22, 0x11}}}));
+}
+
+// The close button hides the window and leaves the lobby (29/75 with 0).
+TEST_F(BattleGroundWindowsTest, ClosingLeavesTheLobby) {
+    ASSERT_NE(m_pWindow, nullptr);
+    TakeSent();
+    m_pWindow->OnCancel();
+    EXPECT_TRUE(m_pWindow->IsHidden());
+    EXPECT_EQ(TakeSent(), (std::vector<SSentGameMessage>{{3, 29, 75, {0, 0, 0, 0}}}));
+}
+
+// What a player's levels allow: levels 35 and 38 against 30 all three
+// modes; 35 and 41 no "both"; an all-levels battleground never "both".
+TEST_F(BattleGroundWindowsTest, LimitModesOfTheCreateWindow) {
+    struct Case {
+        int32_t level, job;
+        bool all;
+        SBattleLimitFlag flag;
+    } const cases[] = {
+        {35, 38, false, {1, 1, 1}}, {35, 41, false, {1, 1, 0}}, {35, 38, true, {1, 1, 0}},
+        {25, 38, false, {0, 1, 0}}, {25, 22, false, {0, 0, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level * 100 + c.job);
+        SBattleGroundData r;
+        r.byMinLevel = 30;
+        r.bAllLevel = c.all ? 1 : 0;
+        EXPECT_EQ(KOrvanCreateBattleGroundDlg::LimitFlagOf(r, c.level, c.job), c.flag);
+    }
+}
+
+// 29/28: 48 bytes, the name's length in UTF-16 units (1-16), the name
+// always ended by a zero unit; 17 units or none send nothing.
+TEST_F(BattleGroundWindowsTest, CreateRequestsNameOneToSixteenUnits) {
+    struct Case {
+        std::u16string name;
+        bool sent;
+    } const cases[] = {{u"abcdefghijklmnop", true}, {u"abcdefghijklmnopq", false}, {u"", false}, {u"\U0001F600x", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name.size());
+        TakeSent();
+        KOrvanCreateBattleGroundDlg::C2CSCreate(2, 0x0304, c.name);
+        const std::vector<SSentGameMessage> sent = TakeSent();
+        if (!c.sent) {
+            EXPECT_TRUE(sent.empty());
+            continue;
+        }
+        ASSERT_EQ(sent.size(), 1u);
+        const std::vector<uint8_t>& p = sent[0].payload;
+        ASSERT_EQ(p.size(), 44u);
+        EXPECT_EQ(p[1], 2);
+        EXPECT_EQ(p[3], c.name.size());
+        EXPECT_EQ(p[4], 0x04);
+        EXPECT_EQ(p[5], 0x03);
+        const size_t end = 8 + 2 * c.name.size();
+        EXPECT_EQ(p[end], 0);
+        EXPECT_EQ(p[end + 1], 0);
+        EXPECT_EQ(p[8], uint8_t(c.name[0]));
+    }
+}
+
+// The type box lists one entry per type; the member-count box the
+// battlegrounds of the chosen type; the request carries the chosen one.
+TEST_F(BattleGroundWindowsTest, CreateListsTypesAndMemberCounts) {
+    ASSERT_NE(m_pCreate, nullptr);
+    m_pCreate->m_vecBGType.clear();
+    // No carrier points in this test's maps: the type box stays empty.
+    m_pCreate->SetBattleList();
+    EXPECT_TRUE(m_pCreate->m_vecBGType.empty());
+    m_pCreate->m_vecBGType = {0, 1};
+    m_pCreate->m_vecLimitFlag = {{1, 1, 1}, {1, 1, 0}};
+    m_pCreate->m_pTypeBox->AddString(KBasicString(u"a"));
+    m_pCreate->m_pTypeBox->AddString(KBasicString(u"b"));
+    m_pCreate->m_pTypeBox->SetCurSel(0, 1);
+    EXPECT_EQ(m_pCreate->m_vecPlayerNumBGID, (std::vector<uint32_t>{1, 2}));
+    EXPECT_EQ(m_pCreate->m_vecLimitMode, (std::vector<int32_t>{0, 1, 2}));
+    m_pCreate->m_pTypeBox->SetCurSel(1, 1);
+    EXPECT_EQ(m_pCreate->m_vecPlayerNumBGID, (std::vector<uint32_t>{3}));
+    EXPECT_EQ(m_pCreate->m_vecLimitMode, (std::vector<int32_t>{0, 1}));
+    m_pCreate->m_pTypeBox->SetCurSel(0, 1);
+    m_pCreate->m_pPlayerNumBox->SetCurSel(1, 1);
+    m_pCreate->m_pNameInput->SetWindowText(KBasicString(u"Reds"), 0);
+    TakeSent();
+    m_pCreate->OnBtnCreateBG();
+    const std::vector<SSentGameMessage> sent = TakeSent();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].byCmdType, 28);
+    EXPECT_EQ(sent[0].payload[4], 2);  // battleground 2, of 10 players
+    EXPECT_EQ(TeamPage()->m_nLimitMode, 0);
+}
+
+// The lobby and team chat lines reach their pages' chat views; a line
+// without the window is dropped.
+TEST_F(BattleGroundWindowsTest, LobbyAndTeamChatLinesReachTheirPages) {
+    ASSERT_NE(m_pWindow, nullptr);
+    CChatManager* chat = Singletons().Fresh<CChatManager>();
+    CChatManager::SReceivedLine line;
+    line.m_strName = u"Bob";
+    line.m_strText = u"hi";
+    EXPECT_EQ(chat->CS2CChannelMessage_BattleLobby(line), 0);
+    EXPECT_EQ(chat->CS2CChannelMessage_BattleTeam(line), 0);
+    ASSERT_EQ(Lobby()->m_pChatView->GetLineCount(), 1);
+    ASSERT_EQ(TeamPage()->m_pChatView->GetLineCount(), 1);
+    EXPECT_TRUE(Lobby()->m_pChatView->m_vecLines[0]->m_strText.View().ends_with(u"hi"));
+    EXPECT_TRUE(TeamPage()->m_pChatView->m_vecLines[0]->m_strText.View().ends_with(u"hi"));
+    EXPECT_EQ(Lobby()->m_bNewChatLine, 1);
+}
+
+}  // namespace

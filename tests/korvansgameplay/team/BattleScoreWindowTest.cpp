@@ -1,0 +1,161 @@
+// The score window's columns, sort keys, filters and header clicks: what
+// each score type shows, a stable sort (the name by its length), the
+// scroll range of a side filter, and a header cell clicked twice.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "GameTestFixture.h"
+#include "WindowTestSupport.h"
+#include "pawn/KPlayerBase.h"
+#include "team/BattleGroundMessages.h"
+#include "team/KOrvanBattleGroundScoreDlg.h"
+
+namespace {
+
+using Cell = KOrvanBattleGroundScoreDlg::ECell;
+
+class ScoreWindowPlayer : public KPlayerBase {
+public:
+    ScoreWindowPlayer() { m_bDestroyed = 0; }
+    ~ScoreWindowPlayer() noexcept(false) override { m_bDestroyed = 1; }
+};
+
+class BattleScoreWindowTest : public GameTestFixture {
+protected:
+    BattleScoreWindowTest() {
+        UI().Layouts({{7, 32, 18, 52, 42, 12, 37, 17, 40, 0}});
+        m_pScore = dynamic_cast<KOrvanBattleGroundScoreDlg*>(
+            UI().Manager()->CreateKDialog(u"KOrvanBattleGroundScoreDlg", 0, 0, 500, 400, 2, 0, 1));
+        m_Player.m_nCampMask = 1;
+        m_pPrevious = KPlayerBase::s_pMainPlayer;
+        KPlayerBase::s_pMainPlayer = &m_Player;
+    }
+    ~BattleScoreWindowTest() noexcept override {
+        KPlayerBase::s_pMainPlayer = m_pPrevious;
+        m_Player.m_bDestroyed = 1;
+    }
+    static SBattleScoreEntry Entry(uint8_t side, const std::u16string& name, uint16_t v1 = 0, uint16_t place = 0) {
+        SBattleScoreEntry e;
+        e.bySide = side;
+        e.strName = name;
+        e.wValue1 = v1;
+        e.wPlace = place;
+        return e;
+    }
+    std::vector<std::u16string> Names() const {
+        std::vector<std::u16string> out;
+        for (const SBattleScoreRow& row : m_pScore->m_vecScore) out.emplace_back(row.strName.View());
+        return out;
+    }
+
+    ScoreWindowPlayer m_Player;
+    KPlayerBase* m_pPrevious = nullptr;
+    KOrvanBattleGroundScoreDlg* m_pScore = nullptr;
+};
+
+// Header cell k - 4 of key k: what it sorts by for each score type.
+TEST_F(BattleScoreWindowTest, SortKeysFollowTheColumnsOfTheScoreType) {
+    struct Case {
+        uint8_t type;
+        size_t cell;
+        Cell sorts;
+    } const cases[] = {
+        {1, 3, Cell::eCellValue6}, {1, 4, Cell::eCellPlace},  {3, 3, Cell::eCellValue3}, {3, 5, Cell::eCellValue6},
+        {3, 6, Cell::eCellPlace},  {2, 3, Cell::eCellValue5}, {0, 5, Cell::eCellValue5}, {12, 0, Cell::eCellName},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.type) * 10 + int(c.cell));
+        const std::vector<Cell> columns = KOrvanBattleGroundScoreDlg::Columns(c.type);
+        ASSERT_LT(c.cell, columns.size());
+        EXPECT_EQ(columns[c.cell], c.sorts);
+        EXPECT_EQ(KOrvanBattleGroundScoreDlg::HeaderStrings(c.type).size(), columns.size());
+    }
+    EXPECT_TRUE(KOrvanBattleGroundScoreDlg::Columns(4).empty());
+    EXPECT_TRUE(KOrvanBattleGroundScoreDlg::Columns(14).empty());
+}
+
+// Ascending and stable; the name by its length; a key past the cells only
+// stored.
+TEST_F(BattleScoreWindowTest, SortingIsStableAndNamesGoByLength) {
+    ASSERT_NE(m_pScore, nullptr);
+    m_pScore->SetScoreType(2);
+    for (const SBattleScoreEntry& e : {Entry(0, u"Cc", 5), Entry(0, u"A", 3), Entry(1, u"Bbbb", 5), Entry(1, u"D", 3)})
+        m_pScore->AddScore(e);
+    m_pScore->Sort(5);  // value 1
+    EXPECT_EQ(Names(), (std::vector<std::u16string>{u"A", u"D", u"Cc", u"Bbbb"}));
+    m_pScore->Sort(4);  // the name's length; equal lengths keep their order
+    EXPECT_EQ(Names(), (std::vector<std::u16string>{u"A", u"D", u"Cc", u"Bbbb"}));
+    m_pScore->Sort(10);  // past type 2's five cells
+    EXPECT_EQ(m_pScore->m_bySortColumn, 10);
+    EXPECT_EQ(Names(), (std::vector<std::u16string>{u"A", u"D", u"Cc", u"Bbbb"}));
+    // An entry of side 2 is no row.
+    m_pScore->AddScore(Entry(2, u"X"));
+    EXPECT_EQ(m_pScore->m_vecScore.size(), 4u);
+}
+
+// Filter 2 of 30 rows whose last 15 are the other side's: 15 less a page.
+TEST_F(BattleScoreWindowTest, FilteredRowsAndTheirScrollRange) {
+    ASSERT_NE(m_pScore, nullptr);
+    m_pScore->SetScoreType(0);
+    for (int i = 0; i < 30; ++i)
+        m_pScore->AddScore(Entry(i < 15 ? 0 : 1, u"p" + std::u16string(1, char16_t(u'a' + i % 26)), uint16_t(i)));
+    struct Case {
+        uint8_t filter;
+        int32_t reverse;
+        size_t rows;
+        uint32_t first;
+        int32_t range;
+    } const cases[] = {{0, 0, 30, 0, 18}, {1, 0, 15, 0, 3}, {2, 0, 15, 15, 3}, {2, 1, 15, 29, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.filter) * 10 + c.reverse);
+        m_pScore->m_byFilter = c.filter;
+        m_pScore->m_bReverse = c.reverse;
+        const std::vector<uint32_t> rows = m_pScore->FilteredRows();
+        ASSERT_EQ(rows.size(), c.rows);
+        EXPECT_EQ(rows.front(), c.first);
+        EXPECT_EQ(m_pScore->ScrollRange(), c.range);
+    }
+    // Camp mask 2: the own side is side 1.
+    m_Player.m_nCampMask = 2;
+    m_pScore->m_byFilter = 1;
+    m_pScore->m_bReverse = 0;
+    EXPECT_EQ(m_pScore->FilteredRows().front(), 15u);
+}
+
+// The same header cell twice flips the order without sorting again; the
+// mark follows on the next tick.
+TEST_F(BattleScoreWindowTest, HeaderClicksSortThenFlip) {
+    ASSERT_NE(m_pScore, nullptr);
+    m_pScore->SetScoreType(2);
+    for (const SBattleScoreEntry& e : {Entry(0, u"B", 2), Entry(0, u"A", 1), Entry(0, u"C", 2)}) m_pScore->AddScore(e);
+    m_pScore->ColumnClickCallback(1);  // value 1
+    EXPECT_EQ(m_pScore->m_bySortColumn, 5);
+    EXPECT_EQ(m_pScore->m_bReverse, 0);
+    EXPECT_EQ(Names(), (std::vector<std::u16string>{u"A", u"B", u"C"}));
+    EXPECT_EQ(m_pScore->m_nClickedColumn, 1);
+    m_pScore->TickWindow(nullptr, 0.0);
+    EXPECT_EQ(m_pScore->m_nClickedColumn, -1);
+    ASSERT_EQ(m_pScore->m_vecHeaderText.size(), 5u);
+    EXPECT_TRUE(m_pScore->m_vecHeaderText[1].View().ends_with(u"▲"));
+    m_pScore->ColumnClickCallback(1);
+    EXPECT_EQ(m_pScore->m_bReverse, 1);
+    EXPECT_EQ(Names(), (std::vector<std::u16string>{u"A", u"B", u"C"}));  // not sorted again
+    EXPECT_EQ(m_pScore->FilteredRows(), (std::vector<uint32_t>{2, 1, 0}));
+    m_pScore->TickWindow(nullptr, 0.0);
+    EXPECT_TRUE(m_pScore->m_vecHeaderText[1].View().ends_with(u"▼"));
+}
+
+// The exit: after the end at once (29/51); a filter button's click.
+TEST_F(BattleScoreWindowTest, ExitAfterTheEndLeavesAtOnce) {
+    ASSERT_NE(m_pScore, nullptr);
+    m_pScore->SetBattleFinish(1);
+    Sent().Clear();
+    m_pScore->OnCommand(1, 13);
+    EXPECT_EQ(Sent().Sent(), (std::vector<SSentGameMessage>{{3, 29, 51, {0, 0, 0, 0}}}));
+    m_pScore->OnCommand(1, 2);
+    EXPECT_EQ(m_pScore->m_byFilter, 2);
+}
+
+}  // namespace
