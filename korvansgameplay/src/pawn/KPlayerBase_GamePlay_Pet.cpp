@@ -28,6 +28,7 @@
 #include "pawn/KPet.h"
 #include "pawn/KPlayerBase.h"
 #include "pets/KOrvanPetBotDlg.h"
+#include "pets/KPetInfoPage.h"
 #include "pets/PetManager.h"
 #include "skills/SkillManager.h"
 #include "ui/EventTipManager.h"
@@ -95,9 +96,14 @@ KDialogBase* PetPageHolderOf() {
     return PetDialog(CSysFunctionManager::IsSwitchOn(FO_ENABLEEXTNEWGAMEUI) ? KOrvanCharStateExtendDlg::kKind
                                                                          : KOrvanCharStateDlg::kKind);
 }
-// The page refresh: the holder redraws what it shows.
+// The page refresh: the pet page rebuilds its list, texts and buttons and
+// the holder redraws what it shows.
 void PetRefreshPetPage() {
-    if (KDialogBase* holder = PetPageHolderOf()) holder->OnDirtyNotify();
+    KDialogBase* holder = PetPageHolderOf();
+    if (!holder) return;
+    if (auto* state = dynamic_cast<KOrvanCharStateDlg*>(holder))
+        if (auto* page = dynamic_cast<KPetInfoPage*>(state->GetPage(KOrvanCharStateDlg::ePage_Pet))) page->RefreshUI();
+    holder->OnDirtyNotify();
 }
 // The pet-bot refresh: update type 42 refreshes both pet-bot windows.
 void PetRefreshPetBots() {
