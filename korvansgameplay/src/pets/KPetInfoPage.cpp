@@ -550,7 +550,11 @@ void KPetInfoPage::OnBtnSummonPet() {
     }
     switch (pet->nState) {
     case 1:
-        if (CSysFunctionManager::SwitchValue(FO_MAXPETSUMMONNUM) == 1 && player->GetOnDutyPet()) return;
+        // One pet out at most: a pet on duty that went back to rest (the
+        // put-away names no new pet on duty) does not count.
+        if (const SPetAttrInfo* duty = player->GetOnDutyPet();
+            CSysFunctionManager::SwitchValue(FO_MAXPETSUMMONNUM) == 1 && duty && SPetAttrInfo::IsOut(duty->nState))
+            return;
         player->C2SPetCommand(1, pet->qwPetID);
         if (m_pSummonBtn) m_pSummonBtn->SetStaticText(PageUIString(21106), 0);
         break;

@@ -23,15 +23,21 @@
 #include "core/KColor.h"
 #include "items/ItemManager.h"
 #include "items/ItemRecords.h"
+#include "items/ItemAreaMain.h"
+#include "items/RentManager.h"
 #include "items/KOrvanBackpackMainDlg.h"
 #include "pawn/KOrvansController.h"
 #include "pawn/KPlayerBase.h"
 #include "pets/KOrvanChosPetDlg.h"
+#include "pets/KOrvanPetHatchDlg.h"
+#include "pets/KOrvanPetInfoDlg.h"
+#include "pets/KOrvanPetReviveDlg.h"
 #include "pets/KPetInfoPage.h"
 #include "pets/PetAttrInfo.h"
 #include "pets/PetManager.h"
 #include "pets/PetMessages.h"
 #include "ui/KButtonBase.h"
+#include "ui/KLayoutReader.h"
 #include "ui/KOrvansWindowManager.h"
 #include "ui/KTextButton.h"
 #include "ui/KWindowManager.h"
@@ -308,6 +314,11 @@ TEST_F(PetPageTest, SummonLocksForFiveSecondsOfTicksAndActsOnTheKeptPet) {
     Sent().Clear();
     page->OnBtnSummonPet();
     EXPECT_TRUE(PetRequests().empty());
+    // The pet on duty put away (resting, still named on duty): the summon goes.
+    Pets({Block(kFirst, kKind, 1, u"Ember"), Block(kSecond, kKind, 1, u"Blaze")});
+    page->m_bForbidSummon = 0;
+    page->OnBtnSummonPet();
+    EXPECT_EQ(PetRequests(), (std::vector<std::vector<uint8_t>>{Cat(Cat({0}, Id(kFirst)), {1, 0, 0, 0})}));
 }
 
 TEST_F(PetPageTest, TheSkillListAndTheRenameGoForTheKeptPet) {
@@ -383,6 +394,124 @@ TEST_F(PetPageTest, ThePetMessagesRefreshThePage) {
     EXPECT_EQ(page->m_pCountLabel->GetStaticText(0), KBasicString(u"1 / 3"));
     Pets({Block(kFirst, kKind, 1, u"Ember"), Block(kSecond, kKind, 1, u"Blaze")}, 1);
     EXPECT_EQ(page->m_pCountLabel->GetStaticText(0), KBasicString(u"2 / 4"));
+}
+
+// ---------------------------------------------------------------- the revival window
+
+TEST_F(PetPageTest, TheRevivalIsFreeUpToTheLevelElseNeedsAThousandGold) {
+    auto* revive =
+        static_cast<KOrvanPetReviveDlg*>(UI().Manager()->CreateKDialog(u"KOrvanPetReviveDlg", 0, 0, 260, 300, 2, 0, 0));
+    ASSERT_NE(revive, nullptr);
+    for (const char16_t* kind : {u"KWindowBase", u"KButton", u"KButton", u"KWindowBase", u"KLabel", u"KTextButton",
+                                 u"KTextButton", u"KTextButton", u"KTextButton", u"KScrollBar", u"KWindowBase",
+                                 u"KWindowBase", u"KRichEditor"})
+        revive->AddClientWindow(kind, 0, 0, 100, 20, 0, 1);
+    revive->InitWindow();
+    Pets({Block(kFirst, kKind, 1, u"Ember"), Block(kSecond, kKind, 2, u"Blaze")});
+    struct Case {
+        const char* name;
+        int32_t freeLevel, level, jobLevel;
+        int64_t gold;
+        int32_t pet;
+        bool enabled;
+    } const cases[] = {
+        {"free at level 30 of 40", 40, 30, 30, 0, 1, true},
+        {"never free, 999 gold", 0, 30, 30, 999, 1, false},
+        {"never free, 1000 gold", 0, 30, 30, 1000, 1, true},
+        {"level 41 of 40 pays: 999", 40, 41, 30, 999, 1, false},
+        {"level 41 of 40 pays: 1000", 40, 41, 30, 1000, 1, true},
+        {"job level 41 of 40 pays", 40, 30, 41, 999, 1, false},
+        {"a resting pet", 40, 30, 30, 5000, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Switches().Set(FO_PETFREEREVIVELEV, c.freeLevel);
+        m_pMain->m_abyBaseRecord[6] = uint8_t(c.level);
+        m_pMain->SetPlayerJobLev(c.jobLevel);
+        m_pMain->m_nGold = c.gold;
+        revive->ShowWindow(eShow_Hide, 0);
+        revive->ShowWindow(eShow_Show, 0);
+        EXPECT_EQ(revive->m_pReviveBtn->m_nButtonState, eButtonState_Disabled) << "nothing chosen";
+        revive->OnCommand(KOrvanPetReviveDlg::kLineCommand, c.pet);
+        EXPECT_EQ(revive->m_pReviveBtn->m_nButtonState, c.enabled ? eButtonState_Normal : eButtonState_Disabled);
+        Sent().Clear();
+        revive->OnCommand(eCmd_LClick, KOrvanPetReviveDlg::kReviveParam);
+        if (c.enabled)
+            EXPECT_EQ(PetRequests(), (std::vector<std::vector<uint8_t>>{Cat(Cat({0}, Id(kSecond)), {4, 3, 0, 0})}));
+        else
+            EXPECT_TRUE(PetRequests().empty());
+        EXPECT_EQ(revive->m_pReviveBtn->m_nButtonState, eButtonState_Disabled) << "until the next refresh";
+    }
+    // The gold text keeps every digit of the amount and its colour follows it.
+    struct GoldCase {
+        int64_t gold;
+        const char16_t* text;
+        KColor colour;
+    } const golds[] = {{999, u"999", KColor{255, 255, 255, 255}},
+                       {1000, u"1000", KColor{255, 255, 255, 0}},
+                       {123456789, u"123456789", KColor{255, 255, 102, 0}},
+                       {-5, u"-5", KColor{255, 255, 255, 255}},
+                       {5000000000ll, u"5000000000", KColor{255, 255, 102, 0}}};
+    for (const GoldCase& c : golds) {
+        const KBasicString text = KOrvanPetReviveDlg::GoldText(c.gold);
+        EXPECT_EQ(std::u16string(text.View()), std::u16string(c.text));
+        EXPECT_EQ(GetMoneyAmountDifferColor(text), c.colour) << c.gold;
+    }
+}
+
+// ---------------------------------------------------------------- the information window
+
+TEST_F(PetPageTest, TwoReasonSevenBlocksOpenThenCloseTheInformationWindowOnItsOwnRecord) {
+    WidthRenderer renderer;
+    auto* info =
+        static_cast<KOrvanPetInfoDlg*>(UI().Manager()->CreateKDialog(u"KOrvanPetInfoDlg", 0, 0, 400, 470, 2, 0, 0));
+    ASSERT_NE(info, nullptr);
+    for (int32_t i = 0; i < KOrvanPetInfoDlg::kChildren; ++i) {
+        const char16_t* kind = u"KLabel";
+        if (i == 0 || i == 3 || i == 4) kind = u"KButton";
+        if (i >= 35 && i <= 40) kind = u"KAcceleratePicture";
+        info->AddClientWindow(kind, 10, 10, 60, 14, 0, 1);
+    }
+    info->InitWindow();
+    info->ShowWindow(eShow_Hide, 0);
+    Pets({Block(kFirst, kKind, 1, u"Ember")});
+    auto reasonSeven = [this](SPetBlock b) {
+        b.byOperation = 1;
+        b.byReason = 7;
+        CMessageWriter w;
+        for (uint8_t byte : b.Bytes()) w.WriteU8(byte);
+        return Dispatch(82, 2, w);
+    };
+    SPetBlock stranger = Block(0x77, kKind, 0, u"Stranger");
+    stranger.nCurHP = 999;
+    stranger.bySkillCount = 12;  // past the ten a record holds
+    for (int32_t i = 0; i < 10; ++i) stranger.adwSkillID[i] = uint32_t(500 + i);
+    EXPECT_EQ(reasonSeven(stranger), 0);
+    EXPECT_TRUE(info->IsVisible());
+    ASSERT_NE(info->Pet(), nullptr);
+    EXPECT_EQ(info->Pet()->qwPetID, 0x77u);
+    EXPECT_EQ(info->Pet()->nState, 1) << "the window's record rests";
+    EXPECT_EQ(info->Pet()->vecSkill.size(), 10u);
+    EXPECT_TRUE(info->DollLoaded());
+    // No bonuses: the maximum is the attribute alone, "/" at 152.
+    EXPECT_EQ(info->m_pHPLabel->GetStaticText(0), KBasicString(u"250/250"));
+    EXPECT_EQ(info->m_pHPLabel->m_nX, KOrvanPetInfoDlg::kLeftColumnX - 7 * 4);
+    EXPECT_EQ(info->m_apElementLabel[0]->GetStaticText(0), KBasicString(u"0/0"));
+    EXPECT_EQ(m_pMain->m_PetList.Count(), 1) << "the player's list is left alone";
+    EXPECT_EQ(reasonSeven(stranger), 0);
+    EXPECT_FALSE(info->IsVisible());
+    // A name of 17 units is refused; a kind without NPC data leaves no doll.
+    SPetBlock odd = Block(0x78, kKindWithoutNpc, 0, u"Odd");
+    odd.byNameLen = 17;
+    KLogCapture log;
+    EXPECT_EQ(reasonSeven(odd), 0);
+    EXPECT_TRUE(info->IsVisible());
+    EXPECT_TRUE(log.Contains(u"name length 17 refused")) << log.Dump();
+    EXPECT_FALSE(info->DollLoaded());
+    EXPECT_EQ(info->Pet()->qwPetID, 0x78u);
+    info->RenderWindow(KPoint{0, 0}, 1);
+    info->OnCancel();
+    EXPECT_FALSE(info->IsVisible());
 }
 
 // ---------------------------------------------------------------- the choice window
@@ -534,6 +663,89 @@ TEST_F(PetChoiceTest, AnItemUseConfirmedLaterActsOnTheChosenPetOrNothing) {
     m_pChoice->OnCommand(KOrvanChosPetDlg::kLineCommand, 3);
     EXPECT_EQ(m_pChoice->SelectedPet(), nullptr);
     EXPECT_EQ(m_pChoice->m_pOKBtn->m_nButtonState, eButtonState_Disabled);
+}
+
+// ---------------------------------------------------------------- the hatch window
+
+TEST_F(PetChoiceTest, AnEggHatchesAndIsTakenOutAfterItsEndAndAMinuteOfTheGameClock) {
+    m_pMain->InitItem();
+    auto item = [this](uint32_t id, uint16_t classify) {
+        auto attr = std::make_unique<SITEMATTR>();
+        attr->unItemID = id;
+        attr->wClassify = classify;
+        attr->byMaxStack = 1;
+        attr->strIconName = KBasicString(u"ICON.EGG");
+        m_pItems->m_arrpItemAttr[id] = std::move(attr);
+    };
+    item(400, KOrvanPetHatchDlg::kEggClass);
+    item(401, 200);
+    m_pMain->GetItemAreaMain()->PutItem(84, 400, 1);
+    m_pMain->GetItemAreaMain()->PutItem(85, 401, 1);
+    CRentManager* clock = Singletons().Fresh<CRentManager>();
+    clock->SetNowPassedMinute(1000);
+    auto* hatch = static_cast<KOrvanPetHatchDlg*>(UI().Manager()->CreateKDialog(u"KOrvanPetHatchDlg", 0, 0, 310, 450, 2, 0, 0));
+    ASSERT_NE(hatch, nullptr);
+    for (const char16_t* kind : {u"KWindowBase", u"KButton", u"KButton", u"KWindowBase", u"KWindowBase", u"KLabel",
+                                 u"KWindowBase", u"KWindowBase", u"KWindowBase", u"KLabel", u"KWindowBase",
+                                 u"KWindowBase"})
+        hatch->AddClientWindow(kind, 0, 0, 60, 20, 0, 1);
+    auto* result = static_cast<KOrvanPetHatchRes*>(hatch->AddClientWindow(u"KOrvanPetHatchRes", 0, 0, 200, 100, 0, 0));
+    result->AddClientWindow(u"KRichEditor", 0, 0, 180, 100, 0, 1);
+    result->AddClientWindow(u"KScrollBar", 180, 0, 15, 100, 0, 1);
+    result->InitWindow();
+    hatch->AddClientWindow(u"KItemPicture", 100, 60, 32, 32, 0, 1);
+    hatch->InitWindow();
+    hatch->ShowWindow(eShow_Hide, 0);
+    hatch->ShowWindow(eShow_Show, 0);
+    // 999 gold: the egg goes in, the button stays off; 1000 turns it on.
+    m_pMain->m_nGold = 999;
+    EXPECT_TRUE(hatch->PutEgg(400, 84));
+    EXPECT_EQ(hatch->m_pHatchBtn->m_nButtonState, eButtonState_Disabled);
+    m_pMain->m_nGold = 1000;
+    hatch->RefreshUI();
+    EXPECT_EQ(hatch->m_pHatchBtn->m_nButtonState, eButtonState_Normal);
+    // Not an egg, a slot past what the request's byte carries: refused.
+    EXPECT_FALSE(hatch->PutEgg(401, 85));
+    KLogCapture log;
+    EXPECT_FALSE(hatch->PutEgg(400, 300));
+    EXPECT_TRUE(log.Contains(u"does not fit the request")) << log.Dump();
+    Sent().Clear();
+    hatch->OnCommand(eCmd_LClick, KOrvanPetHatchDlg::kHatchParam);
+    EXPECT_EQ(PetRequests(), (std::vector<std::vector<uint8_t>>{{9, 84, 0, 0, 0, 0x90, 0x01, 0, 0}}));
+    // The server's hatching record ends at minute 1005: the take-out waits
+    // until the clock is past 1006.
+    SPetAttrInfo hatching;
+    hatching.wKindID = kKind;
+    hatching.nAddTime = 1005;
+    m_pMain->m_HatchList.vecPet.push_back(hatching);
+    struct Step {
+        uint32_t now;
+        bool enabled;
+    } const steps[] = {{1005, false}, {1006, false}, {1007, true}};
+    for (const Step& step : steps) {
+        clock->SetNowPassedMinute(step.now);
+        hatch->RefreshUI();
+        EXPECT_EQ(hatch->m_pHatchBtn->m_nButtonState, step.enabled ? eButtonState_Normal : eButtonState_Disabled)
+            << step.now;
+    }
+    EXPECT_FALSE(hatch->PutEgg(400, 84)) << "no egg while a pet hatches";
+    Sent().Clear();
+    hatch->OnPetHatch();
+    EXPECT_EQ(PetRequests(), (std::vector<std::vector<uint8_t>>{Cat(Cat({0}, Id(0)), {8, 0, 0, 0})}));
+    // A kind without NPC data still lets the pet out, without its line.
+    m_pMain->m_HatchList.vecPet.front().wKindID = kKindWithoutNpc;
+    hatch->RefreshUI();
+    EXPECT_EQ(hatch->m_pHatchBtn->m_nButtonState, eButtonState_Normal);
+    EXPECT_TRUE(hatch->m_pResult->m_strLast.IsEmpty());
+    // The end text in both forms.
+    SGameTm tm;
+    tm.tm_year = 110;
+    tm.tm_mon = 2;
+    tm.tm_mday = 7;
+    tm.tm_hour = 9;
+    tm.tm_min = 5;
+    EXPECT_EQ(std::u16string(KOrvanPetHatchDlg::EndTimeText(tm, true).View()), u" 2010/03/07 09:05:00");
+    EXPECT_EQ(std::u16string(KOrvanPetHatchDlg::EndTimeText(tm, false).View()), u" 20103795 ") << "its numbers not filled";
 }
 
 }  // namespace pet_page_test
