@@ -82,6 +82,10 @@ public:
     // The answer of boxes 57 and 58 (Yes: 82/14 or 82/15 for the chosen pet
     // and the backpack's pending item); 57 hides the window either way.
     static void ItemUseAnswer(uint16_t code, bool yes);
+    // The answer of box 62: Yes releases the chosen pet (a pet in an active
+    // soul pact: message 13892 instead); No, and after 13892, back to the
+    // NPC's function view while the player talks.
+    static void ReleaseAnswer(bool yes);
 
     KWindowBase* m_pFirstChild = nullptr;
     KButtonBase* m_pOKBtn = nullptr;

@@ -305,6 +305,9 @@ bool KPlayerBase::BoxCodeAction(KPlayerBase* player, int32_t answer, uint16_t co
         return true;
     case 57:
     case 58: KOrvanChosPetDlg::ItemUseAnswer(code, yes); return true;
+    case 62:
+        KOrvanChosPetDlg::ReleaseAnswer(yes);
+        return true;
     case 59:
         if (yes) GameClientBridge::PendingOperation(u"KPlayerBase::C2SPetItemUse", size);
         return true;

@@ -335,7 +335,6 @@ void KOrvanChosPetDlg::OnOK() {
     case EPFT_PetTrade_Release:
         player->m_nReleasePetIndex = m_nSelectedIndex;
         if (!pet || player->m_bMessageBoxPending) return;
-        player->m_bMessageBoxPending = 1;
         KOrvansWindowManager::MessageBox(13762, pet->Name(), nullptr, 0, 24, player, &KPlayerBase::MessageDlgCallBack,
                                          4, 4, 1, 0, 62, 0, nullptr, 0, 0.0f, 0, 1, 1);
         return;
@@ -467,4 +466,24 @@ void KOrvanChosPetDlg::ItemUseAnswer(uint16_t code, bool yes) {
     }
     if (code == 57 && window) window->ShowWindow(eShow_Hide, 0);
     K_GUARD_END(u"KOrvanChosPetDlg::ItemUseAnswer")
+}
+
+void KOrvanChosPetDlg::ReleaseAnswer(bool yes) {
+    K_GUARD_BEGIN
+    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    if (!player) return;
+    KOrvanChosPetDlg* window = Find();
+    const SPetAttrInfo* pet = window ? window->SelectedPet() : nullptr;
+    bool back = !yes;
+    if (yes && !pet) {
+        ChoiceLogGone(u"KOrvanChosPetDlg::ReleaseAnswer()");
+    } else if (yes && CSysFunctionManager::IsSwitchOn(FO_ENABLEPETFUSE) && pet->oFuse && pet->oFuse->byPactState == 1) {
+        ChoiceMessage(13892);
+        back = true;
+    } else if (yes) {
+        player->m_nReleasePetIndex = window->m_nSelectedIndex;
+        player->C2SReleasePet(window->m_nSelectedIndex, pet->wKindID);
+    }
+    if (back && ChoicePlayerTalking(player)) player->ToggleNpcFuncView(2, 54, 0);
+    K_GUARD_END(u"KOrvanChosPetDlg::ReleaseAnswer")
 }

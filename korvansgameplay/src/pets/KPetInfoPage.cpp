@@ -722,6 +722,9 @@ void KPetInfoPage::RenderWindow(const KPoint& origin, int32_t mode) {
     const KPoint at{origin.x + m_nX, origin.y + m_nY};
     const uint8_t alpha = GetAlphaLevel(0);
     SPetAttrInfo* pet = SelectedPet();
+    if (mode == 1 && !pet)
+        for (KWindowBase* bar : {m_pHPBar, m_pMPBar, m_pExpBar, m_pFamiliarBar, m_pHungerBar})
+            if (bar) bar->m_nWidth = 0;  // no pet, no bars
     if (mode == 1 && pet) {
         SConstSet bonus;
         BonusOf(*pet, bonus);

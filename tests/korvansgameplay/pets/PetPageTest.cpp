@@ -665,6 +665,26 @@ TEST_F(PetChoiceTest, AnItemUseConfirmedLaterActsOnTheChosenPetOrNothing) {
     EXPECT_EQ(m_pChoice->m_pOKBtn->m_nButtonState, eButtonState_Disabled);
 }
 
+TEST_F(PetChoiceTest, AReleaseConfirmedLaterGoesForTheChosenPetUnlessItsPactHoldsIt) {
+    Switches().Set(FO_ENABLEPETFUSE, 1);
+    Pets({Block(kFirst, kKind, 1, u"Ember"), Block(kSecond, kKind, 1, u"Blaze")});
+    m_pChoice->SetFunctionType(KOrvanChosPetDlg::EPFT_PetTrade_Release);
+    m_pChoice->ShowWindow(eShow_Show, 0);
+    m_pChoice->OnCommand(KOrvanChosPetDlg::kLineCommand, 1);
+    m_pChoice->OnOK();
+    Pets({Block(kThird, kKind, 1, u"Ash"), Block(kSecond, kKind, 1, u"Blaze")});  // reordered under the box
+    Sent().Clear();
+    KPlayerBase::MessageDlgCallBack(m_pMain.get(), 8, 62, nullptr, 0);
+    EXPECT_EQ(PetRequests(), (std::vector<std::vector<uint8_t>>{Cat(Cat({0}, Id(kSecond)), {7, 0, 0, 0})}));
+    // A pet in an active pact is kept; No sends nothing either.
+    m_pMain->GetPetAttrInfo(kSecond)->oFuse.emplace();
+    m_pMain->GetPetAttrInfo(kSecond)->oFuse->byPactState = 1;
+    Sent().Clear();
+    KPlayerBase::MessageDlgCallBack(m_pMain.get(), 8, 62, nullptr, 0);
+    KPlayerBase::MessageDlgCallBack(m_pMain.get(), 16, 62, nullptr, 0);
+    EXPECT_TRUE(PetRequests().empty());
+}
+
 // ---------------------------------------------------------------- the hatch window
 
 TEST_F(PetChoiceTest, AnEggHatchesAndIsTakenOutAfterItsEndAndAMinuteOfTheGameClock) {
