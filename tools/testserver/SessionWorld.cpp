@@ -921,6 +921,18 @@ Reaction SessionWorld::React(uint64_t session, const Message& m, bool handshake)
                     reaction.replies.push_back(std::move(reply));
             }
         }
+        if (m.mainType() == 20 && (m.subCommand() == 0x10 || m.subCommand() == 0x50) && !p.petKeeper) {
+            static const uint8_t kWord[] = {'p', 0, 'e', 0, 't', 0, 'k', 0, 'e', 0, 'e', 0, 'p', 0, 'e', 0, 'r', 0};
+            if (std::search(m.bytes.begin(), m.bytes.end(), std::begin(kWord), std::end(kWord)) != m.bytes.end()) {
+                p.petKeeper = true;
+                SSPAWNKNPCMONSTERINFO keeper;
+                keeper.fX = kPetKeeperServerX;
+                keeper.fY = kPetKeeperServerY;
+                keeper.wNPCID = kPetKeeperNpcId;
+                reaction.replies.push_back(SpawnNPC(kPetKeeperId, keeper));
+                reaction.replies.push_back(MissionWorld::NpcFuncAnswer(0, 112, kPetKeeperId));
+            }
+        }
         if (m.mainType() == 65 && p.mobHandedOver && m.bytes.size() >= 8) {
             const uint8_t sub = m.subCommand();
             if (sub == 0 || sub == 1)
@@ -987,6 +999,12 @@ Reaction SessionWorld::React(uint64_t session, const Message& m, bool handshake)
         } else if (!(option && m.mainType() == 54)) {
             // The elder's talk (54/x, 56/1); other 54/1 are answered above.
             MissionWorld::ReactTalk(m.bytes, reaction.replies);
+        }
+        // The pet keeper leaves once her talk has ended.
+        if (m.mainType() == 54 && m.subCommand() == 3 && p.petKeeper && m.bytes.size() >= 16 &&
+            ReadU32(m.bytes, 8) == uint32_t(kPetKeeperId) && ReadU32(m.bytes, 12) == uint32_t(kPetKeeperId >> 32)) {
+            p.petKeeper = false;
+            reaction.replies.push_back(DestroyActor(kPetKeeperId));
         }
         // The storage's requests (44/x), the backpack's (46/x) and the item
         // extension (50/14) of either.

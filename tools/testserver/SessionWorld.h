@@ -274,6 +274,13 @@ public:
     static constexpr uint16_t kOwnPetSecondKind = 55;
     static std::vector<uint8_t> OwnPets();
     static std::vector<std::vector<uint8_t>> OwnPetOut(uint64_t mainId, bool out);
+    // The pet keeper (NPC 53, the pet services with the skill-learning
+    // line), called beside the player by the say line "petkeeper": her talk
+    // begins with her menu; the end of the talk (54/3) takes her away again.
+    static constexpr uint64_t kPetKeeperId = 0x3000000000000088ull;
+    static constexpr uint16_t kPetKeeperNpcId = 53;
+    static constexpr float kPetKeeperServerX = 146.0f;
+    static constexpr float kPetKeeperServerY = 90.0f;
     static constexpr float kMobServerX = 176.0f;
     static constexpr float kMobServerY = 92.0f;
     static constexpr uint32_t kGuildCapeId = 1105;
@@ -532,6 +539,7 @@ private:
         // The mob handed over (the say line "mob").
         bool mobHandedOver = false;
         bool ownPetOut = false;
+        bool petKeeper = false;
         // Bob, the echoes of chat lines and the black list (ChatWorld.h).
         ChatWorld chat;
         uint64_t lastUse = 0;

@@ -81,4 +81,11 @@ public:
     uint8_t m_byRotateMode = 0;  // 0 none, 1 yaw increasing, 2 yaw decreasing
     int32_t m_nYaw = 0;          // 0-65535
     int32_t m_nRenders = 0;      // texture passes drawn
+    // The texture's size and where it is drawn on the window (the monster
+    // book's by default; the pet page draws a smaller one). Set before
+    // Create.
+    int32_t m_nTargetWidth = kTargetWidth;
+    int32_t m_nTargetHeight = kTargetHeight;
+    int32_t m_nDrawX = kDrawX;
+    int32_t m_nDrawY = kDrawY;
 };

@@ -80,7 +80,9 @@ public:
     // The quest log opens on its random-mission page next time; false
     // without the log.
     virtual bool QuestLogSetRandomMissionPage();
-    virtual bool CharStateSwitchPage(int32_t page) { return false; }
+    // The character window the game uses (256, or 286 with the extended
+    // interface) switches to a page id; false without the window.
+    virtual bool CharStateSwitchPage(int32_t page);
     virtual bool MobControlHotKey(int32_t index);
     // group 1..5: the pet bots' hot-key operations 1 to 5.
     virtual bool PetBotHotKey(int32_t group, int32_t index) { return false; }

@@ -37,7 +37,7 @@ KMCBookDoll::SModel KMCBookDoll::ModelOf(const SNPCData& npc) {
 void KMCBookDoll::Create() {
     if (!m_pRenderTexture) {
         m_pRenderTexture = static_cast<KRenderTexture*>(KObject::CreateObject(KRUNTIME_CLASS(KRenderTexture)));
-        if (m_pRenderTexture) m_pRenderTexture->Initial(kTargetWidth, kTargetHeight);
+        if (m_pRenderTexture) m_pRenderTexture->Initial(m_nTargetWidth, m_nTargetHeight);
     }
     if (!m_pDoll) {
         m_pDoll = static_cast<KSkeletalMeshActor*>(KObject::CreateObject(KRUNTIME_CLASS(KSkeletalMeshActor)));
@@ -143,7 +143,7 @@ bool KMCBookDoll::Render(const KPoint& origin, uint8_t alpha) {
     if (!m_pDoll || !m_pRenderTexture || !renderer) return false;
     if (!m_bProjectionBuilt) {
         m_matProjection =
-            KPerspectiveFovLHMatrix(kFieldOfView, float(kTargetWidth), float(kTargetHeight), 1.0f, 11000.0f);
+            KPerspectiveFovLHMatrix(kFieldOfView, float(m_nTargetWidth), float(m_nTargetHeight), 1.0f, 11000.0f);
         m_bProjectionBuilt = 1;
     }
     m_pDoll->m_Pos = KVector3{0.0f, 0.0f, 0.0f};
@@ -162,7 +162,7 @@ void KMCBookDoll::DrawTexture(const KPoint& origin, uint8_t alpha) {
     KRenderInterface* renderer = g_KRenderInterface;
     if (!renderer || !m_pRenderTexture) return;
     const KColor tint{alpha, 255, 255, 255};
-    renderer->DrawTile(static_cast<KTexture*>(m_pRenderTexture), 0.0f, 0.0f, float(origin.x + kDrawX),
-                       float(origin.y + kDrawY), float(kTargetWidth), float(kTargetHeight), 1.0f, 1.0f, 0, &tint, 0, 0,
-                       1);
+    renderer->DrawTile(static_cast<KTexture*>(m_pRenderTexture), 0.0f, 0.0f, float(origin.x + m_nDrawX),
+                       float(origin.y + m_nDrawY), float(m_nTargetWidth), float(m_nTargetHeight), 1.0f, 1.0f, 0, &tint,
+                       0, 0, 1);
 }

@@ -21,6 +21,7 @@
 #include "npc/KOrvanNPCPayViewDataDlg.h"
 #include "pawn/KPawnBase.h"
 #include "pawn/KPlayerBase.h"
+#include "pets/KOrvanChosPetDlg.h"
 #include "ui/HelpInfoManager.h"
 #include "ui/KOrvanHelpDlg.h"
 #include "ui/KTextButton.h"
@@ -265,10 +266,11 @@ protected:
         if (!windows) return;
         if (f == 90 || f == 92) {
             McHideExclusive();
-            KDialogBase* choose = windows->GetDialog(1042);
+            KOrvanChosPetDlg* choose = windows->FindDialog<KOrvanChosPetDlg>(KOrvanChosPetDlg::kKind);
             if (!choose || choose->IsVisible()) return;
-            GameClientBridge::PendingOperation(u"KOrvanChosPetDlg::SetFunctionType", f == 90 ? 0 : 2);
-            windows->LockDialog(1042, 0, 1, 0);
+            choose->SetFunctionType(f == 90 ? KOrvanChosPetDlg::EPFT_PetTrade_SkillLearn
+                                            : KOrvanChosPetDlg::EPFT_PetTrade_Release);
+            windows->LockDialog(KOrvanChosPetDlg::kKind, 0, 1, 0);
             return;
         }
         const uint16_t kind =

@@ -19,6 +19,7 @@
 #include "base/MiniGameHooks.h"
 #include "base/SysFunctionManager.h"
 #include "team/TeamSignManager.h"
+#include "character/KOrvanCharStateDlg.h"
 
 namespace {
 
@@ -275,4 +276,11 @@ bool KInputCommandTargets::ChatRoomPrepareNew() {
 
 bool KInputCommandTargets::ChatRoomAllowed() {
     return CChatRoomManager::Instance()->CheckMainPlayerStateForChatRoom(1) == 0;
+}
+
+bool KInputCommandTargets::CharStateSwitchPage(int32_t page) {
+    KOrvanCharStateDlg* window = KOrvanCharStateDlg::Find();
+    if (!window) return false;
+    window->RefreshSwitchPage(page);
+    return true;
 }

@@ -24,6 +24,7 @@
 #include "npc/KOrvanNPCRecordDlg.h"
 #include "ui/KMessageBox.h"
 #include "ui/KWindowManager.h"
+#include "pets/KOrvanChosPetDlg.h"
 #include "pawn/KPlayerBase.h"
 
 namespace {
@@ -303,7 +304,10 @@ bool KPlayerBase::BoxCodeAction(KPlayerBase* player, int32_t answer, uint16_t co
             CGuildManager::Instance()->GuildTerriorInviteAnswer(yes, static_cast<const uint8_t*>(data), size);
         return true;
     case 57:
-    case 58:
+    case 58: KOrvanChosPetDlg::ItemUseAnswer(code, yes); return true;
+    case 62:
+        KOrvanChosPetDlg::ReleaseAnswer(yes);
+        return true;
     case 59:
         if (yes) GameClientBridge::PendingOperation(u"KPlayerBase::C2SPetItemUse", size);
         return true;

@@ -7,6 +7,7 @@
 #include "base/NpcShopHooks.h"
 #include "base/OrvansDialogKinds_Script.h"
 #include "files/KSystemConfig.h"
+#include "pets/KOrvanChosPetDlg.h"
 #include "world/NPCManager.h"
 #include "bridge/GameClientBridge.h"
 #include "items/ItemManager.h"
@@ -233,7 +234,8 @@ bool BeginFunctionWindow(int32_t function) {
     case 72:
         if (SwitchOn(FO_ENABLEPETFUSE)) {
             HideAll();
-            GameClientBridge::PendingOperation(u"KOrvanChosPetDlg::SetFunctionType", 10);
+            if (KOrvanChosPetDlg* choose = KOrvanChosPetDlg::Find())
+                choose->SetFunctionType(KOrvanChosPetDlg::EPFT_SoulPact);
             Show(1042, 50);
         }
         return true;

@@ -28,6 +28,11 @@
 #include "pawn/KPet.h"
 #include "pawn/KPlayerBase.h"
 #include "pets/KOrvanPetBotDlg.h"
+#include "pets/KOrvanChosPetDlg.h"
+#include "pets/KOrvanPetHatchDlg.h"
+#include "pets/KOrvanPetInfoDlg.h"
+#include "pets/KOrvanPetReviveDlg.h"
+#include "pets/KPetInfoPage.h"
 #include "pets/PetManager.h"
 #include "skills/SkillManager.h"
 #include "ui/EventTipManager.h"
@@ -95,9 +100,14 @@ KDialogBase* PetPageHolderOf() {
     return PetDialog(CSysFunctionManager::IsSwitchOn(FO_ENABLEEXTNEWGAMEUI) ? KOrvanCharStateExtendDlg::kKind
                                                                          : KOrvanCharStateDlg::kKind);
 }
-// The page refresh: the holder redraws what it shows.
+// The page refresh: the pet page rebuilds its list, texts and buttons and
+// the holder redraws what it shows.
 void PetRefreshPetPage() {
-    if (KDialogBase* holder = PetPageHolderOf()) holder->OnDirtyNotify();
+    KDialogBase* holder = PetPageHolderOf();
+    if (!holder) return;
+    if (auto* state = dynamic_cast<KOrvanCharStateDlg*>(holder))
+        if (auto* page = dynamic_cast<KPetInfoPage*>(state->GetPage(KOrvanCharStateDlg::ePage_Pet))) page->RefreshUI();
+    holder->OnDirtyNotify();
 }
 // The pet-bot refresh: update type 42 refreshes both pet-bot windows.
 void PetRefreshPetBots() {
@@ -259,7 +269,12 @@ int KPlayerBase::AddPetAttrInfo(const SPetBlock& b) {
     switch (b.byReason) {
     case 0:
         m_HatchList.vecPet.push_back(pet);
-        if (KDialogBase* hatch = PetDialog(kRecPetHatchDlg); PetShown(hatch)) hatch->OnDirtyNotify();
+        if (KDialogBase* hatch = PetDialog(kRecPetHatchDlg); PetShown(hatch)) {
+            if (auto* window = dynamic_cast<KOrvanPetHatchDlg*>(hatch))
+                window->RefreshUI();
+            else
+                hatch->OnDirtyNotify();
+        }
         return 0;
     case 1:
     case 6:
@@ -305,6 +320,10 @@ int KPlayerBase::UpdatePetAttrInfo(const SPetBlock& b) {
     case 7: {
         KDialogBase* info = PetDialog(kRecPetInfoDlg);
         if (!info) return 0;
+        if (dynamic_cast<KOrvanPetInfoDlg*>(info)) {
+            KOrvanPetInfoDlg::ToggleFromBlock(b);
+            return 0;
+        }
         if (PetShown(info)) {
             PetHide(info);
         } else {
@@ -486,7 +505,10 @@ void KPlayerBase::UpdatePetAttrValue(uint64_t petId, uint8_t kind, uint8_t byteV
         }
     }
     PetRefreshPetPage();
-    if (KDialogBase* revive = PetDialog(kRecPetReviveDlg)) revive->OnDirtyNotify();
+    if (auto* revive = dynamic_cast<KOrvanPetReviveDlg*>(PetDialog(kRecPetReviveDlg)))
+        revive->RefreshUI();
+    else if (KDialogBase* other = PetDialog(kRecPetReviveDlg))
+        other->OnDirtyNotify();
 }
 
 // ---------------------------------------------------------------- frame
@@ -699,7 +721,10 @@ int KPlayerBase::S2CReleasePet(CMessageReader& message) {
     if (GetPetAttrIndex(petId) < 0) return 0;
     RemovePetAttrInfo(petId);
     PetRefreshPetPage();
-    if (KDialogBase* choice = PetDialog(kRecPetChoiceDlg)) choice->OnDirtyNotify();
+    if (auto* choice = dynamic_cast<KOrvanChosPetDlg*>(PetDialog(kRecPetChoiceDlg)))
+        choice->RefreshUI();
+    else if (KDialogBase* other = PetDialog(kRecPetChoiceDlg))
+        other->OnDirtyNotify();
     PetRefreshPetBots();
     return 0;
 }
@@ -712,7 +737,10 @@ int KPlayerBase::S2CUpdatePetAttrInfo(CMessageReader& message) {
     else if (block.byOperation == 1 || block.byOperation == 2)
         UpdatePetAttrInfo(block);
     PetRefreshPetPage();
-    if (KDialogBase* hatch = PetDialog(kRecPetHatchDlg)) hatch->OnDirtyNotify();
+    if (auto* window = dynamic_cast<KOrvanPetHatchDlg*>(PetDialog(kRecPetHatchDlg)))
+        window->RefreshUI();
+    else if (KDialogBase* hatch = PetDialog(kRecPetHatchDlg))
+        hatch->OnDirtyNotify();
     return 0;
 }
 

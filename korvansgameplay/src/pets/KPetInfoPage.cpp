@@ -1,5 +1,956 @@
+// KPetInfoPage: the pet page of the character window.
 #include "pets/KPetInfoPage.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "base/PopupCallbackData.h"
+#include "base/StringInfoManager.h"
+#include "base/SysFunctionManager.h"
+#include "character/ItemFunctionManager.h"
+#include "character/KOrvanCharStateDlg.h"
+#include "core/KException.h"
+#include "core/LogManager.h"
+#include "crafting/ItemMergeManager.h"
+#include "files/KSystemConfig.h"
+#include "items/ItemAreaMain.h"
+#include "pawn/KPawnBase.h"
+#include "pawn/KPlayerBase.h"
+#include "pets/KOrvanPetBotDlg.h"
+#include "pets/PetManager.h"
+#include "render/KRenderInterface.h"
+#include "skills/KSkillInfo.h"
+#include "skills/SkillManager.h"
+#include "skills/StateManager.h"
+#include "ui/KButtonBase.h"
+#include "ui/KOrvanPopupInputDlg.h"
+#include "ui/KScrollBar.h"
+#include "ui/KTextButton.h"
+#include "ui/KWindowManager.h"
+#include "ui/KOrvansWindowManager.h"
+#include "world/KStateBase.h"
+#include "world/NPCManager.h"
+#include "pets/PetWindowRequests.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KPetInfoPage, KPropertyPageBase, 0)
 
 void KPetInfoPage::class_PropertiesSetup() {}
+
+namespace {
+
+constexpr KColor kPageWhite{255, 255, 255, 255};
+constexpr KColor kPageGreen{255, 0, 255, 0};
+constexpr KColor kPageRed{255, 255, 0, 0};
+constexpr KColor kPageYellow{255, 255, 255, 0};
+constexpr KColor kPageTipBlue{255, 150, 150, 255};
+constexpr KColor kPageDebugGrey{255, 130, 130, 140};
+constexpr int32_t kPageRenameFunction = 78;
+constexpr int32_t kPageReviveFunctions[] = {75, 76, 77};
+constexpr uint16_t kPageRenamePrompt = 16754;
+constexpr uint16_t kPagePetBotKind = 1040;
+
+// A window text: the caption table holds the ids below its size; the
+// higher ones (the fusion texts) are game strings.
+KBasicString PageUIString(int32_t id) {
+    KBasicString out;
+    if (id >= KOrvansWindowManager::kUIStringCount) {
+        if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->GetStringInfoData(uint32_t(id), out);
+    } else if (KWindowManager::Exists()) {
+        KWindowManager::Instance()->GetUIStringbyID(id, &out);
+    }
+    return out;
+}
+
+KBasicString PageNumber(int64_t value) {
+    KBasicString out;
+    out.sprintf(u"%lld", static_cast<long long>(value));
+    return out;
+}
+
+void PageLabel(KWindowBase* label, const KBasicString& text) {
+    if (label) label->SetStaticText(text, 0);
+}
+
+void PageButtonState(KButtonBase* button, int32_t state) {
+    if (button) button->SetButtonDefaultState(state);
+}
+
+// The first item of an item function that the backpack holds, or 0.
+bool PageHoldsFunctionItem(int32_t function, bool exactlyOne) {
+    if (!CItemFunctionManager::Exists()) return false;
+    SITEMFUNATTR* record = nullptr;
+    if (CItemFunctionManager::Instance()->GetItemFunAttrByFunType(function, record) != 100 || !record) return false;
+    if (record->vecItemID.Count() == 0 || (exactlyOne && record->vecItemID.Count() != 1)) return false;
+    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    CItemAreaMain* area = player ? player->GetItemAreaMain() : nullptr;
+    return area && area->GetTotalPushedByItemID(record->vecItemID[0]) > 0;
+}
+
+bool PageRenameHasItem() {
+    if (!CItemFunctionManager::Exists()) return false;
+    SITEMFUNATTR* record = nullptr;
+    return CItemFunctionManager::Instance()->GetItemFunAttrByFunType(kPageRenameFunction, record) == 100 && record &&
+           record->vecItemID.Count() > 0;
+}
+
+int32_t PageTextWidth(const KBasicString& text) {
+    return g_KRenderInterface ? int32_t(g_KRenderInterface->CalcTextWidth(text.c_str(), 14, 0)) : 0;
+}
+
+KColor PageAlpha(KColor colour, uint8_t alpha) {
+    colour.a = alpha;
+    return colour;
+}
+
+}  // namespace
+
+KPetInfoPage* KPetInfoPage::Find() {
+    KOrvanCharStateDlg* holder = KOrvanCharStateDlg::Find();
+    return holder ? dynamic_cast<KPetInfoPage*>(holder->GetPage(KOrvanCharStateDlg::ePage_Pet)) : nullptr;
+}
+
+void KPetInfoPage::Destroy() {
+    K_GUARD_BEGIN
+    m_Doll.Destroy();
+    KPropertyPageBase::Destroy();
+    K_GUARD_END(u"KPetInfoPage::Destroy")
+}
+
+// ---------------------------------------------------------------- set-up
+
+void KPetInfoPage::InitWindow() {
+    K_GUARD_BEGIN
+    KPropertyPageBase::InitWindow();
+    const int32_t count = m_vecChild.Count();
+    auto child = [&](int32_t i) -> KWindowBase* { return i < count ? m_vecChild[i] : nullptr; };
+    auto button = [&](int32_t i) { return dynamic_cast<KButtonBase*>(child(i)); };
+    m_pNameLabel = child(0);
+    m_pRenameBtn = button(1);
+    m_apTurnBtn[0] = button(2);
+    m_apTurnBtn[1] = button(3);
+    m_pFuseBtn = button(4);
+    m_pCountLabel = child(6);
+    for (int32_t i = 0; i < kLines; ++i) m_apLine[i] = dynamic_cast<KTextButton*>(child(7 + i));
+    m_pScrollBar = dynamic_cast<KScrollBarBase*>(child(11));
+    m_pSummonBtn = button(12);
+    m_pTypeLabel = child(14);
+    m_pHPLabel = child(17);
+    m_pHPBar = child(18);
+    m_pMPLabel = child(20);
+    m_pMPBar = child(21);
+    m_pExpLabel = child(23);
+    m_pExpBar = child(24);
+    m_pLevelLabel = child(26);
+    m_apExtHidden[0] = child(27);
+    m_apExtHidden[1] = child(30);
+    m_apExtHidden[2] = child(33);
+    m_pFamiliarLabel = child(28);
+    m_pFamiliarBar = child(29);
+    m_pHungerLabel = child(31);
+    m_pHungerBar = child(32);
+    m_pStepLabel = child(34);
+    for (int32_t i = 0; i < kSkillCells; ++i) m_apSkillCell[i] = child(36 + i);
+    m_pSkillListBtn = button(42);
+    static constexpr int32_t kAttrAnchors[kAttributes] = {45, 48, 51, 54, 58, 61, 64, 67};
+    for (int32_t i = 0; i < kAttributes; ++i) m_apAttrAnchor[i] = child(kAttrAnchors[i]);
+    for (int32_t i = 0; i < kElements; ++i) m_apElementAnchor[i] = child(77 + i);
+    if (count < kChildren)
+        CLogManager::Instance()->LogMessage(LOG_WARNING, 13,
+                                            u"KPetInfoPage::InitWindow() the layout gives %d of %d children\n", count,
+                                            kChildren);
+    // The buttons are told apart by their parameters.
+    auto param = [](KButtonBase* b, int32_t value) {
+        if (b) b->m_nParam = value;
+    };
+    param(m_pRenameBtn, eParam_Rename);
+    param(m_apTurnBtn[0], eParam_TurnUp);
+    param(m_apTurnBtn[1], eParam_TurnDown);
+    param(m_pFuseBtn, eParam_Fuse);
+    param(m_pSummonBtn, eParam_Summon);
+    param(m_pSkillListBtn, eParam_SkillList);
+    for (KTextButton* line : m_apLine)
+        if (line) line->m_wCommand = kLineCommand;
+    if (m_pFuseBtn) {
+        m_pFuseBtn->ShowWindow(eShow_Hide, 0);
+        m_pFuseBtn->SetButtonDefaultState(eButtonState_Locked);
+    }
+    if (m_pSkillListBtn) m_pSkillListBtn->ShowWindow(eShow_Hide, 0);
+    if (KSystemConfig::IsEnglishRegionLoaded())
+        for (KTextButton* line : m_apLine)
+            if (line) line->m_nWidth = int32_t(float(line->m_nWidth) * 0.95f);
+    if (CSysFunctionManager::IsSwitchOn(FO_ENABLEEXTNEWGAMEUI))
+        for (KWindowBase* hidden : m_apExtHidden)
+            if (hidden) hidden->ShowWindow(eShow_Hide, 0);
+    UpdateRenderString();
+    UpdatePetListData();
+    CreateNPCDoll();
+    K_GUARD_END(u"KPetInfoPage::InitWindow")
+}
+
+// ---------------------------------------------------------------- selection
+
+SPetAttrInfo* KPetInfoPage::PetAt(int32_t index) {
+    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    return player ? player->GetPetAttrInfo(index) : nullptr;
+}
+
+void KPetInfoPage::SelectPet(int32_t index) {
+    SPetAttrInfo* pet = PetAt(index);
+    m_nSelectedIndex = pet ? index : -1;
+    m_qwSelectedPetID = pet ? pet->qwPetID : 0;
+    if (KOrvanCharStateDlg* holder = KOrvanCharStateDlg::Find()) holder->m_qwChosenPetID = m_qwSelectedPetID;
+}
+
+SPetAttrInfo* KPetInfoPage::SelectedPet() {
+    if (m_qwSelectedPetID == 0) return nullptr;
+    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    if (!player) return nullptr;
+    SPetAttrInfo* pet = PetAt(m_nSelectedIndex);
+    if (pet && pet->qwPetID == m_qwSelectedPetID) return pet;
+    // The list changed under the page: the index follows the kept id.
+    const int32_t index = player->GetPetAttrIndex(m_qwSelectedPetID);
+    m_nSelectedIndex = index;
+    return index >= 0 ? PetAt(index) : nullptr;
+}
+
+void KPetInfoPage::ShowFuseButtonFor(const SPetAttrInfo* pet) {
+    if (!m_pFuseBtn || !pet || !pet->oFuse) return;
+    const SPetFuseInfo& fuse = *pet->oFuse;
+    if (!fuse.vecStone.empty() && !fuse.vecStone.front().vecData.empty()) m_pFuseBtn->ShowWindow(eShow_Show, 0);
+}
+
+int KPetInfoPage::OnShowWindow(int32_t shown) {
+    K_GUARD_BEGIN
+    const int result = KPropertyPageBase::OnShowWindow(shown);
+    if (!shown) return result;
+    if (m_pFuseBtn) m_pFuseBtn->ShowWindow(eShow_Hide, 0);
+    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    if (CSysFunctionManager::IsSwitchOn(FO_ENABLEPETRANK) && player && player->m_PetList.Count() > 0) {
+        int32_t index = 0;
+        if (const SPetAttrInfo* duty = player->GetOnDutyPet()) index = std::max(0, player->GetPetAttrIndex(duty->qwPetID));
+        SelectPet(index);
+        if (SPetAttrInfo* pet = SelectedPet()) {
+            LoadNPCDoll(pet->wKindID);
+            ShowFuseButtonFor(pet);
+        }
+    } else {
+        SelectPet(-1);
+        m_bDollLoaded = 0;
+        if (m_pSummonBtn) m_pSummonBtn->SetStaticText(PageUIString(21107), 0);
+    }
+    RefreshUI();
+    return result;
+    K_GUARD_END(u"KPetInfoPage::OnShowWindow")
+}
+
+int KPetInfoPage::OnCommand(uint32_t command, intptr_t param) {
+    K_GUARD_BEGIN
+    if (IsHidden()) return 0;
+    if ((command & 0xFFFF) == kLineCommand) {
+        if (m_pFuseBtn) m_pFuseBtn->ShowWindow(eShow_Hide, 0);
+        SelectPet(int32_t(param));
+        if (SPetAttrInfo* pet = SelectedPet()) {
+            LoadNPCDoll(pet->wKindID);
+            ShowFuseButtonFor(pet);
+        }
+        RefreshUI();
+        return 1;
+    }
+    if ((command & 0xFFFF) != eCmd_LClick) return 0;
+    switch (int32_t(param)) {
+    case eParam_Rename: OnBtnChangePetName(); return 1;
+    case eParam_TurnUp:
+    case eParam_TurnDown: OnBtnStopTurn(); return 1;
+    case eParam_Summon: OnBtnSummonPet(); return 1;
+    case eParam_SkillList: OnBtnSkillList(); return 1;
+    default: return 0;
+    }
+    K_GUARD_END(u"KPetInfoPage::OnCommand")
+}
+
+// ---------------------------------------------------------------- list and scrolling
+
+void KPetInfoPage::RefreshUI() {
+    K_GUARD_BEGIN
+    UpdatePetListData();
+    UpdateRenderString();
+    UpdateAllBtnState();
+    OnDirtyNotify();
+    K_GUARD_END(u"KPetInfoPage::RefreshUI")
+}
+
+void KPetInfoPage::UpdatePetListData() {
+    K_GUARD_BEGIN
+    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    const int32_t pets = player ? player->m_PetList.Count() : 0;
+    const int32_t slots = kBaseSlots + (player ? std::min<int32_t>(player->m_byExtraPetSlots, 3) : 0);
+    KBasicString count = PageNumber(pets);
+    count += KBasicString(u" / ");
+    count += PageNumber(slots);
+    PageLabel(m_pCountLabel, count);
+    for (KTextButton* line : m_apLine)
+        if (line) line->ShowWindow(eShow_Hide, 0);
+    SelectedPet();  // the index follows the kept pet
+    const bool pactColour = CSysFunctionManager::IsSwitchOn(FO_ENABLEPETFUSE);
+    for (int32_t i = m_nTopIndex; i <= m_nTopIndex + kLines - 1 && i < pets; ++i) {
+        KTextButton* line = m_apLine[i - m_nTopIndex];
+        const SPetAttrInfo* pet = PetAt(i);
+        if (!line || !pet) continue;
+        SStaticText caption;
+        caption.m_strText = pet->byNameLen != 0 ? pet->Name() : pet->strDefaultName;
+        caption.m_strOriginal = caption.m_strText;
+        if (pactColour && pet->oFuse && pet->oFuse->byPactState == 1)
+            caption.m_Color = kPageYellow;
+        else if (CPetManager::Exists())
+            CPetManager::Instance()->GetPetNameColor(caption.m_Color, pet->fQuality);
+        line->SetTxt(caption, 6, 6);
+        line->m_nParam = i;
+        line->ShowWindow(eShow_Show, 0);
+        line->SetButtonDefaultState(eButtonState_Normal);
+        if (i == m_nSelectedIndex) line->SetButtonDefaultState(eButtonState_Pressed);
+    }
+    if (m_pScrollBar) {
+        const int32_t rows = m_pScrollBar->m_nViewRange > 0 ? m_pScrollBar->m_nViewRange : kLines;
+        m_pScrollBar->SetRange(std::max(0, pets - rows));
+    }
+    K_GUARD_END(u"KPetInfoPage::UpdatePetListData")
+}
+
+void KPetInfoPage::OnScrollBarNotify(int32_t position) {
+    m_nTopIndex = std::max(0, position);
+    UpdateRenderString();
+    UpdatePetListData();
+    OnDirtyNotify();
+}
+
+int KPetInfoPage::OnMouseWheel(int32_t delta) {
+    if (delta == 0 || !m_pScrollBar) return delta == 0 ? 0 : 1;
+    const int32_t position = m_pScrollBar->GetPosition();
+    if (delta < 0)
+        m_pScrollBar->SetPosition(std::min(position + 1, m_pScrollBar->m_nRange));
+    else
+        m_pScrollBar->SetPosition(std::max(position - 1, 0));
+    OnScrollBarNotify(m_pScrollBar->GetPosition());
+    return 1;
+}
+
+// ---------------------------------------------------------------- texts
+
+void KPetInfoPage::BonusOf(const SPetAttrInfo& pet, SConstSet& set) {
+    SConstSet::Clear(set);
+    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    if (pet.nState != 0 || !player) return;
+    if (KPawnBase* pawn = player->GetOnDutyPetActor(pet.qwPetID)) CollectPetBonus(set, pawn);
+}
+
+void KPetInfoPage::PlaceAt(KWindowBase* label, int32_t column, const KBasicString& firstNumber) {
+    if (label) label->MoveToX(column - PageTextWidth(firstNumber), 0);
+}
+
+void KPetInfoPage::UpdateRenderString() {
+    K_GUARD_BEGIN
+    SPetAttrInfo* pet = SelectedPet();
+    if (!pet) {
+        for (KWindowBase* label : {m_pNameLabel, m_pTypeLabel, m_pHPLabel, m_pMPLabel, m_pExpLabel, m_pLevelLabel,
+                                   m_pFamiliarLabel, m_pHungerLabel, m_pStepLabel})
+            PageLabel(label, KBasicString());
+        for (KWindowBase* cell : m_apSkillCell)
+            if (cell) cell->ShowWindow(eShow_Hide, 0);
+        for (KWindowBase* anchor : m_apAttrAnchor) PageLabel(anchor, KBasicString(u" "));
+        for (int32_t i = 0; i < kElements; ++i) {
+            m_astrElement[i] = KBasicString();
+            m_aElementColour[i] = kPageWhite;
+        }
+        if (CSysFunctionManager::IsSwitchOn(FO_ENABLEPETRANK)) m_strQuality = KBasicString();
+        return;
+    }
+    KBasicString step;
+    step.sprintf(u"%d/10", int32_t(pet->byPotentialLev));
+    PageLabel(m_pStepLabel, step);
+    SConstSet bonus;
+    BonusOf(*pet, bonus);
+    const CPetManager* pets = CPetManager::Exists() ? CPetManager::Instance() : nullptr;
+    const SPetLevelData* kind = pets ? pets->GetPetInfoByPetID(pet->wKindID, pet->byLevel) : nullptr;
+    if (!kind) return;
+    PageLabel(m_pNameLabel, pet->byNameLen != 0 ? pet->Name() : pet->strDefaultName);
+    if (m_pNameLabel) {
+        KColor colour = kPageWhite;
+        if (CSysFunctionManager::IsSwitchOn(FO_ENABLEPETFUSE) && pet->oFuse && pet->oFuse->byPactState == 1)
+            colour = kPageYellow;
+        else
+            pets->GetPetNameColor(colour, pet->fQuality);
+        m_pNameLabel->SetStaticText(colour, 0);
+    }
+    static constexpr int32_t kTypeText[5] = {13737, 13735, 13736, 13777, 13737};
+    const int32_t mainType = pets->GetPetMainType(pet->wKindID);
+    PageLabel(m_pTypeLabel, PageUIString(mainType >= 0 && mainType <= 4 ? kTypeText[mainType] : 0));
+    auto pool = [&](KWindowBase* label, int32_t current, float maximumAttr, int32_t rateType, int32_t flatType) {
+        double factor = (1000.0 + bonus.GetValue(rateType)) / 1000.0;
+        if (factor <= 0.0) factor = 0.0;
+        const int64_t maximum = int64_t(std::floor(double(maximumAttr) * factor)) + bonus.GetValue(flatType);
+        const KBasicString shown = PageNumber(std::min<int64_t>(maximum, current));
+        KBasicString text = shown;
+        text += KBasicString(u"/");
+        text += PageNumber(maximum);
+        PageLabel(label, text);
+        PlaceAt(label, kLeftColumnX, PageNumber(current));
+    };
+    pool(m_pHPLabel, pet->nState == 2 ? 0 : pet->nCurHP, pet->afAttrValue[8], EAT_ACCMAXHPRATE, EAT_HP);
+    pool(m_pMPLabel, pet->nCurMP, pet->afAttrValue[9], EAT_ACCMAXMPRATE, EAT_MP);
+    {
+        KBasicString text = PageNumber(pet->dwExp);
+        text += KBasicString(u"/");
+        text += PageNumber(pets->GetLevMaxGetExp(pet->byLevel));
+        PageLabel(m_pExpLabel, text);
+        PlaceAt(m_pExpLabel, kLeftColumnX, PageNumber(pet->dwExp));
+    }
+    PageLabel(m_pLevelLabel, PageNumber(pet->byLevel));
+    auto outOf = [&](KWindowBase* label, int32_t value, int32_t whole) {
+        KBasicString text = PageNumber(value);
+        text += KBasicString(u"/");
+        text += PageNumber(whole);
+        PageLabel(label, text);
+        PlaceAt(label, kRightColumnX, PageNumber(value));
+    };
+    outOf(m_pFamiliarLabel, pet->wFamiliar, 10000);
+    outOf(m_pHungerLabel, pet->wHunger, 10000);
+    outOf(m_pStepLabel, pet->byPotentialLev, 10);
+    for (KWindowBase* cell : m_apSkillCell)
+        if (cell) cell->ShowWindow(eShow_Hide, 0);
+    CSkillManager* skills = CSkillManager::Exists() ? CSkillManager::Instance() : nullptr;
+    for (size_t i = 0; i < pet->vecSkill.size() && i < size_t(kSkillCells); ++i) {
+        const SPetSkillEntry& entry = pet->vecSkill[i];
+        if (!skills || !skills->GetSkillData(uint16_t(entry.dwSkillID), entry.byLevel)) continue;
+        auto* cell = dynamic_cast<KSkillInfo*>(m_apSkillCell[i]);
+        if (!cell) continue;
+        cell->SetMaxLv(entry.byLevel);
+        cell->UpdateIconInfo(uint16_t(entry.dwSkillID), this);
+        cell->SetIconSubID(2);
+        cell->ShowWindow(eShow_Show, 0);
+        cell->RefreshBtnState();
+    }
+    static constexpr int32_t kElementType[kElements] = {31, 39, 29, 37, 30, 38, 28, 36, 32, 40, 33, 41};
+    for (int32_t i = 0; i < kElements; ++i) {
+        const int32_t v = bonus.GetValue(kElementType[i]) / 10;
+        m_astrElement[i].sprintf(u"%d", v);
+        m_aElementColour[i] = ElementColour(v);
+    }
+    if (CSysFunctionManager::IsSwitchOn(FO_ENABLEPETRANK)) {
+        const float q = pet->fQuality;
+        if (q < 1.0f) {
+            m_strQuality = PageUIString(13773);
+            m_QualityColour = kPageWhite;
+        } else if (q < 1.1f) {
+            m_strQuality = PageUIString(13774);
+            m_QualityColour = kPageGreen;
+        } else if (q < 1.15f) {
+            m_strQuality = PageUIString(13775);
+            m_QualityColour = kPageTipBlue;
+        } else {
+            m_strQuality = PageUIString(13776);
+            m_QualityColour = KColor{255, 192, 0, 192};
+        }
+    }
+    K_GUARD_END(u"KPetInfoPage::UpdateRenderString")
+}
+
+KColor KPetInfoPage::ElementColour(int32_t value) { return value > 0 ? kPageGreen : value == 0 ? kPageWhite : kPageRed; }
+
+KPetInfoPage::SAttrText KPetInfoPage::AttributeText(int32_t k, const SPetAttrInfo& pet, const SConstSet& bonus,
+                                                    const float caps[10]) {
+    const float s = float(pet.byPotentialLev);
+    const float f = k >= 0 && k < 8 ? float(pet.awFeedLev[k]) : 0.0f;
+    const float b = k >= 0 && k < 8 ? pet.afAttrValue[k] : 0.0f;
+    auto B = [&bonus](int32_t type) { return float(bonus.GetValue(type)); };
+    float extra = 0.0f;
+    bool percent = false;
+    switch (k) {
+    case 0: extra = s * b / 10.0f * 0.2f + f * caps[0] / 100.0f + B(2) + B(16) / 1000.0f * b; break;
+    case 1: extra = s * b / 10.0f * 0.2f + f * caps[1] / 100.0f + B(3) / 10.0f + B(17) / 1000.0f * b; break;
+    case 2: extra = f / 400.0f * 10.0f + s / 10.0f * 20.0f + B(18) / 10.0f; percent = true; break;
+    case 3: extra = s / 10.0f * 20.0f + f / 400.0f * 10.0f + B(19) / 10.0f; percent = true; break;
+    case 4: extra = s * b / 10.0f * 0.2f + f * caps[4] / 100.0f + B(4) / 10.0f + B(22) / 1000.0f * b; break;
+    case 5: extra = s * b / 10.0f * 0.2f + f * caps[5] / 100.0f + B(5) / 10.0f + B(23) / 1000.0f * b; break;
+    case 6: extra = f / 400.0f * 10.0f + s / 10.0f * 20.0f + B(24) / 10.0f; percent = true; break;
+    case 7: extra = f / 400.0f * 10.0f + s / 10.0f * 20.0f + B(25) / 10.0f; percent = true; break;
+    default: return {};
+    }
+    SAttrText out;
+    if (percent) {
+        if (extra >= 0.0f)
+            out.strText.sprintf(u"+%5.2f%%", double(extra));
+        else
+            out.strText.sprintf(u"%5.2f%%", double(extra));
+    } else {
+        out.strText.sprintf(u"%5.2f", double(b + extra));
+    }
+    out.colour = std::fabs(extra) <= 0.001f ? kPageWhite : extra > 0.0f ? kPageGreen : kPageRed;
+    return out;
+}
+
+// ---------------------------------------------------------------- buttons
+
+void KPetInfoPage::UpdateAllBtnState() {
+    K_GUARD_BEGIN
+    PageButtonState(m_pRenameBtn, eButtonState_Disabled);
+    PageButtonState(m_pSummonBtn, eButtonState_Disabled);
+    PageButtonState(m_pFuseBtn, eButtonState_Disabled);
+    SPetAttrInfo* pet = SelectedPet();
+    if (!pet) return;
+    if (PageRenameHasItem() && (PageHoldsFunctionItem(kPageRenameFunction, false) || pet->byNameChanged == 0))
+        PageButtonState(m_pRenameBtn, eButtonState_Normal);
+    if (!m_bForbidSummon && m_pSummonBtn) {
+        switch (pet->nState) {
+        case 1:
+            m_pSummonBtn->SetStaticText(PageUIString(21107), 0);
+            PageButtonState(m_pSummonBtn, eButtonState_Normal);
+            break;
+        case 2: {
+            m_pSummonBtn->SetStaticText(PageUIString(21108), 0);
+            for (int32_t function : kPageReviveFunctions) {
+                SITEMFUNATTR* record = nullptr;
+                if (!CItemFunctionManager::Exists() ||
+                    CItemFunctionManager::Instance()->GetItemFunAttrByFunType(function, record) != 100 || !record ||
+                    record->vecItemID.Count() != 1)
+                    continue;
+                if (PageHoldsFunctionItem(function, true)) PageButtonState(m_pSummonBtn, eButtonState_Normal);
+                break;
+            }
+            break;
+        }
+        case 0:
+        case 3:
+            m_pSummonBtn->SetStaticText(PageUIString(21106), 0);
+            PageButtonState(m_pSummonBtn, eButtonState_Normal);
+            break;
+        default: break;
+        }
+    }
+    if (CSysFunctionManager::IsSwitchOn(FO_ENABLEPETFUSE) && pet->oFuse && pet->nState != 2)
+        PageButtonState(m_pFuseBtn, eButtonState_Normal);
+    K_GUARD_END(u"KPetInfoPage::UpdateAllBtnState")
+}
+
+void KPetInfoPage::OnBtnSummonPet() {
+    K_GUARD_BEGIN
+    if (m_bForbidSummon) {
+        if (IsDebugOutputOn() && CStringInfoManager::Exists())
+            CStringInfoManager::Instance()->ShowGameMessage(u"Debug: KPetInfoPage::OnBtnSummonPet() Forbid");
+        return;
+    }
+    StartForbidSummon();
+    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    SPetAttrInfo* pet = SelectedPet();
+    if (!pet || !player) {
+        if (m_qwSelectedPetID != 0)
+            CLogManager::Instance()->LogMessage(LOG_WARNING, 13,
+                                                u"KPetInfoPage::OnBtnSummonPet() the selected pet is gone\n");
+        return;
+    }
+    switch (pet->nState) {
+    case 1:
+        // One pet out at most: a pet on duty that went back to rest (the
+        // put-away names no new pet on duty) does not count.
+        if (const SPetAttrInfo* duty = player->GetOnDutyPet();
+            CSysFunctionManager::SwitchValue(FO_MAXPETSUMMONNUM) == 1 && duty && SPetAttrInfo::IsOut(duty->nState))
+            return;
+        player->C2SPetCommand(1, pet->qwPetID);
+        if (m_pSummonBtn) m_pSummonBtn->SetStaticText(PageUIString(21106), 0);
+        break;
+    case 0:
+    case 3: {
+        player->C2SPetCommand(2, pet->qwPetID);
+        if (m_pSummonBtn) m_pSummonBtn->SetStaticText(PageUIString(21107), 0);
+        KOrvanPetBotDlg* bot = KWindowManager::Exists()
+                                   ? KWindowManager::Instance()->FindDialog<KOrvanPetBotDlg>(kPagePetBotKind)
+                                   : nullptr;
+        const SPetAttrInfo* duty = player->GetOnDutyPet();
+        if (bot && duty && duty->qwPetID == bot->m_qwShownPetID) bot->OnDirtyNotify();
+        break;
+    }
+    case 2:
+        if (KOrvanCharStateDlg* holder = KOrvanCharStateDlg::Find()) holder->m_qwChosenPetID = pet->qwPetID;
+        player->C2SSetRevivePet();
+        if (m_pSummonBtn) m_pSummonBtn->SetStaticText(PageUIString(21107), 0);
+        break;
+    default: break;
+    }
+    PageButtonState(m_pSummonBtn, eButtonState_Disabled);
+    K_GUARD_END(u"KPetInfoPage::OnBtnSummonPet")
+}
+
+void KPetInfoPage::TickForbidSommonBtn(double elapsed) {
+    if (!m_bForbidSummon) return;
+    m_dForbidSummonTimer += elapsed;
+    if (m_dForbidSummonTimer < kForbidSummonSeconds) return;
+    m_bForbidSummon = 0;
+    m_dForbidSummonTimer = 0.0;
+    UpdateAllBtnState();
+    if (IsDebugOutputOn() && CStringInfoManager::Exists())
+        CStringInfoManager::Instance()->ShowGameMessage(
+            u"Debug: KPetInfoPage::TickForbidSommonBtn() Run TickForbidSommonBtn");
+}
+
+void KPetInfoPage::OnBtnChangePetName() {
+    K_GUARD_BEGIN
+    SPetAttrInfo* pet = SelectedPet();
+    if (!pet || !KWindowManager::Exists()) return;
+    if (pet->byNameChanged != 0 && !PageHoldsFunctionItem(kPageRenameFunction, false)) return;
+    KWindowManager* windows = KWindowManager::Instance();
+    auto* input = windows->FindDialog<KOrvanPopupInputDlg>(KOrvanPopupInputDlg::kKind);
+    if (!input) return;
+    input->m_pCallbackOwner = this;
+    input->m_pfnCallback = &KPetInfoPage::InputPetName;
+    input->SetDefaultString(KBasicString());
+    input->SetPromptString(PageUIString(kPageRenamePrompt));
+    input->SetMaxChar(SPetAttrInfo::kNameUnits, 0);
+    input->SetSingleInputNoSpace();
+    windows->LockDialog(KOrvanPopupInputDlg::kKind, 0, 1, 0);
+    K_GUARD_END(u"KPetInfoPage::OnBtnChangePetName")
+}
+
+void KPetInfoPage::InputPetName(void* owner, const void* data, int32_t size) {
+    K_GUARD_BEGIN
+    auto* page = static_cast<KPetInfoPage*>(owner);
+    if (!page || !data || size < int32_t(sizeof(SPopupCallbackData))) return;
+    const auto& answer = *static_cast<const SPopupCallbackData*>(data);
+    if (answer.nResult != 1) return;
+    int32_t n = 0;
+    while (n < SPopupCallbackData::kTextUnits && answer.szText[n]) ++n;
+    const KBasicString name(std::u16string_view(answer.szText, size_t(n)));
+    if (name.IsEmpty()) {
+        KOrvansWindowManager::MessageBox(4513, KBasicString(), nullptr, 0, 24, nullptr, nullptr, 1, 1, 1, 0, 0, 0,
+                                         nullptr, 0, 0.0f, 0, 1, 1);
+        return;
+    }
+    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    const SPetAttrInfo* pet = page->SelectedPet();
+    if (!player || !pet) {
+        CLogManager::Instance()->LogMessage(LOG_WARNING, 13, u"KPetInfoPage::InputPetName() the selected pet is gone\n");
+        return;
+    }
+    // The forbidden-word check and the length rule are the request's.
+    player->C2SChangePetName(name, pet->qwPetID);
+    K_GUARD_END(u"KPetInfoPage::InputPetName")
+}
+
+void KPetInfoPage::OnBtnSkillList() {
+    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    const SPetAttrInfo* pet = SelectedPet();
+    if (player && pet) pet_window_requests::SendSkillFunction(pet->qwPetID, 5);
+}
+
+// ---------------------------------------------------------------- the doll
+
+void KPetInfoPage::CreateNPCDoll() {
+    m_Doll.m_nTargetWidth = kDollWidth;
+    m_Doll.m_nTargetHeight = kDollHeight;
+    m_Doll.m_nDrawX = kDollX;
+    m_Doll.m_nDrawY = kDollY;
+    m_Doll.Create();
+}
+
+void KPetInfoPage::LoadNPCDoll(uint16_t npcId) {
+    K_GUARD_BEGIN
+    if (npcId != m_wDollNpcID) m_bDollLoaded = 0;
+    if (m_bDollLoaded) return;
+    SNPCData* npc = nullptr;
+    if (CNPCManager::Exists() && CNPCManager::Instance()->GetNPCData(npcId, npc) != 0) npc = nullptr;
+    if (!npc) {
+        CLogManager::Instance()->LogMessage(LOG_WARNING, 13, u"KPetInfoPage::LoadNPCDoll() no NPC data for %d\n",
+                                            int32_t(npcId));
+        return;
+    }
+    m_Doll.m_nYaw = 0;
+    m_Doll.Wear(KMCBookDoll::ModelOf(*npc), npcId, 1);
+    m_wDollNpcID = npcId;
+    m_bDollLoaded = 1;
+    if (!m_bCameraByHand) {
+        const SPetAttrInfo* pet = SelectedPet();
+        const SPetLevelData* kind =
+            pet && CPetManager::Exists() ? CPetManager::Instance()->GetPetInfoByPetID(pet->wKindID, pet->byLevel) : nullptr;
+        if (kind && kind->afDisplay[3] != 0.0f) {
+            m_fDollCameraHeight = kind->afDisplay[2];
+            m_fDollCameraDistance = kind->afDisplay[3];
+        } else {
+            // A kind without its display values keeps the model's own view.
+            m_fDollCameraHeight = m_Doll.m_fCameraHeight;
+            m_fDollCameraDistance = m_Doll.m_fCameraX;
+        }
+    }
+    m_Doll.m_fCameraHeight = m_fDollCameraHeight;
+    m_Doll.m_fCameraX = m_fDollCameraDistance;
+    OnDirtyNotify();
+    K_GUARD_END(u"KPetInfoPage::LoadNPCDoll")
+}
+
+void KPetInfoPage::SetDollCamera(float height, float distance) {
+    m_fDollCameraHeight = height;
+    m_fDollCameraDistance = distance;
+    m_bCameraByHand = 1;
+    m_wDollNpcID = 0;
+    m_bDollLoaded = 0;
+}
+
+void KPetInfoPage::RenderNPCDoll(const KPoint& origin) { m_Doll.Render(origin, GetAlphaLevel(0)); }
+
+void KPetInfoPage::TickWindow(KViewport* viewport, double elapsed) {
+    K_GUARD_BEGIN
+    TickForbidSommonBtn(elapsed);
+    if (!IsHidden()) {
+        const KPoint cursor = KWindowManager::Exists() ? KWindowManager::Instance()->m_ptCursor : KPoint{-1, -1};
+        m_Doll.Tick(elapsed, m_apTurnBtn[0], m_apTurnBtn[1], cursor);
+    }
+    KPropertyPageBase::TickWindow(viewport, elapsed);
+    K_GUARD_END(u"KPetInfoPage::TickWindow")
+}
+
+// ---------------------------------------------------------------- drawing
+
+int32_t KPetInfoPage::PoolBarWidth(int32_t value, float maximum, int32_t bonus) {
+    const double whole = double(bonus) + double(maximum);
+    if (whole <= 0.0 || value <= 0) return 0;
+    if (double(value) >= std::trunc(double(maximum)) + double(bonus)) return kLongBar;
+    return std::clamp(int32_t(double(value) * kLongBar / whole), 0, kLongBar);
+}
+
+void KPetInfoPage::RenderWindow(const KPoint& origin, int32_t mode) {
+    K_GUARD_BEGIN
+    if (IsHidden()) return;
+    KRenderInterface* renderer = g_KRenderInterface;
+    const KPoint at{origin.x + m_nX, origin.y + m_nY};
+    const uint8_t alpha = GetAlphaLevel(0);
+    SPetAttrInfo* pet = SelectedPet();
+    if (mode == 1 && !pet)
+        for (KWindowBase* bar : {m_pHPBar, m_pMPBar, m_pExpBar, m_pFamiliarBar, m_pHungerBar})
+            if (bar) bar->m_nWidth = 0;  // no pet, no bars
+    if (mode == 1 && pet) {
+        SConstSet bonus;
+        BonusOf(*pet, bonus);
+        const CPetManager* pets = CPetManager::Exists() ? CPetManager::Instance() : nullptr;
+        const SPetLevelData* kind = pets ? pets->GetPetInfoByPetID(pet->wKindID, pet->byLevel) : nullptr;
+        auto width = [](KWindowBase* bar, int32_t w) {
+            if (bar) bar->m_nWidth = w;
+        };
+        if (kind) {
+            width(m_pHPBar, PoolBarWidth(pet->nCurHP, pet->afAttrValue[8], bonus.GetValue(EAT_HP)));
+            width(m_pMPBar, PoolBarWidth(pet->nCurMP, pet->afAttrValue[9], bonus.GetValue(EAT_MP)));
+        } else {
+            width(m_pHPBar, 0);
+            width(m_pMPBar, 0);
+        }
+        const int32_t needed = pets ? pets->GetLevMaxGetExp(pet->byLevel) : 0;
+        width(m_pExpBar, needed <= 0 || int64_t(pet->dwExp) >= needed
+                             ? (needed <= 0 ? 0 : kLongBar)
+                             : int32_t(double(pet->dwExp) / double(needed) * kLongBar));
+        auto outOf = [](int32_t value) { return value >= 10000 ? kShortBar : int32_t(value * kShortBar / 10000); };
+        width(m_pFamiliarBar, outOf(pet->wFamiliar));
+        width(m_pHungerBar, outOf(pet->wHunger));
+        if (renderer) {
+            float caps[10] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+            if (pets) pets->GetMaxFeedAttFoodValue(pet, caps);
+            for (int32_t k = 0; k < kAttributes; ++k) {
+                m_aAttrText[k] = AttributeText(k, *pet, bonus, caps);
+                KWindowBase* anchor = m_apAttrAnchor[k];
+                if (!anchor) continue;
+                const KColor colour = PageAlpha(m_aAttrText[k].colour, alpha);
+                renderer->DrawText(at.x + anchor->m_nX, at.y + anchor->m_nY, m_aAttrText[k].strText.c_str(), &colour,
+                                   0, 1, 14);
+            }
+            const KColor white = PageAlpha(kPageWhite, alpha);
+            for (int32_t i = 0; i < kElements; ++i) {
+                KWindowBase* anchor = m_apElementAnchor[i];
+                if (!anchor) continue;
+                const int32_t x = at.x + anchor->m_nX + anchor->m_nWidth - PageTextWidth(m_astrElement[i]);
+                const KColor colour = PageAlpha(m_aElementColour[i], alpha);
+                renderer->DrawText(x, at.y + anchor->m_nY, m_astrElement[i].c_str(), &colour, 0, 1, 14);
+                renderer->DrawText(at.x + anchor->m_nX + anchor->m_nWidth, at.y + anchor->m_nY,
+                                   i % 2 == 0 ? u"/" : u"%", &white, 0, 1, 14);
+            }
+        }
+    }
+    // The doll's texture pass switches the render target: never inside a
+    // dialog's cache pass (mode 1); there the finished texture is drawn.
+    if (m_bDollLoaded) {
+        if (mode == 0)
+            RenderNPCDoll(at);
+        else
+            m_Doll.DrawTexture(at, alpha);
+        if (renderer && CSysFunctionManager::IsSwitchOn(FO_ENABLEPETRANK) && !m_strQuality.IsEmpty()) {
+            const KColor colour = PageAlpha(m_QualityColour, alpha);
+            renderer->DrawText(at.x + kDollX, at.y + kDollY, m_strQuality.c_str(), &colour, 0, 1, 28);
+        }
+    }
+    KPropertyPageBase::RenderWindow(origin, mode);
+    if (renderer && mode == 1 && IsDebugOutputOn()) {
+        KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+        const int32_t pets = player ? player->m_PetList.Count() : 0;
+        for (int32_t i = 0; i < pets; ++i) {
+            const SPetAttrInfo* p = PetAt(i);
+            if (!p) continue;
+            KBasicString line;
+            line.sprintf(u"(Debug)Name=%s ID=%d LV=%d", p->Name().c_str(), int32_t(p->wKindID), int32_t(p->byLevel));
+            renderer->DrawText(at.x + m_nWidth - PageTextWidth(line), at.y + 18 * i, line.c_str(), &kPageDebugGrey, 0, 1, 14);
+        }
+    }
+    K_GUARD_END(u"KPetInfoPage::RenderWindow")
+}
+
+// ---------------------------------------------------------------- bonuses, stars and tips
+
+void KPetInfoPage::CollectPetBonus(SConstSet& set, KPawnBase* pawn) {
+    SConstSet::Clear(set);
+    if (!pawn) return;
+    for (KStateBase* state : pawn->m_vecpSkillState) {
+        const SStateData* record = state ? state->m_pStateData : nullptr;
+        if (!record) continue;
+        for (const SAttrChange& c : record->vecAttr) AddConstValue(set, c.nKind, c.nValue);
+        for (const auto& pair : state->m_wValuePair)
+            if (pair[0] != 0 || pair[1] != 0) AddConstValue(set, int32_t(pair[0]), int32_t(int16_t(pair[1])));
+    }
+    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    const SPetAttrInfo* own = player ? player->GetOnDutyPetActor(KPlayerBase::SPetPawnObject{uint64_t(pawn->m_nObjectID)})
+                                     : nullptr;
+    if (own && own->oFuse && own->oFuse->byPactState == 1 && CPetManager::Exists()) {
+        for (const SPetContractStone& stone : own->oFuse->vecStone)
+            for (uint8_t id : stone.vecData) {
+                const SPetGroupTalentData* group = nullptr;
+                if (CPetManager::Instance()->GetPetGroupTalentInfo(id, group) != 0 || !group) continue;
+                if (group->nGroupKind != 2 && group->nGroupKind != 3) continue;
+                for (const SPetTalentData* talent : group->vecTalent)
+                    if (talent)
+                        for (const auto& [type, value] : talent->vecBonus2) AddConstValue(set, type, value);
+            }
+    }
+    SetConstValue(set, EAT_ATKRATE, std::clamp(set.GetValue(EAT_ATKRATE), 0, 200));
+    SetConstValue(set, EAT_RUNRATE, std::clamp(set.GetValue(EAT_RUNRATE), -100, 100));
+}
+
+int32_t KPetInfoPage::GetPetGrowStarLevel(float g) {
+    if (g < 0.64f) return 0;
+    if (g < 0.72f) return 5;
+    static constexpr float kSteps[] = {0.80f, 0.88f, 0.96f, 1.04f, 1.12f, 1.20f, 1.28f, 1.36f};
+    int32_t level = 10;
+    for (float step : kSteps) {
+        if (g <= step) return level;
+        level += 5;
+    }
+    return 50;
+}
+
+const char16_t* KPetInfoPage::StarPicture(int32_t level, int32_t star) {
+    if (level > 10 * star + 5) return u"NSTATE.CREA18";
+    if (level > 10 * star) return u"NSTATE.CREA39";
+    return u"NSTATE.CREA19";
+}
+
+KBasicString KPetInfoPage::FuseTalentLine(int32_t type, const KBasicString& name, int32_t total) {
+    KBasicString out;
+    if (type >= 0 && type <= 5)
+        out.sprintf(u"%s: + %d", name.c_str(), total);
+    else if (type == EAT_RUNRATE)
+        out.sprintf(u"%s: + %d%%", name.c_str(), total);
+    else
+        out.sprintf(u"%s: + %2.1f%%", name.c_str(), double(total) / 10.0);
+    return out;
+}
+
+int KPetInfoPage::QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode,
+                               int32_t* direction, int32_t index) {
+    K_GUARD_BEGIN
+    if (startMode) *startMode = 3;
+    if (direction) *direction = 0;
+    m_TipData.Clear();
+    SPetAttrInfo* pet = SelectedPet();
+    if (!pet) return 1;
+    auto ui = [](int32_t id) { return PageUIString(id); };
+    bool built = false;
+    if (index >= 0 && index <= 7) {
+        m_TipData.AddNewLineTipString(ui(80200 + 2 * index), 100, 0, kPageTipBlue, 0, 0);
+        static constexpr int32_t kGrowth[8] = {0, 1, -1, -1, 4, 5, -1, -1};
+        if (kGrowth[index] >= 0 && KSystemConfig::Exists() && KSystemConfig::Instance()->m_nRegionNo == 4) {
+            const int32_t level = GetPetGrowStarLevel(pet->afGrowthFactor[kGrowth[index]]);
+            m_TipData.AddNewLineTipString(KBasicString(), 100, 0, kPageTipBlue, 0, 0);
+            for (int32_t j = 0; j < 5; ++j) m_TipData.AddTipString(KBasicString(StarPicture(level, j)), kPageTipBlue, 0, 0);
+        }
+        m_TipData.AddNewLineTipString(ui(80201 + 2 * index), 100, 0, kPageTipBlue, 0, 0);
+        SConstSet bonus;
+        BonusOf(*pet, bonus);
+        float caps[10] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+        if (CPetManager::Exists()) CPetManager::Instance()->GetMaxFeedAttFoodValue(pet, caps);
+        const SAttrText value = AttributeText(index, *pet, bonus, caps);
+        m_TipData.AddTipString(value.strText, value.colour, 0, 0);
+        built = true;
+    } else if (index == 30 || index == 31) {
+        const int32_t v = index == 30 ? pet->wFamiliar : pet->wHunger;
+        const int32_t base = index == 30 ? 80250 : 80260;
+        const int32_t step = v < 3001 ? 0 : v < 5501 ? 1 : v < 7501 ? 2 : v < 9001 ? 3 : v < 10001 ? 4 : -1;
+        if (step < 0) return 1;
+        m_TipData.AddNewLineTipString(ui(base + step), kPageWhite, 0, 0);
+        built = true;
+    } else if (index >= 100 && index <= 105) {
+        m_TipData.AddNewLineTipString(ui(21028 + index), kPageWhite, 0, 0);
+        built = true;
+    } else if (index >= 120 && index <= 122) {
+        static constexpr int32_t kIds[] = {21114, 21115, 21158};
+        m_TipData.AddNewLineTipString(ui(kIds[index - 120]), kPageWhite, 0, 0);
+        built = true;
+    } else if (index == -1) {
+        if (hovered && hovered == m_pSummonBtn && pet->nState == 2) {
+            m_TipData.AddNewLineTipString(ui(13778), 200, 0, kPageTipBlue, 0, 0);
+        } else if (hovered && hovered == m_pRenameBtn) {
+            m_TipData.AddNewLineTipString(ui(21101), kPageWhite, 0, 0);
+        } else if (hovered && hovered == m_pFuseBtn && pet->oFuse && CPetManager::Exists()) {
+            int32_t totalA[SConstSet::kLastNarrowType + 1] = {}, totalB[SConstSet::kLastNarrowType + 1] = {};
+            int32_t highest = -1;
+            bool second = false;
+            for (const SPetContractStone& stone : pet->oFuse->vecStone)
+                for (uint8_t id : stone.vecData) {
+                    const SPetGroupTalentData* group = nullptr;
+                    if (CPetManager::Instance()->GetPetGroupTalentInfo(id, group) != 0 || !group) continue;
+                    second = second || group->nGroupKind == 2 || group->nGroupKind == 3;
+                    for (const SPetTalentData* talent : group->vecTalent) {
+                        if (!talent) continue;
+                        for (const auto& [type, value] : talent->vecBonus1) {
+                            if (type < 0 || type > SConstSet::kLastNarrowType) continue;
+                            if (group->nGroupKind == 1 || group->nGroupKind == 3) totalA[type] += value;
+                            if (group->nGroupKind == 2 || group->nGroupKind == 3) totalB[type] += value;
+                            highest = std::max(highest, int32_t(type));
+                        }
+                    }
+                }
+            m_TipData.AddNewLineTipString(ui(13856), kPageYellow, 0, 0);
+            m_TipData.AddNewLineTipString(ui(82506), KColor{255, 255, 140, 255}, 0, 0);
+            auto lines = [&](const int32_t* totals) {
+                for (int32_t t = 0; t <= highest; ++t) {
+                    if (totals[t] == 0 || !CItemMergeManager::Exists()) continue;
+                    SAdditiveToken token;
+                    if (CItemMergeManager::Instance()->GetAddiTokenDataByType(t, token) != 0) continue;
+                    const KBasicString name = ui(token.nStringID);
+                    if (name.IsEmpty()) continue;
+                    m_TipData.AddNewLineTipString(FuseTalentLine(t, name, totals[t]), kPageWhite, 0, 0);
+                }
+            };
+            lines(totalA);
+            if (second) {
+                m_TipData.AddNewLineTipString(ui(82507), KColor{255, 255, 140, 255}, 0, 0);
+                lines(totalB);
+            }
+        } else {
+            return 1;
+        }
+        if (data) *data = &m_TipData;
+        return 0;
+    } else {
+        return 1;
+    }
+    if (built && IsDebugOutputOn()) {
+        KBasicString line;
+        line.sprintf(u"(DEBUG)TIP Index=%d", index);
+        m_TipData.AddNewLineTipString(line, kPageDebugGrey, 0, 0);
+    }
+    if (data) *data = &m_TipData;
+    return 0;
+    K_GUARD_END(u"KPetInfoPage::QueryTipData")
+}

@@ -1,0 +1,489 @@
+// KOrvanChosPetDlg: the pet choice window.
+#include "pets/KOrvanChosPetDlg.h"
+
+#include <algorithm>
+
+#include "base/StringInfoManager.h"
+#include "base/SysFunctionManager.h"
+#include "core/KException.h"
+#include "core/LogManager.h"
+#include "crafting/KOrvanPetPotentialDlg.h"
+#include "items/ItemManager.h"
+#include "items/ItemRecords.h"
+#include "items/KOrvanBackpackMainDlg.h"
+#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerController.h"
+#include "pets/PetManager.h"
+#include "pets/PetWindowRequests.h"
+#include "render/KRenderInterface.h"
+#include "ui/KButtonBase.h"
+#include "ui/KOrvansWindowManager.h"
+#include "ui/KScrollBar.h"
+#include "ui/KTextButton.h"
+#include "ui/KWindowManager.h"
+
+IMPLEMENT_KRUNTIME_CLASS(KOrvanChosPetDlg, KDialogBase, 0)
+
+void KOrvanChosPetDlg::class_PropertiesSetup() {}
+
+namespace {
+
+constexpr uint32_t kChoiceTitle[12] = {21007, 21008, 21009, 21010, 21011, 21012,
+                                       21034, 13763, 13770, 13898, 13899, 82501};
+constexpr uint16_t kChoiceSoulPactKind = 1056;
+constexpr uint16_t kChoiceSkillKind = 1043;
+constexpr uint8_t kChoiceLevelItem = 73;
+constexpr uint8_t kChoiceStoneItem = 84;
+constexpr uint8_t kChoiceFuseItem = 86;
+constexpr uint8_t kChoicePotentialItem = 72;
+constexpr uint8_t kChoiceItem66 = 66;
+constexpr uint8_t kChoiceItem67 = 67;
+
+// A window text: the caption table holds the ids below its size; the
+// higher ones (the fusion texts) are game strings.
+KBasicString ChoiceUIString(int32_t id) {
+    KBasicString out;
+    if (id >= KOrvansWindowManager::kUIStringCount) {
+        if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->GetStringInfoData(uint32_t(id), out);
+    } else if (KWindowManager::Exists()) {
+        KWindowManager::Instance()->GetUIStringbyID(id, &out);
+    }
+    return out;
+}
+
+void ChoiceMessage(int32_t id) {
+    if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(id);
+}
+
+KOrvanBackpackMainDlg* ChoiceBackpack() {
+    return KWindowManager::Exists()
+               ? dynamic_cast<KOrvanBackpackMainDlg*>(KWindowManager::Instance()->GetDialog(KOrvanBackpackMainDlg::kKind))
+               : nullptr;
+}
+
+bool ChoicePlayerTalking(KPlayerBase* player) {
+    return player && player->m_pController && player->m_pController->GetCurrentStateID() == EPS_Talk;
+}
+
+void ChoiceFuncView(int32_t kind) {
+    if (KPlayerBase* player = KPlayerBase::s_pMainPlayer) player->ToggleNpcFuncView(2, kind, 0);
+}
+
+void ChoiceLogGone(const char16_t* where) {
+    CLogManager::Instance()->LogMessage(LOG_WARNING, 13, u"%s the chosen pet is gone\n", where);
+}
+
+}  // namespace
+
+KOrvanChosPetDlg* KOrvanChosPetDlg::Find() {
+    return KWindowManager::Exists() ? KWindowManager::Instance()->FindDialog<KOrvanChosPetDlg>(kKind) : nullptr;
+}
+
+void KOrvanChosPetDlg::InitWindow() {
+    K_GUARD_BEGIN
+    KDialogBase::InitWindow();
+    const int32_t count = m_vecChild.Count();
+    auto child = [&](int32_t i) -> KWindowBase* { return i < count ? m_vecChild[i] : nullptr; };
+    m_pFirstChild = child(0);
+    m_pCancelBtn = dynamic_cast<KButtonBase*>(child(1));
+    m_pOKBtn = dynamic_cast<KButtonBase*>(child(2));
+    m_pFourthChild = child(3);
+    m_pCountLabel = child(4);
+    for (int32_t i = 0; i < kLines; ++i) m_apLine[i] = dynamic_cast<KTextButton*>(child(5 + i));
+    m_pScrollBar = dynamic_cast<KScrollBarBase*>(child(9));
+    if (count < 10)
+        CLogManager::Instance()->LogMessage(LOG_WARNING, 13,
+                                            u"KOrvanChosPetDlg::InitWindow() the layout gives %d of 10 children\n",
+                                            count);
+    if (m_pOKBtn) m_pOKBtn->m_nParam = kOKParam;
+    if (m_pCancelBtn) m_pCancelBtn->m_nParam = kCancelParam;
+    for (KTextButton* line : m_apLine)
+        if (line) line->m_wCommand = kLineCommand;
+    if (m_pScrollBar) m_pScrollBar->SetRange(2);
+    K_GUARD_END(u"KOrvanChosPetDlg::InitWindow")
+}
+
+void KOrvanChosPetDlg::SetFunctionType(int32_t type) {
+    if (type < 0 || type > 11) return;
+    m_nFunctionType = type;
+    RefreshUI();
+}
+
+void KOrvanChosPetDlg::RefreshUI() {
+    UpdatePetListData();
+    UpdateRenderString();
+    UpdateAllBtnState();
+    OnDirtyNotify();
+}
+
+void KOrvanChosPetDlg::SelectPet(int32_t index) {
+    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    SPetAttrInfo* pet = player ? player->GetPetAttrInfo(index) : nullptr;
+    m_nSelectedIndex = pet ? index : -1;
+    m_qwSelectedPetID = pet ? pet->qwPetID : 0;
+}
+
+SPetAttrInfo* KOrvanChosPetDlg::SelectedPet() {
+    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    if (!player || m_qwSelectedPetID == 0) return nullptr;
+    SPetAttrInfo* pet = player->GetPetAttrInfo(m_nSelectedIndex);
+    if (pet && pet->qwPetID == m_qwSelectedPetID) return pet;
+    m_nSelectedIndex = player->GetPetAttrIndex(m_qwSelectedPetID);
+    return m_nSelectedIndex >= 0 ? player->GetPetAttrInfo(m_nSelectedIndex) : nullptr;
+}
+
+void KOrvanChosPetDlg::UpdatePetListData() {
+    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    const int32_t pets = player ? player->m_PetList.Count() : 0;
+    const int32_t slots = 3 + (player ? std::min<int32_t>(player->m_byExtraPetSlots, 3) : 0);
+    if (m_pCountLabel) {
+        KBasicString text;
+        text.sprintf(u"%d / %d", pets, slots);
+        m_pCountLabel->SetStaticText(text, 0);
+    }
+    for (KTextButton* line : m_apLine)
+        if (line) line->ShowWindow(eShow_Hide, 0);
+    SelectedPet();
+    for (int32_t i = m_nTopIndex; i < m_nTopIndex + kLines && i < pets; ++i) {
+        KTextButton* line = m_apLine[i - m_nTopIndex];
+        const SPetAttrInfo* pet = player->GetPetAttrInfo(i);
+        if (!line || !pet) continue;
+        SStaticText caption;
+        caption.m_strText = pet->byNameLen != 0 ? pet->Name() : pet->strDefaultName;
+        caption.m_strOriginal = caption.m_strText;
+        if (CPetManager::Exists()) CPetManager::Instance()->GetPetNameColor(caption.m_Color, pet->fQuality);
+        line->SetTxt(caption, 6, 6);
+        line->m_nParam = i;
+        line->ShowWindow(eShow_Show, 0);
+        line->SetButtonDefaultState(i == m_nSelectedIndex ? eButtonState_Pressed : eButtonState_Normal);
+    }
+    if (m_pScrollBar) {
+        const int32_t rows = m_pScrollBar->m_nViewRange > 0 ? m_pScrollBar->m_nViewRange : kLines;
+        m_pScrollBar->SetRange(std::max(0, pets - rows));
+    }
+}
+
+void KOrvanChosPetDlg::UpdateRenderString() {
+    if (m_nFunctionType >= 0 && m_nFunctionType <= 11) m_strTitle = ChoiceUIString(int32_t(kChoiceTitle[m_nFunctionType]));
+    m_strInfo1 = ChoiceUIString(21006);
+}
+
+void KOrvanChosPetDlg::UpdateAllBtnState() {
+    if (m_pOKBtn) m_pOKBtn->SetButtonDefaultState(eButtonState_Disabled);
+    m_strInfo2 = KBasicString();
+    if (m_qwSelectedPetID == 0) return;
+    const int32_t type = m_nFunctionType;
+    if (type >= 0 && type <= 8) {
+        if (m_pOKBtn) m_pOKBtn->SetButtonDefaultState(eButtonState_Normal);
+        return;
+    }
+    if (type < 9 || type > 11) return;
+    const SPetAttrInfo* pet = SelectedPet();
+    if (!pet) return;
+    if (pet->nState == 2) {
+        if (type == 11)
+            ChoiceMessage(13749);
+        else
+            m_strInfo2 = ChoiceUIString(13746);
+        return;
+    }
+    if (!pet->oFuse) {
+        m_strInfo2 = ChoiceUIString(82502);
+        return;
+    }
+    int32_t stones = 0;
+    for (size_t i = 0; i < pet->oFuse->vecStone.size(); ++i)
+        if (!pet->oFuse->vecStone[i].vecData.empty()) stones = int32_t(i) + 1;
+    if (type == 9 || type == 11) {
+        m_strInfo1.sprintf(ChoiceUIString(13854).c_str(), stones);
+    } else {
+        m_strInfo1.sprintf(ChoiceUIString(13876).c_str(), int32_t(pet->oFuse->wFuseValue));
+        m_strInfo1 += KBasicString(u"\n");
+    }
+    if (pet->nState != 1) {
+        m_strInfo2 = ChoiceUIString(13746);
+        return;
+    }
+    if (type == 9 && stones == 0) {
+        m_strInfo2 = ChoiceUIString(82500);
+        return;
+    }
+    if (m_pOKBtn) m_pOKBtn->SetButtonDefaultState(eButtonState_Normal);
+}
+
+int KOrvanChosPetDlg::OnShowWindow(int32_t shown) {
+    K_GUARD_BEGIN
+    const int result = KDialogBase::OnShowWindow(shown);
+    if (shown) {
+        SelectPet(-1);
+        RefreshUI();
+    } else {
+        ShowWindow(eShow_Unlock, 0);
+    }
+    return result;
+    K_GUARD_END(u"KOrvanChosPetDlg::OnShowWindow")
+}
+
+int KOrvanChosPetDlg::OnCommand(uint32_t command, intptr_t param) {
+    K_GUARD_BEGIN
+    if (IsHidden()) return 0;
+    const uint32_t word = command & 0xFFFF;
+    if (word == kLineCommand) {
+        SelectPet(int32_t(param));
+        RefreshUI();
+        return 1;
+    }
+    if (word == eCmd_LClick && param == kOKParam) {
+        OnOK();
+        return 1;
+    }
+    if (word == eCmd_LClick && param == kCancelParam) {
+        OnCancel();
+        return 1;
+    }
+    return KDialogBase::OnCommand(command, param);
+    K_GUARD_END(u"KOrvanChosPetDlg::OnCommand")
+}
+
+void KOrvanChosPetDlg::OnScrollBarNotify(int32_t position) {
+    m_nTopIndex = std::max(0, position);
+    UpdatePetListData();
+    OnDirtyNotify();
+}
+
+int KOrvanChosPetDlg::OnMouseWheel(int32_t delta) {
+    if (delta == 0) return 0;
+    if (!m_pScrollBar) return 1;
+    const int32_t position = m_pScrollBar->GetPosition();
+    m_pScrollBar->SetPosition(delta < 0 ? std::min(position + 1, m_pScrollBar->m_nRange) : std::max(position - 1, 0));
+    OnScrollBarNotify(m_pScrollBar->GetPosition());
+    return 1;
+}
+
+void KOrvanChosPetDlg::OnCancel() {
+    K_GUARD_BEGIN
+    if (m_pCancelBtn && m_pCancelBtn->m_nButtonState == eButtonState_Disabled) return;
+    if (m_pCancelBtn) m_pCancelBtn->OnLeaveWindow();
+    if (KWindowManager::Exists()) KWindowManager::Instance()->ShowDialog(eShow_Hide, kKind, 0);
+    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    if (ChoicePlayerTalking(player)) player->ToggleNpcFuncView(2, 54, 0);
+    K_GUARD_END(u"KOrvanChosPetDlg::OnCancel")
+}
+
+void KOrvanChosPetDlg::RenderWindow(const KPoint& origin, int32_t mode) {
+    K_GUARD_BEGIN
+    if (IsHidden()) return;
+    KDialogBase::RenderWindow(origin, mode);
+    KRenderInterface* renderer = g_KRenderInterface;
+    if (!renderer) return;
+    const KPoint at{origin.x + m_nX, origin.y + m_nY};
+    const KColor colour{GetAlphaLevel(0), 213, 190, 179};
+    renderer->DrawText(at.x + 65, at.y + 23, m_strTitle.c_str(), &colour, 0, 1, 14);
+    renderer->DrawText(at.x + 38, at.y + 192, m_strInfo1.c_str(), &colour, 0, 1, 14);
+    renderer->DrawText(at.x + 38, at.y + 208, m_strInfo2.c_str(), &colour, 0, 1, 14);
+    if (IsDebugOutputOn() && KPlayerBase::s_pMainPlayer) {
+        const KColor grey{255, 130, 130, 140};
+        KBasicString line;
+        line.sprintf(u"(Debug)FunctionType=%d", m_nFunctionType);
+        renderer->DrawText(at.x + m_nWidth - int32_t(renderer->CalcTextWidth(line.c_str(), 14, 0)), at.y, line.c_str(),
+                           &grey, 0, 1, 14);
+        line.sprintf(u"(Debug)SelectPetIndex=%d", m_nSelectedIndex);
+        renderer->DrawText(at.x + m_nWidth - int32_t(renderer->CalcTextWidth(line.c_str(), 14, 0)), at.y + 16,
+                           line.c_str(), &grey, 0, 1, 14);
+    }
+    K_GUARD_END(u"KOrvanChosPetDlg::RenderWindow")
+}
+
+const SITEMATTR* KOrvanChosPetDlg::PendingItem(uint32_t* itemId, uint8_t* slot) const {
+    KOrvanBackpackMainDlg* backpack = ChoiceBackpack();
+    if (!backpack || !CItemManager::Exists()) return nullptr;
+    const KOrvanBackpackMainDlg::SConfirmItemInfo* info = backpack->GetUseItemInfo();
+    if (!info || info->dwUseItemID == 0) return nullptr;
+    const SITEMATTR* attr = nullptr;
+    if (CItemManager::Instance()->GetItemData(info->dwUseItemID, attr) != 0 || !attr) attr = nullptr;
+    if (itemId) *itemId = info->dwUseItemID;
+    if (slot) *slot = info->byUseSlot;
+    return attr;
+}
+
+void KOrvanChosPetDlg::ShowAgain() { ShowWindow(eShow_Show, 0); }
+
+void KOrvanChosPetDlg::OnOK() {
+    K_GUARD_BEGIN
+    ShowWindow(eShow_Hide, 0);
+    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    if (!player) return;
+    SPetAttrInfo* pet = SelectedPet();
+    if (!pet && m_qwSelectedPetID != 0) ChoiceLogGone(u"KOrvanChosPetDlg::OnOK()");
+    uint32_t itemId = 0;
+    uint8_t slot = 0;
+    switch (m_nFunctionType) {
+    case EPFT_PetTrade_SkillLearn:
+        if (!pet) return;
+        if (pet->nState == 2) {
+            ChoiceMessage(13749);
+            ShowAgain();
+            return;
+        }
+        pet_window_requests::SendSkillFunction(pet->qwPetID, 4);
+        return;
+    case EPFT_PetTrade_Evolution:
+        // No part of the game opens this type: a plain box names it.
+        KOrvansWindowManager::MessageBox(0, KBasicString(u"KOrvanChosPetDlg::OnOK EPFT_PetTrade_Evolution"), nullptr,
+                                         0, 1, nullptr, nullptr, 1, 1, 1, 0, 0, 0, nullptr, 0, 0.0f, 0, 1, 1);
+        return;
+    case EPFT_PetTrade_Release:
+        player->m_nReleasePetIndex = m_nSelectedIndex;
+        if (!pet || player->m_bMessageBoxPending) return;
+        KOrvansWindowManager::MessageBox(13762, pet->Name(), nullptr, 0, 24, player, &KPlayerBase::MessageDlgCallBack,
+                                         4, 4, 1, 0, 62, 0, nullptr, 0, 0.0f, 0, 1, 1);
+        return;
+    case EPFT_ItemFunc66:
+    case EPFT_ItemFunc67: {
+        const SITEMATTR* item = PendingItem(&itemId, &slot);
+        if (!item || !pet || player->m_bMessageBoxPending) return;
+        player->m_bMessageBoxPending = 1;
+        const bool first = m_nFunctionType == EPFT_ItemFunc66;
+        KOrvansWindowManager::MessageBox(first ? 13761 : 18952, item->strItemName, nullptr, 0, 24, player,
+                                         &KPlayerBase::MessageDlgCallBack, 4, 4, 1, 0, first ? 57 : 58, 0, nullptr, 0,
+                                         0.0f, 0, 1, 1);
+        return;
+    }
+    case EPFT_SkillBook: {
+        if (!PendingItem(&itemId, &slot) || !pet) return;
+        KDialogBase* skill = KWindowManager::Exists() ? KWindowManager::Instance()->GetDialog(kChoiceSkillKind) : nullptr;
+        if (!skill || !skill->IsHidden()) return;
+        if (pet->nState == 2) {
+            ChoiceMessage(13749);
+            ShowAgain();
+            return;
+        }
+        skill->ShowWindow(eShow_Show, 0);
+        return;
+    }
+    case EPFT_P2PTrade:
+        if (!pet) return;
+        if (CSysFunctionManager::IsSwitchOn(FO_ENABLEPETFUSE) && pet->oFuse && pet->oFuse->byPactState == 1) {
+            ChoiceMessage(13892);
+            return;
+        }
+        CLogManager::Instance()->LogMessage(LOG_WARNING, 13,
+                                            u"KOrvanChosPetDlg::OnOK() a pet in a player trade is not offered\n");
+        return;
+    case EPFT_Potential: {
+        const SITEMATTR* item = PendingItem(&itemId, &slot);
+        if (!item || item->byFunction != kChoicePotentialItem || !pet) return;
+        auto* potential = KWindowManager::Exists()
+                              ? KWindowManager::Instance()->FindDialog<KOrvanPetPotentialDlg>(KOrvanPetPotentialDlg::kKind)
+                              : nullptr;
+        if (!potential) return;
+        potential->SetPet(pet->qwPetID, m_nSelectedIndex);
+        potential->ShowWindow(eShow_ShowLock, 0);
+        return;
+    }
+    case EPFT_LevelItem: {
+        const SITEMATTR* item = PendingItem(&itemId, &slot);
+        if (!item || item->byFunction != kChoiceLevelItem || !pet || !CPetManager::Exists()) return;
+        const int32_t a = item->GetArgument(0), b = item->GetArgument(1);
+        const int32_t top = CPetManager::Instance()->GetMaxRankLevByPetID(pet->wKindID);
+        const int32_t start = CPetManager::Instance()->GetMinRankLevByPetID(pet->wKindID);
+        if (pet->byLevel < a)
+            ChoiceMessage(13801);
+        else if (b > top || b < start)
+            ChoiceMessage(13772);
+        else if (b == start || b <= pet->byLevel)
+            ChoiceMessage(13769);
+        else
+            pet_window_requests::SendItemOnPet(24, pet->qwPetID, itemId, 0);
+        return;
+    }
+    case EPFT_ContractStone: {
+        const SITEMATTR* item = PendingItem(&itemId, &slot);
+        if (!item || item->byFunction != kChoiceStoneItem || !pet) return;
+        if (!pet->oFuse || (!pet->oFuse->vecStone.empty() && pet->oFuse->vecStone.front().vecData.empty())) {
+            ChoiceMessage(13896);
+            return;
+        }
+        if (pet->oFuse->vecStone.empty()) return;
+        pet_window_requests::SendItemOnPet(34, pet->qwPetID, itemId, uint8_t(item->GetArgument(0)));
+        return;
+    }
+    case EPFT_SoulPact: {
+        if (!CSysFunctionManager::IsSwitchOn(FO_ENABLEPETFUSE) || !pet || !pet->oFuse) {
+            ChoiceFuncView(0);
+            return;
+        }
+        if (pet->oFuse->byPactState == 1) {
+            ChoiceFuncView(0);
+            ChoiceMessage(13892);
+            return;
+        }
+        KDialogBase* pact = KWindowManager::Exists() ? KWindowManager::Instance()->GetDialog(kChoiceSoulPactKind) : nullptr;
+        if (!pact) return;
+        if (!pact->IsHidden()) {
+            KWindowManager::Instance()->ShowDialog(eShow_Hide, kChoiceSoulPactKind, 0);
+            ChoiceFuncView(0);
+        } else if (pet->oFuse->wFuseValue > 0) {
+            pact->ShowWindow(eShow_Show, 0);
+        } else {
+            ChoiceFuncView(0);
+        }
+        return;
+    }
+    case EPFT_FuseItem: {
+        const SITEMATTR* item = PendingItem(&itemId, &slot);
+        if (!item || item->byFunction != kChoiceFuseItem || !pet) return;
+        if (!pet->oFuse) {
+            ChoiceMessage(82502);
+            return;
+        }
+        pet_window_requests::SendItemOnPet(35, pet->qwPetID, itemId, 0);
+        return;
+    }
+    default: return;
+    }
+    K_GUARD_END(u"KOrvanChosPetDlg::OnOK")
+}
+
+void KOrvanChosPetDlg::ItemUseAnswer(uint16_t code, bool yes) {
+    K_GUARD_BEGIN
+    KOrvanChosPetDlg* window = Find();
+    if (yes && window) {
+        uint32_t itemId = 0;
+        uint8_t slot = 0;
+        const SITEMATTR* item = window->PendingItem(&itemId, &slot);
+        const SPetAttrInfo* pet = window->SelectedPet();
+        const uint8_t wanted = code == 57 ? kChoiceItem66 : kChoiceItem67;
+        if (!pet)
+            ChoiceLogGone(u"KOrvanChosPetDlg::ItemUseAnswer()");
+        else if (!item || item->byFunction != wanted)
+            CLogManager::Instance()->LogMessage(LOG_WARNING, 13,
+                                                u"KOrvanChosPetDlg::ItemUseAnswer() no pending item of kind %d\n",
+                                                int32_t(wanted));
+        else
+            pet_window_requests::SendItemOnPet(code == 57 ? 14 : 15, pet->qwPetID, itemId,
+                                               code == 57 ? uint8_t(item->GetArgument(0)) : slot);
+    }
+    if (code == 57 && window) window->ShowWindow(eShow_Hide, 0);
+    K_GUARD_END(u"KOrvanChosPetDlg::ItemUseAnswer")
+}
+
+void KOrvanChosPetDlg::ReleaseAnswer(bool yes) {
+    K_GUARD_BEGIN
+    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    if (!player) return;
+    KOrvanChosPetDlg* window = Find();
+    const SPetAttrInfo* pet = window ? window->SelectedPet() : nullptr;
+    bool back = !yes;
+    if (yes && !pet) {
+        ChoiceLogGone(u"KOrvanChosPetDlg::ReleaseAnswer()");
+    } else if (yes && CSysFunctionManager::IsSwitchOn(FO_ENABLEPETFUSE) && pet->oFuse && pet->oFuse->byPactState == 1) {
+        ChoiceMessage(13892);
+        back = true;
+    } else if (yes) {
+        player->m_nReleasePetIndex = window->m_nSelectedIndex;
+        player->C2SReleasePet(window->m_nSelectedIndex, pet->wKindID);
+    }
+    if (back && ChoicePlayerTalking(player)) player->ToggleNpcFuncView(2, 54, 0);
+    K_GUARD_END(u"KOrvanChosPetDlg::ReleaseAnswer")
+}

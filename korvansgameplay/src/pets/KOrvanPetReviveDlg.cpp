@@ -1,0 +1,246 @@
+// KOrvanPetReviveDlg: the pet revival window.
+#include "pets/KOrvanPetReviveDlg.h"
+
+#include <algorithm>
+
+#include "base/StringInfoManager.h"
+#include "base/SysFunctionManager.h"
+#include "core/KException.h"
+#include "core/LogManager.h"
+#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerController.h"
+#include "pets/PetManager.h"
+#include "render/KRenderInterface.h"
+#include "ui/KButtonBase.h"
+#include "ui/KLayoutReader.h"
+#include "ui/KRichEditor.h"
+#include "ui/KScrollBar.h"
+#include "ui/KTextButton.h"
+#include "ui/KWindowManager.h"
+
+IMPLEMENT_KRUNTIME_CLASS(KOrvanPetReviveDlg, KDialogBase, 0)
+
+void KOrvanPetReviveDlg::class_PropertiesSetup() {}
+
+namespace {
+
+constexpr KColor kReviveTextColour{255, 213, 190, 179};
+
+KBasicString ReviveString(uint32_t id) {
+    KBasicString out;
+    if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->GetStringInfoData(id, out);
+    return out;
+}
+
+int32_t ReviveFreeLevel() { return CSysFunctionManager::SwitchValue(FO_PETFREEREVIVELEV); }
+
+}  // namespace
+
+bool KOrvanPetReviveDlg::FreeRevive(int32_t freeLevel, int32_t level, int32_t jobLevel) {
+    return freeLevel > 0 && level <= freeLevel && jobLevel <= freeLevel;
+}
+
+KBasicString KOrvanPetReviveDlg::GoldText(int64_t gold) {
+    KBasicString out;
+    out.sprintf(u"%lld", static_cast<long long>(gold));
+    return out;
+}
+
+void KOrvanPetReviveDlg::InitWindow() {
+    K_GUARD_BEGIN
+    KDialogBase::InitWindow();
+    const int32_t count = m_vecChild.Count();
+    auto child = [&](int32_t i) -> KWindowBase* { return i < count ? m_vecChild[i] : nullptr; };
+    m_pFirstChild = child(0);
+    m_pCancelBtn = dynamic_cast<KButtonBase*>(child(1));
+    m_pReviveBtn = dynamic_cast<KButtonBase*>(child(2));
+    m_pFourthChild = child(3);
+    m_pCountLabel = child(4);
+    for (int32_t i = 0; i < kLines; ++i) m_apLine[i] = dynamic_cast<KTextButton*>(child(5 + i));
+    m_pScrollBar = dynamic_cast<KScrollBarBase*>(child(9));
+    m_apSpare[0] = child(10);
+    m_apSpare[1] = child(11);
+    m_pInfoBox = dynamic_cast<KRichEditorBase*>(child(12));
+    if (count < 13)
+        CLogManager::Instance()->LogMessage(LOG_WARNING, 13,
+                                            u"KOrvanPetReviveDlg::InitWindow() the layout gives %d of 13 children\n",
+                                            count);
+    if (m_pReviveBtn) m_pReviveBtn->m_nParam = kReviveParam;
+    if (m_pCancelBtn) m_pCancelBtn->m_nParam = kCancelParam;
+    for (KTextButton* line : m_apLine)
+        if (line) line->m_wCommand = kLineCommand;
+    if (m_pScrollBar) m_pScrollBar->SetRange(2);
+    K_GUARD_END(u"KOrvanPetReviveDlg::InitWindow")
+}
+
+void KOrvanPetReviveDlg::RefreshUI() {
+    UpdatePetListData();
+    UpdateRenderString();
+    UpdateAllBtnState();
+    OnDirtyNotify();
+}
+
+void KOrvanPetReviveDlg::SelectPet(int32_t index) {
+    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    SPetAttrInfo* pet = player ? player->GetPetAttrInfo(index) : nullptr;
+    m_nSelectedIndex = pet ? index : -1;
+    m_qwSelectedPetID = pet ? pet->qwPetID : 0;
+}
+
+SPetAttrInfo* KOrvanPetReviveDlg::SelectedPet() {
+    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    if (!player || m_qwSelectedPetID == 0) return nullptr;
+    SPetAttrInfo* pet = player->GetPetAttrInfo(m_nSelectedIndex);
+    if (pet && pet->qwPetID == m_qwSelectedPetID) return pet;
+    m_nSelectedIndex = player->GetPetAttrIndex(m_qwSelectedPetID);
+    return m_nSelectedIndex >= 0 ? player->GetPetAttrInfo(m_nSelectedIndex) : nullptr;
+}
+
+void KOrvanPetReviveDlg::UpdatePetListData() {
+    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    const int32_t pets = player ? player->m_PetList.Count() : 0;
+    const int32_t slots = 3 + (player ? std::min<int32_t>(player->m_byExtraPetSlots, 3) : 0);
+    if (m_pCountLabel) {
+        KBasicString text;
+        text.sprintf(u"%d / %d", pets, slots);
+        m_pCountLabel->SetStaticText(text, 0);
+    }
+    for (KTextButton* line : m_apLine)
+        if (line) line->ShowWindow(eShow_Hide, 0);
+    for (int32_t i = m_nTopIndex; i < m_nTopIndex + kLines && i < pets; ++i) {
+        KTextButton* line = m_apLine[i - m_nTopIndex];
+        const SPetAttrInfo* pet = player->GetPetAttrInfo(i);
+        if (!line || !pet) continue;
+        SStaticText caption;
+        caption.m_strText = pet->byNameLen != 0 ? pet->Name() : pet->strDefaultName;
+        caption.m_strOriginal = caption.m_strText;
+        if (CPetManager::Exists()) CPetManager::Instance()->GetPetNameColor(caption.m_Color, pet->fQuality);
+        line->SetTxt(caption, 6, 6);
+        line->m_nParam = i;
+        line->ShowWindow(eShow_Show, 0);
+    }
+    if (m_pScrollBar) {
+        const int32_t rows = m_pScrollBar->m_nViewRange > 0 ? m_pScrollBar->m_nViewRange : kLines;
+        m_pScrollBar->SetRange(std::max(0, pets - rows));
+    }
+}
+
+void KOrvanPetReviveDlg::UpdateRenderString() {
+    SetTitle(ReviveString(21015));
+    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    m_strGold = GoldText(player ? player->m_nGold : 0);
+    const int32_t free = ReviveFreeLevel();
+    const int32_t level = player ? player->GetLev() : 0;
+    const int32_t job = player ? player->GetJobLev() : 0;
+    if (free <= 0)
+        m_strInfo = ReviveString(21016);
+    else if (m_nSelectedIndex < 0)
+        m_strInfo = ReviveString(21006);
+    else if (free < level || free < job)
+        m_strInfo = ReviveString(21016);
+    else
+        m_strInfo = ReviveString(21018);
+}
+
+void KOrvanPetReviveDlg::UpdateAllBtnState() {
+    if (m_pReviveBtn) m_pReviveBtn->SetButtonDefaultState(eButtonState_Disabled);
+    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    if (!player) return;
+    if (!FreeRevive(ReviveFreeLevel(), player->GetLev(), player->GetJobLev()) && player->m_nGold < kPaidReviveGold)
+        return;
+    const SPetAttrInfo* pet = SelectedPet();
+    if (pet && pet->nState == 2 && m_pReviveBtn) m_pReviveBtn->SetButtonDefaultState(eButtonState_Normal);
+}
+
+void KOrvanPetReviveDlg::OnBtnRevivePet() {
+    K_GUARD_BEGIN
+    if (!m_pReviveBtn || m_pReviveBtn->m_nButtonState == eButtonState_Disabled) return;
+    m_pReviveBtn->OnLeaveWindow();
+    m_pReviveBtn->SetButtonDefaultState(eButtonState_Disabled);
+    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    const SPetAttrInfo* pet = SelectedPet();
+    if (!player || !pet) {
+        if (m_qwSelectedPetID != 0)
+            CLogManager::Instance()->LogMessage(LOG_WARNING, 13,
+                                                u"KOrvanPetReviveDlg::OnBtnRevivePet() the chosen pet is gone\n");
+        return;
+    }
+    player->C2SPetCommand(4, pet->qwPetID, 3);
+    K_GUARD_END(u"KOrvanPetReviveDlg::OnBtnRevivePet")
+}
+
+int KOrvanPetReviveDlg::OnShowWindow(int32_t shown) {
+    const int result = KDialogBase::OnShowWindow(shown);
+    if (shown) {
+        SelectPet(-1);
+        RefreshUI();
+    }
+    return result;
+}
+
+int KOrvanPetReviveDlg::OnCommand(uint32_t command, intptr_t param) {
+    K_GUARD_BEGIN
+    if (IsHidden()) return 0;
+    const uint32_t word = command & 0xFFFF;
+    if (word == kLineCommand) {
+        SelectPet(int32_t(param));
+        RefreshUI();
+        return 1;
+    }
+    if (word == eCmd_LClick && param == kReviveParam) {
+        OnBtnRevivePet();
+        return 1;
+    }
+    if (word == eCmd_LClick && param == kCancelParam) {
+        OnCancel();
+        return 1;
+    }
+    return 0;
+    K_GUARD_END(u"KOrvanPetReviveDlg::OnCommand")
+}
+
+void KOrvanPetReviveDlg::OnScrollBarNotify(int32_t position) {
+    m_nTopIndex = std::max(0, position);
+    UpdatePetListData();
+    OnDirtyNotify();
+}
+
+int KOrvanPetReviveDlg::OnMouseWheel(int32_t delta) {
+    if (delta == 0) return 0;
+    if (!m_pScrollBar) return 1;
+    const int32_t position = m_pScrollBar->GetPosition();
+    m_pScrollBar->SetPosition(delta < 0 ? std::min(position + 1, m_pScrollBar->m_nRange) : std::max(position - 1, 0));
+    OnScrollBarNotify(m_pScrollBar->GetPosition());
+    return 1;
+}
+
+void KOrvanPetReviveDlg::OnCancel() {
+    if (m_pCancelBtn && m_pCancelBtn->m_nButtonState == eButtonState_Disabled) return;
+    if (m_pCancelBtn) m_pCancelBtn->OnLeaveWindow();
+    if (KWindowManager::Exists()) KWindowManager::Instance()->ShowDialog(eShow_Hide, kKind, 0);
+    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    if (player && player->m_pController && player->m_pController->GetCurrentStateID() == EPS_Talk)
+        player->ToggleNpcFuncView(2, 54, 0);
+}
+
+void KOrvanPetReviveDlg::RenderWindow(const KPoint& origin, int32_t mode) {
+    K_GUARD_BEGIN
+    if (IsHidden()) return;
+    if (mode == 1 && m_pInfoBox) {
+        m_pInfoBox->ClearData(1);
+        m_pInfoBox->AddParagraph(m_strInfo, kReviveTextColour, 0, 0);
+    }
+    KDialogBase::RenderWindow(origin, mode);
+    KRenderInterface* renderer = g_KRenderInterface;
+    if (!renderer) return;
+    const KPoint at{origin.x + m_nX, origin.y + m_nY};
+    const uint8_t alpha = GetAlphaLevel(0);
+    KColor title = kReviveTextColour;
+    title.a = alpha;
+    renderer->DrawText(at.x + 65, at.y + 23, m_strTitle.c_str(), &title, 0, 1, 14);
+    KColor gold = GetMoneyAmountDifferColor(m_strGold);
+    gold.a = alpha;
+    const int32_t width = int32_t(renderer->CalcTextWidth(m_strGold.c_str(), 14, 0));
+    renderer->DrawText(at.x + kGoldRightX - width, at.y + 246, m_strGold.c_str(), &gold, 0, 1, 14);
+    K_GUARD_END(u"KOrvanPetReviveDlg::RenderWindow")
+}

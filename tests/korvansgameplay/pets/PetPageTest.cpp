@@ -1,0 +1,771 @@
+// The pet page of the character window and the pet choice window: the
+// list and its count, the labels placed by the text width, the attribute
+// and element values, the star levels, the summon lock on an injected tick,
+// the pet kept by its id while the list changes, the doll of the pet's NPC,
+// the choice window's rules per function type and its requests, and short
+// layouts or missing data doing nothing wrong.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "GameTestFixture.h"
+#include "KLogCapture.h"
+#include "MessageWriter.h"
+#include "RecordingRenderInterface.h"
+#include "ValueScope.h"
+#include "WindowTestSupport.h"
+#include "base/PopupCallbackData.h"
+#include "base/StringInfoManager.h"
+#include "base/SysFunctionManager.h"
+#include "character/KOrvanCharStateDlg.h"
+#include "core/KColor.h"
+#include "items/ItemManager.h"
+#include "items/ItemRecords.h"
+#include "items/ItemAreaMain.h"
+#include "items/RentManager.h"
+#include "items/KOrvanBackpackMainDlg.h"
+#include "pawn/KOrvansController.h"
+#include "pawn/KPlayerBase.h"
+#include "pets/KOrvanChosPetDlg.h"
+#include "pets/KOrvanPetHatchDlg.h"
+#include "pets/KOrvanPetInfoDlg.h"
+#include "pets/KOrvanPetReviveDlg.h"
+#include "pets/KPetInfoPage.h"
+#include "pets/PetAttrInfo.h"
+#include "pets/PetManager.h"
+#include "pets/PetMessages.h"
+#include "ui/KButtonBase.h"
+#include "ui/KLayoutReader.h"
+#include "ui/KOrvansWindowManager.h"
+#include "ui/KTextButton.h"
+#include "ui/KWindowManager.h"
+#include "world/NPCManager.h"
+
+namespace pet_page_test {
+
+constexpr uint64_t kMainId = 0x64;
+constexpr uint16_t kKind = 54;
+constexpr uint16_t kKindWithoutNpc = 57;
+constexpr uint64_t kFirst = 0x0000000500000001ull, kSecond = 0x0000000500000002ull, kThird = 0x0000000500000003ull;
+
+// Every text is 7 pixels a unit wide.
+class WidthRenderer : public RecordingRenderInterface {
+public:
+    float CalcTextWidth(const char16_t* text, int32_t, uint32_t) override {
+        return text ? 7.0f * float(std::u16string_view(text).size()) : 0.0f;
+    }
+};
+
+SPetBlock Block(uint64_t id, uint16_t kind, uint8_t state, std::u16string name) {
+    SPetBlock b;
+    b.qwPetID = id;
+    b.wKindID = kind;
+    b.byState = state;
+    b.byLevel = 1;
+    b.wHunger = 4000;
+    b.wFamiliar = 12345;
+    b.dwExp = 50;
+    b.nCurHP = 300;
+    b.nCurMP = 20;
+    b.fQuality = 1.0f;
+    b.byNameLen = uint8_t(name.size());
+    for (size_t i = 0; i < name.size() && i < 16; ++i) b.szName[i] = name[i];
+    for (int32_t i = 0; i < 30; ++i) b.afAttr[i] = 10.0f;
+    b.afAttr[8] = 250.0f;  // maximum HP
+    b.afAttr[9] = 0.0f;    // maximum MP
+    return b;
+}
+
+class PetPageTest : public GameTestFixture {
+protected:
+    void SetUp() override {
+        UI().Layouts({{7, 32, 18, 52, 42, 12, 37, 17, 40, 0}});
+        SetUIStrings({{21106, u"Put away"}, {21107, u"Summon"}, {21108, u"Revive"}, {21007, u"Learn pet skills"},
+                           {21006, u"Choose a pet"}, {13746, u"Resting only"}});
+        KOrvansController::s_pBridge = &Bridge();
+        Switches().Set(FO_ENABLEPETSYS, 1);
+        m_pMain = std::make_unique<KPlayerBase>();
+        m_pMain->m_bDestroyed = 0;
+        m_pMain->m_bMainPlayer = 1;
+        m_pMain->m_nObjectID = int64_t(kMainId);
+        m_pMainScope = std::make_unique<ValueScope<KPlayerBase*>>(KPlayerBase::s_pMainPlayer, m_pMain.get());
+        m_pListScope = std::make_unique<ValueScope<const IPetAttrList*>>(SPetAttrLists::s_pCurrent, nullptr);
+        Bridge().BindKActor(uint32_t(kMainId), 0, m_pMain.get());
+        CNPCManager* npcs = Singletons().Fresh<CNPCManager>();
+        while (npcs->m_vecNPCData.Count() <= kKindWithoutNpc) npcs->m_vecNPCData.PushBack(nullptr);
+        auto* record = new SNPCData;
+        record->wNpcID = kKind;
+        record->m_strName = KBasicString(u"Ember fox");
+        record->m_strMeshName = KBasicString(u"NPCMESH.WOLF");
+        npcs->m_vecNPCData[kKind] = record;
+        m_pPets = Singletons().Fresh<CPetManager>();
+        auto kind = std::make_unique<SPetKindData>();
+        kind->wPetID = kKind;
+        SPetLevelData level;
+        level.byLevel = 1;
+        level.afDisplay[2] = 12.0f;
+        level.afDisplay[3] = 80.0f;
+        kind->vecLevel.push_back(level);
+        m_pPets->m_vecPetKind.push_back(std::move(kind));
+        Singletons().Fresh<CStringInfoManager>();
+        m_pWindow = static_cast<KOrvanCharStateDlg*>(
+            UI().Manager()->CreateKDialog(u"KOrvanCharStateDlg", 0, 0, 440, 520, 2, 0, 0));
+        ASSERT_NE(m_pWindow, nullptr);
+    }
+    void TearDown() override {
+        Bridge().UnBind(uint32_t(kMainId), 0);
+        KOrvansController::s_pBridge = nullptr;
+        m_pMainScope.reset();
+        m_pListScope.reset();
+        m_pMain->m_bDestroyed = 1;
+        m_pMain.reset();
+    }
+    // The page with the layout's first `children` children (all 89 by
+    // default): labels, buttons, lines and the scroll bar where the page
+    // binds them.
+    KPetInfoPage* Page(int32_t children = KPetInfoPage::kChildren) {
+        auto* page = static_cast<KPetInfoPage*>(m_pWindow->AddClientWindow(u"KPetInfoPage", 12, 40, 376, 436, 0, 0));
+        for (int32_t i = 0; i < children; ++i) {
+            const char16_t* kind = u"KLabel";
+            if (i == 1 || i == 2 || i == 3 || i == 4 || i == 12 || i == 42) kind = u"KButton";
+            if (i >= 7 && i <= 10) kind = u"KTextButton";
+            if (i == 11) kind = u"KScrollBar";
+            page->AddClientWindow(kind, 100 + i, 10, 60, 14, 0, 1);
+        }
+        page->InitWindow();
+        m_pWindow->m_apPage[KOrvanCharStateDlg::ePage_Pet] = page;
+        return page;
+    }
+    void Pets(const std::vector<SPetBlock>& blocks, uint8_t extra = 0) {
+        CMessageWriter w;
+        w.WriteZeros(8);
+        w.WriteU8(uint8_t(blocks.size()));
+        w.WriteU8(extra);
+        w.WriteZeros(2);
+        for (const SPetBlock& b : blocks)
+            for (uint8_t byte : b.Bytes()) w.WriteU8(byte);
+        ASSERT_EQ(Dispatch(82, 3, w), 0);
+    }
+    std::vector<std::vector<uint8_t>> PetRequests() {
+        std::vector<std::vector<uint8_t>> out;
+        for (const SSentGameMessage& m : Sent().Sent())
+            if (m.mainType == 82) {
+                std::vector<uint8_t> bytes{m.byCmdType};
+                bytes.insert(bytes.end(), m.payload.begin(), m.payload.end());
+                out.push_back(bytes);
+            }
+        return out;
+    }
+    static std::vector<uint8_t> Id(uint64_t id) {
+        std::vector<uint8_t> out;
+        for (int i = 0; i < 8; ++i) out.push_back(uint8_t(id >> (8 * i)));
+        return out;
+    }
+    static std::vector<uint8_t> Cat(std::vector<uint8_t> a, const std::vector<uint8_t>& b) {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    }
+
+    std::unique_ptr<KPlayerBase> m_pMain;
+    std::unique_ptr<ValueScope<KPlayerBase*>> m_pMainScope;
+    std::unique_ptr<ValueScope<const IPetAttrList*>> m_pListScope;
+    CPetManager* m_pPets = nullptr;
+    KOrvanCharStateDlg* m_pWindow = nullptr;
+};
+
+TEST_F(PetPageTest, TheListShowsThreePetsTheCountAndTheSelectedLine) {
+    KPetInfoPage* page = Page();
+    Pets({Block(kFirst, kKind, 1, u"Ember"), Block(kSecond, kKind, 1, u"Blaze"), Block(kThird, kKind, 2, u"Ash")}, 2);
+    page->OnCommand(KPetInfoPage::kLineCommand, 1);
+    page->RefreshUI();
+    EXPECT_EQ(page->m_pCountLabel->GetStaticText(0), KBasicString(u"3 / 5"));
+    for (int32_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_FALSE(page->m_apLine[i]->IsHidden());
+        EXPECT_EQ(page->m_apLine[i]->m_nParam, i);
+        EXPECT_EQ(page->m_apLine[i]->m_nButtonState, i == 1 ? eButtonState_Pressed : eButtonState_Normal);
+    }
+    EXPECT_TRUE(page->m_apLine[3]->IsHidden());
+    EXPECT_EQ(page->SelectedPetID(), kSecond);
+    EXPECT_EQ(m_pWindow->m_qwChosenPetID, kSecond) << "the revive and the rename ask the window for it";
+    // Without pets and slots: "0 / 3", nothing selected, no buttons.
+    Pets({});
+    page->RefreshUI();
+    EXPECT_EQ(page->m_pCountLabel->GetStaticText(0), KBasicString(u"0 / 3"));
+    EXPECT_EQ(page->SelectedPet(), nullptr);
+    EXPECT_EQ(page->m_pSummonBtn->m_nButtonState, eButtonState_Disabled);
+}
+
+TEST_F(PetPageTest, LabelsStartTheirSlashAtTheColumnByTheFirstNumbersWidth) {
+    WidthRenderer renderer;
+    KPetInfoPage* page = Page();
+    Pets({Block(kFirst, kKind, 1, u"Ember")});
+    page->OnCommand(KPetInfoPage::kLineCommand, 0);
+    // HP 300 of a maximum 250 shows the maximum on both sides; the label
+    // moves left by the width of "300" (21), familiarity by "12345" (35).
+    EXPECT_EQ(page->m_pHPLabel->GetStaticText(0), KBasicString(u"250/250"));
+    EXPECT_EQ(page->m_pHPLabel->m_nX, KPetInfoPage::kLeftColumnX - 21);
+    EXPECT_EQ(page->m_pMPLabel->GetStaticText(0), KBasicString(u"0/0"));
+    EXPECT_EQ(page->m_pMPLabel->m_nX, KPetInfoPage::kLeftColumnX - 14);
+    EXPECT_EQ(page->m_pFamiliarLabel->GetStaticText(0), KBasicString(u"12345/10000"));
+    EXPECT_EQ(page->m_pFamiliarLabel->m_nX, KPetInfoPage::kRightColumnX - 35);
+    EXPECT_EQ(page->m_pStepLabel->GetStaticText(0), KBasicString(u"0/10"));
+    EXPECT_EQ(page->m_pNameLabel->GetStaticText(0), KBasicString(u"Ember"));
+    // A dead pet shows HP 0 in the text.
+    Pets({Block(kFirst, kKind, 2, u"Ember")});
+    page->RefreshUI();
+    EXPECT_EQ(page->m_pHPLabel->GetStaticText(0), KBasicString(u"0/250"));
+}
+
+TEST_F(PetPageTest, AttributeElementStarAndBarRules) {
+    SPetAttrInfo pet;
+    pet.byPotentialLev = 0;
+    for (float& v : pet.afAttrValue) v = 10.0f;
+    const float caps[10] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+    struct AttrCase {
+        int32_t k, type, value;
+        const char16_t* text;
+        KColor colour;
+    } const attrs[] = {
+        {0, EAT_PHYATKVAL, 5, u"15.00", KColor{255, 0, 255, 0}},
+        {1, EAT_PHYDEFVAL, -20, u"8.00", KColor{255, 255, 0, 0}},
+        {2, EAT_PHYACC, 0, u"+0.00%", KColor{255, 255, 255, 255}},
+        {7, EAT_MAGAVO, -15, u"-1.50%", KColor{255, 255, 0, 0}},
+    };
+    for (const AttrCase& c : attrs) {
+        SCOPED_TRACE(c.k);
+        SConstSet bonus;
+        AddConstValue(bonus, c.type, c.value);
+        const KPetInfoPage::SAttrText t = KPetInfoPage::AttributeText(c.k, pet, bonus, caps);
+        EXPECT_EQ(std::u16string(t.strText.View()), std::u16string(c.text));
+        EXPECT_EQ(t.colour, c.colour);
+    }
+    // Element totals in tenths: -15 shows -1 in red, 5 shows 0 in white.
+    struct ElementCase {
+        int32_t tenths;
+        int32_t shown;
+        KColor colour;
+    } const elements[] = {{-15, -1, KColor{255, 255, 0, 0}}, {5, 0, KColor{255, 255, 255, 255}},
+                          {25, 2, KColor{255, 0, 255, 0}}};
+    for (const ElementCase& c : elements) EXPECT_EQ(KPetInfoPage::ElementColour(c.tenths / 10), c.colour) << c.tenths;
+    // Star levels at the edges.
+    struct StarCase {
+        float growth;
+        int32_t level;
+    } const stars[] = {{0.63f, 0}, {0.64f, 5}, {0.72f, 10}, {0.80f, 10}, {0.81f, 15}, {1.36f, 45}, {1.3601f, 50}};
+    for (const StarCase& c : stars) EXPECT_EQ(KPetInfoPage::GetPetGrowStarLevel(c.growth), c.level) << c.growth;
+    EXPECT_EQ(std::u16string(KPetInfoPage::StarPicture(10, 0)), u"NSTATE.CREA18");
+    EXPECT_EQ(std::u16string(KPetInfoPage::StarPicture(5, 0)), u"NSTATE.CREA39");
+    EXPECT_EQ(std::u16string(KPetInfoPage::StarPicture(10, 1)), u"NSTATE.CREA19");
+    // HP bars: a maximum (with its bonus) of 0 or less draws empty.
+    struct BarCase {
+        int32_t value;
+        float maximum;
+        int32_t bonus, width;
+    } const bars[] = {{100, 200.0f, 0, 90}, {250, 200.0f, 0, 180}, {50, 0.0f, 0, 0}, {50, 100.0f, -100, 0},
+                      {50, 100.0f, -150, 0}, {0, 100.0f, 0, 0}};
+    for (const BarCase& c : bars)
+        EXPECT_EQ(KPetInfoPage::PoolBarWidth(c.value, c.maximum, c.bonus), c.width) << c.value << " " << c.bonus;
+    // The talent tip's percent forms end with a percent sign.
+    EXPECT_EQ(KPetInfoPage::FuseTalentLine(2, KBasicString(u"Attack"), 12), KBasicString(u"Attack: + 12"));
+    EXPECT_EQ(KPetInfoPage::FuseTalentLine(44, KBasicString(u"Speed"), 12), KBasicString(u"Speed: + 12%"));
+    EXPECT_EQ(KPetInfoPage::FuseTalentLine(18, KBasicString(u"Accuracy"), 15), KBasicString(u"Accuracy: + 1.5%"));
+}
+
+TEST_F(PetPageTest, SummonLocksForFiveSecondsOfTicksAndActsOnTheKeptPet) {
+    KPetInfoPage* page = Page();
+    Pets({Block(kFirst, kKind, 1, u"Ember"), Block(kSecond, kKind, 1, u"Blaze")});
+    page->OnCommand(KPetInfoPage::kLineCommand, 1);
+    Sent().Clear();
+    page->OnBtnSummonPet();
+    page->OnBtnSummonPet();  // within the lock: nothing
+    const std::vector<uint8_t> summon = Cat(Cat({0}, Id(kSecond)), {1, 0, 0, 0});
+    EXPECT_EQ(PetRequests(), (std::vector<std::vector<uint8_t>>{summon}));
+    EXPECT_EQ(page->m_pSummonBtn->m_nButtonState, eButtonState_Disabled);
+    for (int32_t i = 0; i < 9; ++i) page->TickForbidSommonBtn(0.5);
+    EXPECT_EQ(page->m_bForbidSummon, 1) << "4.5 s";
+    page->TickForbidSommonBtn(0.5);
+    EXPECT_EQ(page->m_bForbidSummon, 0) << "5.0 s";
+    EXPECT_EQ(page->m_pSummonBtn->m_nButtonState, eButtonState_Normal);
+    // The first pet released: the list moves up and the selection follows
+    // the kept pet (index 0 now); the put-away after the server's state 0
+    // goes for it.
+    Pets({Block(kSecond, kKind, 0, u"Blaze")});
+    Sent().Clear();
+    page->OnBtnSummonPet();
+    EXPECT_EQ(page->m_nSelectedIndex, 0);
+    EXPECT_EQ(PetRequests(), (std::vector<std::vector<uint8_t>>{Cat(Cat({0}, Id(kSecond)), {2, 0, 0, 0})}));
+    // The kept pet gone: nothing is sent, a line says why.
+    Pets({Block(kFirst, kKind, 1, u"Ember")});
+    page->m_bForbidSummon = 0;
+    Sent().Clear();
+    KLogCapture log;
+    page->OnBtnSummonPet();
+    EXPECT_TRUE(PetRequests().empty());
+    EXPECT_TRUE(log.Contains(u"the selected pet is gone")) << log.Dump();
+    // With one pet on duty and one summon at most, a second summon waits.
+    Pets({Block(kFirst, kKind, 1, u"Ember"), Block(kSecond, kKind, 0, u"Blaze")});
+    m_pMain->m_qwSummonPetID = kSecond;
+    Switches().Set(FO_MAXPETSUMMONNUM, 1);
+    page->OnCommand(KPetInfoPage::kLineCommand, 0);
+    page->m_bForbidSummon = 0;
+    Sent().Clear();
+    page->OnBtnSummonPet();
+    EXPECT_TRUE(PetRequests().empty());
+    // The pet on duty put away (resting, still named on duty): the summon goes.
+    Pets({Block(kFirst, kKind, 1, u"Ember"), Block(kSecond, kKind, 1, u"Blaze")});
+    page->m_bForbidSummon = 0;
+    page->OnBtnSummonPet();
+    EXPECT_EQ(PetRequests(), (std::vector<std::vector<uint8_t>>{Cat(Cat({0}, Id(kFirst)), {1, 0, 0, 0})}));
+}
+
+TEST_F(PetPageTest, TheSkillListAndTheRenameGoForTheKeptPet) {
+    KPetInfoPage* page = Page();
+    Pets({Block(kFirst, kKind, 1, u"Ember")});
+    page->OnCommand(KPetInfoPage::kLineCommand, 0);
+    Sent().Clear();
+    page->OnBtnSkillList();
+    EXPECT_EQ(PetRequests(), (std::vector<std::vector<uint8_t>>{Cat(Cat({10}, Id(kFirst)), {5, 0, 0, 0, 0, 0, 0, 0})}));
+    Sent().Clear();
+    auto answer = std::make_unique<SPopupCallbackData>();
+    answer->nResult = 1;
+    answer->SetText(KBasicString(u"Rex"));
+    KPetInfoPage::InputPetName(page, answer.get(), int32_t(sizeof(SPopupCallbackData)));
+    const std::vector<uint8_t> rename = Cat(Cat({7}, Id(kFirst)), {3, 0, 'R', 0, 'e', 0, 'x', 0});
+    EXPECT_EQ(PetRequests(), (std::vector<std::vector<uint8_t>>{rename}));
+    // A name of 17 units, a cancelled box, a short answer: nothing sent.
+    Sent().Clear();
+    answer->SetText(KBasicString(u"Seventeen_letters"));
+    KPetInfoPage::InputPetName(page, answer.get(), int32_t(sizeof(SPopupCallbackData)));
+    answer->nResult = 0;
+    KPetInfoPage::InputPetName(page, answer.get(), int32_t(sizeof(SPopupCallbackData)));
+    KPetInfoPage::InputPetName(page, answer.get(), 4);
+    EXPECT_TRUE(PetRequests().empty());
+}
+
+TEST_F(PetPageTest, TheDollLoadsThePetsNpcAndTurnsByTicks) {
+    KPetInfoPage* page = Page();
+    Pets({Block(kFirst, kKind, 1, u"Ember"), Block(kSecond, kKindWithoutNpc, 1, u"Ghost")});
+    page->OnCommand(KPetInfoPage::kLineCommand, 0);
+    EXPECT_TRUE(page->DollLoaded());
+    EXPECT_FLOAT_EQ(page->m_Doll.m_fCameraHeight, 12.0f) << "the kind's third display value";
+    EXPECT_FLOAT_EQ(page->m_Doll.m_fCameraX, 80.0f) << "the fourth";
+    // Turning: 1024 units a tick, whatever the tick's length.
+    page->m_Doll.m_byRotateMode = 1;
+    for (double dt : {0.01, 1.0, 0.2}) page->m_Doll.Tick(dt, nullptr, nullptr, KPoint{0, 0});
+    EXPECT_EQ(page->m_Doll.m_nYaw, 3 * 1024);
+    page->OnBtnStopTurn();
+    EXPECT_EQ(page->m_Doll.m_byRotateMode, 0);
+    // A kind without NPC data leaves the doll unloaded, with a line.
+    KLogCapture log;
+    page->OnCommand(KPetInfoPage::kLineCommand, 1);
+    EXPECT_FALSE(page->DollLoaded());
+    EXPECT_TRUE(log.Contains(u"no NPC data")) << log.Dump();
+    // The camera by hand holds for the next load.
+    page->SetDollCamera(3.0f, 40.0f);
+    page->OnCommand(KPetInfoPage::kLineCommand, 0);
+    EXPECT_TRUE(page->DollLoaded());
+    EXPECT_FLOAT_EQ(page->m_Doll.m_fCameraHeight, 3.0f);
+    EXPECT_FLOAT_EQ(page->m_Doll.m_fCameraX, 40.0f);
+}
+
+TEST_F(PetPageTest, AShortLayoutBindsWhatIsThereAndStillWorks) {
+    for (int32_t children : {0, 5, 12, 40}) {
+        SCOPED_TRACE(children);
+        KLogCapture log;
+        KPetInfoPage* page = Page(children);
+        EXPECT_TRUE(log.Contains(u"the layout gives")) << log.Dump();
+        Pets({Block(kFirst, kKind, 1, u"Ember")});
+        page->OnCommand(KPetInfoPage::kLineCommand, 0);
+        page->RefreshUI();
+        page->m_bForbidSummon = 0;
+        page->OnBtnSummonPet();
+        page->OnMouseWheel(-1);
+        page->RenderWindow(KPoint{0, 0}, 1);
+        EXPECT_EQ(page->SelectedPetID(), kFirst);
+    }
+}
+
+TEST_F(PetPageTest, ThePetMessagesRefreshThePage) {
+    KPetInfoPage* page = Page();
+    Pets({Block(kFirst, kKind, 1, u"Ember")});
+    EXPECT_EQ(page->m_pCountLabel->GetStaticText(0), KBasicString(u"1 / 3"));
+    Pets({Block(kFirst, kKind, 1, u"Ember"), Block(kSecond, kKind, 1, u"Blaze")}, 1);
+    EXPECT_EQ(page->m_pCountLabel->GetStaticText(0), KBasicString(u"2 / 4"));
+}
+
+// ---------------------------------------------------------------- the revival window
+
+TEST_F(PetPageTest, TheRevivalIsFreeUpToTheLevelElseNeedsAThousandGold) {
+    auto* revive =
+        static_cast<KOrvanPetReviveDlg*>(UI().Manager()->CreateKDialog(u"KOrvanPetReviveDlg", 0, 0, 260, 300, 2, 0, 0));
+    ASSERT_NE(revive, nullptr);
+    for (const char16_t* kind : {u"KWindowBase", u"KButton", u"KButton", u"KWindowBase", u"KLabel", u"KTextButton",
+                                 u"KTextButton", u"KTextButton", u"KTextButton", u"KScrollBar", u"KWindowBase",
+                                 u"KWindowBase", u"KRichEditor"})
+        revive->AddClientWindow(kind, 0, 0, 100, 20, 0, 1);
+    revive->InitWindow();
+    Pets({Block(kFirst, kKind, 1, u"Ember"), Block(kSecond, kKind, 2, u"Blaze")});
+    struct Case {
+        const char* name;
+        int32_t freeLevel, level, jobLevel;
+        int64_t gold;
+        int32_t pet;
+        bool enabled;
+    } const cases[] = {
+        {"free at level 30 of 40", 40, 30, 30, 0, 1, true},
+        {"never free, 999 gold", 0, 30, 30, 999, 1, false},
+        {"never free, 1000 gold", 0, 30, 30, 1000, 1, true},
+        {"level 41 of 40 pays: 999", 40, 41, 30, 999, 1, false},
+        {"level 41 of 40 pays: 1000", 40, 41, 30, 1000, 1, true},
+        {"job level 41 of 40 pays", 40, 30, 41, 999, 1, false},
+        {"a resting pet", 40, 30, 30, 5000, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Switches().Set(FO_PETFREEREVIVELEV, c.freeLevel);
+        m_pMain->m_abyBaseRecord[6] = uint8_t(c.level);
+        m_pMain->SetPlayerJobLev(c.jobLevel);
+        m_pMain->m_nGold = c.gold;
+        revive->ShowWindow(eShow_Hide, 0);
+        revive->ShowWindow(eShow_Show, 0);
+        EXPECT_EQ(revive->m_pReviveBtn->m_nButtonState, eButtonState_Disabled) << "nothing chosen";
+        revive->OnCommand(KOrvanPetReviveDlg::kLineCommand, c.pet);
+        EXPECT_EQ(revive->m_pReviveBtn->m_nButtonState, c.enabled ? eButtonState_Normal : eButtonState_Disabled);
+        Sent().Clear();
+        revive->OnCommand(eCmd_LClick, KOrvanPetReviveDlg::kReviveParam);
+        if (c.enabled)
+            EXPECT_EQ(PetRequests(), (std::vector<std::vector<uint8_t>>{Cat(Cat({0}, Id(kSecond)), {4, 3, 0, 0})}));
+        else
+            EXPECT_TRUE(PetRequests().empty());
+        EXPECT_EQ(revive->m_pReviveBtn->m_nButtonState, eButtonState_Disabled) << "until the next refresh";
+    }
+    // The gold text keeps every digit of the amount and its colour follows it.
+    struct GoldCase {
+        int64_t gold;
+        const char16_t* text;
+        KColor colour;
+    } const golds[] = {{999, u"999", KColor{255, 255, 255, 255}},
+                       {1000, u"1000", KColor{255, 255, 255, 0}},
+                       {123456789, u"123456789", KColor{255, 255, 102, 0}},
+                       {-5, u"-5", KColor{255, 255, 255, 255}},
+                       {5000000000ll, u"5000000000", KColor{255, 255, 102, 0}}};
+    for (const GoldCase& c : golds) {
+        const KBasicString text = KOrvanPetReviveDlg::GoldText(c.gold);
+        EXPECT_EQ(std::u16string(text.View()), std::u16string(c.text));
+        EXPECT_EQ(GetMoneyAmountDifferColor(text), c.colour) << c.gold;
+    }
+}
+
+// ---------------------------------------------------------------- the information window
+
+TEST_F(PetPageTest, TwoReasonSevenBlocksOpenThenCloseTheInformationWindowOnItsOwnRecord) {
+    WidthRenderer renderer;
+    auto* info =
+        static_cast<KOrvanPetInfoDlg*>(UI().Manager()->CreateKDialog(u"KOrvanPetInfoDlg", 0, 0, 400, 470, 2, 0, 0));
+    ASSERT_NE(info, nullptr);
+    for (int32_t i = 0; i < KOrvanPetInfoDlg::kChildren; ++i) {
+        const char16_t* kind = u"KLabel";
+        if (i == 0 || i == 3 || i == 4) kind = u"KButton";
+        if (i >= 35 && i <= 40) kind = u"KAcceleratePicture";
+        info->AddClientWindow(kind, 10, 10, 60, 14, 0, 1);
+    }
+    info->InitWindow();
+    info->ShowWindow(eShow_Hide, 0);
+    Pets({Block(kFirst, kKind, 1, u"Ember")});
+    auto reasonSeven = [this](SPetBlock b) {
+        b.byOperation = 1;
+        b.byReason = 7;
+        CMessageWriter w;
+        for (uint8_t byte : b.Bytes()) w.WriteU8(byte);
+        return Dispatch(82, 2, w);
+    };
+    SPetBlock stranger = Block(0x77, kKind, 0, u"Stranger");
+    stranger.nCurHP = 999;
+    stranger.bySkillCount = 12;  // past the ten a record holds
+    for (int32_t i = 0; i < 10; ++i) stranger.adwSkillID[i] = uint32_t(500 + i);
+    EXPECT_EQ(reasonSeven(stranger), 0);
+    EXPECT_TRUE(info->IsVisible());
+    ASSERT_NE(info->Pet(), nullptr);
+    EXPECT_EQ(info->Pet()->qwPetID, 0x77u);
+    EXPECT_EQ(info->Pet()->nState, 1) << "the window's record rests";
+    EXPECT_EQ(info->Pet()->vecSkill.size(), 10u);
+    EXPECT_TRUE(info->DollLoaded());
+    // No bonuses: the maximum is the attribute alone, "/" at 152.
+    EXPECT_EQ(info->m_pHPLabel->GetStaticText(0), KBasicString(u"250/250"));
+    EXPECT_EQ(info->m_pHPLabel->m_nX, KOrvanPetInfoDlg::kLeftColumnX - 7 * 4);
+    EXPECT_EQ(info->m_apElementLabel[0]->GetStaticText(0), KBasicString(u"0/0"));
+    EXPECT_EQ(m_pMain->m_PetList.Count(), 1) << "the player's list is left alone";
+    EXPECT_EQ(reasonSeven(stranger), 0);
+    EXPECT_FALSE(info->IsVisible());
+    // A name of 17 units is refused; a kind without NPC data leaves no doll.
+    SPetBlock odd = Block(0x78, kKindWithoutNpc, 0, u"Odd");
+    odd.byNameLen = 17;
+    KLogCapture log;
+    EXPECT_EQ(reasonSeven(odd), 0);
+    EXPECT_TRUE(info->IsVisible());
+    EXPECT_TRUE(log.Contains(u"name length 17 refused")) << log.Dump();
+    EXPECT_FALSE(info->DollLoaded());
+    EXPECT_EQ(info->Pet()->qwPetID, 0x78u);
+    info->RenderWindow(KPoint{0, 0}, 1);
+    info->OnCancel();
+    EXPECT_FALSE(info->IsVisible());
+}
+
+// ---------------------------------------------------------------- the choice window
+
+class PetChoiceTest : public PetPageTest {
+protected:
+    void SetUp() override {
+        PetPageTest::SetUp();
+        UI().Manager()->InitMessageBox(WindowTestLayouts());
+        Singletons().Fresh<KOrvansWindowManager>();
+        m_pItems = Singletons().Fresh<CItemManager>();
+        m_pItems->m_arrpItemAttr.resize(600);
+        m_pBackpack = static_cast<KOrvanBackpackMainDlg*>(
+            UI().Manager()->CreateKDialog(u"KOrvanBackpackMainDlg", 0, 0, 200, 300, 2, 1, 1));
+        m_pChoice =
+            static_cast<KOrvanChosPetDlg*>(UI().Manager()->CreateKDialog(u"KOrvanChosPetDlg", 0, 0, 260, 260, 2, 0, 0));
+        ASSERT_NE(m_pChoice, nullptr);
+        m_pChoice->AddClientWindow(u"KWindowBase", 0, 0, 10, 10, 0, 1);
+        m_pChoice->AddClientWindow(u"KButton", 0, 0, 10, 10, 0, 1);
+        m_pChoice->AddClientWindow(u"KButton", 0, 0, 10, 10, 0, 1);
+        m_pChoice->AddClientWindow(u"KWindowBase", 0, 0, 10, 10, 0, 1);
+        m_pChoice->AddClientWindow(u"KLabel", 0, 0, 10, 10, 0, 1);
+        for (int32_t i = 0; i < 4; ++i) m_pChoice->AddClientWindow(u"KTextButton", 0, 20 * i, 100, 20, 0, 1);
+        m_pChoice->AddClientWindow(u"KScrollBar", 0, 0, 15, 80, 0, 1);
+        m_pChoice->InitWindow();
+    }
+    void Item(uint32_t id, uint8_t function, std::vector<int32_t> args = {}) {
+        auto attr = std::make_unique<SITEMATTR>();
+        attr->unItemID = id;
+        attr->byFunction = function;
+        attr->strItemName = KBasicString(u"Tonic");
+        attr->pnArgument = args;
+        m_pItems->m_arrpItemAttr[id] = std::move(attr);
+        KOrvanBackpackMainDlg::SConfirmItemInfo info;
+        info.dwUseItemID = id;
+        info.byUseSlot = 84;
+        m_pBackpack->SetConfirmItemInfo(info);
+    }
+    CItemManager* m_pItems = nullptr;
+    KOrvanBackpackMainDlg* m_pBackpack = nullptr;
+    KOrvanChosPetDlg* m_pChoice = nullptr;
+};
+
+TEST_F(PetChoiceTest, SkillLearningSendsCodeFourForTheChosenPet) {
+    Pets({Block(kFirst, kKind, 1, u"Ember"), Block(kSecond, kKind, 2, u"Blaze")}, 3);
+    m_pChoice->SetFunctionType(KOrvanChosPetDlg::EPFT_PetTrade_SkillLearn);
+    m_pChoice->ShowWindow(eShow_Show, 0);
+    EXPECT_EQ(m_pChoice->m_pCountLabel->GetStaticText(0), KBasicString(u"2 / 6"));
+    EXPECT_EQ(m_pChoice->m_strTitle, KBasicString(u"Learn pet skills"));
+    EXPECT_EQ(m_pChoice->m_pOKBtn->m_nButtonState, eButtonState_Disabled) << "nothing chosen";
+    m_pChoice->OnCommand(KOrvanChosPetDlg::kLineCommand, 0);
+    EXPECT_EQ(m_pChoice->m_pOKBtn->m_nButtonState, eButtonState_Normal);
+    Sent().Clear();
+    m_pChoice->OnCommand(eCmd_LClick, KOrvanChosPetDlg::kOKParam);
+    EXPECT_TRUE(m_pChoice->IsHidden());
+    EXPECT_EQ(PetRequests(), (std::vector<std::vector<uint8_t>>{Cat(Cat({10}, Id(kFirst)), {4, 0, 0, 0, 0, 0, 0, 0})}));
+    // A dead pet: nothing sent, the window comes back.
+    m_pChoice->ShowWindow(eShow_Show, 0);
+    m_pChoice->OnCommand(KOrvanChosPetDlg::kLineCommand, 1);
+    Sent().Clear();
+    m_pChoice->OnOK();
+    EXPECT_TRUE(PetRequests().empty());
+    EXPECT_FALSE(m_pChoice->IsHidden());
+    // Types past 11 are ignored.
+    m_pChoice->SetFunctionType(12);
+    EXPECT_EQ(m_pChoice->m_nFunctionType, KOrvanChosPetDlg::EPFT_PetTrade_SkillLearn);
+}
+
+TEST_F(PetChoiceTest, TheItemTypesCheckTheirItemAndThePet) {
+    Switches().Set(FO_ENABLEPETFUSE, 1);
+    SPetBlock resting = Block(kFirst, kKind, 1, u"Ember");
+    resting.byLevel = 5;
+    Pets({resting, Block(kSecond, kKind, 0, u"Blaze")});
+    auto fuse = [this](uint64_t id, std::vector<std::vector<uint8_t>> stones) {
+        SPetAttrInfo* pet = m_pMain->GetPetAttrInfo(id);
+        pet->oFuse.emplace();
+        for (auto& data : stones) pet->oFuse->vecStone.push_back({1, data});
+    };
+    fuse(kFirst, {{}, {}});
+    struct Case {
+        const char* name;
+        int32_t type;
+        int32_t pet;
+        uint8_t function;
+        std::vector<int32_t> args;
+        bool okEnabled;
+        std::vector<uint8_t> sent;  // sub command and payload, empty: nothing
+    } const cases[] = {
+        {"a level item above the level", KOrvanChosPetDlg::EPFT_LevelItem, 0, 73, {1, 6}, true,
+         Cat(Cat({24}, Id(kFirst)), {0x2c, 0x01, 0, 0, 0, 0, 0, 0})},
+        {"a level item at the level", KOrvanChosPetDlg::EPFT_LevelItem, 0, 73, {1, 5}, true, {}},
+        {"a level item of another kind", KOrvanChosPetDlg::EPFT_LevelItem, 0, 72, {1, 6}, true, {}},
+        {"a stone on empty stones", KOrvanChosPetDlg::EPFT_ContractStone, 0, 84, {3}, false, {}},
+        {"a stone on a pet that is out", KOrvanChosPetDlg::EPFT_ContractStone, 1, 84, {3}, false, {}},
+        {"a fusion item without a fuse record", KOrvanChosPetDlg::EPFT_FuseItem, 1, 86, {}, false, {}},
+        {"a fusion item", KOrvanChosPetDlg::EPFT_FuseItem, 0, 86, {}, true,
+         Cat(Cat({35}, Id(kFirst)), {0x2c, 0x01, 0, 0, 0, 0, 0, 0})},
+    };
+    m_pPets->m_vecPetKind.front()->nMinLevel = 1;
+    m_pPets->m_vecPetKind.front()->nMaxLevel = 10;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Item(300, c.function, c.args);
+        m_pChoice->SetFunctionType(c.type);
+        m_pChoice->ShowWindow(eShow_Show, 0);
+        m_pChoice->OnCommand(KOrvanChosPetDlg::kLineCommand, c.pet);
+        EXPECT_EQ(m_pChoice->m_pOKBtn->m_nButtonState, c.okEnabled ? eButtonState_Normal : eButtonState_Disabled);
+        Sent().Clear();
+        m_pChoice->OnOK();
+        const auto sent = PetRequests();
+        if (c.sent.empty())
+            EXPECT_TRUE(sent.empty());
+        else
+            EXPECT_EQ(sent, (std::vector<std::vector<uint8_t>>{c.sent}));
+    }
+    EXPECT_EQ(m_pChoice->m_strInfo2, KBasicString()) << "the last case enabled OK";
+}
+
+TEST_F(PetChoiceTest, AnItemUseConfirmedLaterActsOnTheChosenPetOrNothing) {
+    Pets({Block(kFirst, kKind, 1, u"Ember"), Block(kSecond, kKind, 1, u"Blaze")});
+    Item(301, 66, {9});
+    m_pChoice->SetFunctionType(KOrvanChosPetDlg::EPFT_ItemFunc66);
+    m_pChoice->ShowWindow(eShow_Show, 0);
+    m_pChoice->OnCommand(KOrvanChosPetDlg::kLineCommand, 1);
+    m_pChoice->OnOK();
+    EXPECT_EQ(m_pMain->m_bMessageBoxPending, 1) << "the box asks";
+    // The first pet goes before the answer: the second is index 0 now and
+    // still the one the item goes to.
+    Pets({Block(kSecond, kKind, 1, u"Blaze")});
+    Sent().Clear();
+    KPlayerBase::MessageDlgCallBack(m_pMain.get(), 8, 57, nullptr, 0);
+    EXPECT_EQ(PetRequests(), (std::vector<std::vector<uint8_t>>{Cat(Cat({14}, Id(kSecond)), {0x2d, 0x01, 0, 0, 9, 0, 0, 0})}));
+    EXPECT_TRUE(m_pChoice->IsHidden());
+    // Item 67 sends the item's backpack slot; the chosen pet gone: nothing.
+    Item(302, 67);
+    m_pChoice->SetFunctionType(KOrvanChosPetDlg::EPFT_ItemFunc67);
+    m_pChoice->ShowWindow(eShow_Show, 0);
+    m_pChoice->OnCommand(KOrvanChosPetDlg::kLineCommand, 0);
+    Sent().Clear();
+    KPlayerBase::MessageDlgCallBack(m_pMain.get(), 8, 58, nullptr, 0);
+    EXPECT_EQ(PetRequests(), (std::vector<std::vector<uint8_t>>{Cat(Cat({15}, Id(kSecond)), {0x2e, 0x01, 0, 0, 84, 0, 0, 0})}));
+    Pets({Block(kFirst, kKind, 1, u"Ember")});
+    Sent().Clear();
+    KLogCapture log;
+    KPlayerBase::MessageDlgCallBack(m_pMain.get(), 8, 58, nullptr, 0);
+    EXPECT_TRUE(PetRequests().empty());
+    EXPECT_TRUE(log.Contains(u"the chosen pet is gone")) << log.Dump();
+    // A selection past a shrunk list picks nothing.
+    m_pChoice->OnCommand(KOrvanChosPetDlg::kLineCommand, 3);
+    EXPECT_EQ(m_pChoice->SelectedPet(), nullptr);
+    EXPECT_EQ(m_pChoice->m_pOKBtn->m_nButtonState, eButtonState_Disabled);
+}
+
+TEST_F(PetChoiceTest, AReleaseConfirmedLaterGoesForTheChosenPetUnlessItsPactHoldsIt) {
+    Switches().Set(FO_ENABLEPETFUSE, 1);
+    Pets({Block(kFirst, kKind, 1, u"Ember"), Block(kSecond, kKind, 1, u"Blaze")});
+    m_pChoice->SetFunctionType(KOrvanChosPetDlg::EPFT_PetTrade_Release);
+    m_pChoice->ShowWindow(eShow_Show, 0);
+    m_pChoice->OnCommand(KOrvanChosPetDlg::kLineCommand, 1);
+    m_pChoice->OnOK();
+    Pets({Block(kThird, kKind, 1, u"Ash"), Block(kSecond, kKind, 1, u"Blaze")});  // reordered under the box
+    Sent().Clear();
+    KPlayerBase::MessageDlgCallBack(m_pMain.get(), 8, 62, nullptr, 0);
+    EXPECT_EQ(PetRequests(), (std::vector<std::vector<uint8_t>>{Cat(Cat({0}, Id(kSecond)), {7, 0, 0, 0})}));
+    // A pet in an active pact is kept; No sends nothing either.
+    m_pMain->GetPetAttrInfo(kSecond)->oFuse.emplace();
+    m_pMain->GetPetAttrInfo(kSecond)->oFuse->byPactState = 1;
+    Sent().Clear();
+    KPlayerBase::MessageDlgCallBack(m_pMain.get(), 8, 62, nullptr, 0);
+    KPlayerBase::MessageDlgCallBack(m_pMain.get(), 16, 62, nullptr, 0);
+    EXPECT_TRUE(PetRequests().empty());
+}
+
+// ---------------------------------------------------------------- the hatch window
+
+TEST_F(PetChoiceTest, AnEggHatchesAndIsTakenOutAfterItsEndAndAMinuteOfTheGameClock) {
+    m_pMain->InitItem();
+    auto item = [this](uint32_t id, uint16_t classify) {
+        auto attr = std::make_unique<SITEMATTR>();
+        attr->unItemID = id;
+        attr->wClassify = classify;
+        attr->byMaxStack = 1;
+        attr->strIconName = KBasicString(u"ICON.EGG");
+        m_pItems->m_arrpItemAttr[id] = std::move(attr);
+    };
+    item(400, KOrvanPetHatchDlg::kEggClass);
+    item(401, 200);
+    m_pMain->GetItemAreaMain()->PutItem(84, 400, 1);
+    m_pMain->GetItemAreaMain()->PutItem(85, 401, 1);
+    CRentManager* clock = Singletons().Fresh<CRentManager>();
+    clock->SetNowPassedMinute(1000);
+    auto* hatch = static_cast<KOrvanPetHatchDlg*>(UI().Manager()->CreateKDialog(u"KOrvanPetHatchDlg", 0, 0, 310, 450, 2, 0, 0));
+    ASSERT_NE(hatch, nullptr);
+    for (const char16_t* kind : {u"KWindowBase", u"KButton", u"KButton", u"KWindowBase", u"KWindowBase", u"KLabel",
+                                 u"KWindowBase", u"KWindowBase", u"KWindowBase", u"KLabel", u"KWindowBase",
+                                 u"KWindowBase"})
+        hatch->AddClientWindow(kind, 0, 0, 60, 20, 0, 1);
+    auto* result = static_cast<KOrvanPetHatchRes*>(hatch->AddClientWindow(u"KOrvanPetHatchRes", 0, 0, 200, 100, 0, 0));
+    result->AddClientWindow(u"KRichEditor", 0, 0, 180, 100, 0, 1);
+    result->AddClientWindow(u"KScrollBar", 180, 0, 15, 100, 0, 1);
+    result->InitWindow();
+    hatch->AddClientWindow(u"KItemPicture", 100, 60, 32, 32, 0, 1);
+    hatch->InitWindow();
+    hatch->ShowWindow(eShow_Hide, 0);
+    hatch->ShowWindow(eShow_Show, 0);
+    // 999 gold: the egg goes in, the button stays off; 1000 turns it on.
+    m_pMain->m_nGold = 999;
+    EXPECT_TRUE(hatch->PutEgg(400, 84));
+    EXPECT_EQ(hatch->m_pHatchBtn->m_nButtonState, eButtonState_Disabled);
+    m_pMain->m_nGold = 1000;
+    hatch->RefreshUI();
+    EXPECT_EQ(hatch->m_pHatchBtn->m_nButtonState, eButtonState_Normal);
+    // Not an egg, a slot past what the request's byte carries: refused.
+    EXPECT_FALSE(hatch->PutEgg(401, 85));
+    KLogCapture log;
+    EXPECT_FALSE(hatch->PutEgg(400, 300));
+    EXPECT_TRUE(log.Contains(u"does not fit the request")) << log.Dump();
+    Sent().Clear();
+    hatch->OnCommand(eCmd_LClick, KOrvanPetHatchDlg::kHatchParam);
+    EXPECT_EQ(PetRequests(), (std::vector<std::vector<uint8_t>>{{9, 84, 0, 0, 0, 0x90, 0x01, 0, 0}}));
+    // The server's hatching record ends at minute 1005: the take-out waits
+    // until the clock is past 1006.
+    SPetAttrInfo hatching;
+    hatching.wKindID = kKind;
+    hatching.nAddTime = 1005;
+    m_pMain->m_HatchList.vecPet.push_back(hatching);
+    struct Step {
+        uint32_t now;
+        bool enabled;
+    } const steps[] = {{1005, false}, {1006, false}, {1007, true}};
+    for (const Step& step : steps) {
+        clock->SetNowPassedMinute(step.now);
+        hatch->RefreshUI();
+        EXPECT_EQ(hatch->m_pHatchBtn->m_nButtonState, step.enabled ? eButtonState_Normal : eButtonState_Disabled)
+            << step.now;
+    }
+    EXPECT_FALSE(hatch->PutEgg(400, 84)) << "no egg while a pet hatches";
+    Sent().Clear();
+    hatch->OnPetHatch();
+    EXPECT_EQ(PetRequests(), (std::vector<std::vector<uint8_t>>{Cat(Cat({0}, Id(0)), {8, 0, 0, 0})}));
+    // A kind without NPC data still lets the pet out, without its line.
+    m_pMain->m_HatchList.vecPet.front().wKindID = kKindWithoutNpc;
+    hatch->RefreshUI();
+    EXPECT_EQ(hatch->m_pHatchBtn->m_nButtonState, eButtonState_Normal);
+    EXPECT_TRUE(hatch->m_pResult->m_strLast.IsEmpty());
+    // The end text in both forms.
+    SGameTm tm;
+    tm.tm_year = 110;
+    tm.tm_mon = 2;
+    tm.tm_mday = 7;
+    tm.tm_hour = 9;
+    tm.tm_min = 5;
+    EXPECT_EQ(std::u16string(KOrvanPetHatchDlg::EndTimeText(tm, true).View()), u" 2010/03/07 09:05:00");
+    EXPECT_EQ(std::u16string(KOrvanPetHatchDlg::EndTimeText(tm, false).View()), u" 20103795 ") << "its numbers not filled";
+}
+
+}  // namespace pet_page_test
