@@ -248,7 +248,7 @@ int KOrvanGuardKeyDlg::OnCommand(uint32_t command, intptr_t param) {
         if (CSysFunctionManager::IsSwitchOn(FO_ENABLEDNAKEY)) SendFourZeros(eMainFuncType_DNA, 21);
         return 0;
     case kDeityKeySub:
-        if (player) GameClientBridge::PendingOperation(u"KPlayerBase::C2SUseDeityKey", 0);
+        if (player) player->C2SUseDeityKey();
         return 0;
     case kExpSlotSub: {
         const SExpKeySlotData* slot = player ? player->GetExpKeySlot() : nullptr;
