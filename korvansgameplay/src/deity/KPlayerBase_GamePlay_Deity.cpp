@@ -1,4 +1,5 @@
-// The player's part of the deity keys: the held keys (32/4), the set-up key
+// The player's part of the deity keys (defined in the deity area, which the
+// player's own area does not include): the held keys (32/4), the set-up key
 // and its aura (32/5), the use of it (32/6), the results of the key
 // functions (32/0-3, 7, 14), the element keys' elves (32/20, 32/21), the
 // consciousness and the experience key slot (32/12, 32/13), and the
@@ -11,6 +12,7 @@
 
 #include "actors/KActor.h"
 #include "audio/SystemSoundManager.h"
+#include "base/NpcShopHooks.h"
 #include "base/StringInfoManager.h"
 #include "base/SysFunctionManager.h"
 #include "bridge/GameClientBridge.h"
@@ -22,21 +24,18 @@
 #include "deity/DeityKeyElf.h"
 #include "deity/DeityKeyManager.h"
 #include "deity/DeityKeyMessages.h"
+#include "deity/KOrvanDeityKeyStateDlg.h"
 #include "deity/KOrvanGuardKeyDlg.h"
 #include "files/KSystemConfig.h"
 #include "particles/EmitterManager.h"
 #include "particles/KEmitterActor.h"
 #include "pawn/KPlayerBase.h"
-#include "trade/KOrvanNPCTradeDlg.h"
 #include "ui/KDialogBase.h"
 #include "ui/KWindowManager.h"
 
 namespace {
 
 constexpr int kDeityKeyLogCategory = 13;
-constexpr uint16_t kNPCTradeDlg = 1283;
-constexpr uint16_t kDeityKeyStateDlg = 263;
-constexpr uint16_t kDeityKeyStateExtendDlg = 287;
 constexpr uint16_t kDeityKeyFunctionDlg = 264;
 constexpr uint16_t kDeityKeyRepairDlg = 265;
 constexpr uint16_t kDeityKeyFeedDlg = 266;
@@ -85,10 +84,6 @@ KDialogBase* DeityShownDialog(uint16_t id) {
     return dialog && !dialog->IsHidden() ? dialog : nullptr;
 }
 
-// The deity-key state window of the region: 287 in English regions, else 263.
-uint16_t DeityKeyStateDlgID() {
-    return KSystemConfig::IsEnglishRegionLoaded() ? kDeityKeyStateExtendDlg : kDeityKeyStateDlg;
-}
 
 // One string per result; 0 where a result has none.
 struct SDeityResultString {
@@ -330,7 +325,8 @@ int KPlayerBase::S2CSetupDeityKey(CMessageReader& message) {
     if (m_bMainPlayer) {
         SetSetupDeityKeyID(setup.byKeyID);
         if (setup.byTakenOff != 0) DeityShowWithKeyName(18832, setup.byTakenOff);
-        KDialogBase* state = DeityShownDialog(DeityKeyStateDlgID());
+        KOrvanDeityKeyStateVirClass* state = KOrvanDeityKeyStateVirClass::Find();
+        if (state && state->IsHidden()) state = nullptr;
         if (setup.byKeyID != 0) {
             DeityShowWithKeyName(18831, setup.byKeyID);
             if (state) GameClientBridge::PendingOperation(u"KDeityKeyPage::SpawnKeyActionEffect", setup.byKeyID);
@@ -404,11 +400,7 @@ int DeityTradeResult(CMessageReader& message, bool elf) {
     if (!ReadRecord(message, trade)) return -1;
     if (trade.byResult == 0) {
         if (CSystemSoundManager::Exists()) CSystemSoundManager::Instance()->PlaySystemSound(111);
-        KWindowManager* windows = KWindowManager::Exists() ? KWindowManager::Instance() : nullptr;
-        auto* shop = windows ? windows->FindDialog<KOrvanNPCTradeDlg>(kNPCTradeDlg) : nullptr;
-        if (!shop) return -1;
-        shop->UpdateRenderString();
-        if (!shop->IsHidden()) shop->UpdateSaleList();
+        if (!SNpcShopHooks::RefreshAfterPurchase()) return -1;
         if (elf) {
             SDeityKeyElfAttr* attr = nullptr;
             if (!CDeityKeyManager::Exists() || CDeityKeyManager::Instance()->GetKeyElfAttr(trade.byID, attr) != 0 ||
