@@ -8,7 +8,7 @@ namespace testserver {
 
 namespace {
 
-constexpr uint8_t kGuildType = 26;
+constexpr uint8_t kCalendarGuildType = 26;
 
 uint16_t CalRead16(const std::vector<uint8_t>& b, size_t at) { return uint16_t(b[at] | (b[at + 1] << 8)); }
 void CalPut16(std::vector<uint8_t>& b, size_t at, uint16_t v) {
@@ -100,7 +100,7 @@ std::vector<uint8_t> GuildCalendarWorld::Notice(uint8_t code, uint8_t month, uin
     p[2] = month;
     p[3] = day;
     p[4] = kinds;
-    return WorldMessage(kGuildType, 62, p);
+    return WorldMessage(kCalendarGuildType, 62, p);
 }
 
 bool GuildCalendarWorld::ReadBody(const std::vector<uint8_t>& b, size_t at, SActivity& out) {
@@ -121,7 +121,7 @@ bool GuildCalendarWorld::ReadBody(const std::vector<uint8_t>& b, size_t at, SAct
 }
 
 bool GuildCalendarWorld::React(const Message& m, bool inGuild, std::vector<std::vector<uint8_t>>& replies) {
-    if (!inGuild || m.mainType() != kGuildType) return false;
+    if (!inGuild || m.mainType() != kCalendarGuildType) return false;
     const std::vector<uint8_t>& b = m.bytes;
     switch (m.subCommand()) {
     case 62: {
@@ -130,24 +130,24 @@ bool GuildCalendarWorld::React(const Message& m, bool inGuild, std::vector<std::
         rights[0] = 1;     // one rank
         rights[2] = 0;     // rank 0
         CalPut16(rights, 8, 0x7F);
-        replies.push_back(WorldMessage(kGuildType, 17, rights));
+        replies.push_back(WorldMessage(kCalendarGuildType, 17, rights));
         std::vector<uint8_t> date(4, 0);
         CalPut16(date, 0, kYear);
         date[2] = kMonth;
         date[3] = kDay;
-        replies.push_back(WorldMessage(kGuildType, 52, date));
+        replies.push_back(WorldMessage(kCalendarGuildType, 52, date));
         // The date's month comes with its marks: the page asks for none
         // while it lays the first month out.
-        replies.push_back(WorldMessage(kGuildType, 54, MonthMarks(kYear, kMonth)));
+        replies.push_back(WorldMessage(kCalendarGuildType, 54, MonthMarks(kYear, kMonth)));
         return true;
     }
     case 53:
         if (b.size() != 12) return false;
-        replies.push_back(WorldMessage(kGuildType, 54, MonthMarks(CalRead16(b, 4), b[6])));
+        replies.push_back(WorldMessage(kCalendarGuildType, 54, MonthMarks(CalRead16(b, 4), b[6])));
         return true;
     case 55:
         if (b.size() != 12 || b[8] > 1) return false;
-        replies.push_back(WorldMessage(kGuildType, 56, DayList(CalRead16(b, 4), b[6], b[7], b[8])));
+        replies.push_back(WorldMessage(kCalendarGuildType, 56, DayList(CalRead16(b, 4), b[6], b[7], b[8])));
         return true;
     case 57: {
         if (b.size() != 12) return false;
@@ -164,7 +164,7 @@ bool GuildCalendarWorld::React(const Message& m, bool inGuild, std::vector<std::
             CalPutText(p, 12, a.place, 17);
             CalPutText(p, 46, a.name, 25);
             CalPutText(p, 96, a.comment, a.comment.size() + 1);
-            replies.push_back(WorldMessage(kGuildType, 58, p));
+            replies.push_back(WorldMessage(kCalendarGuildType, 58, p));
             return true;
         }
         return false;

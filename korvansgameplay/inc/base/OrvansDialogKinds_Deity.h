@@ -25,4 +25,11 @@ struct SDeityKeyStateHooks {
         if (s_pfnToggleStateWindow) s_pfnToggleStateWindow(showDNAPage);
     }
     static inline void (*s_pfnToggleStateWindow)(int32_t showDNAPage) = nullptr;
+    // The main player's deity-key functions were opened (game-function flag
+    // group 6, bit 0): the guard-key panel comes up (UpdateGuardKeyUI) and a
+    // shown state window's key page reveals itself.
+    static void DeityFunctionsOpened() {
+        if (s_pfnDeityFunctionsOpened) s_pfnDeityFunctionsOpened();
+    }
+    static inline void (*s_pfnDeityFunctionsOpened)() = nullptr;
 };

@@ -4,6 +4,8 @@
 
 #include "base/SysFunctionManager.h"
 #include "base/WindowChildCursor.h"
+#include "bridge/GameClientBridge.h"
+#include "deity/KOrvanGuardKeyDlg.h"
 #include "core/LogManager.h"
 #include "files/KSystemConfig.h"
 #include "ui/KButtonBase.h"
@@ -43,6 +45,14 @@ const bool g_bDeityKeyStateHooksSet = (SDeityKeyStateHooks::s_pfnToggleStateWind
                                                    window->SetShowDNAPage(showDNAPage);
                                                    window->ToggleShow();
                                                }
+                                           },
+                                       SDeityKeyStateHooks::s_pfnDeityFunctionsOpened =
+                                           [] {
+                                               if (KOrvanGuardKeyDlg* panel = KOrvanGuardKeyDlg::Find())
+                                                   panel->UpdateGuardKeyUI();
+                                               KOrvanDeityKeyStateVirClass* window = KOrvanDeityKeyStateVirClass::Find();
+                                               if (window && !window->IsHidden())
+                                                   GameClientBridge::PendingOperation(u"KDeityKeyPage::RevealPage", 0);
                                            },
                                        true);
 

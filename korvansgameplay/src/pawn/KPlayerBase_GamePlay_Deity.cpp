@@ -1,5 +1,5 @@
-// The player's part of the deity keys (defined in the deity area, which the
-// player's own area does not include): the held keys (32/4), the set-up key
+// The player's part of the deity keys
+// (here beside the player, as the panel and the state window it drives are): the held keys (32/4), the set-up key
 // and its aura (32/5), the use of it (32/6), the results of the key
 // functions (32/0-3, 7, 14), the element keys' elves (32/20, 32/21), the
 // consciousness and the experience key slot (32/12, 32/13), and the
