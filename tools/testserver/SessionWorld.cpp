@@ -1,6 +1,7 @@
 #include "SessionWorld.h"
 
 #include "ChampionshipWorld.h"
+#include "DeityKeyWorld.h"
 #include "MonsterBookWorld.h"
 #include "DnaWorld.h"
 #include "ProgressWorld.h"
@@ -851,6 +852,8 @@ Reaction SessionWorld::React(uint64_t session, const Message& m, bool handshake)
         PvpWorld::React(m, mainId, reaction.replies);
         // The monster book's page and monster requests (MonsterBookWorld.h).
         if (m.mainType() == 33) MonsterBookWorld::React(m, p.id, reaction.replies);
+        // The deity keys' say line and the key use (DeityKeyWorld.h).
+        DeityKeyWorld::React(m, p.id, reaction.replies);
         // Said again once he stands there, the guild master's talk begins
         // again with his menu.
         if (m.mainType() == 20 && m.subCommand() == 0x10 && p.guildMaster) {

@@ -62,4 +62,9 @@ struct SNpcShopHooks {
     static inline int32_t (*s_pfnTradeMode)() = nullptr;
     static inline const SNPCTRADEREQ* (*s_pfnPendingPurchase)() = nullptr;
     static inline int32_t (*s_pfnSellPrice)(const SPLAYERITEM& head, int64_t& price) = nullptr;
+
+    // After a deity key or key elf was bought: the shop window's texts, and
+    // its goods list when it is shown. False without a shop window.
+    static bool RefreshAfterPurchase() { return s_pfnRefreshAfterPurchase && s_pfnRefreshAfterPurchase(); }
+    static inline bool (*s_pfnRefreshAfterPurchase)() = nullptr;
 };

@@ -74,6 +74,10 @@ public:
     void Tick(double, int32_t) override {}
 
     int GetKeyAttr(int32_t keyId, SDeityKeyAttr*& out);
+    // Puts one record in place of the table's row of its id (the tutorial's
+    // and the tests' keys); an id outside 0 to 254 is refused (-1).
+    int PutKeyAttr(const SDeityKeyAttr& record);
+    int PutKeyElfAttr(const SDeityKeyElfAttr& record);
     int GetKeyElfAttr(int32_t elfId, SDeityKeyElfAttr*& out);
     // Ids and levels from 1 (slot 0 is never handed out).
     int GetDeityKeyDes(int32_t keyId, SDeityKeyDes*& out);

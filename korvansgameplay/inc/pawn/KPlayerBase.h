@@ -83,11 +83,33 @@ struct SShownBossEntitle {
     bool operator==(const SShownBossEntitle&) const = default;
 };
 
-// One deity key the player holds: the key id, then its level.
+// One deity key the player holds, as the server sends it (8 bytes): id,
+// level, the key it is composed into (0: none), state (1: damaged, cannot be
+// used now) and its value.
 struct SDeityKeyData {
     uint8_t byKeyID = 0;
     uint8_t byKeyLev = 0;
-    uint16_t wReserved = 0;
+    uint8_t byComposeTo = 0;
+    uint8_t byState = 0;
+    uint32_t dwValue = 0;
+    bool operator==(const SDeityKeyData&) const = default;
+};
+
+struct SDeityKeyAttr;
+class CDeityKeyElement;
+class CDeityKeyElf;
+class KEmitterActor;
+
+// The keys composed into one key: each a held key (its id, looked up in the
+// list when read, so a list that grows never leaves it dangling) and that
+// key's attribute record.
+struct SComposeKeyInfo {
+    struct SEntry {
+        uint8_t byKeyID = 0;
+        SDeityKeyAttr* pKeyAttr = nullptr;
+    };
+    uint32_t dwKeyID = 0;
+    std::vector<SEntry> vecKeys;
 };
 
 // The experience key slot: in use while a key sits in it; its level byte,
@@ -631,7 +653,8 @@ public:
     double m_dReloadBackpackTime = 0.0;
     // The server-close count-down (KPlayerBase_GamePlay_Logout.cpp).
     void TickServerCloseTime(double dt);
-    void TickDeityKey(double dt) { (void)dt; }
+    // Ticks the element keys' elves (main player, ENABLEDEITYKEYELF on).
+    void TickDeityKey(double dt);
 
     // ================= shared state =================
     // Shared by every player: filled by the equipment handling when
@@ -893,6 +916,39 @@ public:
     KVector<SDeityKeyData> m_vecDeityKey;
     // The player's key of the id, or null.
     const SDeityKeyData* GetDeityKeyByID(int32_t keyId) const;
+    // ---- the rest of the deity keys (KPlayerBase_GamePlay_Deity.cpp) ----
+    static constexpr int32_t kElementKeySlots = 8;  // key ids 1 to 8
+    // The set-up key's compose info and the keys composed into each key.
+    const SComposeKeyInfo* GetComposeKeyInfoByID(int32_t keyId) const;
+    void SetComposeKeyInfo(int32_t keyId);
+    void CreateNewElementDeityKey(int32_t keyId);
+    CDeityKeyElement* GetDeityKeyElement(int32_t keyId) const;
+    CDeityKeyElf* GetDeityKeyElementElf(int32_t keyId) const;
+    void SetSetupDeityKeyID(int32_t keyId);
+    void SetupElementDeityKey(int32_t keyId);
+    void RefreshKeyElfUI();
+    // The aura of the set-up key: {level, composed count, key id, 0};
+    // unless forced, a record equal in its first three bytes changes nothing.
+    void ResetDeityKeyEffect(const uint8_t (&record)[4], bool force);
+    void CleanDeityKeyEffect();
+    void HideDeityKeyEffect();
+    void ShowDeityKeyEffect();
+    void SetEffectForLogin(int32_t keyId, int32_t level, int32_t composed);
+    // Use of the set-up key: a refusal is shown as the server's answer would
+    // be; otherwise 32/6 goes out. The result shown or sent.
+    int C2SUseDeityKey();
+    void DestroyDeityKey();
+    // Which of a key's four aura effects a level shows: below 20, 20-49,
+    // 50-79, 80 and above.
+    static int32_t DeityKeyEffectTier(int32_t level);
+    // The distance of the elf's last strike, clamped to 16 bits.
+    uint16_t m_wElfStrikeDistance = 0;
+    std::vector<SComposeKeyInfo> m_vecComposeKeyInfo;
+    CDeityKeyElement* m_apElementDeityKey[kElementKeySlots] = {};
+    bool m_bHasDeityKeyEffect = false;
+    uint8_t m_abyDeityKeyEffect[4] = {};
+    std::vector<KEmitterActor*> m_vecDeityKeyEffect;
+    KEmitterActor* m_pDeityKeyExtraEffect = nullptr;
 
     // ---- what the guide and event tips ask ----
     // The pawn's own job level (the current career slot's with ENABLEMULTIPLEJOB).

@@ -375,3 +375,17 @@ int CDeityKeyManager::ComposeDeityKeyDes(int32_t keyId, int32_t keyLevel, KBasic
     return 0;
     K_GUARD_END(u"CDeityKeyManager::ComposeDeityKeyDes")
 }
+
+int CDeityKeyManager::PutKeyAttr(const SDeityKeyAttr& record) {
+    if (record.nKeyID < 0 || record.nKeyID >= kSlots) return -1;
+    delete m_apKey[record.nKeyID];
+    m_apKey[record.nKeyID] = new SDeityKeyAttr(record);
+    return 0;
+}
+
+int CDeityKeyManager::PutKeyElfAttr(const SDeityKeyElfAttr& record) {
+    if (record.nElfID < 0 || record.nElfID >= kSlots) return -1;
+    delete m_apElf[record.nElfID];
+    m_apElf[record.nElfID] = new SDeityKeyElfAttr(record);
+    return 0;
+}

@@ -35,8 +35,19 @@ void KOrvanTipReferenceData::GenerateDeityKeyElfTipData(int32_t elfId) {
 void KOrvanTipReferenceData::GenerateDeityKeyComposeTipData(int32_t keyId) {
     K_GUARD_BEGIN
     if (!CSysFunctionManager::IsSwitchOn(FO_ENABLENEWDEITYKEYTIP)) return;
-    // The player's composition records arrive with the deity-key messages.
-    GameClientBridge::PendingOperation(u"KPlayerBase::GetComposeKeyInfoByID", keyId);
+    KPlayerBase* main = KPlayerBase::s_pMainPlayer;
+    const SComposeKeyInfo* info = main ? main->GetComposeKeyInfoByID(keyId) : nullptr;
+    if (!info || info->vecKeys.empty() || !CDeityKeyManager::Exists()) return;
+    // One line per composed key, in the list's order: its name and its
+    // description at its own level.
+    for (const SComposeKeyInfo::SEntry& entry : info->vecKeys) {
+        const SDeityKeyData* held = main->GetDeityKeyByID(entry.byKeyID);
+        if (!held || !entry.pKeyAttr) continue;
+        KBasicString text;
+        CDeityKeyManager::Instance()->ComposeDeityKeyDes(entry.byKeyID, held->byKeyLev, text);
+        if (text.IsEmpty()) continue;
+        AddNewLineTipString(entry.pKeyAttr->strName + u"-" + text, kTipWidth, kTipWidth, DkC(TipColors::kWhite), 1, 0);
+    }
     K_GUARD_END(u"KOrvanTipReferenceData::GenerateDeityKeyComposeTipData")
 }
 

@@ -11,6 +11,7 @@
 #include "bridge/ObjectMessages.h"
 #include "core/LogManager.h"
 #include "deity/DNAMessages.h"
+#include "deity/KOrvanDeityKeyStateDlg.h"
 #include "deity/KOrvanGuardKeyDlg.h"
 #include "hud/KOrvanStateDlg.h"
 #include "pawn/KPlayerBase.h"
@@ -103,6 +104,7 @@ int GameClientBridge::ProcessDNACommand(uint8_t byCmdType, CMessageReader& messa
             state->RefreshShowUI_DNAKeySign();
             state->SpawnDNAViewEffect();
         }
+        if (KOrvanDeityKeyStateVirClass* window = KOrvanDeityKeyStateVirClass::Find()) window->SetShowDNAPage(1);
         PendingOperation(u"KDeityKeyDNAViewPage::RevealPage", n);
         if (KOrvanGuardKeyDlg* panel = KOrvanGuardKeyDlg::Find()) {
             panel->ShowWindow(eShow_Display | eShow_Focus, 0);

@@ -65,8 +65,11 @@ bool KOrvanGuardKeyDlg::IsNewForm() { return CSysFunctionManager::IsSwitchOn(FO_
 KPoint KOrvanGuardKeyDlg::AdjustedPosition(int32_t x, int32_t y, int32_t sx, int32_t sy, int32_t w, int32_t h) {
     // The panel keeps its place towards the lower right: its offset from the
     // anchor (373, 659) of the 1024 x 768 layout scales with the screen.
-    const int64_t nx = int64_t(x - sx - 373) * w / (sx + 1024) + (w - 1024) + 373;
-    const int64_t ny = int64_t(y - sy - 659) * h / (sy + 768) + (h - 768) + 659;
+    // A previous screen of no size (before the first real layout) gives no
+    // scale: the offset is kept as it is.
+    const int64_t fromW = sx + 1024 > 0 ? sx + 1024 : w, fromH = sy + 768 > 0 ? sy + 768 : h;
+    const int64_t nx = (fromW > 0 ? int64_t(x - sx - 373) * w / fromW : int64_t(x - sx - 373)) + (w - 1024) + 373;
+    const int64_t ny = (fromH > 0 ? int64_t(y - sy - 659) * h / fromH : int64_t(y - sy - 659)) + (h - 768) + 659;
     return KPoint{int32_t(nx), int32_t(ny)};
 }
 
@@ -248,7 +251,7 @@ int KOrvanGuardKeyDlg::OnCommand(uint32_t command, intptr_t param) {
         if (CSysFunctionManager::IsSwitchOn(FO_ENABLEDNAKEY)) SendFourZeros(eMainFuncType_DNA, 21);
         return 0;
     case kDeityKeySub:
-        if (player) GameClientBridge::PendingOperation(u"KPlayerBase::C2SUseDeityKey", 0);
+        if (player) player->C2SUseDeityKey();
         return 0;
     case kExpSlotSub: {
         const SExpKeySlotData* slot = player ? player->GetExpKeySlot() : nullptr;

@@ -1,5 +1,7 @@
 #include "hud/KOrvanStateDlg.h"
 
+#include "base/OrvansDialogKinds_Deity.h"
+
 #include "base/MiniGameHooks.h"
 #include "base/DollRender.h"
 #include "world/KStateBase.h"
@@ -798,9 +800,7 @@ void KOrvanStateDlg::RefreshGuideBtnState() {
 }
 
 void KOrvanStateDlg::OnButtonDeityKey() {
-    const uint16_t kind = KSystemConfig::Instance()->IsEnglishRegion() ? 287 : 263;
-    if (KWindowManager::Exists())
-        if (KDialogBase* window = KWindowManager::Instance()->GetDialog(kind)) window->ToggleShow();
+    SDeityKeyStateHooks::ToggleStateWindow(0);
 }
 
 void KOrvanStateDlg::OnBtnMonsterCollection() {

@@ -385,6 +385,8 @@ void KPlayerBase::Destroy() {
     DestroyEmitter(m_pActivityEmitter);
     if (m_pController) m_pController->ClearCmd();
     ClearDefenseItemEmitter();
+    CleanDeityKeyEffect();
+    DestroyDeityKey();
     delete m_pConcourseTimer;
     m_pConcourseTimer = nullptr;
     DestroyUnfixDBData();

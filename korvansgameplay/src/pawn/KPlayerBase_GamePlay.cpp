@@ -1,6 +1,7 @@
 // KPlayerBase: the main player's login record and per-login data, the
 // game-function flags, the life-skill list, the script and activity marks
 // (docs/pawns.md, "Login record").
+#include "base/OrvansDialogKinds_Deity.h"
 #include <algorithm>
 #include <bit>
 #include <cstring>
@@ -391,6 +392,7 @@ int KPlayerBase::S2CSetGameFuncFlag(CMessageReader& payload) {
     if (!payload.ReadAt(9, group) || !payload.ReadAt(10, bit) || !payload.ReadAt(11, on))
         return GameMessageReceivers::DropShortPayload(u"KPlayerBase::S2CSetGameFuncFlag", 4, int32_t(payload.Size()), 12);
     const int result = SetGameFunctionFlag(group, bit, on);
+    if (group == 6 && bit == 0 && on && result == 0 && m_bMainPlayer) SDeityKeyStateHooks::DeityFunctionsOpened();
     if (group == 9 && on && result == 0 && m_bMainPlayer) {
         const SEventTipData* tip =
             CEventTipManager::Exists() ? CEventTipManager::Instance()->GetEventTipDatabyTypeFlag(2, bit) : nullptr;

@@ -1,18 +1,530 @@
-// The player's part of the deity keys: the consciousness and the experience
-// key slot (32/12, 32/13), and the guard-key panel they keep in step.
+// The player's part of the deity keys
+// (here beside the player, as the panel and the state window it drives are): the held keys (32/4), the set-up key
+// and its aura (32/5), the use of it (32/6), the results of the key
+// functions (32/0-3, 7, 14), the element keys' elves (32/20, 32/21), the
+// consciousness and the experience key slot (32/12, 32/13), and the
+// guard-key panel they keep in step.
+//
+// Counts the server sends (32/4, 32/5, 32/20) are bounded by what was
+// received: records past the end are not read, and a line is logged.
+#include <algorithm>
+#include <cmath>
+
+#include "actors/KActor.h"
+#include "audio/SystemSoundManager.h"
+#include "base/NpcShopHooks.h"
 #include "base/StringInfoManager.h"
+#include "base/SysFunctionManager.h"
+#include "bridge/GameClientBridge.h"
 #include "bridge/GameMessage.h"
+#include "character/ModifyManager.h"
+#include "character/PlayerAttrManager.h"
+#include "core/LogManager.h"
 #include "deity/DNAMessages.h"
+#include "deity/DeityKeyElf.h"
+#include "deity/DeityKeyManager.h"
+#include "deity/DeityKeyMessages.h"
+#include "deity/KOrvanDeityKeyStateDlg.h"
 #include "deity/KOrvanGuardKeyDlg.h"
+#include "files/KSystemConfig.h"
+#include "particles/EmitterManager.h"
+#include "particles/KEmitterActor.h"
 #include "pawn/KPlayerBase.h"
+#include "ui/KDialogBase.h"
+#include "ui/KWindowManager.h"
 
 namespace {
+
+constexpr int kDeityKeyLogCategory = 13;
+constexpr uint16_t kDeityKeyFunctionDlg = 264;
+constexpr uint16_t kDeityKeyRepairDlg = 265;
+constexpr uint16_t kDeityKeyFeedDlg = 266;
+constexpr uint32_t kPawnKindMask = 0x11000000;
 
 void ShowMessage(uint32_t id) {
     if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(id);
 }
 
+SDeityKeyAttr* DeityKeyAttr(int32_t keyId) {
+    SDeityKeyAttr* attr = nullptr;
+    if (!CDeityKeyManager::Exists() || CDeityKeyManager::Instance()->GetKeyAttr(keyId, attr) != 0) return nullptr;
+    return attr;
+}
+
+// An element key: its record exists and is no function key.
+SDeityKeyAttr* DeityElementKeyAttr(int32_t keyId) {
+    SDeityKeyAttr* attr = DeityKeyAttr(keyId);
+    return attr && attr->nFuncFlag == 0 ? attr : nullptr;
+}
+
+// The string's text as a format, filled with the name (a typed argument),
+// shown as a system line.
+void DeityShowWithName(uint32_t id, const KBasicString& name) {
+    if (!CStringInfoManager::Exists()) return;
+    CStringInfoManager* strings = CStringInfoManager::Instance();
+    KBasicString format;
+    if (strings->GetStringInfoData(id, format) != 0) return;
+    strings->ShowGameMessage(format.c_str(), name);
+}
+
+// The string with the key's name; false (nothing shown) without its record.
+bool DeityShowWithKeyName(uint32_t id, int32_t keyId) {
+    SDeityKeyAttr* attr = DeityKeyAttr(keyId);
+    if (!attr) return false;
+    DeityShowWithName(id, attr->strName);
+    return true;
+}
+
+KDialogBase* DeityDialog(uint16_t id) {
+    return KWindowManager::Exists() ? KWindowManager::Instance()->GetDialog(id) : nullptr;
+}
+
+KDialogBase* DeityShownDialog(uint16_t id) {
+    KDialogBase* dialog = DeityDialog(id);
+    return dialog && !dialog->IsHidden() ? dialog : nullptr;
+}
+
+
+// One string per result; 0 where a result has none.
+struct SDeityResultString {
+    uint8_t byResult;
+    uint32_t dwString;
+};
+
+template <size_t N>
+uint32_t DeityStringOf(const SDeityResultString (&table)[N], uint8_t result, uint32_t otherwise) {
+    for (const SDeityResultString& row : table)
+        if (row.byResult == result) return row.dwString;
+    return otherwise;
+}
+
+void DeityLogCut(const char16_t* handler, int32_t count, int32_t read) {
+    CLogManager::Instance()->LogMessage(LOG_ERROR, kDeityKeyLogCategory,
+                                        u"KPlayerBase::%s count %d past the payload's end: %d read\n", handler, count,
+                                        read);
+}
+
 }  // namespace
+
+// ---------------------------------------------------------------- the key list
+
+const SComposeKeyInfo* KPlayerBase::GetComposeKeyInfoByID(int32_t keyId) const {
+    for (const SComposeKeyInfo& info : m_vecComposeKeyInfo)
+        if (int32_t(info.dwKeyID) == keyId) return &info;
+    return nullptr;
+}
+
+void KPlayerBase::SetComposeKeyInfo(int32_t keyId) {
+    if (!GetDeityKeyByID(keyId) || !DeityElementKeyAttr(keyId)) return;
+    SComposeKeyInfo* info = nullptr;
+    for (SComposeKeyInfo& each : m_vecComposeKeyInfo)
+        if (int32_t(each.dwKeyID) == keyId) info = &each;
+    if (!info) {
+        m_vecComposeKeyInfo.push_back(SComposeKeyInfo{uint32_t(keyId), {}});
+        info = &m_vecComposeKeyInfo.back();
+        CreateNewElementDeityKey(keyId);
+    }
+    info->vecKeys.clear();
+    for (const SDeityKeyData& key : m_vecDeityKey)
+        if (key.byComposeTo == keyId) info->vecKeys.push_back({key.byKeyID, DeityKeyAttr(key.byKeyID)});
+}
+
+void KPlayerBase::CreateNewElementDeityKey(int32_t keyId) {
+    // The elves are the main player's alone.
+    if (!m_bMainPlayer || !CSysFunctionManager::IsSwitchOn(FO_ENABLEDEITYKEYELF)) return;
+    if (keyId < 1 || keyId > kElementKeySlots || !GetDeityKeyByID(keyId) || !DeityElementKeyAttr(keyId)) return;
+    CDeityKeyElement*& slot = m_apElementDeityKey[keyId - 1];
+    if (!slot) slot = new CDeityKeyElement;
+}
+
+CDeityKeyElement* KPlayerBase::GetDeityKeyElement(int32_t keyId) const {
+    return keyId >= 1 && keyId <= kElementKeySlots ? m_apElementDeityKey[keyId - 1] : nullptr;
+}
+
+CDeityKeyElf* KPlayerBase::GetDeityKeyElementElf(int32_t keyId) const {
+    CDeityKeyElement* element = GetDeityKeyElement(keyId);
+    return element ? element->GetElf() : nullptr;
+}
+
+void KPlayerBase::SetSetupDeityKeyID(int32_t keyId) {
+    if (m_bMainPlayer) SetupElementDeityKey(keyId);
+    m_bySetupDeityKeyID = uint8_t(keyId);
+    if (m_bMainPlayer) RefreshKeyElfUI();
+}
+
+void KPlayerBase::SetupElementDeityKey(int32_t keyId) {
+    if (!CSysFunctionManager::IsSwitchOn(FO_ENABLEDEITYKEYELF)) return;
+    if (CDeityKeyElement* old = GetDeityKeyElement(m_bySetupDeityKeyID)) old->SetDeityKeyState(0);
+    if (CDeityKeyElement* now = GetDeityKeyElement(keyId)) now->SetDeityKeyState(1);
+}
+
+void KPlayerBase::RefreshKeyElfUI() {
+    if (!m_bMainPlayer || !CSysFunctionManager::IsSwitchOn(FO_ENABLEDEITYKEYELF)) return;
+    if (KOrvanGuardKeyDlg* panel = KOrvanGuardKeyDlg::Find())
+        panel->ShowElfSkillBodyPic(GetDeityKeyElementElf(m_bySetupDeityKeyID) ? 1 : 0);
+}
+
+void KPlayerBase::TickDeityKey(double dt) {
+    if (!m_bMainPlayer || !CSysFunctionManager::IsSwitchOn(FO_ENABLEDEITYKEYELF)) return;
+    for (CDeityKeyElement* element : m_apElementDeityKey)
+        if (element) element->Tick(dt);
+}
+
+void KPlayerBase::DestroyDeityKey() {
+    m_vecComposeKeyInfo.clear();
+    m_bHasDeityKeyEffect = false;
+    for (uint8_t& b : m_abyDeityKeyEffect) b = 0;
+    for (CDeityKeyElement*& element : m_apElementDeityKey) {
+        delete element;
+        element = nullptr;
+    }
+}
+
+// ---------------------------------------------------------------- the aura
+
+int32_t KPlayerBase::DeityKeyEffectTier(int32_t level) {
+    if (level < 20) return 0;
+    if (level < 50) return 1;
+    if (level < 80) return 2;
+    return 3;
+}
+
+void KPlayerBase::ResetDeityKeyEffect(const uint8_t (&record)[4], bool force) {
+    if (!force && m_bHasDeityKeyEffect && std::equal(record, record + 3, m_abyDeityKeyEffect)) return;
+    m_bHasDeityKeyEffect = true;
+    std::copy(record, record + 4, m_abyDeityKeyEffect);
+    CleanDeityKeyEffect();
+    KSkeletalMeshActor* actor = m_pSkeletalMeshActor;
+    if (!actor) return;
+    const int32_t level = record[0];
+    const int32_t composed = record[1];
+    const int32_t keyId = record[2];
+    const KVector3 offset{6.0f, -1.0f, 1.4f * GetPawnHeight()};
+    if (keyId != 0) {
+        if (SDeityKeyAttr* attr = DeityElementKeyAttr(keyId)) {
+            const KBasicString& name = attr->astrText1to4[DeityKeyEffectTier(level)];
+            if (KEmitterActor* effect = actor->SpawnEffectAttachment(name, KBasicString(u"NONE"), offset, 0)) {
+                if (level < 20) {
+                    const float scale = 1.0f + 0.025f * float(level);
+                    effect->SetScale(KVector3{scale, scale, scale});
+                }
+                m_vecDeityKeyEffect.push_back(effect);
+            }
+        }
+    }
+    if (composed >= 1 && composed <= 5) {
+        KBasicString name;
+        name.sprintf(u"AKYNST01.10%d", composed);
+        m_pDeityKeyExtraEffect = actor->SpawnEffectAttachment(name, KBasicString(u"NONE"), offset, 0);
+    }
+}
+
+void KPlayerBase::CleanDeityKeyEffect() {
+    KSkeletalMeshActor* actor = m_pSkeletalMeshActor;
+    for (KEmitterActor* effect : m_vecDeityKeyEffect)
+        if (actor) actor->EraseEmitterbyActor(effect, 1);
+    m_vecDeityKeyEffect.clear();
+    if (actor && m_pDeityKeyExtraEffect) actor->EraseEmitterbyActor(m_pDeityKeyExtraEffect, 1);
+    m_pDeityKeyExtraEffect = nullptr;
+}
+
+void KPlayerBase::HideDeityKeyEffect() {
+    for (KEmitterActor* effect : m_vecDeityKeyEffect) effect->SetHide(1);
+    if (m_pDeityKeyExtraEffect) m_pDeityKeyExtraEffect->SetHide(1);
+}
+
+void KPlayerBase::ShowDeityKeyEffect() {
+    for (KEmitterActor* effect : m_vecDeityKeyEffect) effect->SetHide(0);
+    if (m_pDeityKeyExtraEffect) m_pDeityKeyExtraEffect->SetHide(0);
+}
+
+void KPlayerBase::SetEffectForLogin(int32_t keyId, int32_t level, int32_t composed) {
+    if (keyId == 0 || composed == 0) return;
+    const uint8_t record[4] = {uint8_t(level), uint8_t(composed), uint8_t(keyId), 0};
+    ResetDeityKeyEffect(record, true);
+}
+
+// ---------------------------------------------------------------- 32/4, 32/5, 32/6
+
+int KPlayerBase::S2CUpdateDeityKey(CMessageReader& message) {
+    SDeityKeyUpdateRecord update;
+    if (!ReadRecord(message, update)) return -1;
+    if (!m_bMainPlayer) {
+        if (update.byAction != 2) return 0;
+        SDeityKeyWire key;
+        if (!ReadRecord(message, key)) return -1;
+        const uint8_t record[4] = {key.byKeyLev, update.byComposed, key.byKeyID, 0};
+        ResetDeityKeyEffect(record, false);
+        return 0;
+    }
+    auto held = [](const SDeityKeyWire& w) {
+        return SDeityKeyData{w.byKeyID, w.byKeyLev, w.byComposeTo, w.byState, w.dwValue};
+    };
+    switch (update.byAction) {
+    case 0: {
+        m_vecDeityKey.Resize(0);
+        int32_t read = 0;
+        for (; read < update.byCount && message.Has(8); ++read) {
+            SDeityKeyWire key;
+            key.Read(message);
+            m_vecDeityKey.PushBack(held(key));
+        }
+        if (read < update.byCount) DeityLogCut(u"S2CUpdateDeityKey", update.byCount, read);
+        break;
+    }
+    case 1: {
+        SDeityKeyWire key;
+        if (!ReadRecord(message, key)) return -1;
+        m_vecDeityKey.PushBack(held(key));
+        break;
+    }
+    case 2: {
+        SDeityKeyWire key;
+        if (!ReadRecord(message, key)) return -1;
+        for (SDeityKeyData& each : m_vecDeityKey)
+            if (each.byKeyID == key.byKeyID) {
+                each = held(key);
+                break;
+            }
+        break;
+    }
+    default: break;
+    }
+    // Every key's compose info follows the list: a changed composed-into
+    // byte moves a key from one list to another.
+    if (update.byAction <= 2) {
+        m_vecComposeKeyInfo.erase(std::remove_if(m_vecComposeKeyInfo.begin(), m_vecComposeKeyInfo.end(),
+                                                 [this](const SComposeKeyInfo& info) {
+                                                     return !GetDeityKeyByID(int32_t(info.dwKeyID));
+                                                 }),
+                                  m_vecComposeKeyInfo.end());
+        for (int32_t i = 0; i < m_vecDeityKey.Count(); ++i) SetComposeKeyInfo(m_vecDeityKey[i].byKeyID);
+    }
+    if (m_bySetupDeityKeyID != 0) {
+        if (const SDeityKeyData* key = GetDeityKeyByID(m_bySetupDeityKeyID)) {
+            const SComposeKeyInfo* info = GetComposeKeyInfoByID(m_bySetupDeityKeyID);
+            const uint8_t record[4] = {key->byKeyLev, uint8_t(info ? info->vecKeys.size() : 0), key->byKeyID, 0};
+            ResetDeityKeyEffect(record, false);
+        }
+    }
+    return 0;
+}
+
+int KPlayerBase::S2CSetupDeityKey(CMessageReader& message) {
+    SDeityKeySetupRecord setup;
+    if (!ReadRecord(message, setup)) return -1;
+    switch (setup.byResult) {
+    case 0: ShowMessage(18830); return 0;
+    case 2: ShowMessage(18840); return 0;
+    case 3: ShowMessage(18853); return 0;
+    case 1: break;
+    default: return -1;
+    }
+    const uint8_t record[4] = {setup.byLevel, setup.byComposed, setup.byKeyID, 0};
+    ResetDeityKeyEffect(record, false);
+    if (m_bMainPlayer) {
+        SetSetupDeityKeyID(setup.byKeyID);
+        if (setup.byTakenOff != 0) DeityShowWithKeyName(18832, setup.byTakenOff);
+        KOrvanDeityKeyStateVirClass* state = KOrvanDeityKeyStateVirClass::Find();
+        if (state && state->IsHidden()) state = nullptr;
+        if (setup.byKeyID != 0) {
+            DeityShowWithKeyName(18831, setup.byKeyID);
+            if (state) GameClientBridge::PendingOperation(u"KDeityKeyPage::SpawnKeyActionEffect", setup.byKeyID);
+        } else if (state) {
+            GameClientBridge::PendingOperation(u"KDeityKeyPage::CleanSetupKeyEffect", 0);
+        }
+        if (KOrvanGuardKeyDlg* panel = KOrvanGuardKeyDlg::Find()) panel->RefreshUI();
+        if (state) GameClientBridge::PendingOperation(u"KDeityKeyPage::OnUpdate", 1);
+        if (CModifyManager::Exists()) CModifyManager::Instance()->RecvAllUpdateMessage(this, 17);
+        return 0;
+    }
+    // Another player: only the set-up key and the keys composed into it.
+    m_vecDeityKey.Resize(0);
+    m_vecComposeKeyInfo.clear();
+    if (setup.byKeyID == 0) return 0;
+    m_vecDeityKey.PushBack(SDeityKeyData{setup.byKeyID, setup.byLevel, 0, 0, 0});
+    int32_t read = 0;
+    for (; read < setup.byComposed && message.Has(2); ++read) {
+        SDeityKeyPair pair;
+        pair.Read(message);
+        m_vecDeityKey.PushBack(SDeityKeyData{pair.byKeyID, pair.byLevel, setup.byKeyID, 0, 0});
+    }
+    if (read < setup.byComposed) DeityLogCut(u"S2CSetupDeityKey", setup.byComposed, read);
+    SetComposeKeyInfo(setup.byKeyID);
+    return 0;
+}
+
+int KPlayerBase::C2SUseDeityKey() {
+    SDeityKeyResultRecord local;
+    local.byKeyID = m_bySetupDeityKeyID;
+    const SDeityKeyData* key = GetDeityKeyByID(m_bySetupDeityKeyID);
+    const int32_t level = GetLev();
+    const int32_t needed = level >= 1 && level <= 120 && CPlayerAttrManager::Exists()
+                               ? CPlayerAttrManager::Instance()->GetLevConsciousness(level)
+                               : -1;
+    if (m_bySetupDeityKeyID == 0 || !key) local.byResult = 0;
+    else if (key->byState == 1) local.byResult = 2;
+    else if (m_nConsciousness < needed) local.byResult = 3;
+    else if (!CheckIsLegalCommand(16) || !CheckIsLegalCommand(4)) local.byResult = 4;
+    else {
+        SendRecord(eDestServerType_Game, eMainFuncType_DeityKey, 6, SDeityKeyUseRequestRecord{});
+        return 0;
+    }
+    CMessageWriter written;
+    local.Write(written);
+    CMessageReader answer(written.Data(), size_t(written.Length()));
+    S2CUseDeityKey(answer);
+    return local.byResult;
+}
+
+int KPlayerBase::S2CUseDeityKey(CMessageReader& message) {
+    SDeityKeyResultRecord use;
+    if (!ReadRecord(message, use)) return -1;
+    switch (use.byResult) {
+    case 1: DeityShowWithKeyName(18851, use.byKeyID); break;
+    case 2: ShowMessage(18840); break;
+    case 3: ShowMessage(18850); break;
+    case 4: ShowMessage(18855); break;
+    default: ShowMessage(18852); break;
+    }
+    return 0;
+}
+
+// ---------------------------------------------------------------- the key functions' results
+
+namespace {
+
+// 32/0 and 32/14: the purchase at the NPC shop.
+int DeityTradeResult(CMessageReader& message, bool elf) {
+    SDeityKeyTradeRecord trade;
+    if (!ReadRecord(message, trade)) return -1;
+    if (trade.byResult == 0) {
+        if (CSystemSoundManager::Exists()) CSystemSoundManager::Instance()->PlaySystemSound(111);
+        if (!SNpcShopHooks::RefreshAfterPurchase()) return -1;
+        if (elf) {
+            SDeityKeyElfAttr* attr = nullptr;
+            if (!CDeityKeyManager::Exists() || CDeityKeyManager::Instance()->GetKeyElfAttr(trade.byID, attr) != 0 ||
+                !attr)
+                return -1;
+            DeityShowWithName(18822, attr->strName);
+            return 0;
+        }
+        return DeityShowWithKeyName(18822, trade.byID) ? 0 : -1;
+    }
+    static constexpr SDeityResultString kKey[] = {{1, 50030}, {4, 50031}, {6, 50046},  {16, 20317}, {17, 20318},
+                                             {18, 20319}, {22, 84700}, {23, 84703}, {24, 84701}};
+    static constexpr SDeityResultString kElf[] = {{1, 50030},  {4, 50031},  {6, 50046},  {17, 20318}, {18, 20319}, {19, 80110},
+                                             {20, 80109}, {21, 80111}, {22, 84700}, {23, 84703}, {24, 84701}};
+    const uint32_t id = elf ? DeityStringOf(kElf, trade.byResult, 0) : DeityStringOf(kKey, trade.byResult, 0);
+    if (id == 0) return -1;
+    ShowMessage(id);
+    return 0;
+}
+
+// A result with a name for 'named' and one string per other result.
+template <size_t N>
+SDeityKeyResultRecord DeityShowKeyResult(const SDeityKeyResultRecord& result, uint32_t named,
+                                    const SDeityResultString (&table)[N], uint32_t otherwise) {
+    if (result.byResult == 1) DeityShowWithKeyName(named, result.byKeyID);
+    else ShowMessage(DeityStringOf(table, result.byResult, otherwise));
+    return result;
+}
+
+}  // namespace
+
+int KPlayerBase::S2CKeyTrade(CMessageReader& message) { return DeityTradeResult(message, false); }
+
+int KPlayerBase::S2CKeyElfTrade(CMessageReader& message) { return DeityTradeResult(message, true); }
+
+int KPlayerBase::S2CFeedExpKey(CMessageReader& message) {
+    SDeityKeyResultRecord feed;
+    if (!ReadRecord(message, feed)) return -1;
+    static constexpr SDeityResultString kTable[] = {{2, 18828}, {3, 18829}, {4, 18840}};
+    DeityShowKeyResult(feed, 18827, kTable, 18826);
+    if (feed.byResult == 1 && DeityShownDialog(kDeityKeyFeedDlg))
+        GameClientBridge::PendingOperation(u"KOrvanDeityKeyFeedDlg::ShowFeedSuccess", 7);
+    return 0;
+}
+
+int KPlayerBase::S2CComposeDeityKey(CMessageReader& message) {
+    SDeityKeyResultRecord compose;
+    if (!ReadRecord(message, compose)) return -1;
+    static constexpr SDeityResultString kTable[] = {{2, 18836}, {3, 18835}, {4, 18838}, {5, 18837},
+                                               {6, 18839}, {7, 18840}, {8, 18847}, {9, 18880}};
+    DeityShowKeyResult(compose, 18834, kTable, 18833);
+    if ((compose.byResult == 1 || compose.byResult == 6) && DeityShownDialog(kDeityKeyFunctionDlg))
+        GameClientBridge::PendingOperation(u"KOrvanDeityKeyFunctionDlg::PlayFunctionResult",
+                                           compose.byResult == 1 ? 0 : 1);
+    return 0;
+}
+
+int KPlayerBase::S2CDiscomposeDeityKey(CMessageReader& message) {
+    SDeityKeyResultRecord discompose;
+    if (!ReadRecord(message, discompose)) return -1;
+    static constexpr SDeityResultString kTable[] = {{2, 18846}, {3, 18840}, {4, 18847}, {5, 18854},
+                                               {6, 18857}, {7, 18856}, {8, 18858}, {9, 18859}};
+    DeityShowKeyResult(discompose, 18844, kTable, 18845);
+    if (discompose.byResult == 1 && DeityShownDialog(kDeityKeyFunctionDlg))
+        GameClientBridge::PendingOperation(u"KOrvanDeityKeyFunctionDlg::PlayFunctionResult", 4);
+    return 0;
+}
+
+int KPlayerBase::S2CRepairDeityKey(CMessageReader& message) {
+    SDeityKeyResultRecord repair;
+    if (!ReadRecord(message, repair)) return -1;
+    static constexpr SDeityResultString kTable[] = {{2, 18843}, {3, 18847}};
+    DeityShowKeyResult(repair, 18841, kTable, 18842);
+    if (DeityShownDialog(kDeityKeyRepairDlg))
+        GameClientBridge::PendingOperation(u"KOrvanDeityKeyRepairDlg::PlayRepairResult", repair.byResult);
+    return 0;
+}
+
+// ---------------------------------------------------------------- the elves (32/20, 32/21)
+
+int KPlayerBase::S2CUpdateDeityKeyElf(CMessageReader& message) {
+    if (!CSysFunctionManager::IsSwitchOn(FO_ENABLEDEITYKEYELF)) return 0;
+    SDeityKeyElfUpdateRecord update;
+    if (!ReadRecord(message, update)) return -1;
+    if (update.byKind > 1) return 0;
+    int32_t read = 0;
+    for (; read < update.byCount && message.Has(8); ++read) {
+        SDeityKeyElfEntry entry;
+        entry.Read(message);
+        CDeityKeyElement* element = GetDeityKeyElement(entry.byKeyID);
+        if (!element) continue;
+        if (!element->GetElf()) element->InitElf(this, entry.byKeyID);
+        CDeityKeyElf* elf = element->GetElf();
+        elf->m_wStamina = entry.wEnergy;
+        elf->SetCurrentState(entry.byState);
+        elf->m_dServerTime = double(entry.wServerTime);
+        elf->m_nCapFlag = entry.byCapFlag;
+        if (entry.byKeyID == m_bySetupDeityKeyID) RefreshKeyElfUI();
+    }
+    if (read < update.byCount) DeityLogCut(u"S2CUpdateDeityKeyElf", update.byCount, read);
+    return 0;
+}
+
+int KPlayerBase::S2CSetTargetStateElf(CMessageReader& message) {
+    SDeityKeyElfStrikeRecord strike;
+    if (!ReadRecord(message, strike)) return -1;
+    GameClientBridge* bridge = GameClientBridge::Dispatching();
+    KActor* target = bridge ? bridge->FindPayloadActor(message, 8) : nullptr;
+    if (!target || (target->GetActorKind() & kPawnKindMask) != kPawnKindMask) return 0;
+    SDeityKeyElfAttr* attr = nullptr;
+    if (!CDeityKeyManager::Exists() || CDeityKeyManager::Instance()->GetKeyElfAttr(strike.byElfID, attr) != 0 || !attr)
+        return -1;
+    if (strike.byStrike == 1) {
+        // The distance goes out in 16 bits: a farther target is clamped, not wrapped.
+        const KVector3 d = target->m_Pos - m_Pos;
+        const double distance = std::sqrt(double(d.x) * d.x + double(d.y) * d.y + double(d.z) * d.z);
+        m_wElfStrikeDistance = uint16_t(std::min(distance, 65535.0));
+        GameClientBridge::PendingOperation(u"CSkillManager::CastFlyingSkill", attr->awValue[0]);
+    }
+    if (!m_vecDeityKeyEffect.empty() && CEmitterManager::Exists())
+        CEmitterManager::Instance()->SpawnEmitterActorbyPackageName(m_vecDeityKeyEffect.front()->m_Pos, attr->strText,
+                                                                    nullptr, false, false, 0, 0, 0);
+    return 0;
+}
 
 void KPlayerBase::SetConsciousness(int32_t value) {
     m_nConsciousness = value;

@@ -76,4 +76,14 @@ const bool g_bNpcShopHooksSet = (SNpcShopHooks::s_pfnOpenWindow = []() -> KDialo
                                      },
                                  true);
 
+const bool g_bNpcShopPurchaseHookSet = (SNpcShopHooks::s_pfnRefreshAfterPurchase =
+                                            []() {
+                                                KOrvanNPCTradeDlg* shop = OpenNpcShopWindow();
+                                                if (!shop) return false;
+                                                shop->UpdateRenderString();
+                                                if (!shop->IsHidden()) shop->UpdateSaleList();
+                                                return true;
+                                            },
+                                        true);
+
 }  // namespace

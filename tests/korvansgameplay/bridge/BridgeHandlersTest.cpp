@@ -129,7 +129,7 @@ TEST_F(BridgeHandlersTest, PlayerMessagesReachTheirOperationsByMainType) {
     Run(eMainFuncType_NPCTalk, {{4, Payload(kMainId), 0, nullptr}});
     Run(eMainFuncType_Mission, {{17, Payload(kMainId), 0, nullptr},
                                 {22, Payload(kMainId), 0, nullptr}});  // the new mission tips are off
-    Run(eMainFuncType_DeityKey, {{5, Payload(kOtherId), 0, u"KPlayerBase::S2CSetupDeityKey not built yet"},
+    Run(eMainFuncType_DeityKey, {{5, Payload(kOtherId, {9}), -1, nullptr},
                                  {10, Payload(kOtherId), -1, u"KPlayerBase::ProcessDeityKeyCommand() byGamePlay_DeityKeyType=10)"}});
     Run(eMainFuncType_MonsterCollect, {{8, Payload(kOtherId), 0, nullptr}});
     Run(eMainFuncType_MobControl, {{9, Payload(kMainId, {}, 9), -1,

@@ -1,0 +1,131 @@
+#include "deity/DeityKeyElf.h"
+
+#include "base/MapRecords.h"
+#include "base/SysFunctionManager.h"
+#include "deity/DeityKeyManager.h"
+#include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerController.h"
+
+CDeityKeyElfStateDormancy* CDeityKeyElfStateDormancy::Instance() {
+    static CDeityKeyElfStateDormancy state;
+    return &state;
+}
+void CDeityKeyElfStateDormancy::OnUpdate(CDeityKeyElf& elf, double dt) { elf.OnUpdateDormancy(dt); }
+
+CDeityKeyElfStateIdle* CDeityKeyElfStateIdle::Instance() {
+    static CDeityKeyElfStateIdle state;
+    return &state;
+}
+void CDeityKeyElfStateIdle::OnUpdate(CDeityKeyElf& elf, double dt) { elf.OnUpdateIdle(dt); }
+
+CDeityKeyElfStateActive* CDeityKeyElfStateActive::Instance() {
+    static CDeityKeyElfStateActive state;
+    return &state;
+}
+void CDeityKeyElfStateActive::OnUpdate(CDeityKeyElf& elf, double dt) { elf.OnUpdateActive(dt); }
+
+namespace {
+
+// The owner's controller is in its fight state.
+bool InFight(KPlayerBase* owner) {
+    KPlayerController* controller = owner->GetPlayerController();
+    return controller && controller->m_bFightState != 0;
+}
+
+bool IsDead(KPlayerBase* owner) {
+    KPlayerController* controller = owner->GetPlayerController();
+    return controller && controller->GetCurrentStateID() == EPS_Die;
+}
+
+}  // namespace
+
+void CDeityKeyElf::InitElf(KPlayerBase* owner, int32_t keyId) {
+    m_pOwner = owner;
+    (void)SetKeyID(keyId);
+    SetCurrentState(eState_Dormancy);
+}
+
+int CDeityKeyElf::SetKeyID(int32_t keyId) {
+    if (!CDeityKeyManager::Exists()) return -1;
+    SDeityKeyElfAttr* attr = nullptr;
+    const int result = CDeityKeyManager::Instance()->GetKeyElfAttr(keyId & 0xFF, attr);
+    m_pElfAttr = attr;
+    if (result == 0) m_byKeyID = uint8_t(keyId);
+    return result;
+}
+
+int CDeityKeyElf::IsEnable() const {
+    if (!CSysFunctionManager::IsSwitchOn(FO_ENABLEAUTOGETDEITYELF)) return 1;
+    if (!m_pOwner) return 0;
+    const SDeityKeyData* key = m_pOwner->GetDeityKeyByID(m_byKeyID);
+    return key && key->byKeyLev >= 10 ? 1 : 0;
+}
+
+int CDeityKeyElf::Tick(double dt) {
+    if (m_pOwner && m_pOwner->m_pNowMapData && m_pOwner->m_pNowMapData->m_eInstanceType == kFrozenInstanceType)
+        return 0;
+    if (m_pCurrentState && IsEnable() == 1) m_pCurrentState->OnUpdate(*this, dt);
+    return 0;
+}
+
+void CDeityKeyElf::SetCurrentState(int32_t stateId) {
+    CDeityKeyElfState* state = nullptr;
+    switch (stateId) {
+    case eState_Dormancy: state = CDeityKeyElfStateDormancy::Instance(); break;
+    case eState_Idle: state = CDeityKeyElfStateIdle::Instance(); break;
+    case eState_Active: state = CDeityKeyElfStateActive::Instance(); break;
+    default: return;
+    }
+    m_pCurrentState = state;
+    m_dStateTime = 0.0;
+}
+
+int32_t CDeityKeyElf::GetCurrentStateID() const {
+    if (!m_pCurrentState) return -1;
+    if (m_pCurrentState == CDeityKeyElfStateDormancy::Instance()) return eState_Dormancy;
+    if (m_pCurrentState == CDeityKeyElfStateIdle::Instance()) return eState_Idle;
+    return eState_Active;
+}
+
+void CDeityKeyElf::OnUpdateDormancy(double dt) {
+    m_dStateTime += dt;
+    if (m_dStateTime <= kDormancyStep) return;
+    m_dStateTime -= kDormancyStep;
+    const int32_t grown = int32_t(m_wStamina) + 5;
+    m_wStamina = uint16_t(grown > GetMaxStamina() ? GetMaxStamina() : grown);
+}
+
+void CDeityKeyElf::OnUpdateIdle(double) {
+    if (m_pOwner && InFight(m_pOwner)) SetCurrentState(eState_Active);
+}
+
+void CDeityKeyElf::OnUpdateActive(double dt) {
+    if (!m_pOwner || IsDead(m_pOwner)) return;
+    if (!InFight(m_pOwner)) {
+        SetCurrentState(eState_Idle);
+        return;
+    }
+    m_dStateTime += dt;
+    if (m_dStateTime <= kActiveStep) return;
+    m_dStateTime -= kActiveStep;
+    if (m_wStamina > 0) --m_wStamina;
+}
+
+CDeityKeyElement::~CDeityKeyElement() {
+    delete m_pElf;
+    m_pElf = nullptr;
+}
+
+void CDeityKeyElement::InitElf(KPlayerBase* owner, int32_t keyId) {
+    delete m_pElf;
+    m_pElf = new CDeityKeyElf;
+    m_pElf->InitElf(owner, keyId);
+}
+
+void CDeityKeyElement::SetDeityKeyState(int32_t setUp) {
+    if (m_pElf) m_pElf->SetCurrentState(setUp ? CDeityKeyElf::eState_Active : CDeityKeyElf::eState_Dormancy);
+}
+
+void CDeityKeyElement::Tick(double dt) {
+    if (m_pElf) m_pElf->Tick(dt);
+}

@@ -1,0 +1,36 @@
+#pragma once
+// The test server's deity keys (main type 32): the say line "deity" opens
+// the deity-key functions and hands the player one key, set up and ready
+// to use; the use request is answered.
+//
+//   the say line "deity"   -> 36/4 game-function flag group 6 bit 0 on,
+//                             32/4 the key list (key 1, level 40),
+//                             32/5 key 1 set up, 32/8 the consciousness
+//                             (enough for a use) with the key button on
+//   32/6 (use the key)     -> 32/6 result 1 for key 1
+//
+// Offsets in the comments count from the payload's start (the player's id).
+#include <cstdint>
+#include <vector>
+
+#include "TestServer.h"
+
+namespace testserver {
+
+class DeityKeyWorld {
+public:
+    static constexpr uint8_t kKeyID = 1;
+    static constexpr uint8_t kKeyLevel = 40;
+    static constexpr int32_t kConsciousness = 1000000;
+
+    // 32/4 action 0: the player's keys (8 bytes each from 12).
+    static std::vector<uint8_t> KeyList(uint64_t mainId);
+    // 32/5 result 1: the key set up (its aura record from 12).
+    static std::vector<uint8_t> SetUp(uint64_t mainId);
+    // 32/6: the use's result at 17, the key at 18.
+    static std::vector<uint8_t> UseResult(uint64_t mainId, uint8_t result);
+    // Answers the say line and 32/6; false for any other message.
+    static bool React(const Message& m, uint64_t mainId, std::vector<std::vector<uint8_t>>& replies);
+};
+
+}  // namespace testserver
