@@ -105,6 +105,11 @@ public:
         bool denWolf = false;
     };
     static constexpr int kLookItemSlot = 60;
+    // With lookItems the fifth page holds the hair-style ticket
+    // (AppearanceWorld::kHairStyleTicketId) in slot 89 and a Traveller's
+    // Sword to try on in the fitting room in slot 90.
+    static constexpr int kHairStyleTicketSlot = 89;
+    static constexpr int kFittingSwordSlot = 90;
     // The mending hammer (function 50): it mends a worn piece to its full
     // endurance; the sample sword enters at endurance 0.
     static constexpr uint32_t kSampleRepairToolId = 2601;

@@ -9,9 +9,12 @@
 // Main thread only.
 #include <cstdint>
 
+#include "npc/KPlayerDollPreview.h"
 #include "ui/KDialogBase.h"
 
 struct SITEMATTR;
+class KButtonBase;
+class KEdit;
 
 class KOrvanCoiffureDlg : public KDialogBase {
     DECLARE_KRUNTIME_CLASS(KOrvanCoiffureDlg)
@@ -49,8 +52,41 @@ public:
     // false for a type outside 0-5 (the eye is then left unchanged).
     static bool PortraitEye(int32_t characterType, float& eyeX, float& eyeY, float& eyeHeight);
 
+    // ---- the window ----
+    // Children by position: 1 the OK side, 3 previous, 4 the style name,
+    // 5 next, 6 and 7 turn forward and backward (0 and 2 are kept only).
+    void InitWindow() override;
+    void Destroy() override;
+    void RenderWindow(const KPoint& origin, int32_t mode) override;
+    void TickWindow(KViewport* viewport, double elapsed) override;
+    int OnShowWindow(int32_t shown) override;
+    void OnCancel() override;
+    // The portrait wears the current style: the style's hair item in the
+    // main player's hair form, colour and hidden state. An unknown hair
+    // item, or a main player without a hair mesh, leaves the portrait's
+    // hair as it is (a log line for the latter).
+    void UpdateHairStyle();
+    // The camera for the character type, then the portrait reloaded.
+    void UpdatePlayerDoll();
+    // Copies the main player's head gear, cape, face and hair onto the
+    // portrait while a reload is due; whether the portrait is ready.
+    int32_t LoadingPlayerDoll();
+    // The name shown in the style-name box.
+    KBasicString StyleName() const;
+
+    KPlayerDollPreview m_Preview{0};
+    KButtonBase* m_pOKButton = nullptr;
+    KButtonBase* m_pPreviousButton = nullptr;
+    KEdit* m_pStyleName = nullptr;
+    KButtonBase* m_pNextButton = nullptr;
+    KButtonBase* m_pTurnForward = nullptr;
+    KButtonBase* m_pTurnBackward = nullptr;
+    float m_fEyeX = 0.0f, m_fEyeY = 0.0f, m_fEyeHeight = 0.0f;
+    int32_t m_bReloadDoll = 1;
+
 private:
     void LoadOffer();
+    void ShowStyleName(const KBasicString& name);
 
     uint32_t m_unItemID = 0;
     uint8_t m_byItemIndex = 0;
