@@ -647,20 +647,12 @@ void KOrvanDressUpDlg::PopupDialog(KWindowBase* caller) {
         const SRect rootRect{root->m_nX, root->m_nY, root->m_nWidth, root->m_nHeight};
         SRect last;
         const SRect* lastOpen = nullptr;
-        if (KWindowManager::LayerManager* layout = windows->GetCurrentLayout()) {
-            // The last dialog shown: the top one of the highest layer that
-            // holds a shown dialog other than this one.
-            for (int32_t layer = KWindowManager::kLayoutLayerCount - 1; layer >= 0 && !lastOpen; --layer) {
-                const KVector<uint16_t>* kinds = layout->GetLayer(uint8_t(layer));
-                if (!kinds) continue;
-                for (int32_t i = kinds->Count() - 1; i >= 0; --i) {
-                    KDialogBase* dialog = windows->GetDialog((*kinds)[i]);
-                    if (!dialog || dialog == this || dialog->IsHidden()) continue;
-                    last = SRect{dialog->m_nX, dialog->m_nY, dialog->m_nWidth, dialog->m_nHeight};
-                    lastOpen = &last;
-                    break;
-                }
-            }
+        // The last dialog the player opened (the manager's shown queue).
+        for (int32_t i = windows->m_vecLayoutQueue.Count() - 1; i >= 0 && !lastOpen; --i) {
+            KDialogBase* dialog = windows->m_vecLayoutQueue[i];
+            if (!dialog || dialog == this || dialog->IsHidden()) continue;
+            last = SRect{dialog->m_nX, dialog->m_nY, dialog->m_nWidth, dialog->m_nHeight};
+            lastOpen = &last;
         }
         const KPoint at = PlaceBeside(rootRect, rootKind == kMallKind || rootKind == kNewMallKind, lastOpen, m_nWidth,
                                       m_nHeight, windows->m_nScreenWidth);

@@ -129,8 +129,12 @@ bool CModifyManager::RunStep(EStep step, KPawnBase* pawn, int32_t updateType, in
         case S::eStep_StatePortrait:
             return s_pfnRefreshStateWindow && s_pfnRefreshStateWindow(kStateWindowDoll);
         case S::eStep_LookRefresh: {
-            // The look's dolls in order: the fitting room, the state
-            // window's portrait, the hair-style window.
+            // The look's dolls in order: the gender change, the fitting
+            // room, the state window's portrait, the hair-style window.
+            if (auto* gender = dynamic_cast<KOrvanSexTransformDlg*>(Live(KOrvanSexTransformDlg::kKind))) {
+                gender->AfterSexTransformSetup();
+                gender->UpdatePlayerDoll();
+            }
             if (auto* room = dynamic_cast<KOrvanDressUpDlg*>(Live(KOrvanDressUpDlg::kKind))) room->OnPlayerLookChanged();
             const bool portrait = s_pfnRefreshStateWindow && s_pfnRefreshStateWindow(kStateWindowDoll);
             if (auto* hair = dynamic_cast<KOrvanCoiffureDlg*>(Live(KOrvanCoiffureDlg::kKind))) hair->UpdatePlayerDoll();

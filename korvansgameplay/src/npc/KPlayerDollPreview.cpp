@@ -74,6 +74,13 @@ bool KPlayerDollPreview::Create(int32_t width, int32_t height, int32_t dollYaw, 
             m_pDoll->m_Rot = KRotation{0, dollYaw, 0};
             m_pDoll->SetupProperties();
             m_pDoll->InitProperties();
+            // The player's attachment bones: head gear, cape, feet, hands,
+            // face, hair and the mount's root.
+            static const char16_t* const kBones[KSkeletalMeshActor::kAttachSlots] = {
+                u"Link Head", u"Link Head", u"Link Head", u"Link Back", u"Link L Foot", u"Link R Foot",
+                u"Link L Hand", u"Link R Hand", u"Link Head", u"Link Head", u"Bip01"};
+            for (int32_t slot = 0; slot < KSkeletalMeshActor::kAttachSlots; ++slot)
+                m_pDoll->m_astrAttachBoneName[slot] = kBones[slot];
         }
     }
     return m_pTexture && m_pDoll;

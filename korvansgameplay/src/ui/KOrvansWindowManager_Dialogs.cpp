@@ -123,6 +123,7 @@ void KOrvansWindowManager::UpdatePlayerDollUI(KPlayerBase* player) {
     if (!player || player != KPlayerBase::s_pMainPlayer) return;
     KOrvanCharStateDlg* character = KOrvanCharStateDlg::Find();
     KRolePage* page = character ? character->GetRolePage() : nullptr;
+    if (KOrvanSexTransformDlg* gender = KOrvanSexTransformDlg::Find()) gender->UpdatePlayerDoll();
     if (page && !page->IsHidden()) page->UpdatePlayerDoll(0);
     if (auto* room = KWindowManager::Exists() ? KWindowManager::Instance()->FindDialog<KOrvanDressUpDlg>(KOrvanDressUpDlg::kKind)
                                               : nullptr)
