@@ -433,7 +433,7 @@ Reaction SessionWorld::React(uint64_t session, const Message& m, bool handshake)
             if (m_options.lookItems && p.items.At(kHairStyleTicketSlot).empty())
                 p.items.Put(kHairStyleTicketSlot, AppearanceWorld::kHairStyleTicketId, 1);
             if (m_options.lookItems && p.items.At(kFittingSwordSlot).empty())
-                p.items.Put(kFittingSwordSlot, kLootItemId, 1);
+                p.items.Put(kFittingSwordSlot, kFittingSwordId, 1);
             p.maps.SetMainId(id);
             p.maps.SetBattleTeam(m_options.battleTeam);
             p.equip.SetMainId(id);
