@@ -734,8 +734,11 @@ void KOrvanDressUpDlg::DynamicZoomInOut() {
 void KOrvanDressUpDlg::RenderPlayerDoll(const KPoint& at) {
     KRenderInterface* renderer = g_KRenderInterface;
     KPlayerBase* player = GameClientBridge::MainPlayer();
-    if (!renderer || !player || !LoadingPlayerDoll() || !m_Preview.m_pDoll) return;
+    // The reload and the camera come first: they are the room's own work
+    // whether or not a device draws.
+    if (!player || !LoadingPlayerDoll() || !m_Preview.m_pDoll) return;
     DynamicZoomInOut();
+    if (!renderer) return;
     m_Preview.m_pDoll->m_byAlphaLevel = player->m_byAlphaLevel;
     const KBasicString background = BackgroundPicture(player->GetCharacterType());
     const uint8_t alpha = GetAlphaLevel(0);
