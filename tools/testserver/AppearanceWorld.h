@@ -174,7 +174,7 @@ public:
     static constexpr uint32_t kHorseDyeId = 3201;
     static constexpr uint32_t kHairDyeId = 3202;
     static constexpr uint32_t kCloakDyeId = 3203;
-    static constexpr uint32_t kHairStyleTicketId = 3204;
+    static constexpr uint32_t kHairStyleTicketId = 3206;
     static constexpr uint32_t kGenderTicketId = 3205;
 
     using BackpackRequestWorld::BackpackRequestWorld;

@@ -434,6 +434,10 @@ Reaction SessionWorld::React(uint64_t session, const Message& m, bool handshake)
                 p.items.Put(kLookItemSlot + 2, kSampleRepairToolId, 1);
             if (m_options.lookItems && p.items.At(kLookItemSlot + 3).empty())
                 p.items.Put(kLookItemSlot + 3, kReductionScrollId, 1);
+            if (m_options.lookItems && p.items.At(kHairStyleTicketSlot).empty())
+                p.items.Put(kHairStyleTicketSlot, AppearanceWorld::kHairStyleTicketId, 1);
+            if (m_options.lookItems && p.items.At(kFittingSwordSlot).empty())
+                p.items.Put(kFittingSwordSlot, kFittingSwordId, 1);
             p.maps.SetMainId(id);
             p.maps.SetBattleTeam(m_options.battleTeam);
             p.equip.SetMainId(id);

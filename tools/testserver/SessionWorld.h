@@ -107,6 +107,13 @@ public:
         bool denWolf = false;
     };
     static constexpr int kLookItemSlot = 60;
+    // With lookItems the fifth page holds the hair-style ticket
+    // (AppearanceWorld::kHairStyleTicketId) in slot 89 and the Practice
+    // Sword (a sword with a mesh in the sample) to try on in the fitting
+    // room in slot 90.
+    static constexpr int kHairStyleTicketSlot = 89;
+    static constexpr int kFittingSwordSlot = 90;
+    static constexpr uint32_t kFittingSwordId = 1005;
     // The mending hammer (function 50): it mends a worn piece to its full
     // endurance; the sample sword enters at endurance 0.
     static constexpr uint32_t kSampleRepairToolId = 2601;

@@ -17,7 +17,10 @@ class KSkeletalMeshActor;
 // restores the render target and the active viewport's transforms; a
 // mount that is not hidden is drawn under the doll, at its place. False
 // when the texture could not be made the target (nothing drawn). The
-// texture is cleared to transparent black, or to clearColour when given.
+// texture is cleared to transparent black, or to clearColour when given;
+// beforeDoll (with its context) draws into the texture after the clear
+// and before the doll (a background picture).
 bool RenderDollToTexture(KRenderInterface* renderer, KRenderTexture* target, KSkeletalMeshActor* doll,
                          const KMatrix& view, const KMatrix& projection, KVector<KLight*>& lights,
-                         KSkeletalMeshActor* mount = nullptr, const KColor* clearColour = nullptr);
+                         KSkeletalMeshActor* mount = nullptr, const KColor* clearColour = nullptr,
+                         void (*beforeDoll)(void* context) = nullptr, void* context = nullptr);

@@ -13,9 +13,12 @@
 #include <cstdint>
 #include <vector>
 
+#include "npc/KPlayerDollPreview.h"
 #include "ui/KDialogBase.h"
 
 struct SITEMATTR;
+class KButtonBase;
+class KSkeletalMeshActor;
 
 class KOrvanDressUpDlg : public KDialogBase {
     DECLARE_KRUNTIME_CLASS(KOrvanDressUpDlg)
@@ -85,11 +88,82 @@ public:
     // Doll attachments the last try-on changed, in change order.
     std::vector<int32_t> m_vecChangedAttach;
 
+    // ---- the window ----
+    // Children by position: close, recover, turn forward, turn backward.
+    void InitWindow() override;
+    void Destroy() override;
+    // The closing rules, then the cached picture, the doll and the children.
+    void RenderWindow(const KPoint& origin, int32_t mode) override;
+    // Turning and the doll's effects; nothing at all while hidden.
+    void TickWindow(KViewport* viewport, double elapsed) override;
+    int OnShowWindow(int32_t shown) override;
+    int OnRButtonDown(const KPoint&, const KPoint&) override { return 1; }
+    int OnRButtonUp(const KPoint&, const KPoint&) override { return 1; }
+    void OnCancel() override;
+    // The recover button: everything tried comes off at the next render.
+    void OnRecoverDoll();
+    void DisableRiding();
+    // Copies the player's bare build onto the doll when a reload is due;
+    // whether the doll is ready.
+    int32_t LoadingPlayerDoll();
+    // Puts the tried slots on the doll (after a try-on or a reload).
+    void UpdatePlayerDoll();
+    // The main player's look changed: dismount and reload the doll.
+    void OnPlayerLookChanged();
+
+    // Places the window beside the one the try-on came from and shows it.
+    void PopupDialog(KWindowBase* caller);
+    struct SRect {
+        int32_t x = 0, y = 0, width = 0, height = 0;
+    };
+    // Where the room goes: inside a mall's right edge, vertically centred;
+    // else right of the root (or of the last open dialog when that leaves
+    // room), left of it, or at the screen's right edge.
+    static KPoint PlaceBeside(const SRect& root, bool rootIsMall, const SRect* lastOpen, int32_t ownWidth,
+                              int32_t ownHeight, int32_t screenWidth);
+
+    // The dialogs whose showing (list A) or shown-state change (list B)
+    // closes the room, taken on every show.
+    void InitWithOtherDialogShow();
+    // Whether a closing rule holds now.
+    bool ClosingRuleHolds();
+    static std::vector<uint16_t> ClosingListA(bool englishRegion);
+    static std::vector<uint16_t> ClosingListB(bool englishRegion, bool newMall, bool newMail, bool newMerge);
+
+    // ---- the camera ----
+    void SetZoomInCamera(int32_t target);
+    void DynamicZoomInOut();
+    // The head camera's distance factor by character type 0-9.
+    static bool HeadCameraFactor(int32_t characterType, float& factor);
+    // The background picture by character type; empty above 9.
+    static KBasicString BackgroundPicture(int32_t characterType);
+
+    KPlayerDollPreview m_Preview{0};
+    KSkeletalMeshActor* m_pRideActor = nullptr;
+    KButtonBase* m_pCloseButton = nullptr;
+    KButtonBase* m_pRecoverButton = nullptr;
+    KButtonBase* m_pTurnForward = nullptr;
+    KButtonBase* m_pTurnBackward = nullptr;
+    float m_fBodyEyeX = 0.0f, m_fBodyEyeHeight = 0.0f;
+    float m_fHeadEyeX = 0.0f, m_fHeadEyeY = 0.0f, m_fHeadEyeHeight = 0.0f;
+    KVector3 m_vEye{0.0f, 0.0f, 0.0f};
+    int32_t m_nCameraTarget = 0;
+    int32_t m_bForceCamera = 1;
+    int32_t m_bReloadDoll = 1;
+    std::vector<KDialogBase*> m_vecListA;
+    std::vector<KDialogBase*> m_vecListB;
+    std::vector<int32_t> m_vecListBHidden;
+
 private:
     // Takes off what the new item pushes away.
     void CheckDeteachEquip(const SITEMATTR& row);
     void CheckDeteachTwoHead();
     void CheckDeteachShield();
     void CheckDeteachHeadEquip(const SITEMATTR& row);
-    void ShowFittingRoom();
+    void ShowFittingRoom(KWindowBase* caller);
+    void CreatePlayerDoll();
+    void RenderPlayerDoll(const KPoint& at);
+    // The bare build's body sections (mesh, material) for sections 0 and 1.
+    KBasicString m_astrBareMesh[2];
+    KBasicString m_astrBareMaterial[2];
 };

@@ -9,9 +9,12 @@
 // Main thread only.
 #include <cstdint>
 
+#include "npc/KPlayerDollPreview.h"
 #include "ui/KDialogBase.h"
 
 struct SITEMATTR;
+class KButtonBase;
+class KEdit;
 
 class KOrvanCoiffureDlg : public KDialogBase {
     DECLARE_KRUNTIME_CLASS(KOrvanCoiffureDlg)
@@ -49,8 +52,41 @@ public:
     // false for a type outside 0-5 (the eye is then left unchanged).
     static bool PortraitEye(int32_t characterType, float& eyeX, float& eyeY, float& eyeHeight);
 
+    // ---- the window ----
+    // Children by position: 1 the OK side, 3 previous, 4 the style name,
+    // 5 next, 6 and 7 turn forward and backward (0 and 2 are kept only).
+    void InitWindow() override;
+    void Destroy() override;
+    void RenderWindow(const KPoint& origin, int32_t mode) override;
+    void TickWindow(KViewport* viewport, double elapsed) override;
+    int OnShowWindow(int32_t shown) override;
+    void OnCancel() override;
+    // The portrait wears the current style: the style's hair item in the
+    // main player's hair form, colour and hidden state. An unknown hair
+    // item, or a main player without a hair mesh, leaves the portrait's
+    // hair as it is (a log line for the latter).
+    void UpdateHairStyle();
+    // The camera for the character type, then the portrait reloaded.
+    void UpdatePlayerDoll();
+    // Copies the main player's head gear, cape, face and hair onto the
+    // portrait while a reload is due; whether the portrait is ready.
+    int32_t LoadingPlayerDoll();
+    // The name shown in the style-name box.
+    KBasicString StyleName() const;
+
+    KPlayerDollPreview m_Preview{0};
+    KButtonBase* m_pOKButton = nullptr;
+    KButtonBase* m_pPreviousButton = nullptr;
+    KEdit* m_pStyleName = nullptr;
+    KButtonBase* m_pNextButton = nullptr;
+    KButtonBase* m_pTurnForward = nullptr;
+    KButtonBase* m_pTurnBackward = nullptr;
+    float m_fEyeX = 0.0f, m_fEyeY = 0.0f, m_fEyeHeight = 0.0f;
+    int32_t m_bReloadDoll = 1;
+
 private:
     void LoadOffer();
+    void ShowStyleName(const KBasicString& name);
 
     uint32_t m_unItemID = 0;
     uint8_t m_byItemIndex = 0;
@@ -65,10 +101,89 @@ public:
     static constexpr uint16_t kKind = 271;
     void class_PropertiesSetup() override;
     uint16_t GetDialogKind() override { return kKind; }
-    void SetItemIndex(uint8_t backpackIndex) { m_byItemIndex = backpackIndex; }
+    // Stores the ticket's slot and prepares the other gender's choices.
+    void SetItemIndex(uint8_t backpackIndex) {
+        m_byItemIndex = backpackIndex;
+        SetFaceHairProperty();
+    }
     uint8_t GetItemIndex() const { return m_byItemIndex; }
     static KOrvanSexTransformDlg* Find();
 
+    // ---- the window ----
+    // Children by position: 1 confirm, 4 previous hair, 5 hair name, 6 next
+    // hair, 7 previous face, 8 face name, 9 next face, 10 palette, 11
+    // random, 12 zoom, 13 and 14 turn forward and backward (0, 2 and 3 are
+    // kept only).
+    void InitWindow() override;
+    void Destroy() override;
+    void RenderWindow(const KPoint& origin, int32_t mode) override;
+    void TickWindow(KViewport* viewport, double elapsed) override;
+    int OnShowWindow(int32_t shown) override;
+    void OnCancel() override;
+
+    // The other gender's start hair and face: the player's items moved by
+    // 100 (up for an even character type, down for an odd one), their
+    // indexes the last digit less one and their bases the id less it.
+    void SetFaceHairProperty();
+    // Hair: five styles with wrap. Face: FaceCount with wrap. Each choice
+    // zooms to the head.
+    void OnChooseHairStyleL();
+    void OnChooseHairStyleR();
+    void OnChooseFaceTypeL();
+    void OnChooseFaceTypeR();
+    // Hair and face by Platform::Rand (no zoom).
+    void OnRandomSelect();
+    void OnZoomInOutDoll();
+    // Opens or closes the palette on the player's hair colour.
+    void OnPalette();
+    // Sends 50/19 (16 bytes); the window stays until the server answers.
+    void OnConfirmOK();
+    static void OnPreviewHairColorCallBack(void* owner, uint32_t colour);
+    static void OnDecideHairColorCallBack(void* owner, uint32_t colour);
+    static void OnCancelHairColorCallBack(void* owner);
+    // The main player's look changed: the choices start again.
+    void UpdatePlayerDoll();
+    void AfterSexTransformSetup();
+
+    static int32_t FaceCount(int32_t characterType) { return characterType == 8 || characterType == 9 ? 5 : 8; }
+    static uint32_t OtherGenderItem(uint32_t itemId, int32_t characterType) {
+        return characterType & 1 ? itemId - 100 : itemId + 100;
+    }
+    // The zoom button's picture of a button state (0-3).
+    static KBasicString ZoomPicture(bool zoomed, int32_t state);
+
+    // The camera's glide: the wanted eye from the doll's bones, the current
+    // eye moved toward it by at most a step a frame.
+    struct SGlide {
+        KVector3 eye{0.0f, 0.0f, 0.0f};
+        KVector3 wanted{0.0f, 0.0f, 0.0f};
+        float stepX = 0.0f, stepZ = 0.0f;
+        int32_t first = 1;
+    };
+    // The eye's distance back from bone 5 by character type; 0 above 9.
+    static float EyeDistance(int32_t characterType, bool zoomed);
+    // One frame: wanted is the new wanted eye (the previous one is in glide).
+    static void StepGlide(SGlide& glide, const KVector3& wanted);
+
+    KPlayerDollPreview m_Preview{0};
+    KButtonBase* m_apButton[15] = {};
+    KEdit* m_pHairName = nullptr;
+    KEdit* m_pFaceName = nullptr;
+    int32_t m_bZoom = 0;
+    int32_t m_bReloadDoll = 1;
+    SGlide m_Glide;
+    uint32_t m_unStartHair = 0, m_unHairBase = 0, m_unStartFace = 0, m_unFaceBase = 0;
+    int32_t m_nHairIndex = 0, m_nFaceIndex = 0;
+    const SITEMATTR* m_pChosenHair = nullptr;
+    const SITEMATTR* m_pChosenFace = nullptr;
+    uint8_t m_abyColour[4] = {255, 0, 0, 0};
+    uint8_t m_abyStartColour[4] = {255, 0, 0, 0};
+
 private:
+    void UpdateHairStyle();
+    void UpdateFaceType();
+    void SetHairColour(uint32_t colour);
+    void UpdateZoomButtonState();
+    int32_t LoadingPlayerDoll();
     uint8_t m_byItemIndex = 0;
 };

@@ -8,10 +8,23 @@
 // kTurnStep yaw units each tick (a full turn in 64 ticks) whatever the frame
 // rate, and the yaw wraps within 0-65535.
 //
+// Each preview also owns its off-screen scene: a render texture, one sun
+// light and a skeletal doll that belongs to no level and no registry. The
+// doll is drawn through the routine every interface doll uses
+// (RenderDollToTexture), looking along x at the eye's side and height.
+//
 // Main thread only.
 #include <cstdint>
 
+#include "core/KBasicString.h"
 #include "core/KMath.h"
+#include "core/KVector.h"
+
+struct KColor;
+class KLight;
+class KRenderInterface;
+class KRenderTexture;
+class KSkeletalMeshActor;
 
 class KPlayerDollPreview {
 public:
@@ -43,7 +56,47 @@ public:
     int32_t m_nYaw = 0;
     int32_t m_nTurnState = eTurn_None;
 
+    // ---- the off-screen scene ----
+    // Creates what is missing: the render texture of that size (registered
+    // as the material resource package.object when a package is given), the
+    // sun light and the doll at the origin turned by dollYaw. False when the
+    // texture or the doll could not be made.
+    bool Create(int32_t width, int32_t height, int32_t dollYaw, const char16_t* package = nullptr,
+                const char16_t* object = nullptr);
+    // Frees the doll (its attachments first), the light and the texture,
+    // and unregisters the texture's resource name; safe to call twice.
+    void Destroy();
+    // The device colour word of a clear (alpha in the top byte): 0 is
+    // transparent black, 255 transparent blue.
+    static KColor ClearColour(uint32_t word);
+    // The view of the doll's camera: from the eye along +x, z up.
+    static KMatrix DollView(const KVector3& eye);
+    // Draws the doll, placed at placement and turned by the yaw, into the
+    // texture (cleared with the colour word); a shown mount is drawn under
+    // it, and a background picture (when given) behind it over the shown
+    // rectangle. False when nothing was drawn (no renderer, texture or doll).
+    bool RenderDoll(KRenderInterface* renderer, const KVector3& eye, const KVector3& placement, uint32_t clearWord,
+                    KSkeletalMeshActor* mount = nullptr, const KBasicString* background = nullptr,
+                    uint8_t alpha = 255);
+    // Copies the texture rectangle into the window at dst, white with the
+    // window's alpha.
+    void DrawTexture(KRenderInterface* renderer, float srcX, float srcY, float width, float height, float dstX,
+                     float dstY, uint8_t alpha);
+    // One tick of the doll's effects: its attached emitters (moved with
+    // their bones) and the cape's cloth.
+    void TickEffects(double elapsed);
+
+    KRenderTexture* m_pTexture = nullptr;
+    KVector<KLight*> m_vecpLight;
+    KSkeletalMeshActor* m_pDoll = nullptr;
+    int32_t m_nTextureWidth = 0;
+    int32_t m_nTextureHeight = 0;
+    int32_t m_nRenders = 0;
+
 private:
+    KBasicString m_strPackage;
+    KBasicString m_strObject;
+
     KMatrix m_Projection;
     int32_t m_bProjection = 0;
 };

@@ -505,6 +505,11 @@ public:
     // at 8 and 6, and look's mount copied into mountDoll (hidden when look
     // does not ride). The count of weapon effects spawned.
     int DressDollFromWorn(KSkeletalMeshActor* doll, const KPlayerBase* look, KSkeletalMeshActor* mountDoll);
+    // The merge row's enchant effect ("%s%02d": its name and the item's
+    // class) on a doll's weapon attachment at the weapon row's place; 0
+    // (nothing spawned) for merge id 0, unknown items, a missing merge or
+    // weapon-effect row, or an effect named "NONE".
+    static int SpawnDollWeaponEffect(KActor* attachment, uint32_t itemId, uint16_t mergeId);
 
     // ================= KPlayerBase_GamePlay_EquipMessages.cpp =================
     // The put-on request (46/8) of the item in a backpack slot: positions

@@ -10,13 +10,15 @@
 
 bool RenderDollToTexture(KRenderInterface* renderer, KRenderTexture* target, KSkeletalMeshActor* doll,
                          const KMatrix& view, const KMatrix& projection, KVector<KLight*>& lights,
-                         KSkeletalMeshActor* mount, const KColor* clearColour) {
+                         KSkeletalMeshActor* mount, const KColor* clearColour, void (*beforeDoll)(void* context),
+                         void* context) {
     if (!renderer || !target || !doll || target->SetRenderTarget(0, 0) != 0) return false;
     const KColor clear = clearColour ? *clearColour : KColor{0, 0, 0, 0};
     KViewport* viewport = g_pActiveViewport;
     renderer->Clear(viewport ? viewport->GetWindowRecord() : nullptr, 0, 1, 1, &clear, 1.0f);
     renderer->SetTransform(2, &view);
     renderer->SetTransform(3, &projection);
+    if (beforeDoll) beforeDoll(context);
     if (mount && !mount->m_bHide) {
         mount->m_Pos = doll->m_Pos;
         mount->m_Rot = doll->m_Rot;

@@ -1,9 +1,11 @@
 #include "character/ModifyManager.h"
 
 #include "base/SysFunctionManager.h"
+#include "character/KOrvanDressUpDlg.h"
 #include "crafting/KOrvanItemMountDlg.h"
 #include "files/KSystemConfig.h"
 #include "maps/KOrvanMapDlg.h"
+#include "npc/KOrvanAppearanceDlgs.h"
 #include "pawn/KPawnBase.h"
 #include "ui/KDialogBase.h"
 #include "ui/KWindowManager.h"
@@ -125,8 +127,19 @@ bool CModifyManager::RunStep(EStep step, KPawnBase* pawn, int32_t updateType, in
         case S::eStep_StateRenderString:
             return s_pfnRefreshStateWindow && s_pfnRefreshStateWindow(kStateWindowRenderString);
         case S::eStep_StatePortrait:
-        case S::eStep_LookRefresh:
             return s_pfnRefreshStateWindow && s_pfnRefreshStateWindow(kStateWindowDoll);
+        case S::eStep_LookRefresh: {
+            // The look's dolls in order: the gender change, the fitting
+            // room, the state window's portrait, the hair-style window.
+            if (auto* gender = dynamic_cast<KOrvanSexTransformDlg*>(Live(KOrvanSexTransformDlg::kKind))) {
+                gender->AfterSexTransformSetup();
+                gender->UpdatePlayerDoll();
+            }
+            if (auto* room = dynamic_cast<KOrvanDressUpDlg*>(Live(KOrvanDressUpDlg::kKind))) room->OnPlayerLookChanged();
+            const bool portrait = s_pfnRefreshStateWindow && s_pfnRefreshStateWindow(kStateWindowDoll);
+            if (auto* hair = dynamic_cast<KOrvanCoiffureDlg*>(Live(KOrvanCoiffureDlg::kKind))) hair->UpdatePlayerDoll();
+            return portrait;
+        }
         case S::eStep_DirtyBoth: {
             KDialogBase* record = Present(kRecordDlg);
             KDialogBase* talk = Present(kNPCTalkDlg);

@@ -1,6 +1,25 @@
 #include "npc/KOrvanAppearanceDlgs.h"
 
+#include <cmath>
+
+#include "PlatformClock.h"
+#include "actors/ActorManager.h"
+#include "actors/KMeshActor.h"
+#include "actors/KSkeletalMeshActor.h"
+#include "actors/KSkeletalMeshSection.h"
+#include "base/WindowChildCursor.h"
 #include "bridge/GameClientBridge.h"
+#include "character/PlayerAttrManager.h"
+#include "core/KColor.h"
+#include "core/KException.h"
+#include "crafting/KOrvanPaletteDlg.h"
+#include "input/InputManager.h"
+#include "render/KRenderInterface.h"
+#include "resources/KResourceProperity.h"
+#include "resources/KTexture.h"
+#include "ui/KButtonBase.h"
+#include "ui/KEdit.h"
+#include "ui/KOrvansWindowManager.h"
 #include "bridge/GameMessage.h"
 #include "core/LogManager.h"
 #include "items/ItemManager.h"
@@ -46,6 +65,8 @@ void KOrvanCoiffureDlg::LoadOffer() {
         return;
     }
     m_pItemAttr = row;
+    SetStaticText(row->strItemName, 0);
+    ShowStyleName(KBasicString());
     const int32_t count = row->GetArgument(0);
     // The styles are arguments 1 to count: a count the row cannot hold is
     // cut to what it has.
@@ -56,7 +77,10 @@ void KOrvanCoiffureDlg::LoadOffer() {
     const uint32_t base = uint32_t(player->GetCharacterType()) * 100u;
     for (int32_t i = 0; i < m_nStyleCount; ++i) {
         if (base + uint32_t(row->GetArgument(i + 1)) == player->m_unHairItemID) {
-            if (AppearanceItemRow(player->m_unHairItemID)) m_nStyleIndex = i;
+            if (const SITEMATTR* hair = AppearanceItemRow(player->m_unHairItemID)) {
+                m_nStyleIndex = i;
+                ShowStyleName(hair->strItemName);
+            }
             break;
         }
     }
@@ -71,11 +95,13 @@ uint32_t KOrvanCoiffureDlg::CurrentHairItemID() const {
 void KOrvanCoiffureDlg::OnChooseHairStyleL() {
     if (!HasOffer()) return;
     m_nStyleIndex = m_nStyleIndex == 0 ? m_nStyleCount - 1 : m_nStyleIndex - 1;
+    UpdateHairStyle();
 }
 
 void KOrvanCoiffureDlg::OnChooseHairStyleR() {
     if (!HasOffer()) return;
     m_nStyleIndex = m_nStyleIndex >= m_nStyleCount - 1 ? 0 : m_nStyleIndex + 1;
+    UpdateHairStyle();
 }
 
 void KOrvanCoiffureDlg::OnOK() {
@@ -87,6 +113,7 @@ void KOrvanCoiffureDlg::OnOK() {
     message.WriteU8(uint8_t(m_nStyleIndex + 1));
     message.WriteU32(m_unItemID);
     SendGameMessage(message, false);
+    if (m_pOKButton) m_pOKButton->OnLeaveWindow();
     if (KWindowManager::Exists()) KWindowManager::Instance()->ShowDialog(1, kKind, 0);
 }
 
@@ -94,11 +121,590 @@ bool KOrvanCoiffureDlg::PortraitEye(int32_t characterType, float& eyeX, float& e
     struct SEye {
         float x, y, height;
     };
-    static constexpr SEye kEyes[6] = {{-8.8f, 2.0f, 14.2f}, {-8.965f, 3.1f, 13.5f}, {-10.1f, 2.5f, 19.0f},
-                                      {-9.0f, 2.25f, 16.0f}, {-8.25f, 2.25f, 4.5f}, {-8.25f, 2.25f, 4.005f}};
-    if (characterType < 0 || characterType > 5) return false;
+    static constexpr SEye kEyes[10] = {{-8.8f, 2.0f, 14.2f},   {-8.965f, 3.1f, 13.5f}, {-10.1f, 2.5f, 19.0f},
+                                       {-9.0f, 2.25f, 16.0f},  {-8.25f, 2.25f, 4.5f},  {-8.25f, 2.25f, 4.005f},
+                                       {-9.75f, 2.8f, 16.94f}, {-9.75f, 2.8f, 15.785f}, {-8.8f, 2.8f, 11.19f},
+                                       {-8.25f, 2.6f, 10.86f}};
+    if (characterType < 0 || characterType > 9) return false;
     eyeX = kEyes[characterType].x;
     eyeY = kEyes[characterType].y;
     eyeHeight = kEyes[characterType].height;
     return true;
+}
+
+// ---- the hair-style window's portrait ------------------------------------------------------
+
+namespace {
+
+constexpr int32_t kPortraitTexture = 256;
+constexpr int32_t kPortraitYaw = 16384;
+// Transparent: the window's background shows round the portrait.
+constexpr uint32_t kPortraitClear = 255;
+constexpr int32_t kHairSlot = 9;
+
+bool ModelReady(const KPlayerBase* player) {
+    return player && (player->m_pResourceState == CSkelMeshActorStateFadeInWork::Instance() ||
+                      player->m_pResourceState == CSkelMeshActorStateRoutineWork::Instance());
+}
+
+void AppearanceLog(const char16_t* text) { CLogManager::Instance()->LogMessage(LOG_ERROR, 13, text); }
+
+// The main player's hair mesh, or null.
+KMeshActor* PlayerHair(const KPlayerBase* player) {
+    auto* hair = player ? dynamic_cast<KMeshActor*>(player->m_apAttachment[kHairSlot]) : nullptr;
+    return hair && !hair->IsDestroyed() && hair->m_pMeshProp ? hair : nullptr;
+}
+
+void TintLikePlayer(KActor* attachment, const KPlayerBase* player, const KMeshActor* playerHair) {
+    auto* hair = dynamic_cast<KMeshActor*>(attachment);
+    if (!hair) return;
+    if (playerHair) hair->SetHide(playerHair->m_bHide);
+    const uint8_t* colour = player->GetHairColor();
+    hair->m_bUseSectionColor = 1;
+    hair->m_SectionColor = KColor(colour[0], colour[1], colour[2], colour[3]);
+    hair->m_nSectionColorMode = 8;
+}
+
+}  // namespace
+
+void KOrvanCoiffureDlg::InitWindow() {
+    K_GUARD_BEGIN
+    KDialogBase::InitWindow();
+    SWindowChildCursor children{this};
+    children.Next();
+    m_pOKButton = children.Take<KButtonBase>();
+    children.Next();
+    m_pPreviousButton = children.Take<KButtonBase>();
+    m_pStyleName = children.Take<KEdit>();
+    m_pNextButton = children.Take<KButtonBase>();
+    m_pTurnForward = children.Take<KButtonBase>();
+    m_pTurnBackward = children.Take<KButtonBase>();
+    BindClick(m_pPreviousButton, [this] { OnChooseHairStyleL(); });
+    BindClick(m_pNextButton, [this] { OnChooseHairStyleR(); });
+    BindClick(m_pTurnForward, [this] { m_Preview.ReleaseTurn(); });
+    BindClick(m_pTurnBackward, [this] { m_Preview.ReleaseTurn(); });
+    m_Preview.Create(kPortraitTexture, kPortraitTexture, kPortraitYaw, u"HEADSHOT", u"003");
+    UpdatePlayerDoll();
+    K_GUARD_END(u"KOrvanCoiffureDlg::InitWindow")
+}
+
+void KOrvanCoiffureDlg::Destroy() {
+    m_Preview.Destroy();
+    KDialogBase::Destroy();
+}
+
+void KOrvanCoiffureDlg::ShowStyleName(const KBasicString& name) {
+    if (m_pStyleName) m_pStyleName->SetWindowText(name, 0);
+}
+
+KBasicString KOrvanCoiffureDlg::StyleName() const { return m_pStyleName ? m_pStyleName->GetWindowText() : KBasicString(); }
+
+int KOrvanCoiffureDlg::OnShowWindow(int32_t shown) {
+    const int result = KDialogBase::OnShowWindow(shown);
+    if (shown) {
+        if (KOrvansWindowManager::Exists()) KOrvansWindowManager::Instance()->PlayShowDlgSound(this);
+        UpdatePlayerDoll();
+    }
+    return result;
+}
+
+void KOrvanCoiffureDlg::OnCancel() {
+    if (KWindowManager::Exists())
+        KWindowManager::Instance()->ShowDialog(1, kKind, 0);
+    else
+        ShowWindow(eShow_Hide, 0);
+}
+
+void KOrvanCoiffureDlg::UpdatePlayerDoll() {
+    if (const KPlayerBase* player = GameClientBridge::MainPlayer())
+        PortraitEye(player->GetCharacterType(), m_fEyeX, m_fEyeY, m_fEyeHeight);
+    m_bReloadDoll = 1;
+    LoadingPlayerDoll();
+}
+
+int32_t KOrvanCoiffureDlg::LoadingPlayerDoll() {
+    KPlayerBase* player = GameClientBridge::MainPlayer();
+    if (!m_bReloadDoll) return ModelReady(player) ? 1 : 0;
+    KSkeletalMeshActor* doll = m_Preview.m_pDoll;
+    if (!doll || !ModelReady(player)) return 0;
+    // A transformed look has no head to show: the portrait waits.
+    if (player->IsTurnModel()) return 0;
+    // Head gear, cape, face and hair; the hands, feet and mount are left out.
+    uint32_t skipped = 0;
+    for (int32_t slot = 0; slot < KSkeletalMeshActor::kAttachSlots; ++slot)
+        if (slot > 3 && slot != 8 && slot != kHairSlot) skipped |= 1u << slot;
+    player->CopyLookInto(doll, skipped);
+    if (KMeshActor* hair = PlayerHair(player); hair && hair->m_vecpMeshMaterialProp.Count() > 0)
+        TintLikePlayer(doll->m_apAttachment[kHairSlot], player, hair);
+    else
+        AppearanceLog(u"KOrvanCoiffureDlg: the main player has no hair mesh or material; the portrait keeps its hair\n");
+    doll->m_strDefaultMotion = u"W0ID01";
+    doll->m_strPlayMotion = u"W0ID01";
+    doll->DirectQueryResource();
+    doll->RefreshMeshSectionEffectAttachment();
+    doll->m_fCurKeyFrame = player->m_fCurKeyFrame;
+    m_bReloadDoll = 0;
+    OnDirtyNotify();
+    return 1;
+}
+
+void KOrvanCoiffureDlg::UpdateHairStyle() {
+    const SITEMATTR* row = AppearanceItemRow(CurrentHairItemID());
+    KSkeletalMeshActor* doll = m_Preview.m_pDoll;
+    const KPlayerBase* player = GameClientBridge::MainPlayer();
+    if (!row || !doll || !player) return;
+    KMeshActor* playerHair = PlayerHair(player);
+    if (!playerHair) {
+        AppearanceLog(u"KOrvanCoiffureDlg: the main player has no hair mesh; the portrait keeps its hair\n");
+        return;
+    }
+    const KBasicString object = playerHair->m_pMeshProp->GetObjName();
+    const std::u16string_view view = object.View();
+    KBasicString mesh = row->vecstrStatMesh1PkName.empty() ? KBasicString() : row->vecstrStatMesh1PkName[0];
+    if (mesh.IsEmpty()) {
+        AppearanceLog(u"KOrvanCoiffureDlg: the hair item has no mesh; the portrait keeps its hair\n");
+        return;
+    }
+    if (!view.empty()) mesh += view.back();
+    const KBasicString material =
+        row->strStatMeshMaterial1PkName.empty() ? KBasicString(u"NONE") : row->strStatMeshMaterial1PkName[0];
+    KActor*& slot = doll->m_apAttachment[kHairSlot];
+    if (slot && !slot->IsDestroyed()) slot->Destroy();
+    slot = doll->CreatAttachment(mesh, material, kHairSlot, 0);
+    if (!slot) return;
+    slot->DirectQueryResource();
+    TintLikePlayer(slot, player, playerHair);
+    ShowStyleName(row->strItemName);
+    OnDirtyNotify();
+}
+
+void KOrvanCoiffureDlg::RenderWindow(const KPoint& origin, int32_t mode) {
+    K_GUARD_BEGIN
+    if (IsHidden()) return;
+    if (mode == 1) return KDialogBase::RenderWindow(origin, mode);
+    const KPoint abs{origin.x + m_nX, origin.y + m_nY};
+    KColor white{255, 255, 255, 255};
+    DrawCacheBackPic(float(abs.x), float(abs.y), 1.0f, 1.0f, 0, &white, 0, 0, 0);
+    KRenderInterface* renderer = g_KRenderInterface;
+    if (renderer && LoadingPlayerDoll() && m_Preview.m_pDoll) {
+        m_Preview.RenderDoll(renderer, KVector3{m_fEyeX, m_fEyeY, m_fEyeHeight}, KVector3{0.0f, 0.0f, 0.0f},
+                             kPortraitClear);
+        m_Preview.DrawTexture(renderer, 0.25f, 0.25f, 128.0f, 128.0f, float(abs.x + 43), float(abs.y + 68),
+                              GetAlphaLevel(0));
+    }
+    RenderChilds(abs, mode);
+    K_GUARD_END(u"KOrvanCoiffureDlg::RenderWindow")
+}
+
+void KOrvanCoiffureDlg::TickWindow(KViewport* viewport, double elapsed) {
+    (void)viewport;
+    KPoint cursor{-1, -1};
+    if (CInputManager::Exists())
+        cursor = KPoint{int32_t(CInputManager::Instance()->m_ptCursor.x), int32_t(CInputManager::Instance()->m_ptCursor.y)};
+    auto held = [&cursor](KButtonBase* button) {
+        return button && button->m_nButtonState == 1 && button->MouseCursorInWindow(cursor.x, cursor.y);
+    };
+    m_Preview.TickTurn(held(m_pTurnForward), held(m_pTurnBackward));
+    // Only the cape's cloth moves on the portrait.
+    if (KSkeletalMeshActor* doll = m_Preview.m_pDoll)
+        if (KActor* cape = doll->m_apAttachment[3]; cape && !cape->IsDestroyed()) cape->Tick(elapsed);
+}
+
+// ---- the gender-change window --------------------------------------------------------------
+
+namespace {
+
+constexpr int32_t kGenderTexture = 1024, kGenderTextureHeight = 768;
+constexpr uint8_t kGenderCommand = 19;
+constexpr uint32_t kGenderRequestKey = 100034;
+constexpr int32_t kHairStyles = 5;
+constexpr int32_t kFaceSlot = 8;
+
+int32_t StartIndex(uint32_t itemId) { return int32_t(itemId % 10) - 1; }
+
+KBasicString FirstOf(const std::vector<KBasicString>& names) {
+    return names.empty() ? KBasicString() : names[0];
+}
+
+// Whether a hair or face row names a mesh and a material to show.
+bool HasModelNames(const SITEMATTR* row) {
+    return row && !FirstOf(row->vecstrStatMesh1PkName).IsEmpty() && !FirstOf(row->strStatMeshMaterial1PkName).IsEmpty();
+}
+
+}  // namespace
+
+void KOrvanSexTransformDlg::InitWindow() {
+    K_GUARD_BEGIN
+    KDialogBase::InitWindow();
+    SWindowChildCursor children{this};
+    for (int32_t i = 0; i < 15; ++i) {
+        KWindowBase* child = children.Next();
+        if (i == 5) m_pHairName = dynamic_cast<KEdit*>(child);
+        else if (i == 8) m_pFaceName = dynamic_cast<KEdit*>(child);
+        else m_apButton[i] = dynamic_cast<KButtonBase*>(child);
+    }
+    BindClick(m_apButton[1], [this] { OnConfirmOK(); });
+    BindClick(m_apButton[4], [this] { OnChooseHairStyleL(); });
+    BindClick(m_apButton[6], [this] { OnChooseHairStyleR(); });
+    BindClick(m_apButton[7], [this] { OnChooseFaceTypeL(); });
+    BindClick(m_apButton[9], [this] { OnChooseFaceTypeR(); });
+    BindClick(m_apButton[10], [this] { OnPalette(); });
+    BindClick(m_apButton[11], [this] { OnRandomSelect(); });
+    BindClick(m_apButton[12], [this] { OnZoomInOutDoll(); });
+    BindClick(m_apButton[13], [this] { m_Preview.ReleaseTurn(); });
+    BindClick(m_apButton[14], [this] { m_Preview.ReleaseTurn(); });
+    m_Preview.Create(kGenderTexture, kGenderTextureHeight, 0);
+    m_Preview.Projection(float(kGenderTexture), float(kGenderTextureHeight));
+    if (const KPlayerBase* player = GameClientBridge::MainPlayer())
+        for (int32_t i = 0; i < 4; ++i) m_abyColour[i] = m_abyStartColour[i] = player->GetHairColor()[i];
+    K_GUARD_END(u"KOrvanSexTransformDlg::InitWindow")
+}
+
+void KOrvanSexTransformDlg::Destroy() {
+    if (KOrvanPaletteDlg* palette = KWindowManager::Exists()
+                                        ? KWindowManager::Instance()->FindDialog<KOrvanPaletteDlg>(KOrvanPaletteDlg::kKind)
+                                        : nullptr)
+        palette->ReleaseOwner(this);
+    m_Preview.Destroy();
+    KDialogBase::Destroy();
+}
+
+void KOrvanSexTransformDlg::SetFaceHairProperty() {
+    const KPlayerBase* player = GameClientBridge::MainPlayer();
+    if (!player) return;
+    const int32_t type = player->GetCharacterType();
+    m_unStartHair = OtherGenderItem(player->m_unHairItemID, type);
+    m_nHairIndex = StartIndex(m_unStartHair);
+    if (m_nHairIndex < 0 || m_nHairIndex >= kHairStyles) m_nHairIndex = 0;
+    m_unHairBase = m_unStartHair - uint32_t(m_nHairIndex);
+    if (AppearanceItemRow(m_unStartHair)) UpdateHairStyle();
+    m_unStartFace = OtherGenderItem(player->m_unFaceItemID, type);
+    m_nFaceIndex = StartIndex(m_unStartFace);
+    if (m_nFaceIndex < 0 || m_nFaceIndex >= FaceCount(type)) m_nFaceIndex = 0;
+    m_unFaceBase = m_unStartFace - uint32_t(m_nFaceIndex);
+    if (AppearanceItemRow(m_unStartFace)) UpdateFaceType();
+}
+
+void KOrvanSexTransformDlg::UpdateHairStyle() {
+    const SITEMATTR* row = AppearanceItemRow(m_unHairBase + uint32_t(m_nHairIndex));
+    if (!HasModelNames(row)) return;
+    m_pChosenHair = row;
+    if (m_pHairName) m_pHairName->SetWindowText(row->strItemName, 0);
+    KSkeletalMeshActor* doll = m_Preview.m_pDoll;
+    const KPlayerBase* player = GameClientBridge::MainPlayer();
+    KMeshActor* playerHair = PlayerHair(player);
+    if (!doll || !playerHair) return;
+    KBasicString mesh = FirstOf(row->vecstrStatMesh1PkName);
+    const KBasicString object = playerHair->m_pMeshProp->GetObjName();
+    if (!object.View().empty()) mesh += object.View().back();
+    KActor*& slot = doll->m_apAttachment[kHairSlot];
+    if (slot && !slot->IsDestroyed()) slot->Destroy();
+    slot = doll->CreatAttachment(mesh, FirstOf(row->strStatMeshMaterial1PkName), kHairSlot, 0);
+    if (!slot) return;
+    slot->DirectQueryResource();
+    slot->SetHide(playerHair->m_bHide);
+    SetHairColour(uint32_t(m_abyColour[0]) | uint32_t(m_abyColour[1]) << 8 | uint32_t(m_abyColour[2]) << 16 |
+                  uint32_t(m_abyColour[3]) << 24);
+}
+
+void KOrvanSexTransformDlg::UpdateFaceType() {
+    const SITEMATTR* row = AppearanceItemRow(m_unFaceBase + uint32_t(m_nFaceIndex));
+    if (!HasModelNames(row)) return;
+    m_pChosenFace = row;
+    if (m_pFaceName) m_pFaceName->SetWindowText(row->strItemName, 0);
+    KSkeletalMeshActor* doll = m_Preview.m_pDoll;
+    const KPlayerBase* player = GameClientBridge::MainPlayer();
+    if (!doll || !player) return;
+    KActor*& slot = doll->m_apAttachment[kFaceSlot];
+    if (slot && !slot->IsDestroyed()) slot->Destroy();
+    slot = doll->CreatAttachment(FirstOf(row->vecstrStatMesh1PkName), FirstOf(row->strStatMeshMaterial1PkName), kFaceSlot, 0);
+    if (!slot) return;
+    slot->DirectQueryResource();
+    if (const KActor* face = player->m_apAttachment[kFaceSlot]) slot->SetHide(face->m_bHide);
+}
+
+void KOrvanSexTransformDlg::OnChooseHairStyleL() {
+    m_nHairIndex = m_nHairIndex >= 1 && m_nHairIndex <= kHairStyles - 1 ? m_nHairIndex - 1 : kHairStyles - 1;
+    UpdateHairStyle();
+    m_bZoom = 1;
+    UpdateZoomButtonState();
+}
+
+void KOrvanSexTransformDlg::OnChooseHairStyleR() {
+    m_nHairIndex = m_nHairIndex < kHairStyles - 1 ? m_nHairIndex + 1 : 0;
+    UpdateHairStyle();
+    m_bZoom = 1;
+    UpdateZoomButtonState();
+}
+
+void KOrvanSexTransformDlg::OnChooseFaceTypeL() {
+    const KPlayerBase* player = GameClientBridge::MainPlayer();
+    const int32_t count = FaceCount(player ? player->GetCharacterType() : 0);
+    m_nFaceIndex = m_nFaceIndex == 0 ? count - 1 : m_nFaceIndex - 1;
+    UpdateFaceType();
+    m_bZoom = 1;
+    UpdateZoomButtonState();
+}
+
+void KOrvanSexTransformDlg::OnChooseFaceTypeR() {
+    const KPlayerBase* player = GameClientBridge::MainPlayer();
+    const int32_t count = FaceCount(player ? player->GetCharacterType() : 0);
+    m_nFaceIndex = m_nFaceIndex < count - 1 ? m_nFaceIndex + 1 : 0;
+    UpdateFaceType();
+    m_bZoom = 1;
+    UpdateZoomButtonState();
+}
+
+void KOrvanSexTransformDlg::OnRandomSelect() {
+    const KPlayerBase* player = GameClientBridge::MainPlayer();
+    m_nHairIndex = Platform::Rand() % kHairStyles;
+    UpdateHairStyle();
+    m_nFaceIndex = Platform::Rand() % FaceCount(player ? player->GetCharacterType() : 0);
+    UpdateFaceType();
+}
+
+KBasicString KOrvanSexTransformDlg::ZoomPicture(bool zoomed, int32_t state) {
+    static const char16_t* const kSuffix[4] = {u"", u"P", u"D", u"L"};
+    KBasicString name(zoomed ? u"NCHOICE.ROL008" : u"NCHOICE.ROL011");
+    if (state >= 0 && state < 4) name += KBasicString(kSuffix[state]);
+    return name;
+}
+
+void KOrvanSexTransformDlg::UpdateZoomButtonState() {
+    KButtonBase* zoom = m_apButton[12];
+    if (!zoom) return;
+    for (int32_t state = 0; state < 4; ++state) zoom->SetPic(state, ZoomPicture(m_bZoom != 0, state));
+}
+
+void KOrvanSexTransformDlg::OnZoomInOutDoll() {
+    m_bZoom = m_bZoom ? 0 : 1;
+    UpdateZoomButtonState();
+}
+
+void KOrvanSexTransformDlg::SetHairColour(uint32_t colour) {
+    KSkeletalMeshActor* doll = m_Preview.m_pDoll;
+    auto* hair = doll ? dynamic_cast<KMeshActor*>(doll->m_apAttachment[kHairSlot]) : nullptr;
+    if (!hair) return;
+    m_abyColour[0] = uint8_t(colour);
+    m_abyColour[1] = uint8_t(colour >> 8);
+    m_abyColour[2] = uint8_t(colour >> 16);
+    m_abyColour[3] = uint8_t(colour >> 24);
+    hair->m_bUseSectionColor = 1;
+    hair->m_SectionColor = KColor(m_abyColour[0], m_abyColour[1], m_abyColour[2], m_abyColour[3]);
+    hair->m_nSectionColorMode = 8;
+}
+
+void KOrvanSexTransformDlg::OnPreviewHairColorCallBack(void* owner, uint32_t colour) {
+    if (owner) static_cast<KOrvanSexTransformDlg*>(owner)->SetHairColour(colour);
+}
+
+void KOrvanSexTransformDlg::OnDecideHairColorCallBack(void* owner, uint32_t colour) {
+    if (owner) static_cast<KOrvanSexTransformDlg*>(owner)->SetHairColour(colour);
+}
+
+void KOrvanSexTransformDlg::OnCancelHairColorCallBack(void* owner) {
+    if (!owner || !KWindowManager::Exists()) return;
+    auto* self = static_cast<KOrvanSexTransformDlg*>(owner);
+    if (auto* palette = KWindowManager::Instance()->FindDialog<KOrvanPaletteDlg>(KOrvanPaletteDlg::kKind))
+        self->SetHairColour(palette->GetOriginalColor());
+}
+
+void KOrvanSexTransformDlg::OnPalette() {
+    KWindowManager* windows = KWindowManager::Exists() ? KWindowManager::Instance() : nullptr;
+    auto* palette = windows ? windows->FindDialog<KOrvanPaletteDlg>(KOrvanPaletteDlg::kKind) : nullptr;
+    if (!palette) return;
+    if (!palette->IsHidden()) {
+        windows->ShowDialog(1, KOrvanPaletteDlg::kKind, 0);
+        return;
+    }
+    const KPlayerBase* player = GameClientBridge::MainPlayer();
+    const uint8_t* c = player ? player->GetHairColor() : m_abyStartColour;
+    const uint32_t colour = uint32_t(c[0]) | uint32_t(c[1]) << 8 | uint32_t(c[2]) << 16 | uint32_t(c[3]) << 24;
+    palette->SetOriginalColor(colour);
+    palette->SetDecideCallback(this, OnDecideHairColorCallBack);
+    palette->SetCancelCallback(this, OnCancelHairColorCallBack);
+    palette->SetPreviewCallback(this, OnPreviewHairColorCallBack);
+    windows->ShowDialog(0x12, KOrvanPaletteDlg::kKind, 0);
+}
+
+void KOrvanSexTransformDlg::OnConfirmOK() {
+    CMessageWriter message;
+    WriteProtoHeader(message, eDestServerType_Game, kAppearanceMainType, kGenderCommand);
+    message.WriteU32(kGenderRequestKey);
+    message.WriteU8(m_byItemIndex);
+    message.WriteU8(m_abyColour[1]);
+    message.WriteU8(m_abyColour[2]);
+    message.WriteU8(m_abyColour[3]);
+    message.WriteU8(uint8_t(m_nHairIndex + 1));
+    message.WriteU8(uint8_t(m_nFaceIndex + 1));
+    message.WriteZeros(2);
+    SendGameMessage(message, false);
+}
+
+void KOrvanSexTransformDlg::OnCancel() {
+    if (KWindowManager::Exists())
+        KWindowManager::Instance()->ShowDialog(1, kKind, 0);
+    else
+        ShowWindow(eShow_Hide, 0);
+}
+
+int KOrvanSexTransformDlg::OnShowWindow(int32_t shown) {
+    const int result = KDialogBase::OnShowWindow(shown);
+    if (shown) {
+        if (KOrvansWindowManager::Exists()) KOrvansWindowManager::Instance()->PlayShowDlgSound(this);
+        m_bZoom = 0;
+        m_bReloadDoll = 1;
+        UpdateZoomButtonState();
+    } else {
+        if (KWindowManager::Exists()) {
+            if (auto* palette = KWindowManager::Instance()->FindDialog<KOrvanPaletteDlg>(KOrvanPaletteDlg::kKind);
+                palette && !palette->IsHidden())
+                KWindowManager::Instance()->ShowDialog(1, KOrvanPaletteDlg::kKind, 0);
+        }
+        for (int32_t i = 0; i < 4; ++i) m_abyColour[i] = m_abyStartColour[i];
+        m_pChosenHair = nullptr;
+        m_pChosenFace = nullptr;
+    }
+    UpdatePlayerDoll();
+    return result;
+}
+
+void KOrvanSexTransformDlg::AfterSexTransformSetup() {
+    if (const KPlayerBase* player = GameClientBridge::MainPlayer())
+        for (int32_t i = 0; i < 4; ++i) m_abyStartColour[i] = player->GetHairColor()[i];
+}
+
+void KOrvanSexTransformDlg::UpdatePlayerDoll() {
+    m_bReloadDoll = 1;
+    SetFaceHairProperty();
+    if (const KPlayerBase* player = GameClientBridge::MainPlayer()) {
+        const uint8_t* c = player->GetHairColor();
+        SetHairColour(uint32_t(c[0]) | uint32_t(c[1]) << 8 | uint32_t(c[2]) << 16 | uint32_t(c[3]) << 24);
+    }
+}
+
+int32_t KOrvanSexTransformDlg::LoadingPlayerDoll() {
+    KPlayerBase* player = GameClientBridge::MainPlayer();
+    KSkeletalMeshActor* doll = m_Preview.m_pDoll;
+    if (IsHidden() || !m_bReloadDoll) return ModelReady(player) ? 1 : 0;
+    if (!doll || !ModelReady(player)) return 0;
+    // What the player wears, on the other gender's default body.
+    player->CopyLookInto(doll, 0);
+    const uint8_t type = uint8_t(player->GetCharacterType() & 1 ? player->GetCharacterType() - 1
+                                                                 : player->GetCharacterType() + 1);
+    SPCAttrData look;
+    if (CPlayerAttrManager::Exists() && CPlayerAttrManager::Instance()->GetSkelMeshData(type, look) == 0) {
+        for (int32_t i = 0; i < 2 && i < doll->m_vecpMeshSection.Count(); ++i) {
+            const SITEMATTR* row = AppearanceItemRow(i == 0 ? look.m_unUpperBodyItemID : look.m_unLowBodyItemID);
+            KSkeletalMeshSection* section = doll->m_vecpMeshSection[i];
+            if (!row || !section) continue;
+            KBasicString mesh, material;
+            CItemManager::GetItemResourceName_AutoRename(row, type, row->strResourceName1, mesh);
+            CItemManager::GetItemResourceName_AutoRenameMaterial(row, type, row->strResourceName2, material);
+            section->m_strSkelMeshResname = mesh;
+            if (section->m_pSkelMeshProp) section->m_pSkelMeshProp->SetFullPkgName(mesh);
+            if (section->m_vecpSectionMaterialProp.Count() > 0 && section->m_vecpSectionMaterialProp[0])
+                section->m_vecpSectionMaterialProp[0]->SetFullPkgName(material);
+        }
+    }
+    doll->m_strDefaultMotion = u"W0ID01";
+    doll->m_strPlayMotion = u"W0ID01";
+    doll->DirectQueryResource();
+    doll->RefreshMeshSectionEffectAttachment();
+    doll->m_fCurKeyFrame = player->m_fCurKeyFrame;
+    m_bReloadDoll = 0;
+    // The chosen (or start) hair and face on the fresh copy.
+    UpdateHairStyle();
+    UpdateFaceType();
+    OnDirtyNotify();
+    return 1;
+}
+
+float KOrvanSexTransformDlg::EyeDistance(int32_t characterType, bool zoomed) {
+    static constexpr float kZoomed[10] = {23, 18, 24, 22, 25, 25, 19, 18, 19, 18};
+    static constexpr float kBody[10] = {83, 81, 103, 97, 45, 45, 98, 94, 69, 69};
+    if (characterType < 0 || characterType > 9) return 0.0f;
+    return zoomed ? kZoomed[characterType] : kBody[characterType];
+}
+
+void KOrvanSexTransformDlg::StepGlide(SGlide& glide, const KVector3& wanted) {
+    const KVector3 previous = glide.wanted;
+    glide.wanted = wanted;
+    if (previous.x != 0.0f && std::fabs(previous.x - wanted.x) > 10.0f) {
+        glide.stepX = (wanted.x - previous.x) / 20.0f;
+        glide.stepZ = (wanted.z - previous.z) / 20.0f;
+    }
+    if (glide.first) {
+        glide.eye = wanted;
+        glide.first = 0;
+        return;
+    }
+    auto toward = [](float current, float target, float step) {
+        const float limit = std::fabs(step);
+        const float d = target - current;
+        if (std::fabs(d) <= limit) return target;
+        return current + (d > 0.0f ? limit : -limit);
+    };
+    glide.eye.x = toward(glide.eye.x, wanted.x, glide.stepX);
+    glide.eye.z = toward(glide.eye.z, wanted.z, glide.stepZ);
+    glide.eye.y = wanted.y;
+}
+
+void KOrvanSexTransformDlg::RenderWindow(const KPoint& origin, int32_t mode) {
+    K_GUARD_BEGIN
+    if (IsHidden()) return;
+    if (mode == 1) return KDialogBase::RenderWindow(origin, mode);
+    const KPoint abs{origin.x + m_nX, origin.y + m_nY};
+    KRenderInterface* renderer = g_KRenderInterface;
+    if (!m_bCacheValid) {
+        StartCache();
+        KColor white{255, 255, 255, 255};
+        DrawBackPicInCache(white);
+        EndCache();
+    }
+    if (m_bCacheValid && m_pCacheTexture && renderer) {
+        const KColor white{255, 255, 255, 255};
+        renderer->DrawTile(static_cast<KTexture*>(m_pCacheTexture), 0.0f, 0.0f, float(abs.x), float(abs.y),
+                           float(m_nWidth), float(m_nHeight), 1.0f, 1.0f, 0, &white, 0, 0, kTileBlendPremultiplied);
+    }
+    KPlayerBase* player = GameClientBridge::MainPlayer();
+    KSkeletalMeshActor* doll = m_Preview.m_pDoll;
+    if (renderer && doll && ModelReady(player) && !m_bReloadDoll) {
+        const int32_t type = player->GetCharacterType() & 1 ? player->GetCharacterType() - 1 : player->GetCharacterType() + 1;
+        const KVector3 b5 = doll->GetBonePosition(5), b8 = doll->GetBonePosition(8);
+        int32_t bone = 3;
+        float lift = 0.0f;
+        if (m_bZoom) {
+            bone = 8;
+            static constexpr float kLift[10] = {0.4f, 0.4f, 0.4f, 0.6f, 0.6f, 0.5f, 0.4f, 0.5f, 0.9f, 0.5f};
+            lift = type >= 0 && type <= 9 ? kLift[type] : 0.0f;
+        } else if (type == 4 || type == 5) {
+            bone = 5;
+        } else if (type == 6 || type == 7) {
+            bone = 2;
+        } else if (type > 9) {
+            bone = 0;
+        }
+        const KVector3 height = doll->GetBonePosition(uint16_t(bone));
+        const float side = b8.y + 1.5f * std::sin(float(m_Preview.m_nYaw) / 65536.0f * 2.0f * 3.1415193f);
+        StepGlide(m_Glide, KVector3{b5.x - EyeDistance(type, m_bZoom != 0), side, height.z + lift});
+        m_Preview.RenderDoll(renderer, m_Glide.eye, KVector3{10.0f, 0.0f, 0.0f}, 0);
+        m_Preview.DrawTexture(renderer, 418.0f, 298.0f, 200.0f, 215.0f, float(abs.x + 30), float(abs.y + 85),
+                              GetAlphaLevel(0));
+    }
+    RenderChilds(abs, mode);
+    K_GUARD_END(u"KOrvanSexTransformDlg::RenderWindow")
+}
+
+void KOrvanSexTransformDlg::TickWindow(KViewport* viewport, double elapsed) {
+    LoadingPlayerDoll();
+    KPoint cursor{-1, -1};
+    if (CInputManager::Exists())
+        cursor = KPoint{int32_t(CInputManager::Instance()->m_ptCursor.x), int32_t(CInputManager::Instance()->m_ptCursor.y)};
+    auto held = [&cursor](KButtonBase* button) {
+        return button && button->m_nButtonState == 1 && button->MouseCursorInWindow(cursor.x, cursor.y);
+    };
+    m_Preview.TickTurn(held(m_apButton[13]), held(m_apButton[14]));
+    m_Preview.TickEffects(elapsed);
+    KDialogBase::TickWindow(viewport, elapsed);
 }

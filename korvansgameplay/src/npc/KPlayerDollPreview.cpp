@@ -2,6 +2,14 @@
 
 #include <cmath>
 
+#include "actors/KSkeletalMeshActor.h"
+#include "base/DollRender.h"
+#include "core/KColor.h"
+#include "render/KRenderInterface.h"
+#include "resources/KTexture.h"
+#include "resources/ResourceManager.h"
+#include "scene/KLight.h"
+
 void KPlayerDollPreview::TickTurn(bool forwardHeld, bool backwardHeld) {
     if (m_nTurnState == eTurn_Forward) {
         m_nYaw += kTurnStep;
@@ -32,4 +40,130 @@ const KMatrix& KPlayerDollPreview::Projection(float textureWidth, float textureH
         m_bProjection = 1;
     }
     return m_Projection;
+}
+
+bool KPlayerDollPreview::Create(int32_t width, int32_t height, int32_t dollYaw, const char16_t* package,
+                                const char16_t* object) {
+    if (!m_pTexture) {
+        m_pTexture = static_cast<KRenderTexture*>(KObject::CreateObject(KRUNTIME_CLASS(KRenderTexture)));
+        if (m_pTexture) {
+            m_pTexture->Initial(width, height);
+            m_pTexture->AddRef();
+            m_nTextureWidth = width;
+            m_nTextureHeight = height;
+            if (package && object && CResourceManager::Exists()) {
+                KBasicString pkg(package), obj(object);
+                uint32_t id = 0;
+                if (CResourceManager::Instance()->AddResourceObject(pkg, obj, eResKind_Material, m_pTexture, id) == 0) {
+                    m_strPackage = pkg;
+                    m_strObject = obj;
+                }
+            }
+        }
+    }
+    if (m_vecpLight.IsEmpty())
+        if (auto* sun = static_cast<KLight*>(KObject::CreateObject(KRUNTIME_CLASS(KSunLight)))) {
+            sun->SetupProperties();
+            sun->InitProperties();
+            m_vecpLight.PushBack(sun);
+        }
+    if (!m_pDoll) {
+        m_pDoll = static_cast<KSkeletalMeshActor*>(KObject::CreateObject(KRUNTIME_CLASS(KSkeletalMeshActor)));
+        if (m_pDoll) {
+            m_pDoll->m_Pos = KVector3{0.0f, 0.0f, 0.0f};
+            m_pDoll->m_Rot = KRotation{0, dollYaw, 0};
+            m_pDoll->SetupProperties();
+            m_pDoll->InitProperties();
+            // The player's attachment bones: head gear, cape, feet, hands,
+            // face, hair and the mount's root.
+            static const char16_t* const kBones[KSkeletalMeshActor::kAttachSlots] = {
+                u"Link Head", u"Link Head", u"Link Head", u"Link Back", u"Link L Foot", u"Link R Foot",
+                u"Link L Hand", u"Link R Hand", u"Link Head", u"Link Head", u"Bip01"};
+            for (int32_t slot = 0; slot < KSkeletalMeshActor::kAttachSlots; ++slot)
+                m_pDoll->m_astrAttachBoneName[slot] = kBones[slot];
+        }
+    }
+    return m_pTexture && m_pDoll;
+}
+
+void KPlayerDollPreview::Destroy() {
+    if (m_pDoll && !m_pDoll->IsDestroyed()) {
+        for (KActor*& attachment : m_pDoll->m_apAttachment) {
+            if (attachment && !attachment->IsDestroyed()) attachment->Destroy();
+            attachment = nullptr;
+        }
+        m_pDoll->Destroy();
+    }
+    m_pDoll = nullptr;
+    for (KLight* light : m_vecpLight)
+        if (light && !light->IsDestroyed()) light->Destroy();
+    m_vecpLight.Resize(0);
+    // The window's reference goes first; a registered texture is then ended
+    // by the resource manager's forced unload, an unregistered one here.
+    if (m_pTexture && !m_pTexture->IsDestroyed()) {
+        if (m_pTexture->m_nRefCount > 0) m_pTexture->Release();
+        if (m_pTexture->m_nRefCount == 0) {
+            if (!m_strPackage.IsEmpty() && CResourceManager::Exists())
+                CResourceManager::Instance()->UnloadResource(m_strPackage, m_strObject, eResKind_Material, 1);
+            if (!m_pTexture->IsDestroyed()) m_pTexture->Destroy();
+        }
+    }
+    m_strPackage = KBasicString();
+    m_strObject = KBasicString();
+    m_pTexture = nullptr;
+}
+
+KColor KPlayerDollPreview::ClearColour(uint32_t word) {
+    return KColor{uint8_t(word >> 24), uint8_t(word >> 16), uint8_t(word >> 8), uint8_t(word)};
+}
+
+KMatrix KPlayerDollPreview::DollView(const KVector3& eye) {
+    return KLookAtLHMatrix(eye, KVector3{0.0f, eye.y, eye.z}, KVector3{0.0f, 0.0f, 1.0f});
+}
+
+namespace {
+
+struct SBackground {
+    KRenderInterface* renderer;
+    const KBasicString* picture;
+    uint8_t alpha;
+};
+
+// The background picture over the texture rectangle the window shows.
+void DrawDollBackground(void* context) {
+    const auto* b = static_cast<const SBackground*>(context);
+    const KColor white{b->alpha, 255, 255, 255};
+    b->renderer->DrawTile(*b->picture, 0.0f, 0.0f, 423.0f, 298.0f, 185.0f, 226.0f, 1.25f, 1.5f, 0, &white, 0, 0, 0);
+}
+
+}  // namespace
+
+bool KPlayerDollPreview::RenderDoll(KRenderInterface* renderer, const KVector3& eye, const KVector3& placement,
+                                    uint32_t clearWord, KSkeletalMeshActor* mount, const KBasicString* background,
+                                    uint8_t alpha) {
+    if (!renderer || !m_pTexture || !m_pDoll) return false;
+    m_pDoll->m_Pos = placement;
+    m_pDoll->m_Rot = KRotation{0, m_nYaw, 0};
+    const KColor clear = ClearColour(clearWord);
+    const KMatrix& projection = Projection(float(m_nTextureWidth), float(m_nTextureHeight));
+    SBackground context{renderer, background, alpha};
+    if (!RenderDollToTexture(renderer, m_pTexture, m_pDoll, DollView(eye), projection, m_vecpLight, mount, &clear,
+                             background ? DrawDollBackground : nullptr, &context))
+        return false;
+    ++m_nRenders;
+    return true;
+}
+
+void KPlayerDollPreview::DrawTexture(KRenderInterface* renderer, float srcX, float srcY, float width, float height,
+                                     float dstX, float dstY, uint8_t alpha) {
+    if (!renderer || !m_pTexture) return;
+    const KColor white{alpha, 255, 255, 255};
+    renderer->DrawTile(static_cast<KTexture*>(m_pTexture), srcX, srcY, dstX, dstY, width, height, 1.0f, 1.0f, 0, &white,
+                       0, 0, 0);
+}
+
+void KPlayerDollPreview::TickEffects(double elapsed) {
+    if (!m_pDoll) return;
+    m_pDoll->TickEmitter(elapsed);
+    if (KActor* cape = m_pDoll->m_apAttachment[3]; cape && !cape->IsDestroyed()) cape->Tick(elapsed);
 }

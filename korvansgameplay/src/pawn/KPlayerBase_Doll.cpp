@@ -65,13 +65,19 @@ namespace {
 // grown weapon, or one without an effect, keeps the attachment's own
 // emitters. 1 when an effect was spawned.
 int DressDollWeapon(KActor* attachment, const CCompItemData* record) {
+    if (!record || record->GetItemID() == 0 || !record->IsGrowWeaponEmpty()) return 0;
+    return KPlayerBase::SpawnDollWeaponEffect(attachment, record->GetItemID(), record->GetMergeID());
+}
+
+}  // namespace
+
+int KPlayerBase::SpawnDollWeaponEffect(KActor* attachment, uint32_t itemId, uint16_t merge) {
     auto* mesh = dynamic_cast<KMeshActor*>(attachment);
-    if (!mesh || mesh->IsDestroyed() || !record || record->GetItemID() == 0 || !record->IsGrowWeaponEmpty()) return 0;
-    const uint16_t merge = record->GetMergeID();
+    if (!mesh || mesh->IsDestroyed() || itemId == 0) return 0;
     const SITEMATTR* attr = nullptr;
     const SItemMergeData* row = nullptr;
     const SWEAPONATTR* effect = nullptr;
-    if (merge == 0 || !CItemManager::Exists() || CItemManager::Instance()->GetItemData(record->GetItemID(), attr) != 0 ||
+    if (merge == 0 || !CItemManager::Exists() || CItemManager::Instance()->GetItemData(itemId, attr) != 0 ||
         !attr || !CItemMergeManager::Exists() || CItemMergeManager::Instance()->GetMergeData(merge, row) != 0 || !row ||
         row->strEnchantEffect == u"NONE" || !CWeaponManager::Exists() ||
         CWeaponManager::Instance()->GetWeaponEffectData(attr->unItemID, effect) != 0 || !effect)
@@ -82,8 +88,6 @@ int DressDollWeapon(KActor* attachment, const CCompItemData* record) {
     name.sprintf(u"%s%02d", row->strEnchantEffect.c_str(), int32_t(attr->wClassify));
     return mesh->SpawnAttachEmitter(name, effect->vEnchantPos, effect->vEnchantSize, 1, 0) ? 1 : 0;
 }
-
-}  // namespace
 
 int KPlayerBase::DressDollFromWorn(KSkeletalMeshActor* doll, const KPlayerBase* look, KSkeletalMeshActor* mountDoll) {
     if (!doll) return 0;

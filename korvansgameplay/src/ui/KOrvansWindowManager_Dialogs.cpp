@@ -7,10 +7,12 @@
 #include "base/FunctionBarHooks.h"
 #include "base/StateWindowHooks.h"
 #include "character/KOrvanCharStateDlg.h"
+#include "character/KOrvanDressUpDlg.h"
 #include "character/ModifyManager.h"
 #include "core/LogManager.h"
 #include "base/SysFunctionManager.h"
 #include "input/InputManager.h"
+#include "npc/KOrvanAppearanceDlgs.h"
 #include "pawn/KPlayerBase.h"
 #include "scene/KViewport.h"
 #include "ui/KDialogBase.h"
@@ -121,7 +123,12 @@ void KOrvansWindowManager::UpdatePlayerDollUI(KPlayerBase* player) {
     if (!player || player != KPlayerBase::s_pMainPlayer) return;
     KOrvanCharStateDlg* character = KOrvanCharStateDlg::Find();
     KRolePage* page = character ? character->GetRolePage() : nullptr;
+    if (KOrvanSexTransformDlg* gender = KOrvanSexTransformDlg::Find()) gender->UpdatePlayerDoll();
     if (page && !page->IsHidden()) page->UpdatePlayerDoll(0);
+    if (auto* room = KWindowManager::Exists() ? KWindowManager::Instance()->FindDialog<KOrvanDressUpDlg>(KOrvanDressUpDlg::kKind)
+                                              : nullptr)
+        room->OnPlayerLookChanged();
+    if (KOrvanCoiffureDlg* hair = KOrvanCoiffureDlg::Find()) hair->UpdatePlayerDoll();
 }
 
 void KOrvansWindowManager::UpdateCharStateUI(KPlayerBase* player, int32_t mode) {

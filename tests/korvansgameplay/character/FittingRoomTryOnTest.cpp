@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "GameScopes.h"
+#include "actors/ActorManager.h"
 #include "GameTestFixture.h"
 #include "KLogCapture.h"
 #include "base/SysFunctionManager.h"
@@ -81,6 +82,8 @@ protected:
             items->m_arrpItemAttr[r.id] = std::move(attr);
         }
         m_Main.m_byCharType = 2;  // race 1
+        // The player's model is loaded: the room has a doll to dress.
+        m_Main.m_pResourceState = CSkelMeshActorStateRoutineWork::Instance();
         m_MainScope.Set(&m_Main);
         m_pRoom = static_cast<KOrvanDressUpDlg*>(UI().Manager()->CreateKDialog(u"KOrvanDressUpDlg", 0, 0, 300, 400, 2, 0, 0));
     }

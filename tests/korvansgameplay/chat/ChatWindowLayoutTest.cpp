@@ -515,9 +515,13 @@ TEST_F(ChatWindowLayoutTest, AnItemLinksTipCarriesItsMakerAndCtrlTriesItOn) {
     EXPECT_EQ(arg.nLowerLev, 4);
     EXPECT_EQ(arg.nDataSource, 19) << "no maker list to search: the link's own name";
 
-    auto* dressUp = dynamic_cast<KOrvanDressUpDlg*>(
-        UI().Manager()->CreateKDialog(u"KOrvanDressUpDlg", 0, 0, 200, 300, 2, 0, 1));
+    // The sample layout holds the dress-up window; without it one is made.
+    auto* dressUp = UI().Manager()->FindDialog<KOrvanDressUpDlg>(KOrvanDressUpDlg::kKind);
+    if (!dressUp)
+        dressUp = dynamic_cast<KOrvanDressUpDlg*>(
+            UI().Manager()->CreateKDialog(u"KOrvanDressUpDlg", 0, 0, 200, 300, 2, 0, 1));
     ASSERT_NE(dressUp, nullptr);
+    dressUp->m_vecTries.clear();
     const uint32_t click = (27u << 16) | uint32_t(KOrvanRichEditor::kEventLClick);
     CInputManager* input = CInputManager::Instance();
     ValueScope<uint8_t> state(input->m_byInputState, uint8_t(input->m_byInputState | 0x20));

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "GameScopes.h"
+#include "actors/ActorManager.h"
+#include "actors/KSkeletalMeshActor.h"
 #include "GameTestFixture.h"
 #include "KLogCapture.h"
 #include "items/ItemManager.h"
@@ -110,7 +112,9 @@ TEST(CoiffurePortraitEyeTest, EyeByCharacterType) {
     const std::vector<Case> cases = {{0, true, -8.8f, 2.0f, 14.2f},   {1, true, -8.965f, 3.1f, 13.5f},
                                      {2, true, -10.1f, 2.5f, 19.0f},  {3, true, -9.0f, 2.25f, 16.0f},
                                      {4, true, -8.25f, 2.25f, 4.5f},  {5, true, -8.25f, 2.25f, 4.005f},
-                                     {6, false, 1.0f, 1.0f, 1.0f},    {-1, false, 1.0f, 1.0f, 1.0f}};
+                                     {6, true, -9.75f, 2.8f, 16.94f}, {7, true, -9.75f, 2.8f, 15.785f},
+                                     {8, true, -8.8f, 2.8f, 11.19f},  {9, true, -8.25f, 2.6f, 10.86f},
+                                     {10, false, 1.0f, 1.0f, 1.0f},   {-1, false, 1.0f, 1.0f, 1.0f}};
     for (const Case& c : cases) {
         float x = 1.0f, y = 1.0f, h = 1.0f;
         EXPECT_EQ(KOrvanCoiffureDlg::PortraitEye(c.type, x, y, h), c.known) << c.type;
@@ -118,6 +122,32 @@ TEST(CoiffurePortraitEyeTest, EyeByCharacterType) {
         EXPECT_FLOAT_EQ(y, c.y) << c.type;
         EXPECT_FLOAT_EQ(h, c.height) << c.type;
     }
+}
+
+}  // namespace
+
+namespace {
+
+class CoiffurePortraitTest : public CoiffureOfferTest {};
+
+TEST_F(CoiffurePortraitTest, APlayerWithoutHairKeepsThePortraitsHair) {
+    m_Main.m_pResourceState = CSkelMeshActorStateRoutineWork::Instance();
+    m_Main.m_unHairItemID = 205;
+    auto* dlg = static_cast<KOrvanCoiffureDlg*>(
+        UI().Manager()->CreateKDialog(u"KOrvanCoiffureDlg", 0, 0, 214, 300, 2, 1, 1));
+    ASSERT_NE(dlg, nullptr);
+    ASSERT_NE(dlg->m_Preview.m_pDoll, nullptr);
+    KLogCapture log;
+    dlg->UpdatePlayerDoll();
+    EXPECT_EQ(dlg->LoadingPlayerDoll(), 1);
+    dlg->SetCoiffureItemID(kTicket, 64);
+    dlg->OnChooseHairStyleR();
+    EXPECT_EQ(dlg->CurrentHairItemID(), 207u);
+    EXPECT_EQ(dlg->m_Preview.m_pDoll->m_apAttachment[9], nullptr);
+    EXPECT_TRUE(log.Contains(u"the main player has no hair mesh")) << log.Dump();
+    // The portrait texture is the named material "HEADSHOT"."003".
+    EXPECT_EQ(dlg->m_Preview.m_nTextureWidth, 256);
+    EXPECT_EQ(dlg->m_Preview.m_nTextureHeight, 256);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "core/KColor.h"
 #include "npc/KPlayerDollPreview.h"
 
 namespace {
@@ -70,6 +71,42 @@ TEST(PlayerDollPreviewTest, ProjectionIsLeftHandedVerticalAndBuiltOnce) {
         // Built once: a later size does not rebuild it.
         EXPECT_FLOAT_EQ(preview.Projection(10, 1000).m[0][0], m.m[0][0]);
     }
+}
+
+TEST(PlayerDollPreviewTest, ClearColourIsTheDevicesColourWord) {
+    struct Case {
+        uint32_t word;
+        KColor colour;  // alpha, red, green, blue
+    };
+    // 255 is alpha 0: the window's background shows through the portrait.
+    const std::vector<Case> cases = {{0, {0, 0, 0, 0}},
+                                     {255, {0, 0, 0, 255}},
+                                     {0xFF000000u, {255, 0, 0, 0}},
+                                     {0x80FF4020u, {0x80, 0xFF, 0x40, 0x20}}};
+    for (const Case& c : cases) {
+        const KColor got = KPlayerDollPreview::ClearColour(c.word);
+        EXPECT_EQ(got.a, c.colour.a) << c.word;
+        EXPECT_EQ(got.r, c.colour.r) << c.word;
+        EXPECT_EQ(got.g, c.colour.g) << c.word;
+        EXPECT_EQ(got.b, c.colour.b) << c.word;
+    }
+}
+
+TEST(PlayerDollPreviewTest, TheCameraLooksAlongXAtTheEyesSideAndHeight) {
+    // A point straight ahead of the eye along +x lands on the view's axis;
+    // one above it lands above.
+    const KVector3 eye{-120.0f, 2.5f, 30.0f};
+    const KMatrix view = KPlayerDollPreview::DollView(eye);
+    auto apply = [&view](const KVector3& p) {
+        return KVector3{p.x * view.m[0][0] + p.y * view.m[1][0] + p.z * view.m[2][0] + view.m[3][0],
+                        p.x * view.m[0][1] + p.y * view.m[1][1] + p.z * view.m[2][1] + view.m[3][1],
+                        p.x * view.m[0][2] + p.y * view.m[1][2] + p.z * view.m[2][2] + view.m[3][2]};
+    };
+    const KVector3 ahead = apply(KVector3{0.0f, 2.5f, 30.0f});
+    EXPECT_NEAR(ahead.x, 0.0f, 1e-4f);
+    EXPECT_NEAR(ahead.y, 0.0f, 1e-4f);
+    EXPECT_NEAR(ahead.z, 120.0f, 1e-3f);
+    EXPECT_GT(apply(KVector3{0.0f, 2.5f, 40.0f}).y, 0.0f);
 }
 
 }  // namespace

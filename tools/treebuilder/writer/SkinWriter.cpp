@@ -1100,6 +1100,11 @@ void AddSkinPictures(std::vector<SamplePackage>& out) {
                        Object(u"BOOK2", u"KEY02CN", BoxPicture(130, 100, ESkinRole::Panel)),
                        Object(u"BOOK2", u"KEY03CN", BoxPicture(130, 100, ESkinRole::Panel))});
         add(u"SHOPBALL", {Object(u"SHOPBALL", u"MAL044", BoxPicture(256, 96, ESkinRole::Panel))});
+        // The fitting room's backgrounds behind the doll, by character type.
+        add(u"FITROOM", {Object(u"FITROOM", u"FITBG000", BoxPicture(185, 226, ESkinRole::Inset)),
+                         Object(u"FITROOM", u"FITBG001", BoxPicture(185, 226, ESkinRole::Inset)),
+                         Object(u"FITROOM", u"FITBG002", BoxPicture(185, 226, ESkinRole::Inset)),
+                         Object(u"FITROOM", u"FITBG003", BoxPicture(185, 226, ESkinRole::Inset))});
     }
     // The mob control bar's command icons (MERCNARY: attack, the two move
     // modes, recall, the three attack modes; MERCNARY10 the region-2 back)

@@ -1,0 +1,259 @@
+// The fitting room as a window: where it opens, the dialogs that close it,
+// the camera and background by character type, the doll it dresses and a
+// player whose model is not loaded yet.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "GameScopes.h"
+#include "GameTestFixture.h"
+#include "KLogCapture.h"
+#include "WindowTestSupport.h"
+#include "actors/ActorManager.h"
+#include "actors/KSkeletalMeshActor.h"
+#include "character/KOrvanDressUpDlg.h"
+#include "items/ItemManager.h"
+#include "items/ItemRecords.h"
+#include "pawn/KPlayerBase.h"
+
+namespace {
+
+using K = KOrvanDressUpDlg;
+
+TEST(FittingRoomPlacementTest, BesideTheCallersDialog) {
+    struct Case {
+        const char* name;
+        K::SRect root;
+        bool mall;
+        bool hasLast;
+        K::SRect last;
+        int32_t x, y;
+    };
+    // The room is 354 x 474 on a 1024-wide screen.
+    const std::vector<Case> cases = {
+        {"inside the mall's right edge, centred", {100, 50, 700, 600}, true, false, {}, 446, 113},
+        {"mall placing ignores the last dialog", {100, 50, 700, 600}, true, true, {0, 0, 100, 100}, 446, 113},
+        {"right of the root", {100, 80, 260, 340}, false, false, {}, 360, 80},
+        {"root's right edge just fits", {300, 80, 370, 340}, false, false, {}, 670, 80},
+        {"left of the root", {700, 160, 260, 340}, false, false, {}, 346, 160},
+        {"screen edge when neither fits", {200, 40, 700, 300}, false, false, {}, 670, 40},
+        {"the last dialog with room on its right", {700, 160, 260, 340}, false, true, {20, 30, 300, 200}, 320, 30},
+        {"the last dialog without room stays unused", {100, 80, 260, 340}, false, true, {600, 10, 300, 200}, 360, 80},
+    };
+    for (const Case& c : cases) {
+        const KPoint at = K::PlaceBeside(c.root, c.mall, c.hasLast ? &c.last : nullptr, 354, 474, 1024);
+        EXPECT_EQ(at.x, c.x) << c.name;
+        EXPECT_EQ(at.y, c.y) << c.name;
+    }
+}
+
+TEST(FittingRoomClosingListsTest, KindsByRegionAndSwitches) {
+    struct Case {
+        bool english, newMall, newMail, newMerge;
+        std::vector<uint16_t> a, b;
+    };
+    const std::vector<Case> cases = {
+        {false, false, false, false, {260, 1794, 2053, 2054, 263},
+         {768, 2052, 1024, 1026, 1283, 1797, 1798, 770, 1280, 1281, 769, 773}},
+        {true, true, true, true, {260, 1794, 2053, 2054, 287},
+         {811, 2087, 1024, 1026, 1283, 1805, 1806, 818, 1280, 1281, 819, 773}},
+        {false, true, false, true, {260, 1794, 2053, 2054, 263},
+         {811, 2052, 1024, 1026, 1283, 1797, 1798, 770, 1280, 1281, 815, 773}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(K::ClosingListA(c.english), c.a) << c.english;
+        EXPECT_EQ(K::ClosingListB(c.english, c.newMall, c.newMail, c.newMerge), c.b) << c.english << c.newMerge;
+    }
+}
+
+TEST(FittingRoomCameraTest, HeadFactorAndBackgroundByCharacterType) {
+    struct Case {
+        int32_t type;
+        bool known;
+        float factor;
+        const char16_t* background;
+    };
+    const std::vector<Case> cases = {
+        {0, true, 9.8f, u"FITROOM.FITBG000"},  {1, true, 9.0f, u"FITROOM.FITBG000"}, {2, true, 8.85f, u"FITROOM.FITBG001"},
+        {3, true, 7.1f, u"FITROOM.FITBG001"},  {4, true, 10.6f, u"FITROOM.FITBG002"}, {5, true, 10.85f, u"FITROOM.FITBG002"},
+        {6, true, 7.8f, u"FITROOM.FITBG003"},  {7, true, 7.6f, u"FITROOM.FITBG003"}, {8, true, 8.75f, u"FITROOM.FITBG000"},
+        {9, true, 8.65f, u"FITROOM.FITBG000"}, {10, false, -1.0f, u""},              {-1, false, -1.0f, u""},
+    };
+    for (const Case& c : cases) {
+        float factor = -1.0f;
+        EXPECT_EQ(K::HeadCameraFactor(c.type, factor), c.known) << c.type;
+        EXPECT_FLOAT_EQ(factor, c.factor) << c.type;
+        EXPECT_EQ(std::u16string(K::BackgroundPicture(c.type).c_str()), std::u16string(c.background)) << c.type;
+    }
+}
+
+enum : uint32_t {
+    kRoomSword = 10,    // class 0, mesh SWORD.S1
+    kRoomShield = 20,   // class 113, second mesh SHIELD.S1
+    kRoomHat = 30,      // class 100
+    kRoomBare = 40,     // class 0 without a mesh name
+};
+
+class FittingRoomWindowTest : public GameTestFixture {
+protected:
+    FittingRoomWindowTest() {
+        UI().Layouts({{7, 32, 18, 52, 42, 12, 37, 17, 40, 0}});
+        auto* items = Singletons().Fresh<CItemManager>();
+        items->m_arrpItemAttr.resize(100);
+        auto add = [&](uint32_t id, uint16_t itemClass, const char16_t* mesh, const char16_t* second) {
+            auto attr = std::make_unique<SITEMATTR>();
+            attr->unItemID = id;
+            attr->wClassify = itemClass;
+            attr->byFunction = 90;
+            if (mesh) attr->vecstrStatMesh1PkName = {KBasicString(mesh)};
+            if (second) attr->vecstrStatMesh2PkName = {KBasicString(second)};
+            items->m_arrpItemAttr[id] = std::move(attr);
+        };
+        add(kRoomSword, 0, u"SWORD.S1", nullptr);
+        add(kRoomShield, 113, nullptr, u"SHIELD.S1");
+        add(kRoomHat, 100, u"HAT.H1", nullptr);
+        add(kRoomBare, 0, nullptr, nullptr);
+        m_Main.m_byCharType = 1;
+        m_Main.m_fPawnHeight = 20.0f;
+        m_Main.m_pResourceState = CSkelMeshActorStateRoutineWork::Instance();
+        m_MainScope.Set(&m_Main);
+        m_pRoom = static_cast<K*>(UI().Manager()->CreateKDialog(u"KOrvanDressUpDlg", 0, 0, 354, 474, 2, 1, 1));
+    }
+
+    KSkeletalMeshActor* Doll() { return m_pRoom->m_Preview.m_pDoll; }
+
+    std::unique_ptr<KPlayerBase> m_pMain = std::make_unique<KPlayerBase>();
+    KPlayerBase& m_Main = *m_pMain;
+    MainPlayerScope m_MainScope;
+    K* m_pRoom = nullptr;
+};
+
+TEST_F(FittingRoomWindowTest, TriedPiecesAskForTheirAttachments) {
+    ASSERT_NE(m_pRoom, nullptr);
+    ASSERT_NE(Doll(), nullptr);
+    // The sample's meshes are not loaded here: every attachment the doll
+    // asks for is refused, with a log line naming the item, the slot and
+    // the mesh, and the doll stays bare (never the fatal report).
+    struct Case {
+        const char* name;
+        std::vector<uint32_t> tries;
+        std::vector<std::u16string> lines;
+    };
+    const std::vector<Case> cases = {
+        {"the sword in the right hand", {kRoomSword}, {u"item 10 has no attachment 7 from SWORD.S1"}},
+        {"a second try takes it off", {kRoomSword, kRoomSword}, {}},
+        {"sword and shield", {kRoomSword, kRoomShield},
+         {u"item 20 has no attachment 6 from SHIELD.S1", u"item 10 has no attachment 7 from SWORD.S1"}},
+        {"a hat on the head", {kRoomHat}, {u"item 30 has no attachment 0 from"}},
+        {"a piece without a mesh", {kRoomBare}, {u"item 40 has no attachment 7 from NONE"}},
+    };
+    for (const Case& c : cases) {
+        m_pRoom->OnRecoverDoll();
+        ASSERT_EQ(m_pRoom->LoadingPlayerDoll(), 1) << c.name;
+        m_pRoom->ShowWindow(eShow_Hide, 0);
+        KLogCapture log;
+        for (uint32_t item : c.tries) EXPECT_EQ(m_pRoom->DressUp(item, nullptr, 0, nullptr), 1) << c.name;
+        // The last try-on's attachments only.
+        size_t asked = log.Count(u"has no attachment");
+        for (const std::u16string& line : c.lines) EXPECT_TRUE(log.Contains(line)) << c.name << "\n" << log.Dump();
+        EXPECT_GE(asked, c.lines.size()) << c.name;
+        if (c.lines.empty()) {
+            KLogCapture after;
+            m_pRoom->UpdatePlayerDoll();
+            EXPECT_EQ(after.Count(u"has no attachment"), 0u) << c.name;
+        }
+        for (int32_t slot = 0; slot <= 7; ++slot) EXPECT_EQ(Doll()->m_apAttachment[slot], nullptr) << c.name << slot;
+        EXPECT_FALSE(m_pRoom->IsHidden()) << c.name;
+    }
+}
+
+TEST_F(FittingRoomWindowTest, RecoverDropsEverythingAndFacesForward) {
+    ASSERT_NE(m_pRoom, nullptr);
+    m_pRoom->DressUp(kRoomSword, nullptr, 0, nullptr);
+    m_pRoom->m_Preview.m_nYaw = 5120;
+    m_pRoom->m_adwTried[K::eTried_Riding] = 1;
+    m_pRoom->OnRecoverDoll();
+    EXPECT_EQ(m_pRoom->m_Preview.m_nYaw, 0);
+    EXPECT_EQ(m_pRoom->m_adwTried[K::eTried_Riding], 0u);
+    EXPECT_EQ(m_pRoom->m_bReloadDoll, 1);
+    EXPECT_EQ(m_pRoom->LoadingPlayerDoll(), 1);
+    using Slots = std::array<uint32_t, K::eTried_Count>;
+    EXPECT_EQ(m_pRoom->m_adwTried, Slots{});
+    EXPECT_EQ(m_pRoom->m_bReloadDoll, 0);
+}
+
+TEST_F(FittingRoomWindowTest, NoTryOnBeforeThePlayersModelIsLoaded) {
+    ASSERT_NE(m_pRoom, nullptr);
+    m_Main.m_pResourceState = nullptr;
+    m_pRoom->OnRecoverDoll();
+    KLogCapture log;
+    EXPECT_EQ(m_pRoom->DressUp(kRoomSword, nullptr, 0, nullptr), 0);
+    EXPECT_TRUE(m_pRoom->IsHidden());
+    EXPECT_EQ(m_pRoom->m_unRefusalMessage, 0u);
+    EXPECT_EQ(m_pRoom->m_adwTried[K::eTried_MainHand], 0u);
+    // Once it is, the same try-on shows the room.
+    m_Main.m_pResourceState = CSkelMeshActorStateRoutineWork::Instance();
+    EXPECT_EQ(m_pRoom->DressUp(kRoomSword, nullptr, 0, nullptr), 1);
+    EXPECT_FALSE(m_pRoom->IsHidden());
+}
+
+TEST_F(FittingRoomWindowTest, BodyCameraFromThePlayersHeight) {
+    ASSERT_NE(m_pRoom, nullptr);
+    ASSERT_EQ(m_pRoom->LoadingPlayerDoll(), 1);
+    // Body framing: 1.6 x height above the ground, 0.866 x height x aspect
+    // x 5.5 back along x.
+    EXPECT_FLOAT_EQ(m_pRoom->m_vEye.z, 32.0f);
+    EXPECT_FLOAT_EQ(m_pRoom->m_vEye.x, -0.866f * 20.0f * (1024.0f / 768.0f) * 5.5f);
+    // The head framing of type 1: a quarter of the height times 9 back.
+    EXPECT_FLOAT_EQ(m_pRoom->m_fHeadEyeX, -5.0f * 9.0f);
+    m_pRoom->SetZoomInCamera(1);
+    EXPECT_FLOAT_EQ(m_pRoom->m_vEye.x, m_pRoom->m_fHeadEyeX);
+    EXPECT_FLOAT_EQ(m_pRoom->m_vEye.z, m_pRoom->m_fHeadEyeHeight);
+    // The sideways swing follows the yaw: a quarter turn is 1.5 to the side.
+    m_pRoom->m_Preview.m_nYaw = 0;
+    m_pRoom->DynamicZoomInOut();
+    const float front = m_pRoom->m_vEye.y;
+    m_pRoom->m_Preview.m_nYaw = 16384;
+    m_pRoom->DynamicZoomInOut();
+    EXPECT_NEAR(m_pRoom->m_vEye.y - front, 1.5f, 1e-4f);
+    EXPECT_FLOAT_EQ(m_pRoom->m_vEye.x, m_pRoom->m_fHeadEyeX);
+}
+
+TEST_F(FittingRoomWindowTest, ClosingRulesOnEveryFrame) {
+    ASSERT_NE(m_pRoom, nullptr);
+    KTestDialog::s_wNextKind = 260;  // the skill tree's kind
+    auto* tree = static_cast<KDialogBase*>(UI().Manager()->CreateKDialog(u"KTestDialog", 0, 0, 10, 10, 2, 1, 1));
+    KTestDialog::s_wNextKind = 1024;  // the NPC talk's kind
+    auto* talk = static_cast<KDialogBase*>(UI().Manager()->CreateKDialog(u"KTestDialog", 0, 0, 10, 10, 2, 1, 1));
+    ASSERT_NE(tree, nullptr);
+    ASSERT_NE(talk, nullptr);
+    struct Case {
+        const char* name;
+        bool talkShownAtOpen;
+        bool showTree;
+        bool talkShownLater;
+        bool closes;
+    };
+    const std::vector<Case> cases = {
+        {"nothing changes", false, false, false, false},
+        {"the skill tree opens", false, true, false, true},
+        {"an NPC talk opens", false, false, true, true},
+        {"the NPC talk that was open closes", true, false, false, true},
+        {"the NPC talk stays open", true, false, true, false},
+    };
+    for (const Case& c : cases) {
+        tree->ShowWindow(eShow_Hide, 0);
+        talk->ShowWindow(c.talkShownAtOpen ? eShow_Show : eShow_Hide, 0);
+        m_pRoom->ShowWindow(eShow_Hide, 0);
+        m_pRoom->ShowWindow(eShow_Show, 0);
+        if (c.showTree) tree->ShowWindow(eShow_Show, 0);
+        talk->ShowWindow(c.talkShownLater ? eShow_Show : eShow_Hide, 0);
+        m_pRoom->RenderWindow(KPoint{0, 0}, 0);
+        EXPECT_EQ(m_pRoom->IsHidden() != 0, c.closes) << c.name;
+    }
+}
+
+}  // namespace

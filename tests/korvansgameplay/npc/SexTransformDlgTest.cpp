@@ -1,0 +1,159 @@
+// The gender-change window: the other gender's start hair and face, the
+// stepping with wrap, the random choice, the zoom pictures, the camera's
+// glide and the request it sends.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "GameScopes.h"
+#include "GameTestFixture.h"
+#include "PlatformClock.h"
+#include "items/ItemManager.h"
+#include "items/ItemRecords.h"
+#include "npc/KOrvanAppearanceDlgs.h"
+#include "pawn/KPlayerBase.h"
+
+namespace {
+
+using G = KOrvanSexTransformDlg;
+
+class SexTransformDlgTest : public GameTestFixture {
+protected:
+    SexTransformDlgTest() {
+        UI();
+        auto* items = Singletons().Fresh<CItemManager>();
+        items->m_arrpItemAttr.resize(1000);
+        // Hair 301-305 and faces 311-318 of type 3, hair 203 of type 2 (the
+        // player's own); 304 has no model names.
+        auto add = [&](uint32_t id, bool named) {
+            auto attr = std::make_unique<SITEMATTR>();
+            attr->unItemID = id;
+            attr->wClassify = 601;
+            attr->strItemName = KBasicString(u"look");
+            if (named) {
+                attr->vecstrStatMesh1PkName = {KBasicString(u"HEAD.H")};
+                attr->strStatMeshMaterial1PkName = {KBasicString(u"SKIN.S")};
+            }
+            items->m_arrpItemAttr[id] = std::move(attr);
+        };
+        for (uint32_t id = 301; id <= 305; ++id) add(id, id != 304);
+        for (uint32_t id = 311; id <= 318; ++id) add(id, true);
+        add(203, true);
+        m_Main.m_byCharType = 2;
+        m_Main.m_unHairItemID = 203;
+        m_Main.m_unFaceItemID = 213;
+        m_MainScope.Set(&m_Main);
+        m_pDlg = static_cast<G*>(UI().Manager()->CreateKDialog(u"KOrvanSexTransformDlg", 0, 0, 260, 470, 2, 1, 0));
+    }
+
+    std::unique_ptr<KPlayerBase> m_pMain = std::make_unique<KPlayerBase>();
+    KPlayerBase& m_Main = *m_pMain;
+    MainPlayerScope m_MainScope;
+    G* m_pDlg = nullptr;
+};
+
+TEST_F(SexTransformDlgTest, OtherGenderItemsAndStepping) {
+    ASSERT_NE(m_pDlg, nullptr);
+    EXPECT_EQ(G::OtherGenderItem(203, 2), 303u);
+    EXPECT_EQ(G::OtherGenderItem(303, 3), 203u);
+    for (int32_t type : {0, 1, 2, 7}) EXPECT_EQ(G::FaceCount(type), 8) << type;
+    for (int32_t type : {8, 9}) EXPECT_EQ(G::FaceCount(type), 5) << type;
+    struct Case {
+        const char* name;
+        std::vector<char> steps;  // h / H hair back / on, f / F face back / on
+        int32_t hair, face;
+        uint32_t chosenHair;
+    };
+    const std::vector<Case> cases = {
+        {"start from the own hair and face", {}, 2, 2, 303},
+        {"hair on", {'H'}, 3, 2, 303},  // 304 has no model: the choice stays 303
+        {"hair on twice", {'H', 'H'}, 4, 2, 305},
+        {"hair wraps on", {'H', 'H', 'H'}, 0, 2, 301},
+        {"hair wraps back", {'h', 'h', 'h'}, 4, 2, 305},
+        {"face wraps on after the eighth", {'F', 'F', 'F', 'F', 'F', 'F'}, 2, 0, 303},
+        {"face wraps back", {'f', 'f', 'f'}, 2, 7, 303},
+    };
+    for (const Case& c : cases) {
+        m_pDlg->SetItemIndex(70);
+        for (char s : c.steps) {
+            if (s == 'h') m_pDlg->OnChooseHairStyleL();
+            if (s == 'H') m_pDlg->OnChooseHairStyleR();
+            if (s == 'f') m_pDlg->OnChooseFaceTypeL();
+            if (s == 'F') m_pDlg->OnChooseFaceTypeR();
+        }
+        EXPECT_EQ(m_pDlg->m_nHairIndex, c.hair) << c.name;
+        EXPECT_EQ(m_pDlg->m_nFaceIndex, c.face) << c.name;
+        ASSERT_NE(m_pDlg->m_pChosenHair, nullptr) << c.name;
+        EXPECT_EQ(m_pDlg->m_pChosenHair->unItemID, c.chosenHair) << c.name;
+        EXPECT_EQ(m_pDlg->m_bZoom, c.steps.empty() ? 0 : 1) << c.name;
+        m_pDlg->m_bZoom = 0;
+    }
+}
+
+TEST_F(SexTransformDlgTest, ConfirmSendsTheChoiceWithUnsetBytesZero) {
+    ASSERT_NE(m_pDlg, nullptr);
+    m_pDlg->ShowWindow(eShow_Show, 0);
+    m_pDlg->SetItemIndex(70);
+    m_pDlg->OnChooseHairStyleR();  // index 3
+    m_pDlg->OnChooseFaceTypeL();   // index 1
+    const uint8_t colour[4] = {255, 10, 20, 30};
+    for (int32_t i = 0; i < 4; ++i) m_pDlg->m_abyColour[i] = colour[i];
+    Sent().Clear();
+    m_pDlg->OnConfirmOK();
+    // 100034 little-endian, the slot, red, green, blue, hair 4, face 2, two zeros.
+    const SSentGameMessage expected{3, 50, 19, {0xC2, 0x86, 0x01, 0x00, 70, 10, 20, 30, 4, 2, 0, 0}};
+    EXPECT_EQ(Sent().Sent(), std::vector<SSentGameMessage>{expected});
+    EXPECT_FALSE(m_pDlg->IsHidden());
+}
+
+TEST_F(SexTransformDlgTest, RandomChoiceFollowsTheGenerator) {
+    ASSERT_NE(m_pDlg, nullptr);
+    m_pDlg->SetItemIndex(70);
+    for (uint32_t seed : {1u, 7u, 12345u}) {
+        Platform::SRand(seed);
+        const int32_t hair = Platform::Rand() % 5;
+        const int32_t face = Platform::Rand() % 8;
+        Platform::SRand(seed);
+        m_pDlg->m_bZoom = 0;
+        m_pDlg->OnRandomSelect();
+        EXPECT_EQ(m_pDlg->m_nHairIndex, hair) << seed;
+        EXPECT_EQ(m_pDlg->m_nFaceIndex, face) << seed;
+        EXPECT_EQ(m_pDlg->m_bZoom, 0) << seed;
+    }
+}
+
+TEST(SexTransformCameraTest, DistancesPicturesAndGlide) {
+    struct Distance {
+        int32_t type;
+        float zoomed, body;
+    };
+    for (const Distance& d : std::vector<Distance>{{0, 23, 83}, {1, 18, 81}, {2, 24, 103}, {3, 22, 97}, {4, 25, 45},
+                                                   {5, 25, 45}, {6, 19, 98}, {7, 18, 94}, {8, 19, 69}, {9, 18, 69},
+                                                   {10, 0, 0}}) {
+        EXPECT_FLOAT_EQ(G::EyeDistance(d.type, true), d.zoomed) << d.type;
+        EXPECT_FLOAT_EQ(G::EyeDistance(d.type, false), d.body) << d.type;
+    }
+    EXPECT_EQ(std::u16string(G::ZoomPicture(true, 0).c_str()), u"NCHOICE.ROL008");
+    EXPECT_EQ(std::u16string(G::ZoomPicture(true, 3).c_str()), u"NCHOICE.ROL008L");
+    EXPECT_EQ(std::u16string(G::ZoomPicture(false, 1).c_str()), u"NCHOICE.ROL011P");
+    EXPECT_EQ(std::u16string(G::ZoomPicture(false, 2).c_str()), u"NCHOICE.ROL011D");
+    // The first frame jumps; a far change of the wanted x glides over 20
+    // frames; y follows at once.
+    G::SGlide glide;
+    G::StepGlide(glide, KVector3{-100.0f, 1.0f, 10.0f});
+    EXPECT_FLOAT_EQ(glide.eye.x, -100.0f);
+    G::StepGlide(glide, KVector3{-20.0f, 2.0f, 30.0f});
+    EXPECT_FLOAT_EQ(glide.eye.x, -96.0f);
+    EXPECT_FLOAT_EQ(glide.eye.z, 11.0f);
+    EXPECT_FLOAT_EQ(glide.eye.y, 2.0f);
+    for (int32_t frame = 2; frame <= 20; ++frame) G::StepGlide(glide, KVector3{-20.0f, 3.0f, 30.0f});
+    EXPECT_FLOAT_EQ(glide.eye.x, -20.0f);
+    EXPECT_FLOAT_EQ(glide.eye.z, 30.0f);
+    // A small change keeps the step it had.
+    G::StepGlide(glide, KVector3{-25.0f, 3.0f, 30.0f});
+    EXPECT_FLOAT_EQ(glide.eye.x, -24.0f);
+}
+
+}  // namespace
