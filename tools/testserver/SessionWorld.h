@@ -47,6 +47,7 @@
 #include "GuildWorld.h"
 #include "GuildStorageWorld.h"
 #include "FurnitureWorld.h"
+#include "GiftCodeWorld.h"
 #include "SocialWorld.h"
 #include "TradeWorld.h"
 #include "TestServer.h"
@@ -532,6 +533,8 @@ private:
         uint64_t lastUse = 0;
         // Bob's team and the team signs (TeamWorld.h).
         TeamWorld team;
+        // The gift keeper and the gift codes (GiftCodeWorld.h).
+        GiftCodeWorld giftCodes;
     };
     struct SessionState {
         std::shared_ptr<Player> player;

@@ -9,6 +9,7 @@
 #include "items/KOrvanBuyRightNowConfirmDlg.h"
 #include "items/ItemManager.h"
 #include "items/ItemMessages.h"
+#include "npc/KOrvanSerialNumberDlgs.h"
 #include "pawn/KPlayerBase.h"
 #include "ui/KDialogBase.h"
 #include "ui/KWindowManager.h"
@@ -341,9 +342,25 @@ int GameClientBridge::ProcessSerialItemCommand(uint8_t byCmdType, CMessageReader
     const int32_t n = int32_t(message.Size());
     CStringInfoManager* strings = CStringInfoManager::Instance();
     switch (byCmdType) {
-    case 12:
-        if (!Dialog(kSerialNumberHistoryDlg)) return 0;
-        return PendingOperation(u"KOrvanSerialNumberHistoryDlg::UpdatePageData", n);
+    case 12: {
+        SSerialNumberHistoryPage page;
+        const char16_t* why = u"";
+        if (!page.Parse(message.Data(), message.Size(), &why)) {
+            CLogManager::Instance()->LogMessage(LOG_ERROR, kItemHandlerLogCategory,
+                                                u"GameClientBridge::ProcessSerialItemCommand() history page of %d bytes "
+                                                u"dropped: %s\n",
+                                                n, why);
+            return -1;
+        }
+        KOrvanSerialNumberHistoryDlg* history = KOrvanSerialNumberHistoryDlg::Find();
+        if (!history) return 0;
+        if (history->IsHidden()) {
+            KWindowManager::Instance()->HideAllExclusiveDialog(0);
+            KWindowManager::Instance()->ShowDialog(eShow_Show, kSerialNumberHistoryDlg, 0);
+        }
+        history->UpdatePageData(page);
+        return 0;
+    }
     case 27: {
         SGiftPackRecord pack;
         if (!ReadRecord(message, pack)) return -1;

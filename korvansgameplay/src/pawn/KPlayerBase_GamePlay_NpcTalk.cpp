@@ -40,6 +40,7 @@
 #include "ui/KWindowManager.h"
 #include "world/KNPCDescribe.h"
 #include "pvp/DomesticAffairsManager.h"
+#include "npc/KOrvanSerialNumberDlgs.h"
 
 namespace {
 
@@ -167,7 +168,9 @@ bool BeginFunctionWindow(int32_t function) {
         HideAll();
         if (Dialog(2056)) KWindowManager::Instance()->LockDialog(2056, 0, 1, 0);
         return true;
-    case 32: GameClientBridge::PendingOperation(u"KOrvanSerialNumberHistoryDlg::C2CSSerialNumberData", 0); return true;
+    case 32:
+        if (KOrvanSerialNumberHistoryDlg* history = KOrvanSerialNumberHistoryDlg::Find()) history->C2CSSerialNumberData(0);
+        return true;
     case 37: GameClientBridge::PendingOperation(u"CPVPManager::ShowPVPBillBoard", 0); return true;
     case 38: case 39: case 40: case 41: case 42: case 43: case 69:
         GameClientBridge::PendingOperation(u"CRankManager::SetBillboardType", function == 69 ? 7 : function - 37);
