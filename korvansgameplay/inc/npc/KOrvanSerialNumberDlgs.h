@@ -105,6 +105,10 @@ public:
     static std::vector<uint8_t> RedeemMessage(const KBasicString& prefix, const KBasicString& code);
 
     static KOrvanSerialNumberInputDlg* Find();
+    // The window is shown as a lock dialog; hiding it lifts its lock too, so
+    // the lock layer never keeps a hidden window that takes the keys.
+    static void ShowLocked(int32_t shareLayer);
+    static void Hide();
 
     KButtonBase* m_pConfirmButton = nullptr;
     KButtonBase* m_pSecondButton = nullptr;

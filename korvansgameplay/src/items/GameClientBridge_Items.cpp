@@ -45,7 +45,7 @@ void OpenAnswerBox(KPlayerBase* player, uint32_t stringId, uint32_t callbackCode
 // Byte 9 of a redemption result: 31 the input dialog's box, 32 the history's.
 void AnswerBoxByByte(KPlayerBase* player, uint8_t which, uint32_t stringId) {
     if (which == 31) {
-        HideDialog(kSerialNumberInputDlg);
+        KOrvanSerialNumberInputDlg::Hide();
         OpenAnswerBox(player, stringId, 43);
     } else if (which == 32) {
         HideDialog(kSerialNumberHistoryDlg);
@@ -376,7 +376,7 @@ int GameClientBridge::ProcessSerialItemCommand(uint8_t byCmdType, CMessageReader
         if (!ReadRecord(message, done)) return -1;
         if (done.byValue != 1) return 0;
         strings->ShowGameMessage(19451);
-        HideDialog(kSerialNumberInputDlg);
+        KOrvanSerialNumberInputDlg::Hide();
         OpenAnswerBox(player, 19451, 43);
         return 0;
     }

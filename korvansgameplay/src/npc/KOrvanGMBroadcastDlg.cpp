@@ -73,26 +73,24 @@ void KOrvanGMBroadcastDlg::AddMessage(const KVector<SGMTextCell>& cells, int32_t
         ClampCount(count, replacing ? u"Debug: KOrvanGMBroadcastDlg::AddMessage strlen 2"
                                     : u"Debug: KOrvanGMBroadcastDlg::AddMessage strlen 1"),
         cells.Count());
-    SMessage message;
-    message.preview = preview;
-    message.kind = kind;
-    message.cells.reserve(size_t(used));
-    for (int32_t i = 0; i < used; ++i) message.cells.push_back(cells[i]);
-    if (replacing) {
-        if (m_Queue.front().kind >= kReplacingKind) return;  // the waiting head keeps its place
-        m_Queue.front() = std::move(message);
-        return;
-    }
-    if (m_Queue.size() >= kMaxMessages) {
+    if (replacing && m_Queue.front().kind >= kReplacingKind) return;  // the waiting head keeps its place
+    if (!replacing && m_Queue.size() >= kMaxMessages) {
         // One line for each run of drops: the first since a message last started.
         if (m_nDropped++ == 0)
             CLogManager::Instance()->LogMessage(LOG_WARNING, kBroadcastLogCategory,
-                                            u"KOrvanGMBroadcastDlg::AddMessage() %d messages wait already: one of kind "
-                                            u"%d dropped\n",
-                                            int32_t(m_Queue.size()), kind);
+                                                u"KOrvanGMBroadcastDlg::AddMessage() %d messages wait already: one of "
+                                                u"kind %d dropped, and the next ones until one starts\n",
+                                                int32_t(m_Queue.size()), kind);
         return;
     }
-    m_Queue.push_back(std::move(message));
+    SMessage message;
+    message.preview = preview;
+    message.kind = kind;
+    message.cells.assign(cells.begin(), cells.begin() + used);
+    if (replacing)
+        m_Queue.front() = std::move(message);
+    else
+        m_Queue.push_back(std::move(message));
     K_GUARD_END(u"KOrvanGMBroadcastDlg::AddMessage")
 }
 

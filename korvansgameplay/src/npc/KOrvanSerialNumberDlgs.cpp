@@ -101,6 +101,18 @@ KOrvanSerialNumberInputDlg* KOrvanSerialNumberInputDlg::Find() {
     return KWindowManager::Instance()->FindDialog<KOrvanSerialNumberInputDlg>(kKind);
 }
 
+void KOrvanSerialNumberInputDlg::ShowLocked(int32_t shareLayer) {
+    if (KWindowManager::Exists() && Find()) KWindowManager::Instance()->LockDialog(kKind, shareLayer, 1, 0);
+}
+
+void KOrvanSerialNumberInputDlg::Hide() {
+    KOrvanSerialNumberInputDlg* input = Find();
+    if (!input) return;
+    KWindowManager::LayerManager* layout = KWindowManager::Instance()->GetCurrentLayout();
+    if (layout) layout->UnLockDialog(input, 1);  // nothing when it is not locked
+    if (!input->IsHidden()) KWindowManager::Instance()->ShowDialog(eShow_Hide, kKind, 0);
+}
+
 void KOrvanSerialNumberInputDlg::InitWindow() {
     K_GUARD_BEGIN
     KDialogBase::InitWindow();
@@ -172,7 +184,7 @@ int KOrvanSerialNumberInputDlg::OnKey(uint8_t key) {
 
 void KOrvanSerialNumberInputDlg::OnCancel() {
     K_GUARD_BEGIN
-    HideSelf(kKind);
+    Hide();
     ShowNpcMenu();
     K_GUARD_END(u"KOrvanSerialNumberInputDlg::OnCancel")
 }
@@ -207,7 +219,7 @@ void KOrvanSerialNumberInputDlg::OnOK() {
         SetButton(m_pSecondButton, kButtonDisabled);
         return;
     }
-    HideSelf(kKind);
+    Hide();
     if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(kMalformedText);
     KOrvansWindowManager::MessageBox(kMalformedText, nullptr, nullptr, 0, kBoxMessageType, this,
                                      &KOrvanSerialNumberInputDlg::OnReShow, 4, 4, 1, 0, 0, 0, nullptr, 0, 0.0f, 0,
@@ -216,9 +228,7 @@ void KOrvanSerialNumberInputDlg::OnOK() {
     K_GUARD_END(u"KOrvanSerialNumberInputDlg::OnOK")
 }
 
-void KOrvanSerialNumberInputDlg::OnReShow(void*, int32_t, uint16_t, void*, int32_t) {
-    if (KWindowManager::Exists() && Find()) KWindowManager::Instance()->LockDialog(kKind, 1, 1, 0);
-}
+void KOrvanSerialNumberInputDlg::OnReShow(void*, int32_t, uint16_t, void*, int32_t) { ShowLocked(1); }
 
 // --- the history window ----------------------------------------------------------------------
 

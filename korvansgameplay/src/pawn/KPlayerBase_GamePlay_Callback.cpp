@@ -255,7 +255,7 @@ bool KPlayerBase::BoxCodeAction(KPlayerBase* player, int32_t answer, uint16_t co
     case 43:
         if (KOrvanSerialNumberInputDlg* input = KOrvanSerialNumberInputDlg::Find()) {
             input->UpdateForResult();
-            KWindowManager::Instance()->ShowDialog(18, KOrvanSerialNumberInputDlg::kKind, 0);
+            KOrvanSerialNumberInputDlg::ShowLocked(0);
         }
         return true;
     case 48:

@@ -166,7 +166,7 @@ bool BeginFunctionWindow(int32_t function) {
         return true;
     case 31:
         HideAll();
-        if (Dialog(2056)) KWindowManager::Instance()->LockDialog(2056, 0, 1, 0);
+        KOrvanSerialNumberInputDlg::ShowLocked(0);
         return true;
     case 32:
         if (KOrvanSerialNumberHistoryDlg* history = KOrvanSerialNumberHistoryDlg::Find()) history->C2CSSerialNumberData(0);
