@@ -87,6 +87,7 @@ public:
     void InitWindow() override;
     int OnKey(uint8_t key) override;
     int OnShowWindow(int32_t shown) override;
+    void TickWindow(KViewport* viewport, double elapsed) override;
     void OnEditNotify(int32_t code, KWindowBase* sender) override;
     void OnOK() override;
     void OnCancel() override;
@@ -106,7 +107,9 @@ public:
 
     static KOrvanSerialNumberInputDlg* Find();
     // The window is shown as a lock dialog; hiding it lifts its lock too, so
-    // the lock layer never keeps a hidden window that takes the keys.
+    // the lock layer never keeps a hidden window that takes the keys. Asked
+    // while a modal message box is still open (its answer's callback), the
+    // lock waits for the window's next tick, when the box has let go.
     static void ShowLocked(int32_t shareLayer);
     static void Hide();
 
@@ -117,6 +120,8 @@ public:
 
 private:
     static bool Filled(KEdit* edit);
+
+    int32_t m_nReShowPending = -1;  // the share-layer value of a lock waiting for the next tick
 };
 
 class KOrvanSerialNumberHistoryDlg : public KDialogBase {

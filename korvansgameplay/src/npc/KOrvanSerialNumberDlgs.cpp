@@ -102,7 +102,19 @@ KOrvanSerialNumberInputDlg* KOrvanSerialNumberInputDlg::Find() {
 }
 
 void KOrvanSerialNumberInputDlg::ShowLocked(int32_t shareLayer) {
-    if (KWindowManager::Exists() && Find()) KWindowManager::Instance()->LockDialog(kKind, shareLayer, 1, 0);
+    KOrvanSerialNumberInputDlg* input = Find();
+    if (!input) return;
+    if (KWindowManager::Instance()->m_bModal) {
+        input->m_nReShowPending = shareLayer;
+        return;
+    }
+    input->m_nReShowPending = -1;
+    KWindowManager::Instance()->LockDialog(kKind, shareLayer, 1, 0);
+}
+
+void KOrvanSerialNumberInputDlg::TickWindow(KViewport* viewport, double elapsed) {
+    KDialogBase::TickWindow(viewport, elapsed);
+    if (m_nReShowPending >= 0 && KWindowManager::Exists() && !KWindowManager::Instance()->m_bModal) ShowLocked(m_nReShowPending);
 }
 
 void KOrvanSerialNumberInputDlg::Hide() {
@@ -125,6 +137,7 @@ void KOrvanSerialNumberInputDlg::InitWindow() {
     m_pSecondButton = dynamic_cast<KButtonBase*>(child(1));
     m_pPrefixEdit = dynamic_cast<KEdit*>(child(2));
     m_pCodeEdit = dynamic_cast<KEdit*>(child(3));
+    if (KWindowManager::Exists()) KWindowManager::Instance()->RegisterTickDialog(this);
     K_GUARD_END(u"KOrvanSerialNumberInputDlg::InitWindow")
 }
 

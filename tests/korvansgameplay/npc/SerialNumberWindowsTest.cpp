@@ -205,7 +205,8 @@ TEST_F(SerialNumberWindowsTest, MalformedInputIsAnsweredHereAndTheWindowComesBac
         EXPECT_EQ(BoxText().find(u"The gift code is not valid."), 0u);
         EXPECT_EQ(m_pInput->m_pPrefixEdit->GetWindowText().Length(), 0);
         EXPECT_EQ(m_pInput->m_pCodeEdit->GetWindowText().Length(), 0);
-        Box()->OnYesCallBack();  // closing the box shows the window again
+        Box()->OnYesCallBack();  // closing the box shows the window again, once the box let go
+        m_pInput->TickWindow(nullptr, 0.0);
         EXPECT_FALSE(m_pInput->IsHidden());
         UI().Manager()->ShowDialog(eShow_Hide, KOrvanSerialNumberInputDlg::kKind, 0);
     }
@@ -230,6 +231,7 @@ TEST_F(SerialNumberWindowsTest, AcceptanceHidesTheWindowAndItsBoxBringsItBack) {
     ASSERT_TRUE(BoxOpen());
     EXPECT_EQ(BoxText().find(u"The gift code was redeemed."), 0u);
     Box()->OnYesCallBack();
+    m_pInput->TickWindow(nullptr, 0.0);
     EXPECT_FALSE(m_pInput->IsHidden());
     EXPECT_EQ(m_pInput->m_pCodeEdit->GetWindowText().Length(), 0);
     EXPECT_EQ(State(m_pInput->m_pConfirmButton), 2);
