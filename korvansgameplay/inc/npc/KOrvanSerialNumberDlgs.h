@@ -108,8 +108,8 @@ public:
     static KOrvanSerialNumberInputDlg* Find();
     // The window is shown as a lock dialog; hiding it lifts its lock too, so
     // the lock layer never keeps a hidden window that takes the keys. Asked
-    // while a modal message box is still open (its answer's callback), the
-    // lock waits for the window's next tick, when the box has let go.
+    // while the message box is still shown (its answer's callback), the lock
+    // waits for the window's next tick after the box has closed.
     static void ShowLocked(int32_t shareLayer);
     static void Hide();
 

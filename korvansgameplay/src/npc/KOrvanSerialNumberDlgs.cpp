@@ -12,6 +12,7 @@
 #include "ui/KButtonBase.h"
 #include "ui/KEdit.h"
 #include "ui/KListCtrl.h"
+#include "ui/KMessageBox.h"
 #include "ui/KOrvansWindowManager.h"
 #include "ui/KWindowManager.h"
 
@@ -41,6 +42,12 @@ void HideSelf(uint16_t kind) {
 
 void PlayShowSound(KDialogBase* dialog) {
     if (KOrvansWindowManager::Exists()) KOrvansWindowManager::Instance()->PlayShowDlgSound(dialog);
+}
+
+// The shared message box is shown (it still holds its lock).
+bool MessageBoxOpen() {
+    KMessageBox* box = KWindowManager::Exists() ? KWindowManager::Instance()->GetMessageBox() : nullptr;
+    return box && !box->m_bHidden;
 }
 
 // A text field of `bytes` bytes that must end (a zero) inside them.
@@ -104,7 +111,7 @@ KOrvanSerialNumberInputDlg* KOrvanSerialNumberInputDlg::Find() {
 void KOrvanSerialNumberInputDlg::ShowLocked(int32_t shareLayer) {
     KOrvanSerialNumberInputDlg* input = Find();
     if (!input) return;
-    if (KWindowManager::Instance()->m_bModal) {
+    if (MessageBoxOpen()) {
         input->m_nReShowPending = shareLayer;
         return;
     }
@@ -114,7 +121,7 @@ void KOrvanSerialNumberInputDlg::ShowLocked(int32_t shareLayer) {
 
 void KOrvanSerialNumberInputDlg::TickWindow(KViewport* viewport, double elapsed) {
     KDialogBase::TickWindow(viewport, elapsed);
-    if (m_nReShowPending >= 0 && KWindowManager::Exists() && !KWindowManager::Instance()->m_bModal) ShowLocked(m_nReShowPending);
+    if (m_nReShowPending >= 0 && KWindowManager::Exists() && !MessageBoxOpen()) ShowLocked(m_nReShowPending);
 }
 
 void KOrvanSerialNumberInputDlg::Hide() {
