@@ -858,6 +858,8 @@ Reaction SessionWorld::React(uint64_t session, const Message& m, bool handshake)
         if (m.mainType() == 33) MonsterBookWorld::React(m, p.id, reaction.replies);
         // The deity keys' say line and the key use (DeityKeyWorld.h).
         DeityKeyWorld::React(m, p.id, reaction.replies);
+        // The gift keeper's say line and the gift-code requests (GiftCodeWorld.h).
+        if (m.mainType() == 20 || m.mainType() == 59) p.giftCodes.React(m, p.id, reaction.replies);
         // Said again once he stands there, the guild master's talk begins
         // again with his menu.
         if (m.mainType() == 20 && m.subCommand() == 0x10 && p.guildMaster) {

@@ -49,6 +49,7 @@
 #include "GuildStorageWorld.h"
 #include "FurnitureWorld.h"
 #include "StewardWorld.h"
+#include "GiftCodeWorld.h"
 #include "SocialWorld.h"
 #include "TradeWorld.h"
 #include "TestServer.h"
@@ -555,6 +556,8 @@ private:
         // The castle steward and castle 0's domestic affairs and finance
         // office (StewardWorld.h).
         StewardWorld domestic;
+        // The gift keeper and the gift codes (GiftCodeWorld.h).
+        GiftCodeWorld giftCodes;
     };
     struct SessionState {
         std::shared_ptr<Player> player;

@@ -17,3 +17,5 @@ inline constexpr EOrvansDialogKinds eDialog_PlayerMapPosDlg = EOrvansDialogKinds
 inline constexpr EOrvansDialogKinds eDialog_BulletinDlg = EOrvansDialogKinds(0x0708);
 inline constexpr EOrvansDialogKinds eDialog_SimpleBulletinDlg = EOrvansDialogKinds(0x0709);
 inline constexpr EOrvansDialogKinds eDialog_BulletinHistoryDlg = EOrvansDialogKinds(0x070A);
+inline constexpr EOrvansDialogKinds eDialog_SerialNumberInputDlg = EOrvansDialogKinds(0x0808);
+inline constexpr EOrvansDialogKinds eDialog_SerialNumberHistoryDlg = EOrvansDialogKinds(0x0809);

@@ -1,32 +1,69 @@
 #pragma once
-// KOrvanGMBroadcastDlg: the game-master broadcast line (dialog kind 0x0208).
+// KOrvanGMBroadcastDlg: the strip in which server broadcasts and
+// game-master announcements scroll past one after another (dialog kind
+// 0x0208). It queues the messages it is given and hands them, one at a
+// time, to its one child, the scrolling line KOrvanBulletin: the next one
+// starts on the first tick in which the line is idle. A real broadcast
+// (preview flag 0) is also written to the chat window's bulletin channel
+// when it starts to scroll; a preview from the bulletin writing window is
+// not. Ordinary messages scroll 1.15 times as fast as the line's own speed;
+// kind 32 keeps the line's speed.
 //
-// So far the least the broadcasts need: it keeps each message it is given
-// (its cells, kind and word type), newest last, at most kMaxMessages; the
-// scrolling line that shows them comes with its subsystem.
+// Kind 32 may take the waiting head's place: with an empty queue it is
+// queued; with a head of kind 32 or above it is dropped; with a head below
+// 32 it overwrites that head. The queue holds at most kMaxMessages (a
+// quarter of an hour of scrolling); further messages are dropped, with one
+// log line for each run of drops. Counts are clamped to 0-512 characters.
+//
+// Time comes only from TickWindow's elapsed seconds. Main thread only.
 #include <cstdint>
+#include <deque>
 #include <vector>
 
 #include "base/OrvansDialogKinds_Npc.h"
 #include "pawn/KPlayerBase.h"
 #include "ui/KDialogBase.h"
 
+class KOrvanBulletin;
+
 class KOrvanGMBroadcastDlg : public KDialogBase {
     DECLARE_KRUNTIME_CLASS(KOrvanGMBroadcastDlg)
 public:
     static constexpr uint16_t kKind = eDialog_GMBroadcastDlg;
-    static constexpr size_t kMaxMessages = 32;
+    static constexpr size_t kMaxMessages = 64;
+    static constexpr int32_t kMaxCharacters = 512;
+    static constexpr int32_t kReplacingKind = 32;
+    static constexpr double kOrdinarySpeedFactor = 1.15;
+    static constexpr int32_t kLayoutMargin = 514;  // the screen width the bulletin leaves to the other windows
+
+    // One queued message: the first count cells are used.
     struct SMessage {
         std::vector<SGMTextCell> cells;
+        int32_t preview = 0;
         int32_t kind = 0;
-        uint8_t wordType = 0;
     };
+
+    ~KOrvanGMBroadcastDlg() noexcept(false) override;
     void class_PropertiesSetup() override {}
     uint16_t GetDialogKind() override { return kKind; }
-    // Takes the first count cells (at most the list's) as one message.
-    void AddMessage(const KVector<SGMTextCell>& cells, int32_t count, int32_t kind, uint8_t wordType);
-    const std::vector<SMessage>& Messages() const { return m_vecMessages; }
+    void Destroy() override;
+    void InitWindow() override;
+    void TickWindow(KViewport* viewport, double elapsed) override;
+    int OnShowWindow(int32_t shown) override;
+    void OnAdjustLayout(int32_t screenWidth, int32_t screenHeight) override;
+
+    // Queues the first count cells (clamped to 0-512 and to the list) as
+    // one message by the rules above.
+    void AddMessage(const KVector<SGMTextCell>& cells, int32_t count, int32_t preview, int32_t kind);
+    const std::deque<SMessage>& Messages() const { return m_Queue; }
+    // Forgets every waiting message (the line's current one scrolls on).
+    void ClearMessages();
+    KOrvanBulletin* GetBulletin() const { return m_pBulletin; }
+
+    static int32_t ClampCount(int32_t count, const char16_t* debugLine);
 
 private:
-    std::vector<SMessage> m_vecMessages;
+    KOrvanBulletin* m_pBulletin = nullptr;
+    std::deque<SMessage> m_Queue;
+    int32_t m_nDropped = 0;  // messages dropped since a message last started
 };

@@ -41,6 +41,11 @@ public:
     int QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode, int32_t* direction,
                      int32_t index) override;
 
+    // Folded, only the toggle button's rectangle is the panel's: the rest
+    // draws nothing and lets clicks through to what lies below.
+    using KDialogBase::MouseCursorInWindow;
+    int MouseCursorInWindow(int32_t ox, int32_t oy, int32_t px, int32_t py) override;
+
     // The toggle button's click: folds or unfolds, and shows the new tip at
     // the click position.
     void OnSizeChange(const KPoint& cursor);

@@ -9,6 +9,7 @@
 #include "items/KOrvanBuyRightNowConfirmDlg.h"
 #include "items/ItemManager.h"
 #include "items/ItemMessages.h"
+#include "npc/KOrvanSerialNumberDlgs.h"
 #include "pawn/KPlayerBase.h"
 #include "ui/KDialogBase.h"
 #include "ui/KWindowManager.h"
@@ -44,7 +45,7 @@ void OpenAnswerBox(KPlayerBase* player, uint32_t stringId, uint32_t callbackCode
 // Byte 9 of a redemption result: 31 the input dialog's box, 32 the history's.
 void AnswerBoxByByte(KPlayerBase* player, uint8_t which, uint32_t stringId) {
     if (which == 31) {
-        HideDialog(kSerialNumberInputDlg);
+        KOrvanSerialNumberInputDlg::Hide();
         OpenAnswerBox(player, stringId, 43);
     } else if (which == 32) {
         HideDialog(kSerialNumberHistoryDlg);
@@ -341,9 +342,25 @@ int GameClientBridge::ProcessSerialItemCommand(uint8_t byCmdType, CMessageReader
     const int32_t n = int32_t(message.Size());
     CStringInfoManager* strings = CStringInfoManager::Instance();
     switch (byCmdType) {
-    case 12:
-        if (!Dialog(kSerialNumberHistoryDlg)) return 0;
-        return PendingOperation(u"KOrvanSerialNumberHistoryDlg::UpdatePageData", n);
+    case 12: {
+        SSerialNumberHistoryPage page;
+        const char16_t* why = u"";
+        if (!page.Parse(message.Data(), message.Size(), &why)) {
+            CLogManager::Instance()->LogMessage(LOG_ERROR, kItemHandlerLogCategory,
+                                                u"GameClientBridge::ProcessSerialItemCommand() history page of %d bytes "
+                                                u"dropped: %s\n",
+                                                n, why);
+            return -1;
+        }
+        KOrvanSerialNumberHistoryDlg* history = KOrvanSerialNumberHistoryDlg::Find();
+        if (!history) return 0;
+        if (history->IsHidden()) {
+            KWindowManager::Instance()->HideAllExclusiveDialog(0);
+            KWindowManager::Instance()->ShowDialog(eShow_Show, kSerialNumberHistoryDlg, 0);
+        }
+        history->UpdatePageData(page);
+        return 0;
+    }
     case 27: {
         SGiftPackRecord pack;
         if (!ReadRecord(message, pack)) return -1;
@@ -359,7 +376,7 @@ int GameClientBridge::ProcessSerialItemCommand(uint8_t byCmdType, CMessageReader
         if (!ReadRecord(message, done)) return -1;
         if (done.byValue != 1) return 0;
         strings->ShowGameMessage(19451);
-        HideDialog(kSerialNumberInputDlg);
+        KOrvanSerialNumberInputDlg::Hide();
         OpenAnswerBox(player, 19451, 43);
         return 0;
     }

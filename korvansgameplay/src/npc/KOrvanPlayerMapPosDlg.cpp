@@ -129,3 +129,9 @@ void KOrvanPlayerMapPosDlg::RenderWindow(const KPoint& origin, int32_t mode) {
     if (m_pToggleButton) m_pToggleButton->RenderWindow(KPoint{origin.x + m_nX, origin.y + m_nY}, mode);
     K_GUARD_END(u"KOrvanPlayerMapPosDlg::RenderWindow")
 }
+
+int KOrvanPlayerMapPosDlg::MouseCursorInWindow(int32_t ox, int32_t oy, int32_t px, int32_t py) {
+    if (m_bUnfolded || !m_pToggleButton) return KDialogBase::MouseCursorInWindow(ox, oy, px, py);
+    if (m_bHidden || m_pToggleButton->m_bHidden) return 0;
+    return m_pToggleButton->MouseCursorInWindow(ox + m_nX, oy + m_nY, px, py);
+}

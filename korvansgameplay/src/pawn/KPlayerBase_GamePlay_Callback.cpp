@@ -26,6 +26,7 @@
 #include "ui/KWindowManager.h"
 #include "pets/KOrvanChosPetDlg.h"
 #include "pawn/KPlayerBase.h"
+#include "npc/KOrvanSerialNumberDlgs.h"
 
 namespace {
 
@@ -253,7 +254,10 @@ bool KPlayerBase::BoxCodeAction(KPlayerBase* player, int32_t answer, uint16_t co
         if (yes && player && data && size >= 8) player->C2SUseBombBossReq(DataWord(data, size, 4));
         return true;
     case 43:
-        GameClientBridge::PendingOperation(u"KOrvanSerialNumberInputDlg::UpdateForResult", size);
+        if (KOrvanSerialNumberInputDlg* input = KOrvanSerialNumberInputDlg::Find()) {
+            input->UpdateForResult();
+            KOrvanSerialNumberInputDlg::ShowLocked(0);
+        }
         return true;
     case 48:
     case 49:

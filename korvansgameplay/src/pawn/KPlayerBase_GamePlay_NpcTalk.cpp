@@ -43,6 +43,7 @@
 #include "pvp/DomesticAffairsManager.h"
 #include "pvp/PVPManager.h"
 #include "activity/RankManager.h"
+#include "npc/KOrvanSerialNumberDlgs.h"
 
 namespace {
 
@@ -168,9 +169,11 @@ bool BeginFunctionWindow(int32_t function) {
         return true;
     case 31:
         HideAll();
-        if (Dialog(2056)) KWindowManager::Instance()->LockDialog(2056, 0, 1, 0);
+        KOrvanSerialNumberInputDlg::ShowLocked(0);
         return true;
-    case 32: GameClientBridge::PendingOperation(u"KOrvanSerialNumberHistoryDlg::C2CSSerialNumberData", 0); return true;
+    case 32:
+        if (KOrvanSerialNumberHistoryDlg* history = KOrvanSerialNumberHistoryDlg::Find()) history->C2CSSerialNumberData(0);
+        return true;
     case 37: CPVPManager::Instance()->ShowPVPBillBoard(); return true;
     case 38: case 39: case 40: case 41: case 42: case 43: case 69:
         CRankManager::Instance()->SetBillboardType(function == 69 ? 7 : function - 37);

@@ -308,7 +308,7 @@ TEST_F(BridgeHandlersTest, GatheringSerialItemsAndTheSocialNetworkByTable) {
          {1, Payload(kUnknownId), -1, nullptr},
          {1, Payload(kMainId), -1, u"(src\\GameClientBridge:0) Fatal error!! byCmdType=1"}});
     Run(eMainFuncType_SerialItem,
-        {{12, Payload(kMainId), 0, nullptr},   // the history window is not open
+        {{12, Payload(kMainId), -1, u"dropped: shorter than a page"},  // checked before any window
          {12, Payload(kOtherId), -1, nullptr},  // the main player's only
          {27, Payload(kMainId), 0, nullptr},
          {27, Payload(kMainId, {}, 22), -1, u"byCmdType=27 payload of 22 bytes, 23 needed, message dropped"},

@@ -169,7 +169,7 @@ TEST_F(MultiCareerTest, TheSwitchButtonRefusesSendsOrOpensTheGiftWindow) {
         EXPECT_EQ(Sent().Sent().size(), c.sent);
         if (c.sent) EXPECT_EQ(Sent().Sent()[0], (SSentGameMessage{3, 36, 4, {43, 1, 0, 0}}));
         EXPECT_EQ(!giftDlg->IsHidden(), c.giftShown);
-        if (c.giftShown) EXPECT_EQ(giftDlg->m_nKeyIndex, 2);
+        if (c.giftShown) EXPECT_EQ(giftDlg->GetKeyIndex(), 2);
     }
     EXPECT_EQ(giftDlg->SetKeyIndex(3), 200);
 }

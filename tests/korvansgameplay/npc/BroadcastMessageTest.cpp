@@ -82,7 +82,7 @@ TEST_F(BroadcastMessageTest, EachSubCommandFormatsItsArguments) {
         if (c.result == 0) {
             ASSERT_EQ(m_pBroadcast->Messages().size(), before + 1);
             EXPECT_EQ(LastText(), c.shown);
-            EXPECT_EQ(m_pBroadcast->Messages().back().wordType, 3);
+            EXPECT_EQ(m_pBroadcast->Messages().back().kind, 3);
         } else {
             EXPECT_EQ(m_pBroadcast->Messages().size(), before);
         }

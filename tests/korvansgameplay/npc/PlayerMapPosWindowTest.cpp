@@ -174,4 +174,21 @@ TEST_F(PlayerMapPosWindowTest, TheLabelsFollowThePlayerOnceItsMapIsKnown) {
     m_pMain->m_pNowMapData = nullptr;
 }
 
+TEST_F(PlayerMapPosWindowTest, FoldedOnlyTheToggleTakesTheMouse) {
+    KOrvanPlayerMapPosDlg* w = Make(1);
+    ASSERT_NE(w, nullptr);
+    w->ShowWindow(eShow_Show, 0);
+    const int32_t x = w->m_nX, y = w->m_nY;
+    // (point, folded answer, unfolded answer)
+    const struct {
+        int32_t px, py;
+        int folded, unfolded;
+    } cases[] = {{x + 150, y + 10, 1, 1}, {x + 50, y + 40, 0, 1}, {x + 10, y + 5, 0, 1}, {x + 200, y + 10, 0, 0}};
+    for (const auto& c : cases) EXPECT_EQ(w->MouseCursorInWindow(0, 0, c.px, c.py), c.folded) << c.px << "," << c.py;
+    w->m_pToggleButton->m_pfnClickHandler(KPoint{0, 0}, KPoint{0, 0}, 0);
+    for (const auto& c : cases) EXPECT_EQ(w->MouseCursorInWindow(0, 0, c.px, c.py), c.unfolded) << c.px << "," << c.py;
+    w->ShowWindow(eShow_Hide, 0);
+    EXPECT_EQ(w->MouseCursorInWindow(0, 0, x + 150, y + 10), 0);
+}
+
 }  // namespace

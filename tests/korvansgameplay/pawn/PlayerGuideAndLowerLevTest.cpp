@@ -444,7 +444,6 @@ TEST_F(PlayerGuideAndLowerLevTest, WaitingConfirmationCodesReachTheirOperationOn
         const char16_t* operation;
         bool anyAnswer;
     } const cases[] = {
-        {43, u"KOrvanSerialNumberInputDlg::UpdateForResult", true},
         {59, u"KPlayerBase::C2SPetItemUse", false},
     };
     for (const Case& c : cases) {

@@ -1,0 +1,143 @@
+// The career choice of an empty soul-key slot: the boxes of the careers
+// that follow the race's base career and the window's height by their
+// number, one box ticked at a time, the confirm button's state, the key
+// index rule, and Yes sending 36/4 action 42 (No and hiding send nothing).
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "../character/CharacterTableFixture.h"
+#include "GameScopes.h"
+#include "HudTestSupport.h"
+#include "WindowTestSupport.h"
+#include "character/CareerManager.h"
+#include "npc/KOrvanLnitialGiftDlg.h"
+#include "pawn/KPlayerBase.h"
+#include "ui/KButtonBase.h"
+#include "ui/KCheckBox.h"
+#include "ui/KMessageBox.h"
+
+namespace {
+
+std::string CareerLine(int id, int parent) {
+    WorldRow r(22, "0");
+    r.Set(0, std::to_string(id)).Set(1, "c").Set(2, std::to_string(100 + id)).Set(3, std::to_string(parent));
+    r.Set(6, "6").Set(9, "9").Set(7, "7").Set(8, "8").Set(10, "10").Set(11, "1.5").Set(12, "2.5").Set(16, "A").Set(18, "B");
+    r.Set(19, "77");
+    return r.Line();
+}
+
+class CareerChoiceWindowTest : public CharacterTableTest {
+protected:
+    void SetUp() override {
+        // Race 0: 1 -> 2 -> 4, 6, 7; 1 -> 3 -> 5: the careers after the base are 4, 6, 7 and 5.
+        Write("RiriData/Common1/Career.KDat", "# careers\n" + CareerLine(1, 0) + CareerLine(2, 1) + CareerLine(3, 1) +
+                                                  CareerLine(4, 2) + CareerLine(5, 3) + CareerLine(6, 2) + CareerLine(7, 2));
+        ASSERT_EQ(CCareerManager::Instance()->Init(), 0);
+        Switches().Set(FO_RACEMASK, 0b11);
+        Switches().Set(FO_SETCAREERLEVEL, 2);
+        UI().Layouts({{7, 32, 18, 52, 42, 12, 37, 17, 40, 0}});
+        UI().Manager()->InitMessageBox(WindowTestLayouts());
+        m_pPlayer = m_Pawns.Player(u"Hero", 20, 1001);
+        m_Main.Set(m_pPlayer);
+        const std::vector<KDialogBase*> made = LoadLayoutText(
+            UI().Manager(), R"(<Layout><Dialog Class="KOrvanLnitialGiftDlg" Width="300" Height="100">)"
+                            R"(<Child Kind="KWindowBase" X="0" Y="60" Width="300" Height="30"/>)"
+                            R"(<Child Kind="KButton" X="100" Y="60" Width="80" Height="24" Title="OK"/>)"
+                            R"(<Child Kind="KLabel" X="20" Y="40" Width="200" Height="16"/>)"
+                            R"(<Child Kind="KWindowBase" X="0" Y="0" Width="10" Height="10"/>)"
+                            R"(</Dialog></Layout>)");
+        ASSERT_EQ(made.size(), 1u);
+        m_pWindow = dynamic_cast<KOrvanLnitialGiftDlg*>(made[0]);
+        ASSERT_NE(m_pWindow, nullptr);
+        Bridge();
+        Sent().Clear();
+    }
+    void Tick(size_t box) {
+        m_pWindow->OnCommand(7, intptr_t(box << 16 | 1));
+    }
+    KMessageBox* Box() { return UI().Manager()->GetMessageBox(); }
+    bool BoxOpen() { return Box() && !Box()->m_bHidden && Box()->m_pCallBackOwner == m_pWindow; }
+    std::vector<int> Ticked() {
+        std::vector<int> out;
+        for (KCheckBox* box : m_pWindow->CheckBoxes()) out.push_back(box->GetCheck());
+        return out;
+    }
+
+    HudPawns m_Pawns;
+    KPlayerBase* m_pPlayer = nullptr;
+    MainPlayerScope m_Main;
+    KOrvanLnitialGiftDlg* m_pWindow = nullptr;
+};
+
+TEST_F(CareerChoiceWindowTest, TheRacesCareersMakeTheBoxesAndTheHeight) {
+    const std::vector<uint16_t> careers = m_pWindow->CareerIds();
+    ASSERT_EQ(careers.size(), 4u);
+    ASSERT_EQ(m_pWindow->CheckBoxes().size(), 4u);
+    EXPECT_EQ(m_pWindow->m_nHeight, 120 + 30 * 4);
+    for (size_t k = 0; k < 4; ++k) {
+        KCheckBox* box = m_pWindow->CheckBoxes()[k];
+        EXPECT_EQ(box->m_nX, 20);
+        EXPECT_EQ(box->m_nY, 80 + 30 * int32_t(k));
+        EXPECT_EQ(box->m_wID, k);
+        EXPECT_FALSE(box->m_bHidden);
+        EXPECT_EQ(box->m_Caption.m_strText.View(),
+                  CCareerManager::Instance()->GetCareerName(careers[k]).View());
+    }
+    EXPECT_EQ(m_pWindow->m_pConfirmButton->m_nY, 120 + 30 * 4 - 35);
+    EXPECT_EQ(m_pWindow->m_pBottom->m_nY, 120 + 30 * 4 - 35);
+    EXPECT_EQ(m_pWindow->GetKeyIndex(), 1);
+}
+
+TEST_F(CareerChoiceWindowTest, OneBoxIsTickedAndYesSendsTheChoice) {
+    ASSERT_EQ(m_pWindow->SetKeyIndex(2), 201);
+    UI().Manager()->ShowDialog(eShow_Show, KOrvanLnitialGiftDlg::kKind, 0);
+    EXPECT_EQ(m_pWindow->m_pConfirmButton->m_nButtonState, 2);
+    m_pWindow->OnBtnConfirm();  // nothing chosen: no question
+    EXPECT_FALSE(BoxOpen());
+    Tick(2);
+    EXPECT_EQ(Ticked(), (std::vector<int>{0, 0, 1, 0}));
+    EXPECT_EQ(m_pWindow->m_pConfirmButton->m_nButtonState, 0);
+    Tick(1);
+    Tick(1);  // the ticked box clicked again stays ticked
+    EXPECT_EQ(Ticked(), (std::vector<int>{0, 1, 0, 0}));
+    const uint16_t chosen = m_pWindow->CareerIds()[1];
+    EXPECT_EQ(m_pWindow->GetChosenCareer(), chosen);
+    Tick(9);  // no such box
+    EXPECT_EQ(m_pWindow->GetChosenCareer(), chosen);
+    // No keeps the window and sends nothing.
+    m_pWindow->OnBtnConfirm();
+    ASSERT_TRUE(BoxOpen());
+    EXPECT_EQ(m_pPlayer->m_bMessageBoxPending, 1);
+    Box()->OnNoCallBack();
+    EXPECT_EQ(m_pPlayer->m_bMessageBoxPending, 0);
+    EXPECT_TRUE(Sent().Sent().empty());
+    EXPECT_FALSE(m_pWindow->IsHidden());
+    // Yes sends 36/4 action 42 with the key and the career, and closes.
+    m_pWindow->OnBtnConfirm();
+    ASSERT_TRUE(BoxOpen());
+    Box()->OnYesCallBack();
+    ASSERT_EQ(Sent().Sent().size(), 1u);
+    EXPECT_EQ(Sent().Sent()[0], (SSentGameMessage{3, 36, 4, {42, 2, uint8_t(chosen), 0}}));
+    EXPECT_TRUE(m_pWindow->IsHidden());
+    // Hidden: the boxes are unticked and the key forgotten; confirm does nothing.
+    EXPECT_EQ(Ticked(), (std::vector<int>{0, 0, 0, 0}));
+    EXPECT_EQ(m_pWindow->GetKeyIndex(), KOrvanLnitialGiftDlg::kNoKey);
+    Sent().Clear();
+    m_pWindow->OnBtnConfirm();
+    EXPECT_FALSE(BoxOpen());
+    EXPECT_TRUE(Sent().Sent().empty());
+}
+
+TEST_F(CareerChoiceWindowTest, KeyIndexesAboveTwoAreRefused) {
+    const struct {
+        int32_t key, result, stored;
+    } cases[] = {{0, 201, 0}, {2, 201, 2}, {3, 200, 2}, {-1, 200, 2}, {1, 201, 1}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(m_pWindow->SetKeyIndex(c.key), c.result) << c.key;
+        EXPECT_EQ(m_pWindow->GetKeyIndex(), c.stored) << c.key;
+    }
+}
+
+}  // namespace
