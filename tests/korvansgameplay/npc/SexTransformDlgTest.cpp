@@ -10,6 +10,7 @@
 #include "GameScopes.h"
 #include "GameTestFixture.h"
 #include "PlatformClock.h"
+#include "WindowTestSupport.h"
 #include "items/ItemManager.h"
 #include "items/ItemRecords.h"
 #include "npc/KOrvanAppearanceDlgs.h"
