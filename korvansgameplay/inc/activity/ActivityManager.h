@@ -97,6 +97,17 @@ public:
     static int S2CGuildContestUpdateGuildInfo(CMessageReader& message);
 };
 
+// The activity board's line that a join acts on: the activity, the index of
+// its schedule entry and what the line offers now (0 nothing, 1 and 2 join,
+// 3 warp, 4 view the order).
+struct SActivityBoardLine {
+    uint16_t m_wActivityID = 0;
+    uint16_t m_wInfoIndex = 0;
+    uint8_t m_byLineKind = 0;
+    uint8_t m_byJoinedCount = 0;
+    uint16_t m_wReserved = 0;
+};
+
 class CActivityManager : public CManagerBase, public KSingleton<CActivityManager> {
     friend class KSingleton<CActivityManager>;
 
@@ -151,6 +162,29 @@ public:
         return BuildInfoList();
     }
 
+    // ---- joining ----
+    static constexpr uint8_t kJoinRoute = 2;    // centre server
+    static constexpr uint8_t kJoinRequestSub = 2;
+    static constexpr uint32_t kLevelRefusedText = 18334;
+    // The board's selected line, written when the player picks a row (null
+    // forgets it); ConfirmJoinActivity acts on it.
+    void SetSelectedBoardLine(const SActivityBoardLine* line);
+    const SActivityBoardLine* GetSelectedBoardLine() const { return m_bLineSelected ? &m_SelectedLine : nullptr; }
+    // Goes on with the join of the selected line by its kind: kinds 1 and 2
+    // run C2SJoinActivityInfo; 3 (warp) and 4 (the order) wait for their
+    // requests; other kinds do nothing. 0 when a join request went out,
+    // -1 otherwise (no line selected is logged).
+    int ConfirmJoinActivity();
+    // The join checks of a schedule entry (it exists; the main player's level
+    // lies within the activity's), then the ticket: an activity with a second
+    // ticket list takes the item kept by the ticket window (2076), which the
+    // backpack must still hold, else nothing is sent. 0 when the request went
+    // out, -1 otherwise.
+    int C2SJoinActivityInfo(int32_t infoIndex);
+    // The join request 67/2 (route 2, 20 bytes): the main player's object
+    // id, the info index, the ticket's index and item id (0 and 0: none).
+    int C2SJoinActivity(uint16_t infoIndex, uint8_t ticketIndex, uint32_t ticketItemId);
+
 private:
     CActivityManager() = default;
     int BuildInfoList();
@@ -158,4 +192,6 @@ private:
     std::array<std::unique_ptr<SActivityData>, kMaxActivities> m_apActivity;
     std::vector<std::unique_ptr<SActivityExCondition>> m_vecpExCondition;
     std::vector<std::unique_ptr<CActivityInfo>> m_vecpInfo;
+    SActivityBoardLine m_SelectedLine;
+    int32_t m_bLineSelected = 0;
 };

@@ -393,6 +393,15 @@ int KSubBuildingLine::OnLButtonDown(const KPoint& origin, const KPoint& cursor) 
 int KSubBuildingLine::QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode,
                                    int32_t* direction, int32_t index) {
     m_TipData.Clear();
+    if (index == -1 && hovered && hovered == m_pProgress) {
+        // The contributions made of those the level asks, as whole numbers.
+        KBasicString line = domestic_text::Decimal(int32_t(m_pProgress->m_fCount));
+        line += KBasicString(u"/");
+        line += domestic_text::Decimal(int32_t(m_pProgress->m_fMax));
+        m_TipData.AddNewLineTipString(line, KColor{255, 255, 255, 255}, 0, 0);
+        if (data) *data = &m_TipData;
+        return 0;
+    }
     if (index != 0 && index != 1) return 1;
     KItemPicture* picture = m_apMaterial[index];
     if (!picture || picture->IsHidden() || picture->m_dwItemId == 0) return 1;

@@ -519,6 +519,37 @@ TEST_F(DomesticWindowsTest, ProgressFillsItsWidthByTheCountOfTheMaximum) {
     }
 }
 
+TEST_F(DomesticWindowsTest, TheProgressTipSaysTheCountOfTheMaximumInWholeNumbers) {
+    Open();
+    KSubBuildingLine* row = BuildRow(0);
+    KProgressBar* bar = row->m_pProgress;
+    ASSERT_NE(bar, nullptr);
+    const auto tip = [](const KFormattedTextData& data) {
+        std::u16string text;
+        for (int32_t i = 0; i < data.m_vecItems.Count(); ++i)
+            if (data.m_vecItems[i]->m_nType == SFormattedTextItem::eText) text += data.m_vecItems[i]->m_strText.View();
+        return text;
+    };
+    struct Case {
+        float max, count;
+        const char16_t* text;
+    } const cases[] = {{10, 3, u"3/10"}, {10.9f, 2.7f, u"2/10"}, {0, 0, u"0/0"}, {30, 30, u"30/30"}};
+    for (const Case& c : cases) {
+        bar->m_fMax = c.max;
+        bar->m_fCount = c.count;
+        KFormattedTextData* data = nullptr;
+        EXPECT_EQ(row->QueryTipData(bar, &data, nullptr, nullptr, -1), 0) << c.count << " of " << c.max;
+        ASSERT_EQ(data, &row->m_TipData);
+        EXPECT_EQ(tip(*data), c.text);
+    }
+    // Another window under the cursor, or an index of a material picture
+    // without its item, has no tip.
+    KFormattedTextData* data = nullptr;
+    EXPECT_EQ(row->QueryTipData(row->m_pButton, &data, nullptr, nullptr, -1), 1);
+    EXPECT_EQ(row->QueryTipData(bar, &data, nullptr, nullptr, 2), 1);
+    EXPECT_TRUE(row->m_TipData.IsEmpty());
+}
+
 TEST_F(DomesticWindowsTest, ALevelUpCountsDownOnTheClockAndTheSpeedUpSendsTheHammerAlone) {
     Open();
     Put(3, kHammer, 2);
