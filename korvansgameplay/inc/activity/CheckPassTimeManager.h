@@ -1,8 +1,8 @@
 #pragma once
-// CCheckPassTimeManager: the online time of the player (ticked every second).
-//
-// The least form: a manager of the game's start order whose Init loads
-// nothing yet (0); its tables and operations come with its feature.
+// CCheckPassTimeManager: tells the game server every two minutes that the
+// client is still counting play time (84/1). Ticked every second by the
+// registry with the seconds elapsed since its last tick; a long gap sends
+// once, the time past the two minutes dropped.
 #include <cstdint>
 
 #include "core/KSingleton.h"
@@ -12,9 +12,16 @@ class CCheckPassTimeManager : public CManagerBase, public KSingleton<CCheckPassT
     friend class KSingleton<CCheckPassTimeManager>;
 
 public:
+    static constexpr uint8_t kRoute = 3, kMainType = 84, kReportSub = 1;
+    static constexpr float kReportSeconds = 120.0f;
+
     int Init() override { return 0; }
-    void Tick(double, int32_t) override {}
+    // Adds the elapsed seconds; at two minutes or more sends the report and
+    // starts again from 0.
+    void Tick(double elapsed, int32_t) override;
+    float Accumulated() const { return m_fPassTime; }
 
 private:
     CCheckPassTimeManager() = default;
+    float m_fPassTime = 0.0f;
 };

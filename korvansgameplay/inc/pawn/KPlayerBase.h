@@ -2656,6 +2656,15 @@ public:
     uint8_t m_byChatBanState = 0;  // 0 none, 1 timed, 2 permanent
     double m_dChatBanTime = 0.0;
     uint8_t m_abySignFlag[kSignFlagCount / 8] = {};
+    // The rest of the main player's sign-in record (79/1, 79/2): the last
+    // sign-in date (year less 1900, month 0-11, day 1-31, one unused byte),
+    // a value kept as received, and the three counters that unlock the
+    // sign-in prizes (A: type 2 rows, B: type 1, C: type 3).
+    uint8_t m_abyLastSignDate[4] = {};
+    uint32_t m_dwSignExtra = 0;
+    uint16_t m_wSignCountA = 0;
+    uint16_t m_wSignCountB = 0;
+    uint16_t m_wSignCountC = 0;
     // The string id of the last progression text shown and the last sound
     // asked for (tests and the debug overlay read them).
     uint32_t m_dwLastProgressText = 0;

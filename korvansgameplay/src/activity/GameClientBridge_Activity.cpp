@@ -1,11 +1,10 @@
 // The bridge's handlers of ranking (74), sign-in and social-network
 // publishing (81).
-//
-// Sign-in names the sign manager's operations; they wait for its window.
 #include "bridge/GameClientBridge.h"
 
 #include "activity/KOrvanFacebookLinkPublishDlg.h"
 #include "activity/RankManager.h"
+#include "activity/SignManager.h"
 #include "base/StringInfoManager.h"
 #include "bridge/ObjectMessages.h"
 #include "core/LogManager.h"
@@ -17,41 +16,41 @@ int GameClientBridge::ProcessRankGameCommand(uint8_t byCmdType, CMessageReader& 
 }
 GAME_MESSAGE_HANDLER(eMainFuncType_RankGame, GameClientBridge, ProcessRankGameCommand);
 
-// Sign-in: the sign manager's operation by sub command (seams until the
-// sign-in window is built), then the command's debug line (only while debug
-// lines are on). An unknown sub command is logged and reported; the message
-// is dropped and the link stays.
+// Sign-in: the sign manager's handler by sub command, then the command's
+// debug line (only while debug lines are on). An unknown sub command is
+// logged and dropped; the link stays.
 int GameClientBridge::ProcessSignCommand(uint8_t byCmdType, CMessageReader& message) {
+    CSignManager* sign = CSignManager::Instance();
     const char16_t* line = nullptr;
+    int rc = 0;
     switch (byCmdType) {
     case 0:
-        PendingOperation(u"CSignManager::GS2CCommonResult", message);
+        rc = sign->GS2CCommonResult(message);
         line = u"Debug: eSign_Command_Result";
         break;
     case 1:
-        PendingOperation(u"CSignManager::GS2CUpdateSignDataRes", message);
+        rc = sign->GS2CUpdateSignDataRes(message);
         line = u"Debug: eSign_Command_UpdateSignData";
         break;
     case 2:
-        PendingOperation(u"CSignManager::GS2CUpdateAllSignDataRes", message);
+        rc = sign->GS2CUpdateAllSignDataRes(message);
         line = u"Debug: eSign_Command_UpdateAllSignData";
         break;
     case 3:
-        PendingOperation(u"CSignManager::GS2CGetSignPrizeRes", message);
+        rc = sign->GS2CGetSignPrizeRes(message);
         line = u"Debug: eSign_Command_GetSignPrize";
         break;
     case 4:
-        PendingOperation(u"CSignManager::GS2CProcSignRes", message);
+        rc = sign->GS2CProcSignRes(message);
         line = u"Debug: eSign_Command_ProcSign";
         break;
     default:
         CLogManager::Instance()->LogMessage(LOG_ERROR, 13, u"ProcessSignCommand() byCmdType (=%d) OUT OF RANGE\n",
                                             int32_t(byCmdType));
-        return ReportUnknownSubCommand(eUnknownSub_FatalReport, u"ProcessSignCommand() byCmdType OUT OF RANGE", byCmdType,
-                                       false, 1, 0);
+        return -1;
     }
     ReportUnknownSubCommand(eUnknownSub_DebugLine, line, byCmdType, false);
-    return 0;
+    return rc;
 }
 GAME_MESSAGE_HANDLER(eMainFuncType_Sign, GameClientBridge, ProcessSignCommand);
 

@@ -1,17 +1,102 @@
 #include "activity/RankManager.h"
 
+#include <algorithm>
+
+#include "base/WorldTables.h"
 #include "bridge/GameMessage.h"
+#include "character/CharacterTables.h"
 #include "core/KException.h"
+#include "files/FileIO.h"
 #include "team/KOrvanBillboardDlg.h"
 #include "ui/KWindowManager.h"
 
 REGISTER_KSINGLETON(CRankManager);
 
-int32_t CRankManager::GetRankInfoData(int32_t type, int32_t kind, SRankInfoData& out) const {
-    const auto found = m_mapRankInfo.find({type, kind});
-    if (found == m_mapRankInfo.end()) return 1;
-    out = found->second;
+namespace {
+
+bool ReadTrue(const KBasicString& text) {
+    return text == u"1" || text == u"TRUE" || text == u"true" || text == u"True";
+}
+
+}  // namespace
+
+int CRankManager::InitRankData() {
+    K_GUARD_BEGIN
+    const int32_t region = WorldTables::Region();
+    const int32_t edition = WorldTables::OpenVersion();
+    // The region picks the offered columns: past region 8 they would lie
+    // beyond the table's 40.
+    if (region < 0 || region > kMaxRegion) {
+        WorldTables::Log(LOG_ERROR, u"CRankManager::InitRankData() Region=%d outside 0-%d\n", region, kMaxRegion);
+        return -1;
+    }
+    CU16TableReader table(1024);
+    const int32_t baseRegion = WorldTables::BaseTableRegion();
+    if (CharacterTables::OpenRegionOrPlain(table, kRankRegionFormat, kRankPath, baseRegion) != 0) {
+        if (baseRegion != 0)
+            WorldTables::Log(LOG_ERROR, u"CRankManager::InitRankData() Open File[%s]  Region=%d  error\n", kRankPath,
+                             baseRegion);
+        else
+            WorldTables::Log(LOG_ERROR, u"CRankManager::InitRankData() Open File[%s] error\n", kRankPath);
+        return -1;
+    }
+    m_vecRows.clear();
+    constexpr int kMostParts = 100;
+    return WorldTables::ReadLines(table, [&] {
+        std::vector<KBasicString> cols(kMostParts);
+        const int count = table.Split(cols.data(), kMostParts);
+        if (count != kColumns) {
+            WorldTables::Log(LOG_ERROR, u"CRankManager::Init KParseWideStringToToken error! [%d][%d]\n", count, kColumns);
+            return false;
+        }
+        auto row = std::make_unique<SRankInfoData>();
+        for (int i = 0; i < 11; ++i) row->m_anValue[i] = cols[size_t(i)].ToInt();
+        row->m_dwTitleID = uint32_t(row->m_anValue[1]);
+        row->m_dwEntryID = uint32_t(row->m_anValue[3]);
+        if (edition == 1 || edition == 2)
+            row->m_bEnabled = 1;
+        else if (edition >= 3 && edition <= 6)
+            row->m_bEnabled = ReadTrue(cols[size_t(13 + 3 * region + std::min(edition - 3, 2))]) ? 1 : 0;
+        m_vecRows.push_back(std::move(row));
+        return true;
+    });
+    K_GUARD_END(u"CRankManager::InitRankData")
+}
+
+int32_t CRankManager::GetRankIsEnable(int32_t type, int32_t kind) const {
+    for (const auto& row : m_vecRows)
+        if (row->m_anValue[0] == type && row->m_anValue[2] == kind) return row->m_bEnabled;
     return 0;
+}
+
+int32_t CRankManager::GetRankInfoData(int32_t type, int32_t kind, SRankInfoData& out) const {
+    for (const auto& row : m_vecRows)
+        if (row->m_anValue[0] == type && row->m_anValue[2] == kind) {
+            out = *row;
+            return 0;
+        }
+    return 1;
+}
+
+int32_t CRankManager::GetRankInfoData(int32_t type, int32_t kind, std::vector<const SRankInfoData*>& out) const {
+    out.clear();
+    for (const auto& row : m_vecRows)
+        if (row->m_anValue[0] == type && row->m_anValue[2] == kind) out.push_back(row.get());
+    return out.empty() ? 1 : 0;
+}
+
+void CRankManager::SetRankInfoData(int32_t type, int32_t kind, const SRankInfoData& info) {
+    SRankInfoData row = info;
+    row.m_anValue[0] = type;
+    row.m_anValue[1] = int32_t(info.m_dwTitleID);
+    row.m_anValue[2] = kind;
+    row.m_anValue[3] = int32_t(info.m_dwEntryID);
+    for (auto& held : m_vecRows)
+        if (held->m_anValue[0] == type && held->m_anValue[2] == kind) {
+            *held = row;
+            return;
+        }
+    m_vecRows.push_back(std::make_unique<SRankInfoData>(row));
 }
 
 int CRankManager::C2CSReqBillboardInfo(uint8_t type, uint8_t kind, uint8_t page) {

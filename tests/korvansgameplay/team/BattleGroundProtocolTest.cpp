@@ -470,7 +470,7 @@ TEST_F(BattleGroundProtocolTest, WarSignAndLittleGameBodies) {
         {77, 9, -1, u"ProcessDomesticAffairsCommand() byCmdType (=9) OUT OF RANGE"},
         {78, 1, 0, nullptr},  // no foothold manager here: nothing to keep (FootholdWarTest has it)
         {78, 2, -1, u"ProcessFootholdWarCommand() byCmdType (=2) OUT OF RANGE"},
-        {79, 4, 0, u"CSignManager::GS2CProcSignRes not built yet"},
+        {79, 4, 0, nullptr},
         {79, 5, -1, u"ProcessSignCommand() byCmdType (=5) OUT OF RANGE"},
         {92, 14, 0, u"CActivityLittleGameManager::CS2CFindDifferentRankReceive not built yet"},
         {90, 14, 0, u"CActivityLittleGameManager::CS2CFindDifferentRankReceive not built yet"},
