@@ -12,6 +12,7 @@
 #include "ItemNoticeWorld.h"
 #include "MissionWorld.h"
 #include "PvpWorld.h"
+#include "WarWorld.h"
 #include "SkillWorld.h"
 #include "WorldMessages.h"
 #include "bridge/ConnectionMessages.h"
@@ -854,6 +855,8 @@ Reaction SessionWorld::React(uint64_t session, const Message& m, bool handshake)
         // The billboard keeper, the billboard's pages and the branch offer
         // (PvpWorld.h).
         PvpWorld::React(m, mainId, reaction.replies);
+        // The country war's answers and the footholds (WarWorld.h).
+        WarWorld::React(m, reaction.replies);
         // The monster book's page and monster requests (MonsterBookWorld.h).
         if (m.mainType() == 33) MonsterBookWorld::React(m, p.id, reaction.replies);
         // The deity keys' say line and the key use (DeityKeyWorld.h).

@@ -4,7 +4,11 @@
 // Its Init loads the war list (CountryWarList.KDat: a row per war by serial
 // id 0-7, with the description lines of each war from the multi-row texts),
 // which the broadcasts, the guild calendar and the activity board look up.
-// The war's messages (main type 76) come with the feature.
+// It builds the war's requests (main type 76, route 2) and applies the
+// server's replies: result codes as game messages, the brief data of the
+// castles' guilds, the guild calendar's entries, and the pages of the
+// country-war windows, which it keeps for them (the latest of each, read
+// within the payload) until the windows take them.
 #include <array>
 #include <cstdint>
 #include <map>
@@ -14,6 +18,9 @@
 #include "core/KBasicString.h"
 #include "core/KSingleton.h"
 #include "core/ManagerBase.h"
+#include "pvp/CountryWarMessages.h"
+
+class CMessageReader;
 
 // A row of the war list.
 struct SCountryWarListData {
@@ -55,6 +62,76 @@ public:
     // The row of a serial id, or null (negative, past the slots, or empty).
     SCountryWarListData* GetCountryWarListDataBySerialID(int32_t serialId);
     uint64_t m_aqwLeadingGuildIds[6] = {};
+
+    // ---- the war's messages ----
+    static constexpr uint16_t kActivityBoardDlg = 1549;
+    static constexpr uint16_t kRecruitListDlg = 1560;
+    static constexpr uint16_t kBidDlg = 1561;
+    static constexpr uint16_t kAttackCastleDlg = 2072;
+    static constexpr int32_t kLastResultCode = 59;
+
+    // Requests (76/x, route 2): 0, or -1 when the message could not go.
+    int C2CSRequestJoinAtkDefSide(uint8_t side, uint8_t serialId);
+    int C2CSRequestBid(uint32_t amount, uint8_t serialId, uint8_t confirmed);
+    int C2CSRequestUpdateActivityBoardDlg();
+    int C2CSRequestUpdateAttackCastleDlg(uint8_t serialId, uint8_t badgeWanted, uint16_t badgeVersion);
+    int C2CSRequestUpdateRecruitList(uint8_t filter, uint8_t page, uint8_t serialId);
+    int C2CSRequestUpdateParticipationList(uint8_t filter, uint8_t page, uint8_t serialId);
+    int C2CSRequestUpdateSinglePlayerInfo(uint64_t playerUID, uint8_t serialId, uint8_t chosen);
+    int C2CSRequestUpdateBidDlg(uint8_t serialId);
+    int C2CSRequestEnterScene(uint8_t serialId);
+    int C2CSRequestClearViewRecruitPagePlayerUID();
+    int C2CSRequestDefOpenRecruit(uint8_t serialId, uint8_t step);
+
+    // Replies (the payload after the 4-byte header): 0 applied, -1 dropped
+    // (a short payload or a value outside its range, with a log line).
+    int CS2CCommonResult(CMessageReader& payload);
+    int CS2CResultBid(CMessageReader& payload);
+    int CS2CResultUpdateActivityBoardDlg(CMessageReader& payload);
+    int CS2CResultUpdateAttackCastleDlg(CMessageReader& payload);
+    int CS2CResultUpdateGuildCalender(CMessageReader& payload);
+    int CS2CResultUpdateRecruitList(CMessageReader& payload);
+    int CS2CResultUpdateParticipationList(CMessageReader& payload);
+    int CS2CResultUpdateBidDlg(CMessageReader& payload);
+    int GS2CResultSendAttackCastleInfo(CMessageReader& payload);
+    int CS2CResultDefOpenRecruit(CMessageReader& payload);
+    int CS2CResultUpdateBriefData(CMessageReader& payload);
+
+    // What a result code shows: the string id (0 none) and whether the
+    // argument is its printf argument.
+    struct SResultText {
+        uint32_t dwStringID = 0;
+        bool bArgument = false;
+    };
+    static SResultText ResultText(uint8_t code);
+    // "%d/%02d/%02d  %02d:%02d" of a time: year + 1900, the month plus
+    // monthOffset (1 for a month counted from 0, 0 for one sent as shown).
+    static KBasicString FormatWarTime(uint8_t year, uint8_t month, uint8_t day, uint8_t hour, uint8_t minute,
+                                      int32_t monthOffset);
+    // The castle level as stars: levels above five draw five.
+    static int32_t CastleStars(uint8_t level) { return level > CountryWarWire::kMaxStars ? CountryWarWire::kMaxStars : level; }
+
+    // The latest page of each window, as read (rows within the payload).
+    struct SActivityBoardPage {
+        SCountryWarBoardHead head;
+        std::vector<SCountryWarActivityEntry> entries;
+    };
+    struct SRecruitPage {
+        SCountryWarRecruitHead head;
+        std::vector<SCountryWarPlayerEntry> rows;
+    };
+    struct SParticipationPage {
+        SCountryWarParticipationHead head;
+        std::vector<SCountryWarPlayerEntry> rows;
+    };
+    SActivityBoardPage m_ActivityBoard;
+    SCountryWarCastleInfo m_CastleInfo;  // the castle window's latest data (serial 1-3)
+    int32_t m_nCastleIndex = -1;         // 0-2 by the castle data's serial id
+    SRecruitPage m_RecruitPage;
+    SParticipationPage m_ParticipationPage;
+    SCountryWarBidWindow m_BidWindow;
+    KBasicString m_strBidCloseTime;  // the bid window's closing time as shown
+    int32_t m_nLastBidAmount = -1;   // the last 76/2 amount, -1 none yet
 
 private:
     CCountryWarManager() = default;

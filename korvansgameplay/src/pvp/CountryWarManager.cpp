@@ -1,16 +1,22 @@
 #include "pvp/CountryWarManager.h"
 
+#include "base/StringInfoManager.h"
+#include "base/SysFunctionManager.h"
 #include "base/WorldTables.h"
+#include "bridge/GameMessage.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "engine/EngineManagers.h"
 #include "files/FileIO.h"
+#include "guild/GuildManager.h"
+#include "pawn/KPlayerBase.h"
+#include "ui/KWindowManager.h"
+
+#include <algorithm>
 
 REGISTER_KSINGLETON(CCountryWarManager);
 
 namespace {
-constexpr const char16_t* kSource = u"src\\CountryWarManager";
-constexpr int kOrderFatalLine = 1269;
 
 template <class... A>
 void Log(int level, const char16_t* format, const A&... args) {
@@ -53,12 +59,14 @@ int CCountryWarManager::LoadCountryWarList() {
         }
         if (row->m_dwEnabled == 0) return true;  // not held in this region
         const int32_t serial = row->m_nSerialID;
+        // Serial ids rise strictly in file order: a row out of order is a
+        // bad table, which fails the load with its line.
+        if (int64_t(serial) <= last) {
+            Log(LOG_ERROR, u"CCountryWarManager::LoadCountryWarList() error unSerialID=%d\n", serial);
+            return false;
+        }
         if (ProduceCountryWarComment(serial, row->m_strCommentKey) != 0) return false;
         slot = std::move(row);
-        if (int64_t(serial) <= last) {
-            Log(LOG_DEBUG, u"CCountryWarManager::LoadCountryWarList() error unSerialID=%d\n", serial);
-            K_FATAL_ASSERT(kSource, kOrderFatalLine, u"Fatal error!!");
-        }
         last = serial;
         return true;
     });
@@ -126,4 +134,352 @@ int CCountryWarManager::SetCountryWarListData(const SCountryWarListData& row) {
 SCountryWarListData* CCountryWarManager::GetCountryWarListDataBySerialID(int32_t serialId) {
     if (serialId < 0 || serialId >= kListSlots) return nullptr;
     return m_apList[size_t(serialId)].get();
+}
+
+// ---- the war's messages -------------------------------------------------------------------
+
+namespace {
+
+using namespace CountryWarWire;
+
+template <class R>
+int SendWar(uint8_t sub, const R& record) {
+    return SendRecord(kRoute, kMainType, sub, record) < 0 ? -1 : 0;
+}
+
+void ShowWarMessage(uint32_t id) {
+    if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(id);
+}
+
+bool DialogExists(uint16_t kind) {
+    return KWindowManager::Exists() && KWindowManager::Instance()->GetDialog(kind) != nullptr;
+}
+
+void HideDialog(uint16_t kind) {
+    if (DialogExists(kind)) KWindowManager::Instance()->ShowDialog(eShow_Hide, kind, 0);
+}
+
+// A debug line, shown only while debug lines are on.
+void WarDebug(const char16_t* line) {
+    if (IsDebugOutputOn() && CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(line);
+}
+
+// The rows a page announces, at most 'most' and only whole ones (each cut
+// logged); the rows read.
+template <class R>
+std::vector<R> ReadWarRows(CMessageReader& message, int32_t count, int32_t most, const char16_t* what) {
+    int32_t wanted = count;
+    if (wanted > most) {
+        Log(LOG_ERROR, u"CCountryWarManager: %s announces %d rows, a page holds %d\n", KBasicString(what), count, most);
+        wanted = most;
+    }
+    const int32_t fit = int32_t(message.Remaining() / R::kBytes);
+    if (fit < wanted) {
+        Log(LOG_ERROR, u"CCountryWarManager: %s announces %d rows, %d arrived whole\n", KBasicString(what), wanted,
+            fit);
+        wanted = fit;
+    }
+    std::vector<R> rows(size_t(std::max(wanted, 0)));
+    for (R& row : rows) row.Read(message);
+    return rows;
+}
+
+KBasicString StringText(uint32_t id) {
+    KBasicString text;
+    if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->GetStringInfoData(id, text);
+    return text;
+}
+
+KBasicString Number(int32_t value) {
+    KBasicString text;
+    text.sprintf(u"%d", value);
+    return text;
+}
+
+}  // namespace
+
+int CCountryWarManager::C2CSRequestJoinAtkDefSide(uint8_t side, uint8_t serialId) {
+    return SendWar(eRequest_JoinAtkDefSide, SCountryWarJoinSide{side, serialId});
+}
+
+int CCountryWarManager::C2CSRequestBid(uint32_t amount, uint8_t serialId, uint8_t confirmed) {
+    return SendWar(eRequest_Bid, SCountryWarBid{amount, serialId, confirmed});
+}
+
+int CCountryWarManager::C2CSRequestUpdateActivityBoardDlg() {
+    return SendWar(eRequest_UpdateActivityBoardDlg, SCountryWarShortRequest{1, 0});
+}
+
+int CCountryWarManager::C2CSRequestUpdateAttackCastleDlg(uint8_t serialId, uint8_t badgeWanted, uint16_t badgeVersion) {
+    return SendWar(eRequest_UpdateAttackCastleDlg, SCountryWarCastleRequest{serialId, badgeWanted, badgeVersion});
+}
+
+int CCountryWarManager::C2CSRequestUpdateRecruitList(uint8_t filter, uint8_t page, uint8_t serialId) {
+    return SendWar(eRequest_UpdateRecruitList, SCountryWarListRequest{filter, page, serialId});
+}
+
+int CCountryWarManager::C2CSRequestUpdateParticipationList(uint8_t filter, uint8_t page, uint8_t serialId) {
+    return SendWar(eRequest_UpdateParticipationList, SCountryWarListRequest{filter, page, serialId});
+}
+
+int CCountryWarManager::C2CSRequestUpdateSinglePlayerInfo(uint64_t playerUID, uint8_t serialId, uint8_t chosen) {
+    return SendWar(eRequest_UpdateSinglePlayerInfo, SCountryWarChoosePlayer{playerUID, serialId, chosen});
+}
+
+int CCountryWarManager::C2CSRequestUpdateBidDlg(uint8_t serialId) {
+    return SendWar(eRequest_UpdateBidDlg, SCountryWarShortRequest{serialId, 0});
+}
+
+int CCountryWarManager::C2CSRequestEnterScene(uint8_t serialId) {
+    return SendWar(eRequest_EnterScene, SCountryWarShortRequest{serialId, 0});
+}
+
+int CCountryWarManager::C2CSRequestClearViewRecruitPagePlayerUID() {
+    return SendWar(eRequest_ClearViewRecruitPagePlayerUID, SCountryWarShortRequest{0, 0});
+}
+
+int CCountryWarManager::C2CSRequestDefOpenRecruit(uint8_t serialId, uint8_t step) {
+    return SendWar(eRequest_DefOpenRecruit, SCountryWarShortRequest{serialId, step});
+}
+
+CCountryWarManager::SResultText CCountryWarManager::ResultText(uint8_t code) {
+    if (code <= 1) return {84013u + code, false};
+    if (code <= 3) return {84045u + (code - 2), false};
+    if (code <= 5) return {84009u + (code - 4), false};
+    if (code <= 7) return {84011u + (code - 6), false};
+    if (code == 8) return {84068, true};
+    if (code == 9) return {84047, false};
+    if (code == 10) return {84048, false};
+    if (code == 11) return {84066, false};
+    if (code == 12) return {84049, false};
+    if (code <= 15) return {84050u + (code - 13), false};
+    if (code == 16) return {84053, true};
+    if (code <= 28) return {84037u + code, false};
+    if (code == 29) return {84069, false};
+    if (code == 30) return {84092, false};
+    if (code == 31) return {84067, true};
+    if (code <= 33) return {84373u + (code - 32), false};
+    if (code == 34) return {84375, true};
+    if (code == 35) return {84376, false};
+    if (code == 36) return {84080, true};
+    if (code <= 38) return {84081u + (code - 37), false};
+    if (code == 39) return {84084, true};
+    if (code <= 45) return {84086u + (code - 40), false};
+    if (code == 46) return {84102, false};
+    if (code <= 55) return {84093u + (code - 47), false};
+    if (code == 56) return {0, false};
+    if (code == 57 || code == 59) return {84103, false};
+    if (code == 58) return {84104, false};
+    return {0, false};
+}
+
+int CCountryWarManager::CS2CCommonResult(CMessageReader& payload) {
+    K_GUARD_BEGIN
+    SCountryWarResult result;
+    if (!ReadRecord(payload, result)) return -1;
+    const uint8_t code = result.byResult;
+    if (code > kLastResultCode) {
+        Log(LOG_WARNING, u"CCountryWarManager::CS2CCommonResult() result code %d has no text\n", int32_t(code));
+        return -1;
+    }
+    if (code == 56) {
+        // 0-2 name a castle of the brief data; anything else: none.
+        m_nCountryIndex = result.dwArgument <= 2 ? int32_t(result.dwArgument) : -1;
+        return 0;
+    }
+    // The two questions are boxes of their windows; without the window
+    // there is nobody to answer them.
+    if (code == 31 || code == 39) return 0;
+    const SResultText text = ResultText(code);
+    if (CStringInfoManager::Exists()) {
+        CStringInfoManager* strings = CStringInfoManager::Instance();
+        if (code == 34) {
+            const uint32_t side = result.dwArgument;
+            const KBasicString sideText = side >= 1 && side <= 3 ? StringText(84026u + side) : KBasicString();
+            strings->ShowGameMessage(text.dwStringID, sideText);
+        } else if (text.bArgument) {
+            strings->ShowGameMessage(text.dwStringID, int32_t(result.dwArgument));
+        } else {
+            strings->ShowGameMessage(text.dwStringID);
+        }
+    }
+    // Joined a side: the castle window's apply buttons turn off.
+    if (code == 4 || code == 5) m_CastleInfo.byJoinedSide = 1;
+    if (code >= 9 && code <= 12) HideDialog(kBidDlg);
+    if (code == 30) HideDialog(kRecruitListDlg);
+    return 0;
+    K_GUARD_END(u"CCountryWarManager::CS2CCommonResult")
+}
+
+int CCountryWarManager::CS2CResultBid(CMessageReader& payload) {
+    K_GUARD_BEGIN
+    SCountryWarBidResult bid;
+    if (!ReadRecord(payload, bid)) return -1;
+    m_nLastBidAmount = int32_t(std::min<uint32_t>(bid.dwAmount, 0x7FFFFFFF));
+    if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(84054u, int32_t(bid.dwAmount));
+    HideDialog(kBidDlg);
+    return 0;
+    K_GUARD_END(u"CCountryWarManager::CS2CResultBid")
+}
+
+int CCountryWarManager::CS2CResultUpdateActivityBoardDlg(CMessageReader& payload) {
+    K_GUARD_BEGIN
+    SActivityBoardPage page;
+    if (!ReadRecord(payload, page.head)) return -1;
+    page.entries = ReadWarRows<SCountryWarActivityEntry>(payload, page.head.byEntryCount, kBoardEntries, u"76/3");
+    m_ActivityBoard = std::move(page);
+    return 0;
+    K_GUARD_END(u"CCountryWarManager::CS2CResultUpdateActivityBoardDlg")
+}
+
+KBasicString CCountryWarManager::FormatWarTime(uint8_t year, uint8_t month, uint8_t day, uint8_t hour, uint8_t minute,
+                                               int32_t monthOffset) {
+    KBasicString text;
+    text.sprintf(u"%d/%02d/%02d  %02d:%02d", int32_t(year) + 1900, int32_t(month) + monthOffset, int32_t(day),
+                 int32_t(hour), int32_t(minute));
+    return text;
+}
+
+int CCountryWarManager::CS2CResultUpdateAttackCastleDlg(CMessageReader& payload) {
+    K_GUARD_BEGIN
+    SCountryWarCastleInfo info;
+    if (payload.Size() < SCountryWarCastleInfo::kBytes) {
+        Log(LOG_ERROR, u"CCountryWarManager::CS2CResultUpdateAttackCastleDlg() payload of %d bytes, %d needed\n",
+            int32_t(payload.Size()), int32_t(SCountryWarCastleInfo::kBytes));
+        return -1;
+    }
+    if (!ReadRecord(payload, info)) return -1;
+    if (info.byCastleLevel > kMaxStars)
+        Log(LOG_WARNING, u"CCountryWarManager::CS2CResultUpdateAttackCastleDlg() castle level %d, drawn as %d stars\n",
+            int32_t(info.byCastleLevel), kMaxStars);
+    m_CastleInfo.byCastleLevel = info.byCastleLevel;
+    if (info.bySerialID < 1 || info.bySerialID > 3) {
+        Log(LOG_ERROR, u"CCountryWarManager::CS2CResultUpdateAttackCastleDlg() war serial id %d outside 1-3\n",
+            int32_t(info.bySerialID));
+        return -1;
+    }
+    m_nCastleIndex = int32_t(info.bySerialID) - 1;
+    m_CastleInfo = info;
+    return 0;
+    K_GUARD_END(u"CCountryWarManager::CS2CResultUpdateAttackCastleDlg")
+}
+
+int CCountryWarManager::CS2CResultUpdateGuildCalender(CMessageReader& payload) {
+    K_GUARD_BEGIN
+    SCountryWarCalendar entry;
+    if (!ReadRecord(payload, entry)) return -1;
+    const char16_t* missing[] = {u"Debug: CS2CResultUpdateGuildCalender NULL 1", u"Debug: CS2CResultUpdateGuildCalender NULL 2",
+                                 u"Debug: CS2CResultUpdateGuildCalender NULL 4", u"Debug: CS2CResultUpdateGuildCalender NULL 3"};
+    if (entry.byTiming < 1 || entry.byTiming > 4) {
+        WarDebug(u"Debug: CS2CResultUpdateGuildCalender byUpdateTiming");
+        return -1;
+    }
+    const SCountryWarListData* war = GetCountryWarListDataBySerialID(entry.bySerialID);
+    if (!war) {
+        WarDebug(missing[entry.byTiming - 1]);
+        return 0;
+    }
+    const KBasicString name = StringText(war->m_dwNameID);
+    const int32_t year = int32_t(entry.byYear) + 1900;
+    if (entry.byTiming == 1 || entry.byTiming == 2) {
+        KBasicString memo;
+        if (entry.byTiming == 1) {
+            memo = KBasicString(entry.strGuild.c_str());
+            memo += StringText(84351);
+            memo += Number(year);
+            memo += StringText(84352);
+            memo += Number(entry.byMonth);
+            memo += StringText(84353);
+            memo += Number(entry.byDay);
+            memo += StringText(84354);
+            memo += Number(int32_t(std::min<uint32_t>(entry.dwAmount, 0x7FFFFFFF)));
+            memo += StringText(84355);
+        } else {
+            memo = StringText(84357);
+            memo += Number(year);
+            memo += StringText(84358);
+            memo += Number(entry.byMonth);
+            memo += StringText(84359);
+            memo += Number(entry.byDay);
+            memo += StringText(84360);
+        }
+        const KBasicString title = StringText(entry.byTiming == 1 ? 84350 : 84356);
+        if (CGuildManager::Exists())
+            CGuildManager::Instance()->C2CSAddMemoByManager(memo, name, title, uint16_t(year), entry.byMonth, entry.byDay,
+                                                            entry.byHour, entry.byMinute, 16);
+        return 0;
+    }
+    if (!CStringInfoManager::Exists()) return 0;
+    if (entry.byTiming == 3) CStringInfoManager::Instance()->ShowColorGameMessage(int32_t(0xFF9696FF), 84376u);
+    else CStringInfoManager::Instance()->ShowColorGameMessage(int32_t(0xFF9696FF), 84085u, name);
+    return 0;
+    K_GUARD_END(u"CCountryWarManager::CS2CResultUpdateGuildCalender")
+}
+
+int CCountryWarManager::CS2CResultUpdateRecruitList(CMessageReader& payload) {
+    K_GUARD_BEGIN
+    SRecruitPage page;
+    if (!ReadRecord(payload, page.head)) return -1;
+    page.rows = ReadWarRows<SCountryWarPlayerEntry>(payload, page.head.byRowCount, kListRows, u"76/6");
+    m_RecruitPage = std::move(page);
+    return 0;
+    K_GUARD_END(u"CCountryWarManager::CS2CResultUpdateRecruitList")
+}
+
+int CCountryWarManager::CS2CResultUpdateParticipationList(CMessageReader& payload) {
+    K_GUARD_BEGIN
+    SParticipationPage page;
+    if (!ReadRecord(payload, page.head)) return -1;
+    page.rows = ReadWarRows<SCountryWarPlayerEntry>(payload, page.head.byRowCount, kListRows, u"76/7");
+    m_ParticipationPage = std::move(page);
+    return 0;
+    K_GUARD_END(u"CCountryWarManager::CS2CResultUpdateParticipationList")
+}
+
+int CCountryWarManager::CS2CResultUpdateBidDlg(CMessageReader& payload) {
+    K_GUARD_BEGIN
+    SCountryWarBidWindow bid;
+    if (!ReadRecord(payload, bid)) return -1;
+    m_BidWindow = bid;
+    // The bid window shows the month byte as it comes.
+    m_strBidCloseTime = FormatWarTime(bid.byYear, bid.byMonth, bid.byDay, bid.byHour, bid.byMinute, 0);
+    return 0;
+    K_GUARD_END(u"CCountryWarManager::CS2CResultUpdateBidDlg")
+}
+
+int CCountryWarManager::GS2CResultSendAttackCastleInfo(CMessageReader& payload) {
+    K_GUARD_BEGIN
+    SCountryWarCastleNotice notice;
+    if (!ReadRecord(payload, notice)) return -1;
+    if (notice.qwCastleGuildUID == 0) {
+        ShowWarMessage(84098);
+        if (KPlayerBase* main = KPlayerBase::s_pMainPlayer) main->ToggleNpcFuncView(2, 0x40, 0);
+        return 0;
+    }
+    const SGuildIcon* badge =
+        CGuildManager::Exists() ? CGuildManager::Instance()->GetGuildIcon(notice.qwCastleGuildUID) : nullptr;
+    return C2CSRequestUpdateAttackCastleDlg(notice.bySerialID, badge ? 0 : 1, badge ? badge->wVersion : 0);
+    K_GUARD_END(u"CCountryWarManager::GS2CResultSendAttackCastleInfo")
+}
+
+int CCountryWarManager::CS2CResultDefOpenRecruit(CMessageReader& payload) {
+    K_GUARD_BEGIN
+    SCountryWarDefOpen answer;
+    if (!ReadRecord(payload, answer)) return -1;
+    if (answer.byResult == 0) m_CastleInfo.byDefRecruitOpened = 1;
+    return 0;
+    K_GUARD_END(u"CCountryWarManager::CS2CResultDefOpenRecruit")
+}
+
+int CCountryWarManager::CS2CResultUpdateBriefData(CMessageReader& payload) {
+    K_GUARD_BEGIN
+    SCountryWarBrief brief;
+    if (!ReadRecord(payload, brief)) return -1;
+    if (!CSysFunctionManager::IsSwitchOn(FO_ENABLECOUNTRYWAR)) return 0;
+    for (int32_t i = 0; i < 3; ++i) {
+        m_aqwLeadingGuildIds[i] = brief.aqwFirst[i];
+        m_aqwLeadingGuildIds[i + 3] = brief.aqwSecond[i];
+    }
+    return 0;
+    K_GUARD_END(u"CCountryWarManager::CS2CResultUpdateBriefData")
 }

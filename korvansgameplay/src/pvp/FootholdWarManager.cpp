@@ -3,9 +3,12 @@
 #include "activity/ActivityManager.h"
 #include "base/StringInfoManager.h"
 #include "base/SysFunctionManager.h"
+#include "base/WorldTables.h"
 #include "bridge/GameMessage.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
+#include "engine/EngineManagers.h"
+#include "files/FileIO.h"
 #include "ui/KWindowManager.h"
 
 REGISTER_KSINGLETON(CFootholdWarManager);
@@ -73,4 +76,113 @@ int CFootholdWarManager::GS2CUpdateFootholdData(CMessageReader& payload) {
     }
     return 0;
     K_GUARD_END(u"CFootholdWarManager::GS2CUpdateFootholdData")
+}
+
+namespace {
+template <class... A>
+void FootholdLog(int level, const char16_t* format, const A&... args) {
+    CLogManager::Instance()->LogMessage(level, 13, format, args...);
+}
+}  // namespace
+
+int CFootholdWarManager::LoadFootholdWarList() {
+    K_GUARD_BEGIN
+    m_vecList.clear();
+    m_vecList.resize(size_t(kInitialSlots));
+    CU16TableReader table(1024);
+    if (table.Open(kListPath) != 0) {
+        FootholdLog(LOG_ERROR, u"CFootholdWarManager::LoadFootholdWarList() cannot open %s\n", KBasicString(kListPath));
+        return -1;
+    }
+    int64_t last = -1;
+    return WorldTables::ReadLines(table, [&] {
+        KBasicString cols[kListColumns];
+        const int count = table.Split(cols, kListColumns);
+        if (count != kListColumns) {
+            FootholdLog(LOG_ERROR, u"CFootholdWarManager::LoadCountryWarList() Column=%d, Correct Column=%d\n", count,
+                        kListColumns);
+            return false;
+        }
+        auto row = std::make_unique<SFootholdWarListData>();
+        if (GetFootholdWarListParserToken(*row, cols) != 0) return false;
+        // The table grows to hold a row's serial id; a negative or wild
+        // one is a bad row.
+        if (row->m_nSerialID < 0 || row->m_nSerialID > kMaxSerialID) {
+            FootholdLog(LOG_ERROR, u"CFootholdWarManager::LoadCountryWarList() SerialID %d outside 0-%d\n",
+                        row->m_nSerialID, kMaxSerialID);
+            return false;
+        }
+        if (size_t(row->m_nSerialID) >= m_vecList.size()) m_vecList.resize(size_t(row->m_nSerialID) + 1);
+        std::unique_ptr<SFootholdWarListData>& slot = m_vecList[size_t(row->m_nSerialID)];
+        if (slot) {
+            FootholdLog(LOG_ERROR, u"CFootholdWarManager::LoadCountryWarList() SerialID Have Data Before! [%d]\n",
+                        row->m_nSerialID);
+            return false;
+        }
+        if (row->m_dwEnabled == 0) return true;  // not held in this region
+        const int32_t serial = row->m_nSerialID;
+        if (int64_t(serial) <= last) {
+            FootholdLog(LOG_ERROR, u"CFootholdWarManager::LoadCountryWarList() error unSerialID=%d\n", serial);
+            return false;
+        }
+        if (ProduceFootholdWarComment(*row) != 0) {
+            FootholdLog(LOG_ERROR,
+                        u"CFootholdWarManager::LoadCountryWarList() ProduceFootholdWarComment() error unSerialID=%d\n",
+                        serial);
+            return false;
+        }
+        slot = std::move(row);
+        last = serial;
+        return true;
+    });
+    K_GUARD_END(u"CFootholdWarManager::LoadFootholdWarList")
+}
+
+int CFootholdWarManager::GetFootholdWarListParserToken(SFootholdWarListData& row, const KBasicString* cols) {
+    row.m_nSerialID = cols[0].ToInt();
+    if (row.m_nSerialID == 0) return 0;  // an empty row, dropped as not used
+    if (WorldTables::GetStringText(cols[2].ToInt(), row.m_strName) != 0) {
+        FootholdLog(LOG_ERROR, u"CFootholdWarManager::GetFootholdWarListParserToken() name string %d unknown\n",
+                    cols[2].ToInt());
+        return -1;
+    }
+    row.m_strCommentKey = cols[3];
+    row.m_strText = cols[4];
+    const int32_t region = WorldTables::Region();
+    // Regions 0-8 have three columns each (5-31); another region has none
+    // to read.
+    if (region < 0 || region > 8) {
+        FootholdLog(LOG_ERROR, u"CFootholdWarManager::GetFootholdWarListParserToken error! [%d][%d]\n",
+                    5 + 3 * region + 3, kListColumns);
+        return -1;
+    }
+    const int32_t base = 5 + 3 * region;
+    switch (WorldTables::OpenVersion()) {
+    case 1:
+    case 2:
+    case 3: row.m_dwEnabled = uint32_t(cols[base].ToInt()); break;
+    case 4: row.m_dwEnabled = uint32_t(cols[base + 1].ToInt()); break;
+    case 5:
+    case 6: row.m_dwEnabled = uint32_t(cols[base + 2].ToInt()); break;
+    default: row.m_dwEnabled = 0; break;
+    }
+    return 0;
+}
+
+int CFootholdWarManager::ProduceFootholdWarComment(SFootholdWarListData& row) {
+    K_GUARD_BEGIN
+    KBasicString name;
+    name.sprintf(u"%s_R%d", row.m_strCommentKey, WorldTables::Region());
+    row.m_vecComment.clear();
+    if (CMultiRowDataManager::Exists() && CMultiRowDataManager::Instance()->BeginRead(name) == 0) {
+        KBasicString text;
+        while (CMultiRowDataManager::Instance()->GetNextRow(text) == 0) row.m_vecComment.push_back(text);
+    }
+    return 0;
+    K_GUARD_END(u"CFootholdWarManager::ProduceFootholdWarComment")
+}
+
+const SFootholdWarListData* CFootholdWarManager::GetFootholdWarListData(int32_t serialId) const {
+    if (serialId < 0 || size_t(serialId) >= m_vecList.size()) return nullptr;
+    return m_vecList[size_t(serialId)].get();
 }

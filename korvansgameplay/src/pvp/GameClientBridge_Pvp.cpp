@@ -4,12 +4,12 @@
 //
 // Each picks its manager's operation by sub command and, after it, shows
 // the debug line that names the command (only while debug lines are on).
-// The managers' operations are seams until their windows are built. An
-// unknown sub command is logged and reported; the message is dropped and
+// An unknown sub command is logged and reported; the message is dropped and
 // the link stays.
 #include "bridge/GameClientBridge.h"
 
 #include "core/LogManager.h"
+#include "pvp/CountryWarManager.h"
 #include "pvp/DomesticAffairsManager.h"
 #include "pvp/FootholdWarManager.h"
 
@@ -29,42 +29,55 @@ int WarOutOfRange(const char16_t* logFormat, const char16_t* report, uint8_t byC
 }  // namespace
 
 int GameClientBridge::ProcessCountryWarCommand(uint8_t byCmdType, CMessageReader& message) {
+    CCountryWarManager* war = CCountryWarManager::Instance();
+    int result = 0;
     switch (byCmdType) {
     case 0:
-        PendingOperation(u"CCountryWarManager::CS2CCommonResult", message);
-        return WarDebugLine(u"Debug: eCountryWar_Command_Result", byCmdType);
+        result = war->CS2CCommonResult(message);
+        WarDebugLine(u"Debug: eCountryWar_Command_Result", byCmdType);
+        return result;
     case 1: return WarDebugLine(u"Debug: eCountryWar_Command_JoinAtkDefSide", byCmdType);
     case 2:
-        PendingOperation(u"CCountryWarManager::CS2CResultBid", message);
-        return WarDebugLine(u"Debug: eCountryWar_Command_Bid", byCmdType);
+        result = war->CS2CResultBid(message);
+        WarDebugLine(u"Debug: eCountryWar_Command_Bid", byCmdType);
+        return result;
     case 3:
-        PendingOperation(u"CCountryWarManager::CS2CResultUpdateActivityBoardDlg", message);
-        return WarDebugLine(u"Debug: eCountryWar_Command_UpdateActivityBoardDlg", byCmdType);
+        result = war->CS2CResultUpdateActivityBoardDlg(message);
+        WarDebugLine(u"Debug: eCountryWar_Command_UpdateActivityBoardDlg", byCmdType);
+        return result;
     case 4:
-        PendingOperation(u"CCountryWarManager::CS2CResultUpdateAttackCastleDlg", message);
-        return WarDebugLine(u"Debug: eCountryWar_Command_UpdateAttackCastleDlg", byCmdType);
+        result = war->CS2CResultUpdateAttackCastleDlg(message);
+        WarDebugLine(u"Debug: eCountryWar_Command_UpdateAttackCastleDlg", byCmdType);
+        return result;
     case 5:
-        PendingOperation(u"CCountryWarManager::CS2CResultUpdateGuildCalender", message);
-        return WarDebugLine(u"Debug: eCountryWar_Command_UpdateGuildCalender", byCmdType);
+        result = war->CS2CResultUpdateGuildCalender(message);
+        WarDebugLine(u"Debug: eCountryWar_Command_UpdateGuildCalender", byCmdType);
+        return result;
     case 6:
-        PendingOperation(u"CCountryWarManager::CS2CResultUpdateRecruitList", message);
-        return WarDebugLine(u"Debug: eCountryWar_Command_UpdateRecruitList", byCmdType);
+        result = war->CS2CResultUpdateRecruitList(message);
+        WarDebugLine(u"Debug: eCountryWar_Command_UpdateRecruitList", byCmdType);
+        return result;
     case 7:
-        PendingOperation(u"CCountryWarManager::CS2CResultUpdateParticipationList", message);
-        return WarDebugLine(u"Debug: eCountryWar_Command_UpdateParticipationList", byCmdType);
+        result = war->CS2CResultUpdateParticipationList(message);
+        WarDebugLine(u"Debug: eCountryWar_Command_UpdateParticipationList", byCmdType);
+        return result;
     case 8: return WarDebugLine(u"Debug: eCountryWar_Command_UpdateSinglePlayerInfo", byCmdType);
     case 9:
-        PendingOperation(u"CCountryWarManager::CS2CResultUpdateBidDlg", message);
-        return WarDebugLine(u"Debug: eCountryWar_Command_UpdateBidDlg", byCmdType);
+        result = war->CS2CResultUpdateBidDlg(message);
+        WarDebugLine(u"Debug: eCountryWar_Command_UpdateBidDlg", byCmdType);
+        return result;
     case 13:
-        PendingOperation(u"CCountryWarManager::GS2CResultSendAttackCastleInfo", message);
-        return WarDebugLine(u"Debug: eCountryWar_Command_SendAttackCastleInfo", byCmdType);
+        result = war->GS2CResultSendAttackCastleInfo(message);
+        WarDebugLine(u"Debug: eCountryWar_Command_SendAttackCastleInfo", byCmdType);
+        return result;
     case 15:
-        PendingOperation(u"CCountryWarManager::CS2CResultDefOpenRecruit", message);
-        return WarDebugLine(u"Debug: eCountryWar_Command_DefOpenRecruit", byCmdType);
+        result = war->CS2CResultDefOpenRecruit(message);
+        WarDebugLine(u"Debug: eCountryWar_Command_DefOpenRecruit", byCmdType);
+        return result;
     case 16:
-        PendingOperation(u"CCountryWarManager::CS2CResultUpdateBriefData", message);
-        return WarDebugLine(u"Debug: eCountryWar_Command_UpdateBriefData", byCmdType);
+        result = war->CS2CResultUpdateBriefData(message);
+        WarDebugLine(u"Debug: eCountryWar_Command_UpdateBriefData", byCmdType);
+        return result;
     default:
         return WarOutOfRange(u"ProcessCountryWarCommand() byCmdType (=%d) OUT OF RANGE\n",
                              u"ProcessCountryWarCommand() byCmdType OUT OF RANGE", byCmdType);

@@ -463,7 +463,7 @@ TEST_F(BattleGroundProtocolTest, WarSignAndLittleGameBodies) {
         int result;
         const char16_t* log;
     } const cases[] = {
-        {76, 0, 0, u"CCountryWarManager::CS2CCommonResult not built yet"},
+        {76, 0, -1, nullptr},  // a result takes 8 bytes: 4 are dropped (CountryWarMessagesTest has it)
         {76, 1, 0, nullptr},
         {76, 10, -1, u"ProcessCountryWarCommand() byCmdType (=10) OUT OF RANGE"},
         {77, 15, 0, nullptr},
