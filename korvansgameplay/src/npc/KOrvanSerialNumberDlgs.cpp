@@ -112,7 +112,10 @@ void KOrvanSerialNumberInputDlg::ShowLocked(int32_t shareLayer) {
     KOrvanSerialNumberInputDlg* input = Find();
     if (!input) return;
     if (MessageBoxOpen()) {
+        // Shown again once the box has gone: a hidden dialog is not ticked,
+        // so the window asks for its tick until then.
         input->m_nReShowPending = shareLayer;
+        KWindowManager::Instance()->RegisterTickDialog(input);
         return;
     }
     input->m_nReShowPending = -1;

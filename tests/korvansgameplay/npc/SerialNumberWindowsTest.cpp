@@ -27,6 +27,13 @@
 
 namespace {
 
+// One frame's tick of the dialogs the manager ticks (shown ones and those
+// that asked for it): a hidden window that never asked stays hidden.
+void TickRegistered() {
+    const KVector<KWindowBase*> ticking = KWindowManager::s_vecTickDialog;
+    for (KWindowBase* window : ticking) window->TickWindow(nullptr, 0.0);
+}
+
 constexpr char16_t kCode[] = u"ABCDEFGHIJ0123456789";
 
 std::string SerialLayout() {
@@ -206,7 +213,7 @@ TEST_F(SerialNumberWindowsTest, MalformedInputIsAnsweredHereAndTheWindowComesBac
         EXPECT_EQ(m_pInput->m_pPrefixEdit->GetWindowText().Length(), 0);
         EXPECT_EQ(m_pInput->m_pCodeEdit->GetWindowText().Length(), 0);
         Box()->OnYesCallBack();  // closing the box shows the window again, once the box let go
-        m_pInput->TickWindow(nullptr, 0.0);
+        TickRegistered();  // the hidden window asked for its tick
         EXPECT_FALSE(m_pInput->IsHidden());
         UI().Manager()->ShowDialog(eShow_Hide, KOrvanSerialNumberInputDlg::kKind, 0);
     }
@@ -231,7 +238,7 @@ TEST_F(SerialNumberWindowsTest, AcceptanceHidesTheWindowAndItsBoxBringsItBack) {
     ASSERT_TRUE(BoxOpen());
     EXPECT_EQ(BoxText().find(u"The gift code was redeemed."), 0u);
     Box()->OnYesCallBack();
-    m_pInput->TickWindow(nullptr, 0.0);
+    TickRegistered();
     EXPECT_FALSE(m_pInput->IsHidden());
     EXPECT_EQ(m_pInput->m_pCodeEdit->GetWindowText().Length(), 0);
     EXPECT_EQ(State(m_pInput->m_pConfirmButton), 2);
