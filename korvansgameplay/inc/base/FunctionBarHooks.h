@@ -113,4 +113,13 @@ struct SFunctionBarHooks {
     static inline void (*s_pfnRefreshTexts)(KDialogBase* bar) = nullptr;
     static inline void (*s_pfnRefreshMissionTipPos)(KDialogBase* bar) = nullptr;
     static inline void (*s_pfnResetMissionTipPanel)(KDialogBase* bar) = nullptr;
+
+    // The battleground status window's total seconds (0 while its clock
+    // does not run, and without a bar); the score window's clock runs only
+    // while it is above 0.
+    static double BattleGroundTotalTime() {
+        KDialogBase* bar = FunctionBar();
+        return bar && s_pfnBattleGroundTotalTime ? s_pfnBattleGroundTotalTime(bar) : 0.0;
+    }
+    static inline double (*s_pfnBattleGroundTotalTime)(KDialogBase* bar) = nullptr;
 };

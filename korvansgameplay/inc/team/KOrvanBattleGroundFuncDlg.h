@@ -26,6 +26,7 @@
 #include "base/OrvansDialogKinds_Team.h"
 #include "team/BattleGroundMessages.h"
 #include "ui/KDialogBase.h"
+#include "ui/KOrvanTipReferenceData.h"
 #include "ui/KPropertyPage.h"
 
 class KButtonBase;
@@ -130,6 +131,25 @@ public:
     int32_t m_nCurPage = 1;
     int32_t m_nTotalTeam = 0;
     uint32_t m_dwSelectTeamUID = 0;
+
+    // Tips. The jump-to-newest button answers with placement 3 (string
+    // 14075 with the level limits off; with them on the move below has
+    // built it); every other window has none.
+    int QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode, int32_t* direction,
+                     int32_t index) override;
+    // With the level limits on: over a row of the shown list the tip names
+    // the row's limit mode (9241-9243) and shows at the cursor inside the
+    // limit-icon column; over the shown jump-to-newest button it is 14075;
+    // elsewhere it hides. Then the window default.
+    int OnMouseMove(const KPoint& origin, const KPoint& cursor, int32_t dx, int32_t dy) override;
+    // The list row under a screen point (the page's origin given), or -1:
+    // a row wholly in the list's view.
+    int32_t ListRowAt(const KPoint& pageAbs, const KPoint& cursor) const;
+    // The limit-icon column: 552-584 pixels right of the list's left edge,
+    // from 25 below its top to its end.
+    static constexpr int32_t kLimitIconLeft = 552, kLimitIconRight = 584, kLimitIconTop = 25;
+    static constexpr uint32_t kScrollBottomTip = 14075;
+    KOrvanTipReferenceData m_TipData;
 };
 
 class KOrvanBattleGroundTeamPage : public KOrvanBattleGroundPageBase {
@@ -226,6 +246,12 @@ public:
     KBasicString m_strTeamName;
     int32_t m_nLimitMode = -1;
     KBasicString m_strTeamInfoFormat;
+
+    // The jump-to-newest button's tip (string 14075, placement 3); every
+    // other window has none.
+    int QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode, int32_t* direction,
+                     int32_t index) override;
+    KOrvanTipReferenceData m_TipData;
 };
 
 class KOrvanBattleGroundFuncDlg : public KDialogBase {

@@ -116,4 +116,29 @@ public:
     int32_t m_bFinished = 0;
     uint8_t m_byScoreType = 0;
     uint8_t m_byHour = 0, m_byMinute = 0, m_bySecond = 0;
+
+    // The battle clock. The engine time in seconds it reads (the frame
+    // timer's by default; tests give their own).
+    static inline double (*s_pfnNow)() = nullptr;
+    static double Now();
+    // One frame of the clock at engine time 'now': while the status
+    // window's total time is above 0 and an answer gave the seconds passed,
+    // the passed time runs on from that answer (the engine time of the
+    // first frame after it is the sync point), and the shown hours, minutes
+    // and seconds change when its whole seconds do. Otherwise, once it ran,
+    // the clock stops and waits for the next answer.
+    void StepClock(double now);
+    // The clock line: the label (string 9204), hours, minutes and seconds,
+    // unpadded, joined by ": " in English regions and "：" elsewhere.
+    KBasicString ClockLine() const;
+    // Once into the cache: string 16652 at (36, 288) and the current map's
+    // name at (36, 342); each frame the cache, the children and the clock
+    // line at (36, 360).
+    void RenderWindow(const KPoint& origin, int32_t mode) override;
+    double m_dSyncClock = -1.0;
+    std::array<KBasicString, 4> m_strLabel{};
+    // The texts drawn into the cache when it was last built, and the clock
+    // line of the last frame (the read-back tests look at them).
+    std::vector<KBasicString> m_vecCachedText;
+    KBasicString m_strDrawnClock;
 };

@@ -73,6 +73,11 @@ void InstallFunctionBarHooks() {
     SFunctionBarHooks::s_pfnEnableSendAllMissionTipTimer = [](KDialogBase* bar) {
         if (auto* functionBar = AsBar(bar)) functionBar->EnableSendAllMissionTipTimer();
     };
+    SFunctionBarHooks::s_pfnBattleGroundTotalTime = [](KDialogBase* bar) {
+        auto* functionBar = AsBar(bar);
+        return functionBar && functionBar->m_pBattleGroundStatus ? double(functionBar->m_pBattleGroundStatus->m_fTotalTime)
+                                                                 : 0.0;
+    };
 }
 
 const bool g_bFunctionBarHooksSet = (InstallFunctionBarHooks(), true);

@@ -4,6 +4,7 @@
 #include "base/StringInfoManager.h"
 #include "base/SysFunctionManager.h"
 #include "base/WindowChildCursor.h"
+#include "base/WorldTables.h"
 #include "bridge/GameMessage.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
@@ -408,4 +409,79 @@ int KOrvanBattleGroundLobbyPage::OnCommand(uint32_t command, intptr_t param) {
     ScrollBy(bar, param);
     if (bar) OnScrollBarNotify(bar->GetPosition(), bar);
     return 1;
+}
+
+// ---- tips ---------------------------------------------------------------------------------------
+
+namespace {
+
+// A tip's text by string id (the game's string table; empty without one).
+KBasicString LobbyTipString(uint32_t id) {
+    KBasicString text;
+    if (WorldTables::GetStringText(int32_t(id), text) != 0) text = KBasicString();
+    return text;
+}
+
+}  // namespace
+
+int KOrvanBattleGroundLobbyPage::QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode,
+                                              int32_t* direction, int32_t index) {
+    if (!hovered || hovered != m_pBtnScrollBottom || index != -1 || !data) return 1;
+    if (startMode) *startMode = 3;
+    if (direction) *direction = 0;
+    if (!CSysFunctionManager::IsSwitchOn(FO_ENABLECREATEBATTLELIMIT)) {
+        m_TipData.ClearTipData();
+        m_TipData.AddNewLineTipString(LobbyTipString(kScrollBottomTip), KOrvanTipReferenceData::kTipWidth,
+                                      KOrvanTipReferenceData::kTipWidth, KColor{255, 255, 255, 255}, 1, 0);
+    }
+    *data = &m_TipData;
+    return 0;
+}
+
+int32_t KOrvanBattleGroundLobbyPage::ListRowAt(const KPoint& pageAbs, const KPoint& cursor) const {
+    if (!m_pList) return -1;
+    const KPoint content{cursor.x - pageAbs.x - m_pList->m_nX, cursor.y - pageAbs.y - m_pList->m_nY + m_pList->m_nScrollOffset};
+    // As the list itself finds its hovered row: its scroll bar is no row.
+    if (content.x < 0 || content.x >= m_pList->m_nWidth - m_pList->m_nRightMargin - m_pList->m_nScrollBarWidth) return -1;
+    for (int32_t i = 0; i < m_pList->m_vecItems.Count(); ++i) {
+        KListCtrl::ListItemPack* pack = m_pList->m_vecItems[i];
+        if (pack && pack->IsHitWholeLine(content)) return m_pList->CheckInScrollShowRange(i) ? i : -1;
+    }
+    return -1;
+}
+
+int KOrvanBattleGroundLobbyPage::OnMouseMove(const KPoint& origin, const KPoint& cursor, int32_t dx, int32_t dy) {
+    K_GUARD_BEGIN
+    if (CSysFunctionManager::IsSwitchOn(FO_ENABLECREATEBATTLELIMIT) && KWindowManager::Exists()) {
+        KWindowManager* manager = KWindowManager::Instance();
+        const KPoint abs{origin.x + m_nX, origin.y + m_nY};
+        const int32_t row = m_pList && !m_pList->m_bHidden ? ListRowAt(abs, cursor) : -1;
+        const KColor white{255, 255, 255, 255};
+        if (row >= 0) {
+            const int32_t entry = m_pList->GetItemOriginalOrdinal(row);
+            const int32_t mode = entry >= 0 && size_t(entry) < m_vecLevelLimit.size() ? m_vecLevelLimit[size_t(entry)].nLimitMode : -1;
+            m_TipData.ClearTipData();
+            if (mode >= 0 && mode <= 2)
+                m_TipData.AddNewLineTipString(LobbyTipString(uint32_t(9241 + mode)), KOrvanTipReferenceData::kTipWidth,
+                                              KOrvanTipReferenceData::kTipWidth, white, 1, 0);
+            const int32_t x = cursor.x - abs.x - m_pList->m_nX;
+            const int32_t y = cursor.y - abs.y - m_pList->m_nY;
+            // Outside the icon column the limit tip hides, so that it does
+            // not stay over the name or state of the row.
+            if (x >= kLimitIconLeft && x <= kLimitIconRight && y >= kLimitIconTop && y <= m_pList->m_nHeight)
+                manager->ShowTip(cursor, &m_TipData, 3, 0, 0, 0);
+            else
+                manager->HideTip();
+        } else if (m_pBtnScrollBottom && !m_pBtnScrollBottom->m_bHidden &&
+                   m_pBtnScrollBottom->MouseCursorInWindow(abs.x, abs.y, cursor.x, cursor.y)) {
+            m_TipData.ClearTipData();
+            m_TipData.AddNewLineTipString(LobbyTipString(kScrollBottomTip), KOrvanTipReferenceData::kTipWidth,
+                                          KOrvanTipReferenceData::kTipWidth, white, 1, 0);
+            manager->ShowTip(cursor, &m_TipData, 3, 0, 0, 0);
+        } else {
+            manager->HideTip();
+        }
+    }
+    return KOrvanBattleGroundPageBase::OnMouseMove(origin, cursor, dx, dy);
+    K_GUARD_END(u"KOrvanBattleGroundLobbyPage::OnMouseMove")
 }

@@ -13,6 +13,11 @@
 #include "ui/KScrollBar.h"
 #include "core/KException.h"
 #include "ui/KWindowManager.h"
+#include "base/MapRecords.h"
+#include "core/FrameTimer.h"
+#include "files/KSystemConfig.h"
+#include "render/KRenderInterface.h"
+#include "resources/KTexture.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KOrvanBattleGroundScoreDlg, KDialogBase, 0)
 
@@ -51,6 +56,7 @@ void KOrvanBattleGroundScoreDlg::SetPassedTime(double seconds) {
     // is no clock.
     const bool valid = std::isfinite(seconds) && seconds >= 0.0 && seconds < 366.0 * 86400.0;
     m_dSyncPassedTime = valid ? seconds : -1.0;
+    m_dSyncClock = -1.0;
     const uint32_t whole = valid ? uint32_t(seconds) : 0;
     m_byHour = uint8_t(std::min<uint32_t>(whole / 3600, 255));
     m_byMinute = uint8_t(whole % 3600 / 60);
@@ -287,6 +293,10 @@ void KOrvanBattleGroundScoreDlg::InitWindow() {
     m_vecTotal[0].bySide = 0;
     m_vecTotal[1].strName = side1;
     m_vecTotal[1].bySide = 1;
+    for (size_t i = 0; i < m_strLabel.size(); ++i) {
+        m_strLabel[i] = KBasicString();
+        if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->GetStringInfoData(uint32_t(9204 + i), m_strLabel[i]);
+    }
     K_GUARD_END(u"KOrvanBattleGroundScoreDlg::InitWindow")
 }
 
@@ -302,6 +312,7 @@ void KOrvanBattleGroundScoreDlg::TickWindow(KViewport* viewport, double elapsed)
         }
         m_nClickedColumn = -1;
     }
+    StepClock(Now());
     KDialogBase::TickWindow(viewport, elapsed);
 }
 
@@ -380,4 +391,91 @@ void KOrvanBattleGroundScoreDlg::OnCancel() {
     SZoneMapHooks::PlaySystemSound(55);
     if (m_pBtn0) m_pBtn0->OnLeaveWindow();
     ShowWindow(eShow_Hide, 0);
+}
+
+// ---- battle clock ------------------------------------------------------------------------------
+
+double KOrvanBattleGroundScoreDlg::Now() {
+    if (s_pfnNow) return s_pfnNow();
+    return CFrameTimer::Exists() ? CFrameTimer::Instance()->m_dTotalTime : 0.0;
+}
+
+void KOrvanBattleGroundScoreDlg::StepClock(double now) {
+    if (SFunctionBarHooks::BattleGroundTotalTime() > 0.0 && m_dSyncPassedTime >= 0.0) {
+        if (m_dSyncClock < 0.0) m_dSyncClock = now;
+        const double passed = now - m_dSyncClock + m_dSyncPassedTime;
+        // An engine time before the sync point (a clock set back) shows
+        // the answer's own seconds rather than a negative time.
+        const double shown = std::max(passed, 0.0);
+        const double whole = std::floor(shown);
+        if (whole != std::floor(std::max(m_dPassedTime, 0.0))) {
+            const uint64_t s = uint64_t(std::min(whole, 366.0 * 86400.0));
+            m_byHour = uint8_t(std::min<uint64_t>(s / 3600, 255));
+            m_byMinute = uint8_t(s % 3600 / 60);
+            m_bySecond = uint8_t(s % 60);
+        }
+        m_dPassedTime = shown;
+        return;
+    }
+    if (m_dSyncClock >= 0.0) {
+        m_dSyncClock = -1.0;
+        m_dSyncPassedTime = -1.0;
+    }
+}
+
+KBasicString KOrvanBattleGroundScoreDlg::ClockLine() const {
+    const char16_t* separator = KSystemConfig::IsEnglishRegionLoaded() ? u": " : u"\uFF1A";
+    KBasicString line = m_strLabel[0];
+    KBasicString number;
+    number.sprintf(u"%d", int32_t(m_byHour));
+    line += number;
+    line += separator;
+    number.sprintf(u"%d", int32_t(m_byMinute));
+    line += number;
+    line += separator;
+    number.sprintf(u"%d", int32_t(m_bySecond));
+    line += number;
+    return line;
+}
+
+void KOrvanBattleGroundScoreDlg::RenderWindow(const KPoint& origin, int32_t mode) {
+    K_GUARD_BEGIN
+    if (m_bHidden) return;
+    if (m_pParent) {
+        KDialogBase::RenderWindow(origin, mode);
+        return;
+    }
+    KRenderInterface* renderer = g_KRenderInterface;
+    const KPoint abs{origin.x + m_nX, origin.y + m_nY};
+    if (!m_bCacheValid) {
+        m_vecCachedText.clear();
+        StartCache();
+        const uint8_t alpha = GetAlphaLevel(0);
+        const KColor white{alpha, 255, 255, 255};
+        DrawOwnBackground(white);
+        KBasicString title;
+        if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->GetStringInfoData(16652, title);
+        m_vecCachedText.push_back(title);
+        if (renderer) renderer->DrawText(36, 288, title.c_str(), &white, int32_t(0), 1, 14);
+        KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+        if (player && player->m_pNowMapData) {
+            const KBasicString& map = player->m_pNowMapData->m_strMapName;
+            m_vecCachedText.push_back(map);
+            if (renderer) renderer->DrawText(36, 342, map.c_str(), &white, int32_t(0), 1, 14);
+        }
+        KWindowBase::RenderWindow(KPoint{origin.x - m_nX, origin.y - m_nY}, 1);
+        EndCache();
+    }
+    if (m_bCacheValid && m_pCacheTexture && renderer) {
+        const KColor white{255, 255, 255, 255};
+        renderer->DrawTile(static_cast<KTexture*>(m_pCacheTexture), 0.0f, 0.0f, float(abs.x), float(abs.y),
+                           float(m_nWidth), float(m_nHeight), 1.0f, 1.0f, 0, &white, 0, 0, kTileBlendPremultiplied);
+    }
+    RenderChilds(abs, mode);
+    m_strDrawnClock = ClockLine();
+    if (renderer) {
+        const KColor white{GetAlphaLevel(0), 255, 255, 255};
+        renderer->DrawText(abs.x + 36, abs.y + 360, m_strDrawnClock.c_str(), &white, int32_t(0), 1, 14);
+    }
+    K_GUARD_END(u"KOrvanBattleGroundScoreDlg::RenderWindow")
 }

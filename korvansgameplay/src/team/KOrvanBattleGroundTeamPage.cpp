@@ -3,6 +3,7 @@
 
 #include "audio/KAudioManager.h"
 #include "base/StringInfoManager.h"
+#include "base/WorldTables.h"
 #include "base/SysFunctionManager.h"
 #include "base/WindowChildCursor.h"
 #include "bridge/GameMessage.h"
@@ -544,4 +545,27 @@ int KOrvanBattleGroundTeamPage::OnCommand(uint32_t command, intptr_t param) {
     ScrollBy(bar, param);
     if (bar) OnScrollBarNotify(bar->GetPosition(), bar);
     return 1;
+}
+
+namespace {
+
+// A tip's text by string id (the game's string table; empty without one).
+KBasicString TeamTipString(uint32_t id) {
+    KBasicString text;
+    if (WorldTables::GetStringText(int32_t(id), text) != 0) text = KBasicString();
+    return text;
+}
+
+}  // namespace
+
+int KOrvanBattleGroundTeamPage::QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode,
+                                             int32_t* direction, int32_t index) {
+    if (!hovered || hovered != m_pBtnScrollBottom || index != -1 || !data) return 1;
+    if (startMode) *startMode = 3;
+    if (direction) *direction = 0;
+    m_TipData.ClearTipData();
+    m_TipData.AddNewLineTipString(TeamTipString(KOrvanBattleGroundLobbyPage::kScrollBottomTip), KOrvanTipReferenceData::kTipWidth,
+                                  KOrvanTipReferenceData::kTipWidth, KColor{255, 255, 255, 255}, 1, 0);
+    *data = &m_TipData;
+    return 0;
 }

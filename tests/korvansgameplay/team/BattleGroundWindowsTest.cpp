@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "ConfigTestTree.h"
+#include "EngineFeatureSwitchesScope.h"
 #include "GameTestFixture.h"
 #include "KLogCapture.h"
 #include "WindowTestSupport.h"
@@ -620,6 +621,119 @@ TEST_F(BattleGroundWindowsTest, LobbyAndTeamChatLinesReachTheirPages) {
     EXPECT_TRUE(Lobby()->m_pChatView->m_vecLines[0]->m_strText.View().ends_with(u"hi"));
     EXPECT_TRUE(TeamPage()->m_pChatView->m_vecLines[0]->m_strText.View().ends_with(u"hi"));
     EXPECT_EQ(Lobby()->m_bNewChatLine, 1);
+}
+
+// The texts of a tip, joined by "|".
+std::u16string TipText(const KFormattedTextData& tip) {
+    std::u16string out;
+    for (int32_t i = 0; i < tip.m_vecItems.Count(); ++i) {
+        const SFormattedTextItem* item = tip.m_vecItems[i];
+        if (!item || item->m_strText.IsEmpty()) continue;
+        if (!out.empty()) out += u"|";
+        out += item->m_strText.c_str();
+    }
+    return out;
+}
+
+// The jump-to-newest buttons' tips: only those buttons with index -1
+// answer, with placement 3 and string 14075 (the lobby's with the level
+// limits off; with them on it is the one the move built).
+TEST_F(BattleGroundWindowsTest, TheJumpToNewestButtonsAnswerTheirTip) {
+    // The tip texts are read whole, not broken into lines.
+    EngineFeatureSwitchesScope switches;
+    switches.Set({.bEnglishBreakLine = false});
+    ASSERT_NE(Lobby(), nullptr);
+    ASSERT_NE(TeamPage(), nullptr);
+    Lobby()->m_TipData.ClearTipData();
+    Lobby()->m_TipData.AddNewLineTipString(KBasicString(u"built by the move"), KColor{255, 255, 255, 255}, 1, 0);
+    struct Case {
+        const char* name;
+        KWindowBase* page;
+        KWindowBase* hovered;
+        int32_t index;
+        int32_t limits;
+        int answer;
+        std::u16string text;
+    } const cases[] = {
+        {"lobby button, limits on", Lobby(), Lobby()->m_pBtnScrollBottom, -1, 1, 0, u"built by the move"},
+        {"lobby button, limits off", Lobby(), Lobby()->m_pBtnScrollBottom, -1, 0, 0, u"T14075"},
+        {"lobby button, another index", Lobby(), Lobby()->m_pBtnScrollBottom, 0, 0, 1, u""},
+        {"lobby list", Lobby(), Lobby()->m_pList, -1, 0, 1, u""},
+        {"lobby page itself", Lobby(), Lobby(), -1, 0, 1, u""},
+        {"team button", TeamPage(), TeamPage()->m_pBtnScrollBottom, -1, 1, 0, u"T14075"},
+        {"team button, another index", TeamPage(), TeamPage()->m_pBtnScrollBottom, 2, 0, 1, u""},
+        {"team list", TeamPage(), TeamPage()->m_pList, -1, 0, 1, u""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Switches().Set(FO_ENABLECREATEBATTLELIMIT, c.limits);
+        KFormattedTextData* data = nullptr;
+        int32_t mode = -7, direction = -7;
+        EXPECT_EQ(c.page->QueryTipData(c.hovered, &data, &mode, &direction, c.index), c.answer);
+        if (c.answer != 0) {
+            EXPECT_EQ(data, nullptr);
+            continue;
+        }
+        ASSERT_NE(data, nullptr);
+        EXPECT_EQ(mode, 3);
+        EXPECT_EQ(TipText(*data), c.text);
+    }
+}
+
+// With the level limits on, moving over the lobby: a row's limit tip in the
+// icon column only, the jump-to-newest tip over its button, none elsewhere;
+// with them off the page leaves the tip alone.
+TEST_F(BattleGroundWindowsTest, MovingOverTheLobbyShowsTheLimitTipsInTheIconColumn) {
+    // The tip texts are read whole, not broken into lines.
+    EngineFeatureSwitchesScope switches;
+    switches.Set({.bEnglishBreakLine = false});
+    KOrvanBattleGroundLobbyPage* lobby = Lobby();
+    ASSERT_NE(lobby, nullptr);
+    UI().Manager()->InitTip(WindowTestLayouts());
+    ASSERT_NE(UI().Manager()->GetTip(), nullptr);
+    std::vector<SBattleLobbyEntry> entries = Entries(4);
+    const uint8_t modes[] = {2, 0, 1, 2};
+    for (size_t i = 0; i < entries.size(); ++i) entries[i].byLimitMode = modes[i];
+    const std::vector<uint8_t> p = LobbyPayload(4, 4, entries);
+    lobby->SetLobbyData(p.data(), p.size());
+    ASSERT_EQ(lobby->m_pList->GetItemCount(), 4);
+    const KPoint list = lobby->m_pList->GetWindowPos();
+    auto rowPoint = [&](int32_t row, int32_t x) {
+        KListCtrl::ListItemPack* pack = lobby->m_pList->m_vecItems[row];
+        return KPoint{list.x + x, list.y + pack->m_nY - lobby->m_pList->m_nScrollOffset + pack->GetHeight() / 2};
+    };
+    ASSERT_GE(rowPoint(1, 0).y - list.y, KOrvanBattleGroundLobbyPage::kLimitIconTop);
+    const KPoint button = lobby->m_pBtnScrollBottom->GetWindowPos();
+    struct Case {
+        const char* name;
+        KPoint cursor;
+        int32_t shown;
+        std::u16string text;
+    } const cases[] = {
+        {"row 1 (character level) in the icon column", rowPoint(1, 555), 1, u"T9241"},
+        {"row 2 (job level) at the column's left edge", rowPoint(2, KOrvanBattleGroundLobbyPage::kLimitIconLeft), 1, u"T9242"},
+        {"row 3 (both) at the last pixel before the list's scroll bar", rowPoint(3, 559), 1, u"T9243"},
+        {"row 2 over the list's scroll bar: no row", rowPoint(2, 570), 0, u"T9243"},
+        {"row 2 over its name", rowPoint(2, 100), 0, u"T9242"},
+        {"row 3 just left of the column", rowPoint(3, KOrvanBattleGroundLobbyPage::kLimitIconLeft - 1), 0, u"T9243"},
+        {"the jump-to-newest button", KPoint{button.x + 4, button.y + 4}, 1, u"T14075"},
+        {"an empty part of the page", KPoint{list.x + 700, list.y + 200}, 0, u"T14075"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UI().Manager()->HideTip();
+        lobby->OnMouseMove(lobby->GetParentPos(), c.cursor, 0, 0);
+        EXPECT_EQ(KWindowManager::IsTipShown(), c.shown);
+        EXPECT_EQ(TipText(lobby->m_TipData), c.text);
+    }
+    // With the limits off the move builds and hides nothing.
+    Switches().Set(FO_ENABLECREATEBATTLELIMIT, 0);
+    lobby->m_TipData.ClearTipData();
+    UI().Manager()->ShowTip(KPoint{5, 5}, KBasicString(u"kept"));
+    ASSERT_EQ(KWindowManager::IsTipShown(), 1);
+    lobby->OnMouseMove(lobby->GetParentPos(), KPoint{list.x + 700, list.y + 200}, 0, 0);
+    EXPECT_EQ(KWindowManager::IsTipShown(), 1);
+    EXPECT_EQ(TipText(lobby->m_TipData), u"");
 }
 
 }  // namespace

@@ -11,6 +11,8 @@
 #include "pawn/KPlayerBase.h"
 #include "team/BattleGroundMessages.h"
 #include "team/KOrvanBattleGroundScoreDlg.h"
+#include "base/FunctionBarHooks.h"
+#include "base/MapRecords.h"
 
 namespace {
 
@@ -156,6 +158,118 @@ TEST_F(BattleScoreWindowTest, ExitAfterTheEndLeavesAtOnce) {
     EXPECT_EQ(Sent().Sent(), (std::vector<SSentGameMessage>{{3, 29, 51, {0, 0, 0, 0}}}));
     m_pScore->OnCommand(1, 2);
     EXPECT_EQ(m_pScore->m_byFilter, 2);
+}
+
+// The battle clock's engine time, status total and the passed times the
+// status window was given, as the clock test sets and reads them.
+struct SClockWorld {
+    static inline double s_dNow = 0.0;
+    static inline double s_dTotal = 0.0;
+    static inline std::vector<double> s_vecGiven;
+};
+
+class BattleScoreClockTest : public BattleScoreWindowTest {
+protected:
+    BattleScoreClockTest()
+        : m_pPrevNow(KOrvanBattleGroundScoreDlg::s_pfnNow),
+          m_pPrevBar(SFunctionBarHooks::s_pfnFunctionBar),
+          m_pPrevTotal(SFunctionBarHooks::s_pfnBattleGroundTotalTime),
+          m_pPrevGive(SFunctionBarHooks::s_pfnSetRemainTimeByPassedTime) {
+        SClockWorld::s_dNow = 0.0;
+        SClockWorld::s_dTotal = 0.0;
+        SClockWorld::s_vecGiven.clear();
+        s_pBar = m_pScore;
+        KOrvanBattleGroundScoreDlg::s_pfnNow = [] { return SClockWorld::s_dNow; };
+        SFunctionBarHooks::s_pfnFunctionBar = []() -> KDialogBase* { return s_pBar; };
+        SFunctionBarHooks::s_pfnBattleGroundTotalTime = [](KDialogBase*) { return SClockWorld::s_dTotal; };
+        SFunctionBarHooks::s_pfnSetRemainTimeByPassedTime = [](KDialogBase*, double passed) {
+            SClockWorld::s_vecGiven.push_back(passed);
+        };
+    }
+    ~BattleScoreClockTest() noexcept override {
+        KOrvanBattleGroundScoreDlg::s_pfnNow = m_pPrevNow;
+        SFunctionBarHooks::s_pfnFunctionBar = m_pPrevBar;
+        SFunctionBarHooks::s_pfnBattleGroundTotalTime = m_pPrevTotal;
+        SFunctionBarHooks::s_pfnSetRemainTimeByPassedTime = m_pPrevGive;
+        s_pBar = nullptr;
+    }
+    std::u16string Shown() const {
+        return std::u16string(m_pScore->ClockLine().View());
+    }
+
+    static inline KDialogBase* s_pBar = nullptr;
+    double (*m_pPrevNow)();
+    KDialogBase* (*m_pPrevBar)();
+    double (*m_pPrevTotal)(KDialogBase*);
+    void (*m_pPrevGive)(KDialogBase*, double);
+};
+
+// The clock runs on the engine time from the frame after each answer, shows
+// a change only when the whole seconds change, and stops (waiting for the
+// next answer) once the status window's total time has run out.
+TEST_F(BattleScoreClockTest, TheClockRunsOnEngineTimeFromEachAnswer) {
+    ASSERT_NE(m_pScore, nullptr);
+    m_pScore->m_strLabel[0] = u"Time ";
+    struct Step {
+        const char* name;
+        double now;
+        double total;
+        double answer;  // below 0: no answer before the tick
+        std::u16string shown;
+        double syncPassed;
+        double syncClock;
+    } const steps[] = {
+        {"no answer yet: no clock", 50.0, 600.0, -1.0, u"Time 0\uFF1A0\uFF1A0", -1.0, -1.0},
+        {"an answer of 65 s: the frame after it syncs", 100.0, 600.0, 65.0, u"Time 0\uFF1A1\uFF1A5", 65.0, 100.0},
+        {"within the same second", 100.9, 600.0, -1.0, u"Time 0\uFF1A1\uFF1A5", 65.0, 100.0},
+        {"one second on", 101.0, 600.0, -1.0, u"Time 0\uFF1A1\uFF1A6", 65.0, 100.0},
+        {"an hour on", 3700.5, 600.0, -1.0, u"Time 1\uFF1A1\uFF1A5", 65.0, 100.0},
+        {"a new answer resyncs", 4000.0, 600.0, 10.0, u"Time 0\uFF1A0\uFF1A10", 10.0, 4000.0},
+        {"frames later", 4002.2, 600.0, -1.0, u"Time 0\uFF1A0\uFF1A12", 10.0, 4000.0},
+        {"the total ran out: the clock stops", 4003.5, 0.0, -1.0, u"Time 0\uFF1A0\uFF1A12", -1.0, -1.0},
+        {"a total again without an answer", 4010.0, 600.0, -1.0, u"Time 0\uFF1A0\uFF1A12", -1.0, -1.0},
+        {"the next answer starts it again", 4020.0, 600.0, 30.0, u"Time 0\uFF1A0\uFF1A30", 30.0, 4020.0},
+        {"an engine time set back shows no negative time", 3000.0, 600.0, -1.0, u"Time 0\uFF1A0\uFF1A0", 30.0, 4020.0},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        SClockWorld::s_dNow = step.now;
+        SClockWorld::s_dTotal = step.total;
+        if (step.answer >= 0.0) m_pScore->SetPassedTime(step.answer);
+        m_pScore->TickWindow(nullptr, 0.016);
+        EXPECT_EQ(Shown(), step.shown);
+        EXPECT_DOUBLE_EQ(m_pScore->m_dSyncPassedTime, step.syncPassed);
+        EXPECT_DOUBLE_EQ(m_pScore->m_dSyncClock, step.syncClock);
+    }
+    // Only the answers reach the status window's clock; the frames do not.
+    EXPECT_EQ(SClockWorld::s_vecGiven, (std::vector<double>{65.0, 10.0, 30.0}));
+}
+
+// The cache holds string 16652 and the current map's name (none without a
+// map record); each frame draws the clock line as it stands.
+TEST_F(BattleScoreClockTest, TheCacheHoldsTheTitleAndMapAndTheFrameTheClockLine) {
+    ASSERT_NE(m_pScore, nullptr);
+    m_pScore->m_strLabel[0] = u"Clock ";
+    SMapData map;
+    map.m_strMapName = u"Red Valley";
+    struct Case {
+        const char* name;
+        SMapData* map;
+        size_t texts;
+    } const cases[] = {{"without a map record", nullptr, 1}, {"with one", &map, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_Player.m_pNowMapData = c.map;
+        m_pScore->m_bCacheValid = 0;
+        m_pScore->ShowWindow(eShow_Show, 0);
+        m_pScore->m_byMinute = 4;
+        m_pScore->m_bySecond = 9;
+        m_pScore->RenderWindow(KPoint{0, 0}, 0);
+        ASSERT_EQ(m_pScore->m_vecCachedText.size(), c.texts);
+        if (c.map) EXPECT_EQ(std::u16string(m_pScore->m_vecCachedText[1].View()), u"Red Valley");
+        EXPECT_EQ(std::u16string(m_pScore->m_strDrawnClock.View()), u"Clock 0\uFF1A4\uFF1A9");
+    }
+    m_Player.m_pNowMapData = nullptr;
 }
 
 }  // namespace
