@@ -445,7 +445,6 @@ TEST_F(PlayerGuideAndLowerLevTest, WaitingConfirmationCodesReachTheirOperationOn
         bool anyAnswer;
     } const cases[] = {
         {43, u"KOrvanSerialNumberInputDlg::UpdateForResult", true},
-        {59, u"KPlayerBase::C2SPetItemUse", false},
     };
     for (const Case& c : cases) {
         for (int32_t answer : {8, 16, 1}) {
@@ -457,6 +456,16 @@ TEST_F(PlayerGuideAndLowerLevTest, WaitingConfirmationCodesReachTheirOperationOn
             EXPECT_EQ(log.Contains(std::u16string(c.operation) + u" not built yet"), c.anyAnswer || answer == 8)
                 << log.Dump();
         }
+    }
+    // The skill book's box (59) is answered by the pet skill window: the
+    // flag clears on every answer and nothing is left unbuilt.
+    for (int32_t answer : {8, 16, 1}) {
+        SCOPED_TRACE(::testing::Message() << "code 59 answer " << answer);
+        m_pMain->m_bMessageBoxPending = 1;
+        KLogCapture log;
+        KPlayerBase::MessageDlgCallBack(m_pMain, answer, 59, nullptr, 0);
+        EXPECT_EQ(m_pMain->m_bMessageBoxPending, 0);
+        EXPECT_FALSE(log.Contains(u"not built yet")) << log.Dump();
     }
 }
 
