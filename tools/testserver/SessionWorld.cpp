@@ -241,6 +241,22 @@ std::vector<uint8_t> SessionWorld::OwnPets() {
     return WorldMessage(82, 3, payload);
 }
 
+std::vector<uint8_t> SessionWorld::OwnPetLearnState() {
+    // The record from the pet id on: pet id, function code 4, one entry,
+    // kind at 16, the name (17 units) at 18, the entries from 52.
+    std::vector<uint8_t> learn(132, 0);
+    for (int i = 0; i < 8; ++i) learn[size_t(i)] = uint8_t(kOwnPetId >> (8 * i));
+    learn[8] = 4;
+    learn[9] = 1;
+    learn[16] = uint8_t(kOwnPetKind);
+    learn[17] = uint8_t(kOwnPetKind >> 8);
+    const char16_t name[] = u"Ember";
+    for (size_t i = 0; name[i]; ++i) learn[18 + 2 * i] = uint8_t(name[i]);
+    learn[52] = 108;  // Frost howl, level 1
+    learn[56] = 1;
+    return WorldMessage(82, 11, learn);
+}
+
 std::vector<std::vector<uint8_t>> SessionWorld::OwnPetOut(uint64_t mainId, bool out) {
     // 82/0 command 0, attribute kind 2: the pet's state (0 out, 1 resting).
     std::vector<uint8_t> state(28, 0);
@@ -933,6 +949,11 @@ Reaction SessionWorld::React(uint64_t session, const Message& m, bool handshake)
                     reaction.replies.push_back(std::move(reply));
             }
         }
+        // The keeper's skill learning for Ember (82/10 code 4) opens the skill window.
+        if (m.mainType() == 82 && m.subCommand() == 10 && p.petKeeper && m.bytes.size() >= 16 &&
+            ReadU32(m.bytes, 4) == uint32_t(kOwnPetId) && ReadU32(m.bytes, 8) == uint32_t(kOwnPetId >> 32) &&
+            ReadU32(m.bytes, 12) == 4)
+            reaction.replies.push_back(OwnPetLearnState());
         if (m.mainType() == 20 && (m.subCommand() == 0x10 || m.subCommand() == 0x50) && !p.petKeeper) {
             static const uint8_t kWord[] = {'p', 0, 'e', 0, 't', 0, 'k', 0, 'e', 0, 'e', 0, 'p', 0, 'e', 0, 'r', 0};
             if (std::search(m.bytes.begin(), m.bytes.end(), std::begin(kWord), std::end(kWord)) != m.bytes.end()) {

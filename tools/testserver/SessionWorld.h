@@ -289,6 +289,10 @@ public:
     static constexpr uint16_t kPetKeeperNpcId = 53;
     static constexpr float kPetKeeperServerX = 146.0f;
     static constexpr float kPetKeeperServerY = 90.0f;
+    // The answer to the keeper's skill learning (82/10 code 4) for Ember:
+    // 82/11 code 4, her learn state (kind 54, the first of its two skills
+    // learned), which opens the pet skill window.
+    static std::vector<uint8_t> OwnPetLearnState();
     static constexpr float kMobServerX = 176.0f;
     static constexpr float kMobServerY = 92.0f;
     static constexpr uint32_t kGuildCapeId = 1105;

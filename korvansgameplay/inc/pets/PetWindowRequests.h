@@ -17,3 +17,14 @@ int SendSkillFunction(uint64_t petId, uint32_t code);
 int SendItemOnPet(uint8_t sub, uint64_t petId, uint32_t itemId, uint8_t extra);
 
 }  // namespace pet_window_requests
+
+namespace pet_window_requests {
+
+// Sub command 10 from the skill window: pet id, the function code (u32, 0
+// learn, 1 raise) and the skill id (u32).
+int SendSkillLearn(uint64_t petId, uint32_t code, uint32_t skillId);
+// Sub command 16, a skill book used on a pet: the book's item id, a byte 0,
+// its backpack slot, the skill id (16 bits) and the pet id.
+int SendSkillBook(uint32_t itemId, uint8_t slot, uint16_t skillId, uint64_t petId);
+
+}  // namespace pet_window_requests

@@ -25,6 +25,7 @@
 #include "ui/KMessageBox.h"
 #include "ui/KWindowManager.h"
 #include "pets/KOrvanChosPetDlg.h"
+#include "pets/KOrvanPetSkillDlg.h"
 #include "pawn/KPlayerBase.h"
 #include "npc/KOrvanSerialNumberDlgs.h"
 
@@ -313,7 +314,7 @@ bool KPlayerBase::BoxCodeAction(KPlayerBase* player, int32_t answer, uint16_t co
         KOrvanChosPetDlg::ReleaseAnswer(yes);
         return true;
     case 59:
-        if (yes) GameClientBridge::PendingOperation(u"KPlayerBase::C2SPetItemUse", size);
+        KOrvanPetSkillDlg::SkillBookAnswer(yes);
         return true;
     default: return false;
     }

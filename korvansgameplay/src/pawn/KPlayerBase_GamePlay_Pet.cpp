@@ -32,6 +32,7 @@
 #include "pets/KOrvanPetHatchDlg.h"
 #include "pets/KOrvanPetInfoDlg.h"
 #include "pets/KOrvanPetReviveDlg.h"
+#include "pets/KOrvanPetSkillDlg.h"
 #include "pets/KPetInfoPage.h"
 #include "pets/PetManager.h"
 #include "skills/SkillManager.h"
@@ -858,19 +859,25 @@ int KPlayerBase::S2CPetSkillReq(CMessageReader& message) {
         pet.ClearSkillList();
         for (int32_t i = 0; i < count; ++i) pet.vecSkill.push_back({PetU32(p + 52 + 8 * i), p[56 + 8 * i]});
     };
+    auto* learnDlg = dynamic_cast<KOrvanPetSkillDlg*>(skillDlg);
+    SPetLearnState learn;
+    const bool learnRead = code <= 4 && learn.Read(p, kNeed);
     switch (code) {
     case 0:
     case 1:
     case 2:
         if (SPetAttrInfo* pet = GetPetAttrInfo(petId)) refill(*pet);
-        if (PetShown(skillDlg)) skillDlg->OnDirtyNotify();
+        if (PetShown(skillDlg) && learnDlg && learnRead) learnDlg->UpdatePetLearnState(learn);
         if (PetShown(PetPageHolderOf())) PetRefreshPetPage();
         return 0;
     case 3:
-        if (PetShown(skillDlg)) skillDlg->OnDirtyNotify();
+        if (PetShown(skillDlg) && learnDlg && learnRead) learnDlg->UpdatePetLearnState(learn);
         return 0;
     case 4:
-        if (skillDlg && !PetShown(skillDlg)) PetShowFocus(skillDlg);
+        if (skillDlg && !PetShown(skillDlg)) {
+            if (learnDlg && learnRead) learnDlg->UpdatePetLearnState(learn);
+            PetShowFocus(skillDlg);
+        }
         return 0;
     case 6:
         if (SPetAttrInfo* pet = GetPetAttrInfo(petId)) {

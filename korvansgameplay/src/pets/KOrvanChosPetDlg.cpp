@@ -13,6 +13,7 @@
 #include "items/KOrvanBackpackMainDlg.h"
 #include "pawn/KPlayerBase.h"
 #include "pawn/KPlayerController.h"
+#include "pets/KOrvanPetSkillDlg.h"
 #include "pets/PetManager.h"
 #include "pets/PetWindowRequests.h"
 #include "render/KRenderInterface.h"
@@ -53,6 +54,20 @@ KBasicString ChoiceUIString(int32_t id) {
 
 void ChoiceMessage(int32_t id) {
     if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(id);
+}
+
+// The skill window's learn state of a pet: its id, kind, name and skills
+// (ten at most).
+SPetLearnState LearnStateOf(const SPetAttrInfo& pet) {
+    SPetLearnState state;
+    state.qwPetID = pet.qwPetID;
+    state.wKindID = pet.wKindID;
+    for (int32_t i = 0; i < SPetAttrInfo::kNameUnits && i < SPetLearnState::kNameUnits; ++i) state.szName[i] = pet.szName[i];
+    for (const SPetSkillEntry& entry : pet.vecSkill) {
+        if (state.byCount >= SPetLearnState::kMaxEntries) break;
+        state.aEntry[state.byCount++] = {entry.dwSkillID, entry.byLevel};
+    }
+    return state;
 }
 
 KOrvanBackpackMainDlg* ChoiceBackpack() {
@@ -357,6 +372,10 @@ void KOrvanChosPetDlg::OnOK() {
             ChoiceMessage(13749);
             ShowAgain();
             return;
+        }
+        if (auto* learn = dynamic_cast<KOrvanPetSkillDlg*>(skill)) {
+            learn->UpdatePetLearnState(LearnStateOf(*pet));
+            learn->UpdatePetLearnState();
         }
         skill->ShowWindow(eShow_Show, 0);
         return;

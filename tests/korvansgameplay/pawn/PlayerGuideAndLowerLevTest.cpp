@@ -435,26 +435,18 @@ TEST_F(PlayerGuideAndLowerLevTest, ShortAndUnknownMessagesAreDropped) {
     EXPECT_EQ(Dispatch(44, 10, unknown), -1);
 }
 
-// The confirmation codes whose operations come with their managers: every
-// answer clears the box flag; the operation is reached on the answers its
-// row acts on (Yes, or any answer).
-TEST_F(PlayerGuideAndLowerLevTest, WaitingConfirmationCodesReachTheirOperationOnTheirAnswers) {
-    struct Case {
-        uint16_t code;
-        const char16_t* operation;
-        bool anyAnswer;
-    } const cases[] = {
-        {59, u"KPlayerBase::C2SPetItemUse", false},
-    };
-    for (const Case& c : cases) {
+// The confirmation codes answered by their windows (43 the gift-code
+// input's box, 59 the pet skill window's book box): every answer clears
+// the box flag and none reaches an operation still to be built.
+TEST_F(PlayerGuideAndLowerLevTest, WaitingConfirmationCodesClearTheFlagOnEveryAnswer) {
+    for (uint16_t code : {uint16_t(43), uint16_t(59)}) {
         for (int32_t answer : {8, 16, 1}) {
-            SCOPED_TRACE(::testing::Message() << "code " << c.code << " answer " << answer);
+            SCOPED_TRACE(::testing::Message() << "code " << code << " answer " << answer);
             m_pMain->m_bMessageBoxPending = 1;
             KLogCapture log;
-            KPlayerBase::MessageDlgCallBack(m_pMain, answer, c.code, nullptr, 0);
+            KPlayerBase::MessageDlgCallBack(m_pMain, answer, code, nullptr, 0);
             EXPECT_EQ(m_pMain->m_bMessageBoxPending, 0);
-            EXPECT_EQ(log.Contains(std::u16string(c.operation) + u" not built yet"), c.anyAnswer || answer == 8)
-                << log.Dump();
+            EXPECT_FALSE(log.Contains(u"not built yet")) << log.Dump();
         }
     }
 }

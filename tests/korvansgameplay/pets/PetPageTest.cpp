@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "GameTestFixture.h"
+#include "GameTextTablesTestSupport.h"
 #include "KLogCapture.h"
 #include "MessageWriter.h"
 #include "RecordingRenderInterface.h"
@@ -19,6 +20,7 @@
 #include "base/PopupCallbackData.h"
 #include "base/StringInfoManager.h"
 #include "base/SysFunctionManager.h"
+#include "files/KSystemConfig.h"
 #include "character/KOrvanCharStateDlg.h"
 #include "core/KColor.h"
 #include "items/ItemManager.h"
@@ -32,11 +34,17 @@
 #include "pets/KOrvanPetHatchDlg.h"
 #include "pets/KOrvanPetInfoDlg.h"
 #include "pets/KOrvanPetReviveDlg.h"
+#include "pets/KOrvanPetSkillDlg.h"
 #include "pets/KPetInfoPage.h"
 #include "pets/PetAttrInfo.h"
 #include "pets/PetManager.h"
 #include "pets/PetMessages.h"
+#include "skills/SkillManager.h"
 #include "ui/KButtonBase.h"
+#include "ui/KEdit.h"
+#include "ui/KItemPicture.h"
+#include "ui/KListCtrl.h"
+#include "ui/KRichEditor.h"
 #include "ui/KLayoutReader.h"
 #include "ui/KOrvansWindowManager.h"
 #include "ui/KTextButton.h"
@@ -766,6 +774,355 @@ TEST_F(PetChoiceTest, AnEggHatchesAndIsTakenOutAfterItsEndAndAMinuteOfTheGameClo
     tm.tm_min = 5;
     EXPECT_EQ(std::u16string(KOrvanPetHatchDlg::EndTimeText(tm, true).View()), u" 2010/03/07 09:05:00");
     EXPECT_EQ(std::u16string(KOrvanPetHatchDlg::EndTimeText(tm, false).View()), u" 20103795 ") << "its numbers not filled";
+}
+
+// ---------------------------------------------------------------- the skill window
+
+class PetSkillTest : public PetChoiceTest {
+protected:
+    static constexpr uint32_t kBite = 700, kHowl = 701, kHide = 702, kNoRecord = 703;
+    void SetUp() override {
+        PetChoiceTest::SetUp();
+        SetUIStrings({{162, u"Learn"}, {163, u"Raise"}, {170, u"Use the book"}, {6189, u"Level "},
+                      {15175, u"Active skills"}});
+        m_pTree = std::make_unique<ScratchGameTree>("petskill");
+        m_pLanguage = std::make_unique<ValueScope<int32_t>>(KSystemConfig::Instance()->m_nNowLanguage, 0);
+        Region().Set(0);
+        const std::pair<int, std::string> rows[] = {
+            {1123, "Next level"}, {1125, " HP"}, {1126, " MP"}, {1127, "Cool-down: "}, {1128, " h "},
+            {1129, " min "}, {1130, " s"}, {1131, "No cool-down"}, {1132, "Cast:"}, {1133, "Instant cast"},
+            {1134, "Range "}, {1139, " m"}, {18952, "Use %s?"}};
+        m_Tables.Set(GameTextTables::kBRX, "1\t1123\tnote\n");
+        std::string base = "#id\tnote\ttype\tcentre\n", texts = "#id\ttext\n";
+        for (const auto& [id, text] : rows) {
+            base += std::to_string(id) + "\tx\t0\t0\n";
+            texts += std::to_string(id) + "\t" + text + "\n";
+        }
+        m_Tables.Set(GameTextTables::kBase, base);
+        m_Tables.Set(GameTextTables::kHome, texts);
+        m_Tables.Write(*m_pTree);
+        KLogCapture stringsLog;
+        ASSERT_EQ(Singletons().Fresh<CStringInfoManager>()->Init(), 0) << stringsLog.Dump();
+        m_pSkills = Singletons().Fresh<CSkillManager>();
+        Skill(kBite, 1, u"Bite", 0);
+        Skill(kBite, 2, u"Bite", 0);
+        Skill(kHowl, 1, u"Howl", 0);
+        Skill(kHide, 1, u"Hide", 1);
+        m_pPets->m_vecPetKind.front()->vecSkillID = {kBite, kHowl, kHide, kNoRecord};
+        Need(kHowl, 1, {{310, 2}, {311, 1}, {999, 1}});
+        for (uint32_t id : {310u, 311u}) {
+            auto attr = std::make_unique<SITEMATTR>();
+            attr->unItemID = id;
+            attr->strIconName = KBasicString(u"ITEM.ICON");
+            m_pItems->m_arrpItemAttr[id] = std::move(attr);
+        }
+        CItemAreaMain* area = m_pMain->GetItemAreaMain();
+        area->SetMaxArea(60);
+        area->PutItem(3, 310, 1);
+        area->PutItem(4, 311, 1);
+        m_pSkillDlg = static_cast<KOrvanPetSkillDlg*>(
+            UI().Manager()->CreateKDialog(u"KOrvanPetSkillDlg", 0, 0, 420, 420, 2, 0, 0));
+        ASSERT_NE(m_pSkillDlg, nullptr);
+        Children(m_pSkillDlg, m_nChildren);
+        KLogCapture layoutLog;
+        m_pSkillDlg->InitWindow();
+        m_bShortLayoutLogged = layoutLog.Contains(u"gives 6 of 17 children");
+        m_pSkillDlg->ShowWindow(eShow_Hide, 0);
+    }
+    static void Children(KOrvanPetSkillDlg* window, int32_t count) {
+        static const char16_t* const kKinds[17] = {
+            u"KWindowBase", u"KWindowBase", u"KEdit",       u"KComboBox",   u"KListCtrl",   u"KSimplePicture",
+            u"KRichEditor", u"KLabel",      u"KRichEditor", u"KRichEditor", u"KWindowBase", u"KItemPicture",
+            u"KItemPicture", u"KItemPicture", u"KItemPicture", u"KItemPicture", u"KButton"};
+        for (int32_t i = 0; i < count; ++i) {
+            KWindowBase* child = window->AddClientWindow(kKinds[i], 0, 20 * i, 100, 18, 0, 1);
+            if (i == 16 && child) child->AddStaticText(KBasicString(u"?"), 5, 5, KColor{255, 255, 255, 255}, KColor{0, 0, 0, 255});
+        }
+    }
+    void Skill(uint32_t id, uint8_t level, const char16_t* name, uint8_t passive, float cool = 3725.9f) {
+        auto* s = new SSkillAttr;
+        s->wSkillID = uint16_t(id);
+        s->byLev = level;
+        s->strName = KBasicString(name);
+        s->strIconName = KBasicString(u"SKILL.ICON");
+        s->strMemo = KBasicString(u"Teeth.");
+        s->byActiveType = passive;
+        s->wCostHP = 0;
+        s->wCostMP = uint16_t(5 * level);
+        s->fCoolDown = cool;
+        s->fCastTime = 1.5f;
+        s->wMinDistance = 10;
+        s->wMaxDistance = 35;
+        m_pSkills->m_mapSkill.InsertUniqueResize(s->GetKey(), s);
+    }
+    void Need(uint32_t skill, int32_t level, std::vector<std::pair<int32_t, int32_t>> items) {
+        auto row = std::make_unique<SPetSkillData>();
+        row->wSkillID = uint16_t(skill);
+        row->nLevel = level;
+        for (size_t i = 0; i < items.size() && i < 3; ++i) {
+            row->anItemID[i] = items[i].first;
+            row->anItemCount[i] = items[i].second;
+        }
+        m_pPets->m_mapPetSkill[int64_t(skill) * 1000 + level] = row.get();
+        m_pPets->m_vecPetSkill.push_back(std::move(row));
+    }
+    // The 82/11 payload (the learn state) of a pet with its skills.
+    static std::vector<uint8_t> LearnBytes(uint64_t pet, uint8_t code, std::vector<std::pair<uint32_t, uint8_t>> skills,
+                                           uint8_t count = 0xFF, std::u16string name = u"Ember") {
+        std::vector<uint8_t> out = Id(pet);
+        out.push_back(code);
+        out.push_back(count == 0xFF ? uint8_t(skills.size()) : count);
+        out.resize(out.size() + 6, 0);
+        out.push_back(uint8_t(kKind));
+        out.push_back(uint8_t(kKind >> 8));
+        for (size_t i = 0; i < 17; ++i) {
+            const uint16_t unit = i < name.size() ? uint16_t(name[i]) : 0;
+            out.push_back(uint8_t(unit));
+            out.push_back(uint8_t(unit >> 8));
+        }
+        for (size_t i = 0; i < 10; ++i) {
+            const uint32_t id = i < skills.size() ? skills[i].first : 0;
+            for (int b = 0; b < 4; ++b) out.push_back(uint8_t(id >> (8 * b)));
+            out.push_back(i < skills.size() ? skills[i].second : 0);
+            out.resize(out.size() + 3, 0);
+        }
+        return out;
+    }
+    int SendLearn(const std::vector<uint8_t>& bytes) {
+        CMessageWriter w;
+        for (uint8_t b : bytes) w.WriteU8(b);
+        return Dispatch(82, 11, w);
+    }
+    std::u16string EditorText(int32_t which) {
+        KBasicString out;
+        m_pSkillDlg->m_pLevelEdit[which]->GetTextContent(out);
+        return std::u16string(out.View());
+    }
+    // Opens the window through the choice window and 82/11 code 4.
+    void OpenAtNpc(std::vector<std::pair<uint32_t, uint8_t>> skills) {
+        m_pChoice->SetFunctionType(KOrvanChosPetDlg::EPFT_PetTrade_SkillLearn);
+        m_pChoice->ShowWindow(eShow_Show, 0);
+        m_pChoice->OnCommand(KOrvanChosPetDlg::kLineCommand, 0);
+        m_pChoice->OnOK();
+        ASSERT_EQ(SendLearn(LearnBytes(kFirst, 4, skills)), 0);
+    }
+    int32_t m_nChildren = 17;
+    bool m_bShortLayoutLogged = false;
+    std::unique_ptr<ScratchGameTree> m_pTree;
+    std::unique_ptr<ValueScope<int32_t>> m_pLanguage;
+    GameTextTables m_Tables;
+    CSkillManager* m_pSkills = nullptr;
+    KOrvanPetSkillDlg* m_pSkillDlg = nullptr;
+};
+
+TEST_F(PetSkillTest, TheLearnStateIsReadFieldByField) {
+    const std::vector<uint8_t> w = LearnBytes(0x1122334455667788ull, 3, {{kBite, 2}, {0x12345, 7}}, 2, u"Sixteen units ok");
+    ASSERT_EQ(w.size(), SPetLearnState::kBytes);
+    SPetLearnState state;
+    ASSERT_TRUE(state.Read(w.data(), w.size()));
+    EXPECT_EQ(state.qwPetID, 0x1122334455667788ull);
+    EXPECT_EQ(state.byFunctionCode, 3);
+    EXPECT_EQ(state.wKindID, kKind);
+    EXPECT_EQ(std::u16string(state.Name().View()), u"Sixteen units ok");
+    EXPECT_EQ(state.LevelOf(kBite), 2);
+    EXPECT_EQ(state.LevelOf(0x12345), 7);
+    EXPECT_EQ(state.LevelOf(kHowl), 0);
+    // Twelve skills in a block: ten taken, with a line.
+    std::vector<std::pair<uint32_t, uint8_t>> many;
+    for (uint32_t i = 0; i < 10; ++i) many.push_back({800 + i, 1});
+    const std::vector<uint8_t> twelve = LearnBytes(1, 3, many, 12);
+    KLogCapture log;
+    ASSERT_TRUE(state.Read(twelve.data(), twelve.size()));
+    EXPECT_EQ(state.byCount, 10);
+    EXPECT_EQ(state.LevelOf(809), 1);
+    EXPECT_TRUE(log.Contains(u"12 skills, ten taken")) << log.Dump();
+    // A short buffer leaves the state as it was.
+    EXPECT_FALSE(state.Read(twelve.data(), 131));
+    EXPECT_EQ(state.qwPetID, 1u);
+}
+
+TEST_F(PetSkillTest, CoolDownAndLevelBlockTexts) {
+    struct Case {
+        float seconds;
+        const char16_t* text;
+    } const cases[] = {
+        {3725.9f, u"Cool-down: 1 h 2 min 5 s"}, {0.5f, u"No cool-down"}, {0.0f, u"No cool-down"},
+        {1.0f, u"Cool-down: 1 s"},              {3600.0f, u"Cool-down: 1 h 0 s"}, {61.0f, u"Cool-down: 1 min 1 s"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(std::u16string(KOrvanPetSkillDlg::CoolDownText(c.seconds).View()), c.text) << c.seconds;
+    SSkillAttr skill;
+    skill.wCostHP = 12;
+    skill.wCostMP = 7;
+    skill.fCoolDown = 0.5f;
+    skill.fCastTime = 2.0f;
+    skill.wMinDistance = 5;
+    skill.wMaxDistance = 40;
+    skill.strMemo = KBasicString(u"Teeth.");
+    KBasicString lines[3];
+    KOrvanPetSkillDlg::LevelBlock(skill, lines);
+    EXPECT_EQ(std::u16string(lines[0].View()), u"12 HP\t7 MP\tNo cool-down");
+    EXPECT_EQ(std::u16string(lines[1].View()), u"Cast: 2.0  s\t\tRange 0.5 - 4.0 m");
+    EXPECT_EQ(std::u16string(lines[2].View()), u"Teeth.");
+    skill.wCostHP = skill.wCostMP = 0;
+    skill.fCastTime = 0.0f;
+    skill.wMaxDistance = 0;
+    KOrvanPetSkillDlg::LevelBlock(skill, lines);
+    EXPECT_EQ(std::u16string(lines[0].View()), u"No cool-down");
+    EXPECT_EQ(std::u16string(lines[1].View()), u"Instant cast\t\t");
+}
+
+TEST_F(PetSkillTest, CodeFourOpensTheWindowAndLearningSendsCodeZeroOrOne) {
+    Pets({Block(kFirst, kKind, 1, u"Ember"), Block(kSecond, kKind, 1, u"Blaze")});
+    OpenAtNpc({{kBite, 1}});
+    ASSERT_TRUE(m_pSkillDlg->IsVisible());
+    // The active skills with a level-1 record, the learned one green.
+    EXPECT_EQ(m_pSkillDlg->ListedSkills(), (std::vector<uint32_t>{kBite, kHowl}));
+    ASSERT_EQ(m_pSkillDlg->m_pSkillList->GetItemCount(), 2);
+    auto colour = [this](int32_t row) {
+        auto* cell = static_cast<KListItemString*>(m_pSkillDlg->m_pSkillList->GetListItem(row)->GetContent(0));
+        return cell->m_Color;
+    };
+    EXPECT_EQ(colour(0), (KColor{0x00, 0xC8, 0x00, 0xFF}));
+    EXPECT_EQ(colour(1), (KColor{255, 255, 255, 255}));
+    EXPECT_EQ(std::u16string(m_pSkillDlg->m_pNameEdit->GetWindowText().View()), u"Ember");
+    // A skill the pet lacks: block 1 empty, the next level in the first
+    // editor, the materials against the backpack.
+    m_pSkillDlg->SetSelListIndex(1);
+    EXPECT_EQ(m_pSkillDlg->SelectedLevel(), 0);
+    EXPECT_EQ(m_pSkillDlg->m_pLevelLabel->GetStaticText(0), KBasicString(u"Level 0"));
+    EXPECT_EQ(EditorText(0).rfind(u"Next level", 0), 0u);
+    EXPECT_EQ(EditorText(1), u"");
+    EXPECT_EQ(std::u16string(m_pSkillDlg->m_pLearnBtn->GetStaticText(0).View()), u"Learn");
+    struct Pic {
+        uint16_t count, max;
+        int32_t state;
+        bool hidden;
+    } const pics[] = {{1, 2, 3, false}, {1, 1, 0, false}, {0, 0, 0, true}};
+    for (int32_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        KItemPicture* picture = m_pSkillDlg->m_apItemPic[i];
+        EXPECT_EQ(picture->IsHidden(), pics[i].hidden);
+        if (pics[i].hidden) continue;
+        EXPECT_EQ(picture->m_wCount, pics[i].count);
+        EXPECT_EQ(picture->m_wMax, pics[i].max);
+        EXPECT_EQ(picture->m_nIconState, pics[i].state);
+    }
+    Sent().Clear();
+    m_pSkillDlg->OnCommand(eCmd_LClick, KOrvanPetSkillDlg::kLearnParam);
+    const std::vector<uint8_t> learn = Cat(Cat({10}, Id(kFirst)), {0, 0, 0, 0, 0xBD, 0x02, 0, 0});
+    EXPECT_EQ(PetRequests(), (std::vector<std::vector<uint8_t>>{learn}));
+    // A learned skill raises (code 1); the answer keeps the selection.
+    m_pSkillDlg->SetSelListIndex(0);
+    EXPECT_EQ(std::u16string(m_pSkillDlg->m_pLearnBtn->GetStaticText(0).View()), u"Raise");
+    EXPECT_NE(EditorText(0).find(u"Cool-down: 1 h 2 min 5 s"), std::u16string::npos);
+    EXPECT_EQ(EditorText(1).rfind(u"Next level", 0), 0u);
+    Sent().Clear();
+    m_pSkillDlg->OnBtnLearn();
+    EXPECT_EQ(PetRequests(), (std::vector<std::vector<uint8_t>>{Cat(Cat({10}, Id(kFirst)), {1, 0, 0, 0, 0xBC, 0x02, 0, 0})}));
+    // At its last level the button is disabled and sends nothing.
+    ASSERT_EQ(SendLearn(LearnBytes(kFirst, 0, {{kBite, 2}})), 0);
+    EXPECT_EQ(m_pSkillDlg->SelectedIndex(), 0);
+    EXPECT_TRUE(m_pSkillDlg->NextLevelMissing());
+    EXPECT_EQ(m_pSkillDlg->m_pLearnBtn->m_nButtonState, eButtonState_Disabled);
+    EXPECT_EQ(m_pMain->GetPetAttrInfo(kFirst)->vecSkill, (std::vector<SPetSkillEntry>{{kBite, 2}}));
+    Sent().Clear();
+    m_pSkillDlg->OnBtnLearn();
+    EXPECT_TRUE(PetRequests().empty());
+    // Escape hides it; a selection past the list only hides the details.
+    m_pSkillDlg->SetSelListIndex(5);
+    EXPECT_TRUE(m_pSkillDlg->m_pLearnBtn->IsHidden());
+    m_pSkillDlg->OnCancel();
+    EXPECT_FALSE(m_pSkillDlg->IsVisible());
+}
+
+TEST_F(PetSkillTest, TheSkillBookAsksThenSendsItsSkillForTheKeptPet) {
+    Pets({Block(kFirst, kKind, 1, u"Ember"), Block(kSecond, kKind, 1, u"Blaze")});
+    m_pMain->GetPetAttrInfo(kSecond)->vecSkill = {{kBite, 1}, {kHowl, 1}};
+    Item(320, 68);
+    m_pChoice->SetFunctionType(KOrvanChosPetDlg::EPFT_SkillBook);
+    m_pChoice->ShowWindow(eShow_Show, 0);
+    m_pChoice->OnCommand(KOrvanChosPetDlg::kLineCommand, 1);
+    m_pChoice->OnOK();
+    ASSERT_TRUE(m_pSkillDlg->IsVisible());
+    EXPECT_EQ(m_pSkillDlg->LearnState().qwPetID, kSecond);
+    EXPECT_EQ(m_pSkillDlg->ListedSkills(), (std::vector<uint32_t>{kBite, kHowl})) << "only the learned skills";
+    m_pSkillDlg->SetSelListIndex(1);
+    EXPECT_EQ(std::u16string(m_pSkillDlg->m_pLearnBtn->GetStaticText(0).View()), u"Use the book");
+    Sent().Clear();
+    m_pSkillDlg->OnBtnLearn();
+    EXPECT_TRUE(PetRequests().empty()) << "the box asks first";
+    EXPECT_EQ(m_pMain->m_bMessageBoxPending, 1);
+    EXPECT_FALSE(m_pSkillDlg->IsVisible());
+    EXPECT_EQ(m_pSkillDlg->BookSkillID(), kHowl);
+    // A second ask while the box is pending does nothing.
+    m_pSkillDlg->SetSelListIndex(0);
+    m_pSkillDlg->OnBtnLearn();
+    EXPECT_EQ(m_pSkillDlg->BookSkillID(), kHowl);
+    // The first pet goes before the answer: the book still goes to the kept one.
+    Pets({Block(kSecond, kKind, 1, u"Blaze")});
+    KPlayerBase::MessageDlgCallBack(m_pMain.get(), 8, 59, nullptr, 0);
+    const std::vector<uint8_t> book = Cat({16, 0x40, 0x01, 0, 0, 0, 84, 0xBD, 0x02}, Id(kSecond));
+    EXPECT_EQ(PetRequests(), (std::vector<std::vector<uint8_t>>{book}));
+    // The kept pet gone: a line, nothing sent.
+    m_pSkillDlg->ShowWindow(eShow_Show, 0);
+    m_pSkillDlg->SetSelListIndex(1);
+    m_pSkillDlg->OnBtnLearn();
+    Pets({Block(kFirst, kKind, 1, u"Ember")});
+    Sent().Clear();
+    KLogCapture log;
+    KPlayerBase::MessageDlgCallBack(m_pMain.get(), 8, 59, nullptr, 0);
+    EXPECT_TRUE(PetRequests().empty());
+    EXPECT_TRUE(log.Contains(u"the pet is gone")) << log.Dump();
+    // No pet function: the button only writes a debug line.
+    m_pChoice->SetFunctionType(KOrvanChosPetDlg::EPFT_PetTrade_Release);
+    Sent().Clear();
+    m_pSkillDlg->OnBtnLearn();
+    EXPECT_TRUE(PetRequests().empty());
+}
+
+TEST_F(PetSkillTest, ABookSkillPastSixteenBitsIsRefused) {
+    Pets({Block(kFirst, kKind, 1, u"Ember")});
+    const uint32_t wide = 0x10000 + kHowl;
+    m_pPets->m_vecPetKind.front()->vecSkillID = {kBite, wide};
+    Item(320, 68);
+    m_pChoice->SetFunctionType(KOrvanChosPetDlg::EPFT_SkillBook);
+    m_pChoice->ShowWindow(eShow_Show, 0);
+    m_pChoice->OnCommand(KOrvanChosPetDlg::kLineCommand, 0);
+    m_pMain->GetPetAttrInfo(kFirst)->vecSkill = {{kBite, 1}, {wide, 1}};
+    m_pChoice->OnOK();
+    // The wide id has no record of its own (the table keys by 16 bits), so
+    // it is not listed as the skill it would alias.
+    EXPECT_EQ(m_pSkillDlg->ListedSkills(), (std::vector<uint32_t>{kBite}));
+    SPetLearnState state = m_pSkillDlg->LearnState();
+    EXPECT_EQ(state.LevelOf(wide), 1);
+}
+
+// The window on a layout of six children.
+class PetSkillShortTest : public PetSkillTest {
+protected:
+    PetSkillShortTest() { m_nChildren = 6; }
+};
+
+TEST_F(PetSkillShortTest, AShortLayoutBindsWhatIsThereAndDoesNothingWrong) {
+    EXPECT_TRUE(m_bShortLayoutLogged);
+    EXPECT_EQ(m_pSkillDlg->m_pLearnBtn, nullptr);
+    EXPECT_NE(m_pSkillDlg->m_pSkillIcon, nullptr);
+    Pets({Block(kFirst, kKind, 1, u"Ember")});
+    OpenAtNpc({{kBite, 1}});
+    EXPECT_TRUE(m_pSkillDlg->IsVisible());
+    EXPECT_EQ(m_pSkillDlg->ListedSkills(), (std::vector<uint32_t>{kBite, kHowl}));
+    m_pSkillDlg->SetSelListIndex(1);
+    Sent().Clear();
+    m_pSkillDlg->OnBtnLearn();
+    EXPECT_EQ(PetRequests().size(), 1u) << "the request needs no button";
+    m_pSkillDlg->OnCancel();
+    EXPECT_FALSE(m_pSkillDlg->IsVisible());
+    // A short 82/11 is dropped by its length check and opens nothing.
+    CMessageWriter shortMessage;
+    shortMessage.WriteZeros(100);
+    EXPECT_NE(Dispatch(82, 11, shortMessage), 0);
+    EXPECT_FALSE(m_pSkillDlg->IsVisible());
 }
 
 }  // namespace pet_page_test
