@@ -2290,6 +2290,10 @@ public:
     SPetAttrInfo* GetPetAttrInfo(int32_t index);
     SPetAttrInfo* GetPetAttrInfo(uint64_t petId);
     int32_t GetPetAttrIndex(uint64_t petId) const;
+    // A pet a window keeps by its place and id: the pet at the kept place
+    // while its id matches, else the pet of that id (the place follows it);
+    // null, with the place -1, once the pet is gone or for id 0.
+    SPetAttrInfo* FindKeptPet(int32_t& index, uint64_t petId);
     SPetAttrInfo* GetPetAttrInfoByPetID(int32_t index, uint16_t kindId);
     // The pawn of a pet on duty by its pet id (a pet pawn the summoned-pet
     // map names), or null.

@@ -218,6 +218,14 @@ int32_t KPlayerBase::GetPetAttrIndex(uint64_t petId) const {
     return -1;
 }
 
+SPetAttrInfo* KPlayerBase::FindKeptPet(int32_t& index, uint64_t petId) {
+    if (petId == 0) return nullptr;
+    SPetAttrInfo* pet = GetPetAttrInfo(index);
+    if (pet && pet->qwPetID == petId) return pet;
+    index = GetPetAttrIndex(petId);
+    return index >= 0 ? GetPetAttrInfo(index) : nullptr;
+}
+
 SPetAttrInfo* KPlayerBase::GetPetAttrInfoByPetID(int32_t index, uint16_t kindId) {
     SPetAttrInfo* pet = m_PetList.At(index);
     return pet && pet->wKindID == kindId ? pet : nullptr;

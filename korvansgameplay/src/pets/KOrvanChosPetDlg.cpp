@@ -140,11 +140,7 @@ void KOrvanChosPetDlg::SelectPet(int32_t index) {
 
 SPetAttrInfo* KOrvanChosPetDlg::SelectedPet() {
     KPlayerBase* player = KPlayerBase::s_pMainPlayer;
-    if (!player || m_qwSelectedPetID == 0) return nullptr;
-    SPetAttrInfo* pet = player->GetPetAttrInfo(m_nSelectedIndex);
-    if (pet && pet->qwPetID == m_qwSelectedPetID) return pet;
-    m_nSelectedIndex = player->GetPetAttrIndex(m_qwSelectedPetID);
-    return m_nSelectedIndex >= 0 ? player->GetPetAttrInfo(m_nSelectedIndex) : nullptr;
+    return player ? player->FindKeptPet(m_nSelectedIndex, m_qwSelectedPetID) : nullptr;
 }
 
 void KOrvanChosPetDlg::UpdatePetListData() {

@@ -89,11 +89,7 @@ void KOrvanPetReviveDlg::SelectPet(int32_t index) {
 
 SPetAttrInfo* KOrvanPetReviveDlg::SelectedPet() {
     KPlayerBase* player = KPlayerBase::s_pMainPlayer;
-    if (!player || m_qwSelectedPetID == 0) return nullptr;
-    SPetAttrInfo* pet = player->GetPetAttrInfo(m_nSelectedIndex);
-    if (pet && pet->qwPetID == m_qwSelectedPetID) return pet;
-    m_nSelectedIndex = player->GetPetAttrIndex(m_qwSelectedPetID);
-    return m_nSelectedIndex >= 0 ? player->GetPetAttrInfo(m_nSelectedIndex) : nullptr;
+    return player ? player->FindKeptPet(m_nSelectedIndex, m_qwSelectedPetID) : nullptr;
 }
 
 void KOrvanPetReviveDlg::UpdatePetListData() {

@@ -203,15 +203,9 @@ void KPetInfoPage::SelectPet(int32_t index) {
 }
 
 SPetAttrInfo* KPetInfoPage::SelectedPet() {
-    if (m_qwSelectedPetID == 0) return nullptr;
+    // The list may change under the page: the index follows the kept id.
     KPlayerBase* player = KPlayerBase::s_pMainPlayer;
-    if (!player) return nullptr;
-    SPetAttrInfo* pet = PetAt(m_nSelectedIndex);
-    if (pet && pet->qwPetID == m_qwSelectedPetID) return pet;
-    // The list changed under the page: the index follows the kept id.
-    const int32_t index = player->GetPetAttrIndex(m_qwSelectedPetID);
-    m_nSelectedIndex = index;
-    return index >= 0 ? PetAt(index) : nullptr;
+    return player ? player->FindKeptPet(m_nSelectedIndex, m_qwSelectedPetID) : nullptr;
 }
 
 void KPetInfoPage::ShowFuseButtonFor(const SPetAttrInfo* pet) {
