@@ -56,7 +56,7 @@ void KOrvanPlayerMapPosDlg::InitWindow() {
     m_pPositionLabel = dynamic_cast<KLabel*>(child(2));
     m_pContents3 = child(3);
     m_pMapNameLabel = dynamic_cast<KLabel*>(child(4));
-    if (m_pToggleButton)
+    if (m_pToggleButton && !m_pToggleButton->m_bHidden)
         m_pToggleButton->m_pfnClickHandler = [this](const KPoint&, const KPoint& cursor, int32_t) { OnSizeChange(cursor); };
     if (!MapPosSwitchOn()) {
         ShowWindow(eShow_Hide, 0);
@@ -125,8 +125,10 @@ void KOrvanPlayerMapPosDlg::RenderWindow(const KPoint& origin, int32_t mode) {
         KDialogBase::RenderWindow(origin, mode);
         return;
     }
-    // Folded: the button alone, without the panel's picture.
-    if (m_pToggleButton) m_pToggleButton->RenderWindow(KPoint{origin.x + m_nX, origin.y + m_nY}, mode);
+    // Folded: the button alone, without the panel's picture; drawn here
+    // rather than among the children, so its hidden flag is read here too.
+    if (m_pToggleButton && !m_pToggleButton->m_bHidden)
+        m_pToggleButton->RenderWindow(KPoint{origin.x + m_nX, origin.y + m_nY}, mode);
     K_GUARD_END(u"KOrvanPlayerMapPosDlg::RenderWindow")
 }
 

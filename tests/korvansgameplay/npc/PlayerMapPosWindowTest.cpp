@@ -1,14 +1,15 @@
 // The map-position panel: the position text of a ground position, the
 // function switch that keeps the panel away, folding and unfolding by its
 // toggle (children, dragging, the tip of the next click), the toggle's tip
-// while hovered, and the labels following the player once its map record
-// exists.
+// while hovered, the labels following the player once its map record
+// exists, and the folded panel drawing its toggle alone, only while shown.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "../pawn/WalkFixture.h"
+#include "EngineTestRenderer.h"
 #include "GameFolderTestSupport.h"
 #include "GameTextTablesTestSupport.h"
 #include "KLogCapture.h"
@@ -24,7 +25,8 @@ namespace {
 
 std::string MapPosLayout() {
     std::string t = R"(<Layout><Dialog Class="KOrvanPlayerMapPosDlg" Width="160" Height="60">)";
-    t += R"(<Child Kind="KButton" X="140" Y="0" Width="20" Height="20"/>)";
+    t += R"(<Child Kind="KButton" X="140" Y="0" Width="20" Height="20" CutPicSet="NCOMPO.UIBUT" CutPicWidth="24")";
+    t += R"( CutPicHeight="24" CutPicJambWidth="8" CutPicJambHeight="8"/>)";
     t += R"(<Child Kind="KWindowBase" X="0" Y="0" Width="140" Height="20"/>)";
     t += R"(<Child Kind="KLabel" X="0" Y="20" Width="140" Height="16" Title="pos"/>)";
     t += R"(<Child Kind="KWindowBase" X="0" Y="40" Width="140" Height="20"/>)";
@@ -189,6 +191,36 @@ TEST_F(PlayerMapPosWindowTest, FoldedOnlyTheToggleTakesTheMouse) {
     for (const auto& c : cases) EXPECT_EQ(w->MouseCursorInWindow(0, 0, c.px, c.py), c.unfolded) << c.px << "," << c.py;
     w->ShowWindow(eShow_Hide, 0);
     EXPECT_EQ(w->MouseCursorInWindow(0, 0, x + 150, y + 10), 0);
+}
+
+TEST_F(PlayerMapPosWindowTest, FoldedTheToggleIsDrawnOnlyWhileItIsShown) {
+    KOrvanPlayerMapPosDlg* w = Make(1);
+    ASSERT_NE(w, nullptr);
+    w->ShowWindow(eShow_Show, 0);
+    EngineTestRenderer renderer;
+    // (the toggle's hidden flag, whether its picture is drawn; folded, then
+    // unfolded and folded again)
+    const struct {
+        int32_t hidden;
+        bool drawn;
+    } cases[] = {{0, true}, {1, false}, {0, true}};
+    for (const int32_t unfoldFirst : {0, 1}) {
+        if (unfoldFirst) {
+            w->m_pToggleButton->m_pfnClickHandler(KPoint{0, 0}, KPoint{0, 0}, 0);
+            w->m_pToggleButton->m_pfnClickHandler(KPoint{0, 0}, KPoint{0, 0}, 0);
+        }
+        ASSERT_FALSE(w->IsUnfolded());
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message() << unfoldFirst << " " << c.hidden);
+            w->m_pToggleButton->m_bHidden = c.hidden;
+            renderer.ClearCalls();
+            w->RenderWindow(KPoint{0, 0}, 0);
+            size_t tiles = 0;
+            for (const auto& call : renderer.Calls("DrawTileName"))
+                if (call.text == u"NCOMPO.UIBUT") ++tiles;
+            EXPECT_EQ(tiles > 0, c.drawn);
+        }
+    }
 }
 
 }  // namespace
