@@ -1,7 +1,8 @@
 // treebuilder: writes the sample game tree from the readable sources in
 // data/, and the game's binary file forms on their own.
 //
-//   treebuilder --out <dir> [--data <dir>] [--region N] [--inc] [--pack] [--fresh] [--blank-picture P.O]
+//   treebuilder --out <dir> [--data <dir>] [--region N] [--variant V] [--inc] [--pack] [--fresh]
+//               [--blank-picture P.O]
 //       the whole tree: Game/ (INIDESC.INI, System, User, FunctionOption,
 //       Option.ini), RiriData/ (tables, bbbClient.dat), EngineResource/Font/,
 //       EngineResource/Movie/SAMPLE.avi (the test movie, with its sound track),
@@ -9,7 +10,9 @@
 //       Archives/ (the sample packages, SYS.kwtx included, and the sample map
 //       Scenes/S000R000.kwsc with its key file in ArchivesKeys/); --inc writes the
 //       scrambled .INC forms, --pack the data pack RiriData_pak, --region N
-//       the variant of data/Game/variants/RN. The tree is written into place:
+//       the variant of data/Game/variants/RN, --variant V the keys of
+//       data/Game/variants/V after those (e.g. newui: the extended windows).
+//       The tree is written into place:
 //       the client's logs, screenshots and settings files (Option.ini,
 //       User.INI) stay; --fresh removes the tree first. A folder the builder
 //       did not write (no .korvans-sample-tree) is refused, never changed.
@@ -61,7 +64,8 @@ using namespace GameTreeWriter;
 namespace {
 
 constexpr const char* kUsage =
-    "usage: treebuilder --out <dir> [--data <dir>] [--region N] [--inc] [--pack] [--fresh] [--blank-picture P.O]\n"
+    "usage: treebuilder --out <dir> [--data <dir>] [--region N] [--variant V] [--inc] [--pack] [--fresh]\n"
+    "                   [--blank-picture P.O]\n"
     "       treebuilder servers --out <dir> --login <host:port> --game <host:port> [--data <dir>] [--region N]\n"
     "       treebuilder offline --out <dir> [--data <dir>]\n"
     "       treebuilder pack --from <folder> --out <file> [--prefix <text>]\n"
@@ -74,6 +78,7 @@ constexpr const char* kUsage =
     "  --data <dir>    the readable sources (default: the data/ folder found above the\n"
     "                  current folder or the program, or the installed one)\n"
     "  --region N      the variant of data/Game/variants/RN (1, 2, 3 or 6; default 0)\n"
+    "  --variant V     the keys of data/Game/variants/V applied after the region's (e.g. newui)\n"
     "  --inc           scrambled .INC configuration files\n"
     "  --pack          the data pack RiriData_pak\n"
     "  --fresh         remove the tree first and start over\n"
@@ -127,6 +132,23 @@ bool ReadServerAddress(const std::string& text, std::string* host, std::string* 
 // Game/User.INI of a sample tree written again from the sample's, changed by
 // the command; whole to a temporary name first, so a failed write leaves the
 // old file. (A tree of scrambled .INC files is not pointed anywhere.)
+// The --variant option: a folder of the data's Game/variants that exists.
+bool ReadVariant(const Args& args, const fs::path& dataFolder, std::string* variant) {
+    const std::string* name = args.Get("--variant");
+    if (!name) return true;
+    if (!IsVariantName(*name)) {
+        Usage("--variant takes letters, digits and dashes (not a region folder), not '" + *name + "'");
+        return false;
+    }
+    std::error_code ec;
+    if (!fs::is_directory(dataFolder / "Game" / "variants" / *name, ec)) {
+        Fail("no variant '" + *name + "' in " + (dataFolder / "Game" / "variants").string());
+        return false;
+    }
+    *variant = *name;
+    return true;
+}
+
 int RewriteUserIni(const Args& args, const std::function<void(ConfigFile&)>& change, const char* what) {
     const std::string* out = args.Get("--out");
     if (ClassifyTreeFolder(*out) != TreeFolderKind::SampleTree)
@@ -138,7 +160,9 @@ int RewriteUserIni(const Args& args, const std::function<void(ConfigFile&)>& cha
     if (dataFolder.empty()) return Fail("no data folder found (give --data <dir>)");
     // The region's variant of the sample's User.ini, as the tree was written.
     const int region = int(args.GetNumber("--region").value_or(0));
-    std::optional<ConfigFile> user = LoadSampleConfig(dataFolder, "User.ini", region);
+    std::string variant;
+    if (!ReadVariant(args, dataFolder, &variant)) return 1;
+    std::optional<ConfigFile> user = LoadSampleConfig(dataFolder, "User.ini", region, variant);
     if (!user) return Fail("cannot read the sample User.ini in " + dataFolder.string());
     change(*user);
     const fs::path target = fs::path(*out) / "Game" / "User.INI";
@@ -191,6 +215,7 @@ int BuildTree(const Args& args) {
     if (options.dataFolder.empty() && !data) options.dataFolder = FindDataFolder(fs::path(), InstalledDataFolder());
     if (options.dataFolder.empty()) return Fail("no data folder found (give --data <dir>)");
     options.region = args.GetNumber("--region").value_or(0);
+    if (!ReadVariant(args, options.dataFolder, &options.variant)) return 1;
     options.scrambledConfig = args.Has("--inc");
     options.dataPack = args.Has("--pack");
     options.keepPlayerSettings = true;
@@ -294,16 +319,16 @@ int main(int argc, char** argv) {
     static const TreeBuilderOptionSpec kTree[] = {{"--out", Kind::Text},     {"--data", Kind::Text},
                                                   {"--region", Kind::Number}, {"--inc", Kind::Flag},
                                                   {"--pack", Kind::Flag},     {"--fresh", Kind::Flag},
-                                                  {"--blank-picture", Kind::Text}};
+                                                  {"--blank-picture", Kind::Text}, {"--variant", Kind::Text}};
     static const TreeBuilderOptionSpec kPack[] = {{"--from", Kind::Text}, {"--out", Kind::Text}, {"--prefix", Kind::Text}};
     static const TreeBuilderOptionSpec kInc[] = {{"--in", Kind::Text}, {"--out", Kind::Text}, {"--utf8", Kind::Flag}};
     static const TreeBuilderOptionSpec kArchive[] = {
         {"--out", Kind::Text}, {"--version", Kind::Number}, {"--list", Kind::Text}};
     static const TreeBuilderOptionSpec kServers[] = {
         {"--out", Kind::Text}, {"--login", Kind::Text}, {"--game", Kind::Text}, {"--data", Kind::Text},
-        {"--region", Kind::Number}};
+        {"--region", Kind::Number}, {"--variant", Kind::Text}};
     static const TreeBuilderOptionSpec kOffline[] = {
-        {"--out", Kind::Text}, {"--data", Kind::Text}, {"--region", Kind::Number}};
+        {"--out", Kind::Text}, {"--data", Kind::Text}, {"--region", Kind::Number}, {"--variant", Kind::Text}};
     if (command == "servers") return RunCommand({argv + 2, argv + argc}, kServers, false, &PointAtServers);
     if (command == "offline") return RunCommand({argv + 2, argv + argc}, kOffline, false, &PointOffline);
     if (command == "pack") return RunCommand({argv + 2, argv + argc}, kPack, false, &BuildPack);

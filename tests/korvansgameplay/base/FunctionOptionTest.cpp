@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <span>
 #include <string>
 #include <utility>
@@ -140,6 +141,31 @@ TEST_F(FunctionOption, SampleFilesLoad) {
         EXPECT_EQ(fo.GetValue(FUNCTION_OPTION_VALUE_COUNT), 0);
         EXPECT_EQ(CSysFunctionManager::Instance()->GetCountBySectionName(KBasicString(u"OPTION")), 222);
     }
+}
+
+// A named variant's keys apply after the region's: the newui tree is the
+// region's sample with the extended interface on, and loads as it is.
+TEST_F(FunctionOption, TheNewUiVariantTurnsTheExtendedInterfaceOnOverTheRegionsKeys) {
+    for (int region : {0, 3}) {
+        SCOPED_TRACE(region);
+        std::optional<ConfigFile> file =
+            GameTreeWriter::LoadSampleConfig(ConfigTestTree::DataFolder(), "FunctionOption.ini", region, "newui");
+        ASSERT_TRUE(file.has_value());
+        LoadSystem(region);
+        KLogCapture log;
+        ASSERT_EQ(LoadSwitches(*file), 0) << log.Dump();
+        EXPECT_EQ(Record().GetValue(FO_ENABLEEXTNEWGAMEUI), 1);
+        EXPECT_EQ(Record().m_bENABLERENEWXML, region == 3 ? 1 : 0);  // the region's own keys stay
+    }
+    // (name, taken): letters, digits and dashes; never a region folder's
+    // form or anything that names a path.
+    const struct {
+        const char* name;
+        bool taken;
+    } names[] = {{"newui", true}, {"new-ui2", true}, {"", false}, {"R6", false}, {"R", true},
+                 {"../R6", false}, {"a/b", false}, {"new ui", false}, {"..", false}};
+    for (const auto& n : names) EXPECT_EQ(GameTreeWriter::IsVariantName(n.name), n.taken) << n.name;
+    EXPECT_FALSE(GameTreeWriter::LoadSampleConfig(ConfigTestTree::DataFolder(), "FunctionOption.ini", 0, "../R6"));
 }
 
 TEST_F(FunctionOption, ScrambledFormFollowsIniDesc) {

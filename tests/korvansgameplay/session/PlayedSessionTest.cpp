@@ -1563,7 +1563,9 @@ INSTANTIATE_TEST_SUITE_P(
         SPlayedCase{"invisible-account", "a shown account dialog that draws nothing fails its assert-visible step",
                     false, "FAIL    assert-visible KOrvanVerIDDlg timeout=10"},
         SPlayedCase{"region-mall", "the region-6 tree: the region mall's goods, pages, sorts, a purchase at once, "
-                                   "the close, the logout"}),
+                                   "the close, the logout"},
+        SPlayedCase{"battlefield", "the newui tree: the extended character window's war page with the battle "
+                                   "record, the logout"}),
     [](const ::testing::TestParamInfo<SPlayedCase>& info) {
         std::string name;
         for (const char* p = info.param.session; *p; ++p) name += *p == '-' ? '_' : *p;

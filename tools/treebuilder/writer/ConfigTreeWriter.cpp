@@ -264,18 +264,31 @@ Bytes BuildTransportScrambleTable(uint32_t seed) {
 
 // --- the sample tree -------------------------------------------------------------
 
-std::optional<ConfigFile> LoadSampleConfig(const fs::path& dataFolder, const std::string& gameFile, int region) {
+bool IsVariantName(const std::string& name) {
+    if (name.empty() || name.size() > 32) return false;
+    for (const char c : name)
+        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '-')) return false;
+    // "R1", "R6", ...: the region folders, chosen by --region alone.
+    const bool regionForm = name.size() > 1 && name[0] == 'R' &&
+                            std::all_of(name.begin() + 1, name.end(), [](char c) { return c >= '0' && c <= '9'; });
+    return !regionForm;
+}
+
+std::optional<ConfigFile> LoadSampleConfig(const fs::path& dataFolder, const std::string& gameFile, int region,
+                                           const std::string& variant) {
     std::optional<ConfigFile> file = ConfigFile::Load(dataFolder / "Game" / gameFile);
     if (!file) return std::nullopt;
-    if (region != 0) {
-        const fs::path variant = dataFolder / "Game" / "variants" / ("R" + std::to_string(region)) / gameFile;
+    auto overlay = [&](const std::string& folder) {
+        const fs::path path = dataFolder / "Game" / "variants" / folder / gameFile;
         std::error_code ec;
-        if (fs::exists(variant, ec)) {
-            std::optional<ConfigFile> overlay = ConfigFile::Load(variant);
-            if (!overlay) return std::nullopt;
-            file->Overlay(*overlay);
-        }
-    }
+        if (!fs::exists(path, ec)) return true;
+        std::optional<ConfigFile> keys = ConfigFile::Load(path);
+        if (!keys) return false;
+        file->Overlay(*keys);
+        return true;
+    };
+    if (region != 0 && !overlay("R" + std::to_string(region))) return std::nullopt;
+    if (!variant.empty() && (!IsVariantName(variant) || !overlay(variant))) return std::nullopt;
     return file;
 }
 
@@ -506,7 +519,7 @@ bool BuildSampleTree(const SampleTreeOptions& options, std::string* error) {
     if (ec) return Fail(error, "cannot create " + game.string() + ": " + ec.message());
 
     // Game/: INIDESC.INI is always plain; it says which form the others take.
-    std::optional<ConfigFile> desc = LoadSampleConfig(options.dataFolder, "INIDESC.ini", options.region);
+    std::optional<ConfigFile> desc = LoadSampleConfig(options.dataFolder, "INIDESC.ini", options.region, options.variant);
     if (!desc) return Fail(error, "cannot read Game/INIDESC.ini in " + options.dataFolder.string());
     desc->Set("INIFILEDESC", "INIENCRYPTED", options.scrambledConfig ? "TRUE" : "FALSE");
     if (!WriteConfig(game / "INIDESC.INI", *desc, false, error)) return false;
@@ -519,7 +532,7 @@ bool BuildSampleTree(const SampleTreeOptions& options, std::string* error) {
     std::optional<ConfigFile> switches;
     for (const Source& s : {Source{"System.ini", "System"}, Source{"User.ini", "User"},
                             Source{"FunctionOption.ini", "FunctionOption"}}) {
-        std::optional<ConfigFile> file = LoadSampleConfig(options.dataFolder, s.data, options.region);
+        std::optional<ConfigFile> file = LoadSampleConfig(options.dataFolder, s.data, options.region, options.variant);
         if (!file) return Fail(error, std::string("cannot read Game/") + s.data);
         if (std::string_view(s.name) == "FunctionOption") switches = *file;
         const bool user = std::string_view(s.name) == "User";
@@ -531,7 +544,7 @@ bool BuildSampleTree(const SampleTreeOptions& options, std::string* error) {
         if (!WriteConfig(game / (std::string(s.name) + ext), *file, options.scrambledConfig, error)) return false;
     }
     // The option file is the player's and always plain.
-    std::optional<ConfigFile> option = LoadSampleConfig(options.dataFolder, "Option.ini", options.region);
+    std::optional<ConfigFile> option = LoadSampleConfig(options.dataFolder, "Option.ini", options.region, options.variant);
     if (!option) return Fail(error, "cannot read Game/Option.ini");
     if (!(options.keepPlayerSettings && HasFileInAnyCase(game, "Option.ini")) &&
         !WriteConfig(game / "Option.ini", *option, false, error))

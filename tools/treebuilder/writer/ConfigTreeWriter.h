@@ -132,6 +132,9 @@ struct SampleTreeOptions {
     // 0, or a region with a variants/R<region> folder (1, 2, 3 and 6 in the
     // sample set).
     int region = 0;
+    // Empty, or a named folder of variants/ (e.g. "newui") whose keys apply
+    // after the region's: a tree with some switches changed.
+    std::string variant;
     // Writes the ".INC" forms of System, User and FunctionOption and says so
     // in INIDESC.INI (INIENCRYPTED=TRUE).
     bool scrambledConfig = false;
@@ -170,9 +173,13 @@ bool BuildSampleTree(const SampleTreeOptions& options, std::string* error);
 Bytes SampleSplashTga(uint16_t width, uint16_t height);
 
 // Reads a configuration source of the data folder with its region overlay
-// applied ("Game/User.ini" plus "Game/variants/R3/User.ini" for region 3).
+// applied ("Game/User.ini" plus "Game/variants/R3/User.ini" for region 3),
+// then a named variant's ("Game/variants/newui/User.ini") when given.
 std::optional<ConfigFile> LoadSampleConfig(const std::filesystem::path& dataFolder, const std::string& gameFile,
-                                           int region);
+                                           int region, const std::string& variant = {});
+// A variant name the builder takes: letters, digits and dashes, not a region
+// folder's "R<n>" form (so no path can be named through it).
+bool IsVariantName(const std::string& name);
 
 // Finds the data folder: 'hint' when given, else a "data" folder holding
 // Game/INIDESC.ini in 'start' or one of its parents. Empty when none.
