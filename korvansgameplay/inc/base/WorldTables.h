@@ -32,6 +32,13 @@ int32_t Language();
 int32_t BaseTableRegion();
 int32_t LimitNPCFunctionSwitch();
 
+// The released flag of a row whose regions 0-8 have three columns each from
+// firstColumn on (one per open version group: 1-3, 4, 5-6; any other
+// version releases nothing, 0). False for a region outside 0-8, which has
+// no columns to read: the caller logs and fails its load. cols holds at
+// least firstColumn + 27 columns.
+bool RegionReleasedFlag(const KBasicString* cols, int32_t firstColumn, uint32_t& flag);
+
 // Reads a table: every line that is not a comment goes to onLine, which
 // answers false to stop with a failure. 0 at the end of the table; -1 when
 // onLine refused a line or a line did not fit the buffer (logged by the

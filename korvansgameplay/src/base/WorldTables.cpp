@@ -37,6 +37,22 @@ int32_t Language() { return KSystemConfig::Exists() ? KSystemConfig::Instance()-
 int32_t BaseTableRegion() { return CSysFunctionManager::SwitchValue(FO_BASETABLEREGION); }
 int32_t LimitNPCFunctionSwitch() { return CSysFunctionManager::SwitchValue(FO_ENABLELIMITNPCFUNCTION); }
 
+bool RegionReleasedFlag(const KBasicString* cols, int32_t firstColumn, uint32_t& flag) {
+    const int32_t region = Region();
+    if (region < 0 || region > 8) return false;
+    const int32_t base = firstColumn + 3 * region;
+    switch (OpenVersion()) {
+    case 1:
+    case 2:
+    case 3: flag = uint32_t(cols[base].ToInt()); break;
+    case 4: flag = uint32_t(cols[base + 1].ToInt()); break;
+    case 5:
+    case 6: flag = uint32_t(cols[base + 2].ToInt()); break;
+    default: flag = 0; break;
+    }
+    return true;
+}
+
 int ReadLines(CU16TableReader& table, const std::function<bool()>& onLine, bool skipComments) {
     for (;;) {
         const int rc = table.ReadLine(skipComments);

@@ -79,23 +79,12 @@ int CCountryWarManager::GetCountryWarListParserToken(SCountryWarListData& row, c
     row.m_dwNameID = uint32_t(cols[2].ToInt());
     row.m_dwAnnounceID = uint32_t(cols[3].ToInt());
     row.m_strCommentKey = cols[4];
-    const int32_t region = WorldTables::Region();
     // Regions 0-8 have three columns each (25-51); another region has
     // none to read.
-    if (region < 0 || region > 8) {
-        Log(LOG_ERROR, u"CCountryWarManager::GetCountryWarListParserToken error! [%d][%d]\n", 25 + 3 * region + 3,
-            kListColumns);
+    if (!WorldTables::RegionReleasedFlag(cols, 25, row.m_dwEnabled)) {
+        Log(LOG_ERROR, u"CCountryWarManager::GetCountryWarListParserToken error! [%d][%d]\n",
+            25 + 3 * WorldTables::Region() + 3, kListColumns);
         return -1;
-    }
-    const int32_t base = 25 + 3 * region;
-    switch (WorldTables::OpenVersion()) {
-    case 1:
-    case 2:
-    case 3: row.m_dwEnabled = uint32_t(cols[base].ToInt()); break;
-    case 4: row.m_dwEnabled = uint32_t(cols[base + 1].ToInt()); break;
-    case 5:
-    case 6: row.m_dwEnabled = uint32_t(cols[base + 2].ToInt()); break;
-    default: row.m_dwEnabled = 0; break;
     }
     return 0;
 }

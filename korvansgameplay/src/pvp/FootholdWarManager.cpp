@@ -148,23 +148,12 @@ int CFootholdWarManager::GetFootholdWarListParserToken(SFootholdWarListData& row
     }
     row.m_strCommentKey = cols[3];
     row.m_strText = cols[4];
-    const int32_t region = WorldTables::Region();
-    // Regions 0-8 have three columns each (5-31); another region has none
-    // to read.
-    if (region < 0 || region > 8) {
+    // Regions 0-8 have three columns each (5-31); another region has
+    // none to read.
+    if (!WorldTables::RegionReleasedFlag(cols, 5, row.m_dwEnabled)) {
         FootholdLog(LOG_ERROR, u"CFootholdWarManager::GetFootholdWarListParserToken error! [%d][%d]\n",
-                    5 + 3 * region + 3, kListColumns);
+                    5 + 3 * WorldTables::Region() + 3, kListColumns);
         return -1;
-    }
-    const int32_t base = 5 + 3 * region;
-    switch (WorldTables::OpenVersion()) {
-    case 1:
-    case 2:
-    case 3: row.m_dwEnabled = uint32_t(cols[base].ToInt()); break;
-    case 4: row.m_dwEnabled = uint32_t(cols[base + 1].ToInt()); break;
-    case 5:
-    case 6: row.m_dwEnabled = uint32_t(cols[base + 2].ToInt()); break;
-    default: row.m_dwEnabled = 0; break;
     }
     return 0;
 }
