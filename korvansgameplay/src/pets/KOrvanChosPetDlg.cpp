@@ -18,6 +18,7 @@
 #include "pets/PetManager.h"
 #include "pets/PetWindowRequests.h"
 #include "render/KRenderInterface.h"
+#include "trade/TradeMessages.h"
 #include "ui/KButtonBase.h"
 #include "ui/KOrvansWindowManager.h"
 #include "ui/KScrollBar.h"
@@ -356,8 +357,12 @@ void KOrvanChosPetDlg::OnOK() {
             ChoiceMessage(13892);
             return;
         }
-        CLogManager::Instance()->LogMessage(LOG_WARNING, 13,
-                                            u"KOrvanChosPetDlg::OnOK() a pet in a player trade is not offered\n");
+        if (KPlayerBase* player = KPlayerBase::s_pMainPlayer) {
+            SPCTOPCTRADESELECT record;
+            record.byUpdateType = EPTU_PetAdd;
+            record.qwPetID = pet->qwPetID;
+            player->execC2SPCTOPCTradeSelectItem(record);
+        }
         return;
     case EPFT_Potential: {
         const SITEMATTR* item = PendingItem(&itemId, &slot);
