@@ -42,6 +42,7 @@
 #include "pets/PetMessages.h"
 #include "skills/KSkillInfo.h"
 #include "skills/SkillManager.h"
+#include "trade/KOrvanP2PTradeDlg.h"
 #include "trade/TradeMessages.h"
 #include "ui/KButtonBase.h"
 #include "ui/KEdit.h"
@@ -711,8 +712,21 @@ TEST_F(PetChoiceTest, APetIntoATradeOffersTheKeptPetUnlessItsPactHoldsIt) {
         }
         return out;
     };
-    m_pChoice->SetFunctionType(KOrvanChosPetDlg::EPFT_P2PTrade);
-    m_pChoice->ShowWindow(eShow_Show, 0);
+    // The trade window's pet button opens the window on the trade function,
+    // whatever function it had before.
+    auto* trade = static_cast<KOrvanP2PTradeDlg*>(UI().Manager()->CreateKDialog(u"KOrvanP2PTradeDlg", 0, 0, 400, 400, 2, 1, 1));
+    ASSERT_NE(trade, nullptr);
+    for (int32_t i = 0; i < 13; ++i)
+        trade->AttachClientWindow(static_cast<KWindowBase*>(
+            KObject::CreateObject(i >= 2 && i <= 6 || i >= 11 ? u"KButtonBase" : u"KWindowBase")));
+    trade->InitWindow();
+    ASSERT_NE(trade->m_pPetButton, nullptr);
+    m_pChoice->SetFunctionType(KOrvanChosPetDlg::EPFT_PetTrade_Release);
+    m_pChoice->ShowWindow(eShow_Hide, 0);
+    trade->m_pPetButton->ForceButtonState(0);
+    trade->OnPetSelect();
+    EXPECT_EQ(m_pChoice->m_nFunctionType, KOrvanChosPetDlg::EPFT_P2PTrade);
+    EXPECT_TRUE(m_pChoice->IsVisible());
     m_pChoice->OnCommand(KOrvanChosPetDlg::kLineCommand, 1);
     EXPECT_EQ(m_pChoice->m_pOKBtn->m_nButtonState, eButtonState_Normal);
     // The list changes before OK: the offer names the kept pet.
