@@ -27,6 +27,7 @@
 
 #include "core/KBasicString.h"
 #include "ui/KDialogBase.h"
+#include "ui/KOrvanTipReferenceData.h"
 
 class KButtonBase;
 class KComboBox;
@@ -86,6 +87,9 @@ public:
     int OnShowWindow(int32_t shown) override;
     int OnCommand(uint32_t command, intptr_t param) override;
     void OnCancel() override;
+    // Tip ids 0-4: the item tip of the item that picture shows; -1 none.
+    int QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode, int32_t* direction,
+                     int32_t index) override;
 
     static KOrvanPetSkillDlg* Find();
     // Takes a learn state (the 82/11 record), shows the pet's name and
@@ -130,6 +134,7 @@ public:
     KWindowBase* m_pInfoFrame = nullptr;
     KItemPicture* m_apItemPic[kItemPictures] = {};
     KButtonBase* m_pLearnBtn = nullptr;
+    KOrvanTipReferenceData m_TipData;
 
 private:
     // The choice window's function type (12 without it).

@@ -14,6 +14,7 @@
 #include "audio/KAudioManager.h"
 #include "base/MissionHooks.h"
 #include "bridge/GameMessage.h"
+#include "character/KOrvanCharStateDlg.h"
 #include "core/KException.h"
 #include "core/KObject.h"
 #include "core/KWideChar.h"
@@ -34,6 +35,7 @@
 #include "particles/EmitterManager.h"
 #include "pawn/SystemMessages.h"
 #include "pawn/KPlayerBase.h"
+#include "pets/KPetInfoPage.h"
 #include "render/KBoardTransition.h"
 #include "render/KRenderInterface.h"
 #include "render/TransitionManager.h"
@@ -557,7 +559,14 @@ int PetBotCamAdj(KGamePlayEngine&, const KBasicString& args) {
         ShowText(KBasicString(u"!PetBotCamAdj At_Z Eye_X"));
         return 1;
     }
-    return NotBuiltYet(u"!PetBotCamAdj", u"the pet-bot window");
+    // Height, then distance: the pet page's doll takes them for every later
+    // load (the pet-bot window has no doll of its own yet).
+    KBasicString words[2];
+    SplitWords(args, words, 2);
+    if (KOrvanCharStateDlg* holder = KOrvanCharStateDlg::Find())
+        if (auto* page = dynamic_cast<KPetInfoPage*>(holder->GetPage(KOrvanCharStateDlg::ePage_Pet)))
+            page->SetDollCamera(Fraction(words[0]), Fraction(words[1]));
+    return 1;
 }
 
 int AStarTest(KGamePlayEngine&, const KBasicString& args) {

@@ -149,6 +149,8 @@ bool KMCBookDoll::Render(const KPoint& origin, uint8_t alpha) {
     m_pDoll->m_Pos = KVector3{0.0f, 0.0f, 0.0f};
     m_pDoll->m_Rot = KRotation{0, 0, (kQuarterTurn + m_nYaw) % kFullTurn};
     m_pDoll->RebuildActorCoords();
+    // The drawing takes the actor's world matrix: it follows the turn.
+    m_pDoll->ComputeCurrentWorldMatrix();
     m_pDoll->m_byAlphaLevel = m_byAlpha;
     const KVector3 eye{m_fCameraX, 0.0f, m_fCameraHeight}, lookAt{0.0f, 0.0f, m_fCameraHeight}, up{0.0f, 0.0f, 1.0f};
     if (m_pViewport) m_pViewport->SetCamera(eye, lookAt, up);

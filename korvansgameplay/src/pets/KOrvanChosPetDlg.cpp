@@ -14,9 +14,11 @@
 #include "pawn/KPlayerBase.h"
 #include "pawn/KPlayerController.h"
 #include "pets/KOrvanPetSkillDlg.h"
+#include "pets/PetList.h"
 #include "pets/PetManager.h"
 #include "pets/PetWindowRequests.h"
 #include "render/KRenderInterface.h"
+#include "trade/TradeMessages.h"
 #include "ui/KButtonBase.h"
 #include "ui/KOrvansWindowManager.h"
 #include "ui/KScrollBar.h"
@@ -131,47 +133,20 @@ void KOrvanChosPetDlg::RefreshUI() {
     OnDirtyNotify();
 }
 
-void KOrvanChosPetDlg::SelectPet(int32_t index) {
-    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
-    SPetAttrInfo* pet = player ? player->GetPetAttrInfo(index) : nullptr;
-    m_nSelectedIndex = pet ? index : -1;
-    m_qwSelectedPetID = pet ? pet->qwPetID : 0;
-}
+void KOrvanChosPetDlg::SelectPet(int32_t index) { pet_list::Select(index, m_nSelectedIndex, m_qwSelectedPetID); }
 
-SPetAttrInfo* KOrvanChosPetDlg::SelectedPet() {
-    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
-    return player ? player->FindKeptPet(m_nSelectedIndex, m_qwSelectedPetID) : nullptr;
-}
+SPetAttrInfo* KOrvanChosPetDlg::SelectedPet() { return pet_list::Kept(m_nSelectedIndex, m_qwSelectedPetID); }
 
 void KOrvanChosPetDlg::UpdatePetListData() {
-    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
-    const int32_t pets = player ? player->m_PetList.Count() : 0;
-    const int32_t slots = 3 + (player ? std::min<int32_t>(player->m_byExtraPetSlots, 3) : 0);
-    if (m_pCountLabel) {
-        KBasicString text;
-        text.sprintf(u"%d / %d", pets, slots);
-        m_pCountLabel->SetStaticText(text, 0);
-    }
-    for (KTextButton* line : m_apLine)
-        if (line) line->ShowWindow(eShow_Hide, 0);
     SelectedPet();
-    for (int32_t i = m_nTopIndex; i < m_nTopIndex + kLines && i < pets; ++i) {
-        KTextButton* line = m_apLine[i - m_nTopIndex];
-        const SPetAttrInfo* pet = player->GetPetAttrInfo(i);
-        if (!line || !pet) continue;
-        SStaticText caption;
-        caption.m_strText = pet->byNameLen != 0 ? pet->Name() : pet->strDefaultName;
-        caption.m_strOriginal = caption.m_strText;
-        if (CPetManager::Exists()) CPetManager::Instance()->GetPetNameColor(caption.m_Color, pet->fQuality);
-        line->SetTxt(caption, 6, 6);
-        line->m_nParam = i;
-        line->ShowWindow(eShow_Show, 0);
-        line->SetButtonDefaultState(i == m_nSelectedIndex ? eButtonState_Pressed : eButtonState_Normal);
-    }
-    if (m_pScrollBar) {
-        const int32_t rows = m_pScrollBar->m_nViewRange > 0 ? m_pScrollBar->m_nViewRange : kLines;
-        m_pScrollBar->SetRange(std::max(0, pets - rows));
-    }
+    pet_list::SLines lines;
+    lines.pCountLabel = m_pCountLabel;
+    lines.ppLine = m_apLine;
+    lines.nLines = kLines;
+    lines.pScrollBar = m_pScrollBar;
+    lines.nTopIndex = m_nTopIndex;
+    lines.nChosenIndex = m_nSelectedIndex;
+    pet_list::Fill(lines);
 }
 
 void KOrvanChosPetDlg::UpdateRenderString() {
@@ -382,8 +357,12 @@ void KOrvanChosPetDlg::OnOK() {
             ChoiceMessage(13892);
             return;
         }
-        CLogManager::Instance()->LogMessage(LOG_WARNING, 13,
-                                            u"KOrvanChosPetDlg::OnOK() a pet in a player trade is not offered\n");
+        if (KPlayerBase* player = KPlayerBase::s_pMainPlayer) {
+            SPCTOPCTRADESELECT record;
+            record.byUpdateType = EPTU_PetAdd;
+            record.qwPetID = pet->qwPetID;
+            player->execC2SPCTOPCTradeSelectItem(record);
+        }
         return;
     case EPFT_Potential: {
         const SITEMATTR* item = PendingItem(&itemId, &slot);

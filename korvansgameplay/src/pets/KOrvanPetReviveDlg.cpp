@@ -9,6 +9,7 @@
 #include "core/LogManager.h"
 #include "pawn/KPlayerBase.h"
 #include "pawn/KPlayerController.h"
+#include "pets/PetList.h"
 #include "pets/PetManager.h"
 #include "render/KRenderInterface.h"
 #include "ui/KButtonBase.h"
@@ -80,45 +81,19 @@ void KOrvanPetReviveDlg::RefreshUI() {
     OnDirtyNotify();
 }
 
-void KOrvanPetReviveDlg::SelectPet(int32_t index) {
-    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
-    SPetAttrInfo* pet = player ? player->GetPetAttrInfo(index) : nullptr;
-    m_nSelectedIndex = pet ? index : -1;
-    m_qwSelectedPetID = pet ? pet->qwPetID : 0;
-}
+void KOrvanPetReviveDlg::SelectPet(int32_t index) { pet_list::Select(index, m_nSelectedIndex, m_qwSelectedPetID); }
 
-SPetAttrInfo* KOrvanPetReviveDlg::SelectedPet() {
-    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
-    return player ? player->FindKeptPet(m_nSelectedIndex, m_qwSelectedPetID) : nullptr;
-}
+SPetAttrInfo* KOrvanPetReviveDlg::SelectedPet() { return pet_list::Kept(m_nSelectedIndex, m_qwSelectedPetID); }
 
 void KOrvanPetReviveDlg::UpdatePetListData() {
-    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
-    const int32_t pets = player ? player->m_PetList.Count() : 0;
-    const int32_t slots = 3 + (player ? std::min<int32_t>(player->m_byExtraPetSlots, 3) : 0);
-    if (m_pCountLabel) {
-        KBasicString text;
-        text.sprintf(u"%d / %d", pets, slots);
-        m_pCountLabel->SetStaticText(text, 0);
-    }
-    for (KTextButton* line : m_apLine)
-        if (line) line->ShowWindow(eShow_Hide, 0);
-    for (int32_t i = m_nTopIndex; i < m_nTopIndex + kLines && i < pets; ++i) {
-        KTextButton* line = m_apLine[i - m_nTopIndex];
-        const SPetAttrInfo* pet = player->GetPetAttrInfo(i);
-        if (!line || !pet) continue;
-        SStaticText caption;
-        caption.m_strText = pet->byNameLen != 0 ? pet->Name() : pet->strDefaultName;
-        caption.m_strOriginal = caption.m_strText;
-        if (CPetManager::Exists()) CPetManager::Instance()->GetPetNameColor(caption.m_Color, pet->fQuality);
-        line->SetTxt(caption, 6, 6);
-        line->m_nParam = i;
-        line->ShowWindow(eShow_Show, 0);
-    }
-    if (m_pScrollBar) {
-        const int32_t rows = m_pScrollBar->m_nViewRange > 0 ? m_pScrollBar->m_nViewRange : kLines;
-        m_pScrollBar->SetRange(std::max(0, pets - rows));
-    }
+    pet_list::SLines lines;
+    lines.pCountLabel = m_pCountLabel;
+    lines.ppLine = m_apLine;
+    lines.nLines = kLines;
+    lines.pScrollBar = m_pScrollBar;
+    lines.nTopIndex = m_nTopIndex;
+    lines.bMarkChosen = false;
+    pet_list::Fill(lines);
 }
 
 void KOrvanPetReviveDlg::UpdateRenderString() {

@@ -501,3 +501,15 @@ int KOrvanPetSkillDlg::OnShowWindow(int32_t shown) {
     if (shown && KOrvansWindowManager::Exists()) KOrvansWindowManager::Instance()->PlayShowDlgSound(this);
     return result;
 }
+
+int KOrvanPetSkillDlg::QueryTipData(KWindowBase*, KFormattedTextData** data, int32_t* startMode, int32_t* direction,
+                                    int32_t index) {
+    m_TipData.Clear();
+    if (startMode) *startMode = 3;
+    if (direction) *direction = 0;
+    const KItemPicture* picture = index >= 0 && index < kItemPictures ? m_apItemPic[index] : nullptr;
+    if (!picture || picture->IsHidden() || picture->m_dwItemId == 0) return 1;
+    if (m_TipData.GenerateItemTipData(picture->m_dwItemId) != 0) return 1;
+    if (data) *data = &m_TipData;
+    return 0;
+}

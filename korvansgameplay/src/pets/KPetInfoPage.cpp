@@ -18,6 +18,7 @@
 #include "pawn/KPawnBase.h"
 #include "pawn/KPlayerBase.h"
 #include "pets/KOrvanPetBotDlg.h"
+#include "pets/PetList.h"
 #include "pets/PetManager.h"
 #include "render/KRenderInterface.h"
 #include "skills/KSkillInfo.h"
@@ -196,16 +197,13 @@ SPetAttrInfo* KPetInfoPage::PetAt(int32_t index) {
 }
 
 void KPetInfoPage::SelectPet(int32_t index) {
-    SPetAttrInfo* pet = PetAt(index);
-    m_nSelectedIndex = pet ? index : -1;
-    m_qwSelectedPetID = pet ? pet->qwPetID : 0;
+    pet_list::Select(index, m_nSelectedIndex, m_qwSelectedPetID);
     if (KOrvanCharStateDlg* holder = KOrvanCharStateDlg::Find()) holder->m_qwChosenPetID = m_qwSelectedPetID;
 }
 
 SPetAttrInfo* KPetInfoPage::SelectedPet() {
     // The list may change under the page: the index follows the kept id.
-    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
-    return player ? player->FindKeptPet(m_nSelectedIndex, m_qwSelectedPetID) : nullptr;
+    return pet_list::Kept(m_nSelectedIndex, m_qwSelectedPetID);
 }
 
 void KPetInfoPage::ShowFuseButtonFor(const SPetAttrInfo* pet) {
@@ -276,38 +274,16 @@ void KPetInfoPage::RefreshUI() {
 
 void KPetInfoPage::UpdatePetListData() {
     K_GUARD_BEGIN
-    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
-    const int32_t pets = player ? player->m_PetList.Count() : 0;
-    const int32_t slots = kBaseSlots + (player ? std::min<int32_t>(player->m_byExtraPetSlots, 3) : 0);
-    KBasicString count = PageNumber(pets);
-    count += KBasicString(u" / ");
-    count += PageNumber(slots);
-    PageLabel(m_pCountLabel, count);
-    for (KTextButton* line : m_apLine)
-        if (line) line->ShowWindow(eShow_Hide, 0);
     SelectedPet();  // the index follows the kept pet
-    const bool pactColour = CSysFunctionManager::IsSwitchOn(FO_ENABLEPETFUSE);
-    for (int32_t i = m_nTopIndex; i <= m_nTopIndex + kLines - 1 && i < pets; ++i) {
-        KTextButton* line = m_apLine[i - m_nTopIndex];
-        const SPetAttrInfo* pet = PetAt(i);
-        if (!line || !pet) continue;
-        SStaticText caption;
-        caption.m_strText = pet->byNameLen != 0 ? pet->Name() : pet->strDefaultName;
-        caption.m_strOriginal = caption.m_strText;
-        if (pactColour && pet->oFuse && pet->oFuse->byPactState == 1)
-            caption.m_Color = kPageYellow;
-        else if (CPetManager::Exists())
-            CPetManager::Instance()->GetPetNameColor(caption.m_Color, pet->fQuality);
-        line->SetTxt(caption, 6, 6);
-        line->m_nParam = i;
-        line->ShowWindow(eShow_Show, 0);
-        line->SetButtonDefaultState(eButtonState_Normal);
-        if (i == m_nSelectedIndex) line->SetButtonDefaultState(eButtonState_Pressed);
-    }
-    if (m_pScrollBar) {
-        const int32_t rows = m_pScrollBar->m_nViewRange > 0 ? m_pScrollBar->m_nViewRange : kLines;
-        m_pScrollBar->SetRange(std::max(0, pets - rows));
-    }
+    pet_list::SLines lines;
+    lines.pCountLabel = m_pCountLabel;
+    lines.ppLine = m_apLine;
+    lines.nLines = kLines;
+    lines.pScrollBar = m_pScrollBar;
+    lines.nTopIndex = m_nTopIndex;
+    lines.nChosenIndex = m_nSelectedIndex;
+    if (CSysFunctionManager::IsSwitchOn(FO_ENABLEPETFUSE)) lines.pPactColour = &kPageYellow;
+    pet_list::Fill(lines);
     K_GUARD_END(u"KPetInfoPage::UpdatePetListData")
 }
 

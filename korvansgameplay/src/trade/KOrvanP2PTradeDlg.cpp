@@ -8,6 +8,7 @@
 #include "core/LogManager.h"
 #include "items/ItemAreaMain.h"
 #include "items/ItemManager.h"
+#include "pets/KOrvanChosPetDlg.h"
 #include "render/KRenderInterface.h"
 #include "trade/TradeWindowSupport.h"
 #include "ui/KItemPicture.h"
@@ -328,9 +329,11 @@ void KOrvanP2PTradeDlg::OnPetSelect() {
         m_bOwnPetOffered = 0;
         return;
     }
-    // The pet choice window, when the layout has it.
-    if (KWindowManager* windows = TradeWindows::Windows(); windows && windows->GetDialog(1042))
+    // The pet choice window, when the layout has it, picking for the trade.
+    if (KWindowManager* windows = TradeWindows::Windows(); windows && windows->GetDialog(1042)) {
+        if (KOrvanChosPetDlg* choice = KOrvanChosPetDlg::Find()) choice->SetFunctionType(KOrvanChosPetDlg::EPFT_P2PTrade);
         windows->LockDialog(1042, 1, 1, 128);
+    }
 }
 
 void KOrvanP2PTradeDlg::OnPetView() {

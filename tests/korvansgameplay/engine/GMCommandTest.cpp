@@ -13,6 +13,7 @@
 #include "KObjectSystemScope.h"
 #include "ValueScope.h"
 #include "WindowTestSupport.h"
+#include "character/KOrvanCharStateDlg.h"
 #include "chat/KOrvanChannelSetDlg.h"
 #include "ui/KOrvansWindowManager.h"
 #include "mail/KOrvanBulletinDlg.h"
@@ -23,6 +24,7 @@
 #include "input/InputManager.h"
 #include "pawn/KPlayerBase.h"
 #include "pawn/KPlayerController.h"
+#include "pets/KPetInfoPage.h"
 #include "ui/KDialogBase.h"
 #include "ui/KOrvanGuideTipDlg.h"
 #include "ui/KOrvanHelpDlg.h"
@@ -342,6 +344,22 @@ TEST_F(GMLocalCommandTest, DirectMessagesOfOtherMainTypes) {
     EXPECT_EQ(Line(u"!Const 1 2 3 4 5 6"), 1);
     EXPECT_EQ(Sent().Sent(),
               (std::vector<SSentGameMessage>{{3, 36, 4, {2, 0, 1, 0, 4, 0, 2, 0, 3, 0, 5, 0, 6, 0}}}));
+}
+
+TEST_F(GMLocalCommandTest, ThePetCameraCommandSetsThePetPagesDollCamera) {
+    auto* window = static_cast<KOrvanCharStateDlg*>(
+        UI().Manager()->CreateKDialog(u"KOrvanCharStateDlg", 0, 0, 440, 520, 2, 0, 0));
+    ASSERT_NE(window, nullptr);
+    // Without the page the line is still taken.
+    EXPECT_EQ(Line(u"!PetBotCamAdj 30 120"), 1);
+    auto* page = static_cast<KPetInfoPage*>(window->AddClientWindow(u"KPetInfoPage", 0, 0, 376, 436, 0, 1));
+    window->m_apPage[KOrvanCharStateDlg::ePage_Pet] = page;
+    EXPECT_EQ(Line(u"!PetBotCamAdj 30.5 120"), 1);
+    EXPECT_EQ(page->m_bCameraByHand, 1);
+    EXPECT_FLOAT_EQ(page->m_fDollCameraHeight, 30.5f);
+    EXPECT_FLOAT_EQ(page->m_fDollCameraDistance, 120.0f);
+    EXPECT_EQ(page->m_bDollLoaded, 0) << "the next load takes them";
+    EXPECT_FALSE(m_Log.Contains(u"is not built yet")) << m_Log.Dump();
 }
 
 TEST_F(GMLocalCommandTest, TheCacheColourTakesItsBytesWordByWord) {

@@ -35,16 +35,21 @@
 #include "pets/KOrvanPetInfoDlg.h"
 #include "pets/KOrvanPetReviveDlg.h"
 #include "pets/KOrvanPetSkillDlg.h"
+#include "pets/KOrvanPetSkillInfoDlg.h"
 #include "pets/KPetInfoPage.h"
 #include "pets/PetAttrInfo.h"
 #include "pets/PetManager.h"
 #include "pets/PetMessages.h"
+#include "skills/KSkillInfo.h"
 #include "skills/SkillManager.h"
+#include "trade/KOrvanP2PTradeDlg.h"
+#include "trade/TradeMessages.h"
 #include "ui/KButtonBase.h"
 #include "ui/KEdit.h"
 #include "ui/KItemPicture.h"
 #include "ui/KListCtrl.h"
 #include "ui/KRichEditor.h"
+#include "ui/KScrollBar.h"
 #include "ui/KLayoutReader.h"
 #include "ui/KOrvansWindowManager.h"
 #include "ui/KTextButton.h"
@@ -693,6 +698,56 @@ TEST_F(PetChoiceTest, AReleaseConfirmedLaterGoesForTheChosenPetUnlessItsPactHold
     EXPECT_TRUE(PetRequests().empty());
 }
 
+TEST_F(PetChoiceTest, APetIntoATradeOffersTheKeptPetUnlessItsPactHoldsIt) {
+    Switches().Set(FO_ENABLEPETFUSE, 1);
+    Pets({Block(kFirst, kKind, 1, u"Ember"), Block(kSecond, kKind, 1, u"Blaze")});
+    auto offers = [this] {
+        std::vector<SPCTOPCTRADESELECT> out;
+        for (const SSentGameMessage& m : Sent().Sent()) {
+            if (m.mainType != 41 || m.byCmdType != 10) continue;
+            CMessageReader reader(m.payload.data(), m.payload.size());
+            SPCTOPCTRADESELECT record;
+            EXPECT_TRUE(record.Read(reader));
+            out.push_back(record);
+        }
+        return out;
+    };
+    // The trade window's pet button opens the window on the trade function,
+    // whatever function it had before.
+    auto* trade = static_cast<KOrvanP2PTradeDlg*>(UI().Manager()->CreateKDialog(u"KOrvanP2PTradeDlg", 0, 0, 400, 400, 2, 1, 1));
+    ASSERT_NE(trade, nullptr);
+    for (int32_t i = 0; i < 13; ++i)
+        trade->AttachClientWindow(static_cast<KWindowBase*>(
+            KObject::CreateObject(i >= 2 && i <= 6 || i >= 11 ? u"KButtonBase" : u"KWindowBase")));
+    trade->InitWindow();
+    ASSERT_NE(trade->m_pPetButton, nullptr);
+    m_pChoice->SetFunctionType(KOrvanChosPetDlg::EPFT_PetTrade_Release);
+    m_pChoice->ShowWindow(eShow_Hide, 0);
+    trade->m_pPetButton->ForceButtonState(0);
+    trade->OnPetSelect();
+    EXPECT_EQ(m_pChoice->m_nFunctionType, KOrvanChosPetDlg::EPFT_P2PTrade);
+    EXPECT_TRUE(m_pChoice->IsVisible());
+    m_pChoice->OnCommand(KOrvanChosPetDlg::kLineCommand, 1);
+    EXPECT_EQ(m_pChoice->m_pOKBtn->m_nButtonState, eButtonState_Normal);
+    // The list changes before OK: the offer names the kept pet.
+    Pets({Block(kSecond, kKind, 1, u"Blaze"), Block(kThird, kKind, 1, u"Ash")});
+    Sent().Clear();
+    m_pChoice->OnOK();
+    auto sent = offers();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].byUpdateType, EPTU_PetAdd);
+    EXPECT_EQ(sent[0].qwPetID, kSecond);
+    EXPECT_EQ(sent[0].unItemID, 0u);
+    // A pet in an active pact stays; a pet gone offers nothing.
+    m_pMain->GetPetAttrInfo(kSecond)->oFuse.emplace();
+    m_pMain->GetPetAttrInfo(kSecond)->oFuse->byPactState = 1;
+    Sent().Clear();
+    m_pChoice->OnOK();
+    Pets({Block(kThird, kKind, 1, u"Ash")});
+    m_pChoice->OnOK();
+    EXPECT_TRUE(offers().empty());
+}
+
 // ---------------------------------------------------------------- the hatch window
 
 TEST_F(PetChoiceTest, AnEggHatchesAndIsTakenOutAfterItsEndAndAMinuteOfTheGameClock) {
@@ -1123,6 +1178,223 @@ TEST_F(PetSkillShortTest, AShortLayoutBindsWhatIsThereAndDoesNothingWrong) {
     shortMessage.WriteZeros(100);
     EXPECT_NE(Dispatch(82, 11, shortMessage), 0);
     EXPECT_FALSE(m_pSkillDlg->IsVisible());
+}
+
+// ---------------------------------------------------------------- the skill information window
+
+// The window with its page and six rows; `rowChildren` children a row.
+class PetSkillInfoTest : public PetSkillTest {
+protected:
+    void SetUp() override {
+        PetSkillTest::SetUp();
+        Need(kBite, 2, {{310, 1}});
+        Need(kNoRecord, 1, {{311, 3}});
+        m_pInfo = static_cast<KOrvanPetSkillInfoDlg*>(
+            UI().Manager()->CreateKDialog(u"KOrvanPetSkillInfoDlg", 0, 0, 420, 300, 2, 0, 0));
+        ASSERT_NE(m_pInfo, nullptr);
+        const char16_t* const kinds[5] = {u"KWindowBase", u"KWindowBase", u"KButton", u"KWindowBase",
+                                          u"KOrvanPetSkillListPage"};
+        for (int32_t i = 0; i < m_nWindowChildren; ++i) {
+            KWindowBase* child = m_pInfo->AddClientWindow(kinds[i], 0, 0, 400, 260, 0, i == 4 ? 0 : 1);
+            if (i == 4) FillPage(child);
+        }
+        KLogCapture log;
+        m_pInfo->InitWindow();
+        m_bWindowShortLogged = log.Contains(u"KOrvanPetSkillInfoDlg::InitWindow() the layout gives");
+        m_pInfo->ShowWindow(eShow_Hide, 0);
+        m_pPage = m_pInfo->m_pListPage;
+    }
+    void FillPage(KWindowBase* page) {
+        for (int32_t i = 0; i < m_nPageChildren; ++i) {
+            const char16_t* kind = i < 3 ? u"KWindowBase" : i == 3 ? u"KScrollBar" : u"KPetSkillSubLine";
+            KWindowBase* child = page->AddClientWindow(kind, 0, 40 * i, 380, 36, 0, i < 4 ? 1 : 0);
+            if (i < 4) continue;
+            child->AddClientWindow(u"KWindowBase", 0, 0, 380, 36, 0, 1);
+            child->AddClientWindow(u"KSkillInfo", 0, 0, 36, 36, 0, 1);
+            for (int32_t k = 0; k < m_nRowPictures; ++k) child->AddClientWindow(u"KItemPicture", 40 + 36 * k, 0, 32, 32, 0, 1);
+            child->InitWindow();
+        }
+        page->InitWindow();
+    }
+    // Whether a row shows its frame and cell, and each picture's count/max
+    // (0/0: hidden).
+    struct RowLook {
+        bool shown;
+        std::vector<std::pair<uint16_t, uint16_t>> pictures;
+        bool operator==(const RowLook&) const = default;
+    };
+    static RowLook Look(const KPetSkillSubLine* row) {
+        RowLook look{!row->m_pFrame->IsHidden() && !row->m_pSkillCell->IsHidden(), {}};
+        for (int32_t i = 0; i < 3; ++i) {
+            const KItemPicture* picture = row->GetItemPic(i);
+            if (!picture || picture->IsHidden())
+                look.pictures.push_back({0, 0});
+            else
+                look.pictures.push_back({picture->m_wCount, picture->m_wMax});
+        }
+        return look;
+    }
+    bool m_bWindowShortLogged = false;
+    int32_t m_nWindowChildren = 5;
+    int32_t m_nPageChildren = 10;
+    int32_t m_nRowPictures = 5;
+    KOrvanPetSkillInfoDlg* m_pInfo = nullptr;
+    KOrvanPetSkillListPage* m_pPage = nullptr;
+};
+
+TEST_F(PetSkillInfoTest, TheRowsShowBothListsThreeAtATimeAndFollowTheScrollBar) {
+    ASSERT_NE(m_pPage, nullptr);
+    ASSERT_NE(m_pPage->m_apRowB[2], nullptr);
+    // The rows bound in the order A0, B0, A1, B1, A2, B2.
+    EXPECT_EQ(m_pPage->m_apRowA[1], m_pPage->m_vecChild[6]);
+    EXPECT_EQ(m_pPage->m_apRowB[0], m_pPage->m_vecChild[5]);
+    EXPECT_EQ(m_pPage->m_pScrollBar->m_nRange, 3);
+    // Nothing fills the lists: the window opens with every row hidden.
+    m_pInfo->ShowWindow(eShow_Show, 0);
+    for (int32_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(Look(m_pPage->m_apRowA[i]), (RowLook{false, {{0, 0}, {0, 0}, {0, 0}}})) << i;
+        EXPECT_EQ(Look(m_pPage->m_apRowB[i]), (RowLook{false, {{0, 0}, {0, 0}, {0, 0}}})) << i;
+    }
+    const RowLook hidden{false, {{0, 0}, {0, 0}, {0, 0}}};
+    m_pPage->m_vecListA = {{kHowl, 1}, {kBite, 1}, {kNoRecord, 1}, {kBite, 2}};
+    m_pPage->m_vecListB = {{kBite, 2}};
+    m_pPage->SetPetSkillInfo();
+    struct Case {
+        const char* what;
+        const KPetSkillSubLine* row;
+        RowLook look;
+    } const cases[] = {
+        // Held 1 of 2 shows 1/2, 1 of 1 shows 1/1, an unknown item stays hidden.
+        {"a skill with its items", m_pPage->m_apRowA[0], {true, {{1, 2}, {1, 1}, {0, 0}}}},
+        {"no pet-skill row", m_pPage->m_apRowA[1], hidden},
+        {"no skill record: only its items", m_pPage->m_apRowA[2], {false, {{1, 3}, {0, 0}, {0, 0}}}},
+        {"list B beside it", m_pPage->m_apRowB[0], {true, {{1, 1}, {0, 0}, {0, 0}}}},
+        {"list B ended", m_pPage->m_apRowB[1], hidden},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Look(c.row), c.look) << c.what;
+    EXPECT_EQ(m_pPage->m_apRowA[0]->m_pSkillCell->GetLv(), 1);
+    EXPECT_EQ(m_pPage->m_apRowA[0]->m_pSkillCell->m_wSkillID, kHowl);
+    EXPECT_EQ(m_pPage->m_apRowB[0]->m_pSkillCell->GetLv(), 2);
+    // Scrolling one row: rebuilt from the second entry; the end of the
+    // range sets the at-end flag.
+    m_pPage->m_bAtEnd = 0;
+    m_pPage->OnScrollBarNotify(1);
+    EXPECT_EQ(m_pPage->m_nFirstRow, 1);
+    EXPECT_EQ(m_pPage->m_bAtEnd, 0);
+    EXPECT_EQ(Look(m_pPage->m_apRowA[0]), hidden);
+    EXPECT_EQ(Look(m_pPage->m_apRowA[2]), (RowLook{true, {{1, 1}, {0, 0}, {0, 0}}}));
+    EXPECT_EQ(Look(m_pPage->m_apRowB[0]), hidden);
+    m_pPage->OnScrollBarNotify(3);
+    EXPECT_EQ(m_pPage->m_bAtEnd, 1);
+    EXPECT_EQ(Look(m_pPage->m_apRowA[0]), (RowLook{true, {{1, 1}, {0, 0}, {0, 0}}}));
+    // Hiding the window: the first row and the scroll position back to 0,
+    // every row hidden; the lists stay.
+    m_pInfo->ShowWindow(eShow_Hide, 0);
+    EXPECT_EQ(m_pPage->m_nFirstRow, 0);
+    EXPECT_EQ(m_pPage->m_pScrollBar->GetPosition(), 0);
+    EXPECT_EQ(Look(m_pPage->m_apRowA[0]), hidden);
+    EXPECT_EQ(m_pPage->m_vecListA.size(), 4u);
+    m_pPage->ClearLearnSkillList();
+    EXPECT_TRUE(m_pPage->m_vecListA.empty());
+    EXPECT_TRUE(m_pPage->m_vecListB.empty());
+    // A skill id past 16 bits has no record of its own: its row stays hidden.
+    Need(0x10000 + kHowl, 1, {});
+    m_pPage->m_vecListA = {{0x10000 + kHowl, 1}};
+    m_pPage->SetPetSkillInfo();
+    EXPECT_EQ(Look(m_pPage->m_apRowA[0]), hidden);
+}
+
+TEST_F(PetSkillInfoTest, TheSwitchButtonShowsThePageAndCancelHides) {
+    m_pInfo->ShowWindow(eShow_Show, 0);
+    EXPECT_TRUE(m_pInfo->IsVisible());
+    EXPECT_EQ(m_pInfo->m_PageManager.GetCurrentPage(), m_pPage);
+    EXPECT_TRUE(m_pPage->IsVisible());
+    EXPECT_EQ(m_pInfo->m_pSwitchBtn->m_nButtonState, eButtonState_Pressed);
+    // Another page shown: the button is let go.
+    m_pInfo->m_PageManager.HideAllPage();
+    m_pInfo->RefreshSwitchButtonState();
+    EXPECT_EQ(m_pInfo->m_pSwitchBtn->m_nButtonState, eButtonState_Normal);
+    // A disabled button ignores its click; an enabled one shows the page.
+    m_pInfo->m_pSwitchBtn->SetButtonDefaultState(eButtonState_Disabled);
+    m_pInfo->OnSwitchPage1();
+    EXPECT_EQ(m_pInfo->m_PageManager.GetCurrentPage(), nullptr);
+    m_pInfo->m_pSwitchBtn->SetButtonDefaultState(eButtonState_Normal);
+    m_pInfo->m_pSwitchBtn->m_pfnClickHandler(KPoint{0, 0}, KPoint{0, 0}, 0);
+    EXPECT_EQ(m_pInfo->m_PageManager.GetCurrentPage(), m_pPage);
+    EXPECT_EQ(m_pInfo->m_pSwitchBtn->m_nButtonState, eButtonState_Pressed);
+    m_pInfo->RenderWindow(KPoint{0, 0}, 1);
+    m_pInfo->OnCancel();
+    EXPECT_FALSE(m_pInfo->IsVisible());
+}
+
+TEST_F(PetSkillInfoTest, ItemPicturesGiveTheirItemsTips) {
+    // The skill window's pictures and a row's: ids 0-4 name the picture,
+    // -1, a hidden picture and one past the five give none.
+    for (uint32_t id : {310u, 311u}) m_pItems->m_arrpItemAttr[id]->wClassify = 300;
+    Pets({Block(kFirst, kKind, 1, u"Ember")});
+    OpenAtNpc({{kBite, 1}});
+    m_pSkillDlg->SetSelListIndex(1);
+    m_pPage->m_vecListA = {{kHowl, 1}};
+    m_pPage->SetPetSkillInfo();
+    KWindowBase* const owners[] = {m_pSkillDlg, m_pPage->m_apRowA[0]};
+    struct Case {
+        int32_t index;
+        bool tip;
+    } const cases[] = {{0, true}, {1, true}, {2, false}, {-1, false}, {5, false}};
+    for (KWindowBase* owner : owners)
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.index);
+            KFormattedTextData* data = nullptr;
+            int32_t mode = -5, direction = -5;
+            const int result = owner->QueryTipData(owner, &data, &mode, &direction, c.index);
+            EXPECT_EQ(result == 0, c.tip);
+            EXPECT_EQ(data != nullptr, c.tip);
+            EXPECT_EQ(mode, 3);
+            EXPECT_EQ(direction, 0);
+        }
+}
+
+// A page of six children (rows A0 and B0) and rows of one picture.
+class PetSkillInfoShortTest : public PetSkillInfoTest {
+protected:
+    PetSkillInfoShortTest() {
+        m_nWindowChildren = 5;
+        m_nPageChildren = 6;
+        m_nRowPictures = 1;
+    }
+};
+
+TEST_F(PetSkillInfoShortTest, ShortLayoutsBindWhatIsThereAndDoNothingWrong) {
+    ASSERT_NE(m_pPage, nullptr);
+    EXPECT_EQ(m_pPage->m_apRowA[1], nullptr);
+    EXPECT_EQ(m_pPage->m_apRowB[0], m_pPage->m_vecChild[5]);
+    EXPECT_EQ(m_pPage->m_apRowB[0]->GetItemPic(1), nullptr);
+    m_pPage->m_vecListA = {{kHowl, 1}, {kHowl, 1}, {kHowl, 1}};
+    m_pPage->m_vecListB = {{kHowl, 1}, {kHowl, 1}};
+    m_pInfo->ShowWindow(eShow_Show, 0);
+    m_pPage->SetPetSkillInfo();
+    EXPECT_EQ(Look(m_pPage->m_apRowA[0]), (RowLook{true, {{1, 2}, {0, 0}, {0, 0}}}));
+    m_pPage->OnScrollBarNotify(1);
+    m_pInfo->ShowWindow(eShow_Hide, 0);
+    EXPECT_FALSE(m_bWindowShortLogged);
+}
+
+// A window of two children: no switch button, no page.
+class PetSkillInfoBareTest : public PetSkillInfoTest {
+protected:
+    PetSkillInfoBareTest() { m_nWindowChildren = 2; }
+};
+
+TEST_F(PetSkillInfoBareTest, AWindowWithoutItsPageOpensAndClosesWithALine) {
+    EXPECT_TRUE(m_bWindowShortLogged);
+    EXPECT_EQ(m_pPage, nullptr);
+    EXPECT_EQ(m_pInfo->m_pSwitchBtn, nullptr);
+    m_pInfo->OnSwitchPage1();
+    m_pInfo->ShowWindow(eShow_Show, 0);
+    EXPECT_TRUE(m_pInfo->IsVisible());
+    m_pInfo->RenderWindow(KPoint{0, 0}, 1);
+    m_pInfo->OnCancel();
+    EXPECT_FALSE(m_pInfo->IsVisible());
 }
 
 }  // namespace pet_page_test

@@ -1,0 +1,64 @@
+// pet_list: the pet list that the pet windows share.
+#include "pets/PetList.h"
+
+#include <algorithm>
+
+#include "core/KBasicString.h"
+#include "pawn/KPlayerBase.h"
+#include "pets/PetManager.h"
+#include "ui/KScrollBar.h"
+#include "ui/KTextButton.h"
+
+namespace pet_list {
+
+int32_t SlotCount() {
+    const KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    return player ? 3 + std::min<int32_t>(player->m_byExtraPetSlots, 3) : 3;
+}
+
+void Select(int32_t index, int32_t& keptIndex, uint64_t& keptPetID) {
+    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    const SPetAttrInfo* pet = player ? player->GetPetAttrInfo(index) : nullptr;
+    keptIndex = pet ? index : -1;
+    keptPetID = pet ? pet->qwPetID : 0;
+}
+
+SPetAttrInfo* Kept(int32_t& keptIndex, uint64_t keptPetID) {
+    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    return player ? player->FindKeptPet(keptIndex, keptPetID) : nullptr;
+}
+
+void Fill(const SLines& lines) {
+    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    const int32_t pets = player ? player->m_PetList.Count() : 0;
+    if (lines.pCountLabel) {
+        KBasicString text;
+        text.sprintf(u"%d / %d", pets, SlotCount());
+        lines.pCountLabel->SetStaticText(text, 0);
+    }
+    for (int32_t i = 0; lines.ppLine && i < lines.nLines; ++i)
+        if (KTextButton* line = lines.ppLine[i]) line->ShowWindow(eShow_Hide, 0);
+    for (int32_t i = lines.nTopIndex; lines.ppLine && i < lines.nTopIndex + lines.nLines && i < pets; ++i) {
+        KTextButton* line = lines.ppLine[i - lines.nTopIndex];
+        const SPetAttrInfo* pet = player->GetPetAttrInfo(i);
+        if (!line || !pet) continue;
+        SStaticText caption;
+        caption.m_strText = pet->byNameLen != 0 ? pet->Name() : pet->strDefaultName;
+        caption.m_strOriginal = caption.m_strText;
+        if (lines.pPactColour && pet->oFuse && pet->oFuse->byPactState == 1)
+            caption.m_Color = *lines.pPactColour;
+        else if (CPetManager::Exists())
+            CPetManager::Instance()->GetPetNameColor(caption.m_Color, pet->fQuality);
+        line->SetTxt(caption, 6, 6);
+        line->m_nParam = i;
+        line->ShowWindow(eShow_Show, 0);
+        if (lines.bMarkChosen)
+            line->SetButtonDefaultState(i == lines.nChosenIndex ? eButtonState_Pressed : eButtonState_Normal);
+    }
+    if (lines.pScrollBar) {
+        const int32_t rows = lines.pScrollBar->m_nViewRange > 0 ? lines.pScrollBar->m_nViewRange : lines.nLines;
+        lines.pScrollBar->SetRange(std::max(0, pets - rows));
+    }
+}
+
+}  // namespace pet_list
