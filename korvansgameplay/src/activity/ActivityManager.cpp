@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <string_view>
 
 #include "base/SysFunctionManager.h"
 #include "base/WorldTables.h"
@@ -36,6 +37,37 @@ int32_t ReadNumber(const KBasicString& text) {
 
 int Split(const KBasicString& text, KBasicString* parts, int most, char16_t delimiter) {
     return KParseWideStringToToken(text.c_str(), parts, delimiter, most);
+}
+
+// The same split over a view, into views of it (nothing is copied): a
+// schedule has hundreds of numbers a row. An empty text has no parts; the
+// delimiter that would start part most + 1 ends the split.
+int SplitView(std::u16string_view text, std::u16string_view* parts, int most, char16_t delimiter) {
+    if (text.empty() || most < 1) return 0;
+    int count = 0;
+    size_t start = 0;
+    for (size_t i = 0;; ++i) {
+        if (i == text.size()) {
+            parts[count] = text.substr(start);
+            return count + 1;
+        }
+        if (text[i] != delimiter) continue;
+        parts[count] = text.substr(start, i - start);
+        if (++count >= most) return most;
+        start = i + 1;
+    }
+}
+
+// ReadNumber over a view.
+int32_t ReadNumber(std::u16string_view text) {
+    size_t i = 0;
+    while (i < text.size() && text[i] == u' ') ++i;
+    const bool negative = i < text.size() && text[i] == u'-';
+    if (negative) ++i;
+    int64_t value = 0;
+    for (; i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i)
+        value = std::min<int64_t>(value * 10 + (text[i] - u'0'), INT32_MAX);
+    return int32_t(negative ? -value : value);
 }
 
 }  // namespace
@@ -104,6 +136,12 @@ int CActivityManager::Init() {
 
 int CActivityManager::BuildInfoList() {
     const int32_t region = WorldTables::Region();
+    size_t slots = 0;
+    for (const auto& data : m_apActivity)
+        if (data)
+            for (const auto* schedule : {&data->m_vecSchedule, &data->m_vecCommonSchedule})
+                for (const SActivityDay& day : *schedule) slots += day.m_vecTimes.size();
+    m_vecpInfo.reserve(slots);
     for (int32_t id = 0; id < kMaxActivities; ++id) {
         const SActivityData* data = m_apActivity[size_t(id)].get();
         if (!data || !data->m_bReleased || data->m_bNoSchedule) continue;
@@ -299,11 +337,13 @@ int CActivityManager::ParserDate(SActivityData& data, const KBasicString& text, 
     if (WorldTables::IsNone(text)) return 0;
     const int32_t id = int32_t(data.m_wActivityID);
     std::vector<SActivityDay>& schedule = which == 0 ? data.m_vecSchedule : data.m_vecCommonSchedule;
-    KBasicString entries[kMaxParts];
-    const int n = Split(text, entries, kMaxParts, u';');
+    // The text is read through views: the table's splitting rules, without
+    // a string made for each of its numbers.
+    const std::u16string_view whole = text.View();
+    std::u16string_view entries[kMaxParts], halves[2], slots[kMaxParts], numbers[5];
+    const int n = SplitView(whole, entries, kMaxParts, u';');
     for (int e = 0; e < n; ++e) {
-        KBasicString halves[2];
-        const int found = Split(entries[e], halves, 2, u'!');
+        const int found = SplitView(entries[e], halves, 2, u'!');
         if (found != 2) {
             Log(LOG_ERROR, u"CActivityBaseManager::ParserDate 錯誤!! 限時時間設定錯誤 nActivityID[%d] nSparCount[%d]\n", id,
                 found);
@@ -315,11 +355,10 @@ int CActivityManager::ParserDate(SActivityData& data, const KBasicString& text, 
             Log(LOG_ERROR, u"錯誤!! ActivitiesID[%d] 限時時間 Day設定錯誤(Day 0~6)\n", id);
             return -1;
         }
-        KBasicString slots[kMaxParts];
-        const int m = Split(halves[1], slots, kMaxParts, u':');
+        const int m = SplitView(halves[1], slots, kMaxParts, u':');
+        day.m_vecTimes.reserve(size_t(m));
         for (int s = 0; s < m; ++s) {
-            KBasicString numbers[5];
-            const int four = Split(slots[s], numbers, 5, u',');
+            const int four = SplitView(slots[s], numbers, 5, u',');
             if (four != 4) {
                 Log(LOG_ERROR, u"錯誤!! 限時時間設定錯誤 nReleaseTokenCount[%d]\n", four);
                 return -1;

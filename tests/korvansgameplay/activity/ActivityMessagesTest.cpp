@@ -19,6 +19,9 @@
 #include "items/RentManager.h"
 #include "pawn/KPlayerBase.h"
 #include "pawn/KPlayerController.h"
+#include "pvp/KOrvanCountdownTimeDlg.h"
+#include "team/BattleGroundManager.h"
+#include "team/KOrvanBattleGroundFuncDlg.h"
 
 namespace {
 
@@ -33,7 +36,7 @@ protected:
             {3407, "#3407"},          {3408, "#3408"}, {3409, "#3409"},       {3412, "#3412"}, {3413, "#3413"},
             {3414, "#3414"},          {3415, "#3415"}, {3416, "#3416"},       {3417, "#3417"}, {3418, "#3418"},
             {3419, "#3419"},          {3421, "#3421"}, {3426, "#3426 %d"},    {3427, "#3427 %d"}, {3428, "#3428"},
-            {3449, "#3449"},          {4075, "#4075 %s %s %d/%d"}, {5014, ": "}, {kRaceName, "Race"},
+            {3449, "#3449"},          {4075, "#4075 %s %s %d/%d"}, {4080, "#4080 %s"}, {5014, ": "}, {kRaceName, "Race"},
             {18332, "#18332"},        {18333, "#18333"}, {18334, "#18334 %d"}, {18337, "#18337"}, {18339, "#18339"},
             {41001, "#41001"},
         };
@@ -453,6 +456,44 @@ TEST_F(ActivityMessagesTest, TheNotifyCheckMarksASlotOnceBeforeItStarts) {
     for (int step = 0; step < 30; ++step) m_pActivities->Tick(4.0, 0);
     EXPECT_EQ(m_pActivities->CheckActivityInfoSendNotify(), 0);
     EXPECT_EQ(race->m_bNewActivity, 0);
+}
+
+// The battle's entry (29/106) of a battleground of types 6-8 announces the
+// count-down's activity when it has its extra condition.
+TEST_F(ActivityMessagesTest, TheBattleEntryAnnouncesTheCountDownsActivity) {
+    auto* grounds = Singletons().Fresh<CBattleGroundManager>();
+    for (uint8_t type : {2, 6, 8}) {
+        auto* ground = new SBattleGroundData;
+        ground->wBattleGroundID = type;
+        ground->byType = type;
+        grounds->m_mapBattleGround.InsertUniqueResize(type, ground);
+        grounds->m_vecBattleGroundID.PushBack(type);
+    }
+    auto* battle = dynamic_cast<KOrvanBattleGroundFuncDlg*>(
+        UI().Manager()->CreateKDialog(u"KOrvanBattleGroundFuncDlg", 0, 0, 400, 300, 2, 0, 1));
+    ASSERT_NE(battle, nullptr);
+    auto entry = [](uint8_t ground) { return std::vector<uint8_t>{ground, 30, 1, 0, 1, 0, 0, 0, 0, 0, 0, 0}; };
+    EXPECT_EQ(DispatchBytes(29, 106, entry(6)), 0);
+    EXPECT_TRUE(TakeLines().empty()) << "no count-down window";
+    auto* countdown = dynamic_cast<KOrvanCountdownTimeDlg*>(
+        UI().Manager()->CreateKDialog(u"KOrvanCountdownTimeDlg", 0, 0, 200, 100, 2, 0, 1));
+    ASSERT_NE(countdown, nullptr);
+    struct Case {
+        uint8_t ground;
+        int32_t activity;
+        std::vector<std::u16string> shown;
+    } const cases[] = {
+        {6, 9, {u"#4080 Race"}},
+        {8, 9, {u"#4080 Race"}},
+        {6, 4, {}},    // no extra condition
+        {6, 300, {}},  // no such activity
+        {2, 9, {}},    // a battleground of another type
+    };
+    for (const Case& c : cases) {
+        countdown->m_nActivityID = c.activity;
+        EXPECT_EQ(DispatchBytes(29, 106, entry(c.ground)), 0) << int(c.ground) << " " << c.activity;
+        EXPECT_EQ(TakeLines(), c.shown) << int(c.ground) << " " << c.activity;
+    }
 }
 
 }  // namespace
