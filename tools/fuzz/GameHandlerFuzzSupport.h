@@ -26,7 +26,7 @@ namespace GameHandlerFuzz {
 // The main types the target dispatches, in main-type order.
 inline constexpr uint8_t kMainTypes[] = {3,  7,  8,  9,  20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35,
                                          36, 37, 38, 39, 41, 42, 43, 44, 45, 46, 47, 48, 49, 50, 51, 52,
-                                         53, 54, 55, 56, 58, 59, 60, 61, 62, 63, 64, 65, 66, 68, 69, 70, 73,
+                                         53, 54, 55, 56, 58, 59, 60, 61, 62, 63, 64, 65, 66, 67, 68, 69, 70, 73,
                                          74, 75, 76, 77, 78, 79, 81, 82, 83, 85, 86, 87, 90, 92, 93, 94, 95, 96};
 
 inline bool Dispatched(uint8_t mainType) {

@@ -25,6 +25,7 @@
 #include <memory>
 #include <vector>
 
+#include "ActivityWorld.h"
 #include "AppearanceWorld.h"
 #include "CareerWorld.h"
 #include "ChatWorld.h"
@@ -562,6 +563,8 @@ private:
         StewardWorld domestic;
         // The gift keeper and the gift codes (GiftCodeWorld.h).
         GiftCodeWorld giftCodes;
+        // The activity board's answers (ActivityWorld.h).
+        ActivityWorld activities;
     };
     struct SessionState {
         std::shared_ptr<Player> player;

@@ -13,6 +13,7 @@
 #include "core/KSingleton.h"
 #include "core/ManagerBase.h"
 #include "MessageReader.h"
+#include "activity/ActivityMessages.h"
 
 class CU16TableReader;
 
@@ -65,6 +66,23 @@ struct SActivityData {
     int32_t m_nNotifyMinutes = 0;
 };
 
+// One item of a stage of the online-time prizes.
+struct SOnlineTimePrizeItem {
+    int32_t m_nItemID = 0, m_nCount = 0;
+};
+// One stage: the online time (seconds) and at most two items.
+struct SOnlineTimePrizeStage {
+    int32_t m_nSeconds = 0;
+    std::vector<SOnlineTimePrizeItem> m_vecItems;
+};
+// One row of an online-time prize table: a level range and at most 16
+// stages.
+struct SOnlineTimePrize {
+    int32_t m_nID = 0;
+    uint8_t m_byMinLevel = 0, m_byMaxLevel = 0;
+    std::vector<SOnlineTimePrizeStage> m_vecStages;
+};
+
 // The extra conditions of an activity: one row of the condition table.
 struct SActivityExCondition {
     int32_t m_nActivityID = 0, m_nValue2 = 0, m_nMemberLimit = 0, m_nValue4 = 0, m_nEntryLimit = 0;
@@ -80,6 +98,10 @@ public:
     // the first weekday entry of that day and its slot; 0, or -1 when the
     // day has no entry or the slot is past its slots.
     int Init(const SActivityData* data, int32_t serial, int32_t day, int32_t timeIndex, bool common = false);
+    // From one weekday entry of the definition's schedule itself: a weekday
+    // listed twice keeps the slots of each of its entries. 0, or -1 when the
+    // slot is past the entry's slots.
+    int Init(const SActivityData* data, int32_t serial, const SActivityDay& entry, int32_t timeIndex);
 
     int32_t m_nSerial = 0;
     const SActivityData* m_pData = nullptr;
@@ -121,9 +143,10 @@ public:
     // Loads both tables (the conditions under ENABLEFOOTHOLDWAR) and makes
     // the schedule entries: 0, or -1 (logged) at the first failure.
     int Init() override;
-    // Registered in the game's start order; never ticked by the registry
-    // until its feature needs it.
-    void Tick(double, int32_t) override {}
+    // Registered in the game's start order; ticked every 4 s while
+    // ENABLESHRINKACTIVITYBTN is on (until the first logout): the notify
+    // check.
+    void Tick(double elapsedSeconds, int32_t) override { TickNotify(elapsedSeconds); }
     // One login's data: the logout deletes the manager and registers a
     // new one.
     void Destroy() override { DeleteSelf(); }
@@ -171,12 +194,12 @@ public:
     void SetSelectedBoardLine(const SActivityBoardLine* line);
     const SActivityBoardLine* GetSelectedBoardLine() const { return m_bLineSelected ? &m_SelectedLine : nullptr; }
     // Goes on with the join of the selected line by its kind: kinds 1 and 2
-    // run C2SJoinActivityInfo; 3 (warp) and 4 (the order) wait for their
-    // requests; other kinds do nothing. 0 when a join request went out,
+    // run C2SJoinActivityInfo, 3 the warp, 4 the order request; other kinds
+    // do nothing. 0 when a join request went out,
     // -1 otherwise (no line selected is logged).
     int ConfirmJoinActivity();
-    // The join checks of a schedule entry (it exists; the main player's level
-    // lies within the activity's), then the ticket: an activity with a second
+    // The join checks of a schedule entry (CheckJoinActivityInfo), then the
+    // ticket: an activity with a second
     // ticket list takes the item kept by the ticket window (2076), which the
     // backpack must still hold, else nothing is sent. 0 when the request went
     // out, -1 otherwise.
@@ -185,8 +208,86 @@ public:
     // id, the info index, the ticket's index and item id (0 and 0: none).
     int C2SJoinActivity(uint16_t infoIndex, uint8_t ticketIndex, uint32_t ticketItemId);
 
+    // ---- the activity messages ----
+    // The handlers of 67 by sub command (ProcessActivityCommand dispatches).
+    int S2CUpdateActivityInfo(CMessageReader& message);
+    int S2CUpdateActivityRank(CMessageReader& message);
+    int S2CProcJoinResult(CMessageReader& message);
+    int S2CPrizeListRes(CMessageReader& message);
+    int S2CActivityCommonProc(CMessageReader& message);
+    int S2CActivitySurviveInsInfo(CMessageReader& message);
+    int S2CActivityUpdatePrizeSize(CMessageReader& message);
+    int S2CActivityBroadcastGuildJoin(CMessageReader& message);
+    // The game message of an activity result type (nothing for a type
+    // without a text); types 21 and 22 print the argument.
+    void ShowActivityResult(uint8_t resultType, uint32_t argument = 0);
+    // The texts of result types and join result codes: 0 for none.
+    static uint32_t ActivityResultText(uint8_t resultType);
+    static uint32_t JoinResultText(uint8_t resultCode);
+    // Whether "!ActCmd" may go out: 0, or result 0 shown and -1.
+    int C2SGetActivityInfo();
+    // The senders: 67/0 (a list page), 67/4, 67/5 (-1 without the entry or,
+    // for the warp, the battleground window), 67/8 (a prize page, the close
+    // flag), 67/9 (a prize claim). 0 when sent, -1 otherwise.
+    int C2SGetActivityList(uint8_t page, uint8_t listKind);
+    int C2SViewActivityOrder(int32_t infoIndex);
+    int C2SActivityWarp(int32_t infoIndex);
+    int C2SGetPrizeList(uint8_t listKind, uint8_t page, uint8_t close);
+    int C2SGetPrize(uint64_t prizeID, uint8_t listKind);
+    // The join checks without the ticket and request: 0 when the entry may
+    // be joined (the checks' messages are shown), -1 otherwise.
+    int CheckJoinActivityInfo(int32_t infoIndex);
+    int C2SJoinGuildActivityInfo(int32_t infoIndex);
+    int ConfirmJoinGuildActivity();
+    void SetSelectedGuildBoardLine(const SActivityBoardLine* line);
+
+    // The last activity list page of each kind (0 today's, 1 guild
+    // battles), for the board's pages.
+    const SActivityInfoPage& GetActivityInfoPage(int32_t listKind) const { return m_aInfoPage[listKind == 1 ? 1 : 0]; }
+    // The prize lists: a page p of n prizes is kept at 3p to 3p + n - 1,
+    // positions before it that no page filled are empty (null); the page
+    // counts are at least 1 once a page came.
+    const SActivityPrize* GetPlayerPrizeByIndex(int32_t index) const;
+    const SActivityPrize* GetGuildPrizeByIndex(int32_t index) const;
+    int32_t GetPlayerPrizeCount() const { return int32_t(m_vecpPlayerPrize.size()); }
+    int32_t GetGuildPrizeCount() const { return int32_t(m_vecpGuildPrize.size()); }
+    int32_t m_nPlayerPrizePageCount = 0;
+    int32_t m_nGuildPrizePageCount = 0;
+
+    // ---- the notify check ----
+    static constexpr double kNotifyInterval = 60.0;
+    // Counts the elapsed seconds down from 60; at 0 runs the notify check.
+    // Only while ENABLESHRINKACTIVITYBTN is on.
+    void TickNotify(double elapsedSeconds);
+    // Marks each activity whose slot of today starts within its
+    // NotifyMinutes (and has not started); any mark makes the top panel's
+    // activity button shine. The number of activities marked.
+    int32_t CheckActivityInfoSendNotify();
+    double m_dNotifyCountdown = kNotifyInterval;
+
+    // ---- online-time prizes ----
+    static constexpr const char16_t* kOnlinePrizePath = u"..\\RiriData\\Common1\\OnlineTimePrize.KDat";
+    static constexpr const char16_t* kOnlinePrizeSpecialPath = u"..\\RiriData\\Common1\\OnlineTimePrize_SpecialIP.KDat";
+    static constexpr int32_t kOnlinePrizeColumns = 12;
+    static constexpr int32_t kMaxOnlinePrizeStages = 16;
+    static constexpr int32_t kMaxOnlinePrizeItems = 2;
+    int LoadActivity_OnlineTimePrize();
+    int LoadActivity_OnlineTimePrize_SpecialIP();
+    int GetParserToken_OnlinePrize(SOnlineTimePrize& row, const KBasicString* cols);
+    const SOnlineTimePrize* GetOnlineTimePrizeInfoByIndex(int32_t index) const;
+    const SOnlineTimePrize* GetOnlineTimePrizeInfoByIndex_SpecialIP(int32_t index) const;
+    int32_t GetOnlineTimePrizeCount(bool special) const {
+        return int32_t((special ? m_vecpOnlinePrizeSpecial : m_vecpOnlinePrize).size());
+    }
+    int C2SGetOnlineTimePrize(uint8_t rowIndex, uint8_t stageIndex);
+    int C2SGetOnlineTimePrize_SpecialIP(uint8_t rowIndex, uint8_t stageIndex);
+    int S2CUpdateOnlineTimePrize(CMessageReader& message);
+    int S2CUpdateOnlineTimePrize_SpecialIP(CMessageReader& message);
+
 private:
     CActivityManager() = default;
+    int LoadOnlinePrizeTable(bool special);
+    int StorePrizePage(const SActivityPrizePage& page);
     int BuildInfoList();
     void ClearTables();
     std::array<std::unique_ptr<SActivityData>, kMaxActivities> m_apActivity;
@@ -194,4 +295,9 @@ private:
     std::vector<std::unique_ptr<CActivityInfo>> m_vecpInfo;
     SActivityBoardLine m_SelectedLine;
     int32_t m_bLineSelected = 0;
+    SActivityBoardLine m_SelectedGuildLine;
+    int32_t m_bGuildLineSelected = 0;
+    SActivityInfoPage m_aInfoPage[2];
+    std::vector<std::unique_ptr<SActivityPrize>> m_vecpPlayerPrize, m_vecpGuildPrize;
+    std::vector<std::unique_ptr<SOnlineTimePrize>> m_vecpOnlinePrize, m_vecpOnlinePrizeSpecial;
 };

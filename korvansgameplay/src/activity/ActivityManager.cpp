@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <climits>
+#include <string_view>
 
 #include "base/SysFunctionManager.h"
 #include "base/WorldTables.h"
 #include "bridge/GameMessage.h"
+#include "character/CharacterTables.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "files/FileIO.h"
@@ -14,9 +16,6 @@ REGISTER_KSINGLETON(CActivityManager);
 
 namespace {
 
-constexpr const char16_t* kSource = u"ActivityManager";
-constexpr int kActivityOrderLine = 384;
-constexpr int kExConditionOrderLine = 509;
 constexpr int kMaxParts = 32;
 
 template <class... A>
@@ -40,6 +39,37 @@ int Split(const KBasicString& text, KBasicString* parts, int most, char16_t deli
     return KParseWideStringToToken(text.c_str(), parts, delimiter, most);
 }
 
+// The same split over a view, into views of it (nothing is copied): a
+// schedule has hundreds of numbers a row. An empty text has no parts; the
+// delimiter that would start part most + 1 ends the split.
+int SplitView(std::u16string_view text, std::u16string_view* parts, int most, char16_t delimiter) {
+    if (text.empty() || most < 1) return 0;
+    int count = 0;
+    size_t start = 0;
+    for (size_t i = 0;; ++i) {
+        if (i == text.size()) {
+            parts[count] = text.substr(start);
+            return count + 1;
+        }
+        if (text[i] != delimiter) continue;
+        parts[count] = text.substr(start, i - start);
+        if (++count >= most) return most;
+        start = i + 1;
+    }
+}
+
+// ReadNumber over a view.
+int32_t ReadNumber(std::u16string_view text) {
+    size_t i = 0;
+    while (i < text.size() && text[i] == u' ') ++i;
+    const bool negative = i < text.size() && text[i] == u'-';
+    if (negative) ++i;
+    int64_t value = 0;
+    for (; i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i)
+        value = std::min<int64_t>(value * 10 + (text[i] - u'0'), INT32_MAX);
+    return int32_t(negative ? -value : value);
+}
+
 }  // namespace
 
 int CActivityInfo::Init(const SActivityData* data, int32_t serial, int32_t day, int32_t timeIndex, bool common) {
@@ -59,13 +89,17 @@ int CActivityInfo::Init(const SActivityData* data, int32_t serial, int32_t day, 
     return -1;
 }
 
-int CActivityManager::ProcessActivityCommand(uint8_t byCmdType, CMessageReader&) {
-    // No sub command is known yet: each one is an unknown one, shown as the
-    // handler's debug line.
-    return GameMessageReceivers::ReportUnknownSubCommand(
-        eUnknownSub_DebugLine, u"Debug：GameClientBridge::ProcessActivityCommand() ERROR byCmdType=", byCmdType);
+int CActivityInfo::Init(const SActivityData* data, int32_t serial, const SActivityDay& entry, int32_t timeIndex) {
+    m_nSerial = serial;
+    m_pData = data;
+    if (!data) return -1;
+    m_pDayEntry = &entry;
+    m_nDay = entry.m_nDay;
+    if (timeIndex < 0 || timeIndex >= int32_t(entry.m_vecTimes.size())) return -1;
+    m_pTime = &entry.m_vecTimes[size_t(timeIndex)];
+    m_nTimeIndex = timeIndex;
+    return 0;
 }
-GAME_MESSAGE_HANDLER(eMainFuncType_Activity, CActivityManager, ProcessActivityCommand);
 
 void CActivityManager::ClearTables() {
     for (auto& slot : m_apActivity) slot.reset();
@@ -76,6 +110,8 @@ void CActivityManager::ClearTables() {
 int CActivityManager::Init() {
     K_GUARD_BEGIN
     ClearTables();
+    m_vecpOnlinePrize.clear();
+    m_vecpOnlinePrizeSpecial.clear();
     if (LoadActivity() != 0) {
         Log(LOG_ERROR, u"CActivityManager::Init error - 1\n");
         return -1;
@@ -84,12 +120,28 @@ int CActivityManager::Init() {
         Log(LOG_ERROR, u"CActivityManager::Init error - 2\n");
         return -1;
     }
+    if (CSysFunctionManager::IsSwitchOn(FO_ENABLEONLINEREWARD)) {
+        if (LoadActivity_OnlineTimePrize() != 0) {
+            Log(LOG_ERROR, u"CActivityManager::Init LoadActivity_OnlineTimePrize error\n");
+            return -1;
+        }
+        if (LoadActivity_OnlineTimePrize_SpecialIP() != 0) {
+            Log(LOG_ERROR, u"CActivityManager::Init LoadActivity_OnlineTimePrize_SpecialIP error\n");
+            return -1;
+        }
+    }
     return BuildInfoList();
     K_GUARD_END(u"CActivityManager::Init")
 }
 
 int CActivityManager::BuildInfoList() {
     const int32_t region = WorldTables::Region();
+    size_t slots = 0;
+    for (const auto& data : m_apActivity)
+        if (data)
+            for (const auto* schedule : {&data->m_vecSchedule, &data->m_vecCommonSchedule})
+                for (const SActivityDay& day : *schedule) slots += day.m_vecTimes.size();
+    m_vecpInfo.reserve(slots);
     for (int32_t id = 0; id < kMaxActivities; ++id) {
         const SActivityData* data = m_apActivity[size_t(id)].get();
         if (!data || !data->m_bReleased || data->m_bNoSchedule) continue;
@@ -109,7 +161,7 @@ int CActivityManager::BuildInfoList() {
                     if (!held) continue;
                 }
                 auto info = std::make_unique<CActivityInfo>();
-                if (info->Init(data, int32_t(m_vecpInfo.size()), day.m_nDay, j) != 0) {
+                if (info->Init(data, int32_t(m_vecpInfo.size()), day, j) != 0) {
                     Log(LOG_ERROR, u"CActivityManager::Init error - 4\n");
                     return -1;
                 }
@@ -119,7 +171,7 @@ int CActivityManager::BuildInfoList() {
         for (const SActivityDay& day : data->m_vecCommonSchedule)
             for (int32_t j = 0; j < int32_t(day.m_vecTimes.size()); ++j) {
                 auto info = std::make_unique<CActivityInfo>();
-                if (info->Init(data, int32_t(m_vecpInfo.size()), day.m_nDay, j, true) != 0) {
+                if (info->Init(data, int32_t(m_vecpInfo.size()), day, j) != 0) {
                     Log(LOG_ERROR, u"CActivityManager::Init error - 5\n");
                     return -1;
                 }
@@ -132,6 +184,13 @@ int CActivityManager::BuildInfoList() {
 int CActivityManager::LoadActivity() {
     K_GUARD_BEGIN
     for (auto& slot : m_apActivity) slot.reset();
+    // The schedule and release columns are picked by region: a region past
+    // the table's nine would read other columns.
+    const int32_t region = WorldTables::Region();
+    if (region < 0 || region > 8) {
+        Log(LOG_ERROR, u"CActivityManager::LoadActivity() REGIONNO %d outside 0-8\n", region);
+        return -1;
+    }
     // 8192 bytes of line: 4096 units, the terminator among them.
     CU16TableReader table(4096);
     if (table.Open(kActivityPath) != 0) {
@@ -152,9 +211,11 @@ int CActivityManager::LoadActivity() {
             return false;
         }
         const int32_t id = int32_t(data->m_wActivityID);
+        // A table whose ids do not rise is a bad table: the load fails with
+        // its line (the start-up stops on the failed Init).
         if (int64_t(id) <= last) {
-            Log(LOG_DEBUG, u"CActivityManager::Init() error nActivityID=%d\n", id);
-            K_FATAL_ASSERT(kSource, kActivityOrderLine, u"Fatal error!!");
+            Log(LOG_ERROR, u"CActivityManager::Init() error nActivityID=%d\n", id);
+            return false;
         }
         last = id;
         m_apActivity[size_t(id)] = std::move(data);
@@ -276,11 +337,13 @@ int CActivityManager::ParserDate(SActivityData& data, const KBasicString& text, 
     if (WorldTables::IsNone(text)) return 0;
     const int32_t id = int32_t(data.m_wActivityID);
     std::vector<SActivityDay>& schedule = which == 0 ? data.m_vecSchedule : data.m_vecCommonSchedule;
-    KBasicString entries[kMaxParts];
-    const int n = Split(text, entries, kMaxParts, u';');
+    // The text is read through views: the table's splitting rules, without
+    // a string made for each of its numbers.
+    const std::u16string_view whole = text.View();
+    std::u16string_view entries[kMaxParts], halves[2], slots[kMaxParts], numbers[5];
+    const int n = SplitView(whole, entries, kMaxParts, u';');
     for (int e = 0; e < n; ++e) {
-        KBasicString halves[2];
-        const int found = Split(entries[e], halves, 2, u'!');
+        const int found = SplitView(entries[e], halves, 2, u'!');
         if (found != 2) {
             Log(LOG_ERROR, u"CActivityBaseManager::ParserDate 錯誤!! 限時時間設定錯誤 nActivityID[%d] nSparCount[%d]\n", id,
                 found);
@@ -292,11 +355,10 @@ int CActivityManager::ParserDate(SActivityData& data, const KBasicString& text, 
             Log(LOG_ERROR, u"錯誤!! ActivitiesID[%d] 限時時間 Day設定錯誤(Day 0~6)\n", id);
             return -1;
         }
-        KBasicString slots[kMaxParts];
-        const int m = Split(halves[1], slots, kMaxParts, u':');
+        const int m = SplitView(halves[1], slots, kMaxParts, u':');
+        day.m_vecTimes.reserve(size_t(m));
         for (int s = 0; s < m; ++s) {
-            KBasicString numbers[5];
-            const int four = Split(slots[s], numbers, 5, u',');
+            const int four = SplitView(slots[s], numbers, 5, u',');
             if (four != 4) {
                 Log(LOG_ERROR, u"錯誤!! 限時時間設定錯誤 nReleaseTokenCount[%d]\n", four);
                 return -1;
@@ -392,8 +454,8 @@ int CActivityManager::LoadActivityExCondition() {
         const int32_t id = row->m_nActivityID;
         m_vecpExCondition.push_back(std::move(row));
         if (int64_t(id) <= last) {
-            Log(LOG_DEBUG, u"CActivityManager::LoadActivityExCondition() error nActivityID=%d\n", id);
-            K_FATAL_ASSERT(kSource, kExConditionOrderLine, u"Fatal error!!");
+            Log(LOG_ERROR, u"CActivityManager::LoadActivityExCondition() error nActivityID=%d\n", id);
+            return false;
         }
         last = id;
         return true;
@@ -459,4 +521,114 @@ int CActivityManager::GetActivityExCon(int32_t activityId, SActivityExCondition*
             return 0;
         }
     return -1;
+}
+
+// ---------------------------------------------------------------- online-time prizes
+
+int CActivityManager::LoadActivity_OnlineTimePrize() { return LoadOnlinePrizeTable(false); }
+
+int CActivityManager::LoadActivity_OnlineTimePrize_SpecialIP() { return LoadOnlinePrizeTable(true); }
+
+int CActivityManager::LoadOnlinePrizeTable(bool special) {
+    K_GUARD_BEGIN
+    std::vector<std::unique_ptr<SOnlineTimePrize>>& list = special ? m_vecpOnlinePrizeSpecial : m_vecpOnlinePrize;
+    list.clear();
+    const int32_t region = WorldTables::Region();
+    if (region < 0 || region > 8) {
+        Log(LOG_ERROR, u"CActivityManager::LoadActivity_OnlineTimePrize() REGIONNO %d outside 0-8\n", region);
+        return -1;
+    }
+    // 2048 bytes of line: 1024 units.
+    CU16TableReader table(1024);
+    if (table.Open(special ? kOnlinePrizeSpecialPath : kOnlinePrizePath) != 0) {
+        Log(LOG_ERROR, special ? u"CActivityManager::LoadActivity_OnlineTimePrize_SpecialIP - 1\n"
+                               : u"CActivityManager::LoadActivity_OnlineTimePrize - 1\n");
+        return -1;
+    }
+    // The special set names its parse and order failures alike.
+    const char16_t* rowError = special ? u"CActivityManager::LoadActivity_OnlineTimePrize_SpecialIP() error nActivityID=%d\n"
+                                       : u"CActivityManager::GetParserToken_OnlinePrize() error nActivityID=%d\n";
+    const char16_t* orderError = special ? rowError : u"CActivityManager::LoadActivity_OnlineTimePrize() error nActivityID=%d\n";
+    int64_t last = INT64_MIN;
+    return WorldTables::ReadLines(table, [&] {
+        KBasicString cols[kOnlinePrizeColumns];
+        const int count = table.Split(cols, kOnlinePrizeColumns);
+        if (count != kOnlinePrizeColumns) {
+            Log(LOG_ERROR,
+                special ? u"CActivityManager::LoadActivity_OnlineTimePrize_SpecialIP() nTokenCount=%d, MAX=%d!!!\n"
+                        : u"CActivityManager::LoadActivity_OnlineTimePrize() nTokenCount=%d, MAX=%d!!!\n",
+                count, kOnlinePrizeColumns);
+            return false;
+        }
+        auto row = std::make_unique<SOnlineTimePrize>();
+        if (GetParserToken_OnlinePrize(*row, cols) != 0) {
+            Log(LOG_ERROR, rowError, row->m_nID);
+            return false;
+        }
+        const int32_t id = row->m_nID;
+        list.push_back(std::move(row));
+        if (int64_t(id) <= last) {
+            Log(LOG_ERROR, orderError, id);
+            return false;
+        }
+        last = id;
+        return true;
+    });
+    K_GUARD_END(u"CActivityManager::LoadOnlinePrizeTable")
+}
+
+int CActivityManager::GetParserToken_OnlinePrize(SOnlineTimePrize& row, const KBasicString* cols) {
+    K_GUARD_BEGIN
+    row.m_nID = ReadNumber(cols[0]);
+    KBasicString levels[3];
+    if (Split(cols[2], levels, 3, u',') != 2) {
+        Log(LOG_ERROR, u"CActivityManager::GetParserToken_OnlinePrize() 等級設定錯誤\n");
+        return -1;
+    }
+    row.m_byMinLevel = uint8_t(ReadNumber(levels[0]));
+    row.m_byMaxLevel = uint8_t(ReadNumber(levels[1]));
+    const int32_t region = WorldTables::Region();
+    if (region < 0 || region > 8) return -1;
+    if (WorldTables::IsNone(cols[3 + region])) return 0;
+    KBasicString stages[kMaxOnlinePrizeStages];
+    const int n = Split(cols[3 + region], stages, kMaxOnlinePrizeStages, u';');
+    for (int i = 0; i < n; ++i) {
+        KBasicString halves[3];
+        if (Split(stages[i], halves, 3, u'!') != 2) {
+            Log(LOG_ERROR, u"CActivityManager::GetParserToken_OnlinePrize() 設定錯誤 - 1\n");
+            return -1;
+        }
+        SOnlineTimePrizeStage stage;
+        // Minutes as written; a time past what 32 bits hold in seconds is
+        // kept at the most they hold.
+        stage.m_nSeconds = int32_t(std::min<int64_t>(int64_t(ReadNumber(halves[0])) * 60, INT32_MAX));
+        KBasicString items[kMaxOnlinePrizeItems];
+        const int m = Split(halves[1], items, kMaxOnlinePrizeItems, u':');
+        for (int k = 0; k < m; ++k) {
+            KBasicString pair[3];
+            if (Split(items[k], pair, 3, u',') != 2) {
+                Log(LOG_ERROR, u"CActivityManager::GetParserToken_OnlinePrize() 設定錯誤 - 3\n");
+                return -1;
+            }
+            const SOnlineTimePrizeItem item{ReadNumber(pair[0]), ReadNumber(pair[1])};
+            stage.m_vecItems.push_back(item);
+            if (!CharacterTables::ItemExists(item.m_nItemID)) {
+                Log(LOG_ERROR, u"CActivityManager::GetParserToken_OnlinePrize() ItemID[%d]設定錯誤\n", item.m_nItemID);
+                return -1;
+            }
+        }
+        row.m_vecStages.push_back(std::move(stage));
+    }
+    return 0;
+    K_GUARD_END(u"CActivityManager::GetParserToken_OnlinePrize")
+}
+
+const SOnlineTimePrize* CActivityManager::GetOnlineTimePrizeInfoByIndex(int32_t index) const {
+    if (index < 0 || index >= int32_t(m_vecpOnlinePrize.size())) return nullptr;
+    return m_vecpOnlinePrize[size_t(index)].get();
+}
+
+const SOnlineTimePrize* CActivityManager::GetOnlineTimePrizeInfoByIndex_SpecialIP(int32_t index) const {
+    if (index < 0 || index >= int32_t(m_vecpOnlinePrizeSpecial.size())) return nullptr;
+    return m_vecpOnlinePrizeSpecial[size_t(index)].get();
 }

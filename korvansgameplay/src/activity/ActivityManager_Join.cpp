@@ -37,11 +37,9 @@ int CActivityManager::ConfirmJoinActivity() {
         case 2:
             return C2SJoinActivityInfo(line->m_wInfoIndex);
         case 3:
-            GameClientBridge::PendingOperation(u"CActivityManager::C2SActivityWarp", 0);
-            return -1;
+            return C2SActivityWarp(line->m_wInfoIndex);
         case 4:
-            GameClientBridge::PendingOperation(u"CActivityManager::C2SViewActivityOrder", 0);
-            return -1;
+            return C2SViewActivityOrder(line->m_wInfoIndex);
         default:
             return -1;
     }
@@ -50,17 +48,11 @@ int CActivityManager::ConfirmJoinActivity() {
 
 int CActivityManager::C2SJoinActivityInfo(int32_t infoIndex) {
     K_GUARD_BEGIN
+    if (CheckJoinActivityInfo(infoIndex) != 0) return -1;
     CActivityInfo* info = nullptr;
-    if (GetActivityInfo(infoIndex, info) != 0 || !info || !info->m_pData) return -1;
+    GetActivityInfo(infoIndex, info);
     const SActivityData& data = *info->m_pData;
     KPlayerBase* main = KPlayerBase::s_pMainPlayer;
-    if (!main) return -1;
-    const uint8_t level = main->GetLev();
-    if (level < data.m_byMinLevel || level > data.m_byMaxLevel) {
-        if (CStringInfoManager::Exists())
-            CStringInfoManager::Instance()->ShowGameMessage(kLevelRefusedText, int32_t(data.m_byMinLevel));
-        return -1;
-    }
     uint8_t ticketIndex = 0;
     uint32_t ticketItemId = 0;
     if (!data.m_vecTicketItems2.empty()) {

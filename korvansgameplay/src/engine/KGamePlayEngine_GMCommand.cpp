@@ -3,6 +3,7 @@
 // live in KGamePlayEngine_GMCommand2.cpp.
 #include <algorithm>
 
+#include "activity/ActivityManager.h"
 #include "core/KException.h"
 #include "core/KWideChar.h"
 #include "core/LogManager.h"
@@ -114,9 +115,10 @@ int RunGMServerRow(KGamePlayEngine& engine, const SGMServerCommand& row, const K
         }
         return 1;
     case eGMSpecial_ActCmd:
-        // The activity information request comes with the activities; until
-        // then it never answers that it went out itself.
-        SendGMRow(row.id, text, row.route);
+        // The activity manager's check first: a refused command shows its
+        // result and is not sent.
+        if (!CActivityManager::Exists() || CActivityManager::Instance()->C2SGetActivityInfo() == 0)
+            SendGMRow(row.id, text, row.route);
         return 1;
     case eGMSpecial_NeedsPVPData:
         if (CPVPManager::Exists() && CPVPManager::Instance()->m_bPVPFlag) SendGMRow(row.id, text, row.route);

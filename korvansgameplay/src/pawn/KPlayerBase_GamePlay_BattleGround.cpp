@@ -10,6 +10,7 @@
 // exists.
 #include <cstring>
 
+#include "activity/ActivityManager.h"
 #include "base/FunctionBarHooks.h"
 #include "base/StringInfoManager.h"
 #include "base/WorldTables.h"
@@ -35,6 +36,8 @@
 namespace {
 
 constexpr uint16_t kBattleGroundWindow = 1546;
+// The start of a count-down's activity (its name).
+constexpr uint32_t kBattleActivityStartText = 4080;
 constexpr int32_t kOwnColor = int32_t(0x2ef800ffu);
 constexpr int32_t kOtherColor = int32_t(0x2e1de8ffu);
 
@@ -178,11 +181,25 @@ int KPlayerBase::S2CBattleReadyToFight(CMessageReader& message) {
         return 0;
     switch (record->byType) {
     case 2: case 5: case 9: case 12: window->ShowWindow(1, 0); break;
-    case 6: case 7: case 8:
+    case 6: case 7: case 8: {
         window->ShowWindow(1, 0);
-        if (KOrvanCountdownTimeDlg* countdown = KOrvanCountdownTimeDlg::Find())
-            if (!countdown->IsHidden()) countdown->ShowWindow(1, 0);
+        KOrvanCountdownTimeDlg* countdown = KOrvanCountdownTimeDlg::Find();
+        if (!countdown) break;
+        if (!countdown->IsHidden()) countdown->ShowWindow(1, 0);
+        // The count-down's activity is announced when it is a known
+        // activity with its extra condition.
+        SActivityData* activity = nullptr;
+        SActivityExCondition* condition = nullptr;
+        if (CActivityManager::Exists() &&
+            CActivityManager::Instance()->GetActivityDataByID(uint32_t(countdown->m_nActivityID), activity) == 0 &&
+            CActivityManager::Instance()->GetActivityExCon(countdown->m_nActivityID, condition) == 0 &&
+            CStringInfoManager::Exists()) {
+            KBasicString name;
+            CStringInfoManager::Instance()->GetStringInfoData(activity->m_dwNameStringID, name);
+            CStringInfoManager::Instance()->ShowGameMessage(kBattleActivityStartText, name);
+        }
         break;
+    }
     default: break;
     }
     return 0;

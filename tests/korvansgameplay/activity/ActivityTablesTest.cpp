@@ -18,6 +18,7 @@
 #include "activity/ActivityManager.h"
 #include "base/SysFunctionManager.h"
 #include "base/WorldTables.h"
+#include "character/CharacterTables.h"
 #include "core/KException.h"
 #include "files/KSystemConfig.h"
 #include "pvp/CountryWarManager.h"
@@ -66,6 +67,7 @@ protected:
         m_pPrevious = WorldTables::SetStringLookup(&Strings);
         m_Switches.Set(FO_ENABLEFOOTHOLDWAR, 1);
         m_Switches.Set(FO_ENABLESHRINKACTIVITYBTN, 1);
+        m_Switches.Set(FO_ENABLEONLINEREWARD, 1);
     }
     ~ActivityTablesTest() override { WorldTables::SetStringLookup(m_pPrevious); }
     CActivityManager* Activities() { return m_Singletons.Fresh<CActivityManager>(); }
@@ -91,7 +93,7 @@ TEST_F(ActivityTablesTest, TheSampleTablesLoadAndTheirLookUpsFindThem) {
     // Monday's first slot in region 0, its second too), Friday 20:00-21:00.
     ASSERT_EQ(race->m_vecSchedule.size(), 2u);
     EXPECT_EQ(race->m_vecSchedule[0].m_vecTimes[1].m_nEndHour, 24);
-    EXPECT_EQ(activities->GetActivityInfoCount(), 3) << "activity 9 has no schedule";
+    EXPECT_EQ(activities->GetActivityInfoCount(), 10) << "activity 9 has no schedule; 12 a slot each weekday";
     SActivityData* tug = nullptr;
     ASSERT_EQ(activities->GetActivityDataByID(9, tug), 0);
     EXPECT_EQ(tug->m_vecMapTypes, (std::vector<int32_t>{0, 2}));
@@ -105,11 +107,28 @@ TEST_F(ActivityTablesTest, TheSampleTablesLoadAndTheirLookUpsFindThem) {
     EXPECT_EQ(condition->m_nLastMinutes, 30);
     EXPECT_EQ(activities->GetActivityExCon(4, condition), -1);
     EXPECT_EQ(condition, nullptr);
+    ASSERT_EQ(tug->m_vecTicketItems2.size(), 1u);
     CActivityInfo* info = nullptr;
-    EXPECT_EQ(activities->GetActivityInfo(3, info), -1);
+    EXPECT_EQ(activities->GetActivityInfo(10, info), -1);
     ASSERT_EQ(activities->GetActivityInfo(2, info), 0);
     EXPECT_EQ(info->m_nDay, 5);
     EXPECT_EQ(info->m_pTime->m_nStartHour, 20);
+    ASSERT_EQ(activities->GetActivityInfo(9, info), 0);
+    EXPECT_EQ(info->m_pData->m_nType, 25);
+    EXPECT_EQ(info->m_nDay, 6);
+    // The online-time prizes: two ordinary rows, one special.
+    ASSERT_EQ(activities->GetOnlineTimePrizeCount(false), 2);
+    ASSERT_EQ(activities->GetOnlineTimePrizeCount(true), 1);
+    const SOnlineTimePrize* first = activities->GetOnlineTimePrizeInfoByIndex(0);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->m_byMaxLevel, 60);
+    ASSERT_EQ(first->m_vecStages.size(), 2u);
+    EXPECT_EQ(first->m_vecStages[0].m_nSeconds, 1800);
+    ASSERT_EQ(first->m_vecStages[0].m_vecItems.size(), 2u);
+    EXPECT_EQ(first->m_vecStages[0].m_vecItems[1].m_nCount, 5);
+    EXPECT_EQ(activities->GetOnlineTimePrizeInfoByIndex(2), nullptr);
+    EXPECT_EQ(activities->GetOnlineTimePrizeInfoByIndex_SpecialIP(-1), nullptr);
+    ASSERT_NE(activities->GetOnlineTimePrizeInfoByIndex_SpecialIP(0), nullptr);
 
     CCountryWarManager* wars = m_Singletons.Fresh<CCountryWarManager>();
     ASSERT_EQ(wars->Init(), 0) << log.Dump();
@@ -166,11 +185,31 @@ TEST_F(ActivityTablesTest, ABadRowFailsTheLoadWithItsLogLine) {
     longRow.common = "1!1,0,2,0" + std::string(4100, ' ');
     m_Tree.WriteText(kActivityFile, longRow.Text());
     EXPECT_EQ(Activities()->Init(), -1);
-    // An id that does not rise stops the start-up.
-    m_Tree.WriteText(kActivityFile, SRow().Text() + SRow().Text());
+    // Ids that do not rise fail the load with their line; so do the
+    // conditions' ids.
     {
-        KLogCapture log(LOG_FATAL);
-        EXPECT_THROW(Activities()->Init(), const char16_t*);
+        SRow later, earlier;
+        later.id = "7";
+        m_Tree.WriteText(kActivityFile, later.Text() + earlier.Text());
+        KLogCapture log;
+        EXPECT_EQ(Activities()->Init(), -1);
+        EXPECT_TRUE(log.Contains(u"CActivityManager::Init() error nActivityID=4")) << log.Dump();
+        EXPECT_TRUE(log.Contains(u"CActivityManager::Init error - 1")) << log.Dump();
+    }
+    m_Tree.WriteText(kActivityFile, SRow().Text());
+    {
+        const std::string condition = "\t-\t0\t10\t0\t16\tNONE\t2026,1,1,6,12,0,0\t15\t0\t30\t-\t-\n";
+        m_Tree.WriteText(kConditionFile, "9" + condition + "9" + condition);
+        KLogCapture log;
+        EXPECT_EQ(Activities()->Init(), -1);
+        EXPECT_TRUE(log.Contains(u"CActivityManager::LoadActivityExCondition() error nActivityID=9")) << log.Dump();
+    }
+    // A region past 8 would pick columns past the region columns.
+    {
+        RegionScope region(9);
+        KLogCapture log;
+        EXPECT_EQ(Activities()->Init(), -1);
+        EXPECT_TRUE(log.Contains(u"REGIONNO 9 outside 0-8")) << log.Dump();
     }
     // The conditions: a date of six numbers; a missing file.
     m_Tree.WriteText(kActivityFile, SRow().Text());
@@ -217,9 +256,10 @@ TEST_F(ActivityTablesTest, TheScheduleMakesAnEntryForEachReleasedSlot) {
         r.common = "3!8,0,9,0:10,0,11,0";
         r.release = "3!1#5";
     });
-    add("a weekday twice: its second entry's slots past the first's fail", 1, -1, [](SRow& r) {
+    add("a weekday twice keeps the slots of each of its entries", 1, 3, [](SRow& r) {
         r.schedule0 = "2!8,0,9,0;2!10,0,11,0:12,0,13,0";
     });
+    add("an edition past 6 releases nothing", 7, 0, [](SRow& r) { r.schedule0 = "1!19,0,20,30"; });
     for (const Case& c : cases) {
         m_Tree.WriteText(kActivityFile, c.row.Text());
         ValueScope<int32_t> edition(KSystemConfig::Instance()->m_nOpenVersion, c.edition);
@@ -237,8 +277,84 @@ TEST_F(ActivityTablesTest, TheScheduleMakesAnEntryForEachReleasedSlot) {
             ASSERT_EQ(activities->GetActivityInfo(i, info), 0);
             EXPECT_EQ(info->m_nSerial, i);
             ASSERT_NE(info->m_pTime, nullptr);
+            EXPECT_EQ(info->m_pTime, &info->m_pDayEntry->m_vecTimes[size_t(info->m_nTimeIndex)]) << c.why;
         }
     }
+}
+
+// A row of an online-time prize table: the region columns all hold the
+// same stages.
+std::string PrizeRow(const std::string& id, const std::string& levels, const std::string& stages, int regions = 9) {
+    std::string line = id + "\t-\t" + levels;
+    for (int r = 0; r < regions; ++r) line += "\t" + stages;
+    return line + "\n";
+}
+
+bool KnownItem(int32_t id) { return id != 666; }
+
+TEST_F(ActivityTablesTest, TheOnlinePrizeTablesKeepTheirStagesAndRefuseBadRows) {
+    const CharacterTables::FIdLookup previous = CharacterTables::SetItemLookup(&KnownItem);
+    constexpr const char* kPrizes = "RiriData/Common1/OnlineTimePrize.KDat";
+    constexpr const char* kSpecial = "RiriData/Common1/OnlineTimePrize_SpecialIP.KDat";
+    std::string seventeen;
+    for (int i = 1; i <= 17; ++i) seventeen += (i > 1 ? ";" : "") + std::to_string(i) + "!2001,1";
+    // What loads: three items keep two, seventeen stages keep sixteen,
+    // 45 minutes are 2700 seconds, columns past the twelfth are ignored.
+    m_Tree.WriteText(kPrizes, PrizeRow("1", "1,60", "45!2001,1:2002,2:2003,3") + "2\t-\t5,300\t" + seventeen + "\tNONE\tNONE\tNONE\tNONE\tNONE\tNONE\tNONE\tNONE\n" +
+                                  PrizeRow("3", "1,2", "NONE", 10));
+    {
+        KLogCapture log;
+        CActivityManager* activities = Activities();
+        ASSERT_EQ(activities->Init(), 0) << log.Dump();
+        const SOnlineTimePrize* first = activities->GetOnlineTimePrizeInfoByIndex(0);
+        ASSERT_NE(first, nullptr);
+        ASSERT_EQ(first->m_vecStages.size(), 1u);
+        EXPECT_EQ(first->m_vecStages[0].m_nSeconds, 2700);
+        EXPECT_EQ(first->m_vecStages[0].m_vecItems.size(), 2u);
+        const SOnlineTimePrize* second = activities->GetOnlineTimePrizeInfoByIndex(1);
+        ASSERT_NE(second, nullptr);
+        EXPECT_EQ(second->m_byMaxLevel, uint8_t(300 & 0xFF)) << "the low 8 bits";
+        EXPECT_EQ(second->m_vecStages.size(), 16u);
+        EXPECT_TRUE(activities->GetOnlineTimePrizeInfoByIndex(2)->m_vecStages.empty());
+    }
+    struct Case {
+        const char* why;
+        const char* file;
+        std::string table;
+        const char16_t* line;
+    } const cases[] = {
+        {"eleven columns", kPrizes, PrizeRow("1", "1,60", "30!2001,1", 8), u"OnlineTimePrize() nTokenCount=11, MAX=12"},
+        {"one level", kPrizes, PrizeRow("1", "60", "30!2001,1"), u"等級設定錯誤"},
+        {"a stage without its mark", kPrizes, PrizeRow("1", "1,60", "30,2001,1"), u"設定錯誤 - 1"},
+        {"an item without its count", kPrizes, PrizeRow("1", "1,60", "30!2001"), u"設定錯誤 - 3"},
+        {"an unknown item", kPrizes, PrizeRow("1", "1,60", "30!666,1"), u"ItemID[666]設定錯誤"},
+        {"a parse failure names the row", kPrizes, PrizeRow("7", "1", "30!2001,1"),
+         u"GetParserToken_OnlinePrize() error nActivityID=7"},
+        {"ids that do not rise", kPrizes, PrizeRow("2", "1,60", "30!2001,1") + PrizeRow("2", "1,60", "30!2001,1"),
+         u"LoadActivity_OnlineTimePrize() error nActivityID=2"},
+        {"the special set's order failure", kSpecial, PrizeRow("4", "1,60", "30!2001,1") + PrizeRow("3", "1,60", "30!2001,1"),
+         u"LoadActivity_OnlineTimePrize_SpecialIP() error nActivityID=3"},
+        {"the special set's parse failure, the same line", kSpecial, PrizeRow("5", "1", "30!2001,1"),
+         u"LoadActivity_OnlineTimePrize_SpecialIP() error nActivityID=5"},
+    };
+    const std::string good = PrizeRow("1", "1,60", "30!2001,1");
+    for (const Case& c : cases) {
+        m_Tree.WriteText(kPrizes, good);
+        m_Tree.WriteText(kSpecial, good);
+        m_Tree.WriteText(c.file, c.table);
+        KLogCapture log;
+        EXPECT_EQ(Activities()->Init(), -1) << c.why;
+        EXPECT_TRUE(log.Contains(c.line)) << c.why << "\n" << log.Dump();
+        EXPECT_TRUE(log.Contains(c.file == kPrizes ? u"Init LoadActivity_OnlineTimePrize error"
+                                                   : u"Init LoadActivity_OnlineTimePrize_SpecialIP error"))
+            << c.why;
+    }
+    // Without the switch the tables are not read.
+    m_Switches.Set(FO_ENABLEONLINEREWARD, 0);
+    CActivityManager* activities = Activities();
+    EXPECT_EQ(activities->Init(), 0);
+    EXPECT_EQ(activities->GetOnlineTimePrizeInfoByIndex(0), nullptr);
+    CharacterTables::SetItemLookup(previous);
 }
 
 TEST_F(ActivityTablesTest, TheWarListRefusesBadRowsAndPicksTheRegionsColumn) {

@@ -101,6 +101,8 @@ TEST_P(BridgeScrambleTest, HandshakeThenMessagesBothWaysAcrossFrames) {
     KLogCapture log;
     std::vector<Bytes> sent;
     constexpr int kFrames = 40;
+    // Subs the activity receiver does not know: each one shows its line.
+    constexpr int kUnknownSub = 100;
     for (int frame = 0; frame < kFrames; ++frame) {
         for (int i = 0; i < 2; ++i) {
             Bytes m = nettest::GameMessage(3, uint8_t(35 + i), uint8_t(frame), Bytes(size_t(frame * 11 + i), uint8_t(frame)));
@@ -110,7 +112,7 @@ TEST_P(BridgeScrambleTest, HandshakeThenMessagesBothWaysAcrossFrames) {
             sent.push_back(m);
         }
         ASSERT_EQ(m_bridge->FlushMessage(), 1);
-        ServerSends({Activity(uint8_t(2 * frame)), Activity(uint8_t(2 * frame + 1))});
+        ServerSends({Activity(uint8_t(kUnknownSub + 2 * frame)), Activity(uint8_t(kUnknownSub + 2 * frame + 1))});
         ASSERT_EQ(m_bridge->Process(), 1);
     }
     ASSERT_TRUE(m_server->WaitForMessages(sent.size(), kWaitMs));
@@ -125,7 +127,8 @@ TEST_P(BridgeScrambleTest, HandshakeThenMessagesBothWaysAcrossFrames) {
         if (m.find(u"ProcessActivityCommand() ERROR byCmdType=") != std::u16string::npos) lines.push_back(m);
     ASSERT_EQ(lines.size(), size_t(2 * kFrames)) << log.Dump();
     for (int i = 0; i < 2 * kFrames; ++i)
-        EXPECT_NE(lines[size_t(i)].find(u"byCmdType=" + nettest::Utf16Decimal(i) + u"\n"), std::u16string::npos) << i;
+        EXPECT_NE(lines[size_t(i)].find(u"byCmdType=" + nettest::Utf16Decimal(kUnknownSub + i) + u"\n"), std::u16string::npos)
+            << i;
 }
 
 INSTANTIATE_TEST_SUITE_P(Scrambling, BridgeScrambleTest, ::testing::Bool(),

@@ -302,12 +302,13 @@ TEST_F(SurviveTicketSelectDlgTest, TheJoinActsOnTheSelectedLineAndItsChecks) {
         std::vector<std::vector<uint8_t>> sent;
         std::u16string message;
         std::u16string log;
+        uint8_t sub = 2;
     };
     const Case cases[] = {
         {"no line", -1, 1, 30, kPassASlot, -1, {}, u"", u"no activity line is selected"},
         {"nothing now", 0, 0, 30, kPassASlot, -1, {}, u"", u""},
-        {"warp waits", 0, 3, 30, kPassASlot, -1, {}, u"", u"CActivityManager::C2SActivityWarp not built yet"},
-        {"order waits", 0, 4, 30, kPassASlot, -1, {}, u"", u"CActivityManager::C2SViewActivityOrder not built yet"},
+        {"a warp without the battleground window", 0, 3, 30, kPassASlot, -1, {}, u"", u""},
+        {"the order", 0, 4, 30, kPassASlot, 0, {{0x90, 0, 0, 0, 0, 0, 0, 0x30, 0, 0, 0, 0}}, u"", u"", 4},
         {"no such entry", 5, 1, 30, kPassASlot, -1, {}, u"", u""},
         {"too low", 0, 1, 9, kPassASlot, -1, {}, u"from level 10", u""},
         {"too high", 0, 2, 61, kPassASlot, -1, {}, u"from level 10", u""},
@@ -329,7 +330,7 @@ TEST_F(SurviveTicketSelectDlgTest, TheJoinActsOnTheSelectedLineAndItsChecks) {
         KLogCapture log;
         EXPECT_EQ(m_pActivities->ConfirmJoinActivity(), c.result) << c.what;
         std::vector<SSentGameMessage> sent;
-        for (const std::vector<uint8_t>& payload : c.sent) sent.push_back({2, eMainFuncType_Activity, 2, payload});
+        for (const std::vector<uint8_t>& payload : c.sent) sent.push_back({2, eMainFuncType_Activity, c.sub, payload});
         EXPECT_EQ(ActivitySent(), sent) << c.what;
         EXPECT_EQ(Messages(), c.message.empty() ? std::vector<std::u16string>{} : std::vector<std::u16string>{c.message})
             << c.what;

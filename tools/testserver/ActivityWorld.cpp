@@ -1,0 +1,68 @@
+#include "ActivityWorld.h"
+
+#include "WorldMessages.h"
+#include "activity/ActivityMessages.h"
+
+namespace testserver {
+
+std::vector<uint8_t> ActivityWorld::ListPage(uint8_t listKind, uint8_t page) {
+    SActivityInfoPage answer;
+    answer.byPageCount = 1;
+    answer.byPage = page;
+    answer.byListKind = listKind;
+    if (page == 0) {
+        if (listKind == 0)
+            answer.vecLines = {SActivityInfoLine{4, 0, 1, 0}, SActivityInfoLine{12, 3, 1, 0}};
+        else if (listKind == 1)
+            answer.vecLines = {SActivityInfoLine{9, 0, 0, 3}};
+    }
+    answer.byCount = uint8_t(answer.vecLines.size());
+    return RecordMessage(ActivityWire::kMainType, ActivityWire::eSub_ActivityInfo, answer);
+}
+
+std::vector<uint8_t> ActivityWorld::PrizePage(uint8_t listKind) {
+    SActivityPrizePage answer;
+    answer.byListKind = listKind;
+    answer.byPage = 0;
+    answer.byPageCount = 1;
+    for (uint8_t i = 0; i < 2; ++i) {
+        SActivityPrize prize;
+        prize.wActivityID = 4;
+        prize.nShowValue1 = 1 + i;
+        prize.nShowValue2 = 100 * (1 + i);
+        prize.qwPrizeID = 0x0000000700000001ull + i;
+        prize.byYear = 126;
+        prize.byMonth = 11;
+        prize.byDay = 28;
+        prize.byHour = 19;
+        prize.byMinute = 30;
+        prize.aItems[0] = SActivityPrizeItem{2001, uint8_t(1 + i)};
+        answer.vecPrizes.push_back(prize);
+    }
+    answer.byCount = uint8_t(answer.vecPrizes.size());
+    return RecordMessage(ActivityWire::kMainType, ActivityWire::eSub_PrizeList, answer);
+}
+
+bool ActivityWorld::React(const Message& m, std::vector<std::vector<uint8_t>>& replies) {
+    if (m.mainType() != ActivityWire::kMainType) return false;
+    const std::vector<uint8_t> payload = m.payload();
+    switch (m.subCommand()) {
+    case ActivityWire::eSub_ActivityInfo:
+        if (payload.size() < 10) return false;
+        m_Requests.push_back(m.bytes);
+        replies.push_back(ListPage(payload[9], payload[8]));
+        return true;
+    case ActivityWire::eSub_Join:
+        m_Requests.push_back(m.bytes);
+        replies.push_back(WorldMessage(ActivityWire::kMainType, ActivityWire::eSub_JoinResult, {kJoinResult, 0, 0, 0}));
+        return true;
+    case ActivityWire::eSub_PrizeList:
+        if (payload.size() < 3) return false;
+        m_Requests.push_back(m.bytes);
+        if (payload[2] == 0) replies.push_back(PrizePage(payload[0]));
+        return true;
+    default: return false;
+    }
+}
+
+}  // namespace testserver
