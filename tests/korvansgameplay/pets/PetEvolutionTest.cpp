@@ -503,6 +503,28 @@ TEST_F(PetEvolutionTest, TheTypeWindowsCodesPredictionLinesAndRequest) {
     type->InitWindow();
     for (const char16_t* entry : {u"Strength", u"Spirit", u"Guard", u"Balance"}) combo->AddString(KBasicString(entry));
     type->ShowWindow(eShow_Hide, 0);
+    // The evolution window (1052) lists a pet without a record first: its
+    // one entry is Blaze, whom its next button hands to the type window.
+    Pets({Block(kFirst, kNoRecordKind, u"Ember"), Block(kSecond, kKind, u"Blaze")});
+    auto* choose = static_cast<KOrvanPetEvolutionDlg_CN*>(
+        UI().Manager()->CreateKDialog(u"KOrvanPetEvolutionDlg_CN", 0, 0, 310, 480, 2, 0, 0));
+    for (int32_t i = 0; i <= 2; ++i) choose->AddClientWindow(u"KButton", 20 * i, 400, 20, 20, 0, 1);
+    for (int32_t i = 3; i <= 8; ++i) choose->AddClientWindow(u"KWindowBase", 0, 0, 8, 8, 0, 1);
+    AddList(choose, u"KOrvanPetEvolutionList_CN");
+    AddLines(choose, u"KOrvanPetEvolutionState_CN");
+    choose->InitWindow();
+    choose->ShowWindow(eShow_Hide, 0);
+    choose->ShowWindow(eShow_Show, 0);
+    EXPECT_EQ(choose->m_pEvolveBtn->m_nButtonState, eButtonState_Disabled) << "nothing chosen";
+    choose->m_pList->OnCommand(KOrvanPetEvolutionList::kRowCommand, 0);
+    ASSERT_EQ(choose->m_pState->m_vecLines.size(), 8u);
+    EXPECT_EQ(std::u16string(choose->m_pState->m_vecLines[6].View()), u"Range -20 to 20");
+    choose->OnPetEvolution();
+    EXPECT_FALSE(choose->IsVisible());
+    EXPECT_TRUE(type->IsVisible());
+    EXPECT_EQ(type->m_qwPetID, kSecond);
+    type->ShowWindow(eShow_Hide, 0);
+    Pets({Block(kFirst, kKind, u"Ember"), Block(kSecond, kKind, u"Blaze")});
     type->SetPet(kSecond);
     type->ShowWindow(eShow_Show, 0);
     EXPECT_EQ(type->m_pEvolveBtn->m_nButtonState, eButtonState_Normal);
@@ -639,6 +661,23 @@ TEST_F(PetMergeTest, ThePanelAndTheButtonFollowThePetItsNextStepAndTheRequiredIt
         EXPECT_EQ(Panel(), c.panel);
         EXPECT_EQ(m_pMerge->m_pMergeBtn->m_nButtonState, c.enabled ? eButtonState_Normal : eButtonState_Disabled);
     }
+    // Another pet chosen keeps the slot, but its step needs another item:
+    // the picture goes, the button stays off, Yes sends nothing.
+    Pets({Block(kFirst, kKind, u"Ember", 70), Block(kSecond, kKind, u"Blaze", 70)});
+    m_pMain->GetPetAttrInfo(kSecond)->oFuse = SPetFuseInfo{};
+    m_pMain->GetPetAttrInfo(kSecond)->oFuse->wFuseValue = 1;
+    m_pMerge->ShowWindow(eShow_Hide, 0);
+    m_pMerge->ShowWindow(eShow_Show, 0);
+    m_pMerge->m_pList->OnCommand(KOrvanPetMergeMasterList::kRowCommand, 0);
+    ASSERT_TRUE(m_pMerge->PutItem(kRequired, 76));
+    EXPECT_EQ(m_pMerge->m_pMergeBtn->m_nButtonState, eButtonState_Normal);
+    m_pMerge->m_pList->OnCommand(KOrvanPetMergeMasterList::kRowCommand, 1);
+    EXPECT_EQ(m_pMerge->m_oRequirement.unItemID, kRequired);
+    EXPECT_TRUE(m_pMerge->m_pRequirementPic->IsHidden());
+    EXPECT_EQ(m_pMerge->m_pMergeBtn->m_nButtonState, eButtonState_Disabled);
+    Sent().Clear();
+    KOrvanPetMergeDlg::UpdateMessage(m_pMerge, 8, 0, nullptr, 0);
+    EXPECT_TRUE(PetRequests().empty());
 }
 
 TEST_F(PetMergeTest, YesSendsTheFuseRequestForTheKeptPetAndNoOrAPetGoneSendsNothing) {
