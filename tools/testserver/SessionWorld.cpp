@@ -229,6 +229,7 @@ std::vector<uint8_t> SessionWorld::OwnPets() {
         b.byState = 1;
         b.wHunger = 5000;
         b.wFamiliar = 7500;
+        b.dwExp = 900;  // level 3 filled: the evolution's experience check passes
         b.nCurHP = 120;
         b.nCurMP = 60;
         b.fQuality = 1.05f;
@@ -1034,6 +1035,32 @@ Reaction SessionWorld::React(uint64_t session, const Message& m, bool handshake)
         } else if (!(option && m.mainType() == 54)) {
             // The elder's talk (54/x, 56/1); other 54/1 are answered above.
             MissionWorld::ReactTalk(m.bytes, reaction.replies);
+        }
+        // The road guide for the pet evolution: called by "evolve", answers
+        // the evolution request, leaves once its talk has ended.
+        if (m.mainType() == 20 && (m.subCommand() == 0x10 || m.subCommand() == 0x50) && !p.petEvolver) {
+            static const uint8_t kWord[] = {'e', 0, 'v', 0, 'o', 0, 'l', 0, 'v', 0, 'e', 0};
+            if (std::search(m.bytes.begin(), m.bytes.end(), std::begin(kWord), std::end(kWord)) != m.bytes.end()) {
+                p.petEvolver = true;
+                SSPAWNKNPCMONSTERINFO guide;
+                guide.fX = kPetEvolverServerX;
+                guide.fY = kPetEvolverServerY;
+                guide.wNPCID = kPetEvolverNpcId;
+                reaction.replies.push_back(SpawnNPC(kPetEvolverId, guide));
+                reaction.replies.push_back(ProgressWorld::Gold(mainId, 0, kPetEvolverGold));
+                reaction.replies.push_back(MissionWorld::NpcFuncAnswer(0, 112, kPetEvolverId));
+            }
+        }
+        if (m.mainType() == 82 && m.subCommand() == 12 && p.petEvolver && m.bytes.size() >= 12) {
+            std::vector<uint8_t> result(9, 0);
+            std::copy(m.bytes.begin() + 4, m.bytes.begin() + 12, result.begin());
+            result[8] = 16;
+            reaction.replies.push_back(WorldMessage(82, 1, result));
+        }
+        if (m.mainType() == 54 && m.subCommand() == 3 && p.petEvolver && m.bytes.size() >= 16 &&
+            ReadU32(m.bytes, 8) == uint32_t(kPetEvolverId) && ReadU32(m.bytes, 12) == uint32_t(kPetEvolverId >> 32)) {
+            p.petEvolver = false;
+            reaction.replies.push_back(DestroyActor(kPetEvolverId));
         }
         // The pet keeper leaves once her talk has ended.
         if (m.mainType() == 54 && m.subCommand() == 3 && p.petKeeper && m.bytes.size() >= 16 &&

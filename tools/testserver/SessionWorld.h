@@ -294,6 +294,16 @@ public:
     // 82/11 code 4, her learn state (kind 54, the first of its two skills
     // learned), which opens the pet skill window.
     static std::vector<uint8_t> OwnPetLearnState();
+    // The road guide (NPC 20) called beside the player by the say line
+    // "evolve", with its pet services' evolution line and the pet merge: the
+    // world gives the gold the evolution costs and begins its talk; the
+    // evolution request (82/12) is answered with 82/1 code 16, which closes
+    // the pet test; the end of the talk (54/3) takes the guide away.
+    static constexpr uint64_t kPetEvolverId = 0x300000000000008Bull;
+    static constexpr uint16_t kPetEvolverNpcId = 20;
+    static constexpr float kPetEvolverServerX = 150.0f;
+    static constexpr float kPetEvolverServerY = 96.0f;
+    static constexpr int32_t kPetEvolverGold = 5000;
     static constexpr float kMobServerX = 176.0f;
     static constexpr float kMobServerY = 92.0f;
     static constexpr uint32_t kGuildCapeId = 1105;
@@ -565,6 +575,8 @@ private:
         GiftCodeWorld giftCodes;
         // The activity board's answers (ActivityWorld.h).
         ActivityWorld activities;
+        // The road guide called for the pet evolution (the say line "evolve").
+        bool petEvolver = false;
     };
     struct SessionState {
         std::shared_ptr<Player> player;

@@ -7,6 +7,7 @@
 #include "maps/KOrvanMapDlg.h"
 #include "npc/KOrvanAppearanceDlgs.h"
 #include "pawn/KPawnBase.h"
+#include "pets/KOrvanPetMergeDlg.h"
 #include "ui/KDialogBase.h"
 #include "ui/KWindowManager.h"
 #include "base/StringInfoManager.h"
@@ -188,6 +189,11 @@ bool CModifyManager::RunStep(EStep step, KPawnBase* pawn, int32_t updateType, in
             return punch != nullptr;
         }
         case S::eStep_PetFuseIcons:
+            if (auto* merge = dynamic_cast<KOrvanPetMergeDlg*>(Live(1055));
+                merge && merge->IsVisible() && CSysFunctionManager::IsSwitchOn(FO_ENABLEPETFUSE)) {
+                merge->UpdateLuckyStoneIcon();
+                merge->UpdateRequirementIcon();
+            }
             return CSysFunctionManager::IsSwitchOn(FO_ENABLEPETFUSE) && (Live(1055) || Live(1056));
         case S::eStep_PetBot2Count:
             return Live(1051) != nullptr;

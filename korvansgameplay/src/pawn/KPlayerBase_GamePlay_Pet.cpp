@@ -33,10 +33,13 @@
 #include "pets/KOrvanPetInfoDlg.h"
 #include "pets/KOrvanPetReviveDlg.h"
 #include "pets/KOrvanPetSkillDlg.h"
+#include "pets/KOrvanPetEvolutionDlg_CN.h"
+#include "pets/KOrvanPetTestDlg.h"
 #include "pets/KPetInfoPage.h"
 #include "pets/PetManager.h"
 #include "skills/SkillManager.h"
 #include "ui/EventTipManager.h"
+#include "ui/KRichEditor.h"
 #include "ui/KWindowManager.h"
 #include "world/NPCManager.h"
 
@@ -1139,6 +1142,7 @@ void PetCloseNpcView(KPlayerBase& player, int32_t view) {
 void PetClosePetTestWindow(KPlayerBase& player) {
     KDialogBase* test = PetDialog(kRecPetTestDlg);
     if (!PetShown(test)) return;
+    if (auto* quiz = dynamic_cast<KOrvanPetTestDlg*>(test)) quiz->ServerClosed();
     PetHide(test);
     PetCloseNpcView(player, 54);
 }
@@ -1248,8 +1252,24 @@ int KPlayerBase::S2CPetEndEvolution(CMessageReader& message) {
     if (CSysFunctionManager::IsSwitchOn(FO_ENABLENEWPETEVOLUTION)) {
         // The report goes into the evolution result window, which reads the
         // saved values of the evolution type window: without both, none.
-        if (!PetDialog(kRecEvolutionTypeDlg) || !PetDialog(kRecEvolutionResultDlg)) return 0;
-        PetShowFocus(PetDialog(kRecEvolutionResultDlg));
+        auto* type = dynamic_cast<KOrvanPetEvolutionTypeDlg_CN*>(PetDialog(kRecEvolutionTypeDlg));
+        auto* result = dynamic_cast<KOrvanPetResultDlg_CN*>(PetDialog(kRecEvolutionResultDlg));
+        if (!type || !result) return 0;
+        if (result->m_pText) {
+            // Each value line carries its difference after it on the same line.
+            constexpr KColor kReportWhite{255, 255, 255, 255};
+            result->m_pText->ClearData(1);
+            for (const SPetReportLine& line : PetEvolutionCNLines(*pet, type->m_nEvoType, before, type->m_afCurrent)) {
+                KBasicString text = line.strValue;
+                if (!line.strDiff.IsEmpty()) {
+                    text += u" ";
+                    text += line.strDiff;
+                }
+                result->m_pText->AddParagraph(text, kReportWhite, 0, 0);
+            }
+            result->m_pText->SetCurrentPos(0);
+        }
+        PetShowFocus(result);
         return 0;
     }
     KBasicString text;

@@ -12,6 +12,7 @@
 
 #include "bridge/ObjectMessages.h"
 #include "pawn/KPlayerBase.h"
+#include "pets/KOrvanPetMergeDlg.h"
 
 int GameClientBridge::ProcessMobControlCommand(uint8_t byCmdType, CMessageReader& message) {
     KPlayerBase* player = AsMainPlayer(FindPayloadActor(message));
@@ -84,9 +85,13 @@ int GameClientBridge::ProcessPetCommand(uint8_t byCmdType, CMessageReader& messa
     case 29:
         if (!fuse) return 0;
         return player->S2CUpdatePetContractStoneInfo(message);
-    case 31:
+    case 31: {
         if (!fuse) return 0;
-        return player->S2CUpdatePetFuseInfo(message);
+        const int result = player->S2CUpdatePetFuseInfo(message);
+        // The merge window reads the new fuse record, shown or not.
+        if (KOrvanPetMergeDlg* merge = KOrvanPetMergeDlg::Find()) merge->RefreshUI();
+        return result;
+    }
     case 36: return player->S2CChangeInCmdPet(message);
     default:
         return ReportUnknownSubCommand(eUnknownSub_LogLine, u"ProcessPetCommand() byCmdType OUT OF RANGE byCmdType=",
