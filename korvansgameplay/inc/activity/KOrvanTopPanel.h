@@ -104,6 +104,9 @@ public:
     void SetFacebookBtnState(int32_t state);
     // Hides the reset button above level 25 or job level 25, else shows it.
     void SetResetBtnHide();
+    // What the player's level and job-level changes call: SetResetBtnHide
+    // on the panel of the layout while ENABLERESETATTRANDSKILLBTN is on.
+    static void RefreshResetButton();
 
     // ---- the paid reset ----
     // The cost at the main player's level: 600 doubling every five levels

@@ -309,6 +309,11 @@ void KOrvanTopPanel::SetResetBtnHide() {
     OnDirtyNotify();
 }
 
+void KOrvanTopPanel::RefreshResetButton() {
+    if (!On(FO_ENABLERESETATTRANDSKILLBTN)) return;
+    if (KOrvanTopPanel* panel = Find()) panel->SetResetBtnHide();
+}
+
 // ---- bulletins --------------------------------------------------------------------
 
 void KOrvanTopPanel::SetCurrBulletinNum(uint32_t value) {

@@ -279,6 +279,18 @@ TEST_F(TopPanelTest, ResetCostsByLevelAndTheButtonByLevels) {
         EXPECT_EQ(!panel->GetResetButton()->IsHidden(), l.shown);
         EXPECT_EQ(panel->GetResetCostMoney(), KOrvanTopPanel::ResetCostAtLevel(l.level));
     }
+    // The player's level changes refresh the button.
+    m_Main.SetPlayerLev(30);
+    m_Main.SetDownLev();
+    EXPECT_TRUE(panel->GetResetButton()->IsHidden());
+    m_Main.SetPlayerLev(20);
+    m_Main.SetPlayerJobLev(3);
+    m_Main.SetDownJobLev();
+    EXPECT_FALSE(panel->GetResetButton()->IsHidden());
+    Switches().Set(FO_ENABLERESETATTRANDSKILLBTN, 0);
+    m_Main.SetPlayerLev(30);
+    m_Main.SetDownLev();
+    EXPECT_FALSE(panel->GetResetButton()->IsHidden()) << "the switch off leaves it";
 }
 
 TEST_F(TopPanelTest, AConfirmedResetChecksTheGoldSendsAndLocksForFiveSeconds) {
