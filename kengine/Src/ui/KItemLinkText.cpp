@@ -148,6 +148,16 @@ int32_t LookUpLowerLevel(uint32_t itemKey) {
 }
 
 int BuildLinkText(const uint8_t* packed, size_t size, uint32_t forgeKey, uint32_t lowerLevelKey, KBasicString& out) {
+    const char16_t* name = ItemLinkForgeNameOn() ? LookUpForgeName(forgeKey) : nullptr;
+    int32_t nameLength = 0;
+    if (name)
+        while (nameLength <= SItemLinkSplitRecord::kMaxForgeNameUnits && name[nameLength]) ++nameLength;
+    const int32_t level = ItemLinkLowerLevelOn() ? LookUpLowerLevel(lowerLevelKey) : -1;
+    return BuildLinkText(packed, size, std::u16string_view(name ? name : u"", size_t(nameLength)), level, out);
+}
+
+int BuildLinkText(const uint8_t* packed, size_t size, std::u16string_view forgeName, int32_t lowerLevel,
+                  KBasicString& out) {
     if (!packed || size != size_t(kPackedBytes)) return kLinkBroken;
     std::u16string text(u"\\T");
     for (int32_t i = 0; i < SItemLinkSplitRecord::kPackedUnits; ++i) {
@@ -155,26 +165,25 @@ int BuildLinkText(const uint8_t* packed, size_t size, uint32_t forgeKey, uint32_
         if (unit == 0) return kLinkBroken;
         text += unit;
     }
-    int32_t nameLength = 0;
-    const char16_t* name = ItemLinkForgeNameOn() ? LookUpForgeName(forgeKey) : nullptr;
-    if (name) {
-        while (nameLength <= SItemLinkSplitRecord::kMaxForgeNameUnits && name[nameLength]) ++nameLength;
-        // A name the split could not give back is not written: one too long,
-        // or one holding the link's own marks (a backslash ends the link,
-        // "F;" ends the name), which would cut the link or the text behind it.
-        if (nameLength > SItemLinkSplitRecord::kMaxForgeNameUnits) nameLength = 0;
-        const std::u16string_view shown(name, size_t(nameLength));
-        if (shown.find(u'\\') != std::u16string_view::npos || shown.find(u"F;") != std::u16string_view::npos) {
-            CLogManager::Instance()->LogMessage(LOG_WARNING, kItemLinkLogCategory,
-                                                u"KItemLinkText: the maker's name of key %u holds a link mark; left out\n",
-                                                forgeKey);
-            nameLength = 0;
-        }
+    // The name stops at its terminator.
+    forgeName = forgeName.substr(0, std::min(forgeName.size(), forgeName.find(u'\0')));
+    int32_t nameLength = ItemLinkForgeNameOn() ? int32_t(std::min<size_t>(forgeName.size(), 0x7FFF)) : 0;
+    // A name the split could not give back is not written: one too long,
+    // or one holding the link's own marks (a backslash ends the link,
+    // "F;" ends the name), which would cut the link or the text behind it.
+    if (nameLength > SItemLinkSplitRecord::kMaxForgeNameUnits) nameLength = 0;
+    if (nameLength > 0 &&
+        (forgeName.find(u'\\') != std::u16string_view::npos || forgeName.find(u"F;") != std::u16string_view::npos)) {
+        CLogManager::Instance()->LogMessage(LOG_WARNING, kItemLinkLogCategory,
+                                            u"KItemLinkText: the maker's name \"%s\" holds a link mark; left out\n",
+                                            std::u16string(forgeName).c_str());
+        nameLength = 0;
     }
-    const int32_t level = ItemLinkLowerLevelOn() ? LookUpLowerLevel(lowerLevelKey) : -1;
+    const std::u16string name(forgeName.substr(0, size_t(nameLength)));
     // A level the split could not read back (three digits and more) is not
     // written.
-    ItemLinkAppendFields(text, name, nameLength, level > 0 && level <= 99 ? level : 0);
+    const int32_t level = ItemLinkLowerLevelOn() ? lowerLevel : -1;
+    ItemLinkAppendFields(text, name.c_str(), nameLength, level > 0 && level <= 99 ? level : 0);
     text += u'\\';
     out = ItemLinkToString(text);
     return kLinkDone;

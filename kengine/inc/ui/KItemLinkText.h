@@ -25,6 +25,7 @@
 // Main thread only (the lookups are plain function pointers).
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 #include "core/KBasicString.h"
 
@@ -87,5 +88,11 @@ int32_t LookUpLowerLevel(uint32_t itemKey);
 // and the player's records, the closing backslash. 0 with out filled; -1
 // when size is not 232 or a unit would be 0 (out untouched).
 int BuildLinkText(const uint8_t* packed, size_t size, uint32_t forgeKey, uint32_t lowerLevelKey, KBasicString& out);
+// The same with the forger's name (up to its terminator) and the lowered
+// level given (a link record's own): the fields follow the same switches and
+// rules; a name holding a backslash or "F;" is left out with a WARNING line,
+// so that no reader of the text takes it for the link's end.
+int BuildLinkText(const uint8_t* packed, size_t size, std::u16string_view forgeName, int32_t lowerLevel,
+                  KBasicString& out);
 
 }  // namespace KItemLinkText

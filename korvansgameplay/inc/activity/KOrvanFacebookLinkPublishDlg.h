@@ -27,5 +27,8 @@ public:
 
     uint32_t m_dwLinkWord = 0;  // copied from the server's account data; 0: not linked
     int32_t m_bRuntimeInstalled = 0;
+    // The link state the top panel's social-network button shows: 1 linked
+    // (its click opens the cancel window), 0 not (it opens this window).
+    int32_t m_bLinked = 0;
     std::vector<std::pair<int32_t, int32_t>> m_vecPublished;  // (kind, id) asked so far
 };

@@ -216,6 +216,7 @@ enum EPLAYERSTATE : uint8_t {
     EPS_Die = 3,
     EPS_Trade = 5,
     EPS_Talk = 7,
+    EPS_SitDown = 8,
     EPS_Gather = 10,
     EPS_Stall = 11,
     EPS_Logout = 12,

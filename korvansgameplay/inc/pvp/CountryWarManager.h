@@ -74,6 +74,8 @@ public:
     int C2CSRequestJoinAtkDefSide(uint8_t side, uint8_t serialId);
     int C2CSRequestBid(uint32_t amount, uint8_t serialId, uint8_t confirmed);
     int C2CSRequestUpdateActivityBoardDlg();
+    // The schedule page of that number (counted from 1).
+    int C2CSRequestUpdateActivityBoardDlg(uint8_t page);
     int C2CSRequestUpdateAttackCastleDlg(uint8_t serialId, uint8_t badgeWanted, uint16_t badgeVersion);
     int C2CSRequestUpdateRecruitList(uint8_t filter, uint8_t page, uint8_t serialId);
     int C2CSRequestUpdateParticipationList(uint8_t filter, uint8_t page, uint8_t serialId);

@@ -3,6 +3,7 @@
 #include "bridge/GameClientBridge.h"
 
 #include "activity/KOrvanFacebookLinkPublishDlg.h"
+#include "activity/KOrvanTopPanel.h"
 #include "activity/RankManager.h"
 #include "activity/SignManager.h"
 #include "base/StringInfoManager.h"
@@ -64,6 +65,11 @@ void SocialNotice(uint32_t id) {
     CStringInfoManager::Instance()->ShowGameMessage(text.c_str());
 }
 
+// The top panel's social-network button, when the panel exists.
+void SetTopPanelSocialNetworkState(int32_t state) {
+    if (KOrvanTopPanel* panel = KOrvanTopPanel::Find()) panel->SetFacebookBtnState(state);
+}
+
 }  // namespace
 
 int GameClientBridge::ProcessSocialNetworkCommand(uint8_t byCmdType, CMessageReader& message) {
@@ -74,7 +80,7 @@ int GameClientBridge::ProcessSocialNetworkCommand(uint8_t byCmdType, CMessageRea
         if (!ReadRecord(message, answer)) return -1;
         switch (answer.byValue) {
         case 0:
-            PendingOperation(u"KOrvanTopPanel::SetFacebookBtnState", 1);
+            SetTopPanelSocialNetworkState(1);
             SocialNotice(80011);
             if (KWindowManager::Exists())
                 if (auto* publish = KWindowManager::Instance()->FindDialog<KOrvanFacebookLinkPublishDlg>(
@@ -82,7 +88,7 @@ int GameClientBridge::ProcessSocialNetworkCommand(uint8_t byCmdType, CMessageRea
                     publish->PublishToWall(0, 0);
             return 0;
         case 1:
-            PendingOperation(u"KOrvanTopPanel::SetFacebookBtnState", 0);
+            SetTopPanelSocialNetworkState(0);
             SocialNotice(80010);
             return 0;
         case 2: {
@@ -91,7 +97,7 @@ int GameClientBridge::ProcessSocialNetworkCommand(uint8_t byCmdType, CMessageRea
             if (detail.byValue == 0) {
                 SocialNotice(80001);
             } else if (detail.byValue == 3 || detail.byValue == 5 || detail.byValue == 6) {
-                PendingOperation(u"KOrvanTopPanel::SetFacebookBtnState", 0);
+                SetTopPanelSocialNetworkState(0);
                 SocialNotice(80002);
             }
             return 0;

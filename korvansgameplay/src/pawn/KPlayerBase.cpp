@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "MessageReader.h"
+#include "activity/KOrvanTopPanel.h"
 #include "actors/KMeshActor.h"
 #include "audio/KAudioManager.h"
 #include "character/ModifyManager.h"
@@ -220,6 +221,7 @@ void KPlayerBase::Tick(double dt) {
             if (m_pConcourseTimer->dSeconds <= 0.0) {
                 m_pConcourseTimer->bActive = 0;
                 m_pConcourseTimer->dSeconds = 0.0;
+                if (KOrvanTopPanel* panel = KOrvanTopPanel::Find()) panel->SetConcourseBtnState(0);
             }
         }
     }

@@ -32,6 +32,7 @@
 #include "scene/KLevel.h"
 #include "ui/KOrvanPopupInputDlg.h"
 #include "ui/KWindowManager.h"
+#include "activity/KOrvanTopPanel.h"
 #include "base/StringInfoManager.h"
 #include "world/MapManager.h"
 #include "world/WarpRecordManager.h"
@@ -194,7 +195,7 @@ int KPlayerBase::S2CConcourseWarpInfoRes(CMessageReader& message) {
     if (!m_pConcourseTimer) return 0;
     m_pConcourseTimer->bActive = concourse.byActive;
     m_pConcourseTimer->dSeconds = double(concourse.wSeconds);
-    GameClientBridge::PendingOperation(u"KOrvanTopPanel::SetConcourseBtnState", concourse.byActive);
+    if (KOrvanTopPanel* panel = KOrvanTopPanel::Find()) panel->SetConcourseBtnState(concourse.byActive);
     return 0;
 }
 

@@ -1,5 +1,6 @@
 #include "pvp/CountryWarManager.h"
 
+#include "activity/KOrvanCountryWarPage.h"
 #include "base/StringInfoManager.h"
 #include "base/SysFunctionManager.h"
 #include "base/WorldTables.h"
@@ -199,6 +200,10 @@ int CCountryWarManager::C2CSRequestUpdateActivityBoardDlg() {
     return SendWar(eRequest_UpdateActivityBoardDlg, SCountryWarShortRequest{1, 0});
 }
 
+int CCountryWarManager::C2CSRequestUpdateActivityBoardDlg(uint8_t page) {
+    return SendWar(eRequest_UpdateActivityBoardDlg, SCountryWarShortRequest{page, 0});
+}
+
 int CCountryWarManager::C2CSRequestUpdateAttackCastleDlg(uint8_t serialId, uint8_t badgeWanted, uint16_t badgeVersion) {
     return SendWar(eRequest_UpdateAttackCastleDlg, SCountryWarCastleRequest{serialId, badgeWanted, badgeVersion});
 }
@@ -317,6 +322,7 @@ int CCountryWarManager::CS2CResultUpdateActivityBoardDlg(CMessageReader& payload
     if (!ReadRecord(payload, page.head)) return -1;
     page.entries = ReadWarRows<SCountryWarActivityEntry>(payload, page.head.byEntryCount, kBoardEntries, u"76/3");
     m_ActivityBoard = std::move(page);
+    if (KOrvanCountryWarPage* shown = KOrvanCountryWarPage::FindOnBoard()) shown->UpdatePageData(m_ActivityBoard);
     return 0;
     K_GUARD_END(u"CCountryWarManager::CS2CResultUpdateActivityBoardDlg")
 }

@@ -322,8 +322,8 @@ TEST_F(BridgeHandlersTest, GatheringSerialItemsAndTheSocialNetworkByTable) {
         {{4, {}, 0, u"KOrvanFacebookLinkPublishDlg::GetFBDataFromServer not built yet"},
          {3, {}, -1, u"byCmdType=3 payload of 0 bytes, 1 needed, message dropped"},
          {3, {2}, -1, u"byCmdType=3 payload of 1 bytes, 2 needed, message dropped"},
-         {3, {1}, 0, u"KOrvanTopPanel::SetFacebookBtnState not built yet"},
-         {3, {0}, 0, u"KOrvanTopPanel::SetFacebookBtnState not built yet"},  // no publish window: nothing published
+         {3, {1}, 0, u"text id 80010"},  // no top panel: no button to switch
+         {3, {0}, 0, u"text id 80011"},  // no publish window: nothing published
          {3, {7}, 0, nullptr},
          {9, {}, 0, nullptr}});
 }
@@ -334,10 +334,16 @@ TEST_F(BridgeHandlersTest, ALinkedAccountPublishesThroughThePublishWindowWhenThe
     auto* publish = dynamic_cast<KOrvanFacebookLinkPublishDlg*>(
         UI().Manager()->CreateKDialog(u"KOrvanFacebookLinkPublishDlg", 0, 0, 200, 100, 2, 1, 1));
     ASSERT_NE(publish, nullptr);
+    // The top panel's button shows the link state and keeps it in the
+    // publish window, whose flag its click reads.
+    ASSERT_NE(UI().Manager()->CreateKDialog(u"KOrvanTopPanel", 0, 0, 1024, 32, 2, 0, 1), nullptr);
+    publish->m_bLinked = 1;
     EXPECT_EQ(Send(eMainFuncType_SocialNetwork, 3, {1}), 0);  // unlinked: nothing published
     EXPECT_TRUE(publish->m_vecPublished.empty());
+    EXPECT_EQ(publish->m_bLinked, 0);
     EXPECT_EQ(Send(eMainFuncType_SocialNetwork, 3, {0}), 0);
     EXPECT_EQ(publish->m_vecPublished, (std::vector<std::pair<int32_t, int32_t>>{{0, 0}}));
+    EXPECT_EQ(publish->m_bLinked, 1);
 }
 
 }  // namespace

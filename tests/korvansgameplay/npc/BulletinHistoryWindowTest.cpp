@@ -159,19 +159,20 @@ TEST_F(BulletinHistoryWindowTest, ShiftPutsTheNameOrTheItemLinkIntoTheFocusedInp
 TEST_F(BulletinHistoryWindowTest, TheTopPanelsButtonTogglesTheHistory) {
     KOrvanBulletinHistoryDlg* window = LoadHistory();
     ASSERT_NE(window, nullptr);
+    // The panel's first child is its bulletin-history button; its click
+    // reaches the panel as sub-command 0.
     std::string t = R"(<Layout><Dialog Class="KOrvanTopPanel" Width="520" Height="24">)";
-    t += R"(<Child Kind="KWindowBase" X="0" Y="0" Width="100" Height="20"/>)";
     t += R"(<Child Kind="KButton" X="490" Y="2" Width="20" Height="20"/>)";
     t += R"(<Child Kind="KButton" X="460" Y="2" Width="20" Height="20"/>)";
     t += "</Dialog></Layout>";
     const std::vector<KDialogBase*> made = LoadLayoutText(UI().Manager(), t);
     ASSERT_EQ(made.size(), 1u);
-    KWindowBase* first = made[0]->m_vecChild[1];
-    ASSERT_TRUE(first->m_pfnClickHandler);
-    EXPECT_FALSE(made[0]->m_vecChild[2]->m_pfnClickHandler) << "only the first button";
-    first->m_pfnClickHandler(KPoint{0, 0}, KPoint{0, 0}, 0);
+    auto* first = dynamic_cast<KButtonBase*>(made[0]->m_vecChild[0]);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->m_wSubCommand, 0);
+    first->OnAction(KPoint{0, 0}, KPoint{0, 0});
     EXPECT_TRUE(window->IsVisible());
-    first->m_pfnClickHandler(KPoint{0, 0}, KPoint{0, 0}, 0);
+    first->OnAction(KPoint{0, 0}, KPoint{0, 0});
     EXPECT_TRUE(window->IsHidden());
 }
 

@@ -1143,6 +1143,38 @@ void AddSkinPictures(std::vector<SamplePackage>& out) {
         add(u"WARLEADER", {Object(u"WARLEADER", u"WAR002", BoxPicture(256, 192, ESkinRole::Panel))});
         add(u"WARMBER", {Object(u"WARMBER", u"WAR003", BoxPicture(256, 192, ESkinRole::Panel))});
     }
+    // The top panel's buttons (EVENTS): bulletin history (001), activity
+    // (002, shining 002S), concourse (003), social network linked (504)
+    // and unlinked (505) with their pressed and hover forms, reset (507,
+    // locked 507D); 40 by 17 with their captions.
+    {
+        std::vector<ArchiveObject> events;
+        const struct {
+            const char16_t* name;
+            ESkinRole role;
+            const char* caption;
+        } kButtons[] = {
+            {u"EVENTS001", ESkinRole::ButtonNormal, "News"},   {u"EVENTS002", ESkinRole::ButtonNormal, "Act"},
+            {u"EVENTS002S", ESkinRole::ButtonHover, "Act!"},   {u"EVENTS003", ESkinRole::ButtonNormal, "Go"},
+            {u"EVENTS504", ESkinRole::ButtonHover, "Net"},     {u"EVENTS504P", ESkinRole::ButtonPressed, "Net"},
+            {u"EVENTS504L", ESkinRole::ButtonHover, "Net"},    {u"EVENTS505", ESkinRole::ButtonNormal, "Net"},
+            {u"EVENTS505P", ESkinRole::ButtonPressed, "Net"},  {u"EVENTS505L", ESkinRole::ButtonHover, "Net"},
+            {u"EVENTS507", ESkinRole::ButtonNormal, "Reset"},  {u"EVENTS507D", ESkinRole::ButtonPressed, "Wait"},
+        };
+        for (const auto& b : kButtons) events.push_back(Object(u"EVENTS", b.name, CaptionButton(40, 17, b.role, b.caption, 1)));
+        add(u"EVENTS", std::move(events));
+    }
+    // The country-war page's castle levels (SIGE01.SIE031 to SIE035): one
+    // to five stars, 18 pixels and 20 more per star, 20 high.
+    {
+        std::vector<ArchiveObject> levels;
+        for (int32_t stars = 1; stars <= 5; ++stars) {
+            SkinCanvas c(18 + 20 * (stars - 1), 20);
+            for (int32_t k = 0; k < stars; ++k) c.Fill(2 + 20 * k, 3, 14, 14, KColor{255, 250, 210, 60});
+            levels.push_back(Object(u"SIGE01", Number(u"SIE03", stars, 1), c));
+        }
+        add(u"SIGE01", std::move(levels));
+    }
 }
 
 }  // namespace SkinWriter
