@@ -33,7 +33,7 @@ constexpr int32_t kLevelPictureHeight = 20;
 constexpr int32_t kLabelCaptions[KOrvanCountryWarPage::kLabelCount] = {6723, 6736, 6724, 6725, 6726, 6727};
 const KColor kWhite{255, 255, 255, 255};
 
-KBasicString StringText(uint32_t id) {
+KBasicString WarPageText(uint32_t id) {
     KBasicString text;
     if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->GetStringInfoData(id, text);
     return text;
@@ -140,7 +140,7 @@ void KOrvanCountryWarPage::ClearCountryWarData() {
 void KOrvanCountryWarPage::SetNowPage(int32_t current, int32_t count) {
     m_nCurrentPage = current;
     m_nPageCount = count;
-    KBasicString text = StringText(kPageLabelText);
+    KBasicString text = WarPageText(kPageLabelText);
     text += Decimal(current + 1);
     text += u" / ";
     text += Decimal(count);
@@ -194,7 +194,7 @@ void KOrvanCountryWarPage::SetCountryWarInfo(int32_t serialId, const KBasicStrin
     line->Name = name;
     line->Title = title;
     const uint32_t stateText = StateTextID(state);
-    if (stateText) line->StateText = StringText(stateText);
+    if (stateText) line->StateText = WarPageText(stateText);
     line->Level = level;
     line->Period1 = period1;
     line->Period2 = period2;
@@ -224,7 +224,7 @@ void KOrvanCountryWarPage::UpdatePageData(const CCountryWarManager::SActivityBoa
     const int32_t count = page.head.byPageCount;
     const bool english = KSystemConfig::IsEnglishRegionLoaded();
     CCountryWarManager* wars = CCountryWarManager::Exists() ? CCountryWarManager::Instance() : nullptr;
-    const KBasicString title = StringText(kTitleText);
+    const KBasicString title = WarPageText(kTitleText);
     const KBasicString caption = UIText(kLinkCaption);
     const int32_t captionWidth =
         g_KRenderInterface ? int32_t(g_KRenderInterface->CalcTextWidth(caption.c_str(), kCaptionFontSize, 0)) : 0;
@@ -233,7 +233,7 @@ void KOrvanCountryWarPage::UpdatePageData(const CCountryWarManager::SActivityBoa
         const SCountryWarActivityEntry& e = page.entries[i];
         KBasicString name;
         if (SCountryWarListData* war = wars ? wars->GetCountryWarListDataBySerialID(e.bySerialID) : nullptr)
-            name = StringText(war->m_dwNameID);
+            name = WarPageText(war->m_dwNameID);
         SetCountryWarInfo(e.bySerialID, name, title, e.byState, e.byPicture, FormatPeriod(e.aStart[0], e.aEnd[0], english),
                           FormatPeriod(e.aStart[1], e.aEnd[1], english), FormatPeriod(e.aStart[2], e.aEnd[2], english),
                           FormatPeriod(e.aStart[3], e.aEnd[3], english), KBasicString(std::u16string_view(e.strFirstGuild)),
