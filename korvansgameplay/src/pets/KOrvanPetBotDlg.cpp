@@ -168,10 +168,10 @@ void KOrvanPetBotDlg::PostExChangePet() {
 int KOrvanPetBotDlg::OnShowWindow(int32_t shown) {
     K_GUARD_BEGIN
     const int result = KDialogBase::OnShowWindow(shown);
-    if (shown & eShow_Hide)
-        PreExChangePet();
-    else if (shown & eShow_Display)
+    if (shown)
         PostExChangePet();
+    else
+        PreExChangePet();
     return result;
     K_GUARD_END(u"KOrvanPetBotDlg::OnShowWindow")
 }

@@ -132,9 +132,9 @@ void KOrvanPetBotDlg2::InitWindow() {
 int KOrvanPetBotDlg2::OnShowWindow(int32_t shown) {
     K_GUARD_BEGIN
     const int result = KDialogBase::OnShowWindow(shown);
-    if (shown & eShow_Hide) {
+    if (!shown) {
         m_qwSettingPetID = 0;
-    } else if (shown & eShow_Display) {
+    } else {
         SPetAttrInfo* duty = Bot2Duty();
         m_qwSettingPetID = duty ? duty->qwPetID : 0;
         RefreshBtnToggleSettingWin();
