@@ -14,6 +14,7 @@
 #include "pawn/KPet.h"
 #include "pawn/KPlayerBase.h"
 #include "pets/KOrvanPetBotDlg.h"
+#include "pets/KOrvanPetBotExLattice.h"
 #include "pets/PetManager.h"
 #include "ui/KButtonBase.h"
 #include "ui/KSpellTileFun.h"
@@ -250,6 +251,7 @@ void KOrvanPetBotDlg2::RefreshPetBotExLattice() {
         if (m_pLattice && !m_pLattice->IsHidden()) m_pLattice->ShowWindow(eShow_Hide, 0);
         return;
     }
+    if (auto* lattice = dynamic_cast<KOrvanPetBotExLattice*>(m_pLattice)) lattice->UpdataBtn();
     UpdataBtnSpecifyPetIcon();
 }
 

@@ -23,6 +23,7 @@
 #include "pawn/KPet.h"
 #include "pawn/KPlayerBase.h"
 #include "pets/KOrvanPetBotDlg.h"
+#include "pets/KOrvanPetBotExLattice.h"
 #include "pets/PetManager.h"
 #include "pets/PetMessages.h"
 #include "skills/KOrvanShortcutDlg.h"
@@ -31,6 +32,7 @@
 #include "ui/KAcceleratePicture.h"
 #include "ui/KButtonBase.h"
 #include "ui/KItemPicture.h"
+#include "ui/KSpellTileFun.h"
 #include "ui/KWindowManager.h"
 #include "world/NPCManager.h"
 
@@ -569,6 +571,98 @@ TEST_F(PetBotTest, TheCommandBarDocksOverTheShortcutBarByItsShownBars) {
     }
     EXPECT_EQ(m_pBot->m_nY, 508 + 32) << "three bars: bar y + 32";
     UI().Manager()->DestroyKDialog(bar);
+}
+
+TEST_F(PetBotTest, TheLatticeOffersTheFirstThreeCallablePetsAndAsksForTheChosenOne) {
+    // Four pets: three out (one in the second out-state), one resting, one
+    // more out past the third button; the first is on duty.
+    CMessageWriter all;
+    Put(all, std::vector<uint8_t>(8, 0));
+    all.WriteU8(5);
+    all.WriteZeros(3);
+    const uint8_t states[] = {0, 3, 1, 0, 0};
+    for (int32_t i = 0; i < 5; ++i) Put(all, Block(0x600 + uint64_t(i), states[i]).Bytes());
+    ASSERT_EQ(Dispatch(kPet, 3, all), 0);
+    m_pPets->m_anMainType[kKind] = 2;
+    auto* lattice = dynamic_cast<KOrvanPetBotExLattice*>(
+        m_pBot2->AddClientWindow(u"KOrvanPetBotExLattice", 0, 60, 100, 40, 0, 1));
+    ASSERT_NE(lattice, nullptr);
+    for (const char16_t* kind : {u"KSimplePicture", u"KSimplePicture", u"KButton", u"KButton", u"KButton"})
+        lattice->AddClientWindow(kind, 0, 0, 20, 20, 0, 1);
+    lattice->InitWindow();
+    EXPECT_EQ(lattice->UpdataBtn(), -1) << "no pet on duty: the buttons stay";
+    m_pMain->m_qwSummonPetID = 0x600;
+    ASSERT_EQ(lattice->UpdataBtn(), 0);
+    EXPECT_EQ((std::vector<uint64_t>(lattice->m_aqwPetID, lattice->m_aqwPetID + 3)),
+              (std::vector<uint64_t>{0x600, 0x601, 0x603}));
+    for (KButtonBase* button : lattice->m_apButton) {
+        EXPECT_FALSE(button->IsHidden());
+        EXPECT_EQ(button->GetPic(0)->m_strPicName, KBasicString(u"PET.PETAI027"));
+        EXPECT_EQ(button->GetPic(2)->m_strPicName, KBasicString(u"PET.PETAI027D"));
+    }
+    EXPECT_TRUE(lattice->m_pBack2->IsHidden());
+    EXPECT_FALSE(lattice->m_pBack3->IsHidden());
+    // The clicks: a pet in state 0 is asked for (82/0 command 16), one in
+    // the second out-state and one the player no longer has send nothing.
+    Sent().Clear();
+    lattice->OnBtnPetLatticeCallBackPet1();
+    EXPECT_TRUE(Sent().Sent().empty());
+    lattice->OnBtnPetLatticeCallBackPet2();
+    ASSERT_EQ(Sent().Sent().size(), 1u);
+    EXPECT_EQ(Sent().Sent()[0].payload, (std::vector<uint8_t>{0x03, 0x06, 0, 0, 0, 0, 0, 0, 16, 0, 0, 0}));
+    m_pMain->m_PetList.vecPet.erase(m_pMain->m_PetList.vecPet.begin() + 3);
+    Sent().Clear();
+    lattice->OnBtnPetLatticeCallBackPet2();
+    EXPECT_TRUE(Sent().Sent().empty());
+    // Two callable pets: two buttons and the two-pet backdrop; a main type
+    // outside 0-4 leaves the picture names empty.
+    m_pMain->m_PetList.vecPet.resize(2);
+    m_pPets->m_anMainType[kKind] = 7;
+    ASSERT_EQ(lattice->UpdataBtn(), 0);
+    EXPECT_TRUE(lattice->m_apButton[2]->IsHidden());
+    EXPECT_FALSE(lattice->m_pBack2->IsHidden());
+    EXPECT_TRUE(lattice->m_pBack3->IsHidden());
+    EXPECT_EQ(lattice->m_apButton[0]->GetPic(1)->m_strPicName, KBasicString(u"P"));
+    // The tip of a button is its pet's name.
+    KFormattedTextData* tip = nullptr;
+    EXPECT_EQ(lattice->QueryTipData(lattice->m_apButton[0], &tip, nullptr, nullptr, -1), 0);
+    EXPECT_NE(tip, nullptr);
+    EXPECT_EQ(lattice->QueryTipData(lattice->m_apButton[2], &tip, nullptr, nullptr, 0), 1);
+}
+
+TEST_F(PetBotTest, ShortLayoutsBindWhatTheyHaveAndTheWindowsStillWork) {
+    // A 1040 layout of the pact button and two fight buttons, a 1051 of the
+    // play button alone: nothing past them is bound, nothing breaks.
+    UI().Manager()->DestroyKDialog(m_pBot);
+    UI().Manager()->DestroyKDialog(m_pBot2);
+    m_pBot = static_cast<KOrvanPetBotDlg*>(UI().Manager()->CreateKDialog(u"KOrvanPetBotDlg", 0, 0, 300, 80, 2, 0, 1));
+    m_pBot2 = static_cast<KOrvanPetBotDlg2*>(UI().Manager()->CreateKDialog(u"KOrvanPetBotDlg2", 0, 100, 200, 60, 2, 0, 1));
+    ASSERT_NE(m_pBot, nullptr);
+    ASSERT_NE(m_pBot2, nullptr);
+    m_pBot->AddClientWindow(u"KButton", 270, 40, 24, 24, 0, 1);
+    m_pBot->AddClientWindow(u"KItemPicture", 6, 6, 24, 24, 0, 1);
+    m_pBot->AddClientWindow(u"KItemPicture", 32, 6, 24, 24, 0, 1);
+    m_pBot->InitWindow();
+    m_pBot2->AddClientWindow(u"KButton", 4, 4, 20, 20, 0, 1);
+    m_pBot2->InitWindow();
+    EXPECT_NE(m_pBot->m_apButton[KOrvanPetBotDlg::ePos_Fight0 + 1], nullptr);
+    EXPECT_EQ(m_pBot->m_apButton[KOrvanPetBotDlg::ePos_Fight0 + 2], nullptr);
+    EXPECT_EQ(m_pBot->Icon(0), nullptr);
+    EXPECT_EQ(m_pBot2->m_pPacifyBtn, nullptr);
+    TwoPetsOut();
+    ASSERT_EQ(List(ShortcutList(kPetA, {{108, 1, 1}}, 0, 1)), 0);
+    EXPECT_EQ(m_pBot->m_aShortcut[0].dwSkillID, 108u) << "the entry is kept without its icon";
+    Sent().Clear();
+    m_pBot->OnCommand(kClick, 31);  // mode 1, selected by the list: nothing
+    m_pBot->OnCommand(kClick, 32);  // mode 2, without its button bound
+    m_pBot->OnCommand(kClick, 0);   // no icon: no use
+    m_pBot->TickWindow(nullptr, 1.0);
+    m_pBot->RenderWindow(KPoint{0, 0}, 0);
+    m_pBot2->RenderWindow(KPoint{0, 0}, 0);
+    m_pBot2->OnBtnPacify();
+    ASSERT_EQ(Sent().Sent().size(), 2u) << "the fight mode and the first flagged skill by itself";
+    EXPECT_EQ(Sent().Sent()[0].byCmdType, 10);
+    EXPECT_EQ(Uses(), (std::vector<uint16_t>{108}));
 }
 
 TEST(PetBot2Tables, FamiliarityIconsAndBarFills) {
