@@ -287,13 +287,12 @@ std::vector<std::vector<uint8_t>> SessionWorld::OwnPetOut(uint64_t mainId, bool 
     replies.push_back(WorldMessage(82, 36, command));
     // 82/11: the pet's learned skills (code 6, Frost howl at level 1) and
     // its six pet-bot shortcuts (code 9: Frost howl in the first, no
-    // automatic use; move mode 0, fight mode 1).
+    // automatic use; move mode 0, fight mode 0).
     for (uint8_t code : {uint8_t(6), uint8_t(9)}) {
         std::vector<uint8_t> skills(132, 0);
         for (int i = 0; i < 8; ++i) skills[size_t(i)] = uint8_t(kOwnPetId >> (8 * i));
         skills[8] = code;
         skills[9] = 1;
-        if (code == 9) skills[12] = 1;
         skills[52] = 108;
         skills[56] = 1;
         replies.push_back(WorldMessage(82, 11, skills));

@@ -1597,7 +1597,7 @@ TEST(PlayedSessionWorld, ThePetsLineSummonsTheFirstPetAndPutsItAwayAgain) {
     using Heads = std::vector<std::pair<int, int>>;
     // Out: state 0, the pawn's spawn (kind 5), the commanded pet.
     // Then the pet's learned skills (82/11 code 6) and its pet-bot
-    // shortcuts (code 9: Frost howl first, fight mode 1).
+    // shortcuts (code 9: Frost howl first, fight mode 0).
     const testserver::Reaction out = say("pets");
     EXPECT_EQ(heads(out), (Heads{{82, 0}, {7, 5}, {82, 36}, {82, 11}, {82, 11}}));
     for (const auto& reply : out.replies)
@@ -1605,7 +1605,7 @@ TEST(PlayedSessionWorld, ThePetsLineSummonsTheFirstPetAndPutsItAwayAgain) {
             ASSERT_EQ(reply.size(), 4u + 132u);
             EXPECT_TRUE(reply[4 + 8] == 6 || reply[4 + 8] == 9);
             EXPECT_EQ(reply[4 + 52], 108);
-            EXPECT_EQ(reply[4 + 12], reply[4 + 8] == 9 ? 1 : 0);
+            EXPECT_EQ(reply[4 + 12], 0) << "fight mode 0";
         }
     for (const auto& reply : out.replies)
         if (reply[2] == 82 && reply[3] == 0) EXPECT_EQ(reply[4 + 18], 0) << "state 0";
