@@ -13,7 +13,7 @@
 #include "pawn/KPlayerBase.h"
 #include "pets/KOrvanPetBotDlg.h"
 #include "pets/PetManager.h"
-#include "pets/PetMessages.h"
+#include "pets/PetAttrInfo.h"
 #include "skills/SkillManager.h"
 #include "ui/KWindowManager.h"
 
@@ -54,19 +54,23 @@ struct PetBotBenchWorld {
         previousFind = CPetManager::s_pfnFindPetPawn;
         CPetManager::s_pfnFindPetPawn = [](uint64_t) { return s_pBenchPawn; };
         for (uint64_t p = 0; p < 3; ++p) {
-            SPetBlock block;
-            block.qwPetID = 0x700 + p;
-            block.byState = 0;
-            block.nCurHP = block.nCurMP = 100;
-            player.AddPetAttrInfo(block);
-            SPetAttrInfo* pet = player.GetPetAttrInfo(block.qwPetID);
-            if (!pet) return;
-            for (int32_t s = 0; s < 6; ++s) pet->aShortcut[s] = {uint32_t(500 + 6 * p + s), 1, 1};
+            SPetAttrInfo pet;
+            pet.qwPetID = 0x700 + p;
+            pet.nState = 0;
+            pet.nCurHP = pet.nCurMP = 100;
+            for (int32_t s = 0; s < 6; ++s) pet.aShortcut[s] = {uint32_t(500 + 6 * p + s), 1, 1};
+            player.m_PetList.vecPet.push_back(pet);
         }
+        list.player = &player;
+        previousList = SPetAttrLists::s_pCurrent;
+        SPetAttrLists::s_pCurrent = &list;
         player.m_qwSummonPetID = 0x700;
         bot = static_cast<KOrvanPetBotDlg*>(windows->CreateKDialog(u"KOrvanPetBotDlg", 0, 0, 272, 70, 2, 1, 1));
         bot2 = static_cast<KOrvanPetBotDlg2*>(windows->CreateKDialog(u"KOrvanPetBotDlg2", 0, 80, 200, 60, 2, 1, 1));
-        if (!bot || !bot2) return;
+        if (!bot || !bot2) {
+            failure = "no window";
+            return;
+        }
         bot->AddClientWindow(u"KButton", 244, 40, 24, 24, 0, 1);
         for (int32_t i = 0; i < 10; ++i) bot->AddClientWindow(u"KItemPicture", 6 + 26 * i, 6, 24, 24, 0, 1);
         for (int32_t i = 0; i < 6; ++i) bot->AddClientWindow(u"KAcceleratePicture", 6 + 36 * i, 34, 32, 32, 0, 1);
@@ -77,10 +81,11 @@ struct PetBotBenchWorld {
                                      u"KWindowBase", u"KWindowBase", u"KWindowBase", u"KWindowBase"})
             bot2->AddClientWindow(kind, 4, 4, 20, 20, 0, 1);
         bot2->InitWindow();
-        ready = true;
+        failure = nullptr;
     }
     ~PetBotBenchWorld() {
         CPetManager::s_pfnFindPetPawn = previousFind;
+        SPetAttrLists::s_pCurrent = previousList;
         KPlayerBase::s_pMainPlayer = nullptr;
         KWindowManager::Destroy();
         player.m_bDestroyed = 1;
@@ -99,18 +104,25 @@ struct PetBotBenchWorld {
         bot2->RenderWindow(KPoint{0, 0}, 0);
     }
 
+    // The pet manager's rules read the player's records through this.
+    struct PlayerPets : IPetAttrList {
+        KPlayerBase* player = nullptr;
+        const SPetAttrInfo* FindPet(uint64_t id) const override { return player->GetPetAttrInfo(id); }
+    };
     KPlayerBase player;
     KPet pawn;
+    PlayerPets list;
+    const IPetAttrList* previousList = nullptr;
     CPetManager::FindPetPawn previousFind = nullptr;
     KOrvanPetBotDlg* bot = nullptr;
     KOrvanPetBotDlg2* bot2 = nullptr;
-    bool ready = false;
+    const char* failure = "not set up";
 };
 
 void PetBotFrames(benchmark::State& state, bool shown) {
     auto world = std::make_unique<PetBotBenchWorld>();
-    if (!world->ready) {
-        state.SkipWithError("the pet-bot windows did not build");
+    if (world->failure) {
+        state.SkipWithError(world->failure);
         return;
     }
     world->Show(shown);
