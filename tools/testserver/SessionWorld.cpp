@@ -286,6 +286,18 @@ std::vector<std::vector<uint8_t>> SessionWorld::OwnPetOut(uint64_t mainId, bool 
         command[size_t(12 + i)] = uint8_t(kOwnPetPawnId >> (8 * i));
     }
     replies.push_back(WorldMessage(82, 36, command));
+    // 82/11: the pet's learned skills (code 6, Frost howl at level 1) and
+    // its six pet-bot shortcuts (code 9: Frost howl in the first, no
+    // automatic use; move mode 0, fight mode 0).
+    for (uint8_t code : {uint8_t(6), uint8_t(9)}) {
+        std::vector<uint8_t> skills(132, 0);
+        for (int i = 0; i < 8; ++i) skills[size_t(i)] = uint8_t(kOwnPetId >> (8 * i));
+        skills[8] = code;
+        skills[9] = 1;
+        skills[52] = 108;
+        skills[56] = 1;
+        replies.push_back(WorldMessage(82, 11, skills));
+    }
     return replies;
 }
 
@@ -952,6 +964,15 @@ Reaction SessionWorld::React(uint64_t session, const Message& m, bool handshake)
                     reaction.replies.push_back(std::move(reply));
             }
         }
+        // The pet-bot window's sit (82/0 command 10 with the pet's pawn):
+        // the pet sits down or stands up (82/20).
+        if (m.mainType() == 82 && m.subCommand() == 0 && m.bytes.size() >= 16 && p.ownPetOut && m.bytes[12] == 10 &&
+            ReadU32(m.bytes, 4) == uint32_t(kOwnPetPawnId) && ReadU32(m.bytes, 8) == uint32_t(kOwnPetPawnId >> 32))
+            reaction.replies.push_back(WorldMessage(82, 20, IdPayload(kOwnPetPawnId)));
+        // The pet's move and fight modes (65/9, 65/10) are taken (result 2).
+        if (m.mainType() == 65 && (m.subCommand() == 9 || m.subCommand() == 10) && p.ownPetOut && m.bytes.size() >= 8)
+            reaction.replies.push_back(
+                RecordMessage(65, m.subCommand(), SMobControlTypeResult{mainId, m.bytes[4], 2}));
         // The keeper's skill learning for Ember (82/10 code 4) opens the skill window.
         if (m.mainType() == 82 && m.subCommand() == 10 && p.petKeeper && m.bytes.size() >= 16 &&
             ReadU32(m.bytes, 4) == uint32_t(kOwnPetId) && ReadU32(m.bytes, 8) == uint32_t(kOwnPetId >> 32) &&

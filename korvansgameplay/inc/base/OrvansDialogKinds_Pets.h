@@ -10,3 +10,5 @@ inline constexpr EOrvansDialogKinds eDialog_PetBotDlg = EOrvansDialogKinds(0x041
 // The pet bot's second window: shown and hidden beside the first when it
 // is in the layout.
 inline constexpr EOrvansDialogKinds eDialog_PetBotDlg2 = EOrvansDialogKinds(0x041B);
+// The pet-bot pet lattice, a fold-out child of the second window.
+inline constexpr EOrvansDialogKinds eDialog_PetBotExLattice = EOrvansDialogKinds(0x0429);

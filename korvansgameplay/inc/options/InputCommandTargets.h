@@ -85,7 +85,9 @@ public:
     virtual bool CharStateSwitchPage(int32_t page);
     virtual bool MobControlHotKey(int32_t index);
     // group 1..5: the pet bots' hot-key operations 1 to 5.
-    virtual bool PetBotHotKey(int32_t group, int32_t index) { return false; }
+    // Groups 1-5 of the pet-bot keys (108-125) on the pet-bot windows,
+    // shown or not; false without the group's window.
+    virtual bool PetBotHotKey(int32_t group, int32_t index);
     // The team-sign keys (1-9, 0: slots 0-9) toggle the sign on the main
     // player's current target; false when no request went out.
     virtual bool TeamSignRegister(int32_t sign);

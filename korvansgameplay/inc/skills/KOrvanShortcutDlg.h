@@ -114,7 +114,8 @@ private:
     void ReadSetting();
     void SetButtonStates(int32_t shown);
     void SetButtonState(int32_t button, int32_t state);
-    void DockPetBot() {}
+    // The pet-bot window follows the bar.
+    void DockPetBot();
 
     std::array<KButtonBase*, kButtonCount> m_apButton{};
     std::array<KOrvanShortcutPage*, kPageCount> m_apPage{};

@@ -11,6 +11,7 @@
 #include "ui/KDialogBase.h"
 #include "ui/KWindowManager.h"
 #include "base/StringInfoManager.h"
+#include "pets/KOrvanPetBotDlg.h"
 
 REGISTER_KSINGLETON(CModifyManager);
 
@@ -195,10 +196,18 @@ bool CModifyManager::RunStep(EStep step, KPawnBase* pawn, int32_t updateType, in
                 merge->UpdateRequirementIcon();
             }
             return CSysFunctionManager::IsSwitchOn(FO_ENABLEPETFUSE) && (Live(1055) || Live(1056));
-        case S::eStep_PetBot2Count:
-            return Live(1051) != nullptr;
-        case S::eStep_PetBots:
-            return Present(1040) || Present(1051);
+        case S::eStep_PetBot2Count: {
+            auto* bot2 = dynamic_cast<KOrvanPetBotDlg2*>(Live(1051));
+            if (bot2) bot2->RefreshIconCount();
+            return bot2 != nullptr;
+        }
+        case S::eStep_PetBots: {
+            auto* bot = dynamic_cast<KOrvanPetBotDlg*>(Present(1040));
+            auto* bot2 = dynamic_cast<KOrvanPetBotDlg2*>(Present(1051));
+            if (bot) bot->RefreshUI();
+            if (bot2) bot2->RefreshUI();
+            return bot || bot2;
+        }
         case S::eStep_Shortcut:
         case S::eStep_QuestMarks:
         case S::eStep_QuestSweep01:

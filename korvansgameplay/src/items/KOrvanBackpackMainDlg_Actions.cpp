@@ -43,6 +43,7 @@
 #include "ui/KOrvansWindowManager.h"
 #include "ui/KWindowManager.h"
 #include "base/PopupCallbackData.h"
+#include "pets/KOrvanPetBotDlg.h"
 
 namespace BackpackActions {
 
@@ -323,7 +324,7 @@ int32_t KOrvanBackpackMainDlg::CheckUsingItem4Real(int32_t g) {
         return -1;
     }
     if (attr->byFunction == 60 || attr->byFunction == 61 || attr->byFunction == 82) {
-        if (BackpackActions::ActDialog(BackpackActions::kPetBot)) {
+        if (auto* bot = dynamic_cast<KOrvanPetBotDlg*>(BackpackActions::ActDialog(BackpackActions::kPetBot))) {
             // A skill item whose skill has no record cannot show a cool-down:
             // it is not usable either.
             const SSkillAttr* skill =
@@ -331,7 +332,8 @@ int32_t KOrvanBackpackMainDlg::CheckUsingItem4Real(int32_t g) {
                     ? CSkillManager::Instance()->GetSkillData(uint16_t(attr->GetArgument(0)), uint8_t(attr->GetArgument(1)))
                     : nullptr;
             if (!skill) return -1;
-            if (GameClientBridge::PendingOperation(u"KOrvanPetBotDlg::GetCoolDownData", 0) == 100) return -1;
+            SPetBotCoolDown entry;
+            if (bot->GetCoolDownData(skill->wCoolDownID, entry) == KOrvanPetBotDlg::kTimerRunning) return -1;
         }
     }
     return 0;

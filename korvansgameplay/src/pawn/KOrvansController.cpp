@@ -10,6 +10,8 @@
 #include "pawn/MoveMessages.h"
 #include "scene/KLevel.h"
 #include "scene/KTerrain.h"
+#include "pawn/KPlayerBase.h"
+#include "pets/KOrvanPetBotDlg.h"
 
 GameClientBridge* KOrvansController::s_pBridge = nullptr;
 
@@ -243,6 +245,10 @@ int KOrvansController::SetCurrentState(int32_t id, int32_t force, float param) {
     m_pCurState = state;
     if (previous) previous->EndState(static_cast<uint8_t>(id));
     if (state->BeginState(m_byPrevState) != 1) SetCurrentState(ePawnState_Idle, 1, 0.0f);
+    // The pet on duty's sit button follows its state.
+    if (KPlayerBase* main = KPlayerBase::s_pMainPlayer; main && main->m_qwOnDutyPetActorID && GetPawn() &&
+                                                        uint64_t(GetPawn()->m_nObjectID) == main->m_qwOnDutyPetActorID)
+        if (KOrvanPetBotDlg* bot = KOrvanPetBotDlg::Find()) bot->RefreshSitBtnState();
     return 0;
     K_GUARD_END(u"KOrvansController::SetCurrentState")
 }

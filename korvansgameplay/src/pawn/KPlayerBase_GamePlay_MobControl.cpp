@@ -112,7 +112,7 @@ int KPlayerBase::C2SMobControlPetSetMoveType(uint8_t moveType) {
             return -1;
         }
     }
-    return SendRecord(eDestServerType_Game, kMobControlMain, 9, SMobControlSetPetType{moveType, m_qwCommandedPetID});
+    return SendRecord(eDestServerType_Game, kMobControlMain, 9, SMobControlSetPetType{moveType, m_qwSummonPetID ? m_qwSummonPetID : m_qwCommandedPetID});
     K_GUARD_END(u"KPlayerBase::C2SMobControlPetSetMoveType")
 }
 
@@ -122,7 +122,7 @@ int KPlayerBase::C2SMobControlPetSetAtkType(uint8_t atkType) {
         ShowText(13800);
         return -1;
     }
-    return SendRecord(eDestServerType_Game, kMobControlMain, 10, SMobControlSetPetType{atkType, m_qwCommandedPetID});
+    return SendRecord(eDestServerType_Game, kMobControlMain, 10, SMobControlSetPetType{atkType, m_qwSummonPetID ? m_qwSummonPetID : m_qwCommandedPetID});
     K_GUARD_END(u"KPlayerBase::C2SMobControlPetSetAtkType")
 }
 

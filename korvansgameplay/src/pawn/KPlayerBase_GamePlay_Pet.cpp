@@ -712,9 +712,10 @@ int KPlayerBase::C2SChangeInCmdPet(uint64_t petId) {
     return 0;
 }
 
-int KPlayerBase::C2SPetMoveType(int32_t moveType) { return C2SMobControlSetMoveType(uint8_t(moveType)); }
+// The pet forms (65/9, 65/10), not the handed-over mob's (65/0, 65/1).
+int KPlayerBase::C2SPetMoveType(int32_t moveType) { return C2SMobControlPetSetMoveType(uint8_t(moveType)); }
 
-int KPlayerBase::C2SPetFightType(int32_t fightType) { return C2SMobControlSetAtkType(uint8_t(fightType)); }
+int KPlayerBase::C2SPetFightType(int32_t fightType) { return C2SMobControlPetSetAtkType(uint8_t(fightType)); }
 
 // ---------------------------------------------------------------- handlers of 82
 
@@ -845,14 +846,26 @@ int KPlayerBase::S2CChangeInCmdPet(CMessageReader& message) {
     SPetAttrInfo* pet = GetPetAttrInfo(commanded.qwPetID);
     KPawnBase* pawn = KOrvansController::GetPawnByID(commanded.qwPawnID);
     if (!pet || pet->nState == 1 || pet->nState == 2 || !pawn || pawn->GetActorKind() != kPetActorKind) return -1;
+    // A shown pair is cleared for the old pet and filled for the new one;
+    // a hidden pair fills itself as it shows.
+    auto* cnBot = dynamic_cast<KOrvanPetBotDlg2*>(bot2);
+    const bool botShown = PetShown(bot), bot2Shown = PetShown(bot2);
+    if (bot && botShown) bot->PreExChangePet();
+    if (cnBot && bot2Shown) cnBot->PreExChangePet();
     m_qwOnDutyPetActorID = commanded.qwPawnID;
     m_qwSummonPetID = pet->qwPetID;
     if (bot) {
+        if (botShown) bot->PostExChangePet();
         bot->m_qwShownPetID = pet->qwPetID;
-        if (!PetShown(bot)) PetShowFocus(bot);
+        if (!botShown) PetShowFocus(bot);
     }
     if (bot2) {
-        if (!PetShown(bot2)) PetShowFocus(bot2);
+        if (cnBot && bot2Shown) cnBot->PostExChangePet();
+        if (!bot2Shown) PetShowFocus(bot2);
+        if (cnBot) {
+            cnBot->RefreshPetBotExLattice();
+            cnBot->UpdataBtnSpecifyPetIcon();
+        }
         bot2->OnDirtyNotify();
     }
     return 0;
@@ -893,13 +906,13 @@ int KPlayerBase::S2CPetSkillReq(CMessageReader& message) {
     case 6:
         if (SPetAttrInfo* pet = GetPetAttrInfo(petId)) {
             refill(*pet);
-            if (KOrvanPetBotDlg* bot = PetBotOf(); bot && bot->m_qwShownPetID == petId) bot->OnDirtyNotify();
+            if (KOrvanPetBotDlg* bot = PetBotOf(); bot && bot->m_qwShownPetID == petId) bot->ReCheckSkillShortCut();
         }
         return 0;
     case 9:
         if (SPetAttrInfo* pet = GetPetAttrInfo(petId)) {
             for (int32_t i = 0; i < 6; ++i) pet->aShortcut[i] = {PetU32(p + 52 + 8 * i), p[56 + 8 * i], p[57 + 8 * i]};
-            if (KOrvanPetBotDlg* bot = PetBotOf(); bot && bot->m_qwShownPetID == petId) bot->OnDirtyNotify();
+            if (KOrvanPetBotDlg* bot = PetBotOf(); bot && bot->m_qwShownPetID == petId) bot->RefreshSkillShortCut(p, kNeed);
             if (KDialogBase* bot2 = PetDialog(eDialog_PetBotDlg2)) bot2->OnDirtyNotify();
         }
         return 0;

@@ -22,6 +22,7 @@
 #include "skills/TurnManager.h"
 #include "base/StringInfoManager.h"
 #include "world/UpdateInfoMessages.h"
+#include "pets/KOrvanPetBotDlg.h"
 
 namespace {
 
@@ -59,7 +60,15 @@ int KPlayerBase::S2CChangeState(CMessageReader& payload) {
     K_GUARD_END(u"KPlayerBase::S2CChangeState")
 }
 
-void KPlayerBase::UpdateShortcutUI() {}
+// The pet step: the shown pet-bot windows refresh.
+void KPlayerBase::UpdateShortcutUI() {
+    K_GUARD_BEGIN
+    if (CSysFunctionManager::IsSwitchOn(FO_ENABLEPETSYS))
+        if (KOrvanPetBotDlg* bot = KOrvanPetBotDlg::Find(); bot && bot->IsVisible()) bot->RefreshUI();
+    if (CSysFunctionManager::IsSwitchOn(FO_ENABLECHINAPETBOTUI))
+        if (KOrvanPetBotDlg2* bot2 = KOrvanPetBotDlg2::Find(); bot2 && bot2->IsVisible()) bot2->RefreshUI();
+    K_GUARD_END(u"KPlayerBase::UpdateShortcutUI")
+}
 
 int KPlayerBase::S2CUpdateInfo(CMessageReader& payload) {
     K_GUARD_BEGIN

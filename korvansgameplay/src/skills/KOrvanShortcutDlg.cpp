@@ -13,6 +13,7 @@
 #include "ui/KAcceleratePicture.h"
 #include "ui/KButtonBase.h"
 #include "ui/KWindowManager.h"
+#include "pets/KOrvanPetBotDlg.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KOrvanShortcutDlg, KDialogBase, 0)
 
@@ -459,4 +460,8 @@ int KOrvanShortcutDlg::QueryTipData(KWindowBase* hovered, KFormattedTextData** d
     }
     return 1;
     K_GUARD_END(u"KOrvanShortcutDlg::QueryTipData")
+}
+
+void KOrvanShortcutDlg::DockPetBot() {
+    if (KOrvanPetBotDlg* bot = KOrvanPetBotDlg::Find()) bot->AlwaysOnTop();
 }

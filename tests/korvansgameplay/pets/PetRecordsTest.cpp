@@ -630,8 +630,11 @@ TEST_F(PetRecordsTest, SkillPawnAndFusionMessagesFollowTheirLayouts) {
     cds[26] = 57;
     EXPECT_EQ(Raw(21, cds), 0);
     EXPECT_EQ(pet->vecCoolDown, (std::vector<SPetSkillCoolDown>{{7, 2.0f}, {8, 5.0f}}));
-    ASSERT_EQ(m_pBot->m_vecCountDown.size(), 2u);
-    EXPECT_EQ(m_pBot->m_vecCountDown[0], (KOrvanPetBotDlg::SCountDown{7, 2.0f, 1}));
+    SPetBotCoolDown entry;
+    ASSERT_EQ(m_pBot->GetCoolDownData(7, entry), KOrvanPetBotDlg::kTimerRunning);
+    EXPECT_EQ(entry, (SPetBotCoolDown{7, 2.0f, 0.0f, 1}));
+    ASSERT_EQ(m_pBot->GetCoolDownData(8, entry), KOrvanPetBotDlg::kTimerRunning);
+    EXPECT_EQ(entry, (SPetBotCoolDown{8, 5.0f, 0.0f, 1}));
     // 22: a timed entry.
     std::vector<uint8_t> timed(16, 0);
     timed[0] = 1;

@@ -1598,8 +1598,17 @@ TEST(PlayedSessionWorld, ThePetsLineSummonsTheFirstPetAndPutsItAwayAgain) {
     };
     using Heads = std::vector<std::pair<int, int>>;
     // Out: state 0, the pawn's spawn (kind 5), the commanded pet.
+    // Then the pet's learned skills (82/11 code 6) and its pet-bot
+    // shortcuts (code 9: Frost howl first, fight mode 0).
     const testserver::Reaction out = say("pets");
-    EXPECT_EQ(heads(out), (Heads{{82, 0}, {7, 5}, {82, 36}}));
+    EXPECT_EQ(heads(out), (Heads{{82, 0}, {7, 5}, {82, 36}, {82, 11}, {82, 11}}));
+    for (const auto& reply : out.replies)
+        if (reply[2] == 82 && reply[3] == 11) {
+            ASSERT_EQ(reply.size(), 4u + 132u);
+            EXPECT_TRUE(reply[4 + 8] == 6 || reply[4 + 8] == 9);
+            EXPECT_EQ(reply[4 + 52], 108);
+            EXPECT_EQ(reply[4 + 12], 0) << "fight mode 0";
+        }
     for (const auto& reply : out.replies)
         if (reply[2] == 82 && reply[3] == 0) EXPECT_EQ(reply[4 + 18], 0) << "state 0";
     // Back: state 1 and the pawn gone.
@@ -1617,6 +1626,19 @@ TEST(PlayedSessionWorld, ThePetsLineSummonsTheFirstPetAndPutsItAwayAgain) {
         return world.React(m, false);
     };
     EXPECT_TRUE(heads(command(SessionWorld::kOwnPetSecondId, 1)).empty());
-    EXPECT_EQ(heads(command(SessionWorld::kOwnPetId, 1)), (Heads{{82, 0}, {7, 5}, {82, 36}}));
+    EXPECT_EQ(heads(command(SessionWorld::kOwnPetId, 1)), (Heads{{82, 0}, {7, 5}, {82, 36}, {82, 11}, {82, 11}}));
+    // While she is out: the pet-bot window's sit with her pawn (82/20), and
+    // her fight and move modes taken (65/10, 65/9 with result 2).
+    EXPECT_EQ(heads(command(SessionWorld::kOwnPetPawnId, 10)), (Heads{{82, 20}}));
+    for (uint8_t sub : {uint8_t(9), uint8_t(10)}) {
+        testserver::Message m;
+        m.bytes = {3, 0, 65, sub, 1, 0, 0, 0, 1, 0, 0, 0, 5, 0, 0, 0};
+        const testserver::Reaction r = world.React(m, false);
+        ASSERT_EQ(r.replies.size(), 1u);
+        EXPECT_EQ(r.replies[0][2], 65);
+        EXPECT_EQ(r.replies[0][3], sub);
+        EXPECT_EQ(r.replies[0][4 + 8], 1) << "the mode";
+        EXPECT_EQ(r.replies[0][4 + 9], 2) << "taken";
+    }
     EXPECT_EQ(heads(command(SessionWorld::kOwnPetId, 2)), (Heads{{82, 0}, {8, 0}}));
 }

@@ -1124,6 +1124,43 @@ void AddSkinPictures(std::vector<SamplePackage>& out) {
         SkinCanvas skill = Icon(32, KColor{255, 120, 90, 170}, "M");
         add(u"J001", {Object(u"J001", u"048", skill, true), Object(u"J001", u"048A", skill)});
     }
+    // The pet-bot windows (PET): the command bar's mode, sit and put-away
+    // icons (PETBOT01-10), play and cuddle (PETBOT11, 12), the second window's backs (PET031CN, PETAI032),
+    // the familiarity icons (PETAI004-008), the settings button's folded
+    // and unfolded states (PET034, PET035), the kind icons of the lattice
+    // button (PETAI024-028) and its bar pictures (PETBAR); the pact button
+    // (PETTRANS10 open, PETTRANS13 sealed).
+    {
+        std::vector<ArchiveObject> pet;
+        const struct {
+            const char16_t* name;
+            const char* symbol;
+        } kCommands[] = {{u"PETBOT01", "0"}, {u"PETBOT02", "1"}, {u"PETBOT03", "2"}, {u"PETBOT04", "3"},
+                         {u"PETBOT05", "A"}, {u"PETBOT06", "F"}, {u"PETBOT07", "S"}, {u"PETBOT08", "G"},
+                         {u"PETBOT09", "Z"}, {u"PETBOT10", "X"}, {u"PETBOT11", "P"}, {u"PETBOT12", "C"}};
+        for (const auto& c : kCommands) pet.push_back(Object(u"PET", c.name, Icon(24, KColor{255, 90, 150, 110}, c.symbol), true));
+        pet.push_back(Object(u"PET", u"PET031CN", BoxPicture(128, 60, ESkinRole::Hud)));
+        pet.push_back(Object(u"PET", u"PETAI032", BoxPicture(200, 60, ESkinRole::Hud)));
+        const struct {
+            const char16_t* name;
+            const char* symbol;
+        } kFamiliar[] = {{u"PETAI004", "3"}, {u"PETAI005", "4"}, {u"PETAI006", "5"}, {u"PETAI007", "2"}, {u"PETAI008", "1"}};
+        for (const auto& f : kFamiliar) pet.push_back(Object(u"PET", f.name, Icon(20, KColor{255, 200, 110, 140}, f.symbol), true));
+        for (const char16_t* state : {u"", u"P", u"D", u"L"}) {
+            pet.push_back(Object(u"PET", std::u16string(u"PET034") + state + u"CN", Icon(16, KColor{255, 120, 120, 160}, "v")));
+            pet.push_back(Object(u"PET", std::u16string(u"PET035") + state + u"CN", Icon(16, KColor{255, 120, 120, 160}, "^")));
+            for (const char16_t* kind : {u"PETAI024", u"PETAI025", u"PETAI026", u"PETAI027", u"PETAI028"})
+                pet.push_back(Object(u"PET", std::u16string(kind) + state, Icon(20, KColor{255, 150, 130, 90}, "P"), true));
+        }
+        pet.push_back(Object(u"PET", u"PETBAR", BoxPicture(100, 4, ESkinRole::BarLife)));
+        add(u"PET", std::move(pet));
+        std::vector<ArchiveObject> pact;
+        for (const char16_t* state : {u"", u"P", u"L"}) {
+            pact.push_back(Object(u"PETTRANS", std::u16string(u"PETRANS10") + state, Icon(24, KColor{255, 90, 120, 200}, "o"), true));
+            pact.push_back(Object(u"PETTRANS", std::u16string(u"PETRANS13") + state, Icon(24, KColor{255, 200, 90, 200}, "*"), true));
+        }
+        add(u"PETTRANS", std::move(pact));
+    }
     // The battlegrounds' map pictures (NBGMAP), which the battleground
     // table names (docs/battleground-tables.md).
     {

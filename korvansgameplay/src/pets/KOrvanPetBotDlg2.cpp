@@ -1,0 +1,425 @@
+// KOrvanPetBotDlg2, the second pet-bot window (pets/KOrvanPetBotDlg.h), and
+// the pet-bot hot keys.
+#include <algorithm>
+#include <cmath>
+
+#include "base/StringInfoManager.h"
+#include "base/SysFunctionManager.h"
+#include "core/KException.h"
+#include "files/KSystemConfig.h"
+#include "input/InputManager.h"
+#include "items/RentManager.h"
+#include "options/InputCommandTargets.h"
+#include "pawn/KOrvansController.h"
+#include "pawn/KPet.h"
+#include "pawn/KPlayerBase.h"
+#include "pets/KOrvanPetBotDlg.h"
+#include "pets/KOrvanPetBotExLattice.h"
+#include "pets/PetManager.h"
+#include "ui/KButtonBase.h"
+#include "ui/KSpellTileFun.h"
+#include "ui/KWindowManager.h"
+
+IMPLEMENT_KRUNTIME_CLASS(KOrvanPetBotDlg2, KDialogBase, 0)
+
+namespace {
+
+constexpr KColor kBot2White{255, 255, 255, 255};
+
+KPlayerBase* Bot2Main() { return KPlayerBase::s_pMainPlayer; }
+
+SPetAttrInfo* Bot2Duty() {
+    KPlayerBase* main = Bot2Main();
+    return main ? main->GetOnDutyPet() : nullptr;
+}
+
+KPawnBase* Bot2DutyPawn() {
+    KPlayerBase* main = Bot2Main();
+    KPawnBase* pawn =
+        main && main->m_qwOnDutyPetActorID ? KOrvansController::GetPawnByID(main->m_qwOnDutyPetActorID) : nullptr;
+    return pawn && !pawn->m_bDestroyed && pawn->GetActorKind() == KPawnBase::kPetActorKind ? pawn : nullptr;
+}
+
+int32_t Bot2Region() { return KSystemConfig::Exists() ? KSystemConfig::Instance()->m_nRegionNo : 0; }
+
+int32_t Bot2SummonMax() { return std::max(1, CSysFunctionManager::SwitchValue(FO_MAXPETSUMMONNUM)); }
+
+int64_t Bot2Now() { return CRentManager::Exists() ? int64_t(CRentManager::Instance()->GetNowPassedMinute()) : 0; }
+
+void Bot2ButtonPics(KButtonBase* button, const KBasicString& s0, const KBasicString& s1, const KBasicString& s2,
+                    const KBasicString& s3) {
+    if (!button) return;
+    button->SetPic(0, s0);
+    button->SetPic(1, s1);
+    button->SetPic(2, s2);
+    button->SetPic(3, s3);
+}
+
+KBasicString Bot2UIString(int32_t id) {
+    KBasicString out;
+    if (KWindowManager::Exists()) KWindowManager::Instance()->GetUIStringbyID(id, &out);
+    return out;
+}
+
+KBasicString Bot2String(uint32_t id) {
+    KBasicString out;
+    if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->GetStringInfoData(id, out);
+    return out;
+}
+
+void Bot2Action(KButtonBase* button, bool cuddle) {
+    K_GUARD_BEGIN
+    KPlayerBase* main = Bot2Main();
+    if (!button || !main || button->m_nButtonState == eButtonState_Disabled) return;
+    if (cuddle)
+        main->C2SCuddlePet();
+    else
+        main->C2SPlayPet();
+    button->SetButtonDefaultState(eButtonState_Disabled);
+    if (KPawnBase* pawn = Bot2DutyPawn())
+        pawn->SetPlayMotion(KBasicString(cuddle ? u"W0ID04" : u"W0ID05"), 0.0, 0, 0.1f);
+    K_GUARD_END(u"KOrvanPetBotDlg2::OnBtnPlay")
+}
+
+}  // namespace
+
+KOrvanPetBotDlg2* KOrvanPetBotDlg2::Find() {
+    if (!KWindowManager::Exists()) return nullptr;
+    return KWindowManager::Instance()->FindDialog<KOrvanPetBotDlg2>(kKind);
+}
+
+void KOrvanPetBotDlg2::InitWindow() {
+    K_GUARD_BEGIN
+    KDialogBase::InitWindow();
+    const int32_t n = m_vecChild.Count();
+    KWindowBase* bound[13] = {};
+    for (int32_t i = 0; i < 13 && i < n && m_vecChild[i]; ++i) bound[i] = m_vecChild[i];
+    m_pPlayBtn = dynamic_cast<KButtonBase*>(bound[0]);
+    m_pPacifyBtn = dynamic_cast<KButtonBase*>(bound[1]);
+    m_pFamiliarBtn = dynamic_cast<KButtonBase*>(bound[2]);
+    m_pLatticeBtn = dynamic_cast<KButtonBase*>(bound[3]);
+    m_pLattice = bound[4];
+    m_pHPBar = bound[5];
+    m_pMPBar = bound[6];
+    m_pHungerBar = bound[7];
+    m_pSettingBtn = dynamic_cast<KButtonBase*>(bound[8]);
+    m_pSettingWin = bound[9];
+    m_pHPArea = bound[10];
+    m_pMPArea = bound[11];
+    m_pHungerArea = bound[12];
+    if (m_pPlayBtn) m_pPlayBtn->m_pfnClickHandler = [this](const KPoint&, const KPoint&, int32_t) { OnBtnPlay(); };
+    if (m_pPacifyBtn) m_pPacifyBtn->m_pfnClickHandler = [this](const KPoint&, const KPoint&, int32_t) { OnBtnPacify(); };
+    if (m_pFamiliarBtn) m_pFamiliarBtn->m_pfnClickHandler = [](const KPoint&, const KPoint&, int32_t) {};
+    if (m_pLatticeBtn)
+        m_pLatticeBtn->m_pfnClickHandler = [this](const KPoint&, const KPoint&, int32_t) { ShowHidePetBotExLattice(); };
+    if (m_pSettingBtn)
+        m_pSettingBtn->m_pfnClickHandler = [this](const KPoint&, const KPoint&, int32_t) { OnBtnToggleSettingWin(); };
+    if (Bot2SummonMax() > 1) {
+        if (m_pSpellTile) m_pSpellTile->CutPicSetName(0, KBasicString(u"PET.PETAI032"));
+        if (m_pLatticeBtn) m_pLatticeBtn->ShowWindow(eShow_Show, 0);
+    } else {
+        m_nWidth = 128;
+        if (m_pSpellTile) {
+            m_pSpellTile->CutPicSetName(0, KBasicString(u"PET.PET031CN"));
+            m_pSpellTile->CutPicX(0, 0.0f);
+            m_pSpellTile->CutPicY(0, 0.0f);
+            m_pSpellTile->CutPicWidth(0, float(m_nWidth));
+            m_pSpellTile->CutPicHeight(0, float(m_nHeight));
+        }
+    }
+    K_GUARD_END(u"KOrvanPetBotDlg2::InitWindow")
+}
+
+int KOrvanPetBotDlg2::OnShowWindow(int32_t shown) {
+    K_GUARD_BEGIN
+    const int result = KDialogBase::OnShowWindow(shown);
+    if (!shown) {
+        m_qwSettingPetID = 0;
+    } else {
+        SPetAttrInfo* duty = Bot2Duty();
+        m_qwSettingPetID = duty ? duty->qwPetID : 0;
+        RefreshBtnToggleSettingWin();
+        RefreshUI();
+        if (Bot2SummonMax() > 1) {
+            if (m_pLattice && !m_pLattice->IsHidden()) m_pLattice->ShowWindow(eShow_Hide, 0);
+            UpdataBtnSpecifyPetIcon();
+        }
+    }
+    return result;
+    K_GUARD_END(u"KOrvanPetBotDlg2::OnShowWindow")
+}
+
+void KOrvanPetBotDlg2::PreExChangePet() { m_qwSettingPetID = 0; }
+
+void KOrvanPetBotDlg2::PostExChangePet() {
+    K_GUARD_BEGIN
+    SPetAttrInfo* duty = Bot2Duty();
+    m_qwSettingPetID = duty ? duty->qwPetID : 0;
+    RefreshBtnToggleSettingWin();
+    RefreshUI();
+    K_GUARD_END(u"KOrvanPetBotDlg2::PostExChangePet")
+}
+
+void KOrvanPetBotDlg2::OnBtnPlay() { Bot2Action(m_pPlayBtn, false); }
+
+void KOrvanPetBotDlg2::OnBtnPacify() { Bot2Action(m_pPacifyBtn, true); }
+
+void KOrvanPetBotDlg2::OnHotKeyCmd2(int32_t index) {
+    if (index == 0) OnBtnPlay();
+    if (index == 1) OnBtnPacify();
+}
+
+int64_t KOrvanPetBotDlg2::MinutesSince(int32_t lastMinute) { return Bot2Now() - int64_t(lastMinute); }
+
+const char16_t* KOrvanPetBotDlg2::FamiliarityIcon(int32_t f) {
+    if (f >= 9001) return u"PET.PETAI006";
+    if (f >= 7501) return u"PET.PETAI005";
+    if (f >= 5501) return u"PET.PETAI004";
+    if (f >= 3001) return u"PET.PETAI007";
+    return u"PET.PETAI008";
+}
+
+void KOrvanPetBotDlg2::RefreshBtnState() {
+    K_GUARD_BEGIN
+    if (!Bot2DutyPawn()) return;
+    if (SPetAttrInfo* duty = Bot2Duty()) {
+        for (auto [button, last] : {std::pair{m_pPlayBtn, duty->nLastPlayMinute}, std::pair{m_pPacifyBtn, duty->nLastCuddleMinute}}) {
+            if (!button) continue;
+            // A minute of 0 is a pet never played with (or cuddled): not locked.
+            if (last != 0 && std::llabs(MinutesSince(last)) <= kPlayLockMinutes)
+                button->SetButtonDefaultState(eButtonState_Disabled);
+            else if (button->m_nButtonState == eButtonState_Disabled)
+                button->SetButtonDefaultState(eButtonState_Normal);
+        }
+        m_strFamiliarPic = KBasicString(FamiliarityIcon(duty->wFamiliar));
+        Bot2ButtonPics(m_pFamiliarBtn, m_strFamiliarPic, m_strFamiliarPic, m_strFamiliarPic, m_strFamiliarPic);
+    }
+    OnDirtyNotify();
+    K_GUARD_END(u"KOrvanPetBotDlg2::RefreshBtnState")
+}
+
+void KOrvanPetBotDlg2::RefreshIconCount() { OnDirtyNotify(); }
+
+void KOrvanPetBotDlg2::RefreshUI() {
+    RefreshBtnState();
+    RefreshIconCount();
+}
+
+void KOrvanPetBotDlg2::RefreshBtnToggleSettingWin() {
+    if (!m_pSettingWin || !m_pSettingBtn) return;
+    const bool shown = !m_pSettingWin->IsHidden();
+    const KBasicString base(shown ? u"PET.PET035" : u"PET.PET034");
+    Bot2ButtonPics(m_pSettingBtn, base + KBasicString(u"CN"), base + KBasicString(u"PCN"), base + KBasicString(u"DCN"),
+                   base + KBasicString(u"LCN"));
+}
+
+void KOrvanPetBotDlg2::OnBtnToggleSettingWin() {
+    if (m_pSettingWin) {
+        m_pSettingWin->ShowWindow(m_pSettingWin->IsHidden() ? eShow_Show : eShow_Hide, 0);
+        RefreshBtnToggleSettingWin();
+    }
+    OnDirtyNotify();
+}
+
+void KOrvanPetBotDlg2::GetCallPet(std::vector<SPetAttrInfo*>& out) const {
+    out.clear();
+    KPlayerBase* main = Bot2Main();
+    if (!main) return;
+    for (SPetAttrInfo& pet : main->m_PetList.vecPet)
+        if (SPetAttrInfo::IsOut(pet.nState)) out.push_back(&pet);
+}
+
+void KOrvanPetBotDlg2::SetBtnPetIcon(KButtonBase* button, int32_t mainType) {
+    if (!button) return;
+    static constexpr const char16_t* kIcons[] = {u"PET.PETAI024", u"PET.PETAI025", u"PET.PETAI027", u"PET.PETAI028",
+                                                 u"PET.PETAI026"};
+    const KBasicString name(mainType >= 0 && mainType <= 4 ? kIcons[mainType] : u"");
+    Bot2ButtonPics(button, name, name + KBasicString(u"P"), name + KBasicString(u"D"), name + KBasicString(u"L"));
+}
+
+void KOrvanPetBotDlg2::UpdataBtnSpecifyPetIcon() {
+    SPetAttrInfo* duty = Bot2Duty();
+    if (!duty || !CPetManager::Exists()) return;
+    SetBtnPetIcon(m_pLatticeBtn, CPetManager::Instance()->GetPetMainType(duty->wKindID));
+}
+
+void KOrvanPetBotDlg2::RefreshPetBotExLattice() {
+    if (Bot2SummonMax() <= 1) return;
+    std::vector<SPetAttrInfo*> callable;
+    GetCallPet(callable);
+    if (callable.size() < 2) {
+        if (m_pLattice && !m_pLattice->IsHidden()) m_pLattice->ShowWindow(eShow_Hide, 0);
+        return;
+    }
+    if (auto* lattice = dynamic_cast<KOrvanPetBotExLattice*>(m_pLattice)) lattice->UpdataBtn();
+    UpdataBtnSpecifyPetIcon();
+}
+
+void KOrvanPetBotDlg2::ShowHidePetBotExLattice() {
+    std::vector<SPetAttrInfo*> callable;
+    GetCallPet(callable);
+    if (!m_pLattice) return;
+    if (callable.size() < 2) {
+        m_pLattice->ShowWindow(eShow_Hide, 0);
+        return;
+    }
+    if (Bot2SummonMax() >= 2) m_pLattice->ShowWindow(m_pLattice->IsHidden() ? eShow_Show : eShow_Hide, 0);
+}
+
+int32_t KOrvanPetBotDlg2::BarFill(double value, double whole, int32_t length) {
+    // A whole of 0 or less (a maximum with a negative bonus) is an empty bar.
+    if (!(whole > 0.0) || length <= 0) return 0;
+    const double fill = std::trunc(value / whole * double(length));
+    return int32_t(std::clamp(fill, 0.0, double(length)));
+}
+
+void KOrvanPetBotDlg2::RenderWindow(const KPoint& origin, int32_t mode) {
+    K_GUARD_BEGIN
+    if (IsHidden()) return;
+    const KPoint at{origin.x + m_nX, origin.y + m_nY};
+    const float backX = float(m_pParent ? origin.x : at.x), backY = float(m_pParent ? origin.y : at.y);
+    DrawCacheBackPic(0, backX, backY, 1.0f, 1.0f, 0, nullptr, 0, 0, 0);
+    for (KWindowBase* child : {static_cast<KWindowBase*>(m_pSettingBtn), static_cast<KWindowBase*>(m_pPlayBtn),
+                               static_cast<KWindowBase*>(m_pPacifyBtn), static_cast<KWindowBase*>(m_pFamiliarBtn),
+                               static_cast<KWindowBase*>(m_pLatticeBtn), m_pLattice, m_pSettingWin})
+        if (child && !child->IsHidden()) child->RenderWindow(at, mode);
+    SPetAttrInfo* duty = Bot2Duty();
+    if (!duty || !CPetManager::Exists() || !CPetManager::Instance()->GetPetInfoByPetID(duty->wKindID, duty->byLevel))
+        return;
+    const int32_t region = Bot2Region();
+    const bool narrow = region == 1 || region == 2;
+    m_nBarLength = narrow ? 50 : 73 + (Bot2SummonMax() > 1 ? 27 : 0);
+    const int32_t x = narrow ? at.x : at.x - 23;
+    const uint32_t colours[3] = {narrow ? 0x00FF00FFu : 0x3737FFFFu, narrow ? 0x00FF00FFu : 0xFF441AFFu, 0x00FF00FFu};
+    const uint32_t hunger = narrow ? 0x00FF00FFu : 0x00DC00FFu;
+    // The state bonuses to the maxima come with the settings widget; none here.
+    const double wholes[3] = {double(duty->afAttrValue[8]), double(duty->afAttrValue[9]), 10000.0};
+    const double values[3] = {double(duty->nCurHP), double(duty->nCurMP), double(duty->wHunger)};
+    KWindowBase* bars[3] = {m_pHPBar, m_pMPBar, m_pHungerBar};
+    for (int32_t i = 0; i < 3; ++i) {
+        m_anBarFill[i] = BarFill(values[i], wholes[i], m_nBarLength);
+        KWindowBase* bar = bars[i];
+        if (!bar) continue;
+        if (narrow) {
+            bar->m_nWidth = m_nBarLength;
+            KColor empty = TipColor(0x0000FFFFu);
+            bar->DrawCacheBackPic(0, float(x), float(at.y), 1.0f, 1.0f, 0, &empty, 0, 0, 0);
+        }
+        bar->m_nWidth = m_anBarFill[i];
+        KColor colour = TipColor(i == 2 ? hunger : colours[i]);
+        if (m_anBarFill[i] > 0) bar->DrawCacheBackPic(0, float(x), float(at.y), 1.0f, 1.0f, 0, &colour, 0, 0, 0);
+    }
+    K_GUARD_END(u"KOrvanPetBotDlg2::RenderWindow")
+}
+
+int KOrvanPetBotDlg2::OnMouseMove(const KPoint& origin, const KPoint& cursor, int32_t dx, int32_t dy) {
+    K_GUARD_BEGIN
+    if (!m_bMoving) {
+        KDialogBase::OnMouseMove(origin, cursor, dx, dy);
+        OnMoved(m_nX, m_nY);
+        return 1;
+    }
+    int64_t x = int64_t(m_nX) + dx, y = int64_t(m_nY) + dy;
+    const KPoint parent = GetParentPos();
+    const int64_t screenW = KWindowManager::Exists() ? KWindowManager::Instance()->m_nScreenWidth : 0;
+    const int64_t screenH = KWindowManager::Exists() ? KWindowManager::Instance()->m_nScreenHeight : 0;
+    if (parent.x + x < 0) x = -int64_t(parent.x);
+    if (parent.x + m_nWidth + x >= screenW) x = screenW - m_nWidth - parent.x;
+    if (parent.y + y < 0) y = -int64_t(parent.y);
+    if (m_pSettingWin) {
+        const int64_t bottom = m_pSettingWin->IsHidden() ? m_nHeight : int64_t(m_pSettingWin->m_nY) + m_pSettingWin->m_nHeight;
+        if (parent.y + bottom + y >= screenH) y = screenH - bottom - parent.y;
+    }
+    SetRelativePos(int32_t(std::clamp<int64_t>(x, INT32_MIN, INT32_MAX)), int32_t(std::clamp<int64_t>(y, INT32_MIN, INT32_MAX)));
+    if (!IsHidden() && CInputManager::Exists() && KWindowManager::Exists()) {
+        const int32_t inside = MouseCursorInWindow(int32_t(CInputManager::Instance()->m_ptCursor.x),
+                                                   int32_t(CInputManager::Instance()->m_ptCursor.y));
+        if ((inside != 0) != (m_bHovered != 0)) KWindowManager::Instance()->RefreshMouseOver();
+    }
+    OnMoved(m_nX, m_nY);
+    return 1;
+    K_GUARD_END(u"KOrvanPetBotDlg2::OnMouseMove")
+}
+
+int KOrvanPetBotDlg2::MouseCursorInWindow(int32_t ox, int32_t oy, int32_t px, int32_t py) {
+    if (KDialogBase::MouseCursorInWindow(ox, oy, px, py)) return 1;
+    const KPoint at{ox + m_nX, oy + m_nY};
+    for (KWindowBase* child : m_vecChild)
+        if (child && !child->IsHidden() && child->MouseCursorInWindow(at.x, at.y, px, py)) return 1;
+    return 0;
+}
+
+int KOrvanPetBotDlg2::QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode,
+                                   int32_t* direction, int32_t index) {
+    K_GUARD_BEGIN
+    if (startMode) *startMode = 3;
+    if (direction) *direction = 0;
+    if (data) *data = nullptr;
+    SPetAttrInfo* duty = Bot2Duty();
+    if (!duty) return -1;
+    m_Tip.ClearTipData();
+    if (index != -1) return 1;
+    const KBasicString before = Bot2String(1138), after = Bot2String(16237);
+    auto actionTip = [&](uint32_t first, int32_t last) {
+        m_Tip.AddNewLineTipString(first, kBot2White, 0, 0);
+        KBasicString left;
+        const int64_t e = MinutesSince(last);
+        if (last != 0 && e >= 1 && e <= kPlayLockMinutes) {
+            left = before;
+            left += KBasicString(u" ");
+            KBasicString minutes;
+            minutes.sprintf(u"%d", int32_t(kPlayLockMinutes - e));
+            left += minutes;
+            left += after;
+        }
+        m_Tip.AddTipString(left, TipColor(0xC8C8C8FFu), 0, 0);
+        m_Tip.AddNewLineTipString(uint32_t(16784), kBot2White, 0, 0);
+    };
+    auto numbers = [&](const KBasicString& label, int32_t value, int32_t whole) {
+        KBasicString line;
+        line.sprintf(u"%s %d / %d", label.c_str(), value, whole);
+        m_Tip.AddNewLineTipString(line, kBot2White, 0, 0);
+    };
+    if (hovered && hovered == m_pPlayBtn) {
+        actionTip(16770, duty->nLastPlayMinute);
+    } else if (hovered && hovered == m_pPacifyBtn) {
+        actionTip(16771, duty->nLastCuddleMinute);
+    } else if (hovered && hovered == m_pFamiliarBtn) {
+        numbers(Bot2String(16772), duty->wFamiliar, 10000);
+    } else if (hovered && hovered == m_pSettingBtn) {
+        m_Tip.AddNewLineTipString(uint32_t(16773), kBot2White, 0, 0);
+    } else if (hovered && hovered == m_pHPArea) {
+        numbers(Bot2UIString(21110), duty->nCurHP, int32_t(std::trunc(duty->afAttrValue[8])));
+    } else if (hovered && hovered == m_pMPArea) {
+        numbers(Bot2UIString(21111), duty->nCurMP, int32_t(std::trunc(duty->afAttrValue[9])));
+    } else if (hovered && hovered == m_pHungerArea) {
+        numbers(Bot2UIString(21115), duty->wHunger, 10000);
+    } else if (hovered && hovered == m_pLatticeBtn) {
+        m_Tip.AddNewLineTipString(duty->Name(), kBot2White, 0, 0);
+    } else {
+        return 1;
+    }
+    if (data) *data = &m_Tip;
+    return 0;
+    K_GUARD_END(u"KOrvanPetBotDlg2::QueryTipData")
+}
+
+// ---------------------------------------------------------------- hot keys
+
+bool KInputCommandTargets::PetBotHotKey(int32_t group, int32_t index) {
+    if (group == 2) {
+        KOrvanPetBotDlg2* bot2 = KOrvanPetBotDlg2::Find();
+        if (!bot2) return false;
+        bot2->OnHotKeyCmd2(index);
+        return true;
+    }
+    KOrvanPetBotDlg* bot = KOrvanPetBotDlg::Find();
+    if (!bot) return false;
+    switch (group) {
+    case 1: bot->OnHotKeyCmd1(index); return true;
+    case 3: bot->OnHotKeyCmd3(index); return true;
+    case 4: bot->OnHotKeyCmd4(index); return true;
+    case 5: bot->OnHotKeyCmd5(index); return true;
+    default: return false;
+    }
+}
