@@ -2,6 +2,11 @@
 // bytes; the start and end answers with their texts and window calls; the
 // item outcomes; rank lists only for a shown window; short payloads,
 // unterminated names, unknown subs and game types dropped with a line.
+// Then the quick question window on an injected clock (the frame times
+// given to TickWindow): the count-down, right answers scored by the seconds
+// left, four misses ending the game with the final report 3 s later, the
+// periodic report only after a change, the rank-mode cool-down, the score's
+// bounds and the quit box's answers.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -19,6 +24,8 @@
 #include "minigames/ActivityLittleGameManager.h"
 #include "minigames/JewelKingManager.h"
 #include "minigames/JewelRoundManager.h"
+#include "minigames/KOrvanQuickQADlg.h"
+#include "minigames/QuickQAManager.h"
 #include "minigames/LittleGameWindow.h"
 #include "minigames/MinigameMessages.h"
 #include "pawn/KPlayerBase.h"
@@ -107,6 +114,7 @@ protected:
         m_Tables.Set(GameTextTables::kBase, base);
         m_Tables.Set(GameTextTables::kHome, texts);
         m_Tables.Set(GameTextTables::kBRX, "1\t18300\tnote\n");
+        AddQuizTables();
         m_Tables.Write(m_Tree);
         {
             KLogCapture log;
@@ -122,6 +130,27 @@ protected:
         m_Player.m_nObjectID = int64_t(kMainId);
         Switches().Set(FO_ENABLELGQUESTION, 1);
         DebugLevel().Show(true);
+    }
+
+    // Five questions with answers "right", "w0", "w1", "w2"; ten seconds a
+    // question; k seconds left score 10 k.
+    void AddQuizTables() {
+        std::string score, texts, questions;
+        for (int v : {10, 0, 10, 20, 30, 40, 50, 60, 70, 80, 90, 100}) {
+            for (int r = 0; r < 9; ++r) score += (r ? "\t" : "") + std::to_string(v);
+            score += "\n";
+        }
+        for (int q = 1; q <= 5; ++q) {
+            texts += std::to_string(q * 10 + 1) + "\tQuestion " + std::to_string(q) + "\n";
+            texts += std::to_string(q * 10 + 2) + "\tright\n";
+            for (int w = 0; w < 3; ++w) texts += std::to_string(q * 10 + 3 + w) + "\tw" + std::to_string(w) + "\n";
+            questions += std::to_string(q) + "\t0";
+            for (int c = 0; c < 27; ++c) questions += "\t1";
+            questions += "\t-\n";
+        }
+        m_Tables.m_Files["RiriData/Common1/LittleGame/QuickQA_Score.KDat"] = score;
+        m_Tables.m_Files["RiriData/ClientSide2/MultiLangData_ClientSide/R0/L0/QuickQA_Trans_R0.KDat"] = texts;
+        m_Tables.m_Files["RiriData/ClientSide1/LittleGame/QuickQA_Question.KDat"] = questions;
     }
 
     KRecordingLittleGameDlg* Game(uint16_t kind, bool shown) {
@@ -458,6 +487,184 @@ TEST_F(LittleGameProtocolTest, RankListsReachOnlyShownWindowsAndShortOnesAreDrop
     EXPECT_EQ(Send(94, 19, {}), -1);
     EXPECT_EQ(TakeLines(), (Lines{u"Debug：GameClientBridge::ProcessActivityLittleGameCommand() ERROR byCmdType=5",
                                   u"Debug：GameClientBridge::ProcessActivityLittleGameCommand() ERROR byCmdType=19"}));
+}
+
+
+class QuickQAWindowTest : public LittleGameProtocolTest {
+protected:
+    QuickQAWindowTest() {
+        EXPECT_EQ(Singletons().Fresh<CQuickQAManager>()->Init(), 0);
+        m_pQuiz = static_cast<KOrvanQuickQADlg*>(
+            UI().Manager()->CreateKDialog(u"KOrvanQuickQADlg", 0, 0, 800, 620, 2, 1, 1));
+        EXPECT_NE(m_pQuiz, nullptr);
+        m_pQuiz->ShowWindow(18, 0);
+        Sent().Clear();
+    }
+    void Tick(double seconds) { m_pQuiz->TickWindow(nullptr, seconds); }
+    // Start, then the 3-second count-down: the first question is up.
+    void StartAndCountDown() {
+        m_pQuiz->OnStartGame();
+        ASSERT_EQ(m_pQuiz->m_byState, KOrvanQuickQADlg::eState_CountDown);
+        Tick(2.5);
+        ASSERT_EQ(m_pQuiz->m_byState, KOrvanQuickQADlg::eState_CountDown);
+        Tick(0.5);
+        ASSERT_EQ(m_pQuiz->m_byState, KOrvanQuickQADlg::eState_Playing);
+    }
+    int32_t Position(bool right) const {
+        for (int32_t p = 0; p < 4; ++p)
+            if ((m_pQuiz->m_Current.abyOrder[size_t(p)] == 0) == right) return p;
+        return -1;
+    }
+    void Answer(bool right) { m_pQuiz->OnCommand(7, intptr_t(Position(right) << 16 | 1)); }
+    // The result shows for 3 s, then the next question.
+    void NextQuestion() { Tick(3.0); }
+    std::vector<SSentGameMessage> Reports() {
+        std::vector<SSentGameMessage> out;
+        for (const auto& m : Sent().Sent())
+            if (m.mainType == 96 && m.byCmdType == 20) out.push_back(m);
+        return out;
+    }
+
+    KOrvanQuickQADlg* m_pQuiz = nullptr;
+};
+
+TEST_F(QuickQAWindowTest, RightAnswersScoreTheSecondsLeft) {
+    StartAndCountDown();
+    EXPECT_EQ(m_pQuiz->m_wQuestionNum, 1);
+    // The tick that ends the count-down runs the question's clock too.
+    EXPECT_DOUBLE_EQ(m_pQuiz->m_dQuestionTimeLeft, 9.5);
+    struct Case {
+        double wait;
+        bool right;
+        int32_t score;  // after the answer
+    } const cases[] = {{2.1, true, 70}, {0.5, false, 70}, {9.0, true, 80}, {0.0, true, 180}};
+    for (const Case& c : cases) {
+        Tick(c.wait);
+        Answer(c.right);
+        EXPECT_EQ(m_pQuiz->GetScore(), c.score) << c.wait;
+        EXPECT_EQ(m_pQuiz->m_bShowResult, 1);
+        EXPECT_EQ(m_pQuiz->AnsweredCount(), m_pQuiz->m_wQuestionNum);
+        NextQuestion();
+        EXPECT_EQ(m_pQuiz->m_bShowResult, 0);
+    }
+    EXPECT_EQ(m_pQuiz->m_wQuestionNum, 5);
+    // The score's bounds.
+    m_pQuiz->SetScore(1000000);
+    EXPECT_EQ(m_pQuiz->GetScore(), 999999);
+    m_pQuiz->AddScore(5);
+    EXPECT_EQ(m_pQuiz->GetScore(), 999999);
+    m_pQuiz->AddScore(-2000000);
+    EXPECT_EQ(m_pQuiz->GetScore(), 0);
+}
+
+TEST_F(QuickQAWindowTest, FourMissesInARowEndTheGameWithTheFinalReport) {
+    StartAndCountDown();
+    // Three misses (one a time-out), a right answer, three misses: still on.
+    Answer(false), NextQuestion();
+    Tick(10.0);  // the clock runs out: a miss, the wrong mark for 3 s
+    EXPECT_EQ(m_pQuiz->m_nMisses, 2);
+    EXPECT_EQ(m_pQuiz->m_bShowResult, 1);
+    NextQuestion();
+    Answer(false), NextQuestion();
+    Answer(true), NextQuestion();
+    EXPECT_EQ(m_pQuiz->m_nMisses, 0);
+    for (int i = 0; i < 3; ++i) Answer(false), NextQuestion();
+    EXPECT_EQ(m_pQuiz->m_byState, KOrvanQuickQADlg::eState_Playing);
+    const int32_t score = m_pQuiz->GetScore();
+    Sent().Clear();
+    Answer(false);
+    EXPECT_EQ(m_pQuiz->m_byState, KOrvanQuickQADlg::eState_GameOver);
+    EXPECT_EQ(m_pQuiz->m_bShowResult, 0);
+    Tick(2.5);
+    EXPECT_TRUE(Reports().empty());
+    EXPECT_TRUE(m_pQuiz->IsVisible());
+    Tick(0.5);
+    // The open question of the game over counts out of the answered number.
+    const std::vector<SSentGameMessage> reports = Reports();
+    ASSERT_EQ(reports.size(), 1u);
+    SQuickQAPlayerData data;
+    CMessageReader in(reports[0].payload.data(), reports[0].payload.size());
+    ASSERT_TRUE(data.Read(in));
+    EXPECT_EQ(data.nScore, score);
+    EXPECT_EQ(data.wAnswered, m_pQuiz->m_wQuestionNum - 1);
+    EXPECT_EQ(data.byUpdateReason, 0);
+    EXPECT_EQ(reports[0].route, 2);
+    EXPECT_FALSE(m_pQuiz->IsVisible());
+    EXPECT_EQ(m_Player.m_bLittleGameBusy, 0);
+}
+
+TEST_F(QuickQAWindowTest, APeriodicReportFollowsOnlyAChange) {
+    StartAndCountDown();
+    struct Step {
+        double wait;
+        bool answer, right;
+        size_t reports;  // periodic reports sent so far
+    } const steps[] = {
+        {7.0, true, false, 0},   // a miss at 7 s
+        {3.0, false, false, 0},  // 10 s
+        {5.0, false, false, 0},  // 15 s: the mark, nothing changed
+        {0.1, false, false, 0},  // the timer starts over
+        {1.0, true, true, 0},    // a right answer
+        {3.0, false, false, 0},
+        {10.0, false, false, 0},  // the clock runs out on the next question
+        {1.0, false, false, 0},   // 15 s reached...
+        {0.5, false, false, 1},   // ...and the next tick sends one report, kind 1
+        {15.1, false, false, 1},  // nothing changed since
+    };
+    for (const Step& s : steps) {
+        for (double left = s.wait; left > 1e-9; left -= std::min(left, 0.5)) Tick(std::min(left, 0.5));
+        if (s.answer && m_pQuiz->m_byState == KOrvanQuickQADlg::eState_Playing && !m_pQuiz->m_bShowResult) Answer(s.right);
+        const std::vector<SSentGameMessage> reports = Reports();
+        EXPECT_EQ(reports.size(), s.reports) << s.wait;
+        for (const auto& r : reports) EXPECT_EQ(r.payload[6], 1);
+    }
+}
+
+TEST_F(QuickQAWindowTest, TwoModeChangesWithinFiveSecondsAreRefused) {
+    struct Step {
+        double wait;
+        int32_t index;
+        bool sent;
+        int32_t mode;
+    } const steps[] = {{0.0, 1, true, 2}, {4.9, 0, false, 2}, {0.1, 0, true, 1}, {0.0, 0, false, 1}, {1.0, 1, false, 1}};
+    for (const Step& s : steps) {
+        Tick(s.wait);
+        Sent().Clear();
+        TakeLines();
+        m_pQuiz->OnCommand(56, intptr_t(s.index));
+        EXPECT_EQ(Sent().Sent().size(), s.sent ? 1u : 0u) << s.wait;
+        if (s.sent) EXPECT_EQ(Sent().Sent()[0], (SSentGameMessage{2, 96, 22, {uint8_t(s.index + 1), 0, 0, 0}}));
+        EXPECT_EQ(m_pQuiz->m_Frame.m_nRankMode, s.mode);
+        const bool refused = !s.sent && s.index != s.mode - 1;
+        EXPECT_EQ(TakeLines(), refused ? Lines{u"#18356"} : Lines{}) << s.wait;
+    }
+}
+
+TEST_F(QuickQAWindowTest, TheQuitBoxEndsTheGameOnlyOnYes) {
+    StartAndCountDown();
+    struct Case {
+        int32_t answer;
+        bool ends;
+        const char16_t* log;
+    } const cases[] = {{16, false, nullptr}, {3, false, u"src\\KOrvanQuickQADlg:686) message box answer 3 ignored"}, {8, true, nullptr}};
+    for (const Case& c : cases) {
+        Sent().Clear();
+        m_Player.m_bMessageBoxPending = 1;
+        KLogCapture log;
+        KOrvanQuickQADlg::MessageDlgCallBack(m_pQuiz, c.answer);
+        EXPECT_EQ(m_Player.m_bMessageBoxPending, 0);
+        EXPECT_EQ(Reports().size(), c.ends ? 1u : 0u) << c.answer;
+        EXPECT_EQ(m_pQuiz->IsVisible(), !c.ends) << c.answer;
+        if (c.log) EXPECT_TRUE(log.Contains(c.log)) << log.Dump();
+    }
+    // No question left: the game is quit without a report.
+    m_pQuiz->ShowWindow(18, 0);
+    StartAndCountDown();
+    Sent().Clear();
+    CQuickQAManager::DestroyInstance();
+    Answer(true), NextQuestion();
+    EXPECT_FALSE(m_pQuiz->IsVisible());
+    EXPECT_TRUE(Reports().empty());
 }
 
 }  // namespace
