@@ -30,7 +30,7 @@ std::string Flags() {
     return flags;
 }
 
-const FileFuzz::TextTables& LittleGameTables() {
+const FileFuzz::TextTables& FuzzTables() {
     static const FileFuzz::TextTables tables = {
         {"RiriData/Common1/LittleGame/FindDifferentStage.KDat",
          "1\t90\t-\t30\t50\t15\t5\t100\t50\t10\n5\t75\t-\t25\t30\t15\t6\t120\t60\t12\n"},
@@ -96,10 +96,10 @@ void DestroyAll() {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-    FileFuzz::PlantSeeds(*argc, *argv, FileFuzz::TableSeeds(LittleGameTables()));
+    FileFuzz::PlantSeeds(*argc, *argv, FileFuzz::TableSeeds(FuzzTables()));
     CLogManager::Instance()->SetLogLevel(LOG_OFF);
     const std::filesystem::path& root = FileFuzz::ScratchRoot("littlegametables");
-    for (size_t i = 0; i < LittleGameTables().size(); ++i) FileFuzz::WriteTable(root, LittleGameTables(), i);
+    for (size_t i = 0; i < FuzzTables().size(); ++i) FileFuzz::WriteTable(root, FuzzTables(), i);
     KObject::SystemStaticInit();
     KSystemConfig::Instance()->m_nRegionNo = 0;
     KSystemConfig::Instance()->m_nNowLanguage = 0;
@@ -114,10 +114,10 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1) return 0;
     const std::filesystem::path& root = FileFuzz::ScratchRoot("littlegametables");
-    const size_t index = (data[0] & 0x7F) % LittleGameTables().size();
+    const size_t index = (data[0] & 0x7F) % FuzzTables().size();
     LittleGameTables::SetRandom(data[0] & 0x80 ? LittleGameTables::FRandom() : LittleGameTables::FRandom([] { return 0; }));
     std::srand(1);
-    FileFuzz::WriteFile(root / LittleGameTables()[index].first, data + 1, size - 1);
+    FileFuzz::WriteFile(root / FuzzTables()[index].first, data + 1, size - 1);
     try {
         int rc = 0;
         if (index < 2) rc = CFindDifferentManager::Instance()->Init();
@@ -128,6 +128,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         ResetExceptionHistory();
     }
     DestroyAll();
-    FileFuzz::WriteTable(root, LittleGameTables(), index);
+    FileFuzz::WriteTable(root, FuzzTables(), index);
     return 0;
 }
