@@ -894,6 +894,8 @@ Reaction SessionWorld::React(uint64_t session, const Message& m, bool handshake)
         if (m.mainType() == 20 || m.mainType() == 59) p.giftCodes.React(m, p.id, reaction.replies);
         // The activity board's list, join and prize answers (ActivityWorld.h).
         p.activities.React(m, reaction.replies);
+        // The quick question game's say line and its reports (QuizWorld.h).
+        if (m.mainType() == 20 || m.mainType() == 96) p.quiz.React(m, reaction.replies);
         // Said again once he stands there, the guild master's talk begins
         // again with his menu.
         if (m.mainType() == 20 && m.subCommand() == 0x10 && p.guildMaster) {

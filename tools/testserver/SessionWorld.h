@@ -51,6 +51,7 @@
 #include "FurnitureWorld.h"
 #include "StewardWorld.h"
 #include "GiftCodeWorld.h"
+#include "QuizWorld.h"
 #include "SocialWorld.h"
 #include "TradeWorld.h"
 #include "TestServer.h"
@@ -577,6 +578,8 @@ private:
         ActivityWorld activities;
         // The road guide called for the pet evolution (the say line "evolve").
         bool petEvolver = false;
+        // The quick question game and the score claims (QuizWorld.h).
+        QuizWorld quiz;
     };
     struct SessionState {
         std::shared_ptr<Player> player;

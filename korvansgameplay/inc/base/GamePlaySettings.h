@@ -89,6 +89,11 @@ struct SGamePlaySettings {
     // tutorial): the face itself answers eGameState_Other.
     enum EGameStateKind { eGameState_Other = 0, eGameState_Login, eGameState_Playing, eGameState_Tutorial };
     virtual EGameStateKind CurrentGameStateKind() const;
+    // The mini-game word of the engine's mode switches: while it is set the
+    // pawns are not drawn (the full-screen little games). The face itself
+    // keeps nothing and answers 0.
+    virtual void SetMiniGameMode(int32_t on);
+    virtual int32_t GetMiniGameMode() const;
 
     // The system window's answer to the password key pad
     // (KOrvanSystemDlg::OnCallBackChangePassWord), which the player's key

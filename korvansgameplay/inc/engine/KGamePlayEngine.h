@@ -153,6 +153,8 @@ public:
     void RequestLogout() override;
     GameClientBridge* GetGameBridge() override;
     EGameStateKind CurrentGameStateKind() const override;
+    void SetMiniGameMode(int32_t on) override { m_aModeSwitches[kMiniGameModeSwitch] = on; }
+    int32_t GetMiniGameMode() const override { return m_aModeSwitches[kMiniGameModeSwitch]; }
     // Spawns a player pawn of the class 100 units above the position in the
     // active level with its controller: kind 0 the main player (the input
     // manager's controller, and the engine's main player), kind 4 the
@@ -194,6 +196,7 @@ public:
     int32_t m_bQuit = 0;
     // Mode switches of other subsystems (house editing, mini-games, the main
     // player's controller).
+    static constexpr int32_t kMiniGameModeSwitch = 1;
     int32_t m_aModeSwitches[3] = {0, 0, 0};
     KEngineClientBridge* m_pBridge = nullptr;
     // The client of the login server (InitEngine gives it the configured

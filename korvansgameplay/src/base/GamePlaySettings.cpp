@@ -23,6 +23,8 @@ void SGamePlaySettings::BackFromTempLevel() {}
 GameClientBridge* SGamePlaySettings::GetGameBridge() { return nullptr; }
 
 SGamePlaySettings::EGameStateKind SGamePlaySettings::CurrentGameStateKind() const { return eGameState_Other; }
+void SGamePlaySettings::SetMiniGameMode(int32_t) {}
+int32_t SGamePlaySettings::GetMiniGameMode() const { return 0; }
 
 int SGamePlaySettings::CheckServerProgramVersion(uint32_t serverVersion) {
     K_GUARD_BEGIN

@@ -29,6 +29,7 @@
 #include "items/ItemManager.h"
 #include "items/RentManager.h"
 #include "mail/KOrvanBulletinDlg.h"
+#include "minigames/FindDifferentManager.h"
 #include "options/KGraphicManager.h"
 #include "options/KOrvanUIOptionDlg.h"
 #include "options/KOrvansInputMapper.h"
@@ -585,8 +586,13 @@ int TutorialFinish(KGamePlayEngine&, const KBasicString&) {
     return 0;
 }
 
-int LGFDShowAll(KGamePlayEngine&, const KBasicString&) {
-    return NotBuiltYet(u"!LGFDShowAll", u"the find-the-difference game");
+// "!LGFDShowAll N": every stage of the find-the-difference game shows
+// question N with all its spots; without a number (or with an unknown one)
+// the stages draw their questions again.
+int LGFDShowAll(KGamePlayEngine&, const KBasicString& args) {
+    if (CFindDifferentManager::Exists())
+        CFindDifferentManager::Instance()->SetDebugQuestionID(args.IsEmpty() ? -1 : WideStringToInt(args.c_str()));
+    return 1;
 }
 
 constexpr SGMLocalCommand kGMLocalCommands[] = {

@@ -25,6 +25,15 @@
 IMPLEMENT_KRUNTIME_CLASS(KPawnBase, KSkeletalMeshActor, 0)
 
 int32_t KPawnBase::s_bHideAllPawns = 0;
+
+namespace {
+// The full-screen little games stop the pawns' drawing through the engine's
+// mini-game mode word.
+bool MiniGameHidesPawns() {
+    const SGamePlaySettings* game = GamePlaySettings();
+    return game && game->GetMiniGameMode() != 0;
+}
+}  // namespace
 int32_t KPawnBase::s_nShadowType = 0;
 
 KPawnBase::KPawnBase() = default;
@@ -148,7 +157,7 @@ void KPawnBase::DropStealthedPawn() {
 
 int KPawnBase::Render(KViewport* viewport, void* lights, int32_t pass) {
     K_GUARD_BEGIN
-    if (m_bHide || s_bHideAllPawns) return 0;
+    if (m_bHide || s_bHideAllPawns || MiniGameHidesPawns()) return 0;
     if (m_bMeshTransformed) {
         KActor* t = m_pTransformMeshActor;
         if (!t) return -1;
@@ -191,7 +200,7 @@ int KPawnBase::Render(KViewport* viewport, void* lights, int32_t pass) {
 
 int KPawnBase::PostRender(KViewport* viewport, void* lights) {
     K_GUARD_BEGIN
-    if (m_bHide || s_bHideAllPawns) return 0;
+    if (m_bHide || s_bHideAllPawns || MiniGameHidesPawns()) return 0;
     if (CHeadInfo* headInfo = GetHeadInfo()) headInfo->Render(viewport);
     const int ready = PossessResource();
     KStaticMeshActor* board = CCommonResource::s_pNameBoard;

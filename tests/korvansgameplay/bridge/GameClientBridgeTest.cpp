@@ -205,7 +205,7 @@ TEST_F(BridgeTest, RoutingDropsOrClosesAsTheTableSays) {
         {"old item mall", {nettest::GameMessage(9, 28, 1, {1})}, 0, 0, u"ProcRecvIBCommand", u"ProcRecvNewIBCommand"},
         {"connection", {nettest::GameMessage(9, 1, 9, {})}, 0, 0, nullptr, u"Processcmd fail"},
         {"short message", {Bytes{9, 0}, Activity(43)}, 0, 0, u"has no header", nullptr},
-        {"every little game", {nettest::GameMessage(9, 90, 1), nettest::GameMessage(9, 96, 1)}, 0, 0, u"CActivityLittleGameManager::S2CLittleGameCountDownRequest", nullptr},
+        {"every little game", {nettest::GameMessage(9, 90, 1), nettest::GameMessage(9, 96, 1)}, 0, 0, u"ProcessActivityLittleGameCommand byCmdType=1 payload of 0 bytes, 3 needed", nullptr},
     };
     for (const auto& c : cases) {
         m_switches.Set(FO_ENABLENEWIBSHOPUI, c.newIBShop);

@@ -472,8 +472,8 @@ TEST_F(BattleGroundProtocolTest, WarSignAndLittleGameBodies) {
         {78, 2, -1, u"ProcessFootholdWarCommand() byCmdType (=2) OUT OF RANGE"},
         {79, 4, 0, nullptr},
         {79, 5, -1, u"ProcessSignCommand() byCmdType (=5) OUT OF RANGE"},
-        {92, 14, 0, u"CActivityLittleGameManager::CS2CFindDifferentRankReceive not built yet"},
-        {90, 14, 0, u"CActivityLittleGameManager::CS2CFindDifferentRankReceive not built yet"},
+        {92, 14, -1, u"byCmdType=14 payload of 4 bytes, 480 needed, message dropped"},  // a rank list is 480 bytes
+        {90, 14, -1, u"byCmdType=14 payload of 4 bytes, 480 needed, message dropped"},
         {96, 5, -1, nullptr},
     };
     for (int32_t gate : {FO_ENABLECOUNTRYWAR, FO_ENABLEDOMESTICAFFAIRS, FO_ENABLEFOOTHOLDWAR, FO_ENABLESIGN})

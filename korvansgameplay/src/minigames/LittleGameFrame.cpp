@@ -1,0 +1,218 @@
+#include "minigames/LittleGameFrame.h"
+
+#include <algorithm>
+
+#include "core/KException.h"
+#include "core/LogManager.h"
+#include "minigames/ActivityLittleGameManager.h"
+#include "minigames/MinigameMessages.h"
+#include "particles/EmitterManager.h"
+#include "pawn/KPlayerBase.h"
+#include "ui/KButtonBase.h"
+#include "ui/KDialogBase.h"
+#include "ui/KListCtrl.h"
+#include "ui/KRadioButtonBox.h"
+
+namespace {
+
+// One row per game: dialog, main type, end request type, busy message,
+// rank mode, destiny target, item boxes, quit box tagged by the dialog id,
+// source file, line of its box answer.
+constexpr SLittleGameFrameConfig kFrameConfigs[] = {
+    {2070, 90, 0, 18310, 1, 1, 1, 0, u"src\\KOrvanJewelRoundDlg", 852},
+    {2071, 92, 1, 18355, 1, 1, 1, 0, u"src\\KOrvanJewelKingDlg", 3050},
+    {2082, 95, 3, 18355, 0, 1, 0, 0, u"src\\KOrvanJewelSniperDlg", 3774},
+    {2081, 94, -1, 0, 1, 0, 0, 1, u"src\\KOrvanFindDifferentDlg", 1263},
+    {2083, 96, -1, 0, 1, 0, 0, 1, u"src\\KOrvanQuickQADlg", 686},
+};
+
+KBasicString RankPrefix() { return CActivityLittleGameManager::Text(CLittleGameFrame::kRankPrefixText); }
+
+void SetButtonState(KButtonBase* button, int32_t state) {
+    if (button) button->SetButtonDefaultState(state);
+}
+
+}  // namespace
+
+const SLittleGameFrameConfig* CLittleGameFrame::FrameConfig(uint16_t dialogKind) {
+    for (const SLittleGameFrameConfig& config : kFrameConfigs)
+        if (config.wDialogKind == dialogKind) return &config;
+    return nullptr;
+}
+
+CLittleGameFrame::CLittleGameFrame(uint16_t dialogKind) : m_pConfig(FrameConfig(dialogKind)) {}
+
+CLittleGameFrame::~CLittleGameFrame() { FreeEntries(); }
+
+void CLittleGameFrame::FreeEntries() {
+    for (CActivityLittleGameRank*& entry : m_apRank) {
+        if (!entry) continue;
+        entry->DestroyEntry();
+        delete entry;
+        entry = nullptr;
+    }
+}
+
+void CLittleGameFrame::InitRankList(KListCtrl* list, int32_t minRowHeight) {
+    K_GUARD_BEGIN
+    m_pRankList = list;
+    FreeEntries();
+    for (CActivityLittleGameRank*& entry : m_apRank) {
+        entry = new CActivityLittleGameRank();
+        entry->m_strName = KBasicString();
+    }
+    if (!list) return;
+    list->Reset();
+    const KBasicString prefix = RankPrefix();
+    for (int32_t row = 0; row < kRows; ++row) {
+        KListCtrl::ListItemPack* item = list->AddItem(KBasicString(), KBasicString(), 0, 0, minRowHeight, 0);
+        if (!item) continue;
+        KBasicString label, value;
+        label.sprintf(u"%d.", row + 1);
+        value.sprintf(u"%s%d", prefix, 0);
+        if (KListItemContent* cell = item->AddContent(eListContent_String, -1)) cell->SetString(label);
+        if (KListItemContent* cell = item->AddContent(eListContent_String, -1)) cell->SetString(value);
+    }
+    list->Reposition();
+    K_GUARD_END(u"CLittleGameFrame::InitRankList")
+}
+
+void CLittleGameFrame::SetLeftChanceNum(int32_t n) {
+    m_nChanceLeft = std::min(n, kMaxItems);
+    SetButtonState(m_pChanceBtn, m_nChanceLeft < 1 ? 2 : 0);
+}
+
+void CLittleGameFrame::SetLeftDestinyNum(int32_t n) {
+    m_nDestinyLeft = std::min(n, kMaxItems);
+    SetButtonState(m_pDestinyBtn, m_nDestinyLeft < 1 ? 2 : 0);
+}
+
+void CLittleGameFrame::SetRow(int32_t row, const KBasicString& label, const KBasicString& value) {
+    if (!m_pRankList || row >= m_pRankList->GetItemCount()) return;
+    KListCtrl::ListItemPack* item = m_pRankList->GetListItem(row);
+    if (!item) return;
+    if (KListItemContent* cell = item->GetContent(0)) cell->SetString(label);
+    if (KListItemContent* cell = item->GetContent(1)) cell->SetString(value);
+}
+
+void CLittleGameFrame::UpdateRank(const SLittleGameRankList& list) {
+    K_GUARD_BEGIN
+    const KBasicString prefix = RankPrefix();
+    for (int32_t row = 0; row < kRows; ++row) {
+        const SLittleGameRankEntry& wire = list.aEntry[size_t(row)];
+        if (CActivityLittleGameRank* entry = m_apRank[size_t(row)]) {
+            entry->m_nValue = wire.nScore;
+            entry->m_nValue2 = wire.nValue1;
+            entry->m_nValue3 = wire.nValue2;
+            entry->m_strName = KBasicString(wire.strName.c_str());
+        }
+        KBasicString label, value;
+        // The name is an argument of the row's own format, never a format.
+        label.sprintf(u"%d. %s", row + 1, KBasicString(wire.strName.c_str()));
+        value.sprintf(u"%s%d", prefix, wire.nScore);
+        SetRow(row, label, value);
+    }
+    m_nDestinyTarget = m_pRankList ? DestinyTargetOf(m_pRankList->GetSelectItemIndex()) : -1;
+    if (m_pRankList) m_pRankList->OnDirtyNotify();
+    K_GUARD_END(u"CLittleGameFrame::UpdateRank")
+}
+
+void CLittleGameFrame::ResetRankData() {
+    const KBasicString prefix = RankPrefix();
+    for (int32_t row = 0; row < kRows; ++row) {
+        KBasicString label, value;
+        label.sprintf(u"%d.", row + 1);
+        value.sprintf(u"%s%d", prefix, 0);
+        SetRow(row, label, value);
+        if (CActivityLittleGameRank* entry = m_apRank[size_t(row)]) {
+            entry->m_nValue = 0;
+            entry->m_strName = KBasicString();
+        }
+    }
+}
+
+int32_t CLittleGameFrame::DestinyTargetOf(int32_t row) const {
+    if (row < 0 || row >= kRows) return -1;
+    const CActivityLittleGameRank* entry = m_apRank[size_t(row)];
+    if (!entry || entry->m_nValue == 0) return -1;
+    const KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    if (player && player->m_strName == entry->m_strName) return -1;
+    return row;
+}
+
+void CLittleGameFrame::OnRankRowClicked(int32_t row) {
+    if (!m_pRankList || !m_pRankList->SelectItem(row, 1, 1) || row >= kRows) return;
+    if (m_pConfig && m_pConfig->bDestinyTarget) m_nDestinyTarget = DestinyTargetOf(row);
+}
+
+bool CLittleGameFrame::OnRankModePicked(int32_t index) {
+    if (!m_pConfig || !m_pConfig->bRankMode) return false;
+    const bool change = (index == 1 && m_nRankMode == 1) || (index == 0 && m_nRankMode == 2);
+    if (!change) return false;
+    if (m_dRankModeCoolDown > 0.0) {
+        CActivityLittleGameManager::ShowMessage(kRankModeRefused);
+        if (m_pRankMode) m_pRankMode->SetNowSelectIndex(m_nRankMode - 1);
+        return false;
+    }
+    SLittleGameRankMode mode;
+    mode.byMode = uint8_t(index + 1);
+    CActivityLittleGameManager* games = CActivityLittleGameManager::Instance();
+    switch (m_pConfig->byMainType) {
+    case 90: games->C2CSJewelRoundSetRankMode(&mode); break;
+    case 92: games->C2CSJewelKingSetRankMode(&mode); break;
+    case 94: games->C2CSFindDifferentSetRankMode(&mode); break;
+    case 96: games->C2CSQuickQASetRankMode(&mode); break;
+    default: return false;
+    }
+    m_dRankModeCoolDown = kRankModeCoolDown;
+    m_nRankMode = index + 1;
+    return true;
+}
+
+void CLittleGameFrame::Tick(double elapsed) {
+    if (m_dRankModeCoolDown > 0.0) m_dRankModeCoolDown = std::max(0.0, m_dRankModeCoolDown - elapsed);
+}
+
+bool CLittleGameFrame::IsConfirmed(int32_t answer) const {
+    if (answer == eAnswer_OK) return true;
+    if (answer != eAnswer_Cancel)
+        CLogManager::Instance()->LogMessage(LOG_ERROR, 13, u"(%s:%d) message box answer %d ignored\n",
+                                            m_pConfig ? m_pConfig->pszSource : u"", m_pConfig ? m_pConfig->nFatalLine : 0,
+                                            answer);
+    return false;
+}
+
+void CLittleGameFrame::DestroyEffect() {
+    m_Effect.DestroyEmitter(true);
+    m_Effect = SEmitterInfo{};
+}
+
+void CLittleGameFrame::ShowResultEffect(KDialogBase* window, const KBasicString& name) {
+    K_GUARD_BEGIN
+    if (!window) return;
+    m_nEffectHalfWidth = window->m_nWidth / 2;
+    m_nEffectHalfHeight = window->m_nHeight / 2;
+    DestroyEffect();
+    if (!CEmitterManager::Exists()) return;
+    const KPoint pos = window->GetWindowPos();
+    const float x = float(pos.x + m_nEffectHalfWidth), y = float(pos.y + m_nEffectHalfHeight);
+    KEmitterActor* emitter = CEmitterManager::Instance()->SpawnPostUIEmitterActor(name, 0, 0, x, x, y, y, false, false);
+    if (!emitter) return;
+    emitter->SetScale(KVector3{2.0f, 2.0f, 2.0f});
+    emitter->SetAlwaysShow();
+    m_Effect = SEmitterInfo(emitter);
+    K_GUARD_END(u"CLittleGameFrame::ShowResultEffect")
+}
+
+void CLittleGameFrame::SetDefaultProp(int32_t startItems) {
+    SetLeftChanceNum(startItems);
+    SetLeftDestinyNum(startItems);
+    m_nScore = 0;
+    m_nDestinyTarget = -1;
+    if (m_pRankList) m_pRankList->SelectItem(-1, 1, 1);
+    ResetRankData();
+    m_bQuitSent = 0;
+    if (m_pRankMode && m_pRankMode->GetItemCount() > 0) m_pRankMode->SetNowSelectIndex(0);
+    m_dRankModeCoolDown = 0.0;
+    m_nRankMode = 1;
+}

@@ -1,0 +1,670 @@
+// The little-game protocol over recording game windows: every sender's
+// bytes; the start and end answers with their texts and window calls; the
+// item outcomes; rank lists only for a shown window; short payloads,
+// unterminated names, unknown subs and game types dropped with a line.
+// Then the quick question window on an injected clock (the frame times
+// given to TickWindow): the count-down, right answers scored by the seconds
+// left, four misses ending the game with the final report 3 s later, the
+// periodic report only after a change, the rank-mode cool-down, the score's
+// bounds and the quit box's answers.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "KLogCapture.h"
+#include "ValueScope.h"
+#include "WindowTestSupport.h"
+#include "../chat/ChatTestSupport.h"
+#include "GameTextTablesTestSupport.h"
+#include "base/StringInfoManager.h"
+#include "base/SysFunctionManager.h"
+#include "chat/KOrvanChannelSetDlg.h"
+#include "files/KSystemConfig.h"
+#include "minigames/ActivityLittleGameManager.h"
+#include "minigames/JewelKingManager.h"
+#include "minigames/JewelRoundManager.h"
+#include "minigames/KOrvanQuickQADlg.h"
+#include "minigames/QuickQAManager.h"
+#include "minigames/LittleGameWindow.h"
+#include "minigames/MinigameMessages.h"
+#include "pawn/KPlayerBase.h"
+#include "ui/KOrvansWindowManager.h"
+
+// A game window of any kind that records the calls the protocol makes.
+class KRecordingLittleGameDlg : public KDialogBase, public ILittleGameWindow {
+    DECLARE_KRUNTIME_CLASS(KRecordingLittleGameDlg)
+public:
+    static uint16_t s_wNextKind;
+    KRecordingLittleGameDlg() : m_wKind(s_wNextKind) {}
+    void class_PropertiesSetup() override {}
+    uint16_t GetDialogKind() override { return m_wKind; }
+
+    void SetDefaultProp() override { Call("SetDefaultProp"); }
+    void QuitGame() override { Call("QuitGame"); }
+    void EndGame() override { Call("EndGame"); }
+    void EndStage() override { Call("EndStage"); }
+    void UpdateRank(const SLittleGameRankList& list) override {
+        m_Rank = list;
+        Call("UpdateRank");
+    }
+    int32_t IsQuitSent() const override { return m_bQuitSent; }
+    int32_t GetScore() const override { return m_nScore; }
+    void AddScore(int32_t d) override { Call("AddScore " + std::to_string(d)); }
+    int32_t GetLevel() const override { return m_nLevel; }
+    double GetTimeLeft() const override { return m_dTimeLeft; }
+    void InitialGame(uint8_t columns) override { Call("InitialGame " + std::to_string(columns)); }
+    void SetPlayLocked(int32_t on) override { Call("SetPlayLocked " + std::to_string(on)); }
+    void StartCountDown(uint8_t seconds) override { Call("StartCountDown " + std::to_string(seconds)); }
+    void SetLeftChanceNum(int32_t n) override { Call("SetLeftChanceNum " + std::to_string(n)); }
+    void SetLeftDestinyNum(int32_t n) override { Call("SetLeftDestinyNum " + std::to_string(n)); }
+    void AddLeftDestinyNum(int32_t n) override { Call("AddLeftDestinyNum " + std::to_string(n)); }
+    void CalcAfterClearLev() override { Call("CalcAfterClearLev"); }
+    void DirectClearLev() override { Call("DirectClearLev"); }
+    void SetFreezeTime(int32_t s) override { Call("SetFreezeTime " + std::to_string(s)); }
+    void AddLeftTime(int32_t s) override { Call("AddLeftTime " + std::to_string(s)); }
+    void UpdateInfo() override { Call("UpdateInfo"); }
+    void FallTopJewel(int32_t n) override { Call("FallTopJewel " + std::to_string(n)); }
+    void StartSwapMode(int32_t n) override { Call("StartSwapMode " + std::to_string(n)); }
+    void StartColorBomb() override { Call("StartColorBomb"); }
+    void PlayClearLevEffect() override { Call("PlayClearLevEffect"); }
+    void SetUnEffectable(int32_t n) override { Call("SetUnEffectable " + std::to_string(n)); }
+    void Random5BallToStone() override { Call("Random5BallToStone"); }
+    void SetItemKind(int32_t k) override { Call("SetItemKind " + std::to_string(k)); }
+    int32_t GetChanceEffectKind() const override { return m_nChanceEffect; }
+    int32_t GetDestinyEffectKind() const override { return m_nDestinyEffect; }
+    void SetChanceEffect(int32_t k, double) override { Call("SetChanceEffect " + std::to_string(k)); }
+    void SetDestinyEffect(int32_t k, double) override { Call("SetDestinyEffect " + std::to_string(k)); }
+
+    void Call(const std::string& what) { m_vecCalls.push_back(what); }
+    std::vector<std::string> TakeCalls() {
+        std::vector<std::string> out;
+        out.swap(m_vecCalls);
+        return out;
+    }
+
+    uint16_t m_wKind;
+    std::vector<std::string> m_vecCalls;
+    int32_t m_bQuitSent = 0, m_nScore = 0, m_nLevel = 1;
+    double m_dTimeLeft = 10.0;
+    int32_t m_nChanceEffect = 105, m_nDestinyEffect = 105;
+    SLittleGameRankList m_Rank;
+};
+IMPLEMENT_KRUNTIME_CLASS(KRecordingLittleGameDlg, KDialogBase, 0)
+uint16_t KRecordingLittleGameDlg::s_wNextKind = 0xFF00;
+
+namespace {
+
+using Calls = std::vector<std::string>;
+using Lines = std::vector<std::u16string>;
+
+class LittleGameProtocolTest : public ChatWorldFixture {
+protected:
+    LittleGameProtocolTest()
+        : m_Tree("littlegames"),
+          m_Language(KSystemConfig::Instance()->m_nNowLanguage, 0),
+          m_OpenVersion(KSystemConfig::Instance()->m_nOpenVersion, 3),
+          m_ChatWindow(KOrvansWindowManager::s_pChannelSetDlg) {
+        Region().Set(0);
+        std::string base, texts;
+        for (int id = 18300; id <= 18373; ++id) {
+            base += std::to_string(id) + "\tx\t0\t4\n";
+            texts += std::to_string(id) + "\t#" + std::to_string(id) + "\n";
+        }
+        m_Tables.Set(GameTextTables::kBase, base);
+        m_Tables.Set(GameTextTables::kHome, texts);
+        m_Tables.Set(GameTextTables::kBRX, "1\t18300\tnote\n");
+        AddQuizTables();
+        m_Tables.Write(m_Tree);
+        {
+            KLogCapture log;
+            EXPECT_EQ(Singletons().Fresh<CStringInfoManager>()->Init(), 0) << log.Dump();
+        }
+        EXPECT_EQ(Singletons().Fresh<CJewelRoundManager>()->Init(), 0);
+        EXPECT_EQ(Singletons().Fresh<CJewelKingManager>()->Init(), 0);
+        m_pGames = Singletons().Fresh<CActivityLittleGameManager>();
+        UI().Layouts({{7, 32, 18, 52, 42, 12, 37, 17, 40, 0}});
+        m_pChat = static_cast<KOrvanChannelSetDlg*>(
+            UI().Manager()->CreateKDialog(u"KOrvanChannelSetDlg", 0, 0, 400, 200, 2, 0, 1));
+        KOrvansWindowManager::s_pChannelSetDlg = m_pChat;
+        m_Player.m_nObjectID = int64_t(kMainId);
+        Switches().Set(FO_ENABLELGQUESTION, 1);
+        DebugLevel().Show(true);
+    }
+
+    // Five questions with answers "right", "w0", "w1", "w2"; ten seconds a
+    // question; k seconds left score 10 k.
+    void AddQuizTables() {
+        std::string score, texts, questions;
+        for (int v : {10, 0, 10, 20, 30, 40, 50, 60, 70, 80, 90, 100}) {
+            for (int r = 0; r < 9; ++r) score += (r ? "\t" : "") + std::to_string(v);
+            score += "\n";
+        }
+        for (int q = 1; q <= 5; ++q) {
+            texts += std::to_string(q * 10 + 1) + "\tQuestion " + std::to_string(q) + "\n";
+            texts += std::to_string(q * 10 + 2) + "\tright\n";
+            for (int w = 0; w < 3; ++w) texts += std::to_string(q * 10 + 3 + w) + "\tw" + std::to_string(w) + "\n";
+            questions += std::to_string(q) + "\t0";
+            for (int c = 0; c < 27; ++c) questions += "\t1";
+            questions += "\t-\n";
+        }
+        m_Tables.m_Files["RiriData/Common1/LittleGame/QuickQA_Score.KDat"] = score;
+        m_Tables.m_Files["RiriData/ClientSide2/MultiLangData_ClientSide/R0/L0/QuickQA_Trans_R0.KDat"] = texts;
+        m_Tables.m_Files["RiriData/ClientSide1/LittleGame/QuickQA_Question.KDat"] = questions;
+    }
+
+    KRecordingLittleGameDlg* Game(uint16_t kind, bool shown) {
+        KRecordingLittleGameDlg::s_wNextKind = kind;
+        auto* dialog = static_cast<KRecordingLittleGameDlg*>(
+            UI().Manager()->CreateKDialog(u"KRecordingLittleGameDlg", 0, 0, 800, 600, 2, shown ? 0 : 1, 1));
+        KRecordingLittleGameDlg::s_wNextKind = 0xFF00;
+        EXPECT_NE(dialog, nullptr);
+        return dialog;
+    }
+    Lines TakeLines() {
+        Lines out;
+        for (const auto& line : m_pChat->Lines()) out.emplace_back(line.m_strText.View());
+        m_pChat->ClearHoverBoardMessage();
+        return out;
+    }
+    int Send(uint8_t main, uint8_t sub, const std::vector<uint8_t>& bytes) {
+        CMessageWriter w;
+        for (uint8_t b : bytes) w.WriteU8(b);
+        return Dispatch(main, sub, w);
+    }
+    static std::vector<uint8_t> ItemBytes(uint8_t item, uint8_t index, uint8_t result, uint8_t target,
+                                          const std::u16string& name = u"Rival", size_t nameUnits = 17) {
+        std::vector<uint8_t> bytes(nameUnits * 2, 0);
+        for (size_t i = 0; i < name.size() && i < nameUnits; ++i) bytes[2 * i] = uint8_t(name[i]), bytes[2 * i + 1] = uint8_t(name[i] >> 8);
+        bytes.insert(bytes.end(), {item, index, result, target});
+        return bytes;
+    }
+
+    static constexpr uint64_t kMainId = 0x0000000300000091ull;
+    ScratchGameTree m_Tree;
+    GameTextTables m_Tables;
+    ValueScope<int32_t> m_Language;
+    ValueScope<int32_t> m_OpenVersion;
+    ValueScope<KOrvanChannelSetDlg*> m_ChatWindow;
+    KOrvanChannelSetDlg* m_pChat = nullptr;
+    CActivityLittleGameManager* m_pGames = nullptr;
+};
+
+TEST_F(LittleGameProtocolTest, EverySenderWritesItsRouteMainTypeAndBytes) {
+    SLittleGameRequest request{0x0102030405060708ull, 1, 0};
+    SLittleGameUseItem item{2, 7, 0};
+    SLittleGameUseItem sniperItem{1, 0, 101};
+    SJewelRoundPlayerData round{1234, 2.5, 3, 2, 9, 1, 2};
+    SJewelKingPlayerData king{-5, 1, 2, 3, 1, 3};
+    SFindDifferentPlayerData find;
+    find.nScore = 700, find.nMisses = 2, find.byHints = 3, find.byStage = 4, find.byCount = 1, find.byLives = 5;
+    find.fElapsed = 1.5f, find.aSpot[0] = {105, 12, -3, 5}, find.byUpdateReason = 1;
+    SJewelSniperPlayerData sniper{999, 1};
+    SQuickQAPlayerData quiz{0x01020304, 0x0506, 1};
+    SLittleGameRankMode mode{2};
+    struct Case {
+        const char* what;
+        std::function<int()> send;
+        uint8_t route, main, sub;
+        std::vector<uint8_t> bytes;
+    };
+    auto m = m_pGames;
+    const std::vector<uint8_t> roundBytes = {0xD2, 0x04, 0, 0, 0, 0, 0, 0, 0, 0, 0x04, 0x40, 3, 2, 9, 1, 2, 0, 0, 0};
+    std::vector<uint8_t> findBytes(100, 0);
+    for (auto [at, v] : std::vector<std::pair<int, uint8_t>>{{0, 0xBC}, {1, 0x02}, {4, 2}, {8, 3}, {9, 4}, {10, 1}, {11, 5},
+                                                             {14, 0xC0}, {15, 0x3F}, {16, 105}, {18, 12}, {20, 0xFD},
+                                                             {21, 0xFF}, {22, 5}, {96, 1}})
+        findBytes[size_t(at)] = v;
+    const std::vector<Case> cases = {
+        {"end request", [&] { return m->C2SLittleGameRequest(&request); }, 2, 90, 0, {8, 7, 6, 5, 4, 3, 2, 1, 1, 0, 0, 0}},
+        {"count-down", [&] { SLittleGameCountDown r; return m->C2SLittleGameCountDownRequest(&r); }, 3, 90, 1, {1, 0, 0, 0}},
+        {"question columns", [&] { SJewelRoundQuestionColNum r{300, 1, 12}; return m->C2SJewelRoundQuestionColNum(&r); }, 3, 90, 2, {0x2C, 1, 0, 0, 1, 12, 0, 0}},
+        {"level cleared", [&] { SJewelRoundClearLevel r; return m->C2SJewelRoundClearLevel(&r); }, 3, 90, 3, {1, 0, 0, 0}},
+        {"jewel round item", [&] { return m->C2SJewelRoundUseItem(&item); }, 3, 90, 4, {0, 0, 0, 0, 0, 0, 0, 0, 2, 7, 0, 0}},
+        {"jewel round data", [&] { return m->C2SJewelRoundUpdatePlayerData(&round); }, 2, 90, 7, roundBytes},
+        {"jewel round mode", [&] { return m->C2CSJewelRoundSetRankMode(&mode); }, 2, 90, 8, {2, 0, 0, 0}},
+        {"jewel king item", [&] { return m->C2CSJewelKingUseItem(&item); }, 2, 92, 9, {0, 0, 0, 0, 0, 0, 0, 0, 2, 7, 0, 0}},
+        {"jewel king data", [&] { return m->C2CSJewelKingUpdatePlayerData(&king); }, 2, 92, 11, {0xFB, 0xFF, 0xFF, 0xFF, 1, 2, 3, 1, 3, 0, 0, 0}},
+        {"jewel king mode", [&] { return m->C2CSJewelKingSetRankMode(&mode); }, 2, 92, 12, {2, 0, 0, 0}},
+        {"differences data", [&] { return m->C2CSFindDifferentUpdatePlayerData(&find); }, 2, 94, 13, findBytes},
+        {"differences mode", [&] { return m->C2CSFindDifferentSetRankMode(&mode); }, 2, 94, 15, {2, 0, 0, 0}},
+        {"sniper item", [&] { return m->C2CSJewelSniperUseItem(&sniperItem); }, 2, 95, 16, {0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 101, 0}},
+        {"sniper data", [&] { return m->C2CSJewelSniperUpdatePlayerData(&sniper); }, 2, 95, 18, {0xE7, 0x03, 0, 0, 1, 0, 0, 0}},
+        {"quiz data", [&] { return m->C2CSQuickQAUpdatePlayerData(&quiz); }, 2, 96, 20, {4, 3, 2, 1, 6, 5, 1, 0}},
+        {"quiz mode", [&] { return m->C2CSQuickQASetRankMode(&mode); }, 2, 96, 22, {2, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        Sent().Clear();
+        EXPECT_EQ(c.send(), 0) << c.what;
+        ASSERT_EQ(Sent().Sent().size(), 1u) << c.what;
+        EXPECT_EQ(Sent().Sent()[0], (SSentGameMessage{c.route, c.main, c.sub, c.bytes})) << c.what;
+    }
+    // The end request's main type follows the game type; 2 and 4 send nothing.
+    struct TypeCase {
+        uint8_t type;
+        int result;
+        uint8_t main;
+    } const types[] = {{0, 0, 90}, {1, 0, 92}, {3, 0, 95}, {2, -1, 0}, {4, -1, 0}, {9, -1, 0}};
+    for (const TypeCase& t : types) {
+        Sent().Clear();
+        request.byLittleGameType = t.type;
+        EXPECT_EQ(m->C2SLittleGameRequest(&request), t.result) << int(t.type);
+        EXPECT_EQ(Sent().Sent().size(), t.result == 0 ? 1u : 0u);
+        if (t.result == 0) EXPECT_EQ(Sent().Sent()[0].mainType, t.main);
+    }
+    EXPECT_EQ(m->C2CSQuickQAUpdatePlayerData(nullptr), -1);
+}
+
+TEST_F(LittleGameProtocolTest, EndAnswersShowTheirTextsAndQuitTheGame) {
+    KRecordingLittleGameDlg* round = Game(2070, true);
+    struct Case {
+        uint8_t result;
+        int32_t level;
+        double timeLeft;
+        Lines lines;
+    } const cases[] = {
+        {4, 5, 1.0, {u"#18324"}}, {5, 5, 1.0, {u"#18325"}}, {6, 5, 1.0, {u"#18326"}}, {7, 5, 1.0, {u"#18329"}},
+        {8, 5, 1.0, {u"#18330"}}, {1, 61, 1.0, {u"#18328"}}, {1, 61, 0.0, {u"#18311"}}, {1, 60, 1.0, {}},
+        {2, 61, 0.0, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.result));
+        round->m_nLevel = c.level, round->m_dTimeLeft = c.timeLeft;
+        m_Player.m_bLittleGameBusy = 1;
+        EXPECT_EQ(Send(90, 0, {c.result, 1, 0}), 0);
+        EXPECT_EQ(TakeLines(), c.lines);
+        EXPECT_EQ(round->TakeCalls(), Calls{"QuitGame"});
+        EXPECT_EQ(m_Player.m_bLittleGameBusy, 0);
+    }
+    // The start answer asks for the first board's columns with the level.
+    round->m_nLevel = 7;
+    Sent().Clear();
+    EXPECT_EQ(Send(90, 0, {1, 0, 0}), 0);
+    ASSERT_EQ(Sent().Sent().size(), 1u);
+    EXPECT_EQ(Sent().Sent()[0], (SSentGameMessage{3, 90, 2, {0, 0, 0, 0, 1, 7, 0, 0}}));
+    // Unknown request codes and game types: a line, -1.
+    KLogCapture log;
+    EXPECT_EQ(Send(90, 0, {1, 2, 0}), -1);
+    EXPECT_EQ(Send(92, 0, {1, 3, 9}), -1);
+    EXPECT_TRUE(log.Contains(u"byLittleGameType is JewelRound, byRequest = 2")) << log.Dump();
+    EXPECT_TRUE(log.Contains(u"byLittleGameType is unknown")) << log.Dump();
+
+    // The jewel king's end: 18328 above level 60; the sniper's above 999999 points.
+    KRecordingLittleGameDlg* king = Game(2071, true);
+    king->m_nLevel = 61;
+    EXPECT_EQ(Send(92, 0, {1, 1, 1}), 0);
+    EXPECT_EQ(TakeLines(), Lines{u"#18328"});
+    EXPECT_EQ(king->TakeCalls(), Calls{"QuitGame"});
+    KRecordingLittleGameDlg* sniper = Game(2082, true);
+    sniper->m_nScore = 1000000;
+    EXPECT_EQ(Send(95, 0, {1, 1, 3}), 0);
+    EXPECT_EQ(Send(95, 0, {5, 1, 3}), 0);  // result 5 names nothing for the sniper
+    EXPECT_EQ(TakeLines(), Lines{u"#18328"});
+    EXPECT_EQ(sniper->TakeCalls(), (Calls{"QuitGame", "QuitGame"}));
+}
+
+TEST_F(LittleGameProtocolTest, StartAnswersShowTheWindowsInTheirMode) {
+    KRecordingLittleGameDlg* king = Game(2071, false);
+    KRecordingLittleGameDlg* sniper = Game(2082, false);
+    KRecordingLittleGameDlg* quiz = Game(2083, false);
+    KRecordingLittleGameDlg* find = Game(2081, false);
+    king->m_bQuitSent = 1;
+    EXPECT_EQ(Send(92, 0, {1, 0, 1}), 0);
+    EXPECT_TRUE(king->IsVisible());
+    EXPECT_EQ(king->TakeCalls(), Calls{"SetDefaultProp"});
+    EXPECT_EQ(m_Player.m_bLittleGameBusy, 1);
+    m_Player.m_bLittleGameBusy = 0;
+    EXPECT_EQ(Send(95, 0, {1, 0, 3}), 0);  // the sniper always resets
+    EXPECT_TRUE(sniper->IsVisible());
+    EXPECT_EQ(sniper->TakeCalls(), Calls{"SetDefaultProp"});
+    EXPECT_EQ(m_Player.m_bLittleGameBusy, 1);
+    EXPECT_EQ(Send(94, 0, {1, 0, 2}), 0);
+    EXPECT_TRUE(find->IsVisible());
+    EXPECT_TRUE(find->TakeCalls().empty());
+    // The quiz opens only while its switch is on; a refused start opens nothing.
+    Switches().Set(FO_ENABLELGQUESTION, 0);
+    EXPECT_EQ(Send(96, 0, {1, 0, 4}), 0);
+    EXPECT_FALSE(quiz->IsVisible());
+    Switches().Set(FO_ENABLELGQUESTION, 1);
+    EXPECT_EQ(Send(96, 0, {0, 0, 4}), 0);
+    EXPECT_FALSE(quiz->IsVisible());
+    EXPECT_EQ(Send(96, 0, {1, 0, 4}), 0);
+    EXPECT_TRUE(quiz->IsVisible());
+    EXPECT_TRUE(quiz->TakeCalls().empty());
+    // The quiz's ends while shown: 6 quits, 8 ends with the report; hidden, nothing.
+    EXPECT_EQ(Send(96, 0, {6, 1, 4}), 0);
+    EXPECT_EQ(Send(96, 0, {8, 1, 4}), 0);
+    EXPECT_EQ(TakeLines(), (Lines{u"#18358", u"#18330"}));
+    EXPECT_EQ(quiz->TakeCalls(), (Calls{"QuitGame", "EndGame"}));
+    quiz->ShowWindow(1, 0);
+    EXPECT_EQ(Send(96, 0, {8, 1, 4}), 0);
+    EXPECT_TRUE(quiz->TakeCalls().empty());
+    EXPECT_EQ(Send(96, 0, {1, 7, 4}), -1);
+    // Find the difference: 3-6 end the game, 8 the stage.
+    EXPECT_EQ(Send(94, 0, {3, 1, 2}), 0);
+    EXPECT_EQ(Send(94, 0, {8, 1, 2}), 0);
+    EXPECT_EQ(find->TakeCalls(), (Calls{"EndGame", "EndStage"}));
+}
+
+TEST_F(LittleGameProtocolTest, TheJewelRoundsBoardAndLevelMessages) {
+    KRecordingLittleGameDlg* round = Game(2070, false);
+    round->m_bQuitSent = 1;
+    // Columns with result 0 are dropped and open nothing.
+    EXPECT_EQ(Send(90, 2, {4, 0}), -1);
+    EXPECT_FALSE(round->IsVisible());
+    Sent().Clear();
+    EXPECT_EQ(Send(90, 2, {4, 1}), 0);
+    EXPECT_TRUE(round->IsVisible());
+    EXPECT_EQ(round->TakeCalls(), (Calls{"SetDefaultProp", "InitialGame 4", "SetPlayLocked 1"}));
+    ASSERT_EQ(Sent().Sent().size(), 1u);
+    EXPECT_EQ(Sent().Sent()[0], (SSentGameMessage{3, 90, 1, {1, 0, 0, 0}}));
+    EXPECT_EQ(m_Player.m_bLittleGameBusy, 1);
+    // The count-down: only result 1; game types 1 and 3 take it silently.
+    EXPECT_EQ(Send(90, 1, {1, 3, 0}), 0);
+    EXPECT_EQ(round->TakeCalls(), Calls{"StartCountDown 3"});
+    EXPECT_EQ(Send(90, 1, {0, 3, 0}), -1);
+    EXPECT_EQ(Send(92, 1, {1, 3, 1}), 0);
+    EXPECT_EQ(Send(92, 1, {1, 3, 7}), -1);
+    // A cleared level: the counts, the report with reason 2, the next columns;
+    // above level 60 the end request instead.
+    round->m_nLevel = 8, round->m_nScore = 50;
+    Sent().Clear();
+    EXPECT_EQ(Send(90, 3, {1, 2, 4}), 0);
+    EXPECT_EQ(round->TakeCalls(), (Calls{"SetLeftChanceNum 4", "SetLeftDestinyNum 2", "CalcAfterClearLev"}));
+    ASSERT_EQ(Sent().Sent().size(), 2u);
+    EXPECT_EQ(Sent().Sent()[0].byCmdType, 7);
+    EXPECT_EQ(Sent().Sent()[0].payload[16], 2);
+    EXPECT_EQ(Sent().Sent()[1], (SSentGameMessage{3, 90, 2, {50, 0, 0, 0, 1, 8, 0, 0}}));
+    round->m_nLevel = 61;
+    Sent().Clear();
+    EXPECT_EQ(Send(90, 3, {1, 2, 4}), 0);
+    ASSERT_EQ(Sent().Sent().size(), 1u);
+    EXPECT_EQ(Sent().Sent()[0], (SSentGameMessage{2, 90, 0, {0x91, 0, 0, 0, 3, 0, 0, 0, 1, 0, 0, 0}}));
+}
+
+TEST_F(LittleGameProtocolTest, ChanceAndDestinyOutcomesApplyTheirRecords) {
+    KRecordingLittleGameDlg* round = Game(2070, true);
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        Calls calls;
+        Lines lines;
+    } const cases[] = {
+        {"chance 0 freezes", ItemBytes(1, 0, 1, 0), {"SetFreezeTime 30"}, {u"#18309#18318,#1831230#18321"}},
+        {"chance 1 adds time", ItemBytes(1, 1, 1, 0), {"AddLeftTime 30"}, {u"#18309#18319,#1831330#18321"}},
+        {"chance 2 clears", ItemBytes(1, 2, 1, 0), {"DirectClearLev"}, {u"#18309#18320:#18315"}},
+        {"chance 3 has no record", ItemBytes(1, 3, 1, 0), {}, {}},
+        {"a refused chance", ItemBytes(1, 0, 9, 0), {}, {}},
+        {"destiny on me", ItemBytes(2, 1, 1, 1), {"AddScore -10"}, {u"Rival#18305#18307,#1831710"}},
+        {"destiny takes time", ItemBytes(2, 2, 1, 1), {"AddLeftTime -30"}, {u"Rival#18305#18308,#1831430#18321"}},
+        {"destiny elsewhere", ItemBytes(2, 0, 1, 0), {}, {u"#18304Rival#18322#18306"}},
+        {"destiny refused", ItemBytes(2, 0, 10, 0), {"AddLeftDestinyNum 1"}, {u"#18336"}},
+        {"an unknown result", ItemBytes(2, 0, 3, 0), {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Send(90, 4, c.bytes);
+        EXPECT_EQ(round->TakeCalls(), c.calls);
+        EXPECT_EQ(TakeLines(), c.lines);
+    }
+    // A name without its terminator stays within its field.
+    Send(90, 4, ItemBytes(2, 0, 1, 0, u"ABCDEFGHIJKLMNOPQRSTU"));
+    EXPECT_EQ(TakeLines(), Lines{u"#18304ABCDEFGHIJKLMNOP#18322#18306"});
+    // The jewel king's kinds.
+    KRecordingLittleGameDlg* king = Game(2071, true);
+    struct KingCase {
+        std::vector<uint8_t> bytes;
+        Calls calls;
+        Lines lines;
+    } const kings[] = {
+        {ItemBytes(1, 0, 1, 0), {"StartColorBomb"}, {u"#18341,#18353"}},
+        {ItemBytes(1, 1, 1, 0), {"StartSwapMode 10"}, {u"#18342,#18352"}},
+        {ItemBytes(1, 3, 1, 0), {"SetUnEffectable 30"}, {u"#18344,#18350"}},
+        {ItemBytes(2, 2, 1, 1), {"AddScore -500", "UpdateInfo"}, {u"Rival#18305#18347,#18317500"}},
+        {ItemBytes(2, 3, 1, 1), {"FallTopJewel 2"}, {u"Rival#18305#18348,#18349"}},
+        {ItemBytes(2, 0, 1, 0), {}, {u"#18304Rival#18322#18345"}},
+        {ItemBytes(2, 0, 11, 0), {}, {u"#18338"}},
+    };
+    for (const KingCase& c : kings) {
+        Send(92, 9, c.bytes);
+        EXPECT_EQ(king->TakeCalls(), c.calls);
+        EXPECT_EQ(TakeLines(), c.lines);
+    }
+    // The sniper: effects by kind, refusals give the item back.
+    KRecordingLittleGameDlg* sniper = Game(2082, true);
+    auto sniperBytes = [](uint8_t item, uint8_t kind, uint8_t result, uint8_t target) {
+        return ItemBytes(item, kind, result, target, u"Rival", 16);
+    };
+    Send(95, 16, sniperBytes(1, 101, 1, 0));
+    Send(95, 16, sniperBytes(2, 104, 1, 1));
+    Send(95, 16, sniperBytes(2, 103, 1, 0));
+    Send(95, 16, sniperBytes(2, 102, 9, 0));
+    EXPECT_EQ(sniper->TakeCalls(), (Calls{"SetChanceEffect 101", "SetDestinyEffect 104", "Random5BallToStone", "SetItemKind 102"}));
+    EXPECT_EQ(TakeLines(), (Lines{u"#18372", u"#18364", u"#18361", u"#18335"}));
+    sniper->m_nChanceEffect = 101;
+    Send(95, 16, sniperBytes(2, 102, 1, 1));
+    Send(95, 16, sniperBytes(1, 100, 1, 0));
+    EXPECT_EQ(sniper->TakeCalls(), Calls{"SetItemKind 100"});
+    EXPECT_EQ(TakeLines(), (Lines{u"#18373", u"#18370"}));
+    // Hidden windows take no outcome.
+    round->ShowWindow(1, 0);
+    EXPECT_EQ(Send(90, 4, ItemBytes(1, 0, 1, 0)), 0);
+    EXPECT_TRUE(round->TakeCalls().empty());
+}
+
+TEST_F(LittleGameProtocolTest, RankListsReachOnlyShownWindowsAndShortOnesAreDropped) {
+    KRecordingLittleGameDlg* quiz = Game(2083, false);
+    SLittleGameRankList list;
+    for (size_t i = 0; i < 10; ++i) list.aEntry[i] = {int32_t(i), -int32_t(i), int32_t(100 * i), u"P" + std::u16string(1, char16_t(u'0' + i))};
+    CMessageWriter w;
+    list.Write(w);
+    ASSERT_EQ(w.Length(), 480);
+    EXPECT_EQ(Dispatch(96, 21, list), 0);
+    EXPECT_TRUE(quiz->TakeCalls().empty());
+    quiz->ShowWindow(18, 0);
+    // Any main type carries it: the sub command decides.
+    EXPECT_EQ(Dispatch(90, 21, list), 0);
+    EXPECT_EQ(quiz->TakeCalls(), Calls{"UpdateRank"});
+    EXPECT_EQ(quiz->m_Rank, list);
+    // 479 bytes: a line, nothing applied.
+    std::vector<uint8_t> bytes(479, 0x41);
+    KLogCapture log;
+    EXPECT_EQ(Send(96, 21, bytes), -1);
+    EXPECT_TRUE(quiz->TakeCalls().empty());
+    EXPECT_TRUE(log.Contains(u"byCmdType=21 payload of 479 bytes, 480 needed")) << log.Dump();
+    // Unterminated names are cut within their 18 units.
+    bytes.push_back(0x41);
+    EXPECT_EQ(Send(96, 21, bytes), 0);
+    EXPECT_EQ(quiz->m_Rank.aEntry[9].strName.size(), 17u);
+    // Short answers of every other handler, unknown subs: a line, -1.
+    struct Case {
+        uint8_t sub;
+        size_t bytes;
+    } const shorts[] = {{0, 2}, {1, 2}, {2, 1}, {3, 2}, {4, 37}, {9, 37}, {16, 35}, {6, 0}, {10, 100}, {14, 479}, {17, 1}};
+    for (const Case& c : shorts) EXPECT_EQ(Send(95, c.sub, std::vector<uint8_t>(c.bytes, 1)), -1) << int(c.sub);
+    TakeLines();
+    EXPECT_EQ(Send(94, 5, {}), -1);
+    EXPECT_EQ(Send(94, 19, {}), -1);
+    EXPECT_EQ(TakeLines(), (Lines{u"Debug：GameClientBridge::ProcessActivityLittleGameCommand() ERROR byCmdType=5",
+                                  u"Debug：GameClientBridge::ProcessActivityLittleGameCommand() ERROR byCmdType=19"}));
+}
+
+
+class QuickQAWindowTest : public LittleGameProtocolTest {
+protected:
+    QuickQAWindowTest() {
+        EXPECT_EQ(Singletons().Fresh<CQuickQAManager>()->Init(), 0);
+        m_pQuiz = static_cast<KOrvanQuickQADlg*>(
+            UI().Manager()->CreateKDialog(u"KOrvanQuickQADlg", 0, 0, 800, 620, 2, 1, 1));
+        EXPECT_NE(m_pQuiz, nullptr);
+        m_pQuiz->ShowWindow(18, 0);
+        Sent().Clear();
+    }
+    void Tick(double seconds) { m_pQuiz->TickWindow(nullptr, seconds); }
+    // Start, then the 3-second count-down: the first question is up.
+    void StartAndCountDown() {
+        m_pQuiz->OnStartGame();
+        ASSERT_EQ(m_pQuiz->m_byState, KOrvanQuickQADlg::eState_CountDown);
+        Tick(2.5);
+        ASSERT_EQ(m_pQuiz->m_byState, KOrvanQuickQADlg::eState_CountDown);
+        Tick(0.5);
+        ASSERT_EQ(m_pQuiz->m_byState, KOrvanQuickQADlg::eState_Playing);
+    }
+    int32_t Position(bool right) const {
+        for (int32_t p = 0; p < 4; ++p)
+            if ((m_pQuiz->m_Current.abyOrder[size_t(p)] == 0) == right) return p;
+        return -1;
+    }
+    void Answer(bool right) { m_pQuiz->OnCommand(7, intptr_t(Position(right) << 16 | 1)); }
+    // The result shows for 3 s, then the next question.
+    void NextQuestion() { Tick(3.0); }
+    std::vector<SSentGameMessage> Reports() {
+        std::vector<SSentGameMessage> out;
+        for (const auto& m : Sent().Sent())
+            if (m.mainType == 96 && m.byCmdType == 20) out.push_back(m);
+        return out;
+    }
+
+    KOrvanQuickQADlg* m_pQuiz = nullptr;
+};
+
+TEST_F(QuickQAWindowTest, RightAnswersScoreTheSecondsLeft) {
+    StartAndCountDown();
+    EXPECT_EQ(m_pQuiz->m_wQuestionNum, 1);
+    // The tick that ends the count-down runs the question's clock too.
+    EXPECT_DOUBLE_EQ(m_pQuiz->m_dQuestionTimeLeft, 9.5);
+    struct Case {
+        double wait;
+        bool right;
+        int32_t score;  // after the answer
+    } const cases[] = {{2.1, true, 70}, {0.5, false, 70}, {9.0, true, 80}, {0.0, true, 180}};
+    for (const Case& c : cases) {
+        Tick(c.wait);
+        Answer(c.right);
+        EXPECT_EQ(m_pQuiz->GetScore(), c.score) << c.wait;
+        EXPECT_EQ(m_pQuiz->m_bShowResult, 1);
+        EXPECT_EQ(m_pQuiz->AnsweredCount(), m_pQuiz->m_wQuestionNum);
+        NextQuestion();
+        EXPECT_EQ(m_pQuiz->m_bShowResult, 0);
+    }
+    EXPECT_EQ(m_pQuiz->m_wQuestionNum, 5);
+    // The score's bounds.
+    m_pQuiz->SetScore(1000000);
+    EXPECT_EQ(m_pQuiz->GetScore(), 999999);
+    m_pQuiz->AddScore(5);
+    EXPECT_EQ(m_pQuiz->GetScore(), 999999);
+    m_pQuiz->AddScore(-2000000);
+    EXPECT_EQ(m_pQuiz->GetScore(), 0);
+}
+
+TEST_F(QuickQAWindowTest, FourMissesInARowEndTheGameWithTheFinalReport) {
+    StartAndCountDown();
+    // Three misses (one a time-out), a right answer, three misses: still on.
+    Answer(false), NextQuestion();
+    Tick(10.0);  // the clock runs out: a miss, the wrong mark for 3 s
+    EXPECT_EQ(m_pQuiz->m_nMisses, 2);
+    EXPECT_EQ(m_pQuiz->m_bShowResult, 1);
+    NextQuestion();
+    Answer(false), NextQuestion();
+    Answer(true), NextQuestion();
+    EXPECT_EQ(m_pQuiz->m_nMisses, 0);
+    for (int i = 0; i < 3; ++i) Answer(false), NextQuestion();
+    EXPECT_EQ(m_pQuiz->m_byState, KOrvanQuickQADlg::eState_Playing);
+    const int32_t score = m_pQuiz->GetScore();
+    Sent().Clear();
+    Answer(false);
+    EXPECT_EQ(m_pQuiz->m_byState, KOrvanQuickQADlg::eState_GameOver);
+    EXPECT_EQ(m_pQuiz->m_bShowResult, 0);
+    Tick(2.5);
+    EXPECT_TRUE(Reports().empty());
+    EXPECT_TRUE(m_pQuiz->IsVisible());
+    Tick(0.5);
+    // The open question of the game over counts out of the answered number.
+    const std::vector<SSentGameMessage> reports = Reports();
+    ASSERT_EQ(reports.size(), 1u);
+    SQuickQAPlayerData data;
+    CMessageReader in(reports[0].payload.data(), reports[0].payload.size());
+    ASSERT_TRUE(data.Read(in));
+    EXPECT_EQ(data.nScore, score);
+    EXPECT_EQ(data.wAnswered, m_pQuiz->m_wQuestionNum - 1);
+    EXPECT_EQ(data.byUpdateReason, 0);
+    EXPECT_EQ(reports[0].route, 2);
+    EXPECT_FALSE(m_pQuiz->IsVisible());
+    EXPECT_EQ(m_Player.m_bLittleGameBusy, 0);
+}
+
+TEST_F(QuickQAWindowTest, APeriodicReportFollowsOnlyAChange) {
+    StartAndCountDown();
+    struct Step {
+        double wait;
+        bool answer, right;
+        size_t reports;  // periodic reports sent so far
+    } const steps[] = {
+        {7.0, true, false, 0},   // a miss at 7 s
+        {3.0, false, false, 0},  // 10 s
+        {5.0, false, false, 0},  // 15 s: the mark, nothing changed
+        {0.1, false, false, 0},  // the timer starts over
+        {1.0, true, true, 0},    // a right answer
+        {3.0, false, false, 0},
+        {10.0, false, false, 0},  // the clock runs out on the next question
+        {1.0, false, false, 0},   // 15 s reached...
+        {0.5, false, false, 1},   // ...and the next tick sends one report, kind 1
+        {15.1, false, false, 1},  // nothing changed since
+    };
+    for (const Step& s : steps) {
+        for (double left = s.wait; left > 1e-9; left -= std::min(left, 0.5)) Tick(std::min(left, 0.5));
+        if (s.answer && m_pQuiz->m_byState == KOrvanQuickQADlg::eState_Playing && !m_pQuiz->m_bShowResult) Answer(s.right);
+        const std::vector<SSentGameMessage> reports = Reports();
+        EXPECT_EQ(reports.size(), s.reports) << s.wait;
+        for (const auto& r : reports) EXPECT_EQ(r.payload[6], 1);
+    }
+}
+
+TEST_F(QuickQAWindowTest, TwoModeChangesWithinFiveSecondsAreRefused) {
+    struct Step {
+        double wait;
+        int32_t index;
+        bool sent;
+        int32_t mode;
+    } const steps[] = {{0.0, 1, true, 2}, {4.9, 0, false, 2}, {0.1, 0, true, 1}, {0.0, 0, false, 1}, {1.0, 1, false, 1}};
+    for (const Step& s : steps) {
+        Tick(s.wait);
+        Sent().Clear();
+        TakeLines();
+        m_pQuiz->OnCommand(56, intptr_t(s.index));
+        EXPECT_EQ(Sent().Sent().size(), s.sent ? 1u : 0u) << s.wait;
+        if (s.sent) EXPECT_EQ(Sent().Sent()[0], (SSentGameMessage{2, 96, 22, {uint8_t(s.index + 1), 0, 0, 0}}));
+        EXPECT_EQ(m_pQuiz->m_Frame.m_nRankMode, s.mode);
+        const bool refused = !s.sent && s.index != s.mode - 1;
+        EXPECT_EQ(TakeLines(), refused ? Lines{u"#18356"} : Lines{}) << s.wait;
+    }
+}
+
+TEST_F(QuickQAWindowTest, TheQuitBoxEndsTheGameOnlyOnYes) {
+    StartAndCountDown();
+    struct Case {
+        int32_t answer;
+        bool ends;
+        const char16_t* log;
+    } const cases[] = {{16, false, nullptr}, {3, false, u"src\\KOrvanQuickQADlg:686) message box answer 3 ignored"}, {8, true, nullptr}};
+    for (const Case& c : cases) {
+        Sent().Clear();
+        m_Player.m_bMessageBoxPending = 1;
+        KLogCapture log;
+        KOrvanQuickQADlg::MessageDlgCallBack(m_pQuiz, c.answer);
+        EXPECT_EQ(m_Player.m_bMessageBoxPending, 0);
+        EXPECT_EQ(Reports().size(), c.ends ? 1u : 0u) << c.answer;
+        EXPECT_EQ(m_pQuiz->IsVisible(), !c.ends) << c.answer;
+        if (c.log) EXPECT_TRUE(log.Contains(c.log)) << log.Dump();
+    }
+    // No question left: the game is quit without a report.
+    m_pQuiz->ShowWindow(18, 0);
+    StartAndCountDown();
+    Sent().Clear();
+    CQuickQAManager::DestroyInstance();
+    Answer(true), NextQuestion();
+    EXPECT_FALSE(m_pQuiz->IsVisible());
+    EXPECT_TRUE(Reports().empty());
+}
+
+}  // namespace
