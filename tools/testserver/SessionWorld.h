@@ -49,6 +49,7 @@
 #include "GuildStorageWorld.h"
 #include "FurnitureWorld.h"
 #include "StewardWorld.h"
+#include "CastleWorld.h"
 #include "GiftCodeWorld.h"
 #include "SocialWorld.h"
 #include "TradeWorld.h"
@@ -562,6 +563,8 @@ private:
         StewardWorld domestic;
         // The gift keeper and the gift codes (GiftCodeWorld.h).
         GiftCodeWorld giftCodes;
+        // The castle warden and his castle war (CastleWorld.h).
+        CastleWorld castle;
     };
     struct SessionState {
         std::shared_ptr<Player> player;
