@@ -84,7 +84,34 @@ bool PvpWorld::React(const Message& m, uint64_t mainId, std::vector<std::vector<
         if (m.bytes[15] == 1) replies.push_back(RecordMessage(34, 0, SWarpResultRecord{mainId, 0, 0, 0}));
         return true;
     }
+    if (m.mainType() == 74 && m.subCommand() == 1 && m.bytes.size() >= 8) {
+        replies.push_back(RankPage(m.bytes[4], m.bytes[6]));
+        return true;
+    }
     return false;
+}
+
+std::vector<uint8_t> PvpWorld::RankPage(uint8_t type, uint8_t page) {
+    std::vector<uint8_t> p(4, 0);
+    // Page 0 holds the sample's three entries; any other page is empty.
+    const std::vector<SBillboardEntry> entries = page == 0 ? SampleEntries() : std::vector<SBillboardEntry>{};
+    p[0] = type;
+    p[2] = uint8_t(entries.size());  // the ranking's total
+    p[3] = uint8_t(entries.size());
+    uint8_t place = 1;
+    for (const SBillboardEntry& e : entries) {
+        std::vector<uint8_t> entry(kRankEntryBytes, 0);
+        entry[0] = e.byValue;
+        entry[1] = place++;
+        const uint32_t second = uint32_t(int32_t(e.nPrestige));
+        for (int b = 0; b < 4; ++b) entry[4 + size_t(b)] = uint8_t(second >> (8 * b));
+        for (size_t u = 0; u < e.strName.size() && u + 1 < kRankNameUnits; ++u) {
+            entry[8 + 2 * u] = uint8_t(e.strName[u]);
+            entry[9 + 2 * u] = uint8_t(e.strName[u] >> 8);
+        }
+        p.insert(p.end(), entry.begin(), entry.end());
+    }
+    return WorldMessage(74, 2, p);
 }
 
 }  // namespace testserver

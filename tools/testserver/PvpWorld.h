@@ -17,6 +17,8 @@
 //   34/44 choice 1               -> 34/0 code 0 (closed in this world),
 //                                  which releases the warp's lock
 //   34/44 choice 2               -> kept in the record only
+//   74/1 a ranking page          -> 74/2 that type's page (page 0: the
+//                                  three entries of the PvP page)
 //
 // The player's PvP switch comes with the spawn (flag bit 15). Written from
 // the protocol (no client records).
@@ -60,6 +62,11 @@ public:
     // 34/45: the offer's carrier point, branch code, map and branches.
     static std::vector<uint8_t> BranchOffer(uint16_t carrierPoint, uint32_t mapId, const std::vector<SBranch>& branches);
     static std::vector<SBranch> SampleBranches();
+    // 74/2: a ranking page of the type asked (74/1 type, kind, page): page
+    // 0 the sample's three entries (44 bytes each: value, place, the
+    // number, the name in 18 units), another page none.
+    static constexpr size_t kRankEntryBytes = 44, kRankNameUnits = 18;
+    static std::vector<uint8_t> RankPage(uint8_t type, uint8_t page);
 };
 
 }  // namespace testserver

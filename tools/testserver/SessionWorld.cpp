@@ -884,6 +884,8 @@ Reaction SessionWorld::React(uint64_t session, const Message& m, bool handshake)
         // The billboard keeper, the billboard's pages and the branch offer
         // (PvpWorld.h).
         PvpWorld::React(m, mainId, reaction.replies);
+        // The castle warden's say line and castle notice (CastleWorld.h).
+        p.castle.React(m, reaction.replies);
         // The country war's answers and the footholds (WarWorld.h).
         WarWorld::React(m, reaction.replies);
         // The monster book's page and monster requests (MonsterBookWorld.h).

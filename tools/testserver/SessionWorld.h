@@ -50,6 +50,7 @@
 #include "GuildStorageWorld.h"
 #include "FurnitureWorld.h"
 #include "StewardWorld.h"
+#include "CastleWorld.h"
 #include "GiftCodeWorld.h"
 #include "QuizWorld.h"
 #include "SocialWorld.h"
@@ -580,6 +581,8 @@ private:
         bool petEvolver = false;
         // The quick question game and the score claims (QuizWorld.h).
         QuizWorld quiz;
+        // The castle warden and his castle war (CastleWorld.h).
+        CastleWorld castle;
     };
     struct SessionState {
         std::shared_ptr<Player> player;

@@ -77,7 +77,8 @@ std::vector<uint8_t> WarWorld::CastleInfo(uint8_t serialId, bool withBadge) {
     info.wValueC = 4;
     info.bySerialID = serialId;
     info.byCastleLevel = 3;
-    info.byState = 1;
+    // War 1 takes bids, war 2 recruits, war 3 takes applications.
+    info.byState = serialId == 1 ? 0 : serialId == 2 ? 2 : 1;
     info.byBadgeIncluded = withBadge ? 1 : 0;
     info.qwCastleGuildUID = kCastleGuildUID + serialId;
     if (withBadge) {
@@ -175,9 +176,9 @@ bool WarWorld::React(const Message& m, std::vector<std::vector<uint8_t>>& replie
     case 6:
     case 7: replies.push_back(ListPage(m.subCommand(), std::max<uint8_t>(p[1], 1))); return true;
     case 8:
-        // Ayla (0x100) is chosen already; choosing another passes the
-        // maximum this world keeps.
-        if (m.bytes.size() >= 20 && p[9] == 1 && !(p[0] == 0x00 && p[1] == 0x01)) replies.push_back(Result(38, 0));
+        // Ayla is chosen already: a choice makes two chosen (code 36), a
+        // release says so (code 37).
+        if (m.bytes.size() >= 20) replies.push_back(p[9] == 1 ? Result(36, 2) : Result(37, 0));
         return true;
     case 9: replies.push_back(BidWindow(p[0])); return true;
     case 10: replies.push_back(Result(29, 0)); return true;

@@ -9,10 +9,12 @@
 //   76/2 bid, confirmed          -> 76/2 the amount
 //   76/3 activity board          -> 76/3 one page of the three wars
 //   76/4 castle window           -> 76/4 the castle of the war asked for
-//                                   (with its badge when one was wanted)
+//                                   (with its badge when one was wanted):
+//                                   war 1 bidding, war 2 recruiting, war
+//                                   3 taking applications
 //   76/6, 76/7 a list page       -> the page: three players, one page
-//   76/8 choose a player         -> 76/0 code 38 when the maximum is
-//                                   reached, else nothing
+//   76/8 choose a player         -> 76/0 code 36 with 2 (two chosen),
+//                                   release -> code 37
 //   76/9 bid window              -> 76/9 the closing time (month as shown)
 //   76/10 enter the battle       -> 76/0 code 29
 //   76/15 step 1                 -> 76/0 code 31 (the defence question)

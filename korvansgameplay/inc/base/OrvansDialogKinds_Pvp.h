@@ -9,3 +9,7 @@ inline constexpr EOrvansDialogKinds eDialog_GuildChampionshipDlg_EighthFinals = 
 inline constexpr EOrvansDialogKinds eDialog_GuildChampionshipDlg_Join = EOrvansDialogKinds(0x0610);
 inline constexpr EOrvansDialogKinds eDialog_GuildChampionshipDlg_Battle = EOrvansDialogKinds(0x0611);
 inline constexpr EOrvansDialogKinds eDialog_CountdownTimeDlg = EOrvansDialogKinds(0x061F);
+// The country war's recruit list, bid and castle-attack windows.
+inline constexpr EOrvansDialogKinds eDialog_RecruitListDlg = EOrvansDialogKinds(0x0618);
+inline constexpr EOrvansDialogKinds eDialog_BidDlg = EOrvansDialogKinds(0x0619);
+inline constexpr EOrvansDialogKinds eDialog_AttackCastleDlg = EOrvansDialogKinds(0x0818);

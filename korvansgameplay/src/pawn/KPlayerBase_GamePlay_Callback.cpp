@@ -27,6 +27,7 @@
 #include "pets/KOrvanChosPetDlg.h"
 #include "pets/KOrvanPetSkillDlg.h"
 #include "pawn/KPlayerBase.h"
+#include "pvp/CountryWarManager.h"
 #include "npc/KOrvanSerialNumberDlgs.h"
 
 namespace {
@@ -67,6 +68,14 @@ bool KPlayerBase::ClearsBoxFlag(uint16_t code) { return IsListedBoxCode(code) &&
 
 bool KPlayerBase::BoxCodeAction(KPlayerBase* player, int32_t answer, uint16_t code, const void* data, int32_t size) {
     K_GUARD_BEGIN
+    // The country war's enter question (code 0) carries its war's serial
+    // id: Yes enters that war's battle scene.
+    if (code == 0 && data && size >= 1) {
+        if (player) player->m_bMessageBoxPending = 0;
+        if (answer == kAnswerYes && CCountryWarManager::Exists())
+            CCountryWarManager::Instance()->C2CSRequestEnterScene(Bytes(data)[0]);
+        return true;
+    }
     if (code == 0 || code == 7 || code > 69) {
         DebugCode(u"Debug：KPlayerBase::MessageDlgCallBack() wFuncCode");
         return true;

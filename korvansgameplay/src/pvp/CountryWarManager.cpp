@@ -11,6 +11,9 @@
 #include "files/FileIO.h"
 #include "guild/GuildManager.h"
 #include "pawn/KPlayerBase.h"
+#include "pvp/KOrvanAttackCastleDlg.h"
+#include "pvp/KOrvanBidDlg.h"
+#include "pvp/KOrvanRecruitListDlg.h"
 #include "ui/KWindowManager.h"
 
 #include <algorithm>
@@ -283,7 +286,14 @@ int CCountryWarManager::CS2CCommonResult(CMessageReader& payload) {
     }
     // The two questions are boxes of their windows; without the window
     // there is nobody to answer them.
-    if (code == 31 || code == 39) return 0;
+    if (code == 31) {
+        if (KOrvanAttackCastleDlg* castle = KOrvanAttackCastleDlg::Find()) castle->AskDefOpenRecruit(result.dwArgument);
+        return 0;
+    }
+    if (code == 39) {
+        if (KOrvanBidDlg* bid = KOrvanBidDlg::Find()) bid->AskBidMoney(result.dwArgument);
+        return 0;
+    }
     const SResultText text = ResultText(code);
     if (CStringInfoManager::Exists()) {
         CStringInfoManager* strings = CStringInfoManager::Instance();
@@ -298,7 +308,11 @@ int CCountryWarManager::CS2CCommonResult(CMessageReader& payload) {
         }
     }
     // Joined a side: the castle window's apply buttons turn off.
-    if (code == 4 || code == 5) m_CastleInfo.byJoinedSide = 1;
+    if (code == 4 || code == 5) {
+        m_CastleInfo.byJoinedSide = 1;
+        if (KOrvanAttackCastleDlg* castle = KOrvanAttackCastleDlg::Find(); castle && castle->m_pCastlePage)
+            castle->m_pCastlePage->UpdateButtonByJoinAtkDefSide(1);
+    }
     if (code >= 9 && code <= 12) HideDialog(kBidDlg);
     if (code == 30) HideDialog(kRecruitListDlg);
     return 0;
@@ -348,13 +362,16 @@ int CCountryWarManager::CS2CResultUpdateAttackCastleDlg(CMessageReader& payload)
         Log(LOG_WARNING, u"CCountryWarManager::CS2CResultUpdateAttackCastleDlg() castle level %d, drawn as %d stars\n",
             int32_t(info.byCastleLevel), kMaxStars);
     m_CastleInfo.byCastleLevel = info.byCastleLevel;
+    KOrvanAttackCastleDlg* castle = KOrvanAttackCastleDlg::Find();
     if (info.bySerialID < 1 || info.bySerialID > 3) {
+        if (castle && castle->m_pCastlePage) castle->m_pCastlePage->m_byCastleLevel = info.byCastleLevel;
         Log(LOG_ERROR, u"CCountryWarManager::CS2CResultUpdateAttackCastleDlg() war serial id %d outside 1-3\n",
             int32_t(info.bySerialID));
         return -1;
     }
     m_nCastleIndex = int32_t(info.bySerialID) - 1;
     m_CastleInfo = info;
+    if (castle) castle->ApplyCastleInfo(m_CastleInfo);
     return 0;
     K_GUARD_END(u"CCountryWarManager::CS2CResultUpdateAttackCastleDlg")
 }
@@ -417,6 +434,15 @@ int CCountryWarManager::CS2CResultUpdateRecruitList(CMessageReader& payload) {
     if (!ReadRecord(payload, page.head)) return -1;
     page.rows = ReadWarRows<SCountryWarPlayerEntry>(payload, page.head.byRowCount, kListRows, u"76/6");
     m_RecruitPage = std::move(page);
+    if (KOrvanRecruitListDlg* list = KOrvanRecruitListDlg::Find()) {
+        list->UpdateCountryWarPageInfo(m_RecruitPage.head, m_RecruitPage.rows.data(), int32_t(m_RecruitPage.rows.size()));
+        list->SwitchToRecruitPage();
+        KWindowManager::Instance()->ShowDialog(eShow_Show, kRecruitListDlg, 0);
+        if (list->m_pRecruitPage) {
+            list->m_pRecruitPage->m_bViewed = 1;
+            list->m_pRecruitPage->RefreshUI();
+        }
+    }
     return 0;
     K_GUARD_END(u"CCountryWarManager::CS2CResultUpdateRecruitList")
 }
@@ -427,6 +453,13 @@ int CCountryWarManager::CS2CResultUpdateParticipationList(CMessageReader& payloa
     if (!ReadRecord(payload, page.head)) return -1;
     page.rows = ReadWarRows<SCountryWarPlayerEntry>(payload, page.head.byRowCount, kListRows, u"76/7");
     m_ParticipationPage = std::move(page);
+    if (KOrvanRecruitListDlg* list = KOrvanRecruitListDlg::Find()) {
+        list->UpdateCountryWarPageInfo(m_ParticipationPage.head, m_ParticipationPage.rows.data(),
+                                       int32_t(m_ParticipationPage.rows.size()));
+        list->SwitchToParticipationPage();
+        KWindowManager::Instance()->ShowDialog(eShow_Show, kRecruitListDlg, 0);
+        if (list->m_pParticipationPage) list->m_pParticipationPage->RefreshUI();
+    }
     return 0;
     K_GUARD_END(u"CCountryWarManager::CS2CResultUpdateParticipationList")
 }
@@ -438,6 +471,10 @@ int CCountryWarManager::CS2CResultUpdateBidDlg(CMessageReader& payload) {
     m_BidWindow = bid;
     // The bid window shows the month byte as it comes.
     m_strBidCloseTime = FormatWarTime(bid.byYear, bid.byMonth, bid.byDay, bid.byHour, bid.byMinute, 0);
+    if (KOrvanBidDlg* window = KOrvanBidDlg::Find()) {
+        window->SetBidWindow(bid.bySerialID, bid.dwValue, m_strBidCloseTime);
+        KWindowManager::Instance()->ShowDialog(eShow_Show, kBidDlg, 0);
+    }
     return 0;
     K_GUARD_END(u"CCountryWarManager::CS2CResultUpdateBidDlg")
 }
@@ -461,7 +498,11 @@ int CCountryWarManager::CS2CResultDefOpenRecruit(CMessageReader& payload) {
     K_GUARD_BEGIN
     SCountryWarDefOpen answer;
     if (!ReadRecord(payload, answer)) return -1;
-    if (answer.byResult == 0) m_CastleInfo.byDefRecruitOpened = 1;
+    if (answer.byResult == 0) {
+        m_CastleInfo.byDefRecruitOpened = 1;
+        if (KOrvanAttackCastleDlg* castle = KOrvanAttackCastleDlg::Find(); castle && castle->m_pCastlePage)
+            castle->m_pCastlePage->UpdateButtonByDefSide(1);
+    }
     return 0;
     K_GUARD_END(u"CCountryWarManager::CS2CResultDefOpenRecruit")
 }

@@ -43,7 +43,7 @@ std::string Foothold(const std::string& serial, const std::string& held = "1", c
 }
 
 // Names of every id but 666.
-int Strings(int32_t id, KBasicString& out) {
+int WarListStrings(int32_t id, KBasicString& out) {
     out = KBasicString(u"name");
     return id == 666 ? -1 : 0;
 }
@@ -53,7 +53,7 @@ protected:
     WarListsTest() {
         m_Tree.BuildSample(0, false, false);
         KSystemConfig::Instance()->Init();
-        m_pPrevious = WorldTables::SetStringLookup(&Strings);
+        m_pPrevious = WorldTables::SetStringLookup(&WarListStrings);
     }
     ~WarListsTest() override { WorldTables::SetStringLookup(m_pPrevious); }
 

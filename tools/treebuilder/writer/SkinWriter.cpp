@@ -1041,6 +1041,12 @@ void AddSkinPictures(std::vector<SamplePackage>& out) {
         add(u"DECREASE", {Object(u"DECREASE", u"DECSE002", Dot(14, KColor{255, 80, 80, 90})),
                           Object(u"DECREASE", u"DECSE003", Dot(14, KColor{255, 240, 200, 70}))});
     }
+    // The castle-attack window's castles (SIEGECASTLE.CASTLE1 to CASTLE3,
+    // 64 by 64, one per castle) and the star of its castle level (16 by 16).
+    add(u"SIEGECASTLE", {Object(u"SIEGECASTLE", u"CASTLE1", Icon(64, KColor{255, 150, 130, 90}, "C1")),
+                         Object(u"SIEGECASTLE", u"CASTLE2", Icon(64, KColor{255, 110, 130, 150}, "C2")),
+                         Object(u"SIEGECASTLE", u"CASTLE3", Icon(64, KColor{255, 130, 150, 100}, "C3")),
+                         Object(u"SIEGECASTLE", u"STAR", Dot(16, KColor{255, 250, 210, 60}))});
     // The item mall's pages: the money-kind coins (MAL053 BRX money and
     // MAL025 credit, 16 by 32; MAL054 the third kind, 32 by 32), the strike
     // bars (MAL022, MAL024), the pages' frames, the tree node's mark
