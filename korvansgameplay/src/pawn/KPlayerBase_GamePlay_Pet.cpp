@@ -33,6 +33,7 @@
 #include "pets/KOrvanPetInfoDlg.h"
 #include "pets/KOrvanPetReviveDlg.h"
 #include "pets/KOrvanPetSkillDlg.h"
+#include "pets/KOrvanPetSoulPactDlg.h"
 #include "pets/KPetInfoPage.h"
 #include "pets/PetManager.h"
 #include "skills/SkillManager.h"
@@ -1161,6 +1162,8 @@ int KPlayerBase::ShowPetGameMessage(CMessageReader& message) {
     }
     if (e.bTestWindow) PetClosePetTestWindow(*this);
     PetCloseNpcView(*this, e.nNpcView);
+    if (code == 57)
+        if (KOrvanPetSoulPactDlg* pact = KOrvanPetSoulPactDlg::FindShown()) pact->UpdateAutoPutItem();
     return 0;
 }
 
