@@ -50,6 +50,7 @@
 #include "FurnitureWorld.h"
 #include "StewardWorld.h"
 #include "GiftCodeWorld.h"
+#include "SoulPactWorld.h"
 #include "SocialWorld.h"
 #include "TradeWorld.h"
 #include "TestServer.h"
@@ -562,6 +563,8 @@ private:
         StewardWorld domestic;
         // The gift keeper and the gift codes (GiftCodeWorld.h).
         GiftCodeWorld giftCodes;
+        // The pact keeper and Ember's soul-pact game (SoulPactWorld.h).
+        SoulPactWorld soulPact;
     };
     struct SessionState {
         std::shared_ptr<Player> player;

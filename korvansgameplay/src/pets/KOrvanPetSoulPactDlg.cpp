@@ -403,8 +403,8 @@ bool KOrvanPetSoulPactDlg::CheckSlotInBackpack(SPactSlot& slot, const char16_t* 
     KPlayerBase* player = KPlayerBase::s_pMainPlayer;
     CItemAreaMain* area = player ? player->GetItemAreaMain() : nullptr;
     KVector<int32_t> held;
-    if (area) area->GetAllIndexByItemID(slot.unItemID, held);
-    if (held.Count() > 0) return true;
+    constexpr int32_t kHeld = 100;  // the area's answer when some slot holds the id
+    if (area && area->GetAllIndexByItemID(slot.unItemID, held) == kHeld) return true;
     CLogManager::Instance()->LogMessage(LOG_WARNING, 13, u"%s item %d is no longer in the backpack\n", where,
                                         int32_t(slot.unItemID));
     slot = SPactSlot{};

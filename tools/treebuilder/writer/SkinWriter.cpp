@@ -978,6 +978,33 @@ void AddSkinPictures(std::vector<SamplePackage>& out) {
         add(p, std::move(objects));
     }
 
+    // PETTRANS: the soul-pact window's pictures (32 by 32): the contract
+    // stones by colour word and stone id (GREEN2 ...), their "L" forms for a
+    // stone that holds a pact, the sample board's group talents PETSK01 to
+    // PETSK03 and PETSK30, the picture of a cell without a known talent.
+    {
+        const std::u16string p = u"PETTRANS";
+        std::vector<ArchiveObject> objects;
+        const struct {
+            const char16_t* word;
+            KColor fill;
+        } stones[] = {{u"WHITE", {255, 200, 200, 200}}, {u"GREEN", {255, 70, 170, 80}}, {u"BLUE", {255, 70, 110, 190}},
+                      {u"PINK", {255, 210, 120, 170}},  {u"RED", {255, 190, 60, 60}},    {u"YELLOW", {255, 200, 180, 60}}};
+        for (int32_t id = 1; id <= 6; ++id) {
+            const auto& stone = stones[id - 1];
+            const std::u16string name = std::u16string(stone.word) + Number(u"", id, 1);
+            const std::string symbol = std::to_string(id);
+            objects.push_back(Object(p, name, Icon(32, stone.fill, symbol)));
+            const KColor dim{255, uint8_t(stone.fill.r / 2), uint8_t(stone.fill.g / 2), uint8_t(stone.fill.b / 2)};
+            objects.push_back(Object(p, name + u"L", Icon(32, dim, symbol + "L")));
+        }
+        objects.push_back(Object(p, u"PETSK01", Icon(32, KColor{255, 200, 110, 60}, "A")));
+        objects.push_back(Object(p, u"PETSK02", Icon(32, KColor{255, 80, 120, 200}, "M")));
+        objects.push_back(Object(p, u"PETSK03", Icon(32, KColor{255, 170, 90, 70}, "A+")));
+        objects.push_back(Object(p, u"PETSK30", Icon(32, KColor{255, 40, 40, 40}, "X")));
+        add(p, std::move(objects));
+    }
+
     // LSICON: the life skills' icons (32 by 32) of the forgetting window:
     // 001-003 the gathering skills, 007-011 the producing ones.
     {
