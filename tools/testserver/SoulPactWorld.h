@@ -34,7 +34,7 @@ public:
     static constexpr uint16_t kKeeperNpcId = 48;
     // Beside the gift keeper in the guild territory.
     static constexpr float kKeeperServerX = 662.0f, kKeeperServerY = 548.0f;
-    static constexpr int kSealSlot = 71;
+    static constexpr int kSealSlot = 72;
     static constexpr uint32_t kSealItemId = 2631;
     static constexpr uint16_t kFuseValue = 3;
     static constexpr std::array<uint8_t, 12> kBoard = {21, 22, 23, 21, 255, 22, 21, 23, 22, 21, 255, 23};
