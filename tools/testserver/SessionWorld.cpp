@@ -898,6 +898,9 @@ Reaction SessionWorld::React(uint64_t session, const Message& m, bool handshake)
         p.activities.React(m, reaction.replies);
         // The quick question game's say line and its reports (QuizWorld.h).
         if (m.mainType() == 20 || m.mainType() == 96) p.quiz.React(m, reaction.replies);
+        // The pact keeper's say line and the soul-pact game (SoulPactWorld.h).
+        if (m.mainType() == 20 || m.mainType() == 54 || m.mainType() == 82)
+            p.soulPact.React(m, kOwnPetId, p.items, reaction.replies);
         // Said again once he stands there, the guild master's talk begins
         // again with his menu.
         if (m.mainType() == 20 && m.subCommand() == 0x10 && p.guildMaster) {

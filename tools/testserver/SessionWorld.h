@@ -53,6 +53,7 @@
 #include "CastleWorld.h"
 #include "GiftCodeWorld.h"
 #include "QuizWorld.h"
+#include "SoulPactWorld.h"
 #include "SocialWorld.h"
 #include "TradeWorld.h"
 #include "TestServer.h"
@@ -583,6 +584,8 @@ private:
         QuizWorld quiz;
         // The castle warden and his castle war (CastleWorld.h).
         CastleWorld castle;
+        // The pact keeper and Ember's soul-pact game (SoulPactWorld.h).
+        SoulPactWorld soulPact;
     };
     struct SessionState {
         std::shared_ptr<Player> player;

@@ -6,6 +6,7 @@
 #include "files/KSystemConfig.h"
 #include "maps/KOrvanMapDlg.h"
 #include "npc/KOrvanAppearanceDlgs.h"
+#include "pets/KOrvanPetSoulPactDlg.h"
 #include "pawn/KPawnBase.h"
 #include "pets/KOrvanPetMergeDlg.h"
 #include "ui/KDialogBase.h"
@@ -194,6 +195,11 @@ bool CModifyManager::RunStep(EStep step, KPawnBase* pawn, int32_t updateType, in
                 merge && merge->IsVisible() && CSysFunctionManager::IsSwitchOn(FO_ENABLEPETFUSE)) {
                 merge->UpdateLuckyStoneIcon();
                 merge->UpdateRequirementIcon();
+            }
+            if (KOrvanPetSoulPactDlg* pact = KOrvanPetSoulPactDlg::FindShown();
+                pact && CSysFunctionManager::IsSwitchOn(FO_ENABLEPETFUSE)) {
+                pact->UpdateLuckyStoneIcon();
+                pact->UpdateRequirementIcon();
             }
             return CSysFunctionManager::IsSwitchOn(FO_ENABLEPETFUSE) && (Live(1055) || Live(1056));
         case S::eStep_PetBot2Count: {

@@ -35,6 +35,7 @@
 #include "pets/KOrvanPetSkillDlg.h"
 #include "pets/KOrvanPetEvolutionDlg_CN.h"
 #include "pets/KOrvanPetTestDlg.h"
+#include "pets/KOrvanPetSoulPactDlg.h"
 #include "pets/KPetInfoPage.h"
 #include "pets/PetManager.h"
 #include "skills/SkillManager.h"
@@ -1178,6 +1179,8 @@ int KPlayerBase::ShowPetGameMessage(CMessageReader& message) {
     }
     if (e.bTestWindow) PetClosePetTestWindow(*this);
     PetCloseNpcView(*this, e.nNpcView);
+    if (code == 57)
+        if (KOrvanPetSoulPactDlg* pact = KOrvanPetSoulPactDlg::FindShown()) pact->UpdateAutoPutItem();
     return 0;
 }
 

@@ -13,6 +13,7 @@
 #include "bridge/ObjectMessages.h"
 #include "pawn/KPlayerBase.h"
 #include "pets/KOrvanPetMergeDlg.h"
+#include "pets/KOrvanPetSoulPactDlg.h"
 
 int GameClientBridge::ProcessMobControlCommand(uint8_t byCmdType, CMessageReader& message) {
     KPlayerBase* player = AsMainPlayer(FindPayloadActor(message));
@@ -81,10 +82,16 @@ int GameClientBridge::ProcessPetCommand(uint8_t byCmdType, CMessageReader& messa
     case 24: return player->S2CPetNumberMessage(message);
     case 27:
         // The soul-pact window reads the move count; without it, nothing.
-        return 0;
-    case 29:
         if (!fuse) return 0;
-        return player->S2CUpdatePetContractStoneInfo(message);
+        if (KOrvanPetSoulPactDlg* pact = KOrvanPetSoulPactDlg::FindShown())
+            pact->S2CUpdateMoveCountAndStart(message.Current(), message.Size());
+        return 0;
+    case 29: {
+        if (!fuse) return 0;
+        const int result = player->S2CUpdatePetContractStoneInfo(message);
+        if (KOrvanPetSoulPactDlg* pact = KOrvanPetSoulPactDlg::FindShown()) pact->RefreshUI();
+        return result;
+    }
     case 31: {
         if (!fuse) return 0;
         const int result = player->S2CUpdatePetFuseInfo(message);

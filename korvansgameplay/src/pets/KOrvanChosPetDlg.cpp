@@ -15,6 +15,7 @@
 #include "pawn/KPlayerController.h"
 #include "pets/KOrvanPetSkillDlg.h"
 #include "pets/PetList.h"
+#include "pets/KOrvanPetSoulPactDlg.h"
 #include "pets/PetManager.h"
 #include "pets/PetWindowRequests.h"
 #include "render/KRenderInterface.h"
@@ -414,10 +415,13 @@ void KOrvanChosPetDlg::OnOK() {
         }
         KDialogBase* pact = KWindowManager::Exists() ? KWindowManager::Instance()->GetDialog(kChoiceSoulPactKind) : nullptr;
         if (!pact) return;
+        auto* soulPact = dynamic_cast<KOrvanPetSoulPactDlg*>(pact);
         if (!pact->IsHidden()) {
+            if (soulPact) soulPact->SetPetID(0);
             KWindowManager::Instance()->ShowDialog(eShow_Hide, kChoiceSoulPactKind, 0);
             ChoiceFuncView(0);
         } else if (pet->oFuse->wFuseValue > 0) {
+            if (soulPact) soulPact->SetPetID(pet->qwPetID);
             pact->ShowWindow(eShow_Show, 0);
         } else {
             ChoiceFuncView(0);

@@ -418,7 +418,14 @@ Bytes MarkTexels(int32_t size, int32_t n) {
 Bytes PanelTexels(int32_t width, int32_t height) { return BoxPicture(width, height, ESkinRole::Panel).Texels(); }
 
 void AddSkinPictures(std::vector<SamplePackage>& out) {
+    // One package a name: pictures of one package drawn in two places of
+    // this list (PETTRANS: the soul pact's and the pet-bot's) join it.
     auto add = [&](const std::u16string& package, std::vector<ArchiveObject> objects) {
+        for (SamplePackage& made : out)
+            if (made.kind == uint32_t(eResKind_Material) && made.name == package) {
+                for (ArchiveObject& object : objects) made.objects.push_back(std::move(object));
+                return;
+            }
         out.push_back({uint32_t(eResKind_Material), package, 5000, std::move(objects)});
     };
 
@@ -975,6 +982,33 @@ void AddSkinPictures(std::vector<SamplePackage>& out) {
                      {u"W003", "W3", {255, 170, 150, 140}}, {u"W004", "W4", {255, 180, 150, 130}},
                      {u"M001A", "M", {255, 80, 90, 100}},   {u"P001A", "P", {255, 100, 80, 85}}};
         for (const auto& icon : icons) objects.push_back(Object(p, icon.name, Icon(32, icon.fill, icon.symbol)));
+        add(p, std::move(objects));
+    }
+
+    // PETTRANS: the soul-pact window's pictures (32 by 32): the contract
+    // stones by colour word and stone id (GREEN2 ...), their "L" forms for a
+    // stone that holds a pact, the sample board's group talents PETSK01 to
+    // PETSK03 and PETSK30, the picture of a cell without a known talent.
+    {
+        const std::u16string p = u"PETTRANS";
+        std::vector<ArchiveObject> objects;
+        const struct {
+            const char16_t* word;
+            KColor fill;
+        } stones[] = {{u"WHITE", {255, 200, 200, 200}}, {u"GREEN", {255, 70, 170, 80}}, {u"BLUE", {255, 70, 110, 190}},
+                      {u"PINK", {255, 210, 120, 170}},  {u"RED", {255, 190, 60, 60}},    {u"YELLOW", {255, 200, 180, 60}}};
+        for (int32_t id = 1; id <= 6; ++id) {
+            const auto& stone = stones[id - 1];
+            const std::u16string name = std::u16string(stone.word) + Number(u"", id, 1);
+            const std::string symbol = std::to_string(id);
+            objects.push_back(Object(p, name, Icon(32, stone.fill, symbol)));
+            const KColor dim{255, uint8_t(stone.fill.r / 2), uint8_t(stone.fill.g / 2), uint8_t(stone.fill.b / 2)};
+            objects.push_back(Object(p, name + u"L", Icon(32, dim, symbol + "L")));
+        }
+        objects.push_back(Object(p, u"PETSK01", Icon(32, KColor{255, 200, 110, 60}, "A")));
+        objects.push_back(Object(p, u"PETSK02", Icon(32, KColor{255, 80, 120, 200}, "M")));
+        objects.push_back(Object(p, u"PETSK03", Icon(32, KColor{255, 170, 90, 70}, "A+")));
+        objects.push_back(Object(p, u"PETSK30", Icon(32, KColor{255, 40, 40, 40}, "X")));
         add(p, std::move(objects));
     }
 
