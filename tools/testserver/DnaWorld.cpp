@@ -28,6 +28,32 @@ std::vector<uint8_t> DnaWorld::MarriageInstance(const std::u16string& name) {
     return WorldMessage(86, 6, payload);
 }
 
+std::vector<uint8_t> DnaWorld::PageAnswer(uint64_t mainId, uint8_t code) {
+    std::vector<uint8_t> payload(8, 0);
+    for (int i = 0; i < 8; ++i) payload[size_t(i)] = uint8_t(mainId >> (8 * i));
+    switch (code) {
+    case 2:
+        for (uint8_t buff = 1; buff <= 16; ++buff) payload.insert(payload.end(), {buff, 0});
+        return WorldMessage(31, 15, payload);
+    case 3:
+        payload.insert(payload.end(), {3, 1, 4, 1, 5, 0, 3, 0});
+        return WorldMessage(31, 27, payload);
+    case 4:
+        payload.insert(payload.end(), {4, 8, 15, 16, 23, 42, 7, 0});
+        return WorldMessage(31, 34, payload);
+    case 5:
+        payload.insert(payload.end(), {2, 4, 6, 8, 10, 0, 0, 0});
+        return WorldMessage(31, 35, payload);
+    case 6:
+        payload.insert(payload.end(), {3, 0, 0, 0});
+        return WorldMessage(31, 36, payload);
+    case 7:
+        payload.insert(payload.end(), {5, 0, 0, 0});
+        return WorldMessage(31, 37, payload);
+    default: return {};
+    }
+}
+
 bool DnaWorld::React(const Message& m, uint64_t mainId, std::vector<std::vector<uint8_t>>& replies) {
     if (m.bytes.size() < 5) return false;
     const uint8_t main = m.mainType(), sub = m.subCommand(), code = m.bytes[4];
@@ -39,7 +65,12 @@ bool DnaWorld::React(const Message& m, uint64_t mainId, std::vector<std::vector<
         replies.push_back(MarriageInstance(u"Ann"));
         return true;
     }
-    return main == 31 && sub == 28;
+    if (main == 31 && sub == 28) {
+        std::vector<uint8_t> page = PageAnswer(mainId, code);
+        if (!page.empty()) replies.push_back(std::move(page));
+        return true;
+    }
+    return false;
 }
 
 }  // namespace testserver

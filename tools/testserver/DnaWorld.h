@@ -6,7 +6,13 @@
 //   37/22 code 1 (information)    -> 37/22 kind 1 (instance 1, its levels)
 //   37/22 another code            -> 37/22 kind 0 (no instance)
 //   86/6 code 0 or 1              -> 86/6 result 0, the name "Ann"
-//   31/28 (the DNA rewards)       -> kept, nothing comes back
+//   31/28 codes 2-7 (the DNA view's pages) -> the page's data: 31/15 the
+//                                 sixteen buffs 1-16, 31/27 the guild buff
+//                                 (3 1 4 1 5, buff 3), 31/34 the bingo
+//                                 numbers (4 8 15 16 23 42, extra 7), 31/35
+//                                 the team's (2 4 6 8 10), 31/36 count 3,
+//                                 31/37 count 5
+//   31/28 another code (the DNA rewards) -> kept, nothing comes back
 //
 // Offsets in the comments count from the message's start.
 #include <cstdint>
@@ -25,6 +31,9 @@ public:
     static std::vector<uint8_t> InstanceAnswer(uint64_t mainId, uint8_t kind);
     // 86/6: 16 the result, from 24 the name, zero-terminated.
     static std::vector<uint8_t> MarriageInstance(const std::u16string& name);
+    // The answer to the DNA view's page request (31/28 code 2-7); empty
+    // for another code.
+    static std::vector<uint8_t> PageAnswer(uint64_t mainId, uint8_t code);
     // Answers the requests above; false for any other message.
     static bool React(const Message& m, uint64_t mainId, std::vector<std::vector<uint8_t>>& replies);
 };

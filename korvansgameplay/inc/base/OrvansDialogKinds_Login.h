@@ -10,3 +10,4 @@ inline constexpr EOrvansDialogKinds eDialog_VerIDSubMenu = EOrvansDialogKinds(0x
 inline constexpr EOrvansDialogKinds eDialog_SelectVWDlg = EOrvansDialogKinds(0x0009);
 inline constexpr EOrvansDialogKinds eDialog_ChosCharDlg = EOrvansDialogKinds(0x000A);
 inline constexpr EOrvansDialogKinds eDialog_CreateCharDlg = EOrvansDialogKinds(0x000B);
+inline constexpr EOrvansDialogKinds eDialog_NoticeDlg = EOrvansDialogKinds(0x000C);

@@ -17,6 +17,7 @@
 
 #include "base/OrvansDialogKinds_Mail.h"
 #include "core/KBasicString.h"
+#include "npc/KOrvanNPCDNAViewDataDlg.h"  // the view its buttons open (1028)
 #include "ui/KDialogBase.h"
 
 class CMessageReader;
@@ -47,6 +48,10 @@ public:
     static KOrvanNPCDNADlg* Find();
 
     void SetNPCDescription(KPawnBase* npc);
+    // The NPC's "DESCRIBETEXTID" text as the box's one paragraph (this
+    // window and the view): false, the box left, without the key, a number
+    // in it or a box.
+    static bool FillDescription(KRichEditorBase* box, KPawnBase* npc);
     void UpdateNPCDNAShowUI(int32_t mode);
     void ClearMessage();
     void AddMessage(const KBasicString& text, const KColor& color);
@@ -91,35 +96,6 @@ private:
     void SendInstanceRequest(uint8_t code);
     void ShowChild(int32_t index, bool shown);
     void ShowEntries(bool shown);
-};
-
-// KOrvanNPCDNAViewDataDlg (dialog 1028): the DNA view window the DNA
-// window's view buttons and NPC function 23 open. So far its least form:
-// the talking NPC's description (its first rich editor child) and the view
-// it shows (0 DNA data, 1 guild DNA data, 2 bingo data, 3 team bingo data,
-// 4 bingo count, 5 team bingo count); the pages of the views come with the
-// DNA data. Closing it returns to the DNA window in mode 0 (views 0 and 1)
-// or 20 (views 2 to 5).
-class KOrvanNPCDNAViewDataDlg : public KDialogBase {
-    DECLARE_KRUNTIME_CLASS(KOrvanNPCDNAViewDataDlg)
-public:
-    static constexpr uint16_t kKind = 1028;
-    static constexpr int32_t kViews = 6;
-
-    ~KOrvanNPCDNAViewDataDlg() noexcept(false) override;
-    void class_PropertiesSetup() override;
-    uint16_t GetDialogKind() override { return kKind; }
-    void InitWindow() override;
-    void OnCancel() override;
-
-    static KOrvanNPCDNAViewDataDlg* Find();
-    void SetNPCDescription(KPawnBase* npc);
-    // 0 to 5; another value is logged and leaves the view.
-    void SetView(int32_t view);
-    int32_t GetView() const { return m_nView; }
-
-    KRichEditorBase* m_pDescription = nullptr;
-    int32_t m_nView = 0;
 };
 
 // KOrvanNPCDNAChangeKeyDlg (dialog 1029): the DNA key change window of the

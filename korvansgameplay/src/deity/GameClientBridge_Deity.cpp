@@ -14,6 +14,7 @@
 #include "deity/KOrvanDeityKeyStateDlg.h"
 #include "deity/KOrvanGuardKeyDlg.h"
 #include "hud/KOrvanStateDlg.h"
+#include "npc/KOrvanNPCDNAViewDataDlg.h"
 #include "pawn/KPlayerBase.h"
 #include "skills/DNABuffManager.h"
 #include "skills/StateManager.h"
@@ -172,7 +173,9 @@ int GameClientBridge::ProcessDNACommand(uint8_t byCmdType, CMessageReader& messa
         if (KOrvanGuardKeyDlg* panel = KOrvanGuardKeyDlg::Find()) panel->RefreshUI();
         return PendingOperation(u"KDeityKeyDNAViewPage::UpdateDNAOrbData", n);
     }
-    case 15: return PendingOperation(u"KDeityKeyDNAViewPage::UpdateDNABuffData", n);
+    case 15:
+        if (KOrvanNPCDNAViewDataDlg* view = KOrvanNPCDNAViewDataDlg::Find()) view->UpdateDNABuffData(message);
+        return PendingOperation(u"KDeityKeyDNAViewPage::UpdateDNABuffData", n);
     case 16: {
         SObjectByteRecord answer;
         if (!ReadRecord(message, answer)) return -1;
@@ -250,11 +253,19 @@ int GameClientBridge::ProcessDNACommand(uint8_t byCmdType, CMessageReader& messa
         if (byCmdType == 24) strings->ShowGameMessage(17370);
         return 0;
     }
-    case 27: return PendingOperation(u"KOrvanNPCDNAViewDataDlg::UpdateDNAGuildBuffData", n);
-    case 34: return PendingOperation(u"KOrvanNPCDNAViewDataDlg::UpdateBingoData", n);
-    case 35: return PendingOperation(u"KOrvanNPCDNAViewDataDlg::UpdateTeamBingoData", n);
-    case 36: return PendingOperation(u"KOrvanNPCDNAViewDataDlg::UpdateBingoCount", n);
-    case 37: return PendingOperation(u"KOrvanNPCDNAViewDataDlg::UpdateTeamBingoCount", n);
+    case 27: case 34: case 35: case 36: case 37: {
+        // The DNA view's pages; dropped while the layout has no view.
+        KOrvanNPCDNAViewDataDlg* view = KOrvanNPCDNAViewDataDlg::Find();
+        if (!view) return 0;
+        switch (byCmdType) {
+        case 27: view->UpdateDNAGuildBuffData(message); break;
+        case 34: view->UpdateBingoData(message); break;
+        case 35: view->UpdateTeamBingoData(message); break;
+        case 36: view->UpdateBingoCount(message); break;
+        default: view->UpdateTeamBingoCount(message); break;
+        }
+        return 0;
+    }
     default:
         CLogManager::Instance()->LogMessage(LOG_ERROR, kDeityLogCategory, u"ProcessDNACommand() Unknown Command(=%d)\n",
                                             int32_t(byCmdType));

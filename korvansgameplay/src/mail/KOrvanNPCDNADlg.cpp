@@ -23,7 +23,6 @@
 #include "MessageReader.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KOrvanNPCDNADlg, KDialogBase, 0)
-IMPLEMENT_KRUNTIME_CLASS(KOrvanNPCDNAViewDataDlg, KDialogBase, 0)
 IMPLEMENT_KRUNTIME_CLASS(KOrvanNPCDNAChangeKeyDlg, KDialogBase, 0)
 
 namespace {
@@ -174,11 +173,7 @@ int KOrvanNPCDNADlg::OnShowWindow(int32_t shown) {
     return result;
 }
 
-namespace {
-
-// The NPC's "DESCRIBETEXTID" text as the box's one white paragraph: false
-// (the box left) without the key or a number in it.
-bool FillDescription(KRichEditorBase* box, KPawnBase* npc) {
+bool KOrvanNPCDNADlg::FillDescription(KRichEditorBase* box, KPawnBase* npc) {
     KNPCDescribe* describe = MenuContent::DescribeOf(npc);
     if (!describe || !box) return false;
     KBasicString value;
@@ -190,8 +185,6 @@ bool FillDescription(KRichEditorBase* box, KPawnBase* npc) {
     box->AddParagraph(DNAText(id), kDNAWhite, 0, 0);
     return true;
 }
-
-}  // namespace
 
 void KOrvanNPCDNADlg::SetNPCDescription(KPawnBase* npc) {
     K_GUARD_BEGIN
@@ -497,55 +490,6 @@ void KOrvanNPCDNADlg::RenderWindow(const KPoint& origin, int32_t mode) {
         renderer->DrawText(origin.x + m_nX + 30, origin.y + m_nY + 160, m_strCaption.c_str(), &colour, int32_t(0), 0,
                            18);
     }
-}
-
-// ---- the DNA view window (1028) ----
-
-KOrvanNPCDNAViewDataDlg::~KOrvanNPCDNAViewDataDlg() noexcept(false) = default;
-
-void KOrvanNPCDNAViewDataDlg::class_PropertiesSetup() {}
-
-KOrvanNPCDNAViewDataDlg* KOrvanNPCDNAViewDataDlg::Find() {
-    return KWindowManager::Exists() ? KWindowManager::Instance()->FindDialog<KOrvanNPCDNAViewDataDlg>(kKind) : nullptr;
-}
-
-void KOrvanNPCDNAViewDataDlg::InitWindow() {
-    K_GUARD_BEGIN
-    KDialogBase::InitWindow();
-    for (KWindowBase* child : m_vecChild)
-        if (auto* box = dynamic_cast<KRichEditorBase*>(child)) {
-            m_pDescription = box;
-            break;
-        }
-    K_GUARD_END(u"KOrvanNPCDNAViewDataDlg::InitWindow")
-}
-
-void KOrvanNPCDNAViewDataDlg::SetNPCDescription(KPawnBase* npc) {
-    K_GUARD_BEGIN
-    if (FillDescription(m_pDescription, npc)) OnDirtyNotify();
-    K_GUARD_END(u"KOrvanNPCDNAViewDataDlg::SetNPCDescription")
-}
-
-void KOrvanNPCDNAViewDataDlg::SetView(int32_t view) {
-    if (view < 0 || view >= kViews) {
-        CLogManager::Instance()->LogMessage(LOG_ERROR, kDNALogCategory,
-                                            u"KOrvanNPCDNAViewDataDlg::SetView() view=%d\n", view);
-        return;
-    }
-    m_nView = view;
-    OnDirtyNotify();
-}
-
-void KOrvanNPCDNAViewDataDlg::OnCancel() {
-    K_GUARD_BEGIN
-    ShowWindow(eShow_Hide, 0);
-    // Back to the DNA window's menu of the view: the DNA menu or the bingo menu.
-    KOrvanNPCDNADlg* dna = KOrvanNPCDNADlg::Find();
-    if (!dna) return;
-    dna->SetNPCDescription(TalkNpc(u"KOrvanNPCDNAViewDataDlg::OnCancel"));
-    dna->UpdateNPCDNAShowUI(m_nView <= 1 ? 0 : 20);
-    dna->ShowWindow(eShow_Show, 0);
-    K_GUARD_END(u"KOrvanNPCDNAViewDataDlg::OnCancel")
 }
 
 // ---- the DNA key change window (1029) ----

@@ -162,8 +162,8 @@ bool BeginFunctionWindow(int32_t function) {
     case 23:
         HideAll();
         if (KOrvanNPCDNAViewDataDlg* view = KOrvanNPCDNAViewDataDlg::Find()) {
+            // The view keeps its page: a fresh view (no page) asks for nothing.
             if (KOrvanNpcMenuDlg* menu = KOrvanNpcMenuDlg::Find()) view->SetNPCDescription(menu->GetTalkNpcPawn());
-            view->SetView(0);
         }
         Show(1028);
         return true;

@@ -5,6 +5,7 @@
 // describe values that are no numbers, no NPC menu).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,6 +22,11 @@
 #include "base/SysFunctionManager.h"
 #include "files/KSystemConfig.h"
 #include "mail/KOrvanNPCDNADlg.h"
+#include "npc/KOrvanNPCDNAViewDataDlg.h"
+#include "skills/DNABuffManager.h"
+#include "ui/KLabel.h"
+#include "ui/KScrollBar.h"
+#include "EngineTestRenderer.h"
 #include "npc/KOrvanNpcMenuDlg.h"
 #include "pawn/KNPCBase.h"
 #include "ui/KRichEditor.h"
@@ -44,6 +50,18 @@ std::string DNALayout() {
     t += R"(<Child Kind="KRichEditor" X="30" Y="190" Width="270" Height="200" HeightOfRow="16" MaxShowRow="12"/>)";
     t += R"(<Child Kind="KTextButton" X="32" Y="190" Width="265" Height="22"/>)";
     t += R"(<Child Kind="KTextButton" X="32" Y="218" Width="265" Height="22"/>)";
+    return t + "</Dialog></Layout>";
+}
+
+// The DNA view's six children, in the order the view takes them.
+std::string DNAViewLayout() {
+    std::string t = R"(<Layout><Dialog Class="KOrvanNPCDNAViewDataDlg" Width="330" Height="440">)";
+    t += R"(<Child Kind="KCancelButton" X="306" Y="4" Width="20" Height="20"/>)";
+    t += R"(<Child Kind="KWindowBase" X="0" Y="0" Width="300" Height="30"/>)";
+    t += R"(<Child Kind="KWindowBase" X="30" Y="166" Width="270" Height="250"/>)";
+    t += R"(<Child Kind="KRichEditor" X="30" Y="40" Width="270" Height="96" HeightOfRow="16" MaxShowRow="6"/>)";
+    t += R"(<Child Kind="KScrollBar" X="302" Y="166" Width="19" Height="250"/>)";
+    t += R"(<Child Kind="KLabel" X="50" Y="144" Width="250" Height="16"/>)";
     return t + "</Dialog></Layout>";
 }
 
@@ -75,8 +93,13 @@ protected:
             {8516, "L16:"},   {8520, "Open"},    {8522, "none"},      {8523, "-"},     {8901, "Info"},
             {8902, "Instances"}, {8906, "%d:%s-%d:%s"}, {8914, "0%d"}, {8915, "@"}, {17024, "Locked"},
             {17035, "Caption"}, {17042, "Keys"},  {20402, "Hello"},    {20411, "Fire key"}, {20412, "Water key"},
-            {20413, "Enter for %s %s"}, {20414, "Hall of %s"}, {30001, "Deep cave"}};
-        for (const auto& [id, t] : texts) text(id, t);
+            {20413, "Enter for %s %s"}, {20414, "Hall of %s"}, {30001, "Deep cave"},
+            {17124, "Buffs"}, {17371, "Guild buff"}, {17372, "Guild gold"}, {17380, "Bingo"}, {17381, "Team bingo"},
+            {17382, "Count"}, {17383, "Team count"}, {17390, "Str"}, {17391, "Spd"}};
+        // The table's ids rise.
+        std::vector<std::pair<int, const char*>> rising(std::begin(texts), std::end(texts));
+        std::sort(rising.begin(), rising.end());
+        for (const auto& [id, t] : rising) text(id, t);
         m_Tables.Set(GameTextTables::kBase, base);
         m_Tables.Set(GameTextTables::kHome, home);
         m_Tables.Write(m_Tree);
@@ -374,11 +397,7 @@ TEST_F(NPCDNAWindowTest, BadAnswersAreLoggedAndNeverReadPastTheMessage) {
 namespace {
 
 TEST_F(NPCDNAWindowTest, TheViewAndKeyChangeWindowsOpenFilledAndReturn) {
-    std::string view = R"(<Layout><Dialog Class="KOrvanNPCDNAViewDataDlg" Width="330" Height="440">)";
-    view += R"(<Child Kind="KWindowBase" X="0" Y="0" Width="330" Height="30"/>)";
-    view += R"(<Child Kind="KRichEditor" X="30" Y="40" Width="270" Height="110" HeightOfRow="16" MaxShowRow="6"/>)";
-    view += "</Dialog></Layout>";
-    std::vector<KDialogBase*> made = LoadLayoutText(UI().Manager(), view);
+    std::vector<KDialogBase*> made = LoadLayoutText(UI().Manager(), DNAViewLayout());
     ASSERT_EQ(made.size(), 1u);
     auto* viewer = dynamic_cast<KOrvanNPCDNAViewDataDlg*>(made[0]);
     ASSERT_NE(viewer, nullptr);
@@ -437,6 +456,287 @@ TEST_F(NPCDNAWindowTest, TheViewAndKeyChangeWindowsOpenFilledAndReturn) {
     EXPECT_TRUE(log.Contains(u"SetChangeKeyType")) << log.Dump();
     changeKey->OnCancel();
     EXPECT_TRUE(changeKey->IsHidden());
+}
+
+}  // namespace
+
+namespace {
+
+// The DNA view's pages: the page request of each opening, the answers
+// through the bridge, the rows and their scrolling, what is drawn where,
+// the way back, and answers too short for their fields.
+class NPCDNAViewTest : public NPCDNAWindowTest {
+public:
+    ~NPCDNAViewTest() noexcept override {}
+
+protected:
+    void SetUp() override {
+        NPCDNAWindowTest::SetUp();
+        const std::vector<KDialogBase*> made = LoadLayoutText(UI().Manager(), DNAViewLayout());
+        ASSERT_EQ(made.size(), 1u);
+        m_pView = dynamic_cast<KOrvanNPCDNAViewDataDlg*>(made[0]);
+        ASSERT_NE(m_pView, nullptr);
+        ASSERT_NE(m_pView->m_pScrollBar, nullptr);
+        ASSERT_NE(m_pView->m_pPageTitleLabel, nullptr);
+        m_pBuffs = Singletons().Fresh<CDNABuffManager>();
+        for (auto [buff, text] : {std::pair{1, 17390}, std::pair{2, 17391}}) {
+            auto* row = new SDNABuffData;
+            row->nBuffID = buff;
+            row->nStringID = text;
+            m_pBuffs->m_vecDNABuff.PushBack(row);
+        }
+        auto* guild = new SDNABuffData;
+        guild->nBuffID = 3;
+        guild->nStringID = 17372;
+        m_pBuffs->m_vecDNAGuildBuff.PushBack(guild);
+        Sent().Clear();
+    }
+    // 31/sub with the main player's id and 'tail' from byte 8.
+    int SendPage(uint8_t sub, const std::vector<uint8_t>& tail) {
+        CMessageWriter w;
+        w.WriteU64(kMainId);
+        for (uint8_t b : tail) w.WriteU8(b);
+        return Dispatch(31, sub, w);
+    }
+    static std::vector<uint8_t> Buffs(std::vector<uint16_t> ids) {
+        std::vector<uint8_t> out;
+        for (uint16_t id : ids) out.insert(out.end(), {uint8_t(id), uint8_t(id >> 8)});
+        return out;
+    }
+    // The texts drawn from the page's first line down (the dialog's own
+    // caption is drawn above it).
+    std::vector<RecordingRenderInterface::Call> PageDrawn(const EngineTestRenderer& renderer) const {
+        std::vector<RecordingRenderInterface::Call> out;
+        for (const RecordingRenderInterface::Call& call : renderer.Calls("DrawText"))
+            if (call.args[1] >= m_pView->m_nY + KOrvanNPCDNAViewDataDlg::kTextY) out.push_back(call);
+        return out;
+    }
+    std::vector<int> ShownRows() const {
+        std::vector<int> out;
+        for (int i = 0; i < KOrvanNPCDNAViewDataDlg::kRows; ++i)
+            if (m_pView->m_Row[i].m_bShow) out.push_back(i);
+        return out;
+    }
+
+    KOrvanNPCDNAViewDataDlg* m_pView = nullptr;
+    CDNABuffManager* m_pBuffs = nullptr;
+};
+
+TEST_F(NPCDNAViewTest, EachPageAsksOnceAndShowsItsTitle) {
+    const struct {
+        void (KOrvanNPCDNADlg::*button)();
+        uint8_t code;
+        const char* title;
+    } cases[] = {
+        {&KOrvanNPCDNADlg::OnButtonViewDNAData, 2, "Buffs"},       {&KOrvanNPCDNADlg::OnButtonViewGuildDNAData, 3, "Guild buff"},
+        {&KOrvanNPCDNADlg::OnButtonViewBingoData, 4, "Bingo"},      {&KOrvanNPCDNADlg::OnButtonViewTeamBingoData, 5, "Team bingo"},
+        {&KOrvanNPCDNADlg::OnButtonViewBingoCount, 6, "Count"},     {&KOrvanNPCDNADlg::OnButtonViewTeamBingoCount, 7, "Team count"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        m_pView->ShowWindow(eShow_Hide, 0);
+        Sent().Clear();
+        KOrvanNPCDNADlg* window = m_pWindow;
+        (window->*c.button)();
+        EXPECT_TRUE(m_pView->IsVisible());
+        EXPECT_EQ(Of(31, 28), (std::vector<std::vector<uint8_t>>{{c.code, 0, 0, 0}}));
+        EXPECT_EQ(Narrow(m_pView->PageTitle()), c.title);
+        EXPECT_EQ(Narrow(m_pView->m_pPageTitleLabel->AccessStaticTextOriginal(0)), c.title);
+    }
+}
+
+TEST_F(NPCDNAViewTest, FunctionTwentyThreeShowsAFreshViewWithoutAPage) {
+    CMessageWriter begin;
+    begin.WriteU8(23);
+    begin.WriteZeros(3);
+    begin.WriteU64(kDnaNpcId);
+    ASSERT_EQ(Dispatch(54, 1, begin), 0);
+    EXPECT_TRUE(m_pView->IsVisible());
+    EXPECT_EQ(m_pView->GetView(), KOrvanNPCDNAViewDataDlg::kNoPage);
+    EXPECT_TRUE(Of(31, 28).empty());
+    EXPECT_EQ(Narrow(m_pView->PageTitle()), "");
+    KBasicString description;
+    m_pView->m_pDescription->GetTextContent(description);
+    EXPECT_EQ(Narrow(description), "Hello\r\n");
+    EngineTestRenderer renderer;
+    m_pView->RenderWindow(KPoint{0, 0}, 0);
+    EXPECT_TRUE(PageDrawn(renderer).empty());
+}
+
+TEST_F(NPCDNAViewTest, TheBuffPageListsSixteenPrefixedRowsAndScrollsFiveRows) {
+    m_pView->SetView(0);
+    m_pView->ShowWindow(eShow_Show, 0);
+    std::vector<uint16_t> ids(16, 9);  // 9 has no name
+    ids[0] = 1;
+    ids[15] = 2;
+    ASSERT_EQ(SendPage(15, Buffs(ids)), 0);
+    const char* prefixes[] = {"A1", "A2", "A3", "A4", "A5", "A6", "A7", "B1",
+                              "B2", "B3", "B4", "B5", "B6", "B7", "C1", "C2"};
+    for (int i = 0; i < 16; ++i) {
+        SCOPED_TRACE(i);
+        const std::string title = Narrow(m_pView->m_Row[i].m_strTitle);
+        EXPECT_EQ(title.substr(0, 4), std::string(prefixes[i]) + ": ");
+    }
+    EXPECT_EQ(Narrow(m_pView->m_Row[0].m_strTitle), "A1: Str");
+    EXPECT_EQ(Narrow(m_pView->m_Row[15].m_strTitle), "C2: Spd");
+    EXPECT_EQ(m_pView->m_pScrollBar->m_nRange, 5);
+    // Position p shows rows p to p + 11; the wheel stops at 0 and 5.
+    const struct {
+        int wheel;
+        int position;
+    } steps[] = {{1, 0}, {0, 0}, {-1, 1}, {-1, 2}, {-1, 3}, {-1, 4}, {-1, 5}, {-1, 5}, {1, 4}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.position);
+        EXPECT_EQ(m_pView->OnMouseWheel(step.wheel), 1);
+        EXPECT_EQ(m_pView->GetScrollPosition(), step.position);
+        std::vector<int> expected;
+        for (int r = step.position; r <= step.position + 11 && r < 16; ++r) expected.push_back(r);
+        EXPECT_EQ(ShownRows(), expected);
+    }
+    // Drawn at x + 50 from y + 172, 20 pixels a row, in the row's white.
+    m_pView->m_nX = 100;
+    m_pView->m_nY = 10;
+    EngineTestRenderer renderer;
+    m_pView->RenderWindow(KPoint{0, 0}, 0);
+    const std::vector<RecordingRenderInterface::Call> drawn = PageDrawn(renderer);
+    ASSERT_EQ(drawn.size(), 12u);
+    for (size_t i = 0; i < drawn.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(drawn[i].args[0], 150);
+        EXPECT_EQ(drawn[i].args[1], 182 + 20 * double(i));
+        EXPECT_EQ(drawn[i].args[5], 14);
+        EXPECT_EQ(drawn[i].text, std::u16string(m_pView->m_Row[4 + i].m_strTitle.c_str()));
+    }
+    // A new answer starts again at the top.
+    ASSERT_EQ(SendPage(15, Buffs(ids)), 0);
+    EXPECT_EQ(m_pView->GetScrollPosition(), 0);
+}
+
+TEST_F(NPCDNAViewTest, EachAnswerFillsItsPageTextAndAShortOneChangesNothing) {
+    const struct {
+        uint8_t sub;
+        std::vector<uint8_t> tail;
+        int text;
+        const char* expected;
+        size_t needs;  // the bytes after the id the answer needs
+    } cases[] = {
+        {27, {3, 1, 4, 1, 5, 0, 3, 0}, KOrvanNPCDNAViewDataDlg::ePageText_GuildBuff1, "3 1 4 1 5 ", 8},
+        {27, {3, 1, 4, 1, 5, 0, 3, 0}, KOrvanNPCDNAViewDataDlg::ePageText_GuildBuff2, "Guild gold", 8},
+        {27, {0, 0, 0, 0, 0, 0, 7, 0}, KOrvanNPCDNAViewDataDlg::ePageText_GuildBuff2, "", 8},
+        {34, {4, 8, 15, 16, 23, 42, 7}, KOrvanNPCDNAViewDataDlg::ePageText_BingoNumbers, "4 8 15 16 23 42 ", 7},
+        {34, {4, 8, 15, 16, 23, 42, 7}, KOrvanNPCDNAViewDataDlg::ePageText_BingoExtra, "7", 7},
+        {35, {2, 4, 6, 8, 10}, KOrvanNPCDNAViewDataDlg::ePageText_TeamBingoNumbers, "2 4 6 8 10 ", 5},
+        {36, {255}, KOrvanNPCDNAViewDataDlg::ePageText_BingoCount, "255", 1},
+        {37, {5}, KOrvanNPCDNAViewDataDlg::ePageText_TeamBingoCount, "5", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << int(c.sub) << " text " << c.text);
+        m_pView->m_strPageText[c.text] = KBasicString(u"old");
+        {
+            // One byte short: a log line, the text as it was.
+            KLogCapture log;
+            std::vector<uint8_t> shortTail(c.tail.begin(), c.tail.begin() + std::ptrdiff_t(c.needs - 1));
+            EXPECT_NO_THROW(SendPage(c.sub, shortTail));
+            EXPECT_EQ(Narrow(m_pView->PageText(c.text)), "old");
+            EXPECT_TRUE(log.Contains(u"dropped")) << log.Dump();
+        }
+        ASSERT_EQ(SendPage(c.sub, c.tail), 0);
+        EXPECT_EQ(Narrow(m_pView->PageText(c.text)), c.expected);
+    }
+    {
+        KLogCapture log;
+        m_pView->m_Row[3].m_strTitle = KBasicString(u"old");
+        SendPage(15, Buffs(std::vector<uint16_t>(15, 1)));
+        EXPECT_EQ(Narrow(m_pView->m_Row[3].m_strTitle), "old");
+        EXPECT_TRUE(log.Contains(u"UpdateDNABuffData")) << log.Dump();
+    }
+    // Another player's answer is not the main player's view.
+    CMessageWriter other;
+    other.WriteU64(kDnaNpcId);
+    other.WriteU8(9);
+    Dispatch(31, 36, other);
+    EXPECT_EQ(Narrow(m_pView->PageText(KOrvanNPCDNAViewDataDlg::ePageText_BingoCount)), "255");
+}
+
+TEST_F(NPCDNAViewTest, EachPageDrawsItsTextsAndTheExtraNumberInRedAfterTheNumbers) {
+    ASSERT_EQ(SendPage(27, {3, 1, 4, 1, 5, 0, 3, 0}), 0);
+    ASSERT_EQ(SendPage(34, {1, 2, 3, 4, 5, 6, 7}), 0);
+    ASSERT_EQ(SendPage(35, {2, 4, 6, 8, 10}), 0);
+    ASSERT_EQ(SendPage(36, {3}), 0);
+    ASSERT_EQ(SendPage(37, {5}), 0);
+    m_pView->ShowWindow(eShow_Show, 0);
+    EngineTestRenderer renderer;
+    renderer.m_fCharWidth = 7.0f;
+    const struct {
+        int page;
+        std::vector<std::pair<double, std::u16string>> drawn;  // x, text, all at y 172
+        std::vector<double> y;
+    } cases[] = {
+        {1, {{50, u"3 1 4 1 5 "}, {50, u"Guild gold"}}, {172, 192}},
+        {2, {{50, u"1 2 3 4 5 6 "}, {50 + 12 * 7, u"7"}}, {172, 172}},
+        {3, {{50, u"2 4 6 8 10 "}}, {172}},
+        {4, {{50, u"3"}}, {172}},
+        {5, {{50, u"5"}}, {172}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.page);
+        m_pView->SetView(c.page);
+        renderer.ClearCalls();
+        m_pView->RenderWindow(KPoint{0, 0}, 0);
+        const std::vector<RecordingRenderInterface::Call> drawn = PageDrawn(renderer);
+        ASSERT_EQ(drawn.size(), c.drawn.size());
+        for (size_t i = 0; i < drawn.size(); ++i) {
+            EXPECT_EQ(drawn[i].args[0], c.drawn[i].first);
+            EXPECT_EQ(drawn[i].args[1], c.y[i]);
+            EXPECT_EQ(drawn[i].text, c.drawn[i].second);
+        }
+        if (c.page == 2) EXPECT_NE(drawn[0].args[2], drawn[1].args[2]);  // the extra number's red
+    }
+    // Scrolling on the other pages keeps position 0.
+    m_pView->SetView(2);
+    m_pView->UpdateScrollBar();
+    m_pView->OnMouseWheel(-1);
+    EXPECT_EQ(m_pView->GetScrollPosition(), 0);
+}
+
+TEST_F(NPCDNAViewTest, EscapeGoesBackToTheMenuOfThePageOrLogsWithoutTheNpcMenu) {
+    const struct {
+        int page, mode;
+    } cases[] = {{0, 0}, {1, 0}, {2, 20}, {5, 20}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.page);
+        m_pWindow->ShowWindow(eShow_Hide, 0);
+        m_pWindow->UpdateNPCDNAShowUI(12);
+        m_pView->SetView(c.page);
+        m_pView->ShowWindow(eShow_Show, 0);
+        m_pView->OnCancel();
+        EXPECT_TRUE(m_pView->IsHidden());
+        EXPECT_TRUE(m_pWindow->IsVisible());
+        EXPECT_EQ(m_pWindow->GetShowMode(), c.mode);
+    }
+    // Without the NPC menu (1026): a log line, the view hidden, the DNA
+    // window left as it was, nothing thrown.
+    m_pWindow->ShowWindow(eShow_Hide, 0);
+    m_pView->ShowWindow(eShow_Show, 0);
+    UI().Manager()->DestroyKDialog(m_pMenu);
+    m_pMenu = nullptr;
+    KLogCapture log;
+    EXPECT_NO_THROW(m_pView->OnCancel());
+    EXPECT_TRUE(m_pView->IsHidden());
+    EXPECT_FALSE(m_pWindow->IsVisible());
+    EXPECT_TRUE(log.Contains(u"pNPC=NULL")) << log.Dump();
+    // Opening from the DNA window without the menu: logged, not shown.
+    EXPECT_NO_THROW(m_pWindow->OnButtonViewBingoData());
+    EXPECT_TRUE(m_pView->IsHidden());
+}
+
+TEST_F(NPCDNAViewTest, AnswersWithoutAViewAreDropped) {
+    UI().Manager()->DestroyKDialog(m_pView);
+    m_pView = nullptr;
+    for (uint8_t sub : {15, 27, 34, 35, 36, 37}) {
+        SCOPED_TRACE(int(sub));
+        EXPECT_EQ(SendPage(sub, std::vector<uint8_t>(32, 1)), 0);
+    }
 }
 
 }  // namespace

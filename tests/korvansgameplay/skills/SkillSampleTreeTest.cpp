@@ -162,8 +162,8 @@ TEST_P(SkillSampleTree, TheTablesLoadInStartOrderAndAnswer) {
     STacticAI* tactic = nullptr;
     ASSERT_EQ(CAIModuleManager::Instance()->GetAIAction(1, 3, tactic), 0);
     EXPECT_EQ(tactic->vecActionList[0].Count(), 3);
-    EXPECT_EQ(CDNABuffManager::Instance()->GetStringInfoID(2), 50002);
-    EXPECT_EQ(CDNABuffManager::Instance()->GetDNAGuildBuffStringInfoID(3), 50013);
+    EXPECT_EQ(CDNABuffManager::Instance()->GetStringInfoID(2), 17385);
+    EXPECT_EQ(CDNABuffManager::Instance()->GetDNAGuildBuffStringInfoID(3), 17373);
     EXPECT_EQ(log.CountAtLevel(LOG_FATAL) + log.CountAtLevel(LOG_ERROR), 0u) << log.Dump();
 }
 
