@@ -5,6 +5,14 @@
 
 namespace testserver {
 
+std::vector<uint8_t> ActivityWorld::SignRecord() {
+    constexpr uint8_t kSignMainType = 79, kSignAll = 2;
+    constexpr size_t kHead = 20, kFlags = 128;
+    std::vector<uint8_t> payload(kHead + kFlags, 0);
+    payload[kHead] = 0x0A;  // flags 1 and 3
+    return WorldMessage(kSignMainType, kSignAll, payload);
+}
+
 std::vector<uint8_t> ActivityWorld::ListPage(uint8_t listKind, uint8_t page) {
     SActivityInfoPage answer;
     answer.byPageCount = 1;

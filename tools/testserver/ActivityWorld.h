@@ -10,6 +10,7 @@
 //                                   one page each
 //   67/2 a join (route 2)        -> 67/3 result 4 (3407, the activity is
 //                                   full)
+//   (the spawn)                  -> 79/2: the sign-in record (SignRecord)
 //   67/8 a prize page (route 3)  -> 67/8 page 0 of the list asked for: two
 //                                   prizes of the race, one page; a close
 //                                   notice (flag 1) gets no answer
@@ -29,6 +30,11 @@ public:
     // The answer pages.
     static std::vector<uint8_t> ListPage(uint8_t listKind, uint8_t page);
     static std::vector<uint8_t> PrizePage(uint8_t listKind);
+
+    // The player's sign-in record (79/2: the 20-byte head, then the 128
+    // flag bytes), sent after the spawn: nothing signed today, the sign
+    // flags 1 and 3 set.
+    static std::vector<uint8_t> SignRecord();
 
     // Answers a request above; false for one it does not handle.
     bool React(const Message& m, std::vector<std::vector<uint8_t>>& replies);

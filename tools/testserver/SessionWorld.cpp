@@ -520,6 +520,8 @@ Reaction SessionWorld::React(uint64_t session, const Message& m, bool handshake)
             reaction.replies.push_back(ProgressWorld::Bonus(id, kSampleBonus));
             // The player's two pets (82/3), both resting.
             reaction.replies.push_back(OwnPets());
+            // The sign-in record (79/2), which the client keeps on the player.
+            reaction.replies.push_back(ActivityWorld::SignRecord());
             // Back after the wolf's fight: the elder (NPC 30) stands beside
             // the spawn point.
             if (p.wolfDead) {

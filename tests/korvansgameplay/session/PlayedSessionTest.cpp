@@ -715,12 +715,18 @@ TEST(PlayedSessionWorld, TheAcceptedHandshakeEntersTheCharacterAndTheChosenMessa
         for (int i = 0; i < 4; ++i) login.bytes.push_back(uint8_t(word >> (8 * i)));
     EXPECT_EQ(testserver::SessionWorld::LoginCharacterId(login), 0x0000000100001234ull);
     const testserver::Reaction entered = world.React(login, true);
-    ASSERT_EQ(entered.replies.size(), 29u);
-    // Last, the player's two pets (82/3: the count at payload 8, then two
+    ASSERT_EQ(entered.replies.size(), 30u);
+    // Then the player's two pets (82/3: the count at payload 8, then two
     // 336-byte blocks from 12).
     EXPECT_EQ(entered.replies[28], testserver::SessionWorld::OwnPets());
     ASSERT_EQ(entered.replies[28].size(), 4u + 12u + 2u * 336u);
     EXPECT_EQ(entered.replies[28][4 + 8], 2);
+    // Last, the sign-in record (79/2: a 20-byte head, 128 flag bytes).
+    EXPECT_EQ(entered.replies[29], testserver::ActivityWorld::SignRecord());
+    ASSERT_EQ(entered.replies[29].size(), 4u + 20u + 128u);
+    EXPECT_EQ((std::vector<uint8_t>(entered.replies[29].begin(), entered.replies[29].begin() + 4)),
+              (std::vector<uint8_t>{9, 0, 79, 2}));
+    EXPECT_EQ(entered.replies[29][4 + 20], 0x0A);
     const std::vector<uint8_t>& spawn = entered.replies[0];
     ASSERT_EQ(spawn.size(), 4u + 8u + SSPAWNLOGINPLAYERINFO::kBytes);
     EXPECT_EQ((std::vector<uint8_t>(spawn.begin(), spawn.begin() + 4)), (std::vector<uint8_t>{9, 0, 7, 0}));
