@@ -102,7 +102,8 @@ bool AppearanceWorld::React(const Message& m, std::vector<std::vector<uint8_t>>&
         if (!ReadItemRequest(m, choice) || choice.dwMark != SGenderRequest::kMark) return false;
         m_requests.Note(m.bytes);
         std::copy(std::begin(choice.abyColour), std::end(choice.abyColour), colours.hair);
-        replies.push_back(GenderDone(m_qwMainId, choice.abyColour, choice.byHair, choice.byFace, hiddenFlags));
+        if (answerGender)
+            replies.push_back(GenderDone(m_qwMainId, choice.abyColour, choice.byHair, choice.byFace, hiddenFlags));
         return true;
     }
     return false;

@@ -209,6 +209,9 @@ public:
         uint8_t cloak[3] = {};
     } colours;
     uint8_t hairStyle = 0;
+    // Whether a gender change's choice is answered (the player rebuilt as
+    // the other gender); without the answer the window stays open.
+    bool answerGender = true;
 };
 
 }  // namespace testserver

@@ -896,6 +896,14 @@ Reaction SessionWorld::React(uint64_t session, const Message& m, bool handshake)
         DeityKeyWorld::React(m, p.id, reaction.replies);
         // The gift keeper's say line and the gift-code requests (GiftCodeWorld.h).
         if (m.mainType() == 20 || m.mainType() == 59) p.giftCodes.React(m, p.id, reaction.replies);
+        // The say line "gender" begins a gender change (AppearanceWorld.h).
+        if (m.mainType() == 20 && m.subCommand() == 0x10) {
+            static const uint8_t kGender[] = {'g', 0, 'e', 0, 'n', 0, 'd', 0, 'e', 0, 'r', 0};
+            if (std::search(m.bytes.begin(), m.bytes.end(), std::begin(kGender), std::end(kGender)) != m.bytes.end()) {
+                p.appearance.answerGender = false;
+                reaction.replies.push_back(AppearanceWorld::GenderOpen(uint8_t(kGenderChangeSlot)));
+            }
+        }
         // The activity board's list, join and prize answers (ActivityWorld.h).
         p.activities.React(m, reaction.replies);
         // The quick question game's say line and its reports (QuizWorld.h).

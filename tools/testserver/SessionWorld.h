@@ -118,6 +118,10 @@ public:
     // room in slot 90.
     static constexpr int kHairStyleTicketSlot = 89;
     static constexpr int kFittingSwordSlot = 90;
+    // The say line "gender" begins a gender change for the ticket's slot
+    // 99 (50/19 begin); the choice is taken and left unanswered, so the
+    // player keeps its gender for the stages after it.
+    static constexpr int kGenderChangeSlot = 99;
     static constexpr uint32_t kFittingSwordId = 1005;
     // The mending hammer (function 50): it mends a worn piece to its full
     // endurance; the sample sword enters at endurance 0.

@@ -17,7 +17,13 @@
 #include "ui/KDialogBase.h"
 
 struct SITEMATTR;
+struct SGrowWeaponTurn;
+struct STurnData;
+class CCompItemData;
+class KEmitterActor;
+class KActor;
 class KButtonBase;
+class KPlayerBase;
 class KSkeletalMeshActor;
 
 class KOrvanDressUpDlg : public KDialogBase {
@@ -37,7 +43,9 @@ public:
     // Tries the item on: 1 when the tried slots changed (or the item came
     // off again on a second try) and the window was shown; 0 when refused
     // (with a game message) or the class has no try-on effect.
-    int32_t DressUp(uint32_t itemId, KWindowBase* source, uint16_t mergeId, const void* wornRecord);
+    // wornRecord is the main player's record of the item when the try-on
+    // comes from a worn piece (its grow level and dye), else null.
+    int32_t DressUp(uint32_t itemId, KWindowBase* source, uint16_t mergeId, const CCompItemData* wornRecord);
 
     // Whether the main player can try the item on; refusals show game
     // messages 19151-19154 when showMessages is not 0. Item id 0 and ids
@@ -133,6 +141,10 @@ public:
     // ---- the camera ----
     void SetZoomInCamera(int32_t target);
     void DynamicZoomInOut();
+    // Gives the doll the player's default collision box (half sizes width,
+    // height and depth of the look record over 20, raised by its raise over
+    // 10); false, with the doll's box kept, without a look record or height.
+    static bool CopyCollisionBox(KPlayerBase& player, KActor& doll);
     // The head camera's distance factor by character type 0-9.
     static bool HeadCameraFactor(int32_t characterType, float& factor);
     // The background picture by character type; empty above 9.
@@ -153,6 +165,57 @@ public:
     std::vector<KDialogBase*> m_vecListA;
     std::vector<KDialogBase*> m_vecListB;
     std::vector<int32_t> m_vecListBHidden;
+
+    // ---- mount, transformation, glow and growing weapons ----
+    // The doll is a bare skeletal actor, not a pawn: the room keeps its
+    // mount values (item id 0 and speed 0 when it walks).
+    void SetRideItemID(int32_t itemId) { m_nRideItemID = itemId; }
+    void SetRideSpeed(float speed) { m_fRideSpeed = speed; }
+    int32_t GetRideItemID() const { return m_nRideItemID; }
+    // Seats the doll on the mount item (class 501): its riding skill's
+    // motion, the ride actor's skeleton, mesh and material (named for the
+    // player's character type unless the item is race-bound) and colour.
+    // False, with a log line and nothing changed, when the skill has fewer
+    // than two states or a name is missing.
+    bool DressUpMount(const SITEMATTR& row, const CCompItemData* worn);
+    // The riding motion of a mount: the sixth motion of the first motion
+    // set of the record its riding skill's second state names; empty (with
+    // a log line) when a row is missing.
+    static KBasicString RidingMotionOf(const SITEMATTR& row);
+    // The riding eye: (P.x, -1.5, P.z + 4) with P the player's riding
+    // camera point of the mount's argument 6; false (the eye unchanged)
+    // for a missing or non-mount item, an argument outside 0-12 or the
+    // game-master camera switched on.
+    static bool RidingCameraEye(KPlayerBase& player, const SITEMATTR* mount, int32_t gmCamera, KVector3& eye);
+    // The mount's colour word: 255 and the worn record's three dyes when
+    // one of them is set, else 255 and the item's arguments 2-4.
+    static uint32_t MountColour(const SITEMATTR& row, const CCompItemData* worn);
+    // The transformation a transformation item gives a race and gender
+    // (its skill's first state's turn row); null when there is none.
+    static STurnData* TurnOfItem(uint32_t itemId, int32_t race, int32_t gender);
+    // Ends a transformation try-on on the doll (its own skeleton back).
+    void EndDollTurn();
+    // The growing-weapon glow of a worn record: the glow row and emitter
+    // name when the record's grow level reaches the row's lowest level.
+    struct STriedGrow {
+        uint32_t unItemID = 0;
+        const SGrowWeaponTurn* pRow = nullptr;
+        KBasicString strEmitter;
+    };
+    static STriedGrow GrowEffectOf(const CCompItemData* worn);
+    // Spawns a growing weapon's glow on a doll attachment: 1 when spawned,
+    // 0 (its emitters untouched) without a row, a name or the attachment.
+    static int SpawnGrowEffect(KActor* attachment, const STriedGrow& grow);
+
+    int32_t m_nRideItemID = 0;
+    float m_fRideSpeed = 0.0f;
+    int32_t m_bRideRestriction = 0;
+    KBasicString m_strRideMotion;
+    // The armour glows on the doll (places of positions 9, 4 and 10).
+    KEmitterActor* m_apDollGlow[5] = {};
+    // The growing-weapon glows of the tried main hand (0) and off hand (1).
+    STriedGrow m_aTriedGrow[2];
+    STurnData* m_pTriedTurn = nullptr;
 
 private:
     // Takes off what the new item pushes away.

@@ -15,6 +15,9 @@
 struct SITEMATTR;
 class KButtonBase;
 class KEdit;
+class KEmitterActor;
+class KPlayerBase;
+class KSkeletalMeshActor;
 
 class KOrvanCoiffureDlg : public KDialogBase {
     DECLARE_KRUNTIME_CLASS(KOrvanCoiffureDlg)
@@ -178,6 +181,24 @@ public:
     const SITEMATTR* m_pChosenFace = nullptr;
     uint8_t m_abyColour[4] = {255, 0, 0, 0};
     uint8_t m_abyStartColour[4] = {255, 0, 0, 0};
+
+    // ---- the other gender's pieces ----
+    // The row of what the player wears at an equipment position and can
+    // use now; null otherwise.
+    static const SITEMATTR* WornUsableRow(KPlayerBase& player, int32_t position);
+    // The doll attachment of a head gear class (0-2); -1 for other classes.
+    static int32_t HeadGearSlot(int32_t itemClass);
+    // A head gear's mesh and material named for the doll's character type.
+    static void HeadGearNames(const SITEMATTR& row, uint8_t type, KBasicString& mesh, KBasicString& material);
+    // On the copied doll: the worn head gear in the doll's type's models
+    // (position 0 with its mesh emitter), the worn weapons' mesh emitters
+    // and merge or grow effects, and the armour glows of gloves, armour and
+    // boots for the doll's type. Unusable pieces come off.
+    void DressOtherGender(KPlayerBase& player, KSkeletalMeshActor& doll, uint8_t type);
+    // Each doll attachment the player also has takes its hidden state; the
+    // cape and both hands always show.
+    static void MirrorHiddenStates(const KPlayerBase& player, KSkeletalMeshActor& doll);
+    KEmitterActor* m_apGlow[5] = {};
 
 private:
     void UpdateHairStyle();

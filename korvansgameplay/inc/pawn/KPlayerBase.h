@@ -495,6 +495,15 @@ public:
     static int32_t GlowLevelOfMerge(int32_t mergeLevel);
     // The armour-glow emitter name of a place (0-4) and level for the type.
     static KBasicString DefenseEmitterName(uint8_t characterType, int32_t place, int32_t level);
+    // The armour glow of an item on an interface doll (a skeletal actor of
+    // no pawn): the glow of the item and merge id at the equipment
+    // position's places, kept in glows (one per place). 1 when it was made;
+    // 0, with the position's glows erased, for a merge level under 4, a
+    // growing weapon, an unknown item or a missing effect row or emitter.
+    static int SpawnDollDefenseEmitter(KSkeletalMeshActor* doll, uint8_t characterType, int32_t position,
+                                       uint32_t itemId, uint16_t mergeId, KEmitterActor* glows[kDefenseEmitters]);
+    static void EraseDollDefenseEmitter(KSkeletalMeshActor* doll, int32_t position,
+                                        KEmitterActor* glows[kDefenseEmitters]);
 
     // The player's body, skeleton and attachments copied into an interface
     // doll by name (the doll loads them itself); attachment slots whose bit

@@ -1,6 +1,7 @@
 #include "character/KOrvanDressUpDlg.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "actors/ActorManager.h"
 #include "actors/KMeshActor.h"
@@ -22,7 +23,15 @@
 #include "core/LogManager.h"
 #include "items/ItemManager.h"
 #include "items/ItemRecords.h"
+#include "crafting/GrowWeaponManager.h"
+#include "character/CharacterMotionManager.h"
+#include "items/CompItemData.h"
+#include "options/KOrvansInputMapper.h"
+#include "particles/KEmitterActor.h"
 #include "pawn/KPlayerBase.h"
+#include "skills/SkillManager.h"
+#include "skills/StateManager.h"
+#include "skills/TurnManager.h"
 #include "ui/KWindowManager.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KOrvanDressUpDlg, KDialogBase, 0)
@@ -34,6 +43,10 @@ constexpr uint32_t kMsgNoModelChange = 19151;
 constexpr uint32_t kMsgClassNotAllowed = 19152;
 constexpr uint32_t kMsgOtherRace = 19153;
 constexpr uint32_t kMsgKindNeedsRide = 19154;
+
+constexpr uint32_t kGrowingWeaponFlag = 0x2000000;
+constexpr uint32_t kRaceBoundUse = 0x20;
+constexpr int32_t kMountClass = 501;
 
 // System-function flags of head gear over the hair.
 constexpr uint32_t kHairHiddenFlag = 0x800;
@@ -89,8 +102,14 @@ bool KOrvanDressUpDlg::IsTwoHandedClass(int32_t c) {
 }
 
 void KOrvanDressUpDlg::ClearTried() {
+    // The riding flag stays as it was: a reload keeps the doll seated.
+    const uint32_t riding = m_adwTried[eTried_Riding];
     m_adwTried.fill(0);
+    m_adwTried[eTried_Riding] = riding;
     m_wUpperMergeID = 0;
+    m_aTriedGrow[0] = STriedGrow{};
+    m_aTriedGrow[1] = STriedGrow{};
+    for (int32_t position : {9, 4, 10}) KPlayerBase::EraseDollDefenseEmitter(m_Preview.m_pDoll, position, m_apDollGlow);
 }
 
 int32_t KOrvanDressUpDlg::CheckDressUp(uint32_t itemId, int32_t showMessages, KWindowBase*) {
@@ -137,7 +156,7 @@ void KOrvanDressUpDlg::ShowFittingRoom(KWindowBase* caller) {
     PopupDialog(caller);
 }
 
-int32_t KOrvanDressUpDlg::DressUp(uint32_t itemId, KWindowBase* source, uint16_t mergeId, const void*) {
+int32_t KOrvanDressUpDlg::DressUp(uint32_t itemId, KWindowBase* source, uint16_t mergeId, const CCompItemData* worn) {
     m_vecTries.push_back(STry{itemId, source, mergeId});
     m_vecChangedAttach.clear();
     m_nZoomTarget = -1;
@@ -146,10 +165,10 @@ int32_t KOrvanDressUpDlg::DressUp(uint32_t itemId, KWindowBase* source, uint16_t
     const SITEMATTR* row = TriedItemRow(itemId);
     if (!row) return 0;
     const int32_t c = row->wClassify;
-    if (CSysFunctionManager::IsSwitchOn(FO_ENABLERIDEDRESSUP)) {
-        if (c == 501) m_adwTried[eTried_Riding] = 1;
-        else if (c <= 116) m_adwTried[eTried_Riding] = 0;
-    }
+    if (CSysFunctionManager::IsSwitchOn(FO_ENABLERIDEDRESSUP) && c <= 116) m_adwTried[eTried_Riding] = 0;
+    // Only the main player's own record of this very item brings its grow
+    // level and dyes.
+    if (worn && worn->GetItemID() != itemId) worn = nullptr;
     auto takeOffAgain = [&]() {
         const int32_t result = UnDressUp(itemId);
         ShowFittingRoom(source);
@@ -161,6 +180,7 @@ int32_t KOrvanDressUpDlg::DressUp(uint32_t itemId, KWindowBase* source, uint16_t
         CheckDeteachEquip(*row);
         m_adwTried[eTried_MainHand] = itemId;
         m_adwTried[eTried_MainMerge] = mergeId;
+        m_aTriedGrow[0] = GrowEffectOf(worn);
         m_vecChangedAttach.push_back(7);
         if (c == 9) m_vecChangedAttach.push_back(6);
     } else if (c == 1 || c == 113) {
@@ -169,6 +189,7 @@ int32_t KOrvanDressUpDlg::DressUp(uint32_t itemId, KWindowBase* source, uint16_t
         CheckDeteachEquip(*row);
         m_adwTried[eTried_OffHand] = itemId;
         m_adwTried[eTried_OffMerge] = mergeId;
+        m_aTriedGrow[1] = GrowEffectOf(worn);
         m_vecChangedAttach.push_back(6);
     } else if (c == 100 || c == 103 || c == 105) {
         m_nZoomTarget = 1;
@@ -193,7 +214,18 @@ int32_t KOrvanDressUpDlg::DressUp(uint32_t itemId, KWindowBase* source, uint16_t
         if (m_adwTried[eTried_Upper] == itemId && m_wUpperMergeID == mergeId) return takeOffAgain();
         CheckDeteachEquip(*row);
         m_adwTried[eTried_Upper] = itemId;
-        m_wUpperMergeID = mergeId;
+        // The glow of a merge level of 4 and more; the merge id is kept
+        // only when the glow was made, so that a try whose glow failed is
+        // not taken for a second try.
+        const KPlayerBase* player = GameClientBridge::MainPlayer();
+        if (mergeId && mergeId % 100 >= 4) {
+            if (player && KPlayerBase::SpawnDollDefenseEmitter(m_Preview.m_pDoll, player->GetCharacterType(), 4, itemId,
+                                                               mergeId, m_apDollGlow))
+                m_wUpperMergeID = mergeId;
+        } else {
+            KPlayerBase::EraseDollDefenseEmitter(m_Preview.m_pDoll, 4, m_apDollGlow);
+            m_wUpperMergeID = mergeId;
+        }
     } else if (c == 110) {
         m_nZoomTarget = 0;
         if (m_adwTried[eTried_Lower] == itemId) return takeOffAgain();
@@ -206,9 +238,16 @@ int32_t KOrvanDressUpDlg::DressUp(uint32_t itemId, KWindowBase* source, uint16_t
     } else if (c == 209 || c == 210) {
         m_nZoomTarget = 0;
         if (m_adwTried[eTried_Turn] == itemId) return takeOffAgain();
+        EndDollTurn();
+        const KPlayerBase* player = GameClientBridge::MainPlayer();
+        m_pTriedTurn = player ? TurnOfItem(itemId, player->GetRace(), player->GetGender()) : nullptr;
+        if (!m_pTriedTurn)
+            CLogManager::Instance()->LogMessage(LOG_ERROR, 1, u"KOrvanDressUpDlg: item %d gives no transformation\n",
+                                                int32_t(itemId));
         m_adwTried[eTried_Turn] = itemId;
     } else if (c == 501) {
-        // The mount itself rides on the riding flag set above.
+        if (!DressUpMount(*row, worn)) return 0;
+        m_adwTried[eTried_Riding] = 1;
     } else {
         return 0;
     }
@@ -224,12 +263,15 @@ int32_t KOrvanDressUpDlg::UnDressUp(uint32_t itemId) {
         if (c == 9) {
             m_adwTried[eTried_OffHand] = 0;
             m_adwTried[eTried_OffMerge] = 0;
+            m_aTriedGrow[1] = STriedGrow{};
         }
         m_adwTried[eTried_MainHand] = 0;
         m_adwTried[eTried_MainMerge] = 0;
+        m_aTriedGrow[0] = STriedGrow{};
     } else if (c == 1 || c == 113) {
         m_adwTried[eTried_OffMerge] = 0;
         m_adwTried[eTried_OffHand] = 0;
+        m_aTriedGrow[1] = STriedGrow{};
     } else if (c == 100 || c == 103 || c == 105) {
         m_adwTried[eTried_Head0] = 0;
     } else if (c == 101 || c == 104) {
@@ -239,11 +281,13 @@ int32_t KOrvanDressUpDlg::UnDressUp(uint32_t itemId) {
     } else if (c == 109) {
         m_adwTried[eTried_Upper] = 0;
         m_wUpperMergeID = 0;
+        KPlayerBase::EraseDollDefenseEmitter(m_Preview.m_pDoll, 4, m_apDollGlow);
     } else if (c == 110) {
         m_adwTried[eTried_Lower] = 0;
     } else if (c == 114) {
         m_adwTried[eTried_Cape] = 0;
     } else if (c == 209 || c == 210) {
+        EndDollTurn();
         m_adwTried[eTried_Turn] = 0;
     } else if (c == 106 || c == 107 || c == 108 || c == 116) {
     } else {
@@ -325,6 +369,9 @@ constexpr float kSourceX = 423.0f, kSourceY = 298.0f, kSourceWidth = 231.25f, kS
 constexpr int32_t kDestX = 61, kDestY = 100;
 constexpr uint16_t kMallKind = 768, kNewMallKind = 811;
 constexpr int32_t kFaceAttach = 8, kHairAttach = 9;
+// The framing height of a doll without a collision box (no look record for
+// the player's character type): the box half height of a grown figure.
+constexpr float kNoBoxHeight = 10.0f;
 
 bool PlayerModelLoaded(const KPlayerBase* player) {
     return player && (player->m_pResourceState == CSkelMeshActorStateFadeInWork::Instance() ||
@@ -356,6 +403,29 @@ KActor* AttachTried(KSkeletalMeshActor* doll, int32_t slot, const KBasicString& 
     doll->m_abAttachmentShow[slot] = 1;
     actor->DirectQueryResource();
     return actor;
+}
+
+// Puts a transformation's skeleton and sections on the doll (once; a
+// turned doll stays turned). Transformations of another form (a mesh or
+// equipment change) leave the doll's look as it is. False when the
+// transformation has no resource to wear.
+bool ApplyDollTurn(KSkeletalMeshActor* doll, const STurnData* turn) {
+    if (!doll || !turn) return false;
+    if (!doll->m_bOwnSkeleton) return true;
+    if (turn->byTurnType != 1) return true;
+    STurnResource* resource = CTurnManager::Exists() ? CTurnManager::Instance()->GetTurnResource(turn->wTurnID) : nullptr;
+    if (!resource || !resource->pAnimProp) {
+        CLogManager::Instance()->LogMessage(LOG_ERROR, 1, u"KOrvanDressUpDlg: transformation %d has no model\n",
+                                            int32_t(turn->wTurnID));
+        return false;
+    }
+    STurnSkel set;
+    set.m_pAnimResName = resource->pAnimProp;
+    set.m_vecpMeshSection = resource->vecpSection;
+    uint32_t tint = 0;
+    std::memcpy(&tint, turn->byCol16, 4);
+    doll->TurnSkel(&set, &tint);
+    return true;
 }
 
 void SetDollSection(KSkeletalMeshActor* doll, int32_t index, const KBasicString& mesh, const KBasicString& material) {
@@ -421,6 +491,8 @@ void KOrvanDressUpDlg::CreatePlayerDoll() {
 }
 
 void KOrvanDressUpDlg::Destroy() {
+    EndDollTurn();
+    for (int32_t position : {9, 4, 10}) KPlayerBase::EraseDollDefenseEmitter(m_Preview.m_pDoll, position, m_apDollGlow);
     m_Preview.Destroy();
     if (m_pRideActor && !m_pRideActor->IsDestroyed()) m_pRideActor->Destroy();
     m_pRideActor = nullptr;
@@ -501,6 +573,9 @@ void KOrvanDressUpDlg::OnRecoverDoll() {
 }
 
 void KOrvanDressUpDlg::DisableRiding() {
+    SetRideItemID(0);
+    SetRideSpeed(0.0f);
+    m_strRideMotion = KBasicString();
     // A doll that was never loaded has no animation to set.
     if (KSkeletalMeshActor* doll = m_Preview.m_pDoll; doll && !m_bReloadDoll && doll->m_vecpMeshSection.Count() > 0)
         doll->SetDefaultMotion(KBasicString(u"W0ID01"), 0.0);
@@ -524,6 +599,9 @@ int32_t KOrvanDressUpDlg::LoadingPlayerDoll() {
     m_bForceCamera = 1;
     KSkeletalMeshActor* doll = m_Preview.m_pDoll;
     if (!doll) return 1;
+    // A transformation try-on ends first: the copy below replaces the
+    // doll's own sections, never the transformation's shared ones.
+    EndDollTurn();
     // The bare build: the player's body, face and hair, nothing worn.
     uint32_t skipped = 0;
     for (int32_t slot = 0; slot < KSkeletalMeshActor::kAttachSlots; ++slot)
@@ -567,8 +645,10 @@ int32_t KOrvanDressUpDlg::LoadingPlayerDoll() {
 
 void KOrvanDressUpDlg::UpdatePlayerDoll() {
     KSkeletalMeshActor* doll = m_Preview.m_pDoll;
-    const KPlayerBase* player = GameClientBridge::MainPlayer();
-    if (!doll || !player || !CItemManager::Exists() || !LoadingPlayerDoll()) return;
+    KPlayerBase* player = GameClientBridge::MainPlayer();
+    if (!doll || !player || !CItemManager::Exists()) return;
+    CopyCollisionBox(*player, *doll);
+    if (!LoadingPlayerDoll()) return;
     const uint8_t type = player->GetCharacterType();
     auto row = [](uint32_t id) -> const SITEMATTR* {
         const SITEMATTR* attr = nullptr;
@@ -592,20 +672,34 @@ void KOrvanDressUpDlg::UpdatePlayerDoll() {
                         attr->unItemID);
         KActor* weapon = AttachTried(doll, 7, FirstName(attr->vecstrStatMesh1PkName),
                                      FirstName(attr->strStatMeshMaterial1PkName), 0, attr->unItemID);
-        KPlayerBase::SpawnDollWeaponEffect(weapon, attr->unItemID, uint16_t(m_adwTried[eTried_MainMerge]));
+        // A growing weapon shows its grow glow, any other its merge effect.
+        const bool growing = attr->dwSystemFunctionFlag & kGrowingWeaponFlag;
+        for (KActor* hand : {weapon, attr->wClassify == 9 ? doll->m_apAttachment[6] : nullptr}) {
+            if (!hand) continue;
+            if (growing)
+                SpawnGrowEffect(hand, m_aTriedGrow[0]);
+            else
+                KPlayerBase::SpawnDollWeaponEffect(hand, attr->unItemID, uint16_t(m_adwTried[eTried_MainMerge]));
+        }
     }
     if (const SITEMATTR* attr = row(m_adwTried[eTried_OffHand])) {
         const bool dagger = attr->wClassify == 1;
         KActor* offHand = AttachTried(doll, 6, FirstName(attr->vecstrStatMesh2PkName),
                                       FirstName(attr->vecstrStatMeshMaterial2PkName), 0, attr->unItemID);
-        if (dagger) KPlayerBase::SpawnDollWeaponEffect(offHand, attr->unItemID, uint16_t(m_adwTried[eTried_OffMerge]));
+        if (attr->dwSystemFunctionFlag & kGrowingWeaponFlag)
+            SpawnGrowEffect(offHand, m_aTriedGrow[1]);
+        else if (dagger)
+            KPlayerBase::SpawnDollWeaponEffect(offHand, attr->unItemID, uint16_t(m_adwTried[eTried_OffMerge]));
     }
     if (const SITEMATTR* attr = row(m_adwTried[eTried_Cape])) {
         KBasicString mesh;
         CItemManager::GetItemResourceName_AutoRename(attr, type, FirstName(attr->vecstrStatMesh1PkName), mesh);
         AttachTried(doll, 3, mesh, FirstName(attr->strStatMeshMaterial1PkName), type, attr->unItemID);
     }
-    for (int32_t i = 0; i < 2; ++i) {
+    // A transformed doll wears the transformation's sections: the body
+    // pieces wait until it ends.
+    if (m_adwTried[eTried_Turn] && m_pTriedTurn && !ApplyDollTurn(doll, m_pTriedTurn)) m_pTriedTurn = nullptr;
+    for (int32_t i = 0; i < 2 && doll->m_bOwnSkeleton; ++i) {
         const SITEMATTR* attr = row(m_adwTried[size_t(i == 0 ? eTried_Upper : eTried_Lower)]);
         if (!attr) {
             SetDollSection(doll, i, m_astrBareMesh[i], m_astrBareMaterial[i]);
@@ -667,6 +761,19 @@ void KOrvanDressUpDlg::PopupDialog(KWindowBase* caller) {
         ShowWindow(eShow_Show, 0);
 }
 
+bool KOrvanDressUpDlg::CopyCollisionBox(KPlayerBase& player, KActor& doll) {
+    uint32_t packed[2] = {};
+    // A character type without a look record is logged by the query; the
+    // doll keeps the box it had.
+    if (player.GetDefaultBoundingBoxData(packed, 0, 0) != 0) return false;
+    const uint16_t box[4] = {uint16_t(packed[0]), uint16_t(packed[0] >> 16), uint16_t(packed[1]),
+                             uint16_t(packed[1] >> 16)};
+    if (!box[0]) return false;
+    doll.SetupCollectionData(float(box[1]) / 20.0f, float(box[0]) / 20.0f, float(box[2]) / 20.0f, 0.0f, 0.0f,
+                             float(box[3]) / 10.0f + float(box[0]) / 20.0f);
+    return true;
+}
+
 bool KOrvanDressUpDlg::HeadCameraFactor(int32_t characterType, float& factor) {
     static constexpr float kFactor[10] = {9.8f, 9.0f, 8.85f, 7.1f, 10.6f, 10.85f, 7.8f, 7.6f, 8.75f, 8.65f};
     if (characterType < 0 || characterType > 9) return false;
@@ -687,13 +794,16 @@ KBasicString KOrvanDressUpDlg::BackgroundPicture(int32_t characterType) {
 void KOrvanDressUpDlg::SetZoomInCamera(int32_t target) {
     if (target == m_nCameraTarget && !m_bForceCamera) return;
     m_nCameraTarget = target;
-    const KPlayerBase* player = GameClientBridge::MainPlayer();
+    KPlayerBase* player = GameClientBridge::MainPlayer();
     KSkeletalMeshActor* doll = m_Preview.m_pDoll;
-    const float height = player && player->m_fPawnHeight > 0.0f ? player->m_fPawnHeight : 20.0f;
+    // The doll stands in the player's collision box: the framing follows
+    // the box's height and x extent (the pawn's height is a different
+    // measure and frames the doll too low).
+    if (doll && player) CopyCollisionBox(*player, *doll);
     const float scale = doll && doll->m_vScaleSize.z > 0.0f ? doll->m_vScaleSize.z : 1.0f;
-    const float h = height / scale;
-    // The collision box's x extent: a quarter of the height.
-    const float xExtent = height / 4.0f / scale;
+    const bool boxed = doll && doll->m_OBB.m_vExtent.z > 0.0f;
+    const float h = boxed ? doll->m_OBB.m_vExtent.z / scale : kNoBoxHeight;
+    const float xExtent = boxed ? doll->m_OBB.m_vExtent.x / scale : kNoBoxHeight / 2.0f;
     KVector3 bone = doll ? doll->GetBonePosition(8) : KVector3{0.0f, 0.0f, 0.0f};
     if (bone.z <= 0.0f) bone = KVector3{0.0f, 0.0f, h * 0.9f};
     float eyeX = m_fHeadEyeX, eyeHeight = m_fHeadEyeHeight;
@@ -721,7 +831,17 @@ void KOrvanDressUpDlg::SetZoomInCamera(int32_t target) {
 }
 
 void KOrvanDressUpDlg::DynamicZoomInOut() {
-    if (m_adwTried[eTried_Riding]) return;
+    if (m_adwTried[eTried_Riding]) {
+        // On a mount the camera stands where the player's riding camera
+        // stands for it; in any other case the eye stays.
+        KPlayerBase* player = GameClientBridge::MainPlayer();
+        const SITEMATTR* mount = nullptr;
+        if (player && m_nRideItemID && CItemManager::Exists() &&
+            CItemManager::Instance()->GetItemData(uint32_t(m_nRideItemID), mount) != 0)
+            mount = nullptr;
+        if (player) RidingCameraEye(*player, mount, KOrvansInputMapper::s_bCSCameraMode, m_vEye);
+        return;
+    }
     const float bodyOrHeadX = m_nCameraTarget == 1 ? m_fHeadEyeX : m_fBodyEyeX;
     const float bodyOrHeadZ = m_nCameraTarget == 1 ? m_fHeadEyeHeight : m_fBodyEyeHeight;
     KSkeletalMeshActor* doll = m_Preview.m_pDoll;
@@ -787,4 +907,181 @@ void KOrvanDressUpDlg::TickWindow(KViewport* viewport, double elapsed) {
     m_Preview.TickEffects(elapsed);
     if (m_pRideActor && !m_pRideActor->m_bHide) m_pRideActor->TickEmitter(elapsed);
     KDialogBase::TickWindow(viewport, elapsed);
+}
+
+// ---- mount, transformation, glow and growing weapons ---------------------------------------
+
+STurnData* KOrvanDressUpDlg::TurnOfItem(uint32_t itemId, int32_t race, int32_t gender) {
+    const SITEMATTR* row = nullptr;
+    if (!itemId || !CItemManager::Exists() || CItemManager::Instance()->GetItemData(itemId, row) != 0 || !row ||
+        !CSkillManager::Exists() || !CStateManager::Exists() || !CTurnManager::Exists())
+        return nullptr;
+    const SSkillAttr* skill =
+        CSkillManager::Instance()->GetSkillData(uint16_t(row->GetArgument(0)), uint8_t(row->GetArgument(1)));
+    if (!skill || skill->vecGiveState.IsEmpty()) return nullptr;
+    const SStateData* state = CStateManager::Instance()->GetStateData(skill->vecGiveState[0]);
+    STurnData* turn = nullptr;
+    if (!state || CTurnManager::Instance()->GetTurnData(state->wTurnID, turn, race, gender) != 0 || !turn ||
+        turn->byItemGroup == 255)
+        return nullptr;
+    return turn;
+}
+
+void KOrvanDressUpDlg::EndDollTurn() {
+    KSkeletalMeshActor* doll = m_Preview.m_pDoll;
+    if (doll && !doll->m_bOwnSkeleton) {
+        const uint32_t untinted = 0x000000FFu;
+        doll->TurnSkel(nullptr, &untinted);
+    }
+    m_pTriedTurn = nullptr;
+}
+
+KOrvanDressUpDlg::STriedGrow KOrvanDressUpDlg::GrowEffectOf(const CCompItemData* worn) {
+    STriedGrow grow;
+    if (!worn || !worn->pGrowWeapon || !CGrowWeaponManager::Exists()) return grow;
+    const SGrowWeaponTurn* row = nullptr;
+    KBasicString name;
+    if (CGrowWeaponManager::Instance()->GetUpgrateInfo(worn, row, name) != 0 || !row) return grow;
+    // The glow shows from the row's lowest level on.
+    if (int32_t(worn->pGrowWeapon->byLev) < row->nLowestLevel) return grow;
+    grow.unItemID = worn->GetItemID();
+    grow.pRow = row;
+    grow.strEmitter = name;
+    return grow;
+}
+
+int KOrvanDressUpDlg::SpawnGrowEffect(KActor* attachment, const STriedGrow& grow) {
+    auto* mesh = dynamic_cast<KMeshActor*>(attachment);
+    if (!mesh || mesh->IsDestroyed() || !grow.pRow) return 0;
+    if (grow.strEmitter.IsEmpty() || grow.strEmitter == u"NONE") {
+        CLogManager::Instance()->LogMessage(LOG_NOTICE, 1, u"KOrvanDressUpDlg: growing weapon %d has no glow name\n",
+                                            int32_t(grow.unItemID));
+        return 0;
+    }
+    mesh->DestroyAllAttachEmitter();
+    mesh->SpawnMeshDefaultAttachEmitter(0);
+    const KVector3 offset{grow.pRow->arrfVector1[0], grow.pRow->arrfVector1[1], grow.pRow->arrfVector1[2]};
+    const KVector3 scale{grow.pRow->arrfVector2[0], grow.pRow->arrfVector2[1], grow.pRow->arrfVector2[2]};
+    KEmitterActor* emitter = mesh->SpawnAttachEmitter(grow.strEmitter, offset, scale, 1, 0);
+    if (!emitter) {
+        CLogManager::Instance()->LogMessage(LOG_NOTICE, 1, u"KOrvanDressUpDlg: no glow emitter %s\n",
+                                            grow.strEmitter.c_str());
+        return 0;
+    }
+    emitter->SetHide(mesh->m_bHide);
+    return 1;
+}
+
+uint32_t KOrvanDressUpDlg::MountColour(const SITEMATTR& row, const CCompItemData* worn) {
+    if (worn && (worn->GetDyeColor1() || worn->GetDyeColor2() || worn->GetDyeColor3()))
+        return 0xFFu | uint32_t(worn->GetDyeColor1()) << 8 | uint32_t(worn->GetDyeColor2()) << 16 |
+               uint32_t(worn->GetDyeColor3()) << 24;
+    return 0xFFu | uint32_t(row.GetArgument(2) & 0xFF) << 8 | uint32_t(row.GetArgument(3) & 0xFF) << 16 |
+           uint32_t(row.GetArgument(4) & 0xFF) << 24;
+}
+
+KBasicString KOrvanDressUpDlg::RidingMotionOf(const SITEMATTR& row) {
+    auto missing = [&row](const char16_t* what) {
+        CLogManager::Instance()->LogMessage(LOG_ERROR, 1, u"KOrvanDressUpDlg: mount %d has no riding %s\n",
+                                            int32_t(row.unItemID), what);
+        return KBasicString();
+    };
+    const SSkillAttr* skill =
+        CSkillManager::Exists() ? CSkillManager::Instance()->GetSkillData(uint16_t(row.GetArgument(1)), 1) : nullptr;
+    if (!skill || skill->vecGiveState.Count() < 2) return missing(u"skill");
+    const SStateData* state =
+        CStateManager::Exists() ? CStateManager::Instance()->GetStateData(skill->vecGiveState[1]) : nullptr;
+    if (!state) return missing(u"state");
+    // The riding state names the rider's motion record in its turn column.
+    SCHARACTERTYPE_MOTION_ATTR* motions = CCharacterMotionManager::Exists()
+                                              ? CCharacterMotionManager::Instance()->GetCharacterTypeMotion(state->wTurnID)
+                                              : nullptr;
+    if (!motions || motions->vecWeaponGroup.IsEmpty() || !motions->vecWeaponGroup[0] ||
+        motions->vecWeaponGroup[0]->vecMotion.Count() < 6 || !motions->vecWeaponGroup[0]->vecMotion[5] ||
+        motions->vecWeaponGroup[0]->vecMotion[5]->strAnimName.IsEmpty())
+        return missing(u"motion");
+    return motions->vecWeaponGroup[0]->vecMotion[5]->strAnimName;
+}
+
+bool KOrvanDressUpDlg::RidingCameraEye(KPlayerBase& player, const SITEMATTR* mount, int32_t gmCamera, KVector3& eye) {
+    if (!mount || mount->wClassify != kMountClass || gmCamera) return false;
+    const int32_t index = mount->GetArgument(6);
+    if (index < 0 || index > 12) return false;
+    float point[3] = {};
+    if (player.GetRidingCameraPosData(point, 1, index) != 0) return false;
+    eye = KVector3{point[0], -1.5f, point[2] + 4.0f};
+    return true;
+}
+
+bool KOrvanDressUpDlg::DressUpMount(const SITEMATTR& row, const CCompItemData* worn) {
+    const SSkillAttr* skill =
+        CSkillManager::Exists() ? CSkillManager::Instance()->GetSkillData(uint16_t(row.GetArgument(1)), 1) : nullptr;
+    if (!skill || skill->vecGiveState.Count() < 2) {
+        CLogManager::Instance()->LogMessage(LOG_ERROR, 1, u"KOrvanDressUpDlg: mount %d has no riding skill\n",
+                                            int32_t(row.unItemID));
+        return false;
+    }
+    KBasicString anim = row.strResourceName1, mesh = row.strResourceName2, material = row.strResourceName3;
+    if (anim.IsEmpty() || anim == u"NONE" || mesh.IsEmpty() || mesh == u"NONE") {
+        CLogManager::Instance()->LogMessage(LOG_ERROR, 1, u"KOrvanDressUpDlg: mount %d has no model\n",
+                                            int32_t(row.unItemID));
+        return false;
+    }
+    if (!(row.dwItemUseFlag & kRaceBoundUse)) {
+        const KPlayerBase* player = GameClientBridge::MainPlayer();
+        const uint8_t type = player && player->GetCharacterType() <= 9 ? player->GetCharacterType() : 0;
+        CItemManager::AutoRenameItemResource(anim, type);
+        CItemManager::AutoRenameItemResource(mesh, type);
+        CItemManager::AutoRenameItemResource(material, type);
+    }
+    m_bRideRestriction = row.GetArgument(5) == 0 ? 1 : 0;
+    m_strRideMotion = RidingMotionOf(row);
+    SetRideItemID(int32_t(row.unItemID));
+    SetRideSpeed(float(row.GetArgument(0)));
+    if (KSkeletalMeshActor* doll = m_Preview.m_pDoll; doll && !m_strRideMotion.IsEmpty()) {
+        doll->m_strDefaultMotion = m_strRideMotion;
+        doll->m_strPlayMotion = m_strRideMotion;
+    }
+    // A window without its scene (no ride actor) keeps the values only.
+    KSkeletalMeshActor* ride = m_pRideActor;
+    if (!ride) return true;
+    // One animation, one section with one material.
+    if (!ride->m_pAnimResName)
+        ride->m_pAnimResName = static_cast<KSkelAnimProperity*>(KObject::CreateObject(KRUNTIME_CLASS(KSkelAnimProperity)));
+    if (ride->m_vecpMeshSection.IsEmpty()) ride->AddSection(mesh, material);
+    while (ride->m_vecpMeshSection.Count() > 1) {
+        KSkeletalMeshSection* extra = ride->m_vecpMeshSection[ride->m_vecpMeshSection.Count() - 1];
+        if (extra && !extra->IsDestroyed()) extra->Destroy();
+        ride->m_vecpMeshSection.EraseAt(ride->m_vecpMeshSection.Count() - 1);
+    }
+    if (KSkeletalMeshSection* section = ride->m_vecpMeshSection[0]) {
+        if (section->m_vecpSectionMaterialProp.IsEmpty())
+            section->m_vecpSectionMaterialProp.PushBack(
+                static_cast<KSkelMaterialProperity*>(KObject::CreateObject(KRUNTIME_CLASS(KSkelMaterialProperity))));
+        while (section->m_vecpSectionMaterialProp.Count() > 1) {
+            KSkelMaterialProperity* extra = section->m_vecpSectionMaterialProp[section->m_vecpSectionMaterialProp.Count() - 1];
+            if (extra && !extra->IsDestroyed()) extra->Destroy();
+            section->m_vecpSectionMaterialProp.EraseAt(section->m_vecpSectionMaterialProp.Count() - 1);
+        }
+        section->m_strSkelMeshResname = mesh;
+        if (section->m_pSkelMeshProp) section->m_pSkelMeshProp->SetFullPkgName(mesh);
+        if (section->m_vecpSectionMaterialProp[0]) section->m_vecpSectionMaterialProp[0]->SetFullPkgName(material);
+    }
+    if (ride->m_pAnimResName) ride->m_pAnimResName->SetFullPkgName(anim);
+    ride->DirectQueryResource();
+    ride->RefreshMeshSectionEffectAttachment();
+    // The riding motion is the ride actor's idle motion too.
+    if (!m_strRideMotion.IsEmpty()) {
+        ride->m_strDefaultMotion = m_strRideMotion;
+        ride->m_strPlayMotion = m_strRideMotion;
+    }
+    if (ride->m_vecpMeshSectionColor.IsEmpty())
+        ride->m_vecpMeshSectionColor.PushBack(
+            static_cast<KSkelMeshSectionColor*>(KObject::CreateObject(KRUNTIME_CLASS(KSkelMeshSectionColor))));
+    if (KSkelMeshSectionColor* colour = ride->m_vecpMeshSectionColor[0]) {
+        colour->m_bEnableMeshSectionColor = 1;
+        colour->m_oMeshSectionColor = MountColour(row, worn);
+    }
+    ride->m_bHide = 0;
+    return true;
 }

@@ -24,6 +24,9 @@
 #include "core/LogManager.h"
 #include "items/ItemManager.h"
 #include "items/ItemRecords.h"
+#include "character/KOrvanDressUpDlg.h"
+#include "items/CompItemData.h"
+#include "particles/KEmitterActor.h"
 #include "pawn/KPlayerBase.h"
 #include "ui/KWindowManager.h"
 
@@ -365,6 +368,7 @@ void KOrvanSexTransformDlg::Destroy() {
                                         ? KWindowManager::Instance()->FindDialog<KOrvanPaletteDlg>(KOrvanPaletteDlg::kKind)
                                         : nullptr)
         palette->ReleaseOwner(this);
+    for (int32_t position : {9, 4, 10}) KPlayerBase::EraseDollDefenseEmitter(m_Preview.m_pDoll, position, m_apGlow);
     m_Preview.Destroy();
     KDialogBase::Destroy();
 }
@@ -595,7 +599,9 @@ int32_t KOrvanSexTransformDlg::LoadingPlayerDoll() {
     SPCAttrData look;
     if (CPlayerAttrManager::Exists() && CPlayerAttrManager::Instance()->GetSkelMeshData(type, look) == 0) {
         for (int32_t i = 0; i < 2 && i < doll->m_vecpMeshSection.Count(); ++i) {
-            const SITEMATTR* row = AppearanceItemRow(i == 0 ? look.m_unUpperBodyItemID : look.m_unLowBodyItemID);
+            // Worn body armour usable now, else the type's default piece.
+            const SITEMATTR* row = WornUsableRow(*player, i == 0 ? 4 : 7);
+            if (!row) row = AppearanceItemRow(i == 0 ? look.m_unUpperBodyItemID : look.m_unLowBodyItemID);
             KSkeletalMeshSection* section = doll->m_vecpMeshSection[i];
             if (!row || !section) continue;
             KBasicString mesh, material;
@@ -607,6 +613,7 @@ int32_t KOrvanSexTransformDlg::LoadingPlayerDoll() {
                 section->m_vecpSectionMaterialProp[0]->SetFullPkgName(material);
         }
     }
+    DressOtherGender(*player, *doll, type);
     doll->m_strDefaultMotion = u"W0ID01";
     doll->m_strPlayMotion = u"W0ID01";
     doll->DirectQueryResource();
@@ -618,6 +625,105 @@ int32_t KOrvanSexTransformDlg::LoadingPlayerDoll() {
     UpdateFaceType();
     OnDirtyNotify();
     return 1;
+}
+
+const SITEMATTR* KOrvanSexTransformDlg::WornUsableRow(KPlayerBase& player, int32_t position) {
+    CCompItemData* worn = nullptr;
+    if (player.GetDollEquip(position, worn) != 100 || !worn) return nullptr;
+    const SITEMATTR* row = AppearanceItemRow(worn->GetItemID());
+    if (!row || player.CheckItemUsable(worn->GetItemID()) != 0) return nullptr;
+    return row;
+}
+
+int32_t KOrvanSexTransformDlg::HeadGearSlot(int32_t itemClass) {
+    switch (itemClass) {
+        case 100: case 103: case 105: return 0;
+        case 101: case 104: return 1;
+        case 102: return 2;
+        default: return -1;
+    }
+}
+
+void KOrvanSexTransformDlg::HeadGearNames(const SITEMATTR& row, uint8_t type, KBasicString& mesh,
+                                          KBasicString& material) {
+    CItemManager::GetItemResourceName_AutoRename(&row, type, FirstOf(row.vecstrStatMesh1PkName), mesh);
+    CItemManager::GetItemResourceName_AutoRenameMaterial(&row, type, FirstOf(row.strStatMeshMaterial1PkName), material);
+}
+
+void KOrvanSexTransformDlg::DressOtherGender(KPlayerBase& player, KSkeletalMeshActor& doll, uint8_t type) {
+    CLogManager* log = CLogManager::Instance();
+    auto release = [&doll](int32_t slot) {
+        KActor*& actor = doll.m_apAttachment[slot];
+        if (actor && !actor->IsDestroyed()) actor->Destroy();
+        actor = nullptr;
+    };
+    // Head gear: the player's copy bears the player's own type's models;
+    // the other gender wears the same items in its type's models.
+    for (int32_t slot = 0; slot <= 2; ++slot) release(slot);
+    for (int32_t position = 0; position <= 2; ++position) {
+        const SITEMATTR* row = WornUsableRow(player, position);
+        const int32_t slot = row ? HeadGearSlot(row->wClassify) : -1;
+        if (slot < 0) continue;
+        KBasicString mesh, material;
+        HeadGearNames(*row, type, mesh, material);
+        release(slot);
+        KActor* actor = mesh.IsEmpty() || mesh == u"NONE" ? nullptr : doll.CreatAttachment(mesh, material, slot, 0);
+        if (!actor) {
+            log->LogMessage(LOG_ERROR, 1, u"KOrvanSexTransformDlg: item %d has no attachment %d from %s\n",
+                            int32_t(row->unItemID), slot, mesh.c_str());
+            continue;
+        }
+        doll.m_apAttachment[slot] = actor;
+        actor->DirectQueryResource();
+        if (slot == 0)
+            if (auto* meshActor = dynamic_cast<KMeshActor*>(actor)) meshActor->SpawnMeshDefaultAttachEmitter(0);
+    }
+    // Weapons keep the player's models (they do not depend on gender) with
+    // their mesh emitters and the worn effects: merge effect or grow glow.
+    CCompItemData* mainHand = nullptr;
+    CCompItemData* offHand = nullptr;
+    if (!WornUsableRow(player, 6) || player.GetDollEquip(6, mainHand) != 100) mainHand = nullptr;
+    if (!WornUsableRow(player, 8) || player.GetDollEquip(8, offHand) != 100) offHand = nullptr;
+    const SITEMATTR* mainRow = mainHand ? AppearanceItemRow(mainHand->GetItemID()) : nullptr;
+    struct SHand {
+        int32_t slot;
+        CCompItemData* record;
+    };
+    const SHand hands[] = {{7, mainHand}, {6, offHand ? offHand : (mainRow && mainRow->wClassify == 9 ? mainHand : nullptr)}};
+    for (const SHand& hand : hands) {
+        auto* meshActor = dynamic_cast<KMeshActor*>(doll.m_apAttachment[hand.slot]);
+        if (!hand.record) {
+            // Nothing usable in that hand: the copied piece comes off.
+            if (hand.slot == 7 || !mainRow || mainRow->wClassify != 9) release(hand.slot);
+            continue;
+        }
+        if (!meshActor || meshActor->IsDestroyed()) continue;
+        meshActor->DestroyAllAttachEmitter();
+        meshActor->SpawnMeshDefaultAttachEmitter(0);
+        if (hand.record->IsGrowWeaponEmpty())
+            KPlayerBase::SpawnDollWeaponEffect(meshActor, hand.record->GetItemID(), hand.record->GetMergeID());
+        else
+            KOrvanDressUpDlg::SpawnGrowEffect(meshActor, KOrvanDressUpDlg::GrowEffectOf(hand.record));
+    }
+    // The armour glows of gloves, armour and boots, in the doll's type.
+    for (int32_t position : {9, 4, 10}) {
+        CCompItemData* worn = nullptr;
+        const SITEMATTR* row = WornUsableRow(player, position);
+        if (row && player.GetDollEquip(position, worn) == 100 && worn && worn->GetMergeID() % 100 >= 4)
+            KPlayerBase::SpawnDollDefenseEmitter(&doll, type, position, worn->GetItemID(), worn->GetMergeID(), m_apGlow);
+        else
+            KPlayerBase::EraseDollDefenseEmitter(&doll, position, m_apGlow);
+    }
+}
+
+void KOrvanSexTransformDlg::MirrorHiddenStates(const KPlayerBase& player, KSkeletalMeshActor& doll) {
+    for (int32_t slot = 0; slot < KSkeletalMeshActor::kAttachSlots; ++slot) {
+        KActor* own = doll.m_apAttachment[slot];
+        const KActor* worn = player.m_apAttachment[slot];
+        if (!own || own->IsDestroyed() || !worn) continue;
+        // Cape and both hands always show on the doll.
+        own->SetHide(slot == 3 || slot == 6 || slot == 7 ? 0 : worn->m_bHide);
+    }
 }
 
 float KOrvanSexTransformDlg::EyeDistance(int32_t characterType, bool zoomed) {
@@ -688,6 +794,9 @@ void KOrvanSexTransformDlg::RenderWindow(const KPoint& origin, int32_t mode) {
         const KVector3 height = doll->GetBonePosition(uint16_t(bone));
         const float side = b8.y + 1.5f * std::sin(float(m_Preview.m_nYaw) / 65536.0f * 2.0f * 3.1415193f);
         StepGlide(m_Glide, KVector3{b5.x - EyeDistance(type, m_bZoom != 0), side, height.z + lift});
+        MirrorHiddenStates(*player, *doll);
+        SetHairColour(uint32_t(m_abyColour[0]) | uint32_t(m_abyColour[1]) << 8 | uint32_t(m_abyColour[2]) << 16 |
+                      uint32_t(m_abyColour[3]) << 24);
         m_Preview.RenderDoll(renderer, m_Glide.eye, KVector3{10.0f, 0.0f, 0.0f}, 0);
         m_Preview.DrawTexture(renderer, 418.0f, 298.0f, 200.0f, 215.0f, float(abs.x + 30), float(abs.y + 85),
                               GetAlphaLevel(0));

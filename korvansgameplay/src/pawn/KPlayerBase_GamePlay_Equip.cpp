@@ -735,6 +735,55 @@ int KPlayerBase::CreateDefenseItemEmitter(int32_t position, uint32_t itemId, uin
     K_GUARD_END(u"KPlayerBase::CreateDefenseItemEmitter")
 }
 
+void KPlayerBase::EraseDollDefenseEmitter(KSkeletalMeshActor* doll, int32_t position,
+                                          KEmitterActor* glows[kDefenseEmitters]) {
+    SGlowPlace places[2];
+    const int32_t count = GlowPlaces(position, places);
+    for (int32_t i = 0; i < count; ++i) {
+        KEmitterActor*& emitter = glows[places[i].place];
+        if (emitter && doll) doll->EraseEmitterbyActor(emitter, 1);
+        emitter = nullptr;
+    }
+}
+
+int KPlayerBase::SpawnDollDefenseEmitter(KSkeletalMeshActor* doll, uint8_t characterType, int32_t position,
+                                         uint32_t itemId, uint16_t mergeId, KEmitterActor* glows[kDefenseEmitters]) {
+    K_GUARD_BEGIN
+    EraseDollDefenseEmitter(doll, position, glows);
+    const SITEMATTR* attr = nullptr;
+    if (!doll || !LookupItem(itemId, attr)) return 0;
+    const int32_t level = mergeId % 100;
+    if (SITEMATTR::HasSystemFunctionFlag(attr, 0x2000000) || level < 4 || level >= 13) return 0;
+    const SWEAPONATTR* effect = nullptr;
+    if (!CDefenseManager::Exists() || CDefenseManager::Instance()->GetWeaponEffectData(itemId, effect) != 0 || !effect) {
+        CLogManager::Instance()->LogMessage(LOG_NOTICE, kEquipLogCategory,
+                                            u"KPlayerBase::SpawnDollDefenseEmitter no effect row of item %d\n",
+                                            int32_t(itemId));
+        return 0;
+    }
+    SGlowPlace places[2];
+    const int32_t count = GlowPlaces(position, places);
+    const int32_t glow = GlowLevelOfMerge(level);
+    for (int32_t i = 0; i < count; ++i) {
+        const KBasicString name = DefenseEmitterName(characterType, places[i].place, glow);
+        KEmitterActor* emitter =
+            doll->SpawnEffectAttachment(name, KBasicString(places[i].bone), effect->vEnchantPos, 0);
+        if (!emitter) {
+            CLogManager::Instance()->LogMessage(LOG_NOTICE, kEquipLogCategory,
+                                                u"KPlayerBase::SpawnDollDefenseEmitter no emitter %s\n", name.c_str());
+            EraseDollDefenseEmitter(doll, position, glows);
+            return 0;
+        }
+        emitter->SetScale(KVector3{doll->m_vScaleSize.x * effect->vEnchantSize.x,
+                                   doll->m_vScaleSize.y * effect->vEnchantSize.y,
+                                   doll->m_vScaleSize.z * effect->vEnchantSize.z});
+        emitter->SetEmitterVisible(true);
+        glows[places[i].place] = emitter;
+    }
+    return count > 0 ? 1 : 0;
+    K_GUARD_END(u"KPlayerBase::SpawnDollDefenseEmitter")
+}
+
 // ---------------------------------------------------------------- enchantment
 
 void KPlayerBase::CreateEquipEnchant(int32_t position, int32_t attachment, const SITEMATTR* attr) {

@@ -17,7 +17,11 @@
 #include "character/KOrvanDressUpDlg.h"
 #include "items/ItemManager.h"
 #include "items/ItemRecords.h"
+#include "character/PlayerAttrManager.h"
+#include "items/CompItemData.h"
+#include "options/KOrvansInputMapper.h"
 #include "pawn/KPlayerBase.h"
+#include "skills/SkillManager.h"
 
 namespace {
 
@@ -67,7 +71,7 @@ protected:
         const std::vector<SRow> rows = {
             {kSword, 0},   {kGreatSword, 3}, {kStaff, 9},   {kShield, 113}, {kDagger, 1},   {kHat, 100},
             {kMask, 101},  {kVeil, 102},     {kHelm, 105},  {kHood, 104},   {kCoat, 109},   {kBoots, 110},
-            {kCape, 114},  {kTurn, 209},     {kPotion, 112}, {kRing, 106},  {kMount, 501},  {kScroll, 300},
+            {kCape, 114},  {kTurn, 209},     {kPotion, 112}, {kRing, 106},  {kMount, 501, 2},  {kScroll, 300},
             {kRideKind, 0, 2}, {kRaceSword, 0, 90, EIUF_Race, 1},
             {kBald, 100, 90, 0, 0, 0x800}, {kCap, 102, 90, 0, 0, 0x1000},
         };
@@ -81,6 +85,18 @@ protected:
             attr->dwSystemFunctionFlag = r.systemFlag;
             items->m_arrpItemAttr[r.id] = std::move(attr);
         }
+        // The mount: speed 30, riding skill 700, colour 10, 20, 30, no
+        // restriction flag, camera point 2; its skeleton, mesh and material.
+        SITEMATTR& mount = *items->m_arrpItemAttr[kMount];
+        mount.pnArgument = {30, 700, 10, 20, 30, 0, 2, 0};
+        mount.strResourceName1 = KBasicString(u"ARID01.SKEL");
+        mount.strResourceName2 = KBasicString(u"ARID01.MESH");
+        mount.strResourceName3 = KBasicString(u"ARID01.MAT");
+        auto* skills = Singletons().Fresh<CSkillManager>();
+        auto* ride = new SSkillAttr;
+        ride->vecGiveState.PushBack(1);
+        ride->vecGiveState.PushBack(2);
+        skills->m_mapSkill.InsertUnique((uint32_t(700) << 4) | 1, ride);
         m_Main.m_byCharType = 2;  // race 1
         // The player's model is loaded: the room has a doll to dress.
         m_Main.m_pResourceState = CSkelMeshActorStateRoutineWork::Instance();
@@ -168,9 +184,14 @@ TEST_F(FittingRoomTryOnTest, TryOnSequencesFillAndEmptyTheSlotTable) {
         {"hood covers mask and veil", {{kHat, 0}, {kMask, 0}, {kVeil, 0}, {kHood, 0}},
          slots({{K::eTried_Head0, kHat}, {K::eTried_Head1, kHood}}), {1}, 1},
         {"mask again comes off", {{kMask, 0}, {kMask, 0}}, Slots{}, {}, 1},
-        {"coat keeps its merge id", {{kCoat, 104}}, slots({{K::eTried_Upper, kCoat}}), {}, 0, 104},
-        {"coat with another merge id", {{kCoat, 104}, {kCoat, 0}}, slots({{K::eTried_Upper, kCoat}}), {}, 0, 0},
-        {"coat again comes off", {{kCoat, 104}, {kCoat, 104}}, Slots{}, {}, 0, 0},
+        {"coat keeps its merge id", {{kCoat, 103}}, slots({{K::eTried_Upper, kCoat}}), {}, 0, 103},
+        {"coat with another merge id", {{kCoat, 103}, {kCoat, 0}}, slots({{K::eTried_Upper, kCoat}}), {}, 0, 0},
+        {"coat again comes off", {{kCoat, 103}, {kCoat, 103}}, Slots{}, {}, 0, 0},
+        // A glow that cannot be made (no effect row here) keeps no merge
+        // id: the same try again is a new try, not a take-off.
+        {"coat whose glow fails keeps no merge id", {{kCoat, 104}}, slots({{K::eTried_Upper, kCoat}}), {}, 0, 0},
+        {"coat whose glow failed tries on again", {{kCoat, 104}, {kCoat, 104}}, slots({{K::eTried_Upper, kCoat}}), {},
+         0, 0},
         {"boots and cape", {{kBoots, 0}, {kCape, 0}, {kBoots, 0}}, slots({{K::eTried_Cape, kCape}}), {}, 0},
         {"a transformation without its skill is refused", {{kTurn, 0}}, Slots{}, {}, -1},
         {"cape keeps the zoom", {{kCape, 0}}, slots({{K::eTried_Cape, kCape}}), {3}, -1},
@@ -280,6 +301,163 @@ TEST_F(FittingRoomTryOnTest, HairFollowsTheTriedHeadGear) {
                                            {u"", u'A', u""},
                                            {u"H_HAIR03A", 0, u"H_HAIR03A"}})
         EXPECT_EQ(KOrvanDressUpDlg::HairObjectNameInForm(KBasicString(n.in), n.form).View(), std::u16string_view(n.out));
+}
+
+}  // namespace
+
+namespace {
+
+using K = KOrvanDressUpDlg;
+
+TEST_F(FittingRoomTryOnTest, TheMountSeatsTheDollOnTheRideActor) {
+    // A room with its scene: the doll and the ride actor.
+    m_pRoom = static_cast<K*>(UI().Manager()->CreateKDialog(u"KOrvanDressUpDlg", 0, 0, 354, 474, 2, 1, 1));
+    ASSERT_NE(m_pRoom, nullptr);
+    Switches().Set(FO_ENABLERIDEDRESSUP, 1);
+    KSkeletalMeshActor* ride = m_pRoom->m_pRideActor;
+    ASSERT_NE(ride, nullptr);
+    struct Case {
+        const char* name;
+        uint32_t useFlag;
+        int32_t restrictionArg;
+        std::array<uint8_t, 3> dyes;  // of the worn record
+        const char16_t* skeleton;
+        uint32_t colour;
+        int32_t restriction;
+    };
+    const std::vector<Case> cases = {
+        // Character type 2: the names take the type's letter.
+        {"named for the type, the item's colour", 0, 0, {0, 0, 0}, u"CRID01.SKEL", 0x1E140AFFu, 1},
+        {"race-bound keeps its names", EIUF_Race, 1, {0, 0, 0}, u"ARID01.SKEL", 0x1E140AFFu, 0},
+        {"the worn record's dyes", 0, 0, {5, 0, 7}, u"CRID01.SKEL", 0x070005FFu, 1},
+    };
+    SITEMATTR& mount = *CItemManager::Instance()->m_arrpItemAttr[kMount];
+    for (const Case& c : cases) {
+        m_pRoom->DisableRiding();
+        Hide();
+        mount.dwItemUseFlag = c.useFlag;
+        mount.byRace = 1;
+        mount.pnArgument[5] = c.restrictionArg;
+        CCompItemData worn;
+        worn.m_sHead.SetItemID(kMount);
+        worn.arrbyColor[0] = c.dyes[0];
+        worn.arrbyColor[1] = c.dyes[1];
+        worn.arrbyColor[2] = c.dyes[2];
+        EXPECT_EQ(m_pRoom->DressUp(kMount, nullptr, 0, &worn), 1) << c.name;
+        EXPECT_FALSE(m_pRoom->IsHidden()) << c.name;
+        EXPECT_EQ(m_pRoom->m_adwTried[K::eTried_Riding], 1u) << c.name;
+        EXPECT_EQ(m_pRoom->GetRideItemID(), int32_t(kMount)) << c.name;
+        EXPECT_FLOAT_EQ(m_pRoom->m_fRideSpeed, 30.0f) << c.name;
+        EXPECT_EQ(m_pRoom->m_bRideRestriction, c.restriction) << c.name;
+        EXPECT_EQ(ride->m_bHide, 0) << c.name;
+        ASSERT_NE(ride->m_pAnimResName, nullptr) << c.name;
+        EXPECT_EQ(ride->m_pAnimResName->GetFullName(), KBasicString(c.skeleton)) << c.name;
+        ASSERT_EQ(ride->m_vecpMeshSection.Count(), 1) << c.name;
+        ASSERT_EQ(ride->m_vecpMeshSectionColor.Count(), 1) << c.name;
+        EXPECT_EQ(ride->m_vecpMeshSectionColor[0]->m_oMeshSectionColor, c.colour) << c.name;
+    }
+    // Hiding the room dismounts the doll.
+    m_pRoom->ShowWindow(eShow_Hide, 0);
+    EXPECT_EQ(m_pRoom->GetRideItemID(), 0);
+    EXPECT_FLOAT_EQ(m_pRoom->m_fRideSpeed, 0.0f);
+    EXPECT_EQ(m_pRoom->m_adwTried[K::eTried_Riding], 0u);
+    EXPECT_EQ(ride->m_bHide, 1);
+    // A mount whose riding skill has fewer than two states is refused with
+    // a log line and leaves the doll on foot.
+    CSkillManager::Instance()->GetSkillData(700, 1)->vecGiveState.EraseAt(1);
+    KLogCapture log;
+    EXPECT_EQ(m_pRoom->DressUp(kMount, nullptr, 0, nullptr), 0);
+    EXPECT_TRUE(log.Contains(u"mount 60 has no riding skill")) << log.Dump();
+    EXPECT_TRUE(m_pRoom->IsHidden());
+    EXPECT_EQ(m_pRoom->GetRideItemID(), 0);
+}
+
+TEST_F(FittingRoomTryOnTest, TheRidingCameraStandsAtThePlayersRidingPoint) {
+    auto* attrs = Singletons().Fresh<CPlayerAttrManager>();
+    SPCAttrData look;
+    look.m_aRideCamera[0] = SRideCameraPos{-40.0f, 2.0f, 12.0f};
+    look.m_aRideCamera[2] = SRideCameraPos{-55.0f, 3.0f, 18.0f};
+    look.m_aRideCamera[12] = SRideCameraPos{-70.0f, 1.0f, 25.0f};
+    ASSERT_EQ(attrs->SetSkelMeshData(2, look), 0);
+    SITEMATTR& mount = *CItemManager::Instance()->m_arrpItemAttr[kMount];
+    const SITEMATTR& sword = *CItemManager::Instance()->m_arrpItemAttr[kSword];
+    struct Case {
+        const char* name;
+        const SITEMATTR* item;
+        int32_t cameraArg;
+        int32_t gmCamera;
+        bool moved;
+        KVector3 eye;
+    };
+    const KVector3 before{1.0f, 2.0f, 3.0f};
+    const std::vector<Case> cases = {
+        {"point 2", &mount, 2, 0, true, {-55.0f, -1.5f, 22.0f}},
+        {"point 0", &mount, 0, 0, true, {-40.0f, -1.5f, 16.0f}},
+        {"point 12", &mount, 12, 0, true, {-70.0f, -1.5f, 29.0f}},
+        {"point 13 is out of range", &mount, 13, 0, false, before},
+        {"a negative point", &mount, -1, 0, false, before},
+        {"the game-master camera", &mount, 2, 1, false, before},
+        {"not a mount", &sword, 2, 0, false, before},
+        {"no item", nullptr, 2, 0, false, before},
+    };
+    for (const Case& c : cases) {
+        mount.pnArgument[6] = c.cameraArg;
+        KVector3 eye = before;
+        EXPECT_EQ(K::RidingCameraEye(m_Main, c.item, c.gmCamera, eye), c.moved) << c.name;
+        EXPECT_FLOAT_EQ(eye.x, c.eye.x) << c.name;
+        EXPECT_FLOAT_EQ(eye.y, c.eye.y) << c.name;
+        EXPECT_FLOAT_EQ(eye.z, c.eye.z) << c.name;
+    }
+    // In the room, riding moves the eye each render; on foot it follows
+    // the body camera again.
+    Switches().Set(FO_ENABLERIDEDRESSUP, 1);
+    mount.pnArgument[6] = 2;
+    ASSERT_EQ(m_pRoom->DressUp(kMount, nullptr, 0, nullptr), 1);
+    m_pRoom->DynamicZoomInOut();
+    EXPECT_FLOAT_EQ(m_pRoom->m_vEye.x, -55.0f);
+    EXPECT_FLOAT_EQ(m_pRoom->m_vEye.z, 22.0f);
+    KOrvansInputMapper::s_bCSCameraMode = 1;
+    m_pRoom->m_vEye = before;
+    m_pRoom->DynamicZoomInOut();
+    EXPECT_FLOAT_EQ(m_pRoom->m_vEye.x, before.x);
+    KOrvansInputMapper::s_bCSCameraMode = 0;
+    m_pRoom->DisableRiding();
+    m_pRoom->DynamicZoomInOut();
+    EXPECT_FLOAT_EQ(m_pRoom->m_vEye.x, m_pRoom->m_fBodyEyeX);
+}
+
+TEST_F(FittingRoomTryOnTest, GlowsGrowthAndTransformationsWithoutTheirRowsAreSkipped) {
+    m_pRoom = static_cast<K*>(UI().Manager()->CreateKDialog(u"KOrvanDressUpDlg", 0, 0, 354, 474, 2, 1, 1));
+    ASSERT_NE(m_pRoom, nullptr);
+    ASSERT_NE(m_pRoom->m_Preview.m_pDoll, nullptr);
+    // No effect row: the armour glow is not made, with a log line.
+    {
+        KLogCapture log;
+        KEmitterActor* glows[5] = {};
+        EXPECT_EQ(KPlayerBase::SpawnDollDefenseEmitter(m_pRoom->m_Preview.m_pDoll, 2, 4, kCoat, 104, glows), 0);
+        EXPECT_TRUE(log.Contains(u"no effect row of item 40")) << log.Dump();
+        for (KEmitterActor* glow : glows) EXPECT_EQ(glow, nullptr);
+        struct Case {
+            uint32_t item;
+            uint16_t merge;
+        };
+        // Merge levels under 4 and unknown items make none, silently.
+        for (const Case& c : std::vector<Case>{{kCoat, 103}, {kCoat, 0}, {kCoat, 200}, {99, 104}, {0, 104}})
+            EXPECT_EQ(KPlayerBase::SpawnDollDefenseEmitter(m_pRoom->m_Preview.m_pDoll, 2, 4, c.item, c.merge, glows), 0)
+                << c.item << " " << c.merge;
+    }
+    // A record without a growing-weapon block (or none) brings no glow.
+    CCompItemData plain;
+    plain.m_sHead.SetItemID(kSword);
+    EXPECT_EQ(K::GrowEffectOf(nullptr).pRow, nullptr);
+    EXPECT_EQ(K::GrowEffectOf(&plain).pRow, nullptr);
+    EXPECT_EQ(K::SpawnGrowEffect(nullptr, K::STriedGrow{}), 0);
+    // A transformation item without its transformation row: the slot is
+    // tried (the doll keeps its look) with a log line.
+    Switches().Set(FO_ENABLETURNEQUIPDRESSUP, 0);
+    Switches().Set(FO_ENABLERIDEDRESSUP, 1);
+    EXPECT_EQ(K::TurnOfItem(kTurn, 1, 0), nullptr);
+    EXPECT_EQ(K::TurnOfItem(0, 1, 0), nullptr);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "actors/ActorManager.h"
 #include "actors/KSkeletalMeshActor.h"
 #include "character/KOrvanDressUpDlg.h"
+#include "character/PlayerAttrManager.h"
 #include "items/ItemManager.h"
 #include "items/ItemRecords.h"
 #include "pawn/KPlayerBase.h"
@@ -200,26 +201,84 @@ TEST_F(FittingRoomWindowTest, NoTryOnBeforeThePlayersModelIsLoaded) {
     EXPECT_FALSE(m_pRoom->IsHidden());
 }
 
-TEST_F(FittingRoomWindowTest, BodyCameraFromThePlayersHeight) {
+TEST_F(FittingRoomWindowTest, CamerasFrameThePlayersCollisionBox) {
+    ASSERT_NE(m_pRoom, nullptr);
+    // Each character type's look record gives its own box (height, width,
+    // depth, raise); the pawn's height (20 here) must not count.
+    auto* attrs = Singletons().Fresh<CPlayerAttrManager>();
+    struct Case {
+        int32_t type;
+        SBoundingBoxData box;
+        float headFactor;
+    };
+    const std::vector<Case> cases = {
+        {0, {100, 20, 100, 0}, 9.8f},  {1, {120, 30, 80, 5}, 9.0f},   {2, {90, 20, 60, 0}, 8.85f},
+        {3, {140, 40, 120, 0}, 7.1f},  {4, {160, 20, 100, 0}, 10.6f}, {5, {150, 20, 90, 0}, 10.85f},
+        {6, {110, 20, 100, 0}, 7.8f},  {7, {104, 20, 96, 0}, 7.6f},   {8, {70, 20, 50, 0}, 8.75f},
+        {9, {66, 20, 44, 0}, 8.65f},
+    };
+    for (const Case& c : cases) {
+        SPCAttrData look;
+        look.m_oBoxData = c.box;
+        ASSERT_EQ(attrs->SetSkelMeshData(c.type, look), 0);
+    }
+    for (const Case& c : cases) {
+        m_Main.m_byCharType = uint8_t(c.type);
+        m_pRoom->OnRecoverDoll();
+        ASSERT_EQ(m_pRoom->LoadingPlayerDoll(), 1) << c.type;
+        const float h = float(c.box.wHeight) / 20.0f;
+        // The doll holds the player's box: half sizes over 20, raised by
+        // the raise over 10 plus the half height.
+        EXPECT_FLOAT_EQ(Doll()->m_OBB.m_vExtent.z, h) << c.type;
+        EXPECT_FLOAT_EQ(Doll()->m_OBB.m_vExtent.x, float(c.box.wValue3) / 20.0f) << c.type;
+        EXPECT_FLOAT_EQ(Doll()->m_OBB.m_vLocalCenter.z, float(c.box.wValue4) / 10.0f + h) << c.type;
+        // Body framing: 1.6 x H above the ground, 0.866 x H x aspect x 5.5
+        // back along x.
+        EXPECT_FLOAT_EQ(m_pRoom->m_vEye.z, 1.6f * h) << c.type;
+        EXPECT_FLOAT_EQ(m_pRoom->m_vEye.x, -0.866f * h * (1024.0f / 768.0f) * 5.5f) << c.type;
+        // Head framing: the box's x extent times the type's factor back.
+        EXPECT_FLOAT_EQ(m_pRoom->m_fHeadEyeX, -(float(c.box.wValue3) / 20.0f) * c.headFactor) << c.type;
+        m_pRoom->SetZoomInCamera(1);
+        EXPECT_FLOAT_EQ(m_pRoom->m_vEye.x, m_pRoom->m_fHeadEyeX) << c.type;
+        EXPECT_FLOAT_EQ(m_pRoom->m_vEye.z, m_pRoom->m_fHeadEyeHeight) << c.type;
+        m_pRoom->SetZoomInCamera(0);
+        EXPECT_FLOAT_EQ(m_pRoom->m_vEye.z, 1.6f * h) << c.type;
+    }
+    // A type above 9 has no head factor: it keeps the last head distance.
+    const float lastHead = m_pRoom->m_fHeadEyeX;
+    SPCAttrData tall;
+    tall.m_oBoxData = SBoundingBoxData{200, 20, 100, 0};
+    ASSERT_EQ(attrs->SetSkelMeshData(9, tall), 0);
+    m_pRoom->OnRecoverDoll();
+    m_Main.m_byCharType = 12;
+    {
+        KLogCapture log;
+        // No look record for type 12: a log line, the doll keeps its box.
+        ASSERT_EQ(m_pRoom->LoadingPlayerDoll(), 1);
+        EXPECT_TRUE(log.Contains(u"no look record of character type 12")) << log.Dump();
+    }
+    EXPECT_FLOAT_EQ(m_pRoom->m_fHeadEyeX, lastHead);
+    EXPECT_FLOAT_EQ(m_pRoom->m_vEye.z, 1.6f * 66.0f / 20.0f);
+}
+
+TEST_F(FittingRoomWindowTest, TheSideSwingFollowsTheTurn) {
     ASSERT_NE(m_pRoom, nullptr);
     ASSERT_EQ(m_pRoom->LoadingPlayerDoll(), 1);
-    // Body framing: 1.6 x height above the ground, 0.866 x height x aspect
-    // x 5.5 back along x.
-    EXPECT_FLOAT_EQ(m_pRoom->m_vEye.z, 32.0f);
-    EXPECT_FLOAT_EQ(m_pRoom->m_vEye.x, -0.866f * 20.0f * (1024.0f / 768.0f) * 5.5f);
-    // The head framing of type 1: a quarter of the height times 9 back.
-    EXPECT_FLOAT_EQ(m_pRoom->m_fHeadEyeX, -5.0f * 9.0f);
     m_pRoom->SetZoomInCamera(1);
-    EXPECT_FLOAT_EQ(m_pRoom->m_vEye.x, m_pRoom->m_fHeadEyeX);
-    EXPECT_FLOAT_EQ(m_pRoom->m_vEye.z, m_pRoom->m_fHeadEyeHeight);
-    // The sideways swing follows the yaw: a quarter turn is 1.5 to the side.
+    struct Case {
+        int32_t yaw;
+        float side;  // against the front view
+    };
+    const std::vector<Case> cases = {{0, 0.0f}, {16384, 1.5f}, {32768, 0.0f}, {49152, -1.5f}, {8192, 1.06066f}};
     m_pRoom->m_Preview.m_nYaw = 0;
     m_pRoom->DynamicZoomInOut();
     const float front = m_pRoom->m_vEye.y;
-    m_pRoom->m_Preview.m_nYaw = 16384;
-    m_pRoom->DynamicZoomInOut();
-    EXPECT_NEAR(m_pRoom->m_vEye.y - front, 1.5f, 1e-4f);
-    EXPECT_FLOAT_EQ(m_pRoom->m_vEye.x, m_pRoom->m_fHeadEyeX);
+    for (const Case& c : cases) {
+        m_pRoom->m_Preview.m_nYaw = c.yaw;
+        m_pRoom->DynamicZoomInOut();
+        EXPECT_NEAR(m_pRoom->m_vEye.y - front, c.side, 1e-3f) << c.yaw;
+        EXPECT_FLOAT_EQ(m_pRoom->m_vEye.x, m_pRoom->m_fHeadEyeX) << c.yaw;
+    }
 }
 
 TEST_F(FittingRoomWindowTest, ClosingRulesOnEveryFrame) {

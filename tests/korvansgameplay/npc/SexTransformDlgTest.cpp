@@ -158,3 +158,51 @@ TEST(SexTransformCameraTest, DistancesPicturesAndGlide) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SexTransformDlgTest, WornHeadGearIsRechosenForTheOtherType) {
+    // The player's head gear is named for the player's type; the doll of
+    // the other gender wears the same item in its own type's models, in
+    // the place of its class.
+    struct Case {
+        uint16_t itemClass;
+        uint8_t type;
+        uint32_t useFlag;
+        int32_t slot;
+        const char16_t* mesh;
+        const char16_t* material;
+    };
+    const std::vector<Case> cases = {
+        {100, 3, 0, 0, u"DHAT01.H1", u"DHAT01.M1"},
+        {103, 2, 0, 0, u"CHAT01.H1", u"CHAT01.M1"},
+        {105, 1, 0, 0, u"BHAT01.H1", u"BHAT01.M1"},
+        {101, 9, 0, 1, u"KHAT01.H1", u"KHAT01.M1"},
+        {104, 0, 0, 1, u"AHAT01.H1", u"AHAT01.M1"},
+        {102, 5, 0, 2, u"FHAT01.H1", u"FHAT01.M1"},
+        // Bound to race and gender: the item's own mesh, the material still
+        // the type's.
+        {100, 3, EIUF_Race | EIUF_Gender, 0, u"CHAT01.H1", u"DHAT01.M1"},
+        // Not head gear: no head place.
+        {109, 3, 0, -1, nullptr, nullptr},
+        {0, 3, 0, -1, nullptr, nullptr},
+    };
+    for (const Case& c : cases) {
+        SITEMATTR row;
+        row.unItemID = 400;
+        row.wClassify = c.itemClass;
+        row.dwItemUseFlag = c.useFlag;
+        row.vecstrStatMesh1PkName = {KBasicString(u"CHAT01.H1")};
+        row.strStatMeshMaterial1PkName = {KBasicString(u"CHAT01.M1")};
+        EXPECT_EQ(G::HeadGearSlot(c.itemClass), c.slot) << c.itemClass;
+        if (c.slot < 0) continue;
+        KBasicString mesh, material;
+        G::HeadGearNames(row, c.type, mesh, material);
+        EXPECT_EQ(mesh, KBasicString(c.mesh)) << c.itemClass << " " << int(c.type);
+        EXPECT_EQ(material, KBasicString(c.material)) << c.itemClass << " " << int(c.type);
+    }
+    // Nothing worn: no row, whatever the position.
+    for (int32_t position : {0, 1, 2, 4, 6, 8, 9, 10}) EXPECT_EQ(G::WornUsableRow(m_Main, position), nullptr) << position;
+}
+
+}  // namespace

@@ -170,10 +170,19 @@ TEST(AppearanceWorldTest, TheTicketsOpenTheirWindowsAndTheChoicesComeBackAsTheCl
     EXPECT_EQ(done[16], 7);
     EXPECT_EQ(done[17], 2);
     EXPECT_EQ(done[18], 0x08);
+    // A world that leaves the choice unanswered takes it (noted, its colour
+    // kept) and sends nothing: the window stays open.
+    world.answerGender = false;
+    replies.clear();
+    gender[9] = 41;
+    ASSERT_TRUE(world.React(Msg(gender), replies));
+    EXPECT_TRUE(replies.empty());
+    EXPECT_EQ(world.colours.hair[0], 41);
+    EXPECT_EQ(world.Requests().Of(50, 19).size(), 2u);
     // A gender request without its mark is not one.
     gender[4] = 0;
     EXPECT_FALSE(world.React(Msg(gender), replies));
-    EXPECT_EQ(world.Requests().Of(50, 19).size(), 1u);
+    EXPECT_EQ(world.Requests().Of(50, 19).size(), 2u);
     // 44/10: the rent notice's result at 4.
     for (uint8_t result : {uint8_t(17), uint8_t(18), uint8_t(19), uint8_t(3)})
         EXPECT_EQ(testserver::AppearanceWorld::StorageRentNotice(result), (Bytes{9, 0, 44, 10, result}));
