@@ -54,6 +54,7 @@ public:
     uint16_t GetDialogKind() override { return kKind; }
     static KOrvanPetSupplementMpDlg* Find();
 
+    void Destroy() override;
     void InitWindow() override;
     void RenderWindow(const KPoint& origin, int32_t mode) override;
     void TickWindow(KViewport* viewport, double elapsed) override;

@@ -60,6 +60,9 @@ public:
 
     void class_PropertiesSetup() override {}
     void Init() override;
+    // The panel ticks among the window manager's tick windows (its pet-bot
+    // window does not tick); the passes count only while it is shown.
+    void Destroy() override;
     void InitWindow() override;
     void RenderWindow(const KPoint& origin, int32_t mode) override;
     void TickWindow(KViewport* viewport, double elapsed) override;

@@ -82,6 +82,11 @@ SPetAttrInfo* KOrvanPetSupplementMpDlg::Pet() const {
     return main && m_qwPetID != 0 ? main->GetPetAttrInfo(m_qwPetID) : nullptr;
 }
 
+void KOrvanPetSupplementMpDlg::Destroy() {
+    if (KWindowManager::Exists()) KWindowManager::Instance()->UnRegisterTickDialog(this);
+    KDialogBase::Destroy();
+}
+
 void KOrvanPetSupplementMpDlg::InitWindow() {
     K_GUARD_BEGIN
     KDialogBase::InitWindow();
@@ -208,6 +213,7 @@ int32_t KOrvanPetSupplementMpDlg::UpdatePicMpItem() {
 
 void KOrvanPetSupplementMpDlg::TickWindow(KViewport* viewport, double elapsed) {
     K_GUARD_BEGIN
+    if (IsHidden()) return;
     RefreshMPIcon();
     const double v = m_dCheckCountdown - elapsed;
     if (v > 0.0) {

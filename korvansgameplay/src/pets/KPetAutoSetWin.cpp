@@ -22,6 +22,7 @@
 #include "ui/KAcceleratePicture.h"
 #include "ui/KDragDrop.h"
 #include "ui/KSlider.h"
+#include "ui/KWindowManager.h"
 #include "world/KStateBase.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KPetAutoSetWin, KWindowBase, 0)
@@ -83,9 +84,15 @@ void KPetAutoSetWin::Init() {
     for (KWindowBase*& hint : m_apHint) hint = nullptr;
 }
 
+void KPetAutoSetWin::Destroy() {
+    if (KWindowManager::Exists()) KWindowManager::Instance()->UnRegisterTickDialog(this);
+    KWindowBase::Destroy();
+}
+
 void KPetAutoSetWin::InitWindow() {
     K_GUARD_BEGIN
     KWindowBase::InitWindow();
+    if (KWindowManager::Exists()) KWindowManager::Instance()->RegisterTickDialog(this);
     const int32_t n = m_vecChild.Count();
     auto child = [&](int32_t i) -> KWindowBase* { return i < n ? m_vecChild[i] : nullptr; };
     m_apBack[0] = child(ePos_Back1);
@@ -233,6 +240,9 @@ void KPetAutoSetWin::CalcStateConst(SConstSet& out, KPawnBase* pawn) {
 void KPetAutoSetWin::TickWindow(KViewport* viewport, double elapsed) {
     K_GUARD_BEGIN
     KWindowBase::TickWindow(viewport, elapsed);
+    // The panel ticks as a tick window of its own: the passes count only
+    // while the panel and its window are shown.
+    if (!IsVisible()) return;
     m_dOtherAccum += elapsed;
     const double v = m_dCheckCountdown - elapsed;
     if (v > 0.0) {

@@ -274,6 +274,11 @@ TEST_F(PetAutoUseTest, APotionIsUsedOnceAPassEveryOnePointThreeSecondsOncePerCha
     ASSERT_FALSE(m_pWin->Icon(KPetAutoSetWin::eKind_Hp)->IsHidden());
     Pet(kPetA).nCurHP = 400;  // 40% of 1000, below the half
     Sent().Clear();
+    // Folded in, the panel counts no time.
+    m_pWin->ShowWindow(eShow_Hide, 0);
+    m_pWin->TickWindow(nullptr, 5.0);
+    EXPECT_TRUE(BackpackUses().empty());
+    m_pWin->ShowWindow(eShow_Show, 0);
     // 1.2 s: no pass yet; the pass comes at 1.3 s.
     m_pWin->TickWindow(nullptr, 1.2);
     EXPECT_TRUE(BackpackUses().empty());
@@ -573,6 +578,10 @@ TEST_F(PetSupplementMpTest, ThePetOnDutyUsesTheBackpackAnotherPetAsksTheServerOn
     m_pSupply->m_pSlider->SetPercent(50);
     Pet(kPetA).nCurMP = 40;
     Sent().Clear();
+    m_pSupply->ShowWindow(eShow_Hide, 0);
+    m_pSupply->TickWindow(nullptr, 5.0);
+    EXPECT_TRUE(BackpackUses().empty()) << "a hidden window uses nothing";
+    m_pSupply->ShowWindow(eShow_Show, 0);
     m_pSupply->TickWindow(nullptr, 1.2);
     EXPECT_TRUE(BackpackUses().empty());
     m_pSupply->TickWindow(nullptr, 0.1);
