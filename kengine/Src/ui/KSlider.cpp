@@ -48,6 +48,17 @@ void KSlider::SetPositionPercent(int32_t percent) {
     m_fSwitchBarPos = (m_fGapWidth - m_fSwitchBarWidth) * float(percent) / 100.0f;
 }
 
+float KSlider::GetPercentRatio() const {
+    if (m_nRange <= 0) return 0.0f;
+    const float ratio = float(GetValue()) / float(m_nRange);
+    return ratio > 1.0f ? 1.0f : ratio;
+}
+
+void KSlider::SetPercent(int32_t percent) {
+    if (percent < 0) percent = 0;
+    SetPosition(int32_t(int64_t(percent) * m_nRange / 100));
+}
+
 void KSlider::UpdateSlideLength() {
     if (m_nSliderType == 0) m_nSlideLengthV = int32_t(m_fGapHeight - m_fSwitchBarHeight);
     else m_nSlideLengthH = int32_t(m_fGapWidth - m_fSwitchBarWidth);

@@ -37,6 +37,11 @@ public:
     static int32_t GetShowActEnum(const KBasicString& text);
     // The value owners read.
     int32_t GetValue() const { return int32_t(m_fUnitsPerPixel * m_fValuePos + 0.00001f); }
+    // The value as a share of the range, 0.0 to 1.0 (1.0 past the range, 0
+    // for an empty range).
+    float GetPercentRatio() const;
+    // Sets the value to percent of the range; a negative percent is 0.
+    void SetPercent(int32_t percent);
 
     int32_t m_nSlideLengthH = 117;
     int32_t m_nSlideLengthV = 117;

@@ -12,3 +12,5 @@ inline constexpr EOrvansDialogKinds eDialog_PetBotDlg = EOrvansDialogKinds(0x041
 inline constexpr EOrvansDialogKinds eDialog_PetBotDlg2 = EOrvansDialogKinds(0x041B);
 // The pet-bot pet lattice, a fold-out child of the second window.
 inline constexpr EOrvansDialogKinds eDialog_PetBotExLattice = EOrvansDialogKinds(0x0429);
+// The pet MP supplement window: one pet's MP and one MP item used by itself.
+inline constexpr EOrvansDialogKinds eDialog_PetSupplementMpDlg = EOrvansDialogKinds(0x0422);

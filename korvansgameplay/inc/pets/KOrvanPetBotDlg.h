@@ -226,6 +226,21 @@ private:
     int32_t IconAtCursor() const;
 };
 
+class KPetAutoSetWin;
+
+// One pet's saved automatic-use settings ("Interface.ini", a section per
+// pet named by its id in decimal), as saving reads and writes them.
+struct SPetBotSavedSetting {
+    uint64_t qwPetID = 0;
+    int32_t nHpItemID = 0;
+    int32_t nHpPercent = 0;  // 0 to 100
+    int32_t nMpItemID = 0;
+    int32_t nMpPercent = 0;
+    int32_t nFoodItemID = 0;
+    int32_t nFoodPercent = 0;
+    bool operator==(const SPetBotSavedSetting&) const = default;
+};
+
 class KOrvanPetBotDlg2 : public KDialogBase {
     DECLARE_KRUNTIME_CLASS(KOrvanPetBotDlg2)
 public:
@@ -262,6 +277,20 @@ public:
     void ShowHidePetBotExLattice();
 
     // The familiarity icon of a familiarity value.
+    // The settings widget (position 9), when the layout gives one.
+    KPetAutoSetWin* AutoSetWin() const;
+    // Writes the saved settings of every pet the player has, the settings
+    // pet's from the widget, then saves the file once. Nothing without a
+    // settings pet.
+    void SaveSetting();
+    // The settings pet's saved settings into the widget, then the other
+    // callable pets' (LoadOtherPetAutoWinInfo).
+    void LoadSetting();
+    // The saved settings of the player's first ten pets (empty without a
+    // settings pet).
+    void LoadSetting(std::vector<SPetBotSavedSetting>& out);
+    void LoadOtherPetAutoWinInfo();
+
     static const char16_t* FamiliarityIcon(int32_t familiarity);
     // The truncated fill of a bar of length L: value / whole x L within
     // 0..L; a whole of 0 or less draws an empty bar.

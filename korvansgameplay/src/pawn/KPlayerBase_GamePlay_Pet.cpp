@@ -28,6 +28,7 @@
 #include "pawn/KPet.h"
 #include "pawn/KPlayerBase.h"
 #include "pets/KOrvanPetBotDlg.h"
+#include "pets/KOrvanPetSupplementMpDlg.h"
 #include "pets/KOrvanChosPetDlg.h"
 #include "pets/KOrvanPetHatchDlg.h"
 #include "pets/KOrvanPetInfoDlg.h"
@@ -842,6 +843,7 @@ int KPlayerBase::S2CChangeInCmdPet(CMessageReader& message) {
         if (PetShown(bot2)) PetHide(bot2);
         m_qwSummonPetID = 0;
         m_qwOnDutyPetActorID = 0;
+        if (auto* supply = dynamic_cast<KOrvanPetSupplementMpDlg*>(PetDialog(eDialog_PetSupplementMpDlg))) supply->SetPetID(0);
         return 0;
     }
     SPetAttrInfo* pet = GetPetAttrInfo(commanded.qwPetID);
@@ -855,6 +857,9 @@ int KPlayerBase::S2CChangeInCmdPet(CMessageReader& message) {
     if (cnBot && bot2Shown) cnBot->PreExChangePet();
     m_qwOnDutyPetActorID = commanded.qwPawnID;
     m_qwSummonPetID = pet->qwPetID;
+    // The MP supplement window serves the pet on duty.
+    if (auto* supply = dynamic_cast<KOrvanPetSupplementMpDlg*>(PetDialog(eDialog_PetSupplementMpDlg)))
+        supply->SetPetID(pet->qwPetID);
     if (bot) {
         if (botShown) bot->PostExChangePet();
         bot->m_qwShownPetID = pet->qwPetID;
@@ -914,7 +919,10 @@ int KPlayerBase::S2CPetSkillReq(CMessageReader& message) {
         if (SPetAttrInfo* pet = GetPetAttrInfo(petId)) {
             for (int32_t i = 0; i < 6; ++i) pet->aShortcut[i] = {PetU32(p + 52 + 8 * i), p[56 + 8 * i], p[57 + 8 * i]};
             if (KOrvanPetBotDlg* bot = PetBotOf(); bot && bot->m_qwShownPetID == petId) bot->RefreshSkillShortCut(p, kNeed);
-            if (KDialogBase* bot2 = PetDialog(eDialog_PetBotDlg2)) bot2->OnDirtyNotify();
+            if (KDialogBase* bot2 = PetDialog(eDialog_PetBotDlg2)) {
+                if (auto* cnBot = dynamic_cast<KOrvanPetBotDlg2*>(bot2)) cnBot->LoadOtherPetAutoWinInfo();
+                bot2->OnDirtyNotify();
+            }
         }
         return 0;
     default:

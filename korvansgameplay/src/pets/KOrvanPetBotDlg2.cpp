@@ -15,6 +15,11 @@
 #include "pawn/KPlayerBase.h"
 #include "pets/KOrvanPetBotDlg.h"
 #include "pets/KOrvanPetBotExLattice.h"
+#include "pets/KPetAutoSetWin.h"
+#include "crafting/ItemOperationCycle.h"
+#include "items/ItemRecords.h"
+#include "options/KInterfaceConfig.h"
+#include "ui/KSlider.h"
 #include "pets/PetManager.h"
 #include "ui/KButtonBase.h"
 #include "ui/KSpellTileFun.h"
@@ -134,10 +139,14 @@ int KOrvanPetBotDlg2::OnShowWindow(int32_t shown) {
     K_GUARD_BEGIN
     const int result = KDialogBase::OnShowWindow(shown);
     if (!shown) {
+        SaveSetting();
         m_qwSettingPetID = 0;
+        if (KPetAutoSetWin* win = AutoSetWin()) win->m_qwSettingPetID = 0;
     } else {
         SPetAttrInfo* duty = Bot2Duty();
         m_qwSettingPetID = duty ? duty->qwPetID : 0;
+        if (KPetAutoSetWin* win = AutoSetWin()) win->m_qwSettingPetID = m_qwSettingPetID;
+        LoadSetting();
         RefreshBtnToggleSettingWin();
         RefreshUI();
         if (Bot2SummonMax() > 1) {
@@ -149,12 +158,20 @@ int KOrvanPetBotDlg2::OnShowWindow(int32_t shown) {
     K_GUARD_END(u"KOrvanPetBotDlg2::OnShowWindow")
 }
 
-void KOrvanPetBotDlg2::PreExChangePet() { m_qwSettingPetID = 0; }
+void KOrvanPetBotDlg2::PreExChangePet() {
+    K_GUARD_BEGIN
+    SaveSetting();
+    m_qwSettingPetID = 0;
+    if (KPetAutoSetWin* win = AutoSetWin()) win->m_qwSettingPetID = 0;
+    K_GUARD_END(u"KOrvanPetBotDlg2::PreExChangePet")
+}
 
 void KOrvanPetBotDlg2::PostExChangePet() {
     K_GUARD_BEGIN
     SPetAttrInfo* duty = Bot2Duty();
     m_qwSettingPetID = duty ? duty->qwPetID : 0;
+    if (KPetAutoSetWin* win = AutoSetWin()) win->m_qwSettingPetID = m_qwSettingPetID;
+    LoadSetting();
     RefreshBtnToggleSettingWin();
     RefreshUI();
     K_GUARD_END(u"KOrvanPetBotDlg2::PostExChangePet")
@@ -198,7 +215,15 @@ void KOrvanPetBotDlg2::RefreshBtnState() {
     K_GUARD_END(u"KOrvanPetBotDlg2::RefreshBtnState")
 }
 
-void KOrvanPetBotDlg2::RefreshIconCount() { OnDirtyNotify(); }
+void KOrvanPetBotDlg2::RefreshIconCount() {
+    if (KPetAutoSetWin* win = AutoSetWin()) {
+        win->UpdatePicHpItem();
+        win->UpdatePicMpItem();
+        win->UpdatePicFoodItem();
+        win->UpdateWinTip();
+    }
+    OnDirtyNotify();
+}
 
 void KOrvanPetBotDlg2::RefreshUI() {
     RefreshBtnState();
@@ -292,8 +317,10 @@ void KOrvanPetBotDlg2::RenderWindow(const KPoint& origin, int32_t mode) {
     const int32_t x = narrow ? at.x : at.x - 23;
     const uint32_t colours[3] = {narrow ? 0x00FF00FFu : 0x3737FFFFu, narrow ? 0x00FF00FFu : 0xFF441AFFu, 0x00FF00FFu};
     const uint32_t hunger = narrow ? 0x00FF00FFu : 0x00DC00FFu;
-    // The state bonuses to the maxima come with the settings widget; none here.
-    const double wholes[3] = {double(duty->afAttrValue[8]), double(duty->afAttrValue[9]), 10000.0};
+    SConstSet bonus;
+    KPetAutoSetWin::CalcStateConst(bonus, Bot2DutyPawn());
+    const double wholes[3] = {double(duty->afAttrValue[8]) + bonus.GetValue(EAT_HP),
+                              double(duty->afAttrValue[9]) + bonus.GetValue(EAT_MP), 10000.0};
     const double values[3] = {double(duty->nCurHP), double(duty->nCurMP), double(duty->wHunger)};
     KWindowBase* bars[3] = {m_pHPBar, m_pMPBar, m_pHungerBar};
     for (int32_t i = 0; i < 3; ++i) {
@@ -359,6 +386,8 @@ int KOrvanPetBotDlg2::QueryTipData(KWindowBase* hovered, KFormattedTextData** da
     if (!duty) return -1;
     m_Tip.ClearTipData();
     if (index != -1) return 1;
+    SConstSet bonus;
+    KPetAutoSetWin::CalcStateConst(bonus, Bot2DutyPawn());
     const KBasicString before = Bot2String(1138), after = Bot2String(16237);
     auto actionTip = [&](uint32_t first, int32_t last) {
         m_Tip.AddNewLineTipString(first, kBot2White, 0, 0);
@@ -389,9 +418,9 @@ int KOrvanPetBotDlg2::QueryTipData(KWindowBase* hovered, KFormattedTextData** da
     } else if (hovered && hovered == m_pSettingBtn) {
         m_Tip.AddNewLineTipString(uint32_t(16773), kBot2White, 0, 0);
     } else if (hovered && hovered == m_pHPArea) {
-        numbers(Bot2UIString(21110), duty->nCurHP, int32_t(std::trunc(duty->afAttrValue[8])));
+        numbers(Bot2UIString(21110), duty->nCurHP, int32_t(std::trunc(duty->afAttrValue[8])) + bonus.GetValue(EAT_HP));
     } else if (hovered && hovered == m_pMPArea) {
-        numbers(Bot2UIString(21111), duty->nCurMP, int32_t(std::trunc(duty->afAttrValue[9])));
+        numbers(Bot2UIString(21111), duty->nCurMP, int32_t(std::trunc(duty->afAttrValue[9])) + bonus.GetValue(EAT_MP));
     } else if (hovered && hovered == m_pHungerArea) {
         numbers(Bot2UIString(21115), duty->wHunger, 10000);
     } else if (hovered && hovered == m_pLatticeBtn) {
@@ -402,6 +431,198 @@ int KOrvanPetBotDlg2::QueryTipData(KWindowBase* hovered, KFormattedTextData** da
     if (data) *data = &m_Tip;
     return 0;
     K_GUARD_END(u"KOrvanPetBotDlg2::QueryTipData")
+}
+
+// ---------------------------------------------------------------- saved settings
+
+namespace {
+
+constexpr const char16_t* kBot2KindPrefix[3] = {u"HP", u"MP", u"FOOD"};
+
+KBasicString Bot2Section(uint64_t petId) {
+    KBasicString section;
+    section.sprintf(u"%llu", static_cast<unsigned long long>(petId));
+    return section;
+}
+
+KBasicString Bot2Key(int32_t kind, const char16_t* suffix) {
+    KBasicString key(kBot2KindPrefix[kind]);
+    key += KBasicString(suffix);
+    return key;
+}
+
+// One kind's saved values: present when the ITEMID and SWITCHBARPOS keys
+// are (and PARAMINDEX too when asked for).
+struct SBot2SavedKind {
+    bool bPresent = false;
+    int32_t nItemID = 0;
+    float fPercent = 0.0f;
+};
+
+SBot2SavedKind Bot2ReadKind(const KBasicString& section, int32_t kind, bool needParamIndex) {
+    SBot2SavedKind out;
+    if (!KInterfaceConfig::Exists()) return out;
+    KInterfaceConfig* config = KInterfaceConfig::Instance();
+    KBasicString item, param, percent;
+    if (config->GetVarValue(section, Bot2Key(kind, u"ITEMID"), item) != KCONFIG_FOUND) return out;
+    if (config->GetVarValue(section, Bot2Key(kind, u"SWITCHBARPOS"), percent) != KCONFIG_FOUND) return out;
+    if (needParamIndex && config->GetVarValue(section, Bot2Key(kind, u"PARAMINDEX"), param) != KCONFIG_FOUND) return out;
+    out.bPresent = true;
+    out.nItemID = item.ToInt();
+    const float value = percent.ToFloat();
+    out.fPercent = std::isfinite(value) ? value : 0.0f;
+    return out;
+}
+
+// A saved percent kept within 0..100: a value above 100 is the full bar on
+// every path, so a save writes back what the widget showed.
+float Bot2Percent(float value) { return std::clamp(value, 0.0f, 100.0f); }
+
+// Whether a saved HP or MP item may serve a pet of this level.
+bool Bot2ItemFits(int32_t itemId, uint8_t level) {
+    if (itemId <= 0) return false;
+    const SITEMATTR* attr = CItemOperationCycle::ItemRow(uint32_t(itemId));
+    return attr && attr->byMinLev <= level;
+}
+
+}  // namespace
+
+KPetAutoSetWin* KOrvanPetBotDlg2::AutoSetWin() const { return dynamic_cast<KPetAutoSetWin*>(m_pSettingWin); }
+
+void KOrvanPetBotDlg2::LoadSetting(std::vector<SPetBotSavedSetting>& out) {
+    K_GUARD_BEGIN
+    out.clear();
+    KPlayerBase* main = Bot2Main();
+    if (m_qwSettingPetID == 0 || !main) return;
+    for (int32_t i = 0; i < 10; ++i) {
+        const SPetAttrInfo* pet = main->GetPetAttrInfo(i);
+        if (!pet) break;
+        SPetBotSavedSetting entry;
+        entry.qwPetID = pet->qwPetID;
+        const KBasicString section = Bot2Section(pet->qwPetID);
+        int32_t* fields[3][2] = {{&entry.nHpItemID, &entry.nHpPercent},
+                                 {&entry.nMpItemID, &entry.nMpPercent},
+                                 {&entry.nFoodItemID, &entry.nFoodPercent}};
+        for (int32_t kind = 0; kind < 3; ++kind) {
+            const SBot2SavedKind saved = Bot2ReadKind(section, kind, false);
+            if (!saved.bPresent) continue;
+            if (kind != 2 && !Bot2ItemFits(saved.nItemID, pet->byLevel)) continue;
+            *fields[kind][0] = saved.nItemID;
+            *fields[kind][1] = int32_t(std::trunc(Bot2Percent(saved.fPercent)));
+        }
+        out.push_back(entry);
+    }
+    K_GUARD_END(u"KOrvanPetBotDlg2::LoadSetting")
+}
+
+void KOrvanPetBotDlg2::SaveSetting() {
+    K_GUARD_BEGIN
+    std::vector<SPetBotSavedSetting> list;
+    LoadSetting(list);
+    KPlayerBase* main = Bot2Main();
+    if (list.empty() || !main || !KInterfaceConfig::Exists()) return;
+    KPetAutoSetWin* win = AutoSetWin();
+    bool found = false;
+    for (size_t i = list.size(); i-- > 0;) {
+        SPetBotSavedSetting& entry = list[i];
+        if (!main->GetPetAttrInfo(entry.qwPetID)) {
+            list.erase(list.begin() + ptrdiff_t(i));
+            continue;
+        }
+        if (entry.qwPetID != m_qwSettingPetID || !win) continue;
+        found = true;
+        entry.nHpItemID = int32_t(win->m_aItem[KPetAutoSetWin::eKind_Hp].unItemID);
+        entry.nMpItemID = int32_t(win->m_aItem[KPetAutoSetWin::eKind_Mp].unItemID);
+        entry.nFoodItemID = int32_t(win->m_aItem[KPetAutoSetWin::eKind_Food].unItemID);
+        entry.nHpPercent = int32_t(std::trunc(win->Threshold(KPetAutoSetWin::eKind_Hp) * 100.0f));
+        entry.nMpPercent = int32_t(std::trunc(win->Threshold(KPetAutoSetWin::eKind_Mp) * 100.0f));
+        entry.nFoodPercent = int32_t(std::trunc(win->Threshold(KPetAutoSetWin::eKind_Food) * 100.0f));
+    }
+    if (!found && win) {
+        SPetBotSavedSetting entry;
+        entry.qwPetID = m_qwSettingPetID;
+        entry.nHpItemID = int32_t(win->m_aItem[KPetAutoSetWin::eKind_Hp].unItemID);
+        entry.nMpItemID = int32_t(win->m_aItem[KPetAutoSetWin::eKind_Mp].unItemID);
+        entry.nFoodItemID = int32_t(win->m_aItem[KPetAutoSetWin::eKind_Food].unItemID);
+        entry.nHpPercent = int32_t(std::trunc(win->Threshold(KPetAutoSetWin::eKind_Hp) * 100.0f));
+        entry.nMpPercent = int32_t(std::trunc(win->Threshold(KPetAutoSetWin::eKind_Mp) * 100.0f));
+        entry.nFoodPercent = int32_t(std::trunc(win->Threshold(KPetAutoSetWin::eKind_Food) * 100.0f));
+        list.push_back(entry);
+    }
+    KInterfaceConfig* config = KInterfaceConfig::Instance();
+    auto number = [](int32_t value) {
+        KBasicString text;
+        text.sprintf(u"%d", value);
+        return text;
+    };
+    for (const SPetBotSavedSetting& entry : list) {
+        const KBasicString section = Bot2Section(entry.qwPetID);
+        const int32_t values[3][2] = {{entry.nHpItemID, entry.nHpPercent},
+                                      {entry.nMpItemID, entry.nMpPercent},
+                                      {entry.nFoodItemID, entry.nFoodPercent}};
+        for (int32_t kind = 0; kind < 3; ++kind) {
+            config->SetVarValue(section, Bot2Key(kind, u"ITEMID"), number(values[kind][0]));
+            config->SetVarValue(section, Bot2Key(kind, u"PARAMINDEX"), KBasicString(u"0"));
+            config->SetVarValue(section, Bot2Key(kind, u"SWITCHBARPOS"), number(values[kind][1]));
+        }
+    }
+    config->SaveInterfaceFile();
+    K_GUARD_END(u"KOrvanPetBotDlg2::SaveSetting")
+}
+
+void KOrvanPetBotDlg2::LoadSetting() {
+    K_GUARD_BEGIN
+    KPetAutoSetWin* win = AutoSetWin();
+    if (!win) return;
+    win->ResetWindowInfo();
+    SPetAttrInfo* duty = Bot2Duty();
+    if (m_qwSettingPetID == 0 || !duty) return;
+    for (int32_t kind = 0; kind < KPetAutoSetWin::eKind_Count; ++kind) {
+        win->m_aItem[kind] = SPetItemSlot{};
+        if (KSlider* bar = win->Bar(kind)) bar->SetPercent(0);
+    }
+    const KBasicString section = Bot2Section(m_qwSettingPetID);
+    bool loaded[3] = {};
+    for (int32_t kind = 0; kind < 3; ++kind) {
+        const SBot2SavedKind saved = Bot2ReadKind(section, kind, true);
+        if (!saved.bPresent) continue;
+        if (kind == 2 || Bot2ItemFits(saved.nItemID, duty->byLevel))
+            win->m_aItem[kind].unItemID = saved.nItemID > 0 ? uint32_t(saved.nItemID) : 0;
+        if (KSlider* bar = win->Bar(kind)) bar->SetPercent(int32_t(std::trunc(std::min(saved.fPercent, 100.0f))));
+        loaded[kind] = true;
+    }
+    for (int32_t kind = 0; kind < 3; ++kind)
+        if (loaded[kind]) win->UpdatePicItem(kind);
+    win->UpdateWinTip();
+    LoadOtherPetAutoWinInfo();
+    K_GUARD_END(u"KOrvanPetBotDlg2::LoadSetting")
+}
+
+void KOrvanPetBotDlg2::LoadOtherPetAutoWinInfo() {
+    K_GUARD_BEGIN
+    KPetAutoSetWin* win = AutoSetWin();
+    KPlayerBase* main = Bot2Main();
+    if (!win) return;
+    win->m_vecOtherPet.clear();
+    if (!main) return;
+    std::vector<SPetAttrInfo> others;
+    for (const SPetAttrInfo& pet : main->m_PetList.vecPet)
+        if (SPetAttrInfo::IsOut(pet.nState) && pet.qwPetID != m_qwSettingPetID) others.push_back(pet);
+    for (const SPetAttrInfo& pet : others) {
+        SPetAutoUseInfo info;
+        info.qwPetID = pet.qwPetID;
+        const KBasicString section = Bot2Section(pet.qwPetID);
+        int32_t* items[3] = {&info.nHpItemID, &info.nMpItemID, &info.nFoodItemID};
+        float* percents[3] = {&info.fHpPercent, &info.fMpPercent, &info.fFoodPercent};
+        for (int32_t kind = 0; kind < 3; ++kind) {
+            const SBot2SavedKind saved = Bot2ReadKind(section, kind, true);
+            if (!saved.bPresent) continue;
+            if (kind == 2 || Bot2ItemFits(saved.nItemID, pet.byLevel)) *items[kind] = saved.nItemID;
+            *percents[kind] = Bot2Percent(saved.fPercent);
+        }
+        win->AddOtherPetAutoWinInfo(info);
+    }
+    K_GUARD_END(u"KOrvanPetBotDlg2::LoadOtherPetAutoWinInfo")
 }
 
 // ---------------------------------------------------------------- hot keys

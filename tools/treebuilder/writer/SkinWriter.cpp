@@ -1193,11 +1193,16 @@ void AddSkinPictures(std::vector<SamplePackage>& out) {
                 pet.push_back(Object(u"PET", std::u16string(kind) + state, Icon(20, KColor{255, 150, 130, 90}, "P"), true));
         }
         pet.push_back(Object(u"PET", u"PETBAR", BoxPicture(100, 4, ESkinRole::BarLife)));
+        // The settings panel's switch bar.
+        pet.push_back(Object(u"PET", u"PETAI023", Icon(16, KColor{255, 220, 220, 120}, "|"), true));
         add(u"PET", std::move(pet));
         std::vector<ArchiveObject> pact;
-        for (const char16_t* state : {u"", u"P", u"L"}) {
+        for (const char16_t* state : {u"", u"P", u"D", u"L"}) {
             pact.push_back(Object(u"PETTRANS", std::u16string(u"PETRANS10") + state, Icon(24, KColor{255, 90, 120, 200}, "o"), true));
             pact.push_back(Object(u"PETTRANS", std::u16string(u"PETRANS13") + state, Icon(24, KColor{255, 200, 90, 200}, "*"), true));
+            // The MP supplement window's MP-state pictures (10, 13 above).
+            pact.push_back(Object(u"PETTRANS", std::u16string(u"PETRANS11") + state, Icon(24, KColor{255, 90, 90, 90}, "_"), true));
+            pact.push_back(Object(u"PETTRANS", std::u16string(u"PETRANS12") + state, Icon(24, KColor{255, 90, 150, 200}, "="), true));
         }
         add(u"PETTRANS", std::move(pact));
     }
