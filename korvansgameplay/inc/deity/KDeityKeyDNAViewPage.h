@@ -50,6 +50,8 @@ public:
     int OnLButtonDown(const KPoint& origin, const KPoint& cursor) override;
     // A live orb effect follows the saved position.
     void OnMoved(int32_t x, int32_t y) override;
+    // Keys go to the page.
+    int OnKey(uint8_t key) override { return m_pParent ? m_pParent->OnKey(key) : 0; }
 
     void SavePosition();
     // "UIEM02.C004" at the page's screen position + the orb's + (16, 16),
@@ -121,6 +123,11 @@ public:
     int OnCommand(uint32_t command, intptr_t param) override;
     int QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode, int32_t* direction,
                      int32_t index) override;
+    // The step text, once revealed.
+    void GetDrawnTexts(KVector<KBasicString>& out) override;
+    // The page takes the key focus when it is shown: its keys (Escape)
+    // are the window's.
+    int OnKey(uint8_t key) override { return m_pParent ? m_pParent->OnKey(key) : 0; }
 
     // ---- the board's rules (no window needed) ----
     // The cells of line 0 to 15, ascending; the cell's page position.

@@ -15,6 +15,7 @@
 #include "deity/KOrvanDeityKeyStateDlg.h"
 #include "deity/KOrvanGuardKeyDlg.h"
 #include "hud/KOrvanStateDlg.h"
+#include "mail/KOrvanNPCDNADlg.h"
 #include "pawn/KPlayerBase.h"
 #include "skills/DNABuffManager.h"
 #include "skills/StateManager.h"
@@ -25,7 +26,6 @@
 namespace {
 
 constexpr int kDeityLogCategory = 13;
-constexpr uint16_t kDNAChangeKeyDlg = 1029;
 
 // The main layout's state window, when it exists.
 KOrvanStateDlg* DNAStateDlg() {
@@ -160,11 +160,11 @@ int GameClientBridge::ProcessDNACommand(uint8_t byCmdType, CMessageReader& messa
         SObjectByteRecord key;
         if (!ReadRecord(message, key)) return -1;
         dna[0] = key.byValue;
-        KDialogBase* changeKey = KWindowManager::Exists() ? KWindowManager::Instance()->GetDialog(kDNAChangeKeyDlg) : nullptr;
+        KOrvanNPCDNAChangeKeyDlg* changeKey = KOrvanNPCDNAChangeKeyDlg::Find();
         // Without the change-key window the key counts as not being changed:
         // the state window's key signs are refreshed.
         if (changeKey && !changeKey->IsHidden())
-            PendingOperation(u"KOrvanNPCDNAChangeKeyDlg::CountDown", n);
+            changeKey->CountDown(5);
         else if (KOrvanStateDlg* state = DNAStateDlg())
             state->RefreshShowUI_DNAKeySign();
         if (KOrvanGuardKeyDlg* panel = KOrvanGuardKeyDlg::Find()) panel->RefreshUI();

@@ -756,6 +756,10 @@ int KDeityKeyDNAViewPage::QueryTipData(KWindowBase*, KFormattedTextData** data, 
     K_GUARD_END(u"KDeityKeyDNAViewPage::QueryTipData")
 }
 
+void KDeityKeyDNAViewPage::GetDrawnTexts(KVector<KBasicString>& out) {
+    if (m_bRevealed && !m_strSteps.IsEmpty()) out.PushBack(m_strSteps);
+}
+
 void KDeityKeyDNAViewPage::RenderWindow(const KPoint& origin, int32_t mode) {
     K_GUARD_BEGIN
     if (m_bHidden) return;

@@ -358,7 +358,10 @@ TEST_F(DeityKeyDNAViewPageTest, ShowingThePageAsksForTheBoardOnlyWithTheDNAFlag)
             EXPECT_TRUE(Sent().Sent().empty());
             EXPECT_EQ(m_pPage->m_bRevealed, 0);
         }
-        m_pDlg->OnCancel();
+        // The shown page has the key focus: Escape on it (or on an orb)
+        // closes the window.
+        EXPECT_EQ((flag ? static_cast<KWindowBase*>(m_pPage->GetOrb(1)) : m_pPage)->OnKey(1), 1);
+        EXPECT_TRUE(m_pDlg->IsHidden());
     }
 }
 
