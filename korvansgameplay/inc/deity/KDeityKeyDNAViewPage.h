@@ -46,7 +46,8 @@ public:
     // The first child becomes the selection frame.
     void InitWindow() override;
     void RenderWindow(const KPoint& origin, int32_t mode) override;
-    // Raises event 44 on the parent with the orb byte, then the base's.
+    // Raises event 44 on the parent with the orb byte, then the base's;
+    // the click is taken (1) either way.
     int OnLButtonDown(const KPoint& origin, const KPoint& cursor) override;
     // A live orb effect follows the saved position.
     void OnMoved(int32_t x, int32_t y) override;

@@ -127,7 +127,10 @@ void KDNAOrbSubWin::RenderWindow(const KPoint& origin, int32_t mode) {
 int KDNAOrbSubWin::OnLButtonDown(const KPoint& origin, const KPoint& cursor) {
     K_GUARD_BEGIN
     if (m_pParent) m_pParent->OnCommand(uint32_t(KDeityKeyDNAViewPage::kOrbPickedEvent), intptr_t(m_nOrbValue & 0xFF));
-    return KWindowBase::OnLButtonDown(origin, cursor);
+    KWindowBase::OnLButtonDown(origin, cursor);
+    // The click is the orb's: it never reaches the world behind the window
+    // (where it would pick the actor under the cursor as the target).
+    return 1;
     K_GUARD_END(u"KDNAOrbSubWin::OnLButtonDown")
 }
 

@@ -97,7 +97,8 @@ protected:
         m_pPage->ClearPageData();
         m_pPage->RefreshButtonState(1);
     }
-    void Pick(int32_t orb) { m_pPage->OnCommand(44, intptr_t(m_pPage->GetOrb(orb)->m_nOrbValue)); }
+    // A click on the orb: it raises the pick on the page and is taken.
+    void Pick(int32_t orb) { EXPECT_EQ(m_pPage->GetOrb(orb)->OnLButtonDown(KPoint{}, KPoint{}), 1) << orb; }
     void Press(uint16_t sub) { m_pPage->OnCommand(uint32_t(sub) << 16 | 1u, 0); }
     uint8_t Byte(int32_t orb) const { return uint8_t(m_pPage->GetOrb(orb)->m_nOrbValue); }
     int32_t ButtonState(int32_t i) const { return m_pPage->GetButton(i)->m_nButtonState; }
