@@ -19,6 +19,7 @@
 #include "core/KObject.h"
 #include "pawn/KNPCBase.h"
 #include "pawn/KPlayerBase.h"
+#include "ui/KDialogBase.h"
 #include "ui/KWindowManager.h"
 
 namespace GameHandlerFuzz {
@@ -79,7 +80,8 @@ struct SBridge {
         // Every game layout holds the NPC menu (0x402), the holder of the
         // talking NPC that the NPC talk answers report to; without it they
         // stop the program on purpose (a layout fault). The run's world
-        // holds it too, hidden, and no other window.
+        // holds it too, hidden, and the deity-key state window with its DNA
+        // board page, which the DNA messages drive.
         // Windows are made by class name: the class table first.
         KObject::SystemStaticInit();
         KWindowManager* windows = KWindowManager::Instance();
@@ -87,6 +89,28 @@ struct SBridge {
         const SLayoutRecord layout{{8, 16, 24, 16, 16, 8, 8, 8, 8, 0}};
         windows->SetDlgSize(1, &layout);
         windows->CreateKDialog(u"KOrvanNpcMenuDlg", 0, 0, 330, 440, 2, 1, 1);
+        MakeDeityKeyStateWindow(windows);
+    }
+    // The state window (263) with its key page, a DNA board page of the
+    // full child list, the close button and both tabs.
+    static void MakeDeityKeyStateWindow(KWindowManager* windows) {
+        KDialogBase* dlg = windows->CreateKDialog(u"KOrvanDeityKeyStateDlg", 0, 0, 560, 528, 2, 0, 1);
+        if (!dlg) return;
+        dlg->AddClientWindow(u"KDeityKeyPage", 8, 60, 544, 460, 0, 1);
+        KWindowBase* page = dlg->AddClientWindow(u"KDeityKeyDNAViewPage", 8, 60, 544, 460, 0, 0);
+        if (page) {
+            for (int32_t i = 0; i < 7; ++i) page->AddClientWindow(u"KButton", 330, 20 * i, 60, 24, 0, 1);
+            page->AddClientWindow(u"KOrvanRichEditor", 332, 148, 186, 150, 0, 1);
+            page->AddClientWindow(u"KScrollBar", 520, 148, 15, 150, 0, 1);
+            page->AddClientWindow(u"KSimplePicture", 0, 0, 320, 330, 0, 1);
+            for (int32_t i = 0; i < 10; ++i) page->AddClientWindow(u"KDNAOrbSubWin", 0, 0, 32, 32, 0, 1);
+            for (int32_t i = 0; i < 17; ++i) page->AddClientWindow(u"KSimplePicture", 0, 0, 10, 10, 0, 1);
+            page->AddClientWindow(u"KButton", 516, 4, 20, 20, 0, 1);
+            page->InitWindow();
+        }
+        for (int32_t i = 0; i < 3; ++i) dlg->AddClientWindow(u"KButton", 10 + 50 * i, 30, 40, 20, 0, 1);
+        dlg->InitWindow();
+        dlg->ShowWindow(1, 0);
     }
     SBridge(const SBridge&) = delete;
     SBridge& operator=(const SBridge&) = delete;

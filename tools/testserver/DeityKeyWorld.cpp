@@ -30,12 +30,38 @@ std::vector<uint8_t> DeityKeyWorld::UseResult(uint64_t mainId, uint8_t result) {
     return WorldMessage(32, 6, IdPayload(mainId, {0, 0, 0, 0, 0, 0, 0, 0, 0, result, kKeyID}));
 }
 
+std::vector<uint8_t> DeityKeyWorld::Board(uint64_t mainId) {
+    SDNAOrbsRecord board{mainId, {}};
+    std::copy(std::begin(kOrbs), std::end(kOrbs), board.abyDNA);
+    return RecordMessage(31, 3, board);
+}
+
+std::vector<uint8_t> DeityKeyWorld::MoveAnswer(const Message& m, uint64_t mainId) {
+    // 31/12 from byte 4: steps used, the pair count, two bytes, the pairs.
+    const std::vector<uint8_t>& b = m.bytes;
+    const uint8_t used = b.size() > 4 ? b[4] : 0;
+    uint8_t pairs = b.size() > 5 ? b[5] : 0;
+    const size_t room = b.size() > 8 ? (b.size() - 8) / 2 : 0;
+    if (pairs > room) pairs = uint8_t(room);
+    std::vector<uint8_t> payload = {uint8_t(used <= kSteps ? kSteps - used : 0), pairs, 0, 0};
+    payload.insert(payload.end(), b.begin() + 8, b.begin() + 8 + 2 * std::ptrdiff_t(pairs));
+    return WorldMessage(31, 13, IdPayload(mainId, payload));
+}
+
 bool DeityKeyWorld::React(const Message& m, uint64_t mainId, std::vector<std::vector<uint8_t>>& replies) {
     if (SaysDeity(m)) {
         replies.push_back(RecordMessage(36, 4, SUpdatePawnInfoRecord{mainId, 9, 6, int16_t(0 | 1 << 8), 0}));
         replies.push_back(KeyList(mainId));
         replies.push_back(SetUp(mainId));
         replies.push_back(RecordMessage(32, 8, SConsciousnessRecord{mainId, kConsciousness, 1}));
+        // The DNA board: its flag (group 6 bit 1), the orbs, the steps.
+        replies.push_back(RecordMessage(36, 4, SUpdatePawnInfoRecord{mainId, 9, 6, int16_t(1 | 1 << 8), 0}));
+        replies.push_back(Board(mainId));
+        replies.push_back(RecordMessage(31, 20, SDNAKeyLevelRecord{mainId, kSteps, 5}));
+        return true;
+    }
+    if (m.mainType() == 31 && m.subCommand() == 12) {
+        replies.push_back(MoveAnswer(m, mainId));
         return true;
     }
     if (m.mainType() == 32 && m.subCommand() == 6) {

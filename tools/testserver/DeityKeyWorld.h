@@ -7,7 +7,10 @@
 //                             32/4 the key list (key 1, level 40),
 //                             32/5 key 1 set up, 32/8 the consciousness
 //                             (enough for a use) with the key button on
+//                             36/4 group 6 bit 1 on (the DNA board),
+//                             31/3 the board's orbs, 31/20 its steps
 //   32/6 (use the key)     -> 32/6 result 1 for key 1
+//   31/12 (orb moves)      -> 31/13 the moves confirmed, flag 0
 //
 // Offsets in the comments count from the payload's start (the player's id).
 #include <cstdint>
@@ -29,7 +32,15 @@ public:
     static std::vector<uint8_t> SetUp(uint64_t mainId);
     // 32/6: the use's result at 17, the key at 18.
     static std::vector<uint8_t> UseResult(uint64_t mainId, uint8_t result);
-    // Answers the say line and 32/6; false for any other message.
+    // The board: orb 0 on 25, the movable orbs on 1, 9, 17, 33, 41, 48,
+    // the fixed ones on 7, 43, 4; ten steps.
+    static constexpr uint8_t kOrbs[10] = {25, 1, 9, 17, 33, 41, 48, 7, 43, 4};
+    static constexpr uint8_t kSteps = 10;
+    // 31/3: the board's ten orb bytes from 8.
+    static std::vector<uint8_t> Board(uint64_t mainId);
+    // 31/13 for a 31/12: the steps left, the pairs echoed (as many as came).
+    static std::vector<uint8_t> MoveAnswer(const Message& m, uint64_t mainId);
+    // Answers the say line, 32/6 and 31/12; false for any other message.
     static bool React(const Message& m, uint64_t mainId, std::vector<std::vector<uint8_t>>& replies);
 };
 

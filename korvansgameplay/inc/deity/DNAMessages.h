@@ -54,16 +54,18 @@ struct SDNATeamBuffRecord {
 };
 GAME_MESSAGE_RECORD(SDNATeamBuffRecord);
 
-// 31/13: the orbs change: the new last byte of the record, and a count of
-// {old, new} orb pairs that follow (as many as were received).
+// 31/13: the orbs change: the new last byte of the record, a count of
+// {old, new} orb pairs that follow (as many as were received), and a flag
+// (not 0: the moves did not line the board; the board's buttons stay off).
 struct SDNAOrbChangeRecord {
     uint64_t qwObjectID = 0;
     uint8_t byLast = 0;
     uint8_t byPairs = 0;
+    uint8_t byFlag = 0;
 
     template <class F>
     void Fields(F& f) {
-        f(qwObjectID, byLast, byPairs, KPad{2});
+        f(qwObjectID, byLast, byPairs, byFlag, KPad{1});
     }
     bool Read(CMessageReader& message) { return ReadFields(message, *this); }
     void Write(CMessageWriter& message) const { WriteFields(message, *this); }

@@ -16,6 +16,7 @@
 #include <cstdint>
 
 #include "base/OrvansDialogKinds_Deity.h"
+#include "deity/KDeityKeyDNAViewPage.h"
 #include "ui/KDialogBase.h"
 #include "ui/KPropertyPage.h"
 
@@ -28,12 +29,6 @@ public:
     void class_PropertiesSetup() override;
 };
 
-// The DNA board page (the orbs and their moves); its contents come with it.
-class KDeityKeyDNAViewPage : public KPropertyPageBase {
-    DECLARE_KRUNTIME_CLASS(KDeityKeyDNAViewPage)
-public:
-    void class_PropertiesSetup() override;
-};
 
 class KOrvanDeityKeyStateVirClass : public KDialogBase {
     DECLARE_KRUNTIME_CLASS(KOrvanDeityKeyStateVirClass)

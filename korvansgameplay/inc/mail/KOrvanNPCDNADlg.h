@@ -14,14 +14,20 @@
 //
 // Main thread only.
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 #include "base/OrvansDialogKinds_Mail.h"
+#include "particles/KEmitterActor.h"
 #include "core/KBasicString.h"
 #include "npc/KOrvanNPCDNAViewDataDlg.h"  // the view its buttons open (1028)
 #include "ui/KDialogBase.h"
 
 class CMessageReader;
 class KButtonBase;
+class KLabel;
+class KOrvanTipReferenceData;
+class KTimeBar;
 class KPawnBase;
 class KRichEditorBase;
 class KTextButton;
@@ -112,9 +118,72 @@ public:
     void OnCancel() override;
 
     static KOrvanNPCDNAChangeKeyDlg* Find();
-    // 0 or 1; another value is logged and leaves the type.
+    // 0 or 1; another value is logged and leaves the type. Child 14 moves
+    // to x 141 (group form) or 113 (plain form).
     void SetChangeKeyType(int32_t type);
     int32_t GetChangeKeyType() const { return m_nChangeKeyType; }
+
+    // ---- the change itself ----
+    // Plain change: the server picks the key, 100 gold; group change: the
+    // player picks one of up to seven groups the NPC offers, 700 gold.
+    static constexpr int32_t kGroups = 7;
+    static constexpr int32_t kPlainPrice = 100;
+    static constexpr int32_t kGroupPrice = 700;
+    static constexpr uint32_t kGroupChoiceEvent = 34;
+    static constexpr int32_t kKeyTip = 6;
+    static constexpr uint32_t kNewKeyMessage = 17021;
+
+    void InitWindow() override;
+    int OnShowWindow(int32_t shown) override;
+    int OnCommand(uint32_t command, intptr_t param) override;
+    int QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode, int32_t* direction,
+                     int32_t index) override;
+    void RenderWindow(const KPoint& origin, int32_t mode) override;
+    void Destroy() override;
+
+    void RefreshShowUI(int32_t form);
+    void RefreshMoney();
+    void RefreshDNAKeyPic();
+    void RefreshButtonState();
+    void OnButtonChangeDNAKey();
+    void ChangeDNAKey();
+    // 31/11: the new key is in the record; it shows when the bar runs out.
+    void CountDown(int32_t seconds);
+    void PlayAnimation();
+    void StopAnimation();
+    void PlayKeyEffect();
+    // The tens and units pictures' cut offsets of a key: (k / 10) x 31 - 3
+    // and (k mod 10) x 31 - 6, each at least 0; false (offsets untouched)
+    // for a key whose tens digit is above 4.
+    static bool KeyDigitOffsets(int32_t key, float& tens, float& units);
+    int32_t Price() const { return m_nPrice; }
+
+    KBasicString m_strHeadline;
+    KBasicString m_strFirstCaption;
+    KBasicString m_strSecondCaption;
+    KBasicString m_strPrice;
+    KBasicString m_strGold;
+    int32_t m_nPrice = kPlainPrice;
+    KButtonBase* m_pLockButton = nullptr;   // child 0
+    KButtonBase* m_pCloseButton = nullptr;  // child 2
+    KButtonBase* m_pChangeButton = nullptr;  // child 3
+    KTextButton* m_apGroup[kGroups] = {};    // children 4-10
+    KTimeBar* m_pTimeBar = nullptr;          // child 11
+    KWindowBase* m_pTensPic = nullptr;       // child 12
+    KWindowBase* m_pUnitsPic = nullptr;      // child 13
+    KWindowBase* m_pShifted = nullptr;       // child 14
+    KLabel* m_pFirstLabel = nullptr;         // child 15
+    KLabel* m_pSecondLabel = nullptr;        // child 16
+    int32_t m_bChoiceMade = 0;
+    int32_t m_nChosenGroup = 0;
+    int32_t m_bAnimating = 0;
+    int32_t m_bRequestPending = 0;
+    int32_t m_bHasKey = 0;
+    float m_fTensOffset = 0.0f;
+    float m_fUnitsOffset = 0.0f;
+    std::unique_ptr<KOrvanTipReferenceData> m_pTip;
+    SEmitterInfo m_CountDownEffect;
+    std::vector<SEmitterInfo> m_vecKeyEffects;
 
     int32_t m_nChangeKeyType = 0;
 };

@@ -11,9 +11,11 @@
 #include "bridge/ObjectMessages.h"
 #include "core/LogManager.h"
 #include "deity/DNAMessages.h"
+#include "deity/KDeityKeyDNAViewPage.h"
 #include "deity/KOrvanDeityKeyStateDlg.h"
 #include "deity/KOrvanGuardKeyDlg.h"
 #include "hud/KOrvanStateDlg.h"
+#include "mail/KOrvanNPCDNADlg.h"
 #include "npc/KOrvanNPCDNAViewDataDlg.h"
 #include "pawn/KPlayerBase.h"
 #include "skills/DNABuffManager.h"
@@ -25,7 +27,6 @@
 namespace {
 
 constexpr int kDeityLogCategory = 13;
-constexpr uint16_t kDNAChangeKeyDlg = 1029;
 
 // The main layout's state window, when it exists.
 KOrvanStateDlg* DNAStateDlg() {
@@ -79,6 +80,12 @@ KBasicString Join(const T&... parts) {
     return out;
 }
 
+// The deity-key state window's DNA board page, when the window exists.
+KDeityKeyDNAViewPage* DNAViewPage() {
+    KOrvanDeityKeyStateVirClass* window = KOrvanDeityKeyStateVirClass::Find();
+    return window ? window->GetDNAViewPage() : nullptr;
+}
+
 // Clears the activated mark of record bytes 0 to 9.
 void ResetOrbs(KPlayerBase* player) {
     for (int32_t i = 0; i < 10; ++i) player->m_abyDNAData[i] &= 0x7F;
@@ -105,8 +112,10 @@ int GameClientBridge::ProcessDNACommand(uint8_t byCmdType, CMessageReader& messa
             state->RefreshShowUI_DNAKeySign();
             state->SpawnDNAViewEffect();
         }
-        if (KOrvanDeityKeyStateVirClass* window = KOrvanDeityKeyStateVirClass::Find()) window->SetShowDNAPage(1);
-        PendingOperation(u"KDeityKeyDNAViewPage::RevealPage", n);
+        if (KOrvanDeityKeyStateVirClass* window = KOrvanDeityKeyStateVirClass::Find()) {
+            window->SetShowDNAPage(1);
+            if (KDeityKeyDNAViewPage* page = window->GetDNAViewPage()) page->RevealPage();
+        }
         if (KOrvanGuardKeyDlg* panel = KOrvanGuardKeyDlg::Find()) {
             panel->ShowWindow(eShow_Display | eShow_Focus, 0);
             panel->RefreshDNAKeyBtn();
@@ -124,7 +133,8 @@ int GameClientBridge::ProcessDNACommand(uint8_t byCmdType, CMessageReader& messa
                 break;
             }
         }
-        return PendingOperation(u"KDeityKeyDNAViewPage::UpdateDNAOrbState", n);
+        if (KDeityKeyDNAViewPage* page = DNAViewPage()) page->UpdateDNAOrbState(v);
+        return 0;
     }
     case 7: {
         SDNATeamBuffRecord team;
@@ -139,25 +149,33 @@ int GameClientBridge::ProcessDNACommand(uint8_t byCmdType, CMessageReader& messa
         if (!ReadRecord(message, buff)) return -1;
         if (byCmdType == 9) ResetOrbs(player);
         if (KOrvanStateDlg* state = DNAStateDlg()) state->SetShowSingleDNABuffBulb(byCmdType == 8 ? 1 : 0, buff.wBuffID);
-        return byCmdType == 8 ? 0 : PendingOperation(u"KDeityKeyDNAViewPage::ResetDNAOrbState", n);
+        if (byCmdType == 9) {
+            if (KDeityKeyDNAViewPage* page = DNAViewPage()) {
+                page->ResetDNAOrbState();
+                page->RefreshButtonState(1);
+            }
+        }
+        return 0;
     }
     case 11: {
         SObjectByteRecord key;
         if (!ReadRecord(message, key)) return -1;
         dna[0] = key.byValue;
-        KDialogBase* changeKey = KWindowManager::Exists() ? KWindowManager::Instance()->GetDialog(kDNAChangeKeyDlg) : nullptr;
+        KOrvanNPCDNAChangeKeyDlg* changeKey = KOrvanNPCDNAChangeKeyDlg::Find();
         // Without the change-key window the key counts as not being changed:
         // the state window's key signs are refreshed.
         if (changeKey && !changeKey->IsHidden())
-            PendingOperation(u"KOrvanNPCDNAChangeKeyDlg::CountDown", n);
+            changeKey->CountDown(5);
         else if (KOrvanStateDlg* state = DNAStateDlg())
             state->RefreshShowUI_DNAKeySign();
         if (KOrvanGuardKeyDlg* panel = KOrvanGuardKeyDlg::Find()) panel->RefreshUI();
-        return PendingOperation(u"KDeityKeyDNAViewPage::ChangeFirstDNAOrb", n);
+        if (KDeityKeyDNAViewPage* page = DNAViewPage()) page->ChangeFirstDNAOrb(key.byValue);
+        return 0;
     }
     case 13: {
         SDNAOrbChangeRecord change;
         if (!ReadRecord(message, change)) return -1;
+        KDeityKeyDNAViewPage* page = DNAViewPage();
         // The pairs are bounded by what was received.
         for (int32_t i = 0; i < change.byPairs && message.Has(2); ++i) {
             SDNAOrbPair pair;
@@ -168,14 +186,38 @@ int GameClientBridge::ProcessDNACommand(uint8_t byCmdType, CMessageReader& messa
                     break;
                 }
             }
+            if (page) page->UpdateDNAOrbData(pair.byOld, pair.byNew);
         }
         dna[10] = change.byLast;
+        if (page) {
+            // The orbs are rebuilt from the record: an orb the server moved
+            // that was not picked in this trial follows it too.
+            page->SetDNAOrbData2();
+            page->UpdateRemainSteps();
+            page->ClearPageData();
+            if (change.byFlag != 0) {
+                page->CleanDNABuffEffect();
+            } else {
+                int32_t line = -1;
+                page->CheckDNACheckerBoardlined(line, 1);
+                page->RefreshButtonState(1);
+            }
+        }
         if (KOrvanGuardKeyDlg* panel = KOrvanGuardKeyDlg::Find()) panel->RefreshUI();
-        return PendingOperation(u"KDeityKeyDNAViewPage::UpdateDNAOrbData", n);
+        return 0;
     }
-    case 15:
+    case 15: {
+        // The NPC's DNA view reads the list from its start; the deity-key
+        // page takes sixteen buff ids after the player's id (a short list
+        // leaves the rest 0).
         if (KOrvanNPCDNAViewDataDlg* view = KOrvanNPCDNAViewDataDlg::Find()) view->UpdateDNABuffData(message);
-        return PendingOperation(u"KDeityKeyDNAViewPage::UpdateDNABuffData", n);
+        uint16_t ids[KDeityKeyDNAViewPage::kLines] = {};
+        int32_t count = 0;
+        message.Skip(8);
+        while (count < KDeityKeyDNAViewPage::kLines && message.Has(2)) message.ReadU16(ids[count++]);
+        if (KDeityKeyDNAViewPage* page = DNAViewPage()) page->UpdateDNABuffData(ids, count);
+        return 0;
+    }
     case 16: {
         SObjectByteRecord answer;
         if (!ReadRecord(message, answer)) return -1;
@@ -183,11 +225,12 @@ int GameClientBridge::ProcessDNACommand(uint8_t byCmdType, CMessageReader& messa
         static constexpr uint32_t kFirst[] = {17022, 17023, 17024, 17061};
         if (result <= 3) strings->ShowGameMessage(kFirst[result]);
         else if (result == 5) strings->ShowGameMessage(17355);
-        else if (result == 7) PendingOperation(u"KDeityKeyDNAViewPage::OnMoveDNAOrbCancel", n);
-        else if (result == 8) {
+        else if (result == 7) {
+            if (KDeityKeyDNAViewPage* page = DNAViewPage()) page->OnMoveDNAOrbCancel();
+        } else if (result == 8) {
             // The record follows the page: the marks go in both.
             ResetOrbs(player);
-            PendingOperation(u"KDeityKeyDNAViewPage::ResetDNAOrbState", n);
+            if (KDeityKeyDNAViewPage* page = DNAViewPage()) page->ResetDNAOrbState();
         } else if (result >= 9 && result <= 13) strings->ShowGameMessage(17365 + (result - 9));
         else if (result >= 15 && result <= 17) strings->ShowGameMessage(17374 + (result - 15));
         else if (result == 18 || result == 19) strings->ShowGameMessage(17377);
@@ -230,12 +273,14 @@ int GameClientBridge::ProcessDNACommand(uint8_t byCmdType, CMessageReader& messa
         }
         default: return -1;
         }
-        return PendingOperation(u"KDeityKeyDNAViewPage::UpdateDNABuffMsg", n);
+        if (KDeityKeyDNAViewPage* page = DNAViewPage()) page->UpdateDNABuffMsg(text);
+        return 0;
     }
     case 20: {
         SDNAKeyLevelRecord key;
         if (!ReadRecord(message, key)) return -1;
         dna[10] = key.byLast;
+        if (KDeityKeyDNAViewPage* page = DNAViewPage()) page->UpdateRemainSteps();
         if (key.byLevel == 49)
             strings->ShowGameMessage(17354);
         else
@@ -244,7 +289,8 @@ int GameClientBridge::ProcessDNACommand(uint8_t byCmdType, CMessageReader& messa
     }
     case 22:
         for (int32_t i = 1; i <= 6; ++i) dna[i] |= 0x80;
-        return PendingOperation(u"KDeityKeyDNAViewPage::S2CActivateDNAByGuardKey", n);
+        if (KDeityKeyDNAViewPage* page = DNAViewPage()) page->S2CActivateDNAByGuardKey();
+        return 0;
     case 24:
     case 25: {
         SDNABuffRecord buff;

@@ -13,13 +13,11 @@
 #include "ui/KWindowManager.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KDeityKeyPage, KPropertyPageBase, 0)
-IMPLEMENT_KRUNTIME_CLASS(KDeityKeyDNAViewPage, KPropertyPageBase, 0)
 IMPLEMENT_KRUNTIME_CLASS(KOrvanDeityKeyStateVirClass, KDialogBase, 0)
 IMPLEMENT_KRUNTIME_CLASS(KOrvanDeityKeyStateDlg, KOrvanDeityKeyStateVirClass, 0)
 IMPLEMENT_KRUNTIME_CLASS(KOrvanDeityKeyStateExtendDlg, KOrvanDeityKeyStateVirClass, 0)
 
 void KDeityKeyPage::class_PropertiesSetup() {}
-void KDeityKeyDNAViewPage::class_PropertiesSetup() {}
 void KOrvanDeityKeyStateVirClass::class_PropertiesSetup() {}
 void KOrvanDeityKeyStateDlg::class_PropertiesSetup() {}
 void KOrvanDeityKeyStateExtendDlg::class_PropertiesSetup() {}

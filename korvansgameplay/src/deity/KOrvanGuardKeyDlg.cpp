@@ -9,6 +9,7 @@
 #include "base/WindowChildCursor.h"
 #include "character/PlayerAttrManager.h"
 #include "core/KException.h"
+#include "deity/KOrvanDeityKeyStateDlg.h"
 #include "pawn/KPlayerBase.h"
 #include "ui/KButtonBase.h"
 #include "ui/KOrvansWindowManager.h"
@@ -176,9 +177,16 @@ void KOrvanGuardKeyDlg::EnableKeyButton() {
     }
     SetState(m_apKeyButton[2], eButtonState_Normal);
     // The DNA key needs its flag; with it, the DNA board's completed line
-    // decides once the deity-key state window holds the board.
-    if (!player || !player->GetGameFunctionFlag(kFlagGroup, kDNAKeyFlag))
+    // decides (read again from the record), when the state window exists.
+    if (!player || !player->GetGameFunctionFlag(kFlagGroup, kDNAKeyFlag)) {
         SetState(m_apKeyButton[kDNAKeySub], eButtonState_Disabled);
+    } else if (KOrvanDeityKeyStateVirClass* window = KOrvanDeityKeyStateVirClass::Find()) {
+        if (KDeityKeyDNAViewPage* page = window->GetDNAViewPage()) {
+            page->SetDNAOrbData2();
+            if (!page->CheckDNACheckerBoardlined()) SetState(m_apKeyButton[kDNAKeySub], eButtonState_Disabled);
+            else if (HasEnoughEnergy()) SetState(m_apKeyButton[kDNAKeySub], eButtonState_Normal);
+        }
+    }
 }
 
 void KOrvanGuardKeyDlg::DisableKeyButton() {

@@ -14,6 +14,7 @@
 #include "npc/KOrvanNpcMenuDlg.h"
 #include "pawn/KPlayerBase.h"
 #include "render/KRenderInterface.h"
+#include "ui/KButtonBase.h"
 #include "ui/KOrvansWindowManager.h"
 #include "ui/KRichEditor.h"
 #include "ui/KTextButton.h"
@@ -509,7 +510,13 @@ void KOrvanNPCDNAChangeKeyDlg::SetChangeKeyType(int32_t type) {
         return;
     }
     m_nChangeKeyType = type;
+    if (m_vecChild.Count() > 14 && m_vecChild[14]) m_vecChild[14]->MoveToX(type == 1 ? 141 : 113, 0);
     OnDirtyNotify();
 }
 
-void KOrvanNPCDNAChangeKeyDlg::OnCancel() { ShowWindow(eShow_Hide, 0); }
+void KOrvanNPCDNAChangeKeyDlg::OnCancel() {
+    if (m_pCloseButton) m_pCloseButton->OnLeaveWindow();
+    ShowWindow(eShow_Hide, 0);
+    // The view of NPC function 9 ends with the window.
+    if (KPlayerBase* player = KPlayerBase::s_pMainPlayer) player->ToggleNpcFuncView(2, 9, 0);
+}

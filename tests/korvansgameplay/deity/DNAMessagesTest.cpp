@@ -26,6 +26,8 @@ TEST(DNAMessagesTest, RecordsKeepTheirWireLayout) {
                      DNAIdThen({0x11, 0x27, 2})),
         RecordLayout("31/13: the last byte, the pair count, two bytes", SDNAOrbChangeRecord{kDNARecordId, 5, 2},
                      DNAIdThen({5, 2, 0, 0})),
+        RecordLayout("31/13: the flag after the pair count", SDNAOrbChangeRecord{kDNARecordId, 5, 2, 1},
+                     DNAIdThen({5, 2, 1, 0})),
         RecordLayout("31/13: a pair", SDNAOrbPair{3, 4}, {3, 4}),
         RecordLayout("31/17: kind 8, names 9, level 10, buff 12, second buff 14",
                      SDNABuffTextRecord{kDNARecordId, 2, 3, 7, 0x2711, 0x2712},

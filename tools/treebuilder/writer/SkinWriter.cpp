@@ -1052,6 +1052,24 @@ void AddSkinPictures(std::vector<SamplePackage>& out) {
         deity.push_back(Object(u"UIEM02", u"C006", Icon(20, KColor{255, 80, 160, 160}, "C")));
         deity.push_back(Object(u"UIEM02", u"D005", Icon(20, KColor{255, 160, 160, 80}, "D")));
         add(u"UIEM02", std::move(deity));
+        // The DNA board page: KDNA.KEY013 the board (544 by 460, the 7 by 7
+        // cells where the orbs stand) and its English twin KEY013E; ORB001
+        // to ORB004 the orbs by kind (first, movable, activated, fixed) and
+        // ORB005 the picked orb's frame (32 by 32).
+        {
+            SkinCanvas board = BoxPicture(544, 460, ESkinRole::Panel);
+            for (int32_t cell = 0; cell < 49; ++cell)
+                board.Box(39 * (cell % 7) + 29, 38 * (cell / 7) + 34, 32, 32, ESkinRole::Slot);
+            std::vector<ArchiveObject> dna;
+            dna.push_back(Object(u"KDNA", u"KEY013", board));
+            dna.push_back(Object(u"KDNA", u"KEY013E", board));
+            dna.push_back(Object(u"KDNA", u"ORB001", Icon(32, KColor{255, 230, 190, 60}, "K")));
+            dna.push_back(Object(u"KDNA", u"ORB002", Icon(32, KColor{255, 90, 140, 220}, "M")));
+            dna.push_back(Object(u"KDNA", u"ORB003", Icon(32, KColor{255, 90, 210, 120}, "A")));
+            dna.push_back(Object(u"KDNA", u"ORB004", Icon(32, KColor{255, 130, 130, 130}, "F")));
+            dna.push_back(Object(u"KDNA", u"ORB005", BoxPicture(32, 32, ESkinRole::ListSelect)));
+            add(u"KDNA", std::move(dna));
+        }
         add(u"UIEM03", {Object(u"UIEM03", u"021", Dot(10, KColor{255, 250, 220, 90})),
                         Object(u"UIEM03", u"022", Dot(10, KColor{255, 90, 90, 90}))});
         // The level lowering window's ten marks (14 by 14): DECSE002 a level

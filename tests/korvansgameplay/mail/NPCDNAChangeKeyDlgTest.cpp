@@ -1,0 +1,188 @@
+// The DNA key change window: the change request of both forms, the key's
+// digit offsets, the count-down the server's 31/11 starts (the time bar
+// ticked by hand), the buttons while a request is pending, the tip indexes
+// and the group form without the NPC menu.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "GameTestFixture.h"
+#include "KLogCapture.h"
+#include "WindowTestSupport.h"
+#include "mail/KOrvanNPCDNADlg.h"
+#include "pawn/KPlayerBase.h"
+#include "ui/KButtonBase.h"
+#include "ui/KFormattedTextData.h"
+#include "ui/KTextButton.h"
+#include "ui/KTimeBar.h"
+
+namespace {
+
+constexpr uint64_t kChangeKeyMainId = 0x0102030405060708ull;
+
+class ChangeKeyLivePlayer : public KPlayerBase {
+public:
+    ChangeKeyLivePlayer() { m_bDestroyed = 0; }
+    ~ChangeKeyLivePlayer() noexcept(false) override { m_bDestroyed = 1; }
+};
+
+class NPCDNAChangeKeyDlgTest : public GameTestFixture {
+protected:
+    NPCDNAChangeKeyDlgTest() : m_MainScope(&m_Main) {
+        UI().Layouts({{7, 32, 18, 52, 42, 12, 37, 17, 40, 0}});
+        SetUIStrings({{17125, u"Key "}});
+        m_Main.m_bMainPlayer = 1;
+        m_Main.CreateUnfixDBData();
+        m_Main.m_nGold = 1000;
+        m_Main.m_abyDNAData[0] = 27;
+        Bridge().BindKActor(uint32_t(kChangeKeyMainId), uint32_t(kChangeKeyMainId >> 32), &m_Main);
+        m_pDlg = static_cast<KOrvanNPCDNAChangeKeyDlg*>(
+            UI().Manager()->CreateKDialog(u"KOrvanNPCDNAChangeKeyDlg", 100, 100, 400, 380, 2, 0, 1));
+        static const char16_t* const kKinds[17] = {
+            u"KButton",     u"KWindowBase", u"KButton",     u"KButton",        u"KTextButton",    u"KTextButton",
+            u"KTextButton", u"KTextButton", u"KTextButton", u"KTextButton",    u"KTextButton",    u"KTimeBar",
+            u"KSimplePicture", u"KSimplePicture", u"KWindowBase", u"KLabel", u"KLabel"};
+        for (const char16_t* kind : kKinds) m_pDlg->AddClientWindow(kind, 10, 10, 40, 20, 0, 1);
+        m_pDlg->InitWindow();
+        m_pDlg->ShowWindow(eShow_Hide, 0);
+    }
+    ~NPCDNAChangeKeyDlgTest() noexcept override { Bridge().UnBindAllKActor(); }
+
+    void Open(int32_t form) {
+        m_pDlg->SetChangeKeyType(form);
+        m_pDlg->ShowWindow(eShow_Show, 0);
+    }
+    int32_t State(KButtonBase* button) const { return button->m_nButtonState; }
+    int SendFirstOrb(uint8_t key) {
+        std::vector<uint8_t> all(8, 0);
+        for (int i = 0; i < 8; ++i) all[size_t(i)] = uint8_t(kChangeKeyMainId >> (8 * i));
+        all.push_back(key);
+        CMessageWriter payload;
+        payload.WriteBytes(all.data(), all.size());
+        return Dispatch(eMainFuncType_DNA, 11, payload);
+    }
+
+    ChangeKeyLivePlayer m_Main;
+    MainPlayerScope m_MainScope;
+    KOrvanNPCDNAChangeKeyDlg* m_pDlg = nullptr;
+};
+
+TEST_F(NPCDNAChangeKeyDlgTest, BothFormsSendTheirChangeRequest) {
+    struct Case {
+        const char* name;
+        int32_t form;
+        int32_t group;  // picked before the change, 0 none
+        std::vector<uint8_t> payload;  // empty: nothing sent
+        int32_t price;
+    };
+    const Case cases[] = {
+        {"plain", 0, 0, {0, 0, 27, 0}, 100},
+        {"group 3", 1, 3, {1, 3, 27, 0}, 700},
+        {"group form without a group", 1, 0, {}, 700},
+    };
+    for (const Case& c : cases) {
+        Open(c.form);
+        Sent().Clear();
+        EXPECT_EQ(m_pDlg->Price(), c.price) << c.name;
+        if (c.group) m_pDlg->OnCommand(KOrvanNPCDNAChangeKeyDlg::kGroupChoiceEvent, c.group);
+        EXPECT_EQ(State(m_pDlg->m_pChangeButton), c.payload.empty() ? 2 : 0) << c.name;
+        m_pDlg->OnButtonChangeDNAKey();
+        if (c.payload.empty()) {
+            EXPECT_TRUE(Sent().Sent().empty()) << c.name;
+        } else {
+            EXPECT_EQ(Sent().Sent(), (std::vector<SSentGameMessage>{{3, eMainFuncType_DNA, 10, c.payload}})) << c.name;
+            for (KButtonBase* b : {m_pDlg->m_pChangeButton, m_pDlg->m_pCloseButton, m_pDlg->m_pLockButton})
+                EXPECT_EQ(State(b), 2) << c.name;
+        }
+        m_pDlg->ShowWindow(eShow_Hide, 0);
+    }
+    // Child 14 follows the form.
+    Open(1);
+    EXPECT_EQ(m_pDlg->m_pShifted->m_nX, 141);
+    m_pDlg->ShowWindow(eShow_Hide, 0);
+    Open(0);
+    EXPECT_EQ(m_pDlg->m_pShifted->m_nX, 113);
+    // Too little gold: the button stays off and a click sends nothing.
+    m_Main.m_nGold = 99;
+    m_pDlg->RefreshButtonState();
+    EXPECT_EQ(State(m_pDlg->m_pChangeButton), 2);
+    Sent().Clear();
+    m_pDlg->OnButtonChangeDNAKey();
+    EXPECT_TRUE(Sent().Sent().empty());
+}
+
+TEST_F(NPCDNAChangeKeyDlgTest, TheKeysDigitsAreCutFromItsNumber) {
+    struct Case {
+        int32_t key;
+        bool cut;
+        float tens, units;
+    };
+    for (const Case& c : {Case{27, true, 59, 211}, Case{5, true, 0, 149}, Case{49, true, 121, 273},
+                          Case{10, true, 28, 0}, Case{50, false, -1, -1}}) {
+        float tens = -1, units = -1;
+        EXPECT_EQ(KOrvanNPCDNAChangeKeyDlg::KeyDigitOffsets(c.key, tens, units), c.cut) << c.key;
+        EXPECT_EQ(tens, c.tens) << c.key;
+        EXPECT_EQ(units, c.units) << c.key;
+    }
+}
+
+TEST_F(NPCDNAChangeKeyDlgTest, TheNewKeyShowsWhenTheFiveSecondsRunOut) {
+    Open(1);
+    m_pDlg->OnCommand(KOrvanNPCDNAChangeKeyDlg::kGroupChoiceEvent, 2);
+    m_pDlg->OnButtonChangeDNAKey();
+    ASSERT_EQ(m_pDlg->m_bRequestPending, 1);
+    EXPECT_EQ(SendFirstOrb(33), 0);
+    EXPECT_EQ(m_Main.m_abyDNAData[0], 33);  // the record has it at once
+    EXPECT_EQ(m_pDlg->m_bAnimating, 1);
+    EXPECT_FALSE(m_pDlg->m_pTimeBar->IsHidden());
+    // The chosen group pressed, the others locked; a pick is ignored now.
+    EXPECT_EQ(State(m_pDlg->m_apGroup[1]), 1);
+    EXPECT_EQ(State(m_pDlg->m_apGroup[0]), 2);
+    m_pDlg->OnCommand(KOrvanNPCDNAChangeKeyDlg::kGroupChoiceEvent, 5);
+    EXPECT_EQ(m_pDlg->m_nChosenGroup, 2);
+    // The bar's clock: 4.9 s keep the old key's digits.
+    for (int32_t i = 0; i < 49; ++i) m_pDlg->m_pTimeBar->TickWindow(nullptr, 0.1);
+    EXPECT_EQ(m_pDlg->m_fTensOffset, 59.0f);
+    EXPECT_EQ(m_pDlg->m_bRequestPending, 1);
+    EXPECT_EQ(m_pDlg->m_bAnimating, 1);
+    for (int32_t i = 0; i < 2; ++i) m_pDlg->m_pTimeBar->TickWindow(nullptr, 0.1);
+    EXPECT_EQ(m_pDlg->m_bAnimating, 0);
+    EXPECT_EQ(m_pDlg->m_bRequestPending, 0);
+    EXPECT_EQ(m_pDlg->m_fTensOffset, 90.0f);
+    EXPECT_EQ(m_pDlg->m_fUnitsOffset, 87.0f);
+    EXPECT_EQ(State(m_pDlg->m_pChangeButton), 0);
+    EXPECT_EQ(State(m_pDlg->m_apGroup[0]), 0);
+    // Hidden, 31/11 only changes the record.
+    m_pDlg->ShowWindow(eShow_Hide, 0);
+    EXPECT_EQ(SendFirstOrb(12), 0);
+    EXPECT_EQ(m_pDlg->m_bAnimating, 0);
+}
+
+TEST_F(NPCDNAChangeKeyDlgTest, OnlyTheKeyPictureHasATip) {
+    Open(0);
+    struct Case {
+        int32_t index;
+        int answer;
+    };
+    for (const Case& c : {Case{-1, 1}, Case{6, 0}, Case{0, 1}, Case{7, 1}, Case{101, 1}}) {
+        KFormattedTextData* data = nullptr;
+        int32_t mode = 0, direction = 0;
+        KLogCapture log;
+        EXPECT_EQ(m_pDlg->QueryTipData(nullptr, &data, &mode, &direction, c.index), c.answer) << c.index;
+        EXPECT_EQ(data != nullptr, c.answer == 0) << c.index;
+        EXPECT_FALSE(log.Contains(u"Fatal")) << c.index << log.Dump();
+    }
+    m_pDlg->m_bAnimating = 1;
+    KFormattedTextData* data = nullptr;
+    EXPECT_EQ(m_pDlg->QueryTipData(nullptr, &data, nullptr, nullptr, 6), -1);
+}
+
+TEST_F(NPCDNAChangeKeyDlgTest, TheGroupFormWithoutTheNPCMenuOffersNoGroups) {
+    KLogCapture log;
+    EXPECT_NO_THROW(Open(1));
+    EXPECT_TRUE(log.Contains(u"no NPC menu window (1026)")) << log.Dump();
+    for (KTextButton* button : m_pDlg->m_apGroup) EXPECT_TRUE(button->IsHidden());
+    EXPECT_EQ(State(m_pDlg->m_pChangeButton), 2);
+}
+
+}  // namespace
