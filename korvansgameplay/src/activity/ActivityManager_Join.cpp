@@ -2,6 +2,8 @@
 // ticket the survival-ticket window keeps, and the join request (67/2).
 #include "activity/ActivityManager.h"
 
+#include "activity/KOrvanActivityBoardDlg.h"
+
 #include "base/StringInfoManager.h"
 #include "bridge/GameClientBridge.h"
 #include "bridge/GameMessage.h"
@@ -49,6 +51,12 @@ int CActivityManager::ConfirmJoinActivity() {
 int CActivityManager::C2SJoinActivityInfo(int32_t infoIndex) {
     K_GUARD_BEGIN
     if (CheckJoinActivityInfo(infoIndex) != 0) return -1;
+    // On the board the player confirms first; the question's Yes checks the
+    // ticket and the player's state and sends the request.
+    if (KOrvanTodayActivitiesPage* page = KOrvanTodayActivitiesPage::FindOnBoard()) {
+        page->OnFirstJoin();
+        return 0;
+    }
     CActivityInfo* info = nullptr;
     GetActivityInfo(infoIndex, info);
     const SActivityData& data = *info->m_pData;

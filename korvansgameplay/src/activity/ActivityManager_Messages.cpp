@@ -5,6 +5,8 @@
 #include <algorithm>
 
 #include "activity/ActivityManager.h"
+#include "activity/KOrvanActivityBoardDlg.h"
+#include "activity/KOrvanActivityPrizeDlg.h"
 #include "activity/KOrvanTopPanel.h"
 #include "base/MapRecords.h"
 #include "base/OrvansDialogKinds_Guild.h"
@@ -152,10 +154,18 @@ int CActivityManager::S2CUpdateActivityInfo(CMessageReader& message) {
         kind = page.byListKind;
     }
     m_aInfoPage[kind] = std::move(page);
-    // The board keeps the page once it is built; until then the kept page
-    // is what it will show.
-    return kind == 1 ? GameClientBridge::PendingOperation(u"KOrvanTodayGuildBattlePage::UpdatePageData", message)
-                     : GameClientBridge::PendingOperation(u"KOrvanTodayActivitiesPage::UpdatePageData", message);
+    if (kind == 1) return GameClientBridge::PendingOperation(u"KOrvanTodayGuildBattlePage::UpdatePageData", message);
+    // The list shows the board and fills its today's page.
+    KOrvanActivityBoardDlg* board = KOrvanActivityBoardDlg::Find();
+    if (!board) return 0;
+    KWindowManager::Instance()->ShowDialog(eShow_Show, KOrvanActivityBoardDlg::kKind, 0);
+    if (KOrvanTodayActivitiesPage* today = board->GetTodayPage()) {
+        CMessageWriter bytes;
+        m_aInfoPage[0].Write(bytes);
+        std::vector<uint8_t> payload(bytes.Data(), bytes.Data() + bytes.Length());
+        today->UpdatePageData(payload.data(), payload.size());
+    }
+    return 0;
     K_GUARD_END(u"CActivityManager::S2CUpdateActivityInfo")
 }
 
@@ -216,7 +226,10 @@ int CActivityManager::S2CPrizeListRes(CMessageReader& message) {
     SActivityPrizePage page;
     if (!ReadRecord(message, page)) return -1;
     if (StorePrizePage(page) != 0) return 0;
-    return GameClientBridge::PendingOperation(u"KOrvanActivityPrizePage::UpdatePrizeInfo", message);
+    // The prize window's page of that list shows it.
+    if (KOrvanActivityPrizePage* shown = KOrvanActivityPrizeDlg::FindPage(page.byListKind >= 1 && page.byListKind <= 3 ? 1 : 0))
+        shown->UpdatePrizeInfo(page.byPage, int32_t(page.vecPrizes.size()));
+    return 0;
     K_GUARD_END(u"CActivityManager::S2CPrizeListRes")
 }
 

@@ -11,6 +11,7 @@
 #include "guild/GuildManager.h"
 #include "render/KRenderInterface.h"
 #include "ui/KButtonBase.h"
+#include "ui/KDialogBase.h"
 #include "ui/KLabel.h"
 #include "ui/KListCtrl.h"
 #include "ui/KPictureBase.h"
@@ -31,7 +32,7 @@ constexpr int32_t kCaptionY = 6;
 constexpr int32_t kLevelPictureHeight = 20;
 // The label captions in label order: periods 1 to 4, names 1 and 2.
 constexpr int32_t kLabelCaptions[KOrvanCountryWarPage::kLabelCount] = {6723, 6736, 6724, 6725, 6726, 6727};
-const KColor kWhite{255, 255, 255, 255};
+const KColor kWarPageWhite{255, 255, 255, 255};
 
 KBasicString WarPageText(uint32_t id) {
     KBasicString text;
@@ -58,7 +59,7 @@ void SetShownText(KWindowBase* window, const KBasicString& text) {
     if (window->GetStaticTextCount() > 0)
         window->SetStaticText(text, 0, 0);
     else
-        window->AddStaticText(text, 0, 0, kWhite, kWhite);
+        window->AddStaticText(text, 0, 0, kWarPageWhite, kWarPageWhite);
 }
 void SetState(KButtonBase* button, int32_t state) {
     if (button) button->SetButtonDefaultState(state);
@@ -246,7 +247,7 @@ void KOrvanCountryWarPage::UpdatePageData(const CCountryWarManager::SActivityBoa
         for (const KBasicString* text : {&line.Name, &line.Title, &line.StateText})
             if (KListItemContent* cell = row->AddContent(eListContent_String, -1)) {
                 cell->SetString(*text);
-                cell->SetColor(kWhite);
+                cell->SetColor(kWarPageWhite);
             }
         auto* levelCell = new KListItemWinObject;
         row->AddContent(levelCell, -1);
@@ -268,7 +269,7 @@ void KOrvanCountryWarPage::UpdatePageData(const CCountryWarManager::SActivityBoa
             if (button->GetStaticTextCount() > 0)
                 button->SetStaticText(caption, x, kCaptionY, 0);
             else
-                button->AddStaticText(caption, x, kCaptionY, kWhite, kWhite);
+                button->AddStaticText(caption, x, kCaptionY, kWarPageWhite, kWarPageWhite);
             button->SetButtonDefaultState(eButtonState_Disabled);
             button->m_nParam = int32_t(i);
             BindClick(button, [this] { OnLink(); });
