@@ -896,6 +896,8 @@ Reaction SessionWorld::React(uint64_t session, const Message& m, bool handshake)
         p.activities.React(m, reaction.replies);
         // The quick question game's say line and its reports (QuizWorld.h).
         if (m.mainType() == 20 || m.mainType() == 96) p.quiz.React(m, reaction.replies);
+        // The jewel round's say line, board, count-down and end (JewelRoundWorld.h).
+        if (m.mainType() == 20 || m.mainType() == 90) p.jewelRound.React(m, reaction.replies);
         // Said again once he stands there, the guild master's talk begins
         // again with his menu.
         if (m.mainType() == 20 && m.subCommand() == 0x10 && p.guildMaster) {

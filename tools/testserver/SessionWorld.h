@@ -52,6 +52,7 @@
 #include "StewardWorld.h"
 #include "GiftCodeWorld.h"
 #include "QuizWorld.h"
+#include "JewelRoundWorld.h"
 #include "SocialWorld.h"
 #include "TradeWorld.h"
 #include "TestServer.h"
@@ -580,6 +581,8 @@ private:
         bool petEvolver = false;
         // The quick question game and the score claims (QuizWorld.h).
         QuizWorld quiz;
+        // The jewel round and its claims (JewelRoundWorld.h).
+        JewelRoundWorld jewelRound;
     };
     struct SessionState {
         std::shared_ptr<Player> player;

@@ -47,7 +47,11 @@ void DrawPiece(const SJewelRoundPiece& piece, const KPoint& at, float scale) {
 
 }  // namespace
 
-KOrvanJewelRoundDlg::KOrvanJewelRoundDlg() { m_Frame.m_bBusy = 0; }
+// Locked and marked as quit: the first start resets the game.
+KOrvanJewelRoundDlg::KOrvanJewelRoundDlg() {
+    m_Frame.m_bBusy = 0;
+    m_Frame.m_bQuitSent = 1;
+}
 
 void KOrvanJewelRoundDlg::class_PropertiesSetup() {}
 
@@ -58,7 +62,6 @@ KOrvanJewelRoundDlg* KOrvanJewelRoundDlg::Find() {
 void KOrvanJewelRoundDlg::InitWindow() {
     K_GUARD_BEGIN
     KDialogBase::InitWindow();
-    m_Frame.m_bQuitSent = 1;
     SWindowChildCursor children{this};
     m_Frame.m_pQuitBtn = children.Take<KButtonBase>();
     m_pResetBtn = children.Take<KButtonBase>();
