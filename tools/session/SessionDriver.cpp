@@ -199,8 +199,19 @@ bool CSessionDriver::Click(const SSessionStep& step, SSessionStepReport& report)
         }
         m_nTargetX = w->x + w->w / 2;
         m_nTargetY = w->y + w->h / 2;
+        if (step.strVerb == "click-at") {
+            // A point of the control's own: a board square, a corner.
+            const int32_t x = std::atoi(step.vecArgs[1].c_str()), y = std::atoi(step.vecArgs[2].c_str());
+            if (x >= w->w || y >= w->h) {
+                report.strDetail = step.vecArgs[0] + " is smaller than the point";
+                return false;
+            }
+            m_nTargetX = w->x + x;
+            m_nTargetY = w->y + y;
+        }
         report.strDetail = "at " + std::to_string(m_nTargetX) + "," + std::to_string(m_nTargetY);
     }
+    if (step.strVerb == "click-at") return ClickAt(m_nTargetX, m_nTargetY, 1, false);
     const bool right = step.vecArgs.size() > 1 && step.vecArgs[1] == "right";
     if (step.vecArgs.size() > 1 && step.vecArgs[1] == "shift") return ShiftClick(report);
     const std::string* until = step.Option("until");
@@ -395,7 +406,7 @@ bool CSessionDriver::Run(const SSessionStep& step, SSessionStepReport& report) {
         report.strDetail = why;
         return false;
     }
-    if (verb == "click" || verb == "double-click") return Click(step, report);
+    if (verb == "click" || verb == "double-click" || verb == "click-at") return Click(step, report);
     if (verb == "drag") return Drag(step, report);
     if (verb == "hover") return Hover(step, report);
     if (verb == "wheel") {

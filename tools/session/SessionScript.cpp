@@ -17,6 +17,7 @@ const std::vector<SSessionVerb>& SessionVerbs() {
         {"wait-window", 1, 2, "", "wait-window DIALOG [shown|hidden]: a dialog of the layout by its class"},
         {"click", 1, 2, "until", "click PATH [right|shift] [until=TEXT]: the centre of a shown control, as the mouse clicks it (shift: with the left Shift key held)"},
         {"double-click", 1, 1, "", "double-click PATH: two clicks, the second a double click"},
+        {"click-at", 3, 3, "", "click-at PATH X Y: a left click at X, Y from the shown control's top-left corner"},
         {"drag", 2, 2, "", "drag PATH PATH: the left button pressed on the first control, the mouse moved to the second, let go there"},
         {"hover", 1, 1, "", "hover PATH: the mouse moved onto the control's centre (from just outside it), until a tip shows"},
         {"wheel", 2, 2, "", "wheel PATH N: the mouse over a control, N wheel notches (negative: toward you)"},
@@ -202,6 +203,9 @@ bool ParseSessionScript(const std::string& text, std::vector<SSessionStep>* step
         if (step.strVerb == "key")
             if (const std::string* h = step.Option("hold"))
                 if (!ReadNumber(*h, 1, 10000, &number)) return fail("hold needs a count of passes from 1 to 10000, not '" + *h + "'");
+        if (step.strVerb == "click-at")
+            for (size_t a = 1; a < 3; ++a)
+                if (!ReadNumber(step.vecArgs[a], 0, 10000, &number)) return fail("click-at needs a point inside the control, not '" + step.vecArgs[a] + "'");
         if (step.strVerb == "click-ground")
             for (const std::string& a : step.vecArgs)
                 if (!ReadNumber(a, -1e6, 1e6, &number)) return fail("click-ground needs numbers, not '" + a + "'");

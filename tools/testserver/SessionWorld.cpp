@@ -911,6 +911,8 @@ Reaction SessionWorld::React(uint64_t session, const Message& m, bool handshake)
         // The pact keeper's say line and the soul-pact game (SoulPactWorld.h).
         if (m.mainType() == 20 || m.mainType() == 54 || m.mainType() == 82)
             p.soulPact.React(m, kOwnPetId, p.items, reaction.replies);
+        // The jewel round's say line, board, count-down and end (JewelRoundWorld.h).
+        if (m.mainType() == 20 || m.mainType() == 90) p.jewelRound.React(m, reaction.replies);
         // Said again once he stands there, the guild master's talk begins
         // again with his menu.
         if (m.mainType() == 20 && m.subCommand() == 0x10 && p.guildMaster) {

@@ -54,6 +54,7 @@
 #include "GiftCodeWorld.h"
 #include "QuizWorld.h"
 #include "SoulPactWorld.h"
+#include "JewelRoundWorld.h"
 #include "SocialWorld.h"
 #include "TradeWorld.h"
 #include "TestServer.h"
@@ -590,6 +591,8 @@ private:
         CastleWorld castle;
         // The pact keeper and Ember's soul-pact game (SoulPactWorld.h).
         SoulPactWorld soulPact;
+        // The jewel round and its claims (JewelRoundWorld.h).
+        JewelRoundWorld jewelRound;
     };
     struct SessionState {
         std::shared_ptr<Player> player;

@@ -18,6 +18,7 @@
 #include "core/KBasicString.h"
 #include "npc/ActivityLittleGameRank.h"
 #include "particles/KEmitterActor.h"
+#include "ui/KWindowManager.h"
 
 class KButtonBase;
 class KDialogBase;
@@ -47,6 +48,8 @@ public:
     static constexpr double kRankModeCoolDown = 5.0;
     static constexpr int32_t kRankPrefixText = 18323;
     static constexpr int32_t kRankModeRefused = 18356;
+    static constexpr int32_t kNoDestinyTarget = 18327, kTooFewPoints = 18357;
+    static constexpr int32_t kChanceBox = 18300, kDestinyBox = 18301, kQuitBox = 18303;
     enum EBoxTag : uint32_t { eTag_Quit = 0, eTag_Reset = 1, eTag_Chance = 2, eTag_Destiny = 3 };
     enum EBoxAnswer : int32_t { eAnswer_OK = 8, eAnswer_Cancel = 16 };
 
@@ -95,13 +98,51 @@ public:
     // ---- the result emitter ----
     // A post-interface emitter at the window's centre, scale 2, always shown;
     // the previous one goes.
-    void ShowResultEffect(KDialogBase* window, const KBasicString& name);
+    // False when no emitter of the name could be spawned.
+    bool ShowResultEffect(KDialogBase* window, const KBasicString& name);
     void DestroyEffect();
     bool HasEffect() const { return m_Effect.m_dwEmitterID != 0; }
 
     // The frame's start of a game: items, score and target cleared, the
     // rank rows emptied, quit-sent 0, selector 0, cool-down 0, mode 1.
     void SetDefaultProp(int32_t startItems);
+
+    // ---- the jewel games' item and quit buttons ----
+    // The item used: nothing without an item left or with the button
+    // disabled; a destiny without a target (-1 or above 9) shows 18327 and
+    // keeps the item. Else the item-use message (1 chance, 2 destiny with the
+    // target row) and one item less. True when the message was sent.
+    bool UseChance();
+    bool UseDestiny();
+    // The buttons' clicks: the busy message while busy; above 3000 points the
+    // box 18300 (tag 2) or 18301 (tag 3), else game message 18357 with 3000.
+    void OnUseChance(KDialogBase* window, MsgBoxCallBack callBack);
+    void OnUseDestiny(KDialogBase* window, MsgBoxCallBack callBack);
+    // The quit button: the busy message while busy, else the box 18303, tag 0.
+    void OnQuitGame(KDialogBase* window, MsgBoxCallBack callBack);
+    // The shared box with the frame's arguments (type 24, the window as owner).
+    void OpenBox(KDialogBase* window, int32_t textId, uint32_t tag, MsgBoxCallBack callBack);
+    // Whether the quit may go on (the quit button not disabled).
+    bool CanQuit() const;
+    // The quit after the game sent its player data: quit-sent, the quit
+    // button's hover dropped, the shared box closed, the window hidden, the
+    // engine's and the level's mini-game flags cleared, the guard-key window
+    // refreshed.
+    void QuitGame(KDialogBase* window);
+    // The end request of the game (the main player's id, request 1, the
+    // game's type); -1 for a game without one.
+    int SendEndRequest() const;
+
+    // ---- the result emitters by the region (4 the CN form, 6 the TR form) ----
+    // The names to spawn, first choice first: the jewel round's region-4
+    // failure is "SYSTEM.FAILUREACN" and, when that does not exist,
+    // "SYSTEM.FAILURECN".
+    static std::array<const char16_t*, 2> SuccessEffectNames(int32_t region);
+    std::array<const char16_t*, 2> FailureEffectNames(int32_t region) const;
+    void ShowSuccessEffect(KDialogBase* window);
+    void ShowFailureEffect(KDialogBase* window);
+    // The first name that spawns; false when none does.
+    bool ShowResultEffectOf(KDialogBase* window, const std::array<const char16_t*, 2>& names);
 
     const SLittleGameFrameConfig* m_pConfig = nullptr;
     KButtonBase* m_pQuitBtn = nullptr;

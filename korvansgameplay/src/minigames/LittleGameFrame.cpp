@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "core/KException.h"
+#include "base/StringInfoManager.h"
 #include "core/LogManager.h"
+#include "files/KSystemConfig.h"
 #include "minigames/ActivityLittleGameManager.h"
 #include "minigames/MinigameMessages.h"
 #include "particles/EmitterManager.h"
@@ -11,6 +13,7 @@
 #include "ui/KButtonBase.h"
 #include "ui/KDialogBase.h"
 #include "ui/KListCtrl.h"
+#include "ui/KMessageBox.h"
 #include "ui/KRadioButtonBox.h"
 
 namespace {
@@ -187,20 +190,21 @@ void CLittleGameFrame::DestroyEffect() {
     m_Effect = SEmitterInfo{};
 }
 
-void CLittleGameFrame::ShowResultEffect(KDialogBase* window, const KBasicString& name) {
+bool CLittleGameFrame::ShowResultEffect(KDialogBase* window, const KBasicString& name) {
     K_GUARD_BEGIN
-    if (!window) return;
+    if (!window) return false;
     m_nEffectHalfWidth = window->m_nWidth / 2;
     m_nEffectHalfHeight = window->m_nHeight / 2;
     DestroyEffect();
-    if (!CEmitterManager::Exists()) return;
+    if (!CEmitterManager::Exists()) return false;
     const KPoint pos = window->GetWindowPos();
     const float x = float(pos.x + m_nEffectHalfWidth), y = float(pos.y + m_nEffectHalfHeight);
     KEmitterActor* emitter = CEmitterManager::Instance()->SpawnPostUIEmitterActor(name, 0, 0, x, x, y, y, false, false);
-    if (!emitter) return;
+    if (!emitter) return false;
     emitter->SetScale(KVector3{2.0f, 2.0f, 2.0f});
     emitter->SetAlwaysShow();
     m_Effect = SEmitterInfo(emitter);
+    return true;
     K_GUARD_END(u"CLittleGameFrame::ShowResultEffect")
 }
 
@@ -216,3 +220,133 @@ void CLittleGameFrame::SetDefaultProp(int32_t startItems) {
     m_dRankModeCoolDown = 0.0;
     m_nRankMode = 1;
 }
+
+bool CLittleGameFrame::UseChance() {
+    K_GUARD_BEGIN
+    if (m_nChanceLeft < 1 || !m_pConfig || (m_pChanceBtn && m_pChanceBtn->m_nButtonState == 2)) return false;
+    SLittleGameUseItem item;
+    item.byItem = 1;
+    CActivityLittleGameManager* games = CActivityLittleGameManager::Instance();
+    if (m_pConfig->byMainType == 90) games->C2SJewelRoundUseItem(&item);
+    else if (m_pConfig->byMainType == 92) games->C2CSJewelKingUseItem(&item);
+    else return false;
+    AddLeftChanceNum(-1);
+    return true;
+    K_GUARD_END(u"CLittleGameFrame::UseChance")
+}
+
+bool CLittleGameFrame::UseDestiny() {
+    K_GUARD_BEGIN
+    if (m_nDestinyLeft < 1 || !m_pConfig || (m_pDestinyBtn && m_pDestinyBtn->m_nButtonState == 2)) return false;
+    if (m_nDestinyTarget < 0 || m_nDestinyTarget >= kRows) {
+        CActivityLittleGameManager::ShowMessage(kNoDestinyTarget);
+        return false;
+    }
+    SLittleGameUseItem item;
+    item.byItem = 2;
+    item.byTarget = uint8_t(m_nDestinyTarget);
+    CActivityLittleGameManager* games = CActivityLittleGameManager::Instance();
+    if (m_pConfig->byMainType == 90) games->C2SJewelRoundUseItem(&item);
+    else if (m_pConfig->byMainType == 92) games->C2CSJewelKingUseItem(&item);
+    else return false;
+    AddLeftDestinyNum(-1);
+    return true;
+    K_GUARD_END(u"CLittleGameFrame::UseDestiny")
+}
+
+void CLittleGameFrame::OpenBox(KDialogBase* window, int32_t textId, uint32_t tag, MsgBoxCallBack callBack) {
+    K_GUARD_BEGIN
+    if (!KWindowManager::Exists()) return;
+    const KBasicString text = CActivityLittleGameManager::Text(textId);
+    if (KPlayerBase* player = KPlayerBase::s_pMainPlayer) player->m_bMessageBoxPending = 1;
+    KWindowManager::Instance()->MessageBox(&text, 24, window, callBack, 4, 4, 1, 0, tag, 1, nullptr, 0, 0.0f, 0, 1, 1);
+    K_GUARD_END(u"CLittleGameFrame::OpenBox")
+}
+
+namespace {
+
+void OnUseItem(CLittleGameFrame& frame, KDialogBase* window, MsgBoxCallBack callBack, int32_t box, uint32_t tag) {
+    if (frame.m_bBusy) {
+        CActivityLittleGameManager::ShowMessage(frame.m_pConfig ? frame.m_pConfig->nBusyMessage : 0);
+        return;
+    }
+    if (frame.m_nScore > CLittleGameFrame::kItemScore) {
+        frame.OpenBox(window, box, tag, callBack);
+        return;
+    }
+    if (CStringInfoManager::Exists())
+        CStringInfoManager::Instance()->ShowGameMessage(CLittleGameFrame::kTooFewPoints, CLittleGameFrame::kItemScore);
+}
+
+}  // namespace
+
+void CLittleGameFrame::OnUseChance(KDialogBase* window, MsgBoxCallBack callBack) {
+    OnUseItem(*this, window, callBack, kChanceBox, eTag_Chance);
+}
+
+void CLittleGameFrame::OnUseDestiny(KDialogBase* window, MsgBoxCallBack callBack) {
+    OnUseItem(*this, window, callBack, kDestinyBox, eTag_Destiny);
+}
+
+void CLittleGameFrame::OnQuitGame(KDialogBase* window, MsgBoxCallBack callBack) {
+    if (m_bBusy) {
+        CActivityLittleGameManager::ShowMessage(m_pConfig ? m_pConfig->nBusyMessage : 0);
+        return;
+    }
+    OpenBox(window, kQuitBox, eTag_Quit, callBack);
+}
+
+bool CLittleGameFrame::CanQuit() const { return !m_pQuitBtn || m_pQuitBtn->m_nButtonState != 2; }
+
+void CLittleGameFrame::QuitGame(KDialogBase* window) {
+    K_GUARD_BEGIN
+    m_bQuitSent = 1;
+    if (m_pQuitBtn) m_pQuitBtn->OnLeaveWindow();
+    if (KWindowManager::Exists()) {
+        KWindowManager* windows = KWindowManager::Instance();
+        if (KMessageBox* box = windows->GetMessageBox())
+            if (box->IsVisible()) windows->CloseMsgBox();
+        if (window) windows->ShowDialog(eShow_Hide, window->GetDialogKind(), 0);
+    }
+    // The engine's and the level's flags; the main player's is the end
+    // answer's to clear.
+    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    const int32_t busy = player ? player->m_bLittleGameBusy : 0;
+    CActivityLittleGameManager::SetMiniGameMode(false, true, true);
+    if (player) player->m_bLittleGameBusy = busy;
+    K_GUARD_END(u"CLittleGameFrame::QuitGame")
+}
+
+int CLittleGameFrame::SendEndRequest() const {
+    if (!m_pConfig || m_pConfig->nEndRequestType < 0) return -1;
+    return CActivityLittleGameManager::Instance()->SendEndRequest(uint8_t(m_pConfig->nEndRequestType));
+}
+
+std::array<const char16_t*, 2> CLittleGameFrame::SuccessEffectNames(int32_t region) {
+    if (region == 4) return {u"SYSTEM.SUCCESSCN", nullptr};
+    if (region == 6) return {u"SYSTEM.SUCCESSTR", nullptr};
+    return {u"SYSTEM.SUCCESS", nullptr};
+}
+
+std::array<const char16_t*, 2> CLittleGameFrame::FailureEffectNames(int32_t region) const {
+    if (region == 4) {
+        if (m_pConfig && m_pConfig->wDialogKind == 2070) return {u"SYSTEM.FAILUREACN", u"SYSTEM.FAILURECN"};
+        return {u"SYSTEM.FAILURECN", nullptr};
+    }
+    if (region == 6) return {u"SYSTEM.FAILURETR", nullptr};
+    return {u"SYSTEM.FAILURE", nullptr};
+}
+
+bool CLittleGameFrame::ShowResultEffectOf(KDialogBase* window, const std::array<const char16_t*, 2>& names) {
+    for (const char16_t* name : names)
+        if (name && ShowResultEffect(window, KBasicString(name))) return true;
+    return false;
+}
+
+namespace {
+int32_t FrameRegion() { return KSystemConfig::Exists() ? KSystemConfig::Instance()->m_nRegionNo : 0; }
+}  // namespace
+
+void CLittleGameFrame::ShowSuccessEffect(KDialogBase* window) { ShowResultEffectOf(window, SuccessEffectNames(FrameRegion())); }
+
+void CLittleGameFrame::ShowFailureEffect(KDialogBase* window) { ShowResultEffectOf(window, FailureEffectNames(FrameRegion())); }

@@ -9,6 +9,9 @@
 // bounds and the quit box's answers.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -24,11 +27,14 @@
 #include "minigames/ActivityLittleGameManager.h"
 #include "minigames/JewelKingManager.h"
 #include "minigames/JewelRoundManager.h"
+#include "minigames/KOrvanJewelRoundDlg.h"
 #include "minigames/KOrvanQuickQADlg.h"
+#include "minigames/LittleGameTables.h"
 #include "minigames/QuickQAManager.h"
 #include "minigames/LittleGameWindow.h"
 #include "minigames/MinigameMessages.h"
 #include "pawn/KPlayerBase.h"
+#include "ui/KButtonBase.h"
 #include "ui/KOrvansWindowManager.h"
 
 // A game window of any kind that records the calls the protocol makes.
@@ -665,6 +671,371 @@ TEST_F(QuickQAWindowTest, TheQuitBoxEndsTheGameOnlyOnYes) {
     Answer(true), NextQuestion();
     EXPECT_FALSE(m_pQuiz->IsVisible());
     EXPECT_TRUE(Reports().empty());
+}
+
+// The jewel round on an injected generator and injected frame times. The
+// generator hands out a fixed list of numbers, then 0 for good.
+class JewelRoundWindowTest : public LittleGameProtocolTest {
+protected:
+    JewelRoundWindowTest() {
+        m_pRound = static_cast<KOrvanJewelRoundDlg*>(
+            UI().Manager()->CreateKDialog(u"KOrvanJewelRoundDlg", 0, 0, 880, 640, 2, 1, 1));
+        EXPECT_NE(m_pRound, nullptr);
+        // Corner pictures of 24 x 24 (the layout's), so clicks can hit them.
+        for (size_t k = 0; k < m_apCorner.size(); ++k) {
+            m_apCorner[k] = std::make_unique<KWindowBase>();
+            m_apCorner[k]->m_nWidth = m_apCorner[k]->m_nHeight = 24;
+            m_pRound->m_apCornerPic[k] = m_apCorner[k].get();
+        }
+        m_pRound->ShowWindow(18, 0);
+        m_pRound->SetDefaultProp();
+        Sent().Clear();
+    }
+    ~JewelRoundWindowTest() override { LittleGameTables::SetRandom(m_PreviousRandom); }
+    void Draws(std::vector<int32_t> numbers) {
+        m_vecDraws = std::move(numbers);
+        m_nNextDraw = 0;
+    }
+    void Tick(double seconds) { m_pRound->TickWindow(nullptr, seconds); }
+    std::vector<SSentGameMessage> SentOf(uint8_t sub) {
+        std::vector<SSentGameMessage> out;
+        for (const auto& m : Sent().Sent())
+            if (m.mainType == 90 && m.byCmdType == sub) out.push_back(m);
+        return out;
+    }
+    std::vector<int32_t> Column(int32_t c) {
+        std::vector<int32_t> kinds;
+        for (int32_t r = 0; r < KOrvanJewelRoundDlg::kRows; ++r) kinds.push_back(m_pRound->Cell(r, c).nKind);
+        return kinds;
+    }
+    // Level 1 (counter-clockwise), no special column: kinds 0 and 1 drawn,
+    // targets 0 1 0 1 0 1 0, no swap; the first scramble turns corner (3, 5)
+    // (column drawn first), the other 99 turn corner (0, 0), three turns net.
+    void DealKnownBoard() {
+        std::vector<int32_t> draws{0, 0, 0, 1, 0, 1, 0};
+        draws.resize(draws.size() + 20, 0);
+        draws.push_back(5), draws.push_back(3);
+        Draws(draws);
+        m_pRound->InitialGame(0);
+    }
+    // A press and a release at window points.
+    void Click(KPoint down, KPoint up) {
+        m_pRound->OnLButtonDown(KPoint{0, 0}, down);
+        m_pRound->OnLButtonUp(KPoint{0, 0}, up);
+    }
+    static KPoint CornerPoint(int32_t r, int32_t c) {
+        const KPoint home = KOrvanJewelRoundDlg::CornerHome(r, c);
+        return KPoint{home.x + 5, home.y + 5};
+    }
+
+    KOrvanJewelRoundDlg* m_pRound = nullptr;
+    std::array<std::unique_ptr<KWindowBase>, 8> m_apCorner;
+    std::vector<int32_t> m_vecDraws;
+    size_t m_nNextDraw = 0;
+    LittleGameTables::FRandom m_PreviousRandom = LittleGameTables::SetRandom(
+        [this] { return m_nNextDraw < m_vecDraws.size() ? m_vecDraws[m_nNextDraw++] : 0; });
+};
+
+TEST_F(JewelRoundWindowTest, TheDealFollowsTheLevelAndTheSpecialColumns) {
+    struct Case {
+        int32_t level;
+        uint8_t special;
+        int32_t direction;     // -1: nothing dealt
+        int32_t cornerKind;
+        int32_t kinds;         // different target kinds besides kind 7
+        bool refused;          // 18331 and the end after 0.5 s
+    } const cases[] = {
+        {1, 0, 1, 8, 2, false},  {2, 0, 0, 9, 2, false},  {1, 2, 1, 8, 2, false}, {11, 0, 0, 9, 3, false},
+        {51, 0, 0, 9, 7, false}, {51, 1, -1, 0, 0, true}, {10, 5, 0, 9, 2, false},
+    };
+    for (const Case& c : cases) {
+        m_pRound->SetDefaultProp();
+        m_pRound->SetLevel(c.level);
+        Draws({});
+        for (auto& piece : m_pRound->m_aCorner) piece.nKind = 0;
+        Sent().Clear();
+        TakeLines();
+        m_pRound->InitialGame(c.special);
+        if (c.refused) {
+            EXPECT_EQ(TakeLines(), Lines{u"#18331"}) << c.level;
+            Tick(0.4);
+            EXPECT_TRUE(SentOf(0).empty());
+            Tick(0.2);
+            ASSERT_EQ(SentOf(0).size(), 1u) << c.level;
+            EXPECT_EQ(SentOf(0)[0].payload, (std::vector<uint8_t>{0x91, 0, 0, 0, 3, 0, 0, 0, 1, 0, 0, 0}));
+            continue;
+        }
+        EXPECT_EQ(m_pRound->m_nDirection, c.direction) << c.level;
+        EXPECT_EQ(m_pRound->m_aCorner[23].nKind, c.cornerKind) << c.level;
+        // Every column holds five of one target kind before the scramble:
+        // the board keeps five jewels of each column's target.
+        std::map<int32_t, int32_t> targets, board;
+        for (const auto& q : m_pRound->m_aQuestion) targets[q.nKind] += 5;
+        for (const auto& cell : m_pRound->m_aBoard) board[cell.nKind] += 1;
+        EXPECT_EQ(board, targets) << c.level;
+        EXPECT_EQ(targets.count(7) ? targets[7] / 5 : 0, c.special) << c.level;
+        EXPECT_EQ(int32_t(targets.size()) - (c.special ? 1 : 0), c.kinds) << c.level;
+        for (const auto& [kind, count] : targets) EXPECT_LE(kind, 7);
+    }
+    // More than seven special columns: nothing is dealt, a line says so.
+    KLogCapture log;
+    m_pRound->InitialGame(9);
+    EXPECT_TRUE(log.Contains(u"9 special columns ignored")) << log.Dump();
+}
+
+TEST_F(JewelRoundWindowTest, TurnsMoveFourJewelsAndRecheckTwoColumns) {
+    DealKnownBoard();
+    // After (3, 5) counter-clockwise: column 5 reads 1 1 1 0 1, column 6
+    // 0 0 0 0 1; corner (0, 0) turned three times (one clockwise turn).
+    EXPECT_EQ(Column(5), (std::vector<int32_t>{1, 1, 1, 0, 1}));
+    EXPECT_EQ(Column(6), (std::vector<int32_t>{0, 0, 0, 0, 1}));
+    EXPECT_EQ(Column(0), (std::vector<int32_t>{0, 1, 0, 0, 0}));
+    EXPECT_EQ(Column(1), (std::vector<int32_t>{0, 1, 1, 1, 1}));
+    EXPECT_EQ(m_pRound->m_abColumnClear, (std::array<int32_t, 7>{0, 0, 1, 1, 1, 0, 0}));
+    // Every piece stands at its home after the instant turns.
+    for (int32_t r = 0; r < 5; ++r)
+        for (int32_t c = 0; c < 7; ++c) {
+            EXPECT_EQ(m_pRound->Cell(r, c).nX, KOrvanJewelRoundDlg::CellHome(r, c).x);
+            EXPECT_EQ(m_pRound->Cell(r, c).nY, KOrvanJewelRoundDlg::CellHome(r, c).y);
+        }
+    m_pRound->SetPlayLocked(0);
+    // A flag of a column the turn does not touch stays as it is.
+    m_pRound->m_abColumnClear[2] = 0;
+    m_pRound->TurnChess(3, 5);
+    Tick(0.15);
+    // 0.15 s of 0.3: half of the 80-pixel way (within the rounding of the halves).
+    EXPECT_NEAR(m_pRound->Cell(3, 5).nY, 202 + 240 + 40, 1);
+    EXPECT_NEAR(m_pRound->Cell(3, 6).nX, 39 + 480 - 40, 1);
+    EXPECT_NEAR(m_pRound->Cell(4, 6).nY, 202 + 320 - 40, 1);
+    EXPECT_NEAR(m_pRound->Cell(4, 5).nX, 39 + 400 + 40, 1);
+    EXPECT_EQ(m_pRound->Cell(3, 5).nX, 39 + 400);
+    Tick(0.15);
+    EXPECT_EQ(m_pRound->m_bTurning, 0);
+    for (int k = 0; k < 2; ++k) m_pRound->TurnChess(3, 5), Tick(0.3);
+    EXPECT_EQ(Column(5), (std::vector<int32_t>(5, 1)));
+    EXPECT_EQ(Column(6), (std::vector<int32_t>(5, 0)));
+    EXPECT_EQ(m_pRound->m_abColumnClear, (std::array<int32_t, 7>{0, 0, 0, 1, 1, 1, 1}));
+    m_pRound->UpdateColumnIsClear(true, 0);
+    // The last turn solves the board: locked, and the report 5 s later.
+    m_pRound->TurnChess(0, 0), Tick(0.3);
+    EXPECT_TRUE(m_pRound->IsAllColumnClear());
+    EXPECT_EQ(m_pRound->m_Frame.m_bBusy, 1);
+    Tick(4.9);
+    EXPECT_TRUE(SentOf(3).empty());
+    Tick(0.1);
+    ASSERT_EQ(SentOf(3).size(), 1u);
+    EXPECT_EQ(SentOf(3)[0].payload, (std::vector<uint8_t>{1, 0, 0, 0}));
+}
+
+TEST_F(JewelRoundWindowTest, CornersTurnOnlyOnAReleaseOverThePressedCornerWhileFree) {
+    DealKnownBoard();
+    struct Case {
+        const char* what;
+        int32_t busy;
+        KPoint down, up;
+        bool turns;
+    } const cases[] = {
+        {"locked", 1, CornerPoint(3, 5), CornerPoint(3, 5), false},
+        {"released elsewhere", 0, CornerPoint(3, 5), CornerPoint(3, 4), false},
+        {"released outside", 0, CornerPoint(3, 5), KPoint{5, 5}, false},
+        {"pressed outside", 0, KPoint{5, 5}, CornerPoint(3, 5), false},
+        {"pressed a pixel left", 0, KPoint{475 - 1, 476}, CornerPoint(3, 5), false},
+        {"pressed a pixel above", 0, KPoint{475, 476 - 1}, CornerPoint(3, 5), false},
+        {"released a pixel beyond", 0, KPoint{475, 476}, KPoint{475 + 24, 476 + 23}, false},
+        {"same corner, edge to edge", 0, KPoint{475, 476}, KPoint{475 + 23, 476 + 23}, true},
+    };
+    for (const Case& c : cases) {
+        m_pRound->SetPlayLocked(c.busy);
+        Click(c.down, c.up);
+        EXPECT_EQ(m_pRound->m_bTurning, c.turns ? 1 : 0) << c.what;
+        EXPECT_EQ(m_pRound->m_bPressed, 0) << c.what;
+        for (const auto& corner : m_pRound->m_aCorner) EXPECT_EQ(corner.pPicture, m_apCorner[0].get()) << c.what;
+    }
+    // A second click during the turn starts nothing new.
+    Click(CornerPoint(0, 0), CornerPoint(0, 0));
+    EXPECT_EQ(m_pRound->m_nTurnRow, 3);
+    EXPECT_EQ(m_pRound->m_nTurnColumn, 5);
+    // Hover and press pictures of the counter-clockwise set.
+    Tick(0.3);
+    m_pRound->OnMouseMove(KPoint{0, 0}, CornerPoint(2, 2), 0, 0);
+    EXPECT_EQ(m_pRound->Corner(2, 2).pPicture, m_apCorner[3].get());
+    m_pRound->OnLButtonDown(KPoint{0, 0}, CornerPoint(2, 2));
+    EXPECT_EQ(m_pRound->Corner(2, 2).pPicture, m_apCorner[2].get());
+    EXPECT_EQ(m_pRound->Corner(2, 3).pPicture, m_apCorner[0].get());
+}
+
+TEST_F(JewelRoundWindowTest, ALevelScoresItsTimeAndAddsHalfAMinute) {
+    struct Case {
+        int32_t level;
+        double timeLeft;
+        int32_t score;
+        double timeAfter;
+    } const cases[] = {{7, 155.0, 240, 185.0}, {10, 600.0, 1010, 600.0}, {1, 100.9, 140, 130.9}, {60, 580.0, 1000, 600.0}};
+    for (const Case& c : cases) {
+        m_pRound->SetDefaultProp();
+        m_pRound->SetLevel(c.level);
+        m_pRound->SetLeftTime(c.timeLeft);
+        m_pRound->m_nResetsLeft = 0;
+        m_pRound->CalcAfterClearLev();
+        EXPECT_EQ(m_pRound->GetScore(), c.score) << c.level;
+        EXPECT_EQ(m_pRound->GetLevel(), c.level + 1);
+        EXPECT_EQ(m_pRound->m_nResetsLeft, 3);
+        EXPECT_DOUBLE_EQ(m_pRound->GetTimeLeft(), c.timeAfter) << c.level;
+    }
+    m_pRound->SetScore(1000000);
+    EXPECT_EQ(m_pRound->GetScore(), 999999);
+    m_pRound->AddScore(-2000000);
+    EXPECT_EQ(m_pRound->GetScore(), 0);
+}
+
+TEST_F(JewelRoundWindowTest, TheClockRunsOnlyUnlockedAndUnfrozen) {
+    m_pRound->SetLeftTime(10.0);
+    m_pRound->SetPlayLocked(1);
+    m_pRound->StartCountDown(3);
+    struct Step {
+        double wait;
+        void (*before)(KOrvanJewelRoundDlg*);
+        double timeLeft;
+        size_t playerData, endRequests;
+    } const steps[] = {
+        {2.0, nullptr, 10.0, 0, 0},                                             // the count-down holds it
+        {1.0, nullptr, 10.0, 0, 0},                                             // the count-down ends: unlocked
+        {1.5, nullptr, 8.5, 0, 0},
+        {1.5, [](KOrvanJewelRoundDlg* w) { w->SetFreezeTime(2); }, 8.5, 0, 0},  // frozen 2 s
+        {0.5, nullptr, 8.5, 1, 0},                                              // the tick that ends the freeze
+        {0.5, nullptr, 8.0, 1, 0},
+        {7.9, nullptr, 0.1, 1, 0},
+        {0.1, nullptr, 0.0, 1, 0},                                              // time out: locked
+        {2.5, nullptr, 0.0, 1, 0},
+        {0.5, nullptr, 0.0, 1, 1},                                              // the end request 3 s later
+        {5.0, nullptr, 0.0, 1, 1},
+    };
+    for (const Step& s : steps) {
+        if (s.before) s.before(m_pRound);
+        Tick(s.wait);
+        EXPECT_NEAR(m_pRound->GetTimeLeft(), s.timeLeft, 1e-9) << s.wait;
+        EXPECT_EQ(SentOf(7).size(), s.playerData) << s.wait;
+        EXPECT_EQ(SentOf(0).size(), s.endRequests) << s.wait;
+    }
+    ASSERT_EQ(SentOf(7).size(), 1u);
+    EXPECT_EQ(SentOf(7)[0].payload[16], 1);  // reason 1: the freeze ended
+    EXPECT_EQ(m_pRound->m_Frame.m_bBusy, 1);
+}
+
+TEST_F(JewelRoundWindowTest, TheBoxAnswersActByTagAndOthersAreLoggedAndIgnored) {
+    DealKnownBoard();
+    m_pRound->SetPlayLocked(0);
+    struct Case {
+        int32_t answer;
+        uint16_t tag;
+        uint8_t sentSub;  // 0xFF nothing
+        int32_t resetsLeft, chanceLeft;
+        const char16_t* log;
+    } const cases[] = {
+        {16, 0, 0xFF, 3, 3, nullptr},
+        {3, 0, 0xFF, 3, 3, u"src\\KOrvanJewelRoundDlg:852) message box answer 3 ignored"},
+        {8, 1, 0xFF, 2, 3, nullptr},
+        {8, 2, 4, 2, 2, nullptr},
+        {8, 7, 0xFF, 2, 2, nullptr},
+        {8, 0, 0, 2, 2, nullptr},
+    };
+    for (const Case& c : cases) {
+        Sent().Clear();
+        m_Player.m_bMessageBoxPending = 1;
+        KLogCapture log;
+        KOrvanJewelRoundDlg::MessageDlgCallBack(m_pRound, c.answer, c.tag, nullptr, 0);
+        EXPECT_EQ(m_Player.m_bMessageBoxPending, 0);
+        if (c.sentSub == 0xFF) EXPECT_TRUE(Sent().Sent().empty()) << c.answer << " " << c.tag;
+        else EXPECT_EQ(SentOf(c.sentSub).size(), 1u) << c.answer << " " << c.tag;
+        EXPECT_EQ(m_pRound->m_nResetsLeft, c.resetsLeft) << c.tag;
+        EXPECT_EQ(m_pRound->GetLeftChanceNum(), c.chanceLeft) << c.tag;
+        if (c.log) EXPECT_TRUE(log.Contains(c.log)) << log.Dump();
+    }
+}
+
+TEST_F(JewelRoundWindowTest, ItemsAskFirstAboveThreeThousandPointsAndADestinyNeedsATarget) {
+    struct Case {
+        int32_t busy, score;
+        Lines lines;
+        int32_t boxOpen;
+    } const cases[] = {{1, 5000, {u"#18310"}, 0}, {0, 3000, {u"#18357"}, 0}, {0, 3001, {}, 1}};
+    for (const Case& c : cases) {
+        TakeLines();
+        m_Player.m_bMessageBoxPending = 0;
+        m_pRound->SetPlayLocked(c.busy);
+        m_pRound->SetScore(c.score);
+        m_pRound->m_Frame.OnUseChance(m_pRound, &KOrvanJewelRoundDlg::MessageDlgCallBack);
+        EXPECT_EQ(TakeLines(), c.lines) << c.score;
+        EXPECT_EQ(m_Player.m_bMessageBoxPending, c.boxOpen) << c.score;
+    }
+    // No target: 18327 and the item stays; a target row sends item 2 and the row.
+    Sent().Clear();
+    EXPECT_FALSE(m_pRound->m_Frame.UseDestiny());
+    EXPECT_EQ(TakeLines(), Lines{u"#18327"});
+    EXPECT_EQ(m_pRound->GetLeftDestinyNum(), 3);
+    m_pRound->m_Frame.m_nDestinyTarget = 4;
+    EXPECT_TRUE(m_pRound->m_Frame.UseDestiny());
+    ASSERT_EQ(SentOf(4).size(), 1u);
+    EXPECT_EQ(SentOf(4)[0].payload[8], 2);
+    EXPECT_EQ(SentOf(4)[0].payload[9], 4);
+    EXPECT_EQ(m_pRound->GetLeftDestinyNum(), 2);
+    // The last chance item: none left, nothing more is sent.
+    m_pRound->SetLeftChanceNum(1);
+    EXPECT_TRUE(m_pRound->m_Frame.UseChance());
+    EXPECT_FALSE(m_pRound->m_Frame.UseChance());
+    EXPECT_EQ(SentOf(4).size(), 2u);
+}
+
+TEST(LittleGameFrameEffects, TheResultEmittersFollowTheRegion) {
+    using Names = std::array<const char16_t*, 2>;
+    auto same = [](const Names& a, const Names& b) {
+        for (size_t k = 0; k < 2; ++k)
+            if ((a[k] == nullptr) != (b[k] == nullptr) || (a[k] && std::u16string_view(a[k]) != b[k])) return false;
+        return true;
+    };
+    struct Case {
+        uint16_t dialog;
+        int32_t region;
+        Names success, failure;
+    } const cases[] = {
+        {2070, 0, {u"SYSTEM.SUCCESS", nullptr}, {u"SYSTEM.FAILURE", nullptr}},
+        {2070, 4, {u"SYSTEM.SUCCESSCN", nullptr}, {u"SYSTEM.FAILUREACN", u"SYSTEM.FAILURECN"}},
+        {2070, 6, {u"SYSTEM.SUCCESSTR", nullptr}, {u"SYSTEM.FAILURETR", nullptr}},
+        {2071, 4, {u"SYSTEM.SUCCESSCN", nullptr}, {u"SYSTEM.FAILURECN", nullptr}},
+        {2071, 3, {u"SYSTEM.SUCCESS", nullptr}, {u"SYSTEM.FAILURE", nullptr}},
+    };
+    for (const Case& c : cases) {
+        const CLittleGameFrame frame(c.dialog);
+        EXPECT_TRUE(same(CLittleGameFrame::SuccessEffectNames(c.region), c.success)) << c.dialog << " " << c.region;
+        EXPECT_TRUE(same(frame.FailureEffectNames(c.region), c.failure)) << c.dialog << " " << c.region;
+    }
+}
+
+TEST_F(JewelRoundWindowTest, TheStartAnswersDealAndQuitHidesTheWindow) {
+    // 90/2 answered with nine columns: the window shows, nothing is dealt.
+    m_pRound->ShowWindow(1, 0);
+    {
+        KLogCapture log;
+        EXPECT_EQ(Send(90, 2, {9, 1}), 0);
+        EXPECT_TRUE(log.Contains(u"9 special columns ignored")) << log.Dump();
+    }
+    EXPECT_TRUE(m_pRound->IsVisible());
+    Sent().Clear();
+    m_pRound->QuitGame();
+    ASSERT_EQ(SentOf(7).size(), 1u);
+    EXPECT_EQ(SentOf(7)[0].payload[16], 0);
+    EXPECT_FALSE(m_pRound->IsVisible());
+    EXPECT_EQ(m_pRound->IsQuitSent(), 1);
+    // A disabled quit button quits nothing.
+    KButtonBase quit;
+    quit.ForceButtonState(2);
+    m_pRound->m_Frame.m_pQuitBtn = &quit;
+    m_pRound->ShowWindow(18, 0);
+    Sent().Clear();
+    m_pRound->QuitGame();
+    EXPECT_TRUE(Sent().Sent().empty());
+    EXPECT_TRUE(m_pRound->IsVisible());
+    m_pRound->m_Frame.m_pQuitBtn = nullptr;
 }
 
 }  // namespace

@@ -801,8 +801,15 @@ void AddSystemTextures(std::vector<SamplePackage>& out) {
     // The closing titles of a won (04) and a lost (05) battle, with their
     // region-4 and region-6 forms.
     uint32_t titleSeed = 622;
-    for (const char16_t* name : {u"BTLST04", u"BTLST04CN", u"BTLST04TK", u"BTLST05", u"BTLST05CN", u"BTLST05TK"})
+    // The jewel round's count-down title (06) too.
+    for (const char16_t* name : {u"BTLST04", u"BTLST04CN", u"BTLST04TK", u"BTLST05", u"BTLST05CN", u"BTLST05TK", u"BTLST06",
+                                 u"BTLST06CN", u"BTLST06TK"})
         titles.push_back({name, TextureBlock(Picture(u"TITLE", name, 128, titleSeed++))});
+    // The count-down digits of a game's title board ("TITLE.BTLC0" and 1-9).
+    for (char16_t d = u'1'; d <= u'9'; ++d) {
+        const std::u16string name = std::u16string(u"BTLC0") + d;
+        titles.push_back({name, TextureBlock(Picture(u"TITLE", name.c_str(), 64, titleSeed++))});
+    }
     Add(out, eResKind_Material, u"TITLE", 5000, std::move(titles));
 }
 
