@@ -649,7 +649,8 @@ TEST_F(SoulPactTest, TheConfirmationListsTheWinsAndItsButtonsAct) {
     for (const auto& b : buttons) {
         m_pConfirm->ShowWindow(eShow_ShowLock, 0);
         Sent().Clear();
-        (m_pConfirm->*b.button)();
+        KOrvanPetSoulPactConfirmDlg* confirm = m_pConfirm;
+        (confirm->*b.button)();
         EXPECT_EQ(PetRequests(), (std::vector<std::vector<uint8_t>>{b.sent}));
         EXPECT_TRUE(m_pConfirm->IsHidden());
     }
