@@ -519,7 +519,13 @@ bool KOrvanPetSoulPactDlg::PutItem(uint32_t itemId, int32_t index) {
         UpdateBtnState();
         return true;
     }
-    if (attr->wClassify != kRequirementClass) return false;
+    if (attr->wClassify != kRequirementClass) {
+        // Said, so that a drop which fills nothing is never silent.
+        CLogManager::Instance()->LogMessage(LOG_NOTICE, 13,
+                                            u"KOrvanPetSoulPactDlg::PutItem() item %d of class %d fits neither slot\n",
+                                            int32_t(itemId), int32_t(attr->wClassify));
+        return false;
+    }
     ReleaseSlot(m_oRequirement);
     m_oRequirement = {index, itemId};
     if (KOrvanBackpackMainDlg* backpack = CItemOperationCycle::Backpack()) backpack->SetDragCount(itemId, index, 1);

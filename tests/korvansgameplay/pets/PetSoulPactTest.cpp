@@ -428,6 +428,35 @@ TEST_F(SoulPactTest, StartAsksWithoutACharmAndSendsOperationElevenForTheFirstOpe
     EXPECT_TRUE(m_pPact->m_oLuckyStone.IsEmpty());
 }
 
+// A drop fills its class's slot from the slot it names; one that fills
+// nothing says why, except the charm the auto-put widget owns.
+TEST_F(SoulPactTest, ADropFillsItsSlotOrSaysWhyNot) {
+    const struct {
+        const char* what;
+        uint32_t item;
+        int32_t slot;
+        int32_t autoPut;
+        bool filled;
+        const char16_t* line;
+    } cases[] = {
+        {"the seal from its slot", kSeal, kSealSlot, 0, true, nullptr},
+        {"the charm from its slot", kCharm, kCharmSlot, 0, true, nullptr},
+        {"another class", kOther, 73, 0, false, u"item 2633 of class 200 fits neither slot"},
+        {"the seal named at a slot that holds another item", kSeal, 73, 0, false,
+         u"backpack slot 73 does not hold item 2631"},
+        {"the charm while the auto-put widget owns it", kCharm, kCharmSlot, 1, false, nullptr},
+    };
+    for (const auto& c : cases) {
+        Switches().Set(FO_ENABLEAUTOPUTIBITEM, c.autoPut);
+        Open();
+        KLogCapture log;
+        EXPECT_EQ(Drop(c.item, c.slot), c.filled) << c.what;
+        if (c.line) EXPECT_TRUE(log.Contains(c.line)) << c.what << log.Dump();
+        else EXPECT_FALSE(log.Contains(u"fits neither slot")) << c.what << log.Dump();
+        m_pPact->ShowWindow(eShow_Hide, 0);
+    }
+}
+
 TEST_F(SoulPactTest, AStartForAPetOrAnItemThatWentSendsNothing) {
     Open();
     ASSERT_TRUE(Drop(kSeal, kSealSlot));
