@@ -54,10 +54,6 @@ void EvolutionMessage(int32_t id) {
     if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(id);
 }
 
-void EvolutionDebugLine(const KBasicString& text) {
-    if (IsDebugOutputOn() && CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(text.c_str());
-}
-
 int32_t WheelStep(KScrollBarBase* bar, int32_t delta) {
     if (delta == 0 || !bar) return -1;
     const int32_t position = bar->GetPosition();
@@ -360,36 +356,9 @@ void KOrvanPetEvolutionDlg::CleanStoneData() {
 
 void KOrvanPetEvolutionDlg::UpdateStoneIcon() {
     K_GUARD_BEGIN
-    const struct {
-        const SPetItemSlot& slot;
-        KItemPicture* picture;
-        const char16_t* name;
-    } slots[2] = {{m_oOriginAssureValueStone, m_apStonePic[0], u"m_oOriginAssureValueStone"},
-                  {m_oDevineBeastStone, m_apStonePic[1], u"m_oDevineBeastStone"}};
-    for (const auto& s : slots) {
-        if (!s.picture) continue;
-        if (s.slot.IsEmpty()) {
-            s.picture->SetItemID(0);
-            s.picture->ShowWindow(eShow_Hide, 0);
-            continue;
-        }
-        const SITEMATTR* attr = CItemOperationCycle::ItemRow(s.slot.unItemID);
-        KBasicString line;
-        if (!attr) {
-            line.sprintf(u"Debug：UpdateEquipIcon() GetItemData, %s.unItemID=%u", s.name, s.slot.unItemID);
-            EvolutionDebugLine(line);
-            break;
-        }
-        if (!CItemOperationCycle::BackpackItem(s.slot.unItemID, s.slot.nIndex)) {
-            line.sprintf(u"Debug：UpdateEquipIcon() %s.unItemID=%u, BackPackIndex=%d", s.name, s.slot.unItemID,
-                         s.slot.nIndex);
-            EvolutionDebugLine(line);
-            break;
-        }
-        s.picture->SetItemPic(attr->strIconName, 1);
-        s.picture->SetItemID(s.slot.unItemID);
-        s.picture->ShowWindow(eShow_Show, 0);
-    }
+    const SPetSlotPicture slots[2] = {{m_oOriginAssureValueStone, m_apStonePic[0], u"m_oOriginAssureValueStone"},
+                                      {m_oDevineBeastStone, m_apStonePic[1], u"m_oDevineBeastStone"}};
+    ShowPetSlotPictures(slots);
     UpdateTriggerTip();
     OnDirtyNotify();
     K_GUARD_END(u"KOrvanPetEvolutionDlg::UpdateStoneIcon")

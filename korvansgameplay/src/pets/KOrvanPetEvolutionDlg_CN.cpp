@@ -64,10 +64,6 @@ void CNMessage(int32_t id) {
     if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(id);
 }
 
-void CNDebugLine(const KBasicString& text) {
-    if (IsDebugOutputOn() && CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(text.c_str());
-}
-
 bool CNAutoPutOn() { return CSysFunctionManager::IsSwitchOn(FO_ENABLEAUTOPUTIBITEM); }
 
 float CNEvolutionRate() {
@@ -448,36 +444,9 @@ void KOrvanPetEvolutionTypeDlg_CN::UpdateStoneIcon() {
             }
         return;
     }
-    const struct {
-        const SPetItemSlot& slot;
-        KItemPicture* picture;
-        const char16_t* name;
-    } slots[2] = {{m_oOriginAssureValueStone, m_apStonePic[0], u"m_oOriginAssureValueStone"},
-                  {m_oDevineBeastStone, m_apStonePic[1], u"m_oDevineBeastStone"}};
-    for (const auto& s : slots) {
-        if (!s.picture) continue;
-        if (s.slot.IsEmpty()) {
-            s.picture->SetItemID(0);
-            s.picture->ShowWindow(eShow_Hide, 0);
-            continue;
-        }
-        const SITEMATTR* attr = CItemOperationCycle::ItemRow(s.slot.unItemID);
-        KBasicString line;
-        if (!attr) {
-            line.sprintf(u"Debug：UpdateEquipIcon() GetItemData, %s.unItemID=%u", s.name, s.slot.unItemID);
-            CNDebugLine(line);
-            break;
-        }
-        if (!CItemOperationCycle::BackpackItem(s.slot.unItemID, s.slot.nIndex)) {
-            line.sprintf(u"Debug：UpdateEquipIcon() %s.unItemID=%u, BackPackIndex=%d", s.name, s.slot.unItemID,
-                         s.slot.nIndex);
-            CNDebugLine(line);
-            break;
-        }
-        s.picture->SetItemPic(attr->strIconName, 1);
-        s.picture->SetItemID(s.slot.unItemID);
-        s.picture->ShowWindow(eShow_Show, 0);
-    }
+    const SPetSlotPicture slots[2] = {{m_oOriginAssureValueStone, m_apStonePic[0], u"m_oOriginAssureValueStone"},
+                                      {m_oDevineBeastStone, m_apStonePic[1], u"m_oDevineBeastStone"}};
+    ShowPetSlotPictures(slots);
     for (int32_t i = 0; i < 2; ++i)
         if (m_apGuide[i])
             m_apGuide[i]->ShowWindow(m_apStonePic[i] && m_apStonePic[i]->IsHidden() ? eShow_Show : eShow_Hide, 0);
