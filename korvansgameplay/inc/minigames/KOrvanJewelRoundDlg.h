@@ -62,6 +62,9 @@ public:
     int OnLButtonDown(const KPoint& origin, const KPoint& cursor) override;
     int OnLButtonUp(const KPoint& origin, const KPoint& cursor) override;
     int OnMouseMove(const KPoint& origin, const KPoint& cursor, int32_t dx, int32_t dy) override;
+    // Presses, releases and clicks on the board (its cells and corners) are
+    // taken (1): they never reach the world behind the window.
+    int OnLButtonClick(const KPoint& origin, const KPoint& cursor) override;
     int OnShowWindow(int32_t shown) override;
     int OnCommand(uint32_t command, intptr_t param) override;
     uint16_t GetDialogKind() override { return kKind; }
@@ -123,6 +126,8 @@ public:
     static KPoint QuestionHome(int32_t c) { return KPoint{44 + kCell * c, 154}; }
     // The corner under a point (window coordinates), -1 for none.
     int32_t CornerAt(const KPoint& local) const;
+    // Whether a point (window coordinates) is on the board's cells or corners.
+    bool IsOnBoard(const KPoint& local) const;
 
     CLittleGameFrame m_Frame{kKind};
     std::array<SJewelRoundPiece, kColumns> m_aQuestion{};

@@ -13,6 +13,7 @@
 #include "minigames/MinigameMessages.h"
 #include "pawn/KPlayerBase.h"
 #include "render/KRenderInterface.h"
+#include "resources/KTexture.h"
 #include "ui/EffectUIManager.h"
 #include "ui/KLabel.h"
 #include "ui/KListCtrl.h"
@@ -557,13 +558,21 @@ void KOrvanJewelRoundDlg::SetCornerPictures(int32_t hover, int32_t pressed) {
 
 int KOrvanJewelRoundDlg::OnLButtonDown(const KPoint& origin, const KPoint& cursor) {
     K_GUARD_BEGIN
+    const KPoint local{cursor.x - origin.x - m_nX, cursor.y - origin.y - m_nY};
     if (!m_bPressed && !m_bTurning && !m_Frame.m_bBusy) {
-        const int32_t corner = CornerAt(KPoint{cursor.x - origin.x - m_nX, cursor.y - origin.y - m_nY});
+        const int32_t corner = CornerAt(local);
         SetCornerPictures(-1, corner);
         if (corner >= 0) {
             m_bPressed = 1;
             m_nPressedCorner = corner;
         }
+    }
+    // A press on the board is the board's, taken or refused: it neither
+    // moves the window nor reaches the world behind it (where it would
+    // pick the actor under the cursor as the target).
+    if (IsOnBoard(local)) {
+        if (!m_pParent) KWindowManager::Instance()->MoveToTop(this);
+        return 1;
     }
     return KDialogBase::OnLButtonDown(origin, cursor);
     K_GUARD_END(u"KOrvanJewelRoundDlg::OnLButtonDown")
@@ -585,10 +594,30 @@ int KOrvanJewelRoundDlg::OnLButtonUp(const KPoint& origin, const KPoint& cursor)
             TurnChess(pressed / kCornerColumns, pressed % kCornerColumns);
         m_aCorner[size_t(pressed)].pPicture = CornerPicture(ePic_Normal);
     }
+    const int32_t pressed = m_bPressed;
     m_bPressed = 0;
     m_nPressedCorner = -1;
-    return KDialogBase::OnLButtonUp(origin, cursor);
+    const int result = KDialogBase::OnLButtonUp(origin, cursor);
+    // The release of a corner press, and any release on the board, is the
+    // board's (as is the click it completes).
+    if (pressed || IsOnBoard(KPoint{cursor.x - origin.x - m_nX, cursor.y - origin.y - m_nY})) return 1;
+    return result;
     K_GUARD_END(u"KOrvanJewelRoundDlg::OnLButtonUp")
+}
+
+int KOrvanJewelRoundDlg::OnLButtonClick(const KPoint& origin, const KPoint& cursor) {
+    K_GUARD_BEGIN
+    if (IsOnBoard(KPoint{cursor.x - origin.x - m_nX, cursor.y - origin.y - m_nY})) return 1;
+    return KDialogBase::OnLButtonClick(origin, cursor);
+    K_GUARD_END(u"KOrvanJewelRoundDlg::OnLButtonClick")
+}
+
+bool KOrvanJewelRoundDlg::IsOnBoard(const KPoint& local) const {
+    const KPoint first = CellHome(0, 0);
+    if (local.x >= first.x && local.x < first.x + kCell * kColumns && local.y >= first.y &&
+        local.y < first.y + kCell * kRows)
+        return true;
+    return CornerAt(local) >= 0;
 }
 
 // ---- drawing ----

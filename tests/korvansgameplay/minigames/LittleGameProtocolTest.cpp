@@ -864,6 +864,42 @@ TEST_F(JewelRoundWindowTest, CornersTurnOnlyOnAReleaseOverThePressedCornerWhileF
     EXPECT_EQ(m_pRound->Corner(2, 3).pPicture, m_apCorner[0].get());
 }
 
+// A press, release and click on the board are the board's (1), whether a
+// corner takes them or they are refused; elsewhere they are the window's
+// (0 here: no child holds the point), so only the board keeps them from the
+// world behind the window.
+TEST_F(JewelRoundWindowTest, TheBoardTakesItsPressesReleasesAndClicks) {
+    DealKnownBoard();
+    struct Case {
+        const char* what;
+        int32_t locked;
+        KPoint at;
+        int taken;
+    } const cases[] = {
+        {"a corner", 0, CornerPoint(3, 5), 1},
+        {"a corner while locked", 1, CornerPoint(3, 5), 1},
+        {"a cell between corners", 0, KPoint{41, 204}, 1},
+        {"the board's last pixel", 0, KPoint{39 + 560 - 1, 202 + 400 - 1}, 1},
+        {"a pixel right of the board", 0, KPoint{39 + 560, 300}, 0},
+        {"a pixel above the board", 0, KPoint{100, 201}, 0},
+        {"the window's corner", 0, KPoint{5, 5}, 0},
+    };
+    for (const Case& c : cases) {
+        m_pRound->SetPlayLocked(c.locked);
+        EXPECT_EQ(m_pRound->OnLButtonDown(KPoint{0, 0}, c.at), c.taken) << c.what;
+        EXPECT_EQ(m_pRound->OnLButtonUp(KPoint{0, 0}, c.at), c.taken) << c.what;
+        EXPECT_EQ(m_pRound->OnLButtonClick(KPoint{0, 0}, c.at), c.taken) << c.what;
+        Tick(0.3);  // a turn the corner started ends
+    }
+    // A corner pressed and released beside the board: the release ends the
+    // press and is taken too.
+    m_pRound->SetPlayLocked(0);
+    EXPECT_EQ(m_pRound->OnLButtonDown(KPoint{0, 0}, CornerPoint(0, 0)), 1);
+    EXPECT_EQ(m_pRound->OnLButtonUp(KPoint{0, 0}, KPoint{5, 5}), 1);
+    EXPECT_EQ(m_pRound->m_bPressed, 0);
+    EXPECT_EQ(m_pRound->m_bTurning, 0);
+}
+
 TEST_F(JewelRoundWindowTest, ALevelScoresItsTimeAndAddsHalfAMinute) {
     struct Case {
         int32_t level;

@@ -1798,6 +1798,20 @@ bool SamplePackages(const fs::path& dataFolder, std::vector<SamplePackage>& out,
     refused.package = u"MSYS";
     Add(out, eResKind_Sound, u"MSYS", 5000,
         {{u"004", SoundBlock(travel)}, {u"005", SoundBlock(takeOut)}, {u"810", SoundBlock(refused)}});
+    // The little games' sounds: the jewel round's turn (202) and cleared
+    // level (VJOB01), a won find-the-difference stage (CJOB01).
+    std::vector<ArchiveObject> games;
+    struct GameSound {
+        const char16_t* object;
+        double seconds, pitch;
+    };
+    for (const GameSound& g : {GameSound{u"202", 0.1, 700.0}, GameSound{u"CJOB01", 0.3, 780.0},
+                               GameSound{u"VJOB01", 0.3, 820.0}}) {
+        SoundRecord sound = SampleSystemSound(g.object, g.seconds, g.pitch);
+        sound.package = u"MSYS01";
+        games.push_back({g.object, SoundBlock(sound)});
+    }
+    Add(out, eResKind_Sound, u"MSYS01", 5000, std::move(games));
     return true;
 }
 
