@@ -20,9 +20,10 @@ std::vector<uint8_t> ActivityWorld::ListPage(uint8_t listKind, uint8_t page) {
     answer.byListKind = listKind;
     if (page == 0) {
         if (listKind == 0)
-            answer.vecLines = {SActivityInfoLine{4, 0, 1, 0}, SActivityInfoLine{12, 3, 1, 0}};
+            answer.vecLines = {SActivityInfoLine{4, 0, 1, 0}, SActivityInfoLine{12, 3, 1, 0},
+                               SActivityInfoLine{kQuizActivity, kQuizEntry, 1, 0}};
         else if (listKind == 1)
-            answer.vecLines = {SActivityInfoLine{9, 0, 0, 3}};
+            answer.vecLines = {SActivityInfoLine{9, 2, 0, 3}};
     }
     answer.byCount = uint8_t(answer.vecLines.size());
     return RecordMessage(ActivityWire::kMainType, ActivityWire::eSub_ActivityInfo, answer);
@@ -51,6 +52,13 @@ std::vector<uint8_t> ActivityWorld::PrizePage(uint8_t listKind) {
     return RecordMessage(ActivityWire::kMainType, ActivityWire::eSub_PrizeList, answer);
 }
 
+int32_t ActivityWorld::JoinEntry(const Message& m) {
+    if (m.mainType() != ActivityWire::kMainType || m.subCommand() != ActivityWire::eSub_Join) return -1;
+    const std::vector<uint8_t> payload = m.payload();
+    if (payload.size() < 10) return -1;
+    return int32_t(payload[8] | (payload[9] << 8));
+}
+
 bool ActivityWorld::React(const Message& m, std::vector<std::vector<uint8_t>>& replies) {
     if (m.mainType() != ActivityWire::kMainType) return false;
     const std::vector<uint8_t> payload = m.payload();
@@ -62,6 +70,8 @@ bool ActivityWorld::React(const Message& m, std::vector<std::vector<uint8_t>>& r
         return true;
     case ActivityWire::eSub_Join:
         m_Requests.push_back(m.bytes);
+        // The quick question game's join starts the game (QuizWorld).
+        if (JoinEntry(m) == kQuizEntry) return true;
         replies.push_back(WorldMessage(ActivityWire::kMainType, ActivityWire::eSub_JoinResult, {kJoinResult, 0, 0, 0}));
         return true;
     case ActivityWire::eSub_PrizeList:

@@ -1,7 +1,7 @@
 #include "QuizWorld.h"
 
-#include <algorithm>
 
+#include "ActivityWorld.h"
 #include "WorldMessages.h"
 #include "minigames/MinigameMessages.h"
 
@@ -9,11 +9,7 @@ namespace testserver {
 
 namespace {
 
-bool SaysQuiz(const Message& m) {
-    if (m.mainType() != 20 || m.subCommand() != 0x10) return false;
-    static const uint8_t kWord[] = {'q', 0, 'u', 0, 'i', 0, 'z', 0};
-    return std::search(m.bytes.begin(), m.bytes.end(), std::begin(kWord), std::end(kWord)) != m.bytes.end();
-}
+bool JoinsQuiz(const Message& m) { return ActivityWorld::JoinEntry(m) == ActivityWorld::kQuizEntry; }
 
 }  // namespace
 
@@ -26,7 +22,7 @@ std::vector<uint8_t> QuizWorld::RankList() {
 }
 
 bool QuizWorld::React(const Message& m, std::vector<std::vector<uint8_t>>& replies) {
-    if (SaysQuiz(m)) {
+    if (JoinsQuiz(m)) {
         replies.push_back(RecordMessage(96, 0, SLittleGameRequestResult{1, 0, 4}));
         replies.push_back(RankList());
         return true;

@@ -1,17 +1,17 @@
 #pragma once
 // The test server's quick question corner.
 //
-//   the say line "quiz"       -> 96/0 the start of the quick question game
-//                                (result 1, request 0, game type 4: the
-//                                client shows its window) and 96/21 a rank
-//                                list of three players
+//   67/2 the join of the quick -> 96/0 the start of the quick question game
+//   question line of the         (result 1, request 0, game type 4: the
+//   activity board               client shows its window) and 96/21 a rank
+//   (ActivityWorld::kQuizEntry)  list of three players
 //   96/20 the player's report -> kept as a claim (the count of final
 //                                reports), nothing answered
 //   96/22 a rank mode         -> 96/21 the rank list again
 //
-// The quiz is opened by a say line here; in the game the activity board's
-// join asks for it. The client reports its own score; the server only takes
-// it as a claim.
+// The client never asks for the start itself: the server opens the game on
+// the activity's join. The client reports its own score; the server only
+// takes it as a claim.
 #include <cstdint>
 #include <vector>
 

@@ -906,8 +906,8 @@ Reaction SessionWorld::React(uint64_t session, const Message& m, bool handshake)
         }
         // The activity board's list, join and prize answers (ActivityWorld.h).
         p.activities.React(m, reaction.replies);
-        // The quick question game's say line and its reports (QuizWorld.h).
-        if (m.mainType() == 20 || m.mainType() == 96) p.quiz.React(m, reaction.replies);
+        // The quick question game's join and its reports (QuizWorld.h).
+        if (m.mainType() == 67 || m.mainType() == 96) p.quiz.React(m, reaction.replies);
         // The pact keeper's say line and the soul-pact game (SoulPactWorld.h).
         if (m.mainType() == 20 || m.mainType() == 54 || m.mainType() == 82)
             p.soulPact.React(m, kOwnPetId, p.items, reaction.replies);

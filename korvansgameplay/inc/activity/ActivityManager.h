@@ -204,6 +204,11 @@ public:
     // backpack must still hold, else nothing is sent. 0 when the request went
     // out, -1 otherwise.
     int C2SJoinActivityInfo(int32_t infoIndex);
+    // The join request of an entry that passed the checks, without a board
+    // page to ask first: an activity with a second ticket list takes the
+    // ticket the ticket window keeps (still in the backpack, else nothing is
+    // sent). 0 when the request went out, -1 otherwise.
+    int SendJoinWithTicket(int32_t infoIndex);
     // The join request 67/2 (route 2, 20 bytes): the main player's object
     // id, the info index, the ticket's index and item id (0 and 0: none).
     int C2SJoinActivity(uint16_t infoIndex, uint8_t ticketIndex, uint32_t ticketItemId);
@@ -240,6 +245,9 @@ public:
     int C2SJoinGuildActivityInfo(int32_t infoIndex);
     int ConfirmJoinGuildActivity();
     void SetSelectedGuildBoardLine(const SActivityBoardLine* line);
+    const SActivityBoardLine* GetSelectedGuildBoardLine() const {
+        return m_bGuildLineSelected ? &m_SelectedGuildLine : nullptr;
+    }
 
     // The last activity list page of each kind (0 today's, 1 guild
     // battles), for the board's pages.

@@ -2,7 +2,8 @@
 // KOrvanActivityBoardDlg (dialog 1549): the activity board. A tabbed dialog
 // with the prize button and three button/page pairs: today's activities
 // (KOrvanTodayActivitiesPage, below), the country-war schedule
-// (KOrvanCountryWarPage) and today's guild battles. The pages are filled by
+// (KOrvanCountryWarPage) and today's guild battles
+// (KOrvanTodayGuildBattlePage, a variant of today's page). The pages are filled by
 // the server's lists (67/0 through CActivityManager, 76/3 through
 // CCountryWarManager); the board keeps no activity data of its own.
 //
@@ -24,12 +25,14 @@
 #include "ui/KDialogBase.h"
 #include "ui/KOrvanTipReferenceData.h"
 #include "ui/KPropertyPage.h"
+#include "ui/KWindowManager.h"
 
 class KButtonBase;
 class KListCtrl;
 class KRichEditorBase;
 class KScrollBarBase;
 class KOrvanTodayActivitiesPage;
+class KOrvanTodayGuildBattlePage;
 
 class KOrvanActivityBoardDlg : public KDialogBase {
     DECLARE_KRUNTIME_CLASS(KOrvanActivityBoardDlg)
@@ -60,6 +63,7 @@ public:
     void OnShowPrize();
 
     KOrvanTodayActivitiesPage* GetTodayPage() const;
+    KOrvanTodayGuildBattlePage* GetGuildBattlePage() const;
     KPropertyPageBase* GetPage(int32_t i) const { return i >= 0 && i < kPages ? m_apPage[i] : nullptr; }
     KButtonBase* GetSwitchButton(int32_t i) const { return i >= 0 && i < kPages ? m_apSwitchBtn[i] : nullptr; }
     KButtonBase* GetPrizeButton() const { return m_pPrizeBtn; }
@@ -106,19 +110,19 @@ public:
     // show five, and byte 0 is written back as 5. Lines past the payload's
     // length are not read.
     void UpdatePageData(uint8_t* payload, size_t length);
-    void ClearData();
+    virtual void ClearData();
     void ClearActivityData();
     void SetNowPage(int32_t current, int32_t count);
     int32_t GetSelectedActivityID();
     SActivityBoardLine* GetSelectActivityInfo();
-    void SetSelectedIndex(int32_t row);
+    virtual void SetSelectedIndex(int32_t row);
     void SetButtonState(KListCtrl* list, int32_t row);
     void SetActivityDescript(const KBasicString& text);
     static void ListCtrl_ClickCallback(KListCtrl* list, int32_t row);
     void OnBtnPrevPage();
     void OnBtnNextPage();
-    void OnJoin();
-    void OnFirstJoin();
+    virtual void OnJoin();
+    virtual void OnFirstJoin();
     static void OnConfirmFirstJoin(void* owner, int32_t answer, uint16_t tag, void* data, int32_t dataSize);
 
     // A time cell: the hour in decimal, the separator, then the minute, by
@@ -148,7 +152,29 @@ public:
     const std::vector<KButtonBase*>& GetJoinButtons() const { return m_vecJoinButtons; }
     int32_t GetColumnCount() const { return m_nColumnCount; }
 
-private:
+protected:
+    // Where the pages of the family differ (the guild-battle page overrides
+    // them): the list kind its paging asks for, where the selected line is
+    // kept for the join, whether an extra condition gives the time cells,
+    // the join caption, and a line kept by UpdatePageData.
+    virtual uint8_t GetListKind() const { return 0; }
+    virtual void RememberSelectedLine(const SActivityBoardLine* line);
+    virtual bool TimesFromCondition() const { return true; }
+    virtual int32_t LineCaption(int32_t activityType, int32_t lineKind) const {
+        return JoinCaption(activityType, lineKind);
+    }
+    virtual void OnLineKept(int32_t, const SActivityBoardLine&) {}
+    // A ticket activity: both ticket lists accepted by the survival-ticket
+    // window, which is shown (its OK goes on with the join of the guild
+    // page when guildJoin is set, else of today's), the board hidden and the
+    // backpack's pages gathered.
+    void OpenTicketWindow(const SActivityData& data, int32_t guildJoin);
+    // The join question 2905 with the selected line's activity name.
+    void AskFirstJoin(MsgBoxCallBack callback);
+    // The question's answer on a page: Yes checks the ticket and the
+    // player's state and sends 67/2 for the page's selected line.
+    static void ConfirmFirstJoinOn(KOrvanTodayActivitiesPage* page, int32_t answer);
+
     std::vector<KButtonBase*> m_vecJoinButtons;  // in line order; the list owns them
     KListCtrl* m_pList = nullptr;
     KButtonBase* m_pPrevBtn = nullptr;

@@ -4,8 +4,9 @@
 // items the chosen activity accepts (AddAcceptableItem) and shows the
 // window; the player puts one of them from the backpack into the single
 // slot and confirms; OK keeps the chosen ticket (m_byTicketIndex,
-// m_dwTicketItemID) and hands over to CActivityManager::ConfirmJoinActivity,
-// whose join request carries it.
+// m_dwTicketItemID) and hands over to CActivityManager::ConfirmJoinActivity
+// (ConfirmJoinGuildActivity for a join of the guild-battle page), whose join
+// request carries it.
 //
 // The accepted ids belong to one join: hiding the window empties them, so a
 // ticket of an earlier activity is never taken for a later one.
@@ -64,4 +65,8 @@ public:
     const SInputItemSlot* m_pTicketSlot = nullptr;  // the base's slot 0
     uint8_t m_byTicketIndex = 0;
     uint32_t m_dwTicketItemID = 0;
+    // Set when the activity board's guild-battle page opened the window:
+    // OK then goes on with that page's join (ConfirmJoinGuildActivity), else
+    // with today's. Hiding the window clears it with the accepted ids.
+    int32_t m_bGuildJoin = 0;
 };

@@ -57,10 +57,17 @@ int CActivityManager::C2SJoinActivityInfo(int32_t infoIndex) {
         page->OnFirstJoin();
         return 0;
     }
+    return SendJoinWithTicket(infoIndex);
+    K_GUARD_END(u"CActivityManager::C2SJoinActivityInfo")
+}
+
+int CActivityManager::SendJoinWithTicket(int32_t infoIndex) {
+    K_GUARD_BEGIN
     CActivityInfo* info = nullptr;
-    GetActivityInfo(infoIndex, info);
+    if (GetActivityInfo(infoIndex, info) != 0 || !info || !info->m_pData) return -1;
     const SActivityData& data = *info->m_pData;
     KPlayerBase* main = KPlayerBase::s_pMainPlayer;
+    if (!main) return -1;
     uint8_t ticketIndex = 0;
     uint32_t ticketItemId = 0;
     if (!data.m_vecTicketItems2.empty()) {
@@ -71,7 +78,7 @@ int CActivityManager::C2SJoinActivityInfo(int32_t infoIndex) {
                 CItemAreaMain::kFound ||
             !item) {
             // The ticket left the backpack (or none was put in): no request.
-            JoinLog(LOG_NOTICE, u"CActivityManager::C2SJoinActivityInfo: activity %d has no ticket in the backpack\n",
+            JoinLog(LOG_NOTICE, u"CActivityManager::SendJoinWithTicket: activity %d has no ticket in the backpack\n",
                     int32_t(data.m_wActivityID));
             return -1;
         }
@@ -79,7 +86,7 @@ int CActivityManager::C2SJoinActivityInfo(int32_t infoIndex) {
         ticketItemId = window->m_dwTicketItemID;
     }
     return C2SJoinActivity(uint16_t(infoIndex), ticketIndex, ticketItemId);
-    K_GUARD_END(u"CActivityManager::C2SJoinActivityInfo")
+    K_GUARD_END(u"CActivityManager::SendJoinWithTicket")
 }
 
 int CActivityManager::C2SJoinActivity(uint16_t infoIndex, uint8_t ticketIndex, uint32_t ticketItemId) {

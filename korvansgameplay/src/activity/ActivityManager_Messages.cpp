@@ -7,6 +7,7 @@
 #include "activity/ActivityManager.h"
 #include "activity/KOrvanActivityBoardDlg.h"
 #include "activity/KOrvanActivityPrizeDlg.h"
+#include "activity/KOrvanTodayGuildBattlePage.h"
 #include "activity/KOrvanTopPanel.h"
 #include "base/MapRecords.h"
 #include "base/OrvansDialogKinds_Guild.h"
@@ -154,16 +155,17 @@ int CActivityManager::S2CUpdateActivityInfo(CMessageReader& message) {
         kind = page.byListKind;
     }
     m_aInfoPage[kind] = std::move(page);
-    if (kind == 1) return GameClientBridge::PendingOperation(u"KOrvanTodayGuildBattlePage::UpdatePageData", message);
-    // The list shows the board and fills its today's page.
+    // The list shows the board and fills the page of its kind: today's, or
+    // the guild battles'.
     KOrvanActivityBoardDlg* board = KOrvanActivityBoardDlg::Find();
     if (!board) return 0;
     KWindowManager::Instance()->ShowDialog(eShow_Show, KOrvanActivityBoardDlg::kKind, 0);
-    if (KOrvanTodayActivitiesPage* today = board->GetTodayPage()) {
+    KOrvanTodayActivitiesPage* target = kind == 1 ? board->GetGuildBattlePage() : board->GetTodayPage();
+    if (target) {
         CMessageWriter bytes;
-        m_aInfoPage[0].Write(bytes);
+        m_aInfoPage[kind].Write(bytes);
         std::vector<uint8_t> payload(bytes.Data(), bytes.Data() + bytes.Length());
-        today->UpdatePageData(payload.data(), payload.size());
+        target->UpdatePageData(payload.data(), payload.size());
     }
     return 0;
     K_GUARD_END(u"CActivityManager::S2CUpdateActivityInfo")
@@ -371,9 +373,15 @@ int CActivityManager::CheckJoinActivityInfo(int32_t infoIndex) {
 
 int CActivityManager::C2SJoinGuildActivityInfo(int32_t infoIndex) {
     if (CheckJoinActivityInfo(infoIndex) != 0) return -1;
-    // The guild-battle page asks its question before the request once it
-    // is built; until then the checks lead to the request itself.
-    return C2SJoinActivity(uint16_t(infoIndex), 0, 0);
+    // On the board the guild-battle page asks first; its question's Yes
+    // checks the ticket and the player's state and sends the request.
+    // Without the page the checks lead to the request itself, with the
+    // ticket the ticket window keeps as for today's activities.
+    if (KOrvanTodayGuildBattlePage* page = KOrvanTodayGuildBattlePage::FindOnBoard()) {
+        page->OnFirstJoin();
+        return 0;
+    }
+    return SendJoinWithTicket(infoIndex);
 }
 
 void CActivityManager::SetSelectedGuildBoardLine(const SActivityBoardLine* line) {

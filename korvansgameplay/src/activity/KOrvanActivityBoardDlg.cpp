@@ -4,6 +4,7 @@
 
 #include "activity/EveryDayActivityManager.h"
 #include "activity/KOrvanCountryWarPage.h"
+#include "activity/KOrvanTodayGuildBattlePage.h"
 #include "base/StringInfoManager.h"
 #include "base/WindowChildCursor.h"
 #include "bridge/GameClientBridge.h"
@@ -127,6 +128,10 @@ void KOrvanActivityBoardDlg::SwitchTo(int32_t page) {
 
 KOrvanTodayActivitiesPage* KOrvanActivityBoardDlg::GetTodayPage() const {
     return dynamic_cast<KOrvanTodayActivitiesPage*>(m_apPage[kTodayPage]);
+}
+
+KOrvanTodayGuildBattlePage* KOrvanActivityBoardDlg::GetGuildBattlePage() const {
+    return dynamic_cast<KOrvanTodayGuildBattlePage*>(m_apPage[kGuildBattlePage]);
 }
 
 void KOrvanActivityBoardDlg::RenderWindow(const KPoint& origin, int32_t mode) {
@@ -259,7 +264,11 @@ void KOrvanTodayActivitiesPage::ClearData() {
     m_nPageCount = 1;
     SetNowPage(0, 1);
     ClearActivityData();
-    if (CActivityManager::Exists()) CActivityManager::Instance()->SetSelectedBoardLine(nullptr);
+    RememberSelectedLine(nullptr);
+}
+
+void KOrvanTodayActivitiesPage::RememberSelectedLine(const SActivityBoardLine* line) {
+    if (CActivityManager::Exists()) CActivityManager::Instance()->SetSelectedBoardLine(line);
 }
 
 void KOrvanTodayActivitiesPage::ClearActivityData() {
@@ -282,12 +291,12 @@ void KOrvanTodayActivitiesPage::SetNowPage(int32_t current, int32_t count) {
 
 void KOrvanTodayActivitiesPage::OnBtnPrevPage() {
     if (m_nCurrentPage - 1 < 0 || !CActivityManager::Exists()) return;
-    CActivityManager::Instance()->C2SGetActivityList(uint8_t(m_nCurrentPage - 1), 0);
+    CActivityManager::Instance()->C2SGetActivityList(uint8_t(m_nCurrentPage - 1), GetListKind());
 }
 
 void KOrvanTodayActivitiesPage::OnBtnNextPage() {
     if (m_nCurrentPage + 1 >= m_nPageCount || !CActivityManager::Exists()) return;
-    CActivityManager::Instance()->C2SGetActivityList(uint8_t(m_nCurrentPage + 1), 0);
+    CActivityManager::Instance()->C2SGetActivityList(uint8_t(m_nCurrentPage + 1), GetListKind());
 }
 
 // ---- filling ----------------------------------------------------------------------
@@ -378,6 +387,7 @@ void KOrvanTodayActivitiesPage::UpdatePageData(uint8_t* payload, size_t length) 
             line->m_wReserved = uint16_t(r[6] | (r[7] << 8));
             const SActivityBoardLine& kept = *line;
             m_vecLines.push_back(std::move(line));
+            OnLineKept(i, kept);
             KListItem* row = m_pList ? m_pList->AddItem(KBasicString(), KBasicString(), 0, kRowHeight, 0, 1) : nullptr;
             SActivityData* data = nullptr;
             CActivityInfo* info = nullptr;
@@ -398,7 +408,7 @@ void KOrvanTodayActivitiesPage::UpdatePageData(uint8_t* payload, size_t length) 
                 name += slot;
             }
             int32_t startHour = 0, startMinute = 0, endHour = 0, endMinute = 0;
-            if (condition) {
+            if (condition && TimesFromCondition()) {
                 startHour = condition->m_nHour;
                 startMinute = condition->m_nMinute;
                 ConditionEnd(*condition, endHour, endMinute);
@@ -423,7 +433,7 @@ void KOrvanTodayActivitiesPage::UpdatePageData(uint8_t* payload, size_t length) 
             row->AddContent(joinCell, -1);
             if (auto* button = dynamic_cast<KButtonBase*>(joinCell->SetWinObject(u"KButton", kJoinWidth, kJoinHeight))) {
                 JoinButtonPictures(*button);
-                if (const int32_t caption = JoinCaption(data->m_nType, kept.m_byLineKind)) {
+                if (const int32_t caption = LineCaption(data->m_nType, kept.m_byLineKind)) {
                     const KBasicString text = BoardUIText(caption);
                     if (button->GetStaticTextCount() > 0)
                         button->SetStaticText(text, kCaptionX, kCaptionY, 0);
@@ -473,7 +483,7 @@ SActivityBoardLine* KOrvanTodayActivitiesPage::GetSelectActivityInfo() {
 void KOrvanTodayActivitiesPage::SetSelectedIndex(int32_t) {
     const SActivityBoardLine* line = GetSelectActivityInfo();
     // The join acts on the line the player picked.
-    if (CActivityManager::Exists()) CActivityManager::Instance()->SetSelectedBoardLine(line);
+    RememberSelectedLine(line);
     SActivityData* data = nullptr;
     if (!line || !CActivityManager::Exists() ||
         CActivityManager::Instance()->GetActivityDataByID(line->m_wActivityID, data) != 0 || !data)
@@ -541,19 +551,26 @@ void KOrvanTodayActivitiesPage::OnJoin() {
     }
     // A ticket activity: the player picks the ticket in the survival-ticket
     // window, whose OK goes on with the join.
-    KOrvanSurviveTicketSelectDlg* tickets = KOrvanSurviveTicketSelectDlg::Find();
-    if (!tickets) return;
-    for (const SActivityItemPair& pair : data->m_vecTicketItems) tickets->AddAcceptableItem(uint32_t(pair.m_nItemID));
-    for (const SActivityItemPair& pair : data->m_vecTicketItems2) tickets->AddAcceptableItem(uint32_t(pair.m_nItemID));
-    KWindowManager* windows = KWindowManager::Instance();
-    windows->ShowDialog(eShow_Show, KOrvanActivityBoardDlg::kTicketKind, 0);
-    windows->ShowDialog(eShow_Hide, KOrvanActivityBoardDlg::kKind, 0);
-    if (auto* backpack = windows->FindDialog<KOrvanBackpackMainDlg>(KOrvanBackpackMainDlg::kKind))
-        backpack->ReceiveAllAlonePage();
+    OpenTicketWindow(*data, 0);
     K_GUARD_END(u"KOrvanTodayActivitiesPage::OnJoin")
 }
 
-void KOrvanTodayActivitiesPage::OnFirstJoin() {
+void KOrvanTodayActivitiesPage::OpenTicketWindow(const SActivityData& data, int32_t guildJoin) {
+    KOrvanSurviveTicketSelectDlg* tickets = KOrvanSurviveTicketSelectDlg::Find();
+    if (!tickets) return;
+    for (const SActivityItemPair& pair : data.m_vecTicketItems) tickets->AddAcceptableItem(uint32_t(pair.m_nItemID));
+    for (const SActivityItemPair& pair : data.m_vecTicketItems2) tickets->AddAcceptableItem(uint32_t(pair.m_nItemID));
+    KWindowManager* windows = KWindowManager::Instance();
+    windows->ShowDialog(eShow_Show, KOrvanActivityBoardDlg::kTicketKind, 0);
+    tickets->m_bGuildJoin = guildJoin;
+    windows->ShowDialog(eShow_Hide, KOrvanActivityBoardDlg::kKind, 0);
+    if (auto* backpack = windows->FindDialog<KOrvanBackpackMainDlg>(KOrvanBackpackMainDlg::kKind))
+        backpack->ReceiveAllAlonePage();
+}
+
+void KOrvanTodayActivitiesPage::OnFirstJoin() { AskFirstJoin(&OnConfirmFirstJoin); }
+
+void KOrvanTodayActivitiesPage::AskFirstJoin(MsgBoxCallBack callback) {
     K_GUARD_BEGIN
     if (!KOrvanActivityBoardDlg::Find() || !CActivityManager::Exists()) return;
     const SActivityBoardLine* line = GetSelectActivityInfo();
@@ -564,17 +581,20 @@ void KOrvanTodayActivitiesPage::OnFirstJoin() {
     KBasicString name;
     BoardText(info->m_pData->m_dwNameStringID, name);
     if (KPlayerBase::s_pMainPlayer) KPlayerBase::s_pMainPlayer->m_bMessageBoxPending = 1;
-    KOrvansWindowManager::MessageBox(kJoinQuestionText, name, nullptr, 0, 24, this, &OnConfirmFirstJoin, 4, 4, 1, 0, 0,
-                                     0, nullptr, 0, 0.0f, 0, 0, 0);
-    K_GUARD_END(u"KOrvanTodayActivitiesPage::OnFirstJoin")
+    KOrvansWindowManager::MessageBox(kJoinQuestionText, name, nullptr, 0, 24, this, callback, 4, 4, 1, 0, 0, 0, nullptr,
+                                     0, 0.0f, 0, 0, 0);
+    K_GUARD_END(u"KOrvanTodayActivitiesPage::AskFirstJoin")
 }
 
 void KOrvanTodayActivitiesPage::OnConfirmFirstJoin(void*, int32_t answer, uint16_t, void*, int32_t) {
+    ConfirmFirstJoinOn(FindOnBoard(), answer);
+}
+
+void KOrvanTodayActivitiesPage::ConfirmFirstJoinOn(KOrvanTodayActivitiesPage* page, int32_t answer) {
     K_GUARD_BEGIN
     KPlayerBase* main = KPlayerBase::s_pMainPlayer;
     if (main) main->m_bMessageBoxPending = 0;
     if (answer != 8 || !main || !CActivityManager::Exists()) return;
-    KOrvanTodayActivitiesPage* page = FindOnBoard();
     const SActivityBoardLine* line = page ? page->GetSelectActivityInfo() : nullptr;
     CActivityManager* activities = CActivityManager::Instance();
     SActivityData* data = nullptr;
@@ -606,5 +626,5 @@ void KOrvanTodayActivitiesPage::OnConfirmFirstJoin(void*, int32_t answer, uint16
         default: break;
     }
     activities->C2SJoinActivity(line->m_wInfoIndex, ticketIndex, ticketItemId);
-    K_GUARD_END(u"KOrvanTodayActivitiesPage::OnConfirmFirstJoin")
+    K_GUARD_END(u"KOrvanTodayActivitiesPage::ConfirmFirstJoinOn")
 }

@@ -85,6 +85,7 @@ int KOrvanSurviveTicketSelectDlg::OnShowWindow(int32_t shown) {
         // The list was made for the join that showed the window; the next
         // activity lists its own tickets.
         m_vecAcceptItem.clear();
+        m_bGuildJoin = 0;
     }
     return result;
     K_GUARD_END(u"KOrvanSurviveTicketSelectDlg::OnShowWindow")
@@ -118,8 +119,15 @@ void KOrvanSurviveTicketSelectDlg::OnOK() {
         m_byTicketIndex = m_pTicketSlot->byBackpackIndex;
         m_dwTicketItemID = m_pTicketSlot->unItemID;
     }
+    // Hiding clears the page mark: read it first.
+    const int32_t guildJoin = m_bGuildJoin;
     if (KWindowManager::Exists()) KWindowManager::Instance()->ShowDialog(1, kKind, 0);
-    if (m_pTicketSlot && CActivityManager::Exists()) CActivityManager::Instance()->ConfirmJoinActivity();
+    if (m_pTicketSlot && CActivityManager::Exists()) {
+        if (guildJoin)
+            CActivityManager::Instance()->ConfirmJoinGuildActivity();
+        else
+            CActivityManager::Instance()->ConfirmJoinActivity();
+    }
     K_GUARD_END(u"KOrvanSurviveTicketSelectDlg::OnOK")
 }
 

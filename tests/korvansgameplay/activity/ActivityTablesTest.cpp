@@ -93,10 +93,16 @@ TEST_F(ActivityTablesTest, TheSampleTablesLoadAndTheirLookUpsFindThem) {
     // Monday's first slot in region 0, its second too), Friday 20:00-21:00.
     ASSERT_EQ(race->m_vecSchedule.size(), 2u);
     EXPECT_EQ(race->m_vecSchedule[0].m_vecTimes[1].m_nEndHour, 24);
-    EXPECT_EQ(activities->GetActivityInfoCount(), 10) << "activity 9 has no schedule; 12 a slot each weekday";
+    EXPECT_EQ(activities->GetActivityInfoCount(), 17)
+        << "activity 9 takes no entries (its schedule only tells its times); 12 and 14 a slot each weekday";
     SActivityData* tug = nullptr;
     ASSERT_EQ(activities->GetActivityDataByID(9, tug), 0);
     EXPECT_EQ(tug->m_vecMapTypes, (std::vector<int32_t>{0, 2}));
+    EXPECT_EQ(tug->m_bNoSchedule, 1);
+    ASSERT_EQ(tug->m_vecSchedule.size(), 1u);
+    EXPECT_EQ(tug->m_vecSchedule[0].m_nDay, 6);
+    ASSERT_EQ(tug->m_vecSchedule[0].m_vecTimes.size(), 1u);
+    EXPECT_EQ(tug->m_vecSchedule[0].m_vecTimes[0].m_nStartHour, 20);
     ASSERT_EQ(tug->m_vecTicketItems.size(), 2u);
     EXPECT_EQ(tug->m_vecTicketItems[1].m_nItemID, 102);
     EXPECT_EQ(tug->m_vecTicketItems[1].m_nCount, 2);
@@ -109,7 +115,13 @@ TEST_F(ActivityTablesTest, TheSampleTablesLoadAndTheirLookUpsFindThem) {
     EXPECT_EQ(condition, nullptr);
     ASSERT_EQ(tug->m_vecTicketItems2.size(), 1u);
     CActivityInfo* info = nullptr;
-    EXPECT_EQ(activities->GetActivityInfo(10, info), -1);
+    EXPECT_EQ(activities->GetActivityInfo(17, info), -1);
+    // The quick question game: entry 10 is its Sunday slot.
+    ASSERT_EQ(activities->GetActivityInfo(10, info), 0);
+    EXPECT_EQ(info->m_pData->m_wActivityID, 14);
+    EXPECT_EQ(info->m_pData->m_dwNameStringID, 7138u);
+    EXPECT_EQ(info->m_nDay, 0);
+    EXPECT_EQ(info->m_pTime->m_nStartHour, 8);
     ASSERT_EQ(activities->GetActivityInfo(2, info), 0);
     EXPECT_EQ(info->m_nDay, 5);
     EXPECT_EQ(info->m_pTime->m_nStartHour, 20);

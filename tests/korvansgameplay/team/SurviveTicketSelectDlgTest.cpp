@@ -288,6 +288,36 @@ TEST_F(SurviveTicketSelectDlgTest, OkKeepsTheTicketAndSendsTheJoinWithIt) {
               (std::vector<SSentGameMessage>{{2, eMainFuncType_Activity, 2, Join(0, kPassBSlot, kPassB)}}));
 }
 
+// The window opened by the guild-battle page goes on with that page's line;
+// opened by today's page, with today's. Both lines are selected: today's
+// names the free activity's entry 1, the guild page's the ticket entry 0.
+TEST_F(SurviveTicketSelectDlgTest, OkGoesOnWithTheJoinOfThePageThatOpenedIt) {
+    ASSERT_NE(m_pWindow, nullptr);
+    struct Case {
+        const char* what;
+        int32_t guildJoin;
+        std::vector<uint8_t> join;
+    } const cases[] = {
+        {"today's page", 0, Join(1, 0, 0)},
+        {"the guild-battle page", 1, Join(0, kPassBSlot, kPassB)},
+    };
+    for (const Case& c : cases) {
+        Select(1, 1);
+        SActivityBoardLine guild;
+        guild.m_wActivityID = kActivity;
+        guild.m_wInfoIndex = 0;
+        guild.m_byLineKind = 2;
+        m_pActivities->SetSelectedGuildBoardLine(&guild);
+        OpenFor({kPassA, kPassB});
+        m_pWindow->m_bGuildJoin = c.guildJoin;
+        PutIn(kPassBSlot, kPassB);
+        Sent().Clear();
+        m_pWindow->OnOK();
+        EXPECT_EQ(m_pWindow->m_bGuildJoin, 0) << c.what;
+        EXPECT_EQ(ActivitySent(), (std::vector<SSentGameMessage>{{2, eMainFuncType_Activity, 2, c.join}})) << c.what;
+    }
+}
+
 TEST_F(SurviveTicketSelectDlgTest, TheJoinActsOnTheSelectedLineAndItsChecks) {
     ASSERT_NE(m_pWindow, nullptr);
     m_pWindow->m_byTicketIndex = kPassASlot;
