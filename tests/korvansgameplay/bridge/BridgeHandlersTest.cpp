@@ -16,6 +16,7 @@
 #include "WindowTestSupport.h"
 #include "activity/KOrvanFacebookLinkPublishDlg.h"
 #include "bridge/GameClientBridge.h"
+#include "core/KMissingNames.h"
 #include "pawn/KPlayerBase.h"
 #include "trade/NpcTradeManager.h"
 #include "base/StringInfoManager.h"
@@ -68,6 +69,9 @@ protected:
     };
     void Run(uint8_t main, const std::vector<Case>& cases) {
         for (const Case& c : cases) {
+            // A missing text is reported once a run: each case starts afresh,
+            // whatever ran before it in this process.
+            CMissingNames::Reset();
             KLogCapture log;
             EXPECT_EQ(Send(main, c.sub, c.payload), c.result) << int(main) << "/" << int(c.sub);
             if (c.line)
