@@ -19,3 +19,4 @@ inline constexpr EOrvansDialogKinds eDialog_SimpleBulletinDlg = EOrvansDialogKin
 inline constexpr EOrvansDialogKinds eDialog_BulletinHistoryDlg = EOrvansDialogKinds(0x070A);
 inline constexpr EOrvansDialogKinds eDialog_SerialNumberInputDlg = EOrvansDialogKinds(0x0808);
 inline constexpr EOrvansDialogKinds eDialog_SerialNumberHistoryDlg = EOrvansDialogKinds(0x0809);
+inline constexpr EOrvansDialogKinds eDialog_EventTipWindowDlg = EOrvansDialogKinds(0x081F);

@@ -56,7 +56,8 @@ public:
     // Loads the table while switch 102 is on: 0, or -1 after
     // "CEventTipManager::Init() LoadEventTipData!".
     int Init() override;
-    // Frees every record, then deletes the singleton.
+    // The event-tip windows drop their pointers, then every record is freed
+    // and the singleton deleted.
     void Destroy() override;
     void Tick(double, int32_t) override {}
 

@@ -8,6 +8,7 @@
 #include "activity/SignManager.h"
 #include "base/StringInfoManager.h"
 #include "bridge/ObjectMessages.h"
+#include "chat/KOrvanCenterInfoDlg.h"
 #include "core/LogManager.h"
 #include "ui/KWindowManager.h"
 
@@ -57,12 +58,16 @@ GAME_MESSAGE_HANDLER(eMainFuncType_Sign, GameClientBridge, ProcessSignCommand);
 
 namespace {
 
-// A shown notice: the string's text as a chat line (the centre line comes
-// with the centre-information window).
+// A shown notice: the string's text as a chat line and, when the
+// centre-information window exists, as a centre line of the entry's type.
 void SocialNotice(uint32_t id) {
     KBasicString text;
     CStringInfoManager::Instance()->GetStringInfoData(id, text);
     CStringInfoManager::Instance()->ShowGameMessage(text.c_str());
+    const SStringInfo* info = nullptr;
+    if (!KWindowManager::Exists() || CStringInfoManager::Instance()->GetStringInfo(id, info) != 0 || !info) return;
+    if (auto* centre = KWindowManager::Instance()->FindDialog<KOrvanCenterInfoDlg>(KOrvanCenterInfoDlg::kKind))
+        centre->ShowCenterInfo(*info->m_pstrText, int32_t(info->m_byMessageType));
 }
 
 // The top panel's social-network button, when the panel exists.
@@ -73,7 +78,6 @@ void SetTopPanelSocialNetworkState(int32_t state) {
 }  // namespace
 
 int GameClientBridge::ProcessSocialNetworkCommand(uint8_t byCmdType, CMessageReader& message) {
-    const int32_t n = int32_t(message.Size());
     switch (byCmdType) {
     case 3: {
         SByteRecord answer;
@@ -83,9 +87,7 @@ int GameClientBridge::ProcessSocialNetworkCommand(uint8_t byCmdType, CMessageRea
             SetTopPanelSocialNetworkState(1);
             SocialNotice(80011);
             if (KWindowManager::Exists())
-                if (auto* publish = KWindowManager::Instance()->FindDialog<KOrvanFacebookLinkPublishDlg>(
-                        KOrvanFacebookLinkPublishDlg::kKind))
-                    publish->PublishToWall(0, 0);
+                if (auto* publish = KOrvanFacebookLinkPublishDlg::Find()) publish->PublishToWall(0, 0);
             return 0;
         case 1:
             SetTopPanelSocialNetworkState(0);
@@ -96,6 +98,7 @@ int GameClientBridge::ProcessSocialNetworkCommand(uint8_t byCmdType, CMessageRea
             if (!ReadRecord(message, detail)) return -1;
             if (detail.byValue == 0) {
                 SocialNotice(80001);
+                if (KOrvanFacebookLinkPublishDlg* publish = KOrvanFacebookLinkPublishDlg::Find()) publish->m_bPublished = 1;
             } else if (detail.byValue == 3 || detail.byValue == 5 || detail.byValue == 6) {
                 SetTopPanelSocialNetworkState(0);
                 SocialNotice(80002);
@@ -105,7 +108,25 @@ int GameClientBridge::ProcessSocialNetworkCommand(uint8_t byCmdType, CMessageRea
         default: return 0;
         }
     }
-    case 4: return PendingOperation(u"KOrvanFacebookLinkPublishDlg::GetFBDataFromServer", n);
+    case 4: {
+        KOrvanFacebookLinkPublishDlg* publish = KOrvanFacebookLinkPublishDlg::Find();
+        if (!PayloadHolds(message, int32_t(KOrvanFacebookLinkPublishDlg::kStoredSessionBytes))) return -1;
+        if (publish && !publish->GetFBDataFromServer(message)) return -1;
+        if (!publish || !publish->m_dwLinkWord) {
+            SetTopPanelSocialNetworkState(0);
+            return 0;
+        }
+        SetTopPanelSocialNetworkState(1);
+        if (!publish->m_bPublished) {
+            publish->PublishToWall(0, 0);
+        } else if (!publish->m_bTold) {
+            KBasicString text;
+            CStringInfoManager::Instance()->GetStringInfoData(80000, text);
+            CStringInfoManager::Instance()->ShowGameMessage(text.c_str());
+            KWindowManager::Instance()->MessageBox(&text, 2, nullptr, nullptr, 4, 4, 1, 0, 0, 0, nullptr, 0, 0.0f, 0, 0, 0);
+        }
+        return 0;
+    }
     default: return 0;
     }
 }

@@ -12,6 +12,7 @@
 #include "base/SysFunctionManager.h"
 #include "files/FileIO.h"
 #include "files/KSystemConfig.h"
+#include "npc/KOrvanEventTipWindowDlg.h"
 #include "pawn/KPlayerBase.h"
 #include "ui/KOrvanGuideTipDlg.h"
 #include "ui/KWindowManager.h"
@@ -72,6 +73,10 @@ int CEventTipManager::Init() {
 }
 
 void CEventTipManager::Destroy() {
+    // The windows keep pointers into the records: they let go first.
+    if (auto* buttons = EventTipDialog<KOrvanEventTipButtonDlg>()) buttons->ForgetEventTips();
+    if (auto* window = EventTipDialog<KOrvanEventTipWindowDlg>()) window->ForgetEventTips();
+    if (auto* description = EventTipDialog<KOrvanTextImageDescriptionDlg>()) description->ForgetEventTips();
     m_vecEventTipData.clear();
     DeleteSelf();
 }

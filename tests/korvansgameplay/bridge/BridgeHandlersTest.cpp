@@ -12,9 +12,11 @@
 
 #include "GameTestFixture.h"
 #include "KLogCapture.h"
+#include "PublishTestSupport.h"
 #include "WindowTestSupport.h"
 #include "activity/KOrvanFacebookLinkPublishDlg.h"
 #include "bridge/GameClientBridge.h"
+#include "core/KMissingNames.h"
 #include "pawn/KPlayerBase.h"
 #include "trade/NpcTradeManager.h"
 #include "base/StringInfoManager.h"
@@ -67,6 +69,9 @@ protected:
     };
     void Run(uint8_t main, const std::vector<Case>& cases) {
         for (const Case& c : cases) {
+            // A missing text is reported once a run: each case starts afresh,
+            // whatever ran before it in this process.
+            CMissingNames::Reset();
             KLogCapture log;
             EXPECT_EQ(Send(main, c.sub, c.payload), c.result) << int(main) << "/" << int(c.sub);
             if (c.line)
@@ -319,7 +324,7 @@ TEST_F(BridgeHandlersTest, GatheringSerialItemsAndTheSocialNetworkByTable) {
          {99, Payload(kMainId), -1, nullptr}});  // the debug line is off
     Switches().Set(FO_ENABLEFACEBOOKCONNECT, 1);
     Run(eMainFuncType_SocialNetwork,
-        {{4, {}, 0, u"KOrvanFacebookLinkPublishDlg::GetFBDataFromServer not built yet"},
+        {{4, {}, -1, u"payload of 0 bytes, 83 needed"},
          {3, {}, -1, u"byCmdType=3 payload of 0 bytes, 1 needed, message dropped"},
          {3, {2}, -1, u"byCmdType=3 payload of 1 bytes, 2 needed, message dropped"},
          {3, {1}, 0, u"text id 80010"},  // no top panel: no button to switch
@@ -337,6 +342,9 @@ TEST_F(BridgeHandlersTest, ALinkedAccountPublishesThroughThePublishWindowWhenThe
     // The top panel's button shows the link state and keeps it in the
     // publish window, whose flag its click reads.
     ASSERT_NE(UI().Manager()->CreateKDialog(u"KOrvanTopPanel", 0, 0, 1024, 32, 2, 0, 1), nullptr);
+    PublishJobsKept jobs;
+    ScratchHelperProgram helper("bridge");
+    publish->m_Helper = helper.Path();  // the runtime is there
     publish->m_bLinked = 1;
     EXPECT_EQ(Send(eMainFuncType_SocialNetwork, 3, {1}), 0);  // unlinked: nothing published
     EXPECT_TRUE(publish->m_vecPublished.empty());

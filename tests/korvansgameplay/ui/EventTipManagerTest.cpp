@@ -7,6 +7,7 @@
 #include "GameTestFixture.h"
 #include "HelpTestTables.h"
 #include "KLogCapture.h"
+#include "PublishTestSupport.h"
 #include "ValueScope.h"
 #include "WindowTestSupport.h"
 #include "activity/KOrvanEventTipButtonDlg.h"
@@ -194,7 +195,9 @@ TEST_F(EventTipManagerTest, TriggersShowEachTypeInItsWindow) {
     ASSERT_EQ(Load(level.Text() + guide.Text() + exact.Text() + described.Text() + flagged.Text()), 0);
     ASSERT_EQ(Ids(), (std::vector<int>{1001, 3001, 5001, 4001, 1002}));
     m_pPublish->m_dwLinkWord = 1;
-    m_pPublish->m_bRuntimeInstalled = 1;
+    PublishJobsKept jobs;
+    ScratchHelperProgram helper("eventtip");
+    m_pPublish->m_Helper = helper.Path();  // the runtime is there
 
     // Level 11: the type-1 tip (level 10 passes at 11); the guide tip needs
     // job level 3; the type-5 tip only at exactly 10.

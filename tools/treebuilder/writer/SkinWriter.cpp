@@ -929,6 +929,22 @@ void AddSkinPictures(std::vector<SamplePackage>& out) {
         add(p, std::move(objects));
     }
 
+    // KPOINT: the event-tip bar's big button (35 by 35) in its normal,
+    // pressed (P), disabled (D) and hover (L) forms, each in the "CN" form
+    // the bar names in every region: a "!" mark on a dot.
+    {
+        const std::u16string p = u"KPOINT";
+        std::vector<ArchiveObject> objects;
+        for (const auto& [name, role] :
+             {std::pair{u"POINT1CN", ESkinRole::ButtonNormal}, std::pair{u"POINT1PCN", ESkinRole::ButtonPressed},
+              std::pair{u"POINT1DCN", ESkinRole::ButtonDisabled}, std::pair{u"POINT1LCN", ESkinRole::ButtonHover}}) {
+            SkinCanvas c = Dot(35, SkinStyle(role).fill);
+            c.TextCentred(0, 0, 35, 35, "!", 3, kTitleCaption);
+            objects.push_back(Object(p, name, c));
+        }
+        add(p, std::move(objects));
+    }
+
     // NPACK: the backpack's page tabs, 49 by 21, in the states normal,
     // pressed (P, the shown page), disabled (D) and hover (L): PACK020 a
     // plain tab (the code writes its number over it), PACK021 the

@@ -1,0 +1,77 @@
+#include "npc/KOrvanEventTipWindowDlg.h"
+
+#include "base/StringInfoManager.h"
+#include "base/WindowChildCursor.h"
+#include "render/KRenderInterface.h"
+#include "ui/EventTipManager.h"
+#include "ui/KButtonBase.h"
+#include "ui/KOrvanTextImageViewer.h"
+#include "ui/KWindowManager.h"
+
+IMPLEMENT_KRUNTIME_CLASS(KOrvanEventTipWindowDlg, KDialogBase, 0)
+
+void KOrvanEventTipWindowDlg::class_PropertiesSetup() {}
+
+KOrvanEventTipWindowDlg* KOrvanEventTipWindowDlg::Find() {
+    if (!KWindowManager::Exists()) return nullptr;
+    return KWindowManager::Instance()->FindDialog<KOrvanEventTipWindowDlg>(kKind);
+}
+
+void KOrvanEventTipWindowDlg::InitWindow() {
+    K_GUARD_BEGIN
+    KDialogBase::InitWindow();
+    SWindowChildCursor children{this};
+    m_pViewer = children.Take<KOrvanTextImageViewer>();
+    m_pOKButton = children.Take<KButtonBase>();
+    BindClick(m_pOKButton, [this] { OnOK(); });
+    K_GUARD_END(u"KOrvanEventTipWindowDlg::InitWindow")
+}
+
+void KOrvanEventTipWindowDlg::SetEventTipData(const SEventTipData* tip) {
+    m_pEventTip = tip;
+    UpdateEventTipContent();
+    OnDirtyNotify();
+}
+
+void KOrvanEventTipWindowDlg::UpdateEventTipContent() {
+    K_GUARD_BEGIN
+    if (!m_pViewer) return;
+    m_pViewer->ClearSubWindow();
+    if (!m_pEventTip || !CStringInfoManager::Exists()) return;
+    KBasicString text;
+    if (m_pEventTip->m_nContentID >= 0)
+        CStringInfoManager::Instance()->GetStringInfoData(uint32_t(m_pEventTip->m_nContentID), text);
+    m_pViewer->ParseHelpScript_AddWindow(text);
+    K_GUARD_END(u"KOrvanEventTipWindowDlg::UpdateEventTipContent")
+}
+
+int KOrvanEventTipWindowDlg::OnShowWindow(int32_t shown) {
+    const int rc = KDialogBase::OnShowWindow(shown);
+    if (shown) UpdateEventTipContent();
+    return rc;
+}
+
+void KOrvanEventTipWindowDlg::OnOK() {
+    K_GUARD_BEGIN
+    if (m_pOKButton) m_pOKButton->OnLeaveWindow();
+    if (KWindowManager::Exists()) KWindowManager::Instance()->ShowDialog(eShow_Hide, kKind, 0);
+    K_GUARD_END(u"KOrvanEventTipWindowDlg::OnOK")
+}
+
+int KOrvanEventTipWindowDlg::OnLButtonDown(const KPoint& origin, const KPoint& cursor) {
+    KDialogBase::OnLButtonDown(origin, cursor);
+    return 1;  // a click on the window never reaches the world under it
+}
+
+void KOrvanEventTipWindowDlg::RenderWindow(const KPoint& origin, int32_t mode) {
+    K_GUARD_BEGIN
+    if (m_bHidden) return;
+    KDialogBase::RenderWindow(origin, mode);
+    KRenderInterface* renderer = g_KRenderInterface;
+    if (!m_pEventTip || !renderer || m_pEventTip->m_strSubject.IsEmpty()) return;
+    const int32_t width = int32_t(renderer->CalcTextWidth(m_pEventTip->m_strSubject.c_str(), kTitleFontSize, 0));
+    const KColor white{255, 255, 255, 255};
+    renderer->DrawText(origin.x + m_nX + TitleLeft(width), origin.y + m_nY + kTitleY, m_pEventTip->m_strSubject.c_str(),
+                       &white, 0, 1, kTitleFontSize);
+    K_GUARD_END(u"KOrvanEventTipWindowDlg::RenderWindow")
+}
