@@ -8,7 +8,9 @@
 // record, turns result codes into game messages and builds the requests.
 //
 // The record is stored whatever windows exist, so the sign-in window reads
-// it whenever it opens; the windows' refreshes are seams until they exist.
+// it whenever it opens; a record that arrives refreshes the sign-in window
+// (KOrvanSignDlg) and shows it when hidden, and answers the button's
+// request; a notice-only record makes the button blink.
 #include <cstdint>
 #include <memory>
 #include <vector>
