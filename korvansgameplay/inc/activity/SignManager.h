@@ -9,8 +9,9 @@
 //
 // The record is stored whatever windows exist, so the sign-in window reads
 // it whenever it opens; a record that arrives refreshes the sign-in window
-// (KOrvanSignDlg) and shows it when hidden, and answers the button's
-// request; a notice-only record makes the button blink.
+// (KOrvanSignDlg) and answers the button's request, which opens the window
+// when hidden (a record nobody asked for opens nothing); a notice-only
+// record makes the button blink.
 #include <cstdint>
 #include <memory>
 #include <vector>

@@ -246,15 +246,18 @@ void StoreRecord(KPlayerBase& player, const SSignHead& head) {
     player.m_wSignCountC = head.wCountC;
 }
 
-// The record arrived: the window shows it (and opens when hidden), the
-// button's request is answered.
+// The record arrived: the window shows it; the answer to the button's
+// request opens it when hidden and ends the button's wait. A record the
+// player did not ask for (the one a login brings) is kept without opening
+// the window.
 void RefreshWindows(uint8_t signedToday) {
     KOrvanSignDlg* window = KOrvanSignDlg::Find();
     KOrvanSignButtonDlg* button = KOrvanSignButtonDlg::Find();
+    const bool asked = button && button->m_bWaiting;
     if (window) {
         window->m_bSignedToday = signedToday != 0 ? 1 : 0;
         window->UpdateUI();
-        if (window->IsHidden() && KWindowManager::Exists())
+        if (asked && window->IsHidden() && KWindowManager::Exists())
             KWindowManager::Instance()->ShowDialog(eShow_Show, KOrvanSignDlg::kKind, 0);
     }
     if (button) button->m_bWaiting = 0;

@@ -252,4 +252,41 @@ TEST_F(EveryDayActivityWindowTest, TheDailyResetClearsAShownWindowOnly) {
     EXPECT_EQ(States(), (std::vector<int32_t>{2, 2, 2}));
 }
 
+TEST_F(EveryDayActivityWindowTest, AShortLayoutOrAnUnknownChestItemLeavesTheRestEmpty) {
+    UI().Manager()->DestroyKDialog(m_pWindow);
+    const std::vector<KDialogBase*> made = LoadLayoutText(
+        UI().Manager(),
+        "<Layout><Dialog Class=\"KOrvanEveryDayActivityDlg\" X=\"0\" Y=\"0\" Width=\"400\" Height=\"400\" Hidden=\"1\">"
+        "<Child Kind=\"KWindowBase\" X=\"0\" Y=\"0\" Width=\"9\" Height=\"9\"/>"
+        "<Child Kind=\"KLabel\" X=\"0\" Y=\"0\" Width=\"90\" Height=\"16\"/>"
+        "<Child Kind=\"KItemPicture\" X=\"0\" Y=\"0\" Width=\"36\" Height=\"36\"/></Dialog></Layout>",
+        "WindowState.xml");
+    ASSERT_EQ(made.size(), 1u);
+    m_pWindow = dynamic_cast<KOrvanEveryDayActivityDlg*>(made[0]);
+    ASSERT_NE(m_pWindow, nullptr);
+    EXPECT_NE(m_pWindow->m_pTotalLabel, nullptr);
+    EXPECT_NE(m_pWindow->m_apChestPic[0], nullptr);
+    EXPECT_EQ(m_pWindow->m_apChestPic[1], nullptr);
+    for (KButtonBase* button : m_pWindow->m_apChestBtn) EXPECT_EQ(button, nullptr);
+    EXPECT_EQ(m_pWindow->m_vecLines.size(), 3u) << "the lines are the window's own";
+    EXPECT_EQ(m_pWindow->SetNowTotalActivityCount(70), 0);
+    m_pWindow->OnBtnBronzeCallBack();
+    EXPECT_EQ(Sent().Sent().size(), 1u) << "the exchange needs no button";
+    // An unknown chest item ends the chest pictures there and leaves the
+    // total label for the first total.
+    Build(DayRow(0, 18301, 60), ChestRow(0, 20, 2001) + ChestRow(1, 50, 2002));
+    m_pItems->m_arrpItemAttr[2001].reset();
+    UI().Manager()->DestroyKDialog(m_pWindow);
+    const std::vector<KDialogBase*> again =
+        LoadLayoutText(UI().Manager(), EveryDaySampleLayout("KOrvanEveryDayActivityDlg"), "WindowState.xml");
+    ASSERT_EQ(again.size(), 1u);
+    m_pWindow = dynamic_cast<KOrvanEveryDayActivityDlg*>(again[0]);
+    ASSERT_NE(m_pWindow, nullptr);
+    EXPECT_EQ(m_pWindow->m_apChestPic[0]->m_dwItemId, 0u);
+    EXPECT_EQ(m_pWindow->m_apChestPic[1]->m_dwItemId, 0u);
+    EXPECT_EQ(Text(m_pWindow->m_pTotalLabel), u"");
+    m_pWindow->SetNowTotalActivityCount(5);
+    EXPECT_EQ(Text(m_pWindow->m_pTotalLabel), u"Points : 5");
+}
+
 }  // namespace every_day_window_test

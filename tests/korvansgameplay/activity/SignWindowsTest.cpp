@@ -314,6 +314,11 @@ TEST_F(SignWindowsTest, TheListsScrollByBarAndWheelAndEmptyTheLinesPastTheEnd) {
 TEST_F(SignWindowsTest, OneRequestAtATimeAndTheServersAnswersOpenAndRefreshTheWindow) {
     ASSERT_NE(m_pWindow, nullptr);
     ASSERT_TRUE(m_pWindow->IsHidden());
+    // The record a login brings is kept on the player; nobody asked, so
+    // the window stays hidden.
+    Serve(testserver::ActivityWorld::SignRecord());
+    EXPECT_TRUE(m_pWindow->IsHidden());
+    EXPECT_EQ(m_Main.m_wSignCountB, 4);
     Sent().Clear();
     // The button while the window is hidden: one record request; pressed
     // again before the answer, message 11102 and nothing sent.
