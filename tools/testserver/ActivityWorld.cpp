@@ -5,13 +5,7 @@
 
 namespace testserver {
 
-std::vector<uint8_t> ActivityWorld::SignRecord() {
-    constexpr uint8_t kSignMainType = 79, kSignAll = 2;
-    constexpr size_t kHead = 20, kFlags = 128;
-    std::vector<uint8_t> payload(kHead + kFlags, 0);
-    payload[kHead] = 0x0A;  // flags 1 and 3
-    return WorldMessage(kSignMainType, kSignAll, payload);
-}
+std::vector<uint8_t> ActivityWorld::SignRecord() { return SignRecordOf(InitialSign()); }
 
 std::vector<uint8_t> ActivityWorld::ListPage(uint8_t listKind, uint8_t page) {
     SActivityInfoPage answer;
@@ -57,9 +51,110 @@ int32_t ActivityWorld::JoinEntry(const Message& m) {
     const std::vector<uint8_t> payload = m.payload();
     if (payload.size() < 10) return -1;
     return int32_t(payload[8] | (payload[9] << 8));
+namespace {
+
+// The 20-byte head of a sign-in record: no date, no extra, the counters,
+// the entry count, the signed-today and notice-only bytes.
+std::vector<uint8_t> SignHead(const ActivityWorld::SSignState& state, uint16_t entries) {
+    std::vector<uint8_t> head(20, 0);
+    auto put16 = [&](size_t at, uint16_t v) {
+        head[at] = uint8_t(v);
+        head[at + 1] = uint8_t(v >> 8);
+    };
+    put16(8, state.countA);
+    put16(10, state.countB);
+    put16(12, state.countC);
+    put16(14, entries);
+    head[16] = state.signedToday;
+    return head;
+}
+
+}  // namespace
+
+std::vector<uint8_t> ActivityWorld::SignRecordOf(const SSignState& state) {
+    std::vector<uint8_t> payload = SignHead(state, 0);
+    payload.insert(payload.end(), state.flags.begin(), state.flags.end());
+    return WorldMessage(kSignMainType, 2, payload);
+}
+
+std::vector<uint8_t> ActivityWorld::SignChange(const SSignState& state,
+                                               const std::vector<std::pair<uint16_t, uint8_t>>& flags) {
+    std::vector<uint8_t> payload = SignHead(state, uint16_t(flags.size()));
+    for (const auto& [id, value] : flags) payload.insert(payload.end(), {uint8_t(id), uint8_t(id >> 8), value, 0});
+    return WorldMessage(kSignMainType, 1, payload);
+}
+
+std::vector<uint8_t> ActivityWorld::EveryDayData(uint16_t total) {
+    std::vector<uint8_t> payload(44, 0);
+    payload[0] = uint8_t(total);
+    payload[1] = uint8_t(total >> 8);
+    // Activities 0-3: a count and the points it added today.
+    const uint16_t counts[4] = {754, 3, 1, 2}, added[4] = {10, 20, 10, 20};
+    for (size_t i = 0; i < 4; ++i) {
+        payload[4 + 4 * i] = uint8_t(counts[i]);
+        payload[5 + 4 * i] = uint8_t(counts[i] >> 8);
+        payload[6 + 4 * i] = uint8_t(added[i]);
+        payload[7 + 4 * i] = uint8_t(added[i] >> 8);
+    }
+    return WorldMessage(kEveryDayMainType, 1, payload);
+}
+
+bool ActivityWorld::ReactSign(const Message& m, std::vector<std::vector<uint8_t>>& replies) {
+    const std::vector<uint8_t> payload = m.payload();
+    const uint16_t flagId = payload.size() >= 2 ? uint16_t(payload[0] | payload[1] << 8) : 0;
+    switch (m.subCommand()) {
+    case 2:
+        m_Requests.push_back(m.bytes);
+        replies.push_back(SignRecordOf(m_Sign));
+        return true;
+    case 4:
+        m_Requests.push_back(m.bytes);
+        if (m_Sign.signedToday) {
+            replies.push_back(WorldMessage(kSignMainType, 4, {1}));
+            return true;
+        }
+        m_Sign.signedToday = 1;
+        ++m_Sign.countB;
+        replies.push_back(WorldMessage(kSignMainType, 4, {0}));
+        replies.push_back(SignChange(m_Sign, {}));
+        return true;
+    case 3:
+        m_Requests.push_back(m.bytes);
+        if (flagId >= 1024) return true;
+        m_Sign.flags[flagId / 8] = uint8_t(m_Sign.flags[flagId / 8] | 1u << (flagId % 8));
+        replies.push_back(WorldMessage(kSignMainType, 3, {2}));
+        replies.push_back(SignChange(m_Sign, {{flagId, 1}}));
+        return true;
+    default: return false;
+    }
+}
+
+bool ActivityWorld::ReactEveryDay(const Message& m, std::vector<std::vector<uint8_t>>& replies) {
+    const std::vector<uint8_t> payload = m.payload();
+    switch (m.subCommand()) {
+    case 0:
+        m_Requests.push_back(m.bytes);
+        replies.push_back(EveryDayData(m_wTotal));
+        return true;
+    case 2: {
+        m_Requests.push_back(m.bytes);
+        const uint8_t kind = payload.empty() ? 0 : payload[0];
+        if (kind > 2) return true;
+        uint8_t code = 1;
+        if (m_wTotal >= kChestPoints[kind]) {
+            m_wTotal = uint16_t(m_wTotal - kChestPoints[kind]);
+            code = 0;
+        }
+        replies.push_back(WorldMessage(kEveryDayMainType, 3, {uint8_t(m_wTotal), uint8_t(m_wTotal >> 8), code}));
+        return true;
+    }
+    default: return false;
+    }
 }
 
 bool ActivityWorld::React(const Message& m, std::vector<std::vector<uint8_t>>& replies) {
+    if (m.mainType() == kSignMainType) return ReactSign(m, replies);
+    if (m.mainType() == kEveryDayMainType) return ReactEveryDay(m, replies);
     if (m.mainType() != ActivityWire::kMainType) return false;
     const std::vector<uint8_t> payload = m.payload();
     switch (m.subCommand()) {

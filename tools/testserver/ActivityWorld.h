@@ -18,9 +18,22 @@
 //   67/8 a prize page (route 3)  -> 67/8 page 0 of the list asked for: two
 //                                   prizes of the race, one page; a close
 //                                   notice (flag 1) gets no answer
+//   79/2 the sign-in record      -> 79/2: the record as it stands (nothing
+//                                   signed today until a sign-in)
+//   79/4 sign in today           -> 79/4 result 0 (40001), then 79/1: signed
+//                                   today, counter B one more; a second
+//                                   sign-in the same login: result 1 (40002)
+//   79/3 claim a row's prize     -> 79/3 result 2 (40003), then 79/1 with
+//                                   the row's flag set
+//   85/0 every-day data          -> 85/1: kTotal points, counts and points
+//                                   of activities 0-3
+//   85/2 a chest                 -> 85/3: the total less the chest's points
+//                                   (kChestPoints), result 0 (18075); too
+//                                   few points: result 1
 //
 // The requests are kept whole (Requests()). Written from the protocol.
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "TestServer.h"
@@ -43,15 +56,45 @@ public:
 
     // The player's sign-in record (79/2: the 20-byte head, then the 128
     // flag bytes), sent after the spawn: nothing signed today, the sign
-    // flags 1 and 3 set.
+    // flags 1 and 3 set, counters A 2, B 4, C 1.
     static std::vector<uint8_t> SignRecord();
+
+    static constexpr uint8_t kSignMainType = 79, kEveryDayMainType = 85;
+    static constexpr uint16_t kTotal = 60;
+    static constexpr uint16_t kChestPoints[3] = {20, 50, 80};
+
+    // The sign-in record of this login: the head's counters and signed-today
+    // byte and the 128 flag bytes.
+    struct SSignState {
+        uint16_t countA = 2, countB = 4, countC = 1;
+        uint8_t signedToday = 0;
+        std::vector<uint8_t> flags = std::vector<uint8_t>(128, 0);
+    };
+    // 79/2 of a state; 79/1 of a state with its changed flags (id, value).
+    static std::vector<uint8_t> SignRecordOf(const SSignState& state);
+    static std::vector<uint8_t> SignChange(const SSignState& state, const std::vector<std::pair<uint16_t, uint8_t>>& flags);
+    // 85/1 of a total.
+    static std::vector<uint8_t> EveryDayData(uint16_t total);
 
     // Answers a request above; false for one it does not handle.
     bool React(const Message& m, std::vector<std::vector<uint8_t>>& replies);
     const std::vector<std::vector<uint8_t>>& Requests() const { return m_Requests; }
 
+    const SSignState& Sign() const { return m_Sign; }
+    uint16_t EveryDayTotal() const { return m_wTotal; }
+
 private:
+    bool ReactSign(const Message& m, std::vector<std::vector<uint8_t>>& replies);
+    bool ReactEveryDay(const Message& m, std::vector<std::vector<uint8_t>>& replies);
+
     std::vector<std::vector<uint8_t>> m_Requests;
+    SSignState m_Sign = InitialSign();
+    uint16_t m_wTotal = kTotal;
+    static SSignState InitialSign() {
+        SSignState state;
+        state.flags[0] = 0x0A;  // flags 1 and 3, as SignRecord
+        return state;
+    }
 };
 
 }  // namespace testserver

@@ -287,6 +287,11 @@ public:
     int32_t GetOnlineTimePrizeCount(bool special) const {
         return int32_t((special ? m_vecpOnlinePrizeSpecial : m_vecpOnlinePrize).size());
     }
+    // Appends a row to a list as the loader would (a record built in memory
+    // may hold more items a stage than the loader keeps).
+    void AddOnlineTimePrize(const SOnlineTimePrize& row, bool special) {
+        (special ? m_vecpOnlinePrizeSpecial : m_vecpOnlinePrize).push_back(std::make_unique<SOnlineTimePrize>(row));
+    }
     int C2SGetOnlineTimePrize(uint8_t rowIndex, uint8_t stageIndex);
     int C2SGetOnlineTimePrize_SpecialIP(uint8_t rowIndex, uint8_t stageIndex);
     int S2CUpdateOnlineTimePrize(CMessageReader& message);

@@ -6,9 +6,11 @@
 // item of three chests in this region), sends the all-data and chest
 // requests (85/0, 85/2) and handles the server's 85/1, 85/3 and 85/4.
 //
-// The every-day activity window reads the last reply the manager keeps
-// (total, counts and points added today), so it can fill itself however
-// late it is opened; every reply replaces it.
+// The every-day activity window (KOrvanEveryDayActivityDlg) reads the last
+// reply the manager keeps (total, counts and points added today), so it can
+// fill itself however late it is opened; every reply replaces it, 85/1
+// fills the window and opens it when hidden, 85/3 sets its total, 85/4
+// clears it while it shows.
 #include <array>
 #include <cstdint>
 #include <memory>

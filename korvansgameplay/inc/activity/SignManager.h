@@ -8,7 +8,10 @@
 // record, turns result codes into game messages and builds the requests.
 //
 // The record is stored whatever windows exist, so the sign-in window reads
-// it whenever it opens; the windows' refreshes are seams until they exist.
+// it whenever it opens; a record that arrives refreshes the sign-in window
+// (KOrvanSignDlg) and answers the button's request, which opens the window
+// when hidden (a record nobody asked for opens nothing); a notice-only
+// record makes the button blink.
 #include <cstdint>
 #include <memory>
 #include <vector>

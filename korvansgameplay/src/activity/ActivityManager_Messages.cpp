@@ -8,6 +8,7 @@
 #include "activity/KOrvanActivityBoardDlg.h"
 #include "activity/KOrvanActivityPrizeDlg.h"
 #include "activity/KOrvanTodayGuildBattlePage.h"
+#include "activity/KOrvanOnlineRewardDlg.h"
 #include "activity/KOrvanTopPanel.h"
 #include "base/MapRecords.h"
 #include "base/OrvansDialogKinds_Guild.h"
@@ -311,13 +312,20 @@ int CActivityManager::S2CActivityBroadcastGuildJoin(CMessageReader& message) {
 int CActivityManager::S2CUpdateOnlineTimePrize(CMessageReader& message) {
     SOnlineTimePrizeState state;
     if (!ReadRecord(message, state)) return -1;
-    return GameClientBridge::PendingOperation(u"KOrvanOnlineRewardDlg::SetRewardArgument", message);
+    // Without the window the update is dropped.
+    if (KOrvanOnlineRewardDlg* window = KOrvanOnlineRewardDlg::Find())
+        window->SetRewardArgument(int32_t(state.dwCountdown), state.byRowIndex, state.byStageIndex,
+                                  state.byRewardState);
+    return 0;
 }
 
 int CActivityManager::S2CUpdateOnlineTimePrize_SpecialIP(CMessageReader& message) {
     SOnlineTimePrizeState state;
     if (!ReadRecord(message, state)) return -1;
-    return GameClientBridge::PendingOperation(u"KOrvanOnlineReward_SpecialIPDlg::SetRewardArgument", message);
+    if (KOrvanOnlineReward_SpecialIPDlg* window = KOrvanOnlineReward_SpecialIPDlg::Find())
+        window->SetRewardArgument(int32_t(state.dwCountdown), state.byRowIndex, state.byStageIndex,
+                                  state.byRewardState);
+    return 0;
 }
 
 // ---------------------------------------------------------------- checks

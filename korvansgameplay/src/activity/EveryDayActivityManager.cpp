@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "activity/KOrvanEveryDayActivityDlg.h"
 #include "base/StringInfoManager.h"
 #include "base/WorldTables.h"
 #include "bridge/GameClientBridge.h"
@@ -9,6 +10,7 @@
 #include "character/CharacterTables.h"
 #include "core/KException.h"
 #include "files/FileIO.h"
+#include "ui/KWindowManager.h"
 
 REGISTER_KSINGLETON(CEveryDayActivityManager);
 
@@ -216,7 +218,13 @@ int CEveryDayActivityManager::ProcessEveryDayActivityCommand(uint8_t byCmdType, 
         }
         state.m_bFilled = 1;
         m_State = state;
-        GameClientBridge::PendingOperation(u"KOrvanEveryDayActivityDlg::SetNowTotalActivityCount", length);
+        if (KOrvanEveryDayActivityDlg* window = KOrvanEveryDayActivityDlg::Find()) {
+            window->FillFromState();
+            if (window->IsHidden() && KWindowManager::Exists()) {
+                KWindowManager::Instance()->HideAllExclusiveDialog(0);
+                KWindowManager::Instance()->ShowDialog(eShow_Show, KOrvanEveryDayActivityDlg::kKind, 0);
+            }
+        }
         return 0;
     }
     case 3: {
@@ -227,7 +235,7 @@ int CEveryDayActivityManager::ProcessEveryDayActivityCommand(uint8_t byCmdType, 
         message.ReadU16(total);
         message.ReadU8(code);
         m_State.m_wTotal = total;
-        GameClientBridge::PendingOperation(u"KOrvanEveryDayActivityDlg::SetNowTotalActivityCount", length);
+        if (KOrvanEveryDayActivityDlg* window = KOrvanEveryDayActivityDlg::Find()) window->SetNowTotalActivityCount(total);
         static constexpr int32_t kCodeText[] = {kExchangeDone, kExchangeShort, kExchangeBag, kExchangeShort};
         if (code < std::size(kCodeText) && CStringInfoManager::Exists())
             CStringInfoManager::Instance()->ShowGameMessage(kCodeText[code]);
@@ -235,7 +243,8 @@ int CEveryDayActivityManager::ProcessEveryDayActivityCommand(uint8_t byCmdType, 
     }
     case 4:
         m_State = {};
-        GameClientBridge::PendingOperation(u"KOrvanEveryDayActivityDlg::ResetData", length);
+        if (KOrvanEveryDayActivityDlg* window = KOrvanEveryDayActivityDlg::Find())
+            if (!window->IsHidden()) window->ResetData();
         return 0;
     default:
         return GameMessageReceivers::ReportUnknownSubCommand(

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstring>
 
+#include "activity/KOrvanSignDlg.h"
 #include "base/StringInfoManager.h"
 #include "base/WorldTables.h"
 #include "bridge/GameClientBridge.h"
@@ -13,6 +14,7 @@
 #include "core/KException.h"
 #include "files/FileIO.h"
 #include "pawn/KPlayerBase.h"
+#include "ui/KWindowManager.h"
 
 REGISTER_KSINGLETON(CSignManager);
 
@@ -187,7 +189,7 @@ int32_t CSignManager::ResultMessage(uint8_t code) {
 }
 
 int CSignManager::ProcCommonResult(uint8_t code) {
-    GameClientBridge::PendingOperation(u"KOrvanSignDlg::SetWaiting", 1);
+    if (KOrvanSignDlg* window = KOrvanSignDlg::Find()) window->m_bWaiting = 0;
     const int32_t message = ResultMessage(code);
     if (message == 0) return -1;
     if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(message);
@@ -244,6 +246,23 @@ void StoreRecord(KPlayerBase& player, const SSignHead& head) {
     player.m_wSignCountC = head.wCountC;
 }
 
+// The record arrived: the window shows it; the answer to the button's
+// request opens it when hidden and ends the button's wait. A record the
+// player did not ask for (the one a login brings) is kept without opening
+// the window.
+void RefreshWindows(uint8_t signedToday) {
+    KOrvanSignDlg* window = KOrvanSignDlg::Find();
+    KOrvanSignButtonDlg* button = KOrvanSignButtonDlg::Find();
+    const bool asked = button && button->m_bWaiting;
+    if (window) {
+        window->m_bSignedToday = signedToday != 0 ? 1 : 0;
+        window->UpdateUI();
+        if (asked && window->IsHidden() && KWindowManager::Exists())
+            KWindowManager::Instance()->ShowDialog(eShow_Show, KOrvanSignDlg::kKind, 0);
+    }
+    if (button) button->m_bWaiting = 0;
+}
+
 }  // namespace
 
 int CSignManager::GS2CUpdateSignDataRes(CMessageReader& payload) {
@@ -254,7 +273,8 @@ int CSignManager::GS2CUpdateSignDataRes(CMessageReader& payload) {
         return GameMessageReceivers::DropShortPayload(kReceiver, 1, length, kRecordHead);
     if (head.byNoticeOnly != 0) {
         // Only draws the player's eye to the button; nothing is stored.
-        if (head.bySignedToday == 0) GameClientBridge::PendingOperation(u"KOrvanSignButtonDlg::StartBlink", length);
+        if (head.bySignedToday == 0)
+            if (KOrvanSignButtonDlg* button = KOrvanSignButtonDlg::Find()) button->SetBlink(1);
         return 0;
     }
     // Every entry must lie within the message and name a flag before
@@ -287,7 +307,7 @@ int CSignManager::GS2CUpdateSignDataRes(CMessageReader& payload) {
     }
     StoreRecord(*player, head);
     for (const SEntry& e : entries) player->SetSignFlagUnfixDataByFlagID(e.wFlagID, e.byValue != 0);
-    GameClientBridge::PendingOperation(u"KOrvanSignDlg::UpdateUI", length);
+    RefreshWindows(head.bySignedToday);
     return 0;
     K_GUARD_END(u"CSignManager::GS2CUpdateSignDataRes")
 }
@@ -307,7 +327,7 @@ int CSignManager::GS2CUpdateAllSignDataRes(CMessageReader& payload) {
     for (uint8_t& b : flags) payload.ReadU8(b);
     StoreRecord(*player, head);
     std::memcpy(player->m_abySignFlag, flags, sizeof flags);
-    GameClientBridge::PendingOperation(u"KOrvanSignDlg::UpdateUI", length);
+    RefreshWindows(head.bySignedToday);
     return 0;
     K_GUARD_END(u"CSignManager::GS2CUpdateAllSignDataRes")
 }

@@ -116,6 +116,49 @@ TEST(ActivityWorld, TheQuizLinesJoinOpensTheQuiz) {
         EXPECT_EQ(start, (SLittleGameRequestResult{1, 0, 4}));
         EXPECT_EQ(replies[1], testserver::QuizWorld::RankList());
     }
+// The sign-in and every-day answers: the record as it stands; a sign-in
+// once a login (result 0 and the changed record, then result 1); a claim
+// sets its flag; the every-day data and the chests by the points left.
+TEST(ActivityWorld, SignInAndEveryDayRequestsGetTheirAnswers) {
+    testserver::ActivityWorld world;
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> request;
+        std::vector<std::pair<int, int>> replies;  // main type, sub
+        std::vector<uint8_t> firstPayload;         // the first reply's payload start
+    } const cases[] = {
+        {"the record", {3, 0, 79, 2, 0, 0, 0, 0}, {{79, 2}}, {0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 4, 0, 1, 0}},
+        {"a sign-in", {3, 0, 79, 4, 0, 0, 0, 0}, {{79, 4}, {79, 1}}, {0}},
+        {"signed in already", {3, 0, 79, 4, 0, 0, 0, 0}, {{79, 4}}, {1}},
+        {"a claim of row 2", {3, 0, 79, 3, 2, 0, 0, 0}, {{79, 3}, {79, 1}}, {2}},
+        {"the every-day data", {3, 0, 85, 0, 0, 0, 0, 0}, {{85, 1}}, {60, 0, 0, 0, 0xF2, 0x02}},
+        {"the silver chest", {3, 0, 85, 2, 1, 0, 0, 0}, {{85, 3}}, {10, 0, 0}},
+        {"too few points for bronze", {3, 0, 85, 2, 0, 0, 0, 0}, {{85, 3}}, {10, 0, 1}},
+        {"no fourth chest", {3, 0, 85, 2, 3, 0, 0, 0}, {}, {}},
+        {"another sign-in sub", {3, 0, 79, 9, 0, 0, 0, 0}, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testserver::Message m;
+        m.bytes = c.request;
+        std::vector<std::vector<uint8_t>> replies;
+        world.React(m, replies);
+        std::vector<std::pair<int, int>> kinds;
+        for (const auto& r : replies) kinds.emplace_back(r.size() > 3 ? r[2] : -1, r.size() > 3 ? r[3] : -1);
+        EXPECT_EQ(kinds, c.replies);
+        if (replies.empty()) continue;
+        ASSERT_GE(replies[0].size(), 4 + c.firstPayload.size());
+        EXPECT_EQ(std::vector<uint8_t>(replies[0].begin() + 4, replies[0].begin() + 4 + std::ptrdiff_t(c.firstPayload.size())),
+                  c.firstPayload);
+    }
+    EXPECT_EQ(world.Sign().signedToday, 1);
+    EXPECT_EQ(world.Sign().countB, 5);
+    EXPECT_EQ(world.Sign().flags[0], 0x0E) << "flags 1 and 3, and the claimed 2";
+    EXPECT_EQ(world.EveryDayTotal(), 10);
+    EXPECT_EQ(world.Requests().size(), 8u);
+    // The record is 148 bytes of payload: the head and the 128 flag bytes.
+    EXPECT_EQ(testserver::ActivityWorld::SignRecord().size(), 4u + 148u);
+    EXPECT_EQ(testserver::ActivityWorld::EveryDayData(0).size(), 4u + 44u);
 }
 
 }  // namespace

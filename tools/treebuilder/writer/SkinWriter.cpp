@@ -1291,6 +1291,31 @@ void AddSkinPictures(std::vector<SamplePackage>& out) {
         }
         add(u"SIGE01", std::move(levels));
     }
+    // The online reward windows' pictures (REWARD): the compact window's
+    // back (REWD01INA, 87 x 94), the stage buttons REWARD02-05 and the
+    // special window's REWD06 (ready) and REWD07, each with its pressed,
+    // lit, disabled and shining forms; the sign-in button (SIGNIN.SIGN02,
+    // blinking SIGN03), 40 by 40.
+    {
+        std::vector<ArchiveObject> reward;
+        reward.push_back(Object(u"REWARD", u"REWD01INA", BoxPicture(87, 94, ESkinRole::Hud)));
+        const struct {
+            const char16_t* suffix;
+            ESkinRole role;
+        } kForms[] = {{u"", ESkinRole::ButtonNormal},   {u"P", ESkinRole::ButtonPressed}, {u"L", ESkinRole::ButtonHover},
+                      {u"D", ESkinRole::ButtonDisabled}, {u"S", ESkinRole::ButtonHover}};
+        for (int32_t stage = 2; stage <= 5; ++stage)
+            for (const auto& f : kForms)
+                reward.push_back(Object(u"REWARD", Number(u"REWARD", stage, 2, f.suffix),
+                                        CaptionButton(44, 44, f.role, std::to_string(stage - 1), 2)));
+        for (int32_t kind = 6; kind <= 7; ++kind)
+            for (const auto& f : kForms)
+                reward.push_back(Object(u"REWARD", Number(u"REWD", kind, 2, (std::u16string(f.suffix) + u"INA").c_str()),
+                                        CaptionButton(44, 44, f.role, kind == 6 ? "!" : "~", 2)));
+        add(u"REWARD", std::move(reward));
+        add(u"SIGNIN", {Object(u"SIGNIN", u"SIGN02", CaptionButton(40, 40, ESkinRole::ButtonNormal, "Sign", 1)),
+                        Object(u"SIGNIN", u"SIGN03", CaptionButton(40, 40, ESkinRole::ButtonHover, "Sign!", 1))});
+    }
 }
 
 }  // namespace SkinWriter
