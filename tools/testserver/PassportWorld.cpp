@@ -4,6 +4,7 @@
 
 #include "ItemWireSupport.h"
 #include "WorldMessages.h"
+#include "bridge/ObjectMessages.h"
 #include "items/ItemUseMessages.h"
 #include "pawn/WarpMessages.h"
 
@@ -34,7 +35,8 @@ bool PassportWorld::React(const Message& m, std::vector<std::vector<uint8_t>>& r
     }
     if (main == 34 && (sub == 6 || sub == 7 || sub == 10)) {
         m_requests.Note(m.bytes);
-        if (sub != 6) replies.push_back(RecordMessage(34, 0, SWarpResultRecord{m_qwMainId, kClosedCode, 0, 0}));
+        if (sub == 6) replies.push_back(RecordMessage(34, 6, SObjectByteRecord{m_qwMainId, 0}));
+        else replies.push_back(RecordMessage(34, 0, SWarpResultRecord{m_qwMainId, kClosedCode, 0, 0}));
         return true;
     }
     return false;

@@ -12,7 +12,7 @@
 //                  stays where it is for the stages after it, its input
 //                  free again
 //   34/6 (a saved place set)
-//               -> kept; no answer
+//               -> kept, and answered with 34/6 result 0 (saved)
 #include <cstdint>
 #include <vector>
 

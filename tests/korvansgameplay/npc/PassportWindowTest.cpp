@@ -340,6 +340,24 @@ TEST_F(PassportWindowTest, TheTestWorldsPlacesOpenTheWindowAndItsWarpsCarryTheUs
         EXPECT_EQ(refusal[0][3], 0);
         EXPECT_EQ(refusal[0][12], PassportWorld::kClosedCode);
     }
+    // The set button saves the current map: the world says it is saved
+    // (34/6 result 0).
+    useAndDeliver();
+    Sent().Clear();
+    Click(m_pWindow->m_pSetButton);
+    ASSERT_TRUE(BoxOpen());
+    Answer(kYes);
+    EXPECT_FALSE(m_pWindow->IsHidden());
+    ASSERT_EQ(Out().size(), 1u);
+    const testserver::Message set = lastSent();
+    ASSERT_GE(set.bytes.size(), 10u);
+    EXPECT_EQ(set.bytes[3], 6);
+    EXPECT_EQ(set.bytes[8], uint8_t(PassportWorld::kPassportSlot));
+    std::vector<std::vector<uint8_t>> saved;
+    EXPECT_TRUE(world.React(set, saved));
+    ASSERT_EQ(saved.size(), 1u);
+    EXPECT_EQ(saved[0][3], 6);
+    EXPECT_EQ(saved[0][12], 0);
     // A use of an item the world's backpack does not hold there opens nothing.
     testserver::Message other;
     other.bytes = {3, 0, 46, 8, 1, 3, 0, 17, 0x65, 0x0a, 0, 0};
