@@ -11,6 +11,7 @@ namespace {
 
 constexpr uint8_t kEntitleMain = 63;
 constexpr uint8_t kCareerKeyCode = 43;
+constexpr uint8_t kCareerChoiceCode = 42;
 constexpr uint8_t kCareerSwitched = 0;
 
 }  // namespace
@@ -67,7 +68,24 @@ bool CareerWorld::React(const Message& m, std::vector<std::vector<uint8_t>>& rep
         replies.push_back(ShownTitle(m_qwMainId, shown.wAdjFlagID, shown.wAdjType, shown.wNounFlagID, shown.wNounType));
         return true;
     }
+    if (main == 20 && sub == 0x10) {
+        static const uint8_t kWord[] = {'c', 0, 'a', 0, 'r', 0, 'e', 0, 'e', 0, 'r', 0};
+        if (std::search(m.bytes.begin(), m.bytes.end(), std::begin(kWord), std::end(kWord)) != m.bytes.end()) {
+            replies.push_back(ProgressWorld::Exp(m_qwMainId, kCareerChoiceLevel, 0, 0));
+            // The career timer full (a list of no slots changes none).
+            replies.push_back(ProgressWorld::SetupCareerSlots(m_qwMainId, 0, 0, 1, kCareerTimerFull, {}));
+        }
+        return false;
+    }
     if (main == 36 && sub == 4 && m.bytes.size() >= 5) m_requests.Note(m.bytes);
+    if (main == 36 && sub == 4 && m.bytes.size() >= 7 && m.bytes[4] == kCareerChoiceCode) {
+        const uint8_t key = m.bytes[5];
+        if (key < m_abySlotState.size()) {
+            replies.push_back(ProgressWorld::SetCareerSlot(m_qwMainId, key, m.bytes[6], kCareerSwitched));
+            replies.push_back(ProgressWorld::Exp(m_qwMainId, levelAfterChoice, 0, 0));
+        }
+        return true;
+    }
     if (main == 36 && sub == 4 && m.bytes.size() >= 6 && m.bytes[4] == kCareerKeyCode) {
         const uint8_t key = m.bytes[5];
         if (key < m_abySlotState.size() && m_abySlotState[key] == kSlotOpen) {

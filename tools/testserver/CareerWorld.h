@@ -16,6 +16,17 @@
 // career slots (36/4 type 44): the first career current, the second one
 // open to switch to, the third not yet open, and the career timer at
 // kCareerTimerSeconds, stopped.
+//
+//   the say line "career"       -> the player's level becomes
+//                                  kCareerChoiceLevel (36/4 type 0), the
+//                                  level from which the character window
+//                                  shows its career page, and the career
+//                                  timer full (36/4 type 44 of no slots),
+//                                  so the keys' buttons are free
+//   36/4 sub-code 42 (a career chosen for a key: the key at 5, the career
+//   at 6)                       -> the key takes the career (36/4 type 44
+//                                  kind 0) and the level goes back to
+//                                  levelAfterChoice
 #include <array>
 #include <cstdint>
 #include <map>
@@ -37,6 +48,10 @@ public:
     static constexpr uint8_t kSlotCurrent = 0;
     static constexpr uint8_t kSlotOpen = 1;
     static constexpr uint8_t kSlotClosed = 2;
+    static constexpr uint8_t kCareerChoiceLevel = 75;
+    static constexpr double kCareerTimerFull = 10800.0;
+    // The level the player is given back once a career was chosen.
+    uint8_t levelAfterChoice = 1;
 
     CareerWorld();
     void SetMainId(uint64_t id) { m_qwMainId = id; }

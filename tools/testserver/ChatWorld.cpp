@@ -98,6 +98,10 @@ std::vector<uint8_t> ChatWorld::BulletinEcho(const std::vector<uint8_t>& sent, c
     return WorldMessage(30, 5, payload);
 }
 
+std::vector<uint8_t> ChatWorld::Broadcast(uint8_t kind, uint16_t textId) {
+    return WorldMessage(64, 0, {kind, 0, uint8_t(textId & 0xFF), uint8_t(textId >> 8), 1, 0, 0, 0});
+}
+
 void ChatWorld::React(const Message& m, std::vector<std::vector<uint8_t>>& replies) {
     const std::vector<uint8_t>& b = m.bytes;
     // A bulletin sent (30/2) comes back to everyone, the sender too (30/5).
@@ -133,6 +137,7 @@ void ChatWorld::React(const Message& m, std::vector<std::vector<uint8_t>>& repli
             return;
         }
         replies.push_back(Line(type, m_strSpeaker, text));
+        if (type == 0x10 && text == u"broadcast") replies.push_back(Broadcast(kBroadcastKind, kBroadcastText));
         if (type == 0x10 && !m_bBulletinSent) {
             m_bBulletinSent = true;
             replies.push_back(Bulletin(u"Bob", kBulletinText));

@@ -15,6 +15,9 @@
 //   27/0, 27/1         -> the result 0 with the name (Bob's id for Bob)
 //   60/0 (42 bytes)    -> no answer; the short message's text is kept (n
 //                         units at offset 8, at most 16), ShortMessages()
+//   the say line "broadcast"
+//                      -> after its echo, a server broadcast (64/0: kind
+//                         33, text kBroadcastText, widths by character)
 //
 // Written from the protocol (main type 20: n, result, two flags, 17 units of
 // name, the text; 27/x; 30/5 as the bulletin content record).
@@ -34,6 +37,9 @@ public:
     static constexpr uint64_t kGrumbleId = 0x2000000000000C0Cull;
     static constexpr const char16_t* kBobAnswer = u"Hi! Bob here.";
     static constexpr const char16_t* kBulletinText = u"Welcome to the harbour!";
+    // The game text of the say line "broadcast"'s broadcast.
+    static constexpr uint16_t kBroadcastText = 9300;
+    static constexpr uint8_t kBroadcastKind = 33;
 
     // The speaker's name in the echoes (the entered character's).
     void SetSpeaker(const std::u16string& name) { m_strSpeaker = name.empty() ? u"Hero" : name; }
@@ -44,6 +50,9 @@ public:
                                      uint8_t result = 0);
     // A bulletin (30/5) from a sender with a text.
     static std::vector<uint8_t> Bulletin(const std::u16string& sender, const std::u16string& text);
+    // A server broadcast of a game text (64/0): [0] the kind, [2..3] the
+    // text id, [4..7] the width rule (1: by character).
+    static std::vector<uint8_t> Broadcast(uint8_t kind, uint16_t textId);
     // 30/5 from a sent bulletin (30/2): its cells and link under the sender.
     static std::vector<uint8_t> BulletinEcho(const std::vector<uint8_t>& sent, const std::u16string& sender);
     // The answers to one message of the client (nothing for others).

@@ -468,6 +468,9 @@ Reaction SessionWorld::React(uint64_t session, const Message& m, bool handshake)
                 p.items.Put(kHairStyleTicketSlot, AppearanceWorld::kHairStyleTicketId, 1);
             if (m_options.lookItems && p.items.At(kFittingSwordSlot).empty())
                 p.items.Put(kFittingSwordSlot, kFittingSwordId, 1);
+            if (m_options.lookItems && p.items.At(PassportWorld::kPassportSlot).empty())
+                p.items.Put(PassportWorld::kPassportSlot, PassportWorld::kPassportId, 1);
+            p.passport.SetMainId(id);
             p.maps.SetMainId(id);
             p.maps.SetBattleTeam(m_options.battleTeam);
             p.equip.SetMainId(id);
@@ -490,6 +493,7 @@ Reaction SessionWorld::React(uint64_t session, const Message& m, bool handshake)
             p.guide.SetMainId(id);
             p.options.SetMainId(id);
             p.careers.SetMainId(id);
+            p.careers.levelAfterChoice = kSampleLevel;
             p.trade.SetMainId(id);
             reaction.replies.push_back(p.careers.AfterSpawn(p.invested, p.remainPoints));
             // The attribute points (36/4 type 2): what the character invested
@@ -584,6 +588,7 @@ Reaction SessionWorld::React(uint64_t session, const Message& m, bool handshake)
             p.wolfDead = true;
             // The level the wolf gives brings five points more.
             p.remainPoints = uint16_t(p.remainPoints + 5 * (kSampleLevelAfterWolf - kSampleLevel));
+            p.careers.levelAfterChoice = kSampleLevelAfterWolf;
             p.shop.AfterTheFight();
             const uint16_t x = uint16_t(m.bytes[4] | (m.bytes[5] << 8));
             const uint16_t y = uint16_t(m.bytes[6] | (m.bytes[7] << 8));
@@ -1060,6 +1065,8 @@ Reaction SessionWorld::React(uint64_t session, const Message& m, bool handshake)
         p.mall.React(m, reaction.replies);
         DnaWorld::React(m, mainId, reaction.replies);
         p.careers.React(m, reaction.replies);
+        // The passport is not used up: its use opens the passport window.
+        const bool passport = p.passport.React(m, reaction.replies);
         if (storekeeperTalk) {
             // The storage mission's flag again (36/4 type 9, group 5 bit 4):
             // a character entered anew holds no flags, and without it the
@@ -1115,7 +1122,7 @@ Reaction SessionWorld::React(uint64_t session, const Message& m, bool handshake)
         const bool reductionScroll = m.mainType() == 46 && m.subCommand() == 8 && m.bytes.size() >= 12 &&
                                      ReadU32(m.bytes, 8) == kReductionScrollId && p.items.Holds(m.bytes[5], kReductionScrollId);
         const bool equipAnswered = p.equip.React(m, reaction.replies);
-        if (!appearance && !option && !equipAnswered && !reductionScroll && !p.storage.React(m, reaction.replies))
+        if (!appearance && !option && !passport && !equipAnswered && !reductionScroll && !p.storage.React(m, reaction.replies))
             p.items.React(m, reaction.replies);
         if (reductionScroll) {
             p.reductionSlot = m.bytes[5];

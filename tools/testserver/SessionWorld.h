@@ -36,6 +36,7 @@
 #include "BattleGroundWorld.h"
 #include "MapWorld.h"
 #include "OptionWorld.h"
+#include "PassportWorld.h"
 #include "StorageWorld.h"
 #include "AuctionWorld.h"
 #include "ShopWorld.h"
@@ -119,6 +120,7 @@ public:
     // room in slot 90.
     static constexpr int kHairStyleTicketSlot = 89;
     static constexpr int kFittingSwordSlot = 90;
+    // ... and the passport (PassportWorld::kPassportId) in slot 92.
     // The say line "gender" begins a gender change for the ticket's slot
     // 99 (50/19 begin); the choice is taken and left unanswered, so the
     // player keeps its gender for the stages after it.
@@ -491,6 +493,8 @@ private:
         GuideWorld guide;
         MallWorld mall;
         OptionWorld options{items};
+        // The passport in slot 92 and its places (PassportWorld.h).
+        PassportWorld passport{items};
         CareerWorld careers;
         MapWorld maps;
         // The battleground lobby's one team, which the player joins

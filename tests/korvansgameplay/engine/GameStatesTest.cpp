@@ -606,8 +606,8 @@ TEST_F(GameStatesTest, LoggingOutWithTheOtherPlayersHiddenShowsThemAtTheNextLogi
 TEST_F(GameStatesTest, EnteringTheWorldTellsTheTenLevelBonusesNotCollectedYet) {
     WriteLevels();
     WriteSwitches({{"ENABLEGIVEBONUS_PER10LEV", "1"}});
-    // The sample texts with the bonus notices added (in the tables' rising
-    // order of ids).
+    // The sample texts with the test's own bonus notices in place of the
+    // sample's (in the tables' rising order of ids).
     for (const auto& [file, rows] : std::vector<std::pair<std::string, std::map<int, std::string>>>{
              {"RiriData/ClientSide2/StringInfo.KDat", {{200, "-\t0\t0"}, {201, "-\t0\t0"}, {250, "-\t0\t0"}}},
              {"RiriData/ClientSide2/MultiLangData_ClientSide/R0/L0/StringInfo_R0_L0.KDat",
@@ -623,8 +623,7 @@ TEST_F(GameStatesTest, EnteringTheWorldTellsTheTenLevelBonusesNotCollectedYet) {
             }
             const size_t tab = line.find('\t');
             const int id = std::stoi(line.substr(0, tab));
-            ASSERT_EQ(rows.count(id), 0u) << "the sample has text " << id << " already";
-            lines[id] = line.substr(tab + 1);
+            if (!rows.count(id)) lines[id] = line.substr(tab + 1);
         }
         std::string text = comments;
         for (const auto& [id, rest] : lines) text += std::to_string(id) + "\t" + rest + "\n";

@@ -13,7 +13,9 @@
 #include "GameFolderTestSupport.h"
 #include "GameTextTablesTestSupport.h"
 #include "GameTreeWriter.h"
+#include "ItemWorld.h"
 #include "KLogCapture.h"
+#include "PassportWorld.h"
 #include "WindowTestSupport.h"
 #include "base/StringInfoManager.h"
 #include "character/ItemFunctionManager.h"
@@ -269,6 +271,99 @@ TEST_F(PassportWindowTest, TheConfirmationFlagAndALateAnswerHoldBack) {
     Click(w->m_pLastUseButton);
     EXPECT_FALSE(BoxOpen());
     EXPECT_EQ(m_pMain->m_bMessageBoxPending, 0);
+}
+
+TEST_F(PassportWindowTest, TheTestWorldsPlacesOpenTheWindowAndItsWarpsCarryTheUsedSlot) {
+    // The passport of the test world, in its slot of the client's backpack
+    // and of the world's.
+    using testserver::PassportWorld;
+    ASSERT_TRUE(GameTreeWriter::WriteFileBytes(
+        m_Tree.Path("RiriData/Common1/ItemFunction.KDat"),
+        GameTreeWriter::Utf16TextFromUtf8("# functions\n67\tpassport\t2661\n", true)));
+    ASSERT_EQ(Singletons().Fresh<CItemFunctionManager>()->LoadItemFunctionData(), 0);
+    m_pMain->GetItemAreaMain()->PutItem(PassportWorld::kPassportSlot, PassportWorld::kPassportId, 1);
+    testserver::ItemWorld backpack;
+    backpack.Put(PassportWorld::kPassportSlot, PassportWorld::kPassportId, 1);
+    PassportWorld world{backpack};
+    world.SetMainId(kMainId);
+    // What the client sent last, as the world receives it.
+    auto lastSent = [&] {
+        testserver::Message message;
+        const SSentGameMessage& m = Out().back();
+        message.bytes = {m.route, 0, m.mainType, m.byCmdType};
+        message.bytes.insert(message.bytes.end(), m.payload.begin(), m.payload.end());
+        return message;
+    };
+    auto useAndDeliver = [&] {
+        testserver::Message use;
+        use.bytes = {3, 0, 46, 8, 1, uint8_t(PassportWorld::kPassportSlot), 0, 17, 0, 0, 0, 0};
+        for (int i = 0; i < 4; ++i) use.bytes[size_t(8 + i)] = uint8_t(PassportWorld::kPassportId >> (8 * i));
+        std::vector<std::vector<uint8_t>> replies;
+        ASSERT_TRUE(world.React(use, replies));
+        ASSERT_EQ(replies.size(), 1u);
+        ASSERT_EQ(replies[0][2], 34);
+        ASSERT_EQ(replies[0][3], 5);
+        CMessageWriter payload;
+        payload.WriteBytes(replies[0].data() + 4, replies[0].size() - 4);
+        ASSERT_EQ(Dispatch(34, 5, payload), 0);
+    };
+    // (button, the warp it sends, its first byte)
+    const struct {
+        const char* name;
+        KButtonBase* KOrvanPassportDlg::*button;
+        uint8_t sub;
+        uint8_t first;
+    } cases[] = {{"last use", &KOrvanPassportDlg::m_pLastUseButton, 7, 0},
+                 {"last death", &KOrvanPassportDlg::m_pLastDeathButton, 7, 1},
+                 {"saved place", &KOrvanPassportDlg::m_pSelfPositionButton, 10, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        useAndDeliver();
+        EXPECT_FALSE(m_pWindow->IsHidden());
+        EXPECT_EQ(KOrvanPassportDlg::s_nItemSlot, PassportWorld::kPassportSlot);
+        EXPECT_EQ(m_pWindow->m_pLastUseLabel->GetStaticText(0).View(), u"Stone Pass");
+        EXPECT_EQ(m_pWindow->m_pLastDeathLabel->GetStaticText(0).View(), u"Green Field");
+        Sent().Clear();
+        Click(m_pWindow->*c.button);
+        ASSERT_TRUE(BoxOpen());
+        Answer(kYes);
+        EXPECT_TRUE(m_pWindow->IsHidden());
+        ASSERT_EQ(Out().size(), 1u);
+        const testserver::Message warp = lastSent();
+        const std::vector<uint8_t> expected = {3, 0, 34, c.sub, c.first, 0, 1, uint8_t(PassportWorld::kPassportSlot)};
+        EXPECT_EQ(warp.bytes, expected);
+        // The world refuses the warp (34/0), which frees the input again.
+        std::vector<std::vector<uint8_t>> refusal;
+        EXPECT_TRUE(world.React(warp, refusal));
+        ASSERT_EQ(refusal.size(), 1u);
+        EXPECT_EQ(refusal[0][2], 34);
+        EXPECT_EQ(refusal[0][3], 0);
+        EXPECT_EQ(refusal[0][12], PassportWorld::kClosedCode);
+    }
+    // The set button saves the current map: the world says it is saved
+    // (34/6 result 0).
+    useAndDeliver();
+    Sent().Clear();
+    Click(m_pWindow->m_pSetButton);
+    ASSERT_TRUE(BoxOpen());
+    Answer(kYes);
+    EXPECT_FALSE(m_pWindow->IsHidden());
+    ASSERT_EQ(Out().size(), 1u);
+    const testserver::Message set = lastSent();
+    ASSERT_GE(set.bytes.size(), 10u);
+    EXPECT_EQ(set.bytes[3], 6);
+    EXPECT_EQ(set.bytes[8], uint8_t(PassportWorld::kPassportSlot));
+    std::vector<std::vector<uint8_t>> saved;
+    EXPECT_TRUE(world.React(set, saved));
+    ASSERT_EQ(saved.size(), 1u);
+    EXPECT_EQ(saved[0][3], 6);
+    EXPECT_EQ(saved[0][12], 0);
+    // A use of an item the world's backpack does not hold there opens nothing.
+    testserver::Message other;
+    other.bytes = {3, 0, 46, 8, 1, 3, 0, 17, 0x65, 0x0a, 0, 0};
+    std::vector<std::vector<uint8_t>> replies;
+    EXPECT_FALSE(world.React(other, replies));
+    EXPECT_TRUE(replies.empty());
 }
 
 }  // namespace

@@ -1098,8 +1098,8 @@ void AddSkinPictures(std::vector<SamplePackage>& out) {
         std::vector<ArchiveObject> mix = {Object(u"ENMIX", u"ENCHANT3", BoxPicture(420, 550, ESkinRole::Window)),
                                           Object(u"ENMIX", u"MANUFACT1", BoxPicture(400, 476, ESkinRole::Window)),
                                           Object(u"ENMIX", u"MANUFACT2", BoxPicture(400, 476, ESkinRole::Window))};
-        for (const char16_t* career : {u"A01", u"A02", u"A03", u"A04", u"A05", u"B01", u"B02", u"C01", u"C02", u"D01",
-                                       u"D02", u"E01", u"E02"}) {
+        for (const char16_t* career : {u"A01", u"A02", u"A03", u"A04", u"A05", u"B01", u"B02", u"B04", u"C01", u"C02", u"C04",
+                                       u"D01", u"D02", u"D06", u"E01", u"E02", u"E04"}) {
             const std::u16string name(career);
             mix.push_back(Object(u"ENMIX", name,
                                  Icon(32, KColor{255, uint8_t(70 + 12 * (name[0] - u'A')), 130, 170},
