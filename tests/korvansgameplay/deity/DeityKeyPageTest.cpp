@@ -123,8 +123,10 @@ protected:
                 MakeLine(page, u"KDeityKeySetupLine", 8, 8 + 56 * (i - 15));
                 continue;
             }
-            KWindowBase* child = page->AddClientWindow(PageChildKind(i), 10, 10, 32, 32, 0, 1);
+            const int32_t size = i >= 33 && i <= 40 ? 20 : 32;  // a marker: one tile of its picture
+            KWindowBase* child = page->AddClientWindow(PageChildKind(i), 10, 10, size, size, 0, 1);
             if (i >= 33 && i <= 40) Picture(child, KeyPageU16("MARKER." + std::to_string(i - 32)), 20, 20);
+            if (i >= 30 && i <= 41) child->m_bHidden = 1;  // drawn by the page alone
             if (i >= 4 && i <= 13) {
                 static_cast<KItemPicture*>(child)->SetItemIndex(32 + i - 4);
                 child->m_bHidden = 1;
@@ -369,6 +371,60 @@ TEST_F(DeityKeyPageTest, MarksOfComposedKeysAndTheFullMark) {
         EXPECT_EQ(!drawnAt(u"FULL").empty(), c.full) << int(c.level);
         EXPECT_EQ(!drawnAt(u"MARK").empty(), true) << int(c.level);
     }
+}
+
+TEST_F(DeityKeyPageTest, MoreThanFourComposedKeysAreAllMarkedWithoutAFault) {
+    // Six function keys composed into key 4, one of them damaged, and a
+    // function key composed into a key id outside 1-8.
+    Keys({{4, 80, 0, 0, 0},
+          {32, 1, 4, 0, 0},
+          {33, 2, 4, 0, 0},
+          {34, 3, 4, 0, 0},
+          {35, 4, 4, 0, 0},
+          {36, 5, 4, 1, 0},
+          {37, 6, 4, 0, 0},
+          {38, 7, 9, 0, 0}},
+         4);
+    EngineTestRenderer renderer;
+    Open();
+    renderer.ClearCalls();
+    EXPECT_NO_THROW(m_pPage->RenderWindow(KPoint{0, 0}, 0));
+    int32_t markers = 0;
+    for (const auto& call : renderer.Calls("DrawTileName")) markers += call.text == u"MARKER.4" ? 1 : 0;
+    EXPECT_EQ(markers, 6);
+    EXPECT_EQ(m_pPage->GetPlace(4).bUsable, 0);
+    KBasicString text;
+    m_pPage->m_pDescription->GetTextContent(text);
+    EXPECT_NE(std::u16string(text.View()).find(u"Composed: Key32\u3001Key33\u3001Key34\u3001Key35\u3001Key36\u3001Key37"),
+              std::u16string::npos);
+    EXPECT_NO_THROW(m_pPage->OnMoved(5, 5));
+    EXPECT_NO_THROW(m_pPage->OnGameUIEvent(3));
+    EXPECT_NO_THROW(m_pPage->OnGameUIEvent(2));
+}
+
+TEST_F(DeityKeyPageTest, TheServersAnswersRefreshTheShownPage) {
+    constexpr uint64_t kId = 0x0000000100004321ull;
+    Bridge().BindKActor(uint32_t(kId), uint32_t(kId >> 32), &m_Main);
+    Keys({{1, 40, 0, 0, 0}, {2, 20, 0, 0, 0}}, 1);
+    Open();
+    ASSERT_EQ(Line(1)->m_bSetup, 1);
+    // 32/5 result 1: key 2 set up, key 1 taken off.
+    CMessageWriter setup;
+    setup.WriteU64(kId);
+    for (uint8_t b : {1, 1, 0, 0, 20, 0, 2, 0}) setup.WriteU8(b);
+    Dispatch(eMainFuncType_DeityKey, 5, setup);
+    EXPECT_EQ(m_Main.m_bySetupDeityKeyID, 2);
+    EXPECT_EQ(Line(1)->m_bSetup, 0);
+    EXPECT_EQ(Line(2)->m_bSetup, 1);
+    EXPECT_EQ(Line(2)->m_pSetupButton->m_nButtonState, 1);
+    // 32/4 without key 1: its line leaves the shown page at once.
+    CMessageWriter list;
+    list.WriteU64(kId);
+    for (uint8_t b : {0, 1, 0, 0, 2, 20, 0, 0, 0, 0, 0, 0}) list.WriteU8(b);
+    Dispatch(eMainFuncType_DeityKey, 4, list);
+    EXPECT_TRUE(Line(1)->IsHidden());
+    EXPECT_FALSE(Line(2)->IsHidden());
+    Bridge().UnBindAllKActor();
 }
 
 TEST_F(DeityKeyPageTest, TheElfTipCountsTiersHeldToTwenty) {
