@@ -417,6 +417,10 @@ TEST_F(DeityKeyPageTest, TheServersAnswersRefreshTheShownPage) {
     EXPECT_EQ(Line(1)->m_bSetup, 0);
     EXPECT_EQ(Line(2)->m_bSetup, 1);
     EXPECT_EQ(Line(2)->m_pSetupButton->m_nButtonState, 1);
+    // The line's press chose key 2: the feed button follows it.
+    EXPECT_EQ(Line(2)->OnLButtonDown(KPoint{}, KPoint{}), 1);
+    EXPECT_EQ(m_pPage->GetSelectedKeyID(), 2);
+    EXPECT_EQ(m_pPage->m_pFeedButton->m_nButtonState, 0);
     // 32/4 without key 1: its line leaves the shown page at once.
     CMessageWriter list;
     list.WriteU64(kId);
