@@ -16,7 +16,35 @@ bool SaysDeity(const Message& m) {
     return std::search(m.bytes.begin(), m.bytes.end(), std::begin(kWord), std::end(kWord)) != m.bytes.end();
 }
 
+bool SaysKeyring(const Message& m) {
+    if (m.mainType() != 20 || m.subCommand() != 0x10) return false;
+    static const uint8_t kWord[] = {'k', 0, 'e', 0, 'y', 0, 'r', 0, 'i', 0, 'n', 0, 'g', 0};
+    return std::search(m.bytes.begin(), m.bytes.end(), std::begin(kWord), std::end(kWord)) != m.bytes.end();
+}
+
+// The set-up key the world last answered (the deity say line sets key 1).
+uint8_t g_byWorldSetupKey = DeityKeyWorld::kKeyID;
+
 }  // namespace
+
+std::vector<uint8_t> DeityKeyWorld::FullKeyList(uint64_t mainId) {
+    std::vector<uint8_t> payload = {0, uint8_t(std::size(kFullKeys)), 0, 0};
+    for (const SFullKey& k : kFullKeys) {
+        payload.insert(payload.end(), {k.byKeyID, k.byKeyLev, k.byComposeTo, k.byState});
+        for (int shift = 0; shift < 32; shift += 8) payload.push_back(uint8_t(k.dwValue >> shift));
+    }
+    return WorldMessage(32, 4, IdPayload(mainId, payload));
+}
+
+std::vector<uint8_t> DeityKeyWorld::SetUpAnswer(const Message& m, uint64_t mainId, uint8_t previous) {
+    const uint8_t key = m.bytes.size() > 4 ? m.bytes[4] : 0;
+    uint8_t level = 0, composed = 0;
+    for (const SFullKey& k : kFullKeys) {
+        if (k.byKeyID == key) level = k.byKeyLev;
+        if (key != 0 && k.byComposeTo == key) ++composed;
+    }
+    return WorldMessage(32, 5, IdPayload(mainId, {1, previous, 0, 0, level, composed, key, 0}));
+}
 
 std::vector<uint8_t> DeityKeyWorld::KeyList(uint64_t mainId) {
     return WorldMessage(32, 4, IdPayload(mainId, {0, 1, 0, 0, kKeyID, kKeyLevel, 0, 0, 0, 0, 0, 0}));
@@ -49,7 +77,18 @@ std::vector<uint8_t> DeityKeyWorld::MoveAnswer(const Message& m, uint64_t mainId
 }
 
 bool DeityKeyWorld::React(const Message& m, uint64_t mainId, std::vector<std::vector<uint8_t>>& replies) {
+    if (SaysKeyring(m)) {
+        replies.push_back(FullKeyList(mainId));
+        return true;
+    }
+    if (m.mainType() == 32 && m.subCommand() == 5) {
+        replies.push_back(SetUpAnswer(m, mainId, g_byWorldSetupKey));
+        g_byWorldSetupKey = m.bytes.size() > 4 ? m.bytes[4] : 0;
+        replies.push_back(FullKeyList(mainId));
+        return true;
+    }
     if (SaysDeity(m)) {
+        g_byWorldSetupKey = kKeyID;
         replies.push_back(RecordMessage(36, 4, SUpdatePawnInfoRecord{mainId, 9, 6, int16_t(0 | 1 << 8), 0}));
         replies.push_back(KeyList(mainId));
         replies.push_back(SetUp(mainId));

@@ -11,6 +11,12 @@
 //                             31/3 the board's orbs, 31/20 its steps
 //   32/6 (use the key)     -> 32/6 result 1 for key 1
 //   31/12 (orb moves)      -> 31/13 the moves confirmed, flag 0
+//   the say line "keyring" -> 32/4 the full key list (kFullKeys: element
+//                             keys at levels 50, 20, 19, 80, 96 and a
+//                             damaged one, function keys composed into
+//                             them, a free and a damaged free one)
+//   32/5 (set up key k)    -> 32/5 result 1, key k set up (0 takes the
+//                             set-up key out), then 32/4 the full list
 //
 // Offsets in the comments count from the payload's start (the player's id).
 #include <cstdint>
@@ -40,6 +46,21 @@ public:
     static std::vector<uint8_t> Board(uint64_t mainId);
     // 31/13 for a 31/12: the steps left, the pairs echoed (as many as came).
     static std::vector<uint8_t> MoveAnswer(const Message& m, uint64_t mainId);
+    // The full key list: {id, level, composed into, state}, experience.
+    struct SFullKey {
+        uint8_t byKeyID, byKeyLev, byComposeTo, byState;
+        uint32_t dwValue;
+    };
+    static constexpr SFullKey kFullKeys[] = {
+        {1, 50, 0, 0, 100},  {2, 20, 0, 0, 500},  {3, 19, 0, 0, 0},   {4, 80, 0, 0, 9999999},
+        {5, 96, 0, 0, 10},   {6, 30, 0, 1, 0},    {32, 10, 1, 0, 0},  {33, 12, 1, 0, 0},
+        {34, 20, 2, 0, 0},   {35, 5, 3, 0, 0},    {36, 40, 4, 0, 0},  {37, 41, 4, 0, 0},
+        {38, 42, 4, 0, 0},   {39, 60, 4, 0, 0},   {40, 1, 0, 0, 0},   {41, 3, 0, 1, 0}};
+    // 32/4 action 0 with kFullKeys.
+    static std::vector<uint8_t> FullKeyList(uint64_t mainId);
+    // 32/5 result 1 for the key a 32/5 asks for (byte 4), the key it
+    // replaces as the one taken off.
+    static std::vector<uint8_t> SetUpAnswer(const Message& m, uint64_t mainId, uint8_t previous);
     // Answers the say line, 32/6 and 31/12; false for any other message.
     static bool React(const Message& m, uint64_t mainId, std::vector<std::vector<uint8_t>>& replies);
 };

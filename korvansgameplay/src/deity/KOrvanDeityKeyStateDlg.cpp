@@ -49,8 +49,8 @@ const bool g_bDeityKeyStateHooksSet = (SDeityKeyStateHooks::s_pfnToggleStateWind
                                                if (KOrvanGuardKeyDlg* panel = KOrvanGuardKeyDlg::Find())
                                                    panel->UpdateGuardKeyUI();
                                                KOrvanDeityKeyStateVirClass* window = KOrvanDeityKeyStateVirClass::Find();
-                                               if (window && !window->IsHidden())
-                                                   GameClientBridge::PendingOperation(u"KDeityKeyPage::RevealPage", 0);
+                                               if (window && !window->IsHidden() && window->GetDeityKeyPage())
+                                                   window->GetDeityKeyPage()->RevealPage();
                                            },
                                        true);
 

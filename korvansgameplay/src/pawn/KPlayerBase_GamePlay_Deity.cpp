@@ -307,6 +307,12 @@ int KPlayerBase::S2CUpdateDeityKey(CMessageReader& message) {
             ResetDeityKeyEffect(record, false);
         }
     }
+    // A shown key page follows the new list at once (a key taken away
+    // leaves the page).
+    if (KOrvanDeityKeyStateVirClass* state = KOrvanDeityKeyStateVirClass::Find(); state && !state->IsHidden())
+        if (KDeityKeyPage* page = state->GetDeityKeyPage(); page && !page->IsHidden())
+            page->OnUpdate(KDeityKeyPage::eUpdate_Element | KDeityKeyPage::eUpdate_Function |
+                           KDeityKeyPage::eUpdate_Level | KDeityKeyPage::eUpdate_Main);
     return 0;
 }
 
@@ -327,14 +333,15 @@ int KPlayerBase::S2CSetupDeityKey(CMessageReader& message) {
         if (setup.byTakenOff != 0) DeityShowWithKeyName(18832, setup.byTakenOff);
         KOrvanDeityKeyStateVirClass* state = KOrvanDeityKeyStateVirClass::Find();
         if (state && state->IsHidden()) state = nullptr;
+        KDeityKeyPage* page = state ? state->GetDeityKeyPage() : nullptr;
         if (setup.byKeyID != 0) {
             DeityShowWithKeyName(18831, setup.byKeyID);
-            if (state) GameClientBridge::PendingOperation(u"KDeityKeyPage::SpawnKeyActionEffect", setup.byKeyID);
-        } else if (state) {
-            GameClientBridge::PendingOperation(u"KDeityKeyPage::CleanSetupKeyEffect", 0);
+            if (page) page->SpawnKeyActionEffect(2, setup.byKeyID);
+        } else if (page) {
+            page->CleanSetupKeyEffect();
         }
         if (KOrvanGuardKeyDlg* panel = KOrvanGuardKeyDlg::Find()) panel->RefreshUI();
-        if (state) GameClientBridge::PendingOperation(u"KDeityKeyPage::OnUpdate", 1);
+        if (page) page->OnUpdate(KDeityKeyPage::eUpdate_Element);
         if (CModifyManager::Exists()) CModifyManager::Instance()->RecvAllUpdateMessage(this, 17);
         return 0;
     }

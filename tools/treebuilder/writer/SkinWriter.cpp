@@ -1086,6 +1086,29 @@ void AddSkinPictures(std::vector<SamplePackage>& out) {
             dna.push_back(Object(u"KDNA", u"ORB005", BoxPicture(32, 32, ESkinRole::ListSelect)));
             add(u"KDNA", std::move(dna));
         }
+        // The deity-key page: NKEY.KEY001 its revealed back (544 by 473) and
+        // the English twin KEY001E; ELEMENT and FUNCTION the keys' icons
+        // (32 by 32); LINE a key line's picture (150 by 52) and LINEA its
+        // greyed form.
+        {
+            SkinCanvas back = BoxPicture(544, 473, ESkinRole::Panel);
+            // The ten function-key places around the main key.
+            for (const auto& p : {std::pair{260, 125}, std::pair{282, 64}, std::pair{335, 29}, std::pair{403, 29},
+                                  std::pair{455, 64}, std::pair{478, 125}, std::pair{455, 187}, std::pair{403, 224},
+                                  std::pair{335, 224}, std::pair{282, 187}})
+                back.Box(p.first, p.second, 52, 52, ESkinRole::Slot);
+            back.Box(377, 138, 32, 32, ESkinRole::Inset);
+            SkinCanvas line = BoxPicture(150, 52, ESkinRole::Slot);
+            SkinCanvas greyLine = BoxPicture(150, 52, ESkinRole::ListHover);
+            std::vector<ArchiveObject> keys;
+            keys.push_back(Object(u"NKEY", u"ELEMENT", Icon(32, KColor{255, 220, 120, 60}, "E")));
+            keys.push_back(Object(u"NKEY", u"FUNCTION", Icon(32, KColor{255, 80, 150, 220}, "F")));
+            keys.push_back(Object(u"NKEY", u"KEY001", back));
+            keys.push_back(Object(u"NKEY", u"KEY001E", back));
+            keys.push_back(Object(u"NKEY", u"LINE", line));
+            keys.push_back(Object(u"NKEY", u"LINEA", greyLine));
+            add(u"NKEY", std::move(keys));
+        }
         add(u"UIEM03", {Object(u"UIEM03", u"021", Dot(10, KColor{255, 250, 220, 90})),
                         Object(u"UIEM03", u"022", Dot(10, KColor{255, 90, 90, 90}))});
         // The level lowering window's ten marks (14 by 14): DECSE002 a level

@@ -1,0 +1,72 @@
+// The test server's deity keys: the say line "keyring" brings the full key
+// list; a set-up request is answered with its key set up (the one before
+// taken off) and the list again.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "DeityKeyWorld.h"
+
+namespace {
+
+constexpr uint64_t kKeyWorldId = 0x0000000100001234ull;
+
+testserver::Message KeyWorldSay(const char* word) {
+    testserver::Message m;
+    m.bytes = {3, 0, 20, 0x10, 0, 0, 0, 0};
+    for (const char* c = word; *c; ++c) m.bytes.insert(m.bytes.end(), {uint8_t(*c), 0});
+    return m;
+}
+
+// The 8-byte key records of a 32/4 from 16.
+std::vector<std::vector<uint8_t>> KeyRecords(const std::vector<uint8_t>& r) {
+    std::vector<std::vector<uint8_t>> keys;
+    for (size_t at = 16; at + 8 <= r.size(); at += 8) keys.emplace_back(r.begin() + std::ptrdiff_t(at), r.begin() + std::ptrdiff_t(at + 8));
+    return keys;
+}
+
+TEST(DeityKeyWorld, TheKeyringBringsTheFullListAndASetUpIsAnsweredWithIt) {
+    std::vector<std::vector<uint8_t>> replies;
+    ASSERT_TRUE(testserver::DeityKeyWorld::React(KeyWorldSay("keyring"), kKeyWorldId, replies));
+    ASSERT_EQ(replies.size(), 1u);
+    const std::vector<uint8_t> list = replies[0];
+    ASSERT_GE(list.size(), 16u);
+    EXPECT_EQ(list[2], 32);
+    EXPECT_EQ(list[3], 4);
+    EXPECT_EQ(list[13], std::size(testserver::DeityKeyWorld::kFullKeys));  // the count, action 0
+    EXPECT_EQ(list[14], 0);
+    const auto keys = KeyRecords(list);
+    ASSERT_EQ(keys.size(), std::size(testserver::DeityKeyWorld::kFullKeys));
+    // Element keys at levels 50, 20, 19, 80, 96, key 6 damaged; function
+    // keys composed into keys 1 to 4 (four into key 4).
+    EXPECT_EQ(keys[0], (std::vector<uint8_t>{1, 50, 0, 0, 100, 0, 0, 0}));
+    EXPECT_EQ(keys[2], (std::vector<uint8_t>{3, 19, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(keys[4], (std::vector<uint8_t>{5, 96, 0, 0, 10, 0, 0, 0}));
+    EXPECT_EQ(keys[5][3], 1);
+    int intoFour = 0;
+    for (const auto& k : keys) intoFour += k[2] == 4 ? 1 : 0;
+    EXPECT_EQ(intoFour, 4);
+
+    // The deity say line sets key 1 up; a request for key 2: result 1, key
+    // 1 taken off, key 2's level and composed count, then the list.
+    replies.clear();
+    testserver::DeityKeyWorld::React(KeyWorldSay("deity"), kKeyWorldId, replies);
+    struct Case {
+        uint8_t asked;
+        std::vector<uint8_t> answer;  // from 12: result, taken off, 2 bytes, level, composed, key, 1 byte
+    };
+    const Case cases[] = {{2, {1, 1, 0, 0, 20, 1, 2, 0}}, {0, {1, 2, 0, 0, 0, 0, 0, 0}}, {4, {1, 0, 0, 0, 80, 4, 4, 0}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.asked));
+        replies.clear();
+        testserver::Message m;
+        m.bytes = {3, 0, 32, 5, c.asked, 0, 0, 0};
+        ASSERT_TRUE(testserver::DeityKeyWorld::React(m, kKeyWorldId, replies));
+        ASSERT_EQ(replies.size(), 2u);
+        EXPECT_EQ(replies[0][3], 5);
+        EXPECT_EQ(std::vector<uint8_t>(replies[0].begin() + 12, replies[0].end()), c.answer);
+        EXPECT_EQ(replies[1], list);
+    }
+}
+
+}  // namespace
