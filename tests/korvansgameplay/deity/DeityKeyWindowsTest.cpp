@@ -169,7 +169,7 @@ protected:
         for (uint32_t id : {kExpItem, kOtherItem}) {
             auto attr = std::make_unique<SITEMATTR>();
             attr->unItemID = id;
-            attr->strItemName = u"Ore";
+            attr->strItemName = id == kExpItem ? u"Ore %d" : u"Ore";
             attr->strIconName = u"ICONS.ORE";
             attr->wClassify = id == kExpItem ? KOrvanDeityKeyFeedDlg::kExpItemClass : 300;
             attr->byFunction = 8;  // class arguments: the experience it gives
@@ -592,7 +592,7 @@ TEST_F(DeityKeyFeedTest, TheFeedLineShowsNamesAsThemselvesAndTheLevelLineOnlyOnA
     // Same level: the feed line alone.
     SDeityKeyWindowHooks::FeedSucceeded();
     ASSERT_EQ(m_pFeed->m_vecLogLines.Count(), 1);
-    EXPECT_EQ(U16(m_pFeed->m_vecLogLines[0]), u"Fed Ore\uFF0C to element 100% %s: 50 exp");
+    EXPECT_EQ(U16(m_pFeed->m_vecLogLines[0]), u"Fed Ore %d\uFF0C to element 100% %s: 50 exp");
     // The records say level 10 before the result arrives: the level line too.
     Keys({{1, 10, 0, 0, 0}});
     SDeityKeyWindowHooks::FeedSucceeded();
