@@ -13,6 +13,7 @@
 #include "ValueScope.h"
 #include "WorldMessages.h"
 #include "base/DeityKeyWindowHooks.h"
+#include "deity/DeityKeyManager.h"
 #include "deity/KDeityKeySubLine.h"
 #include "deity/KOrvanDeityKeyFunctionDlg.h"
 #include "engine/KGamePlayEngine.h"
@@ -35,6 +36,11 @@ TEST_F(DeityKeyComposeEndToEndTest, AComposedFreeKeyShowsInTheDiagramsAfterTheBu
     KPlayerBase* main = nullptr;
     ASSERT_NO_FATAL_FAILURE(EnterWith(engine, started, kComposeE2EMainId, LoginRecord(0, 272.0f, 224.0f), main));
     testserver::Server& server = *started;
+    // The sample's key rows are all marked function keys (their auras have
+    // no packages there): key 1 is made an element key here.
+    SDeityKeyAttr* element = nullptr;
+    ASSERT_EQ(CDeityKeyManager::Instance()->GetKeyAttr(1, element), 0);
+    element->nFuncFlag = 0;
     // The deity-key functions open; element key 1 (level 20, room for one)
     // and the free function key 33.
     Deliver(engine, server,
