@@ -76,6 +76,47 @@ std::vector<uint8_t> DeityKeyWorld::MoveAnswer(const Message& m, uint64_t mainId
     return WorldMessage(31, 13, IdPayload(mainId, payload));
 }
 
+std::vector<uint8_t> DeityKeyWorld::KeyResult(uint8_t sub, uint64_t mainId, uint8_t result, uint8_t keyId) {
+    return WorldMessage(32, sub, IdPayload(mainId, {0, 0, 0, 0, 0, 0, 0, 0, 0, result, keyId}));
+}
+
+std::vector<uint8_t> DeityKeyWorld::KeyUpdate(uint64_t mainId, uint8_t keyId, uint8_t level, uint8_t into,
+                                              uint8_t state) {
+    return WorldMessage(32, 4, IdPayload(mainId, {0, 1, 2, 0, keyId, level, into, state, 0, 0, 0, 0}));
+}
+
+bool DeityKeyWorld::ReactKeyFunction(const Message& m, uint64_t mainId, std::vector<std::vector<uint8_t>>& replies) {
+    if (m.mainType() != 32) return false;
+    const uint8_t sub = m.subCommand();
+    if (sub != 1 && sub != 2 && sub != 3 && sub != 7) return false;
+    const std::vector<uint8_t>& b = m.bytes;
+    const size_t need = sub == 1 ? 12 : 8;
+    if (b.size() < need) {
+        replies.push_back(KeyResult(sub, mainId, 0, 0));
+        return true;
+    }
+    auto level = [](uint8_t id) { return id >= 32 ? kFunctionKeyLevel : kKeyLevel; };
+    switch (sub) {
+    case 1:  // the key in byte 4, the item from byte 8
+        replies.push_back(KeyResult(1, mainId, 1, b[4]));
+        replies.push_back(KeyUpdate(mainId, b[4], uint8_t(level(b[4]) + 1), 0, 0));
+        break;
+    case 2:  // the element key in byte 6, the function key in byte 7
+        replies.push_back(KeyResult(2, mainId, 1, b[7]));
+        replies.push_back(KeyUpdate(mainId, b[7], kFunctionKeyLevel, b[6], 0));
+        break;
+    case 3:  // the element key in byte 4, the function key in byte 5
+        replies.push_back(KeyResult(3, mainId, 1, b[5]));
+        replies.push_back(KeyUpdate(mainId, b[5], kFunctionKeyLevel, 0, 0));
+        break;
+    default:  // 7: the key in byte 4
+        replies.push_back(KeyResult(7, mainId, 1, b[4]));
+        replies.push_back(KeyUpdate(mainId, b[4], level(b[4]), 0, 0));
+        break;
+    }
+    return true;
+}
+
 bool DeityKeyWorld::React(const Message& m, uint64_t mainId, std::vector<std::vector<uint8_t>>& replies) {
     if (SaysKeyring(m)) {
         replies.push_back(FullKeyList(mainId));
@@ -87,6 +128,7 @@ bool DeityKeyWorld::React(const Message& m, uint64_t mainId, std::vector<std::ve
         replies.push_back(FullKeyList(mainId));
         return true;
     }
+    if (ReactKeyFunction(m, mainId, replies)) return true;
     if (SaysDeity(m)) {
         g_byWorldSetupKey = kKeyID;
         replies.push_back(RecordMessage(36, 4, SUpdatePawnInfoRecord{mainId, 9, 6, int16_t(0 | 1 << 8), 0}));

@@ -17,6 +17,11 @@
 //                             them, a free and a damaged free one)
 //   32/5 (set up key k)    -> 32/5 result 1, key k set up (0 takes the
 //                             set-up key out), then 32/4 the full list
+//   32/1 (feed a key)      -> 32/1 result 1, then 32/4 the key one level up
+//   32/2 (compose)         -> 32/2 result 1, then 32/4 the function key
+//                             composed into the element key
+//   32/3 (decompose)       -> 32/3 result 1, then 32/4 the function key free
+//   32/7 (repair)          -> 32/7 result 1, then 32/4 the key sound again
 //
 // Offsets in the comments count from the payload's start (the player's id).
 #include <cstdint>
@@ -61,6 +66,16 @@ public:
     // 32/5 result 1 for the key a 32/5 asks for (byte 4), the key it
     // replaces as the one taken off.
     static std::vector<uint8_t> SetUpAnswer(const Message& m, uint64_t mainId, uint8_t previous);
+    // The levels the key-function answers give the keys they change: the
+    // element keys kKeyLevel, function keys kFunctionKeyLevel.
+    static constexpr uint8_t kFunctionKeyLevel = 5;
+    // 32/1, 32/2, 32/3, 32/7: the result at 17, the key at 18.
+    static std::vector<uint8_t> KeyResult(uint8_t sub, uint64_t mainId, uint8_t result, uint8_t keyId);
+    // 32/4 action 2: one key's new record.
+    static std::vector<uint8_t> KeyUpdate(uint64_t mainId, uint8_t keyId, uint8_t level, uint8_t into, uint8_t state);
+    // The answers to the key functions (result 1 and the changed key);
+    // false for other messages. Short requests are answered with result 0.
+    static bool ReactKeyFunction(const Message& m, uint64_t mainId, std::vector<std::vector<uint8_t>>& replies);
     // Answers the say line, 32/6 and 31/12; false for any other message.
     static bool React(const Message& m, uint64_t mainId, std::vector<std::vector<uint8_t>>& replies);
 };

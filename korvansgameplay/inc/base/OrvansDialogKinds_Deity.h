@@ -32,7 +32,4 @@ struct SDeityKeyStateHooks {
         if (s_pfnDeityFunctionsOpened) s_pfnDeityFunctionsOpened();
     }
     static inline void (*s_pfnDeityFunctionsOpened)() = nullptr;
-    // The compose window (264) is told its mode before it is shown: 1
-    // compose, 0 decompose. The compose window's source sets it.
-    static inline void (*s_pfnSetCompose)(int32_t compose) = nullptr;
 };

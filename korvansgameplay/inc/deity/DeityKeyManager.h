@@ -86,6 +86,9 @@ public:
     const KBasicString& GetEffectName(int32_t index) const;
     // Entry level - 1 of the key level table (levels 1 to 120), else -1.
     int32_t GetKeyLevelExp(int32_t level) const;
+    // Puts one entry of the key level table (the tutorial's and the tests'
+    // keys); a level outside 1 to 120 is refused (-1).
+    int PutKeyLevelExp(int32_t level, int32_t experience);
     // Keys one composition may produce, from the main player's key level.
     int GetMaxComposeNum(int32_t keyId);
     // The description line of a key of the given level; nothing is written

@@ -256,11 +256,24 @@ int CDeityKeyManager::GetDeityKeyValue(int32_t keyLevel, SDeityKeyValue*& out) {
 }
 
 const KBasicString& CDeityKeyManager::GetEffectName(int32_t index) const {
-    return m_astrEffect[index >= 0 && index < 7 ? index : 0];
+    // The seven names are fixed: the same before the tables load (windows
+    // made before the managers) as after.
+    static const KBasicString kNames[7] = {KBasicString(u"UIEM02.B001"), KBasicString(u"UIEM02.B002"),
+                                           KBasicString(u"UIEM02.B003"), KBasicString(u"UIEM02.B005"),
+                                           KBasicString(u"UIEM02.B006"), KBasicString(u"UIEM03.021"),
+                                           KBasicString(u"UIEM03.022")};
+    const int32_t i = index >= 0 && index < 7 ? index : 0;
+    return m_astrEffect[i].IsEmpty() ? kNames[i] : m_astrEffect[i];
 }
 
 int32_t CDeityKeyManager::GetKeyLevelExp(int32_t level) const {
     return level >= 1 && level <= 120 ? m_anKeyLevelExp[level - 1] : -1;
+}
+
+int CDeityKeyManager::PutKeyLevelExp(int32_t level, int32_t experience) {
+    if (level < 1 || level > 120) return -1;
+    m_anKeyLevelExp[level - 1] = experience;
+    return 0;
 }
 
 int CDeityKeyManager::GetMaxComposeNum(int32_t keyId) {

@@ -5,6 +5,7 @@
 // depth), both drawing layers and the tips.
 #include <algorithm>
 
+#include "base/DeityKeyWindowHooks.h"
 #include "base/StringInfoManager.h"
 #include "base/SysFunctionManager.h"
 #include "base/WorldTables.h"
@@ -381,15 +382,15 @@ void KDeityKeyPage::OnFeedExpKey() {
 
 namespace {
 
-// The compose window's mode is set through its own hook, so the page
-// builds before and after the window joins the tree.
+// The compose window's mode is set through the deity windows' hooks
+// (base/DeityKeyWindowHooks.h), which the window's source fills.
 void KeyPageOpenCompose(int32_t compose) {
     if (!CSysFunctionManager::IsSwitchOn(FO_ENABLEDEITYKEYUIOPENCOMPOSE) || !KWindowManager::Exists()) return;
     KWindowManager* windows = KWindowManager::Instance();
     KDialogBase* dialog = windows->GetDialog(KDeityKeyPage::kComposeDlgKind);
     if (!dialog) return;
     windows->ShowDialog(eShow_Hide, KOrvanDeityKeyStateVirClass::RegionKind(), 0);
-    if (SDeityKeyStateHooks::s_pfnSetCompose) SDeityKeyStateHooks::s_pfnSetCompose(compose);
+    SDeityKeyWindowHooks::SetCompose(compose);
     windows->ShowDialog(eShow_Show, KDeityKeyPage::kComposeDlgKind, 0);
 }
 

@@ -8,6 +8,7 @@
 // player's confirmation boxes, or passes the item to the window that owns
 // the action. A window that does not exist ends a hand-over silently; a
 // slot without an item ends it with a log line.
+#include "base/DeityKeyWindowHooks.h"
 #include "crafting/KOrvanSiegeManufactDlg.h"
 #include "crafting/KOrvanCrystalizeDlg.h"
 #include "crafting/KOrvanRepairDlg.h"
@@ -205,7 +206,7 @@ void KOrvanBackpackMainDlg::OnDBClickItem4Real(int32_t g) {
             return;
         }
         // The feeding window's answer decides whether it took the item.
-        if (GameClientBridge::PendingOperation(u"KOrvanDeityKeyFeedDlg::OnDropped", 0) != 0) return;
+        if (SDeityKeyWindowHooks::FeedOnDropped(item->GetItemID(), uint8_t(g)) != 0) return;
     }
     if (BackpackActions::ActShown(BackpackActions::kLifeSkillInput)) {
         // Only an item of the page shown inside this window qualifies: the

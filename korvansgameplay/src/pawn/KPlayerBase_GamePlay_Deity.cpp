@@ -12,6 +12,7 @@
 
 #include "actors/KActor.h"
 #include "audio/SystemSoundManager.h"
+#include "base/DeityKeyWindowHooks.h"
 #include "base/NpcShopHooks.h"
 #include "base/StringInfoManager.h"
 #include "base/SysFunctionManager.h"
@@ -449,7 +450,7 @@ int KPlayerBase::S2CFeedExpKey(CMessageReader& message) {
     static constexpr SDeityResultString kTable[] = {{2, 18828}, {3, 18829}, {4, 18840}};
     DeityShowKeyResult(feed, 18827, kTable, 18826);
     if (feed.byResult == 1 && DeityShownDialog(kDeityKeyFeedDlg))
-        GameClientBridge::PendingOperation(u"KOrvanDeityKeyFeedDlg::ShowFeedSuccess", 7);
+        SDeityKeyWindowHooks::FeedSucceeded();
     return 0;
 }
 
@@ -460,8 +461,7 @@ int KPlayerBase::S2CComposeDeityKey(CMessageReader& message) {
                                                {6, 18839}, {7, 18840}, {8, 18847}, {9, 18880}};
     DeityShowKeyResult(compose, 18834, kTable, 18833);
     if ((compose.byResult == 1 || compose.byResult == 6) && DeityShownDialog(kDeityKeyFunctionDlg))
-        GameClientBridge::PendingOperation(u"KOrvanDeityKeyFunctionDlg::PlayFunctionResult",
-                                           compose.byResult == 1 ? 0 : 1);
+        SDeityKeyWindowHooks::PlayFunctionResult(compose.byResult == 1 ? 0 : 1);
     return 0;
 }
 
@@ -472,7 +472,7 @@ int KPlayerBase::S2CDiscomposeDeityKey(CMessageReader& message) {
                                                {6, 18857}, {7, 18856}, {8, 18858}, {9, 18859}};
     DeityShowKeyResult(discompose, 18844, kTable, 18845);
     if (discompose.byResult == 1 && DeityShownDialog(kDeityKeyFunctionDlg))
-        GameClientBridge::PendingOperation(u"KOrvanDeityKeyFunctionDlg::PlayFunctionResult", 4);
+        SDeityKeyWindowHooks::PlayFunctionResult(4);
     return 0;
 }
 
@@ -482,7 +482,7 @@ int KPlayerBase::S2CRepairDeityKey(CMessageReader& message) {
     static constexpr SDeityResultString kTable[] = {{2, 18843}, {3, 18847}};
     DeityShowKeyResult(repair, 18841, kTable, 18842);
     if (DeityShownDialog(kDeityKeyRepairDlg))
-        GameClientBridge::PendingOperation(u"KOrvanDeityKeyRepairDlg::PlayRepairResult", repair.byResult);
+        SDeityKeyWindowHooks::RepairAnswered(repair.byResult);
     return 0;
 }
 

@@ -3,6 +3,7 @@
 // the error results, and the ghost NPCs' talk events (36/4 kind 18)
 // (docs/pawns.md, "NPC talk answers").
 #include "MessageWriter.h"
+#include "base/DeityKeyWindowHooks.h"
 #include "base/MissionHooks.h"
 #include "base/NpcShopHooks.h"
 #include "base/OrvansDialogKinds_Script.h"
@@ -548,7 +549,7 @@ int KPlayerBase::S2CNpcTalk_BeginFunc(CMessageReader& message) {
             if (function == 27) {
                 ShowIfHidden(265);
             } else {
-                GameClientBridge::PendingOperation(u"KOrvanDeityKeyFunctionDlg::SetCompose", function - 25);
+                SDeityKeyWindowHooks::SetCompose(function == 25 ? 1 : 0);
                 if (Dialog(264)) KWindowManager::Instance()->ShowDialog(18, 264, 0);
             }
         } else {

@@ -1,0 +1,514 @@
+#include "deity/KOrvanDeityKeyFeedDlg.h"
+
+#include <algorithm>
+
+#include "base/DeityKeyWindowHooks.h"
+#include "base/SysFunctionManager.h"
+#include "bridge/GameMessage.h"
+#include "core/KException.h"
+#include "deity/DeityKeyWindowSupport.h"
+#include "deity/KDeityKeySubLine.h"
+#include "deity/KOrvanDeityKeyStateDlg.h"
+#include "files/KSystemConfig.h"
+#include "items/ItemAreaMain.h"
+#include "items/ItemManager.h"
+#include "items/ItemRecords.h"
+#include "pawn/KPlayerBase.h"
+#include "render/KRenderInterface.h"
+#include "ui/KButtonBase.h"
+#include "ui/KDragDrop.h"
+#include "ui/KItemPicture.h"
+#include "ui/KLabel.h"
+#include "ui/KOrvansWindowManager.h"
+#include "ui/KRichEditor.h"
+#include "ui/KScrollBar.h"
+
+IMPLEMENT_KRUNTIME_CLASS(KOrvanDeityKeyFeedDlg, KOrvanInputItemBaseDlg, 0)
+
+namespace dkw = DeityKeyWindows;
+
+namespace {
+
+KWindowBase* FeedChild(KWindowBase* window, int32_t index) {
+    return index < window->m_vecChild.Count() ? window->m_vecChild[index] : nullptr;
+}
+
+const SITEMATTR* FeedItemAttr(uint32_t itemId) {
+    if (itemId == 0 || !CItemManager::Exists()) return nullptr;
+    const SITEMATTR* attr = nullptr;
+    return CItemManager::Instance()->GetItemData(itemId, attr) == 0 ? attr : nullptr;
+}
+
+int32_t BackpackCount(uint32_t itemId) {
+    KPlayerBase* player = dkw::MainPlayer();
+    CItemAreaMain* area = player ? player->GetItemAreaMain() : nullptr;
+    return area ? area->GetTotalPushedByItemID(itemId) : 0;
+}
+
+// The key of a panel index (function keys first).
+int32_t PanelKey(int32_t index) { return index < dkw::kFunctionKeys ? dkw::kFirstFunctionKey + index : index - dkw::kFunctionKeys + 1; }
+
+}  // namespace
+
+KOrvanDeityKeyFeedDlg::~KOrvanDeityKeyFeedDlg() noexcept(false) = default;
+
+void KOrvanDeityKeyFeedDlg::class_PropertiesSetup() {}
+
+KOrvanDeityKeyFeedDlg* KOrvanDeityKeyFeedDlg::Find() {
+    return KWindowManager::Exists() ? KWindowManager::Instance()->FindDialog<KOrvanDeityKeyFeedDlg>(kKind) : nullptr;
+}
+
+void KOrvanDeityKeyFeedDlg::Init() {
+    KOrvanInputItemBaseDlg::Init();
+    std::fill(std::begin(m_apElementLine), std::end(m_apElementLine), nullptr);
+    std::fill(std::begin(m_apFunctionLine), std::end(m_apFunctionLine), nullptr);
+    std::fill(std::begin(m_apPanel), std::end(m_apPanel), nullptr);
+    std::fill(std::begin(m_apDamaged), std::end(m_apDamaged), nullptr);
+    std::fill(std::begin(m_apSmallBar), std::end(m_apSmallBar), nullptr);
+}
+
+void KOrvanDeityKeyFeedDlg::InitWindow() {
+    K_GUARD_BEGIN
+    KOrvanInputItemBaseDlg::InitWindow();
+    m_pLogScroll = dynamic_cast<KScrollBarBase*>(FeedChild(this, 3));
+    m_pKeyPicture = dynamic_cast<KItemPicture*>(FeedChild(this, 4));
+    for (int32_t i = 0; i < dkw::kFunctionKeys; ++i) {
+        m_apFunctionLine[i] = dynamic_cast<KDeityKeySubLine*>(FeedChild(this, 5 + i));
+        if (!m_apFunctionLine[i]) continue;
+        m_apFunctionLine[i]->m_bOwnPicture = 0;
+        m_apFunctionLine[i]->Init(dkw::KeyAttr(dkw::kFirstFunctionKey + i));
+    }
+    m_pLog = dynamic_cast<KRichEditorBase*>(FeedChild(this, 15));
+    for (int32_t i = 0; i < dkw::kElementKeys; ++i) {
+        m_apElementLine[i] = dynamic_cast<KDeityKeySubLine*>(FeedChild(this, 16 + i));
+        if (!m_apElementLine[i]) continue;
+        m_apElementLine[i]->m_bOwnPicture = 0;
+        m_apElementLine[i]->Init(dkw::KeyAttr(1 + i));
+    }
+    m_pLevelLabel = dynamic_cast<KLabel*>(FeedChild(this, 24));
+    m_pNameWindow = FeedChild(this, 25);
+    m_pChild26 = FeedChild(this, 26);
+    m_pMainBar = FeedChild(this, 27);
+    for (int32_t i = 0; i < 18; ++i) {
+        m_apPanel[i] = FeedChild(this, 29 + i);
+        m_apDamaged[i] = FeedChild(this, 47 + i);
+        m_apSmallBar[i] = FeedChild(this, 65 + i);
+    }
+    const bool english = KSystemConfig::IsEnglishRegionLoaded();
+    for (int32_t i = 0; i < 18; ++i) {
+        const int32_t id = PanelKey(i);
+        m_adwUnheldName[i] = dkw::IsFunctionKey(id) ? uint32_t((english ? 13139 : 13109) + id - dkw::kFirstFunctionKey)
+                                               : uint32_t((english ? 13131 : 13101) + id - 1);
+    }
+    KOrvanInputItemBaseDlg::InitWindow(1);
+    m_pSlot = m_vecSlots.empty() ? nullptr : &m_vecSlots[0];
+    if (KItemPicture* slot = GetSlotWindow(0))
+        slot->AddStaticText(KBasicString(), 34, english ? 2 : 16, dkw::kWhite, dkw::kWhite);
+    m_strLevelFormat = dkw::Text(kLevelFormat);
+    m_pCallbackOwner = this;
+    m_pfnCallback = &OnFeedExpKeyCallback;
+    K_GUARD_END(u"KOrvanDeityKeyFeedDlg::InitWindow")
+}
+
+KDeityKeySubLine* KOrvanDeityKeyFeedDlg::Line(int32_t id) const {
+    if (dkw::IsElementKey(id)) return m_apElementLine[id - 1];
+    if (dkw::IsFunctionKey(id)) return m_apFunctionLine[id - dkw::kFirstFunctionKey];
+    return nullptr;
+}
+
+// ---- the item ----------------------------------------------------------------
+
+int32_t KOrvanDeityKeyFeedDlg::CheckCorrectItem(SDragData* data) {
+    const SITEMATTR* attr = data ? FeedItemAttr(data->m_dwItemId) : nullptr;
+    return attr && attr->wClassify == kExpItemClass ? 1 : 0;
+}
+
+int32_t KOrvanDeityKeyFeedDlg::OnDropped(uint32_t itemId, uint8_t backpackIndex) {
+    K_GUARD_BEGIN
+    const SITEMATTR* attr = FeedItemAttr(itemId);
+    // Another class is refused without a word: the backpack offers it on.
+    if (IsHidden() || !attr || attr->wClassify != kExpItemClass) return 0;
+    SDragData record;
+    record.m_wDragType = 0;
+    record.m_wSourceKind = 1;
+    record.m_wSlotIndex = backpackIndex;
+    record.m_dwItemId = itemId;
+    OnItemDockByDBCLick(&record);
+    return 1;
+    K_GUARD_END(u"KOrvanDeityKeyFeedDlg::OnDropped")
+}
+
+void KOrvanDeityKeyFeedDlg::UpdateButtonState() {
+    K_GUARD_BEGIN
+    KOrvanInputItemBaseDlg::UpdateButtonState();
+    if (!dkw::HeldKey(m_nChosenKey)) {
+        dkw::SetButton(m_pOKButton, 2);
+        return;
+    }
+    if (!m_pSlot || m_pSlot->unItemID == 0) return;
+    const int32_t count = BackpackCount(m_pSlot->unItemID);
+    KItemPicture* slot = GetSlotWindow(0);
+    if (count <= 0) {
+        // The item is used up: the slot empties.
+        dkw::Show(slot, false);
+        m_pSlot->unItemID = 0;
+        if (slot) slot->SetItemID(0);
+        dkw::SetButton(m_pOKButton, 2);
+        return;
+    }
+    if (!slot) return;
+    if (KSystemConfig::IsEnglishRegionLoaded())
+        slot->SetStaticText(dkw::Text(kSlotCountFormat), 0);
+    else
+        slot->SetStaticText(dkw::Formatted(kSlotCountFormat, count), 0);
+    K_GUARD_END(u"KOrvanDeityKeyFeedDlg::UpdateButtonState")
+}
+
+void KOrvanDeityKeyFeedDlg::OnFeedExpKeyCallback(void* owner, const void* data, int32_t size) {
+    if (!owner || !data || size < int32_t(sizeof(SInputItemCallbackData))) return;
+    if (static_cast<const SInputItemCallbackData*>(data)->nResult != 1) return;
+    static_cast<KOrvanDeityKeyFeedDlg*>(owner)->OnFeedExpKey();
+}
+
+void KOrvanDeityKeyFeedDlg::LocalResult(uint8_t result) { dkw::ShowMessage(result == 3 ? 18829 : 18826); }
+
+void KOrvanDeityKeyFeedDlg::OnFeedExpKey() {
+    K_GUARD_BEGIN
+    const SDeityKeyData* key = dkw::HeldKey(m_nChosenKey);
+    if (!key) return LocalResult(0);
+    if (!m_pSlot || m_pSlot->unItemID == 0) return LocalResult(3);
+    if (BackpackCount(m_pSlot->unItemID) <= 0) return LocalResult(0);
+    SendFeed();
+    K_GUARD_END(u"KOrvanDeityKeyFeedDlg::OnFeedExpKey")
+}
+
+void KOrvanDeityKeyFeedDlg::SendFeed() {
+    CMessageWriter message;
+    WriteProtoHeader(message, eDestServerType_Game, eMainFuncType_DeityKey, 1);
+    message.WriteU8(dkw::HeldKey(m_nChosenKey)->byKeyID);
+    message.WriteZeros(3);
+    message.WriteU32(m_pSlot->unItemID);
+    SendGameMessage(message, false);
+}
+
+// ---- choosing and the lines --------------------------------------------------------
+
+void KOrvanDeityKeyFeedDlg::OnSelectMainDeityKey(int32_t id) {
+    K_GUARD_BEGIN
+    m_nChosenKey = id;
+    const SDeityKeyData* key = dkw::HeldKey(id);
+    if (!key) return;
+    for (KDeityKeySubLine* line : m_apElementLine)
+        if (line) line->SetChosen(0);
+    for (KDeityKeySubLine* line : m_apFunctionLine)
+        if (line) line->SetChosen(0);
+    if (KDeityKeySubLine* line = Line(id)) line->SetChosen(1);
+    m_byKnownLevel = key->byKeyLev;
+    UpdateDeityKeyDescribeUI(id);
+    K_GUARD_END(u"KOrvanDeityKeyFeedDlg::OnSelectMainDeityKey")
+}
+
+void KOrvanDeityKeyFeedDlg::UpdateElementDeityKeyInfo() {
+    const KPlayerBase* player = dkw::MainPlayer();
+    for (int32_t id = 1; id <= dkw::kElementKeys; ++id)
+        if (KDeityKeySubLine* line = Line(id); line && !dkw::HeldKey(id) && !line->IsHidden()) line->ShowSubLine(0);
+    if (player)
+        for (const SDeityKeyData& key : player->m_vecDeityKey) {
+            KDeityKeySubLine* line = dkw::IsElementKey(key.byKeyID) ? Line(key.byKeyID) : nullptr;
+            if (!line || !dkw::KeyAttr(key.byKeyID)) continue;
+            line->ShowSubLine(1);
+            line->OnSetupDeityKey(key.byState != 1);
+        }
+    UpdateItemIcons();
+}
+
+void KOrvanDeityKeyFeedDlg::UpdateFunctionDeityKeyInfo() {
+    const KPlayerBase* player = dkw::MainPlayer();
+    for (int32_t id = dkw::kFirstFunctionKey; id <= dkw::kLastFunctionKey; ++id)
+        if (KDeityKeySubLine* line = Line(id); line && !dkw::HeldKey(id) && !line->IsHidden()) line->ShowSubLine(0);
+    if (!player) return;
+    for (const SDeityKeyData& key : player->m_vecDeityKey) {
+        KDeityKeySubLine* line = dkw::IsFunctionKey(key.byKeyID) ? Line(key.byKeyID) : nullptr;
+        if (!line || !dkw::KeyAttr(key.byKeyID)) continue;
+        line->ShowSubLine(1);
+        line->OnSetupDeityKey(key.byState != 1);
+    }
+}
+
+void KOrvanDeityKeyFeedDlg::UpdateDeityKeyDescribeUI(int32_t id) {
+    K_GUARD_BEGIN
+    const SDeityKeyData* key = dkw::HeldKey(id);
+    SDeityKeyAttr* attr = dkw::KeyAttr(id);
+    if (key && attr) {
+        if (m_pKeyPicture) m_pKeyPicture->SetItemPic(dkw::KeyPictureName(*attr), 0);
+        dkw::Show(m_pKeyPicture, true);
+        dkw::Show(m_pLevelLabel, true);
+        dkw::Show(m_pNameWindow, true);
+    } else if (!key) {
+        dkw::Show(m_pKeyPicture, false);
+        dkw::Show(m_pLevelLabel, false);
+        dkw::Show(m_pNameWindow, false);
+    }
+    UpdateButtonState();
+    UpdateDeityKeyLev();
+    K_GUARD_END(u"KOrvanDeityKeyFeedDlg::UpdateDeityKeyDescribeUI")
+}
+
+void KOrvanDeityKeyFeedDlg::UpdateDeityKeyLev() {
+    K_GUARD_BEGIN
+    const SDeityKeyData* key = dkw::HeldKey(m_nChosenKey);
+    if (key) {
+        if (m_pLevelLabel) m_pLevelLabel->SetText(dkw::Formatted(kLevelFormat, int32_t(key->byKeyLev)));
+        if (SDeityKeyAttr* attr = dkw::KeyAttr(m_nChosenKey); attr && m_pNameWindow)
+            m_pNameWindow->SetStaticText(attr->strName, 0);
+    } else if (m_pLevelLabel) {
+        m_pLevelLabel->SetText(dkw::Text(kNoLevel));
+    }
+    OnLevUp();
+    OnDirtyNotify();
+    K_GUARD_END(u"KOrvanDeityKeyFeedDlg::UpdateDeityKeyLev")
+}
+
+void KOrvanDeityKeyFeedDlg::OnLevUp() {
+    K_GUARD_BEGIN
+    const SDeityKeyData* key = dkw::HeldKey(m_nChosenKey);
+    if (!key || key->byKeyLev <= m_byKnownLevel) return;
+    m_byKnownLevel = key->byKeyLev;
+    const KPoint at = dkw::CentreOf(m_pKeyPicture);
+    if (CDeityKeyManager::Exists()) dkw::SpawnAt(CDeityKeyManager::Instance()->GetEffectName(2), at.x, at.y);
+    SDeityKeyAttr* attr = dkw::KeyAttr(m_nChosenKey);
+    KBasicString line = dkw::Text(dkw::ComposeInfo(m_nChosenKey) ? 18863 : 18864);
+    if (attr) line += attr->strName;
+    line += dkw::Text(18866);
+    line += dkw::StaticText0(m_pLevelLabel);
+    AddLogLine(line);
+    K_GUARD_END(u"KOrvanDeityKeyFeedDlg::OnLevUp")
+}
+
+void KOrvanDeityKeyFeedDlg::ShowFeedSuccess() {
+    K_GUARD_BEGIN
+    SDeityKeyAttr* attr = dkw::KeyAttr(m_nChosenKey);
+    const SITEMATTR* item = m_pSlot ? FeedItemAttr(m_pSlot->unItemID) : nullptr;
+    if (!dkw::HeldKey(m_nChosenKey) || !attr || !item) return;
+    // The line is built from names and then used as a format with one
+    // integer: the names' "%" are doubled so that they print as themselves.
+    KBasicString format = dkw::Text(18862);
+    format += dkw::EscapePercent(item->strItemName);
+    format += KSystemConfig::IsEnglishRegionLoaded() ? KBasicString(u" , ") : KBasicString(u"\uFF0C");
+    format += dkw::Text(dkw::ComposeInfo(m_nChosenKey) ? 18863 : 18864);
+    format += dkw::EscapePercent(attr->strName);
+    format += dkw::Text(18865);
+    char16_t out[1024] = {};
+    FormatWideString(out, format.c_str(), int32_t(item->GetArgument(0)));
+    AddLogLine(KBasicString(out));
+    OnDirtyNotify();
+    K_GUARD_END(u"KOrvanDeityKeyFeedDlg::ShowFeedSuccess")
+}
+
+void KOrvanDeityKeyFeedDlg::AddLogLine(const KBasicString& line) {
+    m_vecLogLines.PushBack(line);
+    if (!m_pLog) return;
+    m_pLog->AddParagraph(line, dkw::kWhite, 0, 1);
+    const int32_t lines = m_pLog->GetLineCount();
+    if (m_pLogScroll) {
+        m_pLogScroll->SetRange(std::max(0, lines - m_pLogScroll->m_nPage));
+        m_pLogScroll->SetPosition(std::max(0, lines - 1));
+        m_nLogFirstLine = m_pLogScroll->GetPosition();
+    }
+    m_pLog->SetCurrentPos(m_nLogFirstLine);
+}
+
+void KOrvanDeityKeyFeedDlg::OnUpdate(int32_t mask) {
+    K_GUARD_BEGIN
+    if (mask & 1) UpdateElementDeityKeyInfo();
+    if (mask & 2) UpdateFunctionDeityKeyInfo();
+    if (mask & 4) UpdateDeityKeyLev();
+    UpdateButtonState();
+    OnDirtyNotify();
+    K_GUARD_END(u"KOrvanDeityKeyFeedDlg::OnUpdate")
+}
+
+// ---- input, showing, closing -------------------------------------------------------
+
+int KOrvanDeityKeyFeedDlg::OnCommand(uint32_t command, intptr_t param) {
+    K_GUARD_BEGIN
+    const uint32_t code = command & 0xFFFF;
+    if (code == KDeityKeySubLine::kLineClickedCommand || (code == 1 && dkw::IsFunctionKey(int32_t(param))))
+        OnSelectMainDeityKey(int32_t(param));
+    return 0;
+    K_GUARD_END(u"KOrvanDeityKeyFeedDlg::OnCommand")
+}
+
+void KOrvanDeityKeyFeedDlg::OnScrollBarNotify(int32_t position) {
+    m_nLogFirstLine = position;
+    if (m_pLog) m_pLog->SetCurrentPos(position);
+}
+
+int KOrvanDeityKeyFeedDlg::OnMouseWheel(int32_t delta) {
+    if (delta == 0 || !m_pLogScroll) return 1;
+    const int32_t position = m_pLogScroll->GetPosition();
+    const int32_t next = delta < 0 ? std::min(position + 1, m_pLogScroll->m_nRange) : std::max(position - 1, 0);
+    m_pLogScroll->SetPosition(next);
+    OnScrollBarNotify(m_pLogScroll->GetPosition());
+    return 1;
+}
+
+int KOrvanDeityKeyFeedDlg::OnShowWindow(int32_t shown) {
+    K_GUARD_BEGIN
+    const int result = KOrvanInputItemBaseDlg::OnShowWindow(shown);
+    if (shown) {
+        if (KOrvansWindowManager::Exists()) KOrvansWindowManager::Instance()->PlayShowDlgSound(this);
+        for (KDeityKeySubLine* line : m_apFunctionLine)
+            if (line) line->SetChosen(0);
+        int32_t chosen = m_nChosenKey;
+        if (KOrvanDeityKeyStateVirClass* state = KOrvanDeityKeyStateVirClass::Find())
+            if (const KDeityKeyPage* page = state->GetDeityKeyPage(); page && page->GetSelectedKeyID() >= 0)
+                chosen = page->GetSelectedKeyID();
+        OnSelectMainDeityKey(chosen);
+        UpdateDeityKeyDescribeUI(m_nChosenKey);
+        UpdateElementDeityKeyInfo();
+        UpdateFunctionDeityKeyInfo();
+    } else {
+        dkw::HideTipOf(this);
+        dkw::ShowStateWindow();
+    }
+    return result;
+    K_GUARD_END(u"KOrvanDeityKeyFeedDlg::OnShowWindow")
+}
+
+void KOrvanDeityKeyFeedDlg::OnCancel() {
+    K_GUARD_BEGIN
+    if (m_pFirstChild) {
+        auto* close = dynamic_cast<KButtonBase*>(m_pFirstChild);
+        if (close && close->m_nButtonState == 2) return;
+        m_pFirstChild->OnLeaveWindow();
+    }
+    if (KWindowManager::Exists()) KWindowManager::Instance()->ShowDialog(eShow_Hide, kKind, 0);
+    K_GUARD_END(u"KOrvanDeityKeyFeedDlg::OnCancel")
+}
+
+// ---- tips ---------------------------------------------------------------------------
+
+int KOrvanDeityKeyFeedDlg::QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode,
+                                        int32_t* direction, int32_t index) {
+    K_GUARD_BEGIN
+    if (startMode) *startMode = 3;
+    if (direction) *direction = 0;
+    m_Tip.Clear();
+    auto value = [](const SDeityKeyData& key) {
+        char16_t out[64] = {};
+        FormatWideString(out, u"%u / %d", uint32_t(key.dwValue), dkw::NeededExp(key.byKeyLev));
+        return KBasicString(out);
+    };
+    if (index == -1) {
+        int32_t id = 0;
+        for (int32_t k = 1; k <= dkw::kLastFunctionKey && !id; ++k)
+            if (hovered && Line(k) == hovered) id = k;
+        SDeityKeyAttr* attr = dkw::KeyAttr(id);
+        const SDeityKeyData* key = dkw::HeldKey(id);
+        if (!attr || !key) return 1;
+        m_Tip.AddNewLineTipString(attr->strName, dkw::kTipLineWidth, 0, dkw::kNameColour, 0, 0);
+        m_Tip.AddTipString(KBasicString(u" ") + value(*key), dkw::kTipLineWidth, 0, dkw::kValueColour, 0, 0);
+        m_Tip.AddNewLineTipString(attr->strText, dkw::kTipLineWidth, 0, dkw::kWhite, 0, 0);
+    } else if (index == kExpTipIndex) {
+        const SDeityKeyData* key = dkw::HeldKey(m_nChosenKey);
+        if (!key) return 1;
+        m_Tip.AddNewLineTipString(dkw::Text(18824), dkw::kTipLineWidth, 0, dkw::kNameColour, 0, 0);
+        m_Tip.AddTipString(value(*key), dkw::kTipLineWidth, 0, dkw::kValueColour, 0, 0);
+        m_Tip.AddNewLineTipString(dkw::Text(18825), dkw::kTipLineWidth, 0, dkw::kWhite, 0, 0);
+    } else {
+        return KOrvanInputItemBaseDlg::QueryTipData(hovered, data, startMode, direction, index);
+    }
+    if (data) *data = &m_Tip;
+    return 0;
+    K_GUARD_END(u"KOrvanDeityKeyFeedDlg::QueryTipData")
+}
+
+// ---- drawing ---------------------------------------------------------------------------
+
+void KOrvanDeityKeyFeedDlg::RenderWindow(const KPoint& origin, int32_t mode) {
+    K_GUARD_BEGIN
+    KOrvanInputItemBaseDlg::RenderWindow(origin, mode);
+    K_GUARD_END(u"KOrvanDeityKeyFeedDlg::RenderWindow")
+}
+
+void KOrvanDeityKeyFeedDlg::RenderChilds(const KPoint& origin, int32_t mode) {
+    K_GUARD_BEGIN
+    if (mode == 1) {
+        KRenderInterface* renderer = g_KRenderInterface;
+        const bool english = KSystemConfig::IsEnglishRegionLoaded();
+        for (int32_t i = 0; i < 18; ++i) {
+            m_anDrawnSmallBar[i] = -1;
+            KWindowBase* panel = m_apPanel[i];
+            if (!panel) continue;
+            const int32_t id = PanelKey(i);
+            const bool function = dkw::IsFunctionKey(id);
+            const KPoint p{origin.x + panel->m_nX, origin.y + panel->m_nY};
+            const SDeityKeyData* key = dkw::HeldKey(id);
+            if (key && key->byState == 0) {
+                panel->m_bHidden = 0;
+                const uint32_t name = english ? uint32_t((function ? 13107 : 13130) + id)
+                                              : uint32_t((function ? 13077 : 13100) + id);
+                const KBasicString level = dkw::Formatted(kLevelFormat, int32_t(key->byKeyLev));
+                if (renderer) {
+                    renderer->DrawText(p.x + (function ? 61 : 58), p.y + (function ? 12 : 11), dkw::Text(name).c_str(),
+                                       &dkw::kWhite, int32_t(0), 1, 14);
+                    renderer->DrawText(p.x + (function ? 60 : 58), p.y + 30, level.c_str(), &dkw::kWhite, int32_t(0), 1,
+                                       14);
+                }
+                const int32_t width = dkw::BarWidth(key->dwValue, dkw::NeededExp(key->byKeyLev),
+                                               double(dkw::kFullBarWidth) / double(kSmallBarScale));
+                m_anDrawnSmallBar[i] = width;
+                if (KWindowBase* bar = m_apSmallBar[i]) bar->m_nWidth = width;
+            } else if (key && key->byState == 1) {
+                if (m_apSmallBar[i]) m_apSmallBar[i]->m_nWidth = 0;
+            } else if (!key && renderer) {
+                if (m_apSmallBar[i]) m_apSmallBar[i]->m_nWidth = 0;
+                renderer->SetTextColorOutline(&dkw::kOutlineBlack);
+                renderer->DrawText(p.x + (function ? 61 : 58), p.y + (function ? 28 : 27),
+                                   dkw::Text(m_adwUnheldName[i]).c_str(), &dkw::kCaptionColour, int32_t(2), 1, 14);
+                renderer->SetTextColorOutline(&dkw::kOutlineBlack);
+            }
+            if (m_apDamaged[i]) m_apDamaged[i]->m_bHidden = key && key->byState == 1 ? 0 : 1;
+        }
+        m_nDrawnMainBar = -1;
+        const KPlayerBase* player = dkw::MainPlayer();
+        const SDeityKeyData* chosen = dkw::HeldKey(m_nChosenKey);
+        if (player && player->GetGameFunctionFlag(6, 0) && chosen) {
+            m_nDrawnMainBar = dkw::BarWidth(chosen->dwValue, dkw::NeededExp(chosen->byKeyLev), double(dkw::kFullBarWidth));
+            if (m_pMainBar) m_pMainBar->m_nWidth = m_nDrawnMainBar;
+        }
+        if (m_pMainBar) m_pMainBar->m_bHidden = m_nDrawnMainBar < 0 ? 1 : 0;
+        KItemPicture* slot = GetSlotWindow(0);
+        if (english && slot && !slot->IsHidden() && m_pSlot && renderer) {
+            char16_t count[16] = {};
+            FormatWideString(count, u"%d", BackpackCount(m_pSlot->unItemID));
+            renderer->DrawText(origin.x + slot->m_nX + 16, origin.y + slot->m_nY + 34, count, &dkw::kWhite, int32_t(2), 1,
+                               14);
+        }
+        RenderItemBackPic(origin);
+    }
+    KOrvanInputItemBaseDlg::RenderChilds(origin, mode);
+    K_GUARD_END(u"KOrvanDeityKeyFeedDlg::RenderChilds")
+}
+
+void KOrvanDeityKeyFeedDlg::GetDrawnTexts(KVector<KBasicString>& out) {
+    for (const KBasicString& line : m_vecLogLines) out.PushBack(line);
+}
+
+namespace {
+const bool g_bDeityKeyFeedHooksSet =
+    (SDeityKeyWindowHooks::s_pfnFeedOnDropped =
+         [](uint32_t itemId, uint8_t backpackIndex) -> int32_t {
+             KOrvanDeityKeyFeedDlg* window = KOrvanDeityKeyFeedDlg::Find();
+             return window && !window->IsHidden() ? window->OnDropped(itemId, backpackIndex) : 0;
+         },
+     SDeityKeyWindowHooks::s_pfnFeedSucceeded =
+         [] {
+             KOrvanDeityKeyFeedDlg* window = KOrvanDeityKeyFeedDlg::Find();
+             if (!window || window->IsHidden()) return;
+             window->ShowFeedSuccess();
+             window->OnUpdate(7);
+         },
+     true);
+}  // namespace
