@@ -13,6 +13,7 @@
 #include "minigames/MinigameMessages.h"
 #include "pawn/KPlayerBase.h"
 #include "render/KRenderInterface.h"
+#include "resources/KTexture.h"
 #include "ui/EffectUIManager.h"
 #include "ui/KLabel.h"
 #include "ui/KListCtrl.h"
