@@ -282,6 +282,8 @@ private:
     int32_t CountGroup(int32_t index, int32_t kind, int32_t& backEnd, int32_t& frontEnd) const;
     bool Joined(int32_t back, int32_t front) const;
     void PlaceAfter(KSniperBallData* ball, int32_t fromPoint, float distance, bool lastWhenPast);
+    // Whether the last point lies less than the distance after the point.
+    bool PastTheEnd(int32_t fromPoint, float distance) const;
 
     IJewelSniperHost* m_pHost = nullptr;
     int32_t m_nOriginX = 0, m_nOriginY = 0;

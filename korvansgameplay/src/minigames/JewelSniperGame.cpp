@@ -361,10 +361,17 @@ bool CJewelSniperGame::Joined(int32_t back, int32_t front) const {
     return CalcIsConnect(m_vecChain[size_t(back)]->Point(), m_vecChain[size_t(front)]->Point(), touch, failed, 1) != 0;
 }
 
+bool CJewelSniperGame::PastTheEnd(int32_t fromPoint, float distance) const {
+    if (fromPoint < 0 || fromPoint > LastPoint()) return false;
+    return Distance(fromPoint, LastPoint()) < distance + kSearchTolerance;
+}
+
 void CJewelSniperGame::PlaceAfter(KSniperBallData* ball, int32_t fromPoint, float distance, bool lastWhenPast) {
+    // No share of room moves nothing (a search for 0 never finds its source).
+    if (distance <= kSearchTolerance) return;
     int32_t found = -1;
     if (GetPointFromDistance(fromPoint, found, 1, distance)) ball->MapPoint = float(found);
-    else if (lastWhenPast && found == LastPoint()) ball->MapPoint = float(found);
+    else if (lastWhenPast && found == LastPoint() && PastTheEnd(fromPoint, distance)) ball->MapPoint = float(found);
 }
 
 void CJewelSniperGame::MoveBallList(float x) {
@@ -394,8 +401,11 @@ void CJewelSniperGame::MoveBallList(float x) {
             continue;
         }
         int32_t found = -1;
-        if (!GetPointFromDistance(m_vecChain[size_t(i - 1)]->Point(), found, 1, kBallSpacing)) {
-            if (found == LastPoint()) {
+        const int32_t behind = m_vecChain[size_t(i - 1)]->Point();
+        if (!GetPointFromDistance(behind, found, 1, kBallSpacing)) {
+            // Only a ball really past the end goes onto the last point; a
+            // search that misses inside the track leaves the ball where it is.
+            if (found == LastPoint() && (behind > LastPoint() || PastTheEnd(behind, kBallSpacing))) {
                 ball->MapPoint = float(found);
                 ball->AddRollTime(x);
             }
@@ -437,7 +447,7 @@ void CJewelSniperGame::MoveBallList(float x) {
         gAhead = std::min(gAhead, 1.0f);
         KSniperBallData* ball = m_vecChain[size_t(c)];
         int32_t found = -1;
-        if (GetPointFromDistance(ball->Point(), found, 1, g * kBallSpacing)) {
+        if (g * kBallSpacing > kSearchTolerance && GetPointFromDistance(ball->Point(), found, 1, g * kBallSpacing)) {
             ball->MapPoint = float(found);
             if (c + 1 < size) looseJoin(c, *record);
         }

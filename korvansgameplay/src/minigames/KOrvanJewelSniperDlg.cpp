@@ -14,6 +14,7 @@
 #include "files/KSystemConfig.h"
 #include "input/InputManager.h"
 #include "minigames/ActivityLittleGameManager.h"
+#include "minigames/JewelSniperManager.h"
 #include "minigames/MinigameMessages.h"
 #include "particles/EmitterManager.h"
 #include "pawn/KPlayerBase.h"
@@ -179,6 +180,11 @@ void KOrvanJewelSniperDlg::SetDefaultProp() {
     m_nSelectedRow = -1;
     m_bBallInfo = 0;
     m_bWasAiming = 0;
+    // The rows as they stand when the game starts (the layout may make the
+    // window before the tables are read).
+    if (CJewelSniperManager::Exists() && !CJewelSniperManager::Instance()->Rows().empty())
+        m_Game.CopyConfigFromManager();
+    if (!m_Game.HasTrack()) m_Game.LoadingFile(CJewelSniperGame::kTrackPath);
     m_Game.SetDefaultProp();
     for (KSniperBallData* slot : m_apSlot)
         if (slot) slot->SetColor(CJewelSniperGame::kNoBall);
@@ -277,11 +283,18 @@ void KOrvanJewelSniperDlg::SteerCannon() {
 
 void KOrvanJewelSniperDlg::UpdateScoreText() {
     if (!m_pScoreLabel) return;
-    KBasicString text;
-    text.sprintf(SniperUIText(kScoreText).IsEmpty() ? u"%d" : SniperUIText(kScoreText).c_str(), m_Game.m_nScore);
-    if (text == m_strScoreShown) return;
-    m_strScoreShown = text;
-    m_pScoreLabel->SetText(text);
+    // The table's text is never a format: its "%d" takes the score, and a
+    // text without one is followed by it.
+    KBasicString number;
+    number.sprintf(u"%d", m_Game.m_nScore);
+    std::u16string text(SniperUIText(kScoreText).View());
+    const size_t at = text.find(u"%d");
+    if (at == std::u16string::npos) text += number.View();
+    else text.replace(at, 2, number.View());
+    const KBasicString shown(text.c_str());
+    if (shown == m_strScoreShown) return;
+    m_strScoreShown = shown;
+    m_pScoreLabel->SetText(shown);
 }
 
 // ---- input ----

@@ -128,6 +128,11 @@ protected:
         return out;
     }
 
+    void PutBackTracing() {
+        for (SSniperTracingBall& r : m_Game.m_vecTracing) m_Game.PutBallToPool(r.pBall);
+        m_Game.m_vecTracing.clear();
+    }
+
     CJewelSniperGame m_Game;
     KRecordingHost m_Host;
     SJewelSniperConfig m_Row;
@@ -761,6 +766,36 @@ TEST_F(JewelSniperGameTest, ASpiralGameRunsToItsEndWithEveryBallAccountedFor) {
             ASSERT_LE(m_Game.m_vecChain[c]->Point(), m_Game.m_vecChain[c + 1]->Point()) << i;
     }
     EXPECT_EQ(m_Game.m_bGameOver, 1) << "the chain reaches the end at 30 points a second";
+}
+
+}  // namespace
+namespace {
+
+// A shot just made (step 0) asks no room: nothing moves onto the last point,
+// and the room grows with the steps.
+TEST_F(JewelSniperGameTest, RoomForAShotGrowsWithItsStepsAndNeverThrowsBallsToTheEnd) {
+    Load(LineTrack(600));
+    m_Game.m_dRollIn = 2.0;
+    Chain({0, 1, 2, 3}, {100, 132, 164, 196});
+    m_Game.m_vecChain[0]->ConnectBack = 1;
+    SSniperTracingBall record;
+    record.pBall = m_Game.GetBallFromPool(4);
+    record.pAhead = m_Game.m_vecChain[2];
+    record.pBehind = m_Game.m_vecChain[1];
+    m_Game.m_vecTracing.push_back(record);
+    struct Case {
+        int32_t step;
+        std::vector<int32_t> points;
+    };
+    // Pushed by 1 a tick; the balls from the one ahead on take step / 6 of 32.
+    const Case cases[] = {{0, {101, 133, 165, 197}}, {3, {102, 134, 182, 214}}, {6, {103, 135, 199, 231}}};
+    for (const Case& c : cases) {
+        m_Game.m_vecTracing[0].nStep = c.step;
+        m_Game.MoveBallList(1.0f);
+        EXPECT_EQ(Points(), c.points) << c.step;
+        EXPECT_EQ(m_Game.m_bGameOver, 0) << c.step;
+    }
+    PutBackTracing();
 }
 
 }  // namespace
