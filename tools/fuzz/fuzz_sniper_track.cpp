@@ -62,8 +62,8 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::filesystem::path& root = FileFuzz::ScratchRoot("snipertrack");
     FileFuzz::WriteFile(root / kTrackFile, data, size);
-    int32_t seed = int32_t(size);
-    LittleGameTables::SetRandom([&seed] { return (seed = seed * 1103515245 + 12345) & 0x7fffffff; });
+    uint32_t seed = uint32_t(size);
+    LittleGameTables::SetRandom([&seed] { return int32_t((seed = seed * 1103515245u + 12345u) & 0x7fffffffu); });
     try {
         CJewelSniperGame game;
         const int rc = game.LoadingFile(CJewelSniperGame::kTrackPath);

@@ -754,8 +754,8 @@ TEST_F(JewelSniperGameTest, ASpiralGameRunsToItsEndWithEveryBallAccountedFor) {
     m_Game.StartReadyCountdown(3);
     m_Game.m_nCannonX = 350;
     m_Game.MoveCannonBy(0);
-    int32_t seed = 7;
-    LittleGameTables::SetRandom([&seed] { return (seed = seed * 1103515245 + 12345) & 0x7fffffff; });
+    uint32_t seed = 7;
+    LittleGameTables::SetRandom([&seed] { return int32_t((seed = seed * 1103515245u + 12345u) & 0x7fffffffu); });
     for (int i = 0; i < 60 * 120 && !m_Game.m_bGameOver; ++i) {
         m_Game.TickGame(1.0 / 60);
         if (i % 20 == 0) m_Game.ShootBall();
