@@ -56,6 +56,7 @@
 #include "QuizWorld.h"
 #include "SoulPactWorld.h"
 #include "JewelRoundWorld.h"
+#include "SniperWorld.h"
 #include "SocialWorld.h"
 #include "TradeWorld.h"
 #include "TestServer.h"
@@ -597,6 +598,8 @@ private:
         SoulPactWorld soulPact;
         // The jewel round and its claims (JewelRoundWorld.h).
         JewelRoundWorld jewelRound;
+        // The jewel sniper and its claims (SniperWorld.h).
+        SniperWorld sniper;
     };
     struct SessionState {
         std::shared_ptr<Player> player;

@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "KByteOrder.h"
+#include "SniperTrackWriter.h"
 #include "PlatformPath.h"
 #include "PlatformText.h"
 #include "CursorWriter.h"
@@ -563,6 +564,9 @@ bool BuildSampleTree(const SampleTreeOptions& options, std::string* error) {
     if (!WriteRiriData(options.dataFolder / "RiriData", riri, error, switches ? &*switches : nullptr)) return false;
     if (!WriteFileBytes(riri / "ClientSide1" / "bbbClient.dat", BuildProbabilityTable()))
         return Fail(error, "cannot write bbbClient.dat");
+    // The jewel sniper's track: a spiral of 10,000 points with their angles.
+    if (!WriteFileBytes(riri / "ClientSide1" / "JewelSniperMap.smf", SniperTrackFile(SniperSpiral(10000))))
+        return Fail(error, "cannot write JewelSniperMap.smf");
     if (!WriteTerrainSamples(options.outFolder)) return Fail(error, "cannot write the terrain code book");
     if (!WriteCarrierPointSample(options.outFolder)) return Fail(error, "cannot write the carrier-point table");
     if (!WriteSampleCursors(options.outFolder)) return Fail(error, "cannot write the cursors");

@@ -834,6 +834,49 @@ TextureRecord TipMarkPicture(const std::u16string& package, const char16_t* obje
     return t;
 }
 
+// The jewel sniper's pictures: the balls of the fourteen kinds, frames 01 to
+// 30 ("SNIPE3.RED30"), the item buttons' four states ("SNIPE.SNIPE03T") and
+// the start picture ("STONEKING.START", "STONEKING.STARTCN").
+void AddSniperPictures(std::vector<SamplePackage>& out) {
+    struct Ball {
+        const char16_t* package;
+        const char16_t* name;
+    };
+    const Ball balls[] = {{u"SNIPE3", u"RED"},     {u"SNIPE3", u"GREEN"},  {u"SNIPE", u"YELLOW"},  {u"SNIPE3", u"PURPLE"},
+                          {u"SNIPE", u"BLUE"},     {u"SNIPE3", u"SKY"},    {u"SNIPE3", u"PINK"},   {u"SNIPE", u"WHITE"},
+                          {u"SNIPE2", u"CANCLE"},  {u"SNIPE2", u"DELETE"}, {u"SNIPE2", u"REPLACE"}, {u"SNIPE2", u"HAZARD"},
+                          {u"SNIPE2", u"FATE"},    {u"SNIPE2", u"STONE"}};
+    std::vector<ArchiveObject> snipe, snipe2, snipe3;
+    uint32_t seed = 7000;
+    for (const Ball& ball : balls) {
+        std::vector<ArchiveObject>& objects = ball.package == std::u16string(u"SNIPE")    ? snipe
+                                              : ball.package == std::u16string(u"SNIPE2") ? snipe2
+                                                                                          : snipe3;
+        for (int frame = 1; frame <= 30; ++frame) {
+            std::u16string name = ball.name;
+            name += char16_t(u'0' + frame / 10);
+            name += char16_t(u'0' + frame % 10);
+            objects.push_back({name, TextureBlock(Picture(ball.package, name.c_str(), 32, seed, 1))});
+        }
+        ++seed;
+    }
+    for (int item = 3; item <= 7; ++item)
+        for (const char16_t* state : {u"T", u"P", u"D", u"L"}) {
+            const std::u16string name = u"SNIPE0" + std::u16string(1, char16_t(u'0' + item)) + state;
+            snipe.push_back({name, TextureBlock(Picture(u"SNIPE", name.c_str(), 32, seed++))});
+        }
+    for (auto* objects : {&snipe, &snipe2, &snipe3})
+        std::sort(objects->begin(), objects->end(),
+                  [](const ArchiveObject& a, const ArchiveObject& b) { return a.name < b.name; });
+    Add(out, eResKind_Material, u"SNIPE", 5000, std::move(snipe));
+    Add(out, eResKind_Material, u"SNIPE2", 5000, std::move(snipe2));
+    Add(out, eResKind_Material, u"SNIPE3", 5000, std::move(snipe3));
+    std::vector<ArchiveObject> start;
+    start.push_back({u"START", TextureBlock(Picture(u"STONEKING", u"START", 64, 7100, 1))});
+    start.push_back({u"STARTCN", TextureBlock(Picture(u"STONEKING", u"STARTCN", 64, 7101, 1))});
+    Add(out, eResKind_Material, u"STONEKING", 5000, std::move(start));
+}
+
 void AddTipPictures(std::vector<SamplePackage>& out) {
     std::vector<ArchiveObject> marks;
     marks.push_back({u"CREA18", TextureBlock(TipMarkPicture(u"NSTATE", u"CREA18", 255, 200, 40, 0.0f, 10.0f, 255, 230, 90))});
@@ -1669,6 +1712,7 @@ void AddLuckyBarMachine(std::vector<SamplePackage>& out) {
 bool SamplePackages(const fs::path& dataFolder, std::vector<SamplePackage>& out, std::string* error) {
     out.clear();
     AddSystemTextures(out);
+    AddSniperPictures(out);
     AddBackgroundPictures(out);
     AddMapPictures(out);
     AddTerrainAtlases(out);
@@ -1796,8 +1840,11 @@ bool SamplePackages(const fs::path& dataFolder, std::vector<SamplePackage>& out,
     takeOut.package = u"MSYS";
     SoundRecord refused = SampleSystemSound(u"810", 0.15, 300.0);
     refused.package = u"MSYS";
+    // The jewel sniper's count-down tick (611).
+    SoundRecord tick = SampleSystemSound(u"611", 0.08, 990.0);
+    tick.package = u"MSYS";
     Add(out, eResKind_Sound, u"MSYS", 5000,
-        {{u"004", SoundBlock(travel)}, {u"005", SoundBlock(takeOut)}, {u"810", SoundBlock(refused)}});
+        {{u"004", SoundBlock(travel)}, {u"005", SoundBlock(takeOut)}, {u"611", SoundBlock(tick)}, {u"810", SoundBlock(refused)}});
     // The little games' sounds: the jewel round's turn (202) and cleared
     // level (VJOB01), a won find-the-difference stage (CJOB01).
     std::vector<ArchiveObject> games;
@@ -1812,6 +1859,20 @@ bool SamplePackages(const fs::path& dataFolder, std::vector<SamplePackage>& out,
         games.push_back({g.object, SoundBlock(sound)});
     }
     Add(out, eResKind_Sound, u"MSYS01", 5000, std::move(games));
+    // The jewel sniper's sounds: the start (WARLORD.122), the shot, the hit,
+    // the pull-back, the clear and the two items (MAGHIT02).
+    SoundRecord start = SampleSystemSound(u"122", 0.3, 440.0);
+    start.package = u"WARLORD";
+    Add(out, eResKind_Sound, u"WARLORD", 5000, {{u"122", SoundBlock(start)}});
+    std::vector<ArchiveObject> hits;
+    double pitch = 500.0;
+    for (const char16_t* object : {u"ARROW005", u"BURST004", u"BURST018", u"CHOP005", u"MAGIC007", u"STORM022"}) {
+        SoundRecord hit = SampleSystemSound(object, 0.1, pitch);
+        hit.package = u"MAGHIT02";
+        hits.push_back({object, SoundBlock(hit)});
+        pitch += 70.0;
+    }
+    Add(out, eResKind_Sound, u"MAGHIT02", 5000, std::move(hits));
     return true;
 }
 
