@@ -30,6 +30,7 @@
 #include "minigames/FindDifferentManager.h"
 #include "minigames/LittleGameFrame.h"
 #include "minigames/LittleGameWindow.h"
+#include "minigames/MinigameMessages.h"
 #include "particles/KEmitterActor.h"
 #include "ui/KDialogBase.h"
 
