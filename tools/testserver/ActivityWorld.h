@@ -10,6 +10,11 @@
 //                                   one page each
 //   67/2 a join (route 2)        -> 67/3 result 4 (3407, the activity is
 //                                   full)
+//   the say line "ticket"        -> a survival ticket (item kTicketItemId)
+//                                   into backpack slot kTicketSlot, once,
+//                                   and the player standing (36/4 change
+//                                   of state to 2), as the join question
+//                                   wants a player at rest
 //   (the spawn)                  -> 79/2: the sign-in record (SignRecord)
 //   67/8 a prize page (route 3)  -> 67/8 page 0 of the list asked for: two
 //                                   prizes of the race, one page; a close
@@ -23,9 +28,18 @@
 
 namespace testserver {
 
+class ItemWorld;
+
 class ActivityWorld {
 public:
     static constexpr uint8_t kJoinResult = 4;
+    // The survival trial (activity 13, its second ticket list the survival
+    // ticket): entry 10 is its Sunday slot, after the harbour race's three
+    // and the daily challenge's seven.
+    static constexpr uint16_t kTrialActivity = 13;
+    static constexpr uint16_t kTrialEntry = 10;
+    static constexpr uint32_t kTicketItemId = 2902;
+    static constexpr int kTicketSlot = 91;
 
     // The answer pages.
     static std::vector<uint8_t> ListPage(uint8_t listKind, uint8_t page);
@@ -39,6 +53,10 @@ public:
     // Answers a request above; false for one it does not handle.
     bool React(const Message& m, std::vector<std::vector<uint8_t>>& replies);
     const std::vector<std::vector<uint8_t>>& Requests() const { return m_Requests; }
+    // The say line "ticket": the survival ticket into its slot while the
+    // slot is empty, and the player standing; false for any other message.
+    static bool ReactTicket(const Message& m, uint64_t mainId, ItemWorld& items,
+                            std::vector<std::vector<uint8_t>>& replies);
 
 private:
     std::vector<std::vector<uint8_t>> m_Requests;

@@ -55,6 +55,7 @@
 #include "QuizWorld.h"
 #include "SoulPactWorld.h"
 #include "JewelRoundWorld.h"
+#include "PetHatchWorld.h"
 #include "SocialWorld.h"
 #include "TradeWorld.h"
 #include "TestServer.h"
@@ -593,6 +594,8 @@ private:
         SoulPactWorld soulPact;
         // The jewel round and its claims (JewelRoundWorld.h).
         JewelRoundWorld jewelRound;
+        // The hatch keeper and the pet hatching (PetHatchWorld.h).
+        PetHatchWorld petHatch;
     };
     struct SessionState {
         std::shared_ptr<Player> player;
