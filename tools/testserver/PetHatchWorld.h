@@ -3,7 +3,8 @@
 // command 9).
 //
 //   the say line "hatch"      -> the hatch keeper (NPC 57: the pet services,
-//                                function 54, with the hatch line alone)
+//                                function 54, with the hatch line alone,
+//                                and the mail box)
 //                                beside the pact keeper; the gold a hatching
 //                                costs (36/4 type 1: kHatchGold, the whole
 //                                amount); a pet egg (item 2645) into backpack
