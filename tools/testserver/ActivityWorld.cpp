@@ -1,7 +1,12 @@
 #include "ActivityWorld.h"
 
+#include <algorithm>
+
+#include "ItemWorld.h"
+#include "ShopWorld.h"
 #include "WorldMessages.h"
 #include "activity/ActivityMessages.h"
+#include "world/UpdateInfoMessages.h"
 
 namespace testserver {
 
@@ -15,7 +20,8 @@ std::vector<uint8_t> ActivityWorld::ListPage(uint8_t listKind, uint8_t page) {
     if (page == 0) {
         if (listKind == 0)
             answer.vecLines = {SActivityInfoLine{4, 0, 1, 0}, SActivityInfoLine{12, 3, 1, 0},
-                               SActivityInfoLine{kQuizActivity, kQuizEntry, 1, 0}};
+                               SActivityInfoLine{kQuizActivity, kQuizEntry, 1, 0},
+                               SActivityInfoLine{kTrialActivity, kTrialEntry, 1, 0}};
         else if (listKind == 1)
             answer.vecLines = {SActivityInfoLine{9, 2, 0, 3}};
     }
@@ -152,6 +158,23 @@ bool ActivityWorld::ReactEveryDay(const Message& m, std::vector<std::vector<uint
     }
     default: return false;
     }
+}
+
+bool ActivityWorld::ReactTicket(const Message& m, uint64_t mainId, ItemWorld& items,
+                                std::vector<std::vector<uint8_t>>& replies) {
+    if (m.mainType() != 20 || (m.subCommand() != 0x10 && m.subCommand() != 0x50)) return false;
+    static const uint8_t kWord[] = {'t', 0, 'i', 0, 'c', 0, 'k', 0, 'e', 0, 't', 0};
+    if (std::search(m.bytes.begin(), m.bytes.end(), std::begin(kWord), std::end(kWord)) == m.bytes.end()) return false;
+    if (!items.At(kTicketSlot).empty()) return false;
+    items.Put(kTicketSlot, kTicketItemId, 1);
+    replies.push_back(
+        ItemWorld::Transaction(ShopWorld::kBuyKind, {{kTicketSlot, 1, items.At(kTicketSlot).head}}, items.CheckSums()));
+    // The join question refuses a player who runs, talks, trades or is
+    // otherwise busy: the world stands the player (state 2) before the
+    // board is asked for.
+    constexpr uint32_t kStandState = 2;
+    replies.push_back(RecordMessage(36, 4, SChangeStateRecord{mainId, 5, 0, 0, kStandState}));
+    return true;
 }
 
 bool ActivityWorld::React(const Message& m, std::vector<std::vector<uint8_t>>& replies) {

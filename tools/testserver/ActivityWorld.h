@@ -4,8 +4,9 @@
 //
 //   67/0 a list page (route 2)   -> 67/0: today's activities (kind 0) list
 //                                   the harbour race (entry 0, join), the
-//                                   daily challenge (entry 3, join) and the
-//                                   quick question game (entry 10, join);
+//                                   daily challenge (entry 3, join), the
+//                                   quick question game (entry 17, join)
+//                                   and the survival trial (entry 10, join);
 //                                   the guild battles (kind 1) the tug of
 //                                   war (entry 2, a weekday of one slot;
 //                                   not open now, 3 guilds joined);
@@ -14,6 +15,11 @@
 //                                   full); the quick question game's join
 //                                   is answered by QuizWorld (the game
 //                                   starts) and not here
+//   the say line "ticket"        -> a survival ticket (item kTicketItemId)
+//                                   into backpack slot kTicketSlot, once,
+//                                   and the player standing (36/4 change
+//                                   of state to 2), as the join question
+//                                   wants a player at rest
 //   (the spawn)                  -> 79/2: the sign-in record (SignRecord)
 //   67/8 a prize page (route 3)  -> 67/8 page 0 of the list asked for: two
 //                                   prizes of the race, one page; a close
@@ -40,15 +46,25 @@
 
 namespace testserver {
 
+class ItemWorld;
+
 class ActivityWorld {
 public:
     static constexpr uint8_t kJoinResult = 4;
     // The quick question game's activity and the schedule entry its line
-    // names (the sample table's first slot of its every-region schedule).
+    // names (the sample table's first slot of its every-region schedule,
+    // after the survival trial's seven).
     static constexpr uint16_t kQuizActivity = 14;
-    static constexpr uint16_t kQuizEntry = 10;
+    static constexpr uint16_t kQuizEntry = 17;
     // The schedule entry a join request (67/2) names, -1 when too short.
     static int32_t JoinEntry(const Message& m);
+    // The survival trial (activity 13, its second ticket list the survival
+    // ticket): entry 10 is its Sunday slot, after the harbour race's three
+    // and the daily challenge's seven.
+    static constexpr uint16_t kTrialActivity = 13;
+    static constexpr uint16_t kTrialEntry = 10;
+    static constexpr uint32_t kTicketItemId = 2902;
+    static constexpr int kTicketSlot = 91;
 
     // The answer pages.
     static std::vector<uint8_t> ListPage(uint8_t listKind, uint8_t page);
@@ -79,6 +95,10 @@ public:
     // Answers a request above; false for one it does not handle.
     bool React(const Message& m, std::vector<std::vector<uint8_t>>& replies);
     const std::vector<std::vector<uint8_t>>& Requests() const { return m_Requests; }
+    // The say line "ticket": the survival ticket into its slot while the
+    // slot is empty, and the player standing; false for any other message.
+    static bool ReactTicket(const Message& m, uint64_t mainId, ItemWorld& items,
+                            std::vector<std::vector<uint8_t>>& replies);
 
     const SSignState& Sign() const { return m_Sign; }
     uint16_t EveryDayTotal() const { return m_wTotal; }

@@ -920,6 +920,11 @@ Reaction SessionWorld::React(uint64_t session, const Message& m, bool handshake)
         if (m.mainType() == 20 || m.mainType() == 90) p.jewelRound.React(m, reaction.replies);
         // The jewel sniper's say line, items, reports and end (SniperWorld.h).
         if (m.mainType() == 20 || m.mainType() == 95) p.sniper.React(m, reaction.replies);
+        // The survival ticket's say line (ActivityWorld.h).
+        if (m.mainType() == 20) ActivityWorld::ReactTicket(m, p.id, p.items, reaction.replies);
+        // The hatch keeper's say line and the pet hatching (PetHatchWorld.h).
+        if (m.mainType() == 20 || m.mainType() == 54 || m.mainType() == 82)
+            p.petHatch.React(m, p.id, p.items, reaction.replies);
         // Said again once he stands there, the guild master's talk begins
         // again with his menu.
         if (m.mainType() == 20 && m.subCommand() == 0x10 && p.guildMaster) {

@@ -57,6 +57,7 @@
 #include "SoulPactWorld.h"
 #include "JewelRoundWorld.h"
 #include "SniperWorld.h"
+#include "PetHatchWorld.h"
 #include "SocialWorld.h"
 #include "TradeWorld.h"
 #include "TestServer.h"
@@ -600,6 +601,8 @@ private:
         JewelRoundWorld jewelRound;
         // The jewel sniper and its claims (SniperWorld.h).
         SniperWorld sniper;
+        // The hatch keeper and the pet hatching (PetHatchWorld.h).
+        PetHatchWorld petHatch;
     };
     struct SessionState {
         std::shared_ptr<Player> player;

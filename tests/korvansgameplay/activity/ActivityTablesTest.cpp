@@ -93,8 +93,8 @@ TEST_F(ActivityTablesTest, TheSampleTablesLoadAndTheirLookUpsFindThem) {
     // Monday's first slot in region 0, its second too), Friday 20:00-21:00.
     ASSERT_EQ(race->m_vecSchedule.size(), 2u);
     EXPECT_EQ(race->m_vecSchedule[0].m_vecTimes[1].m_nEndHour, 24);
-    EXPECT_EQ(activities->GetActivityInfoCount(), 17)
-        << "activity 9 takes no entries (its schedule only tells its times); 12 and 14 a slot each weekday";
+    EXPECT_EQ(activities->GetActivityInfoCount(), 24)
+        << "activity 9 takes no entries (its schedule only tells its times); 12, 13 and 14 a slot each weekday";
     SActivityData* tug = nullptr;
     ASSERT_EQ(activities->GetActivityDataByID(9, tug), 0);
     EXPECT_EQ(tug->m_vecMapTypes, (std::vector<int32_t>{0, 2}));
@@ -115,9 +115,10 @@ TEST_F(ActivityTablesTest, TheSampleTablesLoadAndTheirLookUpsFindThem) {
     EXPECT_EQ(condition, nullptr);
     ASSERT_EQ(tug->m_vecTicketItems2.size(), 1u);
     CActivityInfo* info = nullptr;
-    EXPECT_EQ(activities->GetActivityInfo(17, info), -1);
-    // The quick question game: entry 10 is its Sunday slot.
-    ASSERT_EQ(activities->GetActivityInfo(10, info), 0);
+    EXPECT_EQ(activities->GetActivityInfo(24, info), -1);
+    // The quick question game: entry 17 is its Sunday slot, after the
+    // survival trial's week.
+    ASSERT_EQ(activities->GetActivityInfo(17, info), 0);
     EXPECT_EQ(info->m_pData->m_wActivityID, 14);
     EXPECT_EQ(info->m_pData->m_dwNameStringID, 7138u);
     EXPECT_EQ(info->m_nDay, 0);
@@ -128,6 +129,15 @@ TEST_F(ActivityTablesTest, TheSampleTablesLoadAndTheirLookUpsFindThem) {
     ASSERT_EQ(activities->GetActivityInfo(9, info), 0);
     EXPECT_EQ(info->m_pData->m_nType, 25);
     EXPECT_EQ(info->m_nDay, 6);
+    // The survival trial: its Sunday slot follows the daily challenge's
+    // week; no first ticket list, the survival ticket in its second.
+    ASSERT_EQ(activities->GetActivityInfo(10, info), 0);
+    EXPECT_EQ(info->m_pData->m_wActivityID, 13);
+    EXPECT_EQ(info->m_pData->m_dwNameStringID, 7140u);
+    EXPECT_EQ(info->m_nDay, 0);
+    EXPECT_TRUE(info->m_pData->m_vecTicketItems.empty());
+    ASSERT_EQ(info->m_pData->m_vecTicketItems2.size(), 1u);
+    EXPECT_EQ(info->m_pData->m_vecTicketItems2[0].m_nItemID, 2902);
     // The online-time prizes: two ordinary rows, one special.
     ASSERT_EQ(activities->GetOnlineTimePrizeCount(false), 2);
     ASSERT_EQ(activities->GetOnlineTimePrizeCount(true), 1);

@@ -23,6 +23,7 @@
 #include "character/CharacterTables.h"
 #include "character/EntitleManager.h"
 #include "character/ItemFunctionManager.h"
+#include "pets/KOrvanPetHatchDlg.h"
 #include "core/KException.h"
 #include "deity/DeityKeyManager.h"
 #include "files/KSystemConfig.h"
@@ -299,6 +300,34 @@ TEST_F(ItemManagerTest, TheSampleReductionScrollIsWhatThePointReductionLooksFor)
             c.sent ? std::vector<SSentGameMessage>{{3, 36, 4, {27, 0, 3, 0, 0xFE, 0xFF, 0, 0, 1, 0, 0, 0, 0x02, 0x01}}}
                    : std::vector<SSentGameMessage>{};
         EXPECT_EQ(Sent().Sent(), expected);
+    }
+}
+
+// The pet skill book is the sample's item of the skill-book function (68);
+// the hatch window takes the egg by its class; the survival trial's second
+// ticket list names the survival ticket.
+TEST_F(ItemManagerTest, TheSamplePetBookEggAndSurvivalTicketAreWhatTheirWindowsTake) {
+    SLookupReset reset;
+    KLogCapture log;
+    LoadSampleTree(log);
+    if (HasFatalFailure()) return;
+    ASSERT_EQ(Singletons().Fresh<CItemFunctionManager>()->Init(), 0) << log.Dump();
+    EXPECT_EQ(CItemFunctionManager::Instance()->GetItemIDByFunType(68), 2646u);
+    const struct {
+        uint32_t id;
+        const char16_t* name;
+        uint16_t itemClass;
+    } cases[] = {
+        {2645, u"Pet Egg", KOrvanPetHatchDlg::kEggClass},
+        {2646, u"Pet Skill Book", 200},
+        {2902, u"Survival Ticket", 200},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        const SITEMATTR* item = Item(c.id);
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->strItemName, c.name);
+        EXPECT_EQ(item->wClassify, c.itemClass);
     }
 }
 

@@ -2,7 +2,8 @@
 // its kind, a join (67/2) its result, a prize page request (67/8) page 0 of
 // its list unless it only tells of the closing; every answer reads whole
 // as the client's record. Requests of another main type, or too short,
-// bring nothing.
+// bring nothing. The say line "ticket" puts the survival ticket into its
+// backpack slot while the slot is empty.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -12,6 +13,9 @@
 #include "QuizWorld.h"
 #include "activity/ActivityMessages.h"
 #include "minigames/MinigameMessages.h"
+#include "ItemWorld.h"
+#include "activity/ActivityMessages.h"
+#include "world/UpdateInfoMessages.h"
 
 namespace {
 
@@ -66,6 +70,7 @@ TEST(ActivityWorld, TheBoardsRequestsGetTheirAnswers) {
     EXPECT_EQ(today.vecLines[0], (SActivityInfoLine{4, 0, 1, 0}));
     EXPECT_EQ(today.vecLines[1].wActivityID, 12);
     EXPECT_EQ(today.vecLines[2], (SActivityInfoLine{14, 10, 1, 0}));
+    EXPECT_EQ(today.vecLines[2], (SActivityInfoLine{13, 10, 1, 0})) << "the survival trial joins";
     const SActivityInfoPage guild = ReadReply<SActivityInfoPage>(testserver::ActivityWorld::ListPage(1, 0), 0);
     EXPECT_EQ(guild.byListKind, 1);
     ASSERT_EQ(guild.vecLines.size(), 1u);
@@ -161,6 +166,52 @@ TEST(ActivityWorld, SignInAndEveryDayRequestsGetTheirAnswers) {
     // The record is 148 bytes of payload: the head and the 128 flag bytes.
     EXPECT_EQ(testserver::ActivityWorld::SignRecord().size(), 4u + 148u);
     EXPECT_EQ(testserver::ActivityWorld::EveryDayData(0).size(), 4u + 44u);
+}
+
+std::vector<uint8_t> TicketSay(const std::u16string& text) {
+    std::vector<uint8_t> b = {3, 0, 20, 0x10, uint8_t(text.size()), 0, 0, 0};
+    for (char16_t c : text) {
+        b.push_back(uint8_t(c));
+        b.push_back(uint8_t(c >> 8));
+    }
+    return b;
+}
+
+TEST(ActivityWorld, TheTicketSayLineFillsTheTicketSlotOnce) {
+    testserver::ItemWorld items;
+    using testserver::ActivityWorld;
+    const struct {
+        const char* name;
+        std::vector<uint8_t> request;
+        bool given;
+        bool heldAfter;
+    } cases[] = {
+        {"another say line", TicketSay(u"hello"), false, false},
+        {"another main type", {3, 0, 21, 0x10, 6, 0, 0, 0, 't', 0, 'i', 0, 'c', 0, 'k', 0, 'e', 0, 't', 0}, false, false},
+        {"the say line", TicketSay(u"ticket"), true, true},
+        {"the say line with the ticket held", TicketSay(u"ticket"), false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testserver::Message m;
+        m.bytes = c.request;
+        std::vector<std::vector<uint8_t>> replies;
+        EXPECT_EQ(ActivityWorld::ReactTicket(m, 0x0000000100001234ull, items, replies), c.given);
+        ASSERT_EQ(replies.size(), c.given ? 2u : 0u);
+        if (c.given) {
+            // The ticket's transaction, then the player standing.
+            EXPECT_EQ(replies[0][2], 46);
+            EXPECT_EQ(replies[0][3], 12);
+            EXPECT_EQ(replies[1][2], 36);
+            EXPECT_EQ(replies[1][3], 4);
+            CMessageReader reader(replies[1].data() + 4, replies[1].size() - 4);
+            SChangeStateRecord state;
+            ASSERT_TRUE(state.Read(reader));
+            EXPECT_EQ(state.qwObjectID, 0x0000000100001234ull);
+            EXPECT_EQ(state.dwStateWord, 2u);
+        }
+        EXPECT_EQ(items.Holds(ActivityWorld::kTicketSlot, ActivityWorld::kTicketItemId), c.heldAfter);
+    }
 }
 
 }  // namespace
