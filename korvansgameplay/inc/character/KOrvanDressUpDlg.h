@@ -190,6 +190,11 @@ public:
     // The mount's colour word: 255 and the worn record's three dyes when
     // one of them is set, else 255 and the item's arguments 2-4.
     static uint32_t MountColour(const SITEMATTR& row, const CCompItemData* worn);
+    // Before the mount is drawn under the doll: it takes the doll's scale
+    // (when it differs), the player's alpha level, the doll's frame, world
+    // matrix and key-frame time. Its colour stays its section colour: the
+    // doll has no mount of its own, so no horse colour to blend it with.
+    static void DressRideForDraw(KSkeletalMeshActor& ride, const KSkeletalMeshActor& doll, uint8_t playerAlpha);
     // The transformation a transformation item gives a race and gender
     // (its skill's first state's turn row); null when there is none.
     static STurnData* TurnOfItem(uint32_t itemId, int32_t race, int32_t gender);

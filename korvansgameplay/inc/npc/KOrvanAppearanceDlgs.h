@@ -199,6 +199,10 @@ public:
     // cape and both hands always show.
     static void MirrorHiddenStates(const KPlayerBase& player, KSkeletalMeshActor& doll);
     KEmitterActor* m_apGlow[5] = {};
+    // The doll's idle motion: the player's motion 105 for its main-hand
+    // weapon (position 6), "W0ID01" with nothing there or when the motion
+    // table names none for that weapon (a log line).
+    static KBasicString IdleMotionOf(KPlayerBase& player);
 
 private:
     void UpdateHairStyle();

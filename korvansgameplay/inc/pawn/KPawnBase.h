@@ -168,6 +168,11 @@ public:
     // The table entry of a motion number, or null.
     SCHARACTER_MOTION* FindMotionEntry(int32_t motion);
     int GetMotionName(int32_t motion, KBasicString& name);
+    // The preview dolls' form: below 100 the pawn's own entry; 100..139
+    // entry motion - 100 of the weapon set the main player's item motion
+    // gives for the item (15: the item has none) in motion record
+    // recordIndex; 1 with the name, else 0 with the name unchanged.
+    int GetMotionName(KBasicString& name, uint32_t itemId, int32_t motion, int32_t recordIndex);
     // The motion's own length (1), or 0 when the pawn has no such motion.
     virtual int GetMotionDefaultTrackTime(int32_t motion, double& seconds);
     // 0 when the entry names an animation the skeleton lacks; else 1.

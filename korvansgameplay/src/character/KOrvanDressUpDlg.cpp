@@ -858,6 +858,8 @@ void KOrvanDressUpDlg::RenderPlayerDoll(const KPoint& at) {
     // whether or not a device draws.
     if (!player || !LoadingPlayerDoll() || !m_Preview.m_pDoll) return;
     DynamicZoomInOut();
+    if (m_adwTried[eTried_Riding] && m_pRideActor && !m_pRideActor->m_bHide)
+        DressRideForDraw(*m_pRideActor, *m_Preview.m_pDoll, player->m_byAlphaLevel);
     if (!renderer) return;
     m_Preview.m_pDoll->m_byAlphaLevel = player->m_byAlphaLevel;
     const KBasicString background = BackgroundPicture(player->GetCharacterType());
@@ -978,6 +980,16 @@ uint32_t KOrvanDressUpDlg::MountColour(const SITEMATTR& row, const CCompItemData
                uint32_t(worn->GetDyeColor3()) << 24;
     return 0xFFu | uint32_t(row.GetArgument(2) & 0xFF) << 8 | uint32_t(row.GetArgument(3) & 0xFF) << 16 |
            uint32_t(row.GetArgument(4) & 0xFF) << 24;
+}
+
+void KOrvanDressUpDlg::DressRideForDraw(KSkeletalMeshActor& ride, const KSkeletalMeshActor& doll, uint8_t playerAlpha) {
+    if (!(ride.m_vScaleSize == doll.m_vScaleSize)) ride.SetScale(doll.m_vScaleSize);
+    ride.m_byAlphaLevel = playerAlpha;
+    ride.m_Pos = doll.m_Pos;
+    ride.m_Rot = doll.m_Rot;
+    ride.m_oActorCoords = doll.m_oActorCoords;
+    ride.m_matWorld = doll.m_matWorld;
+    ride.m_fCurKeyFrame = doll.m_fCurKeyFrame;
 }
 
 KBasicString KOrvanDressUpDlg::RidingMotionOf(const SITEMATTR& row) {

@@ -614,8 +614,9 @@ int32_t KOrvanSexTransformDlg::LoadingPlayerDoll() {
         }
     }
     DressOtherGender(*player, *doll, type);
-    doll->m_strDefaultMotion = u"W0ID01";
-    doll->m_strPlayMotion = u"W0ID01";
+    const KBasicString idle = IdleMotionOf(*player);
+    doll->m_strDefaultMotion = idle;
+    doll->m_strPlayMotion = idle;
     doll->DirectQueryResource();
     doll->RefreshMeshSectionEffectAttachment();
     doll->m_fCurKeyFrame = player->m_fCurKeyFrame;
@@ -625,6 +626,18 @@ int32_t KOrvanSexTransformDlg::LoadingPlayerDoll() {
     UpdateFaceType();
     OnDirtyNotify();
     return 1;
+}
+
+KBasicString KOrvanSexTransformDlg::IdleMotionOf(KPlayerBase& player) {
+    CCompItemData* worn = nullptr;
+    if (player.GetDollEquip(6, worn) != 100 || !worn) return KBasicString(u"W0ID01");
+    KBasicString name;
+    if (player.GetMotionName(name, worn->GetItemID(), 105, 0) != 1 || name.IsEmpty()) {
+        CLogManager::Instance()->LogMessage(LOG_ERROR, 1, u"KOrvanSexTransformDlg: no idle motion for weapon %d\n",
+                                            int32_t(worn->GetItemID()));
+        return KBasicString(u"W0ID01");
+    }
+    return name;
 }
 
 const SITEMATTR* KOrvanSexTransformDlg::WornUsableRow(KPlayerBase& player, int32_t position) {

@@ -1,7 +1,9 @@
 // KPawnBase: motions by number through the character motion table.
 #include "character/CharacterMotionManager.h"
+#include "bridge/GameClientBridge.h"
 #include "core/KException.h"
 #include "pawn/KPawnBase.h"
+#include "pawn/KPlayerBase.h"
 
 namespace {
 
@@ -83,6 +85,21 @@ bool KPawnBase::ApplyMotionHide(bool hide, uint8_t& hiddenByMotion, void (KPawnB
 
 int KPawnBase::GetMotionName(int32_t motion, KBasicString& name) {
     SCHARACTER_MOTION* entry = FindMotionEntry(motion);
+    if (!entry) return 0;
+    name = entry->strAnimName;
+    return 1;
+}
+
+int KPawnBase::GetMotionName(KBasicString& name, uint32_t itemId, int32_t motion, int32_t recordIndex) {
+    if (motion < 0 || motion >= 140) return 0;
+    if (motion < 100) return GetMotionName(motion, name);
+    KPlayerBase* main = GameClientBridge::MainPlayer();
+    if (!main || !CCharacterMotionManager::Exists()) return 0;
+    const int32_t set = main->GetItemMotion(itemId);
+    if (set == 15) return 0;
+    SCHARACTERTYPE_MOTION_ATTR* record = CCharacterMotionManager::Instance()->GetCharacterTypeMotion(recordIndex);
+    if (!record || set < 0 || set >= record->vecWeaponGroup.Count() || !record->vecWeaponGroup[set]) return 0;
+    SCHARACTER_MOTION* entry = MotionEntryAt(record->vecWeaponGroup[set]->vecMotion, motion - 100);
     if (!entry) return 0;
     name = entry->strAnimName;
     return 1;

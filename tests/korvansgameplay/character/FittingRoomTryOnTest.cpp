@@ -461,3 +461,87 @@ TEST_F(FittingRoomTryOnTest, GlowsGrowthAndTransformationsWithoutTheirRowsAreSki
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FittingRoomTryOnTest, TheMountWearsItsColourOnItsSectionAndFollowsTheDoll) {
+    m_pRoom = static_cast<K*>(UI().Manager()->CreateKDialog(u"KOrvanDressUpDlg", 0, 0, 354, 474, 2, 1, 1));
+    ASSERT_NE(m_pRoom, nullptr);
+    Switches().Set(FO_ENABLERIDEDRESSUP, 1);
+    KSkeletalMeshActor* ride = m_pRoom->m_pRideActor;
+    KSkeletalMeshActor* doll = m_pRoom->m_Preview.m_pDoll;
+    ASSERT_NE(ride, nullptr);
+    ASSERT_NE(doll, nullptr);
+    SITEMATTR& mount = *CItemManager::Instance()->m_arrpItemAttr[kMount];
+    struct Case {
+        const char* name;
+        std::array<int32_t, 3> arguments;  // 2-4 of the item
+        bool record;
+        std::array<uint8_t, 3> dyes;  // of the worn record
+        uint32_t colour;              // alpha in the lowest byte, then red, green, blue
+    };
+    const std::vector<Case> cases = {
+        {"no record: the item's colour", {10, 20, 30}, false, {0, 0, 0}, 0x1E140AFFu},
+        {"a record without dyes: the item's colour", {10, 20, 30}, true, {0, 0, 0}, 0x1E140AFFu},
+        {"one dye set: the record's colour", {10, 20, 30}, true, {0, 9, 0}, 0x000900FFu},
+        {"three dyes", {10, 20, 30}, true, {1, 2, 3}, 0x030201FFu},
+        {"white dyes", {10, 20, 30}, true, {255, 255, 255}, 0xFFFFFFFFu},
+        {"an item without colour is black", {0, 0, 0}, false, {0, 0, 0}, 0x000000FFu},
+        {"arguments above a byte keep their low byte", {266, 276, 286}, false, {0, 0, 0}, 0x1E140AFFu},
+    };
+    for (const Case& c : cases) {
+        m_pRoom->DisableRiding();
+        Hide();
+        mount.dwItemUseFlag = 0;
+        for (int i = 0; i < 3; ++i) mount.pnArgument[size_t(2 + i)] = c.arguments[size_t(i)];
+        CCompItemData worn;
+        worn.m_sHead.SetItemID(kMount);
+        for (int i = 0; i < 3; ++i) worn.arrbyColor[i] = c.dyes[size_t(i)];
+        const CCompItemData* given = c.record ? &worn : nullptr;
+        EXPECT_EQ(K::MountColour(mount, given), c.colour) << c.name;
+        ASSERT_EQ(m_pRoom->DressUp(kMount, nullptr, 0, given), 1) << c.name;
+        // The one section colour of the mount's one section, switched on;
+        // no blend colour over it.
+        ASSERT_EQ(ride->m_vecpMeshSection.Count(), 1) << c.name;
+        ASSERT_EQ(ride->m_vecpMeshSectionColor.Count(), 1) << c.name;
+        EXPECT_EQ(ride->m_vecpMeshSectionColor[0]->m_bEnableMeshSectionColor, 1) << c.name;
+        EXPECT_EQ(ride->m_vecpMeshSectionColor[0]->m_oMeshSectionColor, c.colour) << c.name;
+        EXPECT_EQ(ride->m_bEnableBlendColor, 0) << c.name;
+    }
+
+    // Before it is drawn the mount takes the doll's scale, frame and key
+    // frame and the player's alpha level.
+    struct Draw {
+        const char* name;
+        KVector3 dollScale;
+        uint8_t alpha;
+        float keyFrame;
+    };
+    for (const Draw& d : std::vector<Draw>{{"the doll's own scale", {1.0f, 1.0f, 1.0f}, 255, 0.0f},
+                                           {"a larger doll, half seen", {1.5f, 1.5f, 1.5f}, 128, 7.5f},
+                                           {"a fading player", {0.8f, 0.8f, 0.9f}, 0, 12.25f}}) {
+        doll->SetScale(d.dollScale);
+        doll->m_fCurKeyFrame = d.keyFrame;
+        doll->m_Pos = KVector3{1.0f, 2.0f, 3.0f};
+        doll->m_Rot = KRotation{0, 0, 4096};
+        K::DressRideForDraw(*ride, *doll, d.alpha);
+        EXPECT_TRUE(ride->m_vScaleSize == d.dollScale) << d.name;
+        EXPECT_EQ(ride->m_byAlphaLevel, d.alpha) << d.name;
+        EXPECT_FLOAT_EQ(ride->m_fCurKeyFrame, d.keyFrame) << d.name;
+        EXPECT_FLOAT_EQ(ride->m_Pos.x, 1.0f) << d.name;
+        EXPECT_TRUE(ride->m_Rot == doll->m_Rot) << d.name;
+        EXPECT_EQ(ride->m_vecpMeshSectionColor[0]->m_oMeshSectionColor, 0x1E140AFFu) << d.name;
+    }
+    // The room's render does it while the doll rides, not on foot.
+    m_Main.m_byAlphaLevel = 99;
+    doll->m_fCurKeyFrame = 3.0f;
+    m_pRoom->RenderWindow(KPoint{0, 0}, 0);
+    EXPECT_EQ(ride->m_byAlphaLevel, 99);
+    EXPECT_FLOAT_EQ(ride->m_fCurKeyFrame, 3.0f);
+    m_pRoom->DisableRiding();
+    doll->m_fCurKeyFrame = 5.0f;
+    m_pRoom->RenderWindow(KPoint{0, 0}, 0);
+    EXPECT_FLOAT_EQ(ride->m_fCurKeyFrame, 3.0f);
+}
+
+}  // namespace

@@ -7,10 +7,17 @@
 #include <string>
 #include <vector>
 
+#include "GameFolderTestSupport.h"
 #include "GameScopes.h"
 #include "GameTestFixture.h"
+#include "GameTreeWriter.h"
+#include "KLogCapture.h"
 #include "PlatformClock.h"
 #include "WindowTestSupport.h"
+#include "actors/ActorManager.h"
+#include "actors/KSkeletalMeshActor.h"
+#include "character/CharacterMotionManager.h"
+#include "items/CompItemData.h"
 #include "items/ItemManager.h"
 #include "items/ItemRecords.h"
 #include "npc/KOrvanAppearanceDlgs.h"
@@ -203,6 +210,84 @@ TEST_F(SexTransformDlgTest, WornHeadGearIsRechosenForTheOtherType) {
     }
     // Nothing worn: no row, whatever the position.
     for (int32_t position : {0, 1, 2, 4, 6, 8, 9, 10}) EXPECT_EQ(G::WornUsableRow(m_Main, position), nullptr) << position;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SexTransformDlgTest, TheIdleMotionFollowsTheMainHandWeapon) {
+    // Motion record 0: key type * 10000 + (weapon set + 1) * 100 + motion,
+    // motion 105 being entry 5 of the set's list.
+    ScratchGameTree tree("appearance");
+    ASSERT_TRUE(GameTreeWriter::WriteFileBytes(
+        tree.Path("RiriData/ClientSide1/CharacterMotion.KDat"),
+        GameTreeWriter::Utf16TextFromUtf8("0\tstand\tW0ID01\tW0ID01\t0\t0\t-\n"
+                                          "105\tidle\tN0ID02\tN0ID02\t0\t0\t-\n"
+                                          "205\tidle sword\tW1ID02\tW1ID02\t0\t0\t-\n"
+                                          "405\tidle great sword\tW3ID02\tW3ID02\t0\t0\t-\n"
+                                          "1305\tidle staff\tW12ID02\tW12ID02\t0\t0\t-\n"
+                                          "10105\tidle other record\tX0ID02\tX0ID02\t0\t0\t-\n",
+                                          true)));
+    ASSERT_EQ(Singletons().Fresh<CCharacterMotionManager>()->Init(), 0);
+    CItemManager* items = CItemManager::Instance();
+    // Weapons by class: 0 one sword (set 1), 3 both hands (set 3), 9 staff
+    // (set 12), 1 dagger (set 10, no row), 8 (no weapon set).
+    const std::vector<std::pair<uint32_t, uint16_t>> weapons = {
+        {500, 0}, {503, 3}, {509, 9}, {501, 1}, {508, 8}};
+    for (const auto& [id, cls] : weapons) {
+        auto attr = std::make_unique<SITEMATTR>();
+        attr->unItemID = id;
+        attr->wClassify = cls;
+        items->m_arrpItemAttr[id] = std::move(attr);
+    }
+    m_Main.CreateUnfixDBData_NonLogin();
+    CCompItemData* mainHand = nullptr;
+    ASSERT_EQ(m_Main.GetDollEquip(6, mainHand), 101);
+    struct Case {
+        const char* name;
+        uint32_t weapon;
+        const char16_t* idle;
+        bool logged;
+    };
+    const std::vector<Case> cases = {
+        {"nothing in the main hand", 0, u"W0ID01", false},
+        {"a one-handed sword", 500, u"W1ID02", false},
+        {"a two-handed sword", 503, u"W3ID02", false},
+        {"a staff", 509, u"W12ID02", false},
+        {"a dagger whose set names no idle", 501, u"W0ID01", true},
+        {"a class without a weapon set", 508, u"W0ID01", true},
+        {"an item the table lacks takes the first set", 990, u"N0ID02", false},
+    };
+    for (const Case& c : cases) {
+        mainHand->SetItemID(c.weapon);
+        KLogCapture log;
+        EXPECT_EQ(std::u16string(G::IdleMotionOf(m_Main).c_str()), std::u16string(c.idle)) << c.name;
+        EXPECT_EQ(log.Contains(u"no idle motion for weapon"), c.logged) << c.name << log.Dump();
+    }
+    // The pawn's own form: numbers below 100 are its own entries, 140 and
+    // up have none, another record index reads that record.
+    KBasicString name(u"kept");
+    mainHand->SetItemID(500);
+    EXPECT_EQ(m_Main.GetMotionName(name, 500, 140, 0), 0);
+    EXPECT_EQ(std::u16string(name.c_str()), u"kept");
+    EXPECT_EQ(m_Main.GetMotionName(name, 990, 105, 1), 1);
+    EXPECT_EQ(std::u16string(name.c_str()), u"X0ID02");
+    EXPECT_EQ(m_Main.GetMotionName(name, 990, 105, 7), 0);
+
+    // The doll takes it at its next reload while the window is shown.
+    m_Main.m_pResourceState = CSkelMeshActorStateRoutineWork::Instance();
+    // A window with its scene.
+    m_pDlg = static_cast<G*>(UI().Manager()->CreateKDialog(u"KOrvanSexTransformDlg", 0, 0, 260, 470, 2, 1, 1));
+    ASSERT_NE(m_pDlg, nullptr);
+    ASSERT_NE(m_pDlg->m_Preview.m_pDoll, nullptr);
+    for (const Case& c : {cases[2], cases[0]}) {
+        mainHand->SetItemID(c.weapon);
+        m_pDlg->ShowWindow(eShow_Show, 0);
+        m_pDlg->TickWindow(nullptr, 0.0);
+        EXPECT_EQ(std::u16string(m_pDlg->m_Preview.m_pDoll->m_strDefaultMotion.c_str()), std::u16string(c.idle)) << c.name;
+        m_pDlg->ShowWindow(eShow_Hide, 0);
+    }
 }
 
 }  // namespace
