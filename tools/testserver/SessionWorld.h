@@ -56,6 +56,7 @@
 #include "SoulPactWorld.h"
 #include "JewelRoundWorld.h"
 #include "SocialWorld.h"
+#include "SocialNetworkWorld.h"
 #include "TradeWorld.h"
 #include "TestServer.h"
 #include "login/LoginMessages.h"
@@ -593,6 +594,8 @@ private:
         SoulPactWorld soulPact;
         // The jewel round and its claims (JewelRoundWorld.h).
         JewelRoundWorld jewelRound;
+        // The social-network link's stored session (SocialNetworkWorld.h).
+        SocialNetworkWorld socialNetwork;
     };
     struct SessionState {
         std::shared_ptr<Player> player;
