@@ -925,6 +925,8 @@ Reaction SessionWorld::React(uint64_t session, const Message& m, bool handshake)
         // The hatch keeper's say line and the pet hatching (PetHatchWorld.h).
         if (m.mainType() == 20 || m.mainType() == 54 || m.mainType() == 82)
             p.petHatch.React(m, p.id, p.items, reaction.replies);
+        // The publishing window's stored session and results (SocialNetworkWorld.h).
+        if (m.mainType() == SocialNetworkWorld::kMainType) p.socialNetwork.React(m, reaction.replies);
         // Said again once he stands there, the guild master's talk begins
         // again with his menu.
         if (m.mainType() == 20 && m.subCommand() == 0x10 && p.guildMaster) {

@@ -59,6 +59,7 @@
 #include "SniperWorld.h"
 #include "PetHatchWorld.h"
 #include "SocialWorld.h"
+#include "SocialNetworkWorld.h"
 #include "TradeWorld.h"
 #include "TestServer.h"
 #include "login/LoginMessages.h"
@@ -603,6 +604,8 @@ private:
         SniperWorld sniper;
         // The hatch keeper and the pet hatching (PetHatchWorld.h).
         PetHatchWorld petHatch;
+        // The social-network link's stored session (SocialNetworkWorld.h).
+        SocialNetworkWorld socialNetwork;
     };
     struct SessionState {
         std::shared_ptr<Player> player;
