@@ -5,15 +5,17 @@
 //   67/0 a list page (route 2)   -> 67/0: today's activities (kind 0) list
 //                                   the harbour race (entry 0, join), the
 //                                   daily challenge (entry 3, join), the
-//                                   quick question game (entry 17, join)
-//                                   and the survival trial (entry 10, join);
+//                                   quick question game (entry 17, join),
+//                                   the survival trial (entry 10, join)
+//                                   and the jewel sniper (entry 24, join);
 //                                   the guild battles (kind 1) the tug of
 //                                   war (entry 2, a weekday of one slot;
 //                                   not open now, 3 guilds joined);
 //                                   one page each
 //   67/2 a join (route 2)        -> 67/3 result 4 (3407, the activity is
-//                                   full); the quick question game's join
-//                                   is answered by QuizWorld (the game
+//                                   full); the quick question game's and
+//                                   the jewel sniper's joins are answered
+//                                   by QuizWorld and SniperWorld (the game
 //                                   starts) and not here
 //   the say line "ticket"        -> a survival ticket (item kTicketItemId)
 //                                   into backpack slot kTicketSlot, once,
@@ -56,6 +58,10 @@ public:
     // after the survival trial's seven).
     static constexpr uint16_t kQuizActivity = 14;
     static constexpr uint16_t kQuizEntry = 17;
+    // The jewel sniper's activity and its line's entry (its every-region
+    // schedule's first slot, after the quick question game's seven).
+    static constexpr uint16_t kSniperActivity = 15;
+    static constexpr uint16_t kSniperEntry = 24;
     // The schedule entry a join request (67/2) names, -1 when too short.
     static int32_t JoinEntry(const Message& m);
     // The survival trial (activity 13, its second ticket list the survival

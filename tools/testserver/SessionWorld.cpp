@@ -918,8 +918,8 @@ Reaction SessionWorld::React(uint64_t session, const Message& m, bool handshake)
             p.soulPact.React(m, kOwnPetId, p.items, reaction.replies);
         // The jewel round's say line, board, count-down and end (JewelRoundWorld.h).
         if (m.mainType() == 20 || m.mainType() == 90) p.jewelRound.React(m, reaction.replies);
-        // The jewel sniper's say line, items, reports and end (SniperWorld.h).
-        if (m.mainType() == 20 || m.mainType() == 95) p.sniper.React(m, reaction.replies);
+        // The jewel sniper's join, items, reports and end (SniperWorld.h).
+        if (m.mainType() == 67 || m.mainType() == 95) p.sniper.React(m, reaction.replies);
         // The survival ticket's say line (ActivityWorld.h).
         if (m.mainType() == 20) ActivityWorld::ReactTicket(m, p.id, p.items, reaction.replies);
         // The hatch keeper's say line and the pet hatching (PetHatchWorld.h).

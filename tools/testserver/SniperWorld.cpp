@@ -1,7 +1,6 @@
 #include "SniperWorld.h"
 
-#include <algorithm>
-
+#include "ActivityWorld.h"
 #include "WorldMessages.h"
 #include "minigames/MinigameMessages.h"
 
@@ -9,11 +8,7 @@ namespace testserver {
 
 namespace {
 
-bool SaysSniper(const Message& m) {
-    if (m.mainType() != 20 || m.subCommand() != 0x10) return false;
-    static const uint8_t kWord[] = {'s', 0, 'n', 0, 'i', 0, 'p', 0, 'e', 0, 'r', 0};
-    return std::search(m.bytes.begin(), m.bytes.end(), std::begin(kWord), std::end(kWord)) != m.bytes.end();
-}
+bool JoinsSniper(const Message& m) { return ActivityWorld::JoinEntry(m) == ActivityWorld::kSniperEntry; }
 
 }  // namespace
 
@@ -26,7 +21,7 @@ std::vector<uint8_t> SniperWorld::RankList() {
 }
 
 bool SniperWorld::React(const Message& m, std::vector<std::vector<uint8_t>>& replies) {
-    if (SaysSniper(m)) {
+    if (JoinsSniper(m)) {
         replies.push_back(RecordMessage(95, 0, SLittleGameRequestResult{1, 0, 3}));
         replies.push_back(RankList());
         return true;

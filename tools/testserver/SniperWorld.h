@@ -1,7 +1,9 @@
 #pragma once
 // The test server's jewel sniper.
 //
-//   the say line "sniper"     -> 95/0 the start (result 1, request 0, game
+//   the activity board's join of the sniper line (67/2, entry
+//   ActivityWorld::kSniperEntry)
+//                             -> 95/0 the start (result 1, request 0, game
 //                                type 3: the client shows its window) and
 //                                95/17 a rank list of three players
 //   95/16 an item used        -> 95/16 the item's outcome for the player
@@ -13,9 +15,7 @@
 //                                client quits the game and sends its final
 //                                player data)
 //
-// The game is opened by a say line here; in the game the activity board's
-// join asks for it. The client reports its own score; the server only takes
-// it as a claim.
+// The client reports its own score; the server only takes it as a claim.
 #include <cstdint>
 #include <vector>
 

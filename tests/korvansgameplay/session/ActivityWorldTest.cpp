@@ -50,7 +50,9 @@ TEST(ActivityWorld, TheBoardsRequestsGetTheirAnswers) {
         {"a list request cut short", Request(2, 0, {0, 0, 0}), 0},
         {"a join", Request(2, 2, std::vector<uint8_t>(16, 0)), 1},
         {"the quick question game's join: its world answers",
-         Request(2, 2, {0, 0, 0, 0, 0, 0, 0, 0, 10, 0, 0, 0, 0, 0, 0, 0}), 0},
+         Request(2, 2, {0, 0, 0, 0, 0, 0, 0, 0, 17, 0, 0, 0, 0, 0, 0, 0}), 0},
+        {"the jewel sniper's join: its world answers",
+         Request(2, 2, {0, 0, 0, 0, 0, 0, 0, 0, 24, 0, 0, 0, 0, 0, 0, 0}), 0},
         {"the player's prizes", Request(3, 8, {0, 0, 0, 0}), 1},
         {"the closing notice", Request(3, 8, {0, 0, 1, 0}), 0},
         {"another main type", {3, 0, 68, 0, 0, 0, 0, 0}, 0},
@@ -63,14 +65,15 @@ TEST(ActivityWorld, TheBoardsRequestsGetTheirAnswers) {
         world.React(m, replies);
         EXPECT_EQ(replies.size(), c.replies);
     }
-    EXPECT_EQ(world.Requests().size(), 6u);
+    EXPECT_EQ(world.Requests().size(), 7u);
 
     const SActivityInfoPage today = ReadReply<SActivityInfoPage>(testserver::ActivityWorld::ListPage(0, 0), 0);
-    ASSERT_EQ(today.vecLines.size(), 3u);
+    ASSERT_EQ(today.vecLines.size(), 5u);
     EXPECT_EQ(today.vecLines[0], (SActivityInfoLine{4, 0, 1, 0}));
     EXPECT_EQ(today.vecLines[1].wActivityID, 12);
-    EXPECT_EQ(today.vecLines[2], (SActivityInfoLine{14, 10, 1, 0}));
-    EXPECT_EQ(today.vecLines[2], (SActivityInfoLine{13, 10, 1, 0})) << "the survival trial joins";
+    EXPECT_EQ(today.vecLines[2], (SActivityInfoLine{14, 17, 1, 0})) << "the quick question game";
+    EXPECT_EQ(today.vecLines[3], (SActivityInfoLine{13, 10, 1, 0})) << "the survival trial";
+    EXPECT_EQ(today.vecLines[4], (SActivityInfoLine{15, 24, 1, 0})) << "the jewel sniper";
     const SActivityInfoPage guild = ReadReply<SActivityInfoPage>(testserver::ActivityWorld::ListPage(1, 0), 0);
     EXPECT_EQ(guild.byListKind, 1);
     ASSERT_EQ(guild.vecLines.size(), 1u);
@@ -93,11 +96,12 @@ TEST(ActivityWorld, TheQuizLinesJoinOpensTheQuiz) {
         std::vector<uint8_t> request;
         bool opens;
     } const cases[] = {
-        {"the quiz's entry", Request(2, 2, {1, 2, 3, 4, 5, 6, 7, 8, 10, 0, 0, 0, 0, 0, 0, 0}), true},
+        {"the quiz's entry", Request(2, 2, {1, 2, 3, 4, 5, 6, 7, 8, 17, 0, 0, 0, 0, 0, 0, 0}), true},
         {"the race's entry", Request(2, 2, {1, 2, 3, 4, 5, 6, 7, 8, 0, 0, 0, 0, 0, 0, 0, 0}), false},
-        {"entry 266: not 10", Request(2, 2, {1, 2, 3, 4, 5, 6, 7, 8, 10, 1, 0, 0, 0, 0, 0, 0}), false},
-        {"a join cut short", Request(2, 2, {1, 2, 3, 4, 5, 6, 7, 8, 10}), false},
-        {"a list request", Request(2, 0, {0, 0, 0, 0, 0, 0, 0, 0, 10, 0, 0, 0}), false},
+        {"entry 273: not 17", Request(2, 2, {1, 2, 3, 4, 5, 6, 7, 8, 17, 1, 0, 0, 0, 0, 0, 0}), false},
+        {"the sniper's entry", Request(2, 2, {1, 2, 3, 4, 5, 6, 7, 8, 24, 0, 0, 0, 0, 0, 0, 0}), false},
+        {"a join cut short", Request(2, 2, {1, 2, 3, 4, 5, 6, 7, 8, 17}), false},
+        {"a list request", Request(2, 0, {0, 0, 0, 0, 0, 0, 0, 0, 17, 0, 0, 0}), false},
         {"the say line", {2, 0, 20, 0x10, 'q', 0, 'u', 0, 'i', 0, 'z', 0}, false},
     };
     for (const Case& c : cases) {
