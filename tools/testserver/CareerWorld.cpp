@@ -4,6 +4,7 @@
 
 #include "ItemWireSupport.h"
 #include "character/EntitleMessages.h"
+#include "world/UpdateInfoMessages.h"
 
 namespace testserver {
 
@@ -74,6 +75,10 @@ bool CareerWorld::React(const Message& m, std::vector<std::vector<uint8_t>>& rep
             replies.push_back(ProgressWorld::Exp(m_qwMainId, kCareerChoiceLevel, 0, 0));
             // The career timer full (a list of no slots changes none).
             replies.push_back(ProgressWorld::SetupCareerSlots(m_qwMainId, 0, 0, 1, kCareerTimerFull, {}));
+            // A switch asks for a player at rest: the world stands the
+            // player (state 2; the guild house's bench leaves it seated).
+            constexpr uint32_t kStandState = 2;
+            replies.push_back(RecordMessage(36, 4, SChangeStateRecord{m_qwMainId, 5, 0, 0, kStandState}));
         }
         return false;
     }

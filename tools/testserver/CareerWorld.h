@@ -22,7 +22,10 @@
 //                                  level from which the character window
 //                                  shows its career page, and the career
 //                                  timer full (36/4 type 44 of no slots),
-//                                  so the keys' buttons are free
+//                                  so the keys' buttons are free, and the
+//                                  player standing (36/4 change of state
+//                                  to 2), as a switch wants a player at
+//                                  rest
 //   36/4 sub-code 42 (a career chosen for a key: the key at 5, the career
 //   at 6)                       -> the key takes the career (36/4 type 44
 //                                  kind 0) and the level goes back to
