@@ -21,7 +21,10 @@
 #include <cstdint>
 
 #include "base/OrvansDialogKinds_Deity.h"
+#include "core/KBasicString.h"
+#include "particles/KEmitterActor.h"
 #include "ui/KDialogBase.h"
+#include "ui/KOrvanTipReferenceData.h"
 
 class KButtonBase;
 class KPlayerBase;
@@ -58,6 +61,10 @@ public:
     int OnLButtonDown(const KPoint& origin, const KPoint& cursor) override;
     int OnLButtonUp(const KPoint& origin, const KPoint& cursor) override;
     int OnMouseMove(const KPoint& origin, const KPoint& cursor, int32_t dx, int32_t dy) override;
+    void OnMoved(int32_t x, int32_t y) override;
+    int QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode, int32_t* direction,
+                     int32_t index) override;
+    void Destroy() override;
 
     void RefreshUI();
     void RefreshDNAKeyBtn();
@@ -124,7 +131,43 @@ public:
     int32_t m_nDrawnBarWidth = -1;
     int32_t m_nDrawnExpWidth = -1;
 
+    // The tip indexes of the zones (the zones are plain pictures of the
+    // layout: their role gives the index); -1 is a key button.
+    static constexpr int32_t kEnergyTip = 2;
+    static constexpr int32_t kKeyBodyTip = 4;
+    static constexpr int32_t kElfTip = 5;
+    static constexpr int32_t kSlotItemTip = 6;
+    // The effects over the panel: the guard key's while a key can be used,
+    // and one per key button that can be pressed.
+    static constexpr const char16_t* kGuardKeyEffect = u"UIEM02.B007";
+    static constexpr const char16_t* kDNAKeyEffect = u"UIEM03.028";
+    static constexpr const char16_t* kDeityKeyEffect = u"UIEM03.027";
+    // Spawns a post-UI effect centred on the screen point (x, y); null when
+    // it cannot. Tests put a recording spawner in its place.
+    using EffectSpawner = KEmitterActor* (*)(const KBasicString& package, int32_t x, int32_t y);
+    static EffectSpawner s_pfnSpawnEffect;
+    static KEmitterActor* SpawnPostUIEffect(const KBasicString& package, int32_t x, int32_t y);
+    // Destroys the guard-key effect and the three key-button effects.
+    void DestroyEffects();
+    // The tip zone under the mouse (null: none), its tip index.
+    KWindowBase* GetHoveredZone() const { return m_pHoveredZone; }
+
+    SEmitterInfo m_GuardKeyEffect;
+    KBasicString m_astrKeyEffectName[kKeyButtons];
+    SEmitterInfo m_aKeyEffect[kKeyButtons];
+    KOrvanTipReferenceData m_TipData;
+
 private:
+    // The centre of a key button in screen coordinates.
+    static KPoint ButtonCentre(const KWindowBase* button);
+    // Gives the effect of key button i its hide state: hidden with its
+    // button, the experience slot's also while the slot is not full.
+    void HideKeyEffectWithButton(int32_t i);
+    // Slot-item picture of the new form from the player's experience slot;
+    // false when the slot's item is unknown.
+    bool RefreshSlotItem(const KPlayerBase* player);
+    // Serves the tip zones for a point inside the panel (outside: -1, -1).
+    void ServeTipZones(int32_t px, int32_t py);
     bool IsOverKeyButton(int32_t px, int32_t py) const;
     // Steps 1-3 of RefreshUI: energy, bar size and full bars.
     void ComputeEnergy(const KPlayerBase* player);

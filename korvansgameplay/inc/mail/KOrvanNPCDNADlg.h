@@ -27,6 +27,7 @@ class CMessageReader;
 class KButtonBase;
 class KLabel;
 class KOrvanTipReferenceData;
+class KTextureAnim;
 class KTimeBar;
 class KPawnBase;
 class KRichEditorBase;
@@ -186,4 +187,17 @@ public:
     std::vector<SEmitterInfo> m_vecKeyEffects;
 
     int32_t m_nChangeKeyType = 0;
+
+    // ---- the key animation ----
+    // The material whose frames the key animation plays while the new key
+    // is counted down.
+    static constexpr const char16_t* kKeyAnimation = u"NDNA.05074";
+    // A looping copy of the source animation's frames (none: an animation
+    // without frames, which draws nothing); an earlier one is destroyed.
+    void BuildKeyAnimation(KTextureAnim* source);
+    void DestroyKeyAnimation();
+    // The frame the key animation shows now into name: false when there is
+    // none (not animating, no animation or no frames).
+    bool GetKeyAnimationFrame(KBasicString& name);
+    KTextureAnim* m_pKeyAnimation = nullptr;  // owned
 };

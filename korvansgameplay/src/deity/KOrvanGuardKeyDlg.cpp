@@ -9,9 +9,14 @@
 #include "base/WindowChildCursor.h"
 #include "character/PlayerAttrManager.h"
 #include "core/KException.h"
+#include "deity/DeityKeyElf.h"
+#include "deity/DeityKeyManager.h"
 #include "deity/KOrvanDeityKeyStateDlg.h"
+#include "items/ItemManager.h"
+#include "particles/EmitterManager.h"
 #include "pawn/KPlayerBase.h"
 #include "ui/KButtonBase.h"
+#include "ui/KItemPicture.h"
 #include "ui/KOrvansWindowManager.h"
 #include "ui/KWindowManager.h"
 
@@ -51,7 +56,86 @@ void SendFourZeros(uint8_t mainType, uint8_t sub) {
     SendGameMessage(message, false);
 }
 
+constexpr KColor kGuardTipWhite{255, 255, 255, 255};
+constexpr KColor kGuardTipLabel{255, 150, 150, 255};
+constexpr KColor kGuardTipValue{255, 255, 255, 0};
+
+KBasicString GuardKeyUIText(uint32_t id) {
+    KBasicString text;
+    if (KWindowManager::Exists()) KWindowManager::Instance()->GetUIStringbyID(id, &text);
+    return text;
+}
+
+KBasicString GuardKeyNumber(int64_t value) {
+    KBasicString text;
+    text.sprintf(u"%lld", static_cast<long long>(value));
+    return text;
+}
+
+bool HasEffect(const SEmitterInfo& effect) { return effect.m_dwEmitterID != 0 && effect.GetEmitterActor(); }
+
+void DropEffect(SEmitterInfo& effect) {
+    if (effect.m_dwEmitterID != 0) effect.DestroyEmitter(true);
+    effect = SEmitterInfo();
+}
+
+SEmitterInfo SpawnGuardKeyEffect(const KBasicString& package, const KPoint& at) {
+    KEmitterActor* emitter =
+        KOrvanGuardKeyDlg::s_pfnSpawnEffect ? KOrvanGuardKeyDlg::s_pfnSpawnEffect(package, at.x, at.y) : nullptr;
+    return emitter ? SEmitterInfo(emitter) : SEmitterInfo();
+}
+
+void SetEffectHidden(const SEmitterInfo& effect, bool hidden) {
+    if (KEmitterActor* emitter = effect.m_dwEmitterID != 0 ? effect.GetEmitterActor() : nullptr)
+        emitter->SetEmitterVisible(!hidden);
+}
+
+// Moves a post-UI effect to the screen point, at the emitter manager's
+// post-UI depth.
+void MoveGuardKeyEffect(const SEmitterInfo& effect, const KPoint& at) {
+    KEmitterActor* emitter = effect.m_dwEmitterID != 0 ? effect.GetEmitterActor() : nullptr;
+    if (!emitter || !CEmitterManager::Exists()) return;
+    SPostUIPlacement placement;
+    placement.m_nHAlign = 0;
+    placement.m_nVAlign = 2;
+    placement.m_fLeft = placement.m_fRight = float(at.x);
+    placement.m_fTop = placement.m_fBottom = float(at.y);
+    KVector3 position = emitter->m_Pos;
+    CEmitterManager::Instance()->CalculatePostUIWorldPos(placement, position);
+    emitter->SetPosition(position);
+}
+
 }  // namespace
+
+KOrvanGuardKeyDlg::EffectSpawner KOrvanGuardKeyDlg::s_pfnSpawnEffect = &KOrvanGuardKeyDlg::SpawnPostUIEffect;
+
+KEmitterActor* KOrvanGuardKeyDlg::SpawnPostUIEffect(const KBasicString& package, int32_t x, int32_t y) {
+    if (!CEmitterManager::Exists()) return nullptr;
+    return CEmitterManager::Instance()->SpawnPostUIEmitterActor(package, 0, 2, float(x), float(x), float(y), float(y),
+                                                                false, false);
+}
+
+KPoint KOrvanGuardKeyDlg::ButtonCentre(const KWindowBase* button) {
+    const KPoint p = button->GetWindowPos();
+    return KPoint{p.x + button->m_nWidth / 2, p.y + button->m_nHeight / 2};
+}
+
+void KOrvanGuardKeyDlg::DestroyEffects() {
+    DropEffect(m_GuardKeyEffect);
+    for (SEmitterInfo& effect : m_aKeyEffect) DropEffect(effect);
+}
+
+void KOrvanGuardKeyDlg::HideKeyEffectWithButton(int32_t i) {
+    const KButtonBase* button = m_apKeyButton[i];
+    bool hidden = !button || button->IsHidden();
+    if (i == 2) hidden = hidden || m_nExp < m_nMaxExp;
+    SetEffectHidden(m_aKeyEffect[i], hidden);
+}
+
+void KOrvanGuardKeyDlg::Destroy() {
+    DestroyEffects();
+    KDialogBase::Destroy();
+}
 
 KOrvanGuardKeyDlg::~KOrvanGuardKeyDlg() noexcept(false) = default;
 
@@ -126,10 +210,14 @@ void KOrvanGuardKeyDlg::InitWindow() {
         for (KWindowBase*& bar : m_apFullBars) bar = c.Next();
         m_pEmptyBar = c.Next();
     }
+    for (SEmitterInfo& effect : m_aKeyEffect) effect = SEmitterInfo();
     Show(m_pKeyBodyTip, false);
     Show(m_pElfTip, false);
     Show(m_pSlotItemTip, false);
     if (KWindowManager::Exists()) KWindowManager::Instance()->MoveToTop(this);
+    m_astrKeyEffectName[0] = KBasicString(kDNAKeyEffect);
+    m_astrKeyEffectName[1] = KBasicString(kDeityKeyEffect);
+    m_astrKeyEffectName[2] = KBasicString(kDeityKeyEffect);
     UpdateGuardKeyUI();
     K_GUARD_END(u"KOrvanGuardKeyDlg::InitWindow")
 }
@@ -142,7 +230,23 @@ void KOrvanGuardKeyDlg::OnAdjustLayout(int32_t screenWidth, int32_t screenHeight
     MoveTo(p.x, p.y, 0);
 }
 
-void KOrvanGuardKeyDlg::ManualAdjustLayout() { MoveTo(m_ptBase.x, m_ptBase.y - (m_bElf ? 25 : 0), 0); }
+void KOrvanGuardKeyDlg::ManualAdjustLayout() {
+    MoveTo(m_ptBase.x, m_ptBase.y - (m_bElf ? 25 : 0), 0);
+    // The key-button effects follow their buttons to the new place.
+    for (int32_t i = 0; i < kKeyButtons; ++i) {
+        if (!HasEffect(m_aKeyEffect[i]) || !m_apKeyButton[i]) continue;
+        DropEffect(m_aKeyEffect[i]);
+        m_aKeyEffect[i] = SpawnGuardKeyEffect(m_astrKeyEffectName[i], ButtonCentre(m_apKeyButton[i]));
+        HideKeyEffectWithButton(i);
+    }
+}
+
+void KOrvanGuardKeyDlg::OnMoved(int32_t, int32_t) {
+    const KPoint corner = GetWindowPos();
+    MoveGuardKeyEffect(m_GuardKeyEffect, KPoint{corner.x + 120, corner.y + 34});
+    for (int32_t i = 0; i < kKeyButtons; ++i)
+        if (m_apKeyButton[i]) MoveGuardKeyEffect(m_aKeyEffect[i], ButtonCentre(m_apKeyButton[i]));
+}
 
 void KOrvanGuardKeyDlg::ComputeEnergy(const KPlayerBase* player) {
     m_nEnergy = std::max(player ? player->m_nConsciousness : 0, 0);
@@ -165,6 +269,7 @@ void KOrvanGuardKeyDlg::RefreshUI() {
     ComputeEnergy(KPlayerBase::s_pMainPlayer);
     if (HasEnoughEnergy() || IsExpSlotFull()) EnableKeyButton();
     else DisableKeyButton();
+    if (IsNewForm() && !RefreshSlotItem(KPlayerBase::s_pMainPlayer)) return;
     OnDirtyNotify();
     K_GUARD_END(u"KOrvanGuardKeyDlg::RefreshUI")
 }
@@ -187,18 +292,72 @@ void KOrvanGuardKeyDlg::EnableKeyButton() {
             else if (HasEnoughEnergy()) SetState(m_apKeyButton[kDNAKeySub], eButtonState_Normal);
         }
     }
+    const bool shown = !IsHidden();
+    if (shown && !HasEffect(m_GuardKeyEffect) && (HasEnoughEnergy() || IsExpSlotFull())) {
+        const KPoint corner = GetWindowPos();
+        m_GuardKeyEffect = SpawnGuardKeyEffect(KBasicString(kGuardKeyEffect), KPoint{corner.x + 120, corner.y + 34});
+    }
+    for (int32_t i = 0; i < kKeyButtons; ++i) {
+        KButtonBase* button = m_apKeyButton[i];
+        if (!button) continue;
+        bool spawned = false;
+        if (shown && !HasEffect(m_aKeyEffect[i]) && button->m_nButtonState != eButtonState_Disabled) {
+            m_aKeyEffect[i] = SpawnGuardKeyEffect(m_astrKeyEffectName[i], ButtonCentre(button));
+            spawned = true;
+        } else if (button->m_nButtonState == eButtonState_Disabled) {
+            DropEffect(m_aKeyEffect[i]);
+        }
+        // A key effect that was already there keeps its hide state; the
+        // slot's follows the slot every time.
+        if (spawned || i == 2) HideKeyEffectWithButton(i);
+    }
+}
+
+bool KOrvanGuardKeyDlg::RefreshSlotItem(const KPlayerBase* player) {
+    auto* picture = dynamic_cast<KItemPicture*>(m_pSlotItem);
+    const SExpKeySlotData* slot = player ? player->GetExpKeySlot() : nullptr;
+    // The slot's item is the value the server gave the slot; its level
+    // byte is the count shown on the picture.
+    if (!picture || !slot || slot->nMaxExp <= 0 || slot->dwValue == 0) return true;
+    const SITEMATTR* attr = nullptr;
+    if (!CItemManager::Exists() || CItemManager::Instance()->GetItemData(slot->dwValue, attr) != 0 || !attr)
+        return false;
+    picture->SetItemID(slot->dwValue);
+    picture->SetItemPic(attr->strIconName, slot->byLevel);
+    Show(picture, true);
+    return true;
 }
 
 void KOrvanGuardKeyDlg::DisableKeyButton() {
+    if (!IsExpSlotFull() && !HasEnoughEnergy()) DropEffect(m_GuardKeyEffect);
     if (!HasEnoughEnergy()) {
         SetState(m_apKeyButton[kDNAKeySub], eButtonState_Disabled);
         SetState(m_apKeyButton[kDeityKeySub], eButtonState_Disabled);
+        DropEffect(m_aKeyEffect[kDNAKeySub]);
+        DropEffect(m_aKeyEffect[kDeityKeySub]);
     }
+    if (!IsExpSlotFull()) DropEffect(m_aKeyEffect[2]);
 }
 
 void KOrvanGuardKeyDlg::RefreshDNAKeyBtn() {
     ComputeEnergy(KPlayerBase::s_pMainPlayer);
-    if (!HasEnoughEnergy()) SetState(m_apKeyButton[kDNAKeySub], eButtonState_Disabled);
+    KButtonBase* dna = m_apKeyButton[kDNAKeySub];
+    if (!HasEnoughEnergy()) {
+        SetState(dna, eButtonState_Disabled);
+        DropEffect(m_aKeyEffect[kDNAKeySub]);
+        return;
+    }
+    KOrvanDeityKeyStateVirClass* window = KOrvanDeityKeyStateVirClass::Find();
+    KDeityKeyDNAViewPage* page = window ? window->GetDNAViewPage() : nullptr;
+    if (!page) return;
+    if (page->CheckDNACheckerBoardlined()) {
+        SetState(dna, eButtonState_Normal);
+        if (dna && !HasEffect(m_aKeyEffect[kDNAKeySub]))
+            m_aKeyEffect[kDNAKeySub] = SpawnGuardKeyEffect(m_astrKeyEffectName[kDNAKeySub], ButtonCentre(dna));
+    } else {
+        SetState(dna, eButtonState_Disabled);
+        DropEffect(m_aKeyEffect[kDNAKeySub]);
+    }
 }
 
 void KOrvanGuardKeyDlg::ShowElfAndGuardKeyBodyPic(int32_t shown) {
@@ -212,7 +371,10 @@ void KOrvanGuardKeyDlg::ShowElfAndGuardKeyBodyPic(int32_t shown) {
     if (IsNewForm()) {
         Show(m_pPlainFrame, !key);
         Show(m_pSlotItemTip, key);
-        if (!key) Show(m_pSlotItem, false);
+        if (!key) {
+            if (auto* picture = dynamic_cast<KItemPicture*>(m_pSlotItem)) picture->SetItemID(0);
+            Show(m_pSlotItem, false);
+        }
     }
     ManualAdjustLayout();
     RefreshUI();
@@ -241,12 +403,15 @@ int KOrvanGuardKeyDlg::OnShowWindow(int32_t shown) {
     if (shown) {
         if (KOrvansWindowManager::Exists()) KOrvansWindowManager::Instance()->PlayShowDlgSound(this);
         RefreshUI();
+    } else {
+        DestroyEffects();
     }
     return result;
     K_GUARD_END(u"KOrvanGuardKeyDlg::OnShowWindow")
 }
 
 void KOrvanGuardKeyDlg::OnGameUIEvent(int32_t event) {
+    if (event == 2) DestroyEffects();
     if (event == 3) RefreshUI();
 }
 
@@ -294,9 +459,138 @@ bool KOrvanGuardKeyDlg::IsOverKeyButton(int32_t px, int32_t py) const {
 
 int KOrvanGuardKeyDlg::MouseCursorInWindow(int32_t px, int32_t py) {
     // Only the visible key buttons take the mouse; elsewhere the point goes
-    // on to the world behind the panel.
-    if (!KDialogBase::MouseCursorInWindow(px, py)) return 0;
-    return IsOverKeyButton(px, py) ? 1 : 0;
+    // on to the world behind the panel, and the tip zones show their tips.
+    if (!KDialogBase::MouseCursorInWindow(px, py)) {
+        ServeTipZones(INT32_MIN, INT32_MIN);
+        return 0;
+    }
+    if (IsOverKeyButton(px, py)) return 1;
+    ServeTipZones(px, py);
+    return 0;
+}
+
+void KOrvanGuardKeyDlg::ServeTipZones(int32_t px, int32_t py) {
+    struct Zone {
+        KWindowBase* window;
+        int32_t tipIndex;
+        bool always;
+    };
+    const Zone zones[] = {{m_pEnergyTip, kEnergyTip, true},
+                          {m_pKeyBodyTip, kKeyBodyTip, false},
+                          {m_pElfTip, kElfTip, false},
+                          {m_pSlotItemTip, kSlotItemTip, false}};
+    KWindowBase* under = nullptr;
+    int32_t tipIndex = -1;
+    if (px != INT32_MIN) {
+        for (const Zone& zone : zones) {
+            if (!zone.window || (!zone.always && zone.window->IsHidden())) continue;
+            const KPoint p = zone.window->GetWindowPos();
+            if (px >= p.x && py >= p.y && px < p.x + zone.window->m_nWidth && py < p.y + zone.window->m_nHeight) {
+                under = zone.window;
+                tipIndex = zone.tipIndex;
+                break;
+            }
+        }
+    }
+    if (under == m_pHoveredZone) return;
+    if (m_pHoveredZone) {
+        m_pHoveredZone = nullptr;
+        if (CTipManager::Exists()) CTipManager::Instance()->HideTip(this);
+    }
+    if (!under) return;
+    m_pHoveredZone = under;
+    if (CTipManager::Exists())
+        CTipManager::Instance()->ShowTip(under->GetWindowPos(), this, tipIndex, under->m_nWidth, under->m_nHeight);
+}
+
+int KOrvanGuardKeyDlg::QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode,
+                                    int32_t* direction, int32_t index) {
+    K_GUARD_BEGIN
+    (void)startMode;
+    (void)direction;
+    m_TipData.ClearTipData();
+    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    auto value = [&](int64_t a, int64_t b) {
+        m_TipData.AddTipString(GuardKeyNumber(a), kGuardTipValue, 0, 0);
+        m_TipData.AddTipString(KBasicString(u" / "), kGuardTipValue, 0, 0);
+        m_TipData.AddTipString(GuardKeyNumber(b), kGuardTipValue, 0, 0);
+    };
+    auto label = [&](uint32_t head, uint32_t caption) {
+        m_TipData.AddNewLineTipString(GuardKeyUIText(head), 290, 0, kGuardTipWhite, 0, 0);
+        m_TipData.AddNewLineTipString(GuardKeyUIText(caption), 100, 0, kGuardTipLabel, 0, 0);
+    };
+    switch (index) {
+    case -1: {
+        int32_t button = -1;
+        for (int32_t i = 0; i < kKeyButtons; ++i)
+            if (hovered && m_apKeyButton[i] == hovered) button = i;
+        if (button < 0) return 1;
+        if (button == kDeityKeySub && CSysFunctionManager::IsSwitchOn(FO_ENABLENEWDEITYKEYTIP) && player) {
+            const SDeityKeyData* key = player->GetDeityKeyByID(player->m_bySetupDeityKeyID);
+            SDeityKeyAttr* attr = nullptr;
+            if (key && CDeityKeyManager::Exists() &&
+                CDeityKeyManager::Instance()->GetKeyAttr(key->byKeyID, attr) == 0 && attr) {
+                m_TipData.AddNewLineTipString(GuardKeyUIText(14233), kGuardTipWhite, 0, 0);
+                m_TipData.AddTipString(attr->strName, kGuardTipWhite, 0, 0);
+                m_TipData.AddTipString(KBasicString(u"-"), kGuardTipWhite, 0, 0);
+                m_TipData.AddTipString(GuardKeyUIText(14253), kGuardTipWhite, 0, 0);
+                m_TipData.AddTipString(GuardKeyNumber(key->byKeyLev), kGuardTipWhite, 0, 0);
+                m_TipData.GenerateDeityKeyComposeTipData(key->byKeyID);
+                break;
+            }
+        }
+        static constexpr uint32_t kButtonTips[kKeyButtons] = {14265, 14264, 14282};
+        m_TipData.AddNewLineTipString(GuardKeyUIText(kButtonTips[button]), 290, 0, kGuardTipWhite, 0, 0);
+        break;
+    }
+    case kEnergyTip: {
+        label(14227, 14226);
+        const int32_t level = player ? int32_t(player->GetLev()) : 0;
+        const int32_t bar = level >= 1 && level <= 120 && CPlayerAttrManager::Exists()
+                                ? CPlayerAttrManager::Instance()->GetLevConsciousness(level)
+                                : 0;
+        const int32_t consciousness = player ? player->m_nConsciousness : 0;
+        if (!IsNewForm()) value(consciousness, bar);
+        else if (m_byEnergyCount < kBars) value(int64_t(consciousness) - int64_t(m_byEnergyCount) * m_nBarSize, bar);
+        else value(bar, bar);
+        break;
+    }
+    case kKeyBodyTip:
+        label(14283, 14284);
+        value(m_nExp, m_nMaxExp);
+        break;
+    case kElfTip: {
+        CDeityKeyElf* elf = player ? player->GetDeityKeyElementElf(player->m_bySetupDeityKeyID) : nullptr;
+        if (!elf) return 1;
+        label(14285, 14286);
+        value(elf->m_wStamina, elf->GetMaxStamina());
+        if (elf->m_dServerTime > 0.0) {
+            const int64_t total = int64_t(elf->m_dServerTime);
+            const int64_t hours = total / 3600, minutes = total % 3600 / 60, seconds = total % 60;
+            KBasicString line = GuardKeyUIText(14242);
+            line += KBasicString(u" : ");
+            auto part = [&](int64_t amount, uint32_t unit) {
+                line += GuardKeyNumber(amount);
+                line += GuardKeyUIText(unit);
+            };
+            if (hours != 0) part(hours, 14244);
+            if (minutes != 0) part(minutes, 14245);
+            if (seconds > 0) part(seconds, 14246);
+            m_TipData.AddNewLineTipString(line, kGuardTipWhite, 0, 0);
+        }
+        break;
+    }
+    case kSlotItemTip: {
+        auto* picture = dynamic_cast<KItemPicture*>(m_pSlotItem);
+        if (!IsNewForm() || !picture || picture->m_dwItemId == 0) return 1;
+        if (m_TipData.GenerateItemTipData(picture->m_dwItemId) != 0) return 1;
+        break;
+    }
+    default: return 1;
+    }
+    if (data) *data = &m_TipData;
+    return 0;
+    K_GUARD_END(u"KOrvanGuardKeyDlg::QueryTipData")
 }
 
 int KOrvanGuardKeyDlg::OnLButtonDown(const KPoint& origin, const KPoint& cursor) {
@@ -362,6 +656,27 @@ void KOrvanGuardKeyDlg::RenderWindow(const KPoint& origin, int32_t mode) {
     if (m_pExpBar) {
         m_pExpBar->m_nWidth = m_nDrawnExpWidth;
         if (m_bKeyBody) DrawChild(m_pExpBar, self, mode);
+    }
+    // The elf's stamina: five pips, each covered by its share not yet
+    // filled.
+    KPlayerBase* player = KPlayerBase::s_pMainPlayer;
+    CDeityKeyElf* elf = m_bElf && player ? player->GetDeityKeyElementElf(player->m_bySetupDeityKeyID) : nullptr;
+    if (elf) {
+        m_abyPipCover = PipCovers(elf->m_wStamina, elf->GetMaxStamina());
+        for (int32_t j = 0; j < kPips; ++j) {
+            KWindowBase* pip = m_apPip[j];
+            if (!pip) continue;
+            // The pip picture is the cover: drawn in its cover value of the
+            // window's alpha.
+            const uint8_t level = pip->m_byAlphaLevel, alphaMode = pip->m_byAlphaMode;
+            pip->m_byAlphaLevel = uint8_t(int32_t(m_abyPipCover[j]) * GetAlphaLevel(0) / 255);
+            pip->m_byAlphaMode = 2;
+            pip->m_bNeedCalculateAlpha = 1;
+            DrawChild(pip, self, mode);
+            pip->m_byAlphaLevel = level;
+            pip->m_byAlphaMode = alphaMode;
+            pip->m_bNeedCalculateAlpha = 1;
+        }
     }
     if (IsNewForm()) {
         for (int32_t j = 0; j < kBars; ++j) {

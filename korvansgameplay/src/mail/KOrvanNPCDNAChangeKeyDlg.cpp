@@ -17,6 +17,8 @@
 #include "particles/EmitterManager.h"
 #include "pawn/KPlayerBase.h"
 #include "render/KRenderInterface.h"
+#include "resources/KMaterial.h"
+#include "resources/KTextureAnim.h"
 #include "ui/KButtonBase.h"
 #include "ui/KLabel.h"
 #include "ui/KLayoutReader.h"
@@ -87,6 +89,17 @@ void KOrvanNPCDNAChangeKeyDlg::InitWindow() {
     if (m_pChangeButton)
         m_pChangeButton->m_pfnClickHandler = [this](const KPoint&, const KPoint&, int32_t) { OnButtonChangeDNAKey(); };
     if (!m_pTip) m_pTip = std::make_unique<KOrvanTipReferenceData>();
+    // The key animation copies the frames of its material, which is let go
+    // again at once.
+    KTextureAnim* source = nullptr;
+    KMaterialProperity* material = CreateMaterialProperity();
+    if (material) {
+        material->SetFullPkgName(kKeyAnimation);
+        KMaterial* resource = material->DirectGetResource();
+        if (resource && resource->IsKindOf(KRUNTIME_CLASS(KTextureAnim))) source = static_cast<KTextureAnim*>(resource);
+    }
+    BuildKeyAnimation(source);
+    if (material) material->Destroy();
     K_GUARD_END(u"KOrvanNPCDNAChangeKeyDlg::InitWindow")
 }
 
@@ -268,7 +281,37 @@ void KOrvanNPCDNAChangeKeyDlg::CountDown(int32_t seconds) {
     PlayAnimation();
 }
 
+void KOrvanNPCDNAChangeKeyDlg::BuildKeyAnimation(KTextureAnim* source) {
+    DestroyKeyAnimation();
+    auto* animation = static_cast<KTextureAnim*>(KTextureAnim::CreateObject());
+    if (!animation) return;
+    animation->m_bRepeat = 1;
+    if (source) {
+        for (KTextureFrame* frame : source->m_vcepTextureAnim) {
+            if (!frame) continue;
+            auto* copy = static_cast<KTextureFrame*>(KTextureFrame::CreateObject());
+            if (!copy) continue;
+            copy->m_fKeyTime = frame->m_fKeyTime;
+            copy->m_strTextureFrameResNameProp = frame->m_strTextureFrameResNameProp;
+            copy->GetTextureFrameByPkgName();
+            animation->m_vcepTextureAnim.PushBack(copy);
+        }
+    }
+    m_pKeyAnimation = animation;
+}
+
+void KOrvanNPCDNAChangeKeyDlg::DestroyKeyAnimation() {
+    if (m_pKeyAnimation && !m_pKeyAnimation->IsDestroyed()) m_pKeyAnimation->Destroy();
+    m_pKeyAnimation = nullptr;
+}
+
+bool KOrvanNPCDNAChangeKeyDlg::GetKeyAnimationFrame(KBasicString& name) {
+    if (!m_bAnimating || !m_pKeyAnimation) return false;
+    return m_pKeyAnimation->GetCurrentTextrueName(name) != 0;
+}
+
 void KOrvanNPCDNAChangeKeyDlg::PlayAnimation() {
+    if (m_pKeyAnimation) m_pKeyAnimation->PlayAnimation(1);
     m_bAnimating = 1;
     if (KOrvanStateDlg* state = ChangeKeyStatePanel()) state->m_bDNAKeyTipEnabled = 0;
     for (int32_t i = 0; i < kGroups; ++i) SetChangeKeyButton(m_apGroup[i], i + 1 == m_nChosenGroup ? 1 : 2);
@@ -276,6 +319,7 @@ void KOrvanNPCDNAChangeKeyDlg::PlayAnimation() {
 }
 
 void KOrvanNPCDNAChangeKeyDlg::StopAnimation() {
+    if (m_pKeyAnimation) m_pKeyAnimation->PlayAnimation(0);
     m_bAnimating = 0;
     if (KOrvanStateDlg* state = ChangeKeyStatePanel()) state->m_bDNAKeyTipEnabled = 1;
     for (int32_t i = 0; i < kGroups; ++i) SetChangeKeyButton(m_apGroup[i], i + 1 == m_nChosenGroup ? 1 : 0);
@@ -325,9 +369,12 @@ void KOrvanNPCDNAChangeKeyDlg::RenderWindow(const KPoint& origin, int32_t mode) 
     const int32_t goldWidth = int32_t(renderer->CalcTextWidth(m_strGold.c_str(), 14, 0));
     renderer->DrawText(x + 387 - goldWidth, y + 337, m_strGold.c_str(), &goldColour, int32_t(0), 1, 14);
     if (m_bAnimating) {
-        // The key turning: the animation's picture in the window's alpha.
-        KSpellTileFun::DrawSpellTile(KBasicString(u"NDNA.05074"), 0, 0, 57, 56, float(x + 94), float(y + 169), 57, 56,
-                                     0, 0, 1.0f, 1.0f, 0, KColor{GetAlphaLevel(0), 255, 255, 255}, 0, -1, 1);
+        // The key turning: the animation's current frame in the window's
+        // alpha.
+        KBasicString frame;
+        if (GetKeyAnimationFrame(frame))
+            KSpellTileFun::DrawSpellTile(frame, 0, 0, 57, 56, float(x + 94), float(y + 169), 57, 56, 0, 0, 1.0f, 1.0f,
+                                         0, KColor{GetAlphaLevel(0), 255, 255, 255}, 0, -1, 1);
     } else if (m_bHasKey) {
         for (auto [picture, offset] : {std::pair{m_pTensPic, m_fTensOffset}, std::pair{m_pUnitsPic, m_fUnitsOffset}}) {
             if (!picture || !picture->m_pSpellTile) continue;
@@ -344,5 +391,6 @@ void KOrvanNPCDNAChangeKeyDlg::Destroy() {
     m_vecKeyEffects.clear();
     m_CountDownEffect.DestroyEmitter(true);
     m_CountDownEffect = SEmitterInfo();
+    DestroyKeyAnimation();
     KDialogBase::Destroy();
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <string>
 #include <vector>
 
 #include "GameMessageTestSupport.h"
@@ -14,10 +15,16 @@
 #include "WindowTestSupport.h"
 #include "base/SysFunctionManager.h"
 #include "character/PlayerAttrManager.h"
+#include "deity/DeityKeyElf.h"
 #include "deity/KOrvanGuardKeyDlg.h"
+#include "items/ItemManager.h"
+#include "items/ItemRecords.h"
+#include "particles/EmitterManager.h"
+#include "particles/KEmitterActor.h"
 #include "pawn/KPlayerBase.h"
 #include "pawn/KPlayerController.h"
 #include "ui/KButtonBase.h"
+#include "ui/KItemPicture.h"
 #include "ui/KMessageBox.h"
 #include "ui/KOrvansWindowManager.h"
 
@@ -50,7 +57,8 @@ protected:
         const int32_t firstButton = newForm ? 17 : 16;
         for (int32_t i = 0; i < children; ++i) {
             const bool button = i >= firstButton && i < firstButton + 3;
-            KWindowBase* child = dlg->AddClientWindow(button ? u"KButton" : u"KSimplePicture", 10 + 40 * (i % 7),
+            const char16_t* kind = button ? u"KButton" : (newForm && i == 24 ? u"KItemPicture" : u"KSimplePicture");
+            KWindowBase* child = dlg->AddClientWindow(kind, 10 + 40 * (i % 7),
                                                       10 + 20 * (i / 7), 30, 15, 0, 1);
             if (button) static_cast<KButtonBase*>(child)->m_nParam = (i - firstButton) == 2 ? 3 : i - firstButton;
         }
@@ -304,6 +312,292 @@ TEST_F(GuardKeyDlgTest, TheBridgesKeyMessagesDriveThePanel) {
     EXPECT_EQ(send(eMainFuncType_DNA, 13, {5, 0, 0, 0}), 0);
     EXPECT_EQ(dlg->m_byEnergyCount, 1);
     Bridge().UnBindAllKActor();
+}
+
+// The panel's effects as bare emitters filed with the emitter manager, so
+// that its handles resolve; every spawn is recorded.
+class GuardKeyEffectsTest : public GuardKeyDlgTest {
+protected:
+    struct Spawn {
+        std::u16string name;
+        KPoint at;
+        KEmitterActor* emitter;
+    };
+    GuardKeyEffectsTest() : m_pPrevious(KOrvanGuardKeyDlg::s_pfnSpawnEffect) {
+        s_pTest = this;
+        KOrvanGuardKeyDlg::s_pfnSpawnEffect = &Record;
+        CEmitterManager::Instance();
+    }
+    ~GuardKeyEffectsTest() override {
+        KOrvanGuardKeyDlg::s_pfnSpawnEffect = m_pPrevious;
+        for (const Spawn& spawn : m_vecSpawns)
+            if (!spawn.emitter->IsDestroyed()) spawn.emitter->Destroy();
+        s_pTest = nullptr;
+    }
+    static KEmitterActor* Record(const KBasicString& name, int32_t x, int32_t y) {
+        auto* emitter = static_cast<KEmitterActor*>(KObject::CreateObject(KRUNTIME_CLASS(KEmitterActor)));
+        CEmitterManager* manager = CEmitterManager::Instance();
+        emitter->m_dwEmitterID = manager->m_dwNextEmitterID++;
+        manager->m_hashEmitterActors.InsertUniqueResize(emitter->m_dwEmitterID, emitter);
+        s_pTest->m_vecSpawns.push_back(Spawn{std::u16string(name.View()), KPoint{x, y}, emitter});
+        return emitter;
+    }
+    // The live effect's package name ("" when there is none) and whether it
+    // is hidden.
+    std::u16string Live(const SEmitterInfo& effect) const {
+        KEmitterActor* emitter = effect.m_dwEmitterID ? effect.GetEmitterActor() : nullptr;
+        if (!emitter) return u"";
+        for (const Spawn& spawn : m_vecSpawns)
+            if (spawn.emitter == emitter) return spawn.name + (emitter->m_bHidden ? u" hidden" : u"");
+        return u"?";
+    }
+    std::array<std::u16string, 4> EffectsOf(const KOrvanGuardKeyDlg* dlg) const {
+        return {Live(dlg->m_GuardKeyEffect), Live(dlg->m_aKeyEffect[0]), Live(dlg->m_aKeyEffect[1]),
+                Live(dlg->m_aKeyEffect[2])};
+    }
+    static inline GuardKeyEffectsTest* s_pTest = nullptr;
+    KOrvanGuardKeyDlg::EffectSpawner m_pPrevious;
+    std::vector<Spawn> m_vecSpawns;
+};
+
+TEST_F(GuardKeyEffectsTest, EffectsMarkWhatCanBeUsedAndLeaveWithIt) {
+    m_pPlayer->SetGameFunctionFlag(6, 1, 1);
+    using Effects = std::array<std::u16string, 4>;
+    struct Case {
+        const char* name;
+        int32_t consciousness;
+        uint8_t setupKey;
+        std::vector<uint8_t> slot;  // 32/13 after the object id, or none
+        Effects effects;            // guard key, DNA key, deity key, slot
+    };
+    const Case cases[] = {
+        {"enough energy", 150, 3, {}, {u"UIEM02.B007", u"UIEM03.028", u"UIEM03.027", u"UIEM03.027 hidden"}},
+        {"too little", 50, 3, {}, {u"", u"", u"", u""}},
+        {"no set-up key", 150, 0, {}, {u"UIEM02.B007", u"UIEM03.028", u"", u"UIEM03.027 hidden"}},
+        {"a full slot alone", 50, 3, {100, 0, 0, 0, 100, 0, 0, 0, 4}, {u"UIEM02.B007", u"", u"", u"UIEM03.027"}},
+        {"a slot not full", 50, 3, {40, 0, 0, 0, 100, 0, 0, 0, 4}, {u"", u"", u"", u""}},
+    };
+    for (const Case& c : cases) {
+        m_pPlayer->m_nConsciousness = c.consciousness;
+        m_pPlayer->m_bySetupDeityKeyID = c.setupKey;
+        KOrvanGuardKeyDlg* dlg = Make(true);
+        dlg->ShowElfAndGuardKeyBodyPic(0);  // no key in the slot: its button hidden
+        if (!c.slot.empty()) {
+            std::vector<uint8_t> bytes(8, 0);
+            bytes.insert(bytes.end(), c.slot.begin(), c.slot.end());
+            ASSERT_EQ(m_pPlayer->S2CSetKeySlotExp(MessageOver(bytes.data(), bytes.size())), 0) << c.name;
+        }
+        m_pPlayer->SetConsciousness(c.consciousness);
+        EXPECT_EQ(EffectsOf(dlg), c.effects) << c.name;
+        dlg->Destroy();
+        EXPECT_EQ(EffectsOf(dlg), (Effects{u"", u"", u"", u""})) << c.name;
+        delete dlg;
+    }
+    m_pPlayer->m_nConsciousness = 150;
+    m_pPlayer->m_bySetupDeityKeyID = 3;
+    KOrvanGuardKeyDlg* dlg = Make(true);
+    dlg->ShowWindow(eShow_Display, 0);
+    // The guard-key effect sits at (120, 34) of the panel, a key's on its
+    // button's centre.
+    m_pPlayer->SetConsciousness(150);
+    const KPoint corner = dlg->GetWindowPos();
+    for (const Spawn& spawn : m_vecSpawns) {
+        if (spawn.emitter != dlg->m_GuardKeyEffect.GetEmitterActor()) continue;
+        EXPECT_EQ(spawn.at.x, corner.x + 120);
+        EXPECT_EQ(spawn.at.y, corner.y + 34);
+    }
+    const KPoint button = dlg->m_apKeyButton[0]->GetWindowPos();
+    bool found = false;
+    for (const Spawn& spawn : m_vecSpawns)
+        if (spawn.emitter == dlg->m_aKeyEffect[0].GetEmitterActor()) {
+            found = true;
+            EXPECT_EQ(spawn.at.x, button.x + dlg->m_apKeyButton[0]->m_nWidth / 2);
+            EXPECT_EQ(spawn.at.y, button.y + dlg->m_apKeyButton[0]->m_nHeight / 2);
+        }
+    EXPECT_TRUE(found);
+    // Hiding the panel, the hide event and its end take every effect along.
+    for (int32_t way = 0; way < 2; ++way) {
+        m_pPlayer->SetConsciousness(150);
+        ASSERT_NE(Live(dlg->m_GuardKeyEffect), u"") << way;
+        if (way == 0) dlg->ShowWindow(eShow_Hide, 0);
+        else dlg->OnGameUIEvent(2);
+        EXPECT_EQ(EffectsOf(dlg), (Effects{u"", u"", u"", u""})) << way;
+        dlg->ShowWindow(eShow_Display, 0);
+    }
+    // A hidden panel spawns nothing.
+    dlg->ShowWindow(eShow_Hide, 0);
+    const size_t spawned = m_vecSpawns.size();
+    m_pPlayer->SetConsciousness(250);
+    EXPECT_EQ(m_vecSpawns.size(), spawned);
+    dlg->ShowWindow(eShow_Display, 0);
+    EXPECT_GT(m_vecSpawns.size(), spawned);
+}
+
+TEST_F(GuardKeyEffectsTest, KeyEffectsFollowTheirButtonsWhenThePanelMoves) {
+    KOrvanGuardKeyDlg* dlg = Make(true);
+    dlg->ShowWindow(eShow_Display, 0);
+    m_pPlayer->m_bySetupDeityKeyID = 3;
+    m_pPlayer->SetConsciousness(150);
+    ASSERT_NE(Live(dlg->m_aKeyEffect[1]), u"");
+    KEmitterActor* before = dlg->m_aKeyEffect[1].GetEmitterActor();
+    // The elf's pictures lift the panel by 25: the key effects are spawned
+    // again on their buttons.
+    dlg->ShowElfSkillBodyPic(1);
+    KEmitterActor* after = dlg->m_aKeyEffect[1].GetEmitterActor();
+    ASSERT_NE(after, nullptr);
+    EXPECT_NE(after, before);
+    EXPECT_TRUE(before->IsDestroyed());
+    const KPoint centre = dlg->m_apKeyButton[1]->GetWindowPos();
+    EXPECT_EQ(m_vecSpawns.back().at.y, centre.y + dlg->m_apKeyButton[1]->m_nHeight / 2);
+    EXPECT_EQ(dlg->m_nY, dlg->m_ptBase.y - 25);
+}
+
+// The tips of the key buttons and the zones, as the tip manager asks them.
+TEST_F(GuardKeyDlgTest, TipsTellTheButtonsTheEnergyTheSlotAndTheElf) {
+    SetUIStrings({{14226, u"Energy"},    {14227, u"Guard key"}, {14242, u"Time"},    {14244, u"h"},
+                  {14245, u"m"},         {14246, u"s"},         {14264, u"Use key"}, {14265, u"DNA key"},
+                  {14282, u"Slot key"},  {14283, u"Slot"},      {14284, u"Exp"},     {14285, u"Elf"},
+                  {14286, u"Stamina"}});
+    auto tip = [](const KFormattedTextData& data) {
+        std::u16string out;
+        for (int32_t i = 0; i < data.m_vecItems.Count(); ++i) {
+            const SFormattedTextItem* item = data.m_vecItems[i];
+            if (!item || item->m_strText.IsEmpty()) continue;
+            if (!out.empty()) out += u"|";
+            out += item->m_strText.c_str();
+        }
+        return out;
+    };
+    struct Case {
+        const char* name;
+        bool newForm;
+        int32_t consciousness;
+        int32_t index;
+        int32_t button;  // the hovered key button, -1 none
+        int32_t result;
+        const char16_t* text;
+    };
+    const Case cases[] = {
+        {"DNA button", true, 0, -1, 0, 0, u"DNA key"},
+        {"deity button", true, 0, -1, 1, 0, u"Use key"},
+        {"slot button", true, 0, -1, 2, 0, u"Slot key"},
+        {"no button", true, 0, -1, -1, 1, u""},
+        {"energy, new form", true, 250, 2, -1, 0, u"Guard key|Energy|50| / |100"},
+        {"energy, three bars", true, 999, 2, -1, 0, u"Guard key|Energy|100| / |100"},
+        {"energy, old form", false, 250, 2, -1, 0, u"Guard key|Energy|250| / |100"},
+        {"key body", true, 0, 4, -1, 0, u"Slot|Exp|40| / |100"},
+        {"no elf", true, 0, 5, -1, 1, u""},
+        {"slot item, old form", false, 0, 6, -1, 1, u""},
+        {"empty slot item", true, 0, 6, -1, 1, u""},
+        {"index 3", true, 0, 3, -1, 1, u""},
+        {"index 9", true, 0, 9, -1, 1, u""},
+    };
+    for (const Case& c : cases) {
+        KOrvanGuardKeyDlg* dlg = Make(c.newForm);
+        const uint8_t slot[] = {0, 0, 0, 0, 0, 0, 0, 0, 40, 0, 0, 0, 100, 0, 0, 0, 4};
+        ASSERT_EQ(m_pPlayer->S2CSetKeySlotExp(MessageOver(slot, sizeof slot)), 0);
+        m_pPlayer->SetConsciousness(c.consciousness);
+        KFormattedTextData* data = nullptr;
+        KWindowBase* hovered = c.button >= 0 ? dlg->m_apKeyButton[c.button] : dlg->m_pPlainBody;
+        EXPECT_EQ(dlg->QueryTipData(hovered, &data, nullptr, nullptr, c.index), c.result) << c.name;
+        if (c.result == 0) {
+            ASSERT_EQ(data, &dlg->m_TipData) << c.name;
+            EXPECT_EQ(tip(*data), c.text) << c.name;
+        }
+        dlg->Destroy();
+        delete dlg;
+    }
+    // The set-up key's elf: its stamina and the server's time in hours,
+    // minutes and seconds (a zero part left out).
+    KOrvanGuardKeyDlg* dlg = Make(true);
+    m_pPlayer->m_bySetupDeityKeyID = 2;
+    auto* element = new CDeityKeyElement;
+    m_pPlayer->m_apElementDeityKey[1] = element;
+    element->InitElf(m_pPlayer, 2);
+    CDeityKeyElf* elf = element->GetElf();
+    struct ElfCase {
+        uint16_t stamina;
+        double seconds;
+        const char16_t* text;
+    };
+    const ElfCase elves[] = {
+        {3960, 0.0, u"Elf|Stamina|3960| / |7200"},
+        {100, 3725.0, u"Elf|Stamina|100| / |7200|Time : 1h2m5s"},
+        {100, 3600.0, u"Elf|Stamina|100| / |7200|Time : 1h"},
+        {100, 59.0, u"Elf|Stamina|100| / |7200|Time : 59s"},
+    };
+    for (const ElfCase& c : elves) {
+        elf->m_wStamina = c.stamina;
+        elf->m_dServerTime = c.seconds;
+        KFormattedTextData* data = nullptr;
+        ASSERT_EQ(dlg->QueryTipData(dlg->m_pElfTip, &data, nullptr, nullptr, KOrvanGuardKeyDlg::kElfTip), 0);
+        EXPECT_EQ(tip(*data), c.text) << c.seconds;
+    }
+    // Drawn with the elf's pictures, the pips take the stamina's covers.
+    elf->m_wStamina = 3960;  // 55 %
+    dlg->ShowWindow(eShow_Display, 0);
+    dlg->ShowElfSkillBodyPic(1);
+    dlg->RenderWindow(KPoint{0, 0}, 0);
+    EXPECT_EQ(dlg->m_abyPipCover, (std::array<uint8_t, 5>{0, 0, 63, 255, 255}));
+}
+
+TEST_F(GuardKeyDlgTest, TipZonesShowTheirTipAndLetTheClickThrough) {
+    KOrvanGuardKeyDlg* dlg = Make(true);
+    dlg->ShowWindow(eShow_Display, 0);
+    auto centre = [&](KWindowBase* w) {
+        const KPoint p = w->GetWindowPos();
+        return KPoint{p.x + 5, p.y + 5};
+    };
+    const KPoint energy = centre(dlg->m_pEnergyTip), body = centre(dlg->m_pKeyBodyTip);
+    // The energy zone is always served; the key-body zone only while shown.
+    EXPECT_EQ(dlg->MouseCursorInWindow(energy.x, energy.y), 0);
+    EXPECT_EQ(dlg->GetHoveredZone(), dlg->m_pEnergyTip);
+    EXPECT_EQ(dlg->MouseCursorInWindow(body.x, body.y), 0);
+    EXPECT_EQ(dlg->GetHoveredZone(), nullptr);
+    dlg->ShowElfAndGuardKeyBodyPic(1);
+    EXPECT_EQ(dlg->MouseCursorInWindow(body.x, body.y), 0);
+    EXPECT_EQ(dlg->GetHoveredZone(), dlg->m_pKeyBodyTip);
+    // Leaving the panel clears the zone.
+    EXPECT_EQ(dlg->MouseCursorInWindow(-100, -100), 0);
+    EXPECT_EQ(dlg->GetHoveredZone(), nullptr);
+}
+
+TEST_F(GuardKeyDlgTest, TheNewFormShowsTheSlotsItem) {
+    auto* items = Singletons().Fresh<CItemManager>();
+    items->m_arrpItemAttr.resize(16);
+    auto attr = std::make_unique<SITEMATTR>();
+    attr->unItemID = 7;
+    attr->strIconName = KBasicString(u"ITEM.007");
+    items->m_arrpItemAttr[7] = std::move(attr);
+    // The old form has no slot-item picture.
+    KOrvanGuardKeyDlg* old = Make(false);
+    EXPECT_EQ(old->m_pSlotItem, nullptr);
+    old->Destroy();
+    delete old;
+    KOrvanGuardKeyDlg* dlg = Make(true);
+    auto* picture = dynamic_cast<KItemPicture*>(dlg->m_pSlotItem);
+    ASSERT_NE(picture, nullptr);
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> setup;  // 32/12 after the object id: maximum, value, level, result
+        uint32_t itemId;
+        uint16_t count;
+        bool shown;
+    };
+    const Case cases[] = {
+        {"a known item", {100, 0, 0, 0, 7, 0, 0, 0, 2, 1}, 7, 2, true},
+        {"taken out", {0, 0, 0, 0, 0, 0, 0, 0, 0, 3}, 0, 2, false},
+        {"an unknown item", {100, 0, 0, 0, 9, 0, 0, 0, 3, 1}, 0, 2, false},
+        {"no maximum", {0, 0, 0, 0, 7, 0, 0, 0, 4, 5}, 0, 2, false},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint8_t> bytes(8, 0);
+        bytes.insert(bytes.end(), c.setup.begin(), c.setup.end());
+        ASSERT_EQ(m_pPlayer->S2CSetupExpKeySlot(MessageOver(bytes.data(), bytes.size())), 0) << c.name;
+        EXPECT_EQ(picture->m_dwItemId, c.itemId) << c.name;
+        EXPECT_EQ(picture->m_wCount, c.count) << c.name;
+        EXPECT_EQ(!picture->IsHidden(), c.shown) << c.name;
+    }
 }
 
 }  // namespace

@@ -4,13 +4,16 @@
 // and the group form without the NPC menu.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "GameTestFixture.h"
 #include "KLogCapture.h"
+#include "MaterialTestSupport.h"
 #include "WindowTestSupport.h"
 #include "mail/KOrvanNPCDNADlg.h"
 #include "pawn/KPlayerBase.h"
+#include "resources/KTextureAnim.h"
 #include "ui/KButtonBase.h"
 #include "ui/KFormattedTextData.h"
 #include "ui/KTextButton.h"
@@ -183,6 +186,55 @@ TEST_F(NPCDNAChangeKeyDlgTest, TheGroupFormWithoutTheNPCMenuOffersNoGroups) {
     EXPECT_TRUE(log.Contains(u"no NPC menu window (1026)")) << log.Dump();
     for (KTextButton* button : m_pDlg->m_apGroup) EXPECT_TRUE(button->IsHidden());
     EXPECT_EQ(State(m_pDlg->m_pChangeButton), 2);
+}
+
+// The key turns through the frames of its material while the new key is
+// counted down, in a loop, on an injected clock; it stops with the count.
+TEST_F(NPCDNAChangeKeyDlgTest, TheKeyAnimationPlaysItsFramesDuringTheCountDown) {
+    TestClockScope clock;
+    auto* source = static_cast<KTextureAnim*>(KTextureAnim::CreateObject());
+    for (const char16_t* name : {u"NDNA.05070", u"NDNA.05071", u"NDNA.05072"}) {
+        auto* frame = static_cast<KTextureFrame*>(KTextureFrame::CreateObject());
+        frame->m_fKeyTime = 0.1f;
+        frame->m_strTextureFrameResNameProp = name;
+        frame->GetTextureFrameByPkgName();
+        source->m_vcepTextureAnim.PushBack(frame);
+    }
+    m_pDlg->BuildKeyAnimation(source);
+    source->Destroy();  // the window keeps copies
+    ASSERT_NE(m_pDlg->m_pKeyAnimation, nullptr);
+    EXPECT_EQ(m_pDlg->m_pKeyAnimation->m_vcepTextureAnim.Count(), 3);
+    EXPECT_EQ(m_pDlg->m_pKeyAnimation->m_bRepeat, 1);
+    KBasicString frame;
+    EXPECT_FALSE(m_pDlg->GetKeyAnimationFrame(frame));  // not counting down
+    Open(0);
+    m_pDlg->OnButtonChangeDNAKey();
+    ASSERT_EQ(SendFirstOrb(33), 0);
+    struct Step {
+        int32_t advanceMs;
+        const char16_t* frame;
+    };
+    for (const Step& step : {Step{0, u"NDNA.05070"}, Step{150, u"NDNA.05071"}, Step{100, u"NDNA.05072"},
+                             Step{100, u"NDNA.05070"}, Step{1020, u"NDNA.05071"}}) {
+        clock.AdvanceMs(step.advanceMs);
+        ASSERT_TRUE(m_pDlg->GetKeyAnimationFrame(frame)) << step.advanceMs;
+        EXPECT_EQ(std::u16string(frame.View()), step.frame) << step.advanceMs;
+    }
+    // The count-down's end stops the key on the new key's digits.
+    m_pDlg->OnCommand(KTimeBar::kTimeUpEvent, 0);
+    EXPECT_FALSE(m_pDlg->GetKeyAnimationFrame(frame));
+    EXPECT_EQ(m_pDlg->m_pKeyAnimation->m_bPlaying, 0);
+    // A material without frames animates nothing; building again replaces.
+    KTextureAnim* before = m_pDlg->m_pKeyAnimation;
+    m_pDlg->BuildKeyAnimation(nullptr);
+    EXPECT_TRUE(before != m_pDlg->m_pKeyAnimation);
+    m_pDlg->ShowWindow(eShow_Hide, 0);
+    Open(0);
+    m_pDlg->OnButtonChangeDNAKey();
+    ASSERT_EQ(SendFirstOrb(34), 0);
+    EXPECT_EQ(m_pDlg->m_bAnimating, 1);
+    EXPECT_FALSE(m_pDlg->GetKeyAnimationFrame(frame));
+    m_pDlg->RenderWindow(KPoint{0, 0}, 0);  // draws no frame
 }
 
 }  // namespace

@@ -1111,6 +1111,34 @@ void AddSkinPictures(std::vector<SamplePackage>& out) {
         }
         add(u"UIEM03", {Object(u"UIEM03", u"021", Dot(10, KColor{255, 250, 220, 90})),
                         Object(u"UIEM03", u"022", Dot(10, KColor{255, 90, 90, 90}))});
+        // The DNA key change window: NDNA.05074 the turning key, a loop of
+        // the four frames NDNA.05070 to 05073 (57 by 56); NDNA.05075 the
+        // key's tens (0 to 4) and NDNA.05076 its units (0 to 9), strips of
+        // 31-pixel steps that the window cuts at the digit's offset
+        // (tens 31 d - 3, units 31 d - 6, each 25 wide).
+        {
+            std::vector<ArchiveObject> ndna;
+            PackageWriter::TextureAnimRecord turning;
+            turning.head.package = u"NDNA";
+            turning.head.object = u"05074";
+            turning.repeat = 1;
+            turning.rate = 8;
+            for (int32_t f = 0; f < 4; ++f) {
+                SkinCanvas key = BoxPicture(57, 56, ESkinRole::Slot);
+                key.Fill(8 + 10 * f, 10, 10, 36, KColor{230, 250, 210, 90});
+                ndna.push_back(Object(u"NDNA", Number(u"0507", f, 1), key));
+                turning.frames.push_back({u"NDNA." + Number(u"0507", f, 1), 0.125f});
+            }
+            ndna.push_back({u"05074", PackageWriter::TextureAnimBlock(turning)});
+            const KColor digit = SkinStyle(ESkinRole::Mark).mark;
+            SkinCanvas tens(5 * 31, 31), units(10 * 31, 31);
+            for (int32_t d = 0; d < 5; ++d) tens.TextCentred(std::max(0, 31 * d - 3), 0, 25, 31, std::to_string(d), 2, digit);
+            for (int32_t d = 0; d < 10; ++d)
+                units.TextCentred(std::max(0, 31 * d - 6), 0, 25, 31, std::to_string(d), 2, digit);
+            ndna.push_back(Object(u"NDNA", u"05075", tens));
+            ndna.push_back(Object(u"NDNA", u"05076", units));
+            add(u"NDNA", std::move(ndna));
+        }
         // The level lowering window's ten marks (14 by 14): DECSE002 a level
         // still asked for, DECSE003 a level lowered.
         // ENMIX: the new merge window's background (815, 420 by 550) and
