@@ -26,6 +26,7 @@
 #include "pets/KOrvanPetHatchDlg.h"
 #include "core/KException.h"
 #include "deity/DeityKeyManager.h"
+#include "deity/KOrvanDeityKeyFeedDlg.h"
 #include "files/KSystemConfig.h"
 #include "crafting/ItemMountManager.h"
 #include "items/CompItemData.h"
@@ -305,7 +306,9 @@ TEST_F(ItemManagerTest, TheSampleReductionScrollIsWhatThePointReductionLooksFor)
 
 // The pet skill book is the sample's item of the skill-book function (68);
 // the hatch window takes the egg by its class; the survival trial's second
-// ticket list names the survival ticket.
+// ticket list names the survival ticket; the deity-key feed window takes
+// the key essence by its class; the passport is the passports' function
+// (67) item.
 TEST_F(ItemManagerTest, TheSamplePetBookEggAndSurvivalTicketAreWhatTheirWindowsTake) {
     SLookupReset reset;
     KLogCapture log;
@@ -321,6 +324,8 @@ TEST_F(ItemManagerTest, TheSamplePetBookEggAndSurvivalTicketAreWhatTheirWindowsT
         {2645, u"Pet Egg", KOrvanPetHatchDlg::kEggClass},
         {2646, u"Pet Skill Book", 200},
         {2902, u"Survival Ticket", 200},
+        {2671, u"Key Essence", KOrvanDeityKeyFeedDlg::kExpItemClass},
+        {2661, u"Passport", 200},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.id);
