@@ -188,6 +188,10 @@ public:
     void SendBundleForAddItem(int32_t n);
     void ShowFailureEffect() { m_Frame.ShowFailureEffect(this); }
     void SetOverlayHidden(int32_t hidden);
+    // The aim arrow, start, warning and bomb animations, own copies of the
+    // "STONEKING.*" resources (a missing one stays null and is not drawn).
+    void BuildAnimations();
+    void FreeAnimations();
     // A string's text followed by string 18354, as a chat line and at the centre.
     static void ShowTrailedMessage(int32_t id);
     // The answer of the shared box (8 yes, 16 no; any other logged and ignored).

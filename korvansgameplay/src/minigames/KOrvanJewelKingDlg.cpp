@@ -16,6 +16,7 @@
 #include "pawn/KPlayerBase.h"
 #include "render/KRenderInterface.h"
 #include "resources/KTexture.h"
+#include "resources/KMaterial.h"
 #include "resources/KTextureAnim.h"
 #include "ui/EffectUIManager.h"
 #include "ui/KLabel.h"
@@ -78,6 +79,49 @@ constexpr int32_t kColumnBase[2][5] = {{40, 37, 34, 33, 33}, {33, 38, 33, 29, 33
 constexpr int32_t kColumnLast[2][5] = {{648, 647, 641, 640, 640}, {639, 651, 641, 629, 639}};
 constexpr int32_t kArrowX[16] = {8, 49, 93, 137, 181, 225, 269, 313, 357, 401, 445, 489, 533, 577, 621, 665};
 constexpr double kTopFallIntervals[6] = {15.0, 13.0, 11.0, 9.0, 7.0, 7.0};
+
+// An own copy of the texture animation a resource names (its frames copied),
+// or null when the resource is no texture animation.
+KTextureAnim* CopyAnimation(const char16_t* name, int32_t repeat) {
+    auto* property = static_cast<KMaterialProperity*>(KObject::CreateObject(KRUNTIME_CLASS(KMaterialProperity)));
+    if (!property) return nullptr;
+    property->SetFullPkgName(name);
+    auto* source = dynamic_cast<KTextureAnim*>(property->DirectGetResource());
+    KTextureAnim* copy = nullptr;
+    if (source) copy = static_cast<KTextureAnim*>(KObject::CreateObject(KRUNTIME_CLASS(KTextureAnim)));
+    if (copy) {
+        copy->m_bRepeat = repeat;
+        copy->m_nRate = source->m_nRate;
+        for (KTextureFrame* frame : source->m_vcepTextureAnim) {
+            if (!frame) continue;
+            auto* own = static_cast<KTextureFrame*>(KObject::CreateObject(KRUNTIME_CLASS(KTextureFrame)));
+            if (!own) continue;
+            own->m_strTextureFrameResNameProp = frame->m_strTextureFrameResNameProp;
+            own->m_fKeyTime = frame->m_fKeyTime;
+            own->GetTextureFrameByPkgName();
+            copy->m_vcepTextureAnim.PushBack(own);
+        }
+    }
+    property->Destroy();
+    return copy;
+}
+
+void FreeAnimation(KTextureAnim*& anim) {
+    if (anim && !anim->IsDestroyed()) anim->Destroy();
+    anim = nullptr;
+}
+
+// The current frame of an animation at (x, y) with the frame's size, scaled.
+void DrawAnimation(KTextureAnim* anim, float x, float y, float scale, KColor colour) {
+    KRenderInterface* renderer = g_KRenderInterface;
+    if (!anim || !renderer) return;
+    anim->IsPlaying();
+    KTexture* texture = anim->GetCurrentTextrue();
+    KBasicString name;
+    if (!texture || !anim->GetCurrentTextrueName(name)) return;
+    renderer->DrawTile(name, 0.0f, 0.0f, x, y, float(texture->m_nWidth), float(texture->m_nHeight), scale, scale, 0, &colour,
+                       0, 0, 1);
+}
 
 bool ValidKind(int32_t kind) { return kind >= 0 && kind < KOrvanJewelKingDlg::kKinds; }
 
@@ -189,6 +233,9 @@ void KOrvanJewelKingDlg::InitWindow() {
             m_pReadyPic->m_pSpellTile)
             if (SCutPicData* cut = m_pReadyPic->m_pSpellTile->AccessCutPic()) cut->m_strPicName = pictures;
     }
+    if (list)
+        list->SetKeyDownCallback([](KListCtrl* control, int32_t key) { return KListCtrl::ListCtrl_KeyToParentWndCallback(control, key); });
+    BuildAnimations();
     SetDefaultProp();
     if (CEffectUIManager::Exists() && CEffectUIManager::Instance()->GetEffectUIData(kKind, 1, pictures) == 0 &&
         !pictures.IsEmpty() && m_pSpellTile)
@@ -202,8 +249,33 @@ void KOrvanJewelKingDlg::InitWindow() {
     K_GUARD_END(u"KOrvanJewelKingDlg::InitWindow")
 }
 
+void KOrvanJewelKingDlg::BuildAnimations() {
+    FreeAnimations();
+    const int32_t region = KSystemConfig::Exists() ? KSystemConfig::Instance()->m_nRegionNo : 0;
+    m_pArrowAnim = CopyAnimation(u"STONEKING.UP", 1);
+    m_pStartAnim = CopyAnimation(region == 4   ? u"STONEKING.STARTCN"
+                                 : region == 6 ? u"STONEKING.STARTTK"
+                                               : u"STONEKING.START",
+                                 0);
+    static constexpr const char16_t* kWarnings[kKinds] = {u"STONEKING.0A", u"STONEKING.0D", u"STONEKING.0C",
+                                                          u"STONEKING.0B", u"STONEKING.0E"};
+    for (int32_t kind = 0; kind < kKinds; ++kind) m_apWarningAnim[size_t(kind)] = CopyAnimation(kWarnings[kind], 1);
+    m_pBombAnim = CopyAnimation(u"STONEKING.BOMB", 1);
+    for (KTextureAnim* anim : {m_pArrowAnim, m_apWarningAnim[0], m_apWarningAnim[1], m_apWarningAnim[2], m_apWarningAnim[3],
+                               m_apWarningAnim[4], m_pBombAnim})
+        if (anim) anim->PlayAnimation(1);
+}
+
+void KOrvanJewelKingDlg::FreeAnimations() {
+    FreeAnimation(m_pArrowAnim);
+    FreeAnimation(m_pStartAnim);
+    for (KTextureAnim*& anim : m_apWarningAnim) FreeAnimation(anim);
+    FreeAnimation(m_pBombAnim);
+}
+
 void KOrvanJewelKingDlg::Destroy() {
     K_GUARD_BEGIN
+    FreeAnimations();
     m_Frame.DestroyEffect();
     KDialogBase::Destroy();
     m_Frame.FreeEntries();
@@ -1194,6 +1266,7 @@ void KOrvanJewelKingDlg::RenderWindow(const KPoint& origin, int32_t mode) {
     const float handX = X + float(CharacterX()), handY = Y + 601.0f + float(charY);
     (void)charX;
     DrawPicture(m_pCharacter, handX, handY, 1.0f, sprite);
+    if (m_bArrowShown) DrawAnimation(m_pArrowAnim, X + float(38 + ArrowX(m_nColumn)), Y + 601.0f, 1.0f, sprite);
     // The swap pick's frame.
     const auto [pc, pr] = m_aSwapPick[0];
     if (pc >= 0 && pr >= 0 && Cell(pc, pr).Holds()) {
@@ -1210,6 +1283,8 @@ void KOrvanJewelKingDlg::RenderWindow(const KPoint& origin, int32_t mode) {
         }
     if (m_Hand.Holds() && m_Hand.bVisible && !m_bColorBomb)
         DrawPicture(m_Hand.pPicture, handX + float(m_Hand.nX), handY + float(m_Hand.nY), 1.0f, sprite);
+    else if (!m_Flying.Holds() && m_bColorBomb)
+        DrawAnimation(m_pBombAnim, handX + float(m_Hand.nX), handY + float(m_Hand.nY) - 10.0f, 0.75f, sprite);
     if (m_Flying.Holds())
         DrawPicture(m_Flying.pPicture, X + float(kBoardX + m_nColumn * kCell + m_Flying.nX),
                     Y + float(kBoardY + kRows * kCell + m_Flying.nY), 1.0f, sprite);
@@ -1219,8 +1294,12 @@ void KOrvanJewelKingDlg::RenderWindow(const KPoint& origin, int32_t mode) {
     if (m_bCountDownShown) {
         DrawPicture(m_pArmPic, X + float(m_ArmPos.x), Y + float(m_ArmPos.y), 1.0f, sprite);
         DrawPicture(m_pCountDownPic, X + float(m_CountDownPos.x), Y + float(m_CountDownPos.y), 1.0f, sprite);
+        if (!m_bColorBomb && ValidKind(m_Hand.nKind))
+            DrawAnimation(m_apWarningAnim[size_t(m_Hand.nKind)], handX + float(m_Hand.nX), handY + float(m_Hand.nY), 0.75f,
+                          sprite);
     }
     if (m_bReadyShown) DrawPicture(m_pReadyPic, X + 271.0f, Y + 266.0f, 1.0f, KColor{m_byReadyAlpha, 255, 255, 255});
+    if (m_bStartShown) DrawAnimation(m_pStartAnim, X + 271.0f, Y + 266.0f, 1.0f, KColor{m_byStartAlpha, 255, 255, 255});
     if (m_bBonusShown) {
         const KColor colour{m_byBonusAlpha, 255, 255, 255};
         const float y = Y + float(m_dBonusY);
