@@ -913,6 +913,8 @@ Reaction SessionWorld::React(uint64_t session, const Message& m, bool handshake)
             p.soulPact.React(m, kOwnPetId, p.items, reaction.replies);
         // The jewel round's say line, board, count-down and end (JewelRoundWorld.h).
         if (m.mainType() == 20 || m.mainType() == 90) p.jewelRound.React(m, reaction.replies);
+        // The jewel king's say line, rank lists and end (JewelKingWorld.h).
+        if (m.mainType() == 20 || m.mainType() == 92) p.jewelKing.React(m, reaction.replies);
         // Said again once he stands there, the guild master's talk begins
         // again with his menu.
         if (m.mainType() == 20 && m.subCommand() == 0x10 && p.guildMaster) {

@@ -55,6 +55,7 @@
 #include "QuizWorld.h"
 #include "SoulPactWorld.h"
 #include "JewelRoundWorld.h"
+#include "JewelKingWorld.h"
 #include "SocialWorld.h"
 #include "TradeWorld.h"
 #include "TestServer.h"
@@ -593,6 +594,8 @@ private:
         SoulPactWorld soulPact;
         // The jewel round and its claims (JewelRoundWorld.h).
         JewelRoundWorld jewelRound;
+        // The jewel king and its claims (JewelKingWorld.h).
+        JewelKingWorld jewelKing;
     };
     struct SessionState {
         std::shared_ptr<Player> player;

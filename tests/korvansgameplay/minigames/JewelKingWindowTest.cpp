@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "EngineTestRenderer.h"
 #include "GameTestFixture.h"
 #include "KLogCapture.h"
 #include "WindowTestSupport.h"
@@ -27,6 +28,7 @@
 #include "ui/KListCtrl.h"
 #include "ui/KOrvansWindowManager.h"
 #include "ui/KRadioButtonBox.h"
+#include "ui/KSpellTileFun.h"
 #include "ui/KWindowManager.h"
 
 namespace {
@@ -666,6 +668,55 @@ TEST_F(JewelKingWindowTest, TheBoxAnswersActByTagAndOthersAreLoggedAndIgnored) {
         EXPECT_EQ(SentOf(0).size(), c.ends) << c.answer << " " << c.tag;
         if (c.line) EXPECT_TRUE(log.Contains(c.line)) << log.Dump();
     }
+}
+
+TEST_F(JewelKingWindowTest, ASeededBoardIsDrawnAtItsCellsOverTheCache) {
+    EngineTestRenderer renderer;
+    // Pictures that draw: "KIND0".."KIND4" on the board, "HAND2" in hand.
+    std::array<std::unique_ptr<KWindowBase>, 6> pictures;
+    const char16_t* names[6] = {u"KIND0", u"KIND1", u"KIND2", u"KIND3", u"KIND4", u"HAND2"};
+    for (size_t k = 0; k < pictures.size(); ++k) {
+        pictures[k] = std::make_unique<KWindowBase>();
+        pictures[k]->Init();
+        pictures[k]->m_nWidth = pictures[k]->m_nHeight = 36;
+        ASSERT_NE(pictures[k]->m_pSpellTile, nullptr);
+        pictures[k]->m_pSpellTile->AccessCutPic()->m_strPicName = names[k];
+        if (k < 5) m_pWin->m_apBoardPic[k] = pictures[k].get();
+    }
+    m_pWin->m_apHandPic[2] = pictures[5].get();
+    SetDefaultAndEmpty();
+    m_pWin->MoveTo(8, 8, 0);
+    Put(0, 9, 0), Put(15, 1, 1), Put(3, 9, 3), Put(5, 0, 4);
+    m_pWin->Cell(3, 9).nY = 120;  // pushed below the lowest edge: not drawn
+    Put(6, 4, 2);
+    m_pWin->Cell(6, 4).bVisible = 0;  // blinking off: not drawn
+    m_pWin->m_Hand.Set(m_pWin->HandPicture(2), King::HandOffset(0, 0, 2), 2);
+    m_pWin->m_nLittleJimKind = -1;
+    m_pWin->m_pLittleJimJewelPic = nullptr;
+    m_pWin->ShowWindow(18, 0);
+    renderer.ClearCalls();
+    m_pWin->RenderWindow(KPoint{0, 0}, 0);
+    ASSERT_NE(m_pWin->m_pCacheTexture, nullptr);
+    std::vector<std::array<double, 2>> drawn[6];
+    for (const auto& call : renderer.Calls("DrawTileName"))
+        for (size_t k = 0; k < 6; ++k)
+            if (call.text == names[k]) drawn[k].push_back({call.args[2], call.args[3]});
+    // X + 37 + c * 44 + offset x, Y + 169 + r * 44 + offset y.
+    EXPECT_EQ(drawn[0], (std::vector<std::array<double, 2>>{{8 + 37 + 4, 8 + 169 + 396 - 4}}));
+    EXPECT_EQ(drawn[1], (std::vector<std::array<double, 2>>{{8 + 37 + 660 + 6, 8 + 169 + 44 - 2}}));
+    EXPECT_TRUE(drawn[2].empty());
+    EXPECT_TRUE(drawn[3].empty());
+    EXPECT_EQ(drawn[4], (std::vector<std::array<double, 2>>{{8 + 37 + 220 + 2, 8 + 169 - 4}}));
+    // The hand jewel over the character in column 7 (gender 0, race 0).
+    EXPECT_EQ(m_pWin->CharacterX(), 38 + 40 + 44 * 6);
+    EXPECT_EQ(drawn[5], (std::vector<std::array<double, 2>>{{8 + 342 + 14, 8 + 601 + 18 + 46}}));
+    // With the colour bomb on, the hand jewel gives way to the bomb.
+    m_pWin->StartColorBomb();
+    renderer.ClearCalls();
+    m_pWin->RenderWindow(KPoint{0, 0}, 0);
+    size_t hands = 0;
+    for (const auto& call : renderer.Calls("DrawTileName")) hands += call.text == names[5] ? 1 : 0;
+    EXPECT_EQ(hands, 0u);
 }
 
 }  // namespace

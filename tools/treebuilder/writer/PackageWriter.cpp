@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cmath>
 #include <cstring>
+#include <initializer_list>
 #include <set>
 
 #include "particles/KParticle.h"
@@ -1796,8 +1797,11 @@ bool SamplePackages(const fs::path& dataFolder, std::vector<SamplePackage>& out,
     takeOut.package = u"MSYS";
     SoundRecord refused = SampleSystemSound(u"810", 0.15, 300.0);
     refused.package = u"MSYS";
+    // The jewel king's count-down tick (611).
+    SoundRecord tick = SampleSystemSound(u"611", 0.05, 990.0);
+    tick.package = u"MSYS";
     Add(out, eResKind_Sound, u"MSYS", 5000,
-        {{u"004", SoundBlock(travel)}, {u"005", SoundBlock(takeOut)}, {u"810", SoundBlock(refused)}});
+        {{u"004", SoundBlock(travel)}, {u"005", SoundBlock(takeOut)}, {u"611", SoundBlock(tick)}, {u"810", SoundBlock(refused)}});
     // The little games' sounds: the jewel round's turn (202) and cleared
     // level (VJOB01), a won find-the-difference stage (CJOB01).
     std::vector<ArchiveObject> games;
@@ -1812,6 +1816,21 @@ bool SamplePackages(const fs::path& dataFolder, std::vector<SamplePackage>& out,
         games.push_back({g.object, SoundBlock(sound)});
     }
     Add(out, eResKind_Sound, u"MSYS01", 5000, std::move(games));
+    // The jewel king's sounds: a top-row fall (005), a clear (006, 011) and
+    // the game's end (FAILURE); the throw (MAGHIT01 ICE003); the start (WARLORD 122).
+    auto sounds = [&](const char16_t* package, std::initializer_list<GameSound> list) {
+        std::vector<ArchiveObject> objects;
+        for (const GameSound& g : list) {
+            SoundRecord sound = SampleSystemSound(g.object, g.seconds, g.pitch);
+            sound.package = package;
+            objects.push_back({g.object, SoundBlock(sound)});
+        }
+        Add(out, eResKind_Sound, package, 5000, std::move(objects));
+    };
+    sounds(u"MAGHIT", {GameSound{u"005", 0.1, 300.0}, GameSound{u"006", 0.1, 900.0}, GameSound{u"011", 0.1, 1100.0},
+                       GameSound{u"FAILURE", 0.4, 220.0}});
+    sounds(u"MAGHIT01", {GameSound{u"ICE003", 0.1, 1200.0}});
+    sounds(u"WARLORD", {GameSound{u"122", 0.3, 520.0}});
     return true;
 }
 
