@@ -1831,6 +1831,28 @@ bool SamplePackages(const fs::path& dataFolder, std::vector<SamplePackage>& out,
                        GameSound{u"FAILURE", 0.4, 220.0}});
     sounds(u"MAGHIT01", {GameSound{u"ICE003", 0.1, 1200.0}});
     sounds(u"WARLORD", {GameSound{u"122", 0.3, 520.0}});
+    // The jewel king's texture animations (the aim arrow, the start in its
+    // three region forms, the five kinds' warnings, the bomb), each running
+    // over the package's four frames.
+    {
+        std::vector<ArchiveObject> king;
+        const std::u16string package = u"STONEKING";
+        const char16_t* frames[] = {u"F1", u"F2", u"F3", u"F4"};
+        uint32_t seed = 9100;
+        for (const char16_t* frame : frames)
+            king.push_back({frame, TextureBlock(Picture(package, frame, 32, seed++, KTexture::STATE_OP_ALPHABLENDING))});
+        for (const char16_t* name : {u"UP", u"START", u"STARTCN", u"STARTTK", u"0A", u"0B", u"0C", u"0D", u"0E", u"BOMB"}) {
+            TextureAnimRecord anim;
+            anim.head.package = package;
+            anim.head.object = name;
+            anim.repeat = 1;
+            anim.rate = 10;
+            for (const char16_t* frame : frames) anim.frames.push_back({package + u"." + frame, 0.1f});
+            king.push_back({name, TextureAnimBlock(anim)});
+        }
+        std::sort(king.begin(), king.end(), [](const ArchiveObject& a, const ArchiveObject& b) { return a.name < b.name; });
+        Add(out, eResKind_Material, package, 5000, std::move(king));
+    }
     return true;
 }
 
