@@ -927,6 +927,8 @@ Reaction SessionWorld::React(uint64_t session, const Message& m, bool handshake)
             p.petHatch.React(m, p.id, p.items, reaction.replies);
         // The publishing window's stored session and results (SocialNetworkWorld.h).
         if (m.mainType() == SocialNetworkWorld::kMainType) p.socialNetwork.React(m, reaction.replies);
+        // The jewel king's say line, rank lists and end (JewelKingWorld.h).
+        if (m.mainType() == 20 || m.mainType() == 92) p.jewelKing.React(m, reaction.replies);
         // Said again once he stands there, the guild master's talk begins
         // again with his menu.
         if (m.mainType() == 20 && m.subCommand() == 0x10 && p.guildMaster) {

@@ -58,6 +58,7 @@
 #include "JewelRoundWorld.h"
 #include "SniperWorld.h"
 #include "PetHatchWorld.h"
+#include "JewelKingWorld.h"
 #include "SocialWorld.h"
 #include "SocialNetworkWorld.h"
 #include "TradeWorld.h"
@@ -606,6 +607,8 @@ private:
         PetHatchWorld petHatch;
         // The social-network link's stored session (SocialNetworkWorld.h).
         SocialNetworkWorld socialNetwork;
+        // The jewel king and its claims (JewelKingWorld.h).
+        JewelKingWorld jewelKing;
     };
     struct SessionState {
         std::shared_ptr<Player> player;

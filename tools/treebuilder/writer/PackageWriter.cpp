@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cmath>
 #include <cstring>
+#include <initializer_list>
 #include <set>
 
 #include "particles/KParticle.h"
@@ -835,8 +836,9 @@ TextureRecord TipMarkPicture(const std::u16string& package, const char16_t* obje
 }
 
 // The jewel sniper's pictures: the balls of the fourteen kinds, frames 01 to
-// 30 ("SNIPE3.RED30"), the item buttons' four states ("SNIPE.SNIPE03T") and
-// the start picture ("STONEKING.START", "STONEKING.STARTCN").
+// 30 ("SNIPE3.RED30") and the item buttons' four states ("SNIPE.SNIPE03T");
+// its start picture is the jewel king's start animation ("STONEKING.START",
+// "STONEKING.STARTCN").
 void AddSniperPictures(std::vector<SamplePackage>& out) {
     struct Ball {
         const char16_t* package;
@@ -871,10 +873,6 @@ void AddSniperPictures(std::vector<SamplePackage>& out) {
     Add(out, eResKind_Material, u"SNIPE", 5000, std::move(snipe));
     Add(out, eResKind_Material, u"SNIPE2", 5000, std::move(snipe2));
     Add(out, eResKind_Material, u"SNIPE3", 5000, std::move(snipe3));
-    std::vector<ArchiveObject> start;
-    start.push_back({u"START", TextureBlock(Picture(u"STONEKING", u"START", 64, 7100, 1))});
-    start.push_back({u"STARTCN", TextureBlock(Picture(u"STONEKING", u"STARTCN", 64, 7101, 1))});
-    Add(out, eResKind_Material, u"STONEKING", 5000, std::move(start));
 }
 
 void AddTipPictures(std::vector<SamplePackage>& out) {
@@ -1840,7 +1838,7 @@ bool SamplePackages(const fs::path& dataFolder, std::vector<SamplePackage>& out,
     takeOut.package = u"MSYS";
     SoundRecord refused = SampleSystemSound(u"810", 0.15, 300.0);
     refused.package = u"MSYS";
-    // The jewel sniper's count-down tick (611).
+    // The jewel sniper's and the jewel king's count-down tick (611).
     SoundRecord tick = SampleSystemSound(u"611", 0.08, 990.0);
     tick.package = u"MSYS";
     Add(out, eResKind_Sound, u"MSYS", 5000,
@@ -1873,6 +1871,43 @@ bool SamplePackages(const fs::path& dataFolder, std::vector<SamplePackage>& out,
         pitch += 70.0;
     }
     Add(out, eResKind_Sound, u"MAGHIT02", 5000, std::move(hits));
+    // The jewel king's sounds: a top-row fall (005), a clear (006, 011) and
+    // the game's end (FAILURE); the throw (MAGHIT01 ICE003); its start is
+    // the sniper's (WARLORD 122).
+    auto sounds = [&](const char16_t* package, std::initializer_list<GameSound> list) {
+        std::vector<ArchiveObject> objects;
+        for (const GameSound& g : list) {
+            SoundRecord sound = SampleSystemSound(g.object, g.seconds, g.pitch);
+            sound.package = package;
+            objects.push_back({g.object, SoundBlock(sound)});
+        }
+        Add(out, eResKind_Sound, package, 5000, std::move(objects));
+    };
+    sounds(u"MAGHIT", {GameSound{u"005", 0.1, 300.0}, GameSound{u"006", 0.1, 900.0}, GameSound{u"011", 0.1, 1100.0},
+                       GameSound{u"FAILURE", 0.4, 220.0}});
+    sounds(u"MAGHIT01", {GameSound{u"ICE003", 0.1, 1200.0}});
+    // The jewel king's texture animations (the aim arrow, the start in its
+    // three region forms, the five kinds' warnings, the bomb), each running
+    // over the package's four frames; the sniper draws the start too.
+    {
+        std::vector<ArchiveObject> king;
+        const std::u16string package = u"STONEKING";
+        const char16_t* frames[] = {u"F1", u"F2", u"F3", u"F4"};
+        uint32_t seed = 9100;
+        for (const char16_t* frame : frames)
+            king.push_back({frame, TextureBlock(Picture(package, frame, 32, seed++, KTexture::STATE_OP_ALPHABLENDING))});
+        for (const char16_t* name : {u"UP", u"START", u"STARTCN", u"STARTTK", u"0A", u"0B", u"0C", u"0D", u"0E", u"BOMB"}) {
+            TextureAnimRecord anim;
+            anim.head.package = package;
+            anim.head.object = name;
+            anim.repeat = 1;
+            anim.rate = 10;
+            for (const char16_t* frame : frames) anim.frames.push_back({package + u"." + frame, 0.1f});
+            king.push_back({name, TextureAnimBlock(anim)});
+        }
+        std::sort(king.begin(), king.end(), [](const ArchiveObject& a, const ArchiveObject& b) { return a.name < b.name; });
+        Add(out, eResKind_Material, package, 5000, std::move(king));
+    }
     return true;
 }
 
