@@ -51,6 +51,8 @@ int32_t ActivityWorld::JoinEntry(const Message& m) {
     const std::vector<uint8_t> payload = m.payload();
     if (payload.size() < 10) return -1;
     return int32_t(payload[8] | (payload[9] << 8));
+}
+
 namespace {
 
 // The 20-byte head of a sign-in record: no date, no extra, the counters,
