@@ -116,6 +116,8 @@ TEST(ActivityWorld, TheQuizLinesJoinOpensTheQuiz) {
         EXPECT_EQ(start, (SLittleGameRequestResult{1, 0, 4}));
         EXPECT_EQ(replies[1], testserver::QuizWorld::RankList());
     }
+}
+
 // The sign-in and every-day answers: the record as it stands; a sign-in
 // once a login (result 0 and the changed record, then result 1); a claim
 // sets its flag; the every-day data and the chests by the points left.
