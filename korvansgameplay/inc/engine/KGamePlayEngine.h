@@ -155,6 +155,7 @@ public:
     // shutdown or the logout state; the bridge.
     void RequestShutdown() override;
     void RequestLogout() override;
+    void RequestSpawnMainPlayer() override;
     GameClientBridge* GetGameBridge() override;
     EGameStateKind CurrentGameStateKind() const override;
     void SetMiniGameMode(int32_t on) override { m_aModeSwitches[kMiniGameModeSwitch] = on; }

@@ -19,11 +19,13 @@
 // lessons; their operations here are the points they fill.
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "core/KSingleton.h"
 #include "core/ManagerBase.h"
 #include "tutorial/TutorialState.h"
 
+class KNPCBase;
 class KPlayerBase;
 struct SClientPoint;
 
@@ -130,8 +132,32 @@ public:
     float m_fInputLockSeconds = 0.0f;
     int32_t m_nLastArmedSubStep = 0;
 
-    // The offline actors the lessons use (the offline world fills them).
-    KPlayerBase* m_pGuideNPC = nullptr;
+    // ---- the offline world ----
+    // The lesson indexes the player-event hooks serve.
+    static constexpr int32_t kLessonIndex2 = 1, kLessonIndex4 = 2, kLessonIndex6 = 4, kLessonIndex7 = 5,
+                             kLessonIndex9 = 7;
+    // The guide, quest and shop NPCs, then the four practice monsters.
+    static constexpr int32_t kOfflineActorCount = 7;
+    enum { eOffline_Guide = 0, eOffline_Quest = 1, eOffline_Shop = 2 };
+    // Index 0-6; other indexes null.
+    KNPCBase* GetOfflineActor(int32_t index) const;
+    void SetOfflineActor(int32_t index, KNPCBase* actor);
+
+    // The player's actions, as lesson progress: each acts only at its
+    // lesson, step and sub-step and then advances the sub-step; the wrong
+    // lesson gets a debug line where a player could meet it. The use, buy
+    // and sell lists hold item ids; the attack list holds whole 64-bit
+    // object ids (the debug line reports them in full).
+    void OnPlayerClickNpc(int32_t npcId);
+    void OnPlayerUseItem(uint32_t itemId);
+    void OnPlayerBuyNpcItem(uint32_t itemId);
+    void OnPlayerSellItem2Npc(uint32_t itemId);
+    void OnPlayerAttackMob(uint64_t objectId);
+
+    std::vector<uint32_t> m_vecUseItems;
+    std::vector<uint32_t> m_vecBuyItems;
+    std::vector<uint32_t> m_vecSellItems;
+    std::vector<uint64_t> m_vecAttackIds;
 
     // The states go with the manager however it ends (a test's singleton
     // scope deletes it without Destroy).
@@ -142,7 +168,12 @@ private:
 
     CTutorialState* m_pCurrentState = nullptr;
     std::array<CTutorialState*, kLessonCount> m_arrpLessonStates{};
+    // True when the current state is that lesson at that step and sub-step.
+    bool IsAt(int32_t lessonIndex, int32_t step, int32_t subStep) const;
+    void Advance();
+
     int32_t m_bPaused = 0;
+    std::array<KNPCBase*, kOfflineActorCount> m_arrpOfflineActors{};
     KPlayerBase* m_pPlayer = nullptr;
     uint64_t m_n64PlayerID = 0;
 };

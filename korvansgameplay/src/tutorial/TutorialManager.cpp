@@ -1,6 +1,7 @@
 #include "tutorial/TutorialManager.h"
 
 #include <cstring>
+#include <string>
 
 #include "base/GamePlaySettings.h"
 #include "base/StringInfoManager.h"
@@ -8,8 +9,10 @@
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "input/InputManager.h"
+#include "pawn/KNPCBase.h"
 #include "pawn/KPlayerBase.h"
 #include "pawn/KPlayerController.h"
+#include "ui/KDialogBase.h"
 #include "ui/KWindowManager.h"
 
 REGISTER_KSINGLETON(CTutorialManager);
@@ -18,6 +21,8 @@ namespace {
 
 constexpr uint16_t kLessonSelectDialog = 0x0900;
 constexpr uint16_t kStepHelpDialog = 0x0901;
+constexpr uint16_t kBackpackDialog = 0x0307;
+constexpr uint16_t kNpcShopDialog = 0x0503;
 constexpr float kMessageBoxDelay = 0.1f;
 
 // A "DEBUG:" line: logged, and shown as a system line while debug texts are on.
@@ -159,7 +164,7 @@ void CTutorialManager::Destroy() {
     m_pCurrentState = nullptr;
     m_arrpLessonStates.fill(nullptr);
     m_pPlayer = nullptr;
-    m_pGuideNPC = nullptr;
+    m_arrpOfflineActors.fill(nullptr);
     m_n64PlayerID = 0;
     CTutorialState::DeleteAll();
     // The manager's life ends here; Instance makes a new one when asked.
@@ -250,7 +255,7 @@ void CTutorialManager::GotoSelectByLessonFinish() {
 
 void CTutorialManager::OnEnterLessonSelect() {
     K_GUARD_BEGIN
-    if (!m_pPlayer || !m_pGuideNPC) {
+    if (!m_pPlayer || !GetOfflineActor(eOffline_Guide)) {
         TutorialDebug(u"DEBUG: OnEnterLessonSelect NULL");
         return;
     }
@@ -262,7 +267,7 @@ void CTutorialManager::OnEnterLessonSelect() {
 
 void CTutorialManager::OnExitLessonSelect() {
     K_GUARD_BEGIN
-    if (m_pPlayer && m_pGuideNPC && KWindowManager::Exists())
+    if (m_pPlayer && GetOfflineActor(eOffline_Guide) && KWindowManager::Exists())
         KWindowManager::Instance()->ShowDialog(1, kLessonSelectDialog, 0);
     K_GUARD_END(u"CTutorialManager::OnExitLessonSelect")
 }
@@ -381,4 +386,119 @@ int CTutorialManager::OnMouseMove(int32_t x, int32_t y, int32_t flags) {
 }
 int CTutorialManager::OnMouseWheel(int32_t delta, int32_t flags) {
     return m_pCurrentState ? m_pCurrentState->OnMouseWheel(this, delta, flags) : 0;
+}
+
+// ---- the offline world's player events ---------------------------------------------------------
+
+namespace {
+
+// Removes the first entry equal to the value, keeping the others' order.
+template <class T>
+bool RemoveFirst(std::vector<T>& list, T value) {
+    for (auto it = list.begin(); it != list.end(); ++it)
+        if (*it == value) {
+            list.erase(it);
+            return true;
+        }
+    return false;
+}
+
+}  // namespace
+
+bool CTutorialManager::IsAt(int32_t lessonIndex, int32_t step, int32_t subStep) const {
+    return m_pCurrentState && GetNowLessonID() == lessonIndex && m_pCurrentState->GetStep() == step &&
+           m_pCurrentState->GetSubStep() == subStep;
+}
+
+void CTutorialManager::Advance() {
+    if (m_pCurrentState) m_pCurrentState->NextSubStep(this);
+}
+
+KNPCBase* CTutorialManager::GetOfflineActor(int32_t index) const {
+    if (index < 0 || index >= kOfflineActorCount) return nullptr;
+    return m_arrpOfflineActors[size_t(index)];
+}
+
+void CTutorialManager::SetOfflineActor(int32_t index, KNPCBase* actor) {
+    if (index < 0 || index >= kOfflineActorCount) return;
+    m_arrpOfflineActors[size_t(index)] = actor;
+}
+
+void CTutorialManager::OnPlayerClickNpc(int32_t npcId) {
+    K_GUARD_BEGIN
+    const int32_t lesson = GetNowLessonID();
+    if (lesson == kLessonIndex4) {
+        const KNPCBase* quest = GetOfflineActor(eOffline_Quest);
+        if (IsAt(kLessonIndex4, 4, 1) && quest && quest->m_nNPCID == npcId) Advance();
+        return;
+    }
+    if (lesson != kLessonIndex7) {
+        TutorialDebug(u"DEBUG: OnPlayerClickNpc Unknown Lesson");
+        return;
+    }
+    const KNPCBase* shop = GetOfflineActor(eOffline_Shop);
+    if (IsAt(kLessonIndex7, 9, 1) && shop && shop->m_nNPCID == npcId) Advance();
+    // With the shop open, a click shows the backpack and the shop again.
+    if ((IsAt(kLessonIndex7, 9, 3) || IsAt(kLessonIndex7, 9, 4)) && KWindowManager::Exists()) {
+        KWindowManager* windows = KWindowManager::Instance();
+        KDialogBase* shopWindow = windows->GetDialog(kNpcShopDialog);
+        if (shopWindow && !shopWindow->IsHidden()) {
+            windows->ShowDialog(0x12, kBackpackDialog, 0);
+            windows->ShowDialog(0x12, kNpcShopDialog, 0);
+        }
+    }
+    K_GUARD_END(u"CTutorialManager::OnPlayerClickNpc")
+}
+
+void CTutorialManager::OnPlayerUseItem(uint32_t itemId) {
+    K_GUARD_BEGIN
+    const bool first = IsAt(kLessonIndex6, 10, 1);
+    if (!first && !IsAt(kLessonIndex6, 10, 4)) return;
+    RemoveFirst(m_vecUseItems, itemId);
+    // The first use (of two listed items) leaves one; the second leaves none.
+    if (m_vecUseItems.size() == (first ? 1u : 0u)) Advance();
+    K_GUARD_END(u"CTutorialManager::OnPlayerUseItem")
+}
+
+void CTutorialManager::OnPlayerBuyNpcItem(uint32_t itemId) {
+    K_GUARD_BEGIN
+    if (GetNowLessonID() != kLessonIndex7) {
+        TutorialDebug(u"DEBUG: OnPlayerBuyNpcItem Unknown Lesson");
+        return;
+    }
+    if (!IsAt(kLessonIndex7, 9, 3)) return;
+    RemoveFirst(m_vecBuyItems, itemId);
+    if (m_vecBuyItems.empty()) Advance();
+    K_GUARD_END(u"CTutorialManager::OnPlayerBuyNpcItem")
+}
+
+void CTutorialManager::OnPlayerSellItem2Npc(uint32_t itemId) {
+    K_GUARD_BEGIN
+    if (GetNowLessonID() != kLessonIndex7) {
+        TutorialDebug(u"DEBUG: OnPlayerSellItem2Npc Unknown Lesson");
+        return;
+    }
+    if (!IsAt(kLessonIndex7, 9, 4)) return;
+    RemoveFirst(m_vecSellItems, itemId);
+    if (m_vecSellItems.empty()) Advance();
+    K_GUARD_END(u"CTutorialManager::OnPlayerSellItem2Npc")
+}
+
+void CTutorialManager::OnPlayerAttackMob(uint64_t objectId) {
+    K_GUARD_BEGIN
+    if (GetNowLessonID() != kLessonIndex9) {
+        TutorialDebug(u"DEBUG: OnPlayerAttackMob Unknown Lesson");
+        return;
+    }
+    if (!IsAt(kLessonIndex9, 4, 1)) return;
+    RemoveFirst(m_vecAttackIds, objectId);
+    // The lesson's own tick advances once the list is empty.
+    if (!IsDebugOutputOn()) return;
+    std::u16string line = u"DEBUG: Tick L9 Prac AtkUID=";
+    for (uint64_t id : m_vecAttackIds) {
+        line += u' ';
+        for (char c : std::to_string(id)) line += char16_t(c);
+    }
+    TutorialDebug(line.c_str());
+    K_GUARD_END(u"CTutorialManager::OnPlayerAttackMob")
 }

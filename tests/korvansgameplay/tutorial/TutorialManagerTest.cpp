@@ -10,11 +10,13 @@
 
 #include "GameTestFixture.h"
 #include "KLogCapture.h"
+#include "KObjectSystemScope.h"
 #include "ValueScope.h"
 #include "engine/GameStates.h"
 #include "engine/KGamePlayEngine.h"
 #include "input/InputManager.h"
 #include "input/KControllerBase.h"
+#include "pawn/KNPCBase.h"
 #include "tutorial/TutorialManager.h"
 
 namespace {
@@ -32,6 +34,15 @@ protected:
         if (CTutorialManager::Exists()) CTutorialManager::Instance()->Destroy();
     }
     CTutorialState* Lesson(int32_t index) { return m_pManager->GetLessonState(index); }
+    // The lesson of that index at that step and sub-step.
+    CTutorialState* Place(int32_t lessonIndex, int32_t step, int32_t subStep) {
+        m_pManager->GotoLesson(lessonIndex);
+        CTutorialState* state = m_pManager->GetCurrentState();
+        state->RestartLesson(m_pManager);  // step 1, sub-step 1, also when it was current
+        while (state->GetStep() < step) state->NextStep(m_pManager);
+        while (state->GetSubStep() < subStep) state->NextSubStep(m_pManager);
+        return state;
+    }
     // One frame after another, each of the given seconds.
     void Frames(const std::vector<double>& seconds) {
         for (double dt : seconds) m_pManager->Tick(dt, 0);
@@ -312,6 +323,114 @@ TEST_F(TutorialManagerTest, TheCompletionMessageIsSixteenBytesFlushedAtOnce) {
     Sent().SetPutResult(-1);
     EXPECT_EQ(m_pManager->C2SCompleteTutorial(1, 0), -1);
     EXPECT_TRUE(m_Log.Contains(u"CTutorialManager::C2SCompleteTutorial not sent")) << m_Log.Dump();
+}
+
+// The item hooks by (lesson, step, sub-step): the value leaves its list
+// (the first equal entry, the others keep their order) and the sub-step
+// advances when the list is down to what the row says.
+TEST_F(TutorialManagerTest, PlayerEventsAdvanceOnlyAtTheirLessonStepAndSubStep) {
+    enum Hook { eUse, eBuy, eSell };
+    struct Case {
+        const char* name;
+        Hook hook;
+        int32_t lesson, step, subStep;
+        std::vector<uint32_t> before;
+        uint32_t value;
+        std::vector<uint32_t> after;
+        bool advances;
+        const char16_t* debug;  // the wrong lesson's line, or null
+    };
+    const std::vector<Case> cases = {
+        {"use: first of two", eUse, 4, 10, 1, {501, 502}, 501, {502}, true, nullptr},
+        {"use: not listed, one left", eUse, 4, 10, 1, {502}, 777, {502}, true, nullptr},
+        {"use: not listed, two left", eUse, 4, 10, 1, {501, 502}, 777, {501, 502}, false, nullptr},
+        {"use: the second", eUse, 4, 10, 4, {502}, 502, {}, true, nullptr},
+        {"use: the second, another item", eUse, 4, 10, 4, {502}, 501, {502}, false, nullptr},
+        {"use: another sub-step", eUse, 4, 10, 2, {501, 502}, 501, {501, 502}, false, nullptr},
+        {"use: another lesson", eUse, 3, 10, 1, {501, 502}, 501, {501, 502}, false, nullptr},
+        {"buy: the last one", eBuy, 5, 9, 3, {601, 602, 601}, 601, {602, 601}, false, nullptr},
+        {"buy: empties the list", eBuy, 5, 9, 3, {602}, 602, {}, true, nullptr},
+        {"buy: empty list advances at once", eBuy, 5, 9, 3, {}, 602, {}, true, nullptr},
+        {"buy: wrong sub-step", eBuy, 5, 9, 4, {602}, 602, {602}, false, nullptr},
+        {"buy: another lesson", eBuy, 4, 9, 3, {602}, 602, {602}, false, u"DEBUG: OnPlayerBuyNpcItem Unknown Lesson"},
+        {"sell: empties the list", eSell, 5, 9, 4, {701}, 701, {}, true, nullptr},
+        {"sell: empty list advances at once", eSell, 5, 9, 4, {}, 1, {}, true, nullptr},
+        {"sell: wrong sub-step", eSell, 5, 9, 3, {701}, 701, {701}, false, nullptr},
+        {"sell: another lesson", eSell, 0, 9, 4, {701}, 701, {701}, false, u"DEBUG: OnPlayerSellItem2Npc Unknown Lesson"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CTutorialState* state = Place(c.lesson, c.step, c.subStep);
+        std::vector<uint32_t>& list = c.hook == eUse   ? m_pManager->m_vecUseItems
+                                      : c.hook == eBuy ? m_pManager->m_vecBuyItems
+                                                       : m_pManager->m_vecSellItems;
+        list = c.before;
+        const size_t lines = c.debug ? m_Log.Count(c.debug) : 0;
+        switch (c.hook) {
+        case eUse: m_pManager->OnPlayerUseItem(c.value); break;
+        case eBuy: m_pManager->OnPlayerBuyNpcItem(c.value); break;
+        case eSell: m_pManager->OnPlayerSellItem2Npc(c.value); break;
+        }
+        EXPECT_EQ(list, c.after);
+        EXPECT_EQ(state->GetSubStep(), c.subStep + (c.advances ? 1 : 0));
+        if (c.debug) EXPECT_EQ(m_Log.Count(c.debug), lines + 1);
+        list.clear();
+    }
+}
+
+// The attack list holds whole object ids: two monsters whose ids differ
+// only above the low word are told apart, and the debug line names them in
+// full. Clicks advance only on the lesson's own NPC.
+TEST_F(TutorialManagerTest, AttacksKeepWholeIdsAndClicksNeedTheLessonsNpc) {
+    DebugLevel().Show(true);
+    Place(7, 4, 1);
+    const uint64_t first = 0x00000001F0000003ull, second = 0x00000002F0000003ull;
+    m_pManager->m_vecAttackIds = {first, second};
+    m_pManager->OnPlayerAttackMob(second);
+    EXPECT_EQ(m_pManager->m_vecAttackIds, (std::vector<uint64_t>{first}));
+    EXPECT_TRUE(m_Log.Contains(u"DEBUG: Tick L9 Prac AtkUID= 8321499139")) << m_Log.Dump();
+    // Elsewhere in lesson 9 nothing is taken; another lesson says so.
+    Place(7, 4, 2);
+    m_pManager->OnPlayerAttackMob(first);
+    EXPECT_EQ(m_pManager->m_vecAttackIds.size(), 1u);
+    Place(6, 4, 1);
+    m_pManager->OnPlayerAttackMob(first);
+    EXPECT_EQ(m_pManager->m_vecAttackIds.size(), 1u);
+    EXPECT_TRUE(m_Log.Contains(u"DEBUG: OnPlayerAttackMob Unknown Lesson"));
+
+    KObjectSystemScope objects;
+    KNPCBase quest, shop;
+    quest.m_nNPCID = 52052;
+    shop.m_nNPCID = 50109;
+    struct Case {
+        const char* name;
+        int32_t lesson, step, subStep;
+        bool withNpcs;
+        int32_t npcId;
+        bool advances;
+    };
+    const std::vector<Case> cases = {
+        {"lesson 4: the quest NPC", 2, 4, 1, true, 52052, true},
+        {"lesson 4: another NPC", 2, 4, 1, true, 50109, false},
+        {"lesson 4: no NPCs made", 2, 4, 1, false, 52052, false},
+        {"lesson 4: another step", 2, 3, 1, true, 52052, false},
+        {"lesson 7: the shop NPC", 5, 9, 1, true, 50109, true},
+        {"lesson 7: the quest NPC", 5, 9, 1, true, 52052, false},
+        {"lesson 1", 0, 4, 1, true, 52052, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_pManager->SetOfflineActor(CTutorialManager::eOffline_Quest, c.withNpcs ? &quest : nullptr);
+        m_pManager->SetOfflineActor(CTutorialManager::eOffline_Shop, c.withNpcs ? &shop : nullptr);
+        CTutorialState* state = Place(c.lesson, c.step, c.subStep);
+        m_pManager->OnPlayerClickNpc(c.npcId);
+        EXPECT_EQ(state->GetSubStep(), c.subStep + (c.advances ? 1 : 0));
+    }
+    EXPECT_TRUE(m_Log.Contains(u"DEBUG: OnPlayerClickNpc Unknown Lesson"));
+    for (int32_t bad : {-1, 7, 100}) EXPECT_EQ(m_pManager->GetOfflineActor(bad), nullptr);
+    EXPECT_EQ(m_pManager->GetOfflineActor(CTutorialManager::eOffline_Shop), &shop);
+    m_pManager->SetOfflineActor(CTutorialManager::eOffline_Quest, nullptr);
+    m_pManager->SetOfflineActor(CTutorialManager::eOffline_Shop, nullptr);
 }
 
 TEST_F(TutorialManagerTest, InputPassesToTheStateAndDestroyEndsTheManager) {
