@@ -50,6 +50,9 @@ std::vector<uint8_t> SessionWorld::SampleSpawn(uint64_t id, const SLoginPlayerIn
     record.wCareerSlotValue = 1;
     // PvP is on in this world (flag bit 15), at prestige 0.
     record.wFlags = 0x8000;
+    // The tutorial is behind this character (record byte 211): the
+    // session's player enters the world, not the offline tutorial.
+    record.byTutorialState = 1;
     if (character) {
         for (size_t i = 0; i + 1 < SSPAWNLOGINPLAYERINFO::kNameUnits && character->szName[i]; ++i)
             record.awName[i] = uint16_t(character->szName[i]);

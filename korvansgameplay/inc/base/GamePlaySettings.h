@@ -77,6 +77,9 @@ struct SGamePlaySettings {
     virtual void RequestShutdown();
     // The logout state becomes current (back to the login).
     virtual void RequestLogout();
+    // The spawn state becomes current (the way out of the tutorial: the
+    // main player is spawned from the server's data again).
+    virtual void RequestSpawnMainPlayer();
     // A scripted scene's own level, and back from it (KGamePlayEngine's
     // GoToTempLevel and BackFromTempLevel say what they do).
     virtual int GoToTempLevel(const KBasicString& sceneName);

@@ -132,11 +132,17 @@ public:
     // Waits for the main player's own Spawn (main type 7, kind 0 or 4)
     // before the normal dispatch starts and spawns it (HandleSpawnKActor):
     // its result, with the pawn in *mainPlayer; 0 after a receive error, a
-    // closed connection, another message (logged and dropped) or no Spawn
-    // within kSpawnWaitMs (logged); -1 without a game connection. Between
-    // polls it yields the thread for 1 ms.
+    // closed connection or no Spawn within kSpawnWaitMs (logged); -1
+    // without a game connection. Other messages before the Spawn are logged
+    // and dropped, and the wait goes on. Between polls it yields the thread
+    // for 1 ms.
     int ProcessSpawnKPlayer(KPlayerBase** mainPlayer);
     static constexpr uint32_t kSpawnWaitMs = 30000;
+    // While nothing is dispatched (the offline tutorial) arriving messages
+    // wait on the connection; past the cap the oldest are dropped, with one
+    // log line per call that dropped any. The number dropped.
+    int32_t DropHeldMessagesOver(int32_t cap);
+    static constexpr int32_t kHeldMessageCap = 1024;
 
     // The permutation and its inverse at a value; -1 above 255.
     int EncodeMainType(int value) const;

@@ -125,7 +125,11 @@ public:
     // Whether the name is one of the local table's commands.
     static bool IsLocalGMCommand(const KBasicString& name);
     // The local table also needs a GM level or an offline start.
-    static bool IsLocalGMCommandAllowed(int32_t gmLevel, int32_t connectToServer);
+    static bool IsLocalGMCommandAllowed(int32_t gmLevel, int32_t offlineStart);
+    // A start without the servers: the network-mode flag is 0 and not
+    // because the tutorial runs (the tutorial clears the flag too, yet the
+    // player is a logged-in player without the local commands).
+    bool IsOfflineStart() const;
     // The number of words of an argument text, counted up to the limit
     // (an empty text has none; every single space separates two words).
     // The words are kept in m_aGMTokens.
@@ -151,6 +155,7 @@ public:
     // shutdown or the logout state; the bridge.
     void RequestShutdown() override;
     void RequestLogout() override;
+    void RequestSpawnMainPlayer() override;
     GameClientBridge* GetGameBridge() override;
     EGameStateKind CurrentGameStateKind() const override;
     void SetMiniGameMode(int32_t on) override { m_aModeSwitches[kMiniGameModeSwitch] = on; }

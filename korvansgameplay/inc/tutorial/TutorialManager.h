@@ -7,15 +7,27 @@
 // may-start flag; the spawn of the tutorial player (kind 4) records its
 // object id; the main player's spawn hands the pawn over and enters the
 // tutorial state when the flag is set and the player's tutorial state is 0;
-// the playing state unregisters and destroys the manager. The lesson state
-// machine, the offline world and the presentation come with the tutorial.
+// the playing state unregisters and destroys the manager.
+//
+// The state machine: exactly one of the thirteen CTutorialState objects is
+// current (SetCurrentState: the old one's exit, then the new one's enter).
+// Tick runs only while the tutorial game state is current and the tutorial
+// is not paused: the message-box command, the one-second ticker, the
+// sub-step timer and the input lock, in this order; a frame longer than a
+// period fires each timer once and carries the overdue time. The lessons'
+// own scripts, the offline world and the presentation come with the
+// lessons; their operations here are the points they fill.
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "core/KSingleton.h"
 #include "core/ManagerBase.h"
+#include "tutorial/TutorialState.h"
 
+class KNPCBase;
 class KPlayerBase;
+struct SClientPoint;
 
 class CTutorialManager : public CManagerBase, public KSingleton<CTutorialManager> {
     friend class KSingleton<CTutorialManager>;
@@ -23,11 +35,13 @@ class CTutorialManager : public CManagerBase, public KSingleton<CTutorialManager
 public:
     static constexpr int32_t kLessonCount = 8;
 
-    // Clears the lesson records and the movie flags.
+    // Fills the lesson states, clears the lesson records and the movie flags.
     int Init() override;
-    void Tick(double, int32_t) override {}
-    // Forgets the player pawn and its id; the may-start flag is the
-    // selection window's and stays.
+    void Tick(double dt, int32_t n) override;
+    // The presentation pictures, then the current state's drawing.
+    virtual int Render();
+    // Clears the states and the actors, deletes the thirteen states and
+    // then the manager itself: the next Instance is a fresh manager.
     void Destroy() override;
 
     // The tutorial player's object id (from the spawn of kind 4).
@@ -37,23 +51,159 @@ public:
     void SetPlayer(KPlayerBase* pawn) { m_pPlayer = pawn; }
     KPlayerBase* GetPlayer() const { return m_pPlayer; }
 
-    // Marks the running lesson finished (the "!TutorialFinish" command);
-    // without a running lesson nothing changes. -1 when no lesson runs.
-    int32_t DebugLessonFinished();
-    // The index 0-7 of the running lesson, -1 when none runs.
-    int32_t GetNowLessonID() const { return m_nNowLesson; }
+    // ---- the state machine ----
+    // Null or the current state: a debug line and nothing else.
+    void SetCurrentState(CTutorialState* state);
+    CTutorialState* GetCurrentState() const { return m_pCurrentState; }
+    // Lesson indexes outside 0-7 are ignored.
+    void GotoLesson(int32_t lessonIndex);
+    // The index 0-7 of the current state's lesson, -1 when it is no lesson
+    // (with a debug line when there is no state at all).
+    int32_t GetNowLessonID() const;
+    CTutorialState* GetLessonState(int32_t lessonIndex) const;
+
+    // ---- lesson records ----
+    int32_t IsLessonFinished(int32_t lessonIndex) const;
+    int32_t IsAllLessonFinished() const;
+    void RecordNowLessonFinished();
+    // The game-master command: lessons 0-6 finished (not lesson index 7,
+    // so the finish movie still needs the last lesson).
+    void DebugLessonFinished();
+    // Records the current lesson; the finish movie after the last one,
+    // else back to the lesson selection.
+    void GotoSelectByLessonFinish();
+
+    // ---- the completion message 7/4 ----
+    // 16 bytes, handed to the bridge and flushed at once: the spawn state
+    // that follows sends nothing of its own and waits for the server's
+    // answer, the main player's spawn. -1 when the bridge refused it.
+    int C2SCompleteTutorial(uint32_t idLow, uint32_t idHigh);
+
+    // ---- timers and timed commands ----
+    void SetMessageBoxTimerCmd(int32_t command, int32_t argument);
+    void OnMessageBoxTimerCmd();
+    void EnableOneSecondSubStep(int32_t on);
+    void EnableFloatTimerSubStep(int32_t on, float period, int32_t lockKeyboard);
+    void EnableFloatTimerAutoLockAndUnlock(float seconds);
+    void CheckDoubleNextSubStepError();
+    void SetTutorialPause(int32_t paused) { m_bPaused = paused; }
+    int32_t IsTutorialPaused() const { return m_bPaused; }
+
+    // ---- input, passed to the current state (0 without one) ----
+    int OnKeyUp(int32_t key);
+    int OnKeyDown(int32_t key);
+    int OnLButtonDown(const SClientPoint& point);
+    int OnLButtonUp(const SClientPoint& point);
+    int OnMouseMove(int32_t x, int32_t y, int32_t flags);
+    int OnMouseWheel(int32_t delta, int32_t flags);
+
+    // ---- the states' operations ----
+    void OnEnterNewCreateMovie() {}
+    void OnExitNewCreateMovie() {}
+    void OnTickNewCreateMovie(double, int32_t) {}
+    void OnEnterBeginMovie() {}
+    void OnExitBeginMovie() {}
+    void OnTickBeginMovie(double, int32_t) {}
+    void OnEnterLessonSelect();
+    void OnExitLessonSelect();
+    void OnEnterFinishMovie() {}
+    void OnExitFinishMovie() {}
+    void OnTickFinishMovie(double, int32_t) {}
+    void OnEnterGiveupMovie() {}
+    void OnExitGiveupMovie() {}
+    void OnTickGiveupMovie(double, int32_t) {}
+    void OnTickLesson9(double, int32_t) {}
+    // The lessons' scripts: enter, exit, next step and next sub-step.
+    void OnLessonOperation() {}
 
     std::array<int32_t, kLessonCount> m_arrbLessonFinished{};  // by lesson index
     std::array<int32_t, 4> m_arrbMovieStarted{};               // new-character, begin, give-up, finish
     int32_t m_bCanStartTutorial = 0;                            // the may-start flag
-    int32_t m_nNowLesson = -1;
-    // ---- the tutorial check (set by the character choice after it
-    // re-creates the manager; read by the spawn of the main player) ----
-    int32_t m_bTutorialCheck = 0;
+
+    // ---- timers (Tick) ----
+    int32_t m_nMsgBoxCmd = 0;
+    int32_t m_nMsgBoxArg = 1;
+    float m_fMsgBoxSeconds = 0.0f;
+    int32_t m_bOneSecondOn = 0;
+    float m_fOneSecondLeft = 0.0f;
+    int32_t m_bFloatTimerOn = 0;
+    float m_fFloatTimerLeft = 0.0f;
+    float m_fFloatTimerPeriod = 0.0f;
+    float m_fInputLockSeconds = 0.0f;
+    int32_t m_nLastArmedSubStep = 0;
+
+    // ---- the offline world ----
+    // The lesson indexes the player-event hooks serve.
+    static constexpr int32_t kLessonIndex2 = 1, kLessonIndex4 = 2, kLessonIndex6 = 4, kLessonIndex7 = 5,
+                             kLessonIndex9 = 7;
+    // The guide, quest and shop NPCs, then the four practice monsters.
+    static constexpr int32_t kOfflineActorCount = 7;
+    enum { eOffline_Guide = 0, eOffline_Quest = 1, eOffline_Shop = 2 };
+    // Index 0-6; other indexes null.
+    KNPCBase* GetOfflineActor(int32_t index) const;
+    void SetOfflineActor(int32_t index, KNPCBase* actor);
+
+    // The player's actions, as lesson progress: each acts only at its
+    // lesson, step and sub-step and then advances the sub-step; the wrong
+    // lesson gets a debug line where a player could meet it. The use, buy
+    // and sell lists hold item ids; the attack list holds whole 64-bit
+    // object ids (the debug line reports them in full).
+    void OnPlayerClickNpc(int32_t npcId);
+    void OnPlayerUseItem(uint32_t itemId);
+    void OnPlayerBuyNpcItem(uint32_t itemId);
+    void OnPlayerSellItem2Npc(uint32_t itemId);
+    void OnPlayerAttackMob(uint64_t objectId);
+
+    std::vector<uint32_t> m_vecUseItems;
+    std::vector<uint32_t> m_vecBuyItems;
+    std::vector<uint32_t> m_vecSellItems;
+    std::vector<uint64_t> m_vecAttackIds;
+
+    // The states go with the manager however it ends (a test's singleton
+    // scope deletes it without Destroy).
+    ~CTutorialManager() override { CTutorialState::DeleteAll(); }
 
 private:
     CTutorialManager() = default;
 
+    CTutorialState* m_pCurrentState = nullptr;
+    std::array<CTutorialState*, kLessonCount> m_arrpLessonStates{};
+    // True when the current state is that lesson at that step and sub-step.
+    bool IsAt(int32_t lessonIndex, int32_t step, int32_t subStep) const;
+    void Advance();
+
+    int32_t m_bPaused = 0;
+    std::array<KNPCBase*, kOfflineActorCount> m_arrpOfflineActors{};
     KPlayerBase* m_pPlayer = nullptr;
     uint64_t m_n64PlayerID = 0;
 };
+
+// ---- the thirteen states ----
+#define KORVANS_TUTORIAL_MOVIE(Class, Name)                                                          \
+    class Class : public CTutorialSimpleState<Class, &CTutorialManager::OnEnter##Name,             \
+                                              &CTutorialManager::OnExit##Name,                     \
+                                              &CTutorialManager::OnTick##Name> {};
+KORVANS_TUTORIAL_MOVIE(CTutorialNewCreateMovie, NewCreateMovie)
+KORVANS_TUTORIAL_MOVIE(CTutorialBeginMovie, BeginMovie)
+KORVANS_TUTORIAL_MOVIE(CTutorialFinishMovie, FinishMovie)
+KORVANS_TUTORIAL_MOVIE(CTutorialGiveupMovie, GiveupMovie)
+#undef KORVANS_TUTORIAL_MOVIE
+
+class CTutorialLessonSelect
+    : public CTutorialSimpleState<CTutorialLessonSelect, &CTutorialManager::OnEnterLessonSelect,
+                                  &CTutorialManager::OnExitLessonSelect, nullptr> {};
+
+#define KORVANS_TUTORIAL_LESSON(Class, Tick)                                                          \
+    class Class : public CTutorialLessonState<Class, &CTutorialManager::OnLessonOperation,          \
+                                              &CTutorialManager::OnLessonOperation, Tick,          \
+                                              &CTutorialManager::OnLessonOperation,                \
+                                              &CTutorialManager::OnLessonOperation> {};
+KORVANS_TUTORIAL_LESSON(CTutorialLesson1, nullptr)
+KORVANS_TUTORIAL_LESSON(CTutorialLesson2, nullptr)
+KORVANS_TUTORIAL_LESSON(CTutorialLesson4, nullptr)
+KORVANS_TUTORIAL_LESSON(CTutorialLesson5, nullptr)
+KORVANS_TUTORIAL_LESSON(CTutorialLesson6, nullptr)
+KORVANS_TUTORIAL_LESSON(CTutorialLesson7, nullptr)
+KORVANS_TUTORIAL_LESSON(CTutorialLesson8, nullptr)
+KORVANS_TUTORIAL_LESSON(CTutorialLesson9, &CTutorialManager::OnTickLesson9)
+#undef KORVANS_TUTORIAL_LESSON

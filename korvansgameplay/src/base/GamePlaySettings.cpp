@@ -16,6 +16,8 @@ void SGamePlaySettings::RequestShutdown() {}
 
 void SGamePlaySettings::RequestLogout() {}
 
+void SGamePlaySettings::RequestSpawnMainPlayer() {}
+
 int SGamePlaySettings::GoToTempLevel(const KBasicString&) { return 0; }
 
 void SGamePlaySettings::BackFromTempLevel() {}

@@ -22,7 +22,9 @@
 #include "options/KKbSetConfig.h"
 #include "options/KOrvanUIOptionDlg.h"
 #include "options/KOrvansInputMapper.h"
+#include "maps/KOrvanMapDlg.h"
 #include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerController.h"
 #include "script/KOrvanMovieDlg.h"
 #include "render/KBoardTransition.h"
 #include "render/KRenderInterface.h"
@@ -441,7 +443,11 @@ int GameState_Tutorial::BeginState(KGamePlayEngine* engine) {
     K_GUARD_BEGIN
     // Offline play: no server message is dispatched while the tutorial runs.
     g_bConnectToServer = 0;
-    // The tutorial player's talk state comes with the player states.
+    // The player stands talking while the opening movies and the lesson
+    // choice run.
+    if (KPlayerBase* player = CTutorialManager::Instance()->GetPlayer())
+        if (KPlayerController* controller = player->GetPlayerController())
+            controller->SetCurrentState(EPS_Talk, 1, 0.0f);
     LoadData(engine);
     KAudioManager::Instance()->IntoNewScene();
     return 0;
@@ -457,12 +463,19 @@ void GameState_Tutorial::LoadData(KGamePlayEngine* engine) {
         ChangeState(engine, GameState_SpawnMainPlayer::Instance());
         return;
     }
-    // The lesson state machine starts with the new-character movie once
-    // the tutorial's states are built.
+    CTutorialManager* tutorial = CTutorialManager::Instance();
+    tutorial->SetCurrentState(CTutorialNewCreateMovie::Instance());
     if (CInputMapper* mapper = CInputManager::Instance()->GetInputMapper()) {
         mapper->ResetDefaultMapping();
         mapper->LoadMapping();
     }
+    // The player's own mark on the minimap.
+    if (KPlayerBase* player = tutorial->GetPlayer())
+        if (auto* minimap = KWindowManager::Instance()->FindDialog<KOrvanMapDlg>(KOrvanMapDlg::kKind)) {
+            const uint64_t id = player->GetObjectID();
+            const KVector3 at = player->m_Pos;
+            minimap->AddPawnIcon(uint32_t(id), uint32_t(id >> 32), at.x, at.y, player->m_strName, 32);
+        }
     K_GUARD_END(u"GameState_Tutorial::LoadData")
 }
 
@@ -470,6 +483,9 @@ int GameState_Tutorial::Process(KGamePlayEngine* engine, double frameSeconds) {
     K_GUARD_BEGIN
     engine->TickAll(frameSeconds);
     engine->RenderAll();
+    // Nothing is dispatched here: what the servers send waits, up to the
+    // cap, for the spawn state that follows (which drops it unread).
+    if (engine->m_pBridge) engine->m_pBridge->DropHeldMessagesOver(GameClientBridge::kHeldMessageCap);
     return 0;
     K_GUARD_END(u"GameState_Tutorial::Process")
 }

@@ -62,6 +62,8 @@ void KGamePlayEngine::RequestShutdown() { ChangeState(GameState_Shutdown::Instan
 
 void KGamePlayEngine::RequestLogout() { ChangeState(GameState_Logout::Instance()); }
 
+void KGamePlayEngine::RequestSpawnMainPlayer() { ChangeState(GameState_SpawnMainPlayer::Instance()); }
+
 GameClientBridge* KGamePlayEngine::GetGameBridge() { return m_pBridge; }
 
 SGamePlaySettings::EGameStateKind KGamePlayEngine::CurrentGameStateKind() const {

@@ -48,8 +48,12 @@ bool KGamePlayEngine::IsGMGateOpen(int32_t openVersion, int32_t gmLevel) {
     }
 }
 
-bool KGamePlayEngine::IsLocalGMCommandAllowed(int32_t gmLevel, int32_t connectToServer) {
-    return gmLevel != 0 || connectToServer == 0;
+bool KGamePlayEngine::IsLocalGMCommandAllowed(int32_t gmLevel, int32_t offlineStart) {
+    return gmLevel != 0 || offlineStart != 0;
+}
+
+bool KGamePlayEngine::IsOfflineStart() const {
+    return g_bConnectToServer == 0 && CurrentGameStateKind() != eGameState_Tutorial;
 }
 
 int32_t KGamePlayEngine::CountGMWords(const KBasicString& args, int32_t limit) {
@@ -75,7 +79,7 @@ int KGamePlayEngine::ProcessCommand(KBasicString line) {
     if (ProcessGMCommand_Engine(name, args)) return 1;
     // The open version lives in the player's own files: a connected player
     // without a GM level never reaches the local test commands.
-    if (IsLocalGMCommand(name) && !IsLocalGMCommandAllowed(gmLevel, g_bConnectToServer)) return 1;
+    if (IsLocalGMCommand(name) && !IsLocalGMCommandAllowed(gmLevel, IsOfflineStart())) return 1;
     if (ProcessGMCommand_Other(name, args)) return 1;
     return KEngine::ProcessCommand(copy);
     K_GUARD_END(u"KGamePlayEngine::ProcessCommand")

@@ -676,7 +676,8 @@ void KOrvanChosCharDlg::OnEnterGame() {
             ChosLog(LOG_ERROR, u"CTutorialManager::Instance()->Init() ERROR!!!ERROR!!!ERROR!!!\n");
             return;
         }
-        tutorial->m_bTutorialCheck = 1;
+        // The one may-start flag: the spawn of the main player reads it.
+        tutorial->m_bCanStartTutorial = 1;
     }
     if (KAudioManager::Exists()) KAudioManager::Instance()->IntoWarp();
     ChosSetButton(m_pEnterButton, 2);

@@ -30,6 +30,7 @@
 #include "login/KOrvanSelectVWDlg.h"
 #include "login/KOrvanVerIDDlg.h"
 #include "login/LoginPublisherModule.h"
+#include "tutorial/TutorialManager.h"
 #include "ui/KEdit.h"
 #include "ui/KWindowManager.h"
 #include "base/StringInfoManager.h"
@@ -645,10 +646,21 @@ void CLoginManager::LoadCharacterSettings() {
     K_GUARD_END(u"CLoginManager::LoadCharacterSettings")
 }
 
+namespace {
+// An entry that did not reach the spawn state leaves no may-start flag
+// behind: only the entry that gets there may start the tutorial.
+void ClearTutorialMayStart() {
+    if (CTutorialManager::Exists()) CTutorialManager::Instance()->m_bCanStartTutorial = 0;
+}
+}  // namespace
+
 void CLoginManager::StartLogin() {
     K_GUARD_BEGIN
     SLoginPlayerInfo* player = GetPlayerInfo();
-    if (!player || !LoginDialog(KOrvanChosCharDlg::kKind)) return;
+    if (!player || !LoginDialog(KOrvanChosCharDlg::kKind)) {
+        ClearTutorialMayStart();
+        return;
+    }
     KOptionConfig* options = KOptionConfig::Instance();
     KBasicString role;
     role.sprintf(u"%d", int32_t(m_bySelChar));
@@ -664,6 +676,7 @@ void CLoginManager::StartLogin() {
                                                          &address, &m_nDispatchPort, values)
                               : int(eLoginClientRes_ConnectError);
     if (result != eLoginClientRes_OK) {
+        ClearTutorialMayStart();
         HandleLoginClientRetError(result, header);
         return;
     }
@@ -678,6 +691,7 @@ void CLoginManager::StartLogin() {
                                                int32_t(player->dwIDHigh), int32_t(values[4]), int32_t(values[5]))
                : int(eConnDispResult_ConnectFail);
     if (connected != eConnDispResult_Success) {
+        ClearTutorialMayStart();
         const KBasicString text = LoginUIString(11018);
         LoginLog(LOG_ERROR, u"%s\n", text.c_str());
         if (auto* dialog = dynamic_cast<KOrvanChosCharDlg*>(LoginDialog(KOrvanChosCharDlg::kKind)))

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/GamePlaySettings.h"
 #include "base/SysFunctionManager.h"
 #include "bridge/GameClientBridge.h"
 #include "character/KOrvanCharStateDlg.h"
@@ -17,6 +18,7 @@
 #include "pawn/KPlayerController.h"
 #include "pawn/KPlayerBase.h"
 #include "skills/KOrvanSkillTreeDlg.h"
+#include "tutorial/TutorialManager.h"
 #include "ui/KWindowManager.h"
 
 namespace {
@@ -236,10 +238,15 @@ public:
         if (!OcIsClick(command)) return 0;
         const uint8_t option = OcOptionOf(param);
         if (option >= 0x33) K_FATAL_ASSERT(OckContentSource, 236, u"InstanceOptionContent::OnCommand() byReal >= EMF_N_Num");
+        CTutorialManager* tutorial = CTutorialManager::Instance();
         if (option == 49) {
-            GameClientBridge::PendingOperation(u"CTutorialManager::SetCurrentState", 0);
+            tutorial->SetCurrentState(CTutorialBeginMovie::Instance());
         } else if (option == 50) {
-            GameClientBridge::PendingOperation(u"CTutorialManager::C2SCompleteTutorial", 0);
+            // Skipped: back to spawning the main player (the tutorial state
+            // ends and the network mode returns), then the report, flushed.
+            if (SGamePlaySettings* game = GamePlaySettings()) game->RequestSpawnMainPlayer();
+            const uint64_t id = tutorial->GetPlayerID();
+            tutorial->C2SCompleteTutorial(uint32_t(id), uint32_t(id >> 32));
         }
         HideWindow();
         return 0;
@@ -261,10 +268,13 @@ public:
         if (!OcIsClick(command)) return 0;
         const uint8_t option = OcOptionOf(param);
         if (option >= 0x43) K_FATAL_ASSERT(OckContentSource, 259, u"InstanceOptionContent::OnCommand() byReal >= EMF_N_Num");
-        if (option == 65)
-            GameClientBridge::PendingOperation(u"CTutorialLesson::NextSubStep", 0);
-        else if (option == 66)
-            GameClientBridge::PendingOperation(u"CTutorialLesson::RestartLesson", 0);
+        CTutorialManager* tutorial = CTutorialManager::Instance();
+        if (CTutorialState* state = tutorial->GetCurrentState()) {
+            if (option == 65)
+                state->NextSubStep(tutorial);
+            else if (option == 66)
+                state->RestartLesson(tutorial);
+        }
         HideWindow();
         return 0;
     }

@@ -440,12 +440,14 @@ int GameClientBridge::ProcessSpawnKPlayer(KPlayerBase** mainPlayer) {
         m_pmbRecv->m_nRead += kProtoHeaderBytes;
         if (mainType != eMainFuncType_Spawn || (header.byCmdType != eSpawnActor_LoginPlayer &&
                                                 header.byCmdType != eSpawnActor_TutorialPlayer)) {
-            // Until the main player exists the server sends nothing else:
-            // reported and dropped, and the wait ends.
-            log->LogMessage(LOG_ERROR, kWorldLogCategory, u"Unknown S2C function = [%d,%d,%d,%d]\n", int32_t(mainType),
+            // What precedes the spawn (messages that arrived while the
+            // tutorial ran, a clock sent early) has no player to act on:
+            // reported and dropped, and the wait goes on for the spawn.
+            log->LogMessage(LOG_WARNING, kWorldLogCategory,
+                            u"ProcessSpawnKPlayer drops [%d,%d,%d,%d] before the spawn\n", int32_t(mainType),
                             int32_t(header.byCmdType), int32_t(header.byDestServerType), int32_t(header.ServerID));
             ReleaseRecv();
-            return 0;
+            continue;
         }
         CMessageReader payload(m_pmbRecv);
         KActor* actor = nullptr;
@@ -467,6 +469,24 @@ int GameClientBridge::ProcessSpawnKPlayer(KPlayerBase** mainPlayer) {
         return result;
     }
     K_GUARD_END(u"GameClientBridge::ProcessSpawnKPlayer")
+}
+
+int32_t GameClientBridge::DropHeldMessagesOver(int32_t cap) {
+    K_GUARD_BEGIN
+    if (!m_pConnection || cap < 0) return 0;
+    int32_t dropped = 0;
+    while (m_pConnection->GetRecvCount() > cap) {
+        CMessageBlock* block = nullptr;
+        if (m_pConnection->PopRecv(&block) != 1) break;
+        if (block) block->Release();
+        ++dropped;
+    }
+    if (dropped > 0)
+        CLogManager::Instance()->LogMessage(LOG_WARNING, kWorldLogCategory,
+                                            u"GameClientBridge holds %d messages at most: %d oldest dropped\n", cap,
+                                            dropped);
+    return dropped;
+    K_GUARD_END(u"GameClientBridge::DropHeldMessagesOver")
 }
 
 // ---- main type 8 ------------------------------------------------------------------

@@ -18,6 +18,7 @@
 #include "ui/KOrvansWindowManager.h"
 #include "mail/KOrvanBulletinDlg.h"
 #include "engine/GMCommandTable.h"
+#include "engine/GameStates.h"
 #include "engine/KGamePlayEngine.h"
 #include "files/KSystemConfig.h"
 #include "options/KOrvansInputMapper.h"
@@ -138,6 +139,33 @@ TEST_F(GMCommandTest, OneTableDrivesTheGateTheTablesAndTheConsoleFallBack) {
             << std::string(c.line, c.line + std::char_traits<char16_t>::length(c.line));
         EXPECT_EQ(Sent().Sent(), c.sent) << std::string(c.line, c.line + std::char_traits<char16_t>::length(c.line));
     }
+}
+
+// The tutorial clears the network-mode flag too, yet its player logged in:
+// the local table stays closed to it without a GM level. Only a start
+// without the servers opens it.
+TEST_F(GMCommandTest, TheLocalTableOpensForAnOfflineStartNotForTheTutorial) {
+    struct Case {
+        const char* name;
+        bool tutorial;
+        int32_t gmLevel, connected;
+        bool sent;
+    };
+    const std::vector<Case> cases = {
+        {"offline start", false, 0, 0, true},
+        {"tutorial", true, 0, 0, false},
+        {"tutorial with a GM level", true, 1, 0, true},
+        {"connected", false, 0, 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Sent().Clear();
+        m_Engine.SetCurrentState(c.tutorial ? GameState_Tutorial::Instance() : nullptr);
+        EXPECT_EQ(Line(u"!ApplyGuild 7", 1, c.gmLevel, c.connected), 1);
+        EXPECT_EQ(m_Engine.IsOfflineStart(), !c.tutorial && c.connected == 0);
+        EXPECT_EQ(Sent().Sent().size(), c.sent ? 1u : 0u);
+    }
+    m_Engine.SetCurrentState(nullptr);
 }
 
 TEST_F(GMCommandTest, TheTableHoldsEveryNameOnceAndTheMessageKeepsItsForm) {

@@ -60,6 +60,7 @@
 #include "base/StringInfoManager.h"
 #include "chat/KOrvanChannelSetDlg.h"
 #include "team/TeamSignManager.h"
+#include "pawn/KPlayerController.h"
 #include "tutorial/TutorialManager.h"
 #include "world/KGhostManager.h"
 #include "world/MapManager.h"
@@ -448,6 +449,11 @@ TEST_F(GameStatesTest, TheMainPlayersSpawnEntersTheTutorialOnlyWhenItIsDue) {
             EXPECT_EQ(engine.GetState(), GameState_Tutorial::Instance()) << m_Log.Dump();
             EXPECT_EQ(CTutorialManager::Instance()->GetPlayer(), KPlayerBase::s_pMainPlayer);
             EXPECT_EQ(g_bConnectToServer, 0);  // offline while the tutorial runs
+            // The state machine starts with the new-character movie, the
+            // player standing in its talk state.
+            EXPECT_EQ(CTutorialManager::Instance()->GetCurrentState(), CTutorialNewCreateMovie::Instance());
+            ASSERT_NE(KPlayerBase::s_pMainPlayer->GetPlayerController(), nullptr);
+            EXPECT_EQ(KPlayerBase::s_pMainPlayer->GetPlayerController()->GetCurrentStateID(), EPS_Talk);
         } else {
             EXPECT_EQ(engine.GetState(), GameState_Playing::Instance()) << m_Log.Dump();
         }
@@ -781,10 +787,11 @@ TEST_F(GameStatesTest, TheTutorialRunsOfflineAndEnteringTheGameEndsItsManager) {
     ASSERT_EQ(engine.ChangeState(GameState_SpawnMainPlayer::Instance()), 0);
     EXPECT_EQ(g_bConnectToServer, 1);
     EXPECT_EQ(engine.CurrentGameStateKind(), SGamePlaySettings::eGameState_Other);
-    // Leaving the spawn state clears the may-start flag: a second pass
+    // Entering play destroys the manager, its may-start flag with it (the
+    // spawn's own clearing is shown where the manager stays): a second pass
     // through spawning never enters the tutorial again.
     ASSERT_EQ(engine.ChangeState(GameState_Playing::Instance()), 0);
-    EXPECT_EQ(tutorial->m_bCanStartTutorial, 0);
+    EXPECT_FALSE(CTutorialManager::Exists());
     EXPECT_EQ(engine.GetState(), GameState_Playing::Instance()) << m_Log.Dump();
     EXPECT_FALSE(registry->IsManagerRegistered(tutorial));
     EXPECT_FALSE(m_Log.Contains(u"CTutorialManager::Instance()->Destroy() ERROR")) << m_Log.Dump();
@@ -794,6 +801,53 @@ TEST_F(GameStatesTest, TheTutorialRunsOfflineAndEnteringTheGameEndsItsManager) {
     ASSERT_EQ(engine.ChangeState(GameState_Playing::Instance()), 0);
     EXPECT_EQ(engine.GetState(), GameState_Playing::Instance()) << m_Log.Dump();
     engine.Destroy();
+}
+
+// While the tutorial runs nothing the server sends is dispatched: it waits
+// on the connection up to the cap (the oldest dropped, with a log line), and
+// the spawn state after the tutorial drops what precedes the spawn, with a
+// log line, and takes the spawn.
+TEST_F(GameStatesTest, WhatArrivesDuringTheTutorialWaitsUpToTheCapAndIsDroppedBeforeTheSpawn) {
+    WriteLevels();
+    WriteSwitches({{"ENABLETUTORIAL", "1"}});
+    KGamePlayEngine engine;
+    std::unique_ptr<testserver::Server> started;
+    ASSERT_NO_FATAL_FAILURE(StartConnected(engine, started));
+    testserver::Server& server = *started;
+    CTutorialManager::Instance()->m_bCanStartTutorial = 1;
+    Deliver(engine, server, {nettest::GameMessage(9, eMainFuncType_Spawn, 0, MainPlayerSpawnPayload(0, 16.0f, -32.0f, 0))});
+    ASSERT_EQ(engine.GetState(), GameState_Tutorial::Instance()) << m_Log.Dump();
+    CMessageConnection* connection = engine.m_pBridge->GetConnection();
+    ASSERT_NE(connection, nullptr);
+
+    // Five clocks arrive; a frame of the tutorial leaves them all waiting.
+    std::vector<std::vector<uint8_t>> clocks;
+    for (uint8_t i = 0; i < 5; ++i) clocks.push_back(nettest::GameMessage(9, 73, 4, {i, 0, 0, 0}));
+    Deliver(engine, server, clocks);
+    EXPECT_EQ(engine.GetState(), GameState_Tutorial::Instance());
+    EXPECT_EQ(connection->GetRecvCount(), 5);
+    EXPECT_FALSE(m_Log.Contains(u"oldest dropped"));
+    struct Case {
+        int32_t cap;
+        int32_t dropped;
+        int32_t left;
+    };
+    for (const Case& c : std::vector<Case>{{8, 0, 5}, {5, 0, 5}, {3, 2, 3}, {-1, 0, 3}}) {
+        SCOPED_TRACE(c.cap);
+        EXPECT_EQ(engine.m_pBridge->DropHeldMessagesOver(c.cap), c.dropped);
+        EXPECT_EQ(connection->GetRecvCount(), c.left);
+    }
+    EXPECT_EQ(m_Log.Count(u"GameClientBridge holds 3 messages at most: 2 oldest dropped"), 1u) << m_Log.Dump();
+
+    // Back to spawning: the three clocks go unread and the spawn is taken.
+    ASSERT_EQ(engine.ChangeState(GameState_SpawnMainPlayer::Instance()), 0);
+    Deliver(engine, server, {nettest::GameMessage(9, eMainFuncType_Spawn, 0, MainPlayerSpawnPayload(0, 16.0f, -32.0f, 0))});
+    EXPECT_EQ(m_Log.Count(u"before the spawn"), 3u) << m_Log.Dump();
+    EXPECT_EQ(engine.GetState(), GameState_Playing::Instance()) << m_Log.Dump();
+    CTutorialManager::Instance()->SetPlayer(nullptr);
+    server.Stop();
+    engine.Destroy();
+    g_bConnectToServer = 0;
 }
 
 TEST_F(GameStatesTest, ChangingToTheCurrentStateDoesNothing) {

@@ -78,17 +78,19 @@ protected:
     KPlayerBase* m_pMain = nullptr;
 };
 
-// Until the main player exists the server sends nothing but its spawn: a
-// clock before it is reported and dropped, and the wait for the spawn ends.
+// Until the main player exists there is no one to act on what the server
+// sends (a clock sent early, what arrived during the tutorial): a clock
+// before the spawn is reported and dropped, and the spawn after it is taken.
 TEST_F(ItemNoticeEndToEndTest, AGameClockBeforeTheSpawnIsDroppedUnread) {
     WriteLevels();
     ASSERT_NO_FATAL_FAILURE(StartConnected(m_Engine, m_pServer));
     ASSERT_TRUE(CRentManager::Exists());
     const uint32_t before = CRentManager::Instance()->GetNowPassedMinute();
-    Deliver(m_Engine, *m_pServer, {testserver::GameClock(before + 1000)});
+    Deliver(m_Engine, *m_pServer,
+            {testserver::GameClock(before + 1000), testserver::SpawnLoginPlayer(kNoticeMainId, LoginRecord(0, 106.0f, 106.0f))});
     EXPECT_EQ(CRentManager::Instance()->GetNowPassedMinute(), before);
-    EXPECT_TRUE(m_Log.Contains(u"Unknown S2C function = [73,4,9,0]")) << m_Log.Dump();
-    EXPECT_EQ(KPlayerBase::s_pMainPlayer, nullptr);
+    EXPECT_TRUE(m_Log.Contains(u"ProcessSpawnKPlayer drops [73,4,9,0] before the spawn")) << m_Log.Dump();
+    EXPECT_NE(KPlayerBase::s_pMainPlayer, nullptr) << m_Log.Dump();
 }
 
 TEST_F(ItemNoticeEndToEndTest, TheGameClockIsTakenOnceThePlayerIsIn) {

@@ -24,6 +24,7 @@
 #include "files/KSystemConfig.h"
 #include "login/KOrvanVerIDDlg.h"
 #include "login/LoginManager.h"
+#include "tutorial/TutorialManager.h"
 #include "ui/KEdit.h"
 #include "ui/KWindowManager.h"
 
@@ -105,6 +106,11 @@ protected:
 TEST_F(LoginEndToEndTest, AccountAndPasswordTypedIntoTheAccountDialogLeadIntoTheGame) {
     CLoginManager* login = CLoginManager::Instance();
     ASSERT_EQ(login->Init(), 0);
+    // A start that cannot go on (no character chosen yet) leaves no
+    // may-start flag behind.
+    CTutorialManager::Instance()->m_bCanStartTutorial = 1;
+    login->StartLogin();
+    EXPECT_EQ(CTutorialManager::Instance()->m_bCanStartTutorial, 0);
     auto* dialog = dynamic_cast<KOrvanVerIDDlg*>(KWindowManager::Instance()->GetDialog(KOrvanVerIDDlg::kKind));
     ASSERT_NE(dialog, nullptr);
     ASSERT_FALSE(dialog->IsHidden());
@@ -124,7 +130,11 @@ TEST_F(LoginEndToEndTest, AccountAndPasswordTypedIntoTheAccountDialogLeadIntoThe
     EXPECT_EQ(login->m_pCurLoginState, CLoginChosChar::Instance());
     EXPECT_EQ(login->m_strVWorldName, u"Sample");
     ASSERT_EQ(login->m_bySelChar, 0);
+    // The character list let the character into the tutorial: the flag
+    // lasts through a successful start for the spawn state to read.
+    CTutorialManager::Instance()->m_bCanStartTutorial = 1;
     login->StartLogin();
+    EXPECT_EQ(CTutorialManager::Instance()->m_bCanStartTutorial, 1);
 
     // What the login service saw, byte-exact: the login's blocks decipher to
     // the typed texts.

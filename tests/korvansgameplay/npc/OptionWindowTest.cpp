@@ -21,6 +21,7 @@
 #include "ui/KTextButton.h"
 #include "ui/KTimeBar.h"
 #include "world/MapManager.h"
+#include "tutorial/TutorialManager.h"
 
 namespace {
 
@@ -135,6 +136,42 @@ TEST_F(OptionWindowTest, EachOptionSendsItsRequest) {
     EXPECT_EQ(Countdown().empty(), true) << "the content's own line is empty here";
     // An option beyond a content's range is a fault of the caller.
     EXPECT_ANY_THROW(m_pWindow->OnCommand(eCmd_LClick, 4));
+}
+
+// The new character's question: play starts the begin movie; skip sends
+// the completion for the tutorial player's id. The lesson's end question
+// goes on (the next sub-step) or begins the lesson again.
+TEST_F(OptionWindowTest, TheTutorialQuestionsDriveTheTutorial) {
+    CTutorialManager* tutorial = CTutorialManager::Instance();
+    tutorial->SetPlayerID(0x00000003F0000001ull);
+    m_pWindow->SetOptionFunc(KOrvanCommonOptionDlg::eOption_NewChar);
+    m_pWindow->OnCommand(eCmd_LClick, 49);
+    EXPECT_EQ(tutorial->GetCurrentState(), CTutorialBeginMovie::Instance());
+    EXPECT_TRUE(Sent().Sent().empty());
+    m_pWindow->SetOptionFunc(KOrvanCommonOptionDlg::eOption_NewChar);
+    m_pWindow->OnCommand(eCmd_LClick, 50);
+    ASSERT_EQ(Sent().Sent().size(), 1u);
+    const SSentGameMessage& done = Sent().Sent()[0];
+    EXPECT_EQ(done.mainType, 7);
+    EXPECT_EQ(done.byCmdType, 4);
+    EXPECT_EQ(done.payload, (std::vector<uint8_t>{0x01, 0, 0, 0xF0, 0x03, 0, 0, 0, 0, 0, 0, 0}));
+
+    tutorial->Init();
+    tutorial->GotoLesson(1);
+    CTutorialState* lesson = tutorial->GetCurrentState();
+    lesson->NextStep(tutorial);
+    struct Case {
+        int32_t option;
+        int32_t step, subStep;
+    };
+    for (const Case& c : std::vector<Case>{{65, 2, 2}, {66, 1, 1}}) {
+        SCOPED_TRACE(c.option);
+        m_pWindow->SetOptionFunc(KOrvanCommonOptionDlg::eOption_LessonEnd);
+        m_pWindow->OnCommand(eCmd_LClick, c.option);
+        EXPECT_EQ(lesson->GetStep(), c.step);
+        EXPECT_EQ(lesson->GetSubStep(), c.subStep);
+    }
+    tutorial->Destroy();
 }
 
 TEST_F(OptionWindowTest, ButtonTopsFollowTheCompactFlag) {
