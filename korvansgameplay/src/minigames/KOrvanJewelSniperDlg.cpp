@@ -329,7 +329,9 @@ bool KOrvanJewelSniperDlg::TestKeysAllowed() {
     const int32_t version = KSystemConfig::Exists() ? KSystemConfig::Instance()->m_nOpenVersion : 0;
     if (version != 1 && version != 2) return false;
     const KPlayerBase* player = KPlayerBase::s_pMainPlayer;
-    return KGamePlayEngine::IsLocalGMCommandAllowed(player ? player->m_nGMLevel : 0, g_bConnectToServer);
+    // An offline start (no server) opens the local commands; the tutorial,
+    // the other offline play, never shows this window.
+    return KGamePlayEngine::IsLocalGMCommandAllowed(player ? player->m_nGMLevel : 0, g_bConnectToServer == 0 ? 1 : 0);
 }
 
 int KOrvanJewelSniperDlg::OnKey(uint8_t key) {
