@@ -383,7 +383,8 @@ public:
 
 private:
     CItemManager() = default;
-    ~CItemManager() override = default;
+    // A manager deleted without Destroy takes its table look-ups with it.
+    ~CItemManager() override;
 
     void FreeTables();
 };

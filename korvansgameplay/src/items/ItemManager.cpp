@@ -122,6 +122,8 @@ void CItemManager::FreeTables() {
     m_arrpItemInfo.clear();
 }
 
+CItemManager::~CItemManager() { RemoveTableLookups(); }
+
 void CItemManager::Destroy() {
     m_vecpItemMsgTemp.clear();
     ClearAccountPlayerName();

@@ -16,11 +16,9 @@
 #include "ActivityWorld.h"
 #include "GameTreeWriter.h"
 #include "TestPaths.h"
-#include "ValueScope.h"
 #include "WindowTestSupport.h"
 #include "activity/KOrvanSignDlg.h"
 #include "activity/SignManager.h"
-#include "files/KSystemConfig.h"
 #include "items/RentManager.h"
 #include "ui/KButtonBase.h"
 #include "ui/KItemPicture.h"
@@ -70,11 +68,7 @@ std::vector<int> SignTextIds() {
 class SignWindowsTest : public ItemOperationFixture {
 protected:
     SignWindowsTest()
-        : ItemOperationFixture("sign-windows", SignTextIds(), {{40000, "B %d A %d C %d"}}),
-          m_Language(KSystemConfig::Instance()->m_nNowLanguage, 0) {
-        // The table is written for region 0, language 0, whatever an
-        // earlier test left.
-        Region().Set(0);
+        : ItemOperationFixture("sign-windows", SignTextIds(), {{40000, "B %d A %d C %d"}}) {
         Switches().Set(FO_ENABLESIGN, 1);
         Item(2001, 150);
         Item(2002, 150);
@@ -142,7 +136,6 @@ protected:
     }
 
     static constexpr int32_t kToday = 60 * 24 * 400;  // a midnight of the game clock
-    ValueScope<int32_t> m_Language;
     CSignManager* m_pSigns = nullptr;
     CRentManager* m_pClock = nullptr;
     KOrvanSignDlg* m_pWindow = nullptr;
