@@ -14,4 +14,13 @@ public:
     void class_PropertiesSetup() override {}
 };
 
-class KTutorialManagerController : public KMainPlayerController {};
+class KTutorialManagerController : public KMainPlayerController {
+public:
+    // ---- the skill tree's icons ----
+    // least form; its owner fills it. A skill icon's use (the skill id and
+    // the icon's word, skill id x 65536 + level); 0 taken, -1 refused.
+    int UseSkill(uint16_t skillId, uint32_t skillWord) {
+        (void)skillId, (void)skillWord;
+        return -1;
+    }
+};

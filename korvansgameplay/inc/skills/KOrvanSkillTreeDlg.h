@@ -124,6 +124,11 @@ public:
     int32_t m_nBoundChildren = 0;
     bool m_bCareerLineLogged = false;
 
+    // The submit effects: one more to follow the window (its offset from
+    // the window's screen position), and all of them ended and freed.
+    void TrackAddPointEffect(class KEmitterActor* emitter, int32_t offsetX, int32_t offsetY);
+    void DestroyAddPointEffects() { FreeAddPointEffects(); }
+
 private:
     void FreeAddPointEffects();
     void ShowChild(KWindowBase* child, bool shown);

@@ -159,6 +159,11 @@ public:
     std::vector<uint32_t> m_vecSellItems;
     std::vector<uint64_t> m_vecAttackIds;
 
+    // ---- the tutorial skill tree and shop windows ----
+    // least form; its owner fills it. Lesson 7's practice: an item id the
+    // player is to buy from the shop.
+    void AddL7_BuyNpcItemPractice(uint32_t itemId) { m_vecBuyItems.push_back(itemId); }
+
     // The states go with the manager however it ends (a test's singleton
     // scope deletes it without Destroy).
     ~CTutorialManager() override { CTutorialState::DeleteAll(); }

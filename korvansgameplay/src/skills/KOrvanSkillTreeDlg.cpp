@@ -75,6 +75,15 @@ void KOrvanSkillTreeDlg::FreeAddPointEffects() {
     m_vecAddPointEffect.Resize(0);
 }
 
+void KOrvanSkillTreeDlg::TrackAddPointEffect(KEmitterActor* emitter, int32_t offsetX, int32_t offsetY) {
+    if (!emitter) return;
+    auto* effect = new SAddPointEffect;
+    effect->emitter = SEmitterInfo(emitter);
+    effect->nOffsetX = offsetX;
+    effect->nOffsetY = offsetY;
+    m_vecAddPointEffect.PushBack(effect);
+}
+
 void KOrvanSkillTreeDlg::Destroy() {
     FreeAddPointEffects();
     KDialogBase::Destroy();
