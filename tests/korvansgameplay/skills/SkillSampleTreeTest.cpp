@@ -73,9 +73,10 @@ TEST_P(SkillSampleTree, TheTablesLoadInStartOrderAndAnswer) {
 
     // Talents: nine, three needing another, one giving skill 100, one
     // shortening skills 100-101 (kind 8), one a general bonus (kind 10),
-    // and the macro talent 0x3090 (12432) the skill window drags as a macro.
+    // and the macro talent 0x3090 (12432) the skill window drags as a macro;
+    // then the tutorial career's three rows (see below).
     CTalentManager* talents = CTalentManager::Instance();
-    EXPECT_EQ(talents->m_mapTalent.Count(), 9u);
+    EXPECT_EQ(talents->m_mapTalent.Count(), 12u);
     EXPECT_EQ(talents->GetTalentData(32)->nCol5, 16);
     EXPECT_EQ(talents->GetTalentData(16)->nCol5, -1) << "no prerequisite";
     EXPECT_EQ(talents->GetTalentData(16)->byCol3, 2) << "two levels";
@@ -164,6 +165,40 @@ TEST_P(SkillSampleTree, TheTablesLoadInStartOrderAndAnswer) {
     EXPECT_EQ(tactic->vecActionList[0].Count(), 3);
     EXPECT_EQ(CDNABuffManager::Instance()->GetStringInfoID(2), 17385);
     EXPECT_EQ(CDNABuffManager::Instance()->GetDNAGuildBuffStringInfoID(3), 17373);
+    EXPECT_EQ(log.CountAtLevel(LOG_FATAL) + log.CountAtLevel(LOG_ERROR), 0u) << log.Dump();
+}
+
+// The tutorial's career 25: a career line of its own, its tree of 4 x 5
+// squares with the skill talent of skill 8272 (two levels) opening the
+// passive talent behind one link square.
+TEST_P(SkillSampleTree, TheTutorialCareerHasItsTree) {
+    KLogCapture log;
+    ASSERT_TRUE(LoadSampleBase(log));
+    ASSERT_EQ(CCareerManager::Instance()->Init(), 0) << log.Dump();
+    ASSERT_EQ(CStateManager::Instance()->Init(), 0) << log.Dump();
+    ASSERT_EQ(CTalentManager::Instance()->Init(), 0) << log.Dump();
+    ASSERT_EQ(CSkillManager::Instance()->Init(), 0) << log.Dump();
+    KVector<SCAREERATTR*> line;
+    ASSERT_NE(CCareerManager::Instance()->GetInheritCareerData(25, line), 0);
+    ASSERT_EQ(line.Count(), 1);
+    CSkillManager* skills = CSkillManager::Instance();
+    ASSERT_NE(skills->GetSkillData(8272, 1), nullptr);
+    ASSERT_NE(skills->GetSkillData(8272, 2), nullptr);
+    SSkillTreeData* tree = skills->GetSkillTreeData(25);
+    ASSERT_NE(tree, nullptr);
+    EXPECT_EQ(tree->byHeader1, 4);
+    EXPECT_EQ(tree->byHeader2, 5);
+    std::map<uint16_t, int> talents;
+    for (const SSkillTreeCell& cell : tree->vecCell)
+        if (cell.pTalent) ++talents[cell.pTalent->wTalentID];
+    EXPECT_EQ(talents, (std::map<uint16_t, int>{{12448, 1}, {12464, 1}}));
+    ASSERT_EQ(tree->vecNode.Count(), 1);
+    ASSERT_EQ(tree->vecNode[0]->vecLinkCell.Count(), 1);
+    const STalentData* skill = CTalentManager::Instance()->GetTalentData(12448);
+    ASSERT_NE(skill, nullptr);
+    EXPECT_EQ(skill->byCol8, 7);
+    EXPECT_EQ(skill->wCol11, 8272);
+    EXPECT_EQ(CTalentManager::Instance()->GetSkillTopLevByCareer(12448, 25), 12449);
     EXPECT_EQ(log.CountAtLevel(LOG_FATAL) + log.CountAtLevel(LOG_ERROR), 0u) << log.Dump();
 }
 
