@@ -23,6 +23,11 @@ public:
     // Embedded = 1 inside a talent tip (no title lines, nothing red);
     // grey = 1 writes the lines in grey (the next level's skill).
     void GenerateTutorialSkillTipData(const SSkillAttr* skill, int32_t embedded, int32_t grey);
+    // The shortcut page's form: a fresh tip of the skill, (skill, 0, 0).
+    void GenerateTutorialSkillTipData(const SSkillAttr* skill) {
+        ClearTipData();
+        GenerateTutorialSkillTipData(skill, 0, 0);
+    }
     void GenerateTutorialTalentTipData(const STalentData* talent, const STalentTipArgument& arg, int32_t showNext);
 
     // The pawn the tips read: the tutorial manager's player, or null.
