@@ -71,6 +71,9 @@ public:
     int32_t HandleMissionMsg_Parse(const SNpcTalkResponse& reply);
     int32_t HandleMissionMsg_ParseCheckValid(const SNpcTalkResponse& reply);
 
+    // Whether the content view's lines act when chosen (a form that fills
+    // its pages itself answers no: its lines change nothing).
+    virtual bool ActsOnContentLines() const { return true; }
     // A chosen mission or chat line (from the content view or the menu).
     void HandleCommandAction(uint16_t itemType, uint64_t param1, uint64_t param2, uint32_t pageKind);
 

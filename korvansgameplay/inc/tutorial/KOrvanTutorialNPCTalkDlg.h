@@ -24,6 +24,8 @@ public:
     void RenderWindow(const KPoint& origin, int32_t mode) override;
     int OnShowWindow(int32_t shown) override;
     int OnCommand(uint32_t command, intptr_t param) override;
+    // The lesson moves on through its own script: a chosen line does nothing.
+    bool ActsOnContentLines() const override { return false; }
 
     static KOrvanTutorialNPCTalkDlg* FindTutorial();
 

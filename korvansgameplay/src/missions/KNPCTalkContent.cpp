@@ -428,7 +428,7 @@ int KNPCTalkContent::OnCommand(uint32_t command, intptr_t param) {
     }
     const SNpcTalkItem info = found->GetResponseInfo();
     KOrvanNPCTalkDlg* dialog = TalkDialog();
-    if (!dialog) return 0;
+    if (!dialog || !dialog->ActsOnContentLines()) return 0;
     dialog->m_nRequestPage = KOrvanNPCTalkDlg::kMissionPage;
     SetName(found->m_Caption.m_strOriginal, KBasicString());
     dialog->HandleCommandAction(info.wItemType, info.qwPARAM1, info.qwPARAM2, pageKind);

@@ -323,8 +323,15 @@ TEST_F(TutorialTalkTest, ThePagesComeFromFixedStringsAndTheQuestText) {
         EXPECT_EQ(Chat(*talk), c.chat);
         EXPECT_FALSE(talk->m_pContent->IsHidden());
     }
-    // The window passes nothing on and sends nothing.
+    // The window passes nothing on and sends nothing; a chosen line (the
+    // content's command) changes nothing.
     EXPECT_EQ(talk->OnCommand(0x10001, 203), 1);
+    talk->UpdateTutorialData_Lesson4_Process();
+    const int32_t page = talk->m_nRequestPage;
+    ASSERT_FALSE(talk->m_pContent->m_vecChat.empty());
+    talk->m_pContent->OnCommand(eCmd_LClick, talk->m_pContent->m_vecChat[0]->m_nParam);
+    EXPECT_EQ(talk->m_nRequestPage, page);
+    EXPECT_EQ(Chat(*talk), (std::vector<std::u16string>{u"Talk line one"}));
     EXPECT_TRUE(Sent().Sent().empty());
 }
 
