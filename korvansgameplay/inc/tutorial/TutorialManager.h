@@ -276,6 +276,8 @@ private:
 
     // ---- the presentation, the scripts and the movies ----
     void RunMovieScript(int32_t movie, const char16_t* script);
+    // Back to spawning the main player, then the completion report.
+    void EndTutorial();
     void DestroyScripts();
     void DestroyAniPic();
     void ScalePicturePoint(float& x, float& y);

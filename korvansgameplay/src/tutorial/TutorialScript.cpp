@@ -204,7 +204,14 @@ void CTutorialManager::OnStopScript() {
         if (KOrvanCommonOptionDlg* options = KOrvanCommonOptionDlg::Find()) {
             options->SetOptionFunc(KOrvanCommonOptionDlg::eOption_NewChar);
             KWindowManager::Instance()->ShowDialog(eShow_Show, KOrvanCommonOptionDlg::kKind, 0);
+            return;
         }
+        // Nobody could answer the question on the black screen: the
+        // tutorial is left as if declined.
+        CLogManager::Instance()->LogMessage(LOG_WARNING, kLogCategory,
+                                            u"CTutorialManager::OnStopScript the layout has no option window (0x106): "
+                                            u"the tutorial is left\n");
+        EndTutorial();
         return;
     }
     if (state == CTutorialBeginMovie::Instance()) {
@@ -217,8 +224,12 @@ void CTutorialManager::OnStopScript() {
         // The tutorial ends whether the layout has the movie window or not:
         // back to spawning the main player, then the report.
         HideMovieWindow();
-        if (SGamePlaySettings* game = GamePlaySettings()) game->RequestSpawnMainPlayer();
-        C2SCompleteTutorial(uint32_t(m_n64PlayerID), uint32_t(m_n64PlayerID >> 32));
+        EndTutorial();
     }
     K_GUARD_END(u"CTutorialManager::OnStopScript")
+}
+
+void CTutorialManager::EndTutorial() {
+    if (SGamePlaySettings* game = GamePlaySettings()) game->RequestSpawnMainPlayer();
+    C2SCompleteTutorial(uint32_t(m_n64PlayerID), uint32_t(m_n64PlayerID >> 32));
 }
