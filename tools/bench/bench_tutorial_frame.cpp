@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <string>
 
 #include "BenchNullScreen.h"
 #include "BenchRatio.h"
@@ -105,8 +106,11 @@ void RunFrames(benchmark::State& state, bool withManager) {
         state.SkipWithError("the timers did not advance the lesson");
         return;
     }
+    int32_t live = 0;
+    for (int32_t i = 0; i < world.tutorial->GetTutorialEffectCount(); ++i) live += world.tutorial->GetTutorialEffect(i) != nullptr;
     state.SetItemsProcessed(int64_t(state.iterations()) * kFrames);
-    state.SetLabel(withManager ? "tutorial frames: 4 timers, 20 effects, picture" : "the same frames, unregistered");
+    const std::string effects = std::to_string(kEffects) + " effects (" + std::to_string(live) + " emitters made)";
+    state.SetLabel(withManager ? "tutorial frames: 4 timers, picture, " + effects : "the same frames, unregistered");
 }
 
 void BM_TutorialFrame(benchmark::State& state) { RunFrames(state, true); }
