@@ -179,6 +179,9 @@ public:
     // Records each NPC's ground height on the first call (all stand on the
     // ground then) and sinks the hidden ones 50 below it.
     void UpdateAllActorHidden();
+    // The lesson selection's actors: the player and the guide shown, the
+    // others sunk (UpdateAllActorHidden).
+    void ShowLessonSelectActors();
     // Lesson 6, step 10, sub-step 1: the pointing effect over the slot goes.
     void OnPlayerSetShortcut(int32_t slot);
     // Lesson 2, step 3, sub-step 2: a tutorial area trigger linked to an

@@ -177,6 +177,14 @@ void CTutorialManager::UpdateAllActorHidden() {
     K_GUARD_END(u"CTutorialManager::UpdateAllActorHidden")
 }
 
+void CTutorialManager::ShowLessonSelectActors() {
+    K_GUARD_BEGIN
+    if (m_pPlayer) m_pPlayer->SetHide(0);
+    if (KNPCBase* guide = GetOfflineActor(eOffline_Guide)) guide->SetHide(0);
+    UpdateAllActorHidden();
+    K_GUARD_END(u"CTutorialManager::ShowLessonSelectActors")
+}
+
 bool CTutorialManager::GetGroundHeight(uint32_t objectIdLow, float& height) const {
     for (const SGroundHeight& record : m_vecGroundHeights)
         if (record.dwObjectIdLow == objectIdLow) {

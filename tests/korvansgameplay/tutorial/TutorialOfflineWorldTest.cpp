@@ -223,6 +223,32 @@ TEST_F(TutorialOfflineWorldTest, HiddenNpcsSinkFiftyBelowTheGroundTheFirstCallRe
     quest->m_nObjectID = id;
 }
 
+// The lesson selection makes the world on first entry and shows only the
+// player and the guide; the others stand sunk below their ground.
+TEST_F(TutorialOfflineWorldTest, TheLessonSelectionShowsThePlayerAndTheGuideOnly) {
+    MakeMinimap();
+    m_pManager->SetPlayer(m_pPlayer);
+    m_pManager->SetCurrentState(CTutorialLessonSelect::Instance());
+    EXPECT_FALSE(m_Log.Contains(u"DEBUG: OnEnterLessonSelect NULL")) << m_Log.Dump();
+    EXPECT_EQ(m_pPlayer->m_bHide, 0);
+    ASSERT_EQ(m_pManager->GetGroundHeightCount(), 7u);
+    for (int32_t slot = 0; slot < 7; ++slot) {
+        SCOPED_TRACE(slot);
+        KNPCBase* npc = m_pManager->GetOfflineActor(slot);
+        ASSERT_NE(npc, nullptr);
+        float ground = 0.0f;
+        ASSERT_TRUE(m_pManager->GetGroundHeight(uint32_t(npc->m_nObjectID), ground));
+        const bool guide = slot == CTutorialManager::eOffline_Guide;
+        EXPECT_EQ(npc->m_bHide, guide ? 0 : 1);
+        EXPECT_FLOAT_EQ(npc->m_Pos.z, guide ? ground : ground - 50.0f);
+    }
+    // Leaving and coming back makes no second set.
+    m_pManager->GotoLesson(0);
+    m_pManager->SetCurrentState(CTutorialLessonSelect::Instance());
+    EXPECT_EQ(LiveNPCs(), 7);
+    EXPECT_EQ(g_dwOfflineNPCID, 0xF0000007u);
+}
+
 TEST_F(TutorialOfflineWorldTest, WhatCannotBeMadeIsRefusedWithALineAndNoPawn) {
     struct Case {
         const char* name;
