@@ -193,9 +193,6 @@ void CTutorialManager::HideAllEmitter() {
     K_GUARD_END(u"CTutorialManager::HideAllEmitter")
 }
 
-// least form; its owner fills it
-int CTutorialManager::InitAllActor() { return 0; }
-
 // ---- pointing effects --------------------------------------------------------------------------
 
 bool CTutorialManager::TutorialEffectPlace(uint32_t kind, float width, float height, SEffectPlace& out) {
@@ -412,4 +409,25 @@ void CTutorialManager::EnableMonitorScale(int32_t on) {
     // The tutorial controller's cursor hint goes with the cursor kind.
     if (g_pActiveViewport) g_pActiveViewport->SetCursorType(0);
     K_GUARD_END(u"CTutorialManager::EnableMonitorScale")
+}
+
+// ---- the lesson selection's view ---------------------------------------------------------------
+
+void CTutorialManager::PlaceLessonSelectView() {
+    K_GUARD_BEGIN
+    KNPCBase* guide = GetOfflineActor(eOffline_Guide);
+    if (!m_pPlayer || !guide) return;
+    // The camera over the guide's place, then the player's own chase
+    // camera, the player turned toward the guide and the close-up on him.
+    if (g_pActiveViewport) {
+        g_pActiveViewport->SetCamera(KVector3{-107.0f, 116.0f, 59.0f}, KVector3{-195.0f, 125.0f, 13.0f},
+                                     KVector3{0.0f, 0.0f, 1.0f});
+        g_pActiveViewport->SetRotation(KRotation{0, -4960, -33768});
+    }
+    m_pPlayer->CameraChasingMe();
+    KRotation facing = m_pPlayer->m_Rot;
+    facing.yaw = 30000;
+    m_pPlayer->SetRotation(facing);
+    m_pPlayer->StartZoomIn(guide, 1, 1.0f, 1);
+    K_GUARD_END(u"CTutorialManager::PlaceLessonSelectView")
 }
