@@ -19,6 +19,7 @@
 #include "input/InputManager.h"
 #include "npc/KOrvanCommonOptionDlg.h"
 #include "render/KBoardTransition.h"
+#include "resources/KMaterial.h"
 #include "render/TransitionManager.h"
 #include "script/ScriptController.h"
 #include "tutorial/KOrvanTutorialMovieDlg.h"
@@ -229,6 +230,36 @@ TEST_F(TutorialShowTest, ALessonPictureTakesItsDrawnSizeForANegativeSourceAndFol
     m_pManager->m_bPicOn = 1;
     m_pManager->SetEnableRenderAniPic(1);
     EXPECT_EQ(m_pManager->Render(), 0);
+}
+
+TEST_F(TutorialShowTest, TheTitleBoardCrossesTheScreenWithItsTextAndGoes) {
+    CTransitionManager* transitions = CTransitionManager::Instance();
+    const int32_t before = transitions->m_vecNormal.Count();
+    m_pManager->ShowBoardTransitionTitleTxt(KBasicString(u"Lesson 1"));
+    ASSERT_EQ(transitions->m_vecNormal.Count(), before + 1);
+    KBoardTransition* board = nullptr;
+    for (int32_t i = 0; i < transitions->m_vecNormal.Count(); ++i)
+        if (auto* b = dynamic_cast<KBoardTransition*>(transitions->m_vecNormal[i]); b && b->m_vecText.Count() == 1)
+            board = b;
+    ASSERT_NE(board, nullptr);
+    ASSERT_NE(board->m_pMaterialProp, nullptr);
+    EXPECT_EQ(board->m_pMaterialProp->GetFullName().View(), u"SYS.014");
+    EXPECT_EQ(board->m_vecText[0]->m_strText.View(), u"Lesson 1");
+    EXPECT_EQ(board->m_vecText[0]->m_nFontSize, 50);
+    EXPECT_EQ(board->m_vecText[0]->m_nDrawMode, 2);
+    // No renderer here measures the text (width 0): centred at x 512, at
+    // 40 % of the height, 100 wider than the text, 64 high.
+    EXPECT_EQ(board->m_bUseRect, 1);
+    EXPECT_EQ(board->m_rcBoard.nX, 512);
+    EXPECT_EQ(board->m_rcBoard.nY, int32_t(768 * 0.4f));
+    EXPECT_EQ(board->m_rcBoard.nWidth, 100);
+    EXPECT_EQ(board->m_rcBoard.nHeight, 64);
+    // In over 1.5 s, held 2 s, out over 1 s, both fades; it goes by itself.
+    EXPECT_FLOAT_EQ(board->m_fInTime, 1.5f);
+    EXPECT_FLOAT_EQ(board->m_fHoldTime, 2.0f);
+    EXPECT_FLOAT_EQ(board->m_fOutTime, 1.0f);
+    EXPECT_EQ(board->m_nInType, KBoardTransition::BOARD_EFFECT_FADE);
+    EXPECT_EQ(board->m_nOutType, KBoardTransition::BOARD_EFFECT_FADE);
 }
 
 TEST_F(TutorialShowTest, OnlyTheUnlockedKeysStayUsableAndADisplayEndsWithOneSubStep) {
