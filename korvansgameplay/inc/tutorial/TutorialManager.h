@@ -321,6 +321,7 @@ private:
     KBasicString m_strScriptName;
     KScriptController* m_pScriptController = nullptr;  // owned
     std::vector<KScriptController*> m_vecpSuspendedScript;  // owned
+
     // ---- the offline world ----
     struct SGroundHeight {
         uint32_t dwObjectIdLow = 0;

@@ -106,7 +106,10 @@ void ScreenSize(float& width, float& height) {
     }
 }
 
-bool Alive(const KObject* object) { return object && !object->IsDestroyed(); }
+// Still an object to act on: in the live table (a level that went took its
+// effects and objects with it, and the registry may have freed them) and
+// not destroyed.
+bool Alive(const KObject* object) { return object && KObject::IsObjectFiled(object) && !object->IsDestroyed(); }
 
 }  // namespace
 

@@ -27,7 +27,7 @@ KOrvanMovieDlg* MovieWindow() {
 }
 
 void EndController(KScriptController*& controller) {
-    if (controller && !controller->IsDestroyed()) controller->Destroy();
+    if (controller && KObject::IsObjectFiled(controller) && !controller->IsDestroyed()) controller->Destroy();
     controller = nullptr;
 }
 

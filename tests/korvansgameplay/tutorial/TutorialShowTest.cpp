@@ -13,6 +13,7 @@
 #include "KLogCapture.h"
 #include "ValueScope.h"
 #include "WindowTestSupport.h"
+#include "actors/KActor.h"
 #include "engine/GameStates.h"
 #include "engine/KGamePlayEngine.h"
 #include "files/KSystemConfig.h"
@@ -197,6 +198,25 @@ TEST_F(TutorialShowTest, EffectsAreAddedClearedAndRemovedByIndex) {
     m_pManager->ShowTutorialEffect(0, 1, 2, 3, 4, 0);
     m_pManager->ClearTutorialEffect();
     EXPECT_EQ(m_pManager->GetTutorialEffectCount(), 0);
+}
+
+TEST_F(TutorialShowTest, LessonObjectsGoneWithTheirLevelAreOnlyForgotten) {
+    // Three lesson objects: one alive, one destroyed, one destroyed and
+    // swept away by the object registry (its level went first).
+    KActor* alive = static_cast<KActor*>(KObject::CreateObject(KRUNTIME_CLASS(KActor)));
+    KActor* destroyed = static_cast<KActor*>(KObject::CreateObject(KRUNTIME_CLASS(KActor)));
+    KActor* swept = static_cast<KActor*>(KObject::CreateObject(KRUNTIME_CLASS(KActor)));
+    ASSERT_TRUE(alive && destroyed && swept);
+    swept->Destroy();
+    const uint32_t sweeps = KObject::GetSweepCount();
+    KObject::RoutineWork(3600.0);
+    ASSERT_NE(KObject::GetSweepCount(), sweeps);
+    ASSERT_FALSE(KObject::IsObjectFiled(swept));
+    destroyed->Destroy();
+    m_pManager->m_arrpLessonObject = {alive, destroyed, swept};
+    m_pManager->HideAllEmitter();
+    EXPECT_TRUE(alive->IsDestroyed());
+    for (KActor* slot : m_pManager->m_arrpLessonObject) EXPECT_EQ(slot, nullptr);
 }
 
 // ---- pictures and keys -------------------------------------------------------------------------
