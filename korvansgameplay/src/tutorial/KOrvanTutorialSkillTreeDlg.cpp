@@ -119,7 +119,7 @@ int KOrvanTutorialSkillTreeDlg::OnCommand(uint32_t command, intptr_t param) {
         KPlayerBase* pawn = CTutorialManager::Exists() ? CTutorialManager::Instance()->GetPlayer() : nullptr;
         if (!pawn) return 1;
         if (auto* controller = dynamic_cast<KTutorialManagerController*>(pawn->GetPlayerController()))
-            controller->UseSkill(uint16_t(uint32_t(param) >> 16), uint32_t(param));
+            controller->UseSkill(uint16_t(uint32_t(param) >> 16), uint8_t(uint32_t(param) & 0xFFu));
         return 1;
     }
     return 0;

@@ -154,6 +154,7 @@ void CTutorialManager::Tick(double dt, int32_t n) {
 
 int CTutorialManager::Render() {
     K_GUARD_BEGIN
+    RenderPic();
     if (m_pCurrentState) m_pCurrentState->OnRender(this);
     return 0;
     K_GUARD_END(u"CTutorialManager::Render")
@@ -167,6 +168,9 @@ void CTutorialManager::Destroy() {
     m_arrpOfflineActors.fill(nullptr);
     m_n64PlayerID = 0;
     CTutorialState::DeleteAll();
+    DestroyAniPic();
+    ClearTutorialEffect();
+    DestroyScripts();
     // The manager's life ends here; Instance makes a new one when asked.
     DeleteSelf();
     K_GUARD_END(u"CTutorialManager::Destroy")
@@ -255,10 +259,13 @@ void CTutorialManager::GotoSelectByLessonFinish() {
 
 void CTutorialManager::OnEnterLessonSelect() {
     K_GUARD_BEGIN
+    InitAllActor();
     if (!m_pPlayer || !GetOfflineActor(eOffline_Guide)) {
         TutorialDebug(u"DEBUG: OnEnterLessonSelect NULL");
         return;
     }
+    ShowLessonSelectActors();
+    PlaceLessonSelectView();
     if (KWindowManager::Exists()) KWindowManager::Instance()->ShowDialog(0x12, kLessonSelectDialog, 0);
     if (KPlayerController* controller = m_pPlayer->GetPlayerController())
         controller->SetCurrentState(EPS_Talk, 1, 0.0f);
