@@ -22,6 +22,9 @@
 #include "skills/SkillManager.h"
 #include "tutorial/KTutorialNPC.h"
 #include "tutorial/TutorialManager.h"
+#include "tutorial/TutorialPlayerShortcut.h"
+#include "WindowTestSupport.h"
+#include "skills/KOrvanShortcutDlg.h"
 #include "world/NPCManager.h"
 
 namespace {
@@ -168,6 +171,7 @@ TEST_F(TutorialPawnsTest, TheSpawnRecordGivesLookCareerLevelsAndWeaponValue) {
         EXPECT_FLOAT_EQ(player.GetRunRate(), 40.0f);
         EXPECT_FLOAT_EQ(player.m_fRateValueA, c.weaponValue);
         if (c.result == 0) {
+            EXPECT_NE(dynamic_cast<CTutorialPlayerShortcut*>(player.GetPlayerShortcut()), nullptr);
             ASSERT_NE(player.GetItemAreaMain(), nullptr);
             EXPECT_EQ(player.GetItemAreaMain()->GetCapacity(), 140);
         }
@@ -218,6 +222,51 @@ TEST_F(TutorialPawnsTest, OnlyTriggerTouchesReachTheLessonAndCoolDownsStayLocal)
     player.m_bDestroyed = 1;
     plain.m_bDestroyed = 1;
     area.m_bDestroyed = 1;
+}
+
+TEST_F(TutorialPawnsTest, TheTutorialShortcutSetRefreshesOnlyRealSlotsOfTheTutorialPlayer) {
+    CTutorialPlayerShortcut shortcuts;
+    KTutorialPlayer player;
+    DebugLevel().Show(true);
+    UI().Layouts({{7, 32, 18, 52, 42, 12, 37, 17, 40, 0}});
+    // A slot outside the six pages of ten: only the argument line.
+    for (auto [page, icon] : {std::pair{6, 0}, std::pair{0, 10}, std::pair{-1, 0}}) {
+        const size_t before = m_Log.Count(u"Debug：RefreshShortcutState() ArguErr");
+        shortcuts.RefreshShortcutState(page, icon);
+        EXPECT_EQ(m_Log.Count(u"Debug：RefreshShortcutState() ArguErr"), before + 1) << page << "," << icon;
+    }
+    struct Case {
+        const char* name;
+        bool player, bar;
+        uint8_t type;
+        int32_t usable;            // the slot's usable state afterwards
+        const char16_t* line;      // a debug line the refresh adds
+    };
+    const std::vector<Case> cases = {
+        {"a skill", true, true, 3, 1, nullptr},
+        {"a skill without the bar", true, false, 3, 0, nullptr},
+        {"a skill without the player", false, true, 3, 0, nullptr},
+        {"an emotion", true, true, 5, 0, nullptr},
+        {"an unknown type", true, true, 9, 0, u"Debug：RefreshShortcutState() oShortCut.byType=9"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.bar && !UI().Manager()->GetDialog(KOrvanShortcutDlg::kKind))
+            UI().Manager()->CreateKDialog(u"KOrvanShortcutDlg", 0, 0, 400, 40, 2, 0, 1);
+        if (!c.bar)
+            if (KDialogBase* bar = UI().Manager()->GetDialog(KOrvanShortcutDlg::kKind)) UI().Manager()->DestroyKDialog(bar);
+        m_pManager->SetPlayer(c.player ? &player : nullptr);
+        shortcuts.m_arrShortcut[3] = SShortcutData{};
+        shortcuts.m_arrShortcut[3].byType = c.type;
+        shortcuts.m_arrShortcut[3].unID = 300;
+        shortcuts.m_arrState[3].nUsable = 0;
+        const size_t before = c.line ? m_Log.Count(c.line) : 0;
+        shortcuts.RefreshShortcutState(0, 3);
+        EXPECT_EQ(shortcuts.m_arrState[3].nUsable, c.usable);
+        if (c.line) EXPECT_EQ(m_Log.Count(c.line), before + 1) << m_Log.Dump();
+    }
+    m_pManager->SetPlayer(nullptr);
+    player.m_bDestroyed = 1;
 }
 
 }  // namespace
