@@ -163,6 +163,17 @@ public:
     // scope deletes it without Destroy).
     ~CTutorialManager() override { CTutorialState::DeleteAll(); }
 
+    // ---- the lesson select and step help windows ----
+    // The lesson select window's lines again from the lesson records.
+    void RefreshLessonSelectLines();
+    // The guide's description in the lesson select window.
+    void DescribeGuideInLessonSelect();
+    // The lesson the lesson select window has selected (its finished-lesson
+    // question answered Yes); nothing without the window or a selection.
+    void GotoSelectedLesson();
+    // least form; its owner fills it
+    void EnableMonitorScale(int32_t on);
+
 private:
     CTutorialManager() = default;
 

@@ -100,6 +100,8 @@ TEST(PlayedSessionScript, AMisspeltOrIllFormedStepIsAnErrorNamingItsLine) {
         {"click A/B left", "click takes 'right', 'shift'"},
         {"click A/B shift until=x", "a shift click takes no until="},
         {"wait-window A sometimes", "shown or hidden"},
+        {"assert-button A/B pressed", "enabled or disabled"},
+        {"assert-button A/B", "'assert-button' takes 2 arguments"},
         {"wait-message chat 35 1", "the game or the login server"},
         {"wait-message game 300 1", "from 0 to 255"},
         {"wait-message game 35 1 match=0g", "whole bytes"},
