@@ -6,7 +6,8 @@
 // window takes the height the whole text needs (lines x 20 + 140) and, for
 // a text of more than 90 characters, a quarter more than its layout width;
 // then it reveals the text character by character over about a second
-// (TickWindow, fading in), holds it for 0.04 s per character and ends with
+// (TickWindow, fading in; a long frame shows every character its time
+// covers), holds it for 0.04 s per character and ends with
 // the OK button shown. Any input flag but the left mouse button (Shift,
 // Ctrl, Alt, the right or middle button) shows the whole text at once.
 //

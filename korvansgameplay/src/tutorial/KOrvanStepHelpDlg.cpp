@@ -161,9 +161,16 @@ void KOrvanStepHelpDlg::TickWindow(KViewport* viewport, double elapsed) {
         }
         m_fCharTimer -= dt;
         if (m_fCharTimer > 0.0f) return;
-        m_fCharTimer += 1.0f / float(chars);
-        ShowFirst(m_dwShown);
-        ++m_dwShown;
+        // A frame longer than a character's time shows every character it
+        // covers, so the whole text takes about a second at any frame rate.
+        const float step = 1.0f / float(chars);
+        uint32_t next = m_dwShown;
+        do {
+            m_fCharTimer += step;
+            ++next;
+        } while (m_fCharTimer <= 0.0f && next <= chars);
+        ShowFirst(next - 1);
+        m_dwShown = next;
         OnDirtyNotify();
         return;
     }

@@ -1,6 +1,10 @@
-// The tutorial manager's side of the lesson select and step help windows.
+// The tutorial manager's side of the lesson select and step help windows
+// and of the tutorial forms' own functions.
 #include "core/KException.h"
 #include "tutorial/KOrvanLessonSelectDlg.h"
+#include "tutorial/KOrvanTutorialStateDlg.h"
+#include "tutorial/KOrvanTutorialTopPanelDlg.h"
+#include "ui/KWindowManager.h"
 #include "tutorial/TutorialManager.h"
 
 void CTutorialManager::RefreshLessonSelectLines() {
@@ -21,5 +25,19 @@ void CTutorialManager::GotoSelectedLesson() {
     K_GUARD_END(u"CTutorialManager::GotoSelectedLesson")
 }
 
-// least form; its owner fills it
-void CTutorialManager::EnableMonitorScale(int32_t) {}
+
+bool CTutorialManager::EnableTutorialFormFunction(uint16_t kind, int32_t enable) {
+    if (!KWindowManager::Exists()) return false;
+    KWindowManager* windows = KWindowManager::Instance();
+    if (kind == KOrvanTutorialStateDlg::kKind) {
+        auto* state = dynamic_cast<KOrvanTutorialStateDlg*>(windows->GetDialog(kind));
+        if (state) state->EnalbedDialogFunction(enable);
+        return state != nullptr;
+    }
+    if (kind == KOrvanTutorialTopPanelDlg::kKind) {
+        auto* panel = dynamic_cast<KOrvanTutorialTopPanelDlg*>(windows->GetDialog(kind));
+        if (panel) panel->EnalbedDialogFunction(enable);
+        return panel != nullptr;
+    }
+    return false;
+}

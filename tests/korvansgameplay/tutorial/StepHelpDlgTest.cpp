@@ -133,6 +133,31 @@ TEST_F(StepHelpDlgTest, ATextFadesInCharacterByCharacterInAboutASecondThenHolds)
     EXPECT_FALSE(window->m_pOKBtn->IsHidden()) << "the end step shows the OK button";
 }
 
+TEST_F(StepHelpDlgTest, ATextIsUpWholeAfterAboutASecondAtAnyFrameRateAndLength) {
+    KOrvanStepHelpDlg* window = Load();
+    ASSERT_NE(window, nullptr);
+    for (size_t characters : {size_t(5), size_t(54), size_t(120)})
+        for (double fps : {20.0, 30.0, 60.0, 144.0}) {
+            SCOPED_TRACE(testing::Message() << characters << " characters at " << fps << " frames a second");
+            const std::u16string text = Repeat(u'w', characters);
+            window->SetHelpText(KBasicString(text));
+            double seconds = 0.0;
+            uint32_t last = 0;
+            while (!window->PendingText().IsEmpty() && seconds < 5.0) {
+                window->TickWindow(nullptr, 1.0 / fps);
+                seconds += 1.0 / fps;
+                EXPECT_GE(window->ShownCount(), last) << "the count never goes back";
+                last = window->ShownCount();
+            }
+            EXPECT_GT(seconds, 0.9);
+            // One step of 1 / characters seconds more than the characters (the
+            // first shows nothing), and the frame that ends the reveal.
+            EXPECT_LT(seconds, double(characters + 1) / double(characters) + 2.0 / fps + 1e-9);
+            EXPECT_EQ(Shown(window), text);
+            EXPECT_NEAR(window->CharTimer(), float(characters + 1) * 0.04f, 1e-4) << "the hold";
+        }
+}
+
 TEST_F(StepHelpDlgTest, AnyInputFlagButTheLeftButtonShowsTheTextWholeAtOnce) {
     struct Case {
         const char* why;
