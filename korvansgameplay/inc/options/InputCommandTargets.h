@@ -49,6 +49,8 @@ public:
     virtual bool ClickPlayer(KActor* player);
     virtual bool SetPressKeyBoardCamera(int32_t movement, int32_t pressed);
     virtual bool RecoverDirection();
+    // Whether the tutorial player and its controller exist.
+    virtual bool TutorialControllerExists();
     // The team member's actor (index 0..3), or null.
     virtual KActor* TeamMemberActor(int32_t index) { return nullptr; }
 

@@ -1789,6 +1789,9 @@ public:
     CPlayerShortcut m_oPlayerShortcut{this};
     // The sets of career slots 1 and up, made when first used.
     std::vector<std::unique_ptr<CPlayerShortcut>> m_vecpCareerShortcut;
+    // A pawn's own form of the set in place of all of the above (the
+    // tutorial player's), null for every other player.
+    std::unique_ptr<CPlayerShortcut> m_pOwnShortcut;
     int S2CUpdateGuildCapeData(CMessageReader& message);
     int S2CUpdateAllGuildCapeData(CMessageReader& message);
     int S2CUpdateAssignTurnModelRes(CMessageReader& message);

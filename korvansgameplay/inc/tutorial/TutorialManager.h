@@ -180,8 +180,6 @@ public:
     // The tutorial forms drop what the lessons put in them.
     void HideAllPresentationData();
     void InitAllPresentation();
-    // The offline world's actors placed (least form; its owner fills it).
-    int InitAllActor();
     // Two lesson objects and the marker that lessons place in the level;
     // HideAllEmitter destroys them.
     std::array<KActor*, 3> m_arrpLessonObject{};
@@ -271,6 +269,38 @@ public:
     // The state panel's and the top panel's forms switch their own functions
     // (EnalbedDialogFunction); false when the kind's window is no such form.
     bool EnableTutorialFormFunction(uint16_t kind, int32_t enable);
+    // ---- the offline world: the actors, their ground heights and the other hooks ----
+    // Places the tutorial player and the seven offline NPCs (made on the
+    // first call, put back on later ones), all hidden. 0, or -1 without a
+    // player, without the minimap window or when an NPC cannot be made
+    // (the ones made so far stay).
+    int InitAllActor();
+    // One offline NPC: made through the NPC manager as a KTutorialNPC, set
+    // on the ground (the level's collision height; without one at the
+    // place: a log line and no pawn), given the next offline object id and
+    // bound in the bridge by id and by name. Null for an id outside
+    // 1..65534, a missing NPC or weapon row, or no ground.
+    KNPCBase* BornOfflineNPC(int32_t npcId, float x, float y, float z, int32_t roll, int32_t pitch, int32_t yaw);
+    // Records each NPC's ground height on the first call (all stand on the
+    // ground then) and sinks the hidden ones 50 below it.
+    void UpdateAllActorHidden();
+    // The lesson selection's actors: the player and the guide shown, the
+    // others sunk (UpdateAllActorHidden).
+    void ShowLessonSelectActors();
+    // Lesson 6, step 10, sub-step 1: the pointing effect over the slot goes.
+    void OnPlayerSetShortcut(int32_t slot);
+    // Lesson 2, step 3, sub-step 2: a tutorial area trigger linked to an
+    // interactive actor advances.
+    void OnPlayerTouchTrigger(KActor* trigger);
+    // The recorded ground height of an offline NPC's object id: false when
+    // none is recorded.
+    bool GetGroundHeight(uint32_t objectIdLow, float& height) const;
+    size_t GetGroundHeightCount() const { return m_vecGroundHeights.size(); }
+
+    static constexpr int32_t kOfflineGuideNpc = 52074, kOfflineQuestNpc = 52052, kOfflineShopNpc = 50109;
+    static constexpr int32_t kPracticeMonsterNpc[4] = {11030, 11031, 11032, 11033};
+    // How far a hidden offline NPC is sunk below its ground.
+    static constexpr float kHiddenSink = 50.0f;
 
 private:
     CTutorialManager() = default;
@@ -298,6 +328,12 @@ private:
     KBasicString m_strScriptName;
     KScriptController* m_pScriptController = nullptr;  // owned
     std::vector<KScriptController*> m_vecpSuspendedScript;  // owned
+    // ---- the offline world ----
+    struct SGroundHeight {
+        uint32_t dwObjectIdLow = 0;
+        float fHeight = 0.0f;
+    };
+    std::vector<SGroundHeight> m_vecGroundHeights;
 };
 
 // ---- the thirteen states ----

@@ -17,7 +17,9 @@
 #include "ui/KOrvanChannelEdit.h"
 #include "ui/KWindowManager.h"
 #include "base/MiniGameHooks.h"
+#include "base/GamePlaySettings.h"
 #include "base/SysFunctionManager.h"
+#include "tutorial/TutorialManager.h"
 #include "team/TeamSignManager.h"
 #include "character/KOrvanCharStateDlg.h"
 
@@ -119,11 +121,25 @@ bool KInputCommandTargets::ShortcutGotoPage(int32_t page) {
 // ---- the main player's controller ---------------------------------------------------
 
 namespace {
+// The tutorial player's controller, while the tutorial state is current.
+KMainPlayerController* TargetsTutorialController() {
+    const SGamePlaySettings* game = GamePlaySettings();
+    if (!game || game->CurrentGameStateKind() != SGamePlaySettings::eGameState_Tutorial) return nullptr;
+    if (!CSysFunctionManager::SwitchValue(FO_ENABLETUTORIAL) || !CTutorialManager::Exists()) return nullptr;
+    KPlayerBase* player = CTutorialManager::Instance()->GetPlayer();
+    return player ? dynamic_cast<KMainPlayerController*>(player->GetPlayerController()) : nullptr;
+}
+
+// In the tutorial state the tutorial player's controller, else the main
+// player's.
 KMainPlayerController* TargetsMainController() {
+    if (KMainPlayerController* tutorial = TargetsTutorialController()) return tutorial;
     KPlayerBase* main = KPlayerBase::s_pMainPlayer;
     return main ? dynamic_cast<KMainPlayerController*>(main->GetPlayerController()) : nullptr;
 }
 }  // namespace
+
+bool KInputCommandTargets::TutorialControllerExists() { return TargetsTutorialController() != nullptr; }
 
 const SMapData* KInputCommandTargets::MainPlayerMap() {
     KPlayerBase* main = KPlayerBase::s_pMainPlayer;
@@ -145,8 +161,7 @@ bool KInputCommandTargets::TargetTarget() {
 }
 
 bool KInputCommandTargets::TargetAction(int32_t tutorial) {
-    (void)tutorial;  // the tutorial player's controller comes with the tutorial
-    KMainPlayerController* controller = TargetsMainController();
+    KMainPlayerController* controller = tutorial ? TargetsTutorialController() : TargetsMainController();
     if (!controller) return false;
     controller->TargetAction();
     return true;

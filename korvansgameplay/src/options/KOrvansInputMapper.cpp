@@ -390,6 +390,8 @@ int KOrvansInputMapper::ProcessCommand(uint16_t command) {
         MapperRefreshAudioOptions();
     }
     if (MapperState() == SGamePlaySettings::eGameState_Playing) return ProcessPlayingCommand(command);
+    if (MapperState() == SGamePlaySettings::eGameState_Tutorial && CSysFunctionManager::SwitchValue(FO_ENABLETUTORIAL))
+        return ProcessTutorialCommand(command);
     return 0;
     K_GUARD_END(u"KOrvansInputMapper::ProcessCommand")
 }
@@ -701,8 +703,13 @@ int KOrvansInputMapper::ToggleChatRoom() {
 int KOrvansInputMapper::ProcessKeyUpCommand(uint16_t command) {
     K_GUARD_BEGIN
     if (MapperState() == SGamePlaySettings::eGameState_Login) return 0;
-    if (!KPlayerBase::s_pMainPlayer || !KPlayerBase::s_pMainPlayer->GetController()) return 0;
     KInputCommandTargets* targets = KInputCommandTargets::Get();
+    // In the tutorial the tutorial player's controller takes the keys.
+    if (MapperState() == SGamePlaySettings::eGameState_Tutorial && CSysFunctionManager::SwitchValue(FO_ENABLETUTORIAL)) {
+        if (!targets->TutorialControllerExists()) return 0;
+    } else if (!KPlayerBase::s_pMainPlayer || !KPlayerBase::s_pMainPlayer->GetController()) {
+        return 0;
+    }
     if (command >= eICmd_MoveForward && command <= eICmd_MoveRight) return 1;
     if (command >= eICmd_CameraNear && command <= eICmd_CameraYawRight) {
         targets->SetPressKeyBoardCamera(command - eICmd_CameraNear, 0);
@@ -714,6 +721,21 @@ int KOrvansInputMapper::ProcessKeyUpCommand(uint16_t command) {
     }
     return 0;
     K_GUARD_END(u"KOrvansInputMapper::ProcessKeyUpCommand")
+}
+
+int KOrvansInputMapper::ProcessTutorialCommand(uint16_t command) {
+    K_GUARD_BEGIN
+    KInputCommandTargets* targets = KInputCommandTargets::Get();
+    if (!targets->TutorialControllerExists()) return 1;
+    if (command >= eICmd_Function1 && command <= eICmd_Function1 + 9)
+        return targets->ShortcutUseIcon(0, command - eICmd_Function1 + 1) ? 1 : 0;
+    if (command == eICmd_TargetAction) {
+        targets->TargetAction(1);
+        return 1;
+    }
+    if (command >= eICmd_MoveForward && command <= eICmd_MoveRight) return 1;
+    return 0;
+    K_GUARD_END(u"KOrvansInputMapper::ProcessTutorialCommand")
 }
 
 int KOrvansInputMapper::OnRButtonUp(SClientPoint*) {

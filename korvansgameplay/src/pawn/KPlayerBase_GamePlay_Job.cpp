@@ -78,6 +78,7 @@ void KPlayerBase::SetMultiJob(int32_t index) {
 }
 
 CPlayerShortcut* KPlayerBase::GetPlayerShortcut() {
+    if (m_pOwnShortcut) return m_pOwnShortcut.get();
     const int32_t slot = m_nMultiJobIndex;
     if (!PlayerProgress::MultiJobOn() || slot <= 0 || slot >= GetMultiJobCount()) return &m_oPlayerShortcut;
     if (m_vecpCareerShortcut.size() < size_t(slot)) m_vecpCareerShortcut.resize(size_t(slot));
@@ -87,6 +88,7 @@ CPlayerShortcut* KPlayerBase::GetPlayerShortcut() {
 }
 
 const CPlayerShortcut* KPlayerBase::GetPlayerShortcut() const {
+    if (m_pOwnShortcut) return m_pOwnShortcut.get();
     const int32_t slot = m_nMultiJobIndex;
     if (!PlayerProgress::MultiJobOn() || slot <= 0 || slot >= GetMultiJobCount() ||
         m_vecpCareerShortcut.size() < size_t(slot) || !m_vecpCareerShortcut[size_t(slot - 1)])

@@ -259,10 +259,12 @@ void CTutorialManager::GotoSelectByLessonFinish() {
 
 void CTutorialManager::OnEnterLessonSelect() {
     K_GUARD_BEGIN
+    InitAllActor();
     if (!m_pPlayer || !GetOfflineActor(eOffline_Guide)) {
         TutorialDebug(u"DEBUG: OnEnterLessonSelect NULL");
         return;
     }
+    ShowLessonSelectActors();
     DescribeGuideInLessonSelect();
     if (KWindowManager::Exists()) KWindowManager::Instance()->ShowDialog(0x12, kLessonSelectDialog, 0);
     if (KPlayerController* controller = m_pPlayer->GetPlayerController())

@@ -194,7 +194,6 @@ void CTutorialManager::HideAllEmitter() {
 }
 
 // least form; its owner fills it
-int CTutorialManager::InitAllActor() { return 0; }
 
 // ---- pointing effects --------------------------------------------------------------------------
 

@@ -28,6 +28,7 @@
 #include "team/RAIDManager.h"
 #include "team/TeamManager.h"
 #include "base/StringInfoManager.h"
+#include "pawn/KTutorialPlayer.h"
 #include "tutorial/TutorialManager.h"
 #include "world/KCrystal.h"
 #include "world/UpdateInfoMessages.h"
@@ -352,7 +353,8 @@ int GameClientBridge::HandleSpawnKActor(uint8_t kind, CMessageReader& message, K
                                        YawOnly(record.nYaw), payload[8 + 17]);
         if (spawned) {
             LogLoginBanner(id, true);
-            PendingOperation(u"KTutorialPlayer::BuildDefaultSkelMesh_Tutorial", int32_t(sizeof(record.abyAppearance)));
+            if (auto* tutorialPlayer = dynamic_cast<KTutorialPlayer*>(spawned))
+                tutorialPlayer->BuildDefaultSkelMesh_Tutorial(record.abyAppearance, sizeof(record.abyAppearance));
             if (KPlayerBase* tutorial = AsPlayer(spawned)) {
                 ApplyLoginMusicRule(tutorial, 0);
                 tutorial->m_pResourceState = CSkelMeshActorStateLoseResource::Instance();

@@ -513,4 +513,52 @@ TEST_F(InputMapperSavedMappingTest, TheLinesOfKeyMappingAreReadByTheDashRules) {
     EXPECT_EQ(int32_t(defaults.m_mapCmdToKey.Count()), KOrvansInputMapper::kDefaultBindingCount);
 }
 
+// In the tutorial state only the shortcut keys, the target action (on the
+// tutorial player's controller) and the movement keys act; without the
+// tutorial player's controller every key is used up with no effect.
+TEST_F(InputMapperKeysTest, TheTutorialStateTakesOnlyShortcutsTargetActionAndMovement) {
+    Switches().Set(FO_ENABLETUTORIAL, 1);
+    m_Engine.SetCurrentState(GameState_Tutorial::Instance());
+    struct Case {
+        bool controller;
+        uint16_t command;
+        int result;
+        Calls calls;
+    };
+    const std::vector<Case> cases = {
+        {true, eICmd_Function1, 1, {"ShortcutUseIcon 0 1"}},
+        {true, eICmd_Function1 + 9, 1, {"ShortcutUseIcon 0 10"}},
+        {true, eICmd_TargetAction, 1, {"TargetAction 1"}},
+        {true, eICmd_MoveForward, 1, {}},
+        {true, eICmd_MoveRight, 1, {}},
+        {true, eICmd_TargetEnemy, 0, {}},
+        {true, eICmd_Function2_1, 0, {}},
+        {true, eICmd_ToggleInventory, 0, {}},
+        {true, eICmd_ChannelGuild, 0, {}},
+        {false, eICmd_Function1, 1, {}},
+        {false, eICmd_ToggleInventory, 1, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        m_Targets.m_bTutorialController = c.controller;
+        m_Targets.Clear();
+        EXPECT_EQ(m_pMapper->ProcessCommand(c.command), c.result);
+        EXPECT_EQ(m_Targets.Calls(), c.calls);
+    }
+    // Key releases go to the tutorial player's controller, none without it.
+    m_Targets.m_bTutorialController = true;
+    m_Targets.Clear();
+    EXPECT_EQ(m_pMapper->ProcessKeyUpCommand(eICmd_CameraYawRight), 1);
+    EXPECT_EQ(m_Targets.Calls(), (Calls{"SetPressKeyBoardCamera 5 0"}));
+    m_Targets.m_bTutorialController = false;
+    EXPECT_EQ(m_pMapper->ProcessKeyUpCommand(eICmd_CameraYawRight), 0);
+    // Without the switch the tutorial state takes no command at all.
+    Switches().Set(FO_ENABLETUTORIAL, 0);
+    m_Targets.Clear();
+    EXPECT_EQ(m_pMapper->ProcessCommand(eICmd_Function1), 0);
+    EXPECT_TRUE(m_Targets.Calls().empty());
+    m_Engine.SetCurrentState(GameState_Playing::Instance());
+    GameState_Tutorial::ReleaseInstance();
+}
+
 }  // namespace

@@ -33,6 +33,7 @@ public:
         return Note("SetPressKeyBoardCamera", movement, pressed);
     }
     bool RecoverDirection() override { return Note("RecoverDirection"); }
+    bool TutorialControllerExists() override { return m_bTutorialController; }
     bool IsCountryWarMap() override { return m_bCountryWar; }
     bool ChatFocusInputBar() override { return Note("ChatFocusInputBar"); }
     bool ChatSetNowChatType(int32_t type) override { return Note("ChatSetNowChatType", type); }
@@ -83,6 +84,7 @@ public:
 
     // Answers.
     bool m_bPresent = true;
+    bool m_bTutorialController = true;
     bool m_bCountryWar = false;
     bool m_bHasWhisperTarget = false;
     std::u16string m_strReplyTarget;
