@@ -27,6 +27,7 @@
 #include "resources/KTextureAnim.h"
 #include "scene/KLevel.h"
 #include "scene/KViewport.h"
+#include "tutorial/KOrvanTutorialCenterInfoDlg.h"
 #include "tutorial/TutorialManager.h"
 #include "ui/KDialogBase.h"
 #include "ui/KWindowManager.h"
@@ -131,6 +132,8 @@ void CTutorialManager::HideAllDialog() {
     if (!windows) return;
     windows->HideAllExclusiveDialog(0);
     if (auto* centre = windows->FindDialog<KOrvanCenterInfoDlg>(kCenterInfo)) centre->ShowCenterKeepInfo(KBasicString());
+    if (auto* centre = dynamic_cast<KOrvanTutorialCenterInfoDlg*>(windows->GetDialog(kCenterInfo)))
+        centre->SetKeepInfoColor(KOrvanTutorialCenterInfoDlg::kWhite);
     if (auto* backpack = windows->FindDialog<KOrvanBackpackMainDlg>(kBackpack)) backpack->ReceiveAllAlonePage();
     Show(eShow_Hide, kBackpack);
     for (uint16_t kind : kBackpackPages) Show(eShow_Hide, kind);

@@ -114,4 +114,15 @@ TEST_F(TutorialLayoutTest, AStepHelpTextIsReadWholeAfterAboutASecond) {
     EXPECT_EQ(help->m_pEditor->m_byAlphaLevel, 255);
 }
 
+TEST_F(TutorialLayoutTest, HidingTheWindowsTakesTheCentreLineAwayAndTurnsItsColourWhite) {
+    auto* centre = Form<KOrvanTutorialCenterInfoDlg>(0x0801);
+    ASSERT_NE(centre, nullptr);
+    centre->SetKeepInfoColor(KOrvanTutorialCenterInfoDlg::kRed);
+    centre->ShowCenterKeepInfo(KBasicString(u"Talk to the guide"));
+    ASSERT_FALSE(centre->KeepText().IsEmpty());
+    CTutorialManager::Instance()->HideAllDialog();
+    EXPECT_TRUE(centre->KeepText().IsEmpty());
+    EXPECT_EQ(centre->KeepInfoColor(), KOrvanTutorialCenterInfoDlg::kWhite);
+}
+
 }  // namespace
