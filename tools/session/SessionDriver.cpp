@@ -363,7 +363,7 @@ bool CSessionDriver::Run(const SSessionStep& step, SSessionStepReport& report) {
     const std::string& verb = step.strVerb;
     Platform::Window* window = m_pClient->Window();
     if (verb == "wait-window" || verb == "assert-text" || verb == "assert-rows" || verb == "assert-no-text" ||
-        verb == "assert-focus") {
+        verb == "assert-focus" || verb == "assert-button") {
         CSessionWindowTree tree;
         tree.Read(m_pClient->WindowTree());
         std::string why;
@@ -388,6 +388,11 @@ bool CSessionDriver::Run(const SSessionStep& step, SSessionStepReport& report) {
         if (verb == "assert-focus") {
             report.strDetail = step.vecArgs[0] + " has no focus";
             return w->bFocus;
+        }
+        if (verb == "assert-button") {
+            const bool wantDisabled = step.vecArgs[1] == "disabled";
+            report.strDetail = step.vecArgs[0] + (w->bDisabled ? " is disabled" : " is enabled");
+            return w->bDisabled == wantDisabled;
         }
         if (verb == "assert-rows") {
             const int32_t want = std::atoi(step.vecArgs[1].c_str());

@@ -32,6 +32,7 @@ const std::vector<SSessionVerb>& SessionVerbs() {
         {"assert-no-text", 2, 2, "", "assert-no-text PATH TEXT: it does not (checked once)"},
         {"assert-rows", 2, 2, "", "assert-rows PATH N: the list holds N rows"},
         {"assert-focus", 1, 1, "", "assert-focus PATH: the control has the keyboard focus"},
+        {"assert-button", 2, 2, "", "assert-button PATH enabled|disabled: the shown button is in that state (a start button that waits for a choice)"},
         {"frames", 1, 1, "", "frames N: let N frames pass"},
         {"wait-player", 1, 1, "", "wait-player NAME: another player of that name is spawned within the say range of the main player"},
         {"close-window", 0, 0, "", "close-window: the window's close button"},
@@ -175,6 +176,8 @@ bool ParseSessionScript(const std::string& text, std::vector<SSessionStep>* step
             continue;
         if (step.strVerb == "wait-window" && count == 2 && step.vecArgs[1] != "shown" && step.vecArgs[1] != "hidden")
             return fail("wait-window takes shown or hidden, not '" + step.vecArgs[1] + "'");
+        if (step.strVerb == "assert-button" && step.vecArgs[1] != "enabled" && step.vecArgs[1] != "disabled")
+            return fail("assert-button takes enabled or disabled, not '" + step.vecArgs[1] + "'");
         if (step.strVerb == "click" && count == 2 && step.vecArgs[1] != "right" && step.vecArgs[1] != "shift")
             return fail("click takes 'right', 'shift' or nothing after the path, not '" + step.vecArgs[1] + "'");
         if (step.strVerb == "click" && count == 2 && step.vecArgs[1] == "shift" && step.Option("until"))

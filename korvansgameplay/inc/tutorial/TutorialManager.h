@@ -265,6 +265,18 @@ public:
     int32_t m_nScriptDropLevels = 0;
     int32_t m_bStopPending = 1;
     int32_t m_nKeyboardLockRestore = -1;
+
+    // ---- the lesson select and step help windows ----
+    // The lesson select window's lines again from the lesson records.
+    void RefreshLessonSelectLines();
+    // The guide's description in the lesson select window.
+    void DescribeGuideInLessonSelect();
+    // The lesson the lesson select window has selected (its finished-lesson
+    // question answered Yes); nothing without the window or a selection.
+    void GotoSelectedLesson();
+    // The state panel's and the top panel's forms switch their own functions
+    // (EnalbedDialogFunction); false when the kind's window is no such form.
+    bool EnableTutorialFormFunction(uint16_t kind, int32_t enable);
     // ---- the offline world: the actors, their ground heights and the other hooks ----
     // Places the tutorial player and the seven offline NPCs (made on the
     // first call, put back on later ones), all hidden. 0, or -1 without a

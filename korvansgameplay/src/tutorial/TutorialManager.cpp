@@ -236,14 +236,14 @@ void CTutorialManager::RecordNowLessonFinished() {
     K_GUARD_BEGIN
     const int32_t now = GetNowLessonID();
     if (now != -1) m_arrbLessonFinished[size_t(now)] = 1;
-    // The lesson selection window refreshes its lines from these records
-    // when it is shown.
+    RefreshLessonSelectLines();
     K_GUARD_END(u"CTutorialManager::RecordNowLessonFinished")
 }
 
 void CTutorialManager::DebugLessonFinished() {
     K_GUARD_BEGIN
     for (int32_t i = 0; i < kLessonCount - 1; ++i) m_arrbLessonFinished[size_t(i)] = 1;
+    RefreshLessonSelectLines();
     K_GUARD_END(u"CTutorialManager::DebugLessonFinished")
 }
 
@@ -266,6 +266,7 @@ void CTutorialManager::OnEnterLessonSelect() {
     }
     ShowLessonSelectActors();
     PlaceLessonSelectView();
+    DescribeGuideInLessonSelect();
     if (KWindowManager::Exists()) KWindowManager::Instance()->ShowDialog(0x12, kLessonSelectDialog, 0);
     if (KPlayerController* controller = m_pPlayer->GetPlayerController())
         controller->SetCurrentState(EPS_Talk, 1, 0.0f);
@@ -320,8 +321,7 @@ void CTutorialManager::OnMessageBoxTimerCmd() {
     switch (m_nMsgBoxCmd) {
     case 3: GotoSelectByLessonFinish(); break;
     case 4:
-        // The lesson selection window starts the lesson it has selected
-        // itself (GotoLesson) when it is there; without it nothing.
+        if (m_nMsgBoxArg == 8) GotoSelectedLesson();
         break;
     case 6:
         SetTutorialPause(0);

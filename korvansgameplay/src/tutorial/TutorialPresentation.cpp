@@ -27,6 +27,7 @@
 #include "resources/KTextureAnim.h"
 #include "scene/KLevel.h"
 #include "scene/KViewport.h"
+#include "tutorial/KOrvanTutorialCenterInfoDlg.h"
 #include "tutorial/TutorialManager.h"
 #include "ui/KDialogBase.h"
 #include "ui/KWindowManager.h"
@@ -134,6 +135,8 @@ void CTutorialManager::HideAllDialog() {
     if (!windows) return;
     windows->HideAllExclusiveDialog(0);
     if (auto* centre = windows->FindDialog<KOrvanCenterInfoDlg>(kCenterInfo)) centre->ShowCenterKeepInfo(KBasicString());
+    if (auto* centre = dynamic_cast<KOrvanTutorialCenterInfoDlg*>(windows->GetDialog(kCenterInfo)))
+        centre->SetKeepInfoColor(KOrvanTutorialCenterInfoDlg::kWhite);
     if (auto* backpack = windows->FindDialog<KOrvanBackpackMainDlg>(kBackpack)) backpack->ReceiveAllAlonePage();
     Show(eShow_Hide, kBackpack);
     for (uint16_t kind : kBackpackPages) Show(eShow_Hide, kind);
@@ -142,11 +145,11 @@ void CTutorialManager::HideAllDialog() {
 
 void CTutorialManager::EnalbedAllDialogFunction(int32_t enable) {
     K_GUARD_BEGIN
-    (void)enable;
     // The tutorial forms of these windows take the flag themselves; a
     // window of the ordinary class has no such switch.
     for (uint16_t kind : kFunctionWindows)
-        if (Dialog(kind)) GameClientBridge::PendingOperation(u"KOrvanTutorialDialog::EnalbedDialogFunction", 0);
+        if (Dialog(kind) && !EnableTutorialFormFunction(kind, enable))
+            GameClientBridge::PendingOperation(u"KOrvanTutorialDialog::EnalbedDialogFunction", 0);
     K_GUARD_END(u"CTutorialManager::EnalbedAllDialogFunction")
 }
 

@@ -100,6 +100,8 @@ TEST(PlayedSessionScript, AMisspeltOrIllFormedStepIsAnErrorNamingItsLine) {
         {"click A/B left", "click takes 'right', 'shift'"},
         {"click A/B shift until=x", "a shift click takes no until="},
         {"wait-window A sometimes", "shown or hidden"},
+        {"assert-button A/B pressed", "enabled or disabled"},
+        {"assert-button A/B", "'assert-button' takes 2 arguments"},
         {"wait-message chat 35 1", "the game or the login server"},
         {"wait-message game 300 1", "from 0 to 255"},
         {"wait-message game 35 1 match=0g", "whole bytes"},
@@ -271,7 +273,8 @@ TEST(PlayedSessionImage, HalvingAveragesEachTwoByTwoAndTheShareCountsOnlyTheRect
 
 TEST(PlayedSessionScript, EveryCheckedInSessionReads) {
     for (const char* name :
-         {"first", "wrong-password", "refused-name", "lost-link", "invisible-account", "tutorial", "tutorial-skip"}) {
+         {"first", "wrong-password", "refused-name", "lost-link", "invisible-account", "tutorial", "tutorial-skip",
+          "tutorial-give-up"}) {
         std::ifstream in(KorvansSourceDir() / "tools" / "session" / (std::string(name) + ".session"));
         ASSERT_TRUE(in) << name;
         const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -1691,6 +1694,9 @@ INSTANTIATE_TEST_SUITE_P(
                     false, "", true},
         SPlayedCase{"tutorial-skip", "the tutorial spawn: the question, skip: the completion report and the "
                                      "world's spawn, the main layout, the logout",
+                    false, "", true},
+        SPlayedCase{"tutorial-give-up", "the tutorial spawn: play, Escape at the lesson list, the give-up "
+                                        "question's Yes: the completion report, the main layout, the logout",
                     false, "", true}),
     [](const ::testing::TestParamInfo<SPlayedCase>& info) {
         std::string name;

@@ -794,6 +794,19 @@ void AddSkinPictures(std::vector<SamplePackage>& out) {
         add(p, std::move(objects));
     }
 
+    // NEWBORN2: USER, the tutorial's state panel (its cut of the window
+    // frame, as NWINDOW.UIBACK's at 0, 112). NEWBORN3: SYSTEM, the picture
+    // the tutorial's system menu may draw in place of its buttons (323 by
+    // 360).
+    {
+        std::vector<ArchiveObject> objects;
+        objects.push_back(Object(u"NEWBORN2", u"USER", BoxPicture(256, 256, ESkinRole::Panel), true));
+        add(u"NEWBORN2", std::move(objects));
+        std::vector<ArchiveObject> system;
+        system.push_back(Object(u"NEWBORN3", u"SYSTEM", BoxPicture(323, 360, ESkinRole::Window), true));
+        add(u"NEWBORN3", std::move(system));
+    }
+
     // GUIBASE: a furniture piece's value bar, BASE131 its dark 135 by 14
     // frame, BASE133 the white 121 by 6 bar (drawn tinted, cut to the share).
     {

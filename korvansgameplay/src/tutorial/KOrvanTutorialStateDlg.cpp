@@ -1,0 +1,183 @@
+#include "tutorial/KOrvanTutorialStateDlg.h"
+
+#include "base/StringInfoManager.h"
+#include "base/WindowChildCursor.h"
+#include "core/KException.h"
+#include "pawn/KPlayerBase.h"
+#include "render/KRenderInterface.h"
+#include "resources/KTexture.h"
+#include "team/TeamManager.h"
+#include "tutorial/TutorialManager.h"
+#include "ui/KButtonBase.h"
+#include "ui/KSpellTileFun.h"
+#include "ui/KWindowManager.h"
+
+IMPLEMENT_KRUNTIME_CLASS(KOrvanTutorialStateDlg, KOrvanStateDlg, 0)
+
+namespace {
+
+constexpr const char16_t* kTutorialStatePicture = u"NEWBORN2.USER";
+constexpr int32_t kTutorialLevelPrefix = 6402;
+constexpr KColor kTutorialStateWhite{255, 255, 255, 255};
+
+void SetSwitchState(KWindowBase* window, int32_t state) {
+    if (auto* button = dynamic_cast<KButtonBase*>(window)) button->SetButtonDefaultState(state);
+}
+
+KPlayerBase* TutorialPlayer() {
+    return CTutorialManager::Exists() ? CTutorialManager::Instance()->GetPlayer() : nullptr;
+}
+
+}  // namespace
+
+void KOrvanTutorialStateDlg::class_PropertiesSetup() {}
+
+int32_t KOrvanTutorialStateDlg::BarWidth(int32_t value, int32_t maximum) {
+    if (value <= 0) return 0;
+    if (maximum <= 0) maximum = 1;
+    return value >= maximum ? kBarWidth : int32_t(int64_t(kBarWidth) * value / maximum);
+}
+
+void KOrvanTutorialStateDlg::InitWindow() {
+    K_GUARD_BEGIN
+    KDialogBase::InitWindow();
+    SWindowChildCursor children{this};
+    for (KWindowBase*& button : m_arrpMenuBtn) button = children.Next();
+    for (int32_t i = 0; i < kIconSlotCount; ++i) children.Next();
+    for (KWindowBase*& named : m_arrpNamed) named = children.Next();
+    m_pBarPic = Named(13);
+    m_pTeamSignPic = Named(14);
+    if (m_pSpellTile) m_pSpellTile->CutPicSetName(kTutorialStatePicture);
+    for (KWindowBase* button : m_arrpMenuBtn) SetSwitchState(button, eButtonState_Disabled);
+    if (KWindowManager::Exists()) KWindowManager::Instance()->GetUIStringbyID(kTutorialLevelPrefix, &m_strLevelPrefix);
+    K_GUARD_END(u"KOrvanTutorialStateDlg::InitWindow")
+}
+
+void KOrvanTutorialStateDlg::EnalbedDialogFunction(int32_t enable) {
+    const int32_t state = enable ? eButtonState_Normal : eButtonState_Disabled;
+    SetSwitchState(FirstSwitch(), state);
+    SetSwitchState(SecondSwitch(), state);
+    OnDirtyNotify();
+}
+
+int KOrvanTutorialStateDlg::OnLButtonDown(const KPoint& origin, const KPoint& cursor) {
+    KDialogBase::OnLButtonDown(origin, cursor);
+    return KWindowBase::MouseCursorInWindow(origin.x, origin.y, cursor.x, cursor.y) ? 1 : 0;
+}
+
+int KOrvanTutorialStateDlg::OnLButtonUp(const KPoint& origin, const KPoint& cursor) {
+    KDialogBase::OnLButtonUp(origin, cursor);
+    return KWindowBase::MouseCursorInWindow(origin.x, origin.y, cursor.x, cursor.y) ? 1 : 0;
+}
+
+int KOrvanTutorialStateDlg::OnRButtonUp(const KPoint& origin, const KPoint& cursor) {
+    return KWindowBase::MouseCursorInWindow(origin.x, origin.y, cursor.x, cursor.y) ? 1 : 0;
+}
+
+void KOrvanTutorialStateDlg::RenderWindow(const KPoint& origin, int32_t mode) {
+    K_GUARD_BEGIN
+    m_nHPBarWidth = 0;
+    m_nMPBarWidth = 0;
+    if (m_bHidden) return;
+    KRenderInterface* renderer = g_KRenderInterface;
+    KPlayerBase* player = TutorialPlayer();
+    const KPoint abs{origin.x + m_nX, origin.y + m_nY};
+    const uint8_t alpha = GetAlphaLevel(0);
+    const KColor text{alpha, 255, 255, 255};
+    if (player) m_strLevelText.sprintf(u"%s%d", m_strLevelPrefix.c_str(), int32_t(player->GetLev()));
+    if (!m_bCacheValid) {
+        StartCache();
+        DrawBackPicInCache(text);
+        if (renderer && player) {
+            renderer->DrawText(87, 14, m_strLevelText.c_str(), &text, int32_t(0), 1, 14);
+            renderer->DrawText(115, 14, player->m_strName.c_str(), &text, int32_t(0), 1, 14);
+        }
+        auto draw = [](KWindowBase* window) {
+            if (window) window->RenderWindow(KPoint{0, 0}, 1);
+        };
+        if (m_bSignShown) {
+            draw(Named(5));
+            draw(Named(6));
+        } else {
+            draw(Named(4));
+        }
+        if (m_bBulb1Shown) draw(Named(7));
+        if (m_bBulb2Shown) draw(Named(8));
+        RenderChilds(KPoint{0, 0}, 1);
+        EndCache();
+    }
+    if (m_bCacheValid && m_pCacheTexture && renderer)
+        renderer->DrawTile(static_cast<KTexture*>(m_pCacheTexture), 0.0f, 0.0f, float(abs.x), float(abs.y),
+                           float(m_nWidth), float(m_nHeight), 1.0f, 1.0f, 0, &kTutorialStateWhite, 0, 0,
+                           kTileBlendPremultiplied);
+    RenderChilds(abs, mode);
+    RenderPlayerDoll(abs);
+    if (!player) return;
+    const int32_t hp = player->GetHP(), maxHP = player->GetMaxHP();
+    const int32_t mp = player->GetMP(), maxMP = player->GetMaxMP();
+    if (renderer && m_pBarPic) {
+        const KBasicString bar(u"NUSERINFO.BAR");
+        const KColor hpColour{alpha, 255, 55, 55}, mpColour{alpha, 26, 68, 255};
+        m_nHPBarWidth = BarWidth(hp, maxHP);
+        m_nMPBarWidth = BarWidth(mp, maxMP);
+        if (m_nHPBarWidth > 0)
+            renderer->DrawTile(bar, 0, 0, float(abs.x + 81), float(abs.y + 37), float(m_nHPBarWidth), 8, 1, 1, 0,
+                               &hpColour, 0, 0, 1);
+        if (m_nMPBarWidth > 0)
+            renderer->DrawTile(bar, 0, 0, float(abs.x + 81), float(abs.y + 46), float(m_nMPBarWidth), 8, 1, 1, 0,
+                               &mpColour, 0, 0, 1);
+    }
+    if (renderer && m_pTeamSignPic && CTeamManager::Exists() && CTeamManager::Instance()->IsInTeam())
+        m_pTeamSignPic->RenderWindow(abs, mode);
+    if (renderer && IsDebugOutputOn()) {
+        const KColor red{alpha, 255, 0, 0}, blue{alpha, 150, 150, 255};
+        KBasicString line;
+        line.sprintf(u"%d / %d", hp, maxHP);
+        renderer->DrawText(abs.x + 320, abs.y + 37, line.c_str(), &red, int32_t(0), 1, 14);
+        line.sprintf(u"%d / %d", mp, maxMP);
+        renderer->DrawText(abs.x + 320, abs.y + 46, line.c_str(), &blue, int32_t(0), 1, 14);
+        line.sprintf(u"UID %llu", static_cast<unsigned long long>(player->GetObjectID()));
+        renderer->DrawText(abs.x + 320, abs.y + 59, line.c_str(), &blue, int32_t(0), 1, 14);
+    }
+    K_GUARD_END(u"KOrvanTutorialStateDlg::RenderWindow")
+}
+
+void KOrvanTutorialStateDlg::GetDrawnTexts(KVector<KBasicString>& out) {
+    KPlayerBase* player = TutorialPlayer();
+    if (m_bHidden || !player) return;
+    out.PushBack(m_strLevelText);
+    out.PushBack(player->m_strName);
+}
+
+int KOrvanTutorialStateDlg::QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode,
+                                         int32_t* direction, int32_t index) {
+    K_GUARD_BEGIN
+    if (data) *data = nullptr;
+    if (startMode) *startMode = 3;
+    if (direction) *direction = 0;
+    m_strLastTip.Empty();
+    auto text = [](int32_t id) {
+        KBasicString out;
+        if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->GetStringInfoData(uint32_t(id), out, 1);
+        return out;
+    };
+    if (index == -1) {
+        if (!hovered) return 1;
+        if (hovered == SecondSwitch()) {
+            m_strLastTip = text(kSwitchTip2);
+        } else if (hovered == FirstSwitch()) {
+            m_strLastTip = text(kSwitchTip1);
+        } else if (hovered == m_arrpMenuBtn[1]) {
+            m_strLastTip = text(kMenuTip);
+            m_strLastTip += u"\n";
+            m_strLastTip += text(kMenuTipLine);
+        } else {
+            return 1;
+        }
+        return m_strLastTip.IsEmpty() ? 1 : 0;
+    }
+    // The game panel's tips read the main player; without one, none.
+    if (!KPlayerBase::s_pMainPlayer) return 1;
+    return KOrvanStateDlg::QueryTipData(hovered, data, startMode, direction, index);
+    K_GUARD_END(u"KOrvanTutorialStateDlg::QueryTipData")
+}

@@ -1,0 +1,285 @@
+// The tutorial's forms of game windows: the state panel draws the tutorial
+// player's bars and ignores clicks, the centre text blinks in its 10-second
+// cycle, and the social, system, world map and top panel forms stay inert.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "EngineTestRenderer.h"
+#include "TutorialWindowsTestSupport.h"
+#include "pawn/KPlayerBase.h"
+#include "tutorial/KOrvanTutorialCenterInfoDlg.h"
+#include "tutorial/KOrvanTutorialSocialDlg.h"
+#include "tutorial/KOrvanTutorialStateDlg.h"
+#include "tutorial/KOrvanTutorialSystemDlg.h"
+#include "tutorial/KOrvanTutorialTopPanelDlg.h"
+#include "tutorial/KOrvanTutorialWorldMapDlg.h"
+#include "ui/KButtonBase.h"
+
+namespace {
+
+class TutorialFormsPlayer : public KPlayerBase {
+public:
+    TutorialFormsPlayer() { m_bDestroyed = 0; }
+    ~TutorialFormsPlayer() noexcept(false) override { m_bDestroyed = 1; }
+};
+
+std::string TutorialStateLayout(int children = 59) {
+    std::string t = R"(<Layout><Dialog Class="KOrvanTutorialStateDlg" X="0" Y="0" Width="300" Height="120">)";
+    for (int i = 0; i < children; ++i) {
+        const bool button = i < 3 || i == 45 || i == 58;
+        t += button ? R"(<Child Kind="KButton" X="0" Y="0" Width="20" Height="20"/>)"
+                    : R"(<Child Kind="KSimplePicture" X="81" Y="36" Width="139" Height="8"/>)";
+    }
+    return t + "</Dialog></Layout>";
+}
+
+class TutorialFormsTest : public TutorialWindowsFixture {
+protected:
+    TutorialFormsTest() : TutorialWindowsFixture("tutorial-forms", {14228, 14229, 14300, 14301}) {
+        m_Player.SetPlayerLev(3);
+        m_Player.m_strName = KBasicString(u"Newcomer");
+        m_pManager->SetPlayer(&m_Player);
+    }
+    ~TutorialFormsTest() noexcept override {
+        if (CTutorialManager::Exists()) CTutorialManager::Instance()->SetPlayer(nullptr);
+    }
+    template <class T>
+    T* LoadText(const std::string& text) {
+        const std::vector<KDialogBase*> made = LoadLayoutText(UI().Manager(), text);
+        T* form = made.size() == 1 ? dynamic_cast<T*>(made[0]) : nullptr;
+        if (form) form->ShowWindow(0x12, 0);
+        return form;
+    }
+    // The bar tiles of one drawing: (y, width) in drawing order.
+    std::vector<std::pair<double, double>> Bars(EngineTestRenderer& renderer) {
+        std::vector<std::pair<double, double>> out;
+        for (const auto& call : renderer.Calls("DrawTileName"))
+            if (call.text == u"NUSERINFO.BAR") out.emplace_back(call.args[3], call.args[4]);
+        return out;
+    }
+    TutorialFormsPlayer m_Player;
+};
+
+TEST_F(TutorialFormsTest, TheStatePanelDrawsTheTutorialPlayersBarsByTheirShare) {
+    auto* panel = LoadText<KOrvanTutorialStateDlg>(TutorialStateLayout());
+    ASSERT_NE(panel, nullptr);
+    ASSERT_NE(panel->m_pBarPic, nullptr);
+    EngineTestRenderer renderer;
+    struct Case {
+        const char* why;
+        int32_t hp, maxHP, mp, maxMP;
+        std::vector<std::pair<double, double>> bars;  // (y, width): life at 37, mana at 46
+    } const cases[] = {
+        {"full", 500, 500, 80, 80, {{37, 139}, {46, 139}}},
+        {"half and a quarter", 250, 500, 20, 80, {{37, 69}, {46, 34}}},
+        {"above the maximum draws the whole bar", 900, 500, 81, 80, {{37, 139}, {46, 139}}},
+        {"no life, no life bar", 0, 500, 40, 80, {{46, 69}}},
+        {"no mana, no mana bar", 1, 500, 0, 80, {{37, 0 + 139 * 1 / 500}}},
+        {"a maximum of 0 counts as 1", 3, 0, 1, 0, {{37, 139}, {46, 139}}},
+        {"negative values draw nothing", -4, 500, -1, 80, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        m_Player.m_nHP = c.hp;
+        m_Player.m_nMaxHP = c.maxHP;
+        m_Player.m_nMP = c.mp;
+        m_Player.m_nMaxMP = c.maxMP;
+        renderer.ClearCalls();
+        panel->RenderWindow(KPoint{0, 0}, 0);
+        std::vector<std::pair<double, double>> expected;
+        for (const auto& bar : c.bars)
+            if (bar.second > 0) expected.push_back(bar);
+        EXPECT_EQ(Bars(renderer), expected);
+    }
+    // The debug numbers only while debug texts are on.
+    auto numbers = [&] {
+        int n = 0;
+        for (const auto& call : renderer.Calls("DrawText"))
+            if (call.args[0] == 320) ++n;
+        return n;
+    };
+    m_Player.m_nHP = 10;
+    renderer.ClearCalls();
+    panel->RenderWindow(KPoint{0, 0}, 0);
+    EXPECT_EQ(numbers(), 0);
+    DebugLevel().Show(true);
+    renderer.ClearCalls();
+    panel->RenderWindow(KPoint{0, 0}, 0);
+    EXPECT_EQ(numbers(), 3);
+}
+
+TEST_F(TutorialFormsTest, TheStatePanelKeepsItsButtonsDisabledAndSwallowsClicksAndCommands) {
+    auto* panel = LoadText<KOrvanTutorialStateDlg>(TutorialStateLayout());
+    ASSERT_NE(panel, nullptr);
+    for (KWindowBase* button : panel->m_arrpMenuBtn)
+        EXPECT_EQ(static_cast<KButtonBase*>(button)->m_nButtonState, eButtonState_Disabled);
+    EXPECT_EQ(panel->OnCommand(1, 0), 1);
+    EXPECT_EQ(panel->OnLButtonUp(KPoint{0, 0}, KPoint{10, 10}), 1) << "a click on the panel stays on it";
+    EXPECT_EQ(panel->OnLButtonUp(KPoint{0, 0}, KPoint{600, 600}), 0);
+    // The presentation switches the two switch windows.
+    auto* first = static_cast<KButtonBase*>(panel->FirstSwitch());
+    auto* second = static_cast<KButtonBase*>(panel->SecondSwitch());
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    for (int32_t enable : {0, 1, 0}) {
+        panel->EnalbedDialogFunction(enable);
+        EXPECT_EQ(first->m_nButtonState, enable ? eButtonState_Normal : eButtonState_Disabled);
+        EXPECT_EQ(second->m_nButtonState, enable ? eButtonState_Normal : eButtonState_Disabled);
+    }
+    // A short layout: no bar picture, nothing drawn for the bars, no crash.
+    auto* shortPanel = LoadText<KOrvanTutorialStateDlg>(
+        std::string(R"(<Layout><Dialog Class="KOrvanTutorialStateDlg" X="0" Y="0" Width="300" Height="120">)") +
+        R"(<Child Kind="KButton" X="0" Y="0" Width="20" Height="20"/></Dialog></Layout>)");
+    if (shortPanel) {
+        EngineTestRenderer renderer;
+        shortPanel->RenderWindow(KPoint{0, 0}, 0);
+        EXPECT_TRUE(Bars(renderer).empty());
+        shortPanel->EnalbedDialogFunction(1);
+    }
+}
+
+TEST_F(TutorialFormsTest, TheCentreTextBlinksInATenSecondCycle) {
+    auto* centre = LoadText<KOrvanTutorialCenterInfoDlg>(
+        R"(<Layout><Dialog Class="KOrvanTutorialCenterInfoDlg" X="262" Y="180" Width="500" Height="60"/></Layout>)");
+    ASSERT_NE(centre, nullptr);
+    EngineTestRenderer renderer;
+    renderer.m_fCharWidth = 7.0f;
+    centre->ShowCenterKeepInfo(KBasicString(u"Go"));
+    EXPECT_FLOAT_EQ(centre->BlinkTimer(), 10.0f);
+    // Eighths of a second add up exactly.
+    const double dt = 0.125;
+    struct Point {
+        double at;
+        float factor;
+    } const points[] = {
+        {0.125, 0.125f / 0.3f}, {0.25, 0.25f / 0.3f}, {0.5, 1.0f},   {9.875, 1.0f},
+        {10.0, 1.0f},  // the fade-out begins
+        {10.5, 0.5f},  {11.0, 0.0f}, {16.875, 0.0f},
+        {17.0, 0.0f},  // 3 s before the period ends: fading in again
+        {17.125, 0.125f / 0.3f}, {17.5, 1.0f}, {20.5, 0.5f},
+    };
+    double now = 0.0;
+    for (const Point& p : points) {
+        SCOPED_TRACE(p.at);
+        while (now < p.at - 1e-9) {
+            centre->TickWindow(nullptr, dt);
+            now += dt;
+        }
+        EXPECT_NEAR(centre->KeepFactor(), p.factor, 1e-4);
+        renderer.ClearCalls();
+        centre->RenderWindow(KPoint{0, 0}, 0);
+        const auto texts = renderer.Calls("DrawText");
+        ASSERT_EQ(texts.size(), 1u) << "only the kept line is drawn";
+        EXPECT_EQ(texts[0].args[0], (1024 - 22) / 2);
+        EXPECT_EQ(texts[0].args[1], 307);
+        EXPECT_EQ(texts[0].args[5], 22);
+        const uint32_t argb = uint32_t(texts[0].args[2]);
+        EXPECT_EQ(argb >> 24, uint32_t(p.factor * 255.0f));
+        EXPECT_EQ(argb & 0xFFFFFFu, 0xFF0000u) << "red unless the tutorial sets a colour";
+    }
+}
+
+TEST_F(TutorialFormsTest, ANewTextRestartsTheCycleAndAnEmptyOneRemovesTheLineAtOnce) {
+    auto* centre = LoadText<KOrvanTutorialCenterInfoDlg>(
+        R"(<Layout><Dialog Class="KOrvanTutorialCenterInfoDlg" X="262" Y="180" Width="500" Height="60"/></Layout>)");
+    ASSERT_NE(centre, nullptr);
+    EngineTestRenderer renderer;
+    centre->ShowCenterKeepInfo(KBasicString(u"First"));
+    for (int i = 0; i < 96; ++i) centre->TickWindow(nullptr, 0.125);  // 12 s: faded out
+    EXPECT_EQ(centre->KeepFactor(), 0.0f);
+    centre->SetKeepInfoColor(KOrvanTutorialCenterInfoDlg::kWhite);
+    centre->ShowCenterKeepInfo(KBasicString(u"Next"));
+    EXPECT_FLOAT_EQ(centre->BlinkTimer(), 10.0f);
+    for (int i = 0; i < 3; ++i) centre->TickWindow(nullptr, 0.125);
+    EXPECT_FLOAT_EQ(centre->KeepFactor(), 1.0f);
+    centre->RenderWindow(KPoint{0, 0}, 0);
+    ASSERT_EQ(renderer.Calls("DrawText").size(), 1u);
+    EXPECT_EQ(renderer.Calls("DrawText")[0].text, u"Next");
+    EXPECT_EQ(uint32_t(renderer.Calls("DrawText")[0].args[2]), 0xFFFFFFFFu);
+    // Empty: gone at once, no fade-out; the timer stands still meanwhile.
+    centre->ShowCenterKeepInfo(KBasicString());
+    renderer.ClearCalls();
+    centre->RenderWindow(KPoint{0, 0}, 0);
+    EXPECT_EQ(renderer.Count("DrawText"), 0u);
+    const float timer = centre->BlinkTimer();
+    for (int i = 0; i < 40; ++i) centre->TickWindow(nullptr, 0.125);
+    EXPECT_EQ(centre->BlinkTimer(), timer);
+    centre->ShowCenterKeepInfo(KBasicString(u"Again"));
+    EXPECT_FLOAT_EQ(centre->BlinkTimer(), 10.0f);
+}
+
+TEST_F(TutorialFormsTest, TheInertFormsSwallowTheirButtonsClicksAndCommands) {
+    std::string buttons;
+    for (int i = 0; i < 11; ++i) buttons += R"(<Child Kind="KButton" X="10" Y="10" Width="40" Height="20"/>)";
+    const std::string social = R"(<Layout><Dialog Class="KOrvanTutorialSocialDlg" X="0" Y="0" Width="460" Height="500">)" +
+                               buttons + "</Dialog></Layout>";
+    const std::string system = R"(<Layout><Dialog Class="KOrvanTutorialSystemDlg" X="0" Y="0" Width="323" Height="360">)" +
+                               buttons + "</Dialog></Layout>";
+    const std::string top = R"(<Layout><Dialog Class="KOrvanTutorialTopPanelDlg" X="0" Y="0" Width="1024" Height="32">)" +
+                            buttons + "</Dialog></Layout>";
+    std::vector<KDialogBase*> forms = {LoadText<KOrvanTutorialSocialDlg>(social),
+                                       LoadText<KOrvanTutorialSystemDlg>(system),
+                                       LoadText<KOrvanTutorialTopPanelDlg>(top)};
+    for (size_t f = 0; f < forms.size(); ++f) {
+        SCOPED_TRACE(f);
+        KDialogBase* form = forms[f];
+        ASSERT_NE(form, nullptr);
+        form->ShowWindow(0x12, 0);
+        for (int32_t i = 0; i < form->m_vecChild.Count(); ++i) {
+            auto* button = static_cast<KButtonBase*>(form->m_vecChild[i]);
+            EXPECT_EQ(button->m_pfnClickHandler, nullptr);
+            button->OnAction(KPoint{0, 0}, KPoint{0, 0});
+        }
+        for (uint32_t command : {1u, 5u, 47u, 0x10001u}) EXPECT_EQ(form->OnCommand(command, 0), 1);
+        EXPECT_EQ(BoxText(), u"") << "no button asked anything";
+        EXPECT_TRUE(Sent().Sent().empty()) << "nothing reaches a server";
+    }
+    // The top panel's first child follows the presentation's switch.
+    auto* panel = static_cast<KOrvanTutorialTopPanelDlg*>(forms[2]);
+    auto* first = static_cast<KButtonBase*>(panel->m_vecChild[0]);
+    panel->EnalbedDialogFunction(0);
+    EXPECT_EQ(first->m_nButtonState, eButtonState_Disabled);
+    panel->EnalbedDialogFunction(1);
+    EXPECT_EQ(first->m_nButtonState, eButtonState_Normal);
+}
+
+TEST_F(TutorialFormsTest, TheSystemFormDrawsItsPictureOnlyWhenAsked) {
+    auto* system = LoadText<KOrvanTutorialSystemDlg>(
+        R"(<Layout><Dialog Class="KOrvanTutorialSystemDlg" X="10" Y="204" Width="323" Height="360"/></Layout>)");
+    ASSERT_NE(system, nullptr);
+    system->ShowWindow(0x12, 0);
+    EngineTestRenderer renderer;
+    auto pictures = [&] {
+        int n = 0;
+        for (const auto& call : renderer.Calls("DrawTileName"))
+            if (call.text == u"NEWBORN3.SYSTEM") {
+                EXPECT_EQ(call.args[2], 10);
+                EXPECT_EQ(call.args[3], 204);
+                EXPECT_EQ(call.args[4], 323);
+                EXPECT_EQ(call.args[5], 360);
+                ++n;
+            }
+        return n;
+    };
+    system->RenderWindow(KPoint{0, 0}, 0);
+    EXPECT_EQ(pictures(), 0);
+    system->m_bPictureOnly = 1;
+    renderer.ClearCalls();
+    system->RenderWindow(KPoint{0, 0}, 0);
+    EXPECT_EQ(pictures(), 1);
+}
+
+TEST_F(TutorialFormsTest, TheWorldMapFormShowsNoPawnAndKeepsItsThreeShowModes) {
+    auto* map = LoadText<KOrvanTutorialWorldMapDlg>(
+        R"(<Layout><Dialog Class="KOrvanTutorialWorldMapDlg" X="0" Y="0" Width="1024" Height="768">)"
+        R"(<Child Kind="KSimplePicture" X="0" Y="0" Width="768" Height="768"/></Dialog></Layout>)");
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(map->AddPawnIcon(1, 0, 10.0f, 10.0f, KBasicString(u"Guide"), 16, 52074), -1);
+    EXPECT_EQ(map->OnCommand(1, 0), 1);
+    KOrvanMapMarkDlg* marks = map;
+    EXPECT_EQ(marks->AddPawnIcon(2, 0, 5.0f, 5.0f, KBasicString(u"Someone"), 1), -1);
+}
+
+}  // namespace

@@ -1,0 +1,128 @@
+// The tutorial layout of the sample tree as a new player meets it: its
+// windows are the tutorial's forms under their game windows' kinds, the
+// lesson list comes up with lesson 1's line only and Start waiting for it,
+// and a step help text is read whole after about a second of frames.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "ConfigTreeWriter.h"
+#include "GameScopes.h"
+#include "GameTestFixture.h"
+#include "TestPaths.h"
+#include "ValueScope.h"
+#include "WindowTestSupport.h"
+#include "base/StringInfoManager.h"
+#include "base/SysFunctionManager.h"
+#include "files/KSystemConfig.h"
+#include "tutorial/KOrvanLessonSelectDlg.h"
+#include "tutorial/KOrvanStepHelpDlg.h"
+#include "tutorial/KOrvanTutorialCenterInfoDlg.h"
+#include "tutorial/KOrvanTutorialSocialDlg.h"
+#include "tutorial/KOrvanTutorialStateDlg.h"
+#include "tutorial/KOrvanTutorialSystemDlg.h"
+#include "tutorial/KOrvanTutorialTopPanelDlg.h"
+#include "tutorial/KOrvanTutorialWorldMapDlg.h"
+#include "tutorial/TutorialManager.h"
+#include "ui/KButtonBase.h"
+#include "ui/KOrvansWindowManager.h"
+#include "ui/KRichEditor.h"
+
+namespace {
+
+class TutorialLayoutTest : public GameTestFixture {
+protected:
+    TutorialLayoutTest() : m_Tree("tutorial-layout"), m_Language(KSystemConfig::Instance()->m_nNowLanguage, 0) {
+        Region().Set(0);
+        std::string error;
+        EXPECT_TRUE(GameTreeWriter::WriteRiriData(KorvansSourceDir() / "data" / "RiriData", m_Tree.Path("RiriData"),
+                                                  &error))
+            << error;
+        EXPECT_EQ(Singletons().Fresh<CStringInfoManager>()->Init(), 0);
+        UI();
+        m_pWindows = Singletons().Fresh<KOrvansWindowManager>();
+        Switches().Set(FO_ENABLETUTORIAL, 1);
+        EXPECT_EQ(m_pWindows->Init(eWindowState_Tutorial), 0);
+        CTutorialManager::Instance()->Init();
+    }
+    ~TutorialLayoutTest() override {
+        KOrvansWindowManager::Instance()->CloseAllDialog();
+        if (CTutorialManager::Exists()) CTutorialManager::Instance()->Destroy();
+    }
+    template <class T>
+    T* Form(uint16_t kind) {
+        return UI().Manager()->FindDialog<T>(kind);
+    }
+
+    ScratchGameTree m_Tree;
+    ValueScope<int32_t> m_Language;
+    KOrvansWindowManager* m_pWindows = nullptr;
+};
+
+TEST_F(TutorialLayoutTest, TheTutorialLayoutHoldsTheFormsUnderTheirGameWindowsKinds) {
+    EXPECT_NE(Form<KOrvanTutorialStateDlg>(0x0102), nullptr);
+    EXPECT_NE(Form<KOrvanTutorialTopPanelDlg>(0x0203), nullptr);
+    EXPECT_NE(Form<KOrvanTutorialSystemDlg>(0x020A), nullptr);
+    EXPECT_NE(Form<KOrvanTutorialSocialDlg>(0x0600), nullptr);
+    EXPECT_NE(Form<KOrvanTutorialWorldMapDlg>(0x0700), nullptr);
+    EXPECT_NE(Form<KOrvanTutorialCenterInfoDlg>(0x0801), nullptr);
+    EXPECT_EQ(dynamic_cast<KOrvanTutorialCenterInfoDlg*>(KOrvansWindowManager::s_pCenterInfoDlg),
+              Form<KOrvanTutorialCenterInfoDlg>(0x0801));
+    KOrvanLessonSelectDlg* lessons = KOrvanLessonSelectDlg::Find();
+    ASSERT_NE(lessons, nullptr);
+    EXPECT_TRUE(lessons->IsHidden());
+    for (int i = 0; i < KOrvanLessonSelectDlg::kLineCount; ++i) ASSERT_NE(lessons->GetLine(i), nullptr) << i;
+    EXPECT_NE(lessons->m_pOptionBBtn, nullptr) << "all fifteen children";
+    KOrvanStepHelpDlg* help = KOrvanStepHelpDlg::Find();
+    ASSERT_NE(help, nullptr);
+    EXPECT_NE(help->m_pOKBtn, nullptr);
+    EXPECT_TRUE(help->IsHidden());
+    // The system form shows nothing until asked.
+    EXPECT_TRUE(Form<KOrvanTutorialSystemDlg>(0x020A)->IsHidden());
+}
+
+TEST_F(TutorialLayoutTest, ANewPlayerSeesLessonOneOnlyAndStartWaitsForIt) {
+    KOrvanLessonSelectDlg* lessons = KOrvanLessonSelectDlg::Find();
+    ASSERT_NE(lessons, nullptr);
+    UI().Manager()->ShowDialog(0x12, KOrvanLessonSelectDlg::kKind, 0);
+    EXPECT_FALSE(lessons->IsHidden());
+    EXPECT_FALSE(lessons->GetLine(0)->IsHidden());
+    for (int i = 1; i < KOrvanLessonSelectDlg::kLineCount; ++i) EXPECT_TRUE(lessons->GetLine(i)->IsHidden()) << i;
+    EXPECT_EQ(lessons->m_pStartBtn->m_nButtonState, eButtonState_Disabled);
+    lessons->GetLine(0)->m_pSelectBtn->OnAction(KPoint{0, 0}, KPoint{0, 0});
+    EXPECT_EQ(lessons->m_pStartBtn->m_nButtonState, eButtonState_Normal);
+}
+
+TEST_F(TutorialLayoutTest, AStepHelpTextIsReadWholeAfterAboutASecond) {
+    KOrvanStepHelpDlg* help = KOrvanStepHelpDlg::Find();
+    ASSERT_NE(help, nullptr);
+    const KBasicString text(u"Press W, A, S or D to walk; the mouse turns the view.");
+    help->SetHelpText(text);
+    UI().Manager()->ShowDialog(0x12, KOrvanStepHelpDlg::kKind, 0);
+    ASSERT_FALSE(help->IsHidden());
+    // Thirty frames a second through the window manager's tick.
+    int frames = 0;
+    while (!help->PendingText().IsEmpty() && frames < 300) {
+        UI().Manager()->TickAllWindow(&UI().Viewport(), 1.0 / 30.0);
+        ++frames;
+    }
+    EXPECT_GE(frames, 28);
+    EXPECT_LE(frames, 36) << "about a second";
+    KBasicString shown;
+    help->m_pEditor->DebugGetVecSeparateText(shown);
+    EXPECT_EQ(std::u16string(shown.View()), std::u16string(text.View()));
+    EXPECT_EQ(help->m_pEditor->m_byAlphaLevel, 255);
+}
+
+TEST_F(TutorialLayoutTest, HidingTheWindowsTakesTheCentreLineAwayAndTurnsItsColourWhite) {
+    auto* centre = Form<KOrvanTutorialCenterInfoDlg>(0x0801);
+    ASSERT_NE(centre, nullptr);
+    centre->SetKeepInfoColor(KOrvanTutorialCenterInfoDlg::kRed);
+    centre->ShowCenterKeepInfo(KBasicString(u"Talk to the guide"));
+    ASSERT_FALSE(centre->KeepText().IsEmpty());
+    CTutorialManager::Instance()->HideAllDialog();
+    EXPECT_TRUE(centre->KeepText().IsEmpty());
+    EXPECT_EQ(centre->KeepInfoColor(), KOrvanTutorialCenterInfoDlg::kWhite);
+}
+
+}  // namespace
