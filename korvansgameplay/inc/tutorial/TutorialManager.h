@@ -163,6 +163,14 @@ public:
     // scope deletes it without Destroy).
     ~CTutorialManager() override { CTutorialState::DeleteAll(); }
 
+    // ---- the tutorial forms' reports (backpack practices, shortcut bar) ----
+    // least form; its owner fills it: the practice lists the use and sale
+    // hooks above wait for, and the shortcut the player placed.
+    void AddL6_UseItemPractice(uint32_t itemId);
+    void AddL7_SellItem2NpcPractice(uint32_t itemId);
+    void OnPlayerSetShortcut(int32_t icon);
+    int32_t m_nLastSetShortcutIcon = -1;
+
 private:
     CTutorialManager() = default;
 
