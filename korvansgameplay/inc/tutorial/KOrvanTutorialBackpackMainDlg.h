@@ -85,6 +85,14 @@ public:
     // The record of a change made from scratch: item id, count change and,
     // when v >= 0, the 10-bit endurance.
     static SItemTransCmd MakeRecord(int32_t index, int32_t count, uint32_t itemId, int32_t v = -1);
+    // The lists of the operations (0, or -1 with the list left empty when
+    // the slot holds nothing): a move (two records, four for a swap), a
+    // drop of the whole stack and a sale (a fresh head with the id only).
+    static int32_t MoveRecords(const CItemAreaMain& area, int32_t from, int32_t to, std::vector<SItemTransCmd>& out);
+    static int32_t DropRecords(const CItemAreaMain& area, int32_t index, std::vector<SItemTransCmd>& out);
+    static int32_t SellRecords(const CItemAreaMain& area, int32_t index, std::vector<SItemTransCmd>& out);
+    // The gold a sale brings: trunc(price x count x 0.2f) in single precision.
+    static int64_t SellGold(int32_t price, int32_t count);
     // Simulates the list, then applies it: 0, or the failing answer.
     static int32_t ApplyList(CItemAreaMain& area, std::vector<SItemTransCmd>& list);
     // Career 0-4 of a character type (type / 2), -1 past the tables.

@@ -114,6 +114,44 @@ SItemTransCmd KOrvanTutorialBackpackMainDlg::MakeRecord(int32_t index, int32_t c
     return record;
 }
 
+int32_t KOrvanTutorialBackpackMainDlg::MoveRecords(const CItemAreaMain& area, int32_t from, int32_t to,
+                                                  std::vector<SItemTransCmd>& out) {
+    out.clear();
+    SPLAYERITEM moved;
+    if (area.GetItemByIdx_ITEM(from, moved) != CItemAreaMain::kFound || moved.GetItemID() == 0) return -1;
+    if (from == to) return 0;
+    SPLAYERITEM held;
+    const bool occupied = area.GetItemByIdx_ITEM(to, held) == CItemAreaMain::kFound && held.GetItemID() != 0;
+    out.push_back(SItemTransCmd{0xFF, from, -int32_t(moved.GetCount()), moved});
+    if (occupied) out.push_back(SItemTransCmd{0xFF, to, -int32_t(held.GetCount()), held});
+    out.push_back(SItemTransCmd{0xFF, to, int32_t(moved.GetCount()), moved});
+    if (occupied) out.push_back(SItemTransCmd{0xFF, from, int32_t(held.GetCount()), held});
+    return 0;
+}
+
+int32_t KOrvanTutorialBackpackMainDlg::DropRecords(const CItemAreaMain& area, int32_t index,
+                                                  std::vector<SItemTransCmd>& out) {
+    out.clear();
+    SPLAYERITEM item;
+    if (area.GetItemByIdx_ITEM(index, item) != CItemAreaMain::kFound || item.GetItemID() == 0) return -1;
+    out.push_back(SItemTransCmd{0xFF, index, -int32_t(item.GetCount()), item});
+    return 0;
+}
+
+int32_t KOrvanTutorialBackpackMainDlg::SellRecords(const CItemAreaMain& area, int32_t index,
+                                                  std::vector<SItemTransCmd>& out) {
+    out.clear();
+    SPLAYERITEM item;
+    if (area.GetItemByIdx_ITEM(index, item) != CItemAreaMain::kFound || item.GetItemID() == 0) return -1;
+    out.push_back(MakeRecord(index, -int32_t(item.GetCount()), item.GetItemID()));
+    return 0;
+}
+
+int64_t KOrvanTutorialBackpackMainDlg::SellGold(int32_t price, int32_t count) {
+    const float earned = float(price) * float(count) * kSellFactor;
+    return int64_t(std::trunc(earned));
+}
+
 int32_t KOrvanTutorialBackpackMainDlg::ApplyList(CItemAreaMain& area, std::vector<SItemTransCmd>& list) {
     const int32_t simulated = area.SimSetAllItem_FULL(list, ESST_SIM);
     if (simulated != 0) return simulated;
@@ -163,19 +201,12 @@ int32_t KOrvanTutorialBackpackMainDlg::MovePackItem4Tutorial(uint32_t, int32_t s
     CItemAreaMain* area = TutorialForms::Backpack();
     if (!area) return -1;
     const int32_t from = uint8_t(source), to = uint8_t(target);
-    SPLAYERITEM moved;
-    if (area->GetItemByIdx_ITEM(from, moved) != CItemAreaMain::kFound || moved.GetItemID() == 0) {
+    std::vector<SItemTransCmd> list;
+    if (MoveRecords(*area, from, to, list) != 0) {
         TutorialForms::BadInput(u"KOrvanTutorialBackpackMainDlg::MovePackItem4Tutorial() source");
         return -1;
     }
-    if (from == to) return 0;
-    SPLAYERITEM held;
-    const bool occupied = area->GetItemByIdx_ITEM(to, held) == CItemAreaMain::kFound && held.GetItemID() != 0;
-    std::vector<SItemTransCmd> list;
-    list.push_back(SItemTransCmd{0xFF, from, -int32_t(moved.GetCount()), moved});
-    if (occupied) list.push_back(SItemTransCmd{0xFF, to, -int32_t(held.GetCount()), held});
-    list.push_back(SItemTransCmd{0xFF, to, int32_t(moved.GetCount()), moved});
-    if (occupied) list.push_back(SItemTransCmd{0xFF, from, int32_t(held.GetCount()), held});
+    if (list.empty()) return 0;
     if (ApplyList(*area, list) != 0) return -1;
     FullRefresh();
     return 0;
@@ -188,12 +219,11 @@ int32_t KOrvanTutorialBackpackMainDlg::DropPackItem4Tutorial(int32_t index) {
     if (lesson == kLockedLessonA || lesson == kLockedLessonB || PackDisabled(m_pDropBtn)) return 0;
     CItemAreaMain* area = TutorialForms::Backpack();
     if (!area) return -1;
-    SPLAYERITEM item;
-    if (area->GetItemByIdx_ITEM(index, item) != CItemAreaMain::kFound || item.GetItemID() == 0) {
+    std::vector<SItemTransCmd> list;
+    if (DropRecords(*area, index, list) != 0) {
         TutorialForms::BadInput(u"KOrvanTutorialBackpackMainDlg::DropPackItem4Tutorial() index");
         return -1;
     }
-    std::vector<SItemTransCmd> list{SItemTransCmd{0xFF, index, -int32_t(item.GetCount()), item}};
     if (ApplyList(*area, list) != 0) return -1;
     FullRefresh();
     return 0;
@@ -279,11 +309,10 @@ int32_t KOrvanTutorialBackpackMainDlg::SellPackItem4Tutorial(int32_t index) {
         TutorialForms::BadInput(u"Debug: KOrvanTutorialBackpackMainDlg::SellPackItem4Tutorial() GetItemData");
         return -1;
     }
-    const int32_t count = item.GetCount();
-    std::vector<SItemTransCmd> list{MakeRecord(index, -count, item.GetItemID())};
+    std::vector<SItemTransCmd> list;
+    SellRecords(*area, index, list);
     if (ApplyList(*area, list) != 0) return -1;
-    const float earned = float(attr->nPrice) * float(count) * kSellFactor;
-    player->m_nGold = player->m_nGold + int64_t(std::trunc(earned));
+    player->m_nGold = player->m_nGold + SellGold(attr->nPrice, item.GetCount());
     if (auto* backpack = dynamic_cast<KOrvanTutorialBackpackMainDlg*>(TutorialForms::Dialog(kKind)))
         backpack->FullRefresh();
     UpdateRenderString();
