@@ -70,7 +70,9 @@ void KOrvanTutorialShortcutPage::class_PropertiesSetup() {}
 bool KOrvanTutorialShortcutPage::IfShortcutPageIconIsEmpty(int32_t icon) const {
     CPlayerShortcut* shortcut = BarShortcut();
     if (!shortcut || m_nPageIndex < 0 || icon < 0 || icon >= kIconCount) return true;
-    return shortcut->Entry(m_nPageIndex * kIconCount + icon).unID == 0;
+    // A removed link keeps its id but no longer has a type.
+    const SShortcutData& entry = shortcut->Entry(m_nPageIndex * kIconCount + icon);
+    return entry.unID == 0 || entry.byType == 0;
 }
 
 void KOrvanTutorialShortcutPage::RefreshShortcutPic() {
